@@ -1,0 +1,90 @@
+# Build conventions shared by every deliverable.
+#
+#   vlm_add_library(<target> [NUMERIC] DIRS <dir>... [LINKS <lib>...] [PUBLIC_LINKS <lib>...])
+#     A shared library lib<target>.so from the *.c and *.cpp files of each DIR
+#     (relative to the calling folder). Public headers live in ./include; the
+#     calling folder is a private include root. NUMERIC turns off floating-point
+#     contraction. Each DIR/tests folder with *_test.cpp files becomes one test
+#     program labelled <target>. Tests in DIR/tests/database need the
+#     PostgreSQL cluster and are labelled <target>-database.
+#
+#   vlm_add_tests(<name> LABEL <label> SOURCES <file>... [LIBS <lib>...])
+#     One GoogleTest program registered with CTest. `ctest -L` takes a regular
+#     expression, so `-L kpproj` also runs kpproj-database and `-L database`
+#     every test that needs the cluster.
+
+set(VLM_WARNINGS -Wall -Wextra)
+if(VLM_WERROR)
+  list(APPEND VLM_WARNINGS -Werror)
+endif()
+
+if(VLM_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(vlm_target_defaults target)
+  target_compile_options(${target} PRIVATE ${VLM_WARNINGS})
+endfunction()
+
+function(vlm_add_tests name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT VLM_TESTS)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  vlm_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${T_LABEL}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+function(vlm_add_library target)
+  cmake_parse_arguments(L "NUMERIC" "" "DIRS;LINKS;PUBLIC_LINKS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS L_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS
+      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c"
+      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+
+  add_library(${target} SHARED ${sources})
+  target_include_directories(${target}
+    PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
+    PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${target} PUBLIC ${L_PUBLIC_LINKS} PRIVATE ${L_LINKS})
+  vlm_target_defaults(${target})
+  if(L_NUMERIC)
+    target_compile_options(${target} PRIVATE -ffp-contract=off)
+  endif()
+
+  foreach(dir IN LISTS L_DIRS)
+    string(REPLACE "/" "_" suffix "${dir}")
+    foreach(kind IN ITEMS tests tests/database)
+      file(GLOB test_sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${kind}/*_test.cpp")
+      if(NOT test_sources)
+        continue()
+      endif()
+      set(label ${target})
+      set(name ${target}_${suffix}_tests)
+      if(kind STREQUAL "tests/database")
+        set(label ${target}-database)
+        set(name ${name}_db)
+      endif()
+      vlm_add_tests(${name} LABEL ${label} SOURCES ${test_sources}
+        LIBS ${target} ${L_LINKS} ${L_PUBLIC_LINKS})
+      target_include_directories(${name} PRIVATE
+        "${CMAKE_CURRENT_SOURCE_DIR}"
+        "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests")
+      if(L_NUMERIC)
+        target_compile_options(${name} PRIVATE -ffp-contract=off)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
