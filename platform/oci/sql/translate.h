@@ -1,0 +1,139 @@
+// Translation of Oracle SQL texts into PostgreSQL texts.
+//
+// The call layer hands every statement text it prepares to `translate` (or
+// to a `TranslationCache`, so that a statement prepared again pays nothing)
+// and runs the resulting text on PostgreSQL.
+//
+// Contract with the call layer
+// ----------------------------
+// * Binds. Every Oracle bind variable (":name", ":1") becomes a PostgreSQL
+//   placeholder "$k". `Translation::params[k-1]` is the bind name of "$k":
+//   upper-cased (names are case-insensitive), without the colon; a numeric
+//   name ":1" is "1". A name used several times in the text maps to one
+//   parameter. Output binds of "RETURNING expr, ... INTO :b, ..." are not
+//   parameters: the text ends in "RETURNING expr, ..." and
+//   `Translation::returning[i]` names the bind that receives column i of
+//   each returned row.
+// * Statement type. `Translation::type` carries Oracle's statement type
+//   code (the value of OCI_ATTR_STMT_TYPE). `Translation::ddl` is true for
+//   statements that Oracle commits implicitly before and after (CREATE,
+//   DROP, ALTER, TRUNCATE, ANALYZE, GRANT, REVOKE, RENAME, COMMENT).
+// * Several statements. A DDL translation may hold several statements
+//   separated by ";" (never with parameters); send DDL texts with the simple
+//   query protocol (PQexec), which runs them as one transaction.
+// * Identifiers. Unquoted identifiers are left for PostgreSQL to fold to
+//   lower case; a quoted identifier that is a plain upper-case name
+//   ("STATES") is written unquoted, so it names the same object. Names the
+//   caller shows (describe, dictionary answers) are upper-cased by the call
+//   layer when they are entirely lower case.
+// * Compatibility schema. Helper functions and the DUAL table live in the
+//   schema "oracompat" (created by the compatibility SQL files of
+//   platform/pgsql/compat); translated texts name them qualified, so the
+//   search path does not matter for them. orafce functions are named
+//   qualified ("oracle.") where orafce serves.
+//
+// Column types
+// ------------
+// | Oracle declaration            | PostgreSQL column type     |
+// |-------------------------------|----------------------------|
+// | NUMBER                        | numeric                    |
+// | NUMBER(p), NUMBER(p,s)        | numeric(p), numeric(p,s)   |
+// | NUMBER(*,s)                   | numeric(38,s)              |
+// | INTEGER, INT, SMALLINT        | numeric(38)                |
+// | FLOAT(b), FLOAT (b = 126)     | numeric                    |
+// | REAL / DOUBLE PRECISION       | numeric (b = 63 / 126)     |
+// | VARCHAR2(n), VARCHAR(n)       | varchar(n)                 |
+// | NVARCHAR2(n)                  | varchar(n)                 |
+// | CHAR(n), NCHAR(n) (CHAR = 1)  | char(n)                    |
+// | DATE                          | timestamp(0)               |
+// | RAW(n), LONG RAW, BLOB        | bytea                      |
+// | LONG, CLOB, NCLOB             | text                       |
+// Types that the PostgreSQL type alone does not tell apart are recorded per
+// column in the table oracompat.column_type (relid oid, attnum int2,
+// oracle_type text): the Oracle declaration as Oracle writes it
+// ("FLOAT(126)", "NVARCHAR2(100)", "NCHAR(1)", "RAW(16)", "LONG RAW",
+// "BLOB", "CLOB", "NCLOB", "LONG"). The translation of CREATE TABLE and
+// ALTER TABLE ADD/MODIFY appends the statements that keep this table up to
+// date; rows of dropped tables and columns go away with them. To describe a
+// table column (PQftable/PQftablecol give relid and attnum) the call layer
+// reads that row when there is one and otherwise derives the Oracle type
+// from the PostgreSQL type and type modifier: numeric(p,s) is NUMBER(p,s),
+// bare numeric is NUMBER, varchar(n) VARCHAR2(n), char(n) CHAR(n),
+// timestamp DATE, bytea LONG RAW, text CLOB.
+//
+// Errors are Oracle's: ORA-00900 (invalid SQL statement), ORA-00933 (SQL
+// command not properly ended), ORA-01756 (quoted string not properly
+// terminated), ORA-01740 (missing double quote in identifier), ORA-00972
+// (identifier is too long) and the like.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vlmoci::sql {
+
+// Oracle statement type codes (OCI_ATTR_STMT_TYPE).
+enum class StatementType : uint16_t {
+  Unknown = 0,  // LOCK TABLE, TRUNCATE, ANALYZE, COMMIT, ALTER SESSION ...
+  Select = 1,
+  Update = 2,
+  Delete = 3,
+  Insert = 4,
+  Create = 5,
+  Drop = 6,
+  Alter = 7,
+  Begin = 8,    // PL/SQL block starting with BEGIN
+  Declare = 9,  // PL/SQL block starting with DECLARE
+};
+
+struct Translation {
+  std::string text;                    // PostgreSQL text with $1..$n
+  std::vector<std::string> params;     // bind name of $k at index k-1
+  std::vector<std::string> returning;  // output binds of RETURNING ... INTO
+  StatementType type = StatementType::Unknown;
+  bool ddl = false;                    // implicit commit before and after
+};
+
+struct TranslationError {
+  int32_t code = 0;     // Oracle error number, e.g. 933
+  std::string message;  // "ORA-00933: SQL command not properly ended"
+};
+
+// Either a translation or an error (code 0 means success).
+struct TranslationResult {
+  Translation translation;
+  TranslationError error;
+  bool ok() const { return error.code == 0; }
+};
+
+TranslationResult translate(std::string_view oracle_sql);
+
+// Translations keyed by statement text; least recently used entries leave
+// when the cache is full. Safe to share between threads.
+class TranslationCache {
+public:
+  explicit TranslationCache(std::size_t capacity = 1024);
+
+  // A successful translation stays cached; an error is not cached.
+  std::shared_ptr<const TranslationResult> get(std::string_view oracle_sql);
+
+private:
+  using Entry = std::pair<std::string, std::shared_ptr<const TranslationResult>>;
+
+  std::size_t capacity_;
+  std::mutex mutex_;
+  std::list<Entry> order_;  // most recently used first
+  std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
+};
+
+// The library-wide cache used by the call layer.
+TranslationCache& shared_translation_cache();
+
+}  // namespace vlmoci::sql
