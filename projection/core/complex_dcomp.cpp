@@ -1,0 +1,115 @@
+// Complex arithmetic on KP_DCOMPLEX records.
+#include "kp_complex.h"
+
+#include <cmath>
+
+namespace {
+
+KP_DCOMPLEX make(double re, double im) { return KP_DCOMPLEX{re, im}; }
+
+}  // namespace
+
+extern "C" double kp_dcomp_abs(double re, double im) { return kp_zabs(re, im); }
+
+extern "C" double kp_dcomp_arg(double re, double im) { return kp_zarg(re, im); }
+
+extern "C" KP_DCOMPLEX kp_dcomp_add(KP_DCOMPLEX z, KP_DCOMPLEX w) { return make(z.re + w.re, z.im + w.im); }
+
+extern "C" KP_DCOMPLEX kp_dcomp_sub(KP_DCOMPLEX z, KP_DCOMPLEX w) { return make(z.re - w.re, z.im - w.im); }
+
+extern "C" KP_DCOMPLEX kp_dcomp_mult(KP_DCOMPLEX z, KP_DCOMPLEX w)
+{
+    return make(z.re * w.re - z.im * w.im, z.re * w.im + z.im * w.re);
+}
+
+// Smith's scaling keeps the intermediate products in range.
+extern "C" KP_DCOMPLEX kp_dcomp_div(KP_DCOMPLEX z, KP_DCOMPLEX w)
+{
+    const double a = z.re, b = z.im, c = w.re, d = w.im;
+    if (std::fabs(c) >= std::fabs(d)) {
+        const double r = d / c, t = c + r * d;
+        return make((a + r * b) / t, (b - r * a) / t);
+    }
+    const double r = c / d, t = c * r + d;
+    return make((r * a + b) / t, (r * b - a) / t);
+}
+
+extern "C" KP_DCOMPLEX kp_dcomp_conjg(KP_DCOMPLEX z) { return make(z.re, -z.im); }
+
+extern "C" KP_DCOMPLEX kp_dcomp_inv(KP_DCOMPLEX z) { return kp_dcomp_div(make(1.0, 0.0), z); }
+
+extern "C" KP_DCOMPLEX kp_dcomp_exp(KP_DCOMPLEX z)
+{
+    KP_DCOMPLEX r;
+    kp_zexp(z.re, z.im, &r.re, &r.im);
+    return r;
+}
+
+extern "C" KP_DCOMPLEX kp_dcomp_log(KP_DCOMPLEX z)
+{
+    KP_DCOMPLEX r;
+    kp_zlog(z.re, z.im, &r.re, &r.im);
+    return r;
+}
+
+extern "C" KP_DCOMPLEX kp_dcomp_sqrt(KP_DCOMPLEX z)
+{
+    KP_DCOMPLEX r;
+    kp_zsqrt(z.re, z.im, &r.re, &r.im);
+    return r;
+}
+
+extern "C" KP_DCOMPLEX kp_dcomp_sin(KP_DCOMPLEX z)
+{
+    return make(std::sin(z.re) * std::cosh(z.im), std::cos(z.re) * std::sinh(z.im));
+}
+
+extern "C" KP_DCOMPLEX kp_dcomp_cos(KP_DCOMPLEX z)
+{
+    return make(std::cos(z.re) * std::cosh(z.im), -std::sin(z.re) * std::sinh(z.im));
+}
+
+extern "C" KP_DCOMPLEX kp_dcomp_tan(KP_DCOMPLEX z)
+{
+    const double d = std::cos(2.0 * z.re) + std::cosh(2.0 * z.im);
+    return make(std::sin(2.0 * z.re) / d, std::sinh(2.0 * z.im) / d);
+}
+
+extern "C" KP_DCOMPLEX kp_dcomp_asin(KP_DCOMPLEX z)
+{
+    KP_DCOMPLEX r;
+    kp_zasin(z.re, z.im, &r.re, &r.im);
+    return r;
+}
+
+extern "C" KP_DCOMPLEX kp_dcomp_atan(KP_DCOMPLEX z)
+{
+    const double x = z.re, y = z.im;
+    const double r2 = x * x + y * y;
+    return make(0.5 * std::atan2(2.0 * x, 1.0 - r2),
+                0.25 * std::log((1.0 + r2 + 2.0 * y) / (1.0 + r2 - 2.0 * y)));
+}
+
+extern "C" KP_DCOMPLEX kp_dcomp_cosh(KP_DCOMPLEX z)
+{
+    const KP_DCOMPLEX p = kp_dcomp_exp(z), n = kp_dcomp_exp(make(-z.re, -z.im));
+    return make((p.re + n.re) / 2.0, (p.im + n.im) / 2.0);
+}
+
+extern "C" KP_DCOMPLEX kp_dcomp_sinh(KP_DCOMPLEX z)
+{
+    const KP_DCOMPLEX p = kp_dcomp_exp(z), n = kp_dcomp_exp(make(-z.re, -z.im));
+    return make((p.re - n.re) / 2.0, (p.im - n.im) / 2.0);
+}
+
+extern "C" KP_DCOMPLEX kp_dcomp_tanh(KP_DCOMPLEX z)
+{
+    const double d = std::cosh(2.0 * z.re) + std::cos(2.0 * z.im);
+    return make(std::sinh(2.0 * z.re) / d, std::sin(2.0 * z.im) / d);
+}
+
+extern "C" KP_DCOMPLEX kp_dcomp_atanh(KP_DCOMPLEX z)
+{
+    const KP_DCOMPLEX t = kp_dcomp_atan(make(-z.im, z.re));
+    return make(t.im, -t.re);
+}
