@@ -26,10 +26,10 @@ typedef int32_t VL_ERROR_CODE;
 
 /* The extended error record; the same layout on client, worker and DBMS layer. */
 typedef struct {
-  int32_t vlm_error;                   /* status code */
-  int32_t ext_error;                   /* the database's own error code, 0 when none */
-  char err_msg1[VL_ERROR_MSG1_SIZE];   /* database message or the text of vlm_error */
-  char err_msg2[VL_ERROR_MSG2_SIZE];   /* statement or context of the failure */
+  int32_t vlm_error;                 /* status code */
+  int32_t ext_error;                 /* the database's own error code, 0 when none */
+  char err_msg1[VL_ERROR_MSG1_SIZE]; /* database message or the text of vlm_error */
+  char err_msg2[VL_ERROR_MSG2_SIZE]; /* statement or context of the failure */
 } VL_ERROR;
 
 /* The message text of a status code, or NULL when the code has none

@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <utility>
 
-namespace {
+namespace
+{
 
 // Codes inside the error range that have no meaning of their own.
 constexpr const char *kReserved = "Reserved status code";
 
+// clang-format off
 // Entry i holds the text of code -i.
 constexpr std::array<const char *, 411> kErrorMessages = {
     "Success",
@@ -457,6 +459,7 @@ constexpr std::pair<int32_t, VL_ERROR_CODE> kShapeErrorMap[] = {
     {-2043, -197},  {-2044, -206}, {-2045, -207}, {-2046, -204}, {-2047, -205}, {-2048, -208},
     {-2049, -217},  {-2050, -375}, {-2999, -83},
 };
+// clang-format on
 
 } // namespace
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 struct TextCase {
   VL_ERROR_CODE code;
