@@ -1,0 +1,50 @@
+/* A label point inside an area: the middle of the lowest interior span of a
+   vertical line through the middle of the area's extent. */
+#include "ops/gmath.h"
+
+#include <algorithm>
+
+#include "ops/shape_walk.h"
+
+using gkops::forEachRing;
+using gkops::isSeparator;
+using gkops::roundUnit;
+
+extern "C" GK_ERROR_CODE GksCalcPCentroid(const GkShape *shape, GkSysPoint *point) {
+  if ((shape->kind & ~GK_SHAPE_MULTIPART) != GK_SHAPE_AREA) return GK_FAILURE;
+  const GkSysPoint *pts = shape->points;
+
+  /* A multipart area is labelled in its first part. */
+  int32_t end = shape->numPoints;
+  if (shape->kind & GK_SHAPE_MULTIPART)
+    end = static_cast<int32_t>(std::find_if(pts, pts + end, [](const GkSysPoint &p) { return isSeparator(p); }) - pts);
+  int64_t minX = shape->envelope.minx, maxX = shape->envelope.maxx;
+  if (shape->kind & GK_SHAPE_MULTIPART) {
+    auto [lo, hi] = std::minmax_element(pts, pts + end, [](const GkSysPoint &a, const GkSysPoint &b) { return a.x < b.x; });
+    minX = lo->x;
+    maxX = hi->x;
+  }
+  const int64_t cut = (minX + maxX + 1) / 2;
+
+  int64_t lowest[2] = {INT64_MAX, INT64_MAX};
+  int crossings = 0;
+  auto addCrossings = [&](int32_t first, int32_t last) {
+    for (int32_t i = first; i < last; ++i) {
+      const GkSysPoint &a = pts[i], &b = pts[i + 1];
+      if (!((a.x <= cut && b.x > cut) || (b.x <= cut && a.x > cut))) continue;
+      const int64_t y = roundUnit(a.y + static_cast<long double>(cut - a.x) * (b.y - a.y) / (b.x - a.x));
+      ++crossings;
+      if (y < lowest[0]) {
+        lowest[1] = lowest[0];
+        lowest[0] = y;
+      } else if (y < lowest[1]) {
+        lowest[1] = y;
+      }
+    }
+  };
+  forEachRing(pts, 0, end, false, addCrossings);
+  if (crossings < 2) return GK_BAD_SHAPE;
+  point->x = cut;
+  point->y = roundUnit((static_cast<long double>(lowest[0]) + lowest[1]) / 2);
+  return GK_SUCCESS;
+}

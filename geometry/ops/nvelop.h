@@ -1,0 +1,29 @@
+/* Shape normalisation (point cleaning, kind, envelope and ranges) and the
+   longest segment of a shape. */
+#ifndef GK_OPS_NVELOP_H
+#define GK_OPS_NVELOP_H
+
+#include <stdint.h>
+
+#include "gk_types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Cleans the point list in place and recomputes count, kind, envelope and
+   the z and measure ranges. Does not set GK_EXTENT_FLAG: callers do. */
+GK_ERROR_CODE GksNvelop(GkShape *shape);
+
+/* 1 when two points of `shape` are equal in x, y and (with z values) z;
+   two separators are always equal. */
+int32_t GksSamePoint(const GkSysPoint *a, const GkSysPoint *b, const GkShape *shape);
+
+/* First point of the longest segment of a line or area shape, or null. */
+const GkSysPoint *GksLongestSegment(const GkShape *shape);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
