@@ -30,7 +30,16 @@
 //   schema "oracompat" (created by the compatibility SQL files of
 //   platform/pgsql/compat); translated texts name them qualified, so the
 //   search path does not matter for them. orafce functions are named
-//   qualified ("oracle.") where orafce serves.
+//   qualified ("oracle.") where orafce serves; DBMS_STATS procedures live in
+//   the schema "dbms_stats" ("BEGIN DBMS_STATS.X(...); END;" becomes
+//   "CALL dbms_stats.x(...)"). A compatibility function that fails as Oracle
+//   would raises a message that starts "ORA-NNNNN: "; the call layer reports
+//   that number and text.
+// * Temporary tables. CREATE GLOBAL TEMPORARY TABLE makes a PostgreSQL
+//   temporary table: rows are private to the session as in Oracle, but the
+//   definition lasts only for the session that made it.
+// * ALTER SESSION SET NLS_DATE_FORMAT sets orafce's date format; other
+//   session parameters become custom settings "vlm_session.<name>".
 //
 // Column types
 // ------------

@@ -1,0 +1,94 @@
+#include "sql/column_types.h"
+
+#include <vector>
+
+namespace vlmoci::sql {
+namespace {
+
+// The numbers and words inside "( ... )" at `open`, without commas.
+std::vector<std::string> type_arguments(const Tokens& tokens, std::size_t open, std::size_t close) {
+  std::vector<std::string> args;
+  for (std::size_t k = open + 1; k < close; ++k) {
+    const Token& t = tokens[k];
+    if (t.is_comment() || t.is_symbol(",")) continue;
+    args.push_back(t.kind == TokenKind::Word ? upper(t.text) : t.text);
+  }
+  return args;
+}
+
+bool is_number(const std::string& s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+ColumnType read_column_type(const Tokens& tokens, std::size_t begin, std::size_t end) {
+  ColumnType type;
+  std::size_t first = next_code(tokens, begin);
+  if (first >= end || tokens[first].kind != TokenKind::Word) return type;
+  std::string name = upper(tokens[first].text);
+  std::size_t after = next_code(tokens, first + 1);
+  auto second_is = [&](const char* w) { return after < end && tokens[after].is(w); };
+  if ((name == "LONG" && second_is("RAW")) || (name == "DOUBLE" && second_is("PRECISION"))) {
+    name += " " + upper(tokens[after].text);
+    after = next_code(tokens, after + 1);
+  }
+  std::vector<std::string> args;
+  type.end = after;
+  if (after < end && tokens[after].is_symbol("(")) {
+    std::size_t close = matching_paren(tokens, after);
+    if (close >= end) return type;
+    args = type_arguments(tokens, after, close);
+    type.end = close + 1;
+  }
+  // Length semantics (BYTE / CHAR) make no difference here.
+  if (args.size() == 2 && (args[1] == "BYTE" || args[1] == "CHAR")) args.pop_back();
+  const std::string size = args.empty() ? "" : args[0];
+  type.recognised = true;
+
+  if (name == "NUMBER" || name == "NUMERIC" || name == "DECIMAL" || name == "DEC") {
+    if (args.empty()) {
+      type.postgres = name == "NUMBER" ? "numeric" : "numeric(38)";
+    } else {
+      std::string precision = size == "*" ? "38" : size;
+      type.postgres = "numeric(" + precision + (args.size() > 1 ? "," + args[1] : "") + ")";
+      if (size == "*" && args.size() == 1) type.postgres = "numeric";
+    }
+  } else if (name == "INTEGER" || name == "INT" || name == "SMALLINT") {
+    type.postgres = "numeric(38)";
+  } else if (name == "FLOAT") {
+    type.postgres = "numeric";
+    type.oracle = "FLOAT(" + (size.empty() ? std::string("126") : size) + ")";
+  } else if (name == "REAL") {
+    type.postgres = "numeric";
+    type.oracle = "FLOAT(63)";
+  } else if (name == "DOUBLE PRECISION") {
+    type.postgres = "numeric";
+    type.oracle = "FLOAT(126)";
+  } else if ((name == "VARCHAR2" || name == "VARCHAR") && is_number(size)) {
+    type.postgres = "varchar(" + size + ")";
+  } else if (name == "NVARCHAR2" && is_number(size)) {
+    type.postgres = "varchar(" + size + ")";
+    type.oracle = "NVARCHAR2(" + size + ")";
+  } else if (name == "CHAR" || name == "CHARACTER" || name == "NCHAR") {
+    std::string length = size.empty() ? "1" : size;
+    type.postgres = "char(" + length + ")";
+    if (name == "NCHAR") type.oracle = "NCHAR(" + length + ")";
+  } else if (name == "DATE") {
+    type.postgres = "timestamp(0)";
+  } else if (name == "RAW" && is_number(size)) {
+    type.postgres = "bytea";
+    type.oracle = "RAW(" + size + ")";
+  } else if (name == "LONG RAW" || name == "BLOB") {
+    type.postgres = "bytea";
+    type.oracle = name;
+  } else if (name == "LONG" || name == "CLOB" || name == "NCLOB") {
+    type.postgres = "text";
+    type.oracle = name;
+  } else {
+    type.recognised = false;
+  }
+  return type;
+}
+
+}  // namespace vlmoci::sql

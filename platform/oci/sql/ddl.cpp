@@ -1,0 +1,530 @@
+#include <algorithm>
+#include <cstdlib>
+
+#include "sql/column_types.h"
+#include "sql/passes.h"
+
+namespace vlmoci::sql {
+namespace {
+
+using Range = std::pair<std::size_t, std::size_t>;
+
+constexpr int kInvalidCreate = 901;
+
+std::ptrdiff_t at(std::size_t i) { return static_cast<std::ptrdiff_t>(i); }
+
+bool is_name(const Token& t) { return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName; }
+
+std::string quote_literal(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+Token literal(std::string_view text) { return Token{TokenKind::String, quote_literal(text), ""}; }
+
+Tokens copy(const Tokens& tokens, Range r) {
+  return Tokens(tokens.begin() + at(r.first), tokens.begin() + at(r.second));
+}
+
+void append(Tokens& out, const Tokens& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+// Index after a possibly dotted name starting at the code token at or after i.
+std::size_t skip_name(const Tokens& tokens, std::size_t i, std::size_t end) {
+  i = next_code(tokens, i);
+  if (i >= end || !is_name(tokens[i])) return i;
+  std::size_t after = i + 1;
+  while (true) {
+    std::size_t dot = next_code(tokens, after);
+    std::size_t name = next_code(tokens, dot + 1);
+    if (dot >= end || !tokens[dot].is_symbol(".") || name >= end || !is_name(tokens[name])) return after;
+    after = name + 1;
+  }
+}
+
+// The name tokens of [b, e) rendered as PostgreSQL reads them.
+std::string name_text(const Tokens& tokens, std::size_t b, std::size_t e) {
+  std::string out;
+  for (std::size_t k = b; k < e; ++k) {
+    const Token& t = tokens[k];
+    if (t.is_comment()) continue;
+    if (t.is_symbol(".")) {
+      out += '.';
+      continue;
+    }
+    Token name = postgres_identifier(t);
+    out += name.kind == TokenKind::QuotedName ? "\"" + name.text + "\"" : name.text;
+  }
+  return out;
+}
+
+// Index after a storage or physical-attribute clause starting at i; i when
+// none starts there.
+std::size_t skip_storage_clause(const Tokens& tokens, std::size_t i, std::size_t end) {
+  i = next_code(tokens, i);
+  if (i >= end || tokens[i].kind != TokenKind::Word) return i;
+  const Token& t = tokens[i];
+  std::size_t n = next_code(tokens, i + 1);
+  auto number_after = [&]() {
+    return n < end && tokens[n].kind == TokenKind::Number ? n + 1 : i + 1;
+  };
+  auto paren_after = [&]() {
+    if (n < end && tokens[n].is_symbol("(")) return std::min(matching_paren(tokens, n), end - 1) + 1;
+    return i + 1;
+  };
+  for (const char* w : {"LOGGING", "NOLOGGING", "NOCOMPRESS", "CACHE", "NOCACHE", "NOPARALLEL",
+                        "MONITORING", "NOMONITORING", "ONLINE", "NOSORT", "REVERSE", "OVERFLOW",
+                        "ROWDEPENDENCIES", "NOROWDEPENDENCIES", "BITMAP"}) {
+    if (t.is(w)) return i + 1;
+  }
+  for (const char* w : {"PCTFREE", "PCTUSED", "INITRANS", "MAXTRANS", "FREELISTS", "COMPRESS",
+                        "PCTTHRESHOLD"}) {
+    if (t.is(w)) return number_after();
+  }
+  if (t.is("TABLESPACE")) return skip_name(tokens, n, end);
+  if (t.is("STORAGE")) return paren_after();
+  if (t.is("PARALLEL")) return n < end && tokens[n].is_symbol("(") ? paren_after() : number_after();
+  if (t.is("COMPUTE") && n < end && tokens[n].is("STATISTICS")) return n + 1;
+  if (t.is("ORGANIZATION") && n < end && (tokens[n].is("HEAP") || tokens[n].is("INDEX"))) return n + 1;
+  if (t.is("FREELIST") && n < end && tokens[n].is("GROUPS")) {
+    std::size_t v = next_code(tokens, n + 1);
+    return v < end && tokens[v].kind == TokenKind::Number ? v + 1 : n + 1;
+  }
+  if ((t.is("ENABLE") || t.is("DISABLE")) && n < end && tokens[n].is("ROW")) {
+    std::size_t m = next_code(tokens, n + 1);
+    return m < end && tokens[m].is("MOVEMENT") ? m + 1 : i;
+  }
+  if (t.is("LOB") && n < end && tokens[n].is_symbol("(")) {
+    // LOB (columns) STORE AS [segment] [(parameters)]
+    std::size_t k = next_code(tokens, std::min(matching_paren(tokens, n), end - 1) + 1);
+    if (k < end && tokens[k].is("STORE")) k = next_code(tokens, k + 1);
+    if (k < end && tokens[k].is("AS")) k = next_code(tokens, k + 1);
+    if (k < end && is_name(tokens[k]) && !tokens[k].is("TABLESPACE")) k = next_code(tokens, k + 1);
+    if (k < end && tokens[k].is_symbol("(")) k = std::min(matching_paren(tokens, k), end - 1) + 1;
+    return k;
+  }
+  if (t.is("USING") && n < end && tokens[n].is("INDEX")) {
+    std::size_t k = next_code(tokens, n + 1);
+    if (k < end && tokens[k].is_symbol("(")) return std::min(matching_paren(tokens, k), end - 1) + 1;
+    while (true) {
+      std::size_t after = skip_storage_clause(tokens, k, end);
+      if (after == next_code(tokens, k)) return k;
+      k = after;
+    }
+  }
+  return i;
+}
+
+// Removes every storage clause found in [from, end) at depth 0; returns the
+// new end.
+std::size_t drop_storage_clauses(Tokens& tokens, std::size_t from, std::size_t end) {
+  std::size_t i = from;
+  int depth = 0;
+  while (i < end) {
+    if (depth == 0) {
+      std::size_t after = skip_storage_clause(tokens, i, end);
+      std::size_t start = next_code(tokens, i);
+      if (after > start && start < end) {
+        tokens.erase(tokens.begin() + at(start), tokens.begin() + at(after));
+        end -= after - start;
+        continue;
+      }
+    }
+    if (tokens[i].is_symbol("(")) ++depth;
+    if (tokens[i].is_symbol(")")) --depth;
+    ++i;
+  }
+  return end;
+}
+
+// The AS of CREATE TABLE ... AS query, or the end.
+std::size_t query_start(const Tokens& tokens, std::size_t from) {
+  for (std::size_t as = find_top_level(tokens, from, tokens.size(), "AS"); as < tokens.size();
+       as = find_top_level(tokens, as + 1, tokens.size(), "AS")) {
+    std::size_t n = next_code(tokens, as + 1);
+    if (n < tokens.size() && (tokens[n].is("SELECT") || tokens[n].is("WITH") || tokens[n].is_symbol("("))) {
+      return as;
+    }
+  }
+  return tokens.size();
+}
+
+bool starts_constraint(const Tokens& tokens, std::size_t i) {
+  i = next_code(tokens, i);
+  if (i >= tokens.size()) return false;
+  for (const char* w : {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK"}) {
+    if (tokens[i].is(w)) return true;
+  }
+  return false;
+}
+
+struct Declared {
+  std::string column;
+  std::string oracle;  // empty: forget a recorded type
+};
+
+// A column definition with its type mapped and USING INDEX clauses dropped.
+Tokens column_definition(const Tokens& tokens, Range r, std::vector<Declared>* declared) {
+  std::size_t name = next_code(tokens, r.first);
+  Tokens out = copy(tokens, {r.first, name + 1});
+  ColumnType type = read_column_type(tokens, name + 1, r.second);
+  std::size_t rest = name + 1;
+  if (type.recognised) {
+    out.push_back(word(type.postgres));
+    rest = type.end;
+    if (declared) declared->push_back({catalog_name(tokens[name]), type.oracle});
+  }
+  Tokens tail = copy(tokens, {rest, r.second});
+  tail.resize(drop_storage_clauses(tail, 0, tail.size()));
+  append(out, tail);
+  return out;
+}
+
+Tokens declare_statement(const std::string& table, const std::vector<Declared>& declared) {
+  const std::vector<Declared>& kept = declared;
+  Tokens out{word("SELECT", ""), word("oracompat.declare_column_types"), symbol("("), literal(table),
+             symbol(","), word("ARRAY"), symbol("[")};
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    if (k > 0) out.push_back(symbol(","));
+    out.push_back(literal(kept[k].column));
+  }
+  out.push_back(symbol("]::text[]"));
+  out.push_back(symbol(","));
+  out.push_back(word("ARRAY"));
+  out.push_back(symbol("["));
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    if (k > 0) out.push_back(symbol(","));
+    if (kept[k].oracle.empty()) {
+      out.push_back(word("NULL", ""));
+    } else {
+      out.push_back(literal(kept[k].oracle));
+    }
+  }
+  out.push_back(symbol("]::text[]"));
+  out.push_back(symbol(")"));
+  return out;
+}
+
+void add_declaration(std::vector<std::string>& extra, const std::string& table,
+                     const std::vector<Declared>& declared, bool only_recorded) {
+  std::vector<Declared> wanted;
+  for (const Declared& d : declared) {
+    if (!only_recorded || !d.oracle.empty()) wanted.push_back(d);
+  }
+  if (!wanted.empty()) extra.push_back(render(declare_statement(table, wanted)));
+}
+
+// CREATE [GLOBAL TEMPORARY] TABLE name (elements) clauses [ON COMMIT ...] [AS query]
+int create_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>& extra) {
+  std::size_t name_begin = next_code(tokens, table_word + 1);
+  std::size_t name_end = skip_name(tokens, name_begin, tokens.size());
+  std::string table = name_text(tokens, name_begin, name_end);
+  std::size_t open = next_code(tokens, name_end);
+  std::vector<Declared> declared;
+  std::size_t after_list = open;
+  if (open < tokens.size() && tokens[open].is_symbol("(")) {
+    std::size_t close = matching_paren(tokens, open);
+    if (close >= tokens.size()) return 907;
+    Tokens list;
+    for (auto [b, e] : split_commas(tokens, open + 1, close)) {
+      if (!list.empty()) list.push_back(symbol(","));
+      if (starts_constraint(tokens, b)) {
+        Tokens element = copy(tokens, {b, e});
+        element.resize(drop_storage_clauses(element, 0, element.size()));
+        append(list, element);
+      } else {
+        append(list, column_definition(tokens, {b, e}, &declared));
+      }
+    }
+    tokens.erase(tokens.begin() + at(open + 1), tokens.begin() + at(close));
+    tokens.insert(tokens.begin() + at(open + 1), list.begin(), list.end());
+    after_list = matching_paren(tokens, open) + 1;
+  }
+  drop_storage_clauses(tokens, after_list, query_start(tokens, after_list));
+  add_declaration(extra, table, declared, true);
+  return 0;
+}
+
+// Oracle's temporary tables empty at commit unless told otherwise.
+void temporary_table(Tokens& tokens, std::size_t global) {
+  std::size_t temporary = next_code(tokens, global + 1);
+  tokens[temporary].space = tokens[global].space;
+  tokens.erase(tokens.begin() + at(global));
+  if (find_top_level(tokens, 0, tokens.size(), "COMMIT") == tokens.size()) {
+    std::size_t as = query_start(tokens, 0);
+    Tokens on_commit{word("ON"), word("COMMIT"), word("DELETE"), word("ROWS")};
+    tokens.insert(tokens.begin() + at(as), on_commit.begin(), on_commit.end());
+  }
+}
+
+// CREATE [UNIQUE|BITMAP] INDEX name ON table (columns) clauses
+void create_index(Tokens& tokens, std::size_t create) {
+  std::size_t bitmap = next_code(tokens, create + 1);
+  if (bitmap < tokens.size() && tokens[bitmap].is("BITMAP")) tokens.erase(tokens.begin() + at(bitmap));
+  std::size_t open = find_top_level(tokens, create, tokens.size(), "ON");
+  while (open < tokens.size() && !tokens[open].is_symbol("(")) ++open;
+  if (open >= tokens.size()) return;
+  drop_storage_clauses(tokens, matching_paren(tokens, open) + 1, tokens.size());
+}
+
+long long clamp_to_bigint(const std::string& number, bool negative) {
+  if (number.size() > 18) return negative ? -9223372036854775807LL - 1 : 9223372036854775807LL;
+  long long value = std::atoll(number.c_str());
+  return negative ? -value : value;
+}
+
+// Oracle sequence options as PostgreSQL's.
+void sequence_options(Tokens& tokens, std::size_t from) {
+  Tokens out;
+  for (std::size_t i = from; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.is("NOCACHE") || t.is("ORDER") || t.is("NOORDER")) continue;
+    if (t.is("NOCYCLE") || t.is("NOMAXVALUE") || t.is("NOMINVALUE")) {
+      out.push_back(word("NO", t.space));
+      out.push_back(word(upper(t.text).substr(2)));
+      continue;
+    }
+    if (t.is("MAXVALUE") || t.is("MINVALUE")) {
+      out.push_back(t);
+      std::size_t n = next_code(tokens, i + 1);
+      bool negative = n < tokens.size() && tokens[n].is_symbol("-");
+      std::size_t value = negative ? next_code(tokens, n + 1) : n;
+      if (value < tokens.size() && tokens[value].kind == TokenKind::Number) {
+        out.push_back(Token{TokenKind::Number,
+                            std::to_string(clamp_to_bigint(tokens[value].text, negative)), " "});
+        i = value;
+      }
+      continue;
+    }
+    out.push_back(t);
+  }
+  tokens.erase(tokens.begin() + at(from), tokens.end());
+  append(tokens, out);
+}
+
+// ALTER TABLE name ADD/MODIFY/DROP forms.
+int alter_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>& extra) {
+  std::size_t name_begin = next_code(tokens, table_word + 1);
+  std::size_t name_end = skip_name(tokens, name_begin, tokens.size());
+  std::string table = name_text(tokens, name_begin, name_end);
+  std::size_t action = next_code(tokens, name_end);
+  if (action >= tokens.size()) return 900;
+  const Token& a = tokens[action];
+  std::size_t open = next_code(tokens, action + 1);
+  bool list = open < tokens.size() && tokens[open].is_symbol("(");
+  std::size_t close = list ? matching_paren(tokens, open) : tokens.size();
+  if (list && close >= tokens.size()) return 907;
+  Range items = list ? Range{open + 1, close} : Range{action + 1, tokens.size()};
+  Tokens out = copy(tokens, {0, action});
+  std::vector<Declared> declared;
+
+  if (a.is("ADD")) {
+    if (!list && starts_constraint(tokens, action + 1)) {
+      drop_storage_clauses(tokens, action + 1, tokens.size());
+      return 0;
+    }
+    bool first = true;
+    for (auto [b, e] : split_commas(tokens, items.first, items.second)) {
+      if (!first) out.push_back(symbol(","));
+      out.push_back(word("ADD", first ? a.space : " "));
+      first = false;
+      if (starts_constraint(tokens, b)) {
+        Tokens element = copy(tokens, {b, e});
+        element.resize(drop_storage_clauses(element, 0, element.size()));
+        if (!element.empty()) element.front().space = " ";
+        append(out, element);
+      } else {
+        out.push_back(word("COLUMN"));
+        Tokens column = column_definition(tokens, {b, e}, &declared);
+        if (!column.empty()) column.front().space = " ";
+        append(out, column);
+      }
+    }
+    add_declaration(extra, table, declared, true);
+  } else if (a.is("MODIFY")) {
+    bool first = true;
+    for (auto [b, e] : split_commas(tokens, items.first, items.second)) {
+      std::size_t column = next_code(tokens, b);
+      if (column >= e) return 904;
+      Token name = tokens[column];
+      name.space = " ";
+      auto alter = [&](Tokens change) {
+        if (!first) out.push_back(symbol(","));
+        out.push_back(word("ALTER", first ? a.space : " "));
+        first = false;
+        out.push_back(word("COLUMN"));
+        out.push_back(name);
+        append(out, change);
+      };
+      std::size_t k = next_code(tokens, column + 1);
+      ColumnType type = read_column_type(tokens, column + 1, e);
+      if (type.recognised) {
+        alter({word("TYPE"), word(type.postgres), word("USING"), name, symbol("::"), word(type.postgres, "")});
+        declared.push_back({catalog_name(tokens[column]), type.oracle});
+        k = next_code(tokens, type.end);
+      }
+      while (k < e) {
+        if (tokens[k].is("DEFAULT")) {
+          std::size_t value_end = k + 1;
+          while (value_end < e && !tokens[value_end].is("NOT") && !tokens[value_end].is("NULL")) ++value_end;
+          Tokens change{word("SET"), word("DEFAULT")};
+          append(change, copy(tokens, {k + 1, value_end}));
+          alter(change);
+          k = next_code(tokens, value_end);
+        } else if (tokens[k].is("NOT")) {
+          alter({word("SET"), word("NOT"), word("NULL")});
+          k = next_code(tokens, next_code(tokens, k + 1) + 1);
+        } else if (tokens[k].is("NULL")) {
+          alter({word("DROP"), word("NOT"), word("NULL")});
+          k = next_code(tokens, k + 1);
+        } else {
+          return 900;
+        }
+      }
+    }
+    add_declaration(extra, table, declared, false);
+  } else if (a.is("DROP") && list) {
+    bool first = true;
+    for (auto [b, e] : split_commas(tokens, items.first, items.second)) {
+      if (!first) out.push_back(symbol(","));
+      out.push_back(word("DROP", first ? a.space : " "));
+      first = false;
+      out.push_back(word("COLUMN"));
+      Tokens column = copy(tokens, {b, e});
+      if (!column.empty()) column.front().space = " ";
+      append(out, column);
+    }
+  } else if (a.is("DROP") && tokens[open].is("PRIMARY")) {
+    tokens = Tokens{word("SELECT", ""), word("oracompat.drop_primary_key"), symbol("("), literal(table),
+                    symbol(")")};
+    return 0;
+  } else {
+    return 0;
+  }
+  tokens = std::move(out);
+  return 0;
+}
+
+// ANALYZE TABLE|INDEX name COMPUTE|ESTIMATE|DELETE STATISTICS ...
+int analyze(Tokens& tokens, std::size_t analyze_word) {
+  std::size_t kind = next_code(tokens, analyze_word + 1);
+  if (kind >= tokens.size()) return 900;
+  std::size_t name_begin = next_code(tokens, kind + 1);
+  std::size_t name_end = skip_name(tokens, name_begin, tokens.size());
+  if (name_begin >= name_end) return 903;
+  std::size_t mode = next_code(tokens, name_end);
+  std::size_t statistics = next_code(tokens, mode + 1);
+  if (mode >= tokens.size() || !(tokens[mode].is("COMPUTE") || tokens[mode].is("ESTIMATE") ||
+                                 tokens[mode].is("DELETE")) ||
+      statistics >= tokens.size() || !tokens[statistics].is("STATISTICS")) {
+    return 905;
+  }
+  Tokens name = copy(tokens, {name_begin, name_end});
+  if (tokens[kind].is("TABLE")) {
+    tokens = Tokens{word("ANALYZE", tokens[analyze_word].space)};
+    append(tokens, name);
+  } else if (tokens[kind].is("INDEX")) {
+    tokens = Tokens{word("SELECT", tokens[analyze_word].space), word("oracompat.analyze_index"), symbol("("),
+                    literal(name_text(name, 0, name.size())), symbol(")")};
+  } else {
+    return 900;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra) {
+  std::size_t first = next_code(tokens, 0);
+  std::size_t second = next_code(tokens, first + 1);
+  if (second >= tokens.size()) return 0;
+  const Token& verb = tokens[first];
+
+  if (verb.is("CREATE")) {
+    std::size_t object = second;
+    if (tokens[object].is("OR")) object = next_code(tokens, next_code(tokens, object + 1) + 1);
+    if (object >= tokens.size()) return kInvalidCreate;
+    if (tokens[object].is("GLOBAL")) {
+      temporary_table(tokens, object);
+      object = next_code(tokens, object);  // TEMPORARY
+      object = next_code(tokens, object + 1);
+    }
+    if (tokens[object].is("TABLE")) return create_table(tokens, object, extra);
+    if (tokens[object].is("UNIQUE") || tokens[object].is("BITMAP") || tokens[object].is("INDEX")) {
+      create_index(tokens, first);
+      return 0;
+    }
+    if (tokens[object].is("SEQUENCE")) {
+      sequence_options(tokens, skip_name(tokens, object + 1, tokens.size()));
+    }
+    return 0;
+  }
+  if (verb.is("ALTER")) {
+    if (tokens[second].is("TABLE")) return alter_table(tokens, second, extra);
+    if (tokens[second].is("SEQUENCE")) sequence_options(tokens, skip_name(tokens, second + 1, tokens.size()));
+    if (tokens[second].is("SESSION")) {
+      // ALTER SESSION SET name = value: a setting of the session that has no
+      // counterpart is kept as a custom setting.
+      std::size_t set = next_code(tokens, second + 1);
+      std::size_t name = next_code(tokens, set + 1);
+      std::size_t equals = next_code(tokens, name + 1);
+      std::size_t value = next_code(tokens, equals + 1);
+      if (value >= tokens.size() || !tokens[set].is("SET") || !tokens[equals].is_symbol("=")) return 922;
+      std::string setting = tokens[name].is("NLS_DATE_FORMAT") ? "orafce.nls_date_format"
+                                                              : "vlm_session." + lower(tokens[name].text);
+      std::string text = tokens[value].kind == TokenKind::String ? tokens[value].text
+                                                                  : quote_literal(tokens[value].text);
+      tokens = Tokens{word("SET", tokens[first].space), word(setting), symbol("=", " "),
+                      Token{TokenKind::String, text, " "}};
+    }
+    return 0;
+  }
+  if (verb.is("DROP") && tokens[second].is("TABLE")) {
+    for (std::size_t i = second; i < tokens.size(); ++i) {
+      std::size_t n = next_code(tokens, i + 1);
+      if (tokens[i].is("CASCADE") && n < tokens.size() && tokens[n].is("CONSTRAINTS")) {
+        tokens.erase(tokens.begin() + at(n));
+      } else if (tokens[i].is("PURGE")) {
+        tokens.erase(tokens.begin() + at(i));
+      }
+    }
+    return 0;
+  }
+  if (verb.is("TRUNCATE")) {
+    std::size_t end = tokens.size();
+    std::size_t storage = find_top_level(tokens, second, end, "STORAGE");
+    if (storage < end) {
+      std::size_t how = prev_code(tokens, storage);
+      tokens.erase(tokens.begin() + at(how), tokens.begin() + at(storage + 1));
+    }
+    return 0;
+  }
+  if (verb.is("ANALYZE")) return analyze(tokens, first);
+  if (verb.is("LOCK")) {
+    // SHARE UPDATE is Oracle's other name for ROW SHARE.
+    for (std::size_t i = second; i + 1 < tokens.size(); ++i) {
+      std::size_t n = next_code(tokens, i + 1);
+      if (tokens[i].is("SHARE") && n < tokens.size() && tokens[n].is("UPDATE")) {
+        tokens[i].text = "ROW";
+        tokens[n].text = "SHARE";
+      }
+    }
+    return 0;
+  }
+  if (verb.is("RENAME")) {
+    std::size_t to = find_top_level(tokens, second, tokens.size(), "TO");
+    if (to >= tokens.size()) return 905;
+    Tokens out{word("ALTER", verb.space), word("TABLE")};
+    append(out, copy(tokens, {second, to}));
+    out.push_back(word("RENAME"));
+    append(out, copy(tokens, {to, tokens.size()}));
+    tokens = std::move(out);
+    return 0;
+  }
+  return 0;
+}
+
+}  // namespace vlmoci::sql

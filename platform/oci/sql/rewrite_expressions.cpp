@@ -1,0 +1,280 @@
+#include <algorithm>
+#include <array>
+
+#include "sql/passes.h"
+
+namespace vlmoci::sql {
+namespace {
+
+// Words PostgreSQL reserves that Oracle SQL only uses as identifiers.
+constexpr std::array kReservedIdentifiers = {
+    "ANALYSE", "ARRAY",  "ASYMMETRIC", "AUTHORIZATION", "BINARY",  "COLLATION", "CONCURRENTLY",
+    "DO",      "FALSE",  "FETCH",      "FREEZE",        "ILIKE",   "ISNULL",    "LATERAL",
+    "LIMIT",   "NOTNULL", "OFFSET",    "ONLY",          "OVERLAPS", "PLACING",  "SIMILAR",
+    "SYMMETRIC", "TABLESAMPLE", "TRUE", "VARIADIC",     "VERBOSE", "WINDOW",    "LOCALTIME",
+    "CURRENT_CATALOG", "CURRENT_ROLE", "CURRENT_SCHEMA"};
+
+// Words that are keywords of an ANSI join only when a join follows.
+constexpr std::array kJoinWords = {"INNER", "OUTER", "LEFT", "RIGHT", "FULL", "CROSS", "NATURAL"};
+
+// Every word PostgreSQL reserves, for names written in quotes.
+constexpr std::array kPostgresReserved = {
+    "ALL", "ANALYSE", "ANALYZE", "AND", "ANY", "ARRAY", "AS", "ASC", "ASYMMETRIC", "AUTHORIZATION",
+    "BINARY", "BOTH", "CASE", "CAST", "CHECK", "COLLATE", "COLLATION", "COLUMN", "CONCURRENTLY",
+    "CONSTRAINT", "CREATE", "CROSS", "CURRENT_CATALOG", "CURRENT_DATE", "CURRENT_ROLE",
+    "CURRENT_SCHEMA", "CURRENT_TIME", "CURRENT_TIMESTAMP", "CURRENT_USER", "DEFAULT", "DEFERRABLE",
+    "DESC", "DISTINCT", "DO", "ELSE", "END", "EXCEPT", "FALSE", "FETCH", "FOR", "FOREIGN", "FREEZE",
+    "FROM", "FULL", "GRANT", "GROUP", "HAVING", "ILIKE", "IN", "INITIALLY", "INNER", "INTERSECT",
+    "INTO", "IS", "ISNULL", "JOIN", "LATERAL", "LEADING", "LEFT", "LIKE", "LIMIT", "LOCALTIME",
+    "LOCALTIMESTAMP", "NATURAL", "NOT", "NOTNULL", "NULL", "OFFSET", "ON", "ONLY", "OR", "ORDER",
+    "OUTER", "OVERLAPS", "PLACING", "PRIMARY", "REFERENCES", "RETURNING", "RIGHT", "SELECT",
+    "SESSION_USER", "SIMILAR", "SOME", "SYMMETRIC", "TABLE", "TABLESAMPLE", "THEN", "TO",
+    "TRAILING", "TRUE", "UNION", "UNIQUE", "USER", "USING", "VARIADIC", "VERBOSE", "WHEN", "WHERE",
+    "WINDOW", "WITH"};
+
+template <std::size_t N>
+bool contains(const std::array<const char*, N>& words, const Token& token) {
+  return std::any_of(words.begin(), words.end(), [&](const char* w) { return token.is(w); });
+}
+
+bool is_plain_upper_name(const std::string& text) {
+  if (text.empty() || !(text[0] >= 'A' && text[0] <= 'Z')) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+  });
+}
+
+bool is_name(const Token& token) {
+  return token.kind == TokenKind::Word || token.kind == TokenKind::QuotedName;
+}
+
+// Ends a FROM DUAL: nothing or a word or symbol that closes the FROM list.
+bool ends_from_list(const Tokens& tokens, std::size_t i, std::size_t to) {
+  if (i >= to) return true;
+  const Token& t = tokens[i];
+  if (t.is_symbol(")") || t.is_symbol(";")) return true;
+  for (const char* w : {"WHERE", "UNION", "MINUS", "INTERSECT", "EXCEPT", "ORDER", "GROUP", "FOR",
+                        "CONNECT", "HAVING"}) {
+    if (t.is(w)) return true;
+  }
+  return false;
+}
+
+std::string quote_literal(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+class ExpressionRewriter {
+public:
+  explicit ExpressionRewriter(const Tokens& in) : in_(in) {}
+
+  Tokens run(std::size_t from, std::size_t to) {
+    Tokens out;
+    std::size_t i = from;
+    while (i < to) i = step(i, to, out);
+    return out;
+  }
+
+private:
+  const Tokens& in_;
+
+  std::size_t next(std::size_t i, std::size_t to) const { return std::min(next_code(in_, i), to); }
+
+  void append(Tokens& out, std::size_t from, std::size_t to) {
+    Tokens part = run(from, to);
+    out.insert(out.end(), part.begin(), part.end());
+  }
+
+  bool after_dot(std::size_t i) const {
+    std::size_t p = prev_code(in_, i);
+    return p < in_.size() && in_[p].is_symbol(".");
+  }
+
+  bool call_follows(std::size_t i, std::size_t to) const {
+    std::size_t n = next(i + 1, to);
+    return n < to && in_[n].is_symbol("(");
+  }
+
+  // Handles the token at i, appends its translation, returns the next index.
+  std::size_t step(std::size_t i, std::size_t to, Tokens& out) {
+    const Token& t = in_[i];
+    if (t.kind == TokenKind::String && (t.text == "''" || t.text == "N''" || t.text == "n''")) {
+      out.push_back(word("NULL", t.space));
+      return i + 1;
+    }
+    if (t.is("FROM")) {
+      std::size_t d = next(i + 1, to);
+      if (d < to && in_[d].is("DUAL") && ends_from_list(in_, next(d + 1, to), to)) return d + 1;
+    }
+    if (!is_name(t)) {
+      out.push_back(t);
+      return i + 1;
+    }
+    if (!after_dot(i)) {
+      if (std::size_t end = sequence_call(i, to, out); end != 0) return end;
+      if (t.kind == TokenKind::Word) {
+        if (std::size_t end = keyword(i, to, out); end != 0) return end;
+      }
+    }
+    out.push_back(identifier(i, to));
+    return i + 1;
+  }
+
+  // "name.NEXTVAL" and "schema.name.CURRVAL".
+  std::size_t sequence_call(std::size_t i, std::size_t to, Tokens& out) {
+    std::vector<std::size_t> parts{i};
+    std::size_t j = i;
+    while (true) {
+      std::size_t dot = next(j + 1, to);
+      if (dot >= to || !in_[dot].is_symbol(".")) break;
+      std::size_t name = next(dot + 1, to);
+      if (name >= to || !is_name(in_[name])) break;
+      parts.push_back(name);
+      j = name;
+    }
+    const Token& last = in_[parts.back()];
+    if (parts.size() < 2 || !(last.is("NEXTVAL") || last.is("CURRVAL"))) return 0;
+    std::string name;
+    for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
+      if (k > 0) name += '.';
+      const Token& part = in_[parts[k]];
+      name += part.kind == TokenKind::QuotedName ? "\"" + part.text + "\"" : part.text;
+    }
+    out.push_back(word(last.is("NEXTVAL") ? "nextval" : "currval", in_[i].space));
+    out.push_back(symbol("("));
+    out.push_back(Token{TokenKind::String, quote_literal(name), ""});
+    out.push_back(symbol(")"));
+    return parts.back() + 1;
+  }
+
+  // Oracle keywords and functions; 0 when the word is none of them.
+  std::size_t keyword(std::size_t i, std::size_t to, Tokens& out) {
+    const Token& t = in_[i];
+    bool call = call_follows(i, to);
+    if (t.is("SYSDATE") && !call) {
+      out.push_back(word("oracompat.sysdate", t.space));
+      out.push_back(symbol("("));
+      out.push_back(symbol(")"));
+      return i + 1;
+    }
+    if (t.is("USER") && !call) {
+      out.push_back(word("upper", t.space));
+      out.push_back(symbol("("));
+      out.push_back(word("session_user", ""));
+      out.push_back(symbol(")"));
+      return i + 1;
+    }
+    if (t.is("MINUS")) {
+      out.push_back(word("EXCEPT", t.space));
+      return i + 1;
+    }
+    if (t.is("DUAL")) {
+      std::size_t p = prev_code(in_, i);
+      if (p < in_.size() && (in_[p].is("FROM") || in_[p].is("JOIN") || in_[p].is_symbol(","))) {
+        out.push_back(word("oracompat.dual", t.space));
+        return i + 1;
+      }
+    }
+    if (!call) return 0;
+    std::size_t open = next(i + 1, to);
+    std::size_t close = matching_paren(in_, open);
+    if (close >= to) return 0;
+    auto args = split_commas(in_, open + 1, close);
+    if (t.is("NVL") && args.size() == 2) {
+      out.push_back(word("COALESCE", t.space));
+      return open;  // the arguments are translated as they come
+    }
+    if (t.is("TO_DATE")) {
+      out.push_back(word("oracle.to_date", t.space));
+      return open;
+    }
+    if (t.is("TO_CHAR") && args.size() == 1) {
+      out.push_back(word("oracle.to_char", t.space));
+      return open;
+    }
+    if (t.is("DECODE") && args.size() >= 3) {
+      decode(t.space, args, out);
+      return close + 1;
+    }
+    return 0;
+  }
+
+  bool single_literal(std::pair<std::size_t, std::size_t> range) const {
+    std::size_t first = next_code(in_, range.first);
+    if (first >= range.second || next_code(in_, first + 1) < range.second) return false;
+    const Token& t = in_[first];
+    return t.kind == TokenKind::Number || (t.kind == TokenKind::String && t.text != "''");
+  }
+
+  // DECODE(e, s1, r1, ..., default) as a CASE that matches NULL with NULL.
+  void decode(const std::string& space, const std::vector<std::pair<std::size_t, std::size_t>>& args,
+              Tokens& out) {
+    out.push_back(word("CASE", space));
+    std::size_t pairs = (args.size() - 1) / 2;
+    for (std::size_t k = 0; k < pairs; ++k) {
+      auto search = args[1 + 2 * k];
+      auto result = args[2 + 2 * k];
+      out.push_back(word("WHEN"));
+      out.push_back(symbol("(", " "));
+      append(out, args[0].first, args[0].second);
+      out.push_back(symbol(")"));
+      if (single_literal(search)) {
+        out.push_back(symbol("=", " "));
+      } else {
+        for (const char* w : {"IS", "NOT", "DISTINCT", "FROM"}) out.push_back(word(w));
+      }
+      out.push_back(symbol("(", " "));
+      append(out, search.first, search.second);
+      out.push_back(symbol(")"));
+      out.push_back(word("THEN"));
+      append(out, result.first, result.second);
+    }
+    if (args.size() % 2 == 0) {
+      out.push_back(word("ELSE"));
+      append(out, args.back().first, args.back().second);
+    }
+    out.push_back(word("END"));
+  }
+
+  Token identifier(std::size_t i, std::size_t to) const {
+    const Token& t = in_[i];
+    if (t.kind == TokenKind::Word && contains(kJoinWords, t)) {
+      std::size_t n = next(i + 1, to);
+      bool join = n < to && (in_[n].is("JOIN") || in_[n].is("OUTER") || in_[n].is("INNER") ||
+                             in_[n].is("LEFT") || in_[n].is("RIGHT") || in_[n].is("FULL"));
+      if (!join) return Token{TokenKind::QuotedName, lower(t.text), t.space};
+      return t;
+    }
+    return postgres_identifier(t);
+  }
+};
+
+}  // namespace
+
+Token postgres_identifier(const Token& token) {
+  if (token.kind == TokenKind::Word && contains(kReservedIdentifiers, token)) {
+    return Token{TokenKind::QuotedName, lower(token.text), token.space};
+  }
+  if (token.kind == TokenKind::QuotedName && is_plain_upper_name(token.text)) {
+    Token plain{TokenKind::Word, lower(token.text), token.space};
+    if (contains(kPostgresReserved, plain)) plain.kind = TokenKind::QuotedName;
+    return plain;
+  }
+  return token;
+}
+
+std::string catalog_name(const Token& token) {
+  Token name = postgres_identifier(token);
+  return name.kind == TokenKind::QuotedName ? name.text : lower(name.text);
+}
+
+Tokens rewrite_expressions(const Tokens& tokens) {
+  return ExpressionRewriter(tokens).run(0, tokens.size());
+}
+
+}  // namespace vlmoci::sql

@@ -1,0 +1,156 @@
+#include "sql/passes.h"
+
+namespace vlmoci::sql {
+namespace {
+
+using Range = std::pair<std::size_t, std::size_t>;
+
+std::ptrdiff_t at(std::size_t i) { return static_cast<std::ptrdiff_t>(i); }
+
+bool is_rownum(const Tokens& tokens, std::size_t i) {
+  if (!tokens[i].is("ROWNUM")) return false;
+  std::size_t p = prev_code(tokens, i);
+  return p >= tokens.size() || !tokens[p].is_symbol(".");
+}
+
+// The query level around token i: after the innermost open "(" before it, up
+// to its ")" (or the whole text).
+Range level_of(const Tokens& tokens, std::size_t i) {
+  int depth = 0;
+  for (std::size_t k = i; k-- > 0;) {
+    if (tokens[k].is_symbol(")")) {
+      ++depth;
+    } else if (tokens[k].is_symbol("(")) {
+      if (depth == 0) return {k + 1, matching_paren(tokens, k)};
+      --depth;
+    }
+  }
+  return {0, tokens.size()};
+}
+
+bool has_set_operation(const Tokens& tokens, Range level) {
+  for (const char* w : {"UNION", "MINUS", "INTERSECT"}) {
+    if (find_top_level(tokens, level.first, level.second, w) < level.second) return true;
+  }
+  return false;
+}
+
+// "ROWNUM <= n", "ROWNUM < n" or "ROWNUM = 1" as a top-level conjunct of the
+// WHERE clause of a query: the conjunct goes and a LIMIT ends the query.
+bool limit_rows(Tokens& tokens, std::size_t i) {
+  Range level = level_of(tokens, i);
+  std::size_t where = find_top_level(tokens, level.first, i, "WHERE");
+  if (where >= i || has_set_operation(tokens, level)) return false;
+  if (find_top_level(tokens, level.first, where, "SELECT") >= where) return false;
+  std::size_t op = next_code(tokens, i + 1);
+  std::size_t value = next_code(tokens, op + 1);
+  if (value >= level.second) return false;
+  const Token& v = tokens[value];
+  bool less_equal = tokens[op].is_symbol("<="), less = tokens[op].is_symbol("<");
+  bool first_row = tokens[op].is_symbol("=") && v.kind == TokenKind::Number && v.text == "1";
+  if (!(less_equal || less || first_row)) return false;
+  if (v.kind != TokenKind::Number && v.kind != TokenKind::Bind) return false;
+
+  std::size_t after = next_code(tokens, value + 1);
+  std::size_t before = prev_code(tokens, i);
+  bool and_before = tokens[before].is("AND");
+  bool and_after = after < level.second && tokens[after].is("AND");
+  bool clause_ends = after >= level.second || tokens[after].is("ORDER") || tokens[after].is("GROUP") ||
+                     tokens[after].is("FOR") || tokens[after].is("HAVING");
+  if (!(and_before || and_after || before == where) || (!and_after && !clause_ends)) return false;
+  if (tokens[before].is("OR") || (after < level.second && tokens[after].is("OR"))) return false;
+
+  Tokens limit{word("LIMIT")};
+  if (v.kind == TokenKind::Number && less) {
+    limit.push_back(Token{TokenKind::Number, std::to_string(std::stoll(v.text) - 1), " "});
+  } else if (first_row) {
+    limit.push_back(Token{TokenKind::Number, "1", " "});
+  } else if (less) {
+    limit.insert(limit.end(), {symbol("(", " "), v, symbol("-", " "), Token{TokenKind::Number, "1", " "},
+                               symbol(")")});
+    limit[2].space = "";
+  } else {
+    limit.push_back(v);
+    limit.back().space = " ";
+  }
+  std::size_t insert_at = find_top_level(tokens, value + 1, level.second, "FOR");
+  // Insert first: it lies after the conjunct, so the indices before stay valid.
+  tokens.insert(tokens.begin() + at(insert_at), limit.begin(), limit.end());
+
+  std::size_t erase_from = i, erase_to = value + 1;
+  if (and_before) {
+    erase_from = before;
+  } else if (and_after) {
+    erase_to = after + 1;
+  } else {
+    erase_from = where;
+  }
+  tokens.erase(tokens.begin() + at(erase_from), tokens.begin() + at(erase_to));
+  return true;
+}
+
+// UPDATE t [alias] SET ... ROWNUM ... [WHERE c]: rows are numbered in a
+// subquery over the same rows and joined back by their physical address.
+int number_updated_rows(Tokens& tokens) {
+  std::size_t update = next_code(tokens, 0);
+  std::size_t set = find_top_level(tokens, update + 1, tokens.size(), "SET");
+  if (set >= tokens.size()) return 0;
+  std::size_t where = find_top_level(tokens, set + 1, tokens.size(), "WHERE");
+  bool any = false;
+  int depth = 0;
+  for (std::size_t i = set + 1; i < where; ++i) {
+    if (tokens[i].is_symbol("(")) ++depth;
+    if (tokens[i].is_symbol(")")) --depth;
+    if (depth == 0 && is_rownum(tokens, i)) {
+      tokens[i] = Token{TokenKind::Word, "rownum_.n", tokens[i].space};
+      any = true;
+    }
+  }
+  if (!any) return 0;
+
+  // Target: the name tokens between UPDATE and SET; a last word not after a
+  // dot is the alias.
+  std::vector<std::size_t> names;
+  for (std::size_t k = update + 1; k < set; ++k) {
+    if (!tokens[k].is_comment() && !tokens[k].is_symbol(".")) names.push_back(k);
+  }
+  if (names.empty()) return 903;  // invalid table name
+  Tokens target(tokens.begin() + at(update + 1), tokens.begin() + at(set));
+  Token reference = tokens[names.back()];
+  reference.space = " ";
+
+  Tokens sub{word("FROM"), symbol("(", " "), word("SELECT", ""), reference, symbol("."),
+             word("ctid", ""), word("AS"), word("row_ctid"), symbol(","),
+             word("row_number"), symbol("("), symbol(")"), word("OVER"), symbol("(", " "),
+             symbol(")"), word("AS"), word("n"), word("FROM")};
+  sub.insert(sub.end(), target.begin(), target.end());
+  sub.insert(sub.end(), tokens.begin() + at(where), tokens.end());
+  Tokens join{symbol(")", " "), word("rownum_"), word("WHERE"), reference, symbol("."),
+              word("ctid", ""), symbol("=", " "), word("rownum_.row_ctid")};
+  sub.insert(sub.end(), join.begin(), join.end());
+  tokens.erase(tokens.begin() + at(where), tokens.end());
+  tokens.insert(tokens.end(), sub.begin(), sub.end());
+  return 0;
+}
+
+}  // namespace
+
+int rewrite_rownum(Tokens& tokens, StatementType type) {
+  if (type == StatementType::Update) return number_updated_rows(tokens);
+  if (type != StatementType::Select && type != StatementType::Insert) return 0;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!is_rownum(tokens, i)) continue;
+    if (limit_rows(tokens, i)) {
+      i = 0;  // indices moved; look again from the start
+      continue;
+    }
+    Token space_holder = tokens[i];
+    Tokens numbered{word("row_number", space_holder.space), symbol("("), symbol(")"), word("OVER"),
+                    symbol("(", " "), symbol(")")};
+    tokens.erase(tokens.begin() + at(i));
+    tokens.insert(tokens.begin() + at(i), numbered.begin(), numbered.end());
+  }
+  return 0;
+}
+
+}  // namespace vlmoci::sql

@@ -1,0 +1,263 @@
+#include "sql/translate.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace vlmoci::sql {
+namespace {
+
+struct Case {
+  const char* oracle;
+  const char* postgres;
+};
+
+void expect_translation(const Case& c) {
+  TranslationResult r = translate(c.oracle);
+  ASSERT_TRUE(r.ok()) << c.oracle << ": " << r.error.message;
+  EXPECT_EQ(r.translation.text, c.postgres) << c.oracle;
+}
+
+TEST(Translate, Expressions) {
+  const Case cases[] = {
+      {"SELECT SYSDATE FROM DUAL ", "SELECT oracompat.sysdate()"},
+      {"SELECT USER FROM DUAL", "SELECT upper(session_user)"},
+      {"SELECT 1 FROM DUAL WHERE 1 = 1", "SELECT 1 WHERE 1 = 1"},
+      {"SELECT d.dummy FROM t, dual d", "SELECT d.dummy FROM t, oracompat.dual d"},
+      {"SELECT vlm.state_id_generator_nc.currval FROM dual",
+       "SELECT currval('vlm.state_id_generator_nc')"},
+      {"SELECT \"Seq\".NEXTVAL FROM dual", "SELECT nextval('\"Seq\"')"},
+      {"SELECT a FROM t MINUS SELECT a FROM u", "SELECT a FROM t EXCEPT SELECT a FROM u"},
+      {"SELECT NVL(a, 0) FROM t", "SELECT COALESCE(a, 0) FROM t"},
+      {"SELECT TO_CHAR(a), TO_CHAR(d, 'YYYY') FROM t", "SELECT oracle.to_char(a), TO_CHAR(d, 'YYYY') FROM t"},
+      {"SELECT TO_DATE('2001-02-03', 'YYYY-MM-DD') FROM dual",
+       "SELECT oracle.to_date('2001-02-03', 'YYYY-MM-DD')"},
+      {"SELECT DECODE(a, 1, 'one', b, 'bee', 'other') FROM t",
+       "SELECT CASE WHEN (a) = ( 1) THEN 'one' WHEN (a) IS NOT DISTINCT FROM ( b) THEN 'bee' ELSE 'other' END FROM t"},
+      {"SELECT DECODE(a, 1, DECODE(b, 2, 'x')) FROM t",
+       "SELECT CASE WHEN (a) = ( 1) THEN CASE WHEN (b) = ( 2) THEN 'x' END END FROM t"},
+      {"INSERT INTO t VALUES ('', 'x''y', N'')", "INSERT INTO t VALUES (NULL, 'x''y', NULL)"},
+      {"SELECT /*+ INDEX(t t_ix) */ a FROM t", "SELECT /*+ INDEX(t t_ix) */ a FROM t"},
+      {"SELECT a -- the key\nFROM t", "SELECT a -- the key\nFROM t"},
+      {"SELECT a FROM t WHERE b = 1 FOR UPDATE NOWAIT", "SELECT a FROM t WHERE b = 1 FOR UPDATE NOWAIT"},
+      {"SELECT a FROM t FOR UPDATE OF t.a, t.b WAIT 5", "SELECT a FROM t FOR UPDATE OF t, t"},
+      {"SELECT a FROM t FOR UPDATE OF a NOWAIT", "SELECT a FROM t FOR UPDATE NOWAIT"},
+      // Names PostgreSQL reserves and quoted upper-case names.
+      {"SELECT fetch, t.offset FROM \"STATES\" t", "SELECT \"fetch\", t.\"offset\" FROM states t"},
+      {"SELECT \"Mixed\", \"USER\" FROM t", "SELECT \"Mixed\", \"user\" FROM t"},
+      {"UPDATE versions outer SET a = (SELECT inner.a FROM versions inner WHERE outer.n = inner.n)",
+       "UPDATE versions \"outer\" SET a = (SELECT \"inner\".a FROM versions \"inner\" WHERE \"outer\".n = \"inner\".n)"},
+      {"SELECT a FROM t LEFT OUTER JOIN u ON t.k = u.k", "SELECT a FROM t LEFT OUTER JOIN u ON t.k = u.k"},
+  };
+  for (const Case& c : cases) expect_translation(c);
+}
+
+TEST(Translate, Rownum) {
+  const Case cases[] = {
+      {"SELECT a FROM t WHERE ROWNUM <= 10", "SELECT a FROM t LIMIT 10"},
+      {"SELECT a FROM t WHERE b = 1 AND ROWNUM < 3 ORDER BY a", "SELECT a FROM t WHERE b = 1 ORDER BY a LIMIT 2"},
+      {"SELECT a FROM t WHERE ROWNUM = 1 AND b = 2", "SELECT a FROM t WHERE b = 2 LIMIT 1"},
+      {"SELECT a FROM t WHERE ROWNUM <= :n FOR UPDATE", "SELECT a FROM t LIMIT $1 FOR UPDATE"},
+      {"SELECT x FROM (SELECT a x FROM t WHERE ROWNUM <= 2) s", "SELECT x FROM (SELECT a x FROM t LIMIT 2) s"},
+      {"INSERT INTO v SELECT name, ROWNUM FROM w", "INSERT INTO v SELECT name, row_number() OVER () FROM w"},
+      {"UPDATE versions SET version_id = ROWNUM",
+       "UPDATE versions SET version_id = rownum_.n FROM (SELECT versions.ctid AS row_ctid, row_number() OVER () "
+       "AS n FROM versions ) rownum_ WHERE versions.ctid = rownum_.row_ctid"},
+      {"UPDATE vlm.versions v SET id = ROWNUM WHERE v.id IS NULL",
+       "UPDATE vlm.versions v SET id = rownum_.n FROM (SELECT v.ctid AS row_ctid, row_number() OVER () AS n "
+       "FROM vlm.versions v WHERE v.id IS NULL ) rownum_ WHERE v.ctid = rownum_.row_ctid"},
+  };
+  for (const Case& c : cases) expect_translation(c);
+}
+
+TEST(Translate, OuterJoins) {
+  const Case cases[] = {
+      {"SELECT b.x, t.y FROM tab t, bus b WHERE t.k = b.k(+)",
+       "SELECT b.x, t.y FROM tab t LEFT JOIN bus b ON ( t.k = b.k)"},
+      {"SELECT COUNT(*) FROM l a, r b WHERE a.srid = b.srid (+) AND a.srid = (SELECT srid FROM l WHERE id = 1)",
+       "SELECT COUNT(*) FROM l a LEFT JOIN r b ON ( a.srid = b.srid) WHERE a.srid = (SELECT srid FROM l WHERE id = 1)"},
+      // The preserved table comes first whatever the FROM order; range forms.
+      {"SELECT 1 FROM a asec, d dsec WHERE dsec.id = asec.id(+) AND dsec.at <= asec.st(+) AND dsec.k BETWEEN 1 AND 2",
+       "SELECT 1 FROM d dsec LEFT JOIN a asec ON ( dsec.id = asec.id AND dsec.at <= asec.st) WHERE dsec.k BETWEEN 1 AND 2"},
+      {"SELECT 1 FROM a, b, c WHERE a.k = b.k(+) AND b.j = c.j(+) AND c.z(+) = 'Z'",
+       "SELECT 1 FROM a LEFT JOIN b ON ( a.k = b.k) LEFT JOIN c ON ( b.j = c.j AND c.z = 'Z')"},
+      {"SELECT 1 FROM a, b, c WHERE a.k = c.k AND a.k = b.k(+)",
+       "SELECT 1 FROM a CROSS JOIN c LEFT JOIN b ON ( a.k = b.k) WHERE a.k = c.k"},
+  };
+  for (const Case& c : cases) expect_translation(c);
+}
+
+TEST(Translate, Definitions) {
+  const Case cases[] = {
+      {"CREATE TABLE t (a NUMBER(10), b INTEGER, c NUMBER, d NUMBER(12,3), e NUMBER(*,2), f VARCHAR2(32 BYTE), "
+       "g CHAR, h DATE, i SMALLINT)",
+       "CREATE TABLE t (a numeric(10), b numeric(38), c numeric, d numeric(12,3), e numeric(38,2), f varchar(32), "
+       "g char(1), h timestamp(0), i numeric(38))"},
+      {"CREATE TABLE t (a FLOAT(64), b NVARCHAR2(100), c LONG RAW, d BLOB, e CLOB, f NCLOB, g RAW(16), "
+       "h NCHAR(2), i FLOAT)",
+       "CREATE TABLE t (a numeric, b varchar(100), c bytea, d bytea, e text, f text, g bytea, h char(2), "
+       "i numeric);\nSELECT oracompat.declare_column_types('t', ARRAY['a','b','c','d','e','f','g','h','i']::text[], "
+       "ARRAY['FLOAT(64)','NVARCHAR2(100)','LONG RAW','BLOB','CLOB','NCLOB','RAW(16)','NCHAR(2)','FLOAT(126)']"
+       "::text[])"},
+      {"CREATE TABLE vlm.dbtune (keyword VARCHAR2(32) NOT NULL, CONSTRAINT dbtune_uk UNIQUE (keyword) USING INDEX "
+       "PCTFREE 5 INITRANS 4 TABLESPACE users STORAGE (INITIAL 10M NEXT 1M)) PCTFREE 10 PCTUSED 40 INITRANS 2 "
+       "TABLESPACE users STORAGE (FREELISTS 4) NOLOGGING",
+       "CREATE TABLE vlm.dbtune (keyword varchar(32) NOT NULL, CONSTRAINT dbtune_uk UNIQUE (keyword))"},
+      {"CREATE TABLE t (a BLOB) LOB (a) STORE AS t_lob (TABLESPACE x ENABLE STORAGE IN ROW) LOGGING",
+       "CREATE TABLE t (a bytea);\nSELECT oracompat.declare_column_types('t', ARRAY['a']::text[], "
+       "ARRAY['BLOB']::text[])"},
+      {"CREATE TABLE s (t DATE DEFAULT SYSDATE, fetch INT)",
+       "CREATE TABLE s (t timestamp(0) DEFAULT oracompat.sysdate(), \"fetch\" numeric(38))"},
+      {"CREATE TABLE n (a, b) PCTFREE 5 AS SELECT a, b FROM o", "CREATE TABLE n (a, b) AS SELECT a, b FROM o"},
+      {"CREATE GLOBAL TEMPORARY TABLE g (a INTEGER)", "CREATE TEMPORARY TABLE g (a numeric(38)) ON COMMIT DELETE ROWS"},
+      {"CREATE GLOBAL TEMPORARY TABLE g (a INTEGER) ON COMMIT PRESERVE ROWS",
+       "CREATE TEMPORARY TABLE g (a numeric(38)) ON COMMIT PRESERVE ROWS"},
+      {"CREATE INDEX ix ON t(a)  PCTFREE 5 INITRANS 4 STORAGE (FREELISTS 4 INITIAL 10M) COMPUTE STATISTICS",
+       "CREATE INDEX ix ON t(a)"},
+      {"CREATE BITMAP INDEX ix ON t (a) NOLOGGING", "CREATE INDEX ix ON t (a)"},
+      {"CREATE SEQUENCE s MAXVALUE 4294967295 START WITH 5 NOCACHE ORDER",
+       "CREATE SEQUENCE s MAXVALUE 4294967295 START WITH 5"},
+      {"CREATE SEQUENCE s NOMAXVALUE NOMINVALUE NOCYCLE MAXVALUE 999999999999999999999999999 CACHE 20 NOORDER",
+       "CREATE SEQUENCE s NO MAXVALUE NO MINVALUE NO CYCLE MAXVALUE 9223372036854775807 CACHE 20"},
+      {"ALTER SEQUENCE s INCREMENT BY 100", "ALTER SEQUENCE s INCREMENT BY 100"},
+      {"ALTER TABLE t ADD (a INTEGER DEFAULT 0 NOT NULL, b FLOAT(64))",
+       "ALTER TABLE t ADD COLUMN a numeric(38) DEFAULT 0 NOT NULL, ADD COLUMN b numeric;\n"
+       "SELECT oracompat.declare_column_types('t', ARRAY['b']::text[], ARRAY['FLOAT(64)']::text[])"},
+      {"ALTER TABLE t ADD (s INTEGER NULL, CONSTRAINT fk FOREIGN KEY (s) REFERENCES r (s))",
+       "ALTER TABLE t ADD COLUMN s numeric(38) NULL, ADD CONSTRAINT fk FOREIGN KEY (s) REFERENCES r (s)"},
+      {"ALTER TABLE t ADD x INTEGER DEFAULT 0", "ALTER TABLE t ADD COLUMN x numeric(38) DEFAULT 0"},
+      {"ALTER TABLE t ADD CONSTRAINT u UNIQUE (a, b) USING INDEX TABLESPACE x",
+       "ALTER TABLE t ADD CONSTRAINT u UNIQUE (a, b)"},
+      {"ALTER TABLE t MODIFY (a NOT NULL)", "ALTER TABLE t ALTER COLUMN a SET NOT NULL"},
+      {"ALTER TABLE t MODIFY (a NULL, b DEFAULT 1)",
+       "ALTER TABLE t ALTER COLUMN a DROP NOT NULL, ALTER COLUMN b SET DEFAULT 1"},
+      {"ALTER TABLE t MODIFY (n varchar(160))",
+       "ALTER TABLE t ALTER COLUMN n TYPE varchar(160) USING n::varchar(160);\n"
+       "SELECT oracompat.declare_column_types('t', ARRAY['n']::text[], ARRAY[NULL]::text[])"},
+      {"ALTER TABLE t DROP (a, b)", "ALTER TABLE t DROP COLUMN a, DROP COLUMN b"},
+      {"ALTER TABLE t DROP PRIMARY KEY", "SELECT oracompat.drop_primary_key('t')"},
+      {"DROP TABLE t CASCADE CONSTRAINTS", "DROP TABLE t CASCADE"},
+      {"TRUNCATE TABLE x REUSE STORAGE", "TRUNCATE TABLE x"},
+      {"LOCK TABLE a, b IN SHARE UPDATE MODE NOWAIT", "LOCK TABLE a, b IN ROW SHARE MODE NOWAIT"},
+      {"LOCK TABLE VERSION IN EXCLUSIVE MODE NOWAIT", "LOCK TABLE VERSION IN EXCLUSIVE MODE NOWAIT"},
+      {"ANALYZE TABLE vlm.state_lineages COMPUTE STATISTICS", "ANALYZE vlm.state_lineages"},
+      {"ANALYZE TABLE t ESTIMATE STATISTICS SAMPLE 10 PERCENT", "ANALYZE t"},
+      {"ANALYZE INDEX vlm.IX ESTIMATE STATISTICS", "SELECT oracompat.analyze_index('vlm.IX')"},
+      {"BEGIN DBMS_STATS.GATHER_TABLE_STATS(ownname => 'VLM', tabname => :t); END;",
+       "CALL dbms_stats.gather_table_stats(ownname => 'VLM', tabname => $1)"},
+      {"ALTER SESSION SET SQL_TRACE = TRUE", "SET vlm_session.sql_trace = 'TRUE'"},
+      {"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'", "SET orafce.nls_date_format = 'YYYY-MM-DD'"},
+      {"RENAME a TO b", "ALTER TABLE a RENAME TO b"},
+  };
+  for (const Case& c : cases) expect_translation(c);
+}
+
+TEST(Translate, BindsNameEachParameterOnce) {
+  TranslationResult r = translate("UPDATE t SET a = :a, b = :B2 WHERE c = :A OR d = :1");
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.translation.text, "UPDATE t SET a = $1, b = $2 WHERE c = $1 OR d = $3");
+  EXPECT_EQ(r.translation.params, (std::vector<std::string>{"A", "B2", "1"}));
+  EXPECT_TRUE(r.translation.returning.empty());
+}
+
+TEST(Translate, ReturningIntoNamesOutputBinds) {
+  TranslationResult r = translate("INSERT INTO t (a) VALUES (:a) RETURNING b, c INTO :out_b, :Out_C");
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.translation.text, "INSERT INTO t (a) VALUES ($1) RETURNING b, c");
+  EXPECT_EQ(r.translation.params, std::vector<std::string>{"A"});
+  EXPECT_EQ(r.translation.returning, (std::vector<std::string>{"OUT_B", "OUT_C"}));
+  EXPECT_EQ(translate("DELETE FROM t RETURN a INTO :x").translation.text, "DELETE FROM t RETURNING a");
+}
+
+TEST(Translate, StatementTypes) {
+  struct TypeCase {
+    const char* sql;
+    StatementType type;
+    bool ddl;
+  };
+  const TypeCase cases[] = {
+      {"select 1 from dual", StatementType::Select, false},
+      {"(SELECT 1 FROM dual)", StatementType::Select, false},
+      {"/* c */ INSERT INTO t VALUES (1)", StatementType::Insert, false},
+      {"UPDATE t SET a = 1", StatementType::Update, false},
+      {"DELETE FROM t", StatementType::Delete, false},
+      {"CREATE TABLE t (a INTEGER)", StatementType::Create, true},
+      {"DROP TABLE t", StatementType::Drop, true},
+      {"ALTER TABLE t ADD (b INTEGER)", StatementType::Alter, true},
+      {"ALTER SESSION SET SQL_TRACE = FALSE", StatementType::Alter, false},
+      {"BEGIN NULL; END;", StatementType::Begin, false},
+      {"DECLARE x INTEGER; BEGIN NULL; END;", StatementType::Declare, false},
+      {"TRUNCATE TABLE t", StatementType::Unknown, true},
+      {"GRANT SELECT ON t TO PUBLIC", StatementType::Unknown, true},
+      {"ANALYZE TABLE t COMPUTE STATISTICS", StatementType::Unknown, true},
+      {"LOCK TABLE t IN EXCLUSIVE MODE", StatementType::Unknown, false},
+      {"COMMIT", StatementType::Unknown, false},
+  };
+  for (const TypeCase& c : cases) {
+    TranslationResult r = translate(c.sql);
+    ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error.message;
+    EXPECT_EQ(r.translation.type, c.type) << c.sql;
+    EXPECT_EQ(r.translation.ddl, c.ddl) << c.sql;
+  }
+}
+
+TEST(Translate, ErrorsAreOracles) {
+  struct ErrorCase {
+    const char* sql;
+    const char* message;
+  };
+  const ErrorCase cases[] = {
+      {"", "ORA-00900: invalid SQL statement"},
+      {"EXPLODE TABLE t", "ORA-00900: invalid SQL statement"},
+      {"SELECT 'abc FROM t", "ORA-01756: quoted string not properly terminated"},
+      {"SELECT \"abc FROM t", "ORA-01740: missing double quote in identifier"},
+      {"SELECT \"\" FROM t", "ORA-01741: illegal zero-length identifier"},
+      {"SELECT a /* open FROM t", "ORA-01742: comment not properly terminated"},
+      {"SELECT a FROM t;", "ORA-00911: invalid character"},
+      {"SELECT a FROM t; DROP TABLE t", "ORA-00933: SQL command not properly ended"},
+      {"SELECT a FROM t WHERE b = ?", "ORA-00911: invalid character"},
+      {"SELECT abcdefghijklmnopqrstuvwxyz12345 FROM t", "ORA-00972: identifier is too long"},
+      {"UPDATE t SET a = 1 RETURNING a", "ORA-00925: missing INTO keyword"},
+      {"UPDATE t SET a = 1 RETURNING a, b INTO :x", "ORA-00947: not enough values"},
+      {"SELECT 1 FROM a, b WHERE a.k = b.k(+) AND b.j = a.j(+)",
+       "ORA-01416: two tables cannot be outer-joined to each other"},
+      {"SELECT 1 FROM a, b WHERE a.k = b.k(+) OR a.j = 1",
+       "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
+      {"SELECT 1 FROM a, b WHERE k = j(+)", "ORA-00918: column ambiguously defined"},
+  };
+  for (const ErrorCase& c : cases) {
+    TranslationResult r = translate(c.sql);
+    EXPECT_FALSE(r.ok()) << c.sql;
+    EXPECT_EQ(r.error.message, c.message) << c.sql;
+  }
+}
+
+TEST(TranslationCache, TranslatesEachTextOnce) {
+  TranslationCache cache(2);
+  auto first = cache.get("SELECT 1 FROM dual");
+  EXPECT_EQ(cache.get("SELECT 1 FROM dual"), first);
+  EXPECT_EQ(first->translation.text, "SELECT 1");
+  cache.get("SELECT 2 FROM dual");
+  cache.get("SELECT 3 FROM dual");  // the least recently used entry leaves
+  EXPECT_NE(cache.get("SELECT 1 FROM dual"), first);
+  EXPECT_FALSE(cache.get("SELEC 1").get()->ok());
+}
+
+TEST(TranslationCache, SharedBetweenThreads) {
+  TranslationCache cache(8);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&cache, t] {
+      for (int i = 0; i < 200; ++i) {
+        std::string sql = "SELECT " + std::to_string((i + t) % 16) + " FROM dual";
+        auto r = cache.get(sql);
+        ASSERT_TRUE(r->ok());
+        EXPECT_EQ(r->translation.text, "SELECT " + std::to_string((i + t) % 16));
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+}
+
+}  // namespace
+}  // namespace vlmoci::sql

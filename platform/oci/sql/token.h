@@ -1,0 +1,66 @@
+// Tokens of an Oracle SQL text and the helpers the rewrite passes share.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vlmoci::sql {
+
+enum class TokenKind {
+  Word,         // keyword or unquoted identifier
+  QuotedName,   // "identifier", text without the quotes
+  String,       // 'literal' or N'literal', text as written
+  Number,
+  Bind,         // :name or :1, text is the name without the colon
+  Symbol,       // operator or punctuation
+  Comment,      // /* ... */, optimizer hints included
+  LineComment,  // -- ... up to the end of the line (not included)
+};
+
+struct Token {
+  TokenKind kind = TokenKind::Symbol;
+  std::string text;
+  std::string space;  // white space written before the token
+
+  // Case-insensitive comparison with an upper-case keyword.
+  bool is(std::string_view upper_word) const;
+  bool is_symbol(std::string_view symbol) const {
+    return kind == TokenKind::Symbol && text == symbol;
+  }
+  bool is_comment() const {
+    return kind == TokenKind::Comment || kind == TokenKind::LineComment;
+  }
+};
+
+using Tokens = std::vector<Token>;
+
+struct TokenizeError {
+  int code = 0;  // Oracle error number, 0 when the text was tokenized
+};
+
+// Splits a text into tokens; the text is rebuilt by `render`.
+TokenizeError tokenize(std::string_view text, Tokens& out);
+std::string render(const Tokens& tokens);
+
+std::string upper(std::string_view text);
+std::string lower(std::string_view text);
+
+Token word(std::string text, std::string space = " ");
+Token symbol(std::string text, std::string space = "");
+
+// Navigation over the tokens that are not comments. Indices run to
+// tokens.size(), which means "none".
+std::size_t next_code(const Tokens& tokens, std::size_t from);  // first at or after `from`
+std::size_t prev_code(const Tokens& tokens, std::size_t before);  // last before `before`
+// Index of the ")" matching the "(" at `open`, or tokens.size().
+std::size_t matching_paren(const Tokens& tokens, std::size_t open);
+// First token in [from, to) at parenthesis depth 0 that is the keyword.
+std::size_t find_top_level(const Tokens& tokens, std::size_t from, std::size_t to,
+                           std::string_view upper_word);
+// Splits [from, to) at the commas of depth 0 into [begin, end) ranges.
+std::vector<std::pair<std::size_t, std::size_t>> split_commas(const Tokens& tokens,
+                                                              std::size_t from, std::size_t to);
+
+}  // namespace vlmoci::sql

@@ -1,0 +1,225 @@
+#include "sql/translate.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "sql/passes.h"
+
+namespace vlmoci::sql {
+namespace {
+
+struct ErrorText {
+  int code;
+  const char* text;
+};
+
+constexpr ErrorText kErrorTexts[] = {
+    {900, "invalid SQL statement"},
+    {901, "invalid CREATE command"},
+    {902, "invalid datatype"},
+    {905, "missing keyword"},
+    {906, "missing left parenthesis"},
+    {907, "missing right parenthesis"},
+    {911, "invalid character"},
+    {913, "too many values"},
+    {925, "missing INTO keyword"},
+    {903, "invalid table name"},
+    {904, "invalid identifier"},
+    {918, "column ambiguously defined"},
+    {922, "missing or invalid option"},
+    {933, "SQL command not properly ended"},
+    {936, "missing expression"},
+    {947, "not enough values"},
+    {972, "identifier is too long"},
+    {1740, "missing double quote in identifier"},
+    {1741, "illegal zero-length identifier"},
+    {1742, "comment not properly terminated"},
+    {1756, "quoted string not properly terminated"},
+    {1416, "two tables cannot be outer-joined to each other"},
+    {1417, "a table may be outer joined to at most one other table"},
+    {1468, "a predicate may reference only one outer-joined table"},
+    {1719, "outer join operator (+) not allowed in operand of OR or IN"},
+};
+
+TranslationError error(int code) {
+  const char* text = "invalid SQL statement";
+  for (const ErrorText& e : kErrorTexts) {
+    if (e.code == code) text = e.text;
+  }
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "ORA-%05d: ", code);
+  return TranslationError{code, std::string(prefix) + text};
+}
+
+struct Kind {
+  StatementType type;
+  bool ddl;
+};
+
+// The statement's kind from its first words; false for an unknown statement.
+bool classify(const Tokens& tokens, Kind& kind) {
+  std::size_t first = next_code(tokens, 0);
+  while (first < tokens.size() && tokens[first].is_symbol("(")) first = next_code(tokens, first + 1);
+  if (first >= tokens.size()) return false;
+  const Token& t = tokens[first];
+  struct Entry {
+    const char* word;
+    StatementType type;
+    bool ddl;
+  };
+  static constexpr Entry kEntries[] = {
+      {"SELECT", StatementType::Select, false},  {"WITH", StatementType::Select, false},
+      {"INSERT", StatementType::Insert, false},  {"UPDATE", StatementType::Update, false},
+      {"DELETE", StatementType::Delete, false},  {"CREATE", StatementType::Create, true},
+      {"DROP", StatementType::Drop, true},       {"ALTER", StatementType::Alter, true},
+      {"BEGIN", StatementType::Begin, false},    {"DECLARE", StatementType::Declare, false},
+      {"TRUNCATE", StatementType::Unknown, true}, {"ANALYZE", StatementType::Unknown, true},
+      {"GRANT", StatementType::Unknown, true},   {"REVOKE", StatementType::Unknown, true},
+      {"RENAME", StatementType::Unknown, true},  {"COMMENT", StatementType::Unknown, true},
+      {"LOCK", StatementType::Unknown, false},   {"COMMIT", StatementType::Unknown, false},
+      {"ROLLBACK", StatementType::Unknown, false}, {"SAVEPOINT", StatementType::Unknown, false},
+      {"SET", StatementType::Unknown, false},
+  };
+  for (const Entry& e : kEntries) {
+    if (t.is(e.word)) {
+      kind = {e.type, e.ddl};
+      // ALTER SESSION changes settings only; Oracle does not commit for it.
+      std::size_t second = next_code(tokens, first + 1);
+      if (t.is("ALTER") && second < tokens.size() && tokens[second].is("SESSION")) kind.ddl = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool is_plsql(StatementType type) {
+  return type == StatementType::Begin || type == StatementType::Declare;
+}
+
+// An SQL statement must not end in ";" (a PL/SQL block must).
+int check_end(const Tokens& tokens, StatementType type) {
+  if (is_plsql(type)) return 0;
+  std::size_t last = prev_code(tokens, tokens.size());
+  if (last < tokens.size() && tokens[last].is_symbol(";")) return 911;
+  for (const Token& t : tokens) {
+    if (t.is_symbol(";")) return 933;
+  }
+  return 0;
+}
+
+// "FOR UPDATE OF t.c" locks table t; WAIT n has no counterpart and goes.
+void rewrite_for_update(Tokens& tokens) {
+  std::size_t update = tokens.size();
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+    std::size_t n = next_code(tokens, i + 1);
+    if (tokens[i].is("FOR") && n < tokens.size() && tokens[n].is("UPDATE")) update = n;
+  }
+  if (update == tokens.size()) return;
+  std::size_t of = next_code(tokens, update + 1);
+  if (of < tokens.size() && tokens[of].is("OF")) {
+    std::size_t end = of + 1;
+    while (end < tokens.size() && !tokens[end].is("NOWAIT") && !tokens[end].is("WAIT") &&
+           !tokens[end].is("SKIP")) {
+      ++end;
+    }
+    Tokens tables;
+    bool all_qualified = true;
+    for (auto [b, e] : split_commas(tokens, of + 1, end)) {
+      std::vector<std::size_t> names;
+      for (std::size_t k = b; k < e; ++k) {
+        if (!tokens[k].is_comment() && !tokens[k].is_symbol(".")) names.push_back(k);
+      }
+      if (names.size() < 2) {
+        all_qualified = false;
+        break;
+      }
+      if (!tables.empty()) tables.push_back(symbol(","));
+      Token table = tokens[names[names.size() - 2]];
+      table.space = " ";
+      tables.push_back(table);
+    }
+    auto erase_from = tokens.begin() + static_cast<std::ptrdiff_t>(all_qualified ? of + 1 : of);
+    tokens.erase(erase_from, tokens.begin() + static_cast<std::ptrdiff_t>(end));
+    if (all_qualified) {
+      tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(of + 1), tables.begin(), tables.end());
+    }
+  }
+  for (std::size_t i = update; i < tokens.size(); ++i) {
+    std::size_t n = next_code(tokens, i + 1);
+    if (tokens[i].is("WAIT") && n < tokens.size() && tokens[n].kind == TokenKind::Number) {
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                   tokens.begin() + static_cast<std::ptrdiff_t>(n + 1));
+      break;
+    }
+  }
+}
+
+// Binds into $1..$n, one parameter per distinct name.
+void number_binds(Tokens& tokens, std::vector<std::string>& params) {
+  for (Token& t : tokens) {
+    if (t.kind != TokenKind::Bind) continue;
+    auto found = std::find(params.begin(), params.end(), t.text);
+    std::size_t index = static_cast<std::size_t>(found - params.begin());
+    if (found == params.end()) params.push_back(t.text);
+    t.kind = TokenKind::Symbol;
+    t.text = "$" + std::to_string(index + 1);
+  }
+}
+
+}  // namespace
+
+TranslationResult translate(std::string_view oracle_sql) {
+  TranslationResult result;
+  Tokens tokens;
+  if (TokenizeError e = tokenize(oracle_sql, tokens); e.code != 0) {
+    result.error = error(e.code);
+    return result;
+  }
+  Kind kind{};
+  if (!classify(tokens, kind)) {
+    result.error = error(900);
+    return result;
+  }
+  if (int code = check_end(tokens, kind.type); code != 0) {
+    result.error = error(code);
+    return result;
+  }
+  Translation& out = result.translation;
+  out.type = kind.type;
+  out.ddl = kind.ddl;
+
+  std::vector<std::string> extra;
+  int code = 0;
+  if (is_plsql(kind.type)) {
+    // Blocks other than statistics calls pass unchanged but for their binds.
+    if (rewrite_dbms_stats_block(tokens)) tokens = rewrite_expressions(tokens);
+  } else {
+    switch (kind.type) {
+      case StatementType::Select:
+      case StatementType::Insert:
+      case StatementType::Update:
+      case StatementType::Delete:
+        code = strip_returning_into(tokens, out.returning);
+        if (code == 0) code = rewrite_outer_joins(tokens);
+        if (code == 0) {
+          tokens = rewrite_expressions(tokens);
+          code = rewrite_rownum(tokens, kind.type);
+        }
+        if (code == 0) rewrite_for_update(tokens);
+        break;
+      default:
+        code = rewrite_ddl(tokens, extra);
+        if (code == 0) tokens = rewrite_expressions(tokens);
+    }
+  }
+  if (code != 0) {
+    result.error = error(code);
+    return result;
+  }
+  number_binds(tokens, out.params);
+  out.text = render(tokens);
+  for (const std::string& statement : extra) out.text += ";\n" + statement;
+  return result;
+}
+
+}  // namespace vlmoci::sql
