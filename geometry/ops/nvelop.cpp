@@ -1,5 +1,6 @@
 /* Shape normalisation. */
 #include "ops/nvelop.h"
+#include "ops/same_point.h"
 
 #include "ops/point_util.h"
 

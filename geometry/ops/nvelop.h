@@ -15,10 +15,6 @@ extern "C" {
    the z and measure ranges. Does not set GK_EXTENT_FLAG: callers do. */
 GK_ERROR_CODE GksNvelop(GkShape *shape);
 
-/* 1 when two points of `shape` are equal in x, y and (with z values) z;
-   two separators are always equal. */
-int32_t GksSamePoint(const GkSysPoint *a, const GkSysPoint *b, const GkShape *shape);
-
 /* First point of the longest segment of a line or area shape, or null. */
 const GkSysPoint *GksLongestSegment(const GkShape *shape);
 
