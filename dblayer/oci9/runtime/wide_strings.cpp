@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utypes.h>
 
@@ -17,17 +18,17 @@ constexpr VL_ERROR_CODE kConversionError = -394; // "Codepage conversion error"
 constexpr VL_ERROR_CODE kNullArgument = -65;
 
 // The interface's units as ICU's and back.
-const UChar *icu(const uint16_t *text)
+const UChar *as_uchar(const uint16_t *text)
 {
   return reinterpret_cast<const UChar *>(text);
 }
 
-UChar *icu(uint16_t *text)
+UChar *as_uchar(uint16_t *text)
 {
   return reinterpret_cast<UChar *>(text);
 }
 
-uint16_t *units(const UChar *text)
+uint16_t *as_units(const UChar *text)
 {
   return const_cast<uint16_t *>(reinterpret_cast<const uint16_t *>(text));
 }
@@ -72,7 +73,7 @@ VL_ERROR_CODE map_case(CaseMapping mapping, const char *name, uint16_t *dest, in
     return kNullArgument;
   }
   UErrorCode error = U_ZERO_ERROR;
-  const int32_t needed = mapping(icu(dest), *capacity, icu(source), -1, "", &error);
+  const int32_t needed = mapping(as_uchar(dest), *capacity, as_uchar(source), -1, "", &error);
   if (error == U_BUFFER_OVERFLOW_ERROR || (U_SUCCESS(error) && needed >= *capacity)) {
     *capacity = needed + 1;
     return kBufferTooSmall;
@@ -120,44 +121,44 @@ uint16_t *VLS_wa_strchr(const uint16_t *text, char c)
   UChar32 code_point = 0;
   UErrorCode error = U_ZERO_ERROR;
   u_strToUTF32(&code_point, 1, nullptr, unit, 1, &error);
-  return units(u_strchr32(icu(text), code_point));
+  return as_units(u_strchr32(as_uchar(text), code_point));
 }
 
 uint16_t *VLS_wa_strstr(const uint16_t *text, const char *sub)
 {
   const Widened wide(sub, std::strlen(sub));
-  return wide.data() == nullptr ? nullptr : units(u_strstr(icu(text), wide.data()));
+  return wide.data() == nullptr ? nullptr : as_units(u_strstr(as_uchar(text), wide.data()));
 }
 
 uint16_t *VLS_wstrstr(const uint16_t *text, const uint16_t *sub)
 {
-  return units(u_strstr(icu(text), icu(sub)));
+  return as_units(u_strstr(as_uchar(text), as_uchar(sub)));
 }
 
 char *VLS_aw_strcpy(char *dest, const uint16_t *source)
 {
-  return u_austrcpy(dest, icu(source));
+  return u_austrcpy(dest, as_uchar(source));
 }
 
 uint16_t *VLS_wa_strcpy(uint16_t *dest, const char *source)
 {
-  return units(u_uastrcpy(icu(dest), source));
+  return as_units(u_uastrcpy(as_uchar(dest), source));
 }
 
 uint16_t *VLS_wa_strncpy(uint16_t *dest, const char *source, int32_t n)
 {
-  return units(u_uastrncpy(icu(dest), source, n));
+  return as_units(u_uastrncpy(as_uchar(dest), source, n));
 }
 
 uint16_t *VLS_wstrncpy(uint16_t *dest, const uint16_t *source, int32_t n)
 {
-  return units(u_strncpy(icu(dest), icu(source), n));
+  return as_units(u_strncpy(as_uchar(dest), as_uchar(source), n));
 }
 
 uint16_t *VLS_wa_strcat(uint16_t *dest, const char *source)
 {
   const Widened wide(source, std::strlen(source));
-  return wide.data() == nullptr ? nullptr : units(u_strcat(icu(dest), wide.data()));
+  return wide.data() == nullptr ? nullptr : as_units(u_strcat(as_uchar(dest), wide.data()));
 }
 
 uint16_t *VLS_wa_strncat(uint16_t *dest, const char *source, int32_t n)
@@ -166,74 +167,74 @@ uint16_t *VLS_wa_strncat(uint16_t *dest, const char *source, int32_t n)
   if (wide.data() == nullptr || wide.data()[0] == 0) {
     return nullptr;
   }
-  return units(u_strcat(icu(dest), wide.data()));
+  return as_units(u_strcat(as_uchar(dest), wide.data()));
 }
 
 uint16_t *VLS_wstrcat(uint16_t *dest, const uint16_t *source)
 {
-  return units(u_strcat(icu(dest), icu(source)));
+  return as_units(u_strcat(as_uchar(dest), as_uchar(source)));
 }
 
 uint16_t *VLS_wstrncat(uint16_t *dest, const uint16_t *source, int32_t n)
 {
-  return units(u_strncat(icu(dest), icu(source), n));
+  return as_units(u_strncat(as_uchar(dest), as_uchar(source), n));
 }
 
 int32_t VLS_wa_strcmp(const uint16_t *a, const char *b)
 {
   const Widened wide(b, std::strlen(b));
-  return wide.data() == nullptr ? -1 : u_strcmp(icu(a), wide.data());
+  return wide.data() == nullptr ? -1 : u_strcmp(as_uchar(a), wide.data());
 }
 
 int32_t VLS_wa_strncmp(const uint16_t *a, const char *b, int32_t n)
 {
   const Widened wide(b, counted(b, n));
-  return wide.data() == nullptr ? -1 : u_strncmp(icu(a), wide.data(), n);
+  return wide.data() == nullptr ? -1 : u_strncmp(as_uchar(a), wide.data(), n);
 }
 
 int32_t VLS_wstrcmp(const uint16_t *a, const uint16_t *b)
 {
-  return u_strcmp(icu(a), icu(b));
+  return u_strcmp(as_uchar(a), as_uchar(b));
 }
 
 int32_t VLS_wstrncmp(const uint16_t *a, const uint16_t *b, int32_t n)
 {
-  return u_strncmp(icu(a), icu(b), n);
+  return u_strncmp(as_uchar(a), as_uchar(b), n);
 }
 
 int32_t VLS_wa_strcasecmp(const uint16_t *a, const char *b)
 {
   const Widened wide(b, std::strlen(b));
-  return wide.data() == nullptr ? -1 : u_strcasecmp(icu(a), wide.data(), U_FOLD_CASE_DEFAULT);
+  return wide.data() == nullptr ? -1 : u_strcasecmp(as_uchar(a), wide.data(), U_FOLD_CASE_DEFAULT);
 }
 
 int32_t VLS_wa_strncasecmp(const uint16_t *a, const char *b, int32_t n)
 {
   const Widened wide(b, counted(b, n));
   return wide.data() == nullptr ? -1
-                                : u_strncasecmp(icu(a), wide.data(), n, U_FOLD_CASE_DEFAULT);
+                                : u_strncasecmp(as_uchar(a), wide.data(), n, U_FOLD_CASE_DEFAULT);
 }
 
 int32_t VLS_wstrcasecmp(const uint16_t *a, const uint16_t *b)
 {
-  return u_strcasecmp(icu(a), icu(b), U_FOLD_CASE_DEFAULT);
+  return u_strcasecmp(as_uchar(a), as_uchar(b), U_FOLD_CASE_DEFAULT);
 }
 
 int32_t VLS_wstrncasecmp(const uint16_t *a, const uint16_t *b, int32_t n)
 {
-  return u_strncasecmp(icu(a), icu(b), n, U_FOLD_CASE_DEFAULT);
+  return u_strncasecmp(as_uchar(a), as_uchar(b), n, U_FOLD_CASE_DEFAULT);
 }
 
 uint16_t *VLS_wmemset(uint16_t *dest, uint16_t unit, int32_t n)
 {
-  return units(u_memset(icu(dest), static_cast<UChar>(unit), n));
+  return as_units(u_memset(as_uchar(dest), static_cast<UChar>(unit), n));
 }
 
 uint16_t *VLS_wa_memset(uint16_t *dest, char c, int32_t n)
 {
   UChar unit = 0;
   u_charsToUChars(&c, &unit, 1);
-  return units(u_memset(icu(dest), unit, n));
+  return as_units(u_memset(as_uchar(dest), unit, n));
 }
 
 VL_ERROR_CODE VLS_wstrtoUTF8(char *dest, int32_t *capacity, const uint16_t *source,
@@ -244,7 +245,7 @@ VL_ERROR_CODE VLS_wstrtoUTF8(char *dest, int32_t *capacity, const uint16_t *sour
   }
   UErrorCode error = U_ZERO_ERROR;
   int32_t length = 0;
-  u_strToUTF8(dest, *capacity, &length, icu(source), source_length, &error);
+  u_strToUTF8(dest, *capacity, &length, as_uchar(source), source_length, &error);
   return utf8_result(error, length, capacity);
 }
 
@@ -256,6 +257,6 @@ VL_ERROR_CODE VLS_wstrfromUTF8(uint16_t *dest, int32_t *capacity, const char *so
   }
   UErrorCode error = U_ZERO_ERROR;
   int32_t length = 0;
-  u_strFromUTF8(icu(dest), *capacity, &length, source, source_length, &error);
+  u_strFromUTF8(as_uchar(dest), *capacity, &length, source, source_length, &error);
   return utf8_result(error, length, capacity);
 }
