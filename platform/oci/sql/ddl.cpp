@@ -186,7 +186,7 @@ Tokens column_definition(const Tokens& tokens, Range r, std::vector<Declared>* d
 Tokens declare_statement(const std::string& table, const std::vector<Declared>& declared) {
   const std::vector<Declared>& kept = declared;
   Tokens out{word("SELECT", ""), word("oracompat.declare_column_types"), symbol("("), literal(table),
-             symbol(","), word("ARRAY"), symbol("[")};
+             symbol("::regclass"), symbol(","), word("ARRAY"), symbol("[")};
   for (std::size_t k = 0; k < kept.size(); ++k) {
     if (k > 0) out.push_back(symbol(","));
     out.push_back(literal(kept[k].column));

@@ -10,15 +10,15 @@ CREATE TABLE IF NOT EXISTS oracompat.column_type (
 GRANT SELECT ON oracompat.column_type TO PUBLIC;
 
 -- Records (or, for a NULL type, forgets) the Oracle declarations of columns
--- of a table that the session's user owns.
-CREATE OR REPLACE FUNCTION oracompat.declare_column_types(table_name text, column_names text[],
+-- of a table that the session's user owns. The caller names the table as a
+-- regclass so that it is found on the caller's search path.
+CREATE OR REPLACE FUNCTION oracompat.declare_column_types(table_oid regclass, column_names text[],
                                                           oracle_types text[])
   RETURNS void
   LANGUAGE plpgsql SECURITY DEFINER
   SET search_path = pg_catalog, pg_temp
   AS $$
 DECLARE
-  table_oid oid := table_name::regclass;
   k int;
   column_number int2;
 BEGIN
@@ -41,8 +41,8 @@ BEGIN
   END LOOP;
 END
 $$;
-REVOKE ALL ON FUNCTION oracompat.declare_column_types(text, text[], text[]) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION oracompat.declare_column_types(text, text[], text[]) TO PUBLIC;
+REVOKE ALL ON FUNCTION oracompat.declare_column_types(regclass, text[], text[]) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION oracompat.declare_column_types(regclass, text[], text[]) TO PUBLIC;
 
 -- Dropped tables and columns take their records with them.
 CREATE OR REPLACE FUNCTION oracompat.forget_dropped_columns() RETURNS event_trigger

@@ -96,7 +96,7 @@ TEST(Translate, Definitions) {
       {"CREATE TABLE t (a FLOAT(64), b NVARCHAR2(100), c LONG RAW, d BLOB, e CLOB, f NCLOB, g RAW(16), "
        "h NCHAR(2), i FLOAT)",
        "CREATE TABLE t (a numeric, b varchar(100), c bytea, d bytea, e text, f text, g bytea, h char(2), "
-       "i numeric);\nSELECT oracompat.declare_column_types('t', ARRAY['a','b','c','d','e','f','g','h','i']::text[], "
+       "i numeric);\nSELECT oracompat.declare_column_types('t'::regclass, ARRAY['a','b','c','d','e','f','g','h','i']::text[], "
        "ARRAY['FLOAT(64)','NVARCHAR2(100)','LONG RAW','BLOB','CLOB','NCLOB','RAW(16)','NCHAR(2)','FLOAT(126)']"
        "::text[])"},
       {"CREATE TABLE vlm.dbtune (keyword VARCHAR2(32) NOT NULL, CONSTRAINT dbtune_uk UNIQUE (keyword) USING INDEX "
@@ -104,7 +104,7 @@ TEST(Translate, Definitions) {
        "TABLESPACE users STORAGE (FREELISTS 4) NOLOGGING",
        "CREATE TABLE vlm.dbtune (keyword varchar(32) NOT NULL, CONSTRAINT dbtune_uk UNIQUE (keyword))"},
       {"CREATE TABLE t (a BLOB) LOB (a) STORE AS t_lob (TABLESPACE x ENABLE STORAGE IN ROW) LOGGING",
-       "CREATE TABLE t (a bytea);\nSELECT oracompat.declare_column_types('t', ARRAY['a']::text[], "
+       "CREATE TABLE t (a bytea);\nSELECT oracompat.declare_column_types('t'::regclass, ARRAY['a']::text[], "
        "ARRAY['BLOB']::text[])"},
       {"CREATE TABLE s (t DATE DEFAULT SYSDATE, fetch INT)",
        "CREATE TABLE s (t timestamp(0) DEFAULT oracompat.sysdate(), \"fetch\" numeric(38))"},
@@ -122,7 +122,7 @@ TEST(Translate, Definitions) {
       {"ALTER SEQUENCE s INCREMENT BY 100", "ALTER SEQUENCE s INCREMENT BY 100"},
       {"ALTER TABLE t ADD (a INTEGER DEFAULT 0 NOT NULL, b FLOAT(64))",
        "ALTER TABLE t ADD COLUMN a numeric(38) DEFAULT 0 NOT NULL, ADD COLUMN b numeric;\n"
-       "SELECT oracompat.declare_column_types('t', ARRAY['b']::text[], ARRAY['FLOAT(64)']::text[])"},
+       "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['b']::text[], ARRAY['FLOAT(64)']::text[])"},
       {"ALTER TABLE t ADD (s INTEGER NULL, CONSTRAINT fk FOREIGN KEY (s) REFERENCES r (s))",
        "ALTER TABLE t ADD COLUMN s numeric(38) NULL, ADD CONSTRAINT fk FOREIGN KEY (s) REFERENCES r (s)"},
       {"ALTER TABLE t ADD x INTEGER DEFAULT 0", "ALTER TABLE t ADD COLUMN x numeric(38) DEFAULT 0"},
@@ -133,7 +133,7 @@ TEST(Translate, Definitions) {
        "ALTER TABLE t ALTER COLUMN a DROP NOT NULL, ALTER COLUMN b SET DEFAULT 1"},
       {"ALTER TABLE t MODIFY (n varchar(160))",
        "ALTER TABLE t ALTER COLUMN n TYPE varchar(160) USING n::varchar(160);\n"
-       "SELECT oracompat.declare_column_types('t', ARRAY['n']::text[], ARRAY[NULL]::text[])"},
+       "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['n']::text[], ARRAY[NULL]::text[])"},
       {"ALTER TABLE t DROP (a, b)", "ALTER TABLE t DROP COLUMN a, DROP COLUMN b"},
       {"ALTER TABLE t DROP PRIMARY KEY", "SELECT oracompat.drop_primary_key('t')"},
       {"DROP TABLE t CASCADE CONSTRAINTS", "DROP TABLE t CASCADE"},
