@@ -1,0 +1,36 @@
+// Oracle's description of a column (type code, size, precision, scale,
+// nullability, character set form) from the PostgreSQL column behind it.
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <string>
+#include <string_view>
+
+#include "oci.h"
+
+namespace vlmoci {
+
+struct ColumnDescription {
+  std::string name;  // as Oracle shows it
+  ub2 data_type = SQLT_CHR;
+  ub2 data_size = 0;
+  sb2 precision = 0;
+  sb1 scale = 0;
+  ub1 nullable = 1;
+  ub1 charset_form = 0;  // 0 for columns that hold no characters
+  ub2 charset_id = 0;
+};
+
+// What the database knows of a table column beyond its PostgreSQL type.
+struct TableColumn {
+  bool not_null = false;
+  std::string oracle_type;  // the Oracle declaration ("FLOAT(126)"), empty when not recorded
+};
+
+// The description of a select-list item or table column. `column` is null
+// for an expression.
+ColumnDescription describe_column(std::string_view postgres_name, Oid type, int type_modifier,
+                                  const TableColumn* column);
+
+}  // namespace vlmoci

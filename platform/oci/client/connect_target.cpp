@@ -1,0 +1,86 @@
+#include "client/connect_target.h"
+
+#include <libpq-fe.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+namespace vlmoci {
+namespace {
+
+std::string trim(std::string_view text) {
+  auto begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return {};
+  auto end = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(begin, end - begin + 1));
+}
+
+bool same_alias(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool from_environment(std::string_view alias, std::string& conninfo) {
+  std::string variable = "VLM_PGCONNECT_";
+  for (char c : alias) {
+    variable += std::isalnum(static_cast<unsigned char>(c))
+                    ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                    : '_';
+  }
+  const char* value = std::getenv(variable.c_str());
+  if (!value) return false;
+  conninfo = value;
+  return true;
+}
+
+bool from_file(std::string_view alias, std::string& conninfo) {
+  const char* home = std::getenv("VLMHOME");
+  if (!home || !*home) return false;
+  std::ifstream file(std::string(home) + "/etc/pgconnect.conf");
+  std::string line;
+  while (std::getline(file, line)) {
+    line = line.substr(0, line.find('#'));
+    auto equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    if (same_alias(trim(line.substr(0, equals)), alias)) {
+      conninfo = trim(line.substr(equals + 1));
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+OraError resolve_connect_string(std::string_view connect_string, ConnectTarget& target) {
+  target.settings.clear();
+  std::string alias = trim(connect_string);
+  if (alias.empty()) return {};
+
+  std::string conninfo;
+  if (!from_environment(alias, conninfo) && !from_file(alias, conninfo)) {
+    return ora_error(12154);
+  }
+  char* message = nullptr;
+  std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(
+      PQconninfoParse(conninfo.c_str(), &message), PQconninfoFree);
+  if (message) PQfreemem(message);
+  if (!options) return ora_error(12154);
+  for (auto* option = options.get(); option->keyword; ++option) {
+    if (!option->val) continue;
+    std::string_view keyword = option->keyword;
+    if (keyword == "password" || keyword == "user") return ora_error(12154);
+    target.settings.emplace_back(option->keyword, option->val);
+  }
+  return {};
+}
+
+}  // namespace vlmoci

@@ -1,0 +1,150 @@
+#include "client/connection.h"
+
+#include <string>
+
+#include "client/pg_errors.h"
+#include "client/pg_result.h"
+
+namespace vlmoci {
+namespace {
+
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+OraError connect_error(PGconn* pg) {
+  std::string_view message = pg ? PQerrorMessage(pg) : "";
+  if (contains(message, "authentication failed") || contains(message, "no password supplied") ||
+      (contains(message, "role \"") && contains(message, "does not exist")) ||
+      contains(message, "not permitted to log in")) {
+    return ora_error(1017);
+  }
+  return ora_error(12541);
+}
+
+constexpr const char* kSessionSetup =
+    "SET datestyle = 'ISO, YMD'; SET timezone = 'UTC'; "
+    "SELECT CASE WHEN to_regclass('oracompat.column_type') IS NULL THEN false "
+    "ELSE has_table_privilege('oracompat.column_type', 'SELECT') END";
+
+}  // namespace
+
+Connection::Connection(PGconn* pg) : pg_(pg) {}
+
+Connection::~Connection() { PQfinish(pg_); }
+
+OraError Connection::open(const ConnectTarget& target, const Login& login,
+                          std::shared_ptr<Connection>& out) {
+  std::vector<const char*> keywords, values;
+  for (const auto& [keyword, value] : target.settings) {
+    keywords.push_back(keyword.c_str());
+    values.push_back(value.c_str());
+  }
+  if (!login.external) {
+    keywords.push_back("user");
+    values.push_back(login.role.c_str());
+    keywords.push_back("password");
+    values.push_back(login.password.c_str());
+  }
+  keywords.push_back("client_encoding");
+  values.push_back("UTF8");
+  keywords.push_back("application_name");
+  values.push_back("vlmoci");
+  keywords.push_back(nullptr);
+  values.push_back(nullptr);
+
+  PGconn* pg = PQconnectdbParams(keywords.data(), values.data(), 0);
+  if (!pg || PQstatus(pg) != CONNECTION_OK) {
+    OraError error = connect_error(pg);
+    PQfinish(pg);
+    return error;
+  }
+  std::shared_ptr<Connection> connection(new Connection(pg));
+
+  if (login.external && !login.role.empty()) {
+    char* role = PQescapeIdentifier(pg, login.role.c_str(), login.role.size());
+    if (!role) return ora_error(1017);
+    std::string sql = std::string("SET SESSION AUTHORIZATION ") + role;
+    PQfreemem(role);
+    if (!connection->run(sql).ok()) return ora_error(1017);
+  }
+
+  Result setup(PQexec(pg, kSessionSetup));
+  if (PQresultStatus(setup.get()) != PGRES_TUPLES_OK) return ora_error_from_result(setup.get());
+  connection->has_column_types_ = std::string_view(PQgetvalue(setup.get(), 0, 0)) == "t";
+  out = std::move(connection);
+  return {};
+}
+
+bool Connection::lost() { return lost_reported_ || PQstatus(pg_) == CONNECTION_BAD; }
+
+OraError Connection::lost_error() {
+  if (lost_reported_) return ora_error(3114);
+  lost_reported_ = true;
+  in_transaction = false;
+  return ora_error(3113);
+}
+
+OraError Connection::run(std::string_view sql) {
+  if (lost()) return lost_error();
+  std::string text(sql);
+  Result result(PQexec(pg_, text.c_str()));
+  auto status = PQresultStatus(result.get());
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return {};
+  if (PQstatus(pg_) == CONNECTION_BAD) return lost_error();
+  return ora_error_from_result(result.get(), text);
+}
+
+OraError Connection::commit() {
+  if (!in_transaction) return lost() ? lost_error() : OraError{};
+  OraError error = run("COMMIT");
+  in_transaction = false;
+  return error;
+}
+
+OraError Connection::rollback() {
+  if (!in_transaction) return lost() ? lost_error() : OraError{};
+  OraError error = run("ROLLBACK");
+  in_transaction = false;
+  return error;
+}
+
+std::string Connection::new_statement_name() {
+  return "vlm_" + std::to_string(++next_statement_);
+}
+
+const TableColumn* Connection::table_column(Oid table, int attribute) {
+  auto found = tables_.find(table);
+  if (found == tables_.end()) {
+    std::string query =
+        has_column_types_
+            ? "SELECT a.attnum, a.attnotnull, coalesce(c.oracle_type, '') FROM pg_attribute a "
+              "LEFT JOIN oracompat.column_type c ON c.relid = a.attrelid AND c.attnum = a.attnum "
+            : "SELECT a.attnum, a.attnotnull, '' FROM pg_attribute a ";
+    query += "WHERE a.attrelid = " + std::to_string(table) +
+             " AND a.attnum > 0 AND NOT a.attisdropped";
+    // Inside a transaction a failure must not abort it.
+    if (in_transaction) query = "SAVEPOINT vlm_describe; " + query + "; RELEASE SAVEPOINT vlm_describe";
+    if (lost() || !PQsendQuery(pg_, query.c_str())) return nullptr;
+    std::map<int, TableColumn> columns;
+    bool failed = false;
+    while (Result result{PQgetResult(pg_)}) {
+      auto status = PQresultStatus(result.get());
+      if (status == PGRES_FATAL_ERROR) failed = true;
+      if (status != PGRES_TUPLES_OK) continue;
+      for (int row = 0; row < PQntuples(result.get()); ++row) {
+        columns[std::stoi(PQgetvalue(result.get(), row, 0))] =
+            TableColumn{*PQgetvalue(result.get(), row, 1) == 't', PQgetvalue(result.get(), row, 2)};
+      }
+    }
+    if (failed) {
+      if (in_transaction) run("ROLLBACK TO SAVEPOINT vlm_describe; RELEASE SAVEPOINT vlm_describe");
+      return nullptr;
+    }
+    found = tables_.emplace(table, std::move(columns)).first;
+  }
+  auto column = found->second.find(attribute);
+  return column == found->second.end() ? nullptr : &column->second;
+}
+
+}  // namespace vlmoci

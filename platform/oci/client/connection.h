@@ -1,0 +1,77 @@
+// One PostgreSQL connection behind an Oracle session: its transaction
+// state, the server-side statements it holds and what it has learnt of
+// table columns.
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "client/column_describe.h"
+#include "client/connect_target.h"
+#include "client/ora_error.h"
+
+namespace vlmoci {
+
+struct Login {
+  std::string role;      // PostgreSQL role
+  std::string password;  // empty for an external login
+  bool external = false;
+};
+
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  // Connects and prepares the session (date style, encoding). An external
+  // login uses the libpq environment's own user and then, when a role is
+  // named, becomes that role (the environment's user must be allowed to).
+  static OraError open(const ConnectTarget& target, const Login& login,
+                       std::shared_ptr<Connection>& out);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  PGconn* pg() const { return pg_; }
+
+  // Lost connections: ORA-03113 for the call that finds it gone, ORA-03114
+  // for every call after.
+  bool lost();
+  OraError lost_error();
+
+  // Runs a simple query (one or more statements); the error of a failure.
+  OraError run(std::string_view sql);
+
+  // Oracle's transaction: opened by the first statement, ended by commit,
+  // rollback or DDL.
+  bool in_transaction = false;
+  OraError commit();
+  OraError rollback();
+
+  // Names of server-side prepared statements; a name given back is
+  // deallocated with the next statement sent.
+  std::string new_statement_name();
+  void release_statement(std::string name) { released_.push_back(std::move(name)); }
+  std::vector<std::string>& released_statements() { return released_; }
+
+  // The columns of a table by attribute number, read once per table and
+  // forgotten after DDL.
+  const TableColumn* table_column(Oid table, int attribute);
+  void forget_tables() { tables_.clear(); }
+
+ private:
+  explicit Connection(PGconn* pg);
+
+  PGconn* pg_;
+  bool lost_reported_ = false;
+  bool has_column_types_ = false;
+  uint64_t next_statement_ = 0;
+  std::vector<std::string> released_;
+  std::unordered_map<Oid, std::map<int, TableColumn>> tables_;
+};
+
+}  // namespace vlmoci

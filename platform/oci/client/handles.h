@@ -1,0 +1,128 @@
+// The records behind the OCI handles.
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/column_describe.h"
+#include "client/connect_target.h"
+#include "client/connection.h"
+#include "client/host_buffer.h"
+#include "client/ora_error.h"
+#include "client/pg_result.h"
+#include "oci.h"
+#include "sql/translate.h"
+
+namespace vlmoci {
+
+// Every handle starts with this header; calls check it before use.
+struct HandleHeader {
+  static constexpr uint32_t kAlive = 0x4F434948;  // "OCIH"
+  uint32_t magic = kAlive;
+  ub4 type;
+  explicit HandleHeader(ub4 handle_type) : type(handle_type) {}
+};
+
+// Checks that a pointer is a live handle of the given type.
+template <typename Handle>
+Handle* checked(const void* pointer, ub4 type) {
+  auto* handle = static_cast<Handle*>(const_cast<void*>(pointer));
+  if (!handle || handle->header.magic != HandleHeader::kAlive || handle->header.type != type) {
+    return nullptr;
+  }
+  return handle;
+}
+
+}  // namespace vlmoci
+
+struct OCIEnv {
+  vlmoci::HandleHeader header{OCI_HTYPE_ENV};
+  ub4 mode = OCI_DEFAULT;
+};
+
+struct OCIError {
+  vlmoci::HandleHeader header{OCI_HTYPE_ERROR};
+  OCIEnv* env = nullptr;
+  vlmoci::OraError last;
+};
+
+struct OCIServer {
+  vlmoci::HandleHeader header{OCI_HTYPE_SERVER};
+  OCIEnv* env = nullptr;
+  bool attached = false;
+  vlmoci::ConnectTarget target;
+  std::shared_ptr<vlmoci::Connection> connection;  // made by the session begin
+};
+
+struct OCISession {
+  vlmoci::HandleHeader header{OCI_HTYPE_SESSION};
+  OCIEnv* env = nullptr;
+  std::string user;
+  std::string password;  // wiped as soon as the session has begun
+  OCIServer* server = nullptr;  // while the session is active
+  ~OCISession();
+};
+
+struct OCISvcCtx {
+  vlmoci::HandleHeader header{OCI_HTYPE_SVCCTX};
+  OCIEnv* env = nullptr;
+  OCIServer* server = nullptr;
+  OCISession* session = nullptr;
+};
+
+struct OCIBind {
+  vlmoci::HandleHeader header{OCI_HTYPE_BIND};
+  std::string name;  // upper case, no colon; "1" for ":1"
+  vlmoci::HostBuffer buffer;
+  sb4 max_data_size = 0;
+};
+
+struct OCIDefine {
+  vlmoci::HandleHeader header{OCI_HTYPE_DEFINE};
+  vlmoci::HostBuffer buffer;
+};
+
+// A describe result: one column, or a table with its column list.
+struct OCIParam {
+  vlmoci::HandleHeader header{OCI_DTYPE_PARAM};
+  ub1 kind = OCI_PTYPE_COL;  // OCI_PTYPE_COL, OCI_PTYPE_TABLE, OCI_PTYPE_VIEW or OCI_PTYPE_LIST
+  vlmoci::ColumnDescription column;              // for a column
+  std::vector<std::unique_ptr<OCIParam>> items;  // for a table: its list; for a list: columns
+};
+
+struct OCIDescribe {
+  vlmoci::HandleHeader header{OCI_HTYPE_DESCRIBE};
+  OCIEnv* env = nullptr;
+  std::unique_ptr<OCIParam> object;
+};
+
+struct OCIStmt {
+  vlmoci::HandleHeader header{OCI_HTYPE_STMT};
+  OCIEnv* env = nullptr;
+
+  // Prepared text and its translation.
+  std::string oracle_sql;
+  std::shared_ptr<const vlmoci::sql::TranslationResult> translation;
+
+  std::vector<std::unique_ptr<OCIBind>> binds;
+  std::vector<std::unique_ptr<OCIDefine>> defines;  // by position - 1
+
+  // Server side of the statement.
+  std::weak_ptr<vlmoci::Connection> prepared_on;  // where `server_name` exists
+  std::string server_name;
+  std::vector<Oid> server_parameter_types;
+  ub4 executions = 0;
+
+  // Last execute.
+  std::weak_ptr<vlmoci::Connection> executed_on;
+  vlmoci::Result result;  // rows of a query, or the description of a describe-only execute
+  int next_row = 0;
+  ub4 row_count = 0;
+  bool fetchable = false;  // executed query with rows left to fetch
+  std::vector<std::unique_ptr<OCIParam>> select_list;  // made on first OCIParamGet
+
+  ~OCIStmt();
+};

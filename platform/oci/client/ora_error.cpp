@@ -1,0 +1,108 @@
+#include "client/ora_error.h"
+
+#include <algorithm>
+#include <iterator>
+#include <cstdio>
+#include <utility>
+
+namespace vlmoci {
+namespace {
+
+constexpr std::pair<int32_t, std::string_view> kMessages[] = {
+    {1, "unique constraint (%s) violated"},
+    {54, "resource busy and acquire with NOWAIT specified"},
+    {60, "deadlock detected while waiting for resource"},
+    {600, "internal error code, arguments: [%s]"},
+    {900, "invalid SQL statement"},
+    {904, "%s: invalid identifier"},
+    {911, "invalid character"},
+    {918, "column ambiguously defined"},
+    {920, "invalid relational operator"},
+    {932, "inconsistent datatypes"},
+    {933, "SQL command not properly ended"},
+    {936, "missing expression"},
+    {937, "not a single-group group function"},
+    {942, "table or view does not exist"},
+    {955, "name is already used by an existing object"},
+    {979, "not a GROUP BY expression"},
+    {1002, "fetch out of sequence"},
+    {1005, "null password given; logon denied"},
+    {1007, "variable not in select list"},
+    {1008, "not all variables bound"},
+    {1012, "not logged on"},
+    {1013, "user requested cancel of current operation"},
+    {1017, "invalid username/password; logon denied"},
+    {1031, "insufficient privileges"},
+    {1036, "illegal variable name/number"},
+    {1400, "cannot insert NULL into (%s)"},
+    {1401, "inserted value too large for column"},
+    {1403, "no data found"},
+    {1405, "fetched column value is NULL"},
+    {1406, "fetched column value was truncated"},
+    {1407, "cannot update (%s) to NULL"},
+    {1408, "such column list already indexed"},
+    {1418, "specified index does not exist"},
+    {1422, "exact fetch returns more than requested number of rows"},
+    {1427, "single-row subquery returns more than one row"},
+    {1426, "numeric overflow"},
+    {1430, "column being added already exists in table"},
+    {1438, "value larger than specified precision allowed for this column"},
+    {1453, "SET TRANSACTION must be first statement of transaction"},
+    {1455, "converting column overflows integer datatype"},
+    {1476, "divisor is equal to zero"},
+    {1722, "invalid number"},
+    {1843, "not a valid month"},
+    {1847, "day of month must be between 1 and last day of month"},
+    {1858, "a non-numeric character was found where a numeric was expected"},
+    {1861, "literal does not match format string"},
+    {1918, "user '%s' does not exist"},
+    {2289, "sequence does not exist"},
+    {2290, "check constraint (%s) violated"},
+    {2291, "integrity constraint (%s) violated - parent key not found"},
+    {2292, "integrity constraint (%s) violated - child record found"},
+    {2449, "unique/primary keys in table referenced by foreign keys"},
+    {3001, "unimplemented feature"},
+    {3113, "end-of-file on communication channel"},
+    {3114, "not connected to ORACLE"},
+    {3115, "unsupported network datatype or representation"},
+    {4043, "object %s does not exist"},
+    {6510, "PL/SQL: unhandled user-defined exception"},
+    {8002, "sequence %s.CURRVAL is not yet defined in this session"},
+    {8177, "can't serialize access for this transaction"},
+    {12154, "TNS:could not resolve service name"},
+    {12541, "TNS:no listener"},
+    {24315, "illegal attribute type"},
+    {24333, "zero iteration count"},
+    {24334, "no descriptor for this position"},
+    {24337, "statement handle not prepared"},
+    {24338, "statement handle not executed"},
+    {24345, "A Truncation or null fetch error occurred"},
+};
+
+std::string prefix(int32_t code) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "ORA-%05d: ", code < 0 ? -code : code);
+  return buffer;
+}
+
+}  // namespace
+
+std::string_view ora_message(int32_t code) {
+  auto found = std::find_if(std::begin(kMessages), std::end(kMessages),
+                            [code](const auto& entry) { return entry.first == code; });
+  return found == std::end(kMessages) ? std::string_view{} : found->second;
+}
+
+OraError ora_error(int32_t code, std::string_view argument) {
+  std::string message(ora_message(code));
+  if (auto slot = message.find("%s"); slot != std::string::npos) {
+    message.replace(slot, 2, argument);
+  }
+  return {code, prefix(code) + message};
+}
+
+OraError ora_error_text(int32_t code, std::string_view message) {
+  return {code, prefix(code) + std::string(message)};
+}
+
+}  // namespace vlmoci

@@ -1,0 +1,505 @@
+#include "client/statement.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "client/pg_errors.h"
+#include "client/pipeline.h"
+#include "client/value_out.h"
+
+namespace vlmoci {
+namespace {
+
+using sql::StatementType;
+
+constexpr const char* kSavepoint = "SAVEPOINT vlm_statement";
+constexpr const char* kRelease = "RELEASE SAVEPOINT vlm_statement";
+constexpr const char* kUndo = "ROLLBACK TO SAVEPOINT vlm_statement; RELEASE SAVEPOINT vlm_statement";
+
+sword fail(OCIError& error, OraError ora) {
+  error.last = std::move(ora);
+  return OCI_ERROR;
+}
+
+const sql::Translation& translation(const OCIStmt& s) { return s.translation->translation; }
+
+bool is_query(const OCIStmt& s) { return translation(s).type == StatementType::Select; }
+
+std::string upper_trimmed(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ';') break;
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  auto begin = out.find_first_not_of(" \t\r\n");
+  auto end = out.find_last_not_of(" \t\r\n");
+  return begin == std::string::npos ? std::string() : out.substr(begin, end - begin + 1);
+}
+
+enum class Control { None, Commit, Rollback };
+
+Control transaction_control(const OCIStmt& s) {
+  if (translation(s).type != StatementType::Unknown) return Control::None;
+  std::string text = upper_trimmed(translation(s).text);
+  if (text == "COMMIT" || text == "COMMIT WORK") return Control::Commit;
+  if (text == "ROLLBACK" || text == "ROLLBACK WORK") return Control::Rollback;
+  return Control::None;
+}
+
+std::string normalised_bind_name(std::string_view placeholder) {
+  if (!placeholder.empty() && placeholder.front() == ':') placeholder.remove_prefix(1);
+  std::string name(placeholder);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+OCIBind* find_bind(const OCIStmt& s, const std::string& name) {
+  for (const auto& bind : s.binds) {
+    if (bind->name == name) return bind.get();
+  }
+  return nullptr;
+}
+
+// The binds of the parameters and of the RETURNING outputs, or ORA-01008.
+OraError collect_binds(const OCIStmt& s, std::vector<OCIBind*>& inputs,
+                       std::vector<OCIBind*>& outputs) {
+  for (const auto& name : translation(s).params) {
+    OCIBind* bind = find_bind(s, name);
+    if (!bind) return ora_error(1008);
+    inputs.push_back(bind);
+  }
+  for (const auto& name : translation(s).returning) {
+    OCIBind* bind = find_bind(s, name);
+    if (!bind) return ora_error(1008);
+    outputs.push_back(bind);
+  }
+  return {};
+}
+
+std::vector<Oid> parameter_types(const std::vector<OCIBind*>& inputs) {
+  std::vector<Oid> types;
+  for (const OCIBind* bind : inputs) types.push_back(parameter_type(bind->buffer.type));
+  return types;
+}
+
+void clear_result(OCIStmt& s) {
+  s.result.reset();
+  s.select_list.clear();
+  s.next_row = 0;
+  s.row_count = 0;
+  s.fetchable = false;
+}
+
+// Sends DEALLOCATE for the statements the connection gave back.
+size_t send_releases(Connection& c, Pipeline& pipeline) {
+  for (const auto& name : c.released_statements()) pipeline.command("DEALLOCATE " + name);
+  return c.released_statements().size();
+}
+
+void read_releases(Connection& c, Pipeline& pipeline, size_t count) {
+  for (size_t i = 0; i < count; ++i) pipeline.next();
+  auto& released = c.released_statements();
+  released.erase(released.begin(), released.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+bool failed(const Result& result) {
+  if (!result) return true;
+  auto status = PQresultStatus(result.get());
+  return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
+}
+
+// Undoes a failed statement: the savepoint inside a transaction, or the
+// transaction this statement began.
+void undo_statement(Connection& c, bool began) {
+  if (began) {
+    c.run("ROLLBACK");
+    c.in_transaction = false;
+  } else {
+    c.run(kUndo);
+  }
+}
+
+OraError store_returning(const std::vector<OCIBind*>& outputs, const PGresult* result, ub4 row) {
+  bool has_row = PQntuples(result) > 0;
+  for (size_t column = 0; column < outputs.size(); ++column) {
+    auto col = static_cast<int>(column);
+    FieldValue value;
+    value.null = !has_row || PQgetisnull(result, 0, col);
+    if (!value.null) {
+      value.text = std::string_view(PQgetvalue(result, 0, col),
+                                    static_cast<size_t>(PQgetlength(result, 0, col)));
+      value.kind = value_kind(PQftype(result, col));
+    }
+    OraError error;
+    if (store_value(outputs[column]->buffer, row, value, error) == StoreOutcome::Failed) {
+      return error;
+    }
+  }
+  return {};
+}
+
+struct Outcome {
+  OraError error;
+  bool lost = false;
+  bool row_failed = false;  // an execution failed at `failed_row`
+  ub4 failed_row = 0;
+  ub4 rows = 0;  // rows processed
+};
+
+// The error of a failed command, unless an earlier one is already kept.
+void keep_error(Outcome& out, const Result& result, const sql::Translation& t) {
+  if (out.error.ok() && result && PQresultStatus(result.get()) == PGRES_FATAL_ERROR) {
+    out.error = ora_error_from_result(result.get(), t.text, t.type == StatementType::Update);
+  }
+}
+
+// One round trip: [BEGIN | SAVEPOINT] [PREPARE] EXECUTE per row [RELEASE] [COMMIT].
+Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
+                 const std::vector<OCIBind*>& outputs, ub4 rows, bool commit) {
+  Outcome out;
+  const auto& t = translation(s);
+  const bool query = is_query(s);
+  const std::vector<Oid> types = parameter_types(inputs);
+
+  std::vector<std::vector<ParameterValue>> values(rows, std::vector<ParameterValue>(inputs.size()));
+  for (ub4 row = 0; row < rows; ++row) {
+    for (size_t k = 0; k < inputs.size(); ++k) {
+      if (OraError e = read_bound_value(inputs[k]->buffer, row, values[row][k]); !e.ok()) {
+        out.error = e;
+        return out;
+      }
+    }
+  }
+
+  // A statement run more than once gets a server-side prepared statement.
+  const bool named = rows > 1 || s.executions > 0;
+  bool prepare = false;
+  if (named && (s.prepared_on.lock().get() != &c || s.server_parameter_types != types)) {
+    release_server_statement(s);
+    prepare = true;
+  }
+  const std::string name = prepare ? c.new_statement_name() : s.server_name;
+
+  Pipeline pipeline(c.pg());
+  const size_t releases = send_releases(c, pipeline);
+  const bool began = !c.in_transaction;
+  pipeline.command(began ? "BEGIN" : kSavepoint);
+  if (prepare) pipeline.prepare(name, t.text, types);
+  for (ub4 row = 0; row < rows; ++row) {
+    if (named) pipeline.execute_prepared(name, values[row]);
+    else pipeline.execute(t.text, types, values[row]);
+  }
+  if (!began) pipeline.command(kRelease);
+  if (commit) pipeline.command("COMMIT");
+  pipeline.sync();
+
+  read_releases(c, pipeline, releases);
+  Result opening = pipeline.next();
+  bool broken = !opening;
+  keep_error(out, opening, t);
+  if (prepare && !broken) {
+    Result prepared = pipeline.next();
+    broken = !prepared;
+    if (!broken && !failed(prepared)) {
+      s.server_name = name;
+      s.prepared_on = c.shared_from_this();
+      s.server_parameter_types = types;
+    }
+    keep_error(out, prepared, t);
+  }
+  for (ub4 row = 0; row < rows && !broken; ++row) {
+    Result result = pipeline.next();
+    broken = !result;
+    if (broken) break;
+    auto status = PQresultStatus(result.get());
+    if (status == PGRES_FATAL_ERROR && out.error.ok()) {
+      keep_error(out, result, t);
+      out.row_failed = true;
+      out.failed_row = row;
+    } else if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+      if (query) {
+        s.result = std::move(result);
+      } else {
+        out.rows += static_cast<ub4>(std::strtoul(PQcmdTuples(result.get()), nullptr, 10));
+        if (!outputs.empty() && out.error.ok()) {
+          if (OraError e = store_returning(outputs, result.get(), row); !e.ok()) out.error = e;
+        }
+      }
+    }
+  }
+  bool commit_failed = false;
+  if (!broken && !began) {
+    Result released = pipeline.next();
+    broken = !released;
+    keep_error(out, released, t);
+  }
+  if (!broken && commit) {
+    Result committed = pipeline.next();
+    broken = !committed;
+    commit_failed = committed && PQresultStatus(committed.get()) == PGRES_FATAL_ERROR;
+    keep_error(out, committed, t);
+  }
+  if (!broken) broken = !pipeline.next();  // the sync
+
+  if (broken || c.lost()) {
+    out.error = c.lost_error();
+    out.lost = true;
+  } else if (out.error.ok()) {
+    c.in_transaction = !commit;
+  } else if (commit_failed) {
+    c.in_transaction = false;  // a failed COMMIT ends the transaction
+  } else {
+    undo_statement(c, began);
+    if (began) c.in_transaction = false;
+  }
+  if (!out.error.ok() && query) s.result.reset();
+  return out;
+}
+
+sword execute_ddl(Connection& c, OCIStmt& s, OCIError& error) {
+  const auto& t = translation(s);
+  // COMMIT ends the open transaction; the statements of the DDL then run
+  // as one implicit transaction of their own.
+  std::string text = c.in_transaction ? "COMMIT; " + t.text : t.text;
+  OraError failure;
+  if (PQsendQuery(c.pg(), text.c_str())) {
+    while (Result result{PQgetResult(c.pg())}) {
+      if (failure.ok() && PQresultStatus(result.get()) == PGRES_FATAL_ERROR) {
+        failure = ora_error_from_result(result.get(), t.text);
+      }
+    }
+  }
+  c.in_transaction = false;
+  c.forget_tables();
+  if (c.lost()) return fail(error, c.lost_error());
+  if (!failure.ok()) return fail(error, failure);
+  return OCI_SUCCESS;
+}
+
+sword describe_only(Connection& c, OCIStmt& s, OCIError& error) {
+  const auto& t = translation(s);
+  std::vector<Oid> types;
+  for (const auto& name : t.params) {
+    const OCIBind* bind = find_bind(s, name);
+    types.push_back(bind ? parameter_type(bind->buffer.type) : 0);
+  }
+  const bool protect = c.in_transaction;
+  Pipeline pipeline(c.pg());
+  const size_t releases = send_releases(c, pipeline);
+  if (protect) pipeline.command(kSavepoint);
+  pipeline.prepare("", t.text, types);
+  pipeline.describe("");
+  if (protect) pipeline.command(kRelease);
+  pipeline.sync();
+
+  read_releases(c, pipeline, releases);
+  Outcome out;
+  bool broken = false;
+  if (protect) broken = !pipeline.next();
+  Result prepared = broken ? nullptr : pipeline.next();
+  broken = broken || !prepared;
+  keep_error(out, prepared, t);
+  Result described = broken ? nullptr : pipeline.next();
+  broken = broken || !described;
+  keep_error(out, described, t);
+  if (protect && !broken) broken = !pipeline.next();
+  if (!broken) broken = !pipeline.next();
+
+  if (broken || c.lost()) return fail(error, c.lost_error());
+  if (!out.error.ok()) {
+    if (protect) c.run(kUndo);
+    return fail(error, out.error);
+  }
+  s.result = std::move(described);
+  return OCI_SUCCESS;
+}
+
+}  // namespace
+
+void release_server_statement(OCIStmt& s) {
+  if (auto connection = s.prepared_on.lock(); connection && !s.server_name.empty()) {
+    connection->release_statement(std::move(s.server_name));
+  }
+  s.server_name.clear();
+  s.prepared_on.reset();
+}
+
+OraError prepare_statement(OCIStmt& s, std::string_view oracle_sql) {
+  auto translated = sql::shared_translation_cache().get(oracle_sql);
+  if (!translated->ok()) {
+    return OraError{translated->error.code, translated->error.message};
+  }
+  if (!s.translation || s.oracle_sql != oracle_sql) {
+    release_server_statement(s);
+    s.binds.clear();
+    s.defines.clear();
+    s.executions = 0;
+    s.oracle_sql = oracle_sql;
+  }
+  clear_result(s);
+  s.translation = std::move(translated);
+  return {};
+}
+
+sword execute_statement(Connection& c, OCIStmt& s, OCIError& error, ub4 iterations, ub4 mode) {
+  if (!s.translation) return fail(error, ora_error(24337));
+  if (c.lost()) return fail(error, c.lost_error());
+  clear_result(s);
+  const auto& t = translation(s);
+  if (t.ddl) return execute_ddl(c, s, error);
+  switch (transaction_control(s)) {
+    case Control::Commit:
+      if (OraError e = c.commit(); !e.ok()) return fail(error, e);
+      return OCI_SUCCESS;
+    case Control::Rollback:
+      if (OraError e = c.rollback(); !e.ok()) return fail(error, e);
+      return OCI_SUCCESS;
+    case Control::None:
+      break;
+  }
+  if (mode & OCI_DESCRIBE_ONLY) return describe_only(c, s, error);
+
+  const bool query = is_query(s);
+  if (!query && iterations == 0) return fail(error, ora_error(24333));
+  std::vector<OCIBind*> inputs, outputs;
+  if (OraError e = collect_binds(s, inputs, outputs); !e.ok()) return fail(error, e);
+
+  Outcome out = run_rows(c, s, inputs, outputs, query ? 1 : iterations,
+                         (mode & OCI_COMMIT_ON_SUCCESS) != 0);
+  ++s.executions;
+  if (!out.error.ok()) {
+    // Oracle keeps the rows of an array DML before the failing one.
+    if (!out.lost && out.row_failed && out.failed_row > 0) {
+      Outcome replay = run_rows(c, s, inputs, outputs, out.failed_row, false);
+      s.row_count = replay.error.ok() ? replay.rows : 0;
+    }
+    return fail(error, out.error);
+  }
+  if (!query) {
+    s.row_count = out.rows;
+    return OCI_SUCCESS;
+  }
+  s.fetchable = true;
+  if (iterations == 0) return OCI_SUCCESS;
+  sword status = fetch_rows(s, error, iterations);
+  if ((mode & OCI_EXACT_FETCH) && status == OCI_SUCCESS && s.next_row < PQntuples(s.result.get())) {
+    s.fetchable = false;
+    return fail(error, ora_error(1422));
+  }
+  return status;
+}
+
+sword fetch_rows(OCIStmt& s, OCIError& error, ub4 rows) {
+  if (!s.fetchable || !s.result) return fail(error, ora_error(1002));
+  if (rows == 0) {  // cancels the cursor
+    s.fetchable = false;
+    return OCI_SUCCESS;
+  }
+  const PGresult* result = s.result.get();
+  const int fields = PQnfields(result);
+  if (static_cast<int>(s.defines.size()) > fields) {
+    for (size_t j = static_cast<size_t>(fields); j < s.defines.size(); ++j) {
+      if (s.defines[j]) return fail(error, ora_error(1007));
+    }
+  }
+  std::vector<ValueKind> kinds(static_cast<size_t>(fields));
+  for (int j = 0; j < fields; ++j) kinds[static_cast<size_t>(j)] = value_kind(PQftype(result, j));
+
+  const auto available = static_cast<ub4>(PQntuples(result) - s.next_row);
+  const ub4 count = std::min(rows, available);
+  bool truncated = false;
+  for (ub4 i = 0; i < count; ++i) {
+    const int row = s.next_row + static_cast<int>(i);
+    for (size_t j = 0; j < s.defines.size() && j < static_cast<size_t>(fields); ++j) {
+      const OCIDefine* define = s.defines[j].get();
+      if (!define) continue;
+      const int col = static_cast<int>(j);
+      FieldValue value;
+      value.null = PQgetisnull(result, row, col);
+      value.text = std::string_view(PQgetvalue(result, row, col),
+                                    static_cast<size_t>(PQgetlength(result, row, col)));
+      value.kind = kinds[j];
+      OraError failure;
+      switch (store_value(define->buffer, i, value, failure)) {
+        case StoreOutcome::Failed:
+          s.next_row += static_cast<int>(i);
+          s.row_count += i;
+          return fail(error, failure);
+        case StoreOutcome::Truncated:
+          truncated = true;
+          break;
+        case StoreOutcome::Stored:
+          break;
+      }
+    }
+  }
+  s.next_row += static_cast<int>(count);
+  s.row_count += count;
+  if (count < rows) {
+    error.last = ora_error(1403);
+    return OCI_NO_DATA;
+  }
+  if (truncated) {
+    error.last = ora_error(24345);
+    return OCI_SUCCESS_WITH_INFO;
+  }
+  return OCI_SUCCESS;
+}
+
+ub4 select_list_count(const OCIStmt& s) {
+  return s.result ? static_cast<ub4>(PQnfields(s.result.get())) : 0;
+}
+
+OCIParam* select_list_item(Connection* connection, OCIStmt& s, ub4 position) {
+  const ub4 count = select_list_count(s);
+  if (position < 1 || position > count) return nullptr;
+  if (s.select_list.empty()) {
+    const PGresult* result = s.result.get();
+    for (int j = 0; j < static_cast<int>(count); ++j) {
+      Oid table = PQftable(result, j);
+      const TableColumn* column = nullptr;
+      if (table != InvalidOid && connection) column = connection->table_column(table, PQftablecol(result, j));
+      auto item = std::make_unique<OCIParam>();
+      item->column = describe_column(PQfname(result, j), PQftype(result, j), PQfmod(result, j), column);
+      s.select_list.push_back(std::move(item));
+    }
+  }
+  return s.select_list[position - 1].get();
+}
+
+OCIBind* bind_by_name(OCIStmt& s, std::string_view placeholder, OraError& error) {
+  if (!s.translation) {
+    error = ora_error(24337);
+    return nullptr;
+  }
+  std::string name = normalised_bind_name(placeholder);
+  const auto& t = translation(s);
+  if (std::find(t.params.begin(), t.params.end(), name) == t.params.end() &&
+      std::find(t.returning.begin(), t.returning.end(), name) == t.returning.end()) {
+    error = ora_error(1036);
+    return nullptr;
+  }
+  if (OCIBind* existing = find_bind(s, name)) return existing;
+  auto bind = std::make_unique<OCIBind>();
+  bind->name = name;
+  s.binds.push_back(std::move(bind));
+  return s.binds.back().get();
+}
+
+OCIBind* bind_by_position(OCIStmt& s, ub4 position, OraError& error) {
+  if (!s.translation) {
+    error = ora_error(24337);
+    return nullptr;
+  }
+  const auto& t = translation(s);
+  if (position >= 1 && position <= t.params.size()) return bind_by_name(s, t.params[position - 1], error);
+  position -= static_cast<ub4>(t.params.size());
+  if (position >= 1 && position <= t.returning.size()) {
+    return bind_by_name(s, t.returning[position - 1], error);
+  }
+  error = ora_error(1036);
+  return nullptr;
+}
+
+}  // namespace vlmoci

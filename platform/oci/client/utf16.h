@@ -1,0 +1,14 @@
+// UTF-8 and UTF-16 (native byte order) for the national character binds
+// and defines (character set id OCI_UTF16ID).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vlmoci {
+
+std::u16string utf8_to_utf16(std::string_view text);
+std::string utf16_to_utf8(std::u16string_view text);
+
+}  // namespace vlmoci

@@ -1,0 +1,288 @@
+#include "client/value_out.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "client/oracle_date.h"
+#include "client/oracle_number.h"
+#include "client/utf16.h"
+
+namespace vlmoci {
+namespace {
+
+constexpr ub2 kTruncated = 1406;
+constexpr ub2 kNull = 1405;
+
+// The indicator of a cut value: its full length, or -2 when that does not fit.
+sb2 truncated_indicator(size_t length) {
+  return length > 32767 ? sb2{-2} : static_cast<sb2>(length);
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Bytes of a bytea in hex text form ("\x0aff").
+std::string bytea_bytes(std::string_view text) {
+  if (text.substr(0, 2) != "\\x") return std::string(text);
+  std::string bytes;
+  bytes.reserve((text.size() - 2) / 2);
+  for (size_t i = 2; i + 1 < text.size(); i += 2) {
+    bytes += static_cast<char>(hex_digit(text[i]) * 16 + hex_digit(text[i + 1]));
+  }
+  return bytes;
+}
+
+// The value as Oracle shows it in a character buffer.
+std::string character_form(const FieldValue& v) {
+  switch (v.kind) {
+    case ValueKind::Number: {
+      Decimal number;
+      return parse_decimal(v.text, number) ? oracle_number_text(number) : std::string(v.text);
+    }
+    case ValueKind::Binary: {
+      std::string bytes = bytea_bytes(v.text), hex;
+      static const char digits[] = "0123456789ABCDEF";
+      for (unsigned char c : bytes) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+      }
+      return hex;
+    }
+    default:
+      return std::string(v.text);
+  }
+}
+
+bool number_value(const FieldValue& v, Decimal& number, OraError& error) {
+  if (v.kind == ValueKind::Date || v.kind == ValueKind::Binary) {
+    error = ora_error(932);
+    return false;
+  }
+  if (!parse_decimal(v.text, number)) {
+    error = ora_error(1722);
+    return false;
+  }
+  return true;
+}
+
+// Integer part of the number, truncated toward zero; false when it overflows the range.
+template <typename T>
+bool integer_value(const Decimal& number, T& out) {
+  std::string integer = number.exponent > 0
+                            ? number.digits.substr(0, static_cast<size_t>(number.exponent))
+                            : std::string();
+  if (number.exponent > static_cast<int32_t>(number.digits.size())) {
+    integer.append(static_cast<size_t>(number.exponent) - number.digits.size(), '0');
+  }
+  if (integer.size() > 20) return false;
+  if (integer.empty()) {
+    out = 0;
+    return true;
+  }
+  errno = 0;
+  if constexpr (std::numeric_limits<T>::is_signed) {
+    long long v = std::strtoll(((number.negative ? "-" : "") + integer).c_str(), nullptr, 10);
+    if (errno || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
+      return false;
+    }
+    out = static_cast<T>(v);
+  } else {
+    if (number.negative) return false;
+    unsigned long long v = std::strtoull(integer.c_str(), nullptr, 10);
+    if (errno || v > std::numeric_limits<T>::max()) return false;
+    out = static_cast<T>(v);
+  }
+  return true;
+}
+
+template <typename T>
+bool store_integer(const Decimal& number, unsigned char* p, OraError& error) {
+  T v;
+  if (!integer_value(number, v)) {
+    error = ora_error(1455);
+    return false;
+  }
+  std::memcpy(p, &v, sizeof v);
+  return true;
+}
+
+bool date_value(const FieldValue& v, DateTime& date, OraError& error) {
+  if (v.kind == ValueKind::Number || v.kind == ValueKind::Binary) {
+    error = ora_error(932);
+    return false;
+  }
+  if (!parse_timestamp_text(v.text, date)) {
+    error = ora_error(1861);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraError& error) {
+  b.set_return_code(row, 0);
+  if (v.null) {
+    if (!b.has_indicator()) {
+      error = ora_error(1405);
+      return StoreOutcome::Failed;
+    }
+    b.set_indicator(row, -1);
+    b.set_length(row, 0);
+    b.set_return_code(row, kNull);
+    return StoreOutcome::Stored;
+  }
+  b.set_indicator(row, 0);
+  unsigned char* p = b.value_at(row);
+  const auto size = static_cast<size_t>(b.value_size > 0 ? b.value_size : 0);
+  size_t stored = size;
+
+  switch (b.type) {
+    case SQLT_INT:
+    case SQLT_UIN: {
+      Decimal number;
+      if (!number_value(v, number, error)) return StoreOutcome::Failed;
+      bool ok = false;
+      bool is_signed = b.type == SQLT_INT;
+      switch (size) {
+        case 1: ok = is_signed ? store_integer<int8_t>(number, p, error) : store_integer<uint8_t>(number, p, error); break;
+        case 2: ok = is_signed ? store_integer<int16_t>(number, p, error) : store_integer<uint16_t>(number, p, error); break;
+        case 4: ok = is_signed ? store_integer<int32_t>(number, p, error) : store_integer<uint32_t>(number, p, error); break;
+        case 8: ok = is_signed ? store_integer<int64_t>(number, p, error) : store_integer<uint64_t>(number, p, error); break;
+        default: error = ora_error(3115);
+      }
+      if (!ok) return StoreOutcome::Failed;
+      break;
+    }
+    case SQLT_FLT: {
+      Decimal number;
+      if (!number_value(v, number, error)) return StoreOutcome::Failed;
+      double d = std::strtod(std::string(v.text).c_str(), nullptr);
+      if (size == 8) {
+        std::memcpy(p, &d, 8);
+      } else if (size == 4) {
+        auto f = static_cast<float>(d);
+        std::memcpy(p, &f, 4);
+      } else {
+        error = ora_error(3115);
+        return StoreOutcome::Failed;
+      }
+      break;
+    }
+    case SQLT_NUM:
+    case SQLT_VNU: {
+      Decimal number;
+      std::string bytes;
+      if (!number_value(v, number, error)) return StoreOutcome::Failed;
+      if (!encode_oracle_number(number, bytes)) {
+        error = ora_error(1426);
+        return StoreOutcome::Failed;
+      }
+      bool varnum = b.type == SQLT_VNU;
+      stored = bytes.size() + (varnum ? 1 : 0);
+      if (stored > size) {
+        error = ora_error(1406);
+        return StoreOutcome::Failed;
+      }
+      if (varnum) *p++ = static_cast<unsigned char>(bytes.size());
+      std::memcpy(p, bytes.data(), bytes.size());
+      break;
+    }
+    case SQLT_DAT:
+    case SQLT_ODT: {
+      DateTime date;
+      if (!date_value(v, date, error)) return StoreOutcome::Failed;
+      if (b.type == SQLT_DAT) {
+        date_to_bytes(date, p);
+        stored = 7;
+      } else {
+        OCIDate out{static_cast<sb2>(date.year), static_cast<ub1>(date.month),
+                    static_cast<ub1>(date.day),
+                    {static_cast<ub1>(date.hour), static_cast<ub1>(date.minute),
+                     static_cast<ub1>(date.second)}};
+        std::memcpy(p, &out, sizeof out);
+        stored = sizeof out;
+      }
+      break;
+    }
+    case SQLT_BIN:
+    case SQLT_LBI: {
+      if (v.kind == ValueKind::Number || v.kind == ValueKind::Date) {
+        error = ora_error(932);
+        return StoreOutcome::Failed;
+      }
+      std::string bytes = v.kind == ValueKind::Binary ? bytea_bytes(v.text) : std::string(v.text);
+      stored = std::min(size, bytes.size());
+      std::memcpy(p, bytes.data(), stored);
+      b.set_length(row, static_cast<ub2>(std::min<size_t>(stored, 65535)));
+      if (stored < bytes.size()) {
+        b.set_indicator(row, truncated_indicator(bytes.size()));
+        b.set_return_code(row, kTruncated);
+        return StoreOutcome::Truncated;
+      }
+      return StoreOutcome::Stored;
+    }
+    case SQLT_STR:
+    case SQLT_CHR:
+    case SQLT_AFC:
+    case SQLT_LNG:
+    case SQLT_RID:
+    case SQLT_VCS: {
+      std::string text = character_form(v);
+      std::string bytes;
+      const size_t unit = b.utf16() ? 2 : 1;
+      if (b.utf16()) {
+        std::u16string units = utf8_to_utf16(text);
+        bytes.assign(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+      } else {
+        bytes = std::move(text);
+      }
+      size_t room = size;
+      if (b.type == SQLT_STR) room = size >= unit ? size - unit : 0;
+      if (b.type == SQLT_VCS) {
+        room = size >= 2 ? size - 2 : 0;
+        p += 2;
+      }
+      room -= room % unit;
+      stored = std::min(room, bytes.size());
+      std::memcpy(p, bytes.data(), stored);
+      size_t filled = stored;
+      if (b.type == SQLT_STR) std::memset(p + stored, 0, std::min(unit, size - stored));
+      if (b.type == SQLT_AFC) {
+        const char16_t wide_blank = u' ';
+        for (; filled + unit <= room; filled += unit) {
+          if (unit == 2) std::memcpy(p + filled, &wide_blank, 2);
+          else p[filled] = ' ';
+        }
+      }
+      if (b.type == SQLT_VCS) {
+        auto n = static_cast<ub2>(stored);
+        std::memcpy(p - 2, &n, 2);
+      }
+      b.set_length(row, static_cast<ub2>(std::min<size_t>(filled, 65535)));
+      if (stored < bytes.size()) {
+        b.set_indicator(row, truncated_indicator(bytes.size()));
+        b.set_return_code(row, kTruncated);
+        return StoreOutcome::Truncated;
+      }
+      return StoreOutcome::Stored;
+    }
+    default:
+      error = ora_error(3115);
+      return StoreOutcome::Failed;
+  }
+  b.set_length(row, static_cast<ub2>(std::min<size_t>(stored, 65535)));
+  return StoreOutcome::Stored;
+}
+
+}  // namespace vlmoci

@@ -1,0 +1,26 @@
+// PostgreSQL values (text form) into defined buffers and output binds.
+#pragma once
+
+#include <string_view>
+
+#include "client/host_buffer.h"
+#include "client/ora_error.h"
+#include "client/pg_types.h"
+
+namespace vlmoci {
+
+struct FieldValue {
+  bool null = false;
+  std::string_view text;  // PostgreSQL text form
+  ValueKind kind = ValueKind::Text;
+};
+
+enum class StoreOutcome { Stored, Truncated, Failed };
+
+// Writes the value into row `row` with its indicator, length and return
+// code. A NULL without an indicator fails with ORA-01405; a value cut to
+// the buffer is Truncated (return code 1406).
+StoreOutcome store_value(const HostBuffer& buffer, ub4 row, const FieldValue& value,
+                         OraError& error);
+
+}  // namespace vlmoci
