@@ -16,16 +16,6 @@ sword fail(OCIError* error, vlmoci::OraError ora) {
   return OCI_ERROR;
 }
 
-// Oracle folds an unquoted password to upper case; a quoted one is kept.
-std::string oracle_password(const std::string& password) {
-  if (password.size() >= 2 && password.front() == '"' && password.back() == '"') {
-    return password.substr(1, password.size() - 2);
-  }
-  std::string folded = password;
-  for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return folded;
-}
-
 // The connection of a service context with an open session, or null with ORA-01012.
 vlmoci::Connection* session_connection(OCISvcCtx* svc, OCIError* error) {
   if (!svc->server || !svc->server->connection) {
@@ -84,7 +74,7 @@ sword OCISessionBegin(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp, ub4 
   if (!(login.external && session->user == "/")) login.role = vlmoci::postgres_name(session->user);
   if (!login.external) {
     if (session->password.empty()) return fail(error, ora_error(1005));
-    login.password = oracle_password(session->password);
+    login.password = vlmoci::oracle_password(session->password);
   }
   vlmoci::OraError outcome = vlmoci::Connection::open(server->target, login, server->connection);
   explicit_bzero(login.password.data(), login.password.size());

@@ -80,7 +80,7 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
 };
 
 std::string prefix(int32_t code) {
-  char buffer[16];
+  char buffer[24];
   std::snprintf(buffer, sizeof buffer, "ORA-%05d: ", code < 0 ? -code : code);
   return buffer;
 }

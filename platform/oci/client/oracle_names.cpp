@@ -31,4 +31,15 @@ std::string postgres_name(std::string_view oracle_name) {
   return name;
 }
 
+std::string oracle_password(std::string_view password) {
+  if (password.size() >= 2 && password.front() == '"' && password.back() == '"') {
+    return std::string(password.substr(1, password.size() - 2));
+  }
+  std::string folded(password);
+  for (char& c : folded) {
+    if (is_lower(c)) c = static_cast<char>(c - 'a' + 'A');
+  }
+  return folded;
+}
+
 }  // namespace vlmoci

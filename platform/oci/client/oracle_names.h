@@ -16,4 +16,8 @@ std::string oracle_name(std::string_view postgres_name);
 // that is lower case).
 std::string postgres_name(std::string_view oracle_name);
 
+// The password a login checks: Oracle folds an unquoted password to upper
+// case; a quoted one ("Secret") keeps its case without the quotes.
+std::string oracle_password(std::string_view password);
+
 }  // namespace vlmoci

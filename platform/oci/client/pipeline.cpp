@@ -4,8 +4,11 @@ namespace vlmoci {
 
 Pipeline::Pipeline(PGconn* pg) : pg_(pg), entered_(PQenterPipelineMode(pg) == 1) {}
 
-Pipeline::~Pipeline() {
+Pipeline::~Pipeline() { finish(); }
+
+void Pipeline::finish() {
   if (!entered_) return;
+  entered_ = false;
   // Read what is left so that the connection leaves pipeline mode clean.
   while (pending_syncs_ > 0 && PQstatus(pg_) == CONNECTION_OK) {
     Result result(PQgetResult(pg_));

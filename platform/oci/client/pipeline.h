@@ -31,6 +31,10 @@ class Pipeline {
   // The result of the next command; null when the connection broke.
   Result next();
 
+  // Reads what is left and leaves pipeline mode, so that other queries
+  // can run on the connection.
+  void finish();
+
  private:
   void arrays(const std::vector<ParameterValue>& values);
 

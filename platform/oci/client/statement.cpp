@@ -241,6 +241,7 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
     keep_error(out, committed, t);
   }
   if (!broken) broken = !pipeline.next();  // the sync
+  pipeline.finish();
 
   if (broken || c.lost()) {
     out.error = c.lost_error();
@@ -305,6 +306,7 @@ sword describe_only(Connection& c, OCIStmt& s, OCIError& error) {
   keep_error(out, described, t);
   if (protect && !broken) broken = !pipeline.next();
   if (!broken) broken = !pipeline.next();
+  pipeline.finish();
 
   if (broken || c.lost()) return fail(error, c.lost_error());
   if (!out.error.ok()) {

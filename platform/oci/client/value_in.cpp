@@ -55,7 +55,22 @@ size_t terminated_length(const HostBuffer& b, const unsigned char* p) {
 }  // namespace
 
 Oid parameter_type(ub2 external_type) {
-  return external_type == SQLT_BIN || external_type == SQLT_LBI ? pg_type::kBytea : 0;
+  switch (external_type) {
+    case SQLT_BIN:
+    case SQLT_LBI:
+      return pg_type::kBytea;
+    case SQLT_INT:
+    case SQLT_UIN:
+    case SQLT_FLT:
+    case SQLT_NUM:
+    case SQLT_VNU:
+      return pg_type::kNumeric;
+    case SQLT_DAT:
+    case SQLT_ODT:
+      return pg_type::kTimestamp;
+    default:
+      return 0;
+  }
 }
 
 OraError read_bound_value(const HostBuffer& b, ub4 row, ParameterValue& out) {

@@ -19,8 +19,9 @@ struct ParameterValue {
 // The value of one row of a bind. Oracle's empty string (and empty RAW) is NULL.
 OraError read_bound_value(const HostBuffer& buffer, ub4 row, ParameterValue& out);
 
-// The PostgreSQL type a bind is sent as: bytea for RAW values, otherwise
-// left for the server to infer (0).
+// The PostgreSQL type a bind is sent as: numeric for numbers, timestamp
+// for dates, bytea for RAW values; characters are left for the server to
+// infer (0), as Oracle converts them where they are used.
 Oid parameter_type(ub2 external_type);
 
 }  // namespace vlmoci

@@ -147,6 +147,7 @@ typedef struct OCIDate {
 /* Describe: object given by name, parameter types */
 #define OCI_OTYPE_NAME 1
 #define OCI_PTYPE_TABLE 1
+#define OCI_PTYPE_VIEW 2
 #define OCI_PTYPE_COL 9
 #define OCI_PTYPE_LIST 11
 

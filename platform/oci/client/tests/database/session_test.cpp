@@ -1,0 +1,70 @@
+// Logins, connect strings and lost connections.
+#include <cstdlib>
+
+#include "oci_session.h"
+
+namespace vlmoci::test {
+namespace {
+
+TEST(Login, RightPasswordOpensASessionWhateverTheCaseOfTheUserName) {
+  for (std::string user : {test_user(), std::string("ocit_") + test_user().substr(5)}) {
+    OciSession s;
+    EXPECT_EQ(s.logon(user, test_password()), OCI_SUCCESS) << user << ": " << s.error_text();
+    EXPECT_EQ(s.query("SELECT USER FROM DUAL"),
+              (std::vector<std::vector<std::string>>{{test_user()}}));
+  }
+}
+
+TEST(Login, WrongOrMissingPasswordIsRefused) {
+  struct Case {
+    std::string user, password;
+    int code;
+  } cases[] = {
+      {test_user(), test_password() + "X", 1017},
+      {"NO_SUCH_USER_X", test_password(), 1017},
+      {test_user(), "", 1005},
+  };
+  for (const auto& c : cases) {
+    OciSession s;
+    EXPECT_EQ(s.logon(c.user, c.password), OCI_ERROR);
+    EXPECT_EQ(s.error_code(), c.code) << c.user;
+  }
+  OciSession s;
+  s.logon(test_user(), "bad");
+  EXPECT_EQ(s.error_text(), "ORA-01017: invalid username/password; logon denied");
+}
+
+TEST(Login, ConnectStringIsResolvedThroughTheSetting) {
+  OciSession unknown;
+  EXPECT_EQ(unknown.logon(test_user(), test_password(), "NOSUCHALIAS"), OCI_ERROR);
+  EXPECT_EQ(unknown.error_code(), 12154);
+
+  std::string conninfo = std::string("host=") + std::getenv("PGHOST") + " port=" +
+                         std::getenv("PGPORT") + " dbname=" + std::getenv("PGDATABASE");
+  setenv("VLM_PGCONNECT_TEST_DB", conninfo.c_str(), 1);
+  OciSession known;
+  EXPECT_EQ(known.logon(test_user(), test_password(), "test.db"), OCI_SUCCESS) << known.error_text();
+
+  setenv("VLM_PGCONNECT_WITH_PASSWORD", (conninfo + " password=x").c_str(), 1);
+  OciSession refused;
+  EXPECT_EQ(refused.logon(test_user(), test_password(), "with_password"), OCI_ERROR);
+  EXPECT_EQ(refused.error_code(), 12154);
+}
+
+TEST(LostConnection, KilledBackendGives3113Then3114) {
+  OciSession s;
+  s.logon_test_user();
+  auto pid = s.query("SELECT pg_backend_pid() FROM DUAL");
+  ASSERT_EQ(pid.size(), 1u);
+  run_as_superuser("SELECT pg_terminate_backend(" + pid[0][0] + ")");
+
+  EXPECT_EQ(s.execute("SELECT 1 FROM DUAL", 0), OCI_ERROR);
+  EXPECT_EQ(s.error_code(), 3113) << s.error_text();
+  EXPECT_EQ(s.execute("SELECT 1 FROM DUAL", 0), OCI_ERROR);
+  EXPECT_EQ(s.error_code(), 3114);
+  EXPECT_EQ(OCITransCommit(s.svc, s.err, OCI_DEFAULT), OCI_ERROR);
+  EXPECT_EQ(s.error_code(), 3114);
+}
+
+}  // namespace
+}  // namespace vlmoci::test

@@ -1,0 +1,143 @@
+// vlmoci-setup: prepares a PostgreSQL database for the OCI layer.
+//
+//   vlmoci-setup [--sql-dir DIR] [--user NAME]...
+//
+// Connects through the libpq environment (PGHOST, PGPORT, PGDATABASE,
+// PGUSER: a superuser), runs DIR/bootstrap.sql and then every
+// DIR/compat/*.sql file in name order. Each --user NAME makes (or updates)
+// the Oracle login NAME: a role of that name as Oracle folds it, with the
+// password read as one line from standard input, and a schema of the same
+// name. Passwords never appear on the command line; only their SCRAM
+// verifier leaves this program.
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/oracle_names.h"
+
+namespace {
+
+struct ConnectionCloser {
+  void operator()(PGconn* pg) const { PQfinish(pg); }
+};
+struct ResultCloser {
+  void operator()(PGresult* result) const { PQclear(result); }
+};
+using Connection = std::unique_ptr<PGconn, ConnectionCloser>;
+using Result = std::unique_ptr<PGresult, ResultCloser>;
+
+bool run(PGconn* pg, const std::string& sql, const std::string& what) {
+  Result result(PQexec(pg, sql.c_str()));
+  auto status = PQresultStatus(result.get());
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
+  std::cerr << "vlmoci-setup: " << what << ": " << PQerrorMessage(pg);
+  return false;
+}
+
+bool run_file(PGconn* pg, const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) {
+    std::cerr << "vlmoci-setup: cannot read " << file << "\n";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return run(pg, text.str(), file.string());
+}
+
+std::string identifier(PGconn* pg, const std::string& name) {
+  char* quoted = PQescapeIdentifier(pg, name.c_str(), name.size());
+  std::string out = quoted ? quoted : "";
+  PQfreemem(quoted);
+  return out;
+}
+
+std::string literal(PGconn* pg, const std::string& text) {
+  char* quoted = PQescapeLiteral(pg, text.c_str(), text.size());
+  std::string out = quoted ? quoted : "";
+  PQfreemem(quoted);
+  return out;
+}
+
+bool make_login(PGconn* pg, const std::string& oracle_user, std::string password) {
+  const std::string role = vlmoci::postgres_name(oracle_user);
+  std::string folded = vlmoci::oracle_password(password);
+  explicit_bzero(password.data(), password.size());
+  char* verifier = PQencryptPasswordConn(pg, folded.c_str(), role.c_str(), "scram-sha-256");
+  explicit_bzero(folded.data(), folded.size());
+  if (!verifier) {
+    std::cerr << "vlmoci-setup: " << PQerrorMessage(pg);
+    return false;
+  }
+  const std::string name = identifier(pg, role);
+  const std::string sql =
+      "DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = " + literal(pg, role) +
+      ") THEN CREATE ROLE " + name + " LOGIN; END IF; END $$; ALTER ROLE " + name +
+      " LOGIN PASSWORD " + literal(pg, verifier) + "; CREATE SCHEMA IF NOT EXISTS " + name +
+      " AUTHORIZATION " + name;
+  PQfreemem(verifier);
+  return run(pg, sql, "login " + oracle_user);
+}
+
+int usage() {
+  std::cerr << "usage: vlmoci-setup [--sql-dir DIR] [--user NAME]...\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path sql_dir = VLM_PGSQL_DIR;
+  std::vector<std::string> users;
+  for (int i = 1; i < argc; ++i) {
+    std::string argument = argv[i];
+    if (argument == "--sql-dir" && i + 1 < argc) {
+      sql_dir = argv[++i];
+    } else if (argument == "--user" && i + 1 < argc) {
+      users.emplace_back(argv[++i]);
+    } else {
+      return usage();
+    }
+  }
+
+  Connection pg(PQconnectdb(""));
+  if (PQstatus(pg.get()) != CONNECTION_OK) {
+    std::cerr << "vlmoci-setup: " << PQerrorMessage(pg.get());
+    return 1;
+  }
+  PQsetNoticeProcessor(pg.get(), [](void*, const char*) {}, nullptr);
+
+  // One set-up at a time per database.
+  if (!run(pg.get(), "SELECT pg_advisory_lock(hashtext('vlmoci-setup'))", "lock")) return 1;
+
+  std::vector<std::filesystem::path> files{sql_dir / "bootstrap.sql"};
+  std::vector<std::filesystem::path> compat;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(sql_dir / "compat", ignored)) {
+    if (entry.path().extension() == ".sql") compat.push_back(entry.path());
+  }
+  std::sort(compat.begin(), compat.end());
+  files.insert(files.end(), compat.begin(), compat.end());
+  for (const auto& file : files) {
+    if (!run_file(pg.get(), file)) return 1;
+  }
+
+  for (const auto& user : users) {
+    std::string password;
+    if (!std::getline(std::cin, password) || password.empty()) {
+      std::cerr << "vlmoci-setup: no password for " << user << " on standard input\n";
+      return 1;
+    }
+    if (!make_login(pg.get(), user, std::move(password))) return 1;
+  }
+  return 0;
+}
