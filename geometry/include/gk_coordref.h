@@ -17,11 +17,13 @@ GK_ERROR_CODE GkCoordRefCreate(VL_COORDREF **coordref);
 void GkCoordRefFree(VL_COORDREF *coordref);
 GK_ERROR_CODE GkCoordRefDuplicate(const VL_COORDREF *source, VL_COORDREF *target);
 
-/* The caller owns the returned coordinate system (a KP_COORDSYS, or null). */
-GK_ERROR_CODE GkCoordRefGetCoordSys(const VL_COORDREF *coordref, void **coordsys);
-/* description must hold the longest coordinate system text. */
+/* Room for the longest coordinate system text, with its NUL. */
+#define GK_DESCRIPTION_SIZE KP_OBJSTRING_SIZE
+
+/* The caller owns the returned clone (null when there is no system). */
+GK_ERROR_CODE GkCoordRefGetCoordSys(const VL_COORDREF *coordref, KP_COORDSYS *coordsys);
+/* description holds GK_DESCRIPTION_SIZE characters; "UNKNOWN" without a system. */
 GK_ERROR_CODE GkCoordRefGetDescription(const VL_COORDREF *coordref, char *description);
-GK_ERROR_CODE GkCoordRefGetId(const VL_COORDREF *coordref, int32_t *id);
 GK_ERROR_CODE GkCoordRefGetXY(const VL_COORDREF *coordref, LFLOAT *falsex, LFLOAT *falsey,
                               LFLOAT *xyunits);
 GK_ERROR_CODE GkCoordRefGetZ(const VL_COORDREF *coordref, LFLOAT *falsez, LFLOAT *zunits);
@@ -33,10 +35,9 @@ GK_ERROR_CODE GkCoordRefGetMRange(const VL_COORDREF *coordref, LFLOAT *minm, LFL
 GK_ERROR_CODE GkCoordRefGetPrecision(const VL_COORDREF *coordref, int32_t *precision);
 GK_ERROR_CODE GkCoordRefGetSrId(const VL_COORDREF *coordref, int32_t *srid);
 
-/* coordsys is a KP_COORDSYS or null; a clone is stored. */
-GK_ERROR_CODE GkCoordRefSetCoordSys(VL_COORDREF *coordref, const void *coordsys);
+/* Stores a clone of coordsys; null leaves the reference without a system. */
+GK_ERROR_CODE GkCoordRefSetCoordSys(VL_COORDREF *coordref, KP_COORDSYS coordsys);
 GK_ERROR_CODE GkCoordRefSetByDescription(VL_COORDREF *coordref, const char *description);
-GK_ERROR_CODE GkCoordRefSetById(VL_COORDREF *coordref, int32_t id);
 GK_ERROR_CODE GkCoordRefSetXY(VL_COORDREF *coordref, LFLOAT falsex, LFLOAT falsey, LFLOAT xyunits);
 GK_ERROR_CODE GkCoordRefSetZ(VL_COORDREF *coordref, LFLOAT falsez, LFLOAT zunits);
 GK_ERROR_CODE GkCoordRefSetM(VL_COORDREF *coordref, LFLOAT falsem, LFLOAT munits);

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "kpproj.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -152,7 +154,7 @@ typedef struct VL_COORDREF {
   double mUnits;
   double mRound;
   double mHalf;
-  void *coordSys; /* owned KP_COORDSYS, or null */
+  KP_COORDSYS coordSys; /* owned, or null */
   char *text;     /* owned, or null */
   int32_t srid;
   uint32_t precisionFlags;

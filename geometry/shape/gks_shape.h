@@ -26,7 +26,7 @@ static inline int GksIsRingMarker(const GkSysPoint *p) {
   return p->x == GK_SEPARATOR_X && p->y == GK_RING_MARKER_Y;
 }
 
-static inline int GksSamePoint(const GkSysPoint *a, const GkSysPoint *b) {
+static inline int GksSameXY(const GkSysPoint *a, const GkSysPoint *b) {
   return a->x == b->x && a->y == b->y;
 }
 
