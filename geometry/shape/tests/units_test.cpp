@@ -39,7 +39,9 @@ TEST(ValueToSystem, RoundsHalfUpAndRejectsValuesAtOrBelowZero) {
   for (const auto &c : cases) {
     int64_t s = 0;
     EXPECT_EQ(GksValueToSystem(0.0, c.units, c.value, &s), c.rc) << c.value;
-    if (c.rc == GK_SUCCESS) EXPECT_EQ(s, c.system) << c.value;
+    if (c.rc == GK_SUCCESS) {
+      EXPECT_EQ(s, c.system) << c.value;
+    }
   }
 }
 
