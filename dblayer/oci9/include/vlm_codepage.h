@@ -12,21 +12,21 @@
 extern "C" {
 #endif
 
-#define CODEPAGE_NAME_SIZE 12
+#define CODEPAGE_NAME_SIZE  12
 #define CODEPAGE_TABLE_SIZE 128
 
 /* Code page numbers: 1 to 46 name the built-in list, 47 and 48 come only
  * from LANG; 0 is a code page that was not found. */
-#define CODEPAGE_BIG5 1
-#define CODEPAGE_TW_EUC 2
-#define CODEPAGE_ZH 3
-#define CODEPAGE_SJIS 4
-#define CODEPAGE_JPN_EUC 5
-#define CODEPAGE_KO 6
-#define CODEPAGE_88591 7
-#define CODEPAGE_1252 40
+#define CODEPAGE_BIG5     1
+#define CODEPAGE_TW_EUC   2
+#define CODEPAGE_ZH       3
+#define CODEPAGE_SJIS     4
+#define CODEPAGE_JPN_EUC  5
+#define CODEPAGE_KO       6
+#define CODEPAGE_88591    7
+#define CODEPAGE_1252     40
 #define CODEPAGE_DECHANYU 47
-#define CODEPAGE_TH 48
+#define CODEPAGE_TH       48
 
 /* The DBMS kind whose character-set names "codepage.txt" lists second. */
 #define CODEPAGE_DBMS_ORACLE 1
@@ -61,13 +61,12 @@ void CODEPAGE_get(CODEPAGE_INFO *native, int32_t unused);
  * DBMS kind. 0; -1007 when $VLMHOME/locale/codepage/codepage.txt cannot be
  * read; -1006 when the conversion the two code pages need cannot be set up.
  * On either warning convert is clear and text passes unconverted. */
-VL_ERROR_CODE CODEPAGE_svrcpginit(const char *designation, CODEPAGE_INFO native,
-                                  int32_t dbms_kind, CODEPAGE *codepage);
+VL_ERROR_CODE CODEPAGE_svrcpginit(const char *designation, CODEPAGE_INFO native, int32_t dbms_kind,
+                                  CODEPAGE *codepage);
 
 /* The listener's variant: the caller has filled codepage->native; fills the
  * client part and the native-to-client direction only. */
-VL_ERROR_CODE CODEPAGE_hubcpginit(const char *designation, int32_t dbms_kind,
-                                  CODEPAGE *codepage);
+VL_ERROR_CODE CODEPAGE_hubcpginit(const char *designation, int32_t dbms_kind, CODEPAGE *codepage);
 
 /* In-place conversion of native text to client text and back. Only for a
  * record whose convert flag is set. The result is cut at a character
@@ -78,8 +77,7 @@ VL_ERROR_CODE CODEPAGE_tonative(char *text, int32_t size, const CODEPAGE *codepa
 
 /* 0 for a single-byte character, 1 for the first byte of a two-byte
  * character, 2 for the first byte of a four-byte character. */
-int32_t CODEPAGE_isleadbyte(const CODEPAGE_INFO *codepage, unsigned char byte,
-                            unsigned char next);
+int32_t CODEPAGE_isleadbyte(const CODEPAGE_INFO *codepage, unsigned char byte, unsigned char next);
 
 /* Client text (size bytes; converted to native in place when the record
  * converts) widened to UTF-16 in wide. */

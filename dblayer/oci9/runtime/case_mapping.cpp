@@ -3,7 +3,8 @@
 
 #include <cctype>
 
-namespace {
+namespace
+{
 
 using ByteMapping = int (*)(int);
 

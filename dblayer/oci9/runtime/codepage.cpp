@@ -15,7 +15,8 @@
 #include <string>
 #include <strings.h>
 
-namespace {
+namespace
+{
 
 constexpr VL_ERROR_CODE kNoConversion = -1006;     // "No code page conversion"
 constexpr VL_ERROR_CODE kNoCodepageFolder = -1007; // "Cannot find code page directory"
@@ -171,8 +172,8 @@ VL_ERROR_CODE run_converter(CODEPAGE_CONVERTER convert, const int32_t *table, ch
 
 } // namespace
 
-VL_ERROR_CODE CODEPAGE_svrcpginit(const char *designation, CODEPAGE_INFO native,
-                                  int32_t dbms_kind, CODEPAGE *codepage)
+VL_ERROR_CODE CODEPAGE_svrcpginit(const char *designation, CODEPAGE_INFO native, int32_t dbms_kind,
+                                  CODEPAGE *codepage)
 {
   if (codepage == nullptr) {
     return -65; // null argument
@@ -216,8 +217,7 @@ VL_ERROR_CODE CODEPAGE_tonative(char *text, int32_t size, const CODEPAGE *codepa
   return run_converter(codepage->to_native, codepage->client_to_native, text, size);
 }
 
-int32_t CODEPAGE_isleadbyte(const CODEPAGE_INFO *codepage, unsigned char byte,
-                            unsigned char next)
+int32_t CODEPAGE_isleadbyte(const CODEPAGE_INFO *codepage, unsigned char byte, unsigned char next)
 {
   if (codepage == nullptr || byte < 0x80) {
     return 0;

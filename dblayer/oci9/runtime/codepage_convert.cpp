@@ -9,13 +9,15 @@
 
 #include <iconv.h>
 
-namespace {
+namespace
+{
 
 constexpr VL_ERROR_CODE kConverterUnavailable = -392; // "Error opening codepage converter"
 constexpr unsigned char kMissing = '?';
 
 // Output of a conversion: at most `limit` bytes, each character whole.
-class Output {
+class Output
+{
 public:
   Output(unsigned char *data, size_t limit) : data_(data), limit_(limit) {}
 
@@ -151,7 +153,8 @@ constexpr const char *kBig5Hkscs = "BIG5-HKSCS";
 constexpr const char *kEucTw = "EUC-TW";
 constexpr const char *kWide = "WCHAR_T";
 
-class Iconv {
+class Iconv
+{
 public:
   Iconv(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
   ~Iconv()

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <strings.h>
 
-namespace {
+namespace
+{
 
 constexpr size_t kLowerCopyLength = 43;
 

@@ -13,7 +13,8 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr int32_t kPairsPerFile = 128;
 constexpr int32_t kKeyLength = 4;    // code point, four lower-case hex digits
@@ -61,8 +62,8 @@ bool read_code_points(const std::string &folder, const char *name, std::vector<C
       return false;
     }
     for (int32_t i = 0; i < kKeyLength; ++i) {
-      point.key[i] =
-          static_cast<char>(std::tolower(static_cast<unsigned char>(code_word[static_cast<size_t>(i)])));
+      point.key[i] = static_cast<char>(
+          std::tolower(static_cast<unsigned char>(code_word[static_cast<size_t>(i)])));
     }
     points.push_back(point);
   }
@@ -81,7 +82,8 @@ std::string temporary_folder()
 }
 
 // A hash table in a new owner-only temporary file, removed when closed.
-class TemporaryIndex {
+class TemporaryIndex
+{
 public:
   TemporaryIndex()
   {

@@ -15,7 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // ---- slot-count primes --------------------------------------------------
 
@@ -43,8 +44,8 @@ constexpr std::array<int64_t, 117> make_primes()
     }
     table[i++] = p;
   }
-  for (int64_t p : {155119, 201101, 250109, 300109, 400109, 500107, 600101, 700103, 800113,
-                    900103, 1000117, 1500101, 2000107, 2500109, 3000103, 3210101}) {
+  for (int64_t p : {155119, 201101, 250109, 300109, 400109, 500107, 600101, 700103, 800113, 900103,
+                    1000117, 1500101, 2000107, 2500109, 3000103, 3210101}) {
     table[i++] = p;
   }
   return table;
@@ -148,7 +149,8 @@ struct HashTable {
   }
 };
 
-namespace {
+namespace
+{
 
 void write_fully(int fd, const uint8_t *data, size_t size, off_t offset)
 {
@@ -229,8 +231,8 @@ uint8_t *record_at(HashTable &t, int32_t slot)
 uint8_t flag_at(HashTable &t, int32_t slot)
 {
   CacheSlot &c = cached_page(t, slot);
-  return c.bytes[static_cast<size_t>(t.records_per_page) * t.record_length +
-                 slot % t.records_per_page];
+  return c
+      .bytes[static_cast<size_t>(t.records_per_page) * t.record_length + slot % t.records_per_page];
 }
 
 void set_slot(HashTable &t, int32_t slot, const uint8_t *record, uint8_t flag)
@@ -278,8 +280,8 @@ int32_t store(HashTable &t, int32_t slot, const uint8_t *record, int32_t previou
   set_slot(t, slot, record, kLastOfKey);
   if (previous >= 0) {
     const int64_t distance = (static_cast<int64_t>(slot) - previous + t.slots) % t.slots;
-    const auto flag = static_cast<uint8_t>(distance + 1 < kFarDuplicate ? distance + 1
-                                                                          : kFarDuplicate);
+    const auto flag =
+        static_cast<uint8_t>(distance + 1 < kFarDuplicate ? distance + 1 : kFarDuplicate);
     set_slot(t, previous, nullptr, flag);
   }
   return slot + 1;
@@ -295,7 +297,8 @@ bool settings_usable(int32_t key_length, int32_t record_length)
 bool load_header(HashTable &t)
 {
   uint8_t header[HT_HEADER_SIZE];
-  struct stat st {};
+  struct stat st {
+  };
   if (fstat(t.fd, &st) != 0 || st.st_size < HT_HEADER_SIZE) {
     return false;
   }
@@ -376,8 +379,8 @@ void write_header(const HashTable &t)
   write_fully(t.fd, header, sizeof header, 0);
 }
 
-HashTable *open_table(const char *path, int32_t flags, int32_t key_length,
-                      int32_t record_length, int32_t expected_records)
+HashTable *open_table(const char *path, int32_t flags, int32_t key_length, int32_t record_length,
+                      int32_t expected_records)
 {
   if (path == nullptr || std::strlen(path) >= kNameSize ||
       !settings_usable(key_length, record_length)) {
@@ -551,9 +554,8 @@ int32_t htclose(HashTable *table)
       write_page(*t, c);
     }
   }
-  const bool any_never_written =
-      std::find(t->page_place.begin(), t->page_place.end(), kPageNeverWritten) !=
-      t->page_place.end();
+  const bool any_never_written = std::find(t->page_place.begin(), t->page_place.end(),
+                                           kPageNeverWritten) != t->page_place.end();
   if (any_never_written) {
     std::unique_ptr<uint8_t[]> empty(new (std::nothrow) uint8_t[t->page_bytes()]());
     if (empty == nullptr) {

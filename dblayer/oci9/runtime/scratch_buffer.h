@@ -6,8 +6,8 @@
 #include <memory>
 #include <new>
 
-template <typename T, size_t InlineCount>
-class ScratchBuffer {
+template <typename T, size_t InlineCount> class ScratchBuffer
+{
 public:
   // count elements; data() is null when the heap cannot supply them.
   explicit ScratchBuffer(size_t count)

@@ -11,7 +11,8 @@
 #include <unicode/ustring.h>
 #include <unicode/utypes.h>
 
-namespace {
+namespace
+{
 
 constexpr VL_ERROR_CODE kBufferTooSmall = -393;  // "The destination string buffer is too small"
 constexpr VL_ERROR_CODE kConversionError = -394; // "Codepage conversion error"
@@ -38,7 +39,8 @@ constexpr size_t kInlineCharacters = 150;
 
 // A narrow operand widened to UTF-16: its first `length` characters.
 // data() is null when the heap cannot supply the buffer.
-class Widened {
+class Widened
+{
 public:
   Widened(const char *text, size_t length) : buffer_(2 * length + 2)
   {

@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 CODEPAGE_INFO codepage(int32_t number, int32_t width)
 {
@@ -52,13 +53,20 @@ TEST(NarrowCaseMapping, ChangesOnlySingleByteLetters)
   } cases[] = {
       {&latin1, "owner.Table_1", "OWNER.TABLE_1", "owner.table_1"},
       // EUC-JP: both bytes of every two-byte character stay.
-      {&euc, "ab\xB0\xA1" "c", "AB\xB0\xA1" "C", "ab\xB0\xA1" "c"},
+      {&euc,
+       "ab\xB0\xA1"
+       "c",
+       "AB\xB0\xA1"
+       "C",
+       "ab\xB0\xA1"
+       "c"},
       // Shift_JIS trail bytes can be ASCII letters: 0x83 0x61 and 0x83 0x41 stay whole.
       {&sjis, "t\x83\x61x\x83\x41", "T\x83\x61X\x83\x41", "t\x83\x61x\x83\x41"},
       // Half-width katakana are single bytes.
       {&sjis, "\xB1q\xDFQ", "\xB1Q\xDFQ", "\xB1q\xDFq"},
       // EUC-TW four-byte characters are skipped whole.
-      {&tw, "\x8E\xA2\xA1\xA1z\xC4\xE3z", "\x8E\xA2\xA1\xA1Z\xC4\xE3Z", "\x8E\xA2\xA1\xA1z\xC4\xE3z"},
+      {&tw, "\x8E\xA2\xA1\xA1z\xC4\xE3z", "\x8E\xA2\xA1\xA1Z\xC4\xE3Z",
+       "\x8E\xA2\xA1\xA1z\xC4\xE3z"},
       // A character cut off by the end of the text does not run past it.
       {&sjis, "a\x88", "A\x88", "a\x88"},
       {&tw, "a\x8E\xA2", "A\x8E\xA2", "a\x8E\xA2"},

@@ -7,7 +7,8 @@
 
 #include <iconv.h>
 
-namespace {
+namespace
+{
 
 // The system's conversion of a whole text, or nothing when it fails.
 bool iconv_convert(const char *from, const char *to, const std::string &text, std::string &out)
@@ -76,12 +77,12 @@ TEST(JapaneseConversion, CharactersOutsideJisX0208BecomeQuestionMarks)
     std::string in;
     std::string out;
   } cases[] = {
-      {db_cpg_sjis_to_eucjp, "a\xF0\x40z", "a?z"},         // user-defined area
-      {db_cpg_sjis_to_eucjp, "a\x88", "a?"},               // lead byte cut off
-      {db_cpg_sjis_to_eucjp, "\x88 b", "? b"},             // lead byte without trail byte
-      {db_cpg_eucjp_to_sjis, "a\x8F\xB0\xA1z", "a?z"},     // JIS X 0212
-      {db_cpg_eucjp_to_sjis, "a\xF5\xA1z", "a?z"},         // user-defined rows
-      {db_cpg_eucjp_to_sjis, "a\xB0", "a?"},               // lead byte cut off
+      {db_cpg_sjis_to_eucjp, "a\xF0\x40z", "a?z"},     // user-defined area
+      {db_cpg_sjis_to_eucjp, "a\x88", "a?"},           // lead byte cut off
+      {db_cpg_sjis_to_eucjp, "\x88 b", "? b"},         // lead byte without trail byte
+      {db_cpg_eucjp_to_sjis, "a\x8F\xB0\xA1z", "a?z"}, // JIS X 0212
+      {db_cpg_eucjp_to_sjis, "a\xF5\xA1z", "a?z"},     // user-defined rows
+      {db_cpg_eucjp_to_sjis, "a\xB0", "a?"},           // lead byte cut off
   };
   for (const auto &c : cases) {
     EXPECT_EQ(convert(c.converter, c.in), c.out) << c.in;

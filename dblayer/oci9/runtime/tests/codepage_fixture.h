@@ -12,7 +12,8 @@
 #include <optional>
 #include <string>
 
-class ScopedEnv {
+class ScopedEnv
+{
 public:
   ScopedEnv(const char *name, const char *value) : name_(name)
   {
@@ -42,7 +43,8 @@ private:
   std::optional<std::string> saved_;
 };
 
-class CodepageHome : public ::testing::Test {
+class CodepageHome : public ::testing::Test
+{
 protected:
   void SetUp() override
   {

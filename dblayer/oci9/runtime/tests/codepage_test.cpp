@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace
+{
 
 using ClientCodepage = CodepageHome;
 
@@ -72,7 +73,10 @@ TEST_F(ClientCodepage, SingleByteTablesGoThroughUnicodeAndMarkMissingCharacters)
   ASSERT_EQ(cp.convert, 1);
   EXPECT_EQ(tonative(cp, "caf\x82 \xB7 \xAD"), "caf\xE9 \xC0 \xA1");
   EXPECT_EQ(tocpg(cp, "caf\xE9 \xC0 \xA1"), "caf\x82 \xB7 \xAD");
-  EXPECT_EQ(tonative(cp, "\x80" "a"), "?a") << "C with cedilla has no Latin-1 byte here";
+  EXPECT_EQ(tonative(cp, "\x80"
+                         "a"),
+            "?a")
+      << "C with cedilla has no Latin-1 byte here";
   EXPECT_EQ(tonative(cp, "\xFE"), "?") << "a byte the file does not list";
   EXPECT_TRUE(std::filesystem::is_empty(home_ + "/tmp")) << "the temporary index is removed";
 }

@@ -12,11 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
-class HashFileTest : public ::testing::Test {
+class HashFileTest : public ::testing::Test
+{
 protected:
   void SetUp() override
   {
@@ -67,11 +69,13 @@ TEST(HashFilePrime, PicksTheFirstTablePrimeOrSquareNotBelow)
   const struct {
     int64_t n;
     int64_t expected;
-  } cases[] = {
-      {0, 101},           {101, 101},         {102, 1103},      {180, 1103},
-      {2000, 2111},       {100103, 100103},   {100104, 155119}, {3210101, 3210101},
-      {3210102, 4456321}, // 2111 squared: 101 squared and 1103 squared are too small
-  };
+  } cases
+      [] =
+          {
+              {0, 101},           {101, 101},       {102, 1103},      {180, 1103},
+              {2000, 2111},       {100103, 100103}, {100104, 155119}, {3210101, 3210101},
+              {3210102, 4456321}, // 2111 squared: 101 squared and 1103 squared are too small
+          };
   for (const auto &c : cases) {
     EXPECT_EQ(prime(c.n), c.expected) << c.n;
   }
@@ -193,7 +197,8 @@ TEST_F(HashFileTest, KeptFileHasTheHeaderLayoutAndOwnerOnlyAccess)
   ASSERT_GT(htsearch(t, r.bytes, HT_ENTER), 0);
   ASSERT_EQ(htclose(t), 0);
 
-  struct stat st {};
+  struct stat st {
+  };
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
@@ -251,11 +256,11 @@ TEST_F(HashFileTest, DamagedHeaderOrShortFileStartsAnew)
     return bytes;
   };
   const std::vector<std::vector<unsigned char>> damaged = {
-      with_word(160, 0x7fffffff),                                   // slots beyond the file
-      with_word(148, 0x7fffffff),                                   // record length
-      with_word(152, 0),                                            // records per page
-      with_word(136, 1000),                                         // cached pages
-      with_word(144, 9),                                            // key longer than record
+      with_word(160, 0x7fffffff),                                    // slots beyond the file
+      with_word(148, 0x7fffffff),                                    // record length
+      with_word(152, 0),                                             // records per page
+      with_word(136, 1000),                                          // cached pages
+      with_word(144, 9),                                             // key longer than record
       std::vector<unsigned char>(good.begin(), good.begin() + 2000), // pages cut off
       std::vector<unsigned char>(good.begin(), good.begin() + 100),  // header cut off
   };

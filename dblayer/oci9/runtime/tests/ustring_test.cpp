@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // UTF-16 text with its terminating zero.
 std::vector<uint16_t> w(std::u16string_view text)
@@ -114,7 +115,8 @@ TEST(WideStrings, Utf8RoundTripAndItsFailures)
   char utf8[32];
   int32_t capacity = sizeof utf8;
   ASSERT_EQ(VLS_wstrtoUTF8(utf8, &capacity, text.data(), -1), VL_SUCCESS);
-  EXPECT_STREQ(utf8, "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80");
+  EXPECT_STREQ(utf8, "Gr\xC3\xBC\xC3\x9F"
+                     "e \xF0\x9F\x98\x80");
 
   uint16_t back[16];
   capacity = 16;
