@@ -5,6 +5,7 @@
 #include "core/gridshift_io.h"
 #include "kp_geodetic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -90,12 +91,14 @@ double bilinear(const float z[4], double fx, double fy)
 // Shifts in arc-seconds at a point inside the grid.
 bool interpolate(const Geometry &g, NodeSource &nodes, double lon, double lat, double &slon, double &slat)
 {
-    const double x = (lon - g.xmin) / g.dx, y = (lat - g.ymin) / g.dy;
-    // Inside the grid x < ncols - 1; rounding can still land on the last
-    // column, whose cell would reach past the grid.
-    int32_t i = static_cast<int32_t>(x), j = static_cast<int32_t>(y);
-    if (i > g.ncols - 2) i = g.ncols - 2;
-    if (j > g.nrows - 2) j = g.nrows - 2;
+    // Inside the grid 0 < x < ncols - 1; rounding (or constants that do not
+    // agree with themselves) can still reach the last column, whose cell
+    // would lie past the grid.
+    const double x = std::clamp((lon - g.xmin) / g.dx, 0.0, g.ncols - 1.0);
+    const double y = std::clamp((lat - g.ymin) / g.dy, 0.0, g.nrows - 1.0);
+    if (std::isnan(x) || std::isnan(y)) return false;
+    const int32_t i = std::min(static_cast<int32_t>(x), g.ncols - 2);
+    const int32_t j = std::min(static_cast<int32_t>(y), g.nrows - 2);
     if (i < 0 || j < 0) return false;
     Cell c;
     if (!nodes.cell(i, j, c)) return false;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -158,10 +159,10 @@ extern "C" int32_t kp_read_ntv2_ovrvw_header(FILE *file, int32_t *subgrids, int3
     return values;
 }
 
-extern "C" int32_t kp_ntv2_constants_get(KP_GTCONSTANTS constants, const char *path)
+namespace {
+
+int32_t load(KP_GTCONSTANTS constants, const char *path)
 {
-    if (!kp_gtconstants_p(constants) || path == nullptr) return 0;
-    kp::clear_constants(constants);
     kp::FilePtr file = kp::open_grid_file(path);
     if (!file) return 0;
     int32_t n = 0, unit = 0, padded = 0, swap = 0;
@@ -221,4 +222,17 @@ extern "C" int32_t kp_ntv2_constants_get(KP_GTCONSTANTS constants, const char *p
     }
     arrays.hand_to(constants);
     return static_cast<int32_t>(2 * total_nodes);
+}
+
+}  // namespace
+
+extern "C" int32_t kp_ntv2_constants_get(KP_GTCONSTANTS constants, const char *path)
+{
+    if (!kp_gtconstants_p(constants) || path == nullptr) return 0;
+    kp::clear_constants(constants);
+    try {
+        return load(constants, path);
+    } catch (const std::bad_alloc &) {  // sub-grid tables sized by a large file
+        return 0;
+    }
 }

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -108,8 +109,12 @@ int32_t convert_memory(Converter convert, const int32_t *ivals, const float *fva
                        int32_t n, double *points)
 {
     if (n < 1 || points == nullptr) return 0;
-    const kp::Ntv2Grids grids(ivals, fvals, dvals);
-    return grids.empty() ? 0 : convert(grids, n, points);
+    try {
+        const kp::Ntv2Grids grids(ivals, fvals, dvals);
+        return grids.empty() ? 0 : convert(grids, n, points);
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
 }
 
 struct ConstantsDeleter {
