@@ -305,6 +305,55 @@ void sequence_options(Tokens& tokens, std::size_t from) {
   append(tokens, out);
 }
 
+// ALTER TABLE name ENABLE|DISABLE [VALIDATE|NOVALIDATE] CONSTRAINT c | PRIMARY KEY:
+// PostgreSQL cannot switch a constraint off, so the constraint stays in force
+// and only its existence is checked, with Oracle's errors.
+int constraint_state(Tokens& tokens, const std::string& table, std::size_t action) {
+  bool enable = tokens[action].is("ENABLE");
+  std::size_t k = next_code(tokens, action + 1);
+  if (k < tokens.size() && (tokens[k].is("VALIDATE") || tokens[k].is("NOVALIDATE"))) k = next_code(tokens, k + 1);
+  if (k >= tokens.size()) return 905;
+  Tokens call{word("SELECT", ""), word("oracompat.constraint_state"), symbol("("), literal(table),
+              symbol("::regclass"), symbol(",")};
+  std::size_t name = next_code(tokens, k + 1);
+  if (tokens[k].is("CONSTRAINT") && name < tokens.size() && is_name(tokens[name])) {
+    call.push_back(literal(catalog_name(tokens[name])));
+  } else if (tokens[k].is("PRIMARY") && name < tokens.size() && tokens[name].is("KEY")) {
+    call.push_back(word("NULL", ""));
+  } else {
+    return 905;
+  }
+  call.insert(call.end(), {symbol(","), literal(enable ? "true" : "false"), symbol(")")});
+  tokens = std::move(call);
+  return 0;
+}
+
+// GRANT privileges ON object TO grantees [WITH GRANT OPTION]. Oracle's SELECT
+// on a sequence lets the grantee take its next value; PostgreSQL wants USAGE
+// for that, granted by a statement that follows when the object is one.
+void grant(const Tokens& tokens, std::size_t second, std::vector<std::string>& extra) {
+  std::size_t end = tokens.size();
+  std::size_t on = find_top_level(tokens, second, end, "ON");
+  std::size_t to = find_top_level(tokens, on, end, "TO");
+  if (to >= end) return;
+  bool select = false;
+  for (std::size_t k = second; k < on; ++k) select = select || tokens[k].is("SELECT") || tokens[k].is("ALL");
+  if (!select) return;
+  std::size_t with = find_top_level(tokens, to, end, "WITH");
+  Tokens call{word("SELECT", ""), word("oracompat.grant_sequence_use"), symbol("("),
+              literal(name_text(tokens, on + 1, to)), symbol(","), word("ARRAY"), symbol("[")};
+  bool first = true;
+  for (auto [b, e] : split_commas(tokens, to + 1, with)) {
+    std::size_t grantee = next_code(tokens, b);
+    if (grantee >= e || !is_name(tokens[grantee])) return;
+    if (!first) call.push_back(symbol(","));
+    first = false;
+    call.push_back(literal(tokens[grantee].is("PUBLIC") ? "PUBLIC" : catalog_name(tokens[grantee])));
+  }
+  call.insert(call.end(), {symbol("]::text[]"), symbol(","), word(with < end ? "true" : "false"), symbol(")")});
+  extra.push_back(render(call));
+}
+
 // ALTER TABLE name ADD/MODIFY/DROP forms.
 int alter_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>& extra) {
   std::size_t name_begin = next_code(tokens, table_word + 1);
@@ -401,6 +450,8 @@ int alter_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>
     tokens = Tokens{word("SELECT", ""), word("oracompat.drop_primary_key"), symbol("("), literal(table),
                     symbol(")")};
     return 0;
+  } else if (a.is("DISABLE") || a.is("ENABLE")) {
+    return constraint_state(tokens, table, action);
   } else {
     return 0;
   }
@@ -503,6 +554,7 @@ int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra) {
     return 0;
   }
   if (verb.is("ANALYZE")) return analyze(tokens, first);
+  if (verb.is("GRANT")) grant(tokens, second, extra);
   if (verb.is("LOCK")) {
     // SHARE UPDATE is Oracle's other name for ROW SHARE.
     for (std::size_t i = second; i + 1 < tokens.size(); ++i) {

@@ -69,6 +69,33 @@ std::string quote_literal(std::string_view text) {
   return out + "'";
 }
 
+// True when the token at i stands in the FROM list of its query.
+bool in_from_list(const Tokens& tokens, std::size_t i) {
+  int depth = 0;
+  for (std::size_t k = i; k-- > 0;) {
+    const Token& t = tokens[k];
+    if (t.is_symbol(")")) ++depth;
+    if (t.is_symbol("(") && --depth < 0) return false;
+    if (depth != 0 || t.kind != TokenKind::Word) continue;
+    if (t.is("FROM")) return true;
+    for (const char* w : {"SELECT", "WHERE", "SET", "VALUES", "ON", "BY", "HAVING", "INTO"}) {
+      if (t.is(w)) return false;
+    }
+  }
+  return false;
+}
+
+// Words that may follow a table expression and are no alias.
+bool follows_table(const Token& t) {
+  if (t.is_symbol(",") || t.is_symbol(")") || t.is_symbol(";")) return true;
+  for (const char* w : {"WHERE", "UNION", "MINUS", "EXCEPT", "INTERSECT", "ORDER", "GROUP", "HAVING",
+                        "CONNECT", "START", "FOR", "JOIN", "LEFT", "RIGHT", "INNER", "FULL", "CROSS",
+                        "NATURAL", "ON", "USING"}) {
+    if (t.is(w)) return true;
+  }
+  return false;
+}
+
 class ExpressionRewriter {
 public:
   explicit ExpressionRewriter(const Tokens& in) : in_(in) {}
@@ -82,6 +109,8 @@ public:
 
 private:
   const Tokens& in_;
+  std::vector<std::size_t> unaliased_;  // ")" of FROM subqueries without an alias
+  int aliases_ = 0;
 
   std::size_t next(std::size_t i, std::size_t to) const { return std::min(next_code(in_, i), to); }
 
@@ -111,6 +140,13 @@ private:
       std::size_t d = next(i + 1, to);
       if (d < to && in_[d].is("DUAL") && ends_from_list(in_, next(d + 1, to), to)) return d + 1;
     }
+    if (t.is_symbol("(")) note_unaliased_subquery(i, to);
+    if (t.is_symbol(")") && std::find(unaliased_.begin(), unaliased_.end(), i) != unaliased_.end()) {
+      // PostgreSQL wants a name for every subquery in FROM.
+      out.push_back(t);
+      out.push_back(word("subquery_" + std::to_string(++aliases_)));
+      return i + 1;
+    }
     if (!is_name(t)) {
       out.push_back(t);
       return i + 1;
@@ -123,6 +159,17 @@ private:
     }
     out.push_back(identifier(i, to));
     return i + 1;
+  }
+
+  void note_unaliased_subquery(std::size_t open, std::size_t to) {
+    std::size_t p = prev_code(in_, open);
+    std::size_t first = next(open + 1, to);
+    if (p >= in_.size() || first >= to || !(in_[first].is("SELECT") || in_[first].is("WITH"))) return;
+    if (!(in_[p].is("FROM") || in_[p].is("JOIN") || (in_[p].is_symbol(",") && in_from_list(in_, p)))) return;
+    std::size_t close = matching_paren(in_, open);
+    if (close >= to) return;
+    std::size_t after = next(close + 1, to);
+    if (after >= to || follows_table(in_[after])) unaliased_.push_back(close);
   }
 
   // "name.NEXTVAL" and "schema.name.CURRVAL".

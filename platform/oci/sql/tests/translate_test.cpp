@@ -48,6 +48,13 @@ TEST(Translate, Expressions) {
       {"UPDATE versions outer SET a = (SELECT inner.a FROM versions inner WHERE outer.n = inner.n)",
        "UPDATE versions \"outer\" SET a = (SELECT \"inner\".a FROM versions \"inner\" WHERE \"outer\".n = \"inner\".n)"},
       {"SELECT a FROM t LEFT OUTER JOIN u ON t.k = u.k", "SELECT a FROM t LEFT OUTER JOIN u ON t.k = u.k"},
+      // Subqueries in FROM get the name PostgreSQL wants; other subqueries do not.
+      {"SELECT COUNT(*) FROM (SELECT a FROM t UNION ALL SELECT a FROM u)",
+       "SELECT COUNT(*) FROM (SELECT a FROM t UNION ALL SELECT a FROM u) subquery_1"},
+      {"SELECT x FROM (SELECT 1 x FROM t) s, (SELECT 2 y FROM t) WHERE x = y",
+       "SELECT x FROM (SELECT 1 x FROM t) s, (SELECT 2 y FROM t) subquery_1 WHERE x = y"},
+      {"SELECT (SELECT 1 FROM t), a FROM t WHERE b IN (SELECT c FROM u)",
+       "SELECT (SELECT 1 FROM t), a FROM t WHERE b IN (SELECT c FROM u)"},
   };
   for (const Case& c : cases) expect_translation(c);
 }
@@ -148,6 +155,16 @@ TEST(Translate, Definitions) {
       {"ALTER SESSION SET SQL_TRACE = TRUE", "SET vlm_session.sql_trace = 'TRUE'"},
       {"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'", "SET orafce.nls_date_format = 'YYYY-MM-DD'"},
       {"RENAME a TO b", "ALTER TABLE a RENAME TO b"},
+      {"GRANT SELECT ON vlm_logfile_lid_gen TO PUBLIC",
+       "GRANT SELECT ON vlm_logfile_lid_gen TO PUBLIC;\n"
+       "SELECT oracompat.grant_sequence_use('vlm_logfile_lid_gen', ARRAY['PUBLIC']::text[], false)"},
+      {"GRANT SELECT, UPDATE ON t TO Scott, \"Mixed\" WITH GRANT OPTION",
+       "GRANT SELECT, UPDATE ON t TO Scott, \"Mixed\" WITH GRANT OPTION;\n"
+       "SELECT oracompat.grant_sequence_use('t', ARRAY['scott','Mixed']::text[], true)"},
+      {"GRANT EXECUTE ON p TO PUBLIC", "GRANT EXECUTE ON p TO PUBLIC"},
+      {"ALTER TABLE vlm.D5 DISABLE CONSTRAINT D5_PK",
+       "SELECT oracompat.constraint_state('vlm.D5'::regclass,'d5_pk','false')"},
+      {"ALTER TABLE t ENABLE NOVALIDATE PRIMARY KEY", "SELECT oracompat.constraint_state('t'::regclass,NULL,'true')"},
   };
   for (const Case& c : cases) expect_translation(c);
 }
