@@ -493,10 +493,12 @@ int kp_pcsconstants_p(const void *object);
 /* ---- Predefined projections, parameters and methods --------------------- */
 
 /* New objects (status 4) for catalogue codes, or null: projections 43001 to
- * 43058, parameters 100001 to 100050, methods 9601 to 109613. */
+ * 43058, parameters 100001 to 100050, methods 9601 to 109613, linear units
+ * 9001 to 109031 and angular units 9101 to 9114. */
 KP_PROJECTION kp_factory_projection(int32_t code);
 KP_PARAMETER kp_factory_parameter(int32_t code);
 KP_METHOD kp_factory_method(int32_t code);
+KP_UNIT kp_factory_unit(int32_t code);
 
 /* ---- Bracketed text ----------------------------------------------------- */
 

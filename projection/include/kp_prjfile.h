@@ -1,0 +1,41 @@
+/* Legacy keyword projection file: a line-oriented text of keywords (PROJECTION,
+ * DATUM, UNITS, ZUNITS, ...) and parameter lines.
+ *
+ * Every operation reports through its status pointer: when it is null the
+ * operation returns null and does nothing else; otherwise it is set to 0
+ * first and to one of the codes below on failure. Objects returned belong to
+ * the caller. Numbers are read with a decimal point whatever the process
+ * locale, and no line length limit applies.
+ */
+#ifndef KP_PRJFILE_H
+#define KP_PRJFILE_H
+
+#include "kpproj.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define KP_PRJ_OK 0
+#define KP_PRJ_NO_INPUT (-100)            /* path null, or text null or empty */
+#define KP_PRJ_CANNOT_OPEN (-101)         /* the file cannot be opened */
+#define KP_PRJ_BAD_KEYWORD (-102)         /* a header line starts with no keyword */
+#define KP_PRJ_TOO_MANY_LINES (-103)      /* more than 15 lines after PARAMETERS */
+#define KP_PRJ_BAD_UNITS (-104)           /* a UNITS or ZUNITS number not above 0 */
+#define KP_PRJ_BAD_SPHEROID (-105)
+#define KP_PRJ_BAD_DATUM (-106)
+#define KP_PRJ_BAD_PROJECTION (-107)
+#define KP_PRJ_BAD_RSO_TYPE (-108)
+#define KP_PRJ_BAD_ZONE (-109)
+#define KP_PRJ_NO_ZUNITS (-110)           /* the file names no vertical unit */
+#define KP_PRJ_FAILED (-200)              /* memory or object construction */
+
+/* The vertical unit (ZUNITS) of a file or of a text. */
+KP_UNIT kp_zunit_from_prjfile(const char *path, int32_t *status);
+KP_UNIT kp_zunit_from_prjstring(const char *text, int32_t *status);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
