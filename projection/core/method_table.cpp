@@ -3,6 +3,7 @@
 #include "core/method_table.h"
 
 #include "core/catalogue_codes.h"
+#include "kp_gridshift.h"
 
 #include <initializer_list>
 #include <utility>
@@ -28,9 +29,9 @@ const MethodRow kMethodTable[] = {
     {"Molodensky",             9604,   not_moved, not_moved, nullptr},
     {"Molodensky_Abridged",    9605,   not_moved, not_moved, nullptr},
     {"Molodensky_Badekas",     9636,   not_moved, not_moved, nullptr},
-    {"NADCON",                 9613,   not_moved, not_moved, nullptr},
-    {"HARN",                   109613, not_moved, not_moved, nullptr},
-    {"NTv2",                   9615,   not_moved, not_moved, nullptr},
+    {"NADCON",                 9613,   kp_nadcon_fwd, kp_nadcon_inv, kp_nadcon_constants},
+    {"HARN",                   109613, kp_harn_fwd,   kp_harn_inv,   kp_harn_constants},
+    {"NTv2",                   9615,   kp_ntv2_fwd,   kp_ntv2_inv,   kp_ntv2_constants},
 };
 // clang-format on
 

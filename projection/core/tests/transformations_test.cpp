@@ -139,6 +139,17 @@ TEST(Methods, IdentityOfANonMethodAndFactory)
     for (KP_PARAMETER parameter : slots) kp_parameter_del(parameter);
     kp_method_del(bursa);
 
+    for (int32_t code : {9613, 9615, 109613}) {
+        KP_METHOD grid = kp_factory_method(code);
+        EXPECT_NE(kp_method_gtconstfunc(grid), nullptr) << code;
+        kp_method_del(grid);
+    }
+    for (int32_t code : {9601, 9603, 9604, 9605, 9606, 9607, 9636, 109607}) {
+        KP_METHOD parametric = kp_factory_method(code);
+        EXPECT_EQ(kp_method_gtconstfunc(parametric), nullptr) << code;
+        kp_method_del(parametric);
+    }
+
     KP_METHOD ntv2 = kp_factory_method(9615);
     EXPECT_EQ(kp_parameter_method_defaults(ntv2, slots), 1);
     kp_parameter_name(slots[15], name);
