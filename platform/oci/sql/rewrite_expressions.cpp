@@ -140,6 +140,11 @@ private:
       std::size_t d = next(i + 1, to);
       if (d < to && in_[d].is("DUAL") && ends_from_list(in_, next(d + 1, to), to)) return d + 1;
     }
+    if (t.is_symbol("||")) {
+      // Oracle's concatenation skips NULLs and gives NULL for an empty result.
+      out.push_back(word("OPERATOR(oracompat.||)", t.space.empty() ? " " : t.space));
+      return i + 1;
+    }
     if (t.is_symbol("(")) note_unaliased_subquery(i, to);
     if (t.is_symbol(")") && std::find(unaliased_.begin(), unaliased_.end(), i) != unaliased_.end()) {
       // PostgreSQL wants a name for every subquery in FROM.

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "sql/passes.h"
 
 namespace vlmoci::sql {
@@ -35,17 +37,15 @@ bool has_set_operation(const Tokens& tokens, Range level) {
   return false;
 }
 
-// "ROWNUM <= n", "ROWNUM < n" or "ROWNUM = 1" as a top-level conjunct of the
-// WHERE clause of a query: the conjunct goes and a LIMIT ends the query.
-bool limit_rows(Tokens& tokens, std::size_t i) {
-  Range level = level_of(tokens, i);
-  std::size_t where = find_top_level(tokens, level.first, i, "WHERE");
-  if (where >= i || has_set_operation(tokens, level)) return false;
-  if (find_top_level(tokens, level.first, where, "SELECT") >= where) return false;
+// Cuts "ROWNUM <= n", "ROWNUM < n" or "ROWNUM = 1" at i, a top-level
+// conjunct of the WHERE clause at `where` (ending at `end`), out of the text
+// (the WHERE too when nothing else remains) and gives the LIMIT clause that
+// takes its place. False, with nothing changed, for any other form.
+bool cut_rownum_conjunct(Tokens& tokens, std::size_t i, std::size_t where, std::size_t end, Tokens& limit) {
   std::size_t op = next_code(tokens, i + 1);
   std::size_t value = next_code(tokens, op + 1);
-  if (value >= level.second) return false;
-  const Token& v = tokens[value];
+  if (value >= end) return false;
+  const Token v = tokens[value];
   bool less_equal = tokens[op].is_symbol("<="), less = tokens[op].is_symbol("<");
   bool first_row = tokens[op].is_symbol("=") && v.kind == TokenKind::Number && v.text == "1";
   if (!(less_equal || less || first_row)) return false;
@@ -54,13 +54,13 @@ bool limit_rows(Tokens& tokens, std::size_t i) {
   std::size_t after = next_code(tokens, value + 1);
   std::size_t before = prev_code(tokens, i);
   bool and_before = tokens[before].is("AND");
-  bool and_after = after < level.second && tokens[after].is("AND");
-  bool clause_ends = after >= level.second || tokens[after].is("ORDER") || tokens[after].is("GROUP") ||
+  bool and_after = after < end && tokens[after].is("AND");
+  bool clause_ends = after >= end || tokens[after].is("ORDER") || tokens[after].is("GROUP") ||
                      tokens[after].is("FOR") || tokens[after].is("HAVING");
   if (!(and_before || and_after || before == where) || (!and_after && !clause_ends)) return false;
-  if (tokens[before].is("OR") || (after < level.second && tokens[after].is("OR"))) return false;
+  if (tokens[before].is("OR") || (after < end && tokens[after].is("OR"))) return false;
 
-  Tokens limit{word("LIMIT")};
+  limit = Tokens{word("LIMIT")};
   if (v.kind == TokenKind::Number && less) {
     limit.push_back(Token{TokenKind::Number, std::to_string(std::stoll(v.text) - 1), " "});
   } else if (first_row) {
@@ -73,10 +73,6 @@ bool limit_rows(Tokens& tokens, std::size_t i) {
     limit.push_back(v);
     limit.back().space = " ";
   }
-  std::size_t insert_at = find_top_level(tokens, value + 1, level.second, "FOR");
-  // Insert first: it lies after the conjunct, so the indices before stay valid.
-  tokens.insert(tokens.begin() + at(insert_at), limit.begin(), limit.end());
-
   std::size_t erase_from = i, erase_to = value + 1;
   if (and_before) {
     erase_from = before;
@@ -86,6 +82,57 @@ bool limit_rows(Tokens& tokens, std::size_t i) {
     erase_from = where;
   }
   tokens.erase(tokens.begin() + at(erase_from), tokens.begin() + at(erase_to));
+  return true;
+}
+
+// ROWNUM limit in the WHERE clause of a query: a LIMIT ends the query.
+bool limit_rows(Tokens& tokens, std::size_t i) {
+  Range level = level_of(tokens, i);
+  std::size_t where = find_top_level(tokens, level.first, i, "WHERE");
+  if (where >= i || has_set_operation(tokens, level)) return false;
+  if (find_top_level(tokens, level.first, where, "SELECT") >= where) return false;
+  std::size_t size = tokens.size();
+  Tokens limit;
+  if (!cut_rownum_conjunct(tokens, i, where, level.second, limit)) return false;
+  std::size_t end = level.second - (size - tokens.size());
+  std::size_t insert_at = find_top_level(tokens, std::min(where, end), end, "FOR");
+  tokens.insert(tokens.begin() + at(insert_at), limit.begin(), limit.end());
+  return true;
+}
+
+// ROWNUM limit in the WHERE clause of UPDATE or DELETE: the statement
+// changes the rows of a limited subquery, found by their physical address.
+bool limit_changed_rows(Tokens& tokens, std::size_t i, StatementType type) {
+  if (level_of(tokens, i) != Range{0, tokens.size()}) return false;
+  std::size_t verb = next_code(tokens, 0);
+  std::size_t target = next_code(tokens, verb + 1);
+  if (target < tokens.size() && tokens[target].is("FROM")) target = next_code(tokens, target + 1);
+  std::size_t set = type == StatementType::Update ? find_top_level(tokens, target, i, "SET") : target;
+  std::size_t where = find_top_level(tokens, set, i, "WHERE");
+  if (where >= i) return false;
+  std::size_t target_end = type == StatementType::Update ? set : where;
+  std::vector<std::size_t> names;
+  for (std::size_t k = target; k < target_end; ++k) {
+    if (!tokens[k].is_comment() && !tokens[k].is_symbol(".")) names.push_back(k);
+  }
+  if (names.empty()) return false;
+  Token reference = tokens[names.back()];
+  reference.space = " ";
+  Tokens from(tokens.begin() + at(target), tokens.begin() + at(target_end));
+  if (!from.empty()) from.front().space = " ";
+
+  Tokens limit;
+  if (!cut_rownum_conjunct(tokens, i, where, tokens.size(), limit)) return false;
+  std::size_t rest = find_top_level(tokens, set, tokens.size(), "WHERE");
+  Tokens subquery{word("WHERE"), reference, symbol("."), word("ctid", ""), symbol("=", " "), word("ANY"),
+                  symbol("(", " "), word("ARRAY", ""), symbol("("), word("SELECT", ""), reference,
+                  symbol("."), word("ctid", ""), word("FROM")};
+  subquery.insert(subquery.end(), from.begin(), from.end());
+  subquery.insert(subquery.end(), tokens.begin() + at(rest), tokens.end());
+  subquery.insert(subquery.end(), limit.begin(), limit.end());
+  subquery.insert(subquery.end(), {symbol(")"), symbol(")")});
+  tokens.erase(tokens.begin() + at(rest), tokens.end());
+  tokens.insert(tokens.end(), subquery.begin(), subquery.end());
   return true;
 }
 
@@ -136,7 +183,12 @@ int number_updated_rows(Tokens& tokens) {
 }  // namespace
 
 int rewrite_rownum(Tokens& tokens, StatementType type) {
-  if (type == StatementType::Update) return number_updated_rows(tokens);
+  if (type == StatementType::Update || type == StatementType::Delete) {
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      if (is_rownum(tokens, i) && limit_changed_rows(tokens, i, type)) break;
+    }
+    return type == StatementType::Update ? number_updated_rows(tokens) : 0;
+  }
   if (type != StatementType::Select && type != StatementType::Insert) return 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (!is_rownum(tokens, i)) continue;

@@ -154,6 +154,15 @@ void rewrite_for_update(Tokens& tokens) {
   }
 }
 
+// Oracle lets DELETE go without FROM; PostgreSQL does not.
+void complete_delete(Tokens& tokens) {
+  std::size_t verb = next_code(tokens, 0);
+  std::size_t next = next_code(tokens, verb + 1);
+  if (next < tokens.size() && !tokens[next].is("FROM")) {
+    tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(next), word("FROM"));
+  }
+}
+
 // Binds into $1..$n, one parameter per distinct name.
 void number_binds(Tokens& tokens, std::vector<std::string>& params) {
   for (Token& t : tokens) {
@@ -199,6 +208,7 @@ TranslationResult translate(std::string_view oracle_sql) {
       case StatementType::Insert:
       case StatementType::Update:
       case StatementType::Delete:
+        if (kind.type == StatementType::Delete) complete_delete(tokens);
         code = strip_returning_into(tokens, out.returning);
         if (code == 0) code = rewrite_outer_joins(tokens);
         if (code == 0) {

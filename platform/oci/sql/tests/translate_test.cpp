@@ -37,6 +37,9 @@ TEST(Translate, Expressions) {
       {"SELECT DECODE(a, 1, DECODE(b, 2, 'x')) FROM t",
        "SELECT CASE WHEN (a) = ( 1) THEN CASE WHEN (b) = ( 2) THEN 'x' END END FROM t"},
       {"INSERT INTO t VALUES ('', 'x''y', N'')", "INSERT INTO t VALUES (NULL, 'x''y', NULL)"},
+      {"SELECT owner||'.'|| name FROM t",
+       "SELECT owner OPERATOR(oracompat.||)'.' OPERATOR(oracompat.||) name FROM t"},
+      {"DELETE t WHERE a = 1", "DELETE FROM t WHERE a = 1"},
       {"SELECT /*+ INDEX(t t_ix) */ a FROM t", "SELECT /*+ INDEX(t t_ix) */ a FROM t"},
       {"SELECT a -- the key\nFROM t", "SELECT a -- the key\nFROM t"},
       {"SELECT a FROM t WHERE b = 1 FOR UPDATE NOWAIT", "SELECT a FROM t WHERE b = 1 FOR UPDATE NOWAIT"},
@@ -70,6 +73,11 @@ TEST(Translate, Rownum) {
       {"UPDATE versions SET version_id = ROWNUM",
        "UPDATE versions SET version_id = rownum_.n FROM (SELECT versions.ctid AS row_ctid, row_number() OVER () "
        "AS n FROM versions ) rownum_ WHERE versions.ctid = rownum_.row_ctid"},
+      {"DELETE FROM vlm.t WHERE a = 1 AND ROWNUM <= 100",
+       "DELETE FROM vlm.t WHERE t.ctid = ANY (ARRAY(SELECT t.ctid FROM vlm.t WHERE a = 1 LIMIT 100))"},
+      {"DELETE t x WHERE ROWNUM < :n", "DELETE FROM t x WHERE x.ctid = ANY (ARRAY(SELECT x.ctid FROM t x LIMIT ($1 - 1)))"},
+      {"UPDATE t SET a = 1 WHERE ROWNUM = 1 AND b = 2",
+       "UPDATE t SET a = 1 WHERE t.ctid = ANY (ARRAY(SELECT t.ctid FROM t WHERE b = 2 LIMIT 1))"},
       {"UPDATE vlm.versions v SET id = ROWNUM WHERE v.id IS NULL",
        "UPDATE vlm.versions v SET id = rownum_.n FROM (SELECT v.ctid AS row_ctid, row_number() OVER () AS n "
        "FROM vlm.versions v WHERE v.id IS NULL ) rownum_ WHERE v.ctid = rownum_.row_ctid"},

@@ -1,0 +1,35 @@
+-- Oracle's || : NULL operands count as empty strings and an empty result
+-- is NULL. Translated statements write it OPERATOR(oracompat.||).
+CREATE OR REPLACE FUNCTION oracompat.concat(a text, b text) RETURNS text
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  AS $$ SELECT nullif(coalesce(a, '') || coalesce(b, ''), '') $$;
+
+-- Other operands are written as text first.
+CREATE OR REPLACE FUNCTION oracompat.concat(a anynonarray, b text) RETURNS text
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT oracompat.concat(a::text, b) $$;
+
+CREATE OR REPLACE FUNCTION oracompat.concat(a text, b anynonarray) RETURNS text
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT oracompat.concat(a, b::text) $$;
+
+CREATE OR REPLACE FUNCTION oracompat.concat(a anynonarray, b anynonarray) RETURNS text
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT oracompat.concat(a::text, b::text) $$;
+
+DO $$
+DECLARE
+  operands text[][] := ARRAY[['text', 'text'], ['anynonarray', 'text'], ['text', 'anynonarray'],
+                             ['anynonarray', 'anynonarray']];
+  k int;
+BEGIN
+  FOR k IN 1 .. array_length(operands, 1) LOOP
+    IF NOT EXISTS (SELECT 1 FROM pg_operator
+                    WHERE oprname = '||' AND oprnamespace = 'oracompat'::regnamespace
+                      AND oprleft = operands[k][1]::regtype AND oprright = operands[k][2]::regtype) THEN
+      EXECUTE format('CREATE OPERATOR oracompat.|| (LEFTARG = %s, RIGHTARG = %s, FUNCTION = oracompat.concat)',
+                     operands[k][1], operands[k][2]);
+    END IF;
+  END LOOP;
+END
+$$;
