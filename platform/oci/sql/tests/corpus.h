@@ -1,6 +1,7 @@
 // The translation corpus: Oracle statements with the behaviour expected of
 // their translations, read from text files.
 //
+// Each file runs on its own in an empty schema VLM, as the user VLM.
 // File format (one entry after the other, in the order they run):
 //   # a comment line (between entries)
 //   == title of the entry

@@ -1,5 +1,6 @@
 // Runs every corpus entry's translation on the live cluster, in a database
-// of its own prepared with orafce and the compatibility SQL files.
+// of its own prepared with orafce and the compatibility SQL files; each file
+// runs in a new schema VLM.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <unistd.h>
@@ -67,6 +68,12 @@ protected:
     run_setup(
         "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'vlm') THEN CREATE ROLE vlm; "
         "END IF; END $$");
+  }
+
+  // Each corpus file starts with an empty schema VLM owned by VLM.
+  void start_file() {
+    run_setup("RESET SESSION AUTHORIZATION");
+    run_setup("DROP SCHEMA IF EXISTS vlm CASCADE");
     run_setup("CREATE SCHEMA vlm AUTHORIZATION vlm");
     run_setup("SET SESSION AUTHORIZATION vlm");
     run_setup("SET search_path = vlm");
@@ -151,6 +158,7 @@ protected:
 
 TEST_F(CorpusRun, EveryEntryBehavesAsExpected) {
   for (const std::string& file : corpus::files()) {
+    start_file();
     for (const corpus::Entry& e : corpus::read_file(file)) {
       SCOPED_TRACE(file + ":" + std::to_string(e.line) + " " + e.title);
       run(e);
