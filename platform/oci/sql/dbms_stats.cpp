@@ -24,8 +24,8 @@ bool rewrite_dbms_stats_block(Tokens& tokens) {
     return false;
   }
   Tokens out{word("CALL", tokens[code[0]].space), word("dbms_stats." + lower(tokens[code[3]].text))};
-  out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(code[4]),
-             tokens.begin() + static_cast<std::ptrdiff_t>(close + 1));
+  out.insert(out.end(), tokens.begin() + at(code[4]),
+             tokens.begin() + at(close + 1));
   tokens = std::move(out);
   return true;
 }

@@ -11,19 +11,6 @@ using Range = std::pair<std::size_t, std::size_t>;
 
 constexpr int kInvalidCreate = 901;
 
-std::ptrdiff_t at(std::size_t i) { return static_cast<std::ptrdiff_t>(i); }
-
-bool is_name(const Token& t) { return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName; }
-
-std::string quote_literal(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
-
 Token literal(std::string_view text) { return Token{TokenKind::String, quote_literal(text), ""}; }
 
 Tokens copy(const Tokens& tokens, Range r) {

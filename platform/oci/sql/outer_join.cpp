@@ -11,8 +11,7 @@ constexpr int kAmbiguousColumn = 918;
 constexpr int kOuterJoinedToEachOther = 1416;
 constexpr int kOneOuterTablePerPredicate = 1468;
 constexpr int kOuterJoinInOr = 1719;
-
-bool is_name(const Token& t) { return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName; }
+constexpr int kMixedWithJoin = 25156;
 
 bool same_name(const Token& a, const Token& b) {
   if (a.kind == TokenKind::QuotedName || b.kind == TokenKind::QuotedName) {
@@ -27,19 +26,6 @@ bool is_marker(const Tokens& tokens, std::size_t i) {
   std::size_t close = next_code(tokens, plus + 1);
   return tokens[i].is_symbol("(") && close < tokens.size() && tokens[plus].is_symbol("+") &&
          tokens[close].is_symbol(")");
-}
-
-Range level_of(const Tokens& tokens, std::size_t i) {
-  int depth = 0;
-  for (std::size_t k = i; k-- > 0;) {
-    if (tokens[k].is_symbol(")")) {
-      ++depth;
-    } else if (tokens[k].is_symbol("(")) {
-      if (depth == 0) return {k + 1, matching_paren(tokens, k)};
-      --depth;
-    }
-  }
-  return {0, tokens.size()};
 }
 
 struct FromItem {
@@ -109,7 +95,7 @@ void append(Tokens& out, const Tokens& in, Range r) { out.insert(out.end(), in.b
 
 // Rewrites the query level holding the marker at `marker`.
 int rewrite_level(Tokens& tokens, std::size_t marker) {
-  Range level = level_of(tokens, marker);
+  Range level = query_level(tokens, marker);
   std::size_t select = find_top_level(tokens, level.first, level.second, "SELECT");
   std::size_t from = find_top_level(tokens, select, level.second, "FROM");
   std::size_t where = find_top_level(tokens, from, level.second, "WHERE");
@@ -117,20 +103,21 @@ int rewrite_level(Tokens& tokens, std::size_t marker) {
   std::size_t where_end = clause_end(tokens, where + 1, level.second);
 
   std::vector<FromItem> items;
-  for (Range r : split_commas(tokens, from + 1, where)) items.push_back(make_item(tokens, r));
+  for (Range r : split_commas(tokens, from + 1, where)) {
+    if (find_top_level(tokens, r.first, r.second, "JOIN") < r.second) return kMixedWithJoin;
+    items.push_back(make_item(tokens, r));
+  }
 
   std::vector<Range> kept;
   for (Range c : conjuncts(tokens, where + 1, where_end)) {
     int outer = -1;
     bool has_marker = false;
-    std::vector<std::size_t> markers;
     int depth = 0;
     bool has_or = false;
     for (std::size_t k = c.first; k < c.second; ++k) {
       if (tokens[k].is_symbol("(")) {
         if (is_marker(tokens, k)) {
           has_marker = true;
-          markers.push_back(k);
           std::size_t column = prev_code(tokens, k);
           std::size_t dot = prev_code(tokens, column);
           std::size_t qualifier = prev_code(tokens, dot);
@@ -232,10 +219,10 @@ int rewrite_level(Tokens& tokens, std::size_t marker) {
       append(rebuilt, tokens, kept[c]);
     }
   }
-  auto begin = tokens.begin() + static_cast<std::ptrdiff_t>(from);
-  auto end = tokens.begin() + static_cast<std::ptrdiff_t>(where_end);
+  auto begin = tokens.begin() + at(from);
+  auto end = tokens.begin() + at(where_end);
   tokens.erase(begin, end);
-  tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(from), rebuilt.begin(), rebuilt.end());
+  tokens.insert(tokens.begin() + at(from), rebuilt.begin(), rebuilt.end());
   return 0;
 }
 

@@ -21,7 +21,7 @@ int strip_returning_into(Tokens& tokens, std::vector<std::string>& outputs) {
   if (binds.size() > expressions.size()) return 913;  // too many values
   if (binds.size() < expressions.size()) return 947;  // not enough values
   tokens[returning].text = "RETURNING";
-  tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(into), tokens.end());
+  tokens.erase(tokens.begin() + at(into), tokens.end());
   return 0;
 }
 

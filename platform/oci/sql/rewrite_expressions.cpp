@@ -44,10 +44,6 @@ bool is_plain_upper_name(const std::string& text) {
   });
 }
 
-bool is_name(const Token& token) {
-  return token.kind == TokenKind::Word || token.kind == TokenKind::QuotedName;
-}
-
 // Ends a FROM DUAL: nothing or a word or symbol that closes the FROM list.
 bool ends_from_list(const Tokens& tokens, std::size_t i, std::size_t to) {
   if (i >= to) return true;
@@ -58,15 +54,6 @@ bool ends_from_list(const Tokens& tokens, std::size_t i, std::size_t to) {
     if (t.is(w)) return true;
   }
   return false;
-}
-
-std::string quote_literal(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
 }
 
 // True when the token at i stands in the FROM list of its query.

@@ -7,27 +7,10 @@ namespace {
 
 using Range = std::pair<std::size_t, std::size_t>;
 
-std::ptrdiff_t at(std::size_t i) { return static_cast<std::ptrdiff_t>(i); }
-
 bool is_rownum(const Tokens& tokens, std::size_t i) {
   if (!tokens[i].is("ROWNUM")) return false;
   std::size_t p = prev_code(tokens, i);
   return p >= tokens.size() || !tokens[p].is_symbol(".");
-}
-
-// The query level around token i: after the innermost open "(" before it, up
-// to its ")" (or the whole text).
-Range level_of(const Tokens& tokens, std::size_t i) {
-  int depth = 0;
-  for (std::size_t k = i; k-- > 0;) {
-    if (tokens[k].is_symbol(")")) {
-      ++depth;
-    } else if (tokens[k].is_symbol("(")) {
-      if (depth == 0) return {k + 1, matching_paren(tokens, k)};
-      --depth;
-    }
-  }
-  return {0, tokens.size()};
 }
 
 bool has_set_operation(const Tokens& tokens, Range level) {
@@ -87,7 +70,7 @@ bool cut_rownum_conjunct(Tokens& tokens, std::size_t i, std::size_t where, std::
 
 // ROWNUM limit in the WHERE clause of a query: a LIMIT ends the query.
 bool limit_rows(Tokens& tokens, std::size_t i) {
-  Range level = level_of(tokens, i);
+  Range level = query_level(tokens, i);
   std::size_t where = find_top_level(tokens, level.first, i, "WHERE");
   if (where >= i || has_set_operation(tokens, level)) return false;
   if (find_top_level(tokens, level.first, where, "SELECT") >= where) return false;
@@ -103,7 +86,7 @@ bool limit_rows(Tokens& tokens, std::size_t i) {
 // ROWNUM limit in the WHERE clause of UPDATE or DELETE: the statement
 // changes the rows of a limited subquery, found by their physical address.
 bool limit_changed_rows(Tokens& tokens, std::size_t i, StatementType type) {
-  if (level_of(tokens, i) != Range{0, tokens.size()}) return false;
+  if (query_level(tokens, i) != Range{0, tokens.size()}) return false;
   std::size_t verb = next_code(tokens, 0);
   std::size_t target = next_code(tokens, verb + 1);
   if (target < tokens.size() && tokens[target].is("FROM")) target = next_code(tokens, target + 1);

@@ -46,6 +46,14 @@ std::string render(const Tokens& tokens);
 
 std::string upper(std::string_view text);
 std::string lower(std::string_view text);
+// 'text' with its quotes doubled.
+std::string quote_literal(std::string_view text);
+
+inline bool is_name(const Token& t) {
+  return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
+}
+// Vector offset of an index, for insert and erase.
+inline std::ptrdiff_t at(std::size_t i) { return static_cast<std::ptrdiff_t>(i); }
 
 Token word(std::string text, std::string space = " ");
 Token symbol(std::string text, std::string space = "");
@@ -59,6 +67,9 @@ std::size_t matching_paren(const Tokens& tokens, std::size_t open);
 // First token in [from, to) at parenthesis depth 0 that is the keyword.
 std::size_t find_top_level(const Tokens& tokens, std::size_t from, std::size_t to,
                            std::string_view upper_word);
+// The query level around token i: from after the innermost open "(" before
+// it up to its ")", or the whole text.
+std::pair<std::size_t, std::size_t> query_level(const Tokens& tokens, std::size_t i);
 // Splits [from, to) at the commas of depth 0 into [begin, end) ranges.
 std::vector<std::pair<std::size_t, std::size_t>> split_commas(const Tokens& tokens,
                                                               std::size_t from, std::size_t to);

@@ -60,6 +60,15 @@ std::string lower(std::string_view text) {
   return out;
 }
 
+std::string quote_literal(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
 Token word(std::string text, std::string space) {
   return Token{TokenKind::Word, std::move(text), std::move(space)};
 }
@@ -218,6 +227,19 @@ std::size_t find_top_level(const Tokens& tokens, std::size_t from, std::size_t t
     }
   }
   return to;
+}
+
+std::pair<std::size_t, std::size_t> query_level(const Tokens& tokens, std::size_t i) {
+  int depth = 0;
+  for (std::size_t k = i; k-- > 0;) {
+    if (tokens[k].is_symbol(")")) {
+      ++depth;
+    } else if (tokens[k].is_symbol("(")) {
+      if (depth == 0) return {k + 1, matching_paren(tokens, k)};
+      --depth;
+    }
+  }
+  return {0, tokens.size()};
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> split_commas(const Tokens& tokens,

@@ -39,6 +39,7 @@ constexpr ErrorText kErrorTexts[] = {
     {1417, "a table may be outer joined to at most one other table"},
     {1468, "a predicate may reference only one outer-joined table"},
     {1719, "outer join operator (+) not allowed in operand of OR or IN"},
+    {25156, "old style outer join (+) cannot be used with ANSI joins"},
 };
 
 TranslationError error(int code) {
@@ -138,17 +139,17 @@ void rewrite_for_update(Tokens& tokens) {
       table.space = " ";
       tables.push_back(table);
     }
-    auto erase_from = tokens.begin() + static_cast<std::ptrdiff_t>(all_qualified ? of + 1 : of);
-    tokens.erase(erase_from, tokens.begin() + static_cast<std::ptrdiff_t>(end));
+    auto erase_from = tokens.begin() + at(all_qualified ? of + 1 : of);
+    tokens.erase(erase_from, tokens.begin() + at(end));
     if (all_qualified) {
-      tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(of + 1), tables.begin(), tables.end());
+      tokens.insert(tokens.begin() + at(of + 1), tables.begin(), tables.end());
     }
   }
   for (std::size_t i = update; i < tokens.size(); ++i) {
     std::size_t n = next_code(tokens, i + 1);
     if (tokens[i].is("WAIT") && n < tokens.size() && tokens[n].kind == TokenKind::Number) {
-      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
-                   tokens.begin() + static_cast<std::ptrdiff_t>(n + 1));
+      tokens.erase(tokens.begin() + at(i),
+                   tokens.begin() + at(n + 1));
       break;
     }
   }
@@ -159,7 +160,7 @@ void complete_delete(Tokens& tokens) {
   std::size_t verb = next_code(tokens, 0);
   std::size_t next = next_code(tokens, verb + 1);
   if (next < tokens.size() && !tokens[next].is("FROM")) {
-    tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(next), word("FROM"));
+    tokens.insert(tokens.begin() + at(next), word("FROM"));
   }
 }
 

@@ -249,6 +249,8 @@ TEST(Translate, ErrorsAreOracles) {
       {"SELECT 1 FROM a, b WHERE a.k = b.k(+) OR a.j = 1",
        "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
       {"SELECT 1 FROM a, b WHERE k = j(+)", "ORA-00918: column ambiguously defined"},
+      {"SELECT 1 FROM a JOIN c ON a.i = c.i, b WHERE a.k = b.k(+)",
+       "ORA-25156: old style outer join (+) cannot be used with ANSI joins"},
   };
   for (const ErrorCase& c : cases) {
     TranslationResult r = translate(c.sql);
