@@ -52,18 +52,23 @@ double GksPathLength3D(const GkSysPoint *first, const GkSysPoint *last, const in
 }
 
 double GksShellArea(const GkSysPoint *first, const GkSysPoint *last) {
-  /* Shoelace sum over coordinates taken relative to the first point, which
-     leaves a closed ring's area unchanged and keeps the products small. */
+  /* Shoelace sum with x taken relative to the first point, which leaves a
+     closed ring's area unchanged. The products are exact; the sum falls back
+     to extended precision only if it would overflow. */
   const long n = last - first;
   if (n < 2) return 0.0;
-  const int64_t ox = first->x, oy = first->y;
-  long double sum = 0.0L;
+  const int64_t ox = first->x;
+  __int128 exact = 0;
+  long double approximate = 0.0L;
+  bool overflow = false;
   for (long i = 1; i <= n; ++i) {
-    const int64_t next = (i == n ? first[1].y : first[i + 1].y) - oy;
-    const int64_t prev = first[i - 1].y - oy;
-    sum += static_cast<long double>(first[i].x - ox) * static_cast<long double>(next - prev);
+    const __int128 x = static_cast<__int128>(first[i].x) - ox;
+    const __int128 dy = static_cast<__int128>(i == n ? first[1].y : first[i + 1].y) - first[i - 1].y;
+    const __int128 term = x * dy;
+    approximate += static_cast<long double>(term);
+    if (!overflow) overflow = __builtin_add_overflow(exact, term, &exact);
   }
-  return static_cast<double>(0.5L * sum);
+  return static_cast<double>((overflow ? approximate : static_cast<long double>(exact)) / 2);
 }
 
 int32_t GksCalcShellPaths(const GkSysPoint *first, const int64_t *z, int32_t count) {

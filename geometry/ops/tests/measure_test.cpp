@@ -23,6 +23,12 @@ TEST(ShellArea, ExactFarFromTheOrigin) {
   EXPECT_DOUBLE_EQ(GksShellArea(&ring.front(), &ring.back()), 21.0);
 }
 
+TEST(ShellArea, NeedleWithHugeCoordinatesIsExact) {
+  const int64_t far = int64_t{1} << 50;
+  const std::vector<GkSysPoint> needle = {{0, 0}, {far, far}, {far - 1, far}, {0, 0}};
+  EXPECT_DOUBLE_EQ(GksShellArea(&needle.front(), &needle.back()), static_cast<double>(far) / 2);
+}
+
 TEST(ShapeArea, HolesSubtractAndPartsAdd) {
   TestShape s(GK_SHAPE_MULTIAREA, concat({rect(0, 0, 10, 10), rect(2, 2, 4, 4, true), {kSeparator}, rect(20, 0, 23, 1)}));
   EXPECT_DOUBLE_EQ(GksShapeArea(s.get()), 100.0 - 4.0 + 3.0);

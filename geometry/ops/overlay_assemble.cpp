@@ -1,0 +1,173 @@
+/* Overlay: nesting the result rings and writing them into result shapes. */
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "ops/gmath.h"
+#include "ops/overlay_work.h"
+
+namespace gkops {
+
+namespace {
+
+constexpr GkSysPoint kSeparator = {-1, 0};
+
+int32_t pointCount(const ResultRing &r) { return static_cast<int32_t>(r.last - r.first) + 1; }
+
+/* Appends a ring's points, reversed when asked. */
+GkSysPoint *copyRing(const ResultRing &r, bool reversed, GkSysPoint *out) {
+  if (!reversed) return std::copy(r.first, r.last + 1, out);
+  return std::reverse_copy(r.first, r.last + 1, out);
+}
+
+GkSysEnvelope emptyEnvelope() { return {INT64_MAX, INT64_MAX, 0, 0}; }
+
+/* One result shape: its entry rings in order, each followed by the rings it
+   contains. */
+struct ShapePlan {
+  std::vector<int32_t> entries;
+  int32_t points = 0;
+};
+
+} // namespace
+
+void OverlayWork::nestRings() {
+  std::stable_sort(results.begin(), results.end(), [](const ResultRing &a, const ResultRing &b) {
+    const double fa = std::fabs(a.area), fb = std::fabs(b.area);
+    if (fa != fb) return fa < fb;
+    return a.area > 0 && b.area <= 0;
+  });
+  const int32_t n = static_cast<int32_t>(results.size());
+  for (int32_t i = 0; i < n; ++i) {
+    ResultRing &ring = results[i];
+    ring.container = 0;
+    const GkSysPoint mid = {ring.first[0].x + (ring.first[1].x - ring.first[0].x) / 2,
+                            ring.first[0].y + (ring.first[1].y - ring.first[0].y) / 2};
+    for (int32_t j = i + 1; j < n; ++j) {
+      if (boxHolds(results[j].box, ring.box) && GksPointInsideShell(&mid, results[j].first, results[j].last)) {
+        ring.container = j;
+        break;
+      }
+    }
+  }
+}
+
+GK_ERROR_CODE OverlayWork::assembleOverlay(GksOverlayResult &result) {
+  const int32_t n = static_cast<int32_t>(results.size());
+  ShapePlan plans[4]; /* by key: 1 first only, 2 second only, 3 both */
+  for (int32_t i = n - 1; i >= 0; --i) {
+    ResultRing &ring = results[i];
+    const int32_t c = ring.container;
+    if (ring.area > 0) {
+      int32_t outer = 0;
+      if (c != 0 && results[c].area > 0)
+        outer = c;
+      else if (c != 0 && results[c].label == ring.label && results[c].container != 0 && results[results[c].container].area > 0)
+        outer = results[c].container;
+      if (outer != 0) {
+        if (!ring.touched || ring.selfOnly)
+          ring.label |= results[outer].label;
+        else
+          ring.container = 0;
+      }
+      plans[ring.label & 3].entries.push_back(i);
+    } else if (c != 0 && results[c].area > 0 && results[c].label == kInBoth) {
+      plans[(3 - ring.label) & 3].entries.push_back(i);
+    }
+  }
+
+  /* Sizes first, so that the block is allocated once. */
+  for (int key = 1; key <= 3; ++key) {
+    ShapePlan &plan = plans[key];
+    for (size_t e = 0; e < plan.entries.size(); ++e) {
+      const int32_t i = plan.entries[e];
+      plan.points += pointCount(results[i]) + (e > 0 ? 1 : 0);
+      for (int32_t j = i - 1; j >= 0; --j)
+        if (results[j].container == i) plan.points += pointCount(results[j]);
+    }
+  }
+  const size_t record = sizeof(GkShape);
+  size_t offsets[4] = {0, 0, 0, 0}, size = 0;
+  for (int key = 1; key <= 3; ++key) {
+    if (plans[key].entries.empty()) continue;
+    offsets[key] = size;
+    size += record + static_cast<size_t>(plans[key].points) * sizeof(GkSysPoint);
+    size = (size + record - 1) / record * record;
+  }
+  result = {nullptr, nullptr, nullptr, nullptr};
+  if (size == 0) return GK_SUCCESS;
+  char *block = static_cast<char *>(std::calloc(1, size));
+  if (block == nullptr) return GK_OUT_OF_MEMORY;
+  result.block = block;
+
+  for (int key = 1; key <= 3; ++key) {
+    const ShapePlan &plan = plans[key];
+    if (plan.entries.empty()) continue;
+    GkShape *shape = reinterpret_cast<GkShape *>(block + offsets[key]);
+    GkSysPoint *points = reinterpret_cast<GkSysPoint *>(block + offsets[key] + record);
+    std::memcpy(shape->tag, "HiL", 4);
+    shape->points = points;
+    shape->envelope = emptyEnvelope();
+    shape->kind = plan.entries.size() > 1 ? GK_SHAPE_MULTIAREA : GK_SHAPE_AREA;
+    GkSysPoint *out = points;
+    for (size_t e = 0; e < plan.entries.size(); ++e) {
+      const int32_t i = plan.entries[e];
+      const ResultRing &ring = results[i];
+      if (e > 0) *out++ = kSeparator;
+      widenBox(shape->envelope, ring.box);
+      out = copyRing(ring, ring.area < 0, out);
+      shape->area += std::fabs(ring.area);
+      for (int32_t j = i - 1; j >= 0; --j) {
+        if (results[j].container != i) continue;
+        out = copyRing(results[j], results[j].area > 0, out);
+        shape->area -= std::fabs(results[j].area);
+      }
+    }
+    shape->numPoints = static_cast<int32_t>(out - points);
+    shape->capacity = shape->numPoints;
+    GkShape **slot = key == kInA ? &result.firstOnly : key == kInB ? &result.secondOnly : &result.both;
+    *slot = shape;
+  }
+  return GK_SUCCESS;
+}
+
+GK_ERROR_CODE OverlayWork::assembleUnion(GkShape &target) const {
+  const int32_t n = static_cast<int32_t>(results.size());
+  int32_t needed = 0, outers = 0;
+  for (int32_t i = n - 1; i >= 0; --i) {
+    if (results[i].area <= 0) continue;
+    needed += pointCount(results[i]) + (outers++ > 0 ? 1 : 0);
+    for (int32_t j = i - 1; j >= 0; --j)
+      if (results[j].container == i && results[j].area < 0) needed += pointCount(results[j]);
+  }
+  if (needed > target.capacity) return GK_TOO_MANY_POINTS;
+
+  target.numPoints = 0;
+  target.area = 0.0;
+  target.envelope = emptyEnvelope();
+  target.kind = GK_SHAPE_AREA;
+  GkSysPoint *out = target.points;
+  for (int32_t i = n - 1; i >= 0; --i) {
+    const ResultRing &ring = results[i];
+    if (ring.area <= 0) continue;
+    if (out != target.points) {
+      *out++ = kSeparator;
+      target.kind = GK_SHAPE_MULTIAREA;
+    }
+    widenBox(target.envelope, ring.box);
+    out = copyRing(ring, false, out);
+    target.area += ring.area;
+    for (int32_t j = i - 1; j >= 0; --j) {
+      if (results[j].container != i || results[j].area >= 0) continue;
+      out = copyRing(results[j], false, out);
+      target.area += results[j].area;
+    }
+  }
+  target.numPoints = static_cast<int32_t>(out - target.points);
+  if (target.zValues) std::fill(target.zValues, target.zValues + target.numPoints, 0);
+  if (target.mValues) std::fill(target.mValues, target.mValues + target.numPoints, -1);
+  return GK_SUCCESS;
+}
+
+} // namespace gkops

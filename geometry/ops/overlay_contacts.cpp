@@ -1,0 +1,124 @@
+/* Overlay: indexing both areas, finding where their boundaries meet, and
+   classifying their rings. */
+#include "ops/gmath.h"
+#include "ops/linsect.h"
+#include "ops/overlay_work.h"
+#include "ops/point_util.h"
+
+namespace gkops {
+
+GK_ERROR_CODE OverlayWork::stage(const GkShape &a, const GkShape &b) {
+  const GkShape *shapes[2] = {&a, &b};
+  for (int k = 0; k < 2; ++k) {
+    const GK_ERROR_CODE rc = index[k].build(*shapes[k]);
+    if (rc != GK_SUCCESS) return rc;
+    ringMarks[k].assign(index[k].rings.size(), RingMarks{});
+    vertexMarks[k].assign(static_cast<size_t>(shapes[k]->numPoints), 0);
+  }
+  return GK_SUCCESS;
+}
+
+void OverlayWork::touch(int shape, int32_t ring, bool self) {
+  RingMarks &m = ringMarks[shape][ring];
+  if (!m.touched && self) m.selfOnly = true;
+  m.touched = true;
+}
+
+void OverlayWork::handlePair(int sx, SegmentRef s, int tx, SegmentRef t, bool self) {
+  if (self) {
+    if (s.point + 1 == t.point || t.point + 1 == s.point) return; /* neighbours */
+    if (s.ring == t.ring) {
+      const IndexedRing &r = index[sx].rings[s.ring];
+      const int32_t lo = std::min(s.point, t.point), hi = std::max(s.point, t.point);
+      if (lo == r.first && hi == r.last - 1) return; /* first and last segment of one ring */
+    }
+  }
+  const GkSysPoint *sp = index[sx].shape->points + s.point;
+  const GkSysPoint *tp = index[tx].shape->points + t.point;
+  uint8_t *sm = vertexMarks[sx].data() + s.point;
+  uint8_t *tm = vertexMarks[tx].data() + t.point;
+
+  int bits = 0;
+  if (samePoint(sp[0], tp[0]))
+    bits |= 1;
+  else if (samePoint(sp[0], tp[1]))
+    bits |= 2;
+  if (samePoint(sp[1], tp[0]))
+    bits |= 4;
+  else if (samePoint(sp[1], tp[1]))
+    bits |= 8;
+  if (bits != 0) {
+    touch(sx, s.ring, self);
+    touch(tx, t.ring, self);
+  }
+  switch (bits) {
+  case 1: sm[0] |= kNode; tm[0] |= kNode; break;
+  case 2: sm[0] |= kNode; tm[1] |= kNode; break;
+  case 4: sm[1] |= kNode; tm[0] |= kNode; break;
+  case 8: sm[1] |= kNode; tm[1] |= kNode; break;
+  case 2 | 4: sm[0] |= kOppositeWay; tm[0] |= kOppositeWay; return;
+  case 1 | 8: sm[0] |= kSameWay; tm[0] |= kSameWay; return;
+  default: break;
+  }
+
+  /* T-contacts: an end of one segment inside the other. */
+  const size_t splitsBefore = splits.size();
+  auto tContact = [&](const GkSysPoint &p, uint8_t &mark, int onShape, int32_t onSegment, const GkSysPoint *seg) {
+    if (samePoint(p, seg[0]) || samePoint(p, seg[1]) || !GksPointOnLine(seg, &p)) return;
+    addSplit(onShape, onSegment, p);
+    mark |= kNode;
+  };
+  tContact(sp[0], sm[0], tx, t.point, tp);
+  tContact(sp[1], sm[1], tx, t.point, tp);
+  tContact(tp[0], tm[0], sx, s.point, sp);
+  tContact(tp[1], tm[1], sx, s.point, sp);
+
+  if (splits.size() == splitsBefore && bits == 0) {
+    GkSysPoint crossing;
+    if (GksLinSect(sp, tp, &crossing) == 1) {
+      addSplit(sx, s.point, crossing);
+      addSplit(tx, t.point, crossing);
+    }
+  }
+  if (splits.size() != splitsBefore) {
+    touch(sx, s.ring, self);
+    touch(tx, t.ring, self);
+  }
+}
+
+void OverlayWork::findContacts() {
+  forEachSegmentPair(index[0], index[1], [&](SegmentRef s, SegmentRef t) { handlePair(0, s, 1, t, false); });
+  for (int k = 0; k < 2; ++k)
+    forEachSelfPair(index[k], [&](SegmentRef s, SegmentRef t) { handlePair(k, s, k, t, true); });
+}
+
+void OverlayWork::classifyRings() {
+  for (int k = 0; k < 2; ++k) {
+    const RingIndex &other = index[1 - k];
+    const uint8_t own = k == 0 ? kInA : kInB, otherBit = k == 0 ? kInB : kInA;
+    for (size_t r = 0; r < ringMarks[k].size(); ++r) {
+      RingMarks &m = ringMarks[k][r];
+      const GkSysPoint &firstPoint = index[k].shape->points[index[k].rings[r].first];
+      const bool mayLieInside = !m.touched || m.selfOnly;
+      const bool inOther = mayLieInside && other.containsPoint(firstPoint);
+      if (mode == Mode::Union && inOther) m.covered = true;
+      if (m.touched && (mode == Mode::Overlay || !m.covered || !m.selfOnly)) interacting = true;
+      m.label = own;
+      if (mode == Mode::Overlay && m.touched && m.selfOnly && inOther) m.label |= otherBit;
+    }
+  }
+}
+
+void OverlayWork::carryRing(int shape, int32_t ring) {
+  const IndexedRing &r = index[shape].rings[ring];
+  const GkSysPoint *pts = index[shape].shape->points;
+  results.push_back({pts + r.first, pts + r.last, r.area, r.box, ringMarks[shape][ring].label, false, false, 0});
+}
+
+void OverlayWork::carryAllRings() {
+  for (int k = 0; k < 2; ++k)
+    for (int32_t r = 0; r < static_cast<int32_t>(ringMarks[k].size()); ++r)
+      if (!(mode == Mode::Union && ringMarks[k][r].covered)) carryRing(k, r);
+}
+
+} // namespace gkops

@@ -1,0 +1,115 @@
+/* Working state of one overlay or union of two areas: contacts between the
+   boundaries, the planar graph of darts built from them, and the result
+   rings walked from its faces. */
+#ifndef GK_OPS_OVERLAY_WORK_H
+#define GK_OPS_OVERLAY_WORK_H
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "gk_types.h"
+#include "ops/overlay.h"
+#include "ops/ring_index.h"
+
+namespace gkops {
+
+/* Sets of input shapes, used for labels and dart sides. */
+enum : uint8_t { kInA = 1, kInB = 2, kInBoth = 3 };
+
+/* Vertex marks. */
+enum : uint8_t { kNode = 1, kSameWay = 2, kOppositeWay = 4, kCoincidence = kSameWay | kOppositeWay };
+
+/* Dart state bits. */
+enum : uint8_t { kWalked = 1, kRemoved = 2, kFromTouched = 4, kFromSelfOnly = 8 };
+
+/* Internal failures of the node ordering. */
+constexpr GK_ERROR_CODE kDanglingLink = -666;
+constexpr GK_ERROR_CODE kSameDirection = -777;
+
+struct RingMarks {
+  bool touched = false;
+  bool covered = false;
+  bool selfOnly = false;
+  uint8_t label = 0;
+};
+
+/* One direction of a link; the points between from and to are contiguous
+   in memory, forward when from < to. */
+struct Dart {
+  const GkSysPoint *from;
+  const GkSysPoint *to;
+  const GkSysPoint *key; /* next to the smaller end: tells apart links joining the same nodes */
+  uint32_t next;
+  uint8_t face;
+  uint8_t left;
+  uint8_t right;
+  uint8_t state;
+};
+
+struct ResultRing {
+  const GkSysPoint *first;
+  const GkSysPoint *last;
+  double area;
+  GkSysEnvelope box;
+  uint8_t label;
+  bool touched;
+  bool selfOnly;
+  int32_t container; /* position of the smallest containing ring after nesting; 0 none */
+};
+
+struct SplitRecord {
+  uint8_t shape; /* 0 A, 1 B */
+  int32_t segment;
+  GkSysPoint point;
+};
+
+class OverlayWork {
+public:
+  enum class Mode { Overlay, Union };
+  explicit OverlayWork(Mode m) : mode(m) {}
+
+  GK_ERROR_CODE stage(const GkShape &a, const GkShape &b);
+  void findContacts();
+  void classifyRings();
+  bool isInteracting() const { return interacting; }
+  void carryAllRings();
+  void buildLinks();
+  /* Merges repeated links (when `merge`), orders the darts round every node
+   and links them into faces (new face labels when `label`). */
+  GK_ERROR_CODE linkNodes(bool merge, bool label);
+  GK_ERROR_CODE walkFaces(double minArea, double maxThinness);
+  GK_ERROR_CODE unionFaces();
+  void nestRings();
+  GK_ERROR_CODE assembleOverlay(GksOverlayResult &result);
+  GK_ERROR_CODE assembleUnion(GkShape &target) const;
+
+private:
+  void handlePair(int sx, SegmentRef s, int tx, SegmentRef t, bool self);
+  void touch(int shape, int32_t ring, bool self);
+  void addSplit(int shape, int32_t segment, const GkSysPoint &p) { splits.push_back({static_cast<uint8_t>(shape), segment, p}); }
+  void sortSplits();
+  void addRingLinks(int shape, int32_t ring);
+  void addDart(const GkSysPoint *from, const GkSysPoint *to, uint8_t left, uint8_t right, uint8_t state);
+  void carryRing(int shape, int32_t ring);
+  void walkRing(uint32_t start, bool copyPoints, std::vector<uint32_t> *members);
+  bool dissolveSliver(const std::vector<uint32_t> &members, uint8_t label);
+  uint32_t twinOf(uint32_t dart) const;
+  void dropRemovedDarts();
+
+  Mode mode;
+  bool interacting = false;
+  RingIndex index[2];
+  std::vector<RingMarks> ringMarks[2];
+  std::vector<uint8_t> vertexMarks[2];
+  std::vector<SplitRecord> splits;
+  std::vector<int32_t> splitBegin[2]; /* per point: first split record of its segment, or -1 */
+  std::vector<GkSysPoint> splitPoints;
+  std::vector<Dart> darts;
+  std::vector<ResultRing> results;
+  std::deque<std::vector<GkSysPoint>> resultPoints;
+};
+
+} // namespace gkops
+
+#endif
