@@ -105,9 +105,8 @@ std::size_t skip_storage_clause(const Tokens& tokens, std::size_t i, std::size_t
   return i;
 }
 
-// Removes every storage clause found in [from, end) at depth 0; returns the
-// new end.
-std::size_t drop_storage_clauses(Tokens& tokens, std::size_t from, std::size_t end) {
+// Removes every storage clause found in [from, end) at depth 0.
+void drop_storage_clauses(Tokens& tokens, std::size_t from, std::size_t end) {
   std::size_t i = from;
   int depth = 0;
   while (i < end) {
@@ -124,7 +123,23 @@ std::size_t drop_storage_clauses(Tokens& tokens, std::size_t from, std::size_t e
     if (tokens[i].is_symbol(")")) --depth;
     ++i;
   }
-  return end;
+}
+
+// Removes the USING INDEX clauses of a constraint or column definition;
+// nothing else in them is a storage clause.
+void drop_using_index(Tokens& element) {
+  std::size_t from = 0;
+  while (true) {
+    std::size_t using_word = find_top_level(element, from, element.size(), "USING");
+    if (using_word >= element.size()) return;
+    std::size_t after = skip_storage_clause(element, using_word, element.size());
+    if (after > using_word) {
+      element.erase(element.begin() + at(using_word), element.begin() + at(after));
+      from = using_word;
+    } else {
+      from = using_word + 1;
+    }
+  }
 }
 
 // The AS of CREATE TABLE ... AS query, or the end.
@@ -165,29 +180,28 @@ Tokens column_definition(const Tokens& tokens, Range r, std::vector<Declared>* d
     if (declared) declared->push_back({catalog_name(tokens[name]), type.oracle});
   }
   Tokens tail = copy(tokens, {rest, r.second});
-  tail.resize(drop_storage_clauses(tail, 0, tail.size()));
+  drop_using_index(tail);
   append(out, tail);
   return out;
 }
 
 Tokens declare_statement(const std::string& table, const std::vector<Declared>& declared) {
-  const std::vector<Declared>& kept = declared;
   Tokens out{word("SELECT", ""), word("oracompat.declare_column_types"), symbol("("), literal(table),
              symbol("::regclass"), symbol(","), word("ARRAY"), symbol("[")};
-  for (std::size_t k = 0; k < kept.size(); ++k) {
+  for (std::size_t k = 0; k < declared.size(); ++k) {
     if (k > 0) out.push_back(symbol(","));
-    out.push_back(literal(kept[k].column));
+    out.push_back(literal(declared[k].column));
   }
   out.push_back(symbol("]::text[]"));
   out.push_back(symbol(","));
   out.push_back(word("ARRAY"));
   out.push_back(symbol("["));
-  for (std::size_t k = 0; k < kept.size(); ++k) {
+  for (std::size_t k = 0; k < declared.size(); ++k) {
     if (k > 0) out.push_back(symbol(","));
-    if (kept[k].oracle.empty()) {
+    if (declared[k].oracle.empty()) {
       out.push_back(word("NULL", ""));
     } else {
-      out.push_back(literal(kept[k].oracle));
+      out.push_back(literal(declared[k].oracle));
     }
   }
   out.push_back(symbol("]::text[]"));
@@ -220,7 +234,7 @@ int create_table(Tokens& tokens, std::size_t table_word, std::vector<std::string
       if (!list.empty()) list.push_back(symbol(","));
       if (starts_constraint(tokens, b)) {
         Tokens element = copy(tokens, {b, e});
-        element.resize(drop_storage_clauses(element, 0, element.size()));
+        drop_using_index(element);
         append(list, element);
       } else {
         append(list, column_definition(tokens, {b, e}, &declared));
@@ -359,7 +373,10 @@ int alter_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>
 
   if (a.is("ADD")) {
     if (!list && starts_constraint(tokens, action + 1)) {
-      drop_storage_clauses(tokens, action + 1, tokens.size());
+      Tokens element = copy(tokens, {action + 1, tokens.size()});
+      drop_using_index(element);
+      tokens.erase(tokens.begin() + at(action + 1), tokens.end());
+      append(tokens, element);
       return 0;
     }
     bool first = true;
@@ -369,7 +386,7 @@ int alter_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>
       first = false;
       if (starts_constraint(tokens, b)) {
         Tokens element = copy(tokens, {b, e});
-        element.resize(drop_storage_clauses(element, 0, element.size()));
+        drop_using_index(element);
         if (!element.empty()) element.front().space = " ";
         append(out, element);
       } else {

@@ -118,6 +118,10 @@ TEST(Translate, Definitions) {
        "PCTFREE 5 INITRANS 4 TABLESPACE users STORAGE (INITIAL 10M NEXT 1M)) PCTFREE 10 PCTUSED 40 INITRANS 2 "
        "TABLESPACE users STORAGE (FREELISTS 4) NOLOGGING",
        "CREATE TABLE vlm.dbtune (keyword varchar(32) NOT NULL, CONSTRAINT dbtune_uk UNIQUE (keyword))"},
+      // Only USING INDEX goes from a constraint, whatever the constraint's name.
+      {"CREATE TABLE t (a INTEGER CONSTRAINT cache PRIMARY KEY USING INDEX PCTFREE 5, b INTEGER, "
+       "CONSTRAINT logging UNIQUE (b) USING INDEX (CREATE INDEX u ON t (b)))",
+       "CREATE TABLE t (a numeric(38) CONSTRAINT cache PRIMARY KEY, b numeric(38), CONSTRAINT logging UNIQUE (b))"},
       {"CREATE TABLE t (a BLOB) LOB (a) STORE AS t_lob (TABLESPACE x ENABLE STORAGE IN ROW) LOGGING",
        "CREATE TABLE t (a bytea);\nSELECT oracompat.declare_column_types('t'::regclass, ARRAY['a']::text[], "
        "ARRAY['BLOB']::text[])"},
