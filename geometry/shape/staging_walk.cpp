@@ -2,107 +2,13 @@
 // and point in area, and ring reversal.
 #include <algorithm>
 
+#include "shape/chain_walk.h"
 #include "shape/gks_staging.h"
 
 namespace {
 
-bool boxes_meet(int64_t aMinX, int64_t aMinY, int64_t aMaxX, int64_t aMaxY, int64_t bMinX,
-                int64_t bMinY, int64_t bMaxX, int64_t bMaxY) {
-  return aMinX <= bMaxX && bMinX <= aMaxX && aMinY <= bMaxY && bMinY <= aMaxY;
-}
-
-bool segments_meet(const GkSysPoint *a, const GkSysPoint *b) {
-  return boxes_meet(std::min(a[0].x, a[1].x), std::min(a[0].y, a[1].y), std::max(a[0].x, a[1].x),
-                    std::max(a[0].y, a[1].y), std::min(b[0].x, b[1].x), std::min(b[0].y, b[1].y),
-                    std::max(b[0].x, b[1].x), std::max(b[0].y, b[1].y));
-}
-
-// A monotone chain's box is spanned by its two end points.
-bool chains_meet(const GkStagedChain &a, const GkStagedChain &b) {
-  const GkSysPoint ea[2] = {*a.firstPoint, *a.lastPoint};
-  const GkSysPoint eb[2] = {*b.firstPoint, *b.lastPoint};
-  return segments_meet(ea, eb);
-}
-
-bool is_vertical(const GkStagedChain &c) { return c.chainClass >= 4; }
-
-enum class Axis { kX, kY, kZ };
-
-// The segments of one chain in increasing order of the walk coordinate.
-class ChainCursor {
- public:
-  ChainCursor(const GkStagedChain &chain, Axis axis, const GkStagedShape &staged)
-      : chain_(chain), axis_(axis), staged_(staged) {
-    count_ = static_cast<int32_t>(chain.lastPoint - chain.firstPoint);
-    reversed_ = coord(chain.lastPoint) < coord(chain.firstPoint);
-  }
-
-  int32_t count() const { return count_; }
-  // Stored first point of segment k (the segment runs to the next point).
-  const GkSysPoint *segment(int32_t k) const {
-    return reversed_ ? chain_.lastPoint - k - 1 : chain_.firstPoint + k;
-  }
-  int64_t low(int32_t k) const { return coord(reversed_ ? segment(k) + 1 : segment(k)); }
-  int64_t high(int32_t k) const { return coord(reversed_ ? segment(k) : segment(k) + 1); }
-  int64_t end() const { return high(count_ - 1); }
-
- private:
-  int64_t coord(const GkSysPoint *p) const {
-    switch (axis_) {
-      case Axis::kX: return p->x;
-      case Axis::kY: return p->y;
-      case Axis::kZ: return staged_.shape->zValues[p - staged_.shape->points];
-    }
-    return 0;
-  }
-
-  const GkStagedChain &chain_;
-  Axis axis_;
-  const GkStagedShape &staged_;
-  int32_t count_ = 0;
-  bool reversed_ = false;
-};
-
-Axis walk_axis(const GkStagedChain &a, const GkStagedChain &b) {
-  const GkStagedChain &planar = !is_vertical(a) ? a : b;
-  if (is_vertical(planar)) return Axis::kZ;
-  return planar.chainClass == 0 || planar.chainClass == 2 ? Axis::kX : Axis::kY;
-}
-
-// Calls back for the segment pairs of two chains that meet, walking both
-// along one coordinate.
-int32_t walk_chains(GkCompareHit *hit, const GkStagedChain &ca, const GkStagedChain &cb,
-                    GkCompareCallback callback) {
-  const Axis axis = walk_axis(ca, cb);
-  const ChainCursor a(ca, axis, *hit->stagedA);
-  const ChainCursor b(cb, axis, *hit->stagedB);
-  int32_t ka = 0, kb = 0;
-  if (a.low(0) < b.low(0)) {
-    while (ka < a.count() && a.high(ka) < b.low(0)) ++ka;
-  } else {
-    while (kb < b.count() && b.high(kb) < a.low(0)) ++kb;
-  }
-  while (ka < a.count() && kb < b.count()) {
-    if (a.low(ka) > b.end() || b.low(kb) > a.end()) break;
-    const GkSysPoint *sa = a.segment(ka);
-    const GkSysPoint *sb = b.segment(kb);
-    if (segments_meet(sa, sb)) {
-      hit->segmentA = sa;
-      hit->segmentB = sb;
-      const int32_t rc = callback(hit);
-      if (rc != 0) return rc;
-    }
-    const int64_t ha = a.high(ka), hb = b.high(kb);
-    if (ha < hb) {
-      ++ka;
-    } else if (hb < ha || kb < b.count() - 1) {
-      ++kb;
-    } else {
-      ++ka;
-    }
-  }
-  return 0;
-}
+using gks::boxes_meet;
+using gks::is_vertical;
 
 int32_t compare_rings(GkCompareHit *hit, int32_t includeVertical, GkCompareCallback callback) {
   const GkStagedRing &ra = *hit->ringA;
@@ -117,8 +23,15 @@ int32_t compare_rings(GkCompareHit *hit, int32_t includeVertical, GkCompareCallb
         if (!includeVertical && is_vertical(*ca)) continue;
         for (const GkStagedChain *cb = bb->chainBegin; cb != bb->chainEnd; ++cb) {
           if (ca == cb || (!includeVertical && is_vertical(*cb))) continue;
-          if (!chains_meet(*ca, *cb)) continue;
-          const int32_t rc = walk_chains(hit, *ca, *cb, callback);
+          if (!gks::chains_meet(*ca, *cb)) continue;
+          const GkShape *shapeA = hit->stagedA->shape, *shapeB = hit->stagedB->shape;
+          const int32_t rc = gks::walk_chains(
+              *ca, {shapeA->points, shapeA->zValues}, *cb, {shapeB->points, shapeB->zValues},
+              [&](const GkSysPoint *segA, const GkSysPoint *segB) {
+                hit->segmentA = segA;
+                hit->segmentB = segB;
+                return callback(hit);
+              });
           if (rc != 0) return rc;
         }
       }

@@ -1,0 +1,462 @@
+// Verification of shapes: normalisation, ring splitting, the segment rules
+// over monotone chains, nesting of holes and parts, and the final measures.
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "ops/gmath.h"
+#include "ops/linsect.h"
+#include "ops/nvelop.h"
+#include "shape/chain_walk.h"
+#include "shape/gks_rings.h"
+#include "shape/gks_shape.h"
+#include "shape/gks_verify.h"
+#include "shape/verify_context.h"
+
+namespace gks {
+namespace {
+
+GK_CHAIN_CLASS verify_class(const GkSysPoint *p, const int64_t *z) {
+  const int64_t dx = p[1].x - p[0].x;
+  const int64_t dy = p[1].y - p[0].y;
+  if (dx > 0 && dy >= 0) return 0;
+  if (dx <= 0 && dy > 0) return 1;
+  if (dx < 0 && dy <= 0) return 2;
+  if (dx >= 0 && dy < 0) return 3;
+  return z != nullptr && z[1] < z[0] ? 4 : 5;
+}
+
+bool contains_box(const GkStagedRing &outer, const GkStagedRing &inner) {
+  return outer.minX <= inner.minX && outer.minY <= inner.minY && outer.maxX >= inner.maxX &&
+         outer.maxY >= inner.maxY;
+}
+
+// Blocks take chains while they stay monotone in x or y (planar) or keep
+// their class (vertical).
+size_t block_end(const std::vector<GkStagedChain> &chains, size_t begin, size_t end) {
+  const GK_CHAIN_CLASS first = chains[begin].chainClass;
+  size_t k = begin + 1;
+  if (first >= 4) {
+    while (k < end && chains[k].chainClass == first) ++k;
+    return k;
+  }
+  unsigned seen = 1u << first;
+  for (; k < end; ++k) {
+    const GK_CHAIN_CLASS c = chains[k].chainClass;
+    if (c >= 4 || (seen & (1u << ((c + 2) % 4)))) break;
+    seen |= 1u << c;
+  }
+  return k;
+}
+
+}  // namespace
+
+void build_chains_and_blocks(VerifyContext &ctx, const GkSysPoint *base, const int64_t *zs) {
+  std::vector<size_t> chainStart(ctx.rings.size() + 1), blockStart(ctx.rings.size() + 1);
+  for (size_t i = 0; i < ctx.rings.size(); ++i) {
+    chainStart[i] = ctx.chains.size();
+    const GkStagedRing &ring = ctx.rings[i];
+    for (const GkSysPoint *p = ring.firstPoint; p < ring.lastPoint;) {
+      const int64_t *z = zs != nullptr ? zs + (p - base) : nullptr;
+      const GK_CHAIN_CLASS cls = verify_class(p, z);
+      const GkSysPoint *q = p + 1;
+      while (q < ring.lastPoint && verify_class(q, z != nullptr ? z + (q - p) : nullptr) == cls) ++q;
+      if (cls >= 4) ctx.vertical = true;
+      ctx.chains.push_back(GkStagedChain{p, q, cls, static_cast<uint16_t>(i)});
+      p = q;
+    }
+  }
+  chainStart.back() = ctx.chains.size();
+  std::vector<std::pair<size_t, size_t>> blockChains;
+  for (size_t i = 0; i < ctx.rings.size(); ++i) {
+    blockStart[i] = blockChains.size();
+    for (size_t c = chainStart[i]; c < chainStart[i + 1];) {
+      const size_t e = block_end(ctx.chains, c, chainStart[i + 1]);
+      blockChains.emplace_back(c, e);
+      c = e;
+    }
+  }
+  blockStart.back() = blockChains.size();
+
+  GkStagedChain *chains = ctx.chains.data();
+  ctx.blocks.resize(blockChains.size());
+  for (size_t b = 0; b < blockChains.size(); ++b) {
+    GkStagedBlock &block = ctx.blocks[b];
+    block = GkStagedBlock{chains + blockChains[b].first, chains + blockChains[b].second,
+                          INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+    for (const GkStagedChain *c = block.chainBegin; c != block.chainEnd; ++c) {
+      for (const GkSysPoint *p : {c->firstPoint, c->lastPoint}) {
+        block.minX = std::min(block.minX, p->x);
+        block.minY = std::min(block.minY, p->y);
+        block.maxX = std::max(block.maxX, p->x);
+        block.maxY = std::max(block.maxY, p->y);
+      }
+    }
+  }
+  for (size_t i = 0; i < ctx.rings.size(); ++i) {
+    GkStagedRing &ring = ctx.rings[i];
+    ring.chainBegin = chains + chainStart[i];
+    ring.chainEnd = chains + chainStart[i + 1];
+    ring.blockBegin = ctx.blocks.data() + blockStart[i];
+    ring.blockEnd = ctx.blocks.data() + blockStart[i + 1];
+    ring.minX = ring.minY = INT64_MAX;
+    ring.maxX = ring.maxY = 0;
+    for (const GkStagedBlock *b = ring.blockBegin; b != ring.blockEnd; ++b) {
+      ring.minX = std::min(ring.minX, b->minX);
+      ring.minY = std::min(ring.minY, b->minY);
+      ring.maxX = std::max(ring.maxX, b->maxX);
+      ring.maxY = std::max(ring.maxY, b->maxY);
+    }
+  }
+}
+
+GkSysPoint ring_test_point(const GkStagedRing &ring) {
+  const GkSysPoint *p = ring.firstPoint;
+  for (; p + 1 < ring.lastPoint; ++p) {
+    if ((p[1].x - p[0].x) / 2 != 0 || (p[1].y - p[0].y) / 2 != 0) break;
+  }
+  return GkSysPoint{p[0].x + (p[1].x - p[0].x) / 2, p[0].y + (p[1].y - p[0].y) / 2};
+}
+
+std::vector<int32_t> order_by_area(const std::vector<GkStagedRing> &rings) {
+  std::vector<int32_t> order(rings.size());
+  for (size_t i = 0; i < rings.size(); ++i) order[i] = static_cast<int32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&rings](int32_t a, int32_t b) {
+    return std::fabs(rings[a].area) < std::fabs(rings[b].area);
+  });
+  return order;
+}
+
+int32_t find_container(const std::vector<GkStagedRing> &rings, const std::vector<int32_t> &order,
+                       size_t from, const GkStagedRing &r) {
+  const GkSysPoint t = ring_test_point(r);
+  const int64_t point[2] = {t.x, t.y};
+  for (size_t k = from + 1; k < order.size(); ++k) {
+    const GkStagedRing &c = rings[order[k]];
+    if (c.ringKind != GK_RING_DISCARDED && contains_box(c, r) && GksPointInShell(point, &c)) {
+      return order[k];
+    }
+  }
+  return -1;
+}
+
+namespace {
+
+class Verifier {
+ public:
+  explicit Verifier(GkShape *shape) {
+    ctx_.shape = shape;
+    ctx_.isArea = GksIsAreaKind(shape->kind);
+  }
+
+  GK_ERROR_CODE run() {
+    GK_ERROR_CODE rc = build_rings();
+    if (rc != GK_SUCCESS) return rc;
+    ctx_.marks.assign(static_cast<size_t>(shape()->numPoints), 0);
+    mark_separators();
+    build_chains_and_blocks(ctx_, shape()->points, shape()->zValues);
+    if (ctx_.isArea) {
+      if (ctx_.vertical) return GK_VERTICAL_SHELL_LINE;
+      if (shape()->zValues != nullptr) {
+        for (const GkStagedRing &r : ctx_.rings) {
+          if (z_of(r.firstPoint) != z_of(r.lastPoint)) return GK_RING_NOT_CLOSED;
+        }
+      }
+    }
+    rc = sweep();
+    if (rc != GK_SUCCESS) return rc;
+    if (ctx_.touched) {
+      rc = rebuild_rings(ctx_);
+      GksShapeSetCalcFlags(shape(), 1);
+      return rc;
+    }
+    if (ctx_.isArea && ctx_.rings.size() > 1) return check_nesting();
+    return GK_SUCCESS;
+  }
+
+  bool rebuilt() const { return ctx_.touched; }
+
+ private:
+  GkShape *shape() const { return ctx_.shape; }
+  int64_t z_of(const GkSysPoint *p) const { return shape()->zValues[p - shape()->points]; }
+  size_t pos(const GkSysPoint *p) const { return static_cast<size_t>(p - shape()->points); }
+
+  bool equal(const GkSysPoint *a, const GkSysPoint *b) const {
+    return GksSameXY(a, b) && (shape()->zValues == nullptr || z_of(a) == z_of(b));
+  }
+
+  void mark(const GkSysPoint *p, uint8_t value) {
+    uint8_t &m = ctx_.marks[pos(p)];
+    if (m == 0) m = value;
+  }
+
+  void mark_separators() {
+    if (!(shape()->kind & GK_SHAPE_MULTIPART)) return;
+    for (int32_t i = 0; i < shape()->numPoints; ++i) {
+      if (GksIsSeparator(&shape()->points[i])) ctx_.marks[static_cast<size_t>(i)] = kMarkSeparator;
+    }
+  }
+
+  GK_ERROR_CODE build_rings() {
+    GkShape *s = shape();
+    uint16_t part = 0;
+    for (int32_t first = 0; first < s->numPoints; ++part) {
+      int32_t last = first;
+      while (last + 1 < s->numPoints && !GksIsSeparator(&s->points[last + 1])) ++last;
+      if (!ctx_.isArea) {
+        add_ring(first, last, part, 0.0);
+      } else {
+        for (int32_t start = first; start <= last;) {
+          int32_t end = start + 1;
+          while (end <= last && !GksSameXY(&s->points[end], &s->points[start])) ++end;
+          if (end > last) return GK_RING_NOT_CLOSED;
+          add_ring(start, end, part, GksShellArea(&s->points[start], &s->points[end]));
+          start = end + 1;
+        }
+      }
+      first = last + 2;
+    }
+    return GK_SUCCESS;
+  }
+
+  void add_ring(int32_t first, int32_t last, uint16_t part, double area) {
+    GkStagedRing r{};
+    r.firstPoint = shape()->points + first;
+    r.lastPoint = shape()->points + last;
+    r.area = area;
+    r.part = part;
+    r.index = static_cast<uint16_t>(ctx_.rings.size());
+    if (ctx_.isArea) r.ringKind = area > 0.0 ? GK_RING_OUTER : GK_RING_HOLE;
+    ctx_.rings.push_back(r);
+  }
+
+  GK_ERROR_CODE sweep() {
+    for (size_t i = 0; i < ctx_.rings.size(); ++i) {
+      for (size_t j = i; j < ctx_.rings.size(); ++j) {
+        GkStagedRing &r1 = ctx_.rings[i], &r2 = ctx_.rings[j];
+        if (!boxes_meet(r1.minX, r1.minY, r1.maxX, r1.maxY, r2.minX, r2.minY, r2.maxX, r2.maxY)) {
+          continue;
+        }
+        const GK_ERROR_CODE rc = test_pair(r1, r2);
+        if (rc != GK_SUCCESS) return rc;
+        if (ctx_.isArea) {
+          if (r1.touchFlags & (kTouchSameDirection | kTouchCross)) return GK_SELF_INTERSECTION;
+          if (r1.touchFlags & kTouchVertex) ctx_.touched = true;
+        }
+      }
+    }
+    return GK_SUCCESS;
+  }
+
+  GK_ERROR_CODE test_pair(GkStagedRing &r1, GkStagedRing &r2) {
+    const bool same = &r1 == &r2;
+    const ChainSource source{shape()->points, shape()->zValues};
+    const GkStagedBlock *lastB1 = same ? r1.blockEnd - 1 : r1.blockEnd;
+    for (const GkStagedBlock *b1 = r1.blockBegin; b1 < lastB1; ++b1) {
+      for (const GkStagedBlock *b2 = same ? b1 + 1 : r2.blockBegin; b2 != r2.blockEnd; ++b2) {
+        if (!boxes_meet(b1->minX, b1->minY, b1->maxX, b1->maxY, b2->minX, b2->minY, b2->maxX,
+                        b2->maxY)) {
+          continue;
+        }
+        for (const GkStagedChain *c1 = b1->chainBegin; c1 != b1->chainEnd; ++c1) {
+          for (const GkStagedChain *c2 = b2->chainBegin; c2 != b2->chainEnd; ++c2) {
+            if (!chains_meet(*c1, *c2)) continue;
+            if (c2 == b2->chainBegin && c2->firstPoint == c1->lastPoint &&
+                !(!is_vertical(*c1) && !is_vertical(*c2) &&
+                  c2->chainClass == (c1->chainClass + 2) % 4)) {
+              continue;
+            }
+            const int32_t rc = walk_chains(
+                *c1, source, *c2, source, [&](const GkSysPoint *a, const GkSysPoint *b) {
+                  return shape()->zValues != nullptr && !ctx_.isArea ? rule_3d(a, b, r1, r2)
+                                                                     : rule_2d(a, b, r1, r2);
+                });
+            if (rc != 0) return rc;
+          }
+        }
+      }
+    }
+    return GK_SUCCESS;
+  }
+
+  // Contact code of two segments with a common point (0: no contact, -1:
+  // they cross or an end lies inside the other), marking touched points.
+  int contact(const GkSysPoint *a, const GkSysPoint *b, const GkStagedRing &ra,
+              const GkStagedRing &rb, bool withMarks) {
+    auto touch = [&](const GkSysPoint *p, const GkSysPoint *q) {
+      if (withMarks) {
+        mark(p, kMarkTouch);
+        mark(q, kMarkTouch);
+      }
+    };
+    if (equal(a, b)) {
+      touch(a, b);
+      return 10;
+    }
+    if (equal(a, b + 1)) {
+      if (&ra == &rb && a == ra.firstPoint && b + 1 == ra.lastPoint) return 0;
+      touch(a, b + 1);
+      return 9;
+    }
+    if (equal(a + 1, b)) {
+      if (b == a + 1) return 0;
+      touch(b, a + 1);
+      return 6;
+    }
+    if (equal(a + 1, b + 1)) {
+      touch(a + 1, b + 1);
+      return 5;
+    }
+    return -1;
+  }
+
+  // A simple line may touch itself only where its paths begin or end.
+  static bool at_path_ends(int code, const GkSysPoint *a, const GkSysPoint *b,
+                           const GkStagedRing &ra, const GkStagedRing &rb) {
+    return (!(code & 8) || a == ra.firstPoint) && (!(code & 4) || a + 1 == ra.lastPoint) &&
+           (!(code & 2) || b == rb.firstPoint) && (!(code & 1) || b + 1 == rb.lastPoint);
+  }
+
+  static bool box_within(const GkSysPoint *s, const GkSysPoint *t) {
+    return std::min(s[0].x, s[1].x) >= std::min(t[0].x, t[1].x) &&
+           std::max(s[0].x, s[1].x) <= std::max(t[0].x, t[1].x) &&
+           std::min(s[0].y, s[1].y) >= std::min(t[0].y, t[1].y) &&
+           std::max(s[0].y, s[1].y) <= std::max(t[0].y, t[1].y);
+  }
+
+  int32_t rule_2d(const GkSysPoint *a, const GkSysPoint *b, GkStagedRing &ra, GkStagedRing &rb) {
+    const int32_t kind = GksSectync(a, b);
+    if (kind == 0) return 0;
+    auto flag = [&](uint16_t bits) {
+      ra.touchFlags |= bits;
+      rb.touchFlags |= bits;
+    };
+    if (kind == 2) {
+      if (equal(a, b) && equal(a + 1, b + 1)) {
+        flag(kTouchSameDirection);
+        return GK_SELF_INTERSECTION;
+      }
+      if (equal(a, b + 1) && equal(a + 1, b)) {
+        ctx_.marks[pos(a)] = kMarkShared;
+        ctx_.marks[pos(b)] = kMarkShared;
+        mark(a + 1, kMarkTouch);
+        mark(b + 1, kMarkTouch);
+        flag(kTouchVertex | kTouchOpposite);
+        return ctx_.isArea ? 0 : GK_SELF_INTERSECTION;
+      }
+    }
+    const int code = contact(a, b, ra, rb, true);
+    if (code < 0) {
+      flag(kTouchCross);
+      return GK_SELF_INTERSECTION;
+    }
+    if (code > 0) {
+      if (ctx_.isArea) {
+        if (ra.part != rb.part && ra.ringKind == GK_RING_HOLE && rb.ringKind == GK_RING_HOLE) {
+          return GK_PARTS_OVERLAP;
+        }
+      } else if (!at_path_ends(code, a, b, ra, rb)) {
+        return GK_SELF_INTERSECTION;
+      }
+      flag(kTouchVertex);
+    }
+    if (kind == 2 && (box_within(a, b) || box_within(b, a))) {
+      flag(kTouchCross);
+      return GK_SELF_INTERSECTION;
+    }
+    return 0;
+  }
+
+  int32_t rule_3d(const GkSysPoint *a, const GkSysPoint *b, GkStagedRing &ra, GkStagedRing &rb) {
+    const GkSegment3D sa{a[0].x, a[0].y, z_of(a), a[1].x, a[1].y, z_of(a + 1)};
+    const GkSegment3D sb{b[0].x, b[0].y, z_of(b), b[1].x, b[1].y, z_of(b + 1)};
+    int64_t at[3];
+    const int32_t kind = GksLSect3D(&sa, &sb, at);
+    if (kind == 0) return 0;
+    if (kind == 2 && ((equal(a, b) && equal(a + 1, b + 1)) || (equal(a, b + 1) && equal(a + 1, b)))) {
+      return GK_SELF_INTERSECTION;
+    }
+    const int code = contact(a, b, ra, rb, false);
+    if (code < 0 || (code > 0 && !at_path_ends(code, a, b, ra, rb))) return GK_SELF_INTERSECTION;
+    if (kind == 2) {
+      auto within = [&](const GkSegment3D &s, const GkSegment3D &t) {
+        const GkSysPoint ps[2] = {{s.x0, s.y0}, {s.x1, s.y1}}, pt[2] = {{t.x0, t.y0}, {t.x1, t.y1}};
+        return box_within(ps, pt) && std::min(s.z0, s.z1) >= std::min(t.z0, t.z1) &&
+               std::max(s.z0, s.z1) <= std::max(t.z0, t.z1);
+      };
+      if (within(sa, sb) || within(sb, sa)) return GK_SELF_INTERSECTION;
+    }
+    return 0;
+  }
+
+  // Holes outside the outer ring of their part give -2031; outer rings
+  // inside anything but a hole of another part give -2034.
+  GK_ERROR_CODE check_nesting() {
+    std::vector<GkStagedRing> &rings = ctx_.rings;
+    const std::vector<int32_t> order = order_by_area(rings);
+    int32_t misplaced = 0;
+    for (size_t k = order.size(); k-- > 0;) {
+      GkStagedRing &r = rings[order[k]];
+      const int32_t c = find_container(rings, order, k, r);
+      if (r.ringKind == GK_RING_OUTER) {
+        if (c >= 0 && !(rings[c].ringKind == GK_RING_HOLE && rings[c].part != r.part)) {
+          return GK_PARTS_OVERLAP;
+        }
+      } else if (c < 0 || rings[c].ringKind != GK_RING_OUTER || rings[c].part != r.part) {
+        r.ringKind = GK_RING_DISCARDED;
+        ++misplaced;
+      }
+    }
+    return misplaced > 0 ? GK_HOLE_OUTSIDE_SHELL : GK_SUCCESS;
+  }
+
+  VerifyContext ctx_;
+};
+
+void finish_measures(GkShape *shape) {
+  switch (GksKindFamily(shape->kind)) {
+    case GK_SHAPE_LINE:
+    case GK_SHAPE_SIMPLE_LINE:
+      shape->area = 0.0;
+      shape->length = GksShapeLength(shape);
+      break;
+    case GK_SHAPE_AREA:
+      shape->area = GksShapeArea(shape);
+      shape->length = GksShapeLength(shape);
+      shape->flags &= static_cast<uint16_t>(~(GK_TRUSTED_FLAG | GK_INCLUSIONS_ARE_RINGS_FLAG));
+      break;
+    default:
+      shape->area = 0.0;
+      shape->length = 0.0;
+      break;
+  }
+  GksShapeSetCalcFlags(shape, 1);
+}
+
+}  // namespace
+}  // namespace gks
+
+extern "C" GK_ERROR_CODE GksShapeVerify(GkShape *shape) {
+  if (shape == nullptr) return GK_NULL_ARGUMENT;
+  GK_ERROR_CODE rc = GksNvelop(shape);
+  if (rc != GK_SUCCESS) return rc;
+  const unsigned family = GksKindFamily(shape->kind);
+  if (family == GK_SHAPE_AREA) {
+    rc = GksVerrot(shape);
+    if (rc != GK_SUCCESS) return rc;
+  }
+  if (family == GK_SHAPE_AREA || family == GK_SHAPE_SIMPLE_LINE) {
+    try {
+      gks::Verifier verifier(shape);
+      rc = verifier.run();
+      if (rc != GK_SUCCESS || verifier.rebuilt()) {
+        if (rc == GK_SUCCESS) gks::finish_measures(shape);
+        return rc;
+      }
+    } catch (const std::bad_alloc &) {
+      return GK_OUT_OF_MEMORY;
+    }
+  }
+  gks::finish_measures(shape);
+  return GK_SUCCESS;
+}

@@ -1,0 +1,51 @@
+// The working records of one verification: point marks, rings or paths,
+// monotone chains and monotone blocks over the shape's points.
+#ifndef GEOMETRY_SHAPE_VERIFY_CONTEXT_H
+#define GEOMETRY_SHAPE_VERIFY_CONTEXT_H
+
+#include <cstdint>
+#include <vector>
+
+#include "shape/gks_staging.h"
+
+namespace gks {
+
+// Marks of points.
+enum : uint8_t { kMarkTouch = 1, kMarkShared = 4, kMarkSeparator = 16 };
+// Touch flags of rings.
+enum : uint16_t { kTouchVertex = 1, kTouchSameDirection = 2, kTouchOpposite = 4, kTouchCross = 8 };
+
+struct VerifyContext {
+  GkShape *shape = nullptr;
+  bool isArea = false;
+  bool vertical = false;
+  bool touched = false;
+  std::vector<uint8_t> marks;
+  std::vector<GkStagedRing> rings;
+  std::vector<GkStagedChain> chains;
+  std::vector<GkStagedBlock> blocks;
+};
+
+// Chains (zero-length segments allowed) and monotone blocks of the rings
+// already in ctx.rings, with each ring's ranges and box; z holds the z
+// values parallel to base, or is null.
+void build_chains_and_blocks(VerifyContext &ctx, const GkSysPoint *base, const int64_t *z);
+
+// Test point of a ring: the midpoint of its first segment whose halved x or
+// y difference is not 0 (the last segment's when none is).
+GkSysPoint ring_test_point(const GkStagedRing &ring);
+
+// Index of the first ring after position `from` in `order` (ascending by
+// absolute area) whose box holds ring r's box and that contains its test
+// point; -1 when none.
+int32_t find_container(const std::vector<GkStagedRing> &rings, const std::vector<int32_t> &order,
+                       size_t from, const GkStagedRing &r);
+
+// Ring indices sorted by absolute area, ascending.
+std::vector<int32_t> order_by_area(const std::vector<GkStagedRing> &rings);
+
+GK_ERROR_CODE rebuild_rings(VerifyContext &ctx);
+
+}  // namespace gks
+
+#endif
