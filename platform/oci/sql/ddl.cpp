@@ -171,6 +171,7 @@ struct Declared {
 // A column definition with its type mapped and USING INDEX clauses dropped.
 Tokens column_definition(const Tokens& tokens, Range r, std::vector<Declared>* declared) {
   std::size_t name = next_code(tokens, r.first);
+  if (name >= r.second) return copy(tokens, r);
   Tokens out = copy(tokens, {r.first, name + 1});
   ColumnType type = read_column_type(tokens, name + 1, r.second);
   std::size_t rest = name + 1;
@@ -450,7 +451,7 @@ int alter_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>
       if (!column.empty()) column.front().space = " ";
       append(out, column);
     }
-  } else if (a.is("DROP") && tokens[open].is("PRIMARY")) {
+  } else if (a.is("DROP") && open < tokens.size() && tokens[open].is("PRIMARY")) {
     tokens = Tokens{word("SELECT", ""), word("oracompat.drop_primary_key"), symbol("("), literal(table),
                     symbol(")")};
     return 0;
@@ -503,9 +504,13 @@ int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra) {
     if (tokens[object].is("OR")) object = next_code(tokens, next_code(tokens, object + 1) + 1);
     if (object >= tokens.size()) return kInvalidCreate;
     if (tokens[object].is("GLOBAL")) {
+      std::size_t temporary = next_code(tokens, object + 1);
+      std::size_t table = next_code(tokens, temporary + 1);
+      if (table >= tokens.size() || !tokens[temporary].is("TEMPORARY") || !tokens[table].is("TABLE")) {
+        return kInvalidCreate;
+      }
       temporary_table(tokens, object);
-      object = next_code(tokens, object);  // TEMPORARY
-      object = next_code(tokens, object + 1);
+      object = table - 1;  // GLOBAL went
     }
     if (tokens[object].is("TABLE")) return create_table(tokens, object, extra);
     if (tokens[object].is("UNIQUE") || tokens[object].is("BITMAP") || tokens[object].is("INDEX")) {
@@ -551,8 +556,8 @@ int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra) {
   if (verb.is("TRUNCATE")) {
     std::size_t end = tokens.size();
     std::size_t storage = find_top_level(tokens, second, end, "STORAGE");
-    if (storage < end) {
-      std::size_t how = prev_code(tokens, storage);
+    std::size_t how = prev_code(tokens, storage);
+    if (storage < end && (tokens[how].is("REUSE") || tokens[how].is("DROP"))) {
       tokens.erase(tokens.begin() + at(how), tokens.begin() + at(storage + 1));
     }
     return 0;

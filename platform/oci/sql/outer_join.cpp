@@ -119,11 +119,9 @@ int rewrite_level(Tokens& tokens, std::size_t marker) {
         if (is_marker(tokens, k)) {
           has_marker = true;
           std::size_t column = prev_code(tokens, k);
-          std::size_t dot = prev_code(tokens, column);
-          std::size_t qualifier = prev_code(tokens, dot);
-          if (dot >= tokens.size() || !tokens[dot].is_symbol(".") || qualifier >= tokens.size()) {
-            return kAmbiguousColumn;
-          }
+          std::size_t dot = column < tokens.size() ? prev_code(tokens, column) : tokens.size();
+          std::size_t qualifier = dot < tokens.size() ? prev_code(tokens, dot) : tokens.size();
+          if (qualifier >= tokens.size() || !tokens[dot].is_symbol(".")) return kAmbiguousColumn;
           int item = find_item(items, tokens[qualifier]);
           if (item < 0) return kAmbiguousColumn;
           if (outer >= 0 && outer != item) return kOneOuterTablePerPredicate;

@@ -10,7 +10,7 @@ namespace {
 constexpr std::array kReservedIdentifiers = {
     "ANALYSE", "ARRAY",  "ASYMMETRIC", "AUTHORIZATION", "BINARY",  "COLLATION", "CONCURRENTLY",
     "DO",      "FALSE",  "FETCH",      "FREEZE",        "ILIKE",   "ISNULL",    "LATERAL",
-    "LIMIT",   "NOTNULL", "OFFSET",    "ONLY",          "OVERLAPS", "PLACING",  "SIMILAR",
+    "LIMIT",   "NOTNULL", "OFFSET",    "OVERLAPS",      "PLACING", "SIMILAR",
     "SYMMETRIC", "TABLESAMPLE", "TRUE", "VARIADIC",     "VERBOSE", "WINDOW",    "LOCALTIME",
     "CURRENT_CATALOG", "CURRENT_ROLE", "CURRENT_SCHEMA"};
 

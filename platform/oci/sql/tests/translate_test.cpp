@@ -167,6 +167,7 @@ TEST(Translate, Definitions) {
       {"ALTER SESSION SET SQL_TRACE = TRUE", "SET vlm_session.sql_trace = 'TRUE'"},
       {"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'", "SET orafce.nls_date_format = 'YYYY-MM-DD'"},
       {"RENAME a TO b", "ALTER TABLE a RENAME TO b"},
+      {"SET TRANSACTION READ ONLY", "SET TRANSACTION READ ONLY"},
       {"GRANT SELECT ON vlm_logfile_lid_gen TO PUBLIC",
        "GRANT SELECT ON vlm_logfile_lid_gen TO PUBLIC;\n"
        "SELECT oracompat.grant_sequence_use('vlm_logfile_lid_gen', ARRAY['PUBLIC']::text[], false)"},
@@ -247,6 +248,8 @@ TEST(Translate, ErrorsAreOracles) {
       {"SELECT a FROM t WHERE b = ?", "ORA-00911: invalid character"},
       {"SELECT abcdefghijklmnopqrstuvwxyz12345 FROM t", "ORA-00972: identifier is too long"},
       {"UPDATE t SET a = 1 RETURNING a", "ORA-00925: missing INTO keyword"},
+      {"CREATE GLOBAL TABLE t (a INTEGER)", "ORA-00901: invalid CREATE command"},
+      {"CREATE GLOBAL", "ORA-00901: invalid CREATE command"},
       {"UPDATE t SET a = 1 RETURNING a, b INTO :x", "ORA-00947: not enough values"},
       {"SELECT 1 FROM a, b WHERE a.k = b.k(+) AND b.j = a.j(+)",
        "ORA-01416: two tables cannot be outer-joined to each other"},
