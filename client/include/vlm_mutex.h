@@ -41,9 +41,8 @@ VL_ERROR_CODE VLS_Mutex_UnLock(VLS_MUTEX *mutex);
 VL_ERROR_CODE VLS_ThreadLock_Create(VLS_THREADLOCK **cell);
 /* 0, or -65 for NULL. */
 VL_ERROR_CODE VLS_ThreadLock_Destroy(VLS_THREADLOCK *lock);
-/* 0 when the lock is inactive or owned by the calling thread, 1 when owned
- * by another thread that is still running, -1 when the owner has ended,
- * -2 for NULL. */
+/* 0 when the calling thread owns the lock, 1 when another thread that is
+ * still running owns it, -1 when the owner has ended, -2 for NULL. */
 int32_t VLS_ThreadLock_Test(VLS_THREADLOCK *lock);
 
 #ifdef __cplusplus

@@ -41,7 +41,6 @@ std::shared_ptr<ThreadLife> current_thread_life()
 } // namespace
 
 struct VLS_THREADLOCK {
-  int32_t active; // 0: the lock binds nothing
   pthread_t owner;
   std::shared_ptr<ThreadLife> owner_life;
 };
@@ -52,7 +51,7 @@ extern "C" VL_ERROR_CODE VLS_ThreadLock_Create(VLS_THREADLOCK **cell)
     return -65;
   *cell = nullptr;
   try {
-    *cell = new VLS_THREADLOCK{1, pthread_self(), current_thread_life()};
+    *cell = new VLS_THREADLOCK{pthread_self(), current_thread_life()};
   } catch (const std::bad_alloc &) {
     return -13;
   }
@@ -71,7 +70,7 @@ extern "C" int32_t VLS_ThreadLock_Test(VLS_THREADLOCK *lock)
 {
   if (lock == nullptr)
     return -2;
-  if (lock->active == 0 || pthread_equal(lock->owner, pthread_self()))
+  if (pthread_equal(lock->owner, pthread_self()))
     return 0;
   return lock->owner_life->running ? 1 : -1;
 }
