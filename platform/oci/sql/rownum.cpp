@@ -68,18 +68,65 @@ bool cut_rownum_conjunct(Tokens& tokens, std::size_t i, std::size_t where, std::
   return true;
 }
 
-// ROWNUM limit in the WHERE clause of a query: a LIMIT ends the query.
+// True when the query's select list aggregates or the query groups: ROWNUM
+// then limits the rows going in, not the rows coming out.
+bool aggregates(const Tokens& tokens, std::size_t select, std::size_t from, std::size_t end) {
+  if (find_top_level(tokens, from, end, "GROUP") < end) return true;
+  for (std::size_t k = select + 1; k < from; ++k) {
+    std::size_t n = next_code(tokens, k + 1);
+    if (n >= from || !tokens[n].is_symbol("(")) continue;
+    for (const char* f : {"COUNT", "SUM", "MIN", "MAX", "AVG"}) {
+      if (tokens[k].is(f)) return true;
+    }
+  }
+  return false;
+}
+
+// ROWNUM limit in the WHERE clause of a query: a LIMIT ends the query. A
+// query that aggregates over one table keeps the aggregation over the
+// limited rows, found by their physical address; over several tables the
+// limit is left for the server to refuse.
 bool limit_rows(Tokens& tokens, std::size_t i) {
   Range level = query_level(tokens, i);
   std::size_t where = find_top_level(tokens, level.first, i, "WHERE");
   if (where >= i || has_set_operation(tokens, level)) return false;
-  if (find_top_level(tokens, level.first, where, "SELECT") >= where) return false;
+  std::size_t select = find_top_level(tokens, level.first, where, "SELECT");
+  std::size_t from = find_top_level(tokens, select, where, "FROM");
+  if (select >= where || from >= where) return false;
+  bool aggregated = aggregates(tokens, select, from, level.second);
+  auto items = split_commas(tokens, from + 1, where);
+  if (aggregated && (items.size() != 1 || find_top_level(tokens, from + 1, where, "JOIN") < where)) {
+    return false;
+  }
+  Tokens item(tokens.begin() + at(items[0].first), tokens.begin() + at(items[0].second));
+
   std::size_t size = tokens.size();
   Tokens limit;
   if (!cut_rownum_conjunct(tokens, i, where, level.second, limit)) return false;
   std::size_t end = level.second - (size - tokens.size());
-  std::size_t insert_at = find_top_level(tokens, std::min(where, end), end, "FOR");
-  tokens.insert(tokens.begin() + at(insert_at), limit.begin(), limit.end());
+  if (!aggregated) {
+    std::size_t insert_at = find_top_level(tokens, std::min(where, end), end, "FOR");
+    tokens.insert(tokens.begin() + at(insert_at), limit.begin(), limit.end());
+    return true;
+  }
+  Token reference;
+  for (const Token& t : item) {
+    if (is_name(t)) reference = t;
+  }
+  reference.space = " ";
+  std::size_t clause_end = end;
+  for (const char* w : {"GROUP", "ORDER", "HAVING", "FOR"}) {
+    clause_end = std::min(clause_end, find_top_level(tokens, from, end, w));
+  }
+  std::size_t conditions = find_top_level(tokens, from, clause_end, "WHERE");
+  Tokens filter{word(conditions < clause_end ? "AND" : "WHERE"), reference, symbol("."), word("ctid", ""),
+                symbol("=", " "), word("ANY"), symbol("(", " "), word("ARRAY", ""), symbol("("),
+                word("SELECT", ""), reference, symbol("."), word("ctid", ""), word("FROM")};
+  filter.insert(filter.end(), item.begin(), item.end());
+  if (conditions < clause_end) filter.insert(filter.end(), tokens.begin() + at(conditions), tokens.begin() + at(clause_end));
+  filter.insert(filter.end(), limit.begin(), limit.end());
+  filter.insert(filter.end(), {symbol(")"), symbol(")")});
+  tokens.insert(tokens.begin() + at(clause_end), filter.begin(), filter.end());
   return true;
 }
 
@@ -126,12 +173,17 @@ int number_updated_rows(Tokens& tokens) {
   std::size_t set = find_top_level(tokens, update + 1, tokens.size(), "SET");
   if (set >= tokens.size()) return 0;
   std::size_t where = find_top_level(tokens, set + 1, tokens.size(), "WHERE");
+  // ROWNUM anywhere in the SET clause but inside subqueries, which count
+  // their own rows.
   bool any = false;
-  int depth = 0;
+  std::vector<bool> subquery;  // per open parenthesis
   for (std::size_t i = set + 1; i < where; ++i) {
-    if (tokens[i].is_symbol("(")) ++depth;
-    if (tokens[i].is_symbol(")")) --depth;
-    if (depth == 0 && is_rownum(tokens, i)) {
+    if (tokens[i].is_symbol("(")) {
+      std::size_t n = next_code(tokens, i + 1);
+      subquery.push_back(n < where && tokens[n].is("SELECT"));
+    } else if (tokens[i].is_symbol(")") && !subquery.empty()) {
+      subquery.pop_back();
+    } else if (is_rownum(tokens, i) && std::find(subquery.begin(), subquery.end(), true) == subquery.end()) {
       tokens[i] = Token{TokenKind::Word, "rownum_.n", tokens[i].space};
       any = true;
     }

@@ -70,6 +70,11 @@ TEST(Translate, Rownum) {
       {"SELECT a FROM t WHERE ROWNUM <= :n FOR UPDATE", "SELECT a FROM t LIMIT $1 FOR UPDATE"},
       {"SELECT x FROM (SELECT a x FROM t WHERE ROWNUM <= 2) s", "SELECT x FROM (SELECT a x FROM t LIMIT 2) s"},
       {"INSERT INTO v SELECT name, ROWNUM FROM w", "INSERT INTO v SELECT name, row_number() OVER () FROM w"},
+      // An aggregate counts only the limited rows.
+      {"SELECT COUNT(*) FROM vlm.t x WHERE a = 1 AND ROWNUM <= 1",
+       "SELECT COUNT(*) FROM vlm.t x WHERE a = 1 AND x.ctid = ANY (ARRAY(SELECT x.ctid FROM vlm.t x WHERE a = 1 LIMIT 1))"},
+      {"SELECT a, MAX(b) FROM t WHERE ROWNUM < 10 GROUP BY a",
+       "SELECT a, MAX(b) FROM t WHERE t.ctid = ANY (ARRAY(SELECT t.ctid FROM t LIMIT 9)) GROUP BY a"},
       {"UPDATE versions SET version_id = ROWNUM",
        "UPDATE versions SET version_id = rownum_.n FROM (SELECT versions.ctid AS row_ctid, row_number() OVER () "
        "AS n FROM versions ) rownum_ WHERE versions.ctid = rownum_.row_ctid"},
@@ -78,6 +83,9 @@ TEST(Translate, Rownum) {
       {"DELETE t x WHERE ROWNUM < :n", "DELETE FROM t x WHERE x.ctid = ANY (ARRAY(SELECT x.ctid FROM t x LIMIT ($1 - 1)))"},
       {"UPDATE t SET a = 1 WHERE ROWNUM = 1 AND b = 2",
        "UPDATE t SET a = 1 WHERE t.ctid = ANY (ARRAY(SELECT t.ctid FROM t WHERE b = 2 LIMIT 1))"},
+      {"UPDATE r SET id = (n - 1) + ROWNUM",
+       "UPDATE r SET id = (n - 1) + rownum_.n FROM (SELECT r.ctid AS row_ctid, row_number() OVER () AS n FROM r ) "
+       "rownum_ WHERE r.ctid = rownum_.row_ctid"},
       {"UPDATE vlm.versions v SET id = ROWNUM WHERE v.id IS NULL",
        "UPDATE vlm.versions v SET id = rownum_.n FROM (SELECT v.ctid AS row_ctid, row_number() OVER () AS n "
        "FROM vlm.versions v WHERE v.id IS NULL ) rownum_ WHERE v.ctid = rownum_.row_ctid"},
