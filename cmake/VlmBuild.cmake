@@ -9,7 +9,7 @@
 #     PostgreSQL cluster and are labelled <target>-database.
 #
 #   vlm_add_tests(<name> LABEL <label> SOURCES <file>... [LIBS <lib>...])
-#     One GoogleTest program registered with CTest. `ctest -L` takes a regular
+#     One GoogleTest program registered with CTest as one test. `ctest -L` takes a regular
 #     expression, so `-L kpproj` also runs kpproj-database and `-L database`
 #     every test that needs the cluster.
 
@@ -35,9 +35,10 @@ function(vlm_add_tests name)
   add_executable(${name} ${T_SOURCES})
   vlm_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABEL}"
-    DISCOVERY_TIMEOUT 60)
+  # One CTest entry per program: a sanitizer-built process is slow to start,
+  # so each program runs its cases in one go.
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}")
 endfunction()
 
 function(vlm_add_library target)
@@ -63,6 +64,9 @@ function(vlm_add_library target)
     target_compile_options(${target} PRIVATE -ffp-contract=off)
   endif()
 
+  if(NOT VLM_TESTS)
+    return()
+  endif()
   foreach(dir IN LISTS L_DIRS)
     string(REPLACE "/" "_" suffix "${dir}")
     foreach(kind IN ITEMS tests tests/database)
