@@ -23,7 +23,7 @@ OraError connect_error(PGconn* pg) {
 }
 
 constexpr const char* kSessionSetup =
-    "SET datestyle = 'ISO, YMD'; SET timezone = 'UTC'; "
+    "SET datestyle = 'ISO, YMD'; "
     "SELECT CASE WHEN to_regclass('oracompat.column_type') IS NULL THEN false "
     "ELSE has_table_privilege('oracompat.column_type', 'SELECT') END";
 

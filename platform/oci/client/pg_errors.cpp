@@ -108,7 +108,7 @@ OraError ora_error_from_result(const PGresult* result, std::string_view sql, boo
     return ora_error(update ? 1407 : 1400, column);
   }
   if (is("23503")) {
-    return ora_error(contains(message, "still referenced") ? 2292 : 2291,
+    return ora_error(contains(message, "update or delete") ? 2292 : 2291,
                      qualified(schema, constraint));
   }
   if (is("23514")) return ora_error(2290, qualified(schema, constraint));

@@ -64,6 +64,7 @@ inline const std::string& test_password() { return login->password_; }
 inline void run_as_superuser(const std::string& sql) {
   std::unique_ptr<PGconn, decltype(&PQfinish)> pg(PQconnectdb(""), PQfinish);
   ASSERT_EQ(PQstatus(pg.get()), CONNECTION_OK) << PQerrorMessage(pg.get());
+  PQsetNoticeProcessor(pg.get(), [](void*, const char*) {}, nullptr);
   PGresult* result = PQexec(pg.get(), sql.c_str());
   auto status = PQresultStatus(result);
   PQclear(result);

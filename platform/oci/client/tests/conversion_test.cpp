@@ -1,0 +1,231 @@
+// Oracle number, date and character conversions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/oracle_date.h"
+#include "client/oracle_number.h"
+#include "client/value_in.h"
+#include "client/value_out.h"
+
+namespace vlmoci {
+namespace {
+
+std::vector<int> varnum_of(const std::string& text) {
+  Decimal number;
+  EXPECT_TRUE(parse_decimal(text, number)) << text;
+  std::string bytes;
+  EXPECT_TRUE(encode_oracle_number(number, bytes)) << text;
+  std::vector<int> out{static_cast<int>(bytes.size())};
+  for (unsigned char c : bytes) out.push_back(c);
+  return out;
+}
+
+TEST(OracleNumber, VarnumBytes) {
+  struct Case {
+    const char* text;
+    std::vector<int> bytes;
+  } cases[] = {
+      {"0", {1, 0x80}},
+      {"1", {2, 0xC1, 2}},
+      {"100", {2, 0xC2, 2}},
+      {"-1", {3, 0x3E, 100, 102}},
+      {"0.5", {2, 0xC0, 51}},
+      {"123.45", {4, 0xC2, 2, 24, 46}},
+      {"-123.45", {5, 0x3D, 100, 78, 56, 102}},
+      {"9223372036854775807", {11, 0xCA, 10, 23, 34, 73, 4, 69, 55, 78, 59, 8}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(varnum_of(c.text), c.bytes) << c.text;
+    std::vector<uint8_t> raw(c.bytes.begin() + 1, c.bytes.end());
+    Decimal back;
+    ASSERT_TRUE(decode_oracle_number(raw.data(), raw.size(), back)) << c.text;
+    Decimal expected;
+    parse_decimal(c.text, expected);
+    EXPECT_EQ(plain_number_text(back), plain_number_text(expected)) << c.text;
+  }
+}
+
+TEST(OracleNumber, RoundsToTwentyBase100Digits) {
+  Decimal number;
+  ASSERT_TRUE(parse_decimal("0.123456789012345678901234567890123456789012345", number));
+  std::string bytes;
+  ASSERT_TRUE(encode_oracle_number(number, bytes));
+  EXPECT_EQ(bytes.size(), 21u);
+  ASSERT_TRUE(parse_decimal("1e200", number));
+  EXPECT_FALSE(encode_oracle_number(number, bytes));
+}
+
+TEST(OracleNumber, TextAsToCharWritesIt) {
+  struct Case {
+    const char* postgres;
+    const char* oracle;
+  } cases[] = {
+      {"0.500", ".5"},         {"-0.50", "-.5"},  {"12.340", "12.34"}, {"100", "100"},
+      {"0.000", "0"},          {"1e+20", "100000000000000000000"},
+      {"1.5e-07", ".00000015"}, {"1e+45", "1E+45"}, {"-1.25e-50", "-1.25E-50"},
+  };
+  for (const auto& c : cases) {
+    Decimal number;
+    ASSERT_TRUE(parse_decimal(c.postgres, number)) << c.postgres;
+    EXPECT_EQ(oracle_number_text(number), c.oracle) << c.postgres;
+  }
+  Decimal number;
+  for (const char* bad : {"", "abc", "1.2.3", "NaN", "1e"}) EXPECT_FALSE(parse_decimal(bad, number)) << bad;
+}
+
+TEST(OracleDate, SevenBytes) {
+  DateTime date{1999, 12, 31, 23, 59, 59};
+  uint8_t bytes[7];
+  date_to_bytes(date, bytes);
+  EXPECT_EQ(std::vector<int>(bytes, bytes + 7), (std::vector<int>{119, 199, 12, 31, 24, 60, 60}));
+  DateTime back;
+  ASSERT_TRUE(date_from_bytes(bytes, back));
+  EXPECT_EQ(timestamp_text(back), "1999-12-31 23:59:59");
+
+  DateTime parsed;
+  EXPECT_TRUE(parse_timestamp_text("2024-02-29 01:02:03.75+01", parsed));
+  EXPECT_EQ(timestamp_text(parsed), "2024-02-29 01:02:03");
+  EXPECT_FALSE(parse_timestamp_text("2023-02-29", parsed));
+  EXPECT_FALSE(parse_timestamp_text("31-DEC-99", parsed));
+}
+
+HostBuffer buffer(void* value, sb4 size, ub2 type, sb2* indicator = nullptr, ub2* length = nullptr,
+                  ub2* code = nullptr) {
+  HostBuffer b;
+  b.value = value;
+  b.value_size = size;
+  b.type = type;
+  b.indicators = indicator;
+  b.lengths = length;
+  b.return_codes = code;
+  b.value_skip = static_cast<ub4>(size);
+  return b;
+}
+
+TEST(BoundValue, EmptyCharactersAreNullAndNumbersAreText) {
+  char empty[4] = "";
+  ParameterValue value;
+  ASSERT_TRUE(read_bound_value(buffer(empty, 4, SQLT_STR), 0, value).ok());
+  EXPECT_TRUE(value.null);
+  ub2 zero = 0;
+  ASSERT_TRUE(read_bound_value(buffer(empty, 4, SQLT_CHR, nullptr, &zero), 0, value).ok());
+  EXPECT_TRUE(value.null);
+
+  unsigned char varnum[] = {3, 0x3E, 100, 102};
+  ASSERT_TRUE(read_bound_value(buffer(varnum, 22, SQLT_VNU), 0, value).ok());
+  EXPECT_EQ(value.data, "-1");
+  int16_t small = -7;
+  ASSERT_TRUE(read_bound_value(buffer(&small, 2, SQLT_INT), 0, value).ok());
+  EXPECT_EQ(value.data, "-7");
+  double d = 0.1;
+  ASSERT_TRUE(read_bound_value(buffer(&d, 8, SQLT_FLT), 0, value).ok());
+  EXPECT_EQ(value.data, "0.1");
+  unsigned char date[] = {119, 199, 12, 31, 24, 60, 60};
+  ASSERT_TRUE(read_bound_value(buffer(date, 7, SQLT_DAT), 0, value).ok());
+  EXPECT_EQ(value.data, "1999-12-31 23:59:59");
+  sb2 null_indicator = -1;
+  ASSERT_TRUE(read_bound_value(buffer(&small, 2, SQLT_INT, &null_indicator), 0, value).ok());
+  EXPECT_TRUE(value.null);
+  int32_t odd = 0;
+  EXPECT_EQ(read_bound_value(buffer(&odd, 3, SQLT_INT), 0, value).code, 3115);
+}
+
+TEST(BoundValue, Utf16CharactersBecomeUtf8) {
+  const char16_t text[] = u"Zürich";
+  HostBuffer b = buffer(const_cast<char16_t*>(text), sizeof text, SQLT_STR);
+  b.charset_id = OCI_UTF16ID;
+  ParameterValue value;
+  ASSERT_TRUE(read_bound_value(b, 0, value).ok());
+  EXPECT_EQ(value.data, "Z\xC3\xBCrich");
+}
+
+TEST(StoredValue, CharacterBuffersTruncatePadAndTerminate) {
+  struct Case {
+    ub2 type;
+    sb4 size;
+    const char* text;
+    std::string stored;
+    StoreOutcome outcome;
+    ub2 length;
+  } cases[] = {
+      {SQLT_STR, 4, "abcdef", std::string("abc\0", 4), StoreOutcome::Truncated, 3},
+      {SQLT_STR, 8, "abc", std::string("abc\0", 4), StoreOutcome::Stored, 3},
+      {SQLT_CHR, 4, "abcdef", "abcd", StoreOutcome::Truncated, 4},
+      {SQLT_AFC, 5, "ab", "ab   ", StoreOutcome::Stored, 5},
+      {SQLT_VCS, 6, "abc", std::string("\3\0abc", 5), StoreOutcome::Stored, 3},
+  };
+  for (const auto& c : cases) {
+    char out[16];
+    std::memset(out, 'x', sizeof out);
+    sb2 indicator = 99;
+    ub2 length = 0, code = 99;
+    OraError error;
+    FieldValue value{false, c.text, ValueKind::Text};
+    EXPECT_EQ(store_value(buffer(out, c.size, c.type, &indicator, &length, &code), 0, value, error),
+              c.outcome)
+        << c.type;
+    EXPECT_EQ(std::string(out, c.stored.size()), c.stored) << c.type;
+    EXPECT_EQ(length, c.length) << c.type;
+    bool cut = c.outcome == StoreOutcome::Truncated;
+    EXPECT_EQ(indicator, cut ? static_cast<sb2>(std::strlen(c.text)) : 0) << c.type;
+    EXPECT_EQ(code, cut ? 1406 : 0) << c.type;
+  }
+}
+
+TEST(StoredValue, NumbersDatesAndNulls) {
+  OraError error;
+  int32_t i = 0;
+  EXPECT_EQ(store_value(buffer(&i, 4, SQLT_INT), 0, {false, "-12.9", ValueKind::Number}, error),
+            StoreOutcome::Stored);
+  EXPECT_EQ(i, -12);
+  int8_t tiny = 0;
+  EXPECT_EQ(store_value(buffer(&tiny, 1, SQLT_INT), 0, {false, "300", ValueKind::Number}, error),
+            StoreOutcome::Failed);
+  EXPECT_EQ(error.code, 1455);
+  EXPECT_EQ(store_value(buffer(&i, 4, SQLT_INT), 0, {false, "x1", ValueKind::Text}, error),
+            StoreOutcome::Failed);
+  EXPECT_EQ(error.code, 1722);
+
+  char text[16];
+  EXPECT_EQ(store_value(buffer(text, 16, SQLT_STR), 0, {false, "0.250", ValueKind::Number}, error),
+            StoreOutcome::Stored);
+  EXPECT_STREQ(text, ".25");
+  EXPECT_EQ(store_value(buffer(text, 16, SQLT_STR), 0, {false, "\\x0aff", ValueKind::Binary}, error),
+            StoreOutcome::Stored);
+  EXPECT_STREQ(text, "0AFF");
+
+  unsigned char date[7];
+  EXPECT_EQ(store_value(buffer(date, 7, SQLT_DAT), 0,
+                        {false, "1999-12-31 23:59:59", ValueKind::Date}, error),
+            StoreOutcome::Stored);
+  EXPECT_EQ(date[0], 119);
+  EXPECT_EQ(store_value(buffer(date, 7, SQLT_DAT), 0, {false, "12", ValueKind::Number}, error),
+            StoreOutcome::Failed);
+  EXPECT_EQ(error.code, 932);
+
+  EXPECT_EQ(store_value(buffer(&i, 4, SQLT_INT), 0, {true, "", ValueKind::Number}, error),
+            StoreOutcome::Failed);
+  EXPECT_EQ(error.code, 1405);
+  sb2 indicator = 0;
+  ub2 code = 0;
+  EXPECT_EQ(store_value(buffer(&i, 4, SQLT_INT, &indicator, nullptr, &code), 0,
+                        {true, "", ValueKind::Number}, error),
+            StoreOutcome::Stored);
+  EXPECT_EQ(indicator, -1);
+  EXPECT_EQ(code, 1405);
+}
+
+TEST(StoredValue, Utf16DefinesGetNativeUnits) {
+  char16_t out[8] = {};
+  HostBuffer b = buffer(out, sizeof out, SQLT_STR);
+  b.charset_id = OCI_UTF16ID;
+  OraError error;
+  EXPECT_EQ(store_value(b, 0, {false, "Z\xC3\xBCrich", ValueKind::Text}, error), StoreOutcome::Stored);
+  EXPECT_EQ(std::u16string(out), u"Zürich");
+}
+
+}  // namespace
+}  // namespace vlmoci
