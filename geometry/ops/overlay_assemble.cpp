@@ -27,10 +27,63 @@ GkSysEnvelope emptyEnvelope() { return {INT64_MAX, INT64_MAX, 0, 0}; }
    contains. */
 struct ShapePlan {
   std::vector<int32_t> entries;
-  int32_t points = 0;
+  int64_t points = 0;
 };
 
 } // namespace
+
+/* Candidate containers of a point: the rings whose box holds it, found
+   through a grid over the rings' boxes. Rings that cover much of the grid
+   are kept in one list that every look-up scans. */
+class RingGrid {
+public:
+  explicit RingGrid(const std::vector<ResultRing> &rings) {
+    if (rings.empty()) return;
+    extent = rings.back().box;
+    for (const ResultRing &r : rings) widenBox(extent, r.box);
+    side = std::clamp<int32_t>(static_cast<int32_t>(std::sqrt(static_cast<double>(rings.size()))), 1, 256);
+    cells.resize(static_cast<size_t>(side) * side);
+    for (int32_t i = 0; i < static_cast<int32_t>(rings.size()); ++i) {
+      const GkSysEnvelope &b = rings[i].box;
+      const int32_t x0 = column(b.minx), x1 = column(b.maxx), y0 = row(b.miny), y1 = row(b.maxy);
+      if (int64_t{x1 - x0 + 1} * (y1 - y0 + 1) * 4 > int64_t{side} * side) {
+        large.push_back(i);
+        continue;
+      }
+      for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x) cells[static_cast<size_t>(y) * side + x].push_back(i);
+    }
+  }
+
+  /* Calls test(j) for the candidates j > after holding p, in rising order,
+     until test returns true; returns that j or 0. */
+  template <class F> int32_t firstAfter(int32_t after, const GkSysPoint &p, F test) const {
+    if (cells.empty() || !boxHoldsPoint(extent, p)) return 0;
+    const std::vector<int32_t> &cell = cells[static_cast<size_t>(row(p.y)) * side + column(p.x)];
+    auto a = std::upper_bound(cell.begin(), cell.end(), after);
+    auto b = std::upper_bound(large.begin(), large.end(), after);
+    while (a != cell.end() || b != large.end()) {
+      const bool fromCell = b == large.end() || (a != cell.end() && *a < *b);
+      const int32_t j = fromCell ? *a++ : *b++;
+      if (test(j)) return j;
+    }
+    return 0;
+  }
+
+private:
+  int32_t slot(int64_t v, int64_t lo, int64_t hi) const {
+    if (hi <= lo) return 0;
+    const long double f = static_cast<long double>(v - lo) / static_cast<long double>(hi - lo);
+    return std::clamp<int32_t>(static_cast<int32_t>(f * side), 0, side - 1);
+  }
+  int32_t column(int64_t x) const { return slot(x, extent.minx, extent.maxx); }
+  int32_t row(int64_t y) const { return slot(y, extent.miny, extent.maxy); }
+
+  GkSysEnvelope extent{};
+  int32_t side = 0;
+  std::vector<std::vector<int32_t>> cells;
+  std::vector<int32_t> large;
+};
 
 void OverlayWork::nestRings() {
   std::stable_sort(results.begin(), results.end(), [](const ResultRing &a, const ResultRing &b) {
@@ -38,19 +91,38 @@ void OverlayWork::nestRings() {
     if (fa != fb) return fa < fb;
     return a.area > 0 && b.area <= 0;
   });
+  /* Chains of a ring are built the first time it is asked to hold a point. */
+  struct RingChains {
+    bool built = false;
+    std::vector<Chain> chains;
+    std::vector<ChainBlock> blocks;
+  };
   const int32_t n = static_cast<int32_t>(results.size());
+  std::vector<RingChains> staged(static_cast<size_t>(n));
+  auto encloses = [&](int32_t j, const GkSysPoint &p) {
+    const ResultRing &ring = results[j];
+    RingChains &rc = staged[j];
+    if (!rc.built) {
+      appendRingChains(ring.first, 0, static_cast<int32_t>(ring.last - ring.first), j, rc.chains, rc.blocks);
+      rc.built = true;
+    }
+    return chainsEnclose(ring.first, rc.chains, rc.blocks, 0, static_cast<int32_t>(rc.blocks.size()), p);
+  };
+  const RingGrid grid(results);
   for (int32_t i = 0; i < n; ++i) {
     ResultRing &ring = results[i];
-    ring.container = 0;
     const GkSysPoint mid = {ring.first[0].x + (ring.first[1].x - ring.first[0].x) / 2,
                             ring.first[0].y + (ring.first[1].y - ring.first[0].y) / 2};
-    for (int32_t j = i + 1; j < n; ++j) {
-      if (boxHolds(results[j].box, ring.box) && GksPointInsideShell(&mid, results[j].first, results[j].last)) {
-        ring.container = j;
-        break;
-      }
-    }
+    ring.container = grid.firstAfter(i, mid, [&](int32_t j) { return boxHolds(results[j].box, ring.box) && encloses(j, mid); });
   }
+}
+
+/* The rings each ring contains directly, from the largest down. */
+std::vector<std::vector<int32_t>> OverlayWork::containedRings() const {
+  std::vector<std::vector<int32_t>> contained(results.size());
+  for (int32_t j = static_cast<int32_t>(results.size()) - 1; j >= 0; --j)
+    if (results[j].container != 0) contained[results[j].container].push_back(j);
+  return contained;
 }
 
 GK_ERROR_CODE OverlayWork::assembleOverlay(GksOverlayResult &result) {
@@ -78,15 +150,17 @@ GK_ERROR_CODE OverlayWork::assembleOverlay(GksOverlayResult &result) {
   }
 
   /* Sizes first, so that the block is allocated once. */
+  const std::vector<std::vector<int32_t>> contained = containedRings();
   for (int key = 1; key <= 3; ++key) {
     ShapePlan &plan = plans[key];
     for (size_t e = 0; e < plan.entries.size(); ++e) {
       const int32_t i = plan.entries[e];
       plan.points += pointCount(results[i]) + (e > 0 ? 1 : 0);
-      for (int32_t j = i - 1; j >= 0; --j)
-        if (results[j].container == i) plan.points += pointCount(results[j]);
+      for (int32_t j : contained[i]) plan.points += pointCount(results[j]);
     }
   }
+  for (int key = 1; key <= 3; ++key)
+    if (plans[key].points > INT32_MAX) return GK_TOO_MANY_POINTS;
   const size_t record = sizeof(GkShape);
   size_t offsets[4] = {0, 0, 0, 0}, size = 0;
   for (int key = 1; key <= 3; ++key) {
@@ -118,8 +192,7 @@ GK_ERROR_CODE OverlayWork::assembleOverlay(GksOverlayResult &result) {
       widenBox(shape->envelope, ring.box);
       out = copyRing(ring, ring.area < 0, out);
       shape->area += std::fabs(ring.area);
-      for (int32_t j = i - 1; j >= 0; --j) {
-        if (results[j].container != i) continue;
+      for (int32_t j : contained[i]) {
         out = copyRing(results[j], results[j].area > 0, out);
         shape->area -= std::fabs(results[j].area);
       }
@@ -134,12 +207,13 @@ GK_ERROR_CODE OverlayWork::assembleOverlay(GksOverlayResult &result) {
 
 GK_ERROR_CODE OverlayWork::assembleUnion(GkShape &target) const {
   const int32_t n = static_cast<int32_t>(results.size());
-  int32_t needed = 0, outers = 0;
+  const std::vector<std::vector<int32_t>> contained = containedRings();
+  int64_t needed = 0, outers = 0;
   for (int32_t i = n - 1; i >= 0; --i) {
     if (results[i].area <= 0) continue;
     needed += pointCount(results[i]) + (outers++ > 0 ? 1 : 0);
-    for (int32_t j = i - 1; j >= 0; --j)
-      if (results[j].container == i && results[j].area < 0) needed += pointCount(results[j]);
+    for (int32_t j : contained[i])
+      if (results[j].area < 0) needed += pointCount(results[j]);
   }
   if (needed > target.capacity) return GK_TOO_MANY_POINTS;
 
@@ -158,8 +232,8 @@ GK_ERROR_CODE OverlayWork::assembleUnion(GkShape &target) const {
     widenBox(target.envelope, ring.box);
     out = copyRing(ring, false, out);
     target.area += ring.area;
-    for (int32_t j = i - 1; j >= 0; --j) {
-      if (results[j].container != i || results[j].area >= 0) continue;
+    for (int32_t j : contained[i]) {
+      if (results[j].area >= 0) continue;
       out = copyRing(results[j], false, out);
       target.area += results[j].area;
     }

@@ -96,6 +96,7 @@ private:
   bool dissolveSliver(const std::vector<uint32_t> &members, uint8_t label);
   uint32_t twinOf(uint32_t dart) const;
   void dropRemovedDarts();
+  std::vector<std::vector<int32_t>> containedRings() const;
 
   Mode mode;
   bool interacting = false;

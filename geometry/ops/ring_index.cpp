@@ -42,27 +42,25 @@ GK_ERROR_CODE RingIndex::build(const GkShape &area) {
   return valid ? GK_SUCCESS : GK_INTEGRITY_ERROR;
 }
 
-void RingIndex::addChains(int32_t ringIndex) {
-  IndexedRing &ring = rings[ringIndex];
-  const GkSysPoint *pts = shape->points;
+void appendRingChains(const GkSysPoint *pts, int32_t first, int32_t last, int32_t ring, std::vector<Chain> &chains,
+                      std::vector<ChainBlock> &blocks) {
   const int32_t firstChain = static_cast<int32_t>(chains.size());
-  int32_t start = ring.first;
-  while (start < ring.last) {
+  int32_t start = first;
+  while (start < last) {
     const int cls = directionClass(pts[start], pts[start + 1]);
     int32_t end = start + 1;
-    while (end < ring.last && directionClass(pts[end], pts[end + 1]) == cls) ++end;
+    while (end < last && directionClass(pts[end], pts[end + 1]) == cls) ++end;
     if (cls != 4) { /* runs of repeated points have no extent to meet */
       Chain chain;
       chain.first = start;
       chain.last = end;
-      chain.ring = ringIndex;
+      chain.ring = ring;
       chain.xFalls = cls == 1 || cls == 2;
       chain.box = segmentBox(pts[start], pts[end]);
       chains.push_back(chain);
     }
     start = end;
   }
-  ring.blockBegin = static_cast<int32_t>(blocks.size());
   for (int32_t c = firstChain; c < static_cast<int32_t>(chains.size()); c += kChainsPerBlock) {
     ChainBlock block;
     block.chainBegin = c;
@@ -71,12 +69,47 @@ void RingIndex::addChains(int32_t ringIndex) {
     for (int32_t k = c + 1; k < block.chainEnd; ++k) widenBox(block.box, chains[k].box);
     blocks.push_back(block);
   }
+}
+
+bool chainsEnclose(const GkSysPoint *pts, const std::vector<Chain> &chains, const std::vector<ChainBlock> &blocks,
+                   int32_t blockBegin, int32_t blockEnd, const GkSysPoint &p) {
+  /* Parity of the crossings of the ray towards decreasing x, chain by
+   chain; y ranges are half-open (lower end included). */
+  bool inside = false;
+  for (int32_t b = blockBegin; b < blockEnd; ++b) {
+    const ChainBlock &block = blocks[b];
+    if (p.y < block.box.miny || p.y >= block.box.maxy || block.box.minx > p.x) continue;
+    for (int32_t c = block.chainBegin; c < block.chainEnd; ++c) {
+      const Chain &chain = chains[c];
+      if (p.y < chain.box.miny || p.y >= chain.box.maxy || chain.box.minx > p.x) continue;
+      if (chain.box.maxx <= p.x) {
+        inside = !inside;
+        continue;
+      }
+      /* The one segment of this y-monotone chain that spans p.y. */
+      for (int32_t i = chain.first; i < chain.last; ++i) {
+        const GkSysPoint &lo = pts[i].y < pts[i + 1].y ? pts[i] : pts[i + 1];
+        const GkSysPoint &hi = pts[i].y < pts[i + 1].y ? pts[i + 1] : pts[i];
+        if (lo.y == hi.y || p.y < lo.y || p.y >= hi.y) continue;
+        const __int128 side = static_cast<__int128>(hi.x - lo.x) * (p.y - lo.y) - static_cast<__int128>(hi.y - lo.y) * (p.x - lo.x);
+        if (side <= 0) inside = !inside;
+        break;
+      }
+    }
+  }
+  return inside;
+}
+
+void RingIndex::addChains(int32_t ringIndex) {
+  IndexedRing &ring = rings[ringIndex];
+  ring.blockBegin = static_cast<int32_t>(blocks.size());
+  appendRingChains(shape->points, ring.first, ring.last, ringIndex, chains, blocks);
   ring.blockEnd = static_cast<int32_t>(blocks.size());
 }
 
-bool RingIndex::ringContainsPoint(int32_t ring, const GkSysPoint &p) const {
-  const IndexedRing &r = rings[ring];
-  return boxHoldsPoint(r.box, p) && GksPointInsideShell(&p, shape->points + r.first, shape->points + r.last) != 0;
+bool RingIndex::ringContainsPoint(int32_t ringIndex, const GkSysPoint &p) const {
+  const IndexedRing &ring = rings[ringIndex];
+  return boxHoldsPoint(ring.box, p) && chainsEnclose(shape->points, chains, blocks, ring.blockBegin, ring.blockEnd, p);
 }
 
 bool RingIndex::containsPoint(const GkSysPoint &p) const {

@@ -57,6 +57,16 @@ struct ChainBlock {
   GkSysEnvelope box{};
 };
 
+/* Appends the chains of the closed ring pts[first..last], tagged with
+   `ring`, and blocks of up to 30 of them. */
+void appendRingChains(const GkSysPoint *pts, int32_t first, int32_t last, int32_t ring, std::vector<Chain> &chains,
+                      std::vector<ChainBlock> &blocks);
+
+/* Parity test of a point against the chains of blocks [blockBegin, blockEnd):
+   inside an odd number of crossings of the ray towards decreasing x. */
+bool chainsEnclose(const GkSysPoint *pts, const std::vector<Chain> &chains, const std::vector<ChainBlock> &blocks,
+                   int32_t blockBegin, int32_t blockEnd, const GkSysPoint &p);
+
 class RingIndex {
 public:
   /* Indexes the rings of an area shape; GK_INTEGRITY_ERROR for a ring that

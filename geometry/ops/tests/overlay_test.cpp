@@ -307,4 +307,28 @@ TEST(OverlayProperty, PiecesAddUpToTheInputs) {
   EXPECT_GT(overlapping, 100) << "the fixture must exercise crossings";
 }
 
+TEST(OverlayProperty, JaggedPolygonsWithManyCrossings) {
+  std::mt19937_64 rng(7);
+  Area a(randomStar(rng, 2000000, 2000000, 800)), b(randomStar(rng, 2300000, 2100000, 800));
+  GksOverlayResult result;
+  ASSERT_EQ(GksOverlay(a.get(), b.get(), &result, 0.5, 1e12), GK_SUCCESS);
+  ASSERT_NE(result.both, nullptr);
+  EXPECT_GT(result.both->numPoints, 1600) << "the boundaries cross many times";
+  const double tolerance = 1.0e6 * (a->numPoints + b->numPoints);
+  EXPECT_NEAR(areaOf(result.firstOnly) + areaOf(result.both), a->area, tolerance);
+  EXPECT_NEAR(areaOf(result.secondOnly) + areaOf(result.both), b->area, tolerance);
+  for (const GkShape *s : {result.firstOnly, result.both, result.secondOnly}) expectOriented(s);
+  const double both = areaOf(result.both);
+  GksFreeOverlay(&result);
+
+  /* Crossings add points: twice the inputs is not enough here, and the
+     union refuses a target that cannot hold it rather than overrun it. */
+  TestShape small(GK_SHAPE_AREA, std::vector<GkSysPoint>(2 * (a->numPoints + b->numPoints)));
+  EXPECT_EQ(GksUnionAreas(a.get(), b.get(), small.get()), GK_TOO_MANY_POINTS);
+  TestShape target(GK_SHAPE_AREA, std::vector<GkSysPoint>(16 * (a->numPoints + b->numPoints)));
+  ASSERT_EQ(GksUnionAreas(a.get(), b.get(), target.get()), GK_SUCCESS);
+  EXPECT_NEAR(target->area, a->area + b->area - both, 2 * tolerance);
+  expectOriented(target.get());
+}
+
 } // namespace
