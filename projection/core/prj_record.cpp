@@ -178,6 +178,14 @@ double prj_number(const std::string &field)
     return read_number(cursor, value) ? value : 0.0;
 }
 
+int prj_numbers(const std::string &field, double *values, int count)
+{
+    const char *cursor = field.c_str();
+    int read = 0;
+    while (read < count && read_number(cursor, values[read])) ++read;
+    return read;
+}
+
 double prj_angle(const std::string &field)
 {
     const char *cursor = field.c_str();

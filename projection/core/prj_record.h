@@ -38,6 +38,9 @@ int32_t read_prj_file(const char *path, std::string &text);
 int32_t prj_integer(const std::string &field);
 double prj_number(const std::string &field);
 double prj_angle(const std::string &field);
+// Reads up to count leading numbers into values as "%lf %lf ..." does;
+// returns how many were read (the rest keep their values).
+int prj_numbers(const std::string &field, double *values, int count);
 
 }  // namespace kp
 

@@ -2,16 +2,12 @@
 #include "core/prj_units.h"
 
 #include "core/prj_record.h"
+#include "core/prj_words.h"
 #include "kp_geodetic.h"
 #include "kp_prjfile.h"
 
 namespace kp {
 namespace {
-
-bool starts_with(const std::string &text, const char *prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
 
 KP_UNIT catalogue_unit(int32_t code, int32_t *status)
 {

@@ -30,6 +30,12 @@ extern "C" {
 #define KP_PRJ_NO_ZUNITS (-110)           /* the file names no vertical unit */
 #define KP_PRJ_FAILED (-200)              /* memory or object construction */
 
+/* The geographic or projected system of a file or of a text. The state
+ * plane, national grid and rectified skew orthomorphic systems, which come
+ * whole from the predefined catalogue, give KP_PRJ_FAILED. */
+KP_COORDSYS kp_coordsys_from_prjfile(const char *path, int32_t *status);
+KP_COORDSYS kp_coordsys_from_prjstring(const char *text, int32_t *status);
+
 /* The vertical unit (ZUNITS) of a file or of a text. */
 KP_UNIT kp_zunit_from_prjfile(const char *path, int32_t *status);
 KP_UNIT kp_zunit_from_prjstring(const char *text, int32_t *status);

@@ -494,11 +494,16 @@ int kp_pcsconstants_p(const void *object);
 
 /* New objects (status 4) for catalogue codes, or null: projections 43001 to
  * 43058, parameters 100001 to 100050, methods 9601 to 109613, linear units
- * 9001 to 109031 and angular units 9101 to 9114. */
+ * 9001 to 109031, angular units 9101 to 9114, prime meridians 8901 to
+ * 108900, the terrestrial spheroids 7001 to 107036 and the datums built on
+ * them. A retired datum code gives its current datum with status 16. */
 KP_PROJECTION kp_factory_projection(int32_t code);
 KP_PARAMETER kp_factory_parameter(int32_t code);
 KP_METHOD kp_factory_method(int32_t code);
 KP_UNIT kp_factory_unit(int32_t code);
+KP_PRIMEM kp_factory_primem(int32_t code);
+KP_SPHEROID kp_factory_spheroid(int32_t code);
+KP_DATUM kp_factory_datum(int32_t code);
 
 /* ---- Bracketed text ----------------------------------------------------- */
 
