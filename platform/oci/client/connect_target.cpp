@@ -63,6 +63,10 @@ bool from_file(std::string_view alias, std::string& conninfo) {
 OraError resolve_connect_string(std::string_view connect_string, ConnectTarget& target) {
   target.settings.clear();
   std::string alias = trim(connect_string);
+  if (alias.empty()) {
+    const char* two_task = std::getenv("TWO_TASK");
+    alias = two_task ? trim(two_task) : std::string();
+  }
   if (alias.empty()) return {};
 
   std::string conninfo;

@@ -6,9 +6,9 @@
 // than letters and digits as "_"), then in the file
 // $VLMHOME/etc/pgconnect.conf, whose lines read "alias = conninfo"
 // ("#" starts a comment). The value is a libpq connection string without
-// user or password: those come from the login. The empty connect string
-// is the local database of the libpq environment (PGHOST, PGPORT,
-// PGDATABASE).
+// user or password: those come from the login. An empty connect string
+// stands for the value of TWO_TASK and, without it, for the local database
+// of the libpq environment (PGHOST, PGPORT, PGDATABASE).
 #pragma once
 
 #include <string>

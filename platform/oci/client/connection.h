@@ -61,7 +61,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // The columns of a table by attribute number, read once per table and
   // forgotten after DDL.
   const TableColumn* table_column(Oid table, int attribute);
-  void forget_tables() { tables_.clear(); }
+
+  // Counts the DDL run on this connection: a statement prepared on the
+  // server before a DDL is prepared again, as Oracle parses it again.
+  uint64_t schema_generation() const { return schema_generation_; }
+  void schema_changed() {
+    tables_.clear();
+    ++schema_generation_;
+  }
 
  private:
   explicit Connection(PGconn* pg);
@@ -70,6 +77,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool lost_reported_ = false;
   bool has_column_types_ = false;
   uint64_t next_statement_ = 0;
+  uint64_t schema_generation_ = 0;
   std::vector<std::string> released_;
   std::unordered_map<Oid, std::map<int, TableColumn>> tables_;
 };

@@ -114,6 +114,7 @@ struct OCIStmt {
   std::weak_ptr<vlmoci::Connection> prepared_on;  // where `server_name` exists
   std::string server_name;
   std::vector<Oid> server_parameter_types;
+  uint64_t server_schema_generation = 0;
   ub4 executions = 0;
 
   // Last execute.

@@ -175,7 +175,8 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
   // A statement run more than once gets a server-side prepared statement.
   const bool named = rows > 1 || s.executions > 0;
   bool prepare = false;
-  if (named && (s.prepared_on.lock().get() != &c || s.server_parameter_types != types)) {
+  if (named && (s.prepared_on.lock().get() != &c || s.server_parameter_types != types ||
+                s.server_schema_generation != c.schema_generation())) {
     release_server_statement(s);
     prepare = true;
   }
@@ -205,6 +206,7 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
       s.server_name = name;
       s.prepared_on = c.shared_from_this();
       s.server_parameter_types = types;
+      s.server_schema_generation = c.schema_generation();
     }
     keep_error(out, prepared, t);
   }
@@ -272,7 +274,7 @@ sword execute_ddl(Connection& c, OCIStmt& s, OCIError& error) {
     }
   }
   c.in_transaction = false;
-  c.forget_tables();
+  c.schema_changed();
   if (c.lost()) return fail(error, c.lost_error());
   if (!failure.ok()) return fail(error, failure);
   return OCI_SUCCESS;

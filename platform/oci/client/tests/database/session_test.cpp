@@ -45,6 +45,11 @@ TEST(Login, ConnectStringIsResolvedThroughTheSetting) {
   OciSession known;
   EXPECT_EQ(known.logon(test_user(), test_password(), "test.db"), OCI_SUCCESS) << known.error_text();
 
+  setenv("TWO_TASK", "TEST.DB", 1);
+  OciSession two_task;
+  EXPECT_EQ(two_task.logon(test_user(), test_password()), OCI_SUCCESS) << two_task.error_text();
+  unsetenv("TWO_TASK");
+
   setenv("VLM_PGCONNECT_WITH_PASSWORD", (conninfo + " password=x").c_str(), 1);
   OciSession refused;
   EXPECT_EQ(refused.logon(test_user(), test_password(), "with_password"), OCI_ERROR);

@@ -158,5 +158,40 @@ TEST_F(Statements, TruncationAndNullWithoutIndicator) {
   EXPECT_EQ(a.error_code(), 1405);
 }
 
+TEST_F(Statements, HeldStatementRunsAgainAfterDdlChangedItsTable) {
+  ASSERT_EQ(a.execute("INSERT INTO t_items (id, name) VALUES (1, 'one')"), OCI_SUCCESS);
+  OCIStmt* held = nullptr;
+  OCIHandleAlloc(a.env, reinterpret_cast<void**>(&held), OCI_HTYPE_STMT, 0, nullptr);
+  const char* sql = "SELECT * FROM t_items WHERE id = :1";
+  ASSERT_EQ(OCIStmtPrepare(held, a.err, reinterpret_cast<const OraText*>(sql), std::strlen(sql),
+                           OCI_NTV_SYNTAX, OCI_DEFAULT),
+            OCI_SUCCESS);
+  int32_t id = 1;
+  OCIBind* bind = nullptr;
+  ASSERT_EQ(OCIBindByPos(held, &bind, a.err, 1, &id, sizeof id, SQLT_INT, nullptr, nullptr, nullptr,
+                         0, nullptr, OCI_DEFAULT),
+            OCI_SUCCESS);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(OCIStmtExecute(a.svc, held, a.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+        << a.error_text();
+  }
+  ASSERT_EQ(a.execute("DROP TABLE t_items"), OCI_SUCCESS);
+  ASSERT_EQ(a.execute("CREATE TABLE t_items (id NUMBER(10), label VARCHAR2(8), extra DATE)"),
+            OCI_SUCCESS);
+  ASSERT_EQ(OCIStmtExecute(a.svc, held, a.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+      << a.error_text();
+  ub4 columns = 0;
+  OCIAttrGet(held, OCI_HTYPE_STMT, &columns, nullptr, OCI_ATTR_PARAM_COUNT, a.err);
+  EXPECT_EQ(columns, 3u);
+  OCIHandleFree(held, OCI_HTYPE_STMT);
+}
+
+TEST_F(Statements, FailedDescribeInsideATransactionKeepsIt) {
+  ASSERT_EQ(a.execute("INSERT INTO t_items (id) VALUES (1)"), OCI_SUCCESS);
+  EXPECT_EQ(a.execute("SELECT missing FROM t_items", 0, OCI_DESCRIBE_ONLY), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 904);
+  EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_items"), (std::vector<std::vector<std::string>>{{"1"}}));
+}
+
 }  // namespace
 }  // namespace vlmoci::test
