@@ -13,6 +13,7 @@
 #include "shape/gks_shape.h"
 #include "shape/gks_units.h"
 #include "shape/gks_verify.h"
+#include "shape/record_reader.h"
 
 namespace {
 
@@ -58,31 +59,7 @@ GK_SHAPE_KIND kind_of(Family family) {
   }
 }
 
-// Reads machine-order values from a record without passing its end.
-class Record {
- public:
-  Record(const uint8_t *begin, int32_t length) : cursor_(begin), end_(begin + length) {}
-
-  int64_t remaining() const { return end_ - cursor_; }
-  bool has(int64_t bytes) const { return bytes >= 0 && bytes <= remaining(); }
-  const uint8_t *at() const { return cursor_; }
-  void skip(int64_t bytes) { cursor_ += bytes; }
-
-  bool i32(int32_t *v) { return read(v, 1, GkGetInteger); }
-  bool i32s(int32_t *v, int32_t n) { return n == 0 || read(v, n, GkGetInteger); }
-  bool f64(double *v) { return read(v, 1, GkGetDouble); }
-  bool f64s(double *v, int32_t n) { return n == 0 || read(v, n, GkGetDouble); }
-
- private:
-  template <typename T, typename Get>
-  bool read(T *v, int32_t n, Get get) {
-    if (!has(int64_t{n} * static_cast<int64_t>(sizeof(T)))) return false;
-    return get(&cursor_, 1, n, v) == GK_SUCCESS;
-  }
-
-  const uint8_t *cursor_;
-  const uint8_t *end_;
-};
+using Record = gks::RecordReader;
 
 // Drops the arrays the record does not carry and makes room for n entries.
 GK_ERROR_CODE prepare(GkShape *shape, int32_t n, const TypeInfo &info) {
@@ -258,7 +235,7 @@ GK_ERROR_CODE read_binary(const uint8_t *record, int32_t length, int32_t *type, 
   if (GkpIsReadOnly(shape)) return GK_READ_ONLY_SHAPE;
   if (record == nullptr || type == nullptr) return GK_NULL_ARGUMENT;
   GksShapeMakeEmpty(shape);
-  Record rec(record, length < 0 ? 0 : length);
+  Record rec(record, length);
   int32_t code = 0;
   if (!rec.i32(&code)) return GK_BUFFER_TOO_SMALL;
   if (code == GK_BINARY_NIL) {

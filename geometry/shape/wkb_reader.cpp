@@ -1,0 +1,179 @@
+// Reading two-dimensional well-known binary. Reads are bounded by the
+// input's length and counts are checked against it before anything is
+// allocated.
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "gk_shape.h"
+#include "gk_wkb.h"
+#include "ops/nvelop.h"
+#include "shape/gks_rings.h"
+#include "shape/gks_shape.h"
+#include "shape/gks_units.h"
+#include "shape/gks_verify.h"
+#include "shape/record_reader.h"
+
+namespace {
+
+enum : int32_t { kPoint = 1, kLine = 2, kPolygon = 3, kMultiPoint = 4, kMultiLine = 5, kMultiPolygon = 6 };
+
+class WkbReader {
+ public:
+  WkbReader(const uint8_t *wkb, int32_t length, GkShape *shape) : in_(wkb, length), shape_(shape) {}
+
+  // Byte order (1 machine, 0 reversed) and type of the next geometry.
+  GK_ERROR_CODE header(int32_t *type) {
+    uint8_t order = 0;
+    if (!in_.byte(&order)) return GK_BUFFER_TOO_SMALL;
+    if (order == 0 || order == '0') {
+      order_ = 0;
+    } else if (order == 1 || order == '1') {
+      order_ = 1;
+    } else {
+      return GK_INVALID_BYTE_ORDER;
+    }
+    return in_.i32(type, order_) ? GK_SUCCESS : GK_BUFFER_TOO_SMALL;
+  }
+
+  GK_ERROR_CODE nested(int32_t expected) {
+    int32_t type = 0;
+    const GK_ERROR_CODE rc = header(&type);
+    if (rc != GK_SUCCESS) return rc;
+    return type == expected ? GK_SUCCESS : GK_INVALID_KIND;
+  }
+
+  GK_ERROR_CODE point() {
+    GK_ERROR_CODE rc = GksShapeAllocate(shape_, 1, 0, 0);
+    if (rc == GK_SUCCESS) rc = append_points(1);
+    if (rc == GK_SUCCESS) shape_->kind = GK_SHAPE_POINT;
+    return rc;
+  }
+
+  GK_ERROR_CODE multipoint() {
+    int32_t n = 0;
+    if (!in_.i32(&n, order_)) return GK_BUFFER_TOO_SMALL;
+    if (n <= 0) return GK_TOO_FEW_POINTS;
+    if (!in_.has(21 * int64_t{n})) return GK_BUFFER_TOO_SMALL;
+    GK_ERROR_CODE rc = GksShapeAllocate(shape_, n, 0, 0);
+    for (int32_t i = 0; i < n && rc == GK_SUCCESS; ++i) {
+      rc = nested(kPoint);
+      if (rc == GK_SUCCESS) rc = append_points(1);
+    }
+    if (rc == GK_SUCCESS) shape_->kind = n == 1 ? GK_SHAPE_POINT : GK_SHAPE_MULTIPOINT;
+    return rc;
+  }
+
+  GK_ERROR_CODE lines(bool multi) {
+    int32_t count = 1;
+    if (multi) {
+      if (!in_.i32(&count, order_)) return GK_BUFFER_TOO_SMALL;
+      if (count == 0) return GK_WRONG_PART_COUNT;
+      if (count < 0 || !in_.has(9 * int64_t{count})) return GK_BUFFER_TOO_SMALL;
+    }
+    for (int32_t k = 0; k < count; ++k) {
+      if (multi) {
+        const GK_ERROR_CODE rc = nested(kLine);
+        if (rc != GK_SUCCESS) return rc;
+      }
+      int32_t n = 0;
+      if (!in_.i32(&n, order_)) return GK_BUFFER_TOO_SMALL;
+      if (n < 2) return GK_TOO_FEW_POINTS;
+      if (!in_.has(16 * int64_t{n})) return GK_BUFFER_TOO_SMALL;
+      GK_ERROR_CODE rc = GksShapeAllocate(shape_, shape_->numPoints + n + 1, 0, 0);
+      if (rc == GK_SUCCESS) rc = append_points(n);
+      if (rc != GK_SUCCESS) return rc;
+      if (k + 1 < count) {
+        shape_->points[shape_->numPoints++] = GkSysPoint{GK_SEPARATOR_X, 0};
+      }
+    }
+    shape_->kind = GK_SHAPE_SIMPLE_LINE;
+    if (GksShapeVerify(shape_) == GK_SUCCESS) return GK_SUCCESS;
+    shape_->kind = GK_SHAPE_LINE;
+    return GksShapeVerify(shape_);
+  }
+
+  GK_ERROR_CODE polygons(bool multi) {
+    int32_t count = 1;
+    if (multi) {
+      if (!in_.i32(&count, order_)) return GK_BUFFER_TOO_SMALL;
+      if (count < 0 || !in_.has(9 * int64_t{count})) return GK_BUFFER_TOO_SMALL;
+    }
+    shape_->kind = count > 1 ? GK_SHAPE_MULTIAREA : GK_SHAPE_AREA;
+    for (int32_t k = 0; k < count; ++k) {
+      if (multi) {
+        const GK_ERROR_CODE rc = nested(kPolygon);
+        if (rc != GK_SUCCESS) return rc;
+      }
+      int32_t rings = 0;
+      if (!in_.i32(&rings, order_)) return GK_BUFFER_TOO_SMALL;
+      if (rings == 0) return GK_WRONG_PART_COUNT;
+      if (rings < 0 || !in_.has(4 * int64_t{rings})) return GK_BUFFER_TOO_SMALL;
+      for (int32_t r = 0; r < rings; ++r) {
+        int32_t n = 0;
+        if (!in_.i32(&n, order_)) return GK_BUFFER_TOO_SMALL;
+        if (n < 4) return GK_TOO_FEW_POINTS;
+        if (!in_.has(16 * int64_t{n})) return GK_BUFFER_TOO_SMALL;
+        const int64_t total = int64_t{shape_->numPoints} + n;
+        GK_ERROR_CODE rc = total > INT32_MAX / 2 ? GK_TOO_MANY_POINTS
+                                                 : GksShapeAllocate(shape_, static_cast<int32_t>(total / 3 * 4 + 4), 0, 0);
+        if (rc == GK_SUCCESS) rc = append_points(n);
+        if (rc != GK_SUCCESS) return rc;
+      }
+    }
+    GK_ERROR_CODE rc = GksNvelop(shape_);
+    if (rc == GK_SUCCESS) rc = GksParsePolys(shape_);
+    if (rc == GK_SUCCESS) rc = GksOrderShells(shape_);
+    if (rc == GK_SUCCESS) rc = GksShapeVerify(shape_);
+    return rc;
+  }
+
+ private:
+  // Reads n points in the current byte order after the shape's entries.
+  GK_ERROR_CODE append_points(int32_t n) {
+    std::vector<VL_POINT> pts(static_cast<size_t>(n));
+    if (!in_.f64s(&pts.data()->x, 2 * n, order_)) return GK_BUFFER_TOO_SMALL;
+    const GK_ERROR_CODE rc = GksSimplePointsToSystem(shape_->coordRef, n, pts.data(), nullptr, nullptr,
+                                                     shape_->points + shape_->numPoints, nullptr, nullptr);
+    if (rc == GK_SUCCESS) shape_->numPoints += n;
+    return rc;
+  }
+
+  gks::RecordReader in_;
+  GkShape *shape_;
+  int32_t order_ = 1;
+};
+
+GK_ERROR_CODE read_wkb(const uint8_t *wkb, int32_t length, int32_t *type, GkShape *shape) {
+  if (!GksShapeIsActive(shape)) return GK_INVALID_SHAPE;
+  if (GkpIsReadOnly(shape)) return GK_READ_ONLY_SHAPE;
+  if (wkb == nullptr || type == nullptr) return GK_NULL_ARGUMENT;
+  std::free(shape->zValues);
+  std::free(shape->mValues);
+  shape->zValues = shape->mValues = nullptr;
+  GksShapeMakeEmpty(shape);
+
+  WkbReader reader(wkb, length, shape);
+  GK_ERROR_CODE rc = reader.header(type);
+  if (rc != GK_SUCCESS) return rc;
+  switch (*type) {
+    case kPoint: return reader.point();
+    case kLine: return reader.lines(false);
+    case kMultiLine: return reader.lines(true);
+    case kPolygon: return reader.polygons(false);
+    case kMultiPolygon: return reader.polygons(true);
+    case kMultiPoint: return reader.multipoint();
+    default: return GK_INVALID_KIND;
+  }
+}
+
+}  // namespace
+
+extern "C" GK_ERROR_CODE GkShapeFromWkb(const uint8_t *wkb, int32_t length, int32_t *type,
+                                        GkShape *shape) {
+  try {
+    return read_wkb(wkb, length, type, shape);
+  } catch (const std::bad_alloc &) {
+    return GK_OUT_OF_MEMORY;
+  }
+}
