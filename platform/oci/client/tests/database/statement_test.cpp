@@ -158,6 +158,25 @@ TEST_F(Statements, TruncationAndNullWithoutIndicator) {
   EXPECT_EQ(a.error_code(), 1405);
 }
 
+TEST_F(Statements, LargeArrayInsertGoesThroughInOneExecute) {
+  // Far more results than socket buffers hold while the rows are still sent.
+  constexpr ub4 kRows = 50000;
+  std::vector<int32_t> ids(kRows);
+  for (ub4 i = 0; i < kRows; ++i) ids[i] = static_cast<int32_t>(i);
+  const char* sql = "INSERT INTO t_items (id) VALUES (:id)";
+  ASSERT_EQ(OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText*>(sql), std::strlen(sql),
+                           OCI_NTV_SYNTAX, OCI_DEFAULT),
+            OCI_SUCCESS);
+  OCIBind* bind = nullptr;
+  OCIBindByName(a.stmt, &bind, a.err, reinterpret_cast<const OraText*>(":id"), 3, ids.data(),
+                sizeof(int32_t), SQLT_INT, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, kRows, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+      << a.error_text();
+  ub4 rows = 0;
+  OCIAttrGet(a.stmt, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROW_COUNT, a.err);
+  EXPECT_EQ(rows, kRows);
+}
+
 TEST_F(Statements, HeldStatementRunsAgainAfterDdlChangedItsTable) {
   ASSERT_EQ(a.execute("INSERT INTO t_items (id, name) VALUES (1, 'one')"), OCI_SUCCESS);
   OCIStmt* held = nullptr;
