@@ -47,6 +47,11 @@ GK_ERROR_CODE GkShapeFromBinary(const uint8_t *record, int32_t length, int32_t *
 GK_ERROR_CODE GkShapeFromBinaryByteOrder(const uint8_t *record, int32_t length, int32_t *type,
                                          GkShape *shape, int32_t keepInvalid);
 
+/* Reads an area record whose rings are known to be valid: rings are turned
+   back to the library's orientation and each hole joins the outer ring
+   before it; no splitting or verification. The shape is marked trusted. */
+GK_ERROR_CODE GkShapePolygonFromTrustedBinary(const uint8_t *record, int32_t length, GkShape *shape);
+
 /* Byte-order routines: flag 1 copies values in machine order, 0 reverses
    the bytes of each value. Each advances *cursor past what it handled. */
 GK_ERROR_CODE GkGetInteger(const uint8_t **cursor, int32_t flag, int32_t count, int32_t *values);
