@@ -78,7 +78,8 @@ GK_ERROR_CODE runOverlay(const GkShape &a, const GkShape &b, GksOverlayResult &r
     rc = work.walkFaces(minArea, maxThinness);
     if (rc != GK_SUCCESS) return rc;
   }
-  work.nestRings();
+  rc = work.nestRings();
+  if (rc != GK_SUCCESS) return rc;
   return work.assembleOverlay(result);
 }
 
@@ -95,7 +96,8 @@ GK_ERROR_CODE runUnion(const GkShape &a, const GkShape &b, GkShape &target) {
     rc = work.unionFaces();
     if (rc != GK_SUCCESS) return rc;
   }
-  work.nestRings();
+  rc = work.nestRings();
+  if (rc != GK_SUCCESS) return rc;
   return work.assembleUnion(target);
 }
 

@@ -85,36 +85,64 @@ private:
   std::vector<int32_t> large;
 };
 
-void OverlayWork::nestRings() {
+/* The result rings staged for point-in-ring tests. */
+class StagedResults {
+public:
+  GK_ERROR_CODE build(const std::vector<ResultRing> &results) {
+    size_t chainCount = 0;
+    rings.resize(results.size());
+    for (size_t i = 0; i < results.size(); ++i) {
+      const ResultRing &r = results[i];
+      const int32_t count = static_cast<int32_t>(r.last - r.first) + 1;
+      chainCount += static_cast<size_t>(GksCalcShellPaths(r.first, nullptr, count));
+      rings[i] = GkStagedRing{};
+      rings[i].firstPoint = const_cast<GkSysPoint *>(r.first);
+      rings[i].lastPoint = const_cast<GkSysPoint *>(r.last);
+      rings[i].area = r.area;
+      rings[i].index = static_cast<uint16_t>(i);
+    }
+    /* Chains, then at most one block per 30 chains and one more per ring. */
+    const size_t blockCount = chainCount / 30 + results.size();
+    space.assign((chainCount * sizeof(GkStagedChain) + blockCount * sizeof(GkStagedBlock)) / sizeof(int64_t) + 1, 0);
+    staged.shape = &shape;
+    staged.rings = rings.data();
+    staged.ringsEnd = rings.data() + rings.size();
+    staged.chains = reinterpret_cast<GkStagedChain *>(space.data());
+    return GksParsePaths(&staged, nullptr);
+  }
+
+  bool encloses(int32_t ring, const GkSysPoint &p) const {
+    const int64_t xy[2] = {p.x, p.y};
+    return GksPointInShell(xy, &rings[ring]) != 0;
+  }
+
+private:
+  GkShape shape{}; /* no z values: chains from x and y only */
+  GkStagedShape staged{};
+  std::vector<GkStagedRing> rings;
+  std::vector<int64_t> space;
+};
+
+GK_ERROR_CODE OverlayWork::nestRings() {
   std::stable_sort(results.begin(), results.end(), [](const ResultRing &a, const ResultRing &b) {
     const double fa = std::fabs(a.area), fb = std::fabs(b.area);
     if (fa != fb) return fa < fb;
     return a.area > 0 && b.area <= 0;
   });
-  /* Chains of a ring are built the first time it is asked to hold a point. */
-  struct RingChains {
-    bool built = false;
-    std::vector<Chain> chains;
-    std::vector<ChainBlock> blocks;
-  };
-  const int32_t n = static_cast<int32_t>(results.size());
-  std::vector<RingChains> staged(static_cast<size_t>(n));
-  auto encloses = [&](int32_t j, const GkSysPoint &p) {
-    const ResultRing &ring = results[j];
-    RingChains &rc = staged[j];
-    if (!rc.built) {
-      appendRingChains(ring.first, 0, static_cast<int32_t>(ring.last - ring.first), j, rc.chains, rc.blocks);
-      rc.built = true;
-    }
-    return chainsEnclose(ring.first, rc.chains, rc.blocks, 0, static_cast<int32_t>(rc.blocks.size()), p);
-  };
+  StagedResults stagedRings;
+  const GK_ERROR_CODE rc = stagedRings.build(results);
+  if (rc != GK_SUCCESS) return rc;
   const RingGrid grid(results);
+  const int32_t n = static_cast<int32_t>(results.size());
   for (int32_t i = 0; i < n; ++i) {
     ResultRing &ring = results[i];
     const GkSysPoint mid = {ring.first[0].x + (ring.first[1].x - ring.first[0].x) / 2,
                             ring.first[0].y + (ring.first[1].y - ring.first[0].y) / 2};
-    ring.container = grid.firstAfter(i, mid, [&](int32_t j) { return boxHolds(results[j].box, ring.box) && encloses(j, mid); });
+    ring.container = grid.firstAfter(i, mid, [&](int32_t j) {
+      return boxHolds(results[j].box, ring.box) && stagedRings.encloses(j, mid);
+    });
   }
+  return GK_SUCCESS;
 }
 
 /* The rings each ring contains directly, from the largest down. */

@@ -1,5 +1,7 @@
 /* Overlay: indexing both areas, finding where their boundaries meet, and
    classifying their rings. */
+#include <cstdlib>
+
 #include "ops/gmath.h"
 #include "ops/linsect.h"
 #include "ops/overlay_work.h"
@@ -7,12 +9,18 @@
 
 namespace gkops {
 
+OverlayWork::~OverlayWork() {
+  for (GkStagedShape &s : staged) std::free(s.work);
+}
+
 GK_ERROR_CODE OverlayWork::stage(const GkShape &a, const GkShape &b) {
-  const GkShape *shapes[2] = {&a, &b};
+  /* Staging only reads the shapes (it may set their multipart bit right). */
+  GkShape *shapes[2] = {const_cast<GkShape *>(&a), const_cast<GkShape *>(&b)};
   for (int k = 0; k < 2; ++k) {
-    const GK_ERROR_CODE rc = index[k].build(*shapes[k]);
+    staged[k].shape = shapes[k];
+    const GK_ERROR_CODE rc = GksStageShape(&staged[k], nullptr);
     if (rc != GK_SUCCESS) return rc;
-    ringMarks[k].assign(index[k].rings.size(), RingMarks{});
+    ringMarks[k].assign(static_cast<size_t>(ringCount(k)), RingMarks{});
     vertexMarks[k].assign(static_cast<size_t>(shapes[k]->numPoints), 0);
   }
   return GK_SUCCESS;
@@ -26,15 +34,16 @@ void OverlayWork::touch(int shape, int32_t ring, bool self) {
 
 void OverlayWork::handlePair(int sx, SegmentRef s, int tx, SegmentRef t, bool self) {
   if (self) {
+    if (s.point > t.point) return; /* the walk brings each pair in both roles */
     if (s.point + 1 == t.point || t.point + 1 == s.point) return; /* neighbours */
     if (s.ring == t.ring) {
-      const IndexedRing &r = index[sx].rings[s.ring];
+      const GkStagedRing &r = staged[sx].rings[s.ring];
       const int32_t lo = std::min(s.point, t.point), hi = std::max(s.point, t.point);
-      if (lo == r.first && hi == r.last - 1) return; /* first and last segment of one ring */
+      if (lo == pointIndex(sx, r.firstPoint) && hi == pointIndex(sx, r.lastPoint) - 1) return; /* first and last segment */
     }
   }
-  const GkSysPoint *sp = index[sx].shape->points + s.point;
-  const GkSysPoint *tp = index[tx].shape->points + t.point;
+  const GkSysPoint *sp = points(sx) + s.point;
+  const GkSysPoint *tp = points(tx) + t.point;
   uint8_t *sm = vertexMarks[sx].data() + s.point;
   uint8_t *tm = vertexMarks[tx].data() + t.point;
 
@@ -86,21 +95,42 @@ void OverlayWork::handlePair(int sx, SegmentRef s, int tx, SegmentRef t, bool se
   }
 }
 
+namespace {
+
+/* Which shapes a pair walk compares. */
+struct PairWalk {
+  OverlayWork *work;
+  int first, second;
+};
+
+} // namespace
+
+int32_t OverlayWork::onSegmentPair(GkCompareHit *hit) {
+  const PairWalk &walk = *static_cast<const PairWalk *>(hit->userData);
+  OverlayWork &w = *walk.work;
+  const SegmentRef s = {w.pointIndex(walk.first, hit->segmentA), static_cast<int32_t>(hit->ringA - w.staged[walk.first].rings)};
+  const SegmentRef t = {w.pointIndex(walk.second, hit->segmentB), static_cast<int32_t>(hit->ringB - w.staged[walk.second].rings)};
+  w.handlePair(walk.first, s, walk.second, t, walk.first == walk.second);
+  return 0;
+}
+
 void OverlayWork::findContacts() {
-  forEachSegmentPair(index[0], index[1], [&](SegmentRef s, SegmentRef t) { handlePair(0, s, 1, t, false); });
-  for (int k = 0; k < 2; ++k)
-    forEachSelfPair(index[k], [&](SegmentRef s, SegmentRef t) { handlePair(k, s, k, t, true); });
+  /* A with B, then each with itself. */
+  const PairWalk walks[3] = {{this, 0, 1}, {this, 0, 0}, {this, 1, 1}};
+  for (const PairWalk &walk : walks)
+    GksCompareShapes(&staged[walk.first], &staged[walk.second], onSegmentPair, 0, const_cast<PairWalk *>(&walk));
 }
 
 void OverlayWork::classifyRings() {
   for (int k = 0; k < 2; ++k) {
-    const RingIndex &other = index[1 - k];
+    const GkStagedShape &other = staged[1 - k];
     const uint8_t own = k == 0 ? kInA : kInB, otherBit = k == 0 ? kInB : kInA;
     for (size_t r = 0; r < ringMarks[k].size(); ++r) {
       RingMarks &m = ringMarks[k][r];
-      const GkSysPoint &firstPoint = index[k].shape->points[index[k].rings[r].first];
+      const GkSysPoint &firstPoint = *staged[k].rings[r].firstPoint;
+      const int64_t xy[2] = {firstPoint.x, firstPoint.y};
       const bool mayLieInside = !m.touched || m.selfOnly;
-      const bool inOther = mayLieInside && other.containsPoint(firstPoint);
+      const bool inOther = mayLieInside && GksPointInArea(xy, &other) != 0;
       if (mode == Mode::Union && inOther) m.covered = true;
       if (m.touched && (mode == Mode::Overlay || !m.covered || !m.selfOnly)) interacting = true;
       m.label = own;
@@ -110,9 +140,9 @@ void OverlayWork::classifyRings() {
 }
 
 void OverlayWork::carryRing(int shape, int32_t ring) {
-  const IndexedRing &r = index[shape].rings[ring];
-  const GkSysPoint *pts = index[shape].shape->points;
-  results.push_back({pts + r.first, pts + r.last, r.area, r.box, ringMarks[shape][ring].label, false, false, 0});
+  const GkStagedRing &r = staged[shape].rings[ring];
+  results.push_back({r.firstPoint, r.lastPoint, r.area, {r.minX, r.minY, r.maxX, r.maxY}, ringMarks[shape][ring].label,
+                     false, false, 0});
 }
 
 void OverlayWork::carryAllRings() {

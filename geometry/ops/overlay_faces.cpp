@@ -11,7 +11,7 @@ namespace {
 
 GkSysEnvelope boxOf(const GkSysPoint *first, const GkSysPoint *last) {
   GkSysEnvelope box = {first->x, first->y, first->x, first->y};
-  for (const GkSysPoint *p = first + 1; p <= last; ++p) widenBox(box, segmentBox(*p, *p));
+  for (const GkSysPoint *p = first + 1; p <= last; ++p) widenBox(box, *p);
   return box;
 }
 

@@ -17,7 +17,7 @@ void OverlayWork::sortSplits() {
   std::vector<Keyed> keyed;
   keyed.reserve(splits.size());
   for (const SplitRecord &s : splits) {
-    const GkSysPoint &start = index[s.shape].shape->points[s.segment];
+    const GkSysPoint &start = points(s.shape)[s.segment];
     const long double dx = s.point.x - start.x, dy = s.point.y - start.y;
     keyed.push_back({s, dx * dx + dy * dy});
   }
@@ -44,15 +44,16 @@ void OverlayWork::addDart(const GkSysPoint *from, const GkSysPoint *to, uint8_t 
 }
 
 void OverlayWork::addRingLinks(int shape, int32_t ringIndex) {
-  const IndexedRing &ring = index[shape].rings[ringIndex];
+  const GkStagedRing &ring = staged[shape].rings[ringIndex];
   const RingMarks &rm = ringMarks[shape][ringIndex];
-  const GkSysPoint *pts = index[shape].shape->points;
+  const GkSysPoint *pts = points(shape);
+  const int32_t first = pointIndex(shape, ring.firstPoint), last = pointIndex(shape, ring.lastPoint);
   const std::vector<uint8_t> &marks = vertexMarks[shape];
   const std::vector<int32_t> &splitAt = splitBegin[shape];
   const uint8_t state = static_cast<uint8_t>((rm.touched ? kFromTouched : 0) | (rm.selfOnly ? kFromSelfOnly : 0));
 
-  int32_t v = ring.first;
-  while (v < ring.last) {
+  int32_t v = first;
+  while (v < last) {
     if (splitAt[v] >= 0) {
       /* The segment cut at its split points, in their order along it. */
       const size_t listStart = splitPoints.size();
@@ -73,7 +74,7 @@ void OverlayWork::addRingLinks(int shape, int32_t ringIndex) {
     }
     const uint8_t coincidence = marks[v] & kCoincidence;
     int32_t to = v + 1;
-    while (to != ring.last && marks[to] == coincidence && splitAt[to] < 0) ++to;
+    while (to != last && marks[to] == coincidence && splitAt[to] < 0) ++to;
 
     /* A boundary shared with another ring is linked once, by A's ring. */
     bool linked = true;

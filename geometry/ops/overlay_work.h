@@ -10,7 +10,8 @@
 
 #include "gk_types.h"
 #include "ops/overlay.h"
-#include "ops/ring_index.h"
+#include "ops/envelope_util.h"
+#include "shape/gks_staging.h"
 
 namespace gkops {
 
@@ -58,6 +59,12 @@ struct ResultRing {
   int32_t container; /* position of the smallest containing ring after nesting; 0 none */
 };
 
+/* A segment by the index of its first point, with the index of its ring. */
+struct SegmentRef {
+  int32_t point;
+  int32_t ring;
+};
+
 struct SplitRecord {
   uint8_t shape; /* 0 A, 1 B */
   int32_t segment;
@@ -68,6 +75,9 @@ class OverlayWork {
 public:
   enum class Mode { Overlay, Union };
   explicit OverlayWork(Mode m) : mode(m) {}
+  ~OverlayWork();
+  OverlayWork(const OverlayWork &) = delete;
+  OverlayWork &operator=(const OverlayWork &) = delete;
 
   GK_ERROR_CODE stage(const GkShape &a, const GkShape &b);
   void findContacts();
@@ -80,12 +90,16 @@ public:
   GK_ERROR_CODE linkNodes(bool merge, bool label);
   GK_ERROR_CODE walkFaces(double minArea, double maxThinness);
   GK_ERROR_CODE unionFaces();
-  void nestRings();
+  GK_ERROR_CODE nestRings();
   GK_ERROR_CODE assembleOverlay(GksOverlayResult &result);
   GK_ERROR_CODE assembleUnion(GkShape &target) const;
 
 private:
+  static int32_t onSegmentPair(GkCompareHit *hit);
   void handlePair(int sx, SegmentRef s, int tx, SegmentRef t, bool self);
+  int32_t ringCount(int shape) const { return static_cast<int32_t>(staged[shape].ringsEnd - staged[shape].rings); }
+  const GkSysPoint *points(int shape) const { return staged[shape].shape->points; }
+  int32_t pointIndex(int shape, const GkSysPoint *p) const { return static_cast<int32_t>(p - points(shape)); }
   void touch(int shape, int32_t ring, bool self);
   void addSplit(int shape, int32_t segment, const GkSysPoint &p) { splits.push_back({static_cast<uint8_t>(shape), segment, p}); }
   void sortSplits();
@@ -100,7 +114,7 @@ private:
 
   Mode mode;
   bool interacting = false;
-  RingIndex index[2];
+  GkStagedShape staged[2]{};
   std::vector<RingMarks> ringMarks[2];
   std::vector<uint8_t> vertexMarks[2];
   std::vector<SplitRecord> splits;

@@ -37,6 +37,8 @@ TEST(Clpip, IndexesAndErrors) {
   AreaWithHole area;
   TestShape points(GK_SHAPE_MULTIPOINT, {{5, 5}, {2, 8}, {8, 8}});
   int32_t inside[3] = {-1, -1, -1};
+  /* Staging only the ring pieces left of the points would shrink the outer
+     ring's box to its left side and lose (8,8). */
   ASSERT_EQ(GksClpip(area.get(), points.get(), inside), 2);
   EXPECT_EQ(inside[0], 1);
   EXPECT_EQ(inside[1], 2);
