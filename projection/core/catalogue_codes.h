@@ -13,6 +13,9 @@ inline constexpr int32_t kLastProjectionCode = 43058;
 // kind's equality test; 0 when none does or the object is of another kind.
 int32_t projection_code(KP_PROJECTION projection);
 int32_t method_code(KP_METHOD method);
+int32_t unit_code(KP_UNIT unit);
+int32_t spheroid_code(KP_SPHEROID spheroid);
+int32_t datum_code(KP_DATUM datum);
 
 }  // namespace kp
 

@@ -1,5 +1,6 @@
 // Predefined datums by catalogue code: a name and the code of the spheroid
 // each is built on.
+#include "core/catalogue_codes.h"
 #include "core/object_model.h"
 
 namespace {
@@ -420,3 +421,19 @@ extern "C" KP_DATUM kp_factory_datum(int32_t code)
     }
     return nullptr;
 }
+
+namespace kp {
+
+int32_t datum_code(KP_DATUM datum)
+{
+    if (!kp_datum_p(datum)) return 0;
+    for (const DatumRow &row : kDatums) {
+        KP_DATUM candidate = predefined_datum(row.code);
+        const bool match = kp_datum_eq(candidate, datum);
+        kp_datum_del(candidate);
+        if (match) return row.code;
+    }
+    return 0;
+}
+
+}  // namespace kp

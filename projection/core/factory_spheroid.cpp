@@ -1,5 +1,6 @@
 // Predefined spheroids by catalogue code: the terrestrial ellipsoids and
 // spheres of the 7000 and 107000 blocks.
+#include "core/catalogue_codes.h"
 #include "core/object_model.h"
 
 namespace {
@@ -86,3 +87,19 @@ extern "C" KP_SPHEROID kp_factory_spheroid(int32_t code)
     }
     return nullptr;
 }
+
+namespace kp {
+
+int32_t spheroid_code(KP_SPHEROID spheroid)
+{
+    if (!kp_spheroid_p(spheroid)) return 0;
+    for (const SpheroidRow &row : kSpheroids) {
+        KP_SPHEROID candidate = kp_factory_spheroid(row.code);
+        const bool match = kp_spheroid_eq(candidate, spheroid);
+        kp_spheroid_del(candidate);
+        if (match) return row.code;
+    }
+    return 0;
+}
+
+}  // namespace kp

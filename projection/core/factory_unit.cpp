@@ -3,6 +3,8 @@
 #include "core/catalogue_codes.h"
 #include "core/object_model.h"
 
+#include <initializer_list>
+
 namespace {
 
 struct UnitRow {
@@ -82,3 +84,23 @@ extern "C" KP_UNIT kp_factory_unit(int32_t code)
     }
     return nullptr;
 }
+
+namespace kp {
+
+int32_t unit_code(KP_UNIT unit)
+{
+    if (!kp_unit_p(unit)) return 0;
+    // Angular codes are searched before linear ones.
+    for (bool angular : {true, false}) {
+        for (const UnitRow &row : kUnits) {
+            if ((row.code >= 9100 && row.code <= 9199) != angular) continue;
+            KP_UNIT candidate = kp_factory_unit(row.code);
+            const bool match = kp_unit_eq(candidate, unit);
+            kp_unit_del(candidate);
+            if (match) return row.code;
+        }
+    }
+    return 0;
+}
+
+}  // namespace kp

@@ -28,6 +28,13 @@ extern "C" {
 #define KP_PRJ_BAD_RSO_TYPE (-108)
 #define KP_PRJ_BAD_ZONE (-109)
 #define KP_PRJ_NO_ZUNITS (-110)           /* the file names no vertical unit */
+#define KP_PRJ_UNSUPPORTED_UNIT (-121)    /* a geographic unit other than rad, deg, min, sec */
+#define KP_PRJ_PRIME_MERIDIAN (-122)      /* a prime meridian other than Greenwich */
+#define KP_PRJ_NO_LEGACY_FORM (-123)      /* a projection the format does not know */
+#define KP_PRJ_NEEDS_SPHERE (-124)        /* a sphere-only projection on an ellipsoid */
+#define KP_PRJ_NOT_EXPRESSIBLE (-125)     /* a scale factor or parameter set the format lacks */
+#define KP_PRJ_OTHER_ORIGIN (-126)        /* a fixed grid with another origin */
+#define KP_PRJ_LOCAL_AZIMUTH (-127)       /* a local projection with an azimuth */
 #define KP_PRJ_FAILED (-200)              /* memory or object construction */
 
 /* The geographic or projected system of a file or of a text. The state
@@ -39,6 +46,14 @@ KP_COORDSYS kp_coordsys_from_prjstring(const char *text, int32_t *status);
 /* The vertical unit (ZUNITS) of a file or of a text. */
 KP_UNIT kp_zunit_from_prjfile(const char *path, int32_t *status);
 KP_UNIT kp_zunit_from_prjstring(const char *text, int32_t *status);
+
+/* Writes a geographic or projected system (-100 for anything else) and an
+ * optional vertical unit as a file, or into a buffer of `size` bytes. Nothing
+ * is written when the system cannot be expressed; the file variant reports
+ * -101 when the file cannot be opened, written or closed, the buffer variant
+ * -200 when the text does not fit (the buffer is then left as it was). */
+void kp_coordsys_to_prjfile(KP_COORDSYS cs, KP_UNIT zunit, const char *path, int32_t *status);
+void kp_coordsys_to_prjstring(KP_COORDSYS cs, KP_UNIT zunit, char *buffer, int32_t size, int32_t *status);
 
 #ifdef __cplusplus
 }
