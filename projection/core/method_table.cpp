@@ -3,6 +3,7 @@
 #include "core/method_table.h"
 
 #include "core/catalogue_codes.h"
+#include "kp_datumshift.h"
 #include "kp_gridshift.h"
 
 #include <initializer_list>
@@ -11,27 +12,19 @@
 namespace kp {
 namespace {
 
-// Forward and inverse of a method whose functions are not part of this
-// build: no point is moved and none is counted.
-int32_t not_moved(const double *, const double *, const double *, const char *, int32_t, double *, double *,
-                  const int32_t *, const float *, const double *)
-{
-    return 0;
-}
-
 // clang-format off
 const MethodRow kMethodTable[] = {
-    {"Longitude_Rotation",     9601,   not_moved, not_moved, nullptr},
-    {"Bursa_Wolf",             109607, not_moved, not_moved, nullptr},
-    {"Position_Vector",        9606,   not_moved, not_moved, nullptr},
-    {"Coordinate_Frame",       9607,   not_moved, not_moved, nullptr},
-    {"Geocentric_Translation", 9603,   not_moved, not_moved, nullptr},
-    {"Molodensky",             9604,   not_moved, not_moved, nullptr},
-    {"Molodensky_Abridged",    9605,   not_moved, not_moved, nullptr},
-    {"Molodensky_Badekas",     9636,   not_moved, not_moved, nullptr},
-    {"NADCON",                 9613,   kp_nadcon_fwd, kp_nadcon_inv, kp_nadcon_constants},
-    {"HARN",                   109613, kp_harn_fwd,   kp_harn_inv,   kp_harn_constants},
-    {"NTv2",                   9615,   kp_ntv2_fwd,   kp_ntv2_inv,   kp_ntv2_constants},
+    {"Longitude_Rotation",     9601,   kp_longitude_rotation_ccw,     kp_longitude_rotation_ccw,     nullptr},
+    {"Bursa_Wolf",             109607, kp_bursa_wolf_fwd,             kp_bursa_wolf_inv,             nullptr},
+    {"Position_Vector",        9606,   kp_position_vector_fwd,        kp_position_vector_inv,        nullptr},
+    {"Coordinate_Frame",       9607,   kp_coordinate_frame_fwd,       kp_coordinate_frame_inv,       nullptr},
+    {"Geocentric_Translation", 9603,   kp_geocentric_translation_fwd, kp_geocentric_translation_inv, nullptr},
+    {"Molodensky",             9604,   kp_molodensky_fwd,             kp_molodensky_inv,             nullptr},
+    {"Molodensky_Abridged",    9605,   kp_molodensky_abridged_fwd,    kp_molodensky_abridged_inv,    nullptr},
+    {"Molodensky_Badekas",     9636,   kp_molodensky_badekas_fwd,     kp_molodensky_badekas_inv,     nullptr},
+    {"NADCON",                 9613,   kp_nadcon_fwd,                 kp_nadcon_inv,                 kp_nadcon_constants},
+    {"HARN",                   109613, kp_harn_fwd,                   kp_harn_inv,                   kp_harn_constants},
+    {"NTv2",                   9615,   kp_ntv2_fwd,                   kp_ntv2_inv,                   kp_ntv2_constants},
 };
 // clang-format on
 

@@ -1,8 +1,10 @@
+#include "kp_datumshift.h"
 #include "kpproj.h"
 #include "sample_objects.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -45,6 +47,19 @@ TEST(Transformations, CoordinateFrameTextFillsSlotsZeroToSix)
     EXPECT_TRUE(kp_geogtran_eq(copy, back));
     kp_geogtran_del(copy);
     kp_geogtran_del(back);
+    kp_geogtran_del(gt);
+}
+
+TEST(Transformations, MethodsReadFromTextMovePoints)
+{
+    KP_GEOGTRAN gt = kp_geogtran_from_string(coordinate_frame_text("Coordinate_Frame").c_str());
+    ASSERT_NE(gt, nullptr);
+    double points[2] = {10.0, 50.0};
+    EXPECT_EQ(kp_geog1_to_geog2(gt, 1, points, nullptr), 1);
+    EXPECT_GT(std::fabs(points[0] - 10.0) + std::fabs(points[1] - 50.0), 1e-4);
+    EXPECT_EQ(kp_geog2_to_geog1(gt, 1, points, nullptr), 1);
+    EXPECT_NEAR(points[0], 10.0, 1e-6);  // the inverse reverses the parameters
+    EXPECT_NEAR(points[1], 50.0, 1e-6);
     kp_geogtran_del(gt);
 }
 
