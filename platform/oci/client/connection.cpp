@@ -81,7 +81,6 @@ bool Connection::lost() { return lost_reported_ || PQstatus(pg_) == CONNECTION_B
 OraError Connection::lost_error() {
   if (lost_reported_) return ora_error(3114);
   lost_reported_ = true;
-  in_transaction = false;
   return ora_error(3113);
 }
 
@@ -95,18 +94,19 @@ OraError Connection::run(std::string_view sql) {
   return ora_error_from_result(result.get(), text);
 }
 
+bool Connection::in_transaction() const {
+  auto status = PQtransactionStatus(pg_);
+  return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
 OraError Connection::commit() {
-  if (!in_transaction) return lost() ? lost_error() : OraError{};
-  OraError error = run("COMMIT");
-  in_transaction = false;
-  return error;
+  if (lost()) return lost_error();
+  return in_transaction() ? run("COMMIT") : OraError{};
 }
 
 OraError Connection::rollback() {
-  if (!in_transaction) return lost() ? lost_error() : OraError{};
-  OraError error = run("ROLLBACK");
-  in_transaction = false;
-  return error;
+  if (lost()) return lost_error();
+  return in_transaction() ? run("ROLLBACK") : OraError{};
 }
 
 std::string Connection::new_statement_name() {
@@ -124,7 +124,8 @@ const TableColumn* Connection::table_column(Oid table, int attribute) {
     query += "WHERE a.attrelid = " + std::to_string(table) +
              " AND a.attnum > 0 AND NOT a.attisdropped";
     // Inside a transaction a failure must not abort it.
-    if (in_transaction) query = "SAVEPOINT vlm_describe; " + query + "; RELEASE SAVEPOINT vlm_describe";
+    const bool protect = in_transaction();
+    if (protect) query = "SAVEPOINT vlm_describe; " + query + "; RELEASE SAVEPOINT vlm_describe";
     if (lost() || !PQsendQuery(pg_, query.c_str())) return nullptr;
     std::map<int, TableColumn> columns;
     bool failed = false;
@@ -138,7 +139,7 @@ const TableColumn* Connection::table_column(Oid table, int attribute) {
       }
     }
     if (failed) {
-      if (in_transaction) run("ROLLBACK TO SAVEPOINT vlm_describe; RELEASE SAVEPOINT vlm_describe");
+      if (protect) run("ROLLBACK TO SAVEPOINT vlm_describe; RELEASE SAVEPOINT vlm_describe");
       return nullptr;
     }
     found = tables_.emplace(table, std::move(columns)).first;

@@ -47,8 +47,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   OraError run(std::string_view sql);
 
   // Oracle's transaction: opened by the first statement, ended by commit,
-  // rollback or DDL.
-  bool in_transaction = false;
+  // rollback or DDL. The server's own transaction state is the record.
+  bool in_transaction() const;
   OraError commit();
   OraError rollback();
 

@@ -112,12 +112,7 @@ bool failed(const Result& result) {
 // Undoes a failed statement: the savepoint inside a transaction, or the
 // transaction this statement began.
 void undo_statement(Connection& c, bool began) {
-  if (began) {
-    c.run("ROLLBACK");
-    c.in_transaction = false;
-  } else {
-    c.run(kUndo);
-  }
+  c.run(began ? "ROLLBACK" : kUndo);
 }
 
 OraError store_returning(const std::vector<OCIBind*>& outputs, const PGresult* result, ub4 row) {
@@ -184,7 +179,7 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
 
   Pipeline pipeline(c.pg());
   const size_t releases = send_releases(c, pipeline);
-  const bool began = !c.in_transaction;
+  const bool began = !c.in_transaction();
   pipeline.command(began ? "BEGIN" : kSavepoint);
   if (prepare) pipeline.prepare(name, t.text, types);
   for (ub4 row = 0; row < rows; ++row) {
@@ -248,13 +243,8 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
   if (broken || c.lost()) {
     out.error = c.lost_error();
     out.lost = true;
-  } else if (out.error.ok()) {
-    c.in_transaction = !commit;
-  } else if (commit_failed) {
-    c.in_transaction = false;  // a failed COMMIT ends the transaction
-  } else {
+  } else if (!out.error.ok() && !commit_failed) {  // a failed COMMIT has ended the transaction
     undo_statement(c, began);
-    if (began) c.in_transaction = false;
   }
   if (!out.error.ok() && query) s.result.reset();
   return out;
@@ -264,7 +254,7 @@ sword execute_ddl(Connection& c, OCIStmt& s, OCIError& error) {
   const auto& t = translation(s);
   // COMMIT ends the open transaction; the statements of the DDL then run
   // as one implicit transaction of their own.
-  std::string text = c.in_transaction ? "COMMIT; " + t.text : t.text;
+  std::string text = c.in_transaction() ? "COMMIT; " + t.text : t.text;
   OraError failure;
   if (PQsendQuery(c.pg(), text.c_str())) {
     while (Result result{PQgetResult(c.pg())}) {
@@ -273,7 +263,6 @@ sword execute_ddl(Connection& c, OCIStmt& s, OCIError& error) {
       }
     }
   }
-  c.in_transaction = false;
   c.schema_changed();
   if (c.lost()) return fail(error, c.lost_error());
   if (!failure.ok()) return fail(error, failure);
@@ -287,7 +276,7 @@ sword describe_only(Connection& c, OCIStmt& s, OCIError& error) {
     const OCIBind* bind = find_bind(s, name);
     types.push_back(bind ? parameter_type(bind->buffer.type) : 0);
   }
-  const bool protect = c.in_transaction;
+  const bool protect = c.in_transaction();
   Pipeline pipeline(c.pg());
   const size_t releases = send_releases(c, pipeline);
   if (protect) pipeline.command(kSavepoint);
