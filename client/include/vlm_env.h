@@ -15,6 +15,9 @@ extern "C" {
 /* putenv of "name=value"; the string becomes part of the environment.
  * 0 or -1, or the status of a failed lock or unlock. */
 int VLS_putenv(char *string);
+/* Removes `name` from the environment. 0 or -1, or the status of a failed
+ * lock or unlock. */
+int VLS_unsetenv(const char *name);
 /* The value in the live environment (not a copy), or NULL when unset. */
 char *VLS_getenv(const char *name);
 /* 0, -269 when the folder cannot be entered, or a failed lock's status. */

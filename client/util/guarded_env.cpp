@@ -72,6 +72,13 @@ extern "C" int VLS_putenv(char *string)
       [](VL_ERROR_CODE status) { return static_cast<int>(status); });
 }
 
+extern "C" int VLS_unsetenv(const char *name)
+{
+  return guarded(
+      env_mutex, [&] { return unsetenv(name) == 0 ? 0 : -1; },
+      [](VL_ERROR_CODE status) { return static_cast<int>(status); });
+}
+
 extern "C" char *VLS_getenv(const char *name)
 {
   return guarded(

@@ -1,0 +1,114 @@
+// Readers of the environment-initialisation and services files.
+#include "vlm_env.h"
+#include "vlm_etc_files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <strings.h>
+
+namespace
+{
+
+constexpr int line_size = VLS_ETC_LINE_MAX + 1;
+
+struct FileCloser
+{
+  void operator()(FILE *file) const { fclose(file); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+// <home>/etc/<name>, joined as VLS_pathcat joins.
+std::string etc_path(const char *home, const std::string &name)
+{
+  std::string path(home != nullptr ? home : "");
+  for (const std::string &component : {std::string("etc"), name}) {
+    if (path.empty() || path.back() != '/')
+      path += '/';
+    path += component;
+  }
+  return path;
+}
+
+bool is_comment(const char *line)
+{
+  return line[0] == '#' || strncmp(line, "/*", 2) == 0 || line[0] == '\0' || line[0] == '\n';
+}
+
+// Applies one "set" or "unset" line; 1 when a variable was set, 0 when
+// not, -1 when memory runs out.
+int apply_line(const char *line, bool echo)
+{
+  char command[line_size];
+  char argument[line_size];
+  if (sscanf(line, "%1023s %1023s", command, argument) != 2)
+    return 0;
+  if (strcasecmp(command, "set") == 0) {
+    // putenv keeps the very block: it stays allocated for the process.
+    char *setting = strdup(argument);
+    if (setting == nullptr)
+      return -1;
+    if (VLS_putenv(setting) != 0) {
+      free(setting);
+      return 0;
+    }
+    if (echo)
+      fputs(line, stderr);
+    return 1;
+  }
+  if (strcasecmp(command, "unset") == 0) {
+    VLS_unsetenv(argument);
+    if (echo)
+      fputs(line, stderr);
+  }
+  return 0;
+}
+
+} // namespace
+
+extern "C" int32_t Etc_dbinit_set(const char *home, const char *service, int32_t echo_flag)
+{
+  const bool echo = echo_flag != 0 || VLS_getenv("VLMDBECHO") != nullptr;
+  std::string path = etc_path(home, "dbinit_" + std::string(service != nullptr ? service : "") +
+                                        ".vlm");
+  File file(fopen(path.c_str(), "r"));
+  if (!file) {
+    path = etc_path(home, "dbinit.vlm");
+    file.reset(fopen(path.c_str(), "r"));
+  }
+  if (!file)
+    return -1;
+  if (echo)
+    fprintf(stderr, "\nReading %s:\n\n", path.c_str());
+
+  int32_t count = 0;
+  char line[line_size];
+  while (fgets(line, sizeof line, file.get()) != nullptr) {
+    if (is_comment(line))
+      continue;
+    const int applied = apply_line(line, echo);
+    if (applied < 0)
+      return -1;
+    count += applied;
+  }
+  if (echo)
+    fputc('\n', stderr);
+  return count;
+}
+
+extern "C" int32_t Etc_service_get(const char *home, char *service)
+{
+  File file(fopen(etc_path(home, "services.vlm").c_str(), "r"));
+  if (!file)
+    return -1;
+  char line[line_size];
+  while (fgets(line, sizeof line, file.get()) != nullptr) {
+    if (is_comment(line))
+      continue;
+    if (sscanf(line, "%1023s", service) == 1)
+      return 0;
+  }
+  return -1;
+}

@@ -1,0 +1,95 @@
+#include "vlm_etc_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+class StartupFiles : public testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    home_ = fs::temp_directory_path() / ("vlm_home_" + std::to_string(getpid()));
+    fs::create_directories(home_ / "etc");
+    unsetenv("VLMDBECHO");
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  void write(const std::string &name, const std::string &text)
+  {
+    std::ofstream(home_ / "etc" / name) << text;
+  }
+
+  fs::path home_;
+};
+
+TEST_F(StartupFiles, SetAndUnsetLines)
+{
+  setenv("VLM_TEST_GONE", "x", 1);
+  write("dbinit.vlm", "# comment\n"
+                      "/* also a comment */\n"
+                      "\n"
+                      "SET VLM_TEST_SID=prod\n"
+                      "set VLM_TEST_A=b c\n"
+                      "export VLM_TEST_EXPORTED=1\n"
+                      "unset VLM_TEST_GONE\n"
+                      "set\n");
+  EXPECT_EQ(Etc_dbinit_set(home_.c_str(), "none", 0), 2);
+  EXPECT_STREQ(getenv("VLM_TEST_SID"), "prod");
+  EXPECT_STREQ(getenv("VLM_TEST_A"), "b");
+  EXPECT_EQ(getenv("VLM_TEST_EXPORTED"), nullptr);
+  EXPECT_EQ(getenv("VLM_TEST_GONE"), nullptr);
+  for (char **entry = environ; *entry != nullptr; ++entry)
+    EXPECT_NE(strncmp(*entry, "VLM_TEST_GONE", 13), 0) << *entry;
+}
+
+TEST_F(StartupFiles, ServiceFileWins)
+{
+  write("dbinit.vlm", "set VLM_TEST_WHICH=general\n");
+  write("dbinit_svc1.vlm", "set VLM_TEST_WHICH=service\nset VLM_TEST_MORE=1\n");
+  EXPECT_EQ(Etc_dbinit_set(home_.c_str(), "svc1", 0), 2);
+  EXPECT_STREQ(getenv("VLM_TEST_WHICH"), "service");
+  EXPECT_EQ(Etc_dbinit_set(home_.c_str(), "svc2", 0), 1);
+  EXPECT_STREQ(getenv("VLM_TEST_WHICH"), "general");
+}
+
+TEST_F(StartupFiles, EchoShowsTheFileAndAppliedLines)
+{
+  write("dbinit.vlm", "set VLM_TEST_ECHO=1\nbogus line\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Etc_dbinit_set(home_.c_str(), "x", 1), 1);
+  const std::string path = (home_ / "etc" / "dbinit.vlm").string();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\nReading " + path + ":\n\nset VLM_TEST_ECHO=1\n\n");
+}
+
+TEST_F(StartupFiles, MissingFiles)
+{
+  EXPECT_EQ(Etc_dbinit_set(home_.c_str(), "x", 0), -1);
+  char service[VLS_ETC_LINE_MAX + 1];
+  EXPECT_EQ(Etc_service_get(home_.c_str(), service), -1);
+}
+
+TEST_F(StartupFiles, ServiceName)
+{
+  char service[VLS_ETC_LINE_MAX + 1];
+  write("services.vlm", "# services\n\nvlm_service 5151/tcp\nother 5152/tcp\n");
+  EXPECT_EQ(Etc_service_get(home_.c_str(), service), 0);
+  EXPECT_STREQ(service, "vlm_service");
+  write("services.vlm", "# nothing but comments\n\n");
+  EXPECT_EQ(Etc_service_get(home_.c_str(), service), -1);
+}
+
+} // namespace
