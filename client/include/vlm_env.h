@@ -15,6 +15,9 @@ extern "C" {
 /* putenv of "name=value"; the string becomes part of the environment.
  * 0 or -1, or the status of a failed lock or unlock. */
 int VLS_putenv(char *string);
+/* setenv of a copy of `value` under `name`, replacing an earlier value.
+ * 0 or -1, or the status of a failed lock or unlock. */
+int VLS_setenv(const char *name, const char *value);
 /* Removes `name` from the environment. 0 or -1, or the status of a failed
  * lock or unlock. */
 int VLS_unsetenv(const char *name);

@@ -18,7 +18,7 @@ extern "C" {
  * "unset NAME" removes it; the command word in any case, other lines and
  * comments ('#', slash-star, empty) are skipped. With `echo` or VLMDBECHO set the
  * lines applied are echoed on standard error. The number of "set" lines
- * applied, or -1 when neither file opens or memory runs out. */
+ * applied, or -1 when neither file opens. */
 int32_t Etc_dbinit_set(const char *home, const char *service, int32_t echo);
 
 /* The first word of the first entry of <home>/etc/services.vlm (a NULL

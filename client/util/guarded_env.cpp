@@ -72,6 +72,13 @@ extern "C" int VLS_putenv(char *string)
       [](VL_ERROR_CODE status) { return static_cast<int>(status); });
 }
 
+extern "C" int VLS_setenv(const char *name, const char *value)
+{
+  return guarded(
+      env_mutex, [&] { return setenv(name, value, 1) == 0 ? 0 : -1; },
+      [](VL_ERROR_CODE status) { return static_cast<int>(status); });
+}
+
 extern "C" int VLS_unsetenv(const char *name)
 {
   return guarded(

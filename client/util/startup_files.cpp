@@ -3,7 +3,6 @@
 #include "vlm_etc_files.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -37,8 +36,7 @@ bool is_comment(const char *line)
   return line[0] == '#' || strncmp(line, "/*", 2) == 0 || line[0] == '\0' || line[0] == '\n';
 }
 
-// Applies one "set" or "unset" line; 1 when a variable was set, 0 when
-// not, -1 when memory runs out.
+// Applies one "set" or "unset" line; 1 when a variable was set, else 0.
 int apply_line(const char *line, bool echo)
 {
   char command[line_size];
@@ -46,14 +44,13 @@ int apply_line(const char *line, bool echo)
   if (sscanf(line, "%1023s %1023s", command, argument) != 2)
     return 0;
   if (strcasecmp(command, "set") == 0) {
-    // putenv keeps the very block: it stays allocated for the process.
-    char *setting = strdup(argument);
-    if (setting == nullptr)
-      return -1;
-    if (VLS_putenv(setting) != 0) {
-      free(setting);
+    // NAME=VALUE; the environment keeps its own copy.
+    char *equals = strchr(argument, '=');
+    if (equals == nullptr || equals == argument)
       return 0;
-    }
+    *equals = '\0';
+    if (VLS_setenv(argument, equals + 1) != 0)
+      return 0;
     if (echo)
       fputs(line, stderr);
     return 1;
@@ -88,10 +85,7 @@ extern "C" int32_t Etc_dbinit_set(const char *home, const char *service, int32_t
   while (fgets(line, sizeof line, file.get()) != nullptr) {
     if (is_comment(line))
       continue;
-    const int applied = apply_line(line, echo);
-    if (applied < 0)
-      return -1;
-    count += applied;
+    count += apply_line(line, echo);
   }
   if (echo)
     fputc('\n', stderr);
