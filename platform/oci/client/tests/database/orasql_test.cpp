@@ -43,6 +43,10 @@ TEST(Orasql, PrintsRowsCountsOkAndErrorsAndGoesOn) {
             "0\n");
 }
 
+TEST(Orasql, WithoutALoginRunsAsTheAdministrator) {
+  EXPECT_EQ(run_orasql("", "SELECT USER FROM DUAL\n/\n"), "VLM\n");
+}
+
 TEST(Orasql, RefusesAWrongPassword) {
   EXPECT_EQ(run_orasql(test_user() + "/wrong", "SELECT 1 FROM DUAL\n/\n"), "");
 }
