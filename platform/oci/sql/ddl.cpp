@@ -525,6 +525,16 @@ int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra) {
   if (verb.is("ALTER")) {
     if (tokens[second].is("TABLE")) return alter_table(tokens, second, extra);
     if (tokens[second].is("SEQUENCE")) sequence_options(tokens, skip_name(tokens, second + 1, tokens.size()));
+    if (tokens[second].is("INDEX")) {
+      // ALTER INDEX name REBUILD [clauses]: the index is built again.
+      std::size_t name_end = skip_name(tokens, second + 1, tokens.size());
+      std::size_t rebuild = next_code(tokens, name_end);
+      if (rebuild < tokens.size() && tokens[rebuild].is("REBUILD")) {
+        Tokens out{word("REINDEX", verb.space), word("INDEX")};
+        append(out, copy(tokens, {second + 1, name_end}));
+        tokens = std::move(out);
+      }
+    }
     if (tokens[second].is("SESSION")) {
       // ALTER SESSION SET name = value: a setting of the session that has no
       // counterpart is kept as a custom setting.

@@ -108,19 +108,33 @@ int check_end(const Tokens& tokens, StatementType type) {
   return 0;
 }
 
-// "FOR UPDATE OF t.c" locks table t; WAIT n has no counterpart and goes.
+// "FOR UPDATE OF t.c" locks table t; WAIT n has no counterpart and goes; an
+// ORDER BY written after FOR UPDATE moves before it.
 void rewrite_for_update(Tokens& tokens) {
+  std::size_t for_word = tokens.size();
   std::size_t update = tokens.size();
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     std::size_t n = next_code(tokens, i + 1);
-    if (tokens[i].is("FOR") && n < tokens.size() && tokens[n].is("UPDATE")) update = n;
+    if (tokens[i].is("FOR") && n < tokens.size() && tokens[n].is("UPDATE")) {
+      for_word = i;
+      update = n;
+    }
   }
   if (update == tokens.size()) return;
+  auto [level_begin, level_end] = query_level(tokens, update);
+  std::size_t order = find_top_level(tokens, update + 1, level_end, "ORDER");
+  if (order < level_end) {
+    Tokens clause(tokens.begin() + at(order), tokens.begin() + at(level_end));
+    tokens.erase(tokens.begin() + at(order), tokens.begin() + at(level_end));
+    tokens.insert(tokens.begin() + at(for_word), clause.begin(), clause.end());
+    update += clause.size();
+    if (tokens[for_word + clause.size()].space.empty()) tokens[for_word + clause.size()].space = " ";
+  }
   std::size_t of = next_code(tokens, update + 1);
   if (of < tokens.size() && tokens[of].is("OF")) {
     std::size_t end = of + 1;
     while (end < tokens.size() && !tokens[end].is("NOWAIT") && !tokens[end].is("WAIT") &&
-           !tokens[end].is("SKIP")) {
+           !tokens[end].is("SKIP") && !tokens[end].is_symbol(")")) {
       ++end;
     }
     Tokens tables;

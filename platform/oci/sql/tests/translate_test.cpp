@@ -45,6 +45,9 @@ TEST(Translate, Expressions) {
       {"SELECT a FROM t WHERE b = 1 FOR UPDATE NOWAIT", "SELECT a FROM t WHERE b = 1 FOR UPDATE NOWAIT"},
       {"SELECT a FROM t FOR UPDATE OF t.a, t.b WAIT 5", "SELECT a FROM t FOR UPDATE OF t, t"},
       {"SELECT a FROM t FOR UPDATE OF a NOWAIT", "SELECT a FROM t FOR UPDATE NOWAIT"},
+      {"SELECT fid FROM f WHERE fid IN (1, 2) FOR UPDATE ORDER BY (FID)",
+       "SELECT fid FROM f WHERE fid IN (1, 2) ORDER BY (FID) FOR UPDATE"},
+      {"SELECT x FROM (SELECT a x FROM t FOR UPDATE ORDER BY a) s", "SELECT x FROM (SELECT a x FROM t ORDER BY a FOR UPDATE) s"},
       // Names PostgreSQL reserves and quoted upper-case names.
       {"SELECT fetch, t.offset FROM \"STATES\" t", "SELECT \"fetch\", t.\"offset\" FROM states t"},
       {"SELECT \"Mixed\", \"USER\" FROM t", "SELECT \"Mixed\", \"user\" FROM t"},
@@ -176,6 +179,8 @@ TEST(Translate, Definitions) {
       {"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'", "SET orafce.nls_date_format = 'YYYY-MM-DD'"},
       {"RENAME a TO b", "ALTER TABLE a RENAME TO b"},
       {"SET TRANSACTION READ ONLY", "SET TRANSACTION READ ONLY"},
+      {"ALTER INDEX vlm.VLM_XMLID_IX3 REBUILD COMPUTE STATISTICS NOLOGGING", "REINDEX INDEX vlm.VLM_XMLID_IX3"},
+      {"ALTER INDEX xml_indextags_pk RENAME TO xml_indextags_pk2", "ALTER INDEX xml_indextags_pk RENAME TO xml_indextags_pk2"},
       {"GRANT SELECT ON vlm_logfile_lid_gen TO PUBLIC",
        "GRANT SELECT ON vlm_logfile_lid_gen TO PUBLIC;\n"
        "SELECT oracompat.grant_sequence_use('vlm_logfile_lid_gen', ARRAY['PUBLIC']::text[], false)"},
