@@ -105,15 +105,13 @@ GK_ERROR_CODE parse_parts(RecordReader &rec, const TypeInfo &info, PartsRecord *
     return GK_BUFFER_TOO_SMALL;
   }
   const std::vector<int32_t> &starts = out->starts;
+  // Every part has at least two points; the sums are taken in 64 bits so
+  // that no start can wrap around.
   if (starts[0] != 0) return GK_INVALID_PART_OFFSET;
   for (size_t k = 1; k < starts.size(); ++k) {
-    if (static_cast<uint32_t>(starts[k]) < static_cast<uint32_t>(starts[k - 1]) + 2) {
-      return GK_INVALID_PART_OFFSET;
-    }
+    if (int64_t{starts[k]} < int64_t{starts[k - 1]} + 2) return GK_INVALID_PART_OFFSET;
   }
-  if (static_cast<uint32_t>(n) < static_cast<uint32_t>(starts.back()) + 2) {
-    return GK_INVALID_PART_OFFSET;
-  }
+  if (int64_t{n} < int64_t{starts.back()} + 2) return GK_INVALID_PART_OFFSET;
   return GK_SUCCESS;
 }
 

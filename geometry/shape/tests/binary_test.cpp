@@ -155,6 +155,8 @@ TEST(Binary, ReaderChecksPartStartsAndCounts) {
   } cases[] = {{{0, 1}, 4, GK_INVALID_PART_OFFSET},
                {{0, 2}, 3, GK_INVALID_PART_OFFSET},
                {{1}, 3, GK_INVALID_PART_OFFSET},
+               {{0, -2}, 4, GK_INVALID_PART_OFFSET},  // must not wrap around
+               {{0, 2, INT32_MAX}, 6, GK_INVALID_PART_OFFSET},
                {{}, 3, GK_WRONG_PART_COUNT},
                {{0}, 0, GK_TOO_FEW_POINTS},
                {{0, 2}, 4, GK_SUCCESS}};
