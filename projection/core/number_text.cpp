@@ -4,6 +4,7 @@
 // std::to_chars (which formats exactly as printf does in the "C" locale) and
 // read with strtod_l on a private "C" locale, so threads need no locale
 // switching.
+#include "core/c_locale.h"
 #include "kpproj.h"
 
 #include <charconv>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include <locale.h>
+
 
 namespace {
 
@@ -67,13 +69,18 @@ std::string decimal_text(double value, int digits)
     return start == std::string::npos ? std::string() : out.substr(start);
 }
 
-locale_t c_locale()
+}  // namespace
+
+namespace kp {
+
+double strtod_c(const char *text, char **end)
 {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return locale;
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (c_locale == static_cast<locale_t>(0)) return std::strtod(text, end);
+    return strtod_l(text, end, c_locale);
 }
 
-}  // namespace
+}  // namespace kp
 
 extern "C" char *kp_dtoa(double value, char *buffer, int digits)
 {
@@ -88,8 +95,5 @@ extern "C" char *kp_dtoa(double value, char *buffer, int digits)
 
 extern "C" double kp_atod(const char *text)
 {
-    if (text == nullptr) return 0.0;
-    const locale_t locale = c_locale();
-    if (locale == static_cast<locale_t>(0)) return std::strtod(text, nullptr);
-    return strtod_l(text, nullptr, locale);
+    return text == nullptr ? 0.0 : kp::strtod_c(text, nullptr);
 }

@@ -1,6 +1,8 @@
 // Tokenizer and field readers of the legacy keyword projection file.
 #include "core/prj_record.h"
 
+#include "core/c_locale.h"
+
 #include "kp_prjfile.h"
 
 #include <cctype>
@@ -69,12 +71,6 @@ const KeywordRow kKeywords[] = {
     {"ZUNITS", Keyword::Value, &PrjRecord::zunits},
 };
 
-locale_t c_locale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return locale;
-}
-
 // Reads a decimal integer as "%d" does; false when there is none.
 bool read_integer(const char *&cursor, int32_t &value)
 {
@@ -94,7 +90,7 @@ bool read_integer(const char *&cursor, int32_t &value)
 bool read_number(const char *&cursor, double &value)
 {
     char *end = nullptr;
-    const double parsed = strtod_l(cursor, &end, c_locale());
+    const double parsed = strtod_c(cursor, &end);
     if (end == cursor) return false;
     cursor = end;
     value = parsed;
