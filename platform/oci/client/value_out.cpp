@@ -144,6 +144,10 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
   }
   b.set_indicator(row, 0);
   unsigned char* p = b.value_at(row);
+  if (!p) {
+    error = ora_error(3115);
+    return StoreOutcome::Failed;
+  }
   const auto size = static_cast<size_t>(b.value_size > 0 ? b.value_size : 0);
   size_t stored = size;
 
