@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -203,26 +204,54 @@ TEST(Readers, ProjcsAnywhereInTheTextSelectsTheProjectedReader)
     kp_coordsys_del(gcs);
 }
 
-TEST(Readers, TextLongerThanAThousandCharactersReadsWhole)
+// A geographic system with 63-character names everywhere.
+KP_GEOGCS long_geogcs(char letter)
 {
-    // 16 parameters with long names: well beyond 1023 characters, and the
-    // projected unit stands at the very end.
-    const std::string name(63, 'n');
-    KP_PARAMETER slots[KP_PARAMETER_SLOTS] = {};
-    const char *names[] = {"False_Easting", "False_Northing", "Central_Meridian", "Standard_Parallel_1",
-                           "Standard_Parallel_2", "Scale_Factor", "Latitude_Of_Origin", "Azimuth",
-                           "Longitude_Of_1st_Point", "Longitude_Of_2nd_Point", "Longitude_Of_Center",
-                           "Latitude_Of_Center", "X_Scale", "Y_Scale", "XY_Plane_Rotation", "Height"};
+    const std::string n(63, letter);
+    return kp_geogcs_new(n.c_str(), kp_datum_new(n.c_str(), kp_spheroid_new(n.c_str(), 6378137.0, 1 / 298.257223563)),
+                         kp_primem_new(n.c_str(), -9.131906111111112), kp_unit_new(n.c_str(), 0.017453292519943295));
+}
+
+// 16 parameters with long values, one per slot.
+void fill_slots(KP_PARAMETER *slots, const char *const *names)
+{
     for (int32_t i = 0; i < KP_PARAMETER_SLOTS; ++i) slots[i] = kp_parameter_new(names[i], -1.2345678901234567e-100);
-    KP_PROJCS pcs = kp_projcs_new(name.c_str(), sample_geogcs(name.c_str()), kp_factory_projection(43039), slots,
+}
+
+TEST(Readers, LongestTextsReadWhole)
+{
+    // Well beyond 1023 characters, with the last element at the very end.
+    const char *projection_names[] = {"False_Easting", "False_Northing", "Central_Meridian", "Standard_Parallel_1",
+                                      "Standard_Parallel_2", "Scale_Factor", "Latitude_Of_Origin", "Azimuth",
+                                      "Longitude_Of_1st_Point", "Longitude_Of_2nd_Point", "Longitude_Of_Center",
+                                      "Latitude_Of_Center", "X_Scale", "Y_Scale", "XY_Plane_Rotation", "Height"};
+    KP_PARAMETER slots[KP_PARAMETER_SLOTS];
+    fill_slots(slots, projection_names);
+    const std::string name(63, 'p');
+    KP_PROJCS pcs = kp_projcs_new(name.c_str(), long_geogcs('g'), kp_factory_projection(43039), slots,
                                   kp_unit_new(name.c_str(), 0.30480060960121924));
     const std::string text = text_of(pcs);
-    EXPECT_GT(text.size(), 1100u);
-    EXPECT_LT(text.size(), static_cast<size_t>(KP_OBJSTRING_SIZE));
+    EXPECT_GT(text.size(), 1400u);
     KP_COORDSYS back = kp_coordsys_from_string(text.c_str());
     EXPECT_TRUE(kp_coordsys_eq(back, pcs));
     kp_coordsys_del(back);
     kp_projcs_del(pcs);
+
+    const std::string dataset = "Dataset_" + std::string(55, 'd');
+    const char *method_names[] = {"X_Axis_Translation", "Y_Axis_Translation", "Z_Axis_Translation", "X_Axis_Rotation",
+                                  "Y_Axis_Rotation", "Z_Axis_Rotation", "Scale_Difference",
+                                  "X_Coordinate_of_Rotation_Origin", "Y_Coordinate_of_Rotation_Origin",
+                                  "Z_Coordinate_of_Rotation_Origin", "Longitude_Of_Center", "Latitude_Of_Center",
+                                  "X_Scale", "Y_Scale", "XY_Plane_Rotation", dataset.c_str()};
+    fill_slots(slots, method_names);
+    KP_GEOGTRAN gt = kp_geogtran_new(name.c_str(), long_geogcs('s'), long_geogcs('t'), kp_factory_method(9636), slots);
+    char buffer[KP_OBJSTRING_SIZE];
+    ASSERT_NE(kp_geogtran_to_string(gt, buffer, sizeof buffer), nullptr);
+    EXPECT_GT(std::strlen(buffer), 1800u);
+    KP_GEOGTRAN read = kp_geogtran_from_string(buffer);
+    EXPECT_TRUE(kp_geogtran_eq(read, gt));
+    kp_geogtran_del(read);
+    kp_geogtran_del(gt);
 }
 
 TEST(Writers, TextThatDoesNotFitLeavesTheBufferEmpty)
