@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -59,6 +62,23 @@ TEST_F(CommaLocale, WritesAndReadsWithDecimalPointAndKeepsTheLocale)
     EXPECT_EQ(kp_atod("6378137.0"), 6378137.0);
     EXPECT_EQ(kp_atod("0.0174532925199433"), 0.0174532925199433);
     EXPECT_EQ(before, std::setlocale(LC_NUMERIC, nullptr));
+    EXPECT_TRUE(decimal_comma_in_use());
+}
+
+TEST_F(CommaLocale, ConcurrentConversionsNeverSeeTheCommaLocale)
+{
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&wrong] {
+            for (int i = 0; i < 2000; ++i) {
+                if (dtoa(0.017453292519943295) != "0.0174532925199433") ++wrong;
+                if (kp_atod("298.257223563") != 298.257223563) ++wrong;
+            }
+        });
+    }
+    for (std::thread &thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
     EXPECT_TRUE(decimal_comma_in_use());
 }
 
