@@ -76,7 +76,7 @@ std::string projcs_name(const kp::PrjRecord &record, KP_GEOGCS gcs, KP_PROJECTIO
 {
     std::string name = name_prefix(record.datum, gcs);
     if (kp::starts_with(record.projection, "UTM")) {
-        name += "_UTM_Zone_" + std::to_string(kp::prj_utm_zone(record));
+        name += "_UTM_Zone_" + (record.zone.empty() ? std::to_string(kp::prj_utm_zone(record)) : record.zone);
         const double fn = kp_parameter_value(false_northing);
         if (std::fabs(fn) <= KP_GEODETIC_TOLERANCE)
             name += 'N';

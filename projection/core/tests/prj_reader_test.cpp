@@ -131,8 +131,8 @@ TEST(PrjReader, UtmZoneFromALongitude)
     EXPECT_DOUBLE_EQ(slot(cs, 1), 10000000.0 / 0.30480060960121924);
     kp_coordsys_del(cs);
 
-    cs = read("PROJECTION UTM\nZONE 32\nDATUM NAD83\nXSHIFT 10\n");
-    EXPECT_EQ(name_of(cs), "NAD_1983_UTM_Zone_32N");
+    cs = read("PROJECTION UTM\nZONE 032\nDATUM NAD83\nXSHIFT 10\n");
+    EXPECT_EQ(name_of(cs), "NAD_1983_UTM_Zone_032N");
     EXPECT_EQ(slot(cs, 2), 9.0);
     EXPECT_EQ(slot(cs, 0), 500010.0);
     kp_coordsys_del(cs);
