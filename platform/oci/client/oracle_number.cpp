@@ -83,11 +83,14 @@ std::string oracle_number_text(const Decimal& number) {
 
   std::string text = number.negative ? "-" : "";
   text += number.digits.substr(0, 1);
-  if (number.digits.size() > 1) text += "." + number.digits.substr(1);
+  if (number.digits.size() > 1) {
+    text += '.';
+    text.append(number.digits, 1);
+  }
   int32_t power = number.exponent - 1;
   text += power < 0 ? "E-" : "E+";
   std::string digits = std::to_string(power < 0 ? -power : power);
-  if (digits.size() < 2) digits.insert(0, "0");
+  if (digits.size() < 2) text += '0';
   return text + digits;
 }
 
@@ -101,7 +104,7 @@ bool encode_oracle_number(const Decimal& number, std::string& bytes) {
   std::string digits = number.digits;
   int32_t power = number.exponent - 1;  // power of ten of the first digit
   if (power % 2 == 0) {
-    digits.insert(0, "0");
+    digits.insert(digits.begin(), '0');
     ++power;
   }
   if (digits.size() % 2) digits += '0';

@@ -27,6 +27,14 @@ std::string quoted_name(std::string_view message) {
   return std::string(message.substr(open + 1, close - open - 1));
 }
 
+// The name as Oracle quotes it in messages: "NAME".
+std::string double_quoted(std::string_view name) {
+  std::string text(1, '"');
+  text += oracle_name(name);
+  text += '"';
+  return text;
+}
+
 std::string qualified(std::string_view schema, std::string_view object) {
   if (schema.empty()) return oracle_name(object);
   return oracle_name(schema) + "." + oracle_name(object);
@@ -81,11 +89,11 @@ OraError ora_error_from_result(const PGresult* result, std::string_view sql, boo
   if (is("40P01")) return ora_error(60);
   if (is("40001")) return ora_error(8177);
   if (is("57014")) return ora_error(1013);
-  if (is("42703")) return ora_error(904, "\"" + oracle_name(quoted_name(message)) + "\"");
+  if (is("42703")) return ora_error(904, double_quoted(quoted_name(message)));
   if (is("42883")) {
     std::string name(message.substr(message.find(' ') + 1));
     name = name.substr(0, name.find('('));
-    return ora_error(904, "\"" + oracle_name(name) + "\"");
+    return ora_error(904, double_quoted(name));
   }
   if (is("42P01")) {
     std::string relation = quoted_name(message);
@@ -102,9 +110,11 @@ OraError ora_error_from_result(const PGresult* result, std::string_view sql, boo
   if (is("42P02")) return ora_error(1036);
   if (is("42601")) return ora_error(contains(message, "at end of input") ? 936 : 933);
   if (is("23502")) {
-    std::string column = "\"" + oracle_name(schema) + "\".\"" +
-                         oracle_name(field(result, PG_DIAG_TABLE_NAME)) + "\".\"" +
-                         oracle_name(field(result, PG_DIAG_COLUMN_NAME)) + "\"";
+    std::string column = double_quoted(schema);
+    column += '.';
+    column += double_quoted(field(result, PG_DIAG_TABLE_NAME));
+    column += '.';
+    column += double_quoted(field(result, PG_DIAG_COLUMN_NAME));
     return ora_error(update ? 1407 : 1400, column);
   }
   if (is("23503")) {
