@@ -60,7 +60,8 @@ public:
         line(M(0), " /* false easting (meters)");
         line(M(1), " /* false northing (meters)");
     }
-    void False_origin()
+    // The same lines with capitalised comments.
+    void titled_false_origin()
     {
         line(M(0), " /* False easting (meters)");
         line(M(1), " /* False northing (meters)");
@@ -428,7 +429,7 @@ int32_t write_lines(int32_t code, Lines &l)
         l.word("BONNE");
         l.line(l.D(2), " /* Longitude of projection center");
         l.line(l.D(3), " /* Latitude of projection center");
-        l.False_origin();
+        l.titled_false_origin();
         return KP_PRJ_OK;
     case 43025:
         l.word("OBLIQUE_MERCATOR");
@@ -439,7 +440,7 @@ int32_t write_lines(int32_t code, Lines &l)
         l.line(l.D(3), " /* Latitude of 1st point of central line of projection");
         l.line(l.D(9), " /* Longitude of 2nd point of central line of projection");
         l.line(l.D(4), " /* Latitude of 2nd point of central line of projection");
-        l.False_origin();
+        l.titled_false_origin();
         return KP_PRJ_OK;
     case 43026: stereographic(l); return KP_PRJ_OK;
     case 43027: {
@@ -455,7 +456,7 @@ int32_t write_lines(int32_t code, Lines &l)
         }
         l.line(l.D(2), " /* Longitude of the central meridian (DMS)");
         l.line(l.D(6), " /* Latitude  of the origin (DMS)");
-        l.False_origin();
+        l.titled_false_origin();
         return KP_PRJ_OK;
     }
     case 43028:
@@ -463,7 +464,7 @@ int32_t write_lines(int32_t code, Lines &l)
         l.word("CASSINI");
         l.line(l.D(2), " /* Longitude of projection center");
         l.line(l.D(6), " /* Latitude of projection center");
-        l.False_origin();
+        l.titled_false_origin();
         return KP_PRJ_OK;
     case 43029:
         l.word("GRINTEN");
@@ -500,7 +501,7 @@ int32_t write_lines(int32_t code, Lines &l)
         l.line(l.D(11), " /* Latitude of projection's origin");
         // The reader takes the azimuth as a number of degrees.
         l.line(l.N(l.degrees(7)), " /* Azimuth at center of projection");
-        l.False_origin();
+        l.titled_false_origin();
         return KP_PRJ_OK;
     case 43040: return new_zealand(l);
     case 43041: center(l, "ORTHOGRAPHIC"); return KP_PRJ_OK;
@@ -526,7 +527,7 @@ int32_t write_lines(int32_t code, Lines &l)
         l.line(l.M(15), " /* Height of perspective point above sphere");
         l.line(l.D(10), " /* Longitude of center of projection");
         l.line(l.D(11), " /* Latitude of center of projection");
-        l.False_origin();
+        l.titled_false_origin();
         return KP_PRJ_OK;
     case 43050: pole_stereographic(l, true); return KP_PRJ_OK;
     case 43051: pole_stereographic(l, false); return KP_PRJ_OK;
