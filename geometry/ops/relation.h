@@ -1,0 +1,45 @@
+/* The relation language: texts such as "G1 TOUCH G2" compiled to relation
+   code, and the code run against the relation of two shapes. */
+#ifndef GK_OPS_RELATION_H
+#define GK_OPS_RELATION_H
+
+#include <stdint.h>
+
+#include "gk_types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One byte of relation code; a code ends with opcode 28 and a 0 byte. */
+typedef uint8_t GK_RELATION_CODE;
+
+/* Relation bits of two shapes; 0x8000 says the relation was computed. */
+typedef uint32_t GK_RELATION_WORD;
+
+/* Cells of the relation matrix: the dimension (-1 empty, 0, 1, 2) of the
+   intersection of a part of G1 (rows) with a part of G2. */
+enum {
+  GK_CELL_BB = 0, GK_CELL_BI, GK_CELL_BE,
+  GK_CELL_IB, GK_CELL_II, GK_CELL_IE,
+  GK_CELL_EB, GK_CELL_EI, GK_CELL_EE,
+  GK_RELATION_CELLS
+};
+
+/* Compiles `text` into a new code that the caller frees with free(). */
+GK_ERROR_CODE GkCompareCompile(const char *text, GK_RELATION_CODE **code);
+
+/* 2 when the code holds a pattern with dimensions, else 1. */
+int32_t GkCodeRelease(const GK_RELATION_CODE *code);
+
+/* 1 when the code holds for two shapes of these kinds with this relation
+   word and matrix, 0 when not; GK_INVALID_KIND for a kind other than point,
+   line, simple line or area, GK_FAILURE for malformed code. */
+int32_t GkEvaluateRelation(GK_SHAPE_KIND first, GK_SHAPE_KIND second, GK_RELATION_WORD word, const int32_t *matrix,
+                           const GK_RELATION_CODE *code);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
