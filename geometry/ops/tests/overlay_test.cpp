@@ -307,6 +307,37 @@ TEST(OverlayProperty, PiecesAddUpToTheInputs) {
   EXPECT_GT(overlapping, 100) << "the fixture must exercise crossings";
 }
 
+/* A star with a star-shaped hole around its centre. */
+std::vector<GkSysPoint> starWithHole(std::mt19937_64 &rng, int64_t cx, int64_t cy, int vertices) {
+  std::vector<GkSysPoint> outer = randomStar(rng, cx, cy, vertices);
+  std::vector<GkSysPoint> hole = randomStar(rng, cx, cy, vertices);
+  for (GkSysPoint &p : hole) p = {cx + (p.x - cx) / 8, cy + (p.y - cy) / 8};
+  std::reverse(hole.begin(), hole.end());
+  return concat({outer, hole});
+}
+
+TEST(OverlayProperty, HolesAndSeveralParts) {
+  std::mt19937_64 rng(99);
+  std::uniform_int_distribution<int64_t> centre(1500000, 2500000);
+  for (int round = 0; round < 60; ++round) {
+    Area a(concat({starWithHole(rng, centre(rng), centre(rng), 6 + round % 9), {kSeparator},
+                   randomStar(rng, 6000000, 6000000, 5)}));
+    Area b(starWithHole(rng, centre(rng), centre(rng), 4 + round % 7));
+    GksOverlayResult result;
+    ASSERT_EQ(GksOverlay(a.get(), b.get(), &result, 0.5, 1e12), GK_SUCCESS) << "round " << round;
+    const double tolerance = 4.0e6 * (a->numPoints + b->numPoints);
+    EXPECT_NEAR(areaOf(result.firstOnly) + areaOf(result.both), a->area, tolerance) << "round " << round;
+    EXPECT_NEAR(areaOf(result.secondOnly) + areaOf(result.both), b->area, tolerance) << "round " << round;
+    for (const GkShape *s : {result.firstOnly, result.both, result.secondOnly}) expectOriented(s);
+    const double both = areaOf(result.both);
+    GksFreeOverlay(&result);
+    TestShape target(GK_SHAPE_AREA, std::vector<GkSysPoint>(8 * (a->numPoints + b->numPoints)));
+    ASSERT_EQ(GksUnionAreas(a.get(), b.get(), target.get()), GK_SUCCESS) << "round " << round;
+    EXPECT_NEAR(target->area, a->area + b->area - both, 2 * tolerance) << "round " << round;
+    expectOriented(target.get());
+  }
+}
+
 TEST(OverlayProperty, JaggedPolygonsWithManyCrossings) {
   std::mt19937_64 rng(7);
   Area a(randomStar(rng, 2000000, 2000000, 800)), b(randomStar(rng, 2300000, 2100000, 800));
