@@ -1,0 +1,73 @@
+/* Text dumps of records for people to read (the intercept log, listings),
+ * and the decoders that turn codes into the words the dumps show. Every
+ * dump prints its prefix (NULL counts as empty) at the start of each line;
+ * a NULL record prints nothing. */
+#ifndef VLM_LIST_H
+#define VLM_LIST_H
+
+#include <stdint.h>
+#include <stdio.h>
+#include <time.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Size of an indent buffer; wider indents are cut to fit. */
+#define VLS_INDENT_SIZE 256
+/* Size of a VLS_timestr buffer as the dumps use it. */
+#define VLS_TIMESTR_SIZE 64
+/* Strings longer than this are cut by VLS_sstr. */
+#define VLS_SSTR_MAX 1024
+
+/* Blanks as wide as `base` (a tab counts 8) plus n into `output`
+ * (VLS_INDENT_SIZE bytes); the width built, 0 when not positive. */
+int32_t VLS_make_blank_indent(const char *base, char *output, int32_t n);
+/* The base widened by n (tabs for each 8 columns of an all-blank base,
+ * else appended as tabs and blanks, or the base cut by -n characters)
+ * into `output` (VLS_INDENT_SIZE bytes); the width, or for a cut the new
+ * length; 0 for a NULL output or a width that is not positive. */
+int32_t VLS_make_indent(char *output, const char *base, int32_t n);
+
+/* "<null>", or the text in double quotes, cut to VLS_SSTR_MAX characters
+ * and "..." when longer. Valid until the same thread calls it again. */
+const char *VLS_sstr(const char *text);
+/* strftime of the local time into `output`; returns output. */
+char *VLS_timestr(time_t time, char *output, size_t size, const char *format);
+
+/* The first min(length, maximum) bytes as hexadecimal, or as text. */
+void VL_list_hex_buffer(FILE *stream, const void *bytes, int32_t length, int32_t maximum,
+                        const char *prefix);
+void VL_list_txt_buffer(FILE *stream, const char *text, int32_t length, int32_t maximum,
+                        const char *prefix);
+/* The raster band's type and flag words. */
+void VL_list_raster_band_types(FILE *stream, uint32_t types, int32_t show_hex, const char *prefix);
+void VL_list_raster_band_flags(FILE *stream, uint32_t flags, int32_t show_hex, const char *prefix);
+
+/* Decoders: the word for a code; out-of-table codes give the fallback. */
+const char *VLS_get_col_type_str(int32_t type);
+const char *VLS_get_rowid_type_str(int16_t kind);
+const char *VLS_get_interpolation_type_str(int32_t kind);
+const char *VLS_get_colormap_type_str(int32_t kind);
+const char *VLS_get_colormap_datatype_str(int32_t type);
+const char *VLS_get_pixel_type_str(int32_t pixel_type);
+const char *VLS_decode_entity(int32_t entity);
+
+/* Size of the buffers the decoders below fill. */
+#define VLS_DECODE_SIZE 128
+
+/* One letter per entity bit: n p s l a A c 3 + M. */
+char *VLS_decode_eflags(int32_t entity, char *output);
+/* Reads the letters back (N too); 0, or -66 for any other character
+ * (the output is then untouched). */
+int32_t VLS_encode_eflags(const char *letters, int32_t *entity);
+char *VLS_decode_storage_type(int32_t entity, char *output);
+char *VLS_decode_privileges(int32_t mask, char *output);
+char *VLS_decode_spatial_index_parameters(int32_t kind, double grid0, double grid1, double grid2,
+                                          int32_t with_names, char *output);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
