@@ -1,0 +1,86 @@
+/* The wire intercept log: every command code, value and record that a
+ * channel reads or writes, printed into a numbered file of its own when
+ * VLMINTERCEPTLOC asks for it. */
+#ifndef VLM_INTERCEPT_H
+#define VLM_INTERCEPT_H
+
+#include "vlm_command.h"
+#include "vlm_errlog.h"
+
+#include <stdint.h>
+#include <stdio.h>
+#include <time.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Bits of a channel's intercept flag word (letters of VLMINTERCEPT). */
+#define VLS_INTERCEPT_READ    1  /* R: values read */
+#define VLS_INTERCEPT_WRITE   2  /* W: values written */
+#define VLS_INTERCEPT_COMMAND 4  /* C: command codes */
+#define VLS_INTERCEPT_TIME    8  /* T or t: time in every tag */
+#define VLS_INTERCEPT_FLUSH   16 /* F: flush after every item */
+
+/* Size of the path buffer of INTERCEPT_open_io. */
+#define VLS_INTERCEPT_PATH_SIZE 512
+/* Size of a tag buffer. */
+#define VLS_INTERCEPT_TAG_SIZE 64
+
+/* Direction letters handed to the printers. */
+#define VLS_INTERCEPT_DIR_READ  "R"
+#define VLS_INTERCEPT_DIR_WRITE "W"
+
+/* Opens a new numbered log when VLMINTERCEPTLOC is set, writes its header
+ * and sets the process-wide time and flush settings. 0 when the log is open
+ * or not wanted (*stream NULL, *flags 0), -1 on failure (*stream NULL).
+ * `path` (VLS_INTERCEPT_PATH_SIZE bytes) receives the file's path. The
+ * file is new and readable by its owner only. */
+int32_t INTERCEPT_open_io(FILE **stream, uint16_t *flags, char *path, VLS_ERROR_LOG *log);
+/* Closes an open log and sets *stream to NULL. */
+void INTERCEPT_close_io(FILE **stream);
+/* One more than the largest n of the entries named <prefix>.<n> in
+ * `folder` (1 when there is none), or -1. */
+int32_t VLS_get_next_id(const char *folder, const char *prefix);
+
+void INTERCEPT_write_header(FILE *stream, const char *path, uint16_t flags);
+/* "[R]", or "[R 12:30:05]" with time stamps on; returns buffer
+ * (VLS_INTERCEPT_TAG_SIZE bytes). */
+char *INTERCEPT_make_tag(const char *direction, char *buffer);
+/* One line: the tag, a blank and the text, or the text alone. */
+void INTERCEPT_putstr(FILE *stream, const char *text, const char *tag);
+void INTERCEPT_command(FILE *stream, CH_COMMAND_CODE code, const char *direction);
+
+/* Value printers: a heading line with the tag, and the value. */
+void INTERCEPT_long(FILE *stream, int32_t value, const char *direction);
+void INTERCEPT_ulong(FILE *stream, uint32_t value, const char *direction);
+void INTERCEPT_int64(FILE *stream, int64_t value, const char *direction);
+void INTERCEPT_short(FILE *stream, int16_t value, const char *direction);
+void INTERCEPT_float(FILE *stream, float value, const char *direction);
+void INTERCEPT_lfloat(FILE *stream, double value, const char *direction);
+void INTERCEPT_short_array(FILE *stream, const int16_t *values, int32_t count,
+                           const char *direction);
+void INTERCEPT_fid_array(FILE *stream, const int32_t *ids, int32_t count, const char *direction);
+void INTERCEPT_lfloat_array(FILE *stream, const double *values, int32_t count,
+                            const char *direction);
+void INTERCEPT_string(FILE *stream, const char *text, const char *direction);
+void INTERCEPT_dynamic_string(FILE *stream, const char *text, const char *direction);
+void INTERCEPT_uuid(FILE *stream, const char *uuid, const char *direction);
+/* A password or scrambled password: printed masked, never in the clear. */
+void INTERCEPT_password(FILE *stream, const char *secret, const char *direction);
+void INTERCEPT_nstring(FILE *stream, const uint16_t *text, const char *direction);
+void INTERCEPT_date(FILE *stream, const struct tm *date, const char *direction);
+/* `length` bytes given of a value of `total` bytes. */
+void INTERCEPT_nBytes(FILE *stream, const void *bytes, int32_t length, int32_t total,
+                      const char *direction);
+void INTERCEPT_block(FILE *stream, const void *bytes, int32_t length, const char *direction);
+void INTERCEPT_blob_seg(FILE *stream, const void *bytes, int32_t length, int32_t last_segment,
+                        const char *direction);
+void INTERCEPT_blob_end(FILE *stream, int32_t length, int32_t flush, const char *direction);
+void INTERCEPT_pt3d(FILE *stream, const double point[3], const char *direction);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
