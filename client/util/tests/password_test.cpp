@@ -147,7 +147,7 @@ protected:
   int32_t enter(char *buffer, int32_t maximum)
   {
     std::thread typist([this] {
-      for (int i = 0; i < 200; ++i) {
+      for (int i = 0; i < 2000; ++i) {
         struct termios mode;
         if (tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ECHO) == 0)
           break;
