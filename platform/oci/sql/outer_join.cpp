@@ -83,6 +83,30 @@ std::vector<Range> conjuncts(const Tokens& tokens, std::size_t from, std::size_t
   return parts;
 }
 
+bool is_set_operator(const Token& t) {
+  return t.is("UNION") || t.is("MINUS") || t.is("INTERSECT") || t.is("EXCEPT");
+}
+
+// The query around token i: its level, narrowed to the branch of a set
+// operation (UNION, MINUS, ...) that holds it.
+Range branch_of(const Tokens& tokens, std::size_t i) {
+  Range level = query_level(tokens, i);
+  Range branch = level;
+  int depth = 0;
+  for (std::size_t k = level.first; k < level.second; ++k) {
+    if (tokens[k].is_symbol("(")) ++depth;
+    if (tokens[k].is_symbol(")")) --depth;
+    if (depth != 0 || !is_set_operator(tokens[k])) continue;
+    if (k < i) {
+      branch.first = k + 1;
+    } else {
+      branch.second = k;
+      break;
+    }
+  }
+  return branch;
+}
+
 std::size_t clause_end(const Tokens& tokens, std::size_t from, std::size_t to) {
   std::size_t end = to;
   for (const char* w : {"GROUP", "ORDER", "HAVING", "CONNECT", "START", "UNION", "MINUS", "INTERSECT", "FOR"}) {
@@ -95,12 +119,13 @@ void append(Tokens& out, const Tokens& in, Range r) { out.insert(out.end(), in.b
 
 // Rewrites the query level holding the marker at `marker`.
 int rewrite_level(Tokens& tokens, std::size_t marker) {
-  Range level = query_level(tokens, marker);
+  Range level = branch_of(tokens, marker);
   std::size_t select = find_top_level(tokens, level.first, level.second, "SELECT");
   std::size_t from = find_top_level(tokens, select, level.second, "FROM");
   std::size_t where = find_top_level(tokens, from, level.second, "WHERE");
   if (from >= level.second || where >= level.second || marker < where) return 933;
   std::size_t where_end = clause_end(tokens, where + 1, level.second);
+  if (marker >= where_end) return 933;
 
   std::vector<FromItem> items;
   for (Range r : split_commas(tokens, from + 1, where)) {

@@ -40,7 +40,7 @@ bool contains(const std::array<const char*, N>& words, const Token& token) {
 bool is_plain_upper_name(const std::string& text) {
   if (text.empty() || !(text[0] >= 'A' && text[0] <= 'Z')) return false;
   return std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
   });
 }
 
@@ -296,15 +296,16 @@ private:
 }  // namespace
 
 Token postgres_identifier(const Token& token) {
-  if (token.kind == TokenKind::Word && contains(kReservedIdentifiers, token)) {
-    return Token{TokenKind::QuotedName, lower(token.text), token.space};
+  Token name = token;
+  bool quoted = token.kind == TokenKind::QuotedName;
+  if (quoted && is_plain_upper_name(token.text)) name = Token{TokenKind::Word, lower(token.text), token.space};
+  if (name.kind != TokenKind::Word) return name;
+  // PostgreSQL reads '#' as an operator, so names holding it need quotes.
+  if (contains(kReservedIdentifiers, name) || name.text.find('#') != std::string::npos ||
+      (quoted && contains(kPostgresReserved, name))) {
+    return Token{TokenKind::QuotedName, lower(name.text), name.space};
   }
-  if (token.kind == TokenKind::QuotedName && is_plain_upper_name(token.text)) {
-    Token plain{TokenKind::Word, lower(token.text), token.space};
-    if (contains(kPostgresReserved, plain)) plain.kind = TokenKind::QuotedName;
-    return plain;
-  }
-  return token;
+  return name;
 }
 
 std::string catalog_name(const Token& token) {

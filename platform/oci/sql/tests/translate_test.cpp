@@ -51,6 +51,7 @@ TEST(Translate, Expressions) {
       // Names PostgreSQL reserves and quoted upper-case names.
       {"SELECT fetch, t.offset FROM \"STATES\" t", "SELECT \"fetch\", t.\"offset\" FROM states t"},
       {"SELECT \"Mixed\", \"USER\" FROM t", "SELECT \"Mixed\", \"user\" FROM t"},
+      {"SELECT ROW#, \"COL#\" FROM T#1", "SELECT \"row#\", \"col#\" FROM \"t#1\""},
       {"UPDATE versions outer SET a = (SELECT inner.a FROM versions inner WHERE outer.n = inner.n)",
        "UPDATE versions \"outer\" SET a = (SELECT \"inner\".a FROM versions \"inner\" WHERE \"outer\".n = \"inner\".n)"},
       {"SELECT a FROM t LEFT OUTER JOIN u ON t.k = u.k", "SELECT a FROM t LEFT OUTER JOIN u ON t.k = u.k"},
@@ -107,6 +108,8 @@ TEST(Translate, OuterJoins) {
        "SELECT 1 FROM d dsec LEFT JOIN a asec ON ( dsec.id = asec.id AND dsec.at <= asec.st) WHERE dsec.k BETWEEN 1 AND 2"},
       {"SELECT 1 FROM a, b, c WHERE a.k = b.k(+) AND b.j = c.j(+) AND c.z(+) = 'Z'",
        "SELECT 1 FROM a LEFT JOIN b ON ( a.k = b.k) LEFT JOIN c ON ( b.j = c.j AND c.z = 'Z')"},
+      {"SELECT a.k FROM a WHERE a.j = 1 UNION SELECT b.k FROM b, c WHERE b.k = c.k(+)",
+       "SELECT a.k FROM a WHERE a.j = 1 UNION SELECT b.k FROM b LEFT JOIN c ON ( b.k = c.k)"},
       {"SELECT 1 FROM a, b, c WHERE a.k = c.k AND a.k = b.k(+)",
        "SELECT 1 FROM a CROSS JOIN c LEFT JOIN b ON ( a.k = b.k) WHERE a.k = c.k"},
   };
@@ -269,6 +272,7 @@ TEST(Translate, ErrorsAreOracles) {
       {"SELECT 1 FROM a, b WHERE a.k = b.k(+) OR a.j = 1",
        "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
       {"SELECT 1 FROM a, b WHERE k = j(+)", "ORA-00918: column ambiguously defined"},
+      {"SELECT 1 FROM a, b WHERE a.k = 1 ORDER BY b.k(+)", "ORA-00933: SQL command not properly ended"},
       {"SELECT 1 FROM a JOIN c ON a.i = c.i, b WHERE a.k = b.k(+)",
        "ORA-25156: old style outer join (+) cannot be used with ANSI joins"},
   };
