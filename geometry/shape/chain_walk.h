@@ -32,6 +32,19 @@ inline bool chains_meet(const GkStagedChain &a, const GkStagedChain &b) {
 
 inline bool is_vertical(const GkStagedChain &c) { return c.chainClass >= 4; }
 
+// Direction class of the segment p[0]-p[1]; z points at the z value of
+// p[0] (the next one follows it) or is null, when a zero-length segment
+// counts as class 5.
+inline GK_CHAIN_CLASS segment_class(const GkSysPoint *p, const int64_t *z) {
+  const int64_t dx = p[1].x - p[0].x;
+  const int64_t dy = p[1].y - p[0].y;
+  if (dx > 0 && dy >= 0) return 0;
+  if (dx <= 0 && dy > 0) return 1;
+  if (dx < 0 && dy <= 0) return 2;
+  if (dx >= 0 && dy < 0) return 3;
+  return z != nullptr && z[1] < z[0] ? 4 : 5;
+}
+
 // The points and z values a chain belongs to.
 struct ChainSource {
   const GkSysPoint *points;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ops/gmath.h"
+#include "shape/chain_walk.h"
 #include "shape/gks_parts.h"
 #include "shape/gks_shape.h"
 
@@ -13,15 +14,6 @@ namespace {
 
 constexpr int64_t kEmptyMin = INT64_MAX;
 
-GK_CHAIN_CLASS segment_class(const GkSysPoint *p, const int64_t *z) {
-  const int64_t dx = p[1].x - p[0].x;
-  const int64_t dy = p[1].y - p[0].y;
-  if (dx > 0 && dy >= 0) return 0;
-  if (dx <= 0 && dy > 0) return 1;
-  if (dx < 0 && dy <= 0) return 2;
-  if (dx >= 0 && dy < 0) return 3;
-  return z != nullptr && z[1] < z[0] ? 4 : 5;
-}
 
 // Builds the ring records of every part into staged->rings.
 GK_ERROR_CODE build_rings(GkStagedShape *staged, size_t room) {
@@ -109,11 +101,11 @@ GK_ERROR_CODE parse_paths(GkStagedShape *staged, const int64_t *filter, const vo
     ring->chainBegin = chain;
     for (const GkSysPoint *p = ring->firstPoint; p < ring->lastPoint;) {
       const int64_t *z = zs != nullptr ? zs + (p - shape->points) : nullptr;
-      const GK_CHAIN_CLASS cls = segment_class(p, z);
+      const GK_CHAIN_CLASS cls = gks::segment_class(p, z);
       if (cls >= 4 && zs == nullptr) return GK_FAILURE;
       const GkSysPoint *q = p + 1;
       while (q < ring->lastPoint &&
-             segment_class(q, z != nullptr ? z + (q - p) : nullptr) == cls) {
+             gks::segment_class(q, z != nullptr ? z + (q - p) : nullptr) == cls) {
         ++q;
       }
       int64_t box[4] = {kEmptyMin, kEmptyMin, INT64_MIN, INT64_MIN};

@@ -16,15 +16,6 @@
 namespace gks {
 namespace {
 
-GK_CHAIN_CLASS verify_class(const GkSysPoint *p, const int64_t *z) {
-  const int64_t dx = p[1].x - p[0].x;
-  const int64_t dy = p[1].y - p[0].y;
-  if (dx > 0 && dy >= 0) return 0;
-  if (dx <= 0 && dy > 0) return 1;
-  if (dx < 0 && dy <= 0) return 2;
-  if (dx >= 0 && dy < 0) return 3;
-  return z != nullptr && z[1] < z[0] ? 4 : 5;
-}
 
 bool contains_box(const GkStagedRing &outer, const GkStagedRing &inner) {
   return outer.minX <= inner.minX && outer.minY <= inner.minY && outer.maxX >= inner.maxX &&
@@ -58,9 +49,9 @@ void build_chains_and_blocks(VerifyContext &ctx, const GkSysPoint *base, const i
     const GkStagedRing &ring = ctx.rings[i];
     for (const GkSysPoint *p = ring.firstPoint; p < ring.lastPoint;) {
       const int64_t *z = zs != nullptr ? zs + (p - base) : nullptr;
-      const GK_CHAIN_CLASS cls = verify_class(p, z);
+      const GK_CHAIN_CLASS cls = segment_class(p, z);
       const GkSysPoint *q = p + 1;
-      while (q < ring.lastPoint && verify_class(q, z != nullptr ? z + (q - p) : nullptr) == cls) ++q;
+      while (q < ring.lastPoint && segment_class(q, z != nullptr ? z + (q - p) : nullptr) == cls) ++q;
       if (cls >= 4) ctx.vertical = true;
       ctx.chains.push_back(GkStagedChain{p, q, cls, static_cast<uint16_t>(i)});
       p = q;
