@@ -3,10 +3,11 @@
 #ifndef KP_CORE_C_LOCALE_H
 #define KP_CORE_C_LOCALE_H
 
-namespace kp {
+namespace kp
+{
 
 double strtod_c(const char *text, char **end);
 
-}  // namespace kp
+} // namespace kp
 
 #endif

@@ -4,7 +4,8 @@
 
 #include "kpproj.h"
 
-namespace kp {
+namespace kp
+{
 
 inline constexpr int32_t kFirstProjectionCode = 43001;
 inline constexpr int32_t kLastProjectionCode = 43058;
@@ -17,6 +18,6 @@ int32_t unit_code(KP_UNIT unit);
 int32_t spheroid_code(KP_SPHEROID spheroid);
 int32_t datum_code(KP_DATUM datum);
 
-}  // namespace kp
+} // namespace kp
 
 #endif

@@ -3,12 +3,13 @@
 #include "core/catalogue_codes.h"
 #include "core/object_model.h"
 
-namespace {
+namespace
+{
 
 struct DatumRow {
-    int32_t code;
-    const char *name;
-    int32_t spheroid;
+  int32_t code;
+  const char *name;
+  int32_t spheroid;
 };
 
 // clang-format off
@@ -395,45 +396,51 @@ constexpr int32_t kRetired[][2] = {
 
 KP_DATUM predefined_datum(int32_t code)
 {
-    for (const DatumRow &row : kDatums) {
-        if (row.code != code) continue;
-        KP_SPHEROID spheroid = kp_factory_spheroid(row.spheroid);
-        KP_DATUM datum = kp_datum_new(row.name, spheroid);
-        if (datum == nullptr) kp_spheroid_del(spheroid);
-        return datum;
-    }
-    return nullptr;
+  for (const DatumRow &row : kDatums) {
+    if (row.code != code)
+      continue;
+    KP_SPHEROID spheroid = kp_factory_spheroid(row.spheroid);
+    KP_DATUM datum = kp_datum_new(row.name, spheroid);
+    if (datum == nullptr)
+      kp_spheroid_del(spheroid);
+    return datum;
+  }
+  return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" KP_DATUM kp_factory_datum(int32_t code)
 {
-    if (KP_DATUM datum = predefined_datum(code)) {
-        kp_datum_status_set(datum, KP_STATUS_PREDEFINED);
-        return datum;
-    }
-    for (const auto &[retired, current] : kRetired) {
-        if (retired != code) continue;
-        KP_DATUM datum = predefined_datum(current);
-        kp_datum_status_set(datum, KP_STATUS_DEPRECATED);
-        return datum;
-    }
-    return nullptr;
+  if (KP_DATUM datum = predefined_datum(code)) {
+    kp_datum_status_set(datum, KP_STATUS_PREDEFINED);
+    return datum;
+  }
+  for (const auto &[retired, current] : kRetired) {
+    if (retired != code)
+      continue;
+    KP_DATUM datum = predefined_datum(current);
+    kp_datum_status_set(datum, KP_STATUS_DEPRECATED);
+    return datum;
+  }
+  return nullptr;
 }
 
-namespace kp {
+namespace kp
+{
 
 int32_t datum_code(KP_DATUM datum)
 {
-    if (!kp_datum_p(datum)) return 0;
-    for (const DatumRow &row : kDatums) {
-        KP_DATUM candidate = predefined_datum(row.code);
-        const bool match = kp_datum_eq(candidate, datum);
-        kp_datum_del(candidate);
-        if (match) return row.code;
-    }
+  if (!kp_datum_p(datum))
     return 0;
+  for (const DatumRow &row : kDatums) {
+    KP_DATUM candidate = predefined_datum(row.code);
+    const bool match = kp_datum_eq(candidate, datum);
+    kp_datum_del(candidate);
+    if (match)
+      return row.code;
+  }
+  return 0;
 }
 
-}  // namespace kp
+} // namespace kp

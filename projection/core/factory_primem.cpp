@@ -2,12 +2,13 @@
 // Greenwich.
 #include "core/object_model.h"
 
-namespace {
+namespace
+{
 
 struct PrimemRow {
-    int32_t code;
-    const char *name;
-    double longitude;
+  int32_t code;
+  const char *name;
+  double longitude;
 };
 
 // clang-format off
@@ -29,15 +30,16 @@ constexpr PrimemRow kPrimems[] = {
 };
 // clang-format on
 
-}  // namespace
+} // namespace
 
 extern "C" KP_PRIMEM kp_factory_primem(int32_t code)
 {
-    for (const PrimemRow &row : kPrimems) {
-        if (row.code != code) continue;
-        KP_PRIMEM primem = kp_primem_new(row.name, row.longitude);
-        kp_primem_status_set(primem, KP_STATUS_PREDEFINED);
-        return primem;
-    }
-    return nullptr;
+  for (const PrimemRow &row : kPrimems) {
+    if (row.code != code)
+      continue;
+    KP_PRIMEM primem = kp_primem_new(row.name, row.longitude);
+    kp_primem_status_set(primem, KP_STATUS_PREDEFINED);
+    return primem;
+  }
+  return nullptr;
 }

@@ -6,7 +6,8 @@
 
 #include <iterator>
 
-namespace {
+namespace
+{
 
 // Projection names of the codes 43001 to 43058, in code order.
 constexpr const char *kProjectionNames[] = {
@@ -69,11 +70,12 @@ constexpr const char *kProjectionNames[] = {
     "Robinson_KEL_VANE",
     "Local",
 };
-static_assert(std::size(kProjectionNames) == kp::kLastProjectionCode - kp::kFirstProjectionCode + 1);
+static_assert(std::size(kProjectionNames) ==
+              kp::kLastProjectionCode - kp::kFirstProjectionCode + 1);
 
 struct ParameterCode {
-    int32_t code;
-    const char *name;
+  int32_t code;
+  const char *name;
 };
 
 // clang-format off
@@ -99,44 +101,51 @@ constexpr ParameterCode kParameterCodes[] = {
 };
 // clang-format on
 
-}  // namespace
+} // namespace
 
 extern "C" KP_PROJECTION kp_factory_projection(int32_t code)
 {
-    if (code < kp::kFirstProjectionCode || code > kp::kLastProjectionCode) return nullptr;
-    const char *name = kProjectionNames[code - kp::kFirstProjectionCode];
-    const kp::ProjectionRow *row = kp::find_projection_row(name);
-    if (row == nullptr) return nullptr;
-    KP_PROJECTION projection = kp::projection_from_row(*row, name);
-    kp_projection_status_set(projection, KP_STATUS_PREDEFINED);
-    return projection;
+  if (code < kp::kFirstProjectionCode || code > kp::kLastProjectionCode)
+    return nullptr;
+  const char *name = kProjectionNames[code - kp::kFirstProjectionCode];
+  const kp::ProjectionRow *row = kp::find_projection_row(name);
+  if (row == nullptr)
+    return nullptr;
+  KP_PROJECTION projection = kp::projection_from_row(*row, name);
+  kp_projection_status_set(projection, KP_STATUS_PREDEFINED);
+  return projection;
 }
 
 extern "C" KP_PARAMETER kp_factory_parameter(int32_t code)
 {
-    for (const ParameterCode &entry : kParameterCodes) {
-        if (entry.code != code) continue;
-        const kp::ParameterRow *row = kp::find_parameter_row(entry.name);
-        if (row == nullptr) return nullptr;
-        KP_PARAMETER parameter = kp_parameter_new(entry.name, row->default_value);
-        kp_parameter_status_set(parameter, KP_STATUS_PREDEFINED);
-        return parameter;
-    }
-    return nullptr;
+  for (const ParameterCode &entry : kParameterCodes) {
+    if (entry.code != code)
+      continue;
+    const kp::ParameterRow *row = kp::find_parameter_row(entry.name);
+    if (row == nullptr)
+      return nullptr;
+    KP_PARAMETER parameter = kp_parameter_new(entry.name, row->default_value);
+    kp_parameter_status_set(parameter, KP_STATUS_PREDEFINED);
+    return parameter;
+  }
+  return nullptr;
 }
 
-namespace kp {
+namespace kp
+{
 
 int32_t projection_code(KP_PROJECTION projection)
 {
-    if (!kp_projection_p(projection)) return 0;
-    for (int32_t code = kFirstProjectionCode; code <= kLastProjectionCode; ++code) {
-        KP_PROJECTION candidate = kp_factory_projection(code);
-        const bool match = kp_projection_eq(candidate, projection);
-        kp_projection_del(candidate);
-        if (match) return code;
-    }
+  if (!kp_projection_p(projection))
     return 0;
+  for (int32_t code = kFirstProjectionCode; code <= kLastProjectionCode; ++code) {
+    KP_PROJECTION candidate = kp_factory_projection(code);
+    const bool match = kp_projection_eq(candidate, projection);
+    kp_projection_del(candidate);
+    if (match)
+      return code;
+  }
+  return 0;
 }
 
-}  // namespace kp
+} // namespace kp

@@ -3,18 +3,19 @@
 #include "core/catalogue_codes.h"
 #include "core/object_model.h"
 
-namespace {
+namespace
+{
 
 struct SpheroidRow {
-    int32_t code;
-    const char *name;
-    double axis;
-    double flattening;
+  int32_t code;
+  const char *name;
+  double axis;
+  double flattening;
 };
 
 constexpr double inverse(double inverse_flattening)
 {
-    return 1.0 / inverse_flattening;
+  return 1.0 / inverse_flattening;
 }
 
 // clang-format off
@@ -75,31 +76,35 @@ constexpr SpheroidRow kSpheroids[] = {
 };
 // clang-format on
 
-}  // namespace
+} // namespace
 
 extern "C" KP_SPHEROID kp_factory_spheroid(int32_t code)
 {
-    for (const SpheroidRow &row : kSpheroids) {
-        if (row.code != code) continue;
-        KP_SPHEROID spheroid = kp_spheroid_new(row.name, row.axis, row.flattening);
-        kp_spheroid_status_set(spheroid, KP_STATUS_PREDEFINED);
-        return spheroid;
-    }
-    return nullptr;
+  for (const SpheroidRow &row : kSpheroids) {
+    if (row.code != code)
+      continue;
+    KP_SPHEROID spheroid = kp_spheroid_new(row.name, row.axis, row.flattening);
+    kp_spheroid_status_set(spheroid, KP_STATUS_PREDEFINED);
+    return spheroid;
+  }
+  return nullptr;
 }
 
-namespace kp {
+namespace kp
+{
 
 int32_t spheroid_code(KP_SPHEROID spheroid)
 {
-    if (!kp_spheroid_p(spheroid)) return 0;
-    for (const SpheroidRow &row : kSpheroids) {
-        KP_SPHEROID candidate = kp_factory_spheroid(row.code);
-        const bool match = kp_spheroid_eq(candidate, spheroid);
-        kp_spheroid_del(candidate);
-        if (match) return row.code;
-    }
+  if (!kp_spheroid_p(spheroid))
     return 0;
+  for (const SpheroidRow &row : kSpheroids) {
+    KP_SPHEROID candidate = kp_factory_spheroid(row.code);
+    const bool match = kp_spheroid_eq(candidate, spheroid);
+    kp_spheroid_del(candidate);
+    if (match)
+      return row.code;
+  }
+  return 0;
 }
 
-}  // namespace kp
+} // namespace kp

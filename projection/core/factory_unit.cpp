@@ -5,12 +5,13 @@
 
 #include <initializer_list>
 
-namespace {
+namespace
+{
 
 struct UnitRow {
-    int32_t code;
-    const char *name;
-    double factor;
+  int32_t code;
+  const char *name;
+  double factor;
 };
 
 // clang-format off
@@ -72,35 +73,40 @@ constexpr UnitRow kUnits[] = {
 };
 // clang-format on
 
-}  // namespace
+} // namespace
 
 extern "C" KP_UNIT kp_factory_unit(int32_t code)
 {
-    for (const UnitRow &row : kUnits) {
-        if (row.code != code) continue;
-        KP_UNIT unit = kp_unit_new(row.name, row.factor);
-        kp_unit_status_set(unit, KP_STATUS_PREDEFINED);
-        return unit;
-    }
-    return nullptr;
+  for (const UnitRow &row : kUnits) {
+    if (row.code != code)
+      continue;
+    KP_UNIT unit = kp_unit_new(row.name, row.factor);
+    kp_unit_status_set(unit, KP_STATUS_PREDEFINED);
+    return unit;
+  }
+  return nullptr;
 }
 
-namespace kp {
+namespace kp
+{
 
 int32_t unit_code(KP_UNIT unit)
 {
-    if (!kp_unit_p(unit)) return 0;
-    // Angular codes are searched before linear ones.
-    for (bool angular : {true, false}) {
-        for (const UnitRow &row : kUnits) {
-            if ((row.code >= 9100 && row.code <= 9199) != angular) continue;
-            KP_UNIT candidate = kp_factory_unit(row.code);
-            const bool match = kp_unit_eq(candidate, unit);
-            kp_unit_del(candidate);
-            if (match) return row.code;
-        }
-    }
+  if (!kp_unit_p(unit))
     return 0;
+  // Angular codes are searched before linear ones.
+  for (bool angular : {true, false}) {
+    for (const UnitRow &row : kUnits) {
+      if ((row.code >= 9100 && row.code <= 9199) != angular)
+        continue;
+      KP_UNIT candidate = kp_factory_unit(row.code);
+      const bool match = kp_unit_eq(candidate, unit);
+      kp_unit_del(candidate);
+      if (match)
+        return row.code;
+    }
+  }
+  return 0;
 }
 
-}  // namespace kp
+} // namespace kp

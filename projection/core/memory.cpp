@@ -5,32 +5,34 @@
 
 extern "C" void *kp_allocate(int32_t size)
 {
-    if (size < 1) return nullptr;
-    return std::calloc(1, static_cast<size_t>(size));
+  if (size < 1)
+    return nullptr;
+  return std::calloc(1, static_cast<size_t>(size));
 }
 
 extern "C" void kp_deallocate(void *block)
 {
-    std::free(block);
+  std::free(block);
 }
 
 extern "C" void *kp_reallocate(void *block, int32_t size)
 {
-    if (size < 0) return nullptr;
-    return std::realloc(block, static_cast<size_t>(size));
+  if (size < 0)
+    return nullptr;
+  return std::realloc(block, static_cast<size_t>(size));
 }
 
 extern "C" void *kp_memalloc(int32_t size)
 {
-    return kp_allocate(size);
+  return kp_allocate(size);
 }
 
 extern "C" void kp_memdealloc(void *block)
 {
-    kp_deallocate(block);
+  kp_deallocate(block);
 }
 
 extern "C" void kp_table_del(KP_TABLE_ENTRY *table)
 {
-    kp_deallocate(table);
+  kp_deallocate(table);
 }

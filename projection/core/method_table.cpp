@@ -9,8 +9,10 @@
 #include <initializer_list>
 #include <utility>
 
-namespace kp {
-namespace {
+namespace kp
+{
+namespace
+{
 
 // clang-format off
 const MethodRow kMethodTable[] = {
@@ -28,48 +30,53 @@ const MethodRow kMethodTable[] = {
 };
 // clang-format on
 
-}  // namespace
+} // namespace
 
 const MethodRow *find_method_row(const char *name)
 {
-    for (const MethodRow &row : kMethodTable)
-        if (kp_strcmp_ci(row.name, name) == 0) return &row;
-    return nullptr;
+  for (const MethodRow &row : kMethodTable)
+    if (kp_strcmp_ci(row.name, name) == 0)
+      return &row;
+  return nullptr;
 }
 
 const MethodRow *find_method_row(int32_t code)
 {
-    for (const MethodRow &row : kMethodTable)
-        if (row.code == code) return &row;
-    return nullptr;
+  for (const MethodRow &row : kMethodTable)
+    if (row.code == code)
+      return &row;
+  return nullptr;
 }
 
 KP_METHOD method_from_row(const MethodRow &row, const char *name)
 {
-    return kp_method_new_withconstfunc(name, row.forward, row.inverse, row.constants);
+  return kp_method_new_withconstfunc(name, row.forward, row.inverse, row.constants);
 }
 
 int32_t method_code(KP_METHOD method)
 {
-    if (!kp_method_p(method)) return 0;
-    for (const auto &[first, last] : {std::pair{9600, 9699}, std::pair{109600, 109699}}) {
-        for (int32_t code = first; code <= last; ++code) {
-            KP_METHOD candidate = kp_factory_method(code);
-            const bool match = kp_method_eq(candidate, method);
-            kp_method_del(candidate);
-            if (match) return code;
-        }
-    }
+  if (!kp_method_p(method))
     return 0;
+  for (const auto &[first, last] : {std::pair{9600, 9699}, std::pair{109600, 109699}}) {
+    for (int32_t code = first; code <= last; ++code) {
+      KP_METHOD candidate = kp_factory_method(code);
+      const bool match = kp_method_eq(candidate, method);
+      kp_method_del(candidate);
+      if (match)
+        return code;
+    }
+  }
+  return 0;
 }
 
-}  // namespace kp
+} // namespace kp
 
 extern "C" KP_METHOD kp_factory_method(int32_t code)
 {
-    const kp::MethodRow *row = kp::find_method_row(code);
-    if (row == nullptr) return nullptr;
-    KP_METHOD method = kp::method_from_row(*row, row->name);
-    kp_method_status_set(method, KP_STATUS_PREDEFINED);
-    return method;
+  const kp::MethodRow *row = kp::find_method_row(code);
+  if (row == nullptr)
+    return nullptr;
+  KP_METHOD method = kp::method_from_row(*row, row->name);
+  kp_method_status_set(method, KP_STATUS_PREDEFINED);
+  return method;
 }

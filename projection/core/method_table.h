@@ -4,14 +4,15 @@
 
 #include "kpproj.h"
 
-namespace kp {
+namespace kp
+{
 
 struct MethodRow {
-    const char *name;
-    int32_t code;
-    KP_METHOD_FUNC forward;
-    KP_METHOD_FUNC inverse;
-    KP_GTCONST_FUNC constants;
+  const char *name;
+  int32_t code;
+  KP_METHOD_FUNC forward;
+  KP_METHOD_FUNC inverse;
+  KP_GTCONST_FUNC constants;
 };
 
 // The row whose name equals name without regard to case, or null.
@@ -22,6 +23,6 @@ const MethodRow *find_method_row(int32_t code);
 // A new method named name (status 1) bound to the row's functions.
 KP_METHOD method_from_row(const MethodRow &row, const char *name);
 
-}  // namespace kp
+} // namespace kp
 
 #endif

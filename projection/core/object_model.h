@@ -7,16 +7,18 @@
 
 #include <cstring>
 
-namespace kp {
+namespace kp
+{
 
 // True when the object is not null and its tag is the kind's tag, or that
 // tag plus 1.
 inline bool is_kind(const void *object, uint32_t tag)
 {
-    if (object == nullptr) return false;
-    uint32_t type;
-    std::memcpy(&type, object, sizeof type);
-    return ((type ^ tag) & ~1u) == 0;
+  if (object == nullptr)
+    return false;
+  uint32_t type;
+  std::memcpy(&type, object, sizeof type);
+  return ((type ^ tag) & ~1u) == 0;
 }
 
 // A name can be stored when it is not null and holds none of the characters
@@ -31,10 +33,9 @@ void store_name(KP_OBJECT_HEADER &header, const char *name);
 // null when the name is not acceptable or memory runs out.
 void *new_record(size_t size, uint32_t tag, const char *name);
 
-template <typename Record>
-Record *new_object(uint32_t tag, const char *name)
+template <typename Record> Record *new_object(uint32_t tag, const char *name)
 {
-    return static_cast<Record *>(new_record(sizeof(Record), tag, name));
+  return static_cast<Record *>(new_record(sizeof(Record), tag, name));
 }
 
 // The family operations on the header of an object of the given kind.
@@ -44,12 +45,12 @@ int set_status(void *object, uint32_t tag, uint8_t status);
 
 inline const KP_OBJECT_HEADER &header_of(const void *object)
 {
-    return *static_cast<const KP_OBJECT_HEADER *>(object);
+  return *static_cast<const KP_OBJECT_HEADER *>(object);
 }
 
 // Names compare without regard to letter case.
 bool names_equal(const void *a, const void *b);
 
-}  // namespace kp
+} // namespace kp
 
 #endif

@@ -4,7 +4,8 @@
 
 #include <span>
 
-namespace {
+namespace
+{
 
 // Parameter codes.
 constexpr int32_t FE = 100001, FN = 100002, SF = 100003, AZ = 100004, HT = 100005;
@@ -37,64 +38,64 @@ constexpr int32_t kCube[] = {CM, OPT, FE, FN};
 
 // Parameters of each predefined projection, by code from 43001 on.
 const Codes kProjectionDefaults[] = {
-    kCentralMeridian,  // 43001 Plate_Carree
+    kCentralMeridian,   // 43001 Plate_Carree
     kStandardParallel,  // 43002 Equidistant_Cylindrical
-    kCentralMeridian,  // 43003 Miller_Cylindrical
+    kCentralMeridian,   // 43003 Miller_Cylindrical
     kStandardParallel,  // 43004 Mercator
-    kTransverse,  // 43005 Gauss_Kruger
-    kTransverse,  // 43006 Transverse_Mercator
-    kTwoParallels,  // 43007 Albers
-    kCentralMeridian,  // 43008 Sinusoidal
-    kCentralMeridian,  // 43009 Mollweide
-    kCentralMeridian,  // 43010 Eckert_VI
-    kCentralMeridian,  // 43011 Eckert_V
-    kCentralMeridian,  // 43012 Eckert_IV
-    kCentralMeridian,  // 43013 Eckert_III
-    kCentralMeridian,  // 43014 Eckert_II
-    kCentralMeridian,  // 43015 Eckert_I
-    kCentralMeridian,  // 43016 Gall_Stereographic
-    kCentralMeridian,  // 43017 Behrmann
+    kTransverse,        // 43005 Gauss_Kruger
+    kTransverse,        // 43006 Transverse_Mercator
+    kTwoParallels,      // 43007 Albers
+    kCentralMeridian,   // 43008 Sinusoidal
+    kCentralMeridian,   // 43009 Mollweide
+    kCentralMeridian,   // 43010 Eckert_VI
+    kCentralMeridian,   // 43011 Eckert_V
+    kCentralMeridian,   // 43012 Eckert_IV
+    kCentralMeridian,   // 43013 Eckert_III
+    kCentralMeridian,   // 43014 Eckert_II
+    kCentralMeridian,   // 43015 Eckert_I
+    kCentralMeridian,   // 43016 Gall_Stereographic
+    kCentralMeridian,   // 43017 Behrmann
     kStandardParallel,  // 43018 Winkel_I
     kStandardParallel,  // 43019 Winkel_II
-    kLambertConic,  // 43020 Lambert_Conformal_Conic
-    kOrigin,  // 43021 Polyconic
-    kCentralMeridian,  // 43022 Quartic_Authalic
-    kCentralParallel,  // 43023 Loximuthal
+    kLambertConic,      // 43020 Lambert_Conformal_Conic
+    kOrigin,            // 43021 Polyconic
+    kCentralMeridian,   // 43022 Quartic_Authalic
+    kCentralParallel,   // 43023 Loximuthal
     kStandardParallel,  // 43024 Bonne
-    kHotineTwoPoint,  // 43025 Hotine_Oblique_Mercator_Two_Point_Natural_Origin
-    kTransverse,  // 43026 Stereographic
-    kTwoParallels,  // 43027 Equidistant_Conic
-    kTransverse,  // 43028 Cassini
-    kCentralMeridian,  // 43029 Van_der_Grinten_I
-    kCentralMeridian,  // 43030 Robinson
-    kTwoPoint,  // 43031 Two_Point_Equidistant
-    kOrigin,  // 43032 Azimuthal_Equidistant
-    kOrigin,  // 43033 Lambert_Azimuthal_Equal_Area
+    kHotineTwoPoint,    // 43025 Hotine_Oblique_Mercator_Two_Point_Natural_Origin
+    kTransverse,        // 43026 Stereographic
+    kTwoParallels,      // 43027 Equidistant_Conic
+    kTransverse,        // 43028 Cassini
+    kCentralMeridian,   // 43029 Van_der_Grinten_I
+    kCentralMeridian,   // 43030 Robinson
+    kTwoPoint,          // 43031 Two_Point_Equidistant
+    kOrigin,            // 43032 Azimuthal_Equidistant
+    kOrigin,            // 43033 Lambert_Azimuthal_Equal_Area
     kStandardParallel,  // 43034 Cylindrical_Equal_Area
-    kHotineTwoPoint,  // 43035 Hotine_Oblique_Mercator_Two_Point_Center
-    kAzimuth,  // 43036 Hotine_Oblique_Mercator_Azimuth_Natural_Origin
-    kAzimuth,  // 43037 Hotine_Oblique_Mercator_Azimuth_Center
-    kTransverse,  // 43038 Double_Stereographic
-    kKrovak,  // 43039 Krovak
-    kLongitudeOfOrigin,  // 43040 New_Zealand_Map_Grid
-    kCenter,  // 43041 Orthographic
+    kHotineTwoPoint,    // 43035 Hotine_Oblique_Mercator_Two_Point_Center
+    kAzimuth,           // 43036 Hotine_Oblique_Mercator_Azimuth_Natural_Origin
+    kAzimuth,           // 43037 Hotine_Oblique_Mercator_Azimuth_Center
+    kTransverse,        // 43038 Double_Stereographic
+    kKrovak,            // 43039 Krovak
+    kLongitudeOfOrigin, // 43040 New_Zealand_Map_Grid
+    kCenter,            // 43041 Orthographic
     kStandardParallel,  // 43042 Winkel_Tripel
-    kCentralMeridian,  // 43043 Aitoff
-    kCentralMeridian,  // 43044 Hammer_Aitoff
-    kCentralMeridian,  // 43045 Flat_Polar_Quartic
-    kCentralMeridian,  // 43046 Craster_Parabolic
-    kCenter,  // 43047 Gnomonic
-    kCentralMeridian,  // 43048 Times
-    kPerspective,  // 43049 Vertical_Near_Side_Perspective
+    kCentralMeridian,   // 43043 Aitoff
+    kCentralMeridian,   // 43044 Hammer_Aitoff
+    kCentralMeridian,   // 43045 Flat_Polar_Quartic
+    kCentralMeridian,   // 43046 Craster_Parabolic
+    kCenter,            // 43047 Gnomonic
+    kCentralMeridian,   // 43048 Times
+    kPerspective,       // 43049 Vertical_Near_Side_Perspective
     kStandardParallel,  // 43050 Stereographic_North_Pole
     kStandardParallel,  // 43051 Stereographic_South_Pole
-    kFuller,  // 43052 Fuller
+    kFuller,            // 43052 Fuller
     kSkewOrthomorphic,  // 43053 Rectified_Skew_Orthomorphic_Natural_Origin
     kSkewOrthomorphic,  // 43054 Rectified_Skew_Orthomorphic_Center
-    kCube,  // 43055 Cube
-    kTransverse,  // 43056 Transverse_Mercator_Complex
-    kCentralMeridian,  // 43057 Robinson_KEL_VANE
-    kAzimuth,  // 43058 Local
+    kCube,              // 43055 Cube
+    kTransverse,        // 43056 Transverse_Mercator_Complex
+    kCentralMeridian,   // 43057 Robinson_KEL_VANE
+    kAzimuth,           // 43058 Local
 };
 
 constexpr int32_t kTranslations[] = {DX, DY, DZ};
@@ -104,67 +105,74 @@ constexpr int32_t kGrid[] = {DATASET};
 
 Codes projection_parameters(int32_t code)
 {
-    if (code < kp::kFirstProjectionCode || code > kp::kLastProjectionCode) return {};
-    return kProjectionDefaults[code - kp::kFirstProjectionCode];
+  if (code < kp::kFirstProjectionCode || code > kp::kLastProjectionCode)
+    return {};
+  return kProjectionDefaults[code - kp::kFirstProjectionCode];
 }
 
 Codes method_parameters(int32_t code)
 {
-    switch (code) {
-    case 9603:  // Geocentric_Translation
-    case 9604:  // Molodensky
-    case 9605:  // Molodensky_Abridged
-        return kTranslations;
-    case 9606:    // Position_Vector
-    case 9607:    // Coordinate_Frame
-    case 109607:  // Bursa_Wolf
-        return kSevenParameters;
-    case 9636:  // Molodensky_Badekas
-        return kTenParameters;
-    case 9613:    // NADCON
-    case 9615:    // NTv2
-    case 109613:  // HARN
-        return kGrid;
-    default:
-        return {};
-    }
+  switch (code) {
+  case 9603: // Geocentric_Translation
+  case 9604: // Molodensky
+  case 9605: // Molodensky_Abridged
+    return kTranslations;
+  case 9606:   // Position_Vector
+  case 9607:   // Coordinate_Frame
+  case 109607: // Bursa_Wolf
+    return kSevenParameters;
+  case 9636: // Molodensky_Badekas
+    return kTenParameters;
+  case 9613:   // NADCON
+  case 9615:   // NTv2
+  case 109613: // HARN
+    return kGrid;
+  default:
+    return {};
+  }
 }
 
 // Puts a new default parameter for each code into the slot its name
 // selects; returns the number set.
 int32_t fill(Codes codes, KP_PARAMETER *slots)
 {
-    int32_t set = 0;
-    for (int32_t code : codes) {
-        KP_PARAMETER parameter = kp_factory_parameter(code);
-        const int32_t slot = kp_parameter_index(parameter);
-        if (slot < 0) continue;
-        kp_parameter_del(slots[slot]);
-        slots[slot] = parameter;
-        ++set;
-    }
-    return set;
+  int32_t set = 0;
+  for (int32_t code : codes) {
+    KP_PARAMETER parameter = kp_factory_parameter(code);
+    const int32_t slot = kp_parameter_index(parameter);
+    if (slot < 0)
+      continue;
+    kp_parameter_del(slots[slot]);
+    slots[slot] = parameter;
+    ++set;
+  }
+  return set;
 }
 
 void clear(KP_PARAMETER *slots)
 {
-    for (int32_t i = 0; i < KP_PARAMETER_SLOTS; ++i) slots[i] = nullptr;
+  for (int32_t i = 0; i < KP_PARAMETER_SLOTS; ++i)
+    slots[i] = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int32_t kp_parameter_projection_defaults(KP_PROJECTION projection, KP_PARAMETER *slots)
 {
-    if (slots == nullptr) return 0;
-    clear(slots);
-    if (projection == nullptr) return 0;
-    return fill(projection_parameters(kp::projection_code(projection)), slots);
+  if (slots == nullptr)
+    return 0;
+  clear(slots);
+  if (projection == nullptr)
+    return 0;
+  return fill(projection_parameters(kp::projection_code(projection)), slots);
 }
 
 extern "C" int32_t kp_parameter_method_defaults(KP_METHOD method, KP_PARAMETER *slots)
 {
-    if (slots == nullptr) return 0;
-    clear(slots);
-    if (method == nullptr) return 0;
-    return fill(method_parameters(kp::method_code(method)), slots);
+  if (slots == nullptr)
+    return 0;
+  clear(slots);
+  if (method == nullptr)
+    return 0;
+  return fill(method_parameters(kp::method_code(method)), slots);
 }

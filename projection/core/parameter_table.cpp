@@ -3,8 +3,10 @@
 
 #include "kpproj.h"
 
-namespace kp {
-namespace {
+namespace kp
+{
+namespace
+{
 
 // clang-format off
 constexpr ParameterRow kParameterTable[] = {
@@ -44,13 +46,14 @@ constexpr ParameterRow kParameterTable[] = {
 };
 // clang-format on
 
-}  // namespace
+} // namespace
 
 const ParameterRow *find_parameter_row(const char *name)
 {
-    for (const ParameterRow &row : kParameterTable)
-        if (kp_strcmp_ci(row.name, name) == 0) return &row;
-    return nullptr;
+  for (const ParameterRow &row : kParameterTable)
+    if (kp_strcmp_ci(row.name, name) == 0)
+      return &row;
+  return nullptr;
 }
 
-}  // namespace kp
+} // namespace kp

@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
-namespace kp {
+namespace kp
+{
 
 struct ParameterRow {
-    const char *name;
-    double default_value;
-    int32_t slot;
+  const char *name;
+  double default_value;
+  int32_t slot;
 };
 
 // The row whose name equals name without regard to case, or null.
@@ -28,6 +29,6 @@ inline constexpr int32_t kYScaleSlot = 13;
 inline constexpr int32_t kHeightOptionSlot = 15;
 inline constexpr int32_t kDatasetSlot = 15;
 
-}  // namespace kp
+} // namespace kp
 
 #endif

@@ -11,8 +11,10 @@
 #include <memory>
 #include <string>
 
-namespace kp {
-namespace {
+namespace kp
+{
+namespace
+{
 
 constexpr int32_t kUnsupportedAngularUnit = -121;
 constexpr int32_t kPrimeMeridianNotZero = -122;
@@ -21,10 +23,10 @@ constexpr int32_t kNad1927 = 6267;
 // Datum words, with the spheroid word or, for spheroids without one, the
 // axes written on parameter line 0.
 struct DatumWord {
-    int32_t datum;
-    const char *word;
-    const char *spheroid;
-    const char *axes;
+  int32_t datum;
+  const char *word;
+  const char *spheroid;
+  const char *axes;
 };
 
 // clang-format off
@@ -159,8 +161,8 @@ constexpr DatumWord kDatumWords[] = {
 // clang-format on
 
 struct SpheroidWord {
-    int32_t spheroid;
-    const char *word;
+  int32_t spheroid;
+  const char *word;
 };
 
 // clang-format off
@@ -177,176 +179,210 @@ constexpr SpheroidWord kSpheroidWords[] = {
 
 std::string units_per_metre(KP_UNIT unit)
 {
-    return prj_number_text(1.0 / kp_unit_factor(unit));
+  return prj_number_text(1.0 / kp_unit_factor(unit));
 }
 
 std::string zunits_word(KP_UNIT zunit)
 {
-    if (!kp_unit_p(zunit)) return "NO";
-    switch (unit_code(zunit)) {
-    case 9001: return "METERS";
-    case 9003: return "FEET";
-    default: return units_per_metre(zunit);
-    }
+  if (!kp_unit_p(zunit))
+    return "NO";
+  switch (unit_code(zunit)) {
+  case 9001:
+    return "METERS";
+  case 9003:
+    return "FEET";
+  default:
+    return units_per_metre(zunit);
+  }
 }
 
 // Datum and spheroid words, or the axes on parameter line 0.
 void datum_words(KP_GEOGCS gcs, PrjRecord &record)
 {
-    KP_DATUM datum = kp_geogcs_datum(gcs);
-    const int32_t code = datum_code(datum);
-    // The catalogue holds no geographic systems, so none is the assumed
-    // geographic system that writes no datum word.
-    if (code != 0) {
-        for (const DatumWord &row : kDatumWords) {
-            if (row.datum != code) continue;
-            record.datum = row.word;
-            if (row.spheroid != nullptr)
-                record.spheroid = row.spheroid;
-            else
-                record.parameters[0] = row.axes;
-            return;
-        }
+  KP_DATUM datum = kp_geogcs_datum(gcs);
+  const int32_t code = datum_code(datum);
+  // The catalogue holds no geographic systems, so none is the assumed
+  // geographic system that writes no datum word.
+  if (code != 0) {
+    for (const DatumWord &row : kDatumWords) {
+      if (row.datum != code)
+        continue;
+      record.datum = row.word;
+      if (row.spheroid != nullptr)
+        record.spheroid = row.spheroid;
+      else
+        record.parameters[0] = row.axes;
+      return;
     }
-    KP_SPHEROID spheroid = kp_datum_spheroid(datum);
-    const int32_t spheroid_number = spheroid_code(spheroid);
-    for (const SpheroidWord &row : kSpheroidWords) {
-        if (spheroid_number != 0 && row.spheroid == spheroid_number) {
-            record.spheroid = row.word;
-            return;
-        }
+  }
+  KP_SPHEROID spheroid = kp_datum_spheroid(datum);
+  const int32_t spheroid_number = spheroid_code(spheroid);
+  for (const SpheroidWord &row : kSpheroidWords) {
+    if (spheroid_number != 0 && row.spheroid == spheroid_number) {
+      record.spheroid = row.word;
+      return;
     }
-    const double a = kp_spheroid_axis(spheroid);
-    const double f = kp_spheroid_flattening(spheroid);
-    record.parameters[0] = prj_number_text(a) + "  " + prj_number_text((1 - f) * a);
+  }
+  const double a = kp_spheroid_axis(spheroid);
+  const double f = kp_spheroid_flattening(spheroid);
+  record.parameters[0] = prj_number_text(a) + "  " + prj_number_text((1 - f) * a);
 }
 
 int32_t geographic_record(KP_GEOGCS gcs, PrjRecord &record)
 {
-    record.projection = "GEOGRAPHIC";
-    switch (unit_code(kp_geogcs_unit(gcs))) {
-    case 9101: record.units = "RADIANS"; break;
-    case 9102: record.units = "DD"; break;
-    case 9103: record.units = "DM"; break;
-    case 9104: record.units = "DS"; break;
-    default: return kUnsupportedAngularUnit;
-    }
-    if (std::fabs(kp_primem_longitude(kp_geogcs_primem(gcs))) > KP_GEODETIC_TOLERANCE) return kPrimeMeridianNotZero;
-    datum_words(gcs, record);
-    return KP_PRJ_OK;
+  record.projection = "GEOGRAPHIC";
+  switch (unit_code(kp_geogcs_unit(gcs))) {
+  case 9101:
+    record.units = "RADIANS";
+    break;
+  case 9102:
+    record.units = "DD";
+    break;
+  case 9103:
+    record.units = "DM";
+    break;
+  case 9104:
+    record.units = "DS";
+    break;
+  default:
+    return kUnsupportedAngularUnit;
+  }
+  if (std::fabs(kp_primem_longitude(kp_geogcs_primem(gcs))) > KP_GEODETIC_TOLERANCE)
+    return kPrimeMeridianNotZero;
+  datum_words(gcs, record);
+  return KP_PRJ_OK;
 }
 
 int32_t projected_record(KP_PROJCS pcs, PrjRecord &record)
 {
-    KP_GEOGCS gcs = kp_projcs_geogcs(pcs);
-    KP_UNIT angular = kp_geogcs_unit(gcs);
-    KP_UNIT linear = kp_projcs_unit(pcs);
-    KP_SPHEROID spheroid = kp_datum_spheroid(kp_geogcs_datum(gcs));
-    ProjectedSystem system;
-    system.pcs = pcs;
-    system.angular = unit_code(angular) == 9102 ? 1.0 : kp_unit_factor(angular) * 180 / 3.141592653589793;
-    system.linear = kp_unit_factor(linear);
-    system.axis = kp_spheroid_axis(spheroid);
-    system.flattening = kp_spheroid_flattening(spheroid);
-    system.e2 = (2 - system.flattening) * system.flattening;
+  KP_GEOGCS gcs = kp_projcs_geogcs(pcs);
+  KP_UNIT angular = kp_geogcs_unit(gcs);
+  KP_UNIT linear = kp_projcs_unit(pcs);
+  KP_SPHEROID spheroid = kp_datum_spheroid(kp_geogcs_datum(gcs));
+  ProjectedSystem system;
+  system.pcs = pcs;
+  system.angular =
+      unit_code(angular) == 9102 ? 1.0 : kp_unit_factor(angular) * 180 / 3.141592653589793;
+  system.linear = kp_unit_factor(linear);
+  system.axis = kp_spheroid_axis(spheroid);
+  system.flattening = kp_spheroid_flattening(spheroid);
+  system.e2 = (2 - system.flattening) * system.flattening;
 
-    switch (unit_code(linear)) {
-    case 9001: record.units = "METERS"; break;
-    case 9003: record.units = "FEET"; break;
-    default: record.units = units_per_metre(linear); break;
-    }
-    if (std::fabs(kp_primem_longitude(kp_geogcs_primem(gcs))) > KP_GEODETIC_TOLERANCE) return kPrimeMeridianNotZero;
-    datum_words(gcs, record);
-    record.xshift = "0.0";
-    record.yshift = "0.0";
-    return prj_projection_lines(system, record);
+  switch (unit_code(linear)) {
+  case 9001:
+    record.units = "METERS";
+    break;
+  case 9003:
+    record.units = "FEET";
+    break;
+  default:
+    record.units = units_per_metre(linear);
+    break;
+  }
+  if (std::fabs(kp_primem_longitude(kp_geogcs_primem(gcs))) > KP_GEODETIC_TOLERANCE)
+    return kPrimeMeridianNotZero;
+  datum_words(gcs, record);
+  record.xshift = "0.0";
+  record.yshift = "0.0";
+  return prj_projection_lines(system, record);
 }
 
-}  // namespace
+} // namespace
 
 int32_t prj_build_record(KP_COORDSYS cs, KP_UNIT zunit, PrjRecord &record)
 {
+  record = PrjRecord();
+  int32_t status;
+  if (kp_projcs_p(cs))
+    status = projected_record(static_cast<KP_PROJCS>(cs), record);
+  else if (kp_geogcs_p(cs))
+    status = geographic_record(static_cast<KP_GEOGCS>(cs), record);
+  else
+    status = KP_PRJ_NO_INPUT;
+  if (status != KP_PRJ_OK) {
     record = PrjRecord();
-    int32_t status;
-    if (kp_projcs_p(cs))
-        status = projected_record(static_cast<KP_PROJCS>(cs), record);
-    else if (kp_geogcs_p(cs))
-        status = geographic_record(static_cast<KP_GEOGCS>(cs), record);
-    else
-        status = KP_PRJ_NO_INPUT;
-    if (status != KP_PRJ_OK) {
-        record = PrjRecord();
-        return status;
-    }
-    record.zunits = zunits_word(zunit);
-    return KP_PRJ_OK;
+    return status;
+  }
+  record.zunits = zunits_word(zunit);
+  return KP_PRJ_OK;
 }
 
 std::string prj_layout(const PrjRecord &record)
 {
-    std::string text;
-    auto keyword_line = [&](const char *keyword, const std::string &value) {
-        if (!value.empty()) text += keyword + value + '\n';
-    };
-    keyword_line("Projection    ", record.projection);
-    keyword_line("Fipszone      ", record.fipszone);
-    keyword_line("Zone          ", record.zone);
-    keyword_line("Datum         ", record.datum);
-    keyword_line("Spheroid      ", record.spheroid);
-    keyword_line("Units         ", record.units);
-    keyword_line("Zunits        ", record.zunits);
-    keyword_line("Xshift        ", record.xshift);
-    keyword_line("Yshift        ", record.yshift);
-    text += "Parameters    " + record.parameters[0] + '\n';
-    for (int i = 1; i < PrjRecord::kParameterLines; ++i)
-        if (!record.parameters[i].empty()) text += record.parameters[i] + '\n';
-    return text;
+  std::string text;
+  auto keyword_line = [&](const char *keyword, const std::string &value) {
+    if (!value.empty())
+      text += keyword + value + '\n';
+  };
+  keyword_line("Projection    ", record.projection);
+  keyword_line("Fipszone      ", record.fipszone);
+  keyword_line("Zone          ", record.zone);
+  keyword_line("Datum         ", record.datum);
+  keyword_line("Spheroid      ", record.spheroid);
+  keyword_line("Units         ", record.units);
+  keyword_line("Zunits        ", record.zunits);
+  keyword_line("Xshift        ", record.xshift);
+  keyword_line("Yshift        ", record.yshift);
+  text += "Parameters    " + record.parameters[0] + '\n';
+  for (int i = 1; i < PrjRecord::kParameterLines; ++i)
+    if (!record.parameters[i].empty())
+      text += record.parameters[i] + '\n';
+  return text;
 }
 
-}  // namespace kp
+} // namespace kp
 
-namespace {
+namespace
+{
 
 // The text of the file, or the status that stops it.
 int32_t file_text(KP_COORDSYS cs, KP_UNIT zunit, std::string &text)
 {
-    kp::PrjRecord record;
-    const int32_t status = kp::prj_build_record(cs, zunit, record);
-    if (status == KP_PRJ_OK) text = kp::prj_layout(record);
-    return status;
+  kp::PrjRecord record;
+  const int32_t status = kp::prj_build_record(cs, zunit, record);
+  if (status == KP_PRJ_OK)
+    text = kp::prj_layout(record);
+  return status;
 }
 
-}  // namespace
+} // namespace
 
-extern "C" void kp_coordsys_to_prjfile(KP_COORDSYS cs, KP_UNIT zunit, const char *path, int32_t *status)
+extern "C" void kp_coordsys_to_prjfile(KP_COORDSYS cs, KP_UNIT zunit, const char *path,
+                                       int32_t *status)
 {
-    if (status == nullptr) return;
-    std::string text;
-    *status = file_text(cs, zunit, text);
-    if (*status != KP_PRJ_OK) return;
-    if (path == nullptr) {
-        *status = KP_PRJ_NO_INPUT;
-        return;
-    }
-    FILE *file = std::fopen(path, "w");
-    if (file == nullptr) {
-        *status = KP_PRJ_CANNOT_OPEN;
-        return;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) *status = KP_PRJ_CANNOT_OPEN;
+  if (status == nullptr)
+    return;
+  std::string text;
+  *status = file_text(cs, zunit, text);
+  if (*status != KP_PRJ_OK)
+    return;
+  if (path == nullptr) {
+    *status = KP_PRJ_NO_INPUT;
+    return;
+  }
+  FILE *file = std::fopen(path, "w");
+  if (file == nullptr) {
+    *status = KP_PRJ_CANNOT_OPEN;
+    return;
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed)
+    *status = KP_PRJ_CANNOT_OPEN;
 }
 
-extern "C" void kp_coordsys_to_prjstring(KP_COORDSYS cs, KP_UNIT zunit, char *buffer, int32_t size, int32_t *status)
+extern "C" void kp_coordsys_to_prjstring(KP_COORDSYS cs, KP_UNIT zunit, char *buffer, int32_t size,
+                                         int32_t *status)
 {
-    if (status == nullptr) return;
-    std::string text;
-    *status = file_text(cs, zunit, text);
-    if (*status != KP_PRJ_OK) return;
-    if (buffer == nullptr || size < 1 || text.size() >= static_cast<size_t>(size)) {
-        *status = KP_PRJ_FAILED;
-        return;
-    }
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
+  if (status == nullptr)
+    return;
+  std::string text;
+  *status = file_text(cs, zunit, text);
+  if (*status != KP_PRJ_OK)
+    return;
+  if (buffer == nullptr || size < 1 || text.size() >= static_cast<size_t>(size)) {
+    *status = KP_PRJ_FAILED;
+    return;
+  }
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
 }

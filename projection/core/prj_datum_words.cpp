@@ -7,12 +7,14 @@
 
 #include <cmath>
 
-namespace kp {
-namespace {
+namespace kp
+{
+namespace
+{
 
 struct Word {
-    const char *word;
-    int32_t datum;
+  const char *word;
+  int32_t datum;
 };
 
 // A first word that starts with one of these names the datum.
@@ -72,102 +74,116 @@ constexpr double kTiny = KP_GEODETIC_TOLERANCE;
 
 KP_DATUM catalogue_datum(int32_t code, int32_t *status)
 {
-    KP_DATUM datum = kp_factory_datum(code);
-    if (datum == nullptr) *status = KP_PRJ_FAILED;
-    return datum;
+  KP_DATUM datum = kp_factory_datum(code);
+  if (datum == nullptr)
+    *status = KP_PRJ_FAILED;
+  return datum;
 }
 
 KP_DATUM user_defined_datum(double axis, double flattening, int32_t *status)
 {
-    KP_SPHEROID spheroid = kp_spheroid_new("User_Defined_Spheroid", axis, flattening);
-    KP_DATUM datum = kp_datum_new("D_User_Defined", spheroid);
-    if (datum == nullptr) {
-        kp_spheroid_del(spheroid);
-        *status = KP_PRJ_FAILED;
-    }
-    return datum;
+  KP_SPHEROID spheroid = kp_spheroid_new("User_Defined_Spheroid", axis, flattening);
+  KP_DATUM datum = kp_datum_new("D_User_Defined", spheroid);
+  if (datum == nullptr) {
+    kp_spheroid_del(spheroid);
+    *status = KP_PRJ_FAILED;
+  }
+  return datum;
 }
 
 // The sphere of a sphere-based projection: parameter line 1, line 2 for
 // STEREOGRAPHIC; 0 when the projection is not sphere-based.
 const std::string *sphere_radius_line(const PrjRecord &record)
 {
-    const std::string &word = record.projection;
-    for (const char *exact : {"AITOFF", "EQUIRECTANGULAR", "GNOMONIC", "MILLER", "ORTHOGRAPHIC", "PERSPECTIVE",
-                              "SINUSOIDAL", "TIMES"})
-        if (word == exact) return &record.parameters[1];
-    for (const char *prefix : {"AZIMUTHAL", "LAMBERT_AZIMUTH", "WINKEL"})
-        if (starts_with(word, prefix)) return &record.parameters[1];
-    if (starts_with(word, "STEREOGRAPHIC") && record.parameters[1] == "1") return &record.parameters[2];
-    return nullptr;
+  const std::string &word = record.projection;
+  for (const char *exact : {"AITOFF", "EQUIRECTANGULAR", "GNOMONIC", "MILLER", "ORTHOGRAPHIC",
+                            "PERSPECTIVE", "SINUSOIDAL", "TIMES"})
+    if (word == exact)
+      return &record.parameters[1];
+  for (const char *prefix : {"AZIMUTHAL", "LAMBERT_AZIMUTH", "WINKEL"})
+    if (starts_with(word, prefix))
+      return &record.parameters[1];
+  if (starts_with(word, "STEREOGRAPHIC") && record.parameters[1] == "1")
+    return &record.parameters[2];
+  return nullptr;
 }
 
 KP_DATUM sphere_datum(const std::string &line, int32_t *status)
 {
-    const double r = prj_number(line);
-    if (std::fabs(r) <= kTiny || kp_eq(r, 6370997.0)) return catalogue_datum(kSphereKelVaneDatum, status);
-    if (kp_eq(r, 6371000.0)) return catalogue_datum(kSphereDatum, status);
-    return user_defined_datum(r, 0.0, status);
+  const double r = prj_number(line);
+  if (std::fabs(r) <= kTiny || kp_eq(r, 6370997.0))
+    return catalogue_datum(kSphereKelVaneDatum, status);
+  if (kp_eq(r, 6371000.0))
+    return catalogue_datum(kSphereDatum, status);
+  return user_defined_datum(r, 0.0, status);
 }
 
 // The spheroid of parameter line 0: the semi-major axis a and either the
 // squared eccentricity (below 1) or the semi-minor axis.
 KP_DATUM datum_from_axes(const std::string &line, int32_t *status)
 {
-    double axes[2] = {1.0, 0.0};
-    prj_numbers(line, axes, 2);
-    const double a = axes[0];
-    const double b = axes[1];
-    if (!(a > 0.0) || !(b >= 0.0)) {
-        *status = KP_PRJ_BAD_SPHEROID;
-        return nullptr;
-    }
-    const double minor = b < 1.0 ? a * std::sqrt(1.0 - b) : b;
-    if (minor > a) {
-        *status = KP_PRJ_BAD_SPHEROID;
-        return nullptr;
-    }
-    return user_defined_datum(a, (a - minor) / a, status);
+  double axes[2] = {1.0, 0.0};
+  prj_numbers(line, axes, 2);
+  const double a = axes[0];
+  const double b = axes[1];
+  if (!(a > 0.0) || !(b >= 0.0)) {
+    *status = KP_PRJ_BAD_SPHEROID;
+    return nullptr;
+  }
+  const double minor = b < 1.0 ? a * std::sqrt(1.0 - b) : b;
+  if (minor > a) {
+    *status = KP_PRJ_BAD_SPHEROID;
+    return nullptr;
+  }
+  return user_defined_datum(a, (a - minor) / a, status);
 }
 
 KP_DATUM datum_from_spheroid(const PrjRecord &record, int32_t *status)
 {
-    const std::string &word = record.spheroid;
-    if (!word.empty()) {
-        if (starts_with(word, "AUSTRALIAN")) return catalogue_datum(6003, status);
-        for (const Word &row : kSpheroidWords)
-            if (word == row.word) return catalogue_datum(row.datum, status);
-        *status = KP_PRJ_BAD_SPHEROID;
-        return nullptr;
-    }
-    if (record.parameters[0].empty()) return catalogue_datum(kClarke1866Datum, status);
-    return datum_from_axes(record.parameters[0], status);
+  const std::string &word = record.spheroid;
+  if (!word.empty()) {
+    if (starts_with(word, "AUSTRALIAN"))
+      return catalogue_datum(6003, status);
+    for (const Word &row : kSpheroidWords)
+      if (word == row.word)
+        return catalogue_datum(row.datum, status);
+    *status = KP_PRJ_BAD_SPHEROID;
+    return nullptr;
+  }
+  if (record.parameters[0].empty())
+    return catalogue_datum(kClarke1866Datum, status);
+  return datum_from_axes(record.parameters[0], status);
 }
 
 KP_DATUM datum_from_name(const PrjRecord &record, int32_t *status)
 {
-    const std::string &word = record.datum;
-    if (word == "NONE" || starts_with(word, "USER_DEFINED")) return datum_from_spheroid(record, status);
-    for (const Word &row : kDatumPrefixes)
-        if (starts_with(word, row.word)) return catalogue_datum(row.datum, status);
-    for (const Word &row : kDatumWords)
-        if (word == row.word) return catalogue_datum(row.datum, status);
-    *status = KP_PRJ_BAD_DATUM;
-    return nullptr;
+  const std::string &word = record.datum;
+  if (word == "NONE" || starts_with(word, "USER_DEFINED"))
+    return datum_from_spheroid(record, status);
+  for (const Word &row : kDatumPrefixes)
+    if (starts_with(word, row.word))
+      return catalogue_datum(row.datum, status);
+  for (const Word &row : kDatumWords)
+    if (word == row.word)
+      return catalogue_datum(row.datum, status);
+  *status = KP_PRJ_BAD_DATUM;
+  return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 bool starts_with(const std::string &text, const char *prefix)
 {
-    return text.rfind(prefix, 0) == 0;
+  return text.rfind(prefix, 0) == 0;
 }
 
 KP_DATUM prj_datum(const PrjRecord &record, int32_t *status)
 {
-    if (const std::string *radius = sphere_radius_line(record)) return sphere_datum(*radius, status);
-    if (!record.datum.empty()) return datum_from_name(record, status);
-    return datum_from_spheroid(record, status);
+  if (const std::string *radius = sphere_radius_line(record))
+    return sphere_datum(*radius, status);
+  if (!record.datum.empty())
+    return datum_from_name(record, status);
+  return datum_from_spheroid(record, status);
 }
 
-}  // namespace kp
+} // namespace kp

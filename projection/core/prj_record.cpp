@@ -14,41 +14,48 @@
 #include <cstring>
 #include <memory>
 
-namespace kp {
-namespace {
+namespace kp
+{
+namespace
+{
 
 bool is_space(char c)
 {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
 // Removes the comment, the surrounding white space, and upper-cases.
 std::string clean_line(std::string line)
 {
-    const size_t comment = line.find("/*");
-    if (comment != std::string::npos) line.erase(comment);
-    size_t end = line.size();
-    while (end > 0 && is_space(line[end - 1])) --end;
-    size_t begin = 0;
-    while (begin < end && is_space(line[begin])) ++begin;
-    line = line.substr(begin, end - begin);
-    for (char &c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return line;
+  const size_t comment = line.find("/*");
+  if (comment != std::string::npos)
+    line.erase(comment);
+  size_t end = line.size();
+  while (end > 0 && is_space(line[end - 1]))
+    --end;
+  size_t begin = 0;
+  while (begin < end && is_space(line[begin]))
+    ++begin;
+  line = line.substr(begin, end - begin);
+  for (char &c : line)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return line;
 }
 
 std::string after_keyword(const std::string &line, size_t length)
 {
-    size_t begin = length;
-    while (begin < line.size() && is_space(line[begin])) ++begin;
-    return line.substr(begin);
+  size_t begin = length;
+  while (begin < line.size() && is_space(line[begin]))
+    ++begin;
+  return line.substr(begin);
 }
 
 enum class Keyword { Value, Ignored, Parameters };
 
 struct KeywordRow {
-    const char *word;
-    Keyword kind;
-    std::string PrjRecord::*field;
+  const char *word;
+  Keyword kind;
+  std::string PrjRecord::*field;
 };
 
 // Tried in this order; the first keyword the line starts with takes it.
@@ -74,124 +81,138 @@ const KeywordRow kKeywords[] = {
 // Reads a decimal integer as "%d" does; false when there is none.
 bool read_integer(const char *&cursor, int32_t &value)
 {
-    char *end = nullptr;
-    errno = 0;
-    const long parsed = std::strtol(cursor, &end, 10);
-    if (end == cursor) return false;
-    cursor = end;
-    if (errno == ERANGE || parsed > INT32_MAX || parsed < INT32_MIN)
-        value = parsed < 0 ? INT32_MIN : INT32_MAX;
-    else
-        value = static_cast<int32_t>(parsed);
-    return true;
+  char *end = nullptr;
+  errno = 0;
+  const long parsed = std::strtol(cursor, &end, 10);
+  if (end == cursor)
+    return false;
+  cursor = end;
+  if (errno == ERANGE || parsed > INT32_MAX || parsed < INT32_MIN)
+    value = parsed < 0 ? INT32_MIN : INT32_MAX;
+  else
+    value = static_cast<int32_t>(parsed);
+  return true;
 }
 
 // Reads a number as "%lf" does in the "C" locale; false when there is none.
 bool read_number(const char *&cursor, double &value)
 {
-    char *end = nullptr;
-    const double parsed = strtod_c(cursor, &end);
-    if (end == cursor) return false;
-    cursor = end;
-    value = parsed;
-    return true;
+  char *end = nullptr;
+  const double parsed = strtod_c(cursor, &end);
+  if (end == cursor)
+    return false;
+  cursor = end;
+  value = parsed;
+  return true;
 }
 
-}  // namespace
+} // namespace
 
 int32_t tokenize_prj(const std::string &text, PrjRecord &record)
 {
-    record = PrjRecord();
-    bool header = true;
-    int count = 0;
-    size_t position = 0;
-    for (size_t feed = text.find('\n'); feed != std::string::npos; position = feed + 1, feed = text.find('\n', position)) {
-        std::string line = text.substr(position, feed - position);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        line = clean_line(line);
+  record = PrjRecord();
+  bool header = true;
+  int count = 0;
+  size_t position = 0;
+  for (size_t feed = text.find('\n'); feed != std::string::npos;
+       position = feed + 1, feed = text.find('\n', position)) {
+    std::string line = text.substr(position, feed - position);
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    if (line.empty())
+      continue;
+    line = clean_line(line);
 
-        if (!header) {
-            if (count == PrjRecord::kParameterLines) return KP_PRJ_TOO_MANY_LINES;
-            record.parameters[count++] = line;
-            continue;
-        }
-        if (line.empty()) continue;
-        const KeywordRow *match = nullptr;
-        for (const KeywordRow &row : kKeywords) {
-            if (line.compare(0, std::strlen(row.word), row.word) == 0) {
-                match = &row;
-                break;
-            }
-        }
-        if (match == nullptr) return KP_PRJ_BAD_KEYWORD;
-        std::string value = after_keyword(line, std::strlen(match->word));
-        switch (match->kind) {
-        case Keyword::Ignored:
-            break;
-        case Keyword::Parameters:
-            header = false;
-            record.parameters[0] = value;
-            count = 1;
-            break;
-        case Keyword::Value:
-            if (match->field == &PrjRecord::datum) {
-                const size_t space = value.find_first_of(" \t\n\v\f\r");
-                if (space != std::string::npos) value.erase(space);
-            }
-            record.*(match->field) = value;
-            break;
-        }
+    if (!header) {
+      if (count == PrjRecord::kParameterLines)
+        return KP_PRJ_TOO_MANY_LINES;
+      record.parameters[count++] = line;
+      continue;
     }
-    return KP_PRJ_OK;
+    if (line.empty())
+      continue;
+    const KeywordRow *match = nullptr;
+    for (const KeywordRow &row : kKeywords) {
+      if (line.compare(0, std::strlen(row.word), row.word) == 0) {
+        match = &row;
+        break;
+      }
+    }
+    if (match == nullptr)
+      return KP_PRJ_BAD_KEYWORD;
+    std::string value = after_keyword(line, std::strlen(match->word));
+    switch (match->kind) {
+    case Keyword::Ignored:
+      break;
+    case Keyword::Parameters:
+      header = false;
+      record.parameters[0] = value;
+      count = 1;
+      break;
+    case Keyword::Value:
+      if (match->field == &PrjRecord::datum) {
+        const size_t space = value.find_first_of(" \t\n\v\f\r");
+        if (space != std::string::npos)
+          value.erase(space);
+      }
+      record.*(match->field) = value;
+      break;
+    }
+  }
+  return KP_PRJ_OK;
 }
 
 int32_t read_prj_file(const char *path, std::string &text)
 {
-    std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path, "r"), std::fclose);
-    if (file == nullptr) return KP_PRJ_CANNOT_OPEN;
-    text.clear();
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) text.append(chunk, got);
-    // The text ends at its first NUL, as a text given in memory does.
-    const size_t nul = text.find('\0');
-    if (nul != std::string::npos) text.erase(nul);
-    return KP_PRJ_OK;
+  std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path, "r"), std::fclose);
+  if (file == nullptr)
+    return KP_PRJ_CANNOT_OPEN;
+  text.clear();
+  char chunk[4096];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+    text.append(chunk, got);
+  // The text ends at its first NUL, as a text given in memory does.
+  const size_t nul = text.find('\0');
+  if (nul != std::string::npos)
+    text.erase(nul);
+  return KP_PRJ_OK;
 }
 
 int32_t prj_integer(const std::string &field)
 {
-    const char *cursor = field.c_str();
-    int32_t value = 0;
-    return read_integer(cursor, value) ? value : 0;
+  const char *cursor = field.c_str();
+  int32_t value = 0;
+  return read_integer(cursor, value) ? value : 0;
 }
 
 double prj_number(const std::string &field)
 {
-    const char *cursor = field.c_str();
-    double value = 0.0;
-    return read_number(cursor, value) ? value : 0.0;
+  const char *cursor = field.c_str();
+  double value = 0.0;
+  return read_number(cursor, value) ? value : 0.0;
 }
 
 int prj_numbers(const std::string &field, double *values, int count)
 {
-    const char *cursor = field.c_str();
-    int read = 0;
-    while (read < count && read_number(cursor, values[read])) ++read;
-    return read;
+  const char *cursor = field.c_str();
+  int read = 0;
+  while (read < count && read_number(cursor, values[read]))
+    ++read;
+  return read;
 }
 
 double prj_angle(const std::string &field)
 {
-    const char *cursor = field.c_str();
-    int32_t degrees = 0;
-    int32_t minutes = 0;
-    double seconds = 0.0;
-    if (read_integer(cursor, degrees) && read_integer(cursor, minutes)) read_number(cursor, seconds);
-    const double sign = field.find('-') != std::string::npos ? -1.0 : 1.0;
-    return sign * (std::fabs(static_cast<double>(degrees)) + std::fabs(static_cast<double>(minutes)) / 60.0 +
-                   std::fabs(seconds) / 3600.0);
+  const char *cursor = field.c_str();
+  int32_t degrees = 0;
+  int32_t minutes = 0;
+  double seconds = 0.0;
+  if (read_integer(cursor, degrees) && read_integer(cursor, minutes))
+    read_number(cursor, seconds);
+  const double sign = field.find('-') != std::string::npos ? -1.0 : 1.0;
+  return sign * (std::fabs(static_cast<double>(degrees)) +
+                 std::fabs(static_cast<double>(minutes)) / 60.0 + std::fabs(seconds) / 3600.0);
 }
 
-}  // namespace kp
+} // namespace kp

@@ -5,24 +5,25 @@
 #include <cstdint>
 #include <string>
 
-namespace kp {
+namespace kp
+{
 
 // Upper-cased values of the header keywords and the parameter lines; an
 // empty field is an absent keyword or line. Line 0 is the rest of the
 // PARAMETERS line.
 struct PrjRecord {
-    static constexpr int kParameterLines = 16;
+  static constexpr int kParameterLines = 16;
 
-    std::string datum;
-    std::string fipszone;
-    std::string projection;
-    std::string spheroid;
-    std::string units;
-    std::string xshift;
-    std::string yshift;
-    std::string zone;
-    std::string zunits;
-    std::string parameters[kParameterLines];
+  std::string datum;
+  std::string fipszone;
+  std::string projection;
+  std::string spheroid;
+  std::string units;
+  std::string xshift;
+  std::string yshift;
+  std::string zone;
+  std::string zunits;
+  std::string parameters[kParameterLines];
 };
 
 // Splits text into the record; returns 0, -102 (a header line with no
@@ -42,6 +43,6 @@ double prj_angle(const std::string &field);
 // returns how many were read (the rest keep their values).
 int prj_numbers(const std::string &field, double *values, int count);
 
-}  // namespace kp
+} // namespace kp
 
 #endif

@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace kp {
+namespace kp
+{
 
 // The unit of a UNITS field: angular for a geographic system, linear for a
 // projected one. Null with the status on failure.
@@ -15,6 +16,6 @@ KP_UNIT prj_unit(const std::string &units, bool angular, int32_t *status);
 // The unit of a ZUNITS field; null with -110 when it names none.
 KP_UNIT prj_zunit(const std::string &zunits, int32_t *status);
 
-}  // namespace kp
+} // namespace kp
 
 #endif

@@ -7,7 +7,8 @@
 
 #include <string>
 
-namespace kp {
+namespace kp
+{
 
 // The datum of the record: from the sphere radius of a sphere-based
 // projection, else from the DATUM word, else from the SPHEROID word or the
@@ -26,6 +27,6 @@ int32_t prj_utm_zone(const PrjRecord &record);
 
 bool starts_with(const std::string &text, const char *prefix);
 
-}  // namespace kp
+} // namespace kp
 
 #endif

@@ -7,16 +7,17 @@
 
 #include <string>
 
-namespace kp {
+namespace kp
+{
 
 // What the projection step needs of a projected system.
 struct ProjectedSystem {
-    KP_PROJCS pcs;
-    double angular;     // degrees per angular unit
-    double linear;      // metres per linear unit
-    double axis;        // semi-major axis in metres
-    double flattening;
-    double e2;
+  KP_PROJCS pcs;
+  double angular; // degrees per angular unit
+  double linear;  // metres per linear unit
+  double axis;    // semi-major axis in metres
+  double flattening;
+  double e2;
 };
 
 // Angle text of a parameter line: degrees, minutes and seconds ("%4d %2d"
@@ -37,6 +38,6 @@ int32_t prj_build_record(KP_COORDSYS cs, KP_UNIT zunit, PrjRecord &record);
 // The lines of the file, each ended by a line feed.
 std::string prj_layout(const PrjRecord &record);
 
-}  // namespace kp
+} // namespace kp
 
 #endif

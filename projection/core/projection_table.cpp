@@ -4,19 +4,24 @@
 
 #include "core/object_model.h"
 
-namespace kp {
-namespace {
+namespace kp
+{
+namespace
+{
 
 // Forward and inverse of a projection whose conversion functions are not
 // part of this build: no point has an image, so every point becomes NaN and
 // none is counted.
-int32_t no_image(const double *, const double *, int32_t n, double *points, const int32_t *, const double *)
+int32_t no_image(const double *, const double *, int32_t n, double *points, const int32_t *,
+                 const double *)
 {
-    if (n < 1) return 0;
-    double nan;
-    kp_double_nan(&nan);
-    for (int32_t i = 0; i < 2 * n; ++i) points[i] = nan;
+  if (n < 1)
     return 0;
+  double nan;
+  kp_double_nan(&nan);
+  for (int32_t i = 0; i < 2 * n; ++i)
+    points[i] = nan;
+  return 0;
 }
 
 constexpr KP_HORIZON_FUNC cylindrical = kp_horizon_normal_cylindrical;
@@ -90,19 +95,20 @@ const ProjectionRow kProjectionTable[] = {
 };
 // clang-format on
 
-}  // namespace
+} // namespace
 
 const ProjectionRow *find_projection_row(const char *name)
 {
-    for (const ProjectionRow &row : kProjectionTable)
-        if (kp_strcmp_ci(row.name, name) == 0) return &row;
-    return nullptr;
+  for (const ProjectionRow &row : kProjectionTable)
+    if (kp_strcmp_ci(row.name, name) == 0)
+      return &row;
+  return nullptr;
 }
 
 KP_PROJECTION projection_from_row(const ProjectionRow &row, const char *name)
 {
-    return kp_projection_new_extended(name, row.forward, row.inverse, row.horizon, row.horizon_pcs,
-                                      row.horizon_gcs_raster, row.horizon_pcs_raster, row.constants);
+  return kp_projection_new_extended(name, row.forward, row.inverse, row.horizon, row.horizon_pcs,
+                                    row.horizon_gcs_raster, row.horizon_pcs_raster, row.constants);
 }
 
-}  // namespace kp
+} // namespace kp

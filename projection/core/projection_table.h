@@ -4,17 +4,18 @@
 
 #include "kpproj.h"
 
-namespace kp {
+namespace kp
+{
 
 struct ProjectionRow {
-    const char *name;
-    KP_PROJECTION_FUNC forward;
-    KP_PROJECTION_FUNC inverse;
-    KP_HORIZON_FUNC horizon;
-    KP_HORIZON_FUNC horizon_pcs;
-    KP_HORIZON_FUNC horizon_gcs_raster;
-    KP_HORIZON_FUNC horizon_pcs_raster;
-    KP_PCSCONST_FUNC constants;
+  const char *name;
+  KP_PROJECTION_FUNC forward;
+  KP_PROJECTION_FUNC inverse;
+  KP_HORIZON_FUNC horizon;
+  KP_HORIZON_FUNC horizon_pcs;
+  KP_HORIZON_FUNC horizon_gcs_raster;
+  KP_HORIZON_FUNC horizon_pcs_raster;
+  KP_PCSCONST_FUNC constants;
 };
 
 // The row whose name equals name without regard to case, or null.
@@ -23,6 +24,6 @@ const ProjectionRow *find_projection_row(const char *name);
 // A new projection named name (status 1) bound to the row's functions.
 KP_PROJECTION projection_from_row(const ProjectionRow &row, const char *name);
 
-}  // namespace kp
+} // namespace kp
 
 #endif

@@ -22,24 +22,24 @@ extern "C" {
 
 /* ---- Kinds, status values and sizes ------------------------------------ */
 
-#define KP_TYPE_UNIT 0x2u
-#define KP_TYPE_SPHEROID 0x4u
-#define KP_TYPE_DATUM 0x8u
-#define KP_TYPE_PRIMEM 0x10u
-#define KP_TYPE_GEOGCS 0x20u
-#define KP_TYPE_PROJECTION 0x40u
-#define KP_TYPE_PARAMETER 0x80u
-#define KP_TYPE_PROJCS 0x100u
-#define KP_TYPE_METHOD 0x200u
-#define KP_TYPE_GEOGTRAN 0x400u
-#define KP_TYPE_GTCONSTANTS 0x800u
+#define KP_TYPE_UNIT         0x2u
+#define KP_TYPE_SPHEROID     0x4u
+#define KP_TYPE_DATUM        0x8u
+#define KP_TYPE_PRIMEM       0x10u
+#define KP_TYPE_GEOGCS       0x20u
+#define KP_TYPE_PROJECTION   0x40u
+#define KP_TYPE_PARAMETER    0x80u
+#define KP_TYPE_PROJCS       0x100u
+#define KP_TYPE_METHOD       0x200u
+#define KP_TYPE_GEOGTRAN     0x400u
+#define KP_TYPE_GTCONSTANTS  0x800u
 #define KP_TYPE_PCSCONSTANTS 0x1000u
-#define KP_TYPE_GEOXYZCS 0x2000u
+#define KP_TYPE_GEOXYZCS     0x2000u
 
-#define KP_STATUS_BUILT 1
-#define KP_STATUS_FROM_TEXT 2
+#define KP_STATUS_BUILT      1
+#define KP_STATUS_FROM_TEXT  2
 #define KP_STATUS_PREDEFINED 4
-#define KP_STATUS_USER_FILE 8
+#define KP_STATUS_USER_FILE  8
 #define KP_STATUS_DEPRECATED 16
 
 /* Size of every name buffer: at most 63 characters and the terminator. */
@@ -54,135 +54,128 @@ extern "C" {
 /* ---- Records ------------------------------------------------------------ */
 
 typedef struct KP_OBJECT_HEADER {
-    uint32_t type;
-    uint8_t status;
-    char name[KP_NAME_SIZE];
+  uint32_t type;
+  uint8_t status;
+  char name[KP_NAME_SIZE];
 } KP_OBJECT_HEADER;
 
 typedef struct KP_HORIZON {
-    int32_t count;        /* number of records, read from the first one */
-    int32_t flag;         /* 0 box of two corners, 1 closed ring */
-    int32_t kind;         /* 1 inside is valid, 0 outside is valid */
-    int32_t code;         /* 1 copy one turn west, 2 east, 3 both */
-    int32_t vertex_count;
-    double *vertices;     /* vertex_count (x, y) pairs */
+  int32_t count; /* number of records, read from the first one */
+  int32_t flag;  /* 0 box of two corners, 1 closed ring */
+  int32_t kind;  /* 1 inside is valid, 0 outside is valid */
+  int32_t code;  /* 1 copy one turn west, 2 east, 3 both */
+  int32_t vertex_count;
+  double *vertices; /* vertex_count (x, y) pairs */
 } KP_HORIZON;
 
 typedef struct KP_PCSCONSTANTS_RECORD {
-    uint32_t type;
-    int32_t *ivals;
-    double *dvals;
+  uint32_t type;
+  int32_t *ivals;
+  double *dvals;
 } KP_PCSCONSTANTS_RECORD, *KP_PCSCONSTANTS;
 
 typedef struct KP_GTCONSTANTS_RECORD {
-    uint32_t type;
-    int32_t *ivals;
-    float *fvals;
-    double *dvals;
+  uint32_t type;
+  int32_t *ivals;
+  float *fvals;
+  double *dvals;
 } KP_GTCONSTANTS_RECORD, *KP_GTCONSTANTS;
 
 /* Forward or inverse projection: spheroid {a, e2}, the 16 parameter values
  * (radians, metres), n points converted in place, the loaded constants (or
  * nulls). Returns the number of points converted. */
-typedef int32_t (*KP_PROJECTION_FUNC)(const double *spheroid,
-                                      const double *parameters, int32_t n,
-                                      double *points, const int32_t *ivals,
-                                      const double *dvals);
+typedef int32_t (*KP_PROJECTION_FUNC)(const double *spheroid, const double *parameters, int32_t n,
+                                      double *points, const int32_t *ivals, const double *dvals);
 /* Horizon of a projection for spheroid {a, e2} and the 16 parameter values;
  * the function may overwrite its copy of the parameters. */
-typedef KP_HORIZON *(*KP_HORIZON_FUNC)(const double *spheroid,
-                                       double *parameters);
+typedef KP_HORIZON *(*KP_HORIZON_FUNC)(const double *spheroid, double *parameters);
 /* Fills the constants of a projected system; nonzero when built. */
-typedef int32_t (*KP_PCSCONST_FUNC)(KP_PCSCONSTANTS constants,
-                                    const double *spheroid,
+typedef int32_t (*KP_PCSCONST_FUNC)(KP_PCSCONSTANTS constants, const double *spheroid,
                                     const double *parameters);
 /* Forward or inverse transformation method: source and target spheroids
  * {a, e2}, the 16 prepared values, the dataset name (or null), n points
  * (longitude, latitude in radians) and heights (or null) changed in place,
  * the loaded constants (or nulls). Returns the number of points converted. */
-typedef int32_t (*KP_METHOD_FUNC)(const double *source_spheroid,
-                                  const double *target_spheroid,
-                                  const double *values, const char *dataset,
-                                  int32_t n, double *points, double *heights,
-                                  const int32_t *ivals, const float *fvals,
-                                  const double *dvals);
+typedef int32_t (*KP_METHOD_FUNC)(const double *source_spheroid, const double *target_spheroid,
+                                  const double *values, const char *dataset, int32_t n,
+                                  double *points, double *heights, const int32_t *ivals,
+                                  const float *fvals, const double *dvals);
 /* Loads the constants of a grid method; nonzero when loaded. */
-typedef int32_t (*KP_GTCONST_FUNC)(KP_GTCONSTANTS constants,
-                                   const char *dataset);
+typedef int32_t (*KP_GTCONST_FUNC)(KP_GTCONSTANTS constants, const char *dataset);
 
 typedef struct KP_UNIT_RECORD {
-    KP_OBJECT_HEADER header;
-    double factor; /* radians or metres per unit */
+  KP_OBJECT_HEADER header;
+  double factor; /* radians or metres per unit */
 } KP_UNIT_RECORD, *KP_UNIT;
 
 typedef struct KP_SPHEROID_RECORD {
-    KP_OBJECT_HEADER header;
-    double axis;       /* semi-major axis in metres */
-    double flattening; /* (a - b) / a */
+  KP_OBJECT_HEADER header;
+  double axis;       /* semi-major axis in metres */
+  double flattening; /* (a - b) / a */
 } KP_SPHEROID_RECORD, *KP_SPHEROID;
 
 typedef struct KP_PRIMEM_RECORD {
-    KP_OBJECT_HEADER header;
-    double longitude; /* degrees east of Greenwich */
+  KP_OBJECT_HEADER header;
+  double longitude; /* degrees east of Greenwich */
 } KP_PRIMEM_RECORD, *KP_PRIMEM;
 
 typedef struct KP_DATUM_RECORD {
-    KP_OBJECT_HEADER header;
-    KP_SPHEROID spheroid;
+  KP_OBJECT_HEADER header;
+  KP_SPHEROID spheroid;
 } KP_DATUM_RECORD, *KP_DATUM;
 
 typedef struct KP_GEOGCS_RECORD {
-    KP_OBJECT_HEADER header;
-    KP_DATUM datum;
-    KP_PRIMEM primem;
-    KP_UNIT unit; /* angular */
+  KP_OBJECT_HEADER header;
+  KP_DATUM datum;
+  KP_PRIMEM primem;
+  KP_UNIT unit; /* angular */
 } KP_GEOGCS_RECORD, *KP_GEOGCS;
 
 typedef struct KP_GEOXYZCS_RECORD {
-    KP_OBJECT_HEADER header;
-    KP_GEOGCS geogcs;
-    KP_UNIT unit; /* linear */
+  KP_OBJECT_HEADER header;
+  KP_GEOGCS geogcs;
+  KP_UNIT unit; /* linear */
 } KP_GEOXYZCS_RECORD, *KP_GEOXYZCS;
 
 typedef struct KP_PROJECTION_RECORD {
-    KP_OBJECT_HEADER header;
-    KP_PROJECTION_FUNC forward;
-    KP_PROJECTION_FUNC inverse;
-    KP_HORIZON_FUNC horizon;            /* never null */
-    KP_HORIZON_FUNC horizon_pcs;
-    KP_HORIZON_FUNC horizon_gcs_raster;
-    KP_HORIZON_FUNC horizon_pcs_raster;
-    KP_PCSCONST_FUNC constants;
+  KP_OBJECT_HEADER header;
+  KP_PROJECTION_FUNC forward;
+  KP_PROJECTION_FUNC inverse;
+  KP_HORIZON_FUNC horizon; /* never null */
+  KP_HORIZON_FUNC horizon_pcs;
+  KP_HORIZON_FUNC horizon_gcs_raster;
+  KP_HORIZON_FUNC horizon_pcs_raster;
+  KP_PCSCONST_FUNC constants;
 } KP_PROJECTION_RECORD, *KP_PROJECTION;
 
 typedef struct KP_PARAMETER_RECORD {
-    KP_OBJECT_HEADER header;
-    double value;
+  KP_OBJECT_HEADER header;
+  double value;
 } KP_PARAMETER_RECORD, *KP_PARAMETER;
 
 typedef struct KP_PROJCS_RECORD {
-    KP_OBJECT_HEADER header;
-    KP_GEOGCS geogcs;
-    KP_PROJECTION projection;
-    KP_PARAMETER parameters[KP_PARAMETER_SLOTS];
-    KP_UNIT unit; /* linear */
-    KP_PCSCONSTANTS constants;
+  KP_OBJECT_HEADER header;
+  KP_GEOGCS geogcs;
+  KP_PROJECTION projection;
+  KP_PARAMETER parameters[KP_PARAMETER_SLOTS];
+  KP_UNIT unit; /* linear */
+  KP_PCSCONSTANTS constants;
 } KP_PROJCS_RECORD, *KP_PROJCS;
 
 typedef struct KP_METHOD_RECORD {
-    KP_OBJECT_HEADER header;
-    KP_METHOD_FUNC forward;
-    KP_METHOD_FUNC inverse;
-    KP_GTCONST_FUNC constants;
+  KP_OBJECT_HEADER header;
+  KP_METHOD_FUNC forward;
+  KP_METHOD_FUNC inverse;
+  KP_GTCONST_FUNC constants;
 } KP_METHOD_RECORD, *KP_METHOD;
 
 typedef struct KP_GEOGTRAN_RECORD {
-    KP_OBJECT_HEADER header;
-    KP_GEOGCS geogcs1; /* source */
-    KP_GEOGCS geogcs2; /* target */
-    KP_METHOD method;
-    KP_PARAMETER parameters[KP_PARAMETER_SLOTS];
-    KP_GTCONSTANTS constants;
+  KP_OBJECT_HEADER header;
+  KP_GEOGCS geogcs1; /* source */
+  KP_GEOGCS geogcs2; /* target */
+  KP_METHOD method;
+  KP_PARAMETER parameters[KP_PARAMETER_SLOTS];
+  KP_GTCONSTANTS constants;
 } KP_GEOGTRAN_RECORD, *KP_GEOGTRAN;
 
 /* Either a KP_GEOGCS or a KP_PROJCS; the kind tests tell which. */
@@ -216,15 +209,15 @@ void kp_double_nan(double *out);
 /* ---- Vector and sequence ------------------------------------------------ */
 
 typedef struct KP_VECTOR_RECORD {
-    int32_t length;
-    int32_t elemsize;
-    void *storage;
+  int32_t length;
+  int32_t elemsize;
+  void *storage;
 } KP_VECTOR_RECORD, *KP_VECTOR;
 
 typedef struct KP_SEQ_RECORD {
-    int32_t count;
-    int32_t head;
-    KP_VECTOR ring;
+  int32_t count;
+  int32_t head;
+  KP_VECTOR ring;
 } KP_SEQ_RECORD, *KP_SEQ;
 
 KP_VECTOR kp_create_vector(int32_t length, int32_t elemsize);
@@ -259,8 +252,8 @@ const char *kp_version(void);
 /* One entry of a list of predefined objects; lists are freed with
  * kp_table_del. */
 typedef struct KP_TABLE_ENTRY {
-    int32_t code;
-    char name[KP_NAME_SIZE];
+  int32_t code;
+  char name[KP_NAME_SIZE];
 } KP_TABLE_ENTRY;
 
 void kp_table_del(KP_TABLE_ENTRY *table);
@@ -316,8 +309,7 @@ KP_DATUM kp_datum_clone(KP_DATUM datum);
 
 /* ---- Geographic and geocentric systems, coordinate system handle -------- */
 
-KP_GEOGCS kp_geogcs_new(const char *name, KP_DATUM datum, KP_PRIMEM primem,
-                        KP_UNIT unit);
+KP_GEOGCS kp_geogcs_new(const char *name, KP_DATUM datum, KP_PRIMEM primem, KP_UNIT unit);
 void kp_geogcs_del(KP_GEOGCS gcs);
 void kp_geogcs_name(KP_GEOGCS gcs, char *name);
 KP_DATUM kp_geogcs_datum(KP_GEOGCS gcs);
@@ -348,18 +340,16 @@ int kp_coordsys_eq(KP_COORDSYS a, KP_COORDSYS b);
 /* ---- Projections, parameters, projected systems ------------------------- */
 
 KP_PROJECTION kp_projection_new(const char *name, KP_PROJECTION_FUNC forward,
-                                KP_PROJECTION_FUNC inverse,
-                                KP_HORIZON_FUNC horizon);
-KP_PROJECTION kp_projection_new_withconstfunc(const char *name,
-                                              KP_PROJECTION_FUNC forward,
-                                              KP_PROJECTION_FUNC inverse,
-                                              KP_HORIZON_FUNC horizon,
+                                KP_PROJECTION_FUNC inverse, KP_HORIZON_FUNC horizon);
+KP_PROJECTION kp_projection_new_withconstfunc(const char *name, KP_PROJECTION_FUNC forward,
+                                              KP_PROJECTION_FUNC inverse, KP_HORIZON_FUNC horizon,
                                               KP_PCSCONST_FUNC constants);
-KP_PROJECTION kp_projection_new_extended(
-    const char *name, KP_PROJECTION_FUNC forward, KP_PROJECTION_FUNC inverse,
-    KP_HORIZON_FUNC horizon, KP_HORIZON_FUNC horizon_pcs,
-    KP_HORIZON_FUNC horizon_gcs_raster, KP_HORIZON_FUNC horizon_pcs_raster,
-    KP_PCSCONST_FUNC constants);
+KP_PROJECTION kp_projection_new_extended(const char *name, KP_PROJECTION_FUNC forward,
+                                         KP_PROJECTION_FUNC inverse, KP_HORIZON_FUNC horizon,
+                                         KP_HORIZON_FUNC horizon_pcs,
+                                         KP_HORIZON_FUNC horizon_gcs_raster,
+                                         KP_HORIZON_FUNC horizon_pcs_raster,
+                                         KP_PCSCONST_FUNC constants);
 void kp_projection_del(KP_PROJECTION projection);
 void kp_projection_name(KP_PROJECTION projection, char *name);
 KP_PROJECTION_FUNC kp_projection_forward(KP_PROJECTION projection);
@@ -376,21 +366,15 @@ int kp_projection_eq(KP_PROJECTION a, KP_PROJECTION b);
 KP_PROJECTION kp_projection_clone(KP_PROJECTION projection);
 
 /* Stand-ins of a non-projection: points multiplied (divided) by 1.0. */
-int32_t kp_projection_identity_fwd(const double *spheroid,
-                                   const double *parameters, int32_t n,
-                                   double *points, const int32_t *ivals,
-                                   const double *dvals);
-int32_t kp_projection_identity_inv(const double *spheroid,
-                                   const double *parameters, int32_t n,
-                                   double *points, const int32_t *ivals,
-                                   const double *dvals);
+int32_t kp_projection_identity_fwd(const double *spheroid, const double *parameters, int32_t n,
+                                   double *points, const int32_t *ivals, const double *dvals);
+int32_t kp_projection_identity_inv(const double *spheroid, const double *parameters, int32_t n,
+                                   double *points, const int32_t *ivals, const double *dvals);
 /* Geographic horizon of a projection built without one. */
-KP_HORIZON *kp_projection_default_horizon(const double *spheroid,
-                                          double *parameters);
+KP_HORIZON *kp_projection_default_horizon(const double *spheroid, double *parameters);
 /* One box record: the longitude band around the central meridian (slot 2)
  * by all latitudes. */
-KP_HORIZON *kp_horizon_normal_cylindrical(const double *spheroid,
-                                          double *parameters);
+KP_HORIZON *kp_horizon_normal_cylindrical(const double *spheroid, double *parameters);
 void kp_horizon_del(KP_HORIZON *horizon);
 
 KP_PARAMETER kp_parameter_new(const char *name, double value);
@@ -408,13 +392,11 @@ KP_PARAMETER kp_parameter_clone(KP_PARAMETER parameter);
  * non-parameter. */
 int32_t kp_parameter_index(KP_PARAMETER parameter);
 /* Fill 16 slots with new default parameters; returns the number set. */
-int32_t kp_parameter_projection_defaults(KP_PROJECTION projection,
-                                         KP_PARAMETER *slots);
+int32_t kp_parameter_projection_defaults(KP_PROJECTION projection, KP_PARAMETER *slots);
 int32_t kp_parameter_method_defaults(KP_METHOD method, KP_PARAMETER *slots);
 
-KP_PROJCS kp_projcs_new(const char *name, KP_GEOGCS gcs,
-                        KP_PROJECTION projection, KP_PARAMETER *slots,
-                        KP_UNIT unit);
+KP_PROJCS kp_projcs_new(const char *name, KP_GEOGCS gcs, KP_PROJECTION projection,
+                        KP_PARAMETER *slots, KP_UNIT unit);
 void kp_projcs_del(KP_PROJCS pcs);
 void kp_projcs_name(KP_PROJCS pcs, char *name);
 KP_GEOGCS kp_projcs_geogcs(KP_PROJCS pcs);
@@ -427,8 +409,7 @@ int kp_projcs_p(const void *object);
 int kp_projcs_eq(KP_PROJCS a, KP_PROJCS b);
 int kp_projcs_eqnn(KP_PROJCS a, KP_PROJCS b);
 KP_PROJCS kp_projcs_clone(KP_PROJCS pcs);
-KP_PROJCS kp_projcs_clone_alterunits(KP_PROJCS pcs, KP_UNIT linear,
-                                     KP_UNIT angular);
+KP_PROJCS kp_projcs_clone_alterunits(KP_PROJCS pcs, KP_UNIT linear, KP_UNIT angular);
 int kp_projcs_isconstloaded(KP_PROJCS pcs);
 KP_PCSCONSTANTS kp_projcs_pcsconstants(KP_PROJCS pcs);
 int32_t kp_projcs_load_constants(KP_PROJCS pcs);
@@ -436,11 +417,9 @@ void kp_projcs_unload_constants(KP_PROJCS pcs);
 
 /* ---- Methods, transformations, constants containers --------------------- */
 
-KP_METHOD kp_method_new(const char *name, KP_METHOD_FUNC forward,
-                        KP_METHOD_FUNC inverse);
+KP_METHOD kp_method_new(const char *name, KP_METHOD_FUNC forward, KP_METHOD_FUNC inverse);
 KP_METHOD kp_method_new_withconstfunc(const char *name, KP_METHOD_FUNC forward,
-                                      KP_METHOD_FUNC inverse,
-                                      KP_GTCONST_FUNC constants);
+                                      KP_METHOD_FUNC inverse, KP_GTCONST_FUNC constants);
 void kp_method_del(KP_METHOD method);
 void kp_method_name(KP_METHOD method, char *name);
 KP_METHOD_FUNC kp_method_forward(KP_METHOD method);
@@ -452,14 +431,12 @@ int kp_method_p(const void *object);
 int kp_method_eq(KP_METHOD a, KP_METHOD b);
 KP_METHOD kp_method_clone(KP_METHOD method);
 /* Stand-in of a non-method: returns n and touches no point. */
-int32_t kp_method_identity(const double *source_spheroid,
-                           const double *target_spheroid, const double *values,
-                           const char *dataset, int32_t n, double *points,
-                           double *heights, const int32_t *ivals,
-                           const float *fvals, const double *dvals);
+int32_t kp_method_identity(const double *source_spheroid, const double *target_spheroid,
+                           const double *values, const char *dataset, int32_t n, double *points,
+                           double *heights, const int32_t *ivals, const float *fvals,
+                           const double *dvals);
 
-KP_GEOGTRAN kp_geogtran_new(const char *name, KP_GEOGCS source,
-                            KP_GEOGCS target, KP_METHOD method,
+KP_GEOGTRAN kp_geogtran_new(const char *name, KP_GEOGCS source, KP_GEOGCS target, KP_METHOD method,
                             KP_PARAMETER *slots);
 void kp_geogtran_del(KP_GEOGTRAN gt);
 void kp_geogtran_name(KP_GEOGTRAN gt, char *name);
@@ -513,16 +490,13 @@ KP_DATUM kp_factory_datum(int32_t code);
  * kp_projcs_to_string and kp_geogtran_to_string return the buffer. A text
  * that does not fit leaves the buffer empty and returns 0 (null). */
 int32_t kp_unit_to_string(KP_UNIT unit, char *buffer, int32_t size);
-int32_t kp_spheroid_to_string(KP_SPHEROID spheroid, char *buffer,
-                              int32_t size);
+int32_t kp_spheroid_to_string(KP_SPHEROID spheroid, char *buffer, int32_t size);
 int32_t kp_primem_to_string(KP_PRIMEM primem, char *buffer, int32_t size);
 int32_t kp_datum_to_string(KP_DATUM datum, char *buffer, int32_t size);
 int32_t kp_geogcs_to_string(KP_GEOGCS gcs, char *buffer, int32_t size);
 int32_t kp_geoxyzcs_to_string(KP_GEOXYZCS xyz, char *buffer, int32_t size);
-int32_t kp_projection_to_string(KP_PROJECTION projection, char *buffer,
-                                int32_t size);
-int32_t kp_parameter_to_string(KP_PARAMETER parameter, char *buffer,
-                               int32_t size);
+int32_t kp_projection_to_string(KP_PROJECTION projection, char *buffer, int32_t size);
+int32_t kp_parameter_to_string(KP_PARAMETER parameter, char *buffer, int32_t size);
 char *kp_projcs_to_string(KP_PROJCS pcs, char *buffer, int32_t size);
 int32_t kp_method_to_string(KP_METHOD method, char *buffer, int32_t size);
 char *kp_geogtran_to_string(KP_GEOGTRAN gt, char *buffer, int32_t size);
@@ -535,39 +509,33 @@ int32_t kp_coordsys_to_string(KP_COORDSYS cs, char *buffer, int32_t size);
  * number of tokens. Returns 1 when the whole element was split, 0 when the
  * text holds no such element or the buffer or table is too small (count is
  * then 0). */
-int kp_objstring_tokens(const char *text, const char *keyword, char *buffer,
-                        int32_t buffer_size, char **tokens,
-                        int32_t table_size, int32_t *count);
+int kp_objstring_tokens(const char *text, const char *keyword, char *buffer, int32_t buffer_size,
+                        char **tokens, int32_t table_size, int32_t *count);
 
 /* Readers: the element of the kind found from token `start` on; `first` and
  * `last` receive the indexes of its keyword and of the last token used.
  * Objects read have status 2 and belong to the caller. */
-KP_UNIT kp_unit_from_tokens(char **tokens, int32_t count, int32_t start,
-                            int32_t *first, int32_t *last);
-KP_SPHEROID kp_spheroid_from_tokens(char **tokens, int32_t count,
-                                    int32_t start, int32_t *first,
+KP_UNIT kp_unit_from_tokens(char **tokens, int32_t count, int32_t start, int32_t *first,
+                            int32_t *last);
+KP_SPHEROID kp_spheroid_from_tokens(char **tokens, int32_t count, int32_t start, int32_t *first,
                                     int32_t *last);
-KP_PRIMEM kp_primem_from_tokens(char **tokens, int32_t count, int32_t start,
-                                int32_t *first, int32_t *last);
-KP_DATUM kp_datum_from_tokens(char **tokens, int32_t count, int32_t start,
-                              int32_t *first, int32_t *last);
-KP_GEOGCS kp_geogcs_from_tokens(char **tokens, int32_t count, int32_t start,
-                                int32_t *first, int32_t *last);
-KP_GEOXYZCS kp_geoxyzcs_from_tokens(char **tokens, int32_t count,
-                                    int32_t start, int32_t *first,
+KP_PRIMEM kp_primem_from_tokens(char **tokens, int32_t count, int32_t start, int32_t *first,
+                                int32_t *last);
+KP_DATUM kp_datum_from_tokens(char **tokens, int32_t count, int32_t start, int32_t *first,
+                              int32_t *last);
+KP_GEOGCS kp_geogcs_from_tokens(char **tokens, int32_t count, int32_t start, int32_t *first,
+                                int32_t *last);
+KP_GEOXYZCS kp_geoxyzcs_from_tokens(char **tokens, int32_t count, int32_t start, int32_t *first,
                                     int32_t *last);
-KP_PROJECTION kp_projection_from_tokens(char **tokens, int32_t count,
-                                        int32_t start, int32_t *first,
+KP_PROJECTION kp_projection_from_tokens(char **tokens, int32_t count, int32_t start, int32_t *first,
                                         int32_t *last);
-KP_PARAMETER kp_parameter_from_tokens(char **tokens, int32_t count,
-                                      int32_t start, int32_t *first,
+KP_PARAMETER kp_parameter_from_tokens(char **tokens, int32_t count, int32_t start, int32_t *first,
                                       int32_t *last);
-KP_PROJCS kp_projcs_from_tokens(char **tokens, int32_t count, int32_t start,
-                                int32_t *first, int32_t *last);
-KP_METHOD kp_method_from_tokens(char **tokens, int32_t count, int32_t start,
-                                int32_t *first, int32_t *last);
-KP_GEOGTRAN kp_geogtran_from_tokens(char **tokens, int32_t count,
-                                    int32_t start, int32_t *first,
+KP_PROJCS kp_projcs_from_tokens(char **tokens, int32_t count, int32_t start, int32_t *first,
+                                int32_t *last);
+KP_METHOD kp_method_from_tokens(char **tokens, int32_t count, int32_t start, int32_t *first,
+                                int32_t *last);
+KP_GEOGTRAN kp_geogtran_from_tokens(char **tokens, int32_t count, int32_t start, int32_t *first,
                                     int32_t *last);
 
 KP_UNIT kp_unit_from_string(const char *text);
