@@ -30,7 +30,8 @@ ColumnType read_column_type(const Tokens& tokens, std::size_t begin, std::size_t
   std::size_t after = next_code(tokens, first + 1);
   auto second_is = [&](const char* w) { return after < end && tokens[after].is(w); };
   if ((name == "LONG" && second_is("RAW")) || (name == "DOUBLE" && second_is("PRECISION"))) {
-    name += " " + upper(tokens[after].text);
+    name += ' ';
+    name += upper(tokens[after].text);
     after = next_code(tokens, after + 1);
   }
   std::vector<std::string> args;

@@ -388,12 +388,12 @@ int alter_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>
       if (starts_constraint(tokens, b)) {
         Tokens element = copy(tokens, {b, e});
         drop_using_index(element);
-        if (!element.empty()) element.front().space = " ";
+        if (!element.empty()) element.front().space.assign(1, ' ');
         append(out, element);
       } else {
         out.push_back(word("COLUMN"));
         Tokens column = column_definition(tokens, {b, e}, &declared);
-        if (!column.empty()) column.front().space = " ";
+        if (!column.empty()) column.front().space.assign(1, ' ');
         append(out, column);
       }
     }
@@ -404,7 +404,7 @@ int alter_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>
       std::size_t column = next_code(tokens, b);
       if (column >= e) return 904;
       Token name = tokens[column];
-      name.space = " ";
+      name.space.assign(1, ' ');
       auto alter = [&](Tokens change) {
         if (!first) out.push_back(symbol(","));
         out.push_back(word("ALTER", first ? a.space : " "));
@@ -448,7 +448,7 @@ int alter_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>
       first = false;
       out.push_back(word("COLUMN"));
       Tokens column = copy(tokens, {b, e});
-      if (!column.empty()) column.front().space = " ";
+      if (!column.empty()) column.front().space.assign(1, ' ');
       append(out, column);
     }
   } else if (a.is("DROP") && open < tokens.size() && tokens[open].is("PRIMARY")) {

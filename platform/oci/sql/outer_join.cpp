@@ -218,7 +218,7 @@ int rewrite_level(Tokens& tokens, std::size_t marker) {
     }
     std::size_t first = rebuilt.size();
     append(rebuilt, tokens, item.range);
-    if (first < rebuilt.size() && rebuilt[first].space.empty()) rebuilt[first].space = " ";
+    if (first < rebuilt.size() && rebuilt[first].space.empty()) rebuilt[first].space.assign(1, ' ');
     if (!item.optional) continue;
     rebuilt.push_back(word("ON"));
     rebuilt.push_back(symbol("(", " "));

@@ -54,7 +54,7 @@ bool cut_rownum_conjunct(Tokens& tokens, std::size_t i, std::size_t where, std::
     limit[2].space = "";
   } else {
     limit.push_back(v);
-    limit.back().space = " ";
+    limit.back().space.assign(1, ' ');
   }
   std::size_t erase_from = i, erase_to = value + 1;
   if (and_before) {
@@ -113,7 +113,7 @@ bool limit_rows(Tokens& tokens, std::size_t i) {
   for (const Token& t : item) {
     if (is_name(t)) reference = t;
   }
-  reference.space = " ";
+  reference.space.assign(1, ' ');
   std::size_t clause_end = end;
   for (const char* w : {"GROUP", "ORDER", "HAVING", "FOR"}) {
     clause_end = std::min(clause_end, find_top_level(tokens, from, end, w));
@@ -147,9 +147,9 @@ bool limit_changed_rows(Tokens& tokens, std::size_t i, StatementType type) {
   }
   if (names.empty()) return false;
   Token reference = tokens[names.back()];
-  reference.space = " ";
+  reference.space.assign(1, ' ');
   Tokens from(tokens.begin() + at(target), tokens.begin() + at(target_end));
-  if (!from.empty()) from.front().space = " ";
+  if (!from.empty()) from.front().space.assign(1, ' ');
 
   Tokens limit;
   if (!cut_rownum_conjunct(tokens, i, where, tokens.size(), limit)) return false;
@@ -199,7 +199,7 @@ int number_updated_rows(Tokens& tokens) {
   if (names.empty()) return 903;  // invalid table name
   Tokens target(tokens.begin() + at(update + 1), tokens.begin() + at(set));
   Token reference = tokens[names.back()];
-  reference.space = " ";
+  reference.space.assign(1, ' ');
 
   Tokens sub{word("FROM"), symbol("(", " "), word("SELECT", ""), reference, symbol("."),
              word("ctid", ""), word("AS"), word("row_ctid"), symbol(","),

@@ -128,7 +128,7 @@ void rewrite_for_update(Tokens& tokens) {
     tokens.erase(tokens.begin() + at(order), tokens.begin() + at(level_end));
     tokens.insert(tokens.begin() + at(for_word), clause.begin(), clause.end());
     update += clause.size();
-    if (tokens[for_word + clause.size()].space.empty()) tokens[for_word + clause.size()].space = " ";
+    if (tokens[for_word + clause.size()].space.empty()) tokens[for_word + clause.size()].space.assign(1, ' ');
   }
   std::size_t of = next_code(tokens, update + 1);
   if (of < tokens.size() && tokens[of].is("OF")) {
@@ -150,7 +150,7 @@ void rewrite_for_update(Tokens& tokens) {
       }
       if (!tables.empty()) tables.push_back(symbol(","));
       Token table = tokens[names[names.size() - 2]];
-      table.space = " ";
+      table.space.assign(1, ' ');
       tables.push_back(table);
     }
     auto erase_from = tokens.begin() + at(all_qualified ? of + 1 : of);
@@ -186,7 +186,8 @@ void number_binds(Tokens& tokens, std::vector<std::string>& params) {
     std::size_t index = static_cast<std::size_t>(found - params.begin());
     if (found == params.end()) params.push_back(t.text);
     t.kind = TokenKind::Symbol;
-    t.text = "$" + std::to_string(index + 1);
+    t.text.assign(1, '$');
+    t.text += std::to_string(index + 1);
   }
 }
 
