@@ -4,6 +4,19 @@ CREATE OR REPLACE FUNCTION oracompat.concat(a text, b text) RETURNS text
   LANGUAGE sql IMMUTABLE PARALLEL SAFE
   AS $$ SELECT nullif(coalesce(a, '') || coalesce(b, ''), '') $$;
 
+-- CHAR operands keep their padding, which a cast to text would drop.
+CREATE OR REPLACE FUNCTION oracompat.concat(a bpchar, b text) RETURNS text
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT nullif(pg_catalog.concat(a, b), '') $$;
+
+CREATE OR REPLACE FUNCTION oracompat.concat(a text, b bpchar) RETURNS text
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT nullif(pg_catalog.concat(a, b), '') $$;
+
+CREATE OR REPLACE FUNCTION oracompat.concat(a bpchar, b bpchar) RETURNS text
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT nullif(pg_catalog.concat(a, b), '') $$;
+
 -- Other operands are written as text first.
 CREATE OR REPLACE FUNCTION oracompat.concat(a anynonarray, b text) RETURNS text
   LANGUAGE sql STABLE PARALLEL SAFE
@@ -19,8 +32,8 @@ CREATE OR REPLACE FUNCTION oracompat.concat(a anynonarray, b anynonarray) RETURN
 
 DO $$
 DECLARE
-  operands text[][] := ARRAY[['text', 'text'], ['anynonarray', 'text'], ['text', 'anynonarray'],
-                             ['anynonarray', 'anynonarray']];
+  operands text[][] := ARRAY[['text', 'text'], ['bpchar', 'text'], ['text', 'bpchar'], ['bpchar', 'bpchar'],
+                             ['anynonarray', 'text'], ['text', 'anynonarray'], ['anynonarray', 'anynonarray']];
   k int;
 BEGIN
   FOR k IN 1 .. array_length(operands, 1) LOOP
