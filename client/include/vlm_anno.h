@@ -51,10 +51,10 @@ typedef struct VL_ANNO {
 } VL_ANNO;
 
 /* Sizes that the record and what it owns take in the native form. */
-#define VLS_ANNO_RECORD_SIZE      316
-#define VLS_ANNO_ALIGNMENT_SIZE   104
-#define VLS_ANNO_SHAPE_SIZE       124
-#define VLS_ANNO_COORDREF_SIZE    128
+#define VLS_ANNO_RECORD_SIZE    316
+#define VLS_ANNO_ALIGNMENT_SIZE 104
+#define VLS_ANNO_SHAPE_SIZE     124
+#define VLS_ANNO_COORDREF_SIZE  128
 
 /* A new record into *cell: 0, -65 for a NULL cell, -999 out of memory. */
 VL_ERROR_CODE VLS_anno_create(VL_ANNO **cell);

@@ -40,8 +40,8 @@ typedef struct VL_LOGINFO {
   int32_t logfile_id;
   int32_t logfile_data_id; /* the server's */
   int32_t flags;
-  uint32_t session_tag;    /* the server's */
-  int32_t reserved;        /* the server's, carried unchanged */
+  uint32_t session_tag; /* the server's */
+  int32_t reserved;     /* the server's, carried unchanged */
   VL_REGINFO registration;
   int32_t pool_id; /* above 0: ids kept in a pooled table */
   char idtable_database[32];
@@ -63,8 +63,8 @@ VL_ERROR_CODE VLS_loginfo_get_name(const VL_LOGINFO *loginfo, char *name);
 VL_ERROR_CODE VLS_loginfo_set_name(VL_LOGINFO *loginfo, const char *name);
 /* kind VL_LOG_TARGET_*; table holds VL_LOG_NAME_SIZE characters, column
  * VL_LOG_COLUMN_SIZE. -65 for a NULL output. */
-VL_ERROR_CODE VLS_loginfo_get_target_object(const VL_LOGINFO *loginfo, int32_t *kind,
-                                            char *table, char *column);
+VL_ERROR_CODE VLS_loginfo_get_target_object(const VL_LOGINFO *loginfo, int32_t *kind, char *table,
+                                            char *column);
 /* -65 for a kind outside 1..2 or a NULL table; -66 for a layer target
  * without a column. Keeps persistence and delete mode. */
 VL_ERROR_CODE VLS_loginfo_set_target_object(VL_LOGINFO *loginfo, int32_t kind, const char *table,

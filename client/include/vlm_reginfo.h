@@ -9,18 +9,18 @@ extern "C" {
 #endif
 
 /* Registration flags: row-id kind in the low two bits, then kinds. */
-#define VL_REG_ROWID_SYSTEM    1
-#define VL_REG_ROWID_USER      2
-#define VL_REG_ROWID_NONE      3
-#define VL_REG_LAYER           0x4
-#define VL_REG_MULTIVERSION    0x8
-#define VL_REG_ROW_LOCKS       0x20
-#define VL_REG_RASTER          0x40
-#define VL_REG_VIEW            0x80
-#define VL_REG_LOCATOR         0x100
-#define VL_REG_HIDDEN          0x800
-#define VL_REG_XML             0x2000
-#define VL_REG_INTERIOR_EDITS  0x8000
+#define VL_REG_ROWID_SYSTEM   1
+#define VL_REG_ROWID_USER     2
+#define VL_REG_ROWID_NONE     3
+#define VL_REG_LAYER          0x4
+#define VL_REG_MULTIVERSION   0x8
+#define VL_REG_ROW_LOCKS      0x20
+#define VL_REG_RASTER         0x40
+#define VL_REG_VIEW           0x80
+#define VL_REG_LOCATOR        0x100
+#define VL_REG_HIDDEN         0x800
+#define VL_REG_XML            0x2000
+#define VL_REG_INTERIOR_EDITS 0x8000
 
 /* Tag "ReG" while valid. */
 typedef struct VL_REGINFO {

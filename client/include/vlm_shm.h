@@ -14,11 +14,11 @@ extern "C" {
 #define SHM_PIECE_SIZE 100000
 
 typedef struct SHM_IO {
-  int32_t process_handle;  /* 0 */
-  int32_t *shared_count;   /* unread bytes of the current piece, or NULL */
-  char *shared_data;       /* the data area, or NULL */
-  int32_t server;          /* third argument of SHM_server_init */
-  int32_t read_offset;     /* start of the unread part in the data area */
+  int32_t process_handle; /* 0 */
+  int32_t *shared_count;  /* unread bytes of the current piece, or NULL */
+  char *shared_data;      /* the data area, or NULL */
+  int32_t server;         /* third argument of SHM_server_init */
+  int32_t read_offset;    /* start of the unread part in the data area */
 } SHM_IO;
 
 /* Allocate a zeroed record into *cell; -1 (no segment can be set up), or

@@ -160,8 +160,7 @@ extern "C" int32_t VLS_anno_size(const VL_ANNO *anno)
 {
   if (VLS_anno_info_ok(anno) != 0)
     return 0;
-  int32_t size = VLS_ANNO_RECORD_SIZE + shape_size(anno->leader_line) +
-                 shape_size(anno->placement);
+  int32_t size = VLS_ANNO_RECORD_SIZE + shape_size(anno->leader_line) + shape_size(anno->placement);
   if (anno->alignment_info != nullptr)
     size += VLS_ANNO_ALIGNMENT_SIZE;
   return size;

@@ -142,8 +142,8 @@ extern "C" VL_ERROR_CODE VLS_loginfo_get_persistence(const VL_LOGINFO *loginfo,
     return kInvalidRecord;
   if (persistence == nullptr)
     return -65;
-  *persistence = (loginfo->flags & VL_LOG_PERSISTENT) != 0 ? VL_LOG_PERSISTENCE_ON
-                                                            : VL_LOG_PERSISTENCE_OFF;
+  *persistence =
+      (loginfo->flags & VL_LOG_PERSISTENT) != 0 ? VL_LOG_PERSISTENCE_ON : VL_LOG_PERSISTENCE_OFF;
   return 0;
 }
 

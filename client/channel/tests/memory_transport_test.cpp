@@ -56,9 +56,8 @@ TEST(MemoryTransport, PiecesAreReadInPartsAndTheWriterWaitsForTheLast)
     SCOPED_TRACE(c.write);
     Pair pair;
     const auto bytes = pattern(c.write);
-    auto writer = std::async(std::launch::async, [&] {
-      return CMEM_writen(pair.other.get(), bytes.data(), c.write);
-    });
+    auto writer = std::async(std::launch::async,
+                             [&] { return CMEM_writen(pair.other.get(), bytes.data(), c.write); });
     std::vector<char> received(200, '\0');
     int offset = 0;
     for (size_t i = 0; i < c.reads.size(); ++i) {
@@ -66,8 +65,7 @@ TEST(MemoryTransport, PiecesAreReadInPartsAndTheWriterWaitsForTheLast)
         EXPECT_EQ(CMEM_data_waiting(pair.served.get()), 1);
         EXPECT_EQ(writer.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
       }
-      EXPECT_EQ(CMEM_readn(pair.served.get(), received.data() + offset, c.reads[i]),
-                c.results[i]);
+      EXPECT_EQ(CMEM_readn(pair.served.get(), received.data() + offset, c.reads[i]), c.results[i]);
       offset += c.reads[i];
     }
     EXPECT_EQ(writer.get(), c.write);

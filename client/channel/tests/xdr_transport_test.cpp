@@ -129,8 +129,8 @@ TEST(XdrTransport, LargeObjectSegmentsStayInOneRecord)
   ASSERT_TRUE(write_int(xdrs.get(), 4));
   XDR_set_in_blob(xdrs.get(), 0);
   ASSERT_EQ(XDR_flush(xdrs.get()), 0);
-  EXPECT_EQ(pair.receive_at_far(24), bytes({0x80, 0, 0, 4, 0, 0, 0, 1, 0x80, 0, 0, 12, 0, 0, 0, 2,
-                                            0, 0, 0, 3, 0, 0, 0, 4}));
+  EXPECT_EQ(pair.receive_at_far(24),
+            bytes({0x80, 0, 0, 4, 0, 0, 0, 1, 0x80, 0, 0, 12, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4}));
 }
 
 } // namespace

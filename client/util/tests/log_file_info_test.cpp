@@ -67,8 +67,7 @@ TEST(LogFileInfo, TargetsKeepPersistenceAndDeleteModeOnly)
   EXPECT_STREQ(t.table, "ROADS");
   EXPECT_STREQ(t.column, "SHAPE");
 
-  ASSERT_EQ(VLS_loginfo_set_target_object(log.get(), VL_LOG_TARGET_TABLE, "PARCELS", "IGNORED"),
-            0);
+  ASSERT_EQ(VLS_loginfo_set_target_object(log.get(), VL_LOG_TARGET_TABLE, "PARCELS", "IGNORED"), 0);
   EXPECT_EQ(log->flags, VL_LOG_PERSISTENT | VL_LOG_DELETE_MODE | VL_LOG_TABLE_TARGET);
   t = target_of(log.get());
   EXPECT_EQ(t.kind, VL_LOG_TARGET_TABLE);
@@ -134,8 +133,8 @@ TEST(LogFileInfo, EveryAccessorRefusesAnInvalidRecord)
   int32_t value = 0;
   char text[VL_LOG_NAME_SIZE];
   char column[VL_LOG_COLUMN_SIZE];
-  for (const VL_LOGINFO *log : {static_cast<const VL_LOGINFO *>(nullptr),
-                                static_cast<const VL_LOGINFO *>(&zeroed)}) {
+  for (const VL_LOGINFO *log :
+       {static_cast<const VL_LOGINFO *>(nullptr), static_cast<const VL_LOGINFO *>(&zeroed)}) {
     auto *mutable_log = const_cast<VL_LOGINFO *>(log);
     EXPECT_EQ(VLS_loginfo_get_id(log, &value), -249);
     EXPECT_EQ(VLS_loginfo_get_name(log, text), -249);
