@@ -4,6 +4,7 @@
 #ifndef VLM_INTERCEPT_H
 #define VLM_INTERCEPT_H
 
+#include "gk_types.h"
 #include "vlm_command.h"
 #include "vlm_errlog.h"
 
@@ -78,6 +79,10 @@ void INTERCEPT_blob_seg(FILE *stream, const void *bytes, int32_t length, int32_t
                         const char *direction);
 void INTERCEPT_blob_end(FILE *stream, int32_t length, int32_t flush, const char *direction);
 void INTERCEPT_pt3d(FILE *stream, const double point[3], const char *direction);
+
+/* Record printers: a heading line with the tag, and the record's dump. */
+void INTERCEPT_envp(FILE *stream, const VL_ENVELOPE *envelope, const char *direction);
+void INTERCEPT_feature(FILE *stream, GkShape *shape, const char *direction);
 
 #ifdef __cplusplus
 }

@@ -5,6 +5,8 @@
 #ifndef VLM_LIST_H
 #define VLM_LIST_H
 
+#include "gk_types.h"
+
 #include <stdint.h>
 #include <stdio.h>
 #include <time.h>
@@ -43,6 +45,16 @@ void VL_list_txt_buffer(FILE *stream, const char *text, int32_t length, int32_t 
 /* The raster band's type and flag words. */
 void VL_list_raster_band_types(FILE *stream, uint32_t types, int32_t show_hex, const char *prefix);
 void VL_list_raster_band_flags(FILE *stream, uint32_t flags, int32_t show_hex, const char *prefix);
+
+/* An envelope; with `test_empty` an inverted one prints "<EMPTY>". */
+void VL_list_envelope(FILE *stream, const VL_ENVELOPE *envelope, int32_t test_empty,
+                      const char *prefix);
+/* One line of a Z ("Z") or measure ("M") range. */
+void VL_list_range(FILE *stream, double low, double high, const char *axis, const char *prefix);
+/* A shape: its id, kind, envelope, ranges, length or area and a table of
+ * its points. Errors of the geometry library are printed into the stream
+ * and end the dump. */
+void VL_list_feature(FILE *stream, GkShape *shape, int32_t test_empty, const char *prefix);
 
 /* Decoders: the word for a code; out-of-table codes give the fallback. */
 const char *VLS_get_col_type_str(int32_t type);

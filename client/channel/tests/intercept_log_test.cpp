@@ -193,6 +193,16 @@ TEST(InterceptPrinters, CommandsAndValues)
   EXPECT_EQ(printed([](FILE *s) { INTERCEPT_putstr(s, "text", "[R]"); }), "[R] text\n");
 }
 
+TEST(InterceptPrinters, RecordsAreDumpedWithATab)
+{
+  const VL_ENVELOPE envelope{1, 2, 3, 4};
+  EXPECT_EQ(printed([&](FILE *s) { INTERCEPT_envp(s, &envelope, "R"); }),
+            "[R] Envelope:\n"
+            "\tMinX:         1.00000, MaxX:         3.00000\n"
+            "\tMinY:         2.00000, MaxY:         4.00000\n");
+  EXPECT_EQ(printed([](FILE *s) { INTERCEPT_feature(s, nullptr, "W"); }), "[W] Feature:\n");
+}
+
 TEST(InterceptPrinters, PasswordsAreMasked)
 {
   const std::string line = printed([](FILE *s) { INTERCEPT_password(s, "tiger", "W"); });
