@@ -11,11 +11,12 @@ using vlm::intercept::end_item;
 
 constexpr const char *body_prefix = "\t";
 
-// Prints the heading with the tag in place of its first "%s".
-void heading(FILE *stream, const char *format, const char *direction)
+// Prints the heading with the tag in place of its first "%s" (and the
+// count in place of a "%d").
+void heading(FILE *stream, const char *format, const char *direction, int32_t count = 0)
 {
   char tag[VLS_INTERCEPT_TAG_SIZE];
-  fprintf(stream, format, INTERCEPT_make_tag(direction, tag));
+  fprintf(stream, format, INTERCEPT_make_tag(direction, tag), count);
 }
 
 } // namespace
@@ -31,5 +32,36 @@ extern "C" void INTERCEPT_feature(FILE *stream, GkShape *shape, const char *dire
 {
   heading(stream, "%s Feature:\n", direction);
   VL_list_feature(stream, shape, 0, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_registration(FILE *stream, const VL_REGINFO *registration,
+                                       const char *direction)
+{
+  heading(stream, "%s Registration:\n", direction);
+  VL_list_registration_list(stream, registration, 1, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_registration_list(FILE *stream, const VL_REGINFO *registrations,
+                                            int32_t count, const char *direction)
+{
+  heading(stream, "%s Regist_List:  [%d]\n", direction, count);
+  VL_list_registration_list(stream, registrations, count, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_logfile(FILE *stream, const VL_LOGINFO *logfile, const char *direction)
+{
+  heading(stream, "%s Logfile:\n", direction);
+  VL_list_logfile_list(stream, logfile, 1, 0, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_logfile_list(FILE *stream, const VL_LOGINFO *logfiles, int32_t count,
+                                       const char *direction)
+{
+  heading(stream, "%s Logfile_List:  [%d]\n", direction, count);
+  VL_list_logfile_list(stream, logfiles, count, 0, body_prefix);
   end_item(stream);
 }

@@ -83,6 +83,15 @@ void INTERCEPT_pt3d(FILE *stream, const double point[3], const char *direction);
 /* Record printers: a heading line with the tag, and the record's dump. */
 void INTERCEPT_envp(FILE *stream, const VL_ENVELOPE *envelope, const char *direction);
 void INTERCEPT_feature(FILE *stream, GkShape *shape, const char *direction);
+struct VL_REGINFO;
+struct VL_LOGINFO;
+void INTERCEPT_registration(FILE *stream, const struct VL_REGINFO *registration,
+                            const char *direction);
+void INTERCEPT_registration_list(FILE *stream, const struct VL_REGINFO *registrations,
+                                 int32_t count, const char *direction);
+void INTERCEPT_logfile(FILE *stream, const struct VL_LOGINFO *logfile, const char *direction);
+void INTERCEPT_logfile_list(FILE *stream, const struct VL_LOGINFO *logfiles, int32_t count,
+                            const char *direction);
 
 #ifdef __cplusplus
 }

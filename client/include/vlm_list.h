@@ -56,6 +56,16 @@ void VL_list_range(FILE *stream, double low, double high, const char *axis, cons
  * and end the dump. */
 void VL_list_feature(FILE *stream, GkShape *shape, int32_t test_empty, const char *prefix);
 
+struct VL_REGINFO;
+struct VL_LOGINFO;
+
+/* Lists of `count` records. */
+void VL_list_registration_list(FILE *stream, const struct VL_REGINFO *registrations,
+                               int32_t count, const char *prefix);
+/* `test_empty` is accepted for the common form and not used. */
+void VL_list_logfile_list(FILE *stream, const struct VL_LOGINFO *logfiles, int32_t count,
+                          int32_t test_empty, const char *prefix);
+
 /* Decoders: the word for a code; out-of-table codes give the fallback. */
 const char *VLS_get_col_type_str(int32_t type);
 const char *VLS_get_rowid_type_str(int16_t kind);

@@ -1,0 +1,50 @@
+// Line helpers shared by the record dumps: a prefix, a label padded to the
+// dump's value column, and the value.
+#ifndef VLM_UTIL_DUMP_LINES_H
+#define VLM_UTIL_DUMP_LINES_H
+
+#include "vlm_list.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace vlm::dump
+{
+
+class Lines
+{
+public:
+  Lines(FILE *stream, const char *prefix, int column)
+      : stream_(stream), prefix_(prefix != nullptr ? prefix : ""), column_(column)
+  {
+  }
+
+  void text(const char *label, const char *value) const
+  {
+    fprintf(stream_, "%s%-*s%s\n", prefix_, column_, label, value != nullptr ? value : "");
+  }
+  void quoted(const char *label, const char *value) const { text(label, VLS_sstr(value)); }
+  void number(const char *label, int64_t value) const
+  {
+    text(label, std::to_string(value).c_str());
+  }
+  void time(const char *label, int64_t seconds) const
+  {
+    char when[VLS_TIMESTR_SIZE];
+    text(label, VLS_timestr(static_cast<time_t>(seconds), when, sizeof when, "%c"));
+  }
+  void blank() const { fputc('\n', stream_); }
+
+  FILE *stream() const { return stream_; }
+  const char *prefix() const { return prefix_; }
+
+private:
+  FILE *stream_;
+  const char *prefix_;
+  int column_;
+};
+
+} // namespace vlm::dump
+
+#endif
