@@ -31,7 +31,7 @@ extern "C" void INTERCEPT_envp(FILE *stream, const VL_ENVELOPE *envelope, const 
 extern "C" void INTERCEPT_feature(FILE *stream, GkShape *shape, const char *direction)
 {
   heading(stream, "%s Feature:\n", direction);
-  VL_list_feature(stream, shape, 0, body_prefix);
+  VL_list_feature(stream, shape, 1, body_prefix);
   end_item(stream);
 }
 
@@ -63,5 +63,36 @@ extern "C" void INTERCEPT_logfile_list(FILE *stream, const VL_LOGINFO *logfiles,
 {
   heading(stream, "%s Logfile_List:  [%d]\n", direction, count);
   VL_list_logfile_list(stream, logfiles, count, 0, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_layer_stats(FILE *stream, const VL_LAYER_STATS *stats,
+                                      const char *direction)
+{
+  heading(stream, "%s Layer Stats:\n", direction);
+  VL_list_layer_stats(stream, stats, 1, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_layer_locks_list(FILE *stream, const VL_LAYER_LOCKS *locks,
+                                           int32_t count, const char *direction)
+{
+  heading(stream, "%s Layer Locks:  [%d]\n", direction, count);
+  VL_list_layer_locks_list(stream, locks, count, 1, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_si_stats(FILE *stream, const VL_SI_STATS *stats, const char *direction)
+{
+  heading(stream, "%s Spatial Index Statistics:\n", direction);
+  VL_list_si_stats(stream, stats, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_filter_array(FILE *stream, const VL_FILTER *filters, int32_t count,
+                                       const char *direction)
+{
+  heading(stream, "%s Filter Array: [%d]\n", direction, count);
+  VL_list_filter_array(stream, filters, count, body_prefix);
   end_item(stream);
 }

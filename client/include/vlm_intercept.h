@@ -85,6 +85,17 @@ void INTERCEPT_envp(FILE *stream, const VL_ENVELOPE *envelope, const char *direc
 void INTERCEPT_feature(FILE *stream, GkShape *shape, const char *direction);
 struct VL_REGINFO;
 struct VL_LOGINFO;
+struct VL_LAYER_STATS;
+struct VL_LAYER_LOCKS;
+struct VL_SI_STATS;
+struct VL_FILTER;
+void INTERCEPT_layer_stats(FILE *stream, const struct VL_LAYER_STATS *stats,
+                           const char *direction);
+void INTERCEPT_layer_locks_list(FILE *stream, const struct VL_LAYER_LOCKS *locks, int32_t count,
+                                const char *direction);
+void INTERCEPT_si_stats(FILE *stream, const struct VL_SI_STATS *stats, const char *direction);
+void INTERCEPT_filter_array(FILE *stream, const struct VL_FILTER *filters, int32_t count,
+                            const char *direction);
 void INTERCEPT_registration(FILE *stream, const struct VL_REGINFO *registration,
                             const char *direction);
 void INTERCEPT_registration_list(FILE *stream, const struct VL_REGINFO *registrations,

@@ -66,6 +66,22 @@ void VL_list_registration_list(FILE *stream, const struct VL_REGINFO *registrati
 void VL_list_logfile_list(FILE *stream, const struct VL_LOGINFO *logfiles, int32_t count,
                           int32_t test_empty, const char *prefix);
 
+struct VL_LAYER_STATS;
+struct VL_LAYER_LOCKS;
+struct VL_SI_STATS;
+struct VL_FILTER;
+
+void VL_list_layer_stats(FILE *stream, const struct VL_LAYER_STATS *stats, int32_t test_empty,
+                         const char *prefix);
+void VL_list_layer_locks_list(FILE *stream, const struct VL_LAYER_LOCKS *locks, int32_t count,
+                              int32_t test_empty, const char *prefix);
+void VL_list_si_stats(FILE *stream, const struct VL_SI_STATS *stats, const char *prefix);
+/* The statistics of each level whose grid size is not 0, as a report. */
+void VL_report_si_stats(FILE *stream, const struct VL_SI_STATS *stats, const double grids[3],
+                        const char *prefix);
+void VL_list_filter_array(FILE *stream, const struct VL_FILTER *filters, int32_t count,
+                          const char *prefix);
+
 /* Decoders: the word for a code; out-of-table codes give the fallback. */
 const char *VLS_get_col_type_str(int32_t type);
 const char *VLS_get_rowid_type_str(int16_t kind);
