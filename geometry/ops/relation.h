@@ -29,12 +29,15 @@ enum {
 /* Compiles `text` into a new code that the caller frees with free(). */
 GK_ERROR_CODE GkCompareCompile(const char *text, GK_RELATION_CODE **code);
 
-/* 2 when the code holds a pattern with dimensions, else 1. */
+/* 2 when the code holds a pattern with dimensions, else 1 (also for a
+   null or malformed code). */
 int32_t GkCodeRelease(const GK_RELATION_CODE *code);
 
 /* 1 when the code holds for two shapes of these kinds with this relation
-   word and matrix, 0 when not; GK_INVALID_KIND for a kind other than point,
-   line, simple line or area, GK_FAILURE for malformed code. */
+   word and matrix (nine cells), 0 when not; GK_INVALID_KIND for a kind
+   other than point, line, simple line or area, GK_FAILURE for malformed
+   code. The code is checked whole before it runs; it must end with a 0
+   byte within its first 257 bytes. */
 int32_t GkEvaluateRelation(GK_SHAPE_KIND first, GK_SHAPE_KIND second, GK_RELATION_WORD word, const int32_t *matrix,
                            const GK_RELATION_CODE *code);
 

@@ -1,6 +1,7 @@
 #include "ops/relation.h"
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,89 @@ TEST(Evaluate, MalformedCodeIsRefused) {
   std::vector<GK_RELATION_CODE> unterminated(300, 1);
   unterminated.push_back(0);
   EXPECT_EQ(GkEvaluateRelation(GK_SHAPE_AREA, GK_SHAPE_AREA, kComputed, kWithin, unterminated.data()), GK_FAILURE);
+}
+
+TEST(Evaluate, RandomCodeNeverRunsAstray) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> length(0, 40), byte(1, 255), small(1, 30);
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<GK_RELATION_CODE> code;
+    const int n = length(rng);
+    for (int i = 0; i < n; ++i) code.push_back(static_cast<GK_RELATION_CODE>(round % 2 ? small(rng) : byte(rng)));
+    code.push_back(0);
+    const int32_t r = GkEvaluateRelation(GK_SHAPE_LINE, GK_SHAPE_AREA, kComputed, kWithin, code.data());
+    ASSERT_TRUE(r == 0 || r == 1 || r == GK_FAILURE) << r;
+    const int32_t release = GkCodeRelease(code.data());
+    ASSERT_TRUE(release == 1 || release == 2);
+  }
+}
+
+/* Random expressions over tests of known truth, checked against a direct
+   reading of the binding rules: AND loosest, OR and XOR left to right. */
+class ExpressionMaker {
+public:
+  explicit ExpressionMaker(unsigned seed) : rng_(seed) {
+    for (const char *test : {"G1 TOUCH G2", "G1 IN G2", "G2 CONTAIN G1", "G1 DISJOINT G2", "G1 NOT DISJOINT G2",
+                             "DIM(G1.BOUNDARY, G2.INTERIOR) >= LINEAR", "RELATE(G2, G1, '0F1*T2F**')", "TOPOFORM != FALSE",
+                             "G1.BOUNDARY INTERSECT G2.EXTERIOR", "EQUAL(G1,G2) = TRUE"})
+      tests_.push_back({test, evaluate(test, GK_SHAPE_AREA, GK_SHAPE_AREA, kWithin) == 1});
+  }
+
+  bool make(int depth, std::string &text) {
+    std::uniform_int_distribution<int> items(1, 4), coin(0, 3), connective(0, 2);
+    std::uniform_int_distribution<size_t> test(0, tests_.size() - 1);
+    std::vector<bool> segment; /* values of the AND-separated segments */
+    bool current = false;
+    const int n = items(rng_);
+    int pendingOp = -1;
+    for (int k = 0; k < n; ++k) {
+      bool value;
+      if (depth < 3 && coin(rng_) == 0) {
+        text += "(";
+        value = make(depth + 1, text);
+        text += ")";
+      } else {
+        const auto &t = tests_[test(rng_)];
+        text += t.first;
+        value = t.second;
+      }
+      if (pendingOp == 1)
+        current = current || value;
+      else if (pendingOp == 2)
+        current = current != value;
+      else
+        current = value;
+      if (k + 1 == n) break;
+      pendingOp = connective(rng_);
+      text += pendingOp == 0 ? " AND " : pendingOp == 1 ? " OR " : " XOR ";
+      if (pendingOp == 0) {
+        segment.push_back(current);
+        pendingOp = -1;
+      }
+    }
+    segment.push_back(current);
+    bool all = true;
+    for (bool v : segment) all = all && v;
+    return all;
+  }
+
+private:
+  std::mt19937 rng_;
+  std::vector<std::pair<const char *, bool>> tests_;
+};
+
+TEST(Compile, JumpsMatchTheBindingRules) {
+  ExpressionMaker maker(23);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const bool expected = maker.make(0, text);
+    GK_RELATION_CODE *code = nullptr;
+    const GK_ERROR_CODE rc = GkCompareCompile(text.c_str(), &code);
+    if (rc == GK_FAILURE && text.size() > 200) continue; /* beyond the code's 256 bytes */
+    ASSERT_EQ(rc, GK_SUCCESS) << text;
+    EXPECT_EQ(GkEvaluateRelation(GK_SHAPE_AREA, GK_SHAPE_AREA, kComputed, kWithin, code), expected ? 1 : 0) << text;
+    std::free(code);
+  }
 }
 
 } // namespace
