@@ -4,6 +4,7 @@
 #include <new>
 
 #include "ops/envelope_util.h"
+#include "ops/gmath.h"
 #include "ops/srchtest.h"
 #include "ops/srchtest_work.h"
 
@@ -98,6 +99,11 @@ GK_ERROR_CODE GksSrchComp(GkStagedShape *filter, GkShape *candidate, int32_t met
       return GK_FAILURE;
     break;
   default: break;
+  }
+  for (GkShape *shape : {filter->shape, candidate}) {
+    if ((shape->kind & 0xff) == GK_SHAPE_POINT || (shape->flags & GK_LENGTH_FLAG)) continue;
+    shape->length = GksShapeLength(shape);
+    shape->flags |= GK_LENGTH_FLAG;
   }
   const GK_ERROR_CODE rc = GksSrchTest(filter, candidate, word, matrix);
   if (rc == GK_FAILURE) return GK_BAD_SHAPE;
