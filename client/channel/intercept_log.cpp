@@ -210,8 +210,7 @@ extern "C" int32_t VLS_get_next_id(const char *folder, const char *prefix)
   return highest < INT32_MAX ? static_cast<int32_t>(highest + 1) : -1;
 }
 
-extern "C" int32_t INTERCEPT_open_io(FILE **stream, uint16_t *flags, char *path,
-                                     VLS_ERROR_LOG *log)
+extern "C" int32_t INTERCEPT_open_io(FILE **stream, uint16_t *flags, char *path, VLS_ERROR_LOG *log)
 {
   *stream = nullptr;
   *flags = 0;
@@ -259,8 +258,7 @@ extern "C" void INTERCEPT_close_io(FILE **stream)
 
 extern "C" void INTERCEPT_write_header(FILE *stream, const char *path, uint16_t flags)
 {
-  static constexpr struct
-  {
+  static constexpr struct {
     uint16_t bit;
     const char *part;
   } parts[] = {

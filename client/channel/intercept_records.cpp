@@ -74,8 +74,8 @@ extern "C" void INTERCEPT_layer_stats(FILE *stream, const VL_LAYER_STATS *stats,
   end_item(stream);
 }
 
-extern "C" void INTERCEPT_layer_locks_list(FILE *stream, const VL_LAYER_LOCKS *locks,
-                                           int32_t count, const char *direction)
+extern "C" void INTERCEPT_layer_locks_list(FILE *stream, const VL_LAYER_LOCKS *locks, int32_t count,
+                                           const char *direction)
 {
   heading(stream, "%s Layer Locks:  [%d]\n", direction, count);
   VL_list_layer_locks_list(stream, locks, count, 1, body_prefix);

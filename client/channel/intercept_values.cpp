@@ -16,9 +16,11 @@ constexpr int32_t bytes_shown = 25;
 constexpr size_t nstring_bytes_shown = 1024;
 
 // The tag of one printed item, formed in the caller's storage.
-struct Tag
-{
-  explicit Tag(const char *direction) { INTERCEPT_make_tag(direction, text); }
+struct Tag {
+  explicit Tag(const char *direction)
+  {
+    INTERCEPT_make_tag(direction, text);
+  }
   char text[VLS_INTERCEPT_TAG_SIZE];
 };
 

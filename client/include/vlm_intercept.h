@@ -89,8 +89,7 @@ struct VL_LAYER_STATS;
 struct VL_LAYER_LOCKS;
 struct VL_SI_STATS;
 struct VL_FILTER;
-void INTERCEPT_layer_stats(FILE *stream, const struct VL_LAYER_STATS *stats,
-                           const char *direction);
+void INTERCEPT_layer_stats(FILE *stream, const struct VL_LAYER_STATS *stats, const char *direction);
 void INTERCEPT_layer_locks_list(FILE *stream, const struct VL_LAYER_LOCKS *locks, int32_t count,
                                 const char *direction);
 void INTERCEPT_si_stats(FILE *stream, const struct VL_SI_STATS *stats, const char *direction);

@@ -60,8 +60,8 @@ struct VL_REGINFO;
 struct VL_LOGINFO;
 
 /* Lists of `count` records. */
-void VL_list_registration_list(FILE *stream, const struct VL_REGINFO *registrations,
-                               int32_t count, const char *prefix);
+void VL_list_registration_list(FILE *stream, const struct VL_REGINFO *registrations, int32_t count,
+                               const char *prefix);
 /* `test_empty` is accepted for the common form and not used. */
 void VL_list_logfile_list(FILE *stream, const struct VL_LOGINFO *logfiles, int32_t count,
                           int32_t test_empty, const char *prefix);

@@ -15,38 +15,62 @@ const char *from_table(const char *const (&table)[N], int32_t code, const char *
 }
 
 constexpr const char *column_types[] = {
-    "UNKNOWN",      "VL_INT16",     "VL_INT32",   "VL_FLOAT32",  "VL_FLOAT64",
-    "VL_STRING",    "VL_BLOB",      "VL_DATE",    "VL_SHAPE",    "VL_RASTER",
-    "VL_XML",       "VL_INT64",     "VL_UUID",    "VL_CLOB",     "VL_NSTRING",
-    "VL_NCLOB",     "",             "",           "",            "",
-    "",             "",             "VL_POINT",   "VL_CURVE",    "VL_LINESTRING",
-    "VL_SURFACE",   "VL_POLYGON",   "VL_GEOMETRYCOLLECTION",     "VL_MULTISURFACE",
-    "VL_MULTICURVE", "VL_MULTIPOINT", "VL_MULTILINESTRING",      "VL_MULTIPOLYGON",
+    "UNKNOWN",
+    "VL_INT16",
+    "VL_INT32",
+    "VL_FLOAT32",
+    "VL_FLOAT64",
+    "VL_STRING",
+    "VL_BLOB",
+    "VL_DATE",
+    "VL_SHAPE",
+    "VL_RASTER",
+    "VL_XML",
+    "VL_INT64",
+    "VL_UUID",
+    "VL_CLOB",
+    "VL_NSTRING",
+    "VL_NCLOB",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "VL_POINT",
+    "VL_CURVE",
+    "VL_LINESTRING",
+    "VL_SURFACE",
+    "VL_POLYGON",
+    "VL_GEOMETRYCOLLECTION",
+    "VL_MULTISURFACE",
+    "VL_MULTICURVE",
+    "VL_MULTIPOINT",
+    "VL_MULTILINESTRING",
+    "VL_MULTIPOLYGON",
     "VL_GEOMETRY",
 };
 
-struct Letter
-{
+struct Letter {
   char letter;
   uint32_t bit;
 };
 
 // In the order the decoder writes them; N is only ever read.
 constexpr Letter entity_letters[] = {
-    {'n', 0x1},      {'p', 0x2},      {'s', 0x4},     {'l', 0x8},      {'a', 0x10},
-    {'A', 0x200000}, {'c', 0x400000}, {'3', 0x10000}, {'+', 0x40000},  {'M', 0x80000},
+    {'n', 0x1},      {'p', 0x2},      {'s', 0x4},     {'l', 0x8},     {'a', 0x10},
+    {'A', 0x200000}, {'c', 0x400000}, {'3', 0x10000}, {'+', 0x40000}, {'M', 0x80000},
 };
 constexpr Letter read_only_letter = {'N', 0x80000000u};
 
-struct Named
-{
+struct Named {
   uint32_t bit;
   const char *name;
 };
 
 constexpr Named storage_bits[] = {
-    {0x08000000, "Spatial"}, {0x01000000, "VLM_Binary"}, {0x10000000, "VLM_LOB"},
-    {0x80000000, "Normalized"}, {0x02000000, "WKB"}, {0x04000000, "SQL"},
+    {0x08000000, "Spatial"},    {0x01000000, "VLM_Binary"}, {0x10000000, "VLM_LOB"},
+    {0x80000000, "Normalized"}, {0x02000000, "WKB"},        {0x04000000, "SQL"},
 };
 
 constexpr Named privileges[] = {{2, "SELECT"}, {4, "UPDATE"}, {8, "INSERT"}, {16, "DELETE"}};
@@ -198,8 +222,7 @@ extern "C" char *VLS_decode_privileges(int32_t mask, char *output)
 }
 
 extern "C" char *VLS_decode_spatial_index_parameters(int32_t kind, double grid0, double grid1,
-                                                     double grid2, int32_t with_names,
-                                                     char *output)
+                                                     double grid2, int32_t with_names, char *output)
 {
   std::string text;
   switch (kind) {

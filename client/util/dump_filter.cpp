@@ -8,10 +8,23 @@ namespace
 {
 
 constexpr const char *search_methods[] = {
-    "SM_ENVP",     "SM_ENVP_BY_GRID", "SM_CP",   "SM_LCROSS",
-    "SM_COMMON",   "SM_CP_OR_LCROSS", "SM_ET_OR_AI or SM_ET_OR_II",
-    "SM_AI or SM_II", "SM_AI_NO_ET or SM_II_NO_ET", "SM_PC", "SM_SC",
-    "SM_PC_NO_ET", "SM_SC_NO_ET", "SM_PIP", "", "SM_IDENTICAL", "SM_CBM",
+    "SM_ENVP",
+    "SM_ENVP_BY_GRID",
+    "SM_CP",
+    "SM_LCROSS",
+    "SM_COMMON",
+    "SM_CP_OR_LCROSS",
+    "SM_ET_OR_AI or SM_ET_OR_II",
+    "SM_AI or SM_II",
+    "SM_AI_NO_ET or SM_II_NO_ET",
+    "SM_PC",
+    "SM_SC",
+    "SM_PC_NO_ET",
+    "SM_SC_NO_ET",
+    "SM_PIP",
+    "",
+    "SM_IDENTICAL",
+    "SM_CBM",
 };
 
 const char *method_name(int32_t method)

@@ -64,8 +64,7 @@ extern "C" void VL_list_envelope(FILE *stream, const VL_ENVELOPE *envelope, int3
 extern "C" void VL_list_range(FILE *stream, double low, double high, const char *axis,
                               const char *prefix)
 {
-  fprintf(stream, "%sMin%s:%16.5lf, Max%s:%16.5lf\n", text_or_empty(prefix), axis, low, axis,
-          high);
+  fprintf(stream, "%sMin%s:%16.5lf, Max%s:%16.5lf\n", text_or_empty(prefix), axis, low, axis, high);
 }
 
 extern "C" void VL_list_feature(FILE *stream, GkShape *shape, int32_t test_empty,
@@ -98,7 +97,8 @@ extern "C" void VL_list_feature(FILE *stream, GkShape *shape, int32_t test_empty
   GkShapeGetType(shape, &kind);
 
   // The record's second header word is the feature id.
-  fprintf(stream, "%sFeature Number:        %d\n", prefix, static_cast<int32_t>(shape->reserved[1]));
+  fprintf(stream, "%sFeature Number:        %d\n", prefix,
+          static_cast<int32_t>(shape->reserved[1]));
   fprintf(stream, "%sFeature Entity Type:   %s\n", prefix, VLS_decode_entity(kind));
   fprintf(stream, "%sNumber of Points:      %d\n", prefix, count);
   fprintf(stream, "%sFeature Envelope:\n", prefix);
@@ -157,9 +157,9 @@ extern "C" void VL_list_feature(FILE *stream, GkShape *shape, int32_t test_empty
     fprintf(stream, "Error: Fail to allocate parts offset array\n");
     return;
   }
-  if (count > 0 && GkShapeGetAllPoints(shape, 0, offsets.data(), nullptr, points.data(),
-                                       with_z ? z.data() : nullptr,
-                                       with_m ? m.data() : nullptr) != GK_SUCCESS) {
+  if (count > 0 &&
+      GkShapeGetAllPoints(shape, 0, offsets.data(), nullptr, points.data(),
+                          with_z ? z.data() : nullptr, with_m ? m.data() : nullptr) != GK_SUCCESS) {
     fprintf(stream, "Fail to get points\n");
     return;
   }

@@ -33,8 +33,8 @@ double ratio(double numerator, double denominator)
 
 } // namespace
 
-extern "C" void VL_list_layer_stats(FILE *stream, const VL_LAYER_STATS *stats,
-                                    int32_t test_empty, const char *prefix)
+extern "C" void VL_list_layer_stats(FILE *stream, const VL_LAYER_STATS *stats, int32_t test_empty,
+                                    const char *prefix)
 {
   if (stats == nullptr)
     return;

@@ -24,7 +24,10 @@ public:
   {
     fprintf(stream_, "%s%-*s%s\n", prefix_, column_, label, value != nullptr ? value : "");
   }
-  void quoted(const char *label, const char *value) const { text(label, VLS_sstr(value)); }
+  void quoted(const char *label, const char *value) const
+  {
+    text(label, VLS_sstr(value));
+  }
   void number(const char *label, int64_t value) const
   {
     text(label, std::to_string(value).c_str());
@@ -34,10 +37,19 @@ public:
     char when[VLS_TIMESTR_SIZE];
     text(label, VLS_timestr(static_cast<time_t>(seconds), when, sizeof when, "%c"));
   }
-  void blank() const { fputc('\n', stream_); }
+  void blank() const
+  {
+    fputc('\n', stream_);
+  }
 
-  FILE *stream() const { return stream_; }
-  const char *prefix() const { return prefix_; }
+  FILE *stream() const
+  {
+    return stream_;
+  }
+  const char *prefix() const
+  {
+    return prefix_;
+  }
 
 private:
   FILE *stream_;

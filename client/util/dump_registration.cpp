@@ -39,7 +39,8 @@ void list_registration(const Lines &out, const VL_REGINFO &registration)
   out.quoted("RowIdColumn:", registration.rowid_column);
   const int32_t rowid_kind = registration.flags & rowid_kind_mask;
   if (rowid_kind == VL_REG_ROWID_SYSTEM || rowid_kind == VL_REG_ROWID_USER) {
-    out.text("RowIdType:", rowid_kind == VL_REG_ROWID_SYSTEM ? "VLM Maintained " : "User Maintained ");
+    out.text("RowIdType:",
+             rowid_kind == VL_REG_ROWID_SYSTEM ? "VLM Maintained " : "User Maintained ");
     out.text("Row Lock:", (registration.flags & VL_REG_ROW_LOCKS) ? "Enable " : "Not Enable ");
     out.number("Minimum_ID:", registration.minimum_id);
   }

@@ -91,8 +91,8 @@ extern "C" char *VLS_timestr(time_t time, char *output, size_t size, const char 
   return output;
 }
 
-extern "C" void VL_list_hex_buffer(FILE *stream, const void *bytes, int32_t length,
-                                   int32_t maximum, const char *prefix)
+extern "C" void VL_list_hex_buffer(FILE *stream, const void *bytes, int32_t length, int32_t maximum,
+                                   const char *prefix)
 {
   prefix = text_or_empty(prefix);
   const int32_t shown = std::max(0, std::min(length, maximum));
@@ -108,8 +108,8 @@ extern "C" void VL_list_hex_buffer(FILE *stream, const void *bytes, int32_t leng
   fprintf(stream, "%s\"\n", shown < length ? "..." : "");
 }
 
-extern "C" void VL_list_txt_buffer(FILE *stream, const char *text, int32_t length,
-                                   int32_t maximum, const char *prefix)
+extern "C" void VL_list_txt_buffer(FILE *stream, const char *text, int32_t length, int32_t maximum,
+                                   const char *prefix)
 {
   prefix = text_or_empty(prefix);
   const int32_t shown = std::max(0, std::min(length, maximum));

@@ -43,7 +43,10 @@ public:
     return fd_ >= 0;
   }
 
-  int fd() const { return fd_; }
+  int fd() const
+  {
+    return fd_;
+  }
 
 private:
   std::string path_;
@@ -64,8 +67,7 @@ bool write_all(int fd, const char *data, size_t length)
   return true;
 }
 
-struct Sort
-{
+struct Sort {
   VLS_SORT_COMPARE compare;
   void *input_context;
   VLS_SORT_READ read;
@@ -114,8 +116,8 @@ public:
     const int64_t wanted = left_in_file_ < capacity ? left_in_file_ : capacity;
     if (wanted == 0)
       return true;
-    const ssize_t got = pread(fd_, buffer_.data(), static_cast<size_t>(wanted) * record_size_,
-                              position_);
+    const ssize_t got =
+        pread(fd_, buffer_.data(), static_cast<size_t>(wanted) * record_size_, position_);
     if (got < 0)
       return false;
     held_ = static_cast<int64_t>(static_cast<size_t>(got) / record_size_);
@@ -124,8 +126,14 @@ public:
     return true;
   }
 
-  bool live() const { return head_ < held_; }
-  const char *head() const { return buffer_.data() + head_ * record_size_; }
+  bool live() const
+  {
+    return head_ < held_;
+  }
+  const char *head() const
+  {
+    return buffer_.data() + head_ * record_size_;
+  }
   // Moves past the head; false on a read error.
   bool advance()
   {
@@ -179,8 +187,8 @@ private:
 };
 
 // Merges runs [first, first + count) of length `run_length` into `out`.
-bool merge_group(const Sort &sort, int input_fd, int64_t first, int64_t count,
-                 int64_t run_length, int64_t buffer_records, MergeOutput &out)
+bool merge_group(const Sort &sort, int input_fd, int64_t first, int64_t count, int64_t run_length,
+                 int64_t buffer_records, MergeOutput &out)
 {
   std::vector<RunReader> runs;
   runs.reserve(static_cast<size_t>(count));
@@ -287,10 +295,13 @@ extern "C" int32_t VLS_MergeSort(VLS_SORT_COMPARE compare, const char *temp_fold
 {
   if (record_size < 1 || record_count < 0)
     return -2;
-  const Sort sort{compare, input_context, read, output_context, write,
-                  static_cast<size_t>(record_size), record_count};
+  const Sort sort{compare,        input_context, read,
+                  output_context, write,         static_cast<size_t>(record_size),
+                  record_count};
   // A width below 2 could never finish merging.
-  const int32_t width = merge_width > widest_merge ? widest_merge : merge_width < 2 ? 2 : merge_width;
+  const int32_t width = merge_width > widest_merge ? widest_merge
+                        : merge_width < 2          ? 2
+                                                   : merge_width;
   int64_t run_records = run_budget / record_size;
   if (run_records < 1)
     run_records = 1;

@@ -17,9 +17,11 @@
 namespace
 {
 
-struct FreeDeleter
-{
-  void operator()(void *block) const { free(block); }
+struct FreeDeleter {
+  void operator()(void *block) const
+  {
+    free(block);
+  }
 };
 using Block = std::unique_ptr<unsigned char[], FreeDeleter>;
 
@@ -160,12 +162,15 @@ extern "C" int32_t Ovra_string_unpack(const char *scrambled, int32_t variant, ch
     return 0;
   const auto m = static_cast<size_t>(unscrambled);
 
-  const char digits[stamp_digits + 1] = {
-      static_cast<char>(work[m - 1]), static_cast<char>(work[m - 2]),
-      static_cast<char>(work[m - 3]), static_cast<char>(work[m - 4]),
-      static_cast<char>(work[m - 5]), static_cast<char>(work[m - 6]),
-      static_cast<char>(work[2]),     static_cast<char>(work[0]),
-      '\0'};
+  const char digits[stamp_digits + 1] = {static_cast<char>(work[m - 1]),
+                                         static_cast<char>(work[m - 2]),
+                                         static_cast<char>(work[m - 3]),
+                                         static_cast<char>(work[m - 4]),
+                                         static_cast<char>(work[m - 5]),
+                                         static_cast<char>(work[m - 6]),
+                                         static_cast<char>(work[2]),
+                                         static_cast<char>(work[0]),
+                                         '\0'};
   if (stamp != nullptr) {
     unsigned value = 0;
     *stamp = sscanf(digits, "%8X", &value) == 1 ? value : 0;

@@ -13,9 +13,11 @@ namespace
 
 constexpr int line_size = VLS_ETC_LINE_MAX + 1;
 
-struct FileCloser
-{
-  void operator()(FILE *file) const { fclose(file); }
+struct FileCloser {
+  void operator()(FILE *file) const
+  {
+    fclose(file);
+  }
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
@@ -68,8 +70,8 @@ int apply_line(const char *line, bool echo)
 extern "C" int32_t Etc_dbinit_set(const char *home, const char *service, int32_t echo_flag)
 {
   const bool echo = echo_flag != 0 || VLS_getenv("VLMDBECHO") != nullptr;
-  std::string path = etc_path(home, "dbinit_" + std::string(service != nullptr ? service : "") +
-                                        ".vlm");
+  std::string path =
+      etc_path(home, "dbinit_" + std::string(service != nullptr ? service : "") + ".vlm");
   File file(fopen(path.c_str(), "r"));
   if (!file) {
     path = etc_path(home, "dbinit.vlm");

@@ -11,8 +11,12 @@ namespace
 TEST(CommandCodes, Names)
 {
   const std::pair<CH_COMMAND_CODE, const char *> cases[] = {
-      {0, "GetConnectionError"},  {23, "Shutdown"},    {218, "TellServerClientRelease"},
-      {259, "ServerTest"},        {260, "EndOfCommands_"}, {48, "GetStreamSpec"},
+      {0, "GetConnectionError"},
+      {23, "Shutdown"},
+      {218, "TellServerClientRelease"},
+      {259, "ServerTest"},
+      {260, "EndOfCommands_"},
+      {48, "GetStreamSpec"},
       {255, "StreamRestoreRowsFromLineageByRowid"},
   };
   for (const auto &[code, name] : cases)
@@ -34,9 +38,9 @@ TEST(CommandCodes, NamesAreUniqueAndMatchTheEnumeration)
 TEST(CommandCodes, MapTo30Protocol)
 {
   const std::pair<CH_COMMAND_CODE, int32_t> cases[] = {
-      {0, 0},   {1, -1},  {2, 1},   {20, 19}, {21, 21}, {32, 32}, {33, 34},  {47, 48},
-      {48, -1}, {49, 49}, {62, 62}, {63, -1}, {64, 63}, {65, -1}, {66, 64},  {76, 74},
-      {77, -1}, {259, -1}, {260, -1},
+      {0, 0},   {1, -1},  {2, 1},   {20, 19},  {21, 21},  {32, 32}, {33, 34},
+      {47, 48}, {48, -1}, {49, 49}, {62, 62},  {63, -1},  {64, 63}, {65, -1},
+      {66, 64}, {76, 74}, {77, -1}, {259, -1}, {260, -1},
   };
   for (const auto &[code, old_code] : cases)
     EXPECT_EQ(CH_command_code_30(code), old_code) << code;

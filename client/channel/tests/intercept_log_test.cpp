@@ -25,8 +25,7 @@ std::string read_file(const fs::path &path)
   return text.str();
 }
 
-template <typename Print>
-std::string printed(Print print)
+template <typename Print> std::string printed(Print print)
 {
   char *text = nullptr;
   size_t size = 0;
@@ -56,7 +55,10 @@ protected:
     fs::remove_all(folder_);
   }
 
-  void touch(const std::string &name) { std::ofstream(folder_ / name) << ""; }
+  void touch(const std::string &name)
+  {
+    std::ofstream(folder_ / name) << "";
+  }
 
   int32_t open(const std::string &location, const char *letters = nullptr)
   {
@@ -102,10 +104,9 @@ TEST_F(InterceptLog, FolderLocationContinuesTheNumbering)
 
   INTERCEPT_close_io(&stream_);
   EXPECT_EQ(stream_, nullptr);
-  EXPECT_TRUE(std::regex_match(read_file(path_),
-                               std::regex("File:  " + std::string(path_) +
-                                          "\nMode:  Command Name, Read, Write\n"
-                                          "Time:  .+\n-{74}\n\n")));
+  EXPECT_TRUE(std::regex_match(read_file(path_), std::regex("File:  " + std::string(path_) +
+                                                            "\nMode:  Command Name, Read, Write\n"
+                                                            "Time:  .+\n-{74}\n\n")));
 }
 
 TEST_F(InterceptLog, PrefixLocationNumbersEachChannel)

@@ -9,9 +9,11 @@
 namespace
 {
 
-struct BitmapDeleter
-{
-  void operator()(VLS_Bitmap *bitmap) const { VLS_Bitmap_Destroy(bitmap); }
+struct BitmapDeleter {
+  void operator()(VLS_Bitmap *bitmap) const
+  {
+    VLS_Bitmap_Destroy(bitmap);
+  }
 };
 using Bitmap = std::unique_ptr<VLS_Bitmap, BitmapDeleter>;
 

@@ -12,8 +12,7 @@
 namespace
 {
 
-template <typename Dump>
-std::string printed(Dump dump)
+template <typename Dump> std::string printed(Dump dump)
 {
   char *text = nullptr;
   size_t size = 0;
@@ -25,9 +24,11 @@ std::string printed(Dump dump)
   return result;
 }
 
-struct ShapeDeleter
-{
-  void operator()(GkShape *shape) const { GkShapeFree(shape); }
+struct ShapeDeleter {
+  void operator()(GkShape *shape) const
+  {
+    GkShapeFree(shape);
+  }
 };
 using Shape = std::unique_ptr<GkShape, ShapeDeleter>;
 
@@ -63,7 +64,8 @@ TEST(FeatureDump, ThreePointLine)
             "\tFeature Envelope:\n"
             "          MinX:         0.00000, MaxX:         3.00000\n"
             "          MinY:         0.00000, MaxY:        10.00000\n"
-            "\tLine Length:           " "       11.00000\n" +
+            "\tLine Length:           "
+            "       11.00000\n" +
                 rule +
                 "\n"
                 "Point          X                Y               2D Distance \n" +

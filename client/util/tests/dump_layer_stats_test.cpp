@@ -14,8 +14,7 @@
 namespace
 {
 
-template <typename Dump>
-std::string printed(Dump dump)
+template <typename Dump> std::string printed(Dump dump)
 {
   char *text = nullptr;
   size_t size = 0;
@@ -85,7 +84,8 @@ TEST(SpatialIndexStats, ListShowsEveryLevel)
   const std::string text = printed([&](FILE *s) { VL_list_si_stats(s, &stats, ""); });
   EXPECT_TRUE(text.starts_with("Table:        roads\nColumn:       shape\nnSpIdxGrids:  1\n"
                                "Level:        1\n  IndexRecords: 12\n  Features:     8\n"));
-  EXPECT_TRUE(holds(text, "  GroupCounts:  " "     4     2     1     1     0     0     0     0\n"));
+  EXPECT_TRUE(holds(text, "  GroupCounts:  "
+                          "     4     2     1     1     0     0     0     0\n"));
   EXPECT_TRUE(holds(text, "Level:        3\n"));
 }
 

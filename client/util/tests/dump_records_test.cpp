@@ -13,8 +13,7 @@
 namespace
 {
 
-template <typename Dump>
-std::string printed(Dump dump)
+template <typename Dump> std::string printed(Dump dump)
 {
   char *text = nullptr;
   size_t size = 0;
@@ -56,10 +55,9 @@ VL_REGINFO registration(int32_t flags, const char *view)
 
 TEST(RegistrationDump, SystemRowIdMultiversionWithView)
 {
-  const VL_REGINFO reg =
-      registration(VL_REG_ROWID_SYSTEM | VL_REG_LAYER | VL_REG_MULTIVERSION | VL_REG_ROW_LOCKS |
-                       VL_REG_INTERIOR_EDITS,
-                   "roads_mv");
+  const VL_REGINFO reg = registration(VL_REG_ROWID_SYSTEM | VL_REG_LAYER | VL_REG_MULTIVERSION |
+                                          VL_REG_ROW_LOCKS | VL_REG_INTERIOR_EDITS,
+                                      "roads_mv");
   EXPECT_EQ(printed([&](FILE *s) { VL_list_registration_list(s, &reg, 1, "  "); }),
             "  DataBaseName:     \"db\"\n"
             "  Owner:            \"gis\"\n"

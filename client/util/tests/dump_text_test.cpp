@@ -10,8 +10,7 @@ namespace
 {
 
 // Captures what a dump prints.
-template <typename Dump>
-std::string printed(Dump dump)
+template <typename Dump> std::string printed(Dump dump)
 {
   char *text = nullptr;
   size_t size = 0;
@@ -25,8 +24,7 @@ std::string printed(Dump dump)
 
 TEST(Indent, BlankIndent)
 {
-  const struct
-  {
+  const struct {
     const char *base;
     int32_t n;
     int32_t width;
@@ -40,16 +38,20 @@ TEST(Indent, BlankIndent)
 
 TEST(Indent, Indent)
 {
-  const struct
-  {
+  const struct {
     const char *base;
     int32_t n;
     const char *output;
     int32_t result;
   } cases[] = {
-      {"          ", 7, "\t\t ", 17}, {"ab", -1, "a", 1},     {"ab", 9, "ab\t ", 11},
-      {"ab", 3, "ab   ", 5},          {"ab", 0, "ab", 2},     {"ab", -7, "", 0},
-      {"\t", -8, "", 0},              {"", 8, "\t", 8},
+      {"          ", 7, "\t\t ", 17},
+      {"ab", -1, "a", 1},
+      {"ab", 9, "ab\t ", 11},
+      {"ab", 3, "ab   ", 5},
+      {"ab", 0, "ab", 2},
+      {"ab", -7, "", 0},
+      {"\t", -8, "", 0},
+      {"", 8, "\t", 8},
   };
   for (const auto &c : cases) {
     char output[VLS_INDENT_SIZE] = "junk";
@@ -123,8 +125,7 @@ TEST(Decoders, StoragePrivilegesAndIndex)
   EXPECT_STREQ(VLS_decode_privileges(2 | 16, text), "SELECT, DELETE");
   EXPECT_STREQ(VLS_decode_privileges(0, text), "<None>");
 
-  const struct
-  {
+  const struct {
     int32_t kind;
     double g0, g1, g2;
     int32_t names;
@@ -146,10 +147,11 @@ TEST(Decoders, StoragePrivilegesAndIndex)
 
 TEST(BandWords, TypesAndFlags)
 {
-  EXPECT_EQ(printed([](FILE *s) { VL_list_raster_band_types(s, (65u << 16) | (2u << 10), 1, "-"); }),
-            "-Band Types (Hex):     00410800x\n"
-            "- Pixel Type:          8BIT_S \n"
-            "- Compression Type:    JPEG\n");
+  EXPECT_EQ(
+      printed([](FILE *s) { VL_list_raster_band_types(s, (65u << 16) | (2u << 10), 1, "-"); }),
+      "-Band Types (Hex):     00410800x\n"
+      "- Pixel Type:          8BIT_S \n"
+      "- Compression Type:    JPEG\n");
   EXPECT_EQ(printed([](FILE *s) { VL_list_raster_band_flags(s, (3u << 16) | 0x6000 | 2, 0, ""); }),
             "Band Flags:\n"
             " Max Level:           3\n"

@@ -18,26 +18,25 @@ namespace fs = std::filesystem;
 
 constexpr int32_t record_size = 8; // a key and a sequence number
 
-struct Source
-{
+struct Source {
   std::vector<int32_t> keys;
   size_t next = 0;
   int32_t chunk = 0; // at most this many records a call; 0 = as many as asked
 };
 
-struct Sink
-{
+struct Sink {
   std::vector<std::pair<int32_t, int32_t>> records;
-  fs::path folder;          // checked for owner-only files while the sort runs
+  fs::path folder; // checked for owner-only files while the sort runs
   bool files_owner_only = true;
-  int32_t fail_after = -1;  // negative: never fail
+  int32_t fail_after = -1; // negative: never fail
   int32_t calls = 0;
 };
 
 int32_t read_records(void *context, void *buffer, int32_t max_records)
 {
   auto &source = *static_cast<Source *>(context);
-  int32_t n = std::min<int32_t>(max_records, static_cast<int32_t>(source.keys.size() - source.next));
+  int32_t n =
+      std::min<int32_t>(max_records, static_cast<int32_t>(source.keys.size() - source.next));
   if (source.chunk > 0)
     n = std::min(n, source.chunk);
   auto *out = static_cast<int32_t *>(buffer);
@@ -82,14 +81,17 @@ protected:
     for (int i = 0; i < 1000; ++i)
       source_.keys.push_back(rand() % 300); // many equal keys
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override
+  {
+    fs::remove_all(folder_);
+  }
 
   int32_t sort(int32_t run_records, int32_t width, int32_t merge_records = 40)
   {
     const mode_t old_mask = umask(0); // files must stay owner-only regardless
     const int32_t result =
-        VLS_MergeSort(compare_keys, folder_.c_str(), &source_, read_records, &sink_,
-                      write_records, record_size, static_cast<int32_t>(source_.keys.size()),
+        VLS_MergeSort(compare_keys, folder_.c_str(), &source_, read_records, &sink_, write_records,
+                      record_size, static_cast<int32_t>(source_.keys.size()),
                       run_records * record_size, merge_records * record_size, width);
     umask(old_mask);
     return result;
@@ -111,7 +113,10 @@ protected:
     }
   }
 
-  bool folder_empty() const { return fs::is_empty(folder_); }
+  bool folder_empty() const
+  {
+    return fs::is_empty(folder_);
+  }
 
   fs::path folder_;
   Source source_;
@@ -166,8 +171,7 @@ TEST_F(MergeSort, ShortInput)
   for (int32_t run_records : {1000, 100}) {
     source_.next = 0;
     EXPECT_EQ(VLS_MergeSort(compare_keys, folder_.c_str(), &source_, read_records, &sink_,
-                            write_records, record_size, count, run_records * record_size,
-                            320, 10),
+                            write_records, record_size, count, run_records * record_size, 320, 10),
               -3)
         << run_records;
     EXPECT_TRUE(folder_empty());
@@ -183,16 +187,26 @@ TEST_F(MergeSort, MissingFolderFails)
 
 TEST(Names, Check)
 {
-  const struct
-  {
+  const struct {
     const char *name;
     int32_t mode;
     int32_t result;
   } cases[] = {
-      {"road_2024", 0, 0},         {"my name", 0, -1},       {"abcdefghijklmno", 0, -1},
-      {"abcdefghijklmno", 1, 0},   {"Stra\xc3\x9f" "e", 1, 0}, {"Stra\xc3\x9f" "e", 0, -1},
-      {"", 1, -1},                 {"a-b", 0, 0},            {"a.b", 1, -1},
-      {"abcdefghijklmn", 0, 0},    {"x23456789012345678901234567890123", 1, -1},
+      {"road_2024", 0, 0},
+      {"my name", 0, -1},
+      {"abcdefghijklmno", 0, -1},
+      {"abcdefghijklmno", 1, 0},
+      {"Stra\xc3\x9f"
+       "e",
+       1, 0},
+      {"Stra\xc3\x9f"
+       "e",
+       0, -1},
+      {"", 1, -1},
+      {"a-b", 0, 0},
+      {"a.b", 1, -1},
+      {"abcdefghijklmn", 0, 0},
+      {"x23456789012345678901234567890123", 1, -1},
       {"x2345678901234567890123456789012", 1, 0},
   };
   for (const auto &c : cases)

@@ -118,7 +118,10 @@ TEST(Scrambler, ClientKeySetting)
 class PasswordEntry : public testing::Test
 {
 protected:
-  void SetUp() override { saved_stdin_ = dup(STDIN_FILENO); }
+  void SetUp() override
+  {
+    saved_stdin_ = dup(STDIN_FILENO);
+  }
   void TearDown() override
   {
     dup2(saved_stdin_, STDIN_FILENO);

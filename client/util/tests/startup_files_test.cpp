@@ -25,7 +25,10 @@ protected:
     fs::create_directories(home_ / "etc");
     unsetenv("VLMDBECHO");
   }
-  void TearDown() override { fs::remove_all(home_); }
+  void TearDown() override
+  {
+    fs::remove_all(home_);
+  }
 
   void write(const std::string &name, const std::string &text)
   {
