@@ -38,7 +38,9 @@ TEST(Scrambler, RoundTripKeepsPasswordAndStamp)
       ASSERT_EQ(scrambled.size(), strlen(password) + 10);
       EXPECT_EQ(scrambled.find('\0'), std::string::npos);
       EXPECT_TRUE(isupper(static_cast<unsigned char>(scrambled.back())));
-      EXPECT_EQ(scrambled.find(password), std::string::npos);
+      if (strlen(password) >= 4) { // a short one can turn up by chance
+        EXPECT_EQ(scrambled.find(password), std::string::npos);
+      }
 
       std::string plain(scrambled.size() + 1, 'x');
       uint32_t stamp = 1;
