@@ -41,6 +41,27 @@
 // * ALTER SESSION SET NLS_DATE_FORMAT sets orafce's date format; other
 //   session parameters become custom settings "vlm_session.<name>".
 //
+// Rewrites
+// --------
+// FROM DUAL alone goes (other uses name oracompat.dual); SYSDATE is
+// oracompat.sysdate(); USER is upper(session_user); seq.NEXTVAL and
+// seq.CURRVAL are nextval('seq') and currval('seq'); MINUS is EXCEPT; NVL
+// is COALESCE; DECODE is a CASE in which NULL matches NULL; TO_CHAR(x) and
+// TO_DATE are orafce's; '' is NULL; || is OPERATOR(oracompat.||), which
+// counts NULL as an empty string; "(+)" joins become LEFT JOIN ... ON.
+// ROWNUM: "WHERE ROWNUM <= n" (or "< n", "= 1") becomes LIMIT, applied to
+// the rows going in when the query aggregates over one table and to a
+// subquery of row addresses in UPDATE and DELETE; in a select list and in
+// SET it is a row number. Subqueries in FROM get a name; names PostgreSQL
+// reserves are quoted; FOR UPDATE OF t.c locks t and an ORDER BY written
+// after FOR UPDATE moves before it; DELETE gets its FROM. DDL: column types
+// (below), storage clauses dropped, sequence options, TRUNCATE ... STORAGE,
+// ANALYZE TABLE/INDEX, ALTER INDEX ... REBUILD as REINDEX, ENABLE/DISABLE
+// CONSTRAINT only checked (PostgreSQL keeps every constraint in force),
+// GRANT SELECT on a sequence also grants USAGE. Anything else passes as
+// written; PL/SQL blocks other than DBMS_STATS calls get only their binds
+// numbered.
+//
 // Column types
 // ------------
 // | Oracle declaration            | PostgreSQL column type     |
