@@ -96,3 +96,41 @@ extern "C" void INTERCEPT_filter_array(FILE *stream, const VL_FILTER *filters, i
   VL_list_filter_array(stream, filters, count, body_prefix);
   end_item(stream);
 }
+
+extern "C" void INTERCEPT_coordref(FILE *stream, const VL_COORDREF *coordref, const char *direction)
+{
+  heading(stream, "%s CoordRef:\n", direction);
+  VL_list_coord_ref(stream, coordref, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_layer(FILE *stream, const VL_LAYERINFO *layer, const char *direction)
+{
+  heading(stream, "%s Layer:\n", direction);
+  VL_list_layer_info_list(stream, layer, 1, 1, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_layer_list(FILE *stream, const VL_LAYERINFO *layers, int32_t count,
+                                     const char *direction)
+{
+  heading(stream, "%s Layer List:   [%d]\n", direction, count);
+  VL_list_layer_info_list(stream, layers, count, 1, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_spatialref(FILE *stream, const VL_SPATIALREF *spatialref,
+                                     const char *direction)
+{
+  heading(stream, "%s SpatialRef:\n", direction);
+  VL_list_spatialref_list(stream, spatialref, 1, 0, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_spatialref_list(FILE *stream, const VL_SPATIALREF *spatialrefs,
+                                          int32_t count, const char *direction)
+{
+  heading(stream, "%s SpatialRef_List:  [%d]\n", direction, count);
+  VL_list_spatialref_list(stream, spatialrefs, count, 0, body_prefix);
+  end_item(stream);
+}

@@ -85,6 +85,16 @@ void INTERCEPT_envp(FILE *stream, const VL_ENVELOPE *envelope, const char *direc
 void INTERCEPT_feature(FILE *stream, GkShape *shape, const char *direction);
 struct VL_REGINFO;
 struct VL_LOGINFO;
+struct VL_LAYERINFO;
+struct VL_SPATIALREF;
+void INTERCEPT_coordref(FILE *stream, const VL_COORDREF *coordref, const char *direction);
+void INTERCEPT_layer(FILE *stream, const struct VL_LAYERINFO *layer, const char *direction);
+void INTERCEPT_layer_list(FILE *stream, const struct VL_LAYERINFO *layers, int32_t count,
+                          const char *direction);
+void INTERCEPT_spatialref(FILE *stream, const struct VL_SPATIALREF *spatialref,
+                          const char *direction);
+void INTERCEPT_spatialref_list(FILE *stream, const struct VL_SPATIALREF *spatialrefs, int32_t count,
+                               const char *direction);
 struct VL_LAYER_STATS;
 struct VL_LAYER_LOCKS;
 struct VL_SI_STATS;

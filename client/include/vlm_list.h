@@ -58,6 +58,18 @@ void VL_list_feature(FILE *stream, GkShape *shape, int32_t test_empty, const cha
 
 struct VL_REGINFO;
 struct VL_LOGINFO;
+struct VL_LAYERINFO;
+struct VL_SPATIALREF;
+
+/* Origins, units and rounding of each axis group ("<None>" when the
+ * reference cannot give them), system id and text, spatial-reference id
+ * and precision. */
+void VL_list_coord_ref(FILE *stream, const VL_COORDREF *coordref, const char *prefix);
+void VL_list_layer_info_list(FILE *stream, const struct VL_LAYERINFO *layers, int32_t count,
+                             int32_t test_empty, const char *prefix);
+/* `test_empty` is accepted for the common form and not used. */
+void VL_list_spatialref_list(FILE *stream, const struct VL_SPATIALREF *spatialrefs, int32_t count,
+                             int32_t test_empty, const char *prefix);
 
 /* Lists of `count` records. */
 void VL_list_registration_list(FILE *stream, const struct VL_REGINFO *registrations, int32_t count,
