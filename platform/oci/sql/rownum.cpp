@@ -83,9 +83,9 @@ bool aggregates(const Tokens& tokens, std::size_t select, std::size_t from, std:
 }
 
 // ROWNUM limit in the WHERE clause of a query: a LIMIT ends the query. A
-// query that aggregates over one table keeps the aggregation over the
-// limited rows, found by their physical address; over several tables the
-// limit is left for the server to refuse.
+// query that aggregates over one table or subquery aggregates a limited
+// subquery of it instead; over several tables the limit is left for the
+// server to refuse.
 bool limit_rows(Tokens& tokens, std::size_t i) {
   Range level = query_level(tokens, i);
   std::size_t where = find_top_level(tokens, level.first, i, "WHERE");
@@ -99,6 +99,7 @@ bool limit_rows(Tokens& tokens, std::size_t i) {
     return false;
   }
   Tokens item(tokens.begin() + at(items[0].first), tokens.begin() + at(items[0].second));
+  if (item.empty()) return false;
 
   std::size_t size = tokens.size();
   Tokens limit;
@@ -109,6 +110,7 @@ bool limit_rows(Tokens& tokens, std::size_t i) {
     tokens.insert(tokens.begin() + at(insert_at), limit.begin(), limit.end());
     return true;
   }
+  // FROM item WHERE c  ->  FROM (SELECT * FROM item WHERE c LIMIT n) name
   Token reference;
   for (const Token& t : item) {
     if (is_name(t)) reference = t;
@@ -118,15 +120,13 @@ bool limit_rows(Tokens& tokens, std::size_t i) {
   for (const char* w : {"GROUP", "ORDER", "HAVING", "FOR"}) {
     clause_end = std::min(clause_end, find_top_level(tokens, from, end, w));
   }
-  std::size_t conditions = find_top_level(tokens, from, clause_end, "WHERE");
-  Tokens filter{word(conditions < clause_end ? "AND" : "WHERE"), reference, symbol("."), word("ctid", ""),
-                symbol("=", " "), word("ANY"), symbol("(", " "), word("ARRAY", ""), symbol("("),
-                word("SELECT", ""), reference, symbol("."), word("ctid", ""), word("FROM")};
-  filter.insert(filter.end(), item.begin(), item.end());
-  if (conditions < clause_end) filter.insert(filter.end(), tokens.begin() + at(conditions), tokens.begin() + at(clause_end));
-  filter.insert(filter.end(), limit.begin(), limit.end());
-  filter.insert(filter.end(), {symbol(")"), symbol(")")});
-  tokens.insert(tokens.begin() + at(clause_end), filter.begin(), filter.end());
+  Tokens limited{symbol("(", " "), word("SELECT", ""), symbol("*", " "), word("FROM")};
+  limited.insert(limited.end(), tokens.begin() + at(from + 1), tokens.begin() + at(clause_end));
+  limited.insert(limited.end(), limit.begin(), limit.end());
+  limited.push_back(symbol(")"));
+  limited.push_back(reference);
+  tokens.erase(tokens.begin() + at(from + 1), tokens.begin() + at(clause_end));
+  tokens.insert(tokens.begin() + at(from + 1), limited.begin(), limited.end());
   return true;
 }
 

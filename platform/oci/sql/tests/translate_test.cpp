@@ -75,10 +75,15 @@ TEST(Translate, Rownum) {
       {"SELECT x FROM (SELECT a x FROM t WHERE ROWNUM <= 2) s", "SELECT x FROM (SELECT a x FROM t LIMIT 2) s"},
       {"INSERT INTO v SELECT name, ROWNUM FROM w", "INSERT INTO v SELECT name, row_number() OVER () FROM w"},
       // An aggregate counts only the limited rows.
-      {"SELECT COUNT(*) FROM vlm.t x WHERE a = 1 AND ROWNUM <= 1",
-       "SELECT COUNT(*) FROM vlm.t x WHERE a = 1 AND x.ctid = ANY (ARRAY(SELECT x.ctid FROM vlm.t x WHERE a = 1 LIMIT 1))"},
-      {"SELECT a, MAX(b) FROM t WHERE ROWNUM < 10 GROUP BY a",
-       "SELECT a, MAX(b) FROM t WHERE t.ctid = ANY (ARRAY(SELECT t.ctid FROM t LIMIT 9)) GROUP BY a"},
+      {"SELECT COUNT(*) FROM vlm.t x WHERE x.a = 1 AND ROWNUM <= 1",
+       "SELECT COUNT(*) FROM (SELECT * FROM vlm.t x WHERE x.a = 1 LIMIT 1) x"},
+      {"SELECT a, MAX(b) FROM t WHERE ROWNUM < 10 GROUP BY a ORDER BY a",
+       "SELECT a, MAX(b) FROM (SELECT * FROM t LIMIT 9) t GROUP BY a ORDER BY a"},
+      {"SELECT COUNT(*) FROM (SELECT a FROM t UNION SELECT a FROM u) WHERE ROWNUM <= 5",
+       "SELECT COUNT(*) FROM (SELECT * FROM (SELECT a FROM t UNION SELECT a FROM u) subquery_1 LIMIT 5) subquery_1"},
+      // The top-n idiom over a sorted subquery.
+      {"SELECT * FROM (SELECT a FROM t ORDER BY a DESC) WHERE ROWNUM <= 3",
+       "SELECT * FROM (SELECT a FROM t ORDER BY a DESC) subquery_1 LIMIT 3"},
       {"UPDATE versions SET version_id = ROWNUM",
        "UPDATE versions SET version_id = rownum_.n FROM (SELECT versions.ctid AS row_ctid, row_number() OVER () "
        "AS n FROM versions ) rownum_ WHERE versions.ctid = rownum_.row_ctid"},
