@@ -9,7 +9,7 @@
 
 namespace vlmoci::sql {
 
-// Removes "RETURNING ... INTO :b, ..." bind list (RETURN too) and returns
+// Removes the "INTO :b, ..." of "RETURNING ... INTO" (RETURN too) and gives
 // the output bind names in `outputs`. Returns an Oracle error or 0.
 int strip_returning_into(Tokens& tokens, std::vector<std::string>& outputs);
 
@@ -17,12 +17,14 @@ int strip_returning_into(Tokens& tokens, std::vector<std::string>& outputs);
 // error or 0.
 int rewrite_outer_joins(Tokens& tokens);
 
-// ROWNUM: "WHERE ROWNUM <= n" into LIMIT, "SET x = ROWNUM" and ROWNUM in
-// a select list into row numbers. Returns an Oracle error or 0.
+// ROWNUM: "WHERE ROWNUM <= n" into a LIMIT (of the query, of the rows an
+// aggregate reads, or of the rows UPDATE and DELETE change), ROWNUM in SET
+// and in a select list into row numbers. Returns an Oracle error or 0.
 int rewrite_rownum(Tokens& tokens, StatementType type);
 
 // Oracle functions and pseudo-columns, DUAL, sequences, MINUS, '' as NULL,
-// FOR UPDATE, identifiers that PostgreSQL reserves.
+// concatenation, names of subqueries in FROM, identifiers that PostgreSQL
+// reserves.
 Tokens rewrite_expressions(const Tokens& tokens);
 
 // CREATE/ALTER/DROP/TRUNCATE/ANALYZE/LOCK forms, column types and storage
@@ -30,12 +32,12 @@ Tokens rewrite_expressions(const Tokens& tokens);
 // Returns an Oracle error or 0.
 int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra);
 
-// A block calling DBMS_STATS procedures only, as CALL statements; false
-// when the block is anything else.
+// "BEGIN DBMS_STATS.p(...); END;" as a CALL statement; false when the block
+// is anything else.
 bool rewrite_dbms_stats_block(Tokens& tokens);
 
 // Identifier as PostgreSQL must see it: plain upper-case quoted names
-// unquoted, names PostgreSQL reserves quoted in lower case.
+// unquoted, names PostgreSQL reserves or that hold '#' quoted in lower case.
 Token postgres_identifier(const Token& token);
 // The name a PostgreSQL catalog holds for an identifier token.
 std::string catalog_name(const Token& token);

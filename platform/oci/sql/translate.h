@@ -50,9 +50,9 @@
 // TO_DATE are orafce's; '' is NULL; || is OPERATOR(oracompat.||), which
 // counts NULL as an empty string; "(+)" joins become LEFT JOIN ... ON.
 // ROWNUM: "WHERE ROWNUM <= n" (or "< n", "= 1") becomes LIMIT, applied to
-// the rows going in when the query aggregates over one table and to a
-// subquery of row addresses in UPDATE and DELETE; in a select list and in
-// SET it is a row number. Subqueries in FROM get a name; names PostgreSQL
+// the rows going in when the query aggregates over one table or subquery
+// and to a subquery of row addresses in UPDATE and DELETE; in a select list
+// and in SET it is a row number. Subqueries in FROM get a name; names PostgreSQL
 // reserves are quoted; FOR UPDATE OF t.c locks t and an ORDER BY written
 // after FOR UPDATE moves before it; DELETE gets its FROM. DDL: column types
 // (below), storage clauses dropped, sequence options, TRUNCATE ... STORAGE,
