@@ -134,3 +134,11 @@ extern "C" void INTERCEPT_spatialref_list(FILE *stream, const VL_SPATIALREF *spa
   VL_list_spatialref_list(stream, spatialrefs, count, 0, body_prefix);
   end_item(stream);
 }
+
+extern "C" void INTERCEPT_compressed_feature(FILE *stream, const VL_SHAPE *shape,
+                                             const char *direction)
+{
+  heading(stream, "%s Compress_feat:\n", direction);
+  VL_list_compressed_feature(stream, shape, body_prefix);
+  end_item(stream);
+}

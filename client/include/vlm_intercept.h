@@ -83,6 +83,9 @@ void INTERCEPT_pt3d(FILE *stream, const double point[3], const char *direction);
 /* Record printers: a heading line with the tag, and the record's dump. */
 void INTERCEPT_envp(FILE *stream, const VL_ENVELOPE *envelope, const char *direction);
 void INTERCEPT_feature(FILE *stream, GkShape *shape, const char *direction);
+struct VL_SHAPE;
+void INTERCEPT_compressed_feature(FILE *stream, const struct VL_SHAPE *shape,
+                                  const char *direction);
 struct VL_REGINFO;
 struct VL_LOGINFO;
 struct VL_LAYERINFO;

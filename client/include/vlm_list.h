@@ -59,6 +59,11 @@ void VL_list_feature(FILE *stream, GkShape *shape, int32_t test_empty, const cha
 struct VL_REGINFO;
 struct VL_LOGINFO;
 struct VL_LAYERINFO;
+struct VL_SHAPE;
+
+/* A shape in its compressed form: id, point count, kind, the first bytes
+ * of the buffer and the annotation text when it carries one. */
+void VL_list_compressed_feature(FILE *stream, const struct VL_SHAPE *shape, const char *prefix);
 struct VL_SPATIALREF;
 
 /* Origins, units and rounding of each axis group ("<None>" when the
