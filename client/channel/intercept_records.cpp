@@ -142,3 +142,114 @@ extern "C" void INTERCEPT_compressed_feature(FILE *stream, const VL_SHAPE *shape
   VL_list_compressed_feature(stream, shape, body_prefix);
   end_item(stream);
 }
+
+extern "C" void INTERCEPT_registered_column(FILE *stream, const VL_COLUMNINFO *column,
+                                            const char *direction)
+{
+  heading(stream, "%s Registered_Column:\n", direction);
+  VL_list_registered_column_list(stream, column, 1, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_registered_column_list(FILE *stream, const VL_COLUMNINFO *columns,
+                                                 int32_t count, const char *direction)
+{
+  heading(stream, "%s Regist_List:  [%d]\n", direction, count);
+  VL_list_registered_column_list(stream, columns, count, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_metadata(FILE *stream, const VL_METADATAINFO *record,
+                                   const char *direction)
+{
+  heading(stream, "%s Metadata Record:\n", direction);
+  VL_list_metadata_list(stream, record, 1, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_metadata_list(FILE *stream, const VL_METADATAINFO *records, int32_t count,
+                                        const char *direction)
+{
+  heading(stream, "%s Metadata Record List:  [%d]\n", direction, count);
+  VL_list_metadata_list(stream, records, count, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_state(FILE *stream, const VL_STATEINFO *state, const char *direction)
+{
+  heading(stream, "%s State:\n", direction);
+  VL_list_state_list(stream, state, 1, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_state_list(FILE *stream, const VL_STATEINFO *states, int32_t count,
+                                     const char *direction)
+{
+  heading(stream, "%s StateList:  [%d]\n", direction, count);
+  VL_list_state_list(stream, states, count, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_version(FILE *stream, const VL_VERSIONINFO *version,
+                                  const char *direction)
+{
+  heading(stream, "%s Version:\n", direction);
+  VL_list_version_list(stream, version, 1, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_version_list(FILE *stream, const VL_VERSIONINFO *versions, int32_t count,
+                                       const char *direction)
+{
+  heading(stream, "%s VersionList:  [%d]\n", direction, count);
+  VL_list_version_list(stream, versions, count, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_table_lock_list(FILE *stream, const VL_TABLE_LOCK *locks, int32_t count,
+                                          const char *direction)
+{
+  heading(stream, "%s Table Locks:  [%d]\n", direction, count);
+  VL_list_table_lock_list(stream, locks, count, 0, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_version_lock_list(FILE *stream, const VL_TABLE_LOCK *locks, int32_t count,
+                                            const char *direction)
+{
+  heading(stream, "%s Version Locks:  [%d]\n", direction, count);
+  VL_list_version_lock_list(stream, locks, count, 0, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_object_lock_list(FILE *stream, const VL_OBJECTLOCKINFO *locks,
+                                           int32_t count, const char *direction)
+{
+  heading(stream, "%s Object Locks:  [%d]\n", direction, count);
+  VL_list_object_lock_list(stream, locks, count, 0, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_locator(FILE *stream, const VL_LOCATORINFO *locator,
+                                  const char *direction)
+{
+  heading(stream, "%s Locator Record:\n", direction);
+  VL_list_locator_list(stream, locator, 1, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_locator_list(FILE *stream, const VL_LOCATORINFO *locators, int32_t count,
+                                       const char *direction)
+{
+  heading(stream, "%s Locator  Record List:  [%d]\n", direction, count);
+  VL_list_locator_list(stream, locators, count, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_column_def(FILE *stream, const VL_COLUMN_DEF *columns, int32_t count,
+                                     const char *direction)
+{
+  heading(stream, "%s Col_Defines:  [%d]\n", direction, count);
+  VL_list_column_defs(stream, count, columns, body_prefix);
+  end_item(stream);
+}

@@ -98,6 +98,38 @@ void INTERCEPT_spatialref(FILE *stream, const struct VL_SPATIALREF *spatialref,
                           const char *direction);
 void INTERCEPT_spatialref_list(FILE *stream, const struct VL_SPATIALREF *spatialrefs, int32_t count,
                                const char *direction);
+struct VL_COLUMNINFO;
+struct VL_METADATAINFO;
+struct VL_STATEINFO;
+struct VL_VERSIONINFO;
+struct VL_TABLE_LOCK;
+struct VL_OBJECTLOCKINFO;
+struct VL_LOCATORINFO;
+struct VL_COLUMN_DEF;
+void INTERCEPT_registered_column(FILE *stream, const struct VL_COLUMNINFO *column,
+                                 const char *direction);
+void INTERCEPT_registered_column_list(FILE *stream, const struct VL_COLUMNINFO *columns,
+                                      int32_t count, const char *direction);
+void INTERCEPT_metadata(FILE *stream, const struct VL_METADATAINFO *record, const char *direction);
+void INTERCEPT_metadata_list(FILE *stream, const struct VL_METADATAINFO *records, int32_t count,
+                             const char *direction);
+void INTERCEPT_state(FILE *stream, const struct VL_STATEINFO *state, const char *direction);
+void INTERCEPT_state_list(FILE *stream, const struct VL_STATEINFO *states, int32_t count,
+                          const char *direction);
+void INTERCEPT_version(FILE *stream, const struct VL_VERSIONINFO *version, const char *direction);
+void INTERCEPT_version_list(FILE *stream, const struct VL_VERSIONINFO *versions, int32_t count,
+                            const char *direction);
+void INTERCEPT_table_lock_list(FILE *stream, const struct VL_TABLE_LOCK *locks, int32_t count,
+                               const char *direction);
+void INTERCEPT_version_lock_list(FILE *stream, const struct VL_TABLE_LOCK *locks, int32_t count,
+                                 const char *direction);
+void INTERCEPT_object_lock_list(FILE *stream, const struct VL_OBJECTLOCKINFO *locks, int32_t count,
+                                const char *direction);
+void INTERCEPT_locator(FILE *stream, const struct VL_LOCATORINFO *locator, const char *direction);
+void INTERCEPT_locator_list(FILE *stream, const struct VL_LOCATORINFO *locators, int32_t count,
+                            const char *direction);
+void INTERCEPT_column_def(FILE *stream, const struct VL_COLUMN_DEF *columns, int32_t count,
+                          const char *direction);
 struct VL_LAYER_STATS;
 struct VL_LAYER_LOCKS;
 struct VL_SI_STATS;

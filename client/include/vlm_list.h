@@ -60,6 +60,36 @@ struct VL_REGINFO;
 struct VL_LOGINFO;
 struct VL_LAYERINFO;
 struct VL_SHAPE;
+struct VL_COLUMNINFO;
+struct VL_METADATAINFO;
+struct VL_STATEINFO;
+struct VL_VERSIONINFO;
+struct VL_TABLE_LOCK;
+struct VL_OBJECTLOCKINFO;
+struct VL_LOCATORINFO;
+struct VL_COLUMN_DEF;
+
+void VL_list_registered_column_list(FILE *stream, const struct VL_COLUMNINFO *columns,
+                                    int32_t count, const char *prefix);
+void VL_list_metadata_list(FILE *stream, const struct VL_METADATAINFO *records, int32_t count,
+                           const char *prefix);
+void VL_list_state_list(FILE *stream, const struct VL_STATEINFO *states, int32_t count,
+                        const char *prefix);
+void VL_list_version_list(FILE *stream, const struct VL_VERSIONINFO *versions, int32_t count,
+                          const char *prefix);
+void VL_list_locator_list(FILE *stream, const struct VL_LOCATORINFO *locators, int32_t count,
+                          const char *prefix);
+/* `test_empty` is accepted for the common form and not used. */
+void VL_list_table_lock_list(FILE *stream, const struct VL_TABLE_LOCK *locks, int32_t count,
+                             int32_t test_empty, const char *prefix);
+void VL_list_version_lock_list(FILE *stream, const struct VL_TABLE_LOCK *locks, int32_t count,
+                               int32_t test_empty, const char *prefix);
+void VL_list_object_lock_list(FILE *stream, const struct VL_OBJECTLOCKINFO *locks, int32_t count,
+                              int32_t test_empty, const char *prefix);
+/* A table of column definitions; nothing for a count below 1. */
+void VL_list_column_defs(FILE *stream, int32_t count, const struct VL_COLUMN_DEF *columns,
+                         const char *prefix);
+void VL_list_column_def(FILE *stream, const struct VL_COLUMN_DEF *column, const char *prefix);
 
 /* A shape in its compressed form: id, point count, kind, the first bytes
  * of the buffer and the annotation text when it carries one. */
