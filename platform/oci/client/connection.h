@@ -58,6 +58,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void release_statement(std::string name) { released_.push_back(std::move(name)); }
   std::vector<std::string>& released_statements() { return released_; }
 
+  // Server-side cursors no longer wanted; closed with the next statement
+  // sent, when they still exist (a transaction's end may have closed them).
+  void close_cursor(std::string name) { closed_cursors_.push_back(std::move(name)); }
+  std::vector<std::string>& closed_cursors() { return closed_cursors_; }
+
   // The columns of a table by attribute number, read once per table and
   // forgotten after DDL.
   const TableColumn* table_column(Oid table, int attribute);
@@ -79,6 +84,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   uint64_t next_statement_ = 0;
   uint64_t schema_generation_ = 0;
   std::vector<std::string> released_;
+  std::vector<std::string> closed_cursors_;
   std::unordered_map<Oid, std::map<int, TableColumn>> tables_;
 };
 

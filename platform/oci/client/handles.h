@@ -117,10 +117,14 @@ struct OCIStmt {
   uint64_t server_schema_generation = 0;
   ub4 executions = 0;
 
-  // Last execute.
+  // Last execute. A query's rows stay in a server-side cursor (named once
+  // per statement) and come over in chunks as fetches ask for them.
   std::weak_ptr<vlmoci::Connection> executed_on;
-  vlmoci::Result result;  // rows of a query, or the description of a describe-only execute
-  int next_row = 0;
+  std::string cursor_name;
+  std::weak_ptr<vlmoci::Connection> cursor_on;  // where the cursor is declared and open
+  bool cursor_done = false;  // the cursor has no rows beyond `result`
+  vlmoci::Result result;     // the current chunk of a query, or a describe-only description
+  int next_row = 0;          // next row of `result` to hand out
   ub4 row_count = 0;
   bool fetchable = false;  // executed query with rows left to fetch
   std::vector<std::unique_ptr<OCIParam>> select_list;  // made on first OCIParamGet

@@ -12,7 +12,10 @@ OCISession::~OCISession() {
   explicit_bzero(password.data(), password.size());
 }
 
-OCIStmt::~OCIStmt() { vlmoci::release_server_statement(*this); }
+OCIStmt::~OCIStmt() {
+  vlmoci::close_cursor(*this);
+  vlmoci::release_server_statement(*this);
+}
 
 namespace {
 

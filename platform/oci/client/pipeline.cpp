@@ -31,6 +31,10 @@ bool Pipeline::describe(const std::string& name) {
   return entered_ && PQsendDescribePrepared(pg_, name.c_str());
 }
 
+bool Pipeline::describe_portal(const std::string& name) {
+  return entered_ && PQsendDescribePortal(pg_, name.c_str());
+}
+
 void Pipeline::arrays(const std::vector<ParameterValue>& values) {
   values_.resize(values.size());
   lengths_.resize(values.size());

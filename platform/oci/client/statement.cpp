@@ -1,6 +1,7 @@
 #include "client/statement.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 
@@ -84,6 +85,7 @@ std::vector<Oid> parameter_types(const std::vector<OCIBind*>& inputs) {
 }
 
 void clear_result(OCIStmt& s) {
+  close_cursor(s);
   s.result.reset();
   s.select_list.clear();
   s.next_row = 0;
@@ -91,16 +93,53 @@ void clear_result(OCIStmt& s) {
   s.fetchable = false;
 }
 
-// Sends DEALLOCATE for the statements the connection gave back.
-size_t send_releases(Connection& c, Pipeline& pipeline) {
-  for (const auto& name : c.released_statements()) pipeline.command("DEALLOCATE " + name);
-  return c.released_statements().size();
+// A cursor name of the process, unique on every connection.
+std::string new_cursor_name() {
+  static std::atomic<uint64_t> next{0};
+  return "vlm_cursor_" + std::to_string(++next);
 }
 
-void read_releases(Connection& c, Pipeline& pipeline, size_t count) {
-  for (size_t i = 0; i < count; ++i) pipeline.next();
+// Closes the cursors the connection gave back that still exist; the names
+// are the layer's own.
+std::string close_cursors_command(const std::vector<std::string>& names) {
+  std::string list;
+  for (const auto& name : names) list += (list.empty() ? "'" : ", '") + name + "'";
+  return "DO $$DECLARE name text; BEGIN FOR name IN SELECT c.name FROM pg_cursors c WHERE c.name IN (" +
+         list + ") LOOP EXECUTE 'CLOSE ' || quote_ident(name); END LOOP; END$$";
+}
+
+struct Releases {
+  size_t statements = 0;
+  size_t cursors = 0;
+};
+
+// Sends DEALLOCATE for the statements and CLOSE for the cursors the
+// connection gave back.
+Releases send_releases(Connection& c, Pipeline& pipeline) {
+  Releases sent{c.released_statements().size(), c.closed_cursors().size()};
+  for (const auto& name : c.released_statements()) pipeline.command("DEALLOCATE " + name);
+  if (sent.cursors > 0) pipeline.command(close_cursors_command(c.closed_cursors()));
+  return sent;
+}
+
+void read_releases(Connection& c, Pipeline& pipeline, Releases sent) {
+  for (size_t i = 0; i < sent.statements; ++i) pipeline.next();
+  if (sent.cursors > 0) pipeline.next();
   auto& released = c.released_statements();
-  released.erase(released.begin(), released.begin() + static_cast<std::ptrdiff_t>(count));
+  released.erase(released.begin(), released.begin() + static_cast<std::ptrdiff_t>(sent.statements));
+  auto& closed = c.closed_cursors();
+  closed.erase(closed.begin(), closed.begin() + static_cast<std::ptrdiff_t>(sent.cursors));
+}
+
+std::string fetch_command(const OCIStmt& s, ub4 rows) {
+  return "FETCH FORWARD " + std::to_string(rows) + " FROM " + s.cursor_name;
+}
+
+// The text that opens the query as the statement's cursor, holdable so
+// that fetches go on after a commit as Oracle's do.
+std::string cursor_text(OCIStmt& s) {
+  if (s.cursor_name.empty()) s.cursor_name = new_cursor_name();
+  return "DECLARE " + s.cursor_name + " NO SCROLL CURSOR WITH HOLD FOR " + translation(s).text;
 }
 
 bool failed(const Result& result) {
@@ -149,12 +188,16 @@ void keep_error(Outcome& out, const Result& result, const sql::Translation& t) {
   }
 }
 
-// One round trip: [BEGIN | SAVEPOINT] [PREPARE] EXECUTE per row [RELEASE] [COMMIT].
+// One round trip: [BEGIN | SAVEPOINT] [PREPARE] EXECUTE per row [FETCH]
+// [RELEASE] [COMMIT]. A query declares its cursor and fetches `fetch` rows,
+// but one that locks rows runs whole, as Oracle locks them at execute.
 Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
-                 const std::vector<OCIBind*>& outputs, ub4 rows, bool commit) {
+                 const std::vector<OCIBind*>& outputs, ub4 rows, bool commit, ub4 fetch = 0) {
   Outcome out;
   const auto& t = translation(s);
   const bool query = is_query(s);
+  const bool cursor = query && !t.locks_rows;
+  const std::string text = cursor ? cursor_text(s) : t.text;
   const std::vector<Oid> types = parameter_types(inputs);
 
   std::vector<std::vector<ParameterValue>> values(rows, std::vector<ParameterValue>(inputs.size()));
@@ -178,14 +221,16 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
   const std::string name = prepare ? c.new_statement_name() : s.server_name;
 
   Pipeline pipeline(c.pg());
-  const size_t releases = send_releases(c, pipeline);
+  const Releases releases = send_releases(c, pipeline);
   const bool began = !c.in_transaction();
   pipeline.command(began ? "BEGIN" : kSavepoint);
-  if (prepare) pipeline.prepare(name, t.text, types);
+  if (prepare) pipeline.prepare(name, text, types);
   for (ub4 row = 0; row < rows; ++row) {
     if (named) pipeline.execute_prepared(name, values[row]);
-    else pipeline.execute(t.text, types, values[row]);
+    else pipeline.execute(text, types, values[row]);
   }
+  if (cursor && fetch > 0) pipeline.command(fetch_command(s, fetch));
+  if (cursor && fetch == 0) pipeline.describe_portal(s.cursor_name);
   if (!began) pipeline.command(kRelease);
   if (commit) pipeline.command("COMMIT");
   pipeline.sync();
@@ -215,14 +260,27 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
       out.row_failed = true;
       out.failed_row = row;
     } else if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
-      if (query) {
+      if (cursor) {
+        s.cursor_on = c.shared_from_this();
+      } else if (query) {
         s.result = std::move(result);
+        s.cursor_done = true;
       } else {
         out.rows += static_cast<ub4>(std::strtoul(PQcmdTuples(result.get()), nullptr, 10));
         if (!outputs.empty() && out.error.ok()) {
           if (OraError e = store_returning(outputs, result.get(), row); !e.ok()) out.error = e;
         }
       }
+    }
+  }
+  if (cursor && !broken) {  // the first rows, or the description
+    Result fetched = pipeline.next();
+    broken = !fetched;
+    keep_error(out, fetched, t);
+    if (!broken && !failed(fetched)) {
+      s.cursor_done = fetch > 0 && static_cast<ub4>(PQntuples(fetched.get())) < fetch;
+      s.result = std::move(fetched);
+      if (s.cursor_done) close_cursor(s);
     }
   }
   bool commit_failed = false;
@@ -246,7 +304,10 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
   } else if (!out.error.ok() && !commit_failed) {  // a failed COMMIT has ended the transaction
     undo_statement(c, began);
   }
-  if (!out.error.ok() && query) s.result.reset();
+  if (!out.error.ok() && query) {
+    s.result.reset();
+    s.cursor_on.reset();  // the undo closed it
+  }
   return out;
 }
 
@@ -278,7 +339,7 @@ sword describe_only(Connection& c, OCIStmt& s, OCIError& error) {
   }
   const bool protect = c.in_transaction();
   Pipeline pipeline(c.pg());
-  const size_t releases = send_releases(c, pipeline);
+  const Releases releases = send_releases(c, pipeline);
   if (protect) pipeline.command(kSavepoint);
   pipeline.prepare("", t.text, types);
   pipeline.describe("");
@@ -309,6 +370,11 @@ sword describe_only(Connection& c, OCIStmt& s, OCIError& error) {
 }
 
 }  // namespace
+
+void close_cursor(OCIStmt& s) {
+  if (auto connection = s.cursor_on.lock()) connection->close_cursor(s.cursor_name);
+  s.cursor_on.reset();
+}
 
 void release_server_statement(OCIStmt& s) {
   if (auto connection = s.prepared_on.lock(); connection && !s.server_name.empty()) {
@@ -358,8 +424,12 @@ sword execute_statement(Connection& c, OCIStmt& s, OCIError& error, ub4 iteratio
   std::vector<OCIBind*> inputs, outputs;
   if (OraError e = collect_binds(s, inputs, outputs); !e.ok()) return fail(error, e);
 
+  // The first rows come with the execute, and one more: a query that has
+  // no more rows than asked is then known to be done and its cursor closed,
+  // and an exact fetch sees whether there are too many.
+  const bool exact = (mode & OCI_EXACT_FETCH) && iterations > 0;
   Outcome out = run_rows(c, s, inputs, outputs, query ? 1 : iterations,
-                         (mode & OCI_COMMIT_ON_SUCCESS) != 0);
+                         (mode & OCI_COMMIT_ON_SUCCESS) != 0, query && iterations > 0 ? iterations + 1 : 0);
   ++s.executions;
   if (!out.error.ok()) {
     // Oracle keeps the rows of an array DML before the failing one.
@@ -376,34 +446,87 @@ sword execute_statement(Connection& c, OCIStmt& s, OCIError& error, ub4 iteratio
   s.fetchable = true;
   if (iterations == 0) return OCI_SUCCESS;
   sword status = fetch_rows(s, error, iterations);
-  if ((mode & OCI_EXACT_FETCH) && status == OCI_SUCCESS && s.next_row < PQntuples(s.result.get())) {
+  if (exact && status == OCI_SUCCESS && s.next_row < PQntuples(s.result.get())) {
     s.fetchable = false;
+    close_cursor(s);
     return fail(error, ora_error(1422));
   }
   return status;
 }
 
+namespace {
+
+// Replaces the statement's chunk with the cursor's next `rows` rows; inside
+// a transaction a failure undoes only the fetch.
+OraError fetch_chunk(OCIStmt& s, ub4 rows) {
+  auto connection = s.cursor_on.lock();
+  if (!connection) return ora_error(1002);
+  Connection& c = *connection;
+  if (c.lost()) return c.lost_error();
+  const bool protect = c.in_transaction();
+  Pipeline pipeline(c.pg());
+  const Releases releases = send_releases(c, pipeline);
+  if (protect) pipeline.command(kSavepoint);
+  pipeline.command(fetch_command(s, rows));
+  if (protect) pipeline.command(kRelease);
+  pipeline.sync();
+
+  read_releases(c, pipeline, releases);
+  bool broken = protect && !pipeline.next();
+  Result fetched = broken ? nullptr : pipeline.next();
+  broken = broken || !fetched;
+  if (protect && !broken) broken = !pipeline.next();
+  if (!broken) broken = !pipeline.next();
+  pipeline.finish();
+
+  if (broken || c.lost()) return c.lost_error();
+  if (PQresultStatus(fetched.get()) != PGRES_TUPLES_OK) {
+    if (protect) c.run(kUndo);
+    s.cursor_on.reset();
+    const char* state = PQresultErrorField(fetched.get(), PG_DIAG_SQLSTATE);
+    // A cursor that a transaction's end closed: Oracle's fetch out of sequence.
+    if (state && std::string_view(state) == "34000") return ora_error(1002);
+    return ora_error_from_result(fetched.get(), translation(s).text);
+  }
+  s.cursor_done = static_cast<ub4>(PQntuples(fetched.get())) < rows;
+  s.result = std::move(fetched);
+  s.next_row = 0;
+  if (s.cursor_done) close_cursor(s);
+  return {};
+}
+
+}  // namespace
+
 sword fetch_rows(OCIStmt& s, OCIError& error, ub4 rows) {
   if (!s.fetchable || !s.result) return fail(error, ora_error(1002));
   if (rows == 0) {  // cancels the cursor
     s.fetchable = false;
+    close_cursor(s);
     return OCI_SUCCESS;
   }
-  const PGresult* result = s.result.get();
-  const int fields = PQnfields(result);
+  const int fields = PQnfields(s.result.get());
   if (static_cast<int>(s.defines.size()) > fields) {
     for (size_t j = static_cast<size_t>(fields); j < s.defines.size(); ++j) {
       if (s.defines[j]) return fail(error, ora_error(1007));
     }
   }
   std::vector<ValueKind> kinds(static_cast<size_t>(fields));
-  for (int j = 0; j < fields; ++j) kinds[static_cast<size_t>(j)] = value_kind(PQftype(result, j));
+  for (int j = 0; j < fields; ++j) kinds[static_cast<size_t>(j)] = value_kind(PQftype(s.result.get(), j));
 
-  const auto available = static_cast<ub4>(PQntuples(result) - s.next_row);
-  const ub4 count = std::min(rows, available);
+  ub4 count = 0;  // rows stored by this fetch
   bool truncated = false;
-  for (ub4 i = 0; i < count; ++i) {
-    const int row = s.next_row + static_cast<int>(i);
+  while (count < rows) {
+    if (s.next_row >= PQntuples(s.result.get())) {
+      if (s.cursor_done) break;
+      if (OraError e = fetch_chunk(s, rows - count); !e.ok()) {
+        s.row_count += count;
+        s.fetchable = false;
+        return fail(error, e);
+      }
+      continue;
+    }
+    const PGresult* result = s.result.get();
+    const int row = s.next_row;
     for (size_t j = 0; j < s.defines.size() && j < static_cast<size_t>(fields); ++j) {
       const OCIDefine* define = s.defines[j].get();
       if (!define) continue;
@@ -414,10 +537,9 @@ sword fetch_rows(OCIStmt& s, OCIError& error, ub4 rows) {
                                     static_cast<size_t>(PQgetlength(result, row, col)));
       value.kind = kinds[j];
       OraError failure;
-      switch (store_value(define->buffer, i, value, failure)) {
+      switch (store_value(define->buffer, count, value, failure)) {
         case StoreOutcome::Failed:
-          s.next_row += static_cast<int>(i);
-          s.row_count += i;
+          s.row_count += count;
           return fail(error, failure);
         case StoreOutcome::Truncated:
           truncated = true;
@@ -426,8 +548,9 @@ sword fetch_rows(OCIStmt& s, OCIError& error, ub4 rows) {
           break;
       }
     }
+    ++s.next_row;
+    ++count;
   }
-  s.next_row += static_cast<int>(count);
   s.row_count += count;
   if (count < rows) {
     error.last = ora_error(1403);

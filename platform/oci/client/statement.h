@@ -1,8 +1,9 @@
 // Running prepared statements on PostgreSQL with Oracle's semantics:
 // a failed statement undoes only itself (a savepoint sent in the same
 // round trip), DDL commits before and after, array DML keeps the rows
-// before a failing one, queries are read whole at execute and handed out
-// by fetches.
+// before a failing one. A query runs as a server-side cursor (holdable
+// unless it locks rows, so that fetches go on across commits as Oracle's
+// do) and each fetch reads only the rows it asks for.
 #pragma once
 
 #include "client/handles.h"
@@ -19,6 +20,9 @@ OraError prepare_statement(OCIStmt& statement, std::string_view oracle_sql);
 
 // Gives the statement's server-side prepared statement back to its connection.
 void release_server_statement(OCIStmt& statement);
+
+// Gives the statement's open cursor back to its connection.
+void close_cursor(OCIStmt& statement);
 
 // OCIStmtExecute: the result code, with the error set on `error`.
 sword execute_statement(Connection& connection, OCIStmt& statement, OCIError& error, ub4 iterations,

@@ -110,7 +110,8 @@ int check_end(const Tokens& tokens, StatementType type) {
 
 // "FOR UPDATE OF t.c" locks table t; WAIT n has no counterpart and goes; an
 // ORDER BY written after FOR UPDATE moves before it.
-void rewrite_for_update(Tokens& tokens) {
+// Returns whether the query locks rows.
+bool rewrite_for_update(Tokens& tokens) {
   std::size_t for_word = tokens.size();
   std::size_t update = tokens.size();
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
@@ -120,7 +121,7 @@ void rewrite_for_update(Tokens& tokens) {
       update = n;
     }
   }
-  if (update == tokens.size()) return;
+  if (update == tokens.size()) return false;
   auto [level_begin, level_end] = query_level(tokens, update);
   std::size_t order = find_top_level(tokens, update + 1, level_end, "ORDER");
   if (order < level_end) {
@@ -167,6 +168,7 @@ void rewrite_for_update(Tokens& tokens) {
       break;
     }
   }
+  return true;
 }
 
 // Oracle lets DELETE go without FROM; PostgreSQL does not.
@@ -231,7 +233,7 @@ TranslationResult translate(std::string_view oracle_sql) {
           tokens = rewrite_expressions(tokens);
           code = rewrite_rownum(tokens, kind.type);
         }
-        if (code == 0) rewrite_for_update(tokens);
+        if (code == 0) out.locks_rows = rewrite_for_update(tokens);
         break;
       default:
         code = rewrite_ddl(tokens, extra);

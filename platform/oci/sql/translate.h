@@ -129,6 +129,7 @@ struct Translation {
   std::vector<std::string> returning;  // output binds of RETURNING ... INTO
   StatementType type = StatementType::Unknown;
   bool ddl = false;                    // implicit commit before and after
+  bool locks_rows = false;             // a query with FOR UPDATE
 };
 
 struct TranslationError {
