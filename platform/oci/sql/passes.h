@@ -32,6 +32,10 @@ Tokens rewrite_expressions(const Tokens& tokens);
 // Returns an Oracle error or 0.
 int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra);
 
+// Constants of the built-in packages (DBMS_LOCK.X_MODE, DBMS_PIPE.MAXWAIT)
+// as calls of the functions that hold them.
+void call_package_constants(Tokens& tokens);
+
 // "BEGIN DBMS_STATS.p(...); END;" as a CALL statement; false when the block
 // is anything else.
 bool rewrite_dbms_stats_block(Tokens& tokens);

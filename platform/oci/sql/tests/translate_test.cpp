@@ -66,6 +66,18 @@ TEST(Translate, Expressions) {
   for (const Case& c : cases) expect_translation(c);
 }
 
+TEST(Translate, PackageConstantsBecomeCalls) {
+  const Case cases[] = {
+      {"SELECT DBMS_LOCK.REQUEST(7, DBMS_LOCK.X_MODE, 0) FROM DUAL",
+       "SELECT DBMS_LOCK.REQUEST(7, DBMS_LOCK.X_MODE(), 0)"},
+      {"SELECT dbms_pipe.maxwait, sys.dbms_lock.s_mode FROM dual",
+       "SELECT dbms_pipe.maxwait(), sys.dbms_lock.s_mode()"},
+      {"SELECT DBMS_LOCK.X_MODE() FROM dual", "SELECT DBMS_LOCK.X_MODE()"},
+      {"SELECT t.x_mode FROM t", "SELECT t.x_mode FROM t"},
+  };
+  for (const Case& c : cases) expect_translation(c);
+}
+
 TEST(Translate, Rownum) {
   const Case cases[] = {
       {"SELECT a FROM t WHERE ROWNUM <= 10", "SELECT a FROM t LIMIT 10"},
