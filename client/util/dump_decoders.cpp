@@ -225,24 +225,30 @@ extern "C" char *VLS_decode_spatial_index_parameters(int32_t kind, double grid0,
                                                      double grid2, int32_t with_names, char *output)
 {
   std::string text;
+  // Appends a separator or name and a number (kept apart from operator+,
+  // which trips GCC's -Wrestrict in optimised builds).
+  auto add = [&text](const char *before, double value) {
+    text += before;
+    text += number(value);
+  };
   switch (kind) {
   case 1:
+    text = "SPIDX_GRID";
     if (with_names != 0) {
-      text = "SPIDX_GRID";
       if (grid0 > 0) {
-        text += ",GRID0=" + number(grid0);
+        add(",GRID0=", grid0);
         if (grid1 > 0) {
-          text += ",GRID1=" + number(grid1);
+          add(",GRID1=", grid1);
           if (grid2 > 0)
-            text += ",GRID2=" + number(grid2);
+            add(",GRID2=", grid2);
         }
       }
     } else {
-      text = "SPIDX_GRID," + number(grid0);
+      add(",", grid0);
       if (grid1 > 0)
-        text += "," + number(grid1);
+        add(",", grid1);
       if (grid2 > 0)
-        text += "," + number(grid2);
+        add(",", grid2);
     }
     break;
   case 0:
@@ -255,12 +261,13 @@ extern "C" char *VLS_decode_spatial_index_parameters(int32_t kind, double grid0,
     text = "SPIDX_RTREE";
     break;
   case -3:
-    text = (with_names != 0 ? "SPIDX_FIXED,SDO_LEVEL=" : "SPIDX_FIXED,") + number(grid0);
+    text = "SPIDX_FIXED";
+    add(with_names != 0 ? ",SDO_LEVEL=" : ",", grid0);
     break;
   case -4:
-    text = with_names != 0
-               ? "SPIDX_HYBRID,SDO_LEVEL=" + number(grid0) + ",SDO_NUMTILES=" + number(grid1)
-               : "SPIDX_HYBRID," + number(grid0) + "," + number(grid1);
+    text = "SPIDX_HYBRID";
+    add(with_names != 0 ? ",SDO_LEVEL=" : ",", grid0);
+    add(with_names != 0 ? ",SDO_NUMTILES=" : ",", grid1);
     break;
   default:
     text = "SPIDX_UNKNOWN";

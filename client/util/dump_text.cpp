@@ -73,11 +73,14 @@ extern "C" const char *VLS_sstr(const char *text)
   if (text == nullptr)
     return "<null>";
   const size_t length = strlen(text);
-  quoted.assign("\"");
+  // Built from characters: string literals here trip GCC's -Wrestrict in
+  // optimised builds.
+  quoted.clear();
+  quoted.push_back('"');
   quoted.append(text, std::min(length, size_t{VLS_SSTR_MAX}));
   if (length > VLS_SSTR_MAX)
-    quoted.append("...");
-  quoted.append("\"");
+    quoted.append(3, '.');
+  quoted.push_back('"');
   return quoted.c_str();
 }
 
