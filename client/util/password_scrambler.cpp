@@ -10,25 +10,45 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <sys/time.h>
 #include <unistd.h>
 
 namespace
 {
 
-struct FreeDeleter {
-  void operator()(void *block) const
-  {
-    free(block);
-  }
-};
-using Block = std::unique_ptr<unsigned char[], FreeDeleter>;
-
-Block allocate(size_t size)
+// A heap work area that is wiped before it is freed: it holds password
+// characters.
+class Block
 {
-  return Block(static_cast<unsigned char *>(malloc(size)));
-}
+public:
+  explicit Block(size_t size) : data_(static_cast<unsigned char *>(malloc(size))), size_(size) {}
+  Block(const Block &) = delete;
+  Block &operator=(const Block &) = delete;
+  ~Block()
+  {
+    if (data_ != nullptr) {
+      explicit_bzero(data_, size_);
+      free(data_);
+    }
+  }
+
+  explicit operator bool() const
+  {
+    return data_ != nullptr;
+  }
+  unsigned char *get() const
+  {
+    return data_;
+  }
+  unsigned char &operator[](size_t i) const
+  {
+    return data_[i];
+  }
+
+private:
+  unsigned char *data_;
+  size_t size_;
+};
 
 const float *parameters_for(int32_t variant)
 {
@@ -74,7 +94,7 @@ int32_t S_string_scramble(const unsigned char *text, size_t m, int32_t variant,
     output[0] = '\0';
     return 0;
   }
-  Block work = allocate(m + 3);
+  Block work(m + 3);
   if (!work)
     return -999;
   VLS_RANDOM_STATE random;
@@ -129,7 +149,7 @@ extern "C" int32_t Ovra_string_repack(const char *password, int32_t variant, cha
   }
   char digits[stamp_digits + 1];
   snprintf(digits, sizeof digits, "%08X", static_cast<uint32_t>(time(nullptr)));
-  Block work = allocate(n + stamp_digits);
+  Block work(n + stamp_digits);
   if (!work)
     return -999;
   size_t at = 0;
@@ -152,7 +172,7 @@ extern "C" int32_t Ovra_string_unpack(const char *scrambled, int32_t variant, ch
   const size_t length = strlen(scrambled);
   if (length == 0)
     return 0;
-  Block work = allocate(length + 10);
+  Block work(length + 10);
   if (!work)
     return -999;
   const int32_t unscrambled = S_string_unscramble(
