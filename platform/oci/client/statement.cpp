@@ -220,9 +220,11 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
   }
   const std::string name = prepare ? c.new_statement_name() : s.server_name;
 
+  // The transaction state is read before anything is sent: while commands
+  // wait in the pipeline the connection reports them as active.
+  const bool began = !c.in_transaction();
   Pipeline pipeline(c.pg());
   const Releases releases = send_releases(c, pipeline);
-  const bool began = !c.in_transaction();
   pipeline.command(began ? "BEGIN" : kSavepoint);
   if (prepare) pipeline.prepare(name, text, types);
   for (ub4 row = 0; row < rows; ++row) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "sql/passes.h"
@@ -26,7 +27,35 @@ bool is_constant(const Token& package, const Token& name) {
   return false;
 }
 
+// Oracle's dictionary views that the compatibility schema offers.
+constexpr std::array kDictionaryViews = {
+    "ALL_CONS_COLUMNS", "ALL_CONSTRAINTS", "ALL_IND_COLUMNS", "ALL_INDEXES",    "ALL_OBJECTS",
+    "ALL_SEQUENCES",    "ALL_TAB_COLUMNS", "ALL_TAB_PRIVS",   "ALL_TABLES",     "ALL_USERS",
+    "ALL_VIEWS",        "NLS_DATABASE_PARAMETERS",            "ROLE_SYS_PRIVS", "SESSION_PRIVS",
+    "USER_CONSTRAINTS", "USER_IND_COLUMNS", "USER_INDEXES",   "USER_OBJECTS",   "USER_SEQUENCES",
+    "USER_SYS_PRIVS",   "USER_TAB_COLUMNS", "USER_TAB_PRIVS", "USER_TABLES",    "V$PARAMETER",
+    "V$VERSION",
+};
+
 }  // namespace
+
+void qualify_dictionary_views(Tokens& tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    Token& t = tokens[i];
+    if (t.kind != TokenKind::Word) continue;
+    if (std::none_of(kDictionaryViews.begin(), kDictionaryViews.end(),
+                     [&](const char* name) { return t.is(name); })) {
+      continue;
+    }
+    std::size_t before = prev_code(tokens, i);
+    std::size_t after = next_code(tokens, i + 1);
+    if ((before < tokens.size() && tokens[before].is_symbol(".")) ||
+        (after < tokens.size() && (tokens[after].is_symbol(".") || tokens[after].is_symbol("(")))) {
+      continue;
+    }
+    t.text = "oracompat." + lower(t.text);
+  }
+}
 
 void call_package_constants(Tokens& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {

@@ -36,6 +36,10 @@ int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra);
 // as calls of the functions that hold them.
 void call_package_constants(Tokens& tokens);
 
+// Oracle's dictionary views (USER_TABLES, ALL_INDEXES, V$VERSION ...)
+// named in the compatibility schema that holds them.
+void qualify_dictionary_views(Tokens& tokens);
+
 // "BEGIN DBMS_STATS.p(...); END;" as a CALL statement; false when the block
 // is anything else.
 bool rewrite_dbms_stats_block(Tokens& tokens);

@@ -232,6 +232,7 @@ TranslationResult translate(std::string_view oracle_sql) {
         if (code == 0) {
           tokens = rewrite_expressions(tokens);
           call_package_constants(tokens);
+          qualify_dictionary_views(tokens);
           code = rewrite_rownum(tokens, kind.type);
         }
         if (code == 0) out.locks_rows = rewrite_for_update(tokens);

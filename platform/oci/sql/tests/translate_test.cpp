@@ -78,6 +78,19 @@ TEST(Translate, PackageConstantsBecomeCalls) {
   for (const Case& c : cases) expect_translation(c);
 }
 
+TEST(Translate, DictionaryViewsAreNamedInTheCompatibilitySchema) {
+  const Case cases[] = {
+      {"SELECT OWNER FROM ALL_TABLES WHERE TABLE_NAME = 'X'",
+       "SELECT OWNER FROM oracompat.all_tables WHERE TABLE_NAME = 'X'"},
+      {"SELECT a.index_name FROM all_indexes a, user_ind_columns c WHERE a.index_name = c.index_name",
+       "SELECT a.index_name FROM oracompat.all_indexes a, oracompat.user_ind_columns c "
+       "WHERE a.index_name = c.index_name"},
+      {"SELECT banner FROM v$version", "SELECT banner FROM oracompat.v$version"},
+      {"SELECT x.user_tables FROM sys.all_tables x", "SELECT x.user_tables FROM sys.all_tables x"},
+  };
+  for (const Case& c : cases) expect_translation(c);
+}
+
 TEST(Translate, Rownum) {
   const Case cases[] = {
       {"SELECT a FROM t WHERE ROWNUM <= 10", "SELECT a FROM t LIMIT 10"},

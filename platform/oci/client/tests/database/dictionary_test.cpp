@@ -1,0 +1,91 @@
+// Oracle's dictionary views over the PostgreSQL catalogs.
+#include "oci_session.h"
+
+namespace vlmoci::test {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class Dictionary : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    a.execute("DROP TABLE d_parts");
+    a.execute("DROP SEQUENCE d_seq");
+    for (const char* sql : {
+             "CREATE TABLE d_parts (id NUMBER(10) CONSTRAINT d_parts_pk PRIMARY KEY, "
+             "name VARCHAR2(30) NOT NULL, f FLOAT(126), key RAW(16), made DATE, "
+             "CONSTRAINT d_parts_ck CHECK (id > 0))",
+             "CREATE INDEX d_parts_i ON d_parts (name, made)",
+             "CREATE SEQUENCE d_seq INCREMENT BY 16 START WITH 58",
+         }) {
+      ASSERT_EQ(a.execute(sql), OCI_SUCCESS) << sql << ": " << a.error_text();
+    }
+    user = a.query("SELECT USER FROM DUAL")[0][0];
+  }
+  std::string user;
+};
+
+TEST_F(Dictionary, ViewsAnswerWithOracleNamesAndTypes) {
+  struct Case {
+    std::string sql;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {"SELECT table_name FROM user_tables WHERE table_name = 'D_PARTS' AND iot_type IS NULL", {{"D_PARTS"}}},
+      {"SELECT owner FROM all_tables WHERE table_name = 'D_PARTS'", {{user}}},
+      {"SELECT column_name, data_type, data_length, data_precision, data_scale, nullable "
+       "FROM user_tab_columns WHERE table_name = 'D_PARTS' ORDER BY column_id",
+       {{"ID", "NUMBER", "22", "10", "0", "N"},
+        {"NAME", "VARCHAR2", "30", "", "", "N"},
+        {"F", "FLOAT", "22", "126", "", "Y"},
+        {"KEY", "RAW", "16", "", "", "Y"},
+        {"MADE", "DATE", "7", "", "", "Y"}}},
+      {"SELECT ind.index_name, ind.uniqueness, ind_col.column_name FROM all_indexes ind, "
+       "all_ind_columns ind_col WHERE ind.table_owner = '" + user + "' AND ind.table_name = 'D_PARTS' "
+       "AND ind.index_name = ind_col.index_name AND ind.table_owner = ind_col.table_owner "
+       "AND ind.table_name = ind_col.table_name ORDER BY ind.index_name, ind_col.column_position",
+       {{"D_PARTS_I", "NONUNIQUE", "NAME"}, {"D_PARTS_I", "NONUNIQUE", "MADE"}, {"D_PARTS_PK", "UNIQUE", "ID"}}},
+      {"SELECT table_name FROM user_indexes WHERE index_name = 'D_PARTS_I'", {{"D_PARTS"}}},
+      {"SELECT constraint_name, constraint_type, status FROM user_constraints "
+       "WHERE table_name = 'D_PARTS' ORDER BY 1",
+       {{"D_PARTS_CK", "C", "ENABLED"}, {"D_PARTS_PK", "P", "ENABLED"}}},
+      {"SELECT column_name, position FROM all_cons_columns WHERE constraint_name = 'D_PARTS_PK'",
+       {{"ID", "1"}}},
+      {"SELECT last_number, increment_by FROM all_sequences WHERE sequence_owner = '" + user +
+           "' AND sequence_name = 'D_SEQ'",
+       {{"58", "16"}}},
+      {"SELECT object_type FROM user_objects WHERE object_name LIKE 'D\\_%' ESCAPE '\\' ORDER BY 1",
+       {{"INDEX"}, {"INDEX"}, {"SEQUENCE"}, {"TABLE"}}},
+      {"SELECT COUNT(*) FROM all_users WHERE username = USER", {{"1"}}},
+      {"SELECT DISTINCT COUNT (*)FROM   (SELECT privilege FROM   user_sys_privs WHERE  privilege IN "
+       "('CREATE SESSION','CREATE TABLE','CREATE PROCEDURE','CREATE SEQUENCE','CREATE TRIGGER',"
+       "'UNLIMITED TABLESPACE')UNION SELECT privilege FROM   role_sys_privs WHERE  privilege IN "
+       "('CREATE SESSION','CREATE TABLE','CREATE PROCEDURE','CREATE SEQUENCE','CREATE TRIGGER',"
+       "'UNLIMITED TABLESPACE'))",
+       {{"6"}}},
+      {"SELECT COUNT(*) FROM session_privs WHERE privilege = 'SELECT ANY TABLE'", {{"0"}}},
+      {"SELECT banner FROM v$version WHERE banner LIKE '%Release 9.2.0.1.0%' AND ROWNUM = 1",
+       {{"Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production"}}},
+      {"SELECT value FROM v$parameter WHERE name = 'open_cursors'", {{"300"}}},
+      {"SELECT value FROM nls_database_parameters WHERE parameter = 'NLS_NCHAR_CHARACTERSET'",
+       {{"AL16UTF16"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(a.query(c.sql), c.rows) << c.sql;
+}
+
+TEST_F(Dictionary, SequenceLastNumberIsTheNextValue) {
+  EXPECT_EQ(a.query("SELECT d_seq.NEXTVAL FROM DUAL"), (Rows{{"58"}}));
+  EXPECT_EQ(a.query("SELECT last_number FROM user_sequences WHERE sequence_name = 'D_SEQ'"), (Rows{{"74"}}));
+}
+
+TEST_F(Dictionary, GrantsShowInTablePrivileges) {
+  ASSERT_EQ(a.execute("GRANT SELECT ON d_parts TO PUBLIC"), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(a.query("SELECT grantee, table_name, privilege FROM user_tab_privs WHERE table_name = 'D_PARTS'"),
+            (Rows{{"PUBLIC", "D_PARTS", "SELECT"}}));
+  EXPECT_EQ(a.query("SELECT grantee, table_schema FROM all_tab_privs WHERE table_name = 'D_PARTS'"),
+            (Rows{{"PUBLIC", user}}));
+}
+
+}  // namespace
+}  // namespace vlmoci::test

@@ -1,0 +1,282 @@
+-- Oracle's dictionary views, as the DBMS layer queries them. Names read
+-- as Oracle writes them: PostgreSQL's lower-case names in upper case. The
+-- views live in the schema oracompat; the translator names them so.
+-- Owners are the schemas of logins (schemas owned by a superuser, such as
+-- the system's and the compatibility ones, are left out).
+
+-- A PostgreSQL name as Oracle shows it.
+CREATE OR REPLACE FUNCTION oracompat.oracle_name(name text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT CASE WHEN name = lower(name) THEN upper(name) ELSE name END $$;
+
+-- The schemas that count as Oracle users, with their names as owners.
+CREATE OR REPLACE VIEW oracompat.dictionary_schema AS
+  SELECT n.oid, n.nspname, oracompat.oracle_name(n.nspname) AS owner
+    FROM pg_namespace n JOIN pg_roles r ON r.oid = n.nspowner
+   WHERE NOT r.rolsuper AND n.nspname NOT LIKE 'pg\_%' AND n.nspname <> 'information_schema';
+
+-- The Oracle declaration of a column: the one the translator recorded, or
+-- the one its PostgreSQL type stands for.
+CREATE OR REPLACE VIEW oracompat.dictionary_column AS
+  SELECT a.attrelid, a.attnum, oracompat.oracle_name(a.attname) AS column_name,
+         coalesce(split_part(ct.oracle_type, '(', 1),
+                  CASE a.atttypid
+                    WHEN 'numeric'::regtype THEN 'NUMBER'
+                    WHEN 'varchar'::regtype THEN 'VARCHAR2'
+                    WHEN 'bpchar'::regtype THEN 'CHAR'
+                    WHEN 'timestamp'::regtype THEN 'DATE'
+                    WHEN 'bytea'::regtype THEN 'LONG RAW'
+                    WHEN 'text'::regtype THEN 'CLOB'
+                    ELSE upper(format_type(a.atttypid, NULL))
+                  END) AS data_type,
+         CASE
+           WHEN a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) AND a.atttypmod > 4 THEN a.atttypmod - 4
+           WHEN ct.oracle_type ~ '^(RAW|NVARCHAR2|NCHAR)\(' THEN substring(ct.oracle_type from '\((\d+)\)')::int
+           WHEN a.atttypid = 'timestamp'::regtype THEN 7
+           WHEN a.atttypid IN ('bytea'::regtype, 'text'::regtype) THEN 4000
+           ELSE 22
+         END AS data_length,
+         CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod > 0 THEN ((a.atttypmod - 4) >> 16) & 65535
+              WHEN ct.oracle_type ~ '^FLOAT\(' THEN substring(ct.oracle_type from '\((\d+)\)')::int END
+           AS data_precision,
+         CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod > 0 THEN (a.atttypmod - 4) & 65535 END
+           AS data_scale,
+         CASE WHEN a.attnotnull THEN 'N' ELSE 'Y' END AS nullable,
+         pg_get_expr(d.adbin, d.adrelid) AS data_default
+    FROM pg_attribute a
+    LEFT JOIN oracompat.column_type ct ON ct.relid = a.attrelid AND ct.attnum = a.attnum
+    LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
+   WHERE a.attnum > 0 AND NOT a.attisdropped;
+
+CREATE OR REPLACE VIEW oracompat.all_tables AS
+  SELECT s.owner, oracompat.oracle_name(c.relname) AS table_name, 'USERS'::text AS tablespace_name,
+         NULL::text AS iot_type, CASE WHEN c.reltuples >= 0 THEN c.reltuples::numeric END AS num_rows,
+         pg_stat_get_last_analyze_time(c.oid)::timestamp(0) AS last_analyzed,
+         CASE WHEN c.relpersistence = 't' THEN 'Y' ELSE 'N' END AS temporary
+    FROM pg_class c JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
+   WHERE c.relkind IN ('r', 'p') AND has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE');
+
+CREATE OR REPLACE VIEW oracompat.user_tables AS
+  SELECT table_name, tablespace_name, iot_type, num_rows, last_analyzed, temporary
+    FROM oracompat.all_tables WHERE owner = oracompat.oracle_name(current_user);
+
+CREATE OR REPLACE VIEW oracompat.all_views AS
+  SELECT s.owner, oracompat.oracle_name(c.relname) AS view_name,
+         pg_get_viewdef(c.oid) AS text
+    FROM pg_class c JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
+   WHERE c.relkind IN ('v', 'm') AND has_table_privilege(c.oid, 'SELECT');
+
+CREATE OR REPLACE VIEW oracompat.all_tab_columns AS
+  SELECT s.owner, oracompat.oracle_name(c.relname) AS table_name, col.column_name, col.data_type,
+         col.data_length, col.data_precision, col.data_scale, col.nullable,
+         col.attnum::numeric AS column_id, col.data_default,
+         length(col.data_default)::numeric AS default_length
+    FROM pg_class c JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
+    JOIN oracompat.dictionary_column col ON col.attrelid = c.oid
+   WHERE c.relkind IN ('r', 'p', 'v', 'm') AND has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE');
+
+CREATE OR REPLACE VIEW oracompat.user_tab_columns AS
+  SELECT table_name, column_name, data_type, data_length, data_precision, data_scale, nullable,
+         column_id, data_default, default_length
+    FROM oracompat.all_tab_columns WHERE owner = oracompat.oracle_name(current_user);
+
+CREATE OR REPLACE VIEW oracompat.all_indexes AS
+  SELECT s.owner, oracompat.oracle_name(ic.relname) AS index_name,
+         CASE WHEN am.amname = 'gist' THEN 'DOMAIN' ELSE 'NORMAL' END AS index_type,
+         s.owner AS table_owner, oracompat.oracle_name(tc.relname) AS table_name,
+         CASE WHEN i.indisunique THEN 'UNIQUE' ELSE 'NONUNIQUE' END AS uniqueness,
+         CASE WHEN am.amname = 'gist' THEN 'MDSYS' END AS ityp_owner,
+         CASE WHEN am.amname = 'gist' THEN 'SPATIAL_INDEX' END AS ityp_name,
+         NULL::text AS parameters, 'VALID'::text AS status, 'USERS'::text AS tablespace_name
+    FROM pg_index i
+    JOIN pg_class ic ON ic.oid = i.indexrelid
+    JOIN pg_class tc ON tc.oid = i.indrelid
+    JOIN pg_am am ON am.oid = ic.relam
+    JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
+   WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE');
+
+CREATE OR REPLACE VIEW oracompat.user_indexes AS
+  SELECT index_name, index_type, table_owner, table_name, uniqueness, ityp_owner, ityp_name,
+         parameters, status, tablespace_name
+    FROM oracompat.all_indexes WHERE owner = oracompat.oracle_name(current_user);
+
+CREATE OR REPLACE VIEW oracompat.all_ind_columns AS
+  SELECT s.owner AS index_owner, oracompat.oracle_name(ic.relname) AS index_name,
+         s.owner AS table_owner, oracompat.oracle_name(tc.relname) AS table_name,
+         oracompat.oracle_name(a.attname) AS column_name, k.position::numeric AS column_position,
+         'ASC'::text AS descend
+    FROM pg_index i
+    JOIN pg_class ic ON ic.oid = i.indexrelid
+    JOIN pg_class tc ON tc.oid = i.indrelid
+    JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
+    CROSS JOIN LATERAL unnest(i.indkey::int2[]) WITH ORDINALITY AS k(attnum, position)
+    JOIN pg_attribute a ON a.attrelid = tc.oid AND a.attnum = k.attnum
+   WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE');
+
+CREATE OR REPLACE VIEW oracompat.user_ind_columns AS
+  SELECT index_name, table_name, column_name, column_position, descend
+    FROM oracompat.all_ind_columns WHERE index_owner = oracompat.oracle_name(current_user);
+
+CREATE OR REPLACE VIEW oracompat.all_constraints AS
+  SELECT s.owner, oracompat.oracle_name(k.conname) AS constraint_name,
+         CASE k.contype WHEN 'p' THEN 'P' WHEN 'u' THEN 'U' WHEN 'f' THEN 'R' ELSE 'C' END
+           AS constraint_type,
+         oracompat.oracle_name(tc.relname) AS table_name,
+         CASE WHEN k.contype = 'c'
+              THEN regexp_replace(pg_get_constraintdef(k.oid), '^CHECK \((.*)\)$', '\1') END
+           AS search_condition,
+         rs.owner AS r_owner, oracompat.oracle_name(rk.conname) AS r_constraint_name,
+         'ENABLED'::text AS status, oracompat.oracle_name(ix.relname) AS index_name
+    FROM pg_constraint k
+    JOIN pg_class tc ON tc.oid = k.conrelid
+    JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
+    LEFT JOIN pg_constraint rk ON k.contype = 'f' AND rk.conrelid = k.confrelid
+                              AND rk.contype IN ('p', 'u') AND rk.conkey = k.confkey
+    LEFT JOIN pg_class rc ON rc.oid = rk.conrelid
+    LEFT JOIN oracompat.dictionary_schema rs ON rs.oid = rc.relnamespace
+    LEFT JOIN pg_class ix ON ix.oid = k.conindid AND k.contype IN ('p', 'u')
+   WHERE k.contype IN ('p', 'u', 'f', 'c')
+     AND has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE');
+
+CREATE OR REPLACE VIEW oracompat.user_constraints AS
+  SELECT * FROM oracompat.all_constraints WHERE owner = oracompat.oracle_name(current_user);
+
+CREATE OR REPLACE VIEW oracompat.all_cons_columns AS
+  SELECT s.owner, oracompat.oracle_name(k.conname) AS constraint_name,
+         oracompat.oracle_name(tc.relname) AS table_name,
+         oracompat.oracle_name(a.attname) AS column_name, c.position::numeric AS position
+    FROM pg_constraint k
+    JOIN pg_class tc ON tc.oid = k.conrelid
+    JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
+    CROSS JOIN LATERAL unnest(k.conkey) WITH ORDINALITY AS c(attnum, position)
+    JOIN pg_attribute a ON a.attrelid = tc.oid AND a.attnum = c.attnum
+   WHERE k.contype IN ('p', 'u', 'f', 'c')
+     AND has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE');
+
+-- LAST_NUMBER: the next value the sequence hands out.
+CREATE OR REPLACE VIEW oracompat.all_sequences AS
+  SELECT s.owner AS sequence_owner, oracompat.oracle_name(q.sequencename) AS sequence_name,
+         q.min_value::numeric AS min_value, q.max_value::numeric AS max_value,
+         q.increment_by::numeric AS increment_by, CASE WHEN q.cycle THEN 'Y' ELSE 'N' END AS cycle_flag,
+         'N'::text AS order_flag, CASE WHEN q.cache_size > 1 THEN q.cache_size ELSE 0 END::numeric AS cache_size,
+         coalesce(q.last_value + q.increment_by, q.start_value)::numeric AS last_number
+    FROM pg_sequences q JOIN oracompat.dictionary_schema s ON s.nspname = q.schemaname
+   WHERE has_sequence_privilege(format('%I.%I', q.schemaname, q.sequencename), 'SELECT, USAGE, UPDATE');
+
+CREATE OR REPLACE VIEW oracompat.user_sequences AS
+  SELECT sequence_name, min_value, max_value, increment_by, cycle_flag, order_flag, cache_size, last_number
+    FROM oracompat.all_sequences WHERE sequence_owner = oracompat.oracle_name(current_user);
+
+CREATE OR REPLACE VIEW oracompat.all_objects AS
+  SELECT s.owner, oracompat.oracle_name(c.relname) AS object_name, NULL::text AS subobject_name,
+         c.oid::bigint::numeric AS object_id,
+         CASE c.relkind WHEN 'i' THEN 'INDEX' WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW'
+                        WHEN 'm' THEN 'VIEW' ELSE 'TABLE' END AS object_type,
+         'VALID'::text AS status, CASE WHEN c.relpersistence = 't' THEN 'Y' ELSE 'N' END AS temporary
+    FROM pg_class c JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
+   WHERE c.relkind IN ('r', 'p', 'v', 'm', 'i', 'S')
+  UNION ALL
+  SELECT s.owner, oracompat.oracle_name(p.proname), NULL, p.oid::bigint::numeric,
+         CASE p.prokind WHEN 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, 'VALID', 'N'
+    FROM pg_proc p JOIN oracompat.dictionary_schema s ON s.oid = p.pronamespace
+   WHERE has_function_privilege(p.oid, 'EXECUTE');
+
+CREATE OR REPLACE VIEW oracompat.user_objects AS
+  SELECT object_name, subobject_name, object_id, object_type, status, temporary
+    FROM oracompat.all_objects WHERE owner = oracompat.oracle_name(current_user);
+
+CREATE OR REPLACE VIEW oracompat.all_users AS
+  SELECT oracompat.oracle_name(r.rolname) AS username, r.oid::bigint::numeric AS user_id, NULL::timestamp(0) AS created
+    FROM pg_roles r WHERE r.rolcanlogin;
+
+-- Table privileges granted to, by or on the objects of the current user
+-- (USER_) or to the user, PUBLIC or a role the user has (ALL_).
+CREATE OR REPLACE VIEW oracompat.table_grant AS
+  SELECT s.owner, oracompat.oracle_name(c.relname) AS table_name,
+         oracompat.oracle_name(pg_get_userbyid(g.grantor)) AS grantor,
+         CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE oracompat.oracle_name(pg_get_userbyid(g.grantee)) END AS grantee,
+         g.grantee AS grantee_oid, g.grantor AS grantor_oid, c.relowner,
+         g.privilege_type AS privilege, CASE WHEN g.is_grantable THEN 'YES' ELSE 'NO' END AS grantable
+    FROM pg_class c JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
+    CROSS JOIN LATERAL aclexplode(c.relacl) g
+   WHERE c.relkind IN ('r', 'p', 'v', 'm', 'S') AND g.grantee <> c.relowner;
+
+CREATE OR REPLACE VIEW oracompat.user_tab_privs AS
+  SELECT grantee, owner, table_name, grantor, privilege, grantable FROM oracompat.table_grant
+   WHERE current_user IN (pg_get_userbyid(grantee_oid), pg_get_userbyid(grantor_oid), pg_get_userbyid(relowner));
+
+CREATE OR REPLACE VIEW oracompat.all_tab_privs AS
+  SELECT grantor, grantee, owner AS table_schema, table_name, privilege, grantable FROM oracompat.table_grant
+   WHERE grantee_oid = 0 OR pg_has_role(grantee_oid, 'USAGE')
+      OR current_user IN (pg_get_userbyid(grantor_oid), pg_get_userbyid(relowner));
+
+-- System privileges: CREATE SESSION for every login, the privileges of
+-- building in its own schema for a login that has one, and what the
+-- administrator recorded here (the "ANY" privileges, granted to roles or
+-- users; a grantee is a PostgreSQL role name).
+CREATE TABLE IF NOT EXISTS oracompat.system_privilege (
+  grantee name NOT NULL,
+  privilege text NOT NULL,
+  admin_option boolean NOT NULL DEFAULT false,
+  PRIMARY KEY (grantee, privilege)
+);
+GRANT SELECT ON oracompat.system_privilege TO PUBLIC;
+
+INSERT INTO oracompat.system_privilege (grantee, privilege)
+SELECT 'vlm', p FROM unnest(ARRAY['SELECT ANY TABLE', 'CREATE ANY SEQUENCE', 'SELECT ANY SEQUENCE',
+                                  'DROP ANY SEQUENCE', 'DROP ANY TABLE', 'CREATE ANY VIEW', 'DROP ANY VIEW',
+                                  'CREATE ANY TRIGGER', 'CREATE ANY PROCEDURE', 'EXECUTE ANY PROCEDURE',
+                                  'ALTER ANY TABLE', 'DROP ANY INDEX', 'ALTER ANY INDEX', 'CREATE ANY INDEX',
+                                  'ANALYZE ANY', 'DROP ANY PROCEDURE']) p
+ON CONFLICT DO NOTHING;
+
+CREATE OR REPLACE VIEW oracompat.user_sys_privs AS
+  SELECT oracompat.oracle_name(current_user) AS username, 'CREATE SESSION'::text AS privilege,
+         'NO'::text AS admin_option
+  UNION
+  SELECT oracompat.oracle_name(current_user), p, 'NO'
+    FROM unnest(ARRAY['CREATE TABLE', 'CREATE VIEW', 'CREATE SEQUENCE', 'CREATE PROCEDURE',
+                      'CREATE TRIGGER', 'UNLIMITED TABLESPACE']) p
+   WHERE EXISTS (SELECT FROM pg_namespace n
+                  WHERE n.nspname = current_user AND has_schema_privilege(n.oid, 'CREATE'))
+  UNION
+  SELECT oracompat.oracle_name(current_user), privilege, CASE WHEN admin_option THEN 'YES' ELSE 'NO' END
+    FROM oracompat.system_privilege WHERE grantee = current_user;
+
+CREATE OR REPLACE VIEW oracompat.role_sys_privs AS
+  SELECT oracompat.oracle_name(g.grantee) AS role, g.privilege,
+         CASE WHEN g.admin_option THEN 'YES' ELSE 'NO' END AS admin_option
+    FROM oracompat.system_privilege g JOIN pg_roles r ON r.rolname = g.grantee
+   WHERE NOT r.rolcanlogin AND pg_has_role(current_user, r.oid, 'MEMBER');
+
+CREATE OR REPLACE VIEW oracompat.session_privs AS
+  SELECT privilege FROM oracompat.user_sys_privs UNION SELECT privilege FROM oracompat.role_sys_privs;
+
+-- The release and settings of the one release the stand-in reports.
+CREATE OR REPLACE VIEW oracompat."v$version" AS
+  SELECT banner FROM (VALUES (1, 'Oracle9i Enterprise Edition Release 9.2.0.1.0 - Production'),
+                             (2, 'PL/SQL Release 9.2.0.1.0 - Production'),
+                             (3, 'CORE	9.2.0.1.0	Production'),
+                             (4, 'NLSRTL Version 9.2.0.1.0 - Production')) v(k, banner);
+
+CREATE OR REPLACE VIEW oracompat."v$parameter" AS
+  SELECT name, value, type::numeric, 'TRUE'::text AS isdefault
+    FROM (VALUES ('open_cursors', '300', 3), ('compatible', '9.2.0.0.0', 2),
+                 ('db_block_size', '8192', 3), ('processes', '150', 3),
+                 ('nls_language', 'AMERICAN', 2), ('nls_territory', 'AMERICA', 2),
+                 ('nls_date_format', 'DD-MON-RR', 2)) p(name, value, type);
+
+CREATE OR REPLACE VIEW oracompat.nls_database_parameters AS
+  SELECT parameter, value
+    FROM (VALUES ('NLS_LANGUAGE', 'AMERICAN'), ('NLS_TERRITORY', 'AMERICA'),
+                 ('NLS_CHARACTERSET', 'AL32UTF8'), ('NLS_NCHAR_CHARACTERSET', 'AL16UTF16'),
+                 ('NLS_NUMERIC_CHARACTERS', '.,'), ('NLS_DATE_FORMAT', 'DD-MON-RR'),
+                 ('NLS_RDBMS_VERSION', '9.2.0.1.0')) p(parameter, value);
+
+GRANT SELECT ON oracompat.dictionary_schema, oracompat.dictionary_column, oracompat.table_grant,
+  oracompat.all_tables, oracompat.user_tables, oracompat.all_views, oracompat.all_tab_columns, oracompat.user_tab_columns,
+  oracompat.all_indexes, oracompat.user_indexes, oracompat.all_ind_columns, oracompat.user_ind_columns,
+  oracompat.all_constraints, oracompat.user_constraints, oracompat.all_cons_columns, oracompat.all_sequences,
+  oracompat.user_sequences, oracompat.all_objects, oracompat.user_objects, oracompat.all_users, oracompat.user_tab_privs,
+  oracompat.all_tab_privs, oracompat.user_sys_privs, oracompat.role_sys_privs, oracompat.session_privs,
+  oracompat."v$version", oracompat."v$parameter", oracompat.nls_database_parameters TO PUBLIC;
