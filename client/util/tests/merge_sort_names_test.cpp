@@ -30,6 +30,7 @@ struct Sink {
   bool files_owner_only = true;
   int32_t fail_after = -1; // negative: never fail
   int32_t calls = 0;
+  int32_t first_count = 0; // records in the first call
 };
 
 int32_t read_records(void *context, void *buffer, int32_t max_records)
@@ -57,6 +58,8 @@ int32_t write_records(void *context, const void *buffer, int32_t count)
         sink.files_owner_only = false;
   if (sink.fail_after >= 0 && sink.calls++ >= sink.fail_after)
     return -7;
+  if (sink.records.empty())
+    sink.first_count = count;
   const auto *in = static_cast<const int32_t *>(buffer);
   for (int32_t i = 0; i < count; ++i)
     sink.records.emplace_back(in[2 * i], in[2 * i + 1]);
@@ -134,6 +137,20 @@ TEST_F(MergeSort, MergesRunsForEveryWidth)
     expect_sorted();
     EXPECT_TRUE(sink_.files_owner_only);
     EXPECT_TRUE(folder_empty());
+  }
+}
+
+TEST_F(MergeSort, FinalPassMergesWhatTheWidthLeaves)
+{
+  // The final pass shares the merge budget between its runs and the
+  // output: 10 runs at width 10 (11 buffers); 10 -> 4 -> 2 runs at width 3
+  // (3 buffers).
+  for (const auto &[width, chunk] : {std::pair{10, 30}, {3, 110}}) {
+    source_.next = 0;
+    sink_ = Sink{};
+    ASSERT_EQ(sort(100, width, 330), 0);
+    expect_sorted();
+    EXPECT_EQ(sink_.first_count, chunk) << width;
   }
 }
 
