@@ -23,6 +23,21 @@ GK_ERROR_CODE GkShapeGeneratePolygon(int32_t numPoints, int32_t numParts,
                                      const int32_t *partOffsets, const VL_POINT *points,
                                      const LFLOAT *z, const LFLOAT *m, GkShape *shape);
 
+/* A ring of numPoints points (the last repeating the first), at least 9. */
+GK_ERROR_CODE GkShapeGenerateCircle(LFLOAT cx, LFLOAT cy, LFLOAT radius, int32_t numPoints,
+                                    GkShape *shape);
+/* angle: direction of the major axis in degrees, from 0 up to 360. */
+GK_ERROR_CODE GkShapeGenerateEllipse(LFLOAT cx, LFLOAT cy, LFLOAT semiMajor, LFLOAT semiMinor,
+                                     LFLOAT angle, int32_t numPoints, GkShape *shape);
+GK_ERROR_CODE GkShapeGenerateRectangle(const VL_ENVELOPE *rect, GkShape *shape);
+/* The rectangle ring without verification. */
+GK_ERROR_CODE GkSubShapeGenerateRectangle(const VL_ENVELOPE *rect, GkShape *shape);
+/* Part partNum (from 1) of source, in the source's kind and reference. */
+GK_ERROR_CODE GkShapeGenerateFromPart(const GkShape *source, int32_t partNum, GkShape *shape);
+/* A point for placing a label: envelope centre, middle of the longest
+   segment, or a point inside the area. */
+GK_ERROR_CODE GkShapeGenerateLabelPoint(GkShape *shape, VL_POINT *labelPoint);
+
 #ifdef __cplusplus
 }
 #endif

@@ -7,20 +7,20 @@
 #include <vector>
 
 #include "ops/nvelop.h"
+#include "shape/gks_generate.h"
 #include "shape/gks_rings.h"
 #include "shape/gks_shape.h"
 #include "shape/gks_units.h"
 #include "shape/gks_verify.h"
 
-namespace {
+extern "C" {
 
-GK_ERROR_CODE check_target(GkShape *shape) {
+GK_ERROR_CODE GksGeneratorTarget(GkShape *shape) {
   if (!GksShapeIsActive(shape)) return GK_INVALID_SHAPE;
   return GkpIsReadOnly(shape) ? GK_READ_ONLY_SHAPE : GK_SUCCESS;
 }
 
-// Empties the target and keeps only the value arrays that the input has.
-GK_ERROR_CODE reset(GkShape *shape, int32_t room, bool withZ, bool withM) {
+GK_ERROR_CODE GksGeneratorReset(GkShape *shape, int32_t room, int withZ, int withM) {
   GksShapeMakeEmpty(shape);
   if (!withZ) {
     std::free(shape->zValues);
@@ -33,14 +33,24 @@ GK_ERROR_CODE reset(GkShape *shape, int32_t room, bool withZ, bool withM) {
   return GksShapeAllocate(shape, room, withZ ? 1 : 0, withM ? 1 : 0);
 }
 
-// Verification failures of a generated shape: the target is emptied and
-// internal failures are reported as a bad shape.
-GK_ERROR_CODE verify(GkShape *shape) {
+GK_ERROR_CODE GksGeneratorVerify(GkShape *shape) {
   const GK_ERROR_CODE rc = GksShapeVerify(shape);
   if (rc == GK_SUCCESS) return rc;
   GksShapeMakeEmpty(shape);
   return rc == GK_FAILURE || rc == GK_INTEGRITY_ERROR ? GK_BAD_SHAPE : rc;
 }
+
+}  // extern "C"
+
+namespace {
+
+GK_ERROR_CODE check_target(GkShape *shape) { return GksGeneratorTarget(shape); }
+
+GK_ERROR_CODE reset(GkShape *shape, int32_t room, bool withZ, bool withM) {
+  return GksGeneratorReset(shape, room, withZ, withM);
+}
+
+GK_ERROR_CODE verify(GkShape *shape) { return GksGeneratorVerify(shape); }
 
 struct Input {
   int32_t numPoints;

@@ -1,0 +1,21 @@
+/* Copying shapes that the geometry engine returns into caller shapes. */
+#ifndef GKS_ENGINE_COPY_H
+#define GKS_ENGINE_COPY_H
+
+#include "gk_types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Copies the geometry of an engine result into target, which keeps its own
+   reference and value arrays (missing z values become 0, missing measures
+   "no measure"). A result marked GK_VERIFY_PENDING_FLAG is verified and the
+   mark cleared; the verifier's code is returned unchanged. */
+GK_ERROR_CODE GksCopyEngineShape(const GkShape *source, GkShape *target);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "gk_generate.h"
+#include "gk_coordref.h"
+#include "gk_relate.h"
+#include "shape_fixture.h"
+
+namespace {
+
+ShapePtr square(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  return make_shape(GK_SHAPE_AREA, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+}
+
+TEST(Predicates, AreasAndPoints) {
+  ShapePtr big = square(0, 0, 100, 100), small = square(10, 10, 20, 20), far = square(200, 200, 300, 300);
+  ShapePtr touching = square(100, 0, 150, 50);
+  EXPECT_EQ(GkShapeIsWithin(small.get(), big.get()), 1);
+  EXPECT_EQ(GkShapeIsContaining(big.get(), small.get()), 1);
+  EXPECT_EQ(GkShapeIsContaining(small.get(), big.get()), 0);
+  EXPECT_EQ(GkShapeIsDisjoint(big.get(), far.get()), 1);
+  EXPECT_EQ(GkShapeIsTouching(big.get(), touching.get()), 1);
+  EXPECT_EQ(GkShapeIsOverlapping(big.get(), touching.get()), 0);
+  ShapePtr p = make_shape(GK_SHAPE_POINT, {{5, 5}}), q = make_shape(GK_SHAPE_POINT, {{5, 5}});
+  EXPECT_EQ(GkShapeIsTouching(p.get(), q.get()), 0);
+  EXPECT_EQ(GkShapeIsWithin(p.get(), q.get()), 1);
+  ShapePtr nil = new_shape();
+  EXPECT_EQ(GkShapeIsDisjoint(nil.get(), far.get()), 0);
+}
+
+TEST(Predicates, DifferentReferencesNeverRelate) {
+  VL_COORDREF *other = nullptr;
+  ASSERT_EQ(GkCoordRefCreate(&other), GK_SUCCESS);
+  ASSERT_EQ(GkCoordRefSetXY(other, 0, 0, 10), GK_SUCCESS);
+  ShapePtr a = square(0, 0, 100, 100), b = square(200, 200, 300, 300);
+  GkShapeSetCoordRef(b.get(), other);
+  EXPECT_EQ(GkShapeIsDisjoint(a.get(), b.get()), 0);
+  int32_t matrix[9];
+  uint32_t word = 0;
+  EXPECT_EQ(GkShapeFindRelation(a.get(), b.get(), matrix, &word), GK_INCOMPATIBLE_COORDREFS);
+  EXPECT_EQ(GkShapeFindRelation(a.get(), a.get(), matrix, nullptr), GK_NULL_ARGUMENT);
+  GkCoordRefFree(other);
+}
+
+TEST(Equality, ComparesWithoutWriting) {
+  ShapePtr a = make_shape(GK_SHAPE_MULTILINE, {{1, 1}, {2, 2}, kSep, {5, 5}, {6, 6}}, {1, 2, 9, 3, 4}, {1, 2, 7, 3, 4});
+  ShapePtr b = make_shape(GK_SHAPE_MULTILINE, {{1, 1}, {2, 2}, kSep, {5, 5}, {6, 6}}, {1, 2, 0, 3, 4}, {1, 2, -1, 3, 4});
+  EXPECT_EQ(GkShapeIsEqual(a.get(), b.get()), 1);
+  EXPECT_EQ(a->zValues[2], 9);
+  EXPECT_EQ(a->mValues[2], 7);
+  b->zValues[3] = 8;
+  EXPECT_EQ(GkShapeIsEqual(a.get(), b.get()), 0);
+  ShapePtr nil1 = new_shape(), nil2 = new_shape();
+  EXPECT_EQ(GkShapeIsEqual(nil1.get(), nil2.get()), 1);
+  EXPECT_EQ(GkShapeIsEqual(nil1.get(), a.get()), 0);
+  EXPECT_EQ(GkShapeIsEqual(nullptr, nullptr), 1);
+  EXPECT_EQ(GkShapeIsEqual(nullptr, a.get()), 0);
+}
+
+TEST(Clip, PointsKeepTheBoundary) {
+  ShapePtr pts = make_shape(GK_SHAPE_MULTIPOINT, {{10, 10}, {20, 20}, {50, 50}}, {}, {1, 2, 3});
+  ShapePtr r = new_shape();
+  const VL_ENVELOPE box{10, 10, 20, 30};
+  ASSERT_EQ(GkShapeClip(pts.get(), &box, r.get()), GK_SUCCESS);
+  EXPECT_EQ(entries(r.get()), (std::vector<GkSysPoint>{{10, 10}, {20, 20}}));
+  EXPECT_EQ(r->mValues[1], 2);
+}
+
+TEST(Clip, LinesAndAreas) {
+  ShapePtr line = make_shape(GK_SHAPE_LINE, {{0, 50}, {200, 50}});
+  ShapePtr r = new_shape();
+  const VL_ENVELOPE box{50, 0, 100, 100};
+  ASSERT_EQ(GkShapeClip(line.get(), &box, r.get()), GK_SUCCESS);
+  EXPECT_EQ(entries(r.get()), (std::vector<GkSysPoint>{{50, 50}, {100, 50}}));
+  ShapePtr area = square(0, 0, 200, 200);
+  ASSERT_EQ(GkShapeClip(area.get(), &box, r.get()), GK_SUCCESS);
+  EXPECT_EQ(r->kind, GK_SHAPE_AREA);
+  EXPECT_EQ(r->envelope.minx, 50);
+  EXPECT_EQ(r->envelope.maxx, 100);
+  EXPECT_EQ(r->envelope.maxy, 100);
+}
+
+TEST(Clip, OutsideEmptyAndBadRectangles) {
+  ShapePtr area = square(0, 0, 20, 20);
+  ShapePtr r = new_shape();
+  const VL_ENVELOPE far{500, 500, 600, 600}, inverted{50, 0, 10, 10}, flat{5, 5, 5, 30};
+  EXPECT_EQ(GkShapeClip(area.get(), &far, r.get()), GK_SUCCESS);
+  EXPECT_EQ(r->kind, GK_SHAPE_NIL);
+  EXPECT_EQ(GkShapeClip(area.get(), &inverted, r.get()), GK_INVALID_ENVELOPE);
+  EXPECT_EQ(GkShapeClip(area.get(), &flat, r.get()), GK_TOO_FEW_POINTS);
+  EXPECT_EQ(GkShapeClip(area.get(), nullptr, r.get()), GK_NULL_ARGUMENT);
+}
+
+}  // namespace
