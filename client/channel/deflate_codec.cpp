@@ -29,9 +29,9 @@ VL_ERROR_CODE make_state(VLS_ZSTREAM **state, int32_t kind)
   const int result = kind == DEFLATE ? deflateInit(&made->stream, Z_DEFAULT_COMPRESSION)
                                      : inflateInit(&made->stream);
   if (result != Z_OK) {
-    VLS_print_debug(stderr, kind == DEFLATE ? "ZLIB deflateInit error: %d\n"
-                                            : "ZLIB inflateInit error: %d\n",
-                    result);
+    VLS_print_debug(
+        stderr, kind == DEFLATE ? "ZLIB deflateInit error: %d\n" : "ZLIB inflateInit error: %d\n",
+        result);
     delete made;
     return result == Z_MEM_ERROR ? VLS_NO_MEMORY_INTERNAL : -1;
   }
@@ -126,8 +126,8 @@ extern "C" VL_ERROR_CODE VLS_inflate_end(VLS_ZSTREAM *state)
   return finish(state, INFLATE);
 }
 
-extern "C" VL_ERROR_CODE VLS_compress_lz77(void *output, int32_t *output_length,
-                                           const void *input, int32_t input_length)
+extern "C" VL_ERROR_CODE VLS_compress_lz77(void *output, int32_t *output_length, const void *input,
+                                           int32_t input_length)
 {
   if (output_length == nullptr || *output_length < 0 || input_length < 0)
     return -1;

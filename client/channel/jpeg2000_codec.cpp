@@ -20,8 +20,8 @@
 #include <openjpeg.h>
 
 struct VLS_JP2_STATE {
-  int32_t kind;                 // 0 compression, 1 decompression
-  int32_t decoded_pixel_type;   // of the last decoded image
+  int32_t kind;               // 0 compression, 1 decompression
+  int32_t decoded_pixel_type; // of the last decoded image
 };
 
 namespace
@@ -33,13 +33,22 @@ constexpr int LAYERS = 12;
 constexpr int MAX_RESOLUTIONS = 6;
 
 struct CodecDeleter {
-  void operator()(opj_codec_t *codec) const { opj_destroy_codec(codec); }
+  void operator()(opj_codec_t *codec) const
+  {
+    opj_destroy_codec(codec);
+  }
 };
 struct StreamDeleter {
-  void operator()(opj_stream_t *stream) const { opj_stream_destroy(stream); }
+  void operator()(opj_stream_t *stream) const
+  {
+    opj_stream_destroy(stream);
+  }
 };
 struct ImageDeleter {
-  void operator()(opj_image_t *image) const { opj_image_destroy(image); }
+  void operator()(opj_image_t *image) const
+  {
+    opj_image_destroy(image);
+  }
 };
 using Codec = std::unique_ptr<opj_codec_t, CodecDeleter>;
 using Stream = std::unique_ptr<opj_stream_t, StreamDeleter>;
@@ -67,9 +76,9 @@ void install_messages(opj_codec_t *codec)
 // A window of memory that the codec writes to or reads from.
 struct MemoryWindow {
   unsigned char *bytes;
-  OPJ_OFF_T size;     // capacity of a target, length of a source
+  OPJ_OFF_T size; // capacity of a target, length of a source
   OPJ_OFF_T position;
-  OPJ_OFF_T end;      // highest byte written, for a target
+  OPJ_OFF_T end; // highest byte written, for a target
 };
 
 OPJ_SIZE_T target_write(void *data, OPJ_SIZE_T count, void *user)
@@ -250,8 +259,8 @@ bool decode(VLS_JP2_STATE *state, MemoryWindow &source, unsigned char *output,
   }
   const int64_t size = int64_t{first.w} * first.h * (bits / 8);
   if (size > *output_length) {
-    VLS_print_debug(stderr, "JPEG 2000: image of %u x %u does not fit %d bytes\n", first.w,
-                    first.h, *output_length);
+    VLS_print_debug(stderr, "JPEG 2000: image of %u x %u does not fit %d bytes\n", first.w, first.h,
+                    *output_length);
     return false;
   }
   const OPJ_UINT32 only_first[] = {0};

@@ -87,9 +87,8 @@ VL_ERROR_CODE compress_rows(VLS_JPEG_STATE *state, unsigned char *output, int32_
   return 0;
 }
 
-VL_ERROR_CODE decompress_rows(VLS_JPEG_STATE *state, unsigned char *output,
-                              int32_t *output_length, const unsigned char *input,
-                              int32_t input_length)
+VL_ERROR_CODE decompress_rows(VLS_JPEG_STATE *state, unsigned char *output, int32_t *output_length,
+                              const unsigned char *input, int32_t input_length)
 {
   jpeg_decompress_struct *cinfo = &state->decompress;
   state->errors.standard.num_warnings = 0;
@@ -193,8 +192,8 @@ extern "C" VL_ERROR_CODE VLS_jpeg_decompress_end(VLS_JPEG_STATE *state)
 
 extern "C" VL_ERROR_CODE VLS_jpeg_compress(VLS_JPEG_STATE *state, void *output,
                                            int32_t *output_length, const void *pixels,
-                                           int32_t /*pixel_length*/, int32_t width,
-                                           int32_t height, int32_t quality)
+                                           int32_t /*pixel_length*/, int32_t width, int32_t height,
+                                           int32_t quality)
 {
   if (state == nullptr || state->kind != COMPRESSION || quality < 0 || quality > 100)
     return -66;

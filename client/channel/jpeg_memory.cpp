@@ -49,9 +49,8 @@ void skip_input_data(j_decompress_ptr cinfo, long count)
   if (count <= 0)
     return;
   jpeg_source_mgr *src = cinfo->src;
-  const size_t step =
-      static_cast<size_t>(count) < src->bytes_in_buffer ? static_cast<size_t>(count)
-                                                        : src->bytes_in_buffer;
+  const size_t step = static_cast<size_t>(count) < src->bytes_in_buffer ? static_cast<size_t>(count)
+                                                                        : src->bytes_in_buffer;
   src->next_input_byte += step;
   src->bytes_in_buffer -= step;
 }

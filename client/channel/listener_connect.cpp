@@ -26,21 +26,22 @@ namespace
 // that starts listeners); anyone else could have planted it.
 bool trusted_socket(const std::string &path)
 {
-  struct stat info {};
+  struct stat info {
+  };
   if (lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode))
     return false;
   if (info.st_uid == 0 || info.st_uid == getuid())
     return true;
   const char *home = VLS_getenv("VLMHOME");
-  struct stat home_info {};
+  struct stat home_info {
+  };
   return home != nullptr && stat(home, &home_info) == 0 && info.st_uid == home_info.st_uid;
 }
 
 bool is_this_host(const char *server)
 {
   char name[HOST_NAME_MAX + 1] = {};
-  return server != nullptr && gethostname(name, sizeof name - 1) == 0 &&
-         strcmp(name, server) == 0;
+  return server != nullptr && gethostname(name, sizeof name - 1) == 0 && strcmp(name, server) == 0;
 }
 
 VL_ERROR_CODE connect_attempts(const sockaddr *address, socklen_t length, bool over_unix,
@@ -119,7 +120,7 @@ VL_ERROR_CODE VLS_open_hub_socket_in(const char *folder, const char *server, con
   const std::string name = VLS_hub_service_name(service, &by_default);
   const int attempts = VLS_hub_attempts();
 
-  servent entry {};
+  servent entry{};
   uint16_t port = 0;
   if (const servent *found = VLS_GetServByName(name.c_str(), "tcp", &entry, 0))
     port = static_cast<uint16_t>(found->s_port);
@@ -128,7 +129,7 @@ VL_ERROR_CODE VLS_open_hub_socket_in(const char *folder, const char *server, con
   else
     return -102;
 
-  sockaddr_in inet {};
+  sockaddr_in inet{};
   socklen_t inet_length = 0;
   const VL_ERROR_CODE made = VLS_make_inet_socket_addr(port, server, &inet, &inet_length);
   if (made != 0)
@@ -136,7 +137,7 @@ VL_ERROR_CODE VLS_open_hub_socket_in(const char *folder, const char *server, con
 
   if (unix_allowed != 0 && is_this_host(server)) {
     const std::string path = std::string(folder) + "/s." + name + ".hub";
-    sockaddr_un local {};
+    sockaddr_un local{};
     socklen_t local_length = 0;
     if (trusted_socket(path) && VLS_make_unix_socket_addr(path.c_str(), &local, &local_length) == 0)
       return connect_attempts(reinterpret_cast<sockaddr *>(&local), local_length, true, attempts,
@@ -176,7 +177,7 @@ extern "C" VL_ERROR_CODE VLS_make_inet_socket_addr(uint16_t port, const char *ho
 {
   if (host == nullptr)
     return -100;
-  in_addr parsed {};
+  in_addr parsed{};
   const hostent *entry = nullptr;
   if (inet_aton(host, &parsed) == 0) {
     entry = VLS_GetHostByName(host);
@@ -211,7 +212,7 @@ extern "C" VL_ERROR_CODE VLS_make_socket_inheritable(int *descriptor)
 extern "C" VL_ERROR_CODE VLS_hub_command(int descriptor, int32_t code)
 {
   char empty[] = "";
-  req4io request {};
+  req4io request{};
   request.kind = -1;
   request.sysname = request.nodename = request.database = empty;
   request.user_info.user = request.user_info.password = empty;

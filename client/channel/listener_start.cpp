@@ -42,7 +42,10 @@ struct Scrambled {
   {
     length = VLS_string_repack(password, release, bytes.data());
   }
-  ~Scrambled() { explicit_bzero(bytes.data(), bytes.size()); }
+  ~Scrambled()
+  {
+    explicit_bzero(bytes.data(), bytes.size());
+  }
 };
 
 // Blocks SIGPIPE on this thread while writing to a child that may be gone,
@@ -137,7 +140,8 @@ extern "C" VL_ERROR_CODE VLS_start_hub(const char *home, const char *password, c
     home = VLS_getenv("VLMHOME");
   if (home == nullptr || *home == '\0')
     return -95;
-  struct stat info {};
+  struct stat info {
+  };
   if (stat(home, &info) != 0 || !S_ISDIR(info.st_mode))
     return -106;
   if (VLS_AreWeVLMAdmin(home) == 0)
@@ -292,11 +296,11 @@ extern "C" VL_ERROR_CODE VLS_start_remote_hub(const char *server, const char *se
 {
   bool by_default = false;
   const char *name = VLS_hub_service_name(service, &by_default);
-  servent entry {};
+  servent entry{};
   const servent *found = VLS_GetServByName(name, "tcp", &entry, 0);
   if (found == nullptr)
     return -102;
-  sockaddr_in address {};
+  sockaddr_in address{};
   socklen_t length = 0;
   const VL_ERROR_CODE made =
       VLS_make_inet_socket_addr(static_cast<uint16_t>(found->s_port), server, &address, &length);

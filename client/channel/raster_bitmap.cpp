@@ -335,7 +335,8 @@ extern "C" VL_ERROR_CODE VLS_raster_bitmap_encode(const Raster_Bitmap *bitmap,
   if (made != 0)
     return made;
   int32_t packed = bound;
-  const VL_ERROR_CODE status = VLS_deflate(deflater, out.bytes + 4, &packed, out.bytes + bound + 4, s);
+  const VL_ERROR_CODE status =
+      VLS_deflate(deflater, out.bytes + 4, &packed, out.bytes + bound + 4, s);
   VLS_deflate_end(deflater);
   if (status != 0) {
     VLS_print_debug(stderr, "VLS_deflate: %d\n", status);

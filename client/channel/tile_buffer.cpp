@@ -36,20 +36,23 @@ constexpr unsigned char WITH_TAIL = 255;
 
 // The tile's shape as its pixel type word and pixel count give it.
 struct Layout {
-  int32_t code;       // compression
-  int32_t type;       // pixel type code
-  int32_t bits;       // per pixel
-  int64_t pixel_bytes; // whole-byte pixels only
+  int32_t code;           // compression
+  int32_t type;           // pixel type code
+  int32_t bits;           // per pixel
+  int64_t pixel_bytes;    // whole-byte pixels only
   int64_t decoded_pixels; // pixels rounded up to bytes
-  int64_t tail_room;  // one bit per pixel
+  int64_t tail_room;      // one bit per pixel
 
   Layout(uint32_t word, int32_t pixels)
       : code(VL_PIXEL_COMPRESSION(word)), type(VL_PIXEL_TYPE_CODE(word)), bits(type >> 3),
-        pixel_bytes(int64_t{pixels} * (bits / 8)),
-        decoded_pixels((int64_t{pixels} * bits + 7) / 8), tail_room((int64_t{pixels} + 7) / 8)
+        pixel_bytes(int64_t{pixels} * (bits / 8)), decoded_pixels((int64_t{pixels} * bits + 7) / 8),
+        tail_room((int64_t{pixels} + 7) / 8)
   {
   }
-  bool reversed() const { return code != VL_COMPRESSION_JP2 && (bits == 16 || bits == 32 || bits == 64); }
+  bool reversed() const
+  {
+    return code != VL_COMPRESSION_JP2 && (bits == 16 || bits == 32 || bits == 64);
+  }
 };
 
 void put_word(unsigned char *at, int32_t value)
@@ -152,8 +155,8 @@ int32_t encode_tile(RB_Buffer *buffer, const VL_RASTILEINFO *tile, const Layout 
     if (status != 0)
       VLS_print_debug(stderr, "VLS_jpeg_compress: %d\n", status);
   } else {
-    status = VLS_jp2_compress(buffer->jp2_encoder, out + front, &coded, data, pixels, width,
-                              height, layout.type, quality);
+    status = VLS_jp2_compress(buffer->jp2_encoder, out + front, &coded, data, pixels, width, height,
+                              layout.type, quality);
     if (status != 0)
       VLS_print_debug(stderr, "VLS_jp2_compress: %d\n", status);
   }
@@ -392,12 +395,15 @@ extern "C" VL_ERROR_CODE RB_put_tile(RB_Buffer *buffer, const VL_RASTILEINFO *ti
     if (stored > 0)
       memcpy(image + HEADER, tile->pixel_data, static_cast<size_t>(stored));
   } else {
-    stored = encode_tile(buffer, tile, layout, width, height, quality, image + HEADER, room - HEADER);
+    stored =
+        encode_tile(buffer, tile, layout, width, height, quality, image + HEADER, room - HEADER);
     if (stored < 0)
       return stored; // nothing stored
   }
-  const int32_t words[7] = {stored,    tile->rasterband_id, static_cast<int32_t>(tile->band_types),
-                            tile->num_pixels, tile->row, tile->column, tile->level};
+  const int32_t words[7] = {
+      stored,           tile->rasterband_id, static_cast<int32_t>(tile->band_types),
+      tile->num_pixels, tile->row,           tile->column,
+      tile->level};
   for (int i = 0; i < 7; ++i)
     put_word(image + 4 * i, words[i]);
   buffer->used += HEADER + stored;
@@ -440,7 +446,8 @@ extern "C" VL_ERROR_CODE RB_get_tile(RB_Buffer *buffer, VL_RASTILEINFO *tile, in
     const VL_ERROR_CODE prepared = prepare_decoding(buffer, layout);
     if (prepared != 0)
       return prepared;
-    const int32_t decoded = tile->num_pixels < 0 ? -1 : decode_tile(buffer, tile, layout, bytes, stored);
+    const int32_t decoded =
+        tile->num_pixels < 0 ? -1 : decode_tile(buffer, tile, layout, bytes, stored);
     if (decoded < 0)
       result = -1;
     else

@@ -28,31 +28,31 @@ extern "C" {
 #define VLS_LISTENER_ATTEMPTS        4
 
 /* Releases that a request announces. */
-#define VLS_LISTENER_CLIENT_RELEASE  89003
-#define VLS_LISTENER_OLD_RELEASE     3020  /* login retried as an old client */
-#define VLS_LISTENER_REMOTE_RELEASE  83001 /* administrative code 606 */
-#define VLS_LISTENER_HUB_RELEASE     91003 /* password handed to a local listener */
+#define VLS_LISTENER_CLIENT_RELEASE 89003
+#define VLS_LISTENER_OLD_RELEASE    3020  /* login retried as an old client */
+#define VLS_LISTENER_REMOTE_RELEASE 83001 /* administrative code 606 */
+#define VLS_LISTENER_HUB_RELEASE    91003 /* password handed to a local listener */
 
 /* Administrative command codes. */
-#define VLS_HUB_PING                0
-#define VLS_HUB_STATUS              500
-#define VLS_HUB_CONFIGURATION       501
-#define VLS_HUB_USERS               502
-#define VLS_HUB_STATISTICS          503
-#define VLS_HUB_LOCKS               504
-#define VLS_HUB_STATE_LOCKS         505
-#define VLS_HUB_VARIABLES           506
-#define VLS_HUB_TABLE_LOCKS         507
-#define VLS_HUB_OBJECT_LOCKS        508
-#define VLS_HUB_VERSION_LOCKS       509
-#define VLS_HUB_SERVER_CONFIG       510
-#define VLS_HUB_VERIFY_CONNECTION   511
-#define VLS_HUB_CONTROL_2           600
-#define VLS_HUB_CONTROL_3           601
-#define VLS_HUB_CONTROL_1           602
-#define VLS_HUB_CONTROL_4           603
-#define VLS_HUB_CONTROL_5           604
-#define VLS_HUB_START_REMOTE        606
+#define VLS_HUB_PING              0
+#define VLS_HUB_STATUS            500
+#define VLS_HUB_CONFIGURATION     501
+#define VLS_HUB_USERS             502
+#define VLS_HUB_STATISTICS        503
+#define VLS_HUB_LOCKS             504
+#define VLS_HUB_STATE_LOCKS       505
+#define VLS_HUB_VARIABLES         506
+#define VLS_HUB_TABLE_LOCKS       507
+#define VLS_HUB_OBJECT_LOCKS      508
+#define VLS_HUB_VERSION_LOCKS     509
+#define VLS_HUB_SERVER_CONFIG     510
+#define VLS_HUB_VERIFY_CONNECTION 511
+#define VLS_HUB_CONTROL_2         600
+#define VLS_HUB_CONTROL_3         601
+#define VLS_HUB_CONTROL_1         602
+#define VLS_HUB_CONTROL_4         603
+#define VLS_HUB_CONTROL_5         604
+#define VLS_HUB_START_REMOTE      606
 
 /* Worker modes of a reply. */
 #define VLS_HUB_MODE_SAME_SOCKET 1
@@ -69,9 +69,9 @@ typedef struct {
 
 /* The connection and administrative request. NULL strings travel as "". */
 typedef struct {
-  id_type kind;    /* 5 (0 to ask for XDR) for a login, -1 administrative */
-  char *sysname;   /* operating system name */
-  char *nodename;  /* host name */
+  id_type kind;   /* 5 (0 to ask for XDR) for a login, -1 administrative */
+  char *sysname;  /* operating system name */
+  char *nodename; /* host name */
   char *database;
   int32_t reserved;
   client_user_info user_info;
@@ -96,15 +96,15 @@ typedef struct {
 
 /* The listener's reply. */
 typedef struct {
-  id_type status;       /* 0, or a status code */
-  id_type server_pid;   /* names the worker's socket "/tmp/s.%u.comm" */
+  id_type status;     /* 0, or a status code */
+  id_type server_pid; /* names the worker's socket "/tmp/s.%u.comm" */
   id_type reserved1;
-  int32_t release;      /* first login reply: the scramble release */
-  int32_t port;         /* worker's TCP port, host order (mode 3) */
+  int32_t release; /* first login reply: the scramble release */
+  int32_t port;    /* worker's TCP port, host order (mode 3) */
   int32_t reserved2;
   int32_t reserved3;
-  int32_t mode;         /* VLS_HUB_MODE_* */
-  int32_t xdr;          /* nonzero: the XDR encoding */
+  int32_t mode; /* VLS_HUB_MODE_* */
+  int32_t xdr;  /* nonzero: the XDR encoding */
   int32_t error;
   int32_t ext_error;
   char message1[VLS_LISTENER_MESSAGE_SIZE];

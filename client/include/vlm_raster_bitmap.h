@@ -75,8 +75,8 @@ VL_ERROR_CODE VLS_raster_bitmap_encode(const Raster_Bitmap *bitmap, unsigned cha
                                        int32_t *block_size, int32_t *encoded_length);
 /* A new bitmap from an encoded form, or NULL when it is damaged, does not
  * match width and height, or memory runs out. */
-Raster_Bitmap *VLS_raster_bitmap_decode(const unsigned char *block, int32_t length,
-                                        int32_t width, int32_t height);
+Raster_Bitmap *VLS_raster_bitmap_decode(const unsigned char *block, int32_t length, int32_t width,
+                                        int32_t height);
 /* The room that an encoded form may need, or 0 when either size is below 1. */
 int32_t VLS_raster_bitmap_get_encoded_length(int32_t width, int32_t height);
 

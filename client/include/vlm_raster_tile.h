@@ -20,14 +20,14 @@ extern "C" {
 #define VL_COMPRESSION_JP2  3
 
 typedef struct {
-  char tag[4];             /* "TiE" while valid */
+  char tag[4]; /* "TiE" while valid */
   int32_t rasterband_id;
-  uint32_t band_types;     /* pixel type word: compression bits 10-15, type bits 16-31 */
+  uint32_t band_types; /* pixel type word: compression bits 10-15, type bits 16-31 */
   int32_t row;
   int32_t column;
   int32_t level;
   unsigned char *pixel_data; /* not owned */
-  int32_t data_length;     /* bytes at pixel_data */
+  int32_t data_length;       /* bytes at pixel_data */
   int32_t num_pixels;
 } VL_RASTILEINFO;
 

@@ -22,7 +22,7 @@ typedef struct {
   char folder[LO_STRING_SIZE];
   char client_to_server[LO_STRING_SIZE]; /* "vlm_client_to_server_FIFO_<id>" */
   char server_to_client[LO_STRING_SIZE]; /* "vlm_server_to_client_FIFO_<id>" */
-  int client_to_server_fd; /* both opened read-write: no open waits for a peer */
+  int client_to_server_fd;               /* both opened read-write: no open waits for a peer */
   int server_to_client_fd;
 } LO_PIPE_PAIR;
 

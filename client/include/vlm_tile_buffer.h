@@ -22,8 +22,8 @@
 extern "C" {
 #endif
 
-#define RB_BUFFER_FULL  (-3001) /* the tile does not fit; nothing stored */
-#define RB_BUFFER_EMPTY (-3002) /* no tile left */
+#define RB_BUFFER_FULL      (-3001) /* the tile does not fit; nothing stored */
+#define RB_BUFFER_EMPTY     (-3002) /* no tile left */
 #define RB_TILE_HEADER_SIZE 28
 
 typedef struct RB_Buffer RB_Buffer;

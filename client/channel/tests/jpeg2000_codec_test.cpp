@@ -67,8 +67,8 @@ TEST(Jpeg2000, QualityZeroIsLosslessForEverySampleKind)
     int32_t width, height;
   };
   const Case cases[] = {
-      {VLS_JP2_UINT8, 1, 16, 8},  {VLS_JP2_INT8, 1, 33, 17},  {VLS_JP2_UINT16, 2, 16, 16},
-      {VLS_JP2_INT16, 2, 7, 40},  {VLS_JP2_UINT8, 1, 1, 1},
+      {VLS_JP2_UINT8, 1, 16, 8}, {VLS_JP2_INT8, 1, 33, 17}, {VLS_JP2_UINT16, 2, 16, 16},
+      {VLS_JP2_INT16, 2, 7, 40}, {VLS_JP2_UINT8, 1, 1, 1},
   };
   Jp2Pair jp2;
   for (const Case &c : cases) {
@@ -125,15 +125,18 @@ TEST(Jpeg2000, RefusedArguments)
     VL_ERROR_CODE expected;
   };
   const Case cases[] = {
-      {jp2.encoder, VLS_JP2_UINT8, 256, -66},    {jp2.encoder, VLS_JP2_UINT8, -16001, -66},
-      {jp2.decoder, VLS_JP2_UINT8, 0, -66},      {jp2.encoder, 256, 0, -1},
-      {jp2.encoder, 66, 0, -1},                  {jp2.encoder, VLS_JP2_UINT8, -16000, 0},
+      {jp2.encoder, VLS_JP2_UINT8, 256, -66},
+      {jp2.encoder, VLS_JP2_UINT8, -16001, -66},
+      {jp2.decoder, VLS_JP2_UINT8, 0, -66},
+      {jp2.encoder, 256, 0, -1},
+      {jp2.encoder, 66, 0, -1},
+      {jp2.encoder, VLS_JP2_UINT8, -16000, 0},
   };
   for (const Case &c : cases) {
     int32_t length = static_cast<int32_t>(out.size());
-    EXPECT_EQ(VLS_jp2_compress(c.state, out.data(), &length, pixels.data(), 0, 8, 8, c.type,
-                               c.quality),
-              c.expected)
+    EXPECT_EQ(
+        VLS_jp2_compress(c.state, out.data(), &length, pixels.data(), 0, 8, 8, c.type, c.quality),
+        c.expected)
         << "type " << c.type << " quality " << c.quality;
   }
 }

@@ -11,9 +11,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <poll.h>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -97,7 +97,10 @@ struct TempFolder {
     char pattern[] = "/tmp/vlm_listener_test_XXXXXX";
     path = mkdtemp(pattern);
   }
-  ~TempFolder() { fs::remove_all(path); }
+  ~TempFolder()
+  {
+    fs::remove_all(path);
+  }
 };
 
 // A listening TCP socket on 127.0.0.1.
@@ -116,8 +119,14 @@ struct LoopbackListener {
     getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
     port = ntohs(address.sin_port);
   }
-  ~LoopbackListener() { close(fd); }
-  std::string service() const { return std::to_string(port); }
+  ~LoopbackListener()
+  {
+    close(fd);
+  }
+  std::string service() const
+  {
+    return std::to_string(port);
+  }
 };
 
 // A loopback port on which nothing listens.
@@ -139,7 +148,10 @@ struct UnixListener {
     EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     EXPECT_EQ(listen(fd, 4), 0);
   }
-  ~UnixListener() { stop(); }
+  ~UnixListener()
+  {
+    stop();
+  }
   void stop()
   {
     if (fd >= 0)
@@ -222,9 +234,8 @@ TEST(ListenerRequest, SecondFormSendsItsTwoLongsSwapped)
   request.long_d = 0x0D;
   ASSERT_EQ(VLS_send_asvxdr_request(pair.near, &request), 0);
   const Bytes expected =
-      join({be32(48), be32(2), empty_string, empty_string, empty_string, empty_string,
-            empty_string, be32(0x0B), be32(0x0A), be32(0x0C), empty_string, empty_string,
-            be32(0x0D)});
+      join({be32(48), be32(2), empty_string, empty_string, empty_string, empty_string, empty_string,
+            be32(0x0B), be32(0x0A), be32(0x0C), empty_string, empty_string, be32(0x0D)});
   EXPECT_EQ(read_exactly(pair.far, expected.size()), expected);
 }
 
@@ -364,9 +375,8 @@ TEST(ListenerConnect, UnixSocketOnThisHostOnly)
   UnixListener listener((folder.path / ("s." + service + ".hub")).string());
 
   int fd = -1;
-  ASSERT_EQ(VLS_open_hub_socket_in(folder.path.c_str(), host_name().c_str(), service.c_str(), 1,
-                                   &fd),
-            0);
+  ASSERT_EQ(
+      VLS_open_hub_socket_in(folder.path.c_str(), host_name().c_str(), service.c_str(), 1, &fd), 0);
   const int accepted = accept(listener.fd, nullptr, nullptr);
   EXPECT_GE(accepted, 0);
   close(accepted);
@@ -375,9 +385,9 @@ TEST(ListenerConnect, UnixSocketOnThisHostOnly)
   // Another server name, or the Unix socket not allowed: TCP, refused.
   EXPECT_EQ(VLS_open_hub_socket_in(folder.path.c_str(), "127.0.0.1", service.c_str(), 1, &fd),
             -101);
-  EXPECT_EQ(VLS_open_hub_socket_in(folder.path.c_str(), host_name().c_str(), service.c_str(), 0,
-                                   &fd),
-            -101);
+  EXPECT_EQ(
+      VLS_open_hub_socket_in(folder.path.c_str(), host_name().c_str(), service.c_str(), 0, &fd),
+      -101);
 }
 
 TEST(ListenerConnect, UntrustedSocketFilesAreIgnored)
@@ -390,18 +400,18 @@ TEST(ListenerConnect, UntrustedSocketFilesAreIgnored)
 
   std::ofstream(path.string()) << "not a socket";
   int fd = -1;
-  EXPECT_EQ(VLS_open_hub_socket_in(folder.path.c_str(), host_name().c_str(), service.c_str(), 1,
-                                   &fd),
-            -101);
+  EXPECT_EQ(
+      VLS_open_hub_socket_in(folder.path.c_str(), host_name().c_str(), service.c_str(), 1, &fd),
+      -101);
   fs::remove(path);
 
   UnixListener listener(path.string());
   const uid_t stranger = getuid() == 0 ? 54321 : getuid() + 1;
   if (lchown(path.c_str(), stranger, static_cast<gid_t>(-1)) != 0)
     GTEST_SKIP() << "cannot hand the socket to another user";
-  EXPECT_EQ(VLS_open_hub_socket_in(folder.path.c_str(), host_name().c_str(), service.c_str(), 1,
-                                   &fd),
-            -101);
+  EXPECT_EQ(
+      VLS_open_hub_socket_in(folder.path.c_str(), host_name().c_str(), service.c_str(), 1, &fd),
+      -101);
   pollfd pending{listener.fd, POLLIN, 0};
   EXPECT_EQ(poll(&pending, 1, 0), 0); // no connection came in
 }
@@ -418,15 +428,15 @@ TEST(ListenerConnect, RefusedUnixSocketIsRetriedButTcpIsNot)
   int fd = -1;
   VL_ERROR_CODE result = 0;
   const double unix_time = seconds_of([&] {
-    result = VLS_open_hub_socket_in(folder.path.c_str(), host_name().c_str(), service.c_str(), 1,
-                                    &fd);
+    result =
+        VLS_open_hub_socket_in(folder.path.c_str(), host_name().c_str(), service.c_str(), 1, &fd);
   });
   EXPECT_EQ(result, -101);
   EXPECT_GE(unix_time, 0.9);
   EXPECT_LT(unix_time, 3.0);
 
-  const double tcp_time = seconds_of(
-      [&] { result = VLS_open_hub_socket("127.0.0.1", service.c_str(), 1, &fd); });
+  const double tcp_time =
+      seconds_of([&] { result = VLS_open_hub_socket("127.0.0.1", service.c_str(), 1, &fd); });
   EXPECT_EQ(result, -101);
   EXPECT_LT(tcp_time, 0.5);
 }
@@ -452,11 +462,12 @@ struct FakeHome {
   {
     fs::create_directories(folder.path / "bin");
     const fs::path program = folder.path / "bin" / "vlmhub";
-    std::ofstream(program.string()) << "#!/bin/sh\n"
-                                       "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$1/out.args\"\n"
-                                       "cat > \"$1/out.input\"\n"
-                                       "exit "
-                                    << exit_status << "\n";
+    std::ofstream(program.string())
+        << "#!/bin/sh\n"
+           "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$1/out.args\"\n"
+           "cat > \"$1/out.input\"\n"
+           "exit "
+        << exit_status << "\n";
     fs::permissions(program, fs::perms::owner_all);
   }
   std::string read(const char *name) const

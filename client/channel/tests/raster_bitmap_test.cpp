@@ -12,7 +12,10 @@ namespace
 {
 
 struct BitmapDeleter {
-  void operator()(Raster_Bitmap *bitmap) const { VLS_raster_bitmap_destroy(bitmap, 1); }
+  void operator()(Raster_Bitmap *bitmap) const
+  {
+    VLS_raster_bitmap_destroy(bitmap, 1);
+  }
 };
 using Bitmap = std::unique_ptr<Raster_Bitmap, BitmapDeleter>;
 
@@ -107,7 +110,8 @@ TEST(RasterBitmap, CopyPlacesAndClipsTheSource)
       for (int32_t x = 0; x < 32; ++x) {
         const int32_t sx = x - c.x, sy = y - c.y;
         const bool from_source = sx >= 0 && sy >= 0 && sx < c.source_width && sy < c.source_height;
-        const bool expected = from_source ? VLS_raster_bitmap_test(source.get(), sx, sy) != 0 : true;
+        const bool expected =
+            from_source ? VLS_raster_bitmap_test(source.get(), sx, sy) != 0 : true;
         EXPECT_EQ(VLS_raster_bitmap_test(destination.get(), x, y) != 0, expected)
             << x << "," << y << " case at " << c.x << "," << c.y;
       }
@@ -119,8 +123,8 @@ TEST(RasterBitmap, SerializedTenByTenIsGolden)
   Bitmap bitmap = make(10, 10, 1);
   Owned out;
   ASSERT_EQ(VLS_raster_bitmap_serialize(bitmap.get(), &out.block, &out.size), 0);
-  std::vector<unsigned char> expected = {0x64, 0, 0, 0, 0x0D, 0, 0, 0, 0x0A, 0, 0,
-                                         0,    0x0A, 0, 0, 0, 0,   0, 0, 0};
+  std::vector<unsigned char> expected = {0x64, 0, 0,    0, 0x0D, 0, 0, 0, 0x0A, 0,
+                                         0,    0, 0x0A, 0, 0,    0, 0, 0, 0,    0};
   expected.insert(expected.end(), 13, 0xFF);
   EXPECT_EQ(std::vector<unsigned char>(out.block, out.block + out.size), expected);
 
@@ -158,8 +162,8 @@ TEST(RasterBitmap, LargeBitmapsAreStoredDeflated)
   int32_t used = 0;
   ASSERT_EQ(VLS_raster_bitmap_encode(bitmap.get(), &encoded.block, &encoded.size, &used), 0);
   ASSERT_GT(used, 4);
-  const int32_t deflated = encoded.block[0] | encoded.block[1] << 8 | encoded.block[2] << 16 |
-                           encoded.block[3] << 24;
+  const int32_t deflated =
+      encoded.block[0] | encoded.block[1] << 8 | encoded.block[2] << 16 | encoded.block[3] << 24;
   EXPECT_EQ(deflated + 4, used);
   EXPECT_LT(used, 5020);
 

@@ -148,7 +148,8 @@ TEST(StartupPipe, PrivatePairCarriesValuesBothWays)
 {
   LO_PIPE_PAIR pair;
   ASSERT_EQ(LO_create_pipes("12_34_56", &pair), 0);
-  struct stat info {};
+  struct stat info {
+  };
   ASSERT_EQ(stat(pair.folder, &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_EQ(info.st_uid, getuid());
@@ -166,9 +167,8 @@ TEST(StartupPipe, PrivatePairCarriesValuesBothWays)
   EXPECT_EQ(LO_remove_pipes(&other), 0);
 
   int worker_write = -1, worker_read = -1;
-  ASSERT_EQ(LO_open_client(pair.server_to_client, pair.client_to_server, &worker_write,
-                           &worker_read),
-            0);
+  ASSERT_EQ(
+      LO_open_client(pair.server_to_client, pair.client_to_server, &worker_write, &worker_read), 0);
   ASSERT_EQ(LO_write_string(pair.client_to_server_fd, "home"), 0);
   char text[LO_STRING_SIZE];
   ASSERT_EQ(LO_read_string(worker_read, text), 0);

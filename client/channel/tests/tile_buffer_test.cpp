@@ -19,7 +19,10 @@ uint32_t word_of(int32_t type, int32_t compression)
 
 struct Buffer {
   RB_Buffer *buffer = nullptr;
-  explicit Buffer(int32_t capacity) { EXPECT_EQ(RB_init(&buffer, capacity), 0); }
+  explicit Buffer(int32_t capacity)
+  {
+    EXPECT_EQ(RB_init(&buffer, capacity), 0);
+  }
   ~Buffer()
   {
     RB_free(&buffer);

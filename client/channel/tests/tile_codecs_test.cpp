@@ -12,14 +12,26 @@ namespace
 
 struct Deflater {
   VLS_ZSTREAM *state = nullptr;
-  Deflater() { EXPECT_EQ(VLS_deflate_init(&state), 0); }
-  ~Deflater() { EXPECT_EQ(VLS_deflate_end(state), 0); }
+  Deflater()
+  {
+    EXPECT_EQ(VLS_deflate_init(&state), 0);
+  }
+  ~Deflater()
+  {
+    EXPECT_EQ(VLS_deflate_end(state), 0);
+  }
 };
 
 struct Inflater {
   VLS_ZSTREAM *state = nullptr;
-  Inflater() { EXPECT_EQ(VLS_inflate_init(&state), 0); }
-  ~Inflater() { EXPECT_EQ(VLS_inflate_end(state), 0); }
+  Inflater()
+  {
+    EXPECT_EQ(VLS_inflate_init(&state), 0);
+  }
+  ~Inflater()
+  {
+    EXPECT_EQ(VLS_inflate_end(state), 0);
+  }
 };
 
 std::vector<unsigned char> ramp(size_t count, unsigned step)
@@ -145,9 +157,9 @@ struct JpegPair {
   {
     std::vector<unsigned char> out(4096);
     int32_t length = static_cast<int32_t>(out.size());
-    EXPECT_EQ(VLS_jpeg_compress(encoder, out.data(), &length, pixels.data(), 0, width, height,
-                                quality),
-              0);
+    EXPECT_EQ(
+        VLS_jpeg_compress(encoder, out.data(), &length, pixels.data(), 0, width, height, quality),
+        0);
     out.resize(static_cast<size_t>(length));
     return out;
   }
