@@ -125,6 +125,7 @@ struct OCIStmt {
   bool cursor_done = false;  // the cursor has no rows beyond `result`
   vlmoci::Result result;     // the current chunk of a query, or a describe-only description
   int next_row = 0;          // next row of `result` to hand out
+  std::vector<int> fields;   // the columns of `result` the caller sees, without hidden row ids
   ub4 row_count = 0;
   bool fetchable = false;  // executed query with rows left to fetch
   std::vector<std::unique_ptr<OCIParam>> select_list;  // made on first OCIParamGet

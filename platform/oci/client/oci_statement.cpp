@@ -68,6 +68,7 @@ sword describe_table(vlmoci::Connection& c, OCIDescribe& d, OCIError* error, std
       "SELECT c.relkind, a.attname, a.atttypid, a.atttypmod, a.attnum, c.oid "
       "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
       "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+      "AND a.attname <> 'rowid' "
       "WHERE c.relname = $2 AND c.relkind IN ('r', 'v', 'm', 'p', 'f') "
       "AND (n.nspname = $1 OR ($1 = '' AND pg_table_is_visible(c.oid))) ORDER BY a.attnum",
       2, nullptr, values, nullptr, nullptr, 0));

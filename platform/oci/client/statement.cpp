@@ -87,6 +87,7 @@ std::vector<Oid> parameter_types(const std::vector<OCIBind*>& inputs) {
 void clear_result(OCIStmt& s) {
   close_cursor(s);
   s.result.reset();
+  s.fields.clear();
   s.select_list.clear();
   s.next_row = 0;
   s.row_count = 0;
@@ -106,6 +107,16 @@ std::string close_cursors_command(const std::vector<std::string>& names) {
   for (const auto& name : names) list += (list.empty() ? "'" : ", '") + name + "'";
   return "DO $$DECLARE name text; BEGIN FOR name IN SELECT c.name FROM pg_cursors c WHERE c.name IN (" +
          list + ") LOOP EXECUTE 'CLOSE ' || quote_ident(name); END LOOP; END$$";
+}
+
+// The columns of a result the caller sees: all but the row ids that a
+// select list's "*" brings along (an asked-for ROWID is named "ROWID").
+std::vector<int> visible_fields(const PGresult* result) {
+  std::vector<int> fields;
+  for (int j = 0; j < PQnfields(result); ++j) {
+    if (std::string_view(PQfname(result, j)) != "rowid") fields.push_back(j);
+  }
+  return fields;
 }
 
 struct Releases {
@@ -266,6 +277,7 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
         s.cursor_on = c.shared_from_this();
       } else if (query) {
         s.result = std::move(result);
+        s.fields = visible_fields(s.result.get());
         s.cursor_done = true;
       } else {
         out.rows += static_cast<ub4>(std::strtoul(PQcmdTuples(result.get()), nullptr, 10));
@@ -282,6 +294,7 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
     if (!broken && !failed(fetched)) {
       s.cursor_done = fetch > 0 && static_cast<ub4>(PQntuples(fetched.get())) < fetch;
       s.result = std::move(fetched);
+      s.fields = visible_fields(s.result.get());
       if (s.cursor_done) close_cursor(s);
     }
   }
@@ -368,6 +381,7 @@ sword describe_only(Connection& c, OCIStmt& s, OCIError& error) {
     return fail(error, out.error);
   }
   s.result = std::move(described);
+  s.fields = visible_fields(s.result.get());
   return OCI_SUCCESS;
 }
 
@@ -506,14 +520,12 @@ sword fetch_rows(OCIStmt& s, OCIError& error, ub4 rows) {
     close_cursor(s);
     return OCI_SUCCESS;
   }
-  const int fields = PQnfields(s.result.get());
-  if (static_cast<int>(s.defines.size()) > fields) {
-    for (size_t j = static_cast<size_t>(fields); j < s.defines.size(); ++j) {
-      if (s.defines[j]) return fail(error, ora_error(1007));
-    }
+  const size_t fields = s.fields.size();
+  for (size_t j = fields; j < s.defines.size(); ++j) {
+    if (s.defines[j]) return fail(error, ora_error(1007));
   }
-  std::vector<ValueKind> kinds(static_cast<size_t>(fields));
-  for (int j = 0; j < fields; ++j) kinds[static_cast<size_t>(j)] = value_kind(PQftype(s.result.get(), j));
+  std::vector<ValueKind> kinds(fields);
+  for (size_t j = 0; j < fields; ++j) kinds[j] = value_kind(PQftype(s.result.get(), s.fields[j]));
 
   ub4 count = 0;  // rows stored by this fetch
   bool truncated = false;
@@ -529,10 +541,10 @@ sword fetch_rows(OCIStmt& s, OCIError& error, ub4 rows) {
     }
     const PGresult* result = s.result.get();
     const int row = s.next_row;
-    for (size_t j = 0; j < s.defines.size() && j < static_cast<size_t>(fields); ++j) {
+    for (size_t j = 0; j < s.defines.size() && j < fields; ++j) {
       const OCIDefine* define = s.defines[j].get();
       if (!define) continue;
-      const int col = static_cast<int>(j);
+      const int col = s.fields[j];
       FieldValue value;
       value.null = PQgetisnull(result, row, col);
       value.text = std::string_view(PQgetvalue(result, row, col),
@@ -566,7 +578,7 @@ sword fetch_rows(OCIStmt& s, OCIError& error, ub4 rows) {
 }
 
 ub4 select_list_count(const OCIStmt& s) {
-  return s.result ? static_cast<ub4>(PQnfields(s.result.get())) : 0;
+  return s.result ? static_cast<ub4>(s.fields.size()) : 0;
 }
 
 OCIParam* select_list_item(Connection* connection, OCIStmt& s, ub4 position) {
@@ -574,7 +586,7 @@ OCIParam* select_list_item(Connection* connection, OCIStmt& s, ub4 position) {
   if (position < 1 || position > count) return nullptr;
   if (s.select_list.empty()) {
     const PGresult* result = s.result.get();
-    for (int j = 0; j < static_cast<int>(count); ++j) {
+    for (const int j : s.fields) {
       Oid table = PQftable(result, j);
       const TableColumn* column = nullptr;
       if (table != InvalidOid && connection) column = connection->table_column(table, PQftablecol(result, j));

@@ -83,6 +83,9 @@ ColumnType read_column_type(const Tokens& tokens, std::size_t begin, std::size_t
   } else if (name == "LONG RAW" || name == "BLOB") {
     type.postgres = "bytea";
     type.oracle = name;
+  } else if (name == "ROWID") {
+    type.postgres = "varchar(18)";
+    type.oracle = name;
   } else if (name == "LONG" || name == "CLOB" || name == "NCLOB") {
     type.postgres = "text";
     type.oracle = name;

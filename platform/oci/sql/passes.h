@@ -40,6 +40,10 @@ void call_package_constants(Tokens& tokens);
 // named in the compatibility schema that holds them.
 void qualify_dictionary_views(Tokens& tokens);
 
+// A select-list item ROWID or t.ROWID is named "ROWID": the call layer
+// hides the row id column that "*" brings along, which is named "rowid".
+void name_rowid_columns(Tokens& tokens);
+
 // "BEGIN DBMS_STATS.p(...); END;" as a CALL statement; false when the block
 // is anything else.
 bool rewrite_dbms_stats_block(Tokens& tokens);

@@ -233,6 +233,7 @@ TranslationResult translate(std::string_view oracle_sql) {
           tokens = rewrite_expressions(tokens);
           call_package_constants(tokens);
           qualify_dictionary_views(tokens);
+          name_rowid_columns(tokens);
           code = rewrite_rownum(tokens, kind.type);
         }
         if (code == 0) out.locks_rows = rewrite_for_update(tokens);

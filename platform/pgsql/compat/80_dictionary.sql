@@ -46,7 +46,13 @@ CREATE OR REPLACE VIEW oracompat.dictionary_column AS
     FROM pg_attribute a
     LEFT JOIN oracompat.column_type ct ON ct.relid = a.attrelid AND ct.attnum = a.attnum
     LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
-   WHERE a.attnum > 0 AND NOT a.attisdropped;
+   WHERE a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'rowid';
+
+-- The indexes that hold a table's hidden row ids (85_rowid.sql).
+CREATE OR REPLACE VIEW oracompat.rowid_index AS
+  SELECT i.indexrelid FROM pg_index i
+    JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0]
+   WHERE i.indnatts = 1 AND a.attname = 'rowid';
 
 CREATE OR REPLACE VIEW oracompat.all_tables AS
   SELECT s.owner, oracompat.oracle_name(c.relname) AS table_name, 'USERS'::text AS tablespace_name,
@@ -93,7 +99,8 @@ CREATE OR REPLACE VIEW oracompat.all_indexes AS
     JOIN pg_class tc ON tc.oid = i.indrelid
     JOIN pg_am am ON am.oid = ic.relam
     JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
-   WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE');
+   WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE')
+     AND i.indexrelid NOT IN (SELECT indexrelid FROM oracompat.rowid_index);
 
 CREATE OR REPLACE VIEW oracompat.user_indexes AS
   SELECT index_name, index_type, table_owner, table_name, uniqueness, ityp_owner, ityp_name,
@@ -111,7 +118,8 @@ CREATE OR REPLACE VIEW oracompat.all_ind_columns AS
     JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
     CROSS JOIN LATERAL unnest(i.indkey::int2[]) WITH ORDINALITY AS k(attnum, position)
     JOIN pg_attribute a ON a.attrelid = tc.oid AND a.attnum = k.attnum
-   WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE');
+   WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE')
+     AND i.indexrelid NOT IN (SELECT indexrelid FROM oracompat.rowid_index);
 
 CREATE OR REPLACE VIEW oracompat.user_ind_columns AS
   SELECT index_name, table_name, column_name, column_position, descend
@@ -175,6 +183,7 @@ CREATE OR REPLACE VIEW oracompat.all_objects AS
          'VALID'::text AS status, CASE WHEN c.relpersistence = 't' THEN 'Y' ELSE 'N' END AS temporary
     FROM pg_class c JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
    WHERE c.relkind IN ('r', 'p', 'v', 'm', 'i', 'S')
+     AND c.oid NOT IN (SELECT indexrelid FROM oracompat.rowid_index)
   UNION ALL
   SELECT s.owner, oracompat.oracle_name(p.proname), NULL, p.oid::bigint::numeric,
          CASE p.prokind WHEN 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, 'VALID', 'N'
@@ -273,7 +282,8 @@ CREATE OR REPLACE VIEW oracompat.nls_database_parameters AS
                  ('NLS_NUMERIC_CHARACTERS', '.,'), ('NLS_DATE_FORMAT', 'DD-MON-RR'),
                  ('NLS_RDBMS_VERSION', '9.2.0.1.0')) p(parameter, value);
 
-GRANT SELECT ON oracompat.dictionary_schema, oracompat.dictionary_column, oracompat.table_grant,
+GRANT SELECT ON oracompat.dictionary_schema, oracompat.dictionary_column, oracompat.rowid_index,
+  oracompat.table_grant,
   oracompat.all_tables, oracompat.user_tables, oracompat.all_views, oracompat.all_tab_columns, oracompat.user_tab_columns,
   oracompat.all_indexes, oracompat.user_indexes, oracompat.all_ind_columns, oracompat.user_ind_columns,
   oracompat.all_constraints, oracompat.user_constraints, oracompat.all_cons_columns, oracompat.all_sequences,

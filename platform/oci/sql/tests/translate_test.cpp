@@ -78,6 +78,18 @@ TEST(Translate, PackageConstantsBecomeCalls) {
   for (const Case& c : cases) expect_translation(c);
 }
 
+TEST(Translate, RowidInASelectListIsNamedRowid) {
+  const Case cases[] = {
+      {"SELECT ROWID, a FROM t WHERE ROWID = :r", "SELECT ROWID AS \"ROWID\", a FROM t WHERE ROWID = $1"},
+      {"SELECT t.rowid FROM t WHERE t.rowid > :a AND t.rowid <= :b",
+       "SELECT t.rowid AS \"ROWID\" FROM t WHERE t.rowid > $1 AND t.rowid <= $2"},
+      {"SELECT ROWID r FROM t", "SELECT ROWID r FROM t"},
+      {"SELECT a FROM t WHERE ROWID IN (SELECT ROWID FROM u)",
+       "SELECT a FROM t WHERE ROWID IN (SELECT ROWID AS \"ROWID\" FROM u)"},
+  };
+  for (const Case& c : cases) expect_translation(c);
+}
+
 TEST(Translate, DictionaryViewsAreNamedInTheCompatibilitySchema) {
   const Case cases[] = {
       {"SELECT OWNER FROM ALL_TABLES WHERE TABLE_NAME = 'X'",
