@@ -27,6 +27,18 @@ int GkShapeIsEqual(const GkShape *a, const GkShape *b);
 /* The part of shape inside the rectangle (plane units), boundary included. */
 GK_ERROR_CODE GkShapeClip(GkShape *shape, const VL_ENVELOPE *envelope, GkShape *result);
 
+/* Splits a and b into a minus b (firstOnly), their intersections (a list
+   of at most two shapes that the caller frees with GkShapeFreeArray) and
+   b minus a (secondOnly). */
+GK_ERROR_CODE GkShapeOverlay(GkShape *a, GkShape *b, int32_t *count, GkShape *firstOnly,
+                             GkShape ***list, GkShape *secondOnly);
+GK_ERROR_CODE GkShapeIntersect(GkShape *a, GkShape *b, int32_t *count, GkShape ***list);
+/* result = a minus b. Shapes of different families combine only as a line
+   with a simple line (-2007 otherwise). */
+GK_ERROR_CODE GkShapeDifference(GkShape *a, GkShape *b, GkShape *result);
+GK_ERROR_CODE GkShapeSymmetricalDifference(GkShape *a, GkShape *b, GkShape *result);
+GK_ERROR_CODE GkShapeUnion(GkShape *a, GkShape *b, GkShape *result);
+
 #ifdef __cplusplus
 }
 #endif
