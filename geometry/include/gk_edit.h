@@ -1,0 +1,45 @@
+/* Editing shapes: conversion between families, whole parts, islands,
+   paths and points. A failed edit leaves the shape as it was. Points are
+   plane values. */
+#ifndef GK_EDIT_H
+#define GK_EDIT_H
+
+#include "gk_types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A point with z and measure; a NaN measure is no measure. */
+typedef struct VL_VLMPOINT {
+  LFLOAT x;
+  LFLOAT y;
+  LFLOAT z;
+  LFLOAT m;
+} VL_VLMPOINT;
+
+/* Conversions; source and target may be one shape. */
+GK_ERROR_CODE GkShapeAsPoint(const GkShape *source, GkShape *target);
+GK_ERROR_CODE GkShapeAsLine(const GkShape *source, GkShape *target);
+GK_ERROR_CODE GkShapeAsSimpleLine(const GkShape *source, GkShape *target);
+GK_ERROR_CODE GkShapeAsPolygon(const GkShape *source, GkShape *target);
+
+/* Parts are numbered from 1. */
+GK_ERROR_CODE GkShapeAddPart(const GkShape *source, GkShape *target, int32_t verify);
+GK_ERROR_CODE GkShapeInsertPart(const GkShape *source, int32_t partNum, GkShape *target);
+GK_ERROR_CODE GkShapeReplacePart(const GkShape *source, int32_t partNum, GkShape *target);
+GK_ERROR_CODE GkShapeDeletePart(GkShape *shape, int32_t partNum);
+
+/* Points. */
+GK_ERROR_CODE GkShapeDeletePoint(GkShape *shape, const VL_VLMPOINT *point);
+GK_ERROR_CODE GkShapeMovePoint(GkShape *shape, const VL_VLMPOINT *fromPoint,
+                               const VL_VLMPOINT *toPoint);
+/* Adds points at the end point of a line path. */
+GK_ERROR_CODE GkShapeExtendLine(GkShape *shape, const VL_VLMPOINT *endPoint,
+                                const VL_VLMPOINT *points, int32_t numPoints);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
