@@ -1,0 +1,140 @@
+#include "ops/buffer.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "test_shape.h"
+
+namespace {
+
+using gktest::kSeparator;
+using gktest::rect;
+using gktest::TestShape;
+using Points = std::vector<GkSysPoint>;
+
+constexpr double kPi = std::numbers::pi;
+
+struct Buffered {
+  GK_ERROR_CODE status;
+  GK_SHAPE_KIND kind;
+  Points points;
+  double area;
+};
+
+Buffered buffer(GK_SHAPE_KIND kind, const Points &pts, double d, int32_t maxpts = 4000) {
+  TestShape input(kind, pts);
+  GkSysEnvelope e{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+  for (const GkSysPoint &p : pts) {
+    if (p.x == -1 && p.y == 0) continue;
+    e.minx = std::min(e.minx, p.x), e.miny = std::min(e.miny, p.y);
+    e.maxx = std::max(e.maxx, p.x), e.maxy = std::max(e.maxy, p.y);
+  }
+  input->envelope = e;
+  TestShape result(GK_SHAPE_NIL, Points(static_cast<size_t>(maxpts)));
+  result->numPoints = 0;
+  const GK_ERROR_CODE status = GksShapeBuffer(input.get(), d, result.get(), maxpts);
+  EXPECT_EQ(input.points, pts) << "the input is not changed";
+  return {status, result->kind, result.used(), GksShapeArea(result.get())};
+}
+
+int parts(const Points &pts) {
+  int n = pts.empty() ? 0 : 1;
+  for (const GkSysPoint &p : pts) n += p.x == -1 && p.y == 0;
+  return n;
+}
+
+TEST(ShapeBuffer, PointGivesOneTemplateRing) {
+  const Buffered b = buffer(GK_SHAPE_POINT, {{1000, 1000}}, 10);
+  ASSERT_EQ(b.status, GK_SUCCESS);
+  EXPECT_EQ(b.kind, GK_SHAPE_AREA);
+  EXPECT_LE(b.points.size(), 97u);
+  EXPECT_EQ(buffer(GK_SHAPE_POINT, {{1000, 1000}}, 10, 96).status, GK_TOO_MANY_POINTS);
+}
+
+TEST(ShapeBuffer, DistantPointsGiveTwoParts) {
+  const Buffered apart = buffer(GK_SHAPE_MULTIPOINT, {{1000, 1000}, {5000, 5000}}, 100);
+  ASSERT_EQ(apart.status, GK_SUCCESS);
+  EXPECT_EQ(apart.kind, GK_SHAPE_MULTIAREA);
+  EXPECT_EQ(parts(apart.points), 2);
+  const Buffered near = buffer(GK_SHAPE_MULTIPOINT, {{1000, 1000}, {1100, 1000}}, 100);
+  ASSERT_EQ(near.status, GK_SUCCESS);
+  EXPECT_EQ(parts(near.points), 1);
+}
+
+TEST(ShapeBuffer, SegmentGivesStadium) {
+  const double d = 500, length = 20000;
+  const Buffered b = buffer(GK_SHAPE_LINE, {{10000, 10000}, {30000, 10000}}, -d);
+  ASSERT_EQ(b.status, GK_SUCCESS);
+  const double expected = kPi * d * d + 2 * d * length;
+  EXPECT_NEAR(b.area, expected, 0.01 * expected);
+}
+
+TEST(ShapeBuffer, BentLineIsMergedFromRuns) {
+  /* Up and down again: two monotone runs whose corridors are merged. */
+  const Buffered b = buffer(GK_SHAPE_LINE, {{10000, 10000}, {20000, 20000}, {30000, 10000}}, 300);
+  ASSERT_EQ(b.status, GK_SUCCESS);
+  EXPECT_EQ(parts(b.points), 1);
+  const double length = 2 * std::hypot(10000.0, 10000.0);
+  EXPECT_NEAR(b.area, 2 * 300 * length + kPi * 300 * 300, 0.03 * 2 * 300 * length);
+}
+
+TEST(ShapeBuffer, SquareShrinksWithNegativeDistance) {
+  const Buffered b = buffer(GK_SHAPE_AREA, rect(10000, 10000, 20000, 20000), -1000);
+  ASSERT_EQ(b.status, GK_SUCCESS);
+  EXPECT_EQ(b.kind, GK_SHAPE_AREA);
+  EXPECT_NEAR(b.area, 8000.0 * 8000.0, 0.01 * 8000.0 * 8000.0);
+  EXPECT_GT(GksShellArea(&b.points.front(), &b.points.back()), 0.0) << "counter-clockwise";
+}
+
+TEST(ShapeBuffer, SquareGrowsWithPositiveDistance) {
+  const Buffered b = buffer(GK_SHAPE_AREA, rect(10000, 10000, 20000, 20000), 1000);
+  ASSERT_EQ(b.status, GK_SUCCESS);
+  const double expected = 1e8 + 4 * 10000 * 1000.0 + kPi * 1e6;
+  EXPECT_NEAR(b.area, expected, 0.01 * expected);
+}
+
+TEST(ShapeBuffer, HoleIsKeptShrunk) {
+  const Points square = gktest::concat({rect(10000, 10000, 30000, 30000), rect(15000, 15000, 25000, 25000, true)});
+  const Buffered b = buffer(GK_SHAPE_AREA, square, 1000);
+  ASSERT_EQ(b.status, GK_SUCCESS);
+  EXPECT_EQ(parts(b.points), 1);
+  const double outer = 4e8 + 4 * 20000 * 1000.0 + kPi * 1e6, hole = 8000.0 * 8000.0;
+  EXPECT_NEAR(b.area, outer - hole, 0.01 * outer);
+}
+
+TEST(ShapeBuffer, SmallAreaWithNegativeDistanceIsEmpty) {
+  const Buffered b = buffer(GK_SHAPE_AREA, rect(10000, 10000, 11000, 11000), -600);
+  ASSERT_EQ(b.status, GK_SUCCESS);
+  EXPECT_EQ(b.kind, GK_SHAPE_NIL);
+  EXPECT_TRUE(b.points.empty());
+}
+
+TEST(ShapeBuffer, RepeatedPointPartIsBufferedAsPoint) {
+  const Buffered b = buffer(GK_SHAPE_MULTILINE, {{5000, 5000}, {5000, 5000}, kSeparator, {9000, 9000}, {9500, 9000}}, 100);
+  ASSERT_EQ(b.status, GK_SUCCESS);
+  EXPECT_EQ(parts(b.points), 2);
+}
+
+TEST(ShapeBuffer, RangeAndKindErrors) {
+  struct Case {
+    const char *name;
+    GK_SHAPE_KIND kind;
+    Points pts;
+    double d;
+    GK_ERROR_CODE expected;
+  };
+  const Case cases[] = {
+      {"DistanceBelowOne", GK_SHAPE_POINT, {{1000, 1000}}, 0.9, GK_CORRIDOR_OUT_OF_RANGE},
+      {"NegativeBelowOne", GK_SHAPE_AREA, rect(1000, 1000, 2000, 2000), -0.9, GK_CORRIDOR_OUT_OF_RANGE},
+      {"NearOrigin", GK_SHAPE_POINT, {{11, 1000}}, 10, GK_CORRIDOR_OUT_OF_RANGE},
+      {"NearUpperLimit", GK_SHAPE_POINT, {{2147483636, 1000}}, 10, GK_CORRIDOR_OUT_OF_RANGE},
+      {"NilKind", GK_SHAPE_NIL, {{1000, 1000}}, 10, GK_INVALID_KIND},
+      {"PointKindWithTwoPoints", GK_SHAPE_POINT, {{1000, 1000}, {2000, 2000}}, 10, GK_INVALID_KIND},
+  };
+  for (const Case &c : cases) EXPECT_EQ(buffer(c.kind, c.pts, c.d).status, c.expected) << c.name;
+}
+
+} // namespace
