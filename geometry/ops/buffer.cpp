@@ -327,7 +327,7 @@ GK_ERROR_CODE GksBufferPart(const GkShape *part, double d, GkShape *result, int3
       if (count < 1) return count;
       result->numPoints = count;
       result->kind = GK_SHAPE_AREA;
-      result->flags = 0;
+      result->flags &= static_cast<uint16_t>(~(GK_EXTENT_FLAG | GK_AREA_FLAG | GK_LENGTH_FLAG));
       clearZM(*result);
       status = GksShapeVerify(result);
       if (status == GK_SUCCESS) return GK_SUCCESS;
