@@ -83,7 +83,31 @@ struct OCIBind {
 struct OCIDefine {
   vlmoci::HandleHeader header{OCI_HTYPE_DEFINE};
   vlmoci::HostBuffer buffer;
+  OCIStmt* statement = nullptr;
+  bool dynamic = false;  // OCI_DYNAMIC_FETCH: the value comes in pieces
 };
+
+namespace vlmoci {
+
+// A value of a dynamic define being handed out in pieces: the fetch stops
+// at it (OCI_NEED_DATA) until the caller names a buffer for the next piece.
+struct PendingPiece {
+  bool active = false;
+  size_t define = 0;  // define index (position - 1)
+  ub4 rows = 0;       // rows the interrupted fetch asked for
+  ub4 count = 0;      // rows it had stored before this one
+  bool truncated = false;
+  std::string bytes;  // the whole value
+  size_t offset = 0;  // bytes handed out so far
+  bool buffer_set = false;
+  void* buffer = nullptr;
+  ub4* length = nullptr;  // in: room; out: bytes of the piece
+  void* indicator = nullptr;
+  ub2* return_code = nullptr;
+  ub1 piece = OCI_ONE_PIECE;
+};
+
+}  // namespace vlmoci
 
 // A describe result: one column, or a table with its column list.
 struct OCIParam {
@@ -129,6 +153,7 @@ struct OCIStmt {
   ub4 row_count = 0;
   bool fetchable = false;  // executed query with rows left to fetch
   std::vector<std::unique_ptr<OCIParam>> select_list;  // made on first OCIParamGet
+  vlmoci::PendingPiece piece;
 
   ~OCIStmt();
 };

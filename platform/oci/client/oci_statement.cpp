@@ -180,13 +180,19 @@ sword OCIDefineByPos(OCIStmt* stmtp, OCIDefine** defnpp, OCIError* errhp, ub4 po
   auto* statement = checked<OCIStmt>(stmtp, OCI_HTYPE_STMT);
   auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
   if (!statement || !error || !defnpp) return OCI_INVALID_HANDLE;
-  if (mode != OCI_DEFAULT) return fail(error, ora_error(3001));
+  if (mode != OCI_DEFAULT && mode != OCI_DYNAMIC_FETCH) return fail(error, ora_error(3001));
   if (position == 0) return fail(error, ora_error(1007));
   if (!supported_type(dty)) return fail(error, ora_error(3115));
+  const bool dynamic = mode == OCI_DYNAMIC_FETCH;
+  if (dynamic && dty != SQLT_LBI && dty != SQLT_LNG && dty != SQLT_BIN && dty != SQLT_CHR) {
+    return fail(error, ora_error(3115));
+  }
   if (statement->defines.size() < position) statement->defines.resize(position);
   auto& slot = statement->defines[position - 1];
   if (!slot) slot = std::make_unique<OCIDefine>();
   set_buffer(slot->buffer, valuep, value_sz, dty, indp, rlenp, rcodep);
+  slot->statement = statement;
+  slot->dynamic = dynamic;
   *defnpp = slot.get();
   return OCI_SUCCESS;
 }

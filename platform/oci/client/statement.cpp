@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 #include "client/pg_errors.h"
 #include "client/pipeline.h"
@@ -86,6 +87,7 @@ std::vector<Oid> parameter_types(const std::vector<OCIBind*>& inputs) {
 
 void clear_result(OCIStmt& s) {
   close_cursor(s);
+  s.piece = PendingPiece{};
   s.result.reset();
   s.fields.clear();
   s.select_list.clear();
@@ -513,24 +515,92 @@ OraError fetch_chunk(OCIStmt& s, ub4 rows) {
 
 }  // namespace
 
+namespace {
+
+enum class RowOutcome { Stored, Truncated, NeedData, Failed };
+
+// Stores columns `first` and on of the current row into output row `out`.
+// A value of a dynamic define stops the row there and waits for its pieces.
+RowOutcome store_row(OCIStmt& s, ub4 out, size_t first, ub4 rows, OraError& failure) {
+  const PGresult* result = s.result.get();
+  const int row = s.next_row;
+  bool truncated = false;
+  for (size_t j = first; j < s.defines.size() && j < s.fields.size(); ++j) {
+    const OCIDefine* define = s.defines[j].get();
+    if (!define) continue;
+    const int col = s.fields[j];
+    FieldValue value;
+    value.null = PQgetisnull(result, row, col);
+    value.text = std::string_view(PQgetvalue(result, row, col),
+                                  static_cast<size_t>(PQgetlength(result, row, col)));
+    value.kind = value_kind(PQftype(result, col));
+    if (define->dynamic) {
+      if (value.null) {
+        define->buffer.set_indicator(out, -1);
+        continue;
+      }
+      s.piece = PendingPiece{};
+      s.piece.active = true;
+      s.piece.define = j;
+      s.piece.rows = rows;
+      s.piece.count = out;
+      s.piece.truncated = truncated;
+      s.piece.bytes = long_value_bytes(define->buffer, value);
+      return RowOutcome::NeedData;
+    }
+    switch (store_value(define->buffer, out, value, failure)) {
+      case StoreOutcome::Failed:
+        return RowOutcome::Failed;
+      case StoreOutcome::Truncated:
+        truncated = true;
+        break;
+      case StoreOutcome::Stored:
+        break;
+    }
+  }
+  return truncated ? RowOutcome::Truncated : RowOutcome::Stored;
+}
+
+// Hands the pending value's next piece to the buffer the caller named;
+// true when the value is complete (or the caller declared the last piece).
+bool hand_piece(PendingPiece& p) {
+  const size_t room = p.length ? *p.length : 0;
+  const size_t size = std::min(room, p.bytes.size() - p.offset);
+  if (size > 0 && p.buffer) std::memcpy(p.buffer, p.bytes.data() + p.offset, size);
+  p.offset += size;
+  if (p.length) *p.length = static_cast<ub4>(size);
+  if (p.indicator) *static_cast<sb2*>(p.indicator) = 0;
+  if (p.return_code) *p.return_code = 0;
+  p.buffer_set = false;
+  return p.offset >= p.bytes.size() || p.piece == OCI_LAST_PIECE;
+}
+
+}  // namespace
+
 sword fetch_rows(OCIStmt& s, OCIError& error, ub4 rows) {
   if (!s.fetchable || !s.result) return fail(error, ora_error(1002));
-  if (rows == 0) {  // cancels the cursor
+  ub4 count = 0;  // rows stored by this fetch
+  bool truncated = false;
+  size_t first_column = 0;
+  if (s.piece.active) {  // a fetch that waited for a piece goes on
+    if (!s.piece.buffer_set) return fail(error, ora_error(1002));
+    if (!hand_piece(s.piece)) return OCI_NEED_DATA;
+    rows = s.piece.rows;
+    count = s.piece.count;
+    truncated = s.piece.truncated;
+    first_column = s.piece.define + 1;
+    s.piece = PendingPiece{};
+  } else if (rows == 0) {  // cancels the cursor
     s.fetchable = false;
     close_cursor(s);
     return OCI_SUCCESS;
   }
-  const size_t fields = s.fields.size();
-  for (size_t j = fields; j < s.defines.size(); ++j) {
+  for (size_t j = s.fields.size(); j < s.defines.size(); ++j) {
     if (s.defines[j]) return fail(error, ora_error(1007));
   }
-  std::vector<ValueKind> kinds(fields);
-  for (size_t j = 0; j < fields; ++j) kinds[j] = value_kind(PQftype(s.result.get(), s.fields[j]));
 
-  ub4 count = 0;  // rows stored by this fetch
-  bool truncated = false;
   while (count < rows) {
-    if (s.next_row >= PQntuples(s.result.get())) {
+    if (first_column == 0 && s.next_row >= PQntuples(s.result.get())) {
       if (s.cursor_done) break;
       if (OraError e = fetch_chunk(s, rows - count); !e.ok()) {
         s.row_count += count;
@@ -539,29 +609,20 @@ sword fetch_rows(OCIStmt& s, OCIError& error, ub4 rows) {
       }
       continue;
     }
-    const PGresult* result = s.result.get();
-    const int row = s.next_row;
-    for (size_t j = 0; j < s.defines.size() && j < fields; ++j) {
-      const OCIDefine* define = s.defines[j].get();
-      if (!define) continue;
-      const int col = s.fields[j];
-      FieldValue value;
-      value.null = PQgetisnull(result, row, col);
-      value.text = std::string_view(PQgetvalue(result, row, col),
-                                    static_cast<size_t>(PQgetlength(result, row, col)));
-      value.kind = kinds[j];
-      OraError failure;
-      switch (store_value(define->buffer, count, value, failure)) {
-        case StoreOutcome::Failed:
-          s.row_count += count;
-          return fail(error, failure);
-        case StoreOutcome::Truncated:
-          truncated = true;
-          break;
-        case StoreOutcome::Stored:
-          break;
-      }
+    OraError failure;
+    switch (store_row(s, count, first_column, rows, failure)) {
+      case RowOutcome::NeedData:
+        return OCI_NEED_DATA;
+      case RowOutcome::Failed:
+        s.row_count += count;
+        return fail(error, failure);
+      case RowOutcome::Truncated:
+        truncated = true;
+        break;
+      case RowOutcome::Stored:
+        break;
     }
+    first_column = 0;
     ++s.next_row;
     ++count;
   }
@@ -575,6 +636,10 @@ sword fetch_rows(OCIStmt& s, OCIError& error, ub4 rows) {
     return OCI_SUCCESS_WITH_INFO;
   }
   return OCI_SUCCESS;
+}
+
+OCIDefine* pending_piece_define(OCIStmt& s) {
+  return s.piece.active && !s.piece.buffer_set ? s.defines[s.piece.define].get() : nullptr;
 }
 
 ub4 select_list_count(const OCIStmt& s) {

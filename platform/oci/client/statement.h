@@ -28,8 +28,13 @@ void close_cursor(OCIStmt& statement);
 sword execute_statement(Connection& connection, OCIStmt& statement, OCIError& error, ub4 iterations,
                         ub4 mode);
 
-// OCIStmtFetch of the next `rows` rows into the defines.
+// OCIStmtFetch of the next `rows` rows into the defines. A non-null value
+// of a dynamic define answers OCI_NEED_DATA; after the caller names a
+// buffer for its next piece, the next call hands it over and goes on.
 sword fetch_rows(OCIStmt& statement, OCIError& error, ub4 rows);
+
+// The dynamic define whose value waits for a buffer, or null.
+OCIDefine* pending_piece_define(OCIStmt& statement);
 
 // Column `position` (from 1) of the select list after an execute, or null.
 OCIParam* select_list_item(Connection* connection, OCIStmt& statement, ub4 position);

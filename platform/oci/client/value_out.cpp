@@ -130,6 +130,16 @@ bool date_value(const FieldValue& v, DateTime& date, OraError& error) {
 
 }  // namespace
 
+std::string long_value_bytes(const HostBuffer& b, const FieldValue& v) {
+  if (b.type == SQLT_LBI || b.type == SQLT_BIN) {
+    return v.kind == ValueKind::Binary ? bytea_bytes(v.text) : std::string(v.text);
+  }
+  std::string text = character_form(v);
+  if (!b.utf16()) return text;
+  std::u16string units = utf8_to_utf16(text);
+  return std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+}
+
 StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraError& error) {
   b.set_return_code(row, 0);
   if (v.null) {

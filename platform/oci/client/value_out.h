@@ -1,6 +1,7 @@
 // PostgreSQL values (text form) into defined buffers and output binds.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "client/host_buffer.h"
@@ -22,5 +23,10 @@ enum class StoreOutcome { Stored, Truncated, Failed };
 // the buffer is Truncated (return code 1406).
 StoreOutcome store_value(const HostBuffer& buffer, ub4 row, const FieldValue& value,
                          OraError& error);
+
+// The bytes of a LONG or LONG RAW value as a piecewise define of the
+// buffer's type hands them out: raw bytes, or characters (UTF-16 when the
+// buffer asks for it).
+std::string long_value_bytes(const HostBuffer& buffer, const FieldValue& value);
 
 }  // namespace vlmoci

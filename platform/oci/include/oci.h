@@ -41,6 +41,7 @@ typedef struct OCIServer OCIServer;
 typedef struct OCISession OCISession;
 typedef struct OCIParam OCIParam;
 typedef struct OCISnapshot OCISnapshot;
+typedef struct OCIType OCIType;
 
 /* Date value of external type SQLT_ODT */
 typedef struct OCITime {
@@ -137,8 +138,19 @@ typedef struct OCIDate {
 /* Fetch orientation */
 #define OCI_FETCH_NEXT 0x02
 
-/* Define modes */
+/* Bind and define modes */
+#define OCI_DATA_AT_EXEC 0x02
 #define OCI_DYNAMIC_FETCH 0x02
+
+/* Pieces of a piecewise transfer */
+#define OCI_ONE_PIECE 0
+#define OCI_FIRST_PIECE 1
+#define OCI_NEXT_PIECE 2
+#define OCI_LAST_PIECE 3
+
+/* Direction of a piece (OCIStmtGetPieceInfo) */
+#define OCI_PARAM_IN 0x01
+#define OCI_PARAM_OUT 0x02
 
 /* Session credentials */
 #define OCI_CRED_RDBMS 1
@@ -217,6 +229,26 @@ sword OCIDefineByPos(OCIStmt *stmtp, OCIDefine **defnpp, OCIError *errhp, ub4 po
                      ub4 mode);
 sword OCIDefineArrayOfStruct(OCIDefine *defnp, OCIError *errhp, ub4 pvskip, ub4 indskip,
                              ub4 rlskip, ub4 rcskip);
+
+/* Values supplied and received through callbacks (data at execute) */
+typedef sb4 (*OCICallbackInBind)(void *ictxp, OCIBind *bindp, ub4 iter, ub4 index, void **bufpp,
+                                 ub4 *alenp, ub1 *piecep, void **indpp);
+typedef sb4 (*OCICallbackOutBind)(void *octxp, OCIBind *bindp, ub4 iter, ub4 index, void **bufpp,
+                                  ub4 **alenpp, ub1 *piecep, void **indpp, ub2 **rcodepp);
+sword OCIBindDynamic(OCIBind *bindp, OCIError *errhp, void *ictxp, OCICallbackInBind icbfp,
+                     void *octxp, OCICallbackOutBind ocbfp);
+
+/* Objects of named types */
+sword OCIBindObject(OCIBind *bindp, OCIError *errhp, const OCIType *type, void **pgvpp,
+                    ub4 *pvszsp, void **indpp, ub4 *indszp);
+sword OCIDefineObject(OCIDefine *defnp, OCIError *errhp, const OCIType *type, void **pgvpp,
+                      ub4 *pvszsp, void **indpp, ub4 *indszp);
+
+/* Piecewise transfer */
+sword OCIStmtGetPieceInfo(OCIStmt *stmtp, OCIError *errhp, void **hndlpp, ub4 *typep,
+                          ub1 *in_outp, ub4 *iterp, ub4 *idxp, ub1 *piecep);
+sword OCIStmtSetPieceInfo(void *hndlp, ub4 type, OCIError *errhp, const void *bufp, ub4 *alenp,
+                          ub1 piece, const void *indp, ub2 *rcodep);
 
 /* Describe */
 sword OCIParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos);

@@ -1,0 +1,56 @@
+// Piecewise transfer: a dynamic define's value handed out in pieces.
+#include "client/handles.h"
+#include "client/statement.h"
+
+using vlmoci::checked;
+using vlmoci::ora_error;
+
+namespace {
+
+sword fail(OCIError* error, vlmoci::OraError e) {
+  error->last = std::move(e);
+  return OCI_ERROR;
+}
+
+}  // namespace
+
+extern "C" {
+
+sword OCIStmtGetPieceInfo(OCIStmt* stmtp, OCIError* errhp, void** hndlpp, ub4* typep, ub1* in_outp,
+                          ub4* iterp, ub4* idxp, ub1* piecep) {
+  auto* statement = checked<OCIStmt>(stmtp, OCI_HTYPE_STMT);
+  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
+  if (!statement || !error || !hndlpp || !typep || !in_outp || !iterp || !idxp || !piecep) {
+    return OCI_INVALID_HANDLE;
+  }
+  OCIDefine* define = vlmoci::pending_piece_define(*statement);
+  if (!define) return fail(error, ora_error(1002));
+  *hndlpp = define;
+  *typep = OCI_HTYPE_DEFINE;
+  *in_outp = OCI_PARAM_OUT;
+  *iterp = statement->piece.count;
+  *idxp = 0;
+  *piecep = statement->piece.offset == 0 ? OCI_FIRST_PIECE : OCI_NEXT_PIECE;
+  return OCI_SUCCESS;
+}
+
+sword OCIStmtSetPieceInfo(void* hndlp, ub4 type, OCIError* errhp, const void* bufp, ub4* alenp,
+                          ub1 piece, const void* indp, ub2* rcodep) {
+  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
+  if (!error) return OCI_INVALID_HANDLE;
+  if (type != OCI_HTYPE_DEFINE) return fail(error, ora_error(3001));
+  auto* define = checked<OCIDefine>(hndlp, OCI_HTYPE_DEFINE);
+  if (!define || !define->statement) return OCI_INVALID_HANDLE;
+  OCIStmt& statement = *define->statement;
+  if (vlmoci::pending_piece_define(statement) != define) return fail(error, ora_error(1002));
+  vlmoci::PendingPiece& p = statement.piece;
+  p.buffer_set = true;
+  p.buffer = const_cast<void*>(bufp);
+  p.length = alenp;
+  p.indicator = const_cast<void*>(indp);
+  p.return_code = rcodep;
+  p.piece = piece;
+  return OCI_SUCCESS;
+}
+
+}  // extern "C"
