@@ -16,8 +16,13 @@ class BuiltinPackages : public ::testing::Test {
     a.logon_test_user();
     b.logon_test_user();
   }
-  // A name no other test program running at the same time uses.
-  static std::string unique(const char* name) { return name + std::to_string(getpid()); }
+  // Pipes live as long as the cluster and their number is limited: each
+  // test removes the one it used (through B, which every test keeps).
+  void TearDown() override {
+    for (const char* pipe : {"Velmor_TestPipe", "Velmor_PurgedPipe"}) {
+      b.query(std::string("SELECT DBMS_PIPE.REMOVE_PIPE('") + pipe + "') FROM DUAL");
+    }
+  }
 
   OciSession a, b;
 };
@@ -55,7 +60,7 @@ TEST_F(BuiltinPackages, SharedLocksAdmitEachOtherButNoExclusiveOne) {
 }
 
 TEST_F(BuiltinPackages, PipeMessageIsReceivedOnceWithItsItemsInOrder) {
-  const std::string pipe = "'" + unique("Velmor_TestPipe") + "'";
+  const std::string pipe = "'Velmor_TestPipe'";
   EXPECT_EQ(a.query("SELECT DBMS_PIPE.PACK_MESSAGE(90), DBMS_PIPE.PACK_MESSAGE(20), "
                     "DBMS_PIPE.PACK_MESSAGE('range'), DBMS_PIPE.SEND_MESSAGE(" + pipe + ", 4) FROM DUAL"),
             (Rows{{"", "", "", "0"}}));
@@ -68,7 +73,7 @@ TEST_F(BuiltinPackages, PipeMessageIsReceivedOnceWithItsItemsInOrder) {
 }
 
 TEST_F(BuiltinPackages, PurgedPipeHasNoMessage) {
-  const std::string pipe = "'" + unique("Velmor_PurgedPipe") + "'";
+  const std::string pipe = "'Velmor_PurgedPipe'";
   EXPECT_EQ(a.query("SELECT DBMS_PIPE.PACK_MESSAGE(1), DBMS_PIPE.SEND_MESSAGE(" + pipe + ", 4) FROM DUAL"),
             (Rows{{"", "0"}}));
   EXPECT_EQ(b.query("SELECT DBMS_PIPE.PURGE(" + pipe + ") FROM DUAL"), (Rows{{""}}));
