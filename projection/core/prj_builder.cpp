@@ -18,7 +18,6 @@ namespace
 
 constexpr int32_t kUnsupportedAngularUnit = -121;
 constexpr int32_t kPrimeMeridianNotZero = -122;
-constexpr int32_t kNad1927 = 6267;
 
 // Datum words, with the spheroid word or, for spheroids without one, the
 // axes written on parameter line 0.
