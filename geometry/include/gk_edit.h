@@ -38,6 +38,9 @@ GK_ERROR_CODE GkShapeMovePoint(GkShape *shape, const VL_VLMPOINT *fromPoint,
 GK_ERROR_CODE GkShapeExtendLine(GkShape *shape, const VL_VLMPOINT *endPoint,
                                 const VL_VLMPOINT *points, int32_t numPoints);
 
+/* A copy of source thinned to within distance (system units) of itself. */
+GK_ERROR_CODE GkShapeFilterCoordinates(const GkShape *source, LFLOAT distance, GkShape *target);
+
 #ifdef __cplusplus
 }
 #endif

@@ -34,6 +34,11 @@ GK_ERROR_CODE GkShapeGenerateRectangle(const VL_ENVELOPE *rect, GkShape *shape);
 GK_ERROR_CODE GkSubShapeGenerateRectangle(const VL_ENVELOPE *rect, GkShape *shape);
 /* Part partNum (from 1) of source, in the source's kind and reference. */
 GK_ERROR_CODE GkShapeGenerateFromPart(const GkShape *source, int32_t partNum, GkShape *shape);
+/* The area within distance (plane units) of source; a negative distance
+   shrinks an area. Room for maxPoints points. */
+GK_ERROR_CODE GkShapeGenerateBuffer(const GkShape *source, LFLOAT distance, int32_t maxPoints,
+                                    GkShape *target);
+GK_ERROR_CODE GkShapeGenerateConvexHull(const GkShape *source, GkShape *target);
 /* A point for placing a label: envelope centre, middle of the longest
    segment, or a point inside the area. */
 GK_ERROR_CODE GkShapeGenerateLabelPoint(GkShape *shape, VL_POINT *labelPoint);
