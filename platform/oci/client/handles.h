@@ -78,6 +78,12 @@ struct OCIBind {
   std::string name;  // upper case, no colon; "1" for ":1"
   vlmoci::HostBuffer buffer;
   sb4 max_data_size = 0;
+  // OCI_DATA_AT_EXEC: the value comes in pieces while the execute waits.
+  bool at_exec = false;
+  bool started = false;   // a piece was given
+  bool complete = false;  // the last piece was given
+  bool null = false;
+  std::string pieces;
 };
 
 struct OCIDefine {

@@ -1,4 +1,5 @@
-// Piecewise transfer: a dynamic define's value handed out in pieces.
+// Piecewise transfer: a dynamic define's value handed out in pieces, and a
+// data-at-execute bind's value taken in pieces.
 #include "client/handles.h"
 #include "client/statement.h"
 
@@ -23,6 +24,15 @@ sword OCIStmtGetPieceInfo(OCIStmt* stmtp, OCIError* errhp, void** hndlpp, ub4* t
   if (!statement || !error || !hndlpp || !typep || !in_outp || !iterp || !idxp || !piecep) {
     return OCI_INVALID_HANDLE;
   }
+  if (OCIBind* bind = vlmoci::pending_piece_bind(*statement)) {
+    *hndlpp = bind;
+    *typep = OCI_HTYPE_BIND;
+    *in_outp = OCI_PARAM_IN;
+    *iterp = 0;
+    *idxp = 0;
+    *piecep = bind->started ? OCI_NEXT_PIECE : OCI_FIRST_PIECE;
+    return OCI_SUCCESS;
+  }
   OCIDefine* define = vlmoci::pending_piece_define(*statement);
   if (!define) return fail(error, ora_error(1002));
   *hndlpp = define;
@@ -38,6 +48,20 @@ sword OCIStmtSetPieceInfo(void* hndlp, ub4 type, OCIError* errhp, const void* bu
                           ub1 piece, const void* indp, ub2* rcodep) {
   auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
   if (!error) return OCI_INVALID_HANDLE;
+  if (type == OCI_HTYPE_BIND) {
+    auto* bind = checked<OCIBind>(hndlp, OCI_HTYPE_BIND);
+    if (!bind) return OCI_INVALID_HANDLE;
+    if (!bind->at_exec || bind->complete) return fail(error, ora_error(1002));
+    if (indp && *static_cast<const sb2*>(indp) < 0) bind->null = true;
+    if (alenp && *alenp > 0) {
+      if (!bufp) return fail(error, ora_error(3115));
+      bind->pieces.append(static_cast<const char*>(bufp), *alenp);
+    }
+    bind->started = true;
+    bind->complete = piece == OCI_LAST_PIECE || piece == OCI_ONE_PIECE;
+    if (rcodep) *rcodep = 0;
+    return OCI_SUCCESS;
+  }
   if (type != OCI_HTYPE_DEFINE) return fail(error, ora_error(3001));
   auto* define = checked<OCIDefine>(hndlp, OCI_HTYPE_DEFINE);
   if (!define || !define->statement) return OCI_INVALID_HANDLE;

@@ -44,12 +44,14 @@ sword bind(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp, OCIBind* (*find)(O
   auto* stmt = checked<OCIStmt>(stmtp, OCI_HTYPE_STMT);
   auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
   if (!stmt || !error || !bindpp) return OCI_INVALID_HANDLE;
-  if (mode != OCI_DEFAULT) return fail(error, ora_error(3001));
+  if (mode != OCI_DEFAULT && mode != OCI_DATA_AT_EXEC) return fail(error, ora_error(3001));
   if (!supported_type(dty)) return fail(error, ora_error(3115));
   vlmoci::OraError failure;
   OCIBind* b = find(*stmt, key, failure);
   if (!b) return fail(error, failure);
   set_buffer(b->buffer, valuep, value_sz, dty, indp, alenp, rcodep);
+  b->at_exec = mode == OCI_DATA_AT_EXEC;
+  vlmoci::clear_pieces(*b);
   *bindpp = b;
   return OCI_SUCCESS;
 }

@@ -8,6 +8,7 @@
 
 #include "client/pg_errors.h"
 #include "client/pipeline.h"
+#include "client/utf16.h"
 #include "client/value_out.h"
 
 namespace vlmoci {
@@ -186,6 +187,22 @@ OraError store_returning(const std::vector<OCIBind*>& outputs, const PGresult* r
   return {};
 }
 
+// The value a data-at-execute bind collected in pieces. Oracle's empty
+// value is NULL.
+ParameterValue pieced_value(const OCIBind& b) {
+  ParameterValue value;
+  value.binary = b.buffer.type == SQLT_LBI || b.buffer.type == SQLT_BIN;
+  if (!value.binary && b.buffer.utf16()) {
+    std::u16string units(b.pieces.size() / 2, u'\0');
+    std::memcpy(units.data(), b.pieces.data(), units.size() * 2);
+    value.data = utf16_to_utf8(units);
+  } else {
+    value.data = b.pieces;
+  }
+  value.null = b.null || value.data.empty();
+  return value;
+}
+
 struct Outcome {
   OraError error;
   bool lost = false;
@@ -216,6 +233,10 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
   std::vector<std::vector<ParameterValue>> values(rows, std::vector<ParameterValue>(inputs.size()));
   for (ub4 row = 0; row < rows; ++row) {
     for (size_t k = 0; k < inputs.size(); ++k) {
+      if (inputs[k]->at_exec) {
+        values[row][k] = pieced_value(*inputs[k]);
+        continue;
+      }
       if (OraError e = read_bound_value(inputs[k]->buffer, row, values[row][k]); !e.ok()) {
         out.error = e;
         return out;
@@ -441,6 +462,10 @@ sword execute_statement(Connection& c, OCIStmt& s, OCIError& error, ub4 iteratio
   if (!query && iterations == 0) return fail(error, ora_error(24333));
   std::vector<OCIBind*> inputs, outputs;
   if (OraError e = collect_binds(s, inputs, outputs); !e.ok()) return fail(error, e);
+  const bool pieces = std::any_of(inputs.begin(), inputs.end(), [](const OCIBind* b) { return b->at_exec; });
+  if (pieces && iterations > 1) return fail(error, ora_error(3001));
+  // A data-at-execute value not complete yet is asked for.
+  if (pending_piece_bind(s)) return OCI_NEED_DATA;
 
   // The first rows come with the execute, and one more: a query that has
   // no more rows than asked is then known to be done and its cursor closed,
@@ -449,6 +474,9 @@ sword execute_statement(Connection& c, OCIStmt& s, OCIError& error, ub4 iteratio
   Outcome out = run_rows(c, s, inputs, outputs, query ? 1 : iterations,
                          (mode & OCI_COMMIT_ON_SUCCESS) != 0, query && iterations > 0 ? iterations + 1 : 0);
   ++s.executions;
+  for (OCIBind* b : inputs) {
+    if (b->at_exec) clear_pieces(*b);
+  }
   if (!out.error.ok()) {
     // Oracle keeps the rows of an array DML before the failing one.
     if (!out.lost && out.row_failed && out.failed_row > 0) {
@@ -636,6 +664,22 @@ sword fetch_rows(OCIStmt& s, OCIError& error, ub4 rows) {
     return OCI_SUCCESS_WITH_INFO;
   }
   return OCI_SUCCESS;
+}
+
+OCIBind* pending_piece_bind(const OCIStmt& s) {
+  if (!s.translation) return nullptr;
+  for (const auto& name : translation(s).params) {
+    OCIBind* b = find_bind(s, name);
+    if (b && b->at_exec && !b->complete) return b;
+  }
+  return nullptr;
+}
+
+void clear_pieces(OCIBind& b) {
+  b.started = false;
+  b.complete = false;
+  b.null = false;
+  b.pieces.clear();
 }
 
 OCIDefine* pending_piece_define(OCIStmt& s) {

@@ -36,6 +36,12 @@ sword fetch_rows(OCIStmt& statement, OCIError& error, ub4 rows);
 // The dynamic define whose value waits for a buffer, or null.
 OCIDefine* pending_piece_define(OCIStmt& statement);
 
+// The data-at-execute bind whose next piece the execute waits for, or null.
+OCIBind* pending_piece_bind(const OCIStmt& statement);
+
+// Forgets the pieces a data-at-execute bind collected.
+void clear_pieces(OCIBind& bind);
+
 // Column `position` (from 1) of the select list after an execute, or null.
 OCIParam* select_list_item(Connection* connection, OCIStmt& statement, ub4 position);
 ub4 select_list_count(const OCIStmt& statement);

@@ -1,4 +1,5 @@
-// LONG RAW values fetched in pieces through dynamic defines.
+// LONG RAW values fetched in pieces through dynamic defines and written in
+// pieces through data-at-execute binds.
 #include <cstring>
 #include <vector>
 
@@ -36,10 +37,9 @@ class Piecewise : public DatabaseTest {
         << a.error_text();
   }
 
-  // Executes the query of both rows with a dynamic define of the value and
+  // Executes the query of the rows with a dynamic define of the value and
   // a define of the id.
-  void open() {
-    const char* sql = "SELECT data, id FROM p_blobs ORDER BY id";
+  void open(const char* sql = "SELECT data, id FROM p_blobs ORDER BY id") {
     ASSERT_EQ(OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText*>(sql), std::strlen(sql),
                              OCI_NTV_SYNTAX, OCI_DEFAULT),
               OCI_SUCCESS);
@@ -102,6 +102,53 @@ TEST_F(Piecewise, LongRawComesInPiecesOf60000AndANullNeedsNone) {
   EXPECT_EQ(define_indicator, -1);
   EXPECT_EQ(id, 2);
   EXPECT_EQ(OCIStmtFetch(a.stmt, a.err, 1, OCI_FETCH_NEXT, OCI_DEFAULT), OCI_NO_DATA);
+}
+
+TEST_F(Piecewise, DataAtExecuteBindTakesTheValueInPieces) {
+  const char* sql = "INSERT INTO p_blobs (id, data) VALUES (3, :data)";
+  ASSERT_EQ(OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText*>(sql), std::strlen(sql),
+                           OCI_NTV_SYNTAX, OCI_DEFAULT),
+            OCI_SUCCESS);
+  OCIBind* bind = nullptr;
+  ASSERT_EQ(OCIBindByName(a.stmt, &bind, a.err, reinterpret_cast<const OraText*>(":data"), 5, nullptr,
+                          2147483647, SQLT_LBI, nullptr, nullptr, nullptr, 0, nullptr, OCI_DATA_AT_EXEC),
+            OCI_SUCCESS);
+  size_t sent = 0;
+  ub1 expected = OCI_FIRST_PIECE;
+  sword status;
+  while ((status = OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT)) ==
+         OCI_NEED_DATA) {
+    void* handle = nullptr;
+    ub4 type = 0, iteration = 0, index = 0;
+    ub1 in_out = 0, piece = 0;
+    ASSERT_EQ(OCIStmtGetPieceInfo(a.stmt, a.err, &handle, &type, &in_out, &iteration, &index, &piece),
+              OCI_SUCCESS);
+    EXPECT_EQ(handle, bind);
+    EXPECT_EQ(type, static_cast<ub4>(OCI_HTYPE_BIND));
+    EXPECT_EQ(in_out, OCI_PARAM_IN);
+    EXPECT_EQ(piece, expected);
+    ub4 size = static_cast<ub4>(std::min<size_t>(60000, value.size() - sent));
+    const bool last = sent + size == value.size();
+    ASSERT_EQ(OCIStmtSetPieceInfo(handle, type, a.err, value.data() + sent, &size,
+                                  last ? OCI_LAST_PIECE : (sent == 0 ? OCI_FIRST_PIECE : OCI_NEXT_PIECE),
+                                  nullptr, nullptr),
+              OCI_SUCCESS);
+    sent += size;
+    expected = OCI_NEXT_PIECE;
+  }
+  ASSERT_EQ(status, OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(sent, value.size());
+
+  open("SELECT data, id FROM p_blobs WHERE id = 3");
+  std::vector<unsigned char> read;
+  status = OCIStmtFetch(a.stmt, a.err, 1, OCI_FETCH_NEXT, OCI_DEFAULT);
+  for (ub1 piece = OCI_FIRST_PIECE; status == OCI_NEED_DATA; piece = OCI_NEXT_PIECE) {
+    next_piece(read, 60000, piece, OCI_NEXT_PIECE);
+    status = OCIStmtFetch(a.stmt, a.err, 1, OCI_FETCH_NEXT, OCI_DEFAULT);
+    read.resize(offset + length);
+  }
+  ASSERT_EQ(status, OCI_SUCCESS) << a.error_text();
+  EXPECT_TRUE(read == value);
 }
 
 TEST_F(Piecewise, ALastPieceEndsTheValueAndAFetchWithoutABufferIsOutOfSequence) {
