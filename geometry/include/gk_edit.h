@@ -38,6 +38,10 @@ GK_ERROR_CODE GkShapeMovePoint(GkShape *shape, const VL_VLMPOINT *fromPoint,
 GK_ERROR_CODE GkShapeExtendLine(GkShape *shape, const VL_VLMPOINT *endPoint,
                                 const VL_VLMPOINT *points, int32_t numPoints);
 
+/* Shortest distance (plane units) between two shapes of one reference;
+   with insideTest an area counts as filled. 0 when either is nil. */
+GK_ERROR_CODE GkShapeCalculateDistance(GkShape *primary, GkShape *secondary, LFLOAT *distance,
+                                       int32_t insideTest);
 /* A copy of source thinned to within distance (system units) of itself. */
 GK_ERROR_CODE GkShapeFilterCoordinates(const GkShape *source, LFLOAT distance, GkShape *target);
 

@@ -43,3 +43,19 @@ TEST(FilterCoordinates, ThinsLinesAndRefusesPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CalculateDistance, PlaneDistanceAndNilShapes) {
+  ShapePtr a = make_shape(GK_SHAPE_POINT, {{0, 0}});
+  ShapePtr b = make_shape(GK_SHAPE_LINE, {{30, 40}, {30, 100}});
+  double d = -1;
+  ASSERT_EQ(GkShapeCalculateDistance(a.get(), b.get(), &d, 0), GK_SUCCESS);
+  EXPECT_DOUBLE_EQ(d, 50.0);
+  ShapePtr nil = new_shape();
+  ASSERT_EQ(GkShapeCalculateDistance(a.get(), nil.get(), &d, 0), GK_SUCCESS);
+  EXPECT_EQ(d, 0.0);
+  EXPECT_EQ(GkShapeCalculateDistance(a.get(), b.get(), nullptr, 0), GK_NULL_ARGUMENT);
+}
+
+}  // namespace
