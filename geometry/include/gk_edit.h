@@ -38,6 +38,18 @@ GK_ERROR_CODE GkShapeMovePoint(GkShape *shape, const VL_VLMPOINT *fromPoint,
 GK_ERROR_CODE GkShapeExtendLine(GkShape *shape, const VL_VLMPOINT *endPoint,
                                 const VL_VLMPOINT *points, int32_t numPoints);
 
+/* Paths: the stretch from firstPoint to lastPoint (through midPoint, when
+   given) along a line path or an area ring. */
+GK_ERROR_CODE GkShapeChangePath(GkShape *shape, const VL_VLMPOINT *firstPoint,
+                                const VL_VLMPOINT *midPoint, const VL_VLMPOINT *lastPoint,
+                                const VL_VLMPOINT *points, int32_t numPoints);
+GK_ERROR_CODE GkShapeDeletePath(GkShape *shape, const VL_VLMPOINT *firstPoint,
+                                const VL_VLMPOINT *midPoint, const VL_VLMPOINT *lastPoint);
+/* numPoints (16 to 400 by magnitude) sets the arc's fineness; a negative
+   value builds the arc from the last point. */
+GK_ERROR_CODE GkShapeReplacePathWithArc(GkShape *shape, const VL_VLMPOINT *firstPoint,
+                                        const VL_VLMPOINT *midPoint, const VL_VLMPOINT *lastPoint,
+                                        LFLOAT radius, int32_t numPoints);
 /* Shortest distance (plane units) between two shapes of one reference;
    with insideTest an area counts as filled. 0 when either is nil. */
 GK_ERROR_CODE GkShapeCalculateDistance(GkShape *primary, GkShape *secondary, LFLOAT *distance,

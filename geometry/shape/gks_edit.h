@@ -31,6 +31,17 @@ GK_ERROR_CODE GksShapeMovePoint(GkShape *shape, const GkSysPoint3M *from, const 
 GK_ERROR_CODE GksShapeExtendLine(GkShape *shape, const GkSysPoint3M *end, const GkSysPoint3M *records,
                                  int32_t count);
 
+/* Positions of the stretch first (.. middle ..) last in entries start..end
+   and its direction along them (1 or -1), or 0 when it is not there. */
+int32_t GksShapeMatchPath(const GkShape *shape, int32_t start, int32_t end, const GkSysPoint3M *first,
+                          const GkSysPoint3M *middle, const GkSysPoint3M *last, int32_t closed,
+                          int32_t *posFirst, int32_t *posLast);
+/* Replaces the entries strictly inside the stretch by records (or none). */
+GK_ERROR_CODE GksShapeChangePath(GkShape *shape, const GkSysPoint3M *first, const GkSysPoint3M *middle,
+                                 const GkSysPoint3M *last, const GkSysPoint3M *records, int32_t count);
+GK_ERROR_CODE GksShapeReplacePathWithArc(GkShape *shape, const GkSysPoint3M *first, const GkSysPoint3M *middle,
+                                         const GkSysPoint3M *last, double radius, int32_t numPoints);
+
 /* Rewrites the rings of an area as line paths. */
 GK_ERROR_CODE GksAreaToPaths(GkShape *shape);
 
