@@ -48,6 +48,12 @@ void name_rowid_columns(Tokens& tokens);
 // is anything else.
 bool rewrite_dbms_stats_block(Tokens& tokens);
 
+// The DBMS_UTILITY blocks run at connect (release and an integer
+// parameter) as queries of compatibility functions; the block's output
+// binds go to `outputs` and receive the query's columns. False when the
+// block is anything else.
+bool rewrite_dbms_utility_block(Tokens& tokens, std::vector<std::string>& outputs);
+
 // Identifier as PostgreSQL must see it: plain upper-case quoted names
 // unquoted, names PostgreSQL reserves or that hold '#' quoted in lower case.
 Token postgres_identifier(const Token& token);

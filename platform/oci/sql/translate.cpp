@@ -219,7 +219,11 @@ TranslationResult translate(std::string_view oracle_sql) {
   int code = 0;
   if (is_plsql(kind.type)) {
     // Blocks other than statistics calls pass unchanged but for their binds.
-    if (rewrite_dbms_stats_block(tokens)) tokens = rewrite_expressions(tokens);
+    if (rewrite_dbms_stats_block(tokens)) {
+      tokens = rewrite_expressions(tokens);
+    } else {
+      rewrite_dbms_utility_block(tokens, out.returning);
+    }
   } else {
     switch (kind.type) {
       case StatementType::Select:

@@ -240,6 +240,28 @@ TEST(Translate, Definitions) {
   for (const Case& c : cases) expect_translation(c);
 }
 
+TEST(Translate, DbmsUtilityBlocksBecomeQueriesWithOutputBinds) {
+  TranslationResult r = translate(
+      "BEGIN /* Velmor plsql */ dbms_utility.db_version (:version,:compatibility); END;");
+  ASSERT_TRUE(r.ok()) << r.error.message;
+  EXPECT_EQ(r.translation.text, "SELECT version, compatibility FROM oracompat.dbms_utility_db_version()");
+  EXPECT_EQ(r.translation.returning, (std::vector<std::string>{"VERSION", "COMPATIBILITY"}));
+  EXPECT_TRUE(r.translation.params.empty());
+
+  r = translate(
+      "BEGIN /* Velmor plsql */   :rval:= dbms_utility.get_parameter_value(:nval,:ival,:sval);"
+      ":sql_code := vlm.vlm_util.VL_SUCCESS; EXCEPTION WHEN OTHERS THEN :sql_code := SQLCODE; "
+      ":error_string := SQLERRM; END;");
+  ASSERT_TRUE(r.ok()) << r.error.message;
+  EXPECT_EQ(r.translation.text,
+            "SELECT rval, ival, sval, sql_code, error_string "
+            "FROM oracompat.dbms_utility_parameter_block($1)");
+  EXPECT_EQ(r.translation.params, (std::vector<std::string>{"NVAL"}));
+  EXPECT_EQ(r.translation.returning,
+            (std::vector<std::string>{"RVAL", "IVAL", "SVAL", "SQL_CODE", "ERROR_STRING"}));
+  EXPECT_EQ(r.translation.type, StatementType::Begin);
+}
+
 TEST(Translate, BindsNameEachParameterOnce) {
   TranslationResult r = translate("UPDATE t SET a = :a, b = :B2 WHERE c = :A OR d = :1");
   ASSERT_TRUE(r.ok());

@@ -49,6 +49,45 @@ TEST_F(Statements, NamedBindsAreCaseInsensitiveAndOneNameServesSeveralPlaces) {
             (std::vector<std::vector<std::string>>{{"7", "seven", "14"}}));
 }
 
+TEST_F(Statements, ParameterBlockAnswersIntegerParametersAndFailsUnknownNames) {
+  const char* block =
+      "BEGIN /* Velmor plsql */   :rval:= dbms_utility.get_parameter_value(:nval,:ival,:sval);"
+      ":sql_code := vlm.vlm_util.VL_SUCCESS; EXCEPTION WHEN OTHERS THEN :sql_code := SQLCODE; "
+      ":error_string := SQLERRM; END;";
+  struct Case {
+    const char* name;
+    int32_t sql_code;
+    int32_t value;
+  };
+  for (const Case& c : {Case{"open_cursors", 0, 300}, Case{"no_such_thing", -20000, 0}}) {
+    ASSERT_EQ(OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText*>(block),
+                             static_cast<ub4>(std::strlen(block)), OCI_NTV_SYNTAX, OCI_DEFAULT),
+              OCI_SUCCESS);
+    int32_t rval = -1, ival = -1, sql_code = -1;
+    char sval[2000], message[512];
+    ub2 message_length = 0;
+    OCIBind* b = nullptr;
+    auto bind = [&](const char* name, void* value, sb4 size, ub2 type, ub2* length) {
+      ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText*>(name),
+                              static_cast<sb4>(std::strlen(name)), value, size, type, nullptr,
+                              length, nullptr, 0, nullptr, OCI_DEFAULT),
+                OCI_SUCCESS)
+          << name << ": " << a.error_text();
+    };
+    bind(":rval", &rval, sizeof rval, SQLT_INT, nullptr);
+    bind(":nval", const_cast<char*>(c.name), static_cast<sb4>(std::strlen(c.name)), SQLT_CHR, nullptr);
+    bind(":ival", &ival, sizeof ival, SQLT_INT, nullptr);
+    bind(":sval", sval, sizeof sval, SQLT_CHR, nullptr);
+    bind(":sql_code", &sql_code, sizeof sql_code, SQLT_INT, nullptr);
+    bind(":error_string", message, sizeof message, SQLT_CHR, &message_length);
+    ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+        << a.error_text();
+    EXPECT_EQ(sql_code, c.sql_code) << c.name;
+    EXPECT_EQ(ival, c.value) << c.name;
+    EXPECT_EQ(message_length > 0, c.sql_code != 0) << c.name;
+  }
+}
+
 TEST_F(Statements, BindErrors) {
   ASSERT_EQ(OCIStmtPrepare(a.stmt, a.err,
                            reinterpret_cast<const OraText*>("SELECT name FROM t_items WHERE id = :1"),
