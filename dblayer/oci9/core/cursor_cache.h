@@ -1,0 +1,108 @@
+// The per-connection cursor cache: the cursor budget derived from the
+// database's open_cursors, the held cursors of statements that recur within
+// a connection, the points-only cursors and the heads of the fetch buffer
+// pools.
+#pragma once
+
+#include <stdint.h>
+
+#include "core/db_sda.h"
+
+constexpr int32_t DB_HELD_CURSOR_COUNT = 52;
+constexpr int32_t DB_POINTS_ONLY_CAPACITY = 50;
+
+// Bits of CursorCache::spatial_state and CursorCache::pool_pending.
+constexpr int32_t DB_SPATIAL_SET_UP = 2;
+constexpr int32_t DB_SPATIAL_NOT_SET_UP = 4;
+constexpr int32_t DB_POOL_ATTRIBUTE_PENDING = 2;
+constexpr int32_t DB_POOL_FEATURE_PENDING = 4;
+constexpr int32_t DB_POOL_OBJECT_PENDING = 16;
+
+struct HeldCursor {
+  int32_t active;
+  int32_t hits;  // uses since the last prepare
+  DB_SDA statement;
+  void *buffer;  // bind and define buffer of the using code
+};
+
+struct RowCountStatement {
+  char *table_name;
+  DB_SDA statement;
+  int32_t hits;
+  RowCountStatement *next;
+};
+
+struct PointsOnlyCursor {
+  int32_t active;
+  int32_t layer_id;  // 0: free slot
+  int32_t hits;
+  DB_SDA statement;
+};
+
+// Buffer sets of the fetch buffer pools; the head of each pool is an empty
+// set made with the cache.
+struct AttributeBufferSet {
+  int32_t size;
+  void *buffer;
+  int32_t in_use;
+  AttributeBufferSet *next;
+};
+
+struct SpatialIndexBufferSet {
+  int32_t size;
+  void *buffer;
+  int32_t in_use;
+  SpatialIndexBufferSet *next;
+};
+
+struct FeatureBufferSet {
+  int32_t feature_buffer_size;
+  void *feature_buffer;
+  int32_t feature_count;
+  void *point_buffer;
+  int32_t point_buffer_size;
+  void *row_arrays[9];  // five of 16-bit, one of 32-bit, one of 32 bytes, two of 32-bit entries
+  int32_t in_use;
+  FeatureBufferSet *next;
+};
+
+struct ObjectBufferSet {
+  int32_t in_use;
+  int32_t filled;  // rows the set was built for; 0 in an empty head
+  int32_t rows;
+  ObjectBufferSet *next;
+};
+
+struct CursorCache {
+  int32_t max_cursors;   // 80 per cent of open_cursors
+  int32_t cursors_used;
+  int32_t spatial_index_count;
+  int32_t spatial_state;
+  int32_t pool_pending;
+  AttributeBufferSet *attribute_pool;
+  FeatureBufferSet *feature_pool;
+  SpatialIndexBufferSet *spatial_index_pool;
+  ObjectBufferSet *object_pool;
+  int32_t spatial_hits;
+  int32_t spatial_misses;
+  int32_t spatial_cursors_made;
+  int32_t spatial_entries_in_use;
+  HeldCursor held[DB_HELD_CURSOR_COUNT];
+  RowCountStatement *row_counts;
+  int32_t points_only_hits;
+  int32_t points_only_misses;
+  int32_t points_only_used;
+  int32_t points_only_capacity;
+  int32_t points_only_taken;
+  PointsOnlyCursor *points_only;
+};
+
+// Creates the cache of an open connection: 0, the status of reading
+// open_cursors, or -12.
+int32_t db_cache_init(DB_INSTANCE **instance);
+// An integer database parameter: 0, -51 (recorded) or a failed prepare's status.
+int32_t db_get_sga_parameter(DB_INSTANCE *instance, const char *name, int32_t *value);
+// The budget of a value of open_cursors.
+int32_t db_cache_max_cursors(int32_t open_cursors);
+// Closes every statement the cache keeps and frees the cache.
+void db_cache_free(DB_INSTANCE *instance);

@@ -1,0 +1,81 @@
+// One-shot statements, commit, rollback and the rollback segment.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "core/instance.h"
+#include "core/ora_errors.h"
+#include "vlm_dbtrans.h"
+
+namespace {
+
+// A rollback segment name goes into SQL text: a plain name only.
+bool is_segment_name(const char *name) {
+  const std::size_t length = name ? std::strlen(name) : 0;
+  if (length == 0 || length >= static_cast<std::size_t>(DB_ROLLBACK_SEGMENT_SIZE)) return false;
+  if (!std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (!std::isalnum(c) && c != '_' && c != '$' && c != '#') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t db_execute_ddlsql(DB_INSTANCE *instance, const char *sql, int32_t log, int32_t mode) {
+  instance->rows_processed = 0;
+  DB_SDA sda;
+  db_sda_init(instance, &sda);
+  int32_t result = 0;
+  if (db_sda_prepare_stmt(&sda, sql) != 0) {
+    result = db_sda_oci_error(&sda).code;
+  } else if (db_sda_execute_stmt(&sda, 1, mode) < 0) {
+    DB_ORA_ERROR error = db_sda_oci_error(&sda);
+    if (log) VLS_print_vlmerr(instance->log, 0, "SQL Stmt: <%s>\n", sql);
+    db_sda_free(&sda);
+    return log ? -51 : error.code;
+  }
+  instance->rows_processed = sda.rows_processed;
+  db_sda_free(&sda);
+  return result;
+}
+
+int32_t db_transaction_commit(DB_INSTANCE *instance) {
+  sword result = OCITransCommit(instance->svc, instance->err, OCI_DEFAULT);
+  db_transaction_reset(instance);
+  if (SessionTrace *trace = instance->session_trace; trace && trace->level > 0) ++trace->commits;
+  return result;
+}
+
+int32_t db_transaction_rollback(DB_INSTANCE *instance) {
+  sword result = OCITransRollback(instance->svc, instance->err, OCI_DEFAULT);
+  db_transaction_reset(instance);
+  return result;
+}
+
+int32_t db_commit_ddlsql(DB_INSTANCE *instance) { return db_transaction_commit(instance); }
+
+int32_t db_transaction_set_rollback_segment(DB_INSTANCE *instance, const char *name, int32_t on) {
+  if (!on) {
+    instance->rollback_segment_on = 0;
+    return 0;
+  }
+  if (!is_segment_name(name)) return -66;
+  std::snprintf(instance->rollback_segment, sizeof instance->rollback_segment, "%s", name);
+  instance->rollback_segment_on = 1;
+  int32_t result = db_transaction_commit(instance);
+  if (result != 0) return result;
+  result = db_transaction_reset(instance);
+  return result == -68 ? 0 : result;
+}
+
+int32_t db_transaction_reset(DB_INSTANCE *instance) {
+  if (!instance->rollback_segment_on) return 0;
+  char sql[96];
+  std::snprintf(sql, sizeof sql, "SET TRANSACTION USE ROLLBACK SEGMENT %s", instance->rollback_segment);
+  VL_ERROR saved = instance->error;
+  int32_t result = db_execute_ddlsql(instance, sql, 0, DB_EXEC_DEFAULT);
+  if (result == 0) instance->error = saved;
+  return result == 1453 ? -68 : result;
+}
