@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <string>
+#include <unordered_set>
 
 #include "core/dbms_release.h"
 #include "core/ora_errors.h"
@@ -20,14 +23,18 @@ constexpr const char *kAdminUser = "VLM";
 constexpr std::size_t kNlsEntrySize = 128;  // "NLS_LANG=" and at most 118 characters
 
 // Puts NLS_LANG from the part of the NLS text after its first ';'. The
-// environment keeps the entry, so it lives for the rest of the process.
+// environment keeps the entry itself, so every entry made stays here for
+// the rest of the process (one per distinct value).
 void set_nls_lang(const char *nls) {
   const char *separator = nls ? std::strchr(nls, ';') : nullptr;
   if (!separator) return;
-  char *entry = static_cast<char *>(std::malloc(kNlsEntrySize));
-  if (!entry) return;
-  std::snprintf(entry, kNlsEntrySize, "NLS_LANG=%s", separator + 1);
-  if (VLS_putenv(entry) != 0) std::free(entry);
+  static std::mutex mutex;
+  static std::unordered_set<std::string> entries;
+  char entry[kNlsEntrySize];
+  std::snprintf(entry, sizeof entry, "NLS_LANG=%s", separator + 1);
+  std::lock_guard<std::mutex> guard(mutex);
+  const std::string &kept = *entries.insert(entry).first;
+  VLS_putenv(const_cast<char *>(kept.c_str()));
 }
 
 void upper_case_user(DB_INSTANCE *instance, const char *user) {
