@@ -194,6 +194,7 @@ TEST_F(Statements, CommitModeAndRollbackAsSeenFromAnotherSession) {
     EXPECT_EQ(db_sda_define_by_pos(&sda, 1, &count, 4, SQLT_INT, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(db_sda_execute_and_fetch(&sda, 1), 0);
     db_sda_free(&sda);
+    db_transaction_commit(other.get());  // lets the table be dropped
     return count;
   };
   ASSERT_EQ(db_execute_ddlsql(db.get(), "INSERT INTO sda_items (id) VALUES (1)", 0, DB_EXEC_DEFAULT), 0);
