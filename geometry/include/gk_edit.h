@@ -30,6 +30,11 @@ GK_ERROR_CODE GkShapeInsertPart(const GkShape *source, int32_t partNum, GkShape 
 GK_ERROR_CODE GkShapeReplacePart(const GkShape *source, int32_t partNum, GkShape *target);
 GK_ERROR_CODE GkShapeDeletePart(GkShape *shape, int32_t partNum);
 
+/* Islands: a new hole goes into the smallest outer ring that holds the
+   middle of its first segment; a hole is deleted by one of its vertices. */
+GK_ERROR_CODE GkShapeAddIsland(GkShape *shape, const VL_VLMPOINT *points, int32_t numPoints);
+GK_ERROR_CODE GkShapeDeleteIsland(GkShape *shape, const VL_POINT *point);
+
 /* Points. */
 GK_ERROR_CODE GkShapeDeletePoint(GkShape *shape, const VL_VLMPOINT *point);
 GK_ERROR_CODE GkShapeMovePoint(GkShape *shape, const VL_VLMPOINT *fromPoint,

@@ -42,6 +42,9 @@ GK_ERROR_CODE GksShapeChangePath(GkShape *shape, const GkSysPoint3M *first, cons
 GK_ERROR_CODE GksShapeReplacePathWithArc(GkShape *shape, const GkSysPoint3M *first, const GkSysPoint3M *middle,
                                          const GkSysPoint3M *last, double radius, int32_t numPoints);
 
+GK_ERROR_CODE GksShapeAddDonut(GkShape *shape, const GkSysPoint3M *records, int32_t count);
+GK_ERROR_CODE GksShapeDeleteDonut(GkShape *shape, const GkSysPoint *point);
+
 /* Rewrites the rings of an area as line paths. */
 GK_ERROR_CODE GksAreaToPaths(GkShape *shape);
 
