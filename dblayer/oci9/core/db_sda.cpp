@@ -243,7 +243,10 @@ int32_t db_sda_fetch(DB_SDA *sda, int32_t rows) {
   sda->last_status = 0;
   sword r = OCIStmtFetch(sda->stmt, sda->err, static_cast<ub4>(rows), OCI_FETCH_NEXT, OCI_DEFAULT);
   int32_t result = 0;
-  if (r != OCI_SUCCESS && r != OCI_NEED_DATA) {
+  if (r == OCI_NEED_DATA) {
+    sda->last_status = 99;
+    result = 99;
+  } else if (r != OCI_SUCCESS) {
     result = check_status(sda, r);
     if (result != 1403 && result != 1406) return result;
     if (result == 1406) result = 0;

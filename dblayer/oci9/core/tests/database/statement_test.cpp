@@ -1,4 +1,5 @@
 // The statement layer on the live cluster.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -231,6 +232,59 @@ TEST_F(Statements, PreparedDescriptorIsReusedAndFreedForAnotherPrepare) {
   EXPECT_EQ(db_sda_execute_stmt(&sda, 5, DB_EXEC_DESCRIBE_ONLY), 0);
   EXPECT_EQ(sda.executed, 0);
   db_sda_free(&sda);
+}
+
+}  // namespace
+}  // namespace vlmdb::test
+
+namespace vlmdb::test {
+namespace {
+
+TEST_F(Statements, LongRawGoesInAndComesOutInPieces) {
+  ASSERT_EQ(db_execute_ddlsql(db.get(), "CREATE TABLE sda_longs (id NUMBER(10), data LONG RAW)", 1, DB_EXEC_RESET), 0);
+  std::vector<unsigned char> value(25000);
+  for (std::size_t i = 0; i < value.size(); ++i) value[i] = static_cast<unsigned char>(i * 7);
+
+  // In: a data-at-execute bind fed in three pieces.
+  DB_SDA sda;
+  db_sda_init(db.get(), &sda);
+  sda.binds_requested = 1;
+  ASSERT_EQ(db_sda_prepare_stmt(&sda, "INSERT INTO sda_longs (id, data) VALUES (1, :data)"), 0);
+  ASSERT_EQ(db_sda_bind_at_execute(&sda, ":data", 2147483647, SQLT_LBI, 0, 0, nullptr, nullptr), 0);
+  int32_t status = db_sda_execute_stmt(&sda, 1, DB_EXEC_DEFAULT);
+  const uint32_t piece = 10000;
+  for (uint32_t offset = 0; status == 99; offset += piece) {
+    uint32_t length = std::min<uint32_t>(piece, static_cast<uint32_t>(value.size()) - offset);
+    const bool last = offset + length >= value.size();
+    ASSERT_EQ(db_sda_set_piecewise_info_for_insert(&sda, 1, value.data() + offset, &length, nullptr, nullptr,
+                                                   last ? OCI_LAST_PIECE : (offset == 0 ? OCI_FIRST_PIECE : OCI_NEXT_PIECE)),
+              0);
+    status = db_sda_execute_stmt(&sda, 1, DB_EXEC_DEFAULT);
+  }
+  ASSERT_EQ(status, 0) << db->error.err_msg1;
+  db_sda_free(&sda);
+
+  // Out: a LONG RAW define of size 0 is fetched dynamically.
+  db_sda_init(db.get(), &sda);
+  sda.defines_requested = 1;
+  ASSERT_EQ(db_sda_prepare_stmt(&sda, "SELECT data FROM sda_longs WHERE id = 1"), 0);
+  int16_t indicator = 0;
+  ASSERT_EQ(db_sda_define_by_pos(&sda, 1, nullptr, 0, SQLT_LBI, &indicator, nullptr, nullptr), 0);
+  ASSERT_EQ(db_sda_execute_stmt(&sda, 0, DB_EXEC_DEFAULT), 0) << db->error.err_msg1;
+  std::vector<unsigned char> back;
+  unsigned char buffer[6000];
+  status = db_sda_fetch(&sda, 1);
+  uint32_t got = 0;
+  while (status == 99) {
+    if (got > 0) back.insert(back.end(), buffer, buffer + got);
+    ASSERT_EQ(db_sda_set_piecewise_info(&sda, buffer, sizeof buffer, &indicator, &got, nullptr), 0);
+    status = db_sda_fetch(&sda, 1);
+  }
+  back.insert(back.end(), buffer, buffer + got);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(back, value);
+  db_sda_free(&sda);
+  db_execute_ddlsql(db.get(), "DROP TABLE sda_longs", 0, DB_EXEC_RESET);
 }
 
 }  // namespace
