@@ -48,6 +48,8 @@ void upper_case_user(DB_INSTANCE *instance, const char *user) {
 
 }  // namespace
 
+void db_instance_set_xerr(DB_INSTANCE *instance, VL_ERROR error) { instance->error = error; }
+
 int32_t db_session_trace_level(const char *setting) {
   int level = 0;
   if (std::sscanf(setting, "%d", &level) != 1 || level < 0) return 1;

@@ -46,3 +46,6 @@ struct DB_INSTANCE {
   int32_t trace_level;          // level asked for by VLMSERVERTRACE; -1 when not set
   int32_t clock_offset;
 };
+
+// Replaces the instance's extended error record.
+void db_instance_set_xerr(DB_INSTANCE *instance, VL_ERROR error);
