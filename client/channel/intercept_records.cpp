@@ -253,3 +253,10 @@ extern "C" void INTERCEPT_column_def(FILE *stream, const VL_COLUMN_DEF *columns,
   VL_list_column_defs(stream, count, columns, body_prefix);
   end_item(stream);
 }
+
+extern "C" void INTERCEPT_release(FILE *stream, const VL_RELEASE *release, const char *direction)
+{
+  heading(stream, "%s Release:\n", direction);
+  VL_list_release(stream, release, body_prefix);
+  end_item(stream);
+}

@@ -98,6 +98,8 @@ void INTERCEPT_spatialref(FILE *stream, const struct VL_SPATIALREF *spatialref,
                           const char *direction);
 void INTERCEPT_spatialref_list(FILE *stream, const struct VL_SPATIALREF *spatialrefs, int32_t count,
                                const char *direction);
+struct VL_RELEASE;
+void INTERCEPT_release(FILE *stream, const struct VL_RELEASE *release, const char *direction);
 struct VL_COLUMNINFO;
 struct VL_METADATAINFO;
 struct VL_STATEINFO;

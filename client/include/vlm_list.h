@@ -60,6 +60,7 @@ struct VL_REGINFO;
 struct VL_LOGINFO;
 struct VL_LAYERINFO;
 struct VL_SHAPE;
+struct VL_RELEASE;
 struct VL_COLUMNINFO;
 struct VL_METADATAINFO;
 struct VL_STATEINFO;
@@ -69,6 +70,8 @@ struct VL_OBJECTLOCKINFO;
 struct VL_LOCATORINFO;
 struct VL_COLUMN_DEF;
 
+/* Version numbers, release number and description. */
+void VL_list_release(FILE *stream, const struct VL_RELEASE *release, const char *prefix);
 void VL_list_registered_column_list(FILE *stream, const struct VL_COLUMNINFO *columns,
                                     int32_t count, const char *prefix);
 void VL_list_metadata_list(FILE *stream, const struct VL_METADATAINFO *records, int32_t count,
