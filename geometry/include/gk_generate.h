@@ -39,6 +39,12 @@ GK_ERROR_CODE GkShapeGenerateFromPart(const GkShape *source, int32_t partNum, Gk
 GK_ERROR_CODE GkShapeGenerateBuffer(const GkShape *source, LFLOAT distance, int32_t maxPoints,
                                     GkShape *target);
 GK_ERROR_CODE GkShapeGenerateConvexHull(const GkShape *source, GkShape *target);
+/* Joins the segments of a line into simple lines (mode 1) or polygons
+   from the rings that modes 2 to 5 select; dissolve drops segments
+   given more than once; matchMask (GK_COMPARE_Z, GK_COMPARE_M) tells ends
+   apart by z and measure. */
+GK_ERROR_CODE GkShapeBuild(const GkShape *source, int32_t mode, int32_t dissolve, int32_t matchMask,
+                           GkShape *target);
 /* A point for placing a label: envelope centre, middle of the longest
    segment, or a point inside the area. */
 GK_ERROR_CODE GkShapeGenerateLabelPoint(GkShape *shape, VL_POINT *labelPoint);
