@@ -95,6 +95,7 @@ size_t wire_size(const Field &f)
     return 2;
   case Kind::I32:
   case Kind::U32:
+  case Kind::Bool:
     return 4;
   case Kind::I64:
   case Kind::F64:
@@ -111,6 +112,7 @@ void put_fields(std::span<const Field> fields, const void *record, unsigned char
     switch (f.kind) {
     case Kind::I32:
     case Kind::U32:
+    case Kind::Bool:
       put_i32(image, f.wire, at<int32_t>(record, f.host));
       break;
     case Kind::I16:
@@ -138,6 +140,7 @@ void get_fields(std::span<const Field> fields, const unsigned char *image, size_
     switch (f.kind) {
     case Kind::I32:
     case Kind::U32:
+    case Kind::Bool:
       at<int32_t>(record, f.host) = get_i32(image, f.wire);
       break;
     case Kind::I16:
@@ -185,6 +188,9 @@ bool_t xdr_field(XDR *xdrs, const Field &f, void *record)
     return xdr_int64_t(xdrs, &at<int64_t>(record, f.host));
   case Kind::F64:
     return xdr_double(xdrs, &at<double>(record, f.host));
+  case Kind::Bool:
+    static_assert(sizeof(bool_t) == sizeof(int32_t));
+    return xdr_bool(xdrs, &at<bool_t>(record, f.host));
   case Kind::Text:
     return VLS_xdr_text(xdrs, &at<char>(record, f.host), f.width, f.maximum);
   }

@@ -26,7 +26,8 @@ void put_text(unsigned char *image, size_t offset, const char *text, size_t widt
 // Field bytes, always ended by a NUL inside the field.
 void get_text(const unsigned char *image, size_t offset, char *text, size_t width);
 
-enum class Kind : uint8_t { I32, U32, I16, I64, F64, Text };
+// Bool is a 32-bit word coded as an XDR boolean.
+enum class Kind : uint8_t { I32, U32, I16, I64, F64, Bool, Text };
 
 struct Field {
   uint16_t wire; // offset in the native image
