@@ -23,6 +23,17 @@ GK_ERROR_CODE GkShapeGeneratePolygon(int32_t numPoints, int32_t numParts,
                                      const int32_t *partOffsets, const VL_POINT *points,
                                      const LFLOAT *z, const LFLOAT *m, GkShape *shape);
 
+/* The unverified building blocks of the generators above; the polygon one
+   splits each part into its loops and groups them into parts. */
+GK_ERROR_CODE GkSubShapeGeneratePoint(int32_t numPoints, const VL_POINT *points, const LFLOAT *z,
+                                      const LFLOAT *m, GkShape *shape);
+GK_ERROR_CODE GkSubGenerateLinearShape(int32_t numPoints, int32_t numParts,
+                                       const int32_t *partOffsets, const VL_POINT *points,
+                                       const LFLOAT *z, const LFLOAT *m, GK_SHAPE_KIND kind,
+                                       GkShape *shape);
+GK_ERROR_CODE GkSubShapeGeneratePolygon(int32_t numPoints, int32_t numParts,
+                                        const int32_t *partOffsets, const VL_POINT *points,
+                                        const LFLOAT *z, const LFLOAT *m, GkShape *shape);
 /* A ring of numPoints points (the last repeating the first), at least 9. */
 GK_ERROR_CODE GkShapeGenerateCircle(LFLOAT cx, LFLOAT cy, LFLOAT radius, int32_t numPoints,
                                     GkShape *shape);

@@ -111,7 +111,7 @@ GK_ERROR_CODE store_parts(GkShape *shape, const Input &in) {
   return GK_SUCCESS;
 }
 
-GK_ERROR_CODE generate_linear(const Input &in, GK_SHAPE_KIND kind, GkShape *shape) {
+GK_ERROR_CODE store_linear(const Input &in, GK_SHAPE_KIND kind, GkShape *shape) {
   GK_ERROR_CODE rc = check_parts(shape, in);
   if (rc == GK_SUCCESS) {
     rc = reset(shape, in.numPoints + in.numParts - 1, in.z != nullptr, in.m != nullptr);
@@ -119,7 +119,12 @@ GK_ERROR_CODE generate_linear(const Input &in, GK_SHAPE_KIND kind, GkShape *shap
   if (rc == GK_SUCCESS) rc = store_parts(shape, in);
   if (rc != GK_SUCCESS) return rc;
   shape->kind = static_cast<GK_SHAPE_KIND>(kind | (in.numParts > 1 ? GK_SHAPE_MULTIPART : 0));
-  return verify(shape);
+  return GK_SUCCESS;
+}
+
+GK_ERROR_CODE generate_linear(const Input &in, GK_SHAPE_KIND kind, GkShape *shape) {
+  const GK_ERROR_CODE rc = store_linear(in, kind, shape);
+  return rc == GK_SUCCESS ? verify(shape) : rc;
 }
 
 int32_t polygon_room(const Input &in) { return in.numParts + 4 + 4 * (in.numPoints / 3); }
@@ -201,8 +206,8 @@ GK_ERROR_CODE GkShapeMakeNil(GkShape *shape) {
   return rc;
 }
 
-GK_ERROR_CODE GkShapeGeneratePoint(int32_t numPoints, const VL_POINT *points, const LFLOAT *z,
-                                   const LFLOAT *m, GkShape *shape) {
+GK_ERROR_CODE GkSubShapeGeneratePoint(int32_t numPoints, const VL_POINT *points, const LFLOAT *z,
+                                      const LFLOAT *m, GkShape *shape) {
   if (!GksShapeIsActive(shape)) return GK_INVALID_SHAPE;
   if (points == nullptr) return GK_NULL_ARGUMENT;
   if (numPoints < 1) return GK_INVALID_VALUE;
@@ -218,7 +223,32 @@ GK_ERROR_CODE GkShapeGeneratePoint(int32_t numPoints, const VL_POINT *points, co
   }
   shape->numPoints = numPoints;
   shape->kind = numPoints == 1 ? GK_SHAPE_POINT : GK_SHAPE_MULTIPOINT;
-  return verify(shape);
+  return GK_SUCCESS;
+}
+
+GK_ERROR_CODE GkShapeGeneratePoint(int32_t numPoints, const VL_POINT *points, const LFLOAT *z,
+                                   const LFLOAT *m, GkShape *shape) {
+  const GK_ERROR_CODE rc = GkSubShapeGeneratePoint(numPoints, points, z, m, shape);
+  return rc == GK_SUCCESS ? verify(shape) : rc;
+}
+
+GK_ERROR_CODE GkSubGenerateLinearShape(int32_t numPoints, int32_t numParts,
+                                       const int32_t *partOffsets, const VL_POINT *points,
+                                       const LFLOAT *z, const LFLOAT *m, GK_SHAPE_KIND kind,
+                                       GkShape *shape) {
+  if (kind != GK_SHAPE_LINE && kind != GK_SHAPE_SIMPLE_LINE) return GK_INVALID_KIND;
+  const Input in{numPoints, numParts, partOffsets, points, z, m};
+  return guarded([&] { return store_linear(in, kind, shape); });
+}
+
+GK_ERROR_CODE GkSubShapeGeneratePolygon(int32_t numPoints, int32_t numParts,
+                                        const int32_t *partOffsets, const VL_POINT *points,
+                                        const LFLOAT *z, const LFLOAT *m, GkShape *shape) {
+  const Input in{numPoints, numParts, partOffsets, points, z, m};
+  return guarded([&] {
+    const GK_ERROR_CODE rc = check_parts(shape, in);
+    return rc == GK_SUCCESS ? rebuild_polygon(in, shape) : rc;
+  });
 }
 
 GK_ERROR_CODE GkShapeGenerateLine(int32_t numPoints, int32_t numParts, const int32_t *partOffsets,

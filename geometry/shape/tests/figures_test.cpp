@@ -89,3 +89,19 @@ TEST(Figures, LabelPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Figures, UnverifiedBuildingBlocksKeepWhatVerificationWouldRefuse) {
+  ShapePtr shape = new_shape();
+  const std::vector<VL_POINT> crossing{{1, 1}, {11, 11}, {11, 1}, {1, 11}};
+  ASSERT_EQ(GkSubGenerateLinearShape(4, 1, nullptr, crossing.data(), nullptr, nullptr, GK_SHAPE_SIMPLE_LINE,
+                                     shape.get()),
+            GK_SUCCESS);
+  EXPECT_EQ(shape->kind, GK_SHAPE_SIMPLE_LINE);
+  EXPECT_EQ(shape->numPoints, 4);
+  EXPECT_EQ(GkSubGenerateLinearShape(4, 1, nullptr, crossing.data(), nullptr, nullptr, GK_SHAPE_AREA, shape.get()),
+            GK_INVALID_KIND);
+}
+
+}  // namespace
