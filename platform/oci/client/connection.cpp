@@ -1,5 +1,6 @@
 #include "client/connection.h"
 
+#include <random>
 #include <string>
 
 #include "client/pg_errors.h"
@@ -72,7 +73,30 @@ OraError Connection::open(const ConnectTarget& target, const Login& login,
   Result setup(PQexec(pg, kSessionSetup));
   if (PQresultStatus(setup.get()) != PGRES_TUPLES_OK) return ora_error_from_result(setup.get());
   connection->has_column_types_ = std::string_view(PQgetvalue(setup.get(), 0, 0)) == "t";
+  connection->target_ = target;
+  connection->login_ = login;
+  std::random_device random;
+  for (char& c : connection->login_.password) {
+    auto key = static_cast<unsigned char>(random());
+    connection->password_mask_.push_back(key);
+    c = static_cast<char>(static_cast<unsigned char>(c) ^ key);
+  }
   out = std::move(connection);
+  return {};
+}
+
+OraError Connection::autonomous(Connection*& out) {
+  if (!autonomous_ || autonomous_->lost()) {
+    autonomous_.reset();
+    Login login = login_;
+    for (std::size_t i = 0; i < login.password.size(); ++i) {
+      login.password[i] = static_cast<char>(static_cast<unsigned char>(login.password[i]) ^ password_mask_[i]);
+    }
+    OraError error = open(target_, login, autonomous_);
+    std::fill(login.password.begin(), login.password.end(), '\0');
+    if (!error.ok()) return error;
+  }
+  out = autonomous_.get();
   return {};
 }
 

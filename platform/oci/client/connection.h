@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "client/column_describe.h"
@@ -75,6 +76,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
     ++schema_generation_;
   }
 
+  // Names of the PL/pgSQL functions of blocks this connection has made.
+  std::unordered_set<std::string>& block_functions() { return block_functions_; }
+
+  // The second session of the same login that runs autonomous blocks,
+  // opened on first use.
+  OraError autonomous(Connection*& out);
+
  private:
   explicit Connection(PGconn* pg);
 
@@ -86,6 +94,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::vector<std::string> released_;
   std::vector<std::string> closed_cursors_;
   std::unordered_map<Oid, std::map<int, TableColumn>> tables_;
+  std::unordered_set<std::string> block_functions_;
+  // What the autonomous session needs: the password is kept masked by a
+  // random key, never in the clear.
+  ConnectTarget target_;
+  Login login_;
+  std::vector<unsigned char> password_mask_;
+  std::shared_ptr<Connection> autonomous_;
 };
 
 }  // namespace vlmoci

@@ -8,6 +8,7 @@
 
 #include "client/pg_errors.h"
 #include "client/pipeline.h"
+#include "client/plsql_call.h"
 #include "client/utf16.h"
 #include "client/value_out.h"
 
@@ -458,6 +459,7 @@ sword execute_statement(Connection& c, OCIStmt& s, OCIError& error, ub4 iteratio
   }
   if (mode & OCI_DESCRIBE_ONLY) return describe_only(c, s, error);
 
+  if (t.plsql) return execute_block(c, s, error, (mode & OCI_COMMIT_ON_SUCCESS) != 0);
   const bool query = is_query(s);
   if (!query && iterations == 0) return fail(error, ora_error(24333));
   std::vector<OCIBind*> inputs, outputs;

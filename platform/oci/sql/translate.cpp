@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "plsql/block.h"
+#include "plsql/stored_code.h"
 #include "sql/passes.h"
 
 namespace vlmoci::sql {
@@ -40,6 +42,7 @@ constexpr ErrorText kErrorTexts[] = {
     {1468, "a predicate may reference only one outer-joined table"},
     {1719, "outer join operator (+) not allowed in operand of OR or IN"},
     {25156, "old style outer join (+) cannot be used with ANSI joins"},
+    {6550, "line 1, column 1:\nPLS-00103: unsupported PL/SQL construct"},
 };
 
 TranslationError error(int code) {
@@ -207,6 +210,18 @@ TranslationResult translate(std::string_view oracle_sql) {
     result.error = error(900);
     return result;
   }
+  if (kind.ddl || kind.type == StatementType::Alter) {
+    std::string stored;
+    int failed = 0;
+    if (plsql::translate_stored_code(tokens, stored, failed)) {
+      if (failed != 0) {
+        result.error = error(failed);
+      } else {
+        result.translation = Translation{std::move(stored), {}, {}, kind.type, kind.ddl};
+      }
+      return result;
+    }
+  }
   if (int code = check_end(tokens, kind.type); code != 0) {
     result.error = error(code);
     return result;
@@ -218,11 +233,19 @@ TranslationResult translate(std::string_view oracle_sql) {
   std::vector<std::string> extra;
   int code = 0;
   if (is_plsql(kind.type)) {
-    // Blocks other than statistics calls pass unchanged but for their binds.
     if (rewrite_dbms_stats_block(tokens)) {
       tokens = rewrite_expressions(tokens);
-    } else {
-      rewrite_dbms_utility_block(tokens, out.returning);
+    } else if (!rewrite_dbms_utility_block(tokens, out.returning)) {
+      plsql::Block block;
+      if (int failed = plsql::translate_block(tokens, block); failed != 0) {
+        result.error = error(failed);
+        return result;
+      }
+      out.text = std::move(block.body);
+      out.params = std::move(block.binds);
+      out.plsql = true;
+      out.autonomous = block.autonomous;
+      return result;
     }
   } else {
     switch (kind.type) {

@@ -130,6 +130,10 @@ struct Translation {
   StatementType type = StatementType::Unknown;
   bool ddl = false;                    // implicit commit before and after
   bool locks_rows = false;             // a query with FOR UPDATE
+  // A PL/SQL block: `text` is the body of a PL/pgSQL function with one
+  // INOUT parameter b<k> per bind params[k-1] (see plsql/block.h).
+  bool plsql = false;
+  bool autonomous = false;  // runs in a transaction of its own
 };
 
 struct TranslationError {

@@ -8,7 +8,10 @@
 // the Oracle login NAME: a role of that name as Oracle folds it, with the
 // password read as one line from standard input, and a schema of the same
 // name. Passwords never appear on the command line; only their SCRAM
-// verifier leaves this program.
+// verifier leaves this program. Then the server packages of DIR/packages
+// (NAME.sps, and NAME.spb when there is one, in name order) are
+// translated and installed as the administrator VLM, EXECUTE granted to
+// PUBLIC.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "client/oracle_names.h"
+#include "sql/translate.h"
 
 namespace {
 
@@ -88,6 +92,44 @@ bool make_login(PGconn* pg, const std::string& oracle_user, std::string password
   return run(pg, sql, "login " + oracle_user);
 }
 
+// A package file holds one statement, optionally ended by a line "/".
+bool install_package_file(PGconn* pg, const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream read;
+  read << in.rdbuf();
+  std::string text = read.str();
+  auto slash = text.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && (text[slash - 1] == '\n' || text[slash - 1] == '\r')) {
+    text.resize(slash);
+  }
+  vlmoci::sql::TranslationResult translated = vlmoci::sql::translate(text);
+  if (!translated.ok()) {
+    std::cerr << "vlmoci-setup: " << file.string() << ": " << translated.error.message << "\n";
+    return false;
+  }
+  return run(pg, "SET ROLE vlm; " + translated.translation.text + "; RESET ROLE", file.string());
+}
+
+bool install_packages(PGconn* pg, const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> specs;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) {
+    if (entry.path().extension() == ".sps") specs.push_back(entry.path());
+  }
+  std::sort(specs.begin(), specs.end());
+  for (const auto& spec : specs) {
+    std::filesystem::path body = spec;
+    body.replace_extension(".spb");
+    if (!install_package_file(pg, spec)) return false;
+    if (std::filesystem::exists(body) && !install_package_file(pg, body)) return false;
+    const std::string name = spec.stem().string();
+    const std::string grant = "SET ROLE vlm; CALL oracompat.grant_execute('', " + literal(pg, name) +
+                              ", 'public', false); RESET ROLE";
+    if (!run(pg, grant, "grant " + name)) return false;
+  }
+  return true;
+}
+
 int usage() {
   std::cerr << "usage: vlmoci-setup [--sql-dir DIR] [--user NAME]...\n";
   return 2;
@@ -131,6 +173,7 @@ int main(int argc, char** argv) {
     if (!run_file(pg.get(), file)) return 1;
   }
 
+  if (!install_packages(pg.get(), sql_dir / "packages")) return 1;
   for (const auto& user : users) {
     std::string password;
     if (!std::getline(std::cin, password) || password.empty()) {

@@ -1,0 +1,215 @@
+#include "client/plsql_call.h"
+
+#include <cstdio>
+#include <functional>
+
+#include "client/pg_errors.h"
+#include "client/pg_result.h"
+#include "client/pg_types.h"
+#include "client/value_in.h"
+#include "client/value_out.h"
+
+namespace vlmoci {
+namespace {
+
+constexpr const char* kSavepoint = "SAVEPOINT vlm_statement";
+constexpr const char* kRelease = "RELEASE SAVEPOINT vlm_statement";
+constexpr const char* kBackToSavepoint = "ROLLBACK TO SAVEPOINT vlm_statement";
+constexpr const char* kQuote = "$vlm_block$";
+
+sword fail(OCIError& error, OraError ora) {
+  error.last = std::move(ora);
+  return OCI_ERROR;
+}
+
+struct BlockParameter {
+  Oid type;
+  const char* name;
+};
+
+BlockParameter block_parameter(ub2 external_type) {
+  switch (value_kind(parameter_type(external_type))) {
+    case ValueKind::Number: return {pg_type::kNumeric, "numeric"};
+    case ValueKind::Date: return {pg_type::kTimestamp, "timestamp(0)"};
+    case ValueKind::Binary: return {pg_type::kBytea, "bytea"};
+    case ValueKind::Text: break;
+  }
+  return {pg_type::kText, "text"};
+}
+
+std::string_view field(const PGresult* result, int code) {
+  const char* value = result ? PQresultErrorField(result, code) : nullptr;
+  return value ? value : "";
+}
+
+// ORA-06550 with the line of the block PostgreSQL reports: PLS-00201 for a
+// name that cannot be resolved, PLS-00103 for text that does not parse.
+OraError compile_error(const PGresult* result, int pls = 103) {
+  std::string_view context = field(result, PG_DIAG_CONTEXT);
+  long line = 1;
+  if (auto at = context.find("line "); at != std::string_view::npos) {
+    line = std::strtol(std::string(context.substr(at + 5)).c_str(), nullptr, 10);
+  }
+  std::string_view message = field(result, PG_DIAG_MESSAGE_PRIMARY);
+  char head[64];
+  std::snprintf(head, sizeof head, "line %ld, column 1:\nPLS-%05d: ", line, pls);
+  return ora_error_text(6550, std::string(head) + std::string(message));
+}
+
+// The error of a failed call: names the block cannot resolve (a missing
+// package, constant or type) fail its compilation, as in Oracle.
+OraError call_error(const PGresult* result) {
+  std::string_view state = field(result, PG_DIAG_SQLSTATE);
+  if (state == "42883" || state == "3F000" || state == "42704") return compile_error(result, 201);
+  if (state == "42601") return compile_error(result);
+  return ora_error_from_result(result);
+}
+
+// The function does not exist (the call itself failed, not its body).
+bool function_missing(const PGresult* result) {
+  return field(result, PG_DIAG_SQLSTATE) == "42883" && field(result, PG_DIAG_CONTEXT).empty();
+}
+
+bool succeeded(const PGresult* result) {
+  auto status = PQresultStatus(result);
+  return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+}
+
+class BlockCall {
+ public:
+  BlockCall(const sql::Translation& t, const std::vector<OCIBind*>& binds) : t_(t), binds_(binds) {
+    std::string signature;
+    for (const OCIBind* bind : binds) {
+      BlockParameter p = block_parameter(bind->buffer.type);
+      types_.push_back(p.type);
+      if (!signature.empty()) signature += ", ";
+      signature += "INOUT b" + std::to_string(types_.size()) + " " + p.name;
+    }
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(t.text + "|" + signature));
+    name_ = std::string("pg_temp.vlm_block_") + hash;
+    create_ = "CREATE OR REPLACE FUNCTION " + name_ + "(" + signature + ")" +
+              (binds.empty() ? " RETURNS void" : "") + " LANGUAGE plpgsql AS " + kQuote + t.text +
+              kQuote;
+    call_ = binds.empty() ? "SELECT " + name_ + "()" : "SELECT * FROM " + name_ + "(";
+    for (std::size_t k = 1; k <= binds.size(); ++k) {
+      call_ += (k > 1 ? ", $" : "$") + std::to_string(k);
+    }
+    if (!binds.empty()) call_ += ")";
+  }
+
+  // Runs the block on `c` inside a savepoint; the error of a failure, which
+  // the savepoint has undone.
+  OraError run(Connection& c, Result& result) {
+    if (t_.text.find(kQuote) != std::string::npos) return ora_error(6550);
+    std::vector<ParameterValue> values(binds_.size());
+    for (std::size_t k = 0; k < binds_.size(); ++k) {
+      if (OraError e = read_bound_value(binds_[k]->buffer, 0, values[k]); !e.ok()) return e;
+    }
+    std::vector<const char*> pointers;
+    std::vector<int> lengths, formats;
+    for (const ParameterValue& v : values) {
+      pointers.push_back(v.null ? nullptr : v.data.data());
+      lengths.push_back(static_cast<int>(v.data.size()));
+      formats.push_back(v.binary ? 1 : 0);
+    }
+    auto call = [&] {
+      result.reset(PQexecParams(c.pg(), call_.c_str(), static_cast<int>(values.size()), types_.data(),
+                                pointers.data(), lengths.data(), formats.data(), 0));
+    };
+    if (OraError e = c.run(kSavepoint); !e.ok()) return e;
+    bool created = false;
+    if (!c.block_functions().count(name_)) {
+      if (OraError e = create(c); !e.ok()) return e;
+      created = true;
+    }
+    call();
+    if (!created && !succeeded(result.get()) && function_missing(result.get())) {
+      // Undone by a rollback since it was made: make it again.
+      c.run(kBackToSavepoint);
+      if (OraError e = create(c); !e.ok()) return e;
+      call();
+    }
+    if (!succeeded(result.get())) {
+      if (c.lost()) return c.lost_error();
+      OraError e = call_error(result.get());
+      c.run(kBackToSavepoint);
+      c.run(kRelease);
+      return e;
+    }
+    return c.run(kRelease);
+  }
+
+  // The binds from the result row.
+  OraError store(const PGresult* result) const {
+    if (binds_.empty() || PQntuples(result) < 1) return {};
+    for (std::size_t k = 0; k < binds_.size(); ++k) {
+      const int col = static_cast<int>(k);
+      FieldValue value;
+      value.null = PQgetisnull(result, 0, col);
+      value.text = std::string_view(PQgetvalue(result, 0, col), static_cast<size_t>(PQgetlength(result, 0, col)));
+      value.kind = value_kind(PQftype(result, col));
+      OraError error;
+      if (store_value(binds_[k]->buffer, 0, value, error) == StoreOutcome::Failed) return error;
+    }
+    return {};
+  }
+
+ private:
+  OraError create(Connection& c) {
+    Result made(PQexec(c.pg(), create_.c_str()));
+    if (!succeeded(made.get())) {
+      if (c.lost()) return c.lost_error();
+      OraError e = compile_error(made.get());
+      c.run(kBackToSavepoint);
+      c.run(kRelease);
+      return e;
+    }
+    c.block_functions().insert(name_);
+    return {};
+  }
+
+  const sql::Translation& t_;
+  const std::vector<OCIBind*>& binds_;
+  std::vector<Oid> types_;
+  std::string name_, create_, call_;
+};
+
+}  // namespace
+
+sword execute_block(Connection& connection, OCIStmt& s, OCIError& error, bool commit) {
+  const sql::Translation& t = s.translation->translation;
+  std::vector<OCIBind*> binds;
+  for (const auto& name : t.params) {
+    OCIBind* found = nullptr;
+    for (const auto& bind : s.binds) {
+      if (bind->name == name) found = bind.get();
+    }
+    if (!found) return fail(error, ora_error(1008));
+    binds.push_back(found);
+  }
+  Connection* c = &connection;
+  if (t.autonomous) {
+    if (OraError e = connection.autonomous(c); !e.ok()) return fail(error, e);
+  }
+  const bool began = !c->in_transaction();
+  if (began) {
+    if (OraError e = c->run("BEGIN"); !e.ok()) return fail(error, e);
+  }
+  BlockCall call(t, binds);
+  Result result;
+  OraError failure = call.run(*c, result);
+  ++s.executions;
+  if (!failure.ok()) {
+    if (began && !c->lost()) c->run("ROLLBACK");
+    return fail(error, failure);
+  }
+  if (t.autonomous || commit) {
+    if (OraError e = c->commit(); !e.ok()) return fail(error, e);
+  }
+  if (OraError e = call.store(result.get()); !e.ok()) return fail(error, e);
+  s.row_count = 1;
+  return OCI_SUCCESS;
+}
+
+}  // namespace vlmoci

@@ -1,0 +1,15 @@
+// Running PL/SQL blocks. Each distinct block (its translation and the
+// types of its binds) becomes a temporary PL/pgSQL function of the
+// connection, made on first use and then only called; its result row
+// gives the binds back. A block runs in the caller's transaction and a
+// failure undoes only the block; an autonomous block runs on the
+// connection's second session and commits there.
+#pragma once
+
+#include "client/handles.h"
+
+namespace vlmoci {
+
+sword execute_block(Connection& connection, OCIStmt& statement, OCIError& error, bool commit);
+
+}  // namespace vlmoci

@@ -1,0 +1,46 @@
+// PL/SQL anonymous blocks as PL/pgSQL function bodies.
+//
+// A block becomes the body of a function whose parameters are the block's
+// binds, in order of first use, named b1..bn and all INOUT (Oracle lets a
+// block read and write every bind). The call layer creates the function
+// once per connection and calls it with the bound values; the function's
+// result row gives the binds back.
+//
+// Rewrites: declarations (Oracle types, CURSOR c IS, REF CURSOR and
+// index-by table types, PRAGMA AUTONOMOUS_TRANSACTION); procedure calls
+// as CALL; "vlm.package.member" as the package schema's member (constants
+// are functions); raise_application_error, SQLCODE and SQLERRM through
+// oracompat; cursor attributes; cursor FOR loops over a subquery; EXECUTE
+// IMMEDIATE; an integer literal divided is numeric, as Oracle divides.
+// COMMIT and ROLLBACK of an autonomous block are left to the call layer,
+// which runs the block in a transaction of its own and commits it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sql/token.h"
+
+namespace vlmoci::plsql {
+
+// What a body belongs to: an anonymous block takes binds, a trigger reads
+// :new and :old as NEW and OLD, a stored subprogram has neither.
+enum class BodyKind { Anonymous, Subprogram, Trigger };
+
+struct Block {
+  std::string body;                // DECLARE ... BEGIN ... END
+  std::vector<std::string> binds;  // bind name of parameter b<k> at k-1
+  bool autonomous = false;
+};
+
+// The block's translation; returns 0 or an Oracle error (6550 for PL/SQL
+// this layer does not support).
+int translate_block(const sql::Tokens& tokens, Block& out,
+                    BodyKind kind = BodyKind::Anonymous);
+
+// The PostgreSQL type of an Oracle PL/SQL type written in [from, to): a
+// built-in type, "x%TYPE", or a package type "vlm.package.type"; an empty
+// string when it is none of these.
+std::string postgres_type(const sql::Tokens& tokens, std::size_t from, std::size_t to);
+
+}  // namespace vlmoci::plsql

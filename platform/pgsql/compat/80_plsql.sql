@@ -1,0 +1,135 @@
+-- Run-time support of translated PL/SQL blocks and stored code.
+
+-- raise_application_error(-20000..-20999, message): the message reaches
+-- the caller as "ORA-2NNNN: message".
+CREATE OR REPLACE PROCEDURE oracompat.raise_application_error(code numeric, message text,
+                                                              keep_errors boolean DEFAULT false)
+  LANGUAGE plpgsql AS $$
+BEGIN
+  IF code > -20000 OR code < -20999 THEN
+    RAISE EXCEPTION 'ORA-21000: error number argument to raise_application_error of % is out of range', code;
+  END IF;
+  RAISE EXCEPTION USING MESSAGE = format('ORA-%s: %s', lpad((-code)::int::text, 5, '0'), message);
+END $$;
+
+-- Oracle's error number and text of a PostgreSQL error seen by a handler.
+CREATE OR REPLACE FUNCTION oracompat.ora_number(state text, message text) RETURNS int
+  LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE
+    WHEN message ~ '^ORA-[0-9]{5}: ' THEN substr(message, 5, 5)::int
+    WHEN state = 'P0002' THEN 1403
+    WHEN state = 'P0003' THEN 1422
+    WHEN state = '23505' THEN 1
+    WHEN state = '23502' THEN 1400
+    WHEN state = '23503' THEN 2291
+    WHEN state = '22012' THEN 1476
+    WHEN state = '22P02' THEN 1722
+    WHEN state = '22001' THEN 12899
+    WHEN state LIKE '22%' THEN 6502
+    WHEN state = '42P01' THEN 942
+    WHEN state = '42703' THEN 904
+    WHEN state = '55P03' THEN 54
+    WHEN state = '40P01' THEN 60
+    WHEN state = '24000' THEN 1001
+    WHEN state = '42P03' THEN 6511
+    ELSE 600
+  END $$;
+
+-- SQLCODE: 0 outside a handler, +100 for no data found, else minus the number.
+CREATE OR REPLACE FUNCTION oracompat.sqlcode(state text, message text) RETURNS int
+  LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE
+    WHEN state IS NULL OR state = '00000' THEN 0
+    WHEN oracompat.ora_number(state, message) = 1403 THEN 100
+    ELSE -oracompat.ora_number(state, message)
+  END $$;
+
+-- SQLERRM: "ORA-NNNNN: text".
+CREATE OR REPLACE FUNCTION oracompat.sqlerrm(state text, message text) RETURNS text
+  LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE
+    WHEN state IS NULL OR state = '00000' THEN 'ORA-0000: normal, successful completion'
+    WHEN message ~ '^ORA-[0-9]{5}: ' THEN message
+    WHEN state = 'P0002' THEN 'ORA-01403: no data found'
+    WHEN state = 'P0003' THEN 'ORA-01422: exact fetch returns more than requested number of rows'
+    ELSE format('ORA-%s: %s', lpad(oracompat.ora_number(state, message)::text, 5, '0'), message)
+  END $$;
+
+-- DATE arithmetic in days: a DATE plus or minus a number of days.
+CREATE OR REPLACE FUNCTION oracompat.date_plus_days(d timestamp, days numeric) RETURNS timestamp(0)
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT (d + days * interval '1 day')::timestamp(0) $$;
+CREATE OR REPLACE FUNCTION oracompat.days_plus_date(days numeric, d timestamp) RETURNS timestamp(0)
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT (d + days * interval '1 day')::timestamp(0) $$;
+CREATE OR REPLACE FUNCTION oracompat.date_minus_days(d timestamp, days numeric) RETURNS timestamp(0)
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT (d - days * interval '1 day')::timestamp(0) $$;
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '+' AND oprleft = 'timestamp'::regtype
+                 AND oprright = 'numeric'::regtype) THEN
+    CREATE OPERATOR public.+ (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = oracompat.date_plus_days);
+    CREATE OPERATOR public.+ (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = oracompat.days_plus_date);
+    CREATE OPERATOR public.- (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = oracompat.date_minus_days);
+  END IF;
+END $$;
+
+-- The routines of a package body: every routine of the package's schema
+-- but its constants.
+CREATE OR REPLACE PROCEDURE oracompat.drop_package_routines(package text)
+  LANGUAGE plpgsql AS $$
+DECLARE
+  routine regprocedure;
+BEGIN
+  FOR routine IN
+    SELECT p.oid FROM pg_proc p
+    WHERE p.pronamespace = package::regnamespace
+      AND coalesce(obj_description(p.oid, 'pg_proc'), '') <> 'package constant'
+  LOOP
+    EXECUTE format('DROP ROUTINE %s', routine);
+  END LOOP;
+END $$;
+
+-- DROP TRIGGER by the trigger's name alone, as Oracle names triggers; its
+-- function goes with it when the trigger is dropped for good.
+CREATE OR REPLACE PROCEDURE oracompat.drop_trigger(owner text, name text, must_exist boolean)
+  LANGUAGE plpgsql AS $$
+DECLARE
+  found record;
+BEGIN
+  SELECT t.tgrelid::regclass AS relation, t.tgfoid::regprocedure AS function INTO found
+  FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid
+  WHERE NOT t.tgisinternal AND t.tgname = name
+    AND (owner = '' OR c.relnamespace = owner::regnamespace)
+    AND pg_has_role(c.relowner, 'USAGE')
+  LIMIT 1;
+  IF found IS NULL THEN
+    IF must_exist THEN
+      RAISE EXCEPTION 'ORA-04080: trigger ''%'' does not exist', upper(name);
+    END IF;
+    RETURN;
+  END IF;
+  EXECUTE format('DROP TRIGGER %I ON %s', name, found.relation);
+  IF must_exist THEN
+    EXECUTE format('DROP FUNCTION %s', found.function);
+  END IF;
+END $$;
+
+-- GRANT EXECUTE ON a package (its schema and routines) or on a routine.
+CREATE OR REPLACE PROCEDURE oracompat.grant_execute(owner text, name text, grantee text,
+                                                    grant_option boolean)
+  LANGUAGE plpgsql AS $$
+DECLARE
+  target text := CASE WHEN grantee = 'public' THEN 'PUBLIC' ELSE quote_ident(grantee) END;
+  option text := CASE WHEN grant_option AND grantee <> 'public' THEN ' WITH GRANT OPTION' ELSE '' END;
+BEGIN
+  IF to_regnamespace(quote_ident(name)) IS NOT NULL THEN
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %s%s', name, target, option);
+    EXECUTE format('GRANT EXECUTE ON ALL ROUTINES IN SCHEMA %I TO %s%s', name, target, option);
+  ELSIF owner = '' THEN
+    EXECUTE format('GRANT EXECUTE ON ROUTINE %I TO %s%s', name, target, option);
+  ELSE
+    EXECUTE format('GRANT EXECUTE ON ROUTINE %I.%I TO %s%s', owner, name, target, option);
+  END IF;
+END $$;
+
+-- The administrator VLM installs the server packages, one schema each.
+DO $$ BEGIN EXECUTE format('GRANT CREATE ON DATABASE %I TO vlm', current_database()); END $$;
