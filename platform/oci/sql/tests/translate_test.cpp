@@ -232,7 +232,7 @@ TEST(Translate, Definitions) {
       {"GRANT SELECT, UPDATE ON t TO Scott, \"Mixed\" WITH GRANT OPTION",
        "GRANT SELECT, UPDATE ON t TO Scott, \"Mixed\" WITH GRANT OPTION;\n"
        "SELECT oracompat.grant_sequence_use('t', ARRAY['scott','Mixed']::text[], true)"},
-      {"GRANT EXECUTE ON p TO PUBLIC", "GRANT EXECUTE ON p TO PUBLIC"},
+      {"GRANT EXECUTE ON p TO PUBLIC", "CALL oracompat.grant_execute('', 'p', 'public', false)"},
       {"ALTER TABLE vlm.D5 DISABLE CONSTRAINT D5_PK",
        "SELECT oracompat.constraint_state('vlm.D5'::regclass,'d5_pk','false')"},
       {"ALTER TABLE t ENABLE NOVALIDATE PRIMARY KEY", "SELECT oracompat.constraint_state('t'::regclass,NULL,'true')"},
