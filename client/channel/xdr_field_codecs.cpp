@@ -1,5 +1,6 @@
 #include "vlm_xdrmem.h"
 
+#include "vlm_instance_records.h"
 #include "vlm_wire.h"
 
 #include <cstring>
@@ -32,18 +33,6 @@ template <typename T> int write_value(XDR *xdrs, T value, bool_t (*filter)(XDR *
     return -1;
   turn(xdrs, XDR_ENCODE);
   return result(filter(xdrs, &value));
-}
-
-/* The nine integers of the broken-down time, in field order. */
-bool_t xdr_date_fields(XDR *xdrs, struct tm *date)
-{
-  int *fields[] = {&date->tm_sec,  &date->tm_min,  &date->tm_hour,
-                   &date->tm_mday, &date->tm_mon,  &date->tm_year,
-                   &date->tm_wday, &date->tm_yday, &date->tm_isdst};
-  for (int *field : fields)
-    if (!xdr_int(xdrs, field))
-      return FALSE;
-  return TRUE;
 }
 
 bool feature_arrays(XDR *xdrs, GkShape *shape, const VLS_SHAPE_ARRAYS &arrays, GkSysPoint *points,
@@ -183,7 +172,7 @@ int XDRMEM_read_date(XDR *xdrs, struct tm *date)
     return -1;
   std::memset(date, 0, sizeof *date);
   turn(xdrs, XDR_DECODE);
-  return result(xdr_date_fields(xdrs, date));
+  return result(xdr_VL_DATE(xdrs, date));
 }
 
 int XDRMEM_write_date(XDR *xdrs, const struct tm *date)
@@ -192,7 +181,7 @@ int XDRMEM_write_date(XDR *xdrs, const struct tm *date)
     return -1;
   turn(xdrs, XDR_ENCODE);
   struct tm copy = *date;
-  return result(xdr_date_fields(xdrs, &copy));
+  return result(xdr_VL_DATE(xdrs, &copy));
 }
 
 int XDRMEM_read_uuid(XDR *xdrs, char *buffer)

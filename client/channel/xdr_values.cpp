@@ -1,7 +1,8 @@
 #include "vlm_xdr_values.h"
 
+#include "channel/xdr_value_io.h"
+
 #include "vlm_wire.h"
-#include "vlm_xdr_transport.h"
 #include "vlm_xdrmem.h"
 
 #include <cstdlib>
@@ -11,23 +12,11 @@
 namespace
 {
 
-/* Ends a read: skips what is left of the record. */
-int finish_read(XDR *xdrs, bool ok)
-{
-  if (!ok)
-    return -1;
-  return XDR_skip_record(xdrs) == 0 ? 0 : -1;
-}
-
-bool start_read(XDR *xdrs)
-{
-  return xdrs && XDR_prepare_read(xdrs) == 0;
-}
-
-bool start_write(XDR *xdrs)
-{
-  return xdrs && XDR_prepare_write(xdrs) == 0;
-}
+using vlm::xdrio::finish_read;
+using vlm::xdrio::read_record;
+using vlm::xdrio::start_read;
+using vlm::xdrio::start_write;
+using vlm::xdrio::write_record;
 
 template <typename T> int read_scalar(XDR *xdrs, T *value, int (*codec)(XDR *, T *))
 {
@@ -41,21 +30,6 @@ template <typename T> int write_scalar(XDR *xdrs, T value, int (*codec)(XDR *, T
   if (!start_write(xdrs))
     return -1;
   return codec(xdrs, value);
-}
-
-template <typename T> int read_record(XDR *xdrs, T *record, bool_t (*filter)(XDR *, T *))
-{
-  if (!record || !start_read(xdrs))
-    return -1;
-  return finish_read(xdrs, filter(xdrs, record));
-}
-
-template <typename T> int write_record(XDR *xdrs, const T *record, bool_t (*filter)(XDR *, T *))
-{
-  if (!record || !start_write(xdrs))
-    return -1;
-  T copy = *record; // encoding never changes the record
-  return filter(xdrs, &copy) ? 0 : -1;
 }
 
 /* A counted array of at most `maximum` longs into exactly `count` cells. */

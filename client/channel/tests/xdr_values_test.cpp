@@ -1,3 +1,4 @@
+#include "vlm_xdr_records.h"
 #include "vlm_xdr_transport.h"
 #include "vlm_xdr_values.h"
 
@@ -163,6 +164,26 @@ TEST(XdrValues, BlobSegmentsFormOnePaddedRecord)
   EXPECT_EQ(length, 6);
   EXPECT_EQ(XDR_read_blob_seg(reader.get(), buffer + 6, 2, &length, &last), -1)
       << "a segment longer than the room is refused";
+}
+
+/* The older server configuration form ends at the paths: the fields after
+ * them only travel to peers from the current release on. */
+TEST(XdrValues, ServerConfigurationFormFollowsTheRelease)
+{
+  Link link;
+  VL_SERVERINFO info{};
+  info.Max_connections = 7;
+  info.DisableDC = 1;
+  for (int32_t release : {89001, 89002})
+    ASSERT_EQ(XDR_write_serverConfig(link.out.get(), release, &info), 0);
+  link.send();
+  for (int32_t release : {89001, 89002}) {
+    VL_SERVERINFO got{};
+    ASSERT_EQ(XDR_read_serverConfig(link.in.get(), release, &got), 0);
+    EXPECT_EQ(got.Max_connections, 7);
+    EXPECT_EQ(got.DisableDC, release == 89002 ? 1 : 0) << release;
+  }
+  EXPECT_EQ(XDR_data_waiting(link.in.get()), 0);
 }
 
 } // namespace
