@@ -3,6 +3,8 @@
 #include "vlm_list.h"
 #include "vlm_spatialref.h"
 
+#include "dump_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,28 +15,6 @@
 
 namespace
 {
-
-template <typename Dump> std::string printed(Dump dump)
-{
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *stream = open_memstream(&text, &size);
-  dump(stream);
-  fclose(stream);
-  std::string result(text, size);
-  free(text);
-  return result;
-}
-
-std::string local_time(time_t seconds)
-{
-  struct tm local {
-  };
-  localtime_r(&seconds, &local);
-  char text[64];
-  strftime(text, sizeof text, "%c", &local);
-  return text;
-}
 
 class CoordRefDump : public testing::Test
 {

@@ -2,6 +2,8 @@
 #include "gk_shape.h"
 #include "vlm_list.h"
 
+#include "dump_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,18 +13,6 @@
 
 namespace
 {
-
-template <typename Dump> std::string printed(Dump dump)
-{
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *stream = open_memstream(&text, &size);
-  dump(stream);
-  fclose(stream);
-  std::string result(text, size);
-  free(text);
-  return result;
-}
 
 struct ShapeDeleter {
   void operator()(GkShape *shape) const

@@ -4,6 +4,8 @@
 #include "vlm_layerinfo.h"
 #include "vlm_list.h"
 
+#include "dump_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,18 +15,6 @@
 
 namespace
 {
-
-template <typename Dump> std::string printed(Dump dump)
-{
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *stream = open_memstream(&text, &size);
-  dump(stream);
-  fclose(stream);
-  std::string result(text, size);
-  free(text);
-  return result;
-}
 
 bool holds(const std::string &text, const std::string &part)
 {

@@ -1,6 +1,8 @@
 #include "vlm_list.h"
 #include "vlm_release.h"
 
+#include "dump_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,18 +12,6 @@
 
 namespace
 {
-
-template <typename Dump> std::string printed(Dump dump)
-{
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *stream = open_memstream(&text, &size);
-  dump(stream);
-  fclose(stream);
-  std::string result(text, size);
-  free(text);
-  return result;
-}
 
 TEST(ReleaseDump, VersionAndDescription)
 {

@@ -1,5 +1,7 @@
 #include "vlm_list.h"
 
+#include "dump_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,19 +10,6 @@
 
 namespace
 {
-
-// Captures what a dump prints.
-template <typename Dump> std::string printed(Dump dump)
-{
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *stream = open_memstream(&text, &size);
-  dump(stream);
-  fclose(stream);
-  std::string result(text, size);
-  free(text);
-  return result;
-}
 
 TEST(Indent, BlankIndent)
 {
