@@ -1,0 +1,193 @@
+#include "vlm_raster_records.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Bytes = std::vector<unsigned char>;
+
+template <typename Record> Bytes encode(bool_t (*filter)(XDR *, Record *), Record *record)
+{
+  Bytes buffer(2048);
+  XDR xdrs;
+  xdrmem_create(&xdrs, reinterpret_cast<char *>(buffer.data()), 2048, XDR_ENCODE);
+  EXPECT_TRUE(filter(&xdrs, record));
+  buffer.resize(xdr_getpos(&xdrs));
+  xdr_destroy(&xdrs);
+  return buffer;
+}
+
+template <typename Record>
+bool decode(bool_t (*filter)(XDR *, Record *), Bytes bytes, Record *record)
+{
+  XDR xdrs;
+  xdrmem_create(&xdrs, reinterpret_cast<char *>(bytes.data()), static_cast<u_int>(bytes.size()),
+                XDR_DECODE);
+  const bool ok = filter(&xdrs, record) && xdr_getpos(&xdrs) == bytes.size();
+  xdr_destroy(&xdrs);
+  return ok;
+}
+
+uint32_t word(const Bytes &bytes, size_t offset)
+{
+  return uint32_t(bytes[offset]) << 24 | uint32_t(bytes[offset + 1]) << 16 |
+         uint32_t(bytes[offset + 2]) << 8 | bytes[offset + 3];
+}
+
+int32_t image_word(const Bytes &image, size_t offset)
+{
+  int32_t value;
+  std::memcpy(&value, &image[offset], 4);
+  return value;
+}
+
+VL_RASCOLINFO sample_column()
+{
+  VL_RASCOLINFO column{};
+  std::memcpy(column.tag, "RaS", 4);
+  column.rastercolumn_id = 12;
+  std::strcpy(column.description, "elevation");
+  std::memset(column.database_name, 0x5a, sizeof column.database_name);
+  std::strcpy(column.database_name, "gis"); // garbage after the NUL, marker last
+  std::strcpy(column.owner, "mapper");
+  std::strcpy(column.table_name, "terrain");
+  std::strcpy(column.raster_column, "dem");
+  column.cdate = 1100000000;
+  column.privileges = 7;
+  std::strcpy(column.config_keyword, "DEFAULTS");
+  column.minimum_id = 0xfffffff0u;
+  column.base_rastercolumn_id = 3;
+  column.rastercolumn_mask = VL_RASCOL_LOAD_MODE | 0x100;
+  return column;
+}
+
+TEST(WireRaster, ColumnDatabaseNameTravelsAsTheWholeField)
+{
+  VL_RASCOLINFO column = sample_column();
+  const Bytes bytes = encode(xdr_RASTERCOLUMN, &column);
+  // id, description "elevation" (4 + 12), then the database field.
+  EXPECT_EQ(word(bytes, 20), 32u);
+  EXPECT_EQ(std::memcmp(&bytes[24], column.database_name, 32), 0);
+
+  VL_RASCOLINFO back{};
+  ASSERT_TRUE(decode(xdr_RASTERCOLUMN, bytes, &back));
+  EXPECT_EQ(std::memcmp(back.database_name, column.database_name, 32), 0);
+  EXPECT_STREQ(back.table_name, "terrain");
+  EXPECT_EQ(back.minimum_id, 0xfffffff0u);
+  EXPECT_EQ(back.rastercolumn_mask, column.rastercolumn_mask);
+  EXPECT_EQ(back.coordref, nullptr);
+}
+
+TEST(WireRaster, ColumnReaderTakesAShortDatabaseString)
+{
+  // A peer that sends the name as an ordinary string of three characters.
+  VL_RASCOLINFO column = sample_column();
+  Bytes bytes = encode(xdr_RASTERCOLUMN, &column);
+  Bytes shorter(bytes.begin(), bytes.begin() + 20);
+  const unsigned char name[] = {0, 0, 0, 3, 'g', 'i', 's', 0};
+  shorter.insert(shorter.end(), name, name + 8);
+  shorter.insert(shorter.end(), bytes.begin() + 56, bytes.end());
+  VL_RASCOLINFO back{};
+  std::memset(back.database_name, 'x', sizeof back.database_name);
+  ASSERT_TRUE(decode(xdr_RASTERCOLUMN, shorter, &back));
+  EXPECT_STREQ(back.database_name, "gis");
+
+  // More than 32 bytes is refused.
+  Bytes longer(bytes.begin(), bytes.begin() + 20);
+  const unsigned char too_long[] = {0, 0, 0, 36};
+  longer.insert(longer.end(), too_long, too_long + 4);
+  longer.insert(longer.end(), 36, 'd');
+  longer.insert(longer.end(), bytes.begin() + 56, bytes.end());
+  EXPECT_FALSE(decode(xdr_RASTERCOLUMN, longer, &back));
+}
+
+TEST(WireRaster, ColumnImageAnnouncesTheCoordinateReference)
+{
+  VL_RASCOLINFO column = sample_column();
+  VL_COORDREF coordref{};
+  column.coordref = &coordref;
+  Bytes image(VLS_RASCOLINFO_IMAGE_SIZE);
+  VLS_put_rascolinfo_image(&column, image.data());
+  EXPECT_EQ(std::memcmp(&image[0], "RaS", 4), 0);
+  EXPECT_EQ(std::memcmp(&image[72], column.database_name, 32), 0);
+  EXPECT_EQ(image_word(image, 328), 1100000000);
+  EXPECT_EQ(static_cast<uint32_t>(image_word(image, 376)), column.rastercolumn_mask);
+  EXPECT_EQ(image_word(image, 380), 1);
+
+  VL_RASCOLINFO back{};
+  std::memcpy(back.tag, "RaS", 4);
+  EXPECT_EQ(VLS_get_rascolinfo_image(image.data(), &back), 1);
+  EXPECT_EQ(back.coordref, nullptr);
+  column.coordref = nullptr;
+  EXPECT_EQ(std::memcmp(&back, &column, sizeof back), 0);
+
+  VLS_put_rascolinfo_image(&column, image.data());
+  EXPECT_EQ(VLS_get_rascolinfo_image(image.data(), &back), 0);
+}
+
+TEST(WireRaster, RasterRecordLayoutAndRoundTrip)
+{
+  VL_RASTERINFO raster{};
+  std::memcpy(raster.tag, "RaT", 4);
+  raster.raster_id = 41;
+  raster.rastercolumn_id = 12;
+  std::strcpy(raster.description, "tile set");
+  Bytes image(VLS_RASTERINFO_IMAGE_SIZE);
+  VLS_put_rasterinfo_image(&raster, image.data());
+  EXPECT_EQ(image_word(image, 4), 41);
+  EXPECT_STREQ(reinterpret_cast<const char *>(&image[12]), "tile set");
+  VL_RASTERINFO from_image{};
+  VLS_get_rasterinfo_image(image.data(), &from_image);
+  EXPECT_EQ(from_image.rastercolumn_id, 12);
+
+  VL_RASTERINFO back{};
+  const Bytes bytes = encode(xdr_RASTER, &raster);
+  EXPECT_EQ(bytes.size(), 4u + 4 + 4 + 8);
+  ASSERT_TRUE(decode(xdr_RASTER, bytes, &back));
+  EXPECT_EQ(back.raster_id, 41);
+  EXPECT_STREQ(back.description, "tile set");
+}
+
+TEST(WireRaster, XmlTagNameLimitIsShorterThanItsField)
+{
+  VL_XMLTAGINFO tag{};
+  std::memcpy(tag.tag, "XaG", 4);
+  tag.tag_name[0] = '/';
+  std::memset(tag.tag_name + 1, 'a', 255);
+  tag.data_type = 2;
+  tag.alias = 9;
+  std::strcpy(tag.description, "title");
+  tag.is_excluded = 1;
+  VL_XMLTAGINFO back{};
+  ASSERT_TRUE(decode(xdr_VL_XMLTAGINFO_RECORD, encode(xdr_VL_XMLTAGINFO_RECORD, &tag), &back));
+  EXPECT_EQ(std::strlen(back.tag_name), 256u);
+  EXPECT_EQ(back.alias, 9);
+  EXPECT_EQ(back.is_excluded, 1);
+
+  Bytes image(VLS_XMLTAGINFO_IMAGE_SIZE);
+  VLS_put_xmltaginfo_image(&tag, image.data());
+  EXPECT_EQ(image_word(image, 516), 2);
+  EXPECT_EQ(image_word(image, 588), 1);
+
+  tag.tag_name[256] = 'b';
+  Bytes buffer(2048);
+  XDR xdrs;
+  xdrmem_create(&xdrs, reinterpret_cast<char *>(buffer.data()), 2048, XDR_ENCODE);
+  EXPECT_FALSE(xdr_VL_XMLTAGINFO_RECORD(&xdrs, &tag));
+  xdr_destroy(&xdrs);
+}
+
+TEST(WireRaster, RecordSizes)
+{
+  EXPECT_EQ(offsetof(VL_RASCOLINFO, rastercolumn_mask), 376u);
+  EXPECT_EQ(sizeof(VL_RASTERINFO), size_t{VLS_RASTERINFO_IMAGE_SIZE});
+  EXPECT_EQ(sizeof(VL_XMLTAGINFO), size_t{VLS_XMLTAGINFO_IMAGE_SIZE});
+  EXPECT_EQ(offsetof(VL_XMLTAGINFO, is_excluded), 588u);
+}
+
+} // namespace

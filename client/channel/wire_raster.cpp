@@ -1,0 +1,131 @@
+// Native images and XDR forms of raster column, raster and XML tag records.
+#include "vlm_raster_records.h"
+#include "wire_fields.h"
+
+#include <cstddef>
+#include <cstring>
+
+using namespace wire;
+
+namespace
+{
+
+constexpr size_t kTagWidth = 4;
+constexpr size_t kCoordrefWord = 380;
+
+#define RC(member) offsetof(VL_RASCOLINFO, member)
+// The database name between the two parts has its own coding.
+constexpr Field kRasterColumnHead[] = {
+    field(4, RC(rastercolumn_id), Kind::I32, 1),
+    text(8, RC(description), 64, 64, 2),
+};
+constexpr size_t kDatabaseOffset = 72;
+constexpr Field kRasterColumnTail[] = {
+    text(104, RC(owner), 32, 32, 1),
+    text(136, RC(table_name), 160, 160, 2),
+    text(296, RC(raster_column), 32, 32, 3),
+    field(328, RC(cdate), Kind::I32, 4),
+    field(332, RC(privileges), Kind::I32, 5),
+    text(336, RC(config_keyword), 32, 32, 6),
+    field(368, RC(minimum_id), Kind::U32, 7),
+    field(372, RC(base_rastercolumn_id), Kind::I32, 8),
+    field(376, RC(rastercolumn_mask), Kind::U32, 9),
+};
+#undef RC
+
+#define RI(member) offsetof(VL_RASTERINFO, member)
+constexpr Field kRasterFields[] = {
+    field(4, RI(raster_id), Kind::I32, 1),
+    field(8, RI(rastercolumn_id), Kind::I32, 2),
+    text(12, RI(description), 64, 64, 3),
+};
+#undef RI
+
+#define XT(member) offsetof(VL_XMLTAGINFO, member)
+constexpr Field kXmlTagFields[] = {
+    text(4, XT(tag_name), 512, 256, 1),         field(516, XT(data_type), Kind::I32, 2),
+    field(520, XT(alias), Kind::I32, 3),        text(524, XT(description), 64, 64, 4),
+    field(588, XT(is_excluded), Kind::Bool, 5),
+};
+#undef XT
+
+// Sent as the whole field; read back as a string of at most the field's
+// width, so bytes after the NUL survive the trip.
+bool_t xdr_whole_field(XDR *xdrs, char *field, u_int width)
+{
+  u_int length = width;
+  if (!xdr_u_int(xdrs, &length) || length > width)
+    return FALSE;
+  if (!xdr_opaque(xdrs, field, length))
+    return FALSE;
+  if (xdrs->x_op == XDR_DECODE && length < width)
+    field[length] = '\0';
+  return TRUE;
+}
+
+} // namespace
+
+extern "C" void VLS_put_rascolinfo_image(const VL_RASCOLINFO *column, unsigned char *image)
+{
+  std::memset(image, 0, VLS_RASCOLINFO_IMAGE_SIZE);
+  std::memcpy(image, column->tag, kTagWidth);
+  put_fields(kRasterColumnHead, column, image);
+  put_fields(kRasterColumnTail, column, image);
+  std::memcpy(image + kDatabaseOffset, column->database_name, sizeof column->database_name);
+  put_i32(image, kCoordrefWord, column->coordref != nullptr ? 1 : 0);
+}
+
+extern "C" int32_t VLS_get_rascolinfo_image(const unsigned char *image, VL_RASCOLINFO *column)
+{
+  get_fields(kRasterColumnHead, image, VLS_RASCOLINFO_IMAGE_SIZE, column);
+  get_fields(kRasterColumnTail, image, VLS_RASCOLINFO_IMAGE_SIZE, column);
+  std::memcpy(column->database_name, image + kDatabaseOffset, sizeof column->database_name);
+  return get_i32(image, kCoordrefWord) != 0 ? 1 : 0;
+}
+
+extern "C" void VLS_put_rasterinfo_image(const VL_RASTERINFO *raster, unsigned char *image)
+{
+  std::memset(image, 0, VLS_RASTERINFO_IMAGE_SIZE);
+  std::memcpy(image, raster->tag, kTagWidth);
+  put_fields(kRasterFields, raster, image);
+}
+
+extern "C" void VLS_get_rasterinfo_image(const unsigned char *image, VL_RASTERINFO *raster)
+{
+  get_fields(kRasterFields, image, VLS_RASTERINFO_IMAGE_SIZE, raster);
+}
+
+extern "C" void VLS_put_xmltaginfo_image(const VL_XMLTAGINFO *tag, unsigned char *image)
+{
+  std::memset(image, 0, VLS_XMLTAGINFO_IMAGE_SIZE);
+  std::memcpy(image, tag->tag, kTagWidth);
+  put_fields(kXmlTagFields, tag, image);
+}
+
+extern "C" void VLS_get_xmltaginfo_image(const unsigned char *image, VL_XMLTAGINFO *tag)
+{
+  get_fields(kXmlTagFields, image, VLS_XMLTAGINFO_IMAGE_SIZE, tag);
+}
+
+extern "C" bool_t xdr_RASTERCOLUMN(XDR *xdrs, VL_RASCOLINFO *column)
+{
+  if (xdrs->x_op == XDR_FREE)
+    return TRUE;
+  return xdr_fields(xdrs, kRasterColumnHead, column, 2) &&
+         xdr_whole_field(xdrs, column->database_name, sizeof column->database_name) &&
+         xdr_fields(xdrs, kRasterColumnTail, column, 9);
+}
+
+extern "C" bool_t xdr_RASTER(XDR *xdrs, VL_RASTERINFO *raster)
+{
+  if (xdrs->x_op == XDR_FREE)
+    return TRUE;
+  return xdr_fields(xdrs, kRasterFields, raster, 3);
+}
+
+extern "C" bool_t xdr_VL_XMLTAGINFO_RECORD(XDR *xdrs, VL_XMLTAGINFO *tag)
+{
+  if (xdrs->x_op == XDR_FREE)
+    return TRUE;
+  return xdr_fields(xdrs, kXmlTagFields, tag, 5);
+}

@@ -1,0 +1,77 @@
+/* Raster column, raster and XML tag records, with their native images and
+ * XDR forms. */
+#ifndef VLM_RASTER_RECORDS_H
+#define VLM_RASTER_RECORDS_H
+
+#include "vlm_wire.h"
+
+#include <rpc/xdr.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Bits of rastercolumn_mask. */
+#define VL_RASCOL_LOAD_MODE 0x100000
+
+typedef struct VL_RASCOLINFO {
+  char tag[4]; /* "RaS" */
+  int32_t rastercolumn_id;
+  char description[64];
+  char database_name[32]; /* the last byte is a marker that travels too */
+  char owner[32];
+  char table_name[160];
+  char raster_column[32];
+  int32_t cdate;
+  int32_t privileges;
+  char config_keyword[32];
+  uint32_t minimum_id;
+  int32_t base_rastercolumn_id;
+  uint32_t rastercolumn_mask;
+  VL_COORDREF *coordref; /* owned, may be null */
+} VL_RASCOLINFO;
+
+typedef struct VL_RASTERINFO {
+  char tag[4]; /* "RaT" */
+  int32_t raster_id;
+  int32_t rastercolumn_id;
+  char description[64];
+} VL_RASTERINFO;
+
+typedef struct VL_XMLTAGINFO {
+  char tag[4]; /* "XaG" */
+  char tag_name[512];
+  int32_t data_type; /* 1 or 2 */
+  int32_t alias;
+  char description[64];
+  int32_t is_excluded;
+  int32_t reserved;
+} VL_XMLTAGINFO;
+
+#define VLS_RASCOLINFO_IMAGE_SIZE 384
+#define VLS_RASTERINFO_IMAGE_SIZE 76
+#define VLS_XMLTAGINFO_IMAGE_SIZE 596
+
+/* The word at 380 tells only whether a coordinate reference follows. */
+void VLS_put_rascolinfo_image(const VL_RASCOLINFO *column, unsigned char *image);
+/* Leaves the reader's tag and coordinate reference; returns whether the
+ * image announces a coordinate reference. */
+int32_t VLS_get_rascolinfo_image(const unsigned char *image, VL_RASCOLINFO *column);
+void VLS_put_rasterinfo_image(const VL_RASTERINFO *raster, unsigned char *image);
+void VLS_get_rasterinfo_image(const unsigned char *image, VL_RASTERINFO *raster);
+void VLS_put_xmltaginfo_image(const VL_XMLTAGINFO *tag, unsigned char *image);
+void VLS_get_xmltaginfo_image(const unsigned char *image, VL_XMLTAGINFO *tag);
+
+/* The database name goes out as all 32 bytes of its field and comes back
+ * as a string of at most 32 bytes; the coordinate reference does not
+ * travel with the record. */
+bool_t xdr_RASTERCOLUMN(XDR *xdrs, VL_RASCOLINFO *column);
+bool_t xdr_RASTER(XDR *xdrs, VL_RASTERINFO *raster);
+bool_t xdr_VL_XMLTAGINFO_RECORD(XDR *xdrs, VL_XMLTAGINFO *tag);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
