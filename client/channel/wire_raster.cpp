@@ -1,4 +1,5 @@
-// Native images and XDR forms of raster column, raster and XML tag records.
+// Native images and XDR forms of raster column, band, raster and XML tag
+// records.
 #include "vlm_raster_records.h"
 #include "wire_fields.h"
 
@@ -32,6 +33,21 @@ constexpr Field kRasterColumnTail[] = {
     field(376, RC(rastercolumn_mask), Kind::U32, 9),
 };
 #undef RC
+
+#define RB(member) offsetof(VL_RASBANDINFO, member)
+constexpr Field kBandFields[] = {
+    field(4, RB(band_id), Kind::I32, 1),          field(8, RB(sequence_nbr), Kind::I32, 2),
+    field(12, RB(cdate), Kind::I32, 3),           field(16, RB(mdate), Kind::I32, 4),
+    field(20, RB(band_flags), Kind::I32, 5),      field(24, RB(band_types), Kind::I32, 6),
+    field(28, RB(band_width), Kind::I32, 7),      field(32, RB(band_height), Kind::I32, 8),
+    field(36, RB(tile_width), Kind::I32, 9),      field(40, RB(tile_height), Kind::I32, 10),
+    field(44, RB(block_origin_x), Kind::F64, 11), field(52, RB(block_origin_y), Kind::F64, 12),
+    field(60, RB(raster_id), Kind::I32, 13),      field(64, RB(rastercolumn_id), Kind::I32, 14),
+    field(68, RB(extent.minx), Kind::F64, 15),    field(76, RB(extent.miny), Kind::F64, 16),
+    field(84, RB(extent.maxx), Kind::F64, 17),    field(92, RB(extent.maxy), Kind::F64, 18),
+    text(100, RB(band_name), 64, 64, 19),
+};
+#undef RB
 
 #define RI(member) offsetof(VL_RASTERINFO, member)
 constexpr Field kRasterFields[] = {
@@ -83,6 +99,18 @@ extern "C" int32_t VLS_get_rascolinfo_image(const unsigned char *image, VL_RASCO
   return get_i32(image, kCoordrefWord) != 0 ? 1 : 0;
 }
 
+extern "C" void VLS_put_rasbandinfo_image(const VL_RASBANDINFO *band, unsigned char *image)
+{
+  std::memset(image, 0, VLS_RASBANDINFO_IMAGE_SIZE);
+  std::memcpy(image, band->tag, kTagWidth);
+  put_fields(kBandFields, band, image);
+}
+
+extern "C" void VLS_get_rasbandinfo_image(const unsigned char *image, VL_RASBANDINFO *band)
+{
+  get_fields(kBandFields, image, VLS_RASBANDINFO_IMAGE_SIZE, band);
+}
+
 extern "C" void VLS_put_rasterinfo_image(const VL_RASTERINFO *raster, unsigned char *image)
 {
   std::memset(image, 0, VLS_RASTERINFO_IMAGE_SIZE);
@@ -114,6 +142,22 @@ extern "C" bool_t xdr_RASTERCOLUMN(XDR *xdrs, VL_RASCOLINFO *column)
   return xdr_fields(xdrs, kRasterColumnHead, column, 2) &&
          xdr_whole_field(xdrs, column->database_name, sizeof column->database_name) &&
          xdr_fields(xdrs, kRasterColumnTail, column, 9);
+}
+
+extern "C" bool_t xdr_RASTERBAND(XDR *xdrs, VL_RASBANDINFO *band)
+{
+  if (xdrs->x_op == XDR_FREE)
+    return TRUE;
+  if (!xdr_fields(xdrs, kBandFields, band, 19))
+    return FALSE;
+  if (xdrs->x_op == XDR_DECODE) {
+    band->statistics = nullptr;
+    band->colormap = nullptr;
+    band->update_mask = 0;
+    band->transforms = nullptr;
+    band->metadata = nullptr;
+  }
+  return TRUE;
 }
 
 extern "C" bool_t xdr_RASTER(XDR *xdrs, VL_RASTERINFO *raster)

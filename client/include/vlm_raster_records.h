@@ -32,6 +32,40 @@ typedef struct VL_RASCOLINFO {
   VL_COORDREF *coordref; /* owned, may be null */
 } VL_RASCOLINFO;
 
+/* Band flags; the maximum pyramid level is in the high half. */
+#define VL_RASBAND_STATISTICS   0x8000
+#define VL_RASBAND_AUTO_PYRAMID 0x4000
+#define VL_RASBAND_COLORMAP     0x2000
+#define VL_RASBAND_METADATA     0x400
+
+typedef struct VL_RASBANDINFO {
+  char tag[4]; /* "BnD" */
+  int32_t band_id;
+  int32_t sequence_nbr;
+  int32_t cdate;
+  int32_t mdate;
+  int32_t band_flags;
+  int32_t band_types; /* pixel type word */
+  int32_t band_width;
+  int32_t band_height;
+  int32_t tile_width;
+  int32_t tile_height;
+  double block_origin_x;
+  double block_origin_y;
+  int32_t raster_id;
+  int32_t rastercolumn_id;
+  VL_ENVELOPE extent;
+  char band_name[64];
+  /* Owned blocks and the connection never travel; a decoded band owns no
+   * block and keeps its connection. */
+  struct VL_RASSTATS_S *statistics;
+  struct VL_RASCOLORMAP_S *colormap;
+  void *connection;
+  int32_t update_mask;
+  struct VL_RASTRANSFORM_S *transforms;
+  struct VL_RASMETADATA_S *metadata;
+} VL_RASBANDINFO;
+
 typedef struct VL_RASTERINFO {
   char tag[4]; /* "RaT" */
   int32_t raster_id;
@@ -49,15 +83,19 @@ typedef struct VL_XMLTAGINFO {
   int32_t reserved;
 } VL_XMLTAGINFO;
 
-#define VLS_RASCOLINFO_IMAGE_SIZE 384
-#define VLS_RASTERINFO_IMAGE_SIZE 76
-#define VLS_XMLTAGINFO_IMAGE_SIZE 596
+#define VLS_RASCOLINFO_IMAGE_SIZE  384
+#define VLS_RASBANDINFO_IMAGE_SIZE 188
+#define VLS_RASTERINFO_IMAGE_SIZE  76
+#define VLS_XMLTAGINFO_IMAGE_SIZE  596
 
 /* The word at 380 tells only whether a coordinate reference follows. */
 void VLS_put_rascolinfo_image(const VL_RASCOLINFO *column, unsigned char *image);
 /* Leaves the reader's tag and coordinate reference; returns whether the
  * image announces a coordinate reference. */
 int32_t VLS_get_rascolinfo_image(const unsigned char *image, VL_RASCOLINFO *column);
+/* Pointer words of the image are zero. */
+void VLS_put_rasbandinfo_image(const VL_RASBANDINFO *band, unsigned char *image);
+void VLS_get_rasbandinfo_image(const unsigned char *image, VL_RASBANDINFO *band);
 void VLS_put_rasterinfo_image(const VL_RASTERINFO *raster, unsigned char *image);
 void VLS_get_rasterinfo_image(const unsigned char *image, VL_RASTERINFO *raster);
 void VLS_put_xmltaginfo_image(const VL_XMLTAGINFO *tag, unsigned char *image);
@@ -67,6 +105,8 @@ void VLS_get_xmltaginfo_image(const unsigned char *image, VL_XMLTAGINFO *tag);
  * as a string of at most 32 bytes; the coordinate reference does not
  * travel with the record. */
 bool_t xdr_RASTERCOLUMN(XDR *xdrs, VL_RASCOLINFO *column);
+/* Serves 8.3 peers too. */
+bool_t xdr_RASTERBAND(XDR *xdrs, VL_RASBANDINFO *band);
 bool_t xdr_RASTER(XDR *xdrs, VL_RASTERINFO *raster);
 bool_t xdr_VL_XMLTAGINFO_RECORD(XDR *xdrs, VL_XMLTAGINFO *tag);
 

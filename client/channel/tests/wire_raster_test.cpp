@@ -130,6 +130,56 @@ TEST(WireRaster, ColumnImageAnnouncesTheCoordinateReference)
   EXPECT_EQ(VLS_get_rascolinfo_image(image.data(), &back), 0);
 }
 
+TEST(WireRaster, DecodedBandOwnsNoBlocksAndKeepsItsConnection)
+{
+  VL_RASBANDINFO band{};
+  std::memcpy(band.tag, "BnD", 4);
+  band.band_id = 5;
+  band.band_flags = VL_RASBAND_STATISTICS | 6 << 16;
+  band.band_types = 0x0108;
+  band.tile_width = band.tile_height = 128;
+  band.block_origin_x = -180.5;
+  band.block_origin_y = 90.25;
+  band.extent = VL_ENVELOPE{1.5, 2.5, 3.5, 4.5};
+  std::strcpy(band.band_name, "red");
+  const Bytes bytes = encode(xdr_RASTERBAND, &band);
+  EXPECT_EQ(bytes.size(), 10 * 4 + 2 * 8 + 2 * 4 + 4 * 8 + 8u);
+
+  int owned = 0;
+  VL_RASBANDINFO back{};
+  back.statistics = reinterpret_cast<VL_RASSTATS_S *>(&owned);
+  back.colormap = reinterpret_cast<VL_RASCOLORMAP_S *>(&owned);
+  back.transforms = reinterpret_cast<VL_RASTRANSFORM_S *>(&owned);
+  back.metadata = reinterpret_cast<VL_RASMETADATA_S *>(&owned);
+  back.connection = &owned;
+  back.update_mask = 3;
+  ASSERT_TRUE(decode(xdr_RASTERBAND, bytes, &back));
+  EXPECT_EQ(back.statistics, nullptr);
+  EXPECT_EQ(back.colormap, nullptr);
+  EXPECT_EQ(back.transforms, nullptr);
+  EXPECT_EQ(back.metadata, nullptr);
+  EXPECT_EQ(back.update_mask, 0);
+  EXPECT_EQ(back.connection, &owned);
+  EXPECT_EQ(back.band_flags, band.band_flags);
+  EXPECT_EQ(back.block_origin_y, 90.25);
+  EXPECT_EQ(back.extent.maxy, 4.5);
+  EXPECT_STREQ(back.band_name, "red");
+
+  Bytes image(VLS_RASBANDINFO_IMAGE_SIZE);
+  VLS_put_rasbandinfo_image(&band, image.data());
+  double origin;
+  std::memcpy(&origin, &image[44], 8);
+  EXPECT_EQ(origin, -180.5);
+  double extent_minx;
+  std::memcpy(&extent_minx, &image[68], 8);
+  EXPECT_EQ(extent_minx, 1.5);
+  EXPECT_STREQ(reinterpret_cast<const char *>(&image[100]), "red");
+  VL_RASBANDINFO from_image{};
+  VLS_get_rasbandinfo_image(image.data(), &from_image);
+  EXPECT_EQ(from_image.tile_height, 128);
+  EXPECT_EQ(from_image.extent.miny, 2.5);
+}
+
 TEST(WireRaster, RasterRecordLayoutAndRoundTrip)
 {
   VL_RASTERINFO raster{};
