@@ -76,7 +76,10 @@ std::string item_type(const Tokens& t, std::size_t from, std::size_t to, const s
       if (local == name) return qualified(package, name);
     }
   }
-  return postgres_type(t, from, to);
+  std::string type = postgres_type(t, from, to);
+  // A single name a package body uses is a type of its package.
+  if (type.empty() && to - from == 1 && !package.empty()) type = qualified(package, sql::catalog_name(t[from]));
+  return type;
 }
 
 // "(p [IN|OUT|IN OUT] [NOCOPY] type [DEFAULT|:= value], ...)" at open.
