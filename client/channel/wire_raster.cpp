@@ -1,5 +1,5 @@
-// Native images and XDR forms of raster column, band, raster and XML tag
-// records.
+// Native images and XDR forms of raster column, band, attribute, raster and
+// XML tag records.
 #include "vlm_raster_records.h"
 #include "wire_fields.h"
 
@@ -48,6 +48,41 @@ constexpr Field kBandFields[] = {
     text(100, RB(band_name), 64, 64, 19),
 };
 #undef RB
+
+#define RA(member) offsetof(VL_RASTERATTR, member)
+constexpr Field kAttrFields[] = {
+    field(4, RA(input_mode), Kind::I32, 1),
+    field(8, RA(mosaic_mode), Kind::I32, 2),
+    field(12, RA(raster_id), Kind::I32, 3),
+    field(16, RA(rascol_id), Kind::I32, 0),
+    field(28, RA(mask_mode), Kind::I32, 0),
+    field(32, RA(import_mode), Kind::I32, 21),
+    field(36, RA(tile_width), Kind::I32, 4),
+    field(40, RA(tile_height), Kind::I32, 5),
+    field(44, RA(band_width), Kind::I32, 6),
+    field(48, RA(band_height), Kind::I32, 7),
+    field(52, RA(num_bands), Kind::I32, 8),
+    field(56, RA(pixel_type), Kind::I32, 9),
+    field(60, RA(compression), Kind::U32, 10),
+    field(64, RA(max_level), Kind::I32, 11),
+    field(68, RA(flags), Kind::U32, 17),
+    field(72, RA(set_null_data), Kind::I32, 19),
+    field(76, RA(is_max_level_set), Kind::I32, 18),
+    field(80, RA(colormap_length), Kind::I32, 12),
+    field(88, RA(interpolation), Kind::I32, 20),
+    field(96, RA(refreshed), Kind::I32, 0),
+    field(108, RA(extent.minx), Kind::F64, 13),
+    field(116, RA(extent.miny), Kind::F64, 14),
+    field(124, RA(extent.maxx), Kind::F64, 15),
+    field(132, RA(extent.maxy), Kind::F64, 16),
+    field(140, RA(tile_origin_x), Kind::F64, 0),
+    field(148, RA(tile_origin_y), Kind::F64, 0),
+    field(156, RA(block_origin_x), Kind::F64, 22),
+    field(164, RA(block_origin_y), Kind::F64, 23),
+};
+constexpr int kAttrItems = 23;
+constexpr int kAttr82Items = 20;
+#undef RA
 
 #define RI(member) offsetof(VL_RASTERINFO, member)
 constexpr Field kRasterFields[] = {
@@ -111,6 +146,19 @@ extern "C" void VLS_get_rasbandinfo_image(const unsigned char *image, VL_RASBAND
   get_fields(kBandFields, image, VLS_RASBANDINFO_IMAGE_SIZE, band);
 }
 
+extern "C" void VLS_put_rasterattr_image(const VL_RASTERATTR *attr, unsigned char *image)
+{
+  std::memset(image, 0, VLS_RASTERATTR_IMAGE_SIZE);
+  std::memcpy(image, attr->tag, kTagWidth);
+  put_fields(kAttrFields, attr, image);
+}
+
+extern "C" void VLS_get_rasterattr_image(const unsigned char *image, int32_t size,
+                                         VL_RASTERATTR *attr)
+{
+  get_fields(kAttrFields, image, static_cast<size_t>(size), attr);
+}
+
 extern "C" void VLS_put_rasterinfo_image(const VL_RASTERINFO *raster, unsigned char *image)
 {
   std::memset(image, 0, VLS_RASTERINFO_IMAGE_SIZE);
@@ -158,6 +206,20 @@ extern "C" bool_t xdr_RASTERBAND(XDR *xdrs, VL_RASBANDINFO *band)
     band->metadata = nullptr;
   }
   return TRUE;
+}
+
+extern "C" bool_t xdr_RASTERATTR(XDR *xdrs, VL_RASTERATTR *attr)
+{
+  if (xdrs->x_op == XDR_FREE)
+    return TRUE;
+  return xdr_fields(xdrs, kAttrFields, attr, kAttrItems);
+}
+
+extern "C" bool_t xdr_RASTERATTR_82(XDR *xdrs, VL_RASTERATTR *attr)
+{
+  if (xdrs->x_op == XDR_FREE)
+    return TRUE;
+  return xdr_fields(xdrs, kAttrFields, attr, kAttr82Items);
 }
 
 extern "C" bool_t xdr_RASTER(XDR *xdrs, VL_RASTERINFO *raster)

@@ -66,6 +66,47 @@ typedef struct VL_RASBANDINFO {
   struct VL_RASMETADATA_S *metadata;
 } VL_RASBANDINFO;
 
+/* Hands out the next pixel data and mask, or tiles in tile import mode. */
+typedef int32_t (*VL_RASTER_DATA_CALLBACK)(void *callback_data, void **data, int32_t *length,
+                                           void **mask, int32_t *mask_length);
+
+#define VL_RASTERATTR_SKIP_LEVEL_ONE 0x1
+
+typedef struct VL_RASTERATTR {
+  char tag[4]; /* "AtR" */
+  int32_t input_mode;
+  int32_t mosaic_mode; /* 1 merge, 2 delete */
+  int32_t raster_id;
+  int32_t rascol_id;
+  VL_RASTER_DATA_CALLBACK callback;
+  void *callback_data;
+  int32_t mask_mode;
+  int32_t import_mode;
+  int32_t tile_width;
+  int32_t tile_height;
+  int32_t band_width;
+  int32_t band_height;
+  int32_t num_bands;
+  int32_t pixel_type;
+  uint32_t compression;
+  int32_t max_level;
+  uint32_t flags;
+  int32_t set_null_data;
+  int32_t is_max_level_set;
+  int32_t colormap_length;
+  void *colormap; /* owned */
+  int32_t interpolation;
+  void *connection; /* not owned */
+  int32_t refreshed;
+  struct VL_RASTERINFO *raster_info; /* owned */
+  struct VL_RASBANDINFO **band_list; /* owned, num_bands entries */
+  VL_ENVELOPE extent;
+  double tile_origin_x;
+  double tile_origin_y;
+  double block_origin_x;
+  double block_origin_y;
+} VL_RASTERATTR;
+
 typedef struct VL_RASTERINFO {
   char tag[4]; /* "RaT" */
   int32_t raster_id;
@@ -83,10 +124,12 @@ typedef struct VL_XMLTAGINFO {
   int32_t reserved;
 } VL_XMLTAGINFO;
 
-#define VLS_RASCOLINFO_IMAGE_SIZE  384
-#define VLS_RASBANDINFO_IMAGE_SIZE 188
-#define VLS_RASTERINFO_IMAGE_SIZE  76
-#define VLS_XMLTAGINFO_IMAGE_SIZE  596
+#define VLS_RASCOLINFO_IMAGE_SIZE    384
+#define VLS_RASBANDINFO_IMAGE_SIZE   188
+#define VLS_RASTERATTR_IMAGE_SIZE    172
+#define VLS_RASTERATTR_82_IMAGE_SIZE 156
+#define VLS_RASTERINFO_IMAGE_SIZE    76
+#define VLS_XMLTAGINFO_IMAGE_SIZE    596
 
 /* The word at 380 tells only whether a coordinate reference follows. */
 void VLS_put_rascolinfo_image(const VL_RASCOLINFO *column, unsigned char *image);
@@ -96,6 +139,11 @@ int32_t VLS_get_rascolinfo_image(const unsigned char *image, VL_RASCOLINFO *colu
 /* Pointer words of the image are zero. */
 void VLS_put_rasbandinfo_image(const VL_RASBANDINFO *band, unsigned char *image);
 void VLS_get_rasbandinfo_image(const unsigned char *image, VL_RASBANDINFO *band);
+/* Reference words are zero; the 8.2 image is the first 156 bytes. */
+void VLS_put_rasterattr_image(const VL_RASTERATTR *attr, unsigned char *image);
+/* size VLS_RASTERATTR_IMAGE_SIZE or VLS_RASTERATTR_82_IMAGE_SIZE; fields
+ * beyond it and the references stay the reader's. */
+void VLS_get_rasterattr_image(const unsigned char *image, int32_t size, VL_RASTERATTR *attr);
 void VLS_put_rasterinfo_image(const VL_RASTERINFO *raster, unsigned char *image);
 void VLS_get_rasterinfo_image(const unsigned char *image, VL_RASTERINFO *raster);
 void VLS_put_xmltaginfo_image(const VL_XMLTAGINFO *tag, unsigned char *image);
@@ -107,6 +155,9 @@ void VLS_get_xmltaginfo_image(const unsigned char *image, VL_XMLTAGINFO *tag);
 bool_t xdr_RASTERCOLUMN(XDR *xdrs, VL_RASCOLINFO *column);
 /* Serves 8.3 peers too. */
 bool_t xdr_RASTERBAND(XDR *xdrs, VL_RASBANDINFO *band);
+/* The 8.2 form lacks import_mode and the block origin and leaves them. */
+bool_t xdr_RASTERATTR(XDR *xdrs, VL_RASTERATTR *attr);
+bool_t xdr_RASTERATTR_82(XDR *xdrs, VL_RASTERATTR *attr);
 bool_t xdr_RASTER(XDR *xdrs, VL_RASTERINFO *raster);
 bool_t xdr_VL_XMLTAGINFO_RECORD(XDR *xdrs, VL_XMLTAGINFO *tag);
 

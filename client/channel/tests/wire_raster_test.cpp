@@ -180,6 +180,92 @@ TEST(WireRaster, DecodedBandOwnsNoBlocksAndKeepsItsConnection)
   EXPECT_EQ(from_image.extent.miny, 2.5);
 }
 
+VL_RASTERATTR sample_attr()
+{
+  VL_RASTERATTR attr{};
+  std::memcpy(attr.tag, "AtR", 4);
+  attr.input_mode = 1;
+  attr.mosaic_mode = 2;
+  attr.raster_id = 3;
+  attr.rascol_id = 4;
+  attr.import_mode = 1;
+  attr.tile_width = 128;
+  attr.tile_height = 64;
+  attr.band_width = 1000;
+  attr.band_height = 800;
+  attr.num_bands = 3;
+  attr.pixel_type = 8;
+  attr.compression = 0x00500002u;
+  attr.max_level = -1;
+  attr.flags = VL_RASTERATTR_SKIP_LEVEL_ONE;
+  attr.set_null_data = 1;
+  attr.is_max_level_set = 1;
+  attr.colormap_length = 12;
+  attr.interpolation = 2;
+  attr.extent = VL_ENVELOPE{0.5, 1.5, 999.5, 799.5};
+  attr.block_origin_x = -10.0;
+  attr.block_origin_y = 20.0;
+  return attr;
+}
+
+TEST(WireRaster, AttributeWireOrderOfEachForm)
+{
+  VL_RASTERATTR attr = sample_attr();
+  const Bytes current = encode(xdr_RASTERATTR, &attr);
+  ASSERT_EQ(current.size(), 16 * 4 + 4 * 8 + 4 + 2 * 8u);
+  // After twelve numbers the extent, then flags, level set, null data,
+  // interpolation, import mode and the block origin.
+  EXPECT_EQ(word(current, 11 * 4), 12u);
+  EXPECT_EQ(word(current, 12 * 4 + 32), VL_RASTERATTR_SKIP_LEVEL_ONE);
+  EXPECT_EQ(word(current, 13 * 4 + 32), 1u);
+  EXPECT_EQ(word(current, 15 * 4 + 32), 2u);
+  EXPECT_EQ(word(current, 16 * 4 + 32), 1u);
+
+  VL_RASTERATTR back{};
+  back.rascol_id = 77;
+  ASSERT_TRUE(decode(xdr_RASTERATTR, current, &back));
+  EXPECT_EQ(back.rascol_id, 77); // not sent
+  EXPECT_EQ(back.compression, 0x00500002u);
+  EXPECT_EQ(back.block_origin_y, 20.0);
+  EXPECT_EQ(back.extent.maxx, 999.5);
+
+  VL_RASTERATTR older{};
+  older.import_mode = 5;
+  older.block_origin_x = 7.0;
+  const Bytes bytes = encode(xdr_RASTERATTR_82, &attr);
+  EXPECT_EQ(bytes.size() + 4 + 16, current.size());
+  ASSERT_TRUE(decode(xdr_RASTERATTR_82, bytes, &older));
+  EXPECT_EQ(older.import_mode, 5);
+  EXPECT_EQ(older.block_origin_x, 7.0);
+  EXPECT_EQ(older.interpolation, 2);
+}
+
+TEST(WireRaster, AttributeImageKeepsReferencesOut)
+{
+  VL_RASTERATTR attr = sample_attr();
+  int user = 0;
+  attr.callback_data = &user;
+  attr.colormap = &user;
+  Bytes image(VLS_RASTERATTR_IMAGE_SIZE, 0xee);
+  VLS_put_rasterattr_image(&attr, image.data());
+  EXPECT_EQ(image_word(image, 16), 4);
+  EXPECT_EQ(image_word(image, 24), 0);
+  EXPECT_EQ(image_word(image, 84), 0);
+  double origin;
+  std::memcpy(&origin, &image[156], 8);
+  EXPECT_EQ(origin, -10.0);
+
+  VL_RASTERATTR back{};
+  back.block_origin_x = 3.0;
+  back.connection = &user;
+  VLS_get_rasterattr_image(image.data(), VLS_RASTERATTR_82_IMAGE_SIZE, &back);
+  EXPECT_EQ(back.block_origin_x, 3.0);
+  EXPECT_EQ(back.connection, &user);
+  EXPECT_EQ(back.extent.miny, 1.5);
+  VLS_get_rasterattr_image(image.data(), VLS_RASTERATTR_IMAGE_SIZE, &back);
+  EXPECT_EQ(back.block_origin_x, -10.0);
+}
+
 TEST(WireRaster, RasterRecordLayoutAndRoundTrip)
 {
   VL_RASTERINFO raster{};
