@@ -1,0 +1,185 @@
+#include "vlm_trace.h"
+#include "vlm_env.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+// A traced entry point in the shape every public function has.
+VL_ERROR_CODE traced_sample(int32_t value)
+{
+  if ((VLS_trace_mode() & VLS_TRACE_CALLS) == 0)
+    return value;
+  bool locked = VLS_trace_lock() == 0;
+  uint32_t mode = VLS_trace_mode();
+  if (mode != 0)
+    VLS_apitrace_call("VL_sample");
+  if (mode & VLS_TRACE_FLUSH)
+    fflush(VLS_Trace.file);
+  if (locked)
+    VLS_trace_unlock();
+  const VL_ERROR_CODE status = value;
+  locked = VLS_trace_lock() == 0;
+  mode = VLS_trace_mode();
+  if (mode != 0 && (mode & VLS_TRACE_VALUES))
+    VLS_apitrace_return(status);
+  if (mode != 0 && (mode & (VLS_TRACE_MINUTES | VLS_TRACE_HOURS)))
+    VLS_apitrace_time();
+  if (mode & VLS_TRACE_FLUSH)
+    fflush(VLS_Trace.file);
+  if (locked)
+    VLS_trace_unlock();
+  return status;
+}
+
+std::string file_text(const std::string &path)
+{
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class TraceSwitch : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_EQ(VLS_trace_init_data_mutex(), 0);
+    char pattern[] = "/tmp/vlm_trace_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override
+  {
+    if (VLS_trace_mode() != 0)
+      VL_trace_off();
+    std::filesystem::remove_all(dir);
+  }
+  static std::string current_file()
+  {
+    char name[VLS_TRACE_FILE_NAME_SIZE];
+    char *cell = name;
+    EXPECT_EQ(VLS_traceinfo_get_filename(&cell), 0);
+    return name;
+  }
+  std::string dir;
+};
+
+TEST_F(TraceSwitch, LocationsNameNumberedOwnerOnlyFiles)
+{
+  const mode_t old_mask = umask(0);
+  ASSERT_EQ(VL_trace_on((dir + "/").c_str(), nullptr), 0);
+  umask(old_mask);
+  EXPECT_EQ(current_file(), dir + "/vl_trace.001");
+  struct stat info;
+  ASSERT_EQ(stat((dir + "/vl_trace.001").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(VL_trace_on((dir + "/").c_str(), nullptr), -215);
+  ASSERT_EQ(VL_trace_off(), 0);
+  EXPECT_EQ(VL_trace_off(), -216);
+  EXPECT_EQ(current_file(), "");
+
+  ASSERT_EQ(VL_trace_on((dir + "/").c_str(), nullptr), 0);
+  EXPECT_EQ(current_file(), dir + "/vl_trace.002");
+  ASSERT_EQ(VL_trace_off(), 0);
+
+  ASSERT_EQ(VL_trace_on((dir + "/mytrace").c_str(), nullptr), 0);
+  EXPECT_EQ(current_file(), dir + "/mytrace.001");
+  ASSERT_EQ(VL_trace_off(), 0);
+
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  const VL_ERROR_CODE relative = VL_trace_on("trace", nullptr);
+  const std::string relative_name = current_file();
+  VL_trace_off();
+  ASSERT_EQ(chdir(cwd), 0);
+  EXPECT_EQ(relative, 0);
+  EXPECT_EQ(relative_name, "./trace.001");
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(VL_trace_on("/nonexistent/x", nullptr), -1);
+  EXPECT_EQ(VL_trace_on(nullptr, nullptr), -1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "/nonexistent not found.\nUnable to create trace file name, error = -1\n"
+                 "Unable to create trace file name, error = -65\n");
+  EXPECT_EQ(VLS_trace_mode(), 0u);
+}
+
+TEST_F(TraceSwitch, ModeLettersAndVariables)
+{
+  const struct {
+    const char *letters;
+    uint32_t mode;
+  } cases[] = {{nullptr, 0x3A}, {"", 0x3A}, {"b", 0x21}, {"mh", 0x2C}, {"A", 0x60}, {"xv", 0x22}};
+  for (const auto &c : cases) {
+    ASSERT_EQ(VL_trace_on((dir + "/").c_str(), c.letters), 0);
+    EXPECT_EQ(VLS_trace_mode(), c.mode) << (c.letters ? c.letters : "(null)");
+    VL_trace_off();
+  }
+  VLS_unsetenv("VLMTRACELOC");
+  EXPECT_EQ(VLS_trace_on_by_variable(), 0);
+  EXPECT_EQ(VLS_trace_mode(), 0u);
+  VLS_setenv("VLMTRACELOC", "");
+  EXPECT_EQ(VLS_trace_on_by_variable(), -182);
+  VLS_setenv("VLMTRACELOC", (dir + "/t").c_str());
+  VLS_setenv("VLMTRACEMODE", "b");
+  EXPECT_EQ(VLS_trace_on_by_variable(), 0);
+  EXPECT_EQ(VLS_trace_mode(), 0x21u);
+  EXPECT_EQ(current_file(), dir + "/t.001");
+  VL_trace_off();
+  VLS_unsetenv("VLMTRACELOC");
+  VLS_unsetenv("VLMTRACEMODE");
+}
+
+TEST_F(TraceSwitch, TracedCallWritesGoldenLines)
+{
+  ASSERT_EQ(VL_trace_on((dir + "/g").c_str(), "CV"), 0);
+  EXPECT_EQ(traced_sample(7), 7);
+  ASSERT_EQ(VL_trace_off(), 0);
+  EXPECT_EQ(file_text(dir + "/g.001"), "\n~~Function: VL_sample\nReturn:                 7 \n");
+
+  ASSERT_EQ(VL_trace_on((dir + "/h").c_str(), "H"), 0);
+  traced_sample(1);
+  ASSERT_EQ(VL_trace_off(), 0);
+  const std::string timed = file_text(dir + "/h.001");
+  EXPECT_EQ(timed.rfind("\n~~Function: VL_sample\n\n~~Time in Sec:", 0), 0u) << timed;
+  EXPECT_NE(timed.find("\n["), std::string::npos) << timed;
+  EXPECT_EQ(timed.find("Return:"), std::string::npos);
+}
+
+TEST_F(TraceSwitch, SwitchingOffWhileEightThreadsCall)
+{
+  ASSERT_EQ(VL_trace_on((dir + "/r").c_str(), "CVF"), 0);
+  std::atomic<bool> stop = false;
+  std::vector<std::thread> callers;
+  for (int t = 0; t < 8; ++t)
+    callers.emplace_back([&] {
+      while (!stop)
+        EXPECT_EQ(traced_sample(3), 3);
+    });
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(VL_trace_off(), 0);
+    EXPECT_EQ(VL_trace_on((dir + "/r").c_str(), "CVF"), 0);
+  }
+  stop = true;
+  for (std::thread &caller : callers)
+    caller.join();
+  EXPECT_EQ(VL_trace_off(), 0);
+  EXPECT_EQ(file_text(dir + "/r.001").rfind("\n~~Function: VL_sample\n", 0), 0u);
+}
+
+} // namespace
