@@ -38,6 +38,10 @@ typedef struct VL_RASCOLINFO {
 #define VL_RASBAND_COLORMAP     0x2000
 #define VL_RASBAND_METADATA     0x400
 
+/* Bits of update_mask: attachments changed since the band was read. */
+#define VL_RASBAND_CHANGED_STATISTICS 0x01
+#define VL_RASBAND_CHANGED_COLORMAP   0x02
+
 typedef struct VL_RASBANDINFO {
   char tag[4]; /* "BnD" */
   int32_t band_id;
@@ -61,7 +65,7 @@ typedef struct VL_RASBANDINFO {
   struct VL_RASSTATS_S *statistics;
   struct VL_RASCOLORMAP_S *colormap;
   void *connection;
-  int32_t update_mask;
+  uint32_t update_mask; /* VL_RASBAND_CHANGED_* */
   struct VL_RASTRANSFORM_S *transforms;
   struct VL_RASMETADATA_S *metadata;
 } VL_RASBANDINFO;
@@ -106,6 +110,19 @@ typedef struct VL_RASTERATTR {
   double block_origin_x;
   double block_origin_y;
 } VL_RASTERATTR;
+
+typedef struct VL_RASCONSTRAINT {
+  char tag[4];   /* "FtR" */
+  int32_t level; /* pyramid level, -1 unset */
+  int32_t num_bands;
+  int32_t *band_list; /* owned, num_bands band numbers */
+  int32_t has_envelope;
+  int32_t min_column; /* envelope in tiles */
+  int32_t min_row;
+  int32_t max_column;
+  int32_t max_row;
+  int32_t interleave;
+} VL_RASCONSTRAINT;
 
 typedef struct VL_RASTERINFO {
   char tag[4]; /* "RaT" */

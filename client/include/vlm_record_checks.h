@@ -7,6 +7,7 @@
 
 #include "gk_types.h"
 #include "vlm_error.h"
+#include "vlm_raster_records.h"
 #include "vlm_reginfo.h"
 #include "vlm_table_records.h"
 
@@ -33,6 +34,18 @@ VL_ERROR_CODE VLS_verify_column_def(int32_t count, const VL_COLUMN_DEF *columns)
 /* A new array (free with free()) holding a copy: 0, -66, -65, -13. */
 VL_ERROR_CODE VLS_column_def_duplicate(int32_t count, const VL_COLUMN_DEF *source,
                                        int32_t *copy_count, VL_COLUMN_DEF **copy);
+
+/* -37 empty table name; -38 empty raster column name; -141 an attached
+ * coordinate reference that is not live. */
+VL_ERROR_CODE VLS_verify_rastercolumn(const VL_RASCOLINFO *column);
+/* -227 raster column id not above 0; -243 when a changed statistics or
+ * colour map attachment is held and the band's flag disagrees. */
+VL_ERROR_CODE VLS_verify_rasterband(const VL_RASBANDINFO *band);
+/* -229 raster id not above 0; -227 raster column id not above 0. */
+VL_ERROR_CODE VLS_verify_raster(const VL_RASTERINFO *raster);
+/* Frees the band list and the record; NULL is ignored. The record must
+ * come from malloc. */
+void VLS_rasconstraint_free(VL_RASCONSTRAINT *constraint);
 
 /* 0 when equal within 13 or 14 significant digits, 1 when a is greater,
  * -1 when smaller. */
