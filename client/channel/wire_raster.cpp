@@ -4,7 +4,9 @@
 #include "wire_fields.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using namespace wire;
 
@@ -220,6 +222,64 @@ extern "C" bool_t xdr_RASTERATTR_82(XDR *xdrs, VL_RASTERATTR *attr)
   if (xdrs->x_op == XDR_FREE)
     return TRUE;
   return xdr_fields(xdrs, kAttrFields, attr, kAttr82Items);
+}
+
+namespace
+{
+
+// Reads the band numbers one by one, so a forged count cannot make a large
+// allocation before the data is there.
+bool_t xdr_read_bands(XDR *xdrs, VL_RASCONSTRAINT *constraint)
+{
+  if (constraint->num_bands < 0)
+    return FALSE;
+  std::vector<int32_t> bands;
+  for (int32_t i = 0; i < constraint->num_bands; ++i) {
+    int32_t band = 0;
+    if (!xdr_int32_t(xdrs, &band))
+      return FALSE;
+    bands.push_back(band);
+  }
+  constraint->band_list = nullptr;
+  if (bands.empty())
+    return TRUE;
+  constraint->band_list = static_cast<int32_t *>(std::malloc(bands.size() * sizeof(int32_t)));
+  if (constraint->band_list == nullptr)
+    return FALSE;
+  std::memcpy(constraint->band_list, bands.data(), bands.size() * sizeof(int32_t));
+  return TRUE;
+}
+
+} // namespace
+
+extern "C" bool_t xdr_RASCONSTRAINT(XDR *xdrs, VL_RASCONSTRAINT *constraint)
+{
+  if (xdrs->x_op == XDR_FREE) {
+    std::free(constraint->band_list);
+    constraint->band_list = nullptr;
+    return TRUE;
+  }
+  if (!xdr_int32_t(xdrs, &constraint->level) || !xdr_int32_t(xdrs, &constraint->num_bands))
+    return FALSE;
+  if (xdrs->x_op == XDR_DECODE) {
+    if (!xdr_read_bands(xdrs, constraint))
+      return FALSE;
+  } else {
+    for (int32_t i = 0; i < constraint->num_bands; ++i)
+      if (!xdr_int32_t(xdrs, &constraint->band_list[i]))
+        return FALSE;
+  }
+  if (!xdr_int(xdrs, &constraint->has_envelope))
+    return FALSE;
+  if (constraint->has_envelope != 0) {
+    if (!xdr_int32_t(xdrs, &constraint->min_column) || !xdr_int32_t(xdrs, &constraint->min_row) ||
+        !xdr_int32_t(xdrs, &constraint->max_column) || !xdr_int32_t(xdrs, &constraint->max_row))
+      return FALSE;
+  } else if (xdrs->x_op == XDR_DECODE) {
+    constraint->min_column = constraint->min_row = 0;
+    constraint->max_column = constraint->max_row = 0;
+  }
+  return xdr_int32_t(xdrs, &constraint->interleave);
 }
 
 extern "C" bool_t xdr_RASTER(XDR *xdrs, VL_RASTERINFO *raster)

@@ -175,6 +175,10 @@ bool_t xdr_RASTERBAND(XDR *xdrs, VL_RASBANDINFO *band);
 /* The 8.2 form lacks import_mode and the block origin and leaves them. */
 bool_t xdr_RASTERATTR(XDR *xdrs, VL_RASTERATTR *attr);
 bool_t xdr_RASTERATTR_82(XDR *xdrs, VL_RASTERATTR *attr);
+/* The band numbers follow their count, the tile envelope only when
+ * has_envelope is set. Decoding allocates band_list (malloc) and clears an
+ * envelope that was not sent; XDR_FREE releases band_list. */
+bool_t xdr_RASCONSTRAINT(XDR *xdrs, VL_RASCONSTRAINT *constraint);
 bool_t xdr_RASTER(XDR *xdrs, VL_RASTERINFO *raster);
 bool_t xdr_VL_XMLTAGINFO_RECORD(XDR *xdrs, VL_XMLTAGINFO *tag);
 

@@ -266,6 +266,48 @@ TEST(WireRaster, AttributeImageKeepsReferencesOut)
   EXPECT_EQ(back.block_origin_x, -10.0);
 }
 
+TEST(WireRaster, ConstraintSendsTheEnvelopeOnlyWhenItHasOne)
+{
+  int32_t bands[] = {3, 1};
+  VL_RASCONSTRAINT constraint{};
+  constraint.level = -1;
+  constraint.num_bands = 2;
+  constraint.band_list = bands;
+  constraint.interleave = 4;
+  constraint.min_column = 9; // not sent: has_envelope is 0
+  const Bytes bare = encode(xdr_RASCONSTRAINT, &constraint);
+  EXPECT_EQ(bare.size(), 6 * 4u);
+
+  VL_RASCONSTRAINT back{};
+  back.min_column = back.max_row = 5;
+  ASSERT_TRUE(decode(xdr_RASCONSTRAINT, bare, &back));
+  ASSERT_NE(back.band_list, nullptr);
+  EXPECT_EQ(back.band_list[0], 3);
+  EXPECT_EQ(back.band_list[1], 1);
+  EXPECT_EQ(back.min_column, 0);
+  EXPECT_EQ(back.max_row, 0);
+  EXPECT_EQ(back.interleave, 4);
+  XDR freeing;
+  xdrmem_create(&freeing, nullptr, 0, XDR_FREE);
+  EXPECT_TRUE(xdr_RASCONSTRAINT(&freeing, &back));
+  EXPECT_EQ(back.band_list, nullptr);
+
+  constraint.has_envelope = 1;
+  constraint.max_row = 12;
+  const Bytes with_envelope = encode(xdr_RASCONSTRAINT, &constraint);
+  EXPECT_EQ(with_envelope.size(), bare.size() + 16);
+  ASSERT_TRUE(decode(xdr_RASCONSTRAINT, with_envelope, &back));
+  EXPECT_EQ(back.min_column, 9);
+  EXPECT_EQ(back.max_row, 12);
+  std::free(back.band_list);
+
+  // A count far beyond the data fails without allocating for it.
+  Bytes forged = {0xff, 0xff, 0xff, 0xff, 0x7f, 0xff, 0xff, 0xff, 0, 0, 0, 1};
+  VL_RASCONSTRAINT refused{};
+  EXPECT_FALSE(decode(xdr_RASCONSTRAINT, forged, &refused));
+  EXPECT_EQ(refused.band_list, nullptr);
+}
+
 TEST(WireRaster, RasterRecordLayoutAndRoundTrip)
 {
   VL_RASTERINFO raster{};
