@@ -43,6 +43,11 @@ VL_ERROR_CODE VLS_verify_rastercolumn(const VL_RASCOLINFO *column);
 VL_ERROR_CODE VLS_verify_rasterband(const VL_RASBANDINFO *band);
 /* -229 raster id not above 0; -227 raster column id not above 0. */
 VL_ERROR_CODE VLS_verify_raster(const VL_RASTERINFO *raster);
+/* Column state of a stream column bound for a raster. */
+#define VL_COLUMN_STATE_RASTER 2
+/* 1 when a column of a stream's column list is a raster (type 9) in state
+ * VL_COLUMN_STATE_RASTER, else 0. */
+int32_t VLS_raster_present(int16_t count, const VL_COLUMN_DEF *columns, const uint16_t *states);
 /* Frees the band list and the record; NULL is ignored. The record must
  * come from malloc. */
 void VLS_rasconstraint_free(VL_RASCONSTRAINT *constraint);

@@ -1,4 +1,5 @@
-// Checks of raster column, band and raster records.
+// Checks of raster column, band and raster records and of a stream's
+// raster columns.
 #include "vlm_record_checks.h"
 
 #include <cstdlib>
@@ -61,6 +62,16 @@ extern "C" VL_ERROR_CODE VLS_verify_raster(const VL_RASTERINFO *raster)
     return -229;
   if (raster->rastercolumn_id <= 0)
     return -227;
+  return 0;
+}
+
+extern "C" int32_t VLS_raster_present(int16_t count, const VL_COLUMN_DEF *columns,
+                                      const uint16_t *states)
+{
+  constexpr int32_t kRasterType = 9;
+  for (int16_t i = 0; i < count; ++i)
+    if (columns[i].vlm_type == kRasterType && states[i] == VL_COLUMN_STATE_RASTER)
+      return 1;
   return 0;
 }
 

@@ -89,6 +89,27 @@ TEST(RasterChecks, RasterIds)
   EXPECT_EQ(VLS_verify_raster(nullptr), -65);
 }
 
+TEST(RasterChecks, RasterPresentNeedsTypeAndState)
+{
+  VL_COLUMN_DEF columns[3]{};
+  columns[0].vlm_type = 2;
+  columns[1].vlm_type = 9;
+  columns[2].vlm_type = 9;
+  struct Case {
+    int16_t count;
+    uint16_t states[3];
+    int32_t present;
+  };
+  const Case cases[] = {
+      {3, {2, 1, 0}, 0}, // state 2 on a column that is not a raster
+      {3, {0, 0, 2}, 1},
+      {2, {0, 0, 2}, 0}, // the raster column lies beyond the count
+      {0, {2, 2, 2}, 0},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(VLS_raster_present(c.count, columns, c.states), c.present) << c.count;
+}
+
 TEST(RasterChecks, ConstraintFreeReleasesTheBandList)
 {
   VLS_rasconstraint_free(nullptr);
