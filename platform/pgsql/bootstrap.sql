@@ -10,12 +10,13 @@ GRANT USAGE ON SCHEMA oracompat TO PUBLIC;
 
 -- The administrator account VLM: a login role and the schema of the same
 -- name, which is first on its search path. It has no password until
--- vlmoci-setup --user VLM sets one.
+-- vlmoci-setup --user VLM sets one. Roles belong to the whole cluster, so a
+-- set-up of another database may create it at the same moment.
 DO $$
 BEGIN
-  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'vlm') THEN
-    CREATE ROLE vlm LOGIN;
-  END IF;
+  CREATE ROLE vlm LOGIN;
+EXCEPTION WHEN duplicate_object OR unique_violation THEN
+  NULL;
 END $$;
 CREATE SCHEMA IF NOT EXISTS vlm AUTHORIZATION vlm;
 ALTER ROLE vlm SET search_path = "$user", public;

@@ -84,8 +84,11 @@ bool make_login(PGconn* pg, const std::string& oracle_user, std::string password
   }
   const std::string name = identifier(pg, role);
   const std::string sql =
-      "DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = " + literal(pg, role) +
-      ") THEN CREATE ROLE " + name + " LOGIN; END IF; END $$; ALTER ROLE " + name +
+      // Roles are cluster-wide: a set-up of another database may create the
+      // same one at the same moment.
+      "DO $$ BEGIN CREATE ROLE " + name +
+      " LOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$; ALTER ROLE " +
+      name +
       " LOGIN PASSWORD " + literal(pg, verifier) + "; CREATE SCHEMA IF NOT EXISTS " + name +
       " AUTHORIZATION " + name;
   PQfreemem(verifier);
