@@ -179,7 +179,19 @@ TEST_F(TraceSwitch, SwitchingOffWhileEightThreadsCall)
   for (std::thread &caller : callers)
     caller.join();
   EXPECT_EQ(VL_trace_off(), 0);
-  EXPECT_EQ(file_text(dir + "/r.001").rfind("\n~~Function: VL_sample\n", 0), 0u);
+  // Each switch-on starts a new file, and a call may begin in one file and
+  // return in the next; what matters is that no line is torn or mixed.
+  int written = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(dir)) {
+    std::istringstream text(file_text(entry.path()));
+    for (std::string line; std::getline(text, line);) {
+      ++written;
+      EXPECT_TRUE(line.empty() || line == "~~Function: VL_sample" ||
+                  line == "Return:                 3 ")
+          << entry.path() << ": " << line;
+    }
+  }
+  EXPECT_GT(written, 0);
 }
 
 } // namespace
