@@ -184,7 +184,7 @@ sword OCIDefineByPos(OCIStmt* stmtp, OCIDefine** defnpp, OCIError* errhp, ub4 po
   if (!statement || !error || !defnpp) return OCI_INVALID_HANDLE;
   if (mode != OCI_DEFAULT && mode != OCI_DYNAMIC_FETCH) return fail(error, ora_error(3001));
   if (position == 0) return fail(error, ora_error(1007));
-  if (!supported_type(dty)) return fail(error, ora_error(3115));
+  if (!supported_type(dty) && dty != SQLT_BLOB && dty != SQLT_CLOB) return fail(error, ora_error(3115));
   const bool dynamic = mode == OCI_DYNAMIC_FETCH;
   if (dynamic && dty != SQLT_LBI && dty != SQLT_LNG && dty != SQLT_BIN && dty != SQLT_CHR) {
     return fail(error, ora_error(3115));

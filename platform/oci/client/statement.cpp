@@ -1,5 +1,7 @@
 #include "client/statement.h"
 
+#include "client/lob_locator.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -549,6 +551,29 @@ namespace {
 
 enum class RowOutcome { Stored, Truncated, NeedData, Failed };
 
+// A LOB define receives the value's locator in the caller's descriptor.
+bool store_locator(const HostBuffer& buffer, ub4 out, const PGresult* result, int row, int col,
+                   OraError& failure) {
+  if (PQgetisnull(result, row, col)) {
+    if (!buffer.has_indicator()) {
+      failure = ora_error(1405);
+      return false;
+    }
+    buffer.set_indicator(out, -1);
+    return true;
+  }
+  OCILobLocator* locator = nullptr;
+  std::memcpy(&locator, buffer.value_at(out), sizeof locator);
+  if (!checked<OCILobLocator>(locator, OCI_DTYPE_LOB)) {
+    failure = ora_error_text(24801, "ORA-24801: illegal parameter value in OCI lob function");
+    return false;
+  }
+  point_locator(*locator, result, row, col);
+  buffer.set_indicator(out, 0);
+  buffer.set_return_code(out, 0);
+  return true;
+}
+
 // Stores columns `first` and on of the current row into output row `out`.
 // A value of a dynamic define stops the row there and waits for its pieces.
 RowOutcome store_row(OCIStmt& s, ub4 out, size_t first, ub4 rows, OraError& failure) {
@@ -564,6 +589,10 @@ RowOutcome store_row(OCIStmt& s, ub4 out, size_t first, ub4 rows, OraError& fail
     value.text = std::string_view(PQgetvalue(result, row, col),
                                   static_cast<size_t>(PQgetlength(result, row, col)));
     value.kind = value_kind(PQftype(result, col));
+    if (define->buffer.type == SQLT_BLOB || define->buffer.type == SQLT_CLOB) {
+      if (!store_locator(define->buffer, out, result, row, col, failure)) return RowOutcome::Failed;
+      continue;
+    }
     if (define->dynamic) {
       if (value.null) {
         define->buffer.set_indicator(out, -1);

@@ -42,6 +42,7 @@ typedef struct OCISession OCISession;
 typedef struct OCIParam OCIParam;
 typedef struct OCISnapshot OCISnapshot;
 typedef struct OCIType OCIType;
+typedef struct OCILobLocator OCILobLocator;
 
 /* Date value of external type SQLT_ODT */
 typedef struct OCITime {
@@ -83,6 +84,7 @@ typedef struct OCIDate {
 #define OCI_HTYPE_SESSION 9
 
 /* Descriptor types */
+#define OCI_DTYPE_LOB 50   /* LOB locator */
 #define OCI_DTYPE_PARAM 53 /* owned by the statement or describe handle */
 
 /* Handle attributes */
@@ -254,6 +256,35 @@ sword OCIStmtSetPieceInfo(void *hndlp, ub4 type, OCIError *errhp, const void *bu
 sword OCIParamGet(const void *hndlp, ub4 htype, OCIError *errhp, void **parmdpp, ub4 pos);
 sword OCIDescribeAny(OCISvcCtx *svchp, OCIError *errhp, void *objptr, ub4 objnm_len,
                      ub1 objptr_typ, ub1 info_level, ub1 objtyp, OCIDescribe *dschp);
+
+/* Descriptors */
+sword OCIDescriptorAlloc(const void *parenth, void **descpp, ub4 type, size_t xtramem_sz,
+                         void **usrmempp);
+sword OCIDescriptorFree(void *descp, ub4 type);
+
+/* LOBs. A locator is defined (SQLT_BLOB, SQLT_CLOB) by a query; one that a
+ * query with FOR UPDATE selected writes into its row until the transaction
+ * ends. Offsets count from 1, in bytes (BLOB) or characters (CLOB, NCLOB).
+ * A read with an amount of 0, or more than the buffer holds, answers
+ * OCI_NEED_DATA while data remain; the next call with the same locator
+ * hands the next piece. The amount read comes back in bytes, or in
+ * characters when they are read as UTF-16 (OCI_UTF16ID). */
+typedef sb4 (*OCICallbackLobRead)(void *ctxp, const void *bufp, ub4 len, ub1 piece);
+typedef sb4 (*OCICallbackLobWrite)(void *ctxp, void *bufp, ub4 *lenp, ub1 *piece);
+sword OCILobRead(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, ub4 *amtp, ub4 offset,
+                 void *bufp, ub4 bufl, void *ctxp, OCICallbackLobRead cbfp, ub2 csid, ub1 csfrm);
+sword OCILobWrite(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, ub4 *amtp, ub4 offset,
+                  void *bufp, ub4 buflen, ub1 piece, void *ctxp, OCICallbackLobWrite cbfp,
+                  ub2 csid, ub1 csfrm);
+sword OCILobWriteAppend(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, ub4 *amtp,
+                        void *bufp, ub4 bufl, ub1 piece, void *ctxp, OCICallbackLobWrite cbfp,
+                        ub2 csid, ub1 csfrm);
+sword OCILobAppend(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *dst_locp,
+                   OCILobLocator *src_locp);
+sword OCILobCopy(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *dst_locp,
+                 OCILobLocator *src_locp, ub4 amount, ub4 dst_offset, ub4 src_offset);
+sword OCILobTrim(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, ub4 newlen);
+sword OCILobGetLength(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, ub4 *lenp);
 
 /* Transactions */
 sword OCITransCommit(OCISvcCtx *svchp, OCIError *errhp, ub4 flags);

@@ -44,6 +44,10 @@ void qualify_dictionary_views(Tokens& tokens);
 // hides the row id column that "*" brings along, which is named "rowid".
 void name_rowid_columns(Tokens& tokens);
 
+// A query that locks the rows of one table also selects that table's row
+// id (named "rowid", so the call layer hides it): LOB locators name it.
+void select_locked_row_ids(Tokens& tokens);
+
 // "BEGIN DBMS_STATS.p(...); END;" as a CALL statement; false when the block
 // is anything else.
 bool rewrite_dbms_stats_block(Tokens& tokens);

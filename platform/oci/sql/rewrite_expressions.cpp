@@ -201,6 +201,10 @@ private:
       out.push_back(symbol(")"));
       return i + 1;
     }
+    if ((t.is("EMPTY_BLOB") || t.is("EMPTY_CLOB")) && call) {
+      out.push_back(word(t.is("EMPTY_BLOB") ? "oracompat.empty_blob" : "oracompat.empty_clob", t.space));
+      return i + 1;
+    }
     if (t.is("USER") && !call) {
       out.push_back(word("upper", t.space));
       out.push_back(symbol("("));

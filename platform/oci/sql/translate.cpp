@@ -264,6 +264,7 @@ TranslationResult translate(std::string_view oracle_sql) {
           code = rewrite_rownum(tokens, kind.type);
         }
         if (code == 0) out.locks_rows = rewrite_for_update(tokens);
+        if (out.locks_rows) select_locked_row_ids(tokens);
         break;
       default:
         code = rewrite_ddl(tokens, extra);

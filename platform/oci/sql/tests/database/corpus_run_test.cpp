@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "corpus.h"
 #include "sql/translate.h"
@@ -140,8 +141,11 @@ protected:
       std::vector<std::string> rows;
       for (int row = 0; row < PQntuples(r.get()); ++row) {
         std::string line;
+        bool first = true;
         for (int col = 0; col < PQnfields(r.get()); ++col) {
-          if (col > 0) line += '|';
+          if (std::string_view(PQfname(r.get(), col)) == "rowid") continue;  // hidden by the call layer
+          if (!first) line += '|';
+          first = false;
           line += PQgetvalue(r.get(), row, col);
         }
         rows.push_back(line);

@@ -1,0 +1,218 @@
+// LOB locator descriptors and the LOB calls.
+#include <algorithm>
+#include <string>
+
+#include "client/lob_locator.h"
+#include "client/statement.h"
+#include "client/utf16.h"
+
+using vlmoci::checked;
+using vlmoci::OraError;
+
+namespace {
+
+sword fail(OCIError* error, OraError e) {
+  error->last = std::move(e);
+  return OCI_ERROR;
+}
+
+OraError bad_argument() {
+  return vlmoci::ora_error_text(24801, "ORA-24801: illegal parameter value in OCI lob function");
+}
+
+bool wants_utf16(ub2 csid) { return csid == OCI_UTF16ID; }
+
+// The caller's bytes as the value's form: bytes, or UTF-8 characters.
+std::string value_from_buffer(const OCILobLocator& l, const void* buffer, ub4 size, ub2 csid) {
+  const auto* bytes = static_cast<const char*>(buffer);
+  if (l.binary || !wants_utf16(csid)) return std::string(bytes, size);
+  std::u16string units(size / 2, u'\0');
+  std::copy_n(bytes, units.size() * 2, reinterpret_cast<char*>(units.data()));
+  return vlmoci::utf16_to_utf8(units);
+}
+
+size_t units(const OCILobLocator& l, const std::string& value) {
+  if (l.binary) return value.size();
+  return static_cast<size_t>(
+      std::count_if(value.begin(), value.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+}
+
+// Checks the common arguments; the connection or null with the error set.
+vlmoci::Connection* begin(OCISvcCtx* svchp, OCIError* error, OCILobLocator* l) {
+  if (!l->initialized) {
+    error->last = bad_argument();
+    return nullptr;
+  }
+  return vlmoci::connection_of(svchp, error);
+}
+
+}  // namespace
+
+extern "C" {
+
+sword OCIDescriptorAlloc(const void* parenth, void** descpp, ub4 type, size_t xtramem_sz, void**) {
+  if (!checked<OCIEnv>(parenth, OCI_HTYPE_ENV) || !descpp) return OCI_INVALID_HANDLE;
+  if (type != OCI_DTYPE_LOB || xtramem_sz != 0) return OCI_INVALID_HANDLE;
+  *descpp = new OCILobLocator;
+  return OCI_SUCCESS;
+}
+
+sword OCIDescriptorFree(void* descp, ub4 type) {
+  if (type != OCI_DTYPE_LOB) return OCI_INVALID_HANDLE;
+  auto* l = checked<OCILobLocator>(descp, OCI_DTYPE_LOB);
+  if (!l) return OCI_INVALID_HANDLE;
+  l->header.magic = 0;
+  delete l;
+  return OCI_SUCCESS;
+}
+
+sword OCILobGetLength(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* lenp) {
+  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
+  auto* l = checked<OCILobLocator>(locp, OCI_DTYPE_LOB);
+  if (!error || !l || !lenp) return OCI_INVALID_HANDLE;
+  vlmoci::Connection* c = begin(svchp, error, l);
+  if (!c) return OCI_ERROR;
+  if (OraError e = vlmoci::lob_length(*c, *l, *lenp); !e.ok()) return fail(error, e);
+  return OCI_SUCCESS;
+}
+
+sword OCILobRead(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* amtp, ub4 offset,
+                 void* bufp, ub4 bufl, void*, OCICallbackLobRead cbfp, ub2 csid, ub1) {
+  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
+  auto* l = checked<OCILobLocator>(locp, OCI_DTYPE_LOB);
+  if (!error || !l || !amtp || !bufp) return OCI_INVALID_HANDLE;
+  if (cbfp) return fail(error, bad_argument());  // pieces are read by polling
+  vlmoci::Connection* c = begin(svchp, error, l);
+  if (!c) return OCI_ERROR;
+  const bool utf16 = !l->binary && wants_utf16(csid);
+  if (!l->reading) {
+    if (offset == 0) return fail(error, bad_argument());
+    ub4 length = 0;
+    if (OraError e = vlmoci::lob_length(*c, *l, length); !e.ok()) return fail(error, e);
+    const uint64_t end = *amtp == 0 ? uint64_t{length} + 1
+                                    : std::min<uint64_t>(uint64_t{offset} + *amtp, uint64_t{length} + 1);
+    l->read_next = offset;
+    l->read_end = static_cast<ub4>(std::max<uint64_t>(end, offset));
+  }
+  const ub4 room = utf16 ? bufl / 2 : bufl;
+  ub4 want = std::min(l->read_end - l->read_next, room);
+  std::string piece;
+  if (want > 0) {
+    if (OraError e = vlmoci::lob_read(*c, *l, l->read_next, want, piece); !e.ok()) {
+      l->reading = false;
+      return fail(error, e);
+    }
+  }
+  size_t count = units(*l, piece);
+  if (utf16) {
+    std::u16string text = vlmoci::utf8_to_utf16(piece);
+    if (text.size() > room) {  // characters outside the basic plane take two units
+      text.resize(room);
+      count = units(*l, vlmoci::utf16_to_utf8(text));
+    }
+    std::copy_n(reinterpret_cast<const char*>(text.data()), text.size() * 2, static_cast<char*>(bufp));
+  } else {
+    while (piece.size() > bufl) {  // characters of several bytes
+      piece.pop_back();
+      while (!piece.empty() && (static_cast<unsigned char>(piece.back()) & 0xC0) == 0x80) piece.pop_back();
+      if (!piece.empty()) piece.pop_back();
+      count = units(*l, piece);
+    }
+    std::copy_n(piece.data(), piece.size(), static_cast<char*>(bufp));
+  }
+  l->read_next += static_cast<ub4>(count);
+  // Characters of a multi-byte character set are counted in bytes.
+  *amtp = static_cast<ub4>(l->binary || utf16 ? count : piece.size());
+  l->reading = count > 0 && l->read_next < l->read_end;
+  return l->reading ? OCI_NEED_DATA : OCI_SUCCESS;
+}
+
+sword OCILobWrite(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* amtp, ub4 offset,
+                  void* bufp, ub4 buflen, ub1 piece, void*, OCICallbackLobWrite cbfp, ub2 csid, ub1) {
+  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
+  auto* l = checked<OCILobLocator>(locp, OCI_DTYPE_LOB);
+  if (!error || !l || !amtp || (!bufp && buflen > 0)) return OCI_INVALID_HANDLE;
+  if (cbfp || piece > OCI_LAST_PIECE) return fail(error, bad_argument());
+  vlmoci::Connection* c = begin(svchp, error, l);
+  if (!c) return OCI_ERROR;
+  const bool continues = piece == OCI_NEXT_PIECE || piece == OCI_LAST_PIECE;
+  if (continues != l->writing) return fail(error, bad_argument());
+  if (!continues && offset == 0) return fail(error, bad_argument());
+  ub4 size = buflen;
+  if (l->binary && piece == OCI_ONE_PIECE && *amtp > 0) size = std::min(size, *amtp);
+  const std::string data = value_from_buffer(*l, bufp, size, csid);
+  const ub4 at = continues ? l->write_next : offset;
+  if (OraError e = vlmoci::lob_write(*c, *l, at, data); !e.ok()) {
+    l->writing = false;
+    return fail(error, e);
+  }
+  const ub4 written = static_cast<ub4>(units(*l, data));
+  *amtp = written;
+  l->write_next = at + written;
+  l->writing = piece == OCI_FIRST_PIECE || piece == OCI_NEXT_PIECE;
+  return l->writing ? OCI_NEED_DATA : OCI_SUCCESS;
+}
+
+sword OCILobWriteAppend(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* amtp,
+                        void* bufp, ub4 bufl, ub1 piece, void*, OCICallbackLobWrite cbfp, ub2 csid,
+                        ub1) {
+  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
+  auto* l = checked<OCILobLocator>(locp, OCI_DTYPE_LOB);
+  if (!error || !l || !amtp || (!bufp && bufl > 0)) return OCI_INVALID_HANDLE;
+  if (cbfp || piece > OCI_LAST_PIECE) return fail(error, bad_argument());
+  vlmoci::Connection* c = begin(svchp, error, l);
+  if (!c) return OCI_ERROR;
+  ub4 size = bufl;
+  if (l->binary && piece == OCI_ONE_PIECE && *amtp > 0) size = std::min(size, *amtp);
+  const std::string data = value_from_buffer(*l, bufp, size, csid);
+  if (OraError e = vlmoci::lob_append(*c, *l, data); !e.ok()) return fail(error, e);
+  *amtp = static_cast<ub4>(units(*l, data));
+  return piece == OCI_FIRST_PIECE || piece == OCI_NEXT_PIECE ? OCI_NEED_DATA : OCI_SUCCESS;
+}
+
+sword OCILobCopy(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* dst_locp, OCILobLocator* src_locp,
+                 ub4 amount, ub4 dst_offset, ub4 src_offset) {
+  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
+  auto* dst = checked<OCILobLocator>(dst_locp, OCI_DTYPE_LOB);
+  auto* src = checked<OCILobLocator>(src_locp, OCI_DTYPE_LOB);
+  if (!error || !dst || !src) return OCI_INVALID_HANDLE;
+  if (!src->initialized || dst->binary != src->binary || dst_offset == 0 || src_offset == 0) {
+    return fail(error, bad_argument());
+  }
+  vlmoci::Connection* c = begin(svchp, error, dst);
+  if (!c) return OCI_ERROR;
+  std::string data;
+  if (OraError e = vlmoci::lob_read(*c, *src, src_offset, amount, data); !e.ok()) return fail(error, e);
+  if (OraError e = vlmoci::lob_write(*c, *dst, dst_offset, data); !e.ok()) return fail(error, e);
+  return OCI_SUCCESS;
+}
+
+sword OCILobAppend(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* dst_locp, OCILobLocator* src_locp) {
+  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
+  auto* dst = checked<OCILobLocator>(dst_locp, OCI_DTYPE_LOB);
+  auto* src = checked<OCILobLocator>(src_locp, OCI_DTYPE_LOB);
+  if (!error || !dst || !src) return OCI_INVALID_HANDLE;
+  if (!src->initialized || dst->binary != src->binary) return fail(error, bad_argument());
+  vlmoci::Connection* c = begin(svchp, error, dst);
+  if (!c) return OCI_ERROR;
+  ub4 length = 0;
+  std::string data;
+  if (OraError e = vlmoci::lob_length(*c, *src, length); !e.ok()) return fail(error, e);
+  if (length > 0) {
+    if (OraError e = vlmoci::lob_read(*c, *src, 1, length, data); !e.ok()) return fail(error, e);
+  }
+  if (OraError e = vlmoci::lob_append(*c, *dst, data); !e.ok()) return fail(error, e);
+  return OCI_SUCCESS;
+}
+
+sword OCILobTrim(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4 newlen) {
+  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
+  auto* l = checked<OCILobLocator>(locp, OCI_DTYPE_LOB);
+  if (!error || !l) return OCI_INVALID_HANDLE;
+  vlmoci::Connection* c = begin(svchp, error, l);
+  if (!c) return OCI_ERROR;
+  if (OraError e = vlmoci::lob_trim(*c, *l, newlen); !e.ok()) return fail(error, e);
+  return OCI_SUCCESS;
+}
+
+}  // extern "C"

@@ -1,0 +1,178 @@
+// BLOB, CLOB and NCLOB values written and read through locators.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "oci_session.h"
+
+namespace vlmoci::test {
+namespace {
+
+class Lobs : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    a.execute("DROP TABLE lob_rows");
+    ASSERT_EQ(a.execute("CREATE TABLE lob_rows (id NUMBER(10), b BLOB, c CLOB, n NCLOB)"), OCI_SUCCESS)
+        << a.error_text();
+    ASSERT_EQ(a.execute("INSERT INTO lob_rows (id, b, c, n) VALUES (1, EMPTY_BLOB(), EMPTY_CLOB(), "
+                        "EMPTY_CLOB())"),
+              OCI_SUCCESS)
+        << a.error_text();
+    ASSERT_EQ(OCIDescriptorAlloc(a.env, reinterpret_cast<void**>(&locator), OCI_DTYPE_LOB, 0, nullptr),
+              OCI_SUCCESS);
+  }
+  void TearDown() override { OCIDescriptorFree(locator, OCI_DTYPE_LOB); }
+
+  // Selects one column of row 1 into the locator.
+  void select(const std::string& column, bool for_update) {
+    const std::string sql =
+        "SELECT " + column + " FROM lob_rows WHERE id = 1" + (for_update ? " FOR UPDATE" : "");
+    ASSERT_EQ(OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText*>(sql.c_str()),
+                             static_cast<ub4>(sql.size()), OCI_NTV_SYNTAX, OCI_DEFAULT),
+              OCI_SUCCESS);
+    OCIDefine* define = nullptr;
+    const ub2 type = column == "b" ? SQLT_BLOB : SQLT_CLOB;
+    ASSERT_EQ(OCIDefineByPos(a.stmt, &define, a.err, 1, &locator, sizeof locator, type, &indicator,
+                             nullptr, nullptr, OCI_DEFAULT),
+              OCI_SUCCESS);
+    ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+        << a.error_text();
+  }
+
+  sword write(const void* data, ub4 size, ub4 offset, ub2 csid = 0, ub1 form = SQLCS_IMPLICIT) {
+    ub4 amount = size;
+    return OCILobWrite(a.svc, a.err, locator, &amount, offset, const_cast<void*>(data), size,
+                       OCI_ONE_PIECE, nullptr, nullptr, csid, form);
+  }
+
+  ub4 length() {
+    ub4 n = 0;
+    EXPECT_EQ(OCILobGetLength(a.svc, a.err, locator, &n), OCI_SUCCESS) << a.error_text();
+    return n;
+  }
+
+  // Reads the whole value by polling, `room` bytes at a time.
+  std::string read_all(ub4 room, ub2 csid = 0, ub1 form = SQLCS_IMPLICIT, int* pieces = nullptr) {
+    std::string out;
+    std::vector<char> buffer(room);
+    ub4 amount = 0;
+    sword status = OCI_NEED_DATA;
+    int count = 0;
+    while (status == OCI_NEED_DATA) {
+      status = OCILobRead(a.svc, a.err, locator, &amount, 1, buffer.data(), room, nullptr, nullptr,
+                          csid, form);
+      EXPECT_TRUE(status == OCI_SUCCESS || status == OCI_NEED_DATA) << a.error_text();
+      const size_t bytes = csid == OCI_UTF16ID ? size_t{amount} * 2 : amount;
+      out.append(buffer.data(), bytes);
+      ++count;
+    }
+    if (pieces) *pieces = count;
+    return out;
+  }
+
+  OCILobLocator* locator = nullptr;
+  sb2 indicator = 0;
+};
+
+TEST_F(Lobs, MegabyteBlobWrittenThroughLocatorReadsBackByteForByte) {
+  std::string value(1 << 20, '\0');
+  for (size_t k = 0; k < value.size(); ++k) value[k] = static_cast<char>((k * 7919) >> 5);
+  select("b", true);
+  ASSERT_EQ(write(value.data(), static_cast<ub4>(value.size()), 1), OCI_SUCCESS) << a.error_text();
+  ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+
+  select("b", false);
+  EXPECT_EQ(indicator, 0);
+  EXPECT_EQ(length(), value.size());
+  int pieces = 0;
+  EXPECT_EQ(read_all(300000, 0, SQLCS_IMPLICIT, &pieces), value);
+  EXPECT_EQ(pieces, 4);
+}
+
+TEST_F(Lobs, MegabyteNclobInUtf16ReadsBackByteForByte) {
+  std::u16string text;
+  const std::u16string sample = u"Grüße, 世界! ";
+  while (text.size() < (1 << 19)) text += sample;
+  text.resize(1 << 19);
+  select("n", true);
+  ASSERT_EQ(write(text.data(), static_cast<ub4>(text.size() * 2), 1, OCI_UTF16ID, SQLCS_NCHAR),
+            OCI_SUCCESS)
+      << a.error_text();
+  ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+
+  select("n", true);
+  EXPECT_EQ(length(), text.size());
+  const std::string back = read_all(1 << 20, OCI_UTF16ID, SQLCS_NCHAR);
+  ASSERT_EQ(back.size(), text.size() * 2);
+  EXPECT_EQ(std::memcmp(back.data(), text.data(), back.size()), 0);
+}
+
+TEST_F(Lobs, EditsOfACharacterLob) {
+  struct Case {
+    const char* step;
+    std::string expected;
+  };
+  select("c", true);
+  EXPECT_EQ(length(), 0u);
+  ASSERT_EQ(write("héllo", 6, 1), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(read_all(64), "héllo");
+  ASSERT_EQ(write("XY", 2, 8), OCI_SUCCESS) << a.error_text();  // past the end: spaces between
+  EXPECT_EQ(read_all(64), "héllo  XY");
+  ASSERT_EQ(write("E", 1, 2), OCI_SUCCESS) << a.error_text();  // overwrites one character
+  EXPECT_EQ(read_all(64), "hEllo  XY");
+  ub4 amount = 3;
+  ASSERT_EQ(OCILobWriteAppend(a.svc, a.err, locator, &amount, const_cast<char*>("!?."), 3,
+                              OCI_ONE_PIECE, nullptr, nullptr, 0, SQLCS_IMPLICIT),
+            OCI_SUCCESS);
+  EXPECT_EQ(read_all(64), "hEllo  XY!?.");
+  ASSERT_EQ(OCILobTrim(a.svc, a.err, locator, 5), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(read_all(64), "hEllo");
+  EXPECT_EQ(OCILobTrim(a.svc, a.err, locator, 6), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 22926);
+  // A read from an offset returns the characters from there.
+  char buffer[8] = {};
+  amount = 2;
+  ASSERT_EQ(OCILobRead(a.svc, a.err, locator, &amount, 4, buffer, sizeof buffer, nullptr, nullptr, 0,
+                       SQLCS_IMPLICIT),
+            OCI_SUCCESS);
+  EXPECT_EQ(std::string(buffer, amount), "lo");
+}
+
+TEST_F(Lobs, BlobWrittenInPiecesAndAppendedFromAnotherLocator) {
+  select("b", true);
+  ub4 amount = 0;
+  const ub1 pieces[] = {OCI_FIRST_PIECE, OCI_NEXT_PIECE, OCI_LAST_PIECE};
+  const char* data[] = {"abc", "de", "f"};
+  for (int k = 0; k < 3; ++k) {
+    amount = static_cast<ub4>(std::strlen(data[k]));
+    EXPECT_EQ(OCILobWrite(a.svc, a.err, locator, &amount, 1, const_cast<char*>(data[k]), amount,
+                          pieces[k], nullptr, nullptr, 0, SQLCS_IMPLICIT),
+              k < 2 ? OCI_NEED_DATA : OCI_SUCCESS)
+        << a.error_text();
+  }
+  EXPECT_EQ(read_all(4), "abcdef");
+  ASSERT_EQ(OCILobAppend(a.svc, a.err, locator, locator), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(read_all(64), "abcdefabcdef");
+}
+
+TEST_F(Lobs, WritesNeedARowLockedInTheOpenTransaction) {
+  select("b", false);
+  EXPECT_EQ(write("x", 1, 1), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 22920);
+
+  select("b", true);
+  ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  EXPECT_EQ(write("x", 1, 1), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 22990);
+  EXPECT_EQ(length(), 0u);
+}
+
+TEST_F(Lobs, NullLobGivesNullIndicator) {
+  ASSERT_EQ(a.execute("UPDATE lob_rows SET b = NULL"), OCI_SUCCESS);
+  select("b", false);
+  EXPECT_EQ(indicator, -1);
+}
+
+}  // namespace
+}  // namespace vlmoci::test
