@@ -45,6 +45,10 @@ GK_ERROR_CODE GksShapeReplacePathWithArc(GkShape *shape, const GkSysPoint3M *fir
 GK_ERROR_CODE GksShapeAddDonut(GkShape *shape, const GkSysPoint3M *records, int32_t count);
 GK_ERROR_CODE GksShapeDeleteDonut(GkShape *shape, const GkSysPoint *point);
 
+/* Opens a one-ring area between two neighbouring entries into a simple line
+   that runs from the later of them around the ring to the earlier. */
+GK_ERROR_CODE GksShapeDepolygonize(GkShape *shape, const GkSysPoint3M *first, const GkSysPoint3M *second);
+
 /* Rewrites the rings of an area as line paths. */
 GK_ERROR_CODE GksAreaToPaths(GkShape *shape);
 
