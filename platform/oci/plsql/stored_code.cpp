@@ -239,7 +239,7 @@ int package_body(const Tokens& t, std::size_t at, std::string& out) {
   const std::string schema = name.name;
   out = "SELECT " + sql::quote_literal(schema) + "::regnamespace;\n";
   out += "CALL oracompat.drop_package_routines(" + sql::quote_literal(schema) + ");\n";
-  std::vector<std::string> local_types;  // the spec's types are named qualified
+  std::vector<std::string> local_types;  // types of the package header are named qualified
   std::size_t i = k + 1;
   while (i < t.size() && (t[i].is("PROCEDURE") || t[i].is("FUNCTION"))) {
     // The subprogram ends at "END [name];" closing its BEGIN: count the

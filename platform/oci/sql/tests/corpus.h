@@ -88,16 +88,16 @@ inline std::vector<Entry> read_file(const std::string& path) {
     if (state == Rows) {
       e.result.push_back(line);
     } else if (detail::starts_with(line, "@bind ")) {
-      std::string spec = line.substr(6);
-      std::size_t eq = spec.find('=');
-      e.binds.emplace_back(upper(spec.substr(0, eq)), eq == std::string::npos ? "" : spec.substr(eq + 1));
+      std::string bind = line.substr(6);
+      std::size_t eq = bind.find('=');
+      e.binds.emplace_back(upper(bind.substr(0, eq)), eq == std::string::npos ? "" : bind.substr(eq + 1));
       e.bind_null.push_back(eq == std::string::npos);
       state = Binds;
     } else if (detail::starts_with(line, "@expect ")) {
-      std::string spec = line.substr(8);
-      std::size_t space = spec.find(' ');
-      e.expect = spec.substr(0, space);
-      e.argument = space == std::string::npos ? "" : spec.substr(space + 1);
+      std::string expectation = line.substr(8);
+      std::size_t space = expectation.find(' ');
+      e.expect = expectation.substr(0, space);
+      e.argument = space == std::string::npos ? "" : expectation.substr(space + 1);
       if (e.expect != "ok" && e.expect != "rows" && e.expect != "result" && e.expect != "error" &&
           e.expect != "invalid") {
         detail::fail(path, number, "unknown expectation " + e.expect);
