@@ -114,18 +114,18 @@ bool install_package_file(PGconn* pg, const std::filesystem::path& file) {
 }
 
 bool install_packages(PGconn* pg, const std::filesystem::path& dir) {
-  std::vector<std::filesystem::path> specs;
+  std::vector<std::filesystem::path> headers;  // package headers (.sps); bodies are .spb
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) {
-    if (entry.path().extension() == ".sps") specs.push_back(entry.path());
+    if (entry.path().extension() == ".sps") headers.push_back(entry.path());
   }
-  std::sort(specs.begin(), specs.end());
-  for (const auto& spec : specs) {
-    std::filesystem::path body = spec;
+  std::sort(headers.begin(), headers.end());
+  for (const auto& header : headers) {
+    std::filesystem::path body = header;
     body.replace_extension(".spb");
-    if (!install_package_file(pg, spec)) return false;
+    if (!install_package_file(pg, header)) return false;
     if (std::filesystem::exists(body) && !install_package_file(pg, body)) return false;
-    const std::string name = spec.stem().string();
+    const std::string name = header.stem().string();
     const std::string grant = "SET ROLE vlm; CALL oracompat.grant_execute('', " + literal(pg, name) +
                               ", 'public', false); RESET ROLE";
     if (!run(pg, grant, "grant " + name)) return false;
