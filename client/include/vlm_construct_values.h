@@ -16,6 +16,7 @@
 #define VLM_CONSTRUCT_VALUES_H
 
 #include "vlm_cmem.h"
+#include "vlm_query_records.h"
 #include "vlm_shm.h"
 #include "vlm_socket_transport.h"
 
@@ -25,17 +26,6 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-typedef struct VL_SQL_CONSTRUCT {
-  int32_t num_tables;
-  char **tables;
-  char *where;
-} VL_SQL_CONSTRUCT;
-
-typedef struct VL_INPUT_DESC {
-  int32_t vlm_type;
-  int32_t size;
-} VL_INPUT_DESC;
 
 #define VLS_CONSTRUCT_TABLE_SLOT  194
 #define VLS_CONSTRUCT_MAX_TABLES  10000
