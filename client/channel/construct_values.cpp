@@ -1,104 +1,123 @@
 #include "vlm_construct_values.h"
 
-#include "channel/native_values.h"
+#include "channel/construct_io.h"
 #include "channel/xdr_value_io.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+namespace vlm::construct
+{
+
+bool xdr_put_text(XDR *xdrs, const char *text)
+{
+  int32_t length = text_length(text);
+  return length <= VLS_CONSTRUCT_MAX_WHERE && xdr_int32_t(xdrs, &length) &&
+         (length == 0 ||
+          xdr_opaque(xdrs, const_cast<char *>(text), static_cast<u_int>(length)));
+}
+
+int xdr_get_text(XDR *xdrs, char **text, int failure)
+{
+  *text = nullptr;
+  int32_t length = 0;
+  if (!xdr_int32_t(xdrs, &length) || length < 0 || length > VLS_CONSTRUCT_MAX_WHERE)
+    return -1;
+  if (length == 0)
+    return 0;
+  Block block(static_cast<char *>(std::calloc(1, static_cast<size_t>(length))), std::free);
+  if (!block)
+    return failure;
+  if (!xdr_opaque(xdrs, block.get(), static_cast<u_int>(length)))
+    return -1;
+  block.get()[length - 1] = '\0';
+  *text = block.release();
+  return 0;
+}
+
+int xdr_write(XDR *xdrs, const VL_SQL_CONSTRUCT *construct, int32_t slot)
+{
+  int32_t count = construct && construct->num_tables > 0 ? construct->num_tables : 0;
+  if ((count > 0 && !construct->tables) || !xdr_int32_t(xdrs, &count))
+    return -1;
+  for (int32_t i = 0; i < count; ++i)
+    if (!construct->tables[i] || !xdr_string(xdrs, &construct->tables[i], slot - 1))
+      return -1;
+  return xdr_put_text(xdrs, construct ? construct->where : nullptr) ? 0 : -1;
+}
+
+int xdr_read(XDR *xdrs, VL_SQL_CONSTRUCT *construct, int32_t slot)
+{
+  *construct = VL_SQL_CONSTRUCT{};
+  int32_t count = 0;
+  if (!xdr_int32_t(xdrs, &count) || count > VLS_CONSTRUCT_MAX_TABLES)
+    return -1;
+  Names tables(nullptr, std::free);
+  if (count > 0) {
+    tables.reset(slot_block(count, slot));
+    if (!tables)
+      return -12;
+    for (int32_t i = 0; i < count; ++i)
+      if (!xdr_string(xdrs, &tables.get()[i], slot - 1))
+        return -1;
+  }
+  char *where = nullptr;
+  if (int rc = xdr_get_text(xdrs, &where, -12); rc != 0)
+    return rc;
+  construct->num_tables = count > 0 ? count : 0;
+  construct->tables = tables.release();
+  construct->where = where;
+  return 0;
+}
+
+bool xdr_put_descs(XDR *xdrs, int16_t count, const VL_INPUT_DESC *array)
+{
+  if ((count > 0 && !array) || !xdr_int16_t(xdrs, &count))
+    return false;
+  for (int16_t i = 0; i < count; ++i) {
+    VL_INPUT_DESC d = array[i];
+    if (!xdr_int32_t(xdrs, &d.vlm_type) || !xdr_int32_t(xdrs, &d.size))
+      return false;
+  }
+  return true;
+}
+
+int xdr_get_descs(XDR *xdrs, int16_t *count, VL_INPUT_DESC **array)
+{
+  *array = nullptr;
+  if (!xdr_int16_t(xdrs, count))
+    return -1;
+  if (*count < 1)
+    return 0;
+  std::unique_ptr<VL_INPUT_DESC, decltype(&std::free)> descs(
+      static_cast<VL_INPUT_DESC *>(std::calloc(*count, sizeof(VL_INPUT_DESC))), std::free);
+  if (!descs)
+    return -999;
+  for (int16_t i = 0; i < *count; ++i)
+    if (!xdr_int32_t(xdrs, &descs.get()[i].vlm_type) || !xdr_int32_t(xdrs, &descs.get()[i].size))
+      return -1;
+  *array = descs.release();
+  return 0;
+}
+
+} // namespace vlm::construct
+
 namespace
 {
 
-using Block = std::unique_ptr<char, decltype(&std::free)>;
-
-Block allocate(size_t bytes)
-{
-  return Block(static_cast<char *>(std::calloc(1, bytes)), std::free);
-}
-
-/* Table pointers followed by their slots, each pointer set to its slot. */
-char **table_block(int32_t count)
-{
-  size_t pointers = static_cast<size_t>(count) * sizeof(char *);
-  auto *block = static_cast<char **>(
-      std::calloc(1, pointers + static_cast<size_t>(count) * VLS_CONSTRUCT_TABLE_SLOT));
-  if (block)
-    for (int32_t i = 0; i < count; ++i)
-      block[i] = reinterpret_cast<char *>(block) + pointers +
-                 static_cast<size_t>(i) * VLS_CONSTRUCT_TABLE_SLOT;
-  return block;
-}
-
-int32_t where_length(const VL_SQL_CONSTRUCT *construct)
-{
-  return construct && construct->where ? static_cast<int32_t>(std::strlen(construct->where)) + 1
-                                       : 0;
-}
-
 template <typename Io, int (*W)(Io *, const void *, int), int (*R)(Io *, void *, int)>
-struct NativeConstruct {
+struct NativeDesc {
   using Native = vlm::native::Values<Io, W, R>;
 
-  static int write(Io *io, const VL_SQL_CONSTRUCT *construct)
-  {
-    int32_t count = construct ? construct->num_tables : 0;
-    if (count > 0 && !construct->tables)
-      return -1;
-    if (Native::put_value(io, count < 0 ? 0 : count) != 0)
-      return -1;
-    for (int32_t i = 0; i < count; ++i)
-      if (Native::put_string(io, construct->tables[i]) != 0)
-        return -1;
-    int32_t length = where_length(construct);
-    if (Native::put_value(io, length) != 0)
-      return -1;
-    return length > 0 ? Native::put(io, construct->where, length) : 0;
-  }
-
-  static int read(Io *io, VL_SQL_CONSTRUCT *construct)
-  {
-    if (!construct)
-      return -1;
-    *construct = VL_SQL_CONSTRUCT{};
-    int32_t count = 0;
-    if (Native::get_value(io, &count) != 0 || count > VLS_CONSTRUCT_MAX_TABLES)
-      return -1;
-    std::unique_ptr<char *, decltype(&std::free)> tables(nullptr, std::free);
-    if (count > 0) {
-      tables.reset(table_block(count));
-      if (!tables)
-        return -12;
-      for (int32_t i = 0; i < count; ++i)
-        if (Native::get_string(io, tables.get()[i], VLS_CONSTRUCT_TABLE_SLOT) != 0)
-          return -1;
-    }
-    int32_t length = 0;
-    if (Native::get_value(io, &length) != 0 || length < 0 || length > VLS_CONSTRUCT_MAX_WHERE)
-      return -1;
-    Block where(nullptr, std::free);
-    if (length > 0) {
-      where = allocate(static_cast<size_t>(length));
-      if (!where)
-        return -12;
-      if (Native::get(io, where.get(), length) != 0)
-        return -1;
-      where.get()[length - 1] = '\0';
-    }
-    construct->num_tables = count > 0 ? count : 0;
-    construct->tables = tables.release();
-    construct->where = where.release();
-    return 0;
-  }
-
-  static int write_desc(Io *io, int16_t count, const VL_INPUT_DESC *array)
+  static int write(Io *io, int16_t count, const VL_INPUT_DESC *array)
   {
     if ((count > 0 && !array) || Native::put_value(io, count) != 0)
       return -1;
     return count > 0 ? Native::put(io, array, count * 8) : 0;
   }
 
-  static int read_desc(Io *io, int16_t *count, VL_INPUT_DESC **array)
+  static int read(Io *io, int16_t *count, VL_INPUT_DESC **array)
   {
     if (!count || !array)
       return -1;
@@ -107,7 +126,9 @@ struct NativeConstruct {
       return -1;
     if (*count < 1)
       return 0;
-    Block block = allocate(static_cast<size_t>(*count) * sizeof(VL_INPUT_DESC));
+    vlm::construct::Block block(
+        static_cast<char *>(std::calloc(static_cast<size_t>(*count), sizeof(VL_INPUT_DESC))),
+        std::free);
     if (!block)
       return -999;
     if (Native::get(io, block.get(), *count * 8) != 0)
@@ -122,19 +143,19 @@ struct NativeConstruct {
 #define NATIVE_CONSTRUCTS(P, IO, WRITEN, READN)                                                     \
   int P##write_construct(IO *io, const VL_SQL_CONSTRUCT *c)                                        \
   {                                                                                                \
-    return NativeConstruct<IO, WRITEN, READN>::write(io, c);                                       \
+    return vlm::construct::Native<IO, WRITEN, READN>::write(io, c);                                \
   }                                                                                                \
   int P##read_construct(IO *io, VL_SQL_CONSTRUCT *c)                                               \
   {                                                                                                \
-    return NativeConstruct<IO, WRITEN, READN>::read(io, c);                                        \
+    return vlm::construct::Native<IO, WRITEN, READN>::read(io, c, VLS_CONSTRUCT_TABLE_SLOT);       \
   }                                                                                                \
   int P##write_input_desc(IO *io, int16_t n, const VL_INPUT_DESC *a)                               \
   {                                                                                                \
-    return NativeConstruct<IO, WRITEN, READN>::write_desc(io, n, a);                               \
+    return NativeDesc<IO, WRITEN, READN>::write(io, n, a);                                         \
   }                                                                                                \
   int P##read_input_desc(IO *io, int16_t *n, VL_INPUT_DESC **a)                                    \
   {                                                                                                \
-    return NativeConstruct<IO, WRITEN, READN>::read_desc(io, n, a);                                \
+    return NativeDesc<IO, WRITEN, READN>::read(io, n, a);                                          \
   }
 
 extern "C" {
@@ -145,87 +166,49 @@ NATIVE_CONSTRUCTS(SHM_, SHM_IO, SHM_writen, SHM_readn)
 
 int XDR_write_construct(XDR *xdrs, const VL_SQL_CONSTRUCT *construct)
 {
-  int32_t count = construct && construct->num_tables > 0 ? construct->num_tables : 0;
-  if ((count > 0 && !construct->tables) || !vlm::xdrio::start_write(xdrs) ||
-      !xdr_int32_t(xdrs, &count))
+  if (!vlm::xdrio::start_write(xdrs))
     return -1;
-  for (int32_t i = 0; i < count; ++i)
-    if (!xdr_string(xdrs, &construct->tables[i], VLS_CONSTRUCT_TABLE_SLOT - 1))
-      return -1;
-  int32_t length = where_length(construct);
-  if (!xdr_int32_t(xdrs, &length))
-    return -1;
-  return length == 0 || xdr_opaque(xdrs, construct->where, static_cast<u_int>(length)) ? 0 : -1;
+  return vlm::construct::xdr_write(xdrs, construct, VLS_CONSTRUCT_TABLE_SLOT);
 }
 
 int XDR_read_construct(XDR *xdrs, VL_SQL_CONSTRUCT *construct)
 {
   if (!construct || !vlm::xdrio::start_read(xdrs))
     return -1;
-  *construct = VL_SQL_CONSTRUCT{};
-  int32_t count = 0;
-  if (!xdr_int32_t(xdrs, &count) || count > VLS_CONSTRUCT_MAX_TABLES)
+  VL_SQL_CONSTRUCT got{};
+  if (int rc = vlm::construct::xdr_read(xdrs, &got, VLS_CONSTRUCT_TABLE_SLOT); rc != 0)
+    return rc;
+  if (vlm::xdrio::finish_read(xdrs, true) != 0) {
+    std::free(got.tables);
+    std::free(got.where);
     return -1;
-  std::unique_ptr<char *, decltype(&std::free)> tables(nullptr, std::free);
-  if (count > 0) {
-    tables.reset(table_block(count));
-    if (!tables)
-      return -12;
-    for (int32_t i = 0; i < count; ++i)
-      if (!xdr_string(xdrs, &tables.get()[i], VLS_CONSTRUCT_TABLE_SLOT - 1))
-        return -1;
   }
-  int32_t length = 0;
-  if (!xdr_int32_t(xdrs, &length) || length < 0 || length > VLS_CONSTRUCT_MAX_WHERE)
-    return -1;
-  Block where(nullptr, std::free);
-  if (length > 0) {
-    where = allocate(static_cast<size_t>(length));
-    if (!where)
-      return -12;
-    if (!xdr_opaque(xdrs, where.get(), static_cast<u_int>(length)))
-      return -1;
-    where.get()[length - 1] = '\0';
-  }
-  if (vlm::xdrio::finish_read(xdrs, true) != 0)
-    return -1;
-  construct->num_tables = count > 0 ? count : 0;
-  construct->tables = tables.release();
-  construct->where = where.release();
+  *construct = got;
   return 0;
 }
 
 int XDR_write_input_desc(XDR *xdrs, int16_t count, const VL_INPUT_DESC *array)
 {
-  if ((count > 0 && !array) || !vlm::xdrio::start_write(xdrs) || !xdr_int16_t(xdrs, &count))
+  if (!vlm::xdrio::start_write(xdrs))
     return -1;
-  for (int16_t i = 0; i < count; ++i) {
-    VL_INPUT_DESC d = array[i];
-    if (!xdr_int32_t(xdrs, &d.vlm_type) || !xdr_int32_t(xdrs, &d.size))
-      return -1;
-  }
-  return 0;
+  return vlm::construct::xdr_put_descs(xdrs, count, array) ? 0 : -1;
 }
 
 int XDR_read_input_desc(XDR *xdrs, int16_t *count, VL_INPUT_DESC **array)
 {
-  if (!count || !array || !vlm::xdrio::start_read(xdrs))
+  if (!count || !array)
     return -1;
   *array = nullptr;
-  if (!xdr_int16_t(xdrs, count))
+  if (!vlm::xdrio::start_read(xdrs))
     return -1;
-  if (*count < 1)
-    return vlm::xdrio::finish_read(xdrs, true);
-  std::unique_ptr<VL_INPUT_DESC, decltype(&std::free)> descs(
-      static_cast<VL_INPUT_DESC *>(std::calloc(*count, sizeof(VL_INPUT_DESC))), std::free);
-  if (!descs)
-    return -999;
-  for (int16_t i = 0; i < *count; ++i)
-    if (!xdr_int32_t(xdrs, &descs.get()[i].vlm_type) || !xdr_int32_t(xdrs, &descs.get()[i].size))
-      return -1;
-  if (vlm::xdrio::finish_read(xdrs, true) != 0)
+  VL_INPUT_DESC *got = nullptr;
+  if (int rc = vlm::construct::xdr_get_descs(xdrs, count, &got); rc != 0)
+    return rc;
+  if (vlm::xdrio::finish_read(xdrs, true) != 0) {
+    std::free(got);
     return -1;
-  *array = descs.release();
+  }
+  *array = got;
   return 0;
 }
 
