@@ -1,25 +1,13 @@
 // Intercept printers of records: a heading line, then the record's dump
 // indented by one tab.
+#include "channel/intercept_heading.h"
 #include "channel/intercept_settings.h"
 #include "vlm_intercept.h"
 #include "vlm_list.h"
 
-namespace
-{
-
+using vlm::intercept::body_prefix;
 using vlm::intercept::end_item;
-
-constexpr const char *body_prefix = "\t";
-
-// Prints the heading with the tag in place of its first "%s" (and the
-// count in place of a "%d").
-void heading(FILE *stream, const char *format, const char *direction, int32_t count = 0)
-{
-  char tag[VLS_INTERCEPT_TAG_SIZE];
-  fprintf(stream, format, INTERCEPT_make_tag(direction, tag), count);
-}
-
-} // namespace
+using vlm::intercept::heading;
 
 extern "C" void INTERCEPT_envp(FILE *stream, const VL_ENVELOPE *envelope, const char *direction)
 {
@@ -258,5 +246,21 @@ extern "C" void INTERCEPT_release(FILE *stream, const VL_RELEASE *release, const
 {
   heading(stream, "%s Release:\n", direction);
   VL_list_release(stream, release, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_construct(FILE *stream, const VL_SQL_CONSTRUCT *construct,
+                                    const char *direction)
+{
+  heading(stream, "%s SQL Construct:\n", direction);
+  VL_list_sql_construct(stream, construct, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_input_desc(FILE *stream, const VL_INPUT_DESC *descs, int32_t count,
+                                     const char *direction)
+{
+  heading(stream, "%s Col_Defines:  [%d]\n", direction, count);
+  VL_list_input_descs(stream, count, descs, body_prefix);
   end_item(stream);
 }

@@ -150,6 +150,58 @@ void INTERCEPT_logfile(FILE *stream, const struct VL_LOGINFO *logfile, const cha
 void INTERCEPT_logfile_list(FILE *stream, const struct VL_LOGINFO *logfiles, int32_t count,
                             const char *direction);
 
+struct VL_SQL_CONSTRUCT;
+struct VL_INPUT_DESC;
+void INTERCEPT_construct(FILE *stream, const struct VL_SQL_CONSTRUCT *construct,
+                         const char *direction);
+void INTERCEPT_input_desc(FILE *stream, const struct VL_INPUT_DESC *descs, int32_t count,
+                          const char *direction);
+
+struct VL_RASCOLINFO;
+struct VL_RASBANDINFO;
+struct VL_RASTERATTR;
+struct VL_RASCONSTRAINT;
+struct VL_RASTERINFO;
+struct VL_XMLTAGINFO;
+void INTERCEPT_rastercolumn(FILE *stream, const struct VL_RASCOLINFO *column,
+                            const char *direction);
+void INTERCEPT_rastercolumn_list(FILE *stream, const struct VL_RASCOLINFO *columns, int32_t count,
+                                 const char *direction);
+void INTERCEPT_rasterband(FILE *stream, const struct VL_RASBANDINFO *band, const char *direction);
+void INTERCEPT_rasterband_list(FILE *stream, const struct VL_RASBANDINFO *bands, int32_t count,
+                               const char *direction);
+void INTERCEPT_raster(FILE *stream, const struct VL_RASTERINFO *raster, const char *direction);
+void INTERCEPT_rasterattr(FILE *stream, const struct VL_RASTERATTR *attr, const char *direction);
+void INTERCEPT_rasconstraint(FILE *stream, const struct VL_RASCONSTRAINT *constraint,
+                             const char *direction);
+void INTERCEPT_xml_tag_array(FILE *stream, const struct VL_XMLTAGINFO *tags, int32_t count,
+                             const char *direction);
+
+struct VL_SERVERINFO;
+struct VL_INSTANCE_STATUS;
+struct VL_INSTANCE_USER;
+struct VL_INSTANCE_STATS;
+struct VL_INSTANCE_LOCK;
+struct VL_INSTANCE_TABLE_LOCK;
+struct VL_INSTANCE_STATE_LOCK;
+struct VL_INSTANCE_VERSION_LOCK;
+void INTERCEPT_serverInfo(FILE *stream, const struct VL_SERVERINFO *info, const char *direction);
+void INTERCEPT_instance_status(FILE *stream, const struct VL_INSTANCE_STATUS *status,
+                               const char *direction);
+void INTERCEPT_instance_user_list(FILE *stream, const struct VL_INSTANCE_USER *users, int32_t count,
+                                  const char *direction);
+void INTERCEPT_instance_layer_lock_list(FILE *stream, const struct VL_INSTANCE_LOCK *locks,
+                                        int32_t count, const char *direction);
+void INTERCEPT_instance_table_lock_list(FILE *stream, const struct VL_INSTANCE_TABLE_LOCK *locks,
+                                        int32_t count, const char *direction);
+void INTERCEPT_instance_state_lock_list(FILE *stream, const struct VL_INSTANCE_STATE_LOCK *locks,
+                                        int32_t count, const char *direction);
+void INTERCEPT_instance_version_lock_list(FILE *stream,
+                                          const struct VL_INSTANCE_VERSION_LOCK *locks,
+                                          int32_t count, const char *direction);
+void INTERCEPT_stats_lock_list(FILE *stream, const struct VL_INSTANCE_STATS *stats, int32_t count,
+                               const char *direction);
+
 #ifdef __cplusplus
 }
 #endif

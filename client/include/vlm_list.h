@@ -132,6 +132,67 @@ void VL_report_si_stats(FILE *stream, const struct VL_SI_STATS *stats, const dou
 void VL_list_filter_array(FILE *stream, const struct VL_FILTER *filters, int32_t count,
                           const char *prefix);
 
+struct VL_SQL_CONSTRUCT;
+struct VL_INPUT_DESC;
+
+/* Table count, table names on one line and the quoted where clause. */
+void VL_list_sql_construct(FILE *stream, const struct VL_SQL_CONSTRUCT *construct,
+                           const char *prefix);
+/* A table of parameter types and widths; nothing for a count below 1. */
+void VL_list_input_descs(FILE *stream, int32_t count, const struct VL_INPUT_DESC *descs,
+                         const char *prefix);
+void VL_list_input_desc(FILE *stream, const struct VL_INPUT_DESC *desc, const char *prefix);
+
+struct VL_RASCOLINFO;
+struct VL_RASBANDINFO;
+struct VL_RASTERATTR;
+struct VL_RASCONSTRAINT;
+struct VL_RASTERINFO;
+struct VL_XMLTAGINFO;
+
+/* Records of rasters; the lists put an empty line between records. */
+void VL_list_rastercolumn_list(FILE *stream, const struct VL_RASCOLINFO *columns, int32_t count,
+                               const char *prefix);
+void VL_list_rasterband_list(FILE *stream, const struct VL_RASBANDINFO *bands, int32_t count,
+                             const char *prefix);
+void VL_list_rasterattr(FILE *stream, const struct VL_RASTERATTR *attr, const char *prefix);
+/* Both end with an empty line. */
+void VL_list_raster(FILE *stream, const struct VL_RASTERINFO *raster, const char *prefix);
+void VL_list_rasconstraint(FILE *stream, const struct VL_RASCONSTRAINT *constraint,
+                           const char *prefix);
+void VL_list_xml_tag_array(FILE *stream, const struct VL_XMLTAGINFO *tags, int32_t count,
+                           const char *prefix);
+
+struct VL_SERVERINFO;
+struct VL_INSTANCE_STATUS;
+struct VL_INSTANCE_USER;
+struct VL_INSTANCE_STATS;
+struct VL_INSTANCE_LOCK;
+struct VL_INSTANCE_TABLE_LOCK;
+struct VL_INSTANCE_STATE_LOCK;
+struct VL_INSTANCE_VERSION_LOCK;
+
+/* The server configuration; an empty line between records. */
+void VL_list_svrInfo_list(FILE *stream, const struct VL_SERVERINFO *infos, int32_t count,
+                          const char *prefix);
+/* The first record only, whatever the count. */
+void VL_list_instance_status(FILE *stream, const struct VL_INSTANCE_STATUS *status, int32_t count,
+                             const char *prefix);
+/* Lists of an instance's users, locks and process statistics; `test_empty`
+ * is accepted for the common form and not used. */
+void VL_list_instance_user_list(FILE *stream, const struct VL_INSTANCE_USER *users, int32_t count,
+                                int32_t test_empty, const char *prefix);
+void VL_list_instance_layer_lock_list(FILE *stream, const struct VL_INSTANCE_LOCK *locks,
+                                      int32_t count, int32_t test_empty, const char *prefix);
+void VL_list_instance_table_lock_list(FILE *stream, const struct VL_INSTANCE_TABLE_LOCK *locks,
+                                      int32_t count, int32_t test_empty, const char *prefix);
+void VL_list_instance_state_lock_list(FILE *stream, const struct VL_INSTANCE_STATE_LOCK *locks,
+                                      int32_t count, int32_t test_empty, const char *prefix);
+void VL_list_instance_version_lock_list(FILE *stream, const struct VL_INSTANCE_VERSION_LOCK *locks,
+                                        int32_t count, int32_t test_empty, const char *prefix);
+void VL_list_instance_stats_lock_list(FILE *stream, const struct VL_INSTANCE_STATS *stats,
+                                      int32_t count, int32_t test_empty, const char *prefix);
+
 /* Decoders: the word for a code; out-of-table codes give the fallback. */
 const char *VLS_get_col_type_str(int32_t type);
 const char *VLS_get_rowid_type_str(int16_t kind);

@@ -17,6 +17,7 @@ namespace
 {
 
 using vlm::dump::Lines;
+using vlm::dump::nested_indent;
 
 // "%.6lf" or "%.9f" without trailing zeros, keeping one after the point.
 std::string trimmed(double value, int decimals)
@@ -34,13 +35,6 @@ std::string fixed(double value, int decimals)
   char text[64];
   snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
-}
-
-std::string nested(const char *prefix)
-{
-  char indent[VLS_INDENT_SIZE];
-  VLS_make_blank_indent(prefix, indent, 2);
-  return indent;
 }
 
 const char *precision_name(int32_t precision)
@@ -170,7 +164,7 @@ extern "C" void VL_list_layer_info_list(FILE *stream, const VL_LAYERINFO *layers
   if (layers == nullptr)
     return;
   const Lines out(stream, prefix, 23);
-  const std::string indent = nested(prefix);
+  const std::string indent = nested_indent(prefix);
   for (int32_t i = 0; i < count; ++i)
     list_layer(out, layers[i], test_empty, indent);
 }
@@ -181,7 +175,7 @@ extern "C" void VL_list_spatialref_list(FILE *stream, const VL_SPATIALREF *spati
   if (spatialrefs == nullptr)
     return;
   const Lines out(stream, prefix, 23);
-  const std::string indent = nested(prefix);
+  const std::string indent = nested_indent(prefix);
   for (int32_t i = 0; i < count; ++i) {
     const VL_SPATIALREF &spatialref = spatialrefs[i];
     out.number("Spatial Ref ID:", spatialref.srid);

@@ -1,6 +1,6 @@
 // Dumps of envelopes, value ranges and shapes.
 #include "gk_shape.h"
-#include "vlm_list.h"
+#include "util/dump_lines.h"
 
 #include <cmath>
 #include <new>
@@ -13,13 +13,6 @@ namespace
 const char *text_or_empty(const char *prefix)
 {
   return prefix != nullptr ? prefix : "";
-}
-
-std::string nested(const char *prefix)
-{
-  char indent[VLS_INDENT_SIZE];
-  VLS_make_blank_indent(prefix, indent, 2);
-  return indent;
 }
 
 // The table of a shape's points, with the plane distance from the point
@@ -73,7 +66,7 @@ extern "C" void VL_list_feature(FILE *stream, GkShape *shape, int32_t test_empty
   if (shape == nullptr)
     return;
   prefix = text_or_empty(prefix);
-  const std::string indent = nested(prefix);
+  const std::string indent = vlm::dump::nested_indent(prefix);
   const bool with_z = GkShapeIs3D(shape) != 0;
   const bool with_m = GkShapeIsMeasured(shape) != 0;
 

@@ -8,16 +8,10 @@ namespace
 {
 
 using vlm::dump::Lines;
+using vlm::dump::nested_indent;
 
 constexpr int levels = 3;
 const std::string rule(67, '-');
-
-std::string nested(const char *prefix)
-{
-  char indent[VLS_INDENT_SIZE];
-  VLS_make_blank_indent(prefix, indent, 2);
-  return indent;
-}
 
 std::string fixed(double value)
 {
@@ -63,7 +57,7 @@ extern "C" void VL_list_layer_stats(FILE *stream, const VL_LAYER_STATS *stats, i
   out.text("Avg. Area:", fixed(stats->averageArea).c_str());
   out.text("Avg. Length:", fixed(stats->averageLength).c_str());
   fprintf(stream, "%sLayer Envelope:\n", out.prefix());
-  VL_list_envelope(stream, &stats->bounds, test_empty, nested(prefix).c_str());
+  VL_list_envelope(stream, &stats->bounds, test_empty, nested_indent(prefix).c_str());
 }
 
 extern "C" void VL_list_layer_locks_list(FILE *stream, const VL_LAYER_LOCKS *locks, int32_t count,
@@ -72,7 +66,7 @@ extern "C" void VL_list_layer_locks_list(FILE *stream, const VL_LAYER_LOCKS *loc
   if (locks == nullptr)
     return;
   const Lines out(stream, prefix, 12);
-  const std::string indent = nested(prefix);
+  const std::string indent = nested_indent(prefix);
   for (int32_t i = 0; i < count; ++i) {
     out.text("User Name:", locks[i].username);
     out.number("Lock Type:", locks[i].lock_type);
@@ -86,7 +80,7 @@ extern "C" void VL_list_si_stats(FILE *stream, const VL_SI_STATS *stats, const c
   if (stats == nullptr)
     return;
   const Lines out(stream, prefix, 14);
-  const std::string indent = nested(prefix);
+  const std::string indent = nested_indent(prefix);
   const Lines level_out(stream, indent.c_str(), 14);
   out.text("Table:", stats->table);
   out.text("Column:", stats->column);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace vlm::dump
@@ -56,6 +57,21 @@ private:
   const char *prefix_;
   int column_;
 };
+
+// The indent of a nested record: blanks as wide as the prefix plus 2.
+inline std::string nested_indent(const char *prefix)
+{
+  char indent[VLS_INDENT_SIZE];
+  VLS_make_blank_indent(prefix, indent, 2);
+  return indent;
+}
+
+// The text of a fixed-size field, which a peer may have filled to its end
+// without a NUL.
+template <size_t N> std::string field_text(const char (&field)[N])
+{
+  return std::string(field, strnlen(field, N));
+}
 
 } // namespace vlm::dump
 

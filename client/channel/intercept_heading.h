@@ -1,0 +1,26 @@
+// The heading line of a record printed into the intercept log.
+#ifndef VLM_CHANNEL_INTERCEPT_HEADING_H
+#define VLM_CHANNEL_INTERCEPT_HEADING_H
+
+#include "vlm_intercept.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace vlm::intercept
+{
+
+// Record bodies are dumped with this prefix.
+constexpr const char *body_prefix = "\t";
+
+// Prints the heading with the tag in place of its first "%s" (and the
+// count in place of a "%d").
+inline void heading(FILE *stream, const char *format, const char *direction, int32_t count = 0)
+{
+  char tag[VLS_INTERCEPT_TAG_SIZE];
+  fprintf(stream, format, INTERCEPT_make_tag(direction, tag), count);
+}
+
+} // namespace vlm::intercept
+
+#endif
