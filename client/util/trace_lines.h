@@ -4,6 +4,7 @@
 #ifndef VLM_UTIL_TRACE_LINES_H
 #define VLM_UTIL_TRACE_LINES_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -21,6 +22,12 @@ const char *boolean_word(int32_t value);
 inline const char *text_of(const char *text)
 {
   return text != nullptr ? text : "";
+}
+// The printf precision that keeps a fixed-size text field, which need not
+// end in a NUL, within its array.
+template <size_t N> int width(const char (&)[N])
+{
+  return static_cast<int>(N);
 }
 // A pointer in hexadecimal with its 0x prefix ("0" for null).
 unsigned long long address_of(const void *pointer);

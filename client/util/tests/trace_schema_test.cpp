@@ -1,0 +1,157 @@
+#include "gk_coordref.h"
+#include "trace_capture.h"
+#include "vlm_trace_schema.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+
+const std::string in9(9, ' ');
+const std::string in24(24, ' ');
+const std::string in28(28, ' ');
+
+size_t count_of(const std::string &text, const std::string &piece)
+{
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++n;
+  return n;
+}
+
+TEST(TraceSchema, ShapeWhoseCallsAllFailWritesEveryErrorLine)
+{
+  VL_SHAPE shape{};
+  EXPECT_EQ(traced([&] { VLS_apitrace_shape("shape", &shape, 64); }),
+            "Output Value:           VL_SHAPE shape\n" + in24 + "anno:             0\n" + in24 +
+                "area:             Error - could not get area\n" + in24 +
+                "cad:              0\n" + in24 + "coordref:         0\n" + in24 +
+                "extent:           Error - could not get extent\n" + in24 +
+                "length:           Error - could not get length\n" + in24 +
+                "3D_length:        \n" + in24 + "Mrange:\n" + in24 +
+                "num_parts:        Error - could not get num_parts\n" + in24 +
+                "num_subparts:     Error - could not get num_subparts\n" + in24 +
+                "num_pts:          Error - could not get num_pts\n" + in24 +
+                "shape_type:       Error - could not get shape_type\n" + in24 +
+                "text_size:        Error - could not get text_size\n" + in24 +
+                "Zrange:           Error - could not get Zrange\n");
+}
+
+TEST(TraceSchema, CoordrefWithoutSystemAndAFailingOne)
+{
+  VL_COORDREF *coordref = nullptr;
+  ASSERT_EQ(GkCoordRefCreate(&coordref), 0);
+  const std::string text = traced([&] { VLS_apitrace_coordref("coordref", coordref, 32); });
+  GkCoordRefFree(coordref);
+  const std::string head = "Input Value:            VL_COORDREF coordref\n" + in24 +
+                           "description:    UNKNOWN\n" + in24 + "id:             0\n";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  VL_COORDREF dead{};
+  const std::string failed = traced([&] { VLS_apitrace_coordref("coordref", &dead, 32); });
+  EXPECT_NE(failed.find("falsex:         Error - could not get false x\n" + in24 +
+                        "falsey:         Error - could not get false y\n"),
+            std::string::npos);
+  EXPECT_NE(failed.find(in24 + "Precision: Error - could not get id\n"), std::string::npos);
+}
+
+TEST(TraceSchema, AnnotationPointersAndEmptyText)
+{
+  VL_ANNO anno{};
+  GkShape leader{};
+  anno.justification = 8;
+  anno.level = 2;
+  anno.leader_line = &leader;
+  anno.height = 1.5;
+  EXPECT_EQ(traced([&] { VLS_apitrace_anno("anno", &anno, 32); }),
+            "Input Value:            VL_ANNO anno\n" + in24 +
+                "justification:    VL_ANNO_LOWER_CENTER\n" + in24 + "leader_line:      " +
+                hex(&leader) + "\n" + in24 + "level:            2\n" + in24 +
+                "x_offset:         0.00000\n" + in24 + "y_offset:         0.00000\n" + in24 +
+                "placement:        NULL\n" + in24 + "symbol:           0\n" + in24 +
+                "text:             empty string\n" + in24 + "height:           1.50000\n" +
+                in24 + "gap_ratio:        0.00000\n" + in24 + "level:            2\n");
+}
+
+TEST(TraceSchema, LayerWordsAndSpatialIndexGrids)
+{
+  VL_LAYERINFO layer{};
+  layer.eflags = 0x40012;
+  layer.privileges = 0x2 | 0x10;
+  const std::string text = traced([&] { VLS_apitrace_layerinfo("*layer", &layer, 64); });
+  EXPECT_NE(text.find(in24 + "privileges:            SELECT DELETE \n"), std::string::npos);
+  EXPECT_NE(text.find(in28 + "maxy:              0.00000 \n"), std::string::npos);
+  EXPECT_NE(text.find(in24 + "shape_types:           POINT AREA MULTI_PART \n" + in24 +
+                      "eflags:                0x   40012\n"),
+            std::string::npos)
+      << text;
+
+  VL_SI_STATS stats{};
+  stats.nGrids = 1;
+  stats.grids[2].groupCounts[7] = 9;
+  const std::string grids = traced([&] { VLS_apitrace_si_stats("stats", &stats, 64); });
+  EXPECT_EQ(count_of(grids, "grids["), 3u);
+  EXPECT_EQ(count_of(grids, "groupCounts:"), 3u);
+  EXPECT_NE(grids.find(std::string(48, ' ') + "9\n" + in28 + "maxFPG:"), std::string::npos);
+}
+
+TEST(TraceSchema, ColumnFlagWords)
+{
+  struct Case {
+    int32_t flags;
+    const char *nulls;
+    const char *kind;
+    int tdb;
+  };
+  const Case cases[] = {
+      {0x0, "FALSE", "VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE", 0},
+      {0x7, "TRUE", "VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM", 0},
+      {0x301, "FALSE", "VL_REGISTRATION_ROW_ID_COLUMN_TYPE_USER", 3},
+  };
+  for (const Case &c : cases) {
+    VL_COLUMNINFO column{};
+    column.vlm_type = 17;
+    column.column_flags = c.flags;
+    const std::string text = traced([&] { VLS_apitrace_columninfo("info", &column, 64); });
+    EXPECT_NE(text.find(in24 + "vlm_type:          UNKNOWN\n"), std::string::npos);
+    EXPECT_NE(text.find(in24 + "nulls_allowed:     " + c.nulls + "\n" + in24 +
+                        "row_id_type:       " + c.kind + "\n" + in24 +
+                        "tdb flag:          " + std::to_string(c.tdb) + "\n"),
+              std::string::npos)
+        << text;
+  }
+}
+
+TEST(TraceSchema, RasterFamilyIndentsByNine)
+{
+  int32_t bands[] = {4, 5};
+  VL_RASCONSTRAINT constraint{};
+  constraint.num_bands = 2;
+  constraint.band_list = bands;
+  constraint.level = 1;
+  constraint.max_row = 7;
+  constraint.has_envelope = 1;
+  EXPECT_EQ(traced([&] { VLS_apitrace_rasterconstraint("constraint", &constraint, 32); }),
+            "Input Value:            VL_RASCONSTRAINT constraint\n" + in9 +
+                "number of bands: 2\n" + in9 + "scaling factor: 1\n" + in9 + "band number: 4\n" +
+                in9 + "minx: 0\n" + in9 + "miny: 0\n" + in9 + "maxx: 0\n" + in9 + "maxy: 7\n" +
+                in9 + "has_envelope:     TRUE\n");
+}
+
+TEST(TraceSchema, DateHasNoMinuteLine)
+{
+  struct tm t {};
+  t.tm_sec = 5;
+  t.tm_min = 59;
+  t.tm_hour = 13;
+  t.tm_mday = 2;
+  t.tm_mon = 11;
+  t.tm_year = 126;
+  EXPECT_EQ(traced([&] { VLS_apitrace_date("date_time", &t, 32); }),
+            "Input Value:            STRUCT TM date_time\n" + in24 + "sec:      5\n" + in24 +
+                "hour:     13\n" + in24 + "day:      2\n" + in24 + "month:    11\n" + in24 +
+                "year:     126\n");
+}
+
+} // namespace
