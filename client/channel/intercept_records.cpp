@@ -264,3 +264,18 @@ extern "C" void INTERCEPT_input_desc(FILE *stream, const VL_INPUT_DESC *descs, i
   VL_list_input_descs(stream, count, descs, body_prefix);
   end_item(stream);
 }
+
+extern "C" void INTERCEPT_index_def(FILE *stream, const VL_INDEX_DEF *defs, int32_t count,
+                                    const char *direction)
+{
+  heading(stream, "%s INDEX_Defines:  [%d]\n", direction, count);
+  VL_list_index_defs(stream, count, defs, body_prefix);
+  end_item(stream);
+}
+
+extern "C" void INTERCEPT_query_info(FILE *stream, const VL_QUERYINFO *info, const char *direction)
+{
+  heading(stream, "%s Query Info: \n", direction);
+  VL_list_query_info(stream, info, body_prefix);
+  end_item(stream);
+}

@@ -156,6 +156,11 @@ void INTERCEPT_construct(FILE *stream, const struct VL_SQL_CONSTRUCT *construct,
                          const char *direction);
 void INTERCEPT_input_desc(FILE *stream, const struct VL_INPUT_DESC *descs, int32_t count,
                           const char *direction);
+struct VL_INDEX_DEF;
+struct VL_QUERYINFO;
+void INTERCEPT_index_def(FILE *stream, const struct VL_INDEX_DEF *defs, int32_t count,
+                         const char *direction);
+void INTERCEPT_query_info(FILE *stream, const struct VL_QUERYINFO *info, const char *direction);
 
 struct VL_RASCOLINFO;
 struct VL_RASBANDINFO;

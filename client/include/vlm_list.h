@@ -143,6 +143,17 @@ void VL_list_input_descs(FILE *stream, int32_t count, const struct VL_INPUT_DESC
                          const char *prefix);
 void VL_list_input_desc(FILE *stream, const struct VL_INPUT_DESC *desc, const char *prefix);
 
+struct VL_INDEX_DEF;
+struct VL_QUERYINFO;
+
+/* Name, columns, uniqueness and column order of each index; nothing for
+ * a count below 1. */
+void VL_list_index_defs(FILE *stream, int32_t count, const struct VL_INDEX_DEF *defs,
+                        const char *prefix);
+/* Columns, SQL construct, query type, by clause, hints, parameter
+ * descriptions and log file. */
+void VL_list_query_info(FILE *stream, const struct VL_QUERYINFO *info, const char *prefix);
+
 struct VL_RASCOLINFO;
 struct VL_RASBANDINFO;
 struct VL_RASTERATTR;

@@ -1,7 +1,7 @@
-#include "vlm_construct_values.h"
 #include "vlm_instance_records.h"
 #include "vlm_intercept.h"
 #include "vlm_list.h"
+#include "vlm_query_records.h"
 #include "vlm_raster_records.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +42,19 @@ struct Fixtures {
     server.Max_connections = 48;
     status.connections = 3;
     user.svrpid = 812;
+    index.num_columns = 1;
+    index.column_names = tables;
+    index.ascending = &ascending;
+    query.construct = &construct;
   }
   char table[8] = "parcels";
   char *tables[1] = {table};
   char where[8] = "id > 5";
   VL_SQL_CONSTRUCT construct{};
   VL_INPUT_DESC descs[2] = {{2, 4}, {5, 64}};
+  int32_t ascending = 1;
+  VL_INDEX_DEF index{};
+  VL_QUERYINFO query{};
   VL_RASTERINFO raster{};
   VL_RASCOLINFO column{};
   VL_RASBANDINFO band{};
@@ -80,6 +87,10 @@ TEST(InterceptRecordPrinters, HeadingThenTabbedDump)
        [&](FILE *s) { VL_list_sql_construct(s, &f.construct, "\t"); }},
       {"[R] Col_Defines:  [2]\n", [&](FILE *s) { INTERCEPT_input_desc(s, f.descs, 2, "R"); },
        [&](FILE *s) { VL_list_input_descs(s, 2, f.descs, "\t"); }},
+      {"[W] INDEX_Defines:  [1]\n", [&](FILE *s) { INTERCEPT_index_def(s, &f.index, 1, "W"); },
+       [&](FILE *s) { VL_list_index_defs(s, 1, &f.index, "\t"); }},
+      {"[W] Query Info: \n", [&](FILE *s) { INTERCEPT_query_info(s, &f.query, "W"); },
+       [&](FILE *s) { VL_list_query_info(s, &f.query, "\t"); }},
       {"[R] Raster Column:\n", [&](FILE *s) { INTERCEPT_rastercolumn(s, &f.column, "R"); },
        [&](FILE *s) { VL_list_rastercolumn_list(s, &f.column, 1, "\t"); }},
       {"[R] Raster Column List:  [1]\n",
