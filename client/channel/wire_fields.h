@@ -59,6 +59,9 @@ bool_t xdr_fields(XDR *xdrs, std::span<const Field> fields, void *record, int it
 // A 16-bit value as a 4-byte XDR integer; out-of-range input fails.
 bool_t xdr_i16(XDR *xdrs, int16_t *value);
 
+// The server configuration's fields in their item order (current form).
+std::span<const Field> server_info_items();
+
 } // namespace wire
 
 #endif

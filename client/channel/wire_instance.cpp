@@ -1,6 +1,7 @@
 // XDR forms of the date, message and request records and of the instance
-// administration records.
+// administration records; native images of the instance records.
 #include "vlm_instance_records.h"
+#include "vlm_wire.h"
 #include "wire_fields.h"
 
 #include <cstddef>
@@ -271,4 +272,73 @@ extern "C" bool_t xdr_VL_INSTANCE_TABLE_LOCK(XDR *xdrs, VL_INSTANCE_TABLE_LOCK *
 extern "C" bool_t xdr_VL_INSTANCE_VERSION_LOCK(XDR *xdrs, VL_INSTANCE_VERSION_LOCK *lock)
 {
   return xdr_all(xdrs, kVersionLockFields, lock);
+}
+
+namespace
+{
+
+template <typename Record, size_t N>
+void put_all(const Field (&fields)[N], const Record *record, unsigned char *image, size_t size)
+{
+  std::memset(image, 0, size);
+  put_fields(fields, record, image);
+}
+
+template <typename Record, size_t N>
+void get_all(const Field (&fields)[N], const unsigned char *image, size_t size, Record *record)
+{
+  get_fields(fields, image, size, record);
+}
+
+} // namespace
+
+extern "C" void VLS_put_instance_user_image(const VL_INSTANCE_USER *user, unsigned char *image)
+{
+  put_all(kUserFields, user, image, VLS_INSTANCE_USER_IMAGE_SIZE);
+}
+
+extern "C" void VLS_get_instance_user_image(const unsigned char *image, VL_INSTANCE_USER *user)
+{
+  get_all(kUserFields, image, VLS_INSTANCE_USER_IMAGE_SIZE, user);
+}
+
+extern "C" void VLS_put_instance_stats_image(const VL_INSTANCE_STATS *stats, unsigned char *image)
+{
+  put_all(kStatsFields, stats, image, VLS_INSTANCE_STATS_IMAGE_SIZE);
+}
+
+extern "C" void VLS_get_instance_stats_image(const unsigned char *image, VL_INSTANCE_STATS *stats)
+{
+  get_all(kStatsFields, image, VLS_INSTANCE_STATS_IMAGE_SIZE, stats);
+}
+
+#define INSTANCE_LOCK_IMAGE(NAME, TYPE, FIELDS)                                                     \
+  extern "C" void VLS_put_##NAME##_image(const TYPE *lock, unsigned char *image)                  \
+  {                                                                                                \
+    put_all(FIELDS, lock, image, VLS_INSTANCE_LOCK_IMAGE_SIZE);                                    \
+  }                                                                                                \
+  extern "C" void VLS_get_##NAME##_image(const unsigned char *image, TYPE *lock)                  \
+  {                                                                                                \
+    get_all(FIELDS, image, VLS_INSTANCE_LOCK_IMAGE_SIZE, lock);                                    \
+  }
+
+INSTANCE_LOCK_IMAGE(instance_lock, VL_INSTANCE_LOCK, kLayerLockFields)
+INSTANCE_LOCK_IMAGE(instance_state_lock, VL_INSTANCE_STATE_LOCK, kStateLockFields)
+INSTANCE_LOCK_IMAGE(instance_table_lock, VL_INSTANCE_TABLE_LOCK, kTableLockFields)
+INSTANCE_LOCK_IMAGE(instance_version_lock, VL_INSTANCE_VERSION_LOCK, kVersionLockFields)
+
+extern "C" void VLS_put_instance_status_image(const VL_INSTANCE_STATUS *status,
+                                              unsigned char *image)
+{
+  VLS_put_release_image(&status->release, image);
+  put_i32(image, VLS_RELEASE_IMAGE_SIZE, status->connections);
+  put_i32(image, VLS_RELEASE_IMAGE_SIZE + 4, status->system_mode);
+}
+
+extern "C" void VLS_get_instance_status_image(const unsigned char *image,
+                                              VL_INSTANCE_STATUS *status)
+{
+  VLS_get_release_image(image, VLS_FORM_CURRENT, &status->release);
+  status->connections = get_i32(image, VLS_RELEASE_IMAGE_SIZE);
+  status->system_mode = get_i32(image, VLS_RELEASE_IMAGE_SIZE + 4);
 }

@@ -1,8 +1,10 @@
-// XDR forms of the server configuration record, current and older.
+// XDR forms of the server configuration record, current and older, its
+// older native image and its item-by-item field order.
 #include "vlm_instance_records.h"
 #include "wire_fields.h"
 
 #include <cstddef>
+#include <cstring>
 
 using namespace wire;
 
@@ -95,6 +97,15 @@ constexpr Field kServerInfoOlderFields[] = {
     text(1176, SI(home_path), 512, 512, 28),
 };
 constexpr int kServerInfoOlderItems = 28;
+
+// The older native image: every word before the paths at 4-byte steps.
+constexpr Field kServerInfoImagePaths[] = {
+    text(152, SI(log_path), 512, 512, 0),
+    text(664, SI(tmp_path), 512, 512, 0),
+    text(1176, SI(home_path), 512, 512, 0),
+};
+constexpr size_t kServerInfoImageWords = 38;
+static_assert(SI(log_path) == kServerInfoImageWords * 4);
 #undef SI
 
 } // namespace
@@ -111,4 +122,26 @@ extern "C" bool_t xdr_SERVERINFO_TechPrv(XDR *xdrs, VL_SERVERINFO *info)
   if (xdrs->x_op == XDR_FREE)
     return TRUE;
   return xdr_fields(xdrs, kServerInfoOlderFields, info, kServerInfoOlderItems);
+}
+
+extern "C" void VLS_put_serverinfo_image(const VL_SERVERINFO *info, unsigned char *image)
+{
+  std::memset(image, 0, VL_SERVERINFO_TECHPRV_SIZE);
+  const auto *words = reinterpret_cast<const int32_t *>(info);
+  for (size_t i = 0; i < kServerInfoImageWords; ++i)
+    put_i32(image, 4 * i, words[i]);
+  put_fields(kServerInfoImagePaths, info, image);
+}
+
+extern "C" void VLS_get_serverinfo_image(const unsigned char *image, VL_SERVERINFO *info)
+{
+  auto *words = reinterpret_cast<int32_t *>(info);
+  for (size_t i = 0; i < kServerInfoImageWords; ++i)
+    words[i] = get_i32(image, 4 * i);
+  get_fields(kServerInfoImagePaths, image, VL_SERVERINFO_TECHPRV_SIZE, info);
+}
+
+std::span<const wire::Field> wire::server_info_items()
+{
+  return kServerInfoFields;
 }

@@ -213,6 +213,34 @@ bool_t xdr_VL_INSTANCE_STATE_LOCK(XDR *xdrs, VL_INSTANCE_STATE_LOCK *lock);
 bool_t xdr_VL_INSTANCE_TABLE_LOCK(XDR *xdrs, VL_INSTANCE_TABLE_LOCK *lock);
 bool_t xdr_VL_INSTANCE_VERSION_LOCK(XDR *xdrs, VL_INSTANCE_VERSION_LOCK *lock);
 
+/* Native images; readers take every field from its offset. */
+#define VLS_INSTANCE_STATUS_IMAGE_SIZE 124
+#define VLS_INSTANCE_USER_IMAGE_SIZE   112
+#define VLS_INSTANCE_STATS_IMAGE_SIZE  36
+#define VLS_INSTANCE_LOCK_IMAGE_SIZE   12
+void VLS_put_instance_status_image(const VL_INSTANCE_STATUS *status, unsigned char *image);
+void VLS_get_instance_status_image(const unsigned char *image, VL_INSTANCE_STATUS *status);
+void VLS_put_instance_user_image(const VL_INSTANCE_USER *user, unsigned char *image);
+void VLS_get_instance_user_image(const unsigned char *image, VL_INSTANCE_USER *user);
+void VLS_put_instance_stats_image(const VL_INSTANCE_STATS *stats, unsigned char *image);
+void VLS_get_instance_stats_image(const unsigned char *image, VL_INSTANCE_STATS *stats);
+void VLS_put_instance_lock_image(const VL_INSTANCE_LOCK *lock, unsigned char *image);
+void VLS_get_instance_lock_image(const unsigned char *image, VL_INSTANCE_LOCK *lock);
+void VLS_put_instance_state_lock_image(const VL_INSTANCE_STATE_LOCK *lock, unsigned char *image);
+void VLS_get_instance_state_lock_image(const unsigned char *image, VL_INSTANCE_STATE_LOCK *lock);
+void VLS_put_instance_table_lock_image(const VL_INSTANCE_TABLE_LOCK *lock, unsigned char *image);
+void VLS_get_instance_table_lock_image(const unsigned char *image, VL_INSTANCE_TABLE_LOCK *lock);
+void VLS_put_instance_version_lock_image(const VL_INSTANCE_VERSION_LOCK *lock,
+                                         unsigned char *image);
+void VLS_get_instance_version_lock_image(const unsigned char *image,
+                                         VL_INSTANCE_VERSION_LOCK *lock);
+
+/* The server configuration's older image: its first
+ * VL_SERVERINFO_TECHPRV_SIZE bytes, every word through State_autolocking
+ * (reserved words included) and the three paths. */
+void VLS_put_serverinfo_image(const VL_SERVERINFO *info, unsigned char *image);
+void VLS_get_serverinfo_image(const unsigned char *image, VL_SERVERINFO *info);
+
 /* The older form serves peers below release 89002; it leaves the fields
  * after home_path as they were. */
 bool_t xdr_SERVERINFO(XDR *xdrs, VL_SERVERINFO *info);
