@@ -65,6 +65,10 @@ uint32_t VLS_trace_mode(void);
 VL_ERROR_CODE VLS_trace_lock(void);
 void VLS_trace_unlock(void);
 
+/* Writes the library's build identification line ("@(#)...") to standard
+ * output. */
+void ovra_qfeid(void);
+
 #ifdef __cplusplus
 }
 #endif

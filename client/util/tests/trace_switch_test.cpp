@@ -194,4 +194,14 @@ TEST_F(TraceSwitch, SwitchingOffWhileEightThreadsCall)
   EXPECT_GT(written, 0);
 }
 
+TEST(BuildIdentification, WritesOneWhatLine)
+{
+  testing::internal::CaptureStdout();
+  ovra_qfeid();
+  const std::string text = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(text.rfind("@(#)", 0), 0u);
+  EXPECT_EQ(text.find('\n'), text.size() - 1);
+  EXPECT_LT(text.size(), 61u);
+}
+
 } // namespace
