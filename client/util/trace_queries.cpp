@@ -1,4 +1,5 @@
-// API trace formatters of spatial filters and SQL constructs.
+// API trace formatters of spatial filters, SQL constructs, index definitions
+// and query information.
 #include "vlm_trace_queries.h"
 #include "util/trace_lines.h"
 #include "util/trace_names.h"
@@ -19,6 +20,39 @@ void construct_group(const VL_SQL_CONSTRUCT &c)
     for (int32_t i = 0; i < c.num_tables; ++i)
       line(31, "%s", text_of(c.tables[i]));
   line(28, "where:         %s", text_of(c.where));
+}
+
+// A text line, or its label alone (with the given blanks) for no text.
+void text_line(int indent, const char *label, const char *blanks, const char *none,
+               const char *text)
+{
+  if (text != nullptr)
+    line(indent, "%s%s%s", label, blanks, text);
+  else
+    line(indent, "%s%s", label, none);
+}
+
+void logfile_line(const VL_QUERYINFO &q)
+{
+  text_line(28, "logfile:", "           ", "       ", q.logfile);
+}
+
+// Texts at indent 31 when the array is there and the count at least 1.
+void text_rows(char *const *rows, int32_t count)
+{
+  if (rows == nullptr)
+    return;
+  for (int32_t i = 0; i < count; ++i)
+    line(31, "%s", text_of(rows[i]));
+}
+
+// An XPath entry's line; the label alone when its array or entry is null.
+void xpath_line(const char *label, const char *none, char *const *array, int32_t i)
+{
+  if (array != nullptr && array[i] != nullptr)
+    line(25, "%s%s", label, array[i]);
+  else
+    line(25, "%s", none);
 }
 
 } // namespace
@@ -49,6 +83,55 @@ void VLS_apitrace_sql_construct(const char *name, const VL_SQL_CONSTRUCT *c, int
 {
   if (record_form("VL_SQL_CONSTRUCT", name, c, flags))
     construct_group(*c);
+}
+
+void VLS_apitrace_index_def(const char *name, const VL_INDEX_DEF *d, int32_t flags)
+{
+  if (!record_form("VL_INDEX_DEF", name, d, flags))
+    return;
+  line(field, "index_name:       %.*s", width(d->index_name), d->index_name);
+  put("%*scolumn_name: ", field, "");
+  if (d->column_names != nullptr)
+    for (int16_t i = 0; i < d->num_columns; ++i)
+      put(" %s ", text_of(d->column_names[i]));
+  put("\n");
+  line(field, "unique:     %s", boolean_word(d->unique));
+  put("%*sascending:   ", field, "");
+  if (d->ascending != nullptr)
+    for (int16_t i = 0; i < d->num_columns; ++i)
+      put(" %s ", boolean_word(d->ascending[i]));
+  put("\n");
+}
+
+void VLS_apitrace_query_info(const char *name, const VL_QUERYINFO *q, int32_t flags)
+{
+  if (!record_form("VL_QUERYINFO", name, q, flags))
+    return;
+  logfile_line(*q);
+  text_line(28, "groupby:", "           ", "       ", q->groupby);
+  text_line(28, "having:", "           ", "       ", q->having);
+  text_line(28, "orderby:", "           ", "       ", q->orderby);
+  address_line("VL_QUERYSELECT", "select_info", &q->select_info, input_address);
+  address_line("VL_QUERYFROM", "from_info", &q->from_info, input_address);
+  address_line("VL_QUERYWHERE", "where_info", &q->where_info, input_address);
+  line(28, "num_columns:       %d", q->num_columns);
+  line(28, "columns:          ");
+  text_rows(q->columns, q->num_columns);
+  line(28, "construct:         ");
+  if (q->construct != nullptr)
+    construct_group(*q->construct);
+  line(28, "query_type:        %s", query_type_name(q->query_type));
+  line(28, "by_clause:   %s", text_of(q->by_clause));
+  line(28, "num_hints:         %d", q->num_hints);
+  line(28, "hints:      ");
+  text_rows(q->hints, q->num_hints);
+  logfile_line(*q);
+  line(28, "num_xpath_exprs:   %d", q->num_xpath_exprs);
+  for (int32_t i = 0; i < q->num_xpath_exprs; ++i) {
+    xpath_line("xpath_exprs:         ", "xpath_exprs:      ", q->xpath_exprs, i);
+    xpath_line("xpath_tables:        ", "xpath_tables:     ", q->xpath_tables, i);
+    xpath_line("xpath_columns:       ", "xpath_columns:    ", q->xpath_columns, i);
+  }
 }
 
 } // extern "C"
