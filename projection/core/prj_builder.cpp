@@ -1,6 +1,8 @@
 // Builder of the legacy projection file record of a coordinate system, its
 // layout and the writer's entry points.
+#include "catalogue/predefined_systems.h"
 #include "core/catalogue_codes.h"
+#include "core/prj_systems.h"
 #include "core/prj_writer.h"
 #include "kp_geodetic.h"
 #include "kp_prjfile.h"
@@ -17,6 +19,8 @@ namespace
 {
 
 constexpr int32_t kUnsupportedAngularUnit = -121;
+constexpr int32_t kNad1927 = 6267;
+constexpr int32_t kAssumedGeographic = 104000;
 constexpr int32_t kPrimeMeridianNotZero = -122;
 
 // Datum words, with the spheroid word or, for spheroids without one, the
@@ -195,14 +199,21 @@ std::string zunits_word(KP_UNIT zunit)
   }
 }
 
+// The assumed geographic system on NAD 1927 writes no datum word.
+bool is_assumed_geographic(KP_GEOGCS gcs)
+{
+  KP_GEOGCS assumed = predefined_geogcs(kAssumedGeographic);
+  const bool equal = kp_geogcs_eq(gcs, assumed);
+  kp_geogcs_del(assumed);
+  return equal;
+}
+
 // Datum and spheroid words, or the axes on parameter line 0.
 void datum_words(KP_GEOGCS gcs, PrjRecord &record)
 {
   KP_DATUM datum = kp_geogcs_datum(gcs);
   const int32_t code = datum_code(datum);
-  // The catalogue holds no geographic systems, so none is the assumed
-  // geographic system that writes no datum word.
-  if (code != 0) {
+  if (code != 0 && !(code == kNad1927 && is_assumed_geographic(gcs))) {
     for (const DatumWord &row : kDatumWords) {
       if (row.datum != code)
         continue;
@@ -293,7 +304,9 @@ int32_t prj_build_record(KP_COORDSYS cs, KP_UNIT zunit, PrjRecord &record)
   record = PrjRecord();
   int32_t status;
   if (kp_projcs_p(cs))
-    status = projected_record(static_cast<KP_PROJCS>(cs), record);
+    status = prj_known_system_record(static_cast<KP_PROJCS>(cs), record)
+                 ? KP_PRJ_OK
+                 : projected_record(static_cast<KP_PROJCS>(cs), record);
   else if (kp_geogcs_p(cs))
     status = geographic_record(static_cast<KP_GEOGCS>(cs), record);
   else

@@ -1,6 +1,7 @@
 // Reader of the legacy keyword projection file: geographic and projected
 // systems and the vertical unit.
 #include "core/prj_record.h"
+#include "core/prj_systems.h"
 #include "core/prj_units.h"
 #include "core/prj_words.h"
 #include "kp_geodetic.h"
@@ -102,26 +103,11 @@ std::string projcs_name(const kp::PrjRecord &record, KP_GEOGCS gcs, KP_PROJECTIO
   return name + '_' + projection_name;
 }
 
-// Projection words that name systems of the predefined catalogue, which
-// this library does not hold.
-bool names_catalogue_system(const kp::PrjRecord &record)
-{
-  const std::string &word = record.projection;
-  if (kp::starts_with(word, "STATE") || kp::starts_with(word, "GREATBRITAIN") ||
-      kp::starts_with(word, "RSO"))
-    return true;
-  return kp::starts_with(word, "NEWZEALAND") &&
-         std::fabs(kp::prj_number(record.xshift)) <= KP_GEODETIC_TOLERANCE &&
-         std::fabs(kp::prj_number(record.yshift)) <= KP_GEODETIC_TOLERANCE &&
-         kp::starts_with(record.units, "MET");
-}
-
 KP_PROJCS make_projcs(const kp::PrjRecord &record, int32_t *status)
 {
-  if (names_catalogue_system(record)) {
-    *status = KP_PRJ_FAILED;
-    return nullptr;
-  }
+  KP_PROJCS named = nullptr;
+  if (kp::prj_named_system(record, &named, status))
+    return named;
   KP_GEOGCS gcs = make_geogcs(record, "DD", status);
   if (gcs == nullptr)
     return nullptr;

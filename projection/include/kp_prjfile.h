@@ -37,9 +37,10 @@ extern "C" {
 #define KP_PRJ_LOCAL_AZIMUTH    (-127) /* a local projection with an azimuth */
 #define KP_PRJ_FAILED           (-200) /* memory or object construction */
 
-/* The geographic or projected system of a file or of a text. The state
- * plane, national grid and rectified skew orthomorphic systems, which come
- * whole from the predefined catalogue, give KP_PRJ_FAILED. */
+/* The geographic or projected system of a file or of a text. State plane
+ * zones (chosen by ZONE or FIPSZONE, the datum NAD27, NAD83 or HPGN and the
+ * units) and the national grids come from the predefined systems, converted
+ * to other units and shifted where the file asks for it. */
 KP_COORDSYS kp_coordsys_from_prjfile(const char *path, int32_t *status);
 KP_COORDSYS kp_coordsys_from_prjstring(const char *text, int32_t *status);
 
