@@ -514,6 +514,9 @@ int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra) {
     }
     if (tokens[object].is("TABLE")) return create_table(tokens, object, extra);
     if (tokens[object].is("UNIQUE") || tokens[object].is("BITMAP") || tokens[object].is("INDEX")) {
+      if (find_top_level(tokens, object, tokens.size(), "INDEXTYPE") < tokens.size()) {
+        return rewrite_spatial_index(tokens);
+      }
       create_index(tokens, first);
       return 0;
     }

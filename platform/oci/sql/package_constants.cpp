@@ -30,9 +30,11 @@ bool is_constant(const Token& package, const Token& name) {
 // Oracle's dictionary views that the compatibility schema offers.
 constexpr std::array kDictionaryViews = {
     "ALL_CONS_COLUMNS", "ALL_CONSTRAINTS", "ALL_IND_COLUMNS", "ALL_INDEXES",    "ALL_OBJECTS",
-    "ALL_SEQUENCES",    "ALL_TAB_COLUMNS", "ALL_TAB_PRIVS",   "ALL_TABLES",     "ALL_USERS",
+    "ALL_SDO_GEOM_METADATA", "ALL_SEQUENCES",  "ALL_TAB_COLUMNS", "ALL_TAB_PRIVS",  "ALL_TABLES",
+    "ALL_USERS",
     "ALL_VIEWS",        "NLS_DATABASE_PARAMETERS",            "ROLE_SYS_PRIVS", "SESSION_PRIVS",
-    "USER_CONSTRAINTS", "USER_IND_COLUMNS", "USER_INDEXES",   "USER_OBJECTS",   "USER_SEQUENCES",
+    "USER_CONSTRAINTS", "USER_IND_COLUMNS", "USER_INDEXES",   "USER_OBJECTS",
+    "USER_SDO_GEOM_METADATA", "USER_SDO_INDEX_METADATA",   "USER_SEQUENCES",
     "USER_SYS_PRIVS",   "USER_TAB_COLUMNS", "USER_TAB_PRIVS", "USER_TABLES",    "V$PARAMETER",
     "V$VERSION",
 };
@@ -49,8 +51,9 @@ void qualify_dictionary_views(Tokens& tokens) {
     }
     std::size_t before = prev_code(tokens, i);
     std::size_t after = next_code(tokens, i + 1);
+    const bool into = before < tokens.size() && tokens[before].is("INTO");  // INSERT INTO v (columns)
     if ((before < tokens.size() && tokens[before].is_symbol(".")) ||
-        (after < tokens.size() && (tokens[after].is_symbol(".") || tokens[after].is_symbol("(")))) {
+        (after < tokens.size() && (tokens[after].is_symbol(".") || (tokens[after].is_symbol("(") && !into)))) {
       continue;
     }
     t.text = "oracompat." + lower(t.text);

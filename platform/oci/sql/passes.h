@@ -32,6 +32,17 @@ Tokens rewrite_expressions(const Tokens& tokens);
 // Returns an Oracle error or 0.
 int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra);
 
+// Spatial SQL: "MDSYS.PACKAGE.FUNCTION" as "package.function";
+// "SDO_FILTER(g, w, ...) = 'TRUE'" (and SDO_ANYINTERACT) as an overlap of
+// bounding boxes that a spatial index serves; "alias.column.SDO_GTYPE" as
+// "(alias.column).sdo_gtype"; "TABLE(collection)" in FROM as unnest.
+void rewrite_spatial(Tokens& tokens);
+
+// "CREATE INDEX i ON t(c) INDEXTYPE IS MDSYS.SPATIAL_INDEX [PARAMETERS]" as
+// the call that builds the spatial index. Returns an Oracle error or 0 (also
+// for an index of no index type).
+int rewrite_spatial_index(Tokens& tokens);
+
 // Constants of the built-in packages (DBMS_LOCK.X_MODE, DBMS_PIPE.MAXWAIT)
 // as calls of the functions that hold them.
 void call_package_constants(Tokens& tokens);

@@ -34,6 +34,7 @@ constexpr ErrorText kErrorTexts[] = {
     {947, "not enough values"},
     {972, "identifier is too long"},
     {1740, "missing double quote in identifier"},
+    {29833, "indextype does not exist"},
     {1741, "illegal zero-length identifier"},
     {1742, "comment not properly terminated"},
     {1756, "quoted string not properly terminated"},
@@ -183,6 +184,27 @@ void complete_delete(Tokens& tokens) {
   }
 }
 
+// "UPDATE t x SET x.c = ...": PostgreSQL names the columns of SET alone.
+void unqualify_set_targets(Tokens& tokens) {
+  std::size_t set = find_top_level(tokens, 0, tokens.size(), "SET");
+  if (set >= tokens.size()) return;
+  std::size_t end = find_top_level(tokens, set + 1, tokens.size(), "WHERE");
+  end = std::min(end, find_top_level(tokens, set + 1, tokens.size(), "RETURNING"));
+  auto items = split_commas(tokens, set + 1, end);
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    std::size_t name = next_code(tokens, it->first);
+    std::size_t dot = next_code(tokens, name + 1);
+    std::size_t column = next_code(tokens, dot + 1);
+    std::size_t equals = next_code(tokens, column + 1);
+    if (equals >= it->second || !is_name(tokens[name]) || !tokens[dot].is_symbol(".") ||
+        !is_name(tokens[column]) || !tokens[equals].is_symbol("=")) {
+      continue;
+    }
+    tokens[column].space = tokens[name].space;
+    tokens.erase(tokens.begin() + at(name), tokens.begin() + at(column));
+  }
+}
+
 // Binds into $1..$n, one parameter per distinct name.
 void number_binds(Tokens& tokens, std::vector<std::string>& params) {
   for (Token& t : tokens) {
@@ -254,9 +276,11 @@ TranslationResult translate(std::string_view oracle_sql) {
       case StatementType::Update:
       case StatementType::Delete:
         if (kind.type == StatementType::Delete) complete_delete(tokens);
+        if (kind.type == StatementType::Update) unqualify_set_targets(tokens);
         code = strip_returning_into(tokens, out.returning);
         if (code == 0) code = rewrite_outer_joins(tokens);
         if (code == 0) {
+          rewrite_spatial(tokens);
           tokens = rewrite_expressions(tokens);
           call_package_constants(tokens);
           qualify_dictionary_views(tokens);

@@ -83,6 +83,33 @@ TEST(Translate, PackageConstantsBecomeCalls) {
   for (const Case& c : cases) expect_translation(c);
 }
 
+TEST(Translate, SpatialFiltersAttributesAndPackages) {
+  const Case cases[] = {
+      {"SELECT id FROM T WHERE mdsys.sdo_filter(T.SHAPE, MDSYS.SDO_GEOMETRY(:gtype1,:srid1,NULL,:elem_info1,"
+       ":ordinates1), 'querytype=window') = 'TRUE'",
+       "SELECT id FROM T WHERE ( mdsys.sdo_box(T.SHAPE) OPERATOR(pg_catalog.&&) mdsys.sdo_box( "
+       "MDSYS.SDO_GEOMETRY($1,$2,NULL,$3,$4)))"},
+      {"SELECT 1 FROM t tg WHERE SDO_ANYINTERACT(tg.s, :w) = 'TRUE'",
+       "SELECT 1 FROM t tg WHERE ( mdsys.sdo_box(tg.s) OPERATOR(pg_catalog.&&) mdsys.sdo_box( $1) AND "
+       "mdsys.sdo_anyinteract(tg.s, $1) = 'TRUE')"},
+      {"SELECT SDO_FILTER(a, b, 'querytype=window') FROM t", "SELECT mdsys.sdo_filter(a, b, 'querytype=window') FROM t"},
+      {"SELECT g.shape.sdo_gtype, g.shape.SDO_POINT.X, t.c FROM g, s.t",
+       "SELECT (g.shape).sdo_gtype, ((g.shape).SDO_POINT).X, t.c FROM g, s.t"},
+      {"SELECT MDSYS.SDO_TUNE.extent_of(:tname, :cname) FROM DUAL", "SELECT SDO_TUNE.extent_of($1, $2)"},
+      {"SELECT d.sdo_dimname FROM m, table(m.diminfo) d", "SELECT d.sdo_dimname FROM m, unnest(m.diminfo) d"},
+      {"UPDATE T x SET x.SHAPE = NULL  WHERE x.SHAPE.SDO_GTYPE IN (:0)",
+       "UPDATE T x SET SHAPE = NULL  WHERE (x.SHAPE).SDO_GTYPE IN ($1)"},
+      {"INSERT INTO USER_SDO_GEOM_METADATA (table_name) VALUES (:1)",
+       "INSERT INTO oracompat.user_sdo_geom_metadata (table_name) VALUES ($1)"},
+      {"CREATE INDEX s.A5_IX1 ON S.T(SHAPE) INDEXTYPE IS MDSYS.SPATIAL_INDEX PARAMETERS('SDO_LEVEL = 8')",
+       "SELECT mdsys.create_spatial_index('a5_ix1', 'S.T', 'shape')"},
+      {"CREATE INDEX i ON \"Tab\"(\"Geo\") INDEXTYPE IS MDSYS.SPATIAL_INDEX PARAMETERS(' ')",
+       "SELECT mdsys.create_spatial_index('i', '\"Tab\"', 'Geo')"},
+  };
+  for (const Case& c : cases) expect_translation(c);
+  EXPECT_EQ(translate("CREATE INDEX i ON t(c) INDEXTYPE IS CTXSYS.CONTEXT").error.code, 29833);
+}
+
 TEST(Translate, RowidInASelectListIsNamedRowid) {
   const Case cases[] = {
       {"SELECT ROWID, a FROM t WHERE ROWID = :r", "SELECT ROWID AS \"ROWID\", a FROM t WHERE ROWID = $1"},
