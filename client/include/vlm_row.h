@@ -1,0 +1,113 @@
+/* The row record that streams fill and read on both sides of a
+ * connection, its column types and its value records. */
+#ifndef VLM_ROW_H
+#define VLM_ROW_H
+
+#include "vlm_error.h"
+#include "vlm_raster_records.h"
+#include "vlm_table_records.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Column types (VL_COLUMN_DEF.vlm_type). */
+typedef int32_t VL_COLUMN_TYPE;
+#define VL_COLUMN_INT16   1
+#define VL_COLUMN_INT32   2
+#define VL_COLUMN_FLOAT32 3
+#define VL_COLUMN_FLOAT64 4
+#define VL_COLUMN_STRING  5
+#define VL_COLUMN_BLOB    6
+#define VL_COLUMN_DATE    7
+#define VL_COLUMN_SHAPE   8
+#define VL_COLUMN_RASTER  9
+#define VL_COLUMN_XML     10
+#define VL_COLUMN_INT64   11
+#define VL_COLUMN_UUID    12
+#define VL_COLUMN_CLOB    13
+#define VL_COLUMN_NSTRING 14
+#define VL_COLUMN_NCLOB   15
+
+/* Indicators of a column's value. */
+#define VL_IND_NULL  1 /* the value is NULL */
+#define VL_IND_VALUE 2 /* a value is present and travels */
+#define VL_IND_KEEP  3 /* shape columns: nothing travels, the reader keeps its value */
+
+/* Smallest text storage: a text of 4096 characters and its NUL, the most
+ * a channel string carries. */
+#define VLS_ROW_STRING_ROOM 4097
+
+/* Large objects travel in segments of at most this many bytes. */
+#define VLS_BLOB_SEGMENT_SIZE 60000
+
+/* A large-object value (BLOB, CLOB, NCLOB). */
+typedef struct VL_BLOB_INFO {
+  int32_t blob_length;
+  unsigned char *blob_buffer; /* heap memory (malloc) */
+} VL_BLOB_INFO;
+
+/* The raster value of a row: its band records. */
+typedef struct VL_ROW_RASTER {
+  int32_t band_capacity; /* records the band array holds */
+  int32_t num_bands;
+  VL_RASBANDINFO *bands; /* owned, heap memory */
+} VL_ROW_RASTER;
+
+/* Bound parameters of a stream. */
+typedef struct VL_PARAM_DEF {
+  int32_t vlm_type;
+  int32_t size;
+} VL_PARAM_DEF;
+
+typedef struct VL_PARAM_VALUE {
+  void *value;
+  int16_t *indicator;
+} VL_PARAM_VALUE;
+
+/* One row. Each column's value pointer points at its own storage, or into
+ * a received row buffer until that buffer is reset or refilled. Value
+ * storage by type: 1 int16_t; 2 int32_t; 3 float; 4 double; 5 char[size
+ * + 1], at least VLS_ROW_STRING_ROOM; 6, 13, 15 VL_BLOB_INFO; 7 struct tm;
+ * 8 VL_SHAPE; 9 VL_ROW_RASTER; 10 VL_XMLDOC; 11 int64_t; 12 char[40];
+ * 14 uint16_t[size * 2 + 2]. */
+typedef struct Row_Pointers {
+  int16_t num_columns;
+  VL_COLUMN_DEF *columns; /* not owned */
+  int16_t num_params;
+  VL_PARAM_DEF *param_defs;     /* not owned */
+  VL_PARAM_VALUE *param_values; /* owned by the parameter operations */
+  int16_t *indicators;          /* owned */
+  void **values;                /* owned array */
+  void **storage;               /* owned array of owned blocks */
+  int16_t num_row_ids;
+  int32_t *row_ids;      /* not owned */
+  int32_t *entity_flags; /* not owned, or NULL; per column */
+} Row_Pointers;
+
+/* Bytes of own storage a column type takes for a column of `size`; 0 for
+ * a type outside 1-15. */
+int32_t VLS_row_value_size(VL_COLUMN_TYPE type, int32_t size);
+/* Frees what the row held, then allocates its indicators (all 0), value
+ * pointers and zeroed storage for every column; large-object columns get
+ * a zeroed block of `blob_size` bytes when it is above 0. 0, -65, -999,
+ * -107 (a column type outside 1-15; nothing stays allocated). */
+VL_ERROR_CODE VLS_allocate_row_pointers(Row_Pointers *row, int32_t blob_size);
+/* Frees the arrays, each column's storage and what it owns; the arrays
+ * become NULL. */
+void VLS_free_row_pointers(Row_Pointers *row);
+
+/* Frees the old parameter arrays, then allocates per parameter a zeroed
+ * value block sized as the row storage of its type (types 1-5, 7, 11, 12,
+ * 14) and a zeroed indicator. 0 (nothing for a count of 0), -65, -999,
+ * -107 (nothing stays allocated). */
+VL_ERROR_CODE VLS_allocate_parameter_pointers(Row_Pointers *row);
+void VLS_free_parameter_pointers(Row_Pointers *row);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
