@@ -21,11 +21,9 @@ extern "C" {
 void VLS_apitrace_release(const char *name, const VL_RELEASE *value, int32_t flags);
 void VLS_apitrace_error(const char *name, const VL_ERROR *value, int32_t flags);
 void VLS_apitrace_svrinfo(const char *name, const VL_SERVERINFO *value, int32_t flags);
-void VLS_apitrace_instance_config(const char *name, const VL_INSTANCE_CONFIG *value,
-                                  int32_t flags);
+void VLS_apitrace_instance_config(const char *name, const VL_INSTANCE_CONFIG *value, int32_t flags);
 void VLS_apitrace_instance_stats(const char *name, const VL_INSTANCE_STATS *value, int32_t flags);
-void VLS_apitrace_instance_status(const char *name, const VL_INSTANCE_STATUS *value,
-                                  int32_t flags);
+void VLS_apitrace_instance_status(const char *name, const VL_INSTANCE_STATUS *value, int32_t flags);
 void VLS_apitrace_instance_user(const char *name, const VL_INSTANCE_USER *value, int32_t flags);
 void VLS_apitrace_instance_lock(const char *name, const VL_INSTANCE_LOCK *value, int32_t flags);
 void VLS_apitrace_instance_state_lock(const char *name, const VL_INSTANCE_STATE_LOCK *value,

@@ -56,8 +56,7 @@ void VLS_apitrace_rasterinfo(const char *name, const VL_RASTERINFO *value, int32
 void VLS_apitrace_rasterband(const char *name, const VL_RASBANDINFO *value, int32_t flags);
 void VLS_apitrace_rasterattr(const char *name, const VL_RASTERATTR *value, int32_t flags);
 void VLS_apitrace_rastertile(const char *name, const VL_RASTILEINFO *value, int32_t flags);
-void VLS_apitrace_rasterconstraint(const char *name, const VL_RASCONSTRAINT *value,
-                                   int32_t flags);
+void VLS_apitrace_rasterconstraint(const char *name, const VL_RASCONSTRAINT *value, int32_t flags);
 void VLS_apitrace_xmltaginfo(const char *name, const VL_XMLTAGINFO *value, int32_t flags);
 
 #ifdef __cplusplus

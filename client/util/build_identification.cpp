@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #define VLS_STRINGIFY(x) #x
-#define VLS_TEXT_OF(x) VLS_STRINGIFY(x)
+#define VLS_TEXT_OF(x)   VLS_STRINGIFY(x)
 
 namespace
 {

@@ -1,8 +1,8 @@
 // API trace formatters of releases, errors, server and instance records and
 // locks.
-#include "vlm_trace_admin.h"
 #include "util/trace_lines.h"
 #include "util/trace_names.h"
+#include "vlm_trace_admin.h"
 
 namespace
 {

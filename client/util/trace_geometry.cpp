@@ -4,9 +4,9 @@
 #include "gk_coordref.h"
 #include "gk_shape.h"
 #include "gk_text.h"
-#include "vlm_trace_schema.h"
 #include "util/trace_lines.h"
 #include "util/trace_names.h"
+#include "vlm_trace_schema.h"
 
 // The catalogue code of a reference's coordinate system comes from the
 // geometry library when the loading program provides it; without it the

@@ -11,12 +11,18 @@ namespace vlm::trace
 const char *direction_label(int32_t flags)
 {
   switch (flags) {
-  case input_value: return "Input Value:";
-  case output_value: return "Output Value:";
-  case input_address: return "Input Address:";
-  case output_address: return "Output Address:";
-  case 0: return " ";
-  default: return "Unknown I/O Type:";
+  case input_value:
+    return "Input Value:";
+  case output_value:
+    return "Output Value:";
+  case input_address:
+    return "Input Address:";
+  case output_address:
+    return "Output Address:";
+  case 0:
+    return " ";
+  default:
+    return "Unknown I/O Type:";
   }
 }
 

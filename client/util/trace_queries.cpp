@@ -1,8 +1,8 @@
 // API trace formatters of spatial filters, SQL constructs, index definitions
 // and query information.
-#include "vlm_trace_queries.h"
 #include "util/trace_lines.h"
 #include "util/trace_names.h"
+#include "vlm_trace_queries.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // API trace formatters of raster columns, bands, rasters, raster
 // attributes, tiles and constraints, and XML tags.
-#include "vlm_trace_schema.h"
 #include "util/trace_lines.h"
+#include "vlm_trace_schema.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // Reading an API trace file back: one call per "~~Function: " line, its
 // first and last "~~Time in Sec:" lines as start and end, and the remark of
 // the last "~~REMARK: " line before it.
-#include "vlm_trace_reader.h"
 #include "vlm_trace.h"
+#include "vlm_trace_reader.h"
 
 #include <cctype>
 #include <cstdio>
@@ -73,7 +73,8 @@ void cut(char *text)
   if (text[0] == '\0')
     return;
   for (char *c = text + 1; *c != '\0'; ++c)
-    if (std::isspace(static_cast<unsigned char>(*c)) || std::iscntrl(static_cast<unsigned char>(*c))) {
+    if (std::isspace(static_cast<unsigned char>(*c)) ||
+        std::iscntrl(static_cast<unsigned char>(*c))) {
       *c = '\0';
       return;
     }
@@ -95,7 +96,8 @@ void clock_text(const char *seconds_text, bool minutes, wchar_t (&into)[16])
   widen(seconds_text, wide);
   const double seconds = std::wcstod(wide, nullptr);
   const time_t whole = static_cast<time_t>(seconds);
-  struct tm local {};
+  struct tm local {
+  };
   localtime_r(&whole, &local);
   char text[48];
   if (minutes)
@@ -128,7 +130,10 @@ void fill(const RawCall &call, const char *remark, VLS_TRACE_CALL *element)
 class Reader
 {
 public:
-  Reader(FILE *file, VLS_TRACE_CALL *calls, int32_t *count) : lines_(file), calls_(calls), count_(count) {}
+  Reader(FILE *file, VLS_TRACE_CALL *calls, int32_t *count)
+      : lines_(file), calls_(calls), count_(count)
+  {
+  }
 
   void run()
   {

@@ -1,9 +1,9 @@
 // API trace formatters of small values, columns, tables, registrations,
 // layers and spatial indexes.
-#include "vlm_system.h"
-#include "vlm_trace_schema.h"
 #include "util/trace_lines.h"
 #include "util/trace_names.h"
+#include "vlm_system.h"
+#include "vlm_trace_schema.h"
 
 #include <cstring>
 
@@ -147,7 +147,8 @@ void VLS_apitrace_reginfo(const char *name, const VL_REGINFO *r, int32_t flags)
   line(field, "description:         %.*s", width(r->description), r->description);
   line(field, "reg_id:              %d", r->reg_id);
   line(field, "minimum_id:          %d", static_cast<int32_t>(r->minimum_id));
-  struct tm t {};
+  struct tm t {
+  };
   VLS_localtime(static_cast<time_t>(r->registration_date), &t);
   line(field, "registration_date:    ");
   line(nested, "sec:             %d", t.tm_sec);
@@ -166,8 +167,7 @@ void VLS_apitrace_tdbtable_timestamp_list(const char *name, const void *list, in
     return;
   const auto *entries = static_cast<const TimestampEntry *>(list);
   for (int32_t i = 0; i < count; ++i) {
-    line(field, "table_name:            %.*s", width(entries[i].table_name),
-         entries[i].table_name);
+    line(field, "table_name:            %.*s", width(entries[i].table_name), entries[i].table_name);
     line(field, "last_modified_count:   %d", entries[i].last_modified_count);
   }
 }

@@ -1,8 +1,8 @@
 // API trace formatters of plain values and handles.
-#include "vlm_trace_values.h"
 #include "util/trace_lines.h"
 #include "util/trace_names.h"
 #include "vlm_trace.h"
+#include "vlm_trace_values.h"
 
 namespace
 {
@@ -76,8 +76,7 @@ void VLS_apitrace_ulong(const char *name, const uint32_t *value, int32_t flags)
 
 void VLS_apitrace_int64(const char *name, const int64_t *value, int32_t flags)
 {
-  value_line("VL_INT64", name, value, flags, "%lld",
-             static_cast<long long>(value ? *value : 0));
+  value_line("VL_INT64", name, value, flags, "%lld", static_cast<long long>(value ? *value : 0));
 }
 
 void VLS_apitrace_float(const char *name, const float *value, int32_t flags)
@@ -112,8 +111,7 @@ void VLS_apitrace_build_mode(const char *name, const int32_t *value, int32_t fla
 
 void VLS_apitrace_rotation_type(const char *name, const int32_t *value, int32_t flags)
 {
-  value_line("VL_ROTATION_TYPE", name, value, flags, "%s",
-             value ? rotation_type_name(*value) : "");
+  value_line("VL_ROTATION_TYPE", name, value, flags, "%s", value ? rotation_type_name(*value) : "");
 }
 
 void VLS_apitrace_cad(const char *name, const struct VL_CAD *value, int32_t flags)

@@ -1,9 +1,9 @@
 // API trace formatters of log files, locators, states, versions and
 // metadata.
+#include "util/trace_lines.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_system.h"
 #include "vlm_trace_admin.h"
-#include "util/trace_lines.h"
 
 #include <ctime>
 
@@ -17,7 +17,8 @@ constexpr int nested = 28;
 
 struct tm broken_down(uint32_t seconds)
 {
-  struct tm local {};
+  struct tm local {
+  };
   VLS_localtime(static_cast<time_t>(seconds), &local);
   return local;
 }
@@ -25,7 +26,8 @@ struct tm broken_down(uint32_t seconds)
 // Second, hour, day, month (0-11) and year less 1900; zeros for no time.
 void time_group(uint32_t seconds, bool zero_is_none)
 {
-  struct tm t {};
+  struct tm t {
+  };
   if (!(zero_is_none && seconds == 0))
     t = broken_down(seconds);
   line(nested, "sec:          %d", t.tm_sec);

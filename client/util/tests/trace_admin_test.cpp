@@ -12,7 +12,8 @@ namespace
 
 std::string time_group(time_t seconds, const char *indent)
 {
-  struct tm t {};
+  struct tm t {
+  };
   if (seconds != 0)
     localtime_r(&seconds, &t);
   char text[512];
@@ -41,8 +42,8 @@ TEST(TraceAdmin, LockRecordsWriteHeaderAndFields)
               VLS_apitrace_instance_state_lock("lock", &lock, 64);
               VLS_apitrace_layer_locks("locks[0]", &area, 64);
             }),
-            "Output Value:           VL_INSTANCE_STATE_LOCK lock\n" + in24 +
-                "pid:          41\n" + in24 + "state_id:    12\n" + in24 +
+            "Output Value:           VL_INSTANCE_STATE_LOCK lock\n" + in24 + "pid:          41\n" +
+                in24 + "state_id:    12\n" + in24 +
                 "lock_type:    VL_STATE_EXCLUSIVE_LOCK\n"
                 "Output Value:           VL_LAYER_LOCKS locks[0]\n" +
                 in24 + "username:     SCOTT\n" + in24 + "lock_type:    VL_READ_LOCK\n" + in24 +
@@ -82,9 +83,9 @@ TEST(TraceAdmin, StateWithoutClosingTimeAndItsParent)
                 time_group(1700000000, in28.c_str()) + in24 + "id:               18\n" + in24 +
                 "owner:            SDE\n" + in24 + "parent_id:        17\n");
   state.lineage = nullptr;
-  EXPECT_NE(traced([&] { VLS_apitrace_stateinfo("*state", &state, 64); })
-                .find("parent_id:        0\n"),
-            std::string::npos);
+  EXPECT_NE(
+      traced([&] { VLS_apitrace_stateinfo("*state", &state, 64); }).find("parent_id:        0\n"),
+      std::string::npos);
 }
 
 TEST(TraceAdmin, LocatorDescriptionOnlyWhenSetAndEachProperty)
@@ -98,18 +99,17 @@ TEST(TraceAdmin, LocatorDescriptionOnlyWhenSetAndEachProperty)
   locator.num_properties = 2;
   locator.property_names = names;
   locator.property_values = values;
-  const std::string expected_tail = in24 + "num_properties:              2\n" + in24 +
-                                    "properties:                 street\n" + in24 +
-                                    "values:                 Main\n" + in24 +
-                                    "properties:                 zone\n" + in24 +
-                                    "values:                 \n";
+  const std::string expected_tail =
+      in24 + "num_properties:              2\n" + in24 + "properties:                 street\n" +
+      in24 + "values:                 Main\n" + in24 + "properties:                 zone\n" + in24 +
+      "values:                 \n";
   std::string text = traced([&] { VLS_apitrace_locatorinfo("info", &locator, 32); });
   EXPECT_EQ(text.find("description:"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - expected_tail.size()), expected_tail);
   std::strcpy(locator.description, "streets");
   text = traced([&] { VLS_apitrace_locatorinfo("info", &locator, 32); });
-  EXPECT_NE(text.find(in24 + "category:       \n" + in24 +
-                      "description:             streets\n" + in24 + "num_properties:"),
+  EXPECT_NE(text.find(in24 + "category:       \n" + in24 + "description:             streets\n" +
+                      in24 + "num_properties:"),
             std::string::npos);
 }
 
@@ -122,9 +122,9 @@ TEST(TraceAdmin, ServerInfoRepeatsStateAutolocking)
   const std::string in11(11, ' ');
   EXPECT_NE(text.find(in11 + "State_caching:    FALSE\n" + in11 + "State_autolocking:TRUE\n"),
             std::string::npos);
-  EXPECT_NE(text.find(in11 + "Hold_log_pool_tables:    FALSE\n" + in11 +
-                      "State_autolocking:    TRUE\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(in11 + "Hold_log_pool_tables:    FALSE\n" + in11 + "State_autolocking:    TRUE\n"),
+      std::string::npos);
   EXPECT_NE(text.find("Default_precision:     32-bit\n"), std::string::npos);
   const std::string tail = "DisableDC:    FALSE\n" + in11 + "Layer_autolocking:FALSE\n";
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);

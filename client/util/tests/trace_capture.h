@@ -26,6 +26,7 @@ template <typename Write> std::string traced(Write write)
 inline std::string hex(const void *pointer)
 {
   char text[32];
-  snprintf(text, sizeof text, "%#llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(pointer)));
+  snprintf(text, sizeof text, "%#llx",
+           static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(pointer)));
   return text;
 }

@@ -57,7 +57,8 @@ protected:
   static std::string clock(const char *seconds_text, bool minutes)
   {
     const time_t whole = static_cast<time_t>(std::strtod(seconds_text, nullptr));
-    struct tm t {};
+    struct tm t {
+    };
     localtime_r(&whole, &t);
     char text[64];
     if (minutes)
@@ -113,8 +114,8 @@ TEST_F(TraceReader, DefaultModeTraceGivesTimedCalls)
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(narrow(calls[i].start_time), clock(seconds[2 * i].c_str(), false));
     EXPECT_EQ(narrow(calls[i].end_time), clock(seconds[2 * i + 1].c_str(), false));
-    EXPECT_EQ(calls[i].elapsed, static_cast<float>(std::stod(seconds[2 * i + 1]) -
-                                                   std::stod(seconds[2 * i])));
+    EXPECT_EQ(calls[i].elapsed,
+              static_cast<float>(std::stod(seconds[2 * i + 1]) - std::stod(seconds[2 * i])));
   }
 }
 
@@ -153,7 +154,8 @@ TEST_F(TraceReader, RemarksUntimedCallsAndATrailingFunctionLine)
 TEST_F(TraceReader, LongTextsAreCutToTheirFields)
 {
   const std::string name(100, 'n');
-  const std::string path = write_file("~~Function: " + name + "\n\n~~Time in Sec:12345678901234567890\n");
+  const std::string path =
+      write_file("~~Function: " + name + "\n\n~~Time in Sec:12345678901234567890\n");
   const std::vector<VLS_TRACE_CALL> calls = read_all(path);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(narrow(calls[0].function_name), name.substr(0, 63));

@@ -26,13 +26,12 @@ TEST(TraceSchema, ShapeWhoseCallsAllFailWritesEveryErrorLine)
   VL_SHAPE shape{};
   EXPECT_EQ(traced([&] { VLS_apitrace_shape("shape", &shape, 64); }),
             "Output Value:           VL_SHAPE shape\n" + in24 + "anno:             0\n" + in24 +
-                "area:             Error - could not get area\n" + in24 +
-                "cad:              0\n" + in24 + "coordref:         0\n" + in24 +
+                "area:             Error - could not get area\n" + in24 + "cad:              0\n" +
+                in24 + "coordref:         0\n" + in24 +
                 "extent:           Error - could not get extent\n" + in24 +
-                "length:           Error - could not get length\n" + in24 +
-                "3D_length:        \n" + in24 + "Mrange:\n" + in24 +
-                "num_parts:        Error - could not get num_parts\n" + in24 +
-                "num_subparts:     Error - could not get num_subparts\n" + in24 +
+                "length:           Error - could not get length\n" + in24 + "3D_length:        \n" +
+                in24 + "Mrange:\n" + in24 + "num_parts:        Error - could not get num_parts\n" +
+                in24 + "num_subparts:     Error - could not get num_subparts\n" + in24 +
                 "num_pts:          Error - could not get num_pts\n" + in24 +
                 "shape_type:       Error - could not get shape_type\n" + in24 +
                 "text_size:        Error - could not get text_size\n" + in24 +
@@ -66,12 +65,12 @@ TEST(TraceSchema, AnnotationPointersAndEmptyText)
   anno.height = 1.5;
   EXPECT_EQ(traced([&] { VLS_apitrace_anno("anno", &anno, 32); }),
             "Input Value:            VL_ANNO anno\n" + in24 +
-                "justification:    VL_ANNO_LOWER_CENTER\n" + in24 + "leader_line:      " +
-                hex(&leader) + "\n" + in24 + "level:            2\n" + in24 +
+                "justification:    VL_ANNO_LOWER_CENTER\n" + in24 +
+                "leader_line:      " + hex(&leader) + "\n" + in24 + "level:            2\n" + in24 +
                 "x_offset:         0.00000\n" + in24 + "y_offset:         0.00000\n" + in24 +
                 "placement:        NULL\n" + in24 + "symbol:           0\n" + in24 +
-                "text:             empty string\n" + in24 + "height:           1.50000\n" +
-                in24 + "gap_ratio:        0.00000\n" + in24 + "level:            2\n");
+                "text:             empty string\n" + in24 + "height:           1.50000\n" + in24 +
+                "gap_ratio:        0.00000\n" + in24 + "level:            2\n");
 }
 
 TEST(TraceSchema, LayerWordsAndSpatialIndexGrids)
@@ -133,15 +132,16 @@ TEST(TraceSchema, RasterFamilyIndentsByNine)
   constraint.max_row = 7;
   constraint.has_envelope = 1;
   EXPECT_EQ(traced([&] { VLS_apitrace_rasterconstraint("constraint", &constraint, 32); }),
-            "Input Value:            VL_RASCONSTRAINT constraint\n" + in9 +
-                "number of bands: 2\n" + in9 + "scaling factor: 1\n" + in9 + "band number: 4\n" +
-                in9 + "minx: 0\n" + in9 + "miny: 0\n" + in9 + "maxx: 0\n" + in9 + "maxy: 7\n" +
-                in9 + "has_envelope:     TRUE\n");
+            "Input Value:            VL_RASCONSTRAINT constraint\n" + in9 + "number of bands: 2\n" +
+                in9 + "scaling factor: 1\n" + in9 + "band number: 4\n" + in9 + "minx: 0\n" + in9 +
+                "miny: 0\n" + in9 + "maxx: 0\n" + in9 + "maxy: 7\n" + in9 +
+                "has_envelope:     TRUE\n");
 }
 
 TEST(TraceSchema, DateHasNoMinuteLine)
 {
-  struct tm t {};
+  struct tm t {
+  };
   t.tm_sec = 5;
   t.tm_min = 59;
   t.tm_hour = 13;
@@ -152,6 +152,20 @@ TEST(TraceSchema, DateHasNoMinuteLine)
             "Input Value:            STRUCT TM date_time\n" + in24 + "sec:      5\n" + in24 +
                 "hour:     13\n" + in24 + "day:      2\n" + in24 + "month:    11\n" + in24 +
                 "year:     126\n");
+}
+
+TEST(TraceSchema, TimestampListEntriesOf164Bytes)
+{
+  unsigned char list[2 * 164] = {};
+  std::memcpy(list, "ROADS", 5);
+  const int32_t first = 3, second = 9;
+  std::memcpy(list + 160, &first, 4);
+  std::memcpy(list + 164, "RIVERS", 6);
+  std::memcpy(list + 324, &second, 4);
+  EXPECT_EQ(traced([&] { VLS_apitrace_tdbtable_timestamp_list("list", list, 2, 64); }),
+            "Output Value:           VL_TDBTABLE_TIMESTAMP list\n" + in24 +
+                "table_name:            ROADS\n" + in24 + "last_modified_count:   3\n" + in24 +
+                "table_name:            RIVERS\n" + in24 + "last_modified_count:   9\n");
 }
 
 } // namespace

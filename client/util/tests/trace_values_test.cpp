@@ -26,8 +26,7 @@ TEST(TraceValues, LabelsAndFormsFollowTheFlags)
       {128, nullptr, "Input Address:          LONG count NULL\n"},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(traced([&] { VLS_apitrace_long("count", c.value, c.flags); }), c.expected)
-        << c.flags;
+    EXPECT_EQ(traced([&] { VLS_apitrace_long("count", c.value, c.flags); }), c.expected) << c.flags;
 }
 
 TEST(TraceValues, PlainKindsShowTheirValueForms)
