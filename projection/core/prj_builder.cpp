@@ -19,9 +19,9 @@ namespace
 {
 
 constexpr int32_t kUnsupportedAngularUnit = -121;
+constexpr int32_t kPrimeMeridianNotZero = -122;
 constexpr int32_t kNad1927 = 6267;
 constexpr int32_t kAssumedGeographic = 104000;
-constexpr int32_t kPrimeMeridianNotZero = -122;
 
 // Datum words, with the spheroid word or, for spheroids without one, the
 // axes written on parameter line 0.
