@@ -12,9 +12,11 @@
 #include "vlm_raster_records.h"
 #include "vlm_raster_tile.h"
 #include "vlm_reginfo.h"
+#include "vlm_row.h"
 #include "vlm_shape.h"
 #include "vlm_spatialref.h"
 #include "vlm_table_records.h"
+#include "vlm_xmldoc.h"
 
 #include <stdint.h>
 #include <time.h>
@@ -30,6 +32,11 @@ void VLS_apitrace_vlmpoint(const char *name, const VL_VLMPOINT *value, int32_t f
 void VLS_apitrace_Zrange(const char *name, const VL_ZMEXTENT *value, int32_t flags);
 void VLS_apitrace_Mrange(const char *name, const VL_ZMEXTENT *value, int32_t flags);
 void VLS_apitrace_input_desc(const char *name, const VL_INPUT_DESC *value, int32_t flags);
+/* Large-object values and XML documents: their text up to the first NUL,
+ * never past their length. */
+void VLS_apitrace_blob_info(const char *name, const VL_BLOB_INFO *value, int32_t flags);
+void VLS_apitrace_clob_info(const char *name, const VL_BLOB_INFO *value, int32_t flags);
+void VLS_apitrace_xmldoc(const char *name, const VL_XMLDOC *value, int32_t flags);
 
 void VLS_apitrace_column_def(const char *name, const VL_COLUMN_DEF *value, int32_t flags);
 void VLS_apitrace_columninfo(const char *name, const VL_COLUMNINFO *value, int32_t flags);

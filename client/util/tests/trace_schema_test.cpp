@@ -168,4 +168,32 @@ TEST(TraceSchema, TimestampListEntriesOf164Bytes)
                 "table_name:            RIVERS\n" + in24 + "last_modified_count:   9\n");
 }
 
+TEST(TraceSchema, LargeValuesStopAtTheirLengthOrNul)
+{
+  unsigned char bytes[] = {'a', 'b', 'c', 'd'};
+  unsigned char with_nul[] = {'x', 0, 'y'};
+  VL_BLOB_INFO blob{3, bytes};
+  VL_BLOB_INFO clob{3, with_nul};
+  VL_BLOB_INFO none{0, nullptr};
+  char text[] = "<a>b</a>trailing";
+  VL_XMLDOC doc{};
+  doc.length = 8;
+  doc.text = text;
+  EXPECT_EQ(traced([&] {
+              VLS_apitrace_blob_info("blob", &blob, 32);
+              VLS_apitrace_clob_info("clob", &clob, 32);
+              VLS_apitrace_blob_info("blob", &none, 64);
+              VLS_apitrace_xmldoc("doc", &doc, 32);
+            }),
+            "Input Value:            VL_BLOB_INFO blob\n" + in24 + "blob_length:    3\n" + in24 +
+                "blob_buffer:    abc\n"
+                "Input Value:            VL_CLOB_INFO clob\n" +
+                in24 + "clob_length:    3\n" + in24 + "clob_buffer:    x\n" +
+                "Output Value:           VL_BLOB_INFO blob\n" + in24 + "blob_length:    0\n" +
+                in24 +
+                "blob_buffer:    \n"
+                "Input Value:            VL_XMLDOC doc\n" +
+                in24 + "length: 8\n" + in24 + "buffer: <a>b</a>\n");
+}
+
 } // namespace
