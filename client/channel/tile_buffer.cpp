@@ -1,6 +1,8 @@
 // Raster tile blocks: tiles are appended at the write end and taken out
 // from the read position, encoded and decoded through the tile codecs,
 // whose states live as long as the buffer.
+#include "vlm_channel.h"
+#include "vlm_channel_values.h"
 #include "vlm_errlog.h"
 #include "vlm_files.h"
 #include "vlm_tile_buffer.h"
@@ -456,4 +458,65 @@ extern "C" VL_ERROR_CODE RB_get_tile(RB_Buffer *buffer, VL_RASTILEINFO *tile, in
   buffer->read_at += HEADER + stored;
   --buffer->tile_count;
   return result;
+}
+
+extern "C" VL_ERROR_CODE RB_send_buffer(RB_Buffer *buffer, CHANLSYS *channel)
+{
+  if (buffer == nullptr || channel == nullptr)
+    return -10;
+  bool ok = CH_write_long(channel, buffer->status) == 0 &&
+            CH_write_long(channel, buffer->last) == 0 &&
+            CH_write_long(channel, buffer->tile_count) == 0;
+  int32_t at = buffer->read_at;
+  for (int32_t t = 0; ok && t < buffer->tile_count; ++t) {
+    if (buffer->used - at < HEADER)
+      return -10;
+    const int32_t stored = get_word(buffer->data + at);
+    for (int i = 0; ok && i < 7; ++i)
+      ok = CH_write_long(channel, get_word(buffer->data + at + 4 * i)) == 0;
+    if (ok && stored > 0)
+      ok = CH_write_block(channel, buffer->data + at + HEADER, stored) == 0;
+    at += HEADER + stored;
+  }
+  return ok && CH_flush(channel) == 0 ? 0 : -10;
+}
+
+extern "C" VL_ERROR_CODE RB_receive_buffer(RB_Buffer *buffer, CHANLSYS *channel)
+{
+  if (buffer == nullptr || channel == nullptr)
+    return -10;
+  if (buffer->data == nullptr) {
+    buffer->data = static_cast<unsigned char *>(VLS_buffer_alloc(buffer->capacity));
+    if (buffer->data == nullptr)
+      return VLS_NO_MEMORY_INTERNAL;
+  }
+  int32_t status = 0;
+  int32_t last = 0;
+  int32_t count = 0;
+  if (CH_read_long(channel, &status) != 0 || CH_read_long(channel, &last) != 0 ||
+      CH_read_long(channel, &count) != 0)
+    return -10;
+  // Every tile takes at least its header: a count the block cannot hold
+  // is refused before any tile is read.
+  if (count < 0 || count > (buffer->capacity - buffer->used) / HEADER)
+    return -10;
+  buffer->status = status;
+  buffer->last = last;
+  for (int32_t t = 0; t < count; ++t) {
+    int32_t words[7];
+    for (int32_t &word : words)
+      if (CH_read_long(channel, &word) != 0)
+        return -10;
+    const int32_t stored = words[0];
+    if (stored < 0 || stored > buffer->capacity - buffer->used - HEADER)
+      return -10;
+    unsigned char *image = buffer->data + buffer->used;
+    if (stored > 0 && CH_read_block(channel, image + HEADER, stored) != 0)
+      return -10;
+    for (int i = 0; i < 7; ++i)
+      put_word(image + 4 * i, words[i]);
+    buffer->used += HEADER + stored;
+    ++buffer->tile_count;
+  }
+  return 0;
 }

@@ -27,6 +27,7 @@ extern "C" {
 #define RB_TILE_HEADER_SIZE 28
 
 typedef struct RB_Buffer RB_Buffer;
+typedef struct CHANLSYS CHANLSYS;
 
 /* A buffer of `capacity` data bytes. 0, -65, -66 (capacity below 1) or
  * -999. */
@@ -58,6 +59,14 @@ VL_ERROR_CODE RB_put_tile(RB_Buffer *buffer, const VL_RASTILEINFO *tile, int32_t
  * that cannot be decoded (data length 0, the tile is used up) or a
  * damaged buffer; a codec state's status. */
 VL_ERROR_CODE RB_get_tile(RB_Buffer *buffer, VL_RASTILEINFO *tile, int32_t decode);
+
+/* Sends status, last flag, tile count and each tile (its seven header
+ * words and stored bytes), then flushes the channel. 0 or -10. */
+VL_ERROR_CODE RB_send_buffer(RB_Buffer *buffer, CHANLSYS *channel);
+/* Appends the tiles of one received buffer after those it holds (reset
+ * it first) and takes its status and last flag. 0; -999; -10 for a failed
+ * transfer or a tile count or length that the buffer cannot hold. */
+VL_ERROR_CODE RB_receive_buffer(RB_Buffer *buffer, CHANLSYS *channel);
 
 #ifdef __cplusplus
 }
