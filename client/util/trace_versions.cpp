@@ -37,14 +37,19 @@ void time_group(uint32_t seconds, bool zero_is_none)
   line(nested, "year:         %d", t.tm_year);
 }
 
-// The second value of a varLONG lineage buffer; 0 without one.
-int32_t parent_of(const unsigned char *lineage)
+// The second value of a varLONG lineage block (its byte count, then the
+// state ids); 0 without a block or without ids.
+int32_t parent_of(const VL_STATEINFO &state)
 {
-  if (lineage == nullptr)
+  if (state.lineage == nullptr)
     return 0;
-  int32_t value = 0;
-  VLS_decode_varLONG(VLS_decode_varLONG(lineage, &value), &value);
-  return value;
+  int32_t bytes = 0;
+  const unsigned char *ids = VLS_decode_varLONG(state.lineage, &bytes);
+  if (bytes <= 0 || state.lineage_length <= 0)
+    return 0;
+  int32_t first = 0;
+  VLS_decode_varLONG(ids, &first);
+  return first;
 }
 
 } // namespace
@@ -97,7 +102,7 @@ void VLS_apitrace_stateinfo(const char *name, const VL_STATEINFO *s, int32_t fla
   time_group(s->creation_time, false);
   line(field, "id:               %d", s->id);
   line(field, "owner:            %.*s", static_cast<int>(sizeof s->owner), s->owner);
-  line(field, "parent_id:        %d", parent_of(s->lineage));
+  line(field, "parent_id:        %d", parent_of(*s));
 }
 
 void VLS_apitrace_version_info(const char *name, const VL_VERSIONINFO *v, int32_t flags)

@@ -77,6 +77,7 @@ TEST(TraceAdmin, StateWithoutClosingTimeAndItsParent)
   std::strcpy(state.owner, "SDE");
   state.creation_time = 1700000000;
   state.lineage = lineage;
+  state.lineage_length = 1;
   EXPECT_EQ(traced([&] { VLS_apitrace_stateinfo("*state", &state, 64); }),
             "Output Value:           VL_STATEINFO *state\n" + in24 + "closing_time:   \n" +
                 time_group(0, in28.c_str()) + in24 + "creation_time:    \n" +
