@@ -60,6 +60,8 @@ OraError Connection::open(const ConnectTarget& target, const Login& login,
     PQfinish(pg);
     return error;
   }
+  // Server notices (NOTICE, WARNING) are not Oracle's to report: dropped.
+  PQsetNoticeProcessor(pg, [](void*, const char*) {}, nullptr);
   std::shared_ptr<Connection> connection(new Connection(pg));
 
   if (login.external && !login.role.empty()) {

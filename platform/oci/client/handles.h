@@ -78,6 +78,10 @@ struct OCIBind {
   std::string name;  // upper case, no colon; "1" for ":1"
   vlmoci::HostBuffer buffer;
   sb4 max_data_size = 0;
+  // A PL/SQL index-by table: up to max_elements values, *current_elements
+  // of them sent and, after the execute, received.
+  ub4 max_elements = 0;
+  ub4* current_elements = nullptr;
   // OCI_DATA_AT_EXEC: the value comes in pieces while the execute waits.
   bool at_exec = false;
   bool started = false;   // a piece was given

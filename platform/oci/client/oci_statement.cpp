@@ -40,7 +40,7 @@ void set_buffer(vlmoci::HostBuffer& b, void* value, sb4 size, ub2 type, void* in
 
 sword bind(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp, OCIBind* (*find)(OCIStmt&, const void*, vlmoci::OraError&),
            const void* key, void* valuep, sb4 value_sz, ub2 dty, void* indp, ub2* alenp,
-           ub2* rcodep, ub4 mode) {
+           ub2* rcodep, ub4 max_elements, ub4* current_elements, ub4 mode) {
   auto* stmt = checked<OCIStmt>(stmtp, OCI_HTYPE_STMT);
   auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
   if (!stmt || !error || !bindpp) return OCI_INVALID_HANDLE;
@@ -51,6 +51,8 @@ sword bind(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp, OCIBind* (*find)(O
   if (!b) return fail(error, failure);
   set_buffer(b->buffer, valuep, value_sz, dty, indp, alenp, rcodep);
   b->at_exec = mode == OCI_DATA_AT_EXEC;
+  b->max_elements = max_elements;
+  b->current_elements = max_elements > 0 ? current_elements : nullptr;
   vlmoci::clear_pieces(*b);
   *bindpp = b;
   return OCI_SUCCESS;
@@ -141,7 +143,7 @@ sword OCIStmtFetch(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation, 
 
 sword OCIBindByName(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp, const OraText* placeholder,
                     sb4 placeh_len, void* valuep, sb4 value_sz, ub2 dty, void* indp, ub2* alenp,
-                    ub2* rcodep, ub4, ub4*, ub4 mode) {
+                    ub2* rcodep, ub4 maxarr_len, ub4* curelep, ub4 mode) {
   if (!placeholder) return OCI_INVALID_HANDLE;
   std::string_view name(reinterpret_cast<const char*>(placeholder),
                         placeh_len >= 0 ? static_cast<size_t>(placeh_len)
@@ -151,18 +153,18 @@ sword OCIBindByName(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp, const Ora
       [](OCIStmt& s, const void* key, vlmoci::OraError& e) {
         return vlmoci::bind_by_name(s, *static_cast<const std::string_view*>(key), e);
       },
-      &name, valuep, value_sz, dty, indp, alenp, rcodep, mode);
+      &name, valuep, value_sz, dty, indp, alenp, rcodep, maxarr_len, curelep, mode);
 }
 
 sword OCIBindByPos(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp, ub4 position, void* valuep,
-                   sb4 value_sz, ub2 dty, void* indp, ub2* alenp, ub2* rcodep, ub4, ub4*,
-                   ub4 mode) {
+                   sb4 value_sz, ub2 dty, void* indp, ub2* alenp, ub2* rcodep, ub4 maxarr_len,
+                   ub4* curelep, ub4 mode) {
   return bind(
       stmtp, bindpp, errhp,
       [](OCIStmt& s, const void* key, vlmoci::OraError& e) {
         return vlmoci::bind_by_position(s, *static_cast<const ub4*>(key), e);
       },
-      &position, valuep, value_sz, dty, indp, alenp, rcodep, mode);
+      &position, valuep, value_sz, dty, indp, alenp, rcodep, maxarr_len, curelep, mode);
 }
 
 sword OCIBindArrayOfStruct(OCIBind* bindp, OCIError* errhp, ub4 pvskip, ub4 indskip, ub4 alskip,

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "client/pg_array.h"
 #include "client/pg_errors.h"
 #include "client/pg_result.h"
 #include "client/pg_types.h"
@@ -16,6 +17,7 @@ constexpr const char* kSavepoint = "SAVEPOINT vlm_statement";
 constexpr const char* kRelease = "RELEASE SAVEPOINT vlm_statement";
 constexpr const char* kBackToSavepoint = "ROLLBACK TO SAVEPOINT vlm_statement";
 constexpr const char* kQuote = "$vlm_block$";
+constexpr const char* kEndTransaction = "vlm.end_transaction";
 
 sword fail(OCIError& error, OraError ora) {
   error.last = std::move(ora);
@@ -27,14 +29,57 @@ struct BlockParameter {
   const char* name;
 };
 
-BlockParameter block_parameter(ub2 external_type) {
-  switch (value_kind(parameter_type(external_type))) {
-    case ValueKind::Number: return {pg_type::kNumeric, "numeric"};
-    case ValueKind::Date: return {pg_type::kTimestamp, "timestamp(0)"};
-    case ValueKind::Binary: return {pg_type::kBytea, "bytea"};
+// A PL/SQL table bind is an array of the element's type.
+BlockParameter block_parameter(const OCIBind& bind) {
+  const bool table = bind.max_elements > 0;
+  switch (value_kind(parameter_type(bind.buffer.type))) {
+    case ValueKind::Number: return table ? BlockParameter{1231, "numeric[]"} : BlockParameter{pg_type::kNumeric, "numeric"};
+    case ValueKind::Date:
+      return table ? BlockParameter{1115, "timestamp(0)[]"} : BlockParameter{pg_type::kTimestamp, "timestamp(0)"};
+    case ValueKind::Binary: return table ? BlockParameter{1001, "bytea[]"} : BlockParameter{pg_type::kBytea, "bytea"};
     case ValueKind::Text: break;
   }
-  return {pg_type::kText, "text"};
+  return table ? BlockParameter{1009, "text[]"} : BlockParameter{pg_type::kText, "text"};
+}
+
+// The value sent for a bind: one value, or the array of a PL/SQL table.
+OraError bound_value(const OCIBind& bind, ParameterValue& out) {
+  if (bind.max_elements == 0) return read_bound_value(bind.buffer, 0, out);
+  const ub4 count = bind.current_elements ? *bind.current_elements : 0;
+  if (count > bind.max_elements) return ora_error(6513);
+  std::vector<ParameterValue> elements(count);
+  for (ub4 k = 0; k < count; ++k) {
+    if (OraError e = read_bound_value(bind.buffer, k, elements[k]); !e.ok()) return e;
+  }
+  out = ParameterValue{false, false, array_literal(elements)};
+  return {};
+}
+
+// Writes a returned value into the bind: the elements of an array into
+// the PL/SQL table's rows, with the element count.
+OraError store_bound_value(const OCIBind& bind, const PGresult* result, int col) {
+  const ValueKind kind = value_kind(parameter_type(bind.buffer.type));
+  OraError error;
+  if (bind.max_elements == 0) {
+    FieldValue value;
+    value.null = PQgetisnull(result, 0, col);
+    value.text = std::string_view(PQgetvalue(result, 0, col), static_cast<size_t>(PQgetlength(result, 0, col)));
+    value.kind = value_kind(PQftype(result, col));
+    if (store_value(bind.buffer, 0, value, error) == StoreOutcome::Failed) return error;
+    return {};
+  }
+  std::vector<std::optional<std::string>> elements;
+  if (!PQgetisnull(result, 0, col) && !parse_array(PQgetvalue(result, 0, col), elements)) return ora_error(6502);
+  if (elements.size() > bind.max_elements) return ora_error(6513);
+  for (std::size_t k = 0; k < elements.size(); ++k) {
+    FieldValue value;
+    value.null = !elements[k];
+    if (elements[k]) value.text = *elements[k];
+    value.kind = kind;
+    if (store_value(bind.buffer, static_cast<ub4>(k), value, error) == StoreOutcome::Failed) return error;
+  }
+  if (bind.current_elements) *bind.current_elements = static_cast<ub4>(elements.size());
+  return {};
 }
 
 std::string_view field(const PGresult* result, int code) {
@@ -80,7 +125,7 @@ class BlockCall {
   BlockCall(const sql::Translation& t, const std::vector<OCIBind*>& binds) : t_(t), binds_(binds) {
     std::string signature;
     for (const OCIBind* bind : binds) {
-      BlockParameter p = block_parameter(bind->buffer.type);
+      BlockParameter p = block_parameter(*bind);
       types_.push_back(p.type);
       if (!signature.empty()) signature += ", ";
       signature += "INOUT b" + std::to_string(types_.size()) + " " + p.name;
@@ -91,11 +136,14 @@ class BlockCall {
     create_ = "CREATE OR REPLACE FUNCTION " + name_ + "(" + signature + ")" +
               (binds.empty() ? " RETURNS void" : "") + " LANGUAGE plpgsql AS " + kQuote + t.text +
               kQuote;
-    call_ = binds.empty() ? "SELECT " + name_ + "()" : "SELECT * FROM " + name_ + "(";
+    // The binds come back as the result row, followed by how the block's
+    // COMMIT or ROLLBACK ends the transaction.
+    call_ = std::string("SELECT ") + (binds.empty() ? "" : "f.*, ") + "current_setting('" + kEndTransaction +
+            "', true) FROM " + name_ + "(";
     for (std::size_t k = 1; k <= binds.size(); ++k) {
       call_ += (k > 1 ? ", $" : "$") + std::to_string(k);
     }
-    if (!binds.empty()) call_ += ")";
+    call_ += ") f";
   }
 
   // Runs the block on `c` inside a savepoint; the error of a failure, which
@@ -104,7 +152,7 @@ class BlockCall {
     if (t_.text.find(kQuote) != std::string::npos) return ora_error(6550);
     std::vector<ParameterValue> values(binds_.size());
     for (std::size_t k = 0; k < binds_.size(); ++k) {
-      if (OraError e = read_bound_value(binds_[k]->buffer, 0, values[k]); !e.ok()) return e;
+      if (OraError e = bound_value(*binds_[k], values[k]); !e.ok()) return e;
     }
     std::vector<const char*> pointers;
     std::vector<int> lengths, formats;
@@ -142,17 +190,18 @@ class BlockCall {
 
   // The binds from the result row.
   OraError store(const PGresult* result) const {
-    if (binds_.empty() || PQntuples(result) < 1) return {};
+    if (PQntuples(result) < 1) return {};
     for (std::size_t k = 0; k < binds_.size(); ++k) {
-      const int col = static_cast<int>(k);
-      FieldValue value;
-      value.null = PQgetisnull(result, 0, col);
-      value.text = std::string_view(PQgetvalue(result, 0, col), static_cast<size_t>(PQgetlength(result, 0, col)));
-      value.kind = value_kind(PQftype(result, col));
-      OraError error;
-      if (store_value(binds_[k]->buffer, 0, value, error) == StoreOutcome::Failed) return error;
+      if (OraError e = store_bound_value(*binds_[k], result, static_cast<int>(k)); !e.ok()) return e;
     }
     return {};
+  }
+
+  // "commit" or "rollback" when the block ended the transaction so.
+  std::string_view ends_transaction(const PGresult* result) const {
+    const int col = static_cast<int>(binds_.size());
+    if (PQntuples(result) < 1 || PQnfields(result) <= col || PQgetisnull(result, 0, col)) return {};
+    return PQgetvalue(result, 0, col);
   }
 
  private:
@@ -204,7 +253,10 @@ sword execute_block(Connection& connection, OCIStmt& s, OCIError& error, bool co
     if (began && !c->lost()) c->run("ROLLBACK");
     return fail(error, failure);
   }
-  if (t.autonomous || commit) {
+  const std::string_view end = call.ends_transaction(result.get());
+  if (end == "rollback") {
+    if (OraError e = c->rollback(); !e.ok()) return fail(error, e);
+  } else if (t.autonomous || commit || end == "commit") {
     if (OraError e = c->commit(); !e.ok()) return fail(error, e);
   }
   if (OraError e = call.store(result.get()); !e.ok()) return fail(error, e);

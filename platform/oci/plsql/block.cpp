@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "sql/passes.h"
 
@@ -69,10 +70,16 @@ std::size_t statement_end(const Tokens& t, std::size_t from) {
 
 class Translator {
  public:
-  Translator(Tokens tokens, Block& out, BodyKind kind) : t_(std::move(tokens)), out_(out), kind_(kind) {}
+  Translator(Tokens tokens, Block& out, const BlockContext& context)
+      : t_(std::move(tokens)), out_(out), context_(context) {
+    for (const std::string& p : context.parameters) variables_.insert(p);
+  }
 
   int run() {
     if (int code = name_binds(); code != 0) return code;
+    for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
+      if (t_[i].is("SQL") && t_[i + 1].is_symbol("%")) counts_rows_ = true;
+    }
     std::size_t first = 0;
     if (first >= t_.size()) return kPlsqlError;
     std::size_t begin = first;
@@ -90,6 +97,7 @@ class Translator {
       declarations.push_back(sql::word("record"));
       declarations.push_back(sql::symbol(";"));
     }
+    if (counts_rows_) declarations.push_back(sql::word(std::string(kRowCount) + " integer := 0;"));
     Tokens all{sql::word("DECLARE", "")};
     all.insert(all.end(), declarations.begin(), declarations.end());
     all.insert(all.end(), body.begin(), body.end());
@@ -103,19 +111,25 @@ class Translator {
   }
 
  private:
+  static constexpr const char* kRowCount = "vlm_rowcount";
+
   int name_binds() {
     for (Token& token : t_) {
       if (token.kind != TokenKind::Bind) continue;
-      if (kind_ == BodyKind::Trigger && (token.text == "NEW" || token.text == "OLD")) {
-        token.kind = TokenKind::Word;
-        continue;
+      if (context_.kind == BodyKind::Trigger) {
+        if (token.text == sql::upper(context_.new_row) || token.text == sql::upper(context_.old_row)) {
+          token.text = token.text == sql::upper(context_.new_row) ? "NEW" : "OLD";
+          token.kind = TokenKind::Word;
+          continue;
+        }
       }
-      if (kind_ != BodyKind::Anonymous) return kPlsqlError;
+      if (context_.kind != BodyKind::Anonymous) return kPlsqlError;
       auto found = std::find(out_.binds.begin(), out_.binds.end(), token.text);
       std::size_t index = static_cast<std::size_t>(found - out_.binds.begin());
       if (found == out_.binds.end()) out_.binds.push_back(token.text);
       token.kind = TokenKind::Word;
       token.text = "b" + std::to_string(index + 1);
+      variables_.insert(sql::upper(token.text));  // a bound array is indexed as b<k>(i)
     }
     return 0;
   }
@@ -125,6 +139,10 @@ class Translator {
     if (from >= to) return {};
     if (to - from == 1) {
       if (auto found = types_.find(sql::upper(t_[from].text)); found != types_.end()) return found->second;
+    }
+    if (to - from == 3 && t_[from + 1].is_symbol("%") && t_[from + 2].is("ROWTYPE") &&
+        cursors_.count(sql::upper(t_[from].text))) {
+      return "record";
     }
     return postgres_type(t_, from, to);
   }
@@ -159,6 +177,7 @@ class Translator {
     }
     std::string type = type_of(type_from, type_to);
     if (type.empty()) return kPlsqlError;
+    variables_.insert(sql::upper(head.text));
     append(out, t_, b, type_from);
     out.push_back(sql::word(type));
     Tokens rest(t_.begin() + sql::at(type_to), t_.begin() + sql::at(e));
@@ -170,6 +189,7 @@ class Translator {
   // CURSOR name [(p [IN] type, ...)] IS query
   int cursor(std::size_t b, std::size_t e, Tokens& out) {
     if (b + 3 >= e) return kPlsqlError;
+    cursors_.insert(sql::upper(t_[b + 1].text));
     out.push_back(t_[b + 1]);
     out.push_back(sql::word("CURSOR"));
     std::size_t k = b + 2;
@@ -196,7 +216,7 @@ class Translator {
     }
     if (k >= e || !t_[k].is("IS")) return kPlsqlError;
     out.push_back(sql::word("FOR"));
-    query(k + 1, e, out);
+    if (int code = query(k + 1, e, out); code != 0) return code;
     out.push_back(sql::symbol(";"));
     return 0;
   }
@@ -221,21 +241,48 @@ class Translator {
   }
 
   // An SQL statement or query in [from, to), with Oracle SQL rewritten.
-  void query(std::size_t from, std::size_t to, Tokens& out) {
-    Tokens part(t_.begin() + sql::at(from), t_.begin() + sql::at(to));
-    for (std::size_t i = 0; i < part.size(); ++i) {
-      if (owner_member(part, i)) {  // a package function in SQL
-        part.erase(part.begin() + sql::at(i), part.begin() + sql::at(i + 2));
-        part[i].space = " ";
+  int query(std::size_t from, std::size_t to, Tokens& out) {
+    Tokens part;
+    for (std::size_t i = from; i < to; ++i) {
+      if (owner_member(t_, i)) {  // a package member in SQL: a function call
+        part.push_back(sql::word(t_[i + 2].text + "." + t_[i + 4].text, t_[i].space));
+        if (!(i + 5 < to && t_[i + 5].is_symbol("("))) {
+          part.push_back(sql::symbol("("));
+          part.push_back(sql::symbol(")"));
+        }
+        i += 4;
+      } else {
+        part.push_back(t_[i]);
       }
     }
+    if (part.empty()) return kPlsqlError;
     // SELECT ... INTO fails without exactly one row, as in Oracle.
-    if (!part.empty() && part.front().is("SELECT")) {
+    if (part.front().is("SELECT")) {
       std::size_t into = sql::find_top_level(part, 0, part.size(), "INTO");
       if (into < part.size()) part.insert(part.begin() + sql::at(into + 1), sql::word("STRICT"));
     }
-    Tokens sql_part = sql::rewrite_expressions(part);
-    expressions(sql_part, out, true);
+    sql::StatementType type = sql::StatementType::Unknown;
+    if (part.front().is("SELECT") || part.front().is("WITH")) type = sql::StatementType::Select;
+    if (part.front().is("INSERT")) type = sql::StatementType::Insert;
+    if (part.front().is("UPDATE")) type = sql::StatementType::Update;
+    if (part.front().is("DELETE")) type = sql::StatementType::Delete;
+    bool locks_rows = false;
+    if (type == sql::StatementType::Unknown) {
+      part = sql::rewrite_expressions(part);
+    } else if (sql::rewrite_dml(part, type, locks_rows) != 0) {
+      return kPlsqlError;
+    }
+    expressions(part, out, true);
+    return 0;
+  }
+
+  // One SQL statement at i ending at `end` (its ";"), with the row count
+  // kept when the block reads SQL%ROWCOUNT.
+  int sql_statement(std::size_t i, std::size_t end, Tokens& out) {
+    if (int code = query(i, end, out); code != 0) return code;
+    out.push_back(sql::symbol(";"));
+    if (counts_rows_) out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
+    return 0;
   }
 
   // Statements of the body in [from, to) ("BEGIN ... END;").
@@ -246,26 +293,35 @@ class Translator {
       if (start && sql::is_name(t) && !statement_keyword(t)) {
         std::size_t end = statement_end(t_, i);
         if (end >= to) return kPlsqlError;
-        if (!assignment(i, end)) {
-          call(i, end, out);
-          i = end;
-          start = false;
+        int code = assignment(i, end) ? package_assignment(i, end, out) : call(i, end, out);
+        if (code > 0) return code;
+        if (code == 0) {
+          i = end + 1;
           continue;
         }
       }
       if (start && is_sql_start(t)) {
         std::size_t end = statement_end(t_, i);
         if (end >= to) return kPlsqlError;
-        query(i, end, out);
-        i = end;
-        start = false;
+        if (int code = sql_statement(i, end, out); code != 0) return code;
+        i = end + 1;
         continue;
       }
-      if (start && out_.autonomous && (t.is("COMMIT") || t.is("ROLLBACK"))) {
-        out.push_back(sql::word("NULL", t.space));
+      if (start && (t.is("COMMIT") || t.is("ROLLBACK"))) {
         std::size_t end = statement_end(t_, i);
-        i = end;
-        start = false;
+        if (end >= to) return kPlsqlError;
+        if (end > i + 1 && !t_[i + 1].is("WORK")) return kPlsqlError;  // ROLLBACK TO, COMMIT COMMENT
+        const bool commit = t.is("COMMIT");
+        if (context_.kind == BodyKind::Trigger) {
+          out.push_back(sql::word(std::string("RAISE EXCEPTION 'ORA-04092: cannot ") +
+                                      (commit ? "COMMIT" : "ROLLBACK") + " in a trigger';",
+                                  t.space));
+        } else {
+          out.push_back(sql::word(std::string("PERFORM oracompat.end_transaction('") +
+                                      (commit ? "commit" : "rollback") + "');",
+                                  t.space));
+        }
+        i = end + 1;
         continue;
       }
       if (start && t.is("DECLARE")) {  // a nested block
@@ -278,9 +334,16 @@ class Translator {
         continue;
       }
       if (start && t.is("EXECUTE") && i + 1 < to && t_[i + 1].is("IMMEDIATE")) {
-        out.push_back(t);
-        i += 2;
-        start = false;
+        std::size_t end = statement_end(t_, i);
+        if (end >= to) return kPlsqlError;
+        out.push_back(sql::word("EXECUTE", t.space));
+        expressions(Tokens(t_.begin() + sql::at(i + 2), t_.begin() + sql::at(end + 1)), out);
+        if (counts_rows_) out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
+        i = end + 1;
+        continue;
+      }
+      if (start && t.is("FORALL")) {
+        if (int code = forall(i, to, i, out); code != 0) return code;
         continue;
       }
       if (t.is("OPEN")) {  // OPEN c FOR query
@@ -288,7 +351,7 @@ class Translator {
         std::size_t for_word = i + 2;
         if (end < to && for_word < end && t_[for_word].is("FOR")) {
           append(out, t_, i, for_word + 1);
-          query(for_word + 1, end, out);
+          if (int code = query(for_word + 1, end, out); code != 0) return code;
           i = end;
           start = false;
           continue;
@@ -299,7 +362,7 @@ class Translator {
         if (close >= to) return kPlsqlError;
         loop_records_.push_back(t_[i + 1].text);
         append(out, t_, i, i + 3);
-        query(i + 4, close, out);
+        if (int code = query(i + 4, close, out); code != 0) return code;
         i = close + 1;
         start = false;
         continue;
@@ -318,6 +381,26 @@ class Translator {
     return 0;
   }
 
+  // FORALL i IN low .. high statement; as a FOR loop over the statement.
+  int forall(std::size_t i, std::size_t to, std::size_t& next, Tokens& out) {
+    std::size_t end = statement_end(t_, i);
+    if (end >= to || i + 3 >= end || !t_[i + 2].is("IN")) return kPlsqlError;
+    std::size_t verb = i + 3;
+    while (verb < end && !is_sql_start(t_[verb])) ++verb;
+    if (verb == end) return kPlsqlError;
+    out.push_back(sql::word("FOR", t_[i].space));
+    out.push_back(t_[i + 1]);
+    out.push_back(sql::word("IN"));
+    Tokens range(t_.begin() + sql::at(i + 3), t_.begin() + sql::at(verb));
+    if (!range.empty()) range.front().space = " ";
+    expressions(range, out);
+    out.push_back(sql::word("LOOP"));
+    if (int code = sql_statement(verb, end, out); code != 0) return code;
+    out.push_back(sql::word("END LOOP;"));
+    next = end + 1;
+    return 0;
+  }
+
   bool assignment(std::size_t from, std::size_t end) const {
     for (std::size_t i = from; i < end; ++i) {
       if (t_[i].is_symbol(":=")) return true;
@@ -325,8 +408,35 @@ class Translator {
     return false;
   }
 
+  const PackageVariable* package_variable(const Token& t) const {
+    for (const PackageVariable& v : context_.package_variables) {
+      if (t.kind == TokenKind::Word && t.is(v.name.c_str())) return &v;
+    }
+    return nullptr;
+  }
+
+  // "v := expression;" of a package variable as a call of its setter; -1
+  // when the assignment is to something else.
+  int package_assignment(std::size_t from, std::size_t end, Tokens& out) {
+    const PackageVariable* v = package_variable(t_[from]);
+    if (!v) return -1;
+    if (from + 2 >= end || !t_[from + 1].is_symbol(":=")) return kPlsqlError;  // a field or element
+    out.push_back(sql::word("CALL " + v->setter, t_[from].space));
+    out.push_back(sql::symbol("("));
+    expressions(Tokens(t_.begin() + sql::at(from + 2), t_.begin() + sql::at(end)), out);
+    out.push_back(sql::symbol(")"));
+    out.push_back(sql::symbol(";"));
+    return 0;
+  }
+
   // name[(args)] as CALL name(args); a package member loses its owner.
-  void call(std::size_t from, std::size_t end, Tokens& out) {
+  // "x.DELETE" of a collection empties it.
+  int call(std::size_t from, std::size_t end, Tokens& out) {
+    if (end == from + 3 && t_[from + 1].is_symbol(".") && t_[from + 2].is("DELETE") &&
+        variables_.count(sql::upper(t_[from].text))) {
+      out.push_back(sql::word(t_[from].text + " := NULL;", t_[from].space));
+      return 0;
+    }
     std::size_t name_end = from;
     while (name_end < end && (sql::is_name(t_[name_end]) || t_[name_end].is_symbol("."))) ++name_end;
     std::size_t name_from = owner_member(t_, from) ? from + 2 : from;
@@ -341,10 +451,11 @@ class Translator {
     if (name_end == end) {
       out.push_back(sql::symbol("("));
       out.push_back(sql::symbol(")"));
-      return;
+    } else {
+      expressions(Tokens(t_.begin() + sql::at(name_end), t_.begin() + sql::at(end)), out);
     }
-    Tokens args(t_.begin() + sql::at(name_end), t_.begin() + sql::at(end));
-    expressions(args, out);
+    out.push_back(sql::symbol(";"));
+    return 0;
   }
 
   // Expression rewrites of PL/SQL outside SQL statements (`in_sql` when
@@ -352,10 +463,20 @@ class Translator {
   void expressions(const Tokens& written, Tokens& out, bool in_sql = false) {
     Tokens in = written;
     sql::call_package_constants(in);
+    index_collections(in);
     for (std::size_t i = 0; i < in.size(); ++i) {
       const Token& t = in[i];
       const bool followed_by_paren = i + 1 < in.size() && in[i + 1].is_symbol("(");
-      if (owner_member(in, i)) {
+      const bool after_dot = i > 0 && in[i - 1].is_symbol(".");
+      const PackageVariable* variable = after_dot ? nullptr : package_variable(t);
+      if (variable) {
+        out.push_back(sql::word("(" + variable->getter + "())", t.space));
+      } else if (i + 2 < in.size() && in[i + 1].is_symbol(".") && variables_.count(sql::upper(t.text)) &&
+                 collection_method(in, i, out)) {
+        continue;
+      } else if (!in_sql && after_dot && t.kind == TokenKind::Word && t.is("ROWID")) {
+        out.push_back(Token{TokenKind::QuotedName, "ROWID", t.space});  // a field named by a query
+      } else if (owner_member(in, i)) {
         out.push_back(sql::word(in[i + 2].text + "." + in[i + 4].text, t.space));
         if (!(i + 5 < in.size() && in[i + 5].is_symbol("("))) {
           out.push_back(sql::symbol("("));
@@ -391,11 +512,63 @@ class Translator {
     }
   }
 
-  // c%FOUND, c%NOTFOUND, c%ISOPEN replacing the cursor name already written.
+  // x(i) of a collection variable (or a bound array) as x[i].
+  void index_collections(Tokens& in) const {
+    for (std::size_t i = 0; i + 1 < in.size(); ++i) {
+      if (in[i].kind != TokenKind::Word || !in[i + 1].is_symbol("(") || !variables_.count(sql::upper(in[i].text)) ||
+          (i > 0 && in[i - 1].is_symbol("."))) {
+        continue;
+      }
+      std::size_t close = sql::matching_paren(in, i + 1);
+      if (close >= in.size()) continue;
+      in[i + 1].text = "[";
+      in[close].text = "]";
+      in[i + 1].space.clear();
+    }
+  }
+
+  // x.COUNT, x.FIRST, x.LAST and x.EXISTS(i) of a collection at i, with
+  // `i` moved to the method's last token; false for a record field.
+  bool collection_method(const Tokens& in, std::size_t& i, Tokens& out) {
+    const std::string x = in[i].text;
+    const Token& method = in[i + 2];
+    std::string text;
+    if (method.is("COUNT")) text = "coalesce(cardinality(" + x + "), 0)";
+    else if (method.is("FIRST")) text = "array_lower(" + x + ", 1)";
+    else if (method.is("LAST")) text = "array_upper(" + x + ", 1)";
+    if (!text.empty()) {
+      out.push_back(sql::word(text, in[i].space));
+      i += 2;
+      return true;
+    }
+    if (method.is("EXISTS") && i + 3 < in.size() && in[i + 3].is_symbol("(")) {
+      std::size_t close = sql::matching_paren(in, i + 3);
+      if (close >= in.size()) return false;
+      Tokens index(in.begin() + sql::at(i + 4), in.begin() + sql::at(close));
+      out.push_back(sql::word("(coalesce((", in[i].space));
+      expressions(index, out);
+      out.push_back(sql::word(") BETWEEN array_lower(" + x + ", 1) AND array_upper(" + x + ", 1), false))"));
+      i = close;
+      return true;
+    }
+    return false;
+  }
+
+  // c%FOUND, c%NOTFOUND, c%ISOPEN replacing the cursor name already written;
+  // SQL%ROWCOUNT, SQL%FOUND, SQL%NOTFOUND, SQL%ISOPEN of the last statement.
   bool cursor_attribute(const Tokens& in, std::size_t percent, Tokens& out) {
     const Token& attribute = in[percent + 1];
     std::string cursor = in[percent - 1].text;
     std::string space = out.back().space;
+    if (in[percent - 1].is("SQL")) {
+      const std::string count = kRowCount;
+      if (attribute.is("ROWCOUNT")) out.back() = sql::word(count, space);
+      else if (attribute.is("FOUND")) out.back() = sql::word("(" + count + " > 0)", space);
+      else if (attribute.is("NOTFOUND")) out.back() = sql::word("(" + count + " = 0)", space);
+      else if (attribute.is("ISOPEN")) out.back() = sql::word("false", space);
+      else return false;
+      return true;
+    }
     if (attribute.is("FOUND")) {
       out.back() = sql::word("FOUND", space);
     } else if (attribute.is("NOTFOUND")) {
@@ -410,9 +583,12 @@ class Translator {
 
   Tokens t_;
   Block& out_;
-  BodyKind kind_;
+  const BlockContext& context_;
   std::map<std::string, std::string> types_;
+  std::set<std::string> variables_;  // upper case: variables, parameters, binds
+  std::set<std::string> cursors_;    // upper case
   std::vector<std::string> loop_records_;
+  bool counts_rows_ = false;  // the block reads SQL%ROWCOUNT and the like
 };
 
 }  // namespace
@@ -459,7 +635,7 @@ std::string postgres_type(const Tokens& t, std::size_t from, std::size_t to) {
       {"BOOLEAN", "boolean", false},      {"RAW", "bytea", false},
       {"BLOB", "bytea", false},           {"LONG", "text", false},
       {"CLOB", "text", false},            {"NCLOB", "text", false},
-      {"SYS_REFCURSOR", "refcursor", false},
+      {"SYS_REFCURSOR", "refcursor", false}, {"ROWID", "varchar(18)", false},
   };
   for (const Entry& e : kTypes) {
     if (t[from].is(e.oracle)) return std::string(e.postgres) + (e.sized && args.size() > 2 ? args : "");
@@ -467,8 +643,8 @@ std::string postgres_type(const Tokens& t, std::size_t from, std::size_t to) {
   return {};
 }
 
-int translate_block(const Tokens& tokens, Block& out, BodyKind kind) {
-  return Translator(without_comments(tokens), out, kind).run();
+int translate_block(const Tokens& tokens, Block& out, const BlockContext& context) {
+  return Translator(without_comments(tokens), out, context).run();
 }
 
 }  // namespace vlmoci::plsql

@@ -6,14 +6,19 @@
 // once per connection and calls it with the bound values; the function's
 // result row gives the binds back.
 //
-// Rewrites: declarations (Oracle types, CURSOR c IS, REF CURSOR and
-// index-by table types, PRAGMA AUTONOMOUS_TRANSACTION); procedure calls
-// as CALL; "vlm.package.member" as the package schema's member (constants
-// are functions); raise_application_error, SQLCODE and SQLERRM through
-// oracompat; cursor attributes; cursor FOR loops over a subquery; EXECUTE
-// IMMEDIATE; an integer literal divided is numeric, as Oracle divides.
-// COMMIT and ROLLBACK of an autonomous block are left to the call layer,
-// which runs the block in a transaction of its own and commits it.
+// Rewrites: declarations (Oracle types, CURSOR c IS, c%ROWTYPE, REF CURSOR
+// and index-by table types, PRAGMA AUTONOMOUS_TRANSACTION); procedure
+// calls as CALL; "vlm.package.member" as the package schema's member
+// (constants are functions); raise_application_error, SQLCODE and SQLERRM
+// through oracompat; cursor attributes, SQL%ROWCOUNT, SQL%FOUND and
+// SQL%NOTFOUND (kept in vlm_rowcount after each SQL statement); cursor FOR
+// loops over a subquery; EXECUTE IMMEDIATE; FORALL as a FOR loop;
+// collection elements x(i) as array elements x[i] and x.COUNT, x.FIRST,
+// x.LAST, x.EXISTS(i), x.DELETE; the SQL passes of the translator on each
+// SQL statement; an integer literal divided is numeric, as Oracle divides.
+// COMMIT and ROLLBACK mark how the transaction ends
+// (oracompat.end_transaction): PostgreSQL functions cannot end it, so the
+// call layer commits or rolls back when the block returns.
 #pragma once
 
 #include <string>
@@ -27,6 +32,22 @@ namespace vlmoci::plsql {
 // :new and :old as NEW and OLD, a stored subprogram has neither.
 enum class BodyKind { Anonymous, Subprogram, Trigger };
 
+// A variable of a package body: kept per session in the package's state
+// table, read through its getter and written through its setter.
+struct PackageVariable {
+  std::string name;    // upper case
+  std::string getter;  // "pkg.name"
+  std::string setter;  // "pkg.vlm_set_name"
+};
+
+struct BlockContext {
+  BodyKind kind = BodyKind::Anonymous;
+  std::vector<std::string> parameters;  // subprogram parameters, upper case
+  std::string new_row = "NEW";          // trigger row names (REFERENCING)
+  std::string old_row = "OLD";
+  std::vector<PackageVariable> package_variables;
+};
+
 struct Block {
   std::string body;                // DECLARE ... BEGIN ... END
   std::vector<std::string> binds;  // bind name of parameter b<k> at k-1
@@ -35,8 +56,7 @@ struct Block {
 
 // The block's translation; returns 0 or an Oracle error (6550 for PL/SQL
 // this layer does not support).
-int translate_block(const sql::Tokens& tokens, Block& out,
-                    BodyKind kind = BodyKind::Anonymous);
+int translate_block(const sql::Tokens& tokens, Block& out, const BlockContext& context = {});
 
 // The PostgreSQL type of an Oracle PL/SQL type written in [from, to): a
 // built-in type, "x%TYPE", or a package type "vlm.package.type"; an empty

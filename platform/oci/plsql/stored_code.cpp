@@ -84,7 +84,8 @@ std::string item_type(const Tokens& t, std::size_t from, std::size_t to, const s
 
 // "(p [IN|OUT|IN OUT] [NOCOPY] type [DEFAULT|:= value], ...)" at open.
 int parameters(const Tokens& t, std::size_t open, std::size_t close, const std::string& package,
-               const std::vector<std::string>& local_types, std::string& out) {
+               const std::vector<std::string>& local_types, std::string& out,
+               std::vector<std::string>& names) {
   out = "(";
   bool first = true;
   for (auto [b, e] : sql::split_commas(t, open + 1, close)) {
@@ -109,6 +110,7 @@ int parameters(const Tokens& t, std::size_t open, std::size_t close, const std::
     if (!first) out += ", ";
     first = false;
     out += mode + identifier(sql::catalog_name(t[b])) + " " + type;
+    names.push_back(sql::upper(t[b].text));
     if (type_end < e) out += " DEFAULT " + text_of(t, type_end + 1, e);
   }
   out += ")";
@@ -116,51 +118,72 @@ int parameters(const Tokens& t, std::size_t open, std::size_t close, const std::
 }
 
 // The body after IS/AS up to its final "END [name];" as a PL/pgSQL body.
-int subprogram_body(const Tokens& t, std::size_t from, std::size_t end_word, BodyKind kind,
+int subprogram_body(const Tokens& t, std::size_t from, std::size_t end_word, const BlockContext& context,
                     std::string& out) {
   Tokens body{sql::word("DECLARE", "")};
   body.insert(body.end(), t.begin() + sql::at(from), t.begin() + sql::at(end_word + 1));
   body.push_back(sql::symbol(";"));
   Block block;
-  if (int code = translate_block(body, block, kind); code != 0) return code;
+  if (int code = translate_block(body, block, context); code != 0) return code;
   out = block.body;
   return 0;
+}
+
+// Routines run with their owner's rights, as Oracle's do unless declared
+// AUTHID CURRENT_USER, resolving unqualified names in the owner's schema.
+constexpr const char* kDefinerRights = " SECURITY DEFINER SET search_path = \"$user\", public, pg_temp";
+
+// "AUTHID DEFINER | CURRENT_USER" at k, skipped; whether it asks for the
+// caller's rights.
+bool authid(const Tokens& t, std::size_t& k, std::size_t to) {
+  if (k + 1 >= to || !t[k].is("AUTHID")) return false;
+  bool caller = t[k + 1].is("CURRENT_USER");
+  k += 2;
+  return caller;
 }
 
 // PROCEDURE|FUNCTION name [(params)] [RETURN type] IS|AS body END [name];
 // over [from, to) where to is the index of the final ";".
 int subprogram(const Tokens& t, std::size_t from, std::size_t to, const std::string& schema,
-               const std::vector<std::string>& local_types, std::string& out) {
+               const std::vector<std::string>& local_types,
+               const std::vector<PackageVariable>& package_variables, std::string& out) {
   const bool function = t[from].is("FUNCTION");
   Name name;
   if (!read_name(t, from + 1, name)) return kPlsqlError;
   std::string owner = schema.empty() ? name.owner : schema;
   std::size_t k = name.next;
   std::string params = "()";
+  BlockContext context;
+  context.kind = BodyKind::Subprogram;
+  context.package_variables = package_variables;
   if (k < to && t[k].is_symbol("(")) {
     std::size_t close = sql::matching_paren(t, k);
     if (close >= to) return kPlsqlError;
-    if (int code = parameters(t, k, close, schema, local_types, params); code != 0) return code;
+    if (int code = parameters(t, k, close, schema, local_types, params, context.parameters); code != 0) {
+      return code;
+    }
     k = close + 1;
   }
   std::string returns;
   if (function) {
     if (k >= to || !t[k].is("RETURN")) return kPlsqlError;
     std::size_t type_from = ++k;
-    while (k < to && !t[k].is("IS") && !t[k].is("AS")) ++k;
+    while (k < to && !t[k].is("IS") && !t[k].is("AS") && !t[k].is("AUTHID")) ++k;
     returns = item_type(t, type_from, k, schema, local_types);
     if (returns.empty()) return kPlsqlError;
   }
+  const bool caller_rights = authid(t, k, to);
   if (k >= to || !(t[k].is("IS") || t[k].is("AS"))) return kPlsqlError;
   // The last END before `to`, past an optional name.
   std::size_t end_word = to;
   while (end_word > k && !t[end_word - 1].is("END")) --end_word;
   if (end_word <= k) return kPlsqlError;
   std::string body;
-  if (int code = subprogram_body(t, k + 1, end_word - 1, BodyKind::Subprogram, body); code != 0) return code;
+  if (int code = subprogram_body(t, k + 1, end_word - 1, context, body); code != 0) return code;
   out += std::string("CREATE OR REPLACE ") + (function ? "FUNCTION " : "PROCEDURE ") +
          qualified(owner, name.name) + params + (function ? " RETURNS " + returns : "") +
-         " LANGUAGE plpgsql AS " + kQuote + body + kQuote + ";\n";
+         " LANGUAGE plpgsql" + (caller_rights ? "" : kDefinerRights) + " AS " + kQuote + body + kQuote +
+         ";\n";
   return 0;
 }
 
@@ -169,6 +192,7 @@ int package_spec(const Tokens& t, std::size_t at, std::string& out) {
   Name name;
   if (!read_name(t, at, name)) return kPlsqlError;
   std::size_t k = name.next;
+  authid(t, k, t.size());
   if (k >= t.size() || !(t[k].is("IS") || t[k].is("AS"))) return kPlsqlError;
   const std::string schema = name.name;
   out = "CREATE SCHEMA IF NOT EXISTS " + identifier(schema) + ";\n";
@@ -230,6 +254,61 @@ int package_spec(const Tokens& t, std::size_t at, std::string& out) {
   return 0;
 }
 
+// A variable of a package body, "name type [NOT NULL] [:= | DEFAULT value];"
+// over [b, e): kept per session (by backend and its start time) in the
+// package's table vlm_package_state, which only the package owner reads
+// and writes: the getter name() and the setter vlm_set_name(value) run
+// with the rights of the package code that calls them. A body constant is
+// a function, as in a package specification.
+int body_variable(const Tokens& t, std::size_t b, std::size_t e, const std::string& schema,
+                  const std::vector<std::string>& local_types, std::vector<PackageVariable>& variables,
+                  std::string& out) {
+  if (b + 1 >= e || !sql::is_name(t[b]) || t[b].is("TYPE") || t[b].is("CURSOR") || t[b].is("PRAGMA")) {
+    return kPlsqlError;
+  }
+  const bool constant = t[b + 1].is("CONSTANT");
+  std::size_t type_from = constant ? b + 2 : b + 1;
+  std::size_t type_to = type_from;
+  while (type_to < e && !t[type_to].is_symbol(":=") && !t[type_to].is("DEFAULT") && !t[type_to].is("NOT")) {
+    ++type_to;
+  }
+  std::string type = item_type(t, type_from, type_to, schema, local_types);
+  if (type.empty()) return kPlsqlError;
+  std::size_t assign = type_to;
+  while (assign < e && !t[assign].is_symbol(":=") && !t[assign].is("DEFAULT")) ++assign;
+  const std::string initial = assign < e ? text_of(t, assign + 1, e) : "NULL";
+  const std::string variable = sql::catalog_name(t[b]);
+  const std::string getter = qualified(schema, variable);
+  if (constant) {
+    out += "CREATE OR REPLACE FUNCTION " + getter + "() RETURNS " + type +
+           " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS " + kQuote + "SELECT CAST(" + initial + " AS " + type +
+           ")" + kQuote + ";\n";
+    out += "COMMENT ON FUNCTION " + getter + "() IS 'package constant';\n";
+    return 0;
+  }
+  const std::string table = qualified(schema, "vlm_package_state");
+  const std::string setter = qualified(schema, "vlm_set_" + variable);
+  const std::string key = sql::quote_literal(variable);
+  if (variables.empty()) {
+    out += "DROP TABLE IF EXISTS " + table + ";\n";
+    out += "CREATE TABLE " + table +
+           " (pid integer, started timestamptz, variable text, value text, PRIMARY KEY (pid, variable));\n";
+  }
+  out += "CREATE OR REPLACE PROCEDURE " + setter + "(value " + type + ") LANGUAGE sql AS " + kQuote +
+         "INSERT INTO " + table + " VALUES (pg_catalog.pg_backend_pid(), oracompat.session_started(), " + key +
+         ", value::text) ON CONFLICT (pid, variable) DO UPDATE SET started = EXCLUDED.started, value = "
+         "EXCLUDED.value" +
+         kQuote + ";\n";
+  out += "CREATE OR REPLACE FUNCTION " + getter + "() RETURNS " + type + " LANGUAGE plpgsql AS " + kQuote +
+         "DECLARE kept record; initial " + type + ";\nBEGIN\nSELECT s.value INTO kept FROM " + table +
+         " s WHERE s.pid = pg_catalog.pg_backend_pid() AND s.started = oracompat.session_started() AND "
+         "s.variable = " +
+         key + ";\nIF FOUND THEN RETURN kept.value::" + type + "; END IF;\ninitial := " + initial +
+         ";\nCALL " + setter + "(initial);\nRETURN initial;\nEND" + kQuote + ";\n";
+  variables.push_back({sql::upper(t[b].text), getter, setter});
+  return 0;
+}
+
 // CREATE [OR REPLACE] PACKAGE BODY name IS|AS subprograms END [name];
 int package_body(const Tokens& t, std::size_t at, std::string& out) {
   Name name;
@@ -240,7 +319,14 @@ int package_body(const Tokens& t, std::size_t at, std::string& out) {
   out = "SELECT " + sql::quote_literal(schema) + "::regnamespace;\n";
   out += "CALL oracompat.drop_package_routines(" + sql::quote_literal(schema) + ");\n";
   std::vector<std::string> local_types;  // types of the package header are named qualified
+  std::vector<PackageVariable> variables;
   std::size_t i = k + 1;
+  while (i < t.size() && !t[i].is("PROCEDURE") && !t[i].is("FUNCTION") && !t[i].is("END")) {
+    std::size_t e = item_end(t, i, t.size());
+    if (e >= t.size()) return kPlsqlError;
+    if (int code = body_variable(t, i, e, schema, local_types, variables, out); code != 0) return code;
+    i = e + 1;
+  }
   while (i < t.size() && (t[i].is("PROCEDURE") || t[i].is("FUNCTION"))) {
     // The subprogram ends at "END [name];" closing its BEGIN: count the
     // blocks it opens.
@@ -268,7 +354,7 @@ int package_body(const Tokens& t, std::size_t at, std::string& out) {
       }
     }
     if (e >= t.size()) return kPlsqlError;
-    if (int code = subprogram(t, i, e, schema, local_types, out); code != 0) return code;
+    if (int code = subprogram(t, i, e, schema, local_types, variables, out); code != 0) return code;
     i = e + 1;
   }
   if (i >= t.size() || !t[i].is("END")) return kPlsqlError;
@@ -286,7 +372,18 @@ int trigger(const Tokens& t, std::size_t at, std::string& out) {
   if (on >= t.size() || !read_name(t, on + 1, table)) return kPlsqlError;
   std::string timing = text_of(t, name.next, on);
   std::size_t k = table.next;
-  if (k < t.size() && t[k].is("REFERENCING")) return kPlsqlError;
+  BlockContext context;
+  context.kind = BodyKind::Trigger;
+  if (k < t.size() && t[k].is("REFERENCING")) {  // REFERENCING NEW [AS] n OLD [AS] o
+    ++k;
+    while (k + 1 < t.size() && (t[k].is("NEW") || t[k].is("OLD"))) {
+      std::string& row = t[k].is("NEW") ? context.new_row : context.old_row;
+      k += t[k + 1].is("AS") ? 2 : 1;
+      if (k >= t.size() || !sql::is_name(t[k])) return kPlsqlError;
+      row = sql::upper(t[k].text);
+      ++k;
+    }
+  }
   bool row = false;
   if (k + 2 < t.size() && t[k].is("FOR") && t[k + 1].is("EACH") && t[k + 2].is("ROW")) {
     row = true;
@@ -296,16 +393,24 @@ int trigger(const Tokens& t, std::size_t at, std::string& out) {
   if (k < t.size() && t[k].is("WHEN") && k + 1 < t.size() && t[k + 1].is_symbol("(")) {
     std::size_t close = sql::matching_paren(t, k + 1);
     if (close >= t.size()) return kPlsqlError;
-    when = " WHEN (" + text_of(t, k + 2, close) + ")";
+    Tokens condition(t.begin() + sql::at(k + 2), t.begin() + sql::at(close));
+    for (std::size_t c = 0; c + 1 < condition.size(); ++c) {  // the row names as NEW and OLD
+      if (!condition[c + 1].is_symbol(".") || condition[c].kind != TokenKind::Word) continue;
+      if (condition[c].is(context.new_row.c_str())) condition[c].text = "NEW";
+      else if (condition[c].is(context.old_row.c_str())) condition[c].text = "OLD";
+    }
+    if (!condition.empty()) condition.front().space.clear();
+    when = " WHEN (" + sql::render(condition) + ")";
     k = close + 1;
   }
   Tokens block(t.begin() + sql::at(k), t.end());
   Block translated;
-  if (int code = translate_block(block, translated, BodyKind::Trigger); code != 0) return code;
+  if (int code = translate_block(block, translated, context); code != 0) return code;
   const std::string schema = table.owner.empty() ? name.owner : table.owner;
   const std::string function = qualified(schema, name.name);
   const std::string on_table = qualified(table.owner, table.name);
-  out = "CREATE OR REPLACE FUNCTION " + function + "() RETURNS trigger LANGUAGE plpgsql AS " + kQuote +
+  out = "CREATE OR REPLACE FUNCTION " + function + "() RETURNS trigger LANGUAGE plpgsql" + kDefinerRights +
+        " AS " + kQuote +
         "BEGIN " + translated.body + "\nIF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END" +
         kQuote + ";\n";
   out += "CALL oracompat.drop_trigger(" + sql::quote_literal(schema) + ", " + sql::quote_literal(name.name) +
@@ -336,7 +441,7 @@ bool translate_stored_code(const Tokens& tokens, std::string& out, int& error) {
         error = kPlsqlError;
         return true;
       }
-      error = subprogram(t, k, last, "", {}, out);
+      error = subprogram(t, k, last, "", {}, {}, out);
       return true;
     }
     if (t[k].is("TRIGGER")) {

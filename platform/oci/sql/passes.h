@@ -27,6 +27,11 @@ int rewrite_rownum(Tokens& tokens, StatementType type);
 // reserves.
 Tokens rewrite_expressions(const Tokens& tokens);
 
+// The rewrites of a query, INSERT, UPDATE or DELETE (RETURNING ... INTO
+// left as written); `locks_rows` tells whether it has FOR UPDATE. Returns
+// an Oracle error or 0.
+int rewrite_dml(Tokens& tokens, StatementType type, bool& locks_rows);
+
 // CREATE/ALTER/DROP/TRUNCATE/ANALYZE/LOCK forms, column types and storage
 // clauses. `extra` receives statements to run after the translated one.
 // Returns an Oracle error or 0.

@@ -220,6 +220,22 @@ void number_binds(Tokens& tokens, std::vector<std::string>& params) {
 
 }  // namespace
 
+int rewrite_dml(Tokens& tokens, StatementType type, bool& locks_rows) {
+  if (type == StatementType::Delete) complete_delete(tokens);
+  if (type == StatementType::Update) unqualify_set_targets(tokens);
+  int code = rewrite_outer_joins(tokens);
+  if (code != 0) return code;
+  rewrite_spatial(tokens);
+  tokens = rewrite_expressions(tokens);
+  call_package_constants(tokens);
+  qualify_dictionary_views(tokens);
+  name_rowid_columns(tokens);
+  code = rewrite_rownum(tokens, type);
+  if (code != 0) return code;
+  locks_rows = rewrite_for_update(tokens);
+  return 0;
+}
+
 TranslationResult translate(std::string_view oracle_sql) {
   TranslationResult result;
   Tokens tokens;
@@ -275,19 +291,8 @@ TranslationResult translate(std::string_view oracle_sql) {
       case StatementType::Insert:
       case StatementType::Update:
       case StatementType::Delete:
-        if (kind.type == StatementType::Delete) complete_delete(tokens);
-        if (kind.type == StatementType::Update) unqualify_set_targets(tokens);
         code = strip_returning_into(tokens, out.returning);
-        if (code == 0) code = rewrite_outer_joins(tokens);
-        if (code == 0) {
-          rewrite_spatial(tokens);
-          tokens = rewrite_expressions(tokens);
-          call_package_constants(tokens);
-          qualify_dictionary_views(tokens);
-          name_rowid_columns(tokens);
-          code = rewrite_rownum(tokens, kind.type);
-        }
-        if (code == 0) out.locks_rows = rewrite_for_update(tokens);
+        if (code == 0) code = rewrite_dml(tokens, kind.type, out.locks_rows);
         if (out.locks_rows) select_locked_row_ids(tokens);
         break;
       default:

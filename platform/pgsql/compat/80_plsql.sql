@@ -72,6 +72,70 @@ BEGIN
   END IF;
 END $$;
 
+-- DATE - DATE is a number of days in Oracle, an interval here: an
+-- interval is taken as days where a number is wanted (assignment to a
+-- number, comparison with a number, a number added or subtracted, ROUND
+-- and TRUNC).
+CREATE OR REPLACE FUNCTION oracompat.interval_days(i interval) RETURNS numeric
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT extract(epoch FROM i) / 86400 $$;
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_cast WHERE castsource = 'interval'::regtype
+                 AND casttarget = 'numeric'::regtype) THEN
+    CREATE CAST (interval AS numeric) WITH FUNCTION oracompat.interval_days(interval) AS ASSIGNMENT;
+  END IF;
+END $$;
+CREATE OR REPLACE FUNCTION oracompat.interval_compare(a interval, b numeric) RETURNS int
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT sign(oracompat.interval_days(a) - b)::int $$;
+CREATE OR REPLACE FUNCTION oracompat.interval_lt(a interval, b numeric) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT oracompat.interval_compare(a, b) < 0 $$;
+CREATE OR REPLACE FUNCTION oracompat.interval_le(a interval, b numeric) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT oracompat.interval_compare(a, b) <= 0 $$;
+CREATE OR REPLACE FUNCTION oracompat.interval_gt(a interval, b numeric) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT oracompat.interval_compare(a, b) > 0 $$;
+CREATE OR REPLACE FUNCTION oracompat.interval_ge(a interval, b numeric) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT oracompat.interval_compare(a, b) >= 0 $$;
+CREATE OR REPLACE FUNCTION oracompat.interval_eq(a interval, b numeric) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT oracompat.interval_compare(a, b) = 0 $$;
+CREATE OR REPLACE FUNCTION oracompat.interval_ne(a interval, b numeric) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT oracompat.interval_compare(a, b) <> 0 $$;
+CREATE OR REPLACE FUNCTION oracompat.interval_plus(a interval, b numeric) RETURNS numeric
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT oracompat.interval_days(a) + b $$;
+CREATE OR REPLACE FUNCTION oracompat.interval_minus(a interval, b numeric) RETURNS numeric
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT oracompat.interval_days(a) - b $$;
+CREATE OR REPLACE FUNCTION public.round(i interval, places int DEFAULT 0) RETURNS numeric
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT round(oracompat.interval_days(i), places) $$;
+CREATE OR REPLACE FUNCTION public.trunc(i interval, places int DEFAULT 0) RETURNS numeric
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT trunc(oracompat.interval_days(i), places) $$;
+DO $$
+DECLARE
+  op record;
+BEGIN
+  FOR op IN SELECT * FROM (VALUES ('<', 'lt'), ('<=', 'le'), ('>', 'gt'), ('>=', 'ge'), ('=', 'eq'),
+                                  ('<>', 'ne'), ('+', 'plus'), ('-', 'minus')) AS o(symbol, name)
+  LOOP
+    IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = op.symbol
+                   AND oprleft = 'interval'::regtype AND oprright = 'numeric'::regtype) THEN
+      EXECUTE format('CREATE OPERATOR public.%s (LEFTARG = interval, RIGHTARG = numeric, FUNCTION = oracompat.interval_%s)',
+                     op.symbol, op.name);
+    END IF;
+  END LOOP;
+END $$;
+
+-- How a PL/SQL block's COMMIT or ROLLBACK ends the transaction: a
+-- function cannot end it, so the block marks it and the call layer ends
+-- the transaction when the block returns (the last mark holds).
+CREATE OR REPLACE FUNCTION oracompat.end_transaction(how text) RETURNS void
+  LANGUAGE sql AS $$ SELECT set_config('vlm.end_transaction', how, true) $$;
+
+-- The start of the calling session's backend: with its process id it
+-- names the session whose package variables a row keeps.
+CREATE OR REPLACE FUNCTION oracompat.session_started() RETURNS timestamptz
+  LANGUAGE sql STABLE SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $$
+  SELECT backend_start FROM pg_stat_get_activity(pg_backend_pid())
+$$;
+
 -- The routines of a package body: every routine of the package's schema
 -- but its constants.
 CREATE OR REPLACE PROCEDURE oracompat.drop_package_routines(package text)
