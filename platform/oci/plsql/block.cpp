@@ -48,7 +48,7 @@ bool statement_keyword(const Token& t) {
       "IF",     "ELSIF",  "ELSE",   "END",      "LOOP",    "WHILE",  "FOR",    "OPEN",
       "FETCH",  "CLOSE",  "RETURN", "EXIT",     "NULL",    "RAISE",  "SELECT", "INSERT",
       "UPDATE", "DELETE", "COMMIT", "ROLLBACK", "EXECUTE", "BEGIN",  "DECLARE", "WHEN",
-      "EXCEPTION", "CASE", "LOCK",  "SAVEPOINT", "WITH",   "PERFORM", "CALL",  "GOTO"};
+      "EXCEPTION", "CASE", "LOCK",  "SAVEPOINT", "WITH",   "PERFORM", "CALL",  "GOTO", "FORALL"};
   return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return t.is(w); });
 }
 

@@ -180,6 +180,139 @@ TEST_F(Blocks, AutonomousBlockCommitsWhileTheCallerRollsBack) {
   EXPECT_EQ(b.query("SELECT note FROM t_block"), (Rows{{"autonomous"}}));
 }
 
+TEST_F(Blocks, CommitAndRollbackInsideABlockEndTheCallersTransaction) {
+  struct Case {
+    const char* body;
+    Rows seen_by_other;    // right after the block
+    Rows after_rollback;   // after the caller then rolls back
+  };
+  const Case cases[] = {
+      {"INSERT INTO t_block (id, note) VALUES (2, 'block'); COMMIT;", {{"block"}, {"caller"}},
+       {{"block"}, {"caller"}}},
+      {"INSERT INTO t_block (id, note) VALUES (2, 'block'); ROLLBACK;", {}, {}},
+      {"INSERT INTO t_block (id, note) VALUES (2, 'block'); raise_application_error(-20001, 'no');"
+       " EXCEPTION WHEN OTHERS THEN ROLLBACK;",
+       {}, {}},
+      {"INSERT INTO t_block (id, note) VALUES (2, 'block');", {}, {}},
+  };
+  OciSession b;
+  b.logon_test_user();
+  for (const Case& c : cases) {
+    ASSERT_EQ(a.execute("DELETE FROM t_block"), OCI_SUCCESS);
+    ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+    ASSERT_EQ(a.execute("INSERT INTO t_block (id, note) VALUES (1, 'caller')"), OCI_SUCCESS);
+    ASSERT_EQ(prepare(std::string("BEGIN ") + c.body + " END;"), OCI_SUCCESS) << a.error_text();
+    ASSERT_EQ(run(), OCI_SUCCESS) << c.body << ": " << a.error_text();
+    EXPECT_EQ(b.query("SELECT note FROM t_block ORDER BY note"), c.seen_by_other) << c.body;
+    ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+    EXPECT_EQ(a.query("SELECT note FROM t_block ORDER BY note"), c.after_rollback) << c.body;
+  }
+}
+
+TEST_F(Blocks, SqlRowCountFoundAndNotFoundFollowTheLastStatement) {
+  for (int id : {1, 2, 3}) {
+    ASSERT_EQ(a.execute("INSERT INTO t_block (id) VALUES (" + std::to_string(id) + ")"), OCI_SUCCESS);
+  }
+  ASSERT_EQ(prepare("BEGIN UPDATE t_block SET note = 'x' WHERE id <= 2; :updated := SQL%ROWCOUNT;"
+                    " IF SQL%FOUND THEN :found := 1; END IF;"
+                    " DELETE FROM t_block WHERE id = 99; IF SQL%NOTFOUND THEN :missing := SQL%ROWCOUNT; END IF;"
+                    " EXECUTE IMMEDIATE 'DELETE FROM t_block'; :dynamic := SQL%ROWCOUNT; END;"),
+            OCI_SUCCESS)
+      << a.error_text();
+  int32_t updated = -1, found = -1, missing = -1, dynamic = -1;
+  bind(":updated", &updated, sizeof updated, SQLT_INT);
+  bind(":found", &found, sizeof found, SQLT_INT);
+  bind(":missing", &missing, sizeof missing, SQLT_INT);
+  bind(":dynamic", &dynamic, sizeof dynamic, SQLT_INT);
+  ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(updated, 2);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(dynamic, 3);
+}
+
+TEST_F(Blocks, IndexByTableBindsGoInAndComeBack) {
+  ASSERT_EQ(prepare("BEGIN FOR i IN 1 .. :list.COUNT LOOP :total := :total + :list(i);"
+                    " :list(i) := :list(i) * 10; END LOOP; :list(:list.COUNT + 1) := -1;"
+                    " :joined := :names(1) || '/' || NVL(:names(2), '-') || '/' || :names(3);"
+                    " IF :names.EXISTS(4) THEN :joined := 'four'; END IF; END;"),
+            OCI_SUCCESS)
+      << a.error_text();
+  int32_t list[5] = {1, 2, 3, 0, 0};
+  ub4 list_count = 3;
+  int32_t total = 0;
+  char names[3][8] = {"a\"b", "", "c,d\\"};
+  sb2 name_indicators[3] = {0, -1, 0};
+  ub4 name_count = 3;
+  char joined[32] = {};
+  OCIBind* b = nullptr;
+  ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText*>(":list"), 5, list, sizeof list[0],
+                          SQLT_INT, nullptr, nullptr, nullptr, 5, &list_count, OCI_DEFAULT),
+            OCI_SUCCESS);
+  ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText*>(":names"), 6, names, sizeof names[0],
+                          SQLT_STR, name_indicators, nullptr, nullptr, 3, &name_count, OCI_DEFAULT),
+            OCI_SUCCESS);
+  bind(":total", &total, sizeof total, SQLT_INT);
+  bind(":joined", joined, sizeof joined, SQLT_STR);
+  ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(total, 6);
+  EXPECT_EQ(list_count, 4u);
+  EXPECT_EQ(std::vector<int32_t>(list, list + 4), (std::vector<int32_t>{10, 20, 30, -1}));
+  EXPECT_STREQ(joined, "a\"b/-/c,d\\");
+  EXPECT_EQ(name_count, 3u);
+  EXPECT_EQ(name_indicators[1], -1);
+
+  // More elements than the host array holds is refused.
+  list_count = 5;
+  EXPECT_EQ(run(), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 6513) << a.error_text();
+}
+
+TEST_F(Blocks, ForallRunsTheStatementForEachIndex) {
+  ASSERT_EQ(prepare("BEGIN FORALL indx IN :first .. :last INSERT INTO t_block (id, note)"
+                    " VALUES (:ids(indx), :notes(indx)); :inserted := SQL%ROWCOUNT; END;"),
+            OCI_SUCCESS)
+      << a.error_text();
+  int32_t ids[3] = {7, 8, 9}, first = 2, last = 3, inserted = 0;
+  char notes[3][4] = {"x", "y", "z"};
+  ub4 id_count = 3, note_count = 3;
+  OCIBind* b = nullptr;
+  ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText*>(":ids"), 4, ids, sizeof ids[0],
+                          SQLT_INT, nullptr, nullptr, nullptr, 3, &id_count, OCI_DEFAULT),
+            OCI_SUCCESS);
+  ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText*>(":notes"), 6, notes,
+                          sizeof notes[0], SQLT_STR, nullptr, nullptr, nullptr, 3, &note_count, OCI_DEFAULT),
+            OCI_SUCCESS);
+  bind(":first", &first, sizeof first, SQLT_INT);
+  bind(":last", &last, sizeof last, SQLT_INT);
+  bind(":inserted", &inserted, sizeof inserted, SQLT_INT);
+  ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(a.query("SELECT id, note FROM t_block ORDER BY id"), (Rows{{"8", "y"}, {"9", "z"}}));
+  EXPECT_EQ(inserted, 1);  // the last iteration's rows
+}
+
+TEST_F(Blocks, DateMinusDateIsANumberOfDays) {
+  ASSERT_EQ(prepare("DECLARE d1 DATE := TO_DATE('2020-01-01 00:00', 'YYYY-MM-DD HH24:MI');"
+                    " d2 DATE := TO_DATE('2020-01-03 12:00', 'YYYY-MM-DD HH24:MI'); n NUMBER;"
+                    " BEGIN n := d2 - d1; :days := n; IF d2 - d1 > 2 THEN :later := 1; END IF;"
+                    " :rounded := ROUND(d2 - d1); :hours := (d2 - d1) * 24; :shifted := d2 - d1 - 0.5; END;"),
+            OCI_SUCCESS)
+      << a.error_text();
+  double days = 0;
+  int32_t later = 0, rounded = 0, hours = 0, shifted = 0;
+  bind(":days", &days, sizeof days, SQLT_FLT);
+  bind(":later", &later, sizeof later, SQLT_INT);
+  bind(":rounded", &rounded, sizeof rounded, SQLT_INT);
+  bind(":hours", &hours, sizeof hours, SQLT_INT);
+  bind(":shifted", &shifted, sizeof shifted, SQLT_INT);
+  ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
+  EXPECT_DOUBLE_EQ(days, 2.5);
+  EXPECT_EQ(later, 1);
+  EXPECT_EQ(rounded, 3);
+  EXPECT_EQ(hours, 60);
+  EXPECT_EQ(shifted, 2);
+}
+
 TEST_F(Blocks, OneTextRunTenThousandTimesIsTranslatedAndMadeOnce) {
   ASSERT_EQ(prepare(std::string("BEGIN /* Velmor plsql */ :n := :n + 1;") + kConvention), OCI_SUCCESS);
   int32_t n = 0;
