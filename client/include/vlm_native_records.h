@@ -53,7 +53,7 @@
 extern "C" {
 #endif
 
-#define VLS_NATIVE_MAX_LINEAGE (64 * 1024 * 1024)
+#define VLS_NATIVE_MAX_LINEAGE (16 * 1024 * 1024)
 
 #define VLS_NATIVE_ONE(P, IO, NAME, TYPE)                                                           \
   int P##write_##NAME(IO *io, const TYPE *record);                                                 \
