@@ -36,11 +36,19 @@ Handle* checked(const void* pointer, ub4 type) {
   return handle;
 }
 
+// Handle types of records that are no OCI handles.
+constexpr ub4 kTypeDescriptor = 0x10001;  // OCIType
+constexpr ub4 kTypeReference = 0x10002;   // OCIRef
+
+class ObjectCache;
+struct ObjectType;
+
 }  // namespace vlmoci
 
 struct OCIEnv {
   vlmoci::HandleHeader header{OCI_HTYPE_ENV};
   ub4 mode = OCI_DEFAULT;
+  std::shared_ptr<vlmoci::ObjectCache> objects;  // made on first use
 };
 
 struct OCIError {
@@ -122,7 +130,8 @@ struct PendingPiece {
 // A describe result: one column, or a table with its column list.
 struct OCIParam {
   vlmoci::HandleHeader header{OCI_DTYPE_PARAM};
-  ub1 kind = OCI_PTYPE_COL;  // OCI_PTYPE_COL, OCI_PTYPE_TABLE, OCI_PTYPE_VIEW or OCI_PTYPE_LIST
+  ub1 kind = OCI_PTYPE_COL;  // OCI_PTYPE_COL, _TABLE, _VIEW, _LIST or _TYPE
+  const vlmoci::ObjectType* object_type = nullptr;  // for a type
   vlmoci::ColumnDescription column;              // for a column
   std::vector<std::unique_ptr<OCIParam>> items;  // for a table: its list; for a list: columns
 };

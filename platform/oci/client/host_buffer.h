@@ -8,6 +8,18 @@
 
 namespace vlmoci {
 
+struct ObjectType;
+class ObjectCache;
+
+// Objects of a bind or define of type SQLT_NTY: per row the address of an
+// object and of its indicator structure.
+struct ObjectBuffer {
+  const ObjectType* type = nullptr;
+  void** values = nullptr;
+  void** indicators = nullptr;
+  ObjectCache* cache = nullptr;  // where new objects are made
+};
+
 struct HostBuffer {
   void* value = nullptr;
   sb4 value_size = 0;
@@ -21,6 +33,7 @@ struct HostBuffer {
   ub4 return_code_skip = sizeof(ub2);
   ub2 charset_id = 0;
   ub1 charset_form = SQLCS_IMPLICIT;
+  ObjectBuffer objects;
 
   bool utf16() const { return charset_id == OCI_UTF16ID; }
 

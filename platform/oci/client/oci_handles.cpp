@@ -3,6 +3,7 @@
 #include <new>
 
 #include "client/handles.h"
+#include "client/object_types.h"
 #include "client/statement.h"
 
 using vlmoci::checked;
@@ -80,6 +81,10 @@ sword param_attribute(const OCIParam& p, void* out, ub4* size, ub4 attribute) {
   if (p.kind != OCI_PTYPE_COL) {
     switch (attribute) {
       case OCI_ATTR_PTYPE: put<ub1>(out, p.kind, size); return OCI_SUCCESS;
+      case OCI_ATTR_REF_TDO:
+        if (!p.object_type) return OCI_ERROR;
+        put<OCIRef*>(out, vlmoci::type_reference(*p.object_type), size);
+        return OCI_SUCCESS;
       case OCI_ATTR_NUM_COLS:
         if (p.kind == OCI_PTYPE_LIST || p.items.empty()) return OCI_ERROR;
         put<ub2>(out, static_cast<ub2>(p.items.front()->items.size()), size);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "client/handles.h"
+#include "client/object_types.h"
 #include "client/oracle_names.h"
 #include "client/pg_result.h"
 #include "client/statement.h"
@@ -20,7 +21,7 @@ bool supported_type(ub2 type) {
   switch (type) {
     case SQLT_CHR: case SQLT_NUM: case SQLT_INT: case SQLT_FLT: case SQLT_STR: case SQLT_VNU:
     case SQLT_LNG: case SQLT_VCS: case SQLT_RID: case SQLT_DAT: case SQLT_BIN: case SQLT_LBI:
-    case SQLT_UIN: case SQLT_AFC: case SQLT_ODT:
+    case SQLT_UIN: case SQLT_AFC: case SQLT_ODT: case SQLT_NTY:
       return true;
   }
   return false;
@@ -243,7 +244,8 @@ sword OCIDescribeAny(OCISvcCtx* svchp, OCIError* errhp, void* objptr, ub4 objnm_
   auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
   auto* describe = checked<OCIDescribe>(dschp, OCI_HTYPE_DESCRIBE);
   if (!svc || !error || !describe || !objptr) return OCI_INVALID_HANDLE;
-  if (objptr_typ != OCI_OTYPE_NAME || (objtyp != OCI_PTYPE_TABLE && objtyp != OCI_PTYPE_VIEW)) {
+  if (objptr_typ != OCI_OTYPE_NAME ||
+      (objtyp != OCI_PTYPE_TABLE && objtyp != OCI_PTYPE_VIEW && objtyp != OCI_PTYPE_TYPE)) {
     return fail(error, ora_error(3001));
   }
   vlmoci::Connection* connection = vlmoci::connection_of(svc, error);
@@ -251,6 +253,14 @@ sword OCIDescribeAny(OCISvcCtx* svchp, OCIError* errhp, void* objptr, ub4 objnm_
   if (connection->lost()) return fail(error, connection->lost_error());
   describe->object.reset();
   std::string_view name(static_cast<const char*>(objptr), objnm_len);
+  if (objtyp == OCI_PTYPE_TYPE) {
+    const vlmoci::ObjectType* type = vlmoci::find_object_type(name);
+    if (!type) return fail(error, ora_error(4043, name));
+    describe->object = std::make_unique<OCIParam>();
+    describe->object->kind = OCI_PTYPE_TYPE;
+    describe->object->object_type = type;
+    return OCI_SUCCESS;
+  }
   return describe_table(*connection, *describe, error, name);
 }
 

@@ -1,5 +1,5 @@
 // Calls whose features the layer does not serve yet: callbacks of data at
-// execute and objects of named types. Each answers
+// execute. Each answers
 // ORA-03001 (unimplemented feature), as unsupported modes do.
 #include "client/handles.h"
 
@@ -19,14 +19,6 @@ sword unimplemented(OCIError* errhp) {
 extern "C" {
 
 sword OCIBindDynamic(OCIBind*, OCIError* errhp, void*, OCICallbackInBind, void*, OCICallbackOutBind) {
-  return unimplemented(errhp);
-}
-
-sword OCIBindObject(OCIBind*, OCIError* errhp, const OCIType*, void**, ub4*, void**, ub4*) {
-  return unimplemented(errhp);
-}
-
-sword OCIDefineObject(OCIDefine*, OCIError* errhp, const OCIType*, void**, ub4*, void**, ub4*) {
   return unimplemented(errhp);
 }
 

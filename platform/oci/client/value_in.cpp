@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "client/object_values.h"
 #include "client/oracle_date.h"
 #include "client/oracle_number.h"
 #include "client/pg_types.h"
@@ -74,6 +75,7 @@ Oid parameter_type(ub2 external_type) {
 }
 
 OraError read_bound_value(const HostBuffer& b, ub4 row, ParameterValue& out) {
+  if (b.type == SQLT_NTY) return read_bound_object(b, row, out);
   out = ParameterValue{};
   if (b.has_indicator() && b.indicator(row) < 0) {
     out.null = true;

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "client/object_values.h"
 #include "client/oracle_date.h"
 #include "client/oracle_number.h"
 #include "client/utf16.h"
@@ -141,6 +142,7 @@ std::string long_value_bytes(const HostBuffer& b, const FieldValue& v) {
 }
 
 StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraError& error) {
+  if (b.type == SQLT_NTY) return store_object(b, row, v, error);
   b.set_return_code(row, 0);
   if (v.null) {
     if (!b.has_indicator()) {

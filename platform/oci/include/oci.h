@@ -43,6 +43,21 @@ typedef struct OCIParam OCIParam;
 typedef struct OCISnapshot OCISnapshot;
 typedef struct OCIType OCIType;
 typedef struct OCILobLocator OCILobLocator;
+typedef struct OCIRef OCIRef;
+typedef struct OCIComplexObject OCIComplexObject;
+
+/* Values of object attributes: NUMBER, VARCHAR2 and collections */
+typedef struct OCINumber {
+  ub1 OCINumberPart[22]; /* length byte, then the NUMBER bytes */
+} OCINumber;
+typedef struct OCIString OCIString;
+typedef struct OCIColl OCIColl;
+typedef OCIColl OCIArray; /* VARRAY */
+typedef sb2 OCIInd;       /* OCI_IND_NOTNULL or OCI_IND_NULL */
+typedef ub2 OCITypeCode;
+typedef ub2 OCIDuration;
+typedef int OCIPinOpt;
+typedef int OCILockOpt;
 
 /* Date value of external type SQLT_ODT */
 typedef struct OCITime {
@@ -87,6 +102,19 @@ typedef struct OCIDate {
 #define OCI_DTYPE_LOB 50   /* LOB locator */
 #define OCI_DTYPE_PARAM 53 /* owned by the statement or describe handle */
 
+/* Objects */
+#define OCI_IND_NOTNULL 0
+#define OCI_IND_NULL (-1)
+#define OCI_TYPECODE_NUMBER 2
+#define OCI_TYPECODE_OBJECT 108
+#define OCI_TYPECODE_VARRAY 247
+#define OCI_DURATION_SESSION 10
+#define OCI_PIN_ANY 3
+#define OCI_LOCK_NONE 1
+#define OCI_OBJECTFREE_FORCE 0x0001
+#define OCI_NUMBER_UNSIGNED 0
+#define OCI_NUMBER_SIGNED 2
+
 /* Handle attributes */
 #define OCI_ATTR_SERVER 6
 #define OCI_ATTR_SESSION 7
@@ -98,6 +126,7 @@ typedef struct OCIDate {
 #define OCI_ATTR_CHARSET_ID 31
 #define OCI_ATTR_CHARSET_FORM 32
 #define OCI_ATTR_MAXDATA_SIZE 33
+#define OCI_ATTR_LOBEMPTY 45
 #define OCI_ATTR_PARAM 124
 
 /* Describe attributes (on parameter descriptors) */
@@ -111,6 +140,7 @@ typedef struct OCIDate {
 #define OCI_ATTR_SCHEMA_NAME 9
 #define OCI_ATTR_NUM_COLS 102
 #define OCI_ATTR_LIST_COLUMNS 103
+#define OCI_ATTR_REF_TDO 110
 #define OCI_ATTR_PTYPE 123
 
 /* Character set ids and forms */
@@ -162,6 +192,7 @@ typedef struct OCIDate {
 #define OCI_OTYPE_NAME 1
 #define OCI_PTYPE_TABLE 1
 #define OCI_PTYPE_VIEW 2
+#define OCI_PTYPE_TYPE 6
 #define OCI_PTYPE_COL 9
 #define OCI_PTYPE_LIST 11
 
@@ -240,11 +271,43 @@ typedef sb4 (*OCICallbackOutBind)(void *octxp, OCIBind *bindp, ub4 iter, ub4 ind
 sword OCIBindDynamic(OCIBind *bindp, OCIError *errhp, void *ictxp, OCICallbackInBind icbfp,
                      void *octxp, OCICallbackOutBind ocbfp);
 
-/* Objects of named types */
+/* Objects of named types. A bind or define of type SQLT_NTY names, per
+ * row, the address of an object and of its null-indicator structure
+ * (arrays of addresses for more rows). A define whose object address is
+ * null gets a new object; one whose indicator address is null gets the
+ * object's own indicator structure. The type descriptor comes from
+ * OCIDescribeAny (OCI_PTYPE_TYPE, then OCI_ATTR_REF_TDO and OCIObjectPin).
+ * include/mdsys_types.h gives the layouts of the MDSYS types. */
 sword OCIBindObject(OCIBind *bindp, OCIError *errhp, const OCIType *type, void **pgvpp,
                     ub4 *pvszsp, void **indpp, ub4 *indszp);
 sword OCIDefineObject(OCIDefine *defnp, OCIError *errhp, const OCIType *type, void **pgvpp,
                       ub4 *pvszsp, void **indpp, ub4 *indszp);
+sword OCIObjectNew(OCIEnv *env, OCIError *err, const OCISvcCtx *svc, OCITypeCode typecode,
+                   OCIType *tdo, void *table, OCIDuration duration, boolean value,
+                   void **instance);
+sword OCIObjectFree(OCIEnv *env, OCIError *err, void *instance, ub2 flags);
+sword OCIObjectPin(OCIEnv *env, OCIError *err, OCIRef *object_ref, OCIComplexObject *corhdl,
+                   OCIPinOpt pin_option, OCIDuration pin_duration, OCILockOpt lock_option,
+                   void **object);
+sword OCIObjectUnpin(OCIEnv *env, OCIError *err, void *object);
+sword OCIObjectGetInd(OCIEnv *env, OCIError *err, void *instance, void **null_struct);
+
+/* Numbers, strings and collections of objects */
+sword OCINumberFromInt(OCIError *err, const void *inum, uword inum_length, uword inum_s_flag,
+                       OCINumber *number);
+sword OCINumberToInt(OCIError *err, const OCINumber *number, uword rsl_length, uword rsl_flag,
+                     void *rsl);
+sword OCINumberFromReal(OCIError *err, const void *rnum, uword rnum_length, OCINumber *number);
+sword OCINumberToReal(OCIError *err, const OCINumber *number, uword rsl_length, void *rsl);
+sword OCIStringAssignText(OCIEnv *env, OCIError *err, const OraText *rhs, ub4 rhs_len,
+                          OCIString **lhs);
+OraText *OCIStringPtr(OCIEnv *env, const OCIString *vs);
+sword OCICollAppend(OCIEnv *env, OCIError *err, const void *elem, const void *elemind,
+                    OCIColl *coll);
+sword OCICollSize(OCIEnv *env, OCIError *err, const OCIColl *coll, sb4 *size);
+sword OCICollTrim(OCIEnv *env, OCIError *err, sb4 trim_num, OCIColl *coll);
+sword OCICollGetElem(OCIEnv *env, OCIError *err, const OCIColl *coll, sb4 index, boolean *exists,
+                     void **elem, void **elemind);
 
 /* Piecewise transfer */
 sword OCIStmtGetPieceInfo(OCIStmt *stmtp, OCIError *errhp, void **hndlpp, ub4 *typep,
