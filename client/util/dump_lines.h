@@ -58,6 +58,18 @@ private:
   int column_;
 };
 
+// Prints each of `count` records with `list(out, record)`, an empty line
+// between two records; nothing when `records` is NULL.
+template <typename Record, typename List>
+void list_separated(const Lines &out, const Record *records, int32_t count, List list)
+{
+  for (int32_t i = 0; records != nullptr && i < count; ++i) {
+    if (i > 0)
+      out.blank();
+    list(out, records[i]);
+  }
+}
+
 // The indent of a nested record: blanks as wide as the prefix plus 2.
 inline std::string nested_indent(const char *prefix)
 {

@@ -10,6 +10,7 @@ namespace
 
 using vlm::dump::field_text;
 using vlm::dump::Lines;
+using vlm::dump::list_separated;
 using vlm::dump::nested_indent;
 
 constexpr int value_column = 18;
@@ -33,7 +34,7 @@ const char *mosaic_mode_name(int32_t mode)
   }
 }
 
-void list_column(const Lines &out, const VL_RASCOLINFO &column, const std::string &indent)
+void list_column(const Lines &out, const VL_RASCOLINFO &column)
 {
   FILE *stream = out.stream();
   out.number("RasterColumn ID:", column.rastercolumn_id);
@@ -52,10 +53,10 @@ void list_column(const Lines &out, const VL_RASCOLINFO &column, const std::strin
   out.number("Privileges:", column.privileges);
   out.quoted("ConfigKeyword:", field_text(column.config_keyword).c_str());
   fprintf(stream, "%sCoordRef:\n", out.prefix());
-  VL_list_coord_ref(stream, column.coordref, indent.c_str());
+  VL_list_coord_ref(stream, column.coordref, nested_indent(out.prefix()).c_str());
 }
 
-void list_band(const Lines &out, const VL_RASBANDINFO &band, const std::string &indent)
+void list_band(const Lines &out, const VL_RASBANDINFO &band)
 {
   FILE *stream = out.stream();
   out.number("RasterBand ID:", band.band_id);
@@ -74,23 +75,7 @@ void list_band(const Lines &out, const VL_RASBANDINFO &band, const std::string &
   VL_list_raster_band_types(stream, static_cast<uint32_t>(band.band_types), 1, out.prefix());
   VL_list_raster_band_flags(stream, static_cast<uint32_t>(band.band_flags), 1, out.prefix());
   fprintf(stream, "%sEnvelope:\n", out.prefix());
-  VL_list_envelope(stream, &band.extent, 1, indent.c_str());
-}
-
-// Prints each record with `list`, an empty line between two records.
-template <typename Record, typename List>
-void list_separated(FILE *stream, const Record *records, int32_t count, const char *prefix,
-                    List list)
-{
-  if (records == nullptr)
-    return;
-  const Lines out(stream, prefix, value_column);
-  const std::string indent = nested_indent(prefix);
-  for (int32_t i = 0; i < count; ++i) {
-    if (i > 0)
-      out.blank();
-    list(out, records[i], indent);
-  }
+  VL_list_envelope(stream, &band.extent, 1, nested_indent(out.prefix()).c_str());
 }
 
 } // namespace
@@ -98,13 +83,13 @@ void list_separated(FILE *stream, const Record *records, int32_t count, const ch
 extern "C" void VL_list_rastercolumn_list(FILE *stream, const VL_RASCOLINFO *columns, int32_t count,
                                           const char *prefix)
 {
-  list_separated(stream, columns, count, prefix, list_column);
+  list_separated(Lines(stream, prefix, value_column), columns, count, list_column);
 }
 
 extern "C" void VL_list_rasterband_list(FILE *stream, const VL_RASBANDINFO *bands, int32_t count,
                                         const char *prefix)
 {
-  list_separated(stream, bands, count, prefix, list_band);
+  list_separated(Lines(stream, prefix, value_column), bands, count, list_band);
 }
 
 extern "C" void VL_list_rasterattr(FILE *stream, const VL_RASTERATTR *attr, const char *prefix)

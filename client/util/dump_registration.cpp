@@ -59,12 +59,5 @@ void list_registration(const Lines &out, const VL_REGINFO &registration)
 extern "C" void VL_list_registration_list(FILE *stream, const VL_REGINFO *registrations,
                                           int32_t count, const char *prefix)
 {
-  if (registrations == nullptr)
-    return;
-  const Lines out(stream, prefix, 18);
-  for (int32_t i = 0; i < count; ++i) {
-    if (i > 0)
-      out.blank();
-    list_registration(out, registrations[i]);
-  }
+  vlm::dump::list_separated(Lines(stream, prefix, 18), registrations, count, list_registration);
 }

@@ -75,12 +75,5 @@ void list_server_info(const Lines &out, const VL_SERVERINFO &info)
 extern "C" void VL_list_svrInfo_list(FILE *stream, const VL_SERVERINFO *infos, int32_t count,
                                      const char *prefix)
 {
-  if (infos == nullptr)
-    return;
-  const Lines out(stream, prefix, 21);
-  for (int32_t i = 0; i < count; ++i) {
-    if (i > 0)
-      out.blank();
-    list_server_info(out, infos[i]);
-  }
+  vlm::dump::list_separated(Lines(stream, prefix, 21), infos, count, list_server_info);
 }

@@ -9,6 +9,7 @@ namespace
 {
 
 using vlm::dump::Lines;
+using vlm::dump::list_separated;
 
 constexpr int32_t rowid_kind_mask = 3;
 constexpr int32_t nulls_allowed = 0x4;
@@ -69,39 +70,24 @@ void list_locator(const Lines &out, const VL_LOCATORINFO &locator)
   }
 }
 
-// Prints each record with `list`, an empty line between two records.
-template <typename Record, typename List>
-void list_separated(FILE *stream, const Record *records, int32_t count, const char *prefix,
-                    int column, List list)
-{
-  if (records == nullptr)
-    return;
-  const Lines out(stream, prefix, column);
-  for (int32_t i = 0; i < count; ++i) {
-    if (i > 0)
-      out.blank();
-    list(out, records[i]);
-  }
-}
-
 } // namespace
 
 extern "C" void VL_list_registered_column_list(FILE *stream, const VL_COLUMNINFO *columns,
                                                int32_t count, const char *prefix)
 {
-  list_separated(stream, columns, count, prefix, 18, list_column);
+  list_separated(Lines(stream, prefix, 18), columns, count, list_column);
 }
 
 extern "C" void VL_list_metadata_list(FILE *stream, const VL_METADATAINFO *records, int32_t count,
                                       const char *prefix)
 {
-  list_separated(stream, records, count, prefix, 18, list_metadata);
+  list_separated(Lines(stream, prefix, 18), records, count, list_metadata);
 }
 
 extern "C" void VL_list_locator_list(FILE *stream, const VL_LOCATORINFO *locators, int32_t count,
                                      const char *prefix)
 {
-  list_separated(stream, locators, count, prefix, 19, list_locator);
+  list_separated(Lines(stream, prefix, 19), locators, count, list_locator);
 }
 
 extern "C" void VL_list_column_def(FILE *stream, const VL_COLUMN_DEF *column, const char *prefix)
