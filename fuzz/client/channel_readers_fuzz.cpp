@@ -11,16 +11,170 @@
 #include "vlm_column_def_values.h"
 #include "vlm_compressed_feature_values.h"
 #include "vlm_construct_values.h"
+#include "vlm_filter_values.h"
+#include "vlm_native_records.h"
 #include "vlm_native_values.h"
+#include "vlm_query_values.h"
+#include "vlm_xdr_raster_values.h"
+#include "vlm_xdr_records.h"
+#include "vlm_xdr_table_values.h"
 #include "vlm_xdr_transport.h"
 #include "vlm_xdr_values.h"
 #include "vlm_xdrbuf.h"
 
+#include "gk_coordref.h"
+
 namespace
 {
 
+void free_locators(VL_LOCATORINFO *locators, int32_t count)
+{
+  for (int32_t i = 0; i < count; ++i) {
+    std::free(locators[i].property_names);
+    std::free(locators[i].property_values);
+  }
+}
+
+void free_lineages(VL_STATEINFO *states, int32_t count)
+{
+  for (int32_t i = 0; i < count; ++i)
+    std::free(states[i].lineage);
+}
+
+/* Readers of records, shared by both encodings through R. */
+template <typename R> void read_records(int which, typename R::Io *io)
+{
+  switch (which % 10) {
+  case 0: {
+    VL_QUERYINFO info{};
+    R::query_info(io, which % 3 == 0 ? 88999 : which % 3 == 1 ? 89000 : 90000, &info);
+    VLS_free_queryinfo_wire_fields(&info);
+    break;
+  }
+  case 1: {
+    int16_t count = 0;
+    VL_INDEX_DEF *defs = nullptr;
+    R::index_def(io, &count, &defs);
+    VLS_free_index_defs(count, defs);
+    break;
+  }
+  case 2:
+  case 3: {
+    int16_t count = 0;
+    VL_FILTER *filters = nullptr;
+    R::filter_array(io, which % 3, &count, &filters);
+    VLS_free_filter_array(count, filters);
+    break;
+  }
+  case 4: {
+    VL_RASCOLINFO columns[3]{};
+    int32_t count = 3;
+    R::rastercolumn_list(io, &count, columns);
+    for (VL_RASCOLINFO &c : columns)
+      GkCoordRefFree(c.coordref);
+    break;
+  }
+  case 5: {
+    VL_RASCONSTRAINT *constraint = nullptr;
+    R::rasconstraint(io, &constraint);
+    if (constraint)
+      std::free(constraint->band_list);
+    std::free(constraint);
+    break;
+  }
+  case 6: {
+    VL_STATEINFO states[4]{};
+    int32_t count = 4;
+    if (R::state_list(io, which % 2, &count, states) == 0)
+      free_lineages(states, count);
+    break;
+  }
+  case 7: {
+    VL_LOCATORINFO locators[3]{};
+    int32_t count = 3;
+    if (R::locator_list(io, &count, locators) == 0)
+      free_locators(locators, count);
+    break;
+  }
+  case 8: {
+    VL_XMLTAGINFO tags[2]{};
+    R::xml_tags(io, tags, 2);
+    break;
+  }
+  default: {
+    VL_SERVERINFO info{};
+    R::server_info(io, &info);
+    break;
+  }
+  }
+}
+
+struct NativeRecords {
+  using Io = SO_IO;
+  static int query_info(Io *io, int32_t release, VL_QUERYINFO *info)
+  {
+    return SO_read_query_info(io, release, info);
+  }
+  static int index_def(Io *io, int16_t *n, VL_INDEX_DEF **d) { return SO_read_index_def(io, n, d); }
+  static int filter_array(Io *io, int form, int16_t *n, VL_FILTER **f)
+  {
+    return form == 0 ? SO_read_filter_array(io, n, f)
+           : form == 1 ? SO_read_filter_array_83(io, n, f)
+                       : SO_read_filter_array_30(io, n, f);
+  }
+  static int rastercolumn_list(Io *io, int32_t *n, VL_RASCOLINFO *c)
+  {
+    return SO_read_rastercolumn_list(io, n, c);
+  }
+  static int rasconstraint(Io *io, VL_RASCONSTRAINT **c) { return SO_read_rasconstraint(io, c); }
+  static int state_list(Io *io, int old, int32_t *n, VL_STATEINFO *s)
+  {
+    return old ? SO_read_state_list_811(io, n, s) : SO_read_state_list(io, n, s);
+  }
+  static int locator_list(Io *io, int32_t *n, VL_LOCATORINFO *l)
+  {
+    return SO_read_locator_list(io, n, l);
+  }
+  static int xml_tags(Io *io, VL_XMLTAGINFO *t, int32_t n) { return SO_read_xml_tag_array(io, t, n); }
+  static int server_info(Io *io, VL_SERVERINFO *i) { return SO_read_serverInfo(io, i); }
+};
+
+struct XdrRecords {
+  using Io = XDR;
+  static int query_info(Io *io, int32_t release, VL_QUERYINFO *info)
+  {
+    return XDR_read_query_info(io, release, info);
+  }
+  static int index_def(Io *io, int16_t *n, VL_INDEX_DEF **d) { return XDR_read_index_def(io, n, d); }
+  static int filter_array(Io *io, int form, int16_t *n, VL_FILTER **f)
+  {
+    return form == 0 ? XDR_read_filter_array(io, n, f)
+           : form == 1 ? XDR_read_filter_array_83(io, n, f)
+                       : XDR_read_filter_array_30(io, n, f);
+  }
+  static int rastercolumn_list(Io *io, int32_t *n, VL_RASCOLINFO *c)
+  {
+    return XDR_read_rastercolumn_list(io, n, c);
+  }
+  static int rasconstraint(Io *io, VL_RASCONSTRAINT **c) { return XDR_read_rasconstraint(io, c); }
+  static int state_list(Io *io, int old, int32_t *n, VL_STATEINFO *s)
+  {
+    return old ? XDR_read_state_list_811(io, n, s) : XDR_read_state_list(io, n, s);
+  }
+  static int locator_list(Io *io, int32_t *n, VL_LOCATORINFO *l)
+  {
+    return XDR_read_locator_list(io, n, l);
+  }
+  static int xml_tags(Io *io, VL_XMLTAGINFO *t, int32_t n) { return XDR_read_xml_tag_array(io, t, n); }
+  static int server_info(Io *io, VL_SERVERINFO *i) { return XDR_read_serverInfo(io, i); }
+};
+
 void read_native(int reader, SO_IO *io)
 {
+  if (reader >= 48) {
+    read_records<NativeRecords>(reader - 48, io);
+    return;
+  }
   switch (reader % 7) {
   case 0: {
     char buffer[VLS_NATIVE_MAX_STRING + 1];
@@ -70,6 +224,10 @@ void read_native(int reader, SO_IO *io)
 
 void read_xdr(int reader, XDR *xdrs)
 {
+  if (reader >= 144) {
+    read_records<XdrRecords>(reader - 144, xdrs);
+    return;
+  }
   switch (reader % 5) {
   case 0: {
     char *text = nullptr;
