@@ -1,6 +1,8 @@
 #include "vlm_env.h"
 #include "vlm_intercept.h"
 
+#include "util/tests/dump_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,18 +25,6 @@ std::string read_file(const fs::path &path)
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-template <typename Print> std::string printed(Print print)
-{
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *stream = open_memstream(&text, &size);
-  print(stream);
-  fclose(stream);
-  std::string result(text, size);
-  free(text);
-  return result;
 }
 
 class InterceptLog : public testing::Test

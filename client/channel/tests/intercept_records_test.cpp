@@ -4,28 +4,17 @@
 #include "vlm_query_records.h"
 #include "vlm_raster_records.h"
 
+#include "util/tests/dump_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 
 namespace
 {
-
-std::string printed(const std::function<void(FILE *)> &print)
-{
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *stream = open_memstream(&text, &size);
-  print(stream);
-  fclose(stream);
-  std::string result(text, size);
-  free(text);
-  return result;
-}
 
 struct Fixtures {
   Fixtures()

@@ -1,4 +1,4 @@
-// Helpers for tests of record dumps.
+// Helpers for tests of what record dumps and printers write to a stream.
 #pragma once
 
 #include <cstdio>
@@ -17,6 +17,11 @@ template <typename Dump> std::string printed(Dump dump)
   std::string result(text, size);
   free(text);
   return result;
+}
+
+inline bool holds(const std::string &text, const std::string &part)
+{
+  return text.find(part) != std::string::npos;
 }
 
 // A time as the dumps print it: the C library's "%c" in local time.

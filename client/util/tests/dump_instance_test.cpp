@@ -12,11 +12,6 @@
 namespace
 {
 
-bool holds(const std::string &text, const std::string &part)
-{
-  return text.find(part) != std::string::npos;
-}
-
 TEST(ServerConfigDump, LabelsPathsAndSeparator)
 {
   VL_SERVERINFO infos[2]{};

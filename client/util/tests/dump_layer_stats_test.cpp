@@ -16,11 +16,6 @@
 namespace
 {
 
-bool holds(const std::string &text, const std::string &part)
-{
-  return text.find(part) != std::string::npos;
-}
-
 TEST(LayerStatsDump, ColumnsNumbersAndEnvelope)
 {
   VL_LAYER_STATS stats{};

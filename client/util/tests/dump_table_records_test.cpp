@@ -16,11 +16,6 @@
 namespace
 {
 
-bool holds(const std::string &text, const std::string &part)
-{
-  return text.find(part) != std::string::npos;
-}
-
 // A lineage block: the byte count of the ids, then the ids.
 std::vector<unsigned char> lineage(const std::vector<int32_t> &ids)
 {

@@ -1,25 +1,20 @@
 // Captures what API trace formatters write to the trace stream.
 #pragma once
 
+#include "dump_capture.h"
 #include "vlm_trace.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 template <typename Write> std::string traced(Write write)
 {
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *stream = open_memstream(&text, &size);
-  FILE *saved = VLS_Trace.file;
-  VLS_Trace.file = stream;
-  write();
-  VLS_Trace.file = saved;
-  fclose(stream);
-  std::string result(text, size);
-  free(text);
-  return result;
+  return printed([&](FILE *stream) {
+    FILE *saved = VLS_Trace.file;
+    VLS_Trace.file = stream;
+    write();
+    VLS_Trace.file = saved;
+  });
 }
 
 // The address form's text of a pointer.
