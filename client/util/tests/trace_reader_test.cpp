@@ -1,3 +1,4 @@
+#include "trace_folder.h"
 #include "vlm_trace.h"
 #include "vlm_trace_reader.h"
 #include "vlm_trace_values.h"
@@ -18,22 +19,9 @@
 namespace
 {
 
-class TraceReader : public ::testing::Test
+class TraceReader : public TraceFolderTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_EQ(VLS_trace_init_data_mutex(), 0);
-    char pattern[] = "/tmp/vlm_trace_reader_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override
-  {
-    if (VLS_trace_mode() != 0)
-      VL_trace_off();
-    std::filesystem::remove_all(dir);
-  }
   std::string write_file(const std::string &text)
   {
     const std::string path = dir + "/hand.001";
@@ -75,7 +63,6 @@ protected:
       out += static_cast<char>(*text);
     return out;
   }
-  std::string dir;
 };
 
 // A traced entry point with one argument, as every public function has.

@@ -1,5 +1,6 @@
-#include "vlm_trace.h"
+#include "trace_folder.h"
 #include "vlm_env.h"
+#include "vlm_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -51,22 +52,9 @@ std::string file_text(const std::string &path)
   return text.str();
 }
 
-class TraceSwitch : public ::testing::Test
+class TraceSwitch : public TraceFolderTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_EQ(VLS_trace_init_data_mutex(), 0);
-    char pattern[] = "/tmp/vlm_trace_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override
-  {
-    if (VLS_trace_mode() != 0)
-      VL_trace_off();
-    std::filesystem::remove_all(dir);
-  }
   static std::string current_file()
   {
     char name[VLS_TRACE_FILE_NAME_SIZE];
@@ -74,7 +62,6 @@ protected:
     EXPECT_EQ(VLS_traceinfo_get_filename(&cell), 0);
     return name;
   }
-  std::string dir;
 };
 
 TEST_F(TraceSwitch, LocationsNameNumberedOwnerOnlyFiles)
