@@ -107,13 +107,15 @@ struct Native {
   }
 };
 
-/* A long length (text length + 1, 0 for NULL), then the bytes as opaque. */
-bool xdr_put_text(XDR *xdrs, const char *text);
+/* A long length (text length + 1, 0 for NULL), then the bytes as opaque,
+ * or with `chars` each byte as a 4-byte integer. */
+bool xdr_put_text(XDR *xdrs, const char *text, bool chars = false);
 /* NULL for length 0; otherwise a block of the length ended by a NUL. */
-int xdr_get_text(XDR *xdrs, char **text, int failure);
-/* Table names at most slot - 1 characters on both sides. */
-int xdr_write(XDR *xdrs, const VL_SQL_CONSTRUCT *construct, int32_t slot);
-int xdr_read(XDR *xdrs, VL_SQL_CONSTRUCT *construct, int32_t slot);
+int xdr_get_text(XDR *xdrs, char **text, int failure, bool chars = false);
+/* Table names at most slot - 1 characters on both sides; `chars`: the
+ * where clause as 4-byte characters. */
+int xdr_write(XDR *xdrs, const VL_SQL_CONSTRUCT *construct, int32_t slot, bool chars = false);
+int xdr_read(XDR *xdrs, VL_SQL_CONSTRUCT *construct, int32_t slot, bool chars = false);
 /* Short count, then type and size of each descriptor as longs; the read
  * allocates (-999 when it cannot), NULL for a count below 1. */
 bool xdr_put_descs(XDR *xdrs, int16_t count, const VL_INPUT_DESC *array);

@@ -10,15 +10,36 @@
 namespace vlm::construct
 {
 
-bool xdr_put_text(XDR *xdrs, const char *text)
+namespace
 {
-  int32_t length = text_length(text);
-  return length <= VLS_CONSTRUCT_MAX_WHERE && xdr_int32_t(xdrs, &length) &&
-         (length == 0 ||
-          xdr_opaque(xdrs, const_cast<char *>(text), static_cast<u_int>(length)));
+
+/* Each byte as a 4-byte integer; the low byte is kept when decoding. */
+bool xdr_chars(XDR *xdrs, char *bytes, int32_t length)
+{
+  for (int32_t i = 0; i < length; ++i) {
+    int32_t character = static_cast<unsigned char>(bytes[i]);
+    if (!xdr_int32_t(xdrs, &character))
+      return false;
+    bytes[i] = static_cast<char>(character);
+  }
+  return true;
 }
 
-int xdr_get_text(XDR *xdrs, char **text, int failure)
+} // namespace
+
+bool xdr_put_text(XDR *xdrs, const char *text, bool chars)
+{
+  int32_t length = text_length(text);
+  if (length > VLS_CONSTRUCT_MAX_WHERE || !xdr_int32_t(xdrs, &length))
+    return false;
+  if (length == 0)
+    return true;
+  char *bytes = const_cast<char *>(text); // encoding reads only
+  return chars ? xdr_chars(xdrs, bytes, length)
+               : xdr_opaque(xdrs, bytes, static_cast<u_int>(length));
+}
+
+int xdr_get_text(XDR *xdrs, char **text, int failure, bool chars)
 {
   *text = nullptr;
   int32_t length = 0;
@@ -29,14 +50,15 @@ int xdr_get_text(XDR *xdrs, char **text, int failure)
   Block block(static_cast<char *>(std::calloc(1, static_cast<size_t>(length))), std::free);
   if (!block)
     return failure;
-  if (!xdr_opaque(xdrs, block.get(), static_cast<u_int>(length)))
+  if (chars ? !xdr_chars(xdrs, block.get(), length)
+            : !xdr_opaque(xdrs, block.get(), static_cast<u_int>(length)))
     return -1;
   block.get()[length - 1] = '\0';
   *text = block.release();
   return 0;
 }
 
-int xdr_write(XDR *xdrs, const VL_SQL_CONSTRUCT *construct, int32_t slot)
+int xdr_write(XDR *xdrs, const VL_SQL_CONSTRUCT *construct, int32_t slot, bool chars)
 {
   int32_t count = construct && construct->num_tables > 0 ? construct->num_tables : 0;
   if ((count > 0 && !construct->tables) || !xdr_int32_t(xdrs, &count))
@@ -44,10 +66,10 @@ int xdr_write(XDR *xdrs, const VL_SQL_CONSTRUCT *construct, int32_t slot)
   for (int32_t i = 0; i < count; ++i)
     if (!construct->tables[i] || !xdr_string(xdrs, &construct->tables[i], slot - 1))
       return -1;
-  return xdr_put_text(xdrs, construct ? construct->where : nullptr) ? 0 : -1;
+  return xdr_put_text(xdrs, construct ? construct->where : nullptr, chars) ? 0 : -1;
 }
 
-int xdr_read(XDR *xdrs, VL_SQL_CONSTRUCT *construct, int32_t slot)
+int xdr_read(XDR *xdrs, VL_SQL_CONSTRUCT *construct, int32_t slot, bool chars)
 {
   *construct = VL_SQL_CONSTRUCT{};
   int32_t count = 0;
@@ -63,7 +85,7 @@ int xdr_read(XDR *xdrs, VL_SQL_CONSTRUCT *construct, int32_t slot)
         return -1;
   }
   char *where = nullptr;
-  if (int rc = xdr_get_text(xdrs, &where, -12); rc != 0)
+  if (int rc = xdr_get_text(xdrs, &where, -12, chars); rc != 0)
     return rc;
   construct->num_tables = count > 0 ? count : 0;
   construct->tables = tables.release();
@@ -164,19 +186,19 @@ NATIVE_CONSTRUCTS(SO_, SO_IO, SO_writen, SO_readn)
 NATIVE_CONSTRUCTS(CMEM_, CMEM_IO, CMEM_writen, CMEM_readn)
 NATIVE_CONSTRUCTS(SHM_, SHM_IO, SHM_writen, SHM_readn)
 
-int XDR_write_construct(XDR *xdrs, const VL_SQL_CONSTRUCT *construct)
+static int write_construct(XDR *xdrs, const VL_SQL_CONSTRUCT *construct, bool chars)
 {
   if (!vlm::xdrio::start_write(xdrs))
     return -1;
-  return vlm::construct::xdr_write(xdrs, construct, VLS_CONSTRUCT_TABLE_SLOT);
+  return vlm::construct::xdr_write(xdrs, construct, VLS_CONSTRUCT_TABLE_SLOT, chars);
 }
 
-int XDR_read_construct(XDR *xdrs, VL_SQL_CONSTRUCT *construct)
+static int read_construct(XDR *xdrs, VL_SQL_CONSTRUCT *construct, bool chars)
 {
   if (!construct || !vlm::xdrio::start_read(xdrs))
     return -1;
   VL_SQL_CONSTRUCT got{};
-  if (int rc = vlm::construct::xdr_read(xdrs, &got, VLS_CONSTRUCT_TABLE_SLOT); rc != 0)
+  if (int rc = vlm::construct::xdr_read(xdrs, &got, VLS_CONSTRUCT_TABLE_SLOT, chars); rc != 0)
     return rc;
   if (vlm::xdrio::finish_read(xdrs, true) != 0) {
     std::free(got.tables);
@@ -185,6 +207,26 @@ int XDR_read_construct(XDR *xdrs, VL_SQL_CONSTRUCT *construct)
   }
   *construct = got;
   return 0;
+}
+
+int XDR_write_construct(XDR *xdrs, const VL_SQL_CONSTRUCT *construct)
+{
+  return write_construct(xdrs, construct, false);
+}
+
+int XDR_read_construct(XDR *xdrs, VL_SQL_CONSTRUCT *construct)
+{
+  return read_construct(xdrs, construct, false);
+}
+
+int XDR_write_construct_30(XDR *xdrs, const VL_SQL_CONSTRUCT *construct)
+{
+  return write_construct(xdrs, construct, true);
+}
+
+int XDR_read_construct_30(XDR *xdrs, VL_SQL_CONSTRUCT *construct)
+{
+  return read_construct(xdrs, construct, true);
 }
 
 int XDR_write_input_desc(XDR *xdrs, int16_t count, const VL_INPUT_DESC *array)

@@ -374,8 +374,9 @@ extern "C" bool_t xdr_COLUMN_DEF_30(XDR *xdrs, VL_COLUMN_DEF *column)
   if (xdrs->x_op == XDR_FREE)
     return TRUE;
   constexpr size_t width = sizeof column->column_name;
+  const size_t used = strnlen(column->column_name, width);
   for (size_t i = 0; i < width; ++i) {
-    int32_t character = static_cast<unsigned char>(column->column_name[i]);
+    int32_t character = i < used ? static_cast<unsigned char>(column->column_name[i]) : 0;
     if (!xdr_int32_t(xdrs, &character))
       return FALSE;
     if (xdrs->x_op == XDR_DECODE)

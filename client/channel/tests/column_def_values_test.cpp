@@ -97,3 +97,22 @@ TEST(ColumnDefValues, ShortNativeInputAllocatesNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ColumnDefValues, ThreeZeroNameSendsZerosAfterItsEnd)
+{
+  VL_COLUMN_DEF c = column("ID", 1);
+  std::memset(c.column_name + 3, 'X', sizeof c.column_name - 3); // stale bytes after the NUL
+  SocketPair pair;
+  XDR *out = XDR_create(&pair.near, XDR_CHANNEL_SEND_SIZE, XDR_CHANNEL_RECEIVE_SIZE);
+  ASSERT_EQ(XDR_write_column_def_30(out, 1, &c), 0);
+  ASSERT_EQ(XDR_flush(out), 0);
+  std::string wire = pair.receive_at_far(4 + 4 + 32 * 4);
+  for (size_t i = 2; i < 32; ++i)
+    EXPECT_EQ(wire.substr(8 + 4 * i, 4), std::string(4, '\0')) << i;
+  XDR_destroy(out, 0);
+}
+
+} // namespace

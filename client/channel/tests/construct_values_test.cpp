@@ -159,3 +159,27 @@ TEST(ConstructValues, InputDescriptorsRoundTrip)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ConstructValues, ThreeZeroWhereClauseTravelsAsFourByteCharacters)
+{
+  char clause[] = "a=1";
+  VL_SQL_CONSTRUCT sent{0, nullptr, clause};
+  SocketPair pair;
+  XDR *out = XDR_create(&pair.near, XDR_CHANNEL_SEND_SIZE, XDR_CHANNEL_RECEIVE_SIZE);
+  ASSERT_EQ(XDR_write_construct_30(out, &sent), 0);
+  ASSERT_EQ(XDR_flush(out), 0);
+  // Record mark, table count, length 4, then four characters of 4 bytes.
+  EXPECT_EQ(pair.at_far(), 4 + 4 + 4 + 16);
+  XDR *in = XDR_create(&pair.far, XDR_CHANNEL_SEND_SIZE, XDR_CHANNEL_RECEIVE_SIZE);
+  VL_SQL_CONSTRUCT got{};
+  ASSERT_EQ(XDR_read_construct_30(in, &got), 0);
+  EXPECT_STREQ(got.where, "a=1");
+  std::free(got.where);
+  XDR_destroy(out, 0);
+  XDR_destroy(in, 0);
+}
+
+} // namespace
