@@ -8,9 +8,7 @@
 namespace
 {
 
-constexpr int32_t FE = 100001, FN = 100002, SF = 100003, AZ = 100004, CM = 100010, LO = 100011,
-                  LC = 100012;
-constexpr int32_t LAO = 100021, LAC = 100022, ROT = 100039;
+using namespace kp::parameter_code;
 
 constexpr kp::ParameterValue kBritishGrid[] = {
     {FE, 400000.0}, {FN, -100000.0}, {CM, -2.0}, {LAO, 49.0}, {SF, 0.999601272},

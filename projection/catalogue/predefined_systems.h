@@ -22,6 +22,23 @@ struct ParameterValue {
   double value;
 };
 
+// Catalogue codes of the parameters that the predefined systems set.
+namespace parameter_code
+{
+inline constexpr int32_t FE = 100001;  // False_Easting
+inline constexpr int32_t FN = 100002;  // False_Northing
+inline constexpr int32_t SF = 100003;  // Scale_Factor
+inline constexpr int32_t AZ = 100004;  // Azimuth
+inline constexpr int32_t CM = 100010;  // Central_Meridian
+inline constexpr int32_t LO = 100011;  // Longitude_Of_Origin
+inline constexpr int32_t LC = 100012;  // Longitude_Of_Center
+inline constexpr int32_t LAO = 100021; // Latitude_Of_Origin
+inline constexpr int32_t LAC = 100022; // Latitude_Of_Center
+inline constexpr int32_t SP1 = 100025; // Standard_Parallel_1
+inline constexpr int32_t SP2 = 100026; // Standard_Parallel_2
+inline constexpr int32_t ROT = 100039; // XY_Plane_Rotation
+} // namespace parameter_code
+
 // Builds a projected system from its parts and parameter values; takes
 // the geographic system and the unit. Null when a part is missing or
 // cannot be made (nothing is then left allocated).
@@ -30,6 +47,21 @@ KP_PROJCS build_projcs(const char *name, KP_GEOGCS gcs, int32_t projection, KP_U
 // The same with the geographic system and unit given by their codes.
 KP_PROJCS build_projcs(const char *name, int32_t geogcs, int32_t projection, int32_t unit,
                        const ParameterValue *parameters, int count);
+
+// Degrees and minutes; the sign of the degrees is the sign of the angle.
+constexpr double dm(int degrees, int minutes)
+{
+  const double value = (degrees < 0 ? -degrees : degrees) + minutes / 60.0;
+  return degrees < 0 ? -value : value;
+}
+
+// The oblique Mercator parameters of Alaska zone 1, the same on every datum.
+inline constexpr ParameterValue kAlaskaZone1Oblique[] = {
+    {parameter_code::LC, -133.66666666666666},
+    {parameter_code::LAC, 57.0},
+    {parameter_code::AZ, -36.86989764583333},
+    {parameter_code::SF, 0.9999},
+};
 
 // State plane systems of the NAD 1983 and NAD 1983 HARN zones in metres,
 // US survey feet and international feet, and of the NAD 1927 zones in US

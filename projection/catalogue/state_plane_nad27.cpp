@@ -9,12 +9,8 @@ namespace
 
 enum class Kind { TM, LCC, LCC1, HOM, POLY };
 
-// Degrees and minutes; the sign of the degrees is the sign of the angle.
-constexpr double dm(int degrees, int minutes)
-{
-  const double value = (degrees < 0 ? -degrees : degrees) + minutes / 60.0;
-  return degrees < 0 ? -value : value;
-}
+using kp::dm;
+using namespace kp::parameter_code;
 
 // Datum groups: name prefix and geographic system.
 enum Group { NAD27, HAWAII, PUERTO_RICO, MICHIGAN, SAMOA };
@@ -193,9 +189,6 @@ constexpr Zone kZones[] = {
 };
 // clang-format on
 
-constexpr int32_t FE = 100001, FN = 100002, SF = 100003, AZ = 100004, CM = 100010, LC = 100012;
-constexpr int32_t LAO = 100021, LAC = 100022, SP1 = 100025, SP2 = 100026;
-
 } // namespace
 
 namespace kp
@@ -235,10 +228,8 @@ KP_PROJCS state_plane_nad27(int32_t code)
       break;
     case Kind::HOM:
       projection = 43036;
-      values[count++] = {LC, -133.66666666666666};
-      values[count++] = {LAC, 57.0};
-      values[count++] = {AZ, -36.86989764583333};
-      values[count++] = {SF, 0.9999};
+      for (const ParameterValue &value : kAlaskaZone1Oblique)
+        values[count++] = value;
       break;
     }
     values[count++] = {FE, z.fe};

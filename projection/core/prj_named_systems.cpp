@@ -14,8 +14,7 @@
 namespace
 {
 
-constexpr int32_t FE = 100001, FN = 100002, SF = 100003, AZ = 100004, LC = 100012, LAC = 100022,
-                  ROT = 100039;
+using namespace kp::parameter_code;
 
 constexpr int32_t kBritishGrid = 27700;
 constexpr int32_t kNewZealandGrid = 27200;
