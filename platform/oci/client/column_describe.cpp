@@ -29,8 +29,15 @@ void number(ColumnDescription& d, int32_t precision, int32_t scale) {
   d.scale = static_cast<sb1>(scale);
 }
 
-// An Oracle declaration: "NUMBER(10,2)", "FLOAT(126)", "NVARCHAR2(100)", "LONG RAW".
+// An Oracle declaration: "NUMBER(10,2)", "FLOAT(126)", "NVARCHAR2(100)", "LONG RAW",
+// "MDSYS.SDO_GEOMETRY".
 bool from_declaration(std::string_view declaration, ColumnDescription& d) {
+  if (declaration.substr(0, 6) == "MDSYS.") {
+    d.data_type = SQLT_NTY;
+    d.schema_name = "MDSYS";
+    d.type_name = declaration.substr(6);
+    return true;
+  }
   auto open = declaration.find('(');
   std::string name(declaration.substr(0, open));
   while (!name.empty() && name.back() == ' ') name.pop_back();

@@ -20,12 +20,14 @@ struct ColumnDescription {
   ub1 nullable = 1;
   ub1 charset_form = 0;  // 0 for columns that hold no characters
   ub2 charset_id = 0;
+  std::string type_name;    // of a named type ("SDO_GEOMETRY")
+  std::string schema_name;  // its schema ("MDSYS")
 };
 
 // What the database knows of a table column beyond its PostgreSQL type.
 struct TableColumn {
   bool not_null = false;
-  std::string oracle_type;  // the Oracle declaration ("FLOAT(126)"), empty when not recorded
+  std::string oracle_type;  // the Oracle declaration ("FLOAT(126)", "MDSYS.SDO_GEOMETRY"), empty when not recorded
 };
 
 // The description of a select-list item or table column. `column` is null

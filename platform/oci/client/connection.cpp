@@ -142,11 +142,15 @@ std::string Connection::new_statement_name() {
 const TableColumn* Connection::table_column(Oid table, int attribute) {
   auto found = tables_.find(table);
   if (found == tables_.end()) {
+    // A column of an MDSYS object type is declared "MDSYS.NAME".
+    const std::string object_type =
+        "CASE WHEN n.nspname = 'mdsys' THEN 'MDSYS.' || upper(t.typname) END";
     std::string query =
         has_column_types_
-            ? "SELECT a.attnum, a.attnotnull, coalesce(c.oracle_type, '') FROM pg_attribute a "
+            ? "SELECT a.attnum, a.attnotnull, coalesce(c.oracle_type, " + object_type + ", '') FROM pg_attribute a "
               "LEFT JOIN oracompat.column_type c ON c.relid = a.attrelid AND c.attnum = a.attnum "
-            : "SELECT a.attnum, a.attnotnull, '' FROM pg_attribute a ";
+            : "SELECT a.attnum, a.attnotnull, coalesce(" + object_type + ", '') FROM pg_attribute a ";
+    query += "JOIN pg_type t ON t.oid = a.atttypid JOIN pg_namespace n ON n.oid = t.typnamespace ";
     query += "WHERE a.attrelid = " + std::to_string(table) +
              " AND a.attnum > 0 AND NOT a.attisdropped";
     // Inside a transaction a failure must not abort it.

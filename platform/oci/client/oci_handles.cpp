@@ -77,7 +77,6 @@ sword buffer_attribute_set(vlmoci::HostBuffer& b, const void* in, ub4 attribute)
 
 sword param_attribute(const OCIParam& p, void* out, ub4* size, ub4 attribute) {
   const auto& c = p.column;
-  static const std::string empty;
   if (p.kind != OCI_PTYPE_COL) {
     switch (attribute) {
       case OCI_ATTR_PTYPE: put<ub1>(out, p.kind, size); return OCI_SUCCESS;
@@ -106,8 +105,8 @@ sword param_attribute(const OCIParam& p, void* out, ub4* size, ub4 attribute) {
     case OCI_ATTR_IS_NULL: put<ub1>(out, c.nullable, size); return OCI_SUCCESS;
     case OCI_ATTR_CHARSET_ID: put<ub2>(out, c.charset_id, size); return OCI_SUCCESS;
     case OCI_ATTR_CHARSET_FORM: put<ub1>(out, c.charset_form, size); return OCI_SUCCESS;
-    case OCI_ATTR_TYPE_NAME:
-    case OCI_ATTR_SCHEMA_NAME: put_text(out, empty, size); return OCI_SUCCESS;
+    case OCI_ATTR_TYPE_NAME: put_text(out, c.type_name, size); return OCI_SUCCESS;
+    case OCI_ATTR_SCHEMA_NAME: put_text(out, c.schema_name, size); return OCI_SUCCESS;
   }
   return OCI_ERROR;
 }

@@ -27,7 +27,7 @@ CREATE OR REPLACE VIEW oracompat.dictionary_column AS
                     WHEN 'timestamp'::regtype THEN 'DATE'
                     WHEN 'bytea'::regtype THEN 'LONG RAW'
                     WHEN 'text'::regtype THEN 'CLOB'
-                    ELSE upper(format_type(a.atttypid, NULL))
+                    ELSE regexp_replace(upper(format_type(a.atttypid, NULL)), '^MDSYS\.', '')
                   END) AS data_type,
          CASE
            WHEN a.atttypid IN ('varchar'::regtype, 'bpchar'::regtype) AND a.atttypmod > 4 THEN a.atttypmod - 4

@@ -264,6 +264,33 @@ TEST_F(SpatialObjects, WindowFilterFindsTheRowsWhoseBoxesMeetTheWindow) {
   OCIObjectFree(a.env, a.err, ords, OCI_OBJECTFREE_FORCE);
 }
 
+// A geometry column describes as a named type of MDSYS.
+TEST_F(SpatialObjects, GeometryColumnDescribesAsNamedType) {
+  ASSERT_EQ(a.execute("SELECT fid, shape FROM parcels", 0, OCI_DESCRIBE_ONLY), OCI_SUCCESS) << a.error_text();
+  OCIParam* column = nullptr;
+  ASSERT_EQ(OCIParamGet(a.stmt, OCI_HTYPE_STMT, a.err, reinterpret_cast<void**>(&column), 2), OCI_SUCCESS);
+  ub2 data_type = 0;
+  OCIAttrGet(column, OCI_DTYPE_PARAM, &data_type, nullptr, OCI_ATTR_DATA_TYPE, a.err);
+  EXPECT_EQ(data_type, SQLT_NTY);
+  const OraText* text = nullptr;
+  ub4 length = 0;
+  OCIAttrGet(column, OCI_DTYPE_PARAM, &text, &length, OCI_ATTR_TYPE_NAME, a.err);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), length), "SDO_GEOMETRY");
+  OCIAttrGet(column, OCI_DTYPE_PARAM, &text, &length, OCI_ATTR_SCHEMA_NAME, a.err);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), length), "MDSYS");
+  EXPECT_EQ(a.query("SELECT data_type FROM user_tab_columns WHERE table_name = 'PARCELS' AND column_name = 'SHAPE'"),
+            (std::vector<std::vector<std::string>>{{"SDO_GEOMETRY"}}));
+
+  OCIDescribe* describe = nullptr;
+  OCIHandleAlloc(a.env, reinterpret_cast<void**>(&describe), OCI_HTYPE_DESCRIBE, 0, nullptr);
+  const char* unknown = "MDSYS.SDO_TOPO_THING";
+  EXPECT_EQ(OCIDescribeAny(a.svc, a.err, const_cast<char*>(unknown), 20, OCI_OTYPE_NAME, OCI_DEFAULT,
+                           OCI_PTYPE_TYPE, describe),
+            OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 4043);
+  OCIHandleFree(describe, OCI_HTYPE_DESCRIBE);
+}
+
 // DIMINFO read into a new SDO_DIM_ARRAY: elements with names and bounds.
 TEST_F(SpatialObjects, DimensionInformationIsReadIntoACollectionOfObjects) {
   a.execute("DELETE FROM USER_SDO_GEOM_METADATA WHERE table_name = 'PARCELS'");
