@@ -123,6 +123,17 @@ std::string padded(const OCILobLocator& l) {
 
 }  // namespace
 
+OraError bound_locator_value(const HostBuffer& buffer, ub4 row, bool& binary, std::string& value) {
+  OCILobLocator* locator = nullptr;
+  if (const unsigned char* p = buffer.value_at(row)) std::memcpy(&locator, p, sizeof locator);
+  const OCILobLocator* l = checked<OCILobLocator>(locator, OCI_DTYPE_LOB);
+  if (!l || !l->initialized) return ora_error(22275);
+  if (l->on_row) return ora_error(3001);  // the value of another row is not copied
+  binary = buffer.type == SQLT_BLOB;
+  value = l->value;
+  return {};
+}
+
 void point_locator(OCILobLocator& l, const PGresult* result, int row, int field) {
   const Oid table = PQftable(result, field);
   int row_id_field = -1;

@@ -42,6 +42,10 @@ namespace vlmoci {
 // query with FOR UPDATE), else the value itself.
 void point_locator(OCILobLocator& locator, const PGresult* result, int row, int field);
 
+// A locator bound as a value: an empty one (OCI_ATTR_LOBEMPTY) inserts an
+// empty LOB, one that holds a value inserts that value.
+OraError bound_locator_value(const HostBuffer& buffer, ub4 row, bool& binary, std::string& value);
+
 // Length in bytes (BLOB) or characters.
 OraError lob_length(Connection& c, OCILobLocator& l, ub4& length);
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "client/handles.h"
+#include "client/lob_locator.h"
 #include "client/object_types.h"
 #include "client/statement.h"
 
@@ -296,6 +297,18 @@ sword OCIAttrSet(void* trgthndlp, ub4 trghndltyp, void* attributep, ub4 size, ub
       auto* d = checked<OCIDefine>(trgthndlp, trghndltyp);
       if (!d) return OCI_INVALID_HANDLE;
       if (attributep && buffer_attribute_set(d->buffer, attributep, attrtype) == OCI_SUCCESS) {
+        return OCI_SUCCESS;
+      }
+      break;
+    }
+    case OCI_DTYPE_LOB: {
+      auto* l = checked<OCILobLocator>(trgthndlp, trghndltyp);
+      if (!l) return OCI_INVALID_HANDLE;
+      if (attrtype == OCI_ATTR_LOBEMPTY) {  // the locator of an empty LOB, to insert
+        const bool binary = l->binary;
+        *l = OCILobLocator{};
+        l->initialized = true;
+        l->binary = binary;
         return OCI_SUCCESS;
       }
       break;

@@ -46,7 +46,7 @@ sword bind(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp, OCIBind* (*find)(O
   auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
   if (!stmt || !error || !bindpp) return OCI_INVALID_HANDLE;
   if (mode != OCI_DEFAULT && mode != OCI_DATA_AT_EXEC) return fail(error, ora_error(3001));
-  if (!supported_type(dty)) return fail(error, ora_error(3115));
+  if (!supported_type(dty) && dty != SQLT_BLOB && dty != SQLT_CLOB) return fail(error, ora_error(3115));
   vlmoci::OraError failure;
   OCIBind* b = find(*stmt, key, failure);
   if (!b) return fail(error, failure);

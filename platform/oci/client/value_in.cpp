@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "client/lob_locator.h"
 #include "client/object_values.h"
 #include "client/oracle_date.h"
 #include "client/oracle_number.h"
@@ -59,6 +60,7 @@ Oid parameter_type(ub2 external_type) {
   switch (external_type) {
     case SQLT_BIN:
     case SQLT_LBI:
+    case SQLT_BLOB:
       return pg_type::kBytea;
     case SQLT_INT:
     case SQLT_UIN:
@@ -77,6 +79,13 @@ Oid parameter_type(ub2 external_type) {
 OraError read_bound_value(const HostBuffer& b, ub4 row, ParameterValue& out) {
   if (b.type == SQLT_NTY) return read_bound_object(b, row, out);
   out = ParameterValue{};
+  if (b.type == SQLT_BLOB || b.type == SQLT_CLOB) {
+    if (b.has_indicator() && b.indicator(row) < 0) {
+      out.null = true;
+      return {};
+    }
+    return bound_locator_value(b, row, out.binary, out.data);  // empty is not NULL here
+  }
   if (b.has_indicator() && b.indicator(row) < 0) {
     out.null = true;
     return {};

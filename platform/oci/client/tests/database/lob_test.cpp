@@ -174,5 +174,45 @@ TEST_F(Lobs, NullLobGivesNullIndicator) {
   EXPECT_EQ(indicator, -1);
 }
 
+// Locators as insert values: an empty one (OCI_ATTR_LOBEMPTY) gives an
+// empty LOB, not NULL; one holding a value read gives a copy; an
+// unused one is refused.
+TEST_F(Lobs, LocatorsBoundAsInsertValues) {
+  select("b", true);
+  ASSERT_EQ(write("\x01\x02\x03", 3, 1), OCI_SUCCESS) << a.error_text();
+  select("b", false);  // holds the three bytes
+
+  OCILobLocator* empty = nullptr;
+  OCIDescriptorAlloc(a.env, reinterpret_cast<void**>(&empty), OCI_DTYPE_LOB, 0, nullptr);
+  ub4 zero = 0;
+  ASSERT_EQ(OCIAttrSet(empty, OCI_DTYPE_LOB, &zero, 0, OCI_ATTR_LOBEMPTY, a.err), OCI_SUCCESS);
+  const std::string sql = "INSERT INTO lob_rows (id, b, c) VALUES (:id, :b, :c)";
+  auto insert = [&](int32_t id, OCILobLocator** blob, OCILobLocator** clob) {
+    OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText*>(sql.c_str()), static_cast<ub4>(sql.size()),
+                   OCI_NTV_SYNTAX, OCI_DEFAULT);
+    OCIBind* bind = nullptr;
+    OCIBindByName(a.stmt, &bind, a.err, reinterpret_cast<const OraText*>(":id"), -1, &id, sizeof id, SQLT_INT,
+                  nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+    OCIBindByName(a.stmt, &bind, a.err, reinterpret_cast<const OraText*>(":b"), -1, blob, sizeof *blob, SQLT_BLOB,
+                  nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+    OCIBindByName(a.stmt, &bind, a.err, reinterpret_cast<const OraText*>(":c"), -1, clob, sizeof *clob, SQLT_CLOB,
+                  nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+    return OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+  };
+  ASSERT_EQ(insert(2, &empty, &empty), OCI_SUCCESS) << a.error_text();
+  ASSERT_EQ(insert(3, &locator, &empty), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(a.query("SELECT id, length(b), length(c), c FROM lob_rows WHERE id > 1 ORDER BY id"),
+            (std::vector<std::vector<std::string>>{{"2", "0", "0", ""}, {"3", "3", "0", ""}}));
+  EXPECT_EQ(a.query("SELECT count(*) FROM lob_rows WHERE b IS NULL OR c IS NULL"),
+            (std::vector<std::vector<std::string>>{{"0"}}));
+
+  OCILobLocator* unused = nullptr;
+  OCIDescriptorAlloc(a.env, reinterpret_cast<void**>(&unused), OCI_DTYPE_LOB, 0, nullptr);
+  EXPECT_EQ(insert(4, &unused, &empty), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 22275);
+  OCIDescriptorFree(unused, OCI_DTYPE_LOB);
+  OCIDescriptorFree(empty, OCI_DTYPE_LOB);
+}
+
 }  // namespace
 }  // namespace vlmoci::test
