@@ -1,5 +1,6 @@
 #include "vlm_filter_values.h"
 #include "vlm_native_values.h"
+#include "vlm_wire.h"
 #include "vlm_xdr_transport.h"
 
 #include "gk_coordref.h"
@@ -201,6 +202,39 @@ TEST(FilterValues, XdrUnknownFilterTypeFails)
   XDR *out = XDR_create(&pair.near, XDR_CHANNEL_SEND_SIZE, XDR_CHANNEL_RECEIVE_SIZE);
   EXPECT_EQ(XDR_write_filter_array(out, 1, &f), -1);
   XDR_destroy(out, 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(FilterValues, XdrOldShapeReadSizesCapacityToItsPoints)
+{
+  GkSysPoint points[3] = {{1, 2}, {-5, 4}, {5, 6}};
+  GkShape sent{};
+  sent.numPoints = 3;
+  sent.kind = static_cast<GK_SHAPE_KIND>(4);
+  sent.points = points;
+  SocketPair pair;
+  XDR *out = XDR_create(&pair.near, XDR_CHANNEL_SEND_SIZE, XDR_CHANNEL_RECEIVE_SIZE);
+  VLS_SHAPE_ARRAYS arrays{};
+  ASSERT_EQ(XDR_prepare_write(out), 0);
+  ASSERT_TRUE(xdr_FEATURE_STRUCT_83(out, &sent, &arrays));
+  ASSERT_TRUE(xdr_FEATURE_XYPTS_83(out, sent.points, 3));
+  ASSERT_EQ(XDR_flush(out), 0);
+  XDR *in = XDR_create(&pair.far, XDR_CHANNEL_SEND_SIZE, XDR_CHANNEL_RECEIVE_SIZE);
+  GkShape got{};
+  got.capacity = 1000; // stale: no arrays behind it
+  got.flags = 0x10;
+  ASSERT_EQ(XDR_read_shape_83(in, &got), 0);
+  EXPECT_EQ(got.capacity, 3);
+  EXPECT_EQ(got.flags, 0x10);
+  EXPECT_EQ(got.points[1].x, -5);
+  EXPECT_EQ(got.zValues, nullptr);
+  std::free(got.points);
+  XDR_destroy(out, 0);
+  XDR_destroy(in, 0);
 }
 
 } // namespace
