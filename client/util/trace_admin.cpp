@@ -33,7 +33,7 @@ void VLS_apitrace_release(const char *name, const VL_RELEASE *r, int32_t flags)
   line(field, "major:      %d", r->major);
   line(field, "minor:      %d", r->minor);
   line(field, "bug:        %d", r->bug);
-  line(field, "desc:       %.*s", static_cast<int>(sizeof r->desc), r->desc);
+  line(field, "desc:       %.*s", width(r->desc), r->desc);
   line(field, "release:    %d", r->release);
 }
 
@@ -43,8 +43,8 @@ void VLS_apitrace_error(const char *name, const VL_ERROR *e, int32_t flags)
     return;
   line(field, "vlm_error:    %d", e->vlm_error);
   line(field, "ext_error:    %d", e->ext_error);
-  line(field, "err_msg1:     %.*s", static_cast<int>(sizeof e->err_msg1), e->err_msg1);
-  line(field, "err_msg2:     %.*s", static_cast<int>(sizeof e->err_msg2), e->err_msg2);
+  line(field, "err_msg1:     %.*s", width(e->err_msg1), e->err_msg1);
+  line(field, "err_msg2:     %.*s", width(e->err_msg2), e->err_msg2);
 }
 
 void VLS_apitrace_svrinfo(const char *name, const VL_SERVERINFO *s, int32_t flags)
@@ -76,9 +76,9 @@ void VLS_apitrace_svrinfo(const char *name, const VL_SERVERINFO *s, int32_t flag
   line(at, "Instance_read_only:    %s", boolean_word(s->Instance_read_only));
   line(at, "Default_precision:     %s", precision_word(s->Default_precision));
   line(at, "Tlm_interval:     %d", s->Tlm_interval);
-  line(at, "log_path :          %.*s", static_cast<int>(sizeof s->log_path), s->log_path);
-  line(at, "tmp_path :          %.*s", static_cast<int>(sizeof s->tmp_path), s->tmp_path);
-  line(at, "home_path :          %.*s", static_cast<int>(sizeof s->home_path), s->home_path);
+  line(at, "log_path :          %.*s", width(s->log_path), s->log_path);
+  line(at, "tmp_path :          %.*s", width(s->tmp_path), s->tmp_path);
+  line(at, "home_path :          %.*s", width(s->home_path), s->home_path);
   line(at, "Logfile_pool_size: %d", s->Logfile_pool_size);
   line(at, "Min_standalone_logs: %d", s->Min_standalone_logs);
   line(at, "Max_standalone_logs: %d", s->Max_standalone_logs);
@@ -123,9 +123,9 @@ void VLS_apitrace_instance_config(const char *name, const VL_INSTANCE_CONFIG *c,
   line(field, "max_array_size:          %d", c->max_array_size);
   line(field, "max_array_bytes:         %d", c->max_array_bytes);
   line(field, "max_time_diff:           %d", c->max_time_diff);
-  line(field, "home_path:               %.*s", static_cast<int>(sizeof c->home_path), c->home_path);
-  line(field, "log_path:                %.*s", static_cast<int>(sizeof c->log_path), c->log_path);
-  line(field, "tmp_path:                %.*s", static_cast<int>(sizeof c->tmp_path), c->tmp_path);
+  line(field, "home_path:               %.*s", width(c->home_path), c->home_path);
+  line(field, "log_path:                %.*s", width(c->log_path), c->log_path);
+  line(field, "tmp_path:                %.*s", width(c->tmp_path), c->tmp_path);
   line(field, "dbms_id:                 %d", c->dbms_id);
   line(field, "client_count:            %d", c->client_count);
   line(field, "state_caching:           %s", on_off(c->state_caching));
@@ -164,9 +164,9 @@ void VLS_apitrace_instance_user(const char *name, const VL_INSTANCE_USER *u, int
   line(field, "svrpid:        %d", u->svrpid);
   line(field, "cstime:        %d", u->cstime);
   line(field, "xdr_needed:    %s", boolean_word(u->xdr_needed));
-  line(field, "sysname:       %.*s", static_cast<int>(sizeof u->sysname), u->sysname);
-  line(field, "nodename:      %.*s", static_cast<int>(sizeof u->nodename), u->nodename);
-  line(field, "username:      %.*s", static_cast<int>(sizeof u->username), u->username);
+  line(field, "sysname:       %.*s", width(u->sysname), u->sysname);
+  line(field, "nodename:      %.*s", width(u->nodename), u->nodename);
+  line(field, "username:      %.*s", width(u->username), u->username);
 }
 
 void VLS_apitrace_instance_lock(const char *name, const VL_INSTANCE_LOCK *l, int32_t flags)
@@ -212,7 +212,7 @@ void VLS_apitrace_layer_locks(const char *name, const VL_LAYER_LOCKS *l, int32_t
 {
   if (!record_form("VL_LAYER_LOCKS", name, l, flags))
     return;
-  line(field, "username:     %.*s", static_cast<int>(sizeof l->username), l->username);
+  line(field, "username:     %.*s", width(l->username), l->username);
   line(field, "lock_type:    %s", layer_lock_name(l->lock_type));
   line(field, "bounds:       ");
   line(nested, "minx:     %.5f", l->bounds.minx);
@@ -225,7 +225,7 @@ void VLS_apitrace_table_locks(const char *name, const VL_TABLE_LOCK *l, int32_t 
 {
   if (!record_form("VL_TABLE_LOCK", name, l, flags))
     return;
-  line(field, "username:     %.*s", static_cast<int>(sizeof l->username), l->username);
+  line(field, "username:     %.*s", width(l->username), l->username);
   line(field, "lock_type:    %s", table_lock_name(l->lock_type));
 }
 
@@ -233,7 +233,7 @@ void VLS_apitrace_version_locks(const char *name, const VL_VERSION_LOCK *l, int3
 {
   if (!record_form("VL_VERSION_LOCK", name, l, flags))
     return;
-  line(field, "username:     %.*s", static_cast<int>(sizeof l->username), l->username);
+  line(field, "username:     %.*s", width(l->username), l->username);
   line(field, "lock_type:    %s", version_lock_name(static_cast<int16_t>(l->lock_type)));
 }
 
@@ -249,7 +249,7 @@ void VLS_apitrace_objectlockinfo(const char *name, const VL_OBJECTLOCKINFO *l, i
   else if (l->application == 1001)
     application = "Terrabase";
   line(field, "pid:          %d", l->pid);
-  line(field, "owner:       %.*s", static_cast<int>(sizeof l->owner), l->owner);
+  line(field, "owner:       %.*s", width(l->owner), l->owner);
   line(field, "object_id:   %d", l->object_id);
   line(field, "object_type: %d", l->object_type);
   line(field, "application: %s", application);

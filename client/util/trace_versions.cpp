@@ -60,11 +60,9 @@ void VLS_apitrace_logfile(const char *name, const VL_LOGINFO *l, int32_t flags)
 {
   if (!record_form("VL_LOGFILE", name, l, flags))
     return;
-  line(field, "logfile_name:         %.*s", static_cast<int>(sizeof l->logfile_name),
-       l->logfile_name);
-  line(field, "table_name:           %.*s", static_cast<int>(sizeof l->table_name), l->table_name);
-  line(field, "spatial_column:       %.*s", static_cast<int>(sizeof l->spatial_column),
-       l->spatial_column);
+  line(field, "logfile_name:         %.*s", width(l->logfile_name), l->logfile_name);
+  line(field, "table_name:           %.*s", width(l->table_name), l->table_name);
+  line(field, "spatial_column:       %.*s", width(l->spatial_column), l->spatial_column);
   line(field, "registration_id:      %d", l->registration_id);
   line(field, "logfile_id:           %d", l->logfile_id);
   line(field, "flags:                %d", l->flags);
@@ -76,13 +74,12 @@ void VLS_apitrace_locatorinfo(const char *name, const VL_LOCATORINFO *l, int32_t
   if (!record_form("VL_LOCATORINFO", name, l, flags))
     return;
   line(field, "locator_id:             %d", l->locator_id);
-  line(field, "name:           %.*s", static_cast<int>(sizeof l->name), l->name);
-  line(field, "owner:          %.*s", static_cast<int>(sizeof l->owner), l->owner);
+  line(field, "name:           %.*s", width(l->name), l->name);
+  line(field, "owner:          %.*s", width(l->owner), l->owner);
   line(field, "type:           %d", l->type);
-  line(field, "category:       %.*s", static_cast<int>(sizeof l->category), l->category);
+  line(field, "category:       %.*s", width(l->category), l->category);
   if (l->description[0] != '\0')
-    line(field, "description:             %.*s", static_cast<int>(sizeof l->description),
-         l->description);
+    line(field, "description:             %.*s", width(l->description), l->description);
   line(field, "num_properties:              %d", l->num_properties);
   for (int32_t i = 0; i < l->num_properties; ++i) {
     line(field, "properties:                 %s",
@@ -101,7 +98,7 @@ void VLS_apitrace_stateinfo(const char *name, const VL_STATEINFO *s, int32_t fla
   line(field, "creation_time:    ");
   time_group(s->creation_time, false);
   line(field, "id:               %d", s->id);
-  line(field, "owner:            %.*s", static_cast<int>(sizeof s->owner), s->owner);
+  line(field, "owner:            %.*s", width(s->owner), s->owner);
   line(field, "parent_id:        %d", parent_of(*s));
 }
 
@@ -109,13 +106,13 @@ void VLS_apitrace_version_info(const char *name, const VL_VERSIONINFO *v, int32_
 {
   if (!record_form("VL_VERSIONINFO", name, v, flags))
     return;
-  line(field, "name:           %.*s", static_cast<int>(sizeof v->name), v->name);
-  line(field, "owner:          %.*s", static_cast<int>(sizeof v->owner), v->owner);
+  line(field, "name:           %.*s", width(v->name), v->name);
+  line(field, "owner:          %.*s", width(v->owner), v->owner);
   line(field, "version_id:     %d", v->version_id);
-  line(field, "description:    %.*s", static_cast<int>(sizeof v->description), v->description);
+  line(field, "description:    %.*s", width(v->description), v->description);
   line(field, "state_id:       %d", v->state_id);
-  line(field, "parent name:    %.*s", static_cast<int>(sizeof v->parent_name), v->parent_name);
-  line(field, "parent owner:   %.*s", static_cast<int>(sizeof v->parent_owner), v->parent_owner);
+  line(field, "parent name:    %.*s", width(v->parent_name), v->parent_name);
+  line(field, "parent owner:   %.*s", width(v->parent_owner), v->parent_owner);
   line(field, "parent_version_id:%d", v->parent_version_id);
   line(field, "creation_time:    ");
   time_group(v->creation_time, false);
@@ -126,17 +123,13 @@ void VLS_apitrace_metadatainfo(const char *name, const VL_METADATAINFO *m, int32
   if (!record_form("VL_METADATAINFO", name, m, flags))
     return;
   line(field, "record_id:             %d", m->record_id);
-  line(field, "object_name:           %.*s", static_cast<int>(sizeof m->object_name),
-       m->object_name);
-  line(field, "object_owner:          %.*s", static_cast<int>(sizeof m->object_owner),
-       m->object_owner);
+  line(field, "object_name:           %.*s", width(m->object_name), m->object_name);
+  line(field, "object_owner:          %.*s", width(m->object_owner), m->object_owner);
   line(field, "object_type:           %d", m->object_type);
-  line(field, "class_name:             %.*s", static_cast<int>(sizeof m->class_name),
-       m->class_name);
-  line(field, "property:              %.*s", static_cast<int>(sizeof m->property), m->property);
-  line(field, "value:                 %.*s", static_cast<int>(sizeof m->value), m->value);
-  line(field, "description:           %.*s", static_cast<int>(sizeof m->description),
-       m->description);
+  line(field, "class_name:             %.*s", width(m->class_name), m->class_name);
+  line(field, "property:              %.*s", width(m->property), m->property);
+  line(field, "value:                 %.*s", width(m->value), m->value);
+  line(field, "description:           %.*s", width(m->description), m->description);
   const struct tm date = broken_down(m->date_modified);
   line(field, "date:    ");
   line(field, "sec:                   %d", date.tm_sec);
