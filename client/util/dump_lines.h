@@ -70,6 +70,24 @@ void list_separated(const Lines &out, const Record *records, int32_t count, List
   }
 }
 
+// A table of `count` rows, each printed by `list_row(stream, &row, prefix)`:
+// the heading line, a rule, the rows and the rule again; nothing without
+// rows.
+template <typename Row, typename ListRow>
+void list_table(FILE *stream, const char *prefix, const char *heading, const char *rule,
+                const Row *rows, int32_t count, ListRow list_row)
+{
+  if (count < 1 || rows == nullptr)
+    return;
+  if (prefix == nullptr)
+    prefix = "";
+  fprintf(stream, "%s%s\n", prefix, heading);
+  fprintf(stream, "%s%s\n", prefix, rule);
+  for (int32_t i = 0; i < count; ++i)
+    list_row(stream, &rows[i], prefix);
+  fprintf(stream, "%s%s\n", prefix, rule);
+}
+
 // The indent of a nested record: blanks as wide as the prefix plus 2.
 inline std::string nested_indent(const char *prefix)
 {

@@ -50,16 +50,8 @@ extern "C" void VL_list_input_desc(FILE *stream, const VL_INPUT_DESC *desc, cons
 extern "C" void VL_list_input_descs(FILE *stream, int32_t count, const VL_INPUT_DESC *descs,
                                     const char *prefix)
 {
-  if (count < 1 || descs == nullptr)
-    return;
-  if (prefix == nullptr)
-    prefix = "";
-  static constexpr const char *rule = "----------- ----- ";
-  fprintf(stream, "%s   Type    Width \n", prefix);
-  fprintf(stream, "%s%s\n", prefix, rule);
-  for (int32_t i = 0; i < count; ++i)
-    VL_list_input_desc(stream, &descs[i], prefix);
-  fprintf(stream, "%s%s\n", prefix, rule);
+  vlm::dump::list_table(stream, prefix, "   Type    Width ", "----------- ----- ", descs, count,
+                        VL_list_input_desc);
 }
 
 extern "C" void VL_list_index_defs(FILE *stream, int32_t count, const VL_INDEX_DEF *defs,

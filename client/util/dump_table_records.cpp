@@ -103,16 +103,8 @@ extern "C" void VL_list_column_def(FILE *stream, const VL_COLUMN_DEF *column, co
 extern "C" void VL_list_column_defs(FILE *stream, int32_t count, const VL_COLUMN_DEF *columns,
                                     const char *prefix)
 {
-  if (count < 1 || columns == nullptr)
-    return;
-  if (prefix == nullptr)
-    prefix = "";
-  static constexpr const char *rule =
-      "-------------------------------- ----------- ----- ---- -------- -----";
-  fprintf(stream, "%sName                                 Type    Width nDec  NULL?   RowID\n",
-          prefix);
-  fprintf(stream, "%s%s\n", prefix, rule);
-  for (int32_t i = 0; i < count; ++i)
-    VL_list_column_def(stream, &columns[i], prefix);
-  fprintf(stream, "%s%s\n", prefix, rule);
+  vlm::dump::list_table(stream, prefix,
+                        "Name                                 Type    Width nDec  NULL?   RowID",
+                        "-------------------------------- ----------- ----- ---- -------- -----",
+                        columns, count, VL_list_column_def);
 }
