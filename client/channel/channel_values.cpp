@@ -112,7 +112,7 @@ extern "C" VL_ERROR_CODE CH_write_nstring(CHANLSYS *channel, const uint16_t *tex
   log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_nstring(log, text, dir); });
   int32_t units = 1; // the terminator travels too
   while (text[units - 1] != 0) {
-    if (++units >= CH_MAX_NSTRING_UNITS)
+    if (++units > CH_MAX_NSTRING_UNITS)
       return -1;
   }
   const auto count = static_cast<int16_t>(units);

@@ -46,8 +46,8 @@ VL_ERROR_CODE CH_read_string(CHANLSYS *channel, char *buffer);
 VL_ERROR_CODE CH_write_dynamic_string(CHANLSYS *channel, const char *text);
 VL_ERROR_CODE CH_read_dynamic_string(CHANLSYS *channel, char **text);
 /* A wide text travels as a 16-bit array counting its terminator; a text
- * of CH_MAX_NSTRING_UNITS units or more is refused (-1) before anything
- * is sent. The read takes the room of `buffer` in units and always ends
+ * of CH_MAX_NSTRING_UNITS units or more (terminator not counted) is
+ * refused (-1) before anything is sent. The read takes the room of `buffer` in units and always ends
  * the text inside it; a longer text is refused. */
 VL_ERROR_CODE CH_write_nstring(CHANLSYS *channel, const uint16_t *text);
 VL_ERROR_CODE CH_read_nstring(CHANLSYS *channel, uint16_t *buffer, int32_t room);

@@ -5,10 +5,14 @@
 #define VLM_CHANNEL_TESTS_CHANNEL_PAIR_H
 
 #include "vlm_channel.h"
+#include "vlm_intercept.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -55,6 +59,8 @@ struct ChannelPair {
       status = write(writer);
       if (status == 0)
         status = CH_flush(writer);
+      if (status != 0 && sockets[0] >= 0)
+        shutdown(sockets[0], SHUT_WR); // the reader sees the end instead of waiting
     });
     read(reader);
     sender.join();
@@ -81,5 +87,32 @@ inline const char *kind_name(CH_KIND kind)
     return "other";
   }
 }
+
+// An in-memory intercept log attached to a channel.
+struct MemoryLog {
+  char *text = nullptr;
+  size_t size = 0;
+  FILE *stream = nullptr;
+  CHANLSYS *channel;
+
+  MemoryLog(CHANLSYS *on, uint16_t flags) : channel(on)
+  {
+    stream = open_memstream(&text, &size);
+    channel->intercept = stream;
+    channel->intercept_flags = flags;
+  }
+  std::string contents()
+  {
+    fflush(stream);
+    return std::string(text, size);
+  }
+  ~MemoryLog()
+  {
+    channel->intercept = nullptr;
+    channel->intercept_flags = 0;
+    fclose(stream);
+    free(text);
+  }
+};
 
 #endif

@@ -13,33 +13,6 @@
 namespace
 {
 
-// An in-memory intercept log attached to a channel.
-struct MemoryLog {
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *stream = nullptr;
-  CHANLSYS *channel;
-
-  MemoryLog(CHANLSYS *on, uint16_t flags) : channel(on)
-  {
-    stream = open_memstream(&text, &size);
-    channel->intercept = stream;
-    channel->intercept_flags = flags;
-  }
-  std::string contents()
-  {
-    fflush(stream);
-    return std::string(text, size);
-  }
-  ~MemoryLog()
-  {
-    channel->intercept = nullptr;
-    channel->intercept_flags = 0;
-    fclose(stream);
-    free(text);
-  }
-};
-
 TEST(CommandTransfer, TranslationForThreeZeroPeers)
 {
   struct Case {
