@@ -162,7 +162,7 @@ struct NativeDesc {
 
 } // namespace
 
-#define NATIVE_CONSTRUCTS(P, IO, WRITEN, READN)                                                     \
+#define NATIVE_CONSTRUCTS(P, IO, WRITEN, READN)                                                    \
   int P##write_construct(IO *io, const VL_SQL_CONSTRUCT *c)                                        \
   {                                                                                                \
     return vlm::construct::Native<IO, WRITEN, READN>::write(io, c);                                \

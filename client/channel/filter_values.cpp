@@ -43,7 +43,8 @@ int install_arrays(GkShape &shape, int32_t count, const std::vector<int64_t> &xy
   int64_t *zs = nullptr;
   int64_t *ms = nullptr;
   if (count > 0) {
-    points = static_cast<GkSysPoint *>(std::malloc(static_cast<size_t>(count) * sizeof(GkSysPoint)));
+    points =
+        static_cast<GkSysPoint *>(std::malloc(static_cast<size_t>(count) * sizeof(GkSysPoint)));
     zs = z ? to_heap(*z) : nullptr;
     ms = m ? to_heap(*m) : nullptr;
     if (!points || (z && !zs) || (m && !ms)) {
@@ -139,8 +140,9 @@ struct NativeFilters {
     if (n < 0 || n > VLS_MAX_WIRE_POINTS)
       return -1;
     std::vector<int64_t> xy, z, m;
-    if (n > 0 && (get_values(io, 2 * n, old, xy) != 0 || (has_z && get_values(io, n, old, z) != 0) ||
-                  (has_m && get_values(io, n, old, m) != 0)))
+    if (n > 0 &&
+        (get_values(io, 2 * n, old, xy) != 0 || (has_z && get_values(io, n, old, z) != 0) ||
+         (has_m && get_values(io, n, old, m) != 0)))
       return -1;
     if (int rc = install_arrays(got, n, xy, has_z ? &z : nullptr, has_m ? &m : nullptr); rc != 0)
       return rc;
@@ -327,8 +329,10 @@ int xdr_write_filters(XDR *xdrs, int16_t count, const VL_FILTER *array, int32_t 
         return -1;
       if (!(old ? xdr_FEATURE_STRUCT_83 : xdr_FEATURE_STRUCT)(xdrs, &g, &arrays) ||
           !(old ? xdr_FEATURE_XYPTS_83 : xdr_FEATURE_XYPTS)(xdrs, g.points, g.numPoints) ||
-          (g.zValues && !(old ? xdr_FEATURE_ZPTS_83 : xdr_FEATURE_ZPTS)(xdrs, g.zValues, g.numPoints)) ||
-          (g.mValues && !(old ? xdr_FEATURE_MVALS_83 : xdr_FEATURE_MVALS)(xdrs, g.mValues, g.numPoints)))
+          (g.zValues &&
+           !(old ? xdr_FEATURE_ZPTS_83 : xdr_FEATURE_ZPTS)(xdrs, g.zValues, g.numPoints)) ||
+          (g.mValues &&
+           !(old ? xdr_FEATURE_MVALS_83 : xdr_FEATURE_MVALS)(xdrs, g.mValues, g.numPoints)))
         return -1;
       if (write_coordref(xdrs, g.coordRef, form) != 0 || !vlm::xdrio::start_write(xdrs))
         return -1;
@@ -416,7 +420,7 @@ int xdr_read_filter_array(XDR *xdrs, int16_t *count, VL_FILTER **array, int32_t 
 
 /* full30: the in-process and shared-memory copies send whole entries in
  * the 3.0 form. */
-#define NATIVE_FILTERS(P, IO, WRITEN, READN, IN_PROCESS, FULL30)                                    \
+#define NATIVE_FILTERS(P, IO, WRITEN, READN, IN_PROCESS, FULL30)                                   \
   using P##Filters = NativeFilters<IO, WRITEN, READN, IN_PROCESS>;                                 \
   int P##write_filter_array(IO *io, int16_t n, const VL_FILTER *a)                                 \
   {                                                                                                \

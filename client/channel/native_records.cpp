@@ -1,26 +1,39 @@
 #include "channel/native_records.h"
 
 /* Plain image records: NAME, type, image size sent, put and get. */
-#define NR_PLAIN(P, R, NAME, TYPE, SIZE, PUT, GET)                                                  \
-  int P##write_##NAME(IO_T *io, const TYPE *r) { return R::put_image(io, r, SIZE, PUT); }          \
-  int P##read_##NAME(IO_T *io, TYPE *r) { return R::get_image(io, r, SIZE, GET); }
-#define NR_PLAIN_LIST(P, R, NAME, TYPE, SIZE, PUT, GET)                                             \
+#define NR_PLAIN(P, R, NAME, TYPE, SIZE, PUT, GET)                                                 \
+  int P##write_##NAME(IO_T *io, const TYPE *r)                                                     \
+  {                                                                                                \
+    return R::put_image(io, r, SIZE, PUT);                                                         \
+  }                                                                                                \
+  int P##read_##NAME(IO_T *io, TYPE *r)                                                            \
+  {                                                                                                \
+    return R::get_image(io, r, SIZE, GET);                                                         \
+  }
+#define NR_PLAIN_LIST(P, R, NAME, TYPE, SIZE, PUT, GET)                                            \
   int P##write_##NAME(IO_T *io, int32_t n, const TYPE *a)                                          \
   {                                                                                                \
-    return R::put_list(io, n, a, [](IO_T *i, const TYPE *r) { return R::put_image(i, r, SIZE, PUT); }); \
+    return R::put_list(io, n, a,                                                                   \
+                       [](IO_T *i, const TYPE *r) { return R::put_image(i, r, SIZE, PUT); });      \
   }                                                                                                \
   int P##read_##NAME(IO_T *io, int32_t *n, TYPE *a)                                                \
   {                                                                                                \
     return R::get_list(io, n, a, [](IO_T *i, TYPE *r) { return R::get_image(i, r, SIZE, GET); });  \
   }
-#define NR_PLAIN_BOTH(P, R, NAME, TYPE, SIZE, PUT, GET)                                             \
+#define NR_PLAIN_BOTH(P, R, NAME, TYPE, SIZE, PUT, GET)                                            \
   NR_PLAIN(P, R, NAME, TYPE, SIZE, PUT, GET)                                                       \
   NR_PLAIN_LIST(P, R, NAME##_list, TYPE, SIZE, PUT, GET)
 
 /* Records read and written by a (record, form) pair of R. */
-#define NR_FORM_BOTH(P, R, NAME, SUFFIX, TYPE, PUTF, GETF, FORM)                                    \
-  int P##write_##NAME##SUFFIX(IO_T *io, const TYPE *r) { return R::PUTF(io, r, FORM); }            \
-  int P##read_##NAME##SUFFIX(IO_T *io, TYPE *r) { return R::GETF(io, r, FORM); }                   \
+#define NR_FORM_BOTH(P, R, NAME, SUFFIX, TYPE, PUTF, GETF, FORM)                                   \
+  int P##write_##NAME##SUFFIX(IO_T *io, const TYPE *r)                                             \
+  {                                                                                                \
+    return R::PUTF(io, r, FORM);                                                                   \
+  }                                                                                                \
+  int P##read_##NAME##SUFFIX(IO_T *io, TYPE *r)                                                    \
+  {                                                                                                \
+    return R::GETF(io, r, FORM);                                                                   \
+  }                                                                                                \
   int P##write_##NAME##_list##SUFFIX(IO_T *io, int32_t n, const TYPE *a)                           \
   {                                                                                                \
     return R::put_list(io, n, a, [](IO_T *i, const TYPE *r) { return R::PUTF(i, r, FORM); });      \
@@ -72,13 +85,13 @@ void get_rasterattr_82(const unsigned char *image, VL_RASTERATTR *a)
 
 } // namespace
 
-#define VLM_NATIVE_RECORDS(P, IO, WRITEN, READN, IN_PROCESS)                                        \
+#define VLM_NATIVE_RECORDS(P, IO, WRITEN, READN, IN_PROCESS)                                       \
   using P##Records = vlm::native::Records<IO, WRITEN, READN, IN_PROCESS>;                          \
   using P##Io = IO;                                                                                \
   extern "C" {                                                                                     \
-  NR_FORM_BOTH(P, P##Records, layer, , VL_LAYERINFO, put_layer, get_layer, VLS_FORM_CURRENT)         \
-  NR_FORM_BOTH(P, P##Records, layer, _83, VL_LAYERINFO, put_layer, get_layer, VLS_FORM_83)           \
-  NR_FORM_BOTH(P, P##Records, layer, _30, VL_LAYERINFO, put_layer, get_layer, VLS_FORM_30)           \
+  NR_FORM_BOTH(P, P##Records, layer, , VL_LAYERINFO, put_layer, get_layer, VLS_FORM_CURRENT)       \
+  NR_FORM_BOTH(P, P##Records, layer, _83, VL_LAYERINFO, put_layer, get_layer, VLS_FORM_83)         \
+  NR_FORM_BOTH(P, P##Records, layer, _30, VL_LAYERINFO, put_layer, get_layer, VLS_FORM_30)         \
   int P##write_coordref(IO *io, const VL_COORDREF *c)                                              \
   {                                                                                                \
     return P##Records::put_coordref(io, c, VLS_FORM_CURRENT);                                      \
@@ -127,13 +140,13 @@ void get_rasterattr_82(const unsigned char *image, VL_RASTERATTR *a)
            put_metadata_811, get_metadata_811)                                                     \
   NR_PLAIN_LIST(P, P##Records, metadata_list_811, VL_METADATAINFO, VLS_METADATA_811_IMAGE_SIZE,    \
                 put_metadata_811, get_metadata_811)                                                \
-  NR_FORM_BOTH(P, P##Records, rastercolumn, , VL_RASCOLINFO, put_rastercolumn, get_rastercolumn,     \
+  NR_FORM_BOTH(P, P##Records, rastercolumn, , VL_RASCOLINFO, put_rastercolumn, get_rastercolumn,   \
                VLS_FORM_CURRENT)                                                                   \
-  NR_FORM_BOTH(P, P##Records, rastercolumn, _83, VL_RASCOLINFO, put_rastercolumn,                    \
+  NR_FORM_BOTH(P, P##Records, rastercolumn, _83, VL_RASCOLINFO, put_rastercolumn,                  \
                get_rastercolumn, VLS_FORM_83)                                                      \
-  NR_FORM_BOTH(P, P##Records, rasterband, , VL_RASBANDINFO, put_rasterband, get_rasterband,          \
+  NR_FORM_BOTH(P, P##Records, rasterband, , VL_RASBANDINFO, put_rasterband, get_rasterband,        \
                VLS_RASBANDINFO_IMAGE_SIZE)                                                         \
-  NR_FORM_BOTH(P, P##Records, rasterband, _83, VL_RASBANDINFO, put_rasterband, get_rasterband,       \
+  NR_FORM_BOTH(P, P##Records, rasterband, _83, VL_RASBANDINFO, put_rasterband, get_rasterband,     \
                VLS_RASBANDINFO_83_IMAGE_SIZE)                                                      \
   NR_PLAIN(P, P##Records, raster, VL_RASTERINFO, VLS_RASTERINFO_IMAGE_SIZE,                        \
            VLS_put_rasterinfo_image, VLS_get_rasterinfo_image)                                     \
@@ -197,7 +210,7 @@ void get_rasterattr_82(const unsigned char *image, VL_RASTERATTR *a)
   }                                                                                                \
   int P##read_logfile(IO *io, int32_t release, VL_LOGINFO *l)                                      \
   {                                                                                                \
-    const int32_t size = VLS_loginfo_image_size(release);                                         \
+    const int32_t size = VLS_loginfo_image_size(release);                                          \
     return P##Records::get_image(io, l, size, [size](const unsigned char *image, VL_LOGINFO *r) {  \
       VLS_get_loginfo_image(image, size, r);                                                       \
     });                                                                                            \
@@ -217,9 +230,9 @@ void get_rasterattr_82(const unsigned char *image, VL_RASTERATTR *a)
                 VLS_put_table_lock_image, VLS_get_table_lock_image)                                \
   NR_PLAIN_LIST(P, P##Records, vl_version_lock_list, VL_VERSION_LOCK, VLS_TABLE_LOCK_IMAGE_SIZE,   \
                 VLS_put_table_lock_image, VLS_get_table_lock_image)                                \
-  NR_FORM_BOTH(P, P##Records, spatialref, , VL_SPATIALREF, put_spatialref, get_spatialref,           \
+  NR_FORM_BOTH(P, P##Records, spatialref, , VL_SPATIALREF, put_spatialref, get_spatialref,         \
                VLS_FORM_CURRENT)                                                                   \
-  NR_FORM_BOTH(P, P##Records, spatialref, _83, VL_SPATIALREF, put_spatialref, get_spatialref,        \
+  NR_FORM_BOTH(P, P##Records, spatialref, _83, VL_SPATIALREF, put_spatialref, get_spatialref,      \
                VLS_FORM_83)                                                                        \
   int P##write_locator(IO *io, const VL_LOCATORINFO *l)                                            \
   {                                                                                                \
@@ -269,7 +282,10 @@ void get_rasterattr_82(const unsigned char *image, VL_RASTERATTR *a)
   {                                                                                                \
     return P##Records::put_server_info(io, s);                                                     \
   }                                                                                                \
-  int P##read_serverInfo(IO *io, VL_SERVERINFO *s) { return P##Records::get_server_info(io, s); }  \
+  int P##read_serverInfo(IO *io, VL_SERVERINFO *s)                                                 \
+  {                                                                                                \
+    return P##Records::get_server_info(io, s);                                                     \
+  }                                                                                                \
   NR_PLAIN(P, P##Records, serverInfo_TechPrv, VL_SERVERINFO, VL_SERVERINFO_TECHPRV_SIZE,           \
            VLS_put_serverinfo_image, VLS_get_serverinfo_image)                                     \
   NR_PLAIN(P, P##Records, vl_instance_status, VL_INSTANCE_STATUS, VLS_INSTANCE_STATUS_IMAGE_SIZE,  \

@@ -29,7 +29,8 @@ template <typename Io, int (*W)(Io *, const void *, int), int (*R)(Io *, void *,
 struct Records {
   using V = Values<Io, W, R>;
 
-  template <typename T, typename Put> static int put_image(Io *io, const T *r, int32_t sent, Put put)
+  template <typename T, typename Put>
+  static int put_image(Io *io, const T *r, int32_t sent, Put put)
   {
     if (!r)
       return -1;
@@ -200,7 +201,7 @@ struct Records {
       return -1;
     unsigned char image[kRasconstraintImage] = {};
     std::memcpy(image, c->tag, sizeof c->tag);
-    const int32_t words[] = {c->level, c->num_bands, 0, c->has_envelope, c->min_column,
+    const int32_t words[] = {c->level,   c->num_bands,  0,          c->has_envelope, c->min_column,
                              c->min_row, c->max_column, c->max_row, c->interleave};
     for (size_t i = 0; i < std::size(words); ++i)
       wire::put_i32(image, 4 + 4 * i, words[i]);
@@ -223,9 +224,8 @@ struct Records {
       return -999;
     std::memcpy(c->tag, image, sizeof c->tag);
     c->tag[3] = '\0';
-    int32_t *words[] = {&c->level,   &c->num_bands,  nullptr,        &c->has_envelope,
-                        &c->min_column, &c->min_row, &c->max_column, &c->max_row,
-                        &c->interleave};
+    int32_t *words[] = {&c->level,   &c->num_bands,  nullptr,     &c->has_envelope, &c->min_column,
+                        &c->min_row, &c->max_column, &c->max_row, &c->interleave};
     for (size_t i = 0; i < std::size(words); ++i)
       if (words[i])
         *words[i] = wire::get_i32(image, 4 + 4 * i);
@@ -342,7 +342,8 @@ struct Records {
     if (l.num_properties > kMaxProperties)
       return -1;
     l.property_names = vlm::construct::slot_block(l.num_properties, VL_LOCATOR_PROPERTY_NAME_SIZE);
-    l.property_values = vlm::construct::slot_block(l.num_properties, VL_LOCATOR_PROPERTY_VALUE_SIZE);
+    l.property_values =
+        vlm::construct::slot_block(l.num_properties, VL_LOCATOR_PROPERTY_VALUE_SIZE);
     if (!l.property_names || !l.property_values)
       return -999;
     for (int32_t k = 0; k < l.num_properties; ++k)

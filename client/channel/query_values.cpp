@@ -22,15 +22,27 @@ struct NativeCodec {
   static constexpr int32_t table_slot = VLS_CONSTRUCT_TABLE_SLOT;
   Io *io;
 
-  bool put_i32(int32_t v) { return Values::put_value(io, v) == 0; }
-  bool put_i16(int16_t v) { return Values::put_value(io, v) == 0; }
+  bool put_i32(int32_t v)
+  {
+    return Values::put_value(io, v) == 0;
+  }
+  bool put_i16(int16_t v)
+  {
+    return Values::put_value(io, v) == 0;
+  }
   bool put_string(const char *text, int32_t room)
   {
     return (!text || std::strlen(text) < static_cast<size_t>(room)) &&
            Values::put_string(io, text) == 0;
   }
-  bool put_text(const char *text) { return Construct::put_text(io, text) == 0; }
-  bool put_construct(const VL_SQL_CONSTRUCT *c) { return Construct::write(io, c) == 0; }
+  bool put_text(const char *text)
+  {
+    return Construct::put_text(io, text) == 0;
+  }
+  bool put_construct(const VL_SQL_CONSTRUCT *c)
+  {
+    return Construct::write(io, c) == 0;
+  }
   bool put_descs(int16_t count, const VL_INPUT_DESC *array)
   {
     if ((count > 0 && !array) || !put_i16(count))
@@ -38,11 +50,26 @@ struct NativeCodec {
     return count < 1 || Values::put(io, array, count * 8) == 0;
   }
 
-  bool get_i32(int32_t *v) { return Values::get_value(io, v) == 0; }
-  bool get_i16(int16_t *v) { return Values::get_value(io, v) == 0; }
-  bool get_string(char *slot, int32_t room) { return Values::get_string(io, slot, room) == 0; }
-  int get_text(char **text, int failure) { return Construct::get_text(io, text, failure); }
-  int get_construct(VL_SQL_CONSTRUCT *c) { return Construct::read(io, c, table_slot); }
+  bool get_i32(int32_t *v)
+  {
+    return Values::get_value(io, v) == 0;
+  }
+  bool get_i16(int16_t *v)
+  {
+    return Values::get_value(io, v) == 0;
+  }
+  bool get_string(char *slot, int32_t room)
+  {
+    return Values::get_string(io, slot, room) == 0;
+  }
+  int get_text(char **text, int failure)
+  {
+    return Construct::get_text(io, text, failure);
+  }
+  int get_construct(VL_SQL_CONSTRUCT *c)
+  {
+    return Construct::read(io, c, table_slot);
+  }
   int get_descs(int16_t *count, VL_INPUT_DESC **array)
   {
     *array = nullptr;
@@ -64,15 +91,24 @@ struct NativeCodec {
 struct XdrCodec {
   XDR *io;
 
-  bool put_i32(int32_t v) { return xdr_int32_t(io, &v); }
-  bool put_i16(int16_t v) { return xdr_int16_t(io, &v); }
+  bool put_i32(int32_t v)
+  {
+    return xdr_int32_t(io, &v);
+  }
+  bool put_i16(int16_t v)
+  {
+    return xdr_int16_t(io, &v);
+  }
   bool put_string(const char *text, int32_t room)
   {
     char empty[] = "";
     char *t = text ? const_cast<char *>(text) : empty;
     return xdr_string(io, &t, static_cast<u_int>(room - 1));
   }
-  bool put_text(const char *text) { return vlm::construct::xdr_put_text(io, text); }
+  bool put_text(const char *text)
+  {
+    return vlm::construct::xdr_put_text(io, text);
+  }
   bool put_construct(const VL_SQL_CONSTRUCT *c)
   {
     return vlm::construct::xdr_write(io, c, VLS_QUERYINFO_XDR_TABLE_SLOT) == 0;
@@ -82,13 +118,22 @@ struct XdrCodec {
     return vlm::construct::xdr_put_descs(io, count, array);
   }
 
-  bool get_i32(int32_t *v) { return xdr_int32_t(io, v); }
-  bool get_i16(int16_t *v) { return xdr_int16_t(io, v); }
+  bool get_i32(int32_t *v)
+  {
+    return xdr_int32_t(io, v);
+  }
+  bool get_i16(int16_t *v)
+  {
+    return xdr_int16_t(io, v);
+  }
   bool get_string(char *slot, int32_t room)
   {
     return xdr_string(io, &slot, static_cast<u_int>(room - 1));
   }
-  int get_text(char **text, int failure) { return vlm::construct::xdr_get_text(io, text, failure); }
+  int get_text(char **text, int failure)
+  {
+    return vlm::construct::xdr_get_text(io, text, failure);
+  }
   int get_construct(VL_SQL_CONSTRUCT *c)
   {
     return vlm::construct::xdr_read(io, c, VLS_QUERYINFO_XDR_TABLE_SLOT);
@@ -155,7 +200,8 @@ template <typename Codec> int read_index_defs(Codec c, int16_t *count, VL_INDEX_
     return -1;
   if (*count < 1)
     return 0;
-  auto *defs = static_cast<VL_INDEX_DEF *>(std::calloc(static_cast<size_t>(*count), sizeof(VL_INDEX_DEF)));
+  auto *defs =
+      static_cast<VL_INDEX_DEF *>(std::calloc(static_cast<size_t>(*count), sizeof(VL_INDEX_DEF)));
   if (!defs)
     return -999;
   for (int16_t i = 0; i < *count; ++i)
@@ -177,8 +223,7 @@ void free_string_list(char **list, int32_t count)
   std::free(list);
 }
 
-template <typename Codec>
-int write_query_info(Codec c, int32_t release, const VL_QUERYINFO *given)
+template <typename Codec> int write_query_info(Codec c, int32_t release, const VL_QUERYINFO *given)
 {
   const VL_QUERYINFO empty{};
   const VL_QUERYINFO &info = given ? *given : empty;
@@ -330,7 +375,7 @@ template <typename Codec> int read_query_info(Codec c, int32_t release, VL_QUERY
 
 } // namespace
 
-#define NATIVE_QUERY_VALUES(P, IO, WRITEN, READN)                                                   \
+#define NATIVE_QUERY_VALUES(P, IO, WRITEN, READN)                                                  \
   int P##write_index_def(IO *io, int16_t n, const VL_INDEX_DEF *a)                                 \
   {                                                                                                \
     return write_index_defs(NativeCodec<IO, WRITEN, READN>{io}, n, a);                             \

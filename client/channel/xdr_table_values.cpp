@@ -54,11 +54,11 @@ int read_lineages(XDR *xdrs, int32_t count, VL_STATEINFO *array)
     int rc = xdr_int32_t(xdrs, &length) && length <= VLS_NATIVE_MAX_LINEAGE ? 0 : -1;
     if (rc == 0 && length > 0) {
       array[i].lineage = static_cast<unsigned char *>(std::calloc(1, length));
-      rc = !array[i].lineage ? -999
-           : xdr_opaque(xdrs, reinterpret_cast<char *>(array[i].lineage),
-                        static_cast<u_int>(length))
-               ? 0
-               : -1;
+      rc =
+          !array[i].lineage ? -999
+          : xdr_opaque(xdrs, reinterpret_cast<char *>(array[i].lineage), static_cast<u_int>(length))
+              ? 0
+              : -1;
     }
     if (rc != 0) {
       for (int32_t k = 0; k <= i; ++k) {
@@ -116,7 +116,8 @@ int write_locators(XDR *xdrs, int32_t count, const VL_LOCATORINFO *array)
     return -1;
   for (int32_t i = 0; i < count; ++i) {
     VL_LOCATORINFO l = array[i];
-    if (l.num_properties < 0 || (l.num_properties > 0 && (!l.property_names || !l.property_values)) ||
+    if (l.num_properties < 0 ||
+        (l.num_properties > 0 && (!l.property_names || !l.property_values)) ||
         !locator_fields(xdrs, &l))
       return -1;
     for (int32_t k = 0; k < l.num_properties; ++k)

@@ -39,7 +39,7 @@ extern "C" {
 
 #define VLS_FILTER_30_IMAGE_SIZE 504
 
-#define VLS_FILTER_VALUES_DECLARE(P, IO)                                                            \
+#define VLS_FILTER_VALUES_DECLARE(P, IO)                                                           \
   int P##write_filter_array(IO *io, int16_t count, const VL_FILTER *array);                        \
   int P##read_filter_array(IO *io, int16_t *count, VL_FILTER **array);                             \
   int P##write_filter_array_83(IO *io, int16_t count, const VL_FILTER *array);                     \

@@ -55,20 +55,20 @@ extern "C" {
 
 #define VLS_NATIVE_MAX_LINEAGE (16 * 1024 * 1024)
 
-#define VLS_NATIVE_ONE(P, IO, NAME, TYPE)                                                           \
+#define VLS_NATIVE_ONE(P, IO, NAME, TYPE)                                                          \
   int P##write_##NAME(IO *io, const TYPE *record);                                                 \
   int P##read_##NAME(IO *io, TYPE *record);
-#define VLS_NATIVE_LIST(P, IO, NAME, TYPE)                                                          \
+#define VLS_NATIVE_LIST(P, IO, NAME, TYPE)                                                         \
   int P##write_##NAME(IO *io, int32_t count, const TYPE *array);                                   \
   int P##read_##NAME(IO *io, int32_t *count, TYPE *array);
-#define VLS_NATIVE_BOTH(P, IO, NAME, SUFFIX, TYPE)                                                  \
+#define VLS_NATIVE_BOTH(P, IO, NAME, SUFFIX, TYPE)                                                 \
   VLS_NATIVE_ONE(P, IO, NAME##SUFFIX, TYPE)                                                        \
   VLS_NATIVE_LIST(P, IO, NAME##_list##SUFFIX, TYPE)
 
-#define VLS_NATIVE_RECORDS_DECLARE(P, IO)                                                           \
-  VLS_NATIVE_BOTH(P, IO, layer, , VL_LAYERINFO)                                                      \
-  VLS_NATIVE_BOTH(P, IO, layer, _83, VL_LAYERINFO)                                                   \
-  VLS_NATIVE_BOTH(P, IO, layer, _30, VL_LAYERINFO)                                                   \
+#define VLS_NATIVE_RECORDS_DECLARE(P, IO)                                                          \
+  VLS_NATIVE_BOTH(P, IO, layer, , VL_LAYERINFO)                                                    \
+  VLS_NATIVE_BOTH(P, IO, layer, _83, VL_LAYERINFO)                                                 \
+  VLS_NATIVE_BOTH(P, IO, layer, _30, VL_LAYERINFO)                                                 \
   VLS_NATIVE_ONE(P, IO, coordref, VL_COORDREF)                                                     \
   VLS_NATIVE_ONE(P, IO, coordref_83, VL_COORDREF)                                                  \
   VLS_NATIVE_ONE(P, IO, coordref_30, VL_COORDREF)                                                  \
@@ -78,15 +78,15 @@ extern "C" {
   VLS_NATIVE_ONE(P, IO, vl_si_stats, VL_SI_STATS)                                                  \
   VLS_NATIVE_ONE(P, IO, vl_layer_stats, VL_LAYER_STATS)                                            \
   VLS_NATIVE_LIST(P, IO, vl_layer_locks_list, VL_LAYER_LOCKS)                                      \
-  VLS_NATIVE_BOTH(P, IO, registration, , VL_REGINFO)                                                 \
+  VLS_NATIVE_BOTH(P, IO, registration, , VL_REGINFO)                                               \
   VLS_NATIVE_ONE(P, IO, metadata, VL_METADATAINFO)                                                 \
   VLS_NATIVE_LIST(P, IO, metadata_list, VL_METADATAINFO)                                           \
   VLS_NATIVE_ONE(P, IO, metadata_811, VL_METADATAINFO)                                             \
   VLS_NATIVE_LIST(P, IO, metadata_list_811, VL_METADATAINFO)                                       \
-  VLS_NATIVE_BOTH(P, IO, rastercolumn, , VL_RASCOLINFO)                                              \
-  VLS_NATIVE_BOTH(P, IO, rastercolumn, _83, VL_RASCOLINFO)                                           \
-  VLS_NATIVE_BOTH(P, IO, rasterband, , VL_RASBANDINFO)                                               \
-  VLS_NATIVE_BOTH(P, IO, rasterband, _83, VL_RASBANDINFO)                                            \
+  VLS_NATIVE_BOTH(P, IO, rastercolumn, , VL_RASCOLINFO)                                            \
+  VLS_NATIVE_BOTH(P, IO, rastercolumn, _83, VL_RASCOLINFO)                                         \
+  VLS_NATIVE_BOTH(P, IO, rasterband, , VL_RASBANDINFO)                                             \
+  VLS_NATIVE_BOTH(P, IO, rasterband, _83, VL_RASBANDINFO)                                          \
   VLS_NATIVE_ONE(P, IO, raster, VL_RASTERINFO)                                                     \
   VLS_NATIVE_ONE(P, IO, rasterattr, VL_RASTERATTR)                                                 \
   VLS_NATIVE_ONE(P, IO, rasterattr_82, VL_RASTERATTR)                                              \
@@ -96,17 +96,17 @@ extern "C" {
   VLS_NATIVE_LIST(P, IO, state_list, VL_STATEINFO)                                                 \
   VLS_NATIVE_ONE(P, IO, state_811, VL_STATEINFO)                                                   \
   VLS_NATIVE_LIST(P, IO, state_list_811, VL_STATEINFO)                                             \
-  VLS_NATIVE_BOTH(P, IO, version, , VL_VERSIONINFO)                                                  \
+  VLS_NATIVE_BOTH(P, IO, version, , VL_VERSIONINFO)                                                \
   int P##write_logfile(IO *io, int32_t release, const VL_LOGINFO *loginfo);                        \
   int P##read_logfile(IO *io, int32_t release, VL_LOGINFO *loginfo);                               \
   int P##write_logfile_list(IO *io, int32_t release, int32_t count, const VL_LOGINFO *array);      \
   int P##read_logfile_list(IO *io, int32_t release, int32_t *count, VL_LOGINFO *array);            \
   VLS_NATIVE_LIST(P, IO, vl_table_lock_list, VL_TABLE_LOCK)                                        \
   VLS_NATIVE_LIST(P, IO, vl_version_lock_list, VL_VERSION_LOCK)                                    \
-  VLS_NATIVE_BOTH(P, IO, spatialref, , VL_SPATIALREF)                                                \
-  VLS_NATIVE_BOTH(P, IO, spatialref, _83, VL_SPATIALREF)                                             \
-  VLS_NATIVE_BOTH(P, IO, locator, , VL_LOCATORINFO)                                                  \
-  VLS_NATIVE_BOTH(P, IO, object_lock, , VL_OBJECTLOCKINFO)                                           \
+  VLS_NATIVE_BOTH(P, IO, spatialref, , VL_SPATIALREF)                                              \
+  VLS_NATIVE_BOTH(P, IO, spatialref, _83, VL_SPATIALREF)                                           \
+  VLS_NATIVE_BOTH(P, IO, locator, , VL_LOCATORINFO)                                                \
+  VLS_NATIVE_BOTH(P, IO, object_lock, , VL_OBJECTLOCKINFO)                                         \
   VLS_NATIVE_ONE(P, IO, registered_column, VL_COLUMNINFO)                                          \
   int P##write_registered_column_list(IO *io, int16_t count, const VL_COLUMNINFO *array);          \
   int P##read_registered_column_list(IO *io, int16_t *count, VL_COLUMNINFO *array);                \

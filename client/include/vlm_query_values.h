@@ -42,15 +42,15 @@ extern "C" {
 #define VLS_QUERYINFO_XPATH_RELEASE  89000
 #define VLS_QUERYINFO_PARAMS_RELEASE 90000
 
-#define VLS_QUERYINFO_XDR_TABLE_SLOT   227
-#define VLS_QUERYINFO_XPATH_TABLE_SIZE 226
+#define VLS_QUERYINFO_XDR_TABLE_SLOT    227
+#define VLS_QUERYINFO_XPATH_TABLE_SIZE  226
 #define VLS_QUERYINFO_XPATH_COLUMN_SIZE 32
 /* Longest lists accepted from a peer. */
 #define VLS_QUERYINFO_MAX_COLUMNS 10000
 #define VLS_QUERYINFO_MAX_HINTS   1000
 #define VLS_QUERYINFO_MAX_XPATHS  10000
 
-#define VLS_QUERY_VALUES_DECLARE(P, IO)                                                             \
+#define VLS_QUERY_VALUES_DECLARE(P, IO)                                                            \
   int P##write_index_def(IO *io, int16_t count, const VL_INDEX_DEF *array);                        \
   int P##read_index_def(IO *io, int16_t *count, VL_INDEX_DEF **array);                             \
   int P##write_query_info(IO *io, int32_t release, const VL_QUERYINFO *info);                      \

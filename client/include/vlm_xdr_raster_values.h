@@ -25,10 +25,10 @@ extern "C" {
 
 #define XDR_MAX_RASTERBAND_LIST 20000
 
-#define VLS_XDR_RASTER_PAIR(NAME, TYPE)                                                             \
+#define VLS_XDR_RASTER_PAIR(NAME, TYPE)                                                            \
   int XDR_read_##NAME(XDR *xdrs, TYPE *record);                                                    \
   int XDR_write_##NAME(XDR *xdrs, const TYPE *record);
-#define VLS_XDR_RASTER_LIST(NAME, TYPE)                                                             \
+#define VLS_XDR_RASTER_LIST(NAME, TYPE)                                                            \
   int XDR_read_##NAME(XDR *xdrs, int32_t *count, TYPE *array);                                     \
   int XDR_write_##NAME(XDR *xdrs, int32_t count, const TYPE *array);
 

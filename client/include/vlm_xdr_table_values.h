@@ -21,10 +21,10 @@
 extern "C" {
 #endif
 
-#define VLS_XDR_TABLE_PAIRS(NAME, TYPE)                                                             \
+#define VLS_XDR_TABLE_PAIRS(NAME, TYPE)                                                            \
   int XDR_read_##NAME(XDR *xdrs, TYPE *record);                                                    \
   int XDR_write_##NAME(XDR *xdrs, const TYPE *record);
-#define VLS_XDR_TABLE_LISTS(NAME, TYPE)                                                             \
+#define VLS_XDR_TABLE_LISTS(NAME, TYPE)                                                            \
   int XDR_read_##NAME(XDR *xdrs, int32_t *count, TYPE *array);                                     \
   int XDR_write_##NAME(XDR *xdrs, int32_t count, const TYPE *array);
 

@@ -41,7 +41,10 @@ struct ShapeFilter {
     filter.method = 3;
     filter.truth = 1;
   }
-  ~ShapeFilter() { GkCoordRefFree(shape.geometry.coordRef); }
+  ~ShapeFilter()
+  {
+    GkCoordRefFree(shape.geometry.coordRef);
+  }
 };
 
 TEST(FilterValues, OldShapeCoordinatesTravelAsLow32Bits)

@@ -69,8 +69,8 @@ TEST(NativeRecords, WrittenSizesFollowTheForm)
   const Case cases[] = {
       {"layer", [&](SO_IO *io) { return SO_write_layer(io, &layer); }, 484 + 128 + text},
       {"layer 8.3", [&](SO_IO *io) { return SO_write_layer_83(io, &layer); }, 452 + 120 + text},
-      {"layer 3.0 list",
-       [&](SO_IO *io) { return SO_write_layer_list_30(io, 1, &layer); }, 4 + 444 + 116 + text},
+      {"layer 3.0 list", [&](SO_IO *io) { return SO_write_layer_list_30(io, 1, &layer); },
+       4 + 444 + 116 + text},
       {"coordref without text",
        [&](SO_IO *io) {
          VL_COORDREF bare{};

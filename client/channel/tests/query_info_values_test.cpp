@@ -54,28 +54,67 @@ struct End {
 struct NativeEnd : End {
   SO_IO *io;
   explicit NativeEnd(int *fd) : io(SO_create(fd, 0, 0, nullptr)) {}
-  ~NativeEnd() override { SO_destroy(io); }
-  int write_info(int32_t r, const VL_QUERYINFO *i) override { return SO_write_query_info(io, r, i); }
-  int read_info(int32_t r, VL_QUERYINFO *i) override { return SO_read_query_info(io, r, i); }
-  int write_index(int16_t n, const VL_INDEX_DEF *d) override { return SO_write_index_def(io, n, d); }
-  int read_index(int16_t *n, VL_INDEX_DEF **d) override { return SO_read_index_def(io, n, d); }
-  int write_long(int32_t v) override { return SO_write_long(io, v); }
-  int read_long(int32_t *v) override { return SO_read_long(io, v); }
+  ~NativeEnd() override
+  {
+    SO_destroy(io);
+  }
+  int write_info(int32_t r, const VL_QUERYINFO *i) override
+  {
+    return SO_write_query_info(io, r, i);
+  }
+  int read_info(int32_t r, VL_QUERYINFO *i) override
+  {
+    return SO_read_query_info(io, r, i);
+  }
+  int write_index(int16_t n, const VL_INDEX_DEF *d) override
+  {
+    return SO_write_index_def(io, n, d);
+  }
+  int read_index(int16_t *n, VL_INDEX_DEF **d) override
+  {
+    return SO_read_index_def(io, n, d);
+  }
+  int write_long(int32_t v) override
+  {
+    return SO_write_long(io, v);
+  }
+  int read_long(int32_t *v) override
+  {
+    return SO_read_long(io, v);
+  }
 };
 
 struct XdrEnd : End {
   XDR *x;
   explicit XdrEnd(int *fd) : x(XDR_create(fd, XDR_CHANNEL_SEND_SIZE, XDR_CHANNEL_RECEIVE_SIZE)) {}
-  ~XdrEnd() override { XDR_destroy(x, 1); }
-  int write_info(int32_t r, const VL_QUERYINFO *i) override { return XDR_write_query_info(x, r, i); }
-  int read_info(int32_t r, VL_QUERYINFO *i) override { return XDR_read_query_info(x, r, i); }
-  int write_index(int16_t n, const VL_INDEX_DEF *d) override { return XDR_write_index_def(x, n, d); }
-  int read_index(int16_t *n, VL_INDEX_DEF **d) override { return XDR_read_index_def(x, n, d); }
+  ~XdrEnd() override
+  {
+    XDR_destroy(x, 1);
+  }
+  int write_info(int32_t r, const VL_QUERYINFO *i) override
+  {
+    return XDR_write_query_info(x, r, i);
+  }
+  int read_info(int32_t r, VL_QUERYINFO *i) override
+  {
+    return XDR_read_query_info(x, r, i);
+  }
+  int write_index(int16_t n, const VL_INDEX_DEF *d) override
+  {
+    return XDR_write_index_def(x, n, d);
+  }
+  int read_index(int16_t *n, VL_INDEX_DEF **d) override
+  {
+    return XDR_read_index_def(x, n, d);
+  }
   int write_long(int32_t v) override
   {
     return XDR_write_long(x, v) == 0 && XDR_flush(x) == 0 ? 0 : -1;
   }
-  int read_long(int32_t *v) override { return XDR_read_long(x, v); }
+  int read_long(int32_t *v) override
+  {
+    return XDR_read_long(x, v);
+  }
 };
 
 template <typename T> std::unique_ptr<End> end_of(int *fd)
@@ -129,8 +168,8 @@ TEST(QueryInfoValues, ReleaseDecidesXPathAndParameterMarkers)
     bool xpath;
     bool params;
   };
-  const Case cases[] = {{88999, false, false}, {89000, true, false}, {89999, true, false},
-                        {90000, true, true}};
+  const Case cases[] = {
+      {88999, false, false}, {89000, true, false}, {89999, true, false}, {90000, true, true}};
   SampleInfo sample;
   for (const auto &[name, make] : encodings)
     for (const Case &c : cases) {
@@ -204,9 +243,9 @@ TEST(QueryInfoValues, OutOfBoundPeerValuesFailWithoutLeftovers)
       {"construct table count", le(0) + le(0x7fffffff)},
       {"by clause length", le(0) + le(0) + le(0) + le(4) + le(-2)},
       {"hint count", le(0) + le(0) + le(0) + le(4) + le(0) + le(VLS_QUERYINFO_MAX_HINTS + 1)},
-      {"xpath table longer than its block",
-       le(0) + le(0) + le(0) + le(4) + le(0) + le(0) + le(0) + le(0) + le(1) + le(2) + "x" +
-           std::string(1, '\0') + le(300) + std::string(300, 't')},
+      {"xpath table longer than its block", le(0) + le(0) + le(0) + le(4) + le(0) + le(0) + le(0) +
+                                                le(0) + le(1) + le(2) + "x" + std::string(1, '\0') +
+                                                le(300) + std::string(300, 't')},
       {"truncated after the columns", le(1) + le(2) + "a" + std::string(1, '\0')},
   };
   for (const Case &c : cases) {
