@@ -1,5 +1,6 @@
 // Opening, numbering and the header of intercept logs, and the settings
 // and tags that every printer shares.
+#include "channel/intercept_heading.h"
 #include "channel/intercept_settings.h"
 #include "vlm_env.h"
 #include "vlm_files.h"
@@ -312,12 +313,12 @@ extern "C" void INTERCEPT_putstr(FILE *stream, const char *text, const char *tag
 
 extern "C" void INTERCEPT_command(FILE *stream, CH_COMMAND_CODE code, const char *direction)
 {
-  char tag[VLS_INTERCEPT_TAG_SIZE];
-  INTERCEPT_make_tag(direction, tag);
+  const Tag tag(direction);
   INTERCEPT_putstr(stream, std::string(40, '=').c_str(), nullptr);
   if (code < CH_COMMAND_COUNT)
-    fprintf(stream, "%s Command:      %s\n", tag, CH_command_name(code));
+    fprintf(stream, "%s Command:      %s\n", tag.text, CH_command_name(code));
   else
-    fprintf(stream, "%s Command:      Invalid_Command_Code %d\n", tag, static_cast<int32_t>(code));
+    fprintf(stream, "%s Command:      Invalid_Command_Code %d\n", tag.text,
+            static_cast<int32_t>(code));
   end_item(stream);
 }

@@ -1,5 +1,6 @@
 // Intercept printers of plain values: numbers, arrays, strings, dates and
 // byte buffers.
+#include "channel/intercept_heading.h"
 #include "channel/intercept_settings.h"
 #include "vlm_intercept.h"
 #include "vlm_list.h"
@@ -10,19 +11,12 @@
 namespace
 {
 
+using vlm::intercept::body_prefix;
 using vlm::intercept::end_item;
+using vlm::intercept::Tag;
 
 constexpr int32_t bytes_shown = 25;
 constexpr size_t nstring_bytes_shown = 1024;
-
-// The tag of one printed item, formed in the caller's storage.
-struct Tag {
-  explicit Tag(const char *direction)
-  {
-    INTERCEPT_make_tag(direction, text);
-  }
-  char text[VLS_INTERCEPT_TAG_SIZE];
-};
 
 template <typename T, typename Print>
 void print_joined(FILE *stream, const T *values, int32_t count, Print print)
@@ -151,7 +145,7 @@ extern "C" void INTERCEPT_nBytes(FILE *stream, const void *bytes, int32_t length
                                  const char *direction)
 {
   fprintf(stream, "%s nBytes Total: %d\n", Tag(direction).text, total);
-  VL_list_hex_buffer(stream, bytes, length, bytes_shown, "\t");
+  VL_list_hex_buffer(stream, bytes, length, bytes_shown, body_prefix);
   end_item(stream);
 }
 
@@ -159,7 +153,7 @@ extern "C" void INTERCEPT_block(FILE *stream, const void *bytes, int32_t length,
                                 const char *direction)
 {
   fprintf(stream, "%s Block:\n", Tag(direction).text);
-  VL_list_hex_buffer(stream, bytes, length, bytes_shown, "\t");
+  VL_list_hex_buffer(stream, bytes, length, bytes_shown, body_prefix);
   end_item(stream);
 }
 
@@ -167,7 +161,7 @@ extern "C" void INTERCEPT_blob_seg(FILE *stream, const void *bytes, int32_t leng
                                    int32_t last_segment, const char *direction)
 {
   fprintf(stream, "%s Blob_Segment:\n", Tag(direction).text);
-  VL_list_hex_buffer(stream, bytes, length, bytes_shown, "\t");
+  VL_list_hex_buffer(stream, bytes, length, bytes_shown, body_prefix);
   fprintf(stream, "\tLast Seg.:\t%s\n", last_segment != 0 ? "Yes" : "No");
   end_item(stream);
 }
