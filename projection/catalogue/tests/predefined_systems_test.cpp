@@ -1,5 +1,7 @@
 #include "catalogue/predefined_systems.h"
 
+#include "core/tests/projcs_probes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,25 +10,11 @@
 namespace
 {
 
-std::string name_of(KP_PROJCS pcs)
-{
-  char name[KP_NAME_SIZE];
-  kp_projcs_name(pcs, name);
-  return name;
-}
-
 std::string projection_of(KP_PROJCS pcs)
 {
   char name[KP_NAME_SIZE];
   kp_projection_name(kp_projcs_projection(pcs), name);
   return name;
-}
-
-double slot(KP_PROJCS pcs, int32_t index)
-{
-  KP_PARAMETER slots[KP_PARAMETER_SLOTS];
-  kp_projcs_parameters(pcs, slots);
-  return slots[index] == nullptr ? NAN : kp_parameter_value(slots[index]);
 }
 
 TEST(PredefinedSystems, TellingRows)

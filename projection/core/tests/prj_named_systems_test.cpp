@@ -4,6 +4,8 @@
 #include "kp_prjfile.h"
 #include "kpproj.h"
 
+#include "core/tests/projcs_probes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,20 +13,6 @@
 
 namespace
 {
-
-std::string name_of(KP_PROJCS pcs)
-{
-  char name[KP_NAME_SIZE];
-  kp_projcs_name(pcs, name);
-  return name;
-}
-
-double slot(KP_PROJCS pcs, int32_t index)
-{
-  KP_PARAMETER slots[KP_PARAMETER_SLOTS];
-  kp_projcs_parameters(pcs, slots);
-  return slots[index] == nullptr ? NAN : kp_parameter_value(slots[index]);
-}
 
 KP_PROJCS read(const std::string &text, int32_t *status)
 {

@@ -1,0 +1,26 @@
+// Probes of a projected system shared by the tests: its name and the value
+// in one of its parameter slots.
+#ifndef KP_TESTS_PROJCS_PROBES_H
+#define KP_TESTS_PROJCS_PROBES_H
+
+#include "kpproj.h"
+
+#include <cmath>
+#include <string>
+
+inline std::string name_of(KP_PROJCS pcs)
+{
+  char name[KP_NAME_SIZE];
+  kp_projcs_name(pcs, name);
+  return name;
+}
+
+// NaN for an empty slot.
+inline double slot(KP_PROJCS pcs, int32_t index)
+{
+  KP_PARAMETER slots[KP_PARAMETER_SLOTS];
+  kp_projcs_parameters(pcs, slots);
+  return slots[index] == nullptr ? NAN : kp_parameter_value(slots[index]);
+}
+
+#endif
