@@ -97,7 +97,7 @@ struct Writer {
 class RingCutter {
  public:
   RingCutter(const GkShape *shape, int32_t first, int32_t last, const std::vector<int32_t> &joints)
-      : shape_(shape), first_(first), last_(last) {
+      : shape_(shape), first_(first) {
     std::vector<int32_t> cuts;
     if (joints.front() != first) cuts.push_back(first);
     cuts.insert(cuts.end(), joints.begin(), joints.end());
@@ -191,7 +191,6 @@ class RingCutter {
 
   const GkShape *shape_;
   int32_t first_;
-  int32_t last_;
   std::vector<Piece> pieces_;
 };
 
