@@ -55,6 +55,24 @@ inline bool peer_at_most(const CHANLSYS *channel, int32_t release)
   return channel->release <= release;
 }
 
+// The forms of the records whose older peers need them.
+inline bool older_83(const CHANLSYS *channel)
+{
+  return peer_at_most(channel, CH_RELEASE_FORM_83);
+}
+inline bool older_82(const CHANLSYS *channel)
+{
+  return peer_at_most(channel, CH_RELEASE_FORM_82);
+}
+inline bool older_811(const CHANLSYS *channel)
+{
+  return peer_at_most(channel, CH_RELEASE_FORM_811);
+}
+inline bool older_config(const CHANLSYS *channel)
+{
+  return peer_at_most(channel, CH_RELEASE_FORM_TECHPRV);
+}
+
 } // namespace vlm::channel
 
 // Overloads NAME(handle, ...) over the four transports' NAME operations.
