@@ -3,6 +3,7 @@
 // those of the form the peer knows, and the record comes back on native,
 // XDR and in-process channels.
 #include "vlm_channel_records.h"
+#include "vlm_channel_values.h"
 #include "vlm_column_def_values.h"
 #include "vlm_construct_values.h"
 #include "vlm_filter_values.h"
@@ -725,5 +726,94 @@ INSTANTIATE_TEST_SUITE_P(Releases, ChannelRecords,
                          testing::Combine(testing::Range<size_t>(0, kReleases.size()),
                                           testing::Bool()),
                          setting_name);
+
+} // namespace
+
+namespace
+{
+
+// The 80-byte release record of a 3.0 peer: three numbers, a 64-byte
+// description and the release number.
+std::string release_30_image(int32_t release, const char *desc)
+{
+  std::string image(80, '\0');
+  const int32_t numbers[3] = {3, 0, 1};
+  memcpy(image.data(), numbers, sizeof numbers);
+  memcpy(image.data() + 12, desc, strlen(desc));
+  memcpy(image.data() + 76, &release, 4);
+  return image;
+}
+
+TEST(ChannelRelease, ThreeZeroPeersAreReadInTheirFormOnNativeKinds)
+{
+  for (CH_KIND kind : {CH_KIND_SOCKET, CH_KIND_MEMORY}) {
+    for (bool form_83 : {false, true}) {
+      SCOPED_TRACE(std::string(kind_name(kind)) + (form_83 ? " 8.3" : ""));
+      ChannelPair pair(kind);
+      pair.reader->vlm30 = 1;
+      const std::string image = release_30_image(30001, "abc");
+      pair.round_trip([&](CHANLSYS *w) { return CH_write_block(w, image.data(), 80); },
+                      [&](CHANLSYS *r) {
+                        VL_RELEASE got{};
+                        ASSERT_EQ(form_83 ? CH_read_release_83(r, &got) : CH_read_release(r, &got), 0);
+                        EXPECT_EQ(got.major, 3);
+                        EXPECT_EQ(got.bug, 1);
+                        EXPECT_STREQ(got.desc, "abc");
+                        EXPECT_EQ(got.release, 30001);
+                        EXPECT_EQ(CH_data_waiting(r), 0); // exactly the 80 bytes were taken
+                      });
+    }
+  }
+}
+
+TEST(ChannelRelease, CurrentAndOlderFormsRoundTrip)
+{
+  VL_RELEASE sent{};
+  sent.major = 9;
+  sent.minor = 1;
+  sent.release = 91003;
+  strcpy(sent.desc, "nine one");
+  sent.reserved = 77;
+  for (CH_KIND kind : kCarryingKinds) {
+    for (int32_t vlm30 : {0, 1}) {
+      if (vlm30 != 0 && kind != CH_KIND_XDR)
+        continue; // native 3.0 channels read the 3.0 form, above
+      SCOPED_TRACE(std::string(kind_name(kind)) + (vlm30 ? " 3.0" : ""));
+      ChannelPair pair(kind, 0, vlm30);
+      pair.round_trip(
+          [&](CHANLSYS *w) {
+            const int rc = CH_write_release(w, &sent);
+            return rc != 0 ? rc : CH_write_release_83(w, &sent);
+          },
+          [&](CHANLSYS *r) {
+            VL_RELEASE current{}, older{};
+            ASSERT_EQ(CH_read_release(r, &current), 0);
+            ASSERT_EQ(CH_read_release_83(r, &older), 0);
+            EXPECT_EQ(current.release, 91003);
+            EXPECT_EQ(current.reserved, 77);
+            EXPECT_STREQ(older.desc, "nine one");
+            EXPECT_EQ(older.reserved, 0); // the 8.3 form ends before it
+          });
+    }
+  }
+}
+
+// Record reads are logged after success only; one object lock is logged
+// as a list of one.
+TEST(ChannelRecordIntercept, ObjectLockIsALockList)
+{
+  ChannelPair pair(CH_KIND_SOCKET, 91003);
+  MemoryLog written(pair.writer, VLS_INTERCEPT_WRITE);
+  VL_OBJECTLOCKINFO lock{};
+  lock.object_id = 4242;
+  ASSERT_EQ(CH_write_object_lock(pair.writer, &lock), 0);
+  std::string list_log;
+  {
+    MemoryLog reference(pair.writer, VLS_INTERCEPT_WRITE);
+    INTERCEPT_object_lock_list(reference.stream, &lock, 1, VLS_INTERCEPT_DIR_WRITE);
+    list_log = reference.contents();
+  }
+  EXPECT_EQ(written.contents(), list_log);
+}
 
 } // namespace

@@ -83,6 +83,11 @@ TEST(Channel, SharedMemoryAttachment)
   auto *io = static_cast<SHM_IO *>(calloc(1, sizeof(SHM_IO)));
   EXPECT_EQ(CH_reset_shared_chanl_io(io, channel, 3), 0);
   EXPECT_EQ(channel->shm_io, io);
+  // Operations reach the shared-memory transport, which has no segment.
+  EXPECT_EQ(CH_write_long(channel, 1), -1);
+  int32_t value = 0;
+  EXPECT_EQ(CH_read_long(channel, &value), -1);
+  EXPECT_EQ(CH_flush(channel), 0);
   CH_destroy(channel); // frees the attached transport
 }
 
