@@ -49,8 +49,8 @@ bool create_transport(CHANLSYS *channel)
 void open_intercept(CHANLSYS *channel)
 {
   char path[VLS_INTERCEPT_PATH_SIZE];
-  if (INTERCEPT_open_io(&channel->intercept, &channel->intercept_flags, path,
-                        channel->error_log) != 0) {
+  if (INTERCEPT_open_io(&channel->intercept, &channel->intercept_flags, path, channel->error_log) !=
+      0) {
     VLS_print_vlmerr(channel->error_log, 0,
                      "ERROR OPENING INTERCEPT FILE %s. ABORT INTERCEPTION !\n", path);
     channel->intercept = nullptr;

@@ -76,43 +76,43 @@ inline bool older_config(const CHANLSYS *channel)
 } // namespace vlm::channel
 
 // Overloads NAME(handle, ...) over the four transports' NAME operations.
-#define VLS_CHANNEL_FORWARD(NAME)                                                                   \
-  namespace vlm::channel::transport                                                                 \
-  {                                                                                                 \
-  template <class... A> int NAME(SO_IO *io, A &&...a)                                               \
-  {                                                                                                 \
-    return SO_##NAME(io, std::forward<A>(a)...);                                                    \
-  }                                                                                                 \
-  template <class... A> int NAME(XDR *io, A &&...a)                                                 \
-  {                                                                                                 \
-    return XDR_##NAME(io, std::forward<A>(a)...);                                                   \
-  }                                                                                                 \
-  template <class... A> int NAME(CMEM_IO *io, A &&...a)                                             \
-  {                                                                                                 \
-    return CMEM_##NAME(io, std::forward<A>(a)...);                                                  \
-  }                                                                                                 \
-  template <class... A> int NAME(SHM_IO *io, A &&...a)                                              \
-  {                                                                                                 \
-    return SHM_##NAME(io, std::forward<A>(a)...);                                                   \
-  }                                                                                                 \
+#define VLS_CHANNEL_FORWARD(NAME)                                                                  \
+  namespace vlm::channel::transport                                                                \
+  {                                                                                                \
+  template <class... A> int NAME(SO_IO *io, A &&...a)                                              \
+  {                                                                                                \
+    return SO_##NAME(io, std::forward<A>(a)...);                                                   \
+  }                                                                                                \
+  template <class... A> int NAME(XDR *io, A &&...a)                                                \
+  {                                                                                                \
+    return XDR_##NAME(io, std::forward<A>(a)...);                                                  \
+  }                                                                                                \
+  template <class... A> int NAME(CMEM_IO *io, A &&...a)                                            \
+  {                                                                                                \
+    return CMEM_##NAME(io, std::forward<A>(a)...);                                                 \
+  }                                                                                                \
+  template <class... A> int NAME(SHM_IO *io, A &&...a)                                             \
+  {                                                                                                \
+    return SHM_##NAME(io, std::forward<A>(a)...);                                                  \
+  }                                                                                                \
   }
 
 // The same for operations that only the native transports have.
-#define VLS_CHANNEL_FORWARD_NATIVE(NAME)                                                            \
-  namespace vlm::channel::transport                                                                 \
-  {                                                                                                 \
-  template <class... A> int NAME(SO_IO *io, A &&...a)                                               \
-  {                                                                                                 \
-    return SO_##NAME(io, std::forward<A>(a)...);                                                    \
-  }                                                                                                 \
-  template <class... A> int NAME(CMEM_IO *io, A &&...a)                                             \
-  {                                                                                                 \
-    return CMEM_##NAME(io, std::forward<A>(a)...);                                                  \
-  }                                                                                                 \
-  template <class... A> int NAME(SHM_IO *io, A &&...a)                                              \
-  {                                                                                                 \
-    return SHM_##NAME(io, std::forward<A>(a)...);                                                   \
-  }                                                                                                 \
+#define VLS_CHANNEL_FORWARD_NATIVE(NAME)                                                           \
+  namespace vlm::channel::transport                                                                \
+  {                                                                                                \
+  template <class... A> int NAME(SO_IO *io, A &&...a)                                              \
+  {                                                                                                \
+    return SO_##NAME(io, std::forward<A>(a)...);                                                   \
+  }                                                                                                \
+  template <class... A> int NAME(CMEM_IO *io, A &&...a)                                            \
+  {                                                                                                \
+    return CMEM_##NAME(io, std::forward<A>(a)...);                                                 \
+  }                                                                                                \
+  template <class... A> int NAME(SHM_IO *io, A &&...a)                                             \
+  {                                                                                                \
+    return SHM_##NAME(io, std::forward<A>(a)...);                                                  \
+  }                                                                                                \
   }
 
 #endif

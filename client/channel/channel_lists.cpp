@@ -92,39 +92,39 @@ using namespace vlm::channel;
 #define CH_LIST_CALL(OP, NAME) transport::OP##_##NAME(io, count, array)
 
 // A list in one form; TRANSPORT names the transports' operation.
-#define CH_LIST_AS(NAME, TRANSPORT, TYPE, PRINT)                                                    \
+#define CH_LIST_AS(NAME, TRANSPORT, TYPE, PRINT)                                                   \
   extern "C" VL_ERROR_CODE CH_write_##NAME(CHANLSYS *channel, const TYPE *array, int32_t count)    \
-  {                                                                                                 \
-    log_write(channel, [&](FILE *log, const char *dir) { PRINT(log, array, count, dir); });         \
-    return on_transport(channel, [&](auto *io) { return CH_LIST_CALL(write, TRANSPORT); });         \
-  }                                                                                                 \
+  {                                                                                                \
+    log_write(channel, [&](FILE *log, const char *dir) { PRINT(log, array, count, dir); });        \
+    return on_transport(channel, [&](auto *io) { return CH_LIST_CALL(write, TRANSPORT); });        \
+  }                                                                                                \
   extern "C" VL_ERROR_CODE CH_read_##NAME(CHANLSYS *channel, TYPE *array, int32_t *count)          \
-  {                                                                                                 \
-    const int status =                                                                              \
-        on_transport(channel, [&](auto *io) { return CH_LIST_CALL(read, TRANSPORT); });             \
-    return log_read(channel, status,                                                                \
-                    [&](FILE *log, const char *dir) { PRINT(log, array, *count, dir); });           \
+  {                                                                                                \
+    const int status =                                                                             \
+        on_transport(channel, [&](auto *io) { return CH_LIST_CALL(read, TRANSPORT); });            \
+    return log_read(channel, status,                                                               \
+                    [&](FILE *log, const char *dir) { PRINT(log, array, *count, dir); });          \
   }
 #define CH_LIST(NAME, TYPE, PRINT) CH_LIST_AS(NAME, NAME, TYPE, PRINT)
 
 // A list with an older form for the peers that OLDER(channel) selects.
-#define CH_LIST_TWO_FORMS(NAME, TYPE, PRINT, SUFFIX, OLDER)                                         \
+#define CH_LIST_TWO_FORMS(NAME, TYPE, PRINT, SUFFIX, OLDER)                                        \
   extern "C" VL_ERROR_CODE CH_write_##NAME(CHANLSYS *channel, const TYPE *array, int32_t count)    \
-  {                                                                                                 \
-    log_write(channel, [&](FILE *log, const char *dir) { PRINT(log, array, count, dir); });         \
-    const bool older = OLDER(channel);                                                              \
-    return on_transport(channel, [&](auto *io) {                                                    \
-      return older ? CH_LIST_CALL(write, NAME##SUFFIX) : CH_LIST_CALL(write, NAME);                 \
-    });                                                                                             \
-  }                                                                                                 \
+  {                                                                                                \
+    log_write(channel, [&](FILE *log, const char *dir) { PRINT(log, array, count, dir); });        \
+    const bool older = OLDER(channel);                                                             \
+    return on_transport(channel, [&](auto *io) {                                                   \
+      return older ? CH_LIST_CALL(write, NAME##SUFFIX) : CH_LIST_CALL(write, NAME);                \
+    });                                                                                            \
+  }                                                                                                \
   extern "C" VL_ERROR_CODE CH_read_##NAME(CHANLSYS *channel, TYPE *array, int32_t *count)          \
-  {                                                                                                 \
-    const bool older = OLDER(channel);                                                              \
-    const int status = on_transport(channel, [&](auto *io) {                                        \
-      return older ? CH_LIST_CALL(read, NAME##SUFFIX) : CH_LIST_CALL(read, NAME);                   \
-    });                                                                                             \
-    return log_read(channel, status,                                                                \
-                    [&](FILE *log, const char *dir) { PRINT(log, array, *count, dir); });           \
+  {                                                                                                \
+    const bool older = OLDER(channel);                                                             \
+    const int status = on_transport(channel, [&](auto *io) {                                       \
+      return older ? CH_LIST_CALL(read, NAME##SUFFIX) : CH_LIST_CALL(read, NAME);                  \
+    });                                                                                            \
+    return log_read(channel, status,                                                               \
+                    [&](FILE *log, const char *dir) { PRINT(log, array, *count, dir); });          \
   }
 
 CH_LIST_TWO_FORMS(metadata_list, VL_METADATAINFO, INTERCEPT_metadata_list, _811, older_811)
@@ -162,8 +162,7 @@ extern "C" VL_ERROR_CODE CH_write_layer_list(CHANLSYS *channel, const VL_LAYERIN
   });
 }
 
-extern "C" VL_ERROR_CODE CH_read_layer_list(CHANLSYS *channel, VL_LAYERINFO *array,
-                                            int32_t *count)
+extern "C" VL_ERROR_CODE CH_read_layer_list(CHANLSYS *channel, VL_LAYERINFO *array, int32_t *count)
 {
   const int status = on_transport(channel, [&](auto *io) {
     if (channel->vlm30 != 0)
@@ -172,8 +171,9 @@ extern "C" VL_ERROR_CODE CH_read_layer_list(CHANLSYS *channel, VL_LAYERINFO *arr
       return CH_LIST_CALL(read, layer_list_83);
     return CH_LIST_CALL(read, layer_list);
   });
-  return log_read(channel, status,
-                  [&](FILE *log, const char *dir) { INTERCEPT_layer_list(log, array, *count, dir); });
+  return log_read(channel, status, [&](FILE *log, const char *dir) {
+    INTERCEPT_layer_list(log, array, *count, dir);
+  });
 }
 
 // Log files: the native transports pick the form from the peer release.
@@ -190,8 +190,7 @@ extern "C" VL_ERROR_CODE CH_write_logfile_list(CHANLSYS *channel, const VL_LOGIN
   });
 }
 
-extern "C" VL_ERROR_CODE CH_read_logfile_list(CHANLSYS *channel, VL_LOGINFO *array,
-                                              int32_t *count)
+extern "C" VL_ERROR_CODE CH_read_logfile_list(CHANLSYS *channel, VL_LOGINFO *array, int32_t *count)
 {
   const int status = on_transport(channel, [&](auto *io) {
     if constexpr (is_xdr<decltype(io)>)
@@ -220,9 +219,8 @@ extern "C" VL_ERROR_CODE CH_write_vl_instance_layer_lock_list(CHANLSYS *channel,
   });
 }
 
-extern "C" VL_ERROR_CODE CH_read_vl_instance_layer_lock_list(CHANLSYS *channel,
-                                                             VL_INSTANCE_LOCK *array,
-                                                             int32_t *count)
+extern "C" VL_ERROR_CODE
+CH_read_vl_instance_layer_lock_list(CHANLSYS *channel, VL_INSTANCE_LOCK *array, int32_t *count)
 {
   const int status = on_transport(
       channel, [&](auto *io) { return CH_LIST_CALL(read, vl_instance_layer_lock_list); });
@@ -265,23 +263,24 @@ extern "C" VL_ERROR_CODE CH_read_xml_tag_array(CHANLSYS *channel, VL_XMLTAGINFO 
 {
   const int status = on_transport(
       channel, [&](auto *io) { return transport::read_xml_tag_array(io, array, count); });
-  return log_read(channel, status,
-                  [&](FILE *log, const char *dir) { INTERCEPT_xml_tag_array(log, array, count, dir); });
+  return log_read(channel, status, [&](FILE *log, const char *dir) {
+    INTERCEPT_xml_tag_array(log, array, count, dir);
+  });
 }
 
 // Arrays with a 16-bit count whose read allocates; WRITE_CALL and
 // READ_CALL are the transport calls of the form the peer knows.
-#define CH_ALLOCATED_ARRAY(NAME, TYPE, PRINT, WRITE_CALL, READ_CALL)                                \
+#define CH_ALLOCATED_ARRAY(NAME, TYPE, PRINT, WRITE_CALL, READ_CALL)                               \
   extern "C" VL_ERROR_CODE CH_write_##NAME(CHANLSYS *channel, int16_t count, const TYPE *array)    \
-  {                                                                                                 \
-    log_write(channel, [&](FILE *log, const char *dir) { PRINT(log, array, count, dir); });         \
-    return on_transport(channel, [&](auto *io) { return WRITE_CALL; });                             \
-  }                                                                                                 \
+  {                                                                                                \
+    log_write(channel, [&](FILE *log, const char *dir) { PRINT(log, array, count, dir); });        \
+    return on_transport(channel, [&](auto *io) { return WRITE_CALL; });                            \
+  }                                                                                                \
   extern "C" VL_ERROR_CODE CH_read_##NAME(CHANLSYS *channel, int16_t *count, TYPE **array)         \
-  {                                                                                                 \
-    const int status = on_transport(channel, [&](auto *io) { return READ_CALL; });                  \
-    return log_read(channel, status,                                                                \
-                    [&](FILE *log, const char *dir) { PRINT(log, *array, *count, dir); });          \
+  {                                                                                                \
+    const int status = on_transport(channel, [&](auto *io) { return READ_CALL; });                 \
+    return log_read(channel, status,                                                               \
+                    [&](FILE *log, const char *dir) { PRINT(log, *array, *count, dir); });         \
   }
 
 CH_ALLOCATED_ARRAY(column_def, VL_COLUMN_DEF, INTERCEPT_column_def,
@@ -296,7 +295,7 @@ CH_ALLOCATED_ARRAY(filter_array, VL_FILTER, INTERCEPT_filter_array,
                    channel->vlm30 != 0 ? CH_LIST_CALL(read, filter_array_30)
                    : older_83(channel) ? CH_LIST_CALL(read, filter_array_83)
                                        : CH_LIST_CALL(read, filter_array))
-CH_ALLOCATED_ARRAY(input_desc, VL_INPUT_DESC, INTERCEPT_input_desc,
-                   CH_LIST_CALL(write, input_desc), CH_LIST_CALL(read, input_desc))
+CH_ALLOCATED_ARRAY(input_desc, VL_INPUT_DESC, INTERCEPT_input_desc, CH_LIST_CALL(write, input_desc),
+                   CH_LIST_CALL(read, input_desc))
 CH_ALLOCATED_ARRAY(index_def, VL_INDEX_DEF, INTERCEPT_index_def, CH_LIST_CALL(write, index_def),
                    CH_LIST_CALL(read, index_def))

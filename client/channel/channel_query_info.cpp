@@ -157,10 +157,10 @@ extern "C" VL_ERROR_CODE CH_write_query_info(CHANLSYS *channel, const VL_QUERYIN
   if (info != nullptr)
     copy = *info;
   MergedXpaths merged;
-  const bool requests = copy.num_doc_props > 0 && copy.doc_props != nullptr &&
-                        copy.doc_prop_tables != nullptr && copy.doc_prop_columns != nullptr &&
-                        (copy.num_xpath_exprs <= 0 ||
-                         (copy.xpath_exprs && copy.xpath_tables && copy.xpath_columns));
+  const bool requests =
+      copy.num_doc_props > 0 && copy.doc_props != nullptr && copy.doc_prop_tables != nullptr &&
+      copy.doc_prop_columns != nullptr &&
+      (copy.num_xpath_exprs <= 0 || (copy.xpath_exprs && copy.xpath_tables && copy.xpath_columns));
   if (requests && carries_doc_props(channel) && !merged.merge(copy))
     return VLS_NO_MEMORY_INTERNAL;
   const VL_QUERYINFO *sent = info != nullptr ? &copy : nullptr;
@@ -173,8 +173,8 @@ extern "C" VL_ERROR_CODE CH_write_query_info(CHANLSYS *channel, const VL_QUERYIN
 extern "C" VL_ERROR_CODE CH_read_query_info(CHANLSYS *channel, VL_QUERYINFO *info)
 {
   const int32_t release = channel->release;
-  int status =
-      on_transport(channel, [&](auto *io) { return transport::read_query_info(io, release, info); });
+  int status = on_transport(
+      channel, [&](auto *io) { return transport::read_query_info(io, release, info); });
   if (status == 0 && carries_doc_props(channel))
     status = split_doc_props(info);
   return log_read(channel, status,

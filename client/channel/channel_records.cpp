@@ -84,65 +84,66 @@ VLS_CHANNEL_FORWARD(read_vl_instance_status)
 using namespace vlm::channel;
 
 // A record in one form.
-#define CH_ONE_FORM(NAME, TYPE, PRINT)                                                              \
+#define CH_ONE_FORM(NAME, TYPE, PRINT)                                                             \
   extern "C" VL_ERROR_CODE CH_write_##NAME(CHANLSYS *channel, const TYPE *record)                  \
-  {                                                                                                 \
-    log_write(channel, [&](FILE *log, const char *dir) { PRINT(log, record, dir); });               \
+  {                                                                                                \
+    log_write(channel, [&](FILE *log, const char *dir) { PRINT(log, record, dir); });              \
     return on_transport(channel, [&](auto *io) { return transport::write_##NAME(io, record); });   \
-  }                                                                                                 \
+  }                                                                                                \
   extern "C" VL_ERROR_CODE CH_read_##NAME(CHANLSYS *channel, TYPE *record)                         \
-  {                                                                                                 \
-    const int status =                                                                              \
+  {                                                                                                \
+    const int status =                                                                             \
         on_transport(channel, [&](auto *io) { return transport::read_##NAME(io, record); });       \
-    return log_read(channel, status,                                                                \
-                    [&](FILE *log, const char *dir) { PRINT(log, record, dir); });                  \
+    return log_read(channel, status,                                                               \
+                    [&](FILE *log, const char *dir) { PRINT(log, record, dir); });                 \
   }
 
 // A record with an older form for the peers that OLDER(channel) selects.
-#define CH_TWO_FORMS(NAME, TYPE, PRINT, SUFFIX, OLDER)                                              \
+#define CH_TWO_FORMS(NAME, TYPE, PRINT, SUFFIX, OLDER)                                             \
   extern "C" VL_ERROR_CODE CH_write_##NAME(CHANLSYS *channel, const TYPE *record)                  \
-  {                                                                                                 \
-    log_write(channel, [&](FILE *log, const char *dir) { PRINT(log, record, dir); });               \
-    const bool older = OLDER(channel);                                                              \
-    return on_transport(channel, [&](auto *io) {                                                    \
-      return older ? transport::write_##NAME##SUFFIX(io, record)                                    \
-                   : transport::write_##NAME(io, record);                                           \
-    });                                                                                             \
-  }                                                                                                 \
+  {                                                                                                \
+    log_write(channel, [&](FILE *log, const char *dir) { PRINT(log, record, dir); });              \
+    const bool older = OLDER(channel);                                                             \
+    return on_transport(channel, [&](auto *io) {                                                   \
+      return older ? transport::write_##NAME##SUFFIX(io, record)                                   \
+                   : transport::write_##NAME(io, record);                                          \
+    });                                                                                            \
+  }                                                                                                \
   extern "C" VL_ERROR_CODE CH_read_##NAME(CHANLSYS *channel, TYPE *record)                         \
-  {                                                                                                 \
-    const bool older = OLDER(channel);                                                              \
-    const int status = on_transport(channel, [&](auto *io) {                                        \
-      return older ? transport::read_##NAME##SUFFIX(io, record) : transport::read_##NAME(io, record); \
-    });                                                                                             \
-    return log_read(channel, status,                                                                \
-                    [&](FILE *log, const char *dir) { PRINT(log, record, dir); });                  \
+  {                                                                                                \
+    const bool older = OLDER(channel);                                                             \
+    const int status = on_transport(channel, [&](auto *io) {                                       \
+      return older ? transport::read_##NAME##SUFFIX(io, record)                                    \
+                   : transport::read_##NAME(io, record);                                           \
+    });                                                                                            \
+    return log_read(channel, status,                                                               \
+                    [&](FILE *log, const char *dir) { PRINT(log, record, dir); });                 \
   }
 
 // A record with a 3.0 form and an 8.3 form.
-#define CH_THREE_FORMS(NAME, TYPE, PRINT)                                                           \
+#define CH_THREE_FORMS(NAME, TYPE, PRINT)                                                          \
   extern "C" VL_ERROR_CODE CH_write_##NAME(CHANLSYS *channel, const TYPE *record)                  \
-  {                                                                                                 \
-    log_write(channel, [&](FILE *log, const char *dir) { PRINT(log, record, dir); });               \
-    return on_transport(channel, [&](auto *io) {                                                    \
-      if (channel->vlm30 != 0)                                                                      \
-        return transport::write_##NAME##_30(io, record);                                            \
-      if (older_83(channel))                                                                        \
-        return transport::write_##NAME##_83(io, record);                                            \
-      return transport::write_##NAME(io, record);                                                   \
-    });                                                                                             \
-  }                                                                                                 \
+  {                                                                                                \
+    log_write(channel, [&](FILE *log, const char *dir) { PRINT(log, record, dir); });              \
+    return on_transport(channel, [&](auto *io) {                                                   \
+      if (channel->vlm30 != 0)                                                                     \
+        return transport::write_##NAME##_30(io, record);                                           \
+      if (older_83(channel))                                                                       \
+        return transport::write_##NAME##_83(io, record);                                           \
+      return transport::write_##NAME(io, record);                                                  \
+    });                                                                                            \
+  }                                                                                                \
   extern "C" VL_ERROR_CODE CH_read_##NAME(CHANLSYS *channel, TYPE *record)                         \
-  {                                                                                                 \
-    const int status = on_transport(channel, [&](auto *io) {                                        \
-      if (channel->vlm30 != 0)                                                                      \
-        return transport::read_##NAME##_30(io, record);                                             \
-      if (older_83(channel))                                                                        \
-        return transport::read_##NAME##_83(io, record);                                             \
-      return transport::read_##NAME(io, record);                                                    \
-    });                                                                                             \
-    return log_read(channel, status,                                                                \
-                    [&](FILE *log, const char *dir) { PRINT(log, record, dir); });                  \
+  {                                                                                                \
+    const int status = on_transport(channel, [&](auto *io) {                                       \
+      if (channel->vlm30 != 0)                                                                     \
+        return transport::read_##NAME##_30(io, record);                                            \
+      if (older_83(channel))                                                                       \
+        return transport::read_##NAME##_83(io, record);                                            \
+      return transport::read_##NAME(io, record);                                                   \
+    });                                                                                            \
+    return log_read(channel, status,                                                               \
+                    [&](FILE *log, const char *dir) { PRINT(log, record, dir); });                 \
   }
 
 CH_THREE_FORMS(layer, VL_LAYERINFO, INTERCEPT_layer)
@@ -192,8 +193,7 @@ extern "C" VL_ERROR_CODE CH_read_release(CHANLSYS *channel, VL_RELEASE *release)
 extern "C" VL_ERROR_CODE CH_write_release_83(CHANLSYS *channel, const VL_RELEASE *release)
 {
   log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_release(log, release, dir); });
-  return on_transport(channel,
-                      [&](auto *io) { return transport::write_release_83(io, release); });
+  return on_transport(channel, [&](auto *io) { return transport::write_release_83(io, release); });
 }
 
 extern "C" VL_ERROR_CODE CH_read_release_83(CHANLSYS *channel, VL_RELEASE *release)
@@ -211,8 +211,7 @@ extern "C" VL_ERROR_CODE CH_read_release_83(CHANLSYS *channel, VL_RELEASE *relea
 // The SQL construct has a 3.0 form on XDR channels only.
 extern "C" VL_ERROR_CODE CH_write_construct(CHANLSYS *channel, const VL_SQL_CONSTRUCT *construct)
 {
-  log_write(channel,
-            [&](FILE *log, const char *dir) { INTERCEPT_construct(log, construct, dir); });
+  log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_construct(log, construct, dir); });
   return on_transport(channel, [&](auto *io) {
     if constexpr (is_xdr<decltype(io)>)
       if (channel->vlm30 != 0)
@@ -296,8 +295,8 @@ extern "C" VL_ERROR_CODE CH_write_rasconstraint(CHANLSYS *channel,
 
 extern "C" VL_ERROR_CODE CH_read_rasconstraint(CHANLSYS *channel, VL_RASCONSTRAINT **constraint)
 {
-  const int status =
-      on_transport(channel, [&](auto *io) { return transport::read_rasconstraint(io, constraint); });
+  const int status = on_transport(
+      channel, [&](auto *io) { return transport::read_rasconstraint(io, constraint); });
   return log_read(channel, status, [&](FILE *log, const char *dir) {
     INTERCEPT_rasconstraint(log, *constraint, dir);
   });

@@ -48,33 +48,33 @@ VLS_CHANNEL_FORWARD(read_blob_end)
 using namespace vlm::channel;
 
 // A value passed by value; the read stores it through a pointer.
-#define CH_SCALAR_PAIR(NAME, TYPE)                                                                  \
+#define CH_SCALAR_PAIR(NAME, TYPE)                                                                 \
   extern "C" VL_ERROR_CODE CH_write_##NAME(CHANLSYS *channel, TYPE value)                          \
-  {                                                                                                 \
-    log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_##NAME(log, value, dir); });     \
+  {                                                                                                \
+    log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_##NAME(log, value, dir); });    \
     return on_transport(channel, [&](auto *io) { return transport::write_##NAME(io, value); });    \
-  }                                                                                                 \
+  }                                                                                                \
   extern "C" VL_ERROR_CODE CH_read_##NAME(CHANLSYS *channel, TYPE *value)                          \
-  {                                                                                                 \
-    const int status =                                                                              \
+  {                                                                                                \
+    const int status =                                                                             \
         on_transport(channel, [&](auto *io) { return transport::read_##NAME(io, value); });        \
-    return log_read(channel, status,                                                                \
-                    [&](FILE *log, const char *dir) { INTERCEPT_##NAME(log, *value, dir); });       \
+    return log_read(channel, status,                                                               \
+                    [&](FILE *log, const char *dir) { INTERCEPT_##NAME(log, *value, dir); });      \
   }
 
 // A value passed by address both ways.
-#define CH_POINTER_PAIR(NAME, TYPE)                                                                 \
+#define CH_POINTER_PAIR(NAME, TYPE)                                                                \
   extern "C" VL_ERROR_CODE CH_write_##NAME(CHANLSYS *channel, const TYPE *value)                   \
-  {                                                                                                 \
-    log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_##NAME(log, value, dir); });     \
+  {                                                                                                \
+    log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_##NAME(log, value, dir); });    \
     return on_transport(channel, [&](auto *io) { return transport::write_##NAME(io, value); });    \
-  }                                                                                                 \
+  }                                                                                                \
   extern "C" VL_ERROR_CODE CH_read_##NAME(CHANLSYS *channel, TYPE *value)                          \
-  {                                                                                                 \
-    const int status =                                                                              \
+  {                                                                                                \
+    const int status =                                                                             \
         on_transport(channel, [&](auto *io) { return transport::read_##NAME(io, value); });        \
-    return log_read(channel, status,                                                                \
-                    [&](FILE *log, const char *dir) { INTERCEPT_##NAME(log, value, dir); });        \
+    return log_read(channel, status,                                                               \
+                    [&](FILE *log, const char *dir) { INTERCEPT_##NAME(log, value, dir); });       \
   }
 
 CH_SCALAR_PAIR(long, int32_t)
@@ -92,8 +92,7 @@ CH_POINTER_PAIR(compressed_feature, VL_SHAPE)
 extern "C" VL_ERROR_CODE CH_write_dynamic_string(CHANLSYS *channel, const char *text)
 {
   log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_dynamic_string(log, text, dir); });
-  return on_transport(channel,
-                      [&](auto *io) { return transport::write_dynamic_string(io, text); });
+  return on_transport(channel, [&](auto *io) { return transport::write_dynamic_string(io, text); });
 }
 
 extern "C" VL_ERROR_CODE CH_read_dynamic_string(CHANLSYS *channel, char **text)
@@ -127,8 +126,8 @@ extern "C" VL_ERROR_CODE CH_read_nstring(CHANLSYS *channel, uint16_t *buffer, in
     return -1;
   auto count = static_cast<int16_t>(std::min<int32_t>(room, CH_MAX_NSTRING_UNITS));
   auto *array = reinterpret_cast<int16_t *>(buffer);
-  const int status =
-      on_transport(channel, [&](auto *io) { return transport::read_short_array(io, &count, array); });
+  const int status = on_transport(
+      channel, [&](auto *io) { return transport::read_short_array(io, &count, array); });
   if (status == 0)
     buffer[count > 0 ? count - 1 : 0] = 0; // the text ends inside the buffer whatever arrived
   return log_read(channel, status,
@@ -138,8 +137,7 @@ extern "C" VL_ERROR_CODE CH_read_nstring(CHANLSYS *channel, uint16_t *buffer, in
 extern "C" VL_ERROR_CODE CH_write_block(CHANLSYS *channel, const void *bytes, int32_t length)
 {
   log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_block(log, bytes, length, dir); });
-  return on_transport(channel,
-                      [&](auto *io) { return transport::write_block(io, bytes, length); });
+  return on_transport(channel, [&](auto *io) { return transport::write_block(io, bytes, length); });
 }
 
 extern "C" VL_ERROR_CODE CH_read_block(CHANLSYS *channel, void *buffer, int32_t length)
@@ -179,10 +177,11 @@ extern "C" VL_ERROR_CODE CH_write_short_array(CHANLSYS *channel, int16_t count,
 
 extern "C" VL_ERROR_CODE CH_read_short_array(CHANLSYS *channel, int16_t *count, int16_t *array)
 {
-  const int status =
-      on_transport(channel, [&](auto *io) { return transport::read_short_array(io, count, array); });
-  return log_read(channel, status,
-                  [&](FILE *log, const char *dir) { INTERCEPT_short_array(log, array, *count, dir); });
+  const int status = on_transport(
+      channel, [&](auto *io) { return transport::read_short_array(io, count, array); });
+  return log_read(channel, status, [&](FILE *log, const char *dir) {
+    INTERCEPT_short_array(log, array, *count, dir);
+  });
 }
 
 namespace
@@ -223,11 +222,10 @@ extern "C" VL_ERROR_CODE CH_read_fid_array(CHANLSYS *channel, int32_t *array, in
 extern "C" VL_ERROR_CODE CH_write_blob_seg(CHANLSYS *channel, const void *bytes, int32_t length,
                                            int32_t last)
 {
-  log_write(channel, [&](FILE *log, const char *dir) {
-    INTERCEPT_blob_seg(log, bytes, length, last, dir);
-  });
-  return on_transport(
-      channel, [&](auto *io) { return transport::write_blob_seg(io, bytes, length, last); });
+  log_write(channel,
+            [&](FILE *log, const char *dir) { INTERCEPT_blob_seg(log, bytes, length, last, dir); });
+  return on_transport(channel,
+                      [&](auto *io) { return transport::write_blob_seg(io, bytes, length, last); });
 }
 
 extern "C" VL_ERROR_CODE CH_read_blob_seg(CHANLSYS *channel, void *buffer, int32_t room,
@@ -244,7 +242,8 @@ extern "C" VL_ERROR_CODE CH_read_blob_seg(CHANLSYS *channel, void *buffer, int32
 
 extern "C" VL_ERROR_CODE CH_write_blob_end(CHANLSYS *channel, int32_t total, int32_t flush)
 {
-  log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_blob_end(log, total, flush, dir); });
+  log_write(channel,
+            [&](FILE *log, const char *dir) { INTERCEPT_blob_end(log, total, flush, dir); });
   return on_transport(channel, [&](auto *io) {
     if constexpr (is_xdr<decltype(io)>)
       return transport::write_blob_end(io, total, flush);

@@ -26,9 +26,9 @@ typedef uint32_t CH_KIND;
 #define CH_KIND_SHARED 3u /* shared memory */
 
 /* Statuses of the channel operations beyond 0 and -1. */
-#define CH_NETWORK_ERROR      (-10)  /* a transfer inside a composite operation failed */
+#define CH_NETWORK_ERROR      (-10) /* a transfer inside a composite operation failed */
 #define CH_SERVER_NO_MEMORY   (-12)
-#define CH_NOT_IN_PROTOCOL_30 (-88)  /* the 3.0 peer has no such request */
+#define CH_NOT_IN_PROTOCOL_30 (-88) /* the 3.0 peer has no such request */
 #define CH_XMLDOC_MISSING     (-338)
 
 /* Forms chosen by peer release: a peer at or below the release gets the
@@ -41,17 +41,17 @@ typedef uint32_t CH_KIND;
 
 typedef struct CHANLSYS {
   CH_KIND kind;
-  SO_IO *so_io;               /* kind 0 */
-  XDR *xdr_io;                /* kind 1 */
-  CMEM_IO *cmem_io;           /* kind 2 */
-  SHM_IO *shm_io;             /* kind 3, attached by CH_reset_shared_chanl_io */
-  FILE *intercept;            /* the wire intercept log, or NULL; owned */
-  uint16_t intercept_flags;   /* VLS_INTERCEPT_* bits */
-  int32_t vlm30;              /* nonzero when the peer speaks the 3.0 protocol */
-  int32_t release;            /* the peer's release; 0 until known */
-  VLS_ERROR_LOG *error_log;   /* diagnostics, or NULL for standard error */
-  int32_t client_or_server;   /* 1 on a client's channel, 0 on a worker's */
-  int32_t descriptor;         /* copy of the socket descriptor the XDR stream reads */
+  SO_IO *so_io;             /* kind 0 */
+  XDR *xdr_io;              /* kind 1 */
+  CMEM_IO *cmem_io;         /* kind 2 */
+  SHM_IO *shm_io;           /* kind 3, attached by CH_reset_shared_chanl_io */
+  FILE *intercept;          /* the wire intercept log, or NULL; owned */
+  uint16_t intercept_flags; /* VLS_INTERCEPT_* bits */
+  int32_t vlm30;            /* nonzero when the peer speaks the 3.0 protocol */
+  int32_t release;          /* the peer's release; 0 until known */
+  VLS_ERROR_LOG *error_log; /* diagnostics, or NULL for standard error */
+  int32_t client_or_server; /* 1 on a client's channel, 0 on a worker's */
+  int32_t descriptor;       /* copy of the socket descriptor the XDR stream reads */
 } CHANLSYS;
 
 /* A new channel of `kind` over *descriptor (copied; NULL for the

@@ -41,14 +41,14 @@
 extern "C" {
 #endif
 
-#define CH_RECORD_PAIR(NAME, TYPE)                                                                  \
+#define CH_RECORD_PAIR(NAME, TYPE)                                                                 \
   VL_ERROR_CODE CH_write_##NAME(CHANLSYS *channel, const TYPE *record);                            \
   VL_ERROR_CODE CH_read_##NAME(CHANLSYS *channel, TYPE *record);
-#define CH_LIST_PAIR(NAME, TYPE)                                                                    \
+#define CH_LIST_PAIR(NAME, TYPE)                                                                   \
   VL_ERROR_CODE CH_write_##NAME(CHANLSYS *channel, const TYPE *array, int32_t count);              \
   VL_ERROR_CODE CH_read_##NAME(CHANLSYS *channel, TYPE *array, int32_t *count);
 /* Arrays with a 16-bit count whose read allocates the array. */
-#define CH_ALLOCATED_ARRAY_PAIR(NAME, TYPE)                                                         \
+#define CH_ALLOCATED_ARRAY_PAIR(NAME, TYPE)                                                        \
   VL_ERROR_CODE CH_write_##NAME(CHANLSYS *channel, int16_t count, const TYPE *array);              \
   VL_ERROR_CODE CH_read_##NAME(CHANLSYS *channel, int16_t *count, TYPE **array);
 
@@ -113,8 +113,7 @@ VL_ERROR_CODE CH_read_registered_column_list(CHANLSYS *channel, VL_COLUMNINFO *a
                                              int16_t *count);
 /* XML tags: `count` records that both sides know (the count does not
  * travel here). */
-VL_ERROR_CODE CH_write_xml_tag_array(CHANLSYS *channel, const VL_XMLTAGINFO *array,
-                                     int32_t count);
+VL_ERROR_CODE CH_write_xml_tag_array(CHANLSYS *channel, const VL_XMLTAGINFO *array, int32_t count);
 VL_ERROR_CODE CH_read_xml_tag_array(CHANLSYS *channel, VL_XMLTAGINFO *array, int32_t count);
 
 /* The reads allocate the array: free() it for column definitions and

@@ -47,8 +47,8 @@ VL_ERROR_CODE CH_write_dynamic_string(CHANLSYS *channel, const char *text);
 VL_ERROR_CODE CH_read_dynamic_string(CHANLSYS *channel, char **text);
 /* A wide text travels as a 16-bit array counting its terminator; a text
  * of CH_MAX_NSTRING_UNITS units or more (terminator not counted) is
- * refused (-1) before anything is sent. The read takes the room of `buffer` in units and always ends
- * the text inside it; a longer text is refused. */
+ * refused (-1) before anything is sent. The read takes the room of `buffer` in units and always
+ * ends the text inside it; a longer text is refused. */
 VL_ERROR_CODE CH_write_nstring(CHANLSYS *channel, const uint16_t *text);
 VL_ERROR_CODE CH_read_nstring(CHANLSYS *channel, uint16_t *buffer, int32_t room);
 VL_ERROR_CODE CH_write_date(CHANLSYS *channel, const struct tm *date);
@@ -77,8 +77,7 @@ VL_ERROR_CODE CH_read_fid_array(CHANLSYS *channel, int32_t *array, int32_t count
 
 /* One segment of a large object. The read refuses a segment longer than
  * `room` before reading any of its bytes. */
-VL_ERROR_CODE CH_write_blob_seg(CHANLSYS *channel, const void *bytes, int32_t length,
-                                int32_t last);
+VL_ERROR_CODE CH_write_blob_seg(CHANLSYS *channel, const void *bytes, int32_t length, int32_t last);
 VL_ERROR_CODE CH_read_blob_seg(CHANLSYS *channel, void *buffer, int32_t room, int32_t *length,
                                int32_t *last);
 /* The end of a segmented object of `total` bytes: XDR pads it to a

@@ -146,25 +146,28 @@ TEST(ChannelXmlDoc, SegmentsBySize)
     size_t length;
     std::vector<int32_t> segments;
   } cases[] = {
-      {0, {0}}, {59999, {59999}}, {60000, {60000, 0}}, {60001, {60000, 1}}, {120001, {60000, 60000, 1}},
+      {0, {0}},
+      {59999, {59999}},
+      {60000, {60000, 0}},
+      {60001, {60000, 1}},
+      {120001, {60000, 60000, 1}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.length);
     const std::string text = pattern_text(c.length);
     VL_XMLDOC doc = make_doc(text, c.length);
     ChannelPair pair(CH_KIND_SOCKET);
-    pair.round_trip([&](CHANLSYS *w) { return CH_write_xmldoc(w, &doc); },
-                    [&](CHANLSYS *r) {
-                      std::vector<char> buffer(CH_XMLDOC_SEGMENT);
-                      for (size_t i = 0; i < c.segments.size(); ++i) {
-                        int32_t length = -1, last = -1;
-                        ASSERT_EQ(CH_read_blob_seg(r, buffer.data(), CH_XMLDOC_SEGMENT, &length,
-                                                   &last),
-                                  0);
-                        EXPECT_EQ(length, c.segments[i]);
-                        EXPECT_EQ(last, i + 1 == c.segments.size() ? 1 : 0);
-                      }
-                    });
+    pair.round_trip(
+        [&](CHANLSYS *w) { return CH_write_xmldoc(w, &doc); },
+        [&](CHANLSYS *r) {
+          std::vector<char> buffer(CH_XMLDOC_SEGMENT);
+          for (size_t i = 0; i < c.segments.size(); ++i) {
+            int32_t length = -1, last = -1;
+            ASSERT_EQ(CH_read_blob_seg(r, buffer.data(), CH_XMLDOC_SEGMENT, &length, &last), 0);
+            EXPECT_EQ(length, c.segments[i]);
+            EXPECT_EQ(last, i + 1 == c.segments.size() ? 1 : 0);
+          }
+        });
     free(doc.text);
   }
 }
@@ -213,8 +216,9 @@ TEST(ChannelXmlDoc, MissingDocumentAndOversizedSegment)
 
   const std::string big(CH_XMLDOC_SEGMENT + 1, 'x');
   VL_XMLDOC got{};
-  pair.round_trip([&](CHANLSYS *w) { return CH_write_blob_seg(w, big.data(), CH_XMLDOC_SEGMENT + 1, 1); },
-                  [&](CHANLSYS *r) { EXPECT_EQ(CH_read_xmldoc(r, &got), -10); });
+  pair.round_trip(
+      [&](CHANLSYS *w) { return CH_write_blob_seg(w, big.data(), CH_XMLDOC_SEGMENT + 1, 1); },
+      [&](CHANLSYS *r) { EXPECT_EQ(CH_read_xmldoc(r, &got), -10); });
   EXPECT_EQ(got.length, 0);
   EXPECT_EQ(got.capacity, CH_XMLDOC_SEGMENT);
   free(got.text);
@@ -229,7 +233,8 @@ VL_XMLINDEXINFO make_index(int32_t tags)
   strcpy(index.description, "words");
   index.num_tags = tags;
   if (tags > 0) {
-    index.tags = static_cast<VL_XMLTAGINFO *>(calloc(static_cast<size_t>(tags), sizeof(VL_XMLTAGINFO)));
+    index.tags =
+        static_cast<VL_XMLTAGINFO *>(calloc(static_cast<size_t>(tags), sizeof(VL_XMLTAGINFO)));
     for (int32_t i = 0; i < tags; ++i) {
       strcpy(index.tags[i].tag_name, "/doc/a");
       index.tags[i].data_type = 1 + i % 2;
@@ -298,7 +303,8 @@ TEST(ChannelXmlColumn, FlagsTravelToPeersThatKnowThem)
     int32_t client;
     int32_t release;
     bool flags;
-  } cases[] = {{1, 91003, true}, {1, 91002, false}, {0, 89003, true}, {0, 89002, false}, {1, 0, false}};
+  } cases[] = {
+      {1, 91003, true}, {1, 91002, false}, {0, 89003, true}, {0, 89002, false}, {1, 0, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(std::to_string(c.client) + " " + std::to_string(c.release));
     VL_XMLCOLUMNINFO column{};

@@ -268,23 +268,23 @@ struct OwnedCoordref {
 };
 
 // One record: write F.field, read into a zeroed record, compare `key`.
-#define ONE_RECORD(NAME, TYPE, FIELD, KEY, NFAM, XFAM, ...)                                         \
-  RecordCase                                                                                        \
-  {                                                                                                 \
-    #NAME, NFAM, XFAM, [&f](CHANLSYS *c) { return CH_write_##NAME(c, &f.FIELD); },                 \
+#define ONE_RECORD(NAME, TYPE, FIELD, KEY, NFAM, XFAM, ...)                                        \
+  RecordCase                                                                                       \
+  {                                                                                                \
+#NAME, NFAM, XFAM, [&f](CHANLSYS *c) { return CH_write_##NAME(c, &f.FIELD); },                 \
         [&f](CHANLSYS *c) {                                                                         \
           TYPE got{};                                                                               \
           ASSERT_EQ(CH_read_##NAME(c, &got), 0);                                                    \
           EXPECT_EQ(got.KEY, f.FIELD.KEY);                                                          \
         },                                                                                          \
-        __VA_ARGS__                                                                                 \
+        __VA_ARGS__   \
   }
 
 // A list of two: write F.field, read into room for three, compare `key`.
-#define TWO_RECORDS(NAME, TYPE, FIELD, KEY, NFAM, XFAM, ...)                                        \
-  RecordCase                                                                                        \
-  {                                                                                                 \
-    #NAME, NFAM, XFAM, [&f](CHANLSYS *c) { return CH_write_##NAME(c, f.FIELD, 2); },               \
+#define TWO_RECORDS(NAME, TYPE, FIELD, KEY, NFAM, XFAM, ...)                                       \
+  RecordCase                                                                                       \
+  {                                                                                                \
+#NAME, NFAM, XFAM, [&f](CHANLSYS *c) { return CH_write_##NAME(c, f.FIELD, 2); },               \
         [&f](CHANLSYS *c) {                                                                         \
           TYPE got[3]{};                                                                            \
           int32_t count = 3;                                                                        \
@@ -292,16 +292,18 @@ struct OwnedCoordref {
           ASSERT_EQ(count, 2);                                                                      \
           EXPECT_EQ(got[1].KEY, f.FIELD[1].KEY);                                                    \
         },                                                                                          \
-        __VA_ARGS__                                                                                 \
+        __VA_ARGS__   \
   }
 
-#define N(CALL) [&f](SO_IO * io) { return CALL; }
-#define X(CALL) [&f](XDR * io) { return CALL; }
+#define N(CALL) [&f](SO_IO *io) { return CALL; }
+#define X(CALL) [&f](XDR *io) { return CALL; }
 
 std::vector<RecordCase> record_cases(Fixtures &f)
 {
   std::vector<RecordCase> cases = {
-      RecordCase{"layer", "83+30", "83+30",
+      RecordCase{"layer",
+                 "83+30",
+                 "83+30",
                  [&f](CHANLSYS *c) { return CH_write_layer(c, &f.layers[0]); },
                  [&f](CHANLSYS *c) {
                    OwnedCoordref own;
@@ -318,7 +320,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                  {{"cur", X(XDR_write_layer(io, &f.layers[0]))},
                   {"83", X(XDR_write_layer_83(io, &f.layers[0]))},
                   {"30", X(XDR_write_layer_30(io, &f.layers[0]))}}},
-      RecordCase{"layer_list", "83+30", "83+30",
+      RecordCase{"layer_list",
+                 "83+30",
+                 "83+30",
                  [&f](CHANLSYS *c) { return CH_write_layer_list(c, f.layers, 2); },
                  [&f](CHANLSYS *c) {
                    OwnedCoordref own[2];
@@ -336,7 +340,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                  {{"cur", X(XDR_write_layer_list(io, 2, f.layers))},
                   {"83", X(XDR_write_layer_list_83(io, 2, f.layers))},
                   {"30", X(XDR_write_layer_list_30(io, 2, f.layers))}}},
-      RecordCase{"coordref", "83+30", "83+30",
+      RecordCase{"coordref",
+                 "83+30",
+                 "83+30",
                  [&f](CHANLSYS *c) { return CH_write_coordref(c, f.coordref); },
                  [&f](CHANLSYS *c) {
                    OwnedCoordref own;
@@ -349,7 +355,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                  {{"cur", X(XDR_write_coordref(io, f.coordref))},
                   {"83", X(XDR_write_coordref_83(io, f.coordref))},
                   {"30", X(XDR_write_coordref_30(io, f.coordref))}}},
-      RecordCase{"spatialref", "83", "83",
+      RecordCase{"spatialref",
+                 "83",
+                 "83",
                  [&f](CHANLSYS *c) { return CH_write_spatialref(c, &f.spatialrefs[0]); },
                  [&f](CHANLSYS *c) {
                    OwnedCoordref own;
@@ -362,7 +370,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                   {"83", N(SO_write_spatialref_83(io, &f.spatialrefs[0]))}},
                  {{"cur", X(XDR_write_spatialref(io, &f.spatialrefs[0]))},
                   {"83", X(XDR_write_spatialref_83(io, &f.spatialrefs[0]))}}},
-      RecordCase{"spatialref_list", "83", "83",
+      RecordCase{"spatialref_list",
+                 "83",
+                 "83",
                  [&f](CHANLSYS *c) { return CH_write_spatialref_list(c, f.spatialrefs, 2); },
                  [&f](CHANLSYS *c) {
                    OwnedCoordref own[2];
@@ -377,7 +387,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                   {"83", N(SO_write_spatialref_list_83(io, 2, f.spatialrefs))}},
                  {{"cur", X(XDR_write_spatialref_list(io, 2, f.spatialrefs))},
                   {"83", X(XDR_write_spatialref_list_83(io, 2, f.spatialrefs))}}},
-      RecordCase{"rastercolumn", "83", "83",
+      RecordCase{"rastercolumn",
+                 "83",
+                 "83",
                  [&f](CHANLSYS *c) { return CH_write_rastercolumn(c, &f.rastercolumns[0]); },
                  [&f](CHANLSYS *c) {
                    VL_RASCOLINFO got{};
@@ -391,7 +403,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                   {"83", N(SO_write_rastercolumn_83(io, &f.rastercolumns[0]))}},
                  {{"cur", X(XDR_write_rastercolumn(io, &f.rastercolumns[0]))},
                   {"83", X(XDR_write_rastercolumn_83(io, &f.rastercolumns[0]))}}},
-      RecordCase{"rastercolumn_list", "83", "83",
+      RecordCase{"rastercolumn_list",
+                 "83",
+                 "83",
                  [&f](CHANLSYS *c) { return CH_write_rastercolumn_list(c, f.rastercolumns, 2); },
                  [&f](CHANLSYS *c) {
                    VL_RASCOLINFO got[2]{};
@@ -423,7 +437,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                   {"82", N(SO_write_rasterattr_82(io, &f.rasterattr))}},
                  {{"cur", X(XDR_write_rasterattr(io, &f.rasterattr))},
                   {"82", X(XDR_write_rasterattr_82(io, &f.rasterattr))}}),
-      RecordCase{"rasconstraint", "one", "one",
+      RecordCase{"rasconstraint",
+                 "one",
+                 "one",
                  [&f](CHANLSYS *c) { return CH_write_rasconstraint(c, &f.constraint); },
                  [](CHANLSYS *c) {
                    VL_RASCONSTRAINT *got = nullptr;
@@ -447,7 +463,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                    {"811", N(SO_write_metadata_list_811(io, 2, f.metadata))}},
                   {{"cur", X(XDR_write_metadata_list(io, 2, f.metadata))},
                    {"811", X(XDR_write_metadata_list_811(io, 2, f.metadata))}}),
-      RecordCase{"state", "811", "811",
+      RecordCase{"state",
+                 "811",
+                 "811",
                  [&f](CHANLSYS *c) { return CH_write_state(c, &f.states[0]); },
                  [](CHANLSYS *c) {
                    VL_STATEINFO got{};
@@ -461,7 +479,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                   {"811", N(SO_write_state_811(io, &f.states[0]))}},
                  {{"cur", X(XDR_write_state(io, &f.states[0]))},
                   {"811", X(XDR_write_state_811(io, &f.states[0]))}}},
-      RecordCase{"state_list", "811", "811",
+      RecordCase{"state_list",
+                 "811",
+                 "811",
                  [&f](CHANLSYS *c) { return CH_write_state_list(c, f.states, 2); },
                  [](CHANLSYS *c) {
                    VL_STATEINFO got[2]{};
@@ -490,7 +510,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
       ONE_RECORD(registered_column, VL_COLUMNINFO, columns[0], object_id, "one", "one",
                  {{"cur", N(SO_write_registered_column(io, &f.columns[0]))}},
                  {{"cur", X(XDR_write_registered_column(io, &f.columns[0]))}}),
-      RecordCase{"registered_column_list", "one", "one",
+      RecordCase{"registered_column_list",
+                 "one",
+                 "one",
                  [&f](CHANLSYS *c) { return CH_write_registered_column_list(c, f.columns, 2); },
                  [](CHANLSYS *c) {
                    VL_COLUMNINFO got[2]{};
@@ -508,7 +530,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                   {{"cur", N(SO_write_logfile_list(io, 89002, 2, f.logfiles))},
                    {"short", N(SO_write_logfile_list(io, 89001, 2, f.logfiles))}},
                   {{"cur", X(XDR_write_logfile_list(io, 2, f.logfiles))}}),
-      RecordCase{"locator", "one", "one",
+      RecordCase{"locator",
+                 "one",
+                 "one",
                  [&f](CHANLSYS *c) { return CH_write_locator(c, &f.locators[0]); },
                  [](CHANLSYS *c) {
                    VL_LOCATORINFO got{};
@@ -521,7 +545,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                  },
                  {{"cur", N(SO_write_locator(io, &f.locators[0]))}},
                  {{"cur", X(XDR_write_locator(io, &f.locators[0]))}}},
-      RecordCase{"locator_list", "one", "one",
+      RecordCase{"locator_list",
+                 "one",
+                 "one",
                  [&f](CHANLSYS *c) { return CH_write_locator_list(c, f.locators, 2); },
                  [](CHANLSYS *c) {
                    VL_LOCATORINFO got[2]{};
@@ -563,17 +589,17 @@ std::vector<RecordCase> record_cases(Fixtures &f)
       ONE_RECORD(vl_instance_status, VL_INSTANCE_STATUS, status, connections, "one", "one",
                  {{"cur", N(SO_write_vl_instance_status(io, &f.status))}},
                  {{"cur", X(XDR_write_vl_instance_status(io, &f.status))}}),
-      TWO_RECORDS(vl_instance_layer_lock_list, VL_INSTANCE_LOCK, instance_locks, pid, "one",
-                  "one", {{"cur", N(SO_write_vl_instance_layer_lock_list(io, 2, f.instance_locks))}},
+      TWO_RECORDS(vl_instance_layer_lock_list, VL_INSTANCE_LOCK, instance_locks, pid, "one", "one",
+                  {{"cur", N(SO_write_vl_instance_layer_lock_list(io, 2, f.instance_locks))}},
                   {{"cur", X(XDR_write_vl_instance_lock_list(io, 2, f.instance_locks))}}),
-      TWO_RECORDS(vl_instance_table_lock_list, VL_INSTANCE_TABLE_LOCK, instance_table_locks, pid,
-                  "one", "one",
-                  {{"cur", N(SO_write_vl_instance_table_lock_list(io, 2, f.instance_table_locks))}},
-                  {{"cur", X(XDR_write_vl_instance_table_lock_list(io, 2, f.instance_table_locks))}}),
-      TWO_RECORDS(vl_instance_state_lock_list, VL_INSTANCE_STATE_LOCK, instance_state_locks, pid,
-                  "one", "one",
-                  {{"cur", N(SO_write_vl_instance_state_lock_list(io, 2, f.instance_state_locks))}},
-                  {{"cur", X(XDR_write_vl_instance_state_lock_list(io, 2, f.instance_state_locks))}}),
+      TWO_RECORDS(
+          vl_instance_table_lock_list, VL_INSTANCE_TABLE_LOCK, instance_table_locks, pid, "one",
+          "one", {{"cur", N(SO_write_vl_instance_table_lock_list(io, 2, f.instance_table_locks))}},
+          {{"cur", X(XDR_write_vl_instance_table_lock_list(io, 2, f.instance_table_locks))}}),
+      TWO_RECORDS(
+          vl_instance_state_lock_list, VL_INSTANCE_STATE_LOCK, instance_state_locks, pid, "one",
+          "one", {{"cur", N(SO_write_vl_instance_state_lock_list(io, 2, f.instance_state_locks))}},
+          {{"cur", X(XDR_write_vl_instance_state_lock_list(io, 2, f.instance_state_locks))}}),
       TWO_RECORDS(
           vl_instance_version_lock_list, VL_INSTANCE_VERSION_LOCK, instance_version_locks, pid,
           "one", "one",
@@ -585,7 +611,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
       TWO_RECORDS(vl_instance_statistics_lock_list, VL_INSTANCE_STATS, stats, pid, "one", "one",
                   {{"cur", N(SO_write_vl_instance_stats_lock_list(io, 2, f.stats))}},
                   {{"cur", X(XDR_write_vl_instance_stats_lock_list(io, 2, f.stats))}}),
-      RecordCase{"xml_tag_array", "one", "one",
+      RecordCase{"xml_tag_array",
+                 "one",
+                 "one",
                  [&f](CHANLSYS *c) { return CH_write_xml_tag_array(c, f.tags, 2); },
                  [](CHANLSYS *c) {
                    VL_XMLTAGINFO got[2]{};
@@ -595,7 +623,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                  },
                  {{"cur", N(SO_write_xml_tag_array(io, f.tags, 2))}},
                  {{"cur", X(XDR_write_xml_tag_array(io, f.tags, 2))}}},
-      RecordCase{"column_def", "one+30", "one+30",
+      RecordCase{"column_def",
+                 "one+30",
+                 "one+30",
                  [&f](CHANLSYS *c) { return CH_write_column_def(c, 2, f.column_defs); },
                  [](CHANLSYS *c) {
                    int16_t count = 0;
@@ -610,7 +640,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                   {"30", N(SO_write_column_def_30(io, 2, f.column_defs))}},
                  {{"cur", X(XDR_write_column_def(io, 2, f.column_defs))},
                   {"30", X(XDR_write_column_def_30(io, 2, f.column_defs))}}},
-      RecordCase{"filter_array", "83+30", "83+30",
+      RecordCase{"filter_array",
+                 "83+30",
+                 "83+30",
                  [&f](CHANLSYS *c) { return CH_write_filter_array(c, 2, f.filters); },
                  [](CHANLSYS *c) {
                    int16_t count = 0;
@@ -626,7 +658,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                  {{"cur", X(XDR_write_filter_array(io, 2, f.filters))},
                   {"83", X(XDR_write_filter_array_83(io, 2, f.filters))},
                   {"30", X(XDR_write_filter_array_30(io, 2, f.filters))}}},
-      RecordCase{"input_desc", "one", "one",
+      RecordCase{"input_desc",
+                 "one",
+                 "one",
                  [&f](CHANLSYS *c) { return CH_write_input_desc(c, 2, f.input_descs); },
                  [](CHANLSYS *c) {
                    int16_t count = 0;
@@ -638,7 +672,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                  },
                  {{"cur", N(SO_write_input_desc(io, 2, f.input_descs))}},
                  {{"cur", X(XDR_write_input_desc(io, 2, f.input_descs))}}},
-      RecordCase{"index_def", "one", "one",
+      RecordCase{"index_def",
+                 "one",
+                 "one",
                  [&f](CHANLSYS *c) { return CH_write_index_def(c, 1, f.index_defs); },
                  [](CHANLSYS *c) {
                    int16_t count = 0;
@@ -651,7 +687,9 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                  },
                  {{"cur", N(SO_write_index_def(io, 1, f.index_defs))}},
                  {{"cur", X(XDR_write_index_def(io, 1, f.index_defs))}}},
-      RecordCase{"construct", "one", "one+30",
+      RecordCase{"construct",
+                 "one",
+                 "one+30",
                  [&f](CHANLSYS *c) { return CH_write_construct(c, &f.construct); },
                  [](CHANLSYS *c) {
                    VL_SQL_CONSTRUCT got{};
@@ -755,7 +793,8 @@ TEST(ChannelRelease, ThreeZeroPeersAreReadInTheirFormOnNativeKinds)
       pair.round_trip([&](CHANLSYS *w) { return CH_write_block(w, image.data(), 80); },
                       [&](CHANLSYS *r) {
                         VL_RELEASE got{};
-                        ASSERT_EQ(form_83 ? CH_read_release_83(r, &got) : CH_read_release(r, &got), 0);
+                        ASSERT_EQ(form_83 ? CH_read_release_83(r, &got) : CH_read_release(r, &got),
+                                  0);
                         EXPECT_EQ(got.major, 3);
                         EXPECT_EQ(got.bug, 1);
                         EXPECT_STREQ(got.desc, "abc");

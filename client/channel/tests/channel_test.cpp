@@ -167,8 +167,8 @@ TEST_F(ChannelIntercept, NewChannelDescribesItself)
   CH_destroy(channel);
   close(sockets[0]);
   close(sockets[1]);
-  const std::string expected = "Additional Information:\n\tCommunication type SOCKET\n" +
-                               std::string(74, '-') + "\n \n";
+  const std::string expected =
+      "Additional Information:\n\tCommunication type SOCKET\n" + std::string(74, '-') + "\n \n";
   const std::string log = only_log();
   ASSERT_GE(log.size(), expected.size());
   EXPECT_EQ(log.substr(log.size() - expected.size()), expected);

@@ -85,7 +85,8 @@ std::vector<Operation> value_operations()
                    EXPECT_EQ(std::string(buffer), kText);
                  }});
   for (const char *text : {"dynamic", static_cast<const char *>(nullptr)}) {
-    ops.push_back({"dynamic_string", [text](CHANLSYS *c) { return CH_write_dynamic_string(c, text); },
+    ops.push_back({"dynamic_string",
+                   [text](CHANLSYS *c) { return CH_write_dynamic_string(c, text); },
                    [text](CHANLSYS *c) {
                      char *got = reinterpret_cast<char *>(1);
                      ASSERT_EQ(CH_read_dynamic_string(c, &got), 0);
@@ -111,7 +112,8 @@ std::vector<Operation> value_operations()
   }
   ops.push_back({"date",
                  [](CHANLSYS *c) {
-                   struct tm date {};
+                   struct tm date {
+                   };
                    date.tm_year = 126;
                    date.tm_mon = 11;
                    date.tm_mday = 14;
@@ -119,7 +121,8 @@ std::vector<Operation> value_operations()
                    return CH_write_date(c, &date);
                  },
                  [](CHANLSYS *c) {
-                   struct tm date {};
+                   struct tm date {
+                   };
                    ASSERT_EQ(CH_read_date(c, &date), 0);
                    EXPECT_EQ(date.tm_year, 126);
                    EXPECT_EQ(date.tm_mon, 11);
@@ -306,9 +309,9 @@ TEST(ChannelFidForms, ChunkedOnlyForLaterXdrPeers)
     CH_KIND kind;
     int32_t release;
     bool passes;
-  } cases[] = {{CH_KIND_XDR, 0, false},        {CH_KIND_XDR, 83001, false},
-               {CH_KIND_XDR, 83002, true},     {CH_KIND_XDR, 91003, true},
-               {CH_KIND_SOCKET, 0, true},      {CH_KIND_SOCKET, 91003, true},
+  } cases[] = {{CH_KIND_XDR, 0, false},      {CH_KIND_XDR, 83001, false},
+               {CH_KIND_XDR, 83002, true},   {CH_KIND_XDR, 91003, true},
+               {CH_KIND_SOCKET, 0, true},    {CH_KIND_SOCKET, 91003, true},
                {CH_KIND_MEMORY, 83001, true}};
   const std::vector<int32_t> values = ids(32001);
   for (const Case &c : cases) {

@@ -21,9 +21,8 @@ TEST(CommandTransfer, TranslationForThreeZeroPeers)
     int status;
     int64_t received; // -1: nothing reaches the peer
   } cases[] = {
-      {2, 1, 0, 1},     {64, 1, 0, 63},   {76, 1, 0, 74},   {0, 1, 0, 0},
-      {48, 1, -88, -1}, {77, 1, -88, -1}, {260, 1, -1, -1}, {260, 0, 0, 260},
-      {48, 0, 0, 48},   {259, 0, 0, 259},
+      {2, 1, 0, 1},     {64, 1, 0, 63},   {76, 1, 0, 74},   {0, 1, 0, 0},   {48, 1, -88, -1},
+      {77, 1, -88, -1}, {260, 1, -1, -1}, {260, 0, 0, 260}, {48, 0, 0, 48}, {259, 0, 0, 259},
   };
   for (CH_KIND kind : kCarryingKinds) {
     for (const Case &c : cases) {
