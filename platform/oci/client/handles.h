@@ -96,6 +96,12 @@ struct OCIBind {
   bool complete = false;  // the last piece was given
   bool null = false;
   std::string pieces;
+  // OCIBindDynamic: the value comes from, and returned values go to, the
+  // caller's callbacks.
+  OCICallbackInBind in_callback = nullptr;
+  void* in_context = nullptr;
+  OCICallbackOutBind out_callback = nullptr;
+  void* out_context = nullptr;
 };
 
 struct OCIDefine {

@@ -1,5 +1,5 @@
 // Piecewise transfer: a dynamic define's value handed out in pieces, and a
-// data-at-execute bind's value taken in pieces.
+// data-at-execute bind's value taken in pieces or through callbacks.
 #include "client/handles.h"
 #include "client/statement.h"
 
@@ -16,6 +16,19 @@ sword fail(OCIError* error, vlmoci::OraError e) {
 }  // namespace
 
 extern "C" {
+
+sword OCIBindDynamic(OCIBind* bindp, OCIError* errhp, void* ictxp, OCICallbackInBind icbfp, void* octxp,
+                     OCICallbackOutBind ocbfp) {
+  auto* bind = checked<OCIBind>(bindp, OCI_HTYPE_BIND);
+  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
+  if (!bind || !error) return OCI_INVALID_HANDLE;
+  if (!bind->at_exec) return fail(error, ora_error(1008));
+  bind->in_callback = icbfp;
+  bind->in_context = ictxp;
+  bind->out_callback = ocbfp;
+  bind->out_context = octxp;
+  return OCI_SUCCESS;
+}
 
 sword OCIStmtGetPieceInfo(OCIStmt* stmtp, OCIError* errhp, void** hndlpp, ub4* typep, ub1* in_outp,
                           ub4* iterp, ub4* idxp, ub1* piecep) {

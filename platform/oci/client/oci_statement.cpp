@@ -52,6 +52,8 @@ sword bind(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp, OCIBind* (*find)(O
   if (!b) return fail(error, failure);
   set_buffer(b->buffer, valuep, value_sz, dty, indp, alenp, rcodep);
   b->at_exec = mode == OCI_DATA_AT_EXEC;
+  b->in_callback = nullptr;
+  b->out_callback = nullptr;
   b->max_elements = max_elements;
   b->current_elements = max_elements > 0 ? current_elements : nullptr;
   vlmoci::clear_pieces(*b);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "client/bind_callbacks.h"
 #include "client/pg_errors.h"
 #include "client/pipeline.h"
 #include "client/plsql_call.h"
@@ -175,6 +176,10 @@ OraError store_returning(const std::vector<OCIBind*>& outputs, const PGresult* r
   bool has_row = PQntuples(result) > 0;
   for (size_t column = 0; column < outputs.size(); ++column) {
     auto col = static_cast<int>(column);
+    if (outputs[column]->out_callback) {
+      if (OraError e = return_through_callback(*outputs[column], row, result, col); !e.ok()) return e;
+      continue;
+    }
     FieldValue value;
     value.null = !has_row || PQgetisnull(result, 0, col);
     if (!value.null) {
@@ -237,6 +242,12 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
   for (ub4 row = 0; row < rows; ++row) {
     for (size_t k = 0; k < inputs.size(); ++k) {
       if (inputs[k]->at_exec) {
+        if (inputs[k]->in_callback) {
+          if (OraError e = collect_callback_pieces(*inputs[k], row); !e.ok()) {
+            out.error = e;
+            return out;
+          }
+        }
         values[row][k] = pieced_value(*inputs[k]);
         continue;
       }
@@ -466,7 +477,8 @@ sword execute_statement(Connection& c, OCIStmt& s, OCIError& error, ub4 iteratio
   if (!query && iterations == 0) return fail(error, ora_error(24333));
   std::vector<OCIBind*> inputs, outputs;
   if (OraError e = collect_binds(s, inputs, outputs); !e.ok()) return fail(error, e);
-  const bool pieces = std::any_of(inputs.begin(), inputs.end(), [](const OCIBind* b) { return b->at_exec; });
+  const bool pieces =
+      std::any_of(inputs.begin(), inputs.end(), [](const OCIBind* b) { return b->at_exec && !b->in_callback; });
   if (pieces && iterations > 1) return fail(error, ora_error(3001));
   // A data-at-execute value not complete yet is asked for.
   if (pending_piece_bind(s)) return OCI_NEED_DATA;
@@ -701,7 +713,7 @@ OCIBind* pending_piece_bind(const OCIStmt& s) {
   if (!s.translation) return nullptr;
   for (const auto& name : translation(s).params) {
     OCIBind* b = find_bind(s, name);
-    if (b && b->at_exec && !b->complete) return b;
+    if (b && b->at_exec && !b->in_callback && !b->complete) return b;
   }
   return nullptr;
 }
