@@ -530,6 +530,22 @@ TEST(RowBuffer, StatusesOfMisuse)
   EXPECT_EQ(SB_get_blob(read.b, &row.row, 2, &value), -66);
 }
 
+TEST(RowBuffer, PositionFollowsTheImage)
+{
+  for (int32_t encoding : {SB_NATIVE, SB_XDR}) {
+    SCOPED_TRACE(encoding);
+    Buffer fill(SB_TYPE_FILL, 64, encoding);
+    TestRow row({VL_COLUMN_INT32});
+    ASSERT_EQ(SB_put_row(&row.row, 0, fill.b), 0);
+    int32_t at = -1;
+    EXPECT_EQ(SB_get_position(fill.b, &at), encoding == SB_XDR ? 8 : 6);
+    EXPECT_EQ(at, SB_get_bytes_used(fill.b));
+    EXPECT_EQ(SB_set_position(fill.b, 65), -66);
+    EXPECT_EQ(SB_set_position(fill.b, 4), 0);
+    EXPECT_EQ(SB_get_position(fill.b, nullptr), 4);
+  }
+}
+
 // The fill check: past the threshold or at the row limit the buffer is full.
 TEST(RowBuffer, CheckHonoursThresholdAndRowLimit)
 {
