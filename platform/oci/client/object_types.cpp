@@ -19,8 +19,9 @@ struct OCIRef {
 namespace vlmoci {
 namespace {
 
-ObjectType collection_of(const char* name, Slot element, const ObjectType* element_type, size_t max) {
-  ObjectType t{"MDSYS", name, OCI_TYPECODE_VARRAY, sizeof(OCIColl*), sizeof(OCIInd), {}};
+ObjectType collection_of(const char* name, const char* postgres, Slot element, const ObjectType* element_type,
+                         size_t max) {
+  ObjectType t{"MDSYS", name, postgres, OCI_TYPECODE_VARRAY, sizeof(OCIColl*), sizeof(OCIInd), {}};
   t.element = element;
   t.element_type = element_type;
   t.max_elements = max;
@@ -28,15 +29,15 @@ ObjectType collection_of(const char* name, Slot element, const ObjectType* eleme
 }
 
 struct Catalogue {
-  ObjectType point{"MDSYS", "SDO_POINT_TYPE", OCI_TYPECODE_OBJECT, sizeof(sdo_point_type),
+  ObjectType point{"MDSYS", "SDO_POINT_TYPE", "mdsys.sdo_point_type", OCI_TYPECODE_OBJECT, sizeof(sdo_point_type),
                    sizeof(sdo_point_type_ind),
                    {{Slot::Number, offsetof(sdo_point_type, x), offsetof(sdo_point_type_ind, x), nullptr},
                     {Slot::Number, offsetof(sdo_point_type, y), offsetof(sdo_point_type_ind, y), nullptr},
                     {Slot::Number, offsetof(sdo_point_type, z), offsetof(sdo_point_type_ind, z), nullptr}}};
-  ObjectType elem_info = collection_of("SDO_ELEM_INFO_ARRAY", Slot::Number, nullptr, 1048576);
-  ObjectType ordinates = collection_of("SDO_ORDINATE_ARRAY", Slot::Number, nullptr, 1048576);
+  ObjectType elem_info = collection_of("SDO_ELEM_INFO_ARRAY", "mdsys.sdo_elem_info_array", Slot::Number, nullptr, 1048576);
+  ObjectType ordinates = collection_of("SDO_ORDINATE_ARRAY", "mdsys.sdo_ordinate_array", Slot::Number, nullptr, 1048576);
   ObjectType geometry{
-      "MDSYS", "SDO_GEOMETRY", OCI_TYPECODE_OBJECT, sizeof(SDO_GEOMETRY), sizeof(SDO_GEOMETRY_ind),
+      "MDSYS", "SDO_GEOMETRY", "mdsys.sdo_geometry", OCI_TYPECODE_OBJECT, sizeof(SDO_GEOMETRY), sizeof(SDO_GEOMETRY_ind),
       {{Slot::Number, offsetof(SDO_GEOMETRY, sdo_gtype), offsetof(SDO_GEOMETRY_ind, sdo_gtype), nullptr},
        {Slot::Number, offsetof(SDO_GEOMETRY, sdo_srid), offsetof(SDO_GEOMETRY_ind, sdo_srid), nullptr},
        {Slot::Object, offsetof(SDO_GEOMETRY, sdo_point), offsetof(SDO_GEOMETRY_ind, sdo_point), &point},
@@ -45,13 +46,13 @@ struct Catalogue {
        {Slot::Collection, offsetof(SDO_GEOMETRY, sdo_ordinates), offsetof(SDO_GEOMETRY_ind, sdo_ordinates),
         &ordinates}}};
   ObjectType dim_element{
-      "MDSYS", "SDO_DIM_ELEMENT", OCI_TYPECODE_OBJECT, sizeof(SDO_DIM_ELEMENT), sizeof(SDO_DIM_ELEMENT_ind),
+      "MDSYS", "SDO_DIM_ELEMENT", "mdsys.sdo_dim_element", OCI_TYPECODE_OBJECT, sizeof(SDO_DIM_ELEMENT), sizeof(SDO_DIM_ELEMENT_ind),
       {{Slot::String, offsetof(SDO_DIM_ELEMENT, sdo_dimname), offsetof(SDO_DIM_ELEMENT_ind, sdo_dimname), nullptr},
        {Slot::Number, offsetof(SDO_DIM_ELEMENT, sdo_lb), offsetof(SDO_DIM_ELEMENT_ind, sdo_lb), nullptr},
        {Slot::Number, offsetof(SDO_DIM_ELEMENT, sdo_ub), offsetof(SDO_DIM_ELEMENT_ind, sdo_ub), nullptr},
        {Slot::Number, offsetof(SDO_DIM_ELEMENT, sdo_tolerance), offsetof(SDO_DIM_ELEMENT_ind, sdo_tolerance),
         nullptr}}};
-  ObjectType dim_array = collection_of("SDO_DIM_ARRAY", Slot::Object, &dim_element, 4);
+  ObjectType dim_array = collection_of("SDO_DIM_ARRAY", "mdsys.sdo_dim_array", Slot::Object, &dim_element, 4);
 
   std::array<const ObjectType*, 6> all{&point, &elem_info, &ordinates, &geometry, &dim_element, &dim_array};
   std::array<OCIType, 6> descriptors;

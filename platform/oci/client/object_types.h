@@ -26,6 +26,7 @@ struct Attribute {
 struct ObjectType {
   const char* schema;
   const char* name;
+  const char* postgres;  // the PostgreSQL type ("mdsys.sdo_geometry")
   OCITypeCode code;  // OCI_TYPECODE_OBJECT or OCI_TYPECODE_VARRAY
   // Objects: the layout and the attributes in declaration order.
   size_t value_size = 0;

@@ -1,5 +1,7 @@
 #include "client/plsql_call.h"
 
+#include "client/object_types.h"
+
 #include <cstdio>
 #include <functional>
 
@@ -32,6 +34,9 @@ struct BlockParameter {
 // A PL/SQL table bind is an array of the element's type.
 BlockParameter block_parameter(const OCIBind& bind) {
   const bool table = bind.max_elements > 0;
+  if (bind.buffer.type == SQLT_NTY && bind.buffer.objects.type && !table) {
+    return BlockParameter{0, bind.buffer.objects.type->postgres};  // an object: its composite type
+  }
   switch (value_kind(parameter_type(bind.buffer.type))) {
     case ValueKind::Number: return table ? BlockParameter{1231, "numeric[]"} : BlockParameter{pg_type::kNumeric, "numeric"};
     case ValueKind::Date:
@@ -138,7 +143,10 @@ class BlockCall {
               kQuote;
     // The binds come back as the result row, followed by how the block's
     // COMMIT or ROLLBACK ends the transaction.
-    call_ = std::string("SELECT ") + (binds.empty() ? "" : "f.*, ") + "current_setting('" + kEndTransaction +
+    // A lone object bind is the whole row, which "f.*" would spread.
+    const bool lone_object = binds.size() == 1 && binds[0]->buffer.type == SQLT_NTY;
+    call_ = std::string("SELECT ") + (binds.empty() ? "" : lone_object ? "f, " : "f.*, ") + "current_setting('" +
+            kEndTransaction +
             "', true) FROM " + name_ + "(";
     for (std::size_t k = 1; k <= binds.size(); ++k) {
       call_ += (k > 1 ? ", $" : "$") + std::to_string(k);

@@ -462,6 +462,7 @@ class Translator {
   // the SQL rewrites have run).
   void expressions(const Tokens& written, Tokens& out, bool in_sql = false) {
     Tokens in = written;
+    sql::rewrite_spatial(in);
     sql::call_package_constants(in);
     index_collections(in);
     for (std::size_t i = 0; i < in.size(); ++i) {

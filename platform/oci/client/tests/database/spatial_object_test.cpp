@@ -291,6 +291,34 @@ TEST_F(SpatialObjects, GeometryColumnDescribesAsNamedType) {
   OCIHandleFree(describe, OCI_HTYPE_DESCRIBE);
 }
 
+// The column's extent through a procedure's OUT geometry bound as an object.
+TEST_F(SpatialObjects, ExtentComesBackThroughAnObjectOutBind) {
+  ASSERT_EQ(a.execute("INSERT INTO parcels (fid, shape) SELECT 1, MDSYS.SDO_GEOMETRY(2003, NULL, NULL, "
+                      "MDSYS.SDO_ELEM_INFO_ARRAY(1,1003,3), MDSYS.SDO_ORDINATE_ARRAY(-1,2,3,4)) FROM DUAL UNION ALL "
+                      "SELECT 2, MDSYS.SDO_GEOMETRY(2001, NULL, MDSYS.SDO_POINT_TYPE(7, -3, NULL), NULL, NULL) FROM DUAL"),
+            OCI_SUCCESS)
+      << a.error_text();
+  ASSERT_EQ(a.execute("CREATE  PROCEDURE                 vlm_sdo_get_layer_extent_1 (envp OUT mdsys.SDO_GEOMETRY)"
+                      "                  AS BEGIN  /* Velmor plsql */ envp := mdsys.SDO_TUNE.EXTENT_OF('PARCELS','SHAPE'); "
+                      "END;"),
+            OCI_SUCCESS)
+      << a.error_text();
+  prepare("BEGIN /* Velmor plsql */ vlm_sdo_get_layer_extent_1 (:envp_geom); End;");
+  SDO_GEOMETRY* extent = nullptr;
+  SDO_GEOMETRY_ind* indicator = nullptr;
+  ASSERT_EQ(OCIObjectNew(a.env, a.err, a.svc, OCI_TYPECODE_OBJECT, geometry_type, nullptr, OCI_DURATION_SESSION, 1,
+                         reinterpret_cast<void**>(&extent)),
+            OCI_SUCCESS);
+  ASSERT_EQ(OCIObjectGetInd(a.env, a.err, extent, reinterpret_cast<void**>(&indicator)), OCI_SUCCESS);
+  bind_object(":envp_geom", geometry_type, reinterpret_cast<void**>(&extent), reinterpret_cast<void**>(&indicator));
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+      << a.error_text();
+  EXPECT_EQ(indicator->_atomic, OCI_IND_NOTNULL);
+  EXPECT_EQ(elements(extent->sdo_ordinates), (std::vector<double>{-1, -3, 7, 4}));
+  EXPECT_EQ(a.execute("drop PROCEDURE vlm_sdo_get_layer_extent_1"), OCI_SUCCESS) << a.error_text();
+  OCIObjectFree(a.env, a.err, extent, OCI_OBJECTFREE_FORCE);
+}
+
 // DIMINFO read into a new SDO_DIM_ARRAY: elements with names and bounds.
 TEST_F(SpatialObjects, DimensionInformationIsReadIntoACollectionOfObjects) {
   a.execute("DELETE FROM USER_SDO_GEOM_METADATA WHERE table_name = 'PARCELS'");
