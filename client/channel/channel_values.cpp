@@ -89,6 +89,20 @@ CH_POINTER_PAIR(uuid, char)
 CH_POINTER_PAIR(envp, VL_ENVELOPE)
 CH_POINTER_PAIR(compressed_feature, VL_SHAPE)
 
+extern "C" VL_ERROR_CODE CH_write_password(CHANLSYS *channel, const char *secret)
+{
+  log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_password(log, secret, dir); });
+  return on_transport(channel, [&](auto *io) { return transport::write_string(io, secret); });
+}
+
+extern "C" VL_ERROR_CODE CH_read_password(CHANLSYS *channel, char *buffer)
+{
+  const int status =
+      on_transport(channel, [&](auto *io) { return transport::read_string(io, buffer); });
+  return log_read(channel, status,
+                  [&](FILE *log, const char *dir) { INTERCEPT_password(log, buffer, dir); });
+}
+
 extern "C" VL_ERROR_CODE CH_write_dynamic_string(CHANLSYS *channel, const char *text)
 {
   log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_dynamic_string(log, text, dir); });

@@ -41,6 +41,10 @@ VL_ERROR_CODE CH_read_short(CHANLSYS *channel, int16_t *value);
 /* `buffer` holds CH_STRING_BUFFER_SIZE bytes. */
 VL_ERROR_CODE CH_write_string(CHANLSYS *channel, const char *text);
 VL_ERROR_CODE CH_read_string(CHANLSYS *channel, char *buffer);
+/* A password or scrambled password: a string on the wire, masked in the
+ * intercept log. */
+VL_ERROR_CODE CH_write_password(CHANLSYS *channel, const char *secret);
+VL_ERROR_CODE CH_read_password(CHANLSYS *channel, char *buffer);
 /* NULL may travel; the read allocates the text (free()), NULL when the
  * peer sent none. */
 VL_ERROR_CODE CH_write_dynamic_string(CHANLSYS *channel, const char *text);

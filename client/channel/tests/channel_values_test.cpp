@@ -244,6 +244,27 @@ TEST(ChannelValueIntercept, WritesBeforeReadsAfterSuccess)
   pair.writer->kind = CH_KIND_SOCKET;
 }
 
+// Passwords travel as strings and never reach the log in the clear.
+TEST(ChannelValueIntercept, PasswordsAreMasked)
+{
+  for (CH_KIND kind : kCarryingKinds) {
+    SCOPED_TRACE(kind_name(kind));
+    ChannelPair pair(kind);
+    MemoryLog written(pair.writer, VLS_INTERCEPT_WRITE);
+    MemoryLog read(pair.reader, VLS_INTERCEPT_READ);
+    pair.round_trip([](CHANLSYS *w) { return CH_write_password(w, "s3cret!"); },
+                    [](CHANLSYS *r) {
+                      char buffer[CH_STRING_BUFFER_SIZE];
+                      ASSERT_EQ(CH_read_password(r, buffer), 0);
+                      EXPECT_STREQ(buffer, "s3cret!");
+                    });
+    for (const std::string &log : {written.contents(), read.contents()}) {
+      EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
+      EXPECT_NE(log.find("********"), std::string::npos) << log;
+    }
+  }
+}
+
 // Wide texts carry a 16-bit count: 32766 units and the terminator go,
 // one more is refused before anything is sent; the reader keeps the text
 // inside its buffer.
