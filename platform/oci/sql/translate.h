@@ -54,7 +54,13 @@
 // and to a subquery of row addresses in UPDATE and DELETE; in a select list
 // and in SET it is a row number. Subqueries in FROM get a name; names PostgreSQL
 // reserves are quoted; FOR UPDATE OF t.c locks t and an ORDER BY written
-// after FOR UPDATE moves before it; DELETE gets its FROM. DDL: column types
+// after FOR UPDATE moves before it; DELETE gets its FROM; "SET alias.c ="
+// loses the alias. Spatial: "MDSYS.PACKAGE.F" is "package.f";
+// "SDO_FILTER(g, w, ...) = 'TRUE'" is "mdsys.sdo_box(g) && mdsys.sdo_box(w)"
+// (SDO_ANYINTERACT adds the exact test); "alias.col.SDO_GTYPE" is
+// "(alias.col).sdo_gtype"; TABLE(collection) in FROM is unnest; CREATE
+// INDEX ... INDEXTYPE IS MDSYS.SPATIAL_INDEX calls
+// mdsys.create_spatial_index. DDL: column types
 // (below), storage clauses dropped, sequence options, TRUNCATE ... STORAGE,
 // ANALYZE TABLE/INDEX, ALTER INDEX ... REBUILD as REINDEX, ENABLE/DISABLE
 // CONSTRAINT only checked (PostgreSQL keeps every constraint in force),
