@@ -6,6 +6,7 @@
 #include "client/pg_errors.h"
 #include "client/pg_result.h"
 #include "client/pg_types.h"
+#include "client/utf16.h"
 
 namespace vlmoci {
 namespace {
@@ -24,12 +25,6 @@ size_t utf8_offset(const std::string& text, size_t index) {
     while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
   }
   return i;
-}
-
-size_t utf8_length(const std::string& text) {
-  size_t n = 0;
-  for (unsigned char ch : text) n += (ch & 0xC0) != 0x80;
-  return n;
 }
 
 struct Parameter {
@@ -163,13 +158,17 @@ void point_locator(OCILobLocator& l, const PGresult* result, int row, int field)
 
 OraError lob_length(Connection& c, OCILobLocator& l, ub4& length) {
   if (!l.on_row) {
-    length = static_cast<ub4>(l.binary ? l.value.size() : utf8_length(l.value));
+    length = static_cast<ub4>(l.binary ? l.value.size() : utf16_length(l.value));
     return {};
   }
   if (OraError e = resolve(c, l); !e.ok()) return e;
   OraError error;
-  Result r = run(c, "SELECT length(" + l.quoted_column + ") FROM " + l.qualified_table +
-                        " WHERE rowid = $1",
+  // Characters outside the basic plane count twice, as UTF-16 holds them.
+  const std::string& col = l.quoted_column;
+  const std::string length_sql =
+      l.binary ? "length(" + col + ")"
+               : "length(" + col + ") + length(regexp_replace(" + col + ", '[^\\U00010000-\\U0010FFFF]', '', 'g'))";
+  Result r = run(c, "SELECT " + length_sql + " FROM " + l.qualified_table + " WHERE rowid = $1",
                  {{l.row_id}}, false, error);
   if (!r) return error;
   if (PQntuples(r.get()) != 1) return nonexistent();

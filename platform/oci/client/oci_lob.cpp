@@ -104,13 +104,20 @@ sword OCILobRead(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* am
     }
   }
   size_t count = units(*l, piece);
+  size_t piece_units = 0;
   if (utf16) {
     std::u16string text = vlmoci::utf8_to_utf16(piece);
     if (text.size() > room) {  // characters outside the basic plane take two units
       text.resize(room);
+      if (!text.empty() && text.back() >= 0xD800 && text.back() < 0xDC00) text.pop_back();  // half a pair
+      if (text.empty()) {  // no room for the next character
+        l->reading = false;
+        return fail(error, bad_argument());
+      }
       count = units(*l, vlmoci::utf16_to_utf8(text));
     }
     std::copy_n(reinterpret_cast<const char*>(text.data()), text.size() * 2, static_cast<char*>(bufp));
+    piece_units = text.size();
   } else {
     while (piece.size() > bufl) {  // characters of several bytes
       piece.pop_back();
@@ -121,8 +128,9 @@ sword OCILobRead(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* am
     std::copy_n(piece.data(), piece.size(), static_cast<char*>(bufp));
   }
   l->read_next += static_cast<ub4>(count);
-  // Characters of a multi-byte character set are counted in bytes.
-  *amtp = static_cast<ub4>(l->binary || utf16 ? count : piece.size());
+  // Characters of a multi-byte character set are counted in bytes, UTF-16
+  // ones in units (a character outside the basic plane counts two).
+  *amtp = static_cast<ub4>(l->binary ? count : utf16 ? piece_units : piece.size());
   l->reading = count > 0 && l->read_next < l->read_end;
   return l->reading ? OCI_NEED_DATA : OCI_SUCCESS;
 }
@@ -147,7 +155,7 @@ sword OCILobWrite(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* a
     return fail(error, e);
   }
   const ub4 written = static_cast<ub4>(units(*l, data));
-  *amtp = written;
+  *amtp = !l->binary && wants_utf16(csid) ? static_cast<ub4>(vlmoci::utf16_length(data)) : written;
   l->write_next = at + written;
   l->writing = piece == OCI_FIRST_PIECE || piece == OCI_NEXT_PIECE;
   return l->writing ? OCI_NEED_DATA : OCI_SUCCESS;
@@ -166,7 +174,7 @@ sword OCILobWriteAppend(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, 
   if (l->binary && piece == OCI_ONE_PIECE && *amtp > 0) size = std::min(size, *amtp);
   const std::string data = value_from_buffer(*l, bufp, size, csid);
   if (OraError e = vlmoci::lob_append(*c, *l, data); !e.ok()) return fail(error, e);
-  *amtp = static_cast<ub4>(units(*l, data));
+  *amtp = static_cast<ub4>(!l->binary && wants_utf16(csid) ? vlmoci::utf16_length(data) : units(*l, data));
   return piece == OCI_FIRST_PIECE || piece == OCI_NEXT_PIECE ? OCI_NEED_DATA : OCI_SUCCESS;
 }
 

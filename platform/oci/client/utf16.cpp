@@ -73,4 +73,13 @@ std::string utf16_to_utf8(std::u16string_view text) {
   return out;
 }
 
+size_t utf16_length(std::string_view text) {
+  size_t n = 0;
+  for (unsigned char ch : text) {
+    if ((ch & 0xC0) != 0x80) ++n;  // a character starts
+    if (ch >= 0xF0) ++n;             // four bytes: a surrogate pair
+  }
+  return n;
+}
+
 }  // namespace vlmoci

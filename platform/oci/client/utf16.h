@@ -11,4 +11,8 @@ namespace vlmoci {
 std::u16string utf8_to_utf16(std::string_view text);
 std::string utf16_to_utf8(std::u16string_view text);
 
+// The UTF-16 units of UTF-8 text: characters, those outside the basic
+// plane twice.
+size_t utf16_length(std::string_view text);
+
 }  // namespace vlmoci

@@ -108,6 +108,28 @@ TEST_F(Lobs, MegabyteNclobInUtf16ReadsBackByteForByte) {
   EXPECT_EQ(std::memcmp(back.data(), text.data(), back.size()), 0);
 }
 
+// Characters outside the basic plane count two UTF-16 units in lengths
+// and amounts, and no half of one is handed out.
+TEST_F(Lobs, SupplementaryCharactersCountTwoUnitsAndArriveWhole) {
+  std::u16string text;
+  for (int k = 0; k < 20; ++k) text += u"a\U0001F600b\U00010348";  // 6 units, 4 characters
+  select("n", true);
+  ub4 amount = static_cast<ub4>(text.size());
+  ASSERT_EQ(OCILobWrite(a.svc, a.err, locator, &amount, 1, text.data(), static_cast<ub4>(text.size() * 2),
+                        OCI_ONE_PIECE, nullptr, nullptr, OCI_UTF16ID, SQLCS_NCHAR),
+            OCI_SUCCESS)
+      << a.error_text();
+  EXPECT_EQ(amount, text.size());
+  EXPECT_EQ(length(), text.size());
+  // A room of 5 units ends each piece before a pair that does not fit.
+  const std::string bytes = read_all(10, OCI_UTF16ID, SQLCS_NCHAR);
+  ASSERT_EQ(bytes.size(), text.size() * 2);
+  EXPECT_EQ(std::memcmp(bytes.data(), text.data(), bytes.size()), 0);
+  ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  select("n", false);  // the value held by the locator
+  EXPECT_EQ(length(), text.size());
+}
+
 TEST_F(Lobs, EditsOfACharacterLob) {
   struct Case {
     const char* step;
