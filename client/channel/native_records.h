@@ -4,6 +4,7 @@
 #define VLM_CHANNEL_NATIVE_RECORDS_H
 
 #include "channel/construct_io.h"
+#include "channel/lineage_block.h"
 #include "channel/native_values.h"
 #include "channel/wire_fields.h"
 #include "gk_coordref.h"
@@ -253,14 +254,6 @@ struct Records {
   }
 
   // States: all images, then the lineages.
-  static int32_t lineage_length(const VL_STATEINFO &state)
-  {
-    if (!state.lineage)
-      return 0;
-    int32_t n = 0;
-    VLS_decode_varLONG(state.lineage, &n);
-    return n < 0 ? -1 : n + VLS_size_varLONG_array(&n, 1);
-  }
   static int put_states(Io *io, int32_t count, const VL_STATEINFO *array, int32_t form)
   {
     const int32_t size = form == VLS_FORM_811 ? VLS_STATE_811_IMAGE_SIZE : VLS_STATE_IMAGE_SIZE;
@@ -272,7 +265,7 @@ struct Records {
         return -1;
     }
     for (int32_t i = 0; i < count; ++i) {
-      int32_t length = lineage_length(array[i]);
+      int32_t length = lineage::wire_length(array[i]);
       if (length < 0 || V::put_value(io, length) != 0 || V::put(io, array[i].lineage, length) != 0)
         return -1;
     }
@@ -297,12 +290,11 @@ struct Records {
       if (rc == 0 && length > 0) {
         array[i].lineage = static_cast<unsigned char *>(std::calloc(1, length));
         rc = !array[i].lineage ? -999 : V::get(io, array[i].lineage, length);
+        if (rc == 0 && !lineage::holds_its_count(array[i].lineage, length))
+          rc = -1;
       }
       if (rc != 0) {
-        for (int32_t k = 0; k <= i; ++k) {
-          std::free(array[k].lineage);
-          array[k].lineage = nullptr;
-        }
+        lineage::free_all(array, i + 1);
         return rc;
       }
     }

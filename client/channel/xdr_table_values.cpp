@@ -1,6 +1,7 @@
 #include "vlm_xdr_table_values.h"
 
 #include "channel/construct_io.h"
+#include "channel/lineage_block.h"
 #include "channel/xdr_value_io.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_native_records.h"
@@ -16,15 +17,6 @@ namespace
 
 constexpr int32_t kMaxProperties = 10000;
 
-int32_t lineage_length(const VL_STATEINFO &state)
-{
-  if (!state.lineage)
-    return 0;
-  int32_t n = 0;
-  VLS_decode_varLONG(state.lineage, &n);
-  return n < 0 ? -1 : n + VLS_size_varLONG_array(&n, 1);
-}
-
 int write_states(XDR *xdrs, int32_t count, const VL_STATEINFO *array, bool old)
 {
   if (count < 0 || (old && count > XDR_MAX_RECORD_LIST) || (count > 0 && !array) ||
@@ -36,7 +28,7 @@ int write_states(XDR *xdrs, int32_t count, const VL_STATEINFO *array, bool old)
       return -1;
   }
   for (int32_t i = 0; i < count; ++i) {
-    int32_t length = lineage_length(array[i]);
+    int32_t length = vlm::lineage::wire_length(array[i]);
     if (length < 0 || !xdr_int32_t(xdrs, &length) ||
         (length > 0 &&
          !xdr_opaque(xdrs, reinterpret_cast<char *>(array[i].lineage), static_cast<u_int>(length))))
@@ -54,17 +46,15 @@ int read_lineages(XDR *xdrs, int32_t count, VL_STATEINFO *array)
     int rc = xdr_int32_t(xdrs, &length) && length <= VLS_NATIVE_MAX_LINEAGE ? 0 : -1;
     if (rc == 0 && length > 0) {
       array[i].lineage = static_cast<unsigned char *>(std::calloc(1, length));
-      rc =
-          !array[i].lineage ? -999
-          : xdr_opaque(xdrs, reinterpret_cast<char *>(array[i].lineage), static_cast<u_int>(length))
-              ? 0
-              : -1;
+      if (!array[i].lineage)
+        rc = -999;
+      else if (!xdr_opaque(xdrs, reinterpret_cast<char *>(array[i].lineage),
+                           static_cast<u_int>(length)) ||
+               !vlm::lineage::holds_its_count(array[i].lineage, length))
+        rc = -1;
     }
     if (rc != 0) {
-      for (int32_t k = 0; k <= i; ++k) {
-        std::free(array[k].lineage);
-        array[k].lineage = nullptr;
-      }
+      vlm::lineage::free_all(array, i + 1);
       return rc;
     }
   }
@@ -85,10 +75,7 @@ int read_states(XDR *xdrs, int32_t *count, VL_STATEINFO *array, bool old)
   if (int rc = read_lineages(xdrs, received, array); rc != 0)
     return rc;
   if (vlm::xdrio::finish_read(xdrs, true) != 0) {
-    for (int32_t i = 0; i < received; ++i) {
-      std::free(array[i].lineage);
-      array[i].lineage = nullptr;
-    }
+    vlm::lineage::free_all(array, received);
     return -1;
   }
   *count = received;

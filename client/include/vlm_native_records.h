@@ -20,7 +20,8 @@
  *   allocates the record and the band list (the caller frees both).
  * - states: all images, then each lineage as a 4-byte length and bytes;
  *   the reader allocates each lineage and frees all it allocated on
- *   failure. Lineages longer than VLS_NATIVE_MAX_LINEAGE are refused.
+ *   failure. Lineages longer than VLS_NATIVE_MAX_LINEAGE, or whose leading
+ *   byte count claims more than the block holds, are refused.
  * - locators: all images, then each property's name and value as strings
  *   into one block of name slots and one of value slots per locator; on
  *   failure the reader frees the blocks it allocated.

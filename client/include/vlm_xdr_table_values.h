@@ -4,8 +4,9 @@
  *
  * States: the records (8.1.1 form: at most XDR_MAX_RECORD_LIST), then each
  * lineage as a long length and that many bytes; the reader allocates each
- * lineage (at most VLS_NATIVE_MAX_LINEAGE bytes) and frees every one it
- * allocated when the read fails.
+ * lineage (at most VLS_NATIVE_MAX_LINEAGE bytes, holding the byte count
+ * that it begins with) and frees every one it allocated when the read
+ * fails.
  * Locators: per locator its fields and properties; the reader puts names
  * and values into one block of pointers and slots each (free() them) and
  * frees what it allocated when the read fails. */

@@ -1,3 +1,4 @@
+#include "vlm_native_records.h"
 #include "vlm_xdr_raster_values.h"
 #include "vlm_xdr_table_values.h"
 #include "vlm_xdr_transport.h"
@@ -136,6 +137,66 @@ TEST(XdrTableValues, FailedLineageReadLeavesNoBuffer)
   EXPECT_EQ(back[1].lineage[1], 0x05);
   std::free(back[0].lineage);
   std::free(back[1].lineage);
+}
+
+/* A lineage block whose leading byte count claims more than the block
+ * holds would let every later reader of the block run past it. */
+TEST(StateLineage, BlockMustHoldTheCountItAnnounces)
+{
+  struct Case {
+    const char *name;
+    unsigned char first;
+    unsigned char second;
+    int rc;
+  };
+  const Case cases[] = {
+      {"count 1, one id", 0x01, 0x05, 0},
+      {"count 5 in a 2-byte block", 0x05, 0x05, -1},
+      {"count that runs past the block", 0x81, 0x85, -1},
+  };
+  unsigned char lineage[] = {0x01, 0x05};
+  VL_STATEINFO state{};
+  state.id = 7;
+  state.lineage_length = 1;
+  state.lineage = lineage;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    // Native: the count, the 60-byte image, the length and the block last.
+    SocketPair native;
+    SO_IO *out = SO_create(&native.near, 0, 0, nullptr);
+    ASSERT_EQ(SO_write_state_list(out, 1, &state), 0);
+    SO_destroy(out);
+    std::string wire = native.receive_at_far(4 + 60 + 4 + 2);
+    ASSERT_EQ(wire.size(), 4u + 60 + 4 + 2);
+    wire[wire.size() - 2] = static_cast<char>(c.first);
+    wire[wire.size() - 1] = static_cast<char>(c.second);
+    SocketPair replay;
+    replay.send_from_far(wire);
+    SO_IO *in = SO_create(&replay.near, 0, 0, nullptr);
+    VL_STATEINFO got{};
+    int32_t count = 1;
+    EXPECT_EQ(SO_read_state_list(in, &count, &got), c.rc);
+    EXPECT_EQ(got.lineage != nullptr, c.rc == 0);
+    std::free(got.lineage);
+    SO_destroy(in);
+
+    // XDR: the block and its 2 pad bytes end the record.
+    XdrEnds ends;
+    ASSERT_EQ(XDR_write_state_list(ends.out, 1, &state), 0);
+    ASSERT_EQ(XDR_flush(ends.out), 0);
+    std::string record = ends.pair.receive_at_far(static_cast<size_t>(ends.pair.at_far()));
+    record[record.size() - 4] = static_cast<char>(c.first);
+    record[record.size() - 3] = static_cast<char>(c.second);
+    SocketPair xdr_replay;
+    xdr_replay.send_from_far(record);
+    XDR *xin = XDR_create(&xdr_replay.near, XDR_CHANNEL_SEND_SIZE, XDR_CHANNEL_RECEIVE_SIZE);
+    VL_STATEINFO back{};
+    count = 1;
+    EXPECT_EQ(XDR_read_state_list(xin, &count, &back), c.rc);
+    EXPECT_EQ(back.lineage != nullptr, c.rc == 0);
+    std::free(back.lineage);
+    XDR_destroy(xin, 0);
+  }
 }
 
 } // namespace
