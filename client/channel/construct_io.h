@@ -105,6 +105,41 @@ struct Native {
     construct->where = where;
     return 0;
   }
+
+  /* A 2-byte count, then type and size of each descriptor. */
+  static int put_descs(Io *io, int16_t count, const VL_INPUT_DESC *array)
+  {
+    if ((count > 0 && !array) || Values::put_value(io, count) != 0)
+      return -1;
+    for (int16_t i = 0; i < count; ++i)
+      if (Values::put_value(io, array[i].vlm_type) != 0 ||
+          Values::put_value(io, array[i].size) != 0)
+        return -1;
+    return 0;
+  }
+  /* NULL for a count below 1; -999 when the array cannot be allocated. */
+  static int get_descs(Io *io, int16_t *count, VL_INPUT_DESC **array)
+  {
+    if (!count || !array)
+      return -1;
+    *array = nullptr;
+    if (Values::get_value(io, count) != 0)
+      return -1;
+    if (*count < 1)
+      return 0;
+    std::unique_ptr<VL_INPUT_DESC, decltype(&std::free)> descs(
+        static_cast<VL_INPUT_DESC *>(
+            std::calloc(static_cast<size_t>(*count), sizeof(VL_INPUT_DESC))),
+        std::free);
+    if (!descs)
+      return -999;
+    for (int16_t i = 0; i < *count; ++i)
+      if (Values::get_value(io, &descs.get()[i].vlm_type) != 0 ||
+          Values::get_value(io, &descs.get()[i].size) != 0)
+        return -1;
+    *array = descs.release();
+    return 0;
+  }
 };
 
 /* A long length (text length + 1, 0 for NULL), then the bytes as opaque,

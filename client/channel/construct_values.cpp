@@ -125,43 +125,6 @@ int xdr_get_descs(XDR *xdrs, int16_t *count, VL_INPUT_DESC **array)
 
 } // namespace vlm::construct
 
-namespace
-{
-
-template <typename Io, int (*W)(Io *, const void *, int), int (*R)(Io *, void *, int)>
-struct NativeDesc {
-  using Native = vlm::native::Values<Io, W, R>;
-
-  static int write(Io *io, int16_t count, const VL_INPUT_DESC *array)
-  {
-    if ((count > 0 && !array) || Native::put_value(io, count) != 0)
-      return -1;
-    return count > 0 ? Native::put(io, array, count * 8) : 0;
-  }
-
-  static int read(Io *io, int16_t *count, VL_INPUT_DESC **array)
-  {
-    if (!count || !array)
-      return -1;
-    *array = nullptr;
-    if (Native::get_value(io, count) != 0)
-      return -1;
-    if (*count < 1)
-      return 0;
-    vlm::construct::Block block(
-        static_cast<char *>(std::calloc(static_cast<size_t>(*count), sizeof(VL_INPUT_DESC))),
-        std::free);
-    if (!block)
-      return -999;
-    if (Native::get(io, block.get(), *count * 8) != 0)
-      return -1;
-    *array = reinterpret_cast<VL_INPUT_DESC *>(block.release());
-    return 0;
-  }
-};
-
-} // namespace
-
 #define NATIVE_CONSTRUCTS(P, IO, WRITEN, READN)                                                    \
   int P##write_construct(IO *io, const VL_SQL_CONSTRUCT *c)                                        \
   {                                                                                                \
@@ -173,11 +136,11 @@ struct NativeDesc {
   }                                                                                                \
   int P##write_input_desc(IO *io, int16_t n, const VL_INPUT_DESC *a)                               \
   {                                                                                                \
-    return NativeDesc<IO, WRITEN, READN>::write(io, n, a);                                         \
+    return vlm::construct::Native<IO, WRITEN, READN>::put_descs(io, n, a);                         \
   }                                                                                                \
   int P##read_input_desc(IO *io, int16_t *n, VL_INPUT_DESC **a)                                    \
   {                                                                                                \
-    return NativeDesc<IO, WRITEN, READN>::read(io, n, a);                                          \
+    return vlm::construct::Native<IO, WRITEN, READN>::get_descs(io, n, a);                         \
   }
 
 extern "C" {

@@ -10,8 +10,6 @@
 namespace
 {
 
-using vlm::construct::Block;
-using vlm::construct::Names;
 using vlm::construct::slot_block;
 
 /* Items of the native form over one transport. */
@@ -45,9 +43,7 @@ struct NativeCodec {
   }
   bool put_descs(int16_t count, const VL_INPUT_DESC *array)
   {
-    if ((count > 0 && !array) || !put_i16(count))
-      return false;
-    return count < 1 || Values::put(io, array, count * 8) == 0;
+    return Construct::put_descs(io, count, array) == 0;
   }
 
   bool get_i32(int32_t *v)
@@ -72,18 +68,7 @@ struct NativeCodec {
   }
   int get_descs(int16_t *count, VL_INPUT_DESC **array)
   {
-    *array = nullptr;
-    if (!get_i16(count))
-      return -1;
-    if (*count < 1)
-      return 0;
-    Block block(static_cast<char *>(std::calloc(static_cast<size_t>(*count), 8)), std::free);
-    if (!block)
-      return -999;
-    if (Values::get(io, block.get(), *count * 8) != 0)
-      return -1;
-    *array = reinterpret_cast<VL_INPUT_DESC *>(block.release());
-    return 0;
+    return Construct::get_descs(io, count, array);
   }
 };
 

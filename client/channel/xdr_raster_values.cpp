@@ -96,37 +96,6 @@ int read_columns(XDR *xdrs, int32_t *count, VL_RASCOLINFO *array, bool old, bool
   return vlm::xdrio::finish_read(xdrs, true);
 }
 
-template <typename T> using Filter = bool_t (*)(XDR *, T *);
-
-template <typename T>
-int read_array(XDR *xdrs, int32_t *count, T *array, Filter<T> filter, int32_t maximum)
-{
-  if (!count || *count < 0 || (*count > 0 && !array) || !vlm::xdrio::start_read(xdrs))
-    return -1;
-  int32_t received = 0;
-  if (!xdr_int32_t(xdrs, &received) || received < 0 || received > *count || received > maximum)
-    return -1;
-  for (int32_t i = 0; i < received; ++i)
-    if (!filter(xdrs, &array[i]))
-      return -1;
-  *count = received;
-  return vlm::xdrio::finish_read(xdrs, true);
-}
-
-template <typename T>
-int write_array(XDR *xdrs, int32_t count, const T *array, Filter<T> filter, int32_t maximum)
-{
-  if (count < 0 || count > maximum || (count > 0 && !array) || !vlm::xdrio::start_write(xdrs) ||
-      !xdr_int32_t(xdrs, &count))
-    return -1;
-  for (int32_t i = 0; i < count; ++i) {
-    T copy = array[i];
-    if (!filter(xdrs, &copy))
-      return -1;
-  }
-  return 0;
-}
-
 } // namespace
 
 extern "C" {
@@ -184,11 +153,11 @@ int XDR_read_rasterband_83(XDR *xdrs, VL_RASBANDINFO *b)
 }
 int XDR_write_rasterband_list(XDR *xdrs, int32_t n, const VL_RASBANDINFO *a)
 {
-  return write_array(xdrs, n, a, xdr_RASTERBAND, XDR_MAX_RASTERBAND_LIST);
+  return vlm::xdrio::write_list(xdrs, n, a, xdr_RASTERBAND, XDR_MAX_RASTERBAND_LIST);
 }
 int XDR_read_rasterband_list(XDR *xdrs, int32_t *n, VL_RASBANDINFO *a)
 {
-  return read_array(xdrs, n, a, xdr_RASTERBAND, XDR_MAX_RASTERBAND_LIST);
+  return vlm::xdrio::read_list(xdrs, n, a, xdr_RASTERBAND, XDR_MAX_RASTERBAND_LIST);
 }
 int XDR_write_rasterband_list_83(XDR *xdrs, int32_t n, const VL_RASBANDINFO *a)
 {

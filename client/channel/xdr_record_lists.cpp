@@ -2,52 +2,14 @@
 
 #include "channel/xdr_value_io.h"
 
-
-namespace
-{
-
-template <typename T> using Filter = bool_t (*)(XDR *, T *);
-
-template <typename T>
-int read_list(XDR *xdrs, int32_t *count, T *array, Filter<T> filter, int32_t maximum)
-{
-  if (!count || *count < 0 || (*count > 0 && !array) || !vlm::xdrio::start_read(xdrs))
-    return -1;
-  int32_t room = *count < maximum ? *count : maximum;
-  int32_t received = 0;
-  if (!xdr_int32_t(xdrs, &received) || received < 0 || received > room)
-    return -1;
-  for (int32_t i = 0; i < received; ++i)
-    if (!filter(xdrs, &array[i]))
-      return -1;
-  *count = received;
-  return vlm::xdrio::finish_read(xdrs, true);
-}
-
-template <typename T>
-int write_list(XDR *xdrs, int32_t count, const T *array, Filter<T> filter, int32_t maximum)
-{
-  if (count < 0 || count > maximum || (count > 0 && !array) || !vlm::xdrio::start_write(xdrs) ||
-      !xdr_int32_t(xdrs, &count))
-    return -1;
-  for (int32_t i = 0; i < count; ++i) {
-    T copy = array[i]; // encoding never changes the records
-    if (!filter(xdrs, &copy))
-      return -1;
-  }
-  return 0;
-}
-
-} // namespace
-
-#define XDR_LIST_PAIR(READ, WRITE, TYPE, FILTER, MAXIMUM)                                           \
+#define XDR_LIST_PAIR(READ, WRITE, TYPE, FILTER, MAXIMUM)                                          \
   int XDR_read_##READ(XDR *xdrs, int32_t *count, TYPE *array)                                      \
   {                                                                                                \
-    return read_list<TYPE>(xdrs, count, array, FILTER, MAXIMUM);                                   \
+    return vlm::xdrio::read_list<TYPE>(xdrs, count, array, FILTER, MAXIMUM);                       \
   }                                                                                                \
   int XDR_write_##WRITE(XDR *xdrs, int32_t count, const TYPE *array)                               \
   {                                                                                                \
-    return write_list<TYPE>(xdrs, count, array, FILTER, MAXIMUM);                                  \
+    return vlm::xdrio::write_list<TYPE>(xdrs, count, array, FILTER, MAXIMUM);                      \
   }
 
 extern "C" {
@@ -78,8 +40,8 @@ XDR_LIST_PAIR(vl_instance_state_lock_list, vl_instance_state_lock_list, VL_INSTA
               xdr_VL_INSTANCE_STATE_LOCK, XDR_MAX_LOCK_LIST)
 XDR_LIST_PAIR(vl_instance_version_lock_list, vl_instance_version_lock_list,
               VL_INSTANCE_VERSION_LOCK, xdr_VL_INSTANCE_VERSION_LOCK, XDR_MAX_LOCK_LIST)
-XDR_LIST_PAIR(vl_instance_user_list, vl_instance_user_list, VL_INSTANCE_USER,
-              xdr_VL_INSTANCE_USER, XDR_MAX_LOCK_LIST)
+XDR_LIST_PAIR(vl_instance_user_list, vl_instance_user_list, VL_INSTANCE_USER, xdr_VL_INSTANCE_USER,
+              XDR_MAX_LOCK_LIST)
 XDR_LIST_PAIR(vl_instance_stats_lock_list, vl_instance_stats_lock_list, VL_INSTANCE_STATS,
               xdr_VL_INSTANCE_STATS, XDR_MAX_LOCK_LIST)
 XDR_LIST_PAIR(version_list, version_list, VL_VERSIONINFO, xdr_VERSION, XDR_MAX_VERSION_LIST)
@@ -89,8 +51,8 @@ int XDR_read_registered_column_list(XDR *xdrs, int16_t *count, VL_COLUMNINFO *ar
   if (!count)
     return -1;
   int32_t wide = *count;
-  int rc = read_list<VL_COLUMNINFO>(xdrs, &wide, array, xdr_REGISTERED_COLUMN,
-                                    XDR_MAX_RECORD_LIST);
+  int rc = vlm::xdrio::read_list<VL_COLUMNINFO>(xdrs, &wide, array, xdr_REGISTERED_COLUMN,
+                                                XDR_MAX_RECORD_LIST);
   if (rc == 0)
     *count = static_cast<int16_t>(wide);
   return rc;
@@ -98,8 +60,8 @@ int XDR_read_registered_column_list(XDR *xdrs, int16_t *count, VL_COLUMNINFO *ar
 
 int XDR_write_registered_column_list(XDR *xdrs, int16_t count, const VL_COLUMNINFO *array)
 {
-  return write_list<VL_COLUMNINFO>(xdrs, count, array, xdr_REGISTERED_COLUMN,
-                                   XDR_MAX_RECORD_LIST);
+  return vlm::xdrio::write_list<VL_COLUMNINFO>(xdrs, count, array, xdr_REGISTERED_COLUMN,
+                                               XDR_MAX_RECORD_LIST);
 }
 
 } // extern "C"
