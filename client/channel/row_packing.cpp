@@ -82,6 +82,8 @@ template <typename Io> int64_t value_size(int32_t type, const void *value, int32
   case VL_COLUMN_SHAPE: {
     const auto *shape = static_cast<const VL_SHAPE *>(value);
     int64_t size = 4 + 4 + Io::short_size + 4;
+    if (!shape)
+      return size; // refused when it is packed
     if (shape->anno)
       size += Io::text_size(anno_length(shape));
     return size + Io::raw_size(VLS_get_compressed_buffer_size(shape));
@@ -286,7 +288,7 @@ template <typename Io> VL_ERROR_CODE get_shape(Io &io, VL_SHAPE *shape, int32_t 
   g.area = 0;
   g.length = 0;
   int32_t size = 0;
-  if (!io.get_i32(&size) || size < 0 || size > VLS_COMPRESSED_MAX_SIZE)
+  if (!io.get_i32(&size) || size < 0 || size > VLS_COMPRESSED_MAX_SIZE || size > io.left())
     return -10;
   if (size == 0) {
     if (shape->compressed && shape->compressed_capacity >= VLS_COMP_HEADER_SIZE)

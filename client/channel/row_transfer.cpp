@@ -329,7 +329,7 @@ extern "C" VL_ERROR_CODE VLS_read_direct_blob(CHANLSYS *channel, int32_t keep_bu
     }
     int32_t count = 0;
     if (CH_read_blob_seg(channel, destination, VLS_BLOB_SEGMENT_SIZE, &count, &last) != 0 ||
-        received > INT32_MAX - count)
+        received > INT32_MAX - count || blob->blob_length > INT32_MAX - count)
       return -10;
     received += count;
     if (scratch) {

@@ -459,6 +459,53 @@ TEST(RowBuffer, DamagedNativeRowsAreRefused)
   }
 }
 
+// A present value without its record is refused before anything is
+// written, whatever the column type.
+TEST(RowBuffer, PresentValueWithoutARecordIsRefused)
+{
+  for (int32_t encoding : {SB_NATIVE, SB_XDR}) {
+    for (VL_COLUMN_TYPE type :
+         {VL_COLUMN_INT32, VL_COLUMN_DATE, VL_COLUMN_SHAPE, VL_COLUMN_RASTER, VL_COLUMN_UUID}) {
+      SCOPED_TRACE(std::to_string(encoding) + " type " + std::to_string(type));
+      Buffer fill(SB_TYPE_FILL, 200, encoding);
+      TestRow row({VL_COLUMN_INT16, type});
+      row.row.values[1] = nullptr;
+      EXPECT_EQ(SB_put_row(&row.row, 0, fill.b), -66);
+      EXPECT_EQ(SB_get_bytes_used(fill.b), 0);
+      EXPECT_EQ(SB_get_object_count(fill.b), 0);
+    }
+  }
+}
+
+// A shape whose compressed length runs past the block is refused before
+// the shape's buffer is grown for it.
+TEST(RowBuffer, ShapeLengthPastTheBlockIsRefusedBeforeAllocating)
+{
+  for (CH_KIND kind : {CH_KIND_SOCKET, CH_KIND_XDR}) {
+    SCOPED_TRACE(kind_name(kind));
+    // Indicator, feature id, point count, kind, then a length of 1 MB.
+    const std::string xdr("\0\0\0\x02\0\0\0\x07\0\0\0\x02\0\0\0\x04\0\x10\0\0", 20);
+    const std::string native("\x02\0\x07\0\0\0\x02\0\0\0\x04\0\0\0\x10\0", 16);
+    const std::string &block = kind == CH_KIND_XDR ? xdr : native;
+    const auto used = static_cast<int32_t>(block.size());
+    ChannelPair pair(kind, kRelease);
+    pair.round_trip(
+        [&](CHANLSYS *channel) {
+          return CH_write_long(channel, 0) || CH_write_long(channel, used) ||
+                 CH_write_long(channel, 1) || CH_write_short(channel, -1) ||
+                 CH_write_long(channel, 1) || CH_write_long(channel, 0) ||
+                 CH_write_block(channel, block.data(), used);
+        },
+        [&](CHANLSYS *channel) {
+          Buffer read(SB_TYPE_READ, 64, encoding_of(kind), channel);
+          TestRow row({VL_COLUMN_SHAPE});
+          ASSERT_EQ(SB_receive_buffer(channel, read.b), 0);
+          EXPECT_EQ(SB_get_row(read.b, &row.row), -10);
+          EXPECT_EQ(row.own<VL_SHAPE>(0)->compressed_capacity, 0);
+        });
+  }
+}
+
 // An XML value travels 8 bytes beyond its length only when bit 0x02 of
 // its sixth byte is set and its own buffer holds them.
 TEST(RowBuffer, XmlExtraBytesStayInsideTheDocument)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -239,6 +240,31 @@ TEST(RowTransfer, ReadingALargeObjectAlwaysConsumesIt)
               close(fd);
           });
     }
+  }
+}
+
+// A value whose bytes would carry blob_length past what an int32 counts
+// is refused instead of wrapping the count.
+TEST(RowTransfer, LargeObjectLengthThatCannotBeCountedIsRefused)
+{
+  const std::string bytes = pattern(100, 4);
+  for (int32_t discard : {0, 1}) {
+    SCOPED_TRACE(discard);
+    ChannelPair pair(CH_KIND_SOCKET, kRelease);
+    pair.round_trip(
+        [&](CHANLSYS *channel) {
+          VL_BLOB_INFO value{static_cast<int32_t>(bytes.size()),
+                             reinterpret_cast<unsigned char *>(const_cast<char *>(bytes.data()))};
+          return VLS_write_direct_blob(channel, &value);
+        },
+        [&](CHANLSYS *channel) {
+          const int fd = discard ? -1 : open("/dev/null", O_WRONLY);
+          VL_BLOB_INFO value{INT32_MAX - 10, nullptr};
+          EXPECT_EQ(VLS_read_direct_blob(channel, 0, discard, fd, &value), -10);
+          std::free(value.blob_buffer);
+          if (fd >= 0)
+            close(fd);
+        });
   }
 }
 
