@@ -209,6 +209,34 @@ TEST_F(SpatialObjects, PointAndNullGeometriesShowInTheIndicators) {
   EXPECT_EQ(nothing_indicator->_atomic, OCI_IND_NULL);
 }
 
+// An array fetch makes one object per row in the array of addresses.
+TEST_F(SpatialObjects, ArrayFetchFillsOneObjectPerRow) {
+  ASSERT_EQ(a.execute("INSERT INTO parcels (fid, shape) SELECT g, MDSYS.SDO_GEOMETRY(2001, NULL, "
+                      "MDSYS.SDO_POINT_TYPE(g, -g, NULL), NULL, NULL) FROM generate_series(1, 3) g"),
+            OCI_SUCCESS)
+      << a.error_text();
+  ASSERT_EQ(a.execute("UPDATE parcels SET shape = NULL WHERE fid = 2"), OCI_SUCCESS) << a.error_text();
+  prepare("SELECT shape FROM parcels ORDER BY fid");
+  SDO_GEOMETRY* shapes[3] = {};
+  SDO_GEOMETRY_ind* indicators[3] = {};
+  OCIDefine* define = nullptr;
+  OCIDefineByPos(a.stmt, &define, a.err, 1, nullptr, 0, SQLT_NTY, nullptr, nullptr, nullptr, OCI_DEFAULT);
+  ASSERT_EQ(OCIDefineObject(define, a.err, geometry_type, reinterpret_cast<void**>(shapes), nullptr,
+                            reinterpret_cast<void**>(indicators), nullptr),
+            OCI_SUCCESS);
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 3, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+      << a.error_text();
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_NE(shapes[k], nullptr);
+    ASSERT_NE(indicators[k], nullptr);
+  }
+  EXPECT_NE(shapes[0], shapes[2]);
+  EXPECT_EQ(indicators[1]->_atomic, OCI_IND_NULL);
+  EXPECT_EQ(real(shapes[0]->sdo_point.x), 1);
+  EXPECT_EQ(real(shapes[2]->sdo_point.y), -3);
+  for (SDO_GEOMETRY* shape : shapes) EXPECT_EQ(OCIObjectFree(a.env, a.err, shape, OCI_OBJECTFREE_FORCE), OCI_SUCCESS);
+}
+
 // A window sdo_filter finds exactly the rows whose boxes meet the window,
 // touching ones included.
 TEST_F(SpatialObjects, WindowFilterFindsTheRowsWhoseBoxesMeetTheWindow) {
