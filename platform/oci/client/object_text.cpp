@@ -93,9 +93,16 @@ bool write_object(ObjectCache& cache, const ObjectType& type, const void* value,
         out += number;
         break;
       }
-      case Slot::String:
-        if (OCIString* s = cache.string_of(pointer_at<OCIString*>(value, a.value_offset))) out += quoted(s->text);
+      case Slot::String: {
+        OCIString* pointer = pointer_at<OCIString*>(value, a.value_offset);
+        OCIString* s = cache.string_of(pointer);
+        if (pointer && !s) {  // not a string of this environment: refused, not lost
+          error = ora_error(21710);
+          return false;
+        }
+        if (s) out += quoted(s->text);
         break;
+      }
       case Slot::Object: {
         std::string record;
         if (write_object(cache, *a.type, static_cast<const unsigned char*>(value) + a.value_offset,
@@ -107,7 +114,12 @@ bool write_object(ObjectCache& cache, const ObjectType& type, const void* value,
         break;
       }
       case Slot::Collection: {
-        const OCIColl* c = cache.collection(pointer_at<OCIColl*>(value, a.value_offset));
+        OCIColl* pointer = pointer_at<OCIColl*>(value, a.value_offset);
+        const OCIColl* c = cache.collection(pointer);
+        if (pointer && !c) {
+          error = ora_error(21710);
+          return false;
+        }
         if (!c) break;
         std::string array;
         if (!write_collection(cache, *c, array, error)) return false;

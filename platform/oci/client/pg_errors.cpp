@@ -102,6 +102,7 @@ OraError ora_error_from_result(const PGresult* result, std::string_view sql, boo
   if (is("42P07") || is("42710") || is("42P06") || is("42723") || is("42P04")) {
     return ora_error(955);
   }
+  if (is("42704") && contains(message, "index")) return ora_error(1418);
   if (is("42701")) return ora_error(1430);
   if (is("42501")) return ora_error(1031);
   if (is("42702")) return ora_error(918);

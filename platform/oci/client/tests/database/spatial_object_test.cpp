@@ -183,6 +183,26 @@ TEST_F(SpatialObjects, PolygonBoundAsCollectionsComesBackThroughAnObjectDefine) 
   EXPECT_EQ(a.error_code(), 21710);
 }
 
+// A geometry whose collection is none of the environment's is refused,
+// not sent without it.
+TEST_F(SpatialObjects, ForeignCollectionIsRefused) {
+  SDO_GEOMETRY* shape = nullptr;
+  SDO_GEOMETRY_ind* indicator = nullptr;
+  OCIObjectNew(a.env, a.err, a.svc, OCI_TYPECODE_OBJECT, geometry_type, nullptr, OCI_DURATION_SESSION, 1,
+               reinterpret_cast<void**>(&shape));
+  OCIObjectGetInd(a.env, a.err, shape, reinterpret_cast<void**>(&indicator));
+  OCIArray* own = shape->sdo_ordinates;
+  int not_a_collection = 0;
+  shape->sdo_ordinates = reinterpret_cast<OCIArray*>(&not_a_collection);
+  indicator->sdo_ordinates = OCI_IND_NOTNULL;
+  prepare("INSERT INTO parcels (fid, shape) VALUES (9, :geom)");
+  bind_object(":geom", geometry_type, reinterpret_cast<void**>(&shape), reinterpret_cast<void**>(&indicator));
+  EXPECT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 21710);
+  shape->sdo_ordinates = own;
+  EXPECT_EQ(OCIObjectFree(a.env, a.err, shape, OCI_OBJECTFREE_FORCE), OCI_SUCCESS);
+}
+
 // A point kept in SDO_POINT, a null geometry and a null srid, each as the
 // indicators tell.
 TEST_F(SpatialObjects, PointAndNullGeometriesShowInTheIndicators) {
