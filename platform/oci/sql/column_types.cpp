@@ -1,5 +1,7 @@
 #include "sql/column_types.h"
 
+#include "sql/passes.h"
+
 #include <vector>
 
 namespace vlmoci::sql {
@@ -26,6 +28,12 @@ ColumnType read_column_type(const Tokens& tokens, std::size_t begin, std::size_t
   ColumnType type;
   std::size_t first = next_code(tokens, begin);
   if (first >= end || tokens[first].kind != TokenKind::Word) return type;
+  if (is_mdsys_type_name(tokens[first])) {  // an object type named without its schema
+    type.postgres = "mdsys." + lower(tokens[first].text);
+    type.end = next_code(tokens, first + 1);
+    type.recognised = true;
+    return type;
+  }
   std::string name = upper(tokens[first].text);
   std::size_t after = next_code(tokens, first + 1);
   auto second_is = [&](const char* w) { return after < end && tokens[after].is(w); };

@@ -40,8 +40,12 @@ int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra);
 // Spatial SQL: "MDSYS.PACKAGE.FUNCTION" as "package.function";
 // "SDO_FILTER(g, w, ...) = 'TRUE'" (and SDO_ANYINTERACT) as an overlap of
 // bounding boxes that a spatial index serves; "alias.column.SDO_GTYPE" as
-// "(alias.column).sdo_gtype"; "TABLE(collection)" in FROM as unnest.
+// "(alias.column).sdo_gtype"; "TABLE(collection)" in FROM as unnest;
+// "SDO_GEOMETRY(...)" and the other constructors in MDSYS.
 void rewrite_spatial(Tokens& tokens);
+
+// Whether a word names one of the MDSYS types (SDO_GEOMETRY ...).
+bool is_mdsys_type_name(const Token& token);
 
 // "CREATE INDEX i ON t(c) INDEXTYPE IS MDSYS.SPATIAL_INDEX [PARAMETERS]" as
 // the call that builds the spatial index. Returns an Oracle error or 0 (also

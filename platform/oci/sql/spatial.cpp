@@ -13,6 +13,9 @@ constexpr std::array kObjectAttributes = {"SDO_GTYPE", "SDO_SRID",  "SDO_POINT",
                                           "SDO_ORDINATES", "SDO_DIMNAME", "SDO_LB", "SDO_UB",
                                           "SDO_TOLERANCE"};
 constexpr std::array kPointAttributes = {"X", "Y", "Z"};
+// The MDSYS types, also known by their names alone.
+constexpr std::array kObjectTypes = {"SDO_GEOMETRY",  "SDO_POINT_TYPE", "SDO_ELEM_INFO_ARRAY",
+                                     "SDO_ORDINATE_ARRAY", "SDO_DIM_ARRAY", "SDO_DIM_ELEMENT"};
 
 template <std::size_t N>
 bool is_one_of(const std::array<const char*, N>& words, const Token& t) {
@@ -152,9 +155,21 @@ void unnest_table_collections(Tokens& tokens) {
   }
 }
 
+// "SDO_GEOMETRY(...)" and the other constructors named without MDSYS.
+void qualify_constructors(Tokens& tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!is_one_of(kObjectTypes, tokens[i]) || after_dot(tokens, i)) continue;
+    std::size_t open = next_code(tokens, i + 1);
+    if (open < tokens.size() && tokens[open].is_symbol("(")) tokens[i].text = "mdsys." + lower(tokens[i].text);
+  }
+}
+
 }  // namespace
 
+bool is_mdsys_type_name(const Token& token) { return is_one_of(kObjectTypes, token); }
+
 void rewrite_spatial(Tokens& tokens) {
+  qualify_constructors(tokens);
   drop_mdsys_of_packages(tokens);
   rewrite_window_filters(tokens);
   parenthesize_attributes(tokens);

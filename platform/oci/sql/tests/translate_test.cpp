@@ -96,6 +96,8 @@ TEST(Translate, SpatialFiltersAttributesAndPackages) {
       {"SELECT g.shape.sdo_gtype, g.shape.SDO_POINT.X, t.c FROM g, s.t",
        "SELECT (g.shape).sdo_gtype, ((g.shape).SDO_POINT).X, t.c FROM g, s.t"},
       {"SELECT MDSYS.SDO_TUNE.extent_of(:tname, :cname) FROM DUAL", "SELECT SDO_TUNE.extent_of($1, $2)"},
+      {"INSERT INTO t VALUES (SDO_GEOMETRY(2001, NULL, SDO_POINT_TYPE(1, 2, NULL), NULL, NULL))",
+       "INSERT INTO t VALUES (mdsys.sdo_geometry(2001, NULL, mdsys.sdo_point_type(1, 2, NULL), NULL, NULL))"},
       {"SELECT d.sdo_dimname FROM m, table(m.diminfo) d", "SELECT d.sdo_dimname FROM m, unnest(m.diminfo) d"},
       {"UPDATE T x SET x.SHAPE = NULL  WHERE x.SHAPE.SDO_GTYPE IN (:0)",
        "UPDATE T x SET SHAPE = NULL  WHERE (x.SHAPE).SDO_GTYPE IN ($1)"},
