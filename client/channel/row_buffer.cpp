@@ -378,8 +378,11 @@ extern "C" VL_ERROR_CODE SB_get_blob(SB_Buffer *buffer, const Row_Pointers *row,
                 : native.get_i32(&count);
   ok = ok && count >= 0 && count <= (xdr ? stream.left() : native.left());
   VL_ERROR_CODE rc = ok ? 0 : -10;
+  // blob_length only says what the block holds at least: a grown block
+  // keeps a segment's room, which a kept block read after it relies on.
   if (rc == 0 && (!value->blob_buffer || value->blob_length < count)) {
-    void *grown = std::realloc(value->blob_buffer, static_cast<size_t>(std::max(count, 1)));
+    void *grown = std::realloc(value->blob_buffer,
+                               static_cast<size_t>(std::max(count, VLS_BLOB_SEGMENT_SIZE)));
     if (grown)
       value->blob_buffer = static_cast<unsigned char *>(grown);
     else

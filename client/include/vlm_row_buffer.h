@@ -104,10 +104,11 @@ VL_ERROR_CODE SB_get_row(SB_Buffer *buffer, Row_Pointers *row);
  * -3003; -3006; -66; -10; -13. */
 VL_ERROR_CODE SB_get_coordref(int32_t *prefix, VL_COORDREF *coordref, SB_Buffer *buffer);
 /* Copies the current row's piece of a large object into `value`; its
- * blob_buffer (heap memory or NULL) grows when blob_length is below the
- * piece. 0; -3005 (value's length 0 when nothing is here; the piece when
- * it is only the start); -1004 NULL value; -114 not a large object;
- * -3006; -66; -10; -999. */
+ * blob_buffer (heap memory or NULL) is reallocated to the piece, and at
+ * least VLS_BLOB_SEGMENT_SIZE bytes, when blob_length is below the piece.
+ * 0; -3005 (value's length 0 when nothing is here; the piece when it is
+ * only the start); -1004 NULL value; -114 not a large object; -3006; -66;
+ * -10; -999. */
 VL_ERROR_CODE SB_get_blob(SB_Buffer *buffer, const Row_Pointers *row, int16_t column,
                           VL_BLOB_INFO *value);
 

@@ -1,6 +1,7 @@
 #include "vlm_channel.h"
 #include "vlm_channel_values.h"
 #include "vlm_row_buffer.h"
+#include "vlm_row_transfer.h"
 #include "vlm_xmldoc.h"
 
 #include "channel_pair.h"
@@ -387,6 +388,46 @@ TEST(RowBuffer, PieceThatNoLongerFitsLeavesAPartialColumn)
           EXPECT_EQ(SB_get_row(read.b, &row.row), SB_EMPTY);
         });
   }
+}
+
+// A value's block of a segment's size keeps that room whatever pieces
+// it takes, so that the rest of a partial value can be appended to it.
+TEST(RowBuffer, PartialValueIsCompletedInTheCallersBlock)
+{
+  const std::string first = pattern(10, 1);
+  const std::string start = pattern(20, 2);
+  const std::string rest = pattern(100, 3);
+  ChannelPair pair(CH_KIND_SOCKET, kRelease);
+  pair.round_trip(
+      [&](CHANLSYS *channel) {
+        Buffer fill(SB_TYPE_FILL, 200, SB_NATIVE);
+        TestRow row({VL_COLUMN_BLOB});
+        if (SB_put_row(&row.row, 0, fill.b) != SB_BLOBS_FOLLOW ||
+            SB_put_blob(10, first.data(), 0, SB_LAST_PIECE, fill.b) != 0 ||
+            SB_put_row(&row.row, 0, fill.b) != SB_BLOBS_FOLLOW ||
+            SB_put_blob(20, start.data(), 0, 2, fill.b) != 0 ||
+            SB_send_buffer(channel, fill.b) != 0)
+          return -1;
+        VL_BLOB_INFO value{100, reinterpret_cast<unsigned char *>(const_cast<char *>(rest.data()))};
+        return VLS_write_direct_blob(channel, &value);
+      },
+      [&](CHANLSYS *channel) {
+        Buffer read(SB_TYPE_READ, 200, SB_NATIVE, channel);
+        TestRow row({VL_COLUMN_BLOB});
+        VL_BLOB_INFO *value = row.own<VL_BLOB_INFO>(0);
+        value->blob_buffer = static_cast<unsigned char *>(std::calloc(1, VLS_BLOB_SEGMENT_SIZE));
+        value->blob_length = VLS_BLOB_SEGMENT_SIZE;
+        ASSERT_EQ(SB_receive_buffer(channel, read.b), 0);
+        ASSERT_EQ(SB_get_row(read.b, &row.row), 0);
+        ASSERT_EQ(SB_get_blob(read.b, &row.row, 0, value), 0);
+        ASSERT_EQ(SB_get_row(read.b, &row.row), 0);
+        ASSERT_EQ(SB_get_blob(read.b, &row.row, 0, value), SB_BLOB_NOT_HERE);
+        ASSERT_EQ(value->blob_length, 20);
+        ASSERT_EQ(VLS_read_direct_blob(channel, 1, 0, -1, value), 0);
+        EXPECT_EQ(std::string(reinterpret_cast<char *>(value->blob_buffer),
+                              static_cast<size_t>(value->blob_length)),
+                  start + rest);
+      });
 }
 
 // Headers and rows from a peer that the buffer cannot hold are refused.
