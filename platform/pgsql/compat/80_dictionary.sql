@@ -110,16 +110,20 @@ CREATE OR REPLACE VIEW oracompat.user_indexes AS
 CREATE OR REPLACE VIEW oracompat.all_ind_columns AS
   SELECT s.owner AS index_owner, oracompat.oracle_name(ic.relname) AS index_name,
          s.owner AS table_owner, oracompat.oracle_name(tc.relname) AS table_name,
-         oracompat.oracle_name(a.attname) AS column_name, k.position::numeric AS column_position,
-         'ASC'::text AS descend
+         oracompat.oracle_name(coalesce(a.attname, x.spatial_column)) AS column_name,
+         k.position::numeric AS column_position, 'ASC'::text AS descend
     FROM pg_index i
     JOIN pg_class ic ON ic.oid = i.indexrelid
     JOIN pg_class tc ON tc.oid = i.indrelid
     JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
     CROSS JOIN LATERAL unnest(i.indkey::int2[]) WITH ORDINALITY AS k(attnum, position)
-    JOIN pg_attribute a ON a.attrelid = tc.oid AND a.attnum = k.attnum
+    LEFT JOIN pg_attribute a ON a.attrelid = tc.oid AND a.attnum = k.attnum AND k.attnum > 0
+    -- The column of a spatial index (88_spatial.sql): the box of one column.
+    CROSS JOIN LATERAL (SELECT substring(pg_get_indexdef(i.indexrelid, k.position::int, false)
+                                         from '^(?:mdsys\.)?sdo_box\("?([^")]*)"?\)$') AS spatial_column) x
    WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE')
-     AND i.indexrelid NOT IN (SELECT indexrelid FROM oracompat.rowid_index);
+     AND i.indexrelid NOT IN (SELECT indexrelid FROM oracompat.rowid_index)
+     AND coalesce(a.attname, x.spatial_column) IS NOT NULL;
 
 CREATE OR REPLACE VIEW oracompat.user_ind_columns AS
   SELECT index_name, table_name, column_name, column_position, descend
