@@ -183,6 +183,32 @@ TEST_F(SpatialObjects, PolygonBoundAsCollectionsComesBackThroughAnObjectDefine) 
   EXPECT_EQ(a.error_code(), 21710);
 }
 
+// The point form of the constructor with an SDO_POINT_TYPE object bind.
+TEST_F(SpatialObjects, PointObjectBoundInThePointForm) {
+  OCIType* point_type = type("MDSYS.SDO_POINT_TYPE");
+  sdo_point_type* point = nullptr;
+  sdo_point_type_ind* point_indicator = nullptr;
+  ASSERT_EQ(OCIObjectNew(a.env, a.err, a.svc, OCI_TYPECODE_OBJECT, point_type, nullptr, OCI_DURATION_SESSION, 1,
+                         reinterpret_cast<void**>(&point)),
+            OCI_SUCCESS);
+  OCIObjectGetInd(a.env, a.err, point, reinterpret_cast<void**>(&point_indicator));
+  EXPECT_EQ(point_indicator->x, OCI_IND_NULL);  // a new object's attributes are null
+  point->x = number(2.5);
+  point->y = number(-7);
+  point_indicator->x = point_indicator->y = OCI_IND_NOTNULL;
+  prepare("INSERT INTO parcels (fid, shape) VALUES (4, MDSYS.SDO_GEOMETRY(:gtype1,:srid1,:point,NULL,NULL))");
+  int32_t gtype = 2001, srid = 8307;
+  sb2 present = 0;
+  bind_int(":gtype1", &gtype, &present);
+  bind_int(":srid1", &srid, &present);
+  bind_object(":point", point_type, reinterpret_cast<void**>(&point), reinterpret_cast<void**>(&point_indicator));
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+      << a.error_text();
+  EXPECT_EQ(a.query("SELECT p.shape.sdo_point.x, p.shape.sdo_point.y, p.shape.sdo_point.z FROM parcels p"),
+            (std::vector<std::vector<std::string>>{{"2.5", "-7", ""}}));
+  OCIObjectFree(a.env, a.err, point, OCI_OBJECTFREE_FORCE);
+}
+
 // A geometry whose collection is none of the environment's is refused,
 // not sent without it.
 TEST_F(SpatialObjects, ForeignCollectionIsRefused) {
