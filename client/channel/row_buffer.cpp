@@ -75,17 +75,6 @@ template <typename Io> VL_ERROR_CODE get_coordref_text(Io &io, VL_COORDREF *coor
   return 0;
 }
 
-VL_ERROR_CODE check_readable(const SB_Buffer *buffer)
-{
-  if (buffer->type != SB_TYPE_READ)
-    return SB_WRONG_TYPE;
-  if (buffer->out_of_band)
-    return SB_OUT_OF_BAND;
-  if (buffer->row_count <= 0)
-    return buffer->last ? VL_FINISHED : SB_EMPTY;
-  return 0;
-}
-
 } // namespace
 
 namespace rowbuffer
@@ -138,6 +127,41 @@ VL_ERROR_CODE close_piece(SB_Buffer *buffer)
   }
   buffer->open_slot = -1;
   buffer->bytes_used = write_position(buffer);
+  return 0;
+}
+
+VL_ERROR_CODE end_open_piece(SB_Buffer *buffer)
+{
+  return buffer->open_slot >= 0 ? close_piece(buffer) : 0;
+}
+
+VL_ERROR_CODE start_filling(SB_Buffer *buffer)
+{
+  return filling(buffer) ? ensure_block(buffer) : SB_WRONG_TYPE;
+}
+
+VL_ERROR_CODE check_room(SB_Buffer *buffer, int64_t needed, int32_t check)
+{
+  if (needed > buffer->capacity - buffer->bytes_used) {
+    if (buffer->bytes_used != 0)
+      return SB_FULL;
+    buffer->out_of_band = 1;
+    return SB_OUT_OF_BAND;
+  }
+  if (check != 0 &&
+      (buffer->bytes_used > buffer->fill_threshold || buffer->row_count >= buffer->row_limit))
+    return SB_FULL;
+  return 0;
+}
+
+VL_ERROR_CODE check_readable(const SB_Buffer *buffer)
+{
+  if (buffer->type != SB_TYPE_READ)
+    return SB_WRONG_TYPE;
+  if (buffer->out_of_band)
+    return SB_OUT_OF_BAND;
+  if (buffer->row_count <= 0)
+    return buffer->last ? VL_FINISHED : SB_EMPTY;
   return 0;
 }
 
@@ -298,25 +322,22 @@ extern "C" VL_ERROR_CODE SB_put_blob(int32_t length, const void *bytes, int16_t 
 {
   if (length < 0 || !buffer || column < 0 || (!bytes && length > 0))
     return -66;
-  if (!filling(buffer))
-    return SB_WRONG_TYPE;
-  VL_ERROR_CODE rc = rowbuffer::ensure_block(buffer);
+  VL_ERROR_CODE rc = rowbuffer::start_filling(buffer);
   if (rc != 0)
     return rc;
   const bool xdr = buffer->encoding == SB_XDR;
   if (xdr && column >= SB_MAX_XDR_BLOB_COLUMNS)
     return -66;
   const bool continuing = column == buffer->partial_column && buffer->open_slot >= 0;
-  if (!continuing && buffer->open_slot >= 0 && (rc = rowbuffer::close_piece(buffer)) != 0)
+  if (!continuing && (rc = rowbuffer::end_open_piece(buffer)) != 0)
     return rc;
   // XDR keeps room for the padding that closing the piece adds.
   const int64_t needed = int64_t{length} + (continuing ? 0 : 4) + (xdr ? 3 : 0);
   if (needed > buffer->capacity - write_position(buffer)) {
     if (column != buffer->partial_column)
       return SB_FULL;
-    if (buffer->open_slot >= 0 && (rc = rowbuffer::close_piece(buffer)) != 0)
-      return rc;
-    return SB_FULL;
+    rc = rowbuffer::end_open_piece(buffer);
+    return rc != 0 ? rc : SB_FULL;
   }
   if (!continuing) {
     buffer->partial_column = column;
@@ -407,12 +428,10 @@ extern "C" VL_ERROR_CODE SB_put_coordref(const Row_Pointers *row, int32_t prefix
 {
   if (!row || !coordref || !buffer)
     return -66;
-  if (!filling(buffer))
-    return SB_WRONG_TYPE;
-  VL_ERROR_CODE rc = rowbuffer::ensure_block(buffer);
+  VL_ERROR_CODE rc = rowbuffer::start_filling(buffer);
+  if (rc == 0)
+    rc = rowbuffer::end_open_piece(buffer);
   if (rc != 0)
-    return rc;
-  if (buffer->open_slot >= 0 && (rc = rowbuffer::close_piece(buffer)) != 0)
     return rc;
   const bool xdr = buffer->encoding == SB_XDR;
   const bool follows = (prefix & SB_COORDREF_FOLLOWS) != 0;
@@ -427,15 +446,8 @@ extern "C" VL_ERROR_CODE SB_put_coordref(const Row_Pointers *row, int32_t prefix
   const int64_t row_size = rowbuffer::row_image_size(row, buffer);
   if (row_size < 0)
     return static_cast<VL_ERROR_CODE>(row_size);
-  if (row_size + needed > buffer->capacity - buffer->bytes_used) {
-    if (buffer->bytes_used != 0)
-      return SB_FULL;
-    buffer->out_of_band = 1;
-    return SB_OUT_OF_BAND;
-  }
-  if (check != 0 &&
-      (buffer->bytes_used > buffer->fill_threshold || buffer->row_count >= buffer->row_limit))
-    return SB_FULL;
+  if ((rc = rowbuffer::check_room(buffer, row_size + needed, check)) != 0)
+    return rc;
   bool ok;
   if (xdr) {
     XdrIo io{&buffer->xdr, buffer->capacity};
@@ -462,7 +474,7 @@ extern "C" VL_ERROR_CODE SB_get_coordref(int32_t *prefix, VL_COORDREF *coordref,
 {
   if (!prefix || !coordref || !buffer)
     return -66;
-  VL_ERROR_CODE rc = check_readable(buffer);
+  VL_ERROR_CODE rc = rowbuffer::check_readable(buffer);
   if (rc != 0)
     return rc;
   const bool old = buffer->release <= kOldCoordrefRelease;

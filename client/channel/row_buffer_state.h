@@ -47,6 +47,17 @@ void attach_stream(SB_Buffer *buffer);
 // Ends an open large-object piece: its count goes into its slot. 0, -1
 // (no open piece) or -10.
 VL_ERROR_CODE close_piece(SB_Buffer *buffer);
+// Closes the open piece when there is one: 0 or close_piece's status.
+VL_ERROR_CODE end_open_piece(SB_Buffer *buffer);
+// -3006 unless a fill buffer; then the block is allocated: 0 or -999.
+VL_ERROR_CODE start_filling(SB_Buffer *buffer);
+// Whether a row of `needed` bytes may follow: -3001 when it does not fit
+// or, with `check`, the fill threshold or the row limit is reached; -3003
+// with the out-of-band flag set when it does not fit an empty buffer.
+VL_ERROR_CODE check_room(SB_Buffer *buffer, int64_t needed, int32_t check);
+// Whether a row may be read: -3006 unless a read buffer, -3003 out of
+// band, -4 (last buffer) or -3002 without rows; else 0.
+VL_ERROR_CODE check_readable(const SB_Buffer *buffer);
 
 } // namespace rowbuffer
 

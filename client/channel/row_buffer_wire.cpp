@@ -9,7 +9,7 @@ extern "C" VL_ERROR_CODE SB_send_buffer(CHANLSYS *channel, SB_Buffer *buffer)
 {
   if (!channel || !buffer)
     return -10;
-  if (buffer->open_slot >= 0 && rowbuffer::close_piece(buffer) != 0)
+  if (rowbuffer::end_open_piece(buffer) != 0)
     return -10;
   bool ok = CH_write_long(channel, buffer->status) == 0;
   if (ok && buffer->status == 0) {

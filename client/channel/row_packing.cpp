@@ -2,6 +2,7 @@
 // by column type and unpacking it into the row record.
 #include "channel/row_buffer_state.h"
 #include "channel/row_image.h"
+#include "channel/row_values.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_compressed_feature_values.h"
 #include "vlm_xmldoc.h"
@@ -15,18 +16,13 @@
 
 using rowimage::NativeIo;
 using rowimage::XdrIo;
+using rowvalues::is_large_object;
 
 namespace
 {
 
-constexpr int32_t kNewRasterRelease = 89001; // band lists travel from this release on
 constexpr int32_t kBandImageWords = 10;
 constexpr int32_t kBandValuesSize = 10 * 4 + 2 * 8 + 2 * 4 + 4 * 8;
-
-bool is_blob(int32_t type)
-{
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
-}
 
 int32_t text_length(const char *text, int32_t limit)
 {
@@ -89,7 +85,7 @@ template <typename Io> int64_t value_size(int32_t type, const void *value, int32
     return size + Io::raw_size(VLS_get_compressed_buffer_size(shape));
   }
   case VL_COLUMN_RASTER:
-    if (release < kNewRasterRelease)
+    if (release < rowvalues::kBandListRelease)
       return 4;
     return 4 + int64_t{band_count(static_cast<const VL_ROW_RASTER *>(value))} *
                    (kBandValuesSize + Io::band_name_size);
@@ -199,7 +195,7 @@ template <typename Io> VL_ERROR_CODE put_value(Io &io, int32_t type, const void 
   }
   case VL_COLUMN_RASTER: {
     const auto *raster = static_cast<const VL_ROW_RASTER *>(value);
-    if (release < kNewRasterRelease) {
+    if (release < rowvalues::kBandListRelease) {
       ok = io.i32(raster->band_capacity);
       break;
     }
@@ -244,7 +240,7 @@ template <typename Io> VL_ERROR_CODE put_row_image(Io &io, const Row_Pointers *r
       return -10;
   for (int16_t c = 0; c < row->num_columns; ++c) {
     const int32_t type = row->columns[c].vlm_type;
-    if (is_blob(type) || row->indicators[c] != VL_IND_VALUE)
+    if (is_large_object(type) || row->indicators[c] != VL_IND_VALUE)
       continue;
     const VL_ERROR_CODE rc = put_value(io, type, row->values[c], release);
     if (rc != 0) {
@@ -308,20 +304,14 @@ template <typename Io> VL_ERROR_CODE get_raster(Io &io, VL_ROW_RASTER *raster, i
   int32_t count = 0;
   if (!io.get_i32(&count))
     return -10;
-  if (release < kNewRasterRelease)
+  if (release < rowvalues::kBandListRelease)
     return 0; // an older peer's word says nothing about our band array
   const int32_t smallest_band = kBandValuesSize + 4;
   if (count < 0 || count > io.left() / smallest_band)
     return -10;
-  if (count > raster->band_capacity) {
-    auto *bands = static_cast<VL_RASBANDINFO *>(std::calloc(count, sizeof(VL_RASBANDINFO)));
-    if (!bands)
-      return VLS_NO_MEMORY_INTERNAL;
-    if (raster->band_capacity >= 1)
-      std::free(raster->bands);
-    raster->bands = bands;
-    raster->band_capacity = count;
-  }
+  const VL_ERROR_CODE rc = rowvalues::reserve_bands(raster, count);
+  if (rc != 0)
+    return rc;
   raster->num_bands = 0;
   for (int32_t i = 0; i < count; ++i) {
     raster->bands[i] = VL_RASBANDINFO{};
@@ -456,7 +446,7 @@ template <typename Io> VL_ERROR_CODE get_row_image(Io &io, SB_Buffer *buffer, Ro
   bool has_blob = false;
   for (int16_t c = 0; c < row->num_columns; ++c) {
     const int32_t type = row->columns[c].vlm_type;
-    if (is_blob(type)) {
+    if (is_large_object(type)) {
       has_blob = true;
       continue;
     }
@@ -474,7 +464,7 @@ template <typename Io> VL_ERROR_CODE get_row_image(Io &io, SB_Buffer *buffer, Ro
   if (!has_blob)
     return 0;
   for (int16_t c = 0; c < row->num_columns; ++c) {
-    if (!is_blob(row->columns[c].vlm_type) || row->indicators[c] == VL_IND_NULL)
+    if (!is_large_object(row->columns[c].vlm_type) || row->indicators[c] == VL_IND_NULL)
       continue;
     if (io.left() <= 0)
       break; // the rest of the row's large objects travel outside the buffer
@@ -501,29 +491,20 @@ extern "C" VL_ERROR_CODE SB_put_row(const Row_Pointers *row, int32_t check, SB_B
                                                    !row->values)) ||
       (row->num_row_ids > 0 && !row->row_ids))
     return -66;
-  if (buffer->type != SB_TYPE_FILL)
-    return SB_WRONG_TYPE;
-  VL_ERROR_CODE rc = rowbuffer::ensure_block(buffer);
+  VL_ERROR_CODE rc = rowbuffer::start_filling(buffer);
+  if (rc == 0)
+    rc = rowbuffer::end_open_piece(buffer);
   if (rc != 0)
-    return rc;
-  if (buffer->open_slot >= 0 && (rc = rowbuffer::close_piece(buffer)) != 0)
     return rc;
   const bool xdr = buffer->encoding == SB_XDR;
   const int64_t size = rowbuffer::row_image_size(row, buffer);
   if (size < 0)
     return -1;
-  if (size > buffer->capacity - buffer->bytes_used) {
-    if (buffer->bytes_used != 0)
-      return SB_FULL;
-    buffer->out_of_band = 1;
-    return SB_OUT_OF_BAND;
-  }
-  if (check != 0 &&
-      (buffer->bytes_used > buffer->fill_threshold || buffer->row_count >= buffer->row_limit))
-    return SB_FULL;
+  if ((rc = rowbuffer::check_room(buffer, size, check)) != 0)
+    return rc;
   bool has_blob = false;
   for (int16_t c = 0; c < row->num_columns; ++c) {
-    if (!is_blob(row->columns[c].vlm_type))
+    if (!is_large_object(row->columns[c].vlm_type))
       continue;
     if (xdr && c >= SB_MAX_XDR_BLOB_COLUMNS)
       return -114;
@@ -555,21 +536,17 @@ extern "C" VL_ERROR_CODE SB_get_row(SB_Buffer *buffer, Row_Pointers *row)
        (!row->columns || !row->indicators || !row->values || !row->storage)) ||
       (row->num_row_ids > 0 && !row->row_ids))
     return -66;
-  if (buffer->type != SB_TYPE_READ)
-    return SB_WRONG_TYPE;
-  if (buffer->out_of_band)
-    return SB_OUT_OF_BAND;
-  if (buffer->row_count <= 0)
-    return buffer->last ? VL_FINISHED : SB_EMPTY;
+  VL_ERROR_CODE rc = rowbuffer::check_readable(buffer);
+  if (rc != 0)
+    return rc;
   try {
     buffer->blob_places.assign(static_cast<size_t>(std::max<int16_t>(row->num_columns, 0)), -1);
   } catch (const std::bad_alloc &) {
     return VLS_NO_MEMORY_INTERNAL;
   }
-  VL_ERROR_CODE rc;
   if (buffer->encoding == SB_XDR) {
     for (int16_t c = SB_MAX_XDR_BLOB_COLUMNS; c < row->num_columns; ++c)
-      if (is_blob(row->columns[c].vlm_type))
+      if (is_large_object(row->columns[c].vlm_type))
         return -114;
     XdrIo io{&buffer->xdr, buffer->bytes_used};
     rc = get_row_image(io, buffer, row);

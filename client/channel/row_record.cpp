@@ -1,4 +1,5 @@
 // The row record's value storage and the parameter value blocks.
+#include "channel/row_values.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_row.h"
 #include "vlm_xmldoc.h"
@@ -41,12 +42,21 @@ void free_value(VL_COLUMN_TYPE type, void *value)
   std::free(value);
 }
 
-bool is_blob(VL_COLUMN_TYPE type)
-{
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
-}
-
 } // namespace
+
+VL_ERROR_CODE rowvalues::reserve_bands(VL_ROW_RASTER *raster, int32_t count)
+{
+  if (count <= raster->band_capacity)
+    return 0;
+  auto *bands = static_cast<VL_RASBANDINFO *>(std::calloc(count, sizeof(VL_RASBANDINFO)));
+  if (!bands)
+    return VLS_NO_MEMORY_INTERNAL;
+  if (raster->band_capacity >= 1)
+    std::free(raster->bands);
+  raster->bands = bands;
+  raster->band_capacity = count;
+  return 0;
+}
 
 extern "C" int32_t VLS_row_value_size(VL_COLUMN_TYPE type, int32_t size)
 {
@@ -139,7 +149,7 @@ extern "C" VL_ERROR_CODE VLS_allocate_row_pointers(Row_Pointers *row, int32_t bl
       VLS_free_row_pointers(row);
       return VLS_NO_MEMORY_INTERNAL;
     }
-    if (is_blob(type) && blob_size > 0) {
+    if (rowvalues::is_large_object(type) && blob_size > 0) {
       auto *blob = static_cast<VL_BLOB_INFO *>(row->storage[i]);
       blob->blob_buffer = static_cast<unsigned char *>(std::calloc(1, blob_size));
       if (blob->blob_buffer == nullptr) {
@@ -180,8 +190,8 @@ extern "C" VL_ERROR_CODE VLS_allocate_parameter_pointers(Row_Pointers *row)
     return VLS_NO_MEMORY_INTERNAL;
   for (int16_t i = 0; i < row->num_params; ++i) {
     const VL_COLUMN_TYPE type = row->param_defs[i].vlm_type;
-    const bool travels = type != VL_COLUMN_BLOB && type != VL_COLUMN_CLOB && type != VL_COLUMN_NCLOB &&
-                         type != VL_COLUMN_SHAPE && type != VL_COLUMN_RASTER && type != VL_COLUMN_XML;
+    const bool travels = !rowvalues::is_large_object(type) && type != VL_COLUMN_SHAPE &&
+                         type != VL_COLUMN_RASTER && type != VL_COLUMN_XML;
     const int32_t bytes = travels ? VLS_row_value_size(type, row->param_defs[i].size) : 0;
     if (bytes == 0) {
       VLS_free_parameter_pointers(row);

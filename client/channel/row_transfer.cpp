@@ -1,5 +1,6 @@
 // Rows, large objects and parameters sent value by value through the
 // channel operations, so that every channel kind carries them.
+#include "channel/row_values.h"
 #include "vlm_channel.h"
 #include "vlm_channel_composite.h"
 #include "vlm_channel_records.h"
@@ -16,16 +17,12 @@
 #include <new>
 #include <unistd.h>
 
+using rowvalues::is_large_object;
+
 namespace
 {
 
-constexpr int32_t kBandListRelease = 89001; // band lists travel from this release on
 constexpr int32_t kMaxRowBands = 65535;
-
-bool is_blob(int32_t type)
-{
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
-}
 
 int32_t peer_release(CHANLSYS *channel)
 {
@@ -105,7 +102,7 @@ VL_ERROR_CODE write_value(CHANLSYS *channel, int32_t type, const void *value, in
     rc = CH_write_compressed_feature(channel, static_cast<const VL_SHAPE *>(value));
     break;
   case VL_COLUMN_RASTER: {
-    if (release < kBandListRelease)
+    if (release < rowvalues::kBandListRelease)
       return 0;
     const auto *raster = static_cast<const VL_ROW_RASTER *>(value);
     const int32_t count = raster && raster->bands ? std::max(raster->num_bands, 0) : 0;
@@ -131,15 +128,9 @@ VL_ERROR_CODE read_raster(CHANLSYS *channel, VL_ROW_RASTER *raster)
   int32_t count = 0;
   if (CH_read_long(channel, &count) != 0 || count < 0 || count > kMaxRowBands)
     return -10;
-  if (count > raster->band_capacity) {
-    auto *bands = static_cast<VL_RASBANDINFO *>(std::calloc(count, sizeof(VL_RASBANDINFO)));
-    if (!bands)
-      return VLS_NO_MEMORY_INTERNAL;
-    if (raster->band_capacity >= 1)
-      std::free(raster->bands);
-    raster->bands = bands;
-    raster->band_capacity = count;
-  }
+  const VL_ERROR_CODE reserved = rowvalues::reserve_bands(raster, count);
+  if (reserved != 0)
+    return reserved;
   raster->num_bands = 0;
   if (count >= 1) {
     int32_t received = count;
@@ -153,17 +144,6 @@ VL_ERROR_CODE read_raster(CHANLSYS *channel, VL_ROW_RASTER *raster)
   return 0;
 }
 
-VL_ERROR_CODE read_xml(CHANLSYS *channel, VL_XMLDOC *doc)
-{
-  if (doc->capacity > 0)
-    std::free(doc->text);
-  doc->text = nullptr;
-  doc->capacity = 0;
-  doc->length = 0;
-  const int rc = CH_read_xmldoc(channel, doc);
-  return rc == 0 || rc == VLS_NO_MEMORY_INTERNAL ? rc : -10;
-}
-
 VL_ERROR_CODE read_value(CHANLSYS *channel, const VL_COLUMN_DEF &column, void *storage,
                          int32_t release)
 {
@@ -173,10 +153,12 @@ VL_ERROR_CODE read_value(CHANLSYS *channel, const VL_COLUMN_DEF &column, void *s
     rc = CH_read_compressed_feature(channel, static_cast<VL_SHAPE *>(storage));
     break;
   case VL_COLUMN_RASTER:
-    return release < kBandListRelease ? 0
-                                      : read_raster(channel, static_cast<VL_ROW_RASTER *>(storage));
+    return release < rowvalues::kBandListRelease
+               ? 0
+               : read_raster(channel, static_cast<VL_ROW_RASTER *>(storage));
   case VL_COLUMN_XML:
-    return read_xml(channel, static_cast<VL_XMLDOC *>(storage));
+    rc = CH_read_xmldoc(channel, static_cast<VL_XMLDOC *>(storage));
+    break;
   default:
     rc = read_scalar(channel, column.vlm_type, storage,
                      VLS_row_value_size(column.vlm_type, column.size));
@@ -220,7 +202,7 @@ extern "C" VL_ERROR_CODE VLS_write_out_of_band_row(CHANLSYS *channel, const Row_
   bool has_blob = false;
   for (int16_t c = 0; c < row->num_columns; ++c) {
     const int32_t type = row->columns[c].vlm_type;
-    if (is_blob(type)) {
+    if (is_large_object(type)) {
       has_blob = true;
       continue;
     }
@@ -253,7 +235,7 @@ extern "C" VL_ERROR_CODE VLS_read_out_of_band_row(CHANLSYS *channel, Row_Pointer
   const int32_t release = peer_release(channel);
   for (int16_t c = 0; c < row->num_columns; ++c) {
     const VL_COLUMN_DEF &column = row->columns[c];
-    if (is_blob(column.vlm_type))
+    if (is_large_object(column.vlm_type))
       continue;
     if (row->indicators[c] == VL_IND_NULL) {
       row->values[c] = nullptr;
