@@ -74,9 +74,12 @@ struct Native {
     int32_t count = construct && construct->num_tables > 0 ? construct->num_tables : 0;
     if ((count > 0 && !construct->tables) || Values::put_value(io, count) != 0)
       return -1;
-    for (int32_t i = 0; i < count; ++i)
-      if (Values::put_string(io, construct->tables[i]) != 0)
+    for (int32_t i = 0; i < count; ++i) {
+      const char *table = construct->tables[i];
+      if ((table && std::strlen(table) >= VLS_CONSTRUCT_TABLE_SLOT) ||
+          Values::put_string(io, table) != 0)
         return -1;
+    }
     return put_text(io, construct ? construct->where : nullptr);
   }
 

@@ -6,7 +6,7 @@
  * one. The reader fills the caller's construct: the names in one block of
  * pointers followed by VLS_CONSTRUCT_TABLE_SLOT-byte slots, the clause in
  * a block of its length (free() both); a count below 1 or length 0 gives
- * NULL. Results: 0; -1 when a transfer fails or a peer count or length is
+ * NULL. The writer refuses a table name that does not fit such a slot. Results: 0; -1 when a transfer fails or a peer count or length is
  * out of bounds (nothing is allocated then); -12 when an allocation fails.
  *
  * Input descriptors: 2-byte count, then type and size of each. The reader

@@ -127,6 +127,29 @@ TEST(ConstructValues, OutOfBoundPeerValuesAreRefused)
   }
 }
 
+/* A writer refuses what the reader of its own form would refuse, so the
+ * failure is local instead of a broken stream at the peer. */
+TEST(ConstructValues, TableNameLongerThanItsSlotIsNotSent)
+{
+  std::string longest(VLS_CONSTRUCT_TABLE_SLOT - 1, 't');
+  std::string too_long(VLS_CONSTRUCT_TABLE_SLOT, 't');
+  for (const Codec &codec : codecs) {
+    for (std::string *name : {&longest, &too_long}) {
+      SocketPair pair;
+      char *tables[] = {name->data()};
+      VL_SQL_CONSTRUCT sent{1, tables, nullptr};
+      const bool fits = name == &longest;
+      ASSERT_EQ(codec.write(pair, &sent), fits ? 0 : -1) << codec.name;
+      if (!fits)
+        continue;
+      VL_SQL_CONSTRUCT got{};
+      ASSERT_EQ(codec.read(pair, &got), 0) << codec.name;
+      EXPECT_EQ(got.tables[0], longest) << codec.name;
+      release(got);
+    }
+  }
+}
+
 TEST(ConstructValues, InputDescriptorsRoundTrip)
 {
   const VL_INPUT_DESC descs[] = {{1, 4}, {5, 255}};
