@@ -195,6 +195,8 @@ int XDR_read_rasterattr_82(XDR *xdrs, VL_RASTERATTR *a)
 
 int XDR_write_rasconstraint(XDR *xdrs, const VL_RASCONSTRAINT *c)
 {
+  if (c && c->num_bands > 0 && !c->band_list)
+    return -1;
   return vlm::xdrio::write_record(xdrs, c, xdr_RASCONSTRAINT);
 }
 

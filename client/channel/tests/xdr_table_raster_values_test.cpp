@@ -77,6 +77,18 @@ TEST(XdrRasterValues, ConstraintAndXmlTagsRoundTrip)
   EXPECT_EQ(back[1].alias, 7);
 }
 
+TEST(XdrRasterValues, ConstraintWithBandsButNoListIsNotSent)
+{
+  VL_RASCONSTRAINT c{};
+  c.num_bands = 2;
+  XdrEnds ends;
+  EXPECT_EQ(XDR_write_rasconstraint(ends.out, &c), -1);
+  SocketPair pair;
+  SO_IO *io = SO_create(&pair.near, 0, 0, nullptr);
+  EXPECT_EQ(SO_write_rasconstraint(io, &c), -1);
+  SO_destroy(io);
+}
+
 TEST(XdrTableValues, LocatorsRoundTripWithAndWithoutProperties)
 {
   char n1[] = "colour", v1[] = "red";
