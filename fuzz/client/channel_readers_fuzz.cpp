@@ -85,8 +85,10 @@ template <typename R> void read_records(int which, typename R::Io *io)
   case 6: {
     VL_STATEINFO states[4]{};
     int32_t count = 4;
-    if (R::state_list(io, which % 2, &count, states) == 0)
+    if (R::state_list(io, which % 2, &count, states) == 0) {
+      R::send_states(count, states); // the writer walks each received lineage
       free_lineages(states, count);
+    }
     break;
   }
   case 7: {
@@ -109,8 +111,28 @@ template <typename R> void read_records(int which, typename R::Io *io)
   }
 }
 
+/* Runs `send` on a writer of the encoding over a socket nobody reads. */
+template <typename Send> void to_sink(Send send)
+{
+  int fds[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
+    return;
+  send(&fds[0]);
+  close(fds[0]);
+  close(fds[1]);
+}
+
 struct NativeRecords {
   using Io = SO_IO;
+  static void send_states(int32_t n, const VL_STATEINFO *s)
+  {
+    to_sink([&](int *fd) {
+      SO_IO *out = SO_create(fd, 0, 0, nullptr);
+      if (out)
+        SO_write_state_list(out, n, s);
+      SO_destroy(out);
+    });
+  }
   static int query_info(Io *io, int32_t release, VL_QUERYINFO *info)
   {
     return SO_read_query_info(io, release, info);
@@ -141,6 +163,15 @@ struct NativeRecords {
 
 struct XdrRecords {
   using Io = XDR;
+  static void send_states(int32_t n, const VL_STATEINFO *s)
+  {
+    to_sink([&](int *fd) {
+      XDR *out = XDR_create(fd, XDR_CHANNEL_SEND_SIZE, XDR_CHANNEL_RECEIVE_SIZE);
+      if (out)
+        XDR_write_state_list(out, n, s);
+      XDR_destroy(out, 0);
+    });
+  }
   static int query_info(Io *io, int32_t release, VL_QUERYINFO *info)
   {
     return XDR_read_query_info(io, release, info);
