@@ -7,6 +7,7 @@
 #include "vlm_xdr_values.h"
 
 #include <algorithm>
+#include <cstring>
 
 VLS_CHANNEL_FORWARD(write_long)
 VLS_CHANNEL_FORWARD(read_long)
@@ -83,16 +84,44 @@ CH_SCALAR_PAIR(int64, int64_t)
 CH_SCALAR_PAIR(float, float)
 CH_SCALAR_PAIR(lfloat, double)
 CH_SCALAR_PAIR(short, int16_t)
-CH_POINTER_PAIR(string, char)
 CH_POINTER_PAIR(date, struct tm)
 CH_POINTER_PAIR(uuid, char)
 CH_POINTER_PAIR(envp, VL_ENVELOPE)
 CH_POINTER_PAIR(compressed_feature, VL_SHAPE)
 
+namespace
+{
+
+// A text must fit the reader's CH_STRING_BUFFER_SIZE buffer; no text
+// travels as an empty one on every kind.
+template <class Print> int write_text(CHANLSYS *channel, const char *text, Print &&print)
+{
+  if (text == nullptr)
+    text = "";
+  log_write(channel, [&](FILE *log, const char *dir) { print(log, text, dir); });
+  if (strnlen(text, CH_STRING_BUFFER_SIZE) == CH_STRING_BUFFER_SIZE)
+    return -1;
+  return on_transport(channel, [&](auto *io) { return transport::write_string(io, text); });
+}
+
+} // namespace
+
+extern "C" VL_ERROR_CODE CH_write_string(CHANLSYS *channel, const char *text)
+{
+  return write_text(channel, text, INTERCEPT_string);
+}
+
+extern "C" VL_ERROR_CODE CH_read_string(CHANLSYS *channel, char *buffer)
+{
+  const int status =
+      on_transport(channel, [&](auto *io) { return transport::read_string(io, buffer); });
+  return log_read(channel, status,
+                  [&](FILE *log, const char *dir) { INTERCEPT_string(log, buffer, dir); });
+}
+
 extern "C" VL_ERROR_CODE CH_write_password(CHANLSYS *channel, const char *secret)
 {
-  log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_password(log, secret, dir); });
-  return on_transport(channel, [&](auto *io) { return transport::write_string(io, secret); });
+  return write_text(channel, secret, INTERCEPT_password);
 }
 
 extern "C" VL_ERROR_CODE CH_read_password(CHANLSYS *channel, char *buffer)

@@ -38,7 +38,8 @@ VL_ERROR_CODE CH_read_lfloat(CHANLSYS *channel, double *value);
 VL_ERROR_CODE CH_write_short(CHANLSYS *channel, int16_t value);
 VL_ERROR_CODE CH_read_short(CHANLSYS *channel, int16_t *value);
 
-/* `buffer` holds CH_STRING_BUFFER_SIZE bytes. */
+/* The read's `buffer` holds CH_STRING_BUFFER_SIZE bytes; a longer text is
+ * refused (-1) before anything is sent, and NULL travels as an empty text. */
 VL_ERROR_CODE CH_write_string(CHANLSYS *channel, const char *text);
 VL_ERROR_CODE CH_read_string(CHANLSYS *channel, char *buffer);
 /* A password or scrambled password: a string on the wire, masked in the

@@ -293,6 +293,38 @@ TEST(ChannelWideText, CountLimitsAndReaderRoom)
                   });
 }
 
+// A text fills the reader's CH_STRING_BUFFER_SIZE buffer on every kind:
+// 4096 characters go, one more is refused before anything is sent, and no
+// text travels as an empty one.
+TEST(ChannelString, ReaderBufferBoundsTheWriter)
+{
+  const std::string longest(CH_STRING_BUFFER_SIZE - 1, 'x');
+  const std::string too_long = longest + "x";
+  for (CH_KIND kind : kCarryingKinds) {
+    SCOPED_TRACE(kind_name(kind));
+    ChannelPair pair(kind);
+    pair.round_trip(
+        [&](CHANLSYS *w) {
+          const int rc = CH_write_string(w, longest.c_str());
+          return rc != 0 ? rc : CH_write_string(w, nullptr);
+        },
+        [&](CHANLSYS *r) {
+          char buffer[CH_STRING_BUFFER_SIZE];
+          ASSERT_EQ(CH_read_string(r, buffer), 0);
+          EXPECT_EQ(std::string(buffer), longest);
+          memset(buffer, 'z', sizeof buffer);
+          ASSERT_EQ(CH_read_string(r, buffer), 0);
+          EXPECT_STREQ(buffer, "");
+        });
+    if (kind == CH_KIND_MEMORY)
+      continue; // an in-process write waits for a reader
+    EXPECT_EQ(CH_write_string(pair.writer, too_long.c_str()), -1);
+    EXPECT_EQ(CH_write_password(pair.writer, too_long.c_str()), -1);
+    ASSERT_EQ(CH_flush(pair.writer), 0);
+    EXPECT_EQ(CH_data_waiting(pair.reader), 0);
+  }
+}
+
 using Setting = std::tuple<CH_KIND, int32_t, bool>;
 
 class ChannelValues : public testing::TestWithParam<Setting>
