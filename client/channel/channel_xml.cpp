@@ -35,6 +35,21 @@ int read_field(CHANLSYS *channel, char *field, size_t size)
   return 0;
 }
 
+// A text ends inside its field, as the reader requires.
+template <size_t N> bool fits(const char (&field)[N])
+{
+  return std::memchr(field, '\0', N) != nullptr;
+}
+
+// An index the reader accepts: texts inside their fields, a tag count in
+// 0 to CH_XML_MAX_TAGS, and the tags it counts.
+bool index_travels(const VL_XMLINDEXINFO *index)
+{
+  return fits(index->owner) && fits(index->index_name) && fits(index->description) &&
+         index->num_tags >= 0 && index->num_tags <= CH_XML_MAX_TAGS &&
+         (index->num_tags == 0 || index->tags != nullptr);
+}
+
 // The flags of a column travel to peers that know them.
 bool sends_column_flags(const CHANLSYS *channel)
 {
@@ -101,6 +116,8 @@ extern "C" VL_ERROR_CODE CH_read_xmldoc(CHANLSYS *channel, VL_XMLDOC *doc)
 
 extern "C" VL_ERROR_CODE CH_write_xml_index(CHANLSYS *channel, const VL_XMLINDEXINFO *index)
 {
+  if (!index_travels(index))
+    return -1;
   int rc = CH_write_long(channel, index->index_type);
   if (rc == 0)
     rc = CH_write_string(channel, index->owner);
@@ -146,6 +163,9 @@ extern "C" VL_ERROR_CODE CH_read_xml_index(CHANLSYS *channel, VL_XMLINDEXINFO *i
 
 extern "C" VL_ERROR_CODE CH_write_xml_column(CHANLSYS *channel, const VL_XMLCOLUMNINFO *column)
 {
+  if (!fits(column->table) || !fits(column->column) || !fits(column->config_keyword) ||
+      (column->index != nullptr && !index_travels(column->index)))
+    return -1;
   int rc = CH_write_long(channel, column->column_id);
   if (rc == 0)
     rc = CH_write_string(channel, column->table);

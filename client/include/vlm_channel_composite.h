@@ -49,7 +49,8 @@ VL_ERROR_CODE CH_read_xmldoc(CHANLSYS *channel, VL_XMLDOC *doc);
 /* Type, owner, name, description, tag count and the tags. The read fills
  * the caller's record and allocates its tag array (NULL for no tags);
  * texts longer than their field and tag counts outside 0 to
- * CH_XML_MAX_TAGS are refused (-1). */
+ * CH_XML_MAX_TAGS are refused (-1), by the write before anything is
+ * sent. */
 VL_ERROR_CODE CH_write_xml_index(CHANLSYS *channel, const VL_XMLINDEXINFO *index);
 VL_ERROR_CODE CH_read_xml_index(CHANLSYS *channel, VL_XMLINDEXINFO *index);
 /* Id, table, column, keyword, minimum id, the flags (peers that know

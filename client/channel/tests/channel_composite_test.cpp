@@ -297,6 +297,42 @@ TEST(ChannelXmlIndex, PeerTextsAndCountsAreBounded)
   }
 }
 
+// What the reader would refuse is not sent at all, alone or inside a
+// column, so the stream never holds half a description.
+TEST(ChannelXmlIndex, WriterRefusesWhatTheReaderWould)
+{
+  struct Case {
+    const char *name;
+    bool in_index;
+    void (*spoil)(VL_XMLCOLUMNINFO &);
+  } cases[] = {
+      {"negative tag count", true, [](VL_XMLCOLUMNINFO &c) { c.index->num_tags = -1; }},
+      {"tag count beyond the limit", true,
+       [](VL_XMLCOLUMNINFO &c) { c.index->num_tags = CH_XML_MAX_TAGS + 1; }},
+      {"tags missing", true, [](VL_XMLCOLUMNINFO &c) { c.index->num_tags = 1; }},
+      {"owner filling its field", true,
+       [](VL_XMLCOLUMNINFO &c) { memset(c.index->owner, 'o', sizeof c.index->owner); }},
+      {"table filling its field", false,
+       [](VL_XMLCOLUMNINFO &c) { memset(c.table, 't', sizeof c.table); }},
+  };
+  for (CH_KIND kind : {CH_KIND_SOCKET, CH_KIND_XDR}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(kind_name(kind)) + " " + c.name);
+      VL_XMLINDEXINFO index = make_index(0);
+      VL_XMLCOLUMNINFO column{};
+      column.index = &index;
+      c.spoil(column);
+      ChannelPair pair(kind, 91003);
+      EXPECT_EQ(CH_write_xml_column(pair.writer, &column), -1);
+      if (c.in_index) {
+        EXPECT_EQ(CH_write_xml_index(pair.writer, &index), -1);
+      }
+      ASSERT_EQ(CH_flush(pair.writer), 0);
+      EXPECT_EQ(CH_data_waiting(pair.reader), 0);
+    }
+  }
+}
+
 TEST(ChannelXmlColumn, FlagsTravelToPeersThatKnowThem)
 {
   struct Case {
