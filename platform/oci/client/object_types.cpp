@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "client/handles.h"
 #include "mdsys_types.h"
 
 struct OCIType {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/handles.h"
+#include "oci.h"
 
 namespace vlmoci {
 

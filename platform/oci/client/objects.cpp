@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "client/handles.h"
 #include "client/oracle_number.h"
 
 namespace vlmoci {
