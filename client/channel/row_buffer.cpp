@@ -140,6 +140,12 @@ VL_ERROR_CODE start_filling(SB_Buffer *buffer)
   return filling(buffer) ? ensure_block(buffer) : SB_WRONG_TYPE;
 }
 
+VL_ERROR_CODE start_row(SB_Buffer *buffer)
+{
+  const VL_ERROR_CODE rc = start_filling(buffer);
+  return rc != 0 ? rc : end_open_piece(buffer);
+}
+
 VL_ERROR_CODE check_room(SB_Buffer *buffer, int64_t needed, int32_t check)
 {
   if (needed > buffer->capacity - buffer->bytes_used) {
@@ -428,9 +434,7 @@ extern "C" VL_ERROR_CODE SB_put_coordref(const Row_Pointers *row, int32_t prefix
 {
   if (!row || !coordref || !buffer)
     return -66;
-  VL_ERROR_CODE rc = rowbuffer::start_filling(buffer);
-  if (rc == 0)
-    rc = rowbuffer::end_open_piece(buffer);
+  VL_ERROR_CODE rc = rowbuffer::start_row(buffer);
   if (rc != 0)
     return rc;
   const bool xdr = buffer->encoding == SB_XDR;

@@ -51,6 +51,8 @@ VL_ERROR_CODE close_piece(SB_Buffer *buffer);
 VL_ERROR_CODE end_open_piece(SB_Buffer *buffer);
 // -3006 unless a fill buffer; then the block is allocated: 0 or -999.
 VL_ERROR_CODE start_filling(SB_Buffer *buffer);
+// start_filling, then the open piece of the previous row is closed.
+VL_ERROR_CODE start_row(SB_Buffer *buffer);
 // Whether a row of `needed` bytes may follow: -3001 when it does not fit
 // or, with `check`, the fill threshold or the row limit is reached; -3003
 // with the out-of-band flag set when it does not fit an empty buffer.

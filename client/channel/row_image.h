@@ -155,13 +155,6 @@ struct NativeIo {
   static int32_t raw_size(int32_t count) { return count; }
 
   int32_t position() const { return at; }
-  bool set_position(int32_t position)
-  {
-    if (position < 0 || position > end)
-      return false;
-    at = position;
-    return true;
-  }
 };
 
 // XDR memory stream over the block; the stream's direction is the buffer's.

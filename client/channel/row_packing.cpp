@@ -491,9 +491,7 @@ extern "C" VL_ERROR_CODE SB_put_row(const Row_Pointers *row, int32_t check, SB_B
                                                    !row->values)) ||
       (row->num_row_ids > 0 && !row->row_ids))
     return -66;
-  VL_ERROR_CODE rc = rowbuffer::start_filling(buffer);
-  if (rc == 0)
-    rc = rowbuffer::end_open_piece(buffer);
+  VL_ERROR_CODE rc = rowbuffer::start_row(buffer);
   if (rc != 0)
     return rc;
   const bool xdr = buffer->encoding == SB_XDR;
