@@ -46,42 +46,9 @@ vlmoci::Connection* begin(OCISvcCtx* svchp, OCIError* error, OCILobLocator* l) {
   return vlmoci::connection_of(svchp, error);
 }
 
-}  // namespace
-
-extern "C" {
-
-sword OCIDescriptorAlloc(const void* parenth, void** descpp, ub4 type, size_t xtramem_sz, void**) {
-  if (!checked<OCIEnv>(parenth, OCI_HTYPE_ENV) || !descpp) return OCI_INVALID_HANDLE;
-  if (type != OCI_DTYPE_LOB || xtramem_sz != 0) return OCI_INVALID_HANDLE;
-  *descpp = new OCILobLocator;
-  return OCI_SUCCESS;
-}
-
-sword OCIDescriptorFree(void* descp, ub4 type) {
-  if (type != OCI_DTYPE_LOB) return OCI_INVALID_HANDLE;
-  auto* l = checked<OCILobLocator>(descp, OCI_DTYPE_LOB);
-  if (!l) return OCI_INVALID_HANDLE;
-  l->header.magic = 0;
-  delete l;
-  return OCI_SUCCESS;
-}
-
-sword OCILobGetLength(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* lenp) {
-  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
-  auto* l = checked<OCILobLocator>(locp, OCI_DTYPE_LOB);
-  if (!error || !l || !lenp) return OCI_INVALID_HANDLE;
-  vlmoci::Connection* c = begin(svchp, error, l);
-  if (!c) return OCI_ERROR;
-  if (OraError e = vlmoci::lob_length(*c, *l, *lenp); !e.ok()) return fail(error, e);
-  return OCI_SUCCESS;
-}
-
-sword OCILobRead(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* amtp, ub4 offset,
-                 void* bufp, ub4 bufl, void*, OCICallbackLobRead cbfp, ub2 csid, ub1) {
-  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
-  auto* l = checked<OCILobLocator>(locp, OCI_DTYPE_LOB);
-  if (!error || !l || !amtp || !bufp) return OCI_INVALID_HANDLE;
-  if (cbfp) return fail(error, bad_argument());  // pieces are read by polling
+// One piece of a read that the caller polls for.
+sword read_piece(OCISvcCtx* svchp, OCIError* error, OCILobLocator* l, ub4* amtp, ub4 offset, void* bufp, ub4 bufl,
+                 ub2 csid) {
   vlmoci::Connection* c = begin(svchp, error, l);
   if (!c) return OCI_ERROR;
   const bool utf16 = !l->binary && wants_utf16(csid);
@@ -135,12 +102,10 @@ sword OCILobRead(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* am
   return l->reading ? OCI_NEED_DATA : OCI_SUCCESS;
 }
 
-sword OCILobWrite(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* amtp, ub4 offset,
-                  void* bufp, ub4 buflen, ub1 piece, void*, OCICallbackLobWrite cbfp, ub2 csid, ub1) {
-  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
-  auto* l = checked<OCILobLocator>(locp, OCI_DTYPE_LOB);
-  if (!error || !l || !amtp || (!bufp && buflen > 0)) return OCI_INVALID_HANDLE;
-  if (cbfp || piece > OCI_LAST_PIECE) return fail(error, bad_argument());
+// One piece of a write; the piece code says where it stands.
+sword write_piece(OCISvcCtx* svchp, OCIError* error, OCILobLocator* l, ub4* amtp, ub4 offset, void* bufp,
+                  ub4 buflen, ub1 piece, ub2 csid) {
+  if (piece > OCI_LAST_PIECE) return fail(error, bad_argument());
   vlmoci::Connection* c = begin(svchp, error, l);
   if (!c) return OCI_ERROR;
   const bool continues = piece == OCI_NEXT_PIECE || piece == OCI_LAST_PIECE;
@@ -159,6 +124,97 @@ sword OCILobWrite(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* a
   l->write_next = at + written;
   l->writing = piece == OCI_FIRST_PIECE || piece == OCI_NEXT_PIECE;
   return l->writing ? OCI_NEED_DATA : OCI_SUCCESS;
+}
+
+// A callback answered something other than OCI_CONTINUE.
+OraError callback_failed() { return vlmoci::ora_error(24343); }
+
+}  // namespace
+
+extern "C" {
+
+sword OCIDescriptorAlloc(const void* parenth, void** descpp, ub4 type, size_t xtramem_sz, void**) {
+  if (!checked<OCIEnv>(parenth, OCI_HTYPE_ENV) || !descpp) return OCI_INVALID_HANDLE;
+  if (type != OCI_DTYPE_LOB || xtramem_sz != 0) return OCI_INVALID_HANDLE;
+  *descpp = new OCILobLocator;
+  return OCI_SUCCESS;
+}
+
+sword OCIDescriptorFree(void* descp, ub4 type) {
+  if (type != OCI_DTYPE_LOB) return OCI_INVALID_HANDLE;
+  auto* l = checked<OCILobLocator>(descp, OCI_DTYPE_LOB);
+  if (!l) return OCI_INVALID_HANDLE;
+  l->header.magic = 0;
+  delete l;
+  return OCI_SUCCESS;
+}
+
+sword OCILobGetLength(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* lenp) {
+  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
+  auto* l = checked<OCILobLocator>(locp, OCI_DTYPE_LOB);
+  if (!error || !l || !lenp) return OCI_INVALID_HANDLE;
+  vlmoci::Connection* c = begin(svchp, error, l);
+  if (!c) return OCI_ERROR;
+  if (OraError e = vlmoci::lob_length(*c, *l, *lenp); !e.ok()) return fail(error, e);
+  return OCI_SUCCESS;
+}
+
+
+sword OCILobRead(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* amtp, ub4 offset,
+                 void* bufp, ub4 bufl, void* ctxp, OCICallbackLobRead cbfp, ub2 csid, ub1) {
+  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
+  auto* l = checked<OCILobLocator>(locp, OCI_DTYPE_LOB);
+  if (!error || !l || !amtp || !bufp) return OCI_INVALID_HANDLE;
+  if (!cbfp) return read_piece(svchp, error, l, amtp, offset, bufp, bufl, csid);
+  // With a callback the whole amount is read here, each piece handed to it.
+  if (l->reading) return fail(error, bad_argument());
+  ub4 total = 0;
+  bool first = true;
+  while (true) {
+    ub4 amount = *amtp;
+    const sword status = read_piece(svchp, error, l, &amount, offset, bufp, bufl, csid);
+    if (status != OCI_SUCCESS && status != OCI_NEED_DATA) return status;
+    total += amount;
+    const bool last = status == OCI_SUCCESS;
+    const ub1 piece = first ? (last ? OCI_ONE_PIECE : OCI_FIRST_PIECE) : (last ? OCI_LAST_PIECE : OCI_NEXT_PIECE);
+    const ub4 bytes = !l->binary && wants_utf16(csid) ? amount * 2 : amount;
+    if (cbfp(ctxp, bufp, bytes, piece) != OCI_CONTINUE) {
+      l->reading = false;
+      return fail(error, callback_failed());
+    }
+    first = false;
+    if (last) break;
+  }
+  *amtp = total;
+  return OCI_SUCCESS;
+}
+
+sword OCILobWrite(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* amtp, ub4 offset,
+                  void* bufp, ub4 buflen, ub1 piece, void* ctxp, OCICallbackLobWrite cbfp, ub2 csid, ub1) {
+  auto* error = checked<OCIError>(errhp, OCI_HTYPE_ERROR);
+  auto* l = checked<OCILobLocator>(locp, OCI_DTYPE_LOB);
+  if (!error || !l || !amtp || (!bufp && buflen > 0)) return OCI_INVALID_HANDLE;
+  if (!cbfp) return write_piece(svchp, error, l, amtp, offset, bufp, buflen, piece, csid);
+  // With a callback the first piece is the buffer's and the callback
+  // fills the buffer with each further one until it names the last.
+  if (piece != OCI_FIRST_PIECE || l->writing) return fail(error, bad_argument());
+  ub4 total = 0;
+  ub4 length = buflen;
+  while (true) {
+    ub4 amount = 0;
+    const sword status = write_piece(svchp, error, l, &amount, offset, bufp, length, piece, csid);
+    if (status != OCI_SUCCESS && status != OCI_NEED_DATA) return status;
+    total += amount;
+    if (status == OCI_SUCCESS) break;
+    length = buflen;
+    if (cbfp(ctxp, bufp, &length, &piece) != OCI_CONTINUE || length > buflen ||
+        (piece != OCI_NEXT_PIECE && piece != OCI_LAST_PIECE)) {
+      l->writing = false;
+      return fail(error, callback_failed());
+    }
+  }
+  *amtp = total;
+  return OCI_SUCCESS;
 }
 
 sword OCILobWriteAppend(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, ub4* amtp,

@@ -331,7 +331,8 @@ sword OCIDescriptorFree(void *descp, ub4 type);
  * A read with an amount of 0, or more than the buffer holds, answers
  * OCI_NEED_DATA while data remain; the next call with the same locator
  * hands the next piece. The amount read comes back in bytes, or in
- * characters when they are read as UTF-16 (OCI_UTF16ID). */
+ * characters when they are read as UTF-16 (OCI_UTF16ID). With a callback
+ * the whole amount is read, or written, in one call, piece by piece. */
 typedef sb4 (*OCICallbackLobRead)(void *ctxp, const void *bufp, ub4 len, ub1 piece);
 typedef sb4 (*OCICallbackLobWrite)(void *ctxp, void *bufp, ub4 *lenp, ub1 *piece);
 sword OCILobRead(OCISvcCtx *svchp, OCIError *errhp, OCILobLocator *locp, ub4 *amtp, ub4 offset,

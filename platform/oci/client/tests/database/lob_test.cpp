@@ -1,4 +1,5 @@
 // BLOB, CLOB and NCLOB values written and read through locators.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -234,6 +235,65 @@ TEST_F(Lobs, LocatorsBoundAsInsertValues) {
   EXPECT_EQ(a.error_code(), 22275);
   OCIDescriptorFree(unused, OCI_DTYPE_LOB);
   OCIDescriptorFree(empty, OCI_DTYPE_LOB);
+}
+
+// Pieces given by a write callback and handed to a read callback.
+struct Feed {
+  std::string value;
+  size_t sent = 0;
+  std::string received;
+  std::vector<int> pieces;
+};
+
+sb4 feed_next(void* context, void* buffer, ub4* length, ub1* piece) {
+  auto* f = static_cast<Feed*>(context);
+  const size_t n = std::min<size_t>(*length, f->value.size() - f->sent);
+  std::memcpy(buffer, f->value.data() + f->sent, n);
+  f->sent += n;
+  *length = static_cast<ub4>(n);
+  *piece = f->sent == f->value.size() ? OCI_LAST_PIECE : OCI_NEXT_PIECE;
+  return OCI_CONTINUE;
+}
+
+sb4 take_piece(void* context, const void* buffer, ub4 length, ub1 piece) {
+  auto* f = static_cast<Feed*>(context);
+  f->received.append(static_cast<const char*>(buffer), length);
+  f->pieces.push_back(piece);
+  return OCI_CONTINUE;
+}
+
+sb4 stop_reading(void*, const void*, ub4, ub1) { return OCI_ERROR; }
+
+TEST_F(Lobs, CallbacksWriteAndReadInPieces) {
+  Feed feed;
+  for (int k = 0; k < 100000; ++k) feed.value += static_cast<char>(k * 31 % 251);
+  select("b", true);
+  std::vector<char> buffer(40000);
+  std::memcpy(buffer.data(), feed.value.data(), buffer.size());
+  feed.sent = buffer.size();
+  ub4 amount = 0;
+  ASSERT_EQ(OCILobWrite(a.svc, a.err, locator, &amount, 1, buffer.data(), static_cast<ub4>(buffer.size()),
+                        OCI_FIRST_PIECE, &feed, feed_next, 0, SQLCS_IMPLICIT),
+            OCI_SUCCESS)
+      << a.error_text();
+  EXPECT_EQ(amount, feed.value.size());
+  EXPECT_EQ(length(), feed.value.size());
+
+  std::vector<char> room(30000);
+  amount = 0;
+  ASSERT_EQ(OCILobRead(a.svc, a.err, locator, &amount, 1, room.data(), static_cast<ub4>(room.size()), &feed,
+                       take_piece, 0, SQLCS_IMPLICIT),
+            OCI_SUCCESS)
+      << a.error_text();
+  EXPECT_EQ(amount, feed.value.size());
+  EXPECT_EQ(feed.received, feed.value);
+  EXPECT_EQ(feed.pieces, (std::vector<int>{OCI_FIRST_PIECE, OCI_NEXT_PIECE, OCI_NEXT_PIECE, OCI_LAST_PIECE}));
+
+  amount = 0;
+  EXPECT_EQ(OCILobRead(a.svc, a.err, locator, &amount, 1, room.data(), static_cast<ub4>(room.size()), nullptr,
+                       stop_reading, 0, SQLCS_IMPLICIT),
+            OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 24343);
 }
 
 }  // namespace
