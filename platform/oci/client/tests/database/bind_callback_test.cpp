@@ -134,5 +134,60 @@ TEST_F(BindCallbacks, InputCallbackGivesTheValueInPieces) {
   EXPECT_EQ(a.query("SELECT count(*) FROM cb_items WHERE id = 3"), (std::vector<std::vector<std::string>>{{"0"}}));
 }
 
+// The BLOB write of an insert: empty locators bound, the new rows' ids
+// returned, their locators selected for update by those ids and written.
+TEST_F(BindCallbacks, InsertedRowsGetTheirBlobsThroughReturnedRowIds) {
+  a.execute("DROP TABLE cb_shapes");
+  ASSERT_EQ(a.execute("CREATE TABLE cb_shapes (fid NUMBER(10), points BLOB)"), OCI_SUCCESS) << a.error_text();
+  OCILobLocator* empty = nullptr;
+  OCIDescriptorAlloc(a.env, reinterpret_cast<void**>(&empty), OCI_DTYPE_LOB, 0, nullptr);
+  ub4 zero = 0;
+  OCIAttrSet(empty, OCI_DTYPE_LOB, &zero, 0, OCI_ATTR_LOBEMPTY, a.err);
+  OCILobLocator* empties[3] = {empty, empty, empty};
+  int32_t fids[3] = {7, 8, 9};
+  prepare("INSERT INTO cb_shapes (fid, points) VALUES (:fid, :points) RETURNING ROWID INTO :row_id");
+  OCIBind* bind = nullptr;
+  OCIBindByName(a.stmt, &bind, a.err, reinterpret_cast<const OraText*>(":fid"), -1, fids, sizeof fids[0], SQLT_INT,
+                nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+  OCIBindByName(a.stmt, &bind, a.err, reinterpret_cast<const OraText*>(":points"), -1, empties, sizeof empties[0],
+                SQLT_BLOB, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+  Returned returned;
+  ASSERT_EQ(OCIBindDynamic(bind_at_execute(":row_id", 18), a.err, &returned, no_input, &returned, take_row_id),
+            OCI_SUCCESS);
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 3, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+      << a.error_text();
+
+  prepare("SELECT fid,points FROM cb_shapes WHERE ROWID IN ( :r0, :r1, :r2) FOR UPDATE ORDER BY (FID)");
+  for (int k = 0; k < 3; ++k) {
+    const std::string name = ":r" + std::to_string(k);
+    OCIBindByName(a.stmt, &bind, a.err, reinterpret_cast<const OraText*>(name.c_str()), -1, returned.ids[k], 18,
+                  SQLT_CHR, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+  }
+  int32_t fid[3] = {};
+  OCILobLocator* locators[3] = {};
+  for (auto& l : locators) OCIDescriptorAlloc(a.env, reinterpret_cast<void**>(&l), OCI_DTYPE_LOB, 0, nullptr);
+  OCIDefine* define = nullptr;
+  OCIDefineByPos(a.stmt, &define, a.err, 1, fid, sizeof fid[0], SQLT_INT, nullptr, nullptr, nullptr, OCI_DEFAULT);
+  OCIDefineByPos(a.stmt, &define, a.err, 2, locators, sizeof locators[0], SQLT_BLOB, nullptr, nullptr, nullptr,
+                 OCI_DEFAULT);
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 3, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+      << a.error_text();
+  EXPECT_EQ(fid[0], 7);
+  EXPECT_EQ(fid[2], 9);
+  for (int k = 0; k < 3; ++k) {
+    std::string data(static_cast<size_t>(k + 2), static_cast<char>('a' + k));
+    ub4 amount = static_cast<ub4>(data.size());
+    ASSERT_EQ(OCILobWrite(a.svc, a.err, locators[k], &amount, 1, data.data(), amount, OCI_ONE_PIECE, nullptr,
+                          nullptr, 0, SQLCS_IMPLICIT),
+              OCI_SUCCESS)
+        << a.error_text();
+  }
+  ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  EXPECT_EQ(a.query("SELECT fid, length(points) FROM cb_shapes ORDER BY fid"),
+            (std::vector<std::vector<std::string>>{{"7", "2"}, {"8", "3"}, {"9", "4"}}));
+  for (auto* l : locators) OCIDescriptorFree(l, OCI_DTYPE_LOB);
+  OCIDescriptorFree(empty, OCI_DTYPE_LOB);
+}
+
 }  // namespace
 }  // namespace vlmoci::test
