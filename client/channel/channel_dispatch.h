@@ -75,29 +75,8 @@ inline bool older_config(const CHANLSYS *channel)
 
 } // namespace vlm::channel
 
-// Overloads NAME(handle, ...) over the four transports' NAME operations.
-#define VLS_CHANNEL_FORWARD(NAME)                                                                  \
-  namespace vlm::channel::transport                                                                \
-  {                                                                                                \
-  template <class... A> int NAME(SO_IO *io, A &&...a)                                              \
-  {                                                                                                \
-    return SO_##NAME(io, std::forward<A>(a)...);                                                   \
-  }                                                                                                \
-  template <class... A> int NAME(XDR *io, A &&...a)                                                \
-  {                                                                                                \
-    return XDR_##NAME(io, std::forward<A>(a)...);                                                  \
-  }                                                                                                \
-  template <class... A> int NAME(CMEM_IO *io, A &&...a)                                            \
-  {                                                                                                \
-    return CMEM_##NAME(io, std::forward<A>(a)...);                                                 \
-  }                                                                                                \
-  template <class... A> int NAME(SHM_IO *io, A &&...a)                                             \
-  {                                                                                                \
-    return SHM_##NAME(io, std::forward<A>(a)...);                                                  \
-  }                                                                                                \
-  }
-
-// The same for operations that only the native transports have.
+// Overloads NAME(handle, ...) over the NAME operations of the native
+// transports (socket, in-process and shared memory).
 #define VLS_CHANNEL_FORWARD_NATIVE(NAME)                                                           \
   namespace vlm::channel::transport                                                                \
   {                                                                                                \
@@ -112,6 +91,17 @@ inline bool older_config(const CHANLSYS *channel)
   template <class... A> int NAME(SHM_IO *io, A &&...a)                                             \
   {                                                                                                \
     return SHM_##NAME(io, std::forward<A>(a)...);                                                  \
+  }                                                                                                \
+  }
+
+// The same over all four transports.
+#define VLS_CHANNEL_FORWARD(NAME)                                                                  \
+  VLS_CHANNEL_FORWARD_NATIVE(NAME)                                                                 \
+  namespace vlm::channel::transport                                                                \
+  {                                                                                                \
+  template <class... A> int NAME(XDR *io, A &&...a)                                                \
+  {                                                                                                \
+    return XDR_##NAME(io, std::forward<A>(a)...);                                                  \
   }                                                                                                \
   }
 

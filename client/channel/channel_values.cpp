@@ -48,9 +48,11 @@ VLS_CHANNEL_FORWARD(read_blob_end)
 
 using namespace vlm::channel;
 
-// A value passed by value; the read stores it through a pointer.
-#define CH_SCALAR_PAIR(NAME, TYPE)                                                                 \
-  extern "C" VL_ERROR_CODE CH_write_##NAME(CHANLSYS *channel, TYPE value)                          \
+// A value written as IN (the value, or its address) and read through a
+// TYPE pointer; LOGGED is what the log takes of the read's pointer (`*`
+// for a value, nothing for an address).
+#define CH_VALUE_PAIR(NAME, IN, TYPE, LOGGED)                                                      \
+  extern "C" VL_ERROR_CODE CH_write_##NAME(CHANLSYS *channel, IN value)                            \
   {                                                                                                \
     log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_##NAME(log, value, dir); });    \
     return on_transport(channel, [&](auto *io) { return transport::write_##NAME(io, value); });    \
@@ -59,24 +61,12 @@ using namespace vlm::channel;
   {                                                                                                \
     const int status =                                                                             \
         on_transport(channel, [&](auto *io) { return transport::read_##NAME(io, value); });        \
-    return log_read(channel, status,                                                               \
-                    [&](FILE *log, const char *dir) { INTERCEPT_##NAME(log, *value, dir); });      \
+    return log_read(channel, status, [&](FILE *log, const char *dir) {                             \
+      INTERCEPT_##NAME(log, LOGGED value, dir);                                                    \
+    });                                                                                            \
   }
-
-// A value passed by address both ways.
-#define CH_POINTER_PAIR(NAME, TYPE)                                                                \
-  extern "C" VL_ERROR_CODE CH_write_##NAME(CHANLSYS *channel, const TYPE *value)                   \
-  {                                                                                                \
-    log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_##NAME(log, value, dir); });    \
-    return on_transport(channel, [&](auto *io) { return transport::write_##NAME(io, value); });    \
-  }                                                                                                \
-  extern "C" VL_ERROR_CODE CH_read_##NAME(CHANLSYS *channel, TYPE *value)                          \
-  {                                                                                                \
-    const int status =                                                                             \
-        on_transport(channel, [&](auto *io) { return transport::read_##NAME(io, value); });        \
-    return log_read(channel, status,                                                               \
-                    [&](FILE *log, const char *dir) { INTERCEPT_##NAME(log, value, dir); });       \
-  }
+#define CH_SCALAR_PAIR(NAME, TYPE)  CH_VALUE_PAIR(NAME, TYPE, TYPE, *)
+#define CH_POINTER_PAIR(NAME, TYPE) CH_VALUE_PAIR(NAME, const TYPE *, TYPE, )
 
 CH_SCALAR_PAIR(long, int32_t)
 CH_SCALAR_PAIR(ulong, uint32_t)
@@ -88,12 +78,14 @@ CH_POINTER_PAIR(date, struct tm)
 CH_POINTER_PAIR(uuid, char)
 CH_POINTER_PAIR(envp, VL_ENVELOPE)
 CH_POINTER_PAIR(compressed_feature, VL_SHAPE)
+// The read allocates the text; NULL travels.
+CH_VALUE_PAIR(dynamic_string, const char *, char *, *)
 
 namespace
 {
 
 // A text must fit the reader's CH_STRING_BUFFER_SIZE buffer; no text
-// travels as an empty one on every kind.
+// travels as an empty one on every kind. PRINT logs it.
 template <class Print> int write_text(CHANLSYS *channel, const char *text, Print &&print)
 {
   if (text == nullptr)
@@ -102,6 +94,13 @@ template <class Print> int write_text(CHANLSYS *channel, const char *text, Print
   if (strnlen(text, CH_STRING_BUFFER_SIZE) == CH_STRING_BUFFER_SIZE)
     return -1;
   return on_transport(channel, [&](auto *io) { return transport::write_string(io, text); });
+}
+
+template <class Print> int read_text(CHANLSYS *channel, char *buffer, Print &&print)
+{
+  const int status =
+      on_transport(channel, [&](auto *io) { return transport::read_string(io, buffer); });
+  return log_read(channel, status, [&](FILE *log, const char *dir) { print(log, buffer, dir); });
 }
 
 } // namespace
@@ -113,10 +112,7 @@ extern "C" VL_ERROR_CODE CH_write_string(CHANLSYS *channel, const char *text)
 
 extern "C" VL_ERROR_CODE CH_read_string(CHANLSYS *channel, char *buffer)
 {
-  const int status =
-      on_transport(channel, [&](auto *io) { return transport::read_string(io, buffer); });
-  return log_read(channel, status,
-                  [&](FILE *log, const char *dir) { INTERCEPT_string(log, buffer, dir); });
+  return read_text(channel, buffer, INTERCEPT_string);
 }
 
 extern "C" VL_ERROR_CODE CH_write_password(CHANLSYS *channel, const char *secret)
@@ -126,24 +122,7 @@ extern "C" VL_ERROR_CODE CH_write_password(CHANLSYS *channel, const char *secret
 
 extern "C" VL_ERROR_CODE CH_read_password(CHANLSYS *channel, char *buffer)
 {
-  const int status =
-      on_transport(channel, [&](auto *io) { return transport::read_string(io, buffer); });
-  return log_read(channel, status,
-                  [&](FILE *log, const char *dir) { INTERCEPT_password(log, buffer, dir); });
-}
-
-extern "C" VL_ERROR_CODE CH_write_dynamic_string(CHANLSYS *channel, const char *text)
-{
-  log_write(channel, [&](FILE *log, const char *dir) { INTERCEPT_dynamic_string(log, text, dir); });
-  return on_transport(channel, [&](auto *io) { return transport::write_dynamic_string(io, text); });
-}
-
-extern "C" VL_ERROR_CODE CH_read_dynamic_string(CHANLSYS *channel, char **text)
-{
-  const int status =
-      on_transport(channel, [&](auto *io) { return transport::read_dynamic_string(io, text); });
-  return log_read(channel, status,
-                  [&](FILE *log, const char *dir) { INTERCEPT_dynamic_string(log, *text, dir); });
+  return read_text(channel, buffer, INTERCEPT_password);
 }
 
 extern "C" VL_ERROR_CODE CH_write_nstring(CHANLSYS *channel, const uint16_t *text)
