@@ -448,8 +448,11 @@ extern "C" VL_ERROR_CODE RB_get_tile(RB_Buffer *buffer, VL_RASTILEINFO *tile, in
     const VL_ERROR_CODE prepared = prepare_decoding(buffer, layout);
     if (prepared != 0)
       return prepared;
-    const int32_t decoded =
-        tile->num_pixels < 0 ? -1 : decode_tile(buffer, tile, layout, bytes, stored);
+    // The pixel block holds the buffer's capacity: a pixel count from the
+    // peer cannot make the decoded tile larger.
+    const bool fits = tile->num_pixels >= 0 &&
+                      layout.decoded_pixels + layout.tail_room <= buffer->capacity;
+    const int32_t decoded = fits ? decode_tile(buffer, tile, layout, bytes, stored) : -1;
     if (decoded < 0)
       result = -1;
     else

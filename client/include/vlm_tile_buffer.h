@@ -53,8 +53,9 @@ VL_ERROR_CODE RB_get_error(const RB_Buffer *buffer);
  * failure (the tile is then not stored); -999; a codec state's status. */
 VL_ERROR_CODE RB_put_tile(RB_Buffer *buffer, const VL_RASTILEINFO *tile, int32_t width,
                           int32_t height, int32_t quality, int32_t skip_empty, int32_t encode);
-/* Takes the next tile into `tile` (its pixel_data must hold the decoded
- * tile: n x b / 8 bytes rounded up, plus n / 8 rounded up for a tail).
+/* Takes the next tile into `tile`, whose pixel_data must hold the buffer's
+ * capacity. A tile whose decoded form (n x b / 8 bytes rounded up, plus
+ * n / 8 rounded up for a tail) exceeds the capacity cannot be decoded.
  * 0; -3002; -65; -316 compression code above 3 when decoding; -1 a tile
  * that cannot be decoded (data length 0, the tile is used up) or a
  * damaged buffer; a codec state's status. */

@@ -211,6 +211,26 @@ TEST(TileBuffer, DamagedStoredFormsFailTheTileOnly)
   EXPECT_EQ(take(buffer.buffer, 1).second, good);
 }
 
+TEST(TileBuffer, PeerPixelCountCannotOverrunThePixelBlock)
+{
+  // 20,000 zero pixels deflate to a few dozen bytes; stored as given in a
+  // 1024-byte buffer they claim a decoded size far past its capacity.
+  Bytes zeros(20000, 0);
+  VL_RASTILEINFO large = tile_of(zeros, word_of(64, 1), 20000);
+  Buffer deflating(65536);
+  ASSERT_EQ(RB_put_tile(deflating.buffer, &large, 200, 100, 0, 0, 1), 0);
+  auto [status, deflated] = take(deflating.buffer, 0, 65536);
+  ASSERT_EQ(status, 0);
+  ASSERT_LT(deflated.size(), 1024u);
+
+  Buffer small(1024);
+  VL_RASTILEINFO forged = tile_of(deflated, word_of(64, 1), 20000);
+  ASSERT_EQ(RB_put_tile(small.buffer, &forged, 200, 100, 0, 0, 0), 0);
+  const auto [taken, out] = take(small.buffer, 1, 1024);
+  EXPECT_EQ(taken, -1);
+  EXPECT_TRUE(out.empty());
+}
+
 TEST(TileBuffer, StatusFlags)
 {
   Buffer buffer(64);
