@@ -178,4 +178,27 @@ const TableColumn* Connection::table_column(Oid table, int attribute) {
   return column == found->second.end() ? nullptr : &column->second;
 }
 
+const std::string& Connection::object_type(Oid type) {
+  auto found = object_types_.find(type);
+  if (found != object_types_.end()) return found->second;
+  std::string query = "SELECT 'MDSYS.' || upper(t.typname) FROM pg_type t JOIN pg_namespace n "
+                      "ON n.oid = t.typnamespace WHERE n.nspname = 'mdsys' AND t.oid = " + std::to_string(type);
+  const bool protect = in_transaction();
+  if (protect) query = "SAVEPOINT vlm_describe; " + query + "; RELEASE SAVEPOINT vlm_describe";
+  static const std::string none;
+  if (lost() || !PQsendQuery(pg_, query.c_str())) return none;
+  std::string name;
+  bool failed = false;
+  while (Result result{PQgetResult(pg_)}) {
+    auto status = PQresultStatus(result.get());
+    if (status == PGRES_FATAL_ERROR) failed = true;
+    if (status == PGRES_TUPLES_OK && PQntuples(result.get()) == 1) name = PQgetvalue(result.get(), 0, 0);
+  }
+  if (failed) {
+    if (protect) run("ROLLBACK TO SAVEPOINT vlm_describe; RELEASE SAVEPOINT vlm_describe");
+    return none;
+  }
+  return object_types_.emplace(type, std::move(name)).first->second;
+}
+
 }  // namespace vlmoci

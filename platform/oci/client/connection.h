@@ -68,6 +68,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // forgotten after DDL.
   const TableColumn* table_column(Oid table, int attribute);
 
+  // The declaration of a PostgreSQL type that stands for an MDSYS object
+  // type ("MDSYS.SDO_GEOMETRY"), else empty; read once per type.
+  const std::string& object_type(Oid type);
+
   // Counts the DDL run on this connection: a statement prepared on the
   // server before a DDL is prepared again, as Oracle parses it again.
   uint64_t schema_generation() const { return schema_generation_; }
@@ -94,6 +98,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::vector<std::string> released_;
   std::vector<std::string> closed_cursors_;
   std::unordered_map<Oid, std::map<int, TableColumn>> tables_;
+  std::unordered_map<Oid, std::string> object_types_;
   std::unordered_set<std::string> block_functions_;
   // What the autonomous session needs: the password is kept masked by a
   // random key, never in the clear.

@@ -21,6 +21,7 @@ namespace {
 using sql::StatementType;
 
 constexpr const char* kSavepoint = "SAVEPOINT vlm_statement";
+constexpr Oid kFirstUserOid = 16384;  // types below are PostgreSQL's own
 constexpr const char* kRelease = "RELEASE SAVEPOINT vlm_statement";
 constexpr const char* kUndo = "ROLLBACK TO SAVEPOINT vlm_statement; RELEASE SAVEPOINT vlm_statement";
 
@@ -742,6 +743,11 @@ OCIParam* select_list_item(Connection* connection, OCIStmt& s, ub4 position) {
       Oid table = PQftable(result, j);
       const TableColumn* column = nullptr;
       if (table != InvalidOid && connection) column = connection->table_column(table, PQftablecol(result, j));
+      TableColumn expression;  // an expression of an MDSYS object type
+      if (!column && connection && PQftype(result, j) >= kFirstUserOid) {
+        expression.oracle_type = connection->object_type(PQftype(result, j));
+        if (!expression.oracle_type.empty()) column = &expression;
+      }
       auto item = std::make_unique<OCIParam>();
       item->column = describe_column(PQfname(result, j), PQftype(result, j), PQfmod(result, j), column);
       s.select_list.push_back(std::move(item));
