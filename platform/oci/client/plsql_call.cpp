@@ -70,6 +70,15 @@ OraError store_bound_value(const OCIBind& bind, const PGresult* result, int col)
     value.null = PQgetisnull(result, 0, col);
     value.text = std::string_view(PQgetvalue(result, 0, col), static_cast<size_t>(PQgetlength(result, 0, col)));
     value.kind = value_kind(PQftype(result, col));
+    if (value.null && !bind.buffer.has_indicator()) {
+      // No value and nowhere to say so (":error_string" of a block that
+      // succeeded): the buffer is left empty.
+      bind.buffer.set_length(0, 0);
+      if (bind.buffer.type == SQLT_STR && bind.buffer.value && bind.buffer.value_size > 0) {
+        *bind.buffer.value_at(0) = '\0';
+      }
+      return {};
+    }
     if (store_value(bind.buffer, 0, value, error) == StoreOutcome::Failed) return error;
     return {};
   }

@@ -288,23 +288,26 @@ int body_variable(const Tokens& t, std::size_t b, std::size_t e, const std::stri
   }
   const std::string table = qualified(schema, "vlm_package_state");
   const std::string setter = qualified(schema, "vlm_set_" + variable);
-  const std::string key = sql::quote_literal(variable);
+  // A variable's row is named after its getter's object id, which a new
+  // body changes: the new body starts afresh without waiting for the
+  // sessions that hold rows.
+  const std::string key = sql::quote_literal(variable + "@") + " || " + sql::quote_literal(getter + "()") +
+                          "::regprocedure::oid::text";
   if (variables.empty()) {
-    out += "DROP TABLE IF EXISTS " + table + ";\n";
-    out += "CREATE TABLE " + table +
+    out += "CREATE TABLE IF NOT EXISTS " + table +
            " (pid integer, started timestamptz, variable text, value text, PRIMARY KEY (pid, variable));\n";
   }
-  out += "CREATE OR REPLACE PROCEDURE " + setter + "(value " + type + ") LANGUAGE sql AS " + kQuote +
-         "INSERT INTO " + table + " VALUES (pg_catalog.pg_backend_pid(), oracompat.session_started(), " + key +
-         ", value::text) ON CONFLICT (pid, variable) DO UPDATE SET started = EXCLUDED.started, value = "
-         "EXCLUDED.value" +
-         kQuote + ";\n";
   out += "CREATE OR REPLACE FUNCTION " + getter + "() RETURNS " + type + " LANGUAGE plpgsql AS " + kQuote +
          "DECLARE kept record; initial " + type + ";\nBEGIN\nSELECT s.value INTO kept FROM " + table +
          " s WHERE s.pid = pg_catalog.pg_backend_pid() AND s.started = oracompat.session_started() AND "
          "s.variable = " +
          key + ";\nIF FOUND THEN RETURN kept.value::" + type + "; END IF;\ninitial := " + initial +
          ";\nCALL " + setter + "(initial);\nRETURN initial;\nEND" + kQuote + ";\n";
+  out += "CREATE OR REPLACE PROCEDURE " + setter + "(value " + type + ") LANGUAGE sql AS " + kQuote +
+         "INSERT INTO " + table + " VALUES (pg_catalog.pg_backend_pid(), oracompat.session_started(), " + key +
+         ", value::text) ON CONFLICT (pid, variable) DO UPDATE SET started = EXCLUDED.started, value = "
+         "EXCLUDED.value" +
+         kQuote + ";\n";
   variables.push_back({sql::upper(t[b].text), getter, setter});
   return 0;
 }
