@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <cwchar>
+#include <limits>
 #include <strings.h>
 
 namespace
@@ -95,10 +96,15 @@ void clock_text(const char *seconds_text, bool minutes, wchar_t (&into)[16])
   wchar_t wide[16];
   widen(seconds_text, wide);
   const double seconds = std::wcstod(wide, nullptr);
-  const time_t whole = static_cast<time_t>(seconds);
   struct tm local {
   };
-  localtime_r(&whole, &local);
+  // Seconds that no time_t holds (NaN and infinities among them) show as
+  // zeros.
+  constexpr double time_t_end = -static_cast<double>(std::numeric_limits<time_t>::min());
+  if (seconds > -time_t_end && seconds < time_t_end) {
+    const time_t whole = static_cast<time_t>(seconds);
+    localtime_r(&whole, &local);
+  }
   char text[48];
   if (minutes)
     std::snprintf(text, sizeof text, "%d:%d", local.tm_min, local.tm_sec);

@@ -148,6 +148,19 @@ TEST_F(TraceReader, LongTextsAreCutToTheirFields)
   EXPECT_EQ(narrow(calls[0].function_name), name.substr(0, 63));
 }
 
+TEST_F(TraceReader, TimesNoClockCanShowGiveZeroClockTexts)
+{
+  for (const char *seconds : {"nan", "inf", "-inf", "1e300", "-1e300", "1e19"}) {
+    SCOPED_TRACE(seconds);
+    const std::string path = write_file(std::string("~~Function: VL_a\n\n~~Time in Sec:") +
+                                        seconds + "\n~~Time in Sec:1.500\n");
+    const std::vector<VLS_TRACE_CALL> calls = read_all(path);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(narrow(calls[0].start_time), "0:0:0");
+    EXPECT_EQ(narrow(calls[0].end_time), clock("1.500", false));
+  }
+}
+
 TEST_F(TraceReader, BadArguments)
 {
   int32_t count = 5;
