@@ -16,6 +16,7 @@
 #include "vlm_shape.h"
 #include "vlm_spatialref.h"
 #include "vlm_table_records.h"
+#include "vlm_xml_records.h"
 #include "vlm_xmldoc.h"
 
 #include <stdint.h>
@@ -65,6 +66,9 @@ void VLS_apitrace_rasterattr(const char *name, const VL_RASTERATTR *value, int32
 void VLS_apitrace_rastertile(const char *name, const VL_RASTILEINFO *value, int32_t flags);
 void VLS_apitrace_rasterconstraint(const char *name, const VL_RASCONSTRAINT *value, int32_t flags);
 void VLS_apitrace_xmltaginfo(const char *name, const VL_XMLTAGINFO *value, int32_t flags);
+/* The column's index and the index's tags are shown by their addresses. */
+void VLS_apitrace_xmlcolumninfo(const char *name, const VL_XMLCOLUMNINFO *value, int32_t flags);
+void VLS_apitrace_xmlindexinfo(const char *name, const VL_XMLINDEXINFO *value, int32_t flags);
 
 #ifdef __cplusplus
 }

@@ -1,5 +1,5 @@
 // API trace formatters of raster columns, bands, rasters, raster
-// attributes, tiles and constraints, and XML tags.
+// attributes, tiles and constraints, and XML columns, indexes and tags.
 #include "util/trace_lines.h"
 #include "vlm_trace_schema.h"
 
@@ -133,6 +133,31 @@ void VLS_apitrace_xmltaginfo(const char *name, const VL_XMLTAGINFO *t, int32_t f
   line(field, "alias: %d", t->alias);
   line(field, "description: %.*s", width(t->description), t->description);
   line(field, "is_excluded: %d", t->is_excluded);
+}
+
+void VLS_apitrace_xmlcolumninfo(const char *name, const VL_XMLCOLUMNINFO *c, int32_t flags)
+{
+  if (!record_form("VL_XMLCOLUMNINFO", name, c, flags))
+    return;
+  line(field, "minimum_id: %d", c->minimum_id);
+  line(field, "table: %.*s", width(c->table), c->table);
+  line(field, "column_name: %.*s", width(c->column), c->column);
+  line(field, "config_keyword: %.*s", width(c->config_keyword), c->config_keyword);
+  VLS_apitrace_xmlindexinfo("index", c->index, input_address);
+}
+
+void VLS_apitrace_xmlindexinfo(const char *name, const VL_XMLINDEXINFO *x, int32_t flags)
+{
+  if (!record_form("VL_XMLINDEXINFO", name, x, flags))
+    return;
+  line(field, "index_type: %d", x->index_type);
+  line(field, "owner: %.*s", width(x->owner), x->owner);
+  line(field, "name: %.*s", width(x->index_name), x->index_name);
+  line(field, "description: %.*s", width(x->description), x->description);
+  line(field, "num_tags: %d", x->num_tags);
+  if (x->tags != nullptr)
+    for (int32_t i = 0; i < x->num_tags; ++i)
+      VLS_apitrace_xmltaginfo("tag", &x->tags[i], input_address);
 }
 
 } // extern "C"

@@ -138,6 +138,41 @@ TEST(TraceSchema, RasterFamilyIndentsByNine)
                 "has_envelope:     TRUE\n");
 }
 
+TEST(TraceSchema, XmlColumnShowsItsIndexAndTagsByAddress)
+{
+  VL_XMLTAGINFO tags[2]{};
+  VL_XMLINDEXINFO index{};
+  index.index_type = 2;
+  std::strcpy(index.owner, "bob");
+  std::strcpy(index.index_name, "ix");
+  index.num_tags = 2;
+  index.tags = tags;
+  VL_XMLCOLUMNINFO column{};
+  column.minimum_id = 5;
+  std::strcpy(column.table, "bob.docs");
+  std::strcpy(column.column, "doc");
+  column.index = &index;
+  const std::string index_lines =
+      in9 + "index_type: 2\n" + in9 + "owner: bob\n" + in9 + "name: ix\n" + in9 +
+      "description: \n" + in9 + "num_tags: 2\n" + "Input Address:          VL_XMLTAGINFO tag " +
+      hex(&tags[0]) + "\n" + "Input Address:          VL_XMLTAGINFO tag " + hex(&tags[1]) + "\n";
+  EXPECT_EQ(traced([&] { VLS_apitrace_xmlcolumninfo("*column", &column, 64); }),
+            "Output Value:           VL_XMLCOLUMNINFO *column\n" + in9 + "minimum_id: 5\n" + in9 +
+                "table: bob.docs\n" + in9 + "column_name: doc\n" + in9 + "config_keyword: \n" +
+                "Input Address:          VL_XMLINDEXINFO index " + hex(&index) + "\n");
+  EXPECT_EQ(traced([&] { VLS_apitrace_xmlindexinfo("*index", &index, 64); }),
+            "Output Value:           VL_XMLINDEXINFO *index\n" + index_lines);
+  column.index = nullptr;
+  index.tags = nullptr;
+  const std::string without = traced([&] {
+    VLS_apitrace_xmlcolumninfo("column", &column, 32);
+    VLS_apitrace_xmlindexinfo("index", &index, 32);
+  });
+  EXPECT_NE(without.find("Input Address:          VL_XMLINDEXINFO index NULL\n"),
+            std::string::npos);
+  EXPECT_EQ(without.find("VL_XMLTAGINFO"), std::string::npos);
+}
+
 TEST(TraceSchema, DateHasNoMinuteLine)
 {
   struct tm t {
