@@ -192,7 +192,8 @@ int rewrite_spatial_index(Tokens& tokens) {
   }
   std::size_t is = next_code(tokens, indextype + 1);
   std::vector<std::size_t> type = name_chain(tokens, next_code(tokens, is + 1));
-  if (is >= tokens.size() || !tokens[is].is("IS") || !tokens[type.back()].is("SPATIAL_INDEX") ||
+  if (is >= tokens.size() || !tokens[is].is("IS") || type.back() >= tokens.size() ||
+      !tokens[type.back()].is("SPATIAL_INDEX") ||
       (type.size() == 2 && !tokens[type.front()].is("MDSYS")) || type.size() > 2) {
     return 29833;
   }

@@ -110,6 +110,11 @@ TEST(Translate, SpatialFiltersAttributesAndPackages) {
   };
   for (const Case& c : cases) expect_translation(c);
   EXPECT_EQ(translate("CREATE INDEX i ON t(c) INDEXTYPE IS CTXSYS.CONTEXT").error.code, 29833);
+  // Cut short after INDEXTYPE (the first is sixteen tokens, a whole allocation).
+  for (const char* cut : {"CREATE INDEX i ON t(c) /**/ /**/ /**/ /**/ /**/ /**/ INDEXTYPE IS",
+                          "CREATE INDEX i ON t(c) INDEXTYPE IS MDSYS.", "CREATE INDEX i ON t(c) INDEXTYPE"}) {
+    EXPECT_EQ(translate(cut).error.code, 29833) << cut;
+  }
 }
 
 TEST(Translate, RowidInASelectListIsNamedRowid) {
