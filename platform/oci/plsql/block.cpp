@@ -429,6 +429,16 @@ class Translator {
     return 0;
   }
 
+  // Members of DBMS_PIPE and DBMS_LOCK called as statements that are
+  // functions here (their results are dropped).
+  bool builtin_function(std::size_t from, std::size_t name_end) const {
+    if (name_end != from + 3 || !t_[from + 1].is_symbol(".")) return false;
+    const Token& member = t_[from + 2];
+    if (t_[from].is("DBMS_PIPE")) return !member.is("UNPACK_MESSAGE");
+    if (t_[from].is("DBMS_LOCK")) return !member.is("ALLOCATE_UNIQUE");
+    return false;
+  }
+
   // name[(args)] as CALL name(args); a package member loses its owner.
   // "x.DELETE" of a collection empties it.
   int call(std::size_t from, std::size_t end, Tokens& out) {
@@ -440,7 +450,7 @@ class Translator {
     std::size_t name_end = from;
     while (name_end < end && (sql::is_name(t_[name_end]) || t_[name_end].is_symbol("."))) ++name_end;
     std::size_t name_from = owner_member(t_, from) ? from + 2 : from;
-    out.push_back(sql::word("CALL", t_[from].space));
+    out.push_back(sql::word(builtin_function(from, name_end) ? "PERFORM" : "CALL", t_[from].space));
     if (name_end - name_from == 1 && t_[name_from].is("RAISE_APPLICATION_ERROR")) {
       out.push_back(sql::word("oracompat.raise_application_error"));
     } else {

@@ -204,6 +204,13 @@ int package_spec(const Tokens& t, std::size_t at, std::string& out) {
     const Token& head = t[i];
     if (head.is("PROCEDURE") || head.is("FUNCTION") || head.is("PRAGMA")) {
       // Declared here, made by the body.
+    } else if (head.is("SUBTYPE") && i + 3 < e && t[i + 2].is("IS")) {  // SUBTYPE s IS type
+      std::string type = sql::catalog_name(t[i + 1]);
+      std::string base = item_type(t, i + 3, e, schema, local_types);
+      if (base.empty()) return kPlsqlError;
+      out += "DROP DOMAIN IF EXISTS " + qualified(schema, type) + " CASCADE;\n";
+      out += "CREATE DOMAIN " + qualified(schema, type) + " AS " + base + ";\n";
+      local_types.push_back(type);
     } else if (head.is("TYPE") && i + 3 < e && t[i + 2].is("IS")) {
       std::string type = sql::catalog_name(t[i + 1]);
       std::string full = qualified(schema, type);

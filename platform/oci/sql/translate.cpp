@@ -218,9 +218,50 @@ void number_binds(Tokens& tokens, std::vector<std::string>& params) {
   }
 }
 
+// "VLM.package.function(" as the package schema's function: a package of
+// the system owner lives in a schema of its own name.
+void call_owner_package_functions(Tokens& tokens) {
+  for (std::size_t i = 0; i + 5 < tokens.size(); ++i) {
+    if (!tokens[i].is("VLM") || !tokens[i + 1].is_symbol(".") || !is_name(tokens[i + 2]) ||
+        !tokens[i + 3].is_symbol(".") || !is_name(tokens[i + 4])) {
+      continue;
+    }
+    std::size_t paren = next_code(tokens, i + 5);
+    if (paren >= tokens.size() || !tokens[paren].is_symbol("(")) continue;
+    std::string space = tokens[i].space;
+    tokens.erase(tokens.begin() + at(i), tokens.begin() + at(i + 2));
+    tokens[i].space = space;
+  }
+}
+
+// CREATE [OR REPLACE] [FORCE | NOFORCE] VIEW name [(columns)] AS query:
+// the query gets the rewrites of a query; FORCE goes.
+bool rewrite_view(Tokens& tokens, int& code) {
+  std::size_t k = next_code(tokens, 0);
+  if (k >= tokens.size() || !tokens[k].is("CREATE")) return false;
+  k = next_code(tokens, k + 1);
+  if (k < tokens.size() && tokens[k].is("OR")) k = next_code(tokens, next_code(tokens, k + 1) + 1);
+  if (k < tokens.size() && (tokens[k].is("FORCE") || tokens[k].is("NOFORCE"))) {
+    tokens.erase(tokens.begin() + at(k));
+  }
+  if (k >= tokens.size() || !tokens[k].is("VIEW")) return false;
+  std::size_t as = find_top_level(tokens, k + 1, tokens.size(), "AS");
+  if (as >= tokens.size()) {
+    code = 905;
+    return true;
+  }
+  Tokens query(tokens.begin() + at(as + 1), tokens.end());
+  bool locks_rows = false;
+  code = rewrite_dml(query, StatementType::Select, locks_rows);
+  tokens.erase(tokens.begin() + at(as + 1), tokens.end());
+  tokens.insert(tokens.end(), query.begin(), query.end());
+  return true;
+}
+
 }  // namespace
 
 int rewrite_dml(Tokens& tokens, StatementType type, bool& locks_rows) {
+  call_owner_package_functions(tokens);
   if (type == StatementType::Delete) complete_delete(tokens);
   if (type == StatementType::Update) unqualify_set_targets(tokens);
   int code = rewrite_outer_joins(tokens);
@@ -296,8 +337,10 @@ TranslationResult translate(std::string_view oracle_sql) {
         if (out.locks_rows) select_locked_row_ids(tokens);
         break;
       default:
-        code = rewrite_ddl(tokens, extra);
-        if (code == 0) tokens = rewrite_expressions(tokens);
+        if (!rewrite_view(tokens, code)) {
+          code = rewrite_ddl(tokens, extra);
+          if (code == 0) tokens = rewrite_expressions(tokens);
+        }
     }
   }
   if (code != 0) {

@@ -1,10 +1,15 @@
 // Runs every corpus entry's translation on the live cluster, in a database
 // of its own prepared with orafce and the compatibility SQL files; each file
-// runs in a new schema VLM.
+// runs in a new schema VLM. PL/SQL blocks run through the call layer (a
+// block becomes a function of the connection), logged on as VLM: their
+// binds are numbers when the value is an integer, else text, and
+// "@expect result" gives the binds' values after the call in @bind order.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +17,7 @@
 #include <string_view>
 
 #include "corpus.h"
+#include "oci.h"
 #include "sql/translate.h"
 
 namespace vlmoci::sql {
@@ -39,6 +45,62 @@ std::string read_text(const std::filesystem::path& path) {
   text << in.rdbuf();
   return text.str();
 }
+
+bool integer_text(const std::string& text) {
+  if (text.empty() || text.size() > 18) return false;
+  std::size_t first = text[0] == '-' ? 1 : 0;
+  if (first == text.size()) return false;
+  for (std::size_t i = first; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+// A session of the call layer, logged on as VLM with external credentials.
+struct OciLogin {
+  OCIEnv* env = nullptr;
+  OCIError* err = nullptr;
+  OCIServer* server = nullptr;
+  OCISvcCtx* svc = nullptr;
+  OCISession* session = nullptr;
+  OCIStmt* stmt = nullptr;
+
+  explicit OciLogin(const std::string& connect) {
+    OCIEnvCreate(&env, OCI_THREADED, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+    OCIHandleAlloc(env, reinterpret_cast<void**>(&err), OCI_HTYPE_ERROR, 0, nullptr);
+    OCIHandleAlloc(env, reinterpret_cast<void**>(&server), OCI_HTYPE_SERVER, 0, nullptr);
+    OCIHandleAlloc(env, reinterpret_cast<void**>(&svc), OCI_HTYPE_SVCCTX, 0, nullptr);
+    OCIHandleAlloc(env, reinterpret_cast<void**>(&session), OCI_HTYPE_SESSION, 0, nullptr);
+    OCIHandleAlloc(env, reinterpret_cast<void**>(&stmt), OCI_HTYPE_STMT, 0, nullptr);
+    EXPECT_EQ(OCIServerAttach(server, err, reinterpret_cast<const OraText*>(connect.c_str()),
+                              static_cast<sb4>(connect.size()), OCI_DEFAULT),
+              OCI_SUCCESS)
+        << error_text();
+    OCIAttrSet(svc, OCI_HTYPE_SVCCTX, server, 0, OCI_ATTR_SERVER, err);
+    OCIAttrSet(session, OCI_HTYPE_SESSION, const_cast<char*>("VLM"), 3, OCI_ATTR_USERNAME, err);
+    EXPECT_EQ(OCISessionBegin(svc, err, session, OCI_CRED_EXT, OCI_DEFAULT), OCI_SUCCESS) << error_text();
+    OCIAttrSet(svc, OCI_HTYPE_SVCCTX, session, 0, OCI_ATTR_SESSION, err);
+  }
+  ~OciLogin() {
+    OCIHandleFree(stmt, OCI_HTYPE_STMT);
+    OCISessionEnd(svc, err, session, OCI_DEFAULT);
+    OCIServerDetach(server, err, OCI_DEFAULT);
+    OCIHandleFree(session, OCI_HTYPE_SESSION);
+    OCIHandleFree(svc, OCI_HTYPE_SVCCTX);
+    OCIHandleFree(server, OCI_HTYPE_SERVER);
+    OCIHandleFree(err, OCI_HTYPE_ERROR);
+    OCIHandleFree(env, OCI_HTYPE_ENV);
+  }
+  OciLogin(const OciLogin&) = delete;
+  OciLogin& operator=(const OciLogin&) = delete;
+
+  std::string error_text() const {
+    char text[1024] = "";
+    sb4 code = 0;
+    OCIErrorGet(err, 1, nullptr, &code, reinterpret_cast<OraText*>(text), sizeof text, OCI_HTYPE_ERROR);
+    return text;
+  }
+};
 
 class CorpusRun : public ::testing::Test {
 protected:
@@ -80,6 +142,7 @@ protected:
   }
 
   void TearDown() override {
+    oci_.reset();
     session_.reset();
     if (admin_ && !database_.empty()) exec(admin_.get(), "DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)");
   }
@@ -98,6 +161,10 @@ protected:
     }
     ASSERT_TRUE(t.ok()) << t.error.message;
     const Translation& tr = t.translation;
+    if (tr.plsql) {
+      run_block(e);
+      return;
+    }
     std::vector<const char*> values;
     for (const std::string& param : tr.params) {
       const char* value = nullptr;
@@ -153,6 +220,67 @@ protected:
     }
   }
 
+  // Runs a PL/SQL block through the call layer in a transaction of its own.
+  void run_block(const corpus::Entry& e) {
+    if (!oci_) {
+      std::string alias = "VLM_PGCONNECT_CORPUS_" + std::to_string(getpid());
+      setenv(alias.c_str(), ("dbname=" + database_).c_str(), 1);
+      oci_ = std::make_unique<OciLogin>(alias.substr(std::strlen("VLM_PGCONNECT_")));
+    }
+    OciLogin& o = *oci_;
+    ASSERT_EQ(OCIStmtPrepare(o.stmt, o.err, reinterpret_cast<const OraText*>(e.sql.c_str()),
+                             static_cast<ub4>(e.sql.size()), OCI_NTV_SYNTAX, OCI_DEFAULT),
+              OCI_SUCCESS)
+        << o.error_text();
+    struct Value {
+      bool number = false;
+      long long integer = 0;
+      char text[4000] = {};
+      sb2 indicator = 0;
+      ub2 length = 0;
+    };
+    std::vector<std::unique_ptr<Value>> values;
+    for (std::size_t b = 0; b < e.binds.size(); ++b) {
+      auto v = std::make_unique<Value>();
+      const std::string& given = e.binds[b].second;
+      v->indicator = e.bind_null[b] ? -1 : 0;
+      v->number = !e.bind_null[b] && integer_text(given);
+      if (v->number) v->integer = std::atoll(given.c_str());
+      else std::snprintf(v->text, sizeof v->text, "%s", given.c_str());
+      const std::string name = ":" + e.binds[b].first;
+      OCIBind* bind = nullptr;
+      ASSERT_EQ(OCIBindByName(o.stmt, &bind, o.err, reinterpret_cast<const OraText*>(name.c_str()),
+                              static_cast<sb4>(name.size()), v->number ? static_cast<void*>(&v->integer) : v->text,
+                              v->number ? static_cast<sb4>(sizeof v->integer) : static_cast<sb4>(sizeof v->text),
+                              v->number ? SQLT_INT : SQLT_STR, &v->indicator, nullptr, nullptr, 0, nullptr,
+                              OCI_DEFAULT),
+                OCI_SUCCESS)
+          << name << ": " << o.error_text();
+      values.push_back(std::move(v));
+    }
+    sword status = OCIStmtExecute(o.svc, o.stmt, o.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+    std::string message = status == OCI_SUCCESS ? "" : o.error_text();
+    if (status == OCI_SUCCESS) OCITransCommit(o.svc, o.err, OCI_DEFAULT);
+    else OCITransRollback(o.svc, o.err, OCI_DEFAULT);
+    if (e.expect == "error") {
+      EXPECT_NE(status, OCI_SUCCESS);
+      EXPECT_NE(message.find(e.argument), std::string::npos) << "error was: " << message;
+      return;
+    }
+    ASSERT_EQ(status, OCI_SUCCESS) << message;
+    if (e.expect == "result") {
+      std::string line;
+      for (std::size_t b = 0; b < values.size(); ++b) {
+        if (b > 0) line += '|';
+        const Value& v = *values[b];
+        if (v.indicator < 0) continue;
+        line += v.number ? std::to_string(v.integer) : std::string(v.text);
+      }
+      EXPECT_EQ(std::vector<std::string>{line}, e.result);
+    }
+  }
+
+  std::unique_ptr<OciLogin> oci_;
   std::string base_;
   std::string database_;
   Connection admin_{nullptr, &PQfinish};
