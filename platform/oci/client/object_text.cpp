@@ -1,39 +1,14 @@
 #include "client/object_text.h"
 
-#include <cctype>
 #include <cstring>
 #include <vector>
+
+#include "client/pg_array.h"
 
 namespace vlmoci {
 namespace {
 
 using Fields = std::vector<std::optional<std::string>>;
-
-OCIInd indicator_of(const void* indicator, size_t offset) {
-  OCIInd v = OCI_IND_NOTNULL;
-  if (indicator) std::memcpy(&v, static_cast<const unsigned char*>(indicator) + offset, sizeof v);
-  return v;
-}
-
-void set_indicator(void* indicator, size_t offset, OCIInd v) {
-  if (indicator) std::memcpy(static_cast<unsigned char*>(indicator) + offset, &v, sizeof v);
-}
-
-template <typename T>
-T pointer_at(const void* value, size_t offset) {
-  T p;
-  std::memcpy(&p, static_cast<const unsigned char*>(value) + offset, sizeof p);
-  return p;
-}
-
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + '"';
-}
 
 OraError inconsistent() { return ora_error(932); }
 
@@ -46,7 +21,7 @@ bool write_collection(ObjectCache& cache, const OCIColl& c, std::string& out, Or
     if (k > 0) out += ',';
     const Instance& e = *c.elements[k];
     if (c.type->element == Slot::Number) {
-      if (indicator_of(e.indicator, 0) == OCI_IND_NULL) {
+      if (read_indicator(e.indicator, 0) == OCI_IND_NULL) {
         out += "NULL";
         continue;
       }
@@ -60,7 +35,7 @@ bool write_collection(ObjectCache& cache, const OCIColl& c, std::string& out, Or
     }
     std::string record;
     if (write_object(cache, *c.type->element_type, e.value, e.indicator, record, error)) {
-      out += quoted(record);
+      out += quoted_element(record);
     } else if (!error.ok()) {
       return false;
     } else {
@@ -74,14 +49,14 @@ bool write_collection(ObjectCache& cache, const OCIColl& c, std::string& out, Or
 // False with `error` clear when the object is atomically null.
 bool write_object(ObjectCache& cache, const ObjectType& type, const void* value, const void* indicator,
                   std::string& out, OraError& error) {
-  if (indicator_of(indicator, 0) == OCI_IND_NULL) return false;
+  if (read_indicator(indicator, 0) == OCI_IND_NULL) return false;
   out = "(";
   for (size_t k = 0; k < type.attributes.size(); ++k) {
     const Attribute& a = type.attributes[k];
     if (k > 0) out += ',';
     const void* nested_indicator =
         indicator ? static_cast<const unsigned char*>(indicator) + a.indicator_offset : nullptr;
-    if (a.slot != Slot::Object && indicator_of(indicator, a.indicator_offset) == OCI_IND_NULL) continue;
+    if (a.slot != Slot::Object && read_indicator(indicator, a.indicator_offset) == OCI_IND_NULL) continue;
     switch (a.slot) {
       case Slot::Number: {
         std::string number = number_text(*reinterpret_cast<const OCINumber*>(
@@ -94,27 +69,27 @@ bool write_object(ObjectCache& cache, const ObjectType& type, const void* value,
         break;
       }
       case Slot::String: {
-        OCIString* pointer = pointer_at<OCIString*>(value, a.value_offset);
+        OCIString* pointer = load_pointer<OCIString*>(value, a.value_offset);
         OCIString* s = cache.string_of(pointer);
         if (pointer && !s) {  // not a string of this environment: refused, not lost
           error = ora_error(21710);
           return false;
         }
-        if (s) out += quoted(s->text);
+        if (s) out += quoted_element(s->text);
         break;
       }
       case Slot::Object: {
         std::string record;
         if (write_object(cache, *a.type, static_cast<const unsigned char*>(value) + a.value_offset,
                          nested_indicator, record, error)) {
-          out += quoted(record);
+          out += quoted_element(record);
         } else if (!error.ok()) {
           return false;
         }
         break;
       }
       case Slot::Collection: {
-        OCIColl* pointer = pointer_at<OCIColl*>(value, a.value_offset);
+        OCIColl* pointer = load_pointer<OCIColl*>(value, a.value_offset);
         const OCIColl* c = cache.collection(pointer);
         if (pointer && !c) {
           error = ora_error(21710);
@@ -123,7 +98,7 @@ bool write_object(ObjectCache& cache, const ObjectType& type, const void* value,
         if (!c) break;
         std::string array;
         if (!write_collection(cache, *c, array, error)) return false;
-        out += quoted(array);
+        out += quoted_element(array);
         break;
       }
     }
@@ -168,75 +143,36 @@ bool split_record(std::string_view text, Fields& fields) {
   return true;
 }
 
-// "{1,NULL,"x"}": the elements of a one-dimensional array.
-bool split_array(std::string_view text, Fields& elements) {
-  if (!text.empty() && text.front() == '[') {  // explicit bounds "[1:3]={...}"
-    size_t equals = text.find('=');
-    if (equals == std::string_view::npos) return false;
-    text.remove_prefix(equals + 1);
-  }
-  if (text.size() < 2 || text.front() != '{' || text.back() != '}') return false;
-  size_t i = 1;
-  const size_t end = text.size() - 1;
-  if (i == end) return true;
-  while (i <= end) {
-    std::string element;
-    bool quoted_element = false;
-    if (text[i] == '"') {
-      quoted_element = true;
-      ++i;
-      while (i < end && text[i] != '"') {
-        if (text[i] == '\\' && i + 1 < end) ++i;
-        element += text[i++];
-      }
-      if (i >= end) return false;
-      ++i;  // closing quote
-    } else {
-      while (i < end && text[i] != ',') element += text[i++];
-    }
-    if (!quoted_element && (element == "NULL" || element == "null")) {
-      elements.emplace_back();
-    } else {
-      elements.emplace_back(std::move(element));
-    }
-    if (i >= end) break;
-    if (text[i] != ',') return false;
-    ++i;
-  }
-  return true;
-}
-
 OraError read_collection(ObjectCache& cache, OCIColl& c, std::string_view text) {
   Fields elements;
-  if (!split_array(text, elements)) return inconsistent();
+  if (!parse_array(text, elements)) return inconsistent();
   if (elements.size() > c.type->max_elements) return ora_error(22165);
   trim_collection(c, c.elements.size());
+  // Each element joins the collection before it is read, so that what a
+  // failed read made goes with the collection.
   for (const auto& e : elements) {
-    std::unique_ptr<Instance> element = new_element(cache, *c.type);
-    if (e) {
-      if (c.type->element == Slot::Number) {
-        if (!number_from_text(*e, *static_cast<OCINumber*>(element->value))) return ora_error(1722);
-        set_indicator(element->indicator, 0, OCI_IND_NOTNULL);
-      } else if (OraError error = read_object_text(cache, *c.type->element_type, *e, element->value,
-                                                   element->indicator);
-                 !error.ok()) {
-        return error;
-      }
-    } else {
-      set_object_null(c.type->element == Slot::Number ? *c.type : *c.type->element_type, element->indicator);
+    c.elements.push_back(new_element(cache, *c.type));
+    Instance& element = *c.elements.back();
+    if (!e) {
+      set_object_null(c.type->element == Slot::Number ? *c.type : *c.type->element_type, element.indicator);
+    } else if (c.type->element == Slot::Number) {
+      if (!number_from_text(*e, *static_cast<OCINumber*>(element.value))) return ora_error(1722);
+      write_indicator(element.indicator, 0, OCI_IND_NOTNULL);
+    } else if (OraError error = read_object_text(cache, *c.type->element_type, *e, element.value, element.indicator);
+               !error.ok()) {
+      return error;
     }
-    c.elements.push_back(std::move(element));
   }
   return {};
 }
 
 void set_attributes_null(const ObjectType& type, void* indicator) {
-  set_indicator(indicator, 0, OCI_IND_NULL);
+  write_indicator(indicator, 0, OCI_IND_NULL);
   for (const Attribute& a : type.attributes) {
     if (a.slot == Slot::Object) {
       set_attributes_null(*a.type, static_cast<unsigned char*>(indicator) + a.indicator_offset);
     } else {
-      set_indicator(indicator, a.indicator_offset, OCI_IND_NULL);
+      write_indicator(indicator, a.indicator_offset, OCI_IND_NULL);
     }
   }
 }
@@ -244,7 +180,7 @@ void set_attributes_null(const ObjectType& type, void* indicator) {
 }  // namespace
 
 void set_object_null(const ObjectType& type, void* indicator) {
-  if (type.collection()) set_indicator(indicator, 0, OCI_IND_NULL);
+  if (type.collection()) write_indicator(indicator, 0, OCI_IND_NULL);
   else set_attributes_null(type, indicator);
 }
 
@@ -257,7 +193,7 @@ OraError object_text(ObjectCache& cache, const ObjectType& type, const void* val
   if (type.collection()) {
     const OCIColl* c = cache.collection(value);
     if (!c || c->type != &type) return inconsistent();
-    if (indicator_of(indicator, 0) == OCI_IND_NULL) return {};
+    if (read_indicator(indicator, 0) == OCI_IND_NULL) return {};
     if (!write_collection(cache, *c, text, error)) return error;
   } else if (!write_object(cache, type, value, indicator, text, error)) {
     return error;
@@ -271,19 +207,19 @@ OraError read_object_text(ObjectCache& cache, const ObjectType& type, std::strin
   if (type.collection()) {
     OCIColl* c = cache.collection(value);
     if (!c || c->type != &type) return inconsistent();
-    set_indicator(indicator, 0, OCI_IND_NOTNULL);
+    write_indicator(indicator, 0, OCI_IND_NOTNULL);
     return read_collection(cache, *c, text);
   }
   Fields fields;
   if (!split_record(text, fields) || fields.size() != type.attributes.size()) return inconsistent();
-  set_indicator(indicator, 0, OCI_IND_NOTNULL);
+  write_indicator(indicator, 0, OCI_IND_NOTNULL);
   auto* base = static_cast<unsigned char*>(value);
   for (size_t k = 0; k < fields.size(); ++k) {
     const Attribute& a = type.attributes[k];
     void* nested_indicator = indicator ? static_cast<unsigned char*>(indicator) + a.indicator_offset : nullptr;
     if (!fields[k]) {
       if (a.slot == Slot::Object) set_attributes_null(*a.type, nested_indicator);
-      else set_indicator(indicator, a.indicator_offset, OCI_IND_NULL);
+      else write_indicator(indicator, a.indicator_offset, OCI_IND_NULL);
       continue;
     }
     const std::string& field = *fields[k];
@@ -292,7 +228,7 @@ OraError read_object_text(ObjectCache& cache, const ObjectType& type, std::strin
         if (!number_from_text(field, *reinterpret_cast<OCINumber*>(base + a.value_offset))) return ora_error(1722);
         break;
       case Slot::String: {
-        OCIString* s = cache.string_of(pointer_at<OCIString*>(value, a.value_offset));
+        OCIString* s = cache.string_of(load_pointer<OCIString*>(value, a.value_offset));
         if (s) {
           s->text = field;
         } else {
@@ -307,7 +243,7 @@ OraError read_object_text(ObjectCache& cache, const ObjectType& type, std::strin
         }
         continue;
       case Slot::Collection: {
-        OCIColl* c = cache.collection(pointer_at<OCIColl*>(value, a.value_offset));
+        OCIColl* c = cache.collection(load_pointer<OCIColl*>(value, a.value_offset));
         if (!c) {
           c = static_cast<OCIColl*>(cache.create(*a.type));
           std::memcpy(base + a.value_offset, &c, sizeof c);
@@ -316,7 +252,7 @@ OraError read_object_text(ObjectCache& cache, const ObjectType& type, std::strin
         break;
       }
     }
-    set_indicator(indicator, a.indicator_offset, OCI_IND_NOTNULL);
+    write_indicator(indicator, a.indicator_offset, OCI_IND_NOTNULL);
   }
   return {};
 }

@@ -29,36 +29,21 @@ OCIInd* indicator_at(void* indicator, size_t offset) {
 
 void* value_at(void* value, size_t offset) { return static_cast<unsigned char*>(value) + offset; }
 
-void set_indicator(void* indicator, size_t offset, OCIInd v) { std::memcpy(indicator_at(indicator, offset), &v, sizeof v); }
-
-OCIInd read_indicator(const void* indicator, size_t offset) {
-  OCIInd v = OCI_IND_NOTNULL;
-  if (indicator) std::memcpy(&v, static_cast<const unsigned char*>(indicator) + offset, sizeof v);
-  return v;
-}
-
 // Null attributes of a new object (its own atomic indicator not null) and
 // empty collections.
 void initialise(ObjectCache& cache, const ObjectType& type, void* value, void* indicator, bool embedded) {
-  set_indicator(indicator, 0, embedded ? OCI_IND_NULL : OCI_IND_NOTNULL);
+  write_indicator(indicator, 0, embedded ? OCI_IND_NULL : OCI_IND_NOTNULL);
   for (const Attribute& a : type.attributes) {
     if (a.slot == Slot::Object) {
       initialise(cache, *a.type, value_at(value, a.value_offset), indicator_at(indicator, a.indicator_offset), true);
       continue;
     }
-    set_indicator(indicator, a.indicator_offset, OCI_IND_NULL);
+    write_indicator(indicator, a.indicator_offset, OCI_IND_NULL);
     if (a.slot == Slot::Collection) {
       auto* collection = static_cast<OCIColl*>(cache.create(*a.type));
       std::memcpy(value_at(value, a.value_offset), &collection, sizeof collection);
     }
   }
-}
-
-template <typename T>
-T load_pointer(const void* value, size_t offset) {
-  T p;
-  std::memcpy(&p, static_cast<const unsigned char*>(value) + offset, sizeof p);
-  return p;
 }
 
 void copy_object(ObjectCache& cache, const ObjectType& type, void* to, void* to_indicator, const void* from,
@@ -91,16 +76,26 @@ void copy_attribute(ObjectCache& cache, const Attribute& a, void* to, void* to_i
       break;
     }
   }
-  set_indicator(to_indicator, a.indicator_offset, read_indicator(from_indicator, a.indicator_offset));
+  write_indicator(to_indicator, a.indicator_offset, read_indicator(from_indicator, a.indicator_offset));
 }
 
 void copy_object(ObjectCache& cache, const ObjectType& type, void* to, void* to_indicator, const void* from,
                  const void* from_indicator) {
-  set_indicator(to_indicator, 0, read_indicator(from_indicator, 0));
+  write_indicator(to_indicator, 0, read_indicator(from_indicator, 0));
   for (const Attribute& a : type.attributes) copy_attribute(cache, a, to, to_indicator, from, from_indicator);
 }
 
 }  // namespace
+
+OCIInd read_indicator(const void* indicator, size_t offset) {
+  OCIInd v = OCI_IND_NOTNULL;
+  if (indicator) std::memcpy(&v, static_cast<const unsigned char*>(indicator) + offset, sizeof v);
+  return v;
+}
+
+void write_indicator(void* indicator, size_t offset, OCIInd v) {
+  if (indicator) std::memcpy(static_cast<unsigned char*>(indicator) + offset, &v, sizeof v);
+}
 
 ObjectCache::~ObjectCache() {
   // Collections first: their elements give strings back to this cache.
@@ -120,7 +115,7 @@ void* ObjectCache::create(const ObjectType& type) {
     instance->collection->cache = this;
     instance->collection->type = &type;
     instance->value = instance->collection.get();
-    set_indicator(instance->indicator, 0, OCI_IND_NOTNULL);
+    write_indicator(instance->indicator, 0, OCI_IND_NOTNULL);
   } else {
     allocate(*instance, type.value_size, type.indicator_size);
     initialise(*this, type, instance->value, instance->indicator, false);
@@ -193,7 +188,7 @@ std::unique_ptr<Instance> copy_element(ObjectCache& cache, const ObjectType& col
   if (collection.element == Slot::Number) {
     allocate(*element, sizeof(OCINumber), sizeof(OCIInd));
     std::memcpy(element->value, value, sizeof(OCINumber));
-    set_indicator(element->indicator, 0, read_indicator(indicator, 0));
+    write_indicator(element->indicator, 0, read_indicator(indicator, 0));
     return element;
   }
   const ObjectType& type = *collection.element_type;
@@ -207,7 +202,7 @@ std::unique_ptr<Instance> new_element(ObjectCache& cache, const ObjectType& coll
   auto element = std::make_unique<Instance>();
   if (collection.element == Slot::Number) {
     allocate(*element, sizeof(OCINumber), sizeof(OCIInd));
-    set_indicator(element->indicator, 0, OCI_IND_NULL);
+    write_indicator(element->indicator, 0, OCI_IND_NULL);
     return element;
   }
   const ObjectType& type = *collection.element_type;

@@ -5,6 +5,7 @@
 // environment.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -67,6 +68,19 @@ std::unique_ptr<Instance> new_element(ObjectCache& cache, const ObjectType& coll
 
 // Removes the last `count` elements (at most all).
 void trim_collection(OCIColl& collection, size_t count);
+
+// The indicator at `offset` of an indicator structure (not null without
+// one), and setting it (nothing without one).
+OCIInd read_indicator(const void* indicator, size_t offset);
+void write_indicator(void* indicator, size_t offset, OCIInd v);
+
+// The pointer an object value holds at `offset`.
+template <typename T>
+T load_pointer(const void* value, size_t offset) {
+  T p;
+  std::memcpy(&p, static_cast<const unsigned char*>(value) + offset, sizeof p);
+  return p;
+}
 
 // OCINumber and decimal text ("-12.5").
 bool number_from_text(std::string_view text, OCINumber& number);

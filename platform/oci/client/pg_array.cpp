@@ -2,6 +2,15 @@
 
 namespace vlmoci {
 
+std::string quoted_element(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + '"';
+}
+
 std::string array_literal(const std::vector<ParameterValue>& values) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out = "{";
@@ -12,18 +21,14 @@ std::string array_literal(const std::vector<ParameterValue>& values) {
       out += "NULL";
       continue;
     }
-    out += '"';
-    if (v.binary) {
-      out += "\\\\x";
-      for (unsigned char c : v.data) {
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
-      }
-    } else {
-      for (char c : v.data) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-      }
+    if (!v.binary) {
+      out += quoted_element(v.data);
+      continue;
+    }
+    out += "\"\\\\x";
+    for (unsigned char c : v.data) {
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
     }
     out += '"';
   }

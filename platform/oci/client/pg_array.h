@@ -1,6 +1,6 @@
 // One-dimensional PostgreSQL arrays in their text form: the values of a
 // PL/SQL index-by table bind go to the server as one array and come back
-// as one.
+// as one; collections of objects travel the same way.
 #pragma once
 
 #include <optional>
@@ -11,6 +11,9 @@
 #include "client/value_in.h"
 
 namespace vlmoci {
+
+// A text as a quoted element of an array or a field of a record: "a\"b".
+std::string quoted_element(std::string_view text);
 
 // The array literal of the values ("{...}"); binary values as bytea hex.
 std::string array_literal(const std::vector<ParameterValue>& values);
