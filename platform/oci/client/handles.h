@@ -131,6 +131,12 @@ struct PendingPiece {
   ub1 piece = OCI_ONE_PIECE;
 };
 
+// Keeps the error on the error handle and answers OCI_ERROR.
+inline sword fail(OCIError* error, OraError e) {
+  error->last = std::move(e);
+  return OCI_ERROR;
+}
+
 }  // namespace vlmoci
 
 // A describe result: one column, or a table with its column list.

@@ -7,14 +7,10 @@
 #include "client/utf16.h"
 
 using vlmoci::checked;
+using vlmoci::fail;
 using vlmoci::OraError;
 
 namespace {
-
-sword fail(OCIError* error, OraError e) {
-  error->last = std::move(e);
-  return OCI_ERROR;
-}
 
 OraError bad_argument() {
   return vlmoci::ora_error_text(24801, "ORA-24801: illegal parameter value in OCI lob function");

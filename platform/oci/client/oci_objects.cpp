@@ -10,14 +10,10 @@
 #include "client/objects.h"
 
 using vlmoci::checked;
+using vlmoci::fail;
 using vlmoci::ora_error;
 
 namespace {
-
-sword fail(OCIError* error, vlmoci::OraError ora) {
-  error->last = std::move(ora);
-  return OCI_ERROR;
-}
 
 // ORA-21710: the address is no object of this environment.
 vlmoci::OraError not_an_object() { return ora_error(21710); }

@@ -4,16 +4,8 @@
 #include "client/statement.h"
 
 using vlmoci::checked;
+using vlmoci::fail;
 using vlmoci::ora_error;
-
-namespace {
-
-sword fail(OCIError* error, vlmoci::OraError e) {
-  error->last = std::move(e);
-  return OCI_ERROR;
-}
-
-}  // namespace
 
 extern "C" {
 

@@ -7,14 +7,10 @@
 #include "client/statement.h"
 
 using vlmoci::checked;
+using vlmoci::fail;
 using vlmoci::ora_error;
 
 namespace {
-
-sword fail(OCIError* error, vlmoci::OraError ora) {
-  error->last = std::move(ora);
-  return OCI_ERROR;
-}
 
 // The connection of a service context with an open session, or null with ORA-01012.
 vlmoci::Connection* session_connection(OCISvcCtx* svc, OCIError* error) {

@@ -8,14 +8,10 @@
 #include "client/statement.h"
 
 using vlmoci::checked;
+using vlmoci::fail;
 using vlmoci::ora_error;
 
 namespace {
-
-sword fail(OCIError* error, vlmoci::OraError ora) {
-  error->last = std::move(ora);
-  return OCI_ERROR;
-}
 
 bool supported_type(ub2 type) {
   switch (type) {
