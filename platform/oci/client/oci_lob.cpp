@@ -82,10 +82,14 @@ sword read_piece(OCISvcCtx* svchp, OCIError* error, OCILobLocator* l, ub4* amtp,
     std::copy_n(reinterpret_cast<const char*>(text.data()), text.size() * 2, static_cast<char*>(bufp));
     piece_units = text.size();
   } else {
-    while (piece.size() > bufl) {  // characters of several bytes
-      piece.pop_back();
-      while (!piece.empty() && (static_cast<unsigned char>(piece.back()) & 0xC0) == 0x80) piece.pop_back();
-      if (!piece.empty()) piece.pop_back();
+    if (piece.size() > bufl) {  // characters of several bytes: the whole ones that fit
+      size_t end = bufl;  // cut where a character starts
+      while (end > 0 && (static_cast<unsigned char>(piece[end]) & 0xC0) == 0x80) --end;
+      piece.resize(end);
+      if (piece.empty()) {  // no room for the next character
+        l->reading = false;
+        return fail(error, bad_argument());
+      }
       count = units(*l, piece);
     }
     std::copy_n(piece.data(), piece.size(), static_cast<char*>(bufp));

@@ -131,6 +131,36 @@ TEST_F(Lobs, SupplementaryCharactersCountTwoUnitsAndArriveWhole) {
   EXPECT_EQ(length(), text.size());
 }
 
+// Pieces of a character LOB end between characters of several bytes and
+// hold as many whole characters as fit; a room smaller than the next
+// character is refused rather than taken for the end of the value.
+TEST_F(Lobs, MultibyteCharactersArriveWholeInSmallRooms) {
+  const std::string text = "\xC3\xA9" "a" "\xE2\x82\xAC" "b" "\xC3\xA9";  // é a € b é
+  select("c", true);
+  ASSERT_EQ(write(text.data(), static_cast<ub4>(text.size()), 1), OCI_SUCCESS) << a.error_text();
+  const struct {
+    ub4 room;
+    int pieces;
+  } cases[] = {{3, 3}, {5, 3}, {6, 2}, {64, 1}};
+  for (const auto& c : cases) {
+    int pieces = 0;
+    EXPECT_EQ(read_all(c.room, 0, SQLCS_IMPLICIT, &pieces), text) << c.room;
+    EXPECT_EQ(pieces, c.pieces) << c.room;
+  }
+  char buffer[2];
+  ub4 amount = 0;
+  ASSERT_EQ(OCILobRead(a.svc, a.err, locator, &amount, 1, buffer, sizeof buffer, nullptr, nullptr, 0,
+                       SQLCS_IMPLICIT),
+            OCI_NEED_DATA);
+  EXPECT_EQ(std::string(buffer, amount), "\xC3\xA9");
+  EXPECT_EQ(OCILobRead(a.svc, a.err, locator, &amount, 1, buffer, 1, nullptr, nullptr, 0, SQLCS_IMPLICIT),
+            OCI_NEED_DATA);  // "a"
+  EXPECT_EQ(OCILobRead(a.svc, a.err, locator, &amount, 1, buffer, sizeof buffer, nullptr, nullptr, 0,
+                       SQLCS_IMPLICIT),
+            OCI_ERROR);  // "€" takes three bytes
+  EXPECT_EQ(a.error_code(), 24801);
+}
+
 TEST_F(Lobs, EditsOfACharacterLob) {
   struct Case {
     const char* step;
