@@ -136,6 +136,24 @@ TEST(Orasql, RunsBlocksPackagesViewsAndTriggersEndedBySlash) {
             "ok\nok\nok\n");
 }
 
+TEST(Orasql, ServerNoticesStayOffTheTerminal) {
+  // Creating a package type drops an older one first: the server notices
+  // that there was none.
+  const std::string script =
+      "DROP PACKAGE notice_util\n/\n"
+      "CREATE OR REPLACE PACKAGE notice_util IS TYPE item_t IS RECORD (id NUMBER); END notice_util;\n/\n"
+      "DROP PACKAGE notice_util\n/\n";
+  std::string input = testing::TempDir() + "orasql_notice.sql";
+  std::ofstream(input) << script;
+  std::string command = std::string(ORASQL) + " < " + input + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[256];
+  while (pipe && std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  if (pipe) pclose(pipe);
+  EXPECT_EQ(output.substr(output.find('\n') + 1), "ok\nok\n");
+}
+
 TEST(Orasql, WithoutALoginRunsAsTheAdministrator) {
   EXPECT_EQ(run_orasql("", "SELECT USER FROM DUAL\n/\n"), "VLM\n");
 }
