@@ -175,7 +175,8 @@ class Translator {
            !t_[type_to].is("NOT")) {
       ++type_to;
     }
-    std::string type = type_of(type_from, type_to);
+    std::string type = used_as_cursor(t_, 0, t_.size(), sql::upper(head.text)) ? "refcursor"
+                                                                                  : type_of(type_from, type_to);
     if (type.empty()) return kPlsqlError;
     variables_.insert(sql::upper(head.text));
     append(out, t_, b, type_from);
@@ -603,6 +604,16 @@ class Translator {
 };
 
 }  // namespace
+
+bool used_as_cursor(const Tokens& t, std::size_t from, std::size_t to, const std::string& name) {
+  for (std::size_t i = from; i + 1 < to; ++i) {
+    if ((t[i].is("OPEN") || t[i].is("FETCH") || t[i].is("CLOSE")) && t[i + 1].is(name.c_str()) &&
+        t[i + 1].kind == TokenKind::Word) {
+      return true;
+    }
+  }
+  return false;
+}
 
 std::string postgres_type(const Tokens& t, std::size_t from, std::size_t to) {
   if (from >= to || !sql::is_name(t[from])) return {};

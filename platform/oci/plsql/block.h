@@ -58,6 +58,11 @@ struct Block {
 // this layer does not support).
 int translate_block(const sql::Tokens& tokens, Block& out, const BlockContext& context = {});
 
+// Whether `name` is opened, fetched from or closed in [from, to): then it
+// is a cursor variable, declared as refcursor whatever its REF CURSOR type
+// is called (PL/pgSQL takes cursor statements on refcursor alone).
+bool used_as_cursor(const sql::Tokens& tokens, std::size_t from, std::size_t to, const std::string& name);
+
 // The PostgreSQL type of an Oracle PL/SQL type written in [from, to): a
 // built-in type, "x%TYPE", or a package type "vlm.package.type"; an empty
 // string when it is none of these.

@@ -83,8 +83,8 @@ std::string item_type(const Tokens& t, std::size_t from, std::size_t to, const s
 }
 
 // "(p [IN|OUT|IN OUT] [NOCOPY] type [DEFAULT|:= value], ...)" at open.
-int parameters(const Tokens& t, std::size_t open, std::size_t close, const std::string& package,
-               const std::vector<std::string>& local_types, std::string& out,
+int parameters(const Tokens& t, std::size_t open, std::size_t close, std::size_t body_end,
+               const std::string& package, const std::vector<std::string>& local_types, std::string& out,
                std::vector<std::string>& names) {
   out = "(";
   bool first = true;
@@ -105,7 +105,9 @@ int parameters(const Tokens& t, std::size_t open, std::size_t close, const std::
     if (k < e && t[k].is("NOCOPY")) ++k;
     std::size_t type_end = k;
     while (type_end < e && !t[type_end].is("DEFAULT") && !t[type_end].is_symbol(":=")) ++type_end;
-    std::string type = item_type(t, k, type_end, package, local_types);
+    std::string type = used_as_cursor(t, close, body_end, sql::upper(t[b].text))
+                           ? "refcursor"
+                           : item_type(t, k, type_end, package, local_types);
     if (type.empty()) return kPlsqlError;
     if (!first) out += ", ";
     first = false;
@@ -159,7 +161,7 @@ int subprogram(const Tokens& t, std::size_t from, std::size_t to, const std::str
   if (k < to && t[k].is_symbol("(")) {
     std::size_t close = sql::matching_paren(t, k);
     if (close >= to) return kPlsqlError;
-    if (int code = parameters(t, k, close, schema, local_types, params, context.parameters); code != 0) {
+    if (int code = parameters(t, k, close, to, schema, local_types, params, context.parameters); code != 0) {
       return code;
     }
     k = close + 1;
