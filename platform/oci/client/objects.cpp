@@ -182,6 +182,25 @@ ObjectCache& object_cache(OCIEnv& env) {
   return *env.objects;
 }
 
+bool points_outside(ObjectCache& cache, const ObjectType& type, const void* value) {
+  for (const Attribute& a : type.attributes) {
+    switch (a.slot) {
+      case Slot::Number:
+        break;
+      case Slot::String:
+        if (auto* s = load_pointer<OCIString*>(value, a.value_offset); s && !cache.string_of(s)) return true;
+        break;
+      case Slot::Object:
+        if (points_outside(cache, *a.type, static_cast<const unsigned char*>(value) + a.value_offset)) return true;
+        break;
+      case Slot::Collection:
+        if (auto* c = load_pointer<OCIColl*>(value, a.value_offset); c && !cache.collection(c)) return true;
+        break;
+    }
+  }
+  return false;
+}
+
 std::unique_ptr<Instance> copy_element(ObjectCache& cache, const ObjectType& collection, const void* value,
                                        const void* indicator) {
   auto element = std::make_unique<Instance>();

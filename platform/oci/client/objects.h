@@ -58,6 +58,10 @@ class ObjectCache {
 // The cache of an environment, made on first use.
 ObjectCache& object_cache(OCIEnv& env);
 
+// Whether an object value points at a string or collection the cache did
+// not make.
+bool points_outside(ObjectCache& cache, const ObjectType& type, const void* value);
+
 // A new element for a collection: a copy of `value` with its indicators
 // (all not null without them).
 std::unique_ptr<Instance> copy_element(ObjectCache& cache, const ObjectType& collection, const void* value,

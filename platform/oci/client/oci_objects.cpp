@@ -194,6 +194,9 @@ sword OCICollAppend(OCIEnv* env, OCIError* err, const void* elem, const void* el
   OCIColl* c = cache->collection(coll);
   if (!c) return fail(err, not_an_object());
   if (c->elements.size() >= c->type->max_elements) return fail(err, ora_error(22165));
+  if (c->type->element == vlmoci::Slot::Object && vlmoci::points_outside(*cache, *c->type->element_type, elem)) {
+    return fail(err, not_an_object());
+  }
   c->elements.push_back(vlmoci::copy_element(*cache, *c->type, elem, elemind));
   return OCI_SUCCESS;
 }
