@@ -147,7 +147,7 @@ class BlockCall {
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(t.text + "|" + signature));
     name_ = std::string("pg_temp.vlm_block_") + hash;
-    create_ = "CREATE OR REPLACE FUNCTION " + name_ + "(" + signature + ")" +
+    create_ = t.types + "CREATE OR REPLACE FUNCTION " + name_ + "(" + signature + ")" +
               (binds.empty() ? " RETURNS void" : "") + " LANGUAGE plpgsql AS " + kQuote + t.text +
               kQuote;
     // The binds come back as the result row, followed by how the block's

@@ -1,6 +1,8 @@
 #include "plsql/block.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -228,6 +230,29 @@ class Translator {
     std::string name = sql::upper(t_[b + 1].text);
     if (t_[b + 3].is("REF")) {
       types_[name] = "refcursor";
+      return 0;
+    }
+    if (t_[b + 3].is("RECORD") && b + 4 < e && t_[b + 4].is_symbol("(")) {
+      // A composite type of the session, named after the block's text.
+      if (context_.kind != BodyKind::Anonymous) return kPlsqlError;
+      std::size_t close = sql::matching_paren(t_, b + 4);
+      if (close >= e) return kPlsqlError;
+      std::string fields;
+      for (auto [fb, fe] : sql::split_commas(t_, b + 5, close)) {
+        std::size_t type_end = fb + 1;
+        while (type_end < fe && !t_[type_end].is("NOT") && !t_[type_end].is("DEFAULT") &&
+               !t_[type_end].is_symbol(":=")) {
+          ++type_end;
+        }
+        std::string field_type = type_of(fb + 1, type_end);
+        if (fb >= fe || field_type.empty()) return kPlsqlError;
+        fields += (fields.empty() ? "" : ", ") + sql::lower(t_[fb].text) + " " + field_type;
+      }
+      char hash[24];
+      std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(sql::render(t_)));
+      const std::string type = "pg_temp.vlm_type_" + std::string(hash) + "_" + sql::lower(name);
+      out_.types += "DROP TYPE IF EXISTS " + type + " CASCADE; CREATE TYPE " + type + " AS (" + fields + "); ";
+      types_[name] = type;
       return 0;
     }
     if (t_[b + 3].is("TABLE") && b + 5 < e && t_[b + 4].is("OF")) {

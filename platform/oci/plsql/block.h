@@ -52,6 +52,10 @@ struct Block {
   std::string body;                // DECLARE ... BEGIN ... END
   std::vector<std::string> binds;  // bind name of parameter b<k> at k-1
   bool autonomous = false;
+  // Statements making the composite types of the block's record types
+  // (session types named after the block's text), run before the function
+  // is made.
+  std::string types;
 };
 
 // The block's translation; returns 0 or an Oracle error (6550 for PL/SQL

@@ -324,6 +324,7 @@ TranslationResult translate(std::string_view oracle_sql) {
       out.params = std::move(block.binds);
       out.plsql = true;
       out.autonomous = block.autonomous;
+      out.types = std::move(block.types);
       return result;
     }
   } else {

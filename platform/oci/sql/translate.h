@@ -140,6 +140,7 @@ struct Translation {
   // INOUT parameter b<k> per bind params[k-1] (see plsql/block.h).
   bool plsql = false;
   bool autonomous = false;  // runs in a transaction of its own
+  std::string types = {};   // statements run before the block's function is made
 };
 
 struct TranslationError {
