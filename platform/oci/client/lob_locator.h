@@ -30,9 +30,11 @@ struct OCILobLocator {
   bool reading = false;
   ub4 read_next = 0;
   ub4 read_end = 0;
-  // A write in pieces: the offset of the next piece.
+  // A write in pieces: the offset of the next piece, and the bytes of a
+  // character the last piece ended inside.
   bool writing = false;
   ub4 write_next = 0;
+  std::string partial;
 };
 
 namespace vlmoci {

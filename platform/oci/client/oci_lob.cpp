@@ -1,5 +1,6 @@
 // LOB locator descriptors and the LOB calls.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "client/lob_locator.h"
@@ -25,6 +26,44 @@ std::string value_from_buffer(const OCILobLocator& l, const void* buffer, ub4 si
   std::u16string units(size / 2, u'\0');
   std::copy_n(bytes, units.size() * 2, reinterpret_cast<char*>(units.data()));
   return vlmoci::utf16_to_utf8(units);
+}
+
+// How many of the bytes form whole characters: UTF-16 units without a
+// pair's first half at the end, or UTF-8 without the start of a character
+// of several bytes.
+size_t whole_prefix(const std::string& bytes, bool utf16) {
+  if (utf16) {
+    size_t n = bytes.size() & ~size_t{1};
+    if (n >= 2) {
+      char16_t last;
+      std::memcpy(&last, bytes.data() + n - 2, sizeof last);
+      if (last >= 0xD800 && last < 0xDC00) n -= 2;
+    }
+    return n;
+  }
+  size_t start = bytes.size();  // of the last character
+  while (start > 0 && bytes.size() - start < 4 && (static_cast<unsigned char>(bytes[start - 1]) & 0xC0) == 0x80) {
+    --start;
+  }
+  if (start == 0) return bytes.size();
+  const auto lead = static_cast<unsigned char>(bytes[start - 1]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return start - 1 + length > bytes.size() ? start - 1 : bytes.size();
+}
+
+// The caller's bytes of a written piece as the value's form; the bytes of
+// a character that a piece with `more` to come ends inside wait in the
+// locator for the next piece.
+std::string whole_characters(OCILobLocator& l, const void* buffer, ub4 size, ub2 csid, bool more) {
+  std::string bytes = std::move(l.partial);
+  l.partial.clear();
+  bytes.append(static_cast<const char*>(buffer), size);
+  if (more && !l.binary) {
+    const size_t whole = whole_prefix(bytes, wants_utf16(csid));
+    l.partial = bytes.substr(whole);
+    bytes.resize(whole);
+  }
+  return value_from_buffer(l, bytes.data(), static_cast<ub4>(bytes.size()), csid);
 }
 
 size_t units(const OCILobLocator& l, const std::string& value) {
@@ -111,18 +150,21 @@ sword write_piece(OCISvcCtx* svchp, OCIError* error, OCILobLocator* l, ub4* amtp
   const bool continues = piece == OCI_NEXT_PIECE || piece == OCI_LAST_PIECE;
   if (continues != l->writing) return fail(error, bad_argument());
   if (!continues && offset == 0) return fail(error, bad_argument());
+  if (!continues) l->partial.clear();
   ub4 size = buflen;
   if (l->binary && piece == OCI_ONE_PIECE && *amtp > 0) size = std::min(size, *amtp);
-  const std::string data = value_from_buffer(*l, bufp, size, csid);
+  const bool more = piece == OCI_FIRST_PIECE || piece == OCI_NEXT_PIECE;
+  const std::string data = whole_characters(*l, bufp, size, csid, more);
   const ub4 at = continues ? l->write_next : offset;
   if (OraError e = vlmoci::lob_write(*c, *l, at, data); !e.ok()) {
     l->writing = false;
+    l->partial.clear();
     return fail(error, e);
   }
   const ub4 written = static_cast<ub4>(units(*l, data));
   *amtp = !l->binary && wants_utf16(csid) ? static_cast<ub4>(vlmoci::utf16_length(data)) : written;
   l->write_next = at + written;
-  l->writing = piece == OCI_FIRST_PIECE || piece == OCI_NEXT_PIECE;
+  l->writing = more;
   return l->writing ? OCI_NEED_DATA : OCI_SUCCESS;
 }
 
@@ -228,10 +270,15 @@ sword OCILobWriteAppend(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* locp, 
   if (!c) return OCI_ERROR;
   ub4 size = bufl;
   if (l->binary && piece == OCI_ONE_PIECE && *amtp > 0) size = std::min(size, *amtp);
-  const std::string data = value_from_buffer(*l, bufp, size, csid);
-  if (OraError e = vlmoci::lob_append(*c, *l, data); !e.ok()) return fail(error, e);
+  if (piece == OCI_ONE_PIECE || piece == OCI_FIRST_PIECE) l->partial.clear();
+  const bool more = piece == OCI_FIRST_PIECE || piece == OCI_NEXT_PIECE;
+  const std::string data = whole_characters(*l, bufp, size, csid, more);
+  if (OraError e = vlmoci::lob_append(*c, *l, data); !e.ok()) {
+    l->partial.clear();
+    return fail(error, e);
+  }
   *amtp = static_cast<ub4>(!l->binary && wants_utf16(csid) ? vlmoci::utf16_length(data) : units(*l, data));
-  return piece == OCI_FIRST_PIECE || piece == OCI_NEXT_PIECE ? OCI_NEED_DATA : OCI_SUCCESS;
+  return more ? OCI_NEED_DATA : OCI_SUCCESS;
 }
 
 sword OCILobCopy(OCISvcCtx* svchp, OCIError* errhp, OCILobLocator* dst_locp, OCILobLocator* src_locp,

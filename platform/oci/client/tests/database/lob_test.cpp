@@ -209,6 +209,39 @@ TEST_F(Lobs, BlobWrittenInPiecesAndAppendedFromAnotherLocator) {
   EXPECT_EQ(read_all(64), "abcdefabcdef");
 }
 
+// Pieces of a character LOB may end inside a character: its bytes (or
+// the halves of a UTF-16 pair) are joined with the next piece's.
+TEST_F(Lobs, CharacterSplitBetweenWrittenPiecesArrivesWhole) {
+  const std::u16string pair = u"a\U0001F600b";
+  const std::string utf16(reinterpret_cast<const char*>(pair.data()), pair.size() * 2);
+  const struct Case {
+    const char* column;
+    ub2 csid;
+    std::vector<std::string> pieces;
+    std::string expected;  // read back in the piece's character set
+  } cases[] = {
+      {"c", 0, {"h\xC3", "\xA9l\xE2\x82", "\xAC"}, "h\xC3\xA9l\xE2\x82\xAC"},
+      {"c", 0, {"\xF0\x9F", "\x98", "\x80!"}, "\xF0\x9F\x98\x80!"},
+      {"n", OCI_UTF16ID, {utf16.substr(0, 4), utf16.substr(4, 4)}, utf16},
+      {"n", OCI_UTF16ID, {utf16.substr(0, 3), utf16.substr(3, 2), utf16.substr(5)}, utf16},
+  };
+  for (const Case& c : cases) {
+    select(c.column, true);
+    ASSERT_EQ(OCILobTrim(a.svc, a.err, locator, 0), OCI_SUCCESS) << a.error_text();
+    for (size_t k = 0; k < c.pieces.size(); ++k) {
+      const bool last = k + 1 == c.pieces.size();
+      ub4 amount = 0;
+      EXPECT_EQ(OCILobWrite(a.svc, a.err, locator, &amount, 1, const_cast<char*>(c.pieces[k].data()),
+                            static_cast<ub4>(c.pieces[k].size()),
+                            k == 0 ? OCI_FIRST_PIECE : last ? OCI_LAST_PIECE : OCI_NEXT_PIECE, nullptr, nullptr,
+                            c.csid, c.csid == OCI_UTF16ID ? SQLCS_NCHAR : SQLCS_IMPLICIT),
+                last ? OCI_SUCCESS : OCI_NEED_DATA)
+          << c.column << k << ": " << a.error_text();
+    }
+    EXPECT_EQ(read_all(64, c.csid, c.csid == OCI_UTF16ID ? SQLCS_NCHAR : SQLCS_IMPLICIT), c.expected) << c.column;
+  }
+}
+
 TEST_F(Lobs, WritesNeedARowLockedInTheOpenTransaction) {
   select("b", false);
   EXPECT_EQ(write("x", 1, 1), OCI_ERROR);
