@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "plsql/stored_code.h"
 #include "sql/passes.h"
 
 namespace vlmoci::plsql {
@@ -87,8 +88,7 @@ class Translator {
     std::size_t begin = first;
     Tokens declarations;
     if (t_[first].is("DECLARE")) {
-      begin = first + 1;
-      while (begin < t_.size() && !t_[begin].is("BEGIN")) ++begin;
+      begin = body_begin(first + 1, t_.size());
       if (begin == t_.size()) return kPlsqlError;
       if (int code = declare(first + 1, begin, declarations); code != 0) return code;
     }
@@ -152,11 +152,59 @@ class Translator {
   int declare(std::size_t from, std::size_t to, Tokens& out) {
     std::size_t b = from;
     while (b < to) {
+      if (defines_subprogram(b)) {
+        std::size_t e = subprogram_end(t_, b);
+        if (e >= to) return kPlsqlError;
+        if (int code = nested_subprogram(b, e); code != 0) return code;
+        b = e + 1;
+        continue;
+      }
       std::size_t e = std::min(statement_end(t_, b), to);
       if (e == to) return kPlsqlError;
-      if (int code = declaration(b, e, out); code != 0) return code;
+      if (!t_[b].is("PROCEDURE") && !t_[b].is("FUNCTION")) {  // a forward declaration goes
+        if (int code = declaration(b, e, out); code != 0) return code;
+      }
       b = e + 1;
     }
+    return 0;
+  }
+
+  // The BEGIN of the declarations at `from`, past the subprograms they define.
+  std::size_t body_begin(std::size_t from, std::size_t to) const {
+    std::size_t b = from;
+    while (b < to && !t_[b].is("BEGIN")) {
+      b = defines_subprogram(b) ? subprogram_end(t_, b) + 1 : statement_end(t_, b) + 1;
+    }
+    return std::min(b, to);
+  }
+
+  // PROCEDURE or FUNCTION at b with a body (IS or AS before its ";").
+  bool defines_subprogram(std::size_t b) const {
+    if (!t_[b].is("PROCEDURE") && !t_[b].is("FUNCTION")) return false;
+    for (std::size_t k = b + 1; k < t_.size(); ++k) {
+      if (t_[k].is_symbol(";")) return false;
+      if (t_[k].is("IS") || t_[k].is("AS")) return true;
+    }
+    return false;
+  }
+
+  // A subprogram defined in the declarations becomes a routine of its own,
+  // made before the block; calls name that routine. It cannot see the
+  // variables of the block that holds it.
+  int nested_subprogram(std::size_t b, std::size_t e) {
+    if (b + 1 >= e || !sql::is_name(t_[b + 1])) return kPlsqlError;
+    std::string schema = context_.nested_schema, prefix = context_.nested_prefix;
+    if (schema.empty()) {
+      char hash[24];
+      std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(sql::render(t_)));
+      schema = "pg_temp";
+      prefix = "vlm_sub_" + std::string(hash) + "_";
+    }
+    const std::string routine = schema + "." + prefix + sql::lower(t_[b + 1].text);
+    subprograms_[sql::upper(t_[b + 1].text)] = routine;
+    std::string made;
+    if (int code = translate_nested_subprogram(t_, b, e, routine, context_, made); code != 0) return code;
+    out_.types += made;
     return 0;
   }
 
@@ -351,8 +399,7 @@ class Translator {
         continue;
       }
       if (start && t.is("DECLARE")) {  // a nested block
-        std::size_t begin = i + 1;
-        while (begin < to && !t_[begin].is("BEGIN")) ++begin;
+        std::size_t begin = body_begin(i + 1, to);
         if (begin == to) return kPlsqlError;
         out.push_back(t);
         if (int code = declare(i + 1, begin, out); code != 0) return code;
@@ -479,6 +526,9 @@ class Translator {
     out.push_back(sql::word(builtin_function(from, name_end) ? "PERFORM" : "CALL", t_[from].space));
     if (name_end - name_from == 1 && t_[name_from].is("RAISE_APPLICATION_ERROR")) {
       out.push_back(sql::word("oracompat.raise_application_error"));
+    } else if (auto nested = subprograms_.find(sql::upper(t_[name_from].text));
+               name_end - name_from == 1 && nested != subprograms_.end()) {
+      out.push_back(sql::word(nested->second));
     } else {
       Tokens name(t_.begin() + sql::at(name_from), t_.begin() + sql::at(name_end));
       name.front().space = " ";
@@ -506,8 +556,11 @@ class Translator {
       const bool followed_by_paren = i + 1 < in.size() && in[i + 1].is_symbol("(");
       const bool after_dot = i > 0 && in[i - 1].is_symbol(".");
       const PackageVariable* variable = after_dot ? nullptr : package_variable(t);
+      auto nested = after_dot || t.kind != TokenKind::Word ? subprograms_.end() : subprograms_.find(sql::upper(t.text));
       if (variable) {
         out.push_back(sql::word("(" + variable->getter + "())", t.space));
+      } else if (nested != subprograms_.end()) {  // a function defined in the declarations
+        out.push_back(sql::word(nested->second + (followed_by_paren ? "" : "()"), t.space));
       } else if (i + 2 < in.size() && in[i + 1].is_symbol(".") && variables_.count(sql::upper(t.text)) &&
                  collection_method(in, i, out)) {
         continue;
@@ -624,6 +677,7 @@ class Translator {
   std::map<std::string, std::string> types_;
   std::set<std::string> variables_;  // upper case: variables, parameters, binds
   std::set<std::string> cursors_;    // upper case
+  std::map<std::string, std::string> subprograms_;  // defined in the declarations: routine
   std::vector<std::string> loop_records_;
   bool counts_rows_ = false;  // the block reads SQL%ROWCOUNT and the like
 };

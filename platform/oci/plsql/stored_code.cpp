@@ -121,13 +121,14 @@ int parameters(const Tokens& t, std::size_t open, std::size_t close, std::size_t
 
 // The body after IS/AS up to its final "END [name];" as a PL/pgSQL body.
 int subprogram_body(const Tokens& t, std::size_t from, std::size_t end_word, const BlockContext& context,
-                    std::string& out) {
+                    std::string& out, std::string& nested) {
   Tokens body{sql::word("DECLARE", "")};
   body.insert(body.end(), t.begin() + sql::at(from), t.begin() + sql::at(end_word + 1));
   body.push_back(sql::symbol(";"));
   Block block;
   if (int code = translate_block(body, block, context); code != 0) return code;
   out = block.body;
+  nested = block.types;
   return 0;
 }
 
@@ -148,7 +149,8 @@ bool authid(const Tokens& t, std::size_t& k, std::size_t to) {
 // over [from, to) where to is the index of the final ";".
 int subprogram(const Tokens& t, std::size_t from, std::size_t to, const std::string& schema,
                const std::vector<std::string>& local_types,
-               const std::vector<PackageVariable>& package_variables, std::string& out) {
+               const std::vector<PackageVariable>& package_variables, std::string& out,
+               const std::string& routine = "", bool nested_definer = true) {
   const bool function = t[from].is("FUNCTION");
   Name name;
   if (!read_name(t, from + 1, name)) return kPlsqlError;
@@ -158,6 +160,15 @@ int subprogram(const Tokens& t, std::size_t from, std::size_t to, const std::str
   BlockContext context;
   context.kind = BodyKind::Subprogram;
   context.package_variables = package_variables;
+  const std::string made = routine.empty() ? qualified(owner, name.name) : routine;
+  context.nested_schema = routine.empty() ? owner : "";
+  context.nested_prefix = routine.empty() ? "vlm_sub_" + name.name + "_" : "";
+  if (!routine.empty()) {  // nested in turn: named after the routine that holds it
+    std::size_t dot = routine.rfind('.');
+    context.nested_schema = routine.substr(0, dot);
+    context.nested_prefix = routine.substr(dot + 1) + "_";
+  }
+  context.definer_rights = nested_definer;
   if (k < to && t[k].is_symbol("(")) {
     std::size_t close = sql::matching_paren(t, k);
     if (close >= to) return kPlsqlError;
@@ -180,12 +191,13 @@ int subprogram(const Tokens& t, std::size_t from, std::size_t to, const std::str
   std::size_t end_word = to;
   while (end_word > k && !t[end_word - 1].is("END")) --end_word;
   if (end_word <= k) return kPlsqlError;
-  std::string body;
-  if (int code = subprogram_body(t, k + 1, end_word - 1, context, body); code != 0) return code;
-  out += std::string("CREATE OR REPLACE ") + (function ? "FUNCTION " : "PROCEDURE ") +
-         qualified(owner, name.name) + params + (function ? " RETURNS " + returns : "") +
-         " LANGUAGE plpgsql" + (caller_rights ? "" : kDefinerRights) + " AS " + kQuote + body + kQuote +
-         ";\n";
+  std::string body, nested;
+  if (int code = subprogram_body(t, k + 1, end_word - 1, context, body, nested); code != 0) return code;
+  const bool definer = routine.empty() ? !caller_rights : nested_definer;
+  out += nested;
+  out += std::string("CREATE OR REPLACE ") + (function ? "FUNCTION " : "PROCEDURE ") + made + params +
+         (function ? " RETURNS " + returns : "") + " LANGUAGE plpgsql" + (definer ? kDefinerRights : "") +
+         " AS " + kQuote + body + kQuote + ";\n";
   return 0;
 }
 
@@ -340,31 +352,7 @@ int package_body(const Tokens& t, std::size_t at, std::string& out) {
     i = e + 1;
   }
   while (i < t.size() && (t[i].is("PROCEDURE") || t[i].is("FUNCTION"))) {
-    // The subprogram ends at "END [name];" closing its BEGIN: count the
-    // blocks it opens.
-    int depth = 0;
-    std::size_t e = i + 1;
-    for (; e < t.size(); ++e) {
-      if (t[e].is("BEGIN") || t[e].is("CASE") ||
-          (t[e].is("IF") && !(e > 0 && t[e - 1].is("END"))) ||
-          (t[e].is("LOOP") && !(e > 0 && t[e - 1].is("END")))) {
-        ++depth;
-      }
-      if (t[e].is("END")) {
-        --depth;
-        std::size_t after = e + 1;
-        if (after < t.size() && (t[after].is("IF") || t[after].is("LOOP") || t[after].is("CASE"))) {
-          e = after;  // END IF / END LOOP close what they name
-          continue;
-        }
-        if (depth == 0) {
-          if (after < t.size() && sql::is_name(t[after])) ++after;
-          if (after >= t.size() || !t[after].is_symbol(";")) return kPlsqlError;
-          e = after;
-          break;
-        }
-      }
-    }
+    std::size_t e = subprogram_end(t, i);
     if (e >= t.size()) return kPlsqlError;
     if (int code = subprogram(t, i, e, schema, local_types, variables, out); code != 0) return code;
     i = e + 1;
@@ -433,6 +421,43 @@ int trigger(const Tokens& t, std::size_t at, std::string& out) {
 }
 
 }  // namespace
+
+int translate_nested_subprogram(const Tokens& t, std::size_t from, std::size_t to, const std::string& routine,
+                                const BlockContext& outer, std::string& out) {
+  return subprogram(code_only(t), from, to, "", {}, outer.package_variables, out, routine, outer.definer_rights);
+}
+
+std::size_t subprogram_end(const Tokens& t, std::size_t from) {
+  // Count the blocks opened; subprograms declared inside end the same way
+  // but do not end this one.
+  int depth = 0;
+  int nested = 0;
+  for (std::size_t e = from + 1; e < t.size(); ++e) {
+    if ((t[e].is("PROCEDURE") || t[e].is("FUNCTION")) && depth == 0) {
+      std::size_t k = e + 1;
+      while (k < t.size() && !t[k].is_symbol(";") && !t[k].is("IS") && !t[k].is("AS")) ++k;
+      if (k < t.size() && !t[k].is_symbol(";")) ++nested;  // a definition, not a declaration
+    }
+    if (t[e].is("BEGIN") || t[e].is("CASE") || (t[e].is("IF") && !t[e - 1].is("END")) ||
+        (t[e].is("LOOP") && !t[e - 1].is("END"))) {
+      ++depth;
+    }
+    if (!t[e].is("END")) continue;
+    --depth;
+    std::size_t after = e + 1;
+    if (after < t.size() && (t[after].is("IF") || t[after].is("LOOP") || t[after].is("CASE"))) {
+      e = after;  // END IF / END LOOP close what they name
+      continue;
+    }
+    if (depth > 0) continue;
+    if (after < t.size() && sql::is_name(t[after])) ++after;
+    if (after >= t.size() || !t[after].is_symbol(";")) return t.size();
+    if (nested == 0) return after;
+    --nested;
+    e = after;
+  }
+  return t.size();
+}
 
 bool translate_stored_code(const Tokens& tokens, std::string& out, int& error) {
   const Tokens t = code_only(tokens);

@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "plsql/block.h"
 #include "sql/token.h"
 
 namespace vlmoci::plsql {
@@ -24,5 +25,17 @@ namespace vlmoci::plsql {
 // and `out` holds the PostgreSQL statements (";"-separated), or `error` is
 // the Oracle error.
 bool translate_stored_code(const sql::Tokens& tokens, std::string& out, int& error);
+
+// The index of the ";" ending the PROCEDURE or FUNCTION definition at
+// `from` ("END [name];" closing its body, past the subprograms it
+// declares), or tokens.size().
+std::size_t subprogram_end(const sql::Tokens& tokens, std::size_t from);
+
+// A subprogram defined in a declaration section, "PROCEDURE|FUNCTION name
+// ... IS|AS ... END [name];" over [from, to] (`to` its ";"), made as the
+// routine `routine` (qualified). Routines it declares itself come first in
+// `out`. Returns 0 or an Oracle error.
+int translate_nested_subprogram(const sql::Tokens& tokens, std::size_t from, std::size_t to,
+                                const std::string& routine, const BlockContext& outer, std::string& out);
 
 }  // namespace vlmoci::plsql

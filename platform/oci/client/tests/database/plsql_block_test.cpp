@@ -313,6 +313,22 @@ TEST_F(Blocks, DateMinusDateIsANumberOfDays) {
   EXPECT_EQ(shifted, 2);
 }
 
+TEST_F(Blocks, SubprogramsDefinedInTheDeclarationsAreCalled) {
+  ASSERT_EQ(prepare("DECLARE total NUMBER := 0;"
+                    " FUNCTION twice (n IN NUMBER) RETURN NUMBER IS BEGIN RETURN n * 2; END twice;"
+                    " PROCEDURE note (note_id IN NUMBER, text IN VARCHAR2) IS"
+                    "   FUNCTION shout (s IN VARCHAR2) RETURN VARCHAR2 IS BEGIN RETURN UPPER(s); END;"
+                    " BEGIN INSERT INTO t_block (id, note) VALUES (note_id, shout(text)); END note;"
+                    " BEGIN note(1, 'one'); note(twice(2), 'four'); :result := twice(twice(5)); END;"),
+            OCI_SUCCESS)
+      << a.error_text();
+  int32_t result = 0;
+  bind(":result", &result, sizeof result, SQLT_INT);
+  ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(result, 20);
+  EXPECT_EQ(a.query("SELECT id, note FROM t_block ORDER BY id"), (Rows{{"1", "ONE"}, {"4", "FOUR"}}));
+}
+
 TEST_F(Blocks, OneTextRunTenThousandTimesIsTranslatedAndMadeOnce) {
   ASSERT_EQ(prepare(std::string("BEGIN /* Velmor plsql */ :n := :n + 1;") + kConvention), OCI_SUCCESS);
   int32_t n = 0;
