@@ -31,6 +31,7 @@ constexpr int32_t COMPRESSION = 0;
 constexpr int32_t DECOMPRESSION = 1;
 constexpr int LAYERS = 12;
 constexpr int MAX_RESOLUTIONS = 6;
+constexpr int64_t MAX_TILE_COMPONENTS = 4096;
 
 struct CodecDeleter {
   void operator()(opj_codec_t *codec) const
@@ -229,6 +230,63 @@ bool encode(MemoryWindow &target, const unsigned char *pixels, int32_t width, in
          opj_encode(codec.get(), stream.get()) && opj_end_compress(codec.get(), stream.get());
 }
 
+uint32_t get_be(const unsigned char *at, int count)
+{
+  uint32_t value = 0;
+  for (int i = 0; i < count; ++i)
+    value = value << 8 | at[i];
+  return value;
+}
+
+int64_t ceil_div(int64_t value, int64_t step)
+{
+  return (value + step - 1) / step;
+}
+
+// Whether the image size block that opens a raw codestream stays within
+// the output room before the decoder sees it. The decoder builds the
+// state of every tile and component from that block alone, kilobytes
+// each, so a few bytes of header could otherwise claim gigabytes: the
+// first component's samples must fit the room, and tiles x components
+// stay below MAX_TILE_COMPONENTS.
+bool size_block_fits(const unsigned char *input, int32_t length, int32_t room)
+{
+  constexpr int32_t FIRST_COMPONENT_END = 45; // SOC, then SIZ up to component 0
+  if (length < FIRST_COMPONENT_END || get_be(input, 2) != 0xFF4F || get_be(input + 2, 2) != 0xFF51)
+    return false;
+  const int64_t width = get_be(input + 8, 4);
+  const int64_t height = get_be(input + 12, 4);
+  const int64_t x0 = get_be(input + 16, 4);
+  const int64_t y0 = get_be(input + 20, 4);
+  const int64_t tile_width = get_be(input + 24, 4);
+  const int64_t tile_height = get_be(input + 28, 4);
+  const int64_t tile_x0 = get_be(input + 32, 4);
+  const int64_t tile_y0 = get_be(input + 36, 4);
+  const int64_t components = get_be(input + 40, 2);
+  const int64_t sample_bytes = (input[42] & 0x7F) >= 8 ? 2 : 1;
+  const int64_t step_x = input[43];
+  const int64_t step_y = input[44];
+  if (components < 1 || step_x < 1 || step_y < 1 || tile_width < 1 || tile_height < 1 ||
+      width <= x0 || height <= y0 || tile_x0 > x0 || tile_y0 > y0)
+    return false;
+  const int64_t across = ceil_div(width, step_x) - ceil_div(x0, step_x);
+  const int64_t down = ceil_div(height, step_y) - ceil_div(y0, step_y);
+  const int64_t tiles_across = ceil_div(width - tile_x0, tile_width);
+  const int64_t tiles_down = ceil_div(height - tile_y0, tile_height);
+  if (across > room || down > room || across * down * sample_bytes > room ||
+      tiles_across > MAX_TILE_COMPONENTS || tiles_down > MAX_TILE_COMPONENTS ||
+      tiles_across * tiles_down * components > MAX_TILE_COMPONENTS) {
+    VLS_print_debug(stderr,
+                    "JPEG 2000: header names %lld x %lld samples in %lld tiles of %lld "
+                    "components for %d bytes\n",
+                    static_cast<long long>(across), static_cast<long long>(down),
+                    static_cast<long long>(tiles_across * tiles_down),
+                    static_cast<long long>(components), room);
+    return false;
+  }
+  return true;
+}
+
 template <typename Sample> Sample clipped(OPJ_INT32 value, int32_t low, int32_t high)
 {
   return static_cast<Sample>(std::clamp<int32_t>(value, low, high));
@@ -237,6 +295,8 @@ template <typename Sample> Sample clipped(OPJ_INT32 value, int32_t low, int32_t 
 bool decode(VLS_JP2_STATE *state, MemoryWindow &source, unsigned char *output,
             int32_t *output_length)
 {
+  if (!size_block_fits(source.bytes, static_cast<int32_t>(source.size), *output_length))
+    return false;
   Codec codec(opj_create_decompress(OPJ_CODEC_J2K));
   if (!codec)
     return false;

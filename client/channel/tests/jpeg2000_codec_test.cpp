@@ -165,4 +165,43 @@ TEST(Jpeg2000, OutputLimitsAndDamagedStreams)
   EXPECT_EQ(jp2.decode(stream, pixels.size()), pixels);
 }
 
+// The image size block that opens a codestream, rewritten to claim a grid
+// of `side` x `side` in tiles of `tile` x `tile`, its one component
+// sampled every `step` points.
+std::vector<unsigned char> with_size_block(std::vector<unsigned char> stream, uint32_t side,
+                                           uint32_t tile, uint8_t step)
+{
+  auto put32 = [&](size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+      stream[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+  };
+  put32(8, side);
+  put32(12, side);
+  put32(24, tile);
+  put32(28, tile);
+  stream[43] = stream[44] = step;
+  return stream;
+}
+
+// The decoder sets up every tile a header names before it reads any data:
+// a short codestream must not make it build tens of thousands of them,
+// however few samples the image has.
+TEST(Jpeg2000, HeadersNamingTooManyTilesAreRefused)
+{
+  Jp2Pair jp2;
+  const auto pixels = tile(16, 12, 1);
+  const auto stream = jp2.encode(pixels, 16, 12, VLS_JP2_UINT8, 0);
+  ASSERT_EQ(stream[0], 0xFF);
+  ASSERT_EQ(stream[3], 0x51); // the size block comes first
+  // A grid of 65280 x 65280 in 65025 tiles, sampled every 255 points:
+  // 256 x 256 samples, which the output holds.
+  const auto claimed = with_size_block(stream, 65280, 256, 255);
+  std::vector<unsigned char> out(256 * 256);
+  int32_t length = static_cast<int32_t>(out.size());
+  EXPECT_EQ(VLS_jp2_decompress(jp2.decoder, out.data(), &length, claimed.data(),
+                               static_cast<int32_t>(claimed.size())),
+            -1);
+  EXPECT_EQ(jp2.decode(stream, pixels.size()), pixels);
+}
+
 } // namespace
