@@ -139,6 +139,21 @@ std::string Connection::new_statement_name() {
   return "vlm_" + std::to_string(++next_statement_);
 }
 
+bool Connection::catalogue_rows(std::string query, std::vector<Result>& rows) {
+  // Inside a transaction a failure must not abort it.
+  const bool protect = in_transaction();
+  if (protect) query = "SAVEPOINT vlm_describe; " + query + "; RELEASE SAVEPOINT vlm_describe";
+  if (lost() || !PQsendQuery(pg_, query.c_str())) return false;
+  bool failed = false;
+  while (Result result{PQgetResult(pg_)}) {
+    auto status = PQresultStatus(result.get());
+    if (status == PGRES_FATAL_ERROR) failed = true;
+    if (status == PGRES_TUPLES_OK) rows.push_back(std::move(result));
+  }
+  if (failed && protect) run("ROLLBACK TO SAVEPOINT vlm_describe; RELEASE SAVEPOINT vlm_describe");
+  return !failed;
+}
+
 const TableColumn* Connection::table_column(Oid table, int attribute) {
   auto found = tables_.find(table);
   if (found == tables_.end()) {
@@ -153,24 +168,14 @@ const TableColumn* Connection::table_column(Oid table, int attribute) {
     query += "JOIN pg_type t ON t.oid = a.atttypid JOIN pg_namespace n ON n.oid = t.typnamespace ";
     query += "WHERE a.attrelid = " + std::to_string(table) +
              " AND a.attnum > 0 AND NOT a.attisdropped";
-    // Inside a transaction a failure must not abort it.
-    const bool protect = in_transaction();
-    if (protect) query = "SAVEPOINT vlm_describe; " + query + "; RELEASE SAVEPOINT vlm_describe";
-    if (lost() || !PQsendQuery(pg_, query.c_str())) return nullptr;
+    std::vector<Result> results;
+    if (!catalogue_rows(query, results)) return nullptr;
     std::map<int, TableColumn> columns;
-    bool failed = false;
-    while (Result result{PQgetResult(pg_)}) {
-      auto status = PQresultStatus(result.get());
-      if (status == PGRES_FATAL_ERROR) failed = true;
-      if (status != PGRES_TUPLES_OK) continue;
+    for (const Result& result : results) {
       for (int row = 0; row < PQntuples(result.get()); ++row) {
         columns[std::stoi(PQgetvalue(result.get(), row, 0))] =
             TableColumn{*PQgetvalue(result.get(), row, 1) == 't', PQgetvalue(result.get(), row, 2)};
       }
-    }
-    if (failed) {
-      if (protect) run("ROLLBACK TO SAVEPOINT vlm_describe; RELEASE SAVEPOINT vlm_describe");
-      return nullptr;
     }
     found = tables_.emplace(table, std::move(columns)).first;
   }
@@ -181,22 +186,14 @@ const TableColumn* Connection::table_column(Oid table, int attribute) {
 const std::string& Connection::object_type(Oid type) {
   auto found = object_types_.find(type);
   if (found != object_types_.end()) return found->second;
-  std::string query = "SELECT 'MDSYS.' || upper(t.typname) FROM pg_type t JOIN pg_namespace n "
-                      "ON n.oid = t.typnamespace WHERE n.nspname = 'mdsys' AND t.oid = " + std::to_string(type);
-  const bool protect = in_transaction();
-  if (protect) query = "SAVEPOINT vlm_describe; " + query + "; RELEASE SAVEPOINT vlm_describe";
+  const std::string query = "SELECT 'MDSYS.' || upper(t.typname) FROM pg_type t JOIN pg_namespace n "
+                            "ON n.oid = t.typnamespace WHERE n.nspname = 'mdsys' AND t.oid = " + std::to_string(type);
+  std::vector<Result> results;
   static const std::string none;
-  if (lost() || !PQsendQuery(pg_, query.c_str())) return none;
+  if (!catalogue_rows(query, results)) return none;
   std::string name;
-  bool failed = false;
-  while (Result result{PQgetResult(pg_)}) {
-    auto status = PQresultStatus(result.get());
-    if (status == PGRES_FATAL_ERROR) failed = true;
-    if (status == PGRES_TUPLES_OK && PQntuples(result.get()) == 1) name = PQgetvalue(result.get(), 0, 0);
-  }
-  if (failed) {
-    if (protect) run("ROLLBACK TO SAVEPOINT vlm_describe; RELEASE SAVEPOINT vlm_describe");
-    return none;
+  for (const Result& result : results) {
+    if (PQntuples(result.get()) == 1) name = PQgetvalue(result.get(), 0, 0);
   }
   return object_types_.emplace(type, std::move(name)).first->second;
 }

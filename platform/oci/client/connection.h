@@ -17,6 +17,7 @@
 #include "client/column_describe.h"
 #include "client/connect_target.h"
 #include "client/ora_error.h"
+#include "client/pg_result.h"
 
 namespace vlmoci {
 
@@ -89,6 +90,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   explicit Connection(PGconn* pg);
+
+  // Runs a catalogue query into its results of rows; a failure leaves an
+  // open transaction as it was.
+  bool catalogue_rows(std::string query, std::vector<Result>& rows);
 
   PGconn* pg_;
   bool lost_reported_ = false;
