@@ -216,7 +216,13 @@ class Translator {
     }
     if (head.is("CURSOR")) return cursor(b, e, out);
     if (head.is("TYPE")) return type_declaration(b, e);
-    if (b + 1 < e && t_[b + 1].is("EXCEPTION")) return kPlsqlError;
+    if (b + 1 < e && t_[b + 1].is("EXCEPTION")) {  // a user-defined exception: an SQLSTATE of its own
+      if (b + 2 != e) return kPlsqlError;
+      char state[8];
+      std::snprintf(state, sizeof state, "V%04zu", std::hash<std::string>{}(sql::upper(head.text)) % 10000);
+      exceptions_[sql::upper(head.text)] = state;
+      return 0;
+    }
     // name [CONSTANT] type [NOT NULL] [:= | DEFAULT expression]
     std::size_t type_from = b + 1;
     if (type_from < e && t_[type_from].is("CONSTANT")) ++type_from;
@@ -373,6 +379,14 @@ class Translator {
           i = end + 1;
           continue;
         }
+      }
+      if (start && t.is("RAISE") && i + 2 < to && t_[i + 2].is_symbol(";") &&
+          exceptions_.count(sql::upper(t_[i + 1].text))) {
+        out.push_back(sql::word("RAISE EXCEPTION USING ERRCODE = '" + exceptions_[sql::upper(t_[i + 1].text)] +
+                                    "', MESSAGE = 'ORA-06510: PL/SQL: unhandled user-defined exception';",
+                                t.space));
+        i += 3;
+        continue;
       }
       if (start && is_sql_start(t)) {
         std::size_t end = statement_end(t_, i);
@@ -573,6 +587,13 @@ class Translator {
           out.push_back(sql::symbol(")"));
         }
         i += 4;
+      } else if (const char* condition = i > 0 && (in[i - 1].is("WHEN") || in[i - 1].is("OR"))
+                                             ? postgres_condition(t)
+                                             : nullptr) {
+        out.push_back(sql::word(condition, t.space));
+      } else if (auto user = exceptions_.find(sql::upper(t.text));
+                 i > 0 && (in[i - 1].is("WHEN") || in[i - 1].is("OR")) && user != exceptions_.end()) {
+        out.push_back(sql::word("SQLSTATE '" + user->second + "'", t.space));
       } else if (t.is("SQLCODE") && !followed_by_paren) {
         out.push_back(sql::word("oracompat.sqlcode(SQLSTATE, SQLERRM)", t.space));
       } else if (t.is("SQLERRM") && !followed_by_paren) {
@@ -600,6 +621,26 @@ class Translator {
         out.push_back(t);
       }
     }
+  }
+
+  // PostgreSQL's name of an Oracle exception named in a handler, or null
+  // when PostgreSQL knows the name as it is (NO_DATA_FOUND, TOO_MANY_ROWS,
+  // OTHERS).
+  static const char* postgres_condition(const Token& t) {
+    static constexpr std::pair<const char*, const char*> kConditions[] = {
+        {"DUP_VAL_ON_INDEX", "unique_violation"},
+        {"ZERO_DIVIDE", "division_by_zero"},
+        {"INVALID_NUMBER", "invalid_text_representation"},
+        {"VALUE_ERROR", "data_exception"},
+        {"CURSOR_ALREADY_OPEN", "duplicate_cursor"},
+        {"INVALID_CURSOR", "invalid_cursor_name"},
+        {"TIMEOUT_ON_RESOURCE", "lock_not_available"},
+    };
+    if (t.kind != TokenKind::Word) return nullptr;
+    for (const auto& [oracle, postgres] : kConditions) {
+      if (t.is(oracle)) return postgres;
+    }
+    return nullptr;
   }
 
   // x(i) of a collection variable (or a bound array) as x[i].
@@ -678,6 +719,7 @@ class Translator {
   std::set<std::string> variables_;  // upper case: variables, parameters, binds
   std::set<std::string> cursors_;    // upper case
   std::map<std::string, std::string> subprograms_;  // defined in the declarations: routine
+  std::map<std::string, std::string> exceptions_;   // user-defined: SQLSTATE
   std::vector<std::string> loop_records_;
   bool counts_rows_ = false;  // the block reads SQL%ROWCOUNT and the like
 };

@@ -20,7 +20,7 @@ class Blocks : public DatabaseTest {
   void SetUp() override {
     DatabaseTest::SetUp();
     a.execute("DROP TABLE t_block");
-    ASSERT_EQ(a.execute("CREATE TABLE t_block (id NUMBER(10), note VARCHAR2(30), at DATE)"), OCI_SUCCESS)
+    ASSERT_EQ(a.execute("CREATE TABLE t_block (id NUMBER(10) PRIMARY KEY, note VARCHAR2(30), at DATE)"), OCI_SUCCESS)
         << a.error_text();
   }
 
@@ -94,6 +94,16 @@ TEST_F(Blocks, SuccessGivesZeroAndServerErrorsGiveOracleNumbers) {
       {"DECLARE n NUMBER; BEGIN SELECT id INTO n FROM t_block WHERE id = -1; END;", 100,
        "ORA-01403: no data found"},
       {"DECLARE n NUMBER := 0; BEGIN n := 1 / n; END;", -1476, "ORA-01476: division by zero"},
+      {"DECLARE n NUMBER := 0; BEGIN n := 1 / n; EXCEPTION WHEN ZERO_DIVIDE OR VALUE_ERROR THEN NULL; END;", 0,
+       ""},
+      {"BEGIN INSERT INTO t_block (id) VALUES (1); INSERT INTO t_block (id) VALUES (1);"
+       " EXCEPTION WHEN DUP_VAL_ON_INDEX THEN raise_application_error(-20254, 'exists'); END;",
+       -20254, "ORA-20254: exists"},
+      {"DECLARE missing EXCEPTION; other EXCEPTION; BEGIN RAISE missing;"
+       " EXCEPTION WHEN other THEN NULL; WHEN missing THEN raise_application_error(-20255, 'missing'); END;",
+       -20255, "ORA-20255: missing"},
+      {"DECLARE missing EXCEPTION; BEGIN RAISE missing; END;", -6510,
+       "ORA-06510: PL/SQL: unhandled user-defined exception"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(prepare(std::string("BEGIN /* Velmor plsql */ ") + c.body + kConvention), OCI_SUCCESS)
@@ -269,7 +279,7 @@ TEST_F(Blocks, IndexByTableBindsGoInAndComeBack) {
 }
 
 TEST_F(Blocks, ForallRunsTheStatementForEachIndex) {
-  ASSERT_EQ(prepare("BEGIN FORALL indx IN :first .. :last INSERT INTO t_block (id, note)"
+  ASSERT_EQ(prepare("BEGIN FORALL indx IN:first .. :last INSERT INTO t_block (id, note)"
                     " VALUES (:ids(indx), :notes(indx)); :inserted := SQL%ROWCOUNT; END;"),
             OCI_SUCCESS)
       << a.error_text();
