@@ -11,16 +11,18 @@
 #include "vlm_system.h"
 #include "vlm_xdr_transport.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <string>
-#include <sys/select.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -206,7 +208,7 @@ VL_ERROR_CODE wake_listener(const char *server, const char *service, const socka
       return -10;
     }
   }
-  timeval wait{};
+  std::chrono::milliseconds wait{0};
   for (int cycle = 1; cycle <= WAKE_CYCLES;) {
     const VL_ERROR_CODE opened = VLS_open_hub_socket(server, service, 0, descriptor);
     if (opened == 0 || opened == -1) {
@@ -221,13 +223,13 @@ VL_ERROR_CODE wake_listener(const char *server, const char *service, const socka
       close(udp);
       return -10;
     }
-    wait.tv_sec += cycle;
-    fd_set readable, exceptional;
-    FD_ZERO(&readable);
-    FD_ZERO(&exceptional);
-    FD_SET(udp, &readable);
-    FD_SET(udp, &exceptional);
-    const int ready = select(udp + 1, &readable, nullptr, &exceptional, &wait);
+    // The wait carries over what an early wake-up left of earlier cycles.
+    wait += std::chrono::seconds(cycle);
+    const auto started = std::chrono::steady_clock::now();
+    pollfd wanted{udp, POLLIN | POLLPRI, 0};
+    const int ready = poll(&wanted, 1, static_cast<int>(wait.count()));
+    wait -= std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - started));
     if (ready < 0) {
       if (errno == EINTR)
         continue;

@@ -2,14 +2,17 @@
 #include "vlm_fdio.h"
 #include "vlm_startup_pipe.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
-#include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,14 +127,17 @@ extern "C" int32_t LO_open_server(void)
 
 extern "C" int32_t LO_wait_for_client(int descriptor, pid_t pid, int32_t seconds)
 {
-  timeval left{seconds > 0 ? seconds : 0, 0};
+  // poll takes any descriptor number; a wait cut short by a signal goes on
+  // for the time that is left.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 0);
   for (;;) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(descriptor, &readable);
-    const int ready = select(descriptor + 1, &readable, nullptr, nullptr, &left);
+    const int64_t left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    pollfd wanted{descriptor, POLLIN, 0};
+    const int ready = poll(&wanted, 1, static_cast<int>(std::clamp<int64_t>(left, 0, INT_MAX)));
     if (ready > 0)
-      return 1;
+      return (wanted.revents & POLLNVAL) != 0 ? 0 : 1;
     if (ready == 0)
       return 0;
     if (errno != EINTR || kill(pid, 0) != 0)

@@ -69,8 +69,14 @@ struct PeerBytes {
       if (fd >= 0)
         close(fd);
   }
-  bool ready() const { return ends[0] >= 0; }
-  int reader() const { return ends[0]; }
+  bool ready() const
+  {
+    return ends[0] >= 0;
+  }
+  int reader() const
+  {
+    return ends[0];
+  }
 };
 
 void put_word(std::vector<uint8_t> &wire, int32_t value)

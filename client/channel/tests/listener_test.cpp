@@ -10,12 +10,15 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -550,6 +553,43 @@ TEST(ListenerStart, RemoteListenerAlreadyUpGetsCode606AndThePassword)
   EXPECT_EQ(password, "pa55");
 
   EXPECT_EQ(VLS_start_remote_hub("127.0.0.1", "no-such-listener-service", "pw"), -102);
+}
+
+// Holds every descriptor number below `first` (raising the limit when it
+// can), so that new sockets get numbers beyond the sets of select.
+struct LowDescriptorsTaken {
+  rlimit saved{};
+  std::vector<int> held;
+  bool ready = false;
+  explicit LowDescriptorsTaken(int first)
+  {
+    getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit wanted = saved;
+    wanted.rlim_cur = std::min<rlim_t>(saved.rlim_max, static_cast<rlim_t>(first) + 64);
+    if (wanted.rlim_cur < static_cast<rlim_t>(first) + 64 || setrlimit(RLIMIT_NOFILE, &wanted) != 0)
+      return;
+    const int null = open("/dev/null", O_RDONLY);
+    for (int fd = null; fd >= 0 && fd < first; fd = dup(null))
+      held.push_back(fd);
+    ready = !held.empty() && held.back() == first - 1;
+  }
+  ~LowDescriptorsTaken()
+  {
+    for (int fd : held)
+      close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+  }
+};
+
+TEST(ListenerStart, RemoteWakeUpWorksOnDescriptorsBeyondTheSelectLimit)
+{
+  EnvSetting noip("VLMNOIPTEST", "1");
+  const std::string service = closed_port();
+  LowDescriptorsTaken taken(FD_SETSIZE + 8);
+  if (!taken.ready)
+    GTEST_SKIP() << "cannot open descriptors beyond " << FD_SETSIZE;
+  // Nothing listens: the start service's port refuses the datagram.
+  EXPECT_EQ(VLS_start_remote_hub("127.0.0.1", service.c_str(), "pw"), -101);
 }
 
 } // namespace

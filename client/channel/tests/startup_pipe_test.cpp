@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <dirent.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -142,6 +145,29 @@ TEST(StartupPipe, WaitingForData)
   const int read_end = dup(pipe.read_end);
   EXPECT_EQ(LO_disconnect(read_end), 0);
   EXPECT_EQ(LO_wait_for_client(pipe.read_end, getpid(), 0), 0); // the waiting bytes are gone
+}
+
+// A process that holds many descriptors gets numbers beyond the fixed
+// descriptor sets of select; waiting on one must still work.
+TEST(StartupPipe, WaitingOnADescriptorBeyondTheSelectLimit)
+{
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  const rlimit saved = limit;
+  const int high = FD_SETSIZE + 100;
+  if (limit.rlim_cur <= static_cast<rlim_t>(high)) {
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, high + 1);
+    if (limit.rlim_cur <= static_cast<rlim_t>(high) || setrlimit(RLIMIT_NOFILE, &limit) != 0)
+      GTEST_SKIP() << "cannot open descriptors beyond " << FD_SETSIZE;
+  }
+  Pipe pipe;
+  ASSERT_EQ(dup2(pipe.read_end, high), high);
+  EXPECT_EQ(LO_wait_for_client(high, getpid(), 0), 0);
+  LO_write_long(pipe.write_end, 7);
+  EXPECT_EQ(LO_wait_for_client(high, getpid(), 1), 1);
+  EXPECT_EQ(LO_disconnect(high), 0);
+  EXPECT_EQ(LO_wait_for_client(pipe.read_end, getpid(), 0), 0); // drained
+  setrlimit(RLIMIT_NOFILE, &saved);
 }
 
 TEST(StartupPipe, PrivatePairCarriesValuesBothWays)
