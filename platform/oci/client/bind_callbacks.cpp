@@ -50,8 +50,8 @@ OraError return_through_callback(OCIBind& b, ub4 iteration, const PGresult* resu
     target.value = buffer;
     target.value_size = static_cast<sb4>(length ? *length : 0);
     target.indicators = indicator;
-    ub2 stored = 0;
-    target.lengths = &stored;
+    target.lengths = nullptr;
+    target.long_length = length;
     target.return_codes = return_code;
     FieldValue value;
     value.null = PQgetisnull(result, row, column);
@@ -60,7 +60,6 @@ OraError return_through_callback(OCIBind& b, ub4 iteration, const PGresult* resu
     value.kind = value_kind(PQftype(result, column));
     OraError error;
     if (store_value(target, 0, value, error) == StoreOutcome::Failed) return error;
-    if (length) *length = stored;
   }
   return {};
 }

@@ -26,6 +26,7 @@ struct HostBuffer {
   ub2 type = 0;
   void* indicators = nullptr;  // sb2 elements
   ub2* lengths = nullptr;
+  ub4* long_length = nullptr;  // one four-byte length (an output callback's): no 65535 limit
   ub2* return_codes = nullptr;
   ub4 value_skip = 0;
   ub4 indicator_skip = sizeof(sb2);
@@ -45,7 +46,10 @@ struct HostBuffer {
   void set_indicator(ub4 row, sb2 v) const { write(indicators, row, indicator_skip, v); }
   bool has_length() const { return lengths != nullptr; }
   ub2 length(ub4 row) const { return read<ub2>(lengths, row, length_skip); }
-  void set_length(ub4 row, ub2 v) const { write(lengths, row, length_skip, v); }
+  void set_length(ub4 row, size_t v) const {
+    write(lengths, row, length_skip, static_cast<ub2>(v < 65535 ? v : 65535));
+    if (long_length) *long_length = static_cast<ub4>(v);
+  }
   void set_return_code(ub4 row, ub2 v) const { write(return_codes, row, return_code_skip, v); }
 
  private:

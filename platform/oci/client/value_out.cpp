@@ -240,7 +240,7 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
       std::string bytes = v.kind == ValueKind::Binary ? bytea_bytes(v.text) : std::string(v.text);
       stored = std::min(size, bytes.size());
       std::memcpy(p, bytes.data(), stored);
-      b.set_length(row, static_cast<ub2>(std::min<size_t>(stored, 65535)));
+      b.set_length(row, stored);
       if (stored < bytes.size()) {
         b.set_indicator(row, truncated_indicator(bytes.size()));
         b.set_return_code(row, kTruncated);
@@ -285,7 +285,7 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
         auto n = static_cast<ub2>(stored);
         std::memcpy(p - 2, &n, 2);
       }
-      b.set_length(row, static_cast<ub2>(std::min<size_t>(filled, 65535)));
+      b.set_length(row, filled);
       if (stored < bytes.size()) {
         b.set_indicator(row, truncated_indicator(bytes.size()));
         b.set_return_code(row, kTruncated);
@@ -297,7 +297,7 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
       error = ora_error(3115);
       return StoreOutcome::Failed;
   }
-  b.set_length(row, static_cast<ub2>(std::min<size_t>(stored, 65535)));
+  b.set_length(row, stored);
   return StoreOutcome::Stored;
 }
 

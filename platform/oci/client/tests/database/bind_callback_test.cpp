@@ -134,6 +134,45 @@ TEST_F(BindCallbacks, InputCallbackGivesTheValueInPieces) {
   EXPECT_EQ(a.query("SELECT count(*) FROM cb_items WHERE id = 3"), (std::vector<std::vector<std::string>>{{"0"}}));
 }
 
+// A returned value longer than 65535 bytes: its whole length comes back
+// in the callback's four-byte length.
+struct LongReturn {
+  std::vector<char> buffer = std::vector<char>(100000);
+  ub4 length = 0;
+  sb2 indicator = -2;
+};
+
+sb4 take_long(void* context, OCIBind*, ub4, ub4, void** buffer, ub4** length, ub1* piece, void** indicator,
+              ub2** code) {
+  auto* r = static_cast<LongReturn*>(context);
+  r->length = static_cast<ub4>(r->buffer.size());
+  *buffer = r->buffer.data();
+  *length = &r->length;
+  *piece = OCI_ONE_PIECE;
+  *indicator = &r->indicator;
+  *code = nullptr;
+  return OCI_CONTINUE;
+}
+
+TEST_F(BindCallbacks, LongReturnedValueGivesItsWholeLength) {
+  a.execute("DROP TABLE cb_texts");
+  ASSERT_EQ(a.execute("CREATE TABLE cb_texts (id NUMBER(10), body CLOB)"), OCI_SUCCESS) << a.error_text();
+  std::string body(70000, 'x');
+  for (size_t k = 0; k < body.size(); k += 7) body[k] = static_cast<char>('a' + k % 26);
+  prepare("INSERT INTO cb_texts (id, body) VALUES (1, :body) RETURNING body INTO :back");
+  OCIBind* bind = nullptr;
+  OCIBindByName(a.stmt, &bind, a.err, reinterpret_cast<const OraText*>(":body"), -1, body.data(),
+                static_cast<sb4>(body.size()), SQLT_LNG, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+  LongReturn returned;
+  ASSERT_EQ(OCIBindDynamic(bind_at_execute(":back", 100000), a.err, nullptr, no_input, &returned, take_long),
+            OCI_SUCCESS);
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+      << a.error_text();
+  EXPECT_EQ(returned.indicator, 0);
+  ASSERT_EQ(returned.length, body.size());
+  EXPECT_EQ(std::string(returned.buffer.data(), returned.length), body);
+}
+
 // The BLOB write of an insert: empty locators bound, the new rows' ids
 // returned, their locators selected for update by those ids and written.
 TEST_F(BindCallbacks, InsertedRowsGetTheirBlobsThroughReturnedRowIds) {
