@@ -82,6 +82,13 @@ private:
   bool was_pending_ = false;
 };
 
+// The program gets the password: it and its folder must belong to the
+// caller or to root, and no one else may write them.
+bool safe_from_others(const struct stat &info)
+{
+  return (info.st_uid == getuid() || info.st_uid == 0) && (info.st_mode & S_IWOTH) == 0;
+}
+
 std::string local_service_name(const char *home, const char *service)
 {
   if (service != nullptr && *service != '\0') {
@@ -148,11 +155,13 @@ extern "C" VL_ERROR_CODE VLS_start_hub(const char *home, const char *password, c
     return -106;
   if (VLS_AreWeVLMAdmin(home) == 0)
     return -9;
-  std::string program = home;
-  if (program.back() != '/')
-    program += '/';
-  program += "bin/vlmhub";
-  if (stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+  std::string folder = home;
+  if (folder.back() != '/')
+    folder += '/';
+  folder += "bin";
+  const std::string program = folder + "/vlmhub";
+  if (stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !safe_from_others(info) ||
+      stat(folder.c_str(), &info) != 0 || !safe_from_others(info))
     return -131;
 
   const Scrambled scrambled(password != nullptr ? password : "", VLS_LISTENER_HUB_RELEASE);

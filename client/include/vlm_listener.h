@@ -162,7 +162,9 @@ VL_ERROR_CODE VLS_ping_hub(const char *server, const char *service);
 /* Runs <home>/bin/vlmhub directly (no shell) with the arguments home and
  * service, and hands it the scrambled password on its standard input.
  * `home` NULL means VLMHOME. 0 when the program exits with 0; -1, -9
- * (home not the caller's), -95, -106, -131, or the scrambler's status. */
+ * (home not the caller's), -95, -106, -131 (no program, or one that others
+ * could replace: it or bin not the caller's or root's, or writable by
+ * anyone), or the scrambler's status. */
 VL_ERROR_CODE VLS_start_hub(const char *home, const char *password, const char *service);
 /* Wakes the listener of another host through its start service and hands
  * it the scrambled password; the listener's answer. -1, -10, -13, -88,

@@ -518,6 +518,36 @@ TEST(ListenerStart, RefusedHomesAndPrograms)
   EXPECT_EQ(VLS_start_hub(nullptr, "pw", "svc"), -95);
 }
 
+// The program gets the password: one that another user could have put or
+// changed there is not run.
+TEST(ListenerStart, ProgramsOthersCouldReplaceAreNotRun)
+{
+  struct Case {
+    const char *name;
+    const char *target; // below the home
+    fs::perms added;
+    bool other_owner;
+  };
+  const Case cases[] = {
+      {"program writable by anyone", "bin/vlmhub", fs::perms::others_write, false},
+      {"folder writable by anyone", "bin", fs::perms::others_write, false},
+      {"program of another user", "bin/vlmhub", fs::perms::none, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeHome home(0);
+    const fs::path target = home.folder.path / c.target;
+    fs::permissions(target, c.added, fs::perm_options::add);
+    if (c.other_owner) {
+      const uid_t stranger = getuid() == 0 ? 54321 : getuid() + 1;
+      if (chown(target.c_str(), stranger, static_cast<gid_t>(-1)) != 0)
+        continue; // only root can hand a file to another user
+    }
+    EXPECT_EQ(VLS_start_hub(home.folder.path.c_str(), "pw", "svc"), -131);
+    EXPECT_FALSE(fs::exists(home.folder.path / "out.input"));
+  }
+}
+
 TEST(ListenerStart, RemoteListenerAlreadyUpGetsCode606AndThePassword)
 {
   EnvSetting noip("VLMNOIPTEST", "1");
