@@ -15,7 +15,10 @@
 // loops over a subquery; EXECUTE IMMEDIATE; FORALL as a FOR loop;
 // collection elements x(i) as array elements x[i] and x.COUNT, x.FIRST,
 // x.LAST, x.EXISTS(i), x.DELETE; the SQL passes of the translator on each
-// SQL statement; an integer literal divided is numeric, as Oracle divides.
+// SQL statement; an integer literal divided is numeric, as Oracle divides;
+// Oracle's exception names and user-defined exceptions (an SQLSTATE of
+// their own). Record types declared in a block and subprograms defined in
+// declarations are made before the block (Block::types).
 // COMMIT and ROLLBACK mark how the transaction ends
 // (oracompat.end_transaction): PostgreSQL functions cannot end it, so the
 // call layer commits or rolls back when the block returns.
