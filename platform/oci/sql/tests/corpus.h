@@ -10,7 +10,9 @@
 //   @expect ok            the statement runs
 //   @expect rows N        N rows returned or changed
 //   @expect result        the rows that follow, columns joined by "|",
-//   row | row ...         NULL as nothing, up to the next blank line
+//   row | row ...         NULL as nothing, up to the next blank line (for a
+//                         PL/SQL block: one line, the binds after the call
+//                         in @bind order)
 //   @expect error TEXT    execution fails with TEXT in the message or SQLSTATE
 //   @expect invalid ORA-NNNNN   translation refuses the text
 #pragma once
