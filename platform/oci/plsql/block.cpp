@@ -212,7 +212,8 @@ class Translator {
     const Token& head = t_[b];
     if (head.is("PRAGMA")) {
       if (b + 1 < e && t_[b + 1].is("AUTONOMOUS_TRANSACTION")) out_.autonomous = true;
-      return 0;
+      // An exception tied to an Oracle error number is not supported.
+      return b + 1 < e && t_[b + 1].is("EXCEPTION_INIT") ? kPlsqlError : 0;
     }
     if (head.is("CURSOR")) return cursor(b, e, out);
     if (head.is("TYPE")) return type_declaration(b, e);

@@ -158,6 +158,7 @@ TEST_F(Blocks, CompilationErrorsAreOra06550) {
   const char* texts[] = {
       "BEGIN :x := ; END;",
       "DECLARE v NO_SUCH_TYPE; BEGIN NULL; END;",
+      "DECLARE busy EXCEPTION; PRAGMA EXCEPTION_INIT(busy, -54); BEGIN NULL; END;",
   };
   for (const char* text : texts) {
     sword status = prepare(text);
