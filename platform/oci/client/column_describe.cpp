@@ -106,6 +106,8 @@ void from_postgres_type(Oid type, int modifier, bool table_column, ColumnDescrip
       return table_column ? number(d, 63, -127) : number(d, 0, 0);
     case pg_type::kFloat8:
       return table_column ? number(d, 126, -127) : number(d, 0, 0);
+    case pg_type::kInterval:  // DATE - DATE: days
+      return number(d, 0, 0);
     case pg_type::kVarchar:
       return characters(d, SQLT_CHR, modifier >= 4 ? modifier - 4 : kExpressionTextSize, false);
     case pg_type::kBpchar:

@@ -23,11 +23,14 @@ constexpr Oid kVarchar = 1043;
 constexpr Oid kDate = 1082;
 constexpr Oid kTimestamp = 1114;
 constexpr Oid kTimestampTz = 1184;
+constexpr Oid kInterval = 1186;
 constexpr Oid kNumeric = 1700;
 
 }  // namespace pg_type
 
-enum class ValueKind { Number, Date, Binary, Text };
+// An interval (DATE - DATE on the server) reaches the caller as the number
+// of days Oracle gives.
+enum class ValueKind { Number, Date, Binary, Text, Interval };
 
 inline ValueKind value_kind(Oid type) {
   switch (type) {
@@ -45,6 +48,8 @@ inline ValueKind value_kind(Oid type) {
       return ValueKind::Date;
     case pg_type::kBytea:
       return ValueKind::Binary;
+    case pg_type::kInterval:
+      return ValueKind::Interval;
     default:
       return ValueKind::Text;
   }

@@ -42,7 +42,8 @@ BlockParameter block_parameter(const OCIBind& bind) {
     case ValueKind::Date:
       return table ? BlockParameter{1115, "timestamp(0)[]"} : BlockParameter{pg_type::kTimestamp, "timestamp(0)"};
     case ValueKind::Binary: return table ? BlockParameter{1001, "bytea[]"} : BlockParameter{pg_type::kBytea, "bytea"};
-    case ValueKind::Text: break;
+    case ValueKind::Text:
+    case ValueKind::Interval: break;
   }
   return table ? BlockParameter{1009, "text[]"} : BlockParameter{pg_type::kText, "text"};
 }

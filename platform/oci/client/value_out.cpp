@@ -141,7 +141,85 @@ std::string long_value_bytes(const HostBuffer& b, const FieldValue& v) {
   return std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2);
 }
 
+namespace {
+
+// The days of an interval in PostgreSQL's text form ("-2 days +12:00:00",
+// "1 year 2 mons 3 days 04:05:06.5") as a decimal text, a year counting
+// 365.25 days and a month 30 as the server does; empty when unreadable.
+std::string interval_days(std::string_view text) {
+  constexpr long long kMicrosPerDay = 86400LL * 1000000;
+  long long micros = 0;
+  std::size_t i = 0;
+  auto skip_blanks = [&] {
+    while (i < text.size() && text[i] == ' ') ++i;
+  };
+  for (skip_blanks(); i < text.size(); skip_blanks()) {
+    bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+') ++i;
+    std::size_t digits = i;
+    long long n = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - digits < 12) n = n * 10 + (text[i++] - '0');
+    if (i == digits) return {};
+    if (i < text.size() && text[i] == ':') {  // hh:mm:ss[.ffffff]
+      long long minutes = 0, seconds = 0, fraction = 0, scale = 1000000;
+      auto field = [&](long long& out) {
+        if (i >= text.size() || text[i] != ':') return false;
+        std::size_t from = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - from < 2) out = out * 10 + (text[i++] - '0');
+        return i > from;
+      };
+      if (!field(minutes) || !field(seconds)) return {};
+      if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && scale > 1) {
+          scale /= 10;
+          fraction += (text[i++] - '0') * scale;
+        }
+      }
+      long long value = ((n * 60 + minutes) * 60 + seconds) * 1000000 + fraction;
+      micros += negative ? -value : value;
+      continue;
+    }
+    skip_blanks();
+    std::size_t unit = i;
+    while (i < text.size() && text[i] >= 'a' && text[i] <= 'z') ++i;
+    std::string_view name = text.substr(unit, i - unit);
+    long long per_unit = 0;
+    if (name == "day" || name == "days") per_unit = kMicrosPerDay;
+    else if (name == "mon" || name == "mons") per_unit = 30 * kMicrosPerDay;
+    else if (name == "year" || name == "years") per_unit = 36525 * kMicrosPerDay / 100;
+    else return {};
+    micros += (negative ? -n : n) * per_unit;
+  }
+  // Exact decimal of micros / kMicrosPerDay, at most 20 fraction digits.
+  std::string out = micros < 0 ? "-" : "";
+  unsigned long long magnitude = micros < 0 ? 0ULL - static_cast<unsigned long long>(micros)
+                                            : static_cast<unsigned long long>(micros);
+  out += std::to_string(magnitude / kMicrosPerDay);
+  unsigned long long rest = magnitude % kMicrosPerDay;
+  if (rest != 0) out += '.';
+  for (int digit = 0; rest != 0 && digit < 20; ++digit) {
+    rest *= 10;
+    out += static_cast<char>('0' + rest / kMicrosPerDay);
+    rest %= kMicrosPerDay;
+  }
+  return out;
+}
+
+}  // namespace
+
 StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraError& error) {
+  if (v.kind == ValueKind::Interval && !v.null) {
+    std::string days = interval_days(v.text);
+    if (days.empty()) {
+      error = ora_error(1722);
+      return StoreOutcome::Failed;
+    }
+    FieldValue number = v;
+    number.kind = ValueKind::Number;
+    number.text = days;
+    return store_value(b, row, number, error);
+  }
   if (b.type == SQLT_NTY) return store_object(b, row, v, error);
   b.set_return_code(row, 0);
   if (v.null) {

@@ -218,6 +218,28 @@ TEST(StoredValue, NumbersDatesAndNulls) {
   EXPECT_EQ(code, 1405);
 }
 
+TEST(StoredValue, IntervalsAreDays) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2 days 12:00:00", "2.5"},
+      {"-2 days -08:00:00", "-2.33333333333333333333"},
+      {"00:00:01", ".00001157407407407407"},
+      {"1 year 2 mons -3 days +06:00:00.5", "422.50000578703703703703"},
+      {"0", ""},
+  };
+  for (const auto& [interval, days] : cases) {
+    char text[40] = {};
+    OraError error;
+    StoreOutcome outcome = store_value(buffer(text, sizeof text, SQLT_STR), 0, {false, interval, ValueKind::Interval}, error);
+    if (*days == '\0') {
+      EXPECT_EQ(outcome, StoreOutcome::Failed) << interval;
+      EXPECT_EQ(error.code, 1722) << interval;
+    } else {
+      EXPECT_EQ(outcome, StoreOutcome::Stored) << interval;
+      EXPECT_STREQ(text, days) << interval;
+    }
+  }
+}
+
 TEST(StoredValue, Utf16DefinesGetNativeUnits) {
   char16_t out[8] = {};
   HostBuffer b = buffer(out, sizeof out, SQLT_STR);

@@ -322,6 +322,11 @@ TEST_F(Blocks, DateMinusDateIsANumberOfDays) {
   EXPECT_EQ(rounded, 3);
   EXPECT_EQ(hours, 60);
   EXPECT_EQ(shifted, 2);
+  // Fetched as it is, the difference is a number of days too.
+  EXPECT_EQ(a.query("SELECT TO_DATE('2020-01-03 12:00', 'YYYY-MM-DD HH24:MI') - TO_DATE('2020-01-01', 'YYYY-MM-DD'),"
+                    " TO_DATE('2020-01-01', 'YYYY-MM-DD') - TO_DATE('2020-01-01 06:00', 'YYYY-MM-DD HH24:MI')"
+                    " FROM DUAL"),
+            (Rows{{"2.5", "-.25"}}));
 }
 
 TEST_F(Blocks, SubprogramsDefinedInTheDeclarationsAreCalled) {
