@@ -38,10 +38,11 @@ struct Values {
     return value ? get(io, value, sizeof *value) : -1;
   }
 
-  static int put_string(Io *io, const char *text)
+  /* max_length: the longest text the peer's reader takes, NUL excluded. */
+  static int put_string(Io *io, const char *text, size_t max_length = VLS_NATIVE_MAX_DYNAMIC - 1)
   {
     size_t length = text ? std::strlen(text) : 0;
-    if (length >= VLS_NATIVE_MAX_DYNAMIC)
+    if (length > max_length)
       return -1;
     int32_t n = length ? static_cast<int32_t>(length) + 1 : 0;
     return put_value(io, n) == 0 ? put(io, text, n) : -1;
@@ -214,7 +215,10 @@ struct Values {
   {                                                                                                \
     return P##Native::get_short_array(io, n, a);                                                   \
   }                                                                                                \
-  int P##write_string(IO *io, const char *t) { return P##Native::put_string(io, t); }              \
+  int P##write_string(IO *io, const char *t)                                                       \
+  {                                                                                                \
+    return P##Native::put_string(io, t, VLS_NATIVE_MAX_STRING);                                    \
+  }                                                                                                \
   int P##read_string(IO *io, char *b)                                                              \
   {                                                                                                \
     return P##Native::get_string(io, b, VLS_NATIVE_MAX_STRING + 1);                                \

@@ -7,7 +7,8 @@
  *
  * - string: 4-byte length (text length + 1, NUL included; 0 for an empty
  *   text), then the bytes. The read buffer holds VLS_NATIVE_MAX_STRING + 1
- *   bytes; the read always ends the text there.
+ *   bytes; the read always ends the text there, and the write refuses a
+ *   longer text before sending anything.
  * - dynamic string: the same bytes; NULL and "" both travel as length 0 and
  *   arrive as NULL; the read allocates exactly the length (free()), at most
  *   VLS_NATIVE_MAX_DYNAMIC bytes.

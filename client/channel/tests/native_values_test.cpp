@@ -145,6 +145,26 @@ TEST(NativeValues, PeerLengthsAreBounded)
   }
 }
 
+/* A text the peer's string reader would refuse never leaves: the write
+ * fails before any byte, so the stream stays in step. */
+TEST(NativeValues, StringWriterKeepsToTheReadersLimit)
+{
+  Link link;
+  const std::string longest(VLS_NATIVE_MAX_STRING, 'a');
+  const std::string too_long(VLS_NATIVE_MAX_STRING + 1, 'b');
+  EXPECT_EQ(SO_write_string(link.out.get(), too_long.c_str()), -1);
+  ASSERT_EQ(SO_write_string(link.out.get(), longest.c_str()), 0);
+  ASSERT_EQ(SO_write_dynamic_string(link.out.get(), too_long.c_str()), 0);
+  ASSERT_EQ(SO_flush(link.out.get()), 0);
+  char buffer[VLS_NATIVE_MAX_STRING + 1];
+  ASSERT_EQ(SO_read_string(link.in.get(), buffer), 0);
+  EXPECT_EQ(buffer, longest);
+  char *text = nullptr;
+  ASSERT_EQ(SO_read_dynamic_string(link.in.get(), &text), 0);
+  EXPECT_EQ(std::string(text), too_long);
+  std::free(text);
+}
+
 TEST(NativeValues, EmptyTextsAndAShortPeer)
 {
   Link link;
