@@ -32,15 +32,20 @@ template <typename T> int write_scalar(XDR *xdrs, T value, int (*codec)(XDR *, T
   return codec(xdrs, value);
 }
 
-/* A counted array of at most `maximum` longs into exactly `count` cells. */
-bool fid_chunk(XDR *xdrs, int32_t *array, int32_t count)
+/* A counted array of exactly `count` values, as both sides know it: a peer
+ * that sends more or fewer fails the read. */
+template <typename T> bool exact_array(XDR *xdrs, T *array, int32_t count, xdrproc_t filter)
 {
   u_int length = static_cast<u_int>(count);
   char *cells = reinterpret_cast<char *>(array);
-  if (!xdr_array(xdrs, &cells, &length, static_cast<u_int>(count), sizeof(int32_t),
-                 reinterpret_cast<xdrproc_t>(xdr_int32_t)))
+  if (!xdr_array(xdrs, &cells, &length, static_cast<u_int>(count), sizeof(T), filter))
     return false;
   return length == static_cast<u_int>(count);
+}
+
+bool fid_chunk(XDR *xdrs, int32_t *array, int32_t count)
+{
+  return exact_array(xdrs, array, count, reinterpret_cast<xdrproc_t>(xdr_int32_t));
 }
 
 } // namespace
@@ -127,7 +132,7 @@ int XDR_read_dynamic_string(XDR *xdrs, char **text)
     return -1;
   *text = nullptr;
   int32_t n = 0;
-  if (!xdr_int32_t(xdrs, &n) || n < 0 || n > XDR_MAX_STRING + 1)
+  if (!xdr_int32_t(xdrs, &n) || n < 0 || n > XDR_MAX_DYNAMIC_STRING)
     return -1;
   if (n == 0)
     return finish_read(xdrs, true);
@@ -147,7 +152,7 @@ int XDR_write_dynamic_string(XDR *xdrs, const char *text)
   if (!start_write(xdrs))
     return -1;
   size_t length = text ? std::strlen(text) : 0;
-  if (length > XDR_MAX_STRING)
+  if (length >= XDR_MAX_DYNAMIC_STRING)
     return -1;
   int32_t n = text ? static_cast<int32_t>(length) + 1 : 0;
   if (!xdr_int32_t(xdrs, &n))
@@ -259,20 +264,15 @@ int XDR_read_lfloat_array(XDR *xdrs, double *array, int32_t count)
 {
   if (count < 0 || (count > 0 && !array) || !start_read(xdrs))
     return -1;
-  char *cells = reinterpret_cast<char *>(array);
-  u_int length = 0;
-  return finish_read(xdrs, xdr_array(xdrs, &cells, &length, static_cast<u_int>(count),
-                                     sizeof(double), reinterpret_cast<xdrproc_t>(xdr_double)));
+  return finish_read(xdrs, exact_array(xdrs, array, count, reinterpret_cast<xdrproc_t>(xdr_double)));
 }
 
 int XDR_write_lfloat_array(XDR *xdrs, const double *array, int32_t count)
 {
   if (count < 0 || (count > 0 && !array) || !start_write(xdrs))
     return -1;
-  char *cells = reinterpret_cast<char *>(const_cast<double *>(array));
-  u_int length = static_cast<u_int>(count);
-  return xdr_array(xdrs, &cells, &length, length, sizeof(double),
-                   reinterpret_cast<xdrproc_t>(xdr_double))
+  return exact_array(xdrs, const_cast<double *>(array), count,
+                     reinterpret_cast<xdrproc_t>(xdr_double))
              ? 0
              : -1;
 }

@@ -19,6 +19,7 @@ extern "C" {
 
 #define XDR_MAX_STRING 4096     /* a string read buffer holds XDR_MAX_STRING + 1 bytes */
 #define XDR_MAX_FID_ARRAY 32000 /* row ids in one array */
+#define XDR_MAX_DYNAMIC_STRING (16 * 1024 * 1024) /* bytes of a dynamic string, NUL included */
 
 int XDR_read_long(XDR *xdrs, int32_t *value);
 int XDR_write_long(XDR *xdrs, int32_t value);
@@ -36,7 +37,8 @@ int XDR_read_string(XDR *xdrs, char *buffer);
 int XDR_write_string(XDR *xdrs, const char *text);
 /* long n (length + 1, 0 for NULL), then the string. The read hands the
  * caller an allocated copy (free()), NULL for n = 0; a text shorter than n
- * is zero-filled. n above XDR_MAX_STRING + 1 fails with no allocation. */
+ * is zero-filled. n above XDR_MAX_DYNAMIC_STRING fails with no allocation,
+ * and the write refuses a text that long. */
 int XDR_read_dynamic_string(XDR *xdrs, char **text);
 int XDR_write_dynamic_string(XDR *xdrs, const char *text);
 int XDR_read_date(XDR *xdrs, struct tm *date);
@@ -59,6 +61,7 @@ int XDR_write_release_83(XDR *xdrs, const VL_RELEASE *release);
 int XDR_read_short_array(XDR *xdrs, int16_t *count, int16_t *array);
 int XDR_write_short_array(XDR *xdrs, int16_t count, const int16_t *array);
 /* A counted array of at most count doubles. */
+/* A counted array of exactly count doubles; any other count fails the read. */
 int XDR_read_lfloat_array(XDR *xdrs, double *array, int32_t count);
 int XDR_write_lfloat_array(XDR *xdrs, const double *array, int32_t count);
 /* A counted array of exactly count row ids, at most XDR_MAX_FID_ARRAY. */

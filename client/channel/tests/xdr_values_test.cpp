@@ -99,6 +99,25 @@ TEST(XdrValues, DynamicStringKeepsNullApartFromEmpty)
   EXPECT_EQ(got, nullptr);
 }
 
+/* Dynamic strings carry the texts that plain strings cannot: the same
+ * lengths as on a native channel, bounded only against a hostile peer. */
+TEST(XdrValues, DynamicStringLongerThanAPlainString)
+{
+  Link link;
+  const std::string text(3 * XDR_MAX_STRING, 'q');
+  ASSERT_EQ(XDR_write_dynamic_string(link.out.get(), text.c_str()), 0);
+  ASSERT_EQ(XDR_write_long(link.out.get(), XDR_MAX_DYNAMIC_STRING + 1), 0);
+  link.send();
+  char *got = nullptr;
+  ASSERT_EQ(XDR_read_dynamic_string(link.in.get(), &got), 0);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(std::string(got), text);
+  std::free(got);
+  got = nullptr;
+  EXPECT_EQ(XDR_read_dynamic_string(link.in.get(), &got), -1);
+  EXPECT_EQ(got, nullptr);
+}
+
 TEST(XdrValues, RowIdArraysOverTheLimitGoInChunks)
 {
   const int32_t count = XDR_MAX_FID_ARRAY + 1;
@@ -141,6 +160,22 @@ TEST(XdrValues, ArrayCountsAboveTheRoomAreRefused)
   ASSERT_EQ(XDR_skip_record(link.in.get()), 0);
   double small[2] = {};
   EXPECT_EQ(XDR_read_lfloat_array(link.in.get(), small, 2), -1);
+}
+
+/* Both sides know the count of a double array: a peer that sends fewer
+ * values than asked for fails the read instead of leaving cells unset. */
+TEST(XdrValues, DoubleArrayNeedsExactlyTheCount)
+{
+  Link link;
+  const double doubles[] = {1.5, -2.5, 3.5};
+  ASSERT_EQ(XDR_write_lfloat_array(link.out.get(), doubles, 2), 0);
+  ASSERT_EQ(XDR_write_lfloat_array(link.out.get(), doubles, 3), 0);
+  link.send();
+  double got[3] = {};
+  ASSERT_EQ(XDR_read_lfloat_array(link.in.get(), got, 3), -1);
+  ASSERT_EQ(XDR_skip_record(link.in.get()), 0);
+  ASSERT_EQ(XDR_read_lfloat_array(link.in.get(), got, 3), 0);
+  EXPECT_EQ(std::memcmp(got, doubles, sizeof got), 0);
 }
 
 TEST(XdrValues, BlobSegmentsFormOnePaddedRecord)
