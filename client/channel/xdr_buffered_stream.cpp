@@ -249,7 +249,9 @@ int XDRBUF_load(XDRBUF *handle, int needed)
     return -1;
   if (handle->read_pos > handle->data_end)
     handle->data_end = handle->read_pos;
-  if (handle->limit - handle->data_end < 4) {
+  // Compact when the room left cannot take what is needed: a value must
+  // lie whole between the read position and the limit to decode.
+  if (handle->limit - handle->data_end < static_cast<uint32_t>(std::max(needed, 4))) {
     uint32_t unread = handle->data_end - handle->read_pos;
     std::memmove(handle->buffer + handle->start, handle->buffer + handle->read_pos, unread);
     handle->read_pos = handle->start;

@@ -164,6 +164,36 @@ TEST(XdrBufferedStream, ValuesRoundTripThroughSmallBuffersAndShortReads)
   EXPECT_EQ(XDRBUF_destroy(in), 0);
 }
 
+/* A volume that hands back whole words but never fills the buffer leaves
+ * a 4-byte tail of room; an 8-byte value must still decode across it. */
+TEST(XdrBufferedStream, WideValueDecodesWhenLessRoomThanItsWidthIsLeft)
+{
+  Volume v;
+  XDRBUF *out = encoder(v, -64);
+  for (int32_t i = 0; i < 15; ++i)
+    ASSERT_TRUE(XDRBUF_long(out, &i));
+  double d = -0.25;
+  int64_t big = INT64_MIN + 7;
+  ASSERT_TRUE(XDRBUF_double(out, &d));
+  ASSERT_TRUE(XDRBUF_int64(out, &big));
+  ASSERT_EQ(XDRBUF_destroy(out), 0);
+
+  v.max_read = 60;
+  XDRBUF *in = decoder(v, -64);
+  for (int32_t i = 0; i < 15; ++i) {
+    int32_t got = -1;
+    ASSERT_TRUE(XDRBUF_long(in, &got));
+    EXPECT_EQ(got, i);
+  }
+  double d_in = 0;
+  int64_t big_in = 0;
+  ASSERT_TRUE(XDRBUF_double(in, &d_in));
+  ASSERT_TRUE(XDRBUF_int64(in, &big_in));
+  EXPECT_EQ(d_in, -0.25);
+  EXPECT_EQ(big_in, INT64_MIN + 7);
+  EXPECT_EQ(XDRBUF_destroy(in), 0);
+}
+
 /* The bytes a plain memory stream gives for a string. */
 std::string reference(const std::string &text)
 {
