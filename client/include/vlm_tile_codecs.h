@@ -82,7 +82,9 @@ VL_ERROR_CODE VLS_jp2_compress(VLS_JP2_STATE *state, void *output, int32_t *outp
                                int32_t height, int32_t pixel_type, int32_t quality);
 /* Decodes the first component into rows of the image's width; produces
  * width x height x (bits / 8) bytes. -1 for a damaged stream, a depth
- * other than 8 or 16 bits, or an image larger than the output. */
+ * other than 8 or 16 bits, an image larger than the output, or a header
+ * that names more than 4096 tiles x components (checked before the
+ * decoder builds them). */
 VL_ERROR_CODE VLS_jp2_decompress(VLS_JP2_STATE *state, void *output, int32_t *output_length,
                                  const void *input, int32_t input_length);
 /* The pixel type code of the image that the state decoded last (0 before). */
