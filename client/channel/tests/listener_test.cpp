@@ -594,10 +594,13 @@ struct LowDescriptorsTaken {
   explicit LowDescriptorsTaken(int first)
   {
     getrlimit(RLIMIT_NOFILE, &saved);
-    rlimit wanted = saved;
-    wanted.rlim_cur = std::min<rlim_t>(saved.rlim_max, static_cast<rlim_t>(first) + 64);
-    if (wanted.rlim_cur < static_cast<rlim_t>(first) + 64 || setrlimit(RLIMIT_NOFILE, &wanted) != 0)
-      return;
+    const auto needed = static_cast<rlim_t>(first) + 64;
+    if (saved.rlim_cur < needed) {
+      rlimit wanted = saved;
+      wanted.rlim_cur = std::min<rlim_t>(saved.rlim_max, needed);
+      if (wanted.rlim_cur < needed || setrlimit(RLIMIT_NOFILE, &wanted) != 0)
+        return;
+    }
     const int null = open("/dev/null", O_RDONLY);
     for (int fd = null; fd >= 0 && fd < first; fd = dup(null))
       held.push_back(fd);
