@@ -7,6 +7,7 @@
 
 #include "client/oracle_date.h"
 #include "client/oracle_number.h"
+#include "client/pg_array.h"
 #include "client/value_in.h"
 #include "client/value_out.h"
 
@@ -236,6 +237,34 @@ TEST(StoredValue, IntervalsAreDays) {
     } else {
       EXPECT_EQ(outcome, StoreOutcome::Stored) << interval;
       EXPECT_STREQ(text, days) << interval;
+    }
+  }
+}
+
+TEST(PgArray, LiteralsAndTextFormsRoundTrip) {
+  std::vector<ParameterValue> values = {{false, false, "a\"b\\c"}, {true, false, ""}, {false, false, "x,y"},
+                                        {false, true, std::string("\x01\xff", 2)}};
+  EXPECT_EQ(array_literal(values), "{\"a\\\"b\\\\c\",NULL,\"x,y\",\"\\\\x01ff\"}");
+  struct Case {
+    const char* text;
+    bool ok;
+    std::vector<std::optional<std::string>> elements;
+  };
+  const Case cases[] = {
+      {"{}", true, {}},
+      {"{1,NULL,3}", true, {"1", std::nullopt, "3"}},
+      {"[0:1]={\"a b\",\"NULL\"}", true, {"a b", "NULL"}},
+      {"{\"q\\\"x\"}", true, {"q\"x"}},
+      {"{1,}", false, {}},
+      {"{{1},{2}}", false, {}},
+      {"{\"open}", false, {}},
+      {"1,2", false, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::optional<std::string>> elements;
+    EXPECT_EQ(parse_array(c.text, elements), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(elements, c.elements) << c.text;
     }
   }
 }
