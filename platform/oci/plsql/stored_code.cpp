@@ -27,6 +27,16 @@ std::string text_of(const Tokens& t, std::size_t from, std::size_t to) {
   return sql::render(part);
 }
 
+// The expression in [from, to) as SQL: the value of a package constant
+// or the initial value of a package variable.
+std::string value_of(const Tokens& t, std::size_t from, std::size_t to) {
+  Tokens part(t.begin() + sql::at(from), t.begin() + sql::at(to));
+  if (!part.empty()) part.front().space.clear();
+  part = sql::rewrite_expressions(part);
+  sql::call_package_constants(part);
+  return sql::render(part);
+}
+
 // An object name at i: [owner.]name; `next` is after it.
 struct Name {
   std::string owner;  // empty when not written
@@ -264,7 +274,7 @@ int package_spec(const Tokens& t, std::size_t at, std::string& out) {
       std::string function = qualified(schema, sql::catalog_name(t[i]));
       out += "CREATE OR REPLACE FUNCTION " + function + "() RETURNS " + type +
              " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS " + kQuote + "SELECT CAST(" +
-             text_of(t, assign + 1, e) + " AS " + type + ")" + kQuote + ";\n";
+             value_of(t, assign + 1, e) + " AS " + type + ")" + kQuote + ";\n";
       out += "COMMENT ON FUNCTION " + function + "() IS 'package constant';\n";
     } else {
       return kPlsqlError;  // package variables and cursors are not kept
@@ -297,7 +307,7 @@ int body_variable(const Tokens& t, std::size_t b, std::size_t e, const std::stri
   if (type.empty()) return kPlsqlError;
   std::size_t assign = type_to;
   while (assign < e && !t[assign].is_symbol(":=") && !t[assign].is("DEFAULT")) ++assign;
-  const std::string initial = assign < e ? text_of(t, assign + 1, e) : "NULL";
+  const std::string initial = assign < e ? value_of(t, assign + 1, e) : "NULL";
   const std::string variable = sql::catalog_name(t[b]);
   const std::string getter = qualified(schema, variable);
   if (constant) {
