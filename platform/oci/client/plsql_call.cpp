@@ -7,6 +7,7 @@
 
 #include "client/pg_array.h"
 #include "client/pg_errors.h"
+#include "client/pipeline.h"
 #include "client/pg_result.h"
 #include "client/pg_types.h"
 #include "client/value_in.h"
@@ -125,9 +126,11 @@ OraError call_error(const PGresult* result) {
   return ora_error_from_result(result);
 }
 
-// The function does not exist (the call itself failed, not its body).
+// The function does not exist (the call itself failed, not its body): a
+// rollback took it, or the session's temporary schema made with it.
 bool function_missing(const PGresult* result) {
-  return field(result, PG_DIAG_SQLSTATE) == "42883" && field(result, PG_DIAG_CONTEXT).empty();
+  std::string_view state = field(result, PG_DIAG_SQLSTATE);
+  return (state == "42883" || state == "3F000") && field(result, PG_DIAG_CONTEXT).empty();
 }
 
 bool succeeded(const PGresult* result) {
@@ -172,29 +175,37 @@ class BlockCall {
     for (std::size_t k = 0; k < binds_.size(); ++k) {
       if (OraError e = bound_value(*binds_[k], values[k]); !e.ok()) return e;
     }
-    std::vector<const char*> pointers;
-    std::vector<int> lengths, formats;
-    for (const ParameterValue& v : values) {
-      pointers.push_back(v.null ? nullptr : v.data.data());
-      lengths.push_back(static_cast<int>(v.data.size()));
-      formats.push_back(v.binary ? 1 : 0);
-    }
-    auto call = [&] {
-      result.reset(PQexecParams(c.pg(), call_.c_str(), static_cast<int>(values.size()), types_.data(),
-                                pointers.data(), lengths.data(), formats.data(), 0));
-    };
-    if (OraError e = c.run(kSavepoint); !e.ok()) return e;
-    bool created = false;
+    bool made = false;
     if (!c.block_functions().count(name_)) {
+      if (OraError e = c.run(kSavepoint); !e.ok()) return e;
       if (OraError e = create(c); !e.ok()) return e;
-      created = true;
+      if (OraError e = c.run(kRelease); !e.ok()) return e;
+      made = true;
     }
-    call();
-    if (!created && !succeeded(result.get()) && function_missing(result.get())) {
+    // The savepoint, the call and the release in one round trip.
+    // An error when the round trip itself failed; the call's outcome is
+    // then in `result`.
+    auto call = [&]() -> OraError {
+      Pipeline pipeline(c.pg());
+      pipeline.command(kSavepoint);
+      pipeline.execute(call_, types_, values);
+      pipeline.command(kRelease);
+      pipeline.sync();
+      Result savepoint = pipeline.next();
+      result = savepoint ? pipeline.next() : nullptr;
+      Result released = result ? pipeline.next() : nullptr;
+      pipeline.finish();
+      if (!released || c.lost()) return c.lost_error();
+      if (!succeeded(savepoint.get())) return ora_error_from_result(savepoint.get());
+      return {};
+    };
+    if (OraError e = call(); !e.ok()) return e;
+    if (!succeeded(result.get()) && !made && function_missing(result.get())) {
       // Undone by a rollback since it was made: make it again.
       c.run(kBackToSavepoint);
       if (OraError e = create(c); !e.ok()) return e;
-      call();
+      c.run(kRelease);
+      if (OraError e = call(); !e.ok()) return e;
     }
     if (!succeeded(result.get())) {
       if (c.lost()) return c.lost_error();
@@ -203,7 +214,7 @@ class BlockCall {
       c.run(kRelease);
       return e;
     }
-    return c.run(kRelease);
+    return {};
   }
 
   // The binds from the result row.

@@ -220,6 +220,17 @@ TEST_F(Blocks, CommitAndRollbackInsideABlockEndTheCallersTransaction) {
   }
 }
 
+TEST_F(Blocks, ABlockMadeInARolledBackTransactionIsMadeAgain) {
+  ASSERT_EQ(prepare("BEGIN :n := :n + 1; END;"), OCI_SUCCESS) << a.error_text();
+  int32_t n = 1;
+  bind(":n", &n, sizeof n, SQLT_INT);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
+    ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  }
+  EXPECT_EQ(n, 3);
+}
+
 TEST_F(Blocks, SqlRowCountFoundAndNotFoundFollowTheLastStatement) {
   for (int id : {1, 2, 3}) {
     ASSERT_EQ(a.execute("INSERT INTO t_block (id) VALUES (" + std::to_string(id) + ")"), OCI_SUCCESS);
