@@ -186,8 +186,12 @@ const TableColumn* Connection::table_column(Oid table, int attribute) {
 const std::string& Connection::object_type(Oid type) {
   auto found = object_types_.find(type);
   if (found != object_types_.end()) return found->second;
-  const std::string query = "SELECT 'MDSYS.' || upper(t.typname) FROM pg_type t JOIN pg_namespace n "
-                            "ON n.oid = t.typnamespace WHERE n.nspname = 'mdsys' AND t.oid = " + std::to_string(type);
+  // A value of a collection domain comes as the domain's array type: the
+  // domain names it.
+  const std::string query =
+      "SELECT 'MDSYS.' || upper(coalesce(d.typname, t.typname)) FROM pg_type t JOIN pg_namespace n "
+      "ON n.oid = t.typnamespace LEFT JOIN pg_type d ON d.typtype = 'd' AND d.typbasetype = t.oid "
+      "AND d.typnamespace = t.typnamespace WHERE n.nspname = 'mdsys' AND t.oid = " + std::to_string(type);
   std::vector<Result> results;
   static const std::string none;
   if (!catalogue_rows(query, results)) return none;

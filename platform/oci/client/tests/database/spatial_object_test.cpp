@@ -352,13 +352,24 @@ TEST_F(SpatialObjects, GeometryColumnDescribesAsNamedType) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), length), "SDO_GEOMETRY");
   OCIAttrGet(column, OCI_DTYPE_PARAM, &text, &length, OCI_ATTR_SCHEMA_NAME, a.err);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), length), "MDSYS");
-  // An expression of the type describes the same way.
-  ASSERT_EQ(a.execute("SELECT MDSYS.SDO_TUNE.extent_of('PARCELS', 'SHAPE') FROM DUAL", 0, OCI_DESCRIBE_ONLY),
-            OCI_SUCCESS)
-      << a.error_text();
-  ASSERT_EQ(OCIParamGet(a.stmt, OCI_HTYPE_STMT, a.err, reinterpret_cast<void**>(&column), 1), OCI_SUCCESS);
-  OCIAttrGet(column, OCI_DTYPE_PARAM, &data_type, nullptr, OCI_ATTR_DATA_TYPE, a.err);
-  EXPECT_EQ(data_type, SQLT_NTY);
+  // Expressions of the types describe the same way.
+  const struct {
+    const char* expression;
+    const char* type;
+  } expressions[] = {
+      {"MDSYS.SDO_TUNE.extent_of('PARCELS', 'SHAPE')", "SDO_GEOMETRY"},
+      {"SDO_POINT_TYPE(1, 2, NULL)", "SDO_POINT_TYPE"},
+      {"MDSYS.SDO_DIM_ARRAY(MDSYS.SDO_DIM_ELEMENT('X', 0, 1, 0.5))", "SDO_DIM_ARRAY"},
+  };
+  for (const auto& e : expressions) {
+    ASSERT_EQ(a.execute(std::string("SELECT ") + e.expression + " FROM DUAL", 0, OCI_DESCRIBE_ONLY), OCI_SUCCESS)
+        << a.error_text();
+    ASSERT_EQ(OCIParamGet(a.stmt, OCI_HTYPE_STMT, a.err, reinterpret_cast<void**>(&column), 1), OCI_SUCCESS);
+    OCIAttrGet(column, OCI_DTYPE_PARAM, &data_type, nullptr, OCI_ATTR_DATA_TYPE, a.err);
+    EXPECT_EQ(data_type, SQLT_NTY) << e.expression;
+    OCIAttrGet(column, OCI_DTYPE_PARAM, &text, &length, OCI_ATTR_TYPE_NAME, a.err);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), length), e.type);
+  }
   EXPECT_EQ(a.query("SELECT data_type FROM user_tab_columns WHERE table_name = 'PARCELS' AND column_name = 'SHAPE'"),
             (std::vector<std::vector<std::string>>{{"SDO_GEOMETRY"}}));
 
