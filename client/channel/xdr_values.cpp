@@ -335,11 +335,10 @@ int XDR_write_blob_end(XDR *xdrs, int32_t total_length, int32_t flush)
   u_int padding = static_cast<u_int>((4 - total_length % 4) % 4);
   if (padding > 0 && !XDR_PUTBYTES(xdrs, zeros, padding))
     return -1;
-  if (flush) {
-    XDR_set_in_blob(xdrs, 0);
-    return XDR_flush(xdrs);
-  }
-  return 0;
+  // The object is whole: unflushed, its record stays open until the next
+  // write ends it, so the next value is a record of its own.
+  XDR_set_in_blob(xdrs, 0);
+  return flush ? XDR_flush(xdrs) : 0;
 }
 
 int XDR_read_blob_seg(XDR *xdrs, void *buffer, int32_t room, int32_t *length, int32_t *last)

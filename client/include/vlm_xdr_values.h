@@ -74,7 +74,8 @@ int XDR_write_fid_array_90(XDR *xdrs, const int32_t *array, int32_t count);
 
 /* A large object in segments within one record: length, last flag, then
  * the bytes without padding. The end pads the total to a multiple of 4 and
- * with `flush` sends the record and leaves the object. */
+ * leaves the object; with `flush` it sends the record, else the next write
+ * ends it. */
 int XDR_write_blob_seg(XDR *xdrs, const void *buffer, int32_t length, int32_t last);
 int XDR_write_blob_end(XDR *xdrs, int32_t total_length, int32_t flush);
 /* `room` bounds the segment: a longer one fails before any byte is read.

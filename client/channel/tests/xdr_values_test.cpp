@@ -201,6 +201,25 @@ TEST(XdrValues, BlobSegmentsFormOnePaddedRecord)
       << "a segment longer than the room is refused";
 }
 
+/* An object ended without a flush leaves its record open; the next value
+ * still starts a record of its own, so a reader that skips the rest of the
+ * object's record does not lose it. */
+TEST(XdrValues, ValueAfterAnUnflushedBlobEndIsItsOwnRecord)
+{
+  Link link;
+  ASSERT_EQ(XDR_write_blob_seg(link.out.get(), "abc", 3, 1), 0);
+  ASSERT_EQ(XDR_write_blob_end(link.out.get(), 3, 0), 0);
+  ASSERT_EQ(XDR_write_long(link.out.get(), 5), 0);
+  link.send();
+  const std::string wire("\x80\0\0\x0c"
+                         "\0\0\0\3\0\0\0\1abc\0"
+                         "\x80\0\0\4"
+                         "\0\0\0\5",
+                         24);
+  ASSERT_EQ(link.pair.at_far(), static_cast<int>(wire.size()));
+  EXPECT_EQ(link.pair.receive_at_far(wire.size()), wire);
+}
+
 /* The older server configuration form ends at the paths: the fields after
  * them only travel to peers from the current release on. */
 TEST(XdrValues, ServerConfigurationFormFollowsTheRelease)
