@@ -289,6 +289,8 @@ void read_xdr(int reader, XDR *xdrs)
   default: {
     int32_t ids[8];
     XDR_read_fid_array_90(xdrs, ids, 8);
+    double values[4];
+    XDR_read_lfloat_array(xdrs, values, 4);
     break;
   }
   }
