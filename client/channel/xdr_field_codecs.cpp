@@ -234,18 +234,19 @@ int XDRMEM_feature(GkShape *shape, XDR *xdrs)
 {
   if (!shape || !xdrs)
     return -1;
-  GkSysPoint *points = shape->points;
-  int64_t *z = shape->zValues;
-  int64_t *m = shape->mValues;
+  const GkShape before = *shape;
   u_int position = xdr_getpos(xdrs);
   VLS_SHAPE_ARRAYS arrays{};
   bool ok = xdr_FEATURE_STRUCT(xdrs, shape, &arrays) &&
-            feature_arrays(xdrs, shape, arrays, points, z, m);
-  shape->points = points;
-  shape->zValues = z;
-  shape->mValues = m;
-  if (ok)
+            feature_arrays(xdrs, shape, arrays, before.points, before.zValues, before.mValues);
+  if (ok) {
+    shape->points = before.points;
+    shape->zValues = before.zValues;
+    shape->mValues = before.mValues;
     return 0;
+  }
+  // A refused record stays as it was: no point count beyond its arrays.
+  *shape = before;
   xdr_setpos(xdrs, position);
   return -1;
 }

@@ -51,7 +51,8 @@ int XDRMEM_write_block(XDR *xdrs, const void *bytes, int32_t count);
 /* A shape record with its coordinates, by the stream's direction.
  * Decoding fills the shape's own arrays: a point count above its capacity
  * fails, an absent Z or measure array is zeroed. On failure the stream
- * returns to where it was; the array pointers are never taken from the
+ * returns to where it was and the record keeps its fields (its arrays may
+ * hold part of the points); the array pointers are never taken from the
  * wire. */
 int XDRMEM_feature(GkShape *shape, XDR *xdrs);
 

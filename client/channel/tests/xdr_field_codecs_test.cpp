@@ -159,6 +159,7 @@ TEST(XdrFieldCodecs, FeatureRoundTripAndCapacityBound)
   EXPECT_EQ(XDRMEM_feature(&tight, &x), -1);
   EXPECT_EQ(xdr_getpos(&x), 0u) << "a failed decode puts the stream back";
   EXPECT_EQ(tight.points, small);
+  EXPECT_EQ(tight.numPoints, 0) << "a refused count must not stay in the shape beside its arrays";
 }
 
 } // namespace
