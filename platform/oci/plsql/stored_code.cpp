@@ -211,6 +211,13 @@ int subprogram(const Tokens& t, std::size_t from, std::size_t to, const std::str
   return 0;
 }
 
+// A type of a package specification, made anew only when its definition
+// changed: what uses an unchanged type (routines, views) stays.
+std::string replace_type(const std::string& name, const char* kind, const std::string& definition) {
+  return std::string("CALL oracompat.replace_type(") + sql::quote_literal(name) + ", '" + kind + "', " +
+         sql::quote_literal(definition) + ");\n";
+}
+
 // CREATE [OR REPLACE] PACKAGE name IS|AS items END [name];
 int package_spec(const Tokens& t, std::size_t at, std::string& out) {
   Name name;
@@ -232,13 +239,11 @@ int package_spec(const Tokens& t, std::size_t at, std::string& out) {
       std::string type = sql::catalog_name(t[i + 1]);
       std::string base = item_type(t, i + 3, e, schema, local_types);
       if (base.empty()) return kPlsqlError;
-      out += "DROP DOMAIN IF EXISTS " + qualified(schema, type) + " CASCADE;\n";
-      out += "CREATE DOMAIN " + qualified(schema, type) + " AS " + base + ";\n";
+      out += replace_type(qualified(schema, type), "DOMAIN", "AS " + base);
       local_types.push_back(type);
     } else if (head.is("TYPE") && i + 3 < e && t[i + 2].is("IS")) {
       std::string type = sql::catalog_name(t[i + 1]);
       std::string full = qualified(schema, type);
-      out += "DROP TYPE IF EXISTS " + full + " CASCADE;\n";
       if (t[i + 3].is("RECORD") && i + 4 < e && t[i + 4].is_symbol("(")) {
         std::size_t close = sql::matching_paren(t, i + 4);
         if (close >= e) return kPlsqlError;
@@ -253,15 +258,15 @@ int package_spec(const Tokens& t, std::size_t at, std::string& out) {
           if (field_type.empty()) return kPlsqlError;
           fields += (fields.empty() ? "" : ", ") + identifier(sql::catalog_name(t[fb])) + " " + field_type;
         }
-        out += "CREATE TYPE " + full + " AS (" + fields + ");\n";
+        out += replace_type(full, "TYPE", "AS (" + fields + ")");
       } else if (t[i + 3].is("REF")) {
-        out += "CREATE DOMAIN " + full + " AS refcursor;\n";
+        out += replace_type(full, "DOMAIN", "AS refcursor");
       } else if (t[i + 3].is("TABLE") && i + 5 < e && t[i + 4].is("OF")) {
         std::size_t of_end = i + 5;
         while (of_end < e && !t[of_end].is("INDEX")) ++of_end;
         std::string element = item_type(t, i + 5, of_end, schema, local_types);
         if (element.empty()) return kPlsqlError;
-        out += "CREATE DOMAIN " + full + " AS " + element + "[];\n";
+        out += replace_type(full, "DOMAIN", "AS " + element + "[]");
       } else {
         return kPlsqlError;
       }

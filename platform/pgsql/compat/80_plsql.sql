@@ -136,8 +136,51 @@ CREATE OR REPLACE FUNCTION oracompat.session_started() RETURNS timestamptz
   SELECT backend_start FROM pg_stat_get_activity(pg_backend_pid())
 $$;
 
+-- The definition of a composite type or domain as the catalogue gives it.
+CREATE OR REPLACE FUNCTION oracompat.type_definition(t regtype) RETURNS text
+  LANGUAGE sql STABLE AS $$
+  SELECT CASE y.typtype
+    WHEN 'c' THEN (SELECT string_agg(a.attname || ' ' || format_type(a.atttypid, a.atttypmod), ', '
+                                     ORDER BY a.attnum)
+                   FROM pg_attribute a WHERE a.attrelid = y.typrelid AND a.attnum > 0 AND NOT a.attisdropped)
+    WHEN 'd' THEN format_type(y.typbasetype, y.typtypmod)
+  END
+  FROM pg_type y WHERE y.oid = t
+$$;
+
+-- A package type (kind TYPE or DOMAIN, "AS ..."): made when missing, made
+-- anew (dropping what uses it) when its definition changed, left alone
+-- otherwise, so that a specification installed again keeps the routines
+-- and views that use its types.
+CREATE OR REPLACE PROCEDURE oracompat.replace_type(name text, kind text, definition text)
+  LANGUAGE plpgsql AS $$
+DECLARE
+  existing regtype := to_regtype(name);
+  scratch text := name || '_vlm_new';
+  same boolean;
+BEGIN
+  IF kind NOT IN ('TYPE', 'DOMAIN') THEN
+    RAISE EXCEPTION 'ORA-06550: unknown kind of type %', kind;
+  END IF;
+  IF existing IS NOT NULL THEN
+    EXECUTE format('CREATE %s %s %s', kind, scratch, definition);
+    same := oracompat.type_definition(existing) = oracompat.type_definition(scratch::regtype)
+            AND (SELECT typtype FROM pg_type WHERE oid = existing) =
+                (SELECT typtype FROM pg_type WHERE oid = scratch::regtype);
+    EXECUTE format('DROP %s %s', kind, scratch);
+    IF same THEN
+      RETURN;
+    END IF;
+    EXECUTE format('DROP %s %s CASCADE',
+                   CASE (SELECT typtype FROM pg_type WHERE oid = existing) WHEN 'd' THEN 'DOMAIN' ELSE 'TYPE' END,
+                   name);
+  END IF;
+  EXECUTE format('CREATE %s %s %s', kind, name, definition);
+END $$;
+
 -- The routines of a package body: every routine of the package's schema
--- but its constants.
+-- but its constants. A routine that views or triggers use stays (a new
+-- body replaces it in place).
 CREATE OR REPLACE PROCEDURE oracompat.drop_package_routines(package text)
   LANGUAGE plpgsql AS $$
 DECLARE
@@ -148,7 +191,11 @@ BEGIN
     WHERE p.pronamespace = package::regnamespace
       AND coalesce(obj_description(p.oid, 'pg_proc'), '') <> 'package constant'
   LOOP
-    EXECUTE format('DROP ROUTINE %s', routine);
+    BEGIN
+      EXECUTE format('DROP ROUTINE %s', routine);
+    EXCEPTION WHEN dependent_objects_still_exist THEN
+      NULL;
+    END;
   END LOOP;
 END $$;
 
