@@ -40,6 +40,7 @@ CREATE OR REPLACE FUNCTION oracompat.sqlcode(state text, message text) RETURNS i
   LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE
     WHEN state IS NULL OR state = '00000' THEN 0
+    WHEN state LIKE 'V%' THEN 1  -- a user-defined exception
     WHEN oracompat.ora_number(state, message) = 1403 THEN 100
     ELSE -oracompat.ora_number(state, message)
   END $$;
@@ -49,6 +50,7 @@ CREATE OR REPLACE FUNCTION oracompat.sqlerrm(state text, message text) RETURNS t
   LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE
     WHEN state IS NULL OR state = '00000' THEN 'ORA-0000: normal, successful completion'
+    WHEN state LIKE 'V%' THEN 'User-Defined Exception'
     WHEN message ~ '^ORA-[0-9]{5}: ' THEN message
     WHEN state = 'P0002' THEN 'ORA-01403: no data found'
     WHEN state = 'P0003' THEN 'ORA-01422: exact fetch returns more than requested number of rows'

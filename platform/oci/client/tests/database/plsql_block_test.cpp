@@ -102,8 +102,7 @@ TEST_F(Blocks, SuccessGivesZeroAndServerErrorsGiveOracleNumbers) {
       {"DECLARE missing EXCEPTION; other EXCEPTION; BEGIN RAISE missing;"
        " EXCEPTION WHEN other THEN NULL; WHEN missing THEN raise_application_error(-20255, 'missing'); END;",
        -20255, "ORA-20255: missing"},
-      {"DECLARE missing EXCEPTION; BEGIN RAISE missing; END;", -6510,
-       "ORA-06510: PL/SQL: unhandled user-defined exception"},
+      {"DECLARE missing EXCEPTION; BEGIN RAISE missing; END;", 1, "User-Defined Exception"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(prepare(std::string("BEGIN /* Velmor plsql */ ") + c.body + kConvention), OCI_SUCCESS)
@@ -113,6 +112,12 @@ TEST_F(Blocks, SuccessGivesZeroAndServerErrorsGiveOracleNumbers) {
     EXPECT_EQ(sql_code, c.code) << c.body;
     EXPECT_EQ(error_indicator < 0 ? std::string() : std::string(error_string), c.message) << c.body;
   }
+}
+
+TEST_F(Blocks, AnUnhandledUserDefinedExceptionIsOra06510) {
+  ASSERT_EQ(prepare("DECLARE missing EXCEPTION; BEGIN RAISE missing; END;"), OCI_SUCCESS);
+  EXPECT_EQ(run(), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 6510) << a.error_text();
 }
 
 TEST_F(Blocks, MissingPackageOrConstantIsACompilationError) {
