@@ -17,6 +17,11 @@ set(VLM_WARNINGS -Wall -Wextra)
 if(VLM_WERROR)
   list(APPEND VLM_WARNINGS -Werror)
 endif()
+# GCC 12 at -O3 reports impossible overlaps inside std::string copies
+# (-Wrestrict false positives in libstdc++); they are not ours to mend.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VLM_WARNINGS -Wno-restrict)
+endif()
 
 if(VLM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
