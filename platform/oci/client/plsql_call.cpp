@@ -12,6 +12,7 @@
 #include "client/pg_types.h"
 #include "client/value_in.h"
 #include "client/value_out.h"
+#include "sql/token.h"
 
 namespace vlmoci {
 namespace {
@@ -19,7 +20,6 @@ namespace {
 constexpr const char* kSavepoint = "SAVEPOINT vlm_statement";
 constexpr const char* kRelease = "RELEASE SAVEPOINT vlm_statement";
 constexpr const char* kBackToSavepoint = "ROLLBACK TO SAVEPOINT vlm_statement";
-constexpr const char* kQuote = "$vlm_block$";
 constexpr const char* kEndTransaction = "vlm.end_transaction";
 
 sword fail(OCIError& error, OraError ora) {
@@ -152,8 +152,8 @@ class BlockCall {
     std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(t.text + "|" + signature));
     name_ = std::string("pg_temp.vlm_block_") + hash;
     create_ = t.types + "CREATE OR REPLACE FUNCTION " + name_ + "(" + signature + ")" +
-              (binds.empty() ? " RETURNS void" : "") + " LANGUAGE plpgsql AS " + kQuote + t.text +
-              kQuote;
+              (binds.empty() ? " RETURNS void" : "") + " LANGUAGE plpgsql AS " +
+              sql::dollar_quote(t.text, "vlm_block");
     // The binds come back as the result row, followed by how the block's
     // COMMIT or ROLLBACK ends the transaction.
     // A lone object bind is the whole row, which "f.*" would spread.
@@ -170,7 +170,6 @@ class BlockCall {
   // Runs the block on `c` inside a savepoint; the error of a failure, which
   // the savepoint has undone.
   OraError run(Connection& c, Result& result) {
-    if (t_.text.find(kQuote) != std::string::npos) return ora_error(6550);
     std::vector<ParameterValue> values(binds_.size());
     for (std::size_t k = 0; k < binds_.size(); ++k) {
       if (OraError e = bound_value(*binds_[k], values[k]); !e.ok()) return e;

@@ -11,7 +11,6 @@ using sql::TokenKind;
 using sql::Tokens;
 
 constexpr int kPlsqlError = 6550;
-constexpr const char* kQuote = "$vlm_body$";
 
 Tokens code_only(const Tokens& in) {
   Tokens out;
@@ -20,6 +19,9 @@ Tokens code_only(const Tokens& in) {
   }
   return out;
 }
+
+// A routine body between dollar quotes its text does not hold.
+std::string body_text(const std::string& body) { return sql::dollar_quote(body, "vlm_body"); }
 
 std::string text_of(const Tokens& t, std::size_t from, std::size_t to) {
   Tokens part(t.begin() + sql::at(from), t.begin() + sql::at(to));
@@ -207,7 +209,7 @@ int subprogram(const Tokens& t, std::size_t from, std::size_t to, const std::str
   out += nested;
   out += std::string("CREATE OR REPLACE ") + (function ? "FUNCTION " : "PROCEDURE ") + made + params +
          (function ? " RETURNS " + returns : "") + " LANGUAGE plpgsql" + (definer ? kDefinerRights : "") +
-         " AS " + kQuote + body + kQuote + ";\n";
+         " AS " + body_text(body) + ";\n";
   return 0;
 }
 
@@ -278,8 +280,8 @@ int package_spec(const Tokens& t, std::size_t at, std::string& out) {
       if (type.empty() || assign >= e) return kPlsqlError;
       std::string function = qualified(schema, sql::catalog_name(t[i]));
       out += "CREATE OR REPLACE FUNCTION " + function + "() RETURNS " + type +
-             " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS " + kQuote + "SELECT CAST(" +
-             value_of(t, assign + 1, e) + " AS " + type + ")" + kQuote + ";\n";
+             " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS " +
+             body_text("SELECT CAST(" + value_of(t, assign + 1, e) + " AS " + type + ")") + ";\n";
       out += "COMMENT ON FUNCTION " + function + "() IS 'package constant';\n";
     } else {
       return kPlsqlError;  // package variables and cursors are not kept
@@ -317,8 +319,8 @@ int body_variable(const Tokens& t, std::size_t b, std::size_t e, const std::stri
   const std::string getter = qualified(schema, variable);
   if (constant) {
     out += "CREATE OR REPLACE FUNCTION " + getter + "() RETURNS " + type +
-           " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS " + kQuote + "SELECT CAST(" + initial + " AS " + type +
-           ")" + kQuote + ";\n";
+           " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS " +
+           body_text("SELECT CAST(" + initial + " AS " + type + ")") + ";\n";
     out += "COMMENT ON FUNCTION " + getter + "() IS 'package constant';\n";
     return 0;
   }
@@ -333,17 +335,17 @@ int body_variable(const Tokens& t, std::size_t b, std::size_t e, const std::stri
     out += "CREATE TABLE IF NOT EXISTS " + table +
            " (pid integer, started timestamptz, variable text, value text, PRIMARY KEY (pid, variable));\n";
   }
-  out += "CREATE OR REPLACE FUNCTION " + getter + "() RETURNS " + type + " LANGUAGE plpgsql AS " + kQuote +
-         "DECLARE kept record; initial " + type + ";\nBEGIN\nSELECT s.value INTO kept FROM " + table +
+  out += "CREATE OR REPLACE FUNCTION " + getter + "() RETURNS " + type + " LANGUAGE plpgsql AS " +
+         body_text("DECLARE kept record; initial " + type + ";\nBEGIN\nSELECT s.value INTO kept FROM " + table +
          " s WHERE s.pid = pg_catalog.pg_backend_pid() AND s.started = oracompat.session_started() AND "
          "s.variable = " +
          key + ";\nIF FOUND THEN RETURN kept.value::" + type + "; END IF;\ninitial := " + initial +
-         ";\nCALL " + setter + "(initial);\nRETURN initial;\nEND" + kQuote + ";\n";
-  out += "CREATE OR REPLACE PROCEDURE " + setter + "(value " + type + ") LANGUAGE sql AS " + kQuote +
-         "INSERT INTO " + table + " VALUES (pg_catalog.pg_backend_pid(), oracompat.session_started(), " + key +
+         ";\nCALL " + setter + "(initial);\nRETURN initial;\nEND") + ";\n";
+  out += "CREATE OR REPLACE PROCEDURE " + setter + "(value " + type + ") LANGUAGE sql AS " +
+         body_text("INSERT INTO " + table + " VALUES (pg_catalog.pg_backend_pid(), oracompat.session_started(), " + key +
          ", value::text) ON CONFLICT (pid, variable) DO UPDATE SET started = EXCLUDED.started, value = "
-         "EXCLUDED.value" +
-         kQuote + ";\n";
+         "EXCLUDED.value") +
+         ";\n";
   variables.push_back({sql::upper(t[b].text), getter, setter});
   return 0;
 }
@@ -425,9 +427,9 @@ int trigger(const Tokens& t, std::size_t at, std::string& out) {
   const std::string function = qualified(schema, name.name);
   const std::string on_table = qualified(table.owner, table.name);
   out = "CREATE OR REPLACE FUNCTION " + function + "() RETURNS trigger LANGUAGE plpgsql" + kDefinerRights +
-        " AS " + kQuote +
-        "BEGIN " + translated.body + "\nIF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END" +
-        kQuote + ";\n";
+        " AS " +
+        body_text("BEGIN " + translated.body + "\nIF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END") +
+        ";\n";
   out += "CALL oracompat.drop_trigger(" + sql::quote_literal(schema) + ", " + sql::quote_literal(name.name) +
          ", false);\n";
   out += "CREATE TRIGGER " + identifier(name.name) + " " + timing + " ON " + on_table +

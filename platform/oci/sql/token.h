@@ -48,6 +48,9 @@ std::string upper(std::string_view text);
 std::string lower(std::string_view text);
 // 'text' with its quotes doubled.
 std::string quote_literal(std::string_view text);
+// text between dollar quotes "$tag$" (a number added to the tag when the
+// text holds it), so that it reads back as it stands.
+std::string dollar_quote(std::string_view text, std::string_view tag);
 
 inline bool is_name(const Token& t) {
   return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;

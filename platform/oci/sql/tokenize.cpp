@@ -69,6 +69,14 @@ std::string quote_literal(std::string_view text) {
   return out + "'";
 }
 
+std::string dollar_quote(std::string_view text, std::string_view tag) {
+  std::string quote = "$" + std::string(tag) + "$";
+  for (int n = 1; (std::string(text) + quote).find(quote) != text.size(); ++n) {
+    quote = "$" + std::string(tag) + std::to_string(n) + "$";
+  }
+  return quote + std::string(text) + quote;
+}
+
 Token word(std::string text, std::string space) {
   return Token{TokenKind::Word, std::move(text), std::move(space)};
 }

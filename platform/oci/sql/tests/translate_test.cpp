@@ -1,4 +1,5 @@
 #include "sql/translate.h"
+#include "sql/token.h"
 
 #include <gtest/gtest.h>
 
@@ -348,6 +349,16 @@ TEST(Translate, StatementTypes) {
     EXPECT_EQ(r.translation.type, c.type) << c.sql;
     EXPECT_EQ(r.translation.ddl, c.ddl) << c.sql;
   }
+}
+
+TEST(Translate, DollarQuotesTheTextDoesNotHold) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"x := 1;", "$q$x := 1;$q$"},
+      {"s := '$q$';", "$q1$s := '$q$';$q1$"},
+      {"s := '$q1$ $q$';", "$q2$s := '$q1$ $q$';$q2$"},
+      {"x$q", "$q1$x$q$q1$"},  // "$q" and the closing "$q$" would close early
+  };
+  for (const auto& [text, quoted] : cases) EXPECT_EQ(dollar_quote(text, "q"), quoted) << text;
 }
 
 TEST(Translate, ErrorsAreOracles) {
