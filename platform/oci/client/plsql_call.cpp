@@ -287,6 +287,11 @@ sword execute_block(Connection& connection, OCIStmt& s, OCIError& error, bool co
   } else if (t.autonomous || commit || end == "commit") {
     if (OraError e = c->commit(); !e.ok()) return fail(error, e);
   }
+  // Commit mode commits the caller's transaction too, not only the
+  // autonomous session's.
+  if (t.autonomous && commit && connection.in_transaction()) {
+    if (OraError e = connection.commit(); !e.ok()) return fail(error, e);
+  }
   if (OraError e = call.store(result.get()); !e.ok()) return fail(error, e);
   s.row_count = 1;
   return OCI_SUCCESS;

@@ -196,6 +196,19 @@ TEST_F(Blocks, AutonomousBlockCommitsWhileTheCallerRollsBack) {
   EXPECT_EQ(b.query("SELECT note FROM t_block"), (Rows{{"autonomous"}}));
 }
 
+TEST_F(Blocks, AutonomousBlockInCommitModeCommitsTheCallersWork) {
+  OciSession b;
+  b.logon_test_user();
+  ASSERT_EQ(a.execute("INSERT INTO t_block (id, note) VALUES (1, 'caller')"), OCI_SUCCESS);
+  ASSERT_EQ(prepare("DECLARE PRAGMA AUTONOMOUS_TRANSACTION; BEGIN"
+                    " INSERT INTO t_block (id, note) VALUES (2, 'autonomous'); COMMIT; END;"),
+            OCI_SUCCESS)
+      << a.error_text();
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_COMMIT_ON_SUCCESS), OCI_SUCCESS)
+      << a.error_text();
+  EXPECT_EQ(b.query("SELECT note FROM t_block ORDER BY id"), (Rows{{"caller"}, {"autonomous"}}));
+}
+
 TEST_F(Blocks, CommitAndRollbackInsideABlockEndTheCallersTransaction) {
   struct Case {
     const char* body;
