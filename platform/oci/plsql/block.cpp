@@ -136,6 +136,13 @@ class Translator {
     return 0;
   }
 
+  // The block's text hashed: names the session objects made for it.
+  std::string text_hash() const {
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(sql::render(t_)));
+    return hash;
+  }
+
   // The PostgreSQL type written in [from, to); empty when unknown.
   std::string type_of(std::size_t from, std::size_t to) const {
     if (from >= to) return {};
@@ -195,10 +202,8 @@ class Translator {
     if (b + 1 >= e || !sql::is_name(t_[b + 1])) return kPlsqlError;
     std::string schema = context_.nested_schema, prefix = context_.nested_prefix;
     if (schema.empty()) {
-      char hash[24];
-      std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(sql::render(t_)));
       schema = "pg_temp";
-      prefix = "vlm_sub_" + std::string(hash) + "_";
+      prefix = "vlm_sub_" + text_hash() + "_";
     }
     const std::string routine = schema + "." + prefix + sql::lower(t_[b + 1].text);
     subprograms_[sql::upper(t_[b + 1].text)] = routine;
@@ -303,9 +308,7 @@ class Translator {
         if (fb >= fe || field_type.empty()) return kPlsqlError;
         fields += (fields.empty() ? "" : ", ") + sql::lower(t_[fb].text) + " " + field_type;
       }
-      char hash[24];
-      std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(sql::render(t_)));
-      const std::string type = "pg_temp.vlm_type_" + std::string(hash) + "_" + sql::lower(name);
+      const std::string type = "pg_temp.vlm_type_" + text_hash() + "_" + sql::lower(name);
       out_.types += "DROP TYPE IF EXISTS " + type + " CASCADE; CREATE TYPE " + type + " AS (" + fields + "); ";
       types_[name] = type;
       return 0;
