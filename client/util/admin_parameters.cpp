@@ -53,13 +53,14 @@ std::vector<std::string> split(std::string_view text, std::string_view delimiter
   return fields;
 }
 
-// The field's leading decimal number; false when none was read or it overflows.
+// The field's leading decimal number; false when none was read, it
+// overflows or it is not finite ("nan", "inf").
 bool leading_number(const std::string &field, double *value)
 {
   errno = 0;
   char *end = nullptr;
   const double number = std::strtod(field.c_str(), &end);
-  if (end == field.c_str() || (errno == ERANGE && std::isinf(number)))
+  if (end == field.c_str() || !std::isfinite(number))
     return false;
   *value = number;
   return true;

@@ -38,6 +38,12 @@ TEST(SpatialIndexParameters, KindsValuesAndErrors)
       {"QUAD", -318, -5, 0, 0, 0},
       {"GRID,abc", -317, 1, 0, 0, 0},
       {"GRID,1,2,3,4", -317, 1, 1, 2, 3},
+      // Not-a-number and infinity are no numbers.
+      {"nan", -318, -5, 0, 0, 0},
+      {"-nan", -318, -5, 0, 0, 0},
+      {"inf", -318, -5, 0, 0, 0},
+      {"GRID,nan", -317, 1, 0, 0, 0},
+      {"HYBRID,5,infinity", -317, -4, 5, 0, 0},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text);
