@@ -33,6 +33,21 @@ std::string etc_path(const char *home, const std::string &name)
   return path;
 }
 
+// The next line, cut to the buffer; the rest of a longer line is skipped so
+// that it is never read as a line of its own.
+bool read_line(char (&line)[line_size], FILE *file)
+{
+  if (fgets(line, sizeof line, file) == nullptr)
+    return false;
+  if (strchr(line, '\n') == nullptr) {
+    int c;
+    do
+      c = fgetc(file);
+    while (c != '\n' && c != EOF);
+  }
+  return true;
+}
+
 bool is_comment(const char *line)
 {
   return line[0] == '#' || strncmp(line, "/*", 2) == 0 || line[0] == '\0' || line[0] == '\n';
@@ -84,7 +99,7 @@ extern "C" int32_t Etc_dbinit_set(const char *home, const char *service, int32_t
 
   int32_t count = 0;
   char line[line_size];
-  while (fgets(line, sizeof line, file.get()) != nullptr) {
+  while (read_line(line, file.get())) {
     if (is_comment(line))
       continue;
     count += apply_line(line, echo);
@@ -100,7 +115,7 @@ extern "C" int32_t Etc_service_get(const char *home, char *service)
   if (!file)
     return -1;
   char line[line_size];
-  while (fgets(line, sizeof line, file.get()) != nullptr) {
+  while (read_line(line, file.get())) {
     if (is_comment(line))
       continue;
     if (sscanf(line, "%1023s", service) == 1)

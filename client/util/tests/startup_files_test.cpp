@@ -58,6 +58,27 @@ TEST_F(StartupFiles, SetAndUnsetLines)
     EXPECT_NE(strncmp(*entry, "VLM_TEST_GONE", 13), 0) << *entry;
 }
 
+// The part of a line past the 1023-character limit belongs to that line and
+// is never read as a line of its own.
+TEST_F(StartupFiles, OverlongLineTailIsNoCommand)
+{
+  const std::string comment = "#" + std::string(VLS_ETC_LINE_MAX - 1, 'x');
+  const std::string setting = "set VLM_TEST_LONG=" + std::string(VLS_ETC_LINE_MAX - 18, 'x');
+  write("dbinit.vlm", comment + "set VLM_TEST_TAIL=1\n" + setting + "set VLM_TEST_TAIL2=1\n" +
+                          "set VLM_TEST_AFTER=1\n");
+  unsetenv("VLM_TEST_TAIL");
+  unsetenv("VLM_TEST_TAIL2");
+  EXPECT_EQ(Etc_dbinit_set(home_.c_str(), "x", 0), 2);
+  EXPECT_EQ(getenv("VLM_TEST_TAIL"), nullptr);
+  EXPECT_EQ(getenv("VLM_TEST_TAIL2"), nullptr);
+  EXPECT_STREQ(getenv("VLM_TEST_AFTER"), "1");
+
+  char service[VLS_ETC_LINE_MAX + 1];
+  write("services.vlm", comment + "tail 5151/tcp\nvlm_service 5151/tcp\n");
+  EXPECT_EQ(Etc_service_get(home_.c_str(), service), 0);
+  EXPECT_STREQ(service, "vlm_service");
+}
+
 TEST_F(StartupFiles, ServiceFileWins)
 {
   write("dbinit.vlm", "set VLM_TEST_WHICH=general\n");
