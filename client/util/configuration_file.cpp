@@ -378,8 +378,13 @@ VL_ERROR_CODE read_configuration(VL_SERVERINFO *info, const char *path, int32_t 
   }
   Reader reader(info, dbms_id, silent != 0);
   char line[4096];
-  while (std::fgets(line, sizeof line, file.get()) != nullptr)
+  while (std::fgets(line, sizeof line, file.get()) != nullptr) {
     reader.take_line(line);
+    // The rest of an over-long line is skipped, never read as a line.
+    if (std::strchr(line, '\n') == nullptr)
+      for (int c = 0; c != '\n' && c != EOF;)
+        c = std::fgetc(file.get());
+  }
   if (!silent) {
     reader.report_missing();
     std::strcpy(info->log_path, "UNUSED");

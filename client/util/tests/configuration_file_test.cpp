@@ -87,7 +87,7 @@ TEST_F(ConfigurationFile, EmptyFileReportsEveryKeywordInOrderAndKeepsDefaults)
 TEST_F(ConfigurationFile, ValuesAndTheirRules)
 {
   const struct {
-    const char *content;
+    std::string content;
     int32_t VL_SERVERINFO::*field;
     int32_t want;
   } cases[] = {
@@ -115,6 +115,9 @@ TEST_F(ConfigurationFile, ValuesAndTheirRules)
       {"# MAXDISTINCT 77\n", &VL_SERVERINFO::Max_distinct, 512},
       {"BLOBMEM -3\n", &VL_SERVERINFO::Max_mem_blob, -3},
       {"DISABLEAUTOREG off\n", &VL_SERVERINFO::DisableAutoReg, 0},
+      // The rest of an over-long comment line is no setting of its own.
+      {"#" + std::string(4094, 'x') + "MAXDISTINCT 77\n", &VL_SERVERINFO::Max_distinct,
+       512},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.content);
