@@ -200,13 +200,12 @@ class Translator {
   // variables of the block that holds it.
   int nested_subprogram(std::size_t b, std::size_t e) {
     if (b + 1 >= e || !sql::is_name(t_[b + 1])) return kPlsqlError;
-    std::string schema = context_.nested_schema, prefix = context_.nested_prefix;
-    if (schema.empty()) {
-      schema = "pg_temp";
-      prefix = "vlm_sub_" + text_hash() + "_";
-    }
-    const std::string routine = schema + "." + prefix + sql::lower(t_[b + 1].text);
-    subprograms_[sql::upper(t_[b + 1].text)] = routine;
+    NestedRoutine routine{context_.nested_schema, context_.nested_prefix};
+    if (routine.name.empty()) routine = {"pg_temp", "vlm_sub_" + text_hash() + "_"};
+    routine.name += sql::catalog_name(t_[b + 1]);
+    subprograms_[sql::upper(t_[b + 1].text)] =
+        (routine.schema.empty() ? "" : sql::quote_identifier(routine.schema) + ".") +
+        sql::quote_identifier(routine.name);
     std::string made;
     if (int code = translate_nested_subprogram(t_, b, e, routine, context_, made); code != 0) return code;
     out_.types += made;
@@ -271,7 +270,8 @@ class Translator {
         if (type.empty()) return kPlsqlError;
         if (!first) out.push_back(sql::symbol(","));
         first = false;
-        out.push_back(sql::word(t_[pb].text));
+        out.push_back(t_[pb]);
+        out.back().space.assign(1, ' ');
         out.push_back(sql::word(type));
       }
       out.push_back(sql::symbol(")"));
@@ -306,7 +306,7 @@ class Translator {
         }
         std::string field_type = type_of(fb + 1, type_end);
         if (fb >= fe || field_type.empty()) return kPlsqlError;
-        fields += (fields.empty() ? "" : ", ") + sql::lower(t_[fb].text) + " " + field_type;
+        fields += (fields.empty() ? "" : ", ") + sql::quote_identifier(sql::catalog_name(t_[fb])) + " " + field_type;
       }
       const std::string type = "pg_temp.vlm_type_" + text_hash() + "_" + sql::lower(name);
       out_.types += "DROP TYPE IF EXISTS " + type + " CASCADE; CREATE TYPE " + type + " AS (" + fields + "); ";

@@ -50,8 +50,9 @@ struct BlockContext {
   std::string old_row = "OLD";
   std::vector<PackageVariable> package_variables;
   // Where subprograms defined in the declarations are made: routine
-  // nested_schema.nested_prefix<name>; pg_temp and a prefix named after
-  // the block's text when empty.
+  // nested_schema.nested_prefix<name> (catalogue names; no schema: the
+  // current one); pg_temp and a prefix named after the block's text when
+  // the prefix is empty.
   std::string nested_schema;
   std::string nested_prefix;
   bool definer_rights = false;  // nested routines run with the owner's rights

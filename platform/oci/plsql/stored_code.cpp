@@ -56,16 +56,9 @@ bool read_name(const Tokens& t, std::size_t i, Name& out) {
   return true;
 }
 
-std::string identifier(const std::string& name) {
-  for (char c : name) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
-    if (!plain) return "\"" + name + "\"";
-  }
-  return name;
-}
-
 std::string qualified(const std::string& schema, const std::string& name) {
-  return schema.empty() ? identifier(name) : identifier(schema) + "." + identifier(name);
+  return schema.empty() ? sql::quote_identifier(name)
+                        : sql::quote_identifier(schema) + "." + sql::quote_identifier(name);
 }
 
 // Index of the ";" ending [from, ...) at depth 0, or t.size().
@@ -123,7 +116,7 @@ int parameters(const Tokens& t, std::size_t open, std::size_t close, std::size_t
     if (type.empty()) return kPlsqlError;
     if (!first) out += ", ";
     first = false;
-    out += mode + identifier(sql::catalog_name(t[b])) + " " + type;
+    out += mode + sql::quote_identifier(sql::catalog_name(t[b])) + " " + type;
     names.push_back(sql::upper(t[b].text));
     if (type_end < e) out += " DEFAULT " + text_of(t, type_end + 1, e);
   }
@@ -162,7 +155,7 @@ bool authid(const Tokens& t, std::size_t& k, std::size_t to) {
 int subprogram(const Tokens& t, std::size_t from, std::size_t to, const std::string& schema,
                const std::vector<std::string>& local_types,
                const std::vector<PackageVariable>& package_variables, std::string& out,
-               const std::string& routine = "", bool nested_definer = true) {
+               const NestedRoutine* routine = nullptr, bool nested_definer = true) {
   const bool function = t[from].is("FUNCTION");
   Name name;
   if (!read_name(t, from + 1, name)) return kPlsqlError;
@@ -172,14 +165,10 @@ int subprogram(const Tokens& t, std::size_t from, std::size_t to, const std::str
   BlockContext context;
   context.kind = BodyKind::Subprogram;
   context.package_variables = package_variables;
-  const std::string made = routine.empty() ? qualified(owner, name.name) : routine;
-  context.nested_schema = routine.empty() ? owner : "";
-  context.nested_prefix = routine.empty() ? "vlm_sub_" + name.name + "_" : "";
-  if (!routine.empty()) {  // nested in turn: named after the routine that holds it
-    std::size_t dot = routine.rfind('.');
-    context.nested_schema = routine.substr(0, dot);
-    context.nested_prefix = routine.substr(dot + 1) + "_";
-  }
+  const std::string made = routine ? qualified(routine->schema, routine->name) : qualified(owner, name.name);
+  // Routines it declares in turn are named after it.
+  context.nested_schema = routine ? routine->schema : owner;
+  context.nested_prefix = (routine ? routine->name : "vlm_sub_" + name.name) + "_";
   context.definer_rights = nested_definer;
   if (k < to && t[k].is_symbol("(")) {
     std::size_t close = sql::matching_paren(t, k);
@@ -205,7 +194,7 @@ int subprogram(const Tokens& t, std::size_t from, std::size_t to, const std::str
   if (end_word <= k) return kPlsqlError;
   std::string body, nested;
   if (int code = subprogram_body(t, k + 1, end_word - 1, context, body, nested); code != 0) return code;
-  const bool definer = routine.empty() ? !caller_rights : nested_definer;
+  const bool definer = routine ? nested_definer : !caller_rights;
   out += nested;
   out += std::string("CREATE OR REPLACE ") + (function ? "FUNCTION " : "PROCEDURE ") + made + params +
          (function ? " RETURNS " + returns : "") + " LANGUAGE plpgsql" + (definer ? kDefinerRights : "") +
@@ -228,7 +217,7 @@ int package_spec(const Tokens& t, std::size_t at, std::string& out) {
   authid(t, k, t.size());
   if (k >= t.size() || !(t[k].is("IS") || t[k].is("AS"))) return kPlsqlError;
   const std::string schema = name.name;
-  out = "CREATE SCHEMA IF NOT EXISTS " + identifier(schema) + ";\n";
+  out = "CREATE SCHEMA IF NOT EXISTS " + sql::quote_identifier(schema) + ";\n";
   std::vector<std::string> local_types;
   std::size_t i = k + 1;
   while (i < t.size() && !t[i].is("END")) {
@@ -258,7 +247,8 @@ int package_spec(const Tokens& t, std::size_t at, std::string& out) {
           }
           std::string field_type = item_type(t, fb + 1, type_end, schema, local_types);
           if (field_type.empty()) return kPlsqlError;
-          fields += (fields.empty() ? "" : ", ") + identifier(sql::catalog_name(t[fb])) + " " + field_type;
+          fields += (fields.empty() ? "" : ", ") + sql::quote_identifier(sql::catalog_name(t[fb])) + " " +
+                    field_type;
         }
         out += replace_type(full, "TYPE", "AS (" + fields + ")");
       } else if (t[i + 3].is("REF")) {
@@ -420,28 +410,31 @@ int trigger(const Tokens& t, std::size_t at, std::string& out) {
     when = " WHEN (" + sql::render(condition) + ")";
     k = close + 1;
   }
+  const std::string schema = table.owner.empty() ? name.owner : table.owner;
+  context.nested_schema = schema;
+  context.nested_prefix = "vlm_sub_" + name.name + "_";
+  context.definer_rights = true;
   Tokens block(t.begin() + sql::at(k), t.end());
   Block translated;
   if (int code = translate_block(block, translated, context); code != 0) return code;
-  const std::string schema = table.owner.empty() ? name.owner : table.owner;
   const std::string function = qualified(schema, name.name);
   const std::string on_table = qualified(table.owner, table.name);
-  out = "CREATE OR REPLACE FUNCTION " + function + "() RETURNS trigger LANGUAGE plpgsql" + kDefinerRights +
+  out = translated.types + "CREATE OR REPLACE FUNCTION " + function + "() RETURNS trigger LANGUAGE plpgsql" + kDefinerRights +
         " AS " +
         body_text("BEGIN " + translated.body + "\nIF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END") +
         ";\n";
   out += "CALL oracompat.drop_trigger(" + sql::quote_literal(schema) + ", " + sql::quote_literal(name.name) +
          ", false);\n";
-  out += "CREATE TRIGGER " + identifier(name.name) + " " + timing + " ON " + on_table +
+  out += "CREATE TRIGGER " + sql::quote_identifier(name.name) + " " + timing + " ON " + on_table +
          (row ? " FOR EACH ROW" : " FOR EACH STATEMENT") + when + " EXECUTE FUNCTION " + function + "()";
   return 0;
 }
 
 }  // namespace
 
-int translate_nested_subprogram(const Tokens& t, std::size_t from, std::size_t to, const std::string& routine,
+int translate_nested_subprogram(const Tokens& t, std::size_t from, std::size_t to, const NestedRoutine& routine,
                                 const BlockContext& outer, std::string& out) {
-  return subprogram(code_only(t), from, to, "", {}, outer.package_variables, out, routine, outer.definer_rights);
+  return subprogram(code_only(t), from, to, "", {}, outer.package_variables, out, &routine, outer.definer_rights);
 }
 
 std::size_t subprogram_end(const Tokens& t, std::size_t from) {
@@ -513,7 +506,7 @@ bool translate_stored_code(const Tokens& tokens, std::string& out, int& error) {
     }
     out = body ? "CALL oracompat.drop_package_routines(" + sql::quote_literal(name.name) + ")"
                : "SELECT " + sql::quote_literal(name.name) + "::regnamespace;\nDROP SCHEMA " +
-                     identifier(name.name) + " CASCADE";
+                     sql::quote_identifier(name.name) + " CASCADE";
     return true;
   }
   if (t[0].is("DROP") && t[1].is("TRIGGER")) {

@@ -31,11 +31,18 @@ bool translate_stored_code(const sql::Tokens& tokens, std::string& out, int& err
 // declares), or tokens.size().
 std::size_t subprogram_end(const sql::Tokens& tokens, std::size_t from);
 
+// The routine a nested subprogram is made as: names as in the catalogue,
+// no schema for the current one.
+struct NestedRoutine {
+  std::string schema;
+  std::string name;
+};
+
 // A subprogram defined in a declaration section, "PROCEDURE|FUNCTION name
-// ... IS|AS ... END [name];" over [from, to] (`to` its ";"), made as the
-// routine `routine` (qualified). Routines it declares itself come first in
-// `out`. Returns 0 or an Oracle error.
+// ... IS|AS ... END [name];" over [from, to] (`to` its ";"), made as
+// `routine`. Routines it declares itself come first in `out`. Returns 0 or
+// an Oracle error.
 int translate_nested_subprogram(const sql::Tokens& tokens, std::size_t from, std::size_t to,
-                                const std::string& routine, const BlockContext& outer, std::string& out);
+                                const NestedRoutine& routine, const BlockContext& outer, std::string& out);
 
 }  // namespace vlmoci::plsql

@@ -48,6 +48,8 @@ std::string upper(std::string_view text);
 std::string lower(std::string_view text);
 // 'text' with its quotes doubled.
 std::string quote_literal(std::string_view text);
+// A catalogue name as SQL: as it stands when plain lower case, else quoted.
+std::string quote_identifier(std::string_view name);
 // text between dollar quotes "$tag$" (a number added to the tag when the
 // text holds it), so that it reads back as it stands.
 std::string dollar_quote(std::string_view text, std::string_view tag);

@@ -69,6 +69,18 @@ std::string quote_literal(std::string_view text) {
   return out + "'";
 }
 
+std::string quote_identifier(std::string_view name) {
+  bool plain = !name.empty();
+  for (char c : name) plain = plain && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$');
+  if (plain) return std::string(name);
+  std::string out = "\"";
+  for (char c : name) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
+
 std::string dollar_quote(std::string_view text, std::string_view tag) {
   std::string quote = "$" + std::string(tag) + "$";
   for (int n = 1; (std::string(text) + quote).find(quote) != text.size(); ++n) {
