@@ -58,7 +58,9 @@ extern "C" void VLS_GenRandom_SetSeedArray(const uint32_t words[VLS_RANDOM_WORDS
 
 extern "C" uint32_t VLS_GenRandom(VLS_RANDOM_STATE *state)
 {
-  if (state->index >= N) {
+  // Any index outside the words (a state read back from a file may hold
+  // one) regenerates them.
+  if (state->index < 0 || state->index >= N) {
     if (state->index == VLS_RANDOM_UNSEEDED)
       VLS_GenRandom_SetSeed(4357, state);
     regenerate(state);

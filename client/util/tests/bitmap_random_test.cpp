@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <random>
 
@@ -111,6 +112,22 @@ TEST(Random, UnseededStateSeedsWith4357)
   VLS_GenRandom_SetSeed(4358, &other);
   VLS_GenRandom_SetSeed(4357, &seeded);
   EXPECT_NE(VLS_GenRandom(&seeded), VLS_GenRandom(&other));
+}
+
+// A state read back from a shared file may carry any index: one outside the
+// words regenerates them instead of reading before the array.
+TEST(Random, NegativeIndexRegeneratesInsteadOfReadingOutside)
+{
+  VLS_RANDOM_STATE fresh;
+  VLS_GenRandom_SetSeed(77, &fresh);
+  for (const int32_t index : {-1, -624, INT32_MIN}) {
+    SCOPED_TRACE(index);
+    auto damaged = std::make_unique<VLS_RANDOM_STATE>(fresh);
+    damaged->index = index;
+    VLS_RANDOM_STATE expected = fresh;
+    for (int i = 0; i < 700; ++i)
+      ASSERT_EQ(VLS_GenRandom(damaged.get()), VLS_GenRandom(&expected)) << i;
+  }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -172,6 +174,22 @@ TEST_F(UuidGenerator, StateFileOfWrongSizeOrAllZerosIsRebuilt)
     VLS_UUID_free_generator(generator);
     generator = nullptr;
   }
+}
+
+TEST_F(UuidGenerator, DamagedRandomIndexInStateFileIsHarmless)
+{
+  std::string content(VLS_UUID_STATE_SIZE, 'x');
+  const int32_t index = INT32_MIN;
+  std::memcpy(content.data() + offsetof(VLS_UUID_STATE, random) +
+                  offsetof(VLS_RANDOM_STATE, index),
+              &index, sizeof index);
+  write_file(content);
+  create();
+  if (IsSkipped())
+    return;
+  EXPECT_EQ(generate(generator, 3).size(), 3u);
+  EXPECT_GE(state()->random.index, 0);
+  EXPECT_LE(state()->random.index, VLS_RANDOM_WORDS);
 }
 
 TEST_F(UuidGenerator, RefusesSymbolicLinkAndDirectory)
