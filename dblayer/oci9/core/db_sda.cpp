@@ -87,7 +87,8 @@ void free_returned_values(DB_RETURNED_VALUES &r) {
 }
 
 // Interprets a failed or warning OCI result and keeps it as last status.
-int32_t check_status(DB_SDA *sda, sword result) {
+// `on_connection`: the call recorded its error on the connection's handle.
+int32_t check_status(DB_SDA *sda, sword result, bool on_connection = false) {
   sda->last_status = result;
   switch (result) {
     case OCI_NEED_DATA:
@@ -98,7 +99,7 @@ int32_t check_status(DB_SDA *sda, sword result) {
     case OCI_INVALID_HANDLE:
       return OCI_INVALID_HANDLE;
   }
-  DB_ORA_ERROR error = db_sda_oci_error(sda);
+  DB_ORA_ERROR error = on_connection ? db_oci_get_trans_error(sda->instance) : db_sda_oci_error(sda);
   int32_t code = error.code == 24345 ? 1406 : error.code;
   sda->last_status = code;
   return code;
@@ -375,8 +376,8 @@ int32_t db_sda_bind_object_by_name(DB_SDA *sda, const char *name, OCIType *type,
       status != 0) {
     return status;
   }
-  return checked(sda, OCIBindObject(sda->binds[slot], sda->instance->err, type, object, nullptr,
-                                    indicator_struct, nullptr));
+  sword r = OCIBindObject(sda->binds[slot], sda->instance->err, type, object, nullptr, indicator_struct, nullptr);
+  return r == OCI_SUCCESS ? 0 : check_status(sda, r, true);
 }
 
 int32_t db_sda_bind_at_execute(DB_SDA *sda, const char *name, int32_t max_size, uint16_t type,
