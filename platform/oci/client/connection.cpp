@@ -202,4 +202,14 @@ const std::string& Connection::object_type(Oid type) {
   return object_types_.emplace(type, std::move(name)).first->second;
 }
 
+std::string Connection::add_block_function(const std::string& name) {
+  if (!block_functions_.insert(name).second) return {};
+  block_function_order_.push_back(name);
+  if (block_function_order_.size() <= kMaxBlockFunctions) return {};
+  std::string oldest = std::move(block_function_order_.front());
+  block_function_order_.pop_front();
+  block_functions_.erase(oldest);
+  return oldest;
+}
+
 }  // namespace vlmoci

@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,8 +82,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     ++schema_generation_;
   }
 
-  // Names of the PL/pgSQL functions of blocks this connection has made.
-  std::unordered_set<std::string>& block_functions() { return block_functions_; }
+  // The PL/pgSQL functions of blocks this connection has made, the most
+  // recent kept: adding one past the limit answers the oldest, to drop.
+  static constexpr std::size_t kMaxBlockFunctions = 256;
+  bool has_block_function(const std::string& name) const { return block_functions_.count(name) > 0; }
+  std::string add_block_function(const std::string& name);
 
   // The second session of the same login that runs autonomous blocks,
   // opened on first use.
@@ -105,6 +109,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::unordered_map<Oid, std::map<int, TableColumn>> tables_;
   std::unordered_map<Oid, std::string> object_types_;
   std::unordered_set<std::string> block_functions_;
+  std::deque<std::string> block_function_order_;  // oldest first
   // What the autonomous session needs: the password is kept masked by a
   // random key, never in the clear.
   ConnectTarget target_;

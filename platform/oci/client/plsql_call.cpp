@@ -175,7 +175,7 @@ class BlockCall {
       if (OraError e = bound_value(*binds_[k], values[k]); !e.ok()) return e;
     }
     bool made = false;
-    if (!c.block_functions().count(name_)) {
+    if (!c.has_block_function(name_)) {
       if (OraError e = c.run(kSavepoint); !e.ok()) return e;
       if (OraError e = create(c); !e.ok()) return e;
       if (OraError e = c.run(kRelease); !e.ok()) return e;
@@ -242,7 +242,14 @@ class BlockCall {
       c.run(kRelease);
       return e;
     }
-    c.block_functions().insert(name_);
+    // Only the most recent blocks keep their functions.
+    if (std::string oldest = c.add_block_function(name_); !oldest.empty()) {
+      if (OraError e = c.run("DROP FUNCTION IF EXISTS " + oldest); !e.ok()) {
+        c.run(kBackToSavepoint);
+        c.run(kRelease);
+        return e;
+      }
+    }
     return {};
   }
 

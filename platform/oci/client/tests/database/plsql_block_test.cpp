@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "client/connection.h"
 #include "oci_session.h"
 
 namespace vlmoci::test {
@@ -194,6 +195,25 @@ TEST_F(Blocks, AutonomousBlockCommitsWhileTheCallerRollsBack) {
   EXPECT_EQ(b.query("SELECT note FROM t_block"), (Rows{{"autonomous"}}));
   ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
   EXPECT_EQ(b.query("SELECT note FROM t_block"), (Rows{{"autonomous"}}));
+}
+
+TEST_F(Blocks, OnlyTheMostRecentBlocksKeepTheirFunctions) {
+  const std::size_t blocks = Connection::kMaxBlockFunctions + 20;
+  for (std::size_t k = 0; k < blocks; ++k) {
+    ASSERT_EQ(prepare("BEGIN :x := " + std::to_string(k) + "; END;"), OCI_SUCCESS) << a.error_text();
+    int32_t x = -1;
+    bind(":x", &x, sizeof x, SQLT_INT);
+    ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
+    ASSERT_EQ(x, static_cast<int32_t>(k));
+  }
+  EXPECT_EQ(a.query("SELECT count(*) FROM pg_catalog.pg_proc WHERE pronamespace = pg_catalog.pg_my_temp_schema()"
+                    " AND proname LIKE 'vlm\\_block\\_%'"),
+            (Rows{{std::to_string(Connection::kMaxBlockFunctions)}}));
+  ASSERT_EQ(prepare("BEGIN :x := 0; END;"), OCI_SUCCESS) << a.error_text();  // the first, dropped: made again
+  int32_t x = -1;
+  bind(":x", &x, sizeof x, SQLT_INT);
+  ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(x, 0);
 }
 
 TEST_F(Blocks, AutonomousBlockInCommitModeCommitsTheCallersWork) {
