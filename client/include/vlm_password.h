@@ -23,8 +23,9 @@ extern "C" {
  * cannot be restored or the user typed Ctrl-C (the buffer is then empty).
  * Falls back to S_read_password when standard input is no terminal. */
 int32_t VLS_get_password(char *buffer, int32_t maximum);
-/* Reads one line (at most size - 1 characters) without its newline;
- * returns its length, 0 at end of input or for a NULL buffer or size 0. */
+/* Reads one line (at most size - 1 characters, the rest of a longer line
+ * is dropped) without its newline; returns its length, 0 at end of input
+ * or for a NULL buffer or size 0. */
 int32_t S_read_password(char *buffer, int32_t size);
 
 /* Scrambles `password` for a peer of `peer_release` into `output`

@@ -23,8 +23,15 @@ extern "C" int32_t S_read_password(char *buffer, int32_t size)
     return 0;
   }
   size_t length = strlen(buffer);
-  if (length > 0 && buffer[length - 1] == '\n')
+  if (length > 0 && buffer[length - 1] == '\n') {
     buffer[--length] = '\0';
+  } else {
+    // The rest of a longer line is dropped, not left for the next read.
+    int c;
+    do
+      c = getchar();
+    while (c != '\n' && c != EOF);
+  }
   return static_cast<int32_t>(length);
 }
 

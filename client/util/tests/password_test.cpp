@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdio_ext.h>
 #include <ctime>
 #include <fcntl.h>
 #include <string>
@@ -211,6 +212,29 @@ TEST_F(PasswordEntry, RedirectedInputReadsTheFirstLine)
   char buffer[16];
   EXPECT_EQ(VLS_get_password(buffer, sizeof buffer), 5);
   EXPECT_STREQ(buffer, "tiger");
+}
+
+// A line longer than the buffer is cut; its rest is not taken as the next
+// answer.
+TEST_F(PasswordEntry, RedirectedOverlongLineLeavesNoRestBehind)
+{
+  char path[] = "/tmp/vlm_password_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::string typed = std::string(5000, 'p') + "\nsecond\n";
+  ASSERT_EQ(write(fd, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  lseek(fd, 0, SEEK_SET);
+  dup2(fd, STDIN_FILENO);
+  close(fd);
+  unlink(path);
+  __fpurge(stdin);
+  clearerr(stdin);
+  char buffer[8];
+  EXPECT_EQ(S_read_password(buffer, sizeof buffer), 7);
+  EXPECT_STREQ(buffer, "ppppppp");
+  EXPECT_EQ(S_read_password(buffer, sizeof buffer), 6);
+  EXPECT_STREQ(buffer, "second");
+  __fpurge(stdin);
 }
 
 } // namespace
