@@ -56,6 +56,12 @@ bool read_name(const Tokens& t, std::size_t i, Name& out) {
   return true;
 }
 
+// A schema name as a literal that ::regnamespace reads as that schema
+// ('' for none).
+std::string schema_literal(const std::string& schema) {
+  return sql::quote_literal(schema.empty() ? "" : sql::quote_identifier(schema));
+}
+
 std::string qualified(const std::string& schema, const std::string& name) {
   return schema.empty() ? sql::quote_identifier(name)
                         : sql::quote_identifier(schema) + "." + sql::quote_identifier(name);
@@ -347,8 +353,8 @@ int package_body(const Tokens& t, std::size_t at, std::string& out) {
   std::size_t k = name.next;
   if (k >= t.size() || !(t[k].is("IS") || t[k].is("AS"))) return kPlsqlError;
   const std::string schema = name.name;
-  out = "SELECT " + sql::quote_literal(schema) + "::regnamespace;\n";
-  out += "CALL oracompat.drop_package_routines(" + sql::quote_literal(schema) + ");\n";
+  out = "SELECT " + schema_literal(schema) + "::regnamespace;\n";
+  out += "CALL oracompat.drop_package_routines(" + schema_literal(schema) + ");\n";
   std::vector<std::string> local_types;  // types of the package header are named qualified
   std::vector<PackageVariable> variables;
   std::size_t i = k + 1;
@@ -423,7 +429,7 @@ int trigger(const Tokens& t, std::size_t at, std::string& out) {
         " AS " +
         body_text("BEGIN " + translated.body + "\nIF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END") +
         ";\n";
-  out += "CALL oracompat.drop_trigger(" + sql::quote_literal(schema) + ", " + sql::quote_literal(name.name) +
+  out += "CALL oracompat.drop_trigger(" + schema_literal(schema) + ", " + sql::quote_literal(name.name) +
          ", false);\n";
   out += "CREATE TRIGGER " + sql::quote_identifier(name.name) + " " + timing + " ON " + on_table +
          (row ? " FOR EACH ROW" : " FOR EACH STATEMENT") + when + " EXECUTE FUNCTION " + function + "()";
@@ -504,8 +510,8 @@ bool translate_stored_code(const Tokens& tokens, std::string& out, int& error) {
       error = 900;
       return true;
     }
-    out = body ? "CALL oracompat.drop_package_routines(" + sql::quote_literal(name.name) + ")"
-               : "SELECT " + sql::quote_literal(name.name) + "::regnamespace;\nDROP SCHEMA " +
+    out = body ? "CALL oracompat.drop_package_routines(" + schema_literal(name.name) + ")"
+               : "SELECT " + schema_literal(name.name) + "::regnamespace;\nDROP SCHEMA " +
                      sql::quote_identifier(name.name) + " CASCADE";
     return true;
   }
@@ -515,7 +521,7 @@ bool translate_stored_code(const Tokens& tokens, std::string& out, int& error) {
       error = 900;
       return true;
     }
-    out = "CALL oracompat.drop_trigger(" + sql::quote_literal(name.owner) + ", " +
+    out = "CALL oracompat.drop_trigger(" + schema_literal(name.owner) + ", " +
           sql::quote_literal(name.name) + ", true)";
     return true;
   }
@@ -525,7 +531,7 @@ bool translate_stored_code(const Tokens& tokens, std::string& out, int& error) {
       error = 900;
       return true;
     }
-    out = t[1].is("PACKAGE") ? "SELECT " + sql::quote_literal(name.name) + "::regnamespace"
+    out = t[1].is("PACKAGE") ? "SELECT " + schema_literal(name.name) + "::regnamespace"
                              : "SELECT " + sql::quote_literal(qualified(name.owner, name.name)) +
                                    "::regproc";
     return true;
