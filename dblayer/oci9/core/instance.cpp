@@ -120,6 +120,7 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance) {
   }
   db_disconnect(instance);
   delete instance->session_trace;
+  explicit_bzero(instance->dba_password, sizeof instance->dba_password);
   delete instance;
   return 0;
 }
