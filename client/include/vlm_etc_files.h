@@ -14,11 +14,12 @@ extern "C" {
 #define VLS_ETC_LINE_MAX 1023
 
 /* Applies <home>/etc/dbinit_<service>.vlm, or <home>/etc/dbinit.vlm when
- * that cannot be opened: "set NAME=VALUE" puts NAME into the environment,
- * "unset NAME" removes it; the command word in any case, other lines and
- * comments ('#', slash-star, empty) are skipped. With `echo` or VLMDBECHO set the
- * lines applied are echoed on standard error. The number of "set" lines
- * applied, or -1 when neither file opens. */
+ * that cannot be opened or the service name holds a slash: "set NAME=VALUE"
+ * puts NAME into the environment, "unset NAME" removes it; the command word
+ * in any case, other lines and comments ('#', slash-star, empty) are
+ * skipped, as is the rest of a line longer than VLS_ETC_LINE_MAX. With
+ * `echo` or VLMDBECHO set the lines applied are echoed on standard error.
+ * The number of "set" lines applied, or -1 when neither file opens. */
 int32_t Etc_dbinit_set(const char *home, const char *service, int32_t echo);
 
 /* The first word of the first entry of <home>/etc/services.vlm (a NULL

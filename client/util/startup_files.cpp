@@ -85,9 +85,10 @@ int apply_line(const char *line, bool echo)
 extern "C" int32_t Etc_dbinit_set(const char *home, const char *service, int32_t echo_flag)
 {
   const bool echo = echo_flag != 0 || VLS_getenv("VLMDBECHO") != nullptr;
-  std::string path =
-      etc_path(home, "dbinit_" + std::string(service != nullptr ? service : "") + ".vlm");
-  File file(fopen(path.c_str(), "r"));
+  // A service name with a slash would name a file outside "etc".
+  const std::string name(service != nullptr ? service : "");
+  std::string path = etc_path(home, "dbinit_" + name + ".vlm");
+  File file(name.find('/') == std::string::npos ? fopen(path.c_str(), "r") : nullptr);
   if (!file) {
     path = etc_path(home, "dbinit.vlm");
     file.reset(fopen(path.c_str(), "r"));

@@ -89,6 +89,16 @@ TEST_F(StartupFiles, ServiceFileWins)
   EXPECT_STREQ(getenv("VLM_TEST_WHICH"), "general");
 }
 
+// A service name is no path: one with a slash never leads out of "etc".
+TEST_F(StartupFiles, ServiceNameWithSlashReadsOnlyTheGeneralFile)
+{
+  fs::create_directories(home_ / "etc" / "dbinit_a");
+  std::ofstream(home_ / "outside.vlm") << "set VLM_TEST_WHERE=outside\n";
+  write("dbinit.vlm", "set VLM_TEST_WHERE=general\n");
+  EXPECT_EQ(Etc_dbinit_set(home_.c_str(), "a/../../outside", 0), 1);
+  EXPECT_STREQ(getenv("VLM_TEST_WHERE"), "general");
+}
+
 TEST_F(StartupFiles, EchoShowsTheFileAndAppliedLines)
 {
   write("dbinit.vlm", "set VLM_TEST_ECHO=1\nbogus line\n");
