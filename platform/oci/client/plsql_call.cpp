@@ -62,6 +62,16 @@ OraError bound_value(const OCIBind& bind, ParameterValue& out) {
   return {};
 }
 
+// The elements of a PL/SQL table's returned array, refused when the host
+// array cannot hold them.
+OraError returned_elements(const OCIBind& bind, const PGresult* result, int col,
+                           std::vector<std::optional<std::string>>& elements) {
+  elements.clear();
+  if (!PQgetisnull(result, 0, col) && !parse_array(PQgetvalue(result, 0, col), elements)) return ora_error(6502);
+  if (elements.size() > bind.max_elements) return ora_error(6513);
+  return {};
+}
+
 // Writes a returned value into the bind: the elements of an array into
 // the PL/SQL table's rows, with the element count.
 OraError store_bound_value(const OCIBind& bind, const PGresult* result, int col) {
@@ -85,8 +95,7 @@ OraError store_bound_value(const OCIBind& bind, const PGresult* result, int col)
     return {};
   }
   std::vector<std::optional<std::string>> elements;
-  if (!PQgetisnull(result, 0, col) && !parse_array(PQgetvalue(result, 0, col), elements)) return ora_error(6502);
-  if (elements.size() > bind.max_elements) return ora_error(6513);
+  if (OraError e = returned_elements(bind, result, col, elements); !e.ok()) return e;
   for (std::size_t k = 0; k < elements.size(); ++k) {
     FieldValue value;
     value.null = !elements[k];
@@ -143,6 +152,7 @@ class BlockCall {
   BlockCall(const sql::Translation& t, const std::vector<OCIBind*>& binds) : t_(t), binds_(binds) {
     std::string signature;
     for (const OCIBind* bind : binds) {
+      has_tables_ = has_tables_ || bind->max_elements > 0;
       BlockParameter p = block_parameter(*bind);
       types_.push_back(p.type);
       if (!signature.empty()) signature += ", ";
@@ -181,20 +191,21 @@ class BlockCall {
       if (OraError e = c.run(kRelease); !e.ok()) return e;
       made = true;
     }
-    // The savepoint, the call and the release in one round trip.
+    // The savepoint, the call and the release in one round trip; PL/SQL
+    // tables are released after their arrays were found to fit.
     // An error when the round trip itself failed; the call's outcome is
     // then in `result`.
     auto call = [&]() -> OraError {
       Pipeline pipeline(c.pg());
       pipeline.command(kSavepoint);
       pipeline.execute(call_, types_, values);
-      pipeline.command(kRelease);
+      if (!has_tables_) pipeline.command(kRelease);
       pipeline.sync();
       Result savepoint = pipeline.next();
       result = savepoint ? pipeline.next() : nullptr;
-      Result released = result ? pipeline.next() : nullptr;
+      Result released = result && !has_tables_ ? pipeline.next() : nullptr;
       pipeline.finish();
-      if (!released || c.lost()) return c.lost_error();
+      if (!(has_tables_ ? result : released) || c.lost()) return c.lost_error();
       if (!succeeded(savepoint.get())) return ora_error_from_result(savepoint.get());
       return {};
     };
@@ -213,6 +224,14 @@ class BlockCall {
       c.run(kRelease);
       return e;
     }
+    if (has_tables_) {
+      if (OraError e = tables_fit(result.get()); !e.ok()) {
+        c.run(kBackToSavepoint);
+        c.run(kRelease);
+        return e;
+      }
+      return c.run(kRelease);
+    }
     return {};
   }
 
@@ -221,6 +240,16 @@ class BlockCall {
     if (PQntuples(result) < 1) return {};
     for (std::size_t k = 0; k < binds_.size(); ++k) {
       if (OraError e = store_bound_value(*binds_[k], result, static_cast<int>(k)); !e.ok()) return e;
+    }
+    return {};
+  }
+
+  // Whether each PL/SQL table's returned array fits its host array.
+  OraError tables_fit(const PGresult* result) const {
+    std::vector<std::optional<std::string>> elements;
+    for (std::size_t k = 0; k < binds_.size() && PQntuples(result) > 0; ++k) {
+      if (binds_[k]->max_elements == 0) continue;
+      if (OraError e = returned_elements(*binds_[k], result, static_cast<int>(k), elements); !e.ok()) return e;
     }
     return {};
   }
@@ -257,6 +286,7 @@ class BlockCall {
   const std::vector<OCIBind*>& binds_;
   std::vector<Oid> types_;
   std::string name_, create_, call_;
+  bool has_tables_ = false;
 };
 
 }  // namespace

@@ -328,6 +328,22 @@ TEST_F(Blocks, IndexByTableBindsGoInAndComeBack) {
   EXPECT_EQ(a.error_code(), 6513) << a.error_text();
 }
 
+TEST_F(Blocks, ATableTooLongForItsHostArrayUndoesTheBlock) {
+  ASSERT_EQ(a.execute("INSERT INTO t_block (id, note) VALUES (1, 'before')"), OCI_SUCCESS);
+  ASSERT_EQ(prepare("BEGIN INSERT INTO t_block (id, note) VALUES (2, 'block'); :list(3) := 3; END;"), OCI_SUCCESS)
+      << a.error_text();
+  int32_t list[2] = {1, 2};
+  ub4 list_count = 2;
+  OCIBind* b = nullptr;
+  ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText*>(":list"), 5, list, sizeof list[0],
+                          SQLT_INT, nullptr, nullptr, nullptr, 2, &list_count, OCI_DEFAULT),
+            OCI_SUCCESS);
+  EXPECT_EQ(run(), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 6513) << a.error_text();
+  EXPECT_EQ(list_count, 2u);
+  EXPECT_EQ(a.query("SELECT note FROM t_block ORDER BY id"), (Rows{{"before"}}));
+}
+
 TEST_F(Blocks, ForallRunsTheStatementForEachIndex) {
   ASSERT_EQ(prepare("BEGIN FORALL indx IN:first .. :last INSERT INTO t_block (id, note)"
                     " VALUES (:ids(indx), :notes(indx)); :inserted := SQL%ROWCOUNT; END;"),
