@@ -106,8 +106,12 @@ VL_ERROR_CODE DB_instance_open_as_dba(const char *, const char *password, const 
   if (status == -9) return -93;
   if (status != 0) return status;
   DB_INSTANCE *instance = *out;
-  std::snprintf(instance->dba_password, sizeof instance->dba_password, "%s", password ? password : "");
-  VLS_ToUpper(instance->dba_password, nullptr);
+  // A password the copy cannot hold whole is not kept, so no shorter text is
+  // ever confirmed as it.
+  if (password && std::strlen(password) < sizeof instance->dba_password) {
+    std::memcpy(instance->dba_password, password, std::strlen(password) + 1);
+    VLS_ToUpper(instance->dba_password, nullptr);
+  }
   instance->opened_as_dba = 1;
   return 0;
 }
@@ -135,7 +139,7 @@ VL_ERROR_CODE DB_instance_check_password(const char *password) {
 
 VL_ERROR_CODE DB_instance_check_dba_password(const DB_INSTANCE *instance, const char *password) {
   if (!instance->opened_as_dba) return -1;
-  return password && strcasecmp(password, instance->dba_password) == 0 &&
+  return password && instance->dba_password[0] != '\0' && strcasecmp(password, instance->dba_password) == 0 &&
                  std::strlen(password) == std::strlen(instance->dba_password)
              ? 0
              : -93;

@@ -115,6 +115,25 @@ TEST(InstanceOpen, ReleaseAndParameterReadThroughTheSession) {
   EXPECT_NE(std::string(error.err_msg2).find("ORA-20000"), std::string::npos) << error.err_msg2;
 }
 
+// The administrator's password copy holds 32 characters: a longer password
+// must not be confirmed by its first 32 characters.
+TEST(InstanceOpen, AdministratorPasswordLongerThanItsCopyIsNeverConfirmed) {
+  const std::string password = test_password() + test_password().substr(0, 16);  // 40 characters
+  std::string command = std::string(VLMOCI_SETUP) + " --user VLM >/dev/null";
+  FILE *setup = popen(command.c_str(), "w");
+  ASSERT_NE(setup, nullptr);
+  std::fprintf(setup, "%s\n", password.c_str());
+  ASSERT_EQ(pclose(setup), 0);
+
+  DB_INSTANCE *admin = nullptr;
+  DB_INSTANCE_INIT init{};
+  ASSERT_EQ(DB_instance_open_as_dba(nullptr, password.c_str(), &init, &admin, nullptr), 0)
+      << admin->error.err_msg1;
+  EXPECT_EQ(DB_instance_check_dba_password(admin, password.substr(0, 32).c_str()), -93);
+  EXPECT_EQ(DB_instance_check_dba_password(admin, ""), -93);
+  DB_instance_close(admin);
+}
+
 TEST(InstanceLock, WithoutTheVersionTableTheLockIsRefused) {
   Instance db;
   db.open_test_user();
