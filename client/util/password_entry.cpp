@@ -1,6 +1,7 @@
 // Password entry from the terminal without echo.
 #include "vlm_password.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <termios.h>
@@ -50,7 +51,12 @@ extern "C" int32_t VLS_get_password(char *buffer, int32_t maximum)
 
   int32_t count = 0;
   char byte = 0;
-  while (count < maximum && read(STDIN_FILENO, &byte, 1) == 1) {
+  while (count < maximum) {
+    const ssize_t got = read(STDIN_FILENO, &byte, 1);
+    if (got < 0 && errno == EINTR)
+      continue; // a signal is no end of input
+    if (got != 1)
+      break;
     buffer[count++] = byte;
     if (byte == ctrl_c || byte == '\n')
       break;

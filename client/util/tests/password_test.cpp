@@ -10,6 +10,9 @@
 #include <stdio_ext.h>
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
+#include <pthread.h>
+#include <csignal>
 #include <string>
 #include <termios.h>
 #include <thread>
@@ -159,6 +162,11 @@ protected:
           break;
         usleep(5000);
       }
+      if (interrupt_) {
+        usleep(50000); // let the entry block in its read
+        pthread_kill(*interrupt_, SIGUSR1);
+        usleep(50000);
+      }
       (void)!write(master_, typed_.data(), typed_.size());
     });
     const int32_t result = VLS_get_password(buffer, maximum);
@@ -169,6 +177,7 @@ protected:
   int saved_stdin_ = -1;
   int master_ = -1;
   std::string typed_;
+  std::optional<pthread_t> interrupt_; // signalled before typing
 };
 
 TEST_F(PasswordEntry, TerminalLineDoesNotCountTheZero)
@@ -178,6 +187,24 @@ TEST_F(PasswordEntry, TerminalLineDoesNotCountTheZero)
   char buffer[16];
   EXPECT_EQ(enter(buffer, sizeof buffer), 3);
   EXPECT_STREQ(buffer, "abc");
+}
+
+// A signal that interrupts the wait for a key does not end the entry.
+TEST_F(PasswordEntry, TerminalEntrySurvivesAnInterruptingSignal)
+{
+  if (!type_on_terminal("abc\n"))
+    GTEST_SKIP() << "no pseudo-terminal";
+  struct sigaction action = {};
+  action.sa_handler = [](int) {};
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0; // no restart: the read fails with EINTR
+  struct sigaction saved;
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &saved), 0);
+  interrupt_ = pthread_self();
+  char buffer[16];
+  EXPECT_EQ(enter(buffer, sizeof buffer), 3);
+  EXPECT_STREQ(buffer, "abc");
+  sigaction(SIGUSR1, &saved, nullptr);
 }
 
 TEST_F(PasswordEntry, TerminalFullBufferKeepsMaximumMinusOne)
