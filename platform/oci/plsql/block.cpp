@@ -709,7 +709,9 @@ class Translator {
     } else if (attribute.is("NOTFOUND")) {
       out.back() = sql::word("NOT FOUND", space);
     } else if (attribute.is("ISOPEN")) {
-      out.back() = sql::word("(" + cursor + "::text IN (SELECT name FROM pg_catalog.pg_cursors))", space);
+      // A cursor variable never opened is NULL: not open.
+      out.back() = sql::word("coalesce(" + cursor + "::text IN (SELECT name FROM pg_catalog.pg_cursors), false)",
+                             space);
     } else {
       return false;
     }
