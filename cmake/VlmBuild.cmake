@@ -46,6 +46,12 @@ function(vlm_add_tests name)
   # so each program runs its cases in one go.
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}")
+  # Programs sharing the test cluster run one at a time: each prepares the
+  # database with vlmoci-setup, whose replacement of the compatibility views
+  # deadlocks with another program's dictionary queries.
+  if(T_LABEL MATCHES "-database$")
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK vlm_test_cluster)
+  endif()
 endfunction()
 
 function(vlm_add_library target)
