@@ -4,6 +4,7 @@
 
 #include "kp_prjfile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -201,8 +202,11 @@ int32_t hotine(Reading &r)
 
 int32_t utm(Reading &r)
 {
+  const int32_t zone = prj_utm_zone(r.record());
+  if (r.record().zone.empty() && zone == 0)
+    return KP_PRJ_BAD_ZONE;
   r.use(43006);
-  r.set(CM, 6.0 * prj_utm_zone(r.record()) - 183.0);
+  r.set(CM, 6.0 * zone - 183.0);
   r.set(LAO, 0.0);
   r.set(SF, 0.9996);
   const bool south = r.record().zone.empty() && r.angle(2) < 0.0;
@@ -426,8 +430,10 @@ int32_t prj_utm_zone(const PrjRecord &record)
   if (!record.zone.empty())
     return prj_integer(record.zone);
   const double longitude = prj_angle(record.parameters[1]);
-  const int32_t zone = static_cast<int32_t>(std::floor((longitude - 3.0) / 6.0 + 0.5)) + 31;
-  return zone > 60 ? 60 : zone;
+  if (std::isnan(longitude))
+    return 0;
+  const double zone = std::floor((longitude - 3.0) / 6.0 + 0.5) + 31.0;
+  return static_cast<int32_t>(std::clamp(zone, 1.0, 60.0));
 }
 
 KP_PROJECTION prj_projection(const PrjRecord &record, double linear_factor, KP_PARAMETER *slots,

@@ -22,7 +22,7 @@ KP_PROJECTION prj_projection(const PrjRecord &record, double linear_factor, KP_P
                              int32_t *status);
 
 // The UTM zone of a UTM record: the ZONE field, else the zone of the
-// longitude on parameter line 1.
+// longitude on parameter line 1, held to 1..60 (0 when it is not a number).
 int32_t prj_utm_zone(const PrjRecord &record);
 
 bool starts_with(const std::string &text, const char *prefix);

@@ -145,6 +145,32 @@ TEST(PrjReader, UtmZoneFromALongitude)
   kp_coordsys_del(cs);
 }
 
+// A longitude out of every zone takes the nearest end zone; one that is not
+// a number names no zone.
+TEST(PrjReader, UtmZoneFromALongitudeOutOfRange)
+{
+  struct Case {
+    const char *longitude;
+    const char *zone;
+    double meridian;
+  };
+  const Case cases[] = {
+      {"0 0 1e300", "60", 177.0},
+      {"-0 0 1e300", "1", -177.0},
+      {"-200 0 0", "1", -177.0},
+      {"0 0 inf", "60", 177.0},
+  };
+  for (const Case &c : cases) {
+    KP_COORDSYS cs =
+        read(std::string("PROJECTION UTM\nDATUM WGS84\nPARAMETERS\n") + c.longitude + "\n0 0 0\n");
+    ASSERT_TRUE(kp_projcs_p(cs)) << c.longitude;
+    EXPECT_EQ(name_of(cs), std::string("WGS_1984_UTM_Zone_") + c.zone + 'N') << c.longitude;
+    EXPECT_EQ(slot(cs, 2), c.meridian) << c.longitude;
+    kp_coordsys_del(cs);
+  }
+  read("PROJECTION UTM\nDATUM WGS84\nPARAMETERS\n0 0 nan\n0 0 0\n", KP_PRJ_BAD_ZONE);
+}
+
 TEST(PrjReader, SphereRadiusOfSphereBasedProjections)
 {
   struct Case {
