@@ -18,6 +18,8 @@ extern "C" double kp_delta(double angle)
 
 extern "C" int kp_eq(double x, double y)
 {
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return 0;
     return std::fabs(x - y) <= KP_GEODETIC_TOLERANCE * (1.0 + (std::fabs(x) + std::fabs(y)) / 2.0) ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 // and Malaya.
 #include "catalogue/predefined_systems.h"
 #include "core/prj_systems.h"
+#include "core/prj_units.h"
 #include "core/prj_words.h"
 #include "kp_geodetic.h"
 #include "kp_prjfile.h"
@@ -63,7 +64,7 @@ KP_PROJCS prj_rso_system(const PrjRecord &record, int32_t *status)
     false_easting = borneo ? 0.0 : kMalayaFalseEastingFeet;
   } else {
     const double v = prj_number(units);
-    if (v <= 0) {
+    if (!prj_units_per_base_valid(v)) {
       *status = KP_PRJ_BAD_UNITS;
       return nullptr;
     }

@@ -2,6 +2,7 @@
 // zone number or FIPS code, the datum word and the units.
 #include "catalogue/predefined_systems.h"
 #include "core/prj_systems.h"
+#include "core/prj_units.h"
 #include "core/prj_words.h"
 #include "kp_geodetic.h"
 #include "kp_prjfile.h"
@@ -287,7 +288,7 @@ KP_PROJCS prj_state_plane(const PrjRecord &record, int32_t *status)
       suffix = "_Feet_Intl";
       break;
     case UnitClass::Other:
-      if (units_number <= 0) {
+      if (!prj_units_per_base_valid(units_number)) {
         *status = KP_PRJ_BAD_UNITS;
         return nullptr;
       }

@@ -6,6 +6,8 @@
 #include "kp_geodetic.h"
 #include "kp_prjfile.h"
 
+#include <cmath>
+
 namespace kp
 {
 namespace
@@ -22,7 +24,7 @@ KP_UNIT catalogue_unit(int32_t code, int32_t *status)
 // A number of units in one metre (or radian): a new unit of factor 1/v.
 KP_UNIT units_per_base(double v, int32_t *status)
 {
-  if (!(v > 0.0)) {
+  if (!prj_units_per_base_valid(v)) {
     *status = KP_PRJ_BAD_UNITS;
     return nullptr;
   }
@@ -33,6 +35,11 @@ KP_UNIT units_per_base(double v, int32_t *status)
 }
 
 } // namespace
+
+bool prj_units_per_base_valid(double v)
+{
+  return v > 0.0 && std::isfinite(v) && std::isfinite(1.0 / v);
+}
 
 KP_UNIT prj_unit(const std::string &units, bool angular, int32_t *status)
 {

@@ -9,6 +9,10 @@
 namespace kp
 {
 
+// Whether v units in one metre (or radian) make a unit: v and 1/v finite
+// and above 0.
+bool prj_units_per_base_valid(double v);
+
 // The unit of a UNITS field: angular for a geographic system, linear for a
 // projected one. Null with the status on failure.
 KP_UNIT prj_unit(const std::string &units, bool angular, int32_t *status);

@@ -1,11 +1,13 @@
 // Reference ellipsoids: semi-major axis in metres and flattening.
 #include "core/object_model.h"
 
+#include <cmath>
+
 using kp::is_kind;
 
 extern "C" KP_SPHEROID kp_spheroid_new(const char *name, double axis, double flattening)
 {
-  if (!(axis > 0.0) || !(flattening >= 0.0 && flattening < 1.0))
+  if (!(axis > 0.0) || !std::isfinite(axis) || !(flattening >= 0.0 && flattening < 1.0))
     return nullptr;
   auto *spheroid = kp::new_object<KP_SPHEROID_RECORD>(KP_TYPE_SPHEROID, name);
   if (spheroid != nullptr) {

@@ -1,11 +1,13 @@
 // Units of measure: factor to radians (angular) or metres (linear).
 #include "core/object_model.h"
 
+#include <cmath>
+
 using kp::is_kind;
 
 extern "C" KP_UNIT kp_unit_new(const char *name, double factor)
 {
-  if (!(factor > 0.0))
+  if (!(factor > 0.0) || !std::isfinite(factor))
     return nullptr;
   auto *unit = kp::new_object<KP_UNIT_RECORD>(KP_TYPE_UNIT, name);
   if (unit != nullptr)

@@ -15,7 +15,8 @@ extern "C" {
 
 /* Angle wrapped into [-pi, pi]; both ends are kept as they are. */
 double kp_delta(double angle);
-/* 1 when x and y agree within 2^-48 * (1 + (|x| + |y|) / 2), else 0. */
+/* 1 when x and y are finite and agree within 2^-48 * (1 + (|x| + |y|) / 2),
+ * else 0. */
 int kp_eq(double x, double y);
 
 /* sqrt(1 - e2 sin^2 phi) and the meridian and prime-vertical radii. */

@@ -29,6 +29,9 @@ TEST(GeodeticEq, RelativeToleranceAndNaN)
     EXPECT_EQ(kp_eq(1e10, 1e10 + 1e-5), 1);  // tolerance grows with the values
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(kp_eq(nan, nan), 0);
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(kp_eq(inf, 3.280839895), 0);  // the tolerance of an infinity is unbounded
+    EXPECT_EQ(kp_eq(-1.0, -inf), 0);
 }
 
 TEST(GeodeticLatitudes, SphereLeavesEveryLatitudeAlone)

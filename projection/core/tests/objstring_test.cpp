@@ -215,6 +215,10 @@ TEST(Readers, FailuresGiveNull)
       "0.0],"
       "UNIT[\"Degree\",0.0174532925199433]],PROJECTION[\"Nowhere\"],PARAMETER[\"False_Easting\",1."
       "0],UNIT[\"U\",1.0]]",
+      "GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\",6378137.0,298.257223563]],PRIMEM[\"M\",0.0],UNIT["
+      "\"Degree\",1e400]]",
+      "GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\",1e400,298.257223563]],PRIMEM[\"M\",0.0],UNIT["
+      "\"Degree\",1]]",
       "",
   };
   for (const char *text : texts)

@@ -154,6 +154,9 @@ TEST(PrjZunits, OperationsOnTextAndFile)
       {"PROJECTION GEOGRAPHIC\n", -1.0, KP_PRJ_NO_ZUNITS},
       {"ZUNITS NONE\n", -1.0, KP_PRJ_NO_ZUNITS},
       {"ZUNITS 0\n", -1.0, KP_PRJ_BAD_UNITS},
+      {"ZUNITS 1e-320\n", -1.0, KP_PRJ_BAD_UNITS},
+      {"ZUNITS INF\n", -1.0, KP_PRJ_BAD_UNITS},
+      {"ZUNITS NAN\n", -1.0, KP_PRJ_BAD_UNITS},
       {"BOGUS\nZUNITS FEET\n", -1.0, KP_PRJ_BAD_KEYWORD},
       {"", -1.0, KP_PRJ_NO_INPUT},
   };
