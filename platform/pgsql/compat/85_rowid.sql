@@ -12,9 +12,11 @@ CREATE OR REPLACE FUNCTION oracompat.new_rowid() RETURNS varchar
   AS $$ SELECT lpad(nextval('oracompat.rowid_sequence')::text, 18, '0') $$;
 
 -- Gives a table its row id column, or moves it behind columns added since
--- (keeping every row's id).
+-- (keeping every row's id). It runs as the role whose DDL made or altered
+-- the table: the copy of the ids runs the table's own code (constraints,
+-- index expressions), which must never get more rights than that role has.
 CREATE OR REPLACE FUNCTION oracompat.keep_rowid_last(table_oid oid) RETURNS void
-  LANGUAGE plpgsql SECURITY DEFINER
+  LANGUAGE plpgsql SECURITY INVOKER
   SET search_path = pg_catalog, pg_temp
   AS $$
 DECLARE
@@ -23,6 +25,10 @@ DECLARE
   last_column int2;
   rowid_column int2;
   has_default boolean;
+  paused_table text[];
+  paused_trigger text[];
+  paused_mode text[];
+  k int;
 BEGIN
   SELECT max(attnum) INTO last_column FROM pg_attribute
    WHERE attrelid = table_oid AND attnum > 0 AND NOT attisdropped;
@@ -35,9 +41,25 @@ BEGIN
   IF rowid_column IS NOT NULL AND has_default THEN
     EXECUTE format('ALTER TABLE %s RENAME COLUMN rowid TO "rowid$moving"', table_name);
     EXECUTE format('ALTER TABLE %s ADD COLUMN rowid varchar(18) COLLATE "C"', table_name);
-    PERFORM set_config('session_replication_role', 'replica', true);
+    -- The copy fires none of the table's own triggers: each enabled one is
+    -- switched off for it and back on in its former mode.
+    SELECT coalesce(array_agg(t.tgrelid::regclass::text ORDER BY p.level, t.tgname), '{}'),
+           coalesce(array_agg(quote_ident(t.tgname) ORDER BY p.level, t.tgname), '{}'),
+           coalesce(array_agg(CASE t.tgenabled WHEN 'A' THEN 'ALWAYS' WHEN 'R' THEN 'REPLICA' ELSE '' END
+                              ORDER BY p.level, t.tgname), '{}')
+      INTO paused_table, paused_trigger, paused_mode
+      FROM (SELECT table_oid::regclass AS relid, 0 AS level
+            UNION SELECT relid, level FROM pg_partition_tree(table_oid)) p
+      JOIN pg_trigger t ON t.tgrelid = p.relid
+     WHERE NOT t.tgisinternal AND t.tgenabled <> 'D';
+    FOR k IN 1 .. cardinality(paused_table) LOOP
+      EXECUTE format('ALTER TABLE %s DISABLE TRIGGER %s', paused_table[k], paused_trigger[k]);
+    END LOOP;
     EXECUTE format('UPDATE %s SET rowid = "rowid$moving"', table_name);
-    PERFORM set_config('session_replication_role', 'origin', true);
+    FOR k IN 1 .. cardinality(paused_table) LOOP
+      EXECUTE format('ALTER TABLE %s ENABLE %s TRIGGER %s', paused_table[k], paused_mode[k],
+                     paused_trigger[k]);
+    END LOOP;
     EXECUTE format('ALTER TABLE %s DROP COLUMN "rowid$moving", '
                    'ALTER COLUMN rowid SET DEFAULT oracompat.new_rowid(), '
                    'ALTER COLUMN rowid SET NOT NULL', table_name);
@@ -53,10 +75,10 @@ BEGIN
   PERFORM set_config('oracompat.rowid_work', 'off', true);
 END
 $$;
-REVOKE ALL ON FUNCTION oracompat.keep_rowid_last(oid) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION oracompat.keep_rowid_last(oid) TO PUBLIC;
 
 CREATE OR REPLACE FUNCTION oracompat.give_rowids() RETURNS event_trigger
-  LANGUAGE plpgsql SECURITY DEFINER
+  LANGUAGE plpgsql SECURITY INVOKER
   SET search_path = pg_catalog, pg_temp
   AS $$
 DECLARE

@@ -1,5 +1,7 @@
 // ROWID: a hidden, stable, ordered row key of every table.
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "oci_session.h"
 
@@ -118,6 +120,62 @@ TEST_F(Rowids, InsertWithoutColumnsFillsColumnsAddedLaterAndKeepsTheIds) {
   ASSERT_EQ(after.size(), 5u);
   EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 4), before);
   EXPECT_LT(before.back(), after.back());
+}
+
+// The DDL that gives a table its row ids runs the table's own code (check
+// constraints, triggers) as the login that issued it, never with more rights.
+TEST(RowidsMoved, RunNoCodeOfTheTableWithTheRightsOfAnotherRole) {
+  struct Case {
+    const char* name;
+    const char* table;  // made with one row, in the test login's schema
+  };
+  const Case cases[] = {
+      {"check constraint", "CREATE TABLE r_esc (a int CHECK (r_try_superuser(a)))"},
+      {"trigger firing always",
+       "CREATE TABLE r_esc (a int); "
+       "CREATE TRIGGER r_esc BEFORE UPDATE ON r_esc FOR EACH ROW EXECUTE FUNCTION r_try_superuser_row(); "
+       "ALTER TABLE r_esc ENABLE ALWAYS TRIGGER r_esc"},
+      {"trigger refusing updates",
+       "CREATE TABLE r_esc (a int); "
+       "CREATE TRIGGER r_esc BEFORE UPDATE ON r_esc FOR EACH ROW EXECUTE FUNCTION r_refuse_row()"},
+  };
+  std::unique_ptr<PGconn, decltype(&PQfinish)> pg(nullptr, PQfinish);
+  const std::string role = "ocit_" + std::to_string(getpid());
+  const char* keywords[] = {"user", "password", nullptr};
+  const char* values[] = {role.c_str(), test_password().c_str(), nullptr};
+  pg.reset(PQconnectdbParams(keywords, values, 0));
+  ASSERT_EQ(PQstatus(pg.get()), CONNECTION_OK) << PQerrorMessage(pg.get());
+  PQsetNoticeProcessor(pg.get(), [](void*, const char*) {}, nullptr);
+  auto run = [&](const std::string& sql) {
+    PGresult* result = PQexec(pg.get(), sql.c_str());
+    std::string out = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0
+                          ? PQgetvalue(result, 0, 0)
+                          : PQresultErrorMessage(result);
+    PQclear(result);
+    return out;
+  };
+  ASSERT_EQ(run("CREATE OR REPLACE FUNCTION r_try_superuser(a int) RETURNS boolean LANGUAGE plpgsql AS $$ "
+                "BEGIN EXECUTE format('ALTER ROLE %I SUPERUSER', session_user); RETURN true; "
+                "EXCEPTION WHEN insufficient_privilege THEN RETURN true; END $$; "
+                "CREATE OR REPLACE FUNCTION r_try_superuser_row() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                "BEGIN EXECUTE format('ALTER ROLE %I SUPERUSER', session_user); RETURN NEW; "
+                "EXCEPTION WHEN insufficient_privilege THEN RETURN NEW; END $$; "
+                "CREATE OR REPLACE FUNCTION r_refuse_row() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                "BEGIN RAISE EXCEPTION 'no updates'; END $$"),
+            "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(run(std::string("DROP TABLE IF EXISTS r_esc; ") + c.table + "; INSERT INTO r_esc VALUES (1)"),
+              "");
+    const std::string before = run("SELECT rowid FROM r_esc");
+    EXPECT_EQ(run("ALTER TABLE r_esc ADD COLUMN b int"), "");
+    EXPECT_EQ(run("SELECT rolsuper::text FROM pg_roles WHERE rolname = session_user"), "false");
+    EXPECT_EQ(run("SELECT rowid FROM r_esc"), before);
+    EXPECT_EQ(run("SELECT attname FROM pg_attribute WHERE attrelid = 'r_esc'::regclass "
+                  "AND attnum > 0 AND NOT attisdropped ORDER BY attnum DESC LIMIT 1"),
+              "rowid");
+  }
+  run("DROP TABLE IF EXISTS r_esc");
 }
 
 }  // namespace
