@@ -82,6 +82,10 @@ KP_DATUM catalogue_datum(int32_t code, int32_t *status)
 
 KP_DATUM user_defined_datum(double axis, double flattening, int32_t *status)
 {
+  if (!(axis > 0.0) || !std::isfinite(axis)) {
+    *status = KP_PRJ_BAD_SPHEROID;
+    return nullptr;
+  }
   KP_SPHEROID spheroid = kp_spheroid_new("User_Defined_Spheroid", axis, flattening);
   KP_DATUM datum = kp_datum_new("D_User_Defined", spheroid);
   if (datum == nullptr) {
