@@ -9,7 +9,8 @@
 #include "kp_prjfile.h"
 #include "kpproj.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
   const std::string text(reinterpret_cast<const char *>(data), size);
   int32_t status = 0;
   KP_UNIT zunit = kp_zunit_from_prjstring(text.c_str(), &status);
