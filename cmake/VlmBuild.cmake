@@ -25,6 +25,9 @@ endif()
 
 if(VLM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Bounds-checked standard containers: a read past a vector's size inside its
+  # reserved memory is invisible to AddressSanitizer.
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
