@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "../../sql/tests/corpus.h"
+#include "../../sql/tests/cut_short.h"
 #include "plsql/block.h"
 #include "plsql/stored_code.h"
 
@@ -28,13 +28,9 @@ void translate_any(const Tokens& tokens) {
 
 std::vector<Tokens> plsql_texts() {
   std::vector<Tokens> texts;
-  for (const std::string& file : sql::corpus::files()) {
-    for (const sql::corpus::Entry& e : sql::corpus::read_file(file)) {
-      Tokens tokens;
-      if (sql::tokenize(e.sql, tokens).code != 0 || tokens.empty()) continue;
-      if (tokens.front().is("DECLARE") || tokens.front().is("BEGIN") || tokens.front().is("CREATE")) {
-        texts.push_back(std::move(tokens));
-      }
+  for (Tokens& tokens : sql::cut_short::corpus_statements()) {
+    if (tokens.front().is("DECLARE") || tokens.front().is("BEGIN") || tokens.front().is("CREATE")) {
+      texts.push_back(std::move(tokens));
     }
   }
   return texts;
@@ -54,14 +50,7 @@ TEST(CutShort, TokensDroppedOrRepeated) {
   for (int round = 0; round < 20; ++round) {
     for (const Tokens& text : texts) {
       Tokens changed = text;
-      for (int k = 0; k < 3 && !changed.empty(); ++k) {
-        std::size_t i = random() % changed.size();
-        if (random() % 2) {
-          changed.erase(changed.begin() + sql::at(i));
-        } else {
-          changed.insert(changed.begin() + sql::at(random() % changed.size()), changed[i]);
-        }
-      }
+      sql::cut_short::drop_or_repeat(changed, random);
       translate_any(changed);
     }
   }

@@ -93,20 +93,25 @@ inline const std::vector<Token>& keywords() {
   return words;
 }
 
+// Drops or repeats up to three tokens of `changed`.
+inline void drop_or_repeat(Tokens& changed, std::mt19937& random) {
+  for (int k = 0; k < 3 && !changed.empty(); ++k) {
+    std::size_t i = random() % changed.size();
+    if (random() % 2) {
+      changed.erase(changed.begin() + at(i));
+    } else {
+      changed.insert(changed.begin() + at(random() % changed.size()), changed[i]);
+    }
+  }
+}
+
 // A text with up to three tokens dropped or repeated, or a keyword dropped
 // in, or its head joined to the tail of another text.
 inline Tokens spoiled(const Tokens& text, const std::vector<Tokens>& others, std::mt19937& random) {
   Tokens changed = text;
   switch (random() % 3) {
     case 0:
-      for (int k = 0; k < 3 && !changed.empty(); ++k) {
-        std::size_t i = random() % changed.size();
-        if (random() % 2) {
-          changed.erase(changed.begin() + at(i));
-        } else {
-          changed.insert(changed.begin() + at(random() % changed.size()), changed[i]);
-        }
-      }
+      drop_or_repeat(changed, random);
       break;
     case 1:
       for (int k = 0; k < 2; ++k) {
