@@ -20,13 +20,16 @@ typedef struct VLS_TRACE_CALL {
 } VLS_TRACE_CALL;
 
 typedef struct VLS_TRACE_LIST {
-  int32_t reserved[3];   /* not read */
-  VLS_TRACE_CALL *calls; /* room for every call, zeroed by the caller */
+  int32_t reserved[2];   /* not read */
+  int32_t capacity;      /* elements of `calls` */
+  VLS_TRACE_CALL *calls; /* zeroed by the caller */
   int32_t fill;          /* non-zero: fill `calls`, else only count */
 } VLS_TRACE_LIST;
 
 /* Counts the calls of a trace file into *count and, when *list asks for it,
- * fills its array (fields a call lacks keep what the array held). Times are
+ * fills its array with the first `capacity` of them (fields a call lacks keep
+ * what the array held); a count above the capacity means the file grew since
+ * it was sized. Times are
  * shown as hour:minute:second, or minute:second while the process's trace
  * mode has the minutes bit, with the trace's three decimals. 0; -66 for a null or
  * empty file name; -79 when the file cannot be opened for reading and

@@ -136,8 +136,8 @@ void fill(const RawCall &call, const char *remark, VLS_TRACE_CALL *element)
 class Reader
 {
 public:
-  Reader(FILE *file, VLS_TRACE_CALL *calls, int32_t *count)
-      : lines_(file), calls_(calls), count_(count)
+  Reader(FILE *file, VLS_TRACE_CALL *calls, int32_t capacity, int32_t *count)
+      : lines_(file), calls_(calls), capacity_(capacity), count_(count)
   {
   }
 
@@ -206,13 +206,14 @@ private:
     char remark[sizeof remark_];
     std::memcpy(remark, remark_, sizeof remark);
     cut(remark);
-    if (calls_ != nullptr)
+    if (calls_ != nullptr && *count_ < capacity_)
       fill(call, remark, &calls_[*count_]);
     ++*count_;
   }
 
   LineReader lines_;
   VLS_TRACE_CALL *calls_;
+  int32_t capacity_;
   int32_t *count_;
   char remark_[32] = "";
 };
@@ -231,9 +232,12 @@ extern "C" VL_ERROR_CODE VLS_tracefile_read(const char *file_name, VLS_TRACE_LIS
   if (file == nullptr)
     return file_error;
   VLS_TRACE_CALL *calls = nullptr;
-  if (list != nullptr && *list != nullptr && (*list)->fill != 0)
+  int32_t capacity = 0;
+  if (list != nullptr && *list != nullptr && (*list)->fill != 0) {
     calls = (*list)->calls;
-  Reader(file, calls, count).run();
+    capacity = (*list)->capacity;
+  }
+  Reader(file, calls, capacity, count).run();
   std::fclose(file);
   return 0;
 }

@@ -34,6 +34,7 @@ protected:
     EXPECT_EQ(VLS_tracefile_read(path.c_str(), nullptr, &count), 0);
     std::vector<VLS_TRACE_CALL> calls(count > 0 ? count : 0);
     VLS_TRACE_LIST list{};
+    list.capacity = count;
     list.calls = calls.data();
     list.fill = 1;
     VLS_TRACE_LIST *cell = &list;
@@ -159,6 +160,26 @@ TEST_F(TraceReader, TimesNoClockCanShowGiveZeroClockTexts)
     EXPECT_EQ(narrow(calls[0].start_time), "0:0:0");
     EXPECT_EQ(narrow(calls[0].end_time), clock("1.500", false));
   }
+}
+
+TEST_F(TraceReader, FillingStopsAtTheListCapacityAndStillCountsEveryCall)
+{
+  // The file gained a call between the counting and the filling read.
+  const std::string path = write_file("~~Function: VL_a\n\n~~Function: VL_b\n\n"
+                                      "~~Function: VL_c\n\n");
+  const VLS_TRACE_CALL untouched{{L'x', L'\0'}, {}, {}, {}, 0.0f};
+  std::vector<VLS_TRACE_CALL> calls(3, untouched);
+  VLS_TRACE_LIST list{};
+  list.capacity = 2;
+  list.calls = calls.data();
+  list.fill = 1;
+  VLS_TRACE_LIST *cell = &list;
+  int32_t count = -1;
+  ASSERT_EQ(VLS_tracefile_read(path.c_str(), &cell, &count), 0);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(narrow(calls[0].function_name), "VL_a");
+  EXPECT_EQ(narrow(calls[1].function_name), "VL_b");
+  EXPECT_EQ(narrow(calls[2].function_name), "x");
 }
 
 TEST_F(TraceReader, BadArguments)
