@@ -3,6 +3,7 @@
 #ifndef VLM_DBMS_NAMES_H
 #define VLM_DBMS_NAMES_H
 
+#include "vlm_connection.h"
 #include "vlm_error.h"
 #include "vlm_release.h"
 
@@ -29,6 +30,12 @@ extern "C" {
 
 /* The DBMS id (VLS_DBMS_...) of a server's release description. */
 int32_t VLS_dbms_id_of_release(const VL_RELEASE *release);
+/* *id gets the DBMS id of the connection's worker. 0; -92 for a null or
+ * destroyed connection and -65 for a null id, *id then -1 when given. */
+VL_ERROR_CODE VLS_get_dbms_id(VL_CONNECTION *connection, int32_t *id);
+/* 1 when the DBMS id could be read into *id and is an extended one (7 or
+ * 8), else 0. */
+int32_t VLS_is_extended_dbms(VL_CONNECTION *connection, int32_t *id);
 
 /* The value of `name` in the environment, or NULL for an empty name or an
  * unset variable. */

@@ -19,6 +19,7 @@ constexpr VL_ERROR_CODE no_memory = -13;
 constexpr VL_ERROR_CODE invalid_pointer = -65;
 constexpr VL_ERROR_CODE invalid_value = -66;
 constexpr VL_ERROR_CODE path_too_long = -269;
+constexpr VL_ERROR_CODE bad_connection = -92;
 
 struct DbmsPattern {
   const char *text;
@@ -120,6 +121,24 @@ int32_t VLS_dbms_id_of_release(const VL_RELEASE *release)
   if (contains("KELVANE"))
     return VLS_DBMS_KELVANE;
   return VLS_DBMS_UNKNOWN;
+}
+
+VL_ERROR_CODE VLS_get_dbms_id(VL_CONNECTION *connection, int32_t *id)
+{
+  if (id == nullptr)
+    return invalid_pointer;
+  *id = VLS_DBMS_UNKNOWN;
+  // The release is read straight from the record: only its tag can be checked.
+  if (connection == nullptr || std::memcmp(connection->tag, "Yow", sizeof connection->tag) != 0)
+    return bad_connection;
+  *id = VLS_dbms_id_of_release(&connection->release);
+  return VL_SUCCESS;
+}
+
+int32_t VLS_is_extended_dbms(VL_CONNECTION *connection, int32_t *id)
+{
+  return VLS_get_dbms_id(connection, id) == VL_SUCCESS &&
+         (*id == VLS_DBMS_INFORMIX_UDO || *id == VLS_DBMS_DB2_EXTENDED);
 }
 
 char *VLS_clntgetchar(const char *name)

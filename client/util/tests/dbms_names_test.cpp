@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,44 @@ TEST(DbmsId, DecidedByFirstMatchingReleaseText)
     std::strncpy(release.desc, c.desc, sizeof release.desc - 1);
     EXPECT_EQ(VLS_dbms_id_of_release(&release), c.id) << c.desc;
   }
+}
+
+TEST(DbmsId, OfAConnection)
+{
+  auto live = std::make_unique<VL_CONNECTION>();
+  VLS_connection_init(live.get());
+  auto destroyed = std::make_unique<VL_CONNECTION>();
+  VLS_connection_init(destroyed.get());
+  std::memcpy(destroyed->tag, "!!!", 4);
+  auto never_made = std::make_unique<VL_CONNECTION>(); // zero-filled, not prepared
+  const struct {
+    VL_CONNECTION *connection;
+    const char *desc;
+    VL_ERROR_CODE rc;
+    int32_t id;
+    int32_t extended;
+  } cases[] = {
+      {live.get(), "Oracle9i Enterprise", 0, 1, 0},
+      {live.get(), "Informix/UDO 9.2", 0, 7, 1},
+      {live.get(), "DB2/NT Extended", 0, 8, 1},
+      {live.get(), "DB2 V7", 0, 4, 0},
+      {live.get(), "Ingres II", 0, -1, 0},
+      {destroyed.get(), "Oracle", -92, -1, 0},
+      {never_made.get(), "Oracle", -92, -1, 0},
+      {nullptr, "", -92, -1, 0},
+  };
+  for (const auto &c : cases) {
+    if (c.connection != nullptr)
+      std::strncpy(c.connection->release.desc, c.desc, sizeof c.connection->release.desc - 1);
+    int32_t id = 99;
+    EXPECT_EQ(VLS_get_dbms_id(c.connection, &id), c.rc) << c.desc;
+    EXPECT_EQ(id, c.id) << c.desc;
+    id = 99;
+    EXPECT_EQ(VLS_is_extended_dbms(c.connection, &id), c.extended) << c.desc;
+    EXPECT_EQ(id, c.id) << c.desc;
+  }
+  EXPECT_EQ(VLS_get_dbms_id(live.get(), nullptr), -65);
+  EXPECT_EQ(VLS_is_extended_dbms(live.get(), nullptr), 0);
 }
 
 struct Parsed {
