@@ -48,9 +48,9 @@ typedef struct VL_INDEX_DEF {
 #define VL_QUERYTYPE_JSFA            4
 #define VL_QUERYTYPE_V3              5
 
-/* The query builder's select, from and where objects, which the query
- * information also embeds (tag words 0 there); their entries are laid out
- * by the query builder. */
+/* The query builder's select, from and where objects (tags "QuS", "QuF",
+ * "QuW"), which the query information also embeds (tag words 0 there).
+ * Their entries are completed in vlm_query_builder.h. */
 struct VL_QUERYCOLUMN;
 struct VL_QUERYJOIN;
 struct VL_QUERYWHERE_ENTRY;
@@ -63,7 +63,7 @@ typedef struct VL_QUERYSELECT {
 
 typedef struct VL_QUERYFROM {
   char tag[4];
-  int32_t join_mode;
+  int32_t join_mode; /* 0 undecided, 1 joins, 2 plain table list */
   int32_t num_elements;
   struct VL_QUERYJOIN *elements;
 } VL_QUERYFROM;

@@ -1,5 +1,6 @@
 // API trace formatters of spatial filters, SQL constructs, index definitions
-// and query information.
+// and query information. The query builder's records are in
+// trace_query_builder.cpp.
 #include "util/trace_lines.h"
 #include "util/trace_names.h"
 #include "vlm_trace_queries.h"
@@ -111,9 +112,9 @@ void VLS_apitrace_query_info(const char *name, const VL_QUERYINFO *q, int32_t fl
   text_line(28, "groupby:", "           ", "       ", q->groupby);
   text_line(28, "having:", "           ", "       ", q->having);
   text_line(28, "orderby:", "           ", "       ", q->orderby);
-  address_line("VL_QUERYSELECT", "select_info", &q->select_info, input_address);
-  address_line("VL_QUERYFROM", "from_info", &q->from_info, input_address);
-  address_line("VL_QUERYWHERE", "where_info", &q->where_info, input_address);
+  VLS_apitrace_query_select("select_info", &q->select_info, input_address);
+  VLS_apitrace_query_from("from_info", &q->from_info, input_address);
+  VLS_apitrace_query_where("where_info", &q->where_info, input_address);
   line(28, "num_columns:       %d", q->num_columns);
   line(28, "columns:          ");
   text_rows(q->columns, q->num_columns);
