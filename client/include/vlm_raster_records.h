@@ -1,5 +1,5 @@
-/* Raster column, raster and XML tag records, with their native images and
- * XDR forms. */
+/* Raster column, raster, raster transform and XML tag records, with their
+ * native images and XDR forms. */
 #ifndef VLM_RASTER_RECORDS_H
 #define VLM_RASTER_RECORDS_H
 
@@ -140,6 +140,35 @@ typedef struct VL_XMLTAGINFO {
   int32_t is_excluded;
   int32_t reserved;
 } VL_XMLTAGINFO;
+
+/* Transformation types of a raster band's transform. */
+#define VL_TRANSFORM_UNKNOWN    0
+#define VL_TRANSFORM_PLANER     1
+#define VL_TRANSFORM_PROJECTIVE 2
+#define VL_TRANSFORM_POLYNOMIAL 3
+#define VL_TRANSFORM_CUSTOM     4
+
+/* One transformation of a raster band; the payload follows the type. */
+typedef struct VL_TRANSFORMINFO {
+  char tag[4];  /* "XfM" */
+  int32_t type; /* VL_TRANSFORM_* */
+  char name[256];
+  union {
+    struct {
+      KP_COORDSYS coordsys; /* owned, or NULL */
+      KP_GEOGTRAN geogtran; /* owned, or NULL */
+    } projective;
+    struct {
+      int32_t polynomial_type; /* 0, 1 or 2: 6, 12 or 20 coefficients used */
+      double coefficients[20];
+    } polynomial;
+    struct {
+      int32_t custom_type;
+      int32_t length;
+      unsigned char *data; /* owned when length is 1 or more */
+    } custom;
+  } payload;
+} VL_TRANSFORMINFO;
 
 #define VLS_RASCOLINFO_IMAGE_SIZE    384
 #define VLS_RASBANDINFO_IMAGE_SIZE   188

@@ -1,5 +1,6 @@
 /* The client's shape record: the geometry library's shape followed by its
- * compressed form, annotation and CAD data. */
+ * compressed form, annotation and CAD data; the record of a relation
+ * between two shapes. */
 #ifndef VLM_SHAPE_H
 #define VLM_SHAPE_H
 
@@ -29,6 +30,15 @@ struct VL_SHAPE {
   VL_CAD *cad;                 /* owned, or NULL */
 };
 typedef struct VL_SHAPE VL_SHAPE;
+
+/* How two shapes relate: their kinds (GK_SHAPE_KIND codes), the relation
+ * bits and the 3 x 3 relation matrix. */
+typedef struct VL_CBM_INFO {
+  int32_t primary_entity_type;
+  int32_t secondary_entity_type;
+  int32_t mask;
+  int32_t sectdims[3][3];
+} VL_CBM_INFO;
 
 #ifdef __cplusplus
 }

@@ -1,5 +1,5 @@
 /* Records of registered columns, metadata, states, versions, locks,
- * locators and column definitions. */
+ * locators, column definitions and column statistics. */
 #ifndef VLM_TABLE_RECORDS_H
 #define VLM_TABLE_RECORDS_H
 
@@ -111,6 +111,18 @@ typedef struct VL_COLUMN_DEF {
   int32_t nulls_allowed;
   int16_t row_id_type; /* 3: not a row-id column */
 } VL_COLUMN_DEF;
+
+typedef struct VL_DISTINCT_STATS VL_DISTINCT_STATS;
+
+/* Statistics of a column's values; a part that was not asked for stays 0. */
+typedef struct VL_STATS {
+  int32_t count;
+  double min;
+  double average;
+  double max;
+  double std_dev;
+  VL_DISTINCT_STATS *distinct; /* owned; NULL unless distinct values were asked for */
+} VL_STATS;
 
 #ifdef __cplusplus
 }

@@ -13,6 +13,8 @@ void GksShapeSetLengthFlag(GkShape *shape, int on);
 double GksShapeLength(const GkShape *shape);
 double GksShapeArea(const GkShape *shape);
 GK_ERROR_CODE GksNvelop(GkShape *shape);
+GK_ERROR_CODE GksEnvelopeToPlane(const VL_COORDREF *coordref, const GkSysEnvelope *envelope,
+                                 VL_ENVELOPE *outEnvelope);
 }
 
 #endif

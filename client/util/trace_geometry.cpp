@@ -1,9 +1,11 @@
 // API trace formatters of coordinate references, coordinate systems,
-// shapes and annotations; values come from the geometry and projection
-// libraries, and a failing call writes its error line instead.
+// shapes, annotations, shape relations and the point and shape tables;
+// values come from the geometry and projection libraries, and a failing
+// call writes its error line instead.
 #include "gk_coordref.h"
 #include "gk_shape.h"
 #include "gk_text.h"
+#include "util/geometry_services.h"
 #include "util/trace_lines.h"
 #include "util/trace_names.h"
 #include "vlm_trace_schema.h"
@@ -103,6 +105,16 @@ void VLS_apitrace_coordref(const char *name, const VL_COORDREF *c, int32_t flags
     line(field, "Precision:      %d", number);
   else
     line(field, "Precision: Error - could not get id");
+}
+
+void VLS_apitrace_snapped_point(const char *name, const VL_SNAPPED_POINT *p, int32_t flags)
+{
+  if (!record_form("VL_SNAPPED_POINT", name, p, flags))
+    return;
+  line(field, "x:       %.5f", p->x);
+  line(field, "y:       %.5f", p->y);
+  line(field, "z:       %.5f", p->z);
+  line(field, "mask:    %u", p->mask);
 }
 
 void VLS_apitrace_coordsys(const char *name, KP_COORDSYS value, int32_t flags)
@@ -205,6 +217,48 @@ void VLS_apitrace_anno(const char *name, const VL_ANNO *a, int32_t flags)
   line(field, "height:           %.5f", a->height);
   line(field, "gap_ratio:        %.5f", a->gap_ratio);
   line(field, "level:            %d", a->level);
+}
+
+void VLS_apitrace_cbm_info(const char *name, const VL_CBM_INFO *c, int32_t flags)
+{
+  if (!record_form("VL_CBM_INFO", name, c, flags))
+    return;
+  line(field, "primary_entity_type:    %s", shape_type_name(c->primary_entity_type));
+  line(field, "secondary_entity_type:  %s", shape_type_name(c->secondary_entity_type));
+  line(field, "mask:                   %d", c->mask);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      line(field, "sectdims[%d][%d]:       %d", i, j, c->sectdims[i][j]);
+}
+
+void VLS_apitrace_stable(const char *name, const VL_STABLE *t, int32_t flags)
+{
+  if (!record_form("VL_STABLE", name, t, flags))
+    return;
+  line(field, "extent:      ");
+  VL_ENVELOPE extent{};
+  if (t->coordref != nullptr &&
+      GksEnvelopeToPlane(t->coordref, &t->extent, &extent) == GK_SUCCESS) {
+    line(nested, "minx:       %.5f", extent.minx);
+    line(nested, "miny:       %.5f", extent.miny);
+    line(nested, "maxx:       %.5f", extent.maxx);
+    line(nested, "maxy:       %.5f", extent.maxy);
+  }
+  line(field, "num_shapes:     %d", t->num_shapes);
+  line(field, "concurrency:    %s", concurrency_policy_name(t->concurrency));
+}
+
+void VLS_apitrace_ptable(const char *name, const VL_PTABLE *t, int32_t flags)
+{
+  if (!record_form("VL_PTABLE", name, t, flags))
+    return;
+  line(field, "concurrency:    %s", concurrency_policy_name(t->concurrency));
+  line(field, "window:         ");
+  line(nested, "minx:        %lld", static_cast<long long>(t->window.minx));
+  line(nested, "miny:        %lld", static_cast<long long>(t->window.miny));
+  line(nested, "maxx:        %lld", static_cast<long long>(t->window.maxx));
+  line(nested, "maxy:        %lld", static_cast<long long>(t->window.maxy));
+  line(field, "coordref:        %#llx", address_of(t->coordref));
 }
 
 } // extern "C"

@@ -182,6 +182,12 @@ constexpr Word transform_types[] = {
     {3, "VL_TRANSFORM_POLYNOMIAL"}, {4, "VL_TRANSFORM_CUSTOM"},
 };
 
+constexpr Word file_object_types[] = {
+    {1, "VL_FILEINFO_OBJECT_TYPE_EXPORT_FMT"},
+    {2, "VL_FILEINFO_OBJECT_TYPE_SHAPEFILE"},
+    {3, "VL_FILEINFO_OBJECT_TYPE_COVERAGE"},
+};
+
 } // namespace
 
 const char *column_type_name(int32_t type)
@@ -267,6 +273,10 @@ const char *query_type_name(int32_t type)
 const char *transform_type_name(int32_t type)
 {
   return lookup(transform_types, type, "INVALID");
+}
+const char *file_object_type_name(int32_t type)
+{
+  return lookup(file_object_types, type, "VL_FILEINFO_OBJECT_TYPE *Unknown*");
 }
 
 } // namespace vlm::trace

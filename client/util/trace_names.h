@@ -30,6 +30,7 @@ const char *version_lock_name(int16_t type);
 const char *search_method_name(int32_t method);
 const char *query_type_name(int32_t type);
 const char *transform_type_name(int32_t type);
+const char *file_object_type_name(int32_t type);
 
 } // namespace vlm::trace
 

@@ -1,6 +1,8 @@
 // API trace formatters of raster columns, bands, rasters, raster
-// attributes, tiles and constraints, and XML columns, indexes and tags.
+// attributes, tiles, constraints and transforms, and XML columns, indexes
+// and tags.
 #include "util/trace_lines.h"
+#include "util/trace_names.h"
 #include "vlm_trace_schema.h"
 
 namespace
@@ -9,6 +11,8 @@ namespace
 using namespace vlm::trace;
 
 constexpr int field = 9;
+// Transforms keep the indent of the geometry records.
+constexpr int transform_field = 24;
 
 } // namespace
 
@@ -122,6 +126,14 @@ void VLS_apitrace_rasterconstraint(const char *name, const VL_RASCONSTRAINT *c, 
   line(field, "maxx: %d", c->max_column);
   line(field, "maxy: %d", c->max_row);
   line(field, "has_envelope:     %s", boolean_word(c->has_envelope));
+}
+
+void VLS_apitrace_transforminfo(const char *name, const VL_TRANSFORMINFO *t, int32_t flags)
+{
+  if (!record_form("VL_TRANSFORMINFO", name, t, flags))
+    return;
+  line(transform_field, "name:              %.*s", width(t->name), t->name);
+  line(transform_field, "type:              %s", transform_type_name(t->type));
 }
 
 void VLS_apitrace_xmltaginfo(const char *name, const VL_XMLTAGINFO *t, int32_t flags)

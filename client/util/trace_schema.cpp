@@ -1,10 +1,11 @@
-// API trace formatters of small values, columns, tables, registrations,
-// layers and spatial indexes.
+// API trace formatters of small values, columns, tables, column
+// statistics, export files, registrations, layers and spatial indexes.
 #include "util/trace_lines.h"
 #include "util/trace_names.h"
 #include "vlm_system.h"
 #include "vlm_trace_schema.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -100,6 +101,17 @@ void VLS_apitrace_Mrange(const char *name, const VL_ZMEXTENT *r, int32_t flags)
   line(field, "maxm:    %.5f", r->maxm);
 }
 
+void VLS_apitrace_stats(const char *name, const VL_STATS *s, int32_t flags)
+{
+  if (!record_form("VL_STATS", name, s, flags))
+    return;
+  line(field, "count:      %d", s->count);
+  line(field, "min:        %.5f", s->min);
+  line(field, "average:    %.5f", s->average);
+  line(field, "max:        %.5f", s->max);
+  line(field, "std_dev:    %.5f", s->std_dev);
+}
+
 void VLS_apitrace_input_desc(const char *name, const VL_INPUT_DESC *d, int32_t flags)
 {
   if (!record_form("VL_INPUT_DESC", name, d, flags))
@@ -169,6 +181,27 @@ void VLS_apitrace_tdbtable_timestamp_list(const char *name, const void *list, in
   for (int32_t i = 0; i < count; ++i) {
     line(field, "table_name:            %.*s", width(entries[i].table_name), entries[i].table_name);
     line(field, "last_modified_count:   %d", entries[i].last_modified_count);
+  }
+}
+
+void VLS_apitrace_fileinfo(const char *name, const VL_FILEINFO *f, int32_t flags)
+{
+  if (!record_form("VL_FILEINFO", name, f, flags))
+    return;
+  line(field, "name:                  %.*s", width(f->name), f->name);
+  line(field, "io_mode:               %d", f->io_mode);
+  line(field, "file_type:             %s", file_object_type_name(f->file_type));
+  line(field, "file_version:          %d", f->file_version);
+  line(field, "feat_class:            %.*s", width(f->feat_class), f->feat_class);
+  line(field, "lyr_eflags:            %d", f->lyr_eflags);
+  line(16, "ADDR of extfile_handle:        %#llx", address_of(f->extfile_handle));
+  line(field, "num_columns:           %d", f->num_columns);
+  if (f->column_defs == nullptr)
+    return;
+  for (int32_t i = 0; i < f->num_columns; ++i) {
+    char label[32];
+    snprintf(label, sizeof label, "column_defs[%d]", i);
+    VLS_apitrace_column_def(label, &f->column_defs[i], input_value);
   }
 }
 

@@ -231,4 +231,108 @@ TEST(TraceSchema, LargeValuesStopAtTheirLengthOrNul)
                 in24 + "length: 8\n" + in24 + "buffer: <a>b</a>\n");
 }
 
+TEST(TraceSchema, ColumnStatistics)
+{
+  VL_STATS stats{};
+  stats.count = 12;
+  stats.min = -1.5;
+  stats.average = 2.125;
+  stats.max = 9;
+  stats.std_dev = 0.333333;
+  EXPECT_EQ(traced([&] { VLS_apitrace_stats("*stats", &stats, 64); }),
+            "Output Value:           VL_STATS *stats\n" + in24 + "count:      12\n" + in24 +
+                "min:        -1.50000\n" + in24 + "average:    2.12500\n" + in24 +
+                "max:        9.00000\n" + in24 + "std_dev:    0.33333\n");
+}
+
+TEST(TraceSchema, FileInfoWithItsColumns)
+{
+  VL_COLUMN_DEF columns[2]{};
+  std::strcpy(columns[0].column_name, "ID");
+  columns[0].vlm_type = 2;
+  columns[0].row_id_type = 3;
+  std::strcpy(columns[1].column_name, "NAME");
+  columns[1].vlm_type = 5;
+  columns[1].size = 40;
+  columns[1].nulls_allowed = 1;
+  columns[1].row_id_type = 3;
+  VL_FILEINFO file{};
+  std::strcpy(file.name, "/data/roads.vlx");
+  file.file_type = 1;
+  file.file_version = 3;
+  std::strcpy(file.feat_class, "lp+");
+  file.lyr_eflags = 0x40006;
+  file.num_columns = 2;
+  file.column_defs = columns;
+  const std::string column_lines =
+      "Input Value:            VL_COLUMN_DEF column_defs[0]\n" + in24 + "column_name:       ID\n" +
+      in24 + "vlm_type:          VL_INT32_TYPE\n" + in24 + "size:              0\n" + in24 +
+      "decimal_digits:    0\n" + in24 + "nulls_allowed:     FALSE\n" + in24 +
+      "row_id_type:       VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE\n" +
+      "Input Value:            VL_COLUMN_DEF column_defs[1]\n" + in24 +
+      "column_name:       NAME\n" + in24 + "vlm_type:          VL_STRING_TYPE\n" + in24 +
+      "size:              40\n" + in24 + "decimal_digits:    0\n" + in24 +
+      "nulls_allowed:     TRUE\n" + in24 +
+      "row_id_type:       VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE\n";
+  const std::string head = "Output Value:           VL_FILEINFO fileinfo\n" + in24 +
+                           "name:                  /data/roads.vlx\n" + in24 +
+                           "io_mode:               0\n" + in24 +
+                           "file_type:             VL_FILEINFO_OBJECT_TYPE_EXPORT_FMT\n" + in24 +
+                           "file_version:          3\n" + in24 + "feat_class:            lp+\n" +
+                           in24 + "lyr_eflags:            262150\n" + std::string(16, ' ') +
+                           "ADDR of extfile_handle:        0\n" + in24;
+  EXPECT_EQ(traced([&] { VLS_apitrace_fileinfo("fileinfo", &file, 64); }),
+            head + "num_columns:           2\n" + column_lines);
+
+  // No column groups for 0 columns, nor for a count without an array.
+  file.num_columns = 0;
+  EXPECT_EQ(traced([&] { VLS_apitrace_fileinfo("fileinfo", &file, 64); }),
+            head + "num_columns:           0\n");
+  file.num_columns = 2;
+  file.column_defs = nullptr;
+  EXPECT_EQ(traced([&] { VLS_apitrace_fileinfo("fileinfo", &file, 64); }),
+            head + "num_columns:           2\n");
+}
+
+TEST(TraceSchema, FileInfoTypeWordsAndFullWidthName)
+{
+  const std::pair<int32_t, const char *> types[] = {
+      {2, "VL_FILEINFO_OBJECT_TYPE_SHAPEFILE"},
+      {3, "VL_FILEINFO_OBJECT_TYPE_COVERAGE"},
+      {0, "VL_FILEINFO_OBJECT_TYPE *Unknown*"},
+      {4, "VL_FILEINFO_OBJECT_TYPE *Unknown*"},
+  };
+  for (const auto &[type, word] : types) {
+    VL_FILEINFO file{};
+    file.file_type = type;
+    const std::string text = traced([&] { VLS_apitrace_fileinfo("f", &file, 32); });
+    EXPECT_NE(text.find(in24 + "file_type:             " + word + "\n"), std::string::npos) << type;
+  }
+  VL_FILEINFO file{};
+  std::memset(file.name, 'n', sizeof file.name);
+  file.io_mode = 7;
+  const std::string text = traced([&] { VLS_apitrace_fileinfo("f", &file, 32); });
+  EXPECT_NE(text.find(in24 + "name:                  " + std::string(512, 'n') + "\n" + in24 +
+                      "io_mode:               7\n"),
+            std::string::npos);
+}
+
+TEST(TraceSchema, RasterTransformAtTheGeometryIndent)
+{
+  VL_TRANSFORMINFO transform{};
+  std::strcpy(transform.name, "to UTM");
+  transform.type = 3;
+  VL_TRANSFORMINFO stray{};
+  stray.type = 5;
+  EXPECT_EQ(traced([&] {
+              VLS_apitrace_transforminfo("*transform", &transform, 64);
+              VLS_apitrace_transforminfo("transform", &stray, 32);
+            }),
+            "Output Value:           VL_TRANSFORMINFO *transform\n" + in24 +
+                "name:              to UTM\n" + in24 +
+                "type:              VL_TRANSFORM_POLYNOMIAL\n"
+                "Input Value:            VL_TRANSFORMINFO transform\n" +
+                in24 + "name:              \n" + in24 + "type:              INVALID\n");
+}
+
 } // namespace
