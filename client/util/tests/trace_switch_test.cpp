@@ -1,6 +1,8 @@
 #include "trace_folder.h"
+#include "util/traced_call.h"
 #include "vlm_env.h"
 #include "vlm_trace.h"
+#include "vlm_trace_values.h"
 
 #include <gtest/gtest.h>
 
@@ -20,28 +22,25 @@ namespace
 // A traced entry point in the shape every public function has.
 VL_ERROR_CODE traced_sample(int32_t value)
 {
-  if ((VLS_trace_mode() & VLS_TRACE_CALLS) == 0)
-    return value;
-  bool locked = VLS_trace_lock() == 0;
-  uint32_t mode = VLS_trace_mode();
-  if (mode != 0)
-    VLS_apitrace_call("VL_sample");
-  if (mode & VLS_TRACE_FLUSH)
-    fflush(VLS_Trace.file);
-  if (locked)
-    VLS_trace_unlock();
-  const VL_ERROR_CODE status = value;
-  locked = VLS_trace_lock() == 0;
-  mode = VLS_trace_mode();
-  if (mode != 0 && (mode & VLS_TRACE_VALUES))
-    VLS_apitrace_return(status);
-  if (mode != 0 && (mode & (VLS_TRACE_MINUTES | VLS_TRACE_HOURS)))
-    VLS_apitrace_time();
-  if (mode & VLS_TRACE_FLUSH)
-    fflush(VLS_Trace.file);
-  if (locked)
-    VLS_trace_unlock();
-  return status;
+  return vls::traced_call(
+      "VL_sample", [&] { VLS_apitrace_long("value", &value, VLS_TRACE_INPUT_VALUE); },
+      [&] { return value; }, vls::no_arguments);
+}
+
+// An entry point with an output cell, filled by the implementation.
+VL_ERROR_CODE traced_doubler(int32_t value, int32_t *doubled)
+{
+  return vls::traced_call(
+      "VL_doubler",
+      [&] {
+        VLS_apitrace_long("value", &value, VLS_TRACE_INPUT_VALUE);
+        VLS_apitrace_long("doubled", doubled, VLS_TRACE_INPUT_ADDRESS);
+      },
+      [&] {
+        *doubled = 2 * value;
+        return 0;
+      },
+      [&] { VLS_apitrace_long("*doubled", doubled, VLS_TRACE_OUTPUT_VALUE); });
 }
 
 std::string file_text(const std::string &path)
@@ -134,9 +133,19 @@ TEST_F(TraceSwitch, ModeLettersAndVariables)
 TEST_F(TraceSwitch, TracedCallWritesGoldenLines)
 {
   ASSERT_EQ(VL_trace_on((dir + "/g").c_str(), "CV"), 0);
-  EXPECT_EQ(traced_sample(7), 7);
+  int32_t doubled = 0;
+  EXPECT_EQ(traced_doubler(21, &doubled), 0);
+  EXPECT_EQ(doubled, 42);
   ASSERT_EQ(VL_trace_off(), 0);
-  EXPECT_EQ(file_text(dir + "/g.001"), "\n~~Function: VL_sample\nReturn:                 7 \n");
+  std::ostringstream address;
+  address << std::hex << std::showbase << reinterpret_cast<uintptr_t>(&doubled);
+  EXPECT_EQ(file_text(dir + "/g.001"), "\n~~Function: VL_doubler\n"
+                                       "Input Value:            LONG value 21\n"
+                                       "Input Address:          LONG doubled " +
+                                           address.str() +
+                                           "\n"
+                                           "Output Value:           LONG *doubled 42\n"
+                                           "Return:                 0 \n");
 
   ASSERT_EQ(VL_trace_on((dir + "/h").c_str(), "H"), 0);
   traced_sample(1);
@@ -145,6 +154,33 @@ TEST_F(TraceSwitch, TracedCallWritesGoldenLines)
   EXPECT_EQ(timed.rfind("\n~~Function: VL_sample\n\n~~Time in Sec:", 0), 0u) << timed;
   EXPECT_NE(timed.find("\n["), std::string::npos) << timed;
   EXPECT_EQ(timed.find("Return:"), std::string::npos);
+  EXPECT_EQ(timed.find("value"), std::string::npos);
+}
+
+TEST_F(TraceSwitch, CallsRunWhetherOrNotTheyAreTraced)
+{
+  int runs = 0;
+  const auto run = [&] { ++runs; };
+  const auto outputs = [] { VLS_apitrace_return(-1); };
+  // Off: the implementation runs and nothing is written.
+  EXPECT_FALSE(vls::traced_void_call("VL_free_sample", vls::no_arguments, run, outputs));
+  EXPECT_EQ(traced_sample(5), 5);
+  EXPECT_EQ(runs, 1);
+
+  // A call without status writes no return line of its own.
+  ASSERT_EQ(VL_trace_on((dir + "/v").c_str(), "CV"), 0);
+  EXPECT_TRUE(vls::traced_void_call("VL_free_sample", vls::no_arguments, run, vls::no_arguments));
+  ASSERT_EQ(VL_trace_off(), 0);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(file_text(dir + "/v.001"), "\n~~Function: VL_free_sample\n");
+
+  // Calls only ("b"): no arguments, outputs or return line.
+  ASSERT_EQ(VL_trace_on((dir + "/b").c_str(), "b"), 0);
+  int32_t doubled = 0;
+  EXPECT_EQ(traced_doubler(2, &doubled), 0);
+  ASSERT_EQ(VL_trace_off(), 0);
+  EXPECT_EQ(doubled, 4);
+  EXPECT_EQ(file_text(dir + "/b.001"), "\n~~Function: VL_doubler\n");
 }
 
 TEST_F(TraceSwitch, SwitchingOffWhileEightThreadsCall)
@@ -174,6 +210,7 @@ TEST_F(TraceSwitch, SwitchingOffWhileEightThreadsCall)
     for (std::string line; std::getline(text, line);) {
       ++written;
       EXPECT_TRUE(line.empty() || line == "~~Function: VL_sample" ||
+                  line == "Input Value:            LONG value 3" ||
                   line == "Return:                 3 ")
           << entry.path() << ": " << line;
     }

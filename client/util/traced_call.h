@@ -1,0 +1,107 @@
+// The shape of every traced public entry point: the call line and the
+// arguments before the implementation runs, the outputs, the return line and
+// the time lines after it, each half under the trace lock and never the
+// implementation itself.
+#ifndef VLM_TRACED_CALL_H
+#define VLM_TRACED_CALL_H
+
+#include "vlm_trace.h"
+
+#include <cstdio>
+
+namespace vls
+{
+
+// One half of a traced call: holds the trace lock and the mode read under
+// it. Nothing is written when the lock cannot be taken (tracing went off).
+class TraceHalf
+{
+public:
+  TraceHalf() : locked_(VLS_trace_lock() == 0), mode_(locked_ ? VLS_trace_mode() : 0) {}
+  ~TraceHalf()
+  {
+    if (mode_ & VLS_TRACE_FLUSH)
+      std::fflush(VLS_Trace.file);
+    if (locked_)
+      VLS_trace_unlock();
+  }
+  TraceHalf(const TraceHalf &) = delete;
+  TraceHalf &operator=(const TraceHalf &) = delete;
+
+  bool on() const
+  {
+    return mode_ != 0;
+  }
+  bool values() const
+  {
+    return (mode_ & VLS_TRACE_VALUES) != 0;
+  }
+  bool times() const
+  {
+    return (mode_ & (VLS_TRACE_MINUTES | VLS_TRACE_HOURS)) != 0;
+  }
+
+private:
+  bool locked_;
+  uint32_t mode_;
+};
+
+inline bool tracing_calls()
+{
+  return (VLS_trace_mode() & VLS_TRACE_CALLS) != 0;
+}
+
+inline void trace_call_half(const char *function, const auto &write_inputs)
+{
+  const TraceHalf half;
+  if (!half.on())
+    return;
+  VLS_apitrace_call(function);
+  if (half.values())
+    write_inputs();
+}
+
+// A traced entry point with a status: `run` is the implementation,
+// `write_inputs` and `write_outputs` the argument formatters of each half.
+inline VL_ERROR_CODE traced_call(const char *function, const auto &write_inputs, const auto &run,
+                                 const auto &write_outputs)
+{
+  if (!tracing_calls())
+    return run();
+  trace_call_half(function, write_inputs);
+  const VL_ERROR_CODE status = run();
+  const TraceHalf half;
+  if (half.values()) {
+    write_outputs();
+    VLS_apitrace_return(status);
+  }
+  if (half.times())
+    VLS_apitrace_time();
+  return status;
+}
+
+// A traced entry point without a status (the free kind): no return line.
+// True when the call took the traced path.
+inline bool traced_void_call(const char *function, const auto &write_inputs, const auto &run,
+                             const auto &write_outputs)
+{
+  if (!tracing_calls()) {
+    run();
+    return false;
+  }
+  trace_call_half(function, write_inputs);
+  run();
+  const TraceHalf half;
+  if (half.values())
+    write_outputs();
+  if (half.times())
+    VLS_apitrace_time();
+  return true;
+}
+
+// Argument writers that take nothing.
+inline void no_arguments() {}
+
+} // namespace vls
+
+#endif
