@@ -17,7 +17,7 @@ pthread_once_t env_once = PTHREAD_ONCE_INIT;
 VLS_MUTEX *env_mutex = nullptr;
 VLS_MUTEX *chdir_mutex = nullptr;
 
-// Lock order: environment first, then working folder.
+// Lock order: environment first, then working folder; released in reverse.
 void fork_prepare()
 {
   VLS_Mutex_ForkPrepare(env_mutex);
@@ -26,8 +26,8 @@ void fork_prepare()
 
 void fork_parent()
 {
-  VLS_Mutex_ForkParent(env_mutex);
   VLS_Mutex_ForkParent(chdir_mutex);
+  VLS_Mutex_ForkParent(env_mutex);
 }
 
 void fork_child()
