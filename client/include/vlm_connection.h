@@ -52,17 +52,17 @@ typedef struct VL_CONNECTION {
   char **shape_attr_names; /* owned */
   int32_t layer_list_state;
   int32_t num_layers;
-  VL_LAYERINFO *layers; /* cached layer records; owned */
-  VL_ERROR error;       /* the last error */
-  int32_t pool_size;    /* stream pool size word */
+  VL_LAYERINFO **layers; /* cached list: record pointers, then the records, one block; owned */
+  VL_ERROR error;        /* the last error */
+  int32_t pool_size;     /* stream pool size word */
   int32_t num_sql_functions;
   char **sql_functions; /* owned, each entry too */
   int32_t qualify_flags;
   char qualify_chars[4];
   int32_t num_options;
-  char **options;                    /* "name=value" entries of the instance string; owned */
-  void *worker_library;              /* handle of a direct connection's worker library */
-  char (*keywords)[VL_KEYWORD_SIZE]; /* the DBMS's reserved words; owned */
+  char **options;       /* "name=value" entries of the instance string; owned */
+  void *worker_library; /* handle of a direct connection's worker library */
+  char **keywords;      /* the DBMS's reserved words, VL_KEYWORD_SIZE bytes each; owned, each too */
   int32_t num_keywords;
   pthread_t server_thread; /* worker thread of a direct connection */
   int32_t server_thread_joinable;
