@@ -3,9 +3,10 @@
  * constraints and shape sources.
  *
  * Each object starts with a four-byte tag: three letters and a NUL while it
- * is valid, the reversed letters in swapped case once it is freed. Copies
- * held inside other records (entries, parts of a query information record)
- * leave their tag words unused. */
+ * is valid, the reversed letters in swapped case once it is freed. The
+ * constraint records held in where entries and the parts embedded in a query
+ * information record leave their tag words unused; select entries carry
+ * "QuC" and the tables of join elements are whole tagged copies. */
 #ifndef VLM_QUERY_BUILDER_H
 #define VLM_QUERY_BUILDER_H
 
