@@ -185,7 +185,7 @@ extern "C" VL_ERROR_CODE VLS_allocate_parameter_pointers(Row_Pointers *row)
     return -65;
   VLS_free_parameter_pointers(row);
   row->param_values =
-      static_cast<VL_PARAM_VALUE *>(std::calloc(row->num_params, sizeof(VL_PARAM_VALUE)));
+      static_cast<VL_INPUT_VALUE *>(std::calloc(row->num_params, sizeof(VL_INPUT_VALUE)));
   if (row->param_values == nullptr)
     return VLS_NO_MEMORY_INTERNAL;
   for (int16_t i = 0; i < row->num_params; ++i) {
@@ -197,7 +197,7 @@ extern "C" VL_ERROR_CODE VLS_allocate_parameter_pointers(Row_Pointers *row)
       VLS_free_parameter_pointers(row);
       return -107;
     }
-    VL_PARAM_VALUE &slot = row->param_values[i];
+    VL_INPUT_VALUE &slot = row->param_values[i];
     slot.value = std::calloc(1, static_cast<size_t>(bytes));
     slot.indicator = static_cast<int16_t *>(std::calloc(1, sizeof(int16_t)));
     if (slot.value == nullptr || slot.indicator == nullptr) {

@@ -337,7 +337,7 @@ extern "C" VL_ERROR_CODE VLS_write_parameter_data(CHANLSYS *channel, const Row_P
   if (!channel || !row || (row->num_params > 0 && (!row->param_defs || !row->param_values)))
     return -65;
   for (int16_t i = 0; i < row->num_params; ++i) {
-    const VL_PARAM_VALUE &slot = row->param_values[i];
+    const VL_INPUT_VALUE &slot = row->param_values[i];
     const int16_t indicator = slot.indicator ? *slot.indicator : VL_IND_NULL;
     if (CH_write_short(channel, indicator) != 0)
       return -10;
@@ -359,14 +359,14 @@ extern "C" VL_ERROR_CODE VLS_read_parameter_data(CHANLSYS *channel, Row_Pointers
   if (!channel || !row || (row->num_params > 0 && (!row->param_defs || !row->param_values)))
     return -65;
   for (int16_t i = 0; i < row->num_params; ++i) {
-    const VL_PARAM_VALUE &slot = row->param_values[i];
+    const VL_INPUT_VALUE &slot = row->param_values[i];
     if (!slot.indicator || !slot.value)
       return -65;
     if (CH_read_short(channel, slot.indicator) != 0)
       return -10;
     if (*slot.indicator != VL_IND_VALUE)
       continue;
-    const VL_PARAM_DEF &def = row->param_defs[i];
+    const VL_INPUT_DESC &def = row->param_defs[i];
     const int rc = read_scalar(channel, def.vlm_type, slot.value,
                                VLS_row_value_size(def.vlm_type, def.size));
     if (rc == 1)

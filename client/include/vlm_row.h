@@ -4,6 +4,7 @@
 #define VLM_ROW_H
 
 #include "vlm_error.h"
+#include "vlm_query_records.h"
 #include "vlm_raster_records.h"
 #include "vlm_table_records.h"
 
@@ -56,17 +57,6 @@ typedef struct VL_ROW_RASTER {
   VL_RASBANDINFO *bands; /* owned, heap memory */
 } VL_ROW_RASTER;
 
-/* Bound parameters of a stream. */
-typedef struct VL_PARAM_DEF {
-  int32_t vlm_type;
-  int32_t size;
-} VL_PARAM_DEF;
-
-typedef struct VL_PARAM_VALUE {
-  void *value;
-  int16_t *indicator;
-} VL_PARAM_VALUE;
-
 /* One row. Each column's value pointer points at its own storage, or into
  * a received row buffer until that buffer is reset or refilled. Value
  * storage by type: 1 int16_t; 2 int32_t; 3 float; 4 double; 5 char[size
@@ -77,8 +67,8 @@ typedef struct Row_Pointers {
   int16_t num_columns;
   VL_COLUMN_DEF *columns; /* not owned */
   int16_t num_params;
-  VL_PARAM_DEF *param_defs;     /* not owned */
-  VL_PARAM_VALUE *param_values; /* owned by the parameter operations */
+  VL_INPUT_DESC *param_defs;    /* not owned */
+  VL_INPUT_VALUE *param_values; /* owned by the parameter operations */
   int16_t *indicators;          /* owned */
   void **values;                /* owned array */
   void **storage;               /* owned array of owned blocks */

@@ -270,10 +270,10 @@ TEST(RowTransfer, LargeObjectLengthThatCannotBeCountedIsRefused)
 
 TEST(RowTransfer, ParametersRoundTrip)
 {
-  VL_PARAM_DEF defs[] = {{VL_COLUMN_INT16, 0},  {VL_COLUMN_INT32, 0},   {VL_COLUMN_FLOAT32, 0},
-                         {VL_COLUMN_FLOAT64, 0}, {VL_COLUMN_STRING, 10}, {VL_COLUMN_DATE, 0},
-                         {VL_COLUMN_INT64, 0},  {VL_COLUMN_UUID, 0},    {VL_COLUMN_NSTRING, 4},
-                         {VL_COLUMN_INT32, 0}};
+  VL_INPUT_DESC defs[] = {{VL_COLUMN_INT16, 0},   {VL_COLUMN_INT32, 0},   {VL_COLUMN_FLOAT32, 0},
+                          {VL_COLUMN_FLOAT64, 0}, {VL_COLUMN_STRING, 10}, {VL_COLUMN_DATE, 0},
+                          {VL_COLUMN_INT64, 0},   {VL_COLUMN_UUID, 0},    {VL_COLUMN_NSTRING, 4},
+                          {VL_COLUMN_INT32, 0}};
   auto make = [&](Row_Pointers &row) {
     row.num_params = 10;
     row.param_defs = defs;
@@ -335,7 +335,7 @@ TEST(RowTransfer, UnknownTypesAreRefused)
   EXPECT_EQ(row.storage, nullptr);
   EXPECT_EQ(row.indicators, nullptr);
 
-  VL_PARAM_DEF defs[] = {{VL_COLUMN_INT32, 0}, {VL_COLUMN_BLOB, 0}};
+  VL_INPUT_DESC defs[] = {{VL_COLUMN_INT32, 0}, {VL_COLUMN_BLOB, 0}};
   row.num_params = 2;
   row.param_defs = defs;
   EXPECT_EQ(VLS_allocate_parameter_pointers(&row), -107);
