@@ -1,7 +1,7 @@
 /* The stream record: the client's handle for one worker-side stream of a
  * connection, through which rows are written, queried and fetched and
- * raster tiles loaded and read; with its buffer specification and the
- * connection's pool of row and tile buffers. */
+ * raster tiles loaded and read; with its buffer sizes and the connection's
+ * pool of row and tile buffers. */
 #ifndef VLM_STREAM_H
 #define VLM_STREAM_H
 
