@@ -6,14 +6,18 @@
 #include "client/pg_errors.h"
 #include "client/pg_result.h"
 
-namespace vlmoci {
-namespace {
+namespace vlmoci
+{
+namespace
+{
 
-bool contains(std::string_view text, std::string_view part) {
+bool contains(std::string_view text, std::string_view part)
+{
   return text.find(part) != std::string_view::npos;
 }
 
-OraError connect_error(PGconn* pg) {
+OraError connect_error(PGconn *pg)
+{
   std::string_view message = pg ? PQerrorMessage(pg) : "";
   if (contains(message, "authentication failed") || contains(message, "no password supplied") ||
       (contains(message, "role \"") && contains(message, "does not exist")) ||
@@ -23,27 +27,35 @@ OraError connect_error(PGconn* pg) {
   return ora_error(12541);
 }
 
-constexpr const char* kSessionSetup =
+constexpr const char *kSessionSetup =
     "SET datestyle = 'ISO, YMD'; "
     "SELECT CASE WHEN to_regclass('oracompat.column_type') IS NULL THEN false "
     "ELSE has_table_privilege('oracompat.column_type', 'SELECT') END";
 
-}  // namespace
+} // namespace
 
-Connection::Connection(PGconn* pg) : pg_(pg) {}
+Connection::Connection(PGconn *pg) : pg_(pg) {}
 
-Connection::~Connection() { PQfinish(pg_); }
+Connection::~Connection()
+{
+  PQfinish(pg_);
+}
 
-OraError Connection::open(const ConnectTarget& target, const Login& login,
-                          std::shared_ptr<Connection>& out) {
-  std::vector<const char*> keywords, values;
-  for (const auto& [keyword, value] : target.settings) {
+OraError Connection::open(const ConnectTarget &target, const Login &login,
+                          std::shared_ptr<Connection> &out)
+{
+  std::vector<const char *> keywords, values;
+  for (const auto &[keyword, value] : target.settings) {
     keywords.push_back(keyword.c_str());
     values.push_back(value.c_str());
   }
-  if (!login.external) {
+  // An external login names its role and lets the cluster authenticate it
+  // (peer, or the account's password file); "/" is the environment's user.
+  if (!login.role.empty()) {
     keywords.push_back("user");
     values.push_back(login.role.c_str());
+  }
+  if (!login.external) {
     keywords.push_back("password");
     values.push_back(login.password.c_str());
   }
@@ -54,31 +66,25 @@ OraError Connection::open(const ConnectTarget& target, const Login& login,
   keywords.push_back(nullptr);
   values.push_back(nullptr);
 
-  PGconn* pg = PQconnectdbParams(keywords.data(), values.data(), 0);
+  PGconn *pg = PQconnectdbParams(keywords.data(), values.data(), 0);
   if (!pg || PQstatus(pg) != CONNECTION_OK) {
     OraError error = connect_error(pg);
     PQfinish(pg);
     return error;
   }
   // Server notices (NOTICE, WARNING) are not Oracle's to report: dropped.
-  PQsetNoticeProcessor(pg, [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      pg, [](void *, const char *) {}, nullptr);
   std::shared_ptr<Connection> connection(new Connection(pg));
 
-  if (login.external && !login.role.empty()) {
-    char* role = PQescapeIdentifier(pg, login.role.c_str(), login.role.size());
-    if (!role) return ora_error(1017);
-    std::string sql = std::string("SET SESSION AUTHORIZATION ") + role;
-    PQfreemem(role);
-    if (!connection->run(sql).ok()) return ora_error(1017);
-  }
-
   Result setup(PQexec(pg, kSessionSetup));
-  if (PQresultStatus(setup.get()) != PGRES_TUPLES_OK) return ora_error_from_result(setup.get());
+  if (PQresultStatus(setup.get()) != PGRES_TUPLES_OK)
+    return ora_error_from_result(setup.get());
   connection->has_column_types_ = std::string_view(PQgetvalue(setup.get(), 0, 0)) == "t";
   connection->target_ = target;
   connection->login_ = login;
   std::random_device random;
-  for (char& c : connection->login_.password) {
+  for (char &c : connection->login_.password) {
     auto key = static_cast<unsigned char>(random());
     connection->password_mask_.push_back(key);
     c = static_cast<char>(static_cast<unsigned char>(c) ^ key);
@@ -87,91 +93,120 @@ OraError Connection::open(const ConnectTarget& target, const Login& login,
   return {};
 }
 
-OraError Connection::autonomous(Connection*& out) {
+OraError Connection::autonomous(Connection *&out)
+{
   if (!autonomous_ || autonomous_->lost()) {
     autonomous_.reset();
     Login login = login_;
     for (std::size_t i = 0; i < login.password.size(); ++i) {
-      login.password[i] = static_cast<char>(static_cast<unsigned char>(login.password[i]) ^ password_mask_[i]);
+      login.password[i] =
+          static_cast<char>(static_cast<unsigned char>(login.password[i]) ^ password_mask_[i]);
     }
     OraError error = open(target_, login, autonomous_);
     std::fill(login.password.begin(), login.password.end(), '\0');
-    if (!error.ok()) return error;
+    if (!error.ok())
+      return error;
   }
   out = autonomous_.get();
   return {};
 }
 
-bool Connection::lost() { return lost_reported_ || PQstatus(pg_) == CONNECTION_BAD; }
+bool Connection::lost()
+{
+  return lost_reported_ || PQstatus(pg_) == CONNECTION_BAD;
+}
 
-OraError Connection::lost_error() {
-  if (lost_reported_) return ora_error(3114);
+OraError Connection::lost_error()
+{
+  if (lost_reported_)
+    return ora_error(3114);
   lost_reported_ = true;
   return ora_error(3113);
 }
 
-OraError Connection::run(std::string_view sql) {
-  if (lost()) return lost_error();
+OraError Connection::run(std::string_view sql)
+{
+  if (lost())
+    return lost_error();
   std::string text(sql);
   Result result(PQexec(pg_, text.c_str()));
   auto status = PQresultStatus(result.get());
-  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return {};
-  if (PQstatus(pg_) == CONNECTION_BAD) return lost_error();
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+    return {};
+  if (PQstatus(pg_) == CONNECTION_BAD)
+    return lost_error();
   return ora_error_from_result(result.get(), text);
 }
 
-bool Connection::in_transaction() const {
+bool Connection::in_transaction() const
+{
   auto status = PQtransactionStatus(pg_);
   return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
-OraError Connection::commit() {
-  if (lost()) return lost_error();
+OraError Connection::commit()
+{
+  if (lost())
+    return lost_error();
   return in_transaction() ? run("COMMIT") : OraError{};
 }
 
-OraError Connection::rollback() {
-  if (lost()) return lost_error();
+OraError Connection::rollback()
+{
+  if (lost())
+    return lost_error();
   return in_transaction() ? run("ROLLBACK") : OraError{};
 }
 
-std::string Connection::new_statement_name() {
+std::string Connection::new_statement_name()
+{
   return "vlm_" + std::to_string(++next_statement_);
 }
 
-bool Connection::catalogue_rows(std::string query, std::vector<Result>& rows) {
+bool Connection::catalogue_rows(std::string query, std::vector<Result> &rows)
+{
   // Inside a transaction a failure must not abort it.
   const bool protect = in_transaction();
-  if (protect) query = "SAVEPOINT vlm_describe; " + query + "; RELEASE SAVEPOINT vlm_describe";
-  if (lost() || !PQsendQuery(pg_, query.c_str())) return false;
+  if (protect)
+    query = "SAVEPOINT vlm_describe; " + query + "; RELEASE SAVEPOINT vlm_describe";
+  if (lost() || !PQsendQuery(pg_, query.c_str()))
+    return false;
   bool failed = false;
   while (Result result{PQgetResult(pg_)}) {
     auto status = PQresultStatus(result.get());
-    if (status == PGRES_FATAL_ERROR) failed = true;
-    if (status == PGRES_TUPLES_OK) rows.push_back(std::move(result));
+    if (status == PGRES_FATAL_ERROR)
+      failed = true;
+    if (status == PGRES_TUPLES_OK)
+      rows.push_back(std::move(result));
   }
-  if (failed && protect) run("ROLLBACK TO SAVEPOINT vlm_describe; RELEASE SAVEPOINT vlm_describe");
+  if (failed && protect)
+    run("ROLLBACK TO SAVEPOINT vlm_describe; RELEASE SAVEPOINT vlm_describe");
   return !failed;
 }
 
-const TableColumn* Connection::table_column(Oid table, int attribute) {
+const TableColumn *Connection::table_column(Oid table, int attribute)
+{
   auto found = tables_.find(table);
   if (found == tables_.end()) {
     // A column of an MDSYS object type is declared "MDSYS.NAME".
     const std::string object_type =
         "CASE WHEN n.nspname = 'mdsys' THEN 'MDSYS.' || upper(t.typname) END";
-    std::string query =
-        has_column_types_
-            ? "SELECT a.attnum, a.attnotnull, coalesce(c.oracle_type, " + object_type + ", '') FROM pg_attribute a "
-              "LEFT JOIN oracompat.column_type c ON c.relid = a.attrelid AND c.attnum = a.attnum "
-            : "SELECT a.attnum, a.attnotnull, coalesce(" + object_type + ", '') FROM pg_attribute a ";
+    std::string query = has_column_types_
+                            ? "SELECT a.attnum, a.attnotnull, coalesce(c.oracle_type, " +
+                                  object_type +
+                                  ", '') FROM pg_attribute a "
+                                  "LEFT JOIN oracompat.column_type c ON c.relid = a.attrelid AND "
+                                  "c.attnum = a.attnum "
+                            : "SELECT a.attnum, a.attnotnull, coalesce(" + object_type +
+                                  ", '') FROM pg_attribute a ";
     query += "JOIN pg_type t ON t.oid = a.atttypid JOIN pg_namespace n ON n.oid = t.typnamespace ";
-    query += "WHERE a.attrelid = " + std::to_string(table) +
-             " AND a.attnum > 0 AND NOT a.attisdropped";
+    query +=
+        "WHERE a.attrelid = " + std::to_string(table) + " AND a.attnum > 0 AND NOT a.attisdropped";
     std::vector<Result> results;
-    if (!catalogue_rows(query, results)) return nullptr;
+    if (!catalogue_rows(query, results))
+      return nullptr;
     std::map<int, TableColumn> columns;
-    for (const Result& result : results) {
+    for (const Result &result : results) {
       for (int row = 0; row < PQntuples(result.get()); ++row) {
         columns[std::stoi(PQgetvalue(result.get(), row, 0))] =
             TableColumn{*PQgetvalue(result.get(), row, 1) == 't', PQgetvalue(result.get(), row, 2)};
@@ -183,33 +218,41 @@ const TableColumn* Connection::table_column(Oid table, int attribute) {
   return column == found->second.end() ? nullptr : &column->second;
 }
 
-const std::string& Connection::object_type(Oid type) {
+const std::string &Connection::object_type(Oid type)
+{
   auto found = object_types_.find(type);
-  if (found != object_types_.end()) return found->second;
+  if (found != object_types_.end())
+    return found->second;
   // A value of a collection domain comes as the domain's array type: the
   // domain names it.
   const std::string query =
       "SELECT 'MDSYS.' || upper(coalesce(d.typname, t.typname)) FROM pg_type t JOIN pg_namespace n "
       "ON n.oid = t.typnamespace LEFT JOIN pg_type d ON d.typtype = 'd' AND d.typbasetype = t.oid "
-      "AND d.typnamespace = t.typnamespace WHERE n.nspname = 'mdsys' AND t.oid = " + std::to_string(type);
+      "AND d.typnamespace = t.typnamespace WHERE n.nspname = 'mdsys' AND t.oid = " +
+      std::to_string(type);
   std::vector<Result> results;
   static const std::string none;
-  if (!catalogue_rows(query, results)) return none;
+  if (!catalogue_rows(query, results))
+    return none;
   std::string name;
-  for (const Result& result : results) {
-    if (PQntuples(result.get()) == 1) name = PQgetvalue(result.get(), 0, 0);
+  for (const Result &result : results) {
+    if (PQntuples(result.get()) == 1)
+      name = PQgetvalue(result.get(), 0, 0);
   }
   return object_types_.emplace(type, std::move(name)).first->second;
 }
 
-std::string Connection::add_block_function(const std::string& name) {
-  if (!block_functions_.insert(name).second) return {};
+std::string Connection::add_block_function(const std::string &name)
+{
+  if (!block_functions_.insert(name).second)
+    return {};
   block_function_order_.push_back(name);
-  if (block_function_order_.size() <= kMaxBlockFunctions) return {};
+  if (block_function_order_.size() <= kMaxBlockFunctions)
+    return {};
   std::string oldest = std::move(block_function_order_.front());
   block_function_order_.pop_front();
   block_functions_.erase(oldest);
   return oldest;
 }
 
-}  // namespace vlmoci
+} // namespace vlmoci

@@ -20,26 +20,32 @@
 #include "client/ora_error.h"
 #include "client/pg_result.h"
 
-namespace vlmoci {
+namespace vlmoci
+{
 
 struct Login {
-  std::string role;      // PostgreSQL role
-  std::string password;  // empty for an external login
+  std::string role;     // PostgreSQL role
+  std::string password; // empty for an external login
   bool external = false;
 };
 
-class Connection : public std::enable_shared_from_this<Connection> {
- public:
+class Connection : public std::enable_shared_from_this<Connection>
+{
+public:
   // Connects and prepares the session (date style, encoding). An external
-  // login uses the libpq environment's own user and then, when a role is
-  // named, becomes that role (the environment's user must be allowed to).
-  static OraError open(const ConnectTarget& target, const Login& login,
-                       std::shared_ptr<Connection>& out);
+  // login connects as its named role without a password, which the cluster
+  // authenticates (peer, or the account's password file); without a role it
+  // is the libpq environment's own user. A session never changes its role.
+  static OraError open(const ConnectTarget &target, const Login &login,
+                       std::shared_ptr<Connection> &out);
   ~Connection();
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
+  Connection(const Connection &) = delete;
+  Connection &operator=(const Connection &) = delete;
 
-  PGconn* pg() const { return pg_; }
+  PGconn *pg() const
+  {
+    return pg_;
+  }
 
   // Lost connections: ORA-03113 for the call that finds it gone, ORA-03114
   // for every call after.
@@ -58,26 +64,42 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Names of server-side prepared statements; a name given back is
   // deallocated with the next statement sent.
   std::string new_statement_name();
-  void release_statement(std::string name) { released_.push_back(std::move(name)); }
-  std::vector<std::string>& released_statements() { return released_; }
+  void release_statement(std::string name)
+  {
+    released_.push_back(std::move(name));
+  }
+  std::vector<std::string> &released_statements()
+  {
+    return released_;
+  }
 
   // Server-side cursors no longer wanted; closed with the next statement
   // sent, when they still exist (a transaction's end may have closed them).
-  void close_cursor(std::string name) { closed_cursors_.push_back(std::move(name)); }
-  std::vector<std::string>& closed_cursors() { return closed_cursors_; }
+  void close_cursor(std::string name)
+  {
+    closed_cursors_.push_back(std::move(name));
+  }
+  std::vector<std::string> &closed_cursors()
+  {
+    return closed_cursors_;
+  }
 
   // The columns of a table by attribute number, read once per table and
   // forgotten after DDL.
-  const TableColumn* table_column(Oid table, int attribute);
+  const TableColumn *table_column(Oid table, int attribute);
 
   // The declaration of a PostgreSQL type that stands for an MDSYS object
   // type ("MDSYS.SDO_GEOMETRY"), else empty; read once per type.
-  const std::string& object_type(Oid type);
+  const std::string &object_type(Oid type);
 
   // Counts the DDL run on this connection: a statement prepared on the
   // server before a DDL is prepared again, as Oracle parses it again.
-  uint64_t schema_generation() const { return schema_generation_; }
-  void schema_changed() {
+  uint64_t schema_generation() const
+  {
+    return schema_generation_;
+  }
+  void schema_changed()
+  {
     tables_.clear();
     ++schema_generation_;
   }
@@ -85,21 +107,24 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // The PL/pgSQL functions of blocks this connection has made, the most
   // recent kept: adding one past the limit answers the oldest, to drop.
   static constexpr std::size_t kMaxBlockFunctions = 256;
-  bool has_block_function(const std::string& name) const { return block_functions_.count(name) > 0; }
-  std::string add_block_function(const std::string& name);
+  bool has_block_function(const std::string &name) const
+  {
+    return block_functions_.count(name) > 0;
+  }
+  std::string add_block_function(const std::string &name);
 
   // The second session of the same login that runs autonomous blocks,
   // opened on first use.
-  OraError autonomous(Connection*& out);
+  OraError autonomous(Connection *&out);
 
- private:
-  explicit Connection(PGconn* pg);
+private:
+  explicit Connection(PGconn *pg);
 
   // Runs a catalogue query into its results of rows; a failure leaves an
   // open transaction as it was.
-  bool catalogue_rows(std::string query, std::vector<Result>& rows);
+  bool catalogue_rows(std::string query, std::vector<Result> &rows);
 
-  PGconn* pg_;
+  PGconn *pg_;
   bool lost_reported_ = false;
   bool has_column_types_ = false;
   uint64_t next_statement_ = 0;
@@ -109,7 +134,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::unordered_map<Oid, std::map<int, TableColumn>> tables_;
   std::unordered_map<Oid, std::string> object_types_;
   std::unordered_set<std::string> block_functions_;
-  std::deque<std::string> block_function_order_;  // oldest first
+  std::deque<std::string> block_function_order_; // oldest first
   // What the autonomous session needs: the password is kept masked by a
   // random key, never in the clear.
   ConnectTarget target_;
@@ -118,4 +143,4 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::shared_ptr<Connection> autonomous_;
 };
 
-}  // namespace vlmoci
+} // namespace vlmoci

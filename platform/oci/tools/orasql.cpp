@@ -8,8 +8,8 @@
 // statement it prints: for a query, one line per row with the columns
 // joined by "|" (NULL as nothing); for INSERT, UPDATE and DELETE, "N rows";
 // for anything else, "ok"; for a failure, the Oracle error on one line.
-// Without an argument it logs in as the administrator VLM through the
-// libpq environment's own user (which must be allowed to become VLM).
+// Without an argument it logs in as the administrator VLM with external
+// credentials: the cluster authenticates the role vlm itself.
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -17,27 +17,30 @@
 
 #include "oci.h"
 
-namespace {
+namespace
+{
 
 constexpr ub4 kColumnBytes = 65536;
 
 struct Handles {
-  OCIEnv* env = nullptr;
-  OCIError* err = nullptr;
-  OCIServer* server = nullptr;
-  OCISvcCtx* svc = nullptr;
-  OCISession* session = nullptr;
-  OCIStmt* stmt = nullptr;
+  OCIEnv *env = nullptr;
+  OCIError *err = nullptr;
+  OCIServer *server = nullptr;
+  OCISvcCtx *svc = nullptr;
+  OCISession *session = nullptr;
+  OCIStmt *stmt = nullptr;
 
-  Handles() {
+  Handles()
+  {
     OCIEnvCreate(&env, OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
-    OCIHandleAlloc(env, reinterpret_cast<void**>(&err), OCI_HTYPE_ERROR, 0, nullptr);
-    OCIHandleAlloc(env, reinterpret_cast<void**>(&server), OCI_HTYPE_SERVER, 0, nullptr);
-    OCIHandleAlloc(env, reinterpret_cast<void**>(&svc), OCI_HTYPE_SVCCTX, 0, nullptr);
-    OCIHandleAlloc(env, reinterpret_cast<void**>(&session), OCI_HTYPE_SESSION, 0, nullptr);
-    OCIHandleAlloc(env, reinterpret_cast<void**>(&stmt), OCI_HTYPE_STMT, 0, nullptr);
+    OCIHandleAlloc(env, reinterpret_cast<void **>(&err), OCI_HTYPE_ERROR, 0, nullptr);
+    OCIHandleAlloc(env, reinterpret_cast<void **>(&server), OCI_HTYPE_SERVER, 0, nullptr);
+    OCIHandleAlloc(env, reinterpret_cast<void **>(&svc), OCI_HTYPE_SVCCTX, 0, nullptr);
+    OCIHandleAlloc(env, reinterpret_cast<void **>(&session), OCI_HTYPE_SESSION, 0, nullptr);
+    OCIHandleAlloc(env, reinterpret_cast<void **>(&stmt), OCI_HTYPE_STMT, 0, nullptr);
   }
-  ~Handles() {
+  ~Handles()
+  {
     OCIHandleFree(stmt, OCI_HTYPE_STMT);
     OCIHandleFree(session, OCI_HTYPE_SESSION);
     OCIHandleFree(svc, OCI_HTYPE_SVCCTX);
@@ -46,13 +49,15 @@ struct Handles {
     OCIHandleFree(env, OCI_HTYPE_ENV);
   }
 
-  std::string error() const {
+  std::string error() const
+  {
     char text[1024] = "";
     sb4 code = 0;
-    OCIErrorGet(err, 1, nullptr, &code, reinterpret_cast<OraText*>(text), sizeof text,
+    OCIErrorGet(err, 1, nullptr, &code, reinterpret_cast<OraText *>(text), sizeof text,
                 OCI_HTYPE_ERROR);
     std::string out = text;
-    while (!out.empty() && out.back() == '\n') out.pop_back();
+    while (!out.empty() && out.back() == '\n')
+      out.pop_back();
     return out;
   }
 };
@@ -63,7 +68,8 @@ struct Login {
 };
 
 // USER/PASSWORD@ALIAS; the password is wiped from the argument once read.
-Login parse_login(int argc, char** argv) {
+Login parse_login(int argc, char **argv)
+{
   Login login;
   if (argc < 2) {
     login.external = true;
@@ -78,21 +84,23 @@ Login parse_login(int argc, char** argv) {
     std::string rest = text.substr(slash + 1);
     auto at = rest.find('@');
     login.password = rest.substr(0, at);
-    if (at != std::string::npos) login.alias = rest.substr(at + 1);
+    if (at != std::string::npos)
+      login.alias = rest.substr(at + 1);
   }
   return login;
 }
 
-bool log_on(Handles& h, const Login& login) {
-  if (OCIServerAttach(h.server, h.err, reinterpret_cast<const OraText*>(login.alias.c_str()),
+bool log_on(Handles &h, const Login &login)
+{
+  if (OCIServerAttach(h.server, h.err, reinterpret_cast<const OraText *>(login.alias.c_str()),
                       static_cast<sb4>(login.alias.size()), OCI_DEFAULT) != OCI_SUCCESS) {
     return false;
   }
   OCIAttrSet(h.svc, OCI_HTYPE_SVCCTX, h.server, 0, OCI_ATTR_SERVER, h.err);
-  OCIAttrSet(h.session, OCI_HTYPE_SESSION, const_cast<char*>(login.user.c_str()),
+  OCIAttrSet(h.session, OCI_HTYPE_SESSION, const_cast<char *>(login.user.c_str()),
              static_cast<ub4>(login.user.size()), OCI_ATTR_USERNAME, h.err);
   if (!login.external) {
-    OCIAttrSet(h.session, OCI_HTYPE_SESSION, const_cast<char*>(login.password.c_str()),
+    OCIAttrSet(h.session, OCI_HTYPE_SESSION, const_cast<char *>(login.password.c_str()),
                static_cast<ub4>(login.password.size()), OCI_ATTR_PASSWORD, h.err);
   }
   if (OCISessionBegin(h.svc, h.err, h.session, login.external ? OCI_CRED_EXT : OCI_CRED_RDBMS,
@@ -102,13 +110,14 @@ bool log_on(Handles& h, const Login& login) {
   return OCIAttrSet(h.svc, OCI_HTYPE_SVCCTX, h.session, 0, OCI_ATTR_SESSION, h.err) == OCI_SUCCESS;
 }
 
-void print_rows(Handles& h) {
+void print_rows(Handles &h)
+{
   ub4 columns = 0;
   OCIAttrGet(h.stmt, OCI_HTYPE_STMT, &columns, nullptr, OCI_ATTR_PARAM_COUNT, h.err);
   std::vector<std::vector<char>> values(columns, std::vector<char>(kColumnBytes));
   std::vector<sb2> indicators(columns);
   for (ub4 c = 0; c < columns; ++c) {
-    OCIDefine* define = nullptr;
+    OCIDefine *define = nullptr;
     OCIDefineByPos(h.stmt, &define, h.err, c + 1, values[c].data(), kColumnBytes, SQLT_STR,
                    &indicators[c], nullptr, nullptr, OCI_DEFAULT);
   }
@@ -117,16 +126,20 @@ void print_rows(Handles& h) {
          status == OCI_SUCCESS_WITH_INFO) {
     std::string line;
     for (ub4 c = 0; c < columns; ++c) {
-      if (c) line += '|';
-      if (indicators[c] != -1) line += values[c].data();
+      if (c)
+        line += '|';
+      if (indicators[c] != -1)
+        line += values[c].data();
     }
     std::cout << line << '\n';
   }
-  if (status == OCI_ERROR) std::cout << h.error() << '\n';
+  if (status == OCI_ERROR)
+    std::cout << h.error() << '\n';
 }
 
-void run(Handles& h, const std::string& sql) {
-  if (OCIStmtPrepare(h.stmt, h.err, reinterpret_cast<const OraText*>(sql.c_str()),
+void run(Handles &h, const std::string &sql)
+{
+  if (OCIStmtPrepare(h.stmt, h.err, reinterpret_cast<const OraText *>(sql.c_str()),
                      static_cast<ub4>(sql.size()), OCI_NTV_SYNTAX, OCI_DEFAULT) != OCI_SUCCESS) {
     std::cout << h.error() << '\n';
     return;
@@ -150,11 +163,15 @@ void run(Handles& h, const std::string& sql) {
   }
 }
 
-bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+bool blank(const std::string &text)
+{
+  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv)
+{
   if (argc > 2) {
     std::cerr << "usage: orasql [USER/PASSWORD[@ALIAS]]\n";
     return 2;
@@ -170,15 +187,18 @@ int main(int argc, char** argv) {
 
   std::string statement, line;
   while (std::getline(std::cin, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
     if (line == "/") {
-      if (!blank(statement)) run(h, statement);
+      if (!blank(statement))
+        run(h, statement);
       statement.clear();
     } else {
       statement += line + '\n';
     }
   }
-  if (!blank(statement)) run(h, statement);
+  if (!blank(statement))
+    run(h, statement);
 
   OCITransRollback(h.svc, h.err, OCI_DEFAULT);
   OCISessionEnd(h.svc, h.err, h.session, OCI_DEFAULT);

@@ -28,26 +28,36 @@
 #include "client/oracle_names.h"
 #include "sql/translate.h"
 
-namespace {
+namespace
+{
 
 struct ConnectionCloser {
-  void operator()(PGconn* pg) const { PQfinish(pg); }
+  void operator()(PGconn *pg) const
+  {
+    PQfinish(pg);
+  }
 };
 struct ResultCloser {
-  void operator()(PGresult* result) const { PQclear(result); }
+  void operator()(PGresult *result) const
+  {
+    PQclear(result);
+  }
 };
 using Connection = std::unique_ptr<PGconn, ConnectionCloser>;
 using Result = std::unique_ptr<PGresult, ResultCloser>;
 
-bool run(PGconn* pg, const std::string& sql, const std::string& what) {
+bool run(PGconn *pg, const std::string &sql, const std::string &what)
+{
   Result result(PQexec(pg, sql.c_str()));
   auto status = PQresultStatus(result.get());
-  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+    return true;
   std::cerr << "vlmoci-setup: " << what << ": " << PQerrorMessage(pg);
   return false;
 }
 
-bool run_file(PGconn* pg, const std::filesystem::path& file) {
+bool run_file(PGconn *pg, const std::filesystem::path &file)
+{
   std::ifstream in(file);
   if (!in) {
     std::cerr << "vlmoci-setup: cannot read " << file << "\n";
@@ -58,25 +68,28 @@ bool run_file(PGconn* pg, const std::filesystem::path& file) {
   return run(pg, text.str(), file.string());
 }
 
-std::string identifier(PGconn* pg, const std::string& name) {
-  char* quoted = PQescapeIdentifier(pg, name.c_str(), name.size());
+std::string identifier(PGconn *pg, const std::string &name)
+{
+  char *quoted = PQescapeIdentifier(pg, name.c_str(), name.size());
   std::string out = quoted ? quoted : "";
   PQfreemem(quoted);
   return out;
 }
 
-std::string literal(PGconn* pg, const std::string& text) {
-  char* quoted = PQescapeLiteral(pg, text.c_str(), text.size());
+std::string literal(PGconn *pg, const std::string &text)
+{
+  char *quoted = PQescapeLiteral(pg, text.c_str(), text.size());
   std::string out = quoted ? quoted : "";
   PQfreemem(quoted);
   return out;
 }
 
-bool make_login(PGconn* pg, const std::string& oracle_user, std::string password) {
+bool make_login(PGconn *pg, const std::string &oracle_user, std::string password)
+{
   const std::string role = vlmoci::postgres_name(oracle_user);
   std::string folded = vlmoci::oracle_password(password);
   explicit_bzero(password.data(), password.size());
-  char* verifier = PQencryptPasswordConn(pg, folded.c_str(), role.c_str(), "scram-sha-256");
+  char *verifier = PQencryptPasswordConn(pg, folded.c_str(), role.c_str(), "scram-sha-256");
   explicit_bzero(folded.data(), folded.size());
   if (!verifier) {
     std::cerr << "vlmoci-setup: " << PQerrorMessage(pg);
@@ -88,21 +101,22 @@ bool make_login(PGconn* pg, const std::string& oracle_user, std::string password
       // same one at the same moment.
       "DO $$ BEGIN CREATE ROLE " + name +
       " LOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$; ALTER ROLE " +
-      name +
-      " LOGIN PASSWORD " + literal(pg, verifier) + "; CREATE SCHEMA IF NOT EXISTS " + name +
-      " AUTHORIZATION " + name;
+      name + " LOGIN PASSWORD " + literal(pg, verifier) + "; CREATE SCHEMA IF NOT EXISTS " + name +
+      " AUTHORIZATION " + name + "; GRANT " + name + " TO oracompat_package_owner";
   PQfreemem(verifier);
   return run(pg, sql, "login " + oracle_user);
 }
 
 // A package file holds one statement, optionally ended by a line "/".
-bool install_package_file(PGconn* pg, const std::filesystem::path& file) {
+bool install_package_file(PGconn *pg, const std::filesystem::path &file)
+{
   std::ifstream in(file);
   std::stringstream read;
   read << in.rdbuf();
   std::string text = read.str();
   auto slash = text.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && (text[slash - 1] == '\n' || text[slash - 1] == '\r')) {
+  if (slash != std::string::npos && slash > 0 &&
+      (text[slash - 1] == '\n' || text[slash - 1] == '\r')) {
     text.resize(slash);
   }
   vlmoci::sql::TranslationResult translated = vlmoci::sql::translate(text);
@@ -113,34 +127,41 @@ bool install_package_file(PGconn* pg, const std::filesystem::path& file) {
   return run(pg, "SET ROLE vlm; " + translated.translation.text + "; RESET ROLE", file.string());
 }
 
-bool install_packages(PGconn* pg, const std::filesystem::path& dir) {
-  std::vector<std::filesystem::path> headers;  // package headers (.sps); bodies are .spb
+bool install_packages(PGconn *pg, const std::filesystem::path &dir)
+{
+  std::vector<std::filesystem::path> headers; // package headers (.sps); bodies are .spb
   std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) {
-    if (entry.path().extension() == ".sps") headers.push_back(entry.path());
+  for (const auto &entry : std::filesystem::directory_iterator(dir, ignored)) {
+    if (entry.path().extension() == ".sps")
+      headers.push_back(entry.path());
   }
   std::sort(headers.begin(), headers.end());
-  for (const auto& header : headers) {
+  for (const auto &header : headers) {
     std::filesystem::path body = header;
     body.replace_extension(".spb");
-    if (!install_package_file(pg, header)) return false;
-    if (std::filesystem::exists(body) && !install_package_file(pg, body)) return false;
+    if (!install_package_file(pg, header))
+      return false;
+    if (std::filesystem::exists(body) && !install_package_file(pg, body))
+      return false;
     const std::string name = header.stem().string();
-    const std::string grant = "SET ROLE vlm; CALL oracompat.grant_execute('', " + literal(pg, name) +
-                              ", 'public', false); RESET ROLE";
-    if (!run(pg, grant, "grant " + name)) return false;
+    const std::string grant = "SET ROLE vlm; CALL oracompat.grant_execute('', " +
+                              literal(pg, name) + ", 'public', false); RESET ROLE";
+    if (!run(pg, grant, "grant " + name))
+      return false;
   }
   return true;
 }
 
-int usage() {
+int usage()
+{
   std::cerr << "usage: vlmoci-setup [--sql-dir DIR] [--user NAME]...\n";
   return 2;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv)
+{
   std::filesystem::path sql_dir = VLM_PGSQL_DIR;
   std::vector<std::string> users;
   for (int i = 1; i < argc; ++i) {
@@ -159,31 +180,37 @@ int main(int argc, char** argv) {
     std::cerr << "vlmoci-setup: " << PQerrorMessage(pg.get());
     return 1;
   }
-  PQsetNoticeProcessor(pg.get(), [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      pg.get(), [](void *, const char *) {}, nullptr);
 
   // One set-up at a time per database.
-  if (!run(pg.get(), "SELECT pg_advisory_lock(hashtext('vlmoci-setup'))", "lock")) return 1;
+  if (!run(pg.get(), "SELECT pg_advisory_lock(hashtext('vlmoci-setup'))", "lock"))
+    return 1;
 
   std::vector<std::filesystem::path> files{sql_dir / "bootstrap.sql"};
   std::vector<std::filesystem::path> compat;
   std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(sql_dir / "compat", ignored)) {
-    if (entry.path().extension() == ".sql") compat.push_back(entry.path());
+  for (const auto &entry : std::filesystem::directory_iterator(sql_dir / "compat", ignored)) {
+    if (entry.path().extension() == ".sql")
+      compat.push_back(entry.path());
   }
   std::sort(compat.begin(), compat.end());
   files.insert(files.end(), compat.begin(), compat.end());
-  for (const auto& file : files) {
-    if (!run_file(pg.get(), file)) return 1;
+  for (const auto &file : files) {
+    if (!run_file(pg.get(), file))
+      return 1;
   }
 
-  if (!install_packages(pg.get(), sql_dir / "packages")) return 1;
-  for (const auto& user : users) {
+  if (!install_packages(pg.get(), sql_dir / "packages"))
+    return 1;
+  for (const auto &user : users) {
     std::string password;
     if (!std::getline(std::cin, password) || password.empty()) {
       std::cerr << "vlmoci-setup: no password for " << user << " on standard input\n";
       return 1;
     }
-    if (!make_login(pg.get(), user, std::move(password))) return 1;
+    if (!make_login(pg.get(), user, std::move(password)))
+      return 1;
   }
   return 0;
 }

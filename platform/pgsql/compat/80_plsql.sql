@@ -244,5 +244,36 @@ BEGIN
   END IF;
 END $$;
 
--- The administrator VLM installs the server packages, one schema each.
-DO $$ BEGIN EXECUTE format('GRANT CREATE ON DATABASE %I TO vlm', current_database()); END $$;
+-- A package is a schema owned by its login. Logins may not create schemas
+-- (nor, with that right, extensions): the role oracompat_package_owner,
+-- which holds CREATE on the database and is a member of each login role
+-- (vlmoci-setup grants it), makes the schema for the login that asks.
+DO $$
+BEGIN
+  CREATE ROLE oracompat_package_owner NOLOGIN;
+EXCEPTION WHEN duplicate_object OR unique_violation THEN
+  NULL;
+END $$;
+DO $$
+BEGIN
+  EXECUTE format('REVOKE CREATE ON DATABASE %I FROM PUBLIC', current_database());
+  IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'vlm') THEN
+    EXECUTE format('REVOKE CREATE ON DATABASE %I FROM vlm', current_database());
+    GRANT vlm TO oracompat_package_owner;
+  END IF;
+  EXECUTE format('GRANT CREATE ON DATABASE %I TO oracompat_package_owner', current_database());
+END $$;
+
+CREATE OR REPLACE FUNCTION oracompat.create_package_schema(package text, owner name) RETURNS void
+  LANGUAGE plpgsql SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp
+  AS $$
+BEGIN
+  IF NOT pg_has_role(session_user, owner, 'USAGE') THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
+  END IF;
+  IF to_regnamespace(quote_ident(package)) IS NULL THEN
+    EXECUTE format('CREATE SCHEMA %I AUTHORIZATION %I', package, owner);
+  END IF;
+END $$;
+ALTER FUNCTION oracompat.create_package_schema(text, name) OWNER TO oracompat_package_owner;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "administrator_login.h"
 #include "oci_session.h"
 
 namespace vlmoci::test {

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "client/tests/database/administrator_login.h"
 #include "corpus.h"
 #include "oci.h"
 #include "sql/translate.h"
