@@ -1,12 +1,14 @@
 #include "client/ora_error.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
-namespace vlmoci {
-namespace {
+namespace vlmoci
+{
+namespace
+{
 
 constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {1, "unique constraint (%s) violated"},
@@ -51,8 +53,14 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {1455, "converting column overflows integer datatype"},
     {1476, "divisor is equal to zero"},
     {1722, "invalid number"},
+    {1704, "string literal too long"},
+    {1839, "date not valid for month specified"},
     {1843, "not a valid month"},
     {1847, "day of month must be between 1 and last day of month"},
+    {1849, "hour must be between 1 and 12"},
+    {1850, "hour must be between 0 and 23"},
+    {1851, "minutes must be between 0 and 59"},
+    {1852, "seconds must be between 0 and 59"},
     {1858, "a non-numeric character was found where a numeric was expected"},
     {1861, "literal does not match format string"},
     {1918, "user '%s' does not exist"},
@@ -71,6 +79,8 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {8177, "can't serialize access for this transaction"},
     {12154, "TNS:could not resolve service name"},
     {12541, "TNS:no listener"},
+    {29275, "partial multibyte character"},
+    {30006, "resource busy; acquire with WAIT timeout expired"},
     {24315, "illegal attribute type"},
     {24333, "zero iteration count"},
     {24334, "no descriptor for this position"},
@@ -79,21 +89,24 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {24345, "A Truncation or null fetch error occurred"},
 };
 
-std::string prefix(int32_t code) {
+std::string prefix(int32_t code)
+{
   char buffer[24];
   std::snprintf(buffer, sizeof buffer, "ORA-%05d: ", code < 0 ? -code : code);
   return buffer;
 }
 
-}  // namespace
+} // namespace
 
-std::string_view ora_message(int32_t code) {
+std::string_view ora_message(int32_t code)
+{
   auto found = std::find_if(std::begin(kMessages), std::end(kMessages),
-                            [code](const auto& entry) { return entry.first == code; });
+                            [code](const auto &entry) { return entry.first == code; });
   return found == std::end(kMessages) ? std::string_view{} : found->second;
 }
 
-OraError ora_error(int32_t code, std::string_view argument) {
+OraError ora_error(int32_t code, std::string_view argument)
+{
   std::string message(ora_message(code));
   if (auto slot = message.find("%s"); slot != std::string::npos) {
     message.replace(slot, 2, argument);
@@ -101,8 +114,9 @@ OraError ora_error(int32_t code, std::string_view argument) {
   return {code, prefix(code) + message};
 }
 
-OraError ora_error_text(int32_t code, std::string_view message) {
+OraError ora_error_text(int32_t code, std::string_view message)
+{
   return {code, prefix(code) + std::string(message)};
 }
 
-}  // namespace vlmoci
+} // namespace vlmoci

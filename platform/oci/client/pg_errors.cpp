@@ -6,46 +6,59 @@
 
 #include "client/oracle_names.h"
 
-namespace vlmoci {
-namespace {
+namespace vlmoci
+{
+namespace
+{
 
-std::string_view field(const PGresult* result, int code) {
-  const char* value = result ? PQresultErrorField(result, code) : nullptr;
+std::string_view field(const PGresult *result, int code)
+{
+  const char *value = result ? PQresultErrorField(result, code) : nullptr;
   return value ? std::string_view(value) : std::string_view{};
 }
 
-bool contains(std::string_view text, std::string_view part) {
+bool contains(std::string_view text, std::string_view part)
+{
   return text.find(part) != std::string_view::npos;
 }
 
 // The first double-quoted name in a message, or empty.
-std::string quoted_name(std::string_view message) {
+std::string quoted_name(std::string_view message)
+{
   auto open = message.find('"');
-  if (open == std::string_view::npos) return {};
+  if (open == std::string_view::npos)
+    return {};
   auto close = message.find('"', open + 1);
-  if (close == std::string_view::npos) return {};
+  if (close == std::string_view::npos)
+    return {};
   return std::string(message.substr(open + 1, close - open - 1));
 }
 
 // The name as Oracle quotes it in messages: "NAME".
-std::string double_quoted(std::string_view name) {
+std::string double_quoted(std::string_view name)
+{
   std::string text(1, '"');
   text += oracle_name(name);
   text += '"';
   return text;
 }
 
-std::string qualified(std::string_view schema, std::string_view object) {
-  if (schema.empty()) return oracle_name(object);
+std::string qualified(std::string_view schema, std::string_view object)
+{
+  if (schema.empty())
+    return oracle_name(object);
   return oracle_name(schema) + "." + oracle_name(object);
 }
 
 // "ORA-20001: text" raised by server code keeps its number and text.
-bool raised_oracle_error(std::string_view message, OraError& error) {
-  if (message.size() < 10 || message.substr(0, 4) != "ORA-" || message[9] != ':') return false;
+bool raised_oracle_error(std::string_view message, OraError &error)
+{
+  if (message.size() < 10 || message.substr(0, 4) != "ORA-" || message[9] != ':')
+    return false;
   int32_t code = 0;
   for (char c : message.substr(4, 5)) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    if (!std::isdigit(static_cast<unsigned char>(c)))
+      return false;
     code = code * 10 + (c - '0');
   }
   error = {code, std::string(message)};
@@ -53,43 +66,58 @@ bool raised_oracle_error(std::string_view message, OraError& error) {
 }
 
 // A missing relation that the statement uses as a sequence.
-bool names_sequence(std::string_view sql, const std::string& relation) {
-  if (relation.empty()) return false;
+bool names_sequence(std::string_view sql, const std::string &relation)
+{
+  if (relation.empty())
+    return false;
   std::string lowered(sql);
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* call : {"nextval('", "currval('"}) {
+  for (char &c : lowered)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char *call : {"nextval('", "currval('"}) {
     for (auto at = lowered.find(call); at != std::string::npos; at = lowered.find(call, at + 1)) {
       auto start = at + 9;
       auto end = lowered.find('\'', start);
-      if (end == std::string::npos) break;
+      if (end == std::string::npos)
+        break;
       std::string_view name(lowered.data() + start, end - start);
-      if (auto dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
-      if (name == relation) return true;
+      if (auto dot = name.rfind('.'); dot != std::string_view::npos)
+        name.remove_prefix(dot + 1);
+      if (name == relation)
+        return true;
     }
   }
   return false;
 }
 
-}  // namespace
+} // namespace
 
-OraError ora_error_from_result(const PGresult* result, std::string_view sql, bool update) {
+OraError ora_error_from_result(const PGresult *result, std::string_view sql, bool update)
+{
   std::string_view state = field(result, PG_DIAG_SQLSTATE);
   std::string_view message = field(result, PG_DIAG_MESSAGE_PRIMARY);
-  if (message.empty() && result) message = PQresultErrorMessage(result);
+  if (message.empty() && result)
+    message = PQresultErrorMessage(result);
 
   OraError raised;
-  if (raised_oracle_error(message, raised)) return raised;
+  if (raised_oracle_error(message, raised))
+    return raised;
 
   std::string_view schema = field(result, PG_DIAG_SCHEMA_NAME);
   std::string_view constraint = field(result, PG_DIAG_CONSTRAINT_NAME);
   auto is = [&](std::string_view code) { return state == code; };
 
-  if (is("23505")) return ora_error(1, qualified(schema, constraint));
-  if (is("55P03")) return ora_error(54);
-  if (is("40P01")) return ora_error(60);
-  if (is("40001")) return ora_error(8177);
-  if (is("57014")) return ora_error(1013);
-  if (is("42703")) return ora_error(904, double_quoted(quoted_name(message)));
+  if (is("23505"))
+    return ora_error(1, qualified(schema, constraint));
+  if (is("55P03"))
+    return ora_error(54);
+  if (is("40P01"))
+    return ora_error(60);
+  if (is("40001"))
+    return ora_error(8177);
+  if (is("57014"))
+    return ora_error(1013);
+  if (is("42703"))
+    return ora_error(904, double_quoted(quoted_name(message)));
   if (is("42883")) {
     std::string name(message.substr(message.find(' ') + 1));
     name = name.substr(0, name.find('('));
@@ -102,14 +130,22 @@ OraError ora_error_from_result(const PGresult* result, std::string_view sql, boo
   if (is("42P07") || is("42710") || is("42P06") || is("42723") || is("42P04")) {
     return ora_error(955);
   }
-  if (is("42704") && contains(message, "index")) return ora_error(1418);
-  if (is("42701")) return ora_error(1430);
-  if (is("42501")) return ora_error(1031);
-  if (is("42702")) return ora_error(918);
-  if (is("42803")) return ora_error(979);
-  if (is("42804") || is("42846") || is("42P18")) return ora_error(932);
-  if (is("42P02")) return ora_error(1036);
-  if (is("42601")) return ora_error(contains(message, "at end of input") ? 936 : 933);
+  if (is("42704") && contains(message, "index"))
+    return ora_error(1418);
+  if (is("42701"))
+    return ora_error(1430);
+  if (is("42501"))
+    return ora_error(1031);
+  if (is("42702"))
+    return ora_error(918);
+  if (is("42803"))
+    return ora_error(979);
+  if (is("42804") || is("42846") || is("42P18"))
+    return ora_error(932);
+  if (is("42P02"))
+    return ora_error(1036);
+  if (is("42601"))
+    return ora_error(contains(message, "at end of input") ? 936 : 933);
   if (is("23502")) {
     std::string column = double_quoted(schema);
     column += '.';
@@ -122,27 +158,51 @@ OraError ora_error_from_result(const PGresult* result, std::string_view sql, boo
     return ora_error(contains(message, "update or delete") ? 2292 : 2291,
                      qualified(schema, constraint));
   }
-  if (is("23514")) return ora_error(2290, qualified(schema, constraint));
+  if (is("23514"))
+    return ora_error(2290, qualified(schema, constraint));
   if (is("22P02") || is("22018")) {
     bool temporal = contains(message, "timestamp") || contains(message, "date");
     return ora_error(temporal ? 1861 : 1722);
   }
-  if (is("22007")) return ora_error(1861);
-  if (is("22008")) return ora_error(1847);
-  if (is("22003")) return ora_error(1438);
-  if (is("22012")) return ora_error(1476);
-  if (is("22001")) return ora_error(1401);
-  if (is("21000")) return ora_error(1427);
+  if (is("22007"))
+    return ora_error(1861);
+  if (is("22008"))
+    return ora_error(1847);
+  if (is("22003"))
+    return ora_error(1438);
+  if (is("22012"))
+    return ora_error(1476);
+  if (is("22001"))
+    return ora_error(1401);
+  if (is("21000"))
+    return ora_error(1427);
+  // SELECT INTO of a block that found no row or more than one.
+  if (is("P0002"))
+    return ora_error(1403);
+  if (is("P0003"))
+    return ora_error(1422);
+  // A package (a schema) named by DROP or ALTER PACKAGE that is not there.
+  if (is("3F000") && contains(sql, "::regnamespace"))
+    return ora_error(4043, oracle_name(quoted_name(message)));
+  // Bytes that are not UTF-8 in the statement or a value.
+  if (is("22021"))
+    return ora_error(29275);
   if (is("55000") && contains(message, "currval")) {
     return ora_error(8002, oracle_name(quoted_name(message)));
   }
-  if (is("2BP01")) return ora_error(2449);
-  if (is("25001")) return ora_error(1453);
-  if (is("28P01") || is("28000")) return ora_error(1017);
-  if (is("0A000")) return ora_error(3001);
-  if (is("08P01") && contains(message, "bind message supplies")) return ora_error(1008);
-  if (state.substr(0, 2) == "08" || state.substr(0, 3) == "57P") return ora_error(3113);
+  if (is("2BP01"))
+    return ora_error(2449);
+  if (is("25001"))
+    return ora_error(1453);
+  if (is("28P01") || is("28000"))
+    return ora_error(1017);
+  if (is("0A000"))
+    return ora_error(3001);
+  if (is("08P01") && contains(message, "bind message supplies"))
+    return ora_error(1008);
+  if (state.substr(0, 2) == "08" || state.substr(0, 3) == "57P")
+    return ora_error(3113);
   return ora_error(600, "SQLSTATE " + std::string(state) + "], [" + std::string(message));
 }
 
-}  // namespace vlmoci
+} // namespace vlmoci

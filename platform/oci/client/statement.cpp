@@ -15,29 +15,41 @@
 #include "client/utf16.h"
 #include "client/value_out.h"
 
-namespace vlmoci {
-namespace {
+namespace vlmoci
+{
+namespace
+{
 
 using sql::StatementType;
 
-constexpr const char* kSavepoint = "SAVEPOINT vlm_statement";
-constexpr Oid kFirstUserOid = 16384;  // types below are PostgreSQL's own
-constexpr const char* kRelease = "RELEASE SAVEPOINT vlm_statement";
-constexpr const char* kUndo = "ROLLBACK TO SAVEPOINT vlm_statement; RELEASE SAVEPOINT vlm_statement";
+constexpr const char *kSavepoint = "SAVEPOINT vlm_statement";
+constexpr Oid kFirstUserOid = 16384; // types below are PostgreSQL's own
+constexpr const char *kRelease = "RELEASE SAVEPOINT vlm_statement";
+constexpr const char *kUndo =
+    "ROLLBACK TO SAVEPOINT vlm_statement; RELEASE SAVEPOINT vlm_statement";
 
-sword fail(OCIError& error, OraError ora) {
+sword fail(OCIError &error, OraError ora)
+{
   error.last = std::move(ora);
   return OCI_ERROR;
 }
 
-const sql::Translation& translation(const OCIStmt& s) { return s.translation->translation; }
+const sql::Translation &translation(const OCIStmt &s)
+{
+  return s.translation->translation;
+}
 
-bool is_query(const OCIStmt& s) { return translation(s).type == StatementType::Select; }
+bool is_query(const OCIStmt &s)
+{
+  return translation(s).type == StatementType::Select;
+}
 
-std::string upper_trimmed(std::string_view text) {
+std::string upper_trimmed(std::string_view text)
+{
   std::string out;
   for (char c : text) {
-    if (c == ';') break;
+    if (c == ';')
+      break;
     out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   auto begin = out.find_first_not_of(" \t\r\n");
@@ -47,51 +59,66 @@ std::string upper_trimmed(std::string_view text) {
 
 enum class Control { None, Commit, Rollback };
 
-Control transaction_control(const OCIStmt& s) {
-  if (translation(s).type != StatementType::Unknown) return Control::None;
+Control transaction_control(const OCIStmt &s)
+{
+  if (translation(s).type != StatementType::Unknown)
+    return Control::None;
   std::string text = upper_trimmed(translation(s).text);
-  if (text == "COMMIT" || text == "COMMIT WORK") return Control::Commit;
-  if (text == "ROLLBACK" || text == "ROLLBACK WORK") return Control::Rollback;
+  if (text == "COMMIT" || text == "COMMIT WORK")
+    return Control::Commit;
+  if (text == "ROLLBACK" || text == "ROLLBACK WORK")
+    return Control::Rollback;
   return Control::None;
 }
 
-std::string normalised_bind_name(std::string_view placeholder) {
-  if (!placeholder.empty() && placeholder.front() == ':') placeholder.remove_prefix(1);
+std::string normalised_bind_name(std::string_view placeholder)
+{
+  if (!placeholder.empty() && placeholder.front() == ':')
+    placeholder.remove_prefix(1);
   std::string name(placeholder);
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char &c : name)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return name;
 }
 
-OCIBind* find_bind(const OCIStmt& s, const std::string& name) {
-  for (const auto& bind : s.binds) {
-    if (bind->name == name) return bind.get();
+OCIBind *find_bind(const OCIStmt &s, const std::string &name)
+{
+  for (const auto &bind : s.binds) {
+    if (bind->name == name)
+      return bind.get();
   }
   return nullptr;
 }
 
 // The binds of the parameters and of the RETURNING outputs, or ORA-01008.
-OraError collect_binds(const OCIStmt& s, std::vector<OCIBind*>& inputs,
-                       std::vector<OCIBind*>& outputs) {
-  for (const auto& name : translation(s).params) {
-    OCIBind* bind = find_bind(s, name);
-    if (!bind) return ora_error(1008);
+OraError collect_binds(const OCIStmt &s, std::vector<OCIBind *> &inputs,
+                       std::vector<OCIBind *> &outputs)
+{
+  for (const auto &name : translation(s).params) {
+    OCIBind *bind = find_bind(s, name);
+    if (!bind)
+      return ora_error(1008);
     inputs.push_back(bind);
   }
-  for (const auto& name : translation(s).returning) {
-    OCIBind* bind = find_bind(s, name);
-    if (!bind) return ora_error(1008);
+  for (const auto &name : translation(s).returning) {
+    OCIBind *bind = find_bind(s, name);
+    if (!bind)
+      return ora_error(1008);
     outputs.push_back(bind);
   }
   return {};
 }
 
-std::vector<Oid> parameter_types(const std::vector<OCIBind*>& inputs) {
+std::vector<Oid> parameter_types(const std::vector<OCIBind *> &inputs)
+{
   std::vector<Oid> types;
-  for (const OCIBind* bind : inputs) types.push_back(parameter_type(bind->buffer.type));
+  for (const OCIBind *bind : inputs)
+    types.push_back(parameter_type(bind->buffer.type));
   return types;
 }
 
-void clear_result(OCIStmt& s) {
+void clear_result(OCIStmt &s)
+{
   close_cursor(s);
   s.piece = PendingPiece{};
   s.result.reset();
@@ -103,26 +130,32 @@ void clear_result(OCIStmt& s) {
 }
 
 // A cursor name of the process, unique on every connection.
-std::string new_cursor_name() {
+std::string new_cursor_name()
+{
   static std::atomic<uint64_t> next{0};
   return "vlm_cursor_" + std::to_string(++next);
 }
 
 // Closes the cursors the connection gave back that still exist; the names
 // are the layer's own.
-std::string close_cursors_command(const std::vector<std::string>& names) {
+std::string close_cursors_command(const std::vector<std::string> &names)
+{
   std::string list;
-  for (const auto& name : names) list += (list.empty() ? "'" : ", '") + name + "'";
-  return "DO $$DECLARE name text; BEGIN FOR name IN SELECT c.name FROM pg_cursors c WHERE c.name IN (" +
+  for (const auto &name : names)
+    list += (list.empty() ? "'" : ", '") + name + "'";
+  return "DO $$DECLARE name text; BEGIN FOR name IN SELECT c.name FROM pg_cursors c WHERE c.name "
+         "IN (" +
          list + ") LOOP EXECUTE 'CLOSE ' || quote_ident(name); END LOOP; END$$";
 }
 
 // The columns of a result the caller sees: all but the row ids that a
 // select list's "*" brings along (an asked-for ROWID is named "ROWID").
-std::vector<int> visible_fields(const PGresult* result) {
+std::vector<int> visible_fields(const PGresult *result)
+{
   std::vector<int> fields;
   for (int j = 0; j < PQnfields(result); ++j) {
-    if (std::string_view(PQfname(result, j)) != "rowid") fields.push_back(j);
+    if (std::string_view(PQfname(result, j)) != "rowid")
+      fields.push_back(j);
   }
   return fields;
 }
@@ -134,51 +167,65 @@ struct Releases {
 
 // Sends DEALLOCATE for the statements and CLOSE for the cursors the
 // connection gave back.
-Releases send_releases(Connection& c, Pipeline& pipeline) {
+Releases send_releases(Connection &c, Pipeline &pipeline)
+{
   Releases sent{c.released_statements().size(), c.closed_cursors().size()};
-  for (const auto& name : c.released_statements()) pipeline.command("DEALLOCATE " + name);
-  if (sent.cursors > 0) pipeline.command(close_cursors_command(c.closed_cursors()));
+  for (const auto &name : c.released_statements())
+    pipeline.command("DEALLOCATE " + name);
+  if (sent.cursors > 0)
+    pipeline.command(close_cursors_command(c.closed_cursors()));
   return sent;
 }
 
-void read_releases(Connection& c, Pipeline& pipeline, Releases sent) {
-  for (size_t i = 0; i < sent.statements; ++i) pipeline.next();
-  if (sent.cursors > 0) pipeline.next();
-  auto& released = c.released_statements();
+void read_releases(Connection &c, Pipeline &pipeline, Releases sent)
+{
+  for (size_t i = 0; i < sent.statements; ++i)
+    pipeline.next();
+  if (sent.cursors > 0)
+    pipeline.next();
+  auto &released = c.released_statements();
   released.erase(released.begin(), released.begin() + static_cast<std::ptrdiff_t>(sent.statements));
-  auto& closed = c.closed_cursors();
+  auto &closed = c.closed_cursors();
   closed.erase(closed.begin(), closed.begin() + static_cast<std::ptrdiff_t>(sent.cursors));
 }
 
-std::string fetch_command(const OCIStmt& s, ub4 rows) {
+std::string fetch_command(const OCIStmt &s, ub4 rows)
+{
   return "FETCH FORWARD " + std::to_string(rows) + " FROM " + s.cursor_name;
 }
 
 // The text that opens the query as the statement's cursor, holdable so
 // that fetches go on after a commit as Oracle's do.
-std::string cursor_text(OCIStmt& s) {
-  if (s.cursor_name.empty()) s.cursor_name = new_cursor_name();
+std::string cursor_text(OCIStmt &s)
+{
+  if (s.cursor_name.empty())
+    s.cursor_name = new_cursor_name();
   return "DECLARE " + s.cursor_name + " NO SCROLL CURSOR WITH HOLD FOR " + translation(s).text;
 }
 
-bool failed(const Result& result) {
-  if (!result) return true;
+bool failed(const Result &result)
+{
+  if (!result)
+    return true;
   auto status = PQresultStatus(result.get());
   return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
 }
 
 // Undoes a failed statement: the savepoint inside a transaction, or the
 // transaction this statement began.
-void undo_statement(Connection& c, bool began) {
+void undo_statement(Connection &c, bool began)
+{
   c.run(began ? "ROLLBACK" : kUndo);
 }
 
-OraError store_returning(const std::vector<OCIBind*>& outputs, const PGresult* result, ub4 row) {
+OraError store_returning(const std::vector<OCIBind *> &outputs, const PGresult *result, ub4 row)
+{
   bool has_row = PQntuples(result) > 0;
   for (size_t column = 0; column < outputs.size(); ++column) {
     auto col = static_cast<int>(column);
     if (outputs[column]->out_callback) {
-      if (OraError e = return_through_callback(*outputs[column], row, result, col); !e.ok()) return e;
+      if (OraError e = return_through_callback(*outputs[column], row, result, col); !e.ok())
+        return e;
       continue;
     }
     FieldValue value;
@@ -198,7 +245,8 @@ OraError store_returning(const std::vector<OCIBind*>& outputs, const PGresult* r
 
 // The value a data-at-execute bind collected in pieces. Oracle's empty
 // value is NULL.
-ParameterValue pieced_value(const OCIBind& b) {
+ParameterValue pieced_value(const OCIBind &b)
+{
   ParameterValue value;
   value.binary = b.buffer.type == SQLT_LBI || b.buffer.type == SQLT_BIN;
   if (!value.binary && b.buffer.utf16()) {
@@ -215,13 +263,14 @@ ParameterValue pieced_value(const OCIBind& b) {
 struct Outcome {
   OraError error;
   bool lost = false;
-  bool row_failed = false;  // an execution failed at `failed_row`
+  bool row_failed = false; // an execution failed at `failed_row`
   ub4 failed_row = 0;
-  ub4 rows = 0;  // rows processed
+  ub4 rows = 0; // rows processed
 };
 
 // The error of a failed command, unless an earlier one is already kept.
-void keep_error(Outcome& out, const Result& result, const sql::Translation& t) {
+void keep_error(Outcome &out, const Result &result, const sql::Translation &t)
+{
   if (out.error.ok() && result && PQresultStatus(result.get()) == PGRES_FATAL_ERROR) {
     out.error = ora_error_from_result(result.get(), t.text, t.type == StatementType::Update);
   }
@@ -230,10 +279,11 @@ void keep_error(Outcome& out, const Result& result, const sql::Translation& t) {
 // One round trip: [BEGIN | SAVEPOINT] [PREPARE] EXECUTE per row [FETCH]
 // [RELEASE] [COMMIT]. A query declares its cursor and fetches `fetch` rows,
 // but one that locks rows runs whole, as Oracle locks them at execute.
-Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
-                 const std::vector<OCIBind*>& outputs, ub4 rows, bool commit, ub4 fetch = 0) {
+Outcome run_rows(Connection &c, OCIStmt &s, const std::vector<OCIBind *> &inputs,
+                 const std::vector<OCIBind *> &outputs, ub4 rows, bool commit, ub4 fetch = 0)
+{
   Outcome out;
-  const auto& t = translation(s);
+  const auto &t = translation(s);
   const bool query = is_query(s);
   const bool cursor = query && !t.locks_rows;
   const std::string text = cursor ? cursor_text(s) : t.text;
@@ -275,15 +325,22 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
   Pipeline pipeline(c.pg());
   const Releases releases = send_releases(c, pipeline);
   pipeline.command(began ? "BEGIN" : kSavepoint);
-  if (prepare) pipeline.prepare(name, text, types);
+  if (prepare)
+    pipeline.prepare(name, text, types);
   for (ub4 row = 0; row < rows; ++row) {
-    if (named) pipeline.execute_prepared(name, values[row]);
-    else pipeline.execute(text, types, values[row]);
+    if (named)
+      pipeline.execute_prepared(name, values[row]);
+    else
+      pipeline.execute(text, types, values[row]);
   }
-  if (cursor && fetch > 0) pipeline.command(fetch_command(s, fetch));
-  if (cursor && fetch == 0) pipeline.describe_portal(s.cursor_name);
-  if (!began) pipeline.command(kRelease);
-  if (commit) pipeline.command("COMMIT");
+  if (cursor && fetch > 0)
+    pipeline.command(fetch_command(s, fetch));
+  if (cursor && fetch == 0)
+    pipeline.describe_portal(s.cursor_name);
+  if (!began)
+    pipeline.command(kRelease);
+  if (commit)
+    pipeline.command("COMMIT");
   pipeline.sync();
 
   read_releases(c, pipeline, releases);
@@ -304,7 +361,8 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
   for (ub4 row = 0; row < rows && !broken; ++row) {
     Result result = pipeline.next();
     broken = !result;
-    if (broken) break;
+    if (broken)
+      break;
     auto status = PQresultStatus(result.get());
     if (status == PGRES_FATAL_ERROR && out.error.ok()) {
       keep_error(out, result, t);
@@ -320,12 +378,13 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
       } else {
         out.rows += static_cast<ub4>(std::strtoul(PQcmdTuples(result.get()), nullptr, 10));
         if (!outputs.empty() && out.error.ok()) {
-          if (OraError e = store_returning(outputs, result.get(), row); !e.ok()) out.error = e;
+          if (OraError e = store_returning(outputs, result.get(), row); !e.ok())
+            out.error = e;
         }
       }
     }
   }
-  if (cursor && !broken) {  // the first rows, or the description
+  if (cursor && !broken) { // the first rows, or the description
     Result fetched = pipeline.next();
     broken = !fetched;
     keep_error(out, fetched, t);
@@ -333,7 +392,8 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
       s.cursor_done = fetch > 0 && static_cast<ub4>(PQntuples(fetched.get())) < fetch;
       s.result = std::move(fetched);
       s.fields = visible_fields(s.result.get());
-      if (s.cursor_done) close_cursor(s);
+      if (s.cursor_done)
+        close_cursor(s);
     }
   }
   bool commit_failed = false;
@@ -348,24 +408,30 @@ Outcome run_rows(Connection& c, OCIStmt& s, const std::vector<OCIBind*>& inputs,
     commit_failed = committed && PQresultStatus(committed.get()) == PGRES_FATAL_ERROR;
     keep_error(out, committed, t);
   }
-  if (!broken) broken = !pipeline.next();  // the sync
+  if (!broken)
+    broken = !pipeline.next(); // the sync
   pipeline.finish();
 
   if (broken || c.lost()) {
     out.error = c.lost_error();
     out.lost = true;
-  } else if (!out.error.ok() && !commit_failed) {  // a failed COMMIT has ended the transaction
+  } else if (!out.error.ok() && !commit_failed) { // a failed COMMIT has ended the transaction
     undo_statement(c, began);
   }
   if (!out.error.ok() && query) {
     s.result.reset();
-    s.cursor_on.reset();  // the undo closed it
+    s.cursor_on.reset();
+    // The undo drops a cursor declared in it; one that outlived it goes
+    // with the next round trip.
+    if (cursor && !out.lost)
+      c.close_cursor(s.cursor_name);
   }
   return out;
 }
 
-sword execute_ddl(Connection& c, OCIStmt& s, OCIError& error) {
-  const auto& t = translation(s);
+sword execute_ddl(Connection &c, OCIStmt &s, OCIError &error)
+{
+  const auto &t = translation(s);
   // COMMIT ends the open transaction; the statements of the DDL then run
   // as one implicit transaction of their own.
   std::string text = c.in_transaction() ? "COMMIT; " + t.text : t.text;
@@ -378,44 +444,54 @@ sword execute_ddl(Connection& c, OCIStmt& s, OCIError& error) {
     }
   }
   c.schema_changed();
-  if (c.lost()) return fail(error, c.lost_error());
-  if (!failure.ok()) return fail(error, failure);
+  if (c.lost())
+    return fail(error, c.lost_error());
+  if (!failure.ok())
+    return fail(error, failure);
   return OCI_SUCCESS;
 }
 
-sword describe_only(Connection& c, OCIStmt& s, OCIError& error) {
-  const auto& t = translation(s);
+sword describe_only(Connection &c, OCIStmt &s, OCIError &error)
+{
+  const auto &t = translation(s);
   std::vector<Oid> types;
-  for (const auto& name : t.params) {
-    const OCIBind* bind = find_bind(s, name);
+  for (const auto &name : t.params) {
+    const OCIBind *bind = find_bind(s, name);
     types.push_back(bind ? parameter_type(bind->buffer.type) : 0);
   }
   const bool protect = c.in_transaction();
   Pipeline pipeline(c.pg());
   const Releases releases = send_releases(c, pipeline);
-  if (protect) pipeline.command(kSavepoint);
+  if (protect)
+    pipeline.command(kSavepoint);
   pipeline.prepare("", t.text, types);
   pipeline.describe("");
-  if (protect) pipeline.command(kRelease);
+  if (protect)
+    pipeline.command(kRelease);
   pipeline.sync();
 
   read_releases(c, pipeline, releases);
   Outcome out;
   bool broken = false;
-  if (protect) broken = !pipeline.next();
+  if (protect)
+    broken = !pipeline.next();
   Result prepared = broken ? nullptr : pipeline.next();
   broken = broken || !prepared;
   keep_error(out, prepared, t);
   Result described = broken ? nullptr : pipeline.next();
   broken = broken || !described;
   keep_error(out, described, t);
-  if (protect && !broken) broken = !pipeline.next();
-  if (!broken) broken = !pipeline.next();
+  if (protect && !broken)
+    broken = !pipeline.next();
+  if (!broken)
+    broken = !pipeline.next();
   pipeline.finish();
 
-  if (broken || c.lost()) return fail(error, c.lost_error());
+  if (broken || c.lost())
+    return fail(error, c.lost_error());
   if (!out.error.ok()) {
-    if (protect) c.run(kUndo);
+    if (protect)
+      c.run(kUndo);
     return fail(error, out.error);
   }
   s.result = std::move(described);
@@ -423,14 +499,17 @@ sword describe_only(Connection& c, OCIStmt& s, OCIError& error) {
   return OCI_SUCCESS;
 }
 
-}  // namespace
+} // namespace
 
-void close_cursor(OCIStmt& s) {
-  if (auto connection = s.cursor_on.lock()) connection->close_cursor(s.cursor_name);
+void close_cursor(OCIStmt &s)
+{
+  if (auto connection = s.cursor_on.lock())
+    connection->close_cursor(s.cursor_name);
   s.cursor_on.reset();
 }
 
-void release_server_statement(OCIStmt& s) {
+void release_server_statement(OCIStmt &s)
+{
   if (auto connection = s.prepared_on.lock(); connection && !s.server_name.empty()) {
     connection->release_statement(std::move(s.server_name));
   }
@@ -438,7 +517,8 @@ void release_server_statement(OCIStmt& s) {
   s.prepared_on.reset();
 }
 
-OraError prepare_statement(OCIStmt& s, std::string_view oracle_sql) {
+OraError prepare_statement(OCIStmt &s, std::string_view oracle_sql)
+{
   auto translated = sql::shared_translation_cache().get(oracle_sql);
   if (!translated->ok()) {
     return OraError{translated->error.code, translated->error.message};
@@ -455,44 +535,58 @@ OraError prepare_statement(OCIStmt& s, std::string_view oracle_sql) {
   return {};
 }
 
-sword execute_statement(Connection& c, OCIStmt& s, OCIError& error, ub4 iterations, ub4 mode) {
-  if (!s.translation) return fail(error, ora_error(24337));
-  if (c.lost()) return fail(error, c.lost_error());
+sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iterations, ub4 mode)
+{
+  if (!s.translation)
+    return fail(error, ora_error(24337));
+  if (c.lost())
+    return fail(error, c.lost_error());
   clear_result(s);
-  const auto& t = translation(s);
-  if (t.ddl) return execute_ddl(c, s, error);
+  const auto &t = translation(s);
+  if (t.ddl)
+    return execute_ddl(c, s, error);
   switch (transaction_control(s)) {
-    case Control::Commit:
-      if (OraError e = c.commit(); !e.ok()) return fail(error, e);
-      return OCI_SUCCESS;
-    case Control::Rollback:
-      if (OraError e = c.rollback(); !e.ok()) return fail(error, e);
-      return OCI_SUCCESS;
-    case Control::None:
-      break;
+  case Control::Commit:
+    if (OraError e = c.commit(); !e.ok())
+      return fail(error, e);
+    return OCI_SUCCESS;
+  case Control::Rollback:
+    if (OraError e = c.rollback(); !e.ok())
+      return fail(error, e);
+    return OCI_SUCCESS;
+  case Control::None:
+    break;
   }
-  if (mode & OCI_DESCRIBE_ONLY) return describe_only(c, s, error);
+  if (mode & OCI_DESCRIBE_ONLY)
+    return describe_only(c, s, error);
 
-  if (t.plsql) return execute_block(c, s, error, (mode & OCI_COMMIT_ON_SUCCESS) != 0);
+  if (t.plsql)
+    return execute_block(c, s, error, (mode & OCI_COMMIT_ON_SUCCESS) != 0);
   const bool query = is_query(s);
-  if (!query && iterations == 0) return fail(error, ora_error(24333));
-  std::vector<OCIBind*> inputs, outputs;
-  if (OraError e = collect_binds(s, inputs, outputs); !e.ok()) return fail(error, e);
-  const bool pieces =
-      std::any_of(inputs.begin(), inputs.end(), [](const OCIBind* b) { return b->at_exec && !b->in_callback; });
-  if (pieces && iterations > 1) return fail(error, ora_error(3001));
+  if (!query && iterations == 0)
+    return fail(error, ora_error(24333));
+  std::vector<OCIBind *> inputs, outputs;
+  if (OraError e = collect_binds(s, inputs, outputs); !e.ok())
+    return fail(error, e);
+  const bool pieces = std::any_of(inputs.begin(), inputs.end(),
+                                  [](const OCIBind *b) { return b->at_exec && !b->in_callback; });
+  if (pieces && iterations > 1)
+    return fail(error, ora_error(3001));
   // A data-at-execute value not complete yet is asked for.
-  if (pending_piece_bind(s)) return OCI_NEED_DATA;
+  if (pending_piece_bind(s))
+    return OCI_NEED_DATA;
 
   // The first rows come with the execute, and one more: a query that has
   // no more rows than asked is then known to be done and its cursor closed,
   // and an exact fetch sees whether there are too many.
   const bool exact = (mode & OCI_EXACT_FETCH) && iterations > 0;
-  Outcome out = run_rows(c, s, inputs, outputs, query ? 1 : iterations,
-                         (mode & OCI_COMMIT_ON_SUCCESS) != 0, query && iterations > 0 ? iterations + 1 : 0);
+  Outcome out =
+      run_rows(c, s, inputs, outputs, query ? 1 : iterations, (mode & OCI_COMMIT_ON_SUCCESS) != 0,
+               query && iterations > 0 ? iterations + 1 : 0);
   ++s.executions;
-  for (OCIBind* b : inputs) {
-    if (b->at_exec) clear_pieces(*b);
+  for (OCIBind *b : inputs) {
+    if (b->at_exec)
+      clear_pieces(*b);
   }
   if (!out.error.ok()) {
     // Oracle keeps the rows of an array DML before the failing one.
@@ -507,7 +601,8 @@ sword execute_statement(Connection& c, OCIStmt& s, OCIError& error, ub4 iteratio
     return OCI_SUCCESS;
   }
   s.fetchable = true;
-  if (iterations == 0) return OCI_SUCCESS;
+  if (iterations == 0)
+    return OCI_SUCCESS;
   sword status = fetch_rows(s, error, iterations);
   if (exact && status == OCI_SUCCESS && s.next_row < PQntuples(s.result.get())) {
     s.fetchable = false;
@@ -517,56 +612,71 @@ sword execute_statement(Connection& c, OCIStmt& s, OCIError& error, ub4 iteratio
   return status;
 }
 
-namespace {
+namespace
+{
 
 // Replaces the statement's chunk with the cursor's next `rows` rows; inside
 // a transaction a failure undoes only the fetch.
-OraError fetch_chunk(OCIStmt& s, ub4 rows) {
+OraError fetch_chunk(OCIStmt &s, ub4 rows)
+{
   auto connection = s.cursor_on.lock();
-  if (!connection) return ora_error(1002);
-  Connection& c = *connection;
-  if (c.lost()) return c.lost_error();
+  if (!connection)
+    return ora_error(1002);
+  Connection &c = *connection;
+  if (c.lost())
+    return c.lost_error();
   const bool protect = c.in_transaction();
   Pipeline pipeline(c.pg());
   const Releases releases = send_releases(c, pipeline);
-  if (protect) pipeline.command(kSavepoint);
+  if (protect)
+    pipeline.command(kSavepoint);
   pipeline.command(fetch_command(s, rows));
-  if (protect) pipeline.command(kRelease);
+  if (protect)
+    pipeline.command(kRelease);
   pipeline.sync();
 
   read_releases(c, pipeline, releases);
   bool broken = protect && !pipeline.next();
   Result fetched = broken ? nullptr : pipeline.next();
   broken = broken || !fetched;
-  if (protect && !broken) broken = !pipeline.next();
-  if (!broken) broken = !pipeline.next();
+  if (protect && !broken)
+    broken = !pipeline.next();
+  if (!broken)
+    broken = !pipeline.next();
   pipeline.finish();
 
-  if (broken || c.lost()) return c.lost_error();
+  if (broken || c.lost())
+    return c.lost_error();
   if (PQresultStatus(fetched.get()) != PGRES_TUPLES_OK) {
-    if (protect) c.run(kUndo);
-    s.cursor_on.reset();
-    const char* state = PQresultErrorField(fetched.get(), PG_DIAG_SQLSTATE);
+    if (protect)
+      c.run(kUndo);
+    // The failed cursor still holds its name: closed with the next round trip.
+    close_cursor(s);
+    const char *state = PQresultErrorField(fetched.get(), PG_DIAG_SQLSTATE);
     // A cursor that a transaction's end closed: Oracle's fetch out of sequence.
-    if (state && std::string_view(state) == "34000") return ora_error(1002);
+    if (state && std::string_view(state) == "34000")
+      return ora_error(1002);
     return ora_error_from_result(fetched.get(), translation(s).text);
   }
   s.cursor_done = static_cast<ub4>(PQntuples(fetched.get())) < rows;
   s.result = std::move(fetched);
   s.next_row = 0;
-  if (s.cursor_done) close_cursor(s);
+  if (s.cursor_done)
+    close_cursor(s);
   return {};
 }
 
-}  // namespace
+} // namespace
 
-namespace {
+namespace
+{
 
 enum class RowOutcome { Stored, Truncated, NeedData, Failed };
 
 // A LOB define receives the value's locator in the caller's descriptor.
-bool store_locator(const HostBuffer& buffer, ub4 out, const PGresult* result, int row, int col,
-                   OraError& failure) {
+bool store_locator(const HostBuffer &buffer, ub4 out, const PGresult *result, int row, int col,
+                   OraError &failure)
+{
   if (PQgetisnull(result, row, col)) {
     if (!buffer.has_indicator()) {
       failure = ora_error(1405);
@@ -575,7 +685,7 @@ bool store_locator(const HostBuffer& buffer, ub4 out, const PGresult* result, in
     buffer.set_indicator(out, -1);
     return true;
   }
-  OCILobLocator* locator = nullptr;
+  OCILobLocator *locator = nullptr;
   std::memcpy(&locator, buffer.value_at(out), sizeof locator);
   if (!checked<OCILobLocator>(locator, OCI_DTYPE_LOB)) {
     failure = ora_error_text(24801, "ORA-24801: illegal parameter value in OCI lob function");
@@ -589,13 +699,15 @@ bool store_locator(const HostBuffer& buffer, ub4 out, const PGresult* result, in
 
 // Stores columns `first` and on of the current row into output row `out`.
 // A value of a dynamic define stops the row there and waits for its pieces.
-RowOutcome store_row(OCIStmt& s, ub4 out, size_t first, ub4 rows, OraError& failure) {
-  const PGresult* result = s.result.get();
+RowOutcome store_row(OCIStmt &s, ub4 out, size_t first, ub4 rows, OraError &failure)
+{
+  const PGresult *result = s.result.get();
   const int row = s.next_row;
   bool truncated = false;
   for (size_t j = first; j < s.defines.size() && j < s.fields.size(); ++j) {
-    const OCIDefine* define = s.defines[j].get();
-    if (!define) continue;
+    const OCIDefine *define = s.defines[j].get();
+    if (!define)
+      continue;
     const int col = s.fields[j];
     FieldValue value;
     value.null = PQgetisnull(result, row, col);
@@ -603,7 +715,8 @@ RowOutcome store_row(OCIStmt& s, ub4 out, size_t first, ub4 rows, OraError& fail
                                   static_cast<size_t>(PQgetlength(result, row, col)));
     value.kind = value_kind(PQftype(result, col));
     if (define->buffer.type == SQLT_BLOB || define->buffer.type == SQLT_CLOB) {
-      if (!store_locator(define->buffer, out, result, row, col, failure)) return RowOutcome::Failed;
+      if (!store_locator(define->buffer, out, result, row, col, failure))
+        return RowOutcome::Failed;
       continue;
     }
     if (define->dynamic) {
@@ -621,13 +734,13 @@ RowOutcome store_row(OCIStmt& s, ub4 out, size_t first, ub4 rows, OraError& fail
       return RowOutcome::NeedData;
     }
     switch (store_value(define->buffer, out, value, failure)) {
-      case StoreOutcome::Failed:
-        return RowOutcome::Failed;
-      case StoreOutcome::Truncated:
-        truncated = true;
-        break;
-      case StoreOutcome::Stored:
-        break;
+    case StoreOutcome::Failed:
+      return RowOutcome::Failed;
+    case StoreOutcome::Truncated:
+      truncated = true;
+      break;
+    case StoreOutcome::Stored:
+      break;
     }
   }
   return truncated ? RowOutcome::Truncated : RowOutcome::Stored;
@@ -635,45 +748,56 @@ RowOutcome store_row(OCIStmt& s, ub4 out, size_t first, ub4 rows, OraError& fail
 
 // Hands the pending value's next piece to the buffer the caller named;
 // true when the value is complete (or the caller declared the last piece).
-bool hand_piece(PendingPiece& p) {
+bool hand_piece(PendingPiece &p)
+{
   const size_t room = p.length ? *p.length : 0;
   const size_t size = std::min(room, p.bytes.size() - p.offset);
-  if (size > 0 && p.buffer) std::memcpy(p.buffer, p.bytes.data() + p.offset, size);
+  if (size > 0 && p.buffer)
+    std::memcpy(p.buffer, p.bytes.data() + p.offset, size);
   p.offset += size;
-  if (p.length) *p.length = static_cast<ub4>(size);
-  if (p.indicator) *static_cast<sb2*>(p.indicator) = 0;
-  if (p.return_code) *p.return_code = 0;
+  if (p.length)
+    *p.length = static_cast<ub4>(size);
+  if (p.indicator)
+    *static_cast<sb2 *>(p.indicator) = 0;
+  if (p.return_code)
+    *p.return_code = 0;
   p.buffer_set = false;
   return p.offset >= p.bytes.size() || p.piece == OCI_LAST_PIECE;
 }
 
-}  // namespace
+} // namespace
 
-sword fetch_rows(OCIStmt& s, OCIError& error, ub4 rows) {
-  if (!s.fetchable || !s.result) return fail(error, ora_error(1002));
-  ub4 count = 0;  // rows stored by this fetch
+sword fetch_rows(OCIStmt &s, OCIError &error, ub4 rows)
+{
+  if (!s.fetchable || !s.result)
+    return fail(error, ora_error(1002));
+  ub4 count = 0; // rows stored by this fetch
   bool truncated = false;
   size_t first_column = 0;
-  if (s.piece.active) {  // a fetch that waited for a piece goes on
-    if (!s.piece.buffer_set) return fail(error, ora_error(1002));
-    if (!hand_piece(s.piece)) return OCI_NEED_DATA;
+  if (s.piece.active) { // a fetch that waited for a piece goes on
+    if (!s.piece.buffer_set)
+      return fail(error, ora_error(1002));
+    if (!hand_piece(s.piece))
+      return OCI_NEED_DATA;
     rows = s.piece.rows;
     count = s.piece.count;
     truncated = s.piece.truncated;
     first_column = s.piece.define + 1;
     s.piece = PendingPiece{};
-  } else if (rows == 0) {  // cancels the cursor
+  } else if (rows == 0) { // cancels the cursor
     s.fetchable = false;
     close_cursor(s);
     return OCI_SUCCESS;
   }
   for (size_t j = s.fields.size(); j < s.defines.size(); ++j) {
-    if (s.defines[j]) return fail(error, ora_error(1007));
+    if (s.defines[j])
+      return fail(error, ora_error(1007));
   }
 
   while (count < rows) {
     if (first_column == 0 && s.next_row >= PQntuples(s.result.get())) {
-      if (s.cursor_done) break;
+      if (s.cursor_done)
+        break;
       if (OraError e = fetch_chunk(s, rows - count); !e.ok()) {
         s.row_count += count;
         s.fetchable = false;
@@ -683,16 +807,16 @@ sword fetch_rows(OCIStmt& s, OCIError& error, ub4 rows) {
     }
     OraError failure;
     switch (store_row(s, count, first_column, rows, failure)) {
-      case RowOutcome::NeedData:
-        return OCI_NEED_DATA;
-      case RowOutcome::Failed:
-        s.row_count += count;
-        return fail(error, failure);
-      case RowOutcome::Truncated:
-        truncated = true;
-        break;
-      case RowOutcome::Stored:
-        break;
+    case RowOutcome::NeedData:
+      return OCI_NEED_DATA;
+    case RowOutcome::Failed:
+      s.row_count += count;
+      return fail(error, failure);
+    case RowOutcome::Truncated:
+      truncated = true;
+      break;
+    case RowOutcome::Stored:
+      break;
     }
     first_column = 0;
     ++s.next_row;
@@ -710,78 +834,93 @@ sword fetch_rows(OCIStmt& s, OCIError& error, ub4 rows) {
   return OCI_SUCCESS;
 }
 
-OCIBind* pending_piece_bind(const OCIStmt& s) {
-  if (!s.translation) return nullptr;
-  for (const auto& name : translation(s).params) {
-    OCIBind* b = find_bind(s, name);
-    if (b && b->at_exec && !b->in_callback && !b->complete) return b;
+OCIBind *pending_piece_bind(const OCIStmt &s)
+{
+  if (!s.translation)
+    return nullptr;
+  for (const auto &name : translation(s).params) {
+    OCIBind *b = find_bind(s, name);
+    if (b && b->at_exec && !b->in_callback && !b->complete)
+      return b;
   }
   return nullptr;
 }
 
-void clear_pieces(OCIBind& b) {
+void clear_pieces(OCIBind &b)
+{
   b.started = false;
   b.complete = false;
   b.null = false;
   b.pieces.clear();
 }
 
-OCIDefine* pending_piece_define(OCIStmt& s) {
+OCIDefine *pending_piece_define(OCIStmt &s)
+{
   return s.piece.active && !s.piece.buffer_set ? s.defines[s.piece.define].get() : nullptr;
 }
 
-ub4 select_list_count(const OCIStmt& s) {
+ub4 select_list_count(const OCIStmt &s)
+{
   return s.result ? static_cast<ub4>(s.fields.size()) : 0;
 }
 
-OCIParam* select_list_item(Connection* connection, OCIStmt& s, ub4 position) {
+OCIParam *select_list_item(Connection *connection, OCIStmt &s, ub4 position)
+{
   const ub4 count = select_list_count(s);
-  if (position < 1 || position > count) return nullptr;
+  if (position < 1 || position > count)
+    return nullptr;
   if (s.select_list.empty()) {
-    const PGresult* result = s.result.get();
+    const PGresult *result = s.result.get();
     for (const int j : s.fields) {
       Oid table = PQftable(result, j);
-      const TableColumn* column = nullptr;
-      if (table != InvalidOid && connection) column = connection->table_column(table, PQftablecol(result, j));
-      TableColumn expression;  // an expression of an MDSYS object type
+      const TableColumn *column = nullptr;
+      if (table != InvalidOid && connection)
+        column = connection->table_column(table, PQftablecol(result, j));
+      TableColumn expression; // an expression of an MDSYS object type
       if (!column && connection && PQftype(result, j) >= kFirstUserOid) {
         expression.oracle_type = connection->object_type(PQftype(result, j));
-        if (!expression.oracle_type.empty()) column = &expression;
+        if (!expression.oracle_type.empty())
+          column = &expression;
       }
       auto item = std::make_unique<OCIParam>();
-      item->column = describe_column(PQfname(result, j), PQftype(result, j), PQfmod(result, j), column);
+      item->column =
+          describe_column(PQfname(result, j), PQftype(result, j), PQfmod(result, j), column);
       s.select_list.push_back(std::move(item));
     }
   }
   return s.select_list[position - 1].get();
 }
 
-OCIBind* bind_by_name(OCIStmt& s, std::string_view placeholder, OraError& error) {
+OCIBind *bind_by_name(OCIStmt &s, std::string_view placeholder, OraError &error)
+{
   if (!s.translation) {
     error = ora_error(24337);
     return nullptr;
   }
   std::string name = normalised_bind_name(placeholder);
-  const auto& t = translation(s);
+  const auto &t = translation(s);
   if (std::find(t.params.begin(), t.params.end(), name) == t.params.end() &&
       std::find(t.returning.begin(), t.returning.end(), name) == t.returning.end()) {
     error = ora_error(1036);
     return nullptr;
   }
-  if (OCIBind* existing = find_bind(s, name)) return existing;
+  if (OCIBind *existing = find_bind(s, name))
+    return existing;
   auto bind = std::make_unique<OCIBind>();
   bind->name = name;
   s.binds.push_back(std::move(bind));
   return s.binds.back().get();
 }
 
-OCIBind* bind_by_position(OCIStmt& s, ub4 position, OraError& error) {
+OCIBind *bind_by_position(OCIStmt &s, ub4 position, OraError &error)
+{
   if (!s.translation) {
     error = ora_error(24337);
     return nullptr;
   }
-  const auto& t = translation(s);
-  if (position >= 1 && position <= t.params.size()) return bind_by_name(s, t.params[position - 1], error);
+  const auto &t = translation(s);
+  if (position >= 1 && position <= t.params.size())
+    return bind_by_name(s, t.params[position - 1], error);
   position -= static_cast<ub4>(t.params.size());
   if (position >= 1 && position <= t.returning.size()) {
     return bind_by_name(s, t.returning[position - 1], error);
@@ -790,4 +929,4 @@ OCIBind* bind_by_position(OCIStmt& s, ub4 position, OraError& error) {
   return nullptr;
 }
 
-}  // namespace vlmoci
+} // namespace vlmoci
