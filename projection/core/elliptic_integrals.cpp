@@ -91,7 +91,9 @@ extern "C" double kp_ellint2(double m)
 
 namespace {
 
-// E up to the amplitude whose sine is s.
+constexpr double kPi = 3.14159265358979323846;
+
+// E up to the amplitude whose sine is s, for amplitudes within [-pi/2, pi/2].
 double iellint2_of_sine(double s, double m)
 {
     const double s2 = s * s;
@@ -101,6 +103,14 @@ double iellint2_of_sine(double s, double m)
 
 }  // namespace
 
-extern "C" double kp_iellint2(double u, double m) { return iellint2_of_sine(kp_sn(u, m), m); }
+// E(phi + k pi) = E(phi) + 2k E(m): the sine alone cannot tell the amplitudes
+// of one period apart.
+extern "C" double kp_iellint2amp(double phi, double m)
+{
+    if (!std::isfinite(phi)) return kNaN;
+    const double periods = std::round(phi / kPi);
+    const double within = iellint2_of_sine(std::sin(phi - periods * kPi), m);
+    return periods == 0.0 ? within : within + 2.0 * periods * kp_ellint2(m);
+}
 
-extern "C" double kp_iellint2amp(double phi, double m) { return iellint2_of_sine(std::sin(phi), m); }
+extern "C" double kp_iellint2(double u, double m) { return kp_iellint2amp(kp::jacobi(u, m).am, m); }

@@ -18,9 +18,11 @@ namespace kp {
 
 struct Jacobi {
     double sn, cn, dn;
+    double am;  // the amplitude, unwrapped: am(u + 2K) = am(u) + pi
 };
 
-// sn, cn and dn of a real argument from one descending Landen sequence.
+// sn, cn, dn and the amplitude of a real argument from one descending Landen
+// sequence.
 Jacobi jacobi(double u, double m);
 
 }  // namespace kp

@@ -28,7 +28,7 @@ Jacobi jacobi(double u, double m)
         previous = phi;
         phi = (std::asin(c[k] / a[k] * std::sin(phi)) + phi) / 2.0;
     }
-    return Jacobi{std::sin(phi), std::cos(phi), std::cos(phi) / std::cos(previous - phi)};
+    return Jacobi{std::sin(phi), std::cos(phi), std::cos(phi) / std::cos(previous - phi), phi};
 }
 
 }  // namespace kp

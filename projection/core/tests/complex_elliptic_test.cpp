@@ -147,6 +147,26 @@ TEST(EllipticIntegrals, IncompleteIntegralReachesCompleteOne)
     EXPECT_NEAR(kp_iellint2amp(0.7, 0.0), 0.7, 1e-15);
 }
 
+// Beyond +-pi/2 the integral keeps growing by 2E(m) each half turn instead
+// of folding back. References from an independent 25-digit quadrature.
+TEST(EllipticIntegrals, IncompleteIntegralFollowsItsPeriodicity)
+{
+    struct Case {
+        double phi, m, e;
+    };
+    for (const Case &c : {Case{2.0, 0.6, 1.58149391762491456}, Case{-7.5, 0.3, -6.92808771640536287},
+                          Case{10.0, 0.9, 7.17594169760902981}, Case{kPi, 0.5, 2.0 * 1.3506438810476755}})
+        EXPECT_NEAR(kp_iellint2amp(c.phi, c.m), c.e, 1e-13) << c.phi << " " << c.m;
+
+    struct ArgCase {
+        double u, m, e;
+    };
+    for (const ArgCase &c : {ArgCase{3.0, 0.0, 3.0}, ArgCase{5.0, 0.7, 3.21786999668812381},
+                             ArgCase{-9.0, 0.4, -7.06451613453592072}})
+        EXPECT_NEAR(kp_iellint2(c.u, c.m), c.e, 1e-12) << c.u << " " << c.m;
+    EXPECT_TRUE(std::isnan(kp_iellint2amp(std::numeric_limits<double>::infinity(), 0.5)));
+}
+
 TEST(EllipticIntegrals, CarlsonRefusesDivergentArgumentsWithNaN)
 {
     const double inf = std::numeric_limits<double>::infinity();
