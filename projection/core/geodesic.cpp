@@ -1,6 +1,10 @@
 // Inverse and direct geodesic problems: closed spherical formulas on a
-// sphere, Vincenty's series on the auxiliary sphere of a spheroid.
+// sphere, Vincenty's series on the auxiliary sphere of a spheroid. Vincenty's
+// inverse iteration converges slowly, and then not at all, as the points near
+// each other's antipode; there the robust solver takes over.
 #include "kp_geodetic.h"
+
+#include "core/geodesic_robust.h"
 
 #include <cmath>
 #include <limits>
@@ -10,9 +14,13 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kTol = KP_GEODETIC_TOLERANCE;
-constexpr int kAntipodalLeaveAfter = 30;
-constexpr int kOrdinaryMaxIterations = 5000;
-constexpr int kAntipodalMaxIterations = 70;
+// Beyond 20 degrees from the antipode Vincenty's iteration settles within a
+// dozen steps and its azimuths agree with the exact solution to a few
+// micro-arc-seconds; nearer, the robust solver is both faster and exact.
+constexpr double kCosRobustZone = -0.93969262078590838;  // cos(160 degrees)
+// A limit on work: an iteration that has not settled by then hands over to
+// the robust solver.
+constexpr int kOrdinaryMaxIterations = 30;
 // Vincenty's direct iteration settles in a handful of steps for every
 // distance; the limit only stops it on NaN-free input that oscillates.
 constexpr int kDirectMaxIterations = 200;
@@ -57,21 +65,6 @@ double lambda_correction(double f, double cos2a, double sin_a, double sigma, dou
     return (1.0 - q) * f * sin_a * (sigma + q * sin_s * (cos2sm + q * cos_s * (2.0 * cos2sm * cos2sm - 1.0)));
 }
 
-// Geodesic length on the auxiliary sphere over arc sigma, expanded to u^8.
-double geodesic_length(double b, double u2, double sigma, double cos2sm)
-{
-    const double u4 = u2 * u2, u6 = u4 * u2, u8 = u4 * u4;
-    const double theta = std::acos(cos2sm);
-    const double c1 = -u2 / 4.0 + u4 / 16.0 - 15.0 * u6 / 512.0 + 35.0 * u8 / 2048.0;
-    const double c2 = -u4 / 128.0 + 3.0 * u6 / 512.0 - 35.0 * u8 / 8192.0;
-    const double c3 = -u6 / 1536.0 + 5.0 * u8 / 6144.0;
-    const double c4 = -5.0 * u8 / 65536.0;
-    return b * (vincenty_a(u2) * sigma + c1 * std::sin(sigma) * cos2sm +
-                c2 * std::sin(2.0 * sigma) * std::cos(2.0 * theta) +
-                c3 * std::sin(3.0 * sigma) * std::cos(3.0 * theta) +
-                c4 * std::sin(4.0 * sigma) * std::cos(4.0 * theta));
-}
-
 struct Endpoints {
     double lambda1, phi1, lambda2, phi2, dl;
     double sin_u1, cos_u1, sin_u2, cos_u2;
@@ -96,71 +89,12 @@ double back_azimuth(const Endpoints &p, double sin_l, double cos_l)
     return kp_delta(std::atan2(p.cos_u1 * sin_l, p.cos_u1 * p.sin_u2 * cos_l - p.sin_u1 * p.cos_u2) + kPi);
 }
 
-// Vincenty's iteration on sin(alpha) for nearly antipodal points.
-void inverse_antipodal(const Spheroid &sph, const Endpoints &p, double *s, double *az12, double *az21)
+void inverse_robust(const Spheroid &sph, const Endpoints &p, double *s, double *az12, double *az21)
 {
-    const double f = sph.f;
-    const double su1 = p.sin_u1, cu1 = p.cos_u1, su2 = p.sin_u2, cu2 = p.cos_u2;
-    const bool symmetric = kp_eq(p.phi1, -p.phi2) != 0;
-    double lambda = p.dl < 0.0 ? -kPi : kPi;
-    double cos_s = su1 * su2 - cu1 * cu2;
-    double sigma = std::acos(cos_s);
-    double sin_s = std::sin(sigma);
-    double cos_a = 1.0, sin_a = 0.0, cos2sm = 0.0;
-    double sin_l = 0.0, cos_l = std::cos(lambda);
-
-    for (int count = 0;;) {
-        const double previous = sin_a;
-        const double c2 = cos_a * cos_a, c4 = c2 * c2, c6 = c4 * c2;
-        const double ff = (f / 4.0) * (1.0 + f + f * f);
-        const double gg = f * f * (1.0 + 9.0 * f / 4.0);
-        const double f3 = f * f * f;
-        const double a0 = 1.0 - ff * c2 + (3.0 / 16.0) * gg * c4 - (25.0 / 128.0) * f3 * c6;
-        const double a2 = ff * c2 - (1.0 / 4.0) * gg * c4 + (75.0 / 256.0) * f3 * c6;
-        const double a4 = (1.0 / 32.0) * gg * c4 - (15.0 / 256.0) * f3 * c6;
-        const double a6 = (5.0 / 768.0) * f3 * c6;
-        cos2sm = cos_s - 2.0 * su1 * su2 / c2;
-        const double theta = std::acos(cos2sm);
-        if (symmetric)
-            sin_a = kp_delta(kPi - p.dl) / (f * kPi * a0);
-        else
-            sin_a = kp_delta(lambda - p.dl) /
-                    (f * (a0 * sigma + a2 * sin_s * cos2sm + a4 * std::sin(2.0 * sigma) * std::cos(2.0 * theta) +
-                          a6 * std::sin(3.0 * sigma) * std::cos(3.0 * theta)));
-        sin_l = sin_a * sin_s / (cu1 * cu2);
-        if (std::fabs(p.dl) <= kHalfPi)
-            lambda = std::asin(sin_l);
-        else
-            lambda = (sin_l < 0.0 ? -kPi : kPi) - std::asin(sin_l);
-        cos_l = std::cos(lambda);
-        const double t = cu1 * su2 - su1 * cu2 * cos_l;
-        sin_s = std::sqrt((cu2 * sin_l) * (cu2 * sin_l) + t * t);
-        sigma = kPi - std::asin(std::fabs(sin_s));
-        cos_s = std::cos(sigma);
-        cos_a = std::cos(std::asin(sin_a));
-        ++count;
-        if (count > kAntipodalMaxIterations || kp_eq(sin_a, previous)) break;
-    }
-
-    const double u2 = sph.ep2 * cos_a * cos_a;
-    store(s, symmetric ? sph.b * kPi * vincenty_a(u2) : geodesic_length(sph.b, u2, sigma, cos2sm));
-
-    const bool on_equator = std::fabs(p.phi1) <= kTol && std::fabs(p.phi2) <= kTol;
-    const double along_equator = std::acos(std::sqrt(1.0 - sin_a * sin_a));
-    if (on_equator) {
-        store(az12, p.dl < 0.0 ? -along_equator : along_equator);
-        store(az21, p.dl < 0.0 ? along_equator : -along_equator);
-        return;
-    }
-    if (at_pole(p.phi1)) {
-        store(az12, polar_azimuth(p.phi1, p.lambda2));
-    } else {
-        const double sin_a1 = sin_a / cu1;
-        double cos_a1 = std::sqrt(1.0 - sin_a1 * sin_a1);
-        if (cu1 * su2 - su1 * cu2 * cos_l < 0.0) cos_a1 = -cos_a1;
-        store(az12, std::atan2(sin_a1, cos_a1));
-    }
-    store(az21, back_azimuth(p, sin_l, cos_l));
+    const kp::GeodesicSolution g = kp::geodesic_inverse_robust(sph.a, sph.f, p.phi1, p.phi2, p.dl);
+    store(s, g.s12);
+    store(az12, at_pole(p.phi1) ? polar_azimuth(p.phi1, p.lambda2) : g.azi1);
+    store(az21, at_pole(p.phi2) ? polar_azimuth(p.phi2, p.lambda1) : kp_delta(g.azi2 + kPi));
 }
 
 void inverse_spheroid(const Spheroid &sph, const Endpoints &p, double *s, double *az12, double *az21)
@@ -177,16 +111,15 @@ void inverse_spheroid(const Spheroid &sph, const Endpoints &p, double *s, double
         sin_s = std::sqrt((cu2 * sin_l) * (cu2 * sin_l) + t * t);
         cos_s = cu1 * cu2 * cos_l + su1 * su2;
         sigma = std::atan2(sin_s, cos_s);
-        if (sin_s == 0.0) return inverse_antipodal(sph, p, s, az12, az21);
+        if (sin_s == 0.0 || (count == 0 && cos_s < kCosRobustZone)) return inverse_robust(sph, p, s, az12, az21);
         sin_a = cu1 * cu2 * sin_l / sin_s;
         const double ca = std::cos(std::asin(sin_a));
         cos2a = ca * ca;
         cos2sm = cos_s - 2.0 * su1 * su2 / cos2a;
         next = p.dl + lambda_correction(f, cos2a, sin_a, sigma, sin_s, cos_s, cos2sm);
         ++count;
-        if (std::fabs(next) > kPi && count > kAntipodalLeaveAfter)
-            return inverse_antipodal(sph, p, s, az12, az21);
-        if (count > kOrdinaryMaxIterations || kp_eq(next, lambda)) break;
+        if (!(std::fabs(next) <= kPi) || count > kOrdinaryMaxIterations) return inverse_robust(sph, p, s, az12, az21);
+        if (kp_eq(next, lambda)) break;
         lambda = next;
     }
 
@@ -205,6 +138,13 @@ extern "C" void kp_geodesic_distance(double a, double e2, double lambda1, double
                                      double phi2, double *s, double *az12, double *az21)
 {
     Endpoints p{lambda1, phi1, lambda2, phi2, kp_delta(lambda2 - lambda1), 0.0, 0.0, 0.0, 0.0};
+    if (!std::isfinite(phi1) || !std::isfinite(phi2) || !std::isfinite(p.dl)) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        store(s, nan);
+        store(az12, nan);
+        store(az21, nan);
+        return;
+    }
     if (kp_eq(phi1, phi2) && (std::fabs(p.dl) <= kTol || at_pole(phi1))) {
         store(s, 0.0);
         store(az12, 0.0);

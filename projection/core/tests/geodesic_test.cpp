@@ -71,8 +71,9 @@ TEST(GeodesicInverse, EquatorialAntipodesGoOverThePole)
     const double b = kA * std::sqrt(1.0 - kE2);
     const double u2 = kE2 / (1.0 - kE2);
     const double big_a = 1.0 + u2 / 16384.0 * (4096.0 + u2 * (-768.0 + u2 * (320.0 - 175.0 * u2)));
-    EXPECT_NEAR(s, b * kPi * big_a, 1e-6);
-    EXPECT_NEAR(s, 2.0 * kp_q90(kA, kE2), 0.01);  // half a meridian
+    EXPECT_NEAR(s, 20003931.458625447, 1e-6);  // half a meridian, exact (reference solution)
+    EXPECT_NEAR(s, b * kPi * big_a, 1e-5);      // Vincenty's series for it, to its truncation
+    EXPECT_NEAR(s, 2.0 * kp_q90(kA, kE2), 0.01);
     EXPECT_EQ(a12, 0.0);
 }
 
