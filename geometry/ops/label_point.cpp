@@ -42,7 +42,7 @@ extern "C" GK_ERROR_CODE GksCalcPCentroid(const GkShape *shape, GkSysPoint *poin
       }
     }
   };
-  forEachRing(pts, 0, end, false, addCrossings);
+  forEachRing(pts, 0, end, addCrossings);
   if (crossings < 2) return GK_BAD_SHAPE;
   point->x = cut;
   point->y = roundUnit((static_cast<long double>(lowest[0]) + lowest[1]) / 2);

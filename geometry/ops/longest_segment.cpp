@@ -40,7 +40,7 @@ extern "C" const GkSysPoint *GksLongestSegment(const GkShape *shape) {
     }
     /* An unclosed ring ends the part. */
     for (int32_t start = begin; start < end;) {
-      const int32_t last = findRingEnd(pts, start, end, false);
+      const int32_t last = findRingEnd(pts, start, end);
       if (last < 0) break;
       longest.measure(pts + start, pts + last);
       start = last + 1;

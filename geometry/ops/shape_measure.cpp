@@ -5,7 +5,6 @@
 
 using gkops::forEachPart;
 using gkops::forEachRing;
-using gkops::inclusionsAreRings;
 using gkops::kindFamily;
 
 namespace {
@@ -21,7 +20,7 @@ template <class F> double sumOverPaths(const GkShape &shape, F f) {
       total += f(begin, end - 1);
       return;
     }
-    forEachRing(shape.points, begin, end, inclusionsAreRings(shape),
+    forEachRing(shape.points, begin, end,
                 [&](int32_t first, int32_t last) { total += f(first, last); });
   });
   return total;
@@ -53,7 +52,7 @@ double GksShapeArea(const GkShape *shape) {
       total += GksShellArea(shape->points + begin, shape->points + end - 1);
       return;
     }
-    forEachRing(shape->points, begin, end, false, [&](int32_t first, int32_t last) {
+    forEachRing(shape->points, begin, end, [&](int32_t first, int32_t last) {
       total += GksShellArea(shape->points + first, shape->points + last);
     });
   });
@@ -75,7 +74,7 @@ GK_ERROR_CODE GksCalcShapePaths(const GkShape *shape, GkPathCounts *counts) {
       addRun(begin, end - 1);
       return;
     }
-    closed = closed && forEachRing(shape->points, begin, end, inclusionsAreRings(*shape), [&](int32_t first, int32_t last) {
+    closed = closed && forEachRing(shape->points, begin, end, [&](int32_t first, int32_t last) {
       ++counts->rings;
       addRun(first, last);
     });

@@ -6,6 +6,7 @@
 
 #include "gk_types.h"
 #include "ops/point_util.h"
+#include "shape/gks_parts.h"
 
 namespace gkops {
 
@@ -22,36 +23,23 @@ template <class F> void forEachPart(const GkShape &shape, F f) {
 }
 
 /* Index of the point that closes the ring starting at `start` in the part
-   ending before `end`: the first later equal point when `forward`, else the
-   last equal point of the part. -1 when the ring does not close. */
-inline int32_t findRingEnd(const GkSysPoint *pts, int32_t start, int32_t end, bool forward) {
-  if (forward) {
-    for (int32_t i = start + 1; i < end; ++i)
-      if (samePoint(pts[i], pts[start])) return i;
-  } else {
-    for (int32_t i = end - 1; i > start; --i)
-      if (samePoint(pts[i], pts[start])) return i;
-  }
-  return -1;
+   ending before `end` (the library's one ring rule), or -1. */
+inline int32_t findRingEnd(const GkSysPoint *pts, int32_t start, int32_t end) {
+  return GksRingEnd(pts, start, end - 1);
 }
 
 /* Calls f(first, last) (inclusive indexes) for every ring of the area part
-   [begin, end). The first ring ends at its first repetition when
-   `firstRingForward`. Returns false when a ring does not close. */
-template <class F> bool forEachRing(const GkSysPoint *pts, int32_t begin, int32_t end, bool firstRingForward, F f) {
+   [begin, end). Returns false when a ring does not close. */
+template <class F> bool forEachRing(const GkSysPoint *pts, int32_t begin, int32_t end, F f) {
   int32_t start = begin;
-  bool first = true;
   while (start < end) {
-    const int32_t last = findRingEnd(pts, start, end, first && firstRingForward);
+    const int32_t last = findRingEnd(pts, start, end);
     if (last < 0) return false;
     f(start, last);
     start = last + 1;
-    first = false;
   }
   return true;
 }
-
-inline bool inclusionsAreRings(const GkShape &shape) { return (shape.flags & GK_INCLUSIONS_ARE_RINGS_FLAG) != 0; }
 
 inline int kindFamily(const GkShape &shape) { return shape.kind & 0xff; }
 

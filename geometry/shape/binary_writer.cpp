@@ -111,8 +111,9 @@ GK_ERROR_CODE write_binary(GkShape *shape, int32_t bufferSize, int32_t *size, ui
   std::vector<VL_POINT> points(n);
   std::vector<double> z(hasZ ? n : 0), m(hasM ? n : 0);
   std::vector<int32_t> starts(static_cast<size_t>(counts.rings) + 1);
-  rc = GkShapeGetAllPoints(shape, 2, nullptr, starts.data(), points.data(),
-                           hasZ ? z.data() : nullptr, hasM ? m.data() : nullptr);
+  const GkPointRoom room{0, counts.rings, counts.points};
+  rc = GksShapeGetAllPointsBounded(shape, 2, &room, nullptr, starts.data(), points.data(),
+                                   hasZ ? z.data() : nullptr, hasM ? m.data() : nullptr);
   if (rc != GK_SUCCESS) return rc;
 
   double zRange[2] = {0, 0}, mRange[2] = {0, 0};

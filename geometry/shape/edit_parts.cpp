@@ -131,18 +131,12 @@ GK_ERROR_CODE GksAreaToPaths(GkShape *shape) {
     const int32_t size = GksShapeGetPartSize(shape, offset);
     if (size < 1) return GK_INTEGRITY_ERROR;
     const int32_t last = offset + size - 1;
-    if (GksSameXY(&shape->points[offset], &shape->points[last])) {
+    for (int32_t start = offset; start <= last;) {
+      const int32_t end = GksRingEnd(shape->points, start, last);
+      if (end < 0) return GK_INTEGRITY_ERROR;
       separate();
-      for (int32_t i = offset; i <= last; ++i) put(i);
-    } else {
-      for (int32_t start = offset; start <= last;) {
-        int32_t end = last;
-        while (end > start && !GksSameXY(&shape->points[end], &shape->points[start])) --end;
-        if (end == start) return GK_INTEGRITY_ERROR;
-        separate();
-        for (int32_t i = start; i <= end; ++i) put(i);
-        start = end + 1;
-      }
+      for (int32_t i = start; i <= end; ++i) put(i);
+      start = end + 1;
     }
     offset = last + 2;
   }

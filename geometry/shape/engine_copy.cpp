@@ -28,10 +28,9 @@ extern "C" GK_ERROR_CODE GksCopyEngineShape(const GkShape *source, GkShape *targ
   target->mRange[1] = source->mRange[1];
   target->area = source->area;
   target->length = source->length;
-  target->flags = static_cast<uint16_t>(source->flags & ~GK_READ_ONLY_FLAG);
-  if (target->flags & GK_VERIFY_PENDING_FLAG) {
-    rc = GksShapeVerify(target);
-    target->flags = static_cast<uint16_t>(target->flags & ~GK_VERIFY_PENDING_FLAG);
-  }
-  return rc;
+  // The engines' rings are traced faces, not yet shapes of the model: every
+  // copy is verified, which splits, orients and nests its rings.
+  target->flags =
+      static_cast<uint16_t>(source->flags & ~(GK_READ_ONLY_FLAG | GK_VERIFY_PENDING_FLAG));
+  return GksShapeVerify(target);
 }

@@ -10,8 +10,8 @@ extern "C" {
 
 /* Copies the geometry of an engine result into target, which keeps its own
    reference and value arrays (missing z values become 0, missing measures
-   "no measure"). A result marked GK_VERIFY_PENDING_FLAG is verified and the
-   mark cleared; the verifier's code is returned unchanged. */
+   "no measure"). The copy is always verified (and any GK_VERIFY_PENDING_FLAG
+   cleared); the verifier's code is returned unchanged. */
 GK_ERROR_CODE GksCopyEngineShape(const GkShape *source, GkShape *target);
 
 #ifdef __cplusplus

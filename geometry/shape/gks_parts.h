@@ -23,6 +23,11 @@ typedef struct GkPointRef {
 int GkpComparePointRefs(const void *a, const void *b);
 int GkpComparePointRefXY(const void *a, const void *b);
 
+/* The one ring rule of the library: the ring that starts at entry start of a
+   part whose last entry is last closes at the first later entry equal to it
+   in x and y. Returns that entry, or -1 when the ring does not close. */
+int32_t GksRingEnd(const GkSysPoint *points, int32_t start, int32_t last);
+
 int32_t GksShapeGetPartCount(const GkShape *shape);
 /* parts and sub-parts stay 0 when an area part cannot be walked. */
 void GksShapeGetPartCounts(const GkShape *shape, int32_t *parts, int32_t *subParts);
@@ -47,6 +52,20 @@ GK_ERROR_CODE GksShapeSortPointArray(const GkShape *shape, int32_t first, int32_
 /* The entry that closes the ring whose start is key; -2000 when none. */
 GK_ERROR_CODE GksShapeSearchPointRef(const GkShape *shape, const GkPointRef *key,
                                      const GkPointRef *index, int32_t length, GkPointRef *found);
+
+/* Room in the caller's arrays of GksShapeGetAllPointsBounded. */
+typedef struct GkPointRoom {
+  int32_t parts;  /* entries of the part offsets */
+  int32_t rings;  /* entries of the ring offsets */
+  int32_t points; /* entries of the point, z and measure arrays */
+} GkPointRoom;
+
+/* GkShapeGetAllPoints that never writes past the room given: a walk that
+   finds more parts, rings or points than that fails with -2008. */
+GK_ERROR_CODE GksShapeGetAllPointsBounded(const GkShape *shape, int32_t order,
+                                          const GkPointRoom *room, int32_t *partOffsets,
+                                          int32_t *ringOffsets, VL_POINT *points, LFLOAT *z,
+                                          LFLOAT *m);
 
 /* Comparison type (0..8) of two kinds by family. */
 GK_ERROR_CODE GksFindComparisonType(GK_SHAPE_KIND a, GK_SHAPE_KIND b, int32_t *type);

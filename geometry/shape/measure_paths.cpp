@@ -11,15 +11,6 @@ int64_t rounded(long double product) {
   return static_cast<int64_t>(product >= 0 ? product + 0.5L : product - 0.5L);
 }
 
-// Closing entry of the ring that starts at first: the last entry of the part
-// equal to it in x and y, or -1.
-int32_t ring_end(const GkShape *shape, int32_t first, int32_t partLast) {
-  for (int32_t j = partLast; j > first; --j) {
-    if (GksSameXY(&shape->points[j], &shape->points[first])) return j;
-  }
-  return -1;
-}
-
 }  // namespace
 
 extern "C" {
@@ -64,7 +55,7 @@ GK_ERROR_CODE GksWalkMeasurePaths(const GkShape *shape, GkMeasurePathVisitor vis
       if (rc != GK_SUCCESS) return rc;
     } else {
       for (int32_t first = offset; first <= partLast;) {
-        const int32_t last = ring_end(shape, first, partLast);
+        const int32_t last = GksRingEnd(shape->points, first, partLast);
         if (last < 0) return GK_INTEGRITY_ERROR;
         const GK_ERROR_CODE rc = visit(context, first, last, first == offset);
         if (rc != GK_SUCCESS) return rc;

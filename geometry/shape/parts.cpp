@@ -9,14 +9,6 @@
 
 namespace {
 
-bool is_part_start(const GkShape *shape, int32_t s) {
-  return s == 0 || GksIsSeparator(&shape->points[s - 1]);
-}
-
-bool forward_rule(const GkShape *shape, int32_t s) {
-  return (shape->flags & GK_INCLUSIONS_ARE_RINGS_FLAG) && is_part_start(shape, s);
-}
-
 bool ref_less(const GkPointRef &a, const GkPointRef &b) {
   if (a.x != b.x) return a.x < b.x;
   if (a.y != b.y) return a.y < b.y;
@@ -24,21 +16,6 @@ bool ref_less(const GkPointRef &a, const GkPointRef &b) {
 }
 
 bool same_xy(const GkPointRef &a, const GkPointRef &b) { return a.x == b.x && a.y == b.y; }
-
-// Closing entry of the ring that starts at s in a part ending at e, or -1.
-int32_t linear_ring_end(const GkShape *shape, int32_t s, int32_t e) {
-  const GkSysPoint *pts = shape->points;
-  if (forward_rule(shape, s)) {
-    for (int32_t j = s + 1; j <= e; ++j) {
-      if (GksSameXY(&pts[j], &pts[s])) return j;
-    }
-    return -1;
-  }
-  for (int32_t j = e; j > s; --j) {
-    if (GksSameXY(&pts[j], &pts[s])) return j;
-  }
-  return -1;
-}
 
 int32_t indexed_ring_end(const GkShape *shape, int32_t s, const GkPointRef *index,
                          int32_t length) {
@@ -51,7 +28,7 @@ int32_t indexed_ring_end(const GkShape *shape, int32_t s, const GkPointRef *inde
 int32_t ring_end(const GkShape *shape, int32_t s, int32_t e, const GkPointRef *index,
                  int32_t length) {
   return index != nullptr ? indexed_ring_end(shape, s, index, length)
-                          : linear_ring_end(shape, s, e);
+                          : GksRingEnd(shape->points, s, e);
 }
 
 // A sorted index over first..last, or none when the run is short or the
@@ -88,13 +65,20 @@ bool walk_rings(const GkShape *shape, int32_t first, int32_t last, const Optiona
     if (end < 0) return false;
     if (!visit(start, end)) return true;
     start = end + 1;
-  } while (start < last);
+  } while (start <= last);
   return true;
 }
 
 }  // namespace
 
 extern "C" {
+
+int32_t GksRingEnd(const GkSysPoint *points, int32_t start, int32_t last) {
+  for (int32_t j = start + 1; j <= last; ++j) {
+    if (GksSameXY(&points[j], &points[start])) return j;
+  }
+  return -1;
+}
 
 int GkpComparePointRefs(const void *a, const void *b) {
   const auto &p = *static_cast<const GkPointRef *>(a);
@@ -221,13 +205,9 @@ GK_ERROR_CODE GksShapeSearchPointRef(const GkShape *shape, const GkPointRef *key
   const GkPointRef *end = index + length;
   const GkPointRef *at = std::lower_bound(index, end, *key, ref_less);
   if (at == end || ref_less(*key, *at)) return GK_FAILURE;
-  if (forward_rule(shape, key->index)) {
-    if (at + 1 == end || !same_xy(at[1], *key)) return GK_FAILURE;
-    *found = at[1];
-    return GK_SUCCESS;
-  }
-  while (at + 1 != end && same_xy(at[1], *key)) ++at;
-  *found = *at;
+  (void)shape;
+  if (at + 1 == end || !same_xy(at[1], *key)) return GK_FAILURE;
+  *found = at[1];
   return GK_SUCCESS;
 }
 

@@ -50,19 +50,17 @@ bool is_point_family(const GkShape *shape) {
   return GksKindFamily(shape->kind) == GK_SHAPE_POINT;
 }
 
-// Sum of the signed ring areas of one part; each ring closes at the last
-// entry of the part equal to its first.
+// Sum of the signed ring areas of one part.
 GK_ERROR_CODE part_area(const GkShape *shape, int32_t first, int32_t last, double *area) {
   const GkSysPoint *pts = shape->points;
   double sum = 0.0;
   int32_t start = first;
   do {
-    int32_t end = last;
-    while (end > start && !GksSameXY(&pts[end], &pts[start])) --end;
-    if (end == start) return GK_INTEGRITY_ERROR;
+    const int32_t end = GksRingEnd(pts, start, last);
+    if (end < 0) return GK_INTEGRITY_ERROR;
     sum += GksShellArea(&pts[start], &pts[end]);
     start = end + 1;
-  } while (start < last);
+  } while (start <= last);
   *area = sum;
   return GK_SUCCESS;
 }

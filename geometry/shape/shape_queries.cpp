@@ -48,7 +48,10 @@ struct PointSink {
   VL_POINT *points;
   LFLOAT *z;
   LFLOAT *m;
+  GkPointRoom room{INT32_MAX, INT32_MAX, INT32_MAX};
   int32_t written = 0;
+
+  bool fits(int32_t count) const { return count <= room.points - written; }
 
   void append(int32_t first, int32_t count, bool reverse) {
     const int64_t *zs = shape->zValues ? shape->zValues + first : nullptr;
@@ -68,12 +71,15 @@ GK_ERROR_CODE append_rings(const GkShape *shape, int32_t first, int32_t last, bo
   int32_t start = first;
   do {
     const int32_t size = index.ring_size(shape, start, last);
-    if (size < 1) return GK_INTEGRITY_ERROR;
-    if (ringOffsets != nullptr) ringOffsets[*ringCount] = sink.written;
+    if (size < 1 || !sink.fits(size)) return GK_INTEGRITY_ERROR;
+    if (ringOffsets != nullptr) {
+      if (*ringCount >= sink.room.rings) return GK_INTEGRITY_ERROR;
+      ringOffsets[*ringCount] = sink.written;
+    }
     ++*ringCount;
     sink.append(start, size, reverse);
     start += size;
-  } while (start < last);
+  } while (start <= last);
   return GK_SUCCESS;
 }
 
@@ -215,14 +221,29 @@ GK_ERROR_CODE GkShapeGetPoints(const GkShape *shape, int32_t part, int32_t order
 
 GK_ERROR_CODE GkShapeGetAllPoints(const GkShape *shape, int32_t order, int32_t *partOffsets,
                                   int32_t *ringOffsets, VL_POINT *points, LFLOAT *z, LFLOAT *m) {
+  const GkPointRoom unbounded{INT32_MAX, INT32_MAX, INT32_MAX};
+  return GksShapeGetAllPointsBounded(shape, order, &unbounded, partOffsets, ringOffsets, points,
+                                     z, m);
+}
+
+GK_ERROR_CODE GksShapeGetAllPointsBounded(const GkShape *shape, int32_t order,
+                                          const GkPointRoom *room, int32_t *partOffsets,
+                                          int32_t *ringOffsets, VL_POINT *points, LFLOAT *z,
+                                          LFLOAT *m) {
   if (!GksShapeIsActive(shape)) return GK_INVALID_SHAPE;
-  if (points == nullptr) return GK_NULL_ARGUMENT;
+  if (points == nullptr || room == nullptr) return GK_NULL_ARGUMENT;
   if (shape->kind == GK_SHAPE_NIL) return GK_SUCCESS;
 
   PointSink sink{shape, points, z, m};
+  sink.room = *room;
   if (GksIsMultipoint(shape)) {
-    sink.append(0, shape->numPoints, false);
-    for (int32_t i = 0; i < shape->numPoints; ++i) {
+    const int32_t n = shape->numPoints;
+    if (!sink.fits(n) || (partOffsets != nullptr && n > room->parts) ||
+        (ringOffsets != nullptr && n > room->rings)) {
+      return GK_INTEGRITY_ERROR;
+    }
+    sink.append(0, n, false);
+    for (int32_t i = 0; i < n; ++i) {
       if (partOffsets != nullptr) partOffsets[i] = i;
       if (ringOffsets != nullptr) ringOffsets[i] = i;
     }
@@ -235,7 +256,7 @@ GK_ERROR_CODE GkShapeGetAllPoints(const GkShape *shape, int32_t order, int32_t *
   int32_t rings = 0;
   for (int32_t part = 0, offset = 0; offset < shape->numPoints; ++part) {
     const int32_t size = GksShapeGetPartSize(shape, offset);
-    if (size < 1) return GK_INTEGRITY_ERROR;
+    if (size < 1 || (partOffsets != nullptr && part >= room->parts)) return GK_INTEGRITY_ERROR;
     if (byRing) {
       if (partOffsets != nullptr) {
         partOffsets[part] = ringOffsets != nullptr ? rings : sink.written;
@@ -244,6 +265,9 @@ GK_ERROR_CODE GkShapeGetAllPoints(const GkShape *shape, int32_t order, int32_t *
           append_rings(shape, offset, offset + size - 1, reverse, sink, ringOffsets, &rings);
       if (rc != GK_SUCCESS) return rc;
     } else {
+      if (!sink.fits(size) || (ringOffsets != nullptr && part >= room->rings)) {
+        return GK_INTEGRITY_ERROR;
+      }
       if (ringOffsets != nullptr) {
         ringOffsets[part] = sink.written;
         if (partOffsets != nullptr) partOffsets[part] = part;

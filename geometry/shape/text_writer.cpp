@@ -112,8 +112,10 @@ GK_ERROR_CODE write_body(TextWriter &w, const GkShape *shape, GK_SQL_TYPE type) 
   std::vector<double> z(shape->zValues ? static_cast<size_t>(n) : 0);
   std::vector<double> m(shape->mValues ? static_cast<size_t>(n) : 0);
   std::vector<int32_t> partStart(static_cast<size_t>(parts) + 1), ringStart(static_cast<size_t>(rings) + 1);
-  rc = GkShapeGetAllPoints(shape, 1, partStart.data(), ringStart.data(), pts.data(),
-                           shape->zValues ? z.data() : nullptr, shape->mValues ? m.data() : nullptr);
+  const GkPointRoom room{parts, rings, n};
+  rc = GksShapeGetAllPointsBounded(shape, 1, &room, partStart.data(), ringStart.data(), pts.data(),
+                                   shape->zValues ? z.data() : nullptr,
+                                   shape->mValues ? m.data() : nullptr);
   if (rc != GK_SUCCESS) return rc;
   partStart[static_cast<size_t>(parts)] = rings;
   ringStart[static_cast<size_t>(rings)] = n;

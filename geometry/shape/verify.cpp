@@ -8,6 +8,7 @@
 #include "ops/linsect.h"
 #include "ops/nvelop.h"
 #include "shape/chain_walk.h"
+#include "shape/gks_parts.h"
 #include "shape/gks_rings.h"
 #include "shape/gks_shape.h"
 #include "shape/gks_verify.h"
@@ -198,9 +199,8 @@ class Verifier {
         add_ring(first, last, part, 0.0);
       } else {
         for (int32_t start = first; start <= last;) {
-          int32_t end = start + 1;
-          while (end <= last && !GksSameXY(&s->points[end], &s->points[start])) ++end;
-          if (end > last) return GK_RING_NOT_CLOSED;
+          const int32_t end = GksRingEnd(s->points, start, last);
+          if (end < 0) return GK_RING_NOT_CLOSED;
           add_ring(start, end, part, GksShellArea(&s->points[start], &s->points[end]));
           start = end + 1;
         }
@@ -424,6 +424,25 @@ void finish_measures(GkShape *shape) {
   GksShapeSetCalcFlags(shape, 1);
 }
 
+// Whether every part of an area reads back, by the ring rule, as an outer
+// ring followed by holes: what the readers and writers of the shape rely on.
+bool area_parts_read_back(const GkShape *shape) {
+  for (int32_t offset = 0; offset < shape->numPoints;) {
+    const int32_t size = GksShapeGetPartSize(shape, offset);
+    if (size < 4) return false;
+    const int32_t last = offset + size - 1;
+    for (int32_t start = offset; start <= last;) {
+      const int32_t end = GksRingEnd(shape->points, start, last);
+      if (end < 0) return false;
+      const double area = GksShellArea(&shape->points[start], &shape->points[end]);
+      if (start == offset ? area <= 0.0 : area >= 0.0) return false;
+      start = end + 1;
+    }
+    offset = last + 2;
+  }
+  return true;
+}
+
 }  // namespace
 }  // namespace gks
 
@@ -440,6 +459,9 @@ extern "C" GK_ERROR_CODE GksShapeVerify(GkShape *shape) {
     try {
       gks::Verifier verifier(shape);
       rc = verifier.run();
+      if (rc == GK_SUCCESS && family == GK_SHAPE_AREA && !gks::area_parts_read_back(shape)) {
+        return GK_INTEGRITY_ERROR;
+      }
       if (rc != GK_SUCCESS || verifier.rebuilt()) {
         if (rc == GK_SUCCESS) gks::finish_measures(shape);
         return rc;

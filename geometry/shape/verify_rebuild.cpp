@@ -1,10 +1,14 @@
 // Rebuilding the rings of an area whose rings touch at vertices or share
 // segments in opposite directions: the boundary is cut into pieces at the
-// touching points, the pieces are linked around each vertex by angle, and
-// clean rings are traced, nested into parts and written back.
+// touching points, the pieces are linked around each vertex by angle so that
+// every traced cycle bounds one face, each cycle is split at the vertices it
+// passes twice into simple rings, and the rings are nested into parts and
+// written back.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "ops/gmath.h"
 #include "shape/gks_shape.h"
@@ -100,8 +104,10 @@ class Rebuilder {
       if (j - i > 2) {
         std::stable_sort(order.begin() + static_cast<ptrdiff_t>(i),
                          order.begin() + static_cast<ptrdiff_t>(j),
-                         [this](int32_t a, int32_t b) { return angle(pieces_[a]) < angle(pieces_[b]); });
+                         [this](int32_t a, int32_t b) { return angle(pieces_[a]) > angle(pieces_[b]); });
       }
+      // Clockwise order: the piece after the reverse of an arriving piece keeps
+      // the face on its left.
       for (size_t k = i; k < j; ++k) {
         pieces_[order[k]].link = order[k + 1 < j ? k + 1 : i];
       }
@@ -119,24 +125,57 @@ class Rebuilder {
     if (shape_.mValues) m_.push_back(shape_.mValues[i]);
   }
 
+  // Writes one simple ring given by shape indexes (closing point not
+  // included); rings without area are dropped.
+  void add_ring(const std::vector<int32_t> &ring) {
+    if (ring.size() < 3) return;
+    const size_t begin = points_.size();
+    for (const int32_t i : ring) append_point(i);
+    append_point(ring.front());
+    if (GksShellArea(&points_[begin], &points_.back()) == 0.0) {
+      points_.resize(begin);
+      if (shape_.zValues) z_.resize(begin);
+      if (shape_.mValues) m_.resize(begin);
+      return;
+    }
+    ringStarts_.push_back(begin);
+  }
+
+  // Splits a traced cycle at every vertex it passes twice into simple rings.
+  void split_cycle(const std::vector<int32_t> &cycle) {
+    std::vector<int32_t> path;
+    std::map<std::pair<int64_t, int64_t>, size_t> seen;
+    auto key = [this](int32_t i) { return std::make_pair(pt(i).x, pt(i).y); };
+    for (size_t k = 0; k <= cycle.size(); ++k) {
+      const int32_t i = cycle[k < cycle.size() ? k : 0];
+      const auto found = seen.find(key(i));
+      if (found == seen.end()) {
+        seen.emplace(key(i), path.size());
+        path.push_back(i);
+        continue;
+      }
+      const size_t at = found->second;
+      add_ring(std::vector<int32_t>(path.begin() + static_cast<ptrdiff_t>(at), path.end()));
+      for (size_t j = at + 1; j < path.size(); ++j) seen.erase(key(path[j]));
+      path.resize(at + 1);
+    }
+  }
+
   GK_ERROR_CODE trace_rings() {
+    std::vector<int32_t> cycle;
     for (size_t start = 0; start < pieces_.size(); start += 2) {
       if (pieces_[start].used) continue;
-      const size_t begin = points_.size();
+      cycle.clear();
       auto h = static_cast<int32_t>(start);
       do {
         HalfPiece &piece = pieces_[h];
         if (!piece.forward) return GK_SHELLS_OVERLAP;
         if (piece.used) return GK_SHELLS_OVERLAP;
         piece.used = true;
-        for (int32_t i = piece.from; i < piece.to; ++i) append_point(i);
+        for (int32_t i = piece.from; i < piece.to; ++i) cycle.push_back(i);
         h = pieces_[reverse_of(h)].link;
       } while (h != static_cast<int32_t>(start));
-      // Close the ring with its first point.
-      points_.push_back(points_[begin]);
-      if (shape_.zValues) z_.push_back(z_[begin]);
-      if (shape_.mValues) m_.push_back(m_[begin]);
-      ringStarts_.push_back(begin);
+      split_cycle(cycle);
     }
     if (ringStarts_.empty()) return GK_INTEGRITY_ERROR;
     ringStarts_.push_back(points_.size());

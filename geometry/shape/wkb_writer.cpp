@@ -71,8 +71,10 @@ GK_ERROR_CODE write_wkb(GkShape *shape, int32_t bufferSize, int32_t *size, uint8
   std::vector<int32_t> partStarts(static_cast<size_t>(c.parts) + 1);
   std::vector<int32_t> ringStarts(static_cast<size_t>(c.rings) + 1);
   const bool area = GksIsAreaKind(shape->kind);
-  rc = GkShapeGetAllPoints(shape, 2, partStarts.data(), area ? ringStarts.data() : nullptr,
-                           pts.data(), nullptr, nullptr);
+  const GkPointRoom room{c.parts, c.rings, c.points};
+  rc = GksShapeGetAllPointsBounded(shape, 2, &room, partStarts.data(),
+                                   area ? ringStarts.data() : nullptr, pts.data(), nullptr,
+                                   nullptr);
   if (rc != GK_SUCCESS) return rc;
   partStarts[static_cast<size_t>(c.parts)] = area ? c.rings : c.points;
   ringStarts[static_cast<size_t>(c.rings)] = c.points;

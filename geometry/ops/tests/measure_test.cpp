@@ -55,9 +55,9 @@ TEST(ShapeLength, PerimeterOfAllRingsAndZeroForPoints) {
   EXPECT_DOUBLE_EQ(GksShapeLength(points.get()), 0.0);
 }
 
-TEST(ShapeLength, InclusionsAreRingsEndsTheFirstRingEarly) {
-  /* Two loops through (4,0): with the flag the first ring closes at the
-     first repetition and the second loop is a ring of its own. */
+TEST(ShapeLength, RingsEndAtTheirFirstRepeatWhateverTheFlag) {
+  /* Two loops through (4,0): the first ring closes at the first repetition
+     and the second loop is a ring of its own, with or without the flag. */
   std::vector<GkSysPoint> pts = {{4, 0}, {8, 0}, {8, 4}, {4, 0}, {4, 0}, {4, 4}, {0, 4}, {4, 0}};
   TestShape s(GK_SHAPE_AREA, pts);
   const double backward = GksShapeLength(s.get());
@@ -69,7 +69,7 @@ TEST(ShapeLength, InclusionsAreRingsEndsTheFirstRingEarly) {
   EXPECT_EQ(counts.rings, 2u);
   s->flags = 0;
   ASSERT_EQ(GksCalcShapePaths(s.get(), &counts), GK_SUCCESS);
-  EXPECT_EQ(counts.rings, 1u);
+  EXPECT_EQ(counts.rings, 2u);
 }
 
 TEST(ShapeLength3D, ZeroWithoutZ) {

@@ -53,14 +53,19 @@ TEST(Parts, OuterRingAndHoleAreTwoRings) {
   EXPECT_EQ(rings, 2);
 }
 
-TEST(Parts, RepeatedStartPointEndsTheRingByTheInclusionsFlag) {
-  // The start point (0,0) occurs again in the middle of the ring.
+TEST(Parts, RingsEndAtTheFirstRepeatOfTheirStartWhateverTheFlag) {
+  // The start point (0,0) occurs again later in the part: the first ring
+  // closes there; the (0,0) after the second ring then starts a ring that
+  // cannot close.
+  for (const bool flag : {false, true}) {
+    ShapePtr area = make_shape(GK_SHAPE_AREA,
+                               {{0, 0}, {4, 0}, {4, 4}, {0, 0}, {1, 1}, {2, 1}, {1, 1}, {0, 0}});
+    if (flag) area->flags |= GK_INCLUSIONS_ARE_RINGS_FLAG;
+    EXPECT_EQ(GksShapeGetSubPartSize(area.get(), 0, 7, nullptr, 0), 4);
+    EXPECT_EQ(GksShapeGetSubPartCount(area.get(), 0, 7), 0);
+  }
   ShapePtr area = make_shape(GK_SHAPE_AREA,
-                             {{0, 0}, {4, 0}, {4, 4}, {0, 0}, {1, 1}, {2, 1}, {1, 1}, {0, 0}});
-  EXPECT_EQ(GksShapeGetSubPartSize(area.get(), 0, 7, nullptr, 0), 8);
-  EXPECT_EQ(GksShapeGetSubPartCount(area.get(), 0, 7), 1);
-  area->flags |= GK_INCLUSIONS_ARE_RINGS_FLAG;
-  EXPECT_EQ(GksShapeGetSubPartSize(area.get(), 0, 7, nullptr, 0), 4);
+                             {{0, 0}, {4, 0}, {4, 4}, {0, 0}, {0, 0}, {1, 1}, {2, 1}, {0, 0}});
   EXPECT_EQ(GksShapeGetSubPartCount(area.get(), 0, 7), 2);
   EXPECT_EQ(GksShapeGetSubPartOffset(area.get(), 0, 7, 2), 4);
 }
@@ -77,8 +82,8 @@ TEST(Parts, UnclosedRingCountsAsNoRing) {
 }
 
 // A part of 1,500 entries: an outer ring of 1,000 points whose start recurs
-// twice in its middle (a first ring of 401 entries under the inclusions
-// rule), and holes of 300 and 200 points.
+// twice in its middle (a first ring of 401 entries, then one of 599), and
+// holes of 300 and 200 points.
 std::vector<GkSysPoint> long_part() {
   std::vector<GkSysPoint> pts;
   auto ring = [&pts](int64_t x0, int32_t n) {
@@ -99,8 +104,7 @@ TEST(Parts, SortedIndexAnswersLikeTheLinearSearch) {
   for (bool inclusions : {false, true}) {
     ShapePtr area = make_shape(GK_SHAPE_AREA, pts);
     if (inclusions) area->flags |= GK_INCLUSIONS_ARE_RINGS_FLAG;
-    const std::vector<int32_t> sizes =
-        inclusions ? std::vector<int32_t>{401, 599, 300, 200} : std::vector<int32_t>{1000, 300, 200};
+    const std::vector<int32_t> sizes{401, 599, 300, 200};
 
     EXPECT_EQ(GksShapeGetSubPartCount(area.get(), 0, 1499), static_cast<int32_t>(sizes.size()));
     GkPointRef *index = nullptr;
@@ -129,7 +133,7 @@ TEST(Parts, SearchPointRefFindsTheClosingEntry) {
   GkPointRef found{};
   const GkPointRef start{0, 0, 0}, missing{7, 7, 1}, wrongIndex{0, 0, 1};
   ASSERT_EQ(GksShapeSearchPointRef(area.get(), &start, index, length, &found), GK_SUCCESS);
-  EXPECT_EQ(found.index, 4);
+  EXPECT_EQ(found.index, 2);
   area->flags |= GK_INCLUSIONS_ARE_RINGS_FLAG;
   ASSERT_EQ(GksShapeSearchPointRef(area.get(), &start, index, length, &found), GK_SUCCESS);
   EXPECT_EQ(found.index, 2);

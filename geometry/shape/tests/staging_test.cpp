@@ -55,29 +55,25 @@ TEST(Staging, OrientationOfRingsIsChecked) {
   }
 }
 
-TEST(Staging, InclusionsFlagEndsTheFirstRingAtItsFirstRepeat) {
+TEST(Staging, RingsEndAtTheFirstRepeatWhateverTheInclusionsFlag) {
   // The start point (0,0) recurs inside the hole.
   const Points pts{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {2, 4}, {4, 2}, {0, 0}, {2, 4}};
-  ShapePtr area = make_shape(GK_SHAPE_AREA, pts);
-  {
-    Staged s(area.get());  // the first ring runs to index 7; (2,4) then stands alone
-    EXPECT_EQ(s.stage(), GK_FAILURE);
-    EXPECT_EQ(s.record.work, nullptr);
+  for (const bool flag : {false, true}) {
+    ShapePtr area = make_shape(GK_SHAPE_AREA, pts);
+    if (flag) area->flags |= GK_INCLUSIONS_ARE_RINGS_FLAG;
+    Staged s(area.get());
+    ASSERT_EQ(s.stage(), GK_SUCCESS);
+    ASSERT_EQ(s.record.ringCount, 2u);
+    EXPECT_EQ(s.record.rings[0].lastPoint, area->points + 4);
+    EXPECT_EQ(s.record.rings[1].firstPoint, area->points + 5);
+    EXPECT_EQ(s.record.rings[1].area, -6.0);
+    EXPECT_EQ(s.record.rings[1].index, 1);
   }
-  area->flags |= GK_INCLUSIONS_ARE_RINGS_FLAG;
-  Staged s(area.get());
-  ASSERT_EQ(s.stage(), GK_SUCCESS);
-  ASSERT_EQ(s.record.ringCount, 2u);
-  EXPECT_EQ(s.record.rings[0].lastPoint, area->points + 4);
-  EXPECT_EQ(s.record.rings[1].firstPoint, area->points + 5);
-  EXPECT_EQ(s.record.rings[1].area, -6.0);
-  EXPECT_EQ(s.record.rings[1].index, 1);
-
-  ShapePtr loop = make_shape(GK_SHAPE_AREA, Points(pts.begin(), pts.end() - 1));
-  Staged t(loop.get());
-  ASSERT_EQ(t.stage(), GK_SUCCESS);
-  ASSERT_EQ(t.record.ringCount, 1u);
-  EXPECT_EQ(t.record.rings[0].lastPoint, loop->points + 7);
+  // Without the hole's closing point, (2,4) starts a ring that never closes.
+  ShapePtr open = make_shape(GK_SHAPE_AREA, Points(pts.begin(), pts.end() - 1));
+  Staged t(open.get());
+  EXPECT_NE(t.stage(), GK_SUCCESS);
+  EXPECT_EQ(t.record.work, nullptr);
 }
 
 TEST(Staging, RepairsTheMultipartBit) {

@@ -1,0 +1,34 @@
+/* Reference areas of set operations, computed by GEOS 3.11.1-CAPI-1.17.1 (Debian
+   libgeos-c1v5 through python3-shapely 1.8.5) with
+   make_overlay_cases.py beside this file. Do not edit by hand. */
+#ifndef GEOMETRY_SHAPE_TESTS_REFERENCE_OVERLAY_CASES_H
+#define GEOMETRY_SHAPE_TESTS_REFERENCE_OVERLAY_CASES_H
+
+struct OverlayCase {
+  const char *name, *a, *b;
+  double intersection, unionArea, aMinusB, bMinusA, symmetric;
+};
+
+inline const OverlayCase kOverlayCases[] = {
+    {"hole_against_square", "POLYGON((0 0,10 0,10 10,0 10,0 0),(4 4,4 6,6 6,6 4,4 4))",
+     "POLYGON((5 5,15 5,15 15,5 15,5 5))", 24.0, 172.0, 72.0, 76.0, 148.0},
+    {"hole_through_first_vertex",
+     "POLYGON((10 10,20 10,20 20,10 20,10 10),(10 10,12 15,15 12,10 10))",
+     "POLYGON((15 15,25 15,25 25,15 25,15 15))", 25.0, 164.5, 64.5, 75.0, 139.5},
+    {"shared_half_edge", "POLYGON((0 0,10 0,10 10,0 10,0 0))",
+     "POLYGON((10 5,20 5,20 15,10 15,10 5))", 0.0, 200.0, 100.0, 100.0, 200.0},
+    {"collinear_overlap", "POLYGON((0 0,10 0,10 10,0 10,0 0))",
+     "POLYGON((5 -5,15 -5,15 0,5 0,5 -5))", 0.0, 150.0, 100.0, 50.0, 150.0},
+    {"crossing_squares", "POLYGON((0 0,10 0,10 10,0 10,0 0))", "POLYGON((5 5,15 5,15 15,5 15,5 5))",
+     25.0, 175.0, 75.0, 75.0, 150.0},
+    {"island_in_hole",
+     "MULTIPOLYGON(((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5)),((8 8,12 8,12 12,8 12,8 "
+     "8)))",
+     "POLYGON((10 -5,25 -5,25 10,10 10,10 -5))", 79.0, 462.0, 237.0, 146.0, 383.0},
+    {"corner_touch", "POLYGON((0 0,10 0,10 10,0 10,0 0))",
+     "POLYGON((10 10,20 10,20 20,10 20,10 10))", 0.0, 200.0, 100.0, 100.0, 200.0},
+    {"same_square", "POLYGON((0 0,10 0,10 10,0 10,0 0),(2 2,2 4,4 4,4 2,2 2))",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0),(2 2,2 4,4 4,4 2,2 2))", 96.0, 96.0, 0.0, 0.0, 0.0},
+};
+
+#endif
