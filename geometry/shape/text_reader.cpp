@@ -19,7 +19,12 @@ namespace {
 
 enum Family : int32_t { kPoint = 4, kMultiPoint = 8, kLine = 12, kPolygon = 16, kMultiLine = 20, kMultiPolygon = 24 };
 
-bool is_separator(char c) { return static_cast<signed char>(c) <= 32; }
+// Blanks and control characters; bytes above 0x7F are text, not blanks.
+bool is_separator(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u != 0 && u <= 32;
+}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_punct(char c) { return c == '(' || c == ')' || c == ','; }
 
 locale_t c_locale() {
@@ -45,11 +50,19 @@ class Tokens {
     }
     if (is_punct(*pos_)) {
       ++pos_;
-    } else if (*pos_ == '+' || *pos_ == '-' || *pos_ == '.' || (*pos_ >= '0' && *pos_ <= '9')) {
+    } else if (*pos_ == '+' || *pos_ == '-' || *pos_ == '.' || is_digit(*pos_)) {
+      // Sign, digits and decimal points, then an optional exponent.
       ++pos_;
       for (;; ++pos_) {
         if (*pos_ == '+' || *pos_ == '-') return false;
-        if (*pos_ != '.' && !(*pos_ >= '0' && *pos_ <= '9')) break;
+        if (*pos_ != '.' && !is_digit(*pos_)) break;
+      }
+      if (*pos_ == 'e' || *pos_ == 'E') {
+        ++pos_;
+        if (*pos_ == '+' || *pos_ == '-') ++pos_;
+        if (!is_digit(*pos_)) return false;
+        while (is_digit(*pos_)) ++pos_;
+        if (*pos_ == '+' || *pos_ == '-' || *pos_ == '.') return false;
       }
     } else {
       while (*pos_ != '\0' && !is_separator(*pos_) && !is_punct(*pos_)) ++pos_;
@@ -72,17 +85,14 @@ bool word_is(std::string_view token, const char *word) {
   return token.size() == std::strlen(word) && strncasecmp(token.data(), word, token.size()) == 0;
 }
 
-bool starts_with(std::string_view token, const char *word, size_t n) {
-  return token.size() >= n && strncasecmp(token.data(), word, n) == 0;
-}
-
+// The keyword must be one of the six words, in any letter case.
 int32_t family_of(std::string_view keyword) {
-  if (starts_with(keyword, "point", 5)) return kPoint;
-  if (starts_with(keyword, "multipoint", 10)) return kMultiPoint;
-  if (starts_with(keyword, "linestring", 8)) return kLine;
-  if (starts_with(keyword, "polygon", 7)) return kPolygon;
-  if (starts_with(keyword, "multilinestring", 15)) return kMultiLine;
-  if (starts_with(keyword, "multipolygon", 12)) return kMultiPolygon;
+  if (word_is(keyword, "point")) return kPoint;
+  if (word_is(keyword, "multipoint")) return kMultiPoint;
+  if (word_is(keyword, "linestring")) return kLine;
+  if (word_is(keyword, "polygon")) return kPolygon;
+  if (word_is(keyword, "multilinestring")) return kMultiLine;
+  if (word_is(keyword, "multipolygon")) return kMultiPolygon;
   return 0;
 }
 
@@ -166,7 +176,9 @@ class TextReader {
         partCount_ = 1;
         break;
       case kMultiPoint:
-        if (opens > 1) return GK_TEXT_SYNTAX_ERROR;
+        // Either one list of points or, as the standard writes it, every
+        // point in parentheses of its own.
+        if (opens > 1 && opens != points_ + 1) return GK_TEXT_SYNTAX_ERROR;
         partCount_ = points_;
         break;
       case kPolygon:
@@ -190,12 +202,13 @@ class TextReader {
     return tokens_.next(&token) && token.size() == 1 && token[0] == c;
   }
 
+  // The whole token must be one number (a word such as nan included).
   bool number(double *v) {
     std::string_view token;
     if (!tokens_.next(&token) || token.empty()) return false;
     char *end = nullptr;
     *v = strtod_l(token.data(), &end, c_locale());
-    return end != token.data();
+    return end == token.data() + token.size();
   }
 
   bool point() {
@@ -218,6 +231,26 @@ class TextReader {
       if (token[0] == ')') return true;
       if (token[0] != ',' || !point()) return false;
     }
+  }
+
+  // "(" "(" point ")" { "," "(" point ")" } ")"
+  bool parenthesised_points() {
+    if (!punct('(')) return false;
+    for (;;) {
+      if (!punct('(') || !point() || !punct(')')) return false;
+      std::string_view token;
+      if (!tokens_.next(&token) || token.size() != 1) return false;
+      if (token[0] == ')') return true;
+      if (token[0] != ',') return false;
+    }
+  }
+
+  bool multipoint() {
+    const char *start = tokens_.position();
+    std::string_view first, second;
+    const bool nested = tokens_.next(&first) && tokens_.next(&second) && second == "(";
+    tokens_.rewind(start);
+    return nested ? parenthesised_points() : point_list();
   }
 
   bool add_offset() {
@@ -251,8 +284,8 @@ class TextReader {
     bool ok = false;
     switch (family_) {
       case kPoint:
-      case kMultiPoint:
       case kLine: ok = point_list(); break;
+      case kMultiPoint: ok = multipoint(); break;
       default: ok = path_groups(); break;
     }
     return ok && read_ == points_ && tokens_.at_end() ? GK_SUCCESS : GK_TEXT_SYNTAX_ERROR;

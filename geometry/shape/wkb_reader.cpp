@@ -1,6 +1,7 @@
 // Reading two-dimensional well-known binary. Reads are bounded by the
 // input's length and counts are checked against it before anything is
 // allocated.
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -99,6 +100,8 @@ class WkbReader {
       if (!in_.i32(&count, order_)) return GK_BUFFER_TOO_SMALL;
       if (count < 0 || !in_.has(9 * int64_t{count})) return GK_BUFFER_TOO_SMALL;
     }
+    // Each polygon becomes one part in the order read: its first ring is its
+    // outer ring, every later ring a hole.
     shape_->kind = count > 1 ? GK_SHAPE_MULTIAREA : GK_SHAPE_AREA;
     for (int32_t k = 0; k < count; ++k) {
       if (multi) {
@@ -109,26 +112,46 @@ class WkbReader {
       if (!in_.i32(&rings, order_)) return GK_BUFFER_TOO_SMALL;
       if (rings == 0) return GK_WRONG_PART_COUNT;
       if (rings < 0 || !in_.has(4 * int64_t{rings})) return GK_BUFFER_TOO_SMALL;
+      GkSysEnvelope outer{}, all{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
       for (int32_t r = 0; r < rings; ++r) {
         int32_t n = 0;
         if (!in_.i32(&n, order_)) return GK_BUFFER_TOO_SMALL;
         if (n < 4) return GK_TOO_FEW_POINTS;
         if (!in_.has(16 * int64_t{n})) return GK_BUFFER_TOO_SMALL;
-        const int64_t total = int64_t{shape_->numPoints} + n;
-        GK_ERROR_CODE rc = total > INT32_MAX / 2 ? GK_TOO_MANY_POINTS
-                                                 : GksShapeAllocate(shape_, static_cast<int32_t>(total / 3 * 4 + 4), 0, 0);
-        if (rc == GK_SUCCESS) rc = append_points(n);
+        const int64_t total = int64_t{shape_->numPoints} + n + 1;
+        GK_ERROR_CODE rc = total > INT32_MAX / 2
+                               ? GK_TOO_MANY_POINTS
+                               : GksShapeAllocate(shape_, static_cast<int32_t>(total / 3 * 4 + 4), 0, 0);
         if (rc != GK_SUCCESS) return rc;
+        if (k > 0 && r == 0) shape_->points[shape_->numPoints++] = GkSysPoint{GK_SEPARATOR_X, 0};
+        const int32_t first = shape_->numPoints;
+        rc = append_points(n);
+        if (rc != GK_SUCCESS) return rc;
+        const GkSysPoint *p = shape_->points + first;
+        if (!GksSameXY(&p[0], &p[n - 1])) return GK_RING_NOT_CLOSED;
+        const GkSysEnvelope box = box_of(p, n);
+        if (r == 0) outer = box;
+        all = GkSysEnvelope{std::min(all.minx, box.minx), std::min(all.miny, box.miny),
+                            std::max(all.maxx, box.maxx), std::max(all.maxy, box.maxy)};
+      }
+      if (outer.minx != all.minx || outer.miny != all.miny || outer.maxx != all.maxx ||
+          outer.maxy != all.maxy) {
+        return GK_HOLE_OUTSIDE_SHELL;
       }
     }
-    GK_ERROR_CODE rc = GksNvelop(shape_);
-    if (rc == GK_SUCCESS) rc = GksParsePolys(shape_);
-    if (rc == GK_SUCCESS) rc = GksOrderShells(shape_);
-    if (rc == GK_SUCCESS) rc = GksShapeVerify(shape_);
-    return rc;
+    return GksShapeVerify(shape_);
   }
 
  private:
+  static GkSysEnvelope box_of(const GkSysPoint *p, int32_t n) {
+    GkSysEnvelope box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+    for (int32_t i = 0; i < n; ++i) {
+      box = GkSysEnvelope{std::min(box.minx, p[i].x), std::min(box.miny, p[i].y),
+                          std::max(box.maxx, p[i].x), std::max(box.maxy, p[i].y)};
+    }
+    return box;
+  }
+
   // Reads n points in the current byte order after the shape's entries.
   GK_ERROR_CODE append_points(int32_t n) {
     std::vector<VL_POINT> pts(static_cast<size_t>(n));

@@ -181,6 +181,30 @@ TEST(Wkb, TwoPolygonsReadAsAMultipartArea) {
   EXPECT_EQ(back->area, 32.0);
 }
 
+// Polygons keep their order and their holes: a round trip settles at once,
+// and a second ring outside the first is refused, not turned into land.
+TEST(Wkb, PolygonsKeepTheirOrderAndTheirHoles) {
+  Points points = join({square(1, 1, 4), square(10, 1, 9)}, true);
+  const Points inner = hole(12, 3, 2);  // a hole of the second square
+  points.insert(points.end(), inner.begin(), inner.end());
+  ShapePtr two = make_shape(GK_SHAPE_MULTIAREA, points);
+  ShapePtr shape = new_shape();
+  int32_t type = 0;
+  const Bytes first = to_wkb(two.get());
+  ASSERT_EQ(from_wkb(first, shape.get(), &type), GK_SUCCESS);
+  EXPECT_EQ(shape->area, 16.0 + 81.0 - 4.0);
+  const Bytes second = to_wkb(shape.get());
+  EXPECT_EQ(second, first);
+  ShapePtr again = new_shape();
+  ASSERT_EQ(from_wkb(second, again.get(), &type), GK_SUCCESS);
+  EXPECT_EQ(to_wkb(again.get()), second);
+
+  // POLYGON((1 1, 5 1, 5 5, 1 5, 1 1), (10 1, 10 5, 14 5, 14 1, 10 1))
+  ShapePtr outside = make_shape(GK_SHAPE_AREA, join({square(1, 1, 4), hole(10, 1, 4)}, false));
+  ShapePtr read = new_shape();
+  EXPECT_EQ(from_wkb(to_wkb(outside.get()), read.get(), &type), GK_HOLE_OUTSIDE_SHELL);
+}
+
 // An independent decoder (Python's struct) reads what the writer wrote.
 TEST(Wkb, IndependentReaderAgrees) {
   const char *script =
