@@ -1,6 +1,7 @@
 // The overlay driver: picks a handler by the families of two shapes.
 #include "gk_coordref.h"
 #include "gk_relate.h"
+#include "gk_shape.h"
 #include "ops/nvelop.h"
 #include "shape/gks_coordref.h"
 #include "shape/gks_overlay.h"
@@ -47,6 +48,20 @@ extern "C" GK_ERROR_CODE GkShapeOverlay(GkShape *a, GkShape *b, int32_t *count, 
       {GksOverlayLineArea, false},   {GksOverlayLineArea, true},  {GksOverlayAreaArea, false}};
   if (type < 0 || type > 8) return GK_BAD_SHAPE;
   const Route &route = kRoutes[type];
-  return route.swapped ? route.handler(b, a, count, d2, list, d1)
-                       : route.handler(a, b, count, d1, list, d2);
+  rc = route.swapped ? route.handler(b, a, count, d2, list, d1)
+                     : route.handler(a, b, count, d1, list, d2);
+  if (rc != GK_SUCCESS) return rc;
+  // Taking points or lines away from a shape of a higher dimension leaves it
+  // whole: its own difference is a copy of it.
+  const bool mixed = type != 0 && type != 5 && type != 8;
+  if (!mixed) return GK_SUCCESS;
+  rc = route.swapped ? GksShapeDuplicate(a, d1) : GksShapeDuplicate(b, d2);
+  if (rc != GK_SUCCESS) {
+    GksShapeMakeEmpty(d1);
+    GksShapeMakeEmpty(d2);
+    GkShapeFreeArray(*count, *list);
+    *count = 0;
+    *list = nullptr;
+  }
+  return rc;
 }

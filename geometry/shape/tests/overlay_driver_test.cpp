@@ -40,7 +40,7 @@ TEST(OverlayDriver, PointsAgainstLinesAndAreas) {
   ASSERT_EQ(out.count, 1);
   EXPECT_EQ(entries(out.list[0]), (std::vector<GkSysPoint>{{5, 5}}));
   EXPECT_EQ(entries(out.d2.get()), (std::vector<GkSysPoint>{{50, 50}, {15, 0}}));
-  EXPECT_EQ(out.d1->kind, GK_SHAPE_NIL);
+  EXPECT_EQ(entries(out.d1.get()), entries(line.get())) << "the line minus points is the line";
 
   ShapePtr area = square(0, 0, 20, 20);
   Outputs in;
@@ -48,6 +48,16 @@ TEST(OverlayDriver, PointsAgainstLinesAndAreas) {
   ASSERT_EQ(in.count, 1);
   EXPECT_EQ(entries(in.list[0]), (std::vector<GkSysPoint>{{5, 5}, {15, 0}}));
   EXPECT_EQ(entries(in.d1.get()), (std::vector<GkSysPoint>{{50, 50}}));
+  EXPECT_EQ(entries(in.d2.get()), entries(area.get())) << "the area minus points is the area";
+
+  // The area first: the area minus a line across it is the area.
+  ShapePtr across = make_shape(GK_SHAPE_SIMPLE_LINE, {{5, 5}, {40, 5}});
+  Outputs al;
+  ASSERT_EQ(al.run(area.get(), across.get()), GK_SUCCESS);
+  EXPECT_EQ(entries(al.d1.get()), entries(area.get()));
+  ASSERT_EQ(al.count, 1);
+  EXPECT_EQ(entries(al.list[0]), (std::vector<GkSysPoint>{{5, 5}, {20, 5}}));
+  EXPECT_EQ(entries(al.d2.get()), (std::vector<GkSysPoint>{{20, 5}, {40, 5}}));
 }
 
 TEST(OverlayDriver, AreasAndNilShapes) {
