@@ -3,10 +3,13 @@
 #include <cctype>
 #include <cstdlib>
 
-namespace vlmoci {
-namespace {
+namespace vlmoci
+{
+namespace
+{
 
-void normalise(Decimal& number) {
+void normalise(Decimal &number)
+{
   auto first = number.digits.find_first_not_of('0');
   if (first == std::string::npos) {
     number = Decimal{};
@@ -17,13 +20,43 @@ void normalise(Decimal& number) {
   number.digits.erase(number.digits.find_last_not_of('0') + 1);
 }
 
-}  // namespace
+// Rounds half away from zero to the 20 base-100 digits a NUMBER holds
+// (pairs aligned on even powers of ten).
+void round_to_number_digits(Decimal &number)
+{
+  if (number.digits.empty())
+    return;
+  const int32_t power = number.exponent - 1; // of the first digit
+  const int32_t first_pair = power >= 0 ? power / 2 : -((-power + 1) / 2);
+  const int32_t keep = power - 2 * (first_pair - 19) + 1;
+  if (keep <= 0 || static_cast<int32_t>(number.digits.size()) <= keep)
+    return;
+  const bool up = number.digits[static_cast<size_t>(keep)] >= '5';
+  number.digits.resize(static_cast<size_t>(keep));
+  if (up) {
+    size_t k = number.digits.size();
+    while (k > 0 && number.digits[k - 1] == '9')
+      number.digits[--k] = '0';
+    if (k == 0) {
+      number.digits.insert(number.digits.begin(), '1');
+      ++number.exponent;
+    } else {
+      ++number.digits[k - 1];
+    }
+  }
+  normalise(number);
+}
 
-bool parse_decimal(std::string_view text, Decimal& out) {
+} // namespace
+
+bool parse_decimal(std::string_view text, Decimal &out)
+{
   out = Decimal{};
   size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) out.negative = text[i++] == '-';
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+    ++i;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+    out.negative = text[i++] == '-';
   bool seen_digit = false, seen_point = false;
   int32_t integer_digits = 0;
   for (; i < text.size(); ++i) {
@@ -31,36 +64,46 @@ bool parse_decimal(std::string_view text, Decimal& out) {
     if (std::isdigit(static_cast<unsigned char>(c))) {
       seen_digit = true;
       out.digits += c;
-      if (!seen_point) ++integer_digits;
+      if (!seen_point)
+        ++integer_digits;
     } else if (c == '.' && !seen_point) {
       seen_point = true;
     } else {
       break;
     }
   }
-  if (!seen_digit) return false;
+  if (!seen_digit)
+    return false;
   int32_t exponent = 0;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+      negative = text[i++] == '-';
     size_t start = i;
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-      if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
+      if (exponent < 100000)
+        exponent = exponent * 10 + (text[i] - '0');
       ++i;
     }
-    if (i == start) return false;
-    if (negative) exponent = -exponent;
+    if (i == start)
+      return false;
+    if (negative)
+      exponent = -exponent;
   }
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  if (i != text.size()) return false;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+    ++i;
+  if (i != text.size())
+    return false;
   out.exponent = integer_digits + exponent;
   normalise(out);
   return true;
 }
 
-std::string plain_number_text(const Decimal& number) {
-  if (number.digits.empty()) return "0";
+std::string plain_number_text(const Decimal &number)
+{
+  if (number.digits.empty())
+    return "0";
   std::string text = number.negative ? "-" : "";
   const auto count = static_cast<int32_t>(number.digits.size());
   if (number.exponent <= 0) {
@@ -74,12 +117,18 @@ std::string plain_number_text(const Decimal& number) {
   return text;
 }
 
-std::string oracle_number_text(const Decimal& number) {
-  if (number.digits.empty()) return "0";
+std::string oracle_number_text(const Decimal &value)
+{
+  if (value.digits.empty())
+    return "0";
+  Decimal number = value;
+  round_to_number_digits(number);
   std::string plain = plain_number_text(number);
   auto zero_point = plain.find("0.");
-  if (zero_point == (number.negative ? 1u : 0u)) plain.erase(zero_point, 1);
-  if (plain.size() <= 40) return plain;
+  if (zero_point == (number.negative ? 1u : 0u))
+    plain.erase(zero_point, 1);
+  if (plain.size() <= 64)
+    return plain;
 
   std::string text = number.negative ? "-" : "";
   text += number.digits.substr(0, 1);
@@ -90,11 +139,13 @@ std::string oracle_number_text(const Decimal& number) {
   int32_t power = number.exponent - 1;
   text += power < 0 ? "E-" : "E+";
   std::string digits = std::to_string(power < 0 ? -power : power);
-  if (digits.size() < 2) text += '0';
+  if (digits.size() < 2)
+    text += '0';
   return text + digits;
 }
 
-bool encode_oracle_number(const Decimal& number, std::string& bytes) {
+bool encode_oracle_number(const Decimal &number, std::string &bytes)
+{
   bytes.clear();
   if (number.digits.empty()) {
     bytes.push_back(static_cast<char>(0x80));
@@ -102,13 +153,14 @@ bool encode_oracle_number(const Decimal& number, std::string& bytes) {
   }
   // Group the digits in base-100 pairs aligned on even powers of ten.
   std::string digits = number.digits;
-  int32_t power = number.exponent - 1;  // power of ten of the first digit
+  int32_t power = number.exponent - 1; // power of ten of the first digit
   if (power % 2 == 0) {
     digits.insert(digits.begin(), '0');
     ++power;
   }
-  if (digits.size() % 2) digits += '0';
-  const int32_t first_pair_power = (power - 1) / 2;  // exact: power - 1 is even
+  if (digits.size() % 2)
+    digits += '0';
+  const int32_t first_pair_power = (power - 1) / 2; // exact: power - 1 is even
   int32_t exponent100 = first_pair_power;
 
   std::string pairs;
@@ -121,7 +173,8 @@ bool encode_oracle_number(const Decimal& number, std::string& bytes) {
     for (size_t i = pairs.size(); round_up && i-- > 0;) {
       pairs[i] = static_cast<char>(pairs[i] + 1);
       round_up = pairs[i] == 100;
-      if (round_up) pairs[i] = 0;
+      if (round_up)
+        pairs[i] = 0;
     }
     if (round_up) {
       pairs.insert(pairs.begin(), 1);
@@ -129,36 +182,46 @@ bool encode_oracle_number(const Decimal& number, std::string& bytes) {
       ++exponent100;
     }
   }
-  while (!pairs.empty() && pairs.back() == 0) pairs.pop_back();
-  if (exponent100 > 62) return false;
+  while (!pairs.empty() && pairs.back() == 0)
+    pairs.pop_back();
+  if (exponent100 > 62)
+    return false;
   if (exponent100 < -64) {
     bytes.push_back(static_cast<char>(0x80));
     return true;
   }
   if (!number.negative) {
     bytes.push_back(static_cast<char>(0xC1 + exponent100));
-    for (char pair : pairs) bytes.push_back(static_cast<char>(pair + 1));
+    for (char pair : pairs)
+      bytes.push_back(static_cast<char>(pair + 1));
   } else {
     bytes.push_back(static_cast<char>(0x3E - exponent100));
-    for (char pair : pairs) bytes.push_back(static_cast<char>(101 - pair));
-    if (pairs.size() < 20) bytes.push_back(static_cast<char>(102));
+    for (char pair : pairs)
+      bytes.push_back(static_cast<char>(101 - pair));
+    if (pairs.size() < 20)
+      bytes.push_back(static_cast<char>(102));
   }
   return true;
 }
 
-bool decode_oracle_number(const uint8_t* bytes, size_t length, Decimal& out) {
+bool decode_oracle_number(const uint8_t *bytes, size_t length, Decimal &out)
+{
   out = Decimal{};
-  if (length == 0 || length > 21) return false;
+  if (length == 0 || length > 21)
+    return false;
   uint8_t head = bytes[0];
-  if (head == 0x80) return length == 1;
+  if (head == 0x80)
+    return length == 1;
   bool negative = head < 0x80;
   int32_t exponent100 = negative ? 0x3E - head : head - 0xC1;
   size_t end = length;
-  if (negative && bytes[end - 1] == 102) --end;
+  if (negative && bytes[end - 1] == 102)
+    --end;
   std::string digits;
   for (size_t i = 1; i < end; ++i) {
     int pair = negative ? 101 - bytes[i] : bytes[i] - 1;
-    if (pair < 0 || pair > 99) return false;
+    if (pair < 0 || pair > 99)
+      return false;
     digits += static_cast<char>('0' + pair / 10);
     digits += static_cast<char>('0' + pair % 10);
   }
@@ -169,4 +232,4 @@ bool decode_oracle_number(const uint8_t* bytes, size_t length, Decimal& out) {
   return true;
 }
 
-}  // namespace vlmoci
+} // namespace vlmoci

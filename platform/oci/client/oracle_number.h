@@ -19,9 +19,10 @@ struct Decimal {
 // Parses "-12.50", "1e+20", "NaN" is refused. False for anything else.
 bool parse_decimal(std::string_view text, Decimal& out);
 
-// The text Oracle's TO_CHAR writes for the number: no trailing zeros, no
-// zero before the decimal point ("-.5"), scientific form ("1.5E+50") when
-// the plain form is longer than 40 characters.
+// The text Oracle's TO_CHAR writes for the number: its 20 base-100 digits
+// (1/3 has 40 threes), no trailing zeros, no zero before the decimal point
+// ("-.5"), scientific form ("1.5E+70") when the plain form is longer than
+// 64 characters.
 std::string oracle_number_text(const Decimal& number);
 
 // Plain decimal text for PostgreSQL ("-0.5", "12000").

@@ -3,137 +3,258 @@
 
 #include "sql/passes.h"
 
-namespace vlmoci::sql {
-namespace {
+namespace vlmoci::sql
+{
+namespace
+{
 
 // Words PostgreSQL reserves that Oracle SQL only uses as identifiers.
 constexpr std::array kReservedIdentifiers = {
-    "ANALYSE", "ARRAY",  "ASYMMETRIC", "AUTHORIZATION", "BINARY",  "COLLATION", "CONCURRENTLY",
-    "DO",      "FALSE",  "FETCH",      "FREEZE",        "ILIKE",   "ISNULL",    "LATERAL",
-    "LIMIT",   "NOTNULL", "OFFSET",    "OVERLAPS",      "PLACING", "SIMILAR",
-    "SYMMETRIC", "TABLESAMPLE", "TRUE", "VARIADIC",     "VERBOSE", "WINDOW",    "LOCALTIME",
-    "CURRENT_CATALOG", "CURRENT_ROLE", "CURRENT_SCHEMA"};
+    "ANALYSE",      "ARRAY",   "ASYMMETRIC", "AUTHORIZATION",   "BINARY",       "COLLATION",
+    "CONCURRENTLY", "DO",      "FALSE",      "FETCH",           "FREEZE",       "ILIKE",
+    "ISNULL",       "LATERAL", "LIMIT",      "NOTNULL",         "OFFSET",       "OVERLAPS",
+    "PLACING",      "SIMILAR", "SYMMETRIC",  "TABLESAMPLE",     "TRUE",         "VARIADIC",
+    "VERBOSE",      "WINDOW",  "LOCALTIME",  "CURRENT_CATALOG", "CURRENT_ROLE", "CURRENT_SCHEMA"};
 
 // Words that are keywords of an ANSI join only when a join follows.
 constexpr std::array kJoinWords = {"INNER", "OUTER", "LEFT", "RIGHT", "FULL", "CROSS", "NATURAL"};
 
 // Every word PostgreSQL reserves, for names written in quotes.
-constexpr std::array kPostgresReserved = {
-    "ALL", "ANALYSE", "ANALYZE", "AND", "ANY", "ARRAY", "AS", "ASC", "ASYMMETRIC", "AUTHORIZATION",
-    "BINARY", "BOTH", "CASE", "CAST", "CHECK", "COLLATE", "COLLATION", "COLUMN", "CONCURRENTLY",
-    "CONSTRAINT", "CREATE", "CROSS", "CURRENT_CATALOG", "CURRENT_DATE", "CURRENT_ROLE",
-    "CURRENT_SCHEMA", "CURRENT_TIME", "CURRENT_TIMESTAMP", "CURRENT_USER", "DEFAULT", "DEFERRABLE",
-    "DESC", "DISTINCT", "DO", "ELSE", "END", "EXCEPT", "FALSE", "FETCH", "FOR", "FOREIGN", "FREEZE",
-    "FROM", "FULL", "GRANT", "GROUP", "HAVING", "ILIKE", "IN", "INITIALLY", "INNER", "INTERSECT",
-    "INTO", "IS", "ISNULL", "JOIN", "LATERAL", "LEADING", "LEFT", "LIKE", "LIMIT", "LOCALTIME",
-    "LOCALTIMESTAMP", "NATURAL", "NOT", "NOTNULL", "NULL", "OFFSET", "ON", "ONLY", "OR", "ORDER",
-    "OUTER", "OVERLAPS", "PLACING", "PRIMARY", "REFERENCES", "RETURNING", "RIGHT", "SELECT",
-    "SESSION_USER", "SIMILAR", "SOME", "SYMMETRIC", "TABLE", "TABLESAMPLE", "THEN", "TO",
-    "TRAILING", "TRUE", "UNION", "UNIQUE", "USER", "USING", "VARIADIC", "VERBOSE", "WHEN", "WHERE",
-    "WINDOW", "WITH"};
+constexpr std::array kPostgresReserved = {"ALL",
+                                          "ANALYSE",
+                                          "ANALYZE",
+                                          "AND",
+                                          "ANY",
+                                          "ARRAY",
+                                          "AS",
+                                          "ASC",
+                                          "ASYMMETRIC",
+                                          "AUTHORIZATION",
+                                          "BINARY",
+                                          "BOTH",
+                                          "CASE",
+                                          "CAST",
+                                          "CHECK",
+                                          "COLLATE",
+                                          "COLLATION",
+                                          "COLUMN",
+                                          "CONCURRENTLY",
+                                          "CONSTRAINT",
+                                          "CREATE",
+                                          "CROSS",
+                                          "CURRENT_CATALOG",
+                                          "CURRENT_DATE",
+                                          "CURRENT_ROLE",
+                                          "CURRENT_SCHEMA",
+                                          "CURRENT_TIME",
+                                          "CURRENT_TIMESTAMP",
+                                          "CURRENT_USER",
+                                          "DEFAULT",
+                                          "DEFERRABLE",
+                                          "DESC",
+                                          "DISTINCT",
+                                          "DO",
+                                          "ELSE",
+                                          "END",
+                                          "EXCEPT",
+                                          "FALSE",
+                                          "FETCH",
+                                          "FOR",
+                                          "FOREIGN",
+                                          "FREEZE",
+                                          "FROM",
+                                          "FULL",
+                                          "GRANT",
+                                          "GROUP",
+                                          "HAVING",
+                                          "ILIKE",
+                                          "IN",
+                                          "INITIALLY",
+                                          "INNER",
+                                          "INTERSECT",
+                                          "INTO",
+                                          "IS",
+                                          "ISNULL",
+                                          "JOIN",
+                                          "LATERAL",
+                                          "LEADING",
+                                          "LEFT",
+                                          "LIKE",
+                                          "LIMIT",
+                                          "LOCALTIME",
+                                          "LOCALTIMESTAMP",
+                                          "NATURAL",
+                                          "NOT",
+                                          "NOTNULL",
+                                          "NULL",
+                                          "OFFSET",
+                                          "ON",
+                                          "ONLY",
+                                          "OR",
+                                          "ORDER",
+                                          "OUTER",
+                                          "OVERLAPS",
+                                          "PLACING",
+                                          "PRIMARY",
+                                          "REFERENCES",
+                                          "RETURNING",
+                                          "RIGHT",
+                                          "SELECT",
+                                          "SESSION_USER",
+                                          "SIMILAR",
+                                          "SOME",
+                                          "SYMMETRIC",
+                                          "TABLE",
+                                          "TABLESAMPLE",
+                                          "THEN",
+                                          "TO",
+                                          "TRAILING",
+                                          "TRUE",
+                                          "UNION",
+                                          "UNIQUE",
+                                          "USER",
+                                          "USING",
+                                          "VARIADIC",
+                                          "VERBOSE",
+                                          "WHEN",
+                                          "WHERE",
+                                          "WINDOW",
+                                          "WITH"};
 
-template <std::size_t N>
-bool contains(const std::array<const char*, N>& words, const Token& token) {
-  return std::any_of(words.begin(), words.end(), [&](const char* w) { return token.is(w); });
+template <std::size_t N> bool contains(const std::array<const char *, N> &words, const Token &token)
+{
+  return std::any_of(words.begin(), words.end(), [&](const char *w) { return token.is(w); });
 }
 
-bool is_plain_upper_name(const std::string& text) {
-  if (text.empty() || !(text[0] >= 'A' && text[0] <= 'Z')) return false;
+bool is_plain_upper_name(const std::string &text)
+{
+  if (text.empty() || !(text[0] >= 'A' && text[0] <= 'Z'))
+    return false;
   return std::all_of(text.begin(), text.end(), [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
   });
 }
 
 // Ends a FROM DUAL: nothing or a word or symbol that closes the FROM list.
-bool ends_from_list(const Tokens& tokens, std::size_t i, std::size_t to) {
-  if (i >= to) return true;
-  const Token& t = tokens[i];
-  if (t.is_symbol(")") || t.is_symbol(";")) return true;
-  for (const char* w : {"WHERE", "UNION", "MINUS", "INTERSECT", "EXCEPT", "ORDER", "GROUP", "FOR",
+bool ends_from_list(const Tokens &tokens, std::size_t i, std::size_t to)
+{
+  if (i >= to)
+    return true;
+  const Token &t = tokens[i];
+  if (t.is_symbol(")") || t.is_symbol(";"))
+    return true;
+  for (const char *w : {"WHERE", "UNION", "MINUS", "INTERSECT", "EXCEPT", "ORDER", "GROUP", "FOR",
                         "CONNECT", "HAVING"}) {
-    if (t.is(w)) return true;
+    if (t.is(w))
+      return true;
   }
   return false;
 }
 
 // True when the token at i stands in the FROM list of its query.
-bool in_from_list(const Tokens& tokens, std::size_t i) {
+bool in_from_list(const Tokens &tokens, std::size_t i)
+{
   int depth = 0;
   for (std::size_t k = i; k-- > 0;) {
-    const Token& t = tokens[k];
-    if (t.is_symbol(")")) ++depth;
-    if (t.is_symbol("(") && --depth < 0) return false;
-    if (depth != 0 || t.kind != TokenKind::Word) continue;
-    if (t.is("FROM")) return true;
-    for (const char* w : {"SELECT", "WHERE", "SET", "VALUES", "ON", "BY", "HAVING", "INTO"}) {
-      if (t.is(w)) return false;
+    const Token &t = tokens[k];
+    if (t.is_symbol(")"))
+      ++depth;
+    if (t.is_symbol("(") && --depth < 0)
+      return false;
+    if (depth != 0 || t.kind != TokenKind::Word)
+      continue;
+    if (t.is("FROM"))
+      return true;
+    for (const char *w : {"SELECT", "WHERE", "SET", "VALUES", "ON", "BY", "HAVING", "INTO"}) {
+      if (t.is(w))
+        return false;
     }
   }
   return false;
 }
 
 // Words that may follow a table expression and are no alias.
-bool follows_table(const Token& t) {
-  if (t.is_symbol(",") || t.is_symbol(")") || t.is_symbol(";")) return true;
-  for (const char* w : {"WHERE", "UNION", "MINUS", "EXCEPT", "INTERSECT", "ORDER", "GROUP", "HAVING",
-                        "CONNECT", "START", "FOR", "JOIN", "LEFT", "RIGHT", "INNER", "FULL", "CROSS",
-                        "NATURAL", "ON", "USING"}) {
-    if (t.is(w)) return true;
+bool follows_table(const Token &t)
+{
+  if (t.is_symbol(",") || t.is_symbol(")") || t.is_symbol(";"))
+    return true;
+  for (const char *w : {"WHERE",  "UNION",   "MINUS", "EXCEPT",  "INTERSECT", "ORDER", "GROUP",
+                        "HAVING", "CONNECT", "START", "FOR",     "JOIN",      "LEFT",  "RIGHT",
+                        "INNER",  "FULL",    "CROSS", "NATURAL", "ON",        "USING"}) {
+    if (t.is(w))
+      return true;
   }
   return false;
 }
 
-class ExpressionRewriter {
+class ExpressionRewriter
+{
 public:
-  explicit ExpressionRewriter(const Tokens& in) : in_(in) {}
+  explicit ExpressionRewriter(const Tokens &in) : in_(in) {}
 
-  Tokens run(std::size_t from, std::size_t to) {
+  Tokens run(std::size_t from, std::size_t to)
+  {
     Tokens out;
     std::size_t i = from;
-    while (i < to) i = step(i, to, out);
+    while (i < to)
+      i = step(i, to, out);
     return out;
   }
 
 private:
-  const Tokens& in_;
-  std::vector<std::size_t> unaliased_;  // ")" of FROM subqueries without an alias
+  const Tokens &in_;
+  std::vector<std::size_t> unaliased_; // ")" of FROM subqueries without an alias
   int aliases_ = 0;
 
-  std::size_t next(std::size_t i, std::size_t to) const { return std::min(next_code(in_, i), to); }
+  std::size_t next(std::size_t i, std::size_t to) const
+  {
+    return std::min(next_code(in_, i), to);
+  }
 
-  void append(Tokens& out, std::size_t from, std::size_t to) {
+  void append(Tokens &out, std::size_t from, std::size_t to)
+  {
     Tokens part = run(from, to);
     out.insert(out.end(), part.begin(), part.end());
   }
 
-  bool after_dot(std::size_t i) const {
+  bool after_dot(std::size_t i) const
+  {
     std::size_t p = prev_code(in_, i);
     return p < in_.size() && in_[p].is_symbol(".");
   }
 
-  bool call_follows(std::size_t i, std::size_t to) const {
+  bool call_follows(std::size_t i, std::size_t to) const
+  {
     std::size_t n = next(i + 1, to);
     return n < to && in_[n].is_symbol("(");
   }
 
   // Handles the token at i, appends its translation, returns the next index.
-  std::size_t step(std::size_t i, std::size_t to, Tokens& out) {
-    const Token& t = in_[i];
+  std::size_t step(std::size_t i, std::size_t to, Tokens &out)
+  {
+    const Token &t = in_[i];
     if (t.kind == TokenKind::String && (t.text == "''" || t.text == "N''" || t.text == "n''")) {
       out.push_back(word("NULL", t.space));
       return i + 1;
     }
     if (t.is("FROM")) {
       std::size_t d = next(i + 1, to);
-      if (d < to && in_[d].is("DUAL") && ends_from_list(in_, next(d + 1, to), to)) return d + 1;
+      if (d < to && in_[d].is("DUAL") && ends_from_list(in_, next(d + 1, to), to))
+        return d + 1;
     }
     if (t.is_symbol("||")) {
       // Oracle's concatenation skips NULLs and gives NULL for an empty result.
       out.push_back(word("OPERATOR(oracompat.||)", t.space.empty() ? " " : t.space));
       return i + 1;
     }
-    if (t.is_symbol("(")) note_unaliased_subquery(i, to);
-    if (t.is_symbol(")") && std::find(unaliased_.begin(), unaliased_.end(), i) != unaliased_.end()) {
+    if (t.is_symbol("/"))
+      return divide(i, to, out);
+    if (t.is("LIKE") && t.kind == TokenKind::Word)
+      return like(i, to, out);
+    if (t.is_symbol("("))
+      note_unaliased_subquery(i, to);
+    if (t.is_symbol(")") &&
+        std::find(unaliased_.begin(), unaliased_.end(), i) != unaliased_.end()) {
       // PostgreSQL wants a name for every subquery in FROM.
       out.push_back(t);
       out.push_back(word("subquery_" + std::to_string(++aliases_)));
@@ -144,44 +265,229 @@ private:
       return i + 1;
     }
     if (!after_dot(i)) {
-      if (std::size_t end = sequence_call(i, to, out); end != 0) return end;
+      if (std::size_t end = sequence_call(i, to, out); end != 0)
+        return end;
       if (t.kind == TokenKind::Word) {
-        if (std::size_t end = keyword(i, to, out); end != 0) return end;
+        if (std::size_t end = keyword(i, to, out); end != 0)
+          return end;
       }
     }
     out.push_back(identifier(i, to));
     return i + 1;
   }
 
-  void note_unaliased_subquery(std::size_t open, std::size_t to) {
+  // The end of the operand that starts at j: signs, then a literal, a bind,
+  // a name with its dots and call, a parenthesised expression or a CASE.
+  // j itself when it is none of these.
+  std::size_t operand_end(std::size_t j, std::size_t to) const
+  {
+    std::size_t k = j;
+    while (k < to && (in_[k].is_symbol("-") || in_[k].is_symbol("+")))
+      k = next(k + 1, to);
+    if (k >= to)
+      return j;
+    const Token &t = in_[k];
+    if (t.is_symbol("(")) {
+      std::size_t close = matching_paren(in_, k);
+      return close < to ? close + 1 : j;
+    }
+    if (t.kind == TokenKind::Number || t.kind == TokenKind::String || t.kind == TokenKind::Bind)
+      return k + 1;
+    if (t.kind == TokenKind::Word && t.is("CASE")) {
+      int depth = 0;
+      for (std::size_t e = k; e < to; ++e) {
+        if (in_[e].kind != TokenKind::Word)
+          continue;
+        if (in_[e].is("CASE"))
+          ++depth;
+        if (in_[e].is("END") && --depth == 0)
+          return e + 1;
+      }
+      return j;
+    }
+    if (!is_name(t))
+      return j;
+    std::size_t e = k + 1;
+    while (true) {
+      std::size_t n = next(e, to);
+      if (n < to && in_[n].is_symbol(".")) {
+        std::size_t name = next(n + 1, to);
+        if (name >= to || !is_name(in_[name]))
+          break;
+        e = name + 1;
+      } else if (n < to && in_[n].is_symbol("(")) {
+        std::size_t close = matching_paren(in_, n);
+        if (close >= to)
+          break;
+        e = close + 1;
+      } else {
+        break;
+      }
+    }
+    return e;
+  }
+
+  // Oracle divides NUMBERs: integers too give the decimal quotient, with
+  // NUMBER's digits.
+  std::size_t divide(std::size_t i, std::size_t to, Tokens &out)
+  {
+    out.push_back(in_[i]);
+    std::size_t b = next(i + 1, to);
+    std::size_t e = operand_end(b, to);
+    if (e == b)
+      return i + 1;
+    out.push_back(word("oracompat.divisor", " "));
+    out.push_back(symbol("("));
+    out.push_back(word("CAST", ""));
+    out.push_back(symbol("("));
+    std::size_t first = out.size();
+    append(out, b, e);
+    if (first < out.size())
+      out[first].space.clear();
+    out.push_back(word("AS"));
+    out.push_back(word("numeric"));
+    out.push_back(symbol(")"));
+    out.push_back(symbol(")"));
+    return e;
+  }
+
+  // Oracle's LIKE has no escape character unless ESCAPE names one;
+  // PostgreSQL's is the backslash.
+  std::size_t like(std::size_t i, std::size_t to, Tokens &out)
+  {
+    out.push_back(in_[i]);
+    std::size_t e = i + 1;
+    int depth = 0;
+    for (; e < to; ++e) {
+      const Token &t = in_[e];
+      if (t.is_symbol("("))
+        ++depth;
+      if (t.is_symbol(")") && --depth < 0)
+        break;
+      if (depth > 0)
+        continue;
+      if (t.is_symbol(",") || t.is_symbol(";"))
+        break;
+      if (t.kind == TokenKind::Word &&
+          (t.is("AND") || t.is("OR") || t.is("THEN") || t.is("ELSE") || t.is("WHEN") ||
+           t.is("END") || t.is("ESCAPE") || t.is("ORDER") || t.is("GROUP") || t.is("HAVING") ||
+           t.is("UNION") || t.is("MINUS") || t.is("INTERSECT") || t.is("CONNECT") ||
+           t.is("START") || t.is("FOR") || t.is("LOOP") || t.is("INTO") || t.is("IS") ||
+           t.is("FROM") || t.is("WHERE"))) {
+        break;
+      }
+    }
+    append(out, i + 1, e);
+    if (e >= to || !in_[e].is("ESCAPE")) {
+      out.push_back(word("ESCAPE"));
+      out.push_back(Token{TokenKind::String, "''", " "});
+    }
+    return e;
+  }
+
+  // name(args) as NULLIF(name(args), ''): Oracle has no empty string.
+  std::size_t empty_as_null(const std::string &space, const std::string &name, std::size_t open,
+                            std::size_t close, Tokens &out)
+  {
+    out.push_back(word("NULLIF", space));
+    out.push_back(symbol("("));
+    out.push_back(word(name, ""));
+    append(out, open, close + 1);
+    out.push_back(symbol(","));
+    out.push_back(Token{TokenKind::String, "''", " "});
+    out.push_back(symbol(")"));
+    return close + 1;
+  }
+
+  // REPLACE(s, search [, replacement]): a NULL search or replacement
+  // counts as nothing.
+  std::size_t replace(const std::string &space,
+                      const std::vector<std::pair<std::size_t, std::size_t>> &args,
+                      std::size_t close, Tokens &out)
+  {
+    out.push_back(word("NULLIF", space));
+    out.push_back(symbol("("));
+    out.push_back(word("replace", ""));
+    out.push_back(symbol("("));
+    append(out, args[0].first, args[0].second);
+    for (std::size_t k = 1; k < 3; ++k) {
+      out.push_back(symbol(","));
+      out.push_back(word("COALESCE"));
+      out.push_back(symbol("("));
+      if (k < args.size())
+        append(out, args[k].first, args[k].second);
+      else
+        out.push_back(word("NULL", ""));
+      out.push_back(symbol(","));
+      out.push_back(Token{TokenKind::String, "''", " "});
+      out.push_back(symbol(")"));
+    }
+    out.push_back(symbol(")"));
+    out.push_back(symbol(","));
+    out.push_back(Token{TokenKind::String, "''", " "});
+    out.push_back(symbol(")"));
+    return close + 1;
+  }
+
+  // NVL2(e, a, b) as CASE WHEN e IS NOT NULL THEN a ELSE b END.
+  std::size_t nvl2(const std::string &space,
+                   const std::vector<std::pair<std::size_t, std::size_t>> &args, std::size_t close,
+                   Tokens &out)
+  {
+    out.push_back(word("CASE", space));
+    out.push_back(word("WHEN"));
+    out.push_back(symbol("(", " "));
+    append(out, args[0].first, args[0].second);
+    out.push_back(symbol(")"));
+    for (const char *w : {"IS", "NOT", "NULL", "THEN"})
+      out.push_back(word(w));
+    append(out, args[1].first, args[1].second);
+    out.push_back(word("ELSE"));
+    append(out, args[2].first, args[2].second);
+    out.push_back(word("END"));
+    return close + 1;
+  }
+
+  void note_unaliased_subquery(std::size_t open, std::size_t to)
+  {
     std::size_t p = prev_code(in_, open);
     std::size_t first = next(open + 1, to);
-    if (p >= in_.size() || first >= to || !(in_[first].is("SELECT") || in_[first].is("WITH"))) return;
-    if (!(in_[p].is("FROM") || in_[p].is("JOIN") || (in_[p].is_symbol(",") && in_from_list(in_, p)))) return;
+    if (p >= in_.size() || first >= to || !(in_[first].is("SELECT") || in_[first].is("WITH")))
+      return;
+    if (!(in_[p].is("FROM") || in_[p].is("JOIN") ||
+          (in_[p].is_symbol(",") && in_from_list(in_, p))))
+      return;
     std::size_t close = matching_paren(in_, open);
-    if (close >= to) return;
+    if (close >= to)
+      return;
     std::size_t after = next(close + 1, to);
-    if (after >= to || follows_table(in_[after])) unaliased_.push_back(close);
+    if (after >= to || follows_table(in_[after]))
+      unaliased_.push_back(close);
   }
 
   // "name.NEXTVAL" and "schema.name.CURRVAL".
-  std::size_t sequence_call(std::size_t i, std::size_t to, Tokens& out) {
+  std::size_t sequence_call(std::size_t i, std::size_t to, Tokens &out)
+  {
     std::vector<std::size_t> parts{i};
     std::size_t j = i;
     while (true) {
       std::size_t dot = next(j + 1, to);
-      if (dot >= to || !in_[dot].is_symbol(".")) break;
+      if (dot >= to || !in_[dot].is_symbol("."))
+        break;
       std::size_t name = next(dot + 1, to);
-      if (name >= to || !is_name(in_[name])) break;
+      if (name >= to || !is_name(in_[name]))
+        break;
       parts.push_back(name);
       j = name;
     }
-    const Token& last = in_[parts.back()];
-    if (parts.size() < 2 || !(last.is("NEXTVAL") || last.is("CURRVAL"))) return 0;
+    const Token &last = in_[parts.back()];
+    if (parts.size() < 2 || !(last.is("NEXTVAL") || last.is("CURRVAL")))
+      return 0;
     std::string name;
     for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
-      if (k > 0) name += '.';
-      const Token& part = in_[parts[k]];
+      if (k > 0)
+        name += '.';
+      const Token &part = in_[parts[k]];
       name += part.kind == TokenKind::QuotedName ? "\"" + part.text + "\"" : part.text;
     }
     out.push_back(word(last.is("NEXTVAL") ? "nextval" : "currval", in_[i].space));
@@ -192,8 +498,9 @@ private:
   }
 
   // Oracle keywords and functions; 0 when the word is none of them.
-  std::size_t keyword(std::size_t i, std::size_t to, Tokens& out) {
-    const Token& t = in_[i];
+  std::size_t keyword(std::size_t i, std::size_t to, Tokens &out)
+  {
+    const Token &t = in_[i];
     bool call = call_follows(i, to);
     if (t.is("SYSDATE") && !call) {
       out.push_back(word("oracompat.sysdate", t.space));
@@ -202,7 +509,8 @@ private:
       return i + 1;
     }
     if ((t.is("EMPTY_BLOB") || t.is("EMPTY_CLOB")) && call) {
-      out.push_back(word(t.is("EMPTY_BLOB") ? "oracompat.empty_blob" : "oracompat.empty_clob", t.space));
+      out.push_back(
+          word(t.is("EMPTY_BLOB") ? "oracompat.empty_blob" : "oracompat.empty_clob", t.space));
       return i + 1;
     }
     if (t.is("USER") && !call) {
@@ -223,22 +531,45 @@ private:
         return i + 1;
       }
     }
-    if (!call) return 0;
+    if (!call)
+      return 0;
     std::size_t open = next(i + 1, to);
     std::size_t close = matching_paren(in_, open);
-    if (close >= to) return 0;
+    if (close >= to)
+      return 0;
     auto args = split_commas(in_, open + 1, close);
     if (t.is("NVL") && args.size() == 2) {
       out.push_back(word("COALESCE", t.space));
-      return open;  // the arguments are translated as they come
+      return open; // the arguments are translated as they come
     }
     if (t.is("TO_DATE")) {
       out.push_back(word("oracle.to_date", t.space));
       return open;
     }
-    if (t.is("TO_CHAR") && args.size() == 1) {
-      out.push_back(word("oracle.to_char", t.space));
+    if ((t.is("TO_CHAR") || t.is("TO_NUMBER")) && args.size() == 1) {
+      out.push_back(word(t.is("TO_CHAR") ? "oracompat.to_char" : "oracompat.to_number", t.space));
       return open;
+    }
+    // Oracle's forms of these, with the time of day kept for DATEs.
+    for (const char *name : {"SUBSTR", "INSTR", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY",
+                             "MONTHS_BETWEEN", "TRUNC", "ROUND"}) {
+      if (t.is(name)) {
+        out.push_back(word("oracompat." + lower(name), t.space));
+        return open;
+      }
+    }
+    if (t.is("SUBSTRB")) {
+      out.push_back(word("oracompat.substr", t.space));
+      return open;
+    }
+    if (t.is("NVL2") && args.size() == 3)
+      return nvl2(t.space, args, close, out);
+    if (t.is("REPLACE") && (args.size() == 2 || args.size() == 3))
+      return replace(t.space, args, close, out);
+    for (const char *name : {"TRIM", "LTRIM", "RTRIM", "LPAD", "RPAD", "TRANSLATE",
+                             "REGEXP_REPLACE", "REGEXP_SUBSTR"}) {
+      if (t.is(name))
+        return empty_as_null(t.space, lower(name), open, close, out);
     }
     if (t.is("DECODE") && args.size() >= 3) {
       decode(t.space, args, out);
@@ -247,16 +578,19 @@ private:
     return 0;
   }
 
-  bool single_literal(std::pair<std::size_t, std::size_t> range) const {
+  bool single_literal(std::pair<std::size_t, std::size_t> range) const
+  {
     std::size_t first = next_code(in_, range.first);
-    if (first >= range.second || next_code(in_, first + 1) < range.second) return false;
-    const Token& t = in_[first];
+    if (first >= range.second || next_code(in_, first + 1) < range.second)
+      return false;
+    const Token &t = in_[first];
     return t.kind == TokenKind::Number || (t.kind == TokenKind::String && t.text != "''");
   }
 
   // DECODE(e, s1, r1, ..., default) as a CASE that matches NULL with NULL.
-  void decode(const std::string& space, const std::vector<std::pair<std::size_t, std::size_t>>& args,
-              Tokens& out) {
+  void decode(const std::string &space,
+              const std::vector<std::pair<std::size_t, std::size_t>> &args, Tokens &out)
+  {
     out.push_back(word("CASE", space));
     std::size_t pairs = (args.size() - 1) / 2;
     for (std::size_t k = 0; k < pairs; ++k) {
@@ -269,7 +603,8 @@ private:
       if (single_literal(search)) {
         out.push_back(symbol("=", " "));
       } else {
-        for (const char* w : {"IS", "NOT", "DISTINCT", "FROM"}) out.push_back(word(w));
+        for (const char *w : {"IS", "NOT", "DISTINCT", "FROM"})
+          out.push_back(word(w));
       }
       out.push_back(symbol("(", " "));
       append(out, search.first, search.second);
@@ -284,26 +619,31 @@ private:
     out.push_back(word("END"));
   }
 
-  Token identifier(std::size_t i, std::size_t to) const {
-    const Token& t = in_[i];
+  Token identifier(std::size_t i, std::size_t to) const
+  {
+    const Token &t = in_[i];
     if (t.kind == TokenKind::Word && contains(kJoinWords, t)) {
       std::size_t n = next(i + 1, to);
       bool join = n < to && (in_[n].is("JOIN") || in_[n].is("OUTER") || in_[n].is("INNER") ||
                              in_[n].is("LEFT") || in_[n].is("RIGHT") || in_[n].is("FULL"));
-      if (!join) return Token{TokenKind::QuotedName, lower(t.text), t.space};
+      if (!join)
+        return Token{TokenKind::QuotedName, lower(t.text), t.space};
       return t;
     }
     return postgres_identifier(t);
   }
 };
 
-}  // namespace
+} // namespace
 
-Token postgres_identifier(const Token& token) {
+Token postgres_identifier(const Token &token)
+{
   Token name = token;
   bool quoted = token.kind == TokenKind::QuotedName;
-  if (quoted && is_plain_upper_name(token.text)) name = Token{TokenKind::Word, lower(token.text), token.space};
-  if (name.kind != TokenKind::Word) return name;
+  if (quoted && is_plain_upper_name(token.text))
+    name = Token{TokenKind::Word, lower(token.text), token.space};
+  if (name.kind != TokenKind::Word)
+    return name;
   // PostgreSQL reads '#' as an operator, so names holding it need quotes.
   if (contains(kReservedIdentifiers, name) || name.text.find('#') != std::string::npos ||
       (quoted && contains(kPostgresReserved, name))) {
@@ -312,13 +652,15 @@ Token postgres_identifier(const Token& token) {
   return name;
 }
 
-std::string catalog_name(const Token& token) {
+std::string catalog_name(const Token &token)
+{
   Token name = postgres_identifier(token);
   return name.kind == TokenKind::QuotedName ? name.text : lower(name.text);
 }
 
-Tokens rewrite_expressions(const Tokens& tokens) {
+Tokens rewrite_expressions(const Tokens &tokens)
+{
   return ExpressionRewriter(tokens).run(0, tokens.size());
 }
 
-}  // namespace vlmoci::sql
+} // namespace vlmoci::sql

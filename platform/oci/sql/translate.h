@@ -46,8 +46,15 @@
 // FROM DUAL alone goes (other uses name oracompat.dual); SYSDATE is
 // oracompat.sysdate(); USER is upper(session_user); seq.NEXTVAL and
 // seq.CURRVAL are nextval('seq') and currval('seq'); MINUS is EXCEPT; NVL
-// is COALESCE; DECODE is a CASE in which NULL matches NULL; TO_CHAR(x) and
-// TO_DATE are orafce's; '' is NULL; || is OPERATOR(oracompat.||), which
+// is COALESCE; NVL2 a CASE; DECODE is a CASE in which NULL matches NULL;
+// TO_DATE is orafce's; TO_CHAR(x), TO_NUMBER(x), SUBSTR, INSTR, ADD_MONTHS,
+// LAST_DAY, NEXT_DAY, MONTHS_BETWEEN, TRUNC and ROUND are oracompat's
+// (Oracle's positions, DATEs keep their time of day); TRIM, LTRIM, RTRIM,
+// LPAD, RPAD, TRANSLATE, REPLACE (two arguments too) and REGEXP_REPLACE /
+// REGEXP_SUBSTR give NULL for an empty result; the divisor of "/" is
+// oracompat.divisor(CAST(d AS numeric)), so integers divide as NUMBERs;
+// LIKE without ESCAPE gets ESCAPE '' (no escape character); '' is NULL;
+// || is OPERATOR(oracompat.||), which
 // counts NULL as an empty string; "(+)" joins become LEFT JOIN ... ON.
 // ROWNUM: "WHERE ROWNUM <= n" (or "< n", "= 1") becomes LIMIT, applied to
 // the rows going in when the query aggregates over one table or subquery

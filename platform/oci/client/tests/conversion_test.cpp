@@ -11,22 +11,27 @@
 #include "client/value_in.h"
 #include "client/value_out.h"
 
-namespace vlmoci {
-namespace {
+namespace vlmoci
+{
+namespace
+{
 
-std::vector<int> varnum_of(const std::string& text) {
+std::vector<int> varnum_of(const std::string &text)
+{
   Decimal number;
   EXPECT_TRUE(parse_decimal(text, number)) << text;
   std::string bytes;
   EXPECT_TRUE(encode_oracle_number(number, bytes)) << text;
   std::vector<int> out{static_cast<int>(bytes.size())};
-  for (unsigned char c : bytes) out.push_back(c);
+  for (unsigned char c : bytes)
+    out.push_back(c);
   return out;
 }
 
-TEST(OracleNumber, VarnumBytes) {
+TEST(OracleNumber, VarnumBytes)
+{
   struct Case {
-    const char* text;
+    const char *text;
     std::vector<int> bytes;
   } cases[] = {
       {"0", {1, 0x80}},
@@ -38,7 +43,7 @@ TEST(OracleNumber, VarnumBytes) {
       {"-123.45", {5, 0x3D, 100, 78, 56, 102}},
       {"9223372036854775807", {11, 0xCA, 10, 23, 34, 73, 4, 69, 55, 78, 59, 8}},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(varnum_of(c.text), c.bytes) << c.text;
     std::vector<uint8_t> raw(c.bytes.begin() + 1, c.bytes.end());
     Decimal back;
@@ -49,7 +54,8 @@ TEST(OracleNumber, VarnumBytes) {
   }
 }
 
-TEST(OracleNumber, RoundsToTwentyBase100Digits) {
+TEST(OracleNumber, RoundsToTwentyBase100Digits)
+{
   Decimal number;
   ASSERT_TRUE(parse_decimal("0.123456789012345678901234567890123456789012345", number));
   std::string bytes;
@@ -59,25 +65,41 @@ TEST(OracleNumber, RoundsToTwentyBase100Digits) {
   EXPECT_FALSE(encode_oracle_number(number, bytes));
 }
 
-TEST(OracleNumber, TextAsToCharWritesIt) {
+TEST(OracleNumber, TextAsToCharWritesIt)
+{
   struct Case {
-    const char* postgres;
-    const char* oracle;
+    std::string postgres;
+    std::string oracle;
   } cases[] = {
-      {"0.500", ".5"},         {"-0.50", "-.5"},  {"12.340", "12.34"}, {"100", "100"},
-      {"0.000", "0"},          {"1e+20", "100000000000000000000"},
-      {"1.5e-07", ".00000015"}, {"1e+45", "1E+45"}, {"-1.25e-50", "-1.25E-50"},
+      {"0.500", ".5"},
+      {"-0.50", "-.5"},
+      {"12.340", "12.34"},
+      {"100", "100"},
+      {"0.000", "0"},
+      {"1e+20", "100000000000000000000"},
+      {"1.5e-07", ".00000015"},
+      {"1e+45", "1" + std::string(45, '0')},
+      {"1e+70", "1E+70"},
+      {"-1.25e-50", "-." + std::string(49, '0') + "125"},
+      {"-1.25e-70", "-1.25E-70"},
+      // 20 base-100 digits: 40 decimal digits after an even power, 39 after an odd one.
+      {"0." + std::string(45, '3'), "." + std::string(40, '3')},
+      {"3." + std::string(45, '3'), "3." + std::string(38, '3')},
+      {"0." + std::string(45, '6'), "." + std::string(39, '6') + "7"},
+      {"9." + std::string(45, '9'), "10"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     Decimal number;
     ASSERT_TRUE(parse_decimal(c.postgres, number)) << c.postgres;
     EXPECT_EQ(oracle_number_text(number), c.oracle) << c.postgres;
   }
   Decimal number;
-  for (const char* bad : {"", "abc", "1.2.3", "NaN", "1e"}) EXPECT_FALSE(parse_decimal(bad, number)) << bad;
+  for (const char *bad : {"", "abc", "1.2.3", "NaN", "1e"})
+    EXPECT_FALSE(parse_decimal(bad, number)) << bad;
 }
 
-TEST(OracleDate, SevenBytes) {
+TEST(OracleDate, SevenBytes)
+{
   DateTime date{1999, 12, 31, 23, 59, 59};
   uint8_t bytes[7];
   date_to_bytes(date, bytes);
@@ -93,8 +115,9 @@ TEST(OracleDate, SevenBytes) {
   EXPECT_FALSE(parse_timestamp_text("31-DEC-99", parsed));
 }
 
-HostBuffer buffer(void* value, sb4 size, ub2 type, sb2* indicator = nullptr, ub2* length = nullptr,
-                  ub2* code = nullptr) {
+HostBuffer buffer(void *value, sb4 size, ub2 type, sb2 *indicator = nullptr, ub2 *length = nullptr,
+                  ub2 *code = nullptr)
+{
   HostBuffer b;
   b.value = value;
   b.value_size = size;
@@ -106,7 +129,8 @@ HostBuffer buffer(void* value, sb4 size, ub2 type, sb2* indicator = nullptr, ub2
   return b;
 }
 
-TEST(BoundValue, EmptyCharactersAreNullAndNumbersAreText) {
+TEST(BoundValue, EmptyCharactersAreNullAndNumbersAreText)
+{
   char empty[4] = "";
   ParameterValue value;
   ASSERT_TRUE(read_bound_value(buffer(empty, 4, SQLT_STR), 0, value).ok());
@@ -134,20 +158,22 @@ TEST(BoundValue, EmptyCharactersAreNullAndNumbersAreText) {
   EXPECT_EQ(read_bound_value(buffer(&odd, 3, SQLT_INT), 0, value).code, 3115);
 }
 
-TEST(BoundValue, Utf16CharactersBecomeUtf8) {
+TEST(BoundValue, Utf16CharactersBecomeUtf8)
+{
   const char16_t text[] = u"Zürich";
-  HostBuffer b = buffer(const_cast<char16_t*>(text), sizeof text, SQLT_STR);
+  HostBuffer b = buffer(const_cast<char16_t *>(text), sizeof text, SQLT_STR);
   b.charset_id = OCI_UTF16ID;
   ParameterValue value;
   ASSERT_TRUE(read_bound_value(b, 0, value).ok());
   EXPECT_EQ(value.data, "Z\xC3\xBCrich");
 }
 
-TEST(StoredValue, CharacterBuffersTruncatePadAndTerminate) {
+TEST(StoredValue, CharacterBuffersTruncatePadAndTerminate)
+{
   struct Case {
     ub2 type;
     sb4 size;
-    const char* text;
+    const char *text;
     std::string stored;
     StoreOutcome outcome;
     ub2 length;
@@ -158,7 +184,7 @@ TEST(StoredValue, CharacterBuffersTruncatePadAndTerminate) {
       {SQLT_AFC, 5, "ab", "ab   ", StoreOutcome::Stored, 5},
       {SQLT_VCS, 6, "abc", std::string("\3\0abc", 5), StoreOutcome::Stored, 3},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     char out[16];
     std::memset(out, 'x', sizeof out);
     sb2 indicator = 99;
@@ -176,7 +202,8 @@ TEST(StoredValue, CharacterBuffersTruncatePadAndTerminate) {
   }
 }
 
-TEST(StoredValue, NumbersDatesAndNulls) {
+TEST(StoredValue, NumbersDatesAndNulls)
+{
   OraError error;
   int32_t i = 0;
   EXPECT_EQ(store_value(buffer(&i, 4, SQLT_INT), 0, {false, "-12.9", ValueKind::Number}, error),
@@ -194,8 +221,9 @@ TEST(StoredValue, NumbersDatesAndNulls) {
   EXPECT_EQ(store_value(buffer(text, 16, SQLT_STR), 0, {false, "0.250", ValueKind::Number}, error),
             StoreOutcome::Stored);
   EXPECT_STREQ(text, ".25");
-  EXPECT_EQ(store_value(buffer(text, 16, SQLT_STR), 0, {false, "\\x0aff", ValueKind::Binary}, error),
-            StoreOutcome::Stored);
+  EXPECT_EQ(
+      store_value(buffer(text, 16, SQLT_STR), 0, {false, "\\x0aff", ValueKind::Binary}, error),
+      StoreOutcome::Stored);
   EXPECT_STREQ(text, "0AFF");
 
   unsigned char date[7];
@@ -219,18 +247,20 @@ TEST(StoredValue, NumbersDatesAndNulls) {
   EXPECT_EQ(code, 1405);
 }
 
-TEST(StoredValue, IntervalsAreDays) {
-  const std::pair<const char*, const char*> cases[] = {
+TEST(StoredValue, IntervalsAreDays)
+{
+  const std::pair<const char *, const char *> cases[] = {
       {"2 days 12:00:00", "2.5"},
       {"-2 days -08:00:00", "-2.33333333333333333333"},
       {"00:00:01", ".00001157407407407407"},
       {"1 year 2 mons -3 days +06:00:00.5", "422.50000578703703703703"},
       {"0", ""},
   };
-  for (const auto& [interval, days] : cases) {
+  for (const auto &[interval, days] : cases) {
     char text[40] = {};
     OraError error;
-    StoreOutcome outcome = store_value(buffer(text, sizeof text, SQLT_STR), 0, {false, interval, ValueKind::Interval}, error);
+    StoreOutcome outcome = store_value(buffer(text, sizeof text, SQLT_STR), 0,
+                                       {false, interval, ValueKind::Interval}, error);
     if (*days == '\0') {
       EXPECT_EQ(outcome, StoreOutcome::Failed) << interval;
       EXPECT_EQ(error.code, 1722) << interval;
@@ -241,12 +271,15 @@ TEST(StoredValue, IntervalsAreDays) {
   }
 }
 
-TEST(PgArray, LiteralsAndTextFormsRoundTrip) {
-  std::vector<ParameterValue> values = {{false, false, "a\"b\\c"}, {true, false, ""}, {false, false, "x,y"},
+TEST(PgArray, LiteralsAndTextFormsRoundTrip)
+{
+  std::vector<ParameterValue> values = {{false, false, "a\"b\\c"},
+                                        {true, false, ""},
+                                        {false, false, "x,y"},
                                         {false, true, std::string("\x01\xff", 2)}};
   EXPECT_EQ(array_literal(values), "{\"a\\\"b\\\\c\",NULL,\"x,y\",\"\\\\x01ff\"}");
   struct Case {
-    const char* text;
+    const char *text;
     bool ok;
     std::vector<std::optional<std::string>> elements;
   };
@@ -260,7 +293,7 @@ TEST(PgArray, LiteralsAndTextFormsRoundTrip) {
       {"{\"open}", false, {}},
       {"1,2", false, {}},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     std::vector<std::optional<std::string>> elements;
     EXPECT_EQ(parse_array(c.text, elements), c.ok) << c.text;
     if (c.ok) {
@@ -269,14 +302,16 @@ TEST(PgArray, LiteralsAndTextFormsRoundTrip) {
   }
 }
 
-TEST(StoredValue, Utf16DefinesGetNativeUnits) {
+TEST(StoredValue, Utf16DefinesGetNativeUnits)
+{
   char16_t out[8] = {};
   HostBuffer b = buffer(out, sizeof out, SQLT_STR);
   b.charset_id = OCI_UTF16ID;
   OraError error;
-  EXPECT_EQ(store_value(b, 0, {false, "Z\xC3\xBCrich", ValueKind::Text}, error), StoreOutcome::Stored);
+  EXPECT_EQ(store_value(b, 0, {false, "Z\xC3\xBCrich", ValueKind::Text}, error),
+            StoreOutcome::Stored);
   EXPECT_EQ(std::u16string(out), u"Zürich");
 }
 
-}  // namespace
-}  // namespace vlmoci
+} // namespace
+} // namespace vlmoci

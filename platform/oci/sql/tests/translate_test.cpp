@@ -1,25 +1,29 @@
-#include "sql/translate.h"
 #include "sql/token.h"
+#include "sql/translate.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-namespace vlmoci::sql {
-namespace {
+namespace vlmoci::sql
+{
+namespace
+{
 
 struct Case {
-  const char* oracle;
-  const char* postgres;
+  const char *oracle;
+  const char *postgres;
 };
 
-void expect_translation(const Case& c) {
+void expect_translation(const Case &c)
+{
   TranslationResult r = translate(c.oracle);
   ASSERT_TRUE(r.ok()) << c.oracle << ": " << r.error.message;
   EXPECT_EQ(r.translation.text, c.postgres) << c.oracle;
 }
 
-TEST(Translate, Expressions) {
+TEST(Translate, Expressions)
+{
   const Case cases[] = {
       {"SELECT SYSDATE FROM DUAL ", "SELECT oracompat.sysdate()"},
       {"SELECT USER FROM DUAL", "SELECT upper(session_user)"},
@@ -30,11 +34,26 @@ TEST(Translate, Expressions) {
       {"SELECT \"Seq\".NEXTVAL FROM dual", "SELECT nextval('\"Seq\"')"},
       {"SELECT a FROM t MINUS SELECT a FROM u", "SELECT a FROM t EXCEPT SELECT a FROM u"},
       {"SELECT NVL(a, 0) FROM t", "SELECT COALESCE(a, 0) FROM t"},
-      {"SELECT TO_CHAR(a), TO_CHAR(d, 'YYYY') FROM t", "SELECT oracle.to_char(a), TO_CHAR(d, 'YYYY') FROM t"},
+      {"SELECT TO_CHAR(a), TO_CHAR(d, 'YYYY') FROM t",
+       "SELECT oracompat.to_char(a), TO_CHAR(d, 'YYYY') FROM t"},
+      // Division of NUMBERs, LIKE without an escape character, no empty strings.
+      {"SELECT a / -b.c(2) * 3, 1/4 FROM t",
+       "SELECT a / oracompat.divisor(CAST(-b.c(2) AS numeric)) * 3, 1/ oracompat.divisor(CAST(4 AS "
+       "numeric)) FROM t"},
+      {"SELECT 1 FROM t WHERE a LIKE 'x\\%' || b AND c LIKE 'y!_' ESCAPE '!'",
+       "SELECT 1 FROM t WHERE a LIKE 'x\\%' OPERATOR(oracompat.||) b ESCAPE '' AND c LIKE 'y!_' "
+       "ESCAPE '!'"},
+      {"SELECT TRIM(a), REPLACE(a, 'x'), NVL2(a, 1, 2) FROM t",
+       "SELECT NULLIF(trim(a), ''), NULLIF(replace(a, COALESCE( 'x', ''), COALESCE(NULL, '')), "
+       "''), "
+       "CASE WHEN (a) IS NOT NULL THEN 1 ELSE 2 END FROM t"},
+      {"SELECT SUBSTR(a, -3), TRUNC(d, 'MM') FROM t",
+       "SELECT oracompat.substr(a, -3), oracompat.trunc(d, 'MM') FROM t"},
       {"SELECT TO_DATE('2001-02-03', 'YYYY-MM-DD') FROM dual",
        "SELECT oracle.to_date('2001-02-03', 'YYYY-MM-DD')"},
       {"SELECT DECODE(a, 1, 'one', b, 'bee', 'other') FROM t",
-       "SELECT CASE WHEN (a) = ( 1) THEN 'one' WHEN (a) IS NOT DISTINCT FROM ( b) THEN 'bee' ELSE 'other' END FROM t"},
+       "SELECT CASE WHEN (a) = ( 1) THEN 'one' WHEN (a) IS NOT DISTINCT FROM ( b) THEN 'bee' ELSE "
+       "'other' END FROM t"},
       {"SELECT DECODE(a, 1, DECODE(b, 2, 'x')) FROM t",
        "SELECT CASE WHEN (a) = ( 1) THEN CASE WHEN (b) = ( 2) THEN 'x' END END FROM t"},
       {"INSERT INTO t VALUES ('', 'x''y', N'')", "INSERT INTO t VALUES (NULL, 'x''y', NULL)"},
@@ -43,24 +62,31 @@ TEST(Translate, Expressions) {
       {"DELETE t WHERE a = 1", "DELETE FROM t WHERE a = 1"},
       {"SELECT /*+ INDEX(t t_ix) */ a FROM t", "SELECT /*+ INDEX(t t_ix) */ a FROM t"},
       {"SELECT a -- the key\nFROM t", "SELECT a -- the key\nFROM t"},
-      {"SELECT a FROM t WHERE b = 1 FOR UPDATE NOWAIT", "SELECT a, t.rowid FROM t WHERE b = 1 FOR UPDATE NOWAIT"},
-      {"SELECT a FROM t FOR UPDATE OF t.a, t.b WAIT 5", "SELECT a, t.rowid FROM t FOR UPDATE OF t, t"},
+      {"SELECT a FROM t WHERE b = 1 FOR UPDATE NOWAIT",
+       "SELECT a, t.rowid FROM t WHERE b = 1 FOR UPDATE NOWAIT"},
+      {"SELECT a FROM t FOR UPDATE OF t.a, t.b WAIT 5",
+       "SELECT a, t.rowid FROM t FOR UPDATE OF t, t"},
       {"SELECT a FROM t FOR UPDATE OF a NOWAIT", "SELECT a, t.rowid FROM t FOR UPDATE NOWAIT"},
       {"SELECT fid FROM f WHERE fid IN (1, 2) FOR UPDATE ORDER BY (FID)",
        "SELECT fid, f.rowid FROM f WHERE fid IN (1, 2) ORDER BY (FID) FOR UPDATE"},
       // Locked rows of one table bring its row id along; joins do not.
-      {"SELECT b FROM s.lobs l WHERE id = 1 FOR UPDATE", "SELECT b, l.rowid FROM s.lobs l WHERE id = 1 FOR UPDATE"},
-      {"SELECT b FROM t, u WHERE t.id = u.id FOR UPDATE", "SELECT b FROM t, u WHERE t.id = u.id FOR UPDATE"},
+      {"SELECT b FROM s.lobs l WHERE id = 1 FOR UPDATE",
+       "SELECT b, l.rowid FROM s.lobs l WHERE id = 1 FOR UPDATE"},
+      {"SELECT b FROM t, u WHERE t.id = u.id FOR UPDATE",
+       "SELECT b FROM t, u WHERE t.id = u.id FOR UPDATE"},
       {"INSERT INTO t (b, c) VALUES (EMPTY_BLOB(), empty_clob())",
        "INSERT INTO t (b, c) VALUES (oracompat.empty_blob(), oracompat.empty_clob())"},
-      {"SELECT x FROM (SELECT a x FROM t FOR UPDATE ORDER BY a) s", "SELECT x FROM (SELECT a x FROM t ORDER BY a FOR UPDATE) s"},
+      {"SELECT x FROM (SELECT a x FROM t FOR UPDATE ORDER BY a) s",
+       "SELECT x FROM (SELECT a x FROM t ORDER BY a FOR UPDATE) s"},
       // Names PostgreSQL reserves and quoted upper-case names.
       {"SELECT fetch, t.offset FROM \"STATES\" t", "SELECT \"fetch\", t.\"offset\" FROM states t"},
       {"SELECT \"Mixed\", \"USER\" FROM t", "SELECT \"Mixed\", \"user\" FROM t"},
       {"SELECT ROW#, \"COL#\" FROM T#1", "SELECT \"row#\", \"col#\" FROM \"t#1\""},
       {"UPDATE versions outer SET a = (SELECT inner.a FROM versions inner WHERE outer.n = inner.n)",
-       "UPDATE versions \"outer\" SET a = (SELECT \"inner\".a FROM versions \"inner\" WHERE \"outer\".n = \"inner\".n)"},
-      {"SELECT a FROM t LEFT OUTER JOIN u ON t.k = u.k", "SELECT a FROM t LEFT OUTER JOIN u ON t.k = u.k"},
+       "UPDATE versions \"outer\" SET a = (SELECT \"inner\".a FROM versions \"inner\" WHERE "
+       "\"outer\".n = \"inner\".n)"},
+      {"SELECT a FROM t LEFT OUTER JOIN u ON t.k = u.k",
+       "SELECT a FROM t LEFT OUTER JOIN u ON t.k = u.k"},
       // Subqueries in FROM get the name PostgreSQL wants; other subqueries do not.
       {"SELECT COUNT(*) FROM (SELECT a FROM t UNION ALL SELECT a FROM u)",
        "SELECT COUNT(*) FROM (SELECT a FROM t UNION ALL SELECT a FROM u) subquery_1"},
@@ -69,10 +95,12 @@ TEST(Translate, Expressions) {
       {"SELECT (SELECT 1 FROM t), a FROM t WHERE b IN (SELECT c FROM u)",
        "SELECT (SELECT 1 FROM t), a FROM t WHERE b IN (SELECT c FROM u)"},
   };
-  for (const Case& c : cases) expect_translation(c);
+  for (const Case &c : cases)
+    expect_translation(c);
 }
 
-TEST(Translate, PackageConstantsBecomeCalls) {
+TEST(Translate, PackageConstantsBecomeCalls)
+{
   const Case cases[] = {
       {"SELECT DBMS_LOCK.REQUEST(7, DBMS_LOCK.X_MODE, 0) FROM DUAL",
        "SELECT DBMS_LOCK.REQUEST(7, DBMS_LOCK.X_MODE(), 0)"},
@@ -81,113 +109,147 @@ TEST(Translate, PackageConstantsBecomeCalls) {
       {"SELECT DBMS_LOCK.X_MODE() FROM dual", "SELECT DBMS_LOCK.X_MODE()"},
       {"SELECT t.x_mode FROM t", "SELECT t.x_mode FROM t"},
   };
-  for (const Case& c : cases) expect_translation(c);
+  for (const Case &c : cases)
+    expect_translation(c);
 }
 
-TEST(Translate, SpatialFiltersAttributesAndPackages) {
+TEST(Translate, SpatialFiltersAttributesAndPackages)
+{
   const Case cases[] = {
-      {"SELECT id FROM T WHERE mdsys.sdo_filter(T.SHAPE, MDSYS.SDO_GEOMETRY(:gtype1,:srid1,NULL,:elem_info1,"
+      {"SELECT id FROM T WHERE mdsys.sdo_filter(T.SHAPE, "
+       "MDSYS.SDO_GEOMETRY(:gtype1,:srid1,NULL,:elem_info1,"
        ":ordinates1), 'querytype=window') = 'TRUE'",
        "SELECT id FROM T WHERE ( mdsys.sdo_box(T.SHAPE) OPERATOR(pg_catalog.&&) mdsys.sdo_box( "
        "MDSYS.SDO_GEOMETRY($1,$2,NULL,$3,$4)))"},
       {"SELECT 1 FROM t tg WHERE SDO_ANYINTERACT(tg.s, :w) = 'TRUE'",
-       "SELECT 1 FROM t tg WHERE ( mdsys.sdo_box(tg.s) OPERATOR(pg_catalog.&&) mdsys.sdo_box( $1) AND "
+       "SELECT 1 FROM t tg WHERE ( mdsys.sdo_box(tg.s) OPERATOR(pg_catalog.&&) mdsys.sdo_box( $1) "
+       "AND "
        "mdsys.sdo_anyinteract(tg.s, $1) = 'TRUE')"},
-      {"SELECT SDO_FILTER(a, b, 'querytype=window') FROM t", "SELECT mdsys.sdo_filter(a, b, 'querytype=window') FROM t"},
+      {"SELECT SDO_FILTER(a, b, 'querytype=window') FROM t",
+       "SELECT mdsys.sdo_filter(a, b, 'querytype=window') FROM t"},
       {"SELECT g.shape.sdo_gtype, g.shape.SDO_POINT.X, t.c FROM g, s.t",
        "SELECT (g.shape).sdo_gtype, ((g.shape).SDO_POINT).X, t.c FROM g, s.t"},
-      {"SELECT MDSYS.SDO_TUNE.extent_of(:tname, :cname) FROM DUAL", "SELECT SDO_TUNE.extent_of($1, $2)"},
+      {"SELECT MDSYS.SDO_TUNE.extent_of(:tname, :cname) FROM DUAL",
+       "SELECT SDO_TUNE.extent_of($1, $2)"},
       {"INSERT INTO t VALUES (SDO_GEOMETRY(2001, NULL, SDO_POINT_TYPE(1, 2, NULL), NULL, NULL))",
-       "INSERT INTO t VALUES (mdsys.sdo_geometry(2001, NULL, mdsys.sdo_point_type(1, 2, NULL), NULL, NULL))"},
-      {"SELECT d.sdo_dimname FROM m, table(m.diminfo) d", "SELECT d.sdo_dimname FROM m, unnest(m.diminfo) d"},
+       "INSERT INTO t VALUES (mdsys.sdo_geometry(2001, NULL, mdsys.sdo_point_type(1, 2, NULL), "
+       "NULL, NULL))"},
+      {"SELECT d.sdo_dimname FROM m, table(m.diminfo) d",
+       "SELECT d.sdo_dimname FROM m, unnest(m.diminfo) d"},
       {"UPDATE T x SET x.SHAPE = NULL  WHERE x.SHAPE.SDO_GTYPE IN (:0)",
        "UPDATE T x SET SHAPE = NULL  WHERE (x.SHAPE).SDO_GTYPE IN ($1)"},
       {"INSERT INTO USER_SDO_GEOM_METADATA (table_name) VALUES (:1)",
        "INSERT INTO oracompat.user_sdo_geom_metadata (table_name) VALUES ($1)"},
-      {"CREATE INDEX s.A5_IX1 ON S.T(SHAPE) INDEXTYPE IS MDSYS.SPATIAL_INDEX PARAMETERS('SDO_LEVEL = 8')",
+      {"CREATE INDEX s.A5_IX1 ON S.T(SHAPE) INDEXTYPE IS MDSYS.SPATIAL_INDEX PARAMETERS('SDO_LEVEL "
+       "= 8')",
        "SELECT mdsys.create_spatial_index('a5_ix1', 'S.T', 'shape')"},
       {"CREATE INDEX i ON \"Tab\"(\"Geo\") INDEXTYPE IS MDSYS.SPATIAL_INDEX PARAMETERS(' ')",
        "SELECT mdsys.create_spatial_index('i', '\"Tab\"', 'Geo')"},
   };
-  for (const Case& c : cases) expect_translation(c);
+  for (const Case &c : cases)
+    expect_translation(c);
   EXPECT_EQ(translate("CREATE INDEX i ON t(c) INDEXTYPE IS CTXSYS.CONTEXT").error.code, 29833);
   // Cut short after INDEXTYPE (the first is sixteen tokens, a whole allocation).
-  for (const char* cut : {"CREATE INDEX i ON t(c) /**/ /**/ /**/ /**/ /**/ /**/ INDEXTYPE IS",
-                          "CREATE INDEX i ON t(c) INDEXTYPE IS MDSYS.", "CREATE INDEX i ON t(c) INDEXTYPE"}) {
+  for (const char *cut :
+       {"CREATE INDEX i ON t(c) /**/ /**/ /**/ /**/ /**/ /**/ INDEXTYPE IS",
+        "CREATE INDEX i ON t(c) INDEXTYPE IS MDSYS.", "CREATE INDEX i ON t(c) INDEXTYPE"}) {
     EXPECT_EQ(translate(cut).error.code, 29833) << cut;
   }
 }
 
-TEST(Translate, RowidInASelectListIsNamedRowid) {
+TEST(Translate, RowidInASelectListIsNamedRowid)
+{
   const Case cases[] = {
-      {"SELECT ROWID, a FROM t WHERE ROWID = :r", "SELECT ROWID AS \"ROWID\", a FROM t WHERE ROWID = $1"},
+      {"SELECT ROWID, a FROM t WHERE ROWID = :r",
+       "SELECT ROWID AS \"ROWID\", a FROM t WHERE ROWID = $1"},
       {"SELECT t.rowid FROM t WHERE t.rowid > :a AND t.rowid <= :b",
        "SELECT t.rowid AS \"ROWID\" FROM t WHERE t.rowid > $1 AND t.rowid <= $2"},
       {"SELECT ROWID r FROM t", "SELECT ROWID r FROM t"},
       {"SELECT a FROM t WHERE ROWID IN (SELECT ROWID FROM u)",
        "SELECT a FROM t WHERE ROWID IN (SELECT ROWID AS \"ROWID\" FROM u)"},
   };
-  for (const Case& c : cases) expect_translation(c);
+  for (const Case &c : cases)
+    expect_translation(c);
 }
 
-TEST(Translate, DictionaryViewsAreNamedInTheCompatibilitySchema) {
+TEST(Translate, DictionaryViewsAreNamedInTheCompatibilitySchema)
+{
   const Case cases[] = {
       {"SELECT OWNER FROM ALL_TABLES WHERE TABLE_NAME = 'X'",
        "SELECT OWNER FROM oracompat.all_tables WHERE TABLE_NAME = 'X'"},
-      {"SELECT a.index_name FROM all_indexes a, user_ind_columns c WHERE a.index_name = c.index_name",
+      {"SELECT a.index_name FROM all_indexes a, user_ind_columns c WHERE a.index_name = "
+       "c.index_name",
        "SELECT a.index_name FROM oracompat.all_indexes a, oracompat.user_ind_columns c "
        "WHERE a.index_name = c.index_name"},
       {"SELECT banner FROM v$version", "SELECT banner FROM oracompat.v$version"},
       {"SELECT x.user_tables FROM sys.all_tables x", "SELECT x.user_tables FROM sys.all_tables x"},
   };
-  for (const Case& c : cases) expect_translation(c);
+  for (const Case &c : cases)
+    expect_translation(c);
 }
 
-TEST(Translate, Rownum) {
+TEST(Translate, Rownum)
+{
   const Case cases[] = {
       {"SELECT a FROM t WHERE ROWNUM <= 10", "SELECT a FROM t LIMIT 10"},
-      {"SELECT a FROM t WHERE b = 1 AND ROWNUM < 3 ORDER BY a", "SELECT a FROM t WHERE b = 1 ORDER BY a LIMIT 2"},
+      {"SELECT a FROM t WHERE b = 1 AND ROWNUM < 3 ORDER BY a",
+       "SELECT a FROM t WHERE b = 1 ORDER BY a LIMIT 2"},
       {"SELECT a FROM t WHERE ROWNUM = 1 AND b = 2", "SELECT a FROM t WHERE b = 2 LIMIT 1"},
-      {"SELECT a FROM t WHERE ROWNUM <= :n FOR UPDATE", "SELECT a, t.rowid FROM t LIMIT $1 FOR UPDATE"},
-      {"SELECT x FROM (SELECT a x FROM t WHERE ROWNUM <= 2) s", "SELECT x FROM (SELECT a x FROM t LIMIT 2) s"},
-      {"INSERT INTO v SELECT name, ROWNUM FROM w", "INSERT INTO v SELECT name, row_number() OVER () FROM w"},
+      {"SELECT a FROM t WHERE ROWNUM <= :n FOR UPDATE",
+       "SELECT a, t.rowid FROM t LIMIT $1 FOR UPDATE"},
+      {"SELECT x FROM (SELECT a x FROM t WHERE ROWNUM <= 2) s",
+       "SELECT x FROM (SELECT a x FROM t LIMIT 2) s"},
+      {"INSERT INTO v SELECT name, ROWNUM FROM w",
+       "INSERT INTO v SELECT name, row_number() OVER () FROM w"},
       // An aggregate counts only the limited rows.
       {"SELECT COUNT(*) FROM vlm.t x WHERE x.a = 1 AND ROWNUM <= 1",
        "SELECT COUNT(*) FROM (SELECT * FROM vlm.t x WHERE x.a = 1 LIMIT 1) x"},
       {"SELECT a, MAX(b) FROM t WHERE ROWNUM < 10 GROUP BY a ORDER BY a",
        "SELECT a, MAX(b) FROM (SELECT * FROM t LIMIT 9) t GROUP BY a ORDER BY a"},
       {"SELECT COUNT(*) FROM (SELECT a FROM t UNION SELECT a FROM u) WHERE ROWNUM <= 5",
-       "SELECT COUNT(*) FROM (SELECT * FROM (SELECT a FROM t UNION SELECT a FROM u) subquery_1 LIMIT 5) subquery_1"},
+       "SELECT COUNT(*) FROM (SELECT * FROM (SELECT a FROM t UNION SELECT a FROM u) subquery_1 "
+       "LIMIT 5) subquery_1"},
       // The top-n idiom over a sorted subquery.
       {"SELECT * FROM (SELECT a FROM t ORDER BY a DESC) WHERE ROWNUM <= 3",
        "SELECT * FROM (SELECT a FROM t ORDER BY a DESC) subquery_1 LIMIT 3"},
       {"UPDATE versions SET version_id = ROWNUM",
-       "UPDATE versions SET version_id = rownum_.n FROM (SELECT versions.ctid AS row_ctid, row_number() OVER () "
+       "UPDATE versions SET version_id = rownum_.n FROM (SELECT versions.ctid AS row_ctid, "
+       "row_number() OVER () "
        "AS n FROM versions ) rownum_ WHERE versions.ctid = rownum_.row_ctid"},
       {"DELETE FROM vlm.t WHERE a = 1 AND ROWNUM <= 100",
-       "DELETE FROM vlm.t WHERE t.ctid = ANY (ARRAY(SELECT t.ctid FROM vlm.t WHERE a = 1 LIMIT 100))"},
-      {"DELETE t x WHERE ROWNUM < :n", "DELETE FROM t x WHERE x.ctid = ANY (ARRAY(SELECT x.ctid FROM t x LIMIT ($1 - 1)))"},
+       "DELETE FROM vlm.t WHERE t.ctid = ANY (ARRAY(SELECT t.ctid FROM vlm.t WHERE a = 1 LIMIT "
+       "100))"},
+      {"DELETE t x WHERE ROWNUM < :n",
+       "DELETE FROM t x WHERE x.ctid = ANY (ARRAY(SELECT x.ctid FROM t x LIMIT ($1 - 1)))"},
       {"UPDATE t SET a = 1 WHERE ROWNUM = 1 AND b = 2",
        "UPDATE t SET a = 1 WHERE t.ctid = ANY (ARRAY(SELECT t.ctid FROM t WHERE b = 2 LIMIT 1))"},
       {"UPDATE r SET id = (n - 1) + ROWNUM",
-       "UPDATE r SET id = (n - 1) + rownum_.n FROM (SELECT r.ctid AS row_ctid, row_number() OVER () AS n FROM r ) "
+       "UPDATE r SET id = (n - 1) + rownum_.n FROM (SELECT r.ctid AS row_ctid, row_number() OVER "
+       "() AS n FROM r ) "
        "rownum_ WHERE r.ctid = rownum_.row_ctid"},
       {"UPDATE vlm.versions v SET id = ROWNUM WHERE v.id IS NULL",
-       "UPDATE vlm.versions v SET id = rownum_.n FROM (SELECT v.ctid AS row_ctid, row_number() OVER () AS n "
+       "UPDATE vlm.versions v SET id = rownum_.n FROM (SELECT v.ctid AS row_ctid, row_number() "
+       "OVER () AS n "
        "FROM vlm.versions v WHERE v.id IS NULL ) rownum_ WHERE v.ctid = rownum_.row_ctid"},
   };
-  for (const Case& c : cases) expect_translation(c);
+  for (const Case &c : cases)
+    expect_translation(c);
 }
 
-TEST(Translate, OuterJoins) {
+TEST(Translate, OuterJoins)
+{
   const Case cases[] = {
       {"SELECT b.x, t.y FROM tab t, bus b WHERE t.k = b.k(+)",
        "SELECT b.x, t.y FROM tab t LEFT JOIN bus b ON ( t.k = b.k)"},
-      {"SELECT COUNT(*) FROM l a, r b WHERE a.srid = b.srid (+) AND a.srid = (SELECT srid FROM l WHERE id = 1)",
-       "SELECT COUNT(*) FROM l a LEFT JOIN r b ON ( a.srid = b.srid) WHERE a.srid = (SELECT srid FROM l WHERE id = 1)"},
+      {"SELECT COUNT(*) FROM l a, r b WHERE a.srid = b.srid (+) AND a.srid = (SELECT srid FROM l "
+       "WHERE id = 1)",
+       "SELECT COUNT(*) FROM l a LEFT JOIN r b ON ( a.srid = b.srid) WHERE a.srid = (SELECT srid "
+       "FROM l WHERE id = 1)"},
       // The preserved table comes first whatever the FROM order; range forms.
-      {"SELECT 1 FROM a asec, d dsec WHERE dsec.id = asec.id(+) AND dsec.at <= asec.st(+) AND dsec.k BETWEEN 1 AND 2",
-       "SELECT 1 FROM d dsec LEFT JOIN a asec ON ( dsec.id = asec.id AND dsec.at <= asec.st) WHERE dsec.k BETWEEN 1 AND 2"},
+      {"SELECT 1 FROM a asec, d dsec WHERE dsec.id = asec.id(+) AND dsec.at <= asec.st(+) AND "
+       "dsec.k BETWEEN 1 AND 2",
+       "SELECT 1 FROM d dsec LEFT JOIN a asec ON ( dsec.id = asec.id AND dsec.at <= asec.st) WHERE "
+       "dsec.k BETWEEN 1 AND 2"},
       {"SELECT 1 FROM a, b, c WHERE a.k = b.k(+) AND b.j = c.j(+) AND c.z(+) = 'Z'",
        "SELECT 1 FROM a LEFT JOIN b ON ( a.k = b.k) LEFT JOIN c ON ( b.j = c.j AND c.z = 'Z')"},
       {"SELECT a.k FROM a WHERE a.j = 1 UNION SELECT b.k FROM b, c WHERE b.k = c.k(+)",
@@ -195,51 +257,71 @@ TEST(Translate, OuterJoins) {
       {"SELECT 1 FROM a, b, c WHERE a.k = c.k AND a.k = b.k(+)",
        "SELECT 1 FROM a CROSS JOIN c LEFT JOIN b ON ( a.k = b.k) WHERE a.k = c.k"},
   };
-  for (const Case& c : cases) expect_translation(c);
+  for (const Case &c : cases)
+    expect_translation(c);
 }
 
-TEST(Translate, Definitions) {
+TEST(Translate, Definitions)
+{
   const Case cases[] = {
-      {"CREATE TABLE t (a NUMBER(10), b INTEGER, c NUMBER, d NUMBER(12,3), e NUMBER(*,2), f VARCHAR2(32 BYTE), "
+      {"CREATE TABLE t (a NUMBER(10), b INTEGER, c NUMBER, d NUMBER(12,3), e NUMBER(*,2), f "
+       "VARCHAR2(32 BYTE), "
        "g CHAR, h DATE, i SMALLINT)",
-       "CREATE TABLE t (a numeric(10), b numeric(38), c numeric, d numeric(12,3), e numeric(38,2), f varchar(32), "
+       "CREATE TABLE t (a numeric(10), b numeric(38), c numeric, d numeric(12,3), e numeric(38,2), "
+       "f varchar(32), "
        "g char(1), h timestamp(0), i numeric(38))"},
-      {"CREATE TABLE t (a FLOAT(64), b NVARCHAR2(100), c LONG RAW, d BLOB, e CLOB, f NCLOB, g RAW(16), "
+      {"CREATE TABLE t (a FLOAT(64), b NVARCHAR2(100), c LONG RAW, d BLOB, e CLOB, f NCLOB, g "
+       "RAW(16), "
        "h NCHAR(2), i FLOAT)",
-       "CREATE TABLE t (a numeric, b varchar(100), c bytea, d bytea, e text, f text, g bytea, h char(2), "
-       "i numeric);\nSELECT oracompat.declare_column_types('t'::regclass, ARRAY['a','b','c','d','e','f','g','h','i']::text[], "
-       "ARRAY['FLOAT(64)','NVARCHAR2(100)','LONG RAW','BLOB','CLOB','NCLOB','RAW(16)','NCHAR(2)','FLOAT(126)']"
+       "CREATE TABLE t (a numeric, b varchar(100), c bytea, d bytea, e text, f text, g bytea, h "
+       "char(2), "
+       "i numeric);\nSELECT oracompat.declare_column_types('t'::regclass, "
+       "ARRAY['a','b','c','d','e','f','g','h','i']::text[], "
+       "ARRAY['FLOAT(64)','NVARCHAR2(100)','LONG "
+       "RAW','BLOB','CLOB','NCLOB','RAW(16)','NCHAR(2)','FLOAT(126)']"
        "::text[])"},
-      {"CREATE TABLE vlm.dbtune (keyword VARCHAR2(32) NOT NULL, CONSTRAINT dbtune_uk UNIQUE (keyword) USING INDEX "
-       "PCTFREE 5 INITRANS 4 TABLESPACE users STORAGE (INITIAL 10M NEXT 1M)) PCTFREE 10 PCTUSED 40 INITRANS 2 "
+      {"CREATE TABLE vlm.dbtune (keyword VARCHAR2(32) NOT NULL, CONSTRAINT dbtune_uk UNIQUE "
+       "(keyword) USING INDEX "
+       "PCTFREE 5 INITRANS 4 TABLESPACE users STORAGE (INITIAL 10M NEXT 1M)) PCTFREE 10 PCTUSED 40 "
+       "INITRANS 2 "
        "TABLESPACE users STORAGE (FREELISTS 4) NOLOGGING",
-       "CREATE TABLE vlm.dbtune (keyword varchar(32) NOT NULL, CONSTRAINT dbtune_uk UNIQUE (keyword))"},
+       "CREATE TABLE vlm.dbtune (keyword varchar(32) NOT NULL, CONSTRAINT dbtune_uk UNIQUE "
+       "(keyword))"},
       // Only USING INDEX goes from a constraint, whatever the constraint's name.
       {"CREATE TABLE t (a INTEGER CONSTRAINT cache PRIMARY KEY USING INDEX PCTFREE 5, b INTEGER, "
        "CONSTRAINT logging UNIQUE (b) USING INDEX (CREATE INDEX u ON t (b)))",
-       "CREATE TABLE t (a numeric(38) CONSTRAINT cache PRIMARY KEY, b numeric(38), CONSTRAINT logging UNIQUE (b))"},
-      {"CREATE TABLE t (a BLOB) LOB (a) STORE AS t_lob (TABLESPACE x ENABLE STORAGE IN ROW) LOGGING",
-       "CREATE TABLE t (a bytea);\nSELECT oracompat.declare_column_types('t'::regclass, ARRAY['a']::text[], "
+       "CREATE TABLE t (a numeric(38) CONSTRAINT cache PRIMARY KEY, b numeric(38), CONSTRAINT "
+       "logging UNIQUE (b))"},
+      {"CREATE TABLE t (a BLOB) LOB (a) STORE AS t_lob (TABLESPACE x ENABLE STORAGE IN ROW) "
+       "LOGGING",
+       "CREATE TABLE t (a bytea);\nSELECT oracompat.declare_column_types('t'::regclass, "
+       "ARRAY['a']::text[], "
        "ARRAY['BLOB']::text[])"},
       {"CREATE TABLE s (t DATE DEFAULT SYSDATE, fetch INT)",
        "CREATE TABLE s (t timestamp(0) DEFAULT oracompat.sysdate(), \"fetch\" numeric(38))"},
-      {"CREATE TABLE n (a, b) PCTFREE 5 AS SELECT a, b FROM o", "CREATE TABLE n (a, b) AS SELECT a, b FROM o"},
-      {"CREATE GLOBAL TEMPORARY TABLE g (a INTEGER)", "CREATE TEMPORARY TABLE g (a numeric(38)) ON COMMIT DELETE ROWS"},
+      {"CREATE TABLE n (a, b) PCTFREE 5 AS SELECT a, b FROM o",
+       "CREATE TABLE n (a, b) AS SELECT a, b FROM o"},
+      {"CREATE GLOBAL TEMPORARY TABLE g (a INTEGER)",
+       "CREATE TEMPORARY TABLE g (a numeric(38)) ON COMMIT DELETE ROWS"},
       {"CREATE GLOBAL TEMPORARY TABLE g (a INTEGER) ON COMMIT PRESERVE ROWS",
        "CREATE TEMPORARY TABLE g (a numeric(38)) ON COMMIT PRESERVE ROWS"},
-      {"CREATE INDEX ix ON t(a)  PCTFREE 5 INITRANS 4 STORAGE (FREELISTS 4 INITIAL 10M) COMPUTE STATISTICS",
+      {"CREATE INDEX ix ON t(a)  PCTFREE 5 INITRANS 4 STORAGE (FREELISTS 4 INITIAL 10M) COMPUTE "
+       "STATISTICS",
        "CREATE INDEX ix ON t(a)"},
       {"CREATE BITMAP INDEX ix ON t (a) NOLOGGING", "CREATE INDEX ix ON t (a)"},
       {"CREATE SEQUENCE s MAXVALUE 4294967295 START WITH 5 NOCACHE ORDER",
        "CREATE SEQUENCE s MAXVALUE 4294967295 START WITH 5"},
-      {"CREATE SEQUENCE s NOMAXVALUE NOMINVALUE NOCYCLE MAXVALUE 999999999999999999999999999 CACHE 20 NOORDER",
+      {"CREATE SEQUENCE s NOMAXVALUE NOMINVALUE NOCYCLE MAXVALUE 999999999999999999999999999 CACHE "
+       "20 NOORDER",
        "CREATE SEQUENCE s NO MAXVALUE NO MINVALUE NO CYCLE MAXVALUE 9223372036854775807 CACHE 20"},
       {"ALTER SEQUENCE s INCREMENT BY 100", "ALTER SEQUENCE s INCREMENT BY 100"},
       {"ALTER TABLE t ADD (a INTEGER DEFAULT 0 NOT NULL, b FLOAT(64))",
        "ALTER TABLE t ADD COLUMN a numeric(38) DEFAULT 0 NOT NULL, ADD COLUMN b numeric;\n"
-       "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['b']::text[], ARRAY['FLOAT(64)']::text[])"},
+       "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['b']::text[], "
+       "ARRAY['FLOAT(64)']::text[])"},
       {"ALTER TABLE t ADD (s INTEGER NULL, CONSTRAINT fk FOREIGN KEY (s) REFERENCES r (s))",
-       "ALTER TABLE t ADD COLUMN s numeric(38) NULL, ADD CONSTRAINT fk FOREIGN KEY (s) REFERENCES r (s)"},
+       "ALTER TABLE t ADD COLUMN s numeric(38) NULL, ADD CONSTRAINT fk FOREIGN KEY (s) REFERENCES "
+       "r (s)"},
       {"ALTER TABLE t ADD x INTEGER DEFAULT 0", "ALTER TABLE t ADD COLUMN x numeric(38) DEFAULT 0"},
       {"ALTER TABLE t ADD CONSTRAINT u UNIQUE (a, b) USING INDEX TABLESPACE x",
        "ALTER TABLE t ADD CONSTRAINT u UNIQUE (a, b)"},
@@ -248,43 +330,53 @@ TEST(Translate, Definitions) {
        "ALTER TABLE t ALTER COLUMN a DROP NOT NULL, ALTER COLUMN b SET DEFAULT 1"},
       {"ALTER TABLE t MODIFY (n varchar(160))",
        "ALTER TABLE t ALTER COLUMN n TYPE varchar(160) USING n::varchar(160);\n"
-       "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['n']::text[], ARRAY[NULL]::text[])"},
+       "SELECT oracompat.declare_column_types('t'::regclass, ARRAY['n']::text[], "
+       "ARRAY[NULL]::text[])"},
       {"ALTER TABLE t DROP (a, b)", "ALTER TABLE t DROP COLUMN a, DROP COLUMN b"},
       {"ALTER TABLE t DROP PRIMARY KEY", "SELECT oracompat.drop_primary_key('t')"},
       {"DROP TABLE t CASCADE CONSTRAINTS", "DROP TABLE t CASCADE"},
       {"TRUNCATE TABLE x REUSE STORAGE", "TRUNCATE TABLE x"},
       {"LOCK TABLE a, b IN SHARE UPDATE MODE NOWAIT", "LOCK TABLE a, b IN ROW SHARE MODE NOWAIT"},
-      {"LOCK TABLE VERSION IN EXCLUSIVE MODE NOWAIT", "LOCK TABLE VERSION IN EXCLUSIVE MODE NOWAIT"},
+      {"LOCK TABLE VERSION IN EXCLUSIVE MODE NOWAIT",
+       "LOCK TABLE VERSION IN EXCLUSIVE MODE NOWAIT"},
       {"ANALYZE TABLE vlm.state_lineages COMPUTE STATISTICS", "ANALYZE vlm.state_lineages"},
       {"ANALYZE TABLE t ESTIMATE STATISTICS SAMPLE 10 PERCENT", "ANALYZE t"},
       {"ANALYZE INDEX vlm.IX ESTIMATE STATISTICS", "SELECT oracompat.analyze_index('vlm.IX')"},
       {"BEGIN DBMS_STATS.GATHER_TABLE_STATS(ownname => 'VLM', tabname => :t); END;",
        "CALL dbms_stats.gather_table_stats(ownname => 'VLM', tabname => $1)"},
       {"ALTER SESSION SET SQL_TRACE = TRUE", "SET vlm_session.sql_trace = 'TRUE'"},
-      {"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'", "SET orafce.nls_date_format = 'YYYY-MM-DD'"},
+      {"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'",
+       "SET orafce.nls_date_format = 'YYYY-MM-DD'"},
       {"RENAME a TO b", "ALTER TABLE a RENAME TO b"},
       {"SET TRANSACTION READ ONLY", "SET TRANSACTION READ ONLY"},
-      {"ALTER INDEX vlm.VLM_XMLID_IX3 REBUILD COMPUTE STATISTICS NOLOGGING", "REINDEX INDEX vlm.VLM_XMLID_IX3"},
-      {"ALTER INDEX xml_indextags_pk RENAME TO xml_indextags_pk2", "ALTER INDEX xml_indextags_pk RENAME TO xml_indextags_pk2"},
+      {"ALTER INDEX vlm.VLM_XMLID_IX3 REBUILD COMPUTE STATISTICS NOLOGGING",
+       "REINDEX INDEX vlm.VLM_XMLID_IX3"},
+      {"ALTER INDEX xml_indextags_pk RENAME TO xml_indextags_pk2",
+       "ALTER INDEX xml_indextags_pk RENAME TO xml_indextags_pk2"},
       {"GRANT SELECT ON vlm_logfile_lid_gen TO PUBLIC",
        "GRANT SELECT ON vlm_logfile_lid_gen TO PUBLIC;\n"
-       "SELECT oracompat.grant_sequence_use('vlm_logfile_lid_gen', ARRAY['PUBLIC']::text[], false)"},
+       "SELECT oracompat.grant_sequence_use('vlm_logfile_lid_gen', ARRAY['PUBLIC']::text[], "
+       "false)"},
       {"GRANT SELECT, UPDATE ON t TO Scott, \"Mixed\" WITH GRANT OPTION",
        "GRANT SELECT, UPDATE ON t TO Scott, \"Mixed\" WITH GRANT OPTION;\n"
        "SELECT oracompat.grant_sequence_use('t', ARRAY['scott','Mixed']::text[], true)"},
       {"GRANT EXECUTE ON p TO PUBLIC", "CALL oracompat.grant_execute('', 'p', 'public', false)"},
       {"ALTER TABLE vlm.D5 DISABLE CONSTRAINT D5_PK",
        "SELECT oracompat.constraint_state('vlm.D5'::regclass,'d5_pk','false')"},
-      {"ALTER TABLE t ENABLE NOVALIDATE PRIMARY KEY", "SELECT oracompat.constraint_state('t'::regclass,NULL,'true')"},
+      {"ALTER TABLE t ENABLE NOVALIDATE PRIMARY KEY",
+       "SELECT oracompat.constraint_state('t'::regclass,NULL,'true')"},
   };
-  for (const Case& c : cases) expect_translation(c);
+  for (const Case &c : cases)
+    expect_translation(c);
 }
 
-TEST(Translate, DbmsUtilityBlocksBecomeQueriesWithOutputBinds) {
-  TranslationResult r = translate(
-      "BEGIN /* Velmor plsql */ dbms_utility.db_version (:version,:compatibility); END;");
+TEST(Translate, DbmsUtilityBlocksBecomeQueriesWithOutputBinds)
+{
+  TranslationResult r =
+      translate("BEGIN /* Velmor plsql */ dbms_utility.db_version (:version,:compatibility); END;");
   ASSERT_TRUE(r.ok()) << r.error.message;
-  EXPECT_EQ(r.translation.text, "SELECT version, compatibility FROM oracompat.dbms_utility_db_version()");
+  EXPECT_EQ(r.translation.text,
+            "SELECT version, compatibility FROM oracompat.dbms_utility_db_version()");
   EXPECT_EQ(r.translation.returning, (std::vector<std::string>{"VERSION", "COMPATIBILITY"}));
   EXPECT_TRUE(r.translation.params.empty());
 
@@ -293,16 +385,16 @@ TEST(Translate, DbmsUtilityBlocksBecomeQueriesWithOutputBinds) {
       ":sql_code := vlm.vlm_util.VL_SUCCESS; EXCEPTION WHEN OTHERS THEN :sql_code := SQLCODE; "
       ":error_string := SQLERRM; END;");
   ASSERT_TRUE(r.ok()) << r.error.message;
-  EXPECT_EQ(r.translation.text,
-            "SELECT rval, ival, sval, sql_code, error_string "
-            "FROM oracompat.dbms_utility_parameter_block($1)");
+  EXPECT_EQ(r.translation.text, "SELECT rval, ival, sval, sql_code, error_string "
+                                "FROM oracompat.dbms_utility_parameter_block($1)");
   EXPECT_EQ(r.translation.params, (std::vector<std::string>{"NVAL"}));
   EXPECT_EQ(r.translation.returning,
             (std::vector<std::string>{"RVAL", "IVAL", "SVAL", "SQL_CODE", "ERROR_STRING"}));
   EXPECT_EQ(r.translation.type, StatementType::Begin);
 }
 
-TEST(Translate, BindsNameEachParameterOnce) {
+TEST(Translate, BindsNameEachParameterOnce)
+{
   TranslationResult r = translate("UPDATE t SET a = :a, b = :B2 WHERE c = :A OR d = :1");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.translation.text, "UPDATE t SET a = $1, b = $2 WHERE c = $1 OR d = $3");
@@ -310,18 +402,22 @@ TEST(Translate, BindsNameEachParameterOnce) {
   EXPECT_TRUE(r.translation.returning.empty());
 }
 
-TEST(Translate, ReturningIntoNamesOutputBinds) {
-  TranslationResult r = translate("INSERT INTO t (a) VALUES (:a) RETURNING b, c INTO :out_b, :Out_C");
+TEST(Translate, ReturningIntoNamesOutputBinds)
+{
+  TranslationResult r =
+      translate("INSERT INTO t (a) VALUES (:a) RETURNING b, c INTO :out_b, :Out_C");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.translation.text, "INSERT INTO t (a) VALUES ($1) RETURNING b, c");
   EXPECT_EQ(r.translation.params, std::vector<std::string>{"A"});
   EXPECT_EQ(r.translation.returning, (std::vector<std::string>{"OUT_B", "OUT_C"}));
-  EXPECT_EQ(translate("DELETE FROM t RETURN a INTO :x").translation.text, "DELETE FROM t RETURNING a");
+  EXPECT_EQ(translate("DELETE FROM t RETURN a INTO :x").translation.text,
+            "DELETE FROM t RETURNING a");
 }
 
-TEST(Translate, StatementTypes) {
+TEST(Translate, StatementTypes)
+{
   struct TypeCase {
-    const char* sql;
+    const char *sql;
     StatementType type;
     bool ddl;
   };
@@ -343,7 +439,7 @@ TEST(Translate, StatementTypes) {
       {"LOCK TABLE t IN EXCLUSIVE MODE", StatementType::Unknown, false},
       {"COMMIT", StatementType::Unknown, false},
   };
-  for (const TypeCase& c : cases) {
+  for (const TypeCase &c : cases) {
     TranslationResult r = translate(c.sql);
     ASSERT_TRUE(r.ok()) << c.sql << ": " << r.error.message;
     EXPECT_EQ(r.translation.type, c.type) << c.sql;
@@ -351,20 +447,23 @@ TEST(Translate, StatementTypes) {
   }
 }
 
-TEST(Translate, DollarQuotesTheTextDoesNotHold) {
-  const std::pair<const char*, const char*> cases[] = {
+TEST(Translate, DollarQuotesTheTextDoesNotHold)
+{
+  const std::pair<const char *, const char *> cases[] = {
       {"x := 1;", "$q$x := 1;$q$"},
       {"s := '$q$';", "$q1$s := '$q$';$q1$"},
       {"s := '$q1$ $q$';", "$q2$s := '$q1$ $q$';$q2$"},
-      {"x$q", "$q1$x$q$q1$"},  // "$q" and the closing "$q$" would close early
+      {"x$q", "$q1$x$q$q1$"}, // "$q" and the closing "$q$" would close early
   };
-  for (const auto& [text, quoted] : cases) EXPECT_EQ(dollar_quote(text, "q"), quoted) << text;
+  for (const auto &[text, quoted] : cases)
+    EXPECT_EQ(dollar_quote(text, "q"), quoted) << text;
 }
 
-TEST(Translate, ErrorsAreOracles) {
+TEST(Translate, ErrorsAreOracles)
+{
   struct ErrorCase {
-    const char* sql;
-    const char* message;
+    const char *sql;
+    const char *message;
   };
   const ErrorCase cases[] = {
       {"", "ORA-00900: invalid SQL statement"},
@@ -386,29 +485,32 @@ TEST(Translate, ErrorsAreOracles) {
       {"SELECT 1 FROM a, b WHERE a.k = b.k(+) OR a.j = 1",
        "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
       {"SELECT 1 FROM a, b WHERE k = j(+)", "ORA-00918: column ambiguously defined"},
-      {"SELECT 1 FROM a, b WHERE a.k = 1 ORDER BY b.k(+)", "ORA-00933: SQL command not properly ended"},
+      {"SELECT 1 FROM a, b WHERE a.k = 1 ORDER BY b.k(+)",
+       "ORA-00933: SQL command not properly ended"},
       {"SELECT 1 FROM a JOIN c ON a.i = c.i, b WHERE a.k = b.k(+)",
        "ORA-25156: old style outer join (+) cannot be used with ANSI joins"},
   };
-  for (const ErrorCase& c : cases) {
+  for (const ErrorCase &c : cases) {
     TranslationResult r = translate(c.sql);
     EXPECT_FALSE(r.ok()) << c.sql;
     EXPECT_EQ(r.error.message, c.message) << c.sql;
   }
 }
 
-TEST(TranslationCache, TranslatesEachTextOnce) {
+TEST(TranslationCache, TranslatesEachTextOnce)
+{
   TranslationCache cache(2);
   auto first = cache.get("SELECT 1 FROM dual");
   EXPECT_EQ(cache.get("SELECT 1 FROM dual"), first);
   EXPECT_EQ(first->translation.text, "SELECT 1");
   cache.get("SELECT 2 FROM dual");
-  cache.get("SELECT 3 FROM dual");  // the least recently used entry leaves
+  cache.get("SELECT 3 FROM dual"); // the least recently used entry leaves
   EXPECT_NE(cache.get("SELECT 1 FROM dual"), first);
   EXPECT_FALSE(cache.get("SELEC 1").get()->ok());
 }
 
-TEST(TranslationCache, SharedBetweenThreads) {
+TEST(TranslationCache, SharedBetweenThreads)
+{
   TranslationCache cache(8);
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
@@ -421,8 +523,9 @@ TEST(TranslationCache, SharedBetweenThreads) {
       }
     });
   }
-  for (std::thread& t : threads) t.join();
+  for (std::thread &t : threads)
+    t.join();
 }
 
-}  // namespace
-}  // namespace vlmoci::sql
+} // namespace
+} // namespace vlmoci::sql

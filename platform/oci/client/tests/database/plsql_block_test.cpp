@@ -7,41 +7,53 @@
 #include "client/connection.h"
 #include "oci_session.h"
 
-namespace vlmoci::test {
-namespace {
+namespace vlmoci::test
+{
+namespace
+{
 
 using Rows = std::vector<std::vector<std::string>>;
 
-constexpr const char* kConvention =
+constexpr const char *kConvention =
     " :sql_code := vlm.vlm_util.VL_SUCCESS; EXCEPTION WHEN OTHERS THEN :sql_code := SQLCODE;"
     " :error_string := SQLERRM; END;";
 
-class Blocks : public DatabaseTest {
- protected:
-  void SetUp() override {
+class Blocks : public DatabaseTest
+{
+protected:
+  void SetUp() override
+  {
     DatabaseTest::SetUp();
     a.execute("DROP TABLE t_block");
-    ASSERT_EQ(a.execute("CREATE TABLE t_block (id NUMBER(10) PRIMARY KEY, note VARCHAR2(30), at DATE)"), OCI_SUCCESS)
+    ASSERT_EQ(
+        a.execute("CREATE TABLE t_block (id NUMBER(10) PRIMARY KEY, note VARCHAR2(30), at DATE)"),
+        OCI_SUCCESS)
         << a.error_text();
   }
 
-  sword prepare(const std::string& sql) {
-    return OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText*>(sql.c_str()),
+  sword prepare(const std::string &sql)
+  {
+    return OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText *>(sql.c_str()),
                           static_cast<ub4>(sql.size()), OCI_NTV_SYNTAX, OCI_DEFAULT);
   }
-  void bind(const char* name, void* value, sb4 size, ub2 type, sb2* indicator = nullptr,
-            ub2* length = nullptr) {
-    OCIBind* b = nullptr;
-    ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText*>(name),
-                            static_cast<sb4>(std::strlen(name)), value, size, type, indicator, length,
-                            nullptr, 0, nullptr, OCI_DEFAULT),
+  void bind(const char *name, void *value, sb4 size, ub2 type, sb2 *indicator = nullptr,
+            ub2 *length = nullptr)
+  {
+    OCIBind *b = nullptr;
+    ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText *>(name),
+                            static_cast<sb4>(std::strlen(name)), value, size, type, indicator,
+                            length, nullptr, 0, nullptr, OCI_DEFAULT),
               OCI_SUCCESS)
         << a.error_text();
   }
-  sword run() { return OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT); }
+  sword run()
+  {
+    return OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+  }
 
   // Binds the convention's outputs, cleared.
-  void bind_convention() {
+  void bind_convention()
+  {
     sql_code = 12345;
     std::memset(error_string, 0, sizeof error_string);
     bind(":sql_code", &sql_code, sizeof sql_code, SQLT_INT);
@@ -53,7 +65,8 @@ class Blocks : public DatabaseTest {
   sb2 error_indicator = 0;
 };
 
-TEST_F(Blocks, InOutAndInOutBindsComeBack) {
+TEST_F(Blocks, InOutAndInOutBindsComeBack)
+{
   ASSERT_EQ(prepare("BEGIN :doubled := :given * 2; :total := :total + :given; END;"), OCI_SUCCESS)
       << a.error_text();
   int32_t given = 21, doubled = 0, total = 100;
@@ -71,7 +84,8 @@ TEST_F(Blocks, InOutAndInOutBindsComeBack) {
   EXPECT_EQ(total, 122);
 }
 
-TEST_F(Blocks, ApplicationErrorReachesTheConventionOutputsAndKeepsEarlierWork) {
+TEST_F(Blocks, ApplicationErrorReachesTheConventionOutputsAndKeepsEarlierWork)
+{
   ASSERT_EQ(a.execute("INSERT INTO t_block (id, note) VALUES (1, 'before')"), OCI_SUCCESS);
   ASSERT_EQ(prepare(std::string("BEGIN /* Velmor plsql */ raise_application_error(-20049, 'x');") +
                     kConvention),
@@ -84,28 +98,31 @@ TEST_F(Blocks, ApplicationErrorReachesTheConventionOutputsAndKeepsEarlierWork) {
   EXPECT_EQ(a.query("SELECT note FROM t_block"), (Rows{{"before"}}));
 }
 
-TEST_F(Blocks, SuccessGivesZeroAndServerErrorsGiveOracleNumbers) {
+TEST_F(Blocks, SuccessGivesZeroAndServerErrorsGiveOracleNumbers)
+{
   struct Case {
-    const char* body;
+    const char *body;
     int32_t code;
-    const char* message;
+    const char *message;
   };
   const Case cases[] = {
       {"INSERT INTO t_block (id) VALUES (1);", 0, ""},
       {"DECLARE n NUMBER; BEGIN SELECT id INTO n FROM t_block WHERE id = -1; END;", 100,
        "ORA-01403: no data found"},
       {"DECLARE n NUMBER := 0; BEGIN n := 1 / n; END;", -1476, "ORA-01476: division by zero"},
-      {"DECLARE n NUMBER := 0; BEGIN n := 1 / n; EXCEPTION WHEN ZERO_DIVIDE OR VALUE_ERROR THEN NULL; END;", 0,
-       ""},
+      {"DECLARE n NUMBER := 0; BEGIN n := 1 / n; EXCEPTION WHEN ZERO_DIVIDE OR VALUE_ERROR THEN "
+       "NULL; END;",
+       0, ""},
       {"BEGIN INSERT INTO t_block (id) VALUES (1); INSERT INTO t_block (id) VALUES (1);"
        " EXCEPTION WHEN DUP_VAL_ON_INDEX THEN raise_application_error(-20254, 'exists'); END;",
        -20254, "ORA-20254: exists"},
       {"DECLARE missing EXCEPTION; other EXCEPTION; BEGIN RAISE missing;"
-       " EXCEPTION WHEN other THEN NULL; WHEN missing THEN raise_application_error(-20255, 'missing'); END;",
+       " EXCEPTION WHEN other THEN NULL; WHEN missing THEN raise_application_error(-20255, "
+       "'missing'); END;",
        -20255, "ORA-20255: missing"},
       {"DECLARE missing EXCEPTION; BEGIN RAISE missing; END;", 1, "User-Defined Exception"},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     ASSERT_EQ(prepare(std::string("BEGIN /* Velmor plsql */ ") + c.body + kConvention), OCI_SUCCESS)
         << c.body << ": " << a.error_text();
     bind_convention();
@@ -115,33 +132,42 @@ TEST_F(Blocks, SuccessGivesZeroAndServerErrorsGiveOracleNumbers) {
   }
 }
 
-TEST_F(Blocks, AnUnhandledUserDefinedExceptionIsOra06510) {
+TEST_F(Blocks, AnUnhandledUserDefinedExceptionIsOra06510)
+{
   ASSERT_EQ(prepare("DECLARE missing EXCEPTION; BEGIN RAISE missing; END;"), OCI_SUCCESS);
   EXPECT_EQ(run(), OCI_ERROR);
   EXPECT_EQ(a.error_code(), 6510) << a.error_text();
 }
 
-TEST_F(Blocks, MissingPackageOrConstantIsACompilationError) {
-  ASSERT_EQ(prepare("BEGIN /* Velmor plsql */ :package_release := vlm.no_such_util.C_package_release; END;"),
-            OCI_SUCCESS);
+TEST_F(Blocks, MissingPackageOrConstantIsACompilationError)
+{
+  ASSERT_EQ(
+      prepare(
+          "BEGIN /* Velmor plsql */ :package_release := vlm.no_such_util.C_package_release; END;"),
+      OCI_SUCCESS);
   ub2 release = 7;
   bind(":package_release", &release, sizeof release, 68);
   EXPECT_EQ(run(), OCI_ERROR);
   EXPECT_EQ(a.error_code(), 6550) << a.error_text();
 
-  ASSERT_EQ(prepare("BEGIN /* Velmor plsql */ :package_release := vlm.vlm_util.C_package_release; END;"),
-            OCI_SUCCESS);
+  ASSERT_EQ(
+      prepare("BEGIN /* Velmor plsql */ :package_release := vlm.vlm_util.C_package_release; END;"),
+      OCI_SUCCESS);
   bind(":package_release", &release, sizeof release, 68);
   ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
   EXPECT_EQ(release, 1014);
 }
 
-TEST_F(Blocks, CursorsLoopsAndDateArithmetic) {
+TEST_F(Blocks, CursorsLoopsAndDateArithmetic)
+{
   const std::string at = "TO_DATE('2020-01-01 10:00:00', 'YYYY-MM-DD HH24:MI:SS')";
-  ASSERT_EQ(a.execute("INSERT INTO t_block (id, note, at) VALUES (1, 'a', " + at + ")"), OCI_SUCCESS);
-  ASSERT_EQ(a.execute("INSERT INTO t_block (id, note, at) VALUES (2, 'b', " + at + ")"), OCI_SUCCESS);
-  const char* block =
-      "DECLARE CURSOR c (wanted IN NUMBER) IS SELECT note FROM t_block WHERE id >= wanted FOR UPDATE;"
+  ASSERT_EQ(a.execute("INSERT INTO t_block (id, note, at) VALUES (1, 'a', " + at + ")"),
+            OCI_SUCCESS);
+  ASSERT_EQ(a.execute("INSERT INTO t_block (id, note, at) VALUES (2, 'b', " + at + ")"),
+            OCI_SUCCESS);
+  const char *block =
+      "DECLARE CURSOR c (wanted IN NUMBER) IS SELECT note FROM t_block WHERE id >= wanted FOR "
+      "UPDATE;"
       " v t_block.note%TYPE; seen VARCHAR2(30) := ''; total NUMBER := 0;"
       " a_second NUMBER := 1/(24 * 60 * 60); r SYS_REFCURSOR;"
       " BEGIN OPEN c (1); LOOP FETCH c INTO v; EXIT WHEN c%NOTFOUND; seen := seen || v; END LOOP;"
@@ -160,17 +186,19 @@ TEST_F(Blocks, CursorsLoopsAndDateArithmetic) {
             (Rows{{"a", "2020-01-01 10:00:01"}, {"z", "2020-01-01 10:00:00"}}));
 }
 
-TEST_F(Blocks, CompilationErrorsAreOra06550) {
-  const char* texts[] = {
+TEST_F(Blocks, CompilationErrorsAreOra06550)
+{
+  const char *texts[] = {
       "BEGIN :x := ; END;",
       "DECLARE v NO_SUCH_TYPE; BEGIN NULL; END;",
       "DECLARE busy EXCEPTION; PRAGMA EXCEPTION_INIT(busy, -54); BEGIN NULL; END;",
   };
-  for (const char* text : texts) {
+  for (const char *text : texts) {
     sword status = prepare(text);
     if (status == OCI_SUCCESS) {
       int32_t x = 0;
-      if (std::strstr(text, ":x")) bind(":x", &x, sizeof x, SQLT_INT);
+      if (std::strstr(text, ":x"))
+        bind(":x", &x, sizeof x, SQLT_INT);
       status = run();
     }
     EXPECT_EQ(status, OCI_ERROR) << text;
@@ -178,13 +206,15 @@ TEST_F(Blocks, CompilationErrorsAreOra06550) {
   }
 }
 
-TEST_F(Blocks, AutonomousBlockCommitsWhileTheCallerRollsBack) {
+TEST_F(Blocks, AutonomousBlockCommitsWhileTheCallerRollsBack)
+{
   OciSession b;
   b.logon_test_user();
   ASSERT_EQ(a.execute("INSERT INTO t_block (id, note) VALUES (1, 'caller')"), OCI_SUCCESS);
   ASSERT_EQ(prepare("DECLARE PRAGMA AUTONOMOUS_TRANSACTION; BEGIN /* Velmor plsql */"
                     " INSERT INTO t_block (id, note) VALUES (:id, 'autonomous'); COMMIT;" +
-                    std::string(kConvention).substr(0, std::strlen(kConvention) - 5) + " ROLLBACK; END;"),
+                    std::string(kConvention).substr(0, std::strlen(kConvention) - 5) +
+                    " ROLLBACK; END;"),
             OCI_SUCCESS)
       << a.error_text();
   int32_t id = 2;
@@ -197,26 +227,31 @@ TEST_F(Blocks, AutonomousBlockCommitsWhileTheCallerRollsBack) {
   EXPECT_EQ(b.query("SELECT note FROM t_block"), (Rows{{"autonomous"}}));
 }
 
-TEST_F(Blocks, OnlyTheMostRecentBlocksKeepTheirFunctions) {
+TEST_F(Blocks, OnlyTheMostRecentBlocksKeepTheirFunctions)
+{
   const std::size_t blocks = Connection::kMaxBlockFunctions + 20;
   for (std::size_t k = 0; k < blocks; ++k) {
-    ASSERT_EQ(prepare("BEGIN :x := " + std::to_string(k) + "; END;"), OCI_SUCCESS) << a.error_text();
+    ASSERT_EQ(prepare("BEGIN :x := " + std::to_string(k) + "; END;"), OCI_SUCCESS)
+        << a.error_text();
     int32_t x = -1;
     bind(":x", &x, sizeof x, SQLT_INT);
     ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
     ASSERT_EQ(x, static_cast<int32_t>(k));
   }
-  EXPECT_EQ(a.query("SELECT count(*) FROM pg_catalog.pg_proc WHERE pronamespace = pg_catalog.pg_my_temp_schema()"
-                    " AND proname LIKE 'vlm\\_block\\_%'"),
+  EXPECT_EQ(a.query("SELECT count(*) FROM pg_catalog.pg_proc WHERE pronamespace = "
+                    "pg_catalog.pg_my_temp_schema()"
+                    " AND proname LIKE 'vlm\\_block\\_%' ESCAPE '\\'"),
             (Rows{{std::to_string(Connection::kMaxBlockFunctions)}}));
-  ASSERT_EQ(prepare("BEGIN :x := 0; END;"), OCI_SUCCESS) << a.error_text();  // the first, dropped: made again
+  ASSERT_EQ(prepare("BEGIN :x := 0; END;"), OCI_SUCCESS)
+      << a.error_text(); // the first, dropped: made again
   int32_t x = -1;
   bind(":x", &x, sizeof x, SQLT_INT);
   ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
   EXPECT_EQ(x, 0);
 }
 
-TEST_F(Blocks, AutonomousBlockInCommitModeCommitsTheCallersWork) {
+TEST_F(Blocks, AutonomousBlockInCommitModeCommitsTheCallersWork)
+{
   OciSession b;
   b.logon_test_user();
   ASSERT_EQ(a.execute("INSERT INTO t_block (id, note) VALUES (1, 'caller')"), OCI_SUCCESS);
@@ -224,29 +259,33 @@ TEST_F(Blocks, AutonomousBlockInCommitModeCommitsTheCallersWork) {
                     " INSERT INTO t_block (id, note) VALUES (2, 'autonomous'); COMMIT; END;"),
             OCI_SUCCESS)
       << a.error_text();
-  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_COMMIT_ON_SUCCESS), OCI_SUCCESS)
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_COMMIT_ON_SUCCESS),
+            OCI_SUCCESS)
       << a.error_text();
   EXPECT_EQ(b.query("SELECT note FROM t_block ORDER BY id"), (Rows{{"caller"}, {"autonomous"}}));
 }
 
-TEST_F(Blocks, CommitAndRollbackInsideABlockEndTheCallersTransaction) {
+TEST_F(Blocks, CommitAndRollbackInsideABlockEndTheCallersTransaction)
+{
   struct Case {
-    const char* body;
-    Rows seen_by_other;    // right after the block
-    Rows after_rollback;   // after the caller then rolls back
+    const char *body;
+    Rows seen_by_other;  // right after the block
+    Rows after_rollback; // after the caller then rolls back
   };
   const Case cases[] = {
-      {"INSERT INTO t_block (id, note) VALUES (2, 'block'); COMMIT;", {{"block"}, {"caller"}},
+      {"INSERT INTO t_block (id, note) VALUES (2, 'block'); COMMIT;",
+       {{"block"}, {"caller"}},
        {{"block"}, {"caller"}}},
       {"INSERT INTO t_block (id, note) VALUES (2, 'block'); ROLLBACK;", {}, {}},
       {"INSERT INTO t_block (id, note) VALUES (2, 'block'); raise_application_error(-20001, 'no');"
        " EXCEPTION WHEN OTHERS THEN ROLLBACK;",
-       {}, {}},
+       {},
+       {}},
       {"INSERT INTO t_block (id, note) VALUES (2, 'block');", {}, {}},
   };
   OciSession b;
   b.logon_test_user();
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     ASSERT_EQ(a.execute("DELETE FROM t_block"), OCI_SUCCESS);
     ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
     ASSERT_EQ(a.execute("INSERT INTO t_block (id, note) VALUES (1, 'caller')"), OCI_SUCCESS);
@@ -258,7 +297,8 @@ TEST_F(Blocks, CommitAndRollbackInsideABlockEndTheCallersTransaction) {
   }
 }
 
-TEST_F(Blocks, ABlockMadeInARolledBackTransactionIsMadeAgain) {
+TEST_F(Blocks, ABlockMadeInARolledBackTransactionIsMadeAgain)
+{
   ASSERT_EQ(prepare("BEGIN :n := :n + 1; END;"), OCI_SUCCESS) << a.error_text();
   int32_t n = 1;
   bind(":n", &n, sizeof n, SQLT_INT);
@@ -269,13 +309,16 @@ TEST_F(Blocks, ABlockMadeInARolledBackTransactionIsMadeAgain) {
   EXPECT_EQ(n, 3);
 }
 
-TEST_F(Blocks, SqlRowCountFoundAndNotFoundFollowTheLastStatement) {
+TEST_F(Blocks, SqlRowCountFoundAndNotFoundFollowTheLastStatement)
+{
   for (int id : {1, 2, 3}) {
-    ASSERT_EQ(a.execute("INSERT INTO t_block (id) VALUES (" + std::to_string(id) + ")"), OCI_SUCCESS);
+    ASSERT_EQ(a.execute("INSERT INTO t_block (id) VALUES (" + std::to_string(id) + ")"),
+              OCI_SUCCESS);
   }
   ASSERT_EQ(prepare("BEGIN UPDATE t_block SET note = 'x' WHERE id <= 2; :updated := SQL%ROWCOUNT;"
                     " IF SQL%FOUND THEN :found := 1; END IF;"
-                    " DELETE FROM t_block WHERE id = 99; IF SQL%NOTFOUND THEN :missing := SQL%ROWCOUNT; END IF;"
+                    " DELETE FROM t_block WHERE id = 99; IF SQL%NOTFOUND THEN :missing := "
+                    "SQL%ROWCOUNT; END IF;"
                     " EXECUTE IMMEDIATE 'DELETE FROM t_block'; :dynamic := SQL%ROWCOUNT; END;"),
             OCI_SUCCESS)
       << a.error_text();
@@ -291,7 +334,8 @@ TEST_F(Blocks, SqlRowCountFoundAndNotFoundFollowTheLastStatement) {
   EXPECT_EQ(dynamic, 3);
 }
 
-TEST_F(Blocks, IndexByTableBindsGoInAndComeBack) {
+TEST_F(Blocks, IndexByTableBindsGoInAndComeBack)
+{
   ASSERT_EQ(prepare("BEGIN FOR i IN 1 .. :list.COUNT LOOP :total := :total + :list(i);"
                     " :list(i) := :list(i) * 10; END LOOP; :list(:list.COUNT + 1) := -1;"
                     " :joined := :names(1) || '/' || NVL(:names(2), '-') || '/' || :names(3);"
@@ -305,12 +349,14 @@ TEST_F(Blocks, IndexByTableBindsGoInAndComeBack) {
   sb2 name_indicators[3] = {0, -1, 0};
   ub4 name_count = 3;
   char joined[32] = {};
-  OCIBind* b = nullptr;
-  ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText*>(":list"), 5, list, sizeof list[0],
-                          SQLT_INT, nullptr, nullptr, nullptr, 5, &list_count, OCI_DEFAULT),
+  OCIBind *b = nullptr;
+  ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText *>(":list"), 5, list,
+                          sizeof list[0], SQLT_INT, nullptr, nullptr, nullptr, 5, &list_count,
+                          OCI_DEFAULT),
             OCI_SUCCESS);
-  ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText*>(":names"), 6, names, sizeof names[0],
-                          SQLT_STR, name_indicators, nullptr, nullptr, 3, &name_count, OCI_DEFAULT),
+  ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText *>(":names"), 6, names,
+                          sizeof names[0], SQLT_STR, name_indicators, nullptr, nullptr, 3,
+                          &name_count, OCI_DEFAULT),
             OCI_SUCCESS);
   bind(":total", &total, sizeof total, SQLT_INT);
   bind(":joined", joined, sizeof joined, SQLT_STR);
@@ -328,15 +374,19 @@ TEST_F(Blocks, IndexByTableBindsGoInAndComeBack) {
   EXPECT_EQ(a.error_code(), 6513) << a.error_text();
 }
 
-TEST_F(Blocks, ATableTooLongForItsHostArrayUndoesTheBlock) {
+TEST_F(Blocks, ATableTooLongForItsHostArrayUndoesTheBlock)
+{
   ASSERT_EQ(a.execute("INSERT INTO t_block (id, note) VALUES (1, 'before')"), OCI_SUCCESS);
-  ASSERT_EQ(prepare("BEGIN INSERT INTO t_block (id, note) VALUES (2, 'block'); :list(3) := 3; END;"), OCI_SUCCESS)
+  ASSERT_EQ(
+      prepare("BEGIN INSERT INTO t_block (id, note) VALUES (2, 'block'); :list(3) := 3; END;"),
+      OCI_SUCCESS)
       << a.error_text();
   int32_t list[2] = {1, 2};
   ub4 list_count = 2;
-  OCIBind* b = nullptr;
-  ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText*>(":list"), 5, list, sizeof list[0],
-                          SQLT_INT, nullptr, nullptr, nullptr, 2, &list_count, OCI_DEFAULT),
+  OCIBind *b = nullptr;
+  ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText *>(":list"), 5, list,
+                          sizeof list[0], SQLT_INT, nullptr, nullptr, nullptr, 2, &list_count,
+                          OCI_DEFAULT),
             OCI_SUCCESS);
   EXPECT_EQ(run(), OCI_ERROR);
   EXPECT_EQ(a.error_code(), 6513) << a.error_text();
@@ -344,7 +394,8 @@ TEST_F(Blocks, ATableTooLongForItsHostArrayUndoesTheBlock) {
   EXPECT_EQ(a.query("SELECT note FROM t_block ORDER BY id"), (Rows{{"before"}}));
 }
 
-TEST_F(Blocks, ForallRunsTheStatementForEachIndex) {
+TEST_F(Blocks, ForallRunsTheStatementForEachIndex)
+{
   ASSERT_EQ(prepare("BEGIN FORALL indx IN:first .. :last INSERT INTO t_block (id, note)"
                     " VALUES (:ids(indx), :notes(indx)); :inserted := SQL%ROWCOUNT; END;"),
             OCI_SUCCESS)
@@ -352,27 +403,32 @@ TEST_F(Blocks, ForallRunsTheStatementForEachIndex) {
   int32_t ids[3] = {7, 8, 9}, first = 2, last = 3, inserted = 0;
   char notes[3][4] = {"x", "y", "z"};
   ub4 id_count = 3, note_count = 3;
-  OCIBind* b = nullptr;
-  ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText*>(":ids"), 4, ids, sizeof ids[0],
-                          SQLT_INT, nullptr, nullptr, nullptr, 3, &id_count, OCI_DEFAULT),
+  OCIBind *b = nullptr;
+  ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText *>(":ids"), 4, ids,
+                          sizeof ids[0], SQLT_INT, nullptr, nullptr, nullptr, 3, &id_count,
+                          OCI_DEFAULT),
             OCI_SUCCESS);
-  ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText*>(":notes"), 6, notes,
-                          sizeof notes[0], SQLT_STR, nullptr, nullptr, nullptr, 3, &note_count, OCI_DEFAULT),
+  ASSERT_EQ(OCIBindByName(a.stmt, &b, a.err, reinterpret_cast<const OraText *>(":notes"), 6, notes,
+                          sizeof notes[0], SQLT_STR, nullptr, nullptr, nullptr, 3, &note_count,
+                          OCI_DEFAULT),
             OCI_SUCCESS);
   bind(":first", &first, sizeof first, SQLT_INT);
   bind(":last", &last, sizeof last, SQLT_INT);
   bind(":inserted", &inserted, sizeof inserted, SQLT_INT);
   ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
   EXPECT_EQ(a.query("SELECT id, note FROM t_block ORDER BY id"), (Rows{{"8", "y"}, {"9", "z"}}));
-  EXPECT_EQ(inserted, 1);  // the last iteration's rows
+  EXPECT_EQ(inserted, 1); // the last iteration's rows
 }
 
-TEST_F(Blocks, DateMinusDateIsANumberOfDays) {
-  ASSERT_EQ(prepare("DECLARE d1 DATE := TO_DATE('2020-01-01 00:00', 'YYYY-MM-DD HH24:MI');"
-                    " d2 DATE := TO_DATE('2020-01-03 12:00', 'YYYY-MM-DD HH24:MI'); n NUMBER;"
-                    " BEGIN n := d2 - d1; :days := n; IF d2 - d1 > 2 THEN :later := 1; END IF;"
-                    " :rounded := ROUND(d2 - d1); :hours := (d2 - d1) * 24; :shifted := d2 - d1 - 0.5; END;"),
-            OCI_SUCCESS)
+TEST_F(Blocks, DateMinusDateIsANumberOfDays)
+{
+  ASSERT_EQ(
+      prepare(
+          "DECLARE d1 DATE := TO_DATE('2020-01-01 00:00', 'YYYY-MM-DD HH24:MI');"
+          " d2 DATE := TO_DATE('2020-01-03 12:00', 'YYYY-MM-DD HH24:MI'); n NUMBER;"
+          " BEGIN n := d2 - d1; :days := n; IF d2 - d1 > 2 THEN :later := 1; END IF;"
+          " :rounded := ROUND(d2 - d1); :hours := (d2 - d1) * 24; :shifted := d2 - d1 - 0.5; END;"),
+      OCI_SUCCESS)
       << a.error_text();
   double days = 0;
   int32_t later = 0, rounded = 0, hours = 0, shifted = 0;
@@ -388,42 +444,51 @@ TEST_F(Blocks, DateMinusDateIsANumberOfDays) {
   EXPECT_EQ(hours, 60);
   EXPECT_EQ(shifted, 2);
   // Fetched as it is, the difference is a number of days too.
-  EXPECT_EQ(a.query("SELECT TO_DATE('2020-01-03 12:00', 'YYYY-MM-DD HH24:MI') - TO_DATE('2020-01-01', 'YYYY-MM-DD'),"
-                    " TO_DATE('2020-01-01', 'YYYY-MM-DD') - TO_DATE('2020-01-01 06:00', 'YYYY-MM-DD HH24:MI')"
-                    " FROM DUAL"),
-            (Rows{{"2.5", "-.25"}}));
+  EXPECT_EQ(
+      a.query(
+          "SELECT TO_DATE('2020-01-03 12:00', 'YYYY-MM-DD HH24:MI') - TO_DATE('2020-01-01', "
+          "'YYYY-MM-DD'),"
+          " TO_DATE('2020-01-01', 'YYYY-MM-DD') - TO_DATE('2020-01-01 06:00', 'YYYY-MM-DD HH24:MI')"
+          " FROM DUAL"),
+      (Rows{{"2.5", "-.25"}}));
 }
 
-TEST_F(Blocks, SubprogramsDefinedInTheDeclarationsAreCalled) {
-  ASSERT_EQ(prepare("DECLARE total NUMBER := 0;"
-                    " FUNCTION twice (n IN NUMBER) RETURN NUMBER IS BEGIN RETURN n * 2; END twice;"
-                    " PROCEDURE note (note_id IN NUMBER, text IN VARCHAR2) IS"
-                    "   FUNCTION shout (s IN VARCHAR2) RETURN VARCHAR2 IS BEGIN RETURN UPPER(s); END;"
-                    " BEGIN INSERT INTO t_block (id, note) VALUES (note_id, shout(text)); END note;"
-                    " BEGIN note(1, 'one'); note(twice(2), 'four'); :result := twice(twice(5)); END;"),
-            OCI_SUCCESS)
+TEST_F(Blocks, SubprogramsDefinedInTheDeclarationsAreCalled)
+{
+  ASSERT_EQ(
+      prepare("DECLARE total NUMBER := 0;"
+              " FUNCTION twice (n IN NUMBER) RETURN NUMBER IS BEGIN RETURN n * 2; END twice;"
+              " PROCEDURE note (note_id IN NUMBER, text IN VARCHAR2) IS"
+              "   FUNCTION shout (s IN VARCHAR2) RETURN VARCHAR2 IS BEGIN RETURN UPPER(s); END;"
+              " BEGIN INSERT INTO t_block (id, note) VALUES (note_id, shout(text)); END note;"
+              " BEGIN note(1, 'one'); note(twice(2), 'four'); :result := twice(twice(5)); END;"),
+      OCI_SUCCESS)
       << a.error_text();
   int32_t result = 0;
   bind(":result", &result, sizeof result, SQLT_INT);
   ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
   EXPECT_EQ(result, 20);
-  EXPECT_EQ(a.query("SELECT id, note FROM t_block ORDER BY id"), (Rows{{"1", "ONE"}, {"4", "FOUR"}}));
+  EXPECT_EQ(a.query("SELECT id, note FROM t_block ORDER BY id"),
+            (Rows{{"1", "ONE"}, {"4", "FOUR"}}));
 }
 
-TEST_F(Blocks, OneTextRunTenThousandTimesIsTranslatedAndMadeOnce) {
-  ASSERT_EQ(prepare(std::string("BEGIN /* Velmor plsql */ :n := :n + 1;") + kConvention), OCI_SUCCESS);
+TEST_F(Blocks, OneTextRunTenThousandTimesIsTranslatedAndMadeOnce)
+{
+  ASSERT_EQ(prepare(std::string("BEGIN /* Velmor plsql */ :n := :n + 1;") + kConvention),
+            OCI_SUCCESS);
   int32_t n = 0;
   bind(":n", &n, sizeof n, SQLT_INT);
   bind_convention();
   auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 10000; ++i) ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
+  for (int i = 0; i < 10000; ++i)
+    ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
   auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::cout << "10000 executions of one block: " << elapsed << " s\n";
   EXPECT_EQ(n, 10000);
-  EXPECT_EQ(a.query("SELECT COUNT(*) FROM pg_proc WHERE proname LIKE 'vlm\\_block\\_%'"
+  EXPECT_EQ(a.query("SELECT COUNT(*) FROM pg_proc WHERE proname LIKE 'vlm\\_block\\_%' ESCAPE '\\'"
                     " AND pronamespace = pg_my_temp_schema()"),
             (Rows{{"1"}}));
 }
 
-}  // namespace
-}  // namespace vlmoci::test
+} // namespace
+} // namespace vlmoci::test
