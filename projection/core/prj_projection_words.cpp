@@ -21,6 +21,37 @@ constexpr int32_t LC = 100012, L1 = 100013, L2 = 100014, LAO = 100021, LAC = 100
 constexpr int32_t LA2 = 100024, SP1 = 100025, SP2 = 100026;
 
 constexpr double kUpsLatitude = 81.11452777777778;
+// Longitudes and azimuths beyond a full turn either way are not angles a
+// file means.
+constexpr double kMaxLongitude = 360.0;
+
+// A value the parameter can take: finite, latitudes within +-90 degrees,
+// longitudes and azimuths within a turn, a positive scale factor.
+bool within_range(int32_t code, double value)
+{
+  if (!std::isfinite(value))
+    return false;
+  switch (code) {
+  case LAO:
+  case LAC:
+  case LA1:
+  case LA2:
+  case SP1:
+  case SP2:
+    return std::fabs(value) <= 90.0;
+  case CM:
+  case LO:
+  case LC:
+  case L1:
+  case L2:
+  case AZ:
+    return std::fabs(value) <= kMaxLongitude;
+  case SF:
+    return value > 0.0;
+  default:
+    return true;
+  }
+}
 
 // The parameter lines of a record and the projection they describe.
 class Reading
@@ -202,8 +233,12 @@ int32_t hotine(Reading &r)
 
 int32_t utm(Reading &r)
 {
+  // Without ZONE the zone comes from a point, which must be one.
+  const bool from_point = r.record().zone.empty();
+  if (from_point && !(std::fabs(r.angle(1)) <= kMaxLongitude && std::fabs(r.angle(2)) <= 90.0))
+    return KP_PRJ_BAD_ZONE;
   const int32_t zone = prj_utm_zone(r.record());
-  if (r.record().zone.empty() && zone == 0)
+  if (zone < 1 || zone > 60)
     return KP_PRJ_BAD_ZONE;
   r.use(43006);
   r.set(CM, 6.0 * zone - 183.0);
@@ -451,10 +486,20 @@ KP_PROJECTION prj_projection(const PrjRecord &record, double linear_factor, KP_P
     return nullptr;
   }
 
+  double xshift = 0.0, yshift = 0.0;
+  bool valid = prj_shift(record.xshift, &xshift) && prj_shift(record.yshift, &yshift) &&
+               within_range(FE, reading.false_easting() + xshift) &&
+               within_range(FN, reading.false_northing() + yshift);
+  for (const auto &[code, value] : reading.values())
+    valid = valid && within_range(code, value);
+  if (!valid) {
+    *status = KP_PRJ_BAD_PROJECTION;
+    return nullptr;
+  }
+
   KP_PROJECTION projection = kp_factory_projection(reading.projection());
-  bool built = projection != nullptr &&
-               put(slots, FE, reading.false_easting() + prj_number(record.xshift)) &&
-               put(slots, FN, reading.false_northing() + prj_number(record.yshift));
+  bool built = projection != nullptr && put(slots, FE, reading.false_easting() + xshift) &&
+               put(slots, FN, reading.false_northing() + yshift);
   for (const auto &[code, value] : reading.values())
     built = built && put(slots, code, value);
   if (!built) {

@@ -114,9 +114,13 @@ int32_t tokenize_prj(const std::string &text, PrjRecord &record)
   bool header = true;
   int count = 0;
   size_t position = 0;
-  for (size_t feed = text.find('\n'); feed != std::string::npos;
-       position = feed + 1, feed = text.find('\n', position)) {
+  // A last line without its line feed is still a line.
+  while (position < text.size()) {
+    size_t feed = text.find('\n', position);
+    if (feed == std::string::npos)
+      feed = text.size();
     std::string line = text.substr(position, feed - position);
+    position = feed + 1;
     if (!line.empty() && line.back() == '\r')
       line.pop_back();
     if (line.empty())
@@ -204,15 +208,29 @@ int prj_numbers(const std::string &field, double *values, int count)
 
 double prj_angle(const std::string &field)
 {
+  // Degrees, minutes and seconds; each may carry a fraction. A minus sign
+  // before any of the three makes the angle negative; one inside a number
+  // (an exponent) does not.
   const char *cursor = field.c_str();
-  int32_t degrees = 0;
-  int32_t minutes = 0;
-  double seconds = 0.0;
-  if (read_integer(cursor, degrees) && read_integer(cursor, minutes))
-    read_number(cursor, seconds);
-  const double sign = field.find('-') != std::string::npos ? -1.0 : 1.0;
-  return sign * (std::fabs(static_cast<double>(degrees)) +
-                 std::fabs(static_cast<double>(minutes)) / 60.0 + std::fabs(seconds) / 3600.0);
+  double parts[3] = {0.0, 0.0, 0.0};
+  bool negative = false;
+  for (double &part : parts) {
+    while (is_space(*cursor))
+      ++cursor;
+    const bool minus = *cursor == '-';
+    if (!read_number(cursor, part))
+      break;
+    negative = negative || minus;
+  }
+  const double value =
+      std::fabs(parts[0]) + std::fabs(parts[1]) / 60.0 + std::fabs(parts[2]) / 3600.0;
+  return negative ? -value : value;
+}
+
+bool prj_shift(const std::string &field, double *value)
+{
+  *value = prj_number(field);
+  return std::isfinite(*value);
 }
 
 } // namespace kp

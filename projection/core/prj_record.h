@@ -35,10 +35,13 @@ int32_t read_prj_file(const char *path, std::string &text);
 
 // Field readers: the leading integer (0 when none), the leading number in
 // the "C" locale (0 when none) and an angle line "d m s" in decimal
-// degrees, negative when the line holds a minus sign anywhere.
+// degrees, negative when any of its three numbers has a minus sign.
 int32_t prj_integer(const std::string &field);
 double prj_number(const std::string &field);
 double prj_angle(const std::string &field);
+// An XSHIFT or YSHIFT value as prj_number reads it; false when it is not
+// finite.
+bool prj_shift(const std::string &field, double *value);
 // Reads up to count leading numbers into values as "%lf %lf ..." does;
 // returns how many were read (the rest keep their values).
 int prj_numbers(const std::string &field, double *values, int count);

@@ -310,8 +310,12 @@ KP_PROJCS prj_state_plane(const PrjRecord &record, int32_t *status)
     return nullptr;
   }
 
-  const double xs = prj_number(record.xshift);
-  const double ys = prj_number(record.yshift);
+  double xs = 0.0, ys = 0.0;
+  if (!prj_shift(record.xshift, &xs) || !prj_shift(record.yshift, &ys)) {
+    kp_projcs_del(pcs);
+    *status = KP_PRJ_BAD_PROJECTION;
+    return nullptr;
+  }
   if (std::fabs(xs) <= KP_GEODETIC_TOLERANCE && std::fabs(ys) <= KP_GEODETIC_TOLERANCE)
     return pcs;
   KP_PROJCS shifted = derived_system(pcs, name_of(pcs) + "_Shifted",

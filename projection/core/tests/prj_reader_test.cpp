@@ -145,8 +145,8 @@ TEST(PrjReader, UtmZoneFromALongitude)
   kp_coordsys_del(cs);
 }
 
-// A longitude out of every zone takes the nearest end zone; one that is not
-// a number names no zone.
+// A longitude within a turn but out of every zone takes the nearest end
+// zone; one beyond a turn, or not a number, names no zone.
 TEST(PrjReader, UtmZoneFromALongitudeOutOfRange)
 {
   struct Case {
@@ -155,10 +155,8 @@ TEST(PrjReader, UtmZoneFromALongitudeOutOfRange)
     double meridian;
   };
   const Case cases[] = {
-      {"0 0 1e300", "60", 177.0},
-      {"-0 0 1e300", "1", -177.0},
+      {"200 0 0", "60", 177.0},
       {"-200 0 0", "1", -177.0},
-      {"0 0 inf", "60", 177.0},
   };
   for (const Case &c : cases) {
     KP_COORDSYS cs =
@@ -168,7 +166,10 @@ TEST(PrjReader, UtmZoneFromALongitudeOutOfRange)
     EXPECT_EQ(slot(cs, 2), c.meridian) << c.longitude;
     kp_coordsys_del(cs);
   }
-  read("PROJECTION UTM\nDATUM WGS84\nPARAMETERS\n0 0 nan\n0 0 0\n", KP_PRJ_BAD_ZONE);
+  for (const char *longitude : {"0 0 nan", "0 0 1e300", "-0 0 1e300", "0 0 inf", "12345678 0 0"})
+    read(std::string("PROJECTION UTM\nDATUM WGS84\nPARAMETERS\n") + longitude + "\n0 0 0\n",
+         KP_PRJ_BAD_ZONE);
+  read("PROJECTION UTM\nDATUM WGS84\nPARAMETERS\n10 0 0\n95 0 0\n", KP_PRJ_BAD_ZONE);
 }
 
 TEST(PrjReader, SphereRadiusOfSphereBasedProjections)
@@ -273,6 +274,79 @@ TEST(PrjReader, Failures)
   for (const Case &c : cases)
     read(c.text, c.status);
   EXPECT_EQ(kp_coordsys_from_prjstring("PROJECTION GEOGRAPHIC\n", nullptr), nullptr);
+}
+
+// The last line counts whether or not a line feed ends it.
+TEST(PrjReader, LastLineWithoutLineFeed)
+{
+  for (const char *end : {"", "\n", "\r\n"}) {
+    KP_COORDSYS feet = read(std::string("PROJECTION UTM\nZONE 18\nDATUM WGS84\nUNITS FEET") + end);
+    EXPECT_NEAR(kp_unit_factor(kp_projcs_unit(static_cast<KP_PROJCS>(feet))), 0.30480060960121924,
+                1e-15)
+        << end;
+    kp_coordsys_del(feet);
+    KP_COORDSYS wgs = read(std::string("PROJECTION GEOGRAPHIC\nUNITS DD\nDATUM WGS84") + end);
+    EXPECT_EQ(datum_name(wgs), "D_WGS_1984") << end;
+    kp_coordsys_del(wgs);
+    KP_COORDSYS lambert =
+        read(std::string("PROJECTION LAMBERT\nDATUM NAD83\nPARAMETERS\n33 0 0\n45 0 0\n"
+                         "-96 0 0\n23 0 0\n0\n1000") +
+             end);
+    EXPECT_EQ(slot(lambert, 1), 1000.0) << end;
+    kp_coordsys_del(lambert);
+  }
+}
+
+// Angle lines keep fractional degrees and take their sign from their
+// numbers, not from an exponent.
+TEST(PrjReader, AngleLinesKeepFractionsAndSigns)
+{
+  KP_COORDSYS cs = read("PROJECTION LAMBERT\nDATUM NAD83\nPARAMETERS\n33.5 0 0\n45 30 1e-5\n"
+                        "-96 30 0\n23 -30 0\n0\n0\n");
+  EXPECT_EQ(slot(cs, 3), 33.5);
+  EXPECT_DOUBLE_EQ(slot(cs, 4), 45.5 + 1e-5 / 3600.0);
+  EXPECT_EQ(slot(cs, 2), -96.5);
+  EXPECT_EQ(slot(cs, 6), -23.5);
+  kp_coordsys_del(cs);
+}
+
+// Values no coordinate system can hold give the reader's status and no
+// system.
+TEST(PrjReader, NonsenseValuesAreRefused)
+{
+  const std::string lambert = "PROJECTION LAMBERT\nDATUM NAD83\nPARAMETERS\n";
+  struct Case {
+    std::string text;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {lambert + "nan\n45 0 0\n-96 0 0\n23 0 0\n0\n0\n", KP_PRJ_BAD_PROJECTION},
+      {lambert + "inf 0 0\n45 0 0\n-96 0 0\n23 0 0\n0\n0\n", KP_PRJ_BAD_PROJECTION},
+      {lambert + "1e300\n45 0 0\n-96 0 0\n23 0 0\n0\n0\n", KP_PRJ_BAD_PROJECTION},
+      {lambert + "95 0 0\n45 0 0\n-96 0 0\n23 0 0\n0\n0\n", KP_PRJ_BAD_PROJECTION},
+      {lambert + "33 0 0\n45 0 0\n12345678 0 0\n23 0 0\n0\n0\n", KP_PRJ_BAD_PROJECTION},
+      {lambert + "33 0 0\n45 0 0\n-96 0 0\n23 0 0\nnan\n0\n", KP_PRJ_BAD_PROJECTION},
+      {lambert + "33 0 0\n45 0 0\n-96 0 0\n23 0 0\n0\n1e999\n", KP_PRJ_BAD_PROJECTION},
+      {"PROJECTION TRANSVERSE\nDATUM WGS84\nPARAMETERS\n0\n9 0 0\n0 0 0\n0\n0\n",
+       KP_PRJ_BAD_PROJECTION},
+      {"PROJECTION TRANSVERSE\nDATUM WGS84\nPARAMETERS\n-1\n9 0 0\n0 0 0\n0\n0\n",
+       KP_PRJ_BAD_PROJECTION},
+      {"PROJECTION MERCATOR\nDATUM WGS84\nXSHIFT nan\nPARAMETERS\n0 0 0\n0 0 0\n0\n0\n",
+       KP_PRJ_BAD_PROJECTION},
+      {"PROJECTION MERCATOR\nDATUM WGS84\nYSHIFT -inf\nPARAMETERS\n0 0 0\n0 0 0\n0\n0\n",
+       KP_PRJ_BAD_PROJECTION},
+      {"PROJECTION NEWZEALAND\nDATUM GEO\nUNITS METERS\nXSHIFT inf\n", KP_PRJ_BAD_PROJECTION},
+      {"PROJECTION STATEPLANE\nFIPSZONE 101\nDATUM NAD27\nUNITS FEET\nXSHIFT nan\n",
+       KP_PRJ_BAD_PROJECTION},
+      {"PROJECTION UTM\nZONE 0\nDATUM WGS84\n", KP_PRJ_BAD_ZONE},
+      {"PROJECTION UTM\nZONE 61\nDATUM WGS84\n", KP_PRJ_BAD_ZONE},
+      {"PROJECTION UTM\nZONE -5\nDATUM WGS84\n", KP_PRJ_BAD_ZONE},
+      {"PROJECTION STATEPLANE\nZONE 9999\nDATUM NAD27\nUNITS FEET\n", KP_PRJ_BAD_ZONE},
+      {"PROJECTION UTM\nZONE 18\nUNITS -3\n", KP_PRJ_BAD_UNITS},
+      {"PROJECTION UTM\nZONE 18\nUNITS nan\n", KP_PRJ_BAD_UNITS},
+  };
+  for (const Case &c : cases)
+    read(c.text, c.status);
 }
 
 TEST(PrjReader, FileAndTextReadAlike)

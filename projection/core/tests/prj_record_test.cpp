@@ -42,7 +42,7 @@ TEST(PrjTokenizer, ReadsKeywordsInAnyCaseWithCommentsAndCarriageReturns)
     EXPECT_EQ(record.parameters[1], "-75 0 0");
     EXPECT_EQ(record.parameters[2], ""); // comment-only line counts
     EXPECT_EQ(record.parameters[3], "-30 0 0");
-    EXPECT_EQ(record.parameters[4], ""); // no line feed: ignored
+    EXPECT_EQ(record.parameters[4], "TRAILING WITHOUT FEED"); // a last line needs no feed
     EXPECT_EQ(record.zunits, "");
   }
 }
@@ -79,7 +79,9 @@ TEST(PrjValues, AnglesIntegersAndNumbers)
       {"10 -30 0", -10.5},   {"-0 30 0.0", -0.5},
       {"10 30", 10.5},       {"-75 0 0", -75.0},
       {"45 30 36.0", 45.51}, {"", 0.0},
-      {"12.5 30 0", 12.0},   {"1 2 3 -", -(1 + 2 / 60.0 + 3 / 3600.0)},
+      {"12.5 30 0", 13.0},   {"1 2 3 -", 1 + 2 / 60.0 + 3 / 3600.0},
+      {"33.5 0 0", 33.5},    {"45 30 1e-5", 45.5 + 1e-5 / 3600.0},
+      {"-33.5 0 0", -33.5},  {"0 0 -1.5e1", -15.0 / 3600.0},
   };
   for (const Case &c : angles)
     EXPECT_DOUBLE_EQ(kp::prj_angle(c.line), c.degrees) << c.line;
