@@ -1,6 +1,7 @@
 // Geographic transformations: source and target geographic systems, a
 // method and 16 parameter slots.
 #include "core/object_model.h"
+#include "core/parameter_ranges.h"
 #include "core/parameter_table.h"
 
 using kp::is_kind;
@@ -20,6 +21,9 @@ extern "C" KP_GEOGTRAN kp_geogtran_new(const char *name, KP_GEOGCS source, KP_GE
                                        KP_METHOD method, KP_PARAMETER *slots)
 {
   if (source == nullptr || target == nullptr || method == nullptr || slots == nullptr)
+    return nullptr;
+  // Parameters that would throw points off the spheroid are no transformation.
+  if (!kp::geogtran_parameters_sound(source, slots))
     return nullptr;
   auto *gt = kp::new_object<KP_GEOGTRAN_RECORD>(KP_TYPE_GEOGTRAN, name);
   if (gt == nullptr)

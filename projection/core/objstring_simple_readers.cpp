@@ -1,5 +1,6 @@
 // Readers of the elements without nested elements: UNIT, PRIMEM,
 // PARAMETER, SPHEROID, PROJECTION and METHOD.
+#include "core/c_locale.h"
 #include "core/method_table.h"
 #include "core/object_model.h"
 #include "core/objstring_readers.h"
@@ -7,6 +8,7 @@
 #include "core/projection_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace kp
@@ -47,6 +49,20 @@ std::string element_name(const char *token, bool *protected_comma)
 namespace
 {
 
+// The whole token as a finite number in the "C" locale. A token that is not
+// a number, or one that overflows, is no value at all (rather than 0).
+bool number_token(const char *token, double *value)
+{
+  if (token == nullptr)
+    return false;
+  char *end = nullptr;
+  const double parsed = kp::strtod_c(token, &end);
+  if (end == token || *end != '\0' || !std::isfinite(parsed))
+    return false;
+  *value = parsed;
+  return true;
+}
+
 // Finds an element of name and `numbers` numbers; the numbers go to values.
 bool read_simple(char **tokens, int32_t count, int32_t start, const char *keyword, int32_t numbers,
                  std::string *name, double *values, kp::Extent *extent)
@@ -57,9 +73,10 @@ bool read_simple(char **tokens, int32_t count, int32_t start, const char *keywor
     return false;
   extent->first = at;
   *name = kp::element_name(tokens[at + 1]);
-  for (int32_t i = 0; i < numbers; ++i)
-    values[i] = kp_atod(tokens[at + 2 + i]);
   extent->last = at + 1 + numbers;
+  for (int32_t i = 0; i < numbers; ++i)
+    if (!number_token(tokens[at + 2 + i], &values[i]))
+      return false;
   return true;
 }
 

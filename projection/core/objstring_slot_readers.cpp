@@ -5,6 +5,7 @@
 // next part skips them.
 #include "core/object_model.h"
 #include "core/objstring_readers.h"
+#include "core/parameter_ranges.h"
 
 #include <algorithm>
 #include <vector>
@@ -194,6 +195,8 @@ extern "C" KP_PROJCS kp_projcs_from_tokens(char **tokens, int32_t count, int32_t
                     ? unit_at.last
                     : std::max({gcs_at.last, projection_at.last, parameters_last, unit_at.last});
   kp::report(extent, first, last);
+  if (!kp::projcs_parameters_sound(parts.gcs, parts.slots.data()))
+    return nullptr;
 
   KP_PROJCS pcs =
       kp_projcs_new(name.c_str(), parts.gcs, parts.projection, parts.slots.data(), parts.unit);

@@ -226,6 +226,58 @@ TEST(Readers, FailuresGiveNull)
   EXPECT_EQ(kp_coordsys_from_string(nullptr), nullptr);
 }
 
+// Numbers that are not numbers, not finite, or out of the range of what
+// they stand for give null; what is accepted writes back and reads back
+// equal.
+TEST(Readers, NonsenseNumbersAreRefused)
+{
+  const std::string gcs = "GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\",6378137.0,298.257223563]],"
+                          "PRIMEM[\"M\",0.0],UNIT[\"Degree\",0.0174532925199433]]";
+  const std::string projcs = "PROJCS[\"P\"," + gcs +
+                             ",PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"False_Easting\","
+                             "500000.0],PARAMETER[\"Scale_Factor\",0.9996],PARAMETER[\"Latitude_Of_"
+                             "Origin\",45.0],UNIT[\"U\",1.0]]";
+  struct Case {
+    const std::string *text;
+    const char *from, *to;
+  };
+  const Case cases[] = {
+      {&gcs, "298.257223563", "abc"},
+      {&gcs, "298.257223563", "298.2x"},
+      {&gcs, "6378137.0", "nan"},
+      {&gcs, "6378137.0", "inf"},
+      {&gcs, "298.257223563", "1e999"},
+      {&gcs, "0.0174532925199433", "-0.0174532925199433"},
+      {&gcs, "0.0174532925199433", ""},
+      {&projcs, "0.9996", "0"},
+      {&projcs, "0.9996", "-1"},
+      {&projcs, "45.0", "95.0"},
+      {&projcs, "45.0", "-90.5"},
+      {&projcs, "500000.0", "nan"},
+      {&projcs, "UNIT[\"U\",1.0]", "UNIT[\"U\",inf]"},
+      {&projcs, "UNIT[\"U\",1.0]", "UNIT[\"U\",0.0]"},
+  };
+  for (const Case &c : cases) {
+    std::string text = *c.text;
+    text.replace(text.find(c.from), std::strlen(c.from), c.to);
+    EXPECT_EQ(kp_coordsys_from_string(text.c_str()), nullptr) << text;
+  }
+  for (const std::string *text : {&gcs, &projcs}) {
+    KP_COORDSYS cs = kp_coordsys_from_string(text->c_str());
+    ASSERT_NE(cs, nullptr) << *text;
+    KP_COORDSYS back = kp_coordsys_from_string(text_of(cs).c_str());
+    EXPECT_TRUE(kp_coordsys_eq(back, cs)) << *text;
+    kp_coordsys_del(back);
+    kp_coordsys_del(cs);
+  }
+  // A latitude of exactly 90 degrees stays a latitude.
+  std::string pole = projcs;
+  pole.replace(pole.find("45.0"), 4, "90.0");
+  KP_COORDSYS cs = kp_coordsys_from_string(pole.c_str());
+  EXPECT_NE(cs, nullptr);
+  kp_coordsys_del(cs);
+}
+
 TEST(Readers, ProjcsAnywhereInTheTextSelectsTheProjectedReader)
 {
   std::string text = kGeogcsText;
@@ -273,6 +325,7 @@ TEST(Readers, LongestTextsReadWhole)
                                     "Height"};
   KP_PARAMETER slots[KP_PARAMETER_SLOTS];
   fill_slots(slots, projection_names);
+  kp_parameter_value_set(slots[5], 1.2345678901234567e-100); // a scale factor is above 0
   const std::string name(63, 'p');
   KP_PROJCS pcs = kp_projcs_new(name.c_str(), long_geogcs('g'), kp_factory_projection(43039), slots,
                                 kp_unit_new(name.c_str(), 0.30480060960121924));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace
@@ -23,6 +24,48 @@ std::string coordinate_frame_text(const char *method)
          "PARAMETER[\"Z_Axis_Translation\",-121.0],PARAMETER[\"X_Axis_Rotation\",0.5],"
          "PARAMETER[\"Y_Axis_Rotation\",-0.2],PARAMETER[\"Z_Axis_Rotation\",1.1],"
          "PARAMETER[\"Scale_Difference\",3.5]]";
+}
+
+// Parameters that are not finite, or that would move points far off the
+// spheroid, give no transformation, from text or from the constructor.
+TEST(Transformations, ParametersThatThrowPointsOffTheSpheroidAreRefused)
+{
+  const std::string good = coordinate_frame_text("Coordinate_Frame");
+  struct Case {
+    const char *from, *to;
+  };
+  const Case cases[] = {
+      {"\"X_Axis_Rotation\",0.5", "\"X_Axis_Rotation\",1e300"},
+      {"\"Scale_Difference\",3.5", "\"Scale_Difference\",-1000000"},
+      {"\"Scale_Difference\",3.5", "\"Scale_Difference\",1e6"},
+      {"\"X_Axis_Translation\",-87.0", "\"X_Axis_Translation\",1e7"},
+      {"\"X_Axis_Translation\",-87.0", "\"X_Axis_Translation\",nan"},
+      {"\"Z_Axis_Rotation\",1.1", "\"Z_Axis_Rotation\",inf"},
+  };
+  for (const Case &c : cases) {
+    std::string text = good;
+    text.replace(text.find(c.from), std::strlen(c.from), c.to);
+    EXPECT_EQ(kp_geogtran_from_string(text.c_str()), nullptr) << c.to;
+  }
+  KP_GEOGTRAN gt = kp_geogtran_from_string(good.c_str());
+  ASSERT_NE(gt, nullptr);
+  KP_PARAMETER slots[KP_PARAMETER_SLOTS];
+  kp_geogtran_parameters(gt, slots);
+  KP_PARAMETER copies[KP_PARAMETER_SLOTS] = {};
+  for (int32_t i = 0; i < KP_PARAMETER_SLOTS; ++i)
+    copies[i] = kp_parameter_clone(slots[i]);
+  kp_parameter_value_set(copies[6], -1e6);
+  KP_GEOGCS source = kp_geogcs_clone(kp_geogtran_geogcs1(gt));
+  KP_GEOGCS target = kp_geogcs_clone(kp_geogtran_geogcs2(gt));
+  KP_METHOD method = kp_method_clone(kp_geogtran_method(gt));
+  EXPECT_EQ(kp_geogtran_new("T", source, target, method, copies), nullptr);
+  // Refused, the members stay the caller's.
+  kp_geogcs_del(source);
+  kp_geogcs_del(target);
+  kp_method_del(method);
+  for (KP_PARAMETER parameter : copies)
+    kp_parameter_del(parameter);
+  kp_geogtran_del(gt);
 }
 
 TEST(Transformations, CoordinateFrameTextFillsSlotsZeroToSix)
