@@ -1,7 +1,7 @@
 #include "vlm_env.h"
 #include "vlm_intercept.h"
 
-#include "util/tests/dump_capture.h"
+#include "dump/tests/dump_capture.h"
 
 #include <gtest/gtest.h>
 

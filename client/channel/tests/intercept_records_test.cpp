@@ -4,7 +4,7 @@
 #include "vlm_query_records.h"
 #include "vlm_raster_records.h"
 
-#include "util/tests/dump_capture.h"
+#include "dump/tests/dump_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,0 @@
-#include "channel/native_values.h"
-
-VLM_NATIVE_VALUES(SHM_, SHM_IO, SHM_writen, SHM_readn)
