@@ -2,7 +2,7 @@
 #include "core/catalogue_codes.h"
 #include "core/object_model.h"
 #include "core/parameter_table.h"
-#include "core/projection_table.h"
+#include "projections/projection_table.h"
 
 #include <iterator>
 

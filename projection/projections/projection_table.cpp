@@ -1,0 +1,114 @@
+// The projection table: 62 projection names and the functions bound to
+// them. Names that share functions are separate rows.
+#include "projections/projection_table.h"
+
+#include "core/object_model.h"
+
+namespace kp
+{
+namespace
+{
+
+// Forward and inverse of a projection whose conversion functions are not
+// part of this build: no point has an image, so every point becomes NaN and
+// none is counted.
+int32_t no_image(const double *, const double *, int32_t n, double *points, const int32_t *,
+                 const double *)
+{
+  if (n < 1)
+    return 0;
+  double nan;
+  kp_double_nan(&nan);
+  for (int32_t i = 0; i < 2 * n; ++i)
+    points[i] = nan;
+  return 0;
+}
+
+constexpr KP_HORIZON_FUNC cylindrical = kp_horizon_normal_cylindrical;
+
+// Columns: name, forward, inverse, geographic horizon (null: the default),
+// projected horizon, geographic and projected raster horizons, constants.
+// clang-format off
+const ProjectionRow kProjectionTable[] = {
+    {"Plate_Carree",                                     no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Equidistant_Cylindrical",                          no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Miller_Cylindrical",                               no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Mercator",                                         no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Gauss_Kruger",                                     no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Transverse_Mercator",                              no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Transverse_Mercator_Complex",                      no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Albers",                                           no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Sinusoidal",                                       no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Mollweide",                                        no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Eckert_VI",                                        no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Eckert_V",                                         no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Eckert_IV",                                        no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Eckert_III",                                       no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Eckert_II",                                        no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Eckert_I",                                         no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Gall_Stereographic",                               no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Behrmann",                                         no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Winkel_I",                                         no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Winkel_II",                                        no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Lambert_Conformal_Conic",                          no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Polyconic",                                        no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Quartic_Authalic",                                 no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Loximuthal",                                       no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Bonne",                                            no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Hotine_Oblique_Mercator_Azimuth_Natural_Origin",   no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Hotine_Oblique_Mercator_Azimuth_Center",           no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Hotine_Oblique_Mercator_Two_Point_Natural_Origin", no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Hotine_Oblique_Mercator_Two_Point_Center",         no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Stereographic",                                    no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Stereographic_North_Pole",                         no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Stereographic_South_Pole",                         no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Equidistant_Conic",                                no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Cassini",                                          no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Van_der_Grinten_I",                                no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Robinson",                                         no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Robinson_KEL_VANE",                                no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Two_Point_Equidistant",                            no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Azimuthal_Equidistant",                            no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Lambert_Azimuthal_Equal_Area",                     no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Cylindrical_Equal_Area",                           no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Double_Stereographic",                             no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Krovak",                                           no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"New_Zealand_Map_Grid",                             no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Orthographic",                                     no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Winkel_Tripel",                                    no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Aitoff",                                           no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Hammer_Aitoff",                                    no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Flat_Polar_Quartic",                               no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Craster_Parabolic",                                no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Gnomonic",                                         no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Times",                                            no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Vertical_Near_Side_Perspective",                   no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Fuller",                                           no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Rectified_Skew_Orthomorphic_Natural_Origin",       no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Rectified_Skew_Orthomorphic_Center",               no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Cube",                                             no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Local",                                            no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Albers_Equal_Area_Conic",                          no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Albers_Conical_Equal_Area",                        no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Gall",                                             no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
+    {"Hotine_Oblique_Mercator",                          no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+};
+// clang-format on
+
+} // namespace
+
+const ProjectionRow *find_projection_row(const char *name)
+{
+  for (const ProjectionRow &row : kProjectionTable)
+    if (kp_strcmp_ci(row.name, name) == 0)
+      return &row;
+  return nullptr;
+}
+
+KP_PROJECTION projection_from_row(const ProjectionRow &row, const char *name)
+{
+  return kp_projection_new_extended(name, row.forward, row.inverse, row.horizon, row.horizon_pcs,
+                                    row.horizon_gcs_raster, row.horizon_pcs_raster, row.constants);
+}
+
+} // namespace kp
