@@ -109,7 +109,7 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   if (is("23505"))
     return ora_error(1, qualified(schema, constraint));
   if (is("55P03"))
-    return ora_error(54);
+    return ora_error(contains(message, "lock timeout") ? 30006 : 54);
   if (is("40P01"))
     return ora_error(60);
   if (is("40001"))

@@ -325,6 +325,10 @@ Outcome run_rows(Connection &c, OCIStmt &s, const std::vector<OCIBind *> &inputs
   Pipeline pipeline(c.pg());
   const Releases releases = send_releases(c, pipeline);
   pipeline.command(began ? "BEGIN" : kSavepoint);
+  // FOR UPDATE WAIT n: locks are waited for n seconds (ORA-30006 after).
+  const bool timed = t.lock_wait_ms >= 0;
+  if (timed)
+    pipeline.command("SET LOCAL lock_timeout = " + std::to_string(t.lock_wait_ms));
   if (prepare)
     pipeline.prepare(name, text, types);
   for (ub4 row = 0; row < rows; ++row) {
@@ -333,6 +337,8 @@ Outcome run_rows(Connection &c, OCIStmt &s, const std::vector<OCIBind *> &inputs
     else
       pipeline.execute(text, types, values[row]);
   }
+  if (timed)
+    pipeline.command("SET LOCAL lock_timeout = DEFAULT");
   if (cursor && fetch > 0)
     pipeline.command(fetch_command(s, fetch));
   if (cursor && fetch == 0)
@@ -347,6 +353,11 @@ Outcome run_rows(Connection &c, OCIStmt &s, const std::vector<OCIBind *> &inputs
   Result opening = pipeline.next();
   bool broken = !opening;
   keep_error(out, opening, t);
+  if (timed && !broken) {
+    Result limited = pipeline.next();
+    broken = !limited;
+    keep_error(out, limited, t);
+  }
   if (prepare && !broken) {
     Result prepared = pipeline.next();
     broken = !prepared;
@@ -383,6 +394,11 @@ Outcome run_rows(Connection &c, OCIStmt &s, const std::vector<OCIBind *> &inputs
         }
       }
     }
+  }
+  if (timed && !broken) {
+    Result unlimited = pipeline.next();
+    broken = !unlimited;
+    keep_error(out, unlimited, t);
   }
   if (cursor && !broken) { // the first rows, or the description
     Result fetched = pipeline.next();

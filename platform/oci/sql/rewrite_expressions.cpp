@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "sql/column_types.h"
 #include "sql/passes.h"
 
 namespace vlmoci::sql
@@ -543,10 +544,10 @@ private:
       return open; // the arguments are translated as they come
     }
     if (t.is("TO_DATE")) {
-      out.push_back(word("oracle.to_date", t.space));
+      out.push_back(word("oracompat.to_date", t.space));
       return open;
     }
-    if ((t.is("TO_CHAR") || t.is("TO_NUMBER")) && args.size() == 1) {
+    if ((t.is("TO_CHAR") && args.size() <= 2) || (t.is("TO_NUMBER") && args.size() == 1)) {
       out.push_back(word(t.is("TO_CHAR") ? "oracompat.to_char" : "oracompat.to_number", t.space));
       return open;
     }
@@ -561,6 +562,29 @@ private:
     if (t.is("SUBSTRB")) {
       out.push_back(word("oracompat.substr", t.space));
       return open;
+    }
+    if (t.is("CAST") && args.size() == 1) {
+      std::size_t as = close;
+      int depth = 0;
+      for (std::size_t k = open + 1; k < close; ++k) {
+        if (in_[k].is_symbol("("))
+          ++depth;
+        if (in_[k].is_symbol(")"))
+          --depth;
+        if (depth == 0 && in_[k].is("AS"))
+          as = k;
+      }
+      ColumnType type =
+          as < close ? read_column_type(in_, next(as + 1, close), close) : ColumnType{};
+      if (type.recognised && type.end >= close) {
+        out.push_back(word("CAST", t.space));
+        out.push_back(symbol("("));
+        append(out, open + 1, as);
+        out.push_back(word("AS"));
+        out.push_back(word(type.postgres));
+        out.push_back(symbol(")"));
+        return close + 1;
+      }
     }
     if (t.is("NVL2") && args.size() == 3)
       return nvl2(t.space, args, close, out);

@@ -1,38 +1,100 @@
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "sql/passes.h"
 
-namespace vlmoci::sql {
-namespace {
+namespace vlmoci::sql
+{
+namespace
+{
 
 using Range = std::pair<std::size_t, std::size_t>;
 
-bool is_rownum(const Tokens& tokens, std::size_t i) {
-  if (!tokens[i].is("ROWNUM")) return false;
+bool is_rownum(const Tokens &tokens, std::size_t i)
+{
+  if (!tokens[i].is("ROWNUM"))
+    return false;
   std::size_t p = prev_code(tokens, i);
   return p >= tokens.size() || !tokens[p].is_symbol(".");
 }
 
-bool has_set_operation(const Tokens& tokens, Range level) {
-  for (const char* w : {"UNION", "MINUS", "INTERSECT"}) {
-    if (find_top_level(tokens, level.first, level.second, w) < level.second) return true;
+bool has_set_operation(const Tokens &tokens, Range level)
+{
+  for (const char *w : {"UNION", "MINUS", "INTERSECT"}) {
+    if (find_top_level(tokens, level.first, level.second, w) < level.second)
+      return true;
   }
   return false;
 }
 
-// Cuts "ROWNUM <= n", "ROWNUM < n" or "ROWNUM = 1" at i, a top-level
-// conjunct of the WHERE clause at `where` (ending at `end`), out of the text
-// (the WHERE too when nothing else remains) and gives the LIMIT clause that
-// takes its place. False, with nothing changed, for any other form.
-bool cut_rownum_conjunct(Tokens& tokens, std::size_t i, std::size_t where, std::size_t end, Tokens& limit) {
+// The LIMIT clause of "ROWNUM op v": rows are numbered as they qualify, so
+// ROWNUM = n (n > 1), ROWNUM > n (n >= 1) and ROWNUM >= n (n > 1) are never
+// true. False for another operator.
+bool rownum_limit(const Token &op, const Token &v, Tokens &limit)
+{
+  const bool le = op.is_symbol("<="), lt = op.is_symbol("<"), eq = op.is_symbol("=");
+  const bool gt = op.is_symbol(">"), ge = op.is_symbol(">=");
+  if (!(le || lt || eq || gt || ge))
+    return false;
+  limit = Tokens{word("LIMIT")};
+  if (v.kind == TokenKind::Number) {
+    const long double n = std::strtold(v.text.c_str(), nullptr);
+    long double rows = 0;
+    if (le)
+      rows = std::floor(n);
+    if (lt)
+      rows = std::ceil(n) - 1;
+    if (eq)
+      rows = n == 1 ? 1 : 0;
+    if ((gt && n < 1) || (ge && n <= 1)) {
+      limit.push_back(word("ALL"));
+      return true;
+    }
+    if (gt || ge)
+      rows = 0;
+    limit.push_back(Token{TokenKind::Number,
+                          std::to_string(static_cast<long long>(std::max<long double>(rows, 0))),
+                          " "});
+    return true;
+  }
+  Token value = v;
+  value.space.assign(1, ' ');
+  auto case_of = [&](const char *compare, const char *when, const char *otherwise) {
+    limit.insert(limit.end(), {word("CASE"), word("WHEN"), value, symbol(compare, " "),
+                               Token{TokenKind::Number, "1", " "}, word("THEN"), word(when),
+                               word("ELSE"), word(otherwise), word("END")});
+  };
+  if (le) {
+    limit.push_back(value);
+  } else if (lt) {
+    limit.insert(limit.end(), {symbol("(", " "), value, symbol("-", " "),
+                               Token{TokenKind::Number, "1", " "}, symbol(")")});
+    limit[2].space = "";
+  } else if (eq) {
+    case_of("=", "1", "0");
+  } else {
+    case_of(gt ? "<" : "<=", "NULL", "0");
+  }
+  return true;
+}
+
+// Cuts "ROWNUM op v" at i, a top-level conjunct of the WHERE clause at
+// `where` (ending at `end`), out of the text (the WHERE too when nothing
+// else remains) and gives the LIMIT clause that takes its place. False,
+// with nothing changed, for any other form.
+bool cut_rownum_conjunct(Tokens &tokens, std::size_t i, std::size_t where, std::size_t end,
+                         Tokens &limit)
+{
   std::size_t op = next_code(tokens, i + 1);
   std::size_t value = next_code(tokens, op + 1);
-  if (value >= end) return false;
+  if (value >= end)
+    return false;
   const Token v = tokens[value];
-  bool less_equal = tokens[op].is_symbol("<="), less = tokens[op].is_symbol("<");
-  bool first_row = tokens[op].is_symbol("=") && v.kind == TokenKind::Number && v.text == "1";
-  if (!(less_equal || less || first_row)) return false;
-  if (v.kind != TokenKind::Number && v.kind != TokenKind::Bind) return false;
+  if (v.kind != TokenKind::Number && v.kind != TokenKind::Bind)
+    return false;
+  if (!rownum_limit(tokens[op], v, limit))
+    return false;
 
   std::size_t after = next_code(tokens, value + 1);
   std::size_t before = prev_code(tokens, i);
@@ -40,22 +102,11 @@ bool cut_rownum_conjunct(Tokens& tokens, std::size_t i, std::size_t where, std::
   bool and_after = after < end && tokens[after].is("AND");
   bool clause_ends = after >= end || tokens[after].is("ORDER") || tokens[after].is("GROUP") ||
                      tokens[after].is("FOR") || tokens[after].is("HAVING");
-  if (!(and_before || and_after || before == where) || (!and_after && !clause_ends)) return false;
-  if (tokens[before].is("OR") || (after < end && tokens[after].is("OR"))) return false;
+  if (!(and_before || and_after || before == where) || (!and_after && !clause_ends))
+    return false;
+  if (tokens[before].is("OR") || (after < end && tokens[after].is("OR")))
+    return false;
 
-  limit = Tokens{word("LIMIT")};
-  if (v.kind == TokenKind::Number && less) {
-    limit.push_back(Token{TokenKind::Number, std::to_string(std::stoll(v.text) - 1), " "});
-  } else if (first_row) {
-    limit.push_back(Token{TokenKind::Number, "1", " "});
-  } else if (less) {
-    limit.insert(limit.end(), {symbol("(", " "), v, symbol("-", " "), Token{TokenKind::Number, "1", " "},
-                               symbol(")")});
-    limit[2].space = "";
-  } else {
-    limit.push_back(v);
-    limit.back().space.assign(1, ' ');
-  }
   std::size_t erase_from = i, erase_to = value + 1;
   if (and_before) {
     erase_from = before;
@@ -70,13 +121,17 @@ bool cut_rownum_conjunct(Tokens& tokens, std::size_t i, std::size_t where, std::
 
 // True when the query's select list aggregates or the query groups: ROWNUM
 // then limits the rows going in, not the rows coming out.
-bool aggregates(const Tokens& tokens, std::size_t select, std::size_t from, std::size_t end) {
-  if (find_top_level(tokens, from, end, "GROUP") < end) return true;
+bool aggregates(const Tokens &tokens, std::size_t select, std::size_t from, std::size_t end)
+{
+  if (find_top_level(tokens, from, end, "GROUP") < end)
+    return true;
   for (std::size_t k = select + 1; k < from; ++k) {
     std::size_t n = next_code(tokens, k + 1);
-    if (n >= from || !tokens[n].is_symbol("(")) continue;
-    for (const char* f : {"COUNT", "SUM", "MIN", "MAX", "AVG"}) {
-      if (tokens[k].is(f)) return true;
+    if (n >= from || !tokens[n].is_symbol("("))
+      continue;
+    for (const char *f : {"COUNT", "SUM", "MIN", "MAX", "AVG"}) {
+      if (tokens[k].is(f))
+        return true;
     }
   }
   return false;
@@ -86,24 +141,30 @@ bool aggregates(const Tokens& tokens, std::size_t select, std::size_t from, std:
 // query that aggregates over one table or subquery aggregates a limited
 // subquery of it instead; over several tables the limit is left for the
 // server to refuse.
-bool limit_rows(Tokens& tokens, std::size_t i) {
+bool limit_rows(Tokens &tokens, std::size_t i)
+{
   Range level = query_level(tokens, i);
   std::size_t where = find_top_level(tokens, level.first, i, "WHERE");
-  if (where >= i || has_set_operation(tokens, level)) return false;
+  if (where >= i || has_set_operation(tokens, level))
+    return false;
   std::size_t select = find_top_level(tokens, level.first, where, "SELECT");
   std::size_t from = find_top_level(tokens, select, where, "FROM");
-  if (select >= where || from >= where) return false;
+  if (select >= where || from >= where)
+    return false;
   bool aggregated = aggregates(tokens, select, from, level.second);
   auto items = split_commas(tokens, from + 1, where);
-  if (aggregated && (items.size() != 1 || find_top_level(tokens, from + 1, where, "JOIN") < where)) {
+  if (aggregated &&
+      (items.size() != 1 || find_top_level(tokens, from + 1, where, "JOIN") < where)) {
     return false;
   }
   Tokens item(tokens.begin() + at(items[0].first), tokens.begin() + at(items[0].second));
-  if (item.empty()) return false;
+  if (item.empty())
+    return false;
 
   std::size_t size = tokens.size();
   Tokens limit;
-  if (!cut_rownum_conjunct(tokens, i, where, level.second, limit)) return false;
+  if (!cut_rownum_conjunct(tokens, i, where, level.second, limit))
+    return false;
   std::size_t end = level.second - (size - tokens.size());
   if (!aggregated) {
     std::size_t insert_at = find_top_level(tokens, std::min(where, end), end, "FOR");
@@ -112,12 +173,13 @@ bool limit_rows(Tokens& tokens, std::size_t i) {
   }
   // FROM item WHERE c  ->  FROM (SELECT * FROM item WHERE c LIMIT n) name
   Token reference;
-  for (const Token& t : item) {
-    if (is_name(t)) reference = t;
+  for (const Token &t : item) {
+    if (is_name(t))
+      reference = t;
   }
   reference.space.assign(1, ' ');
   std::size_t clause_end = end;
-  for (const char* w : {"GROUP", "ORDER", "HAVING", "FOR"}) {
+  for (const char *w : {"GROUP", "ORDER", "HAVING", "FOR"}) {
     clause_end = std::min(clause_end, find_top_level(tokens, from, end, w));
   }
   Tokens limited{symbol("(", " "), word("SELECT", ""), symbol("*", " "), word("FROM")};
@@ -132,31 +194,41 @@ bool limit_rows(Tokens& tokens, std::size_t i) {
 
 // ROWNUM limit in the WHERE clause of UPDATE or DELETE: the statement
 // changes the rows of a limited subquery, found by their physical address.
-bool limit_changed_rows(Tokens& tokens, std::size_t i, StatementType type) {
-  if (query_level(tokens, i) != Range{0, tokens.size()}) return false;
+bool limit_changed_rows(Tokens &tokens, std::size_t i, StatementType type)
+{
+  if (query_level(tokens, i) != Range{0, tokens.size()})
+    return false;
   std::size_t verb = next_code(tokens, 0);
   std::size_t target = next_code(tokens, verb + 1);
-  if (target < tokens.size() && tokens[target].is("FROM")) target = next_code(tokens, target + 1);
-  std::size_t set = type == StatementType::Update ? find_top_level(tokens, target, i, "SET") : target;
+  if (target < tokens.size() && tokens[target].is("FROM"))
+    target = next_code(tokens, target + 1);
+  std::size_t set =
+      type == StatementType::Update ? find_top_level(tokens, target, i, "SET") : target;
   std::size_t where = find_top_level(tokens, set, i, "WHERE");
-  if (where >= i) return false;
+  if (where >= i)
+    return false;
   std::size_t target_end = type == StatementType::Update ? set : where;
   std::vector<std::size_t> names;
   for (std::size_t k = target; k < target_end; ++k) {
-    if (!tokens[k].is_comment() && !tokens[k].is_symbol(".")) names.push_back(k);
+    if (!tokens[k].is_comment() && !tokens[k].is_symbol("."))
+      names.push_back(k);
   }
-  if (names.empty()) return false;
+  if (names.empty())
+    return false;
   Token reference = tokens[names.back()];
   reference.space.assign(1, ' ');
   Tokens from(tokens.begin() + at(target), tokens.begin() + at(target_end));
-  if (!from.empty()) from.front().space.assign(1, ' ');
+  if (!from.empty())
+    from.front().space.assign(1, ' ');
 
   Tokens limit;
-  if (!cut_rownum_conjunct(tokens, i, where, tokens.size(), limit)) return false;
+  if (!cut_rownum_conjunct(tokens, i, where, tokens.size(), limit))
+    return false;
   std::size_t rest = find_top_level(tokens, set, tokens.size(), "WHERE");
-  Tokens subquery{word("WHERE"), reference, symbol("."), word("ctid", ""), symbol("=", " "), word("ANY"),
-                  symbol("(", " "), word("ARRAY", ""), symbol("("), word("SELECT", ""), reference,
-                  symbol("."), word("ctid", ""), word("FROM")};
+  Tokens subquery{word("WHERE"),    reference,          symbol("."),      word("ctid", ""),
+                  symbol("=", " "), word("ANY"),        symbol("(", " "), word("ARRAY", ""),
+                  symbol("("),      word("SELECT", ""), reference,        symbol("."),
+                  word("ctid", ""), word("FROM")};
   subquery.insert(subquery.end(), from.begin(), from.end());
   subquery.insert(subquery.end(), tokens.begin() + at(rest), tokens.end());
   subquery.insert(subquery.end(), limit.begin(), limit.end());
@@ -168,76 +240,91 @@ bool limit_changed_rows(Tokens& tokens, std::size_t i, StatementType type) {
 
 // UPDATE t [alias] SET ... ROWNUM ... [WHERE c]: rows are numbered in a
 // subquery over the same rows and joined back by their physical address.
-int number_updated_rows(Tokens& tokens) {
+int number_updated_rows(Tokens &tokens)
+{
   std::size_t update = next_code(tokens, 0);
   std::size_t set = find_top_level(tokens, update + 1, tokens.size(), "SET");
-  if (set >= tokens.size()) return 0;
+  if (set >= tokens.size())
+    return 0;
   std::size_t where = find_top_level(tokens, set + 1, tokens.size(), "WHERE");
   // ROWNUM anywhere in the SET clause but inside subqueries, which count
   // their own rows.
   bool any = false;
-  std::vector<bool> subquery;  // per open parenthesis
+  std::vector<bool> subquery; // per open parenthesis
   for (std::size_t i = set + 1; i < where; ++i) {
     if (tokens[i].is_symbol("(")) {
       std::size_t n = next_code(tokens, i + 1);
       subquery.push_back(n < where && tokens[n].is("SELECT"));
     } else if (tokens[i].is_symbol(")") && !subquery.empty()) {
       subquery.pop_back();
-    } else if (is_rownum(tokens, i) && std::find(subquery.begin(), subquery.end(), true) == subquery.end()) {
+    } else if (is_rownum(tokens, i) &&
+               std::find(subquery.begin(), subquery.end(), true) == subquery.end()) {
       tokens[i] = Token{TokenKind::Word, "rownum_.n", tokens[i].space};
       any = true;
     }
   }
-  if (!any) return 0;
+  if (!any)
+    return 0;
 
   // Target: the name tokens between UPDATE and SET; a last word not after a
   // dot is the alias.
   std::vector<std::size_t> names;
   for (std::size_t k = update + 1; k < set; ++k) {
-    if (!tokens[k].is_comment() && !tokens[k].is_symbol(".")) names.push_back(k);
+    if (!tokens[k].is_comment() && !tokens[k].is_symbol("."))
+      names.push_back(k);
   }
-  if (names.empty()) return 903;  // invalid table name
+  if (names.empty())
+    return 903; // invalid table name
   Tokens target(tokens.begin() + at(update + 1), tokens.begin() + at(set));
   Token reference = tokens[names.back()];
   reference.space.assign(1, ' ');
 
-  Tokens sub{word("FROM"), symbol("(", " "), word("SELECT", ""), reference, symbol("."),
-             word("ctid", ""), word("AS"), word("row_ctid"), symbol(","),
-             word("row_number"), symbol("("), symbol(")"), word("OVER"), symbol("(", " "),
-             symbol(")"), word("AS"), word("n"), word("FROM")};
+  Tokens sub{word("FROM"), symbol("(", " "),   word("SELECT", ""), reference,
+             symbol("."),  word("ctid", ""),   word("AS"),         word("row_ctid"),
+             symbol(","),  word("row_number"), symbol("("),        symbol(")"),
+             word("OVER"), symbol("(", " "),   symbol(")"),        word("AS"),
+             word("n"),    word("FROM")};
   sub.insert(sub.end(), target.begin(), target.end());
   sub.insert(sub.end(), tokens.begin() + at(where), tokens.end());
-  Tokens join{symbol(")", " "), word("rownum_"), word("WHERE"), reference, symbol("."),
-              word("ctid", ""), symbol("=", " "), word("rownum_.row_ctid")};
+  Tokens join{symbol(")", " "), word("rownum_"),  word("WHERE"),    reference,
+              symbol("."),      word("ctid", ""), symbol("=", " "), word("rownum_.row_ctid")};
   sub.insert(sub.end(), join.begin(), join.end());
   tokens.erase(tokens.begin() + at(where), tokens.end());
   tokens.insert(tokens.end(), sub.begin(), sub.end());
   return 0;
 }
 
-}  // namespace
+} // namespace
 
-int rewrite_rownum(Tokens& tokens, StatementType type) {
+int rewrite_rownum(Tokens &tokens, StatementType type)
+{
   if (type == StatementType::Update || type == StatementType::Delete) {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-      if (is_rownum(tokens, i) && limit_changed_rows(tokens, i, type)) break;
+      if (is_rownum(tokens, i) && limit_changed_rows(tokens, i, type))
+        break;
     }
     return type == StatementType::Update ? number_updated_rows(tokens) : 0;
   }
-  if (type != StatementType::Select && type != StatementType::Insert) return 0;
+  if (type != StatementType::Select && type != StatementType::Insert)
+    return 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (!is_rownum(tokens, i)) continue;
+    if (!is_rownum(tokens, i))
+      continue;
     if (limit_rows(tokens, i)) {
-      i = 0;  // indices moved; look again from the start
+      i = 0; // indices moved; look again from the start
       continue;
     }
     Token space_holder = tokens[i];
-    Tokens numbered{word("row_number", space_holder.space), symbol("("), symbol(")"), word("OVER"),
-                    symbol("(", " "), symbol(")")};
+    Tokens numbered{word("row_number", space_holder.space),
+                    symbol("("),
+                    symbol(")"),
+                    word("OVER"),
+                    symbol("(", " "),
+                    symbol(")")};
     tokens.erase(tokens.begin() + at(i));
     tokens.insert(tokens.begin() + at(i), numbered.begin(), numbered.end());
   }
   return 0;
 }
 
-}  // namespace vlmoci::sql
+} // namespace vlmoci::sql

@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "plsql/block.h"
 #include "plsql/stored_code.h"
 #include "sql/passes.h"
 
-namespace vlmoci::sql {
-namespace {
+namespace vlmoci::sql
+{
+namespace
+{
 
 struct ErrorText {
   int code;
-  const char* text;
+  const char *text;
 };
 
 constexpr ErrorText kErrorTexts[] = {
@@ -38,6 +41,7 @@ constexpr ErrorText kErrorTexts[] = {
     {1741, "illegal zero-length identifier"},
     {1742, "comment not properly terminated"},
     {1756, "quoted string not properly terminated"},
+    {1704, "string literal too long"},
     {1416, "two tables cannot be outer-joined to each other"},
     {1417, "a table may be outer joined to at most one other table"},
     {1468, "a predicate may reference only one outer-joined table"},
@@ -46,10 +50,12 @@ constexpr ErrorText kErrorTexts[] = {
     {6550, "line 1, column 1:\nPLS-00103: unsupported PL/SQL construct"},
 };
 
-TranslationError error(int code) {
-  const char* text = "invalid SQL statement";
-  for (const ErrorText& e : kErrorTexts) {
-    if (e.code == code) text = e.text;
+TranslationError error(int code)
+{
+  const char *text = "invalid SQL statement";
+  for (const ErrorText &e : kErrorTexts) {
+    if (e.code == code)
+      text = e.text;
   }
   char prefix[16];
   std::snprintf(prefix, sizeof prefix, "ORA-%05d: ", code);
@@ -62,60 +68,71 @@ struct Kind {
 };
 
 // The statement's kind from its first words; false for an unknown statement.
-bool classify(const Tokens& tokens, Kind& kind) {
+bool classify(const Tokens &tokens, Kind &kind)
+{
   std::size_t first = next_code(tokens, 0);
-  while (first < tokens.size() && tokens[first].is_symbol("(")) first = next_code(tokens, first + 1);
-  if (first >= tokens.size()) return false;
-  const Token& t = tokens[first];
+  while (first < tokens.size() && tokens[first].is_symbol("("))
+    first = next_code(tokens, first + 1);
+  if (first >= tokens.size())
+    return false;
+  const Token &t = tokens[first];
   struct Entry {
-    const char* word;
+    const char *word;
     StatementType type;
     bool ddl;
   };
   static constexpr Entry kEntries[] = {
-      {"SELECT", StatementType::Select, false},  {"WITH", StatementType::Select, false},
-      {"INSERT", StatementType::Insert, false},  {"UPDATE", StatementType::Update, false},
-      {"DELETE", StatementType::Delete, false},  {"CREATE", StatementType::Create, true},
-      {"DROP", StatementType::Drop, true},       {"ALTER", StatementType::Alter, true},
-      {"BEGIN", StatementType::Begin, false},    {"DECLARE", StatementType::Declare, false},
-      {"TRUNCATE", StatementType::Unknown, true}, {"ANALYZE", StatementType::Unknown, true},
-      {"GRANT", StatementType::Unknown, true},   {"REVOKE", StatementType::Unknown, true},
-      {"RENAME", StatementType::Unknown, true},  {"COMMENT", StatementType::Unknown, true},
-      {"LOCK", StatementType::Unknown, false},   {"COMMIT", StatementType::Unknown, false},
+      {"SELECT", StatementType::Select, false},    {"WITH", StatementType::Select, false},
+      {"INSERT", StatementType::Insert, false},    {"UPDATE", StatementType::Update, false},
+      {"DELETE", StatementType::Delete, false},    {"CREATE", StatementType::Create, true},
+      {"DROP", StatementType::Drop, true},         {"ALTER", StatementType::Alter, true},
+      {"BEGIN", StatementType::Begin, false},      {"DECLARE", StatementType::Declare, false},
+      {"TRUNCATE", StatementType::Unknown, true},  {"ANALYZE", StatementType::Unknown, true},
+      {"GRANT", StatementType::Unknown, true},     {"REVOKE", StatementType::Unknown, true},
+      {"RENAME", StatementType::Unknown, true},    {"COMMENT", StatementType::Unknown, true},
+      {"LOCK", StatementType::Unknown, false},     {"COMMIT", StatementType::Unknown, false},
       {"ROLLBACK", StatementType::Unknown, false}, {"SAVEPOINT", StatementType::Unknown, false},
       {"SET", StatementType::Unknown, false},
   };
-  for (const Entry& e : kEntries) {
+  for (const Entry &e : kEntries) {
     if (t.is(e.word)) {
       kind = {e.type, e.ddl};
       // ALTER SESSION changes settings only; Oracle does not commit for it.
       std::size_t second = next_code(tokens, first + 1);
-      if (t.is("ALTER") && second < tokens.size() && tokens[second].is("SESSION")) kind.ddl = false;
+      if (t.is("ALTER") && second < tokens.size() && tokens[second].is("SESSION"))
+        kind.ddl = false;
       return true;
     }
   }
   return false;
 }
 
-bool is_plsql(StatementType type) {
+bool is_plsql(StatementType type)
+{
   return type == StatementType::Begin || type == StatementType::Declare;
 }
 
 // An SQL statement must not end in ";" (a PL/SQL block must).
-int check_end(const Tokens& tokens, StatementType type) {
-  if (is_plsql(type)) return 0;
+int check_end(const Tokens &tokens, StatementType type)
+{
+  if (is_plsql(type))
+    return 0;
   std::size_t last = prev_code(tokens, tokens.size());
-  if (last < tokens.size() && tokens[last].is_symbol(";")) return 911;
-  for (const Token& t : tokens) {
-    if (t.is_symbol(";")) return 933;
+  if (last < tokens.size() && tokens[last].is_symbol(";"))
+    return 911;
+  for (const Token &t : tokens) {
+    if (t.is_symbol(";"))
+      return 933;
   }
   return 0;
 }
 
-// "FOR UPDATE OF t.c" locks table t; WAIT n has no counterpart and goes; an
+// "FOR UPDATE OF t.c" locks table t; WAIT n goes (the call layer limits the
+// wait: Translation::lock_wait_ms); an
 // ORDER BY written after FOR UPDATE moves before it.
 // Returns whether the query locks rows.
-bool rewrite_for_update(Tokens& tokens) {
+bool rewrite_for_update(Tokens &tokens)
+{
   std::size_t for_word = tokens.size();
   std::size_t update = tokens.size();
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
@@ -125,7 +142,8 @@ bool rewrite_for_update(Tokens& tokens) {
       update = n;
     }
   }
-  if (update == tokens.size()) return false;
+  if (update == tokens.size())
+    return false;
   auto [level_begin, level_end] = query_level(tokens, update);
   std::size_t order = find_top_level(tokens, update + 1, level_end, "ORDER");
   if (order < level_end) {
@@ -133,7 +151,8 @@ bool rewrite_for_update(Tokens& tokens) {
     tokens.erase(tokens.begin() + at(order), tokens.begin() + at(level_end));
     tokens.insert(tokens.begin() + at(for_word), clause.begin(), clause.end());
     update += clause.size();
-    if (tokens[for_word + clause.size()].space.empty()) tokens[for_word + clause.size()].space.assign(1, ' ');
+    if (tokens[for_word + clause.size()].space.empty())
+      tokens[for_word + clause.size()].space.assign(1, ' ');
   }
   std::size_t of = next_code(tokens, update + 1);
   if (of < tokens.size() && tokens[of].is("OF")) {
@@ -147,13 +166,15 @@ bool rewrite_for_update(Tokens& tokens) {
     for (auto [b, e] : split_commas(tokens, of + 1, end)) {
       std::vector<std::size_t> names;
       for (std::size_t k = b; k < e; ++k) {
-        if (!tokens[k].is_comment() && !tokens[k].is_symbol(".")) names.push_back(k);
+        if (!tokens[k].is_comment() && !tokens[k].is_symbol("."))
+          names.push_back(k);
       }
       if (names.size() < 2) {
         all_qualified = false;
         break;
       }
-      if (!tables.empty()) tables.push_back(symbol(","));
+      if (!tables.empty())
+        tables.push_back(symbol(","));
       Token table = tokens[names[names.size() - 2]];
       table.space.assign(1, ' ');
       tables.push_back(table);
@@ -167,16 +188,80 @@ bool rewrite_for_update(Tokens& tokens) {
   for (std::size_t i = update; i < tokens.size(); ++i) {
     std::size_t n = next_code(tokens, i + 1);
     if (tokens[i].is("WAIT") && n < tokens.size() && tokens[n].kind == TokenKind::Number) {
-      tokens.erase(tokens.begin() + at(i),
-                   tokens.begin() + at(n + 1));
+      tokens.erase(tokens.begin() + at(i), tokens.begin() + at(n + 1));
       break;
     }
   }
   return true;
 }
 
+// An SQL string literal holds at most 4000 bytes (PL/SQL's more).
+int check_literals(const Tokens &tokens)
+{
+  for (const Token &t : tokens) {
+    if (t.kind != TokenKind::String)
+      continue;
+    std::size_t open = t.text.find('\'');
+    std::size_t bytes = 0;
+    for (std::size_t i = open + 1; i + 1 < t.text.size(); ++i) {
+      ++bytes;
+      if (t.text[i] == '\'' && t.text[i + 1] == '\'')
+        ++i;
+    }
+    if (bytes > 4000)
+      return 1704;
+  }
+  return 0;
+}
+
+// Oracle's set operators have equal precedence and run left to right;
+// PostgreSQL's INTERSECT binds tighter: what comes before an INTERSECT that
+// follows another set operator goes in parentheses.
+void order_set_operations(Tokens &tokens)
+{
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!tokens[i].is("INTERSECT"))
+      continue;
+    auto [begin, end] = query_level(tokens, i);
+    std::size_t earlier = i;
+    for (const char *w : {"UNION", "MINUS", "EXCEPT", "INTERSECT"}) {
+      earlier = std::min(earlier, find_top_level(tokens, begin, i, w));
+    }
+    if (earlier >= i)
+      continue;
+    std::size_t start = next_code(tokens, begin);
+    if (start < i && tokens[start].is("WITH"))
+      start = find_top_level(tokens, start, earlier, "SELECT");
+    if (start >= earlier)
+      continue;
+    tokens.insert(tokens.begin() + at(i), symbol(")", " "));
+    tokens.insert(tokens.begin() + at(start), symbol("(", tokens[start].space));
+    tokens[start + 1].space.clear();
+    i += 2;
+  }
+}
+
+// The n of "FOR UPDATE [OF ...] WAIT n" in milliseconds, or -1.
+int32_t for_update_wait(const Tokens &tokens)
+{
+  bool for_update = false;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    std::size_t n = next_code(tokens, i + 1);
+    if (n >= tokens.size())
+      break;
+    if (tokens[i].is("FOR") && tokens[n].is("UPDATE"))
+      for_update = true;
+    if (for_update && tokens[i].is("WAIT") && tokens[n].kind == TokenKind::Number) {
+      const double seconds = std::strtod(tokens[n].text.c_str(), nullptr);
+      return seconds >= 2000000 ? 2000000000 : std::max(1, static_cast<int32_t>(seconds * 1000));
+    }
+  }
+  return -1;
+}
+
 // Oracle lets DELETE go without FROM; PostgreSQL does not.
-void complete_delete(Tokens& tokens) {
+void complete_delete(Tokens &tokens)
+{
   std::size_t verb = next_code(tokens, 0);
   std::size_t next = next_code(tokens, verb + 1);
   if (next < tokens.size() && !tokens[next].is("FROM")) {
@@ -185,9 +270,11 @@ void complete_delete(Tokens& tokens) {
 }
 
 // "UPDATE t x SET x.c = ...": PostgreSQL names the columns of SET alone.
-void unqualify_set_targets(Tokens& tokens) {
+void unqualify_set_targets(Tokens &tokens)
+{
   std::size_t set = find_top_level(tokens, 0, tokens.size(), "SET");
-  if (set >= tokens.size()) return;
+  if (set >= tokens.size())
+    return;
   std::size_t end = find_top_level(tokens, set + 1, tokens.size(), "WHERE");
   end = std::min(end, find_top_level(tokens, set + 1, tokens.size(), "RETURNING"));
   auto items = split_commas(tokens, set + 1, end);
@@ -206,12 +293,15 @@ void unqualify_set_targets(Tokens& tokens) {
 }
 
 // Binds into $1..$n, one parameter per distinct name.
-void number_binds(Tokens& tokens, std::vector<std::string>& params) {
-  for (Token& t : tokens) {
-    if (t.kind != TokenKind::Bind) continue;
+void number_binds(Tokens &tokens, std::vector<std::string> &params)
+{
+  for (Token &t : tokens) {
+    if (t.kind != TokenKind::Bind)
+      continue;
     auto found = std::find(params.begin(), params.end(), t.text);
     std::size_t index = static_cast<std::size_t>(found - params.begin());
-    if (found == params.end()) params.push_back(t.text);
+    if (found == params.end())
+      params.push_back(t.text);
     t.kind = TokenKind::Symbol;
     t.text.assign(1, '$');
     t.text += std::to_string(index + 1);
@@ -220,14 +310,16 @@ void number_binds(Tokens& tokens, std::vector<std::string>& params) {
 
 // "VLM.package.function(" as the package schema's function: a package of
 // the system owner lives in a schema of its own name.
-void call_owner_package_functions(Tokens& tokens) {
+void call_owner_package_functions(Tokens &tokens)
+{
   for (std::size_t i = 0; i + 5 < tokens.size(); ++i) {
     if (!tokens[i].is("VLM") || !tokens[i + 1].is_symbol(".") || !is_name(tokens[i + 2]) ||
         !tokens[i + 3].is_symbol(".") || !is_name(tokens[i + 4])) {
       continue;
     }
     std::size_t paren = next_code(tokens, i + 5);
-    if (paren >= tokens.size() || !tokens[paren].is_symbol("(")) continue;
+    if (paren >= tokens.size() || !tokens[paren].is_symbol("("))
+      continue;
     std::string space = tokens[i].space;
     tokens.erase(tokens.begin() + at(i), tokens.begin() + at(i + 2));
     tokens[i].space = space;
@@ -236,15 +328,19 @@ void call_owner_package_functions(Tokens& tokens) {
 
 // CREATE [OR REPLACE] [FORCE | NOFORCE] VIEW name [(columns)] AS query:
 // the query gets the rewrites of a query; FORCE goes.
-bool rewrite_view(Tokens& tokens, int& code) {
+bool rewrite_view(Tokens &tokens, int &code)
+{
   std::size_t k = next_code(tokens, 0);
-  if (k >= tokens.size() || !tokens[k].is("CREATE")) return false;
+  if (k >= tokens.size() || !tokens[k].is("CREATE"))
+    return false;
   k = next_code(tokens, k + 1);
-  if (k < tokens.size() && tokens[k].is("OR")) k = next_code(tokens, next_code(tokens, k + 1) + 1);
+  if (k < tokens.size() && tokens[k].is("OR"))
+    k = next_code(tokens, next_code(tokens, k + 1) + 1);
   if (k < tokens.size() && (tokens[k].is("FORCE") || tokens[k].is("NOFORCE"))) {
     tokens.erase(tokens.begin() + at(k));
   }
-  if (k >= tokens.size() || !tokens[k].is("VIEW")) return false;
+  if (k >= tokens.size() || !tokens[k].is("VIEW"))
+    return false;
   std::size_t as = find_top_level(tokens, k + 1, tokens.size(), "AS");
   if (as >= tokens.size()) {
     code = 905;
@@ -258,26 +354,33 @@ bool rewrite_view(Tokens& tokens, int& code) {
   return true;
 }
 
-}  // namespace
+} // namespace
 
-int rewrite_dml(Tokens& tokens, StatementType type, bool& locks_rows) {
+int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
+{
   call_owner_package_functions(tokens);
-  if (type == StatementType::Delete) complete_delete(tokens);
-  if (type == StatementType::Update) unqualify_set_targets(tokens);
+  order_set_operations(tokens);
+  if (type == StatementType::Delete)
+    complete_delete(tokens);
+  if (type == StatementType::Update)
+    unqualify_set_targets(tokens);
   int code = rewrite_outer_joins(tokens);
-  if (code != 0) return code;
+  if (code != 0)
+    return code;
   rewrite_spatial(tokens);
   tokens = rewrite_expressions(tokens);
   call_package_constants(tokens);
   qualify_dictionary_views(tokens);
   name_rowid_columns(tokens);
   code = rewrite_rownum(tokens, type);
-  if (code != 0) return code;
+  if (code != 0)
+    return code;
   locks_rows = rewrite_for_update(tokens);
   return 0;
 }
 
-TranslationResult translate(std::string_view oracle_sql) {
+TranslationResult translate(std::string_view oracle_sql)
+{
   TranslationResult result;
   Tokens tokens;
   if (TokenizeError e = tokenize(oracle_sql, tokens); e.code != 0) {
@@ -301,11 +404,15 @@ TranslationResult translate(std::string_view oracle_sql) {
       return result;
     }
   }
+  if (int code = is_plsql(kind.type) ? 0 : check_literals(tokens); code != 0) {
+    result.error = error(code);
+    return result;
+  }
   if (int code = check_end(tokens, kind.type); code != 0) {
     result.error = error(code);
     return result;
   }
-  Translation& out = result.translation;
+  Translation &out = result.translation;
   out.type = kind.type;
   out.ddl = kind.ddl;
 
@@ -329,19 +436,23 @@ TranslationResult translate(std::string_view oracle_sql) {
     }
   } else {
     switch (kind.type) {
-      case StatementType::Select:
-      case StatementType::Insert:
-      case StatementType::Update:
-      case StatementType::Delete:
-        code = strip_returning_into(tokens, out.returning);
-        if (code == 0) code = rewrite_dml(tokens, kind.type, out.locks_rows);
-        if (out.locks_rows) select_locked_row_ids(tokens);
-        break;
-      default:
-        if (!rewrite_view(tokens, code)) {
-          code = rewrite_ddl(tokens, extra);
-          if (code == 0) tokens = rewrite_expressions(tokens);
-        }
+    case StatementType::Select:
+    case StatementType::Insert:
+    case StatementType::Update:
+    case StatementType::Delete:
+      out.lock_wait_ms = for_update_wait(tokens);
+      code = strip_returning_into(tokens, out.returning);
+      if (code == 0)
+        code = rewrite_dml(tokens, kind.type, out.locks_rows);
+      if (out.locks_rows)
+        select_locked_row_ids(tokens);
+      break;
+    default:
+      if (!rewrite_view(tokens, code)) {
+        code = rewrite_ddl(tokens, extra);
+        if (code == 0)
+          tokens = rewrite_expressions(tokens);
+      }
     }
   }
   if (code != 0) {
@@ -350,8 +461,9 @@ TranslationResult translate(std::string_view oracle_sql) {
   }
   number_binds(tokens, out.params);
   out.text = render(tokens);
-  for (const std::string& statement : extra) out.text += ";\n" + statement;
+  for (const std::string &statement : extra)
+    out.text += ";\n" + statement;
   return result;
 }
 
-}  // namespace vlmoci::sql
+} // namespace vlmoci::sql

@@ -56,11 +56,15 @@
 // LIKE without ESCAPE gets ESCAPE '' (no escape character); '' is NULL;
 // || is OPERATOR(oracompat.||), which
 // counts NULL as an empty string; "(+)" joins become LEFT JOIN ... ON.
-// ROWNUM: "WHERE ROWNUM <= n" (or "< n", "= 1") becomes LIMIT, applied to
+// ROWNUM: "WHERE ROWNUM <= n" (or "< n", "= n", "> n", ">= n") becomes LIMIT
+// (0 when the condition can never hold: "= 2", "> 1"), applied to
 // the rows going in when the query aggregates over one table or subquery
 // and to a subquery of row addresses in UPDATE and DELETE; in a select list
 // and in SET it is a row number. Subqueries in FROM get a name; names PostgreSQL
-// reserves are quoted; FOR UPDATE OF t.c locks t and an ORDER BY written
+// reserves are quoted; a set operator chain gets parentheses so that it
+// runs left to right (Oracle's INTERSECT does not bind tighter); CAST to an
+// Oracle type casts to its column type; a SQL string literal over 4000
+// bytes is ORA-01704; FOR UPDATE OF t.c locks t and an ORDER BY written
 // after FOR UPDATE moves before it; DELETE gets its FROM; "SET alias.c ="
 // loses the alias. Spatial: "MDSYS.PACKAGE.F" is "package.f";
 // "SDO_FILTER(g, w, ...) = 'TRUE'" is "mdsys.sdo_box(g) && mdsys.sdo_box(w)"
@@ -120,11 +124,12 @@
 #include <unordered_map>
 #include <vector>
 
-namespace vlmoci::sql {
+namespace vlmoci::sql
+{
 
 // Oracle statement type codes (OCI_ATTR_STMT_TYPE).
 enum class StatementType : uint16_t {
-  Unknown = 0,  // LOCK TABLE, TRUNCATE, ANALYZE, COMMIT, ALTER SESSION ...
+  Unknown = 0, // LOCK TABLE, TRUNCATE, ANALYZE, COMMIT, ALTER SESSION ...
   Select = 1,
   Update = 2,
   Delete = 3,
@@ -132,41 +137,46 @@ enum class StatementType : uint16_t {
   Create = 5,
   Drop = 6,
   Alter = 7,
-  Begin = 8,    // PL/SQL block starting with BEGIN
-  Declare = 9,  // PL/SQL block starting with DECLARE
+  Begin = 8,   // PL/SQL block starting with BEGIN
+  Declare = 9, // PL/SQL block starting with DECLARE
 };
 
 struct Translation {
-  std::string text;                    // PostgreSQL text with $1..$n
-  std::vector<std::string> params;     // bind name of $k at index k-1
-  std::vector<std::string> returning;  // output binds of RETURNING ... INTO
+  std::string text;                   // PostgreSQL text with $1..$n
+  std::vector<std::string> params;    // bind name of $k at index k-1
+  std::vector<std::string> returning; // output binds of RETURNING ... INTO
   StatementType type = StatementType::Unknown;
-  bool ddl = false;                    // implicit commit before and after
-  bool locks_rows = false;             // a query with FOR UPDATE
+  bool ddl = false;          // implicit commit before and after
+  bool locks_rows = false;   // a query with FOR UPDATE
+  int32_t lock_wait_ms = -1; // FOR UPDATE WAIT n: how long a lock is waited for
   // A PL/SQL block: `text` is the body of a PL/pgSQL function with one
   // INOUT parameter b<k> per bind params[k-1] (see plsql/block.h).
   bool plsql = false;
-  bool autonomous = false;  // runs in a transaction of its own
-  std::string types = {};   // statements run before the block's function is made
+  bool autonomous = false; // runs in a transaction of its own
+  std::string types = {};  // statements run before the block's function is made
 };
 
 struct TranslationError {
-  int32_t code = 0;     // Oracle error number, e.g. 933
-  std::string message;  // "ORA-00933: SQL command not properly ended"
+  int32_t code = 0;    // Oracle error number, e.g. 933
+  std::string message; // "ORA-00933: SQL command not properly ended"
 };
 
 // Either a translation or an error (code 0 means success).
 struct TranslationResult {
   Translation translation;
   TranslationError error;
-  bool ok() const { return error.code == 0; }
+  bool ok() const
+  {
+    return error.code == 0;
+  }
 };
 
 TranslationResult translate(std::string_view oracle_sql);
 
 // Translations keyed by statement text; least recently used entries leave
 // when the cache is full. Safe to share between threads.
-class TranslationCache {
+class TranslationCache
+{
 public:
   explicit TranslationCache(std::size_t capacity = 1024);
 
@@ -178,11 +188,11 @@ private:
 
   std::size_t capacity_;
   std::mutex mutex_;
-  std::list<Entry> order_;  // most recently used first
+  std::list<Entry> order_; // most recently used first
   std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
 };
 
 // The library-wide cache used by the call layer.
-TranslationCache& shared_translation_cache();
+TranslationCache &shared_translation_cache();
 
-}  // namespace vlmoci::sql
+} // namespace vlmoci::sql

@@ -28,8 +28,6 @@ CREATE OR REPLACE FUNCTION oracompat.to_char(n numeric) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.number_text(n) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(n double precision) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.number_text(n::numeric) $$;
-CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp) RETURNS text
-  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracle.to_char(d) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(t text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT t $$;
 
@@ -150,3 +148,160 @@ BEGIN
     END IF;
   END LOOP;
 END $$;
+
+-- NLS_DATE_FORMAT of the session (ALTER SESSION sets orafce's setting);
+-- Oracle's default otherwise.
+CREATE OR REPLACE FUNCTION oracompat.nls_date_format() RETURNS text
+  LANGUAGE sql STABLE PARALLEL SAFE
+  AS $$ SELECT coalesce(nullif(current_setting('orafce.nls_date_format', true), ''), 'DD-MON-RR') $$;
+
+-- An Oracle date format as PostgreSQL's to_char reads it: RR years are
+-- written as YY.
+CREATE OR REPLACE FUNCTION oracompat.date_format(fmt text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT replace(replace(replace(replace(fmt, 'RRRR', 'YYYY'), 'rrrr', 'yyyy'), 'RR', 'YY'), 'rr', 'yy') $$;
+
+CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, fmt text) RETURNS text
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(d, oracompat.date_format(fmt)) $$;
+CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamptz, fmt text) RETURNS text
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(d, oracompat.date_format(fmt)) $$;
+CREATE OR REPLACE FUNCTION oracompat.to_char(n numeric, fmt text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(n, fmt) $$;
+CREATE OR REPLACE FUNCTION oracompat.to_char(n double precision, fmt text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(n, fmt) $$;
+CREATE OR REPLACE FUNCTION oracompat.to_char(n integer, fmt text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(n, fmt) $$;
+CREATE OR REPLACE FUNCTION oracompat.to_char(n bigint, fmt text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(n, fmt) $$;
+CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp) RETURNS text
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_char(d, oracompat.nls_date_format()) $$;
+
+-- Why a text does not read as a DATE of the format, with Oracle's number:
+-- the fields are read as Oracle reads them and checked in Oracle's order.
+-- NULL when no field is at fault.
+CREATE OR REPLACE FUNCTION oracompat.date_field_error(t text, fmt text) RETURNS text
+  LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  f text := upper(fmt);
+  i int := 1;
+  j int := 1;
+  e text;
+  element text;
+  value text;
+  width int;
+  year int;
+  month int;
+  day int;
+  hour24 int;
+  hour12 int;
+  minute int;
+  second int;
+  months text[] := ARRAY['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP', 'OCT', 'NOV', 'DEC'];
+BEGIN
+  WHILE i <= length(f) LOOP
+    element := NULL;
+    FOREACH e IN ARRAY ARRAY['YYYY', 'RRRR', 'HH24', 'HH12', 'MONTH', 'MON', 'YYY', 'YY', 'RR', 'MM', 'DD',
+                             'HH', 'MI', 'SS', 'AM', 'PM', 'Y'] LOOP
+      IF substr(f, i, length(e)) = e THEN
+        element := e;
+        EXIT;
+      END IF;
+    END LOOP;
+    IF element IS NULL THEN
+      IF substr(f, i, 1) = '"' THEN
+        i := coalesce(nullif(strpos(substr(f, i + 1), '"'), 0) + i, length(f)) + 1;
+      ELSE
+        i := i + 1;
+      END IF;
+      WHILE j <= length(t) AND substr(t, j, 1) !~ '[[:alnum:]]' LOOP
+        j := j + 1;
+      END LOOP;
+      CONTINUE;
+    END IF;
+    i := i + length(element);
+    IF element IN ('MON', 'MONTH', 'AM', 'PM') THEN
+      value := upper(substring(substr(t, j) FROM '^[A-Za-z.]+'));
+      j := j + coalesce(length(value), 0);
+      IF element IN ('MON', 'MONTH') THEN
+        month := array_position(months, substr(value, 1, 3));
+        IF month IS NULL OR (element = 'MON' AND length(value) <> 3) THEN
+          RETURN 'ORA-01843: not a valid month';
+        END IF;
+      END IF;
+      CONTINUE;
+    END IF;
+    width := CASE WHEN element IN ('YYYY', 'RRRR') THEN 4 WHEN element = 'YYY' THEN 3
+                  WHEN element = 'Y' THEN 1 ELSE 2 END;
+    value := substring(substr(t, j) FROM '^[0-9]{1,' || width || '}');
+    IF value IS NULL THEN
+      RETURN 'ORA-01858: a non-numeric character was found where a numeric was expected';
+    END IF;
+    j := j + length(value);
+    CASE
+      WHEN element IN ('YYYY', 'RRRR', 'YYY', 'YY', 'RR', 'Y') THEN year := value::int;
+      WHEN element = 'MM' THEN month := value::int;
+      WHEN element = 'DD' THEN day := value::int;
+      WHEN element = 'HH24' THEN hour24 := value::int;
+      WHEN element IN ('HH', 'HH12') THEN hour12 := value::int;
+      WHEN element = 'MI' THEN minute := value::int;
+      WHEN element = 'SS' THEN second := value::int;
+    END CASE;
+  END LOOP;
+  IF month NOT BETWEEN 1 AND 12 THEN RETURN 'ORA-01843: not a valid month'; END IF;
+  IF day NOT BETWEEN 1 AND 31 THEN RETURN 'ORA-01847: day of month must be between 1 and last day of month'; END IF;
+  IF hour24 NOT BETWEEN 0 AND 23 THEN RETURN 'ORA-01850: hour must be between 0 and 23'; END IF;
+  IF hour12 NOT BETWEEN 1 AND 12 THEN RETURN 'ORA-01849: hour must be between 1 and 12'; END IF;
+  IF minute NOT BETWEEN 0 AND 59 THEN RETURN 'ORA-01851: minutes must be between 0 and 59'; END IF;
+  IF second NOT BETWEEN 0 AND 59 THEN RETURN 'ORA-01852: seconds must be between 0 and 59'; END IF;
+  IF day IS NOT NULL AND day > extract(day FROM date_trunc('month', make_date(coalesce(year, 2000), coalesce(month, 1), 1))
+                                          + interval '1 month - 1 day') THEN
+    RETURN 'ORA-01839: date not valid for month specified';
+  END IF;
+  RETURN NULL;
+END $$;
+
+-- TO_DATE: the session's NLS_DATE_FORMAT when no format is given; RR
+-- years take the century that keeps them within 50 years of now, YY years
+-- the current century; Oracle's error for a field out of range.
+CREATE OR REPLACE FUNCTION oracompat.to_date(t text, fmt text) RETURNS timestamp(0)
+  LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  f text := replace(upper(fmt), 'RRRR', 'YYYY');
+  rr boolean;
+  yy boolean;
+  d timestamp(0);
+  problem text;
+  now_year int := extract(year FROM statement_timestamp())::int;
+  two int;
+  century int;
+BEGIN
+  rr := strpos(f, 'RR') > 0;
+  f := replace(f, 'RR', 'YY');
+  yy := NOT rr AND strpos(replace(f, 'YYYY', ''), 'YY') > 0 AND strpos(replace(f, 'YYYY', ''), 'YYY') = 0;
+  BEGIN
+    d := oracle.to_date(t, f)::timestamp(0);
+  EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
+    problem := oracompat.date_field_error(t, fmt);
+    IF problem IS NULL THEN
+      RAISE;
+    END IF;
+    RAISE EXCEPTION '%', problem USING ERRCODE = '22008';
+  END;
+  IF (rr OR yy) AND extract(year FROM d) BETWEEN 1970 AND 2069 THEN
+    two := extract(year FROM d)::int % 100;
+    century := now_year / 100 * 100;
+    IF rr AND now_year % 100 < 50 AND two >= 50 THEN
+      century := century - 100;
+    ELSIF rr AND now_year % 100 >= 50 AND two < 50 THEN
+      century := century + 100;
+    END IF;
+    d := d + make_interval(years => century + two - extract(year FROM d)::int);
+  END IF;
+  RETURN d;
+END $$;
+CREATE OR REPLACE FUNCTION oracompat.to_date(t text) RETURNS timestamp(0)
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_date(t, oracompat.nls_date_format()) $$;
+CREATE OR REPLACE FUNCTION oracompat.to_date(t text, fmt text, nls text) RETURNS timestamp(0)
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_date(t, fmt) $$;

@@ -35,7 +35,7 @@ TEST(Translate, Expressions)
       {"SELECT a FROM t MINUS SELECT a FROM u", "SELECT a FROM t EXCEPT SELECT a FROM u"},
       {"SELECT NVL(a, 0) FROM t", "SELECT COALESCE(a, 0) FROM t"},
       {"SELECT TO_CHAR(a), TO_CHAR(d, 'YYYY') FROM t",
-       "SELECT oracompat.to_char(a), TO_CHAR(d, 'YYYY') FROM t"},
+       "SELECT oracompat.to_char(a), oracompat.to_char(d, 'YYYY') FROM t"},
       // Division of NUMBERs, LIKE without an escape character, no empty strings.
       {"SELECT a / -b.c(2) * 3, 1/4 FROM t",
        "SELECT a / oracompat.divisor(CAST(-b.c(2) AS numeric)) * 3, 1/ oracompat.divisor(CAST(4 AS "
@@ -47,10 +47,12 @@ TEST(Translate, Expressions)
        "SELECT NULLIF(trim(a), ''), NULLIF(replace(a, COALESCE( 'x', ''), COALESCE(NULL, '')), "
        "''), "
        "CASE WHEN (a) IS NOT NULL THEN 1 ELSE 2 END FROM t"},
+      {"SELECT a FROM t UNION SELECT a FROM u INTERSECT SELECT a FROM v",
+       "(SELECT a FROM t UNION SELECT a FROM u ) INTERSECT SELECT a FROM v"},
       {"SELECT SUBSTR(a, -3), TRUNC(d, 'MM') FROM t",
        "SELECT oracompat.substr(a, -3), oracompat.trunc(d, 'MM') FROM t"},
       {"SELECT TO_DATE('2001-02-03', 'YYYY-MM-DD') FROM dual",
-       "SELECT oracle.to_date('2001-02-03', 'YYYY-MM-DD')"},
+       "SELECT oracompat.to_date('2001-02-03', 'YYYY-MM-DD')"},
       {"SELECT DECODE(a, 1, 'one', b, 'bee', 'other') FROM t",
        "SELECT CASE WHEN (a) = ( 1) THEN 'one' WHEN (a) IS NOT DISTINCT FROM ( b) THEN 'bee' ELSE "
        "'other' END FROM t"},
@@ -457,6 +459,16 @@ TEST(Translate, DollarQuotesTheTextDoesNotHold)
   };
   for (const auto &[text, quoted] : cases)
     EXPECT_EQ(dollar_quote(text, "q"), quoted) << text;
+}
+
+TEST(Translate, SqlStringLiteralsHoldAtMost4000Bytes)
+{
+  EXPECT_TRUE(translate("SELECT '" + std::string(4000, 'x') + "' FROM DUAL").ok());
+  EXPECT_TRUE(translate("SELECT '" + std::string(3998, 'x') + "''y' FROM DUAL").ok());
+  EXPECT_EQ(translate("SELECT '" + std::string(4001, 'x') + "' FROM DUAL").error.message,
+            "ORA-01704: string literal too long");
+  EXPECT_EQ(translate("INSERT INTO t VALUES (N'" + std::string(4001, 'x') + "')").error.code, 1704);
+  EXPECT_TRUE(translate("BEGIN :v := '" + std::string(5000, 'x') + "'; END;").ok());
 }
 
 TEST(Translate, ErrorsAreOracles)

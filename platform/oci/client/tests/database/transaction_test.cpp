@@ -1,16 +1,21 @@
 // Oracle's transaction semantics between two sessions.
+#include <chrono>
 #include <cstring>
 
 #include "oci_session.h"
 
-namespace vlmoci::test {
-namespace {
+namespace vlmoci::test
+{
+namespace
+{
 
 using Rows = std::vector<std::vector<std::string>>;
 
-class TwoSessions : public DatabaseTest {
- protected:
-  void SetUp() override {
+class TwoSessions : public DatabaseTest
+{
+protected:
+  void SetUp() override
+  {
     DatabaseTest::SetUp();
     b.logon_test_user();
     a.execute("DROP TABLE t_pair");
@@ -21,7 +26,8 @@ class TwoSessions : public DatabaseTest {
   OciSession b;
 };
 
-TEST_F(TwoSessions, FailedStatementUndoesOnlyItselfAndOthersSeeNothingBeforeCommit) {
+TEST_F(TwoSessions, FailedStatementUndoesOnlyItselfAndOthersSeeNothingBeforeCommit)
+{
   ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (1, 'one')"), OCI_SUCCESS);
   ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (2, 'two')"), OCI_SUCCESS);
   EXPECT_EQ(a.execute("INSERT INTO t_pair VALUES (1, 'again')"), OCI_ERROR);
@@ -34,8 +40,10 @@ TEST_F(TwoSessions, FailedStatementUndoesOnlyItselfAndOthersSeeNothingBeforeComm
   EXPECT_EQ(b.query("SELECT COUNT(*) FROM t_pair"), (Rows{{"2"}}));
 }
 
-TEST_F(TwoSessions, RowLockedByOneSessionGives54ToNowaitInTheOther) {
-  ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (1, 'one')", 1, OCI_COMMIT_ON_SUCCESS), OCI_SUCCESS);
+TEST_F(TwoSessions, RowLockedByOneSessionGives54ToNowaitInTheOther)
+{
+  ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (1, 'one')", 1, OCI_COMMIT_ON_SUCCESS),
+            OCI_SUCCESS);
   ASSERT_EQ(a.execute("UPDATE t_pair SET note = 'mine' WHERE id = 1"), OCI_SUCCESS);
   EXPECT_EQ(b.execute("SELECT id FROM t_pair WHERE id = 1 FOR UPDATE NOWAIT", 0), OCI_ERROR);
   EXPECT_EQ(b.error_text(), "ORA-00054: resource busy and acquire with NOWAIT specified");
@@ -43,7 +51,27 @@ TEST_F(TwoSessions, RowLockedByOneSessionGives54ToNowaitInTheOther) {
   EXPECT_EQ(b.execute("SELECT id FROM t_pair WHERE id = 1 FOR UPDATE NOWAIT", 0), OCI_SUCCESS);
 }
 
-TEST_F(TwoSessions, DdlCommitsTheOpenTransaction) {
+TEST_F(TwoSessions, WaitForALockedRowEndsWith30006AndLaterStatementsWaitAgain)
+{
+  ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (1, 'one')", 1, OCI_COMMIT_ON_SUCCESS),
+            OCI_SUCCESS);
+  ASSERT_EQ(a.execute("UPDATE t_pair SET note = 'mine' WHERE id = 1"), OCI_SUCCESS);
+  ASSERT_EQ(b.execute("INSERT INTO t_pair VALUES (2, 'two')"), OCI_SUCCESS);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(b.execute("SELECT id FROM t_pair WHERE id = 1 FOR UPDATE WAIT 1", 0), OCI_ERROR);
+  EXPECT_EQ(b.error_text(), "ORA-30006: resource busy; acquire with WAIT timeout expired");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+  // The failed statement undid only itself; the time limit went with it.
+  EXPECT_EQ(b.query("SELECT COUNT(*) FROM t_pair WHERE id = 2"), (Rows{{"1"}}));
+  EXPECT_EQ(b.query("SELECT setting FROM pg_settings WHERE name = 'lock_timeout'"), (Rows{{"0"}}));
+  ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  EXPECT_EQ(b.execute("SELECT id FROM t_pair WHERE id = 1 FOR UPDATE WAIT 1", 0), OCI_SUCCESS)
+      << b.error_text();
+  EXPECT_EQ(b.query("SELECT setting FROM pg_settings WHERE name = 'lock_timeout'"), (Rows{{"0"}}));
+}
+
+TEST_F(TwoSessions, DdlCommitsTheOpenTransaction)
+{
   ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (1, 'one')"), OCI_SUCCESS);
   a.execute("DROP TABLE t_other");
   EXPECT_EQ(b.query("SELECT COUNT(*) FROM t_pair"), (Rows{{"1"}}));
@@ -53,18 +81,19 @@ TEST_F(TwoSessions, DdlCommitsTheOpenTransaction) {
   EXPECT_EQ(b.query("SELECT COUNT(*) FROM t_pair"), (Rows{{"2"}}));
 }
 
-TEST_F(TwoSessions, ArrayInsertKeepsTheRowsBeforeAFailingOne) {
+TEST_F(TwoSessions, ArrayInsertKeepsTheRowsBeforeAFailingOne)
+{
   ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (3, 'three')"), OCI_SUCCESS);
-  const char* sql = "INSERT INTO t_pair (id, note) VALUES (:id, :note)";
-  ASSERT_EQ(OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText*>(sql), std::strlen(sql),
+  const char *sql = "INSERT INTO t_pair (id, note) VALUES (:id, :note)";
+  ASSERT_EQ(OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText *>(sql), std::strlen(sql),
                            OCI_NTV_SYNTAX, OCI_DEFAULT),
             OCI_SUCCESS);
   int32_t ids[5] = {1, 2, 3, 4, 5};
   char notes[5][4] = {"a", "b", "c", "d", "e"};
   OCIBind *b1 = nullptr, *b2 = nullptr;
-  OCIBindByName(a.stmt, &b1, a.err, reinterpret_cast<const OraText*>(":id"), 3, ids, sizeof ids[0],
+  OCIBindByName(a.stmt, &b1, a.err, reinterpret_cast<const OraText *>(":id"), 3, ids, sizeof ids[0],
                 SQLT_INT, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
-  OCIBindByName(a.stmt, &b2, a.err, reinterpret_cast<const OraText*>(":note"), 5, notes,
+  OCIBindByName(a.stmt, &b2, a.err, reinterpret_cast<const OraText *>(":note"), 5, notes,
                 sizeof notes[0], SQLT_STR, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
   EXPECT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 5, 0, nullptr, nullptr, OCI_DEFAULT), OCI_ERROR);
   EXPECT_EQ(a.error_code(), 1);
@@ -75,5 +104,5 @@ TEST_F(TwoSessions, ArrayInsertKeepsTheRowsBeforeAFailingOne) {
             (Rows{{"1", "a"}, {"2", "b"}, {"3", "three"}}));
 }
 
-}  // namespace
-}  // namespace vlmoci::test
+} // namespace
+} // namespace vlmoci::test
