@@ -6,7 +6,8 @@
 #include "core/instance.h"
 #include "core/ora_errors.h"
 
-namespace {
+namespace
+{
 
 // Statistics lines of the held cursors, in slot order; the row-count
 // statements are written after slot 42 (index 41).
@@ -71,8 +72,8 @@ constexpr const char *kParameterBlock =
     ":sql_code := vlm.vlm_util.VL_SUCCESS; EXCEPTION WHEN OTHERS THEN :sql_code := SQLCODE; "
     ":error_string := SQLERRM; END;";
 
-template <typename Set>
-int32_t free_plain_pool(Set *&head) {
+template <typename Set> int32_t free_plain_pool(Set *&head)
+{
   int32_t freed = 0;
   while (Set *set = head) {
     head = set->next;
@@ -83,40 +84,64 @@ int32_t free_plain_pool(Set *&head) {
   return freed;
 }
 
-int32_t free_feature_pool(FeatureBufferSet *&head) {
+int32_t free_feature_pool(FeatureBufferSet *&head)
+{
   int32_t with_buffers = 0;
   while (FeatureBufferSet *set = head) {
     head = set->next;
-    if (set->feature_buffer) ++with_buffers;
+    if (set->feature_buffer)
+      ++with_buffers;
     std::free(set->feature_buffer);
     std::free(set->point_buffer);
-    for (void *array : set->row_arrays) std::free(array);
+    for (void *array : set->row_arrays)
+      std::free(array);
     std::free(set);
   }
   return with_buffers;
 }
 
-int32_t free_object_pool(ObjectBufferSet *&head) {
+int32_t free_object_pool(ObjectBufferSet *&head)
+{
   int32_t with_buffers = 0;
   while (ObjectBufferSet *set = head) {
     head = set->next;
-    if (set->filled) ++with_buffers;
+    if (set->filled)
+      ++with_buffers;
     std::free(set);
   }
   return with_buffers;
 }
 
-void free_held_cursor(DB_INSTANCE *instance, HeldCursor &held, const char *label) {
-  if (!held.active) return;
-  VLS_print_vlmerr(instance->log, 1, label, held.hits);
-  held.active = 0;
-  held.hits = 0;
-  db_sda_free(&held.statement);
+bool has_side_buffers(int32_t slot)
+{
+  for (int32_t side : DB_HELD_SIDE_BUFFER_SLOTS) {
+    if (side == slot)
+      return true;
+  }
+  return false;
+}
+
+// Closes an active slot under its label; the buffer goes whether or not the
+// slot is active, as the budget check keeps it when it closes a statement.
+void free_held_cursor(DB_INSTANCE *instance, int32_t slot, const char *label)
+{
+  HeldCursor &held = instance->cursor_cache.held[slot];
+  if (held.active) {
+    VLS_print_vlmerr(instance->log, 1, label, held.hits);
+    held.active = 0;
+    held.hits = 0;
+    db_sda_free(&held.statement);
+  }
+  if (held.buffer && has_side_buffers(slot)) {
+    for (void *buffer : static_cast<HeldSideBuffers *>(held.buffer)->buffers)
+      std::free(buffer);
+  }
   std::free(held.buffer);
   held.buffer = nullptr;
 }
 
-void free_row_counts(DB_INSTANCE *instance, CursorCache &cache) {
+void free_row_counts(DB_INSTANCE *instance, CursorCache &cache)
+{
   while (RowCountStatement *record = cache.row_counts) {
     cache.row_counts = record->next;
     VLS_print_vlmerr(instance->log, 1, "Cached Get %s row count(*) Hits: %d\n",
@@ -127,13 +152,15 @@ void free_row_counts(DB_INSTANCE *instance, CursorCache &cache) {
   }
 }
 
-}  // namespace
+} // namespace
 
-int32_t db_cache_max_cursors(int32_t open_cursors) {
+int32_t db_cache_max_cursors(int32_t open_cursors)
+{
   return static_cast<int32_t>(static_cast<int64_t>(open_cursors) * 8 / 10);
 }
 
-int32_t db_get_sga_parameter(DB_INSTANCE *instance, const char *name, int32_t *value) {
+int32_t db_get_sga_parameter(DB_INSTANCE *instance, const char *name, int32_t *value)
+{
   DB_SDA sda;
   db_sda_init(instance, &sda);
   sda.binds_requested = 6;
@@ -147,21 +174,26 @@ int32_t db_get_sga_parameter(DB_INSTANCE *instance, const char *name, int32_t *v
   std::memset(message, 0, sizeof message);
   ub2 message_length = 0;
   const int32_t name_length = static_cast<int32_t>(std::strlen(name));
-  int32_t status = db_sda_bind_by_name(&sda, ":rval", &rval, sizeof rval, SQLT_INT, nullptr, nullptr);
+  int32_t status =
+      db_sda_bind_by_name(&sda, ":rval", &rval, sizeof rval, SQLT_INT, nullptr, nullptr);
   if (status == 0) {
     status = db_sda_bind_by_name(&sda, ":nval", const_cast<char *>(name), name_length, SQLT_CHR,
                                  nullptr, nullptr);
   }
-  if (status == 0) status = db_sda_bind_by_name(&sda, ":ival", &ival, sizeof ival, SQLT_INT, nullptr, nullptr);
-  if (status == 0) status = db_sda_bind_by_name(&sda, ":sval", sval, sizeof sval, SQLT_CHR, nullptr, nullptr);
+  if (status == 0)
+    status = db_sda_bind_by_name(&sda, ":ival", &ival, sizeof ival, SQLT_INT, nullptr, nullptr);
+  if (status == 0)
+    status = db_sda_bind_by_name(&sda, ":sval", sval, sizeof sval, SQLT_CHR, nullptr, nullptr);
   if (status == 0) {
-    status = db_sda_bind_by_name(&sda, ":sql_code", &sql_code, sizeof sql_code, SQLT_INT, nullptr, nullptr);
+    status = db_sda_bind_by_name(&sda, ":sql_code", &sql_code, sizeof sql_code, SQLT_INT, nullptr,
+                                 nullptr);
   }
   if (status == 0) {
     status = db_sda_bind_by_name(&sda, ":error_string", message, sizeof message, SQLT_CHR, nullptr,
                                  &message_length);
   }
-  if (status == 0) status = db_sda_execute_stmt(&sda, 1, DB_EXEC_DEFAULT);
+  if (status == 0)
+    status = db_sda_execute_stmt(&sda, 1, DB_EXEC_DEFAULT);
   if (status < 0 || (status > 0 && status != 1403 && status != 24347 && status != 99)) {
     dberr(instance, db_sda_oci_error(&sda));
     db_sda_free(&sda);
@@ -177,14 +209,16 @@ int32_t db_get_sga_parameter(DB_INSTANCE *instance, const char *name, int32_t *v
   std::snprintf(instance->error.err_msg1, sizeof instance->error.err_msg1,
                 "Error executing dbms_utility function ");
   if (message[0] != '\0') {
-    const std::size_t length = message_length < sizeof message ? message_length : sizeof message - 1;
+    const std::size_t length =
+        message_length < sizeof message ? message_length : sizeof message - 1;
     std::snprintf(instance->error.err_msg2, sizeof instance->error.err_msg2, "%.*s",
                   static_cast<int>(length), message);
   }
   return -51;
 }
 
-int32_t db_cache_init(DB_INSTANCE **instance_pointer) {
+int32_t db_cache_init(DB_INSTANCE **instance_pointer)
+{
   DB_INSTANCE *instance = *instance_pointer;
   CursorCache &cache = instance->cursor_cache;
   int32_t open_cursors = 0;
@@ -199,15 +233,20 @@ int32_t db_cache_init(DB_INSTANCE **instance_pointer) {
   cache.spatial_hits = cache.spatial_misses = 0;
   cache.spatial_cursors_made = cache.spatial_entries_in_use = 0;
 
-  cache.attribute_pool = static_cast<AttributeBufferSet *>(std::calloc(1, sizeof(AttributeBufferSet)));
-  if (!cache.attribute_pool) return -12;
+  cache.attribute_pool =
+      static_cast<AttributeBufferSet *>(std::calloc(1, sizeof(AttributeBufferSet)));
+  if (!cache.attribute_pool)
+    return -12;
   cache.feature_pool = static_cast<FeatureBufferSet *>(std::calloc(1, sizeof(FeatureBufferSet)));
-  if (!cache.feature_pool) return -12;
+  if (!cache.feature_pool)
+    return -12;
   cache.spatial_index_pool =
       static_cast<SpatialIndexBufferSet *>(std::calloc(1, sizeof(SpatialIndexBufferSet)));
-  if (!cache.spatial_index_pool) return -12;
+  if (!cache.spatial_index_pool)
+    return -12;
   cache.object_pool = static_cast<ObjectBufferSet *>(std::calloc(1, sizeof(ObjectBufferSet)));
-  if (!cache.object_pool) return -12;
+  if (!cache.object_pool)
+    return -12;
   cache.pool_pending = DB_POOL_ATTRIBUTE_PENDING | DB_POOL_FEATURE_PENDING | DB_POOL_OBJECT_PENDING;
 
   for (HeldCursor &held : cache.held) {
@@ -221,36 +260,46 @@ int32_t db_cache_init(DB_INSTANCE **instance_pointer) {
   cache.points_only_used = cache.points_only_taken = 0;
   cache.points_only = static_cast<PointsOnlyCursor *>(
       std::calloc(DB_POINTS_ONLY_CAPACITY, sizeof(PointsOnlyCursor)));
-  if (!cache.points_only) return -12;
-  for (int32_t i = 0; i < DB_POINTS_ONLY_CAPACITY; ++i) db_sda_init(instance, &cache.points_only[i].statement);
+  if (!cache.points_only)
+    return -12;
+  for (int32_t i = 0; i < DB_POINTS_ONLY_CAPACITY; ++i)
+    db_sda_init(instance, &cache.points_only[i].statement);
   cache.points_only_capacity = DB_POINTS_ONLY_CAPACITY;
   return 0;
 }
 
-void db_cache_free(DB_INSTANCE *instance) {
+void db_cache_free(DB_INSTANCE *instance)
+{
   CursorCache &cache = instance->cursor_cache;
   VLS_ERROR_LOG *log = instance->log;
-  VLS_print_vlmerr(log, 1, "db_cache_free::Attribute buffers        (%d)\n", free_plain_pool(cache.attribute_pool));
-  VLS_print_vlmerr(log, 1, "db_cache_free::Feature buffers          (%d)\n", free_feature_pool(cache.feature_pool));
+  VLS_print_vlmerr(log, 1, "db_cache_free::Attribute buffers        (%d)\n",
+                   free_plain_pool(cache.attribute_pool));
+  VLS_print_vlmerr(log, 1, "db_cache_free::Feature buffers          (%d)\n",
+                   free_feature_pool(cache.feature_pool));
   VLS_print_vlmerr(log, 1, "db_cache_free::Spatial Index buffers    (%d)\n",
                    free_plain_pool(cache.spatial_index_pool));
-  VLS_print_vlmerr(log, 1,
-                   "db_cache_free::Spatial buffers          (%d)\nMaximum Number of Cursors         %d\n"
-                   "Number of Cursors Used            %d\nSpatial Cursor Cache Hits....... %d\n"
-                   "Spatial Cursor Cache Misses..... %d\n",
-                   free_object_pool(cache.object_pool), cache.max_cursors, cache.cursors_used,
-                   cache.spatial_hits, cache.spatial_misses);
+  VLS_print_vlmerr(
+      log, 1,
+      "db_cache_free::Spatial buffers          (%d)\nMaximum Number of Cursors         %d\n"
+      "Number of Cursors Used            %d\nSpatial Cursor Cache Hits....... %d\n"
+      "Spatial Cursor Cache Misses..... %d\n",
+      free_object_pool(cache.object_pool), cache.max_cursors, cache.cursors_used,
+      cache.spatial_hits, cache.spatial_misses);
 
-  VLS_print_vlmerr(log, 1,
-                   "db_cache_free::Points only cache \nNumber of Cursors Used            %d\n"
-                   "Points only Cursor Cache Hits....... %d\nPoints only Cursor Cache Misses..... %d\n",
-                   cache.points_only_used, cache.points_only_hits, cache.points_only_misses);
+  VLS_print_vlmerr(
+      log, 1,
+      "db_cache_free::Points only cache \nNumber of Cursors Used            %d\n"
+      "Points only Cursor Cache Hits....... %d\nPoints only Cursor Cache Misses..... %d\n",
+      cache.points_only_used, cache.points_only_hits, cache.points_only_misses);
   if (cache.points_only) {
     for (int32_t i = 0; i < cache.points_only_capacity; ++i) {
       PointsOnlyCursor &slot = cache.points_only[i];
-      if (slot.layer_id == 0) continue;
-      VLS_print_vlmerr(log, 1, "Truncated feature buffer Cursor Index [%d] for Layer_id %d\nNumber of Hits (%d)\n\n",
-                       i, slot.layer_id, slot.hits);
+      if (slot.layer_id == 0)
+        continue;
+      VLS_print_vlmerr(
+          log, 1,
+          "Truncated feature buffer Cursor Index [%d] for Layer_id %d\nNumber of Hits (%d)\n\n", i,
+          slot.layer_id, slot.hits);
       db_sda_free(&slot.statement);
     }
     std::free(cache.points_only);
@@ -259,7 +308,8 @@ void db_cache_free(DB_INSTANCE *instance) {
 
   VLS_print_vlmerr(log, 1, "Connection Cursors...\n");
   for (int32_t i = 0; i < DB_HELD_CURSOR_COUNT; ++i) {
-    free_held_cursor(instance, cache.held[i], kHeldCursorLabels[i]);
-    if (i == kRowCountsAfter) free_row_counts(instance, cache);
+    free_held_cursor(instance, i, kHeldCursorLabels[i]);
+    if (i == kRowCountsAfter)
+      free_row_counts(instance, cache);
   }
 }

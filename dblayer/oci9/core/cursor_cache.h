@@ -20,10 +20,17 @@ constexpr int32_t DB_POOL_OBJECT_PENDING = 16;
 
 struct HeldCursor {
   int32_t active;
-  int32_t hits;  // uses since the last prepare
+  int32_t hits; // uses since the last prepare
   DB_SDA statement;
-  void *buffer;  // bind and define buffer of the using code
+  void *buffer; // bind and define buffer of the using code, kept until close
 };
+
+// The buffer of the held cursors 30 and 43 (indexes 29 and 42): a record of
+// four buffers of the using code, each freed at close with the record.
+struct HeldSideBuffers {
+  void *buffers[4];
+};
+constexpr int32_t DB_HELD_SIDE_BUFFER_SLOTS[] = {29, 42};
 
 struct RowCountStatement {
   char *table_name;
@@ -34,7 +41,7 @@ struct RowCountStatement {
 
 struct PointsOnlyCursor {
   int32_t active;
-  int32_t layer_id;  // 0: free slot
+  int32_t layer_id; // 0: free slot
   int32_t hits;
   DB_SDA statement;
 };
@@ -61,20 +68,20 @@ struct FeatureBufferSet {
   int32_t feature_count;
   void *point_buffer;
   int32_t point_buffer_size;
-  void *row_arrays[9];  // five of 16-bit, one of 32-bit, one of 32 bytes, two of 32-bit entries
+  void *row_arrays[9]; // five of 16-bit, one of 32-bit, one of 32 bytes, two of 32-bit entries
   int32_t in_use;
   FeatureBufferSet *next;
 };
 
 struct ObjectBufferSet {
   int32_t in_use;
-  int32_t filled;  // rows the set was built for; 0 in an empty head
+  int32_t filled; // rows the set was built for; 0 in an empty head
   int32_t rows;
   ObjectBufferSet *next;
 };
 
 struct CursorCache {
-  int32_t max_cursors;   // 80 per cent of open_cursors
+  int32_t max_cursors; // 80 per cent of open_cursors
   int32_t cursors_used;
   int32_t spatial_index_count;
   int32_t spatial_state;

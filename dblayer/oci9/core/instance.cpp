@@ -17,17 +17,20 @@
 #include "core/session_env_mutex.h"
 #include "vlm_env.h"
 
-namespace {
+namespace
+{
 
 constexpr const char *kAdminUser = "VLM";
-constexpr std::size_t kNlsEntrySize = 128;  // "NLS_LANG=" and at most 118 characters
+constexpr std::size_t kNlsEntrySize = 128; // "NLS_LANG=" and at most 118 characters
 
 // Puts NLS_LANG from the part of the NLS text after its first ';'. The
 // environment keeps the entry itself, so every entry made stays here for
 // the rest of the process (one per distinct value).
-void set_nls_lang(const char *nls) {
+void set_nls_lang(const char *nls)
+{
   const char *separator = nls ? std::strchr(nls, ';') : nullptr;
-  if (!separator) return;
+  if (!separator)
+    return;
   static std::mutex mutex;
   static std::unordered_set<std::string> entries;
   char entry[kNlsEntrySize];
@@ -37,7 +40,8 @@ void set_nls_lang(const char *nls) {
   VLS_putenv(const_cast<char *>(kept.c_str()));
 }
 
-void upper_case_user(DB_INSTANCE *instance, const char *user) {
+void upper_case_user(DB_INSTANCE *instance, const char *user)
+{
   std::snprintf(instance->user_name, sizeof instance->user_name, "%s", user ? user : "");
   if (instance->init.codepage) {
     VLS_CpgToUpper(instance->user_name, sizeof instance->user_name, instance->init.codepage);
@@ -46,25 +50,33 @@ void upper_case_user(DB_INSTANCE *instance, const char *user) {
   }
 }
 
-}  // namespace
+} // namespace
 
-void db_instance_set_xerr(DB_INSTANCE *instance, VL_ERROR error) { instance->error = error; }
+void db_instance_set_xerr(DB_INSTANCE *instance, VL_ERROR error)
+{
+  instance->error = error;
+}
 
-int32_t db_session_trace_level(const char *setting) {
+int32_t db_session_trace_level(const char *setting)
+{
   int level = 0;
-  if (std::sscanf(setting, "%d", &level) != 1 || level < 0) return 1;
+  if (std::sscanf(setting, "%d", &level) != 1 || level < 0)
+    return 1;
   return level > 2 ? 2 : level;
 }
 
 extern "C" {
 
-VL_ERROR_CODE DB_instance_open(const char *, const char *nls, const char *user, const char *password,
-                               const DB_INSTANCE_INIT *init, int32_t threaded, DB_INSTANCE **out,
-                               VLS_ERROR_LOG *log) {
+VL_ERROR_CODE DB_instance_open(const char *, const char *nls, const char *user,
+                               const char *password, const DB_INSTANCE_INIT *init, int32_t threaded,
+                               DB_INSTANCE **out, VLS_ERROR_LOG *log)
+{
   auto *instance = new (std::nothrow) DB_INSTANCE{};
   *out = instance;
-  if (!instance) return -12;
-  if (init) instance->init = *init;
+  if (!instance)
+    return -12;
+  if (init)
+    instance->init = *init;
   instance->log = log;
   instance->clock_offset = DB_CLOCK_NOT_MEASURED;
   instance->trace_level = -1;
@@ -81,7 +93,8 @@ VL_ERROR_CODE DB_instance_open(const char *, const char *nls, const char *user, 
   DB_ORA_ERROR connected = db_connect(instance, user, password);
   if (connected.code != 0) {
     dberr(instance, connected);
-    if (connected.code == 1017 || connected.code == 1005) return -9;
+    if (connected.code == 1017 || connected.code == 1005)
+      return -9;
     VLS_print_vlmerr(log, 0, "DB_open_instance()::db_connect (OCI8) error: %d\n", connected.code);
     return -51;
   }
@@ -89,22 +102,29 @@ VL_ERROR_CODE DB_instance_open(const char *, const char *nls, const char *user, 
   upper_case_user(instance, user);
   DB_instance_get_real_user(instance, instance->user_name);
 
-  if (int32_t status = db_get_dbms_release(instance, &instance->dbms_release); status != 0) return status;
+  if (int32_t status = db_get_dbms_release(instance, &instance->dbms_release); status != 0)
+    return status;
   db_get_unicode_env(instance);
-  if (int32_t status = db_cache_init(&instance); status != 0) return status;
+  if (int32_t status = db_cache_init(&instance); status != 0)
+    return status;
 
-  if (const char *trace = VLS_getenv("VLMSERVERTRACE")) instance->trace_level = db_session_trace_level(trace);
+  if (const char *trace = VLS_getenv("VLMSERVERTRACE"))
+    instance->trace_level = db_session_trace_level(trace);
   instance->held_cursor_switch = std::getenv("VLMDISLOGCUR") ? 1 : 0;
 
   VLS_print_vlmerr(log, 0, "Instance initialized for %s . . .\n", user ? user : "");
   return 0;
 }
 
-VL_ERROR_CODE DB_instance_open_as_dba(const char *, const char *password, const DB_INSTANCE_INIT *init,
-                                      DB_INSTANCE **out, VLS_ERROR_LOG *log) {
+VL_ERROR_CODE DB_instance_open_as_dba(const char *, const char *password,
+                                      const DB_INSTANCE_INIT *init, DB_INSTANCE **out,
+                                      VLS_ERROR_LOG *log)
+{
   VL_ERROR_CODE status = DB_instance_open(nullptr, "vlm", kAdminUser, password, init, 0, out, log);
-  if (status == -9) return -93;
-  if (status != 0) return status;
+  if (status == -9)
+    return -93;
+  if (status != 0)
+    return status;
   DB_INSTANCE *instance = *out;
   // A password the copy cannot hold whole is not kept, so no shorter text is
   // ever confirmed as it.
@@ -116,12 +136,15 @@ VL_ERROR_CODE DB_instance_open_as_dba(const char *, const char *password, const 
   return 0;
 }
 
-VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance) {
-  if (!instance) return 0;
+VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
+{
+  if (!instance)
+    return 0;
   VLS_print_vlmerr(instance->log, 1, "In DB_close_instance...\n");
   if (instance->cursor_cache.attribute_pool || instance->cursor_cache.points_only) {
     db_cache_free(instance);
   }
+  db_cache_edit_free(instance);
   db_disconnect(instance);
   delete instance->session_trace;
   explicit_bzero(instance->dba_password, sizeof instance->dba_password);
@@ -129,29 +152,42 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance) {
   return 0;
 }
 
-VL_ERROR DB_instance_get_xerr(const DB_INSTANCE *instance) { return instance->error; }
+VL_ERROR DB_instance_get_xerr(const DB_INSTANCE *instance)
+{
+  return instance->error;
+}
 
-void DB_instance_clear_xerr(DB_INSTANCE *instance) { db_clear_vlm_error(instance); }
+void DB_instance_clear_xerr(DB_INSTANCE *instance)
+{
+  db_clear_vlm_error(instance);
+}
 
-VL_ERROR_CODE DB_instance_check_password(const char *password) {
+VL_ERROR_CODE DB_instance_check_password(const char *password)
+{
   return password && std::strchr(password, '@') ? -9 : 0;
 }
 
-VL_ERROR_CODE DB_instance_check_dba_password(const DB_INSTANCE *instance, const char *password) {
-  if (!instance->opened_as_dba) return -1;
-  return password && instance->dba_password[0] != '\0' && strcasecmp(password, instance->dba_password) == 0 &&
+VL_ERROR_CODE DB_instance_check_dba_password(const DB_INSTANCE *instance, const char *password)
+{
+  if (!instance->opened_as_dba)
+    return -1;
+  return password && instance->dba_password[0] != '\0' &&
+                 strcasecmp(password, instance->dba_password) == 0 &&
                  std::strlen(password) == std::strlen(instance->dba_password)
              ? 0
              : -93;
 }
 
-int32_t DB_instance_user_is_vlm_admin(const DB_INSTANCE *, const char *name) {
+int32_t DB_instance_user_is_vlm_admin(const DB_INSTANCE *, const char *name)
+{
   return name && name[0] != '\0' && strcasecmp(name, kAdminUser) == 0 ? 1 : 0;
 }
 
-VL_ERROR_CODE DB_instance_get_real_user(DB_INSTANCE *instance, char *name) {
+VL_ERROR_CODE DB_instance_get_real_user(DB_INSTANCE *instance, char *name)
+{
   if (instance->user_name[0] != '\0' && std::strcmp(instance->user_name, "/") != 0) {
-    if (name != instance->user_name) std::memmove(name, instance->user_name, sizeof instance->user_name);
+    if (name != instance->user_name)
+      std::memmove(name, instance->user_name, sizeof instance->user_name);
     return 0;
   }
   db_clear_vlm_error(instance);
@@ -160,10 +196,11 @@ VL_ERROR_CODE DB_instance_get_real_user(DB_INSTANCE *instance, char *name) {
   sda.defines_requested = 1;
   int32_t status = db_sda_prepare_stmt(&sda, "SELECT USER FROM DUAL");
   if (status == 0) {
-    status = db_sda_define_by_pos(&sda, 1, instance->user_name, sizeof instance->user_name, SQLT_STR,
-                                  nullptr, nullptr, nullptr);
+    status = db_sda_define_by_pos(&sda, 1, instance->user_name, sizeof instance->user_name,
+                                  SQLT_STR, nullptr, nullptr, nullptr);
   }
-  if (status == 0) status = db_sda_execute_and_fetch(&sda, 1);
+  if (status == 0)
+    status = db_sda_execute_and_fetch(&sda, 1);
   int32_t result = 0;
   if (status < 0 || (status > 0 && status != 1403)) {
     DB_ORA_ERROR error = db_sda_oci_error(&sda);
@@ -178,25 +215,35 @@ VL_ERROR_CODE DB_instance_get_real_user(DB_INSTANCE *instance, char *name) {
   return result;
 }
 
-VL_ERROR_CODE DB_instance_get_current_user(const DB_INSTANCE *instance, char *name) {
+VL_ERROR_CODE DB_instance_get_current_user(const DB_INSTANCE *instance, char *name)
+{
   std::memcpy(name, instance->user_name, sizeof instance->user_name);
   return 0;
 }
 
-void DB_instance_get_admin_user(const DB_INSTANCE *, char *name) { std::strcpy(name, kAdminUser); }
+void DB_instance_get_admin_user(const DB_INSTANCE *, char *name)
+{
+  std::strcpy(name, kAdminUser);
+}
 
-VL_ERROR_CODE DB_instance_get_admin_database(const DB_INSTANCE *, char *name) {
+VL_ERROR_CODE DB_instance_get_admin_database(const DB_INSTANCE *, char *name)
+{
   std::strcpy(name, kAdminUser);
   return 0;
 }
 
-VL_ERROR_CODE DB_instance_lock(DB_INSTANCE *instance) {
-  if (instance->init.lock_skip != 0) return 0;
-  int32_t result = db_execute_ddlsql(instance, "LOCK TABLE VERSION IN EXCLUSIVE MODE NOWAIT", 0, DB_EXEC_DEFAULT);
-  if (result == 0) return 0;
-  if (result == 942 || result == 1403) return -1;
+VL_ERROR_CODE DB_instance_lock(DB_INSTANCE *instance)
+{
+  if (instance->init.lock_skip != 0)
+    return 0;
+  int32_t result = db_execute_ddlsql(instance, "LOCK TABLE VERSION IN EXCLUSIVE MODE NOWAIT", 0,
+                                     DB_EXEC_DEFAULT);
+  if (result == 0)
+    return 0;
+  if (result == 942 || result == 1403)
+    return -1;
   db_commit_ddlsql(instance);
   return result == 54 ? -49 : -51;
 }
 
-}  // extern "C"
+} // extern "C"

@@ -5,6 +5,7 @@
 
 #include "core/cursor_cache.h"
 #include "core/db_sda.h"
+#include "core/edit_cache.h"
 #include "core/session_trace.h"
 #include "vlm_dbinstance.h"
 
@@ -14,12 +15,12 @@ constexpr int32_t DB_UTF16_CHARSET_ID = 1000;
 constexpr int32_t DB_ROLLBACK_SEGMENT_SIZE = 32;
 
 struct DB_INSTANCE {
-  char user_name[DB_USER_NAME_SIZE];  // upper case
+  char user_name[DB_USER_NAME_SIZE]; // upper case
   char dba_password[DB_USER_NAME_SIZE];
   int32_t opened_as_dba;
   DB_INSTANCE_INIT init;
   VL_ERROR error;
-  int32_t dbms_release;  // release code of the server
+  int32_t dbms_release; // release code of the server
 
   // Session handles.
   OCIEnv *env;
@@ -34,16 +35,17 @@ struct DB_INSTANCE {
   int32_t autocommit_interval;
   int32_t rollback_segment_on;
   char rollback_segment[DB_ROLLBACK_SEGMENT_SIZE];
-  int32_t rows_processed;  // of the last one-shot statement
+  int32_t rows_processed; // of the last one-shot statement
 
-  int32_t held_cursor_switch;  // VLMDISLOGCUR: log-file cursors closed after each use
+  int32_t held_cursor_switch; // VLMDISLOGCUR: log-file cursors closed after each use
   int32_t utf16_id;
-  int32_t separate_process;    // 1 unless the worker is a thread of its client
+  int32_t separate_process; // 1 unless the worker is a thread of its client
   CursorCache cursor_cache;
+  EditCacheEntry *edit_cache; // in creation order
   VLS_ERROR_LOG *log;
   int32_t privileges_tested;
-  SessionTrace *session_trace;  // null unless session tracing is on
-  int32_t trace_level;          // level asked for by VLMSERVERTRACE; -1 when not set
+  SessionTrace *session_trace; // null unless session tracing is on
+  int32_t trace_level;         // level asked for by VLMSERVERTRACE; -1 when not set
   int32_t clock_offset;
 };
 

@@ -9,10 +9,12 @@ CREATE OR REPLACE FUNCTION oracompat.dbms_utility_db_version(OUT version text, O
 -- The block ":rval := get_parameter_value(:nval, :ival, :sval); :sql_code := 0;
 -- EXCEPTION WHEN OTHERS THEN :sql_code := SQLCODE; :error_string := SQLERRM".
 -- Integer parameters only; an unknown name fails as Oracle's does.
+-- open_cursors is 300 unless the session setting oracompat.open_cursors
+-- says otherwise (for instance PGOPTIONS="-c oracompat.open_cursors=1").
 CREATE OR REPLACE FUNCTION oracompat.dbms_utility_parameter_block(
     name text, OUT rval integer, OUT ival integer, OUT sval text, OUT sql_code integer,
     OUT error_string text)
-  LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE
+  LANGUAGE plpgsql STABLE PARALLEL SAFE
   AS $$
 BEGIN
   rval := 0;
@@ -21,7 +23,8 @@ BEGIN
   sql_code := 0;
   error_string := '';
   CASE lower(name)
-    WHEN 'open_cursors' THEN ival := 300;
+    WHEN 'open_cursors' THEN
+      ival := coalesce(nullif(current_setting('oracompat.open_cursors', true), '')::integer, 300);
     ELSE
       sql_code := -20000;
       error_string := 'ORA-20000: get_parameter_value: invalid or unsupported parameter "' || name || '"';
