@@ -15,6 +15,7 @@
 #include "core/dbms_release.h"
 #include "core/ora_errors.h"
 #include "core/session_env_mutex.h"
+#include "core/upper_case.h"
 #include "vlm_env.h"
 
 namespace
@@ -43,11 +44,7 @@ void set_nls_lang(const char *nls)
 void upper_case_user(DB_INSTANCE *instance, const char *user)
 {
   std::snprintf(instance->user_name, sizeof instance->user_name, "%s", user ? user : "");
-  if (instance->init.codepage) {
-    VLS_CpgToUpper(instance->user_name, sizeof instance->user_name, instance->init.codepage);
-  } else {
-    VLS_ToUpper(instance->user_name, nullptr);
-  }
+  UPPERCASE(instance, instance->user_name, sizeof instance->user_name);
 }
 
 } // namespace
@@ -145,6 +142,7 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
     db_cache_free(instance);
   }
   db_cache_edit_free(instance);
+  db_free_SQLstring_pool(instance);
   db_disconnect(instance);
   delete instance->session_trace;
   explicit_bzero(instance->dba_password, sizeof instance->dba_password);

@@ -7,6 +7,7 @@
 #include "core/db_sda.h"
 #include "core/edit_cache.h"
 #include "core/session_trace.h"
+#include "query/sql_string.h"
 #include "vlm_dbinstance.h"
 
 constexpr int32_t DB_USER_NAME_SIZE = 33;
@@ -42,6 +43,9 @@ struct DB_INSTANCE {
   int32_t separate_process; // 1 unless the worker is a thread of its client
   CursorCache cursor_cache;
   EditCacheEntry *edit_cache; // in creation order
+  SQLstringPool sql_strings;
+  int32_t connection_id;        // set when the connection records its process row
+  int32_t standalone_log_count; // standalone log-file tables made so far
   VLS_ERROR_LOG *log;
   int32_t privileges_tested;
   SessionTrace *session_trace; // null unless session tracing is on
