@@ -15,8 +15,8 @@
 
 // The Oracle error of one failed call.
 struct DB_ORA_ERROR {
-  int32_t code;    // ORA number; 1403 no data; 0 none; -2 invalid handle; -51 unreadable
-  char text[512];  // Oracle's message
+  int32_t code;   // ORA number; 1403 no data; 0 none; -2 invalid handle; -51 unreadable
+  char text[512]; // Oracle's message
 };
 
 // Per-row buffers of values returned through data-at-execute callbacks.
@@ -29,34 +29,34 @@ struct DB_RETURNED_VALUES {
   int32_t rows_held;
 };
 
-constexpr int32_t DB_BIND_NAME_SIZE = 32;  // 31 characters and the terminator
+constexpr int32_t DB_BIND_NAME_SIZE = 32; // 31 characters and the terminator
 
 struct DB_SDA {
   OCIStmt *stmt;
   OCIBind **binds;
-  int32_t binds_requested;  // set by the caller before the first prepare
+  int32_t binds_requested; // set by the caller before the first prepare
   int32_t binds_allocated;
-  int32_t binds_used;       // bind-name slots handed out since the last execute
+  int32_t binds_used; // bind-name slots handed out since the last execute
   OCIDefine **defines;
   int32_t defines_requested;
   int32_t defines_allocated;
   OCIError *err;
-  int32_t last_status;      // translated result of the last failed or warning call
+  int32_t last_status; // translated result of the last failed or warning call
   int32_t rows_processed;
-  int32_t rows_counted;     // part of rows_processed already in the session statistics
+  int32_t rows_counted; // part of rows_processed already in the session statistics
   char (*bind_names)[DB_BIND_NAME_SIZE];
   int32_t executed;
   DB_INSTANCE *instance;
   DB_RETURNED_VALUES returned;
-  char *saved_text;         // SQL kept for the SQL trace of held cursors
+  char *saved_text; // SQL kept for the SQL trace of held cursors
 };
 
 // Execute modes of db_sda_execute_stmt.
 enum : int32_t {
-  DB_EXEC_COMMIT = 1,         // commit on success, then re-apply the rollback segment
-  DB_EXEC_DEFAULT = 2,        // stay inside the current transaction
-  DB_EXEC_RESET = 3,          // default, then re-apply the rollback segment
-  DB_EXEC_DESCRIBE_ONLY = 4,  // no iterations, executed flag stays clear
+  DB_EXEC_COMMIT = 1,        // commit on success, then re-apply the rollback segment
+  DB_EXEC_DEFAULT = 2,       // stay inside the current transaction
+  DB_EXEC_RESET = 3,         // default, then re-apply the rollback segment
+  DB_EXEC_DESCRIBE_ONLY = 4, // no iterations, executed flag stays clear
   DB_EXEC_EXACT_FETCH = 5,
   DB_EXEC_FETCH = 6,
 };
@@ -76,14 +76,18 @@ int32_t db_sda_execute_nrows(DB_SDA *sda, int32_t rows);
 int32_t db_sda_execute_and_fetch(DB_SDA *sda, int32_t rows);
 int32_t db_sda_fetch(DB_SDA *sda, int32_t rows);
 int32_t db_sda_get_rpc(DB_SDA *sda);
+// Translates a failed or warning OCI result of a call on the descriptor and
+// keeps it as last status: 99 need data, 1403 no data, -2 invalid handle,
+// else the ORA number (24345 read as 1406).
+int32_t db_sda_check_status(DB_SDA *sda, sword result);
 void db_sda_free_stmt(DB_SDA *sda);
 void db_sda_free(DB_SDA *sda);
 
 // Binds.
-int32_t db_sda_bind_by_pos(DB_SDA *sda, int32_t position, void *value, int32_t size,
-                           uint16_t type, void *indicator, uint16_t *length);
-int32_t db_sda_bind_by_name(DB_SDA *sda, const char *name, void *value, int32_t size,
-                            uint16_t type, void *indicator, uint16_t *length);
+int32_t db_sda_bind_by_pos(DB_SDA *sda, int32_t position, void *value, int32_t size, uint16_t type,
+                           void *indicator, uint16_t *length);
+int32_t db_sda_bind_by_name(DB_SDA *sda, const char *name, void *value, int32_t size, uint16_t type,
+                            void *indicator, uint16_t *length);
 int32_t db_sda_bind_array_by_name(DB_SDA *sda, const char *name, void *value, int32_t size,
                                   uint16_t type, int16_t *indicators, uint16_t *lengths,
                                   uint32_t max_array_length, uint32_t *current_count,
@@ -91,8 +95,8 @@ int32_t db_sda_bind_array_by_name(DB_SDA *sda, const char *name, void *value, in
 int32_t db_sda_bind_object_by_name(DB_SDA *sda, const char *name, OCIType *type, void **object,
                                    uint16_t external_type, void **indicator_struct);
 int32_t db_sda_bind_at_execute(DB_SDA *sda, const char *name, int32_t max_size, uint16_t type,
-                               int32_t unused, int32_t with_callbacks,
-                               OCICallbackInBind input, OCICallbackOutBind output);
+                               int32_t unused, int32_t with_callbacks, OCICallbackInBind input,
+                               OCICallbackOutBind output);
 void db_sda_reset_bind_by_name_index(DB_SDA *sda);
 // The slot of a placeholder name, added when new; -66 for a name longer
 // than 31 characters, -12 when the slots cannot grow.

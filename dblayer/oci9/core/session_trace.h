@@ -7,7 +7,7 @@
 #include <string>
 
 struct SessionTrace {
-  int32_t level = 0;  // 0, 1 or 2; counting needs a level above 0
+  int32_t level = 0; // 0, 1 or 2; counting needs a level above 0
   int32_t selects = 0;
   int32_t updates = 0;
   int32_t inserts = 0;
@@ -19,8 +19,9 @@ struct SessionTrace {
   int32_t commits = 0;
   int32_t cursors_allocated = 0;
   int32_t cursors_free = 0;
+  int32_t describes = 0; // type describes
   int32_t last_statement_type = 0;
-  std::string statement;  // the statement prepared last, at level 2
+  std::string statement; // the statement prepared last, at level 2
 };
 
 // The trace level asked for by the text of VLMSERVERTRACE: text that is not
