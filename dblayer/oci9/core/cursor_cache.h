@@ -113,3 +113,13 @@ int32_t db_get_sga_parameter(DB_INSTANCE *instance, const char *name, int32_t *v
 int32_t db_cache_max_cursors(int32_t open_cursors);
 // Closes every statement the cache keeps and frees the cache.
 void db_cache_free(DB_INSTANCE *instance);
+
+struct DB_STREAM;
+// The points-only slot of a layer: 0 with the index of a prepared slot
+// (a hit), or -1. Taken slots are scanned from the highest down, so the
+// lowest slot of the layer decides.
+int32_t db_cache_ptsonly_scan_by_id(DB_STREAM *stream, int32_t layer_id, int32_t *index);
+// Takes the first free slot for a layer: 0 with its index, or -1 (index -1)
+// when all are taken. The caller prepares the slot's statement, sets it
+// active and after the fetch runs the budget check on it.
+int32_t db_cache_ptsonly_add_by_id(DB_STREAM *stream, int32_t layer_id, int32_t *index);

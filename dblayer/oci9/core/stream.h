@@ -1,0 +1,167 @@
+// The record of a stream and the stream forms of the statement layer.
+//
+// DB_stream_close ends an operation in this order; the code that owns a
+// kind of working state releases it at its place:
+//   1 flush pending row locks        11 with free_all: column arrays, row
+//   2 clear operation and modes         buffers, feature specifications
+//   3 attribute buffers              12 query state (filters)
+//   4 feature array                  13 versioned-edit context
+//   5 compressed feature             14 with free_buffers: fetch buffers
+//   6 feature, business-row, delete  15 row-lock statement
+//     and feature-LOB statements     16 running extent
+//   7 points-only, attribute and     17 raster state and statements
+//     describe statements            18 the connection's work texts
+//   8 drain pending long fetches     19 XML handle
+//   9 binary columns, long fetches,  20 miscellaneous cursor
+//     LOB transfer record
+//  10 query copy and SQL text, spatial
+//     index statements, query plan
+#pragma once
+
+#include <stdint.h>
+
+#include "core/cursor_cache.h"
+#include "core/db_sda.h"
+#include "core/oci_lobs.h"
+#include "query/sql_string.h"
+#include "vlm_dbnames.h"
+#include "vlm_dbstream.h"
+#include "vlm_layerinfo.h"
+#include "vlm_query_records.h"
+
+constexpr int32_t DB_STREAM_TAG_SIZE = 16;
+constexpr int32_t DB_MAX_ARRAY_SIZE = 250;
+constexpr int32_t DB_LONG_PIECE_SIZE = 60000;
+constexpr int32_t DB_RASTER_MARKER_NONE = -1;
+
+// Query plans of a stream.
+enum : int32_t {
+  DB_PLAN_JFA = 2,        // feature table joined with the attributes
+  DB_PLAN_JSF = 3,        // spatial index joined with the feature table
+  DB_PLAN_JSFA = 4,       // spatial index, feature table and attributes
+  DB_PLAN_SEPARATE = 5,   // separate queries; no query set
+  DB_PLAN_INDEX_ONLY = 6, // spatial index without the feature table
+  DB_PLAN_INDEX_ATTRIBUTES = 7,
+};
+
+// x and y minima of a fresh extent (2^63), and the z or measure bounds.
+constexpr double DB_EXTENT_XY_START = 9223372036854775808.0;
+constexpr double DB_EXTENT_ZM_START = 9.999e35;
+
+// The extent of the shapes a stream writes.
+struct DB_STREAM_EXTENT {
+  double xmin, ymin, xmax, ymax;
+  double zm_min, zm_max; // z or measure
+};
+
+// A fetch of a long column in progress, kept by the fetch code.
+struct DB_LONG_FETCH {
+  DB_SDA statement;
+  int32_t prepared;
+  int32_t status; // of the last fetch; 99 while pieces remain
+  void *buffer;   // malloc'd by the fetch code
+  int32_t buffer_size;
+};
+
+// The statement of the miscellaneous cursors, made on demand.
+struct DB_MISC_CURSOR {
+  int32_t active;
+  char *text; // malloc'd
+  DB_SDA statement;
+};
+
+struct DB_STREAM {
+  int32_t operation; // current operation word
+  const char *default_owner;
+  char tag[DB_STREAM_TAG_SIZE];
+
+  // The layer the stream works on (a record of the layers cache) and its
+  // names; the raster column's names.
+  VL_LAYERINFO *layer;
+  char layer_owner[DB_OWNER_NAME_SIZE];
+  char layer_table[DB_TABLE_NAME_SIZE];
+  char spatial_column[DB_COLUMN_NAME_SIZE];
+  char raster_owner[DB_OWNER_NAME_SIZE];
+  char raster_table[DB_TABLE_NAME_SIZE];
+  char raster_column[DB_COLUMN_NAME_SIZE];
+
+  // Statements by role.
+  DB_SDA feature;             // queries, inserts and updates of the feature table
+  DB_SDA business_row;        // a business row written with its feature
+  DB_SDA delete_rows;         // delete by where clause
+  DB_SDA spatial_index_write; // inserts and updates of grid index rows
+  DB_SDA spatial_index_delete;
+  DB_SDA attribute;   // the main SQL of a query, client SQL, table writes
+  DB_SDA attribute2;  // attribute reads
+  DB_SDA describe;    // describe of client SQL
+  DB_SDA points_only; // points-only and annotation-only fetches
+  DB_SDA raster_tile;
+  DB_SDA pixel_data;
+  DB_SDA conflict_tile;
+  DB_SDA raster_id;
+  DB_SDA band;
+  DB_SDA row_lock;
+  HeldCursor delete_table;     // stays prepared between operations
+  DB_LOB_TRANSFER feature_lob; // LOB columns of feature tables
+  DB_BLOB_TRANSFER blobs;      // binary columns
+  DB_MISC_CURSOR misc;
+
+  VL_STREAM_SPEC spec;
+  int32_t query_plan;
+  int32_t operation_mode;
+  int32_t invalid_shape_mode;
+  int32_t raster_column_id;
+  int32_t raster_marker;
+  DB_STREAM_EXTENT extent;
+  DB_INSTANCE *instance;
+  VL_ERROR error;
+
+  DB_LONG_FETCH *long_fetches;
+  int32_t long_fetch_count;
+
+  // The query: the stream's copy of the client's query information, with
+  // its tables and where clause, and what the query builder decided.
+  VL_QUERYINFO *query_info;
+  int32_t num_tables;
+  char **tables;
+  char *where;
+  int32_t shape_selected; // the select list holds the layer's spatial column
+  int32_t direct;
+  int32_t extra_join;
+  int32_t attribute_query;     // the query needs the attribute statement
+  int32_t spatial_constraints; // spatial filters set on the stream
+  int32_t buffered_rows[2];    // per-query row counters of the index plans
+  SQLstring *sql;              // pooled text of the query
+};
+
+// Prepares one of the stream's statements; a failure is recorded on the
+// stream. 0; the prepare's status for ORA 942, 904, 920, 1031, 955, 1453;
+// -12; else -51.
+int32_t db_stream_prepare_stmt(DB_STREAM *stream, DB_SDA *sda, const char *sql);
+// Records an Oracle error on the stream (vlm_error -51); a null stream
+// only writes the log line.
+void db_stream_err(DB_STREAM *stream, DB_ORA_ERROR error);
+void db_copy_dberrno_to_stream(DB_INSTANCE *instance, DB_STREAM *stream);
+void db_stream_set_xerr(DB_STREAM *stream, VL_ERROR error);
+
+// 1 when a (possibly qualified) column name is the stream's spatial
+// (raster) column, else 0.
+int32_t db_is_spatial_column(DB_STREAM *stream, const char *name);
+int32_t db_is_raster_column(DB_STREAM *stream, const char *name);
+// The first of count new feature ids of the stream's layer, from the
+// worker; -1 without the worker's callback, -66 without a layer.
+int32_t db_layer_get_fid_range(DB_STREAM *stream, int32_t count);
+
+void db_stream_misc_cursors_init(DB_STREAM *stream);
+void db_stream_misc_cursors_free(DB_STREAM *stream);
+// Fetches the rest of every long value still being read, 60000 bytes a
+// piece, so its statement can be freed or reused; the first failure.
+int32_t db_stream_drain_long_fetches(DB_STREAM *stream);
+
+// Copies a client's query information into the stream: 0, -259 for null
+// information, -12.
+int32_t db_set_queryinfo(DB_STREAM *stream, const VL_QUERYINFO *info);
+// Chooses, stores and returns the stream's query plan.
+int32_t db_set_query_plan(DB_STREAM *stream);
+// Frees the stream's copy of the query information.
+void db_free_queryinfo(DB_STREAM *stream);
