@@ -232,6 +232,7 @@ int32_t db_cache_init(DB_INSTANCE **instance_pointer)
   cache.spatial_index_count = 0;
   cache.spatial_hits = cache.spatial_misses = 0;
   cache.spatial_cursors_made = cache.spatial_entries_in_use = 0;
+  cache.spatial_index = nullptr;
 
   cache.attribute_pool =
       static_cast<AttributeBufferSet *>(std::calloc(1, sizeof(AttributeBufferSet)));

@@ -73,6 +73,9 @@ struct FeatureBufferSet {
   FeatureBufferSet *next;
 };
 
+struct EditCacheEntry;    // core/edit_cache.h
+struct SpatialIndexEntry; // an entry of the spatial query cursor cache
+
 struct ObjectBufferSet {
   int32_t in_use;
   int32_t filled; // rows the set was built for; 0 in an empty head
@@ -94,8 +97,10 @@ struct CursorCache {
   int32_t spatial_misses;
   int32_t spatial_cursors_made;
   int32_t spatial_entries_in_use;
+  SpatialIndexEntry *spatial_index; // spatial_index_count entries once set up
   HeldCursor held[DB_HELD_CURSOR_COUNT];
   RowCountStatement *row_counts;
+  EditCacheEntry *edit_cache; // in creation order
   int32_t points_only_hits;
   int32_t points_only_misses;
   int32_t points_only_used;

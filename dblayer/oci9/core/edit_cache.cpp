@@ -31,7 +31,7 @@ void close_cursor(HeldCursor &held, const char *piece, std::string &line, bool o
 int32_t db_cache_edit_get_by_id(DB_INSTANCE *instance, int32_t registration_id,
                                 EditCacheEntry **entry)
 {
-  EditCacheEntry **link = &instance->edit_cache;
+  EditCacheEntry **link = &instance->cursor_cache.edit_cache;
   for (; *link; link = &(*link)->next) {
     if ((*link)->registration_id == registration_id) {
       *entry = *link;
@@ -60,11 +60,11 @@ int32_t db_cache_edit_alloc_binary(EditCacheEntry **entry)
 
 void db_cache_edit_free(DB_INSTANCE *instance)
 {
-  if (!instance->edit_cache)
+  if (!instance->cursor_cache.edit_cache)
     return;
   VLS_print_vlmerr(instance->log, 1, "Cached Versioned Delta and Spatial Tables Cursor Hits.\n\n");
-  while (EditCacheEntry *entry = instance->edit_cache) {
-    instance->edit_cache = entry->next;
+  while (EditCacheEntry *entry = instance->cursor_cache.edit_cache) {
+    instance->cursor_cache.edit_cache = entry->next;
     const std::string id = std::to_string(entry->registration_id);
     std::string line = "Table Reg [" + id + "] ";
     if (entry->adds_insert.active) {

@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "core/dbms_release.h"
+#include "core/edit_cache.h"
 #include "core/ora_errors.h"
 #include "core/session_env_mutex.h"
 #include "core/upper_case.h"

@@ -5,7 +5,6 @@
 
 #include "core/cursor_cache.h"
 #include "core/db_sda.h"
-#include "core/edit_cache.h"
 #include "core/session_trace.h"
 #include "query/sql_string.h"
 #include "vlm_dbinstance.h"
@@ -42,7 +41,6 @@ struct DB_INSTANCE {
   int32_t utf16_id;
   int32_t separate_process; // 1 unless the worker is a thread of its client
   CursorCache cursor_cache;
-  EditCacheEntry *edit_cache; // in creation order
   SQLstringPool sql_strings;
   int32_t connection_id;        // set when the connection records its process row
   int32_t standalone_log_count; // standalone log-file tables made so far

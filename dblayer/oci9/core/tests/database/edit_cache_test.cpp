@@ -61,7 +61,7 @@ TEST_F(EditCache, ATableIsFoundAgainAndAnotherAppendsAnEntry)
   ASSERT_EQ(db_cache_edit_get_by_id(db.get(), 7, &again), 0);
   EXPECT_EQ(first, again);
   EXPECT_NE(first, other);
-  EXPECT_EQ(db->edit_cache, first);
+  EXPECT_EQ(db->cursor_cache.edit_cache, first);
   EXPECT_EQ(first->next, other);
   EXPECT_EQ(first->registration_id, 7);
   EXPECT_EQ(first->binary, nullptr);
