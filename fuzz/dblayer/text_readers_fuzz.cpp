@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/instance.h"
-#include "core/object_names.h"
+#include "core/names/object_names.h"
 #include "core/value_conversions.h"
 
 namespace

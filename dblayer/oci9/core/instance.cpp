@@ -12,11 +12,11 @@
 #include <string>
 #include <unordered_set>
 
+#include "core/cache/edit_cache.h"
 #include "core/dbms_release.h"
-#include "core/edit_cache.h"
+#include "core/names/upper_case.h"
 #include "core/ora_errors.h"
 #include "core/session_env_mutex.h"
-#include "core/upper_case.h"
 #include "vlm_env.h"
 
 namespace

@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "core/cursor_cache.h"
+#include "core/cache/cursor_cache.h"
 #include "core/db_sda.h"
 #include "core/session_trace.h"
 #include "query/sql_string.h"

@@ -5,25 +5,31 @@
 #include <cstring>
 #include <string>
 
-#include "core/cursor_cache.h"
+#include "core/cache/cursor_cache.h"
 #include "core/dbms_release.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
 
-namespace {
+namespace
+{
 
-TEST(OracleErrors, TableAndExecuteMappingsDiffer) {
+TEST(OracleErrors, TableAndExecuteMappingsDiffer)
+{
   struct Case {
     int32_t ora;
-    int32_t table;    // db_oracle_to_vlm_error
-    int32_t execute;  // inside execute; 0 counts as success or unmapped
-    int32_t stored;   // ext_error after the table function
+    int32_t table;   // db_oracle_to_vlm_error
+    int32_t execute; // inside execute; 0 counts as success or unmapped
+    int32_t stored;  // ext_error after the table function
   };
   const Case cases[] = {
-      {942, -20, -37, 942},   {904, -42, -38, 904},    {-904, -42, -38, 904}, {955, -89, -62, 955},
-      {920, -42, -42, 920},   {1031, -51, -25, 1031},  {1403, -4, 0, 1403},   {1406, -51, 0, 1406},
-      {1453, -51, -68, 1453}, {2289, -51, -37, 2289},  {3113, -409, -409, 3113}, {8002, -51, -62, 8002},
-      {24347, -51, 0, 24347}, {0, 0, 0, 0},            {12345, -51, 0, 12345},
+      {942, -20, -37, 942},     {904, -42, -38, 904},
+      {-904, -42, -38, 904},    {955, -89, -62, 955},
+      {920, -42, -42, 920},     {1031, -51, -25, 1031},
+      {1403, -4, 0, 1403},      {1406, -51, 0, 1406},
+      {1453, -51, -68, 1453},   {2289, -51, -37, 2289},
+      {3113, -409, -409, 3113}, {8002, -51, -62, 8002},
+      {24347, -51, 0, 24347},   {0, 0, 0, 0},
+      {12345, -51, 0, 12345},
   };
   for (const Case &c : cases) {
     DB_INSTANCE instance{};
@@ -34,7 +40,8 @@ TEST(OracleErrors, TableAndExecuteMappingsDiffer) {
   }
 }
 
-TEST(OracleErrors, RecordingSetsTheInstanceRecordAndAppendsContext) {
+TEST(OracleErrors, RecordingSetsTheInstanceRecordAndAppendsContext)
+{
   DB_INSTANCE instance{};
   std::snprintf(instance.error.err_msg2, sizeof instance.error.err_msg2, "old context");
   DB_ORA_ERROR error{942, "ORA-00942: table or view does not exist"};
@@ -52,38 +59,45 @@ TEST(OracleErrors, RecordingSetsTheInstanceRecordAndAppendsContext) {
   EXPECT_EQ(dberr_append_msg(&instance, long_text.c_str()), 0);
   EXPECT_EQ(std::strlen(instance.error.err_msg1), sizeof instance.error.err_msg1 - 1);
 
-  dberr(nullptr, error);  // only the log line
+  dberr(nullptr, error); // only the log line
   db_clear_vlm_error(&instance);
   EXPECT_EQ(instance.error.vlm_error, 0);
   EXPECT_EQ(instance.error.ext_error, 0);
   EXPECT_STREQ(instance.error.err_msg1, "");
 }
 
-TEST(Release, VersionPrefixesGiveReleaseCodes) {
+TEST(Release, VersionPrefixesGiveReleaseCodes)
+{
   struct Case {
     const char *version;
     int32_t code;
   };
   const Case cases[] = {{"9.2.0.4.0", 12}, {"10.1.0.2.0", 13}, {"10.2.0.1.0", 0}, {"8.1.7.4.1", 8},
                         {"8.0.5", 2},      {"9.0.1", 10},      {"8.1.1", 0},      {"", 0}};
-  for (const Case &c : cases) EXPECT_EQ(db_dbms_release_code(c.version), c.code) << c.version;
+  for (const Case &c : cases)
+    EXPECT_EQ(db_dbms_release_code(c.version), c.code) << c.version;
 }
 
-TEST(CursorCache, BudgetIsFourFifthsOfOpenCursors) {
+TEST(CursorCache, BudgetIsFourFifthsOfOpenCursors)
+{
   const int32_t cases[][2] = {{300, 240}, {299, 239}, {50, 40}, {1, 0}, {0, 0}};
-  for (const auto &c : cases) EXPECT_EQ(db_cache_max_cursors(c[0]), c[1]) << c[0];
+  for (const auto &c : cases)
+    EXPECT_EQ(db_cache_max_cursors(c[0]), c[1]) << c[0];
 }
 
-TEST(Instance, ServerTraceLevels) {
+TEST(Instance, ServerTraceLevels)
+{
   struct Case {
     const char *setting;
     int32_t level;
   };
   const Case cases[] = {{"abc", 1}, {"-3", 1}, {"0", 0}, {"1", 1}, {"2", 2}, {"7", 2}, {"", 1}};
-  for (const Case &c : cases) EXPECT_EQ(db_session_trace_level(c.setting), c.level) << c.setting;
+  for (const Case &c : cases)
+    EXPECT_EQ(db_session_trace_level(c.setting), c.level) << c.setting;
 }
 
-TEST(Instance, PasswordAndAdministratorChecks) {
+TEST(Instance, PasswordAndAdministratorChecks)
+{
   EXPECT_EQ(DB_instance_check_password("secret@remote"), -9);
   EXPECT_EQ(DB_instance_check_password("secret"), 0);
 
@@ -95,17 +109,20 @@ TEST(Instance, PasswordAndAdministratorChecks) {
   EXPECT_EQ(DB_instance_check_dba_password(&instance, "Secre"), -93);
   EXPECT_EQ(DB_instance_check_dba_password(&instance, "SECRETS"), -93);
 
-  for (const char *name : {"vlm", "VLM", "vLm"}) EXPECT_EQ(DB_instance_user_is_vlm_admin(&instance, name), 1);
-  for (const char *name : {"", "VLMX", "scott"}) EXPECT_EQ(DB_instance_user_is_vlm_admin(&instance, name), 0);
+  for (const char *name : {"vlm", "VLM", "vLm"})
+    EXPECT_EQ(DB_instance_user_is_vlm_admin(&instance, name), 1);
+  for (const char *name : {"", "VLMX", "scott"})
+    EXPECT_EQ(DB_instance_user_is_vlm_admin(&instance, name), 0);
   EXPECT_EQ(DB_instance_user_is_vlm_admin(&instance, nullptr), 0);
 
   DB_INSTANCE_INIT init{};
   init.lock_skip = 1;
   instance.init = init;
-  EXPECT_EQ(DB_instance_lock(&instance), 0);  // no statement: the instance has no session
+  EXPECT_EQ(DB_instance_lock(&instance), 0); // no statement: the instance has no session
 }
 
-TEST(Statement, BindSlotsByNameIgnoreCaseAndGrow) {
+TEST(Statement, BindSlotsByNameIgnoreCaseAndGrow)
+{
   DB_INSTANCE instance{};
   DB_SDA sda;
   db_sda_init(&instance, &sda);
@@ -129,4 +146,4 @@ TEST(Statement, BindSlotsByNameIgnoreCaseAndGrow) {
   EXPECT_EQ(sda.binds_allocated, 0);
 }
 
-}  // namespace
+} // namespace

@@ -2,17 +2,21 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/cursor_cache.h"
+#include "core/cache/cursor_cache.h"
 #include "core/dbms_release.h"
 #include "db_test_login.h"
 
-namespace vlmdb::test {
-namespace {
+namespace vlmdb::test
+{
+namespace
+{
 
-TEST(InstanceOpen, OpensReadsReleaseAndSizesTheCursorCache) {
+TEST(InstanceOpen, OpensReadsReleaseAndSizesTheCursorCache)
+{
   Instance db;
   std::string lower = test_user();
-  for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char &c : lower)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   ASSERT_EQ(db.open(lower.c_str(), test_password()), 0) << db->error.err_msg1;
   EXPECT_STREQ(db->user_name, test_user());
   EXPECT_EQ(db->dbms_release, 12);
@@ -28,7 +32,8 @@ TEST(InstanceOpen, OpensReadsReleaseAndSizesTheCursorCache) {
   EXPECT_STREQ(name, test_user());
 }
 
-TEST(InstanceOpen, WrongPasswordsGiveBadLogin) {
+TEST(InstanceOpen, WrongPasswordsGiveBadLogin)
+{
   Instance db;
   EXPECT_EQ(db.open(test_user(), "WRONG" + test_password()), -9);
   VL_ERROR error = DB_instance_get_xerr(db.get());
@@ -43,16 +48,18 @@ TEST(InstanceOpen, WrongPasswordsGiveBadLogin) {
   DB_instance_close(admin);
 }
 
-TEST(InstanceOpen, UnknownConnectStringIsADatabaseError) {
+TEST(InstanceOpen, UnknownConnectStringIsADatabaseError)
+{
   Instance db;
   EXPECT_EQ(db.open(test_user(), test_password() + "@nowhere_alias"), -51);
   EXPECT_EQ(DB_instance_get_xerr(db.get()).ext_error, 12154);
 }
 
-TEST(InstanceOpen, NlsTextAfterTheSemicolonSetsNlsLang) {
+TEST(InstanceOpen, NlsTextAfterTheSemicolonSetsNlsLang)
+{
   struct Case {
     const char *nls;
-    const char *expected;  // NLS_LANG afterwards
+    const char *expected; // NLS_LANG afterwards
   };
   setenv("NLS_LANG", "BEFORE", 1);
   const Case cases[] = {
@@ -70,12 +77,14 @@ TEST(InstanceOpen, NlsTextAfterTheSemicolonSetsNlsLang) {
   }
 }
 
-TEST(InstanceOpen, ExternalCredentialsTakeTheUserTheDatabaseReports) {
+TEST(InstanceOpen, ExternalCredentialsTakeTheUserTheDatabaseReports)
+{
   // A worker running as a thread of its client logs in as the environment's user.
   Instance db;
   ASSERT_EQ(db.open("/", "", "vlm", 1), 0) << db->error.err_msg1;
   std::string expected = std::getenv("PGUSER") ? std::getenv("PGUSER") : "";
-  for (char &c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char &c : expected)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(std::string(db->user_name), expected);
   EXPECT_EQ(db->separate_process, 0);
 
@@ -84,7 +93,8 @@ TEST(InstanceOpen, ExternalCredentialsTakeTheUserTheDatabaseReports) {
   EXPECT_NE(refused.open("/", "", "vlm", 0), 0);
 }
 
-TEST(InstanceOpen, TraceSwitchesComeFromTheEnvironment) {
+TEST(InstanceOpen, TraceSwitchesComeFromTheEnvironment)
+{
   setenv("VLMSERVERTRACE", "5", 1);
   setenv("VLMDISLOGCUR", "1", 1);
   Instance db;
@@ -99,7 +109,8 @@ TEST(InstanceOpen, TraceSwitchesComeFromTheEnvironment) {
   EXPECT_EQ(plain->held_cursor_switch, 0);
 }
 
-TEST(InstanceOpen, ReleaseAndParameterReadThroughTheSession) {
+TEST(InstanceOpen, ReleaseAndParameterReadThroughTheSession)
+{
   Instance db;
   db.open_test_user();
   int32_t code = 0;
@@ -117,8 +128,9 @@ TEST(InstanceOpen, ReleaseAndParameterReadThroughTheSession) {
 
 // The administrator's password copy holds 32 characters: a longer password
 // must not be confirmed by its first 32 characters.
-TEST(InstanceOpen, AdministratorPasswordLongerThanItsCopyIsNeverConfirmed) {
-  const std::string password = test_password() + test_password().substr(0, 16);  // 40 characters
+TEST(InstanceOpen, AdministratorPasswordLongerThanItsCopyIsNeverConfirmed)
+{
+  const std::string password = test_password() + test_password().substr(0, 16); // 40 characters
   std::string command = std::string(VLMOCI_SETUP) + " --user VLM >/dev/null";
   FILE *setup = popen(command.c_str(), "w");
   ASSERT_NE(setup, nullptr);
@@ -134,7 +146,8 @@ TEST(InstanceOpen, AdministratorPasswordLongerThanItsCopyIsNeverConfirmed) {
   DB_instance_close(admin);
 }
 
-TEST(InstanceLock, WithoutTheVersionTableTheLockIsRefused) {
+TEST(InstanceLock, WithoutTheVersionTableTheLockIsRefused)
+{
   Instance db;
   db.open_test_user();
   EXPECT_EQ(DB_instance_lock(db.get()), -1);
@@ -142,5 +155,5 @@ TEST(InstanceLock, WithoutTheVersionTableTheLockIsRefused) {
   EXPECT_EQ(DB_instance_lock(db.get()), 0);
 }
 
-}  // namespace
-}  // namespace vlmdb::test
+} // namespace
+} // namespace vlmdb::test

@@ -1,4 +1,4 @@
-#include "core/edit_cache.h"
+#include "core/cache/edit_cache.h"
 
 #include <cstdlib>
 #include <string>

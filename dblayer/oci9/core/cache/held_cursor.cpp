@@ -1,4 +1,4 @@
-#include "core/held_cursor.h"
+#include "core/cache/held_cursor.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -12,7 +12,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "core/cursor_cache.h"
+#include "core/cache/cursor_cache.h"
 
 // Readies a slot for a use. A slot that is not active gets its buffer when
 // it has none (buffer_size zeroed bytes; none for 0), its statement prepared

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "core/instance.h"
-#include "core/object_names.h"
-#include "core/stream.h"
+#include "core/names/object_names.h"
+#include "core/stream/stream.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Names of the system tables, all of the owner VLM.
 #include <cstdio>
 
-#include "core/object_names.h"
+#include "core/names/object_names.h"
 
 namespace
 {

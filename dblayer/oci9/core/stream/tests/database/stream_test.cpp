@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/held_cursor.h"
+#include "core/cache/held_cursor.h"
 #include "core/instance.h"
-#include "core/stream.h"
-#include "db_test_login.h"
+#include "core/stream/stream.h"
+#include "core/tests/database/db_test_login.h"
 
 namespace vlmdb::test
 {

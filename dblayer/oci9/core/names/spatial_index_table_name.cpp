@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "core/instance.h"
-#include "core/object_names.h"
+#include "core/names/object_names.h"
 #include "core/ora_errors.h"
 
 namespace

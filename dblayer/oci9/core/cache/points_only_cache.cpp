@@ -1,8 +1,8 @@
 // The points-only cursors: the statement of a points-only fetch kept per
 // layer in the connection's cursor cache.
-#include "core/cursor_cache.h"
+#include "core/cache/cursor_cache.h"
 #include "core/instance.h"
-#include "core/stream.h"
+#include "core/stream/stream.h"
 
 int32_t db_cache_ptsonly_scan_by_id(DB_STREAM *stream, int32_t layer_id, int32_t *index)
 {

@@ -1,10 +1,10 @@
 // Held cursors and their budget on the live cluster.
 #include <string>
 
-#include "captured_log.h"
-#include "core/held_cursor.h"
+#include "core/cache/held_cursor.h"
 #include "core/instance.h"
-#include "db_test_login.h"
+#include "core/tests/captured_log.h"
+#include "core/tests/database/db_test_login.h"
 
 namespace vlmdb::test
 {

@@ -1,6 +1,6 @@
 // The stream record without a database: creation values, settings, close,
 // errors, the query copy and plan, and the column questions.
-#include "core/stream.h"
+#include "core/stream/stream.h"
 
 #include <gtest/gtest.h>
 

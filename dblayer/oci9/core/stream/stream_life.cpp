@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/held_cursor.h"
+#include "core/cache/held_cursor.h"
 #include "core/instance.h"
-#include "core/stream.h"
+#include "core/stream/stream.h"
 
 namespace
 {

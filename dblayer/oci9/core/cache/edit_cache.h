@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "core/cursor_cache.h"
+#include "core/cache/cursor_cache.h"
 
 // The held cursors of a layer's feature and grid index tables. The buffers
 // of the two deletes by log file belong to the cache; the others to the code

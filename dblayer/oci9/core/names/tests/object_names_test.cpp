@@ -1,4 +1,4 @@
-#include "core/object_names.h"
+#include "core/names/object_names.h"
 
 #include <gtest/gtest.h>
 

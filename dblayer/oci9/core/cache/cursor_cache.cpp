@@ -1,4 +1,4 @@
-#include "core/cursor_cache.h"
+#include "core/cache/cursor_cache.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/instance.h"
-#include "core/object_names.h"
+#include "core/names/object_names.h"
 
 namespace
 {

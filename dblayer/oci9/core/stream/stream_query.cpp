@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/stream.h"
+#include "core/stream/stream.h"
 #include "vlm_names.h"
 #include "vlm_record_checks.h"
 

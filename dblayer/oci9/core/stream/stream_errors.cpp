@@ -3,7 +3,7 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "core/stream.h"
+#include "core/stream/stream.h"
 
 namespace
 {

@@ -20,7 +20,7 @@
 
 #include <stdint.h>
 
-#include "core/cursor_cache.h"
+#include "core/cache/cursor_cache.h"
 #include "core/db_sda.h"
 #include "core/oci_lobs.h"
 #include "query/sql_string.h"

@@ -1,4 +1,4 @@
-#include "core/upper_case.h"
+#include "core/names/upper_case.h"
 
 #include "core/instance.h"
 #include "vlm_codepage.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "core/instance.h"
-#include "core/object_names.h"
-#include "core/upper_case.h"
+#include "core/names/object_names.h"
+#include "core/names/upper_case.h"
 #include "vlm_ustring.h"
 
 namespace

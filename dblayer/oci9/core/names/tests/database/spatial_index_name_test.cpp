@@ -1,7 +1,7 @@
 // The name of Oracle Spatial's index table, read from the dictionary.
 #include "core/instance.h"
-#include "core/object_names.h"
-#include "db_test_login.h"
+#include "core/names/object_names.h"
+#include "core/tests/database/db_test_login.h"
 
 namespace vlmdb::test
 {
