@@ -30,8 +30,9 @@ extern "C" {
 
 /* The DBMS id (VLS_DBMS_...) of a server's release description. */
 int32_t VLS_dbms_id_of_release(const VL_RELEASE *release);
-/* *id gets the DBMS id of the connection's worker. 0; -92 for a null or
- * destroyed connection and -65 for a null id, *id then -1 when given. */
+/* *id gets the DBMS id of the connection's worker, read through
+ * VL_connection_get_release (which clears the connection's error record).
+ * 0; -65 for a null id; that call's failure with *id -1. */
 VL_ERROR_CODE VLS_get_dbms_id(VL_CONNECTION *connection, int32_t *id);
 /* 1 when the DBMS id could be read into *id and is an extended one (7 or
  * 8), else 0. */
@@ -58,13 +59,17 @@ VL_ERROR_CODE VLS_copy_env_var_from_list(char *buffer, const char *name, int32_t
 /* Takes apart an instance string: a plain listener service, or "vlm:" with
  * server:service/database or a direct DBMS name:connect text, each followed
  * by ';'-separated entries (at most 10, caller frees each and the list).
- * With set_env, the entries NLS_LANG and DB2CODEPAGE of a direct string are
- * copied into the environment; other names never are. 0; -66 for an empty
+ * With set_env, the entries of a direct string that VLS_is_dbms_setting_name
+ * accepts are copied into the environment; other names never are. 0; -66 for an empty
  * text, an empty first part or a name, server or service longer than 31
  * characters; -269 for a database part too long; -13 without memory. */
 VL_ERROR_CODE VLS_parse_url_string(const char *text, char *dbms_name, char *server, char *service,
                                    char *database, int32_t *entry_count, char ***entries,
                                    int32_t *direct, int32_t set_env);
+/* 1 when `name` is an environment setting of the DBMS client libraries
+ * that an instance string or a listener may name (NLS_LANG, DB2CODEPAGE),
+ * else 0. */
+int32_t VLS_is_dbms_setting_name(const char *name);
 /* 1 when text parses as a direct instance string, else 0. */
 int32_t VLS_is_direct_connect_url(const char *text);
 

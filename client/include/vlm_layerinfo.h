@@ -102,6 +102,12 @@ typedef struct VL_LAYER_LOCKS {
   VL_ENVELOPE bounds;
 } VL_LAYER_LOCKS;
 
+/* Releases a layer list: one block of `count` record pointers followed by
+ * the records (allocated with malloc), each with its own coordinate
+ * reference. A count below 1 or a NULL list does nothing. Not traced. */
+void VL_layer_free_info_list(int32_t count, VL_LAYERINFO **list);
+void VL_layer_free_info_list_API(int32_t count, VL_LAYERINFO **list);
+
 #ifdef __cplusplus
 }
 #endif

@@ -21,23 +21,6 @@
 namespace
 {
 
-// A listener socket in a shared folder is trusted only when it is a socket
-// of root, of the real user or of the owner of the home folder (the user
-// that starts listeners); anyone else could have planted it.
-bool trusted_socket(const std::string &path)
-{
-  struct stat info {
-  };
-  if (lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode))
-    return false;
-  if (info.st_uid == 0 || info.st_uid == getuid())
-    return true;
-  const char *home = VLS_getenv("VLMHOME");
-  struct stat home_info {
-  };
-  return home != nullptr && stat(home, &home_info) == 0 && info.st_uid == home_info.st_uid;
-}
-
 bool is_this_host(const char *server)
 {
   char name[HOST_NAME_MAX + 1] = {};
@@ -87,6 +70,23 @@ VL_ERROR_CODE connect_attempts(const sockaddr *address, socklen_t length, bool o
 }
 
 } // namespace
+
+// A socket in a shared folder is trusted only when it is a socket of root,
+// of the real user or of the owner of the home folder (the user that starts
+// listeners and workers); anyone else could have planted it.
+bool VLS_is_trusted_socket(const char *path)
+{
+  struct stat info {
+  };
+  if (lstat(path, &info) != 0 || !S_ISSOCK(info.st_mode))
+    return false;
+  if (info.st_uid == 0 || info.st_uid == getuid())
+    return true;
+  const char *home = VLS_getenv("VLMHOME");
+  struct stat home_info {
+  };
+  return home != nullptr && stat(home, &home_info) == 0 && info.st_uid == home_info.st_uid;
+}
 
 int16_t VLS_hub_attempts()
 {
@@ -139,7 +139,7 @@ VL_ERROR_CODE VLS_open_hub_socket_in(const char *folder, const char *server, con
     const std::string path = std::string(folder) + "/s." + name + ".hub";
     sockaddr_un local{};
     socklen_t local_length = 0;
-    if (trusted_socket(path) && VLS_make_unix_socket_addr(path.c_str(), &local, &local_length) == 0)
+    if (VLS_is_trusted_socket(path.c_str()) && VLS_make_unix_socket_addr(path.c_str(), &local, &local_length) == 0)
       return connect_attempts(reinterpret_cast<sockaddr *>(&local), local_length, true, attempts,
                               descriptor);
   }

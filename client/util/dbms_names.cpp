@@ -1,6 +1,7 @@
 // DBMS ids from release descriptions, client environment settings and the
 // instance-string parser.
 #include "vlm_dbms_names.h"
+#include "vlm_connection_api.h"
 #include "vlm_env.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ constexpr VL_ERROR_CODE no_memory = -13;
 constexpr VL_ERROR_CODE invalid_pointer = -65;
 constexpr VL_ERROR_CODE invalid_value = -66;
 constexpr VL_ERROR_CODE path_too_long = -269;
-constexpr VL_ERROR_CODE bad_connection = -92;
 
 struct DbmsPattern {
   const char *text;
@@ -89,9 +89,7 @@ VL_ERROR_CODE split_entries(std::string_view rest, bool set_env, int32_t *count,
     const size_t equals = entry.find('=');
     if (set_env && equals != std::string_view::npos) {
       const std::string name(entry.substr(0, equals));
-      const bool settable = std::any_of(settable_names.begin(), settable_names.end(),
-                                        [&](const char *allowed) { return name == allowed; });
-      if (settable)
+      if (VLS_is_dbms_setting_name(name.c_str()) != 0)
         VLS_setenv(name.c_str(), std::string(entry.substr(equals + 1)).c_str());
     }
     if (end == rest.size() || end + 1 == rest.size())
@@ -104,6 +102,14 @@ VL_ERROR_CODE split_entries(std::string_view rest, bool set_env, int32_t *count,
 }
 
 } // namespace
+
+int32_t VLS_is_dbms_setting_name(const char *name)
+{
+  return name != nullptr && std::any_of(settable_names.begin(), settable_names.end(),
+                                        [&](const char *allowed) { return std::strcmp(name, allowed) == 0; })
+             ? 1
+             : 0;
+}
 
 int32_t VLS_dbms_id_of_release(const VL_RELEASE *release)
 {
@@ -128,11 +134,11 @@ VL_ERROR_CODE VLS_get_dbms_id(VL_CONNECTION *connection, int32_t *id)
   if (id == nullptr)
     return invalid_pointer;
   *id = VLS_DBMS_UNKNOWN;
-  // The release is read straight from the record: only its tag can be checked.
-  if (connection == nullptr || std::memcmp(connection->tag, "Yow", sizeof connection->tag) != 0)
-    return bad_connection;
-  *id = VLS_dbms_id_of_release(&connection->release);
-  return VL_SUCCESS;
+  VL_RELEASE release{};
+  const VL_ERROR_CODE status = VL_connection_get_release(connection, &release);
+  if (status == VL_SUCCESS)
+    *id = VLS_dbms_id_of_release(&release);
+  return status;
 }
 
 int32_t VLS_is_extended_dbms(VL_CONNECTION *connection, int32_t *id)
