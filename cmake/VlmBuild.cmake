@@ -5,7 +5,7 @@
 #     (relative to the calling folder). Public headers live in ./include; the
 #     calling folder is a private include root. NUMERIC turns off floating-point
 #     contraction. Each DIR/tests folder with *_test.cpp files becomes one test
-#     program labelled <target>. Tests in DIR/tests/database need the
+#     program labelled <target>, with the folder's other *.cpp files as helpers. Tests in DIR/tests/database need the
 #     PostgreSQL cluster and are labelled <target>-database.
 #
 #   vlm_add_tests(<name> LABEL <label> SOURCES <file>... [LIBS <lib>...])
@@ -91,6 +91,11 @@ function(vlm_add_library target)
       if(NOT test_sources)
         continue()
       endif()
+      # Other sources of the folder are shared helpers (fakes, fixtures).
+      file(GLOB helper_sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${kind}/*.cpp")
+      list(REMOVE_ITEM helper_sources ${test_sources})
+      list(APPEND test_sources ${helper_sources})
       set(label ${target})
       set(name ${target}_${suffix}_tests)
       if(kind STREQUAL "tests/database")
