@@ -36,6 +36,13 @@ VL_ERROR_CODE VLS_hub_connect(const char *socket_folder, VL_CONNECTION *connecti
                               const char *server, const char *instance, const char *database,
                               VL_ERROR *error, int32_t *old_protocol, int32_t *shared_memory,
                               const char *connection_id, int *worker);
+// Mode 2: connects to the worker's socket "s.<pid>.comm" in the sockets'
+// folder, trying VLMATTEMPTS times (4 by default) a second apart while the
+// worker refuses. A socket of another user than root, the real user or the
+// owner of VLMHOME is not used. 0 with *worker, or -10 (in the error
+// record too).
+VL_ERROR_CODE VLS_connect_worker_socket(const char *socket_folder, int32_t pid, VL_ERROR *error,
+                                        int *worker);
 // Starts a worker in this process; built with the direct connections.
 VL_ERROR_CODE VLS_direct_connect(VL_CONNECTION *connection, const char *server,
                                  const char *instance, const char *database,

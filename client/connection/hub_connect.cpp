@@ -36,45 +36,6 @@ VL_ERROR_CODE link_failed(VL_ERROR *error, const char *what)
   return network_error;
 }
 
-// Mode 2: the worker's socket "s.<pid>.comm" in the sockets' folder, tried
-// VLMATTEMPTS times while the worker refuses. A socket that another user
-// could have planted is not used.
-VL_ERROR_CODE connect_unix_worker(const char *folder, int32_t pid, VL_ERROR *error, int *worker)
-{
-  const std::string path =
-      std::string(folder) + "/s." + std::to_string(static_cast<uint32_t>(pid)) + ".comm";
-  sockaddr_un address{};
-  socklen_t length = 0;
-  if (VLS_make_unix_socket_addr(path.c_str(), &address, &length) != 0) {
-    errno = ENAMETOOLONG;
-    return link_failed(error, "CLNT CAN'T CONNECT TO SRVR");
-  }
-  const int attempts = VLS_hub_attempts();
-  for (int attempt = 1;; ++attempt) {
-    struct stat info {
-    };
-    if (lstat(path.c_str(), &info) == 0 && !VLS_is_trusted_socket(path.c_str())) {
-      std::fprintf(stderr, "CLNT CAN'T CONNECT TO SRVR: %s is not a socket of a trusted user\n",
-                   path.c_str());
-      error->vlm_error = network_error;
-      return network_error;
-    }
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-      return link_failed(error, "SOCKET");
-    if (connect(fd, reinterpret_cast<sockaddr *>(&address), length) == 0) {
-      *worker = fd;
-      return 0;
-    }
-    const int failure = errno;
-    close(fd);
-    errno = failure;
-    if (failure != ECONNREFUSED || attempt >= attempts)
-      return link_failed(error, "CLNT CAN'T CONNECT TO SRVR");
-    sleep(1);
-  }
-}
-
 // Mode 3: the worker's TCP port on the server host.
 VL_ERROR_CODE connect_tcp_worker(const char *server, int32_t port, VL_ERROR *error, int *worker)
 {
@@ -127,6 +88,42 @@ VL_ERROR_CODE log_in(const char *folder, const VL_CONNECTION *connection, const 
 
 } // namespace
 
+VL_ERROR_CODE VLS_connect_worker_socket(const char *folder, int32_t pid, VL_ERROR *error, int *worker)
+{
+  const std::string path =
+      std::string(folder) + "/s." + std::to_string(static_cast<uint32_t>(pid)) + ".comm";
+  sockaddr_un address{};
+  socklen_t length = 0;
+  if (VLS_make_unix_socket_addr(path.c_str(), &address, &length) != 0) {
+    errno = ENAMETOOLONG;
+    return link_failed(error, "CLNT CAN'T CONNECT TO SRVR");
+  }
+  const int attempts = VLS_hub_attempts();
+  for (int attempt = 1;; ++attempt) {
+    struct stat info {
+    };
+    if (lstat(path.c_str(), &info) == 0 && !VLS_is_trusted_socket(path.c_str())) {
+      std::fprintf(stderr, "CLNT CAN'T CONNECT TO SRVR: %s is not a socket of a trusted user\n",
+                   path.c_str());
+      error->vlm_error = network_error;
+      return network_error;
+    }
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+      return link_failed(error, "SOCKET");
+    if (connect(fd, reinterpret_cast<sockaddr *>(&address), length) == 0) {
+      *worker = fd;
+      return 0;
+    }
+    const int failure = errno;
+    close(fd);
+    errno = failure;
+    if (failure != ECONNREFUSED || attempt >= attempts)
+      return link_failed(error, "CLNT CAN'T CONNECT TO SRVR");
+    sleep(1);
+  }
+}
+
 VL_ERROR_CODE VLS_hub_connect(const char *socket_folder, VL_CONNECTION *connection,
                               const char *server, const char *instance, const char *database,
                               VL_ERROR *error, int32_t *old_protocol, int32_t *shared_memory,
@@ -171,7 +168,7 @@ VL_ERROR_CODE VLS_hub_connect(const char *socket_folder, VL_CONNECTION *connecti
     return 0;
   case VLS_HUB_MODE_UNIX_SOCKET:
     close(listener);
-    return connect_unix_worker(socket_folder, answer.server_pid, error, worker);
+    return VLS_connect_worker_socket(socket_folder, answer.server_pid, error, worker);
   case VLS_HUB_MODE_TCP:
     close(listener);
     return connect_tcp_worker(server, answer.port, error, worker);

@@ -70,7 +70,8 @@ extern "C" int32_t VLS_ThreadLock_Test(VLS_THREADLOCK *lock)
 {
   if (lock == nullptr)
     return -2;
-  if (pthread_equal(lock->owner, pthread_self()))
-    return 0;
-  return lock->owner_life->running ? 1 : -1;
+  // An ended owner's id may be reused by a new thread: ask its life first.
+  if (!lock->owner_life->running)
+    return -1;
+  return pthread_equal(lock->owner, pthread_self()) ? 0 : 1;
 }

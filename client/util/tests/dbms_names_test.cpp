@@ -40,8 +40,8 @@ TEST(DbmsId, DecidedByFirstMatchingReleaseText)
 
 TEST(DbmsId, OfAConnection)
 {
-  auto live = std::make_unique<VL_CONNECTION>();
-  VLS_connection_init(live.get());
+  VL_CONNECTION *live = nullptr;
+  ASSERT_EQ(VLS_connection_make(VLS_connection_check_word(1, &live), 1, &live), 0);
   auto destroyed = std::make_unique<VL_CONNECTION>();
   VLS_connection_init(destroyed.get());
   std::memcpy(destroyed->tag, "!!!", 4);
@@ -53,11 +53,11 @@ TEST(DbmsId, OfAConnection)
     int32_t id;
     int32_t extended;
   } cases[] = {
-      {live.get(), "Oracle9i Enterprise", 0, 1, 0},
-      {live.get(), "Informix/UDO 9.2", 0, 7, 1},
-      {live.get(), "DB2/NT Extended", 0, 8, 1},
-      {live.get(), "DB2 V7", 0, 4, 0},
-      {live.get(), "Ingres II", 0, -1, 0},
+      {live, "Oracle9i Enterprise", 0, 1, 0},
+      {live, "Informix/UDO 9.2", 0, 7, 1},
+      {live, "DB2/NT Extended", 0, 8, 1},
+      {live, "DB2 V7", 0, 4, 0},
+      {live, "Ingres II", 0, -1, 0},
       {destroyed.get(), "Oracle", -92, -1, 0},
       {never_made.get(), "Oracle", -92, -1, 0},
       {nullptr, "", -92, -1, 0},
@@ -72,8 +72,18 @@ TEST(DbmsId, OfAConnection)
     EXPECT_EQ(VLS_is_extended_dbms(c.connection, &id), c.extended) << c.desc;
     EXPECT_EQ(id, c.id) << c.desc;
   }
-  EXPECT_EQ(VLS_get_dbms_id(live.get(), nullptr), -65);
-  EXPECT_EQ(VLS_is_extended_dbms(live.get(), nullptr), 0);
+  EXPECT_EQ(VLS_get_dbms_id(live, nullptr), -65);
+  EXPECT_EQ(VLS_is_extended_dbms(live, nullptr), 0);
+
+  // Read through the release request: it clears the connection's error
+  // record, and nothing answers while no connection is listed.
+  live->error.vlm_error = -51;
+  int32_t id = 0;
+  EXPECT_EQ(VLS_get_dbms_id(live, &id), 0);
+  EXPECT_EQ(live->error.vlm_error, 0);
+  VLS_connections_free_all();
+  EXPECT_EQ(VLS_get_dbms_id(destroyed.get(), &id), -5);
+  EXPECT_EQ(id, -1);
 }
 
 struct Parsed {

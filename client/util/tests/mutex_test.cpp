@@ -235,4 +235,28 @@ TEST(ThreadLock, TestReportsOwnerState)
   EXPECT_EQ(VLS_ThreadLock_Destroy(orphan), 0);
 }
 
+// Thread ids of ended threads are reused: a new thread that gets the ended
+// owner's id is not the owner.
+TEST(ThreadLock, NewThreadWithTheEndedOwnersIdIsNotTheOwner)
+{
+  VLS_THREADLOCK *orphan = nullptr;
+  pthread_t owner{};
+  std::thread([&] {
+    ASSERT_EQ(VLS_ThreadLock_Create(&orphan), 0);
+    owner = pthread_self();
+  }).join();
+  bool reused = false;
+  for (int attempt = 0; attempt < 100 && !reused; ++attempt) {
+    std::thread([&] {
+      if (pthread_equal(pthread_self(), owner)) {
+        reused = true;
+        EXPECT_EQ(VLS_ThreadLock_Test(orphan), -1);
+      }
+    }).join();
+  }
+  EXPECT_EQ(VLS_ThreadLock_Destroy(orphan), 0);
+  if (!reused)
+    GTEST_SKIP() << "no thread got the ended owner's id";
+}
+
 } // namespace
