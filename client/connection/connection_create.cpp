@@ -1,8 +1,8 @@
 // Making a connection: its names from the arguments, the environment and a
 // "vlm:" instance string, the worker link, the values every worker sends
 // first, and the listing.
-#include "channel/listener_connect.h"
 #include "connection/connection_create.h"
+#include "channel/listener_connect.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_connection_api.h"
@@ -59,8 +59,8 @@ bool argument_or_environment(const char *argument, const char *variable, Secret 
   const char *source = given(argument) ? argument : VLS_getenv(variable);
   if (source == nullptr)
     return true;
-  const size_t length = given(argument) ? std::strlen(source)
-                                        : strnlen(source, environment_value_size - 1);
+  const size_t length =
+      given(argument) ? std::strlen(source) : strnlen(source, environment_value_size - 1);
   if (length >= sizeof secret->text)
     return false;
   std::memcpy(secret->text, source, length);
@@ -147,15 +147,13 @@ std::string connection_id()
 VL_ERROR_CODE read_startup_values(VL_CONNECTION *connection, int32_t old_protocol)
 {
   CHANLSYS *channel = connection->channel;
-  if (const VL_ERROR_CODE status = CH_read_release_83(channel, &connection->release);
-      status != 0) {
+  if (const VL_ERROR_CODE status = CH_read_release_83(channel, &connection->release); status != 0) {
     std::fprintf(stderr, "Error Reading Release Info %d\n", status);
     return network_error;
   }
   CH_set_release(channel, connection->release.release);
   CH_set_client_or_server(channel, 1);
-  if (const VL_ERROR_CODE status = CH_read_long(channel, &connection->max_blob_size);
-      status != 0) {
+  if (const VL_ERROR_CODE status = CH_read_long(channel, &connection->max_blob_size); status != 0) {
     std::fprintf(stderr, "Error Reading max_blob_size %d\n", status);
     return network_error;
   }
@@ -189,8 +187,7 @@ VL_ERROR_CODE connect_record(const char *socket_folder, const char *server, cons
   const std::string service = kept_instance_name(names);
 
   Secret user;
-  if (!argument_or_environment(username, "VLMUSER", &user) ||
-      std::strlen(user.text) > name_limit)
+  if (!argument_or_environment(username, "VLMUSER", &user) || std::strlen(user.text) > name_limit)
     return bad_login_user;
   Secret secret;
   if (!argument_or_environment(password, "VLMPASSWORD", &secret) ||
@@ -202,15 +199,16 @@ VL_ERROR_CODE connect_record(const char *socket_folder, const char *server, cons
   int worker = -1;
   int32_t old_protocol = 0;
   int32_t shared_memory = 0;
-  if (const VL_ERROR_CODE status = VLS_connect_server(
-          socket_folder, connection, server_host.c_str(), service.c_str(), database_text.c_str(),
-          names.dbms, error, &old_protocol, &shared_memory, connection_id().c_str(), names.direct,
-          &worker);
+  if (const VL_ERROR_CODE status =
+          VLS_connect_server(socket_folder, connection, server_host.c_str(), service.c_str(),
+                             database_text.c_str(), names.dbms, error, &old_protocol,
+                             &shared_memory, connection_id().c_str(), names.direct, &worker);
       status != 0)
     return status;
   connection->socket = worker;
 
-  const CH_KIND kind = shared_memory != 0 ? CH_KIND_SHARED : static_cast<CH_KIND>(connection->use_xdr);
+  const CH_KIND kind =
+      shared_memory != 0 ? CH_KIND_SHARED : static_cast<CH_KIND>(connection->use_xdr);
   connection->channel = CH_create(kind, old_protocol,
                                   kind == CH_KIND_SHARED ? nullptr : &connection->socket, nullptr);
   if (connection->channel == nullptr)
@@ -228,8 +226,8 @@ VL_ERROR_CODE connect_record(const char *socket_folder, const char *server, cons
 
 VL_ERROR_CODE VLS_connection_create_in(const char *socket_folder, const char *server,
                                        const char *instance, const char *database,
-                                       const char *username, const char *password,
-                                       VL_ERROR *error, VL_CONNECTION **handle)
+                                       const char *username, const char *password, VL_ERROR *error,
+                                       VL_CONNECTION **handle)
 {
   if (error == nullptr)
     return invalid_pointer;

@@ -21,8 +21,8 @@ inline constexpr int VLS_HUB_SUFFIX_WORD_SIZE = 32;
 // sockets looked for in `socket_folder` ("/tmp" for the public call).
 VL_ERROR_CODE VLS_connection_create_in(const char *socket_folder, const char *server,
                                        const char *instance, const char *database,
-                                       const char *username, const char *password,
-                                       VL_ERROR *error, VL_CONNECTION **handle);
+                                       const char *username, const char *password, VL_ERROR *error,
+                                       VL_CONNECTION **handle);
 
 // Reaches the worker: through the listener, or in this process when
 // `direct` is set. 0 with *worker (the worker link's socket, for mode 4
@@ -45,9 +45,9 @@ VL_ERROR_CODE VLS_connect_worker_socket(const char *socket_folder, int32_t pid, 
                                         int *worker);
 // Starts a worker in this process; built with the direct connections.
 VL_ERROR_CODE VLS_direct_connect(VL_CONNECTION *connection, const char *server,
-                                 const char *instance, const char *database,
-                                 const char *dbms_name, VL_ERROR *error, int32_t *old_protocol,
-                                 int32_t *shared_memory, const char *connection_id);
+                                 const char *instance, const char *database, const char *dbms_name,
+                                 VL_ERROR *error, int32_t *old_protocol, int32_t *shared_memory,
+                                 const char *connection_id);
 
 // Both login requests on `descriptor`: the first with the connection id,
 // then, answered with a scramble release, the second with the scrambled
@@ -56,8 +56,8 @@ VL_ERROR_CODE VLS_direct_connect(VL_CONNECTION *connection, const char *server,
 // status. *suffix_number and suffix_word (VLS_HUB_SUFFIX_WORD_SIZE bytes)
 // get what followed "^" in that answer.
 VL_ERROR_CODE VLS_hub_login(const VL_CONNECTION *connection, int descriptor, const char *database,
-                            int32_t old_protocol, const char *connection_id,
-                            int32_t *suffix_number, char *suffix_word);
+                            int32_t old_protocol, const char *connection_id, int32_t *suffix_number,
+                            char *suffix_word);
 
 // Cuts `message` at its first "^" and reads a number and a word after it
 // (the word cut to VLS_HUB_SUFFIX_WORD_SIZE - 1 characters); what cannot
@@ -70,8 +70,7 @@ void VLS_split_hub_message(char *message, int32_t *suffix_number, char *suffix_w
 std::string VLS_login_character_set(const VL_CONNECTION *connection, const char *name);
 // The database field of the second login: database;character set;language,
 // the empty ones left out from the right.
-std::string VLS_login_database_field(const std::string &database,
-                                     const std::string &character_set,
+std::string VLS_login_database_field(const std::string &database, const std::string &character_set,
                                      const std::string &language);
 
 #endif

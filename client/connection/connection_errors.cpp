@@ -127,8 +127,7 @@ extern "C" VL_ERROR_CODE VL_connection_get_error_string_API(VL_CONNECTION *handl
   return VLS_connection_return(handle, status, 1);
 }
 
-extern "C" VL_ERROR_CODE VL_connection_get_release_API(VL_CONNECTION *handle,
-                                                       VL_RELEASE *release)
+extern "C" VL_ERROR_CODE VL_connection_get_release_API(VL_CONNECTION *handle, VL_RELEASE *release)
 {
   if (release == nullptr)
     return invalid_pointer;

@@ -58,7 +58,10 @@ void after_fork_in_child()
 class ListLock
 {
 public:
-  ListLock() : mutex_(list_mutex.load()), status_(mutex_ == nullptr ? not_started : VLS_Mutex_Lock(mutex_)) {}
+  ListLock()
+      : mutex_(list_mutex.load()), status_(mutex_ == nullptr ? not_started : VLS_Mutex_Lock(mutex_))
+  {
+  }
   ~ListLock()
   {
     if (status_ == 0)

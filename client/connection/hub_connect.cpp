@@ -72,8 +72,8 @@ VL_ERROR_CODE log_in(const char *folder, const VL_CONNECTION *connection, const 
     if (const VL_ERROR_CODE status = VLS_open_hub_socket_in(folder, server, instance, 1, listener);
         status != 0)
       return status;
-    const VL_ERROR_CODE status = VLS_hub_login(connection, *listener, database, old,
-                                               connection_id, suffix_number, suffix_word);
+    const VL_ERROR_CODE status = VLS_hub_login(connection, *listener, database, old, connection_id,
+                                               suffix_number, suffix_word);
     if (status == 0) {
       *old_protocol = old;
       return 0;
@@ -88,7 +88,8 @@ VL_ERROR_CODE log_in(const char *folder, const VL_CONNECTION *connection, const 
 
 } // namespace
 
-VL_ERROR_CODE VLS_connect_worker_socket(const char *folder, int32_t pid, VL_ERROR *error, int *worker)
+VL_ERROR_CODE VLS_connect_worker_socket(const char *folder, int32_t pid, VL_ERROR *error,
+                                        int *worker)
 {
   const std::string path =
       std::string(folder) + "/s." + std::to_string(static_cast<uint32_t>(pid)) + ".comm";
@@ -134,8 +135,8 @@ VL_ERROR_CODE VLS_hub_connect(const char *socket_folder, VL_CONNECTION *connecti
   char suffix_word[VLS_HUB_SUFFIX_WORD_SIZE] = {};
   *old_protocol = 0;
   if (const VL_ERROR_CODE status =
-          log_in(socket_folder, connection, server, instance, database, old_protocol,
-                 connection_id, &suffix_number, suffix_word, &listener);
+          log_in(socket_folder, connection, server, instance, database, old_protocol, connection_id,
+                 &suffix_number, suffix_word, &listener);
       status != 0)
     return status;
 
@@ -194,6 +195,6 @@ VL_ERROR_CODE VLS_connect_server(const char *socket_folder, VL_CONNECTION *conne
   if (direct != 0)
     return VLS_direct_connect(connection, server, instance, database, dbms_name, error,
                               old_protocol, shared_memory, connection_id);
-  return VLS_hub_connect(socket_folder, connection, server, instance, database, error,
-                         old_protocol, shared_memory, connection_id, worker);
+  return VLS_hub_connect(socket_folder, connection, server, instance, database, error, old_protocol,
+                         shared_memory, connection_id, worker);
 }

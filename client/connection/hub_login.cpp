@@ -87,7 +87,9 @@ void VLS_split_hub_message(char *message, int32_t *suffix_number, char *suffix_w
   const long number = std::strtol(text, &end, 10);
   if (end == text)
     return;
-  *suffix_number = static_cast<int32_t>(number < INT32_MIN ? INT32_MIN : number > INT32_MAX ? INT32_MAX : number);
+  *suffix_number = static_cast<int32_t>(number < INT32_MIN   ? INT32_MIN
+                                        : number > INT32_MAX ? INT32_MAX
+                                                             : number);
   text = skip_blanks(end);
   size_t length = 0;
   while (text[length] != '\0' && !std::isspace(static_cast<unsigned char>(text[length])) &&
@@ -114,8 +116,7 @@ std::string VLS_login_character_set(const VL_CONNECTION *connection, const char 
   return VLS_is_dbms_setting_name(name) != 0 ? environment_value(name) : "";
 }
 
-std::string VLS_login_database_field(const std::string &database,
-                                     const std::string &character_set,
+std::string VLS_login_database_field(const std::string &database, const std::string &character_set,
                                      const std::string &language)
 {
   if (!character_set.empty() && !language.empty())
@@ -128,8 +129,8 @@ std::string VLS_login_database_field(const std::string &database,
 }
 
 VL_ERROR_CODE VLS_hub_login(const VL_CONNECTION *connection, int descriptor, const char *database,
-                            int32_t old_protocol, const char *connection_id,
-                            int32_t *suffix_number, char *suffix_word)
+                            int32_t old_protocol, const char *connection_id, int32_t *suffix_number,
+                            char *suffix_word)
 {
   LoginRequest request;
   if (fill_client_info(connection, &request, old_protocol) != 0)
@@ -148,12 +149,13 @@ VL_ERROR_CODE VLS_hub_login(const VL_CONNECTION *connection, int descriptor, con
   const std::string character_set = VLS_login_character_set(connection, answer.message1);
   const char *language = VLS_clntgetlang();
   request.database = VLS_login_database_field(request.database, character_set,
-                                               language != nullptr ? language : "");
+                                              language != nullptr ? language : "");
   if (request.user.empty() || request.user == "\\")
     request.user = "null=user";
 
   const char *password = connection->password[0] != '\0' ? connection->password : "null=password";
-  request.scrambled.assign(strnlen(password, sizeof connection->password) + VLS_SCRAMBLE_EXTRA, '\0');
+  request.scrambled.assign(strnlen(password, sizeof connection->password) + VLS_SCRAMBLE_EXTRA,
+                           '\0');
   if (VLS_string_repack(password, answer.release, request.scrambled.data()) < 0)
     return no_memory;
   return VLS_send_xdr_request(descriptor, request.filled());

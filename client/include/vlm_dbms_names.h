@@ -13,15 +13,15 @@
 extern "C" {
 #endif
 
-#define VLS_DBMS_ORACLE           1
-#define VLS_DBMS_INFORMIX         2
-#define VLS_DBMS_SYBASE           3
-#define VLS_DBMS_DB2              4
-#define VLS_DBMS_SQLSERVER        5
-#define VLS_DBMS_KELVANE          6
-#define VLS_DBMS_INFORMIX_UDO     7
-#define VLS_DBMS_DB2_EXTENDED     8
-#define VLS_DBMS_UNKNOWN          (-1)
+#define VLS_DBMS_ORACLE       1
+#define VLS_DBMS_INFORMIX     2
+#define VLS_DBMS_SYBASE       3
+#define VLS_DBMS_DB2          4
+#define VLS_DBMS_SQLSERVER    5
+#define VLS_DBMS_KELVANE      6
+#define VLS_DBMS_INFORMIX_UDO 7
+#define VLS_DBMS_DB2_EXTENDED 8
+#define VLS_DBMS_UNKNOWN      (-1)
 
 /* Sizes of the output buffers of VLS_parse_url_string. */
 #define VLS_URL_NAME_SIZE     32  /* DBMS name, server, service */

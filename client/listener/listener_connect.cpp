@@ -139,7 +139,8 @@ VL_ERROR_CODE VLS_open_hub_socket_in(const char *folder, const char *server, con
     const std::string path = std::string(folder) + "/s." + name + ".hub";
     sockaddr_un local{};
     socklen_t local_length = 0;
-    if (VLS_is_trusted_socket(path.c_str()) && VLS_make_unix_socket_addr(path.c_str(), &local, &local_length) == 0)
+    if (VLS_is_trusted_socket(path.c_str()) &&
+        VLS_make_unix_socket_addr(path.c_str(), &local, &local_length) == 0)
       return connect_attempts(reinterpret_cast<sockaddr *>(&local), local_length, true, attempts,
                               descriptor);
   }

@@ -1,7 +1,7 @@
 // DBMS ids from release descriptions, client environment settings and the
 // instance-string parser.
-#include "vlm_dbms_names.h"
 #include "vlm_connection_api.h"
+#include "vlm_dbms_names.h"
 #include "vlm_env.h"
 
 #include <algorithm>
@@ -105,10 +105,10 @@ VL_ERROR_CODE split_entries(std::string_view rest, bool set_env, int32_t *count,
 
 int32_t VLS_is_dbms_setting_name(const char *name)
 {
-  return name != nullptr && std::any_of(settable_names.begin(), settable_names.end(),
-                                        [&](const char *allowed) { return std::strcmp(name, allowed) == 0; })
-             ? 1
-             : 0;
+  if (name == nullptr)
+    return 0;
+  const auto same = [&](const char *allowed) { return std::strcmp(name, allowed) == 0; };
+  return std::any_of(settable_names.begin(), settable_names.end(), same) ? 1 : 0;
 }
 
 int32_t VLS_dbms_id_of_release(const VL_RELEASE *release)
@@ -269,8 +269,8 @@ int32_t VLS_is_direct_connect_url(const char *text)
   int32_t count = 0;
   char **entries = nullptr;
   int32_t direct = 0;
-  const VL_ERROR_CODE rc =
-      VLS_parse_url_string(text, dbms_name, server, service, database, &count, &entries, &direct, 0);
+  const VL_ERROR_CODE rc = VLS_parse_url_string(text, dbms_name, server, service, database, &count,
+                                                &entries, &direct, 0);
   for (int32_t i = 0; i < count; ++i)
     std::free(entries[i]);
   std::free(entries);

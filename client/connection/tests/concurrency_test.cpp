@@ -33,15 +33,14 @@ VL_ERROR_CODE plain_request(VL_CONNECTION *connection, CH_COMMAND_CODE code)
 VL_ERROR_CODE from_other_thread(VL_CONNECTION *connection)
 {
   VL_RELEASE release{};
-  return std::async(std::launch::async, [&] {
-           return VL_connection_get_release(connection, &release);
-         }).get();
+  return std::async(std::launch::async,
+                    [&] { return VL_connection_get_release(connection, &release); })
+      .get();
 }
 
 TEST(Concurrency, PolicyTwoRefusesAnotherThreadAtOnce)
 {
-  TestConnection c(CH_KIND_SOCKET,
-                   {fake::request(40, {}, {fake::Long(0)}, fake::End::Stall)});
+  TestConnection c(CH_KIND_SOCKET, {fake::request(40, {}, {fake::Long(0)}, fake::End::Stall)});
   ASSERT_EQ(VL_connection_set_concurrency(c.get(), VL_TRYLOCK_POLICY), 0);
   auto inside = std::async(std::launch::async, [&] { return plain_request(c.get(), 40); });
   ASSERT_TRUE(c.worker->wait_for_stall());

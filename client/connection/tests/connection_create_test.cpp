@@ -50,9 +50,10 @@ protected:
                        const char *secret = "")
   {
     const std::string service = listener.service();
-    const VL_ERROR_CODE status = VLS_connection_create_in(
-        folder.path.c_str(), "127.0.0.1", instance_text != nullptr ? instance_text : service.c_str(),
-        database_name, user_name, secret, &error, &connection);
+    const VL_ERROR_CODE status =
+        VLS_connection_create_in(folder.path.c_str(), "127.0.0.1",
+                                 instance_text != nullptr ? instance_text : service.c_str(),
+                                 database_name, user_name, secret, &error, &connection);
     EXPECT_TRUE(listener.wait_until_done());
     EXPECT_TRUE(listener.failures().empty()) << listener.failures()[0];
     return status;
@@ -146,8 +147,8 @@ TEST_F(Create, NamesFromTheEnvironment)
   EnvSetting user_name("VLMUSER", "anna");
   EnvSetting secret("VLMPASSWORD", "s3cret");
   EnvSetting database_name("VLMDATABASE", "geo");
-  ASSERT_EQ(VLS_connection_create_in(folder.path.c_str(), nullptr, "", nullptr, "", nullptr,
-                                     &error, &connection),
+  ASSERT_EQ(VLS_connection_create_in(folder.path.c_str(), nullptr, "", nullptr, "", nullptr, &error,
+                                     &connection),
             0);
   EXPECT_TRUE(listener.wait_until_done());
   const auto logins = listener.logins();
@@ -184,8 +185,7 @@ TEST_F(Create, CharacterSetFromTheInstanceStringBeforeTheEnvironment)
     script.first.message1 = test.variable;
     script.worker = worker_of(VL_CURRENT_RELEASE);
     fake::FakeListener listener(script);
-    const std::string instance_text =
-        "vlm:127.0.0.1:" + listener.service() + "/db" + test.options;
+    const std::string instance_text = "vlm:127.0.0.1:" + listener.service() + "/db" + test.options;
     ASSERT_EQ(create(listener, instance_text.c_str()), 0);
     const auto logins = listener.logins();
     ASSERT_EQ(logins.size(), 2u);
@@ -362,9 +362,8 @@ TEST_F(Create, RefusedBeforeTheListener)
   };
   for (const Case &test : cases) {
     SCOPED_TRACE(test.instance_text);
-    const VL_ERROR_CODE status = VL_connection_create("127.0.0.1", test.instance_text, "",
-                                                      test.user_name, test.secret, &error,
-                                                      &connection);
+    const VL_ERROR_CODE status = VL_connection_create(
+        "127.0.0.1", test.instance_text, "", test.user_name, test.secret, &error, &connection);
     if (test.status != 0) {
       EXPECT_EQ(status, test.status);
     } else {
@@ -378,9 +377,9 @@ TEST_F(Create, RefusedBeforeTheListener)
 
 TEST_F(Create, DirectConnectionsAreNotBuiltYet)
 {
-  EXPECT_EQ(VL_connection_create("", "vlm:oracle9i:orcl", "", "scott", "tiger", &error,
-                                 &connection),
-            -83);
+  EXPECT_EQ(
+      VL_connection_create("", "vlm:oracle9i:orcl", "", "scott", "tiger", &error, &connection),
+      -83);
   EXPECT_EQ(connection, nullptr);
 }
 
@@ -398,8 +397,7 @@ TEST(HubMessage, SuffixAfterTheCaret)
       {"X^7", "X", 7, ""},
       {"X^word", "X", 0, ""},
       {"X^99999999999 w", "X", INT32_MAX, "w"},
-      {"X^1 0123456789012345678901234567890123456789", "X", 1,
-       "0123456789012345678901234567890"},
+      {"X^1 0123456789012345678901234567890123456789", "X", 1, "0123456789012345678901234567890"},
   };
   for (const Case &test : cases) {
     std::string message = test.message;

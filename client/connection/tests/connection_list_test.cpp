@@ -98,7 +98,8 @@ TEST(ConnectionList, FreeReleasesEverythingTheRecordOwns)
   VL_CONNECTION *connection = made();
   ASSERT_NE(connection, nullptr);
   auto strings = [](int count) {
-    auto **array = static_cast<char **>(std::calloc(static_cast<size_t>(count) + 1, sizeof(char *)));
+    auto **array =
+        static_cast<char **>(std::calloc(static_cast<size_t>(count) + 1, sizeof(char *)));
     for (int i = 0; i < count; ++i)
       array[i] = strdup("entry");
     return array;
@@ -151,9 +152,9 @@ TEST(ConnectionList, ForkWhileTheListChanges)
     if (child == 0) {
       alarm(5);
       VL_CONNECTION *connection = nullptr;
-      const bool ok = VLS_connection_make(VLS_connection_check_word(3, &connection), 3,
-                                          &connection) == 0 &&
-                      VL_connection_set_concurrency(connection, VL_TRYLOCK_POLICY) == 0;
+      const bool ok =
+          VLS_connection_make(VLS_connection_check_word(3, &connection), 3, &connection) == 0 &&
+          VL_connection_set_concurrency(connection, VL_TRYLOCK_POLICY) == 0;
       VL_connection_free(connection);
       _exit(ok ? 0 : 1);
     }

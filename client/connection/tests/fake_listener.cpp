@@ -69,7 +69,8 @@ int listen_unix(const std::string &path)
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  if (descriptor < 0 || bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+  if (descriptor < 0 ||
+      bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
       listen(descriptor, 4) != 0)
     std::abort();
   return descriptor;
@@ -236,8 +237,8 @@ void FakeListener::run()
     int link = -1;
     int waiting = -1;
     if (second.status == 0 && second.mode == VLS_HUB_MODE_UNIX_SOCKET)
-      waiting = listen_unix(folder_ + "/s." + std::to_string(static_cast<uint32_t>(second.server_pid)) +
-                            ".comm");
+      waiting = listen_unix(folder_ + "/s." +
+                            std::to_string(static_cast<uint32_t>(second.server_pid)) + ".comm");
     if (second.status == 0 && second.mode == VLS_HUB_MODE_TCP) {
       uint16_t port = 0;
       waiting = listen_loopback(&port);
@@ -254,8 +255,7 @@ void FakeListener::run()
       } else if (second.mode == VLS_HUB_MODE_SHARED_MEM) {
         pollfd end{client, POLLIN, 0};
         char byte = 0;
-        const bool closed =
-            poll(&end, 1, kAcceptMilliseconds) == 1 && read(client, &byte, 1) == 0;
+        const bool closed = poll(&end, 1, kAcceptMilliseconds) == 1 && read(client, &byte, 1) == 0;
         std::lock_guard lock(mutex_);
         kept_closed_ = closed;
       }

@@ -29,9 +29,9 @@ struct Login {
 // One answer (open_res).
 struct ListenerAnswer {
   int32_t status = 0;
-  int32_t server_pid = 4242; // mode 2: the worker's socket is s.<pid>.comm
+  int32_t server_pid = 4242;            // mode 2: the worker's socket is s.<pid>.comm
   int32_t release = VL_CURRENT_RELEASE; // first answer: scrambles the password
-  int32_t port = 0; // mode 3: set by the listener
+  int32_t port = 0;                     // mode 3: set by the listener
   int32_t mode = VLS_HUB_MODE_SAME_SOCKET;
   int32_t xdr = 0; // the worker link's channel kind
   int32_t error = 0;
@@ -58,7 +58,10 @@ public:
   FakeListener &operator=(const FakeListener &) = delete;
 
   // The port number: the service name that finds this listener.
-  std::string service() const { return std::to_string(port_); }
+  std::string service() const
+  {
+    return std::to_string(port_);
+  }
   // Waits (up to 10 s) until the exchange is over: the worker link handed
   // to the worker, a refusal answered, or, in mode 4, the client's end of
   // the listener socket closed.

@@ -30,9 +30,8 @@ constexpr int32_t kLastReleaseWithoutClientRelease = 81199;
 
 const char *kind_name(Kind kind)
 {
-  static const char *const names[] = {"long",     "ulong",    "short",          "int64",
-                                      "float",    "double",   "string",         "password",
-                                      "dynamic string", "block"};
+  static const char *const names[] = {"long",   "ulong",  "short",    "int64",          "float",
+                                      "double", "string", "password", "dynamic string", "block"};
   return names[static_cast<int>(kind)];
 }
 
@@ -113,16 +112,46 @@ std::string describe(const Value &value)
   }
 }
 
-Value Long(int32_t value) { return integer_value(Kind::Long, value); }
-Value ULong(uint32_t value) { return integer_value(Kind::ULong, value); }
-Value Short(int16_t value) { return integer_value(Kind::Short, value); }
-Value Int64(int64_t value) { return integer_value(Kind::Int64, value); }
-Value Float(float value) { return real_value(Kind::Float, value); }
-Value Double(double value) { return real_value(Kind::Double, value); }
-Value String(std::string text) { return text_value(Kind::String, std::move(text)); }
-Value Password(std::string text) { return text_value(Kind::Password, std::move(text)); }
-Value DynamicString(std::string text) { return text_value(Kind::DynamicString, std::move(text)); }
-Value Block(std::string bytes) { return text_value(Kind::Block, std::move(bytes)); }
+Value Long(int32_t value)
+{
+  return integer_value(Kind::Long, value);
+}
+Value ULong(uint32_t value)
+{
+  return integer_value(Kind::ULong, value);
+}
+Value Short(int16_t value)
+{
+  return integer_value(Kind::Short, value);
+}
+Value Int64(int64_t value)
+{
+  return integer_value(Kind::Int64, value);
+}
+Value Float(float value)
+{
+  return real_value(Kind::Float, value);
+}
+Value Double(double value)
+{
+  return real_value(Kind::Double, value);
+}
+Value String(std::string text)
+{
+  return text_value(Kind::String, std::move(text));
+}
+Value Password(std::string text)
+{
+  return text_value(Kind::Password, std::move(text));
+}
+Value DynamicString(std::string text)
+{
+  return text_value(Kind::DynamicString, std::move(text));
+}
+Value Block(std::string bytes)
+{
+  return text_value(Kind::Block, std::move(bytes));
+}
 
 Value NullString()
 {
@@ -260,9 +289,9 @@ struct FakeWorker::Tap {
       bool ok = true;
       while (ok && pending.size() >= 4) {
         const auto *mark = reinterpret_cast<const unsigned char *>(pending.data());
-        const size_t length =
-            (static_cast<size_t>(mark[0] & 0x7F) << 24) | (static_cast<size_t>(mark[1]) << 16) |
-            (static_cast<size_t>(mark[2]) << 8) | mark[3];
+        const size_t length = (static_cast<size_t>(mark[0] & 0x7F) << 24) |
+                              (static_cast<size_t>(mark[1]) << 16) |
+                              (static_cast<size_t>(mark[2]) << 8) | mark[3];
         if (pending.size() < 4 + length)
           break;
         ok = forward(pending.data(), 4 + length);
@@ -296,7 +325,8 @@ struct FakeWorker::Tap {
     int pending = 0;
     ioctl(worker_side, FIONREAD, &pending);
     const int64_t consumed = forwarded - pending;
-    std::string bytes = capture.substr(static_cast<size_t>(cut), static_cast<size_t>(consumed - cut));
+    std::string bytes =
+        capture.substr(static_cast<size_t>(cut), static_cast<size_t>(consumed - cut));
     cut = consumed;
     return bytes;
   }
@@ -502,15 +532,16 @@ bool FakeWorker::read_value(Value expected, size_t index, Request *request)
     break;
   }
   case Kind::Block: {
-    const auto length = static_cast<int32_t>(expected.any ? expected.length : expected.bytes.size());
+    const auto length =
+        static_cast<int32_t>(expected.any ? expected.length : expected.bytes.size());
     got.bytes.assign(static_cast<size_t>(length), '\0');
     status = CH_read_block(channel_, got.bytes.data(), length);
     break;
   }
   }
   if (status != 0) {
-    fail("step " + std::to_string(index) + ": reading a " + kind_name(expected.kind) +
-         " failed (" + std::to_string(status) + ")");
+    fail("step " + std::to_string(index) + ": reading a " + kind_name(expected.kind) + " failed (" +
+         std::to_string(status) + ")");
     return false;
   }
   if (!expected.any && !(got == expected))

@@ -20,7 +20,18 @@ namespace fake
 {
 
 // How a value travels: the channel operation that writes and reads it.
-enum class Kind { Long, ULong, Short, Int64, Float, Double, String, Password, DynamicString, Block };
+enum class Kind {
+  Long,
+  ULong,
+  Short,
+  Int64,
+  Float,
+  Double,
+  String,
+  Password,
+  DynamicString,
+  Block
+};
 
 // One value the worker reads (and checks) or writes.
 struct Value {
@@ -88,8 +99,8 @@ struct Request {
 // The start of a connection as a worker of `release` sends it: the
 // release record, the largest blob, the pool size (not to an old-protocol
 // client), then, for releases above 81199, request 218 with 89003.
-Script startup(const VL_RELEASE &release, int32_t max_blob_size = 1 << 20,
-               int32_t pool_size = 8, bool old_protocol = false);
+Script startup(const VL_RELEASE &release, int32_t max_blob_size = 1 << 20, int32_t pool_size = 8,
+               bool old_protocol = false);
 // A release record numbered `number` with `description`.
 VL_RELEASE release_of(int32_t number, const char *description = "Oracle 9i fake worker");
 
@@ -116,7 +127,10 @@ public:
   FakeWorker(const FakeWorker &) = delete;
   FakeWorker &operator=(const FakeWorker &) = delete;
 
-  CH_KIND kind() const { return kind_; }
+  CH_KIND kind() const
+  {
+    return kind_;
+  }
   // The client's socket of a pair (the caller closes it); -1 for kind 2.
   int client_socket();
   // The client's channel of an in-process pair (the caller destroys it).

@@ -37,10 +37,12 @@ TEST_P(EveryKind, ChecksEveryValueKindAndAnswers)
 {
   fake::Step step;
   step.code = 77;
-  step.reads = {fake::Long(-5),           fake::ULong(4000000000u), fake::Short(-2),
-                fake::Int64(1LL << 40),   fake::Float(1.5f),        fake::Double(-2.25),
-                fake::String("abc"),      fake::Password("pw"),     fake::NullString(),
-                fake::Block("\x01\x02\x03\x04"), fake::Any(Kind::String)};
+  step.reads = {fake::Long(-5),         fake::ULong(4000000000u),
+                fake::Short(-2),        fake::Int64(1LL << 40),
+                fake::Float(1.5f),      fake::Double(-2.25),
+                fake::String("abc"),    fake::Password("pw"),
+                fake::NullString(),     fake::Block("\x01\x02\x03\x04"),
+                fake::Any(Kind::String)};
   step.answer = {fake::Long(0), fake::String("done")};
   TestConnection c(GetParam(), {step});
   CHANLSYS *ch = c->channel;
@@ -102,8 +104,7 @@ TEST(FakeWorker, KeepsEachRequestsBytesInBothSocketForms)
   const Case cases[] = {
       {CH_KIND_SOCKET, bytes_of({0xDA, 0, 0, 0, 0xAB, 0x5B, 0x01, 0}),
        bytes_of({1, 0, 0, 0, 0xE7, 0xFF, 0xFF, 0xFF})},
-      {CH_KIND_XDR,
-       bytes_of({0x80, 0, 0, 4, 0, 0, 0, 0xDA, 0x80, 0, 0, 4, 0, 0x01, 0x5B, 0xAB}),
+      {CH_KIND_XDR, bytes_of({0x80, 0, 0, 4, 0, 0, 0, 0xDA, 0x80, 0, 0, 4, 0, 0x01, 0x5B, 0xAB}),
        bytes_of({0x80, 0, 0, 4, 0, 0, 0, 1, 0x80, 0, 0, 4, 0xFF, 0xFF, 0xFF, 0xE7})},
   };
   for (const Case &test : cases) {

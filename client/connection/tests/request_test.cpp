@@ -250,9 +250,9 @@ struct TestStream {
 
 TEST(StreamRequest, CheckReturnAndExtendedError)
 {
-  TestConnection c(CH_KIND_SOCKET,
-                   {fake::request(2, {Long(17)}, {Long(-51), Long(904), String("bad column"),
-                                                  String("select y")})});
+  TestConnection c(CH_KIND_SOCKET, {fake::request(2, {Long(17)},
+                                                  {Long(-51), Long(904), String("bad column"),
+                                                   String("select y")})});
   TestStream s(c.get());
   EXPECT_EQ(VLS_stream_ok(nullptr), -65);
   s.stream.in_use = VL_STREAM_IDLE;

@@ -23,8 +23,14 @@ struct TestConnection {
   TestConnection(const TestConnection &) = delete;
   TestConnection &operator=(const TestConnection &) = delete;
 
-  VL_CONNECTION *get() const { return connection; }
-  VL_CONNECTION *operator->() const { return connection; }
+  VL_CONNECTION *get() const
+  {
+    return connection;
+  }
+  VL_CONNECTION *operator->() const
+  {
+    return connection;
+  }
   // VL_connection_free now; the destructor then only ends the worker.
   void free();
 };

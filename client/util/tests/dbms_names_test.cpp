@@ -100,7 +100,8 @@ Parsed parse(const char *text, int32_t set_env)
   int32_t count = -1, direct = -1;
   char **list = nullptr;
   Parsed p;
-  p.rc = VLS_parse_url_string(text, dbms, server, service, database, &count, &list, &direct, set_env);
+  p.rc =
+      VLS_parse_url_string(text, dbms, server, service, database, &count, &list, &direct, set_env);
   p.dbms = dbms;
   p.server = server;
   p.service = service;
@@ -131,7 +132,8 @@ TEST(InstanceString, FormsAndErrors)
       {"vlm:myhost:5151/mydb/;NLS_LANG=x", {0, "", "myhost", "5151", "mydb", {"NLS_LANG=x"}, 0}},
       {"vlm:myhost", {0, "", "myhost", "", "", {}, 0}},
       {"vlm:myhost:5151", {0, "", "myhost", "5151", "", {}, 0}},
-      {"vlm:h:s/d;1;2;3;4;5;6;7;8;9;10;11", {0, "", "h", "s", "d", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 0}},
+      {"vlm:h:s/d;1;2;3;4;5;6;7;8;9;10;11",
+       {0, "", "h", "s", "d", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, 0}},
       {"vlm:", {-66, "", "", "", "", {}, 0}},
       {"vlm::x", {-66, "", "", "", "", {}, 0}},
       {"", {-66, "", "", "", "", {}, 0}},
