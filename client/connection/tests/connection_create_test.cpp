@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <poll.h>
+#include <tuple>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -292,6 +293,20 @@ TEST_F(Create, ListenerRefusals)
     fake::FakeListener listener(script);
     EXPECT_EQ(create(listener), -7);
     EXPECT_EQ(error.vlm_error, -7);
+  }
+  // A positive status is no worker link either; nor is a mode the client
+  // does not know.
+  for (const auto &[status, mode, expected] :
+       {std::tuple{3, VLS_HUB_MODE_SAME_SOCKET, 3}, std::tuple{0, 7, -10}}) {
+    ListenerScript script;
+    script.second.status = status;
+    script.second.mode = mode;
+    fake::FakeListener listener(script);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(create(listener), expected) << mode;
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(connection, nullptr);
+    EXPECT_EQ(error.vlm_error, expected);
   }
   // A suffix 5 refuses an empty user, or one that begins with a backslash.
   for (const char *name : {"", "\\dom"}) {
