@@ -6,7 +6,6 @@
    Usage: vlmconnection-bench [requests]. */
 #include "test_connection.h"
 #include "vlm_channel_values.h"
-#include "vlm_request.h"
 
 #include <chrono>
 #include <cstdio>
@@ -24,17 +23,6 @@ bool bare_request(CHANLSYS *channel)
   int32_t status = -1;
   return CH_write_command(channel, kCode) == 0 && CH_read_long(channel, &status) == 0 &&
          status == 0;
-}
-
-bool road_request(VL_CONNECTION *connection)
-{
-  if (VLS_connection_ok(connection) != 0)
-    return false;
-  VLS_clear_connection_error(connection);
-  VL_ERROR_CODE status = VLS_srvr_command(connection->channel, kCode);
-  if (status == 0 && CH_read_long(connection->channel, &status) != 0)
-    status = -10;
-  return VLS_connection_return(connection, status, 1) == 0;
 }
 
 template <typename Request> double timed(int64_t count, Request request, bool *ok)
@@ -72,7 +60,7 @@ int main(int argc, char **argv)
     bare += timed(
         count, [&] { return bare_request(connection->channel); }, &ok);
     road += timed(
-        count, [&] { return road_request(connection.get()); }, &ok);
+        count, [&] { return road_request(connection.get(), kCode) == 0; }, &ok);
   }
   const auto failures = connection.worker->failures();
   if (!ok || !failures.empty()) {

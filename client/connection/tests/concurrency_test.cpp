@@ -1,7 +1,6 @@
 // Concurrency policies: who may use a connection while another thread
 // holds it, and nested requests of the holding thread.
 #include "test_connection.h"
-#include "vlm_channel_values.h"
 #include "vlm_connection_api.h"
 #include "vlm_request.h"
 
@@ -18,18 +17,6 @@ namespace
 
 using namespace std::chrono_literals;
 
-// A request of the common road whose status the worker gives.
-VL_ERROR_CODE plain_request(VL_CONNECTION *connection, CH_COMMAND_CODE code)
-{
-  if (const VL_ERROR_CODE status = VLS_connection_ok(connection); status != 0)
-    return status;
-  VLS_clear_connection_error(connection);
-  VL_ERROR_CODE status = VLS_srvr_command(connection->channel, code);
-  if (status == 0 && CH_read_long(connection->channel, &status) != 0)
-    status = -10;
-  return VLS_connection_return(connection, status, 1);
-}
-
 VL_ERROR_CODE from_other_thread(VL_CONNECTION *connection)
 {
   VL_RELEASE release{};
@@ -42,7 +29,7 @@ TEST(Concurrency, PolicyTwoRefusesAnotherThreadAtOnce)
 {
   TestConnection c(CH_KIND_SOCKET, {fake::request(40, {}, {fake::Long(0)}, fake::End::Stall)});
   ASSERT_EQ(VL_connection_set_concurrency(c.get(), VL_TRYLOCK_POLICY), 0);
-  auto inside = std::async(std::launch::async, [&] { return plain_request(c.get(), 40); });
+  auto inside = std::async(std::launch::async, [&] { return road_request(c.get(), 40); });
   ASSERT_TRUE(c.worker->wait_for_stall());
   std::strcpy(c->error.err_msg1, "kept");
   const auto start = std::chrono::steady_clock::now();

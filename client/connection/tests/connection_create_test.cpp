@@ -13,9 +13,9 @@
 #include <chrono>
 #include <cstring>
 #include <poll.h>
-#include <tuple>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace

@@ -19,17 +19,6 @@ namespace
 using fake::Long;
 using fake::String;
 
-VL_ERROR_CODE plain_request(VL_CONNECTION *connection, CH_COMMAND_CODE code)
-{
-  if (const VL_ERROR_CODE status = VLS_connection_ok(connection); status != 0)
-    return status;
-  VLS_clear_connection_error(connection);
-  VL_ERROR_CODE status = VLS_srvr_command(connection->channel, code);
-  if (status == 0 && CH_read_long(connection->channel, &status) != 0)
-    status = -10;
-  return VLS_connection_return(connection, status, 1);
-}
-
 bool all_zero(const VL_ERROR &error)
 {
   static const VL_ERROR zero{};
@@ -39,7 +28,7 @@ bool all_zero(const VL_ERROR &error)
 TEST(Request, WorkerStatusGoesIntoTheErrorRecord)
 {
   TestConnection c(CH_KIND_XDR, {fake::request(30, {}, {Long(-25)})});
-  EXPECT_EQ(plain_request(c.get(), 30), -25);
+  EXPECT_EQ(road_request(c.get(), 30), -25);
   EXPECT_EQ(c->error.vlm_error, -25);
   EXPECT_STREQ(c->error.err_msg1, "Insufficient permissions");
   EXPECT_EQ(c->last_request_time, 0); // stamped when written, cleared by the failure
@@ -49,7 +38,7 @@ TEST(Request, WorkerStatusGoesIntoTheErrorRecord)
 TEST(Request, ClosedPeerLosesTheLink)
 {
   TestConnection c(CH_KIND_SOCKET, {fake::request(30, {}, {}, fake::End::Close)});
-  EXPECT_EQ(plain_request(c.get(), 30), -10);
+  EXPECT_EQ(road_request(c.get(), 30), -10);
   EXPECT_EQ(c->error.vlm_error, -10);
   EXPECT_STREQ(c->error.err_msg1, "Network I/O error");
   EXPECT_EQ(c->link_lost, 1);
@@ -101,7 +90,7 @@ TEST(Request, CommandStampsOnlyListedConnections)
 {
   TestConnection c(CH_KIND_SOCKET, {fake::request(31, {}, {Long(0)})});
   c->last_request_time = 0;
-  EXPECT_EQ(plain_request(c.get(), 31), 0);
+  EXPECT_EQ(road_request(c.get(), 31), 0);
   EXPECT_GE(c->last_request_time, static_cast<int32_t>(std::time(nullptr)) - 5);
 
   // A channel that no listed connection owns is written to, nothing stamped.
@@ -129,7 +118,7 @@ TEST(Request, CommandsAnOldPeerLacks)
 TEST(ExtendedError, ZeroRecordAfterASuccessWithoutAsking)
 {
   TestConnection c(CH_KIND_SOCKET, {fake::request(31, {}, {Long(0)})});
-  EXPECT_EQ(plain_request(c.get(), 31), 0);
+  EXPECT_EQ(road_request(c.get(), 31), 0);
   VL_ERROR error;
   std::memset(&error, 0x5A, sizeof error);
   EXPECT_EQ(VL_connection_get_ext_error(c.get(), &error), 0);
@@ -150,18 +139,18 @@ TEST(ExtendedError, TheWorkersRecordOrTheConnections)
        fake::request(0, {}, {Long(-51), Long(942), String(""), String("select x")})});
   VL_ERROR error{};
   // Code 0: the worker has nothing of its own; the connection's record.
-  EXPECT_EQ(plain_request(c.get(), 31), -51);
+  EXPECT_EQ(road_request(c.get(), 31), -51);
   EXPECT_EQ(VL_connection_get_ext_error(c.get(), &error), 0);
   EXPECT_EQ(error.vlm_error, -51);
   EXPECT_STREQ(error.err_msg1, "Underlying DBMS error");
   // The worker's record, its texts cut to their fields.
-  EXPECT_EQ(plain_request(c.get(), 31), -51);
+  EXPECT_EQ(road_request(c.get(), 31), -51);
   EXPECT_EQ(VL_connection_get_ext_error(c.get(), &error), 0);
   EXPECT_EQ(error.ext_error, 1017);
   EXPECT_EQ(std::strlen(error.err_msg1), sizeof error.err_msg1 - 1);
   EXPECT_EQ(std::strlen(error.err_msg2), sizeof error.err_msg2 - 1);
   // An empty first text is the local one.
-  EXPECT_EQ(plain_request(c.get(), 31), -51);
+  EXPECT_EQ(road_request(c.get(), 31), -51);
   EXPECT_EQ(VL_connection_get_ext_error(c.get(), &error), 0);
   EXPECT_EQ(error.ext_error, 942);
   EXPECT_STREQ(error.err_msg1, "Underlying DBMS error");

@@ -1,7 +1,9 @@
 // A connection over a fake worker, and the test helpers.
 #include "test_connection.h"
 
+#include "vlm_channel_values.h"
 #include "vlm_connection_api.h"
+#include "vlm_request.h"
 
 #include <cstdlib>
 
@@ -38,6 +40,17 @@ void TestConnection::free()
   if (connection != nullptr)
     VL_connection_free(connection);
   connection = nullptr;
+}
+
+VL_ERROR_CODE road_request(VL_CONNECTION *connection, CH_COMMAND_CODE code)
+{
+  if (const VL_ERROR_CODE status = VLS_connection_ok(connection); status != 0)
+    return status;
+  VLS_clear_connection_error(connection);
+  VL_ERROR_CODE status = VLS_srvr_command(connection->channel, code);
+  if (status == 0 && CH_read_long(connection->channel, &status) != 0)
+    status = -10;
+  return VLS_connection_return(connection, status, 1);
 }
 
 EnvSetting::EnvSetting(const char *name, const char *value) : name_(name)

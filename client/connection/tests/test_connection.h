@@ -35,6 +35,11 @@ struct TestConnection {
   void free();
 };
 
+// A request of the common road that carries nothing and whose status the
+// worker gives: check and lock, error record cleared, the command, the
+// status, the return.
+VL_ERROR_CODE road_request(VL_CONNECTION *connection, CH_COMMAND_CODE code);
+
 // Sets or clears an environment variable for one scope.
 class EnvSetting
 {
