@@ -2,7 +2,7 @@
 // "vlm:" instance string, the worker link, the values every worker sends
 // first, and the listing.
 #include "connection/connection_create.h"
-#include "channel/listener_connect.h"
+#include "listener/listener_connect.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_connection_api.h"

@@ -1,7 +1,7 @@
 // Reaching a worker through the listener: both logins, the old-protocol
 // retry, the listener's answer and the worker link it names.
-#include "channel/listener_connect.h"
 #include "connection/connection_create.h"
+#include "listener/listener_connect.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
