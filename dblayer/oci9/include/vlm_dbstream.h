@@ -31,7 +31,8 @@ VL_ERROR_CODE DB_stream_init(DB_STREAM **stream, DB_INSTANCE *instance, const ch
                              const char *tag, VL_STREAM_SPEC spec);
 /* Ends the current operation: everything it holds is released, in a fixed
  * order, and the stream is ready for the next one. The worker ends an
- * operation with (0, 0). Never fails; closing twice is harmless. */
+ * operation with (0, 0). Never fails; closing twice, or a null stream, is
+ * harmless. */
 void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers);
 /* DB_stream_close (stream, 1, 1); the caller then frees the record with
  * free(). */

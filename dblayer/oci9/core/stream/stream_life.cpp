@@ -103,6 +103,8 @@ VL_ERROR_CODE DB_stream_init(DB_STREAM **out, DB_INSTANCE *instance, const char 
 void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
 {
   (void)free_buffers; // the fetch buffers it frees belong to the fetch code
+  if (!stream)
+    return;
   stream->operation = 0;
   stream->operation_mode = DB_STREAM_MODE_NONE;
   stream->invalid_shape_mode = 0;

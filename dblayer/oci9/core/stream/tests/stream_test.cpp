@@ -121,6 +121,7 @@ TEST_F(Streams, CloseEndsTheOperationAndClosingTwiceIsHarmless)
     EXPECT_EQ(instance->sql_strings.texts[2].text, nullptr);
     EXPECT_EQ(instance->sql_strings.texts[2].growable, 1);
   }
+  DB_stream_close(nullptr, 1, 1);
   SQLstring *again = nullptr;
   ASSERT_EQ(db_get_SQLstring(instance.get(), &again), 0);
   EXPECT_EQ(again, pooled) << "the query's text went back to the pool";
