@@ -6,24 +6,29 @@
 
 #include "test_shape.h"
 
-namespace {
+namespace
+{
 
 using gktest::kSeparator;
 using gktest::TestShape;
 using Points = std::vector<GkSysPoint>;
 
-GkSysEnvelope envelopeOf(const Points &pts) {
+GkSysEnvelope envelopeOf(const Points &pts)
+{
   GkSysEnvelope e{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
   for (const GkSysPoint &p : pts) {
-    if (p.x == -1 && p.y == 0) continue;
+    if (p.x == -1 && p.y == 0)
+      continue;
     e.minx = std::min(e.minx, p.x), e.miny = std::min(e.miny, p.y);
     e.maxx = std::max(e.maxx, p.x), e.maxy = std::max(e.maxy, p.y);
   }
   return e;
 }
 
-Points pointsOf(const GkShape *shape) {
-  if (shape == nullptr) return {};
+Points pointsOf(const GkShape *shape)
+{
+  if (shape == nullptr)
+    return {};
   return Points(shape->points, shape->points + shape->numPoints);
 }
 
@@ -32,7 +37,8 @@ struct Overlay {
   Points both, firstOnly, secondOnly, crossings;
 };
 
-Overlay overlay(TestShape &a, TestShape &b) {
+Overlay overlay(TestShape &a, TestShape &b)
+{
   a->envelope = envelopeOf(a.points);
   b->envelope = envelopeOf(b.points);
   GksOverlayResult result{};
@@ -52,9 +58,12 @@ struct OverlayCase {
   Points both, firstOnly, secondOnly, crossings;
 };
 
-class LinearOverlay : public testing::TestWithParam<OverlayCase> {};
+class LinearOverlay : public testing::TestWithParam<OverlayCase>
+{
+};
 
-TEST_P(LinearOverlay, Pieces) {
+TEST_P(LinearOverlay, Pieces)
+{
   const OverlayCase &c = GetParam();
   TestShape a(GK_SHAPE_LINE, c.a), b(GK_SHAPE_LINE, c.b);
   const Overlay o = overlay(a, b);
@@ -67,27 +76,60 @@ TEST_P(LinearOverlay, Pieces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LinearOverlay,
-    testing::Values(
-        OverlayCase{"CrossingOnce", {{0, 0}, {10, 10}}, {{0, 10}, {10, 0}}, {},
-                    {{0, 0}, {5, 5}, kSeparator, {5, 5}, {10, 10}},
-                    {{0, 10}, {5, 5}, kSeparator, {5, 5}, {10, 0}}, {{5, 5}}},
-        OverlayCase{"SharedStretch",
-                    {{0, 0}, {10, 0}, {20, 0}},
-                    {{25, 5}, {15, 0}, {5, 0}, {5, -5}},
-                    {{5, 0}, {10, 0}, {15, 0}},
-                    {{0, 0}, {5, 0}, kSeparator, {15, 0}, {20, 0}},
-                    {{25, 5}, {15, 0}, kSeparator, {5, 0}, {5, -5}},
-                    {}},
-        OverlayCase{"TouchAtVertexOfA", {{0, 0}, {5, 5}, {10, 0}}, {{5, 5}, {5, 10}}, {}, {{0, 0}, {5, 5}, {10, 0}},
-                    {{5, 5}, {5, 10}}, {{5, 5}}},
-        OverlayCase{"Identical", {{0, 0}, {5, 5}, {10, 0}}, {{0, 0}, {5, 5}, {10, 0}}, {{0, 0}, {5, 5}, {10, 0}}, {},
-                    {}, {}},
-        OverlayCase{"Apart", {{0, 0}, {5, 5}}, {{0, 20}, {5, 25}}, {}, {{0, 0}, {5, 5}}, {{0, 20}, {5, 25}}, {}},
-        OverlayCase{"EnvelopesMeetLinesDoNot", {{0, 0}, {10, 10}}, {{6, 0}, {10, 3}}, {}, {{0, 0}, {10, 10}},
-                    {{6, 0}, {10, 3}}, {}}),
+    testing::Values(OverlayCase{"CrossingOnce",
+                                {{0, 0}, {10, 10}},
+                                {{0, 10}, {10, 0}},
+                                {},
+                                {{0, 0}, {5, 5}, kSeparator, {5, 5}, {10, 10}},
+                                {{0, 10}, {5, 5}, kSeparator, {5, 5}, {10, 0}},
+                                {{5, 5}}},
+                    OverlayCase{"SharedStretch",
+                                {{0, 0}, {10, 0}, {20, 0}},
+                                {{25, 5}, {15, 0}, {5, 0}, {5, -5}},
+                                {{5, 0}, {10, 0}, {15, 0}},
+                                {{0, 0}, {5, 0}, kSeparator, {15, 0}, {20, 0}},
+                                {{25, 5}, {15, 0}, kSeparator, {5, 0}, {5, -5}},
+                                {}},
+                    OverlayCase{"TouchAtVertexOfA",
+                                {{0, 0}, {5, 5}, {10, 0}},
+                                {{5, 5}, {5, 10}},
+                                {},
+                                {{0, 0}, {5, 5}, {10, 0}},
+                                {{5, 5}, {5, 10}},
+                                {{5, 5}}},
+                    OverlayCase{"Identical",
+                                {{0, 0}, {5, 5}, {10, 0}},
+                                {{0, 0}, {5, 5}, {10, 0}},
+                                {{0, 0}, {5, 5}, {10, 0}},
+                                {},
+                                {},
+                                {}},
+                    OverlayCase{"Apart",
+                                {{0, 0}, {5, 5}},
+                                {{0, 20}, {5, 25}},
+                                {},
+                                {{0, 0}, {5, 5}},
+                                {{0, 20}, {5, 25}},
+                                {}},
+                    /* A passes its first point again: the touching point comes once. */
+                    OverlayCase{"PassesItsStartAgain",
+                                {{5, 0}, {5, 5}, {0, 0}, {10, 0}},
+                                {{5, 0}, {5, -5}},
+                                {},
+                                {{5, 0}, {5, 5}, {0, 0}, {5, 0}, kSeparator, {5, 0}, {10, 0}},
+                                {{5, 0}, {5, -5}},
+                                {{5, 0}}},
+                    OverlayCase{"EnvelopesMeetLinesDoNot",
+                                {{0, 0}, {10, 10}},
+                                {{6, 0}, {10, 3}},
+                                {},
+                                {{0, 0}, {10, 10}},
+                                {{6, 0}, {10, 3}},
+                                {}}),
     [](const testing::TestParamInfo<OverlayCase> &info) { return info.param.name; });
 
-TEST(LinearOverlay, DifferentHeightsDoNotMeetInThreeD) {
+TEST(LinearOverlay, DifferentHeightsDoNotMeetInThreeD)
+{
   TestShape a(GK_SHAPE_LINE, {{0, 0}, {10, 10}}, {0, 0});
   TestShape b(GK_SHAPE_LINE, {{0, 10}, {10, 0}}, {50, 50});
   const Overlay o = overlay(a, b);
@@ -96,7 +138,8 @@ TEST(LinearOverlay, DifferentHeightsDoNotMeetInThreeD) {
   EXPECT_EQ(o.firstOnly, (Points{{0, 0}, {10, 10}}));
 }
 
-TEST(LinearOverlay, CutPointGetsInterpolatedZWhenOnlyOneLineHasZ) {
+TEST(LinearOverlay, CutPointGetsInterpolatedZWhenOnlyOneLineHasZ)
+{
   TestShape a(GK_SHAPE_LINE, {{0, 0}, {10, 10}}, {100, 200});
   TestShape b(GK_SHAPE_LINE, {{0, 10}, {10, 0}});
   a->envelope = {0, 0, 10, 10};
@@ -113,7 +156,8 @@ TEST(LinearOverlay, CutPointGetsInterpolatedZWhenOnlyOneLineHasZ) {
   GksFreeOverlay(&result);
 }
 
-TEST(LinearOverlay, Errors) {
+TEST(LinearOverlay, Errors)
+{
   TestShape line(GK_SHAPE_LINE, {{0, 0}, {1, 1}});
   TestShape area(GK_SHAPE_AREA, gktest::rect(0, 0, 5, 5));
   GksOverlayResult result{};

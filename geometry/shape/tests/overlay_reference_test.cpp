@@ -5,88 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "gk_binary.h"
 #include "gk_coordref.h"
 #include "gk_generate.h"
 #include "gk_relate.h"
-#include "gk_text.h"
-#include "gk_wkb.h"
 #include "reference/overlay_cases.h"
-#include "shape/gks_verify.h"
-#include "shape_fixture.h"
+#include "reference/reference_shapes.h"
 
 namespace
 {
-
-struct CoordRefDeleter {
-  void operator()(VL_COORDREF *c) const
-  {
-    GkCoordRefFree(c);
-  }
-};
-
-// A grid of 1e-6 plane units whose origin lets the cases go below zero.
-std::unique_ptr<VL_COORDREF, CoordRefDeleter> micro_grid()
-{
-  VL_COORDREF *c = nullptr;
-  EXPECT_EQ(GkCoordRefCreate(&c), GK_SUCCESS);
-  EXPECT_EQ(GkCoordRefSetXY(c, -1000, -1000, 1e6), GK_SUCCESS);
-  return std::unique_ptr<VL_COORDREF, CoordRefDeleter>(c);
-}
-
-ShapePtr read_text(const VL_COORDREF *c, const char *text)
-{
-  ShapePtr s = new_shape(c);
-  GK_SQL_TYPE type = 0;
-  EXPECT_EQ(GkShapeFromText(0, text, &type, s.get()), GK_SUCCESS) << text;
-  return s;
-}
-
-double area_of(GkShape *s)
-{
-  double a = 0;
-  EXPECT_EQ(GkShapeGetArea(s, 0, &a), GK_SUCCESS);
-  return a;
-}
-
-// The result verifies again unchanged in area, and reads back from text,
-// well-known binary and the stored binary form as the same area.
-void expect_sound(const VL_COORDREF *c, GkShape *r, const std::string &what)
-{
-  SCOPED_TRACE(what);
-  if (r->kind == GK_SHAPE_NIL)
-    return;
-  const double area = area_of(r);
-  ShapePtr again = new_shape(c);
-  ASSERT_EQ(GkShapeDuplicate(r, again.get()), GK_SUCCESS);
-  ASSERT_EQ(GksShapeVerify(again.get()), GK_SUCCESS);
-  EXPECT_DOUBLE_EQ(area_of(again.get()), area);
-
-  int32_t size = 0, written = 0, type = 0;
-  ASSERT_EQ(GkShapeGetTextSize(r, &size), GK_SUCCESS);
-  std::string text(static_cast<size_t>(size), '\0');
-  ASSERT_EQ(GkShapeToText(r, 0, size, text.data()), GK_SUCCESS);
-  ShapePtr fromText = read_text(c, text.c_str());
-  EXPECT_DOUBLE_EQ(area_of(fromText.get()), area) << text;
-
-  ASSERT_EQ(GkShapeGetWkbSize(r, &size), GK_SUCCESS);
-  std::vector<uint8_t> wkb(static_cast<size_t>(size));
-  ASSERT_EQ(GkShapeToWkb(r, size, &written, wkb.data()), GK_SUCCESS);
-  ShapePtr fromWkb = new_shape(c);
-  ASSERT_EQ(GkShapeFromWkb(wkb.data(), written, &type, fromWkb.get()), GK_SUCCESS);
-  EXPECT_DOUBLE_EQ(area_of(fromWkb.get()), area);
-
-  ASSERT_EQ(GkShapeGetBinarySize(r, &size), GK_SUCCESS);
-  std::vector<uint8_t> bin(static_cast<size_t>(size));
-  ASSERT_EQ(GkShapeToBinary(r, size, &written, bin.data()), GK_SUCCESS);
-  ShapePtr fromBin = new_shape(c);
-  ASSERT_EQ(GkShapeFromBinary(bin.data(), written, &type, fromBin.get()), GK_SUCCESS);
-  EXPECT_DOUBLE_EQ(area_of(fromBin.get()), area);
-}
 
 void expect_area(double got, double want, const std::string &what)
 {
@@ -136,7 +65,7 @@ TEST(OverlayReference, HoleThroughTheFirstVertexRoundTrips)
 {
   VL_COORDREF *raw = nullptr;
   ASSERT_EQ(GkCoordRefCreate(&raw), GK_SUCCESS);
-  std::unique_ptr<VL_COORDREF, CoordRefDeleter> c(raw);
+  CoordRefPtr c(raw);
   ASSERT_EQ(GkCoordRefSetXY(c.get(), 0, 0, 1000), GK_SUCCESS);
   const VL_POINT pts[] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10},
                           {12, 15}, {15, 12}, {10, 10}, {12, 15}};

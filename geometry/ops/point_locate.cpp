@@ -1,0 +1,143 @@
+/* Exact point location against staged lines and areas. */
+#include "ops/point_locate.h"
+
+#include <algorithm>
+
+#include "ops/exact.h"
+#include "ops/pcomp.h"
+#include "ops/point_util.h"
+#include "ops/shape_walk.h"
+#include "shape/gks_shape.h"
+
+namespace gkops
+{
+
+namespace
+{
+
+bool pointLess(const GkSysPoint &a, const GkSysPoint &b)
+{
+  return GksPComp(&a, &b) < 0;
+}
+
+bool ringBoxHolds(const GkStagedRing &r, const GkSysPoint &p)
+{
+  return r.minX <= p.x && p.x <= r.maxX && r.minY <= p.y && p.y <= r.maxY;
+}
+
+bool blockBoxHolds(const GkStagedBlock &b, const GkSysPoint &p)
+{
+  return b.minX <= p.x && p.x <= b.maxX && b.minY <= p.y && p.y <= b.maxY;
+}
+
+/* Whether the ray from p toward decreasing x crosses the segment u-v
+   (half-open in y, so a vertex on the ray counts once); p is not on it. */
+bool rayCrosses(const GkSysPoint &p, const GkSysPoint &u, const GkSysPoint &v)
+{
+  const GkSysPoint &lo = u.y <= v.y ? u : v, &hi = u.y <= v.y ? v : u;
+  if (!(lo.y <= p.y && p.y < hi.y))
+    return false;
+  return orient(lo, hi, p) < 0;
+}
+
+} // namespace
+
+std::vector<GkSysPoint> lineBoundary(const GkShape &line)
+{
+  std::vector<GkSysPoint> ends;
+  forEachPart(line, [&](int32_t begin, int32_t end) {
+    ends.push_back(line.points[begin]);
+    ends.push_back(line.points[end - 1]);
+  });
+  std::sort(ends.begin(), ends.end(), pointLess);
+  std::vector<GkSysPoint> odd;
+  for (size_t i = 0; i < ends.size();) {
+    size_t j = i + 1;
+    while (j < ends.size() && samePoint(ends[j], ends[i]))
+      ++j;
+    if ((j - i) % 2 == 1)
+      odd.push_back(ends[i]);
+    i = j;
+  }
+  return odd;
+}
+
+bool holdsPoint(const std::vector<GkSysPoint> &sorted, const GkSysPoint &p)
+{
+  return std::binary_search(sorted.begin(), sorted.end(), p, pointLess);
+}
+
+PointLocator::PointLocator(const GkStagedShape &staged)
+    : staged_(staged), area_(GksIsAreaKind(staged.shape->kind) != 0)
+{
+  if (!area_)
+    boundary_ = lineBoundary(*staged.shape);
+}
+
+MatrixPart PointLocator::locate(const GkSysPoint &p, bool *atVertex) const
+{
+  return area_ ? locateInArea(p, atVertex) : locateOnLine(p, atVertex);
+}
+
+MatrixPart PointLocator::locateInArea(const GkSysPoint &p, bool *atVertex) const
+{
+  bool inside = false;
+  for (const GkStagedRing *r = staged_.rings; r != staged_.ringsEnd; ++r) {
+    if (!ringBoxHolds(*r, p))
+      continue;
+    for (const GkStagedBlock *b = r->blockBegin; b != r->blockEnd; ++b) {
+      if (p.y < b->minY || p.y > b->maxY || b->minX > p.x)
+        continue;
+      for (const GkStagedChain *c = b->chainBegin; c != b->chainEnd; ++c) {
+        const GkSysPoint &f = *c->firstPoint, &l = *c->lastPoint;
+        const int64_t minY = std::min(f.y, l.y), maxY = std::max(f.y, l.y);
+        if (p.y < minY || p.y > maxY || std::min(f.x, l.x) > p.x)
+          continue;
+        if (std::max(f.x, l.x) < p.x) {
+          /* Wholly to the left and monotone: crossed once when p.y is in its half-open range. */
+          if (minY <= p.y && p.y < maxY)
+            inside = !inside;
+          continue;
+        }
+        for (const GkSysPoint *s = c->firstPoint; s != c->lastPoint; ++s) {
+          if (!onSegment(s[0], s[1], p)) {
+            if (rayCrosses(p, s[0], s[1]))
+              inside = !inside;
+            continue;
+          }
+          if (atVertex != nullptr)
+            *atVertex = samePoint(p, s[0]) || samePoint(p, s[1]);
+          return kB;
+        }
+      }
+    }
+  }
+  return inside ? kI : kE;
+}
+
+MatrixPart PointLocator::locateOnLine(const GkSysPoint &p, bool *atVertex) const
+{
+  for (const GkStagedRing *r = staged_.rings; r != staged_.ringsEnd; ++r) {
+    if (!ringBoxHolds(*r, p))
+      continue;
+    for (const GkStagedBlock *b = r->blockBegin; b != r->blockEnd; ++b) {
+      if (!blockBoxHolds(*b, p))
+        continue;
+      for (const GkStagedChain *c = b->chainBegin; c != b->chainEnd; ++c) {
+        const GkSysPoint ends[2] = {*c->firstPoint, *c->lastPoint};
+        if (!inSegmentBox(p, ends[0], ends[1]))
+          continue;
+        for (const GkSysPoint *s = c->firstPoint; s != c->lastPoint; ++s) {
+          if (!onSegment(s[0], s[1], p))
+            continue;
+          if (atVertex != nullptr)
+            *atVertex = samePoint(p, s[0]) || samePoint(p, s[1]);
+          return holdsPoint(boundary_, p) ? kB : kI;
+        }
+      }
+    }
+  }
+  return kE;
+}
+
+} // namespace gkops

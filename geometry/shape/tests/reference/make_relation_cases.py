@@ -1,0 +1,104 @@
+#!/usr/bin/python3
+"""Writes relation_cases.h: relation matrices, predicates and intersections
+of pairs of shapes, computed outside the project by GEOS through its Python
+binding (Debian packages libgeos-c1v5 and python3-shapely).
+
+Run it with the system interpreter after editing PAIRS:
+    /usr/bin/python3 make_relation_cases.py > relation_cases.h
+"""
+import shapely
+from shapely import geos, wkt
+
+SQUARE = "POLYGON((0 0,10 0,10 10,0 10,0 0))"
+TWO_SQUARES = "MULTIPOLYGON(((0 0,10 0,10 10,0 10,0 0)),((10 10,20 10,20 20,10 20,10 10)))"
+
+# name, shape A, shape B (plane units; the tests read them on a 1e-6 grid).
+PAIRS = [
+    ("squares_sharing_half_an_edge", SQUARE, "POLYGON((10 5,20 5,20 15,10 15,10 5))"),
+    ("line_through_opposite_corners", SQUARE, "LINESTRING(-5 -5,15 15)"),
+    ("diagonal_of_the_square", SQUARE, "LINESTRING(0 0,10 10)"),
+    ("point_at_the_last_vertex", "POINT(5 0)", "LINESTRING(0 0,5 0)"),
+    ("point_at_the_first_vertex", "POINT(0 0)", "LINESTRING(0 0,5 0)"),
+    ("point_at_a_multiline_part_end", "POINT(5 0)", "MULTILINESTRING((0 0,5 0),(10 0,15 0))"),
+    ("point_at_the_last_part_end", "POINT(15 0)", "MULTILINESTRING((0 0,5 0),(10 0,15 0))"),
+    ("closed_line_and_its_start", "LINESTRING(0 0,10 0,10 10,0 0)", "POINT(0 0)"),
+    ("line_ending_where_it_passed", "LINESTRING(5 0,5 5,0 0,10 0)", "POINT(5 0)"),
+    ("line_ending_where_it_passed_and_a_line", "LINESTRING(5 0,5 5,0 0,10 0)", "LINESTRING(5 0,5 -5)"),
+    ("chord_between_boundary_vertices", "POLYGON((0 0,10 0,10 5,10 10,0 10,0 5,0 0))", "LINESTRING(-5 5,15 5)"),
+    ("chord_ending_at_boundary_vertices", "POLYGON((0 0,10 0,10 5,10 10,0 10,0 5,0 0))", "LINESTRING(0 5,10 5)"),
+    ("hole_inside_the_other_area", "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))",
+     "POLYGON((2 2,18 2,18 18,2 18,2 2))"),
+    ("line_through_touching_corners", TWO_SQUARES, "LINESTRING(5 15,15 5)"),
+    ("area_through_touching_corners", TWO_SQUARES, "POLYGON((5 10,10 5,15 10,10 15,5 10))"),
+    ("square_and_touching_squares", TWO_SQUARES, SQUARE),
+    ("extra_vertex_on_an_edge", "POLYGON((0 0,5 0,10 0,10 10,0 10,0 5,0 0))", SQUARE),
+    ("identical_with_a_hole", "POLYGON((0 0,10 0,10 10,0 10,0 0),(2 2,2 4,4 4,4 2,2 2))",
+     "POLYGON((0 0,10 0,10 10,0 10,0 0),(2 2,2 4,4 4,4 2,2 2))"),
+    ("point_where_two_parts_join", "MULTILINESTRING((0 0,5 0),(5 0,10 0))", "POINT(5 0)"),
+    ("line_from_where_two_parts_join", "MULTILINESTRING((0 0,5 0),(5 0,10 0))", "LINESTRING(5 0,5 5)"),
+    ("joined_parts_and_one_line", "MULTILINESTRING((0 0,5 0),(5 0,10 0))", "LINESTRING(0 0,10 0)"),
+    ("hole_at_a_shell_vertex", "POLYGON((0 0,10 0,10 10,0 10,0 0),(10 0,6 2,8 4,10 0))", SQUARE),
+    ("hole_at_the_first_vertex", "POLYGON((0 0,10 0,10 10,0 10,0 0),(0 0,2 4,4 2,0 0))", SQUARE),
+    ("line_across_a_hole_at_the_first_vertex", "POLYGON((0 0,10 0,10 10,0 10,0 0),(0 0,2 4,4 2,0 0))",
+     "LINESTRING(2 2,8 8)"),
+    ("line_ending_on_the_boundary", SQUARE, "LINESTRING(-5 5,0 5)"),
+    ("line_along_a_side", SQUARE, "LINESTRING(0 2,0 8)"),
+    ("line_along_a_side_and_beyond", SQUARE, "LINESTRING(0 -2,0 8)"),
+    ("line_in_and_out_through_a_vertex", SQUARE, "LINESTRING(5 5,10 10,15 5)"),
+    ("point_on_an_edge", SQUARE, "POINT(10 5)"),
+    ("points_in_on_and_out", SQUARE, "MULTIPOINT((5 5),(10 5),(20 5))"),
+    ("island_in_a_hole", "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))",
+     "POLYGON((8 8,12 8,12 12,8 12,8 8))"),
+    ("area_filling_a_hole", "POLYGON((0 0,20 0,20 20,0 20,0 0),(5 5,15 5,15 15,5 15,5 5))",
+     "POLYGON((5 5,15 5,15 15,5 15,5 5))"),
+]
+
+ORDER = [4, 3, 5, 1, 0, 2, 7, 6, 8]  # BB BI BE IB II IE EB EI EE from GEOS's II IB IE BI BB BE EI EB EE
+CELL = {"F": -1, "0": 0, "1": 1, "2": 2}
+
+
+def matrix(a, b):
+    text = a.relate(b)
+    return "{%s}" % ", ".join(str(CELL[text[i]]) for i in ORDER)
+
+
+def predicates(a, b):
+    flags = (a.touches(b), a.within(b), a.contains(b), a.crosses(b), a.overlaps(b), a.disjoint(b),
+             a.equals(b))
+    return "{%s}" % ", ".join("1" if f else "0" for f in flags)
+
+
+def main():
+    print("/* Relations of pairs of shapes, computed by GEOS %s (Debian"
+          % geos.geos_version_string)
+    print("   libgeos-c1v5 through python3-shapely %s) with" % shapely.__version__)
+    print("   make_relation_cases.py beside this file. Do not edit by hand. */")
+    print("#ifndef GEOMETRY_SHAPE_TESTS_REFERENCE_RELATION_CASES_H")
+    print("#define GEOMETRY_SHAPE_TESTS_REFERENCE_RELATION_CASES_H")
+    print("")
+    print("/* Predicates in the order touch, within, contain, cross, overlap,")
+    print("   disjoint, equal; matrix cells BB BI BE IB II IE EB EI EE. */")
+    print("struct RelationCase {")
+    print("  const char *name, *a, *b;")
+    print("  int matrix[9];")
+    print("  int forward[7], backward[7];")
+    print("  int intersectionDimension;")
+    print("  double intersectionArea;")
+    print("};")
+    print("")
+    print("inline const RelationCase kRelationCases[] = {")
+    for name, ta, tb in PAIRS:
+        a, b = wkt.loads(ta), wkt.loads(tb)
+        both = a.intersection(b)
+        dimension = -1 if both.is_empty else max(
+            {"Point": 0, "MultiPoint": 0, "LineString": 1, "MultiLineString": 1, "Polygon": 2,
+             "MultiPolygon": 2}.get(g.geom_type, -1) for g in getattr(both, "geoms", [both]))
+        print('    {"%s",\n     "%s",\n     "%s",\n     %s, %s, %s, %d, %r},' % (
+            name, ta, tb, matrix(a, b), predicates(a, b), predicates(b, a), dimension,
+            round(both.area, 9)))
+    print("};")
+    print("")
+    print("#endif")
+
+
+main()
