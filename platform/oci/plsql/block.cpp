@@ -8,9 +8,32 @@
 
 #include "plsql/stored_code.h"
 #include "sql/passes.h"
+#include "sql/translate.h"
 
-namespace vlmoci::plsql {
-namespace {
+namespace vlmoci::plsql
+{
+namespace
+{
+// The PostgreSQL text of an SQL statement written as a string literal
+// ('...' or N'...'); false when it is a PL/SQL block or does not translate.
+bool translated_sql(const sql::Token &literal, std::string &out)
+{
+  const std::string &written = literal.text;
+  std::size_t open = written.find('\'');
+  if (open == std::string::npos || written.size() < open + 2)
+    return false;
+  std::string text;
+  for (std::size_t k = open + 1; k + 1 < written.size(); ++k) {
+    text += written[k];
+    if (written[k] == '\'' && written[k + 1] == '\'')
+      ++k;
+  }
+  sql::TranslationResult translated = sql::translate(text);
+  if (!translated.ok() || translated.translation.plsql)
+    return false;
+  out = translated.translation.text;
+  return true;
+}
 
 using sql::Token;
 using sql::TokenKind;
@@ -18,93 +41,116 @@ using sql::Tokens;
 
 constexpr int kPlsqlError = 6550;
 
-Tokens without_comments(const Tokens& in) {
+Tokens without_comments(const Tokens &in)
+{
   Tokens out;
   bool gap = false;
-  for (const Token& t : in) {
+  for (const Token &t : in) {
     if (t.is_comment()) {
       gap = true;
       continue;
     }
     Token kept = t;
-    if (gap && kept.space.empty()) kept.space.assign(1, ' ');
+    if (gap && kept.space.empty())
+      kept.space.assign(1, ' ');
     gap = false;
     out.push_back(std::move(kept));
   }
   return out;
 }
 
-void append(Tokens& out, const Tokens& in, std::size_t from, std::size_t to) {
+void append(Tokens &out, const Tokens &in, std::size_t from, std::size_t to)
+{
   out.insert(out.end(), in.begin() + sql::at(from), in.begin() + sql::at(to));
 }
 
 // "VLM.package.member": the system owner's package member at i.
-bool owner_member(const Tokens& t, std::size_t i) {
+bool owner_member(const Tokens &t, std::size_t i)
+{
   return i + 4 < t.size() && t[i].is("VLM") && t[i + 1].is_symbol(".") && sql::is_name(t[i + 2]) &&
          t[i + 3].is_symbol(".") && sql::is_name(t[i + 4]);
 }
 
 // Words that begin a statement of their own; any other name there starts a
 // procedure call or an assignment.
-bool statement_keyword(const Token& t) {
-  static constexpr const char* kWords[] = {
-      "IF",     "ELSIF",  "ELSE",   "END",      "LOOP",    "WHILE",  "FOR",    "OPEN",
-      "FETCH",  "CLOSE",  "RETURN", "EXIT",     "NULL",    "RAISE",  "SELECT", "INSERT",
-      "UPDATE", "DELETE", "COMMIT", "ROLLBACK", "EXECUTE", "BEGIN",  "DECLARE", "WHEN",
-      "EXCEPTION", "CASE", "LOCK",  "SAVEPOINT", "WITH",   "PERFORM", "CALL",  "GOTO", "FORALL"};
-  return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return t.is(w); });
+bool statement_keyword(const Token &t)
+{
+  static constexpr const char *kWords[] = {
+      "IF",     "ELSIF",   "ELSE",   "END",       "LOOP",   "WHILE",    "FOR",
+      "OPEN",   "FETCH",   "CLOSE",  "RETURN",    "EXIT",   "NULL",     "RAISE",
+      "SELECT", "INSERT",  "UPDATE", "DELETE",    "COMMIT", "ROLLBACK", "EXECUTE",
+      "BEGIN",  "DECLARE", "WHEN",   "EXCEPTION", "CASE",   "LOCK",     "SAVEPOINT",
+      "WITH",   "PERFORM", "CALL",   "GOTO",      "FORALL"};
+  return std::any_of(std::begin(kWords), std::end(kWords), [&](const char *w) { return t.is(w); });
 }
 
-bool is_sql_start(const Token& t) {
+bool is_sql_start(const Token &t)
+{
   return t.is("SELECT") || t.is("INSERT") || t.is("UPDATE") || t.is("DELETE") || t.is("WITH") ||
          t.is("LOCK");
 }
 
 // Index of the ";" ending the statement at `from` (depth 0), or t.size().
-std::size_t statement_end(const Tokens& t, std::size_t from) {
+std::size_t statement_end(const Tokens &t, std::size_t from)
+{
   int depth = 0;
   for (std::size_t i = from; i < t.size(); ++i) {
-    if (t[i].is_symbol("(")) ++depth;
-    if (t[i].is_symbol(")")) --depth;
-    if (depth == 0 && t[i].is_symbol(";")) return i;
+    if (t[i].is_symbol("("))
+      ++depth;
+    if (t[i].is_symbol(")"))
+      --depth;
+    if (depth == 0 && t[i].is_symbol(";"))
+      return i;
   }
   return t.size();
 }
 
-class Translator {
- public:
-  Translator(Tokens tokens, Block& out, const BlockContext& context)
-      : t_(std::move(tokens)), out_(out), context_(context) {
-    for (const std::string& p : context.parameters) variables_.insert(p);
+class Translator
+{
+public:
+  Translator(Tokens tokens, Block &out, const BlockContext &context)
+      : t_(std::move(tokens)), out_(out), context_(context)
+  {
+    for (const std::string &p : context.parameters)
+      variables_.insert(p);
   }
 
-  int run() {
-    if (int code = name_binds(); code != 0) return code;
+  int run()
+  {
+    if (int code = name_binds(); code != 0)
+      return code;
     for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
-      if (t_[i].is("SQL") && t_[i + 1].is_symbol("%")) counts_rows_ = true;
+      if (t_[i].is("SQL") && t_[i + 1].is_symbol("%"))
+        counts_rows_ = true;
     }
     std::size_t first = 0;
-    if (first >= t_.size()) return kPlsqlError;
+    if (first >= t_.size())
+      return kPlsqlError;
     std::size_t begin = first;
     Tokens declarations;
     if (t_[first].is("DECLARE")) {
       begin = body_begin(first + 1, t_.size());
-      if (begin == t_.size()) return kPlsqlError;
-      if (int code = declare(first + 1, begin, declarations); code != 0) return code;
+      if (begin == t_.size())
+        return kPlsqlError;
+      if (int code = declare(first + 1, begin, declarations); code != 0)
+        return code;
     }
     Tokens body;
-    if (int code = statements(begin, t_.size(), body); code != 0) return code;
-    for (const std::string& name : loop_records_) {
+    if (int code = statements(begin, t_.size(), body); code != 0)
+      return code;
+    for (const std::string &name : loop_records_) {
       declarations.push_back(sql::word(name));
       declarations.push_back(sql::word("record"));
       declarations.push_back(sql::symbol(";"));
     }
-    if (counts_rows_) declarations.push_back(sql::word(std::string(kRowCount) + " integer := 0;"));
+    if (counts_rows_)
+      declarations.push_back(sql::word(std::string(kRowCount) + " integer := 0;"));
     Tokens all{sql::word("DECLARE", "")};
     all.insert(all.end(), declarations.begin(), declarations.end());
     all.insert(all.end(), body.begin(), body.end());
-    for (std::size_t i = 1; i < all.size(); ++i) {  // words made adjacent by a rewrite
-      if (all[i].space.empty() && all[i].kind == TokenKind::Word && all[i - 1].kind == TokenKind::Word) {
+    for (std::size_t i = 1; i < all.size(); ++i) { // words made adjacent by a rewrite
+      if (all[i].space.empty() && all[i].kind == TokenKind::Word &&
+          all[i - 1].kind == TokenKind::Word) {
         all[i].space.assign(1, ' ');
       }
     }
@@ -112,42 +158,51 @@ class Translator {
     return 0;
   }
 
- private:
-  static constexpr const char* kRowCount = "vlm_rowcount";
+private:
+  static constexpr const char *kRowCount = "vlm_rowcount";
 
-  int name_binds() {
-    for (Token& token : t_) {
-      if (token.kind != TokenKind::Bind) continue;
+  int name_binds()
+  {
+    for (Token &token : t_) {
+      if (token.kind != TokenKind::Bind)
+        continue;
       if (context_.kind == BodyKind::Trigger) {
-        if (token.text == sql::upper(context_.new_row) || token.text == sql::upper(context_.old_row)) {
+        if (token.text == sql::upper(context_.new_row) ||
+            token.text == sql::upper(context_.old_row)) {
           token.text = token.text == sql::upper(context_.new_row) ? "NEW" : "OLD";
           token.kind = TokenKind::Word;
           continue;
         }
       }
-      if (context_.kind != BodyKind::Anonymous) return kPlsqlError;
+      if (context_.kind != BodyKind::Anonymous)
+        return kPlsqlError;
       auto found = std::find(out_.binds.begin(), out_.binds.end(), token.text);
       std::size_t index = static_cast<std::size_t>(found - out_.binds.begin());
-      if (found == out_.binds.end()) out_.binds.push_back(token.text);
+      if (found == out_.binds.end())
+        out_.binds.push_back(token.text);
       token.kind = TokenKind::Word;
       token.text = "b" + std::to_string(index + 1);
-      variables_.insert(sql::upper(token.text));  // a bound array is indexed as b<k>(i)
+      variables_.insert(sql::upper(token.text)); // a bound array is indexed as b<k>(i)
     }
     return 0;
   }
 
   // The block's text hashed: names the session objects made for it.
-  std::string text_hash() const {
+  std::string text_hash() const
+  {
     char hash[24];
     std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(sql::render(t_)));
     return hash;
   }
 
   // The PostgreSQL type written in [from, to); empty when unknown.
-  std::string type_of(std::size_t from, std::size_t to) const {
-    if (from >= to) return {};
+  std::string type_of(std::size_t from, std::size_t to) const
+  {
+    if (from >= to)
+      return {};
     if (to - from == 1) {
-      if (auto found = types_.find(sql::upper(t_[from].text)); found != types_.end()) return found->second;
+      if (auto found = types_.find(sql::upper(t_[from].text)); found != types_.end())
+        return found->second;
     }
     if (to - from == 3 && t_[from + 1].is_symbol("%") && t_[from + 2].is("ROWTYPE") &&
         cursors_.count(sql::upper(t_[from].text))) {
@@ -156,20 +211,25 @@ class Translator {
     return postgres_type(t_, from, to);
   }
 
-  int declare(std::size_t from, std::size_t to, Tokens& out) {
+  int declare(std::size_t from, std::size_t to, Tokens &out)
+  {
     std::size_t b = from;
     while (b < to) {
       if (defines_subprogram(b)) {
         std::size_t e = subprogram_end(t_, b);
-        if (e >= to) return kPlsqlError;
-        if (int code = nested_subprogram(b, e); code != 0) return code;
+        if (e >= to)
+          return kPlsqlError;
+        if (int code = nested_subprogram(b, e); code != 0)
+          return code;
         b = e + 1;
         continue;
       }
       std::size_t e = std::min(statement_end(t_, b), to);
-      if (e == to) return kPlsqlError;
-      if (!t_[b].is("PROCEDURE") && !t_[b].is("FUNCTION")) {  // a forward declaration goes
-        if (int code = declaration(b, e, out); code != 0) return code;
+      if (e == to)
+        return kPlsqlError;
+      if (!t_[b].is("PROCEDURE") && !t_[b].is("FUNCTION")) { // a forward declaration goes
+        if (int code = declaration(b, e, out); code != 0)
+          return code;
       }
       b = e + 1;
     }
@@ -177,7 +237,8 @@ class Translator {
   }
 
   // The BEGIN of the declarations at `from`, past the subprograms they define.
-  std::size_t body_begin(std::size_t from, std::size_t to) const {
+  std::size_t body_begin(std::size_t from, std::size_t to) const
+  {
     std::size_t b = from;
     while (b < to && !t_[b].is("BEGIN")) {
       b = defines_subprogram(b) ? subprogram_end(t_, b) + 1 : statement_end(t_, b) + 1;
@@ -186,11 +247,15 @@ class Translator {
   }
 
   // PROCEDURE or FUNCTION at b with a body (IS or AS before its ";").
-  bool defines_subprogram(std::size_t b) const {
-    if (!t_[b].is("PROCEDURE") && !t_[b].is("FUNCTION")) return false;
+  bool defines_subprogram(std::size_t b) const
+  {
+    if (!t_[b].is("PROCEDURE") && !t_[b].is("FUNCTION"))
+      return false;
     for (std::size_t k = b + 1; k < t_.size(); ++k) {
-      if (t_[k].is_symbol(";")) return false;
-      if (t_[k].is("IS") || t_[k].is("AS")) return true;
+      if (t_[k].is_symbol(";"))
+        return false;
+      if (t_[k].is("IS") || t_[k].is("AS"))
+        return true;
     }
     return false;
   }
@@ -198,47 +263,61 @@ class Translator {
   // A subprogram defined in the declarations becomes a routine of its own,
   // made before the block; calls name that routine. It cannot see the
   // variables of the block that holds it.
-  int nested_subprogram(std::size_t b, std::size_t e) {
-    if (b + 1 >= e || !sql::is_name(t_[b + 1])) return kPlsqlError;
+  int nested_subprogram(std::size_t b, std::size_t e)
+  {
+    if (b + 1 >= e || !sql::is_name(t_[b + 1]))
+      return kPlsqlError;
     NestedRoutine routine{context_.nested_schema, context_.nested_prefix};
-    if (routine.name.empty()) routine = {"pg_temp", "vlm_sub_" + text_hash() + "_"};
+    if (routine.name.empty())
+      routine = {"pg_temp", "vlm_sub_" + text_hash() + "_"};
     routine.name += sql::catalog_name(t_[b + 1]);
     subprograms_[sql::upper(t_[b + 1].text)] =
         (routine.schema.empty() ? "" : sql::quote_identifier(routine.schema) + ".") +
         sql::quote_identifier(routine.name);
     std::string made;
-    if (int code = translate_nested_subprogram(t_, b, e, routine, context_, made); code != 0) return code;
+    if (int code = translate_nested_subprogram(t_, b, e, routine, context_, made); code != 0)
+      return code;
     out_.types += made;
     return 0;
   }
 
-  int declaration(std::size_t b, std::size_t e, Tokens& out) {
-    const Token& head = t_[b];
+  int declaration(std::size_t b, std::size_t e, Tokens &out)
+  {
+    const Token &head = t_[b];
     if (head.is("PRAGMA")) {
-      if (b + 1 < e && t_[b + 1].is("AUTONOMOUS_TRANSACTION")) out_.autonomous = true;
+      if (b + 1 < e && t_[b + 1].is("AUTONOMOUS_TRANSACTION"))
+        out_.autonomous = true;
       // An exception tied to an Oracle error number is not supported.
       return b + 1 < e && t_[b + 1].is("EXCEPTION_INIT") ? kPlsqlError : 0;
     }
-    if (head.is("CURSOR")) return cursor(b, e, out);
-    if (head.is("TYPE")) return type_declaration(b, e);
-    if (b + 1 < e && t_[b + 1].is("EXCEPTION")) {  // a user-defined exception: an SQLSTATE of its own
-      if (b + 2 != e) return kPlsqlError;
+    if (head.is("CURSOR"))
+      return cursor(b, e, out);
+    if (head.is("TYPE"))
+      return type_declaration(b, e);
+    if (b + 1 < e &&
+        t_[b + 1].is("EXCEPTION")) { // a user-defined exception: an SQLSTATE of its own
+      if (b + 2 != e)
+        return kPlsqlError;
       char state[8];
-      std::snprintf(state, sizeof state, "V%04zu", std::hash<std::string>{}(sql::upper(head.text)) % 10000);
+      std::snprintf(state, sizeof state, "V%04zu",
+                    std::hash<std::string>{}(sql::upper(head.text)) % 10000);
       exceptions_[sql::upper(head.text)] = state;
       return 0;
     }
     // name [CONSTANT] type [NOT NULL] [:= | DEFAULT expression]
     std::size_t type_from = b + 1;
-    if (type_from < e && t_[type_from].is("CONSTANT")) ++type_from;
+    if (type_from < e && t_[type_from].is("CONSTANT"))
+      ++type_from;
     std::size_t type_to = type_from;
     while (type_to < e && !t_[type_to].is_symbol(":=") && !t_[type_to].is("DEFAULT") &&
            !t_[type_to].is("NOT")) {
       ++type_to;
     }
-    std::string type = used_as_cursor(t_, 0, t_.size(), sql::upper(head.text)) ? "refcursor"
-                                                                                  : type_of(type_from, type_to);
-    if (type.empty()) return kPlsqlError;
+    std::string type = used_as_cursor(t_, 0, t_.size(), sql::upper(head.text))
+                           ? "refcursor"
+                           : type_of(type_from, type_to);
+    if (type.empty())
+      return kPlsqlError;
     variables_.insert(sql::upper(head.text));
     append(out, t_, b, type_from);
     out.push_back(sql::word(type));
@@ -249,26 +328,34 @@ class Translator {
   }
 
   // CURSOR name [(p [IN] type, ...)] IS query
-  int cursor(std::size_t b, std::size_t e, Tokens& out) {
-    if (b + 3 >= e) return kPlsqlError;
+  int cursor(std::size_t b, std::size_t e, Tokens &out)
+  {
+    if (b + 3 >= e)
+      return kPlsqlError;
     cursors_.insert(sql::upper(t_[b + 1].text));
     out.push_back(t_[b + 1]);
     out.push_back(sql::word("CURSOR"));
     std::size_t k = b + 2;
     if (t_[k].is_symbol("(")) {
       std::size_t close = sql::matching_paren(t_, k);
-      if (close >= e) return kPlsqlError;
+      if (close >= e)
+        return kPlsqlError;
       out.push_back(sql::symbol("(", " "));
       bool first = true;
       for (auto [pb, pe] : sql::split_commas(t_, k + 1, close)) {
-        if (pb >= pe) return kPlsqlError;
+        if (pb >= pe)
+          return kPlsqlError;
         std::size_t tb = pb + 1;
-        if (tb < pe && t_[tb].is("IN")) ++tb;
+        if (tb < pe && t_[tb].is("IN"))
+          ++tb;
         std::size_t te = tb;
-        while (te < pe && !t_[te].is("DEFAULT") && !t_[te].is_symbol(":=")) ++te;
+        while (te < pe && !t_[te].is("DEFAULT") && !t_[te].is_symbol(":="))
+          ++te;
         std::string type = type_of(tb, te);
-        if (type.empty()) return kPlsqlError;
-        if (!first) out.push_back(sql::symbol(","));
+        if (type.empty())
+          return kPlsqlError;
+        if (!first)
+          out.push_back(sql::symbol(","));
         first = false;
         out.push_back(t_[pb]);
         out.back().space.assign(1, ' ');
@@ -277,16 +364,20 @@ class Translator {
       out.push_back(sql::symbol(")"));
       k = close + 1;
     }
-    if (k >= e || !t_[k].is("IS")) return kPlsqlError;
+    if (k >= e || !t_[k].is("IS"))
+      return kPlsqlError;
     out.push_back(sql::word("FOR"));
-    if (int code = query(k + 1, e, out); code != 0) return code;
+    if (int code = query(k + 1, e, out); code != 0)
+      return code;
     out.push_back(sql::symbol(";"));
     return 0;
   }
 
   // TYPE t IS REF CURSOR [RETURN ...] | TABLE OF type INDEX BY ...
-  int type_declaration(std::size_t b, std::size_t e) {
-    if (b + 4 > e || !t_[b + 2].is("IS")) return kPlsqlError;
+  int type_declaration(std::size_t b, std::size_t e)
+  {
+    if (b + 4 > e || !t_[b + 2].is("IS"))
+      return kPlsqlError;
     std::string name = sql::upper(t_[b + 1].text);
     if (t_[b + 3].is("REF")) {
       types_[name] = "refcursor";
@@ -294,9 +385,11 @@ class Translator {
     }
     if (t_[b + 3].is("RECORD") && b + 4 < e && t_[b + 4].is_symbol("(")) {
       // A composite type of the session, named after the block's text.
-      if (context_.kind != BodyKind::Anonymous) return kPlsqlError;
+      if (context_.kind != BodyKind::Anonymous)
+        return kPlsqlError;
       std::size_t close = sql::matching_paren(t_, b + 4);
-      if (close >= e) return kPlsqlError;
+      if (close >= e)
+        return kPlsqlError;
       std::string fields;
       for (auto [fb, fe] : sql::split_commas(t_, b + 5, close)) {
         std::size_t type_end = fb + 1;
@@ -305,19 +398,24 @@ class Translator {
           ++type_end;
         }
         std::string field_type = type_of(fb + 1, type_end);
-        if (fb >= fe || field_type.empty()) return kPlsqlError;
-        fields += (fields.empty() ? "" : ", ") + sql::quote_identifier(sql::catalog_name(t_[fb])) + " " + field_type;
+        if (fb >= fe || field_type.empty())
+          return kPlsqlError;
+        fields += (fields.empty() ? "" : ", ") + sql::quote_identifier(sql::catalog_name(t_[fb])) +
+                  " " + field_type;
       }
       const std::string type = "pg_temp.vlm_type_" + text_hash() + "_" + sql::lower(name);
-      out_.types += "DROP TYPE IF EXISTS " + type + " CASCADE; CREATE TYPE " + type + " AS (" + fields + "); ";
+      out_.types += "DROP TYPE IF EXISTS " + type + " CASCADE; CREATE TYPE " + type + " AS (" +
+                    fields + "); ";
       types_[name] = type;
       return 0;
     }
     if (t_[b + 3].is("TABLE") && b + 5 < e && t_[b + 4].is("OF")) {
       std::size_t to = b + 5;
-      while (to < e && !t_[to].is("INDEX")) ++to;
+      while (to < e && !t_[to].is("INDEX"))
+        ++to;
       std::string element = type_of(b + 5, to);
-      if (element.empty()) return kPlsqlError;
+      if (element.empty())
+        return kPlsqlError;
       types_[name] = element + "[]";
       return 0;
     }
@@ -325,10 +423,11 @@ class Translator {
   }
 
   // An SQL statement or query in [from, to), with Oracle SQL rewritten.
-  int query(std::size_t from, std::size_t to, Tokens& out) {
+  int query(std::size_t from, std::size_t to, Tokens &out)
+  {
     Tokens part;
     for (std::size_t i = from; i < to; ++i) {
-      if (owner_member(t_, i)) {  // a package member in SQL: a function call
+      if (owner_member(t_, i)) { // a package member in SQL: a function call
         part.push_back(sql::word(t_[i + 2].text + "." + t_[i + 4].text, t_[i].space));
         if (!(i + 5 < to && t_[i + 5].is_symbol("("))) {
           part.push_back(sql::symbol("("));
@@ -339,17 +438,23 @@ class Translator {
         part.push_back(t_[i]);
       }
     }
-    if (part.empty()) return kPlsqlError;
+    if (part.empty())
+      return kPlsqlError;
     // SELECT ... INTO fails without exactly one row, as in Oracle.
     if (part.front().is("SELECT")) {
       std::size_t into = sql::find_top_level(part, 0, part.size(), "INTO");
-      if (into < part.size()) part.insert(part.begin() + sql::at(into + 1), sql::word("STRICT"));
+      if (into < part.size())
+        part.insert(part.begin() + sql::at(into + 1), sql::word("STRICT"));
     }
     sql::StatementType type = sql::StatementType::Unknown;
-    if (part.front().is("SELECT") || part.front().is("WITH")) type = sql::StatementType::Select;
-    if (part.front().is("INSERT")) type = sql::StatementType::Insert;
-    if (part.front().is("UPDATE")) type = sql::StatementType::Update;
-    if (part.front().is("DELETE")) type = sql::StatementType::Delete;
+    if (part.front().is("SELECT") || part.front().is("WITH"))
+      type = sql::StatementType::Select;
+    if (part.front().is("INSERT"))
+      type = sql::StatementType::Insert;
+    if (part.front().is("UPDATE"))
+      type = sql::StatementType::Update;
+    if (part.front().is("DELETE"))
+      type = sql::StatementType::Delete;
     bool locks_rows = false;
     if (type == sql::StatementType::Unknown) {
       part = sql::rewrite_expressions(part);
@@ -362,23 +467,29 @@ class Translator {
 
   // One SQL statement at i ending at `end` (its ";"), with the row count
   // kept when the block reads SQL%ROWCOUNT.
-  int sql_statement(std::size_t i, std::size_t end, Tokens& out) {
-    if (int code = query(i, end, out); code != 0) return code;
+  int sql_statement(std::size_t i, std::size_t end, Tokens &out)
+  {
+    if (int code = query(i, end, out); code != 0)
+      return code;
     out.push_back(sql::symbol(";"));
-    if (counts_rows_) out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
+    if (counts_rows_)
+      out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
     return 0;
   }
 
   // Statements of the body in [from, to) ("BEGIN ... END;").
-  int statements(std::size_t from, std::size_t to, Tokens& out) {
+  int statements(std::size_t from, std::size_t to, Tokens &out)
+  {
     bool start = true;
     for (std::size_t i = from; i < to;) {
-      const Token& t = t_[i];
+      const Token &t = t_[i];
       if (start && sql::is_name(t) && !statement_keyword(t)) {
         std::size_t end = statement_end(t_, i);
-        if (end >= to) return kPlsqlError;
+        if (end >= to)
+          return kPlsqlError;
         int code = assignment(i, end) ? package_assignment(i, end, out) : call(i, end, out);
-        if (code > 0) return code;
+        if (code > 0)
+          return code;
         if (code == 0) {
           i = end + 1;
           continue;
@@ -386,23 +497,28 @@ class Translator {
       }
       if (start && t.is("RAISE") && i + 2 < to && t_[i + 2].is_symbol(";") &&
           exceptions_.count(sql::upper(t_[i + 1].text))) {
-        out.push_back(sql::word("RAISE EXCEPTION USING ERRCODE = '" + exceptions_[sql::upper(t_[i + 1].text)] +
-                                    "', MESSAGE = 'ORA-06510: PL/SQL: unhandled user-defined exception';",
-                                t.space));
+        out.push_back(sql::word(
+            "RAISE EXCEPTION USING ERRCODE = '" + exceptions_[sql::upper(t_[i + 1].text)] +
+                "', MESSAGE = 'ORA-06510: PL/SQL: unhandled user-defined exception';",
+            t.space));
         i += 3;
         continue;
       }
       if (start && is_sql_start(t)) {
         std::size_t end = statement_end(t_, i);
-        if (end >= to) return kPlsqlError;
-        if (int code = sql_statement(i, end, out); code != 0) return code;
+        if (end >= to)
+          return kPlsqlError;
+        if (int code = sql_statement(i, end, out); code != 0)
+          return code;
         i = end + 1;
         continue;
       }
       if (start && (t.is("COMMIT") || t.is("ROLLBACK"))) {
         std::size_t end = statement_end(t_, i);
-        if (end >= to) return kPlsqlError;
-        if (end > i + 1 && !t_[i + 1].is("WORK")) return kPlsqlError;  // ROLLBACK TO, COMMIT COMMENT
+        if (end >= to)
+          return kPlsqlError;
+        if (end > i + 1 && !t_[i + 1].is("WORK"))
+          return kPlsqlError; // ROLLBACK TO, COMMIT COMMENT
         const bool commit = t.is("COMMIT");
         if (context_.kind == BodyKind::Trigger) {
           out.push_back(sql::word(std::string("RAISE EXCEPTION 'ORA-04092: cannot ") +
@@ -416,33 +532,47 @@ class Translator {
         i = end + 1;
         continue;
       }
-      if (start && t.is("DECLARE")) {  // a nested block
+      if (start && t.is("DECLARE")) { // a nested block
         std::size_t begin = body_begin(i + 1, to);
-        if (begin == to) return kPlsqlError;
+        if (begin == to)
+          return kPlsqlError;
         out.push_back(t);
-        if (int code = declare(i + 1, begin, out); code != 0) return code;
+        if (int code = declare(i + 1, begin, out); code != 0)
+          return code;
         i = begin;
         continue;
       }
       if (start && t.is("EXECUTE") && i + 1 < to && t_[i + 1].is("IMMEDIATE")) {
         std::size_t end = statement_end(t_, i);
-        if (end >= to) return kPlsqlError;
+        if (end >= to)
+          return kPlsqlError;
         out.push_back(sql::word("EXECUTE", t.space));
-        expressions(Tokens(t_.begin() + sql::at(i + 2), t_.begin() + sql::at(end + 1)), out);
-        if (counts_rows_) out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
+        std::size_t text = i + 2;
+        if (text < end && t_[text].kind == sql::TokenKind::String) {
+          // A text written out is translated as a top-level statement.
+          if (std::string dynamic; translated_sql(t_[text], dynamic)) {
+            out.push_back(sql::Token{sql::TokenKind::String, sql::quote_literal(dynamic), " "});
+            ++text;
+          }
+        }
+        expressions(Tokens(t_.begin() + sql::at(text), t_.begin() + sql::at(end + 1)), out);
+        if (counts_rows_)
+          out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
         i = end + 1;
         continue;
       }
       if (start && t.is("FORALL")) {
-        if (int code = forall(i, to, i, out); code != 0) return code;
+        if (int code = forall(i, to, i, out); code != 0)
+          return code;
         continue;
       }
-      if (t.is("OPEN")) {  // OPEN c FOR query
+      if (t.is("OPEN")) { // OPEN c FOR query
         std::size_t end = statement_end(t_, i);
         std::size_t for_word = i + 2;
         if (end < to && for_word < end && t_[for_word].is("FOR")) {
           append(out, t_, i, for_word + 1);
-          if (int code = query(for_word + 1, end, out); code != 0) return code;
+          if (int code = query(for_word + 1, end, out); code != 0)
+            return code;
           i = end;
           start = false;
           continue;
@@ -450,10 +580,12 @@ class Translator {
       }
       if (start && t.is("FOR") && i + 3 < to && t_[i + 2].is("IN") && t_[i + 3].is_symbol("(")) {
         std::size_t close = sql::matching_paren(t_, i + 3);
-        if (close >= to) return kPlsqlError;
+        if (close >= to)
+          return kPlsqlError;
         loop_records_.push_back(t_[i + 1].text);
         append(out, t_, i, i + 3);
-        if (int code = query(i + 4, close, out); code != 0) return code;
+        if (int code = query(i + 4, close, out); code != 0)
+          return code;
         i = close + 1;
         start = false;
         continue;
@@ -462,7 +594,7 @@ class Translator {
       Tokens piece;
       start = false;
       while (i < to && !start) {
-        const Token& k = t_[i++];
+        const Token &k = t_[i++];
         piece.push_back(k);
         start = k.is_symbol(";") || k.is("THEN") || k.is("ELSE") || k.is("LOOP") || k.is("BEGIN") ||
                 k.is("EXCEPTION");
@@ -473,45 +605,58 @@ class Translator {
   }
 
   // FORALL i IN low .. high statement; as a FOR loop over the statement.
-  int forall(std::size_t i, std::size_t to, std::size_t& next, Tokens& out) {
+  int forall(std::size_t i, std::size_t to, std::size_t &next, Tokens &out)
+  {
     std::size_t end = statement_end(t_, i);
-    if (end >= to || i + 3 >= end || !t_[i + 2].is("IN")) return kPlsqlError;
+    if (end >= to || i + 3 >= end || !t_[i + 2].is("IN"))
+      return kPlsqlError;
     std::size_t verb = i + 3;
-    while (verb < end && !is_sql_start(t_[verb])) ++verb;
-    if (verb == end) return kPlsqlError;
+    while (verb < end && !is_sql_start(t_[verb]))
+      ++verb;
+    if (verb == end)
+      return kPlsqlError;
     out.push_back(sql::word("FOR", t_[i].space));
     out.push_back(t_[i + 1]);
     out.push_back(sql::word("IN"));
     Tokens range(t_.begin() + sql::at(i + 3), t_.begin() + sql::at(verb));
-    if (!range.empty()) range.front().space = " ";
+    if (!range.empty())
+      range.front().space = " ";
     expressions(range, out);
     out.push_back(sql::word("LOOP"));
-    if (int code = sql_statement(verb, end, out); code != 0) return code;
+    if (int code = sql_statement(verb, end, out); code != 0)
+      return code;
     out.push_back(sql::word("END LOOP;"));
     next = end + 1;
     return 0;
   }
 
-  bool assignment(std::size_t from, std::size_t end) const {
+  bool assignment(std::size_t from, std::size_t end) const
+  {
     for (std::size_t i = from; i < end; ++i) {
-      if (t_[i].is_symbol(":=")) return true;
+      if (t_[i].is_symbol(":="))
+        return true;
     }
     return false;
   }
 
-  const PackageVariable* package_variable(const Token& t) const {
-    for (const PackageVariable& v : context_.package_variables) {
-      if (t.kind == TokenKind::Word && t.is(v.name.c_str())) return &v;
+  const PackageVariable *package_variable(const Token &t) const
+  {
+    for (const PackageVariable &v : context_.package_variables) {
+      if (t.kind == TokenKind::Word && t.is(v.name.c_str()))
+        return &v;
     }
     return nullptr;
   }
 
   // "v := expression;" of a package variable as a call of its setter; -1
   // when the assignment is to something else.
-  int package_assignment(std::size_t from, std::size_t end, Tokens& out) {
-    const PackageVariable* v = package_variable(t_[from]);
-    if (!v) return -1;
-    if (from + 2 >= end || !t_[from + 1].is_symbol(":=")) return kPlsqlError;  // a field or element
+  int package_assignment(std::size_t from, std::size_t end, Tokens &out)
+  {
+    const PackageVariable *v = package_variable(t_[from]);
+    if (!v)
+      return -1;
+    if (from + 2 >= end || !t_[from + 1].is_symbol(":="))
+      return kPlsqlError; // a field or element
     out.push_back(sql::word("CALL " + v->setter, t_[from].space));
     out.push_back(sql::symbol("("));
     expressions(Tokens(t_.begin() + sql::at(from + 2), t_.begin() + sql::at(end)), out);
@@ -522,24 +667,30 @@ class Translator {
 
   // Members of DBMS_PIPE and DBMS_LOCK called as statements that are
   // functions here (their results are dropped).
-  bool builtin_function(std::size_t from, std::size_t name_end) const {
-    if (name_end != from + 3 || !t_[from + 1].is_symbol(".")) return false;
-    const Token& member = t_[from + 2];
-    if (t_[from].is("DBMS_PIPE")) return !member.is("UNPACK_MESSAGE");
-    if (t_[from].is("DBMS_LOCK")) return !member.is("ALLOCATE_UNIQUE");
+  bool builtin_function(std::size_t from, std::size_t name_end) const
+  {
+    if (name_end != from + 3 || !t_[from + 1].is_symbol("."))
+      return false;
+    const Token &member = t_[from + 2];
+    if (t_[from].is("DBMS_PIPE"))
+      return !member.is("UNPACK_MESSAGE");
+    if (t_[from].is("DBMS_LOCK"))
+      return !member.is("ALLOCATE_UNIQUE");
     return false;
   }
 
   // name[(args)] as CALL name(args); a package member loses its owner.
   // "x.DELETE" of a collection empties it.
-  int call(std::size_t from, std::size_t end, Tokens& out) {
+  int call(std::size_t from, std::size_t end, Tokens &out)
+  {
     if (end == from + 3 && t_[from + 1].is_symbol(".") && t_[from + 2].is("DELETE") &&
         variables_.count(sql::upper(t_[from].text))) {
       out.push_back(sql::word(t_[from].text + " := NULL;", t_[from].space));
       return 0;
     }
     std::size_t name_end = from;
-    while (name_end < end && (sql::is_name(t_[name_end]) || t_[name_end].is_symbol("."))) ++name_end;
+    while (name_end < end && (sql::is_name(t_[name_end]) || t_[name_end].is_symbol(".")))
+      ++name_end;
     std::size_t name_from = owner_member(t_, from) ? from + 2 : from;
     out.push_back(sql::word(builtin_function(from, name_end) ? "PERFORM" : "CALL", t_[from].space));
     if (name_end - name_from == 1 && t_[name_from].is("RAISE_APPLICATION_ERROR")) {
@@ -564,26 +715,28 @@ class Translator {
 
   // Expression rewrites of PL/SQL outside SQL statements (`in_sql` when
   // the SQL rewrites have run).
-  void expressions(const Tokens& written, Tokens& out, bool in_sql = false) {
+  void expressions(const Tokens &written, Tokens &out, bool in_sql = false)
+  {
     Tokens in = written;
     sql::rewrite_spatial(in);
     sql::call_package_constants(in);
     index_collections(in);
     for (std::size_t i = 0; i < in.size(); ++i) {
-      const Token& t = in[i];
+      const Token &t = in[i];
       const bool followed_by_paren = i + 1 < in.size() && in[i + 1].is_symbol("(");
       const bool after_dot = i > 0 && in[i - 1].is_symbol(".");
-      const PackageVariable* variable = after_dot ? nullptr : package_variable(t);
-      auto nested = after_dot || t.kind != TokenKind::Word ? subprograms_.end() : subprograms_.find(sql::upper(t.text));
+      const PackageVariable *variable = after_dot ? nullptr : package_variable(t);
+      auto nested = after_dot || t.kind != TokenKind::Word ? subprograms_.end()
+                                                           : subprograms_.find(sql::upper(t.text));
       if (variable) {
         out.push_back(sql::word("(" + variable->getter + "())", t.space));
-      } else if (nested != subprograms_.end()) {  // a function defined in the declarations
+      } else if (nested != subprograms_.end()) { // a function defined in the declarations
         out.push_back(sql::word(nested->second + (followed_by_paren ? "" : "()"), t.space));
-      } else if (i + 2 < in.size() && in[i + 1].is_symbol(".") && variables_.count(sql::upper(t.text)) &&
-                 collection_method(in, i, out)) {
+      } else if (i + 2 < in.size() && in[i + 1].is_symbol(".") &&
+                 variables_.count(sql::upper(t.text)) && collection_method(in, i, out)) {
         continue;
       } else if (!in_sql && after_dot && t.kind == TokenKind::Word && t.is("ROWID")) {
-        out.push_back(Token{TokenKind::QuotedName, "ROWID", t.space});  // a field named by a query
+        out.push_back(Token{TokenKind::QuotedName, "ROWID", t.space}); // a field named by a query
       } else if (owner_member(in, i)) {
         out.push_back(sql::word(in[i + 2].text + "." + in[i + 4].text, t.space));
         if (!(i + 5 < in.size() && in[i + 5].is_symbol("("))) {
@@ -591,12 +744,13 @@ class Translator {
           out.push_back(sql::symbol(")"));
         }
         i += 4;
-      } else if (const char* condition = i > 0 && (in[i - 1].is("WHEN") || in[i - 1].is("OR"))
+      } else if (const char *condition = i > 0 && (in[i - 1].is("WHEN") || in[i - 1].is("OR"))
                                              ? postgres_condition(t)
                                              : nullptr) {
         out.push_back(sql::word(condition, t.space));
       } else if (auto user = exceptions_.find(sql::upper(t.text));
-                 i > 0 && (in[i - 1].is("WHEN") || in[i - 1].is("OR")) && user != exceptions_.end()) {
+                 i > 0 && (in[i - 1].is("WHEN") || in[i - 1].is("OR")) &&
+                 user != exceptions_.end()) {
         out.push_back(sql::word("SQLSTATE '" + user->second + "'", t.space));
       } else if (t.is("SQLCODE") && !followed_by_paren) {
         out.push_back(sql::word("oracompat.sqlcode(SQLSTATE, SQLERRM)", t.space));
@@ -630,8 +784,9 @@ class Translator {
   // PostgreSQL's name of an Oracle exception named in a handler, or null
   // when PostgreSQL knows the name as it is (NO_DATA_FOUND, TOO_MANY_ROWS,
   // OTHERS).
-  static const char* postgres_condition(const Token& t) {
-    static constexpr std::pair<const char*, const char*> kConditions[] = {
+  static const char *postgres_condition(const Token &t)
+  {
+    static constexpr std::pair<const char *, const char *> kConditions[] = {
         {"DUP_VAL_ON_INDEX", "unique_violation"},
         {"ZERO_DIVIDE", "division_by_zero"},
         {"INVALID_NUMBER", "invalid_text_representation"},
@@ -640,22 +795,26 @@ class Translator {
         {"INVALID_CURSOR", "invalid_cursor_name"},
         {"TIMEOUT_ON_RESOURCE", "lock_not_available"},
     };
-    if (t.kind != TokenKind::Word) return nullptr;
-    for (const auto& [oracle, postgres] : kConditions) {
-      if (t.is(oracle)) return postgres;
+    if (t.kind != TokenKind::Word)
+      return nullptr;
+    for (const auto &[oracle, postgres] : kConditions) {
+      if (t.is(oracle))
+        return postgres;
     }
     return nullptr;
   }
 
   // x(i) of a collection variable (or a bound array) as x[i].
-  void index_collections(Tokens& in) const {
+  void index_collections(Tokens &in) const
+  {
     for (std::size_t i = 0; i + 1 < in.size(); ++i) {
-      if (in[i].kind != TokenKind::Word || !in[i + 1].is_symbol("(") || !variables_.count(sql::upper(in[i].text)) ||
-          (i > 0 && in[i - 1].is_symbol("."))) {
+      if (in[i].kind != TokenKind::Word || !in[i + 1].is_symbol("(") ||
+          !variables_.count(sql::upper(in[i].text)) || (i > 0 && in[i - 1].is_symbol("."))) {
         continue;
       }
       std::size_t close = sql::matching_paren(in, i + 1);
-      if (close >= in.size()) continue;
+      if (close >= in.size())
+        continue;
       in[i + 1].text = "[";
       in[close].text = "]";
       in[i + 1].space.clear();
@@ -664,13 +823,17 @@ class Translator {
 
   // x.COUNT, x.FIRST, x.LAST and x.EXISTS(i) of a collection at i, with
   // `i` moved to the method's last token; false for a record field.
-  bool collection_method(const Tokens& in, std::size_t& i, Tokens& out) {
+  bool collection_method(const Tokens &in, std::size_t &i, Tokens &out)
+  {
     const std::string x = in[i].text;
-    const Token& method = in[i + 2];
+    const Token &method = in[i + 2];
     std::string text;
-    if (method.is("COUNT")) text = "coalesce(cardinality(" + x + "), 0)";
-    else if (method.is("FIRST")) text = "array_lower(" + x + ", 1)";
-    else if (method.is("LAST")) text = "array_upper(" + x + ", 1)";
+    if (method.is("COUNT"))
+      text = "coalesce(cardinality(" + x + "), 0)";
+    else if (method.is("FIRST"))
+      text = "array_lower(" + x + ", 1)";
+    else if (method.is("LAST"))
+      text = "array_upper(" + x + ", 1)";
     if (!text.empty()) {
       out.push_back(sql::word(text, in[i].space));
       i += 2;
@@ -678,11 +841,13 @@ class Translator {
     }
     if (method.is("EXISTS") && i + 3 < in.size() && in[i + 3].is_symbol("(")) {
       std::size_t close = sql::matching_paren(in, i + 3);
-      if (close >= in.size()) return false;
+      if (close >= in.size())
+        return false;
       Tokens index(in.begin() + sql::at(i + 4), in.begin() + sql::at(close));
       out.push_back(sql::word("(coalesce((", in[i].space));
       expressions(index, out);
-      out.push_back(sql::word(") BETWEEN array_lower(" + x + ", 1) AND array_upper(" + x + ", 1), false))"));
+      out.push_back(
+          sql::word(") BETWEEN array_lower(" + x + ", 1) AND array_upper(" + x + ", 1), false))"));
       i = close;
       return true;
     }
@@ -691,17 +856,23 @@ class Translator {
 
   // c%FOUND, c%NOTFOUND, c%ISOPEN replacing the cursor name already written;
   // SQL%ROWCOUNT, SQL%FOUND, SQL%NOTFOUND, SQL%ISOPEN of the last statement.
-  bool cursor_attribute(const Tokens& in, std::size_t percent, Tokens& out) {
-    const Token& attribute = in[percent + 1];
+  bool cursor_attribute(const Tokens &in, std::size_t percent, Tokens &out)
+  {
+    const Token &attribute = in[percent + 1];
     std::string cursor = in[percent - 1].text;
     std::string space = out.back().space;
     if (in[percent - 1].is("SQL")) {
       const std::string count = kRowCount;
-      if (attribute.is("ROWCOUNT")) out.back() = sql::word(count, space);
-      else if (attribute.is("FOUND")) out.back() = sql::word("(" + count + " > 0)", space);
-      else if (attribute.is("NOTFOUND")) out.back() = sql::word("(" + count + " = 0)", space);
-      else if (attribute.is("ISOPEN")) out.back() = sql::word("false", space);
-      else return false;
+      if (attribute.is("ROWCOUNT"))
+        out.back() = sql::word(count, space);
+      else if (attribute.is("FOUND"))
+        out.back() = sql::word("(" + count + " > 0)", space);
+      else if (attribute.is("NOTFOUND"))
+        out.back() = sql::word("(" + count + " = 0)", space);
+      else if (attribute.is("ISOPEN"))
+        out.back() = sql::word("false", space);
+      else
+        return false;
       return true;
     }
     if (attribute.is("FOUND")) {
@@ -710,7 +881,8 @@ class Translator {
       out.back() = sql::word("NOT FOUND", space);
     } else if (attribute.is("ISOPEN")) {
       // A cursor variable never opened is NULL: not open.
-      out.back() = sql::word("coalesce(" + cursor + "::text IN (SELECT name FROM pg_catalog.pg_cursors), false)",
+      out.back() = sql::word("coalesce(" + cursor +
+                                 "::text IN (SELECT name FROM pg_catalog.pg_cursors), false)",
                              space);
     } else {
       return false;
@@ -719,20 +891,21 @@ class Translator {
   }
 
   Tokens t_;
-  Block& out_;
-  const BlockContext& context_;
+  Block &out_;
+  const BlockContext &context_;
   std::map<std::string, std::string> types_;
-  std::set<std::string> variables_;  // upper case: variables, parameters, binds
-  std::set<std::string> cursors_;    // upper case
-  std::map<std::string, std::string> subprograms_;  // defined in the declarations: routine
-  std::map<std::string, std::string> exceptions_;   // user-defined: SQLSTATE
+  std::set<std::string> variables_;                // upper case: variables, parameters, binds
+  std::set<std::string> cursors_;                  // upper case
+  std::map<std::string, std::string> subprograms_; // defined in the declarations: routine
+  std::map<std::string, std::string> exceptions_;  // user-defined: SQLSTATE
   std::vector<std::string> loop_records_;
-  bool counts_rows_ = false;  // the block reads SQL%ROWCOUNT and the like
+  bool counts_rows_ = false; // the block reads SQL%ROWCOUNT and the like
 };
 
-}  // namespace
+} // namespace
 
-bool used_as_cursor(const Tokens& t, std::size_t from, std::size_t to, const std::string& name) {
+bool used_as_cursor(const Tokens &t, std::size_t from, std::size_t to, const std::string &name)
+{
   for (std::size_t i = from; i + 1 < to; ++i) {
     if ((t[i].is("OPEN") || t[i].is("FETCH") || t[i].is("CLOSE")) && t[i + 1].is(name.c_str()) &&
         t[i + 1].kind == TokenKind::Word) {
@@ -742,8 +915,10 @@ bool used_as_cursor(const Tokens& t, std::size_t from, std::size_t to, const std
   return false;
 }
 
-std::string postgres_type(const Tokens& t, std::size_t from, std::size_t to) {
-  if (from >= to || !sql::is_name(t[from])) return {};
+std::string postgres_type(const Tokens &t, std::size_t from, std::size_t to)
+{
+  if (from >= to || !sql::is_name(t[from]))
+    return {};
   for (std::size_t i = from; i < to; ++i) {
     if (t[i].is_symbol("%")) {
       Tokens written(t.begin() + sql::at(from), t.begin() + sql::at(to));
@@ -751,49 +926,70 @@ std::string postgres_type(const Tokens& t, std::size_t from, std::size_t to) {
       return sql::render(written);
     }
   }
-  if (to - from == 5 && owner_member(t, from)) return t[from + 2].text + "." + t[from + 4].text;
-  if (to - from == 3 && t[from + 1].is_symbol(".")) return t[from].text + "." + t[from + 2].text;
+  if (to - from == 5 && owner_member(t, from))
+    return t[from + 2].text + "." + t[from + 4].text;
+  if (to - from == 3 && t[from + 1].is_symbol("."))
+    return t[from].text + "." + t[from + 2].text;
   std::string args;
   std::size_t after = from + 1;
   if (after < to && t[after].is_symbol("(")) {
     std::size_t close = sql::matching_paren(t, after);
-    if (close >= to) return {};
+    if (close >= to)
+      return {};
     for (std::size_t k = after + 1; k < close; ++k) {
-      if (t[k].kind == TokenKind::Number) args += t[k].text;
-      else if (t[k].is_symbol(",")) args += ',';
+      if (t[k].kind == TokenKind::Number)
+        args += t[k].text;
+      else if (t[k].is_symbol(","))
+        args += ',';
     }
     args = "(" + args + ")";
     after = close + 1;
   }
-  if (t[from].is("LONG") && after < to && t[after].is("RAW") && after + 1 == to) return "bytea";
-  if (after != to) return {};
+  if (t[from].is("LONG") && after < to && t[after].is("RAW") && after + 1 == to)
+    return "bytea";
+  if (after != to)
+    return {};
   struct Entry {
-    const char* oracle;
-    const char* postgres;
+    const char *oracle;
+    const char *postgres;
     bool sized;
   };
   static constexpr Entry kTypes[] = {
-      {"NUMBER", "numeric", true},        {"INTEGER", "numeric(38)", false},
-      {"INT", "numeric(38)", false},      {"SMALLINT", "numeric(38)", false},
-      {"PLS_INTEGER", "integer", false},  {"BINARY_INTEGER", "integer", false},
-      {"NATURAL", "integer", false},      {"POSITIVE", "integer", false},
-      {"FLOAT", "numeric", false},        {"REAL", "numeric", false},
-      {"VARCHAR2", "varchar", true},      {"VARCHAR", "varchar", true},
-      {"NVARCHAR2", "varchar", true},     {"CHAR", "char", true},
-      {"NCHAR", "char", true},            {"DATE", "timestamp(0)", false},
-      {"BOOLEAN", "boolean", false},      {"RAW", "bytea", false},
-      {"BLOB", "bytea", false},           {"LONG", "text", false},
-      {"CLOB", "text", false},            {"NCLOB", "text", false},
-      {"SYS_REFCURSOR", "refcursor", false}, {"ROWID", "varchar(18)", false},
+      {"NUMBER", "numeric", true},
+      {"INTEGER", "numeric(38)", false},
+      {"INT", "numeric(38)", false},
+      {"SMALLINT", "numeric(38)", false},
+      {"PLS_INTEGER", "integer", false},
+      {"BINARY_INTEGER", "integer", false},
+      {"NATURAL", "integer", false},
+      {"POSITIVE", "integer", false},
+      {"FLOAT", "numeric", false},
+      {"REAL", "numeric", false},
+      {"VARCHAR2", "varchar", true},
+      {"VARCHAR", "varchar", true},
+      {"NVARCHAR2", "varchar", true},
+      {"CHAR", "char", true},
+      {"NCHAR", "char", true},
+      {"DATE", "timestamp(0)", false},
+      {"BOOLEAN", "boolean", false},
+      {"RAW", "bytea", false},
+      {"BLOB", "bytea", false},
+      {"LONG", "text", false},
+      {"CLOB", "text", false},
+      {"NCLOB", "text", false},
+      {"SYS_REFCURSOR", "refcursor", false},
+      {"ROWID", "varchar(18)", false},
   };
-  for (const Entry& e : kTypes) {
-    if (t[from].is(e.oracle)) return std::string(e.postgres) + (e.sized && args.size() > 2 ? args : "");
+  for (const Entry &e : kTypes) {
+    if (t[from].is(e.oracle))
+      return std::string(e.postgres) + (e.sized && args.size() > 2 ? args : "");
   }
   return {};
 }
 
-int translate_block(const Tokens& tokens, Block& out, const BlockContext& context) {
+int translate_block(const Tokens &tokens, Block &out, const BlockContext &context)
+{
   return Translator(without_comments(tokens), out, context).run();
 }
 
-}  // namespace vlmoci::plsql
+} // namespace vlmoci::plsql

@@ -4,40 +4,54 @@
 #include "sql/column_types.h"
 #include "sql/passes.h"
 
-namespace vlmoci::sql {
-namespace {
+namespace vlmoci::sql
+{
+namespace
+{
 
 using Range = std::pair<std::size_t, std::size_t>;
 
 constexpr int kInvalidCreate = 901;
 
-Token literal(std::string_view text) { return Token{TokenKind::String, quote_literal(text), ""}; }
+Token literal(std::string_view text)
+{
+  return Token{TokenKind::String, quote_literal(text), ""};
+}
 
-Tokens copy(const Tokens& tokens, Range r) {
+Tokens copy(const Tokens &tokens, Range r)
+{
   return Tokens(tokens.begin() + at(r.first), tokens.begin() + at(r.second));
 }
 
-void append(Tokens& out, const Tokens& more) { out.insert(out.end(), more.begin(), more.end()); }
+void append(Tokens &out, const Tokens &more)
+{
+  out.insert(out.end(), more.begin(), more.end());
+}
 
 // Index after a possibly dotted name starting at the code token at or after i.
-std::size_t skip_name(const Tokens& tokens, std::size_t i, std::size_t end) {
+std::size_t skip_name(const Tokens &tokens, std::size_t i, std::size_t end)
+{
   i = next_code(tokens, i);
-  if (i >= end || !is_name(tokens[i])) return i;
+  if (i >= end || !is_name(tokens[i]))
+    return i;
   std::size_t after = i + 1;
   while (true) {
     std::size_t dot = next_code(tokens, after);
     std::size_t name = next_code(tokens, dot + 1);
-    if (dot >= end || !tokens[dot].is_symbol(".") || name >= end || !is_name(tokens[name])) return after;
+    if (dot >= end || !tokens[dot].is_symbol(".") || name >= end || !is_name(tokens[name]))
+      return after;
     after = name + 1;
   }
 }
 
 // The name tokens of [b, e) rendered as PostgreSQL reads them.
-std::string name_text(const Tokens& tokens, std::size_t b, std::size_t e) {
+std::string name_text(const Tokens &tokens, std::size_t b, std::size_t e)
+{
   std::string out;
   for (std::size_t k = b; k < e; ++k) {
-    const Token& t = tokens[k];
-    if (t.is_comment()) continue;
+    const Token &t = tokens[k];
+    if (t.is_comment())
+      continue;
     if (t.is_symbol(".")) {
       out += '.';
       continue;
@@ -50,32 +64,42 @@ std::string name_text(const Tokens& tokens, std::size_t b, std::size_t e) {
 
 // Index after a storage or physical-attribute clause starting at i; i when
 // none starts there.
-std::size_t skip_storage_clause(const Tokens& tokens, std::size_t i, std::size_t end) {
+std::size_t skip_storage_clause(const Tokens &tokens, std::size_t i, std::size_t end)
+{
   i = next_code(tokens, i);
-  if (i >= end || tokens[i].kind != TokenKind::Word) return i;
-  const Token& t = tokens[i];
+  if (i >= end || tokens[i].kind != TokenKind::Word)
+    return i;
+  const Token &t = tokens[i];
   std::size_t n = next_code(tokens, i + 1);
   auto number_after = [&]() {
     return n < end && tokens[n].kind == TokenKind::Number ? n + 1 : i + 1;
   };
   auto paren_after = [&]() {
-    if (n < end && tokens[n].is_symbol("(")) return std::min(matching_paren(tokens, n), end - 1) + 1;
+    if (n < end && tokens[n].is_symbol("("))
+      return std::min(matching_paren(tokens, n), end - 1) + 1;
     return i + 1;
   };
-  for (const char* w : {"LOGGING", "NOLOGGING", "NOCOMPRESS", "CACHE", "NOCACHE", "NOPARALLEL",
+  for (const char *w : {"LOGGING", "NOLOGGING", "NOCOMPRESS", "CACHE", "NOCACHE", "NOPARALLEL",
                         "MONITORING", "NOMONITORING", "ONLINE", "NOSORT", "REVERSE", "OVERFLOW",
                         "ROWDEPENDENCIES", "NOROWDEPENDENCIES", "BITMAP"}) {
-    if (t.is(w)) return i + 1;
+    if (t.is(w))
+      return i + 1;
   }
-  for (const char* w : {"PCTFREE", "PCTUSED", "INITRANS", "MAXTRANS", "FREELISTS", "COMPRESS",
-                        "PCTTHRESHOLD"}) {
-    if (t.is(w)) return number_after();
+  for (const char *w :
+       {"PCTFREE", "PCTUSED", "INITRANS", "MAXTRANS", "FREELISTS", "COMPRESS", "PCTTHRESHOLD"}) {
+    if (t.is(w))
+      return number_after();
   }
-  if (t.is("TABLESPACE")) return skip_name(tokens, n, end);
-  if (t.is("STORAGE")) return paren_after();
-  if (t.is("PARALLEL")) return n < end && tokens[n].is_symbol("(") ? paren_after() : number_after();
-  if (t.is("COMPUTE") && n < end && tokens[n].is("STATISTICS")) return n + 1;
-  if (t.is("ORGANIZATION") && n < end && (tokens[n].is("HEAP") || tokens[n].is("INDEX"))) return n + 1;
+  if (t.is("TABLESPACE"))
+    return skip_name(tokens, n, end);
+  if (t.is("STORAGE"))
+    return paren_after();
+  if (t.is("PARALLEL"))
+    return n < end && tokens[n].is_symbol("(") ? paren_after() : number_after();
+  if (t.is("COMPUTE") && n < end && tokens[n].is("STATISTICS"))
+    return n + 1;
+  if (t.is("ORGANIZATION") && n < end && (tokens[n].is("HEAP") || tokens[n].is("INDEX")))
+    return n + 1;
   if (t.is("FREELIST") && n < end && tokens[n].is("GROUPS")) {
     std::size_t v = next_code(tokens, n + 1);
     return v < end && tokens[v].kind == TokenKind::Number ? v + 1 : n + 1;
@@ -87,18 +111,24 @@ std::size_t skip_storage_clause(const Tokens& tokens, std::size_t i, std::size_t
   if (t.is("LOB") && n < end && tokens[n].is_symbol("(")) {
     // LOB (columns) STORE AS [segment] [(parameters)]
     std::size_t k = next_code(tokens, std::min(matching_paren(tokens, n), end - 1) + 1);
-    if (k < end && tokens[k].is("STORE")) k = next_code(tokens, k + 1);
-    if (k < end && tokens[k].is("AS")) k = next_code(tokens, k + 1);
-    if (k < end && is_name(tokens[k]) && !tokens[k].is("TABLESPACE")) k = next_code(tokens, k + 1);
-    if (k < end && tokens[k].is_symbol("(")) k = std::min(matching_paren(tokens, k), end - 1) + 1;
+    if (k < end && tokens[k].is("STORE"))
+      k = next_code(tokens, k + 1);
+    if (k < end && tokens[k].is("AS"))
+      k = next_code(tokens, k + 1);
+    if (k < end && is_name(tokens[k]) && !tokens[k].is("TABLESPACE"))
+      k = next_code(tokens, k + 1);
+    if (k < end && tokens[k].is_symbol("("))
+      k = std::min(matching_paren(tokens, k), end - 1) + 1;
     return k;
   }
   if (t.is("USING") && n < end && tokens[n].is("INDEX")) {
     std::size_t k = next_code(tokens, n + 1);
-    if (k < end && tokens[k].is_symbol("(")) return std::min(matching_paren(tokens, k), end - 1) + 1;
+    if (k < end && tokens[k].is_symbol("("))
+      return std::min(matching_paren(tokens, k), end - 1) + 1;
     while (true) {
       std::size_t after = skip_storage_clause(tokens, k, end);
-      if (after == next_code(tokens, k)) return k;
+      if (after == next_code(tokens, k))
+        return k;
       k = after;
     }
   }
@@ -106,7 +136,8 @@ std::size_t skip_storage_clause(const Tokens& tokens, std::size_t i, std::size_t
 }
 
 // Removes every storage clause found in [from, end) at depth 0.
-void drop_storage_clauses(Tokens& tokens, std::size_t from, std::size_t end) {
+void drop_storage_clauses(Tokens &tokens, std::size_t from, std::size_t end)
+{
   std::size_t i = from;
   int depth = 0;
   while (i < end) {
@@ -119,19 +150,23 @@ void drop_storage_clauses(Tokens& tokens, std::size_t from, std::size_t end) {
         continue;
       }
     }
-    if (tokens[i].is_symbol("(")) ++depth;
-    if (tokens[i].is_symbol(")")) --depth;
+    if (tokens[i].is_symbol("("))
+      ++depth;
+    if (tokens[i].is_symbol(")"))
+      --depth;
     ++i;
   }
 }
 
 // Removes the USING INDEX clauses of a constraint or column definition;
 // nothing else in them is a storage clause.
-void drop_using_index(Tokens& element) {
+void drop_using_index(Tokens &element)
+{
   std::size_t from = 0;
   while (true) {
     std::size_t using_word = find_top_level(element, from, element.size(), "USING");
-    if (using_word >= element.size()) return;
+    if (using_word >= element.size())
+      return;
     std::size_t after = skip_storage_clause(element, using_word, element.size());
     if (after > using_word) {
       element.erase(element.begin() + at(using_word), element.begin() + at(after));
@@ -143,42 +178,50 @@ void drop_using_index(Tokens& element) {
 }
 
 // The AS of CREATE TABLE ... AS query, or the end.
-std::size_t query_start(const Tokens& tokens, std::size_t from) {
+std::size_t query_start(const Tokens &tokens, std::size_t from)
+{
   for (std::size_t as = find_top_level(tokens, from, tokens.size(), "AS"); as < tokens.size();
        as = find_top_level(tokens, as + 1, tokens.size(), "AS")) {
     std::size_t n = next_code(tokens, as + 1);
-    if (n < tokens.size() && (tokens[n].is("SELECT") || tokens[n].is("WITH") || tokens[n].is_symbol("("))) {
+    if (n < tokens.size() &&
+        (tokens[n].is("SELECT") || tokens[n].is("WITH") || tokens[n].is_symbol("("))) {
       return as;
     }
   }
   return tokens.size();
 }
 
-bool starts_constraint(const Tokens& tokens, std::size_t i) {
+bool starts_constraint(const Tokens &tokens, std::size_t i)
+{
   i = next_code(tokens, i);
-  if (i >= tokens.size()) return false;
-  for (const char* w : {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK"}) {
-    if (tokens[i].is(w)) return true;
+  if (i >= tokens.size())
+    return false;
+  for (const char *w : {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK"}) {
+    if (tokens[i].is(w))
+      return true;
   }
   return false;
 }
 
 struct Declared {
   std::string column;
-  std::string oracle;  // empty: forget a recorded type
+  std::string oracle; // empty: forget a recorded type
 };
 
 // A column definition with its type mapped and USING INDEX clauses dropped.
-Tokens column_definition(const Tokens& tokens, Range r, std::vector<Declared>* declared) {
+Tokens column_definition(const Tokens &tokens, Range r, std::vector<Declared> *declared)
+{
   std::size_t name = next_code(tokens, r.first);
-  if (name >= r.second) return copy(tokens, r);
+  if (name >= r.second)
+    return copy(tokens, r);
   Tokens out = copy(tokens, {r.first, name + 1});
   ColumnType type = read_column_type(tokens, name + 1, r.second);
   std::size_t rest = name + 1;
   if (type.recognised) {
     out.push_back(word(type.postgres));
     rest = type.end;
-    if (declared) declared->push_back({catalog_name(tokens[name]), type.oracle});
+    if (declared)
+      declared->push_back({catalog_name(tokens[name]), type.oracle});
   }
   Tokens tail = copy(tokens, {rest, r.second});
   drop_using_index(tail);
@@ -186,11 +229,15 @@ Tokens column_definition(const Tokens& tokens, Range r, std::vector<Declared>* d
   return out;
 }
 
-Tokens declare_statement(const std::string& table, const std::vector<Declared>& declared) {
-  Tokens out{word("SELECT", ""), word("oracompat.declare_column_types"), symbol("("), literal(table),
-             symbol("::regclass"), symbol(","), word("ARRAY"), symbol("[")};
+Tokens declare_statement(const std::string &table, const std::vector<Declared> &declared)
+{
+  Tokens out{word("SELECT", ""),   word("oracompat.declare_column_types"),
+             symbol("("),          literal(table),
+             symbol("::regclass"), symbol(","),
+             word("ARRAY"),        symbol("[")};
   for (std::size_t k = 0; k < declared.size(); ++k) {
-    if (k > 0) out.push_back(symbol(","));
+    if (k > 0)
+      out.push_back(symbol(","));
     out.push_back(literal(declared[k].column));
   }
   out.push_back(symbol("]::text[]"));
@@ -198,7 +245,8 @@ Tokens declare_statement(const std::string& table, const std::vector<Declared>& 
   out.push_back(word("ARRAY"));
   out.push_back(symbol("["));
   for (std::size_t k = 0; k < declared.size(); ++k) {
-    if (k > 0) out.push_back(symbol(","));
+    if (k > 0)
+      out.push_back(symbol(","));
     if (declared[k].oracle.empty()) {
       out.push_back(word("NULL", ""));
     } else {
@@ -210,17 +258,21 @@ Tokens declare_statement(const std::string& table, const std::vector<Declared>& 
   return out;
 }
 
-void add_declaration(std::vector<std::string>& extra, const std::string& table,
-                     const std::vector<Declared>& declared, bool only_recorded) {
+void add_declaration(std::vector<std::string> &extra, const std::string &table,
+                     const std::vector<Declared> &declared, bool only_recorded)
+{
   std::vector<Declared> wanted;
-  for (const Declared& d : declared) {
-    if (!only_recorded || !d.oracle.empty()) wanted.push_back(d);
+  for (const Declared &d : declared) {
+    if (!only_recorded || !d.oracle.empty())
+      wanted.push_back(d);
   }
-  if (!wanted.empty()) extra.push_back(render(declare_statement(table, wanted)));
+  if (!wanted.empty())
+    extra.push_back(render(declare_statement(table, wanted)));
 }
 
 // CREATE [GLOBAL TEMPORARY] TABLE name (elements) clauses [ON COMMIT ...] [AS query]
-int create_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>& extra) {
+int create_table(Tokens &tokens, std::size_t table_word, std::vector<std::string> &extra)
+{
   std::size_t name_begin = next_code(tokens, table_word + 1);
   std::size_t name_end = skip_name(tokens, name_begin, tokens.size());
   std::string table = name_text(tokens, name_begin, name_end);
@@ -229,10 +281,12 @@ int create_table(Tokens& tokens, std::size_t table_word, std::vector<std::string
   std::size_t after_list = open;
   if (open < tokens.size() && tokens[open].is_symbol("(")) {
     std::size_t close = matching_paren(tokens, open);
-    if (close >= tokens.size()) return 907;
+    if (close >= tokens.size())
+      return 907;
     Tokens list;
     for (auto [b, e] : split_commas(tokens, open + 1, close)) {
-      if (!list.empty()) list.push_back(symbol(","));
+      if (!list.empty())
+        list.push_back(symbol(","));
       if (starts_constraint(tokens, b)) {
         Tokens element = copy(tokens, {b, e});
         drop_using_index(element);
@@ -251,7 +305,8 @@ int create_table(Tokens& tokens, std::size_t table_word, std::vector<std::string
 }
 
 // Oracle's temporary tables empty at commit unless told otherwise.
-void temporary_table(Tokens& tokens, std::size_t global) {
+void temporary_table(Tokens &tokens, std::size_t global)
+{
   std::size_t temporary = next_code(tokens, global + 1);
   tokens[temporary].space = tokens[global].space;
   tokens.erase(tokens.begin() + at(global));
@@ -263,27 +318,35 @@ void temporary_table(Tokens& tokens, std::size_t global) {
 }
 
 // CREATE [UNIQUE|BITMAP] INDEX name ON table (columns) clauses
-void create_index(Tokens& tokens, std::size_t create) {
+void create_index(Tokens &tokens, std::size_t create)
+{
   std::size_t bitmap = next_code(tokens, create + 1);
-  if (bitmap < tokens.size() && tokens[bitmap].is("BITMAP")) tokens.erase(tokens.begin() + at(bitmap));
+  if (bitmap < tokens.size() && tokens[bitmap].is("BITMAP"))
+    tokens.erase(tokens.begin() + at(bitmap));
   std::size_t open = find_top_level(tokens, create, tokens.size(), "ON");
-  while (open < tokens.size() && !tokens[open].is_symbol("(")) ++open;
-  if (open >= tokens.size()) return;
+  while (open < tokens.size() && !tokens[open].is_symbol("("))
+    ++open;
+  if (open >= tokens.size())
+    return;
   drop_storage_clauses(tokens, matching_paren(tokens, open) + 1, tokens.size());
 }
 
-long long clamp_to_bigint(const std::string& number, bool negative) {
-  if (number.size() > 18) return negative ? -9223372036854775807LL - 1 : 9223372036854775807LL;
+long long clamp_to_bigint(const std::string &number, bool negative)
+{
+  if (number.size() > 18)
+    return negative ? -9223372036854775807LL - 1 : 9223372036854775807LL;
   long long value = std::atoll(number.c_str());
   return negative ? -value : value;
 }
 
 // Oracle sequence options as PostgreSQL's.
-void sequence_options(Tokens& tokens, std::size_t from) {
+void sequence_options(Tokens &tokens, std::size_t from)
+{
   Tokens out;
   for (std::size_t i = from; i < tokens.size(); ++i) {
-    const Token& t = tokens[i];
-    if (t.is("NOCACHE") || t.is("ORDER") || t.is("NOORDER")) continue;
+    const Token &t = tokens[i];
+    if (t.is("NOCACHE") || t.is("ORDER") || t.is("NOORDER"))
+      continue;
     if (t.is("NOCYCLE") || t.is("NOMAXVALUE") || t.is("NOMINVALUE")) {
       out.push_back(word("NO", t.space));
       out.push_back(word(upper(t.text).substr(2)));
@@ -310,12 +373,16 @@ void sequence_options(Tokens& tokens, std::size_t from) {
 // ALTER TABLE name ENABLE|DISABLE [VALIDATE|NOVALIDATE] CONSTRAINT c | PRIMARY KEY:
 // PostgreSQL cannot switch a constraint off, so the constraint stays in force
 // and only its existence is checked, with Oracle's errors.
-int constraint_state(Tokens& tokens, const std::string& table, std::size_t action) {
+int constraint_state(Tokens &tokens, const std::string &table, std::size_t action)
+{
   bool enable = tokens[action].is("ENABLE");
   std::size_t k = next_code(tokens, action + 1);
-  if (k < tokens.size() && (tokens[k].is("VALIDATE") || tokens[k].is("NOVALIDATE"))) k = next_code(tokens, k + 1);
-  if (k >= tokens.size()) return 905;
-  Tokens call{word("SELECT", ""), word("oracompat.constraint_state"), symbol("("), literal(table),
+  if (k < tokens.size() && (tokens[k].is("VALIDATE") || tokens[k].is("NOVALIDATE")))
+    k = next_code(tokens, k + 1);
+  if (k >= tokens.size())
+    return 905;
+  Tokens call{word("SELECT", ""),   word("oracompat.constraint_state"),
+              symbol("("),          literal(table),
               symbol("::regclass"), symbol(",")};
   std::size_t name = next_code(tokens, k + 1);
   if (tokens[k].is("CONSTRAINT") && name < tokens.size() && is_name(tokens[name])) {
@@ -333,41 +400,54 @@ int constraint_state(Tokens& tokens, const std::string& table, std::size_t actio
 // GRANT privileges ON object TO grantees [WITH GRANT OPTION]. Oracle's SELECT
 // on a sequence lets the grantee take its next value; PostgreSQL wants USAGE
 // for that, granted by a statement that follows when the object is one.
-void grant(const Tokens& tokens, std::size_t second, std::vector<std::string>& extra) {
+void grant(const Tokens &tokens, std::size_t second, std::vector<std::string> &extra)
+{
   std::size_t end = tokens.size();
   std::size_t on = find_top_level(tokens, second, end, "ON");
   std::size_t to = find_top_level(tokens, on, end, "TO");
-  if (to >= end) return;
+  if (to >= end)
+    return;
   bool select = false;
-  for (std::size_t k = second; k < on; ++k) select = select || tokens[k].is("SELECT") || tokens[k].is("ALL");
-  if (!select) return;
+  for (std::size_t k = second; k < on; ++k)
+    select = select || tokens[k].is("SELECT") || tokens[k].is("ALL");
+  if (!select)
+    return;
   std::size_t with = find_top_level(tokens, to, end, "WITH");
-  Tokens call{word("SELECT", ""), word("oracompat.grant_sequence_use"), symbol("("),
-              literal(name_text(tokens, on + 1, to)), symbol(","), word("ARRAY"), symbol("[")};
+  Tokens call{word("SELECT", ""), word("oracompat.grant_sequence_use"),
+              symbol("("),        literal(name_text(tokens, on + 1, to)),
+              symbol(","),        word("ARRAY"),
+              symbol("[")};
   bool first = true;
   for (auto [b, e] : split_commas(tokens, to + 1, with)) {
     std::size_t grantee = next_code(tokens, b);
-    if (grantee >= e || !is_name(tokens[grantee])) return;
-    if (!first) call.push_back(symbol(","));
+    if (grantee >= e || !is_name(tokens[grantee]))
+      return;
+    if (!first)
+      call.push_back(symbol(","));
     first = false;
-    call.push_back(literal(tokens[grantee].is("PUBLIC") ? "PUBLIC" : catalog_name(tokens[grantee])));
+    call.push_back(
+        literal(tokens[grantee].is("PUBLIC") ? "PUBLIC" : catalog_name(tokens[grantee])));
   }
-  call.insert(call.end(), {symbol("]::text[]"), symbol(","), word(with < end ? "true" : "false"), symbol(")")});
+  call.insert(call.end(),
+              {symbol("]::text[]"), symbol(","), word(with < end ? "true" : "false"), symbol(")")});
   extra.push_back(render(call));
 }
 
 // ALTER TABLE name ADD/MODIFY/DROP forms.
-int alter_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>& extra) {
+int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string> &extra)
+{
   std::size_t name_begin = next_code(tokens, table_word + 1);
   std::size_t name_end = skip_name(tokens, name_begin, tokens.size());
   std::string table = name_text(tokens, name_begin, name_end);
   std::size_t action = next_code(tokens, name_end);
-  if (action >= tokens.size()) return 900;
-  const Token& a = tokens[action];
+  if (action >= tokens.size())
+    return 900;
+  const Token &a = tokens[action];
   std::size_t open = next_code(tokens, action + 1);
   bool list = open < tokens.size() && tokens[open].is_symbol("(");
   std::size_t close = list ? matching_paren(tokens, open) : tokens.size();
-  if (list && close >= tokens.size()) return 907;
+  if (list && close >= tokens.size())
+    return 907;
   Range items = list ? Range{open + 1, close} : Range{action + 1, tokens.size()};
   Tokens out = copy(tokens, {0, action});
   std::vector<Declared> declared;
@@ -382,18 +462,21 @@ int alter_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>
     }
     bool first = true;
     for (auto [b, e] : split_commas(tokens, items.first, items.second)) {
-      if (!first) out.push_back(symbol(","));
+      if (!first)
+        out.push_back(symbol(","));
       out.push_back(word("ADD", first ? a.space : " "));
       first = false;
       if (starts_constraint(tokens, b)) {
         Tokens element = copy(tokens, {b, e});
         drop_using_index(element);
-        if (!element.empty()) element.front().space.assign(1, ' ');
+        if (!element.empty())
+          element.front().space.assign(1, ' ');
         append(out, element);
       } else {
         out.push_back(word("COLUMN"));
         Tokens column = column_definition(tokens, {b, e}, &declared);
-        if (!column.empty()) column.front().space.assign(1, ' ');
+        if (!column.empty())
+          column.front().space.assign(1, ' ');
         append(out, column);
       }
     }
@@ -402,11 +485,13 @@ int alter_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>
     bool first = true;
     for (auto [b, e] : split_commas(tokens, items.first, items.second)) {
       std::size_t column = next_code(tokens, b);
-      if (column >= e) return 904;
+      if (column >= e)
+        return 904;
       Token name = tokens[column];
       name.space.assign(1, ' ');
       auto alter = [&](Tokens change) {
-        if (!first) out.push_back(symbol(","));
+        if (!first)
+          out.push_back(symbol(","));
         out.push_back(word("ALTER", first ? a.space : " "));
         first = false;
         out.push_back(word("COLUMN"));
@@ -416,14 +501,16 @@ int alter_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>
       std::size_t k = next_code(tokens, column + 1);
       ColumnType type = read_column_type(tokens, column + 1, e);
       if (type.recognised) {
-        alter({word("TYPE"), word(type.postgres), word("USING"), name, symbol("::"), word(type.postgres, "")});
+        alter({word("TYPE"), word(type.postgres), word("USING"), name, symbol("::"),
+               word(type.postgres, "")});
         declared.push_back({catalog_name(tokens[column]), type.oracle});
         k = next_code(tokens, type.end);
       }
       while (k < e) {
         if (tokens[k].is("DEFAULT")) {
           std::size_t value_end = k + 1;
-          while (value_end < e && !tokens[value_end].is("NOT") && !tokens[value_end].is("NULL")) ++value_end;
+          while (value_end < e && !tokens[value_end].is("NOT") && !tokens[value_end].is("NULL"))
+            ++value_end;
           Tokens change{word("SET"), word("DEFAULT")};
           append(change, copy(tokens, {k + 1, value_end}));
           alter(change);
@@ -443,17 +530,19 @@ int alter_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>
   } else if (a.is("DROP") && list) {
     bool first = true;
     for (auto [b, e] : split_commas(tokens, items.first, items.second)) {
-      if (!first) out.push_back(symbol(","));
+      if (!first)
+        out.push_back(symbol(","));
       out.push_back(word("DROP", first ? a.space : " "));
       first = false;
       out.push_back(word("COLUMN"));
       Tokens column = copy(tokens, {b, e});
-      if (!column.empty()) column.front().space.assign(1, ' ');
+      if (!column.empty())
+        column.front().space.assign(1, ' ');
       append(out, column);
     }
   } else if (a.is("DROP") && open < tokens.size() && tokens[open].is("PRIMARY")) {
-    tokens = Tokens{word("SELECT", ""), word("oracompat.drop_primary_key"), symbol("("), literal(table),
-                    symbol(")")};
+    tokens = Tokens{word("SELECT", ""), word("oracompat.drop_primary_key"), symbol("("),
+                    literal(table), symbol(")")};
     return 0;
   } else if (a.is("DISABLE") || a.is("ENABLE")) {
     return constraint_state(tokens, table, action);
@@ -465,16 +554,19 @@ int alter_table(Tokens& tokens, std::size_t table_word, std::vector<std::string>
 }
 
 // ANALYZE TABLE|INDEX name COMPUTE|ESTIMATE|DELETE STATISTICS ...
-int analyze(Tokens& tokens, std::size_t analyze_word) {
+int analyze(Tokens &tokens, std::size_t analyze_word)
+{
   std::size_t kind = next_code(tokens, analyze_word + 1);
-  if (kind >= tokens.size()) return 900;
+  if (kind >= tokens.size())
+    return 900;
   std::size_t name_begin = next_code(tokens, kind + 1);
   std::size_t name_end = skip_name(tokens, name_begin, tokens.size());
-  if (name_begin >= name_end) return 903;
+  if (name_begin >= name_end)
+    return 903;
   std::size_t mode = next_code(tokens, name_end);
   std::size_t statistics = next_code(tokens, mode + 1);
-  if (mode >= tokens.size() || !(tokens[mode].is("COMPUTE") || tokens[mode].is("ESTIMATE") ||
-                                 tokens[mode].is("DELETE")) ||
+  if (mode >= tokens.size() ||
+      !(tokens[mode].is("COMPUTE") || tokens[mode].is("ESTIMATE") || tokens[mode].is("DELETE")) ||
       statistics >= tokens.size() || !tokens[statistics].is("STATISTICS")) {
     return 905;
   }
@@ -483,36 +575,68 @@ int analyze(Tokens& tokens, std::size_t analyze_word) {
     tokens = Tokens{word("ANALYZE", tokens[analyze_word].space)};
     append(tokens, name);
   } else if (tokens[kind].is("INDEX")) {
-    tokens = Tokens{word("SELECT", tokens[analyze_word].space), word("oracompat.analyze_index"), symbol("("),
-                    literal(name_text(name, 0, name.size())), symbol(")")};
+    tokens = Tokens{word("SELECT", tokens[analyze_word].space), word("oracompat.analyze_index"),
+                    symbol("("), literal(name_text(name, 0, name.size())), symbol(")")};
   } else {
     return 900;
   }
   return 0;
 }
 
-}  // namespace
+// DROP TABLE or VIEW: the relation's trigger functions go first, with its
+// triggers.
+void drop_trigger_functions_first(Tokens &tokens, std::size_t first, std::size_t second)
+{
+  std::string relation;
+  for (std::size_t k = next_code(tokens, second + 1); k < tokens.size();
+       k = next_code(tokens, k + 1)) {
+    if (tokens[k].is_symbol(".")) {
+      relation += '.';
+    } else if (is_name(tokens[k]) && (relation.empty() || relation.back() == '.')) {
+      Token name = postgres_identifier(tokens[k]);
+      relation += name.kind == TokenKind::QuotedName ? "\"" + name.text + "\"" : lower(name.text);
+    } else {
+      break;
+    }
+  }
+  Tokens before{word("CALL", tokens[first].space),
+                word("oracompat.drop_trigger_functions"),
+                symbol("("),
+                literal(relation),
+                symbol(")"),
+                symbol(";")};
+  tokens[first].space.assign(1, ' ');
+  tokens.insert(tokens.begin() + at(first), before.begin(), before.end());
+}
 
-int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra) {
+} // namespace
+
+int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
+{
   std::size_t first = next_code(tokens, 0);
   std::size_t second = next_code(tokens, first + 1);
-  if (second >= tokens.size()) return 0;
-  const Token& verb = tokens[first];
+  if (second >= tokens.size())
+    return 0;
+  const Token &verb = tokens[first];
 
   if (verb.is("CREATE")) {
     std::size_t object = second;
-    if (tokens[object].is("OR")) object = next_code(tokens, next_code(tokens, object + 1) + 1);
-    if (object >= tokens.size()) return kInvalidCreate;
+    if (tokens[object].is("OR"))
+      object = next_code(tokens, next_code(tokens, object + 1) + 1);
+    if (object >= tokens.size())
+      return kInvalidCreate;
     if (tokens[object].is("GLOBAL")) {
       std::size_t temporary = next_code(tokens, object + 1);
       std::size_t table = next_code(tokens, temporary + 1);
-      if (table >= tokens.size() || !tokens[temporary].is("TEMPORARY") || !tokens[table].is("TABLE")) {
+      if (table >= tokens.size() || !tokens[temporary].is("TEMPORARY") ||
+          !tokens[table].is("TABLE")) {
         return kInvalidCreate;
       }
       temporary_table(tokens, object);
-      object = table - 1;  // GLOBAL went
+      object = table - 1; // GLOBAL went
     }
-    if (tokens[object].is("TABLE")) return create_table(tokens, object, extra);
+    if (tokens[object].is("TABLE"))
+      return create_table(tokens, object, extra);
     if (tokens[object].is("UNIQUE") || tokens[object].is("BITMAP") || tokens[object].is("INDEX")) {
       if (find_top_level(tokens, object, tokens.size(), "INDEXTYPE") < tokens.size()) {
         return rewrite_spatial_index(tokens);
@@ -526,8 +650,10 @@ int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra) {
     return 0;
   }
   if (verb.is("ALTER")) {
-    if (tokens[second].is("TABLE")) return alter_table(tokens, second, extra);
-    if (tokens[second].is("SEQUENCE")) sequence_options(tokens, skip_name(tokens, second + 1, tokens.size()));
+    if (tokens[second].is("TABLE"))
+      return alter_table(tokens, second, extra);
+    if (tokens[second].is("SEQUENCE"))
+      sequence_options(tokens, skip_name(tokens, second + 1, tokens.size()));
     if (tokens[second].is("INDEX")) {
       // ALTER INDEX name REBUILD [clauses]: the index is built again.
       std::size_t name_end = skip_name(tokens, second + 1, tokens.size());
@@ -545,11 +671,14 @@ int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra) {
       std::size_t name = next_code(tokens, set + 1);
       std::size_t equals = next_code(tokens, name + 1);
       std::size_t value = next_code(tokens, equals + 1);
-      if (value >= tokens.size() || !tokens[set].is("SET") || !tokens[equals].is_symbol("=")) return 922;
-      std::string setting = tokens[name].is("NLS_DATE_FORMAT") ? "orafce.nls_date_format"
-                                                              : "vlm_session." + lower(tokens[name].text);
-      std::string text = tokens[value].kind == TokenKind::String ? tokens[value].text
-                                                                  : quote_literal(tokens[value].text);
+      if (value >= tokens.size() || !tokens[set].is("SET") || !tokens[equals].is_symbol("="))
+        return 922;
+      std::string setting = tokens[name].is("NLS_DATE_FORMAT")
+                                ? "orafce.nls_date_format"
+                                : "vlm_session." + lower(tokens[name].text);
+      std::string text = tokens[value].kind == TokenKind::String
+                             ? tokens[value].text
+                             : quote_literal(tokens[value].text);
       tokens = Tokens{word("SET", tokens[first].space), word(setting), symbol("=", " "),
                       Token{TokenKind::String, text, " "}};
     }
@@ -564,6 +693,11 @@ int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra) {
         tokens.erase(tokens.begin() + at(i));
       }
     }
+    drop_trigger_functions_first(tokens, first, second);
+    return 0;
+  }
+  if (verb.is("DROP") && tokens[second].is("VIEW")) {
+    drop_trigger_functions_first(tokens, first, second);
     return 0;
   }
   if (verb.is("TRUNCATE")) {
@@ -575,8 +709,10 @@ int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra) {
     }
     return 0;
   }
-  if (verb.is("ANALYZE")) return analyze(tokens, first);
-  if (verb.is("GRANT")) grant(tokens, second, extra);
+  if (verb.is("ANALYZE"))
+    return analyze(tokens, first);
+  if (verb.is("GRANT"))
+    grant(tokens, second, extra);
   if (verb.is("LOCK")) {
     // SHARE UPDATE is Oracle's other name for ROW SHARE.
     for (std::size_t i = second; i + 1 < tokens.size(); ++i) {
@@ -590,7 +726,8 @@ int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra) {
   }
   if (verb.is("RENAME")) {
     std::size_t to = find_top_level(tokens, second, tokens.size(), "TO");
-    if (to >= tokens.size()) return 905;
+    if (to >= tokens.size())
+      return 905;
     Tokens out{word("ALTER", verb.space), word("TABLE")};
     append(out, copy(tokens, {second, to}));
     out.push_back(word("RENAME"));
@@ -601,4 +738,4 @@ int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra) {
   return 0;
 }
 
-}  // namespace vlmoci::sql
+} // namespace vlmoci::sql

@@ -277,3 +277,24 @@ BEGIN
   END IF;
 END $$;
 ALTER FUNCTION oracompat.create_package_schema(text, name) OWNER TO oracompat_package_owner;
+
+-- DROP TABLE and DROP VIEW take the functions of the relation's triggers
+-- along (a trigger function is named after its trigger, beside it).
+CREATE OR REPLACE PROCEDURE oracompat.drop_trigger_functions(relation text)
+  LANGUAGE plpgsql AS $$
+DECLARE
+  found record;
+BEGIN
+  IF to_regclass(relation) IS NULL THEN
+    RETURN;
+  END IF;
+  FOR found IN
+    SELECT t.tgname, t.tgfoid::regprocedure AS function
+    FROM pg_trigger t JOIN pg_proc p ON p.oid = t.tgfoid
+    WHERE t.tgrelid = to_regclass(relation) AND NOT t.tgisinternal AND p.proname = t.tgname
+      AND NOT EXISTS (SELECT FROM pg_trigger o WHERE o.tgfoid = t.tgfoid AND o.oid <> t.oid)
+  LOOP
+    EXECUTE format('DROP TRIGGER %I ON %s', found.tgname, to_regclass(relation));
+    EXECUTE format('DROP FUNCTION %s', found.function);
+  END LOOP;
+END $$;

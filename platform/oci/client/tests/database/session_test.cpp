@@ -46,7 +46,7 @@ TEST(Login, ALoginStaysItselfAndCannotAddExtensionsOrSchemas)
       << s.error_text();
   EXPECT_EQ(s.query("SELECT USER FROM DUAL"),
             (std::vector<std::vector<std::string>>{{test_user()}}));
-  for (const char *sql : {"BEGIN EXECUTE IMMEDIATE 'SET SESSION AUTHORIZATION postgres'; END;",
+  for (const char *sql : {"BEGIN EXECUTE IMMEDIATE 'SET ROLE postgres'; END;",
                           "BEGIN EXECUTE IMMEDIATE 'SET ROLE vlm'; END;", "CREATE EXTENSION hstore",
                           "CREATE SCHEMA ocit_elsewhere"}) {
     EXPECT_EQ(s.execute(sql), OCI_ERROR) << sql;
