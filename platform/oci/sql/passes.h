@@ -7,81 +7,90 @@
 #include "sql/token.h"
 #include "sql/translate.h"
 
-namespace vlmoci::sql {
+namespace vlmoci::sql
+{
 
 // Removes the "INTO :b, ..." of "RETURNING ... INTO" (RETURN too) and gives
 // the output bind names in `outputs`. Returns an Oracle error or 0.
-int strip_returning_into(Tokens& tokens, std::vector<std::string>& outputs);
+int strip_returning_into(Tokens &tokens, std::vector<std::string> &outputs);
 
 // Old-style outer joins "(+)" into LEFT JOIN ... ON. Returns an Oracle
 // error or 0.
-int rewrite_outer_joins(Tokens& tokens);
+int rewrite_outer_joins(Tokens &tokens);
 
 // ROWNUM: "WHERE ROWNUM <= n" into a LIMIT (of the query, of the rows an
 // aggregate reads, or of the rows UPDATE and DELETE change), ROWNUM in SET
 // and in a select list into row numbers. Returns an Oracle error or 0.
-int rewrite_rownum(Tokens& tokens, StatementType type);
+int rewrite_rownum(Tokens &tokens, StatementType type);
 
 // Oracle functions and pseudo-columns, DUAL, sequences, MINUS, '' as NULL,
 // concatenation, names of subqueries in FROM, identifiers that PostgreSQL
 // reserves.
-Tokens rewrite_expressions(const Tokens& tokens);
+Tokens rewrite_expressions(const Tokens &tokens);
 
 // The rewrites of a query, INSERT, UPDATE or DELETE (RETURNING ... INTO
 // left as written); `locks_rows` tells whether it has FOR UPDATE. Returns
 // an Oracle error or 0.
-int rewrite_dml(Tokens& tokens, StatementType type, bool& locks_rows);
+int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows);
+
+// MERGE: an Oracle "WHEN MATCHED THEN UPDATE SET ... WHERE c" as "WHEN
+// MATCHED AND (c) THEN ...", SET and INSERT targets without table names.
+void rewrite_merge(Tokens &tokens);
+
+// INSERT ALL / INSERT FIRST as data-modifying WITH queries over the
+// subquery's rows. Returns an Oracle error or 0.
+int rewrite_multi_table_insert(Tokens &tokens);
 
 // CREATE/ALTER/DROP/TRUNCATE/ANALYZE/LOCK forms, column types and storage
 // clauses. `extra` receives statements to run after the translated one.
 // Returns an Oracle error or 0.
-int rewrite_ddl(Tokens& tokens, std::vector<std::string>& extra);
+int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra);
 
 // Spatial SQL: "MDSYS.PACKAGE.FUNCTION" as "package.function";
 // "SDO_FILTER(g, w, ...) = 'TRUE'" (and SDO_ANYINTERACT) as an overlap of
 // bounding boxes that a spatial index serves; "alias.column.SDO_GTYPE" as
 // "(alias.column).sdo_gtype"; "TABLE(collection)" in FROM as unnest;
 // "SDO_GEOMETRY(...)" and the other constructors in MDSYS.
-void rewrite_spatial(Tokens& tokens);
+void rewrite_spatial(Tokens &tokens);
 
 // Whether a word names one of the MDSYS types (SDO_GEOMETRY ...).
-bool is_mdsys_type_name(const Token& token);
+bool is_mdsys_type_name(const Token &token);
 
 // "CREATE INDEX i ON t(c) INDEXTYPE IS MDSYS.SPATIAL_INDEX [PARAMETERS]" as
 // the call that builds the spatial index. Returns an Oracle error or 0 (also
 // for an index of no index type).
-int rewrite_spatial_index(Tokens& tokens);
+int rewrite_spatial_index(Tokens &tokens);
 
 // Constants of the built-in packages (DBMS_LOCK.X_MODE, DBMS_PIPE.MAXWAIT)
 // as calls of the functions that hold them.
-void call_package_constants(Tokens& tokens);
+void call_package_constants(Tokens &tokens);
 
 // Oracle's dictionary views (USER_TABLES, ALL_INDEXES, V$VERSION ...)
 // named in the compatibility schema that holds them.
-void qualify_dictionary_views(Tokens& tokens);
+void qualify_dictionary_views(Tokens &tokens);
 
 // A select-list item ROWID or t.ROWID is named "ROWID": the call layer
 // hides the row id column that "*" brings along, which is named "rowid".
-void name_rowid_columns(Tokens& tokens);
+void name_rowid_columns(Tokens &tokens);
 
 // A query that locks the rows of one table also selects that table's row
 // id (named "rowid", so the call layer hides it): LOB locators name it.
-void select_locked_row_ids(Tokens& tokens);
+void select_locked_row_ids(Tokens &tokens);
 
 // "BEGIN DBMS_STATS.p(...); END;" as a CALL statement; false when the block
 // is anything else.
-bool rewrite_dbms_stats_block(Tokens& tokens);
+bool rewrite_dbms_stats_block(Tokens &tokens);
 
 // The DBMS_UTILITY blocks run at connect (release and an integer
 // parameter) as queries of compatibility functions; the block's output
 // binds go to `outputs` and receive the query's columns. False when the
 // block is anything else.
-bool rewrite_dbms_utility_block(Tokens& tokens, std::vector<std::string>& outputs);
+bool rewrite_dbms_utility_block(Tokens &tokens, std::vector<std::string> &outputs);
 
 // Identifier as PostgreSQL must see it: plain upper-case quoted names
 // unquoted, names PostgreSQL reserves or that hold '#' quoted in lower case.
-Token postgres_identifier(const Token& token);
+Token postgres_identifier(const Token &token);
 // The name a PostgreSQL catalog holds for an identifier token.
-std::string catalog_name(const Token& token);
+std::string catalog_name(const Token &token);
 
-}  // namespace vlmoci::sql
+} // namespace vlmoci::sql

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "sql/column_types.h"
 #include "sql/passes.h"
@@ -206,6 +207,7 @@ private:
   const Tokens &in_;
   std::vector<std::size_t> unaliased_; // ")" of FROM subqueries without an alias
   int aliases_ = 0;
+  std::set<std::string> advanced_; // sequences whose NEXTVAL the statement already takes
 
   std::size_t next(std::size_t i, std::size_t to) const
   {
@@ -248,6 +250,8 @@ private:
       out.push_back(word("OPERATOR(oracompat.||)", t.space.empty() ? " " : t.space));
       return i + 1;
     }
+    if (t.is_symbol(";"))
+      advanced_.clear();
     if (t.is_symbol("/"))
       return divide(i, to, out);
     if (t.is("LIKE") && t.kind == TokenKind::Word)
@@ -491,7 +495,9 @@ private:
       const Token &part = in_[parts[k]];
       name += part.kind == TokenKind::QuotedName ? "\"" + part.text + "\"" : part.text;
     }
-    out.push_back(word(last.is("NEXTVAL") ? "nextval" : "currval", in_[i].space));
+    // NEXTVAL gives one value per row however often the statement names it.
+    const bool next_value = last.is("NEXTVAL") && advanced_.insert(upper(name)).second;
+    out.push_back(word(next_value ? "nextval" : "currval", in_[i].space));
     out.push_back(symbol("("));
     out.push_back(Token{TokenKind::String, quote_literal(name), ""});
     out.push_back(symbol(")"));

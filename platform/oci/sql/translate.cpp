@@ -82,17 +82,17 @@ bool classify(const Tokens &tokens, Kind &kind)
     bool ddl;
   };
   static constexpr Entry kEntries[] = {
-      {"SELECT", StatementType::Select, false},    {"WITH", StatementType::Select, false},
-      {"INSERT", StatementType::Insert, false},    {"UPDATE", StatementType::Update, false},
-      {"DELETE", StatementType::Delete, false},    {"CREATE", StatementType::Create, true},
-      {"DROP", StatementType::Drop, true},         {"ALTER", StatementType::Alter, true},
-      {"BEGIN", StatementType::Begin, false},      {"DECLARE", StatementType::Declare, false},
-      {"TRUNCATE", StatementType::Unknown, true},  {"ANALYZE", StatementType::Unknown, true},
-      {"GRANT", StatementType::Unknown, true},     {"REVOKE", StatementType::Unknown, true},
-      {"RENAME", StatementType::Unknown, true},    {"COMMENT", StatementType::Unknown, true},
-      {"LOCK", StatementType::Unknown, false},     {"COMMIT", StatementType::Unknown, false},
-      {"ROLLBACK", StatementType::Unknown, false}, {"SAVEPOINT", StatementType::Unknown, false},
-      {"SET", StatementType::Unknown, false},
+      {"SELECT", StatementType::Select, false},     {"WITH", StatementType::Select, false},
+      {"INSERT", StatementType::Insert, false},     {"UPDATE", StatementType::Update, false},
+      {"DELETE", StatementType::Delete, false},     {"MERGE", StatementType::Update, false},
+      {"CREATE", StatementType::Create, true},      {"DROP", StatementType::Drop, true},
+      {"ALTER", StatementType::Alter, true},        {"BEGIN", StatementType::Begin, false},
+      {"DECLARE", StatementType::Declare, false},   {"TRUNCATE", StatementType::Unknown, true},
+      {"ANALYZE", StatementType::Unknown, true},    {"GRANT", StatementType::Unknown, true},
+      {"REVOKE", StatementType::Unknown, true},     {"RENAME", StatementType::Unknown, true},
+      {"COMMENT", StatementType::Unknown, true},    {"LOCK", StatementType::Unknown, false},
+      {"COMMIT", StatementType::Unknown, false},    {"ROLLBACK", StatementType::Unknown, false},
+      {"SAVEPOINT", StatementType::Unknown, false}, {"SET", StatementType::Unknown, false},
   };
   for (const Entry &e : kEntries) {
     if (t.is(e.word)) {
@@ -360,6 +360,9 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
 {
   call_owner_package_functions(tokens);
   order_set_operations(tokens);
+  rewrite_merge(tokens);
+  if (int code = rewrite_multi_table_insert(tokens); code != 0)
+    return code;
   if (type == StatementType::Delete)
     complete_delete(tokens);
   if (type == StatementType::Update)

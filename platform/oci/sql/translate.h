@@ -63,7 +63,11 @@
 // and in SET it is a row number. Subqueries in FROM get a name; names PostgreSQL
 // reserves are quoted; a set operator chain gets parentheses so that it
 // runs left to right (Oracle's INTERSECT does not bind tighter); CAST to an
-// Oracle type casts to its column type; a SQL string literal over 4000
+// Oracle type casts to its column type; seq.NEXTVAL named again in a
+// statement is currval (one value per row); MERGE's "UPDATE SET ... WHERE c"
+// is "WHEN MATCHED AND (c)" (MERGE reports the type of an UPDATE); INSERT
+// ALL / FIRST are data-modifying WITH queries over "vlm_rows" that select a
+// row per row inserted; a SQL string literal over 4000
 // bytes is ORA-01704; FOR UPDATE OF t.c locks t and an ORDER BY written
 // after FOR UPDATE moves before it; DELETE gets its FROM; "SET alias.c ="
 // loses the alias. Spatial: "MDSYS.PACKAGE.F" is "package.f";
