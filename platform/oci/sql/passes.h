@@ -37,6 +37,13 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows);
 // MATCHED AND (c) THEN ...", SET and INSERT targets without table names.
 void rewrite_merge(Tokens &tokens);
 
+// SELECT ... FROM one table START WITH s CONNECT BY [NOCYCLE] c as a
+// recursive WITH query: LEVEL, PRIOR and SYS_CONNECT_BY_PATH in the select
+// list, rows in depth-first order unless ORDER BY says otherwise, a loop
+// ORA-01436 (NOCYCLE leaves the looping row out). Other forms are left as
+// written. Returns an Oracle error or 0.
+int rewrite_connect_by(Tokens &tokens);
+
 // INSERT ALL / INSERT FIRST as data-modifying WITH queries over the
 // subquery's rows. Returns an Oracle error or 0.
 int rewrite_multi_table_insert(Tokens &tokens);

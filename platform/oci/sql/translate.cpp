@@ -361,6 +361,8 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
   call_owner_package_functions(tokens);
   order_set_operations(tokens);
   rewrite_merge(tokens);
+  if (int code = rewrite_connect_by(tokens); code != 0)
+    return code;
   if (int code = rewrite_multi_table_insert(tokens); code != 0)
     return code;
   if (type == StatementType::Delete)

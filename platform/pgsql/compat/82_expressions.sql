@@ -305,3 +305,17 @@ CREATE OR REPLACE FUNCTION oracompat.to_date(t text) RETURNS timestamp(0)
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_date(t, oracompat.nls_date_format()) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_date(t text, fmt text, nls text) RETURNS timestamp(0)
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_date(t, fmt) $$;
+
+-- The rows from the root of a CONNECT BY tree to a row, by address.
+CREATE OR REPLACE FUNCTION oracompat.row_path(ancestors tid[], row_address tid) RETURNS tid[]
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT coalesce(ancestors, '{}') || row_address $$;
+
+-- A CONNECT BY query whose rows loop (a row its own ancestor).
+CREATE OR REPLACE FUNCTION oracompat.no_connect_by_loop(looped boolean) RETURNS boolean
+  LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF looped THEN
+    RAISE EXCEPTION 'ORA-01436: CONNECT BY loop in user data' USING ERRCODE = '22000';
+  END IF;
+  RETURN true;
+END $$;

@@ -1,0 +1,222 @@
+// Hierarchical queries: START WITH ... CONNECT BY over one table as a
+// recursive WITH query.
+#include <string>
+#include <vector>
+
+#include "sql/passes.h"
+
+namespace vlmoci::sql
+{
+namespace
+{
+
+using Range = std::pair<std::size_t, std::size_t>;
+
+constexpr const char *kNotColumns[] = {
+    "AND",  "OR",    "NOT",  "IS",   "NULL", "IN",     "LIKE",  "BETWEEN", "EXISTS",
+    "CASE", "WHEN",  "THEN", "ELSE", "END",  "ESCAPE", "PRIOR", "LEVEL",   "SELECT",
+    "FROM", "WHERE", "ANY",  "ALL",  "SOME", "TRUE",   "FALSE"};
+
+bool is_column(const Tokens &t, std::size_t i, std::size_t to)
+{
+  if (!is_name(t[i]))
+    return false;
+  if (t[i].kind == TokenKind::Word) {
+    for (const char *w : kNotColumns) {
+      if (t[i].is(w))
+        return false;
+    }
+  }
+  std::size_t p = prev_code(t, i), n = next_code(t, i + 1);
+  if (p < t.size() && t[p].is_symbol("."))
+    return false;
+  return !(n < to && (t[n].is_symbol("(") || t[n].is_symbol(".")));
+}
+
+// The text of [from, to) with its column names qualified: by `prior` after
+// PRIOR, else by `alias`; "alias.c" names are re-qualified the same way;
+// LEVEL is `level`. False when a subquery makes the names uncertain.
+bool qualified(const Tokens &t, Range range, const std::string &alias, const std::string &prior,
+               const std::string &level, std::string &out)
+{
+  bool after_prior = false;
+  for (std::size_t i = range.first; i < range.second; ++i) {
+    const Token &k = t[i];
+    if (k.is("SELECT"))
+      return false;
+    if (k.kind == TokenKind::Word && k.is("PRIOR")) {
+      after_prior = true;
+      out += k.space;
+      continue;
+    }
+    std::string owner = after_prior ? prior : alias;
+    if (k.kind == TokenKind::Word && k.is("LEVEL") && !level.empty()) {
+      out += k.space + level;
+    } else if (is_name(k) && i + 2 < range.second && t[i + 1].is_symbol(".") && is_name(t[i + 2]) &&
+               lower(k.text) == lower(alias) &&
+               !(i + 3 < range.second && t[next_code(t, i + 3)].is_symbol("("))) {
+      out += k.space + owner + "." + render(Tokens{t[i + 2]}).substr(t[i + 2].space.size());
+      i += 2;
+    } else if (is_column(t, i, range.second)) {
+      out += k.space + owner + "." + render(Tokens{k}).substr(k.space.size());
+    } else {
+      out += render(Tokens{k});
+      if (k.is_comment() || k.is_symbol("("))
+        continue;
+    }
+    if (!k.is_comment())
+      after_prior = after_prior && k.is_symbol("(");
+  }
+  return true;
+}
+
+std::string text(const Tokens &t, Range range)
+{
+  return render(Tokens(t.begin() + at(range.first), t.begin() + at(range.second)));
+}
+
+// The text of a clause of the outer query, whose one table is the tree:
+// LEVEL is the tree's level column.
+std::string outer_clause(const Tokens &t, Range range, const std::string &alias)
+{
+  std::string out;
+  for (std::size_t i = range.first; i < range.second; ++i) {
+    const Token &k = t[i];
+    std::size_t p = prev_code(t, i);
+    bool level =
+        k.kind == TokenKind::Word && k.is("LEVEL") && !(p < t.size() && t[p].is_symbol("."));
+    out += level ? k.space + alias + ".vlm_level" : render(Tokens{k});
+  }
+  return out;
+}
+
+} // namespace
+
+int rewrite_connect_by(Tokens &t)
+{
+  std::size_t connect = find_top_level(t, 0, t.size(), "CONNECT");
+  if (connect >= t.size())
+    return 0;
+  std::size_t by = next_code(t, connect + 1);
+  if (by >= t.size() || !t[by].is("BY"))
+    return 0;
+  std::size_t select = find_top_level(t, 0, connect, "SELECT");
+  std::size_t from = find_top_level(t, select, connect, "FROM");
+  if (select >= connect || from >= connect || query_level(t, connect).first != 0)
+    return 0;
+  const std::size_t end = t.size();
+  std::size_t start = find_top_level(t, from, end, "START");
+  std::size_t where = find_top_level(t, from, end, "WHERE");
+  std::size_t order = find_top_level(t, connect, end, "ORDER");
+  std::size_t group = find_top_level(t, connect, end, "GROUP");
+  auto clause_end = [&](std::size_t after) {
+    std::size_t e = end;
+    for (std::size_t k : {start, connect, order, group, where}) {
+      if (k > after && k < e)
+        e = k;
+    }
+    return e;
+  };
+  std::size_t from_end = clause_end(from);
+  auto items = split_commas(t, from + 1, from_end);
+  if (items.size() != 1 || start >= end)
+    return 0; // one table, START WITH needed here
+  std::size_t with = next_code(t, start + 1);
+  if (with >= end || !t[with].is("WITH"))
+    return 0;
+  if (order < end && next_code(t, order + 1) < end && t[next_code(t, order + 1)].is("SIBLINGS"))
+    return 0;
+
+  // The table and the name its rows go by.
+  std::vector<std::size_t> names;
+  for (std::size_t k = items[0].first; k < items[0].second; ++k) {
+    if (is_name(t[k]) || t[k].is_symbol(".")) {
+      names.push_back(k);
+    } else if (!t[k].is_comment()) {
+      return 0; // a subquery or a join
+    }
+  }
+  if (names.empty())
+    return 0;
+  std::string table = text(t, {names.front(), names.back() + 1});
+  std::string alias = lower(t[names.back()].text);
+  if (names.size() >= 2 && !t[names[names.size() - 2]].is_symbol(".")) {
+    table = text(t, {names.front(), names[names.size() - 2] + 1});
+  }
+
+  std::size_t condition = next_code(t, by + 1);
+  bool nocycle = condition < end && t[condition].is("NOCYCLE");
+  if (nocycle)
+    condition = next_code(t, condition + 1);
+  Range start_with{with + 1, clause_end(with)};
+  Range connect_by{condition, clause_end(condition)};
+
+  // An aggregate of the tree's rows has no row order.
+  bool aggregates = false;
+  for (std::size_t k = select + 1; k + 1 < from; ++k) {
+    for (const char *f : {"COUNT", "SUM", "MIN", "MAX", "AVG"}) {
+      if (t[k].is(f) && t[next_code(t, k + 1)].is_symbol("("))
+        aggregates = true;
+    }
+  }
+  // SYS_CONNECT_BY_PATH(e, 's') items of the select list become path columns.
+  std::string anchor_paths, step_paths, list;
+  int paths = 0;
+  for (std::size_t k = select + 1; k < from; ++k) {
+    std::size_t open = next_code(t, k + 1);
+    if (t[k].kind == TokenKind::Word && t[k].is("SYS_CONNECT_BY_PATH") && open < from &&
+        t[open].is_symbol("(")) {
+      std::size_t close = matching_paren(t, open);
+      auto args = split_commas(t, open + 1, close);
+      if (close >= from || args.size() != 2)
+        return 0;
+      std::string value, separator = text(t, args[1]);
+      if (!qualified(t, args[0], alias, alias, "", value))
+        return 0;
+      const std::string column = "vlm_path_" + std::to_string(++paths);
+      anchor_paths += ", " + separator + " || " + value + " AS " + column;
+      step_paths += ", vlm_prior." + column + " || " + separator + " || " + value;
+      list += t[k].space + alias + "." + column;
+      k = close;
+    } else if (t[k].kind == TokenKind::Word && t[k].is("LEVEL")) {
+      list += t[k].space + alias + ".vlm_level";
+    } else {
+      list += render(Tokens{t[k]});
+    }
+  }
+
+  std::string anchor_condition, step_condition;
+  if (!qualified(t, start_with, alias, alias, "1", anchor_condition) ||
+      !qualified(t, connect_by, alias, "vlm_prior", "(vlm_prior.vlm_level + 1)", step_condition)) {
+    return 0;
+  }
+  std::string sql = "WITH RECURSIVE vlm_tree AS (SELECT " + alias +
+                    ".*, 1 AS vlm_level, oracompat.row_path(NULL, " + alias +
+                    ".ctid) AS vlm_order, 1 = 0 AS vlm_cycle" + anchor_paths + " FROM " + table +
+                    " " + alias + " WHERE" + anchor_condition + " UNION ALL SELECT " + alias +
+                    ".*, vlm_prior.vlm_level + 1, oracompat.row_path(vlm_prior.vlm_order, " +
+                    alias + ".ctid), " + alias + ".ctid = ANY(vlm_prior.vlm_order)" + step_paths +
+                    " FROM " + table + " " + alias + " JOIN vlm_tree vlm_prior ON (" +
+                    step_condition + ") WHERE NOT vlm_prior.vlm_cycle) SELECT" + list +
+                    " FROM vlm_tree " + alias + " WHERE " +
+                    (nocycle ? "NOT " + alias + ".vlm_cycle"
+                             : "oracompat.no_connect_by_loop(" + alias + ".vlm_cycle)");
+  if (where < end)
+    sql += " AND (" + outer_clause(t, {where + 1, clause_end(where)}, alias) + ")";
+  if (group < end)
+    sql += outer_clause(t, {group, clause_end(group)}, alias);
+  if (order < end) {
+    sql += outer_clause(t, {order, end}, alias);
+  } else if (group >= end && !aggregates) {
+    sql += " ORDER BY " + alias + ".vlm_order";
+  }
+  Tokens rewritten;
+  if (tokenize(sql, rewritten).code != 0)
+    return 0;
+  if (!rewritten.empty())
+    rewritten.front().space = t.front().space;
+  t = std::move(rewritten);
+  return 0;
+}
+
+} // namespace vlmoci::sql
