@@ -5,6 +5,7 @@
 
 #include "client/pg_errors.h"
 #include "client/pg_result.h"
+#include "sql/token.h"
 
 namespace vlmoci
 {
@@ -106,9 +107,35 @@ OraError Connection::autonomous(Connection *&out)
     std::fill(login.password.begin(), login.password.end(), '\0');
     if (!error.ok())
       return error;
+    // Autonomous routines run only on this session.
+    if (OraError marked = autonomous_->run("SET vlm_session.autonomous = 'on'"); !marked.ok()) {
+      autonomous_.reset();
+      return marked;
+    }
   }
   out = autonomous_.get();
   return {};
+}
+
+bool Connection::autonomous_routine(const std::string &name)
+{
+  if (autonomous_routines_generation_ != schema_generation_) {
+    autonomous_routines_.clear();
+    autonomous_routines_generation_ = schema_generation_;
+  }
+  auto found = autonomous_routines_.find(name);
+  if (found != autonomous_routines_.end())
+    return found->second;
+  std::vector<Result> results;
+  bool autonomous = false;
+  if (catalogue_rows("SELECT oracompat.is_autonomous(" + sql::quote_literal(name) + ")", results)) {
+    for (const Result &result : results) {
+      if (PQntuples(result.get()) == 1)
+        autonomous = *PQgetvalue(result.get(), 0, 0) == 't';
+    }
+  }
+  autonomous_routines_.emplace(name, autonomous);
+  return autonomous;
 }
 
 bool Connection::lost()

@@ -117,6 +117,11 @@ public:
   // opened on first use.
   OraError autonomous(Connection *&out);
 
+  // Whether the routine (catalogue name, parts joined by ".") was declared
+  // PRAGMA AUTONOMOUS_TRANSACTION; read once per name until this
+  // connection runs DDL.
+  bool autonomous_routine(const std::string &name);
+
 private:
   explicit Connection(PGconn *pg);
 
@@ -133,6 +138,8 @@ private:
   std::vector<std::string> closed_cursors_;
   std::unordered_map<Oid, std::map<int, TableColumn>> tables_;
   std::unordered_map<Oid, std::string> object_types_;
+  std::unordered_map<std::string, bool> autonomous_routines_;
+  uint64_t autonomous_routines_generation_ = 0;
   std::unordered_set<std::string> block_functions_;
   std::deque<std::string> block_function_order_; // oldest first
   // What the autonomous session needs: the password is kept masked by a

@@ -7,56 +7,68 @@
 
 #include "client/pg_array.h"
 #include "client/pg_errors.h"
-#include "client/pipeline.h"
 #include "client/pg_result.h"
 #include "client/pg_types.h"
+#include "client/pipeline.h"
 #include "client/value_in.h"
 #include "client/value_out.h"
 #include "sql/token.h"
 
-namespace vlmoci {
-namespace {
+namespace vlmoci
+{
+namespace
+{
 
-constexpr const char* kSavepoint = "SAVEPOINT vlm_statement";
-constexpr const char* kRelease = "RELEASE SAVEPOINT vlm_statement";
-constexpr const char* kBackToSavepoint = "ROLLBACK TO SAVEPOINT vlm_statement";
-constexpr const char* kEndTransaction = "vlm.end_transaction";
+constexpr const char *kSavepoint = "SAVEPOINT vlm_statement";
+constexpr const char *kRelease = "RELEASE SAVEPOINT vlm_statement";
+constexpr const char *kBackToSavepoint = "ROLLBACK TO SAVEPOINT vlm_statement";
+constexpr const char *kEndTransaction = "vlm.end_transaction";
 
-sword fail(OCIError& error, OraError ora) {
+sword fail(OCIError &error, OraError ora)
+{
   error.last = std::move(ora);
   return OCI_ERROR;
 }
 
 struct BlockParameter {
   Oid type;
-  const char* name;
+  const char *name;
 };
 
 // A PL/SQL table bind is an array of the element's type.
-BlockParameter block_parameter(const OCIBind& bind) {
+BlockParameter block_parameter(const OCIBind &bind)
+{
   const bool table = bind.max_elements > 0;
   if (bind.buffer.type == SQLT_NTY && bind.buffer.objects.type && !table) {
-    return BlockParameter{0, bind.buffer.objects.type->postgres};  // an object: its composite type
+    return BlockParameter{0, bind.buffer.objects.type->postgres}; // an object: its composite type
   }
   switch (value_kind(parameter_type(bind.buffer.type))) {
-    case ValueKind::Number: return table ? BlockParameter{1231, "numeric[]"} : BlockParameter{pg_type::kNumeric, "numeric"};
-    case ValueKind::Date:
-      return table ? BlockParameter{1115, "timestamp(0)[]"} : BlockParameter{pg_type::kTimestamp, "timestamp(0)"};
-    case ValueKind::Binary: return table ? BlockParameter{1001, "bytea[]"} : BlockParameter{pg_type::kBytea, "bytea"};
-    case ValueKind::Text:
-    case ValueKind::Interval: break;
+  case ValueKind::Number:
+    return table ? BlockParameter{1231, "numeric[]"} : BlockParameter{pg_type::kNumeric, "numeric"};
+  case ValueKind::Date:
+    return table ? BlockParameter{1115, "timestamp(0)[]"}
+                 : BlockParameter{pg_type::kTimestamp, "timestamp(0)"};
+  case ValueKind::Binary:
+    return table ? BlockParameter{1001, "bytea[]"} : BlockParameter{pg_type::kBytea, "bytea"};
+  case ValueKind::Text:
+  case ValueKind::Interval:
+    break;
   }
   return table ? BlockParameter{1009, "text[]"} : BlockParameter{pg_type::kText, "text"};
 }
 
 // The value sent for a bind: one value, or the array of a PL/SQL table.
-OraError bound_value(const OCIBind& bind, ParameterValue& out) {
-  if (bind.max_elements == 0) return read_bound_value(bind.buffer, 0, out);
+OraError bound_value(const OCIBind &bind, ParameterValue &out)
+{
+  if (bind.max_elements == 0)
+    return read_bound_value(bind.buffer, 0, out);
   const ub4 count = bind.current_elements ? *bind.current_elements : 0;
-  if (count > bind.max_elements) return ora_error(6513);
+  if (count > bind.max_elements)
+    return ora_error(6513);
   std::vector<ParameterValue> elements(count);
   for (ub4 k = 0; k < count; ++k) {
-    if (OraError e = read_bound_value(bind.buffer, k, elements[k]); !e.ok()) return e;
+    if (OraError e = read_bound_value(bind.buffer, k, elements[k]); !e.ok())
+      return e;
   }
   out = ParameterValue{false, false, array_literal(elements)};
   return {};
@@ -64,23 +76,28 @@ OraError bound_value(const OCIBind& bind, ParameterValue& out) {
 
 // The elements of a PL/SQL table's returned array, refused when the host
 // array cannot hold them.
-OraError returned_elements(const OCIBind& bind, const PGresult* result, int col,
-                           std::vector<std::optional<std::string>>& elements) {
+OraError returned_elements(const OCIBind &bind, const PGresult *result, int col,
+                           std::vector<std::optional<std::string>> &elements)
+{
   elements.clear();
-  if (!PQgetisnull(result, 0, col) && !parse_array(PQgetvalue(result, 0, col), elements)) return ora_error(6502);
-  if (elements.size() > bind.max_elements) return ora_error(6513);
+  if (!PQgetisnull(result, 0, col) && !parse_array(PQgetvalue(result, 0, col), elements))
+    return ora_error(6502);
+  if (elements.size() > bind.max_elements)
+    return ora_error(6513);
   return {};
 }
 
 // Writes a returned value into the bind: the elements of an array into
 // the PL/SQL table's rows, with the element count.
-OraError store_bound_value(const OCIBind& bind, const PGresult* result, int col) {
+OraError store_bound_value(const OCIBind &bind, const PGresult *result, int col)
+{
   const ValueKind kind = value_kind(parameter_type(bind.buffer.type));
   OraError error;
   if (bind.max_elements == 0) {
     FieldValue value;
     value.null = PQgetisnull(result, 0, col);
-    value.text = std::string_view(PQgetvalue(result, 0, col), static_cast<size_t>(PQgetlength(result, 0, col)));
+    value.text = std::string_view(PQgetvalue(result, 0, col),
+                                  static_cast<size_t>(PQgetlength(result, 0, col)));
     value.kind = value_kind(PQftype(result, col));
     if (value.null && !bind.buffer.has_indicator()) {
       // No value and nowhere to say so (":error_string" of a block that
@@ -91,30 +108,37 @@ OraError store_bound_value(const OCIBind& bind, const PGresult* result, int col)
       }
       return {};
     }
-    if (store_value(bind.buffer, 0, value, error) == StoreOutcome::Failed) return error;
+    if (store_value(bind.buffer, 0, value, error) == StoreOutcome::Failed)
+      return error;
     return {};
   }
   std::vector<std::optional<std::string>> elements;
-  if (OraError e = returned_elements(bind, result, col, elements); !e.ok()) return e;
+  if (OraError e = returned_elements(bind, result, col, elements); !e.ok())
+    return e;
   for (std::size_t k = 0; k < elements.size(); ++k) {
     FieldValue value;
     value.null = !elements[k];
-    if (elements[k]) value.text = *elements[k];
+    if (elements[k])
+      value.text = *elements[k];
     value.kind = kind;
-    if (store_value(bind.buffer, static_cast<ub4>(k), value, error) == StoreOutcome::Failed) return error;
+    if (store_value(bind.buffer, static_cast<ub4>(k), value, error) == StoreOutcome::Failed)
+      return error;
   }
-  if (bind.current_elements) *bind.current_elements = static_cast<ub4>(elements.size());
+  if (bind.current_elements)
+    *bind.current_elements = static_cast<ub4>(elements.size());
   return {};
 }
 
-std::string_view field(const PGresult* result, int code) {
-  const char* value = result ? PQresultErrorField(result, code) : nullptr;
+std::string_view field(const PGresult *result, int code)
+{
+  const char *value = result ? PQresultErrorField(result, code) : nullptr;
   return value ? value : "";
 }
 
 // ORA-06550 with the line of the block PostgreSQL reports: PLS-00201 for a
 // name that cannot be resolved, PLS-00103 for text that does not parse.
-OraError compile_error(const PGresult* result, int pls = 103) {
+OraError compile_error(const PGresult *result, int pls = 103)
+{
   std::string_view context = field(result, PG_DIAG_CONTEXT);
   long line = 1;
   if (auto at = context.find("line "); at != std::string_view::npos) {
@@ -128,34 +152,42 @@ OraError compile_error(const PGresult* result, int pls = 103) {
 
 // The error of a failed call: names the block cannot resolve (a missing
 // package, constant or type) fail its compilation, as in Oracle.
-OraError call_error(const PGresult* result) {
+OraError call_error(const PGresult *result)
+{
   std::string_view state = field(result, PG_DIAG_SQLSTATE);
-  if (state == "42883" || state == "3F000" || state == "42704") return compile_error(result, 201);
-  if (state == "42601") return compile_error(result);
+  if (state == "42883" || state == "3F000" || state == "42704")
+    return compile_error(result, 201);
+  if (state == "42601")
+    return compile_error(result);
   return ora_error_from_result(result);
 }
 
 // The function does not exist (the call itself failed, not its body): a
 // rollback took it, or the session's temporary schema made with it.
-bool function_missing(const PGresult* result) {
+bool function_missing(const PGresult *result)
+{
   std::string_view state = field(result, PG_DIAG_SQLSTATE);
   return (state == "42883" || state == "3F000") && field(result, PG_DIAG_CONTEXT).empty();
 }
 
-bool succeeded(const PGresult* result) {
+bool succeeded(const PGresult *result)
+{
   auto status = PQresultStatus(result);
   return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
 }
 
-class BlockCall {
- public:
-  BlockCall(const sql::Translation& t, const std::vector<OCIBind*>& binds) : t_(t), binds_(binds) {
+class BlockCall
+{
+public:
+  BlockCall(const sql::Translation &t, const std::vector<OCIBind *> &binds) : t_(t), binds_(binds)
+  {
     std::string signature;
-    for (const OCIBind* bind : binds) {
+    for (const OCIBind *bind : binds) {
       has_tables_ = has_tables_ || bind->max_elements > 0;
       BlockParameter p = block_parameter(*bind);
       types_.push_back(p.type);
-      if (!signature.empty()) signature += ", ";
+      if (!signature.empty())
+        signature += ", ";
       signature += "INOUT b" + std::to_string(types_.size()) + " " + p.name;
     }
     char hash[32];
@@ -168,9 +200,11 @@ class BlockCall {
     // COMMIT or ROLLBACK ends the transaction.
     // A lone object bind is the whole row, which "f.*" would spread.
     const bool lone_object = binds.size() == 1 && binds[0]->buffer.type == SQLT_NTY;
-    call_ = std::string("SELECT ") + (binds.empty() ? "" : lone_object ? "f, " : "f.*, ") + "current_setting('" +
-            kEndTransaction +
-            "', true) FROM " + name_ + "(";
+    call_ = std::string("SELECT ") +
+            (binds.empty() ? ""
+             : lone_object ? "f, "
+                           : "f.*, ") +
+            "current_setting('" + kEndTransaction + "', true) FROM " + name_ + "(";
     for (std::size_t k = 1; k <= binds.size(); ++k) {
       call_ += (k > 1 ? ", $" : "$") + std::to_string(k);
     }
@@ -179,16 +213,21 @@ class BlockCall {
 
   // Runs the block on `c` inside a savepoint; the error of a failure, which
   // the savepoint has undone.
-  OraError run(Connection& c, Result& result) {
+  OraError run(Connection &c, Result &result)
+  {
     std::vector<ParameterValue> values(binds_.size());
     for (std::size_t k = 0; k < binds_.size(); ++k) {
-      if (OraError e = bound_value(*binds_[k], values[k]); !e.ok()) return e;
+      if (OraError e = bound_value(*binds_[k], values[k]); !e.ok())
+        return e;
     }
     bool made = false;
     if (!c.has_block_function(name_)) {
-      if (OraError e = c.run(kSavepoint); !e.ok()) return e;
-      if (OraError e = create(c); !e.ok()) return e;
-      if (OraError e = c.run(kRelease); !e.ok()) return e;
+      if (OraError e = c.run(kSavepoint); !e.ok())
+        return e;
+      if (OraError e = create(c); !e.ok())
+        return e;
+      if (OraError e = c.run(kRelease); !e.ok())
+        return e;
       made = true;
     }
     // The savepoint, the call and the release in one round trip; PL/SQL
@@ -199,26 +238,33 @@ class BlockCall {
       Pipeline pipeline(c.pg());
       pipeline.command(kSavepoint);
       pipeline.execute(call_, types_, values);
-      if (!has_tables_) pipeline.command(kRelease);
+      if (!has_tables_)
+        pipeline.command(kRelease);
       pipeline.sync();
       Result savepoint = pipeline.next();
       result = savepoint ? pipeline.next() : nullptr;
       Result released = result && !has_tables_ ? pipeline.next() : nullptr;
       pipeline.finish();
-      if (!(has_tables_ ? result : released) || c.lost()) return c.lost_error();
-      if (!succeeded(savepoint.get())) return ora_error_from_result(savepoint.get());
+      if (!(has_tables_ ? result : released) || c.lost())
+        return c.lost_error();
+      if (!succeeded(savepoint.get()))
+        return ora_error_from_result(savepoint.get());
       return {};
     };
-    if (OraError e = call(); !e.ok()) return e;
+    if (OraError e = call(); !e.ok())
+      return e;
     if (!succeeded(result.get()) && !made && function_missing(result.get())) {
       // Undone by a rollback since it was made: make it again.
       c.run(kBackToSavepoint);
-      if (OraError e = create(c); !e.ok()) return e;
+      if (OraError e = create(c); !e.ok())
+        return e;
       c.run(kRelease);
-      if (OraError e = call(); !e.ok()) return e;
+      if (OraError e = call(); !e.ok())
+        return e;
     }
     if (!succeeded(result.get())) {
-      if (c.lost()) return c.lost_error();
+      if (c.lost())
+        return c.lost_error();
       OraError e = call_error(result.get());
       c.run(kBackToSavepoint);
       c.run(kRelease);
@@ -236,36 +282,47 @@ class BlockCall {
   }
 
   // The binds from the result row.
-  OraError store(const PGresult* result) const {
-    if (PQntuples(result) < 1) return {};
+  OraError store(const PGresult *result) const
+  {
+    if (PQntuples(result) < 1)
+      return {};
     for (std::size_t k = 0; k < binds_.size(); ++k) {
-      if (OraError e = store_bound_value(*binds_[k], result, static_cast<int>(k)); !e.ok()) return e;
+      if (OraError e = store_bound_value(*binds_[k], result, static_cast<int>(k)); !e.ok())
+        return e;
     }
     return {};
   }
 
   // Whether each PL/SQL table's returned array fits its host array.
-  OraError tables_fit(const PGresult* result) const {
+  OraError tables_fit(const PGresult *result) const
+  {
     std::vector<std::optional<std::string>> elements;
     for (std::size_t k = 0; k < binds_.size() && PQntuples(result) > 0; ++k) {
-      if (binds_[k]->max_elements == 0) continue;
-      if (OraError e = returned_elements(*binds_[k], result, static_cast<int>(k), elements); !e.ok()) return e;
+      if (binds_[k]->max_elements == 0)
+        continue;
+      if (OraError e = returned_elements(*binds_[k], result, static_cast<int>(k), elements);
+          !e.ok())
+        return e;
     }
     return {};
   }
 
   // "commit" or "rollback" when the block ended the transaction so.
-  std::string_view ends_transaction(const PGresult* result) const {
+  std::string_view ends_transaction(const PGresult *result) const
+  {
     const int col = static_cast<int>(binds_.size());
-    if (PQntuples(result) < 1 || PQnfields(result) <= col || PQgetisnull(result, 0, col)) return {};
+    if (PQntuples(result) < 1 || PQnfields(result) <= col || PQgetisnull(result, 0, col))
+      return {};
     return PQgetvalue(result, 0, col);
   }
 
- private:
-  OraError create(Connection& c) {
+private:
+  OraError create(Connection &c)
+  {
     Result made(PQexec(c.pg(), create_.c_str()));
     if (!succeeded(made.get())) {
-      if (c.lost()) return c.lost_error();
+      if (c.lost())
+        return c.lost_error();
       OraError e = compile_error(made.get());
       c.run(kBackToSavepoint);
       c.run(kRelease);
@@ -282,56 +339,68 @@ class BlockCall {
     return {};
   }
 
-  const sql::Translation& t_;
-  const std::vector<OCIBind*>& binds_;
+  const sql::Translation &t_;
+  const std::vector<OCIBind *> &binds_;
   std::vector<Oid> types_;
   std::string name_, create_, call_;
   bool has_tables_ = false;
 };
 
-}  // namespace
+} // namespace
 
-sword execute_block(Connection& connection, OCIStmt& s, OCIError& error, bool commit) {
-  const sql::Translation& t = s.translation->translation;
-  std::vector<OCIBind*> binds;
-  for (const auto& name : t.params) {
-    OCIBind* found = nullptr;
-    for (const auto& bind : s.binds) {
-      if (bind->name == name) found = bind.get();
+sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool commit)
+{
+  const sql::Translation &t = s.translation->translation;
+  std::vector<OCIBind *> binds;
+  for (const auto &name : t.params) {
+    OCIBind *found = nullptr;
+    for (const auto &bind : s.binds) {
+      if (bind->name == name)
+        found = bind.get();
     }
-    if (!found) return fail(error, ora_error(1008));
+    if (!found)
+      return fail(error, ora_error(1008));
     binds.push_back(found);
   }
-  Connection* c = &connection;
-  if (t.autonomous) {
-    if (OraError e = connection.autonomous(c); !e.ok()) return fail(error, e);
+  Connection *c = &connection;
+  const bool autonomous =
+      t.autonomous || (!t.call_target.empty() && connection.autonomous_routine(t.call_target));
+  if (autonomous) {
+    if (OraError e = connection.autonomous(c); !e.ok())
+      return fail(error, e);
   }
   const bool began = !c->in_transaction();
   if (began) {
-    if (OraError e = c->run("BEGIN"); !e.ok()) return fail(error, e);
+    if (OraError e = c->run("BEGIN"); !e.ok())
+      return fail(error, e);
   }
   BlockCall call(t, binds);
   Result result;
   OraError failure = call.run(*c, result);
   ++s.executions;
   if (!failure.ok()) {
-    if (began && !c->lost()) c->run("ROLLBACK");
+    if (began && !c->lost())
+      c->run("ROLLBACK");
     return fail(error, failure);
   }
   const std::string_view end = call.ends_transaction(result.get());
   if (end == "rollback") {
-    if (OraError e = c->rollback(); !e.ok()) return fail(error, e);
-  } else if (t.autonomous || commit || end == "commit") {
-    if (OraError e = c->commit(); !e.ok()) return fail(error, e);
+    if (OraError e = c->rollback(); !e.ok())
+      return fail(error, e);
+  } else if (autonomous || commit || end == "commit") {
+    if (OraError e = c->commit(); !e.ok())
+      return fail(error, e);
   }
   // Commit mode commits the caller's transaction too, not only the
   // autonomous session's.
-  if (t.autonomous && commit && connection.in_transaction()) {
-    if (OraError e = connection.commit(); !e.ok()) return fail(error, e);
+  if (autonomous && commit && connection.in_transaction()) {
+    if (OraError e = connection.commit(); !e.ok())
+      return fail(error, e);
   }
-  if (OraError e = call.store(result.get()); !e.ok()) return fail(error, e);
+  if (OraError e = call.store(result.get()); !e.ok())
+    return fail(error, e);
   s.row_count = 1;
   return OCI_SUCCESS;
 }
 
-}  // namespace vlmoci
+} // namespace vlmoci

@@ -161,7 +161,8 @@ int parameters(const Tokens &t, std::size_t open, std::size_t close, std::size_t
 
 // The body after IS/AS up to its final "END [name];" as a PL/pgSQL body.
 int subprogram_body(const Tokens &t, std::size_t from, std::size_t end_word,
-                    const BlockContext &context, std::string &out, std::string &nested)
+                    const BlockContext &context, std::string &out, std::string &nested,
+                    bool &autonomous)
 {
   Tokens body{sql::word("DECLARE", "")};
   body.insert(body.end(), t.begin() + sql::at(from), t.begin() + sql::at(end_word + 1));
@@ -171,7 +172,27 @@ int subprogram_body(const Tokens &t, std::size_t from, std::size_t end_word,
     return code;
   out = block.body;
   nested = block.types;
+  autonomous = block.autonomous;
   return 0;
+}
+
+// The first line of an autonomous routine's body, which
+// oracompat.is_autonomous looks for.
+constexpr const char *kAutonomousMark = "-- PRAGMA AUTONOMOUS_TRANSACTION";
+
+// An autonomous routine runs only where the call layer gave it a
+// transaction of its own (its session's vlm_session.autonomous): called
+// from SQL or other PL/SQL its COMMIT would end the caller's transaction.
+std::string autonomous_body(const std::string &name, std::string body)
+{
+  while (!body.empty() && (body.back() == ';' || body.back() == ' ' || body.back() == '\n'))
+    body.pop_back();
+  return std::string(kAutonomousMark) +
+         "\nBEGIN\nIF current_setting('vlm_session.autonomous', true) IS DISTINCT FROM 'on' THEN\n"
+         "RAISE EXCEPTION 'ORA-03001: unimplemented feature: autonomous routine % called within "
+         "another transaction', " +
+         sql::quote_literal(sql::upper(name)) + " USING ERRCODE = '0A000';\nEND IF;\n" + body +
+         ";\nEND";
 }
 
 // Routines run with their owner's rights, as Oracle's do unless declared
@@ -244,13 +265,16 @@ int subprogram(const Tokens &t, std::size_t from, std::size_t to, const std::str
   if (end_word <= k)
     return kPlsqlError;
   std::string body, nested;
-  if (int code = subprogram_body(t, k + 1, end_word - 1, context, body, nested); code != 0)
+  bool autonomous = false;
+  if (int code = subprogram_body(t, k + 1, end_word - 1, context, body, nested, autonomous);
+      code != 0)
     return code;
   const bool definer = routine ? nested_definer : !caller_rights;
   out += nested;
   out += std::string("CREATE OR REPLACE ") + (function ? "FUNCTION " : "PROCEDURE ") + made +
          params + (function ? " RETURNS " + returns : "") + " LANGUAGE plpgsql" +
-         (definer ? kDefinerRights : "") + " AS " + body_text(body) + ";\n";
+         (definer ? kDefinerRights : "") + " AS " +
+         body_text(autonomous ? autonomous_body(name.name, body) : body) + ";\n";
   return 0;
 }
 

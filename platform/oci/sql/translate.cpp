@@ -259,6 +259,44 @@ int32_t for_update_wait(const Tokens &tokens)
   return -1;
 }
 
+// "BEGIN name[(args)]; END;": the catalogue name of the routine, else empty.
+std::string single_call(const Tokens &tokens)
+{
+  std::vector<std::size_t> code;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!tokens[i].is_comment())
+      code.push_back(i);
+  }
+  if (code.size() < 5 || !tokens[code[0]].is("BEGIN"))
+    return {};
+  std::string name;
+  std::size_t k = 1;
+  while (k < code.size() && is_name(tokens[code[k]])) {
+    if (!name.empty())
+      name += '.';
+    name += catalog_name(tokens[code[k]]);
+    if (k + 1 < code.size() && tokens[code[k + 1]].is_symbol(".")) {
+      k += 2;
+      continue;
+    }
+    ++k;
+    break;
+  }
+  if (name.empty() || k >= code.size())
+    return {};
+  if (tokens[code[k]].is_symbol("(")) {
+    std::size_t close = matching_paren(tokens, code[k]);
+    while (k < code.size() && code[k] <= close)
+      ++k;
+  }
+  if (k + 1 >= code.size() || !tokens[code[k]].is_symbol(";") || !tokens[code[k + 1]].is("END"))
+    return {};
+  k += 2;
+  if (k < code.size() && tokens[code[k]].is_symbol(";"))
+    ++k;
+  return k == code.size() ? name : std::string();
+}
+
 // Oracle lets DELETE go without FROM; PostgreSQL does not.
 void complete_delete(Tokens &tokens)
 {
@@ -436,6 +474,7 @@ TranslationResult translate(std::string_view oracle_sql)
       out.params = std::move(block.binds);
       out.plsql = true;
       out.autonomous = block.autonomous;
+      out.call_target = single_call(tokens);
       out.types = std::move(block.types);
       return result;
     }

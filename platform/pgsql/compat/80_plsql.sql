@@ -298,3 +298,19 @@ BEGIN
     EXECUTE format('DROP FUNCTION %s', found.function);
   END LOOP;
 END $$;
+
+-- Whether a routine (catalogue name "name", "schema.name" or
+-- "owner.schema.name") was declared PRAGMA AUTONOMOUS_TRANSACTION: its
+-- body starts with that pragma as a comment.
+CREATE OR REPLACE FUNCTION oracompat.is_autonomous(routine text) RETURNS boolean
+  LANGUAGE sql STABLE AS $$
+  WITH parts AS (SELECT string_to_array(routine, '.') AS name)
+  SELECT EXISTS (
+    SELECT FROM pg_proc p, parts
+    WHERE p.proname = name[array_length(name, 1)]
+      AND CASE WHEN array_length(name, 1) = 1
+               THEN p.pronamespace IN (SELECT oid FROM pg_namespace WHERE nspname = ANY (current_schemas(false)))
+               ELSE p.pronamespace IN (SELECT oid FROM pg_namespace WHERE nspname = name[array_length(name, 1) - 1])
+          END
+      AND p.prosrc LIKE '-- PRAGMA AUTONOMOUS_TRANSACTION%')
+$$;
