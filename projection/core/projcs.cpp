@@ -2,6 +2,7 @@
 // parameter slots and a linear unit.
 #include "core/object_model.h"
 #include "core/parameter_table.h"
+#include "projections/projection_inputs.h"
 
 #include <initializer_list>
 
@@ -238,32 +239,9 @@ extern "C" int32_t kp_projcs_load_constants(KP_PROJCS pcs)
   if (constants == nullptr)
     return 0;
 
-  KP_SPHEROID spheroid = kp_datum_spheroid(kp_geogcs_datum(pcs->geogcs));
-  const double flattening = kp_spheroid_flattening(spheroid);
-  const double values[2] = {kp_spheroid_axis(spheroid), (2.0 - flattening) * flattening};
-  const double angular = kp_unit_factor(kp_geogcs_unit(pcs->geogcs));
-  const double linear = kp_unit_factor(pcs->unit);
-
-  double parameters[KP_PARAMETER_SLOTS];
-  for (int32_t i = 0; i < KP_PARAMETER_SLOTS; ++i)
-    parameters[i] = kp_parameter_value(pcs->parameters[i]);
-  for (int32_t slot : kp::kAngularSlots)
-    parameters[slot] *= angular;
-  parameters[kp::kFalseEastingSlot] *= linear;
-  parameters[kp::kFalseNorthingSlot] *= linear;
-  KP_PARAMETER slot15 = pcs->parameters[kp::kHeightOptionSlot];
-  if (slot15 != nullptr && kp_strcmp_ci(slot15->header.name, "Height") == 0)
-    parameters[kp::kHeightOptionSlot] *= linear;
-  if (pcs->parameters[kp::kScaleFactorSlot] == nullptr)
-    parameters[kp::kScaleFactorSlot] = 1.0;
-  if (pcs->parameters[kp::kStandardParallel2Slot] == nullptr)
-    parameters[kp::kStandardParallel2Slot] = parameters[kp::kStandardParallel1Slot];
-  if (pcs->parameters[kp::kXScaleSlot] == nullptr)
-    parameters[kp::kXScaleSlot] = 1.0;
-  if (pcs->parameters[kp::kYScaleSlot] == nullptr)
-    parameters[kp::kYScaleSlot] = 1.0;
-
-  const int32_t result = function(constants, values, parameters);
+  kp::ProjectionInputs inputs;
+  kp::prepare_projection_inputs(pcs, kp::SlotDefaults::conversion, inputs);
+  const int32_t result = function(constants, inputs.spheroid, inputs.parameters);
   if (result != 0)
     pcs->constants = constants;
   else

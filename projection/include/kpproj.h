@@ -375,6 +375,10 @@ KP_HORIZON *kp_projection_default_horizon(const double *spheroid, double *parame
 /* One box record: the longitude band around the central meridian (slot 2)
  * by all latitudes. */
 KP_HORIZON *kp_horizon_normal_cylindrical(const double *spheroid, double *parameters);
+/* The geographic horizon of a projected system's projection, its vertices in
+ * the angular unit of the system's geographic system; null when the
+ * projection builds none. Freed with kp_horizon_del. */
+KP_HORIZON *kp_generate_horizon(KP_PROJCS pcs);
 void kp_horizon_del(KP_HORIZON *horizon);
 
 KP_PARAMETER kp_parameter_new(const char *name, double value);

@@ -3,6 +3,7 @@
 #include "projections/projection_table.h"
 
 #include "core/object_model.h"
+#include "kp_projections.h"
 
 namespace kp
 {
@@ -34,8 +35,8 @@ const ProjectionRow kProjectionTable[] = {
     {"Equidistant_Cylindrical",                          no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
     {"Miller_Cylindrical",                               no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
     {"Mercator",                                         no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
-    {"Gauss_Kruger",                                     no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
-    {"Transverse_Mercator",                              no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Gauss_Kruger",                                     kp_gauss_kruger_fwd, kp_gauss_kruger_inv, nullptr, nullptr, nullptr, nullptr, kp_gauss_kruger_const},
+    {"Transverse_Mercator",                              kp_gauss_kruger_fwd, kp_gauss_kruger_inv, nullptr, nullptr, nullptr, nullptr, kp_gauss_kruger_const},
     {"Transverse_Mercator_Complex",                      no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
     {"Albers",                                           no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
     {"Sinusoidal",                                       no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},

@@ -322,7 +322,10 @@ TEST(LoadConstants, RefusalOrMissingFunctionLeavesNoConstants)
   EXPECT_EQ(seen_parameters[15], 10.0);
   kp_projcs_del(pcs);
 
-  KP_PROJCS plain = sample_projcs();
+  KP_PARAMETER none[KP_PARAMETER_SLOTS] = {};
+  KP_PROJECTION without = kp_projection_new("Plain", kp_projection_identity_fwd,
+                                            kp_projection_identity_inv, nullptr);
+  KP_PROJCS plain = kp_projcs_new("P", sample_geogcs(), without, none, kp_unit_new("Meter", 1.0));
   EXPECT_EQ(kp_projcs_load_constants(plain), 0);
   kp_projcs_del(plain);
   answer = 1;

@@ -1,0 +1,129 @@
+// Rules every projection function follows: the sphere test, near-equality,
+// the pole substitute, longitude reduction, the value of a point without an
+// image, and the steps of a constants function.
+#ifndef KP_PROJECTIONS_PROJECTION_RULES_H
+#define KP_PROJECTIONS_PROJECTION_RULES_H
+
+#include "kp_geodetic.h"
+#include "kpproj.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace kp::projections
+{
+
+// Parameter slots by the names the projections read.
+enum Slot : int32_t {
+  kCentralMeridian = 2,
+  kStandardParallel1 = 3,
+  kStandardParallel2 = 4,
+  kScaleFactor = 5,
+  kLatitudeOfOrigin = 6,
+  kAzimuth = 7,
+  kLongitudeOf1stPoint = 8,
+  kLongitudeOf2ndPoint = 9,
+  kLongitudeOfCenter = 10,
+  kLatitudeOfCenter = 11,
+  kXScale = 12,
+  kYScale = 13,
+  kXYPlaneRotation = 14,
+  kHeightOrOption = 15,
+};
+
+constexpr double kTolerance = 3.552713678800501e-15; // 2^-48
+constexpr double kHalfPi = 1.5707963267948966;
+// pi/2 less 25 units in the last place: a pole where a formula needs a
+// finite tangent.
+constexpr double kPoleSubstitute = 1.570796326794891;
+
+// The spherical formulas serve when e2 is below 2^-48, in the constants
+// function and in both conversions alike.
+inline bool is_sphere(double e2)
+{
+  return e2 < kTolerance;
+}
+
+inline bool near_equal(double a, double b)
+{
+  return std::fabs(a - b) <= (1.0 + (std::fabs(a) + std::fabs(b)) / 2.0) * kTolerance;
+}
+
+// A latitude at a pole (by near-equality) replaced by the pole substitute.
+inline double off_pole(double phi)
+{
+  return near_equal(std::fabs(phi), kHalfPi) ? std::copysign(kPoleSubstitute, phi) : phi;
+}
+
+// lambda - lambda0 in [-pi, pi].
+inline double longitude_offset(double lambda, double lambda0)
+{
+  return kp_delta(lambda - lambda0);
+}
+
+// lambda0 + offset in [-pi, pi].
+inline double longitude_from(double lambda0, double offset)
+{
+  return kp_delta(lambda0 + offset);
+}
+
+inline void set_no_image(double *point)
+{
+  kp_double_nan(&point[0]);
+  kp_double_nan(&point[1]);
+}
+
+// Fills `values` (room for the projection's largest count) from the spheroid
+// and parameter values; returns the number stored.
+using ConstantsComputation = int32_t (*)(const double *spheroid, const double *parameters,
+                                         double *values);
+
+// The double values a conversion reads: those of the constants record when
+// it has one, else the same values computed into `local`.
+inline const double *record_or_inline(const double *dvals, double *local, const double *spheroid,
+                                      const double *parameters, ConstantsComputation compute)
+{
+  if (dvals != nullptr)
+    return dvals;
+  compute(spheroid, parameters, local);
+  return local;
+}
+
+// Steps of every constants function: allocate the integer array (the two
+// counts and `own_count` integers of the projection's own) and the k double
+// values, fill them, return k; on failure (or k < 1) leave both arrays null
+// and return 0. Arrays the record held before are freed.
+inline int32_t store_constants(KP_PCSCONSTANTS record, const double *values, int32_t k,
+                               const int32_t *own = nullptr, int32_t own_count = 0)
+{
+  if (record == nullptr || !kp_pcsconstants_p(record))
+    return 0;
+  kp_deallocate(record->ivals);
+  kp_deallocate(record->dvals);
+  record->ivals = nullptr;
+  record->dvals = nullptr;
+  if (k < 1 || own_count < 0)
+    return 0;
+  const int32_t integers = 2 + own_count;
+  auto *ivals =
+      static_cast<int32_t *>(kp_allocate(integers * static_cast<int32_t>(sizeof(int32_t))));
+  auto *dvals = static_cast<double *>(kp_allocate(k * static_cast<int32_t>(sizeof(double))));
+  if (ivals == nullptr || dvals == nullptr) {
+    kp_deallocate(ivals);
+    kp_deallocate(dvals);
+    return 0;
+  }
+  ivals[0] = integers;
+  ivals[1] = k;
+  for (int32_t i = 0; i < own_count; ++i)
+    ivals[2 + i] = own[i];
+  for (int32_t i = 0; i < k; ++i)
+    dvals[i] = values[i];
+  record->ivals = ivals;
+  record->dvals = dvals;
+  return k;
+}
+
+} // namespace kp::projections
+
+#endif
