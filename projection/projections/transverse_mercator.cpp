@@ -43,6 +43,17 @@ struct Setting {
   const double *c;
 };
 
+// Powers of T = tan^2(phi) and H = e'2 cos^2(phi), the variables of the
+// series' coefficients.
+struct Powers {
+  double t, t2, t3, h, h2, h3, h4;
+  Powers(double tangent, double cosine, double second_eccentricity)
+      : t(tangent * tangent), t2(t * t), t3(t2 * t), h(second_eccentricity * cosine * cosine),
+        h2(h * h), h3(h2 * h), h4(h3 * h)
+  {
+  }
+};
+
 void forward_ellipsoid(const Setting &s, double *point)
 {
   const double phi = off_pole(point[1]);
@@ -50,14 +61,7 @@ void forward_ellipsoid(const Setting &s, double *point)
   const double l2 = l * l;
   const double sn = std::sin(phi);
   const double cs = std::cos(phi);
-  const double tn = std::tan(phi);
-  const double t = tn * tn;
-  const double t2 = t * t;
-  const double t3 = t2 * t;
-  const double h = s.c[kSecondEccentricity] * cs * cs;
-  const double h2 = h * h;
-  const double h3 = h2 * h;
-  const double h4 = h3 * h;
+  const auto [t, t2, t3, h, h2, h3, h4] = Powers(std::tan(phi), cs, s.c[kSecondEccentricity]);
   const double nu = kp_n(s.a, s.e2, phi);
   const double m = kp_q(s.a, s.e2, phi);
   const double c2 = cs * cs;
@@ -103,13 +107,7 @@ void inverse_ellipsoid(const Setting &s, double *point)
   const double nu1 = kp_n(s.a, s.e2, phi1);
   const double cs = std::cos(phi1);
   const double tn = std::tan(phi1);
-  const double t = tn * tn;
-  const double t2 = t * t;
-  const double t3 = t2 * t;
-  const double h = s.c[kSecondEccentricity] * cs * cs;
-  const double h2 = h * h;
-  const double h3 = h2 * h;
-  const double h4 = h3 * h;
+  const auto [t, t2, t3, h, h2, h3, h4] = Powers(tn, cs, s.c[kSecondEccentricity]);
 
   // d = x / (k0 N1): every term is a power of d.
   const double d = x / (s.k0 * nu1);

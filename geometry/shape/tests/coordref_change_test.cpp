@@ -165,6 +165,13 @@ TEST(ChangeCoordRef, ProjectionRoadProjectsAndUnprojectsAPoint) {
   const VL_POINT q = plane_points(back.get())[0];
   EXPECT_NEAR(q.x, 16, 1e-6);
   EXPECT_NEAR(q.y, 45, 1e-6);
+
+  // A result that held z values and measures takes none from a source without them.
+  ShapePtr plain = new_shape(geographic.get());
+  ASSERT_EQ(GkShapeGeneratePoint(1, &p, nullptr, nullptr, plain.get()), GK_SUCCESS);
+  ASSERT_EQ(GkShapeChangeCoordRef(plain.get(), utm.get(), nullptr, projected.get()), GK_SUCCESS);
+  EXPECT_EQ(projected->zValues, nullptr);
+  EXPECT_EQ(projected->mValues, nullptr);
 }
 
 TEST(ChangeCoordRef, ProjectionRoadMovesALineBetweenTwoZones) {
