@@ -13,7 +13,7 @@
 #include <unordered_set>
 
 #include "core/cache/edit_cache.h"
-#include "core/dbms_release.h"
+#include "core/dbms/dbms_release.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
 #include "core/session_env_mutex.h"

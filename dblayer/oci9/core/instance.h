@@ -8,6 +8,7 @@
 #include "core/session_trace.h"
 #include "query/sql_string.h"
 #include "vlm_dbinstance.h"
+#include "vlm_instance_records.h"
 
 constexpr int32_t DB_USER_NAME_SIZE = 33;
 constexpr int32_t DB_CLOCK_NOT_MEASURED = 2147483647;
@@ -49,6 +50,13 @@ struct DB_INSTANCE {
   SessionTrace *session_trace; // null unless session tracing is on
   int32_t trace_level;         // level asked for by VLMSERVERTRACE; -1 when not set
   int32_t clock_offset;
+  // The server configuration handed over by the worker; owned by it, null
+  // until then (every setting then counts as 0).
+  const VL_SERVERINFO *server_info;
+  // Select lists described through OCI: a count that wraps at 2147483647
+  // into the overflow number.
+  int32_t describe_count;
+  int16_t describe_overflow;
 };
 
 // Replaces the instance's extended error record.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/cache/cursor_cache.h"
-#include "core/dbms_release.h"
+#include "core/dbms/dbms_release.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/cache/cursor_cache.h"
-#include "core/dbms_release.h"
+#include "core/dbms/dbms_release.h"
 #include "db_test_login.h"
 
 namespace vlmdb::test
