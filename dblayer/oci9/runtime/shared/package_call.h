@@ -1,0 +1,53 @@
+// The convention by which the layer calls a procedure of a server package:
+// an anonymous block "BEGIN /* Velmor plsql */ ..." that sets :sql_code to
+// vlm.vlm_util.VL_SUCCESS, and on any exception :sql_code to SQLCODE and
+// :error_string to SQLERRM. A code strictly between -20999 and -20000 is a
+// product status the package raised (the code plus 20000); any other
+// non-zero code is -51 with the code as the extended error.
+//
+// One-shot calls use db_package_call. A call kept in a held cursor binds
+// its inputs and db_package_bind_outputs into the slot's buffer once, then
+// runs db_package_execute on each use.
+#pragma once
+
+#include <stdint.h>
+
+#include "core/db_sda.h"
+
+constexpr int32_t DB_PACKAGE_ERROR_SIZE = 512;
+
+// The two outputs every block binds last.
+struct DB_PACKAGE_OUTPUTS {
+  int32_t sql_code;
+  char error_string[DB_PACKAGE_ERROR_SIZE];
+  uint16_t error_length;
+};
+
+// One input placeholder of a block.
+struct DB_PACKAGE_BIND {
+  const char *name; // ":vlm_id"
+  void *value;
+  int32_t size;
+  uint16_t type;    // SQLT_INT, SQLT_CHR, ...
+  uint16_t *length; // returned length, or null
+};
+
+// Binds ":sql_code" and ":error_string" to outputs; the statement layer's
+// status.
+int32_t db_package_bind_outputs(DB_SDA *sda, DB_PACKAGE_OUTPUTS *outputs);
+// Clears the outputs, executes the prepared block once inside the current
+// transaction and maps the outcome: 0; -51 with the Oracle error recorded
+// when the block itself failed; else the status of the package's code,
+// recorded with `message` and the package's text. The statement stays.
+int32_t db_package_execute(DB_SDA *sda, DB_PACKAGE_OUTPUTS *outputs, const char *message);
+// Prepares block on a statement of its own with `count` inputs bound in
+// order, then the outputs, runs it as above and frees the statement. A
+// failed preparation returns its own status; a failed bind -51 (recorded).
+int32_t db_package_call(DB_INSTANCE *instance, const char *block, const DB_PACKAGE_BIND *inputs,
+                        int32_t count, const char *message);
+// The status of a package's :sql_code: 0, the product status of -20001 to
+// -20998, else -51. A non-zero code fills the connection's error record:
+// err_msg1 the message, err_msg2 the package's text (kept as it was when
+// that text is empty), ext_error the code for -51 and 0 otherwise.
+int32_t db_package_status(DB_INSTANCE *instance, int32_t sql_code, const char *error_string,
+                          uint16_t error_length, const char *message);

@@ -1,0 +1,55 @@
+// The administrator VLM on the live cluster, with a password set afresh
+// once per test program, and a superuser link for what logins may not do.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "core/tests/database/db_test_login.h"
+
+namespace vlmdb::test
+{
+
+inline const std::string &admin_password()
+{
+  static const std::string password = [] {
+    std::ifstream random("/dev/urandom", std::ios::binary);
+    unsigned char bytes[12];
+    random.read(reinterpret_cast<char *>(bytes), sizeof bytes);
+    std::string hex;
+    for (unsigned char b : bytes) {
+      char two[3];
+      std::snprintf(two, sizeof two, "%02X", b);
+      hex += two;
+    }
+    FILE *setup = popen((std::string(VLMOCI_SETUP) + " --user VLM >/dev/null").c_str(), "w");
+    if (setup) {
+      std::fprintf(setup, "%s\n", hex.c_str());
+      pclose(setup);
+    }
+    return hex;
+  }();
+  return password;
+}
+
+// Statements run as the libpq environment's superuser.
+inline std::string superuser(const std::string &sql)
+{
+  PGconn *pg = PQconnectdb("");
+  std::string out;
+  PGresult *result = PQexec(pg, sql.c_str());
+  const auto status = PQresultStatus(result);
+  if (status == PGRES_TUPLES_OK && PQntuples(result) > 0)
+    out = PQgetvalue(result, 0, 0);
+  else if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+    out = std::string("error: ") + PQerrorMessage(pg);
+  PQclear(result);
+  PQfinish(pg);
+  return out;
+}
+
+} // namespace vlmdb::test

@@ -1,0 +1,52 @@
+// Indexes made from a column list and a storage clause.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/instance.h"
+#include "core/tests/captured_log.h"
+#include "core/tests/database/db_test_login.h"
+#include "tables/table_index.h"
+
+namespace vlmdb::test
+{
+namespace
+{
+
+TEST(TableIndex, CreatedOnceThenRefused)
+{
+  CapturedLog log;
+  Instance db;
+  db.log = log.get();
+  db.open_test_user();
+  db_execute_ddlsql(db.get(), "DROP TABLE t_index", 0, DB_EXEC_RESET);
+  ASSERT_EQ(db_execute_ddlsql(db.get(), "CREATE TABLE t_index (a INTEGER, b INTEGER, c INTEGER)", 0,
+                              DB_EXEC_RESET),
+            0);
+  const char *columns[] = {"a", "b"};
+  EXPECT_EQ(db_table_create_index_by_config_string(db.get(), "t_index", columns, 2, "t_index_ab",
+                                                   nullptr),
+            0);
+  // The name is taken, and so is the column list.
+  EXPECT_EQ(db_table_create_index_by_config_string(db.get(), "t_index", columns + 1, 1,
+                                                   "t_index_ab", nullptr),
+            -63);
+  EXPECT_EQ(db_table_create_index_by_config_string(db.get(), "t_index", columns, 2, "t_index_ab2",
+                                                   nullptr),
+            -63);
+  const char *third[] = {"c"};
+  EXPECT_EQ(db_table_create_index_by_config_string(db.get(), "t_index", third, 1, "t_index_c",
+                                                   "PCTFREE 5 INITRANS 2"),
+            0)
+      << log.text();
+  EXPECT_EQ(db_table_create_index_by_config_string(db.get(), "no_such_table", third, 1, "t_index_x",
+                                                   nullptr),
+            -51);
+  EXPECT_NE(log.text().find("Error creating index t_index_x on table no_such_table, Oracle Error "
+                            "942\nSQL: CREATE INDEX t_index_x ON no_such_table(c)"),
+            std::string::npos)
+      << log.text();
+}
+
+} // namespace
+} // namespace vlmdb::test
