@@ -713,6 +713,33 @@ private:
     return 0;
   }
 
+  // "pkg.member" at i, not followed by "(", ".", or "%", whose first part
+  // names nothing of the block: a member of a package.
+  bool package_member(const Tokens &in, std::size_t i) const
+  {
+    if (i + 2 >= in.size() || in[i].kind != TokenKind::Word || !in[i + 1].is_symbol(".") ||
+        !sql::is_name(in[i + 2])) {
+      return false;
+    }
+    if (i + 3 < in.size() &&
+        (in[i + 3].is_symbol("(") || in[i + 3].is_symbol(".") || in[i + 3].is_symbol("%")))
+      return false;
+    const std::string first = sql::upper(in[i].text);
+    if (first == "NEW" || first == "OLD" || first == "SQL" || variables_.count(first) ||
+        cursors_.count(first) || subprograms_.count(first))
+      return false;
+    for (const std::string &record : loop_records_) {
+      if (sql::upper(record) == first)
+        return false;
+    }
+    // FOR r IN cursor LOOP: r is a record of the block.
+    for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
+      if (t_[k].is("FOR") && sql::upper(t_[k + 1].text) == first && t_[k + 2].is("IN"))
+        return false;
+    }
+    return true;
+  }
+
   // Expression rewrites of PL/SQL outside SQL statements (`in_sql` when
   // the SQL rewrites have run).
   void expressions(const Tokens &written, Tokens &out, bool in_sql = false)
@@ -766,6 +793,12 @@ private:
         } else {
           out.push_back(t);
         }
+      } else if (!in_sql && !after_dot && package_member(in, i)) {
+        // A package function or constant named without "()".
+        append(out, in, i, i + 3);
+        out.push_back(sql::symbol("("));
+        out.push_back(sql::symbol(")"));
+        i += 2;
       } else if (!in_sql && t.is("NVL") && followed_by_paren) {
         out.push_back(sql::word("COALESCE", t.space));
       } else if (!in_sql && t.is_symbol("||")) {

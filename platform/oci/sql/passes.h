@@ -72,6 +72,11 @@ int rewrite_spatial_index(Tokens &tokens);
 // as calls of the functions that hold them.
 void call_package_constants(Tokens &tokens);
 
+// A top-level query of DUAL alone (no subquery, no INTO): names that are
+// no keyword ("SELECT f FROM DUAL", "pkg.C_release") are routines called
+// without "()", and get them.
+void call_parameterless_routines(Tokens &tokens);
+
 // Oracle's dictionary views (USER_TABLES, ALL_INDEXES, V$VERSION ...)
 // named in the compatibility schema that holds them.
 void qualify_dictionary_views(Tokens &tokens);

@@ -485,6 +485,8 @@ TranslationResult translate(std::string_view oracle_sql)
     case StatementType::Update:
     case StatementType::Delete:
       out.lock_wait_ms = for_update_wait(tokens);
+      if (kind.type == StatementType::Select)
+        call_parameterless_routines(tokens);
       code = strip_returning_into(tokens, out.returning);
       if (code == 0)
         code = rewrite_dml(tokens, kind.type, out.locks_rows);

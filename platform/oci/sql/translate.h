@@ -67,7 +67,8 @@
 // statement is currval (one value per row); MERGE's "UPDATE SET ... WHERE c"
 // is "WHEN MATCHED AND (c)" (MERGE reports the type of an UPDATE); INSERT
 // ALL / FIRST are data-modifying WITH queries over "vlm_rows" that select a
-// row per row inserted; START WITH ... CONNECT BY over one table is a
+// row per row inserted; in a top-level query of DUAL alone names that are
+// no keyword are calls ("f()", "pkg.c()"); START WITH ... CONNECT BY over one table is a
 // recursive WITH query "vlm_tree" (columns vlm_level, vlm_order,
 // vlm_cycle, vlm_path_N); a SQL string literal over 4000
 // bytes is ORA-01704; FOR UPDATE OF t.c locks t and an ORDER BY written
