@@ -130,22 +130,3 @@ extern "C" KP_PARAMETER kp_factory_parameter(int32_t code)
   }
   return nullptr;
 }
-
-namespace kp
-{
-
-int32_t projection_code(KP_PROJECTION projection)
-{
-  if (!kp_projection_p(projection))
-    return 0;
-  for (int32_t code = kFirstProjectionCode; code <= kLastProjectionCode; ++code) {
-    KP_PROJECTION candidate = kp_factory_projection(code);
-    const bool match = kp_projection_eq(candidate, projection);
-    kp_projection_del(candidate);
-    if (match)
-      return code;
-  }
-  return 0;
-}
-
-} // namespace kp

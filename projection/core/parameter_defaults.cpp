@@ -1,6 +1,7 @@
 // Default parameter sets of the predefined projections and methods.
 #include "core/catalogue_codes.h"
 #include "core/object_model.h"
+#include "kp_catalogue.h"
 
 #include <span>
 
@@ -164,7 +165,7 @@ extern "C" int32_t kp_parameter_projection_defaults(KP_PROJECTION projection, KP
   clear(slots);
   if (projection == nullptr)
     return 0;
-  return fill(projection_parameters(kp::projection_code(projection)), slots);
+  return fill(projection_parameters(kp_factory_code(projection)), slots);
 }
 
 extern "C" int32_t kp_parameter_method_defaults(KP_METHOD method, KP_PARAMETER *slots)
@@ -174,5 +175,5 @@ extern "C" int32_t kp_parameter_method_defaults(KP_METHOD method, KP_PARAMETER *
   clear(slots);
   if (method == nullptr)
     return 0;
-  return fill(method_parameters(kp::method_code(method)), slots);
+  return fill(method_parameters(kp_factory_code(method)), slots);
 }

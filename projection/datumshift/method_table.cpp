@@ -2,12 +2,8 @@
 // and functions.
 #include "datumshift/method_table.h"
 
-#include "core/catalogue_codes.h"
 #include "kp_datumshift.h"
 #include "kp_gridshift.h"
-
-#include <initializer_list>
-#include <utility>
 
 namespace kp
 {
@@ -51,22 +47,6 @@ const MethodRow *find_method_row(int32_t code)
 KP_METHOD method_from_row(const MethodRow &row, const char *name)
 {
   return kp_method_new_withconstfunc(name, row.forward, row.inverse, row.constants);
-}
-
-int32_t method_code(KP_METHOD method)
-{
-  if (!kp_method_p(method))
-    return 0;
-  for (const auto &[first, last] : {std::pair{9600, 9699}, std::pair{109600, 109699}}) {
-    for (int32_t code = first; code <= last; ++code) {
-      KP_METHOD candidate = kp_factory_method(code);
-      const bool match = kp_method_eq(candidate, method);
-      kp_method_del(candidate);
-      if (match)
-        return code;
-    }
-  }
-  return 0;
 }
 
 } // namespace kp

@@ -471,13 +471,11 @@ int32_t *kp_pcsconstants_ivals(KP_PCSCONSTANTS constants);
 double *kp_pcsconstants_dvals(KP_PCSCONSTANTS constants);
 int kp_pcsconstants_p(const void *object);
 
-/* ---- Predefined projections, parameters and methods --------------------- */
+/* ---- Predefined objects by catalogue code ------------------------------ */
 
-/* New objects (status 4) for catalogue codes, or null: projections 43001 to
- * 43058, parameters 100001 to 100050, methods 9601 to 109613, linear units
- * 9001 to 109031, angular units 9101 to 9114, prime meridians 8901 to
- * 108900, the terrestrial spheroids 7001 to 107036 and the datums built on
- * them. A retired datum code gives its current datum with status 16. */
+/* New objects (status 4) for catalogue codes, or null; a retired datum code
+ * gives its current datum with status 16. The rest of the catalogue (codes
+ * of any kind, reverse lookup, lists, symbolic names) is in kp_catalogue.h. */
 KP_PROJECTION kp_factory_projection(int32_t code);
 KP_PARAMETER kp_factory_parameter(int32_t code);
 KP_METHOD kp_factory_method(int32_t code);

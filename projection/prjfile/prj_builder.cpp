@@ -1,7 +1,7 @@
 // Builder of the legacy projection file record of a coordinate system, its
 // layout and the writer's entry points.
 #include "catalogue/predefined_systems.h"
-#include "core/catalogue_codes.h"
+#include "kp_catalogue.h"
 #include "kp_geodetic.h"
 #include "kp_prjfile.h"
 #include "prjfile/prj_systems.h"
@@ -189,7 +189,7 @@ std::string zunits_word(KP_UNIT zunit)
 {
   if (!kp_unit_p(zunit))
     return "NO";
-  switch (unit_code(zunit)) {
+  switch (kp_factory_code(zunit)) {
   case 9001:
     return "METERS";
   case 9003:
@@ -212,7 +212,7 @@ bool is_assumed_geographic(KP_GEOGCS gcs)
 void datum_words(KP_GEOGCS gcs, PrjRecord &record)
 {
   KP_DATUM datum = kp_geogcs_datum(gcs);
-  const int32_t code = datum_code(datum);
+  const int32_t code = kp_factory_code(datum);
   if (code != 0 && !(code == kNad1927 && is_assumed_geographic(gcs))) {
     for (const DatumWord &row : kDatumWords) {
       if (row.datum != code)
@@ -226,7 +226,7 @@ void datum_words(KP_GEOGCS gcs, PrjRecord &record)
     }
   }
   KP_SPHEROID spheroid = kp_datum_spheroid(datum);
-  const int32_t spheroid_number = spheroid_code(spheroid);
+  const int32_t spheroid_number = kp_factory_code(spheroid);
   for (const SpheroidWord &row : kSpheroidWords) {
     if (spheroid_number != 0 && row.spheroid == spheroid_number) {
       record.spheroid = row.word;
@@ -241,7 +241,7 @@ void datum_words(KP_GEOGCS gcs, PrjRecord &record)
 int32_t geographic_record(KP_GEOGCS gcs, PrjRecord &record)
 {
   record.projection = "GEOGRAPHIC";
-  switch (unit_code(kp_geogcs_unit(gcs))) {
+  switch (kp_factory_code(kp_geogcs_unit(gcs))) {
   case 9101:
     record.units = "RADIANS";
     break;
@@ -272,13 +272,13 @@ int32_t projected_record(KP_PROJCS pcs, PrjRecord &record)
   ProjectedSystem system;
   system.pcs = pcs;
   system.angular =
-      unit_code(angular) == 9102 ? 1.0 : kp_unit_factor(angular) * 180 / 3.141592653589793;
+      kp_factory_code(angular) == 9102 ? 1.0 : kp_unit_factor(angular) * 180 / 3.141592653589793;
   system.linear = kp_unit_factor(linear);
   system.axis = kp_spheroid_axis(spheroid);
   system.flattening = kp_spheroid_flattening(spheroid);
   system.e2 = (2 - system.flattening) * system.flattening;
 
-  switch (unit_code(linear)) {
+  switch (kp_factory_code(linear)) {
   case 9001:
     record.units = "METERS";
     break;

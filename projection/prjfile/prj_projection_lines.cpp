@@ -1,6 +1,6 @@
 // Projection step of the legacy projection file writer: the projection word
 // and the parameter lines of every projection the format knows.
-#include "core/catalogue_codes.h"
+#include "kp_catalogue.h"
 #include "kp_geodetic.h"
 #include "kp_prjfile.h"
 #include "prjfile/prj_writer.h"
@@ -669,7 +669,7 @@ int32_t write_lines(int32_t code, Lines &l)
 int32_t prj_projection_lines(const ProjectedSystem &system, PrjRecord &record)
 {
   Lines lines(system, record);
-  return write_lines(projection_code(kp_projcs_projection(system.pcs)), lines);
+  return write_lines(kp_factory_code(kp_projcs_projection(system.pcs)), lines);
 }
 
 } // namespace kp

@@ -1,0 +1,69 @@
+// The code of an object: the kind's codes are walked in range order, each
+// code's object built by the kind's factory and compared with the given one.
+#include "catalogue/catalogue_kinds.h"
+#include "kp_catalogue.h"
+
+namespace
+{
+
+using kp::catalogue::Kind;
+using kp::catalogue::KindEntry;
+
+constexpr uint8_t kLastCurrentStatus = KP_STATUS_USER_FILE;
+constexpr uint8_t kNoMatchStatus = 64;
+
+struct Match {
+  int32_t code = 0;
+  uint8_t status = kNoMatchStatus;
+};
+
+// Walks the kind's codes. The first match ends the walk unless the kind has
+// retired codes: then a current match ends it, and of the retired matches
+// the first of the lowest status is kept.
+bool walk(const KindEntry &entry, const void *object, bool has_retired_codes, Match &match)
+{
+  for (const kp::catalogue::CodeRange &range : entry.ranges) {
+    for (int32_t code = range.first; code <= range.last; ++code) {
+      void *candidate = entry.factory(code);
+      if (candidate == nullptr)
+        continue;
+      const bool equal = entry.eq(candidate, object) != 0;
+      const uint8_t status = entry.status(candidate);
+      entry.del(candidate);
+      if (!equal)
+        continue;
+      if (!has_retired_codes || status <= kLastCurrentStatus) {
+        match = {code, status};
+        return true;
+      }
+      if (status < match.status)
+        match = {code, status};
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+extern "C" int32_t kp_factory_code(const void *object)
+{
+  using kp::catalogue::kind_entry;
+  // Units walk the angular codes before the linear ones.
+  static constexpr Kind kOrder[] = {Kind::projcs,      Kind::geogcs,     Kind::angular_unit,
+                                    Kind::linear_unit, Kind::spheroid,   Kind::datum,
+                                    Kind::primem,      Kind::projection, Kind::parameter,
+                                    Kind::method,      Kind::geogtran};
+  Match match;
+  for (const Kind kind : kOrder) {
+    const KindEntry &entry = kind_entry(kind);
+    if (!entry.test(object))
+      continue;
+    if (entry.factory == nullptr)
+      return 0;
+    const bool has_retired_codes = kind == Kind::datum || kind == Kind::geogcs ||
+                                   kind == Kind::projcs || kind == Kind::geogtran;
+    if (walk(entry, object, has_retired_codes, match))
+      return match.code;
+  }
+  return match.code;
+}

@@ -1,0 +1,15 @@
+// Predefined units by catalogue code: one factory for the linear and the
+// angular units, whose kind follows from the code range alone.
+#include "catalogue/catalogue_rows.h"
+#include "kpproj.h"
+
+extern "C" KP_UNIT kp_factory_unit(int32_t code)
+{
+  using namespace kp::catalogue;
+  const UnitRow *row = find_row(unit_rows, code);
+  if (row == nullptr)
+    return nullptr;
+  KP_UNIT unit = kp_unit_new(row->name, row->factor);
+  kp_unit_status_set(unit, KP_STATUS_PREDEFINED);
+  return unit;
+}

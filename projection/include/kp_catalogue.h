@@ -1,0 +1,66 @@
+/* Projection library: the catalogue of predefined objects.
+ *
+ * Every catalogue object has a signed 32-bit code; the code ranges tell its
+ * kind. Factories return a new object that the caller frees with the kind's
+ * delete operation, or null; they stamp status 4 (KP_STATUS_PREDEFINED) on an
+ * object built from the built-in tables and 16 (KP_STATUS_DEPRECATED) on one
+ * asked for by a retired code. Nothing is cached and nothing is printed.
+ */
+#ifndef KP_CATALOGUE_H
+#define KP_CATALOGUE_H
+
+#include "kpproj.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A new object of the kind whose ranges hold the code (the caller tells the
+ * kind by the kind tests), or null. */
+void *kp_factory(int32_t code);
+/* The catalogue code of an object equal to the given one, or 0. A current
+ * code wins over a retired one. */
+int32_t kp_factory_code(const void *object);
+
+/* The steps of kp_factory_datum: the built-in table (status as built), and
+ * the retired codes (status 16; null for any other code). */
+KP_DATUM kp_factory_datum_normal(int32_t code);
+KP_DATUM kp_factory_datum_depracated(int32_t code);
+
+/* The code of a symbolic name such as "KP_D_WGS_1984"; exact and
+ * case-sensitive; 0 for a name that is not in its prefix's table. */
+int32_t kp_defstring_to_int(const char *name);
+
+/* Every code that has a symbolic name, in the byte order of the names; the
+ * count goes to *count. Null with a count of 0 when no list can be made. */
+int32_t *kp_factory_datum_codelist(int32_t *count);
+int32_t *kp_factory_method_codelist(int32_t *count);
+int32_t *kp_factory_parameter_codelist(int32_t *count);
+int32_t *kp_factory_primem_codelist(int32_t *count);
+int32_t *kp_factory_projection_codelist(int32_t *count);
+int32_t *kp_factory_spheroid_codelist(int32_t *count);
+int32_t *kp_factory_angular_unit_codelist(int32_t *count);
+int32_t *kp_factory_linear_unit_codelist(int32_t *count);
+void kp_factory_codelist_del(int32_t *list);
+
+/* The objects of a kind's code ranges that the factory builds as current
+ * objects, by name without regard to case (ties by bytes, then code); freed
+ * with kp_table_del. Null with *count 0 for an empty list or a failure; a
+ * null count gives null. */
+KP_TABLE_ENTRY *kp_predefined_datum(int32_t *count);
+KP_TABLE_ENTRY *kp_predefined_method(int32_t *count);
+KP_TABLE_ENTRY *kp_predefined_parameter(int32_t *count);
+KP_TABLE_ENTRY *kp_predefined_primem(int32_t *count);
+KP_TABLE_ENTRY *kp_predefined_projection(int32_t *count);
+KP_TABLE_ENTRY *kp_predefined_spheroid(int32_t *count);
+KP_TABLE_ENTRY *kp_predefined_angular_unit(int32_t *count);
+KP_TABLE_ENTRY *kp_predefined_linear_unit(int32_t *count);
+/* Turns a sequence of KP_TABLE_ENTRY elements into a sorted array, always
+ * consuming the sequence. */
+KP_TABLE_ENTRY *kp_table_create(KP_SEQ sequence, int32_t *count);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
