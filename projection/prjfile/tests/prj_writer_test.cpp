@@ -175,7 +175,8 @@ TEST(PrjWriter, DatumWordsReadBackToTheirDatums)
     }
     kp_geogcs_del(gcs);
   }
-  EXPECT_EQ(written, 123);
+  // D_International_1967 stays out: its spheroid has no sourced values.
+  EXPECT_EQ(written, 122);
 }
 
 TEST(PrjWriter, UtmZones)

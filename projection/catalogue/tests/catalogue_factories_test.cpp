@@ -61,7 +61,8 @@ TEST(CatalogueFactories, EveryDatumOfTheTableHasItsSpheroid)
     ++built;
     kp_datum_del(datum);
   }
-  EXPECT_EQ(built, 302);
+  // 302 rows; D_International_1967 stands on a spheroid without sourced values.
+  EXPECT_EQ(built, 301);
 }
 
 } // namespace
