@@ -4,6 +4,7 @@
 #include "kp_catalogue.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace kp::catalogue
 {
@@ -95,16 +96,22 @@ constexpr KindEntry kKinds[] = {
     entry<GeogtranOps>(Kind::geogtran, kGeogtran, "KP_GT_", nullptr),
 };
 
+constexpr bool in_kind_order()
+{
+  for (int index = 0; index < static_cast<int>(std::size(kKinds)); ++index)
+    if (static_cast<int>(kKinds[index].kind) != index)
+      return false;
+  return true;
+}
+static_assert(in_kind_order(), "kKinds is indexed by Kind");
+
 } // namespace
 
 const std::span<const KindEntry> kp_code_ranges(kKinds);
 
 const KindEntry &kind_entry(Kind kind)
 {
-  for (const KindEntry &entry : kKinds)
-    if (entry.kind == kind)
-      return entry;
-  return kKinds[0]; // every kind has an entry
+  return kKinds[static_cast<int>(kind)];
 }
 
 bool in_ranges(const KindEntry &entry, int32_t code)

@@ -1,4 +1,5 @@
 // The generic factory, the reverse lookup and the sorted lists.
+#include "catalogue/catalogue_rows.h"
 #include "kp_catalogue.h"
 
 #include <gtest/gtest.h>
@@ -120,11 +121,21 @@ TEST(CatalogueLookup, ReverseLookupCases)
   kp_geogcs_del(gcs);
 }
 
-TEST(CatalogueLookup, DatumOfTheJanusCode)
+TEST(CatalogueLookup, DatumsOnUnsourcedSpheroidsKeepTheirRows)
 {
-  // 107934 is a spheroid code that also names a datum. Its spheroid has no
-  // sourced values, so neither object is built.
+  // 107934 is a spheroid code that also names a datum, and the longest datum
+  // name stands on a Minnesota county spheroid. Both rows are whole, but
+  // their spheroids have no sourced values, so no object is built.
+  using kp::catalogue::datum_rows;
+  using kp::catalogue::find_row;
+  ASSERT_NE(find_row(datum_rows, 107934), nullptr);
+  EXPECT_STREQ(find_row(datum_rows, 107934)->name, "D_Janus_2000");
+  EXPECT_EQ(find_row(datum_rows, 107934)->spheroid, 107934);
+  ASSERT_NE(find_row(datum_rows, 106737), nullptr);
+  EXPECT_STREQ(find_row(datum_rows, 106737)->name,
+               "D_NAD_1983_HARN_Adj_MN_Lake_of_the_Woods_North");
   EXPECT_EQ(kp_factory_datum(107934), nullptr);
+  EXPECT_EQ(kp_factory_datum(106737), nullptr);
   EXPECT_EQ(kp_factory(107934), nullptr);
   EXPECT_EQ(kp_factory_datum(106934), nullptr);
 }
