@@ -713,6 +713,41 @@ private:
     return 0;
   }
 
+  // Oracle's forms of functions called at i (followed by "("), as SQL
+  // statements get them: oracompat's TO_CHAR, TO_DATE, TO_NUMBER, SUBSTR,
+  // INSTR, TRUNC, ROUND and DATE functions; string functions whose empty
+  // result is NULL (their ")" goes to `empty_as_null`). False for others.
+  static bool oracle_function(const Tokens &in, std::size_t i, Tokens &out,
+                              std::vector<std::size_t> &empty_as_null)
+  {
+    const Token &t = in[i];
+    std::size_t close = sql::matching_paren(in, i + 1);
+    if (close >= in.size())
+      return false;
+    const std::size_t arguments = sql::split_commas(in, i + 2, close).size();
+    for (const char *name : {"TO_CHAR", "TO_DATE", "SUBSTR", "INSTR", "TRUNC", "ROUND",
+                             "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "MONTHS_BETWEEN"}) {
+      if (t.is(name) && !(t.is("TO_CHAR") && arguments > 2)) {
+        out.push_back(sql::word("oracompat." + sql::lower(name), t.space));
+        return true;
+      }
+    }
+    if ((t.is("TO_NUMBER") && arguments == 1) || t.is("SUBSTRB")) {
+      out.push_back(
+          sql::word(t.is("SUBSTRB") ? "oracompat.substr" : "oracompat.to_number", t.space));
+      return true;
+    }
+    for (const char *name : {"TRIM", "LTRIM", "RTRIM", "LPAD", "RPAD", "TRANSLATE",
+                             "REGEXP_REPLACE", "REGEXP_SUBSTR"}) {
+      if (t.is(name)) {
+        out.push_back(sql::word("NULLIF(" + sql::lower(name), t.space));
+        empty_as_null.push_back(close);
+        return true;
+      }
+    }
+    return false;
+  }
+
   // "pkg.member" at i, not followed by "(", ".", or "%", whose first part
   // names nothing of the block: a member of a package.
   bool package_member(const Tokens &in, std::size_t i) const
@@ -748,8 +783,15 @@ private:
     sql::rewrite_spatial(in);
     sql::call_package_constants(in);
     index_collections(in);
+    std::vector<std::size_t> empty_as_null; // ")" of calls wrapped in NULLIF(..., '')
     for (std::size_t i = 0; i < in.size(); ++i) {
       const Token &t = in[i];
+      if (!empty_as_null.empty() && i == empty_as_null.back()) {
+        empty_as_null.pop_back();
+        out.insert(out.end(),
+                   {t, sql::symbol(","), Token{TokenKind::String, "''", " "}, sql::symbol(")")});
+        continue;
+      }
       const bool followed_by_paren = i + 1 < in.size() && in[i + 1].is_symbol("(");
       const bool after_dot = i > 0 && in[i - 1].is_symbol(".");
       const PackageVariable *variable = after_dot ? nullptr : package_variable(t);
@@ -785,14 +827,9 @@ private:
         out.push_back(sql::word("oracompat.sqlerrm(SQLSTATE, SQLERRM)", t.space));
       } else if (!in_sql && t.is("SYSDATE")) {
         out.push_back(sql::word("oracompat.sysdate()", t.space));
-      } else if (!in_sql && followed_by_paren && (t.is("TO_CHAR") || t.is("TO_DATE"))) {
-        std::size_t close = sql::matching_paren(in, i + 1);
-        bool one_argument = close < in.size() && sql::split_commas(in, i + 2, close).size() == 1;
-        if (t.is("TO_DATE") || one_argument) {
-          out.push_back(sql::word("oracle." + sql::lower(t.text), t.space));
-        } else {
-          out.push_back(t);
-        }
+      } else if (!in_sql && !after_dot && followed_by_paren && t.kind == TokenKind::Word &&
+                 oracle_function(in, i, out, empty_as_null)) {
+        continue;
       } else if (!in_sql && !after_dot && package_member(in, i)) {
         // A package function or constant named without "()".
         append(out, in, i, i + 3);

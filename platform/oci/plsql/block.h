@@ -16,6 +16,9 @@
 // collection elements x(i) as array elements x[i] and x.COUNT, x.FIRST,
 // x.LAST, x.EXISTS(i), x.DELETE; the SQL passes of the translator on each
 // SQL statement; an integer literal divided is numeric, as Oracle divides;
+// TO_CHAR, TO_DATE, TO_NUMBER, SUBSTR, INSTR, TRUNC, ROUND and the DATE
+// functions are oracompat's, as in SQL, and string functions give NULL for
+// an empty result; "pkg.member" naming nothing of the block is called;
 // Oracle's exception names and user-defined exceptions (an SQLSTATE of
 // their own). Record types declared in a block and subprograms defined in
 // declarations are made before the block (Block::types).
@@ -29,7 +32,8 @@
 
 #include "sql/token.h"
 
-namespace vlmoci::plsql {
+namespace vlmoci::plsql
+{
 
 // What a body belongs to: an anonymous block takes binds, a trigger reads
 // :new and :old as NEW and OLD, a stored subprogram has neither.
@@ -38,15 +42,15 @@ enum class BodyKind { Anonymous, Subprogram, Trigger };
 // A variable of a package body: kept per session in the package's state
 // table, read through its getter and written through its setter.
 struct PackageVariable {
-  std::string name;    // upper case
-  std::string getter;  // "pkg.name"
-  std::string setter;  // "pkg.vlm_set_name"
+  std::string name;   // upper case
+  std::string getter; // "pkg.name"
+  std::string setter; // "pkg.vlm_set_name"
 };
 
 struct BlockContext {
   BodyKind kind = BodyKind::Anonymous;
-  std::vector<std::string> parameters;  // subprogram parameters, upper case
-  std::string new_row = "NEW";          // trigger row names (REFERENCING)
+  std::vector<std::string> parameters; // subprogram parameters, upper case
+  std::string new_row = "NEW";         // trigger row names (REFERENCING)
   std::string old_row = "OLD";
   std::vector<PackageVariable> package_variables;
   // Where subprograms defined in the declarations are made: routine
@@ -55,12 +59,12 @@ struct BlockContext {
   // the prefix is empty.
   std::string nested_schema;
   std::string nested_prefix;
-  bool definer_rights = false;  // nested routines run with the owner's rights
+  bool definer_rights = false; // nested routines run with the owner's rights
 };
 
 struct Block {
-  std::string body;                // DECLARE ... BEGIN ... END
-  std::vector<std::string> binds;  // bind name of parameter b<k> at k-1
+  std::string body;               // DECLARE ... BEGIN ... END
+  std::vector<std::string> binds; // bind name of parameter b<k> at k-1
   bool autonomous = false;
   // Statements making the composite types of the block's record types
   // (session types named after the block's text), run before the function
@@ -70,16 +74,17 @@ struct Block {
 
 // The block's translation; returns 0 or an Oracle error (6550 for PL/SQL
 // this layer does not support).
-int translate_block(const sql::Tokens& tokens, Block& out, const BlockContext& context = {});
+int translate_block(const sql::Tokens &tokens, Block &out, const BlockContext &context = {});
 
 // Whether `name` is opened, fetched from or closed in [from, to): then it
 // is a cursor variable, declared as refcursor whatever its REF CURSOR type
 // is called (PL/pgSQL takes cursor statements on refcursor alone).
-bool used_as_cursor(const sql::Tokens& tokens, std::size_t from, std::size_t to, const std::string& name);
+bool used_as_cursor(const sql::Tokens &tokens, std::size_t from, std::size_t to,
+                    const std::string &name);
 
 // The PostgreSQL type of an Oracle PL/SQL type written in [from, to): a
 // built-in type, "x%TYPE", or a package type "vlm.package.type"; an empty
 // string when it is none of these.
-std::string postgres_type(const sql::Tokens& tokens, std::size_t from, std::size_t to);
+std::string postgres_type(const sql::Tokens &tokens, std::size_t from, std::size_t to);
 
-}  // namespace vlmoci::plsql
+} // namespace vlmoci::plsql
