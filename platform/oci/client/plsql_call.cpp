@@ -135,6 +135,12 @@ std::string_view field(const PGresult *result, int code)
   return value ? value : "";
 }
 
+bool builtin_package_refused(std::string_view message)
+{
+  return message == "permission denied for schema dbms_lock" ||
+         message == "permission denied for schema dbms_pipe";
+}
+
 // ORA-06550 with the line of the block PostgreSQL reports: PLS-00201 for a
 // name that cannot be resolved, PLS-00103 for text that does not parse.
 OraError compile_error(const PGresult *result, int pls = 103)
@@ -156,6 +162,9 @@ OraError call_error(const PGresult *result)
 {
   std::string_view state = field(result, PG_DIAG_SQLSTATE);
   if (state == "42883" || state == "3F000" || state == "42704")
+    return compile_error(result, 201);
+  // A built-in package the login may not run is not visible to it.
+  if (state == "42501" && builtin_package_refused(field(result, PG_DIAG_MESSAGE_PRIMARY)))
     return compile_error(result, 201);
   if (state == "42601")
     return compile_error(result);

@@ -180,19 +180,46 @@ int subprogram_body(const Tokens &t, std::size_t from, std::size_t end_word,
 // oracompat.is_autonomous looks for.
 constexpr const char *kAutonomousMark = "-- PRAGMA AUTONOMOUS_TRANSACTION";
 
-// An autonomous routine runs only where the call layer gave it a
-// transaction of its own (its session's vlm_session.autonomous): called
-// from SQL or other PL/SQL its COMMIT would end the caller's transaction.
-std::string autonomous_body(const std::string &name, std::string body)
+// An autonomous routine runs where the call layer gave it a transaction of
+// its own (its session's vlm_session.autonomous). Called from SQL or other
+// PL/SQL, a procedure with its owner's rights and IN parameters runs on a
+// loopback session instead (`redirect`, oracompat.autonomous_call); any
+// other routine raises ORA-03001 there, since its COMMIT would end the
+// caller's transaction.
+std::string autonomous_body(const std::string &name, std::string body, const std::string &redirect)
 {
   while (!body.empty() && (body.back() == ';' || body.back() == ' ' || body.back() == '\n'))
     body.pop_back();
+  const std::string elsewhere =
+      redirect.empty()
+          ? "RAISE EXCEPTION 'ORA-03001: unimplemented feature: autonomous routine % called "
+            "within another transaction', " +
+                sql::quote_literal(sql::upper(name)) + " USING ERRCODE = '0A000';\n"
+          : redirect + "RETURN;\n";
   return std::string(kAutonomousMark) +
-         "\nBEGIN\nIF current_setting('vlm_session.autonomous', true) IS DISTINCT FROM 'on' THEN\n"
-         "RAISE EXCEPTION 'ORA-03001: unimplemented feature: autonomous routine % called within "
-         "another transaction', " +
-         sql::quote_literal(sql::upper(name)) + " USING ERRCODE = '0A000';\nEND IF;\n" + body +
-         ";\nEND";
+         "\nBEGIN\nIF current_setting('vlm_session.autonomous', true) IS DISTINCT FROM 'on' "
+         "THEN\n" +
+         elsewhere + "END IF;\n" + body + ";\nEND";
+}
+
+// The call of an autonomous procedure on the loopback session: its
+// parameters (IN only) as text; empty when one is not an IN parameter.
+std::string loopback_call(const Tokens &t, std::size_t open, std::size_t close,
+                          const std::string &schema, const std::string &name)
+{
+  std::string arguments;
+  if (open < close) {
+    for (auto [b, e] : sql::split_commas(t, open + 1, close)) {
+      if (b + 1 < e &&
+          (t[b + 1].is("OUT") || (t[b + 1].is("IN") && b + 2 < e && t[b + 2].is("OUT"))))
+        return {};
+      arguments += (arguments.empty() ? "" : ", ") +
+                   sql::quote_identifier(sql::catalog_name(t[b])) + "::text";
+    }
+  }
+  return "CALL oracompat.autonomous_call(" +
+         (schema.empty() ? std::string("current_user::text") : sql::quote_literal(schema)) + ", " +
+         sql::quote_literal(name) + ", ARRAY[" + arguments + "]::text[]);\n";
 }
 
 // Routines run with their owner's rights, as Oracle's do unless declared
@@ -211,6 +238,24 @@ bool authid(const Tokens &t, std::size_t &k, std::size_t to)
   return caller;
 }
 
+// A stored subprogram naming DBMS_LOCK or DBMS_PIPE compiles only when
+// its owner holds EXECUTE on the package directly, as in Oracle: the
+// checks that run before it is made.
+std::string builtin_package_checks(const Tokens &t, std::size_t from, std::size_t to)
+{
+  std::string checks;
+  for (const char *package : {"DBMS_LOCK", "DBMS_PIPE"}) {
+    for (std::size_t i = from; i + 1 < to; ++i) {
+      if (t[i].is(package) && t[i + 1].is_symbol(".")) {
+        checks += "SELECT oracompat.require_direct_execute(" +
+                  sql::quote_literal(sql::catalog_name(t[i])) + ");\n";
+        break;
+      }
+    }
+  }
+  return checks;
+}
+
 // PROCEDURE|FUNCTION name [(params)] [RETURN type] IS|AS body END [name];
 // over [from, to) where to is the index of the final ";".
 int subprogram(const Tokens &t, std::size_t from, std::size_t to, const std::string &schema,
@@ -218,6 +263,7 @@ int subprogram(const Tokens &t, std::size_t from, std::size_t to, const std::str
                const std::vector<PackageVariable> &package_variables, std::string &out,
                const NestedRoutine *routine = nullptr, bool nested_definer = true)
 {
+  out += builtin_package_checks(t, from, to);
   const bool function = t[from].is("FUNCTION");
   Name name;
   if (!read_name(t, from + 1, name))
@@ -234,8 +280,10 @@ int subprogram(const Tokens &t, std::size_t from, std::size_t to, const std::str
   context.nested_schema = routine ? routine->schema : owner;
   context.nested_prefix = (routine ? routine->name : "vlm_sub_" + name.name) + "_";
   context.definer_rights = nested_definer;
+  std::size_t open = 0, close = 0; // the parameter list, when there is one
   if (k < to && t[k].is_symbol("(")) {
-    std::size_t close = sql::matching_paren(t, k);
+    open = k;
+    close = sql::matching_paren(t, k);
     if (close >= to)
       return kPlsqlError;
     if (int code = parameters(t, k, close, to, schema, local_types, params, context.parameters);
@@ -270,11 +318,14 @@ int subprogram(const Tokens &t, std::size_t from, std::size_t to, const std::str
       code != 0)
     return code;
   const bool definer = routine ? nested_definer : !caller_rights;
+  const std::string redirect = autonomous && definer && !function && !routine
+                                   ? loopback_call(t, open, close, owner, name.name)
+                                   : std::string();
   out += nested;
   out += std::string("CREATE OR REPLACE ") + (function ? "FUNCTION " : "PROCEDURE ") + made +
          params + (function ? " RETURNS " + returns : "") + " LANGUAGE plpgsql" +
          (definer ? kDefinerRights : "") + " AS " +
-         body_text(autonomous ? autonomous_body(name.name, body) : body) + ";\n";
+         body_text(autonomous ? autonomous_body(name.name, body, redirect) : body) + ";\n";
   return 0;
 }
 

@@ -397,9 +397,37 @@ int constraint_state(Tokens &tokens, const std::string &table, std::size_t actio
   return 0;
 }
 
-// GRANT privileges ON object TO grantees [WITH GRANT OPTION]. Oracle's SELECT
-// on a sequence lets the grantee take its next value; PostgreSQL wants USAGE
-// for that, granted by a statement that follows when the object is one.
+// "SELECT helper('object', ARRAY[grantees], with_grant_option)"; false when
+// a grantee is no name.
+bool grant_helper_call(const Tokens &tokens, std::size_t on, std::size_t to, std::size_t with,
+                       const char *helper, std::vector<std::string> &extra)
+{
+  const std::size_t end = tokens.size();
+  Tokens call{
+      word("SELECT", ""), word(helper),  symbol("("), literal(name_text(tokens, on + 1, to)),
+      symbol(","),        word("ARRAY"), symbol("[")};
+  bool first = true;
+  for (auto [b, e] : split_commas(tokens, to + 1, with)) {
+    std::size_t grantee = next_code(tokens, b);
+    if (grantee >= e || !is_name(tokens[grantee]))
+      return false;
+    if (!first)
+      call.push_back(symbol(","));
+    first = false;
+    call.push_back(
+        literal(tokens[grantee].is("PUBLIC") ? "PUBLIC" : catalog_name(tokens[grantee])));
+  }
+  call.insert(call.end(),
+              {symbol("]::text[]"), symbol(","), word(with < end ? "true" : "false"), symbol(")")});
+  extra.push_back(render(call));
+  return true;
+}
+
+// GRANT privileges ON object TO grantees [WITH GRANT OPTION]. An object
+// granted is reachable in its schema (PostgreSQL wants USAGE on the schema
+// too), and Oracle's SELECT on a sequence lets the grantee take its next
+// value (PostgreSQL wants USAGE on the sequence): statements that follow
+// grant both.
 void grant(const Tokens &tokens, std::size_t second, std::vector<std::string> &extra)
 {
   std::size_t end = tokens.size();
@@ -410,27 +438,9 @@ void grant(const Tokens &tokens, std::size_t second, std::vector<std::string> &e
   bool select = false;
   for (std::size_t k = second; k < on; ++k)
     select = select || tokens[k].is("SELECT") || tokens[k].is("ALL");
-  if (!select)
-    return;
   std::size_t with = find_top_level(tokens, to, end, "WITH");
-  Tokens call{word("SELECT", ""), word("oracompat.grant_sequence_use"),
-              symbol("("),        literal(name_text(tokens, on + 1, to)),
-              symbol(","),        word("ARRAY"),
-              symbol("[")};
-  bool first = true;
-  for (auto [b, e] : split_commas(tokens, to + 1, with)) {
-    std::size_t grantee = next_code(tokens, b);
-    if (grantee >= e || !is_name(tokens[grantee]))
-      return;
-    if (!first)
-      call.push_back(symbol(","));
-    first = false;
-    call.push_back(
-        literal(tokens[grantee].is("PUBLIC") ? "PUBLIC" : catalog_name(tokens[grantee])));
-  }
-  call.insert(call.end(),
-              {symbol("]::text[]"), symbol(","), word(with < end ? "true" : "false"), symbol(")")});
-  extra.push_back(render(call));
+  if (grant_helper_call(tokens, on, to, with, "oracompat.grant_schema_use", extra) && select)
+    grant_helper_call(tokens, on, to, with, "oracompat.grant_sequence_use", extra);
 }
 
 // ALTER TABLE name ADD/MODIFY/DROP forms.

@@ -7,11 +7,11 @@
 // DIR/compat/*.sql file in name order. Each --user NAME makes (or updates)
 // the Oracle login NAME: a role of that name as Oracle folds it, with the
 // password read as one line from standard input, and a schema of the same
-// name. Passwords never appear on the command line; only their SCRAM
-// verifier leaves this program. Then the server packages of DIR/packages
-// (NAME.sps, and NAME.spb when there is one, in name order) are
-// translated and installed as the administrator VLM, EXECUTE granted to
-// PUBLIC.
+// name, with EXECUTE on DBMS_LOCK and DBMS_PIPE. Passwords never appear on
+// the command line; only their SCRAM verifier leaves this program. Then the
+// server packages of DIR/packages (NAME.sps, and NAME.spb when there is
+// one, in name order) are translated and installed as the administrator
+// VLM, EXECUTE granted to PUBLIC.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -102,7 +102,8 @@ bool make_login(PGconn *pg, const std::string &oracle_user, std::string password
       "DO $$ BEGIN CREATE ROLE " + name +
       " LOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$; ALTER ROLE " +
       name + " LOGIN PASSWORD " + literal(pg, verifier) + "; CREATE SCHEMA IF NOT EXISTS " + name +
-      " AUTHORIZATION " + name + "; GRANT " + name + " TO oracompat_package_owner";
+      " AUTHORIZATION " + name + "; GRANT " + name +
+      " TO oracompat_package_owner; GRANT USAGE ON SCHEMA dbms_lock, dbms_pipe TO " + name;
   PQfreemem(verifier);
   return run(pg, sql, "login " + oracle_user);
 }

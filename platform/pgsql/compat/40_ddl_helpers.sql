@@ -66,3 +66,32 @@ BEGIN
   END LOOP;
 END
 $$;
+
+-- GRANT on a table, view or sequence: Oracle's grantee reaches the object
+-- in its owner's schema, which PostgreSQL allows with USAGE on the schema.
+-- The routines already in that schema stay their owner's (in Oracle they
+-- run for others only through GRANT EXECUTE): PUBLIC loses the EXECUTE that
+-- PostgreSQL gives it by default. A routine made there later keeps it.
+CREATE OR REPLACE FUNCTION oracompat.grant_schema_use(object_name text, grantees text[],
+                                                      with_grant_option boolean)
+  RETURNS void
+  LANGUAGE plpgsql
+  AS $$
+DECLARE
+  schema_name name;
+  grantee text;
+BEGIN
+  SELECT n.nspname INTO schema_name FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+   WHERE c.oid = to_regclass(object_name);
+  IF schema_name IS NULL OR schema_name IN ('oracompat', 'public', 'pg_catalog') THEN
+    RETURN;
+  END IF;
+  IF pg_has_role((SELECT nspowner FROM pg_namespace WHERE nspname = schema_name), 'USAGE') THEN
+    EXECUTE format('REVOKE EXECUTE ON ALL ROUTINES IN SCHEMA %I FROM PUBLIC', schema_name);
+  END IF;
+  FOREACH grantee IN ARRAY grantees LOOP
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %s', schema_name,
+                   CASE WHEN grantee = 'PUBLIC' THEN 'PUBLIC' ELSE quote_ident(grantee) END);
+  END LOOP;
+END
+$$;

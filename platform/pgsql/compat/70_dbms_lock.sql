@@ -6,8 +6,15 @@
 -- only shared and exclusive advisory locks: NL, SS and S are taken shared,
 -- SX, SSX and X exclusive, which never lets two holders in that Oracle
 -- keeps apart.
-CREATE SCHEMA IF NOT EXISTS dbms_lock;
-GRANT USAGE ON SCHEMA dbms_lock TO PUBLIC;
+-- EXECUTE on the package is USAGE on the schema: a new schema is PUBLIC's
+-- until 90_builtin_package_privileges.sql hands it to each login.
+DO $$
+BEGIN
+  IF to_regnamespace('dbms_lock') IS NULL THEN
+    CREATE SCHEMA dbms_lock;
+    GRANT USAGE ON SCHEMA dbms_lock TO PUBLIC;
+  END IF;
+END $$;
 
 -- The package constants, read as functions without arguments.
 CREATE OR REPLACE FUNCTION dbms_lock.nl_mode() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 1';
@@ -41,12 +48,14 @@ CREATE OR REPLACE FUNCTION dbms_lock.handle_key(lockhandle text) RETURNS bigint
   $$;
 
 -- The mode in which this session holds the key: 'ExclusiveLock',
--- 'ShareLock' or NULL.
+-- 'ShareLock' or NULL. A loopback session running an autonomous procedure
+-- holds what the session it serves holds.
 CREATE OR REPLACE FUNCTION dbms_lock.held_mode(key bigint) RETURNS text
   LANGUAGE sql STABLE
   AS $$
     SELECT mode FROM pg_locks
-     WHERE locktype = 'advisory' AND pid = pg_backend_pid() AND granted AND objsubid = 1
+     WHERE locktype = 'advisory' AND granted AND objsubid = 1
+       AND pid IN (pg_backend_pid(), oracompat.autonomous_parent())
        AND classid = (key >> 32)::oid AND objid = (key & x'FFFFFFFF'::bigint)::oid
      LIMIT 1
   $$;

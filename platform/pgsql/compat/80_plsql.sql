@@ -300,8 +300,9 @@ BEGIN
 END $$;
 
 -- Whether a routine (catalogue name "name", "schema.name" or
--- "owner.schema.name") was declared PRAGMA AUTONOMOUS_TRANSACTION: its
--- body starts with that pragma as a comment.
+-- "owner.schema.name") was declared PRAGMA AUTONOMOUS_TRANSACTION (its
+-- body starts with that pragma as a comment) and needs the call layer's
+-- autonomous session.
 CREATE OR REPLACE FUNCTION oracompat.is_autonomous(routine text) RETURNS boolean
   LANGUAGE sql STABLE AS $$
   WITH parts AS (SELECT string_to_array(routine, '.') AS name)
@@ -312,5 +313,7 @@ CREATE OR REPLACE FUNCTION oracompat.is_autonomous(routine text) RETURNS boolean
                THEN p.pronamespace IN (SELECT oid FROM pg_namespace WHERE nspname = ANY (current_schemas(false)))
                ELSE p.pronamespace IN (SELECT oid FROM pg_namespace WHERE nspname = name[array_length(name, 1) - 1])
           END
-      AND p.prosrc LIKE '-- PRAGMA AUTONOMOUS_TRANSACTION%')
+      AND p.prosrc LIKE '-- PRAGMA AUTONOMOUS_TRANSACTION%'
+      -- A routine that takes its own loopback session runs in the caller's.
+      AND position('oracompat.autonomous_call(' IN p.prosrc) = 0)
 $$;

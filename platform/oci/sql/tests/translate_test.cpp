@@ -360,11 +360,17 @@ TEST(Translate, Definitions)
        "ALTER INDEX xml_indextags_pk RENAME TO xml_indextags_pk2"},
       {"GRANT SELECT ON vlm_logfile_lid_gen TO PUBLIC",
        "GRANT SELECT ON vlm_logfile_lid_gen TO PUBLIC;\n"
+       "SELECT oracompat.grant_schema_use('vlm_logfile_lid_gen', ARRAY['PUBLIC']::text[], "
+       "false);\n"
        "SELECT oracompat.grant_sequence_use('vlm_logfile_lid_gen', ARRAY['PUBLIC']::text[], "
        "false)"},
       {"GRANT SELECT, UPDATE ON t TO Scott, \"Mixed\" WITH GRANT OPTION",
        "GRANT SELECT, UPDATE ON t TO Scott, \"Mixed\" WITH GRANT OPTION;\n"
+       "SELECT oracompat.grant_schema_use('t', ARRAY['scott','Mixed']::text[], true);\n"
        "SELECT oracompat.grant_sequence_use('t', ARRAY['scott','Mixed']::text[], true)"},
+      {"GRANT INSERT ON t TO PUBLIC",
+       "GRANT INSERT ON t TO PUBLIC;\n"
+       "SELECT oracompat.grant_schema_use('t', ARRAY['PUBLIC']::text[], false)"},
       {"GRANT EXECUTE ON p TO PUBLIC", "CALL oracompat.grant_execute('', 'p', 'public', false)"},
       {"ALTER TABLE vlm.D5 DISABLE CONSTRAINT D5_PK",
        "SELECT oracompat.constraint_state('vlm.D5'::regclass,'d5_pk','false')"},

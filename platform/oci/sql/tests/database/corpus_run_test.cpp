@@ -131,6 +131,8 @@ protected:
     run_setup(
         "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'vlm') THEN CREATE ROLE vlm; "
         "END IF; END $$");
+    // EXECUTE on the built-in packages, which each login holds directly.
+    run_setup("GRANT USAGE ON SCHEMA dbms_lock, dbms_pipe TO vlm");
   }
 
   // Each corpus file starts with an empty schema VLM owned by VLM.
