@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the DBMS layer's readers of outside text and
-// bytes: the parsers of user-given table, column and version names, the IN
+// bytes: the parsers and the identifier check of user-given table, column
+// and version names, the IN
 // lists of a where clause, and VARNUM and DATE bytes from the database. Byte
 // 0 picks the reader; the rest is its input. Outputs are heap blocks of
 // exactly their documented sizes, so a reader that writes past them is
@@ -14,6 +15,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/value_conversions.h"
+#include "vlm_dbms.h"
 
 namespace
 {
@@ -55,6 +57,19 @@ void names(DB_INSTANCE *instance, const std::string &text)
   Block quoted = block(room);
   std::memcpy(quoted.get(), text.c_str(), text.size() + 1);
   db_sql_embed_quotes(quoted.get(), static_cast<int32_t>(room));
+  // The identifier check reads the name as single-byte and as Shift-JIS
+  // text.
+  static CODEPAGE sjis = [] {
+    CODEPAGE codepage{};
+    codepage.native.number = CODEPAGE_SJIS;
+    codepage.native.width = 2;
+    codepage.client = codepage.native;
+    return codepage;
+  }();
+  DB_INSTANCE multibyte{};
+  multibyte.init.codepage = &sjis;
+  DB_check_identifier(instance, text.c_str());
+  DB_check_identifier(&multibyte, text.c_str());
 }
 
 void in_list(const std::string &text)

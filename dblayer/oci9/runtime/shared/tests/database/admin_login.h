@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/instance.h"
 #include "core/tests/database/db_test_login.h"
 
 namespace vlmdb::test
@@ -49,6 +50,25 @@ inline std::string superuser(const std::string &sql)
     out = std::string("error: ") + PQerrorMessage(pg);
   PQclear(result);
   PQfinish(pg);
+  return out;
+}
+
+// The first column of the first row of a query, as text; "error" when it
+// fails.
+inline std::string scalar(DB_INSTANCE *instance, const std::string &sql)
+{
+  DB_SDA sda;
+  db_sda_init(instance, &sda);
+  sda.defines_requested = 1;
+  char value[64] = {};
+  std::string out = "error";
+  if (db_sda_prepare_stmt(&sda, sql.c_str()) == 0 &&
+      db_sda_define_by_pos(&sda, 1, value, sizeof value, SQLT_STR, nullptr, nullptr, nullptr) ==
+          0 &&
+      db_sda_execute_and_fetch(&sda, 1) == 0) {
+    out = value;
+  }
+  db_sda_free(&sda);
   return out;
 }
 

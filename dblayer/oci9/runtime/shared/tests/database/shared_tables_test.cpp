@@ -42,19 +42,7 @@ protected:
   }
   std::string scalar(const std::string &sql)
   {
-    DB_SDA sda;
-    db_sda_init(instance, &sda);
-    sda.defines_requested = 1;
-    char value[64] = {};
-    std::string out = "error";
-    if (db_sda_prepare_stmt(&sda, sql.c_str()) == 0 &&
-        db_sda_define_by_pos(&sda, 1, value, sizeof value, SQLT_STR, nullptr, nullptr, nullptr) ==
-            0 &&
-        db_sda_execute_and_fetch(&sda, 1) == 0) {
-      out = value;
-    }
-    db_sda_free(&sda);
-    return out;
+    return vlmdb::test::scalar(instance, sql);
   }
 
   DB_INSTANCE_INIT init{};
