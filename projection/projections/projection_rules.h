@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace kp::projections
 {
@@ -32,7 +33,9 @@ enum Slot : int32_t {
 };
 
 constexpr double kTolerance = 3.552713678800501e-15; // 2^-48
+constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kQuarterPi = 0.7853981633974483;
 // pi/2 less 25 units in the last place: a pole where a formula needs a
 // finite tangent.
 constexpr double kPoleSubstitute = 1.570796326794891;
@@ -71,6 +74,33 @@ inline void set_no_image(double *point)
 {
   kp_double_nan(&point[0]);
   kp_double_nan(&point[1]);
+}
+
+// The answer to a parameter set the projection cannot use: no point has an
+// image.
+inline int32_t refuse_all(int32_t n, double *points)
+{
+  for (int32_t i = 0; i < n; ++i)
+    set_no_image(points + 2 * i);
+  return 0;
+}
+
+// Converts each of the n points in place with `convert(setting, point)`;
+// returns n, or the number of points for which a bool-valued `convert`
+// answered true (those it gave no image answer false).
+template <auto convert, typename Setting>
+inline int32_t convert_each(const Setting &setting, int32_t n, double *points)
+{
+  int32_t count = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if constexpr (std::is_same_v<decltype(convert(setting, points)), bool>)
+      count += convert(setting, points + 2 * i) ? 1 : 0;
+    else {
+      convert(setting, points + 2 * i);
+      ++count;
+    }
+  }
+  return count;
 }
 
 // Fills `values` (room for the projection's largest count) from the spheroid

@@ -5,8 +5,12 @@
 
 #include "kpproj.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace test_systems
 {
@@ -25,6 +29,34 @@ struct Spheroid {
 };
 
 constexpr Spheroid kWgs84{6378137.0, 298.257223563};
+constexpr double kWgs84E2 = 0.0066943799901413165;
+
+// Direct calls of a projection's functions: spheroid {a, e2}, parameter
+// values by slot in radians and metres (Scale_Factor 1 unless set), no
+// constants record unless given.
+struct Direct {
+  KP_PROJECTION_FUNC forward_function;
+  KP_PROJECTION_FUNC inverse_function;
+  double spheroid[2];
+  double parameters[KP_PARAMETER_SLOTS] = {};
+
+  Direct(KP_PROJECTION_FUNC forward, KP_PROJECTION_FUNC inverse, double a, double e2,
+         std::initializer_list<std::pair<int32_t, double>> slots = {})
+      : forward_function(forward), inverse_function(inverse), spheroid{a, e2}
+  {
+    parameters[5] = 1.0;
+    for (const auto &[slot, value] : slots)
+      parameters[slot] = value;
+  }
+  int32_t forward(int32_t n, double *points, const double *dvals = nullptr) const
+  {
+    return forward_function(spheroid, parameters, n, points, nullptr, dvals);
+  }
+  int32_t inverse(int32_t n, double *points, const double *dvals = nullptr) const
+  {
+    return inverse_function(spheroid, parameters, n, points, nullptr, dvals);
+  }
+};
 
 struct ProjcsFree {
   void operator()(KP_PROJCS pcs) const
@@ -34,9 +66,15 @@ struct ProjcsFree {
 };
 using Projcs = std::unique_ptr<KP_PROJCS_RECORD, ProjcsFree>;
 
+// The projection of the projection table named `name`.
+inline KP_PROJECTION projection_named(const std::string &name)
+{
+  return kp_projection_from_string(("PROJECTION[\"" + name + "\"]").c_str());
+}
+
 // Each parameter goes into the slot its name selects.
 inline Projcs make_projcs(Spheroid spheroid, KP_PROJECTION projection,
-                          std::initializer_list<Parameter> parameters, double linear = 1.0,
+                          const std::vector<Parameter> &parameters, double linear = 1.0,
                           double angular = kDegree)
 {
   const double f = spheroid.inverse_flattening == 0.0 ? 0.0 : 1.0 / spheroid.inverse_flattening;
@@ -48,6 +86,23 @@ inline Projcs make_projcs(Spheroid spheroid, KP_PROJECTION projection,
     slots[kp_parameter_index(parameter)] = parameter;
   }
   return Projcs(kp_projcs_new("PCS", gcs, projection, slots, kp_unit_new("Length", linear)));
+}
+
+inline Projcs make_projcs(Spheroid spheroid, KP_PROJECTION projection,
+                          std::initializer_list<Parameter> parameters, double linear = 1.0,
+                          double angular = kDegree)
+{
+  return make_projcs(spheroid, projection, std::vector<Parameter>(parameters), linear, angular);
+}
+
+// The distance in metres on a sphere of radius a between two geographic
+// points in degrees, for small differences (longitudes a turn apart are
+// one).
+inline double ground_distance(double lon1, double lat1, double lon2, double lat2, double a)
+{
+  const double north = (lat2 - lat1) * kDegree * a;
+  const double east = std::remainder(lon2 - lon1, 360.0) * kDegree * a * std::cos(lat1 * kDegree);
+  return std::hypot(north, east);
 }
 
 } // namespace test_systems
