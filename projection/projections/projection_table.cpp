@@ -51,7 +51,7 @@ const ProjectionRow kProjectionTable[] = {
     {"Behrmann",                                         kp_behrmann_fwd, kp_behrmann_inv, cylindrical, nullptr, nullptr, nullptr, kp_behrmann_const},
     {"Winkel_I",                                         no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
     {"Winkel_II",                                        no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
-    {"Lambert_Conformal_Conic",                          no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Lambert_Conformal_Conic",                          kp_lambert_conformal_conic_fwd, kp_lambert_conformal_conic_inv, nullptr, nullptr, nullptr, nullptr, kp_lambert_conformal_conic_const},
     {"Polyconic",                                        no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
     {"Quartic_Authalic",                                 no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
     {"Loximuthal",                                       no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},

@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Writes projection_reference.txt: coordinates of the normal cylindrical,
+stereographic and Lambert conformal conic projections computed by `proj`
+of the Debian package proj-bin (9.1.1), printed with -f %.6f.
+Run with that tool on the PATH and keep the output as the fixture:
+
+    python3 make_projection_reference.py > projection_reference.txt
+
+Each block starts with a `system` line: a label, the projection's name in
+the projection table, the semi-major axis, the inverse flattening (0 for a
+sphere), then Name=value parameters in degrees and plain ratios, all of them
+before any false origin. It is followed by the `proj` command that computed
+its `point` lines: longitude and latitude in degrees, then x and y in metres.
+Every point lies in the domain where the projection's forward and inverse
+hold to a millimetre (Cassini's series within a degree of its meridian).
+"""
+import subprocess
+
+WGS84 = (6378137.0, "298.257223563")
+CLARKE1866 = (6378206.4, "294.9786982")
+INTERNATIONAL = (6378388.0, "297")
+BESSEL = (6377397.155, "299.1528128")
+SPHERE = (6371000.0, "0")
+
+
+def grid(lons, lats):
+    return [(lon, lat) for lat in lats for lon in lons]
+
+
+WORLD = grid((-179.5, -120.0, -45.0, 0.0, 10.0, 75.0, 179.5),
+             (-89.0, -60.0, -30.0, -1.0, 0.0, 20.0, 45.0, 70.0, 89.0))
+
+# (label, table name, spheroid, parameters, proj arguments, points)
+SYSTEMS = [
+    # Snyder, PP 1395, chapter 7.
+    ("mercator-snyder", "Mercator", CLARKE1866, {"Central_Meridian": -180.0},
+     "+proj=merc +lon_0=-180", [(-75.0, 35.0)]),
+    ("mercator-wgs84", "Mercator", WGS84, {"Central_Meridian": 10.0},
+     "+proj=merc +lon_0=10", WORLD),
+    ("mercator-wgs84-parallel", "Mercator", WGS84,
+     {"Central_Meridian": -60.0, "Standard_Parallel_1": 40.0},
+     "+proj=merc +lon_0=-60 +lat_ts=40", WORLD),
+    ("mercator-sphere", "Mercator", SPHERE,
+     {"Central_Meridian": 0.0, "Standard_Parallel_1": 60.0},
+     "+proj=merc +lon_0=0 +lat_ts=60", WORLD),
+    # Snyder, chapter 13: the published example is (-73, 43) about (-75, 40).
+    ("cassini-snyder", "Cassini", CLARKE1866,
+     {"Central_Meridian": -75.0, "Latitude_Of_Origin": 40.0},
+     "+proj=cass +lon_0=-75 +lat_0=40", [(-73.0, 43.0)]),
+    ("cassini-wgs84", "Cassini", WGS84,
+     {"Central_Meridian": 15.0, "Latitude_Of_Origin": 45.0},
+     "+proj=cass +lon_0=15 +lat_0=45",
+     grid((14.0, 14.5, 15.0, 15.25, 16.0), (-80.0, -45.0, 0.0, 30.0, 45.0, 60.0, 80.0))),
+    ("cassini-sphere", "Cassini", SPHERE,
+     {"Central_Meridian": 15.0, "Latitude_Of_Origin": -20.0},
+     "+proj=cass +lon_0=15 +lat_0=-20",
+     grid((-60.0, 0.0, 14.0, 40.0, 100.0), (-75.0, -20.0, 0.0, 45.0, 80.0))),
+    ("miller", "Miller_Cylindrical", WGS84, {"Central_Meridian": -100.0},
+     "+proj=mill +R=6378137 +lon_0=-100", WORLD),
+    ("plate-carree", "Plate_Carree", WGS84, {"Central_Meridian": 30.0},
+     "+proj=eqc +R=6378137 +lon_0=30", WORLD),
+    ("equidistant-cylindrical", "Equidistant_Cylindrical", WGS84,
+     {"Central_Meridian": 30.0, "Standard_Parallel_1": 52.5},
+     "+proj=eqc +R=6378137 +lon_0=30 +lat_ts=52.5", WORLD),
+    ("gall-stereographic", "Gall_Stereographic", WGS84, {"Central_Meridian": 0.0},
+     "+proj=gall +R=6378137", WORLD),
+    ("cylindrical-equal-area", "Cylindrical_Equal_Area", WGS84,
+     {"Central_Meridian": -45.0, "Standard_Parallel_1": 45.0},
+     "+proj=cea +lon_0=-45 +lat_ts=45", WORLD),
+    ("cylindrical-equal-area-sphere", "Cylindrical_Equal_Area", SPHERE,
+     {"Central_Meridian": 0.0, "Standard_Parallel_1": -20.0},
+     "+proj=cea +lat_ts=-20", WORLD),
+    ("behrmann", "Behrmann", WGS84, {"Central_Meridian": 0.0},
+     "+proj=cea +lat_ts=30", WORLD),
+    ("behrmann-sphere", "Behrmann", SPHERE, {"Central_Meridian": 100.0},
+     "+proj=cea +lat_ts=30 +lon_0=100", WORLD),
+    # Times on its sphere of radius (a + b) / 2 for WGS 84; the y of the
+    # two agree, the x differ through the coefficients of the easting.
+    ("times", "Times", WGS84, {"Central_Meridian": 0.0},
+     "+proj=times +R=6367444.65712259", WORLD),
+    # Snyder, chapter 21: the oblique ellipsoidal example.
+    ("stereographic-snyder", "Stereographic", CLARKE1866,
+     {"Central_Meridian": -100.0, "Latitude_Of_Origin": 40.0, "Scale_Factor": 0.9999},
+     "+proj=stere +lon_0=-100 +lat_0=40 +k_0=0.9999", [(-90.0, 30.0)]),
+    ("stereographic-oblique", "Stereographic", WGS84,
+     {"Central_Meridian": 5.0, "Latitude_Of_Origin": 52.0, "Scale_Factor": 0.9999},
+     "+proj=stere +lon_0=5 +lat_0=52 +k_0=0.9999",
+     grid((-60.0, -20.0, 0.0, 5.0, 20.0, 60.0), (-30.0, 0.0, 30.0, 52.0, 70.0, 89.0))),
+    ("stereographic-equatorial", "Stereographic", WGS84,
+     {"Central_Meridian": -30.0, "Latitude_Of_Origin": 0.0},
+     "+proj=stere +lon_0=-30 +lat_0=0",
+     grid((-110.0, -60.0, -30.0, 0.0, 50.0), (-80.0, -40.0, 0.0, 10.0, 85.0))),
+    ("stereographic-north", "Stereographic", WGS84,
+     {"Central_Meridian": 0.0, "Latitude_Of_Origin": 90.0, "Scale_Factor": 0.994},
+     "+proj=stere +lat_0=90 +k_0=0.994", grid((-179.5, -90.0, 0.0, 45.0, 180.0), (0.0, 60.0, 84.0, 90.0))),
+    ("stereographic-south", "Stereographic", WGS84,
+     {"Central_Meridian": 0.0, "Latitude_Of_Origin": -90.0, "Scale_Factor": 0.994},
+     "+proj=stere +lat_0=-90 +k_0=0.994", grid((-179.5, -90.0, 0.0, 45.0, 180.0), (-90.0, -80.0, -60.0, 0.0))),
+    ("stereographic-sphere", "Stereographic", SPHERE,
+     {"Central_Meridian": 20.0, "Latitude_Of_Origin": -35.0, "Scale_Factor": 1.0},
+     "+proj=stere +lon_0=20 +lat_0=-35",
+     grid((-40.0, 0.0, 20.0, 60.0, 100.0), (-85.0, -35.0, 0.0, 30.0))),
+    # Snyder, chapter 21: the polar example with a latitude of true scale.
+    ("south-pole-snyder", "Stereographic_South_Pole", INTERNATIONAL,
+     {"Central_Meridian": -100.0, "Standard_Parallel_1": -71.0},
+     "+proj=stere +lat_0=-90 +lat_ts=-71 +lon_0=-100", [(150.0, -75.0)]),
+    ("north-pole", "Stereographic_North_Pole", WGS84,
+     {"Central_Meridian": -45.0, "Standard_Parallel_1": 70.0},
+     "+proj=stere +lat_0=90 +lat_ts=70 +lon_0=-45",
+     grid((-179.5, -45.0, 0.0, 100.0, 180.0), (0.0, 45.0, 70.0, 89.5, 90.0))),
+    ("south-pole", "Stereographic_South_Pole", WGS84,
+     {"Central_Meridian": 0.0, "Standard_Parallel_1": -71.0},
+     "+proj=stere +lat_0=-90 +lat_ts=-71",
+     grid((-179.5, -45.0, 0.0, 100.0, 180.0), (-90.0, -89.5, -71.0, -45.0, 0.0))),
+    ("north-pole-sphere", "Stereographic_North_Pole", SPHERE,
+     {"Central_Meridian": 10.0, "Standard_Parallel_1": 60.0},
+     "+proj=stere +lat_0=90 +lat_ts=60 +lon_0=10",
+     grid((-120.0, 10.0, 170.0), (0.0, 60.0, 88.0))),
+    # EPSG Guidance Note 7-2, method 9809 (its example is (6E, 53N)).
+    ("double-stereographic-epsg", "Double_Stereographic", BESSEL,
+     {"Central_Meridian": 5.38763888888889, "Latitude_Of_Origin": 52.15616055555555,
+      "Scale_Factor": 0.9999079},
+     "+proj=sterea +lon_0=5.38763888888889 +lat_0=52.15616055555555 +k_0=0.9999079",
+     [(6.0, 53.0)] + grid((-20.0, 0.0, 5.0, 20.0, 60.0), (-20.0, 20.0, 45.0, 52.0, 70.0, 89.0))),
+    ("double-stereographic-south", "Double_Stereographic", WGS84,
+     {"Central_Meridian": 25.0, "Latitude_Of_Origin": -30.0, "Scale_Factor": 1.0},
+     "+proj=sterea +lon_0=25 +lat_0=-30",
+     grid((-30.0, 0.0, 25.0, 60.0, 100.0), (-89.0, -60.0, -30.0, 0.0, 30.0))),
+    # Origins at the poles, where the conformal sphere's K is a limit.
+    ("double-stereographic-north-pole", "Double_Stereographic", WGS84,
+     {"Central_Meridian": 0.0, "Latitude_Of_Origin": 90.0, "Scale_Factor": 0.994},
+     "+proj=sterea +lat_0=90 +k_0=0.994",
+     grid((-179.5, -45.0, 0.0, 100.0), (0.0, 45.0, 80.0, 90.0))),
+    ("double-stereographic-south-pole", "Double_Stereographic", WGS84,
+     {"Central_Meridian": -45.0, "Latitude_Of_Origin": -90.0, "Scale_Factor": 1.0},
+     "+proj=sterea +lat_0=-90 +lon_0=-45",
+     grid((-179.5, -45.0, 0.0, 100.0), (-90.0, -80.0, -45.0, 0.0))),
+    # Snyder, chapter 15: two standard parallels.
+    ("lcc-snyder", "Lambert_Conformal_Conic", CLARKE1866,
+     {"Central_Meridian": -96.0, "Standard_Parallel_1": 33.0, "Standard_Parallel_2": 45.0,
+      "Latitude_Of_Origin": 23.0},
+     "+proj=lcc +lon_0=-96 +lat_1=33 +lat_2=45 +lat_0=23", [(-75.0, 35.0)]),
+    ("lcc-wgs84", "Lambert_Conformal_Conic", WGS84,
+     {"Central_Meridian": 3.0, "Standard_Parallel_1": 44.0, "Standard_Parallel_2": 49.0,
+      "Latitude_Of_Origin": 46.5},
+     "+proj=lcc +lon_0=3 +lat_1=44 +lat_2=49 +lat_0=46.5",
+     grid((-170.0, -60.0, 0.0, 3.0, 20.0, 90.0, 179.5), (-60.0, -20.0, 0.0, 30.0, 46.5, 70.0, 89.0, 90.0))),
+    ("lcc-one-parallel", "Lambert_Conformal_Conic", WGS84,
+     {"Central_Meridian": -100.0, "Standard_Parallel_1": 45.0, "Standard_Parallel_2": 45.0,
+      "Latitude_Of_Origin": 45.0, "Scale_Factor": 0.9996},
+     "+proj=lcc +lon_0=-100 +lat_1=45 +lat_0=45 +k_0=0.9996",
+     grid((-170.0, -100.0, -60.0, 0.0), (-45.0, 0.0, 45.0, 80.0))),
+    ("lcc-south", "Lambert_Conformal_Conic", WGS84,
+     {"Central_Meridian": 135.0, "Standard_Parallel_1": -30.0, "Standard_Parallel_2": -60.0,
+      "Latitude_Of_Origin": -45.0},
+     "+proj=lcc +lon_0=135 +lat_1=-30 +lat_2=-60 +lat_0=-45",
+     grid((0.0, 90.0, 135.0, 170.0, -100.0), (-90.0, -80.0, -45.0, 0.0, 40.0))),
+    ("lcc-sphere", "Lambert_Conformal_Conic", SPHERE,
+     {"Central_Meridian": 0.0, "Standard_Parallel_1": 20.0, "Standard_Parallel_2": 60.0,
+      "Latitude_Of_Origin": 0.0},
+     "+proj=lcc +lat_1=20 +lat_2=60 +lat_0=0",
+     grid((-179.5, -90.0, 0.0, 45.0, 179.5), (-60.0, 0.0, 40.0, 85.0))),
+]
+
+
+def spheroid_arguments(spheroid):
+    a, inverse_f = spheroid
+    return f"+R={a}" if inverse_f == "0" else f"+a={a} +rf={inverse_f}"
+
+
+print("# Map projections computed by proj (Debian proj-bin 9.1.1), -f %.6f.")
+print("# Made by make_projection_reference.py. system LABEL NAME A INVERSE_F")
+print("# Name=value...; then the proj command; point LON LAT X Y (degrees, metres).")
+for label, name, spheroid, parameters, arguments, points in SYSTEMS:
+    a, inverse_f = spheroid
+    values = " ".join(f"{k}={v}" for k, v in parameters.items())
+    print(f"system {label} {name} {a} {inverse_f} {values}")
+    # +R fixes the sphere of the projections that use the semi-major axis
+    # as radius whatever the flattening.
+    command = ["proj", "-f", "%.6f"] + arguments.split()
+    if "+R=" not in arguments:
+        command += spheroid_arguments(spheroid).split()
+    print("# " + " ".join(command))
+    text = "".join(f"{lon} {lat}\n" for lon, lat in points)
+    out = subprocess.run(command, input=text, capture_output=True, text=True,
+                         check=True).stdout.split("\n")
+    for (lon, lat), line in zip(points, out):
+        x, y = line.split()[:2]
+        print(f"point {lon} {lat} {x} {y}")
