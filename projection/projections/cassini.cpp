@@ -85,11 +85,11 @@ int32_t convert(const double *spheroid, const double *parameters, int32_t n, dou
             parameters[kLatitudeOfOrigin],
             0.0,
             0.0};
-  if (is_sphere(s.e2))
-    return convert_each<on_sphere>(s, n, points);
-  s.origin_arc = kp_q(s.a, s.e2, s.phi0);
-  s.quarter_meridian = kp_q90(s.a, s.e2);
-  return convert_each<on_ellipsoid>(s, n, points);
+  if (!is_sphere(s.e2)) {
+    s.origin_arc = kp_q(s.a, s.e2, s.phi0);
+    s.quarter_meridian = kp_q90(s.a, s.e2);
+  }
+  return convert_by_form<on_sphere, on_ellipsoid>(s.e2, s, n, points);
 }
 
 } // namespace

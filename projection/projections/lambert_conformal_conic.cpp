@@ -173,8 +173,7 @@ int32_t convert_conic(const double *spheroid, const double *parameters, int32_t 
   const Setting s{
       spheroid[1],     parameters[kCentralMeridian], parameters[kScaleFactor], c[kCone], c[kRadius],
       c[kOriginRadius]};
-  return is_sphere(s.e2) ? convert_each<on_sphere>(s, n, points)
-                         : convert_each<on_ellipsoid>(s, n, points);
+  return convert_by_form<on_sphere, on_ellipsoid>(s.e2, s, n, points);
 }
 
 // The y that a limiting projection gives the origin (lambda0, phi0).
@@ -193,10 +192,16 @@ void shift_y(int32_t n, double *points, double shift)
     points[2 * i + 1] += shift;
 }
 
-void scale(int32_t n, double *points, double factor, bool divide)
+void multiply(int32_t n, double *points, double factor)
 {
   for (int32_t i = 0; i < 2 * n; ++i)
-    points[i] = divide ? points[i] / factor : points[i] * factor;
+    points[i] *= factor;
+}
+
+void divide(int32_t n, double *points, double factor)
+{
+  for (int32_t i = 0; i < 2 * n; ++i)
+    points[i] /= factor;
 }
 
 // The polar case puts the origin at (lambda0, phi0): every y is shifted by
@@ -246,7 +251,7 @@ int32_t mercator_forward(const double *spheroid, const double *parameters, int32
     shift_y(
         n, points,
         -origin_y(kp_mercator_fwd, spheroid, d, parameters[kCentralMeridian], phi0, ivals, dvals));
-  scale(n, points, parameters[kScaleFactor], false);
+  multiply(n, points, parameters[kScaleFactor]);
   return count;
 }
 
@@ -254,7 +259,7 @@ int32_t mercator_inverse(const double *spheroid, const double *parameters, int32
                          double *points, const int32_t *ivals, const double *dvals)
 {
   const Delegate d = mercator_delegate(parameters);
-  scale(n, points, parameters[kScaleFactor], true);
+  divide(n, points, parameters[kScaleFactor]);
   const double phi0 = parameters[kLatitudeOfOrigin];
   if (phi0 != 0.0)
     shift_y(
@@ -263,44 +268,44 @@ int32_t mercator_inverse(const double *spheroid, const double *parameters, int32
   return kp_mercator_inv(spheroid, d.parameters, n, points, ivals, dvals);
 }
 
+// The conversion of each case: the limits by their delegates, nothing for
+// refused parallels, the conic by its own formulas.
+template <KP_PROJECTION_FUNC polar, KP_PROJECTION_FUNC mercator, PointConversion on_sphere,
+          PointConversion on_ellipsoid>
+int32_t convert(const double *spheroid, const double *parameters, int32_t n, double *points,
+                const int32_t *ivals, const double *dvals)
+{
+  if (n < 1)
+    return 0;
+  switch (case_of(parameters)) {
+  case Case::polar:
+    return polar(spheroid, parameters, n, points, ivals, dvals);
+  case Case::mercator:
+    return mercator(spheroid, parameters, n, points, ivals, dvals);
+  case Case::refused:
+    return 0;
+  case Case::conic:
+    break;
+  }
+  return convert_conic<on_sphere, on_ellipsoid>(spheroid, parameters, n, points, dvals);
+}
+
 } // namespace
 
 extern "C" int32_t kp_lambert_conformal_conic_fwd(const double *spheroid, const double *parameters,
                                                   int32_t n, double *points, const int32_t *ivals,
                                                   const double *dvals)
 {
-  if (n < 1)
-    return 0;
-  switch (case_of(parameters)) {
-  case Case::polar:
-    return polar_forward(spheroid, parameters, n, points, ivals, dvals);
-  case Case::mercator:
-    return mercator_forward(spheroid, parameters, n, points, ivals, dvals);
-  case Case::refused:
-    return 0;
-  case Case::conic:
-    break;
-  }
-  return convert_conic<forward<true>, forward<false>>(spheroid, parameters, n, points, dvals);
+  return convert<polar_forward, mercator_forward, forward<true>, forward<false>>(
+      spheroid, parameters, n, points, ivals, dvals);
 }
 
 extern "C" int32_t kp_lambert_conformal_conic_inv(const double *spheroid, const double *parameters,
                                                   int32_t n, double *points, const int32_t *ivals,
                                                   const double *dvals)
 {
-  if (n < 1)
-    return 0;
-  switch (case_of(parameters)) {
-  case Case::polar:
-    return polar_inverse(spheroid, parameters, n, points, ivals, dvals);
-  case Case::mercator:
-    return mercator_inverse(spheroid, parameters, n, points, ivals, dvals);
-  case Case::refused:
-    return 0;
-  case Case::conic:
-    break;
-  }
-  return convert_conic<inverse<true>, inverse<false>>(spheroid, parameters, n, points, dvals);
+  return convert<polar_inverse, mercator_inverse, inverse<true>, inverse<false>>(
+      spheroid, parameters, n, points, ivals, dvals);
 }
 
 extern "C" int32_t kp_lambert_conformal_conic_const(KP_PCSCONSTANTS constants,

@@ -56,8 +56,7 @@ int32_t convert(const double *spheroid, const double *parameters, int32_t n, dou
   double local[kConstants];
   const double *c = record_or_inline(dvals, local, spheroid, parameters, compute_constants);
   const Setting s{spheroid[1], parameters[kCentralMeridian], c[kRadius]};
-  return is_sphere(s.e2) ? convert_each<on_sphere>(s, n, points)
-                         : convert_each<on_ellipsoid>(s, n, points);
+  return convert_by_form<on_sphere, on_ellipsoid>(s.e2, s, n, points);
 }
 
 } // namespace

@@ -103,6 +103,15 @@ inline int32_t convert_each(const Setting &setting, int32_t n, double *points)
   return count;
 }
 
+// convert_each with the spherical or the ellipsoidal per-point function, by
+// the sphere test of e2.
+template <auto on_sphere, auto on_ellipsoid, typename Setting>
+inline int32_t convert_by_form(double e2, const Setting &setting, int32_t n, double *points)
+{
+  return is_sphere(e2) ? convert_each<on_sphere>(setting, n, points)
+                       : convert_each<on_ellipsoid>(setting, n, points);
+}
+
 // Fills `values` (room for the projection's largest count) from the spheroid
 // and parameter values; returns the number stored.
 using ConstantsComputation = int32_t (*)(const double *spheroid, const double *parameters,

@@ -158,14 +158,7 @@ int32_t convert(const double *spheroid, const double *parameters, int32_t n, dou
                   parameters[kCentralMeridian],
                   parameters[kLatitudeOfOrigin],
                   record_or_inline(dvals, local, spheroid, parameters, compute_constants)};
-  if (is_sphere(s.e2)) {
-    for (int32_t i = 0; i < n; ++i)
-      on_sphere(s, points + 2 * i);
-  } else {
-    for (int32_t i = 0; i < n; ++i)
-      on_ellipsoid(s, points + 2 * i);
-  }
-  return n;
+  return convert_by_form<on_sphere, on_ellipsoid>(s.e2, s, n, points);
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include "kpproj.h"
 
 #include <cmath>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +95,27 @@ inline Projcs make_projcs(Spheroid spheroid, KP_PROJECTION projection,
                           double angular = kDegree)
 {
   return make_projcs(spheroid, projection, std::vector<Parameter>(parameters), linear, angular);
+}
+
+// Reads the fixture data/<name>: what follows the tag of each `system` line,
+// and of each `point` line after one, goes to on_system or on_point.
+template <typename OnSystem, typename OnPoint>
+void read_fixture(const std::string &name, OnSystem on_system, OnPoint on_point)
+{
+  std::ifstream in(std::string(VLM_SOURCE_DIR) + "/projection/projections/tests/data/" + name);
+  std::string line;
+  bool in_system = false;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string tag;
+    fields >> tag;
+    if (tag == "system") {
+      on_system(fields);
+      in_system = true;
+    } else if (tag == "point" && in_system) {
+      on_point(fields);
+    }
+  }
 }
 
 // The distance in metres on a sphere of radius a between two geographic

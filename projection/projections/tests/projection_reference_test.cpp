@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,29 +61,24 @@ struct ReferenceSystem {
 std::vector<ReferenceSystem> read_reference()
 {
   std::vector<ReferenceSystem> systems;
-  std::ifstream in(std::string(VLM_SOURCE_DIR) +
-                   "/projection/projections/tests/data/projection_reference.txt");
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string tag;
-    fields >> tag;
-    if (tag == "system") {
-      ReferenceSystem s;
-      fields >> s.label >> s.projection >> s.spheroid.a >> s.spheroid.inverse_flattening;
-      std::string assignment;
-      while (fields >> assignment) {
-        const size_t equals = assignment.find('=');
-        s.parameters.push_back(
-            {assignment.substr(0, equals), std::stod(assignment.substr(equals + 1))});
-      }
-      systems.push_back(s);
-    } else if (tag == "point" && !systems.empty()) {
-      ReferencePoint p{};
-      fields >> p.lon >> p.lat >> p.x >> p.y;
-      systems.back().points.push_back(p);
-    }
-  }
+  read_fixture(
+      "projection_reference.txt",
+      [&](std::istringstream &fields) {
+        ReferenceSystem s;
+        fields >> s.label >> s.projection >> s.spheroid.a >> s.spheroid.inverse_flattening;
+        std::string assignment;
+        while (fields >> assignment) {
+          const size_t equals = assignment.find('=');
+          s.parameters.push_back(
+              {assignment.substr(0, equals), std::stod(assignment.substr(equals + 1))});
+        }
+        systems.push_back(s);
+      },
+      [&](std::istringstream &fields) {
+        ReferencePoint p{};
+        fields >> p.lon >> p.lat >> p.x >> p.y;
+        systems.back().points.push_back(p);
+      });
   return systems;
 }
 

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,23 +33,18 @@ struct ReferenceSystem {
 std::vector<ReferenceSystem> read_reference()
 {
   std::vector<ReferenceSystem> systems;
-  std::ifstream in(std::string(VLM_SOURCE_DIR) +
-                   "/projection/projections/tests/data/tm_reference.txt");
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string tag;
-    fields >> tag;
-    if (tag == "system") {
-      ReferenceSystem s;
-      fields >> s.name >> s.spheroid.a >> s.spheroid.inverse_flattening >> s.k0 >> s.lon0;
-      systems.push_back(s);
-    } else if (tag == "point" && !systems.empty()) {
-      ReferencePoint p{};
-      fields >> p.lat >> p.lon >> p.x >> p.y;
-      systems.back().points.push_back(p);
-    }
-  }
+  read_fixture(
+      "tm_reference.txt",
+      [&](std::istringstream &fields) {
+        ReferenceSystem s;
+        fields >> s.name >> s.spheroid.a >> s.spheroid.inverse_flattening >> s.k0 >> s.lon0;
+        systems.push_back(s);
+      },
+      [&](std::istringstream &fields) {
+        ReferencePoint p{};
+        fields >> p.lat >> p.lon >> p.x >> p.y;
+        systems.back().points.push_back(p);
+      });
   return systems;
 }
 
