@@ -138,6 +138,26 @@ TEST(Stereographic, DoubleStereographicOnASphereIsStereographic)
   EXPECT_EQ(std::memcmp(a, b, sizeof a), 0);
 }
 
+// The example of EPSG Guidance Note 7-2 for method 9809, false origin
+// included, both ways through the drivers.
+TEST(Stereographic, DoubleStereographicGuidanceNoteExample)
+{
+  Projcs pcs =
+      make_projcs(Spheroid{6377397.155, 299.1528128}, projection_named("Double_Stereographic"),
+                  {{"Central_Meridian", 5.0 + 23.0 / 60 + 15.5 / 3600},
+                   {"Latitude_Of_Origin", 52.0 + 9.0 / 60 + 22.178 / 3600},
+                   {"Scale_Factor", 0.9999079},
+                   {"False_Easting", 155000.0},
+                   {"False_Northing", 463000.0}});
+  double point[] = {6.0, 53.0};
+  ASSERT_EQ(kp_geog_to_proj(pcs.get(), 1, point), 1);
+  EXPECT_NEAR(point[0], 196105.283, 1e-3);
+  EXPECT_NEAR(point[1], 557057.739, 1e-3);
+  ASSERT_EQ(kp_proj_to_geog(pcs.get(), 1, point), 1);
+  EXPECT_NEAR(point[0], 6.0, 1e-10);
+  EXPECT_NEAR(point[1], 53.0, 1e-10);
+}
+
 // Longitude offsets beyond L are folded toward L on the way in and unfolded
 // on the way out, on both sides of the meridian opposite the origin.
 TEST(Stereographic, DoubleStereographicBandBeyondL)
