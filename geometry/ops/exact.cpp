@@ -1,4 +1,4 @@
-/* Products of two 128-bit integers compared through 256-bit magnitudes. */
+/* Products and sums of products of 128-bit integers, exact in 256 bits. */
 #include "ops/exact.h"
 
 namespace gkops
@@ -28,6 +28,30 @@ U256 multiply(U128 a, U128 b)
   return {p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64), (middle << 64) | (p00 & mask)};
 }
 
+/* Two's complement 256-bit value. */
+U256 negated(const U256 &v)
+{
+  const U128 lo = ~v.lo + 1;
+  return {~v.hi + (lo == 0 ? 1 : 0), lo};
+}
+
+U256 signedProduct(Wide a, Wide b)
+{
+  const U256 m = multiply(magnitude(a), magnitude(b));
+  return (a < 0) != (b < 0) ? negated(m) : m;
+}
+
+U256 widened(Wide v)
+{
+  return {v < 0 ? ~U128(0) : U128(0), U128(v)};
+}
+
+U256 sum(const U256 &a, const U256 &b)
+{
+  const U128 lo = a.lo + b.lo;
+  return {a.hi + b.hi + (lo < a.lo ? 1 : 0), lo};
+}
+
 int compareMagnitudes(const U256 &a, const U256 &b)
 {
   if (a.hi != b.hi)
@@ -49,6 +73,14 @@ int compareProducts(Wide a, Wide b, Wide c, Wide d)
   const int byMagnitude =
       compareMagnitudes(multiply(magnitude(a), magnitude(b)), multiply(magnitude(c), magnitude(d)));
   return left > 0 ? byMagnitude : -byMagnitude;
+}
+
+int signOfSum(Wide a, Wide b, Wide c, Wide d, Wide e)
+{
+  const U256 total = sum(sum(signedProduct(a, b), signedProduct(c, d)), widened(e));
+  if (total.hi >> 127)
+    return -1;
+  return total.hi != 0 || total.lo != 0 ? 1 : 0;
 }
 
 } // namespace gkops

@@ -69,6 +69,9 @@ inline bool sameDirection(const Direction &a, const Direction &b)
 /* Sign of a * b - c * d, exact for factors below 2^126 in magnitude. */
 int compareProducts(Wide a, Wide b, Wide c, Wide d);
 
+/* Sign of a * b + c * d + e, exact for factors below 2^126 in magnitude. */
+int signOfSum(Wide a, Wide b, Wide c, Wide d, Wide e);
+
 /* A position along a segment: the fraction num / den, den > 0. */
 struct Fraction {
   Wide num, den;

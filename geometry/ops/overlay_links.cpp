@@ -6,51 +6,37 @@
 #include "ops/pcomp.h"
 #include "ops/point_util.h"
 
-namespace gkops {
+namespace gkops
+{
 
-void OverlayWork::sortSplits() {
-  /* By segment, then by distance from the segment's start. */
-  struct Keyed {
-    SplitRecord split;
-    long double distance2;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(splits.size());
-  for (const SplitRecord &s : splits) {
-    const GkSysPoint &start = points(s.shape)[s.segment];
-    const long double dx = s.point.x - start.x, dy = s.point.y - start.y;
-    keyed.push_back({s, dx * dx + dy * dy});
-  }
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-    if (a.split.shape != b.split.shape) return a.split.shape < b.split.shape;
-    if (a.split.segment != b.split.segment) return a.split.segment < b.split.segment;
-    if (a.distance2 != b.distance2) return a.distance2 < b.distance2;
-    return GksPComp(&a.split.point, &b.split.point) < 0;
+void OverlayWork::sortSplits()
+{
+  /* By segment; the splits of one segment were recorded in their order along it. */
+  std::stable_sort(splits.begin(), splits.end(), [](const SplitRecord &a, const SplitRecord &b) {
+    return a.shape != b.shape ? a.shape < b.shape : a.segment < b.segment;
   });
-  splits.clear();
-  for (const Keyed &k : keyed) {
-    const bool duplicate = !splits.empty() && splits.back().shape == k.split.shape &&
-                           splits.back().segment == k.split.segment && samePoint(splits.back().point, k.split.point);
-    if (!duplicate) splits.push_back(k.split);
-  }
-  for (int k = 0; k < 2; ++k) splitBegin[k].assign(vertexMarks[k].size(), -1);
-  for (int32_t i = static_cast<int32_t>(splits.size()) - 1; i >= 0; --i) splitBegin[splits[i].shape][splits[i].segment] = i;
+  for (int k = 0; k < 2; ++k)
+    splitBegin[k].assign(vertexMarks[k].size(), -1);
+  for (int32_t i = static_cast<int32_t>(splits.size()) - 1; i >= 0; --i)
+    splitBegin[splits[i].shape][splits[i].segment] = i;
 }
 
-void OverlayWork::addDart(const GkSysPoint *from, const GkSysPoint *to, uint8_t left, uint8_t right, uint8_t state) {
-  const GkSysPoint *key = GksPComp(from, to) < 0 ? from + 1 : to - 1;
-  darts.push_back({from, to, key, 0, 0, left, right, state});
-  darts.push_back({to, from, key, 0, 0, right, left, state});
+void OverlayWork::addDart(const GkSysPoint *from, const GkSysPoint *to, uint8_t left, uint8_t right)
+{
+  const GkSysPoint *key = pointLess(*from, *to) ? from + 1 : to - 1;
+  darts.push_back({from, to, key, 0, 0, left, right, 0});
+  darts.push_back({to, from, key, 0, 0, right, left, 0});
 }
 
-void OverlayWork::addRingLinks(int shape, int32_t ringIndex) {
+void OverlayWork::addRingLinks(int shape, int32_t ringIndex)
+{
   const GkStagedRing &ring = staged[shape].rings[ringIndex];
   const RingMarks &rm = ringMarks[shape][ringIndex];
   const GkSysPoint *pts = points(shape);
-  const int32_t first = pointIndex(shape, ring.firstPoint), last = pointIndex(shape, ring.lastPoint);
+  const int32_t first = pointIndex(shape, ring.firstPoint),
+                last = pointIndex(shape, ring.lastPoint);
   const std::vector<uint8_t> &marks = vertexMarks[shape];
   const std::vector<int32_t> &splitAt = splitBegin[shape];
-  const uint8_t state = static_cast<uint8_t>((rm.touched ? kFromTouched : 0) | (rm.selfOnly ? kFromSelfOnly : 0));
 
   int32_t v = first;
   while (v < last) {
@@ -58,13 +44,17 @@ void OverlayWork::addRingLinks(int shape, int32_t ringIndex) {
       /* The segment cut at its split points, in their order along it. */
       const size_t listStart = splitPoints.size();
       splitPoints.push_back(pts[v]);
-      for (int32_t s = splitAt[v]; s < static_cast<int32_t>(splits.size()) && splits[s].shape == shape && splits[s].segment == v; ++s) {
-        if (s == splitAt[v] && samePoint(splits[s].point, pts[v])) continue;
+      for (int32_t s = splitAt[v]; s < static_cast<int32_t>(splits.size()) &&
+                                   splits[s].shape == shape && splits[s].segment == v;
+           ++s) {
+        if (s == splitAt[v] && samePoint(splits[s].point, pts[v]))
+          continue;
         splitPoints.push_back(splits[s].point);
       }
-      if (!samePoint(splitPoints.back(), pts[v + 1])) splitPoints.push_back(pts[v + 1]);
+      if (!samePoint(splitPoints.back(), pts[v + 1]))
+        splitPoints.push_back(pts[v + 1]);
       for (size_t i = listStart; i + 1 < splitPoints.size(); ++i)
-        addDart(&splitPoints[i], &splitPoints[i + 1], rm.label, 0, state);
+        addDart(&splitPoints[i], &splitPoints[i + 1], rm.label, 0);
       ++v;
       continue;
     }
@@ -74,7 +64,8 @@ void OverlayWork::addRingLinks(int shape, int32_t ringIndex) {
     }
     const uint8_t coincidence = marks[v] & kCoincidence;
     int32_t to = v + 1;
-    while (to != last && marks[to] == coincidence && splitAt[to] < 0) ++to;
+    while (to != last && marks[to] == coincidence && splitAt[to] < 0)
+      ++to;
 
     /* A boundary shared with another ring is linked once, by A's ring. */
     bool linked = true;
@@ -91,35 +82,39 @@ void OverlayWork::addRingLinks(int shape, int32_t ringIndex) {
       if (samePoint(pts[to], pts[v])) {
         /* A run round a whole ring without a node: split off its last segment. */
         if (to - v >= 3) {
-          addDart(pts + v, pts + to - 1, left, right, state);
-          addDart(pts + to - 1, pts + to, left, right, state);
+          addDart(pts + v, pts + to - 1, left, right);
+          addDart(pts + to - 1, pts + to, left, right);
         }
       } else {
-        addDart(pts + v, pts + to, left, right, state);
+        addDart(pts + v, pts + to, left, right);
       }
     }
     v = to;
   }
 }
 
-void OverlayWork::buildLinks() {
+void OverlayWork::buildLinks()
+{
   sortSplits();
   /* Darts point into the split points array: size it once, before filling. */
   size_t splitPointCount = 0;
   for (int k = 0; k < 2; ++k)
     for (size_t v = 0; v < splitBegin[k].size(); ++v)
-      if (splitBegin[k][v] >= 0) splitPointCount += 2;
+      if (splitBegin[k][v] >= 0)
+        splitPointCount += 2;
   splitPointCount += splits.size();
   splitPoints.reserve(splitPointCount);
 
   for (int k = 0; k < 2; ++k) {
     for (int32_t r = 0; r < static_cast<int32_t>(ringMarks[k].size()); ++r) {
-      const RingMarks &m = ringMarks[k][r];
+      RingMarks &m = ringMarks[k][r];
       const bool dropped = mode == Mode::Union && m.covered;
       if (!m.touched) {
-        if (!dropped) carryRing(k, r);
+        if (!dropped)
+          carryRing(k, r);
       } else if (!(dropped && m.selfOnly)) {
         addRingLinks(k, r);
+        m.linked = true;
       }
     }
   }

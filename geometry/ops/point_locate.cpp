@@ -15,11 +15,6 @@ namespace gkops
 namespace
 {
 
-bool pointLess(const GkSysPoint &a, const GkSysPoint &b)
-{
-  return GksPComp(&a, &b) < 0;
-}
-
 bool ringBoxHolds(const GkStagedRing &r, const GkSysPoint &p)
 {
   return r.minX <= p.x && p.x <= r.maxX && r.minY <= p.y && p.y <= r.maxY;
@@ -41,6 +36,74 @@ bool rayCrosses(const GkSysPoint &p, const GkSysPoint &u, const GkSysPoint &v)
 }
 
 } // namespace
+
+namespace
+{
+
+/* Flips `inside` for each side of the block that the ray from the midpoint
+   (doubled coordinates mx, my) toward decreasing x crosses. */
+void crossBlock(const GkStagedBlock &b, Wide mx, Wide my, bool &inside)
+{
+  if (my < 2 * Wide{b.minY} || my >= 2 * Wide{b.maxY} || 2 * Wide{b.minX} > mx)
+    return;
+  for (const GkStagedChain *c = b.chainBegin; c != b.chainEnd; ++c) {
+    for (const GkSysPoint *s = c->firstPoint; s != c->lastPoint; ++s) {
+      const GkSysPoint &lo = s[0].y <= s[1].y ? s[0] : s[1], &hi = s[0].y <= s[1].y ? s[1] : s[0];
+      if (!(2 * Wide{lo.y} <= my && my < 2 * Wide{hi.y}))
+        continue;
+      /* Crossed when the midpoint lies right of the upward side lo -> hi. */
+      if (crossOf(Wide{hi.x} - lo.x, Wide{hi.y} - lo.y, mx - 2 * Wide{lo.x}, my - 2 * Wide{lo.y}) <
+          0)
+        inside = !inside;
+    }
+  }
+}
+
+constexpr size_t kBandedBlocks = 32;
+
+} // namespace
+
+bool midpointInRing(const GkSysPoint &p, const GkSysPoint &q, const GkStagedRing &ring)
+{
+  /* In doubled coordinates the midpoint is p + q, a grid point. */
+  const Wide mx = Wide{p.x} + q.x, my = Wide{p.y} + q.y;
+  bool inside = false;
+  for (const GkStagedBlock *b = ring.blockBegin; b != ring.blockEnd; ++b)
+    crossBlock(*b, mx, my, inside);
+  return inside;
+}
+
+RingParity::RingParity(const GkStagedRing &ring) : ring_(ring)
+{
+  const size_t blocks = static_cast<size_t>(ring.blockEnd - ring.blockBegin);
+  if (blocks <= kBandedBlocks || ring.maxY <= ring.minY)
+    return;
+  bands_.resize(blocks / 4);
+  for (const GkStagedBlock *b = ring.blockBegin; b != ring.blockEnd; ++b)
+    for (size_t k = bandOf(b->minY), last = bandOf(b->maxY); k <= last; ++k)
+      bands_[k].push_back(b);
+}
+
+size_t RingParity::bandOf(int64_t y) const
+{
+  const Wide offset = std::clamp<Wide>(Wide{y} - ring_.minY, 0, Wide{ring_.maxY} - ring_.minY);
+  return static_cast<size_t>(offset * (bands_.size() - 1) / (Wide{ring_.maxY} - ring_.minY));
+}
+
+bool RingParity::midpointInside(const GkSysPoint &p, const GkSysPoint &q) const
+{
+  if (bands_.empty())
+    return midpointInRing(p, q, ring_);
+  const Wide mx = Wide{p.x} + q.x, my = Wide{p.y} + q.y;
+  /* The band of the midpoint's y rounded down holds every block reaching it. */
+  const Wide y = my >= 0 ? my / 2 : (my - 1) / 2;
+  if (y < ring_.minY || y > ring_.maxY)
+    return false;
+  bool inside = false;
+  for (const GkStagedBlock *b : bands_[bandOf(static_cast<int64_t>(y))])
+    crossBlock(*b, mx, my, inside);
+  return inside;
+}
 
 std::vector<GkSysPoint> lineBoundary(const GkShape &line)
 {

@@ -23,6 +23,25 @@ std::vector<GkSysPoint> lineBoundary(const GkShape &line);
 /* Whether a sorted point list holds p. */
 bool holdsPoint(const std::vector<GkSysPoint> &sorted, const GkSysPoint &p);
 
+/* Whether the midpoint of p-q lies inside the ring, by exact ray parity; a
+   midpoint on the ring itself reads as either. */
+bool midpointInRing(const GkSysPoint &p, const GkSysPoint &q, const GkStagedRing &ring);
+
+/* The same test for many midpoints against one ring: the blocks of a ring
+   with many of them are banded by y first. */
+class RingParity
+{
+public:
+  explicit RingParity(const GkStagedRing &ring);
+  bool midpointInside(const GkSysPoint &p, const GkSysPoint &q) const;
+
+private:
+  size_t bandOf(int64_t y) const;
+
+  const GkStagedRing &ring_;
+  std::vector<std::vector<const GkStagedBlock *>> bands_;
+};
+
 class PointLocator
 {
 public:

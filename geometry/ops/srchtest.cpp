@@ -27,11 +27,6 @@ int dimensionClass(const GkShape &s)
   }
 }
 
-bool pointLess(const GkSysPoint &a, const GkSysPoint &b)
-{
-  return GksPComp(&a, &b) < 0;
-}
-
 std::vector<GkSysPoint> sortedPoints(const GkShape &s)
 {
   std::vector<GkSysPoint> list(s.points, s.points + s.numPoints);

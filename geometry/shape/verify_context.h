@@ -6,9 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include <memory>
+
+#include "ops/box_grid.h"
+#include "ops/point_locate.h"
 #include "shape/gks_staging.h"
 
-namespace gks {
+namespace gks
+{
 
 // Marks of points.
 enum : uint8_t { kMarkTouch = 1, kMarkShared = 4, kMarkSeparator = 16 };
@@ -31,21 +36,33 @@ struct VerifyContext {
 // values parallel to base, or is null.
 void build_chains_and_blocks(VerifyContext &ctx, const GkSysPoint *base, const int64_t *z);
 
-// Test point of a ring: the midpoint of its first segment whose halved x or
-// y difference is not 0 (the last segment's when none is).
-GkSysPoint ring_test_point(const GkStagedRing &ring);
+// The rings in ascending order of absolute area, with a grid over their
+// boxes in that order.
+class RingOrder
+{
+public:
+  explicit RingOrder(const std::vector<GkStagedRing> &rings);
+  const std::vector<int32_t> &order() const
+  {
+    return order_;
+  }
+  RingOrder(const RingOrder &) = delete;
+  RingOrder &operator=(const RingOrder &) = delete;
+  // Index of the first ring after position `from` in the order whose box
+  // holds ring r's box and that contains the midpoint of r's first segment
+  // with a length, tested exactly; -1 when none.
+  int32_t find_container(const std::vector<GkStagedRing> &rings, size_t from,
+                         const GkStagedRing &r) const;
 
-// Index of the first ring after position `from` in `order` (ascending by
-// absolute area) whose box holds ring r's box and that contains its test
-// point; -1 when none.
-int32_t find_container(const std::vector<GkStagedRing> &rings, const std::vector<int32_t> &order,
-                       size_t from, const GkStagedRing &r);
-
-// Ring indices sorted by absolute area, ascending.
-std::vector<int32_t> order_by_area(const std::vector<GkStagedRing> &rings);
+private:
+  std::vector<int32_t> order_;
+  gkops::BoxGrid grid_;
+  // Parity tests of the rings tried as containers, made when first needed.
+  mutable std::vector<std::unique_ptr<gkops::RingParity>> parity_;
+};
 
 GK_ERROR_CODE rebuild_rings(VerifyContext &ctx);
 
-}  // namespace gks
+} // namespace gks
 
 #endif

@@ -1,0 +1,87 @@
+/* Boxes indexed by a uniform grid for point look-ups: the boxes holding a
+   point, in rising index order. Boxes that cover much of the grid are kept
+   in one list that every look-up scans. */
+#ifndef GK_OPS_BOX_GRID_H
+#define GK_OPS_BOX_GRID_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "gk_types.h"
+#include "ops/envelope_util.h"
+
+namespace gkops
+{
+
+class BoxGrid
+{
+public:
+  explicit BoxGrid(const std::vector<GkSysEnvelope> &boxes)
+  {
+    if (boxes.empty())
+      return;
+    extent_ = boxes.front();
+    for (const GkSysEnvelope &b : boxes)
+      widenBox(extent_, b);
+    side_ = std::clamp<int32_t>(static_cast<int32_t>(std::sqrt(static_cast<double>(boxes.size()))),
+                                1, 256);
+    cells_.resize(static_cast<size_t>(side_) * side_);
+    for (int32_t i = 0; i < static_cast<int32_t>(boxes.size()); ++i) {
+      const GkSysEnvelope &b = boxes[static_cast<size_t>(i)];
+      const int32_t x0 = column(b.minx), x1 = column(b.maxx), y0 = row(b.miny), y1 = row(b.maxy);
+      if (int64_t{x1 - x0 + 1} * (y1 - y0 + 1) * 4 > int64_t{side_} * side_) {
+        large_.push_back(i);
+        continue;
+      }
+      for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x)
+          cells_[static_cast<size_t>(y) * side_ + x].push_back(i);
+    }
+  }
+
+  /* Calls test(j) for the boxes j > after that may hold p, in rising order,
+     until test returns true; returns that j or -1. */
+  template <class F> int32_t firstAfter(int32_t after, const GkSysPoint &p, F test) const
+  {
+    if (cells_.empty() || !boxHoldsPoint(extent_, p))
+      return -1;
+    const std::vector<int32_t> &cell = cells_[static_cast<size_t>(row(p.y)) * side_ + column(p.x)];
+    auto a = std::upper_bound(cell.begin(), cell.end(), after);
+    auto b = std::upper_bound(large_.begin(), large_.end(), after);
+    while (a != cell.end() || b != large_.end()) {
+      const bool fromCell = b == large_.end() || (a != cell.end() && *a < *b);
+      const int32_t j = fromCell ? *a++ : *b++;
+      if (test(j))
+        return j;
+    }
+    return -1;
+  }
+
+private:
+  int32_t slot(int64_t v, int64_t lo, int64_t hi) const
+  {
+    if (hi <= lo)
+      return 0;
+    const long double f = static_cast<long double>(v - lo) / static_cast<long double>(hi - lo);
+    return std::clamp<int32_t>(static_cast<int32_t>(f * side_), 0, side_ - 1);
+  }
+  int32_t column(int64_t x) const
+  {
+    return slot(x, extent_.minx, extent_.maxx);
+  }
+  int32_t row(int64_t y) const
+  {
+    return slot(y, extent_.miny, extent_.maxy);
+  }
+
+  GkSysEnvelope extent_{};
+  int32_t side_ = 0;
+  std::vector<std::vector<int32_t>> cells_;
+  std::vector<int32_t> large_;
+};
+
+} // namespace gkops
+
+#endif
