@@ -1,17 +1,31 @@
-/* Moves rows of (int32, 32-character string, double, 10-point line)
-   through the stream row buffer over a native and an XDR channel on a
-   socket pair, and the same bytes through a plain memcpy and a raw
-   socket-pair copy. Usage: vlmrow-bench [rows] [buffer bytes]. */
+/* Rows of (int32, 32-character string, double, 10-point line) through the
+   stream row buffer, native and XDR, each against a raw socket-pair copy
+   of exactly the bytes its channel carried, in the same run.
+
+   The rows are prepared before any timing: a pool of distinct rows is
+   built once and cycled. Each repeat has three parts per form:
+   - one thread packs and sends, another receives and unpacks, over a
+     socket pair: the wall time of the whole transfer;
+   - the same wire bytes, captured before, written in the same chunks over
+     a fresh socket pair and read: the raw copy;
+   - one thread packs every buffer and unpacks it again: nanoseconds a row
+     for packing and for unpacking alone (the transfer between them is not
+     timed).
+   Medians over the repeats are printed; the ratio is taken per repeat.
+   Usage: vlmrow-bench [rows] [buffer bytes] [repeats]. */
 #include "util/geometry_services.h"
 #include "vlm_channel.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_row_buffer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -22,38 +36,48 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-struct Result {
-  double seconds = 0;
-  int64_t bytes = 0; // payload: bytes used of every buffer
-  int64_t buffers = 0;
-  int64_t rows = 0;
-  bool ok = true;
-};
+constexpr int kColumns = 4;
+constexpr int kPoolRows = 1024;
 
-struct Row {
-  VL_COLUMN_DEF columns[4]{};
+double seconds_since(Clock::time_point start)
+{
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A row with storage for (int32, string of 32, double, line); prepared
+// rows hold distinct values, a reading row only storage.
+struct BenchRow {
+  VL_COLUMN_DEF columns[kColumns]{};
   Row_Pointers row{};
 
-  Row()
+  BenchRow()
   {
-    const VL_COLUMN_TYPE types[4] = {VL_COLUMN_INT32, VL_COLUMN_STRING, VL_COLUMN_FLOAT64,
-                                     VL_COLUMN_SHAPE};
-    for (int c = 0; c < 4; ++c) {
+    const VL_COLUMN_TYPE types[kColumns] = {VL_COLUMN_INT32, VL_COLUMN_STRING, VL_COLUMN_FLOAT64,
+                                            VL_COLUMN_SHAPE};
+    for (int c = 0; c < kColumns; ++c) {
       columns[c].vlm_type = types[c];
       columns[c].size = 32;
       columns[c].row_id_type = 3;
     }
-    row.num_columns = 4;
+    row.num_columns = kColumns;
     row.columns = columns;
     if (VLS_allocate_row_pointers(&row, 0) != 0)
       std::abort();
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < kColumns; ++c)
       row.indicators[c] = VL_IND_VALUE;
   }
-  ~Row() { VLS_free_row_pointers(&row); }
-
-  void make_line()
+  ~BenchRow()
   {
+    VLS_free_row_pointers(&row);
+  }
+  BenchRow(const BenchRow &) = delete;
+  BenchRow &operator=(const BenchRow &) = delete;
+
+  void prepare(int32_t i)
+  {
+    *static_cast<int32_t *>(row.storage[0]) = i;
+    std::snprintf(static_cast<char *>(row.storage[1]), 33, "row %028d", i);
+    *static_cast<double *>(row.storage[2]) = i * 0.25;
     auto *shape = static_cast<VL_SHAPE *>(row.storage[3]);
     GkShape &g = shape->geometry;
     std::memcpy(g.tag, "HiL", 4);
@@ -61,153 +85,292 @@ struct Row {
       std::abort();
     g.numPoints = 10;
     g.kind = GK_SHAPE_LINE;
-    for (int i = 0; i < 10; ++i)
-      g.points[i] = GkSysPoint{1000000 + i * 1250, 2000000 - i * 730};
+    for (int p = 0; p < 10; ++p)
+      g.points[p] = GkSysPoint{1000000 + p * 1250 + i, 2000000 - p * 730 - i};
     if (VLS_feature_compress(shape, 0) != 0)
       std::abort();
-  }
-  void set(int64_t i)
-  {
-    *static_cast<int32_t *>(row.storage[0]) = static_cast<int32_t>(i);
-    std::snprintf(static_cast<char *>(row.storage[1]), 33, "row %028lld", static_cast<long long>(i));
-    *static_cast<double *>(row.storage[2]) = static_cast<double>(i) * 0.25;
-    static_cast<VL_SHAPE *>(row.storage[3])->geometry.reserved[1] = static_cast<uint32_t>(i);
+    g.reserved[1] = static_cast<uint32_t>(i);
   }
 };
 
-// Fills buffers with `rows` rows and sends them.
-void produce(CHANLSYS *channel, int32_t encoding, int32_t size, int64_t rows, Result *result)
-{
-  Row row;
-  row.make_line();
-  SB_Buffer *buffer = nullptr;
-  SB_init(SB_TYPE_FILL, size, size, INT32_MAX, encoding, channel, &buffer);
-  for (int64_t i = 0; i < rows && result->ok; ++i) {
-    row.set(i);
-    VL_ERROR_CODE rc = SB_put_row(&row.row, 0, buffer);
-    if (rc == SB_FULL) {
-      result->bytes += SB_get_bytes_used(buffer);
-      ++result->buffers;
-      result->ok = SB_send_buffer(channel, buffer) == 0;
-      SB_reset(buffer);
-      rc = SB_put_row(&row.row, 0, buffer);
+struct RowPool {
+  std::vector<std::unique_ptr<BenchRow>> rows;
+
+  RowPool()
+  {
+    for (int32_t i = 0; i < kPoolRows; ++i) {
+      rows.push_back(std::make_unique<BenchRow>());
+      rows.back()->prepare(i);
     }
-    result->ok = result->ok && rc == 0;
   }
-  result->bytes += SB_get_bytes_used(buffer);
-  ++result->buffers;
-  SB_set_last_buffer(buffer);
-  result->ok = SB_send_buffer(channel, buffer) == 0 && result->ok;
-  SB_free(buffer);
+  const Row_Pointers *at(int64_t i) const
+  {
+    return &rows[static_cast<size_t>(i % kPoolRows)]->row;
+  }
+};
+
+// Whether a read row holds pool row i.
+bool holds(const Row_Pointers &row, int64_t i)
+{
+  const auto expected = static_cast<int32_t>(i % kPoolRows);
+  if (*static_cast<const int32_t *>(row.values[0]) != expected)
+    return false;
+  if (i % 4096 != 0)
+    return true;
+  char text[33];
+  std::snprintf(text, sizeof text, "row %028d", expected);
+  return std::strcmp(static_cast<const char *>(row.values[1]), text) == 0 &&
+         static_cast<const VL_SHAPE *>(row.values[3])->geometry.reserved[1] ==
+             static_cast<uint32_t>(expected);
 }
 
-// Takes every row out and checks a few of their values.
-void consume(CHANLSYS *channel, int32_t encoding, int32_t size, Result *result)
+int32_t encoding_of(CH_KIND kind)
 {
-  Row row;
+  return kind == CH_KIND_XDR ? SB_XDR : SB_NATIVE;
+}
+
+struct SocketPair {
+  int fd[2] = {-1, -1};
+  explicit SocketPair(int32_t room)
+  {
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, fd) != 0)
+      std::abort();
+    for (int s : fd)
+      setsockopt(s, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+  }
+  ~SocketPair()
+  {
+    close(fd[0]);
+    close(fd[1]);
+  }
+};
+
+struct Channel {
+  CHANLSYS *channel;
+  Channel(CH_KIND kind, int *descriptor) : channel(CH_create(kind, 0, descriptor, nullptr))
+  {
+    if (!channel)
+      std::abort();
+  }
+  ~Channel()
+  {
+    CH_destroy(channel);
+  }
+};
+
+struct Buffer {
   SB_Buffer *buffer = nullptr;
-  SB_init(SB_TYPE_READ, size, size, INT32_MAX, encoding, channel, &buffer);
-  if (SB_receive_buffer(channel, buffer) != 0)
-    result->ok = false;
-  while (result->ok) {
-    const VL_ERROR_CODE rc = SB_get_row(buffer, &row.row);
+  Buffer(int16_t type, int32_t encoding, int32_t size, CHANLSYS *channel)
+  {
+    if (SB_init(type, size, size, INT32_MAX, encoding, channel, &buffer) != 0)
+      std::abort();
+  }
+  ~Buffer()
+  {
+    SB_free(buffer);
+  }
+};
+
+// What a channel carried: its bytes and how many each buffer took.
+struct Wire {
+  std::string bytes;
+  std::vector<size_t> chunks;
+};
+
+// Packs rows into the buffer from row `next` until it is full or the rows
+// run out; the rows packed.
+int64_t fill(SB_Buffer *buffer, const RowPool &pool, int64_t next, int64_t rows, bool *ok)
+{
+  int64_t i = next;
+  for (; i < rows; ++i) {
+    const VL_ERROR_CODE rc = SB_put_row(pool.at(i), 0, buffer);
+    if (rc == SB_FULL)
+      break;
+    if (rc != 0) {
+      *ok = false;
+      break;
+    }
+  }
+  return i - next;
+}
+
+// Producer and consumer on two threads: the wall time of the transfer.
+double through_channel(CH_KIND kind, const RowPool &pool, int64_t rows, int32_t size, bool *ok)
+{
+  SocketPair pair(4 * size);
+  Channel writer(kind, &pair.fd[0]);
+  Channel reader(kind, &pair.fd[1]);
+  bool sent_ok = true;
+  const auto start = Clock::now();
+  std::thread producer([&] {
+    Buffer fill_buffer(SB_TYPE_FILL, encoding_of(kind), size, writer.channel);
+    for (int64_t next = 0; sent_ok;) {
+      next += fill(fill_buffer.buffer, pool, next, rows, &sent_ok);
+      if (next >= rows)
+        SB_set_last_buffer(fill_buffer.buffer);
+      sent_ok = sent_ok && SB_send_buffer(writer.channel, fill_buffer.buffer) == 0;
+      if (next >= rows)
+        break;
+      SB_reset(fill_buffer.buffer);
+    }
+    if (!sent_ok)
+      shutdown(pair.fd[0], SHUT_WR);
+  });
+  BenchRow row;
+  Buffer read_buffer(SB_TYPE_READ, encoding_of(kind), size, reader.channel);
+  int64_t received = 0;
+  bool read_ok = SB_receive_buffer(reader.channel, read_buffer.buffer) == 0;
+  while (read_ok) {
+    const VL_ERROR_CODE rc = SB_get_row(read_buffer.buffer, &row.row);
     if (rc == SB_EMPTY) {
-      result->ok = SB_receive_buffer(channel, buffer) == 0;
+      read_ok = SB_receive_buffer(reader.channel, read_buffer.buffer) == 0;
       continue;
     }
     if (rc == VL_FINISHED)
       break;
-    if (rc != 0 || *static_cast<int32_t *>(row.row.values[0]) != static_cast<int32_t>(result->rows))
-      result->ok = false;
-    ++result->rows;
+    read_ok = rc == 0 && holds(row.row, received);
+    ++received;
   }
-  SB_free(buffer);
-}
-
-Result through_channel(CH_KIND kind, int64_t rows, int32_t size)
-{
-  int sockets[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, sockets) != 0)
-    std::abort();
-  CHANLSYS *writer = CH_create(kind, 0, &sockets[0], nullptr);
-  CHANLSYS *reader = CH_create(kind, 0, &sockets[1], nullptr);
-  const int32_t encoding = kind == CH_KIND_XDR ? SB_XDR : SB_NATIVE;
-  Result sent, received;
-  const auto start = Clock::now();
-  std::thread producer(produce, writer, encoding, size, rows, &sent);
-  consume(reader, encoding, size, &received);
   producer.join();
-  received.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  CH_destroy(writer);
-  CH_destroy(reader);
-  close(sockets[0]);
-  close(sockets[1]);
-  received.bytes = sent.bytes;
-  received.buffers = sent.buffers;
-  received.ok = received.ok && sent.ok && received.rows == rows;
-  return received;
+  const double elapsed = seconds_since(start);
+  *ok = *ok && sent_ok && read_ok && received == rows;
+  return elapsed;
 }
 
-// The same number of bytes in blocks of the buffer size.
-Result plain_copy(const Result &like, int32_t size)
+// The captured bytes written chunk by chunk over a socket pair and read
+// in reads of the buffer size: the wall time.
+double raw_copy(const Wire &wire, int32_t size, bool *ok)
 {
-  std::vector<unsigned char> from(static_cast<size_t>(size), 0x5a), to(static_cast<size_t>(size));
-  Result r = like;
-  const auto start = Clock::now();
-  int64_t left = like.bytes;
-  while (left > 0) {
-    const auto n = static_cast<size_t>(std::min<int64_t>(left, size));
-    std::memcpy(to.data(), from.data(), n);
-    from[n - 1] = static_cast<unsigned char>(to[n / 2] + 1); // keeps each copy observable
-    left -= static_cast<int64_t>(n);
-  }
-  r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return r;
-}
-
-Result socket_copy(const Result &like, int32_t size)
-{
-  int sockets[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, sockets) != 0)
-    std::abort();
-  Result r = like;
+  SocketPair pair(4 * size);
   const auto start = Clock::now();
   std::thread writer([&] {
-    std::vector<unsigned char> block(static_cast<size_t>(size), 0x5a);
-    int64_t left = like.bytes;
-    while (left > 0) {
-      const auto n = static_cast<size_t>(std::min<int64_t>(left, size));
+    size_t at = 0;
+    for (size_t chunk : wire.chunks) {
       size_t done = 0;
-      while (done < n) {
-        const ssize_t w = write(sockets[0], block.data() + done, n - done);
+      while (done < chunk) {
+        const ssize_t w = write(pair.fd[0], wire.bytes.data() + at + done, chunk - done);
         if (w <= 0)
           return;
         done += static_cast<size_t>(w);
       }
-      left -= static_cast<int64_t>(n);
+      at += chunk;
     }
   });
-  std::vector<unsigned char> block(static_cast<size_t>(size));
-  int64_t got = 0;
-  while (got < like.bytes) {
-    const ssize_t n = read(sockets[1], block.data(), block.size());
+  std::vector<char> block(static_cast<size_t>(size));
+  size_t got = 0;
+  while (got < wire.bytes.size()) {
+    const ssize_t n = read(pair.fd[1], block.data(), block.size());
     if (n <= 0)
       break;
-    got += n;
+    got += static_cast<size_t>(n);
   }
   writer.join();
-  r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  r.ok = got == like.bytes;
-  close(sockets[0]);
-  close(sockets[1]);
-  return r;
+  const double elapsed = seconds_since(start);
+  *ok = *ok && got == wire.bytes.size();
+  return elapsed;
 }
 
-void report(const char *name, const Result &r, int64_t rows)
+// Everything waiting on a descriptor.
+std::string drain(int descriptor)
 {
-  std::printf("%-26s %9.3f s %12.0f rows/s %9.1f MB/s %8lld buffers %s\n", name, r.seconds,
-              static_cast<double>(rows) / r.seconds, static_cast<double>(r.bytes) / 1e6 / r.seconds,
-              static_cast<long long>(r.buffers), r.ok ? "" : "FAILED");
+  int waiting = 0;
+  if (ioctl(descriptor, FIONREAD, &waiting) != 0 || waiting < 0)
+    std::abort();
+  std::string bytes(static_cast<size_t>(waiting), '\0');
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = read(descriptor, bytes.data() + got, bytes.size() - got);
+    if (n <= 0)
+      std::abort();
+    got += static_cast<size_t>(n);
+  }
+  return bytes;
+}
+
+struct SingleThread {
+  double pack_ns = 0;
+  double unpack_ns = 0;
+};
+
+// One thread packs each buffer, sends it (the bytes are taken off the
+// socket, kept when `wire` is given, and handed to the reading channel),
+// then unpacks it. Only packing and unpacking are timed.
+SingleThread single_thread(CH_KIND kind, const RowPool &pool, int64_t rows, int32_t size,
+                           Wire *wire, bool *ok)
+{
+  SocketPair out(4 * size), in(4 * size);
+  Channel writer(kind, &out.fd[0]);
+  Channel reader(kind, &in.fd[1]);
+  Buffer fill_buffer(SB_TYPE_FILL, encoding_of(kind), size, writer.channel);
+  Buffer read_buffer(SB_TYPE_READ, encoding_of(kind), size, reader.channel);
+  BenchRow row;
+  double pack = 0, unpack = 0;
+  int64_t received = 0;
+  for (int64_t next = 0; *ok;) {
+    auto start = Clock::now();
+    next += fill(fill_buffer.buffer, pool, next, rows, ok);
+    pack += seconds_since(start);
+    if (next >= rows)
+      SB_set_last_buffer(fill_buffer.buffer);
+    *ok = *ok && SB_send_buffer(writer.channel, fill_buffer.buffer) == 0;
+    const std::string bytes = drain(out.fd[1]);
+    if (wire) {
+      wire->bytes += bytes;
+      wire->chunks.push_back(bytes.size());
+    }
+    *ok = *ok &&
+          write(in.fd[0], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+          SB_receive_buffer(reader.channel, read_buffer.buffer) == 0;
+    start = Clock::now();
+    VL_ERROR_CODE rc = 0;
+    while (*ok && (rc = SB_get_row(read_buffer.buffer, &row.row)) == 0)
+      *ok = holds(row.row, received++);
+    unpack += seconds_since(start);
+    *ok = *ok && rc == (next >= rows ? VL_FINISHED : SB_EMPTY);
+    if (next >= rows)
+      break;
+    SB_reset(fill_buffer.buffer);
+  }
+  *ok = *ok && received == rows;
+  return {pack * 1e9 / static_cast<double>(rows), unpack * 1e9 / static_cast<double>(rows)};
+}
+
+double median(std::vector<double> values)
+{
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Figures {
+  std::vector<double> channel, raw, ratio, pack, unpack;
+  size_t wire_bytes = 0;
+  size_t buffers = 0;
+};
+
+void measure(CH_KIND kind, const RowPool &pool, int64_t rows, int32_t size, int repeats,
+             Figures *figures, bool *ok)
+{
+  Wire wire;
+  for (int r = 0; r < repeats; ++r) {
+    const SingleThread one = single_thread(kind, pool, rows, size, r == 0 ? &wire : nullptr, ok);
+    figures->pack.push_back(one.pack_ns);
+    figures->unpack.push_back(one.unpack_ns);
+    const double channel = through_channel(kind, pool, rows, size, ok);
+    const double raw = raw_copy(wire, size, ok);
+    figures->channel.push_back(channel);
+    figures->raw.push_back(raw);
+    figures->ratio.push_back(channel / raw);
+  }
+  figures->wire_bytes = wire.bytes.size();
+  figures->buffers = wire.chunks.size();
+}
+
+void report(const char *name, const Figures &f)
+{
+  std::printf("%-7s %9.4f %9.4f %7.2fx %9.1f %9.1f %12zu %8zu\n", name, median(f.channel),
+              median(f.raw), median(f.ratio), median(f.pack), median(f.unpack), f.wire_bytes,
+              f.buffers);
 }
 
 } // namespace
@@ -216,19 +379,25 @@ int main(int argc, char **argv)
 {
   const int64_t rows = argc > 1 ? std::atoll(argv[1]) : 1000000;
   const int32_t size = argc > 2 ? std::atoi(argv[2]) : 64 * 1024;
-  if (rows < 1 || size < 1024) {
-    std::fprintf(stderr, "usage: %s [rows >= 1] [buffer bytes >= 1024]\n", argv[0]);
+  const int repeats = argc > 3 ? std::atoi(argv[3]) : 5;
+  if (rows < 1 || size < 1024 || repeats < 1) {
+    std::fprintf(stderr, "usage: %s [rows >= 1] [buffer bytes >= 1024] [repeats >= 1]\n", argv[0]);
     return 2;
   }
-  std::printf("%lld rows of (int32, 32-character string, double, 10-point line), %d-byte buffers\n",
-              static_cast<long long>(rows), size);
-  const Result native = through_channel(CH_KIND_SOCKET, rows, size);
-  report("native channel", native, rows);
-  report("  memcpy, same bytes", plain_copy(native, size), rows);
-  report("  socket pair, same bytes", socket_copy(native, size), rows);
-  const Result xdr = through_channel(CH_KIND_XDR, rows, size);
-  report("xdr channel", xdr, rows);
-  report("  memcpy, same bytes", plain_copy(xdr, size), rows);
-  report("  socket pair, same bytes", socket_copy(xdr, size), rows);
-  return native.ok && xdr.ok ? 0 : 1;
+  const RowPool pool;
+  bool ok = true;
+  Figures native, xdr;
+  measure(CH_KIND_SOCKET, pool, rows, size, repeats, &native, &ok);
+  measure(CH_KIND_XDR, pool, rows, size, repeats, &xdr, &ok);
+  std::printf("%lld rows of (int32, 32-character string, double, 10-point line), %d-byte "
+              "buffers, medians of %d repeats\n",
+              static_cast<long long>(rows), size, repeats);
+  std::printf("%-7s %9s %9s %8s %9s %9s %12s %8s\n", "form", "channel", "raw copy", "ratio", "pack",
+              "unpack", "wire bytes", "buffers");
+  std::printf("%-7s %9s %9s %8s %9s %9s\n", "", "s", "s", "", "ns/row", "ns/row");
+  report("native", native);
+  report("xdr", xdr);
+  if (!ok)
+    std::printf("FAILED: a row did not arrive as it was sent\n");
+  return ok ? 0 : 1;
 }
