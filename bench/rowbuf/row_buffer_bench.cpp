@@ -9,8 +9,8 @@
    - the same wire bytes, captured before, written in the same chunks over
      a fresh socket pair and read: the raw copy;
    - one thread packs every buffer and unpacks it again: nanoseconds a row
-     for packing and for unpacking alone (the transfer between them is not
-     timed).
+     for packing and for unpacking alone, in the thread's processor time
+     (the transfer between them is not timed).
    Medians over the repeats are printed; the ratio is taken per repeat.
    Usage: vlmrow-bench [rows] [buffer bytes] [repeats]. */
 #include "util/geometry_services.h"
@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <sys/ioctl.h>
@@ -44,14 +45,20 @@ double seconds_since(Clock::time_point start)
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A row with storage for (int32, string of 32, double, line); prepared
-// rows hold distinct values, a reading row only storage.
-struct BenchRow {
-  VL_COLUMN_DEF columns[kColumns]{};
-  Row_Pointers row{};
+// Processor time of the calling thread: what a shared machine's other
+// work does not add to.
+double thread_seconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
-  BenchRow()
-  {
+// The column list every row shares: (int32, string of 32, double, line).
+const VL_COLUMN_DEF *column_list()
+{
+  static const auto *list = [] {
+    static VL_COLUMN_DEF columns[kColumns]{};
     const VL_COLUMN_TYPE types[kColumns] = {VL_COLUMN_INT32, VL_COLUMN_STRING, VL_COLUMN_FLOAT64,
                                             VL_COLUMN_SHAPE};
     for (int c = 0; c < kColumns; ++c) {
@@ -59,8 +66,20 @@ struct BenchRow {
       columns[c].size = 32;
       columns[c].row_id_type = 3;
     }
+    return columns;
+  }();
+  return list;
+}
+
+// A row with storage for the list; prepared rows hold distinct values, a
+// reading row only storage.
+struct BenchRow {
+  Row_Pointers row{};
+
+  BenchRow()
+  {
     row.num_columns = kColumns;
-    row.columns = columns;
+    row.columns = const_cast<VL_COLUMN_DEF *>(column_list());
     if (VLS_allocate_row_pointers(&row, 0) != 0)
       std::abort();
     for (int c = 0; c < kColumns; ++c)
@@ -307,25 +326,28 @@ SingleThread single_thread(CH_KIND kind, const RowPool &pool, int64_t rows, int3
   double pack = 0, unpack = 0;
   int64_t received = 0;
   for (int64_t next = 0; *ok;) {
-    auto start = Clock::now();
+    double start = thread_seconds();
     next += fill(fill_buffer.buffer, pool, next, rows, ok);
-    pack += seconds_since(start);
+    pack += thread_seconds() - start;
     if (next >= rows)
       SB_set_last_buffer(fill_buffer.buffer);
     *ok = *ok && SB_send_buffer(writer.channel, fill_buffer.buffer) == 0;
     const std::string bytes = drain(out.fd[1]);
     if (wire) {
+      if (wire->bytes.empty())
+        wire->bytes.reserve(bytes.size() *
+                            static_cast<size_t>(rows / std::max<int64_t>(next, 1) + 2));
       wire->bytes += bytes;
       wire->chunks.push_back(bytes.size());
     }
     *ok = *ok &&
           write(in.fd[0], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
           SB_receive_buffer(reader.channel, read_buffer.buffer) == 0;
-    start = Clock::now();
+    start = thread_seconds();
     VL_ERROR_CODE rc = 0;
     while (*ok && (rc = SB_get_row(read_buffer.buffer, &row.row)) == 0)
       *ok = holds(row.row, received++);
-    unpack += seconds_since(start);
+    unpack += thread_seconds() - start;
     *ok = *ok && rc == (next >= rows ? VL_FINISHED : SB_EMPTY);
     if (next >= rows)
       break;
@@ -368,7 +390,7 @@ void measure(CH_KIND kind, const RowPool &pool, int64_t rows, int32_t size, int 
 
 void report(const char *name, const Figures &f)
 {
-  std::printf("%-7s %9.4f %9.4f %7.2fx %9.1f %9.1f %12zu %8zu\n", name, median(f.channel),
+  std::printf("%-7s %9.4f %9.4f %7.2fx %11.1f %11.1f %12zu %8zu\n", name, median(f.channel),
               median(f.raw), median(f.ratio), median(f.pack), median(f.unpack), f.wire_bytes,
               f.buffers);
 }
@@ -392,9 +414,10 @@ int main(int argc, char **argv)
   std::printf("%lld rows of (int32, 32-character string, double, 10-point line), %d-byte "
               "buffers, medians of %d repeats\n",
               static_cast<long long>(rows), size, repeats);
-  std::printf("%-7s %9s %9s %8s %9s %9s %12s %8s\n", "form", "channel", "raw copy", "ratio", "pack",
+  std::printf("%-7s %9s %9s %8s %11s %11s %12s %8s\n", "form", "channel", "raw copy", "ratio", "pack",
               "unpack", "wire bytes", "buffers");
-  std::printf("%-7s %9s %9s %8s %9s %9s\n", "", "s", "s", "", "ns/row", "ns/row");
+  std::printf("%-7s %9s %9s %8s %11s %11s\n", "", "wall s", "wall s", "", "cpu ns/row",
+              "cpu ns/row");
   report("native", native);
   report("xdr", xdr);
   if (!ok)

@@ -97,7 +97,8 @@ VL_ERROR_CODE SB_put_blob(int32_t length, const void *bytes, int16_t column, int
 #define SB_LAST_PIECE 3
 
 /* Unpacks the next row. 0; -4 (no more rows, last buffer); -3002; -3003;
- * -3006; -66; -10 (a damaged buffer); -999; -1 (a type outside 1-15). */
+ * -3006; -66; -10 (a damaged buffer); -999; -1 (a type outside 1-15).
+ * After a failure the read position stays at the start of the row. */
 VL_ERROR_CODE SB_get_row(SB_Buffer *buffer, Row_Pointers *row);
 /* Reads the prefix word and, when it says so, the coordinate reference,
  * whose text goes into a 1024-byte buffer of its own. 0; -4; -3002;

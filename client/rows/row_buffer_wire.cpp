@@ -54,8 +54,8 @@ extern "C" VL_ERROR_CODE SB_receive_buffer(CHANLSYS *channel, SB_Buffer *buffer)
     return -10;
   // A header that this buffer cannot hold is refused before its bytes.
   const bool xdr = buffer->encoding == SB_XDR;
-  if (used < 0 || used > buffer->capacity || rows < 0 || rows > used ||
-      partial < SB_NO_COLUMN || (xdr && partial >= SB_MAX_XDR_BLOB_COLUMNS))
+  if (used < 0 || used > buffer->capacity || rows < 0 || rows > used || partial < SB_NO_COLUMN ||
+      (xdr && partial >= SB_MAX_XDR_BLOB_COLUMNS))
     return -10;
   if (out_of_band != 1 && used > 0 && CH_read_block(channel, buffer->data, used) != 0)
     return -10;
@@ -65,7 +65,5 @@ extern "C" VL_ERROR_CODE SB_receive_buffer(CHANLSYS *channel, SB_Buffer *buffer)
   buffer->last = last != 0 ? 1 : 0;
   buffer->out_of_band = out_of_band == 1 ? 1 : 0;
   buffer->position = 0;
-  buffer->read_limit = buffer->bytes_used;
-  rowbuffer::attach_stream(buffer);
   return 0;
 }

@@ -315,8 +315,7 @@ extern "C" VL_ERROR_CODE VLS_read_direct_blob(CHANLSYS *channel, int32_t keep_bu
       return -10;
     received += count;
     if (scratch) {
-      const int32_t kept =
-          std::min(count, std::max(VLS_BLOB_SEGMENT_SIZE - blob->blob_length, 0));
+      const int32_t kept = std::min(count, std::max(VLS_BLOB_SEGMENT_SIZE - blob->blob_length, 0));
       std::memcpy(blob->blob_buffer + blob->blob_length, scratch.get(), static_cast<size_t>(kept));
       blob->blob_length += kept;
       if (kept < count)
@@ -367,8 +366,8 @@ extern "C" VL_ERROR_CODE VLS_read_parameter_data(CHANLSYS *channel, Row_Pointers
     if (*slot.indicator != VL_IND_VALUE)
       continue;
     const VL_INPUT_DESC &def = row->param_defs[i];
-    const int rc = read_scalar(channel, def.vlm_type, slot.value,
-                               VLS_row_value_size(def.vlm_type, def.size));
+    const int rc =
+        read_scalar(channel, def.vlm_type, slot.value, VLS_row_value_size(def.vlm_type, def.size));
     if (rc == 1)
       return -107;
     if (rc != 0)

@@ -1,7 +1,9 @@
 // Exact-count transfer loops over a descriptor.
 #include "vlm_fdio.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +18,18 @@ ssize_t write_some(int descriptor, const char *bytes, size_t count)
   ssize_t result = send(descriptor, bytes, count, MSG_NOSIGNAL);
   if (result < 0 && errno == ENOTSOCK)
     result = write(descriptor, bytes, count);
+  return result;
+}
+
+// sendmsg() without SIGPIPE for sockets, writev() for other descriptors.
+ssize_t gather_some(int descriptor, iovec *parts, int count)
+{
+  msghdr message{};
+  message.msg_iov = parts;
+  message.msg_iovlen = static_cast<size_t>(count);
+  ssize_t result = sendmsg(descriptor, &message, MSG_NOSIGNAL);
+  if (result < 0 && errno == ENOTSOCK)
+    result = writev(descriptor, parts, count);
   return result;
 }
 
@@ -74,4 +88,34 @@ extern "C" int CH_writen(int descriptor, const void *buffer, int count)
 {
   return transfer_all(descriptor, static_cast<const char *>(buffer), count, write_some, "wrote",
                       "WRITE");
+}
+
+extern "C" int CH_writevn(int descriptor, iovec *parts, int count)
+{
+  int next = 0;
+  while (next < count && parts[next].iov_len == 0)
+    ++next;
+  while (next < count) {
+    const ssize_t result = gather_some(descriptor, parts + next, std::min(count - next, IOV_MAX));
+    if (result < 0 && errno == EINTR)
+      continue;
+    if (result <= 0) {
+      const int error = errno;
+      if (result < 0 && error != EPIPE && error != ECONNRESET) {
+        fprintf(stderr, "fdes = %d, parts = %d, wrote %d, errno = %d\n", descriptor, count - next,
+                static_cast<int>(result), error);
+        errno = error;
+        perror("WRITE");
+      }
+      return -1;
+    }
+    auto done = static_cast<size_t>(result);
+    for (; next < count && done >= parts[next].iov_len; ++next)
+      done -= parts[next].iov_len;
+    if (done > 0) {
+      parts[next].iov_base = static_cast<char *>(parts[next].iov_base) + done;
+      parts[next].iov_len -= done;
+    }
+  }
+  return 0;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <poll.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 struct SO_IO {
@@ -129,6 +130,15 @@ extern "C" int SO_writen(SO_IO *io, const void *bytes, int count)
     if (remaining <= free_space) {
       memcpy(io->send_end, rest, static_cast<size_t>(remaining));
       io->send_end += remaining;
+    } else if (io->pending() > 0 && remaining - free_space > io->send_size) {
+      // Filling the area would send it, then the rest straight from the
+      // caller's memory: both go in one gathered write instead.
+      iovec parts[2] = {{io->send_base, static_cast<size_t>(io->pending())},
+                        {const_cast<char *>(rest), static_cast<size_t>(remaining)}};
+      if (CH_writevn(io->descriptor, parts, 2) != 0)
+        return -1;
+      io->send_end = io->send_base;
+      return count;
     } else if (io->pending() > 0) {
       step = free_space;
       memcpy(io->send_end, rest, static_cast<size_t>(step));

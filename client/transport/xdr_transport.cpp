@@ -1,6 +1,8 @@
-// XDR transport over a record-marking stream of the system's XDR routines,
-// driven by two callbacks over the socket.
+// XDR transport over a record-marking stream, driven by two callbacks
+// over the socket.
 #include "vlm_xdr_transport.h"
+
+#include "transport/xdr_record_stream.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -62,9 +64,8 @@ extern "C" XDR *XDR_create(int *descriptor, int send_size, int receive_size)
     std::free(side);
     return nullptr;
   }
-  xdrrec_create(xdrs, static_cast<u_int>(send_size), static_cast<u_int>(receive_size), descriptor,
-                XDR_socket_read, XDR_socket_write);
-  if (xdrs->x_ops == nullptr) { // the record stream could not get its buffers
+  if (!xdrrecord::create(xdrs, descriptor, static_cast<u_int>(send_size),
+                         static_cast<u_int>(receive_size))) {
     std::free(xdrs);
     std::free(side);
     return nullptr;
@@ -73,7 +74,7 @@ extern "C" XDR *XDR_create(int *descriptor, int send_size, int receive_size)
   side->in_blob = 0;
   xdrs->x_public = reinterpret_cast<char *>(side);
   xdrs->x_op = XDR_DECODE;
-  xdrrec_skiprecord(xdrs); // reads nothing on a fresh stream
+  xdrrecord::skip_record(xdrs); // reads nothing on a fresh stream
   return xdrs;
 }
 
@@ -93,7 +94,7 @@ extern "C" int XDR_flush(XDR *xdrs)
 {
   if (xdrs->x_op != XDR_ENCODE)
     return 0;
-  const bool sent = xdrrec_endofrecord(xdrs, TRUE);
+  const bool sent = xdrrecord::end_record(xdrs, true);
   xdrs->x_op = XDR_DECODE;
   return sent ? 0 : -1;
 }
@@ -120,7 +121,7 @@ extern "C" int XDR_data_waiting(XDR *xdrs)
 
 extern "C" int XDR_skip_record(XDR *xdrs)
 {
-  return xdrrec_skiprecord(xdrs) ? 0 : -1;
+  return xdrrecord::skip_record(xdrs) ? 0 : -1;
 }
 
 extern "C" int XDR_prepare_write(XDR *xdrs)
@@ -132,7 +133,7 @@ extern "C" int XDR_prepare_write(XDR *xdrs)
   XDR_SIDE *side = side_of(xdrs);
   if (side->in_blob != 0)
     return 0;
-  return xdrrec_endofrecord(xdrs, FALSE) ? 0 : -1;
+  return xdrrecord::end_record(xdrs, false) ? 0 : -1;
 }
 
 extern "C" int XDR_prepare_read(XDR *xdrs)

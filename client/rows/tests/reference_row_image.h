@@ -1,11 +1,11 @@
-// The row image written value by value through the checked primitives of
-// rows/row_image.h (the XDR form through the system's XDR routines): the
-// reference that the row buffer's packing must match byte for byte.
+// The row image written value by value through checked primitives (the
+// XDR form through the system's XDR routines): the reference that the row
+// buffer's packing must match byte for byte.
 #ifndef VLM_ROWS_TESTS_REFERENCE_ROW_IMAGE_H
 #define VLM_ROWS_TESTS_REFERENCE_ROW_IMAGE_H
 
 #include "gk_coordref.h"
-#include "rows/row_image.h"
+#include "reference_io.h"
 #include "rows/row_values.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_row.h"
@@ -19,9 +19,6 @@
 
 namespace reference
 {
-
-using rowimage::NativeIo;
-using rowimage::XdrIo;
 
 inline int32_t text_length(const char *text, int32_t limit)
 {
@@ -331,7 +328,7 @@ private:
     int32_t end;
     if (xdr_) {
       xdr_setpos(&stream_, static_cast<u_int>(at_));
-      XdrIo io{&stream_, capacity()};
+      XdrIo io{&stream_};
       rc = put(io);
       end = io.position();
     } else {

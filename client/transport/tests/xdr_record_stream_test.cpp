@@ -1,0 +1,125 @@
+// The record stream's writing side against the system's record stream:
+// random sequences of words, byte runs (short, filling the area, many
+// areas long) and record ends put the same bytes on the wire, and the
+// same bytes have gone out after every step.
+#include "transport/xdr_record_stream.h"
+#include "vlm_xdr_transport.h"
+
+#include "socket_pair.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <sys/ioctl.h>
+
+namespace
+{
+
+// What has arrived at the peer so far.
+std::string take_arrived(const SocketPair &pair)
+{
+  const int count = pair.at_far();
+  return count > 0 ? pair.receive_at_far(static_cast<size_t>(count)) : std::string();
+}
+
+struct Streams {
+  SocketPair system_pair, our_pair;
+  XDR system{}, ours{};
+  std::string system_bytes, our_bytes;
+
+  explicit Streams(u_int send_size)
+  {
+    xdrrec_create(&system, send_size, 4096, &system_pair.near, XDR_socket_read, XDR_socket_write);
+    EXPECT_TRUE(xdrrecord::create(&ours, &our_pair.near, send_size, 4096));
+    system.x_op = ours.x_op = XDR_ENCODE;
+  }
+  ~Streams()
+  {
+    xdr_destroy(&system);
+    xdr_destroy(&ours);
+  }
+  // Runs a step on both and checks what went out.
+  template <typename Step> void both(Step step)
+  {
+    ASSERT_EQ(step(&system), step(&ours));
+    system_bytes += take_arrived(system_pair);
+    our_bytes += take_arrived(our_pair);
+    ASSERT_EQ(our_bytes.size(), system_bytes.size());
+  }
+};
+
+TEST(XdrRecordStream, RandomWritesPutTheSystemStreamsBytes)
+{
+  const char *given = std::getenv("VLM_RECORD_SEED"); // repeats a run
+  const uint32_t seed =
+      given ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  const u_int sizes[] = {4096, 4000, 256, 100, 50, 1024};
+  std::string source(70000, '\0');
+  for (char &c : source)
+    c = static_cast<char>(random());
+  for (int run = 0; run < 40; ++run) {
+    const u_int send_size = sizes[random() % std::size(sizes)];
+    SCOPED_TRACE("send size " + std::to_string(send_size));
+    Streams streams(send_size);
+    for (int step = 0; step < 60 && !HasFatalFailure(); ++step) {
+      const uint32_t pick = random() % 100;
+      if (pick < 45) {
+        int32_t value = static_cast<int32_t>(random());
+        streams.both([&](XDR *x) { return xdr_int32_t(x, &value) != 0; });
+      } else if (pick < 75) {
+        // Up to a few areas, sometimes exactly what fills the area.
+        const u_int count = random() % 4 == 0 ? send_size - 4 : random() % (4 * send_size + 9);
+        streams.both([&](XDR *x) { return xdr_opaque(x, source.data(), count) != 0; });
+      } else if (pick < 80) {
+        // Many areas long; the peer's socket must hold what goes out.
+        const u_int count = 4 * send_size + random() % (12 * send_size);
+        streams.both([&](XDR *x) { return XDR_PUTBYTES(x, source.data(), count) != 0; });
+      } else if (pick < 95) {
+        streams.both([&](XDR *x) {
+          return x == &streams.system ? xdrrec_endofrecord(x, FALSE) != 0
+                                      : xdrrecord::end_record(x, false);
+        });
+      } else {
+        streams.both([&](XDR *x) {
+          return x == &streams.system ? xdrrec_endofrecord(x, TRUE) != 0
+                                      : xdrrecord::end_record(x, true);
+        });
+      }
+    }
+    streams.both([&](XDR *x) {
+      return x == &streams.system ? xdrrec_endofrecord(x, TRUE) != 0
+                                  : xdrrecord::end_record(x, true);
+    });
+    ASSERT_TRUE(streams.our_bytes == streams.system_bytes);
+  }
+}
+
+// What the stream writes, it reads back, across fragments and records.
+TEST(XdrRecordStream, ReadsWhatItWrote)
+{
+  SocketPair pair;
+  XDR out{}, in{};
+  ASSERT_TRUE(xdrrecord::create(&out, &pair.near, 256, 256));
+  ASSERT_TRUE(xdrrecord::create(&in, &pair.far, 256, 256));
+  out.x_op = XDR_ENCODE;
+  in.x_op = XDR_DECODE;
+  const std::string block = pattern(1000, 4);
+  int32_t first = 7;
+  ASSERT_TRUE(xdr_int32_t(&out, &first) && xdrrecord::end_record(&out, false));
+  ASSERT_TRUE(xdr_opaque(&out, const_cast<char *>(block.data()), 1000) &&
+              xdrrecord::end_record(&out, true));
+  int32_t value = 0;
+  std::string back(1000, '\0');
+  ASSERT_TRUE(xdrrecord::skip_record(&in) && xdr_int32_t(&in, &value));
+  EXPECT_EQ(value, 7);
+  ASSERT_TRUE(xdrrecord::skip_record(&in) && xdr_opaque(&in, back.data(), 1000));
+  EXPECT_TRUE(back == block);
+  xdr_destroy(&out);
+  xdr_destroy(&in);
+}
+
+} // namespace
