@@ -39,6 +39,8 @@ const char *VLS_error_text(VL_ERROR_CODE code);
 /* The status that stands for a geometry library error code; unknown codes
  * give -1 and -2018 (out of memory) gives -999. */
 VL_ERROR_CODE VLS_map_shape_error_to_vlm(int32_t shape_error);
+/* The same for a public caller: out of memory is -13. */
+VL_ERROR_CODE VLS_map_shape_error_to_client(int32_t shape_error);
 
 #ifdef __cplusplus
 }
