@@ -2,6 +2,7 @@
 // record off the list and releasing everything it owns.
 #include "vlm_connection_api.h"
 #include "vlm_request.h"
+#include "vlm_stream_ops.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,8 @@ extern "C" void VLS_connection_destroy(VL_CONNECTION *connection)
   if (connection == nullptr || std::memcmp(connection->tag, "Yow", sizeof connection->tag) != 0)
     return;
   std::memcpy(connection->tag, "!!!", sizeof connection->tag);
+  VLS_destroy_streams(connection->streams);
+  VLS_pool_buffer_free_all(connection); // buffers kept after their streams went
   CH_destroy(connection->channel);
   connection->channel = nullptr;
   if (connection->socket != 0) {

@@ -84,8 +84,26 @@ typedef struct Column_Bind {
 #define VL_POOL_ROW_IN_USE  2
 #define VL_POOL_TILE_IN_USE 3
 
-/* The state of an open tile query; its record belongs to the tile reads. */
-typedef struct Tile_Query_State Tile_Query_State;
+/* The state of an open raster tile query, kept with the stream's tile
+ * buffer. Tiles are numbered from the first tile of the band at the
+ * query's level. */
+typedef struct Tile_Query_State {
+  int64_t min_column;
+  int64_t min_row;
+  int64_t max_column;
+  int64_t max_row;
+  int32_t interleave;    /* 0 band fastest, then column, row; 2 column, row, band */
+  int32_t band_count;    /* bands the query returns */
+  int32_t capacity;      /* entries of the two arrays */
+  int32_t *band_ids;     /* in return order; owned */
+  int32_t *band_numbers; /* owned */
+  int32_t expected_row;
+  int32_t expected_column;
+  int32_t expected_band; /* index into the arrays; -1 once every position was given */
+  int32_t level;
+  int32_t held;             /* a tile taken from the buffer waits for its position */
+  VL_RASTILEINFO held_tile; /* its pixels stay in the buffer they came in */
+} Tile_Query_State;
 
 /* One entry of a connection's buffer pool. */
 struct Pool_Buffer {
