@@ -24,6 +24,16 @@ VL_ERROR_CODE get_text(VL_QUERYINFO *query_info, char *VL_QUERYINFO::*field, cha
   return queryinfo::copy_out(query_info->*field, buffer);
 }
 
+VL_ERROR_CODE get_number(VL_QUERYINFO *query_info, int32_t VL_QUERYINFO::*field, int32_t *value)
+{
+  if (const VL_ERROR_CODE status = queryinfo::check(query_info); status != 0)
+    return status;
+  if (value == nullptr)
+    return queryinfo::invalid_pointer;
+  *value = query_info->*field;
+  return 0;
+}
+
 } // namespace
 
 extern "C" VL_ERROR_CODE VL_queryinfo_set_where_clause_API(VL_QUERYINFO *query_info,
@@ -103,12 +113,7 @@ extern "C" VL_ERROR_CODE VL_queryinfo_set_query_type_API(VL_QUERYINFO *query_inf
 extern "C" VL_ERROR_CODE VL_queryinfo_get_query_type_API(VL_QUERYINFO *query_info,
                                                          int32_t *query_type)
 {
-  if (const VL_ERROR_CODE status = queryinfo::check(query_info); status != 0)
-    return status;
-  if (query_type == nullptr)
-    return queryinfo::invalid_pointer;
-  *query_type = query_info->query_type;
-  return 0;
+  return get_number(query_info, &VL_QUERYINFO::query_type, query_type);
 }
 
 extern "C" VL_ERROR_CODE VL_queryinfo_set_entity_type_API(VL_QUERYINFO *query_info,
@@ -125,10 +130,5 @@ extern "C" VL_ERROR_CODE VL_queryinfo_set_entity_type_API(VL_QUERYINFO *query_in
 extern "C" VL_ERROR_CODE VL_queryinfo_get_entity_type_API(VL_QUERYINFO *query_info,
                                                           int32_t *entity_type)
 {
-  if (const VL_ERROR_CODE status = queryinfo::check(query_info); status != 0)
-    return status;
-  if (entity_type == nullptr)
-    return queryinfo::invalid_pointer;
-  *entity_type = query_info->entity_type;
-  return 0;
+  return get_number(query_info, &VL_QUERYINFO::entity_type, entity_type);
 }

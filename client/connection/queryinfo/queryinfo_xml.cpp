@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -20,15 +21,6 @@ VL_ERROR_CODE check_place(const char *table, const char *column)
       column_length > queryinfo::kColumnNameMax)
     return queryinfo::invalid_value;
   return 0;
-}
-
-int32_t find(char *const *tables, char *const *columns, int32_t count, const char *table,
-             const char *column)
-{
-  for (int32_t i = 0; i < count; ++i)
-    if (std::strcmp(tables[i], table) == 0 && std::strcmp(columns[i], column) == 0)
-      return i;
-  return -1;
 }
 
 // Grows `array` to `count` entries; false when memory runs out (the array
@@ -49,6 +41,54 @@ template <typename T> void close_gap(T *array, int32_t index, int32_t count)
                sizeof(T) * static_cast<size_t>(count - index - 1));
 }
 
+// A list of entries per table and column: a value (an owned text or a
+// number) and copies of the table and column names, in parallel arrays.
+template <typename T> struct Entries {
+  int32_t &count;
+  T *&values;
+  char **&tables;
+  char **&columns;
+
+  int32_t find(const char *table, const char *column) const
+  {
+    for (int32_t i = 0; i < count; ++i)
+      if (std::strcmp(tables[i], table) == 0 && std::strcmp(columns[i], column) == 0)
+        return i;
+    return -1;
+  }
+
+  void remove(int32_t index)
+  {
+    if constexpr (std::is_pointer_v<T>)
+      std::free(values[index]);
+    std::free(tables[index]);
+    std::free(columns[index]);
+    close_gap(values, index, count);
+    close_gap(tables, index, count);
+    close_gap(columns, index, count);
+    --count;
+  }
+
+  // Takes `value` over only on success.
+  VL_ERROR_CODE append(T value, const char *table, const char *column)
+  {
+    if (!grow(values, count + 1) || !grow(tables, count + 1) || !grow(columns, count + 1))
+      return queryinfo::no_memory;
+    char *table_copy = strdup(table);
+    char *column_copy = strdup(column);
+    if (table_copy == nullptr || column_copy == nullptr) {
+      std::free(table_copy);
+      std::free(column_copy);
+      return queryinfo::no_memory;
+    }
+    values[count] = value;
+    tables[count] = table_copy;
+    columns[count] = column_copy;
+    ++count;
+    return 0;
+  }
+};
+
 } // namespace
 
 extern "C" VL_ERROR_CODE VL_queryinfo_set_xpath_constraint_API(VL_QUERYINFO *query_info,
@@ -61,46 +101,27 @@ extern "C" VL_ERROR_CODE VL_queryinfo_set_xpath_constraint_API(VL_QUERYINFO *que
   if (const VL_ERROR_CODE status = check_place(table, column); status != 0)
     return status;
   VL_QUERYINFO &info = *query_info;
+  Entries<char *> entries{info.num_xpath_exprs, info.xpath_exprs, info.xpath_tables,
+                          info.xpath_columns};
   const bool removes = xpath_expr == nullptr || xpath_expr[0] == '\0';
-  const int32_t count = info.num_xpath_exprs;
-  const int32_t found = find(info.xpath_tables, info.xpath_columns, count, table, column);
-  if (found >= 0 && !removes) {
-    char *expression = strdup(xpath_expr); // the old one stays when this fails
-    if (expression == nullptr)
-      return queryinfo::no_memory;
+  const int32_t found = entries.find(table, column);
+  if (removes) {
+    if (found >= 0)
+      entries.remove(found);
+    return 0;
+  }
+  char *expression = strdup(xpath_expr);
+  if (expression == nullptr)
+    return queryinfo::no_memory; // a replaced expression stays as it was
+  if (found >= 0) {
     std::free(info.xpath_exprs[found]);
     info.xpath_exprs[found] = expression;
     return 0;
   }
-  if (found >= 0) {
-    std::free(info.xpath_exprs[found]);
-    std::free(info.xpath_tables[found]);
-    std::free(info.xpath_columns[found]);
-    close_gap(info.xpath_exprs, found, count);
-    close_gap(info.xpath_tables, found, count);
-    close_gap(info.xpath_columns, found, count);
-    info.num_xpath_exprs = count - 1;
-    return 0;
-  }
-  if (removes)
-    return 0;
-  if (!grow(info.xpath_exprs, count + 1) || !grow(info.xpath_tables, count + 1) ||
-      !grow(info.xpath_columns, count + 1))
-    return queryinfo::no_memory;
-  char *expression = strdup(xpath_expr);
-  char *table_copy = strdup(table);
-  char *column_copy = strdup(column);
-  if (expression == nullptr || table_copy == nullptr || column_copy == nullptr) {
+  const VL_ERROR_CODE status = entries.append(expression, table, column);
+  if (status != 0)
     std::free(expression);
-    std::free(table_copy);
-    std::free(column_copy);
-    return queryinfo::no_memory;
-  }
-  info.xpath_exprs[count] = expression;
-  info.xpath_tables[count] = table_copy;
-  info.xpath_columns[count] = column_copy;
-  info.num_xpath_exprs = count + 1;
-  return 0;
+  return status;
 }
 
 extern "C" VL_ERROR_CODE VL_queryinfo_set_xml_doc_property_API(VL_QUERYINFO *query_info,
@@ -115,36 +136,16 @@ extern "C" VL_ERROR_CODE VL_queryinfo_set_xml_doc_property_API(VL_QUERYINFO *que
   if (static_cast<uint32_t>(doc_property) > 1)
     return queryinfo::invalid_value;
   VL_QUERYINFO &info = *query_info;
-  const int32_t count = info.num_doc_props;
-  const int32_t found = find(info.doc_prop_tables, info.doc_prop_columns, count, table, column);
+  Entries<int32_t> entries{info.num_doc_props, info.doc_props, info.doc_prop_tables,
+                           info.doc_prop_columns};
+  const int32_t found = entries.find(table, column);
   if (found >= 0 && doc_property == 1) {
     info.doc_props[found] = doc_property;
     return 0;
   }
   if (found >= 0) {
-    std::free(info.doc_prop_tables[found]);
-    std::free(info.doc_prop_columns[found]);
-    close_gap(info.doc_props, found, count);
-    close_gap(info.doc_prop_tables, found, count);
-    close_gap(info.doc_prop_columns, found, count);
-    info.num_doc_props = count - 1;
+    entries.remove(found);
     return 0;
   }
-  if (doc_property == 0)
-    return 0;
-  if (!grow(info.doc_props, count + 1) || !grow(info.doc_prop_tables, count + 1) ||
-      !grow(info.doc_prop_columns, count + 1))
-    return queryinfo::no_memory;
-  char *table_copy = strdup(table);
-  char *column_copy = strdup(column);
-  if (table_copy == nullptr || column_copy == nullptr) {
-    std::free(table_copy);
-    std::free(column_copy);
-    return queryinfo::no_memory;
-  }
-  info.doc_props[count] = doc_property;
-  info.doc_prop_tables[count] = table_copy;
-  info.doc_prop_columns[count] = column_copy;
-  info.num_doc_props = count + 1;
-  return 0;
+  return doc_property == 0 ? 0 : entries.append(doc_property, table, column);
 }

@@ -53,30 +53,29 @@ struct Record {
   }
 };
 
-std::vector<std::string> tables_of(VL_QUERYINFO *info)
+// The names a getter hands out, in a block freed with `release`.
+std::vector<std::string> names_of(VL_QUERYINFO *info,
+                                  VL_ERROR_CODE (*get)(VL_QUERYINFO *, int32_t *, char ***),
+                                  void (*release)(char **))
 {
   int32_t count = -1;
-  char **tables = nullptr;
-  EXPECT_EQ(VL_queryinfo_get_tables(info, &count, &tables), 0);
-  std::vector<std::string> names;
-  for (int32_t i = 0; i < count && tables != nullptr; ++i)
-    names.emplace_back(tables[i]);
-  if (count > 0 && tables == nullptr)
-    names.assign(static_cast<size_t>(count), "<no block>");
-  VL_queryinfo_free_tables(tables);
-  return names;
+  char **names = nullptr;
+  EXPECT_EQ(get(info, &count, &names), 0);
+  std::vector<std::string> found;
+  for (int32_t i = 0; i < count; ++i)
+    found.emplace_back(names != nullptr ? names[i] : "<no block>");
+  release(names);
+  return found;
+}
+
+std::vector<std::string> tables_of(VL_QUERYINFO *info)
+{
+  return names_of(info, VL_queryinfo_get_tables, VL_queryinfo_free_tables);
 }
 
 std::vector<std::string> columns_of(VL_QUERYINFO *info)
 {
-  int32_t count = -1;
-  char **columns = nullptr;
-  EXPECT_EQ(VL_queryinfo_get_columns(info, &count, &columns), 0);
-  std::vector<std::string> names;
-  for (int32_t i = 0; i < count && columns != nullptr; ++i)
-    names.emplace_back(columns[i]);
-  VL_queryinfo_free_columns(columns);
-  return names;
+  return names_of(info, VL_queryinfo_get_columns, VL_queryinfo_free_columns);
 }
 
 std::string where_of(VL_QUERYINFO *info)
