@@ -142,7 +142,9 @@ void from_postgres_type(Oid type, int modifier, bool table_column, ColumnDescrip
 ColumnDescription describe_column(std::string_view postgres_name, Oid type, int type_modifier,
                                   const TableColumn* column) {
   ColumnDescription d;
-  d.name = oracle_name(postgres_name);
+  // The translator names a select-list ROWID "ROWID": the row id column
+  // that "*" brings along is "rowid", which the call layer hides.
+  d.name = postgres_name == "ROWID" ? std::string("ROWID") : oracle_name(postgres_name);
   if (column) d.nullable = column->not_null ? 0 : 1;
   if (!column || column->oracle_type.empty() || !from_declaration(column->oracle_type, d)) {
     from_postgres_type(type, type_modifier, column != nullptr, d);

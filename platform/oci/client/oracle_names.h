@@ -1,5 +1,6 @@
 // Names as the layer shows them: PostgreSQL keeps unquoted identifiers in
-// lower case, Oracle in upper case.
+// lower case, Oracle in upper case, and a quoted Oracle name is kept with
+// the case of its letters swapped (sql::catalogue_case).
 #pragma once
 
 #include <string>
@@ -7,13 +8,13 @@
 
 namespace vlmoci {
 
-// An entirely lower-case name in upper case; any other name unchanged.
+// The Oracle name of a catalogue name: its letters with their case swapped
+// ("states" is STATES, "LOWER" the quoted name "lower").
 std::string oracle_name(std::string_view postgres_name);
 
-// The PostgreSQL name of an Oracle login or object name: a quoted name
-// ("Name") keeps its case without the quotes, an unquoted one is folded to
-// lower case (Oracle folds it to upper case; PostgreSQL's unquoted form of
-// that is lower case).
+// The PostgreSQL name of an Oracle login or object name as written: a
+// quoted name ("Name") without the quotes and with its case swapped, an
+// unquoted one folded to lower case (Oracle folds it to upper case).
 std::string postgres_name(std::string_view oracle_name);
 
 // The password a login checks: Oracle folds an unquoted password to upper

@@ -752,7 +752,7 @@ private:
   // names nothing of the block: a member of a package.
   bool package_member(const Tokens &in, std::size_t i) const
   {
-    if (i + 2 >= in.size() || in[i].kind != TokenKind::Word || !in[i + 1].is_symbol(".") ||
+    if (i + 2 >= in.size() || !sql::is_name(in[i]) || !in[i + 1].is_symbol(".") ||
         !sql::is_name(in[i + 2])) {
       return false;
     }
@@ -805,7 +805,7 @@ private:
                  variables_.count(sql::upper(t.text)) && collection_method(in, i, out)) {
         continue;
       } else if (!in_sql && after_dot && t.kind == TokenKind::Word && t.is("ROWID")) {
-        out.push_back(Token{TokenKind::QuotedName, "ROWID", t.space}); // a field named by a query
+        out.push_back(Token{TokenKind::PostgresName, "ROWID", t.space}); // a field named by a query
       } else if (owner_member(in, i)) {
         out.push_back(sql::word(in[i + 2].text + "." + in[i + 4].text, t.space));
         if (!(i + 5 < in.size() && in[i + 5].is_symbol("("))) {

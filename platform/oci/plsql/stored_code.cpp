@@ -194,7 +194,7 @@ std::string autonomous_body(const std::string &name, std::string body, const std
       redirect.empty()
           ? "RAISE EXCEPTION 'ORA-03001: unimplemented feature: autonomous routine % called "
             "within another transaction', " +
-                sql::quote_literal(sql::upper(name)) + " USING ERRCODE = '0A000';\n"
+                sql::quote_literal(sql::catalogue_case(name)) + " USING ERRCODE = '0A000';\n"
           : redirect + "RETURN;\n";
   return std::string(kAutonomousMark) +
          "\nBEGIN\nIF current_setting('vlm_session.autonomous', true) IS DISTINCT FROM 'on' "

@@ -55,12 +55,12 @@ bool qualified(const Tokens &t, Range range, const std::string &alias, const std
     } else if (is_name(k) && i + 2 < range.second && t[i + 1].is_symbol(".") && is_name(t[i + 2]) &&
                lower(k.text) == lower(alias) &&
                !(i + 3 < range.second && t[next_code(t, i + 3)].is_symbol("("))) {
-      out += k.space + owner + "." + render(Tokens{t[i + 2]}).substr(t[i + 2].space.size());
+      out += k.space + owner + "." + render_as_written(Tokens{t[i + 2]}).substr(t[i + 2].space.size());
       i += 2;
     } else if (is_column(t, i, range.second)) {
-      out += k.space + owner + "." + render(Tokens{k}).substr(k.space.size());
+      out += k.space + owner + "." + render_as_written(Tokens{k}).substr(k.space.size());
     } else {
-      out += render(Tokens{k});
+      out += render_as_written(Tokens{k});
       if (k.is_comment() || k.is_symbol("("))
         continue;
     }
@@ -72,7 +72,7 @@ bool qualified(const Tokens &t, Range range, const std::string &alias, const std
 
 std::string text(const Tokens &t, Range range)
 {
-  return render(Tokens(t.begin() + at(range.first), t.begin() + at(range.second)));
+  return render_as_written(Tokens(t.begin() + at(range.first), t.begin() + at(range.second)));
 }
 
 // The text of a clause of the outer query, whose one table is the tree:
@@ -85,7 +85,7 @@ std::string outer_clause(const Tokens &t, Range range, const std::string &alias)
     std::size_t p = prev_code(t, i);
     bool level =
         k.kind == TokenKind::Word && k.is("LEVEL") && !(p < t.size() && t[p].is_symbol("."));
-    out += level ? k.space + alias + ".vlm_level" : render(Tokens{k});
+    out += level ? k.space + alias + ".vlm_level" : render_as_written(Tokens{k});
   }
   return out;
 }
@@ -181,7 +181,7 @@ int rewrite_connect_by(Tokens &t)
     } else if (t[k].kind == TokenKind::Word && t[k].is("LEVEL")) {
       list += t[k].space + alias + ".vlm_level";
     } else {
-      list += render(Tokens{t[k]});
+      list += render_as_written(Tokens{t[k]});
     }
   }
 

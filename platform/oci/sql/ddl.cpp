@@ -56,8 +56,7 @@ std::string name_text(const Tokens &tokens, std::size_t b, std::size_t e)
       out += '.';
       continue;
     }
-    Token name = postgres_identifier(t);
-    out += name.kind == TokenKind::QuotedName ? "\"" + name.text + "\"" : name.text;
+    out += sql_name(t);
   }
   return out;
 }
@@ -603,8 +602,7 @@ void drop_trigger_functions_first(Tokens &tokens, std::size_t first, std::size_t
     if (tokens[k].is_symbol(".")) {
       relation += '.';
     } else if (is_name(tokens[k]) && (relation.empty() || relation.back() == '.')) {
-      Token name = postgres_identifier(tokens[k]);
-      relation += name.kind == TokenKind::QuotedName ? "\"" + name.text + "\"" : lower(name.text);
+      relation += sql_name(tokens[k]);
     } else {
       break;
     }

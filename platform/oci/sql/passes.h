@@ -100,9 +100,12 @@ bool rewrite_dbms_stats_block(Tokens &tokens);
 bool rewrite_dbms_utility_block(Tokens &tokens, std::vector<std::string> &outputs);
 
 // Identifier as PostgreSQL must see it: plain upper-case quoted names
-// unquoted, names PostgreSQL reserves or that hold '#' quoted in lower case.
+// unquoted, other quoted names as their catalogue names (`catalogue_case`)
+// in quotes, names PostgreSQL reserves or that hold '#' quoted in lower case.
 Token postgres_identifier(const Token &token);
 // The name a PostgreSQL catalog holds for an identifier token.
 std::string catalog_name(const Token &token);
+// The identifier token as PostgreSQL text (quoted where it must be).
+std::string sql_name(const Token &token);
 
 } // namespace vlmoci::sql

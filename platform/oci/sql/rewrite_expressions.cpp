@@ -492,8 +492,7 @@ private:
     for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
       if (k > 0)
         name += '.';
-      const Token &part = in_[parts[k]];
-      name += part.kind == TokenKind::QuotedName ? "\"" + part.text + "\"" : part.text;
+      name += sql_name(in_[parts[k]]);
     }
     // NEXTVAL gives one value per row however often the statement names it.
     const bool next_value = last.is("NEXTVAL") && advanced_.insert(upper(name)).second;
@@ -521,7 +520,7 @@ private:
       return i + 1;
     }
     if (t.is("USER") && !call) {
-      out.push_back(word("upper", t.space));
+      out.push_back(word("oracompat.oracle_name", t.space));
       out.push_back(symbol("("));
       out.push_back(word("session_user", ""));
       out.push_back(symbol(")"));
@@ -657,7 +656,7 @@ private:
       bool join = n < to && (in_[n].is("JOIN") || in_[n].is("OUTER") || in_[n].is("INNER") ||
                              in_[n].is("LEFT") || in_[n].is("RIGHT") || in_[n].is("FULL"));
       if (!join)
-        return Token{TokenKind::QuotedName, lower(t.text), t.space};
+        return Token{TokenKind::PostgresName, lower(t.text), t.space};
       return t;
     }
     return postgres_identifier(t);
@@ -668,24 +667,36 @@ private:
 
 Token postgres_identifier(const Token &token)
 {
-  Token name = token;
-  bool quoted = token.kind == TokenKind::QuotedName;
-  if (quoted && is_plain_upper_name(token.text))
-    name = Token{TokenKind::Word, lower(token.text), token.space};
-  if (name.kind != TokenKind::Word)
+  if (token.kind == TokenKind::QuotedName) {
+    // A quoted upper-case name is the unquoted one; PostgreSQL reads any
+    // other in quotes.
+    if (!is_plain_upper_name(token.text))
+      return Token{TokenKind::PostgresName, catalogue_case(token.text), token.space};
+    Token name{TokenKind::Word, lower(token.text), token.space};
+    if (contains(kPostgresReserved, name) || contains(kReservedIdentifiers, name) ||
+        name.text.find('#') != std::string::npos)
+      return Token{TokenKind::PostgresName, name.text, name.space};
     return name;
-  // PostgreSQL reads '#' as an operator, so names holding it need quotes.
-  if (contains(kReservedIdentifiers, name) || name.text.find('#') != std::string::npos ||
-      (quoted && contains(kPostgresReserved, name))) {
-    return Token{TokenKind::QuotedName, lower(name.text), name.space};
   }
-  return name;
+  // PostgreSQL reads '#' as an operator, so names holding it need quotes.
+  if (token.kind == TokenKind::Word &&
+      (contains(kReservedIdentifiers, token) || token.text.find('#') != std::string::npos)) {
+    return Token{TokenKind::PostgresName, lower(token.text), token.space};
+  }
+  return token;
 }
 
 std::string catalog_name(const Token &token)
 {
   Token name = postgres_identifier(token);
-  return name.kind == TokenKind::QuotedName ? name.text : lower(name.text);
+  return name.kind == TokenKind::PostgresName ? name.text : lower(name.text);
+}
+
+std::string sql_name(const Token &token)
+{
+  Token name = postgres_identifier(token);
+  name.space.clear();
+  return render(Tokens{name});
 }
 
 Tokens rewrite_expressions(const Tokens &tokens)

@@ -26,7 +26,7 @@ void name_rowid_columns(Tokens& tokens) {
       if (!is_rowid_item(tokens, item->first, item->second)) continue;
       std::size_t last = prev_code(tokens, item->second);
       tokens.insert(tokens.begin() + at(last + 1),
-                    {word("AS"), Token{TokenKind::QuotedName, "ROWID", " "}});
+                    {word("AS"), Token{TokenKind::PostgresName, "ROWID", " "}});
     }
   }
 }

@@ -199,8 +199,7 @@ int rewrite_spatial_index(Tokens& tokens) {
   }
   std::string table;
   for (std::size_t k = next_code(tokens, on + 1); k < open; k = next_code(tokens, k + 1)) {
-    Token part = is_name(tokens[k]) ? postgres_identifier(tokens[k]) : tokens[k];
-    table += part.kind == TokenKind::QuotedName ? "\"" + part.text + "\"" : part.text;
+    table += is_name(tokens[k]) ? sql_name(tokens[k]) : tokens[k].text;
   }
   tokens = Tokens{word("SELECT", ""), word("mdsys.create_spatial_index"), symbol("("),
                   Token{TokenKind::String, quote_literal(catalog_name(tokens[index_name.back()])), ""},

@@ -10,7 +10,8 @@ namespace vlmoci::sql {
 
 enum class TokenKind {
   Word,         // keyword or unquoted identifier
-  QuotedName,   // "identifier", text without the quotes
+  QuotedName,   // "identifier" as written in Oracle SQL, text without the quotes
+  PostgresName, // a catalogue name PostgreSQL reads in double quotes (text without them)
   String,       // 'literal' or N'literal', text as written
   Number,
   Bind,         // :name or :1, text is the name without the colon
@@ -40,12 +41,23 @@ struct TokenizeError {
   int code = 0;  // Oracle error number, 0 when the text was tokenized
 };
 
-// Splits a text into tokens; the text is rebuilt by `render`.
+// Splits a text into tokens; the text is rebuilt by `render_as_written`.
 TokenizeError tokenize(std::string_view text, Tokens& out);
+// The tokens as PostgreSQL reads them: a quoted Oracle name becomes its
+// catalogue name (`catalogue_case`) in double quotes.
 std::string render(const Tokens& tokens);
+// The tokens as Oracle SQL, quoted names as written: a text to tokenize again.
+std::string render_as_written(const Tokens& tokens);
 
 std::string upper(std::string_view text);
 std::string lower(std::string_view text);
+// Oracle folds unquoted names to upper case, PostgreSQL to lower case. A
+// quoted Oracle name is kept in the catalogue with the case of its letters
+// swapped: unquoted names and quoted upper-case ones ("COL1", COL1, col1)
+// keep PostgreSQL's lower-case name, and "col1", "Col1" and "COL1" stay
+// three names. The mapping is its own inverse: it also gives the Oracle
+// name of a catalogue name.
+std::string catalogue_case(std::string_view name);
 // 'text' with its quotes doubled.
 std::string quote_literal(std::string_view text);
 // A catalogue name as SQL: as it stands when plain lower case, else quoted.
@@ -55,7 +67,8 @@ std::string quote_identifier(std::string_view name);
 std::string dollar_quote(std::string_view text, std::string_view tag);
 
 inline bool is_name(const Token& t) {
-  return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
+  return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName ||
+         t.kind == TokenKind::PostgresName;
 }
 // Vector offset of an index, for insert and erase.
 inline std::ptrdiff_t at(std::size_t i) { return static_cast<std::ptrdiff_t>(i); }

@@ -60,6 +60,18 @@ std::string lower(std::string_view text) {
   return out;
 }
 
+std::string catalogue_case(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    } else if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return out;
+}
+
 std::string quote_literal(std::string_view text) {
   std::string out = "'";
   for (char c : text) {
@@ -185,7 +197,18 @@ TokenizeError tokenize(std::string_view text, Tokens& out) {
   return {};
 }
 
-std::string render(const Tokens& tokens) {
+namespace {
+
+void append_quoted(std::string& out, std::string_view name) {
+  out += '"';
+  for (char c : name) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  out += '"';
+}
+
+std::string rendered(const Tokens& tokens, bool as_written) {
   std::string out;
   bool after_line_comment = false;
   for (const Token& token : tokens) {
@@ -193,9 +216,10 @@ std::string render(const Tokens& tokens) {
     out += token.space;
     switch (token.kind) {
       case TokenKind::QuotedName:
-        out += '"';
-        out += token.text;
-        out += '"';
+        append_quoted(out, as_written ? token.text : catalogue_case(token.text));
+        break;
+      case TokenKind::PostgresName:
+        append_quoted(out, token.text);
         break;
       case TokenKind::Bind:
         out += ':';
@@ -208,6 +232,12 @@ std::string render(const Tokens& tokens) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string render(const Tokens& tokens) { return rendered(tokens, false); }
+
+std::string render_as_written(const Tokens& tokens) { return rendered(tokens, true); }
 
 std::size_t next_code(const Tokens& tokens, std::size_t from) {
   while (from < tokens.size() && tokens[from].is_comment()) ++from;

@@ -23,9 +23,12 @@
 //   query protocol (PQexec), which runs them as one transaction.
 // * Identifiers. Unquoted identifiers are left for PostgreSQL to fold to
 //   lower case; a quoted identifier that is a plain upper-case name
-//   ("STATES") is written unquoted, so it names the same object. Names the
-//   caller shows (describe, dictionary answers) are upper-cased by the call
-//   layer when they are entirely lower case.
+//   ("STATES") is written unquoted, so it names the same object; any other
+//   quoted identifier is sent quoted with the case of its letters swapped
+//   ("lower" as "LOWER", "MiXed" as "mIxED": sql::catalogue_case), so that
+//   it never meets an unquoted name. Names the caller shows (describe,
+//   dictionary answers, error texts) are swapped back by the call layer and
+//   by oracompat.oracle_name.
 // * Compatibility schema. Helper functions and the DUAL table live in the
 //   schema "oracompat" (created by the compatibility SQL files of
 //   platform/pgsql/compat); translated texts name them qualified, so the
@@ -44,7 +47,7 @@
 // Rewrites
 // --------
 // FROM DUAL alone goes (other uses name oracompat.dual); SYSDATE is
-// oracompat.sysdate(); USER is upper(session_user); seq.NEXTVAL and
+// oracompat.sysdate(); USER is oracompat.oracle_name(session_user); seq.NEXTVAL and
 // seq.CURRVAL are nextval('seq') and currval('seq'); MINUS is EXCEPT; NVL
 // is COALESCE; NVL2 a CASE; DECODE is a CASE in which NULL matches NULL;
 // TO_DATE is orafce's; TO_CHAR(x), TO_NUMBER(x), SUBSTR, INSTR, ADD_MONTHS,

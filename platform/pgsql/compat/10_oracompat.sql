@@ -12,8 +12,27 @@ CREATE OR REPLACE FUNCTION oracompat.sysdate() RETURNS timestamp(0)
   LANGUAGE sql STABLE PARALLEL SAFE
   AS $$ SELECT date_trunc('second', statement_timestamp())::timestamp(0) $$;
 
--- The PostgreSQL name of an Oracle name given as text: a plain upper-case
--- name ('STATES') is folded to lower case as unquoted names are.
+-- Names. PostgreSQL folds unquoted names to lower case, Oracle to upper
+-- case; a quoted Oracle name is kept in the catalogue with the case of its
+-- letters swapped, so that "lower" never meets the unquoted LOWER. The
+-- mapping is its own inverse.
+
+-- A PostgreSQL name as Oracle shows it ('states' is STATES, 'LOWER' the
+-- quoted "lower").
+CREATE OR REPLACE FUNCTION oracompat.oracle_name(name text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT translate(name, 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz',
+                               'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ') $$;
+
+-- The PostgreSQL name of an Oracle name as the dictionary shows it
+-- ('STATES', 'lower').
 CREATE OR REPLACE FUNCTION oracompat.pg_name(oracle_name text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
-  AS $$ SELECT CASE WHEN oracle_name ~ '^[A-Z][A-Z0-9_$#]*$' THEN lower(oracle_name) ELSE oracle_name END $$;
+  AS $$ SELECT oracompat.oracle_name(oracle_name) $$;
+
+-- The PostgreSQL name of a name as SQL writes it: unquoted it is folded
+-- (States is STATES), quoted ('"States"') it keeps its case.
+CREATE OR REPLACE FUNCTION oracompat.pg_name_as_written(name text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT CASE WHEN name ~ '^".+"$' THEN oracompat.pg_name(substr(name, 2, length(name) - 2))
+                    ELSE translate(name, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') END $$;

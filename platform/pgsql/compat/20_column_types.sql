@@ -29,7 +29,7 @@ BEGIN
     SELECT attnum INTO column_number FROM pg_attribute
      WHERE attrelid = table_oid AND attname = column_names[k] AND NOT attisdropped;
     IF column_number IS NULL THEN
-      RAISE EXCEPTION 'ORA-00904: "%": invalid identifier', upper(column_names[k]) USING ERRCODE = '42703';
+      RAISE EXCEPTION 'ORA-00904: "%": invalid identifier', oracompat.oracle_name(column_names[k]) USING ERRCODE = '42703';
     END IF;
     IF oracle_types[k] IS NULL THEN
       DELETE FROM oracompat.column_type WHERE relid = table_oid AND attnum = column_number;

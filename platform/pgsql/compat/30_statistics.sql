@@ -21,8 +21,8 @@ GRANT USAGE ON SCHEMA dbms_stats TO PUBLIC;
 CREATE OR REPLACE FUNCTION dbms_stats.qualified(owner text, name text) RETURNS text
   LANGUAGE sql IMMUTABLE PARALLEL SAFE
   AS $$
-    SELECT CASE WHEN owner IS NULL THEN quote_ident(oracompat.pg_name(name))
-                ELSE quote_ident(oracompat.pg_name(owner)) || '.' || quote_ident(oracompat.pg_name(name)) END
+    SELECT CASE WHEN owner IS NULL THEN quote_ident(oracompat.pg_name_as_written(name))
+                ELSE quote_ident(oracompat.pg_name_as_written(owner)) || '.' || quote_ident(oracompat.pg_name_as_written(name)) END
   $$;
 
 CREATE OR REPLACE PROCEDURE dbms_stats.gather_table_stats(
@@ -61,7 +61,7 @@ DECLARE
   t regclass;
 BEGIN
   FOR t IN SELECT c.oid::regclass FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-            WHERE n.nspname = oracompat.pg_name(ownname) AND c.relkind IN ('r', 'm', 'p') LOOP
+            WHERE n.nspname = oracompat.pg_name_as_written(ownname) AND c.relkind IN ('r', 'm', 'p') LOOP
     EXECUTE format('ANALYZE %s', t);
   END LOOP;
 END

@@ -35,10 +35,10 @@ BEGIN
     END IF;
   ELSIF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conrelid = table_oid AND conname = constraint_name) THEN
     IF enable THEN
-      RAISE EXCEPTION 'ORA-02430: cannot enable constraint (%) - no such constraint', upper(constraint_name)
+      RAISE EXCEPTION 'ORA-02430: cannot enable constraint (%) - no such constraint', oracompat.oracle_name(constraint_name)
         USING ERRCODE = '42704';
     END IF;
-    RAISE EXCEPTION 'ORA-02431: cannot disable constraint (%) - no such constraint', upper(constraint_name)
+    RAISE EXCEPTION 'ORA-02431: cannot disable constraint (%) - no such constraint', oracompat.oracle_name(constraint_name)
       USING ERRCODE = '42704';
   END IF;
 END

@@ -1,13 +1,8 @@
 -- Oracle's dictionary views, as the DBMS layer queries them. Names read
--- as Oracle writes them: PostgreSQL's lower-case names in upper case. The
+-- as Oracle writes them (oracompat.oracle_name). The
 -- views live in the schema oracompat; the translator names them so.
 -- Owners are the schemas of logins (schemas owned by a superuser, such as
 -- the system's and the compatibility ones, are left out).
-
--- A PostgreSQL name as Oracle shows it.
-CREATE OR REPLACE FUNCTION oracompat.oracle_name(name text) RETURNS text
-  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
-  AS $$ SELECT CASE WHEN name = lower(name) THEN upper(name) ELSE name END $$;
 
 -- The schemas that count as Oracle users, with their names as owners.
 CREATE OR REPLACE VIEW oracompat.dictionary_schema AS

@@ -216,7 +216,7 @@ BEGIN
   LIMIT 1;
   IF found IS NULL THEN
     IF must_exist THEN
-      RAISE EXCEPTION 'ORA-04080: trigger ''%'' does not exist', upper(name);
+      RAISE EXCEPTION 'ORA-04080: trigger ''%'' does not exist', oracompat.oracle_name(name);
     END IF;
     RETURN;
   END IF;

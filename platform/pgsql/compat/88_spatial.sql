@@ -202,15 +202,15 @@ DECLARE
   extent box;
 BEGIN
   relation := to_regclass(array_to_string(ARRAY(
-      SELECT quote_ident(oracompat.pg_name(part)) FROM unnest(string_to_array(table_name, '.')) part), '.'));
+      SELECT quote_ident(oracompat.pg_name_as_written(part)) FROM unnest(string_to_array(table_name, '.')) part), '.'));
   IF relation IS NULL OR NOT EXISTS (
-      SELECT FROM pg_attribute WHERE attrelid = relation AND attname = oracompat.pg_name(column_name)
+      SELECT FROM pg_attribute WHERE attrelid = relation AND attname = oracompat.pg_name_as_written(column_name)
          AND atttypid = 'mdsys.sdo_geometry'::regtype AND NOT attisdropped) THEN
     RAISE EXCEPTION 'ORA-13000: dimension number is out of range' USING HINT = 'no geometry column';
   END IF;
   EXECUTE format('SELECT box(point(min((b[1])[0]), min((b[1])[1])), point(max((b[0])[0]), max((b[0])[1]))) '
                  'FROM (SELECT mdsys.sdo_box(%I) AS b FROM %s) boxes',
-                 oracompat.pg_name(column_name), relation) INTO extent;
+                 oracompat.pg_name_as_written(column_name), relation) INTO extent;
   IF extent IS NULL THEN
     RETURN NULL;
   END IF;
@@ -305,7 +305,7 @@ BEGIN
   SELECT atttypid INTO column_type FROM pg_attribute
    WHERE attrelid = relation AND attname = column_text AND attnum > 0 AND NOT attisdropped;
   IF NOT FOUND THEN
-    RAISE EXCEPTION 'ORA-00904: "%": invalid identifier', upper(column_text) USING ERRCODE = '42703';
+    RAISE EXCEPTION 'ORA-00904: "%": invalid identifier', oracompat.oracle_name(column_text) USING ERRCODE = '42703';
   END IF;
   IF column_type <> 'mdsys.sdo_geometry'::regtype THEN
     RAISE EXCEPTION 'ORA-29855: error occurred in the execution of ODCIINDEXCREATE routine'

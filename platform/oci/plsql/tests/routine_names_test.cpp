@@ -29,7 +29,7 @@ TEST(RoutineNames, NestedRoutinesOfStoredCodeStayWithIt) {
        {"FUNCTION vlm_sub_p_f() RETURNS"}},
       {"CREATE OR REPLACE PROCEDURE vlm.p IS FUNCTION \"f x;y\" RETURN NUMBER IS BEGIN RETURN 1; END;"
        " BEGIN NULL; END;",
-       {"FUNCTION vlm.\"vlm_sub_p_f x;y\"() RETURNS"}},
+       {"FUNCTION vlm.\"vlm_sub_p_F X;Y\"() RETURNS"}},
       {"CREATE OR REPLACE PROCEDURE vlm.p IS PROCEDURE q IS PROCEDURE r IS BEGIN NULL; END; BEGIN r; END;"
        " BEGIN q; END;",
        {"PROCEDURE vlm.vlm_sub_p_q_r()", "PROCEDURE vlm.vlm_sub_p_q()", "CALL vlm.vlm_sub_p_q_r()",
@@ -56,9 +56,9 @@ TEST(RoutineNames, QuotedNamesOfABlockStayQuoted) {
             0);
   Block block;
   ASSERT_EQ(translate_block(tokens, block), 0);
-  EXPECT_NE(block.types.find("AS (\"a;b\" numeric)"), std::string::npos) << block.types;
-  EXPECT_NE(block.types.find("_n;m\"() LANGUAGE"), std::string::npos) << block.types;
-  EXPECT_NE(block.body.find("c CURSOR ( \"p;q\" numeric)"), std::string::npos) << block.body;
+  EXPECT_NE(block.types.find("AS (\"A;B\" numeric)"), std::string::npos) << block.types;
+  EXPECT_NE(block.types.find("_N;M\"() LANGUAGE"), std::string::npos) << block.types;
+  EXPECT_NE(block.body.find("c CURSOR ( \"P;Q\" numeric)"), std::string::npos) << block.body;
 }
 
 }  // namespace

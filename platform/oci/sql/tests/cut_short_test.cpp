@@ -79,7 +79,7 @@ TEST(CutShort, EveryPrefixOfEveryStatement) {
   Watchdog watchdog;
   for (const Tokens& text : texts) {
     for (std::size_t n = 0; n <= text.size(); ++n) {
-      watchdog.check(render(Tokens(text.begin(), text.begin() + at(n))));
+      watchdog.check(render_as_written(Tokens(text.begin(), text.begin() + at(n))));
       if (HasFatalFailure()) return;
     }
   }
@@ -91,7 +91,7 @@ TEST(CutShort, SpoiledStatements) {
   Watchdog watchdog;
   for (int round = 0; round < 10; ++round) {
     for (const Tokens& text : texts) {
-      watchdog.check(render(cut_short::spoiled(text, texts, random)));
+      watchdog.check(render_as_written(cut_short::spoiled(text, texts, random)));
       if (HasFatalFailure()) return;
     }
   }

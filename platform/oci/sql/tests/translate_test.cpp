@@ -26,12 +26,12 @@ TEST(Translate, Expressions)
 {
   const Case cases[] = {
       {"SELECT SYSDATE FROM DUAL ", "SELECT oracompat.sysdate()"},
-      {"SELECT USER FROM DUAL", "SELECT upper(session_user)"},
+      {"SELECT USER FROM DUAL", "SELECT oracompat.oracle_name(session_user)"},
       {"SELECT 1 FROM DUAL WHERE 1 = 1", "SELECT 1 WHERE 1 = 1"},
       {"SELECT d.dummy FROM t, dual d", "SELECT d.dummy FROM t, oracompat.dual d"},
       {"SELECT vlm.state_id_generator_nc.currval FROM dual",
        "SELECT currval('vlm.state_id_generator_nc')"},
-      {"SELECT \"Seq\".NEXTVAL FROM dual", "SELECT nextval('\"Seq\"')"},
+      {"SELECT \"Seq\".NEXTVAL FROM dual", "SELECT nextval('\"sEQ\"')"},
       {"SELECT a FROM t MINUS SELECT a FROM u", "SELECT a FROM t EXCEPT SELECT a FROM u"},
       {"SELECT NVL(a, 0) FROM t", "SELECT COALESCE(a, 0) FROM t"},
       {"SELECT TO_CHAR(a), TO_CHAR(d, 'YYYY') FROM t",
@@ -82,7 +82,7 @@ TEST(Translate, Expressions)
        "SELECT x FROM (SELECT a x FROM t ORDER BY a FOR UPDATE) s"},
       // Names PostgreSQL reserves and quoted upper-case names.
       {"SELECT fetch, t.offset FROM \"STATES\" t", "SELECT \"fetch\", t.\"offset\" FROM states t"},
-      {"SELECT \"Mixed\", \"USER\" FROM t", "SELECT \"Mixed\", \"user\" FROM t"},
+      {"SELECT \"Mixed\", \"USER\" FROM t", "SELECT \"mIXED\", \"user\" FROM t"},
       {"SELECT ROW#, \"COL#\" FROM T#1", "SELECT \"row#\", \"col#\" FROM \"t#1\""},
       {"UPDATE versions outer SET a = (SELECT inner.a FROM versions inner WHERE outer.n = inner.n)",
        "UPDATE versions \"outer\" SET a = (SELECT \"inner\".a FROM versions \"inner\" WHERE "
@@ -146,7 +146,7 @@ TEST(Translate, SpatialFiltersAttributesAndPackages)
        "= 8')",
        "SELECT mdsys.create_spatial_index('a5_ix1', 'S.T', 'shape')"},
       {"CREATE INDEX i ON \"Tab\"(\"Geo\") INDEXTYPE IS MDSYS.SPATIAL_INDEX PARAMETERS(' ')",
-       "SELECT mdsys.create_spatial_index('i', '\"Tab\"', 'Geo')"},
+       "SELECT mdsys.create_spatial_index('i', '\"tAB\"', 'gEO')"},
   };
   for (const Case &c : cases)
     expect_translation(c);
@@ -339,7 +339,7 @@ TEST(Translate, Definitions)
       {"DROP TABLE t CASCADE CONSTRAINTS",
        "CALL oracompat.drop_trigger_functions('t'); DROP TABLE t CASCADE"},
       {"DROP VIEW Vlm.\"Mixed\"",
-       "CALL oracompat.drop_trigger_functions('vlm.\"Mixed\"'); DROP VIEW Vlm.\"Mixed\""},
+       "CALL oracompat.drop_trigger_functions('Vlm.\"mIXED\"'); DROP VIEW Vlm.\"mIXED\""},
       {"TRUNCATE TABLE x REUSE STORAGE", "TRUNCATE TABLE x"},
       {"LOCK TABLE a, b IN SHARE UPDATE MODE NOWAIT", "LOCK TABLE a, b IN ROW SHARE MODE NOWAIT"},
       {"LOCK TABLE VERSION IN EXCLUSIVE MODE NOWAIT",
@@ -365,9 +365,9 @@ TEST(Translate, Definitions)
        "SELECT oracompat.grant_sequence_use('vlm_logfile_lid_gen', ARRAY['PUBLIC']::text[], "
        "false)"},
       {"GRANT SELECT, UPDATE ON t TO Scott, \"Mixed\" WITH GRANT OPTION",
-       "GRANT SELECT, UPDATE ON t TO Scott, \"Mixed\" WITH GRANT OPTION;\n"
-       "SELECT oracompat.grant_schema_use('t', ARRAY['scott','Mixed']::text[], true);\n"
-       "SELECT oracompat.grant_sequence_use('t', ARRAY['scott','Mixed']::text[], true)"},
+       "GRANT SELECT, UPDATE ON t TO Scott, \"mIXED\" WITH GRANT OPTION;\n"
+       "SELECT oracompat.grant_schema_use('t', ARRAY['scott','mIXED']::text[], true);\n"
+       "SELECT oracompat.grant_sequence_use('t', ARRAY['scott','mIXED']::text[], true)"},
       {"GRANT INSERT ON t TO PUBLIC",
        "GRANT INSERT ON t TO PUBLIC;\n"
        "SELECT oracompat.grant_schema_use('t', ARRAY['PUBLIC']::text[], false)"},

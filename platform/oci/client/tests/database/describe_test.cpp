@@ -104,5 +104,56 @@ TEST_F(Describe, TableByName) {
   OCIHandleFree(describe, OCI_HTYPE_DESCRIBE);
 }
 
+// Names as written: a quoted name keeps its case and is not the unquoted
+// name of the same letters; a select-list ROWID is named ROWID.
+TEST_F(Describe, QuotedNamesKeepTheirCase) {
+  a.execute("DROP TABLE \"Quoted_t\"");
+  ASSERT_EQ(a.execute("CREATE TABLE \"Quoted_t\" (\"lower\" NUMBER, LOWER NUMBER, \"MiXed\" NUMBER, "
+                      "\"UPPER\" NUMBER)"),
+            OCI_SUCCESS)
+      << a.error_text();
+  const char* names[] = {"lower", "LOWER", "MiXed", "UPPER", "ROWID"};
+  auto shown = [&](OCIParam* column) {
+    OraText* name = nullptr;
+    ub4 length = 0;
+    OCIAttrGet(column, OCI_DTYPE_PARAM, &name, &length, OCI_ATTR_NAME, a.err);
+    return std::string(reinterpret_cast<char*>(name), length);
+  };
+  ASSERT_EQ(a.execute("SELECT \"lower\", lower, \"MiXed\", upper, ROWID FROM \"Quoted_t\"", 0,
+                      OCI_DESCRIBE_ONLY),
+            OCI_SUCCESS)
+      << a.error_text();
+  for (ub4 i = 0; i < std::size(names); ++i) {
+    void* column = nullptr;
+    ASSERT_EQ(OCIParamGet(a.stmt, OCI_HTYPE_STMT, a.err, &column, i + 1), OCI_SUCCESS);
+    EXPECT_EQ(shown(static_cast<OCIParam*>(column)), names[i]);
+  }
+
+  OCIDescribe* describe = nullptr;
+  OCIHandleAlloc(a.env, reinterpret_cast<void**>(&describe), OCI_HTYPE_DESCRIBE, 0, nullptr);
+  std::string name = "\"Quoted_t\"";
+  ASSERT_EQ(OCIDescribeAny(a.svc, a.err, name.data(), static_cast<ub4>(name.size()), OCI_OTYPE_NAME,
+                           0, OCI_PTYPE_TABLE, describe),
+            OCI_SUCCESS)
+      << a.error_text();
+  OCIParam* table = nullptr;
+  OCIParam* list = nullptr;
+  OCIAttrGet(describe, OCI_HTYPE_DESCRIBE, &table, nullptr, OCI_ATTR_PARAM, a.err);
+  OCIAttrGet(table, OCI_DTYPE_PARAM, &list, nullptr, OCI_ATTR_LIST_COLUMNS, a.err);
+  for (ub4 i = 0; i + 1 < std::size(names); ++i) {
+    void* column = nullptr;
+    ASSERT_EQ(OCIParamGet(list, OCI_DTYPE_PARAM, a.err, &column, i + 1), OCI_SUCCESS);
+    EXPECT_EQ(shown(static_cast<OCIParam*>(column)), names[i]);
+  }
+  std::string unquoted = "QUOTED_T";
+  EXPECT_EQ(OCIDescribeAny(a.svc, a.err, unquoted.data(), static_cast<ub4>(unquoted.size()),
+                           OCI_OTYPE_NAME, 0, OCI_PTYPE_TABLE, describe),
+            OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 4043);
+  OCIHandleFree(describe, OCI_HTYPE_DESCRIBE);
+  EXPECT_EQ(a.execute("SELECT \"Lower\" FROM \"Quoted_t\""), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 904);
+}
+
 }  // namespace
 }  // namespace vlmoci::test
