@@ -6,23 +6,27 @@
 #include "client/oracle_names.h"
 #include "client/pg_types.h"
 
-namespace vlmoci {
-namespace {
+namespace vlmoci
+{
+namespace
+{
 
-constexpr ub2 kDatabaseCharset = 873;   // AL32UTF8
-constexpr ub2 kNationalCharset = 2000;  // AL16UTF16
+constexpr ub2 kDatabaseCharset = 873;  // AL32UTF8
+constexpr ub2 kNationalCharset = 2000; // AL16UTF16
 constexpr ub2 kNumberSize = 22;
 constexpr ub2 kLobSize = 4000;
 constexpr ub2 kExpressionTextSize = 4000;
 
-void characters(ColumnDescription& d, ub2 type, int32_t length, bool national) {
+void characters(ColumnDescription &d, ub2 type, int32_t length, bool national)
+{
   d.data_type = type;
   d.charset_form = national ? SQLCS_NCHAR : SQLCS_IMPLICIT;
   d.charset_id = national ? kNationalCharset : kDatabaseCharset;
   d.data_size = static_cast<ub2>(national ? 2 * length : length);
 }
 
-void number(ColumnDescription& d, int32_t precision, int32_t scale) {
+void number(ColumnDescription &d, int32_t precision, int32_t scale)
+{
   d.data_type = 2;
   d.data_size = kNumberSize;
   d.precision = static_cast<sb2>(precision);
@@ -31,7 +35,8 @@ void number(ColumnDescription& d, int32_t precision, int32_t scale) {
 
 // An Oracle declaration: "NUMBER(10,2)", "FLOAT(126)", "NVARCHAR2(100)", "LONG RAW",
 // "MDSYS.SDO_GEOMETRY".
-bool from_declaration(std::string_view declaration, ColumnDescription& d) {
+bool from_declaration(std::string_view declaration, ColumnDescription &d)
+{
   if (declaration.substr(0, 6) == "MDSYS.") {
     d.data_type = SQLT_NTY;
     d.schema_name = "MDSYS";
@@ -40,14 +45,17 @@ bool from_declaration(std::string_view declaration, ColumnDescription& d) {
   }
   auto open = declaration.find('(');
   std::string name(declaration.substr(0, open));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  while (!name.empty() && name.back() == ' ')
+    name.pop_back();
+  for (char &c : name)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   int32_t first = -1, second = 0;
   if (open != std::string_view::npos) {
     std::string arguments(declaration.substr(open + 1));
-    char* end = nullptr;
+    char *end = nullptr;
     first = static_cast<int32_t>(std::strtol(arguments.c_str(), &end, 10));
-    if (end && *end == ',') second = static_cast<int32_t>(std::strtol(end + 1, nullptr, 10));
+    if (end && *end == ',')
+      second = static_cast<int32_t>(std::strtol(end + 1, nullptr, 10));
   }
   if (name == "NUMBER") {
     number(d, first < 0 ? 0 : first, second);
@@ -85,71 +93,74 @@ bool from_declaration(std::string_view declaration, ColumnDescription& d) {
   return true;
 }
 
-void from_postgres_type(Oid type, int modifier, bool table_column, ColumnDescription& d) {
+void from_postgres_type(Oid type, int modifier, bool table_column, ColumnDescription &d)
+{
   switch (type) {
-    case pg_type::kNumeric:
-      if (modifier < 4) {
-        number(d, 0, 0);
-      } else {
-        int32_t bits = modifier - 4;
-        number(d, (bits >> 16) & 0xFFFF, ((bits & 0x7FF) ^ 1024) - 1024);
-      }
+  case pg_type::kNumeric:
+    if (modifier < 4) {
+      number(d, 0, 0);
+    } else {
+      int32_t bits = modifier - 4;
+      number(d, (bits >> 16) & 0xFFFF, ((bits & 0x7FF) ^ 1024) - 1024);
+    }
+    return;
+  case pg_type::kInt2:
+    return number(d, table_column ? 5 : 0, 0);
+  case pg_type::kInt4:
+  case pg_type::kOid:
+    return number(d, table_column ? 10 : 0, 0);
+  case pg_type::kInt8:
+    return number(d, table_column ? 19 : 0, 0);
+  case pg_type::kFloat4:
+    return table_column ? number(d, 63, -127) : number(d, 0, 0);
+  case pg_type::kFloat8:
+    return table_column ? number(d, 126, -127) : number(d, 0, 0);
+  case pg_type::kInterval: // DATE - DATE: days
+    return number(d, 0, 0);
+  case pg_type::kVarchar:
+    return characters(d, SQLT_CHR, modifier >= 4 ? modifier - 4 : kExpressionTextSize, false);
+  case pg_type::kBpchar:
+    return characters(d, SQLT_AFC, modifier >= 4 ? modifier - 4 : 1, false);
+  case pg_type::kChar:
+    return characters(d, SQLT_AFC, 1, false);
+  case pg_type::kName:
+    return characters(d, SQLT_CHR, 128, false);
+  case pg_type::kTimestamp:
+  case pg_type::kTimestampTz:
+  case pg_type::kDate:
+    d.data_type = SQLT_DAT;
+    d.data_size = 7;
+    return;
+  case pg_type::kBytea:
+    d.data_type = table_column ? SQLT_LBI : SQLT_BIN;
+    d.data_size = table_column ? 0 : 2000;
+    return;
+  case pg_type::kText:
+    if (table_column) {
+      characters(d, SQLT_CLOB, kLobSize, false);
       return;
-    case pg_type::kInt2:
-      return number(d, table_column ? 5 : 0, 0);
-    case pg_type::kInt4:
-    case pg_type::kOid:
-      return number(d, table_column ? 10 : 0, 0);
-    case pg_type::kInt8:
-      return number(d, table_column ? 19 : 0, 0);
-    case pg_type::kFloat4:
-      return table_column ? number(d, 63, -127) : number(d, 0, 0);
-    case pg_type::kFloat8:
-      return table_column ? number(d, 126, -127) : number(d, 0, 0);
-    case pg_type::kInterval:  // DATE - DATE: days
-      return number(d, 0, 0);
-    case pg_type::kVarchar:
-      return characters(d, SQLT_CHR, modifier >= 4 ? modifier - 4 : kExpressionTextSize, false);
-    case pg_type::kBpchar:
-      return characters(d, SQLT_AFC, modifier >= 4 ? modifier - 4 : 1, false);
-    case pg_type::kChar:
-      return characters(d, SQLT_AFC, 1, false);
-    case pg_type::kName:
-      return characters(d, SQLT_CHR, 128, false);
-    case pg_type::kTimestamp:
-    case pg_type::kTimestampTz:
-    case pg_type::kDate:
-      d.data_type = SQLT_DAT;
-      d.data_size = 7;
-      return;
-    case pg_type::kBytea:
-      d.data_type = table_column ? SQLT_LBI : SQLT_BIN;
-      d.data_size = table_column ? 0 : 2000;
-      return;
-    case pg_type::kText:
-      if (table_column) {
-        characters(d, SQLT_CLOB, kLobSize, false);
-        return;
-      }
-      [[fallthrough]];
-    default:
-      characters(d, SQLT_CHR, kExpressionTextSize, false);
+    }
+    [[fallthrough]];
+  default:
+    characters(d, SQLT_CHR, kExpressionTextSize, false);
   }
 }
 
-}  // namespace
+} // namespace
 
 ColumnDescription describe_column(std::string_view postgres_name, Oid type, int type_modifier,
-                                  const TableColumn* column) {
+                                  const TableColumn *column)
+{
   ColumnDescription d;
   // The translator names a select-list ROWID "ROWID": the row id column
   // that "*" brings along is "rowid", which the call layer hides.
   d.name = postgres_name == "ROWID" ? std::string("ROWID") : oracle_name(postgres_name);
-  if (column) d.nullable = column->not_null ? 0 : 1;
+  if (column)
+    d.nullable = column->not_null ? 0 : 1;
   if (!column || column->oracle_type.empty() || !from_declaration(column->oracle_type, d)) {
     from_postgres_type(type, type_modifier, column != nullptr, d);
   }
   return d;
 }
 
-}  // namespace vlmoci
+} // namespace vlmoci

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace vlmoci {
+namespace vlmoci
+{
 
 // The Oracle name of a catalogue name: its letters with their case swapped
 // ("states" is STATES, "LOWER" the quoted name "lower").
@@ -21,4 +22,4 @@ std::string postgres_name(std::string_view oracle_name);
 // case; a quoted one ("Secret") keeps its case without the quotes.
 std::string oracle_password(std::string_view password);
 
-}  // namespace vlmoci
+} // namespace vlmoci

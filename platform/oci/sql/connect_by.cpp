@@ -55,7 +55,8 @@ bool qualified(const Tokens &t, Range range, const std::string &alias, const std
     } else if (is_name(k) && i + 2 < range.second && t[i + 1].is_symbol(".") && is_name(t[i + 2]) &&
                lower(k.text) == lower(alias) &&
                !(i + 3 < range.second && t[next_code(t, i + 3)].is_symbol("("))) {
-      out += k.space + owner + "." + render_as_written(Tokens{t[i + 2]}).substr(t[i + 2].space.size());
+      out +=
+          k.space + owner + "." + render_as_written(Tokens{t[i + 2]}).substr(t[i + 2].space.size());
       i += 2;
     } else if (is_column(t, i, range.second)) {
       out += k.space + owner + "." + render_as_written(Tokens{k}).substr(k.space.size());

@@ -1,29 +1,37 @@
 #include "sql/passes.h"
 
-namespace vlmoci::sql {
-namespace {
+namespace vlmoci::sql
+{
+namespace
+{
 
 // True when [begin, end) holds just ROWID or name.ROWID.
-bool is_rowid_item(const Tokens& tokens, std::size_t begin, std::size_t end) {
+bool is_rowid_item(const Tokens &tokens, std::size_t begin, std::size_t end)
+{
   std::vector<std::size_t> code;
-  for (std::size_t k = next_code(tokens, begin); k < end; k = next_code(tokens, k + 1)) code.push_back(k);
-  if (code.empty() || !tokens[code.back()].is("ROWID") || tokens[code.back()].kind != TokenKind::Word) {
+  for (std::size_t k = next_code(tokens, begin); k < end; k = next_code(tokens, k + 1))
+    code.push_back(k);
+  if (code.empty() || !tokens[code.back()].is("ROWID") ||
+      tokens[code.back()].kind != TokenKind::Word) {
     return false;
   }
   return code.size() == 1 ||
          (code.size() == 3 && is_name(tokens[code[0]]) && tokens[code[1]].is_symbol("."));
 }
 
-}  // namespace
+} // namespace
 
-void name_rowid_columns(Tokens& tokens) {
+void name_rowid_columns(Tokens &tokens)
+{
   for (std::size_t i = tokens.size(); i-- > 0;) {
-    if (tokens[i].kind != TokenKind::Word || !tokens[i].is("SELECT")) continue;
+    if (tokens[i].kind != TokenKind::Word || !tokens[i].is("SELECT"))
+      continue;
     auto [level_begin, level_end] = query_level(tokens, i);
     std::size_t from = find_top_level(tokens, i + 1, level_end, "FROM");
     auto items = split_commas(tokens, i + 1, from);
     for (auto item = items.rbegin(); item != items.rend(); ++item) {
-      if (!is_rowid_item(tokens, item->first, item->second)) continue;
+      if (!is_rowid_item(tokens, item->first, item->second))
+        continue;
       std::size_t last = prev_code(tokens, item->second);
       tokens.insert(tokens.begin() + at(last + 1),
                     {word("AS"), Token{TokenKind::PostgresName, "ROWID", " "}});
@@ -31,4 +39,4 @@ void name_rowid_columns(Tokens& tokens) {
   }
 }
 
-}  // namespace vlmoci::sql
+} // namespace vlmoci::sql

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-namespace vlmoci::sql {
+namespace vlmoci::sql
+{
 
 enum class TokenKind {
   Word,         // keyword or unquoted identifier
@@ -14,23 +15,25 @@ enum class TokenKind {
   PostgresName, // a catalogue name PostgreSQL reads in double quotes (text without them)
   String,       // 'literal' or N'literal', text as written
   Number,
-  Bind,         // :name or :1, text is the name without the colon
-  Symbol,       // operator or punctuation
-  Comment,      // /* ... */, optimizer hints included
-  LineComment,  // -- ... up to the end of the line (not included)
+  Bind,        // :name or :1, text is the name without the colon
+  Symbol,      // operator or punctuation
+  Comment,     // /* ... */, optimizer hints included
+  LineComment, // -- ... up to the end of the line (not included)
 };
 
 struct Token {
   TokenKind kind = TokenKind::Symbol;
   std::string text;
-  std::string space;  // white space written before the token
+  std::string space; // white space written before the token
 
   // Case-insensitive comparison with an upper-case keyword.
   bool is(std::string_view upper_word) const;
-  bool is_symbol(std::string_view symbol) const {
+  bool is_symbol(std::string_view symbol) const
+  {
     return kind == TokenKind::Symbol && text == symbol;
   }
-  bool is_comment() const {
+  bool is_comment() const
+  {
     return kind == TokenKind::Comment || kind == TokenKind::LineComment;
   }
 };
@@ -38,16 +41,16 @@ struct Token {
 using Tokens = std::vector<Token>;
 
 struct TokenizeError {
-  int code = 0;  // Oracle error number, 0 when the text was tokenized
+  int code = 0; // Oracle error number, 0 when the text was tokenized
 };
 
 // Splits a text into tokens; the text is rebuilt by `render_as_written`.
-TokenizeError tokenize(std::string_view text, Tokens& out);
+TokenizeError tokenize(std::string_view text, Tokens &out);
 // The tokens as PostgreSQL reads them: a quoted Oracle name becomes its
 // catalogue name (`catalogue_case`) in double quotes.
-std::string render(const Tokens& tokens);
+std::string render(const Tokens &tokens);
 // The tokens as Oracle SQL, quoted names as written: a text to tokenize again.
-std::string render_as_written(const Tokens& tokens);
+std::string render_as_written(const Tokens &tokens);
 
 std::string upper(std::string_view text);
 std::string lower(std::string_view text);
@@ -66,30 +69,34 @@ std::string quote_identifier(std::string_view name);
 // text holds it), so that it reads back as it stands.
 std::string dollar_quote(std::string_view text, std::string_view tag);
 
-inline bool is_name(const Token& t) {
+inline bool is_name(const Token &t)
+{
   return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName ||
          t.kind == TokenKind::PostgresName;
 }
 // Vector offset of an index, for insert and erase.
-inline std::ptrdiff_t at(std::size_t i) { return static_cast<std::ptrdiff_t>(i); }
+inline std::ptrdiff_t at(std::size_t i)
+{
+  return static_cast<std::ptrdiff_t>(i);
+}
 
 Token word(std::string text, std::string space = " ");
 Token symbol(std::string text, std::string space = "");
 
 // Navigation over the tokens that are not comments. Indices run to
 // tokens.size(), which means "none".
-std::size_t next_code(const Tokens& tokens, std::size_t from);  // first at or after `from`
-std::size_t prev_code(const Tokens& tokens, std::size_t before);  // last before `before`
+std::size_t next_code(const Tokens &tokens, std::size_t from);   // first at or after `from`
+std::size_t prev_code(const Tokens &tokens, std::size_t before); // last before `before`
 // Index of the ")" matching the "(" at `open`, or tokens.size().
-std::size_t matching_paren(const Tokens& tokens, std::size_t open);
+std::size_t matching_paren(const Tokens &tokens, std::size_t open);
 // First token in [from, to) at parenthesis depth 0 that is the keyword.
-std::size_t find_top_level(const Tokens& tokens, std::size_t from, std::size_t to,
+std::size_t find_top_level(const Tokens &tokens, std::size_t from, std::size_t to,
                            std::string_view upper_word);
 // The query level around token i: from after the innermost open "(" before
 // it up to its ")", or the whole text.
-std::pair<std::size_t, std::size_t> query_level(const Tokens& tokens, std::size_t i);
+std::pair<std::size_t, std::size_t> query_level(const Tokens &tokens, std::size_t i);
 // Splits [from, to) at the commas of depth 0 into [begin, end) ranges.
-std::vector<std::pair<std::size_t, std::size_t>> split_commas(const Tokens& tokens,
+std::vector<std::pair<std::size_t, std::size_t>> split_commas(const Tokens &tokens,
                                                               std::size_t from, std::size_t to);
 
-}  // namespace vlmoci::sql
+} // namespace vlmoci::sql

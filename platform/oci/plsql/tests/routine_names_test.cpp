@@ -5,10 +5,13 @@
 #include "plsql/block.h"
 #include "plsql/stored_code.h"
 
-namespace vlmoci::plsql {
-namespace {
+namespace vlmoci::plsql
+{
+namespace
+{
 
-std::string stored(const char* text) {
+std::string stored(const char *text)
+{
   sql::Tokens tokens;
   EXPECT_EQ(sql::tokenize(text, tokens).code, 0) << text;
   std::string out;
@@ -18,19 +21,23 @@ std::string stored(const char* text) {
   return out;
 }
 
-TEST(RoutineNames, NestedRoutinesOfStoredCodeStayWithIt) {
+TEST(RoutineNames, NestedRoutinesOfStoredCodeStayWithIt)
+{
   struct Case {
-    const char* text;
-    std::vector<const char*> expected;
+    const char *text;
+    std::vector<const char *> expected;
   };
   const Case cases[] = {
       // No owner written: the current schema, not the creating session's temporary one.
-      {"CREATE OR REPLACE PROCEDURE p IS FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END; BEGIN NULL; END;",
+      {"CREATE OR REPLACE PROCEDURE p IS FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END; BEGIN "
+       "NULL; END;",
        {"FUNCTION vlm_sub_p_f() RETURNS"}},
-      {"CREATE OR REPLACE PROCEDURE vlm.p IS FUNCTION \"f x;y\" RETURN NUMBER IS BEGIN RETURN 1; END;"
+      {"CREATE OR REPLACE PROCEDURE vlm.p IS FUNCTION \"f x;y\" RETURN NUMBER IS BEGIN RETURN 1; "
+       "END;"
        " BEGIN NULL; END;",
        {"FUNCTION vlm.\"vlm_sub_p_F X;Y\"() RETURNS"}},
-      {"CREATE OR REPLACE PROCEDURE vlm.p IS PROCEDURE q IS PROCEDURE r IS BEGIN NULL; END; BEGIN r; END;"
+      {"CREATE OR REPLACE PROCEDURE vlm.p IS PROCEDURE q IS PROCEDURE r IS BEGIN NULL; END; BEGIN "
+       "r; END;"
        " BEGIN q; END;",
        {"PROCEDURE vlm.vlm_sub_p_q_r()", "PROCEDURE vlm.vlm_sub_p_q()", "CALL vlm.vlm_sub_p_q_r()",
         "CALL vlm.vlm_sub_p_q()"}},
@@ -39,14 +46,16 @@ TEST(RoutineNames, NestedRoutinesOfStoredCodeStayWithIt) {
        " DECLARE FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END; BEGIN :new.a := f; END;",
        {"FUNCTION vlm.vlm_sub_trg_f() RETURNS", "NEW.a := vlm.vlm_sub_trg_f()"}},
   };
-  for (const Case& c : cases) {
+  for (const Case &c : cases) {
     const std::string out = stored(c.text);
     EXPECT_EQ(out.find("pg_temp.vlm_sub"), std::string::npos) << out;
-    for (const char* part : c.expected) EXPECT_NE(out.find(part), std::string::npos) << part << " in\n" << out;
+    for (const char *part : c.expected)
+      EXPECT_NE(out.find(part), std::string::npos) << part << " in\n" << out;
   }
 }
 
-TEST(RoutineNames, QuotedNamesOfABlockStayQuoted) {
+TEST(RoutineNames, QuotedNamesOfABlockStayQuoted)
+{
   sql::Tokens tokens;
   ASSERT_EQ(sql::tokenize("DECLARE TYPE r IS RECORD (\"a;b\" NUMBER); x r;"
                           " CURSOR c (\"p;q\" NUMBER) IS SELECT \"p;q\" FROM dual;"
@@ -61,5 +70,5 @@ TEST(RoutineNames, QuotedNamesOfABlockStayQuoted) {
   EXPECT_NE(block.body.find("c CURSOR ( \"P;Q\" numeric)"), std::string::npos) << block.body;
 }
 
-}  // namespace
-}  // namespace vlmoci::plsql
+} // namespace
+} // namespace vlmoci::plsql

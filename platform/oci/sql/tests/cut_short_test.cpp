@@ -6,8 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <random>
@@ -17,12 +17,15 @@
 #include "cut_short.h"
 #include "sql/translate.h"
 
-namespace vlmoci::sql {
-namespace {
+namespace vlmoci::sql
+{
+namespace
+{
 
 // Aborts the program, naming the text, when one translation takes longer
 // than a few seconds.
-class Watchdog {
+class Watchdog
+{
 public:
   Watchdog()
       : thread_([this] {
@@ -36,8 +39,11 @@ public:
             seen = progress_.load();
             wake_.wait_for(lock, std::chrono::seconds(5));
           }
-        }) {}
-  ~Watchdog() {
+        })
+  {
+  }
+  ~Watchdog()
+  {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       done_ = true;
@@ -46,14 +52,16 @@ public:
     thread_.join();
   }
 
-  void check(const std::string& text) {
+  void check(const std::string &text)
+  {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       text_ = text;
     }
     ++progress_;
     TranslationResult r = translate(text);
-    if (r.ok()) return;
+    if (r.ok())
+      return;
     ASSERT_GT(r.error.code, 0) << text;
     ASSERT_EQ(r.error.message.rfind("ORA-", 0), 0u) << text << ": " << r.error.message;
   }
@@ -67,35 +75,41 @@ private:
   std::thread thread_;
 };
 
-std::vector<Tokens> statements() {
+std::vector<Tokens> statements()
+{
   std::vector<Tokens> texts = cut_short::corpus_statements();
-  for (Tokens& t : cut_short::source_literals("platform/oci/sql/tests/translate_test.cpp")) texts.push_back(std::move(t));
+  for (Tokens &t : cut_short::source_literals("platform/oci/sql/tests/translate_test.cpp"))
+    texts.push_back(std::move(t));
   return texts;
 }
 
-TEST(CutShort, EveryPrefixOfEveryStatement) {
+TEST(CutShort, EveryPrefixOfEveryStatement)
+{
   const std::vector<Tokens> texts = statements();
   ASSERT_GT(texts.size(), 200u);
   Watchdog watchdog;
-  for (const Tokens& text : texts) {
+  for (const Tokens &text : texts) {
     for (std::size_t n = 0; n <= text.size(); ++n) {
       watchdog.check(render_as_written(Tokens(text.begin(), text.begin() + at(n))));
-      if (HasFatalFailure()) return;
+      if (HasFatalFailure())
+        return;
     }
   }
 }
 
-TEST(CutShort, SpoiledStatements) {
+TEST(CutShort, SpoiledStatements)
+{
   const std::vector<Tokens> texts = statements();
   std::mt19937 random(20261214);
   Watchdog watchdog;
   for (int round = 0; round < 10; ++round) {
-    for (const Tokens& text : texts) {
+    for (const Tokens &text : texts) {
       watchdog.check(render_as_written(cut_short::spoiled(text, texts, random)));
-      if (HasFatalFailure()) return;
+      if (HasFatalFailure())
+        return;
     }
   }
 }
 
-}  // namespace
-}  // namespace vlmoci::sql
+} // namespace
+} // namespace vlmoci::sql
