@@ -40,23 +40,27 @@ bool rayCrosses(const GkSysPoint &p, const GkSysPoint &u, const GkSysPoint &v)
 namespace
 {
 
-/* Flips `inside` for each side of the block that the ray from the midpoint
-   (doubled coordinates mx, my) toward decreasing x crosses. */
+/* Whether the ray from the midpoint (doubled coordinates mx, my) toward
+   decreasing x crosses the side s[0]-s[1] (half-open in y). */
+bool rayCrossesSide(const GkSysPoint *s, Wide mx, Wide my)
+{
+  const GkSysPoint &lo = s[0].y <= s[1].y ? s[0] : s[1], &hi = s[0].y <= s[1].y ? s[1] : s[0];
+  if (!(2 * Wide{lo.y} <= my && my < 2 * Wide{hi.y}))
+    return false;
+  /* Crossed when the midpoint lies right of the upward side lo -> hi. */
+  return crossOf(Wide{hi.x} - lo.x, Wide{hi.y} - lo.y, mx - 2 * Wide{lo.x}, my - 2 * Wide{lo.y}) <
+         0;
+}
+
+/* Flips `inside` for each side of the block that the ray crosses. */
 void crossBlock(const GkStagedBlock &b, Wide mx, Wide my, bool &inside)
 {
   if (my < 2 * Wide{b.minY} || my >= 2 * Wide{b.maxY} || 2 * Wide{b.minX} > mx)
     return;
-  for (const GkStagedChain *c = b.chainBegin; c != b.chainEnd; ++c) {
-    for (const GkSysPoint *s = c->firstPoint; s != c->lastPoint; ++s) {
-      const GkSysPoint &lo = s[0].y <= s[1].y ? s[0] : s[1], &hi = s[0].y <= s[1].y ? s[1] : s[0];
-      if (!(2 * Wide{lo.y} <= my && my < 2 * Wide{hi.y}))
-        continue;
-      /* Crossed when the midpoint lies right of the upward side lo -> hi. */
-      if (crossOf(Wide{hi.x} - lo.x, Wide{hi.y} - lo.y, mx - 2 * Wide{lo.x}, my - 2 * Wide{lo.y}) <
-          0)
+  for (const GkStagedChain *c = b.chainBegin; c != b.chainEnd; ++c)
+    for (const GkSysPoint *s = c->firstPoint; s != c->lastPoint; ++s)
+      if (rayCrossesSide(s, mx, my))
         inside = !inside;
-    }
-  }
 }
 
 constexpr size_t kBandedBlocks = 32;
@@ -70,6 +74,17 @@ bool midpointInRing(const GkSysPoint &p, const GkSysPoint &q, const GkStagedRing
   bool inside = false;
   for (const GkStagedBlock *b = ring.blockBegin; b != ring.blockEnd; ++b)
     crossBlock(*b, mx, my, inside);
+  return inside;
+}
+
+bool midpointInPoints(const GkSysPoint &p, const GkSysPoint &q, const GkSysPoint *first,
+                      const GkSysPoint *last)
+{
+  const Wide mx = Wide{p.x} + q.x, my = Wide{p.y} + q.y;
+  bool inside = false;
+  for (const GkSysPoint *s = first; s != last; ++s)
+    if (rayCrossesSide(s, mx, my))
+      inside = !inside;
   return inside;
 }
 

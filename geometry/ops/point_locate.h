@@ -27,6 +27,10 @@ bool holdsPoint(const std::vector<GkSysPoint> &sorted, const GkSysPoint &p);
    midpoint on the ring itself reads as either. */
 bool midpointInRing(const GkSysPoint &p, const GkSysPoint &q, const GkStagedRing &ring);
 
+/* The same test against a ring given by its points, first to last (equal). */
+bool midpointInPoints(const GkSysPoint &p, const GkSysPoint &q, const GkSysPoint *first,
+                      const GkSysPoint *last);
+
 /* The same test for many midpoints against one ring: the blocks of a ring
    with many of them are banded by y first. */
 class RingParity

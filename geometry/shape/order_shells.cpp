@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "ops/gmath.h"
+#include "ops/point_locate.h"
 #include "shape/gks_shape.h"
 #include "shape/gks_verify.h"
 
-namespace {
+namespace
+{
 
 struct Ring {
   int32_t first;
@@ -20,7 +22,29 @@ struct Ring {
   int32_t container = -1;
 };
 
-GkSysEnvelope box_of(const GkSysPoint *p, int32_t first, int32_t last) {
+// The orientation the record gives each ring, when it gives one.
+struct Declared {
+  int32_t count;
+  const int32_t *firsts;
+  const double *areas;
+
+  // Signed area of the record ring the entry at `first` came from.
+  double area_of(int32_t first) const
+  {
+    const int32_t *k = std::upper_bound(firsts, firsts + count, first);
+    return k == firsts ? 0.0 : areas[k - firsts - 1];
+  }
+  // Whether a ring read as land was given the orientation of a hole.
+  bool hole_as_land(int32_t first) const
+  {
+    const double *largest = std::max_element(
+        areas, areas + count, [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+    return (area_of(first) > 0.0) != (*largest > 0.0);
+  }
+};
+
+GkSysEnvelope box_of(const GkSysPoint *p, int32_t first, int32_t last)
+{
   GkSysEnvelope box{p[first].x, p[first].y, p[first].x, p[first].y};
   for (int32_t i = first + 1; i <= last; ++i) {
     box.minx = std::min(box.minx, p[i].x);
@@ -31,39 +55,44 @@ GkSysEnvelope box_of(const GkSysPoint *p, int32_t first, int32_t last) {
   return box;
 }
 
-bool holds(const GkSysEnvelope &outer, const GkSysEnvelope &inner) {
+bool holds(const GkSysEnvelope &outer, const GkSysEnvelope &inner)
+{
   return outer.minx <= inner.minx && outer.miny <= inner.miny && outer.maxx >= inner.maxx &&
          outer.maxy >= inner.maxy;
 }
 
-void unite(GkSysEnvelope &a, const GkSysEnvelope &b) {
+void unite(GkSysEnvelope &a, const GkSysEnvelope &b)
+{
   a.minx = std::min(a.minx, b.minx);
   a.miny = std::min(a.miny, b.miny);
   a.maxx = std::max(a.maxx, b.maxx);
   a.maxy = std::max(a.maxy, b.maxy);
 }
 
-// Midpoint of the first segment whose midpoint differs from both its ends
-// (the last segment's when none does).
-GkSysPoint test_point(const GkSysPoint *p, const Ring &r) {
+// The first segment of a ring that has a length (the last one when none has).
+const GkSysPoint *test_segment(const GkSysPoint *p, const Ring &r)
+{
   int32_t i = r.first;
-  for (; i + 1 < r.last; ++i) {
-    if ((p[i + 1].x - p[i].x) / 2 != 0 || (p[i + 1].y - p[i].y) / 2 != 0) break;
-  }
-  return GkSysPoint{p[i].x + (p[i + 1].x - p[i].x) / 2, p[i].y + (p[i + 1].y - p[i].y) / 2};
+  while (i + 1 < r.last && GksSameXY(&p[i], &p[i + 1]))
+    ++i;
+  return &p[i];
 }
 
-GK_ERROR_CODE order_shells(GkShape *shape) {
+GK_ERROR_CODE order_shells(GkShape *shape, const Declared *declared)
+{
   const GkSysPoint *p = shape->points;
   const int32_t n = shape->numPoints;
   for (int32_t i = 0; i < n; ++i) {
-    if (p[i].x < 0 || p[i].y < 0) return GK_INVALID_SYSTEM_UNITS;
+    if (p[i].x < 0 || p[i].y < 0)
+      return GK_INVALID_SYSTEM_UNITS;
   }
   std::vector<Ring> rings;
   for (int32_t s = 0; s < n;) {
     int32_t e = s + 1;
-    while (e < n && !GksSameXY(&p[e], &p[s])) ++e;
-    if (e >= n || e - s < 2) return GK_RING_NOT_CLOSED;
+    while (e < n && !GksSameXY(&p[e], &p[s]))
+      ++e;
+    if (e >= n || e - s < 2)
+      return GK_RING_NOT_CLOSED;
     rings.push_back(Ring{s, e, box_of(p, s, e), std::fabs(GksShellArea(&p[s], &p[e]))});
     s = e + 1;
   }
@@ -80,15 +109,21 @@ GK_ERROR_CODE order_shells(GkShape *shape) {
   const auto count = static_cast<int32_t>(rings.size());
   for (int32_t k = count - 2; k >= 0; --k) {
     Ring &r = rings[static_cast<size_t>(k)];
-    const GkSysPoint t = test_point(p, r);
+    const GkSysPoint *t = test_segment(p, r);
     for (int32_t c = k + 1; c < count; ++c) {
       const Ring &candidate = rings[static_cast<size_t>(c)];
       if (holds(candidate.box, r.box) &&
-          GksPointInsideShell(&t, &p[candidate.first], &p[candidate.last])) {
+          gkops::midpointInPoints(t[0], t[1], &p[candidate.first], &p[candidate.last])) {
         r.container = c;
         r.outer = !candidate.outer;
         break;
       }
+    }
+  }
+  if (declared != nullptr) {
+    for (const Ring &r : rings) {
+      if (r.outer && declared->hole_as_land(r.first))
+        return GK_HOLE_OUTSIDE_SHELL;
     }
   }
 
@@ -96,8 +131,10 @@ GK_ERROR_CODE order_shells(GkShape *shape) {
   std::vector<int64_t> zs, ms;
   auto append = [&](GkSysPoint point, int64_t z, int64_t m) {
     pts.push_back(point);
-    if (shape->zValues) zs.push_back(z);
-    if (shape->mValues) ms.push_back(m);
+    if (shape->zValues)
+      zs.push_back(z);
+    if (shape->mValues)
+      ms.push_back(m);
   };
   auto append_ring = [&](const Ring &r) {
     for (int32_t i = r.first; i <= r.last; ++i) {
@@ -108,35 +145,59 @@ GK_ERROR_CODE order_shells(GkShape *shape) {
   int32_t outers = 0;
   for (int32_t k = count - 1; k >= 0; --k) {
     const Ring &outer = rings[static_cast<size_t>(k)];
-    if (!outer.outer) continue;
-    if (outers++ > 0) append(GkSysPoint{GK_SEPARATOR_X, 0}, 0, 0);
+    if (!outer.outer)
+      continue;
+    if (outers++ > 0)
+      append(GkSysPoint{GK_SEPARATOR_X, 0}, 0, 0);
     append_ring(outer);
     unite(env, outer.box);
     for (int32_t h = k - 1; h >= 0; --h) {
       const Ring &hole = rings[static_cast<size_t>(h)];
-      if (hole.outer || hole.container != k) continue;
+      if (hole.outer || hole.container != k)
+        continue;
       append(GkSysPoint{GK_SEPARATOR_X, GK_RING_MARKER_Y}, 0, 0);
       append_ring(hole);
       unite(env, hole.box);
     }
   }
   const auto written = static_cast<int32_t>(pts.size());
-  if (GksShapeAllocate(shape, written, 0, 0) != GK_SUCCESS) return GK_OUT_OF_MEMORY;
+  if (GksShapeAllocate(shape, written, 0, 0) != GK_SUCCESS)
+    return GK_OUT_OF_MEMORY;
   std::copy(pts.begin(), pts.end(), shape->points);
-  if (shape->zValues) std::copy(zs.begin(), zs.end(), shape->zValues);
-  if (shape->mValues) std::copy(ms.begin(), ms.end(), shape->mValues);
+  if (shape->zValues)
+    std::copy(zs.begin(), zs.end(), shape->zValues);
+  if (shape->mValues)
+    std::copy(ms.begin(), ms.end(), shape->mValues);
   shape->numPoints = written;
   shape->kind = outers > 1 ? GK_SHAPE_MULTIAREA : GK_SHAPE_AREA;
   shape->envelope = env;
   return GK_SUCCESS;
 }
 
-}  // namespace
+} // namespace
 
-extern "C" GK_ERROR_CODE GksOrderShells(GkShape *shape) {
-  if (shape == nullptr || shape->points == nullptr) return GK_NULL_ARGUMENT;
+extern "C" GK_ERROR_CODE GksOrderShells(GkShape *shape)
+{
+  if (shape == nullptr || shape->points == nullptr)
+    return GK_NULL_ARGUMENT;
   try {
-    return order_shells(shape);
+    return order_shells(shape, nullptr);
+  } catch (const std::bad_alloc &) {
+    return GK_OUT_OF_MEMORY;
+  }
+}
+
+extern "C" GK_ERROR_CODE GksOrderOrientedShells(GkShape *shape, int32_t count,
+                                                const int32_t *firsts, const double *areas)
+{
+  if (shape == nullptr || shape->points == nullptr || firsts == nullptr || areas == nullptr) {
+    return GK_NULL_ARGUMENT;
+  }
+  if (count <= 0)
+    return GksOrderShells(shape);
+  const Declared declared{count, firsts, areas};
+  try {
+    return order_shells(shape, &declared);
   } catch (const std::bad_alloc &) {
     return GK_OUT_OF_MEMORY;
   }

@@ -438,13 +438,11 @@ private:
       return GK_SELF_INTERSECTION;
     }
     if (code > 0) {
-      if (ctx_.isArea) {
-        if (ra.part != rb.part && ra.ringKind == GK_RING_HOLE && rb.ringKind == GK_RING_HOLE) {
-          return GK_PARTS_OVERLAP;
-        }
-      } else if (!at_path_ends(code, a, b, ra, rb)) {
+      // Rings of an area may touch at vertices, holes of different parts
+      // too (all rings of two parts meeting at one point); rebuilding the
+      // rings then finds any part lying in another.
+      if (!ctx_.isArea && !at_path_ends(code, a, b, ra, rb))
         return GK_SELF_INTERSECTION;
-      }
       flag(kTouchVertex);
     }
     if (kind == 2 && (box_within(a, b) || box_within(b, a))) {

@@ -5,11 +5,11 @@
 // passes twice into simple rings, and the rings are nested into parts and
 // written back.
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <utility>
 
+#include "ops/exact.h"
 #include "ops/gmath.h"
 #include "shape/gks_shape.h"
 #include "shape/verify_context.h"
@@ -92,11 +92,10 @@ private:
   }
 
   // First step of a half-piece, for ordering around its start vertex.
-  double angle(const HalfPiece &h) const
+  gkops::Direction direction(const HalfPiece &h) const
   {
     const int32_t next = h.forward ? h.from + 1 : h.from - 1;
-    return std::atan2(static_cast<double>(pt(next).y - pt(h.from).y),
-                      static_cast<double>(pt(next).x - pt(h.from).x));
+    return {pt(next).x - pt(h.from).x, pt(next).y - pt(h.from).y};
   }
 
   GK_ERROR_CODE link_vertices()
@@ -124,9 +123,11 @@ private:
       if (j - i == 1)
         return GK_RING_NOT_CLOSED;
       if (j - i > 2) {
-        std::stable_sort(
-            order.begin() + static_cast<ptrdiff_t>(i), order.begin() + static_cast<ptrdiff_t>(j),
-            [this](int32_t a, int32_t b) { return angle(pieces_[a]) > angle(pieces_[b]); });
+        std::stable_sort(order.begin() + static_cast<ptrdiff_t>(i),
+                         order.begin() + static_cast<ptrdiff_t>(j), [this](int32_t a, int32_t b) {
+                           return gkops::compareAngles(direction(pieces_[a]),
+                                                       direction(pieces_[b])) > 0;
+                         });
       }
       // Clockwise order: the piece after the reverse of an arriving piece keeps
       // the face on its left.
