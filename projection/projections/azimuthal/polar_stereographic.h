@@ -1,8 +1,8 @@
 // The polar aspect of the stereographic projection, shared by Stereographic
 // with its origin at a pole and by the two polar rows with a latitude of true
 // scale.
-#ifndef KP_PROJECTIONS_POLAR_STEREOGRAPHIC_H
-#define KP_PROJECTIONS_POLAR_STEREOGRAPHIC_H
+#ifndef KP_PROJECTIONS_AZIMUTHAL_POLAR_STEREOGRAPHIC_H
+#define KP_PROJECTIONS_AZIMUTHAL_POLAR_STEREOGRAPHIC_H
 
 #include "projections/projection_rules.h"
 

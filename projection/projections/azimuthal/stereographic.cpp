@@ -2,7 +2,7 @@
 // oblique aspects; on the ellipsoid through the conformal latitude.
 #include "kp_projections.h"
 
-#include "projections/polar_stereographic.h"
+#include "projections/azimuthal/polar_stereographic.h"
 
 using namespace kp::projections;
 

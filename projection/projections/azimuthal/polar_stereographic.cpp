@@ -2,7 +2,7 @@
 // stereographic projection true to scale along Standard_Parallel_1.
 #include "kp_projections.h"
 
-#include "projections/polar_stereographic.h"
+#include "projections/azimuthal/polar_stereographic.h"
 
 using namespace kp::projections;
 
