@@ -121,6 +121,70 @@ KP_PROJECTION_CONVERSION(kp_lambert_conformal_conic_fwd);
 KP_PROJECTION_CONVERSION(kp_lambert_conformal_conic_inv);
 KP_PROJECTION_CONSTANTS(kp_lambert_conformal_conic_const);
 
+/* Albers, Albers_Equal_Area_Conic, Albers_Conical_Equal_Area:
+ * Central_Meridian, Standard_Parallel_1 and _2, Latitude_Of_Origin.
+ * Constants of the conic: rho0, K, n and, on the ellipsoid, h = (Rq/a)^2.
+ * Parallels symmetric about the equator are Cylindrical_Equal_Area with
+ * Standard_Parallel_1 (its record), the origin moved to Latitude_Of_Origin. */
+KP_PROJECTION_CONVERSION(kp_albers_fwd);
+KP_PROJECTION_CONVERSION(kp_albers_inv);
+KP_PROJECTION_CONSTANTS(kp_albers_const);
+
+/* Equidistant_Conic: the parameters of Albers. Constants of the conic: n, G,
+ * rho0; parallels symmetric about the equator give the equidistant cylinder:
+ * a m1, M0 on the ellipsoid, a cos(phi1) on the sphere. */
+KP_PROJECTION_CONVERSION(kp_equidistant_conic_fwd);
+KP_PROJECTION_CONVERSION(kp_equidistant_conic_inv);
+KP_PROJECTION_CONSTANTS(kp_equidistant_conic_const);
+
+/* Lambert_Azimuthal_Equal_Area: Central_Meridian, Latitude_Of_Origin (the
+ * aspect: polar, equatorial within 2^-48 of 0, or oblique). Constants: qp,
+ * Rq, sin beta1, cos beta1, D, e on the ellipsoid; 2 a, cos phi1, sin phi1
+ * on the sphere. The antipode of an equatorial or oblique origin has no
+ * image. */
+KP_PROJECTION_CONVERSION(kp_lambert_azimuthal_eqarea_fwd);
+KP_PROJECTION_CONVERSION(kp_lambert_azimuthal_eqarea_inv);
+KP_PROJECTION_CONSTANTS(kp_lambert_azimuthal_eqarea_const);
+
+/* Hotine's oblique Mercator. The central line is fixed by Latitude_Of_Center,
+ * Longitude_Of_Center and Azimuth (azimuth form), or by Latitude_Of_Center
+ * and Latitude_ and Longitude_Of_1st_Point and _2nd_Point (two-point form);
+ * Scale_Factor is the scale along it. Constants of both forms (11): B, ln E,
+ * lambda0, sin and cos gamma0, sin and cos alpha, uc, gamma0/2, A/B, B/A. A
+ * two-point set that fixes no central line through the centre latitude
+ * (the same point twice, both points at one pole, a line that never reaches
+ * it) has no constants, and its conversions return 0 with the points
+ * unchanged. */
+KP_PROJECTION_CONSTANTS(kp_hotine_azimuth_const);
+KP_PROJECTION_CONSTANTS(kp_hotine_two_point_const);
+/* The skew coordinates: forward to v (across the central line) in x and u
+ * (along it, from the natural origin) in y; inverse back. A point 90 degrees
+ * from the central line on the aposphere has no image. Without a record they
+ * compute the set-up of their form. */
+KP_PROJECTION_CONVERSION(kp_hotine_azimuth_uv_fwd);
+KP_PROJECTION_CONVERSION(kp_hotine_azimuth_uv_inv);
+KP_PROJECTION_CONVERSION(kp_hotine_two_point_uv_fwd);
+KP_PROJECTION_CONVERSION(kp_hotine_two_point_uv_inv);
+/* The rows: u from the natural origin (natorigin) or from the centre
+ * (center), axes rotated by the azimuth at the centre (Hotine rows:
+ * Hotine_Oblique_Mercator_Azimuth_Natural_Origin and Hotine_Oblique_Mercator,
+ * _Azimuth_Center, _Two_Point_Natural_Origin, _Two_Point_Center) or by
+ * XY_Plane_Rotation (Rectified_Skew_Orthomorphic_Natural_Origin and _Center;
+ * 720 degrees rotates by gamma0, 0 or none leaves the skew axes). Without a
+ * record they build one for the call. */
+KP_PROJECTION_CONVERSION(kp_hotine_azimuth_natorigin_fwd);
+KP_PROJECTION_CONVERSION(kp_hotine_azimuth_natorigin_inv);
+KP_PROJECTION_CONVERSION(kp_hotine_azimuth_center_fwd);
+KP_PROJECTION_CONVERSION(kp_hotine_azimuth_center_inv);
+KP_PROJECTION_CONVERSION(kp_hotine_two_point_natorigin_fwd);
+KP_PROJECTION_CONVERSION(kp_hotine_two_point_natorigin_inv);
+KP_PROJECTION_CONVERSION(kp_hotine_two_point_center_fwd);
+KP_PROJECTION_CONVERSION(kp_hotine_two_point_center_inv);
+KP_PROJECTION_CONVERSION(kp_rso_natorigin_fwd);
+KP_PROJECTION_CONVERSION(kp_rso_natorigin_inv);
+KP_PROJECTION_CONVERSION(kp_rso_center_fwd);
+KP_PROJECTION_CONVERSION(kp_rso_center_inv);
+
 #undef KP_PROJECTION_CONVERSION
 #undef KP_PROJECTION_CONSTANTS
 

@@ -5,6 +5,7 @@
 // parallel at a pole and the other elsewhere is refused.
 #include "kp_projections.h"
 
+#include "projections/origin_shift.h"
 #include "projections/projection_rules.h"
 
 #include <algorithm>
@@ -176,22 +177,6 @@ int32_t convert_conic(const double *spheroid, const double *parameters, int32_t 
   return convert_by_form<on_sphere, on_ellipsoid>(s.e2, s, n, points);
 }
 
-// The y that a limiting projection gives the origin (lambda0, phi0).
-double origin_y(KP_PROJECTION_FUNC forward_function, const double *spheroid,
-                const Delegate &delegate, double lambda0, double phi0, const int32_t *ivals,
-                const double *dvals)
-{
-  double origin[] = {lambda0, phi0};
-  forward_function(spheroid, delegate.parameters, 1, origin, ivals, dvals);
-  return origin[1];
-}
-
-void shift_y(int32_t n, double *points, double shift)
-{
-  for (int32_t i = 0; i < n; ++i)
-    points[2 * i + 1] += shift;
-}
-
 void multiply(int32_t n, double *points, double factor)
 {
   for (int32_t i = 0; i < 2 * n; ++i)
@@ -215,8 +200,8 @@ int32_t polar_forward(const double *spheroid, const double *parameters, int32_t 
   const bool shifted = !near_equal(parameters[kStandardParallel1], phi0);
   double shift = 0.0;
   if (shifted) {
-    shift = origin_y(kp_stereographic_fwd, spheroid, d, parameters[kCentralMeridian], phi0, ivals,
-                     dvals);
+    shift = projected_y(kp_stereographic_fwd, spheroid, d.parameters, parameters[kCentralMeridian],
+                        phi0, ivals, dvals);
     if (std::isnan(shift))
       return refuse_all(n, points);
   }
@@ -232,8 +217,8 @@ int32_t polar_inverse(const double *spheroid, const double *parameters, int32_t 
   const Delegate d = polar_delegate(parameters);
   const double phi0 = parameters[kLatitudeOfOrigin];
   if (!near_equal(parameters[kStandardParallel1], phi0)) {
-    const double shift = origin_y(kp_stereographic_fwd, spheroid, d, parameters[kCentralMeridian],
-                                  phi0, ivals, dvals);
+    const double shift = projected_y(kp_stereographic_fwd, spheroid, d.parameters,
+                                     parameters[kCentralMeridian], phi0, ivals, dvals);
     if (std::isnan(shift))
       return refuse_all(n, points);
     shift_y(n, points, shift);
@@ -248,9 +233,9 @@ int32_t mercator_forward(const double *spheroid, const double *parameters, int32
   const int32_t count = kp_mercator_fwd(spheroid, d.parameters, n, points, ivals, dvals);
   const double phi0 = parameters[kLatitudeOfOrigin];
   if (phi0 != 0.0)
-    shift_y(
-        n, points,
-        -origin_y(kp_mercator_fwd, spheroid, d, parameters[kCentralMeridian], phi0, ivals, dvals));
+    shift_y(n, points,
+            -projected_y(kp_mercator_fwd, spheroid, d.parameters, parameters[kCentralMeridian],
+                         phi0, ivals, dvals));
   multiply(n, points, parameters[kScaleFactor]);
   return count;
 }
@@ -262,9 +247,9 @@ int32_t mercator_inverse(const double *spheroid, const double *parameters, int32
   divide(n, points, parameters[kScaleFactor]);
   const double phi0 = parameters[kLatitudeOfOrigin];
   if (phi0 != 0.0)
-    shift_y(
-        n, points,
-        origin_y(kp_mercator_fwd, spheroid, d, parameters[kCentralMeridian], phi0, ivals, dvals));
+    shift_y(n, points,
+            projected_y(kp_mercator_fwd, spheroid, d.parameters, parameters[kCentralMeridian], phi0,
+                        ivals, dvals));
   return kp_mercator_inv(spheroid, d.parameters, n, points, ivals, dvals);
 }
 

@@ -60,6 +60,29 @@ struct Direct {
   }
 };
 
+// A constants record filled by a projection's constants function for the
+// spheroid and parameters of `direct`, freed with the object.
+struct Constants {
+  KP_PCSCONSTANTS record = kp_pcsconstants_new();
+  int32_t count;
+
+  Constants(KP_PCSCONST_FUNC constants, const Direct &direct)
+      : count(constants(record, direct.spheroid, direct.parameters))
+  {
+  }
+  ~Constants()
+  {
+    kp_pcsconstants_del(record);
+  }
+  Constants(const Constants &) = delete;
+  Constants &operator=(const Constants &) = delete;
+
+  const double *dvals() const
+  {
+    return kp_pcsconstants_dvals(record);
+  }
+};
+
 struct ProjcsFree {
   void operator()(KP_PROJCS pcs) const
   {

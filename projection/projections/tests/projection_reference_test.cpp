@@ -1,7 +1,7 @@
-// The cylindrical, stereographic and Lambert conformal conic projections
-// against independently computed coordinates (data/projection_reference.txt,
-// with the published examples among them), their inverses, and their
-// constants records.
+// The cylindrical, stereographic, conic, Lambert azimuthal equal-area and
+// oblique Mercator projections against independently computed coordinates
+// (data/projection_reference.txt, with the published examples among them), their inverses, and
+// their constants records.
 #include "kp_projections.h"
 #include "projections/tests/projected_system.h"
 
@@ -90,10 +90,15 @@ const std::vector<ReferenceSystem> &reference()
 
 TEST(ProjectionReference, FixtureIsThere)
 {
-  ASSERT_EQ(reference().size(), 35u);
+  ASSERT_EQ(reference().size(), 61u);
   EXPECT_EQ(reference()[0].label, "mercator-snyder");
   EXPECT_EQ(reference()[1].points.size(), 63u);
 }
+
+// Ellipsoidal Albers: q comes from the authalic-latitude series, a few
+// parts in 1e10 from the closed form, which moves points up to 5 mm at
+// continental distances.
+constexpr double kAlbersSeries = 5e-3;
 
 // Times: the reference rounds the northing's factor 1 + 1/sqrt 2 to
 // 1.70711, and its easting has coefficients of its own, within 0.5 % of ours.
@@ -101,7 +106,8 @@ constexpr double kTimesNorthing = 1.7071067811865475 / 1.70711;
 constexpr double kTimesEasting = 5e-3;
 
 // The published examples (Snyder's to 0.1 m, EPSG's to 1 mm) and grids over
-// each projection's domain: the forward agrees to 1 mm.
+// each projection's domain: the forward agrees to 1 mm (the ellipsoidal
+// Albers to 5 mm).
 TEST(ProjectionReference, ForwardAgreesToOneMillimetre)
 {
   for (const ReferenceSystem &s : reference()) {
@@ -109,12 +115,16 @@ TEST(ProjectionReference, ForwardAgreesToOneMillimetre)
     std::vector<double> points = s.geographic();
     ASSERT_EQ(kp_geog_to_proj(pcs.get(), s.count(), points.data()), s.count()) << s.label;
     const bool times = s.projection == "Times";
+    const double tolerance =
+        s.projection.rfind("Albers", 0) == 0 && s.spheroid.inverse_flattening != 0.0
+            ? kAlbersSeries
+            : 1e-3;
     for (int32_t i = 0; i < s.count(); ++i) {
       const ReferencePoint &p = s.points[i];
-      const double x_tolerance = times ? kTimesEasting * std::fabs(p.x) + 1e-3 : 1e-3;
+      const double x_tolerance = times ? kTimesEasting * std::fabs(p.x) + 1e-3 : tolerance;
       const double y = times ? p.y * kTimesNorthing : p.y;
       EXPECT_NEAR(points[2 * i], p.x, x_tolerance) << s.label << " " << p.lon << " " << p.lat;
-      EXPECT_NEAR(points[2 * i + 1], y, 1e-3) << s.label << " " << p.lon << " " << p.lat;
+      EXPECT_NEAR(points[2 * i + 1], y, tolerance) << s.label << " " << p.lon << " " << p.lat;
     }
   }
 }
@@ -128,7 +138,9 @@ double parameter(const ReferenceSystem &s, const std::string &name)
 }
 
 // Every point comes back to 1 mm; Cassini's series only within a degree of
-// its central meridian (Snyder's example lies 2 degrees off).
+// its central meridian (Snyder's example lies 2 degrees off); the inverse
+// authalic-latitude series of the ellipsoidal Albers and Lambert azimuthal
+// projections to 3 mm.
 TEST(ProjectionReference, InverseReturnsEveryPointToOneMillimetre)
 {
   for (const ReferenceSystem &s : reference()) {
@@ -136,12 +148,16 @@ TEST(ProjectionReference, InverseReturnsEveryPointToOneMillimetre)
     std::vector<double> points = s.geographic();
     kp_geog_to_proj(pcs.get(), s.count(), points.data());
     ASSERT_EQ(kp_proj_to_geog(pcs.get(), s.count(), points.data()), s.count()) << s.label;
-    const bool series = s.projection == "Cassini" && s.spheroid.inverse_flattening != 0.0;
+    const bool ellipsoid = s.spheroid.inverse_flattening != 0.0;
+    const bool series = s.projection == "Cassini" && ellipsoid;
+    const bool authalic = ellipsoid && (s.projection.rfind("Albers", 0) == 0 ||
+                                        s.projection == "Lambert_Azimuthal_Equal_Area");
     for (int32_t i = 0; i < s.count(); ++i) {
       const ReferencePoint &p = s.points[i];
       if (series && std::fabs(p.lon - parameter(s, "Central_Meridian")) > 1.0)
         continue;
-      EXPECT_LT(ground_distance(p.lon, p.lat, points[2 * i], points[2 * i + 1], s.spheroid.a), 1e-3)
+      EXPECT_LT(ground_distance(p.lon, p.lat, points[2 * i], points[2 * i + 1], s.spheroid.a),
+                authalic ? 3e-3 : 1e-3)
           << s.label << " " << p.lon << " " << p.lat;
     }
   }
@@ -218,6 +234,16 @@ TEST(ProjectionReference, ConstantsCounts)
       {"double-stereographic-epsg", 8},
       {"lcc-wgs84", 11},
       {"lcc-sphere", 9},
+      {"albers-wgs84", 4},
+      {"albers-sphere", 3},
+      {"equidistant-conic-wgs84", 3},
+      {"equidistant-conic-sphere", 3},
+      {"laea-epsg", 6},
+      {"laea-north", 6},
+      {"laea-sphere", 3},
+      {"rso-epsg-center", 11},
+      {"hotine-two-point-center", 11},
+      {"hotine-sphere", 11},
   };
   for (const Case &c : cases) {
     const ReferenceSystem *found = nullptr;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes projection_reference.txt: coordinates of the normal cylindrical,
-stereographic and Lambert conformal conic projections computed by `proj`
+stereographic, conic, Lambert azimuthal equal-area and oblique Mercator
+projections computed by `proj`
 of the Debian package proj-bin (9.1.1), printed with -f %.6f.
 Run with that tool on the PATH and keep the output as the fixture:
 
@@ -12,7 +13,9 @@ sphere), then Name=value parameters in degrees and plain ratios, all of them
 before any false origin. It is followed by the `proj` command that computed
 its `point` lines: longitude and latitude in degrees, then x and y in metres.
 Every point lies in the domain where the projection's forward and inverse
-hold to a millimetre (Cassini's series within a degree of its meridian).
+hold to a millimetre (Cassini's series within a degree of its meridian; the
+authalic-latitude series of the ellipsoidal Albers and Lambert azimuthal
+inverses to 3 mm).
 """
 import subprocess
 
@@ -21,6 +24,8 @@ CLARKE1866 = (6378206.4, "294.9786982")
 INTERNATIONAL = (6378388.0, "297")
 BESSEL = (6377397.155, "299.1528128")
 SPHERE = (6371000.0, "0")
+GRS80 = (6378137.0, "298.257222101")
+EVEREST1967 = (6377298.556, "300.8017")
 
 
 def grid(lons, lats):
@@ -160,6 +165,145 @@ SYSTEMS = [
       "Latitude_Of_Origin": 0.0},
      "+proj=lcc +lat_1=20 +lat_2=60 +lat_0=0",
      grid((-179.5, -90.0, 0.0, 45.0, 179.5), (-60.0, 0.0, 40.0, 85.0))),
+    # Snyder, chapter 14: the ellipsoidal example.
+    ("albers-snyder", "Albers", CLARKE1866,
+     {"Central_Meridian": -96.0, "Standard_Parallel_1": 29.5, "Standard_Parallel_2": 45.5,
+      "Latitude_Of_Origin": 23.0},
+     "+proj=aea +lon_0=-96 +lat_1=29.5 +lat_2=45.5 +lat_0=23", [(-75.0, 35.0)]),
+    ("albers-wgs84", "Albers_Conical_Equal_Area", WGS84,
+     {"Central_Meridian": 10.0, "Standard_Parallel_1": 40.0, "Standard_Parallel_2": 60.0,
+      "Latitude_Of_Origin": 50.0},
+     "+proj=aea +lon_0=10 +lat_1=40 +lat_2=60 +lat_0=50",
+     grid((-170.0, -60.0, 0.0, 10.0, 45.0, 179.5), (-89.0, -45.0, 0.0, 30.0, 50.0, 75.0, 89.0))),
+    ("albers-one-parallel", "Albers_Equal_Area_Conic", WGS84,
+     {"Central_Meridian": -100.0, "Standard_Parallel_1": 45.0, "Latitude_Of_Origin": 0.0},
+     "+proj=aea +lon_0=-100 +lat_1=45 +lat_2=45 +lat_0=0",
+     grid((-170.0, -100.0, -40.0), (-60.0, 0.0, 45.0, 80.0))),
+    ("albers-south", "Albers", WGS84,
+     {"Central_Meridian": 132.0, "Standard_Parallel_1": -18.0, "Standard_Parallel_2": -36.0,
+      "Latitude_Of_Origin": -27.0},
+     "+proj=aea +lon_0=132 +lat_1=-18 +lat_2=-36 +lat_0=-27",
+     grid((0.0, 100.0, 132.0, 160.0, -130.0), (-89.0, -60.0, -27.0, 0.0, 40.0))),
+    ("albers-sphere", "Albers", SPHERE,
+     {"Central_Meridian": -96.0, "Standard_Parallel_1": 29.5, "Standard_Parallel_2": 45.5,
+      "Latitude_Of_Origin": 23.0},
+     "+proj=aea +lon_0=-96 +lat_1=29.5 +lat_2=45.5 +lat_0=23",
+     grid((-179.5, -120.0, -96.0, -75.0, 0.0, 84.0), (-89.0, -30.0, 0.0, 23.0, 35.0, 60.0, 89.0))),
+    # The same parallels and origin as Snyder's Albers example.
+    ("equidistant-conic-clarke", "Equidistant_Conic", CLARKE1866,
+     {"Central_Meridian": -96.0, "Standard_Parallel_1": 29.5, "Standard_Parallel_2": 45.5,
+      "Latitude_Of_Origin": 23.0},
+     "+proj=eqdc +lon_0=-96 +lat_1=29.5 +lat_2=45.5 +lat_0=23", [(-75.0, 35.0)]),
+    ("equidistant-conic-wgs84", "Equidistant_Conic", WGS84,
+     {"Central_Meridian": 0.0, "Standard_Parallel_1": 20.0, "Standard_Parallel_2": 60.0,
+      "Latitude_Of_Origin": 40.0},
+     "+proj=eqdc +lon_0=0 +lat_1=20 +lat_2=60 +lat_0=40",
+     grid((-179.5, -90.0, 0.0, 30.0, 120.0), (-89.0, -40.0, 0.0, 20.0, 40.0, 60.0, 89.0, 90.0))),
+    ("equidistant-conic-one-parallel", "Equidistant_Conic", WGS84,
+     {"Central_Meridian": 20.0, "Standard_Parallel_1": 50.0, "Latitude_Of_Origin": 50.0},
+     "+proj=eqdc +lon_0=20 +lat_1=50 +lat_2=50 +lat_0=50",
+     grid((-100.0, 20.0, 60.0), (-30.0, 0.0, 50.0, 85.0))),
+    ("equidistant-conic-south", "Equidistant_Conic", WGS84,
+     {"Central_Meridian": -60.0, "Standard_Parallel_1": -20.0, "Standard_Parallel_2": -60.0,
+      "Latitude_Of_Origin": -40.0},
+     "+proj=eqdc +lon_0=-60 +lat_1=-20 +lat_2=-60 +lat_0=-40",
+     grid((-170.0, -90.0, -60.0, 0.0, 100.0), (-90.0, -70.0, -40.0, 0.0, 50.0))),
+    ("equidistant-conic-sphere", "Equidistant_Conic", SPHERE,
+     {"Central_Meridian": 100.0, "Standard_Parallel_1": 20.0, "Standard_Parallel_2": 60.0,
+      "Latitude_Of_Origin": 0.0},
+     "+proj=eqdc +lon_0=100 +lat_1=20 +lat_2=60 +lat_0=0",
+     grid((-80.5, 0.0, 100.0, 150.0), (-80.0, 0.0, 40.0, 89.0))),
+    # Snyder, chapter 24: the ellipsoidal example.
+    ("laea-snyder", "Lambert_Azimuthal_Equal_Area", CLARKE1866,
+     {"Central_Meridian": -100.0, "Latitude_Of_Origin": 40.0},
+     "+proj=laea +lon_0=-100 +lat_0=40", [(-110.0, 30.0)]),
+    # EPSG Guidance Note 7-2, method 9820 (ETRS89 / LAEA Europe without its
+    # false origin; the example is (5E, 50N)).
+    ("laea-epsg", "Lambert_Azimuthal_Equal_Area", GRS80,
+     {"Central_Meridian": 10.0, "Latitude_Of_Origin": 52.0},
+     "+proj=laea +lon_0=10 +lat_0=52",
+     [(5.0, 50.0)] + grid((-150.0, -60.0, -10.0, 10.0, 40.0, 120.0),
+                          (-60.0, -20.0, 0.0, 52.0, 70.0, 89.0, 90.0))),
+    # Not the poles: proj's equatorial aspect places them up to 0.3 m apart
+    # by longitude.
+    ("laea-equatorial", "Lambert_Azimuthal_Equal_Area", WGS84,
+     {"Central_Meridian": -20.0, "Latitude_Of_Origin": 0.0},
+     "+proj=laea +lon_0=-20 +lat_0=0",
+     grid((-170.0, -100.0, -20.0, 0.0, 60.0), (-89.0, -60.0, 0.0, 30.0, 89.0))),
+    ("laea-north", "Lambert_Azimuthal_Equal_Area", WGS84,
+     {"Central_Meridian": -40.0, "Latitude_Of_Origin": 90.0},
+     "+proj=laea +lon_0=-40 +lat_0=90",
+     grid((-179.5, -40.0, 0.0, 135.0, 180.0), (-80.0, -30.0, 0.0, 45.0, 89.0, 90.0))),
+    ("laea-south", "Lambert_Azimuthal_Equal_Area", WGS84,
+     {"Central_Meridian": 0.0, "Latitude_Of_Origin": -90.0},
+     "+proj=laea +lat_0=-90",
+     grid((-179.5, -90.0, 0.0, 45.0), (-90.0, -89.0, -45.0, 0.0, 60.0))),
+    ("laea-sphere", "Lambert_Azimuthal_Equal_Area", SPHERE,
+     {"Central_Meridian": 120.0, "Latitude_Of_Origin": -35.0},
+     "+proj=laea +lon_0=120 +lat_0=-35",
+     grid((-100.0, 0.0, 80.0, 120.0, 170.0), (-90.0, -35.0, 0.0, 40.0, 90.0))),
+    ("laea-sphere-north", "Lambert_Azimuthal_Equal_Area", SPHERE,
+     {"Central_Meridian": 0.0, "Latitude_Of_Origin": 90.0},
+     "+proj=laea +lat_0=90", grid((-135.0, 0.0, 90.0), (-80.0, 0.0, 60.0, 90.0))),
+    ("laea-sphere-equatorial", "Lambert_Azimuthal_Equal_Area", SPHERE,
+     {"Central_Meridian": 0.0, "Latitude_Of_Origin": 0.0},
+     "+proj=laea +lat_0=0", grid((-170.0, -45.0, 0.0, 90.0), (-89.0, 0.0, 45.0, 90.0))),
+    # EPSG Guidance Note 7-2, methods 9812 and 9815 (Timbalai 1948 / RSO
+    # Borneo without its false origin; the example is 115d48'19.8196"E,
+    # 5d23'14.1129"N). XY_Plane_Rotation is the rectification angle.
+    ("rso-epsg-natural-origin", "Rectified_Skew_Orthomorphic_Natural_Origin", EVEREST1967,
+     {"Latitude_Of_Center": 4.0, "Longitude_Of_Center": 115.0,
+      "Azimuth": 53.31582047222222, "XY_Plane_Rotation": 53.13010236111111,
+      "Scale_Factor": 0.99984},
+     "+proj=omerc +lat_0=4 +lonc=115 +alpha=53.31582047222222 +gamma=53.13010236111111"
+     " +k_0=0.99984 +no_uoff",
+     [(115.80550544444444, 5.387253583333333)]
+     + grid((105.0, 110.0, 115.0, 120.0, 125.0), (-5.0, 0.0, 4.0, 10.0, 15.0))),
+    ("rso-epsg-center", "Rectified_Skew_Orthomorphic_Center", EVEREST1967,
+     {"Latitude_Of_Center": 4.0, "Longitude_Of_Center": 115.0,
+      "Azimuth": 53.31582047222222, "XY_Plane_Rotation": 53.13010236111111,
+      "Scale_Factor": 0.99984},
+     "+proj=omerc +lat_0=4 +lonc=115 +alpha=53.31582047222222 +gamma=53.13010236111111"
+     " +k_0=0.99984",
+     [(115.80550544444444, 5.387253583333333)]
+     + grid((105.0, 110.0, 115.0, 120.0, 125.0), (-5.0, 0.0, 4.0, 10.0, 15.0))),
+    # The Hotine rows rotate by the azimuth at the centre (proj's default
+    # gamma for the azimuth form, and its rotation in the two-point form).
+    ("hotine-azimuth-natural-origin", "Hotine_Oblique_Mercator_Azimuth_Natural_Origin", WGS84,
+     {"Latitude_Of_Center": 57.0, "Longitude_Of_Center": -133.66666666666667,
+      "Azimuth": -36.86989764584402, "Scale_Factor": 0.9999},
+     "+proj=omerc +lat_0=57 +lonc=-133.66666666666667 +alpha=-36.86989764584402"
+     " +k_0=0.9999 +no_uoff",
+     grid((-160.0, -145.0, -133.0, -120.0, -110.0), (40.0, 50.0, 57.0, 65.0, 75.0))),
+    ("hotine", "Hotine_Oblique_Mercator", WGS84,
+     {"Latitude_Of_Center": 57.0, "Longitude_Of_Center": -133.66666666666667,
+      "Azimuth": -36.86989764584402, "Scale_Factor": 0.9999},
+     "+proj=omerc +lat_0=57 +lonc=-133.66666666666667 +alpha=-36.86989764584402"
+     " +k_0=0.9999 +no_uoff", grid((-145.0, -133.0), (50.0, 65.0))),
+    ("hotine-azimuth-center", "Hotine_Oblique_Mercator_Azimuth_Center", BESSEL,
+     {"Latitude_Of_Center": -20.0, "Longitude_Of_Center": 30.0, "Azimuth": 75.0,
+      "Scale_Factor": 1.0},
+     "+proj=omerc +lat_0=-20 +lonc=30 +alpha=75",
+     grid((0.0, 15.0, 30.0, 45.0, 60.0), (-50.0, -35.0, -20.0, -5.0, 10.0))),
+    # proj offsets the two-point form to its centre whatever no_uoff says,
+    # so the two-point rows are compared at their centre only.
+    ("hotine-two-point-center-wgs84", "Hotine_Oblique_Mercator_Two_Point_Center", WGS84,
+     {"Latitude_Of_1st_Point": 40.0, "Longitude_Of_1st_Point": -100.0,
+      "Latitude_Of_2nd_Point": 50.0, "Longitude_Of_2nd_Point": -80.0,
+      "Latitude_Of_Center": 45.0, "Scale_Factor": 0.9996},
+     "+proj=omerc +lat_1=40 +lon_1=-100 +lat_2=50 +lon_2=-80 +lat_0=45 +k_0=0.9996",
+     grid((-120.0, -100.0, -90.0, -80.0, -60.0), (25.0, 40.0, 45.0, 50.0, 65.0))),
+    ("hotine-two-point-center", "Hotine_Oblique_Mercator_Two_Point_Center", INTERNATIONAL,
+     {"Latitude_Of_1st_Point": -10.0, "Longitude_Of_1st_Point": 170.0,
+      "Latitude_Of_2nd_Point": 10.0, "Longitude_Of_2nd_Point": -170.0,
+      "Latitude_Of_Center": 0.0, "Scale_Factor": 1.0},
+     "+proj=omerc +lat_1=-10 +lon_1=170 +lat_2=10 +lon_2=-170 +lat_0=0",
+     grid((150.0, 170.0, 180.0, -170.0, -150.0), (-25.0, -10.0, 0.0, 10.0, 25.0))),
+    ("hotine-sphere", "Hotine_Oblique_Mercator_Azimuth_Center", SPHERE,
+     {"Latitude_Of_Center": 30.0, "Longitude_Of_Center": 0.0, "Azimuth": 45.0,
+      "Scale_Factor": 1.0},
+     "+proj=omerc +lat_0=30 +lonc=0 +alpha=45",
+     grid((-40.0, -20.0, 0.0, 20.0, 40.0), (0.0, 15.0, 30.0, 45.0, 60.0))),
 ]
 
 
