@@ -19,14 +19,25 @@ struct Skew {
   const double *c;
 };
 
-// A point 90 degrees from the central line (U = +-1) lies on the poles of the
-// oblique cylinder and has no image.
+// A point 90 degrees from the central line (U = +-1; at the poles of the
+// earth, when the central line crosses the equator due east or west) lies on
+// the poles of the oblique cylinder and has no image.
+bool no_image_at_cylinder_pole(double big_u, double *point)
+{
+  if (std::fabs(big_u) <= 1.0 && !near_equal(std::fabs(big_u), 1.0))
+    return false;
+  set_no_image(point);
+  return true;
+}
+
 bool forward_uv(const Skew &s, double *point)
 {
   const double *c = s.c;
   const double a_over_b = c[kHotineAOverB];
   const double phi = point[1];
   if (near_equal(std::fabs(phi), kHalfPi)) {
+    if (no_image_at_cylinder_pole(c[kHotineSinGamma0], point))
+      return false;
     const double half_gamma0 = c[kHotineHalfGamma0];
     const double towards = phi >= 0.0 ? kQuarterPi - half_gamma0 : kQuarterPi + half_gamma0;
     point[0] = a_over_b * std::log(std::tan(towards));
@@ -44,10 +55,8 @@ bool forward_uv(const Skew &s, double *point)
   const double cos_g0 = c[kHotineCosGamma0];
   const double u = a_over_b * std::atan2(sn * cos_g0 + v_term * sin_g0, std::cos(bl));
   const double big_u = (sn * sin_g0 - v_term * cos_g0) / cs;
-  if (std::fabs(big_u) > 1.0 || near_equal(std::fabs(big_u), 1.0)) {
-    set_no_image(point);
+  if (no_image_at_cylinder_pole(big_u, point))
     return false;
-  }
   point[0] = a_over_b * 0.5 * std::log((1.0 - big_u) / (1.0 + big_u));
   point[1] = u;
   return true;

@@ -342,6 +342,14 @@ TEST(HotineSkew, PolesOfTheEarthAndOfTheCylinder)
   EXPECT_TRUE(std::isnan(points[4]) && std::isnan(points[5]));
   EXPECT_FALSE(std::isnan(points[2]));
 
+  // The equator as central line: the poles of the earth are the cylinder's.
+  const Direct equator(kp_hotine_azimuth_uv_fwd, kp_hotine_azimuth_uv_inv, 6378137.0, kWgs84E2,
+                       {{kCentreLatitude, 0.0}, {kCentreLongitude, 0.0}, {kAzimuth, kHalfPi}});
+  double earth_poles[] = {0.4, kHalfPi, 0.4, 0.1, 0.4, -kHalfPi};
+  EXPECT_EQ(equator.forward(3, earth_poles), 1);
+  EXPECT_TRUE(std::isnan(earth_poles[0]) && std::isnan(earth_poles[1]));
+  EXPECT_TRUE(std::isnan(earth_poles[4]) && std::isnan(earth_poles[5]));
+
   double top[] = {0.0, 6371000.0 * kHalfPi};
   ASSERT_EQ(meridian.inverse(1, top), 1);
   EXPECT_EQ(top[1], kHalfPi);
