@@ -164,6 +164,21 @@ TEST(StreamPool, BuffersOfOtherSizesAreNotShared)
   EXPECT_TRUE(c.worker->failures().empty());
 }
 
+TEST(StreamPool, ARowBufferFailureIsNotHiddenByTheTileBuffer)
+{
+  TestConnection c(CH_KIND_SOCKET, {create(1), close(1, 1)});
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(c.get(), &stream), 0);
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  stream->buffer_spec.min_size = stream->buffer_spec.max_size + 1; // sizes a buffer refuses
+  ASSERT_EQ(VLS_stream_ok(stream), 0);
+  EXPECT_EQ(VLS_stream_get_buffers(stream, VLS_BUFFERS_FILL), -66);
+  EXPECT_EQ(stream->row_buffer, nullptr);
+  EXPECT_NE(stream->tile_buffer, nullptr);
+  VLS_stream_return(stream, 0, 0);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
 TEST(StreamPool, NewSizesRetireIdleStreamsNowAndBusyOnesWhenFreed)
 {
   const VL_STREAM_SPEC spec{1000, 2000, 5, 6, 7, 8, 9, 10, 4, 20000};
