@@ -467,8 +467,8 @@ extern "C" const char *VLS_error_text(VL_ERROR_CODE code)
 {
   if (code <= 0 && code > -static_cast<VL_ERROR_CODE>(kErrorMessages.size()))
     return kErrorMessages[static_cast<size_t>(-code)];
-  const VL_ERROR_CODE warning_index = -1000 - code;
-  if (warning_index >= 0 && warning_index < static_cast<VL_ERROR_CODE>(kWarningMessages.size()))
+  const int64_t warning_index = -1000 - static_cast<int64_t>(code); // any code, no overflow
+  if (warning_index >= 0 && warning_index < static_cast<int64_t>(kWarningMessages.size()))
     return kWarningMessages[static_cast<size_t>(warning_index)];
   return nullptr;
 }

@@ -48,7 +48,7 @@ TEST(StatusMessages, EveryCodeInBothRangesHasAText)
 
 TEST(StatusMessages, CodesOutsideTheRangesHaveNoText)
 {
-  for (VL_ERROR_CODE code : {1, 101, -411, -999, -1015, -3001, INT32_MIN})
+  for (VL_ERROR_CODE code : {1, 101, -411, -999, -1015, -3001, INT32_MIN, INT32_MAX})
     EXPECT_EQ(VLS_error_text(code), nullptr) << code;
 }
 
