@@ -3,8 +3,9 @@
 // fragment is a big-endian word, the last-fragment bit and the length,
 // then the bytes), fragment for fragment and flush for flush; a value
 // larger than the send area goes out in one gathered write of all its
-// whole fragments instead of one write per fragment. Reading is the
-// system's record stream itself.
+// whole fragments instead of one write per fragment, and a long value
+// comes in with reads of its length instead of one read per receive
+// area.
 #ifndef VLM_TRANSPORT_XDR_RECORD_STREAM_H
 #define VLM_TRANSPORT_XDR_RECORD_STREAM_H
 

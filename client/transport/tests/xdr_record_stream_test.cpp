@@ -98,6 +98,66 @@ TEST(XdrRecordStream, RandomWritesPutTheSystemStreamsBytes)
   }
 }
 
+// Random records of random fragments read by the system's record stream
+// and by this one: the same values and the same failures, value for value.
+TEST(XdrRecordStream, RandomReadsTakeWhatTheSystemStreamTakes)
+{
+  const char *given = std::getenv("VLM_RECORD_SEED");
+  const uint32_t seed =
+      given ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  for (int run = 0; run < 20; ++run) {
+    // The stream: records of fragments, now and then an empty or a
+    // zero-header fragment.
+    std::string wire;
+    const int records = 1 + static_cast<int>(random() % 12);
+    // Kept below what a socket holds unread.
+    for (int r = 0; r < records && wire.size() < 100000; ++r) {
+      const int fragments = 1 + static_cast<int>(random() % 4);
+      for (int f = 0; f < fragments; ++f) {
+        const uint32_t length = random() % 10 == 0 ? 0 : random() % (random() % 2 ? 40 : 9000);
+        const bool last = f == fragments - 1;
+        const uint32_t header = __builtin_bswap32(length | (last ? 0x80000000u : 0));
+        wire.append(reinterpret_cast<const char *>(&header), 4);
+        for (uint32_t i = 0; i < length; ++i)
+          wire.push_back(static_cast<char>(random()));
+      }
+    }
+    SocketPair system_pair, our_pair;
+    system_pair.send_from_far(wire);
+    our_pair.send_from_far(wire);
+    system_pair.close_far();
+    our_pair.close_far();
+    XDR system{}, ours{};
+    xdrrec_create(&system, 4096, 8192, &system_pair.near, XDR_socket_read, XDR_socket_write);
+    ASSERT_TRUE(xdrrecord::create(&ours, &our_pair.near, 4096, 8192));
+    system.x_op = ours.x_op = XDR_DECODE;
+    for (int step = 0; step < 80; ++step) {
+      SCOPED_TRACE("run " + std::to_string(run) + " step " + std::to_string(step));
+      const uint32_t pick = random() % 10;
+      if (pick < 3) {
+        ASSERT_EQ(xdrrecord::skip_record(&ours), xdrrec_skiprecord(&system) != 0);
+      } else if (pick < 6) {
+        int32_t a = 0, b = 0;
+        const bool ok = xdr_int32_t(&system, &a) != 0;
+        ASSERT_EQ(xdr_int32_t(&ours, &b) != 0, ok);
+        ASSERT_EQ(a, b);
+      } else {
+        const u_int count = random() % (random() % 2 ? 64 : 20000);
+        std::string a(count, '\0'), b(count, '\0');
+        const bool ok = XDR_GETBYTES(&system, a.data(), count) != 0;
+        ASSERT_EQ(XDR_GETBYTES(&ours, b.data(), count) != 0, ok);
+        if (ok) {
+          ASSERT_TRUE(a == b);
+        }
+      }
+    }
+    xdr_destroy(&system);
+    xdr_destroy(&ours);
+  }
+}
+
 // What the stream writes, it reads back, across fragments and records.
 TEST(XdrRecordStream, ReadsWhatItWrote)
 {
