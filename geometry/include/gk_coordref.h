@@ -24,6 +24,9 @@ GK_ERROR_CODE GkCoordRefDuplicate(const VL_COORDREF *source, VL_COORDREF *target
 GK_ERROR_CODE GkCoordRefGetCoordSys(const VL_COORDREF *coordref, KP_COORDSYS *coordsys);
 /* description holds GK_DESCRIPTION_SIZE characters; "UNKNOWN" without a system. */
 GK_ERROR_CODE GkCoordRefGetDescription(const VL_COORDREF *coordref, char *description);
+/* The catalogue code of the coordinate system; 0 without one, or when the
+   catalogue holds no equal system. */
+GK_ERROR_CODE GkCoordRefGetId(const VL_COORDREF *coordref, int32_t *id);
 GK_ERROR_CODE GkCoordRefGetXY(const VL_COORDREF *coordref, LFLOAT *falsex, LFLOAT *falsey,
                               LFLOAT *xyunits);
 GK_ERROR_CODE GkCoordRefGetZ(const VL_COORDREF *coordref, LFLOAT *falsez, LFLOAT *zunits);
@@ -38,6 +41,9 @@ GK_ERROR_CODE GkCoordRefGetSrId(const VL_COORDREF *coordref, int32_t *srid);
 /* Stores a clone of coordsys; null leaves the reference without a system. */
 GK_ERROR_CODE GkCoordRefSetCoordSys(VL_COORDREF *coordref, KP_COORDSYS coordsys);
 GK_ERROR_CODE GkCoordRefSetByDescription(VL_COORDREF *coordref, const char *description);
+/* The catalogue's system of the code; GK_INVALID_COORDSYS_ID, and no system,
+   when the code gives no geographic or projected system. */
+GK_ERROR_CODE GkCoordRefSetById(VL_COORDREF *coordref, int32_t code);
 GK_ERROR_CODE GkCoordRefSetXY(VL_COORDREF *coordref, LFLOAT falsex, LFLOAT falsey, LFLOAT xyunits);
 GK_ERROR_CODE GkCoordRefSetZ(VL_COORDREF *coordref, LFLOAT falsez, LFLOAT zunits);
 GK_ERROR_CODE GkCoordRefSetM(VL_COORDREF *coordref, LFLOAT falsem, LFLOAT munits);

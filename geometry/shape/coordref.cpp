@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kp_catalogue.h"
 #include "kpproj.h"
 #include "shape/gks_coordref.h"
 #include "shape/gks_units.h"
@@ -36,6 +37,27 @@ void delete_coordsys(VL_COORDREF *cr) {
   if (cr->coordSys != nullptr) {
     kp_coordsys_del(cr->coordSys);
     cr->coordSys = nullptr;
+  }
+}
+
+// Frees a catalogue object of a kind that a reference cannot hold.
+void delete_other_object(void *object) {
+  if (kp_unit_p(object)) {
+    kp_unit_del(static_cast<KP_UNIT>(object));
+  } else if (kp_spheroid_p(object)) {
+    kp_spheroid_del(static_cast<KP_SPHEROID>(object));
+  } else if (kp_primem_p(object)) {
+    kp_primem_del(static_cast<KP_PRIMEM>(object));
+  } else if (kp_datum_p(object)) {
+    kp_datum_del(static_cast<KP_DATUM>(object));
+  } else if (kp_projection_p(object)) {
+    kp_projection_del(static_cast<KP_PROJECTION>(object));
+  } else if (kp_parameter_p(object)) {
+    kp_parameter_del(static_cast<KP_PARAMETER>(object));
+  } else if (kp_method_p(object)) {
+    kp_method_del(static_cast<KP_METHOD>(object));
+  } else if (kp_geogtran_p(object)) {
+    kp_geogtran_del(static_cast<KP_GEOGTRAN>(object));
   }
 }
 
@@ -147,6 +169,13 @@ GK_ERROR_CODE GkCoordRefGetDescription(const VL_COORDREF *cr, char *description)
   return GK_SUCCESS;
 }
 
+GK_ERROR_CODE GkCoordRefGetId(const VL_COORDREF *cr, int32_t *id) {
+  if (!GksCoordRefIsActive(cr)) return GK_INVALID_COORDREF;
+  if (id == nullptr) return GK_NULL_ARGUMENT;
+  *id = cr->coordSys == nullptr ? 0 : kp_factory_code(cr->coordSys);
+  return GK_SUCCESS;
+}
+
 GK_ERROR_CODE GkCoordRefGetXY(const VL_COORDREF *cr, LFLOAT *falsex, LFLOAT *falsey,
                               LFLOAT *xyunits) {
   if (!GksCoordRefIsActive(cr)) return GK_INVALID_COORDREF;
@@ -244,6 +273,19 @@ GK_ERROR_CODE GkCoordRefSetByDescription(VL_COORDREF *cr, const char *descriptio
   }
   cr->coordSys = kp_coordsys_from_string(description);
   return cr->coordSys == nullptr ? GK_INVALID_COORDSYS_TEXT : GK_SUCCESS;
+}
+
+GK_ERROR_CODE GkCoordRefSetById(VL_COORDREF *cr, int32_t code) {
+  if (!GksCoordRefIsActive(cr)) return GK_INVALID_COORDREF;
+  delete_coordsys(cr);
+  cr->srid = 0;
+  void *object = kp_factory(code);
+  if (!kp_coordsys_p(object)) {
+    delete_other_object(object);
+    return GK_INVALID_COORDSYS_ID;
+  }
+  cr->coordSys = object;
+  return GK_SUCCESS;
 }
 
 GK_ERROR_CODE GkCoordRefSetXY(VL_COORDREF *cr, LFLOAT falsex, LFLOAT falsey, LFLOAT xyunits) {

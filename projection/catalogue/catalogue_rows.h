@@ -36,6 +36,63 @@ struct DatumRow {
   int32_t spheroid;
 };
 
+struct GeogcsRow {
+  int32_t code;
+  const char *name;
+  int32_t datum;
+  int32_t primem;
+  int32_t unit; // angular
+};
+
+// Code and name of a method, parameter or projection of the model's tables.
+struct NameRow {
+  int32_t code;
+  const char *name;
+};
+
+struct MethodNameRow {
+  int32_t code;
+  const char *name;
+  bool constants; // built with the table row's constants function
+};
+
+// How the central meridian of a zone family follows from the zone.
+enum class ZoneRule {
+  utm, // 6 zone - 183 degrees
+};
+
+// A run of codes of a transverse Mercator zone family: the zone moves by
+// zone_step with each code. Values are in degrees and the row's unit.
+struct TmZoneRun {
+  int32_t first_code;
+  int32_t last_code;
+  int32_t first_zone;
+  int32_t zone_step;
+  const char *name_format; // one %d, the zone
+  int32_t geogcs;
+  int32_t projection;
+  int32_t unit;
+  ZoneRule rule;
+  double latitude_of_origin;
+  double scale_factor;
+  double false_easting;
+  double false_northing;
+};
+
+// A single transverse Mercator system.
+struct TmRow {
+  int32_t code;
+  const char *name;
+  int32_t geogcs;
+  int32_t projection;
+  int32_t unit;
+  double central_meridian;
+  double latitude_of_origin;
+  double scale_factor;
+  double false_easting;
+  double false_northing;
+};
+
 struct RetiredCode {
   int32_t code; // retired
   int32_t current;
@@ -56,6 +113,14 @@ extern const std::span<const PrimemRow> primem_rows;
 extern const std::span<const UnitRow> unit_rows;
 extern const std::span<const DatumRow> datum_rows;
 extern const std::span<const RetiredCode> datum_retired_codes;
+extern const std::span<const GeogcsRow> geogcs_rows;
+extern const std::span<const RetiredCode> geogcs_retired_codes;
+extern const std::span<const MethodNameRow> method_names;
+extern const std::span<const NameRow> parameter_names;
+extern const std::span<const NameRow> projection_names;
+// Runs sorted by first code, rows by code; no code is in two of them.
+extern const std::span<const TmZoneRun> tm_zone_runs;
+extern const std::span<const TmRow> tm_rows;
 // The ten symbolic tables in the order their prefixes are tested; a kind
 // whose objects are not in the catalogue yet has an empty table.
 extern const std::span<const SymbolicTable> symbolic_tables;

@@ -78,8 +78,7 @@ constexpr KindEntry entry(Kind kind, std::span<const CodeRange> ranges, const ch
   return {kind, ranges, prefix, factory, O::test, O::eq, O::status, O::name, O::del};
 }
 
-// The geographic systems, projected systems and transformations join with
-// their factories.
+// The transformations join with their factory.
 constexpr KindEntry kKinds[] = {
     entry<UnitOps>(Kind::linear_unit, kLinearUnit, "KP_U_", make<KP_UNIT, kp_factory_unit>),
     entry<UnitOps>(Kind::angular_unit, kAngularUnit, "KP_U_", make<KP_UNIT, kp_factory_unit>),
@@ -91,8 +90,8 @@ constexpr KindEntry kKinds[] = {
     entry<MethodOps>(Kind::method, kMethod, "KP_MTH_", make<KP_METHOD, kp_factory_method>),
     entry<ParameterOps>(Kind::parameter, kParameter, "KP_PAR_",
                         make<KP_PARAMETER, kp_factory_parameter>),
-    entry<GeogcsOps>(Kind::geogcs, kGeogcs, "KP_GCS_", nullptr),
-    entry<ProjcsOps>(Kind::projcs, kProjcs, "KP_PCS_", nullptr),
+    entry<GeogcsOps>(Kind::geogcs, kGeogcs, "KP_GCS_", make<KP_GEOGCS, kp_factory_geogcs>),
+    entry<ProjcsOps>(Kind::projcs, kProjcs, "KP_PCS_", make<KP_PROJCS, kp_factory_projcs>),
     entry<GeogtranOps>(Kind::geogtran, kGeogtran, "KP_GT_", nullptr),
 };
 

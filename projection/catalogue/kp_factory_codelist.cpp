@@ -38,6 +38,11 @@ extern "C" int32_t *kp_factory_datum_codelist(int32_t *count)
   return codelist("KP_D_", count, nullptr);
 }
 
+extern "C" int32_t *kp_factory_geogcs_codelist(int32_t *count)
+{
+  return codelist("KP_GCS_", count, nullptr);
+}
+
 extern "C" int32_t *kp_factory_method_codelist(int32_t *count)
 {
   return codelist("KP_MTH_", count, nullptr);
@@ -51,6 +56,11 @@ extern "C" int32_t *kp_factory_parameter_codelist(int32_t *count)
 extern "C" int32_t *kp_factory_primem_codelist(int32_t *count)
 {
   return codelist("KP_PM_", count, nullptr);
+}
+
+extern "C" int32_t *kp_factory_projcs_codelist(int32_t *count)
+{
+  return codelist("KP_PCS_", count, nullptr);
 }
 
 extern "C" int32_t *kp_factory_projection_codelist(int32_t *count)

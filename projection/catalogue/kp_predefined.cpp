@@ -50,6 +50,11 @@ extern "C" KP_TABLE_ENTRY *kp_predefined_datum(int32_t *count)
   return predefined(Kind::datum, count);
 }
 
+extern "C" KP_TABLE_ENTRY *kp_predefined_geogcs(int32_t *count)
+{
+  return predefined(Kind::geogcs, count);
+}
+
 extern "C" KP_TABLE_ENTRY *kp_predefined_method(int32_t *count)
 {
   return predefined(Kind::method, count);
@@ -63,6 +68,11 @@ extern "C" KP_TABLE_ENTRY *kp_predefined_parameter(int32_t *count)
 extern "C" KP_TABLE_ENTRY *kp_predefined_primem(int32_t *count)
 {
   return predefined(Kind::primem, count);
+}
+
+extern "C" KP_TABLE_ENTRY *kp_predefined_projcs(int32_t *count)
+{
+  return predefined(Kind::projcs, count);
 }
 
 extern "C" KP_TABLE_ENTRY *kp_predefined_projection(int32_t *count)

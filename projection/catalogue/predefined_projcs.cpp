@@ -90,7 +90,7 @@ KP_PROJCS build_projcs(const char *name, KP_GEOGCS gcs, int32_t projection, KP_U
 KP_PROJCS build_projcs(const char *name, int32_t geogcs, int32_t projection, int32_t unit,
                        const ParameterValue *parameters, int count)
 {
-  return build_projcs(name, predefined_geogcs(geogcs), projection, kp_factory_unit(unit),
+  return build_projcs(name, kp_factory_geogcs(geogcs), projection, kp_factory_unit(unit),
                       parameters, count);
 }
 

@@ -1,7 +1,6 @@
-// Predefined geographic and projected systems by catalogue code. This
-// holds only the systems that the legacy keyword projection file names: its
-// national grids, its rectified skew orthomorphic system, the state plane
-// zones and the geographic systems these stand on.
+// Predefined projected systems by catalogue code. This holds only the
+// systems that the legacy keyword projection file names: its national
+// grids, its rectified skew orthomorphic system and the state plane zones.
 #ifndef KP_CATALOGUE_PREDEFINED_SYSTEMS_H
 #define KP_CATALOGUE_PREDEFINED_SYSTEMS_H
 
@@ -12,7 +11,6 @@ namespace kp
 
 // A new system with status predefined, or null when the code names none
 // here or the system cannot be built.
-KP_GEOGCS predefined_geogcs(int32_t code);
 KP_PROJCS predefined_projcs(int32_t code);
 
 // Parameters of a predefined projected system: a parameter code and its

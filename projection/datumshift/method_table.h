@@ -9,7 +9,6 @@ namespace kp
 
 struct MethodRow {
   const char *name;
-  int32_t code;
   KP_METHOD_FUNC forward;
   KP_METHOD_FUNC inverse;
   KP_GTCONST_FUNC constants;
@@ -17,8 +16,6 @@ struct MethodRow {
 
 // The row whose name equals name without regard to case, or null.
 const MethodRow *find_method_row(const char *name);
-// The row of a catalogue code, or null.
-const MethodRow *find_method_row(int32_t code);
 
 // A new method named name (status 1) bound to the row's functions.
 KP_METHOD method_from_row(const MethodRow &row, const char *name);

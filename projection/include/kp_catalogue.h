@@ -26,6 +26,14 @@ int32_t kp_factory_code(const void *object);
  * the retired codes (status 16; null for any other code). */
 KP_DATUM kp_factory_datum_normal(int32_t code);
 KP_DATUM kp_factory_datum_depracated(int32_t code);
+/* The same steps of kp_factory_geogcs. */
+KP_GEOGCS kp_factory_geogcs_normal(int32_t code);
+KP_GEOGCS kp_factory_geogcs_depracated(int32_t code);
+
+/* The transverse Mercator family of kp_factory_projcs (the UTM zones and
+ * systems): a new system (status 1), or null when the code has no row or the
+ * system cannot be built. A code without a row allocates nothing. */
+KP_PROJCS kp_factory_projcs_utm(int32_t code);
 
 /* The code of a symbolic name such as "KP_D_WGS_1984"; exact and
  * case-sensitive; 0 for a name that is not in its prefix's table. */
@@ -34,9 +42,11 @@ int32_t kp_defstring_to_int(const char *name);
 /* Every code that has a symbolic name, in the byte order of the names; the
  * count goes to *count. Null with a count of 0 when no list can be made. */
 int32_t *kp_factory_datum_codelist(int32_t *count);
+int32_t *kp_factory_geogcs_codelist(int32_t *count);
 int32_t *kp_factory_method_codelist(int32_t *count);
 int32_t *kp_factory_parameter_codelist(int32_t *count);
 int32_t *kp_factory_primem_codelist(int32_t *count);
+int32_t *kp_factory_projcs_codelist(int32_t *count);
 int32_t *kp_factory_projection_codelist(int32_t *count);
 int32_t *kp_factory_spheroid_codelist(int32_t *count);
 int32_t *kp_factory_angular_unit_codelist(int32_t *count);
@@ -48,9 +58,11 @@ void kp_factory_codelist_del(int32_t *list);
  * with kp_table_del. Null with *count 0 for an empty list or a failure; a
  * null count gives null. */
 KP_TABLE_ENTRY *kp_predefined_datum(int32_t *count);
+KP_TABLE_ENTRY *kp_predefined_geogcs(int32_t *count);
 KP_TABLE_ENTRY *kp_predefined_method(int32_t *count);
 KP_TABLE_ENTRY *kp_predefined_parameter(int32_t *count);
 KP_TABLE_ENTRY *kp_predefined_primem(int32_t *count);
+KP_TABLE_ENTRY *kp_predefined_projcs(int32_t *count);
 KP_TABLE_ENTRY *kp_predefined_projection(int32_t *count);
 KP_TABLE_ENTRY *kp_predefined_spheroid(int32_t *count);
 KP_TABLE_ENTRY *kp_predefined_angular_unit(int32_t *count);

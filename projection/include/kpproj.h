@@ -473,9 +473,10 @@ int kp_pcsconstants_p(const void *object);
 
 /* ---- Predefined objects by catalogue code ------------------------------ */
 
-/* New objects (status 4) for catalogue codes, or null; a retired datum code
- * gives its current datum with status 16. The rest of the catalogue (codes
- * of any kind, reverse lookup, lists, symbolic names) is in kp_catalogue.h. */
+/* New objects (status 4) for catalogue codes, or null; a retired datum or
+ * geographic system code gives its current object with status 16. The rest
+ * of the catalogue (codes of any kind, reverse lookup, lists, symbolic
+ * names) is in kp_catalogue.h. */
 KP_PROJECTION kp_factory_projection(int32_t code);
 KP_PARAMETER kp_factory_parameter(int32_t code);
 KP_METHOD kp_factory_method(int32_t code);
@@ -483,6 +484,8 @@ KP_UNIT kp_factory_unit(int32_t code);
 KP_PRIMEM kp_factory_primem(int32_t code);
 KP_SPHEROID kp_factory_spheroid(int32_t code);
 KP_DATUM kp_factory_datum(int32_t code);
+KP_GEOGCS kp_factory_geogcs(int32_t code);
+KP_PROJCS kp_factory_projcs(int32_t code);
 
 /* ---- Bracketed text ----------------------------------------------------- */
 

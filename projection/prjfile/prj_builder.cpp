@@ -202,7 +202,7 @@ std::string zunits_word(KP_UNIT zunit)
 // The assumed geographic system on NAD 1927 writes no datum word.
 bool is_assumed_geographic(KP_GEOGCS gcs)
 {
-  KP_GEOGCS assumed = predefined_geogcs(kAssumedGeographic);
+  KP_GEOGCS assumed = kp_factory_geogcs(kAssumedGeographic);
   const bool equal = kp_geogcs_eq(gcs, assumed);
   kp_geogcs_del(assumed);
   return equal;

@@ -83,7 +83,7 @@ KP_PROJCS prj_rso_system(const PrjRecord &record, int32_t *status)
       {SF, 0.99984},
   };
   KP_GEOGCS gcs =
-      unit != nullptr ? predefined_geogcs(borneo ? kTimbalaiGeogcs : kEverest1969Geogcs) : nullptr;
+      unit != nullptr ? kp_factory_geogcs(borneo ? kTimbalaiGeogcs : kEverest1969Geogcs) : nullptr;
   KP_PROJCS pcs = build_projcs(name.c_str(), gcs, kRsoNaturalOrigin, unit, parameters,
                                static_cast<int>(std::size(parameters)));
   if (pcs == nullptr)

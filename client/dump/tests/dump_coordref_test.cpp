@@ -51,6 +51,16 @@ TEST_F(CoordRefDump, Lines)
   EXPECT_EQ(printed([](FILE *s) { VL_list_coord_ref(s, nullptr, ""); }), "");
 }
 
+TEST_F(CoordRefDump, CatalogueCode)
+{
+  ASSERT_EQ(GkCoordRefSetById(coordref_, 4326), GK_SUCCESS);
+  const std::string text = printed([&](FILE *s) { VL_list_coord_ref(s, coordref_, "  "); });
+  EXPECT_NE(text.find("  Coordinate System ID:  4326\n"
+                      "  Coordinate System:     \"GEOGCS[\"GCS_WGS_1984\""),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(CoordRefDump, UnusableReferencePrintsNone)
 {
   VL_COORDREF unusable{};

@@ -52,7 +52,18 @@ TEST(TraceSchema, CoordrefWithoutSystemAndAFailingOne)
   EXPECT_NE(failed.find("falsex:         Error - could not get false x\n" + in24 +
                         "falsey:         Error - could not get false y\n"),
             std::string::npos);
+  EXPECT_NE(failed.find(in24 + "id:             Error - could not get id\n"), std::string::npos);
   EXPECT_NE(failed.find(in24 + "Precision: Error - could not get id\n"), std::string::npos);
+}
+
+TEST(TraceSchema, CoordrefWithACatalogueSystem)
+{
+  VL_COORDREF *coordref = nullptr;
+  ASSERT_EQ(GkCoordRefCreate(&coordref), 0);
+  ASSERT_EQ(GkCoordRefSetById(coordref, 4326), 0);
+  const std::string text = traced([&] { VLS_apitrace_coordref("coordref", coordref, 32); });
+  GkCoordRefFree(coordref);
+  EXPECT_NE(text.find(in24 + "id:             4326\n"), std::string::npos) << text;
 }
 
 TEST(TraceSchema, AnnotationPointersAndEmptyText)

@@ -188,6 +188,55 @@ TEST(CoordRef, DescriptionReadsAndWritesTheCoordinateSystem) {
   EXPECT_EQ(cr->coordSys, nullptr);
 }
 
+TEST(CoordRef, CatalogueCodesSetAndReportTheSystem) {
+  auto cr = make_ref();
+  int32_t id = -1;
+  ASSERT_EQ(GkCoordRefGetId(cr.get(), &id), GK_SUCCESS);
+  EXPECT_EQ(id, 0);
+
+  struct Case {
+    int32_t code;
+    const char *name;
+  };
+  const Case cases[] = {{4326, "GCS_WGS_1984"}, {32633, "WGS_1984_UTM_Zone_33N"}};
+  char text[GK_DESCRIPTION_SIZE];
+  for (const Case &c : cases) {
+    ASSERT_EQ(GkCoordRefSetSrId(cr.get(), 7), GK_SUCCESS);
+    ASSERT_EQ(GkCoordRefSetById(cr.get(), c.code), GK_SUCCESS) << c.code;
+    EXPECT_EQ(cr->srid, 0);
+    ASSERT_EQ(GkCoordRefGetDescription(cr.get(), text), GK_SUCCESS);
+    EXPECT_NE(std::string(text).find(std::string("\"") + c.name + "\""), std::string::npos)
+        << text;
+    ASSERT_EQ(GkCoordRefGetId(cr.get(), &id), GK_SUCCESS);
+    EXPECT_EQ(id, c.code);
+  }
+  // A retired code stores the current system, which reports its own code.
+  ASSERT_EQ(GkCoordRefSetById(cr.get(), 4126), GK_SUCCESS);
+  ASSERT_EQ(GkCoordRefGetId(cr.get(), &id), GK_SUCCESS);
+  EXPECT_EQ(id, 4669);
+
+  // No object, or one that is not a coordinate system: the old system is
+  // gone and none takes its place.
+  for (int32_t code : {0, -1, 4604, 9001, 7030, 6326, 43006}) {
+    ASSERT_EQ(GkCoordRefSetById(cr.get(), 4326), GK_SUCCESS);
+    EXPECT_EQ(GkCoordRefSetById(cr.get(), code), GK_INVALID_COORDSYS_ID) << code;
+    EXPECT_EQ(cr->coordSys, nullptr) << code;
+    ASSERT_EQ(GkCoordRefGetId(cr.get(), &id), GK_SUCCESS);
+    EXPECT_EQ(id, 0);
+  }
+
+  // A system read from text reports the code of the equal catalogue system.
+  ASSERT_EQ(GkCoordRefSetByDescription(cr.get(), kWgs84), GK_SUCCESS);
+  ASSERT_EQ(GkCoordRefGetId(cr.get(), &id), GK_SUCCESS);
+  EXPECT_EQ(id, 4326);
+
+  EXPECT_EQ(GkCoordRefGetId(cr.get(), nullptr), GK_NULL_ARGUMENT);
+  VL_COORDREF dead{};
+  EXPECT_EQ(GkCoordRefGetId(&dead, &id), GK_INVALID_COORDREF);
+  EXPECT_EQ(GkCoordRefSetById(&dead, 4326), GK_INVALID_COORDREF);
+  EXPECT_EQ(GkCoordRefSetById(nullptr, 4326), GK_INVALID_COORDREF);
+}
+
 TEST(CoordRef, CoordinateSystemTakesPartInEqualityAndIsCloned) {
   auto a = make_ref();
   auto b = make_ref();

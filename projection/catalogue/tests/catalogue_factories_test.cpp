@@ -61,8 +61,7 @@ TEST(CatalogueFactories, EveryDatumOfTheTableHasItsSpheroid)
     ++built;
     kp_datum_del(datum);
   }
-  // 302 rows; D_International_1967 stands on a spheroid without sourced values.
-  EXPECT_EQ(built, 301);
+  EXPECT_EQ(built, 302);
 }
 
 } // namespace

@@ -27,6 +27,8 @@ void free_object(void *object)
     kp_parameter_del(static_cast<KP_PARAMETER>(object));
   else if (kp_method_p(object))
     kp_method_del(static_cast<KP_METHOD>(object));
+  else
+    kp_coordsys_del(object);
 }
 
 TEST(CatalogueLookup, FactoryPicksTheKindByRange)
@@ -35,18 +37,19 @@ TEST(CatalogueLookup, FactoryPicksTheKindByRange)
     int32_t code;
     int (*test)(const void *);
   };
-  const Case cases[] = {{9001, kp_unit_p},        {9102, kp_unit_p},   {7030, kp_spheroid_p},
-                        {8903, kp_primem_p},      {6326, kp_datum_p},  {106201, kp_datum_p},
-                        {43057, kp_projection_p}, {9603, kp_method_p}, {109607, kp_method_p},
-                        {100047, kp_parameter_p}};
+  const Case cases[] = {{9001, kp_unit_p},        {9102, kp_unit_p},      {7030, kp_spheroid_p},
+                        {8903, kp_primem_p},      {6326, kp_datum_p},     {106201, kp_datum_p},
+                        {43057, kp_projection_p}, {9603, kp_method_p},    {109607, kp_method_p},
+                        {100047, kp_parameter_p}, {4326, kp_geogcs_p},    {4126, kp_geogcs_p},
+                        {32633, kp_projcs_p},     {107934, kp_spheroid_p}};
   for (const Case &c : cases) {
     void *object = kp_factory(c.code);
     EXPECT_TRUE(c.test(object)) << c.code;
     free_object(object);
   }
-  // No row, no range, a code of a range the factory cannot build, and kinds
-  // whose factories have not joined yet.
-  for (int32_t code : {0, -1, 9100, 42607, 43000, 52999, 107934, 4326, 32633, 1100})
+  // No row, no range, a code of a range the factory cannot build, and the
+  // transformations, whose factory has not joined yet.
+  for (int32_t code : {0, -1, 9100, 42607, 43000, 52999, 4604, 32600, 1100})
     EXPECT_EQ(kp_factory(code), nullptr) << code;
 }
 
@@ -81,9 +84,11 @@ TEST(CatalogueLookup, CodeOfEveryListedObjectBuildsAnEqualObject)
     int32_t count = 0;
     int32_t *codes = kind.codes(&count);
     for (int32_t i = 0; i < count; ++i) {
+      if (codes[i] == 107934)
+        continue; // the Janus datum: kp_factory gives the spheroid of that code
       void *object = kp_factory(codes[i]);
       if (object == nullptr)
-        continue; // unsourced rows, the Janus datum
+        continue; // rows without sourced values
       const int32_t found = kp_factory_code(object);
       void *again = kp_factory(found);
       EXPECT_TRUE(again != nullptr && kind.eq(object, again)) << codes[i] << " -> " << found;
@@ -121,23 +126,35 @@ TEST(CatalogueLookup, ReverseLookupCases)
   kp_geogcs_del(gcs);
 }
 
+TEST(CatalogueLookup, TheJanusDatumHasASpheroidCode)
+{
+  // 107934 is a spheroid code that also names a datum: kp_factory gives the
+  // spheroid, the datum factory the datum, which the reverse lookup cannot
+  // find and the datum list leaves out.
+  char name[KP_NAME_SIZE];
+  void *object = kp_factory(107934);
+  ASSERT_TRUE(kp_spheroid_p(object));
+  kp_spheroid_name(static_cast<KP_SPHEROID>(object), name);
+  EXPECT_STREQ(name, "Janus_2000_IAU_IAG");
+  kp_spheroid_del(static_cast<KP_SPHEROID>(object));
+  KP_DATUM janus = kp_factory_datum(107934);
+  kp_datum_name(janus, name);
+  EXPECT_STREQ(name, "D_Janus_2000");
+  EXPECT_EQ(kp_factory_code(janus), 0);
+  kp_datum_del(janus);
+  EXPECT_EQ(kp_factory_datum(106934), nullptr);
+}
+
 TEST(CatalogueLookup, DatumsOnUnsourcedSpheroidsKeepTheirRows)
 {
-  // 107934 is a spheroid code that also names a datum, and the longest datum
-  // name stands on a Minnesota county spheroid. Both rows are whole, but
-  // their spheroids have no sourced values, so no object is built.
+  // The longest datum name stands on a Minnesota county spheroid: the row is
+  // whole, but its spheroid has no sourced values, so no object is built.
   using kp::catalogue::datum_rows;
   using kp::catalogue::find_row;
-  ASSERT_NE(find_row(datum_rows, 107934), nullptr);
-  EXPECT_STREQ(find_row(datum_rows, 107934)->name, "D_Janus_2000");
-  EXPECT_EQ(find_row(datum_rows, 107934)->spheroid, 107934);
   ASSERT_NE(find_row(datum_rows, 106737), nullptr);
   EXPECT_STREQ(find_row(datum_rows, 106737)->name,
                "D_NAD_1983_HARN_Adj_MN_Lake_of_the_Woods_North");
-  EXPECT_EQ(kp_factory_datum(107934), nullptr);
   EXPECT_EQ(kp_factory_datum(106737), nullptr);
-  EXPECT_EQ(kp_factory(107934), nullptr);
-  EXPECT_EQ(kp_factory_datum(106934), nullptr);
 }
 
 TEST(CatalogueDatums, Steps)
@@ -192,7 +209,7 @@ TEST(PredefinedLists, CountsAndOrder)
   };
   const Case cases[] = {
       {kp_predefined_projection, 58, "Aitoff", "Winkel_Tripel"},
-      {kp_predefined_spheroid, 54, "Airy_1830", "Xian_1980"},
+      {kp_predefined_spheroid, 126, "Adrastea_2000_IAU_IAG", "Xian_1980"},
       {kp_predefined_primem, 14, "Athens", "Stockholm"},
       {kp_predefined_angular_unit, 10, "Degree", "Second_Centesimal"},
       {kp_predefined_linear_unit, 44, "150_Kilometers", "Yard_US"},

@@ -41,6 +41,14 @@ TEST(PredefinedSpheroids, TellingRows)
       {107905, "Mars_2000_IAU_IAG", 3396190.0, 0.005886007555525457},
       {107908, "Jupiter_2000_IAU_IAG", 71492000.0, 0.0648743915403122},
       {107931, "Helene_2000_IAU_IAG", 17500.0, 0.96},
+      // Filled from public definitions.
+      {7023, "International_1967", 6378160.0, 1 / 298.247167427},
+      {7026, "NWL_10D", 6378135.0, 1 / 298.26},
+      {107001, "WGS_1966", 6378145.0, 1 / 298.25},
+      {107004, "Fischer_Modified", 6378155.0, 1 / 298.3},
+      {107009, "Sphere_EMEP", 6370000.0, 0},
+      {107934, "Janus_2000_IAU_IAG", 88800.0, 0},
+      {107921, "Metis_2000_IAU_IAG", 30000.0, (30000.0 - 17000.0) / 30000.0},
       // Given in feet by their definitions.
       {7007, "Clarke_1858", 20926348.0 * 0.3047972654, (20926348.0 - 20855233.0) / 20926348.0},
       {7042, "Everest_1830", 20922931.8 * 0.304799510248147,
@@ -60,8 +68,8 @@ TEST(PredefinedSpheroids, TellingRows)
 TEST(PredefinedSpheroids, CodesWithoutValuesGiveNull)
 {
   // Gaps of the table, and rows whose values no registry at hand holds.
-  for (int32_t code : {7017, 7037, 7038, 7039, 7040, 7046, 7047, 7050, 107010, 107937, 0, -1, 7023,
-                       7026, 107002, 107701, 107801, 107934})
+  for (int32_t code : {7017, 7037, 7038, 7039, 7040, 7046, 7047, 7050, 107010, 107971, 0, -1,
+                       107007, 107701, 107784, 107801, 107858, 107901, 107904})
     EXPECT_EQ(kp_factory_spheroid(code), nullptr) << code;
 }
 

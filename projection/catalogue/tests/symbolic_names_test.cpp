@@ -38,12 +38,25 @@ TEST(SymbolicNames, Lookup)
       {"KP_PAR_NAME_DATASET", 100047},
       {"KP_MTH_BURSA_WOLF", 109607},
       {"KP_MTH_NTV2", 9615},
+      {"KP_GCS_WGS_1984", 4326},
+      {"KP_GCS_NAD_1983_HARN_ADJ_WI_CL", 104807},
+      {"KP_GCS_NAD_1983_HARN_ADJ_WI_WK", 104867},
+      {"KP_GCS_XT_DEIMOS_2000", 104906},
+      {"KP_GCS_XT_JANUS_2000", 104934},
+      {"KP_GCS_DABOLA", 4155},
+      {"KP_GCS_DABOLA_1981", 4155},
+      {"KP_PCS_WGS_1984_UTM_1N", 32601},
+      {"KP_PCS_GDA_1994_MGA_48", 28348},
+      {"KP_PCS_ID_1974_UTM_46N", 23846},
+      {"KP_PCS_INDONESIAN_1974_UTM_46N", 23846},
+      {"KP_PCS_REGVEN_UTM_18N", 2201},
+      {"KP_PCS_NAD_1983_CSRS98_UTM_18N", 2149},
+      {"KP_PCS_DATUM_73_UTM_ZONE_29N", 27429},
       // Not names of the tables.
       {"kp_d_wgs_1984", 0},
       {"KP_D_WGS_1984 ", 0},
       {"KP_D_", 0},
       {"KP_D_NORTH_AMERICAN_1927", 0},
-      {"KP_GCS_WGS_1984", 0},
       {"KP_X_WGS_1984", 0},
       {"", 0},
   };
@@ -80,6 +93,8 @@ TEST(CodeLists, CountsAndOrder)
   };
   const Case cases[] = {
       {kp_factory_datum_codelist, 588, 6143},        // KP_D_ABIDJAN_1987
+      {kp_factory_geogcs_codelist, 628, 4143},       // KP_GCS_ABIDJAN_1987
+      {kp_factory_projcs_codelist, 659, 2043},       // KP_PCS_ABIDJAN_1987_UTM_29N
       {kp_factory_spheroid_codelist, 269, 7001},     // KP_S_AIRY_1830
       {kp_factory_primem_codelist, 14, 8912},        // KP_PM_ATHENS
       {kp_factory_projection_codelist, 58, 43043},   // KP_PRJ_AITOFF

@@ -47,28 +47,6 @@ TEST(ParameterIndex, NameSelectsTheSlot)
   kp_unit_del(unit);
 }
 
-TEST(Factories, ProjectionsAndParametersByCode)
-{
-  EXPECT_EQ(kp_factory_projection(43000), nullptr);
-  EXPECT_EQ(kp_factory_projection(43059), nullptr);
-  KP_PROJECTION projection = kp_factory_projection(43057);
-  char name[KP_NAME_SIZE];
-  kp_projection_name(projection, name);
-  EXPECT_STREQ(name, "Robinson_KEL_VANE");
-  EXPECT_EQ(kp_projection_status(projection), KP_STATUS_PREDEFINED);
-  kp_projection_del(projection);
-
-  KP_PARAMETER center = kp_factory_parameter(100012);
-  EXPECT_EQ(name_of(center), "Longitude_Of_Center");
-  EXPECT_EQ(kp_parameter_value(center), -75.0);
-  kp_parameter_del(center);
-  KP_PARAMETER dataset = kp_factory_parameter(100047);
-  EXPECT_EQ(name_of(dataset), "Dataset_");
-  kp_parameter_del(dataset);
-  EXPECT_EQ(kp_factory_parameter(100099), nullptr);
-  EXPECT_EQ(kp_factory_parameter(100030), nullptr);
-}
-
 TEST(ParameterDefaults, GaussKrugerGetsFiveDefaults)
 {
   KP_PROJECTION projection = kp_factory_projection(43005);

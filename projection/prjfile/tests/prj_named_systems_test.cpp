@@ -232,10 +232,10 @@ TEST(PrjFixedSystems, RectifiedSkewOrthomorphicUnits)
 
 TEST(PrjFixedSystems, AssumedGeographicWritesNoDatumWord)
 {
-  KP_GEOGCS assumed = kp::predefined_geogcs(104000);
+  KP_GEOGCS assumed = kp_factory_geogcs(104000);
   EXPECT_EQ(write(assumed), "Projection    GEOGRAPHIC\nSpheroid      CLARKE1866\nUnits         DD\n"
                             "Zunits        NO\nParameters    \n");
-  KP_GEOGCS nad27 = kp::predefined_geogcs(4267);
+  KP_GEOGCS nad27 = kp_factory_geogcs(4267);
   EXPECT_NE(write(nad27).find("Datum         NAD27\nSpheroid      CLARKE1866\n"),
             std::string::npos);
   kp_geogcs_del(assumed);

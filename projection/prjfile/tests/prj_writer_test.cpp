@@ -175,8 +175,7 @@ TEST(PrjWriter, DatumWordsReadBackToTheirDatums)
     }
     kp_geogcs_del(gcs);
   }
-  // D_International_1967 stays out: its spheroid has no sourced values.
-  EXPECT_EQ(written, 122);
+  EXPECT_EQ(written, 123);
 }
 
 TEST(PrjWriter, UtmZones)

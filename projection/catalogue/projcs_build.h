@@ -1,0 +1,19 @@
+// What the predefined projected-system families share: the clean-up after a
+// failed build.
+#ifndef KP_CATALOGUE_PROJCS_BUILD_H
+#define KP_CATALOGUE_PROJCS_BUILD_H
+
+#include "kpproj.h"
+
+namespace kp::catalogue
+{
+
+// Frees the system when one is given (with everything it owns) and nothing
+// else; otherwise the projection, geographic system, unit and every one of
+// the KP_PARAMETER_SLOTS parameters. Each may be null.
+void kp_factory_projcs_discard(KP_PROJECTION projection, KP_GEOGCS gcs, KP_UNIT unit, KP_PROJCS pcs,
+                               KP_PARAMETER *slots);
+
+} // namespace kp::catalogue
+
+#endif
