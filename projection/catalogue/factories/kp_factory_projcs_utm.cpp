@@ -2,6 +2,7 @@
 // families whose values follow from the zone, and single systems. Every row
 // fills the same five parameters.
 #include "catalogue/catalogue_rows.h"
+#include "catalogue/parameter_codes.h"
 #include "catalogue/projcs_build.h"
 #include "kp_catalogue.h"
 
@@ -13,12 +14,7 @@ namespace
 {
 
 using namespace kp::catalogue;
-
-constexpr int32_t kFalseEasting = 100001;
-constexpr int32_t kFalseNorthing = 100002;
-constexpr int32_t kScaleFactor = 100003;
-constexpr int32_t kCentralMeridian = 100010;
-constexpr int32_t kLatitudeOfOrigin = 100021;
+using namespace kp::parameter_code;
 
 // One system to build; angles in degrees, lengths in the unit.
 struct TmSystem {
@@ -105,11 +101,11 @@ KP_PARAMETER place(int32_t code, KP_PARAMETER *slots)
 KP_PROJCS build(const TmSystem &system)
 {
   KP_PARAMETER slots[KP_PARAMETER_SLOTS] = {};
-  KP_PARAMETER false_easting = place(kFalseEasting, slots);
-  KP_PARAMETER false_northing = place(kFalseNorthing, slots);
-  KP_PARAMETER scale_factor = place(kScaleFactor, slots);
-  KP_PARAMETER central_meridian = place(kCentralMeridian, slots);
-  KP_PARAMETER latitude_of_origin = place(kLatitudeOfOrigin, slots);
+  KP_PARAMETER false_easting = place(FE, slots);
+  KP_PARAMETER false_northing = place(FN, slots);
+  KP_PARAMETER scale_factor = place(SF, slots);
+  KP_PARAMETER central_meridian = place(CM, slots);
+  KP_PARAMETER latitude_of_origin = place(LAO, slots);
   if (false_easting == nullptr || false_northing == nullptr || scale_factor == nullptr ||
       central_meridian == nullptr || latitude_of_origin == nullptr) {
     kp_factory_projcs_discard(nullptr, nullptr, nullptr, nullptr, slots);

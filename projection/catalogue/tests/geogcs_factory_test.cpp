@@ -1,6 +1,7 @@
 // Predefined geographic coordinate systems: their rows, components built
 // through the kind factories, retired codes, lists and the reverse lookup.
 #include "catalogue/catalogue_rows.h"
+#include "catalogue/tests/object_names.h"
 #include "kp_catalogue.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,7 @@
 namespace
 {
 
-std::string name_of(KP_GEOGCS gcs)
-{
-  char name[KP_NAME_SIZE] = "";
-  kp_geogcs_name(gcs, name);
-  return name;
-}
-
-std::string name_of(KP_DATUM datum)
-{
-  char name[KP_NAME_SIZE] = "";
-  kp_datum_name(datum, name);
-  return name;
-}
+using kp::catalogue_tests::name_of;
 
 TEST(PredefinedGeogcs, Wgs84)
 {

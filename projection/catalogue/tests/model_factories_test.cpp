@@ -1,6 +1,7 @@
 // Projections and parameters by catalogue code, bound to the model's tables
 // through their names.
 #include "catalogue/catalogue_rows.h"
+#include "catalogue/tests/object_names.h"
 #include "kpproj.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,7 @@
 namespace
 {
 
-std::string name_of(KP_PARAMETER parameter)
-{
-  char name[KP_NAME_SIZE] = "";
-  kp_parameter_name(parameter, name);
-  return name;
-}
-
-std::string name_of(KP_PROJECTION projection)
-{
-  char name[KP_NAME_SIZE] = "";
-  kp_projection_name(projection, name);
-  return name;
-}
+using kp::catalogue_tests::name_of;
 
 TEST(ModelFactories, EveryProjectionCodeBuildsItsNamedProjection)
 {

@@ -2,6 +2,7 @@
 // single rows, misses, the shared clean-up, lists and a projected point.
 #include "catalogue/catalogue_rows.h"
 #include "catalogue/projcs_build.h"
+#include "catalogue/tests/object_names.h"
 #include "kp_catalogue.h"
 #include "kp_projections.h"
 
@@ -14,12 +15,7 @@
 namespace
 {
 
-std::string name_of(KP_PROJCS pcs)
-{
-  char name[KP_NAME_SIZE] = "";
-  kp_projcs_name(pcs, name);
-  return name;
-}
+using kp::catalogue_tests::name_of;
 
 struct UtmCase {
   int32_t code;
