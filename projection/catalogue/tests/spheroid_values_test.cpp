@@ -48,6 +48,7 @@ TEST(PredefinedSpheroids, TellingRows)
       {107004, "Fischer_Modified", 6378155.0, 1 / 298.3},
       {107009, "Sphere_EMEP", 6370000.0, 0},
       {107934, "Janus_2000_IAU_IAG", 88800.0, 0},
+      {107916, "Ganymede_2000_IAU_IAG", 2632345.0, 0},
       {107921, "Metis_2000_IAU_IAG", 30000.0, (30000.0 - 17000.0) / 30000.0},
       // Given in feet by their definitions.
       {7007, "Clarke_1858", 20926348.0 * 0.3047972654, (20926348.0 - 20855233.0) / 20926348.0},
