@@ -7,12 +7,6 @@
 
 #include <string>
 
-// The catalogue code of a reference's coordinate system comes from the
-// geometry library when the loading program provides it; without it the
-// reference reports no code (0).
-extern "C" GK_ERROR_CODE GkCoordRefGetId(const VL_COORDREF *coordref, int32_t *id)
-    __attribute__((weak));
-
 namespace
 {
 
@@ -135,8 +129,7 @@ extern "C" void VL_list_coord_ref(FILE *stream, const VL_COORDREF *coordref, con
   list_axis_group(out, m_labels, m, m_values);
 
   int32_t id = 0;
-  if (GkCoordRefGetId != nullptr)
-    GkCoordRefGetId(coordref, &id);
+  GkCoordRefGetId(coordref, &id);
   out.number("Coordinate System ID:", id);
 
   std::string description;

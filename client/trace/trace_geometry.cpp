@@ -10,12 +10,6 @@
 #include "util/geometry_services.h"
 #include "vlm_trace_schema.h"
 
-// The catalogue code of a reference's coordinate system comes from the
-// geometry library when the loading program provides it; without it the
-// reference reports no code (0).
-extern "C" GK_ERROR_CODE GkCoordRefGetId(const VL_COORDREF *coordref, int32_t *id)
-    __attribute__((weak));
-
 namespace
 {
 
@@ -61,7 +55,7 @@ void VLS_apitrace_coordref(const char *name, const VL_COORDREF *c, int32_t flags
   else
     line(field, "description:    Error - could not get description");
   int32_t id = 0;
-  if (GkCoordRefGetId == nullptr || GkCoordRefGetId(c, &id) == GK_SUCCESS)
+  if (GkCoordRefGetId(c, &id) == GK_SUCCESS)
     line(field, "id:             %d", id);
   else
     line(field, "id:             Error - could not get id");
