@@ -119,6 +119,11 @@ extern "C" double kp_phig_to_phi(double e2, double phig)
     return std::atan2(std::sin(phig), (1.0 - e2) * std::cos(phig));
 }
 
+extern "C" double kp_phig_to_eta(double e2, double phig)
+{
+    return std::atan2(std::sin(phig), std::sqrt(1.0 - e2) * std::cos(phig));
+}
+
 extern "C" double kp_q(double a, double e2, double phi)
 {
     const double n = kp::third_flattening(e2);

@@ -35,6 +35,9 @@ double kp_phi_to_eta(double e2, double phi);   /* reduced */
 double kp_eta_to_phi(double e2, double eta);
 double kp_phi_to_phig(double e2, double phi);  /* geocentric */
 double kp_phig_to_phi(double e2, double phig);
+/* Reduced latitude of the geocentric latitude phig, on an ellipse of squared
+ * eccentricity e2. */
+double kp_phig_to_eta(double e2, double phig);
 
 /* Meridian arc from the equator to phi, and to the pole. */
 double kp_q(double a, double e2, double phi);

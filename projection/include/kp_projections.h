@@ -185,6 +185,53 @@ KP_PROJECTION_CONVERSION(kp_rso_natorigin_inv);
 KP_PROJECTION_CONVERSION(kp_rso_center_fwd);
 KP_PROJECTION_CONVERSION(kp_rso_center_inv);
 
+/* Polyconic: Central_Meridian, Latitude_Of_Origin. Constants: M0 and, on the
+ * ellipsoid, the coefficients D0, D2, D4, D6 of the meridian arc's
+ * derivative (a phi0 alone on the sphere). The inverse finds the latitude by
+ * Newton's method; a point that does not settle in 500 steps ends the call
+ * with 0, leaving it and the points after it unconverted. */
+KP_PROJECTION_CONVERSION(kp_polyconic_fwd);
+KP_PROJECTION_CONVERSION(kp_polyconic_inv);
+KP_PROJECTION_CONSTANTS(kp_polyconic_const);
+
+/* Bonne: Central_Meridian, Standard_Parallel_1 (maps to the origin; within
+ * 2^-48 of the equator the sinusoidal projection, at a pole Werner's). */
+KP_PROJECTION_CONVERSION(kp_bonne_fwd);
+KP_PROJECTION_CONVERSION(kp_bonne_inv);
+
+/* Orthographic and Gnomonic on the sphere of radius a: Longitude_Of_Center,
+ * Latitude_Of_Center. Constants: cos phi1, sin phi1. The far side has no
+ * orthographic image, the horizon and beyond no gnomonic one. */
+KP_PROJECTION_CONVERSION(kp_orthographic_fwd);
+KP_PROJECTION_CONVERSION(kp_orthographic_inv);
+KP_PROJECTION_CONSTANTS(kp_orthographic_const);
+KP_PROJECTION_CONVERSION(kp_gnomonic_fwd);
+KP_PROJECTION_CONVERSION(kp_gnomonic_inv);
+KP_PROJECTION_CONSTANTS(kp_gnomonic_const);
+
+/* Vertical_Near_Side_Perspective: Longitude_Of_Center, Latitude_Of_Center,
+ * Height (of the point of view, metres). Constants: cos phi1, sin phi1, P,
+ * 1/P, then rho_max on the sphere or 0, B, D, L, G, J, T on the ellipsoid. A
+ * Height that is not positive gives no constants and no point an image. */
+KP_PROJECTION_CONVERSION(kp_vertical_ns_perspective_fwd);
+KP_PROJECTION_CONVERSION(kp_vertical_ns_perspective_inv);
+KP_PROJECTION_CONSTANTS(kp_vertical_ns_perspective_const);
+
+/* Azimuthal_Equidistant: Central_Meridian, Latitude_Of_Origin. Polar aspects
+ * by the meridian distance, other aspects by the geodesic problems on the
+ * ellipsoid. Constants: the quarter meridian on the ellipsoid; sin phi1,
+ * cos phi1 on the sphere. */
+KP_PROJECTION_CONVERSION(kp_azimuthal_equidistant_fwd);
+KP_PROJECTION_CONVERSION(kp_azimuthal_equidistant_inv);
+KP_PROJECTION_CONSTANTS(kp_azimuthal_equidistant_const);
+
+/* Two_Point_Equidistant on the sphere of radius a: Latitude_ and
+ * Longitude_Of_1st_Point and _2nd_Point. Equal points give the spherical
+ * Azimuthal_Equidistant about them; antipodal ones convert nothing (0,
+ * points unchanged). */
+KP_PROJECTION_CONVERSION(kp_two_point_equidistant_fwd);
+KP_PROJECTION_CONVERSION(kp_two_point_equidistant_inv);
+
 #undef KP_PROJECTION_CONVERSION
 #undef KP_PROJECTION_CONSTANTS
 

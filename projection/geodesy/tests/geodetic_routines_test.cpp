@@ -38,7 +38,8 @@ TEST(GeodeticLatitudes, SphereLeavesEveryLatitudeAlone)
 {
     using Fn = double (*)(double, double);
     const Fn fns[] = {kp_phi_to_chi, kp_chi_to_phi, kp_phi_to_beta, kp_beta_to_phi, kp_phi_to_mu,
-                      kp_mu_to_phi,  kp_phi_to_eta, kp_eta_to_phi,  kp_phi_to_phig, kp_phig_to_phi};
+                      kp_mu_to_phi,  kp_phi_to_eta, kp_eta_to_phi,  kp_phi_to_phig, kp_phig_to_phi,
+                      kp_phig_to_eta};
     for (Fn fn : fns)
         for (double phi : {-1.2, -0.3, 0.0, 0.7, 1.5})
             EXPECT_NEAR(fn(0.0, phi), phi, 1e-15) << phi;
@@ -68,6 +69,15 @@ TEST(GeodeticLatitudes, SeriesPairsInvertEachOther)
             EXPECT_NE(aux, phi) << p.name;
             EXPECT_NEAR(p.from(kE2, aux), phi, p.tolerance) << p.name << " " << deg;
         }
+}
+
+// The reduced latitude of a point found from its geocentric latitude.
+TEST(GeodeticLatitudes, GeocentricToReduced)
+{
+    for (double deg : {-90.0, -60.0, -10.0, 0.0, 33.0, 89.0, 90.0}) {
+        const double phi = deg * kDeg;
+        EXPECT_NEAR(kp_phig_to_eta(kE2, kp_phi_to_phig(kE2, phi)), kp_phi_to_eta(kE2, phi), 1e-15) << deg;
+    }
 }
 
 // Closed forms of the conformal and authalic latitudes; the series match them

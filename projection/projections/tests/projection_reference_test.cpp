@@ -1,5 +1,5 @@
-// The cylindrical, stereographic, conic, Lambert azimuthal equal-area and
-// oblique Mercator projections against independently computed coordinates
+// The cylindrical, stereographic, conic, azimuthal, perspective, polyconic,
+// Bonne and oblique Mercator projections against independently computed coordinates
 // (data/projection_reference.txt, with the published examples among them), their inverses, and
 // their constants records.
 #include "kp_projections.h"
@@ -90,7 +90,7 @@ const std::vector<ReferenceSystem> &reference()
 
 TEST(ProjectionReference, FixtureIsThere)
 {
-  ASSERT_EQ(reference().size(), 61u);
+  ASSERT_EQ(reference().size(), 79u);
   EXPECT_EQ(reference()[0].label, "mercator-snyder");
   EXPECT_EQ(reference()[1].points.size(), 63u);
 }
@@ -116,9 +116,8 @@ TEST(ProjectionReference, ForwardAgreesToOneMillimetre)
     ASSERT_EQ(kp_geog_to_proj(pcs.get(), s.count(), points.data()), s.count()) << s.label;
     const bool times = s.projection == "Times";
     const double tolerance =
-        s.projection.rfind("Albers", 0) == 0 && s.spheroid.inverse_flattening != 0.0
-            ? kAlbersSeries
-            : 1e-3;
+        s.projection.rfind("Albers", 0) == 0 && s.spheroid.inverse_flattening != 0.0 ? kAlbersSeries
+                                                                                     : 1e-3;
     for (int32_t i = 0; i < s.count(); ++i) {
       const ReferencePoint &p = s.points[i];
       const double x_tolerance = times ? kTimesEasting * std::fabs(p.x) + 1e-3 : tolerance;
@@ -244,6 +243,15 @@ TEST(ProjectionReference, ConstantsCounts)
       {"rso-epsg-center", 11},
       {"hotine-two-point-center", 11},
       {"hotine-sphere", 11},
+      {"polyconic-wgs84", 5},
+      {"polyconic-sphere", 1},
+      {"bonne-wgs84", 0},
+      {"orthographic", 2},
+      {"gnomonic", 2},
+      {"vertical-perspective-sphere", 5},
+      {"azimuthal-equidistant-wgs84", 1},
+      {"azimuthal-equidistant-sphere", 2},
+      {"two-point-equidistant", 0},
   };
   for (const Case &c : cases) {
     const ReferenceSystem *found = nullptr;

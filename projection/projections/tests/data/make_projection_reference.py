@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes projection_reference.txt: coordinates of the normal cylindrical,
-stereographic, conic, Lambert azimuthal equal-area and oblique Mercator
-projections computed by `proj`
+stereographic, conic, azimuthal, perspective, polyconic, Bonne and oblique
+Mercator projections computed by `proj`
 of the Debian package proj-bin (9.1.1), printed with -f %.6f.
 Run with that tool on the PATH and keep the output as the fixture:
 
@@ -304,6 +304,86 @@ SYSTEMS = [
       "Scale_Factor": 1.0},
      "+proj=omerc +lat_0=30 +lonc=0 +alpha=45",
      grid((-40.0, -20.0, 0.0, 20.0, 40.0), (0.0, 15.0, 30.0, 45.0, 60.0))),
+    # Snyder, chapter 18: the ellipsoidal example.
+    ("polyconic-snyder", "Polyconic", CLARKE1866,
+     {"Central_Meridian": -96.0, "Latitude_Of_Origin": 30.0},
+     "+proj=poly +lon_0=-96 +lat_0=30", [(-75.0, 40.0)]),
+    ("polyconic-wgs84", "Polyconic", WGS84,
+     {"Central_Meridian": 20.0, "Latitude_Of_Origin": -10.0},
+     "+proj=poly +lon_0=20 +lat_0=-10",
+     grid((-40.0, 0.0, 19.0, 20.0, 45.0, 80.0), (-80.0, -45.0, -10.0, 0.0, 0.5, 30.0, 60.0, 85.0))),
+    ("polyconic-sphere", "Polyconic", SPHERE,
+     {"Central_Meridian": -100.0, "Latitude_Of_Origin": 40.0},
+     "+proj=poly +lon_0=-100 +lat_0=40",
+     grid((-179.5, -160.0, -100.0, -60.0, 0.0), (-85.0, -40.0, 0.0, 40.0, 85.0))),
+    ("bonne-wgs84", "Bonne", WGS84,
+     {"Central_Meridian": 10.0, "Standard_Parallel_1": 45.0},
+     "+proj=bonne +lon_0=10 +lat_1=45",
+     grid((-170.0, -60.0, 0.0, 10.0, 45.0, 179.5), (-89.0, -45.0, 0.0, 45.0, 70.0, 89.0))),
+    ("bonne-south", "Bonne", INTERNATIONAL,
+     {"Central_Meridian": -60.0, "Standard_Parallel_1": -30.0},
+     "+proj=bonne +lon_0=-60 +lat_1=-30",
+     grid((-170.0, -90.0, -60.0, 0.0, 100.0), (-89.0, -30.0, 0.0, 45.0, 89.0))),
+    ("bonne-sphere", "Bonne", SPHERE,
+     {"Central_Meridian": 0.0, "Standard_Parallel_1": 60.0},
+     "+proj=bonne +lat_1=60",
+     grid((-179.5, -90.0, 0.0, 30.0, 179.5), (-89.0, -30.0, 0.0, 60.0, 89.0))),
+    # Snyder, chapter 20, on the earth's radius: the perspective projections
+    # use a as the radius whatever the flattening.
+    ("orthographic", "Orthographic", WGS84,
+     {"Longitude_Of_Center": -100.0, "Latitude_Of_Center": 40.0},
+     "+proj=ortho +lon_0=-100 +lat_0=40 +R=6378137",
+     grid((-170.0, -140.0, -100.0, -80.0, -40.0), (-10.0, 10.0, 40.0, 60.0, 89.0))),
+    ("orthographic-south-pole", "Orthographic", SPHERE,
+     {"Longitude_Of_Center": 30.0, "Latitude_Of_Center": -90.0},
+     "+proj=ortho +lon_0=30 +lat_0=-90",
+     grid((-179.5, -45.0, 0.0, 30.0, 120.0), (-90.0, -60.0, -20.0, -1.0))),
+    ("gnomonic", "Gnomonic", WGS84,
+     {"Longitude_Of_Center": 20.0, "Latitude_Of_Center": -35.0},
+     "+proj=gnom +lon_0=20 +lat_0=-35 +R=6378137",
+     grid((-20.0, 0.0, 20.0, 45.0, 60.0), (-85.0, -60.0, -35.0, -10.0, 10.0))),
+    ("gnomonic-north-pole", "Gnomonic", SPHERE,
+     {"Longitude_Of_Center": 0.0, "Latitude_Of_Center": 90.0},
+     "+proj=gnom +lat_0=90",
+     grid((-179.5, -90.0, 0.0, 45.0, 180.0), (10.0, 45.0, 80.0, 90.0))),
+    ("vertical-perspective-sphere", "Vertical_Near_Side_Perspective", SPHERE,
+     {"Longitude_Of_Center": 10.0, "Latitude_Of_Center": 50.0, "Height": 35785831.0},
+     "+proj=nsper +lon_0=10 +lat_0=50 +h=35785831",
+     grid((-40.0, -10.0, 10.0, 30.0, 60.0), (0.0, 20.0, 50.0, 70.0, 89.0))),
+    ("azimuthal-equidistant-wgs84", "Azimuthal_Equidistant", WGS84,
+     {"Central_Meridian": 10.0, "Latitude_Of_Origin": 50.0},
+     "+proj=aeqd +lon_0=10 +lat_0=50",
+     grid((-170.0, -100.0, -20.0, 10.0, 11.0, 60.0, 150.0), (-60.0, -20.0, 0.0, 50.0, 51.0, 70.0, 89.0))),
+    ("azimuthal-equidistant-equator", "Azimuthal_Equidistant", GRS80,
+     {"Central_Meridian": -60.0, "Latitude_Of_Origin": 0.0},
+     "+proj=aeqd +lon_0=-60 +lat_0=0",
+     grid((-150.0, -90.0, -60.0, 0.0, 60.0), (-80.0, -30.0, 0.0, 30.0, 80.0))),
+    ("azimuthal-equidistant-north", "Azimuthal_Equidistant", WGS84,
+     {"Central_Meridian": -45.0, "Latitude_Of_Origin": 90.0},
+     "+proj=aeqd +lon_0=-45 +lat_0=90",
+     grid((-179.5, -45.0, 0.0, 100.0, 180.0), (-80.0, -30.0, 0.0, 45.0, 80.0, 89.5, 90.0))),
+    ("azimuthal-equidistant-south", "Azimuthal_Equidistant", BESSEL,
+     {"Central_Meridian": 0.0, "Latitude_Of_Origin": -90.0},
+     "+proj=aeqd +lat_0=-90",
+     grid((-179.5, -90.0, 0.0, 45.0), (-90.0, -80.0, -45.0, 0.0, 60.0))),
+    ("azimuthal-equidistant-sphere", "Azimuthal_Equidistant", SPHERE,
+     {"Central_Meridian": 100.0, "Latitude_Of_Origin": -30.0},
+     "+proj=aeqd +lon_0=100 +lat_0=-30",
+     grid((-100.0, 0.0, 80.0, 100.0, 170.0), (-90.0, -30.0, 0.0, 40.0, 80.0))),
+    # Distances on the sphere of radius a whatever the flattening; not at the
+    # control points, whose y proj leaves up to 0.1 m off the line.
+    ("two-point-equidistant", "Two_Point_Equidistant", WGS84,
+     {"Latitude_Of_1st_Point": 40.0, "Longitude_Of_1st_Point": -100.0,
+      "Latitude_Of_2nd_Point": 50.0, "Longitude_Of_2nd_Point": 10.0},
+     "+proj=tpeqd +lat_1=40 +lon_1=-100 +lat_2=50 +lon_2=10 +R=6378137",
+     grid((-150.0, -101.0, -60.0, 0.0, 11.0, 60.0), (-60.0, 0.0, 40.0, 50.0, 80.0))),
+    # Control points across the antimeridian: proj does not reduce the
+    # difference of their longitudes, so it is given the second one unreduced.
+    ("two-point-equidistant-sphere", "Two_Point_Equidistant", SPHERE,
+     {"Latitude_Of_1st_Point": -30.0, "Longitude_Of_1st_Point": 170.0,
+      "Latitude_Of_2nd_Point": 10.0, "Longitude_Of_2nd_Point": -150.0},
+     "+proj=tpeqd +lat_1=-30 +lon_1=170 +lat_2=10 +lon_2=210",
+     grid((120.0, 171.0, 180.0, -151.0, -100.0), (-60.0, -30.0, 0.0, 10.0, 45.0))),
 ]
 
 
