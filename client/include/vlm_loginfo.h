@@ -30,6 +30,9 @@ extern "C" {
 #define VL_LOG_NAME_SIZE   226
 #define VL_LOG_COLUMN_SIZE 32
 
+/* The descriptor of a log file that a connection has open. */
+typedef int32_t VL_LOG;
+
 /* Tag "LoG" while valid, "gOl" after free. */
 typedef struct VL_LOGINFO {
   char tag[4];
@@ -50,6 +53,8 @@ typedef struct VL_LOGINFO {
   char padding[2];
 } VL_LOGINFO;
 
+/* 1 for a record that is not NULL and carries the tag, else 0. */
+int32_t VLS_loginfo_is_ok(const VL_LOGINFO *loginfo);
 /* Every operation but create and free gives -249 for an invalid record. */
 /* A zeroed record with tag and flags 8: 0, -65 NULL cell, -999 no memory. */
 VL_ERROR_CODE VLS_loginfo_create(VL_LOGINFO **cell);

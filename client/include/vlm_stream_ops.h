@@ -72,6 +72,29 @@ void VLS_pool_buffer_free_all(VL_CONNECTION *connection);
  * for another mode; the pool's failure (the first one). */
 VL_ERROR_CODE VLS_stream_get_buffers(VL_STREAM *stream, int32_t mode);
 
+/* Reads a query's result description after the worker's status 0: the
+ * column definitions, the row buffer (read mode), for each shape column
+ * its shape-type mask and coordinate reference, for a raster column its
+ * raster column id when `raster_ids` is set, then zeroed binds. The old
+ * description is released first; the parameters stay. 0; -1 for column
+ * definitions that could not be read; -10; -13; a mapped geometry
+ * status; the buffer pool's failure. */
+VL_ERROR_CODE VLS_stream_read_result_columns(VL_STREAM *stream, int32_t raster_ids);
+
+/* Sends the stream's dynamic parameters after the stream id of an
+ * execute: nothing to a peer below release 90000; the definitions first
+ * for an update by where clause, a set row or a table delete being run
+ * for the first time; then the values when there are parameters. -128
+ * for parameters on another operation than those and the queries; -10. */
+VL_ERROR_CODE VLS_stream_write_parameters(VL_STREAM *stream);
+
+/* The execute steps of the write operations: the current row sent (or
+ * buffered) with request `code` (60 insert, 62 update by where clause or
+ * set row, 63 update by id, 128 a plug-in's input row), and the table
+ * delete. The worker's status. */
+VL_ERROR_CODE VLS_stream_execute_rows(VL_STREAM *stream, int32_t code);
+VL_ERROR_CODE VLS_stream_execute_delete_table(VL_STREAM *stream);
+
 /* Zeroes the first `count` column binds (kind, data, indicator). */
 void VLS_init_column_bind_info(int16_t count, Column_Bind *binds);
 

@@ -41,6 +41,11 @@ template <size_t size> void copy_text(char (&field)[size], const char *text)
 
 } // namespace
 
+extern "C" int32_t VLS_loginfo_is_ok(const VL_LOGINFO *loginfo)
+{
+  return loginfo_ok(loginfo) ? 1 : 0;
+}
+
 extern "C" VL_ERROR_CODE VLS_loginfo_create(VL_LOGINFO **cell)
 {
   if (cell == nullptr)

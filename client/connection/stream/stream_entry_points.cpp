@@ -1,5 +1,6 @@
 // The public stream operations, each passing the call to its
 // implementation.
+#include "vlm_query_api.h"
 #include "vlm_stream_api.h"
 
 extern "C" {
@@ -37,5 +38,69 @@ VL_ERROR_CODE VL_connection_set_stream_spec(VL_CONNECTION *handle, const VL_STRE
 VL_ERROR_CODE VL_connection_get_stream_spec(VL_CONNECTION *handle, VL_STREAM_SPEC *spec)
 {
   return VL_connection_get_stream_spec_API(handle, spec);
+}
+VL_ERROR_CODE VL_stream_query(VL_STREAM *stream, int16_t num_attributes, char **columns,
+                              const VL_SQL_CONSTRUCT *construct)
+{
+  return VL_stream_query_API(stream, num_attributes, columns, construct);
+}
+
+VL_ERROR_CODE VL_stream_query_with_info(VL_STREAM *stream, const VL_QUERYINFO *query_info)
+{
+  return VL_stream_query_with_info_API(stream, query_info);
+}
+
+VL_ERROR_CODE VL_stream_query_logfile(VL_STREAM *stream, const char *logfile,
+                                      int16_t num_attributes, char **columns,
+                                      const VL_SQL_CONSTRUCT *construct)
+{
+  return VL_stream_query_logfile_API(stream, logfile, num_attributes, columns, construct);
+}
+
+VL_ERROR_CODE VL_stream_prepare_sql(VL_STREAM *stream, const char *sql_stmt)
+{
+  return VL_stream_prepare_sql_API(stream, sql_stmt);
+}
+
+VL_ERROR_CODE VL_stream_num_result_columns(VL_STREAM *stream, int16_t *num_columns)
+{
+  return VL_stream_num_result_columns_API(stream, num_columns);
+}
+
+VL_ERROR_CODE VL_stream_describe_column(VL_STREAM *stream, int16_t column,
+                                        VL_COLUMN_DEF *column_def)
+{
+  return VL_stream_describe_column_API(stream, column, column_def);
+}
+
+VL_ERROR_CODE VL_stream_execute(VL_STREAM *stream)
+{
+  return VL_stream_execute_API(stream);
+}
+
+VL_ERROR_CODE VL_stream_set_logfile(VL_STREAM *stream, VL_LOG fdes, int32_t logfile_only)
+{
+  return VL_stream_set_logfile_API(stream, fdes, logfile_only);
+}
+
+VL_ERROR_CODE VL_stream_set_state(VL_STREAM *stream, int32_t source_id, int32_t differences,
+                                  int32_t difference_type)
+{
+  return VL_stream_set_state_API(stream, source_id, differences, difference_type);
+}
+
+VL_ERROR_CODE VL_stream_set_output_coordref(VL_STREAM *stream, const VL_COORDREF *coordref,
+                                            KP_GEOGTRAN geogtran)
+{
+  return VL_stream_set_output_coordref_API(stream, coordref, geogtran);
+}
+
+VL_ERROR_CODE VL_stream_query_rowid_by_uuid(VL_STREAM *stream, const char *table,
+                                            const char *uuid_column, int32_t num_uuids,
+                                            char **uuid_array, uint32_t *not_found_bit_array,
+                                            VL_LOGINFO *loginfo)
+{
+  return VL_stream_query_rowid_by_uuid_API(stream, table, uuid_column, num_uuids, uuid_array,
+                                           not_found_bit_array, loginfo);
 }
 }

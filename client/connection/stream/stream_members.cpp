@@ -17,7 +17,7 @@ void free_coordref(VL_COORDREF *&coordref)
 
 } // namespace
 
-void streams::release_columns(VL_STREAM &stream)
+void streams::release_result(VL_STREAM &stream)
 {
   Row_Pointers &row = stream.row;
   const int16_t columns = row.num_columns > 0 ? row.num_columns : 0;
@@ -34,17 +34,22 @@ void streams::release_columns(VL_STREAM &stream)
   stream.column_shape_flags = nullptr;
   row.entity_flags = nullptr; // the row's view of the shape flags
 
-  row.num_params = 0;
-  std::free(row.param_defs);
-  std::free(row.param_values);
-  row.param_defs = nullptr;
-  row.param_values = nullptr;
-
   if (stream.bind_info != nullptr && stream.operation == VL_STREAM_OP_UPDATE_BY_ID && columns > 0)
     std::free(stream.bind_info[columns - 1].indicator); // made by the row-id bind
   std::free(stream.bind_info);
   stream.bind_info = nullptr;
   row.num_columns = 0;
+}
+
+void streams::release_columns(VL_STREAM &stream)
+{
+  release_result(stream);
+  Row_Pointers &row = stream.row;
+  row.num_params = 0;
+  std::free(row.param_defs);
+  std::free(row.param_values);
+  row.param_defs = nullptr;
+  row.param_values = nullptr;
 }
 
 void streams::release_settings(VL_STREAM &stream)

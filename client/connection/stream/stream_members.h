@@ -10,6 +10,11 @@ namespace streams
 
 // The per-column records of the current operation: coordinate
 // references, the row with its values and column definitions, the shape
+// flags and the binds with the row-id indicator of an update by id. The
+// column count becomes 0; the parameters stay.
+void release_result(VL_STREAM &stream);
+// The per-column records of the current operation: coordinate
+// references, the row with its values and column definitions, the shape
 // flags, the parameter arrays (the values are the caller's) and the binds
 // with the row-id indicator of an update by id. The column and parameter
 // counts become 0.
