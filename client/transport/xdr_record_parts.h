@@ -43,9 +43,11 @@ struct Writer {
 
 // The reading side: unread bytes lie in the area between `finger` and
 // `boundary`. A read takes the area's size, or, while a long value is
-// read, what that value still needs, so that a value of many fragments
-// arrives in few reads.
+// read, what that value still needs up to kLongestRead, so that a value of
+// many fragments arrives in few reads.
 struct Reader {
+  static constexpr size_t kLongestRead = size_t{1} << 20;
+
   int *cell = nullptr;
   std::vector<char> area;
   size_t size = 0; // bytes a read normally takes

@@ -3,7 +3,6 @@
 #include "vlm_xdr_transport.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <new>
 
@@ -25,8 +24,10 @@ bool Reader::open(int *descriptor_cell, u_int receive_size)
 // Reads into the empty area.
 bool Reader::fill()
 {
-  // Headers come at least every few hundred bytes: room for them.
-  const size_t want = std::max(size, std::min<size_t>(wanted + wanted / 256 + 256, INT_MAX));
+  // Headers come at least every few hundred bytes: room for them. A value
+  // longer than kLongestRead comes in reads of that size, so that what a
+  // peer declares does not decide what the area keeps.
+  const size_t want = std::max(size, std::min(wanted + wanted / 256 + 256, kLongestRead));
   try {
     if (area.size() < want)
       area.resize(want);

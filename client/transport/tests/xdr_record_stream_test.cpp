@@ -2,6 +2,7 @@
 // random sequences of words, byte runs (short, filling the area, many
 // areas long) and record ends put the same bytes on the wire, and the
 // same bytes have gone out after every step.
+#include "transport/xdr_record_parts.h"
 #include "transport/xdr_record_stream.h"
 #include "vlm_xdr_transport.h"
 
@@ -13,6 +14,7 @@
 #include <random>
 #include <string>
 #include <sys/ioctl.h>
+#include <thread>
 
 namespace
 {
@@ -156,6 +158,38 @@ TEST(XdrRecordStream, RandomReadsTakeWhatTheSystemStreamTakes)
     xdr_destroy(&system);
     xdr_destroy(&ours);
   }
+}
+
+// A value of one fragment longer than the longest read arrives whole, and
+// the area it came through stays at the longest read and its headers' room.
+TEST(XdrRecordStream, ALongValueComesInReadsOfBoundedSize)
+{
+  SocketPair pair;
+  const size_t count = 3 * xdrrecord::Reader::kLongestRead + 12;
+  const std::string value = pattern(count, 9);
+  const uint32_t header = __builtin_bswap32(static_cast<uint32_t>(count) | 0x80000000u);
+  std::thread peer([&] {
+    std::string wire(reinterpret_cast<const char *>(&header), 4);
+    wire += value;
+    for (size_t at = 0; at < wire.size();) {
+      const ssize_t put = write(pair.far, wire.data() + at, wire.size() - at);
+      if (put <= 0)
+        return;
+      at += static_cast<size_t>(put);
+    }
+  });
+  xdrrecord::Reader reader;
+  ASSERT_TRUE(reader.open(&pair.near, 8192));
+  std::string back(count, '\0');
+  uint32_t none = 0;
+  const bool whole =
+      reader.skip_record() && reader.get_bytes(back.data(), static_cast<u_int>(count));
+  peer.join();
+  ASSERT_TRUE(whole);
+  EXPECT_TRUE(back == value);
+  EXPECT_LE(reader.area.size(), xdrrecord::Reader::kLongestRead);
+  pair.close_far();
+  EXPECT_FALSE(reader.get_word(&none)); // the record is over
 }
 
 // What the stream writes, it reads back, across fragments and records.
