@@ -3,8 +3,9 @@
 // record is its fixed image; in XDR it goes through its filter on a memory
 // stream over the block at the cursor.
 #include "gk_coordref.h"
+#include "rows/forms/native.h"
+#include "rows/forms/xdr.h"
 #include "rows/row_buffer_state.h"
-#include "rows/row_forms.h"
 #include "vlm_wire.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "rows/row_layout.h"
 
-#include "rows/row_forms.h"
+#include "rows/forms/native.h"
+#include "rows/forms/xdr.h"
 #include "rows/row_values.h"
 #include "vlm_row_buffer.h"
 

@@ -4,8 +4,9 @@
 // band list, XML value and national string once; the whole row is checked
 // against the room once; then the image is stored without further checks.
 #include "records/compressed_header.h"
+#include "rows/forms/native.h"
+#include "rows/forms/xdr.h"
 #include "rows/row_buffer_state.h"
-#include "rows/row_forms.h"
 #include "rows/row_values.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_xmldoc.h"

@@ -2,8 +2,9 @@
 // (XDR: a big-endian count and the bytes padded with zeros to a multiple
 // of 4). A piece stays open while more of the value may follow; closing it
 // writes its count into the word kept for it.
+#include "rows/forms/native.h"
+#include "rows/forms/xdr.h"
 #include "rows/row_buffer_state.h"
-#include "rows/row_forms.h"
 #include "vlm_files.h"
 
 #include <algorithm>

@@ -8,8 +8,9 @@
 // bytes the value may use (the end less what the values after it claim)
 // and give back the cursor after the value, so that the cursor stays out
 // of memory.
+#include "rows/forms/native.h"
+#include "rows/forms/xdr.h"
 #include "rows/row_buffer_state.h"
-#include "rows/row_forms.h"
 #include "rows/row_values.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_compressed_feature_values.h"
