@@ -232,6 +232,19 @@ KP_PROJECTION_CONSTANTS(kp_azimuthal_equidistant_const);
 KP_PROJECTION_CONVERSION(kp_two_point_equidistant_fwd);
 KP_PROJECTION_CONVERSION(kp_two_point_equidistant_inv);
 
+/* Krovak: Longitude_Of_Center, Latitude_Of_Center, Azimuth (the cone axis's
+ * co-latitude), Pseudo_Standard_Parallel_1, Scale_Factor; X_Scale and
+ * Y_Scale on the southing and westing, then XY_Plane_Rotation. No constants.
+ * A pseudo standard parallel at the equator or a zero X_Scale or Y_Scale is
+ * refused: NaN pairs and 0. */
+KP_PROJECTION_CONVERSION(kp_krovak_fwd);
+KP_PROJECTION_CONVERSION(kp_krovak_inv);
+
+/* New_Zealand_Map_Grid: Central_Meridian, Latitude_Of_Origin; a scales the
+ * published polynomials, e2 is not read. No constants. */
+KP_PROJECTION_CONVERSION(kp_new_zealand_map_grid_fwd);
+KP_PROJECTION_CONVERSION(kp_new_zealand_map_grid_inv);
+
 #undef KP_PROJECTION_CONVERSION
 #undef KP_PROJECTION_CONSTANTS
 

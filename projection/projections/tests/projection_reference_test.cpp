@@ -1,7 +1,7 @@
 // The cylindrical, stereographic, conic, azimuthal, perspective, polyconic,
-// Bonne and oblique Mercator projections against independently computed coordinates
-// (data/projection_reference.txt, with the published examples among them), their inverses, and
-// their constants records.
+// Bonne, oblique Mercator, Krovak and New Zealand projections against independently computed
+// coordinates (data/projection_reference.txt, with the published examples among them), their
+// inverses, and their constants records.
 #include "kp_projections.h"
 #include "projections/tests/projected_system.h"
 
@@ -90,7 +90,7 @@ const std::vector<ReferenceSystem> &reference()
 
 TEST(ProjectionReference, FixtureIsThere)
 {
-  ASSERT_EQ(reference().size(), 79u);
+  ASSERT_EQ(reference().size(), 81u);
   EXPECT_EQ(reference()[0].label, "mercator-snyder");
   EXPECT_EQ(reference()[1].points.size(), 63u);
 }
@@ -252,6 +252,8 @@ TEST(ProjectionReference, ConstantsCounts)
       {"azimuthal-equidistant-wgs84", 1},
       {"azimuthal-equidistant-sphere", 2},
       {"two-point-equidistant", 0},
+      {"krovak-epsg", 0},
+      {"new-zealand-map-grid", 0},
   };
   for (const Case &c : cases) {
     const ReferenceSystem *found = nullptr;

@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """Writes projection_reference.txt: coordinates of the normal cylindrical,
-stereographic, conic, azimuthal, perspective, polyconic, Bonne and oblique
-Mercator projections computed by `proj`
-of the Debian package proj-bin (9.1.1), printed with -f %.6f.
+stereographic, conic, azimuthal, perspective, polyconic, Bonne, oblique
+Mercator, Krovak and New Zealand Map Grid projections computed by `proj` of
+the Debian package proj-bin (9.1.1), printed with -f %.6f.
 Run with that tool on the PATH and keep the output as the fixture:
 
     python3 make_projection_reference.py > projection_reference.txt
 
 Each block starts with a `system` line: a label, the projection's name in
 the projection table, the semi-major axis, the inverse flattening (0 for a
-sphere), then Name=value parameters in degrees and plain ratios, all of them
-before any false origin. It is followed by the `proj` command that computed
-its `point` lines: longitude and latitude in degrees, then x and y in metres.
+sphere), then Name=value parameters in degrees, metres and plain ratios
+(only the New Zealand grid has a false origin). It is followed by the `proj`
+command that computed its `point` lines: longitude and latitude in degrees,
+then x and y in metres.
 Every point lies in the domain where the projection's forward and inverse
 hold to a millimetre (Cassini's series within a degree of its meridian; the
 authalic-latitude series of the ellipsoidal Albers and Lambert azimuthal
@@ -384,6 +385,24 @@ SYSTEMS = [
       "Latitude_Of_2nd_Point": 10.0, "Longitude_Of_2nd_Point": -150.0},
      "+proj=tpeqd +lat_1=-30 +lon_1=170 +lat_2=10 +lon_2=210",
      grid((120.0, 171.0, 180.0, -151.0, -100.0), (-60.0, -30.0, 0.0, 10.0, 45.0))),
+    # EPSG Guidance Note 7-2, method 9819 (its example is 16d50'59.179"E,
+    # 50d12'32.442"N). proj gives the cone's coordinates negated and
+    # swapped (east, north), as X_Scale -1 and XY_Plane_Rotation 90 do.
+    ("krovak-epsg", "Krovak", BESSEL,
+     {"Longitude_Of_Center": 24.833333333333332, "Latitude_Of_Center": 49.5,
+      "Azimuth": 30.288139752777778, "Pseudo_Standard_Parallel_1": 78.5,
+      "Scale_Factor": 0.9999, "X_Scale": -1.0, "XY_Plane_Rotation": 90.0},
+     "+proj=krovak +lon_0=24.833333333333332 +lat_0=49.5 +alpha=30.288139752777778"
+     " +lat_ts=78.5 +k=0.9999",
+     [(16.849771944444444, 50.209011666666664)]
+     + grid((12.0, 14.5, 17.0, 19.0, 23.0), (47.0, 48.5, 50.0, 51.5, 55.0))),
+    # The grid's published definition; proj adds its false origin whatever
+    # it is given, so the system has it too.
+    ("new-zealand-map-grid", "New_Zealand_Map_Grid", INTERNATIONAL,
+     {"Central_Meridian": 173.0, "Latitude_Of_Origin": -41.0,
+      "False_Easting": 2510000.0, "False_Northing": 6023150.0},
+     "+proj=nzmg +lon_0=173 +lat_0=-41",
+     [(175.0, -40.0)] + grid((166.0, 169.0, 172.0, 175.0, 178.5), (-47.0, -44.0, -41.0, -38.0, -34.5))),
 ]
 
 
