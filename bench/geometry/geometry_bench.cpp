@@ -1,81 +1,264 @@
-/* Times the area overlay and union of two 10,000-vertex polygons and
-   1,000,000 point-in-area tests against a 1,000-vertex polygon. */
+/* Times the intersection and union of two 10,000-vertex areas, the buffer of
+   a 1,000-vertex line and 1,000,000 points against a 1,000-vertex area, both
+   through the geometry engine and through the public operations, and each
+   beside the same work through GEOS's C API in the same run. Every figure is
+   the best of three rounds; the ratio is ours over GEOS. Arguments, when
+   given, name the figures to run: intersection, union, buffer, points. */
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <numbers>
-#include <random>
+#include <cstring>
 #include <vector>
 
-#include "ops/gmath.h"
-#include "ops/nvelop.h"
+#include "geos_work.h"
+#include "gk_coordref.h"
+#include "gk_generate.h"
+#include "gk_measures.h"
+#include "gk_relate.h"
+#include "gk_shape.h"
 #include "ops/overlay.h"
 #include "ops/pipclust.h"
+#include "workloads.h"
 
-namespace {
+namespace
+{
 
-/* An area over owned points with its cache filled. */
-struct Polygon {
-  std::vector<GkSysPoint> points;
-  GkShape shape{};
+using bench::Points;
 
-  /* A star-shaped ring: counter-clockwise, radius jittered per vertex. */
-  Polygon(std::mt19937_64 &rng, int64_t cx, int64_t cy, int vertices) {
-    std::uniform_real_distribution<double> radius(8.0e6, 1.0e7);
-    for (int i = 0; i < vertices; ++i) {
-      const double angle = 2 * std::numbers::pi * i / vertices;
-      const double r = radius(rng);
-      points.push_back({cx + std::llround(r * std::cos(angle)), cy + std::llround(r * std::sin(angle))});
-    }
-    points.push_back(points.front());
-    shape.kind = GK_SHAPE_AREA;
-    shape.numPoints = static_cast<int32_t>(points.size());
-    shape.capacity = shape.numPoints;
-    shape.points = points.data();
-    GksNvelop(&shape);
-    shape.area = GksShapeArea(&shape);
+/* Seconds of the best of three rounds of f, and its last result. */
+template <class F> double best(F f, double &result)
+{
+  double seconds = 0;
+  for (int round = 0; round < 3; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    result = f();
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds = round == 0 ? s : std::min(seconds, s);
   }
+  return seconds;
+}
+
+void report(const char *what, double ours, double oursResult, double geos, double geosResult)
+{
+  std::printf("%-52s %9.4f s  GEOS %9.4f s  ratio %5.2f  (%.6g / %.6g)\n", what, ours, geos,
+              ours / geos, oursResult, geosResult);
+}
+
+/* Public shapes in a reference whose plane units are system units. */
+class Public
+{
+public:
+  Public()
+  {
+    GkCoordRefCreate(&ref_);
+    GkCoordRefSetXY(ref_, 0, 0, 1);
+  }
+  ~Public()
+  {
+    for (GkShape *s : owned_)
+      GkShapeFree(s);
+    GkCoordRefFree(ref_);
+  }
+  Public(const Public &) = delete;
+  Public &operator=(const Public &) = delete;
+
+  GkShape *make()
+  {
+    GkShape *s = nullptr;
+    GkShapeCreate(ref_, &s);
+    owned_.push_back(s);
+    return s;
+  }
+  GkShape *polygon(const Points &ring)
+  {
+    return generate(ring, GkShapeGeneratePolygon);
+  }
+  GkShape *line(const Points &path)
+  {
+    return generate(path, GkShapeGenerateSimpleLine);
+  }
+  GkShape *points(const Points &cloud)
+  {
+    const std::vector<VL_POINT> plane = planeOf(cloud);
+    GkShape *s = make();
+    GkShapeGeneratePoint(static_cast<int32_t>(plane.size()), plane.data(), nullptr, nullptr, s);
+    return s;
+  }
+
+private:
+  using Generator = GK_ERROR_CODE (*)(int32_t, int32_t, const int32_t *, const VL_POINT *,
+                                      const LFLOAT *, const LFLOAT *, GkShape *);
+  static std::vector<VL_POINT> planeOf(const Points &points)
+  {
+    std::vector<VL_POINT> plane;
+    for (const GkSysPoint &p : points)
+      plane.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    return plane;
+  }
+  GkShape *generate(const Points &points, Generator g)
+  {
+    const std::vector<VL_POINT> plane = planeOf(points);
+    GkShape *s = make();
+    g(static_cast<int32_t>(plane.size()), 1, nullptr, plane.data(), nullptr, nullptr, s);
+    return s;
+  }
+
+  VL_COORDREF *ref_ = nullptr;
+  std::vector<GkShape *> owned_;
 };
 
-template <class F> double seconds(F f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+/* Whether the command line asks for the figure `name` (no arguments: all). */
+bool wanted(int argc, char **argv, const char *name)
+{
+  if (argc < 2)
+    return true;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0)
+      return true;
+  return false;
+}
+
+double areaOf(GkShape *s)
+{
+  double area = 0;
+  GkShapeGetArea(s, 0, &area);
+  return area;
+}
+
+void intersection(bench::Workloads &w, const bench::GeosWork &geos, Public &pub)
+{
+  double ours = 0, theirs = 0;
+  const double baseline = best([&] { return geos.intersection(); }, theirs);
+  GkShape a = bench::engineShape(GK_SHAPE_AREA, w.starA),
+          b = bench::engineShape(GK_SHAPE_AREA, w.starB);
+  double t = best(
+      [&] {
+        GksOverlayResult result{};
+        GksOverlay(&a, &b, &result, GK_OVERLAY_MIN_AREA, GK_OVERLAY_MAX_THINNESS);
+        const double area = result.both ? result.both->area : 0;
+        GksFreeOverlay(&result);
+        return area;
+      },
+      ours);
+  report("intersection of 2 x 10000 vertices, engine", t, ours, baseline, theirs);
+  GkShape *pa = pub.polygon(w.starA), *pb = pub.polygon(w.starB);
+  t = best(
+      [&] {
+        int32_t count = 0;
+        GkShape **list = nullptr;
+        GkShapeIntersect(pa, pb, &count, &list);
+        double area = 0;
+        for (int32_t i = 0; i < count; ++i)
+          area += areaOf(list[i]);
+        GkShapeFreeArray(count, list);
+        return area;
+      },
+      ours);
+  report("intersection of 2 x 10000 vertices, public", t, ours, baseline, theirs);
+}
+
+void unite(bench::Workloads &w, const bench::GeosWork &geos, Public &pub)
+{
+  double ours = 0, theirs = 0;
+  const double baseline = best([&] { return geos.unite(); }, theirs);
+  GkShape a = bench::engineShape(GK_SHAPE_AREA, w.starA),
+          b = bench::engineShape(GK_SHAPE_AREA, w.starB);
+  std::vector<GkSysPoint> room(8 * (w.starA.size() + w.starB.size()));
+  double t = best(
+      [&] {
+        GkShape target{};
+        target.points = room.data();
+        target.capacity = static_cast<int32_t>(room.size());
+        GksUnionAreas(&a, &b, &target);
+        return target.area;
+      },
+      ours);
+  report("union of 2 x 10000 vertices, engine", t, ours, baseline, theirs);
+  GkShape *pa = pub.polygon(w.starA), *pb = pub.polygon(w.starB), *u = pub.make();
+  t = best(
+      [&] {
+        GkShapeUnion(pa, pb, u);
+        return areaOf(u);
+      },
+      ours);
+  report("union of 2 x 10000 vertices, public", t, ours, baseline, theirs);
+}
+
+/* The engine's circle has 96 sides, 24 a quadrant. */
+void buffer(bench::Workloads &w, const bench::GeosWork &geos, Public &pub)
+{
+  double ours = 0, theirs = 0;
+  const double baseline = best([&] { return geos.buffer(w.bufferDistance, 24); }, theirs);
+  GkShape *line = pub.line(w.line), *zone = pub.make();
+  const double t = best(
+      [&] {
+        GkShapeGenerateBuffer(line, w.bufferDistance, 1000000, zone);
+        return areaOf(zone);
+      },
+      ours);
+  report("buffer of a 1000-vertex line", t, ours, baseline, theirs);
+}
+
+void points(bench::Workloads &w, const bench::GeosWork &geos, Public &pub)
+{
+  double ours = 0, theirs = 0;
+  const double prepared = best([&] { return geos.pointsInArea(); }, theirs);
+  GkShape area = bench::engineShape(GK_SHAPE_AREA, w.area),
+          cloud = bench::engineShape(GK_SHAPE_MULTIPOINT, w.cloud);
+  std::vector<int32_t> inside(w.cloud.size());
+  double t =
+      best([&] { return static_cast<double>(GksClpip(&area, &cloud, inside.data())); }, ours);
+  report("1000000 points in a 1000-vertex area, engine", t, ours, prepared, theirs);
+
+  GkShape *parea = pub.polygon(w.area);
+  std::vector<GkShape *> single;
+  for (const GkSysPoint &p : w.cloud)
+    single.push_back(pub.points({p}));
+  t = best(
+      [&] {
+        double n = 0;
+        for (GkShape *p : single)
+          n += GkShapeIsWithin(p, parea);
+        return n;
+      },
+      ours);
+  report("1000000 points in a 1000-vertex area, each within", t, ours, prepared, theirs);
+
+  const double overlay = best([&] { return geos.multipointIntersection(); }, theirs);
+  GkShape *pcloud = pub.points(w.cloud);
+  t = best(
+      [&] {
+        int32_t count = 0;
+        GkShape **list = nullptr;
+        GkShapeIntersect(pcloud, parea, &count, &list);
+        int32_t n = 0;
+        for (int32_t i = 0; i < count; ++i) {
+          int32_t parts = 0, subParts = 0;
+          GkShapeGetNumParts(list[i], &parts, &subParts);
+          n += parts;
+        }
+        GkShapeFreeArray(count, list);
+        return static_cast<double>(n);
+      },
+      ours);
+  report("1000000 points in a 1000-vertex area, intersection", t, ours, overlay, theirs);
 }
 
 } // namespace
 
-int main() {
-  std::mt19937_64 rng(42);
-  Polygon a(rng, 20000000, 20000000, 10000), b(rng, 26000000, 23000000, 10000);
-
-  GksOverlayResult result{};
-  GK_ERROR_CODE rc = GK_SUCCESS;
-  const double overlay = seconds([&] { rc = GksOverlay(&a.shape, &b.shape, &result, GK_OVERLAY_MIN_AREA, GK_OVERLAY_MAX_THINNESS); });
-  std::printf("overlay of 2 x 10000 vertices: %.3f s (status %d, both %d points)\n", overlay, rc,
-              result.both ? result.both->numPoints : 0);
-  GksFreeOverlay(&result);
-
-  /* Crossings add points: room for far more than the inputs hold. */
-  std::vector<GkSysPoint> targetPoints(8 * (a.points.size() + b.points.size()));
-  GkShape target{};
-  target.points = targetPoints.data();
-  target.capacity = static_cast<int32_t>(targetPoints.size());
-  const double unionTime = seconds([&] { rc = GksUnionAreas(&a.shape, &b.shape, &target); });
-  std::printf("union of 2 x 10000 vertices: %.3f s (status %d, %d points)\n", unionTime, rc, target.numPoints);
-
-  Polygon area(rng, 20000000, 20000000, 1000);
-  std::uniform_int_distribution<int64_t> coordinate(9000000, 31000000);
-  std::vector<GkSysPoint> samples(1000000);
-  for (GkSysPoint &p : samples) p = {coordinate(rng), coordinate(rng)};
-  GkShape cloud{};
-  cloud.kind = GK_SHAPE_MULTIPOINT;
-  cloud.numPoints = static_cast<int32_t>(samples.size());
-  cloud.capacity = cloud.numPoints;
-  cloud.points = samples.data();
-  std::vector<int32_t> inside(samples.size());
-  int32_t count = 0;
-  const double pip = seconds([&] { count = GksClpip(&area.shape, &cloud, inside.data()); });
-  std::printf("1000000 points against 1000 vertices: %.3f s (%d inside)\n", pip, count);
+int main(int argc, char **argv)
+{
+  bench::Workloads w = bench::makeWorkloads();
+  const bench::GeosWork geos(w);
+  Public pub;
+  const struct {
+    const char *name;
+    void (*run)(bench::Workloads &, const bench::GeosWork &, Public &);
+  } figures[] = {
+      {"intersection", intersection}, {"union", unite}, {"buffer", buffer}, {"points", points}};
+  for (const auto &f : figures)
+    if (wanted(argc, argv, f.name))
+      f.run(w, geos, pub);
   return 0;
 }

@@ -18,7 +18,8 @@
 #include "shape/gks_staging.h"
 #include "shape/gks_verify.h"
 
-namespace {
+namespace
+{
 
 using gkops::isSeparator;
 using gkops::samePoint;
@@ -27,12 +28,16 @@ using Points = std::vector<GkSysPoint>;
 constexpr int64_t kCoordinateLimit = 2147483647;
 constexpr GkSysEnvelope kEmptyEnvelope = {INT64_MAX, INT64_MAX, 0, 0};
 
-void clearZM(GkShape &shape) {
-  if (shape.zValues) std::fill(shape.zValues, shape.zValues + shape.numPoints, 0);
-  if (shape.mValues) std::fill(shape.mValues, shape.mValues + shape.numPoints, -1);
+void clearZM(GkShape &shape)
+{
+  if (shape.zValues)
+    std::fill(shape.zValues, shape.zValues + shape.numPoints, 0);
+  if (shape.mValues)
+    std::fill(shape.mValues, shape.mValues + shape.numPoints, -1);
 }
 
-void makeEmpty(GkShape &shape) {
+void makeEmpty(GkShape &shape)
+{
   shape.numPoints = 0;
   shape.kind = GK_SHAPE_NIL;
   shape.envelope = kEmptyEnvelope;
@@ -40,12 +45,15 @@ void makeEmpty(GkShape &shape) {
   shape.length = 0;
 }
 
-GkSysEnvelope envelopeOf(const GkSysPoint *first, const GkSysPoint *end) {
+GkSysEnvelope envelopeOf(const GkSysPoint *first, const GkSysPoint *end)
+{
   GkSysEnvelope box = kEmptyEnvelope;
   bool any = false;
   for (const GkSysPoint *p = first; p < end; ++p) {
-    if (isSeparator(*p)) continue;
-    if (!any) box = {p->x, p->y, p->x, p->y}, any = true;
+    if (isSeparator(*p))
+      continue;
+    if (!any)
+      box = {p->x, p->y, p->x, p->y}, any = true;
     gkops::widenBox(box, *p);
   }
   return box;
@@ -56,11 +64,33 @@ struct OwnedShape {
   Points points;
   GkShape shape{};
 
-  OwnedShape(GK_SHAPE_KIND kind, Points pts) : points(std::move(pts)) {
+  OwnedShape(GK_SHAPE_KIND kind, Points pts) : points(std::move(pts))
+  {
     shape.kind = kind;
     refresh();
   }
-  void refresh() {
+  /* A copy of an area with its envelope and area. */
+  explicit OwnedShape(const GkShape &from) : points(from.points, from.points + from.numPoints)
+  {
+    shape = from;
+    shape.points = points.data();
+    shape.capacity = from.numPoints;
+    shape.zValues = nullptr;
+    shape.mValues = nullptr;
+  }
+  OwnedShape(OwnedShape &&other) noexcept : points(std::move(other.points)), shape(other.shape)
+  {
+    shape.points = points.data();
+  }
+  OwnedShape &operator=(OwnedShape &&other) noexcept
+  {
+    points = std::move(other.points);
+    shape = other.shape;
+    shape.points = points.data();
+    return *this;
+  }
+  void refresh()
+  {
     shape.points = points.data();
     shape.numPoints = static_cast<int32_t>(points.size());
     shape.capacity = shape.numPoints;
@@ -68,18 +98,8 @@ struct OwnedShape {
   }
 };
 
-/* A working area shape with room for maxpts points. */
-struct Accumulator {
-  Points points;
-  GkShape shape{};
-
-  explicit Accumulator(int32_t maxpts) : points(static_cast<size_t>(maxpts)) {
-    shape.points = points.data();
-    shape.capacity = maxpts;
-  }
-};
-
-void copyArea(const GkShape &from, GkShape &to) {
+void copyArea(const GkShape &from, GkShape &to)
+{
   std::copy(from.points, from.points + from.numPoints, to.points);
   to.numPoints = from.numPoints;
   to.kind = from.kind;
@@ -89,25 +109,36 @@ void copyArea(const GkShape &from, GkShape &to) {
 
 struct Staged {
   GkStagedShape form{};
-  ~Staged() { std::free(form.work); }
+  ~Staged()
+  {
+    std::free(form.work);
+  }
 };
 
-class ShapeBuffer {
+class ShapeBuffer
+{
 public:
   ShapeBuffer(const GkShape &input, double d, GkShape &result, int32_t maxpts)
-      : in_(input), d_(d), result_(result), maxpts_(maxpts), acc_{Accumulator(maxpts), Accumulator(maxpts)} {}
+      : in_(input), d_(d), result_(result), maxpts_(maxpts)
+  {
+  }
 
-  GK_ERROR_CODE run() {
+  GK_ERROR_CODE run()
+  {
     tmpl_.count = 96;
     tmpl_.entries = entries_;
-    if (GksGenerateCircleTemplate(&tmpl_) != GK_SUCCESS) return GK_FAILURE;
+    if (GksGenerateCircleTemplate(&tmpl_) != GK_SUCCESS)
+      return GK_FAILURE;
     const int family = in_.kind & 0xFF;
     const bool area = family == GK_SHAPE_AREA;
-    if (!area) d_ = std::fabs(d_);
-    if (in_.kind == GK_SHAPE_POINT && in_.numPoints == 1) return GksBufferPart(&in_, d_, &result_, maxpts_, &tmpl_);
+    if (!area)
+      d_ = std::fabs(d_);
+    if (in_.kind == GK_SHAPE_POINT && in_.numPoints == 1)
+      return GksBufferPart(&in_, d_, &result_, maxpts_, &tmpl_);
     const bool multipoint = in_.kind == GK_SHAPE_MULTIPOINT && in_.numPoints > 1;
     const bool line = family == GK_SHAPE_LINE || family == GK_SHAPE_SIMPLE_LINE || area;
-    if (!(multipoint || (line && (in_.kind & ~0x1FF) == 0))) return GK_INVALID_KIND;
+    if (!(multipoint || (line && (in_.kind & ~0x1FF) == 0)))
+      return GK_INVALID_KIND;
     ringLike_ = area || (family == GK_SHAPE_SIMPLE_LINE && in_.zValues == nullptr);
 
     const int64_t reach = static_cast<int64_t>(std::fabs(d_) + 1.0);
@@ -123,7 +154,8 @@ public:
     }
 
     GK_ERROR_CODE status = multipoint ? pointPieces() : copyInput();
-    if (status != GK_SUCCESS) return status;
+    if (status != GK_SUCCESS)
+      return status;
     if (copy_ && copy_->shape.numPoints > 0) {
       const int32_t kept = GksFilterFeat(&copy_->shape, 4.0);
       if (kept >= 0) {
@@ -133,28 +165,36 @@ public:
         return kept;
       }
       staged_.form.shape = &copy_->shape;
-      if ((status = GksStageShape(&staged_.form, nullptr)) != GK_SUCCESS) return status;
-      const bool onePart = staged_.form.partCount == 1 && (family != GK_SHAPE_SIMPLE_LINE || staged_.form.ringCount == 1);
+      if ((status = GksStageShape(&staged_.form, nullptr)) != GK_SUCCESS)
+        return status;
+      const bool onePart = staged_.form.partCount == 1 &&
+                           (family != GK_SHAPE_SIMPLE_LINE || staged_.form.ringCount == 1);
       if (small && ringLike_ && onePart) {
         OwnedShape whole(area ? GK_SHAPE_AREA : GK_SHAPE_SIMPLE_LINE, copy_->points);
         return GksBufferPart(&whole.shape, d_, &result_, maxpts_, &tmpl_);
       }
       runPieces();
     }
-    if ((status = mergePieces()) != GK_SUCCESS) return status;
-    if (area && result_.numPoints > 0) status = selectRings();
-    if (status == GK_SUCCESS) clearZM(result_);
+    if ((status = mergePieces()) != GK_SUCCESS)
+      return status;
+    if (area && result_.numPoints > 0)
+      status = selectRings();
+    if (status == GK_SUCCESS)
+      clearZM(result_);
     return status;
   }
 
 private:
-  GK_ERROR_CODE pointPieces() {
+  GK_ERROR_CODE pointPieces()
+  {
     for (int32_t i = 0; i < in_.numPoints; ++i)
-      if (!isSeparator(in_.points[i])) pieces_.emplace_back(GK_SHAPE_POINT, Points{in_.points[i]});
+      if (!isSeparator(in_.points[i]))
+        pieces_.emplace_back(GK_SHAPE_POINT, Points{in_.points[i]});
     return GK_SUCCESS;
   }
 
-  GK_ERROR_CODE copyInput() {
+  GK_ERROR_CODE copyInput()
+  {
     Points copy;
     if (ringLike_) {
       copy.assign(in_.points, in_.points + in_.numPoints);
@@ -162,14 +202,17 @@ private:
       /* Parts without repeated points; a part of one point is a point piece. */
       for (int32_t start = 0; start < in_.numPoints;) {
         int32_t end = start;
-        while (end < in_.numPoints && !isSeparator(in_.points[end])) ++end;
+        while (end < in_.numPoints && !isSeparator(in_.points[end]))
+          ++end;
         Points part;
         for (int32_t i = start; i < end; ++i)
-          if (part.empty() || !samePoint(part.back(), in_.points[i])) part.push_back(in_.points[i]);
+          if (part.empty() || !samePoint(part.back(), in_.points[i]))
+            part.push_back(in_.points[i]);
         if (part.size() == 1) {
           pieces_.emplace_back(GK_SHAPE_POINT, part);
         } else if (!part.empty()) {
-          if (!copy.empty()) copy.push_back({-1, 0});
+          if (!copy.empty())
+            copy.push_back({-1, 0});
           copy.insert(copy.end(), part.begin(), part.end());
         }
         start = end + 1;
@@ -181,7 +224,8 @@ private:
 
   /* Each narrow ring of a ring-like shape whole; otherwise runs of chains
      that never turn back in x or y. */
-  void runPieces() {
+  void runPieces()
+  {
     for (const GkStagedRing *r = staged_.form.rings; r < staged_.form.ringsEnd; ++r) {
       if (ringLike_ && (r->maxX - r->minX < narrow_ || r->maxY - r->minY < narrow_)) {
         pieces_.emplace_back(GK_SHAPE_SIMPLE_LINE, Points(r->firstPoint, r->lastPoint + 1));
@@ -203,26 +247,65 @@ private:
     }
   }
 
-  GK_ERROR_CODE mergePieces() {
-    const double d = std::fabs(d_);
-    for (size_t k = 0; k < pieces_.size(); ++k) {
-      const GK_ERROR_CODE status = GksBufferPart(&pieces_[k].shape, d, &result_, maxpts_, &tmpl_);
-      if (status != GK_SUCCESS) return status;
-      if (k == 0) {
-        copyArea(result_, acc_[0].shape);
-        continue;
-      }
-      const GkShape &previous = acc_[(k - 1) % 2].shape;
-      if (result_.numPoints + previous.numPoints >= maxpts_) return GK_TOO_MANY_POINTS;
-      const GK_ERROR_CODE merged = GksUnionAreas(&result_, &previous, &acc_[k % 2].shape);
-      if (merged != GK_SUCCESS) return merged;
-    }
+  /* Buffers every piece, then unites the bands pairwise, neighbours first,
+     so each point takes part in a logarithmic number of unions rather than
+     in one per later piece. */
+  GK_ERROR_CODE mergePieces()
+  {
     if (pieces_.empty()) {
       makeEmpty(result_);
-    } else if (pieces_.size() > 1) {
-      copyArea(acc_[(pieces_.size() - 1) % 2].shape, result_);
+      return GK_SUCCESS;
     }
+    const double d = std::fabs(d_);
+    std::vector<OwnedShape> bands;
+    bands.reserve(pieces_.size());
+    for (OwnedShape &piece : pieces_) {
+      const GK_ERROR_CODE status = GksBufferPart(&piece.shape, d, &result_, maxpts_, &tmpl_);
+      if (status != GK_SUCCESS)
+        return status;
+      if (pieces_.size() == 1)
+        return GK_SUCCESS;
+      bands.emplace_back(result_);
+    }
+    while (bands.size() > 1) {
+      std::vector<OwnedShape> next;
+      next.reserve((bands.size() + 1) / 2);
+      for (size_t k = 0; k + 1 < bands.size(); k += 2) {
+        next.emplace_back(GK_SHAPE_AREA, Points{});
+        const GK_ERROR_CODE status = unite(bands[k].shape, bands[k + 1].shape, next.back());
+        if (status != GK_SUCCESS)
+          return status;
+      }
+      if (bands.size() % 2 == 1)
+        next.push_back(std::move(bands.back()));
+      bands = std::move(next);
+    }
+    copyArea(bands.front().shape, result_);
     return GK_SUCCESS;
+  }
+
+  /* The union of two bands, worked in a scratch array with room for twice
+     their points first and for the whole limit when crossings need more. */
+  GK_ERROR_CODE unite(const GkShape &a, const GkShape &b, OwnedShape &to)
+  {
+    if (a.numPoints + b.numPoints >= maxpts_)
+      return GK_TOO_MANY_POINTS;
+    const int64_t guess = 2 * (int64_t{a.numPoints} + b.numPoints) + 16;
+    for (const int64_t room : {std::min<int64_t>(guess, maxpts_), int64_t{maxpts_}}) {
+      if (scratch_.size() < static_cast<size_t>(room))
+        scratch_.resize(static_cast<size_t>(room));
+      GkShape target{};
+      target.points = scratch_.data();
+      target.capacity = static_cast<int32_t>(room);
+      const GK_ERROR_CODE status = GksUnionAreas(&a, &b, &target);
+      if (status == GK_SUCCESS) {
+        to = OwnedShape(target);
+        return GK_SUCCESS;
+      }
+      if (status != GK_TOO_MANY_POINTS || room == maxpts_)
+        return status;
+    }
+    return GK_TOO_MANY_POINTS;
   }
 
   struct Ring {
@@ -231,19 +314,23 @@ private:
     size_t parent; /* index + 1 in the sorted list, 0 none */
   };
 
-  GK_ERROR_CODE selectRings() {
+  GK_ERROR_CODE selectRings()
+  {
     const bool grow = d_ > 0;
-    if (grow && !(result_.kind & GK_SHAPE_MULTIPART) && samePoint(result_.points[0], result_.points[result_.numPoints - 1]))
+    if (grow && !(result_.kind & GK_SHAPE_MULTIPART) &&
+        samePoint(result_.points[0], result_.points[result_.numPoints - 1]))
       return GK_SUCCESS;
     Staged band;
     band.form.shape = &result_;
     GK_ERROR_CODE status = GksStageShape(&band.form, nullptr);
-    if (status != GK_SUCCESS) return status;
+    if (status != GK_SUCCESS)
+      return status;
     std::vector<Ring> kept;
     const size_t total = static_cast<size_t>(band.form.ringsEnd - band.form.rings);
     for (GkStagedRing *r = band.form.rings; r < band.form.ringsEnd; ++r) {
       const bool inside = GksPointInArea(&r->firstPoint->x, &staged_.form) != 0;
-      if (inside != grow) kept.push_back({r, r->area, 0});
+      if (inside != grow)
+        kept.push_back({r, r->area, 0});
     }
     if (kept.empty()) {
       makeEmpty(result_);
@@ -255,20 +342,24 @@ private:
         r.area = -r.area;
       }
     }
-    if (kept.size() == total) return GK_SUCCESS;
+    if (kept.size() == total)
+      return GK_SUCCESS;
     nest(kept);
     rebuild(kept);
     return GK_SUCCESS;
   }
 
-  static void nest(std::vector<Ring> &rings) {
-    std::stable_sort(rings.begin(), rings.end(), [](const Ring &a, const Ring &b) { return std::fabs(a.area) < std::fabs(b.area); });
+  static void nest(std::vector<Ring> &rings)
+  {
+    std::stable_sort(rings.begin(), rings.end(), [](const Ring &a, const Ring &b) {
+      return std::fabs(a.area) < std::fabs(b.area);
+    });
     for (size_t i = 0; i < rings.size(); ++i) {
       const GkStagedRing &inner = *rings[i].ring;
       for (size_t j = i + 1; j < rings.size(); ++j) {
         const GkStagedRing &outer = *rings[j].ring;
-        const bool strictly = outer.minX < inner.minX && outer.minY < inner.minY && outer.maxX > inner.maxX &&
-                              outer.maxY > inner.maxY;
+        const bool strictly = outer.minX < inner.minX && outer.minY < inner.minY &&
+                              outer.maxX > inner.maxX && outer.maxY > inner.maxY;
         if (strictly && GksPointInShell(&inner.firstPoint->x, &outer)) {
           rings[i].parent = j + 1;
           break;
@@ -278,17 +369,21 @@ private:
   }
 
   /* Outer rings from the largest down, each followed by its holes. */
-  void rebuild(const std::vector<Ring> &rings) {
+  void rebuild(const std::vector<Ring> &rings)
+  {
     Points out;
     double area = 0;
     int parts = 0;
     for (size_t i = rings.size(); i-- > 0;) {
-      if (rings[i].area <= 0) continue;
-      if (parts++ > 0) out.push_back({-1, 0});
+      if (rings[i].area <= 0)
+        continue;
+      if (parts++ > 0)
+        out.push_back({-1, 0});
       out.insert(out.end(), rings[i].ring->firstPoint, rings[i].ring->lastPoint + 1);
       area += rings[i].area;
       for (size_t h = rings.size(); h-- > 0;) {
-        if (rings[h].area >= 0 || rings[h].parent != i + 1) continue;
+        if (rings[h].area >= 0 || rings[h].parent != i + 1)
+          continue;
         out.insert(out.end(), rings[h].ring->firstPoint, rings[h].ring->lastPoint + 1);
         area += rings[h].area;
       }
@@ -311,40 +406,50 @@ private:
   std::unique_ptr<OwnedShape> copy_;
   Staged staged_;
   std::vector<OwnedShape> pieces_;
-  Accumulator acc_[2];
+  Points scratch_;
 };
 
 } // namespace
 
 GK_ERROR_CODE GksBufferPart(const GkShape *part, double d, GkShape *result, int32_t maxpts,
-                            const GkCircleTemplate *tmpl) {
-  if (part == nullptr || result == nullptr || result->points == nullptr || tmpl == nullptr) return GK_NULL_ARGUMENT;
-  if (result->capacity < maxpts) return GK_TOO_MANY_POINTS;
+                            const GkCircleTemplate *tmpl)
+{
+  if (part == nullptr || result == nullptr || result->points == nullptr || tmpl == nullptr)
+    return GK_NULL_ARGUMENT;
+  if (result->capacity < maxpts)
+    return GK_TOO_MANY_POINTS;
   GK_ERROR_CODE status = GK_FAILURE;
   for (int attempt = 0; attempt < 10; ++attempt, d += 50.0) {
     for (const int32_t mode : {1, 0}) {
       const int32_t count = GksCorBuf(part, d, result->points, maxpts, tmpl, mode);
-      if (count < 1) return count;
+      if (count < 1)
+        return count;
       result->numPoints = count;
       result->kind = GK_SHAPE_AREA;
       result->flags &= static_cast<uint16_t>(~(GK_EXTENT_FLAG | GK_AREA_FLAG | GK_LENGTH_FLAG));
       clearZM(*result);
       status = GksShapeVerify(result);
-      if (status == GK_SUCCESS) return GK_SUCCESS;
+      if (status == GK_SUCCESS)
+        return GK_SUCCESS;
     }
   }
   return status;
 }
 
-GK_ERROR_CODE GksShapeBuffer(const GkShape *shape, double d, GkShape *result, int32_t maxpts) {
-  if (shape == nullptr || shape->points == nullptr || result == nullptr || result->points == nullptr)
+GK_ERROR_CODE GksShapeBuffer(const GkShape *shape, double d, GkShape *result, int32_t maxpts)
+{
+  if (shape == nullptr || shape->points == nullptr || result == nullptr ||
+      result->points == nullptr)
     return GK_NULL_ARGUMENT;
-  if (result->capacity < maxpts) return GK_TOO_MANY_POINTS;
+  if (result->capacity < maxpts)
+    return GK_TOO_MANY_POINTS;
   const double size = std::fabs(d);
-  if (!(size >= 1.0) || size + 0.5 > 9.223372036854776e18) return GK_CORRIDOR_OUT_OF_RANGE;
+  if (!(size >= 1.0) || size + 0.5 > 9.223372036854776e18)
+    return GK_CORRIDOR_OUT_OF_RANGE;
   const int64_t reach = static_cast<int64_t>(size + 1.0);
   const GkSysEnvelope &e = shape->envelope;
-  if (!(e.minx > reach && e.miny > reach && e.maxx + reach < kCoordinateLimit && e.maxy + reach < kCoordinateLimit))
+  if (!(e.minx > reach && e.miny > reach && e.maxx + reach < kCoordinateLimit &&
+        e.maxy + reach < kCoordinateLimit))
     return GK_CORRIDOR_OUT_OF_RANGE;
   try {
     return ShapeBuffer(*shape, d, *result, maxpts).run();

@@ -44,12 +44,14 @@ int boundaryDimension(const GkShape &s, int dimension)
 
 } // namespace
 
-RelationTest::RelationTest(GkStagedShape &filter, GkShape &candidate) : filter_(filter)
+RelationTest::RelationTest(GkStagedShape &filter, GkShape &candidate,
+                           GkStagedShape *stagedCandidate)
+    : filter_(filter)
 {
   shape_[0] = filter.shape;
   shape_[1] = &candidate;
   staged_[0] = &filter;
-  staged_[1] = &staged2_;
+  staged_[1] = stagedCandidate != nullptr ? stagedCandidate : &staged2_;
   for (int k = 0; k < 2; ++k)
     dim_[k] = dimensionClass(*shape_[k]);
   std::fill(std::begin(m_), std::end(m_), -1);
@@ -145,16 +147,19 @@ GK_ERROR_CODE RelationTest::linesAndAreas()
     if (rc != GK_SUCCESS)
       return rc;
   }
-  staged2_.shape = shape_[1];
-  const GkSysEnvelope &env = shape_[0]->envelope;
-  const int64_t filter[4] = {env.minx, env.miny, env.maxx, env.maxy};
-  const GK_ERROR_CODE rc = GksStageShape(&staged2_, dim_[1] == 1 ? filter : nullptr);
-  if (rc != GK_SUCCESS)
-    return rc;
+  GkStagedShape &second = *staged_[1];
+  if (second.work == nullptr) {
+    second.shape = shape_[1];
+    const GkSysEnvelope &env = shape_[0]->envelope;
+    const int64_t filter[4] = {env.minx, env.miny, env.maxx, env.maxy};
+    const GK_ERROR_CODE rc = GksStageShape(&second, dim_[1] == 1 ? filter : nullptr);
+    if (rc != GK_SUCCESS)
+      return rc;
+  }
 
-  const PointLocator locators[2] = {PointLocator(filter_), PointLocator(staged2_)};
-  SegmentContacts contacts(filter_, staged2_);
-  GksCompareShapes(&filter_, &staged2_, SegmentContacts::onSegmentPair, 0, &contacts);
+  const PointLocator locators[2] = {PointLocator(filter_), PointLocator(second)};
+  SegmentContacts contacts(filter_, second);
+  GksCompareShapes(&filter_, &second, SegmentContacts::onSegmentPair, 0, &contacts);
   word_ |= contacts.word();
   uint8_t classes[2];
   for (int k = 0; k < 2; ++k) {

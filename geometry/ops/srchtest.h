@@ -46,7 +46,7 @@ enum {
   GK_REL_BOUNDARIES = 0x100,
   GK_REL_BOUNDARY_INTERIOR = 0x200,
   GK_REL_INTERIOR_BOUNDARY = 0x400,
-  GK_REL_WITHIN = 0x800,   /* G1 lies within G2 */
+  GK_REL_WITHIN = 0x800,    /* G1 lies within G2 */
   GK_REL_CONTAINS = 0x1000, /* G2 lies within G1 */
   GK_REL_COMPUTED = 0x8000
 };
@@ -57,12 +57,17 @@ enum {
 
 /* Relation word and matrix of the filter (staged; its shape is G1, staged
    here when it is a line or area not staged yet) and the candidate (G2). */
-GK_ERROR_CODE GksSrchTest(GkStagedShape *filter, GkShape *candidate, GK_RELATION_WORD *word, int32_t *matrix);
+GK_ERROR_CODE GksSrchTest(GkStagedShape *filter, GkShape *candidate, GK_RELATION_WORD *word,
+                          int32_t *matrix);
+/* The same test of a point shape (the filter) against an area staged whole
+   (its shape is G2), which it only reads. */
+GK_ERROR_CODE GksSrchTestPrepared(GkStagedShape *filter, const GkStagedShape *area,
+                                  GK_RELATION_WORD *word, int32_t *matrix);
 
 /* 0 when the candidate passes the method, GK_FAILURE when not,
    GK_BAD_SHAPE when a shape cannot be staged, GK_OUT_OF_MEMORY. */
-GK_ERROR_CODE GksSrchComp(GkStagedShape *filter, GkShape *candidate, int32_t method, GK_RELATION_WORD *word,
-                          int32_t *matrix, int32_t relationFlag);
+GK_ERROR_CODE GksSrchComp(GkStagedShape *filter, GkShape *candidate, int32_t method,
+                          GK_RELATION_WORD *word, int32_t *matrix, int32_t relationFlag);
 
 /* From the candidate's envelope (min x, min y, max x, max y) alone: 0 fails,
    1 undecided, GK_ENVELOPE_INSIDE passes; or a negative error. */

@@ -17,7 +17,9 @@ namespace gkops
 class RelationTest
 {
 public:
-  RelationTest(GkStagedShape &filter, GkShape &candidate);
+  /* stagedCandidate, when given, is the candidate staged whole; the test
+     reads it and leaves it as it was. */
+  RelationTest(GkStagedShape &filter, GkShape &candidate, GkStagedShape *stagedCandidate = nullptr);
   ~RelationTest();
   RelationTest(const RelationTest &) = delete;
   RelationTest &operator=(const RelationTest &) = delete;

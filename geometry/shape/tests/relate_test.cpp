@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "gk_generate.h"
 #include "gk_coordref.h"
+#include "gk_generate.h"
 #include "gk_relate.h"
 #include "shape_fixture.h"
 
-namespace {
+namespace
+{
 
-ShapePtr square(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+ShapePtr square(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
   return make_shape(GK_SHAPE_AREA, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
 }
 
-TEST(Predicates, AreasAndPoints) {
-  ShapePtr big = square(0, 0, 100, 100), small = square(10, 10, 20, 20), far = square(200, 200, 300, 300);
+TEST(Predicates, AreasAndPoints)
+{
+  ShapePtr big = square(0, 0, 100, 100), small = square(10, 10, 20, 20),
+           far = square(200, 200, 300, 300);
   ShapePtr touching = square(100, 0, 150, 50);
   EXPECT_EQ(GkShapeIsWithin(small.get(), big.get()), 1);
   EXPECT_EQ(GkShapeIsContaining(big.get(), small.get()), 1);
@@ -27,7 +31,63 @@ TEST(Predicates, AreasAndPoints) {
   EXPECT_EQ(GkShapeIsDisjoint(nil.get(), far.get()), 0);
 }
 
-TEST(Predicates, DifferentReferencesNeverRelate) {
+// Points against an area with a hole, in both argument orders, one call per
+// point as a caller filtering points would make them.
+TEST(Predicates, PointsAgainstAnAreaOneAtATime)
+{
+  ShapePtr area = make_shape(GK_SHAPE_AREA, {{0, 0},
+                                             {100, 0},
+                                             {100, 100},
+                                             {0, 100},
+                                             {0, 0},
+                                             {40, 40},
+                                             {40, 60},
+                                             {60, 60},
+                                             {60, 40},
+                                             {40, 40}});
+  const struct {
+    GkSysPoint p;
+    int within, touching, disjoint;
+  } cases[] = {
+      {{10, 10}, 1, 0, 0},   {{50, 50}, 0, 0, 1}, {{100, 50}, 0, 1, 0}, {{40, 50}, 0, 1, 0},
+      {{100, 100}, 0, 1, 0}, {{60, 40}, 0, 1, 0}, {{150, 50}, 0, 0, 1}, {{50, 101}, 0, 0, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.p.x << " " << c.p.y);
+    ShapePtr point = make_shape(GK_SHAPE_POINT, {c.p});
+    EXPECT_EQ(GkShapeIsWithin(point.get(), area.get()), c.within);
+    EXPECT_EQ(GkShapeIsContaining(area.get(), point.get()), c.within);
+    EXPECT_EQ(GkShapeIsTouching(point.get(), area.get()), c.touching);
+    EXPECT_EQ(GkShapeIsTouching(area.get(), point.get()), c.touching);
+    EXPECT_EQ(GkShapeIsDisjoint(point.get(), area.get()), c.disjoint);
+    EXPECT_EQ(GkShapeIsDisjoint(area.get(), point.get()), c.disjoint);
+  }
+}
+
+// The prepared form of an area is found by its content: an area changed in
+// place, or another area in the same memory, is prepared again.
+TEST(Predicates, PointsFollowAnAreaChangedInPlace)
+{
+  ShapePtr area = square(0, 0, 100, 100), other = square(200, 0, 300, 100);
+  ShapePtr point = make_shape(GK_SHAPE_POINT, {{50, 50}});
+  EXPECT_EQ(GkShapeIsWithin(point.get(), area.get()), 1);
+  EXPECT_EQ(GkShapeIsWithin(point.get(), other.get()), 0);
+  EXPECT_EQ(GkShapeIsWithin(point.get(), area.get()), 1);
+  area->points[1].x = area->points[2].x = 40;
+  GksShapeSetExtentFlag(area.get(), 0);
+  EXPECT_EQ(GkShapeIsWithin(point.get(), area.get()), 0);
+  EXPECT_EQ(GkShapeIsContaining(area.get(), point.get()), 0);
+  ShapePtr cloud = make_shape(GK_SHAPE_MULTIPOINT, {{20, 20}, {50, 50}});
+  int32_t count = 0;
+  GkShape **list = nullptr;
+  ASSERT_EQ(GkShapeIntersect(cloud.get(), area.get(), &count, &list), GK_SUCCESS);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(entries(list[0]), (std::vector<GkSysPoint>{{20, 20}}));
+  GkShapeFreeArray(count, list);
+}
+
+TEST(Predicates, DifferentReferencesNeverRelate)
+{
   VL_COORDREF *other = nullptr;
   ASSERT_EQ(GkCoordRefCreate(&other), GK_SUCCESS);
   ASSERT_EQ(GkCoordRefSetXY(other, 0, 0, 10), GK_SUCCESS);
@@ -41,9 +101,12 @@ TEST(Predicates, DifferentReferencesNeverRelate) {
   GkCoordRefFree(other);
 }
 
-TEST(Equality, ComparesWithoutWriting) {
-  ShapePtr a = make_shape(GK_SHAPE_MULTILINE, {{1, 1}, {2, 2}, kSep, {5, 5}, {6, 6}}, {1, 2, 9, 3, 4}, {1, 2, 7, 3, 4});
-  ShapePtr b = make_shape(GK_SHAPE_MULTILINE, {{1, 1}, {2, 2}, kSep, {5, 5}, {6, 6}}, {1, 2, 0, 3, 4}, {1, 2, -1, 3, 4});
+TEST(Equality, ComparesWithoutWriting)
+{
+  ShapePtr a = make_shape(GK_SHAPE_MULTILINE, {{1, 1}, {2, 2}, kSep, {5, 5}, {6, 6}},
+                          {1, 2, 9, 3, 4}, {1, 2, 7, 3, 4});
+  ShapePtr b = make_shape(GK_SHAPE_MULTILINE, {{1, 1}, {2, 2}, kSep, {5, 5}, {6, 6}},
+                          {1, 2, 0, 3, 4}, {1, 2, -1, 3, 4});
   EXPECT_EQ(GkShapeIsEqual(a.get(), b.get()), 1);
   EXPECT_EQ(a->zValues[2], 9);
   EXPECT_EQ(a->mValues[2], 7);
@@ -56,7 +119,8 @@ TEST(Equality, ComparesWithoutWriting) {
   EXPECT_EQ(GkShapeIsEqual(nullptr, a.get()), 0);
 }
 
-TEST(Clip, PointsKeepTheBoundary) {
+TEST(Clip, PointsKeepTheBoundary)
+{
   ShapePtr pts = make_shape(GK_SHAPE_MULTIPOINT, {{10, 10}, {20, 20}, {50, 50}}, {}, {1, 2, 3});
   ShapePtr r = new_shape();
   const VL_ENVELOPE box{10, 10, 20, 30};
@@ -65,7 +129,8 @@ TEST(Clip, PointsKeepTheBoundary) {
   EXPECT_EQ(r->mValues[1], 2);
 }
 
-TEST(Clip, LinesAndAreas) {
+TEST(Clip, LinesAndAreas)
+{
   ShapePtr line = make_shape(GK_SHAPE_LINE, {{0, 50}, {200, 50}});
   ShapePtr r = new_shape();
   const VL_ENVELOPE box{50, 0, 100, 100};
@@ -79,7 +144,8 @@ TEST(Clip, LinesAndAreas) {
   EXPECT_EQ(r->envelope.maxy, 100);
 }
 
-TEST(Clip, OutsideEmptyAndBadRectangles) {
+TEST(Clip, OutsideEmptyAndBadRectangles)
+{
   ShapePtr area = square(0, 0, 20, 20);
   ShapePtr r = new_shape();
   const VL_ENVELOPE far{500, 500, 600, 600}, inverted{50, 0, 10, 10}, flat{5, 5, 5, 30};
@@ -90,4 +156,4 @@ TEST(Clip, OutsideEmptyAndBadRectangles) {
   EXPECT_EQ(GkShapeClip(area.get(), nullptr, r.get()), GK_NULL_ARGUMENT);
 }
 
-}  // namespace
+} // namespace
