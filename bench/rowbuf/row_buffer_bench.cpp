@@ -3,7 +3,8 @@
    of exactly the bytes its channel carried, in the same run.
 
    The rows are prepared before any timing: a pool of distinct rows is
-   built once and cycled. Each repeat has three parts per form:
+   built once and cycled. Each repeat has three parts per form, the forms
+   taking turns:
    - one thread packs and sends, another receives and unpacks, over a
      socket pair: the wall time of the whole transfer;
    - the same wire bytes, captured before, written in the same chunks over
@@ -11,7 +12,8 @@
    - one thread packs every buffer and unpacks it again: nanoseconds a row
      for packing and for unpacking alone, in the thread's processor time
      (the transfer between them is not timed).
-   Medians over the repeats are printed; the ratio is taken per repeat.
+   Medians over the repeats are printed, the ratio taken per repeat; under
+   them the least value of each column, the ratio of the least times.
    Usage: vlmrow-bench [rows] [buffer bytes] [repeats]. */
 #include "util/geometry_services.h"
 #include "vlm_channel.h"
@@ -364,35 +366,43 @@ double median(std::vector<double> values)
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-struct Figures {
-  std::vector<double> channel, raw, ratio, pack, unpack;
-  size_t wire_bytes = 0;
-  size_t buffers = 0;
-};
-
-void measure(CH_KIND kind, const RowPool &pool, int64_t rows, int32_t size, int repeats,
-             Figures *figures, bool *ok)
+double least(const std::vector<double> &values)
 {
-  Wire wire;
-  for (int r = 0; r < repeats; ++r) {
-    const SingleThread one = single_thread(kind, pool, rows, size, r == 0 ? &wire : nullptr, ok);
-    figures->pack.push_back(one.pack_ns);
-    figures->unpack.push_back(one.unpack_ns);
-    const double channel = through_channel(kind, pool, rows, size, ok);
-    const double raw = raw_copy(wire, size, ok);
-    figures->channel.push_back(channel);
-    figures->raw.push_back(raw);
-    figures->ratio.push_back(channel / raw);
-  }
-  figures->wire_bytes = wire.bytes.size();
-  figures->buffers = wire.chunks.size();
+  return *std::min_element(values.begin(), values.end());
 }
 
+struct Figures {
+  std::vector<double> channel, raw, ratio, pack, unpack;
+  Wire wire; // captured by the first repeat
+};
+
+// One repeat of one form: its single-thread costs, its transfer and the
+// raw copy of its bytes.
+void measure(CH_KIND kind, const RowPool &pool, int64_t rows, int32_t size, Figures *figures,
+             bool *ok)
+{
+  const bool first = figures->pack.empty();
+  const SingleThread one =
+      single_thread(kind, pool, rows, size, first ? &figures->wire : nullptr, ok);
+  figures->pack.push_back(one.pack_ns);
+  figures->unpack.push_back(one.unpack_ns);
+  const double channel = through_channel(kind, pool, rows, size, ok);
+  const double raw = raw_copy(figures->wire, size, ok);
+  figures->channel.push_back(channel);
+  figures->raw.push_back(raw);
+  figures->ratio.push_back(channel / raw);
+}
+
+// One line of medians over the repeats, then one of the least value of
+// each column, the ratio being that of the least times: on a shared
+// machine, what the other work left undisturbed.
 void report(const char *name, const Figures &f)
 {
   std::printf("%-7s %9.4f %9.4f %7.2fx %11.1f %11.1f %12zu %8zu\n", name, median(f.channel),
-              median(f.raw), median(f.ratio), median(f.pack), median(f.unpack), f.wire_bytes,
-              f.buffers);
+              median(f.raw), median(f.ratio), median(f.pack), median(f.unpack), f.wire.bytes.size(),
+              f.wire.chunks.size());
+  std::printf("%-7s %9.4f %9.4f %7.2fx %11.1f %11.1f\n", "  least", least(f.channel), least(f.raw),
+              least(f.channel) / least(f.raw), least(f.pack), least(f.unpack));
 }
 
 } // namespace
@@ -409,13 +419,16 @@ int main(int argc, char **argv)
   const RowPool pool;
   bool ok = true;
   Figures native, xdr;
-  measure(CH_KIND_SOCKET, pool, rows, size, repeats, &native, &ok);
-  measure(CH_KIND_XDR, pool, rows, size, repeats, &xdr, &ok);
+  // The forms take turns, so that both see the machine as it was.
+  for (int r = 0; r < repeats; ++r) {
+    measure(CH_KIND_SOCKET, pool, rows, size, &native, &ok);
+    measure(CH_KIND_XDR, pool, rows, size, &xdr, &ok);
+  }
   std::printf("%lld rows of (int32, 32-character string, double, 10-point line), %d-byte "
               "buffers, medians of %d repeats\n",
               static_cast<long long>(rows), size, repeats);
-  std::printf("%-7s %9s %9s %8s %11s %11s %12s %8s\n", "form", "channel", "raw copy", "ratio", "pack",
-              "unpack", "wire bytes", "buffers");
+  std::printf("%-7s %9s %9s %8s %11s %11s %12s %8s\n", "form", "channel", "raw copy", "ratio",
+              "pack", "unpack", "wire bytes", "buffers");
   std::printf("%-7s %9s %9s %8s %11s %11s\n", "", "wall s", "wall s", "", "cpu ns/row",
               "cpu ns/row");
   report("native", native);
