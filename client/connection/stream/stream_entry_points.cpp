@@ -1,5 +1,6 @@
 // The public stream operations, each passing the call to its
 // implementation.
+#include "vlm_fetch_api.h"
 #include "vlm_query_api.h"
 #include "vlm_stream_api.h"
 
@@ -102,5 +103,96 @@ VL_ERROR_CODE VL_stream_query_rowid_by_uuid(VL_STREAM *stream, const char *table
 {
   return VL_stream_query_rowid_by_uuid_API(stream, table, uuid_column, num_uuids, uuid_array,
                                            not_found_bit_array, loginfo);
+}
+VL_ERROR_CODE VL_stream_fetch(VL_STREAM *stream)
+{
+  return VL_stream_fetch_API(stream);
+}
+
+VL_ERROR_CODE VL_stream_fetch_row(VL_STREAM *stream, const char *table, int32_t feature_id,
+                                  int16_t num_attributes, char **columns)
+{
+  return VL_stream_fetch_row_API(stream, table, feature_id, num_attributes, columns);
+}
+
+VL_ERROR_CODE VL_stream_bind_output_column(VL_STREAM *stream, int16_t column, void *data,
+                                           int16_t *indicator)
+{
+  return VL_stream_bind_output_column_API(stream, column, data, indicator);
+}
+
+VL_ERROR_CODE VL_stream_get_spatial_masks(VL_STREAM *stream, int32_t *masks)
+{
+  return VL_stream_get_spatial_masks_API(stream, masks);
+}
+
+VL_ERROR_CODE VL_stream_get_smallint(VL_STREAM *stream, int16_t column, int16_t *short_val)
+{
+  return VL_stream_get_smallint_API(stream, column, short_val);
+}
+
+VL_ERROR_CODE VL_stream_get_integer(VL_STREAM *stream, int16_t column, int32_t *int_val)
+{
+  return VL_stream_get_integer_API(stream, column, int_val);
+}
+
+VL_ERROR_CODE VL_stream_get_float(VL_STREAM *stream, int16_t column, float *float_val)
+{
+  return VL_stream_get_float_API(stream, column, float_val);
+}
+
+VL_ERROR_CODE VL_stream_get_double(VL_STREAM *stream, int16_t column, double *double_val)
+{
+  return VL_stream_get_double_API(stream, column, double_val);
+}
+
+VL_ERROR_CODE VL_stream_get_int64(VL_STREAM *stream, int16_t column, int64_t *int64_val)
+{
+  return VL_stream_get_int64_API(stream, column, int64_val);
+}
+
+VL_ERROR_CODE VL_stream_get_string(VL_STREAM *stream, int16_t column, char *char_val)
+{
+  return VL_stream_get_string_API(stream, column, char_val);
+}
+
+VL_ERROR_CODE VL_stream_get_nstring(VL_STREAM *stream, int16_t column, uint16_t *wchar_val)
+{
+  return VL_stream_get_nstring_API(stream, column, wchar_val);
+}
+
+VL_ERROR_CODE VL_stream_get_date(VL_STREAM *stream, int16_t column, struct tm *date_val)
+{
+  return VL_stream_get_date_API(stream, column, date_val);
+}
+
+VL_ERROR_CODE VL_stream_get_uuid(VL_STREAM *stream, int16_t column, char *uuid_val)
+{
+  return VL_stream_get_uuid_API(stream, column, uuid_val);
+}
+
+VL_ERROR_CODE VL_stream_get_blob(VL_STREAM *stream, int16_t column, VL_BLOB_INFO *blob)
+{
+  return VL_stream_get_blob_API(stream, column, blob);
+}
+
+VL_ERROR_CODE VL_stream_get_clob(VL_STREAM *stream, int16_t column, VL_CLOB_INFO *clob)
+{
+  return VL_stream_get_clob_API(stream, column, clob);
+}
+
+VL_ERROR_CODE VL_stream_get_nclob(VL_STREAM *stream, int16_t column, VL_NCLOB_INFO *nclob)
+{
+  return VL_stream_get_nclob_API(stream, column, nclob);
+}
+
+VL_ERROR_CODE VL_stream_get_xml(VL_STREAM *stream, int16_t column, VL_XMLDOC *xml_val)
+{
+  return VL_stream_get_xml_API(stream, column, xml_val);
+}
+
+VL_ERROR_CODE VL_stream_get_shape(VL_STREAM *stream, int16_t column, VL_SHAPE *shape)
+{
+  return VL_stream_get_shape_API(stream, column, shape);
 }
 }
