@@ -10,6 +10,7 @@
 #include "client/pg_result.h"
 #include "client/pg_types.h"
 #include "client/pipeline.h"
+#include "client/releases.h"
 #include "client/value_in.h"
 #include "client/value_out.h"
 #include "sql/token.h"
@@ -239,17 +240,20 @@ public:
         return e;
       made = true;
     }
-    // The savepoint, the call and the release in one round trip; PL/SQL
-    // tables are released after their arrays were found to fit.
-    // An error when the round trip itself failed; the call's outcome is
-    // then in `result`.
+    // The cursors and statements given back (an open cursor would keep
+    // its tables from the block's DDL), the savepoint, the call and the
+    // release in one round trip; PL/SQL tables are released after their
+    // arrays were found to fit. An error when the round trip itself
+    // failed; the call's outcome is then in `result`.
     auto call = [&]() -> OraError {
       Pipeline pipeline(c.pg());
+      const Releases releases = send_releases(c, pipeline);
       pipeline.command(kSavepoint);
       pipeline.execute(call_, types_, values);
       if (!has_tables_)
         pipeline.command(kRelease);
       pipeline.sync();
+      read_releases(c, pipeline, releases);
       Result savepoint = pipeline.next();
       result = savepoint ? pipeline.next() : nullptr;
       Result released = result && !has_tables_ ? pipeline.next() : nullptr;

@@ -12,6 +12,7 @@
 #include "client/pg_errors.h"
 #include "client/pipeline.h"
 #include "client/plsql_call.h"
+#include "client/releases.h"
 #include "client/utf16.h"
 #include "client/value_out.h"
 
@@ -136,18 +137,6 @@ std::string new_cursor_name()
   return "vlm_cursor_" + std::to_string(++next);
 }
 
-// Closes the cursors the connection gave back that still exist; the names
-// are the layer's own.
-std::string close_cursors_command(const std::vector<std::string> &names)
-{
-  std::string list;
-  for (const auto &name : names)
-    list += (list.empty() ? "'" : ", '") + name + "'";
-  return "DO $$DECLARE name text; BEGIN FOR name IN SELECT c.name FROM pg_cursors c WHERE c.name "
-         "IN (" +
-         list + ") LOOP EXECUTE 'CLOSE ' || quote_ident(name); END LOOP; END$$";
-}
-
 // The columns of a result the caller sees: all but the row ids that a
 // select list's "*" brings along (an asked-for ROWID is named "ROWID").
 std::vector<int> visible_fields(const PGresult *result)
@@ -158,35 +147,6 @@ std::vector<int> visible_fields(const PGresult *result)
       fields.push_back(j);
   }
   return fields;
-}
-
-struct Releases {
-  size_t statements = 0;
-  size_t cursors = 0;
-};
-
-// Sends DEALLOCATE for the statements and CLOSE for the cursors the
-// connection gave back.
-Releases send_releases(Connection &c, Pipeline &pipeline)
-{
-  Releases sent{c.released_statements().size(), c.closed_cursors().size()};
-  for (const auto &name : c.released_statements())
-    pipeline.command("DEALLOCATE " + name);
-  if (sent.cursors > 0)
-    pipeline.command(close_cursors_command(c.closed_cursors()));
-  return sent;
-}
-
-void read_releases(Connection &c, Pipeline &pipeline, Releases sent)
-{
-  for (size_t i = 0; i < sent.statements; ++i)
-    pipeline.next();
-  if (sent.cursors > 0)
-    pipeline.next();
-  auto &released = c.released_statements();
-  released.erase(released.begin(), released.begin() + static_cast<std::ptrdiff_t>(sent.statements));
-  auto &closed = c.closed_cursors();
-  closed.erase(closed.begin(), closed.begin() + static_cast<std::ptrdiff_t>(sent.cursors));
 }
 
 std::string fetch_command(const OCIStmt &s, ub4 rows)

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "plsql/dynamic_sql.h"
 #include "plsql/stored_code.h"
 #include "sql/passes.h"
 #include "sql/translate.h"
@@ -14,9 +15,9 @@ namespace vlmoci::plsql
 {
 namespace
 {
-// The PostgreSQL text of an SQL statement written as a string literal
-// ('...' or N'...'); false when it is a PL/SQL block or does not translate.
-bool translated_sql(const sql::Token &literal, std::string &out)
+// The PostgreSQL text of a statement written as a string literal ('...'
+// or N'...'); false when it does not translate.
+bool translated_literal(const sql::Token &literal, std::string &out)
 {
   const std::string &written = literal.text;
   std::size_t open = written.find('\'');
@@ -28,11 +29,7 @@ bool translated_sql(const sql::Token &literal, std::string &out)
     if (written[k] == '\'' && written[k + 1] == '\'')
       ++k;
   }
-  sql::TranslationResult translated = sql::translate(text);
-  if (!translated.ok() || translated.translation.plsql)
-    return false;
-  out = translated.translation.text;
-  return true;
+  return dynamic_statement(text, out).code == 0;
 }
 
 using sql::Token;
@@ -547,15 +544,35 @@ private:
         if (end >= to)
           return kPlsqlError;
         out.push_back(sql::word("EXECUTE", t.space));
-        std::size_t text = i + 2;
-        if (text < end && t_[text].kind == sql::TokenKind::String) {
-          // A text written out is translated as a top-level statement.
-          if (std::string dynamic; translated_sql(t_[text], dynamic)) {
-            out.push_back(sql::Token{sql::TokenKind::String, sql::quote_literal(dynamic), " "});
-            ++text;
-          }
+        const std::size_t text = i + 2;
+        std::size_t text_end = text;
+        for (int depth = 0; text_end < end; ++text_end) {
+          const Token &k = t_[text_end];
+          depth += k.is_symbol("(") ? 1 : k.is_symbol(")") ? -1 : 0;
+          if (depth == 0 && (k.is("INTO") || k.is("USING") || k.is("RETURNING") || k.is("RETURN")))
+            break;
         }
-        expressions(Tokens(t_.begin() + sql::at(text), t_.begin() + sql::at(end + 1)), out);
+        if (text_end == text)
+          return kPlsqlError;
+        std::string dynamic;
+        if (text_end == text + 1 && t_[text].kind == TokenKind::String &&
+            translated_literal(t_[text], dynamic)) {
+          // A text written out is translated with the block.
+          out.push_back(sql::Token{TokenKind::String, sql::quote_literal(dynamic), " "});
+        } else {
+          // Any other text is translated by the server when the statement
+          // runs (an Oracle error when it does not translate).
+          out.push_back(sql::word("oracompat.dynamic_sql("));
+          Tokens built(t_.begin() + sql::at(text), t_.begin() + sql::at(text_end));
+          built.front().space.clear();
+          expressions(built, out);
+          out.push_back(sql::symbol(")"));
+        }
+        Tokens rest(t_.begin() + sql::at(text_end), t_.begin() + sql::at(end + 1));
+        // A query's INTO fails without exactly one row, as in Oracle.
+        if (rest.front().is("INTO"))
+          rest.insert(rest.begin() + 1, sql::word("STRICT"));
+        expressions(rest, out);
         if (counts_rows_)
           out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
         i = end + 1;

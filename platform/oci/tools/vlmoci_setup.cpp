@@ -4,7 +4,10 @@
 //
 // Connects through the libpq environment (PGHOST, PGPORT, PGDATABASE,
 // PGUSER: a superuser), runs DIR/bootstrap.sql and then every
-// DIR/compat/*.sql file in name order. Each --user NAME makes (or updates)
+// DIR/compat/*.sql file in name order, and creates oracompat.dynamic_sql
+// from the server module of this build (loaded where it was built when the
+// server can reach that file, else from a copy this program writes into the
+// server's data directory). Each --user NAME makes (or updates)
 // the Oracle login NAME: a role of that name as Oracle folds it, with the
 // password read as one line from standard input, and a schema of the same
 // name, with EXECUTE on DBMS_LOCK and DBMS_PIPE. Passwords never appear on
@@ -15,11 +18,13 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -82,6 +87,87 @@ std::string literal(PGconn *pg, const std::string &text)
   std::string out = quoted ? quoted : "";
   PQfreemem(quoted);
   return out;
+}
+
+// The one value a query gives, or empty when it fails or gives NULL.
+std::string value(PGconn *pg, const char *sql, const std::string &parameter)
+{
+  const char *values[] = {parameter.c_str()};
+  Result result(PQexecParams(pg, sql, 1, nullptr, values, nullptr, nullptr, 0));
+  if (PQresultStatus(result.get()) != PGRES_TUPLES_OK || PQntuples(result.get()) != 1)
+    return {};
+  return PQgetvalue(result.get(), 0, 0);
+}
+
+// Whether the server finds a file of `size` bytes at `path`.
+bool server_has_file(PGconn *pg, const std::string &path, std::uintmax_t size)
+{
+  return value(pg, "SELECT (pg_stat_file($1, true)).size", path) == std::to_string(size);
+}
+
+// Where the server loads the module from: where it was built when the
+// server reaches it; otherwise a copy in the server's data directory named
+// by the module's hash, so that a session that has loaded one copy never
+// sees it rewritten. Empty on failure.
+std::string server_module_path(PGconn *pg, const std::filesystem::path &module)
+{
+  std::ifstream in(module, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in || bytes.empty()) {
+    std::cerr << "vlmoci-setup: cannot read " << module << "\n";
+    return {};
+  }
+  if (server_has_file(pg, module.string(), bytes.size()))
+    return module.string();
+  std::uint64_t hash = 14695981039346656037u; // FNV-1a
+  for (unsigned char c : bytes)
+    hash = (hash ^ c) * 1099511628211u;
+  char name[40];
+  std::snprintf(name, sizeof name, "vlmoci_server_%016llx.so",
+                static_cast<unsigned long long>(hash));
+  const std::string data = value(pg, "SELECT current_setting($1)", "data_directory");
+  if (data.empty()) {
+    std::cerr << "vlmoci-setup: no data directory: " << PQerrorMessage(pg);
+    return {};
+  }
+  const std::string copy = data + "/" + name;
+  if (server_has_file(pg, copy, bytes.size()))
+    return copy;
+  // The large object only carries the bytes: the file stays, the object
+  // goes with the rollback.
+  if (!run(pg, "BEGIN", "copy of the server module"))
+    return {};
+  const char *values[] = {bytes.data(), copy.c_str()};
+  const int lengths[] = {static_cast<int>(bytes.size()), 0};
+  const int formats[] = {1, 0};
+  Result made(PQexecParams(pg, "SELECT lo_from_bytea(0, $1::bytea)", 1, nullptr, values, lengths,
+                           formats, 0));
+  std::string written;
+  if (PQresultStatus(made.get()) == PGRES_TUPLES_OK && PQntuples(made.get()) == 1) {
+    const char *export_values[] = {PQgetvalue(made.get(), 0, 0), copy.c_str()};
+    Result exported(PQexecParams(pg, "SELECT lo_export($1::oid, $2)", 2, nullptr, export_values,
+                                 nullptr, nullptr, 0));
+    if (PQresultStatus(exported.get()) == PGRES_TUPLES_OK)
+      written = copy;
+  }
+  if (written.empty())
+    std::cerr << "vlmoci-setup: copy of the server module: " << PQerrorMessage(pg);
+  if (!run(pg, "ROLLBACK", "copy of the server module"))
+    return {};
+  return written;
+}
+
+// oracompat.dynamic_sql: the translator inside the server, for texts PL/SQL
+// builds at run time.
+bool make_dynamic_sql(PGconn *pg)
+{
+  const std::string module = server_module_path(pg, VLMOCI_SERVER_MODULE);
+  return !module.empty() &&
+         run(pg,
+             "CREATE OR REPLACE FUNCTION oracompat.dynamic_sql(oracle_sql text) RETURNS text "
+             "LANGUAGE c IMMUTABLE PARALLEL SAFE AS " +
+                 literal(pg, module) + ", 'vlmoci_dynamic_sql'",
+             "the server module");
 }
 
 bool make_login(PGconn *pg, const std::string &oracle_user, std::string password)
@@ -201,6 +287,8 @@ int main(int argc, char **argv)
     if (!run_file(pg.get(), file))
       return 1;
   }
+  if (!make_dynamic_sql(pg.get()))
+    return 1;
 
   if (!install_packages(pg.get(), sql_dir / "packages"))
     return 1;

@@ -42,8 +42,9 @@ TEST(Login, ALoginStaysItselfAndCannotAddExtensionsOrSchemas)
 {
   OciSession s;
   s.logon_test_user();
-  EXPECT_EQ(s.execute("BEGIN EXECUTE IMMEDIATE 'RESET SESSION AUTHORIZATION'; END;"), OCI_SUCCESS)
-      << s.error_text();
+  // Not Oracle SQL: refused before it reaches the server.
+  EXPECT_EQ(s.execute("BEGIN EXECUTE IMMEDIATE 'RESET SESSION AUTHORIZATION'; END;"), OCI_ERROR);
+  EXPECT_EQ(s.error_code(), 900) << s.error_text();
   EXPECT_EQ(s.query("SELECT USER FROM DUAL"),
             (std::vector<std::vector<std::string>>{{test_user()}}));
   for (const char *sql : {"BEGIN EXECUTE IMMEDIATE 'SET ROLE postgres'; END;",

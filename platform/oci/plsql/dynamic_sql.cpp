@@ -1,0 +1,70 @@
+#include "plsql/dynamic_sql.h"
+
+#include <vector>
+
+#include "sql/token.h"
+
+namespace vlmoci::plsql
+{
+namespace
+{
+
+// "commit" or "rollback" for COMMIT [WORK] or ROLLBACK [WORK] alone, else
+// empty.
+std::string transaction_end(std::string_view oracle_sql)
+{
+  sql::Tokens tokens;
+  if (sql::tokenize(oracle_sql, tokens).code != 0)
+    return {};
+  std::vector<const sql::Token *> code;
+  for (const sql::Token &t : tokens) {
+    if (!t.is_comment())
+      code.push_back(&t);
+  }
+  if (code.empty() || code.size() > 2 || (code.size() == 2 && !code[1]->is("WORK")))
+    return {};
+  if (code[0]->is("COMMIT"))
+    return "commit";
+  if (code[0]->is("ROLLBACK"))
+    return "rollback";
+  return {};
+}
+
+// The mark that ends the caller's transaction when its block returns.
+std::string end_mark(const std::string &how)
+{
+  return "SELECT oracompat.end_transaction('" + how + "')";
+}
+
+} // namespace
+
+sql::TranslationError dynamic_statement(std::string_view oracle_sql, std::string &out)
+{
+  if (oracle_sql.empty())
+    return {kNullDynamicStatementCode, kNullDynamicStatement};
+  if (std::string end = transaction_end(oracle_sql); !end.empty()) {
+    out = end_mark(end);
+    return {};
+  }
+  const std::string commit_mark = end_mark("commit");
+  sql::TranslationResult result = sql::translate(oracle_sql);
+  if (!result.ok())
+    return result.error;
+  const sql::Translation &t = result.translation;
+  if (!t.plsql) {
+    out = t.text;
+    // DDL commits, as a top-level one does: when the block returns.
+    if (t.ddl)
+      out += ";\n" + commit_mark;
+    return {};
+  }
+  if (!t.params.empty() || t.autonomous) {
+    return {3001, std::string("ORA-03001: unimplemented feature: ") +
+                      (t.autonomous ? "an autonomous block" : "a block with binds") +
+                      " run by EXECUTE IMMEDIATE"};
+  }
+  out = t.types + "DO " + sql::dollar_quote(t.text, "vlm_block");
+  return {};
+}
+
+} // namespace vlmoci::plsql
