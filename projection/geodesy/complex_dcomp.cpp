@@ -84,10 +84,11 @@ extern "C" KP_DCOMPLEX kp_dcomp_asin(KP_DCOMPLEX z)
 
 extern "C" KP_DCOMPLEX kp_dcomp_atan(KP_DCOMPLEX z)
 {
+    // 1 - |z|^2 and |1 -+ iz|^2 written without the cancellation of 1 - y
+    // next to y = 1 (atanh of a number next to 1 goes through here).
     const double x = z.re, y = z.im;
-    const double r2 = x * x + y * y;
-    return make(0.5 * std::atan2(2.0 * x, 1.0 - r2),
-                0.25 * std::log((1.0 + r2 + 2.0 * y) / (1.0 + r2 - 2.0 * y)));
+    return make(0.5 * std::atan2(2.0 * x, (1.0 - y) * (1.0 + y) - x * x),
+                0.25 * std::log((x * x + (1.0 + y) * (1.0 + y)) / (x * x + (1.0 - y) * (1.0 - y))));
 }
 
 extern "C" KP_DCOMPLEX kp_dcomp_cosh(KP_DCOMPLEX z)

@@ -42,6 +42,16 @@ KP_PROJECTION_CONVERSION(kp_gauss_kruger_fwd);
 KP_PROJECTION_CONVERSION(kp_gauss_kruger_inv);
 KP_PROJECTION_CONSTANTS(kp_gauss_kruger_const);
 
+/* Transverse_Mercator_Complex: the exact ellipsoidal Transverse Mercator by
+ * Newton's method on Jacobi elliptic functions; Central_Meridian,
+ * Scale_Factor, Latitude_Of_Origin. Constants: a k0, 1 - e2, e, epsilon,
+ * 2 epsilon, sqrt epsilon, y0 (the northing of the origin) on the ellipsoid;
+ * on the sphere Transverse_Mercator's record and formulas. A point whose
+ * iteration does not settle in 50 steps has no image. */
+KP_PROJECTION_CONVERSION(kp_tm_complex_fwd);
+KP_PROJECTION_CONVERSION(kp_tm_complex_inv);
+KP_PROJECTION_CONSTANTS(kp_tm_complex_const);
+
 /* Mercator: Central_Meridian, Standard_Parallel_1 (true scale). Constants:
  * k0, a*k0. */
 KP_PROJECTION_CONVERSION(kp_mercator_fwd);

@@ -37,7 +37,7 @@ const ProjectionRow kProjectionTable[] = {
     {"Mercator",                                         kp_mercator_fwd, kp_mercator_inv, nullptr, nullptr, nullptr, nullptr, kp_mercator_const},
     {"Gauss_Kruger",                                     kp_gauss_kruger_fwd, kp_gauss_kruger_inv, nullptr, nullptr, nullptr, nullptr, kp_gauss_kruger_const},
     {"Transverse_Mercator",                              kp_gauss_kruger_fwd, kp_gauss_kruger_inv, nullptr, nullptr, nullptr, nullptr, kp_gauss_kruger_const},
-    {"Transverse_Mercator_Complex",                      no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Transverse_Mercator_Complex",                      kp_tm_complex_fwd, kp_tm_complex_inv, nullptr, nullptr, nullptr, nullptr, kp_tm_complex_const},
     {"Albers",                                           kp_albers_fwd, kp_albers_inv, nullptr, nullptr, nullptr, nullptr, kp_albers_const},
     {"Sinusoidal",                                       no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},
     {"Mollweide",                                        no_image, no_image, cylindrical, nullptr, nullptr, nullptr, nullptr},

@@ -127,6 +127,20 @@ TEST(ComplexRecordFunctions, AgreeWithStandardComplex)
     EXPECT_NEAR(q.im, 1.0, 1e-15);
 }
 
+// Next to 1 the arc hyperbolic tangent keeps its digits: the isometric
+// latitude of points next to a pole goes through it.
+TEST(ComplexRecordFunctions, AtanhNextToOne)
+{
+    for (double gap : {1e-4, 1e-7, 1e-10, 1e-13})
+        for (double im : {0.0, 1e-9, -3e-6}) {
+            const Cx z(1.0 - gap, im);
+            const KP_DCOMPLEX r = kp_dcomp_atanh(KP_DCOMPLEX{z.real(), z.imag()});
+            const Cx want = std::atanh(z);
+            EXPECT_NEAR(r.re, want.real(), 1e-14 * std::abs(want.real())) << gap << " " << im;
+            EXPECT_NEAR(r.im, want.imag(), 1e-14 + 1e-12 * std::abs(want.imag())) << gap << " " << im;
+        }
+}
+
 TEST(EllipticIntegrals, CompleteIntegrals)
 {
     EXPECT_NEAR(kp_ellint1(0.0), kPi / 2.0, 1e-15);
