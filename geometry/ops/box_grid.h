@@ -59,6 +59,28 @@ public:
     return -1;
   }
 
+  /* Calls f(j) once for every box j in a cell the query box reaches, in
+     rising order; ids is room the call may use. */
+  template <class F>
+  void forEachNear(const GkSysEnvelope &box, std::vector<int32_t> &ids, F f) const
+  {
+    ids.clear();
+    if (cells_.empty() || !boxesMeet(extent_, box))
+      return;
+    const int32_t x0 = column(box.minx), x1 = column(box.maxx), y0 = row(box.miny),
+                  y1 = row(box.maxy);
+    for (int32_t y = y0; y <= y1; ++y)
+      for (int32_t x = x0; x <= x1; ++x) {
+        const std::vector<int32_t> &cell = cells_[static_cast<size_t>(y) * side_ + x];
+        ids.insert(ids.end(), cell.begin(), cell.end());
+      }
+    ids.insert(ids.end(), large_.begin(), large_.end());
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (const int32_t j : ids)
+      f(j);
+  }
+
 private:
   int32_t slot(int64_t v, int64_t lo, int64_t hi) const
   {

@@ -59,13 +59,22 @@ void OverlayWork::handlePair(int sx, SegmentRef s, int tx, SegmentRef t, bool se
   if (self) {
     if (s.point > t.point)
       return; /* the walk brings each pair in both roles */
-    if (s.point + 1 == t.point || t.point + 1 == s.point)
-      return; /* neighbours */
-    if (s.ring == t.ring) {
+    bool neighbours = s.point + 1 == t.point || t.point + 1 == s.point;
+    if (!neighbours && s.ring == t.ring) {
       const GkStagedRing &r = staged[sx].rings[s.ring];
       const int32_t lo = std::min(s.point, t.point), hi = std::max(s.point, t.point);
-      if (lo == pointIndex(sx, r.firstPoint) && hi == pointIndex(sx, r.lastPoint) - 1)
-        return; /* first and last segment */
+      neighbours = lo == pointIndex(sx, r.firstPoint) && hi == pointIndex(sx, r.lastPoint) - 1;
+    }
+    if (neighbours) {
+      /* Only a ring turning back along itself puts a vertex inside its neighbour. */
+      const GkSysPoint *sp = points(sx) + s.point, *tp = points(tx) + t.point;
+      for (const GkSysPoint *p : {sp, sp + 1})
+        if (!samePoint(*p, tp[0]) && !samePoint(*p, tp[1]) && onSegment(tp[0], tp[1], *p))
+          contactPixels.push_back(*p);
+      for (const GkSysPoint *p : {tp, tp + 1})
+        if (!samePoint(*p, sp[0]) && !samePoint(*p, sp[1]) && onSegment(sp[0], sp[1], *p))
+          contactPixels.push_back(*p);
+      return;
     }
   }
   const GkSysPoint *sp = points(sx) + s.point;
@@ -122,6 +131,7 @@ void OverlayWork::handlePair(int sx, SegmentRef s, int tx, SegmentRef t, bool se
     if (samePoint(p, seg[0]) || samePoint(p, seg[1]) || !onSegment(seg[0], seg[1], p))
       return;
     mark |= kNode;
+    contactPixels.push_back(p);
     contact = true;
   };
   tContact(sp[0], sm[0], tp);

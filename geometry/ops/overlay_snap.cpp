@@ -3,12 +3,16 @@
    vertex, is cut at the centres of all the hot pixels it passes through;
    each vertex it is bent to then pulls in the other segments passing its
    pixel, and so on until nothing more moves. Segments near nothing that
-   moves keep their shape. */
+   moves keep their shape, and are never looked at: the work starts from the
+   crossings and contacts the pair walk found and spreads through the staged
+   chains near them. */
 #include <algorithm>
+#include <cmath>
+#include <unordered_set>
 
+#include "ops/box_grid.h"
 #include "ops/exact.h"
 #include "ops/overlay_work.h"
-#include "ops/pcomp.h"
 #include "ops/point_util.h"
 
 namespace gkops
@@ -17,32 +21,171 @@ namespace gkops
 namespace
 {
 
-bool sourceLess(const PixelSource &a, const PixelSource &b)
+GkSysEnvelope segmentBox(const GkSysPoint &a, const GkSysPoint &b)
 {
-  return pointLess(a.centre, b.centre);
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-GkSysEnvelope segmentBox(const GkSysPoint &a, const GkSysPoint &b, int64_t margin)
+bool boxHolds(const GkSysEnvelope &box, const GkSysPoint &p)
 {
-  return {std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::max(a.x, b.x) + margin,
-          std::max(a.y, b.y) + margin};
+  return box.minx <= p.x && p.x <= box.maxx && box.miny <= p.y && p.y <= box.maxy;
 }
 
-/* A segment and the hot pixels it passes through (a range of `passes`). */
-struct PassingSegment {
+bool boxMeets(const GkSysEnvelope &box, int64_t minX, int64_t minY, int64_t maxX, int64_t maxY)
+{
+  return minX <= box.maxx && box.minx <= maxX && minY <= box.maxy && box.miny <= maxY;
+}
+
+/* A monotone chain's box is spanned by its two end points. */
+bool chainMeets(const GkStagedChain &c, const GkSysEnvelope &box)
+{
+  const GkSysPoint &f = *c.firstPoint, &l = *c.lastPoint;
+  return boxMeets(box, std::min(f.x, l.x), std::min(f.y, l.y), std::max(f.x, l.x),
+                  std::max(f.y, l.y));
+}
+
+/* A cheap necessary test for passesPixel: the pixel's centre lies within
+   half its diagonal of the line through a-b (0.71 leaves room for the
+   rounding of doubles). */
+bool nearLine(const GkSysPoint &a, const GkSysPoint &b, const GkSysPoint &h)
+{
+  const Wide dx = Wide{b.x} - a.x, dy = Wide{b.y} - a.y;
+  const double cross = static_cast<double>(crossOf(dx, dy, Wide{h.x} - a.x, Wide{h.y} - a.y));
+  const double length = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+  return std::fabs(cross) <= 0.71 * length;
+}
+
+bool passes(const GkSysPoint &a, const GkSysPoint &b, const GkSysPoint &h)
+{
+  return !samePoint(h, a) && !samePoint(h, b) && nearLine(a, b, h) && passesPixel(a, b, h);
+}
+
+struct PointHash {
+  size_t operator()(const GkSysPoint &p) const
+  {
+    return std::hash<int64_t>()(p.x * 0x9E3779B97F4A7C15LL ^ p.y);
+  }
+};
+
+struct PointEqual {
+  bool operator()(const GkSysPoint &a, const GkSysPoint &b) const
+  {
+    return samePoint(a, b);
+  }
+};
+
+/* The hot pixels near a place, found through the staged chains of both
+   shapes and the crossing pixels sorted by x. A pixel passed by a segment
+   has its centre inside the segment's box: both have grid corners. */
+class HotPixels
+{
+public:
+  HotPixels(const GkStagedShape (&staged)[2], const std::vector<CrossingPixel> &crossings)
+      : staged_(staged), crossings_(crossings), grid_(blockBoxes())
+  {
+    std::sort(crossings_.begin(), crossings_.end(),
+              [](const CrossingPixel &a, const CrossingPixel &b) {
+                return pointLess(a.centre, b.centre);
+              });
+  }
+
+  /* Calls f(shape, ring, point index) for every ring vertex in the box;
+     a vertex where two chains meet comes twice. */
+  template <class F> void forEachVertex(const GkSysEnvelope &box, F f) const
+  {
+    forEachChain(box, [&](int shape, int32_t ring, const GkStagedChain &c) {
+      for (const GkSysPoint *p = c.firstPoint; p <= c.lastPoint; ++p)
+        if (boxHolds(box, *p))
+          f(shape, ring, static_cast<int32_t>(p - staged_[shape].shape->points));
+    });
+  }
+
+  /* Calls f(crossing) for every crossing pixel centred in the box. */
+  template <class F> void forEachCrossing(const GkSysEnvelope &box, F f) const
+  {
+    auto it = std::lower_bound(crossings_.begin(), crossings_.end(), box.minx,
+                               [](const CrossingPixel &c, int64_t x) { return c.centre.x < x; });
+    for (; it != crossings_.end() && it->centre.x <= box.maxx; ++it)
+      if (boxHolds(box, it->centre))
+        f(*it);
+  }
+
+  /* Calls f(centre) for the hot pixels in the box, some more than once. */
+  template <class F> void forEachCentre(const GkSysEnvelope &box, F f) const
+  {
+    forEachVertex(
+        box, [&](int shape, int32_t, int32_t point) { f(staged_[shape].shape->points[point]); });
+    forEachCrossing(box, [&](const CrossingPixel &c) { f(c.centre); });
+  }
+
+  /* Calls f(shape, ring, point index of the segment's start) for every
+     segment passing the pixel centred on h without ending there. */
+  template <class F> void forEachSegmentThrough(const GkSysPoint &h, F f) const
+  {
+    const GkSysEnvelope box{h.x, h.y, h.x, h.y};
+    forEachChain(box, [&](int shape, int32_t ring, const GkStagedChain &c) {
+      for (const GkSysPoint *s = c.firstPoint; s != c.lastPoint; ++s)
+        if (boxHolds(segmentBox(s[0], s[1]), h) && !samePoint(s[0], s[1]) && passes(s[0], s[1], h))
+          f(shape, ring, static_cast<int32_t>(s - staged_[shape].shape->points));
+    });
+  }
+
+private:
+  struct BlockRef {
+    int shape;
+    int32_t ring;
+    const GkStagedBlock *block;
+  };
+
+  std::vector<GkSysEnvelope> blockBoxes()
+  {
+    std::vector<GkSysEnvelope> boxes;
+    for (int k = 0; k < 2; ++k) {
+      const GkStagedShape &s = staged_[k];
+      for (const GkStagedRing *r = s.rings; r != s.ringsEnd; ++r)
+        for (const GkStagedBlock *b = r->blockBegin; b != r->blockEnd; ++b) {
+          blocks_.push_back({k, static_cast<int32_t>(r - s.rings), b});
+          boxes.push_back({b->minX, b->minY, b->maxX, b->maxY});
+        }
+    }
+    return boxes;
+  }
+
+  template <class F> void forEachChain(const GkSysEnvelope &box, F f) const
+  {
+    std::vector<int32_t> ids;
+    grid_.forEachNear(box, ids, [&](int32_t j) {
+      const BlockRef &ref = blocks_[static_cast<size_t>(j)];
+      const GkStagedBlock &b = *ref.block;
+      if (!boxMeets(box, b.minX, b.minY, b.maxX, b.maxY))
+        return;
+      for (const GkStagedChain *c = b.chainBegin; c != b.chainEnd; ++c)
+        if (chainMeets(*c, box))
+          f(ref.shape, ref.ring, *c);
+    });
+  }
+
+  const GkStagedShape (&staged_)[2];
+  std::vector<CrossingPixel> crossings_;
+  std::vector<BlockRef> blocks_;
+  BoxGrid grid_;
+};
+
+/* A bent segment, the hot pixels it passes through and the centres near
+   its line: the path it is bent to stays within half a pixel's diagonal of
+   the line, so every centre on that path is among them. */
+struct BentSegment {
   uint8_t shape;
   int32_t ring;
   int32_t point;
-  uint32_t begin, end;
-  bool bent;
+  std::vector<GkSysPoint> passes;
+  std::vector<GkSysPoint> nearby;
 };
 
-} // namespace
-
 /* The centres in order along a-b, with the pieces between them cut again
-   where they run over another centre. */
-static void orderAlong(const GkSysPoint &a, const GkSysPoint &b, const PixelIndex &index,
-                       std::vector<GkSysPoint> &hits)
+   where they run over another of the nearby centres. */
+void orderAlong(const GkSysPoint &a, const GkSysPoint &b, const std::vector<GkSysPoint> &nearby,
+                std::vector<GkSysPoint> &hits)
 {
   std::sort(hits.begin(), hits.end(), [&](const GkSysPoint &p, const GkSysPoint &q) {
     const Wide dp = dotFrom(a, b, p), dq = dotFrom(a, b, q);
@@ -52,112 +195,84 @@ static void orderAlong(const GkSysPoint &a, const GkSysPoint &b, const PixelInde
   hits.push_back(b);
   for (size_t i = 0; i + 1 < hits.size();) {
     const GkSysPoint p = hits[i], q = hits[i + 1];
-    int32_t inner = -1;
-    index.forEachInBox(segmentBox(p, q, 0), [&](int32_t id) {
-      const GkSysPoint &h = index.centre(id);
-      if (inner < 0 && !samePoint(h, p) && !samePoint(h, q) && onSegment(p, q, h))
-        inner = id;
+    const auto inner = std::find_if(nearby.begin(), nearby.end(), [&](const GkSysPoint &h) {
+      return !samePoint(h, p) && !samePoint(h, q) && inSegmentBox(h, p, q) && onSegment(p, q, h);
     });
-    if (inner >= 0)
-      hits.insert(hits.begin() + static_cast<ptrdiff_t>(i) + 1, index.centre(inner));
+    if (inner != nearby.end())
+      hits.insert(hits.begin() + static_cast<ptrdiff_t>(i) + 1, *inner);
     else
       ++i;
   }
 }
 
+} // namespace
+
 void OverlayWork::snapToPixels()
 {
-  std::vector<PixelSource> sources;
-  std::vector<GkSysPoint> centres;
-  for (int k = 0; k < 2; ++k) {
-    const uint8_t own = k == 0 ? kInA : kInB;
-    for (int32_t r = 0; r < ringCount(k); ++r) {
-      const GkStagedRing &ring = staged[k].rings[r];
-      for (int32_t i = pointIndex(k, ring.firstPoint); i <= pointIndex(k, ring.lastPoint); ++i) {
-        sources.push_back({points(k)[i], own, static_cast<uint8_t>(k), r, i});
-        centres.push_back(points(k)[i]);
-      }
-    }
-  }
-  for (const CrossingPixel &c : crossingPixels) {
-    sources.push_back({c.centre, c.shapes, 0, 0, -1});
-    centres.push_back(c.centre);
-  }
-  std::sort(sources.begin(), sources.end(), sourceLess);
-  const PixelIndex index(std::move(centres));
-  /* The sources of pixel id are sources[sourceBegin[id]] up to sourceBegin[id + 1]. */
-  std::vector<size_t> sourceBegin(static_cast<size_t>(index.size()) + 1, sources.size());
-  for (size_t i = sources.size(); i-- > 0;)
-    sourceBegin[static_cast<size_t>(index.idOf(sources[i].centre))] = i;
-  for (size_t id = sourceBegin.size() - 1; id-- > 0;)
-    sourceBegin[id] = std::min(sourceBegin[id], sourceBegin[id + 1]);
+  const HotPixels pixels(staged, crossingPixels);
 
-  /* Pixels that move segments: crossings, and vertices lying on a segment. */
-  std::vector<uint8_t> pulls(static_cast<size_t>(index.size()), 0);
+  /* Pixels that move segments: crossings and vertices lying on a segment,
+     then every pixel a bent segment passes. */
+  std::unordered_set<GkSysPoint, PointHash, PointEqual> pulling;
+  std::vector<GkSysPoint> queue;
+  auto pull = [&](const GkSysPoint &p) {
+    if (pulling.insert(p).second)
+      queue.push_back(p);
+  };
   for (const CrossingPixel &c : crossingPixels)
-    pulls[static_cast<size_t>(index.idOf(c.centre))] = 1;
-  std::vector<PassingSegment> passing;
-  std::vector<int32_t> passes;
-  for (int k = 0; k < 2; ++k) {
-    for (int32_t r = 0; r < ringCount(k); ++r) {
-      const GkStagedRing &ring = staged[k].rings[r];
-      for (int32_t i = pointIndex(k, ring.firstPoint); i < pointIndex(k, ring.lastPoint); ++i) {
-        const GkSysPoint &a = points(k)[i], &b = points(k)[i + 1];
-        if (samePoint(a, b))
-          continue;
-        const uint32_t begin = static_cast<uint32_t>(passes.size());
-        index.forEachInBox(segmentBox(a, b, 1), [&](int32_t id) {
-          const GkSysPoint &h = index.centre(id);
-          if (samePoint(h, a) || samePoint(h, b) || !passesPixel(a, b, h))
-            return;
-          passes.push_back(id);
-          if (onSegment(a, b, h))
-            pulls[static_cast<size_t>(id)] = 1;
-        });
-        if (passes.size() > begin)
-          passing.push_back(
-              {static_cast<uint8_t>(k), r, i, begin, static_cast<uint32_t>(passes.size()), false});
+    pull(c.centre);
+  for (const GkSysPoint &p : contactPixels)
+    pull(p);
+
+  std::vector<uint8_t> isBent[2];
+  for (int k = 0; k < 2; ++k)
+    isBent[k].assign(static_cast<size_t>(staged[k].shape->numPoints), 0);
+  std::vector<BentSegment> bent;
+  while (!queue.empty()) {
+    const GkSysPoint h = queue.back();
+    queue.pop_back();
+    pixels.forEachSegmentThrough(h, [&](int k, int32_t ring, int32_t i) {
+      uint8_t &mark = isBent[k][static_cast<size_t>(i)];
+      if (mark)
+        return;
+      mark = 1;
+      const GkSysPoint &a = points(k)[i], &b = points(k)[i + 1];
+      BentSegment s{static_cast<uint8_t>(k), ring, i, {}, {}};
+      pixels.forEachCentre(segmentBox(a, b), [&](const GkSysPoint &c) {
+        if (!nearLine(a, b, c))
+          return;
+        s.nearby.push_back(c);
+        if (!samePoint(c, a) && !samePoint(c, b) && passesPixel(a, b, c))
+          s.passes.push_back(c);
+      });
+      for (std::vector<GkSysPoint> *list : {&s.passes, &s.nearby}) {
+        std::sort(list->begin(), list->end(), pointLess);
+        list->erase(std::unique(list->begin(), list->end(), samePoint), list->end());
       }
-    }
-  }
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (PassingSegment &s : passing) {
-      if (s.bent)
-        continue;
-      for (uint32_t j = s.begin; j < s.end && !s.bent; ++j)
-        s.bent = pulls[static_cast<size_t>(passes[j])] != 0;
-      if (!s.bent)
-        continue;
-      for (uint32_t j = s.begin; j < s.end; ++j) {
-        uint8_t &pull = pulls[static_cast<size_t>(passes[j])];
-        changed = changed || pull == 0;
-        pull = 1;
-      }
-    }
+      for (const GkSysPoint &c : s.passes)
+        pull(c);
+      bent.push_back(std::move(s));
+    });
   }
 
-  std::vector<GkSysPoint> hits;
-  for (const PassingSegment &s : passing) {
-    if (!s.bent)
-      continue;
-    hits.clear();
-    for (uint32_t j = s.begin; j < s.end; ++j)
-      hits.push_back(index.centre(passes[j]));
-    orderAlong(points(s.shape)[s.point], points(s.shape)[s.point + 1], index, hits);
+  std::sort(bent.begin(), bent.end(), [](const BentSegment &a, const BentSegment &b) {
+    return a.shape != b.shape ? a.shape < b.shape : a.point < b.point;
+  });
+  for (BentSegment &s : bent) {
+    std::vector<GkSysPoint> &hits = s.passes;
+    orderAlong(points(s.shape)[s.point], points(s.shape)[s.point + 1], s.nearby, hits);
     const uint8_t own = s.shape == 0 ? kInA : kInB;
     for (size_t i = 1; i + 1 < hits.size(); ++i) {
       addSplit(s.shape, s.point, hits[i]);
-      const size_t id = static_cast<size_t>(index.idOf(hits[i]));
+      const GkSysEnvelope at{hits[i].x, hits[i].y, hits[i].x, hits[i].y};
       bool other = false;
-      for (size_t j = sourceBegin[id]; j < sourceBegin[id + 1]; ++j) {
-        const PixelSource &src = sources[j];
-        other = other || (src.shapes & ~own) != 0;
-        if (src.point < 0)
-          continue;
-        vertexMarks[src.shape][static_cast<size_t>(src.point)] |= kNode;
-        touch(src.shape, src.ring, src.shape == s.shape);
-      }
+      pixels.forEachCrossing(at,
+                             [&](const CrossingPixel &c) { other = other || (c.shapes & ~own); });
+      pixels.forEachVertex(at, [&](int shape, int32_t ring, int32_t point) {
+        other = other || shape != s.shape;
+        vertexMarks[shape][static_cast<size_t>(point)] |= kNode;
+        touch(shape, ring, shape == s.shape);
+      });
       touch(s.shape, s.ring, !other);
     }
   }

@@ -103,16 +103,6 @@ struct CrossingPixel {
   uint8_t shapes;
 };
 
-/* What made a pixel hot: a vertex of a ring (shape and point index), or
-   a crossing (point -1) of the shapes in `shapes`. */
-struct PixelSource {
-  GkSysPoint centre;
-  uint8_t shapes;
-  uint8_t shape;
-  int32_t ring;
-  int32_t point;
-};
-
 class OverlayWork
 {
 public:
@@ -187,7 +177,8 @@ private:
   std::vector<uint8_t> vertexMarks[2];
   std::vector<SplitRecord> splits;
   std::vector<CrossingPixel> crossingPixels;
-  std::vector<int32_t> splitBegin[2]; /* per point: first split record of its segment, or -1 */
+  std::vector<GkSysPoint> contactPixels; /* vertices lying inside a segment */
+  std::vector<int32_t> splitBegin[2];    /* per point: first split record of its segment, or -1 */
   std::vector<GkSysPoint> splitPoints;
   std::vector<Dart> darts;
   std::vector<ResultRing> results;

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "ops/exact.h"
-#include "ops/pcomp.h"
 #include "ops/point_util.h"
 
 namespace gkops
@@ -87,37 +86,6 @@ bool passesPixel(const GkSysPoint &a, const GkSysPoint &b, const GkSysPoint &h)
   }
   const int order = compareBounds(lower, upper);
   return order < 0 || (order == 0 && !lower.open && !upper.open);
-}
-
-PixelIndex::PixelIndex(std::vector<GkSysPoint> centres) : sorted_(std::move(centres))
-{
-  std::sort(sorted_.begin(), sorted_.end(), pointLess);
-  sorted_.erase(std::unique(sorted_.begin(), sorted_.end(), samePoint), sorted_.end());
-  tree_.resize(sorted_.size());
-  for (size_t i = 0; i < tree_.size(); ++i)
-    tree_[i] = static_cast<int32_t>(i);
-  build(0, tree_.size(), true);
-}
-
-int32_t PixelIndex::idOf(const GkSysPoint &p) const
-{
-  const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), p, pointLess);
-  return it != sorted_.end() && samePoint(*it, p) ? static_cast<int32_t>(it - sorted_.begin()) : -1;
-}
-
-void PixelIndex::build(size_t begin, size_t end, bool byX)
-{
-  if (end - begin < 2)
-    return;
-  const size_t mid = begin + (end - begin) / 2;
-  std::nth_element(
-      tree_.begin() + static_cast<ptrdiff_t>(begin), tree_.begin() + static_cast<ptrdiff_t>(mid),
-      tree_.begin() + static_cast<ptrdiff_t>(end), [&](int32_t x, int32_t y) {
-        const GkSysPoint &p = sorted_[static_cast<size_t>(x)], &q = sorted_[static_cast<size_t>(y)];
-        return byX ? p.x < q.x : p.y < q.y;
-      });
-  build(begin, mid, !byX);
-  build(mid + 1, end, !byX);
 }
 
 } // namespace gkops

@@ -69,20 +69,4 @@ TEST(PassesPixel, HalfOpenSides)
   EXPECT_FALSE(gkops::passesPixel({0, 1}, {4, 1}, {5, 1}));
 }
 
-TEST(PixelIndex, FindsTheCentresInABox)
-{
-  const gkops::PixelIndex index({{5, 5}, {1, 1}, {9, 2}, {5, 5}, {3, 8}, {7, 7}});
-  EXPECT_EQ(index.size(), 5);
-  EXPECT_EQ(index.idOf({5, 5}), 2);
-  EXPECT_EQ(index.idOf({4, 4}), -1);
-  std::vector<GkSysPoint> found;
-  index.forEachInBox({2, 2, 7, 8}, [&](int32_t id) { found.push_back(index.centre(id)); });
-  std::sort(found.begin(), found.end(),
-            [](const GkSysPoint &a, const GkSysPoint &b) { return a.x < b.x; });
-  ASSERT_EQ(found.size(), 3u);
-  EXPECT_EQ(found[0].x, 3);
-  EXPECT_EQ(found[1].x, 5);
-  EXPECT_EQ(found[2].x, 7);
-}
-
 } // namespace
