@@ -255,6 +255,17 @@ KP_PROJECTION_CONVERSION(kp_krovak_inv);
 KP_PROJECTION_CONVERSION(kp_new_zealand_map_grid_fwd);
 KP_PROJECTION_CONVERSION(kp_new_zealand_map_grid_inv);
 
+/* Local: east and north in the plane tangent to the spheroid at
+ * (Longitude_Of_Center, Latitude_Of_Center), turned to Azimuth (of the y
+ * axis) and scaled by Scale_Factor. Constants: cos phic, sin phic, cos and
+ * sin alpha, the centre's X0, Y0, Z0 and, on the ellipsoid, the outline of
+ * the spheroid in the plane (south end, limb slope and depth, centre, north
+ * semi-axis, squared eccentricity). Plane points outside the outline have no
+ * image. */
+KP_PROJECTION_CONVERSION(kp_local_fwd);
+KP_PROJECTION_CONVERSION(kp_local_inv);
+KP_PROJECTION_CONSTANTS(kp_local_const);
+
 #undef KP_PROJECTION_CONVERSION
 #undef KP_PROJECTION_CONSTANTS
 

@@ -88,7 +88,7 @@ const ProjectionRow kProjectionTable[] = {
     {"Rectified_Skew_Orthomorphic_Natural_Origin",       kp_rso_natorigin_fwd, kp_rso_natorigin_inv, nullptr, nullptr, nullptr, nullptr, kp_hotine_azimuth_const},
     {"Rectified_Skew_Orthomorphic_Center",               kp_rso_center_fwd, kp_rso_center_inv, nullptr, nullptr, nullptr, nullptr, kp_hotine_azimuth_const},
     {"Cube",                                             no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
-    {"Local",                                            no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Local",                                            kp_local_fwd, kp_local_inv, nullptr, nullptr, nullptr, nullptr, kp_local_const},
     {"Albers_Equal_Area_Conic",                          kp_albers_fwd, kp_albers_inv, nullptr, nullptr, nullptr, nullptr, kp_albers_const},
     {"Albers_Conical_Equal_Area",                        kp_albers_fwd, kp_albers_inv, nullptr, nullptr, nullptr, nullptr, kp_albers_const},
     {"Gall",                                             kp_gall_stereographic_fwd, kp_gall_stereographic_inv, cylindrical, nullptr, nullptr, nullptr, kp_gall_stereographic_const},
