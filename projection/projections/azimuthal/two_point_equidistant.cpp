@@ -154,49 +154,52 @@ int32_t about_the_point(KP_PROJECTION_FUNC conversion, double a, const ControlPo
   return conversion(sphere, parameters, n, points, ivals, dvals);
 }
 
+ForwardSetting forward_setting(double a, const ControlPoints &p)
+{
+  return {a,
+          p,
+          polar_cos(p.phi1),
+          std::sin(p.phi1),
+          polar_cos(p.phi2),
+          std::sin(p.phi2),
+          std::sin(kp_delta(p.lambda2 - p.lambda1))};
+}
+
+// The cases of the control points; distinct ones convert by `conversion`
+// in the frame that `setting_of` builds from them.
+template <auto conversion, auto setting_of, KP_PROJECTION_FUNC about>
+int32_t convert(const double *spheroid, const double *parameters, int32_t n, double *points,
+                const int32_t *ivals, const double *dvals)
+{
+  if (n < 1)
+    return 0;
+  const double a = spheroid[0];
+  const ControlPoints p = control_points(a, parameters);
+  switch (case_of(p)) {
+  case ControlCase::antipodal:
+    return 0;
+  case ControlCase::equal:
+    return about_the_point(about, a, p, n, points, ivals, dvals);
+  case ControlCase::distinct:
+    break;
+  }
+  return convert_each<conversion>(setting_of(a, p), n, points);
+}
+
 } // namespace
 
 extern "C" int32_t kp_two_point_equidistant_fwd(const double *spheroid, const double *parameters,
                                                 int32_t n, double *points, const int32_t *ivals,
                                                 const double *dvals)
 {
-  if (n < 1)
-    return 0;
-  const double a = spheroid[0];
-  const ControlPoints p = control_points(a, parameters);
-  switch (case_of(p)) {
-  case ControlCase::antipodal:
-    return 0;
-  case ControlCase::equal:
-    return about_the_point(kp_azimuthal_equidistant_fwd, a, p, n, points, ivals, dvals);
-  case ControlCase::distinct:
-    break;
-  }
-  const ForwardSetting s{a,
-                         p,
-                         polar_cos(p.phi1),
-                         std::sin(p.phi1),
-                         polar_cos(p.phi2),
-                         std::sin(p.phi2),
-                         std::sin(kp_delta(p.lambda2 - p.lambda1))};
-  return convert_each<forward>(s, n, points);
+  return convert<forward, forward_setting, kp_azimuthal_equidistant_fwd>(spheroid, parameters, n,
+                                                                         points, ivals, dvals);
 }
 
 extern "C" int32_t kp_two_point_equidistant_inv(const double *spheroid, const double *parameters,
                                                 int32_t n, double *points, const int32_t *ivals,
                                                 const double *dvals)
 {
-  if (n < 1)
-    return 0;
-  const double a = spheroid[0];
-  const ControlPoints p = control_points(a, parameters);
-  switch (case_of(p)) {
-  case ControlCase::antipodal:
-    return 0;
-  case ControlCase::equal:
-    return about_the_point(kp_azimuthal_equidistant_inv, a, p, n, points, ivals, dvals);
-  case ControlCase::distinct:
-    break;
-  }
-  return convert_each<inverse>(inverse_setting(a, p), n, points);
+  return convert<inverse, inverse_setting, kp_azimuthal_equidistant_inv>(spheroid, parameters, n,
+                                                                         points, ivals, dvals);
 }
