@@ -796,7 +796,7 @@ private:
   // the SQL rewrites have run).
   void expressions(const Tokens &written, Tokens &out, bool in_sql = false)
   {
-    Tokens in = written;
+    Tokens in = in_sql ? written : sql::rewrite_plsql_expressions(written);
     sql::rewrite_spatial(in);
     sql::call_package_constants(in);
     index_collections(in);
@@ -859,9 +859,6 @@ private:
         out.push_back(sql::word("OPERATOR(oracompat.||)", " "));
       } else if (t.is_symbol("%") && i > 0 && i + 1 < in.size() && cursor_attribute(in, i, out)) {
         ++i;
-      } else if (t.kind == TokenKind::Number && i + 1 < in.size() && in[i + 1].is_symbol("/") &&
-                 t.text.find_first_of(".eE") == std::string::npos) {
-        out.push_back(sql::word(t.text + "::numeric", t.space));
       } else {
         out.push_back(t);
       }

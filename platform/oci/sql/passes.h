@@ -28,6 +28,11 @@ int rewrite_rownum(Tokens &tokens, StatementType type);
 // reserves.
 Tokens rewrite_expressions(const Tokens &tokens);
 
+// The part of those that PL/SQL's own expressions need beside the block
+// translator's: '' as NULL, NUMBER division, LIKE without an escape
+// character, REPLACE, NVL2 and CAST to Oracle types. Names stay as written.
+Tokens rewrite_plsql_expressions(const Tokens &tokens);
+
 // The rewrites of a query, INSERT, UPDATE or DELETE (RETURNING ... INTO
 // left as written); `locks_rows` tells whether it has FOR UPDATE. Returns
 // an Oracle error or 0.

@@ -192,7 +192,9 @@ bool follows_table(const Token &t)
 class ExpressionRewriter
 {
 public:
-  explicit ExpressionRewriter(const Tokens &in) : in_(in) {}
+  // `plsql`: only the rewrites PL/SQL's own expressions need (see
+  // rewrite_plsql_expressions).
+  ExpressionRewriter(const Tokens &in, bool plsql) : in_(in), plsql_(plsql) {}
 
   Tokens run(std::size_t from, std::size_t to)
   {
@@ -205,6 +207,7 @@ public:
 
 private:
   const Tokens &in_;
+  const bool plsql_;
   std::vector<std::size_t> unaliased_; // ")" of FROM subqueries without an alias
   int aliases_ = 0;
   std::set<std::string> advanced_; // sequences whose NEXTVAL the statement already takes
@@ -240,6 +243,8 @@ private:
       out.push_back(word("NULL", t.space));
       return i + 1;
     }
+    if (plsql_)
+      return plsql_step(i, to, out);
     if (t.is("FROM")) {
       std::size_t d = next(i + 1, to);
       if (d < to && in_[d].is("DUAL") && ends_from_list(in_, next(d + 1, to), to))
@@ -281,6 +286,22 @@ private:
     return i + 1;
   }
 
+  // A token of a PL/SQL expression: names stay as written.
+  std::size_t plsql_step(std::size_t i, std::size_t to, Tokens &out)
+  {
+    const Token &t = in_[i];
+    if (t.is_symbol("/"))
+      return divide(i, to, out);
+    if (t.is("LIKE") && t.kind == TokenKind::Word)
+      return like(i, to, out);
+    if (t.kind == TokenKind::Word && !after_dot(i) && call_follows(i, to)) {
+      if (std::size_t end = function(i, to, out); end != 0)
+        return end;
+    }
+    out.push_back(t);
+    return i + 1;
+  }
+
   // The end of the operand that starts at j: signs, then a literal, a bind,
   // a name with its dots and call, a parenthesised expression or a CASE.
   // j itself when it is none of these.
@@ -296,7 +317,7 @@ private:
       std::size_t close = matching_paren(in_, k);
       return close < to ? close + 1 : j;
     }
-    if (t.kind == TokenKind::Number || t.kind == TokenKind::String || t.kind == TokenKind::Bind)
+    if (t.kind == TokenKind::Number || t.kind == TokenKind::String)
       return k + 1;
     if (t.kind == TokenKind::Word && t.is("CASE")) {
       int depth = 0;
@@ -310,12 +331,14 @@ private:
       }
       return j;
     }
-    if (!is_name(t))
+    if (!is_name(t) && t.kind != TokenKind::Bind)
       return j;
+    // A name (or a bind: :NEW.c) with its fields, calls and cursor
+    // attribute (c%ROWCOUNT).
     std::size_t e = k + 1;
     while (true) {
       std::size_t n = next(e, to);
-      if (n < to && in_[n].is_symbol(".")) {
+      if (n < to && (in_[n].is_symbol(".") || in_[n].is_symbol("%"))) {
         std::size_t name = next(n + 1, to);
         if (name >= to || !is_name(in_[name]))
           break;
@@ -434,12 +457,14 @@ private:
     return close + 1;
   }
 
-  // NVL2(e, a, b) as CASE WHEN e IS NOT NULL THEN a ELSE b END.
+  // NVL2(e, a, b) as (CASE WHEN e IS NOT NULL THEN a ELSE b END), in
+  // parentheses so that PL/pgSQL's IF does not end at its THEN.
   std::size_t nvl2(const std::string &space,
                    const std::vector<std::pair<std::size_t, std::size_t>> &args, std::size_t close,
                    Tokens &out)
   {
-    out.push_back(word("CASE", space));
+    out.push_back(symbol("(", space));
+    out.push_back(word("CASE", ""));
     out.push_back(word("WHEN"));
     out.push_back(symbol("(", " "));
     append(out, args[0].first, args[0].second);
@@ -450,6 +475,7 @@ private:
     out.push_back(word("ELSE"));
     append(out, args[2].first, args[2].second);
     out.push_back(word("END"));
+    out.push_back(symbol(")"));
     return close + 1;
   }
 
@@ -537,13 +563,27 @@ private:
         return i + 1;
       }
     }
-    if (!call)
-      return 0;
+    return call ? function(i, to, out) : 0;
+  }
+
+  // Oracle functions called at i; 0 when the word is none of them.
+  std::size_t function(std::size_t i, std::size_t to, Tokens &out)
+  {
+    const Token &t = in_[i];
     std::size_t open = next(i + 1, to);
     std::size_t close = matching_paren(in_, open);
     if (close >= to)
       return 0;
     auto args = split_commas(in_, open + 1, close);
+    if (t.is("CAST") && args.size() == 1)
+      return cast(t.space, open, close, out);
+    if (t.is("NVL2") && args.size() == 3)
+      return nvl2(t.space, args, close, out);
+    if (t.is("REPLACE") && (args.size() == 2 || args.size() == 3))
+      return replace(t.space, args, close, out);
+    // PL/SQL's own forms of the others are the block translator's.
+    if (plsql_)
+      return 0;
     if (t.is("NVL") && args.size() == 2) {
       out.push_back(word("COALESCE", t.space));
       return open; // the arguments are translated as they come
@@ -568,33 +608,6 @@ private:
       out.push_back(word("oracompat.substr", t.space));
       return open;
     }
-    if (t.is("CAST") && args.size() == 1) {
-      std::size_t as = close;
-      int depth = 0;
-      for (std::size_t k = open + 1; k < close; ++k) {
-        if (in_[k].is_symbol("("))
-          ++depth;
-        if (in_[k].is_symbol(")"))
-          --depth;
-        if (depth == 0 && in_[k].is("AS"))
-          as = k;
-      }
-      ColumnType type =
-          as < close ? read_column_type(in_, next(as + 1, close), close) : ColumnType{};
-      if (type.recognised && type.end >= close) {
-        out.push_back(word("CAST", t.space));
-        out.push_back(symbol("("));
-        append(out, open + 1, as);
-        out.push_back(word("AS"));
-        out.push_back(word(type.postgres));
-        out.push_back(symbol(")"));
-        return close + 1;
-      }
-    }
-    if (t.is("NVL2") && args.size() == 3)
-      return nvl2(t.space, args, close, out);
-    if (t.is("REPLACE") && (args.size() == 2 || args.size() == 3))
-      return replace(t.space, args, close, out);
     for (const char *name : {"TRIM", "LTRIM", "RTRIM", "LPAD", "RPAD", "TRANSLATE",
                              "REGEXP_REPLACE", "REGEXP_SUBSTR"}) {
       if (t.is(name))
@@ -605,6 +618,31 @@ private:
       return close + 1;
     }
     return 0;
+  }
+
+  // CAST(x AS oracle_type) to the type's column type; 0 for another type.
+  std::size_t cast(const std::string &space, std::size_t open, std::size_t close, Tokens &out)
+  {
+    std::size_t as = close;
+    int depth = 0;
+    for (std::size_t k = open + 1; k < close; ++k) {
+      if (in_[k].is_symbol("("))
+        ++depth;
+      if (in_[k].is_symbol(")"))
+        --depth;
+      if (depth == 0 && in_[k].is("AS"))
+        as = k;
+    }
+    ColumnType type = as < close ? read_column_type(in_, next(as + 1, close), close) : ColumnType{};
+    if (!type.recognised || type.end < close)
+      return 0;
+    out.push_back(word("CAST", space));
+    out.push_back(symbol("("));
+    append(out, open + 1, as);
+    out.push_back(word("AS"));
+    out.push_back(word(type.postgres));
+    out.push_back(symbol(")"));
+    return close + 1;
   }
 
   bool single_literal(std::pair<std::size_t, std::size_t> range) const
@@ -701,7 +739,12 @@ std::string sql_name(const Token &token)
 
 Tokens rewrite_expressions(const Tokens &tokens)
 {
-  return ExpressionRewriter(tokens).run(0, tokens.size());
+  return ExpressionRewriter(tokens, false).run(0, tokens.size());
+}
+
+Tokens rewrite_plsql_expressions(const Tokens &tokens)
+{
+  return ExpressionRewriter(tokens, true).run(0, tokens.size());
 }
 
 } // namespace vlmoci::sql

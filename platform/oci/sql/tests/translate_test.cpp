@@ -46,7 +46,7 @@ TEST(Translate, Expressions)
       {"SELECT TRIM(a), REPLACE(a, 'x'), NVL2(a, 1, 2) FROM t",
        "SELECT NULLIF(trim(a), ''), NULLIF(replace(a, COALESCE( 'x', ''), COALESCE(NULL, '')), "
        "''), "
-       "CASE WHEN (a) IS NOT NULL THEN 1 ELSE 2 END FROM t"},
+       "(CASE WHEN (a) IS NOT NULL THEN 1 ELSE 2 END) FROM t"},
       {"SELECT a FROM t UNION SELECT a FROM u INTERSECT SELECT a FROM v",
        "(SELECT a FROM t UNION SELECT a FROM u ) INTERSECT SELECT a FROM v"},
       {"SELECT SUBSTR(a, -3), TRUNC(d, 'MM') FROM t",
