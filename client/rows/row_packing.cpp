@@ -145,7 +145,8 @@ VL_ERROR_CODE store(unsigned char *&out, const Layout &layout, const Row_Pointer
   const Kind *kinds = layout.kinds.data();
   const Measured *measured = layout.measured.data();
   w.shorts(indicators, n);
-  w.words(row->row_ids, layout.num_row_ids);
+  if (layout.num_row_ids > 0)
+    w.words(row->row_ids, layout.num_row_ids);
   for (int c = 0; c < n; ++c) {
     if (indicators[c] != VL_IND_VALUE)
       continue;

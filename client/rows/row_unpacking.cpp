@@ -99,9 +99,12 @@ template <typename Form> Step get_shape(Bytes p, Bytes limit, VL_SHAPE *shape, i
   }
   if (size < VLS_COMP_HEADER_SIZE)
     return {p, -10};
-  const VL_ERROR_CODE rc = VLS_comp_feature_alloc_by_size(shape, entity_flags, size);
-  if (rc != 0)
-    return {p, rc};
+  // Mostly the buffer of the row before holds it: no call then.
+  if (!shape->compressed || shape->compressed_capacity < size) {
+    const VL_ERROR_CODE rc = VLS_comp_feature_alloc_by_size(shape, entity_flags, size);
+    if (rc != 0)
+      return {p, rc};
+  }
   r.raw(shape->compressed, size);
   return {r.p, 0};
 }
@@ -257,7 +260,8 @@ template <typename Form> VL_ERROR_CODE get_row(SB_Buffer *buffer, Row_Pointers *
   {
     typename Form::Reader r{p};
     r.shorts(indicators, n);
-    r.words(row->row_ids, layout.num_row_ids);
+    if (layout.num_row_ids > 0)
+      r.words(row->row_ids, layout.num_row_ids);
     p = r.p;
   }
   int64_t claimed = 0;
