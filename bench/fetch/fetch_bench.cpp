@@ -6,6 +6,7 @@
    the same run. The worker sends one prepared batch again and again (the
    last of a pass marked last), so both sides get identical bytes.
    Usage: vlmfetch-bench [rows]. */
+#include "stream_steps.h"
 #include "test_connection.h"
 #include "util/geometry_services.h"
 #include "vlm_channel_values.h"
@@ -106,23 +107,6 @@ fake::Step send(SB_Buffer *buffer, int32_t repeat)
   return step;
 }
 
-// A query over the columns, defined as its definition leaves the stream.
-void define(VL_STREAM *stream)
-{
-  std::vector<VL_COLUMN_DEF> defs = columns();
-  const auto n = defs.size();
-  stream->row.num_columns = static_cast<int16_t>(n);
-  stream->row.columns = static_cast<VL_COLUMN_DEF *>(std::calloc(n, sizeof(VL_COLUMN_DEF)));
-  std::memcpy(stream->row.columns, defs.data(), n * sizeof(VL_COLUMN_DEF));
-  stream->bind_info = static_cast<Column_Bind *>(std::calloc(n, sizeof(Column_Bind)));
-  stream->column_shape_flags = static_cast<int32_t *>(std::calloc(n, sizeof(int32_t)));
-  stream->column_coordrefs = static_cast<VL_COORDREF **>(std::calloc(n, sizeof(VL_COORDREF *)));
-  VL_coordref_create(&stream->column_coordrefs[3]);
-  stream->row.entity_flags = stream->column_shape_flags;
-  stream->operation = VL_STREAM_OP_QUERY;
-  stream->state = VL_STREAM_STATE_SET_UP;
-}
-
 // Every row through the stream and its getters; the rows read.
 int64_t through_stream(VL_STREAM *stream, VL_SHAPE *shape)
 {
@@ -181,7 +165,7 @@ bool run(CH_KIND kind, int64_t wanted)
   VL_SHAPE *shape = nullptr;
   if (VL_stream_create(c.get(), &stream) != 0 || VL_shape_create(nullptr, &shape) != 0)
     return false;
-  define(stream);
+  streamtest::define_query(stream, columns());
   SB_Buffer *buffer = nullptr;
   std::vector<VL_COLUMN_DEF> defs = columns();
   Row_Pointers row{};
@@ -206,7 +190,8 @@ bool run(CH_KIND kind, int64_t wanted)
     ok = s > 0 && s == d;
     if (!ok)
       std::fprintf(stderr, "round %d: stream %lld rows, direct %lld (%s)\n", round,
-                   static_cast<long long>(s), static_cast<long long>(d), stream->last_error.err_msg1);
+                   static_cast<long long>(s), static_cast<long long>(d),
+                   stream->last_error.err_msg1);
     stream_rows += s;
     direct_rows += d;
   }

@@ -69,7 +69,14 @@ extern "C" void VLS_clear_connection_error(VL_CONNECTION *connection)
 
 extern "C" void VLS_clear_stream_error(VL_STREAM *stream)
 {
-  std::memset(&stream->last_error, 0, sizeof stream->last_error);
+  // Every writer of the record starts its texts at their first byte, so a
+  // record with both codes 0 and both texts empty is still all zero: the
+  // getters of a fetched row clear it several times a row.
+  VL_ERROR &error = stream->last_error;
+  if (error.vlm_error == 0 && error.ext_error == 0 && error.err_msg1[0] == '\0' &&
+      error.err_msg2[0] == '\0')
+    return;
+  std::memset(&error, 0, sizeof error);
 }
 
 extern "C" VL_ERROR_CODE VLS_stream_ok(VL_STREAM *stream)

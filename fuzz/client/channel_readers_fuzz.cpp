@@ -137,10 +137,13 @@ struct NativeRecords {
   {
     return SO_read_query_info(io, release, info);
   }
-  static int index_def(Io *io, int16_t *n, VL_INDEX_DEF **d) { return SO_read_index_def(io, n, d); }
+  static int index_def(Io *io, int16_t *n, VL_INDEX_DEF **d)
+  {
+    return SO_read_index_def(io, n, d);
+  }
   static int filter_array(Io *io, int form, int16_t *n, VL_FILTER **f)
   {
-    return form == 0 ? SO_read_filter_array(io, n, f)
+    return form == 0   ? SO_read_filter_array(io, n, f)
            : form == 1 ? SO_read_filter_array_83(io, n, f)
                        : SO_read_filter_array_30(io, n, f);
   }
@@ -148,7 +151,10 @@ struct NativeRecords {
   {
     return SO_read_rastercolumn_list(io, n, c);
   }
-  static int rasconstraint(Io *io, VL_RASCONSTRAINT **c) { return SO_read_rasconstraint(io, c); }
+  static int rasconstraint(Io *io, VL_RASCONSTRAINT **c)
+  {
+    return SO_read_rasconstraint(io, c);
+  }
   static int state_list(Io *io, int old, int32_t *n, VL_STATEINFO *s)
   {
     return old ? SO_read_state_list_811(io, n, s) : SO_read_state_list(io, n, s);
@@ -157,8 +163,14 @@ struct NativeRecords {
   {
     return SO_read_locator_list(io, n, l);
   }
-  static int xml_tags(Io *io, VL_XMLTAGINFO *t, int32_t n) { return SO_read_xml_tag_array(io, t, n); }
-  static int server_info(Io *io, VL_SERVERINFO *i) { return SO_read_serverInfo(io, i); }
+  static int xml_tags(Io *io, VL_XMLTAGINFO *t, int32_t n)
+  {
+    return SO_read_xml_tag_array(io, t, n);
+  }
+  static int server_info(Io *io, VL_SERVERINFO *i)
+  {
+    return SO_read_serverInfo(io, i);
+  }
 };
 
 struct XdrRecords {
@@ -176,10 +188,13 @@ struct XdrRecords {
   {
     return XDR_read_query_info(io, release, info);
   }
-  static int index_def(Io *io, int16_t *n, VL_INDEX_DEF **d) { return XDR_read_index_def(io, n, d); }
+  static int index_def(Io *io, int16_t *n, VL_INDEX_DEF **d)
+  {
+    return XDR_read_index_def(io, n, d);
+  }
   static int filter_array(Io *io, int form, int16_t *n, VL_FILTER **f)
   {
-    return form == 0 ? XDR_read_filter_array(io, n, f)
+    return form == 0   ? XDR_read_filter_array(io, n, f)
            : form == 1 ? XDR_read_filter_array_83(io, n, f)
                        : XDR_read_filter_array_30(io, n, f);
   }
@@ -187,7 +202,10 @@ struct XdrRecords {
   {
     return XDR_read_rastercolumn_list(io, n, c);
   }
-  static int rasconstraint(Io *io, VL_RASCONSTRAINT **c) { return XDR_read_rasconstraint(io, c); }
+  static int rasconstraint(Io *io, VL_RASCONSTRAINT **c)
+  {
+    return XDR_read_rasconstraint(io, c);
+  }
   static int state_list(Io *io, int old, int32_t *n, VL_STATEINFO *s)
   {
     return old ? XDR_read_state_list_811(io, n, s) : XDR_read_state_list(io, n, s);
@@ -196,8 +214,14 @@ struct XdrRecords {
   {
     return XDR_read_locator_list(io, n, l);
   }
-  static int xml_tags(Io *io, VL_XMLTAGINFO *t, int32_t n) { return XDR_read_xml_tag_array(io, t, n); }
-  static int server_info(Io *io, VL_SERVERINFO *i) { return XDR_read_serverInfo(io, i); }
+  static int xml_tags(Io *io, VL_XMLTAGINFO *t, int32_t n)
+  {
+    return XDR_read_xml_tag_array(io, t, n);
+  }
+  static int server_info(Io *io, VL_SERVERINFO *i)
+  {
+    return XDR_read_serverInfo(io, i);
+  }
 };
 
 void read_native(int reader, SO_IO *io)

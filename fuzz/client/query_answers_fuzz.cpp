@@ -26,47 +26,15 @@
 #include "vlm_query_api.h"
 #include "vlm_shape_api.h"
 #include "vlm_stream_api.h"
+#include "worker_link.h"
 
 namespace
 {
 
-class Fields
-{
-public:
-  Fields(const uint8_t *data, size_t size) : data_(data), size_(size) {}
-  int32_t integer()
-  {
-    uint32_t value = 0;
-    for (int i = 0; i < 4 && at_ < size_; ++i)
-      value = value << 8 | data_[at_++];
-    return static_cast<int32_t>(value);
-  }
-  uint8_t byte()
-  {
-    return at_ < size_ ? data_[at_++] : 0;
-  }
-  std::string bytes(size_t count)
-  {
-    count = std::min(count, size_ - at_);
-    std::string value(reinterpret_cast<const char *>(data_ + at_), count);
-    at_ += count;
-    return value;
-  }
-  bool done() const
-  {
-    return at_ >= size_;
-  }
-
-private:
-  const uint8_t *data_;
-  size_t size_;
-  size_t at_ = 0;
-};
-
 constexpr int kMaxColumns = 8;
 
 // The stream, the description, execute and up to four batches.
-void write_query_answers(CHANLSYS *worker, Fields &fields)
+void write_query_answers(CHANLSYS *worker, fuzzlink::Fields &fields)
 {
   for (const int32_t value : {7, 4096, 8192, 10, 16384})
     CH_write_long(worker, value);
@@ -98,7 +66,7 @@ void write_query_answers(CHANLSYS *worker, Fields &fields)
     const int32_t used = fields.byte() * 8;
     CH_write_long(worker, 0);
     CH_write_long(worker, used);
-    CH_write_long(worker, fields.byte() % 8);          // rows
+    CH_write_long(worker, fields.byte() % 8);         // rows
     CH_write_short(worker, static_cast<int16_t>(-1)); // no partial large object
     CH_write_long(worker, fields.byte() & 1);         // last
     const int32_t out_of_band = fields.byte() & 1;
@@ -139,25 +107,52 @@ void read_values(VL_STREAM *stream)
     VL_XMLDOC doc{};
     VL_SHAPE *shape = nullptr;
     switch (def.vlm_type) {
-    case 1: VL_stream_get_smallint(stream, c, &value.s); break;
-    case 2: VL_stream_get_integer(stream, c, &value.i); break;
-    case 3: VL_stream_get_float(stream, c, &value.f); break;
-    case 4: VL_stream_get_double(stream, c, &value.d); break;
-    case 5: VL_stream_get_string(stream, c, text.data()); break;
-    case 6: VL_stream_get_blob(stream, c, &blob); break;
-    case 7: VL_stream_get_date(stream, c, &value.t); break;
+    case 1:
+      VL_stream_get_smallint(stream, c, &value.s);
+      break;
+    case 2:
+      VL_stream_get_integer(stream, c, &value.i);
+      break;
+    case 3:
+      VL_stream_get_float(stream, c, &value.f);
+      break;
+    case 4:
+      VL_stream_get_double(stream, c, &value.d);
+      break;
+    case 5:
+      VL_stream_get_string(stream, c, text.data());
+      break;
+    case 6:
+      VL_stream_get_blob(stream, c, &blob);
+      break;
+    case 7:
+      VL_stream_get_date(stream, c, &value.t);
+      break;
     case 8:
       if (VL_shape_create(nullptr, &shape) == 0)
         VL_stream_get_shape(stream, c, shape);
       VL_shape_free(shape);
       break;
-    case 10: VL_stream_get_xml(stream, c, &doc); break;
-    case 11: VL_stream_get_int64(stream, c, &value.l); break;
-    case 12: VL_stream_get_uuid(stream, c, text.data()); break;
-    case 13: VL_stream_get_clob(stream, c, reinterpret_cast<VL_CLOB_INFO *>(&blob)); break;
-    case 14: VL_stream_get_nstring(stream, c, wide.data()); break;
-    case 15: VL_stream_get_nclob(stream, c, reinterpret_cast<VL_NCLOB_INFO *>(&blob)); break;
-    default: break;
+    case 10:
+      VL_stream_get_xml(stream, c, &doc);
+      break;
+    case 11:
+      VL_stream_get_int64(stream, c, &value.l);
+      break;
+    case 12:
+      VL_stream_get_uuid(stream, c, text.data());
+      break;
+    case 13:
+      VL_stream_get_clob(stream, c, reinterpret_cast<VL_CLOB_INFO *>(&blob));
+      break;
+    case 14:
+      VL_stream_get_nstring(stream, c, wide.data());
+      break;
+    case 15:
+      VL_stream_get_nclob(stream, c, reinterpret_cast<VL_NCLOB_INFO *>(&blob));
+      break;
+    default:
+      break;
     }
     std::free(blob.blob_buffer);
     if (doc.capacity > 0)
@@ -223,19 +218,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CHANLSYS *worker = CH_create(kind, 0, &ends[1], nullptr);
     CH_set_client_or_server(worker, 0);
     CH_set_release(worker, release);
-    Fields fields(data + 1, size - 1);
+    fuzzlink::Fields fields(data + 1, size - 1);
     write_query_answers(worker, fields);
     CH_destroy(worker);
   }
   shutdown(ends[1], SHUT_WR);
 
-  VL_CONNECTION *connection = nullptr;
-  if (VLS_connection_make(VLS_connection_check_word(42, &connection), 42, &connection) == 0) {
-    connection->socket = ends[0];
-    connection->use_xdr = kind == CH_KIND_XDR ? 1 : 0;
-    connection->channel = CH_create(kind, 0, &ends[0], nullptr);
-    connection->release.release = release;
-    CH_set_release(connection->channel, release);
+  VL_CONNECTION *connection = fuzzlink::client_over(ends[0], kind, 0, release);
+  if (connection != nullptr) {
     VL_STREAM *stream = nullptr;
     if (VL_stream_create(connection, &stream) == 0) {
       if (request == 2)
@@ -247,8 +237,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       VL_stream_free(stream);
     }
     VL_connection_free(connection); // closes the client's end
-  } else {
-    close(ends[0]);
   }
   close(ends[1]);
   return 0;

@@ -19,40 +19,14 @@
 #include "vlm_client_routines.h"
 #include "vlm_connection_api.h"
 #include "vlm_stream_api.h"
+#include "worker_link.h"
 
 namespace
 {
 
-class Fields
-{
-public:
-  Fields(const uint8_t *data, size_t size) : data_(data), size_(size) {}
-  int32_t integer()
-  {
-    uint32_t value = 0;
-    for (int i = 0; i < 4 && at_ < size_; ++i)
-      value = value << 8 | data_[at_++];
-    return static_cast<int32_t>(value);
-  }
-  std::string text(size_t limit)
-  {
-    std::string value;
-    while (at_ < size_ && data_[at_] != 0 && value.size() < limit)
-      value.push_back(static_cast<char>(data_[at_++]));
-    if (at_ < size_)
-      ++at_;
-    return value;
-  }
-
-private:
-  const uint8_t *data_;
-  size_t size_;
-  size_t at_ = 0;
-};
-
 // Writes the answers of the structured form on the worker's end; returns
 // the name to parse.
-std::string write_answers(CHANLSYS *worker, Fields &fields, bool vlm30)
+std::string write_answers(CHANLSYS *worker, fuzzlink::Fields &fields, bool vlm30)
 {
   CH_write_long(worker, fields.integer());
   CH_write_long(worker, fields.integer());
@@ -92,18 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   } else {
     CHANLSYS *worker = CH_create(kind, vlm30, &ends[1], nullptr);
     CH_set_client_or_server(worker, 0);
-    Fields fields(data + 1, size - 1);
+    fuzzlink::Fields fields(data + 1, size - 1);
     name = write_answers(worker, fields, vlm30 != 0);
     CH_destroy(worker);
   }
   shutdown(ends[1], SHUT_WR);
 
-  VL_CONNECTION *connection = nullptr;
-  if (VLS_connection_make(VLS_connection_check_word(42, &connection), 42, &connection) == 0) {
-    connection->socket = ends[0];
-    connection->use_xdr = kind == CH_KIND_XDR ? 1 : 0;
-    connection->channel = CH_create(kind, vlm30, &ends[0], nullptr);
-    CH_set_release(connection->channel, vlm30 != 0 ? 30000 : 91003);
+  VL_CONNECTION *connection =
+      fuzzlink::client_over(ends[0], kind, vlm30, vlm30 != 0 ? 30000 : 91003);
+  if (connection != nullptr) {
     connection->pool_size = (data[0] >> 3) & 3;
     char database[32], owner[32], table[160];
     VLS_parse_table_name(connection, name.c_str(), database, owner, table);
@@ -114,8 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (stream != nullptr)
       VL_stream_free(stream);
     VL_connection_free(connection); // closes the client's end
-  } else {
-    close(ends[0]);
   }
   close(ends[1]);
   return 0;

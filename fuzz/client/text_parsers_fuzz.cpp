@@ -18,7 +18,10 @@ namespace
 {
 
 struct Free {
-  void operator()(void *block) const { std::free(block); }
+  void operator()(void *block) const
+  {
+    std::free(block);
+  }
 };
 using Block = std::unique_ptr<char, Free>;
 
@@ -91,10 +94,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const std::string text(reinterpret_cast<const char *>(data + 1), size - 1);
   const char *input = text.c_str(); // cut at the first zero
   switch (data[0] % 5) {
-  case 0: instance_string(input); break;
-  case 1: spatial_index(input); break;
-  case 2: rowid_column(input); break;
-  case 3: column_list(input, nullptr); break;
+  case 0:
+    instance_string(input);
+    break;
+  case 1:
+    spatial_index(input);
+    break;
+  case 2:
+    rowid_column(input);
+    break;
+  case 3:
+    column_list(input, nullptr);
+    break;
   default: {
     // The first half of the text is the delimiter set.
     const size_t half = std::strlen(input) / 2;

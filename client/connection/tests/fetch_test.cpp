@@ -29,6 +29,7 @@ using queryanswers::column;
 using queryanswers::out_of_band;
 using queryanswers::RowFiller;
 using streamtest::create;
+using streamtest::define_query;
 
 constexpr int32_t kId = 3;
 
@@ -37,27 +38,6 @@ VL_STREAM *make_stream(TestConnection &c)
   VL_STREAM *stream = nullptr;
   EXPECT_EQ(VL_stream_create(c.get(), &stream), 0);
   return stream;
-}
-
-// A query defined over `defs`, as its definition leaves the stream.
-void define(VL_STREAM *stream, const std::vector<VL_COLUMN_DEF> &defs, int32_t shape_flags = 0)
-{
-  const auto n = defs.size();
-  stream->row.num_columns = static_cast<int16_t>(n);
-  stream->row.columns = static_cast<VL_COLUMN_DEF *>(std::calloc(n, sizeof(VL_COLUMN_DEF)));
-  std::memcpy(stream->row.columns, defs.data(), n * sizeof(VL_COLUMN_DEF));
-  stream->bind_info = static_cast<Column_Bind *>(std::calloc(n, sizeof(Column_Bind)));
-  stream->column_shape_flags = static_cast<int32_t *>(std::calloc(n, sizeof(int32_t)));
-  stream->column_coordrefs = static_cast<VL_COORDREF **>(std::calloc(n, sizeof(VL_COORDREF *)));
-  for (size_t i = 0; i < n; ++i) {
-    if (defs[i].vlm_type != VL_COLUMN_SHAPE)
-      continue;
-    stream->column_shape_flags[i] = shape_flags;
-    GkCoordRefCreate(&stream->column_coordrefs[i]);
-  }
-  stream->row.entity_flags = stream->column_shape_flags;
-  stream->operation = VL_STREAM_OP_QUERY;
-  stream->state = VL_STREAM_STATE_SET_UP;
 }
 
 fake::Step execute()
@@ -91,7 +71,7 @@ TEST(StreamFetch, BatchesAndAnOutOfBandRowComeBackInOrderThenTheEnd)
                       next(out_of_band(kIdAndName, id_and_name, 2)),
                       next(batch(kIdAndName, id_and_name, 3, 1, true))});
     VL_STREAM *stream = make_stream(c);
-    define(stream, kIdAndName);
+    define_query(stream, kIdAndName);
     EXPECT_EQ(VL_stream_fetch(stream), -113); // not executed yet
     EXPECT_EQ(stream->state, VL_STREAM_STATE_SET_UP);
     ASSERT_EQ(VL_stream_execute(stream), 0);
@@ -171,7 +151,7 @@ TEST(StreamFetch, GettersAndBoundVariablesReceiveEveryType)
   TestConnection c(CH_KIND_SOCKET,
                    {create(kId), execute(), next(batch(kSimple, simple_values, 0, 2, true))});
   VL_STREAM *stream = make_stream(c);
-  define(stream, kSimple);
+  define_query(stream, kSimple);
   int16_t bound_short = 11;
   int16_t short_indicator = 0;
   char bound_text[16];
@@ -239,7 +219,7 @@ TEST(StreamFetch, ANullValueLeavesTheGettersOutput)
   TestConnection c(CH_KIND_SOCKET,
                    {create(kId), execute(), next(batch(kSimple, simple_values, 1, 1, true))});
   VL_STREAM *stream = make_stream(c);
-  define(stream, kSimple);
+  define_query(stream, kSimple);
   ASSERT_EQ(VL_stream_execute(stream), 0);
   ASSERT_EQ(VL_stream_fetch(stream), 0);
   int16_t s = 42;
@@ -286,7 +266,7 @@ TEST(StreamFetch, XmlStoredPlainOrCompressedGivesTheSameDocument)
   TestConnection c(CH_KIND_SOCKET,
                    {create(kId), execute(), next(batch(columns, filler, 0, 3, true))});
   VL_STREAM *stream = make_stream(c);
-  define(stream, columns);
+  define_query(stream, columns);
   ASSERT_EQ(VL_stream_execute(stream), 0);
   VL_XMLDOC doc{};
   for (int row = 0; row < 2; ++row) {
@@ -339,7 +319,7 @@ TEST(StreamFetch, LargeObjectsFromTheBufferAndFromTheWorker)
   };
   TestConnection c(CH_KIND_SOCKET, {create(kId), execute(), next(lob_batch()), send_blob});
   VL_STREAM *stream = make_stream(c);
-  define(stream, kLobs);
+  define_query(stream, kLobs);
   ASSERT_EQ(VL_stream_execute(stream), 0);
   ASSERT_EQ(VL_stream_fetch(stream), 0);
   VL_BLOB_INFO blob{};
@@ -387,7 +367,7 @@ TEST(StreamFetch, AnEmptyBoundBlobSetsItsIndicatorNull)
   };
   TestConnection c(CH_KIND_SOCKET, {create(kId), execute(), next(empty)});
   VL_STREAM *stream = make_stream(c);
-  define(stream, columns);
+  define_query(stream, columns);
   VL_BLOB_INFO bound{};
   int16_t indicator = 0;
   ASSERT_EQ(VL_stream_bind_output_column(stream, 1, &bound, &indicator), 0);
@@ -416,7 +396,7 @@ TEST(StreamFetch, AShapeOfA3DLayerWithoutZValuesGetsThem)
   TestConnection c(CH_KIND_SOCKET,
                    {create(kId), execute(), next(batch(columns, line, 0, 1, true))});
   VL_STREAM *stream = make_stream(c);
-  define(stream, columns, VL_ENTITY_Z);
+  define_query(stream, columns, VL_ENTITY_Z);
   ASSERT_EQ(VL_stream_execute(stream), 0);
   ASSERT_EQ(VL_stream_fetch(stream), 0);
   VL_SHAPE *shape = nullptr;
@@ -447,7 +427,7 @@ TEST(StreamFetch, SpatialMasksComeWithEachRow)
   TestConnection c(CH_KIND_SOCKET,
                    {create(kId), execute(), next(batch(kIdAndName, masked, 0, 2, true, 2))});
   VL_STREAM *stream = make_stream(c);
-  define(stream, kIdAndName);
+  define_query(stream, kIdAndName);
   int32_t masks[2] = {};
   ASSERT_EQ(VL_stream_execute(stream), 0);
   EXPECT_EQ(VL_stream_get_spatial_masks(stream, masks), -113);
@@ -467,7 +447,7 @@ TEST(StreamFetch, NoSpatialMasksWithoutFilters)
   TestConnection c(CH_KIND_SOCKET,
                    {create(kId), execute(), next(batch(kIdAndName, id_and_name, 0, 1, true))});
   VL_STREAM *stream = make_stream(c);
-  define(stream, kIdAndName);
+  define_query(stream, kIdAndName);
   ASSERT_EQ(VL_stream_execute(stream), 0);
   ASSERT_EQ(VL_stream_fetch(stream), 0);
   int32_t masks[1] = {};

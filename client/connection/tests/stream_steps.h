@@ -7,7 +7,11 @@
 #include "vlm_command.h"
 #include "vlm_stream.h"
 
+#include "gk_coordref.h"
+
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace streamtest
 {
@@ -54,6 +58,28 @@ inline void give_columns(VL_STREAM *stream, int16_t count, int16_t row_id_type =
   stream->row.columns = columns;
   stream->bind_info = static_cast<Column_Bind *>(std::calloc(count, sizeof(Column_Bind)));
   stream->column_shape_flags = static_cast<int32_t *>(std::calloc(count, sizeof(int32_t)));
+}
+
+// A query defined over `defs`, as its definition leaves the stream.
+inline void define_query(VL_STREAM *stream, const std::vector<VL_COLUMN_DEF> &defs,
+                         int32_t shape_flags = 0)
+{
+  const auto n = defs.size();
+  stream->row.num_columns = static_cast<int16_t>(n);
+  stream->row.columns = static_cast<VL_COLUMN_DEF *>(std::calloc(n, sizeof(VL_COLUMN_DEF)));
+  std::memcpy(stream->row.columns, defs.data(), n * sizeof(VL_COLUMN_DEF));
+  stream->bind_info = static_cast<Column_Bind *>(std::calloc(n, sizeof(Column_Bind)));
+  stream->column_shape_flags = static_cast<int32_t *>(std::calloc(n, sizeof(int32_t)));
+  stream->column_coordrefs = static_cast<VL_COORDREF **>(std::calloc(n, sizeof(VL_COORDREF *)));
+  for (size_t i = 0; i < n; ++i) {
+    if (defs[i].vlm_type != VL_COLUMN_SHAPE)
+      continue;
+    stream->column_shape_flags[i] = shape_flags;
+    GkCoordRefCreate(&stream->column_coordrefs[i]);
+  }
+  stream->row.entity_flags = stream->column_shape_flags;
+  stream->operation = VL_STREAM_OP_QUERY;
+  stream->state = VL_STREAM_STATE_SET_UP;
 }
 
 } // namespace streamtest

@@ -1,0 +1,68 @@
+// What the fuzz targets of a worker's answers share: the fields of the
+// structured form, read from the input in order, and a client connection
+// over one end of a socket pair.
+#ifndef VLM_FUZZ_CLIENT_WORKER_LINK_H
+#define VLM_FUZZ_CLIENT_WORKER_LINK_H
+
+#include "vlm_channel.h"
+#include "vlm_connection.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzzlink
+{
+
+class Fields
+{
+public:
+  Fields(const uint8_t *data, size_t size) : data_(data), size_(size) {}
+  int32_t integer()
+  {
+    uint32_t value = 0;
+    for (int i = 0; i < 4 && at_ < size_; ++i)
+      value = value << 8 | data_[at_++];
+    return static_cast<int32_t>(value);
+  }
+  uint8_t byte()
+  {
+    return at_ < size_ ? data_[at_++] : 0;
+  }
+  // Characters up to a zero (taken) or `limit`.
+  std::string text(size_t limit)
+  {
+    std::string value;
+    while (at_ < size_ && data_[at_] != 0 && value.size() < limit)
+      value.push_back(static_cast<char>(data_[at_++]));
+    if (at_ < size_)
+      ++at_;
+    return value;
+  }
+  std::string bytes(size_t count)
+  {
+    count = std::min(count, size_ - at_);
+    std::string value(reinterpret_cast<const char *>(data_ + at_), count);
+    at_ += count;
+    return value;
+  }
+  bool done() const
+  {
+    return at_ >= size_;
+  }
+
+private:
+  const uint8_t *data_;
+  size_t size_;
+  size_t at_ = 0;
+};
+
+// A listed connection whose channel of `kind` runs over `socket` (which
+// it takes over), with the worker's `release`; NULL when it cannot be
+// made (the socket is then closed).
+VL_CONNECTION *client_over(int socket, CH_KIND kind, int32_t vlm30, int32_t release);
+
+} // namespace fuzzlink
+
+#endif
