@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "core/cache/edit_cache.h"
+#include "core/cache/held_cursor.h"
 #include "core/dbms/dbms_release.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
@@ -139,6 +140,8 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   if (!instance)
     return 0;
   VLS_print_vlmerr(instance->log, 1, "In DB_close_instance...\n");
+  db_held_cursor_free(instance, &instance->mark_test);
+  db_held_cursor_free(instance, &instance->times_last_modified);
   if (instance->cursor_cache.attribute_pool || instance->cursor_cache.points_only) {
     db_cache_free(instance);
   }

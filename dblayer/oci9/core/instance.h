@@ -57,6 +57,10 @@ struct DB_INSTANCE {
   // into the overflow number.
   int32_t describe_count;
   int16_t describe_overflow;
+  // Statements kept in the instance itself, freed by its close: the test
+  // whether a state is marked, and the read of the times of last change.
+  HeldCursor mark_test;
+  HeldCursor times_last_modified;
 };
 
 // Replaces the instance's extended error record.

@@ -1,27 +1,11 @@
 // One-shot statements, commit, rollback and the rollback segment.
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "core/instance.h"
+#include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "vlm_dbtrans.h"
-
-namespace {
-
-// A rollback segment name goes into SQL text: a plain name only.
-bool is_segment_name(const char *name) {
-  const std::size_t length = name ? std::strlen(name) : 0;
-  if (length == 0 || length >= static_cast<std::size_t>(DB_ROLLBACK_SEGMENT_SIZE)) return false;
-  if (!std::isalpha(static_cast<unsigned char>(name[0]))) return false;
-  for (std::size_t i = 0; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (!std::isalnum(c) && c != '_' && c != '$' && c != '#') return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 int32_t db_execute_ddlsql(DB_INSTANCE *instance, const char *sql, int32_t log, int32_t mode) {
   instance->rows_processed = 0;
@@ -61,7 +45,7 @@ int32_t db_transaction_set_rollback_segment(DB_INSTANCE *instance, const char *n
     instance->rollback_segment_on = 0;
     return 0;
   }
-  if (!is_segment_name(name)) return -66;
+  if (!db_is_plain_identifier(name, DB_ROLLBACK_SEGMENT_SIZE)) return -66;
   std::snprintf(instance->rollback_segment, sizeof instance->rollback_segment, "%s", name);
   instance->rollback_segment_on = 1;
   int32_t result = db_transaction_commit(instance);

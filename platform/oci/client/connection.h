@@ -29,6 +29,9 @@ struct Login {
   bool external = false;
 };
 
+// Closes those of the named cursors that still exist.
+std::string close_cursors_command(const std::vector<std::string> &names);
+
 class Connection : public std::enable_shared_from_this<Connection>
 {
 public:
@@ -83,6 +86,10 @@ public:
   {
     return closed_cursors_;
   }
+  // The statements that close them ahead of a COMMIT, and the list emptied:
+  // a holdable cursor still open is read whole when its transaction
+  // commits, so a query failing then would fail the commit.
+  std::string take_cursor_closes();
 
   // The columns of a table by attribute number, read once per table and
   // forgotten after DDL.

@@ -73,6 +73,8 @@ bool names_sequence(std::string_view sql, const std::string &relation)
   std::string lowered(sql);
   for (char &c : lowered)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lowered.rfind("drop sequence ", 0) == 0 || lowered.rfind("alter sequence ", 0) == 0)
+    return true;
   for (const char *call : {"nextval('", "currval('"}) {
     for (auto at = lowered.find(call); at != std::string::npos; at = lowered.find(call, at + 1)) {
       auto start = at + 9;

@@ -410,7 +410,7 @@ sword execute_ddl(Connection &c, OCIStmt &s, OCIError &error)
   const auto &t = translation(s);
   // COMMIT ends the open transaction; the statements of the DDL then run
   // as one implicit transaction of their own.
-  std::string text = c.in_transaction() ? "COMMIT; " + t.text : t.text;
+  std::string text = c.in_transaction() ? c.take_cursor_closes() + "COMMIT; " + t.text : t.text;
   OraError failure;
   if (PQsendQuery(c.pg(), text.c_str())) {
     while (Result result{PQgetResult(c.pg())}) {

@@ -844,6 +844,10 @@ private:
         out.push_back(sql::word("oracompat.sqlerrm(SQLSTATE, SQLERRM)", t.space));
       } else if (!in_sql && t.is("SYSDATE")) {
         out.push_back(sql::word("oracompat.sysdate()", t.space));
+      } else if (!in_sql && !after_dot && !followed_by_paren && t.is("USER") &&
+                 !variables_.count("USER")) {
+        // The login, also inside a routine that runs with its owner's rights.
+        out.push_back(sql::word("upper(session_user)", t.space));
       } else if (!in_sql && !after_dot && followed_by_paren && t.kind == TokenKind::Word &&
                  oracle_function(in, i, out, empty_as_null)) {
         continue;

@@ -227,6 +227,15 @@ std::string loopback_call(const Tokens &t, std::size_t open, std::size_t close,
 constexpr const char *kDefinerRights =
     " SECURITY DEFINER SET search_path = \"$user\", public, pg_temp";
 
+// A routine made in a schema other than its creator's (another login's,
+// written as its owner) resolves unqualified names in that schema, as it
+// would run as that login in Oracle.
+std::string definer_rights_in(const std::string &schema)
+{
+  return " SECURITY DEFINER SET search_path = " + sql::quote_identifier(schema) +
+         ", public, pg_temp";
+}
+
 // "AUTHID DEFINER | CURRENT_USER" at k, skipped; whether it asks for the
 // caller's rights.
 bool authid(const Tokens &t, std::size_t &k, std::size_t to)
@@ -324,8 +333,10 @@ int subprogram(const Tokens &t, std::size_t from, std::size_t to, const std::str
   out += nested;
   out += std::string("CREATE OR REPLACE ") + (function ? "FUNCTION " : "PROCEDURE ") + made +
          params + (function ? " RETURNS " + returns : "") + " LANGUAGE plpgsql" +
-         (definer ? kDefinerRights : "") + " AS " +
-         body_text(autonomous ? autonomous_body(name.name, body, redirect) : body) + ";\n";
+         (!definer                                      ? ""
+          : routine || !schema.empty() || owner.empty() ? kDefinerRights
+                                                        : definer_rights_in(owner)) +
+         " AS " + body_text(autonomous ? autonomous_body(name.name, body, redirect) : body) + ";\n";
   return 0;
 }
 

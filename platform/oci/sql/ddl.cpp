@@ -344,8 +344,13 @@ void sequence_options(Tokens &tokens, std::size_t from)
   Tokens out;
   for (std::size_t i = from; i < tokens.size(); ++i) {
     const Token &t = tokens[i];
-    if (t.is("NOCACHE") || t.is("ORDER") || t.is("NOORDER"))
+    if (t.is("ORDER") || t.is("NOORDER"))
       continue;
+    if (t.is("NOCACHE")) { // no values kept ahead: a cache of one
+      out.push_back(word("CACHE", t.space));
+      out.push_back(Token{TokenKind::Number, "1", " "});
+      continue;
+    }
     if (t.is("NOCYCLE") || t.is("NOMAXVALUE") || t.is("NOMINVALUE")) {
       out.push_back(word("NO", t.space));
       out.push_back(word(upper(t.text).substr(2)));

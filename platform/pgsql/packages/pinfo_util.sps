@@ -37,10 +37,15 @@ IS
   -- The calling session's connection id, or NULL.
   FUNCTION get_current_vlm_id RETURN INTEGER;
 
-  -- The procedures below act for a connection id only when it is the
-  -- caller's own, when its connection is gone (its lock is free) or when
-  -- the caller is VLM; anything else raises -20025. Each commits its rows
-  -- in a transaction of its own.
+  -- Raises -20025 unless the caller may act for the connection: it is the
+  -- caller's own (this session holds its lock), it is gone (its lock is
+  -- free) and gone_allowed is TRUE, or the caller is VLM.
+  PROCEDURE check_caller (connection_id IN INTEGER, gone_allowed IN BOOLEAN);
+
+  -- The procedures below act for a connection id only as check_caller
+  -- allows: insert_pinfo and update_pinfo for the caller's own connection,
+  -- delete_pinfo and logoff also for a gone one. Each commits its rows in
+  -- a transaction of its own.
   PROCEDURE insert_pinfo (connection_id   IN INTEGER,
                           process_id      IN INTEGER,
                           direct_flag     IN VARCHAR2,

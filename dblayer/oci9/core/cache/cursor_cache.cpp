@@ -145,8 +145,8 @@ void free_row_counts(DB_INSTANCE *instance, CursorCache &cache)
   while (RowCountStatement *record = cache.row_counts) {
     cache.row_counts = record->next;
     VLS_print_vlmerr(instance->log, 1, "Cached Get %s row count(*) Hits: %d\n",
-                     record->table_name ? record->table_name : "", record->hits);
-    db_sda_free(&record->statement);
+                     record->table_name ? record->table_name : "", record->cursor.hits);
+    db_sda_free(&record->cursor.statement);
     std::free(record->table_name);
     std::free(record);
   }

@@ -25,6 +25,23 @@ struct HeldCursor {
   void *buffer; // bind and define buffer of the using code, kept until close
 };
 
+// Slots of CursorCache::held, by the statement each keeps.
+enum : int32_t {
+  DB_HELD_SEQUENCE_INCREMENT = 16,
+  DB_HELD_ADD_TABLE_LOCK = 26,
+  DB_HELD_DELETE_TABLE_LOCK = 27,
+  DB_HELD_ADD_STATE_LOCK = 31,
+  DB_HELD_DELETE_STATE_LOCK = 32,
+  DB_HELD_ADD_OBJECT_LOCK = 35,
+  DB_HELD_DELETE_OBJECT_LOCK = 36,
+  DB_HELD_STAMP_TIME_LAST_MODIFIED = 41,
+  DB_HELD_MAX_REGISTRATION_ID = 43,
+  DB_HELD_MAX_LAYER_ID = 47,
+  DB_HELD_PINFO_BY_SERVER_ID = 48,
+  DB_HELD_DELETE_ALL_LOCKS = 50,
+  DB_HELD_DELETE_PINFO = 51,
+};
+
 // The buffer of the held cursors 30 and 43 (indexes 29 and 42): a record of
 // four buffers of the using code, each freed at close with the record.
 struct HeldSideBuffers {
@@ -32,10 +49,11 @@ struct HeldSideBuffers {
 };
 constexpr int32_t DB_HELD_SIDE_BUFFER_SLOTS[] = {29, 42};
 
+// The kept row count of one table (its statement defines into count).
 struct RowCountStatement {
   char *table_name;
-  DB_SDA statement;
-  int32_t hits;
+  HeldCursor cursor; // no buffer
+  uint32_t count;
   RowCountStatement *next;
 };
 

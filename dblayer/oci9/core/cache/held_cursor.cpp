@@ -64,6 +64,13 @@ void db_held_cursor_close(DB_INSTANCE *instance, HeldCursor *slot)
     close_kept(instance, &slot->statement, &slot->hits, &slot->active);
 }
 
+void db_held_cursor_free(DB_INSTANCE *instance, HeldCursor *slot)
+{
+  db_held_cursor_close(instance, slot);
+  std::free(slot->buffer);
+  slot->buffer = nullptr;
+}
+
 void db_held_cursor_done(DB_INSTANCE *instance, HeldCursor *slot, bool log_file_statement)
 {
   if (log_file_statement)

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -141,6 +142,21 @@ int32_t db_compare_names(DB_INSTANCE *, const char *a, const char *b)
 int32_t db_compare_wnames(DB_INSTANCE *, const uint16_t *a, const uint16_t *b)
 {
   return VLS_wstrcasecmp(a, b);
+}
+
+bool db_is_plain_identifier(const char *name, int32_t size)
+{
+  const std::size_t length = name ? std::strlen(name) : 0;
+  if (length == 0 || length >= static_cast<std::size_t>(size) ||
+      !std::isalpha(static_cast<unsigned char>(name[0]))) {
+    return false;
+  }
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (!std::isalnum(c) && c != '_' && c != '$' && c != '#')
+      return false;
+  }
+  return true;
 }
 
 char *db_sql_embed_quotes(char *text, int32_t size)

@@ -112,6 +112,10 @@ int32_t db_equal_column_names(DB_INSTANCE *instance, const char *name, const cha
 int32_t db_compare_names(DB_INSTANCE *instance, const char *a, const char *b);
 int32_t db_compare_wnames(DB_INSTANCE *instance, const uint16_t *a, const uint16_t *b);
 
+// True for a name that goes into SQL text as it is: a letter, then letters,
+// digits, '_', '$' or '#', fewer than `size` characters in all.
+bool db_is_plain_identifier(const char *name, int32_t size);
+
 constexpr int32_t DB_QUOTED_TEXT_MAX = 267;
 // Doubles every single quote of text in place, for a literal of SQL text;
 // size is the room of the buffer. Returns text, or null (text unchanged) for

@@ -7,11 +7,13 @@
 //
 // One-shot calls use db_package_call. A call kept in a held cursor binds
 // its inputs and db_package_bind_outputs into the slot's buffer once, then
-// runs db_package_execute on each use.
+// runs db_package_execute on each use; db_package_call_held does that for
+// calls whose inputs are a few integers and characters.
 #pragma once
 
 #include <stdint.h>
 
+#include "core/cache/cursor_cache.h"
 #include "core/db_sda.h"
 
 constexpr int32_t DB_PACKAGE_ERROR_SIZE = 512;
@@ -26,10 +28,11 @@ struct DB_PACKAGE_OUTPUTS {
 // One input placeholder of a block.
 struct DB_PACKAGE_BIND {
   const char *name; // ":vlm_id"
-  void *value;
+  void *value;      // writable: a block may hand any bound value back
   int32_t size;
   uint16_t type;    // SQLT_INT, SQLT_CHR, ...
   uint16_t *length; // returned length, or null
+  void *indicator;  // or null
 };
 
 // Binds ":sql_code" and ":error_string" to outputs; the statement layer's
@@ -42,9 +45,41 @@ int32_t db_package_bind_outputs(DB_SDA *sda, DB_PACKAGE_OUTPUTS *outputs);
 int32_t db_package_execute(DB_SDA *sda, DB_PACKAGE_OUTPUTS *outputs, const char *message);
 // Prepares block on a statement of its own with `count` inputs bound in
 // order, then the outputs, runs it as above and frees the statement. A
-// failed preparation returns its own status; a failed bind -51 (recorded).
+// failed preparation returns its own status; a failed bind -51 (recorded),
+// and with a `bind_log` name the line "<bind_log>: Error in binding <name>"
+// in the connection's error log.
 int32_t db_package_call(DB_INSTANCE *instance, const char *block, const DB_PACKAGE_BIND *inputs,
-                        int32_t count, const char *message);
+                        int32_t count, const char *message, const char *bind_log = nullptr);
+
+// A call kept in a held cursor whose inputs are integers, then one-character
+// texts, each bound by name in that order.
+struct DB_HELD_CALL {
+  int32_t slot; // of CursorCache::held
+  const char *block;
+  const char *const *integer_names;
+  int32_t integer_count; // up to 4
+  const char *const *character_names;
+  int32_t character_count; // up to 2
+  // Statement type the session trace records at level 2; 0: the call is
+  // neither traced nor counted in the slot's hits.
+  int32_t trace_type;
+  const char *message;
+};
+
+// The slot's bind buffer.
+struct DB_HELD_CALL_BUFFER {
+  int32_t integers[4];
+  char characters[2];
+  DB_PACKAGE_OUTPUTS outputs;
+};
+
+// Runs a held call with the given inputs: the slot's statement is prepared
+// and bound on its first use (a failed bind closes it again: -51 recorded),
+// then executed as db_package_execute does. After a clean call the budget
+// check runs; after a failed execution or a package error the statement
+// stays prepared for the next call.
+int32_t db_package_call_held(DB_INSTANCE *instance, const DB_HELD_CALL &call,
+                             const int32_t *integers, const char *characters);
 // The status of a package's :sql_code: 0, the product status of -20001 to
 // -20998, else -51. A non-zero code fills the connection's error record:
 // err_msg1 the message, err_msg2 the package's text (kept as it was when

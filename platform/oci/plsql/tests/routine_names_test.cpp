@@ -54,6 +54,16 @@ TEST(RoutineNames, NestedRoutinesOfStoredCodeStayWithIt)
   }
 }
 
+TEST(RoutineNames, AStandaloneRoutineResolvesNamesInTheSchemaItIsMadeIn)
+{
+  EXPECT_NE(stored("CREATE PROCEDURE other.p IS BEGIN NULL; END;")
+                .find("SECURITY DEFINER SET search_path = other, public, pg_temp"),
+            std::string::npos);
+  EXPECT_NE(stored("CREATE PROCEDURE p IS BEGIN NULL; END;")
+                .find("SECURITY DEFINER SET search_path = \"$user\", public, pg_temp"),
+            std::string::npos);
+}
+
 TEST(RoutineNames, QuotedNamesOfABlockStayQuoted)
 {
   sql::Tokens tokens;

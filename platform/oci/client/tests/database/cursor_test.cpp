@@ -89,5 +89,31 @@ TEST_F(Cursors, RollbackOfTheExecutingTransactionEndsTheCursor) {
   EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_many"), (std::vector<std::vector<std::string>>{{"1000"}}));
 }
 
+// A query given back unread leaves no cursor for the commit to read: here
+// one that would fail when read (the sequence has no current value yet).
+TEST_F(Cursors, AQueryFreedUnreadFailsNeitherTheCommitNorTheNextDdl) {
+  a.execute("DROP SEQUENCE s_unread");
+  ASSERT_EQ(a.execute("CREATE SEQUENCE s_unread"), OCI_SUCCESS) << a.error_text();
+  for (const char* end : {"commit", "ddl"}) {
+    ASSERT_EQ(run_other("INSERT INTO t_many VALUES (0)"), OCI_SUCCESS) << a.error_text();
+    OCIStmt* unread = nullptr;
+    OCIHandleAlloc(a.env, reinterpret_cast<void**>(&unread), OCI_HTYPE_STMT, 0, nullptr);
+    const char* sql = "SELECT s_unread.CURRVAL FROM dual";
+    OCIStmtPrepare(unread, a.err, reinterpret_cast<const OraText*>(sql),
+                   static_cast<ub4>(std::strlen(sql)), OCI_NTV_SYNTAX, OCI_DEFAULT);
+    EXPECT_EQ(OCIStmtExecute(a.svc, unread, a.err, 0, 0, nullptr, nullptr, OCI_DEFAULT),
+              OCI_SUCCESS)
+        << end;
+    OCIHandleFree(unread, OCI_HTYPE_STMT);
+    if (std::strcmp(end, "commit") == 0) {
+      EXPECT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS) << a.error_text();
+    } else {
+      EXPECT_EQ(a.execute("DROP SEQUENCE s_unread"), OCI_SUCCESS) << a.error_text();
+    }
+  }
+  EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_many WHERE id = 0"),
+            (std::vector<std::vector<std::string>>{{"2"}}));
+}
+
 }  // namespace
 }  // namespace vlmoci::test

@@ -15,18 +15,25 @@
 namespace vlmdb::test
 {
 
+// 24 random hexadecimal digits.
+inline std::string fresh_password()
+{
+  std::ifstream random("/dev/urandom", std::ios::binary);
+  unsigned char bytes[12];
+  random.read(reinterpret_cast<char *>(bytes), sizeof bytes);
+  std::string hex;
+  for (unsigned char b : bytes) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02X", b);
+    hex += two;
+  }
+  return hex;
+}
+
 inline const std::string &admin_password()
 {
   static const std::string password = [] {
-    std::ifstream random("/dev/urandom", std::ios::binary);
-    unsigned char bytes[12];
-    random.read(reinterpret_cast<char *>(bytes), sizeof bytes);
-    std::string hex;
-    for (unsigned char b : bytes) {
-      char two[3];
-      std::snprintf(two, sizeof two, "%02X", b);
-      hex += two;
-    }
+    const std::string hex = fresh_password();
     FILE *setup = popen((std::string(VLMOCI_SETUP) + " --user VLM >/dev/null").c_str(), "w");
     if (setup) {
       std::fprintf(setup, "%s\n", hex.c_str());

@@ -50,7 +50,7 @@ public:
   // Takes a connection id; 0 or the call's status.
   int32_t take_id()
   {
-    const DB_PACKAGE_BIND inputs[] = {{":vlm_id", &id, sizeof id, SQLT_INT, nullptr}};
+    const DB_PACKAGE_BIND inputs[] = {{":vlm_id", &id, sizeof id, SQLT_INT, nullptr, nullptr}};
     return db_package_call(instance, kGetId, inputs, 1,
                            "Error executing stored procedure vlm.pinfo_util.get_vlm_id");
   }
@@ -60,19 +60,20 @@ public:
     char flag[2] = {direct, 0}, xdr[2] = "F";
     char name[] = "linux", node[] = "node1";
     const DB_PACKAGE_BIND inputs[] = {
-        {":vlm_id", &id, sizeof id, SQLT_INT, nullptr},
-        {":server_id", &server, sizeof server, SQLT_INT, nullptr},
-        {":direct_connect", flag, 1, SQLT_CHR, nullptr},
-        {":SysName", name, static_cast<int32_t>(std::strlen(name)), SQLT_CHR, nullptr},
-        {":NodeName", node, static_cast<int32_t>(std::strlen(node)), SQLT_CHR, nullptr},
-        {":xdr_needed", xdr, 1, SQLT_CHR, nullptr},
+        {":vlm_id", &id, sizeof id, SQLT_INT, nullptr, nullptr},
+        {":server_id", &server, sizeof server, SQLT_INT, nullptr, nullptr},
+        {":direct_connect", flag, 1, SQLT_CHR, nullptr, nullptr},
+        {":SysName", name, static_cast<int32_t>(std::strlen(name)), SQLT_CHR, nullptr, nullptr},
+        {":NodeName", node, static_cast<int32_t>(std::strlen(node)), SQLT_CHR, nullptr, nullptr},
+        {":xdr_needed", xdr, 1, SQLT_CHR, nullptr, nullptr},
     };
     return db_package_call(instance, kInsert, inputs, 6,
                            "Error executing stored procedure vlm.pinfo_util.insert_pinfo");
   }
   int32_t delete_row(int32_t which)
   {
-    const DB_PACKAGE_BIND inputs[] = {{":vlm_id", &which, sizeof which, SQLT_INT, nullptr}};
+    const DB_PACKAGE_BIND inputs[] = {
+        {":vlm_id", &which, sizeof which, SQLT_INT, nullptr, nullptr}};
     return db_package_call(instance, kDelete, inputs, 1,
                            "Error executing stored procedure vlm.pinfo_util.delete_pinfo");
   }

@@ -118,7 +118,7 @@ TEST_F(SharedTables, PackageCodesBecomeStatuses)
   };
   for (const Raised &c : cases) {
     int32_t code = c.code;
-    const DB_PACKAGE_BIND inputs[] = {{":code", &code, sizeof code, SQLT_INT, nullptr}};
+    const DB_PACKAGE_BIND inputs[] = {{":code", &code, sizeof code, SQLT_INT, nullptr, nullptr}};
     const int32_t status = db_package_call(
         instance,
         "BEGIN /* Velmor plsql */ raise_application_error(:code, 'refused by the package'); "
