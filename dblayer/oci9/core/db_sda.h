@@ -133,6 +133,12 @@ int32_t db_sda_set_define_unicode_attrs(DB_INSTANCE *instance, DB_SDA *sda, int3
 // number of a failure (without `log`); -51 (with `log`, which writes the SQL
 // to the error log).
 int32_t db_execute_ddlsql(DB_INSTANCE *instance, const char *sql, int32_t log, int32_t mode);
+// A query of one row of one unsigned 32-bit column, into *value (with
+// *indicator -1 for a null when an indicator is given). 0; the failed
+// prepare's status; -51 with the Oracle error recorded, its number also in
+// *ora when given.
+int32_t db_select_uint32(DB_INSTANCE *instance, const char *sql, uint32_t *value,
+                         int16_t *indicator, int32_t *ora);
 
 // Commit and rollback: the OCI result (0 or negative).
 int32_t db_transaction_commit(DB_INSTANCE *instance);

@@ -25,6 +25,29 @@ int32_t db_execute_ddlsql(DB_INSTANCE *instance, const char *sql, int32_t log, i
   return result;
 }
 
+int32_t db_select_uint32(DB_INSTANCE *instance, const char *sql, uint32_t *value,
+                         int16_t *indicator, int32_t *ora) {
+  if (ora) *ora = 0;
+  DB_SDA sda;
+  db_sda_init(instance, &sda);
+  sda.defines_requested = 1;
+  if (int32_t status = db_sda_prepare_stmt(&sda, sql); status != 0) {
+    db_sda_free(&sda);
+    return status;
+  }
+  int32_t status =
+      db_sda_define_by_pos(&sda, 1, value, sizeof(uint32_t), SQLT_UIN, indicator, nullptr, nullptr);
+  if (status == 0) status = db_sda_execute_and_fetch(&sda, 1);
+  if (status != 0) {
+    const DB_ORA_ERROR error = db_sda_oci_error(&sda);
+    if (ora) *ora = error.code;
+    dberr(instance, error);
+    status = -51;
+  }
+  db_sda_free(&sda);
+  return status;
+}
+
 int32_t db_transaction_commit(DB_INSTANCE *instance) {
   sword result = OCITransCommit(instance->svc, instance->err, OCI_DEFAULT);
   db_transaction_reset(instance);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/instance.h"
+#include "core/ora_errors.h"
 
 namespace
 {
@@ -62,6 +63,13 @@ void db_held_cursor_close(DB_INSTANCE *instance, HeldCursor *slot)
 {
   if (slot->active)
     close_kept(instance, &slot->statement, &slot->hits, &slot->active);
+}
+
+int32_t db_held_cursor_fail(DB_INSTANCE *instance, HeldCursor *slot)
+{
+  dberr(instance, db_sda_oci_error(&slot->statement));
+  db_held_cursor_close(instance, slot);
+  return -51;
 }
 
 void db_held_cursor_free(DB_INSTANCE *instance, HeldCursor *slot)

@@ -25,6 +25,9 @@ int32_t db_held_cursor_open(DB_INSTANCE *instance, HeldCursor *slot, const char 
                             int32_t defines, size_t buffer_size, int32_t *prepared);
 // Closes the slot's statement (after a failed define or bind); the buffer stays.
 void db_held_cursor_close(DB_INSTANCE *instance, HeldCursor *slot);
+// A define, bind or execution of the slot's statement failed: records its
+// Oracle error, closes the statement (the buffer stays) and returns -51.
+int32_t db_held_cursor_fail(DB_INSTANCE *instance, HeldCursor *slot);
 // Closes the slot's statement and frees its buffer (a statement kept outside
 // the cache, at the instance's close).
 void db_held_cursor_free(DB_INSTANCE *instance, HeldCursor *slot);

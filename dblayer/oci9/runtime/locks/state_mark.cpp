@@ -15,13 +15,6 @@ struct MarkBuffer {
   int32_t fetched_state;
 };
 
-int32_t fail(DB_INSTANCE *instance)
-{
-  dberr(instance, db_sda_oci_error(&instance->mark_test.statement));
-  db_held_cursor_close(instance, &instance->mark_test);
-  return -51;
-}
-
 } // namespace
 
 extern "C" VL_ERROR_CODE DBS_state_is_marked(DB_INSTANCE *instance, int32_t state_id,
@@ -44,12 +37,12 @@ extern "C" VL_ERROR_CODE DBS_state_is_marked(DB_INSTANCE *instance, int32_t stat
                             nullptr, nullptr, nullptr) != 0 ||
        db_sda_bind_by_name(&test->statement, ":state_id", &buffer->bound_state, sizeof(int32_t),
                            SQLT_INT, nullptr, nullptr) != 0)) {
-    return fail(instance);
+    return db_held_cursor_fail(instance, test);
   }
   buffer->bound_state = state_id;
   const int32_t status = db_sda_execute_and_fetch(&test->statement, 1);
   if (status != 0 && status != 1403 && status != 1406)
-    return fail(instance);
+    return db_held_cursor_fail(instance, test);
   *marked = test->statement.rows_processed > 0 ? 1 : 0;
   return 0;
 }

@@ -218,9 +218,7 @@ VL_ERROR_CODE DBS_pinfo_get_by_server(DB_INSTANCE *instance, int32_t server_id, 
   if (prepared && (define_row(&slot->statement, &buffer->row) != 0 ||
                    db_sda_bind_by_pos(&slot->statement, 1, &buffer->server_id, sizeof(int32_t),
                                       SQLT_INT, nullptr, nullptr) != 0)) {
-    dberr(instance, db_sda_oci_error(&slot->statement));
-    db_held_cursor_close(instance, slot);
-    return -51;
+    return db_held_cursor_fail(instance, slot);
   }
   buffer->server_id = server_id;
   const int32_t status = db_sda_execute_and_fetch(&slot->statement, 1);

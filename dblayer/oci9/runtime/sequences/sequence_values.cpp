@@ -31,27 +31,8 @@ struct IncrementBuffer {
 int32_t select_pseudo_column(DB_INSTANCE *instance, const char *name, const char *pseudo,
                              uint32_t *value, int32_t *ora)
 {
-  *ora = 0;
   const std::string sql = std::string("SELECT ") + name + "." + pseudo + " FROM dual";
-  DB_SDA sda;
-  db_sda_init(instance, &sda);
-  sda.defines_requested = 1;
-  if (int32_t status = db_sda_prepare_stmt(&sda, sql.c_str()); status != 0) {
-    db_sda_free(&sda);
-    return status;
-  }
-  int32_t status =
-      db_sda_define_by_pos(&sda, 1, value, sizeof(uint32_t), SQLT_UIN, nullptr, nullptr, nullptr);
-  if (status == 0)
-    status = db_sda_execute_and_fetch(&sda, 1);
-  if (status != 0) {
-    const DB_ORA_ERROR error = db_sda_oci_error(&sda);
-    *ora = error.code;
-    dberr(instance, error);
-    status = -51;
-  }
-  db_sda_free(&sda);
-  return status;
+  return db_select_uint32(instance, sql.c_str(), value, nullptr, ora);
 }
 
 // Binds the owner and name of the kept query, as text of their lengths.
@@ -169,9 +150,7 @@ VL_ERROR_CODE DBS_sequence_get_increment(DB_INSTANCE *instance, const char *name
   auto *buffer = static_cast<IncrementBuffer *>(slot->buffer);
   if (prepared && db_sda_define_by_pos(&slot->statement, 1, &buffer->increment, sizeof(int32_t),
                                        SQLT_INT, nullptr, nullptr, nullptr) != 0) {
-    dberr(instance, db_sda_oci_error(&slot->statement));
-    db_held_cursor_close(instance, slot);
-    return -51;
+    return db_held_cursor_fail(instance, slot);
   }
   if (SessionTrace *trace = instance->session_trace; trace && trace->level == 2)
     trace->last_statement_type = kTraceSelect;

@@ -36,9 +36,7 @@ int32_t open_kept_max(DB_INSTANCE *instance, int32_t slot_index, const char *sql
   auto *buffer = static_cast<MaxBuffer *>((*slot)->buffer);
   if (prepared && db_sda_define_by_pos(&(*slot)->statement, 1, &buffer->id, sizeof(uint32_t),
                                        SQLT_UIN, &buffer->indicator, nullptr, nullptr) != 0) {
-    dberr(instance, db_sda_oci_error(&(*slot)->statement));
-    db_held_cursor_close(instance, *slot);
-    return -51;
+    return db_held_cursor_fail(instance, *slot);
   }
   return 0;
 }
@@ -86,28 +84,11 @@ VL_ERROR_CODE DBS_table_get_max_id(DB_INSTANCE *instance, const char *table, con
   if (is_layers_table(table))
     return layers_get_max_id(instance, id);
   const std::string sql = std::string("SELECT MAX(") + column + ") FROM " + table;
-  DB_SDA sda;
-  db_sda_init(instance, &sda);
-  sda.defines_requested = 1;
-  if (int32_t status = db_sda_prepare_stmt(&sda, sql.c_str()); status != 0) {
-    db_sda_free(&sda);
-    return status;
-  }
   int16_t indicator = 0;
-  int32_t status =
-      db_sda_define_by_pos(&sda, 1, id, sizeof(uint32_t), SQLT_UIN, &indicator, nullptr, nullptr);
-  if (status == 0)
-    status = db_sda_execute_and_fetch(&sda, 1);
-  if (status != 0 && status != 1403) {
-    dberr(instance, db_sda_oci_error(&sda));
-    db_sda_free(&sda);
+  const int32_t status = db_select_uint32(instance, sql.c_str(), id, &indicator, nullptr);
+  if (status != 0 || indicator == -1)
     *id = 0;
-    return -51;
-  }
-  db_sda_free(&sda);
-  if (indicator == -1)
-    *id = 0;
-  return 0;
+  return status;
 }
 
 VL_ERROR_CODE DBS_registry_table_get_max_id(DB_INSTANCE *instance, uint32_t *id)

@@ -59,25 +59,8 @@ void trace_count(DB_INSTANCE *instance, const std::string &sql)
 // A count on a statement of its own, straight into the caller's output.
 int32_t count_once(DB_INSTANCE *instance, const std::string &sql, uint32_t *count)
 {
-  DB_SDA sda;
-  db_sda_init(instance, &sda);
-  sda.defines_requested = 1;
-  if (int32_t status = db_sda_prepare_stmt(&sda, sql.c_str()); status != 0) {
-    db_sda_free(&sda);
-    return status;
-  }
-  int32_t status =
-      db_sda_define_by_pos(&sda, 1, count, sizeof(uint32_t), SQLT_UIN, nullptr, nullptr, nullptr);
   trace_count(instance, sql);
-  if (status == 0)
-    status = db_sda_execute_and_fetch(&sda, 1);
-  if (status != 0) {
-    dberr(instance, db_sda_oci_error(&sda));
-    db_sda_free(&sda);
-    return -51;
-  }
-  db_sda_free(&sda);
-  return 0;
+  return db_select_uint32(instance, sql.c_str(), count, nullptr, nullptr);
 }
 
 // A count through a kept entry; a failure closes its statement, which the
@@ -100,9 +83,7 @@ int32_t count_kept(DB_INSTANCE *instance, RowCountStatement *entry, const std::s
   if (status == 0)
     status = db_sda_execute_and_fetch(&cursor->statement, 1);
   if (status != 0) {
-    dberr(instance, db_sda_oci_error(&cursor->statement));
-    db_held_cursor_close(instance, cursor);
-    return -51;
+    return db_held_cursor_fail(instance, cursor);
   }
   *count = entry->count;
   db_held_cursor_done(instance, cursor, false);

@@ -89,14 +89,6 @@ int32_t bind_stamp(DB_SDA *sda, StampBuffer *buffer)
   return status == 0 ? db_package_bind_outputs(sda, &buffer->outputs) : status;
 }
 
-// A bind or the block failed: the error is recorded and the statement goes.
-int32_t stamp_failed(DB_INSTANCE *instance, HeldCursor *slot)
-{
-  dberr(instance, db_sda_oci_error(&slot->statement));
-  db_held_cursor_close(instance, slot);
-  return -51;
-}
-
 } // namespace
 
 extern "C" {
@@ -121,9 +113,7 @@ VL_ERROR_CODE DBS_table_time_last_modified_get(DB_INSTANCE *instance, int32_t ti
     status = db_sda_execute_and_fetch(&kept->statement, kRows);
   }
   if (status != 0 && status != 1403) {
-    dberr(instance, db_sda_oci_error(&kept->statement));
-    db_held_cursor_close(instance, kept);
-    return -51;
+    return db_held_cursor_fail(instance, kept);
   }
   for (int32_t i = 0; i < DB_TLM_COUNT; ++i)
     times[i] = 0;
@@ -157,7 +147,7 @@ VL_ERROR_CODE DBS_table_time_last_modified_set(DB_INSTANCE *instance, const char
   }
   auto *buffer = static_cast<StampBuffer *>(slot->buffer);
   if (prepared && bind_stamp(&slot->statement, buffer) != 0)
-    return stamp_failed(instance, slot);
+    return db_held_cursor_fail(instance, slot);
   if (SessionTrace *trace = instance->session_trace; trace && trace->level == 2)
     trace->last_statement_type = kTraceStamp;
 
@@ -165,7 +155,7 @@ VL_ERROR_CODE DBS_table_time_last_modified_set(DB_INSTANCE *instance, const char
   if (db_sda_bind_by_name(&slot->statement, ":table_name", buffer->table,
                           static_cast<int32_t>(std::strlen(buffer->table)), SQLT_CHR, nullptr,
                           nullptr) != 0) {
-    return stamp_failed(instance, slot);
+    return db_held_cursor_fail(instance, slot);
   }
   const time_t seconds = time;
   struct tm calendar = {};
@@ -174,7 +164,7 @@ VL_ERROR_CODE DBS_table_time_last_modified_set(DB_INSTANCE *instance, const char
   std::memset(&buffer->outputs, 0, sizeof buffer->outputs);
   db_sda_execute_nrows(&slot->statement, 1);
   if (slot->statement.last_status != 0)
-    return stamp_failed(instance, slot);
+    return db_held_cursor_fail(instance, slot);
   if (buffer->outputs.sql_code == 0) {
     db_held_cursor_done(instance, slot, false);
     return 0;

@@ -30,8 +30,7 @@ protected:
   }
   void SetUp() override
   {
-    superuser("DELETE FROM vlm.layer_locks; DELETE FROM vlm.state_locks; "
-              "DELETE FROM vlm.table_locks; DELETE FROM vlm.object_locks");
+    clear_lock_rows();
     ASSERT_EQ(a.open(test_user(), test_password()), 0) << a->error.err_msg2;
     const std::string other = std::string(test_user()) + "_B";
     ASSERT_EQ(b.open(other, login_password(other)), 0) << b->error.err_msg2;

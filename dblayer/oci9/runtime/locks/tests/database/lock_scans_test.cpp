@@ -23,8 +23,7 @@ protected:
   }
   void SetUp() override
   {
-    superuser("DELETE FROM vlm.layer_locks; DELETE FROM vlm.state_locks; "
-              "DELETE FROM vlm.table_locks; DELETE FROM vlm.object_locks");
+    clear_lock_rows();
     ASSERT_EQ(c.open(test_user(), test_password()), 0) << c->error.err_msg2;
   }
   // Layer rows 1..n of connection 1, inserted directly.

@@ -58,6 +58,13 @@ inline void recreate_shared_tables()
   DB_instance_close(admin);
 }
 
+// Empties the four lock tables.
+inline void clear_lock_rows()
+{
+  superuser("DELETE FROM vlm.layer_locks; DELETE FROM vlm.state_locks; "
+            "DELETE FROM vlm.table_locks; DELETE FROM vlm.object_locks");
+}
+
 // An instance of a login that took its connection id (and holds its lock).
 class Connection
 {
