@@ -1,5 +1,8 @@
 // The orasql command: statements from standard input, one result line each.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "administrator_login.h"
@@ -8,15 +11,33 @@
 namespace vlmoci::test {
 namespace {
 
-std::string run_orasql(const std::string& login, const std::string& script) {
-  std::string input = testing::TempDir() + "orasql_input.sql";
+// A folder of this program's own for the scripts (other programs run
+// orasql at the same time), removed at the end.
+class ScriptFolder {
+ public:
+  ScriptFolder() {
+    std::string pattern = testing::TempDir() + "orasql_XXXXXX";
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~ScriptFolder() {
+    if (!path.empty()) rmdir(path.c_str());
+  }
+  std::string path;
+};
+
+// orasql's output; `redirect` is added to its command line.
+std::string run_orasql(const std::string& login, const std::string& script,
+                       const std::string& redirect = "") {
+  static ScriptFolder folder;
+  const std::string input = folder.path + "/input.sql";
   std::ofstream(input) << script;
-  std::string command = std::string(ORASQL) + " " + login + " < " + input;
+  std::string command = std::string(ORASQL) + " " + login + " < " + input + redirect;
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   char buffer[256];
   while (pipe && std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
   if (pipe) pclose(pipe);
+  std::remove(input.c_str());
   return output;
 }
 
@@ -144,14 +165,7 @@ TEST(Orasql, ServerNoticesStayOffTheTerminal) {
       "DROP PACKAGE notice_util\n/\n"
       "CREATE OR REPLACE PACKAGE notice_util IS TYPE item_t IS RECORD (id NUMBER); END notice_util;\n/\n"
       "DROP PACKAGE notice_util\n/\n";
-  std::string input = testing::TempDir() + "orasql_notice.sql";
-  std::ofstream(input) << script;
-  std::string command = std::string(ORASQL) + " < " + input + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char buffer[256];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  if (pipe) pclose(pipe);
+  const std::string output = run_orasql("", script, " 2>&1");
   EXPECT_EQ(output.substr(output.find('\n') + 1), "ok\nok\n");
 }
 
