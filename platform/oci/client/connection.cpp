@@ -5,6 +5,7 @@
 
 #include "client/pg_errors.h"
 #include "client/pg_result.h"
+#include "client/releases.h"
 #include "sql/token.h"
 
 namespace vlmoci
@@ -176,18 +177,6 @@ OraError Connection::commit()
   if (lost())
     return lost_error();
   return in_transaction() ? run(take_cursor_closes() + "COMMIT") : OraError{};
-}
-
-// Closes the cursors the connection gave back that still exist; the names
-// are the layer's own.
-std::string close_cursors_command(const std::vector<std::string> &names)
-{
-  std::string list;
-  for (const auto &name : names)
-    list += (list.empty() ? "'" : ", '") + name + "'";
-  return "DO $$DECLARE name text; BEGIN FOR name IN SELECT c.name FROM pg_cursors c WHERE c.name "
-         "IN (" +
-         list + ") LOOP EXECUTE 'CLOSE ' || quote_ident(name); END LOOP; END$$";
 }
 
 std::string Connection::take_cursor_closes()

@@ -29,9 +29,6 @@ struct Login {
   bool external = false;
 };
 
-// Closes those of the named cursors that still exist.
-std::string close_cursors_command(const std::vector<std::string> &names);
-
 class Connection : public std::enable_shared_from_this<Connection>
 {
 public:

@@ -5,8 +5,6 @@
 
 namespace vlmoci
 {
-namespace
-{
 
 // Closes the cursors the connection gave back that still exist; the names
 // are the layer's own.
@@ -19,8 +17,6 @@ std::string close_cursors_command(const std::vector<std::string> &names)
          "IN (" +
          list + ") LOOP EXECUTE 'CLOSE ' || quote_ident(name); END LOOP; END$$";
 }
-
-} // namespace
 
 Releases send_releases(Connection &c, Pipeline &pipeline)
 {

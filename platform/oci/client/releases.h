@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "client/connection.h"
 #include "client/pipeline.h"
@@ -14,6 +16,9 @@ struct Releases {
   std::size_t statements = 0;
   std::size_t cursors = 0;
 };
+
+// Closes those of the named cursors that still exist.
+std::string close_cursors_command(const std::vector<std::string> &names);
 
 // Queues DEALLOCATE for the statements and CLOSE for the cursors the
 // connection gave back; what was queued is read back by `read_releases`
