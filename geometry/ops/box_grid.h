@@ -82,12 +82,14 @@ public:
   }
 
 private:
+  /* Monotone in v, so a box and the points inside it meet the same cells. */
   int32_t slot(int64_t v, int64_t lo, int64_t hi) const
   {
     if (hi <= lo)
       return 0;
-    const long double f = static_cast<long double>(v - lo) / static_cast<long double>(hi - lo);
-    return std::clamp<int32_t>(static_cast<int32_t>(f * side_), 0, side_ - 1);
+    const double f =
+        static_cast<double>(v - lo) * (static_cast<double>(side_) / static_cast<double>(hi - lo));
+    return static_cast<int32_t>(std::clamp(f, 0.0, static_cast<double>(side_ - 1)));
   }
   int32_t column(int64_t x) const
   {
