@@ -126,6 +126,26 @@ double areaOf(GkShape *s)
   return area;
 }
 
+/* The sum of measure over the shapes of the public intersection of a and b. */
+template <class F> double sumOverIntersection(GkShape *a, GkShape *b, F measure)
+{
+  int32_t count = 0;
+  GkShape **list = nullptr;
+  GkShapeIntersect(a, b, &count, &list);
+  double sum = 0;
+  for (int32_t i = 0; i < count; ++i)
+    sum += measure(list[i]);
+  GkShapeFreeArray(count, list);
+  return sum;
+}
+
+double partsOf(GkShape *s)
+{
+  int32_t parts = 0, subParts = 0;
+  GkShapeGetNumParts(s, &parts, &subParts);
+  return parts;
+}
+
 void intersection(bench::Workloads &w, const bench::GeosWork &geos, Public &pub)
 {
   double ours = 0, theirs = 0;
@@ -143,18 +163,7 @@ void intersection(bench::Workloads &w, const bench::GeosWork &geos, Public &pub)
       ours);
   report("intersection of 2 x 10000 vertices, engine", t, ours, baseline, theirs);
   GkShape *pa = pub.polygon(w.starA), *pb = pub.polygon(w.starB);
-  t = best(
-      [&] {
-        int32_t count = 0;
-        GkShape **list = nullptr;
-        GkShapeIntersect(pa, pb, &count, &list);
-        double area = 0;
-        for (int32_t i = 0; i < count; ++i)
-          area += areaOf(list[i]);
-        GkShapeFreeArray(count, list);
-        return area;
-      },
-      ours);
+  t = best([&] { return sumOverIntersection(pa, pb, areaOf); }, ours);
   report("intersection of 2 x 10000 vertices, public", t, ours, baseline, theirs);
 }
 
@@ -227,21 +236,7 @@ void points(bench::Workloads &w, const bench::GeosWork &geos, Public &pub)
 
   const double overlay = best([&] { return geos.multipointIntersection(); }, theirs);
   GkShape *pcloud = pub.points(w.cloud);
-  t = best(
-      [&] {
-        int32_t count = 0;
-        GkShape **list = nullptr;
-        GkShapeIntersect(pcloud, parea, &count, &list);
-        int32_t n = 0;
-        for (int32_t i = 0; i < count; ++i) {
-          int32_t parts = 0, subParts = 0;
-          GkShapeGetNumParts(list[i], &parts, &subParts);
-          n += parts;
-        }
-        GkShapeFreeArray(count, list);
-        return static_cast<double>(n);
-      },
-      ours);
+  t = best([&] { return sumOverIntersection(pcloud, parea, partsOf); }, ours);
   report("1000000 points in a 1000-vertex area, intersection", t, ours, overlay, theirs);
 }
 

@@ -9,6 +9,7 @@
 #include "ops/overlay.h"
 #include "ops/point_union.h"
 #include "shape/gks_coordref.h"
+#include "shape/gks_overlay.h"
 #include "shape/gks_shape.h"
 #include "shape/gks_verify.h"
 
@@ -191,13 +192,11 @@ extern "C" {
 
 GK_ERROR_CODE GkShapeIntersect(GkShape *a, GkShape *b, int32_t *count, GkShape ***list)
 {
-  if (!GksShapeIsActive(a))
+  if (!GksShapeIsActive(a) || !GksShapeIsActive(b))
     return GK_INVALID_SHAPE;
-  OwnedShape d1, d2;
-  GK_ERROR_CODE rc = scratch(a, &d1);
-  if (rc == GK_SUCCESS)
-    rc = scratch(a, &d2);
-  return rc == GK_SUCCESS ? GkShapeOverlay(a, b, count, d1.get(), list, d2.get()) : rc;
+  if (count == nullptr || list == nullptr)
+    return GK_NULL_ARGUMENT;
+  return GksShapeOverlay(a, b, count, nullptr, list, nullptr);
 }
 
 GK_ERROR_CODE GkShapeDifference(GkShape *a, GkShape *b, GkShape *r)
@@ -213,13 +212,8 @@ GK_ERROR_CODE GkShapeDifference(GkShape *a, GkShape *b, GkShape *r)
     return GksShapeDuplicate(a, r);
   if (!families_combine(a, b))
     return GK_INCOMPATIBLE_KINDS;
-  OwnedShape d2;
-  rc = scratch(a, &d2);
-  if (rc != GK_SUCCESS)
-    return rc;
-  ShapeList list;
   LineFamily family(a, b);
-  return GkShapeOverlay(a, b, &list.count, r, &list.shapes, d2.get());
+  return GksShapeOverlay(a, b, nullptr, r, nullptr, nullptr);
 }
 
 GK_ERROR_CODE GkShapeSymmetricalDifference(GkShape *a, GkShape *b, GkShape *r)

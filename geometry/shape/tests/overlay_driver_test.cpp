@@ -5,21 +5,30 @@
 #include "gk_relate.h"
 #include "shape_fixture.h"
 
-namespace {
+namespace
+{
 
 struct Outputs {
   ShapePtr d1 = new_shape(), d2 = new_shape();
   int32_t count = -1;
   GkShape **list = nullptr;
-  ~Outputs() { GkShapeFreeArray(count, list); }
-  GK_ERROR_CODE run(GkShape *a, GkShape *b) { return GkShapeOverlay(a, b, &count, d1.get(), &list, d2.get()); }
+  ~Outputs()
+  {
+    GkShapeFreeArray(count, list);
+  }
+  GK_ERROR_CODE run(GkShape *a, GkShape *b)
+  {
+    return GkShapeOverlay(a, b, &count, d1.get(), &list, d2.get());
+  }
 };
 
-ShapePtr square(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+ShapePtr square(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
   return make_shape(GK_SHAPE_AREA, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
 }
 
-TEST(OverlayDriver, PointPointKeepsRepeatsAndDropsValues) {
+TEST(OverlayDriver, PointPointKeepsRepeatsAndDropsValues)
+{
   ShapePtr a = make_shape(GK_SHAPE_MULTIPOINT, {{5, 5}, {5, 5}, {9, 9}}, {1, 2, 3}, {1, 2, 3});
   ShapePtr b = make_shape(GK_SHAPE_MULTIPOINT, {{5, 5}, {7, 7}});
   Outputs out;
@@ -32,7 +41,8 @@ TEST(OverlayDriver, PointPointKeepsRepeatsAndDropsValues) {
   EXPECT_EQ(entries(out.d2.get()), (std::vector<GkSysPoint>{{7, 7}}));
 }
 
-TEST(OverlayDriver, PointsAgainstLinesAndAreas) {
+TEST(OverlayDriver, PointsAgainstLinesAndAreas)
+{
   ShapePtr pts = make_shape(GK_SHAPE_MULTIPOINT, {{5, 5}, {50, 50}, {15, 0}});
   ShapePtr line = make_shape(GK_SHAPE_LINE, {{0, 0}, {10, 10}, {20, 0}});
   Outputs out;
@@ -60,7 +70,8 @@ TEST(OverlayDriver, PointsAgainstLinesAndAreas) {
   EXPECT_EQ(entries(al.d2.get()), (std::vector<GkSysPoint>{{20, 5}, {40, 5}}));
 }
 
-TEST(OverlayDriver, AreasAndNilShapes) {
+TEST(OverlayDriver, AreasAndNilShapes)
+{
   ShapePtr a = square(0, 0, 20, 20), b = square(10, 10, 30, 30);
   Outputs out;
   ASSERT_EQ(out.run(a.get(), b.get()), GK_SUCCESS);
@@ -74,10 +85,43 @@ TEST(OverlayDriver, AreasAndNilShapes) {
   EXPECT_EQ(GkShapeIntersect(a.get(), nil.get(), &count, &list), GK_SUCCESS);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(list, nullptr);
-  EXPECT_EQ(GkShapeOverlay(a.get(), b.get(), nullptr, out.d1.get(), &list, out.d2.get()), GK_NULL_ARGUMENT);
+  EXPECT_EQ(GkShapeOverlay(a.get(), b.get(), nullptr, out.d1.get(), &list, out.d2.get()),
+            GK_NULL_ARGUMENT);
 }
 
-TEST(SetOperations, FamilyRules) {
+// Intersection and difference ask the driver for one output only; they must
+// give what the whole overlay gives, for every pair of families and both
+// argument orders.
+TEST(SetOperations, IntersectionAndDifferenceMatchTheOverlay)
+{
+  ShapePtr shapes[] = {make_shape(GK_SHAPE_MULTIPOINT, {{5, 5}, {50, 50}, {15, 0}}),
+                       make_shape(GK_SHAPE_LINE, {{0, 0}, {10, 10}, {20, 0}}),
+                       make_shape(GK_SHAPE_LINE, {{0, 5}, {30, 5}}), square(0, 0, 20, 20),
+                       square(10, 10, 30, 30)};
+  for (const ShapePtr &a : shapes) {
+    for (const ShapePtr &b : shapes) {
+      SCOPED_TRACE(testing::Message() << a->kind << " " << b->kind);
+      Outputs whole;
+      ASSERT_EQ(whole.run(a.get(), b.get()), GK_SUCCESS);
+      int32_t count = -1;
+      GkShape **list = nullptr;
+      ASSERT_EQ(GkShapeIntersect(a.get(), b.get(), &count, &list), GK_SUCCESS);
+      ASSERT_EQ(count, whole.count);
+      for (int32_t i = 0; i < count; ++i)
+        EXPECT_EQ(entries(list[i]), entries(whole.list[i]));
+      GkShapeFreeArray(count, list);
+      ShapePtr r = new_shape();
+      if (GkShapeDifference(a.get(), b.get(), r.get()) == GK_SUCCESS) {
+        EXPECT_EQ(entries(r.get()), entries(whole.d1.get()));
+      }
+    }
+  }
+  int32_t count = 0;
+  EXPECT_EQ(GkShapeIntersect(shapes[0].get(), shapes[1].get(), &count, nullptr), GK_NULL_ARGUMENT);
+}
+
+TEST(SetOperations, FamilyRules)
+{
   ShapePtr area = square(0, 0, 20, 20);
   ShapePtr line = make_shape(GK_SHAPE_LINE, {{0, 5}, {40, 5}});
   ShapePtr simple = make_shape(GK_SHAPE_SIMPLE_LINE, {{10, 0}, {10, 30}});
@@ -90,7 +134,8 @@ TEST(SetOperations, FamilyRules) {
   EXPECT_EQ(entries(r.get()), (std::vector<GkSysPoint>{{0, 5}, {10, 5}, kSep, {10, 5}, {40, 5}}));
 }
 
-TEST(SetOperations, LineUnionDropsCrossingPoints) {
+TEST(SetOperations, LineUnionDropsCrossingPoints)
+{
   ShapePtr a = make_shape(GK_SHAPE_LINE, {{0, 5}, {40, 5}});
   ShapePtr b = make_shape(GK_SHAPE_LINE, {{10, 0}, {10, 30}});
   ShapePtr r = new_shape();
@@ -98,12 +143,14 @@ TEST(SetOperations, LineUnionDropsCrossingPoints) {
   EXPECT_EQ(r->kind, GK_SHAPE_MULTILINE);
   // Both lines split at the crossing, four pieces and no crossing point.
   int32_t separators = 0;
-  for (int32_t i = 0; i < r->numPoints; ++i) separators += r->points[i] == kSep;
+  for (int32_t i = 0; i < r->numPoints; ++i)
+    separators += r->points[i] == kSep;
   EXPECT_EQ(separators, 3);
   EXPECT_EQ(r->numPoints, 11);
 }
 
-TEST(SetOperations, UnionsOfPointsAndAreas) {
+TEST(SetOperations, UnionsOfPointsAndAreas)
+{
   ShapePtr a = make_shape(GK_SHAPE_MULTIPOINT, {{1, 1}, {2, 2}}, {5, 6});
   ShapePtr b = make_shape(GK_SHAPE_MULTIPOINT, {{2, 2}, {3, 3}});
   ShapePtr r = new_shape();
@@ -115,7 +162,8 @@ TEST(SetOperations, UnionsOfPointsAndAreas) {
   EXPECT_DOUBLE_EQ(r->area, 700.0);
 }
 
-TEST(SetOperations, UnionIsVerifiedWhateverTheEnvironment) {
+TEST(SetOperations, UnionIsVerifiedWhateverTheEnvironment)
+{
   ASSERT_EQ(setenv("GKEXTRAVERIFY", "1", 1), 0);
   ShapePtr s1 = square(0, 0, 20, 20), s2 = square(10, 10, 30, 30);
   ShapePtr r = new_shape();
@@ -125,7 +173,8 @@ TEST(SetOperations, UnionIsVerifiedWhateverTheEnvironment) {
   unsetenv("GKEXTRAVERIFY");
 }
 
-TEST(SetOperations, SymmetricalDifferenceOfAreas) {
+TEST(SetOperations, SymmetricalDifferenceOfAreas)
+{
   ShapePtr s1 = square(0, 0, 20, 20), s2 = square(10, 10, 30, 30);
   ShapePtr r = new_shape();
   ASSERT_EQ(GkShapeSymmetricalDifference(s1.get(), s2.get(), r.get()), GK_SUCCESS);
@@ -133,4 +182,4 @@ TEST(SetOperations, SymmetricalDifferenceOfAreas) {
   EXPECT_DOUBLE_EQ(r->area, 600.0);
 }
 
-}  // namespace
+} // namespace
