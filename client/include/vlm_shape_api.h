@@ -41,8 +41,11 @@ VL_ERROR_CODE VL_shape_set_anno(VL_SHAPE *shape, const VL_ANNO *anno);
 VL_ERROR_CODE VL_shape_set_anno_API(VL_SHAPE *shape, const VL_ANNO *anno);
 /* Projects the source into `coord_ref` through `geog_tran` (or none) into
  * the target, with a copy of its annotation whose placement and leader
- * are projected too. -134; -84 for a source with a CAD record; a mapped
- * geometry status. The target's CAD record stays. */
+ * are projected too and whose text height and offsets are measured again
+ * in the new plane units. -134; -84 for a source with a CAD record; -139
+ * for a height or offset that is not above -0.5 system units; -1 when
+ * the measure does not project to two points; a mapped geometry status.
+ * The target's CAD record stays. */
 VL_ERROR_CODE VL_shape_change_coordref(const VL_SHAPE *src_shape, const VL_COORDREF *coord_ref,
                                        KP_GEOGTRAN geog_tran, VL_SHAPE *tgt_shape);
 VL_ERROR_CODE VL_shape_change_coordref_API(const VL_SHAPE *src_shape, const VL_COORDREF *coord_ref,

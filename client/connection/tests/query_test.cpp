@@ -236,6 +236,39 @@ TEST(StreamQuery, QueryWithInfoFallsBackToTheOlderRequestsBelow81000)
   EXPECT_TRUE(c.worker->failures().empty()) << c.worker->failures()[0];
 }
 
+TEST(StreamQuery, QueryWithInfoSendsTheDescriptionAndTakesItsBinds)
+{
+  Query q;
+  int32_t value = 3;
+  int16_t indicator = 2;
+  VL_QUERYINFO *info = nullptr;
+  auto read_info = [](CHANLSYS *channel) {
+    VL_QUERYINFO got{};
+    int rc = CH_read_query_info(channel, &got);
+    if (rc == 0 && (got.num_columns != 2 || got.num_params != 1 || got.construct == nullptr ||
+                    got.construct->num_tables != 1))
+      rc = -1;
+    VLS_free_queryinfo_wire_fields(&got);
+    return rc;
+  };
+  TestConnection c(CH_KIND_XDR,
+                   {create(kId), answer_query(QueryWithInfo, {Long(kId)}, read_info,
+                                              description(kNameAndShape))},
+                   peer(90000));
+  VL_STREAM *stream = make_stream(c);
+  ASSERT_EQ(VL_queryinfo_create(&info), 0);
+  ASSERT_EQ(VL_queryinfo_set_columns(info, 2, q.columns.data()), 0);
+  ASSERT_EQ(VL_queryinfo_set_tables(info, 1, q.tables.data(), nullptr), 0);
+  ASSERT_EQ(VL_queryinfo_set_dynamic_bind(info, 1, 2, 4, &value, &indicator), 0);
+  ASSERT_EQ(VL_stream_query_with_info(stream, info), 0);
+  EXPECT_EQ(stream->operation, VL_STREAM_OP_QUERY);
+  ASSERT_EQ(stream->row.num_params, 1);
+  EXPECT_NE(stream->row.param_defs, info->param_descs); // the stream's own arrays
+  EXPECT_EQ(stream->row.param_values[0].value, &value); // pointing at the program's variable
+  VL_queryinfo_free(info);
+  EXPECT_TRUE(c.worker->failures().empty()) << c.worker->failures()[0];
+}
+
 TEST(StreamQuery, PreparedUpdateHasNoResultColumns)
 {
   fake::Step prepare =
