@@ -60,6 +60,9 @@ struct BlockContext {
   std::string nested_schema;
   std::string nested_prefix;
   bool definer_rights = false; // nested routines run with the owner's rights
+  // The schema nested routines resolve unqualified names in; empty: their
+  // owner's.
+  std::string names_schema;
 };
 
 struct Block {

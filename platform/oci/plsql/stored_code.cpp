@@ -270,7 +270,8 @@ std::string builtin_package_checks(const Tokens &t, std::size_t from, std::size_
 int subprogram(const Tokens &t, std::size_t from, std::size_t to, const std::string &schema,
                const std::vector<std::string> &local_types,
                const std::vector<PackageVariable> &package_variables, std::string &out,
-               const NestedRoutine *routine = nullptr, bool nested_definer = true)
+               const NestedRoutine *routine = nullptr, bool nested_definer = true,
+               const std::string &nested_names = "")
 {
   out += builtin_package_checks(t, from, to);
   const bool function = t[from].is("FUNCTION");
@@ -289,6 +290,9 @@ int subprogram(const Tokens &t, std::size_t from, std::size_t to, const std::str
   context.nested_schema = routine ? routine->schema : owner;
   context.nested_prefix = (routine ? routine->name : "vlm_sub_" + name.name) + "_";
   context.definer_rights = nested_definer;
+  // A standalone routine written with its owner, and what it declares,
+  // resolve names in that schema.
+  context.names_schema = routine ? nested_names : schema.empty() ? owner : std::string();
   std::size_t open = 0, close = 0; // the parameter list, when there is one
   if (k < to && t[k].is_symbol("(")) {
     open = k;
@@ -333,9 +337,9 @@ int subprogram(const Tokens &t, std::size_t from, std::size_t to, const std::str
   out += nested;
   out += std::string("CREATE OR REPLACE ") + (function ? "FUNCTION " : "PROCEDURE ") + made +
          params + (function ? " RETURNS " + returns : "") + " LANGUAGE plpgsql" +
-         (!definer                                      ? ""
-          : routine || !schema.empty() || owner.empty() ? kDefinerRights
-                                                        : definer_rights_in(owner)) +
+         (!definer                       ? ""
+          : context.names_schema.empty() ? kDefinerRights
+                                         : definer_rights_in(context.names_schema)) +
          " AS " + body_text(autonomous ? autonomous_body(name.name, body, redirect) : body) + ";\n";
   return 0;
 }
@@ -622,7 +626,7 @@ int translate_nested_subprogram(const Tokens &t, std::size_t from, std::size_t t
                                 std::string &out)
 {
   return subprogram(code_only(t), from, to, "", {}, outer.package_variables, out, &routine,
-                    outer.definer_rights);
+                    outer.definer_rights, outer.names_schema);
 }
 
 std::size_t subprogram_end(const Tokens &t, std::size_t from)

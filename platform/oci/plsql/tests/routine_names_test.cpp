@@ -56,9 +56,17 @@ TEST(RoutineNames, NestedRoutinesOfStoredCodeStayWithIt)
 
 TEST(RoutineNames, AStandaloneRoutineResolvesNamesInTheSchemaItIsMadeIn)
 {
-  EXPECT_NE(stored("CREATE PROCEDURE other.p IS BEGIN NULL; END;")
-                .find("SECURITY DEFINER SET search_path = other, public, pg_temp"),
-            std::string::npos);
+  // The procedure and the routine it declares.
+  const std::string other =
+      stored("CREATE PROCEDURE other.p IS PROCEDURE q IS BEGIN NULL; END; BEGIN q; END;");
+  const std::string path = "SECURITY DEFINER SET search_path = other, public, pg_temp";
+  const auto first = other.find(path);
+  ASSERT_NE(first, std::string::npos) << other;
+  EXPECT_NE(other.find(path, first + 1), std::string::npos) << other;
+  // A package's routines keep their owner's schema.
+  const std::string package =
+      stored("CREATE OR REPLACE PACKAGE BODY vlm.pk IS PROCEDURE q IS BEGIN NULL; END; END pk;");
+  EXPECT_NE(package.find("SET search_path = \"$user\""), std::string::npos) << package;
   EXPECT_NE(stored("CREATE PROCEDURE p IS BEGIN NULL; END;")
                 .find("SECURITY DEFINER SET search_path = \"$user\", public, pg_temp"),
             std::string::npos);
