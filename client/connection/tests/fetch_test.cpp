@@ -7,6 +7,7 @@
 
 #include "gk_coordref.h"
 #include "util/geometry_services.h"
+#include "vlm_client_routines.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_fetch_api.h"
 #include "vlm_query_api.h"
@@ -414,6 +415,53 @@ TEST(StreamFetch, AShapeOfA3DLayerWithoutZValuesGetsThem)
   VL_SHAPE dead{};
   EXPECT_EQ(VL_stream_bind_output_column(stream, 1, &dead, &indicator), -134);
   EXPECT_EQ(stream->bind_info[0].kind, VL_COLUMN_BIND_CALL);
+  EXPECT_TRUE(c.worker->failures().empty()) << c.worker->failures()[0];
+}
+
+TEST(StreamFetch, PlugInRowsCarryTheirCoordinateReference)
+{
+  const std::vector<VL_COLUMN_DEF> columns = {column("ID", 2), column("SHAPE", 8)};
+  fake::Hook rows = [columns](CHANLSYS *channel) {
+    SB_Buffer *buffer = nullptr;
+    if (SB_init(SB_TYPE_FILL, 8192, 8192, 100, queryanswers::encoding_of(channel), channel,
+                &buffer) != 0)
+      return -1;
+    queryanswers::WorkerRow row(columns);
+    VL_COORDREF *coordref = nullptr;
+    GkCoordRefCreate(&coordref);
+    int rc = 0;
+    for (int i = 0; i < 2 && rc == 0; ++i) {
+      row.fill([](Row_Pointers &r, int k) { *static_cast<int32_t *>(r.storage[0]) = k; }, i);
+      row.row.indicators[1] = VL_IND_NULL;
+      coordref->xyUnits = 100 * (i + 1);
+      VLS_prepare_coordsys_for_transmission(coordref); // as a worker sends it
+      rc = SB_put_coordref(&row.row, i == 0 ? SB_COORDREF_FOLLOWS : 0, coordref, 0, buffer);
+      if (rc == 0)
+        rc = SB_put_row(&row.row, 0, buffer);
+    }
+    GkCoordRefFree(coordref);
+    if (rc == 0)
+      rc = SB_set_last_buffer(buffer);
+    if (rc == 0)
+      rc = SB_send_buffer(channel, buffer);
+    SB_free(buffer);
+    return rc;
+  };
+  TestConnection c(CH_KIND_SOCKET,
+                   {create(kId), fake::request(SsaExecute, {Long(kId)}, {Long(0)}), next(rows)});
+  VL_STREAM *stream = make_stream(c);
+  define_query(stream, columns);
+  stream->operation = VL_STREAM_OP_PLUGIN_CALL;
+  stream->ssa_input_from_query = 1;
+  ASSERT_EQ(VL_stream_execute(stream), 0);
+  ASSERT_EQ(VL_stream_fetch(stream), 0);
+  EXPECT_EQ(stream->column_coordrefs[1]->xyUnits, 100);
+  int32_t id = -1;
+  ASSERT_EQ(VL_stream_fetch(stream), 0);
+  EXPECT_EQ(stream->column_coordrefs[1]->xyUnits, 100); // the same as the row before
+  EXPECT_EQ(VL_stream_get_integer(stream, 1, &id), 0);
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(VL_stream_fetch(stream), -4);
   EXPECT_TRUE(c.worker->failures().empty()) << c.worker->failures()[0];
 }
 
