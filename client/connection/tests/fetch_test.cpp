@@ -254,9 +254,15 @@ TEST(StreamFetch, XmlStoredPlainOrCompressedGivesTheSameDocument)
 {
   const std::string text = "<parcel id=\"7\">" + std::string(300, 'z') + "</parcel>";
   std::vector<std::string> blocks = {xml_block(text, true), xml_block(text, false),
-                                     xml_block(text, true)};
+                                     xml_block(text, true), xml_block(text, false),
+                                     xml_block(text, false)};
   blocks[2][0] = 0x3f; // claims 63 bytes more than the block holds after it
   blocks[2].resize(8 + 10);
+  // Deflated texts that claim more, and fewer, bytes than they inflate to.
+  VLS_encode_varLONG(static_cast<int32_t>(text.size()) + 5,
+                     reinterpret_cast<unsigned char *>(blocks[3].data()));
+  VLS_encode_varLONG(static_cast<int32_t>(text.size()) - 5,
+                     reinterpret_cast<unsigned char *>(blocks[4].data()));
   const std::vector<VL_COLUMN_DEF> columns = {column("DOC", 10)};
   RowFiller filler = [blocks](Row_Pointers &row, int i) {
     auto *doc = static_cast<VL_XMLDOC *>(row.storage[0]);
@@ -265,7 +271,7 @@ TEST(StreamFetch, XmlStoredPlainOrCompressedGivesTheSameDocument)
     doc->capacity = 0;
   };
   TestConnection c(CH_KIND_SOCKET,
-                   {create(kId), execute(), next(batch(columns, filler, 0, 3, true))});
+                   {create(kId), execute(), next(batch(columns, filler, 0, 5, true))});
   VL_STREAM *stream = make_stream(c);
   define_query(stream, columns);
   ASSERT_EQ(VL_stream_execute(stream), 0);
@@ -275,8 +281,10 @@ TEST(StreamFetch, XmlStoredPlainOrCompressedGivesTheSameDocument)
     ASSERT_EQ(VL_stream_get_xml(stream, 1, &doc), 0) << row;
     EXPECT_EQ(std::string(doc.text, static_cast<size_t>(doc.length)), text) << row;
   }
-  ASSERT_EQ(VL_stream_fetch(stream), 0);
-  EXPECT_EQ(VL_stream_get_xml(stream, 1, &doc), -10);
+  for (const VL_ERROR_CODE expected : {-10, -10, -1}) {
+    ASSERT_EQ(VL_stream_fetch(stream), 0);
+    EXPECT_EQ(VL_stream_get_xml(stream, 1, &doc), expected);
+  }
   std::free(doc.text);
   EXPECT_TRUE(c.worker->failures().empty()) << c.worker->failures()[0];
 }
