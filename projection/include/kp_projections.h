@@ -266,6 +266,84 @@ KP_PROJECTION_CONVERSION(kp_local_fwd);
 KP_PROJECTION_CONVERSION(kp_local_inv);
 KP_PROJECTION_CONSTANTS(kp_local_const);
 
+/* The pseudocylindrical world projections on the sphere of radius a (Robinson
+ * on the sphere of equal area; Sinusoidal on the ellipsoid by the meridian
+ * arc): Central_Meridian, and Central_Parallel for Loximuthal. Constants:
+ * Mollweide sqrt 2 a, sqrt 2 a / (pi/2); Craster Parabolic a sqrt(3/pi),
+ * a sqrt(3 pi); Flat Polar Quartic a / sqrt(6 + 3 sqrt 2),
+ * a 2 sqrt 3 / sqrt(2 + sqrt 2); Robinson the authalic radius R, 0.8487 R,
+ * 0.8487 0.5072 pi R. A plane point whose latitude falls beyond a pole, or
+ * that lies where the inverse formulas have no value, has no image. */
+KP_PROJECTION_CONVERSION(kp_sinusoidal_fwd);
+KP_PROJECTION_CONVERSION(kp_sinusoidal_inv);
+KP_PROJECTION_CONVERSION(kp_mollweide_fwd);
+KP_PROJECTION_CONVERSION(kp_mollweide_inv);
+KP_PROJECTION_CONSTANTS(kp_mollweide_const);
+KP_PROJECTION_CONVERSION(kp_eckert_i_fwd);
+KP_PROJECTION_CONVERSION(kp_eckert_i_inv);
+KP_PROJECTION_CONVERSION(kp_eckert_ii_fwd);
+KP_PROJECTION_CONVERSION(kp_eckert_ii_inv);
+KP_PROJECTION_CONVERSION(kp_eckert_iii_fwd);
+KP_PROJECTION_CONVERSION(kp_eckert_iii_inv);
+KP_PROJECTION_CONVERSION(kp_eckert_iv_fwd);
+KP_PROJECTION_CONVERSION(kp_eckert_iv_inv);
+KP_PROJECTION_CONVERSION(kp_eckert_v_fwd);
+KP_PROJECTION_CONVERSION(kp_eckert_v_inv);
+KP_PROJECTION_CONVERSION(kp_eckert_vi_fwd);
+KP_PROJECTION_CONVERSION(kp_eckert_vi_inv);
+KP_PROJECTION_CONVERSION(kp_quartic_authalic_fwd);
+KP_PROJECTION_CONVERSION(kp_quartic_authalic_inv);
+KP_PROJECTION_CONVERSION(kp_flat_polar_quartic_fwd);
+KP_PROJECTION_CONVERSION(kp_flat_polar_quartic_inv);
+KP_PROJECTION_CONSTANTS(kp_flat_polar_quartic_const);
+KP_PROJECTION_CONVERSION(kp_craster_parabolic_fwd);
+KP_PROJECTION_CONVERSION(kp_craster_parabolic_inv);
+KP_PROJECTION_CONSTANTS(kp_craster_parabolic_const);
+KP_PROJECTION_CONVERSION(kp_loximuthal_fwd);
+KP_PROJECTION_CONVERSION(kp_loximuthal_inv);
+KP_PROJECTION_CONVERSION(kp_robinson_fwd);
+KP_PROJECTION_CONVERSION(kp_robinson_inv);
+KP_PROJECTION_CONSTANTS(kp_robinson_const);
+KP_PROJECTION_CONVERSION(kp_robinson_kv_fwd);
+KP_PROJECTION_CONVERSION(kp_robinson_kv_inv);
+
+/* Aitoff, Hammer-Aitoff, Winkel I and II, Winkel Tripel and Van der Grinten
+ * I on the sphere of radius a: Central_Meridian, and Standard_Parallel_1 for
+ * the Winkel projections. Winkel Tripel's constants: cos phi1, a/2 and, after
+ * the two counts, its inverse's start grid (121 pairs of forward coordinates
+ * in units of a/200000 at every 10 degrees of latitude and 20 of longitude).
+ * Its inverse refines a start from that grid by Newton's method; a point
+ * outside the grid or that does not settle has no image. */
+KP_PROJECTION_CONVERSION(kp_aitoff_fwd);
+KP_PROJECTION_CONVERSION(kp_aitoff_inv);
+KP_PROJECTION_CONVERSION(kp_hammer_aitoff_fwd);
+KP_PROJECTION_CONVERSION(kp_hammer_aitoff_inv);
+KP_PROJECTION_CONVERSION(kp_winkel_i_fwd);
+KP_PROJECTION_CONVERSION(kp_winkel_i_inv);
+KP_PROJECTION_CONVERSION(kp_winkel_ii_fwd);
+KP_PROJECTION_CONVERSION(kp_winkel_ii_inv);
+KP_PROJECTION_CONVERSION(kp_winkel_tripel_fwd);
+KP_PROJECTION_CONVERSION(kp_winkel_tripel_inv);
+KP_PROJECTION_CONSTANTS(kp_winkel_tripel_const);
+KP_PROJECTION_CONVERSION(kp_van_der_grinten_i_fwd);
+KP_PROJECTION_CONVERSION(kp_van_der_grinten_i_inv);
+
+/* How three collinear points lie on their line (kp_isccw's kind). */
+enum {
+  KP_P2_BETWEEN = 3, /* P2 between P0 and P1 */
+  KP_P1_BETWEEN = 4, /* P1 between P0 and P2 */
+  KP_P0_BETWEEN = 5, /* P0 between P1 and P2 */
+  KP_P2_AT_P0 = 6    /* P2 (or both) at P0 */
+};
+/* Orientation of P0, P1, P2: turn 1 counter-clockwise, -1 clockwise, 0
+ * collinear, and then kind tells how they lie (0 when they turn). */
+void kp_isccw(double x0, double y0, double x1, double y1, double x2, double y2, int8_t *turn,
+              uint8_t *kind);
+/* 1 when P lies in the triangle P1 P2 P3 or on its boundary, else 0; a
+ * triangle on a line holds the points between its ends. */
+int32_t kp_intriangle(double x1, double y1, double x2, double y2, double x3, double y3, double px,
+                      double py);
+
 #undef KP_PROJECTION_CONVERSION
 #undef KP_PROJECTION_CONSTANTS
 

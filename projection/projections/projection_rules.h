@@ -70,10 +70,31 @@ inline double longitude_from(double lambda0, double offset)
   return kp_delta(lambda0 + offset);
 }
 
+// A sine or cosine held to [-1, 1] before its arc is taken.
+inline double clamp_unit(double v)
+{
+  return v > 1.0 ? 1.0 : (v < -1.0 ? -1.0 : v);
+}
+
 inline void set_no_image(double *point)
 {
   kp_double_nan(&point[0]);
   kp_double_nan(&point[1]);
+}
+
+// The end of an inverse whose formulas run past the globe: a NaN coordinate
+// or a latitude beyond a pole by more than near-equality has no image (false);
+// a latitude past a pole within near-equality is the pole.
+inline bool image_on_globe(double *point)
+{
+  if (std::isnan(point[0]) || std::isnan(point[1]) ||
+      (std::fabs(point[1]) > kHalfPi && !near_equal(std::fabs(point[1]), kHalfPi))) {
+    set_no_image(point);
+    return false;
+  }
+  if (std::fabs(point[1]) > kHalfPi)
+    point[1] = std::copysign(kHalfPi, point[1]);
+  return true;
 }
 
 // The answer to a parameter set the projection cannot use: no point has an

@@ -32,11 +32,6 @@ double isometric(double e2, double phi)
   return std::log(std::tan(kQuarterPi + kp_phi_to_chi(e2, phi) / 2.0));
 }
 
-double clamp_unit(double s)
-{
-  return std::clamp(s, -1.0, 1.0);
-}
-
 // The terms of the centre latitude that both forms share.
 struct Common {
   double b;

@@ -1,5 +1,5 @@
 // The cylindrical, stereographic, conic, azimuthal, perspective, polyconic,
-// Bonne, oblique Mercator, Krovak and New Zealand projections against independently computed
+// Bonne, oblique Mercator, Krovak, New Zealand and world projections against independently computed
 // coordinates (data/projection_reference.txt, with the published examples among them), their
 // inverses, and their constants records.
 #include "kp_projections.h"
@@ -90,7 +90,7 @@ const std::vector<ReferenceSystem> &reference()
 
 TEST(ProjectionReference, FixtureIsThere)
 {
-  ASSERT_EQ(reference().size(), 81u);
+  ASSERT_EQ(reference().size(), 100u);
   EXPECT_EQ(reference()[0].label, "mercator-snyder");
   EXPECT_EQ(reference()[1].points.size(), 63u);
 }
@@ -170,7 +170,8 @@ TEST(ProjectionReference, ConstantsRecordGivesBitIdenticalResults)
     const int32_t k = kp_projcs_load_constants(with_record.get());
     const int32_t *ivals = kp_pcsconstants_ivals(kp_projcs_pcsconstants(with_record.get()));
     if (k > 0) {
-      EXPECT_EQ(ivals[0], 2) << s.label;
+      // Winkel Tripel keeps its start grid's 242 integers after the counts.
+      EXPECT_EQ(ivals[0], s.projection == "Winkel_Tripel" ? 244 : 2) << s.label;
       EXPECT_EQ(ivals[1], k) << s.label;
     }
     std::vector<double> a = s.geographic(), b = a;
@@ -254,6 +255,15 @@ TEST(ProjectionReference, ConstantsCounts)
       {"two-point-equidistant", 0},
       {"krovak-epsg", 0},
       {"new-zealand-map-grid", 0},
+      {"sinusoidal-wgs84", 0},
+      {"mollweide", 2},
+      {"eckert-iv", 0},
+      {"flat-polar-quartic", 2},
+      {"craster-parabolic", 2},
+      {"loximuthal", 0},
+      {"aitoff", 0},
+      {"winkel-tripel", 2},
+      {"van-der-grinten", 0},
   };
   for (const Case &c : cases) {
     const ReferenceSystem *found = nullptr;

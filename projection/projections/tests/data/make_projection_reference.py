@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes projection_reference.txt: coordinates of the normal cylindrical,
 stereographic, conic, azimuthal, perspective, polyconic, Bonne, oblique
-Mercator, Krovak and New Zealand Map Grid projections computed by `proj` of
+Mercator, Krovak, New Zealand Map Grid and world projections computed by `proj` of
 the Debian package proj-bin (9.1.1), printed with -f %.6f.
 Run with that tool on the PATH and keep the output as the fixture:
 
@@ -403,6 +403,51 @@ SYSTEMS = [
       "False_Easting": 2510000.0, "False_Northing": 6023150.0},
      "+proj=nzmg +lon_0=173 +lat_0=-41",
      [(175.0, -40.0)] + grid((166.0, 169.0, 172.0, 175.0, 178.5), (-47.0, -44.0, -41.0, -38.0, -34.5))),
+    # The world projections: Snyder's spherical examples (PP 1395, appendix
+    # A: R 1, lambda0 -90) on the sphere of radius a, and world grids. All
+    # but Sinusoidal are spherical with radius a whatever the flattening.
+    ("sinusoidal-snyder", "Sinusoidal", SPHERE, {"Central_Meridian": -90.0},
+     "+proj=sinu +lon_0=-90", [(-75.0, -50.0)]),
+    ("sinusoidal-wgs84", "Sinusoidal", WGS84, {"Central_Meridian": 15.0},
+     "+proj=sinu +lon_0=15", WORLD),
+    ("mollweide", "Mollweide", WGS84, {"Central_Meridian": -90.0},
+     "+proj=moll +R=6378137 +lon_0=-90", [(-75.0, -50.0)] + WORLD),
+    ("eckert-i", "Eckert_I", SPHERE, {"Central_Meridian": 20.0},
+     "+proj=eck1 +lon_0=20", WORLD),
+    ("eckert-ii", "Eckert_II", SPHERE, {"Central_Meridian": -20.0},
+     "+proj=eck2 +lon_0=-20", WORLD),
+    ("eckert-iii", "Eckert_III", WGS84, {"Central_Meridian": 0.0},
+     "+proj=eck3 +R=6378137", WORLD),
+    ("eckert-iv", "Eckert_IV", WGS84, {"Central_Meridian": -90.0},
+     "+proj=eck4 +R=6378137 +lon_0=-90", [(-75.0, -50.0)] + WORLD),
+    ("eckert-v", "Eckert_V", SPHERE, {"Central_Meridian": 100.0},
+     "+proj=eck5 +lon_0=100", WORLD),
+    ("eckert-vi", "Eckert_VI", WGS84, {"Central_Meridian": -90.0},
+     "+proj=eck6 +R=6378137 +lon_0=-90", [(-75.0, -50.0)] + WORLD),
+    ("quartic-authalic", "Quartic_Authalic", SPHERE, {"Central_Meridian": 10.0},
+     "+proj=qua_aut +lon_0=10", WORLD),
+    ("flat-polar-quartic", "Flat_Polar_Quartic", WGS84, {"Central_Meridian": -30.0},
+     "+proj=mbtfpq +R=6378137 +lon_0=-30", WORLD),
+    ("craster-parabolic", "Craster_Parabolic", SPHERE, {"Central_Meridian": 0.0},
+     "+proj=crast", WORLD),
+    ("loximuthal", "Loximuthal", WGS84,
+     {"Central_Meridian": 10.0, "Central_Parallel": 40.0},
+     "+proj=loxim +R=6378137 +lon_0=10 +lat_1=40", WORLD),
+    ("aitoff", "Aitoff", SPHERE, {"Central_Meridian": 0.0},
+     "+proj=aitoff", WORLD),
+    ("hammer-aitoff", "Hammer_Aitoff", WGS84, {"Central_Meridian": 45.0},
+     "+proj=hammer +R=6378137 +lon_0=45", WORLD),
+    ("winkel-i", "Winkel_I", SPHERE,
+     {"Central_Meridian": 0.0, "Standard_Parallel_1": 50.467},
+     "+proj=wink1 +lat_ts=50.467", WORLD),
+    ("winkel-tripel", "Winkel_Tripel", WGS84,
+     {"Central_Meridian": 0.0, "Standard_Parallel_1": 50.467},
+     "+proj=wintri +R=6378137 +lat_1=50.467", WORLD),
+    ("winkel-tripel-shifted", "Winkel_Tripel", SPHERE,
+     {"Central_Meridian": -120.0, "Standard_Parallel_1": 30.0},
+     "+proj=wintri +lon_0=-120 +lat_1=30", WORLD),
+    ("van-der-grinten", "Van_der_Grinten_I", SPHERE, {"Central_Meridian": -90.0},
+     "+proj=vandg +lon_0=-90", [(-160.0, 50.0)] + WORLD),
 ]
 
 

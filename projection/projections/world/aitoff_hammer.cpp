@@ -1,0 +1,93 @@
+// Aitoff and Hammer-Aitoff on the sphere of radius a: the equatorial
+// azimuthal equidistant and equal-area hemispheres stretched to twice their
+// width.
+#include "kp_projections.h"
+
+#include "projections/conversion_pair.h"
+#include "projections/world/aitoff_terms.h"
+
+using namespace kp::projections;
+
+namespace
+{
+
+struct Setting {
+  double r;
+  double lambda0;
+};
+
+Setting setting(const double *spheroid, const double *parameters, const double *)
+{
+  return {spheroid[0], parameters[kCentralMeridian]};
+}
+
+bool finish_inverse(const Setting &s, double phi, double offset, double *point)
+{
+  point[0] = longitude_from(s.lambda0, offset);
+  point[1] = phi;
+  return image_on_globe(point);
+}
+
+void aitoff_forward(const Setting &s, double *point)
+{
+  const AitoffTerms t = aitoff_terms(s.r, longitude_offset(point[0], s.lambda0), point[1]);
+  point[0] = t.x;
+  point[1] = t.y;
+}
+
+// Beyond the outline (a turn of more than pi about the centre, or more than
+// half a turn of longitude from the central meridian) there is no image.
+bool beyond(double angle)
+{
+  return std::fabs(angle) > kPi && !near_equal(std::fabs(angle), kPi);
+}
+
+bool aitoff_inverse(const Setting &s, double *point)
+{
+  const double h = point[0] / 2.0, y = point[1];
+  const double rho = std::sqrt(h * h + y * y);
+  const double c = rho / s.r;
+  if (std::fabs(rho * std::cos(c)) <= kTolerance)
+    return finish_inverse(s, 0.0, 0.0, point);
+  const double offset = 2.0 * std::atan2(h * std::sin(c), rho * std::cos(c));
+  if (beyond(c) || beyond(offset)) {
+    set_no_image(point);
+    return false;
+  }
+  return finish_inverse(s, std::asin(std::sin(c) * y / rho), offset, point);
+}
+
+void hammer_forward(const Setting &s, double *point)
+{
+  const double half = longitude_offset(point[0], s.lambda0) / 2.0, phi = point[1];
+  const double d = s.r * std::sqrt(2.0 / (1.0 + std::cos(phi) * std::cos(half)));
+  point[0] = 2.0 * d * std::cos(phi) * std::sin(half);
+  point[1] = d * std::sin(phi);
+}
+
+// Beyond the outline, the ellipse x^2 + 4 y^2 = 8 r^2, there is no image
+// (the formulas fold the plane back onto the globe up to twice that, and have
+// no value further out).
+bool hammer_inverse(const Setting &s, double *point)
+{
+  const double x = point[0], y = point[1], r = s.r;
+  const double outline = x * x + 4.0 * y * y;
+  if (outline > 8.0 * r * r && !near_equal(outline, 8.0 * r * r)) {
+    set_no_image(point);
+    return false;
+  }
+  const double phi = std::asin(std::sqrt(16.0 * r * r - 4.0 * y * y - x * x) * y / (4.0 * r * r));
+  double offset;
+  if (std::fabs(y) <= kTolerance)
+    offset = 4.0 * std::asin(x / (4.0 * r));
+  else if (near_equal(std::fabs(phi), kHalfPi))
+    offset = 0.0;
+  else
+    offset = 2.0 * std::asin(std::tan(phi) * x / (2.0 * y));
+  return finish_inverse(s, phi, offset, point);
+}
+
+} // namespace
+
+KP_CONVERSION_PAIR(kp_aitoff, setting, aitoff_forward, aitoff_inverse)
+KP_CONVERSION_PAIR(kp_hammer_aitoff, setting, hammer_forward, hammer_inverse)
