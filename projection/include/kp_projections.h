@@ -328,6 +328,14 @@ KP_PROJECTION_CONSTANTS(kp_winkel_tripel_const);
 KP_PROJECTION_CONVERSION(kp_van_der_grinten_i_fwd);
 KP_PROJECTION_CONVERSION(kp_van_der_grinten_i_inv);
 
+/* Cube on the sphere of radius a: Central_Meridian and Option (slot 15).
+ * Options 0 to 15 put the north cap over column Option div 4 and the south
+ * cap under column Option mod 4 of the belt (other values are held to 0 to
+ * 15); 901 and 902 draw the northern or southern hemisphere as one square
+ * about its pole. A plane point outside the map has no image. */
+KP_PROJECTION_CONVERSION(kp_cube_fwd);
+KP_PROJECTION_CONVERSION(kp_cube_inv);
+
 /* How three collinear points lie on their line (kp_isccw's kind). */
 enum {
   KP_P2_BETWEEN = 3, /* P2 between P0 and P1 */

@@ -87,7 +87,7 @@ const ProjectionRow kProjectionTable[] = {
     {"Fuller",                                           no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
     {"Rectified_Skew_Orthomorphic_Natural_Origin",       kp_rso_natorigin_fwd, kp_rso_natorigin_inv, nullptr, nullptr, nullptr, nullptr, kp_hotine_azimuth_const},
     {"Rectified_Skew_Orthomorphic_Center",               kp_rso_center_fwd, kp_rso_center_inv, nullptr, nullptr, nullptr, nullptr, kp_hotine_azimuth_const},
-    {"Cube",                                             no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Cube",                                             kp_cube_fwd, kp_cube_inv, nullptr,     nullptr, nullptr, nullptr, nullptr},
     {"Local",                                            kp_local_fwd, kp_local_inv, nullptr, nullptr, nullptr, nullptr, kp_local_const},
     {"Albers_Equal_Area_Conic",                          kp_albers_fwd, kp_albers_inv, nullptr, nullptr, nullptr, nullptr, kp_albers_const},
     {"Albers_Conical_Equal_Area",                        kp_albers_fwd, kp_albers_inv, nullptr, nullptr, nullptr, nullptr, kp_albers_const},
