@@ -56,13 +56,30 @@ struct MethodNameRow {
   bool constants; // built with the table row's constants function
 };
 
-// How the central meridian of a zone family follows from the zone.
+// How the central meridian of a zone family follows from the zone z (and,
+// where said, the false easting E from the row's false easting F).
 enum class ZoneRule {
-  utm, // 6 zone - 183 degrees
+  utm,           // 6 z - 183
+  gk6,           // 6 z - 3, less 360 above 180; E = 1000000 z + F
+  gk6_n,         // 6 z - 3, less 360 above 180
+  gk3,           // 3 z, less 360 above 180; E = 1000000 z + F
+  meridian_east, // z, the meridian the name prints
+  meridian_west, // -z
+  mtm,           // -(3 z + 49.5) up to zone 11, -(3 z + 45) from zone 12
+  libya,         // 2 z - 1
+  finland,       // 3 z + 18; E = 1000000 z + F
+  argentina,     // 3 z - 75; E = 1000000 z + F
+  philippines,   // 2 z + 115; the name prints z as a Roman numeral
+  japan,         // central meridian and latitude of origin from tm_zone_meridians
+  norway_oslo,   // the same, counted from the Oslo meridian
+  norway,        // the same, counted from Greenwich
+  mgi_m,         // z - 18 + 20', for the printed z of 28, 31, 34; E = 100000 z - 2650000
+  isg,           // 2 z + 139; the name prints 54 + z / 3 and z % 3 + 1
 };
 
 // A run of codes of a transverse Mercator zone family: the zone moves by
-// zone_step with each code. Values are in degrees and the row's unit.
+// zone_step (which may be negative or larger than one) with each code. Values are in degrees and
+// the row's unit.
 struct TmZoneRun {
   int32_t first_code;
   int32_t last_code;
@@ -77,6 +94,15 @@ struct TmZoneRun {
   double scale_factor;
   double false_easting;
   double false_northing;
+};
+
+// The central meridian and latitude of origin of a zone of a rule that
+// takes them from a table.
+struct ZoneMeridian {
+  ZoneRule rule;
+  int32_t zone;
+  double central_meridian;
+  double latitude_of_origin;
 };
 
 // A single transverse Mercator system.
@@ -121,6 +147,8 @@ extern const std::span<const NameRow> projection_names;
 // Runs sorted by first code, rows by code; no code is in two of them.
 extern const std::span<const TmZoneRun> tm_zone_runs;
 extern const std::span<const TmRow> tm_rows;
+// Sorted by rule, then zone.
+extern const std::span<const ZoneMeridian> tm_zone_meridians;
 // The ten symbolic tables in the order their prefixes are tested; a kind
 // whose objects are not in the catalogue yet has an empty table.
 extern const std::span<const SymbolicTable> symbolic_tables;

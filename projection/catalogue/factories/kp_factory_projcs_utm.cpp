@@ -29,13 +29,112 @@ struct TmSystem {
   double false_northing;
 };
 
-double zone_central_meridian(ZoneRule rule, int32_t zone)
+// Degrees less 360 when above 180: zone meridians east of the antimeridian.
+double wrap(double degrees)
 {
+  return degrees > 180.0 ? degrees - 360.0 : degrees;
+}
+
+// The tabled meridian of a zone, or null.
+const ZoneMeridian *find_meridian(ZoneRule rule, int32_t zone)
+{
+  const auto found = std::find_if(
+      tm_zone_meridians.begin(), tm_zone_meridians.end(),
+      [rule, zone](const ZoneMeridian &row) { return row.rule == rule && row.zone == zone; });
+  return found != tm_zone_meridians.end() ? &*found : nullptr;
+}
+
+// The central meridian, latitude of origin and false easting that a rule
+// gives a zone; the row's values where the rule keeps them. False when a
+// tabled zone has no row.
+bool apply_rule(ZoneRule rule, int32_t zone, TmSystem &system)
+{
+  const double z = zone;
+  const double zone_easting = 1000000.0 * z + system.false_easting;
   switch (rule) {
   case ZoneRule::utm:
-    return 6.0 * zone - 183.0;
+    system.central_meridian = 6.0 * z - 183.0;
+    return true;
+  case ZoneRule::gk6:
+    system.false_easting = zone_easting;
+    [[fallthrough]];
+  case ZoneRule::gk6_n:
+    system.central_meridian = wrap(6.0 * z - 3.0);
+    return true;
+  case ZoneRule::gk3:
+    system.central_meridian = wrap(3.0 * z);
+    system.false_easting = zone_easting;
+    return true;
+  case ZoneRule::meridian_east:
+    system.central_meridian = z;
+    return true;
+  case ZoneRule::meridian_west:
+    system.central_meridian = -z;
+    return true;
+  case ZoneRule::mtm:
+    system.central_meridian = zone <= 11 ? -(3.0 * z + 49.5) : -(3.0 * z + 45.0);
+    return true;
+  case ZoneRule::libya:
+    system.central_meridian = 2.0 * z - 1.0;
+    return true;
+  case ZoneRule::finland:
+    system.central_meridian = 3.0 * z + 18.0;
+    system.false_easting = zone_easting;
+    return true;
+  case ZoneRule::argentina:
+    system.central_meridian = 3.0 * z - 75.0;
+    system.false_easting = zone_easting;
+    return true;
+  case ZoneRule::philippines:
+    system.central_meridian = 2.0 * z + 115.0;
+    return zone >= 1 && zone <= 5;
+  case ZoneRule::mgi_m:
+    system.central_meridian = (z - 18.0) + 20.0 / 60.0;
+    system.false_easting = 100000.0 * z - 2650000.0;
+    return true;
+  case ZoneRule::isg:
+    system.central_meridian = 2.0 * z + 139.0;
+    return true;
+  case ZoneRule::japan:
+  case ZoneRule::norway_oslo:
+  case ZoneRule::norway:
+    if (const ZoneMeridian *meridian = find_meridian(rule, zone)) {
+      system.central_meridian = meridian->central_meridian;
+      system.latitude_of_origin = meridian->latitude_of_origin;
+      return true;
+    }
+    return false;
   }
-  return 0.0;
+  return false;
+}
+
+// The name of a zone: the format with the zone in decimal, or what its rule
+// prints.
+void zone_name(const TmZoneRun &run, int32_t zone, char (&name)[KP_NAME_SIZE])
+{
+  static constexpr const char *kRoman[] = {"I", "II", "III", "IV", "V"};
+  const char *format = run.name_format;
+  switch (run.rule) {
+  case ZoneRule::philippines: {
+    const char *mark = std::strstr(format, "%s");
+    std::snprintf(name, sizeof name, "%.*s%s%s", static_cast<int>(mark - format), format,
+                  kRoman[zone - 1], mark + 2);
+    return;
+  }
+  case ZoneRule::isg: {
+    const char *first = std::strstr(format, "%d");
+    const char *second = std::strstr(first + 2, "%d");
+    std::snprintf(name, sizeof name, "%.*s%d%.*s%d%s", static_cast<int>(first - format), format,
+                  54 + zone / 3, static_cast<int>(second - first - 2), first + 2, zone % 3 + 1,
+                  second + 2);
+    return;
+  }
+  default:
+    break;
+  }
+  const char *mark = std::strstr(format, "%d");
+  std::snprintf(name, sizeof name, "%.*s%d%s", static_cast<int>(mark - format), format, zone,
+                mark + 2);
 }
 
 // The zone run holding the code, or null.
@@ -50,23 +149,23 @@ const TmZoneRun *find_run(int32_t code)
   return code <= run.last_code ? &run : nullptr;
 }
 
-TmSystem zone_system(const TmZoneRun &run, int32_t code)
+// The system of a code of a run; false when its rule cannot give one.
+bool zone_system(const TmZoneRun &run, int32_t code, TmSystem &system)
 {
   const int32_t zone = run.first_zone + run.zone_step * (code - run.first_code);
-  TmSystem system{{},
-                  run.geogcs,
-                  run.projection,
-                  run.unit,
-                  zone_central_meridian(run.rule, zone),
-                  run.latitude_of_origin,
-                  run.scale_factor,
-                  run.false_easting,
-                  run.false_northing};
-  // The format holds one %d, which the zone replaces.
-  const char *mark = std::strstr(run.name_format, "%d");
-  std::snprintf(system.name, sizeof system.name, "%.*s%d%s",
-                static_cast<int>(mark - run.name_format), run.name_format, zone, mark + 2);
-  return system;
+  system = TmSystem{{},
+                    run.geogcs,
+                    run.projection,
+                    run.unit,
+                    0.0,
+                    run.latitude_of_origin,
+                    run.scale_factor,
+                    run.false_easting,
+                    run.false_northing};
+  if (!apply_rule(run.rule, zone, system))
+    return false;
+  zone_name(run, zone, system.name);
+  return true;
 }
 
 TmSystem single_system(const TmRow &row)
@@ -131,7 +230,9 @@ extern "C" KP_PROJCS kp_factory_projcs_utm(int32_t code)
 {
   if (const TmRow *row = find_row(tm_rows, code))
     return build(single_system(*row));
-  if (const TmZoneRun *run = find_run(code))
-    return build(zone_system(*run, code));
+  if (const TmZoneRun *run = find_run(code)) {
+    TmSystem system;
+    return zone_system(*run, code, system) ? build(system) : nullptr;
+  }
   return nullptr;
 }

@@ -93,8 +93,8 @@ TEST(UtmSystems, TellingRows)
 TEST(UtmSystems, MissesGiveNull)
 {
   // Zone 0 and 61, and the neighbours of runs.
-  for (int32_t code : {32600, 32661, 32700, 32761, 26702, 26723, 26902, 26924, 102123, 102140, 2026,
-                       2036, 2039, 103539, 0, -1}) {
+  for (int32_t code : {32600, 32661, 32700, 32761, 26702, 26723, 26902, 26924, 102123, 102140,
+                       32199, 2036, 31490, 103539, 0, -1}) {
     EXPECT_EQ(kp_factory_projcs_utm(code), nullptr) << code;
     EXPECT_EQ(kp_factory_projcs(code), nullptr) << code;
   }
@@ -102,20 +102,28 @@ TEST(UtmSystems, MissesGiveNull)
 
 TEST(UtmSystems, TableShape)
 {
+  // UTM zones, then the other rules' zones; single rows without the six
+  // unsourced ones.
+  int32_t utm_rows = 0;
   int32_t zone_rows = 0;
-  for (const kp::catalogue::TmZoneRun &run : kp::catalogue::tm_zone_runs)
-    zone_rows += run.last_code - run.first_code + 1;
-  EXPECT_EQ(zone_rows, 563);
-  EXPECT_EQ(kp::catalogue::tm_rows.size(), 79u);
+  for (const kp::catalogue::TmZoneRun &run : kp::catalogue::tm_zone_runs) {
+    const int32_t rows = run.last_code - run.first_code + 1;
+    zone_rows += rows;
+    if (run.rule == kp::catalogue::ZoneRule::utm)
+      utm_rows += rows;
+  }
+  EXPECT_EQ(utm_rows, 563);
+  EXPECT_EQ(zone_rows, 563 + 680);
+  EXPECT_EQ(kp::catalogue::tm_rows.size(), 79u + 13u + 204u - 6u);
 
   int32_t count = 0;
   int32_t *codes = kp_factory_projcs_codelist(&count);
-  EXPECT_EQ(count, 642 + 17); // the Indonesian 1974 zones have two names
+  EXPECT_EQ(count, 1539 + 17); // the Indonesian 1974 zones have two names
   kp_factory_codelist_del(codes);
 
   KP_TABLE_ENTRY *table = kp_predefined_projcs(&count);
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(count, 642);
+  EXPECT_EQ(count, 1539 - 6);
   for (int32_t i = 1; i < count; ++i)
     EXPECT_LE(kp_strcmp_ci(table[i - 1].name, table[i].name), 0) << table[i].name;
   kp_table_del(table);
