@@ -119,6 +119,40 @@ struct TmRow {
   double false_northing;
 };
 
+// The projection of a state plane zone and the values it takes.
+enum class StatePlaneProjection {
+  tm,   // Transverse_Mercator: central meridian, latitude of origin, scale factor
+  lcc,  // Lambert_Conformal_Conic: also both standard parallels
+  lcc1, // Lambert_Conformal_Conic with one standard parallel and a scale factor
+  hom,  // Hotine azimuth natural origin: centre, azimuth and scale factor
+  poly, // Polyconic: central meridian and latitude of origin
+};
+
+// A state plane zone: the NAD 1927 systems in US survey feet, or the NAD 1983
+// zones in metres, which the foot and HARN systems share.
+struct StatePlaneZone {
+  int32_t code;
+  const char *prefix; // of the datum, "NAD_1927_"
+  int32_t geogcs;
+  const char *zone; // zone text and FIPS number, "Alabama_East_FIPS_0101"
+  StatePlaneProjection projection;
+  double central_meridian;   // longitude of the centre for hom
+  double latitude_of_origin; // latitude of the centre for hom
+  double standard_parallel_1;
+  double standard_parallel_2;
+  double azimuth;
+  double scale_factor;
+  double false_easting; // US survey feet (NAD 1927) or metres (NAD 1983)
+  double false_northing;
+};
+
+// A NAD 1983 foot or HARN system: the metre zone it shares and its unit.
+struct StatePlaneCode {
+  int32_t code;
+  int32_t zone; // code of the NAD 1983 zone in spcs83_zones
+  int32_t unit;
+};
+
 struct RetiredCode {
   int32_t code; // retired
   int32_t current;
@@ -149,6 +183,11 @@ extern const std::span<const TmZoneRun> tm_zone_runs;
 extern const std::span<const TmRow> tm_rows;
 // Sorted by rule, then zone.
 extern const std::span<const ZoneMeridian> tm_zone_meridians;
+// Sorted by code.
+extern const std::span<const StatePlaneZone> spcs27_zones;
+extern const std::span<const StatePlaneZone> spcs83_zones;
+extern const std::span<const StatePlaneCode> spcs83_feet_codes;
+extern const std::span<const StatePlaneCode> spcs83_harn_codes;
 // The ten symbolic tables in the order their prefixes are tested; a kind
 // whose objects are not in the catalogue yet has an empty table.
 extern const std::span<const SymbolicTable> symbolic_tables;

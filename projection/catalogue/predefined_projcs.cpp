@@ -2,6 +2,7 @@
 // grids and the Borneo rectified skew orthomorphic system, and the entry
 // that also reaches the state plane systems.
 #include "catalogue/predefined_systems.h"
+#include "kp_catalogue.h"
 
 #include <iterator>
 
@@ -98,9 +99,19 @@ KP_PROJCS predefined_projcs(int32_t code)
 {
   if (KP_PROJCS pcs = fixed_system(code))
     return pcs;
-  if (KP_PROJCS pcs = state_plane_nad83(code))
-    return pcs;
-  return state_plane_nad27(code);
+  static constexpr KP_PROJCS (*kStatePlane[])(int32_t) = {
+      kp_factory_projcs_spcs83,
+      kp_factory_projcs_spcs83_feet,
+      kp_factory_projcs_spcs83_harn,
+      kp_factory_projcs_spcs27,
+  };
+  for (KP_PROJCS (*family)(int32_t) : kStatePlane) {
+    if (KP_PROJCS pcs = family(code)) {
+      kp_projcs_status_set(pcs, KP_STATUS_PREDEFINED);
+      return pcs;
+    }
+  }
+  return nullptr;
 }
 
 } // namespace kp

@@ -1,5 +1,5 @@
-// What the predefined projected-system families share: the clean-up after a
-// failed build.
+// What the predefined projected-system families share: parameters placed in
+// their slots, and the clean-up after a failed build.
 #ifndef KP_CATALOGUE_PROJCS_BUILD_H
 #define KP_CATALOGUE_PROJCS_BUILD_H
 
@@ -11,6 +11,11 @@ namespace kp::catalogue
 // Frees the system when one is given (with everything it owns) and nothing
 // else; otherwise the projection, geographic system, unit and every one of
 // the KP_PARAMETER_SLOTS parameters. Each may be null.
+// A parameter from its factory, placed in its slot of the KP_PARAMETER_SLOTS
+// slots; null (and nothing placed) when it cannot be made or its slot is
+// taken.
+KP_PARAMETER kp_factory_projcs_place(int32_t code, KP_PARAMETER *slots);
+
 void kp_factory_projcs_discard(KP_PROJECTION projection, KP_GEOGCS gcs, KP_UNIT unit, KP_PROJCS pcs,
                                KP_PARAMETER *slots);
 

@@ -30,10 +30,20 @@ KP_DATUM kp_factory_datum_depracated(int32_t code);
 KP_GEOGCS kp_factory_geogcs_normal(int32_t code);
 KP_GEOGCS kp_factory_geogcs_depracated(int32_t code);
 
-/* The transverse Mercator family of kp_factory_projcs (the UTM zones and
- * systems): a new system (status 1), or null when the code has no row or the
- * system cannot be built. A code without a row allocates nothing. */
+/* The families of kp_factory_projcs: a new system (status 1), or null when
+ * the code has no row or the system cannot be built. A code without a row
+ * allocates nothing. The transverse Mercator family (UTM, Gauss-Kruger, MTM
+ * and national zones, single national grids): */
 KP_PROJCS kp_factory_projcs_utm(int32_t code);
+/* The state plane zones of 1927 in US survey feet: */
+KP_PROJCS kp_factory_projcs_spcs27(int32_t code);
+/* The state plane zones of NAD 1983 in metres: */
+KP_PROJCS kp_factory_projcs_spcs83(int32_t code);
+/* The NAD 1983 zones in US survey feet and international feet, and on NAD
+ * 1983 HARN in metres and both feet; their false origin is the metre zone's,
+ * converted with the factor of the unit object built for the system: */
+KP_PROJCS kp_factory_projcs_spcs83_feet(int32_t code);
+KP_PROJCS kp_factory_projcs_spcs83_harn(int32_t code);
 
 /* The code of a symbolic name such as "KP_D_WGS_1984"; exact and
  * case-sensitive; 0 for a name that is not in its prefix's table. */

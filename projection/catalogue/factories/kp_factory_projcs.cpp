@@ -6,6 +6,18 @@
 namespace kp::catalogue
 {
 
+KP_PARAMETER kp_factory_projcs_place(int32_t code, KP_PARAMETER *slots)
+{
+  KP_PARAMETER parameter = kp_factory_parameter(code);
+  const int32_t slot = kp_parameter_index(parameter);
+  if (slot < 0 || slot >= KP_PARAMETER_SLOTS || slots[slot] != nullptr) {
+    kp_parameter_del(parameter);
+    return nullptr;
+  }
+  slots[slot] = parameter;
+  return parameter;
+}
+
 void kp_factory_projcs_discard(KP_PROJECTION projection, KP_GEOGCS gcs, KP_UNIT unit, KP_PROJCS pcs,
                                KP_PARAMETER *slots)
 {
@@ -24,7 +36,16 @@ void kp_factory_projcs_discard(KP_PROJECTION projection, KP_GEOGCS gcs, KP_UNIT 
 
 extern "C" KP_PROJCS kp_factory_projcs(int32_t code)
 {
-  KP_PROJCS pcs = kp_factory_projcs_utm(code);
-  kp_projcs_status_set(pcs, KP_STATUS_PREDEFINED);
-  return pcs;
+  // The families' codes are disjoint; the order only spares lookups.
+  static constexpr KP_PROJCS (*kFamilies[])(int32_t) = {
+      kp_factory_projcs_utm,         kp_factory_projcs_spcs27,      kp_factory_projcs_spcs83,
+      kp_factory_projcs_spcs83_feet, kp_factory_projcs_spcs83_harn,
+  };
+  for (KP_PROJCS (*family)(int32_t) : kFamilies) {
+    if (KP_PROJCS pcs = family(code)) {
+      kp_projcs_status_set(pcs, KP_STATUS_PREDEFINED);
+      return pcs;
+    }
+  }
+  return nullptr;
 }

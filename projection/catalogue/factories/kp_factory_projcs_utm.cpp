@@ -183,28 +183,14 @@ TmSystem single_system(const TmRow &row)
   return system;
 }
 
-// A parameter from its factory, placed in its slot; null when it cannot be
-// made.
-KP_PARAMETER place(int32_t code, KP_PARAMETER *slots)
-{
-  KP_PARAMETER parameter = kp_factory_parameter(code);
-  const int32_t slot = kp_parameter_index(parameter);
-  if (slot < 0 || slot >= KP_PARAMETER_SLOTS || slots[slot] != nullptr) {
-    kp_parameter_del(parameter);
-    return nullptr;
-  }
-  slots[slot] = parameter;
-  return parameter;
-}
-
 KP_PROJCS build(const TmSystem &system)
 {
   KP_PARAMETER slots[KP_PARAMETER_SLOTS] = {};
-  KP_PARAMETER false_easting = place(FE, slots);
-  KP_PARAMETER false_northing = place(FN, slots);
-  KP_PARAMETER scale_factor = place(SF, slots);
-  KP_PARAMETER central_meridian = place(CM, slots);
-  KP_PARAMETER latitude_of_origin = place(LAO, slots);
+  KP_PARAMETER false_easting = kp_factory_projcs_place(FE, slots);
+  KP_PARAMETER false_northing = kp_factory_projcs_place(FN, slots);
+  KP_PARAMETER scale_factor = kp_factory_projcs_place(SF, slots);
+  KP_PARAMETER central_meridian = kp_factory_projcs_place(CM, slots);
+  KP_PARAMETER latitude_of_origin = kp_factory_projcs_place(LAO, slots);
   if (false_easting == nullptr || false_northing == nullptr || scale_factor == nullptr ||
       central_meridian == nullptr || latitude_of_origin == nullptr) {
     kp_factory_projcs_discard(nullptr, nullptr, nullptr, nullptr, slots);

@@ -184,7 +184,10 @@ TEST(TmNationalSystems, SymbolicNames)
   EXPECT_EQ(kp_defstring_to_int("KP_PCS_PULKOVO_1942_3_DEG_GK_66E"), 2597);
   EXPECT_EQ(kp_defstring_to_int("KP_PCS_PULKOVO_1942_GK_4"), 28404);
   EXPECT_EQ(kp_defstring_to_int("KP_PCS_NAD_1983_MTM_12"), 32192);
-  EXPECT_EQ(kp_defstring_to_int("KP_PCS_BRITISH_NATIONAL_GRID"), 27700);
+  EXPECT_EQ(kp_defstring_to_int("KP_PCS_OSGB_1936_BRITISH_GRID"), 27700);
+  EXPECT_EQ(kp_defstring_to_int("KP_PCS_BRITISH_NATIONAL_GRID"), 0);
+  EXPECT_EQ(kp_defstring_to_int("KP_PCS_NAD_1983_CSRS98_MTM_10"), 2147);
+  EXPECT_EQ(kp_defstring_to_int("KP_PCS_LUZON_PHILIPPINES_III"), 25393);
   EXPECT_EQ(kp_defstring_to_int("KP_PCS_NGO_1948_BAERUM_KOMMUNE"), 102136);
 }
 

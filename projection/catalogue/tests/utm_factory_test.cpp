@@ -116,14 +116,15 @@ TEST(UtmSystems, TableShape)
   EXPECT_EQ(zone_rows, 563 + 680);
   EXPECT_EQ(kp::catalogue::tm_rows.size(), 79u + 13u + 204u - 6u);
 
+  // Every projected family: this one, then the 584 state plane systems.
   int32_t count = 0;
   int32_t *codes = kp_factory_projcs_codelist(&count);
-  EXPECT_EQ(count, 1539 + 17); // the Indonesian 1974 zones have two names
+  EXPECT_EQ(count, 1539 + 17 + 584); // the Indonesian 1974 zones have two names
   kp_factory_codelist_del(codes);
 
   KP_TABLE_ENTRY *table = kp_predefined_projcs(&count);
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(count, 1539 - 6);
+  EXPECT_EQ(count, 1539 - 6 + 584);
   for (int32_t i = 1; i < count; ++i)
     EXPECT_LE(kp_strcmp_ci(table[i - 1].name, table[i].name), 0) << table[i].name;
   kp_table_del(table);

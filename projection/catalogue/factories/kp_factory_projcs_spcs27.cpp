@@ -1,0 +1,14 @@
+// The state plane systems of 1927: NAD 1927 and the older datums of Hawaii,
+// Puerto Rico, Michigan and American Samoa, in US survey feet.
+#include "catalogue/catalogue_rows.h"
+#include "catalogue/state_plane_build.h"
+#include "kp_catalogue.h"
+
+extern "C" KP_PROJCS kp_factory_projcs_spcs27(int32_t code)
+{
+  using namespace kp::catalogue;
+  const StatePlaneZone *zone = find_row(spcs27_zones, code);
+  if (zone == nullptr)
+    return nullptr;
+  return build_state_plane({zone, zone->prefix, zone->geogcs, 9003, false});
+}

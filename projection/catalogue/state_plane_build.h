@@ -1,0 +1,28 @@
+// Building a state plane system from its zone: the parameters its projection
+// takes, the name from the datum prefix, zone and unit suffix, and the false
+// origin in the system's unit.
+#ifndef KP_CATALOGUE_STATE_PLANE_BUILD_H
+#define KP_CATALOGUE_STATE_PLANE_BUILD_H
+
+#include "catalogue/catalogue_rows.h"
+#include "kpproj.h"
+
+namespace kp::catalogue
+{
+
+struct StatePlaneSystem {
+  const StatePlaneZone *zone;
+  const char *prefix; // of the datum, "NAD_1983_HARN_"
+  int32_t geogcs;
+  int32_t unit;
+  // True: the zone's false origin is in metres and is multiplied by the
+  // reciprocal of the factor of the unit object built for the system.
+  bool convert;
+};
+
+// A new system (status 1), or null after freeing every part made.
+KP_PROJCS build_state_plane(const StatePlaneSystem &system);
+
+} // namespace kp::catalogue
+
+#endif
