@@ -2,6 +2,7 @@
 // parameter slots of each projection; the foot and HARN systems that share a
 // NAD 1983 zone; misses; symbolic names; and points projected through the
 // systems against an independent computation.
+#include "catalogue/catalogue_rows.h"
 #include "catalogue/tests/object_names.h"
 #include "kp_catalogue.h"
 #include "kp_projections.h"
@@ -27,7 +28,7 @@ struct StatePlaneCase {
 constexpr int32_t FE = 0, FN = 1, CM = 2, SP1 = 3, SP2 = 4, SF = 5, LAO = 6, AZ = 7, LC = 10,
                   LAC = 11;
 
-KP_PROJCS (*const kFamilies[])
+KP_PROJCS(*const kFamilies[])
 (int32_t) = {kp_factory_projcs_spcs27, kp_factory_projcs_spcs83, kp_factory_projcs_spcs83_feet,
              kp_factory_projcs_spcs83_harn};
 
@@ -323,6 +324,23 @@ TEST(StatePlaneFamilies, TellingRows)
   };
   for (const StatePlaneCase &c : cases)
     expect_system(c);
+}
+
+// The systems of each family, and the NAD 1927 zones by projection.
+TEST(StatePlaneFamilies, TableShape)
+{
+  using namespace kp::catalogue;
+  EXPECT_EQ(spcs27_zones.size(), 143u);
+  EXPECT_EQ(spcs83_zones.size(), 124u);
+  EXPECT_EQ(spcs83_feet_codes.size(), 124u + 15u);
+  EXPECT_EQ(spcs83_harn_codes.size(), 109u + 55u + 14u);
+  std::map<StatePlaneProjection, int32_t> projections;
+  for (const StatePlaneZone &zone : spcs27_zones)
+    ++projections[zone.projection];
+  EXPECT_EQ(projections[StatePlaneProjection::tm], 62);
+  EXPECT_EQ(projections[StatePlaneProjection::lcc] + projections[StatePlaneProjection::lcc1], 79);
+  EXPECT_EQ(projections[StatePlaneProjection::hom], 1);
+  EXPECT_EQ(projections[StatePlaneProjection::poly], 1);
 }
 
 // Codes inside the families' ranges that have no row give null, also
