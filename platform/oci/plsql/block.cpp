@@ -544,30 +544,9 @@ private:
         if (end >= to)
           return kPlsqlError;
         out.push_back(sql::word("EXECUTE", t.space));
-        const std::size_t text = i + 2;
-        std::size_t text_end = text;
-        for (int depth = 0; text_end < end; ++text_end) {
-          const Token &k = t_[text_end];
-          depth += k.is_symbol("(") ? 1 : k.is_symbol(")") ? -1 : 0;
-          if (depth == 0 && (k.is("INTO") || k.is("USING") || k.is("RETURNING") || k.is("RETURN")))
-            break;
-        }
-        if (text_end == text)
+        const std::size_t text_end = dynamic_text(i + 2, end, out);
+        if (text_end == i + 2)
           return kPlsqlError;
-        std::string dynamic;
-        if (text_end == text + 1 && t_[text].kind == TokenKind::String &&
-            translated_literal(t_[text], dynamic)) {
-          // A text written out is translated with the block.
-          out.push_back(sql::Token{TokenKind::String, sql::quote_literal(dynamic), " "});
-        } else {
-          // Any other text is translated by the server when the statement
-          // runs (an Oracle error when it does not translate).
-          out.push_back(sql::word("oracompat.dynamic_sql("));
-          Tokens built(t_.begin() + sql::at(text), t_.begin() + sql::at(text_end));
-          built.front().space.clear();
-          expressions(built, out);
-          out.push_back(sql::symbol(")"));
-        }
         Tokens rest(t_.begin() + sql::at(text_end), t_.begin() + sql::at(end + 1));
         // A query's INTO fails without exactly one row, as in Oracle.
         if (rest.front().is("INTO"))
@@ -583,13 +562,22 @@ private:
           return code;
         continue;
       }
-      if (t.is("OPEN")) { // OPEN c FOR query
+      if (t.is("OPEN")) { // OPEN c FOR query, or OPEN c FOR text [USING ...]
         std::size_t end = statement_end(t_, i);
         std::size_t for_word = i + 2;
-        if (end < to && for_word < end && t_[for_word].is("FOR")) {
+        if (end < to && for_word + 1 < end && t_[for_word].is("FOR")) {
           append(out, t_, i, for_word + 1);
-          if (int code = query(for_word + 1, end, out); code != 0)
-            return code;
+          const Token &first = t_[for_word + 1];
+          if (first.is("SELECT") || first.is("WITH") || first.is_symbol("(")) {
+            if (int code = query(for_word + 1, end, out); code != 0)
+              return code;
+          } else {
+            out.push_back(sql::word("EXECUTE"));
+            const std::size_t text_end = dynamic_text(for_word + 1, end, out);
+            if (text_end == for_word + 1)
+              return kPlsqlError;
+            expressions(Tokens(t_.begin() + sql::at(text_end), t_.begin() + sql::at(end)), out);
+          }
           i = end;
           start = false;
           continue;
@@ -790,6 +778,36 @@ private:
         return false;
     }
     return true;
+  }
+
+  // The text of a dynamic statement that starts at `text` (ends before
+  // INTO, USING, RETURNING or `end`), as the PL/pgSQL expression of its
+  // translation: a literal translated now, anything else by the server when
+  // it runs (an Oracle error when it does not translate). Returns where the
+  // text ends; `text` itself when there is none.
+  std::size_t dynamic_text(std::size_t text, std::size_t end, Tokens &out)
+  {
+    std::size_t text_end = text;
+    for (int depth = 0; text_end < end; ++text_end) {
+      const Token &k = t_[text_end];
+      depth += k.is_symbol("(") ? 1 : k.is_symbol(")") ? -1 : 0;
+      if (depth == 0 && (k.is("INTO") || k.is("USING") || k.is("RETURNING") || k.is("RETURN")))
+        break;
+    }
+    if (text_end == text)
+      return text;
+    std::string dynamic;
+    if (text_end == text + 1 && t_[text].kind == TokenKind::String &&
+        translated_literal(t_[text], dynamic)) {
+      out.push_back(sql::Token{TokenKind::String, sql::quote_literal(dynamic), " "});
+      return text_end;
+    }
+    out.push_back(sql::word("oracompat.dynamic_sql("));
+    Tokens built(t_.begin() + sql::at(text), t_.begin() + sql::at(text_end));
+    built.front().space.clear();
+    expressions(built, out);
+    out.push_back(sql::symbol(")"));
+    return text_end;
   }
 
   // Expression rewrites of PL/SQL outside SQL statements (`in_sql` when
