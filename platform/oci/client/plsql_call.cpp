@@ -189,7 +189,7 @@ bool succeeded(const PGresult *result)
 class BlockCall
 {
 public:
-  BlockCall(const sql::Translation &t, const std::vector<OCIBind *> &binds) : t_(t), binds_(binds)
+  BlockCall(const sql::Translation &t, const std::vector<OCIBind *> &binds) : binds_(binds)
   {
     std::string signature;
     for (const OCIBind *bind : binds) {
@@ -352,7 +352,6 @@ private:
     return {};
   }
 
-  const sql::Translation &t_;
   const std::vector<OCIBind *> &binds_;
   std::vector<Oid> types_;
   std::string name_, create_, call_;
