@@ -146,6 +146,7 @@ TEST(TmNationalSystems, SingleRows)
       {102173, "ETRS_1989_UWPP_1992", 4258, 43005, 9001, 19, 0, 0.9993, 500000, -5300000},
       {102608, "NAD_1983_Maine_2000_West_Zone", 4269, 43006, 9001, -70.375, 42.833333333333336,
        0.99998, 300000, 0},
+      {102158, "Jordan_JTM", 104130, 43006, 9001, 37, 0, 0.9998, 500000, -3000000},
       {2600, "Lietuvos_Koordinaciu_Sistema", 4669, 43006, 9001, 24, 0, 0.9998, 500000, 0},
   };
   for (const TmCase &c : cases)
@@ -172,7 +173,7 @@ TEST(TmNationalSystems, UnsourcedRowsKeepTheirNamesAndGiveNull)
 {
   int32_t count = 0;
   int32_t *codes = kp_factory_projcs_codelist(&count);
-  for (int32_t code : {102136, 102158, 102160}) {
+  for (int32_t code : {102136, 102159, 102160}) {
     EXPECT_EQ(kp_factory_projcs(code), nullptr) << code;
     EXPECT_NE(std::find(codes, codes + count, code), codes + count) << code;
   }

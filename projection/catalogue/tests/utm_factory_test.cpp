@@ -102,7 +102,7 @@ TEST(UtmSystems, MissesGiveNull)
 
 TEST(UtmSystems, TableShape)
 {
-  // UTM zones, then the other rules' zones; single rows without the six
+  // UTM zones, then the other rules' zones; single rows without the five
   // unsourced ones.
   int32_t utm_rows = 0;
   int32_t zone_rows = 0;
@@ -114,7 +114,7 @@ TEST(UtmSystems, TableShape)
   }
   EXPECT_EQ(utm_rows, 563);
   EXPECT_EQ(zone_rows, 563 + 680);
-  EXPECT_EQ(kp::catalogue::tm_rows.size(), 79u + 13u + 204u - 6u);
+  EXPECT_EQ(kp::catalogue::tm_rows.size(), 79u + 13u + 204u - 5u);
 
   // Every projected family: this one, then the 584 state plane systems.
   int32_t count = 0;
@@ -124,7 +124,7 @@ TEST(UtmSystems, TableShape)
 
   KP_TABLE_ENTRY *table = kp_predefined_projcs(&count);
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(count, 1539 - 6 + 584);
+  EXPECT_EQ(count, 1539 - 5 + 584);
   for (int32_t i = 1; i < count; ++i)
     EXPECT_LE(kp_strcmp_ci(table[i - 1].name, table[i].name), 0) << table[i].name;
   kp_table_del(table);
