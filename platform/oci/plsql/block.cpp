@@ -548,9 +548,17 @@ private:
         if (text_end == i + 2)
           return kPlsqlError;
         Tokens rest(t_.begin() + sql::at(text_end), t_.begin() + sql::at(end + 1));
-        // A query's INTO fails without exactly one row, as in Oracle.
-        if (rest.front().is("INTO"))
+        if (rest.front().is("INTO")) {
+          // A query's INTO fails without exactly one row, as in Oracle.
           rest.insert(rest.begin() + 1, sql::word("STRICT"));
+        }
+        // USING ... RETURNING INTO x: the values a DML text returns (NULL
+        // without a row, as in Oracle), PL/pgSQL's INTO.
+        const std::size_t returning = sql::find_top_level(rest, 0, rest.size(), "RETURNING");
+        const std::size_t return_word = sql::find_top_level(rest, 0, rest.size(), "RETURN");
+        const std::size_t dml_into = std::min(returning, return_word);
+        if (dml_into + 1 < rest.size() && rest[dml_into + 1].is("INTO"))
+          rest.erase(rest.begin() + sql::at(dml_into));
         expressions(rest, out);
         if (counts_rows_)
           out.push_back(sql::word(std::string("GET DIAGNOSTICS ") + kRowCount + " = ROW_COUNT;"));
