@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the DBMS layer's readers of outside text and
-// bytes: the parsers and the identifier check of user-given table, column
+// bytes: the parsers and the identifier checks of user-given table, column
 // and version names, the IN
 // lists of a where clause, and VARNUM and DATE bytes from the database. Byte
 // 0 picks the reader; the rest is its input. Outputs are heap blocks of
@@ -51,6 +51,10 @@ void names(DB_INSTANCE *instance, const std::string &text)
   check_terminated(column.get(), DB_COLUMN_NAME_SIZE);
   check_terminated(aggregate.get(), DB_TABLE_NAME_SIZE);
   db_parse_table_name(instance, text.c_str(), nullptr, nullptr, owner.get(), table.get());
+  // The check of both parts before they go into another owner's grant
+  // procedure.
+  db_is_plain_identifier(owner.get(), DB_OWNER_NAME_SIZE);
+  db_is_plain_identifier(table.get(), DB_TABLE_NAME_SIZE);
   DB_version_parse_name(instance, text.c_str(), owner.get(), version.get());
   check_terminated(version.get(), DB_VERSION_NAME_SIZE);
   const size_t room = text.size() * 2 + 1;
