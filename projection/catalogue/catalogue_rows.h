@@ -175,6 +175,7 @@ extern const std::span<const DatumRow> datum_rows;
 extern const std::span<const RetiredCode> datum_retired_codes;
 extern const std::span<const GeogcsRow> geogcs_rows;
 extern const std::span<const RetiredCode> geogcs_retired_codes;
+extern const std::span<const RetiredCode> projcs_retired_codes;
 extern const std::span<const MethodNameRow> method_names;
 extern const std::span<const NameRow> parameter_names;
 extern const std::span<const NameRow> projection_names;

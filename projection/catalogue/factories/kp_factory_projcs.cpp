@@ -1,5 +1,7 @@
-// Predefined projected coordinate systems by catalogue code, and the clean-up
-// that every projected-system family uses after a failed build.
+// Predefined projected coordinate systems by catalogue code: the families in
+// order, the retired codes that give a current system, and the clean-up that
+// every family uses after a failed build.
+#include "catalogue/catalogue_rows.h"
 #include "catalogue/projcs_build.h"
 #include "kp_catalogue.h"
 
@@ -34,18 +36,35 @@ void kp_factory_projcs_discard(KP_PROJECTION projection, KP_GEOGCS gcs, KP_UNIT 
 
 } // namespace kp::catalogue
 
-extern "C" KP_PROJCS kp_factory_projcs(int32_t code)
+extern "C" KP_PROJCS kp_factory_projcs_normal(int32_t code)
 {
   // The families' codes are disjoint; the order only spares lookups.
   static constexpr KP_PROJCS (*kFamilies[])(int32_t) = {
       kp_factory_projcs_utm,         kp_factory_projcs_spcs27,      kp_factory_projcs_spcs83,
       kp_factory_projcs_spcs83_feet, kp_factory_projcs_spcs83_harn,
   };
-  for (KP_PROJCS (*family)(int32_t) : kFamilies) {
-    if (KP_PROJCS pcs = family(code)) {
-      kp_projcs_status_set(pcs, KP_STATUS_PREDEFINED);
+  for (KP_PROJCS (*family)(int32_t) : kFamilies)
+    if (KP_PROJCS pcs = family(code))
       return pcs;
-    }
-  }
   return nullptr;
+}
+
+extern "C" KP_PROJCS kp_factory_projcs_depracated(int32_t code)
+{
+  using namespace kp::catalogue;
+  const RetiredCode *retired = find_row(projcs_retired_codes, code);
+  if (retired == nullptr)
+    return nullptr;
+  KP_PROJCS pcs = kp_factory_projcs_normal(retired->current);
+  kp_projcs_status_set(pcs, KP_STATUS_DEPRECATED);
+  return pcs;
+}
+
+extern "C" KP_PROJCS kp_factory_projcs(int32_t code)
+{
+  if (KP_PROJCS pcs = kp_factory_projcs_normal(code)) {
+    kp_projcs_status_set(pcs, KP_STATUS_PREDEFINED);
+    return pcs;
+  }
+  return kp_factory_projcs_depracated(code);
 }

@@ -343,8 +343,9 @@ TEST(StatePlaneFamilies, TableShape)
   EXPECT_EQ(projections[StatePlaneProjection::poly], 1);
 }
 
-// Codes inside the families' ranges that have no row give null, also
-// through kp_factory_projcs.
+// Codes inside the families' ranges that have no row give null, also from
+// every family (102641 and 102642 are retired codes, which only the whole
+// chain maps).
 TEST(StatePlaneFamilies, MissesGiveNull)
 {
   for (int32_t code :
@@ -352,7 +353,7 @@ TEST(StatePlaneFamilies, MissesGiveNull)
         32032, 2244,  2245,  2889,  2890,  102641, 102642, 102762, 26728, 65160, 0}) {
     for (KP_PROJCS (*family)(int32_t) : kFamilies)
       EXPECT_EQ(family(code), nullptr) << code;
-    EXPECT_EQ(kp_factory_projcs(code), nullptr) << code;
+    EXPECT_EQ(kp_factory_projcs_normal(code), nullptr) << code;
   }
 }
 

@@ -93,11 +93,15 @@ TEST(UtmSystems, TellingRows)
 TEST(UtmSystems, MissesGiveNull)
 {
   // Zone 0 and 61, and the neighbours of runs.
-  for (int32_t code : {32600, 32661, 32700, 32761, 26702, 26723, 26902, 26924, 102123, 102140,
-                       32199, 2036, 31490, 103539, 0, -1}) {
+  for (int32_t code : {32600, 32661, 32700, 32761, 26702, 26723, 26902, 26924, 102123, 32199, 31490,
+                       103539, 0, -1}) {
     EXPECT_EQ(kp_factory_projcs_utm(code), nullptr) << code;
     EXPECT_EQ(kp_factory_projcs(code), nullptr) << code;
   }
+  // Neighbours that other steps of the chain build: a miscellaneous system
+  // and a retired code (now 2326).
+  for (int32_t code : {2036, 102140})
+    EXPECT_EQ(kp_factory_projcs_utm(code), nullptr) << code;
 }
 
 TEST(UtmSystems, TableShape)
