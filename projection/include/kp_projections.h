@@ -328,6 +328,23 @@ KP_PROJECTION_CONSTANTS(kp_winkel_tripel_const);
 KP_PROJECTION_CONVERSION(kp_van_der_grinten_i_fwd);
 KP_PROJECTION_CONVERSION(kp_van_der_grinten_i_inv);
 
+/* Fuller on the sphere of radius a: the icosahedron's faces unfolded, each
+ * drawn by Gray's transformation of its gnomonic projection; Option (slot
+ * 15) 1 to 20 draws that face whole where the nearest face would not hold a
+ * point, 106 and 206 face 6, 117 and 217 face 17 with their pieces joined
+ * at one of their places. Central_Meridian is not read. A plane point off
+ * the map (or off the places an Option keeps) has no image. */
+KP_PROJECTION_CONVERSION(kp_fuller_fwd);
+KP_PROJECTION_CONVERSION(kp_fuller_inv);
+/* The face tables, from index 1: the centres (longitude, latitude), the
+ * turns (r0, r1, r2) into each face's frame, and per map slot (21: the right
+ * half of face 6, 22: the left third of face 17, 23: face 6 whole at the
+ * left end) the turn and the centre's position in units of a. */
+extern const double gcentroid[21][2];
+extern const double rotation[21][3];
+extern const double plane_rotation[24];
+extern const double xy_shift[24][2];
+
 /* Cube on the sphere of radius a: Central_Meridian and Option (slot 15).
  * Options 0 to 15 put the north cap over column Option div 4 and the south
  * cap under column Option mod 4 of the belt (other values are held to 0 to

@@ -10,21 +10,6 @@ namespace kp
 namespace
 {
 
-// Forward and inverse of a projection whose conversion functions are not
-// part of this build: no point has an image, so every point becomes NaN and
-// none is counted.
-int32_t no_image(const double *, const double *, int32_t n, double *points, const int32_t *,
-                 const double *)
-{
-  if (n < 1)
-    return 0;
-  double nan;
-  kp_double_nan(&nan);
-  for (int32_t i = 0; i < 2 * n; ++i)
-    points[i] = nan;
-  return 0;
-}
-
 constexpr KP_HORIZON_FUNC cylindrical = kp_horizon_normal_cylindrical;
 
 // Columns: name, forward, inverse, geographic horizon (null: the default),
@@ -84,7 +69,7 @@ const ProjectionRow kProjectionTable[] = {
     {"Gnomonic",                                         kp_gnomonic_fwd, kp_gnomonic_inv, nullptr, nullptr, nullptr, nullptr, kp_gnomonic_const},
     {"Times",                                            kp_times_fwd, kp_times_inv, cylindrical, nullptr, nullptr, nullptr, kp_times_const},
     {"Vertical_Near_Side_Perspective",                   kp_vertical_ns_perspective_fwd, kp_vertical_ns_perspective_inv, nullptr, nullptr, nullptr, nullptr, kp_vertical_ns_perspective_const},
-    {"Fuller",                                           no_image, no_image, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Fuller",                                           kp_fuller_fwd, kp_fuller_inv, nullptr,     nullptr, nullptr, nullptr, nullptr},
     {"Rectified_Skew_Orthomorphic_Natural_Origin",       kp_rso_natorigin_fwd, kp_rso_natorigin_inv, nullptr, nullptr, nullptr, nullptr, kp_hotine_azimuth_const},
     {"Rectified_Skew_Orthomorphic_Center",               kp_rso_center_fwd, kp_rso_center_inv, nullptr, nullptr, nullptr, nullptr, kp_hotine_azimuth_const},
     {"Cube",                                             kp_cube_fwd, kp_cube_inv, nullptr,     nullptr, nullptr, nullptr, nullptr},
