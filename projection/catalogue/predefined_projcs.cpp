@@ -1,6 +1,6 @@
-// Predefined projected systems of the legacy projection file: the national
-// grids and the Borneo rectified skew orthomorphic system, and the entry
-// that also reaches the state plane systems.
+// Predefined projected systems of the legacy projection file: the catalogue's
+// projected systems, and the New Zealand grid and the Borneo rectified skew
+// orthomorphic system until the catalogue holds them.
 #include "catalogue/predefined_systems.h"
 #include "kp_catalogue.h"
 
@@ -11,9 +11,6 @@ namespace
 
 using namespace kp::parameter_code;
 
-constexpr kp::ParameterValue kBritishGrid[] = {
-    {FE, 400000.0}, {FN, -100000.0}, {CM, -2.0}, {LAO, 49.0}, {SF, 0.999601272},
-};
 constexpr kp::ParameterValue kNewZealandGrid[] = {
     {FE, 2510000.0},
     {FN, 6023150.0},
@@ -33,9 +30,6 @@ constexpr kp::ParameterValue kBorneoRso[] = {
 KP_PROJCS fixed_system(int32_t code)
 {
   switch (code) {
-  case 27700:
-    return kp::build_projcs("British_National_Grid", 4277, 43006, 9001, kBritishGrid,
-                            std::size(kBritishGrid));
   case 27200:
     return kp::build_projcs("GD_1949_New_Zealand_Map_Grid", 4272, 43040, 9001, kNewZealandGrid,
                             std::size(kNewZealandGrid));
@@ -97,21 +91,9 @@ KP_PROJCS build_projcs(const char *name, int32_t geogcs, int32_t projection, int
 
 KP_PROJCS predefined_projcs(int32_t code)
 {
-  if (KP_PROJCS pcs = fixed_system(code))
+  if (KP_PROJCS pcs = kp_factory_projcs(code))
     return pcs;
-  static constexpr KP_PROJCS (*kStatePlane[])(int32_t) = {
-      kp_factory_projcs_spcs83,
-      kp_factory_projcs_spcs83_feet,
-      kp_factory_projcs_spcs83_harn,
-      kp_factory_projcs_spcs27,
-  };
-  for (KP_PROJCS (*family)(int32_t) : kStatePlane) {
-    if (KP_PROJCS pcs = family(code)) {
-      kp_projcs_status_set(pcs, KP_STATUS_PREDEFINED);
-      return pcs;
-    }
-  }
-  return nullptr;
+  return fixed_system(code);
 }
 
 } // namespace kp

@@ -1,7 +1,6 @@
-// Predefined projected systems by catalogue code. This holds only the
-// systems that the legacy keyword projection file names: its national
-// grids, its rectified skew orthomorphic system and the state plane zones
-// (which come from the catalogue's state plane families).
+// Predefined projected systems by catalogue code for the legacy keyword
+// projection file: what kp_factory_projcs builds, and the two systems of the
+// file that the catalogue does not hold yet (27200, 29873).
 #ifndef KP_CATALOGUE_PREDEFINED_SYSTEMS_H
 #define KP_CATALOGUE_PREDEFINED_SYSTEMS_H
 

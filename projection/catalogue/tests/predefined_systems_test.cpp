@@ -95,6 +95,11 @@ Counts count(std::initializer_list<std::pair<int32_t, int32_t>> ranges)
       KP_PROJCS pcs = kp::predefined_projcs(code);
       if (pcs == nullptr)
         continue;
+      // Retired codes of the ranges give a system of another code.
+      if (kp_projcs_status(pcs) == KP_STATUS_DEPRECATED) {
+        kp_projcs_del(pcs);
+        continue;
+      }
       const std::string projection = projection_of(pcs);
       if (projection == "Transverse_Mercator")
         ++counts.tm;
