@@ -3,6 +3,7 @@
 #include "vlm_connection_api.h"
 #include "vlm_request.h"
 #include "vlm_stream_ops.h"
+#include "vlm_write_ops.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,8 @@ extern "C" void VL_connection_free_API(VL_CONNECTION *handle)
     return;
   const pthread_t worker_thread = handle->server_thread;
   const bool join_worker = handle->server_thread_joinable == 1;
+  if (handle->channel != nullptr)
+    VLS_flush_all_streams(handle, 0, 1); // what the worker says changes nothing now
   if (handle->channel != nullptr && VLS_srvr_command(handle->channel, Shutdown) == 0)
     CH_flush(handle->channel); // nothing is read back; a failure changes nothing
   VLS_connection_list_remove(handle);

@@ -23,3 +23,8 @@ extern "C" VL_ERROR_CODE VLS_stream_read_row_from_file(VL_STREAM *)
 {
   return not_implemented;
 }
+
+extern "C" VL_ERROR_CODE VLS_stream_write_row_to_file(VL_STREAM *)
+{
+  return not_implemented;
+}

@@ -19,6 +19,8 @@ int32_t VLS_stream_is_external_file(const VL_STREAM *stream);
 VL_ERROR_CODE VLS_stream_execute_init_file_query(VL_STREAM *stream);
 /* Reads the file's next row into the stream's row at fetch. */
 VL_ERROR_CODE VLS_stream_read_row_from_file(VL_STREAM *stream);
+/* Writes the stream's current row to the file at execute. */
+VL_ERROR_CODE VLS_stream_write_row_to_file(VL_STREAM *stream);
 
 #ifdef __cplusplus
 }

@@ -4,6 +4,7 @@
 #include "vlm_channel_values.h"
 #include "vlm_request.h"
 #include "vlm_stream_ops.h"
+#include "vlm_write_ops.h"
 
 namespace
 {
@@ -17,6 +18,14 @@ extern "C" VL_ERROR_CODE VLS_stream_close(VL_STREAM *stream, int32_t reset)
   VLS_clear_stream_error(stream);
   VL_CONNECTION *connection = stream->connection;
   CHANLSYS *channel = connection->channel;
+  // Buffered rows go first; the worker's verdict on them is the close's
+  // unless the close itself fails.
+  VL_ERROR_CODE flushed = 0;
+  if (VLS_stream_has_pending_rows(stream, 1) != 0) {
+    flushed = VLS_stream_flush(stream);
+    if (flushed == network_error)
+      return flushed;
+  }
   if (VLS_stream_return_rowids(stream) != 0)
     return network_error;
   if (const VL_ERROR_CODE status = VLS_srvr_command(channel, CloseStream); status != 0)
@@ -45,5 +54,5 @@ extern "C" VL_ERROR_CODE VLS_stream_close(VL_STREAM *stream, int32_t reset)
   VL_ERROR_CODE status = 0;
   if (CH_read_long(channel, &status) != 0)
     return network_error;
-  return status;
+  return status != 0 ? status : flushed;
 }

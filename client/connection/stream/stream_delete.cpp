@@ -4,6 +4,7 @@
 #include "vlm_channel_values.h"
 #include "vlm_request.h"
 #include "vlm_stream_ops.h"
+#include "vlm_write_ops.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,9 @@ extern "C" VL_ERROR_CODE VLS_stream_delete(VL_STREAM *stream)
   VL_STREAM **link = link_of(stream);
   if (link == nullptr)
     return stream_not_found;
+  if (VLS_stream_has_pending_rows(stream, 0) != 0)
+    if (const VL_ERROR_CODE status = VLS_stream_flush(stream); status != 0)
+      return status;
   CHANLSYS *channel = stream->connection->channel;
   if (const VL_ERROR_CODE status = VLS_srvr_command(channel, DeleteStream); status != 0)
     return status;

@@ -112,13 +112,15 @@ TEST(StreamExecute, LogFileOnlyQueryEndsFinished)
   EXPECT_TRUE(c.worker->failures().empty()) << c.worker->failures()[0];
 }
 
-TEST(StreamExecute, WriteStepsAwaitTheRowSend)
+TEST(StreamExecute, AFailedRowSendLeavesTheWriteUnexecuted)
 {
   TestConnection c(CH_KIND_SOCKET, {create(kId)});
   VL_STREAM *stream = make_stream(c);
+  streamtest::give_columns(stream, 1);
+  ASSERT_EQ(VLS_allocate_row_pointers(&stream->row, 0), 0);
   stream->operation = VL_STREAM_OP_INSERT;
   stream->state = VL_STREAM_STATE_SET_UP;
-  EXPECT_EQ(VL_stream_execute(stream), -83);
+  EXPECT_EQ(VL_stream_execute(stream), -90); // the column has no value
   EXPECT_EQ(stream->state, VL_STREAM_STATE_SET_UP);
   stream->operation = VL_STREAM_OP_NONE;
   stream->state = VL_STREAM_STATE_FRESH;

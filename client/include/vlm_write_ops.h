@@ -1,0 +1,67 @@
+/* The steps of a stream's row writes that the write operations share:
+ * row ids from reserved ranges, the checks of bound values, packing rows
+ * into the row buffer, large objects sent in segments, and the flush of
+ * buffered rows. As in vlm_stream_ops.h, none checks a handle or takes a
+ * lock. */
+#ifndef VLM_WRITE_OPS_H
+#define VLM_WRITE_OPS_H
+
+#include "vlm_connection.h"
+#include "vlm_error.h"
+#include "vlm_stream.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct VL_SHAPE;
+
+/* Reserves a range of row ids for the stream's registration (request
+ * 83). 0; the worker's status; -10. */
+VL_ERROR_CODE VLS_stream_get_rowid_range(VL_STREAM *stream);
+/* Gives the next reserved id to column `index` (a set value for this
+ * row); nothing when no id is left. */
+void VLS_stream_assign_rowid(VL_STREAM *stream, int16_t index);
+
+/* Takes the value of bound column `index` into the row and checks it.
+ * 0; -91, -65, -41, -80, -128, -13; a shape's or raster's failure. */
+VL_ERROR_CODE VLS_stream_take_bound_value(VL_STREAM *stream, int16_t index);
+
+/* Packs the current row into the row buffer, sending a full buffer
+ * first (`retry` marks the attempt after such a send). 0; -1 for a row
+ * that does not fit a freshly sent buffer; -10; -13; the worker's
+ * status. */
+VL_ERROR_CODE VLS_stream_buffer_row(VL_STREAM *stream, int32_t retry);
+/* Sends the row's large objects from `first_column` on as direct
+ * segments. 0; -10; -66. */
+VL_ERROR_CODE VLS_stream_send_blobs(VL_STREAM *stream, int16_t first_column);
+
+/* Sends the stream's buffered rows (request 68) and reads the worker's
+ * final status. The caller has checked the operation and the state. 0;
+ * -10; the worker's status. */
+VL_ERROR_CODE VLS_stream_flush(VL_STREAM *stream);
+/* 1 when the stream holds buffered rows a close must send first:
+ * `operation` insert or update by id (or, with `plugin_calls`, a
+ * plug-in call), write mode 1, state 3 and a row buffer that is not
+ * empty. */
+int32_t VLS_stream_has_pending_rows(const VL_STREAM *stream, int32_t plugin_calls);
+/* For each buffered insert or update by id that was executed: its flush
+ * and, with `return_rowids`, its unused row ids given back. With
+ * `stop_on_error` the first failure is returned, else failures are
+ * passed over. */
+VL_ERROR_CODE VLS_flush_all_streams(VL_CONNECTION *connection, int32_t stop_on_error,
+                                    int32_t return_rowids);
+/* Drops the rows buffered and not yet sent by those streams. 0. */
+VL_ERROR_CODE VLS_discard_all_streams(VL_CONNECTION *connection);
+
+/* Checks the shape bound or set for column `index` and stores its
+ * compressed form in the column's storage. */
+VL_ERROR_CODE VLS_process_input_shape(VL_STREAM *stream, int16_t index, struct VL_SHAPE *shape);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
