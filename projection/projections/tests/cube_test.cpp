@@ -78,13 +78,11 @@ TEST(Cube, RoundTrips)
       for (double lon = -179.0; lon <= 180.0; lon += 7.0)
         points.insert(points.end(), {lon * kDegree, lat * kDegree});
     const int32_t n = static_cast<int32_t>(points.size() / 2);
-    std::vector<double> plane = points;
-    ASSERT_EQ(d.forward(n, plane.data()), n);
-    ASSERT_EQ(d.inverse(n, plane.data()), n) << option;
+    const RoundTrip trip = round_trip(d, points);
+    ASSERT_EQ(trip.forward, n);
+    ASSERT_EQ(trip.inverse, n) << option;
     for (int32_t i = 0; i < n; ++i)
-      EXPECT_LT(ground_distance(points[2 * i] / kDegree, points[2 * i + 1] / kDegree,
-                                plane[2 * i] / kDegree, plane[2 * i + 1] / kDegree, kA),
-                1e-3)
+      EXPECT_LT(trip.distance[i], 1e-3)
           << option << " " << points[2 * i] / kDegree << " " << points[2 * i + 1] / kDegree;
     double pole[] = {0.2, kHalfPi};
     d.forward(1, pole);

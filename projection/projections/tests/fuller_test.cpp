@@ -54,13 +54,11 @@ std::vector<double> globe()
 void expect_round_trip(const Direct &d, const std::vector<double> &points, const char *what)
 {
   const int32_t n = static_cast<int32_t>(points.size() / 2);
-  std::vector<double> plane = points;
-  ASSERT_EQ(d.forward(n, plane.data()), n) << what;
-  ASSERT_EQ(d.inverse(n, plane.data()), n) << what;
+  const RoundTrip trip = round_trip(d, points);
+  ASSERT_EQ(trip.forward, n) << what;
+  ASSERT_EQ(trip.inverse, n) << what;
   for (int32_t i = 0; i < n; ++i)
-    EXPECT_LT(ground_distance(points[2 * i] / kDegree, points[2 * i + 1] / kDegree,
-                              plane[2 * i] / kDegree, plane[2 * i + 1] / kDegree, kA),
-              1e-3)
+    EXPECT_LT(trip.distance[i], 1e-3)
         << what << " " << points[2 * i] / kDegree << " " << points[2 * i + 1] / kDegree;
 }
 
@@ -112,24 +110,24 @@ TEST(Fuller, OptionsDrawOneFaceWhole)
           points.insert(points.end(), {lambda, phi});
       }
     const int32_t n = static_cast<int32_t>(points.size() / 2);
-    std::vector<double> plane = points;
-    ASSERT_EQ(fuller(option).forward(n, plane.data()), n) << option;
+    const RoundTrip trip = round_trip(fuller(option), points);
+    ASSERT_EQ(trip.forward, n) << option;
     // The joinings take back only the triangles of the place they draw the
     // face at; the rest of the face has no image there.
-    const int32_t back = fuller(option).inverse(n, plane.data());
+    const int32_t back = trip.inverse;
     if (option < 100.0) {
       EXPECT_EQ(back, n) << option;
     } else {
       EXPECT_TRUE(back > 0 && back < n) << option << " " << back;
     }
+    int32_t returned = 0;
     for (int32_t i = 0; i < n; ++i) {
-      if (std::isnan(plane[2 * i]))
+      if (std::isnan(trip.distance[i]))
         continue;
-      EXPECT_LT(ground_distance(points[2 * i] / kDegree, points[2 * i + 1] / kDegree,
-                                plane[2 * i] / kDegree, plane[2 * i + 1] / kDegree, kA),
-                1e-3)
-          << option << " " << i;
+      ++returned;
+      EXPECT_LT(trip.distance[i], 1e-3) << option << " " << i;
     }
+    EXPECT_EQ(returned, back) << option;
   }
   // Option 4: a point inside face 9's inner radius stays on face 9.
   double kept[] = {gcentroid[9][0], gcentroid[9][1]};

@@ -151,6 +151,28 @@ inline double ground_distance(double lon1, double lat1, double lon2, double lat2
   return std::hypot(north, east);
 }
 
+// Forward then inverse of `points` (radians) through `direct`: the counts of
+// both directions and each point's distance (metres, on the sphere of radius
+// a) from where it started, NaN for one that has no image.
+struct RoundTrip {
+  int32_t forward;
+  int32_t inverse;
+  std::vector<double> distance;
+};
+
+inline RoundTrip round_trip(const Direct &direct, const std::vector<double> &points)
+{
+  const int32_t n = static_cast<int32_t>(points.size() / 2);
+  std::vector<double> plane = points;
+  RoundTrip result{direct.forward(n, plane.data()), 0, {}};
+  result.inverse = direct.inverse(n, plane.data());
+  for (int32_t i = 0; i < n; ++i)
+    result.distance.push_back(ground_distance(points[2 * i] / kDegree, points[2 * i + 1] / kDegree,
+                                              plane[2 * i] / kDegree, plane[2 * i + 1] / kDegree,
+                                              direct.spheroid[0]));
+  return result;
+}
+
 } // namespace test_systems
 
 #endif

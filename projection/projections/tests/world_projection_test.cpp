@@ -98,13 +98,11 @@ TEST(WorldProjections, RoundTripsOverTheMap)
         for (double lon = -179.9; lon <= 180.0; lon += 7.9)
           points.insert(points.end(), {lon * kDegree + lambda0, lat * kDegree});
       const int32_t n = static_cast<int32_t>(points.size() / 2);
-      std::vector<double> plane = points;
-      ASSERT_EQ(d.forward(n, plane.data()), n) << p.name;
-      ASSERT_EQ(d.inverse(n, plane.data()), n) << p.name;
+      const RoundTrip trip = round_trip(d, points);
+      ASSERT_EQ(trip.forward, n) << p.name;
+      ASSERT_EQ(trip.inverse, n) << p.name;
       for (int32_t i = 0; i < n; ++i)
-        EXPECT_LT(ground_distance(points[2 * i] / kDegree, points[2 * i + 1] / kDegree,
-                                  plane[2 * i] / kDegree, plane[2 * i + 1] / kDegree, kA),
-                  1e-3)
+        EXPECT_LT(trip.distance[i], 1e-3)
             << p.name << " " << points[2 * i] / kDegree << " " << points[2 * i + 1] / kDegree;
     }
   }
