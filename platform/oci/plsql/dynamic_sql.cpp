@@ -1,5 +1,6 @@
 #include "plsql/dynamic_sql.h"
 
+#include <set>
 #include <vector>
 
 #include "sql/token.h"
@@ -30,6 +31,26 @@ std::string transaction_end(std::string_view oracle_sql)
   return {};
 }
 
+// Oracle binds the USING values of an SQL text by position: a placeholder
+// named twice takes two values. The text with every placeholder numbered
+// in order, or empty when no name repeats.
+std::string positional_binds(std::string_view oracle_sql)
+{
+  sql::Tokens tokens;
+  if (sql::tokenize(oracle_sql, tokens).code != 0)
+    return {};
+  std::set<std::string> names;
+  bool repeated = false;
+  std::size_t position = 0;
+  for (sql::Token &t : tokens) {
+    if (t.kind == sql::TokenKind::Bind) {
+      repeated = !names.insert(t.text).second || repeated;
+      t.text = "VLM_" + std::to_string(++position);
+    }
+  }
+  return repeated ? sql::render_as_written(tokens) : std::string();
+}
+
 // The mark that ends the caller's transaction when its block returns.
 std::string end_mark(const std::string &how)
 {
@@ -50,6 +71,12 @@ sql::TranslationError dynamic_statement(std::string_view oracle_sql, std::string
   sql::TranslationResult result = sql::translate(oracle_sql);
   if (!result.ok())
     return result.error;
+  if (!result.translation.plsql) {
+    if (std::string numbered = positional_binds(oracle_sql); !numbered.empty())
+      result = sql::translate(numbered);
+    if (!result.ok())
+      return result.error;
+  }
   const sql::Translation &t = result.translation;
   if (!t.plsql) {
     out = t.text;

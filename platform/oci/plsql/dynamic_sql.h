@@ -17,8 +17,8 @@ namespace vlmoci::plsql
 {
 
 // The PostgreSQL text running `oracle_sql`: an SQL statement as
-// sql::translate gives it ($k is the k-th distinct bind name, so USING
-// values go in order); COMMIT and ROLLBACK [WORK] as the marks that end the
+// sql::translate gives it ($k is the k-th placeholder, so USING values go
+// by position, a name used twice taking two); COMMIT and ROLLBACK [WORK] as the marks that end the
 // caller's transaction when its block returns, and DDL followed by the mark
 // of a commit (Oracle commits around DDL); a PL/SQL block as a DO block. A
 // block that takes binds or declares PRAGMA AUTONOMOUS_TRANSACTION is

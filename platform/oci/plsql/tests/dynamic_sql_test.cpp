@@ -24,6 +24,8 @@ TEST(DynamicSql, TextsTranslateAsTopLevelStatements)
       {"TRUNCATE TABLE t REUSE STORAGE",
        "TRUNCATE TABLE t;\nSELECT oracompat.end_transaction('commit')"},
       {"INSERT INTO t VALUES (:1, :2)", "INSERT INTO t VALUES ($1, $2)"},
+      // Values go by position: a name used twice takes two.
+      {"UPDATE t SET a = :x, b = :y WHERE c = :x", "UPDATE t SET a = $1, b = $2 WHERE c = $3"},
       {"SELECT COUNT(*) FROM t WHERE ROWNUM = 1", "LIMIT 1"},
       {"COMMIT", "SELECT oracompat.end_transaction('commit')"},
       {"rollback work", "SELECT oracompat.end_transaction('rollback')"},
