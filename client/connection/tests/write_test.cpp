@@ -6,6 +6,7 @@
 #include "worker_answers.h"
 
 #include "vlm_connection_api.h"
+#include "vlm_database_api.h"
 #include "vlm_lob_info.h"
 #include "vlm_query_api.h"
 #include "vlm_stream_api.h"
@@ -219,9 +220,10 @@ TEST(RowSend, BoundValuesAreCheckedWhenTheRowIsSent)
 }
 
 // The flush's answer: the buffer with its rows, then the final status.
-fake::Step flush(const std::vector<VL_COLUMN_DEF> &defs, const Seen &seen, int32_t final = 0)
+fake::Step flush(const std::vector<VL_COLUMN_DEF> &defs, const Seen &seen, int32_t final = 0,
+                 int32_t id = kId)
 {
-  fake::Step step = fake::request(FlushBufferedWrites, {Long(kId)}, {Long(0)});
+  fake::Step step = fake::request(FlushBufferedWrites, {Long(id)}, {Long(0)});
   step.answer_more = [read = read_buffer(defs, seen), final](CHANLSYS *channel) {
     if (read(channel) != 0)
       return -1;
@@ -230,9 +232,9 @@ fake::Step flush(const std::vector<VL_COLUMN_DEF> &defs, const Seen &seen, int32
   return step;
 }
 
-fake::Step write_mode(int32_t buffered)
+fake::Step write_mode(int32_t buffered, int32_t id = kId)
 {
-  return fake::request(SetWriteMode, {Long(kId), Long(buffered)}, {Long(0)});
+  return fake::request(SetWriteMode, {Long(id), Long(buffered)}, {Long(0)});
 }
 
 using Rows = std::vector<std::vector<int32_t>>;
@@ -332,6 +334,67 @@ TEST(BufferedWrites, FreeingTheConnectionFlushesAndGivesTheRowIdsBack)
   c.free(); // the worker is done once it served the end
   c.worker->wait_until_done();
   EXPECT_EQ(*seen, (Rows{{40}, {41}}));
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+// Two buffered insert streams, each with one row executed.
+struct TwoBufferedInserts {
+  static constexpr int32_t kOther = 6;
+  std::vector<VL_COLUMN_DEF> defs = {int_column("A")};
+  Seen seen = std::make_shared<Rows>();
+  static fake::Script set_up()
+  {
+    return {create(kId), create(kOther), write_mode(1), write_mode(1, kOther)};
+  }
+  void run(TestConnection &c)
+  {
+    ASSERT_EQ(VL_connection_set_concurrency(c.get(), 3), 0);
+    int32_t n = 1;
+    for (VL_STREAM *stream : {write_stream(c, defs), write_stream(c, defs)}) {
+      ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+      set_int(stream, 0, n++);
+      ASSERT_EQ(VL_stream_execute(stream), 0);
+    }
+  }
+};
+
+TEST(Transactions, CommitFlushesEveryBufferedStreamFirst)
+{
+  TwoBufferedInserts two;
+  fake::Script script = TwoBufferedInserts::set_up();
+  script.push_back(flush(two.defs, two.seen, 0, kId));
+  script.push_back(flush(two.defs, two.seen, 0, TwoBufferedInserts::kOther));
+  script.push_back(fake::request(CommitTransaction, {}, {Long(0)}));
+  script.push_back(flush(two.defs, two.seen, -51, kId));
+  // Freeing the connection flushes both, now empty.
+  script.push_back(flush(two.defs, two.seen, 0, kId));
+  script.push_back(flush(two.defs, two.seen, 0, TwoBufferedInserts::kOther));
+  TestConnection c(CH_KIND_SOCKET, script);
+  two.run(c);
+  EXPECT_EQ(VL_connection_commit_transaction(c.get()), 0);
+  EXPECT_EQ(*two.seen, (Rows{{1}, {2}}));
+  // A refused flush ends the commit before request 21.
+  EXPECT_EQ(VL_connection_commit_transaction(c.get()), -51);
+  c.free(); // the worker is done once it served the end
+  c.worker->wait_until_done();
+  EXPECT_EQ(c.worker->count(CommitTransaction), 1);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+TEST(Transactions, RollbackDropsTheBufferedRows)
+{
+  TwoBufferedInserts two;
+  fake::Script script = TwoBufferedInserts::set_up();
+  script.push_back(fake::request(RollbackTransaction, {}, {Long(0)}));
+  // Freeing the connection flushes the streams, now empty.
+  script.push_back(flush(two.defs, two.seen, 0, kId));
+  script.push_back(flush(two.defs, two.seen, 0, TwoBufferedInserts::kOther));
+  TestConnection c(CH_KIND_SOCKET, script);
+  two.run(c);
+  EXPECT_EQ(VL_connection_rollback_transaction(c.get()), 0);
+  c.free(); // the worker is done once it served the end
+  c.worker->wait_until_done();
+  EXPECT_TRUE(two.seen->empty());
   EXPECT_TRUE(c.worker->failures().empty());
 }
 
