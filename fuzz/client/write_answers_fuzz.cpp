@@ -1,0 +1,136 @@
+// Feeds a worker's answers to the client's database, transaction and row
+// write requests: the database list (28) and the names kept from it, the
+// autocommit interval (248), a new stream (44), the write mode (67), a
+// row-id range (83), a row sent at once (60), buffered rows flushed (68)
+// and a commit (21). Byte 0: bit 0 XDR, bit 1 raw. Raw, the rest is what
+// the worker sends, bytes as they come; otherwise the rest gives the
+// answers' fields (list status, count and up to eight names up to a zero,
+// autocommit status and interval, stream id and four sizes, write mode
+// status, range status, next id and count, row status, flush status and
+// final status, commit status), written with the channel's writers.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "vlm_channel_values.h"
+#include "vlm_connection_api.h"
+#include "vlm_database_api.h"
+#include "vlm_query_api.h"
+#include "vlm_stream_api.h"
+#include "vlm_write_api.h"
+#include "worker_link.h"
+
+namespace
+{
+
+void write_answers(CHANLSYS *worker, fuzzlink::Fields &fields)
+{
+  CH_write_long(worker, fields.integer());
+  const int32_t count = fields.byte() % 9;
+  CH_write_long(worker, count);
+  for (int32_t i = 0; i < count; ++i)
+    CH_write_string(worker, fields.text(64).c_str());
+  CH_flush(worker);
+  for (int i = 0; i < 2; ++i) // autocommit
+    CH_write_long(worker, fields.integer());
+  CH_flush(worker);
+  for (int i = 0; i < 5; ++i) // new stream
+    CH_write_long(worker, fields.integer());
+  CH_flush(worker);
+  CH_write_long(worker, fields.integer()); // write mode
+  CH_flush(worker);
+  CH_write_long(worker, fields.integer()); // row-id range
+  CH_write_ulong(worker, static_cast<uint32_t>(fields.integer()));
+  CH_write_long(worker, fields.integer());
+  CH_flush(worker);
+  for (int i = 0; i < 4; ++i) // row, flush, final, commit
+    CH_write_long(worker, fields.integer());
+  CH_flush(worker);
+}
+
+// An insert of one system row id and one integer, as its set-up leaves
+// the stream.
+void set_up_insert(VL_STREAM *stream)
+{
+  constexpr int16_t count = 2;
+  auto *columns = static_cast<VL_COLUMN_DEF *>(std::calloc(count, sizeof(VL_COLUMN_DEF)));
+  for (int16_t i = 0; i < count; ++i) {
+    columns[i].vlm_type = VL_COLUMN_INT32;
+    columns[i].row_id_type = i == 0 ? 1 : 3;
+  }
+  stream->row.num_columns = count;
+  stream->row.columns = columns;
+  stream->bind_info = static_cast<Column_Bind *>(std::calloc(count, sizeof(Column_Bind)));
+  stream->column_shape_flags = static_cast<int32_t *>(std::calloc(count, sizeof(int32_t)));
+  VLS_allocate_row_pointers(&stream->row, 0);
+  stream->operation = VL_STREAM_OP_INSERT;
+  stream->state = VL_STREAM_STATE_SET_UP;
+  stream->registration_id = 9;
+}
+
+void give_value(VL_STREAM *stream, int32_t value)
+{
+  if (stream->row.storage == nullptr)
+    return;
+  *static_cast<int32_t *>(stream->row.storage[1]) = value;
+  stream->row.values[1] = stream->row.storage[1];
+  stream->row.indicators[1] = VL_IND_VALUE;
+  stream->bind_info[1].kind = 1;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+  if (size < 1 || size > 4096)
+    return 0;
+  const CH_KIND kind = (data[0] & 1) != 0 ? CH_KIND_XDR : CH_KIND_SOCKET;
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
+    return 0;
+  if ((data[0] & 2) != 0) {
+    if (write(ends[1], data + 1, size - 1) != static_cast<ssize_t>(size - 1)) {
+      close(ends[0]);
+      close(ends[1]);
+      return 0;
+    }
+  } else {
+    CHANLSYS *worker = CH_create(kind, 0, &ends[1], nullptr);
+    CH_set_client_or_server(worker, 0);
+    fuzzlink::Fields fields(data + 1, size - 1);
+    write_answers(worker, fields);
+    CH_destroy(worker);
+  }
+  shutdown(ends[1], SHUT_WR);
+
+  VL_CONNECTION *connection = fuzzlink::client_over(ends[0], kind, 0, 91003);
+  if (connection != nullptr) {
+    int32_t count = 0;
+    char **names = nullptr;
+    if (VL_database_list(connection, &count, &names) == 0)
+      VL_database_free_list(count, names);
+    char name[VL_CONNECTION_DATABASE_SIZE];
+    VL_connection_get_default_database(connection, name);
+    int32_t interval = 0;
+    VL_connection_get_transaction_autocommit(connection, &interval);
+    VL_STREAM *stream = nullptr;
+    if (VL_stream_create(connection, &stream) == 0) {
+      set_up_insert(stream);
+      VL_stream_set_write_mode(stream, 0);
+      give_value(stream, 1);
+      VL_stream_execute(stream);
+      stream->write_mode = 1; // the next rows are buffered
+      give_value(stream, 2);
+      VL_stream_execute(stream);
+      VL_stream_flush_buffered_writes(stream);
+      int32_t last = 0;
+      VL_stream_last_inserted_row_id(stream, &last);
+    }
+    VL_connection_commit_transaction(connection);
+    VL_connection_free(connection); // closes the client's end
+  }
+  close(ends[1]);
+  return 0;
+}
