@@ -398,6 +398,44 @@ TEST(Transactions, RollbackDropsTheBufferedRows)
   EXPECT_TRUE(c.worker->failures().empty());
 }
 
+TEST(RowSend, LargeObjectsFollowTheRowInSegmentsAndSetCopiesAreFreed)
+{
+  const std::vector<VL_COLUMN_DEF> defs = {int_column("A"), column("B", VL_COLUMN_BLOB)};
+  const std::string bytes(130000, 'q'); // three segments
+  auto received = std::make_shared<std::string>();
+  fake::Step step = fake::request(ExecuteInsertTable, {Long(kId)}, {Long(0)});
+  step.read_more = [defs, received](CHANLSYS *channel) {
+    queryanswers::WorkerRow row(defs);
+    int32_t length = 0;
+    VL_BLOB_INFO blob{0, nullptr};
+    int rc = VLS_read_out_of_band_row(channel, &row.row, 1);
+    if (rc == 0 && CH_read_long(channel, &length) != 0)
+      rc = -1;
+    if (rc == 0)
+      rc = VLS_read_direct_blob(channel, 0, 0, -1, &blob);
+    if (rc == 0)
+      received->assign(reinterpret_cast<char *>(blob.blob_buffer), blob.blob_length);
+    std::free(blob.blob_buffer);
+    return rc == 0 && length == static_cast<int32_t>(received->size()) ? 0 : -1;
+  };
+  TestConnection c(CH_KIND_SOCKET, {create(kId), step});
+  VL_STREAM *stream = write_stream(c, defs);
+  set_int(stream, 0, 1);
+  // What the BLOB setter leaves: a copy in the column's storage.
+  auto *copy = static_cast<VL_BLOB_INFO *>(stream->row.storage[1]);
+  copy->blob_buffer = static_cast<unsigned char *>(std::malloc(bytes.size()));
+  std::memcpy(copy->blob_buffer, bytes.data(), bytes.size());
+  copy->blob_length = static_cast<int32_t>(bytes.size());
+  stream->row.values[1] = copy;
+  stream->row.indicators[1] = VL_IND_VALUE;
+  stream->bind_info[1].kind = 1;
+  ASSERT_EQ(VL_stream_execute(stream), 0);
+  EXPECT_EQ(*received, bytes);
+  EXPECT_EQ(copy->blob_buffer, nullptr);
+  EXPECT_EQ(stream->row.indicators[1], VL_IND_NULL);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
 TEST(RowSend, ASetRowThatFindsNoRowGivesRowNotFound)
 {
   const std::vector<VL_COLUMN_DEF> defs = {int_column("A")};
