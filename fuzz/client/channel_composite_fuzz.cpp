@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "vlm_channel_composite.h"
 #include "vlm_query_values.h"
+
+#include "client/channel_composite_selector.h"
+#include "client/peer.h"
 
 namespace
 {
@@ -35,21 +36,21 @@ void free_column(VL_XMLCOLUMNINFO &column)
 
 void read_composite(int which, CHANLSYS *channel)
 {
-  switch (which % 4) {
-  case 0: {
+  switch (vlm_fuzz::composite_reader(which)) {
+  case vlm_fuzz::kCompositeQueryInfo: {
     VL_QUERYINFO info{};
     CH_read_query_info(channel, &info);
     free_doc_props(info);
     VLS_free_queryinfo_wire_fields(&info);
     break;
   }
-  case 1: {
+  case vlm_fuzz::kCompositeXmlDoc: {
     VL_XMLDOC doc{};
     CH_read_xmldoc(channel, &doc);
     std::free(doc.text);
     break;
   }
-  case 2: {
+  case vlm_fuzz::kCompositeXmlIndex: {
     VL_XMLINDEXINFO index{};
     CH_read_xml_index(channel, &index);
     std::free(index.tags);
@@ -68,27 +69,18 @@ void read_composite(int which, CHANLSYS *channel)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-  // The peer's bytes must fit the socket buffer: nobody reads while they go in.
-  if (size < 1 || size > 32768)
+  if (size < 1)
     return 0;
   const int which = data[0];
-  int fds[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
+  vlm_fuzz::PeerBytes peer(data + 1, size - 1);
+  if (!peer.ready())
     return 0;
-  if (size > 1 && write(fds[1], data + 1, size - 1) != static_cast<ssize_t>(size - 1)) {
-    close(fds[0]);
-    close(fds[1]);
-    return 0;
-  }
-  close(fds[1]);
-  const CH_KIND kind = (which & 0x10) != 0 ? CH_KIND_XDR : CH_KIND_SOCKET;
-  CHANLSYS *channel = CH_create(kind, 0, &fds[0], nullptr);
+  CHANLSYS *channel = CH_create(vlm_fuzz::composite_kind(which), 0, peer.reader_cell(), nullptr);
   if (channel != nullptr) {
-    CH_set_release(channel, (which & 0x20) != 0 ? 91003 : 88999);
-    CH_set_client_or_server(channel, (which & 0x40) != 0 ? 1 : 0);
+    CH_set_release(channel, vlm_fuzz::composite_release(which));
+    CH_set_client_or_server(channel, vlm_fuzz::composite_role(which));
     read_composite(which, channel);
     CH_destroy(channel);
   }
-  close(fds[0]);
   return 0;
 }

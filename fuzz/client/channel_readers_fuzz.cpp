@@ -1,12 +1,15 @@
 // Feeds arbitrary bytes as a peer's stream to the native and XDR readers of
 // values and records, and as a volume to the buffered XDR stream. The first
 // byte picks the reader; the rest is what the peer sent.
+//
+// Byte 0: 0..47 a native value reader (byte % 7), 48..95 a native record
+// reader and 96..143 an XDR value reader ((byte - 96) % 5) and 144..191 an
+// XDR record reader ((byte - 48 or - 144) % 10, the form from the tens:
+// see read_records), 192..255 the buffered XDR stream.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "vlm_column_def_values.h"
 #include "vlm_compressed_feature_values.h"
@@ -23,6 +26,8 @@
 #include "vlm_xdrbuf.h"
 
 #include "gk_coordref.h"
+
+#include "client/peer.h"
 
 namespace
 {
@@ -41,13 +46,16 @@ void free_lineages(VL_STATEINFO *states, int32_t count)
     std::free(states[i].lineage);
 }
 
-/* Readers of records, shared by both encodings through R. */
+/* Readers of records, shared by both encodings through R: `which` % 10
+ * picks the reader, `which` / 10 the peer's release or form where the
+ * reader has several. */
 template <typename R> void read_records(int which, typename R::Io *io)
 {
+  const int form = which / 10;
   switch (which % 10) {
   case 0: {
     VL_QUERYINFO info{};
-    R::query_info(io, which % 3 == 0 ? 88999 : which % 3 == 1 ? 89000 : 90000, &info);
+    R::query_info(io, form % 3 == 0 ? 88999 : form % 3 == 1 ? 89000 : 90000, &info);
     VLS_free_queryinfo_wire_fields(&info);
     break;
   }
@@ -62,7 +70,7 @@ template <typename R> void read_records(int which, typename R::Io *io)
   case 3: {
     int16_t count = 0;
     VL_FILTER *filters = nullptr;
-    R::filter_array(io, which % 3, &count, &filters);
+    R::filter_array(io, form % 3, &count, &filters);
     VLS_free_filter_array(count, filters);
     break;
   }
@@ -85,7 +93,7 @@ template <typename R> void read_records(int which, typename R::Io *io)
   case 6: {
     VL_STATEINFO states[4]{};
     int32_t count = 4;
-    if (R::state_list(io, which % 2, &count, states) == 0) {
+    if (R::state_list(io, form % 2, &count, states) == 0) {
       R::send_states(count, states); // the writer walks each received lineage
       free_lineages(states, count);
     }
@@ -111,27 +119,11 @@ template <typename R> void read_records(int which, typename R::Io *io)
   }
 }
 
-/* Runs `send` on a writer of the encoding over a socket nobody reads. */
-template <typename Send> void to_sink(Send send)
-{
-  int fds[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
-    return;
-  send(&fds[0]);
-  close(fds[0]);
-  close(fds[1]);
-}
-
 struct NativeRecords {
   using Io = SO_IO;
   static void send_states(int32_t n, const VL_STATEINFO *s)
   {
-    to_sink([&](int *fd) {
-      SO_IO *out = SO_create(fd, 0, 0, nullptr);
-      if (out)
-        SO_write_state_list(out, n, s);
-      SO_destroy(out);
-    });
+    vlm_fuzz::native_bytes([&](SO_IO *out) { SO_write_state_list(out, n, s); });
   }
   static int query_info(Io *io, int32_t release, VL_QUERYINFO *info)
   {
@@ -177,12 +169,7 @@ struct XdrRecords {
   using Io = XDR;
   static void send_states(int32_t n, const VL_STATEINFO *s)
   {
-    to_sink([&](int *fd) {
-      XDR *out = XDR_create(fd, XDR_CHANNEL_SEND_SIZE, XDR_CHANNEL_RECEIVE_SIZE);
-      if (out)
-        XDR_write_state_list(out, n, s);
-      XDR_destroy(out, 0);
-    });
+    vlm_fuzz::xdr_bytes([&](XDR *out) { XDR_write_state_list(out, n, s); });
   }
   static int query_info(Io *io, int32_t release, VL_QUERYINFO *info)
   {
@@ -283,7 +270,7 @@ void read_xdr(int reader, XDR *xdrs)
     read_records<XdrRecords>(reader - 144, xdrs);
     return;
   }
-  switch (reader % 5) {
+  switch ((reader - 96) % 5) {
   case 0: {
     char *text = nullptr;
     XDR_read_dynamic_string(xdrs, &text);
@@ -359,36 +346,29 @@ void read_volume(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-  // The peer's bytes must fit the socket buffer: nobody reads while they go in.
-  if (size < 1 || size > 32768)
+  if (size < 1)
     return 0;
   int reader = data[0];
   if (reader >= 192) {
     read_volume(data + 1, size - 1);
     return 0;
   }
-  int fds[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0)
+  vlm_fuzz::PeerBytes peer(data + 1, size - 1);
+  if (!peer.ready())
     return 0;
-  if (size > 1 && write(fds[1], data + 1, size - 1) != static_cast<ssize_t>(size - 1)) {
-    close(fds[0]);
-    close(fds[1]);
-    return 0;
-  }
-  close(fds[1]);
+  int descriptor = peer.reader();
   if (reader < 96) {
-    SO_IO *io = SO_create(&fds[0], 0, SO_RECEIVE_SIZE, nullptr);
+    SO_IO *io = SO_create(&descriptor, 0, SO_RECEIVE_SIZE, nullptr);
     if (io) {
       read_native(reader, io);
       SO_destroy(io);
     }
   } else {
-    XDR *xdrs = XDR_create(&fds[0], XDR_CHANNEL_SEND_SIZE, XDR_CHANNEL_RECEIVE_SIZE);
+    XDR *xdrs = XDR_create(&descriptor, XDR_CHANNEL_SEND_SIZE, XDR_CHANNEL_RECEIVE_SIZE);
     if (xdrs) {
       read_xdr(reader, xdrs);
       XDR_destroy(xdrs, 0);
     }
   }
-  close(fds[0]);
   return 0;
 }

@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 #include "vlm_channel.h"
@@ -20,6 +18,8 @@
 #include "vlm_startup_pipe.h"
 #include "vlm_tile_buffer.h"
 #include "vlm_tile_codecs.h"
+
+#include "client/peer.h"
 
 namespace
 {
@@ -50,35 +50,6 @@ void check_produced(int32_t status, int32_t produced, int32_t room)
     abort();
 }
 
-// The input as what a peer sent on a socket that it then shut.
-struct PeerBytes {
-  int ends[2] = {-1, -1};
-  PeerBytes(const uint8_t *data, size_t size)
-  {
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
-      return;
-    if (write(ends[1], data, size) != static_cast<ssize_t>(size)) {
-      close(ends[0]);
-      ends[0] = -1;
-    }
-    shutdown(ends[1], SHUT_WR);
-  }
-  ~PeerBytes()
-  {
-    for (int fd : ends)
-      if (fd >= 0)
-        close(fd);
-  }
-  bool ready() const
-  {
-    return ends[0] >= 0;
-  }
-  int reader() const
-  {
-    return ends[0];
-  }
-};
-
 void put_word(std::vector<uint8_t> &wire, int32_t value)
 {
   const auto *bytes = reinterpret_cast<const uint8_t *>(&value);
@@ -102,7 +73,7 @@ void decode_tile(const uint8_t *data, size_t size, int32_t room)
   for (int32_t value : {0, 1, 1, stored, 1, word, pixels, 0, 0, 0})
     put_word(wire, value);
   wire.insert(wire.end(), data + 8, data + size);
-  PeerBytes peer(wire.data(), wire.size());
+  vlm_fuzz::PeerBytes peer(wire.data(), wire.size());
   if (!peer.ready())
     return;
   const int descriptor = peer.reader();
@@ -124,14 +95,14 @@ void decode_tile(const uint8_t *data, size_t size, int32_t room)
 void read_listener(const uint8_t *data, size_t size)
 {
   {
-    PeerBytes peer(data, size);
+    vlm_fuzz::PeerBytes peer(data, size);
     open_res reply{};
     if (peer.ready() && VLS_retrieve_xdr_result(peer.reader(), &reply) == 0 &&
         (memchr(reply.message1, 0, sizeof reply.message1) == nullptr ||
          memchr(reply.message2, 0, sizeof reply.message2) == nullptr))
       abort();
   }
-  PeerBytes peer(data, size);
+  vlm_fuzz::PeerBytes peer(data, size);
   int32_t code = 0;
   if (peer.ready())
     VLS_get_admin_command(peer.reader(), &code);
@@ -139,7 +110,7 @@ void read_listener(const uint8_t *data, size_t size)
 
 void read_startup_strings(const uint8_t *data, size_t size)
 {
-  PeerBytes peer(data, size);
+  vlm_fuzz::PeerBytes peer(data, size);
   if (!peer.ready())
     return;
   std::vector<char> buffer(LO_STRING_SIZE);
