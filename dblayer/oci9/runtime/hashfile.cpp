@@ -293,8 +293,10 @@ bool settings_usable(int32_t key_length, int32_t record_length)
 }
 
 // Takes the table description from a kept file's header; false when the
-// header does not describe a table of this path that fits in the file.
-bool load_header(HashTable &t)
+// header does not describe a table of this path, with the caller's key and
+// record lengths, that fits in the file. Records are copied whole into the
+// caller's buffers, so lengths from the file are never taken on trust.
+bool load_header(HashTable &t, int32_t caller_key_length, int32_t caller_record_length)
 {
   uint8_t header[HT_HEADER_SIZE];
   struct stat st {
@@ -315,7 +317,8 @@ bool load_header(HashTable &t)
   const int32_t pages = get_le32(header + kPages);
   const int32_t slots = get_le32(header + kSlots);
   const int32_t cache_pages = get_le32(header + kCachePages);
-  if (!settings_usable(key_length, record_length) || records_per_page < 1 || slots < 1 ||
+  if (key_length != caller_key_length || record_length != caller_record_length ||
+      !settings_usable(key_length, record_length) || records_per_page < 1 || slots < 1 ||
       pages != (slots - 1) / records_per_page + 1 || cache_pages < 1 || cache_pages > pages) {
     return false;
   }
@@ -395,7 +398,7 @@ HashTable *open_table(const char *path, int32_t flags, int32_t key_length, int32
     if (t->fd < 0) {
       return nullptr;
     }
-    loaded = load_header(*t);
+    loaded = load_header(*t, key_length, record_length);
     if (!loaded) {
       close(t->fd);
       t->fd = -1;

@@ -35,8 +35,8 @@ enum : int32_t {
 constexpr int32_t HT_HEADER_SIZE = 184;
 
 // Opens (HT_OPEN_EXISTING) or creates the table in the file at path. A file
-// whose header does not describe a table kept under that path is created
-// anew. New files are readable and writable by their owner only. Null when
+// whose header does not describe a table kept under that path with these
+// key and record lengths is created anew. New files are readable and writable by their owner only. Null when
 // the file cannot be opened or created, memory runs out, the arguments are
 // unusable or the table would be too large.
 HashTable *htopen(const char *path, int32_t flags, int32_t key_length, int32_t record_length,

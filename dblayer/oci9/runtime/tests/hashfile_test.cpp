@@ -279,6 +279,37 @@ TEST_F(HashFileTest, DamagedHeaderOrShortFileStartsAnew)
   }
 }
 
+// A kept table of other lengths at the path (a stale table, or one another
+// user planted): its header is consistent, but its records would not fit
+// the caller's buffers.
+TEST_F(HashFileTest, KeptTableOfOtherLengthsStartsAnew)
+{
+  const std::string file = path("other_lengths");
+  const struct {
+    int32_t key_length, record_length;
+  } kept[] = {{4, 64}, {6, 6}, {2, 6}};
+  for (const auto &k : kept) {
+    HashTable *t = htopen(file.c_str(), HT_KEEP, k.key_length, k.record_length, 180);
+    ASSERT_NE(t, nullptr);
+    std::vector<char> wide(static_cast<size_t>(k.record_length), 'w');
+    std::memcpy(wide.data(), "00e9", 4);
+    ASSERT_GT(htsearch(t, wide.data(), HT_ENTER), 0);
+    htclose(t);
+
+    t = htopen(file.c_str(), HT_OPEN_EXISTING | HT_KEEP, 4, 6, 180);
+    ASSERT_NE(t, nullptr);
+    std::vector<char> probe(6, '?'); // exactly the caller's record on the heap
+    std::memcpy(probe.data(), "00e9", 4);
+    EXPECT_EQ(htsearch(t, probe.data(), HT_FIND), 0) << k.key_length << "/" << k.record_length;
+    EXPECT_GT(htsearch(t, probe.data(), HT_ENTER), 0);
+    htclose(t);
+    const std::vector<unsigned char> bytes = read_file(file);
+    ASSERT_GE(bytes.size(), static_cast<size_t>(HT_HEADER_SIZE));
+    EXPECT_EQ(get_le32(bytes, 144), 4);
+    EXPECT_EQ(get_le32(bytes, 148), 6) << "the table was written anew with the caller's lengths";
+  }
+}
+
 TEST_F(HashFileTest, PagesLeavingASmallCacheComeBackIntact)
 {
   const int64_t previous = htlimit(2, 64); // 2 cached pages of 64 bytes
