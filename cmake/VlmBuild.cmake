@@ -45,6 +45,8 @@ function(vlm_add_tests name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   # Tests find their fixtures from the source root; __FILE__ may be relative under ccache.
   target_compile_definitions(${name} PRIVATE VLM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Helpers every test may use (vlm_temp_folder.h).
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
   # One CTest entry per program: a sanitizer-built process is slow to start,
   # so each program runs its cases in one go.
   add_test(NAME ${name} COMMAND ${name})

@@ -39,7 +39,9 @@ typedef struct {
 int VLS_print_vlmerr(VLS_ERROR_LOG *log, int debug_only, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 
-/* Opens <path>/etc/<file_name>, falling back to $TEMP (or /tmp); `path`
+/* Opens <path>/etc/<file_name>, falling back to $TEMP (or /tmp), where the
+ * file is taken only as a file of the caller's own that a symbolic link
+ * does not lead to, and made owner-only when new; `path`
  * (VLS_ERRLOG_PATH_SIZE bytes) holds the home folder on entry and the path
  * tried last on return. Failures leave the log file NULL after a line on
  * standard error. Always returns 0. */

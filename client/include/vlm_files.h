@@ -51,6 +51,17 @@ int VLS_lfenv_dump(FILE *stream);
  * 0 when it ran through, -1 when a test file cannot be opened. */
 int VLS_lftest(FILE *stream, uint32_t position_low, uint32_t position_high);
 
+/* Opens `path` for reading and writing as a file that only its owner
+ * uses, safe in a folder other users may write: a symbolic link is never
+ * followed; an existing file must be a regular file of the calling user
+ * that group and others cannot write (else -1 with errno EPERM); a missing
+ * one is created exclusively with mode 0600. `flags` may hold O_TRUNC
+ * (the file is emptied once found fit) and O_APPEND. The descriptor
+ * (close-on-exec), or -1 with errno set. */
+int VLS_open_owner_file(const char *path, int flags);
+/* The same as a stream: mode "w", "w+" (emptied) or "a", "a+" (appended
+ * to), as fopen takes them; NULL with errno set. */
+FILE *VLS_fopen_owner_file(const char *path, const char *mode);
 /* Appends "/" unless the path already ends in one, then `component`; the
  * path buffer must hold the result. Returns path. */
 char *VLS_pathcat(char *path, const char *component);

@@ -1,5 +1,6 @@
 /* Version-1 (time-based) UUIDs drawn from one state shared by every process
- * of the machine through a small mapped file. */
+ * of a user through a small mapped file, owner-only, kept in the user's
+ * home folder (else in /tmp under a name carrying the user id). */
 #ifndef VLM_UUID_H
 #define VLM_UUID_H
 
@@ -11,7 +12,7 @@
 extern "C" {
 #endif
 
-#define VLS_UUID_STATE_FILE "/tmp/Ovra_VLM_UUID_generation_shared_memory.mmf"
+#define VLS_UUID_STATE_NAME ".vlm_uuid_state"
 #define VLS_UUID_STATE_SIZE 2528
 /* Characters of VLS_UUID_to_string's text, without the terminator. */
 #define VLS_UUID_STRING_LENGTH 38
@@ -31,9 +32,9 @@ typedef struct {
   void *state;  /* its shared mapping of VLS_UUID_STATE_SIZE bytes */
 } VL_UUIDGENERATOR;
 
-/* Opens (creating when missing) and maps the state file. 0; -999 without
- * memory; -79 on a file, mapping or lock failure, or when the file is a
- * symbolic link or belongs to another user; -100 when the machine has no
+/* Opens (creating when missing) and maps the calling user's state file. 0;
+ * -999 without memory; -79 on a file, mapping or lock failure, or when the
+ * file is a symbolic link, belongs to another user or others may write it; -100 when the machine has no
  * network interface with a hardware address. *generator is NULL on failure. */
 VL_ERROR_CODE VLS_UUID_create_generator(VL_UUIDGENERATOR **generator);
 /* Unmaps and closes the state, marks the handle freed and frees it. */

@@ -2,10 +2,10 @@
 // The trace lock is made once and kept for the life of the process, so a
 // thread that read its address just before a switch-off can still take it;
 // switching off closes the stream while holding it.
-#include "vlm_trace.h"
 #include "vlm_env.h"
 #include "vlm_files.h"
 #include "vlm_intercept.h"
+#include "vlm_trace.h"
 
 #include <atomic>
 #include <cerrno>
@@ -30,8 +30,14 @@ constexpr VL_ERROR_CODE trace_variable_empty = -182;
 constexpr VL_ERROR_CODE already_on = -215;
 constexpr VL_ERROR_CODE already_off = -216;
 
-std::atomic_ref<uint32_t> mode_word() { return std::atomic_ref<uint32_t>(VLS_Trace.mode); }
-std::atomic_ref<VLS_MUTEX *> lock_cell() { return std::atomic_ref<VLS_MUTEX *>(VLS_Trace.trace_lock); }
+std::atomic_ref<uint32_t> mode_word()
+{
+  return std::atomic_ref<uint32_t>(VLS_Trace.mode);
+}
+std::atomic_ref<VLS_MUTEX *> lock_cell()
+{
+  return std::atomic_ref<VLS_MUTEX *>(VLS_Trace.trace_lock);
+}
 
 uint32_t mode_of(const char *letters)
 {
@@ -40,14 +46,36 @@ uint32_t mode_of(const char *letters)
   uint32_t mode = 0;
   for (const char *c = letters; *c != '\0'; ++c) {
     switch (*c) {
-    case 'C': case 'c': mode |= VLS_TRACE_CALLS; break;
-    case 'V': case 'v': mode |= VLS_TRACE_VALUES; break;
-    case 'F': case 'f': mode |= VLS_TRACE_FLUSH; break;
-    case 'H': case 'h': mode |= VLS_TRACE_HOURS; break;
-    case 'M': case 'm': mode |= VLS_TRACE_MINUTES; break;
-    case 'A': case 'a': mode |= VLS_TRACE_CALLS | VLS_TRACE_UNUSED_A; break;
-    case 'B': case 'b': mode |= VLS_TRACE_UNUSED_B; break;
-    default: break;
+    case 'C':
+    case 'c':
+      mode |= VLS_TRACE_CALLS;
+      break;
+    case 'V':
+    case 'v':
+      mode |= VLS_TRACE_VALUES;
+      break;
+    case 'F':
+    case 'f':
+      mode |= VLS_TRACE_FLUSH;
+      break;
+    case 'H':
+    case 'h':
+      mode |= VLS_TRACE_HOURS;
+      break;
+    case 'M':
+    case 'm':
+      mode |= VLS_TRACE_MINUTES;
+      break;
+    case 'A':
+    case 'a':
+      mode |= VLS_TRACE_CALLS | VLS_TRACE_UNUSED_A;
+      break;
+    case 'B':
+    case 'b':
+      mode |= VLS_TRACE_UNUSED_B;
+      break;
+    default:
+      break;
     }
   }
   return mode | VLS_TRACE_CALLS;
@@ -106,17 +134,32 @@ VL_ERROR_CODE trace_file_name(const char *location, std::string *name)
   return 0;
 }
 
-FILE *open_owner_only(const std::string &path)
+// A new owner-only file; NULL with errno EEXIST when the name is taken.
+FILE *create_owner_only(const std::string &path)
 {
   if (path.empty())
     return nullptr;
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd == -1)
     return nullptr;
   FILE *file = fdopen(fd, "w+");
   if (file == nullptr)
     close(fd);
   return file;
+}
+
+// Creates the trace file with the next free number of the location, never
+// one that exists (another process may take a number first).
+FILE *create_trace_file(const char *location, std::string *name)
+{
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (trace_file_name(location, name) != 0)
+      return nullptr;
+    errno = 0;
+    if (FILE *file = create_owner_only(*name); file != nullptr || errno != EEXIST)
+      return file;
+  }
+  return nullptr;
 }
 
 // The trace lock, made at the first switch-on and kept.
@@ -137,7 +180,8 @@ void write_time_lines(uint32_t mode)
   const long millis = now.tv_nsec / 1000000;
   struct tm local;
   localtime_r(&seconds, &local);
-  std::fprintf(VLS_Trace.file, "\n~~Time in Sec:%.3f\n", static_cast<double>(seconds) + millis / 1000.0);
+  std::fprintf(VLS_Trace.file, "\n~~Time in Sec:%.3f\n",
+               static_cast<double>(seconds) + millis / 1000.0);
   if (mode & VLS_TRACE_HOURS)
     std::fprintf(VLS_Trace.file, "\n[%d:%d:%d%.3f]\n", local.tm_hour, local.tm_min, local.tm_sec,
                  millis / 1000.0);
@@ -171,7 +215,7 @@ VL_ERROR_CODE VL_trace_on(const char *location, const char *mode_letters)
   VLS_MUTEX *lock = nullptr;
   if (mode_word().load() != 0) {
     result = already_on;
-  } else if (FILE *file = open_owner_only(name); file == nullptr) {
+  } else if (FILE *file = create_trace_file(location, &name); file == nullptr) {
     result = file_error;
   } else if (lock = persistent_trace_lock(&lock_status); lock == nullptr) {
     std::fclose(file);

@@ -127,8 +127,9 @@ extern "C" int VLS_errlog_open_io(VLS_ERROR_LOG *log, char *path, const char *fi
 
   log->log_file = fopen(path, mode);
   if (log->log_file == nullptr) {
+    // Other users may write the fall-back folder: the file must be ours.
     use_fallback_folder(path, file_name);
-    log->log_file = fopen(path, mode);
+    log->log_file = VLS_fopen_owner_file(path, mode);
     if (log->log_file == nullptr)
       fprintf(stderr, "Unable to open error log file %s \n", path);
   }

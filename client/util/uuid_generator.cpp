@@ -1,7 +1,8 @@
-// Time-based UUIDs from a state file shared by every process of the machine.
+// Time-based UUIDs from a state file shared by every process of the user.
 // Threads are serialised by a process mutex, processes by a whole-file
 // record lock; the mutex is always taken first and released last.
 #include "util/uuid_state.h"
+#include "vlm_files.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <net/if_arp.h>
 #include <netinet/in.h>
 #include <pthread.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -184,7 +186,8 @@ VL_ERROR_CODE init_state(VLS_UUID_STATE *state)
   uint32_t node_word;
   std::memcpy(&node_word, state->node + 2, sizeof node_word);
   const uint32_t seed = static_cast<uint32_t>(now.tv_usec) ^
-                        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(scratch.get())) ^ node_word ^
+                        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(scratch.get())) ^
+                        node_word ^
                         ((static_cast<uint32_t>(getpid()) << 10) + static_cast<uint32_t>(getuid()));
   VLS_GenRandom_SetSeed(seed, &state->random);
   state->clock_seq = random_clock_seq(&state->random);
@@ -250,17 +253,10 @@ VL_ERROR_CODE fail(const char *call, int fd, VL_UUIDGENERATOR *generator)
 // not a regular file of the calling user. New files are owner-only.
 int open_state_file(const char *path)
 {
-  const int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd == -1) {
-    perror("open");
-    return -1;
-  }
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
-    std::fprintf(stderr, "%s: not a regular file of this user\n", path);
-    close(fd);
-    return -1;
-  }
+  const int fd = VLS_open_owner_file(path, 0);
+  if (fd == -1)
+    std::fprintf(stderr, "%s: %s\n", path,
+                 errno == EPERM ? "not a regular file of this user" : std::strerror(errno));
   return fd;
 }
 
@@ -317,9 +313,19 @@ VL_ERROR_CODE VLS_UUID_create_generator_at(const char *path, VL_UUIDGENERATOR **
   return 0;
 }
 
+std::string VLS_UUID_state_file_path()
+{
+  const char *home = std::getenv("HOME");
+  struct stat info;
+  if (home != nullptr && home[0] == '/' && stat(home, &info) == 0 && S_ISDIR(info.st_mode) &&
+      info.st_uid == geteuid())
+    return std::string(home) + "/" VLS_UUID_STATE_NAME;
+  return "/tmp/" VLS_UUID_STATE_NAME "." + std::to_string(geteuid());
+}
+
 VL_ERROR_CODE VLS_UUID_create_generator(VL_UUIDGENERATOR **generator)
 {
-  return VLS_UUID_create_generator_at(VLS_UUID_STATE_FILE, generator);
+  return VLS_UUID_create_generator_at(VLS_UUID_state_file_path().c_str(), generator);
 }
 
 void VLS_UUID_free_generator(VL_UUIDGENERATOR *generator)

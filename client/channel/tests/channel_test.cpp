@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vlm_temp_folder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,14 +130,12 @@ class ChannelIntercept : public testing::Test
 protected:
   void SetUp() override
   {
-    folder_ = fs::temp_directory_path() / ("vlm_chan_intercept_" + std::to_string(getpid()));
-    fs::create_directories(folder_);
+    folder_ = temp_.path();
   }
   void TearDown() override
   {
     unsetenv("VLMINTERCEPT");
     unsetenv("VLMINTERCEPTLOC");
-    fs::remove_all(folder_);
   }
   std::string only_log()
   {
@@ -151,6 +151,7 @@ protected:
     EXPECT_EQ(files, 1);
     return text;
   }
+  VlmTempFolder temp_;
   fs::path folder_;
 };
 

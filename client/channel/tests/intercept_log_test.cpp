@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vlm_temp_folder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,8 +34,7 @@ class InterceptLog : public testing::Test
 protected:
   void SetUp() override
   {
-    folder_ = fs::temp_directory_path() / ("vlm_intercept_" + std::to_string(getpid()));
-    fs::create_directories(folder_);
+    folder_ = temp_.path();
     unsetenv("VLMINTERCEPT");
     unsetenv("VLMINTERCEPTLOC");
   }
@@ -42,7 +43,6 @@ protected:
     INTERCEPT_close_io(&stream_);
     unsetenv("VLMINTERCEPT");
     unsetenv("VLMINTERCEPTLOC");
-    fs::remove_all(folder_);
   }
 
   void touch(const std::string &name)
@@ -59,6 +59,7 @@ protected:
     return INTERCEPT_open_io(&stream_, &flags_, path_, nullptr);
   }
 
+  VlmTempFolder temp_;
   fs::path folder_;
   FILE *stream_ = nullptr;
   uint16_t flags_ = 0;

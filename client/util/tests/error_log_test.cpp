@@ -142,7 +142,8 @@ TEST_F(ErrorLogFile, LinesOfConcurrentWritersNeverMix)
 TEST_F(ErrorLogFile, OpenFallsBackToTempThenTmp)
 {
   const std::string missing_home = home_ + "/missing";
-  const std::string name = "vlm_fallback_" + std::to_string(getpid()) + ".log";
+  // A name of this test's own: the default folder is shared.
+  const std::string name = "vlm_fallback_" + home_.substr(home_.rfind('_') + 1) + ".log";
   struct Case {
     const char *temp; // nullptr: unset
     std::string expected;
@@ -163,8 +164,52 @@ TEST_F(ErrorLogFile, OpenFallsBackToTempThenTmp)
     VLS_print_vlmerr(&log_, 0, "fallback\n");
     EXPECT_EQ(VLS_errlog_close(&log_), 0);
     EXPECT_EQ(read_file(c.expected), "fallback\n");
+    struct stat info;
+    ASSERT_EQ(stat(c.expected.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "a new log file is the owner's alone";
     unlink(c.expected.c_str());
   }
+  unsetenv("TEMP");
+}
+
+// Another user plants the log's name in the shared fall-back folder: a
+// link to a file of the victim's, or a file of their own that they can
+// read. The log must not open it.
+TEST_F(ErrorLogFile, FallBackRefusesWhatAnotherUserPlanted)
+{
+  const std::string shared = home_ + "/shared";
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const std::string victim = home_ + "/victim";
+  { std::ofstream(victim) << "precious\n"; }
+  const std::string planted = shared + "/vlm_test.log";
+  ASSERT_EQ(symlink(victim.c_str(), planted.c_str()), 0);
+  setenv("TEMP", shared.c_str(), 1);
+  const std::string missing_home = home_ + "/missing";
+  snprintf(path_, sizeof path_, "%s", missing_home.c_str());
+  CaptureStderr();
+  VLS_errlog_open_io(&log_, path_, "vlm_test.log", "a+");
+  GetCapturedStderr();
+  EXPECT_EQ(log_.log_file, nullptr) << "a symbolic link is not followed";
+  VLS_print_vlmerr(&log_, 0, "secret\n");
+  EXPECT_EQ(read_file(victim), "precious\n");
+  EXPECT_EQ(VLS_errlog_close(&log_), 0);
+  ASSERT_EQ(unlink(planted.c_str()), 0);
+
+  if (geteuid() != 0) {
+    unsetenv("TEMP");
+    GTEST_SKIP() << "a file of another user needs root to plant";
+  }
+  { std::ofstream(planted) << ""; }
+  ASSERT_EQ(chmod(planted.c_str(), 0666), 0);
+  ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
+  snprintf(path_, sizeof path_, "%s", missing_home.c_str());
+  CaptureStderr();
+  VLS_errlog_open_io(&log_, path_, "vlm_test.log", "a+");
+  GetCapturedStderr();
+  EXPECT_EQ(log_.log_file, nullptr) << "a file of another user is refused";
+  EXPECT_EQ(VLS_errlog_close(&log_), 0);
+  EXPECT_EQ(read_file(planted), "");
   unsetenv("TEMP");
 }
 

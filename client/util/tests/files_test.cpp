@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vlm_temp_folder.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -71,12 +73,9 @@ class LargeFiles : public testing::Test
 protected:
   void SetUp() override
   {
-    path_ = testing::TempDir() + "vlm_large_file_" + std::to_string(getpid());
+    path_ = temp_.file("large_file");
   }
-  void TearDown() override
-  {
-    unlink(path_.c_str());
-  }
+  VlmTempFolder temp_;
   std::string path_;
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vlm_temp_folder.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -78,15 +80,10 @@ class MergeSort : public testing::Test
 protected:
   void SetUp() override
   {
-    folder_ = fs::temp_directory_path() / ("vlm_sort_" + std::to_string(getpid()));
-    fs::create_directories(folder_);
+    folder_ = temp_.path();
     srand(12345);
     for (int i = 0; i < 1000; ++i)
       source_.keys.push_back(rand() % 300); // many equal keys
-  }
-  void TearDown() override
-  {
-    fs::remove_all(folder_);
   }
 
   int32_t sort(int32_t run_records, int32_t width, int32_t merge_records = 40)
@@ -121,6 +118,7 @@ protected:
     return fs::is_empty(folder_);
   }
 
+  VlmTempFolder temp_;
   fs::path folder_;
   Source source_;
   Sink sink_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vlm_temp_folder.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,13 +23,9 @@ class StartupFiles : public testing::Test
 protected:
   void SetUp() override
   {
-    home_ = fs::temp_directory_path() / ("vlm_home_" + std::to_string(getpid()));
+    home_ = temp_.path();
     fs::create_directories(home_ / "etc");
     unsetenv("VLMDBECHO");
-  }
-  void TearDown() override
-  {
-    fs::remove_all(home_);
   }
 
   void write(const std::string &name, const std::string &text)
@@ -35,6 +33,7 @@ protected:
     std::ofstream(home_ / "etc" / name) << text;
   }
 
+  VlmTempFolder temp_;
   fs::path home_;
 };
 

@@ -204,6 +204,52 @@ TEST_F(UuidGenerator, RefusesSymbolicLinkAndDirectory)
   EXPECT_EQ(generator, nullptr);
 }
 
+// Another user who creates the state file first, or a file others may
+// write, must not be taken (nor deny the generation of other users: each
+// has a state of their own).
+TEST_F(UuidGenerator, RefusesAStateFileOthersControl)
+{
+  write_file("");
+  ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+  EXPECT_EQ(VLS_UUID_create_generator_at(path.c_str(), &generator), -79);
+  EXPECT_EQ(generator, nullptr);
+  if (geteuid() != 0)
+    GTEST_SKIP() << "a file of another user needs root to plant";
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(VLS_UUID_create_generator_at(path.c_str(), &generator), -79);
+  EXPECT_EQ(generator, nullptr);
+}
+
+TEST_F(UuidGenerator, EachUserHasAStateFileOfTheirOwn)
+{
+  const char *saved = std::getenv("HOME");
+  const std::string saved_home = saved != nullptr ? saved : "";
+  const std::string in_tmp = "/tmp/.vlm_uuid_state." + std::to_string(geteuid());
+  setenv("HOME", dir.c_str(), 1);
+  EXPECT_EQ(VLS_UUID_state_file_path(), dir + "/.vlm_uuid_state");
+  const VL_ERROR_CODE rc = VLS_UUID_create_generator(&generator);
+  if (rc != -100) {
+    ASSERT_EQ(rc, 0);
+    struct stat info;
+    ASSERT_EQ(stat((dir + "/.vlm_uuid_state").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+  }
+  unsetenv("HOME");
+  EXPECT_EQ(VLS_UUID_state_file_path(), in_tmp);
+  if (geteuid() == 0) {
+    // A home folder of someone else is not the caller's.
+    ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+    setenv("HOME", dir.c_str(), 1);
+    EXPECT_EQ(VLS_UUID_state_file_path(), in_tmp);
+    ASSERT_EQ(chown(dir.c_str(), 0, 0), 0);
+  }
+  if (saved != nullptr)
+    setenv("HOME", saved_home.c_str(), 1);
+  else
+    unsetenv("HOME");
+}
+
 TEST_F(UuidGenerator, AnotherNodeMovesClockSequenceFar)
 {
   create();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -81,26 +82,27 @@ std::string temporary_folder()
   return "/tmp";
 }
 
-// A hash table in a new owner-only temporary file, removed when closed.
+// A hash table in a fresh private folder of its own, removed with the
+// folder when closed: nobody else can put a file where it goes.
 class TemporaryIndex
 {
 public:
   TemporaryIndex()
   {
-    std::string path = temporary_folder() + "/vlmXXXXXX";
-    int fd = mkstemp(path.data());
-    if (fd < 0) {
+    folder_ = temporary_folder() + "/vlmXXXXXX";
+    if (mkdtemp(folder_.data()) == nullptr) {
+      folder_.clear();
       return;
     }
-    close(fd);
-    table_ = htopen(path.c_str(), 0, kKeyLength, kRecordLength, kExpectedRecords);
-    if (table_ == nullptr) {
-      unlink(path.c_str());
-    }
+    table_ = htopen((folder_ + "/index").c_str(), 0, kKeyLength, kRecordLength, kExpectedRecords);
   }
   ~TemporaryIndex()
   {
-    htclose(table_);
+    htclose(table_); // removes the table's file
+    if (!folder_.empty()) {
+      unlink((folder_ + "/index").c_str()); // left only when the table could not be set up
+      rmdir(folder_.c_str());
+    }
   }
   TemporaryIndex(const TemporaryIndex &) = delete;
   TemporaryIndex &operator=(const TemporaryIndex &) = delete;
@@ -111,6 +113,7 @@ public:
   }
 
 private:
+  std::string folder_;
   HashTable *table_ = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "vlm_comma_locale.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <cmath>
@@ -40,26 +42,11 @@ TEST(Text, PolygonsAndMultipartsNestTheirLists) {
   EXPECT_EQ(text.substr(text.size() - 3), ")))");
 }
 
-// Switches LC_NUMERIC to a locale whose decimal point is ",", building one
-// with localedef when none is installed.
-bool use_comma_locale() {
-  auto comma = [] { return std::localeconv()->decimal_point[0] == ','; };
-  for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
-    if (std::setlocale(LC_NUMERIC, name) != nullptr && comma()) return true;
-  }
-  const std::string dir = ::testing::TempDir() + "gk_locales";
-  const std::string command = "mkdir -p " + dir + " && localedef -i de_DE -f UTF-8 " + dir +
-                              "/de_DE.UTF-8 >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return false;
-  setenv("LOCPATH", dir.c_str(), 1);
-  return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr && comma();
-}
-
 TEST(Text, SameOutputUnderACommaLocale) {
   ShapePtr line = make_shape(GK_SHAPE_SIMPLE_LINE, {{1, 2}, {3, 4}});
   ASSERT_EQ(GkCoordRefSetXY(line->coordRef, 0, 0, 4), GK_SUCCESS);
   const std::string plain = to_text(line.get());
-  if (!use_comma_locale()) GTEST_SKIP() << "no locale with a decimal comma";
+  if (!vlm_switch_to_comma_locale()) GTEST_SKIP() << "no locale with a decimal comma";
   const std::string localised = to_text(line.get());
   ShapePtr back = new_shape();
   ASSERT_EQ(GkCoordRefSetXY(back->coordRef, 0, 0, 4), GK_SUCCESS);

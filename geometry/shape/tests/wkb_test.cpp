@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "vlm_temp_folder.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -230,7 +232,8 @@ TEST(Wkb, IndependentReaderAgrees) {
        "A((1 1,1 11,11 11,11 1,1 1)(3 3,5 3,5 5,3 5,3 3))"},
       {GK_SHAPE_MULTIPOINT, {{1, 2}, {3, 4}}, "M4(P(1 2),P(3 4))"},
   };
-  const std::string path = ::testing::TempDir() + "wkb_check.py";
+  const VlmTempFolder folder;
+  const std::string path = folder.file("wkb_check.py");
   FILE *f = std::fopen(path.c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fputs(script, f);

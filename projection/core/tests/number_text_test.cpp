@@ -1,4 +1,4 @@
-#include "comma_locale.h"
+#include "vlm_comma_locale.h"
 #include "kpproj.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ protected:
   void SetUp() override
   {
     saved_ = std::setlocale(LC_NUMERIC, nullptr);
-    if (!switch_to_comma_locale())
+    if (!vlm_switch_to_comma_locale())
       GTEST_SKIP() << "no decimal-comma locale available";
   }
   void TearDown() override
@@ -70,7 +70,7 @@ TEST_F(CommaLocale, WritesAndReadsWithDecimalPointAndKeepsTheLocale)
   EXPECT_EQ(kp_atod("6378137.0"), 6378137.0);
   EXPECT_EQ(kp_atod("0.0174532925199433"), 0.0174532925199433);
   EXPECT_EQ(before, std::setlocale(LC_NUMERIC, nullptr));
-  EXPECT_TRUE(decimal_comma_in_use());
+  EXPECT_TRUE(vlm_decimal_comma_in_use());
 }
 
 TEST_F(CommaLocale, ConcurrentConversionsNeverSeeTheCommaLocale)
@@ -90,7 +90,7 @@ TEST_F(CommaLocale, ConcurrentConversionsNeverSeeTheCommaLocale)
   for (std::thread &thread : threads)
     thread.join();
   EXPECT_EQ(wrong.load(), 0);
-  EXPECT_TRUE(decimal_comma_in_use());
+  EXPECT_TRUE(vlm_decimal_comma_in_use());
 }
 
 TEST(NumberText, ReadsLikeStrtodInTheCLocale)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vlm_temp_folder.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -353,7 +355,8 @@ TEST(PrjReader, FileAndTextReadAlike)
 {
   const std::string text =
       "Projection    UTM\r\nZone          33\r\nDatum         WGS84\r\nParameters\r\n";
-  const std::string path = testing::TempDir() + "utm.prj";
+  const VlmTempFolder folder;
+  const std::string path = folder.file("utm.prj");
   FILE *file = std::fopen(path.c_str(), "w");
   ASSERT_NE(file, nullptr);
   std::fputs(text.c_str(), file);

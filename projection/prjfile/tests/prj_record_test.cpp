@@ -1,4 +1,4 @@
-#include "core/tests/comma_locale.h"
+#include "vlm_comma_locale.h"
 #include "kp_prjfile.h"
 #include "prjfile/prj_record.h"
 #include "prjfile/prj_units.h"
@@ -94,11 +94,11 @@ TEST(PrjValues, AnglesIntegersAndNumbers)
 TEST(PrjValues, NumbersUseADecimalPointUnderACommaLocale)
 {
   const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-  if (!switch_to_comma_locale())
+  if (!vlm_switch_to_comma_locale())
     GTEST_SKIP() << "no decimal-comma locale available";
   EXPECT_EQ(kp::prj_number("0.3048"), 0.3048);
   EXPECT_DOUBLE_EQ(kp::prj_angle("10 30 36.5"), 10 + 30 / 60.0 + 36.5 / 3600.0);
-  EXPECT_TRUE(decimal_comma_in_use());
+  EXPECT_TRUE(vlm_decimal_comma_in_use());
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vlm_temp_folder.h"
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -100,7 +102,8 @@ TEST(PrjWriter, GeographicSystemLinesAndFileVariant)
             "Projection    GEOGRAPHIC\nDatum         WGS84\nSpheroid      WGS84\nUnits         DD\n"
             "Zunits        NO\nParameters    \n");
 
-  const std::string path = testing::TempDir() + "written.prj";
+  const VlmTempFolder folder;
+  const std::string path = folder.file("written.prj");
   int32_t status = 99;
   kp_coordsys_to_prjfile(gcs, nullptr, path.c_str(), &status);
   EXPECT_EQ(status, KP_PRJ_OK);
