@@ -19,7 +19,11 @@ extern "C" {
  * in any case, other lines and comments ('#', slash-star, empty) are
  * skipped, as is the rest of a line longer than VLS_ETC_LINE_MAX. With
  * `echo` or VLMDBECHO set the lines applied are echoed on standard error.
- * The number of "set" lines applied, or -1 when neither file opens. */
+ * The file and the etc folder must belong to the caller or to root and
+ * must not be writable by everyone, as the listener program that inherits
+ * the settings; otherwise nothing is applied.
+ * The number of "set" lines applied, or -1 when neither file opens or the
+ * one found is refused. */
 int32_t Etc_dbinit_set(const char *home, const char *service, int32_t echo);
 
 /* The first word of the first entry of <home>/etc/services.vlm (a NULL

@@ -51,6 +51,10 @@ int VLS_lfenv_dump(FILE *stream);
  * 0 when it ran through, -1 when a test file cannot be opened. */
 int VLS_lftest(FILE *stream, uint32_t position_low, uint32_t position_high);
 
+/* 1 when a file or folder belongs to the calling (real) user or to root
+ * and is not writable by everyone: what programs and settings that get
+ * secrets or reach a program's environment must be; else 0. */
+int VLS_safe_from_others(const struct stat *info);
 /* Opens `path` for reading and writing as a file that only its owner
  * uses, safe in a folder other users may write: a symbolic link is never
  * followed; an existing file must be a regular file of the calling user

@@ -82,13 +82,6 @@ private:
   bool was_pending_ = false;
 };
 
-// The program gets the password: it and its folder must belong to the
-// caller or to root, and no one else may write them.
-bool safe_from_others(const struct stat &info)
-{
-  return (info.st_uid == getuid() || info.st_uid == 0) && (info.st_mode & S_IWOTH) == 0;
-}
-
 std::string local_service_name(const char *home, const char *service)
 {
   if (service != nullptr && *service != '\0') {
@@ -160,8 +153,10 @@ extern "C" VL_ERROR_CODE VLS_start_hub(const char *home, const char *password, c
     folder += '/';
   folder += "bin";
   const std::string program = folder + "/vlmhub";
-  if (stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !safe_from_others(info) ||
-      stat(folder.c_str(), &info) != 0 || !safe_from_others(info))
+  // The program gets the password: it and its folder must be safe from others.
+  if (stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      VLS_safe_from_others(&info) == 0 || stat(folder.c_str(), &info) != 0 ||
+      VLS_safe_from_others(&info) == 0)
     return -131;
 
   const Scrambled scrambled(password != nullptr ? password : "", VLS_LISTENER_HUB_RELEASE);

@@ -22,6 +22,14 @@ bool owned_by_caller(int fd)
 
 } // namespace
 
+extern "C" int VLS_safe_from_others(const struct stat *info)
+{
+  return info != nullptr && (info->st_uid == getuid() || info->st_uid == 0) &&
+                 (info->st_mode & S_IWOTH) == 0
+             ? 1
+             : 0;
+}
+
 extern "C" int VLS_open_owner_file(const char *path, int flags)
 {
   if (path == nullptr || (flags & ~(O_TRUNC | O_APPEND)) != 0) {

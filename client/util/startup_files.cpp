@@ -1,12 +1,14 @@
 // Readers of the environment-initialisation and services files.
 #include "vlm_env.h"
 #include "vlm_etc_files.h"
+#include "vlm_files.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -95,6 +97,19 @@ extern "C" int32_t Etc_dbinit_set(const char *home, const char *service, int32_t
   }
   if (!file)
     return -1;
+  // What the file sets reaches the listener program's environment: the
+  // file and its folder must be as safe from others as the program.
+  struct stat info {
+  };
+  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode) ||
+      VLS_safe_from_others(&info) == 0 || stat(etc_path(home, "").c_str(), &info) != 0 ||
+      VLS_safe_from_others(&info) == 0) {
+    fprintf(stderr,
+            "%s is not used: it or its folder belongs to another user or others may "
+            "write it.\n",
+            path.c_str());
+    return -1;
+  }
   if (echo)
     fprintf(stderr, "\nReading %s:\n\n", path.c_str());
 

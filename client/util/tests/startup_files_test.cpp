@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "vlm_temp_folder.h"
 
 #include <cstdlib>
@@ -106,6 +110,47 @@ TEST_F(StartupFiles, EchoShowsTheFileAndAppliedLines)
   const std::string path = (home_ / "etc" / "dbinit.vlm").string();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "\nReading " + path + ":\n\nset VLM_TEST_ECHO=1\n\n");
+}
+
+// The settings reach the listener program's environment: a file that
+// another user owns or that anyone may write, or such an etc folder, is
+// not used.
+TEST_F(StartupFiles, FilesOthersControlAreNotApplied)
+{
+  const std::string file = (home_ / "etc" / "dbinit.vlm").string();
+  const std::string etc = (home_ / "etc").string();
+  struct Case {
+    const char *what;
+    const std::string *path;
+    mode_t mode;
+    bool other_owner;
+  } cases[] = {
+      {"file anyone may write", &file, 0666, false},
+      {"folder anyone may write", &etc, 0777, false},
+      {"file of another user", &file, 0644, true},
+      {"folder of another user", &etc, 0755, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.other_owner && geteuid() != 0) {
+      std::printf("skipped (needs root to give a file to another user): %s\n", c.what);
+      continue;
+    }
+    write("dbinit.vlm", "set VLM_TEST_PLANTED=1\n");
+    ASSERT_EQ(chmod(c.path->c_str(), c.mode), 0);
+    if (c.other_owner) {
+      ASSERT_EQ(chown(c.path->c_str(), 65534, 65534), 0);
+    }
+    unsetenv("VLM_TEST_PLANTED");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Etc_dbinit_set(home_.c_str(), "x", 0), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("is not used"), std::string::npos);
+    EXPECT_EQ(getenv("VLM_TEST_PLANTED"), nullptr);
+    ASSERT_EQ(chown(c.path->c_str(), geteuid(), getegid()), 0);
+    ASSERT_EQ(chmod(c.path->c_str(), c.path == &etc ? 0755 : 0644), 0);
+  }
+  write("dbinit.vlm", "set VLM_TEST_PLANTED=1\n");
+  EXPECT_EQ(Etc_dbinit_set(home_.c_str(), "x", 0), 1) << "a file of the caller's own is used";
 }
 
 TEST_F(StartupFiles, MissingFiles)
