@@ -39,6 +39,18 @@ typedef struct {
 int VLS_print_vlmerr(VLS_ERROR_LOG *log, int debug_only, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 
+/* Reports a fault in bytes that came from outside (a peer, a file) as
+ * VLS_print_vlmerr does, once per failed call of the reader, and at most
+ * VLS_PEER_FAULT_LINES lines a minute in the process: lines past that are
+ * dropped and counted, and their number goes out with the next line that
+ * may. A line is cut at VLS_PEER_FAULT_TEXT characters. So a peer that
+ * sends bad bytes again and again cannot flood standard error or fill a
+ * disk with the log. Always returns 0. */
+#define VLS_PEER_FAULT_LINES 20
+#define VLS_PEER_FAULT_TEXT  200
+int VLS_print_peer_fault(VLS_ERROR_LOG *log, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
+
 /* Opens <path>/etc/<file_name>, falling back to $TEMP (or /tmp), where the
  * file is taken only as a file of the caller's own that a symbolic link
  * does not lead to, and made owner-only when new; `path`

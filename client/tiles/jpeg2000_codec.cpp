@@ -18,6 +18,7 @@
 #include <memory>
 #include <new>
 #include <openjpeg.h>
+#include <string>
 
 struct VLS_JP2_STATE {
   int32_t kind;               // 0 compression, 1 decompression
@@ -55,9 +56,23 @@ using Codec = std::unique_ptr<opj_codec_t, CodecDeleter>;
 using Stream = std::unique_ptr<opj_stream_t, StreamDeleter>;
 using Image = std::unique_ptr<opj_image_t, ImageDeleter>;
 
-void on_error(const char *text, void *)
+// What the codec reported during one call: the first error, reported
+// once for the call when it fails (a damaged image gives many).
+struct CodecMessages {
+  std::string first_error;
+  void note(const char *text)
+  {
+    if (first_error.empty() && text != nullptr) {
+      first_error = text;
+      while (!first_error.empty() && first_error.back() == '\n')
+        first_error.pop_back();
+    }
+  }
+};
+
+void on_error(const char *text, void *context)
 {
-  fputs(text, stderr);
+  static_cast<CodecMessages *>(context)->note(text);
 }
 
 void on_warning(const char *text, void *)
@@ -67,9 +82,9 @@ void on_warning(const char *text, void *)
 
 void on_info(const char *, void *) {}
 
-void install_messages(opj_codec_t *codec)
+void install_messages(opj_codec_t *codec, CodecMessages *messages)
 {
-  opj_set_error_handler(codec, on_error, nullptr);
+  opj_set_error_handler(codec, on_error, messages);
   opj_set_warning_handler(codec, on_warning, nullptr);
   opj_set_info_handler(codec, on_info, nullptr);
 }
@@ -182,7 +197,7 @@ void set_rate_control(opj_cparameters_t &parameters, int32_t rate, bool fixed_si
 }
 
 bool encode(MemoryWindow &target, const unsigned char *pixels, int32_t width, int32_t height,
-            int32_t pixel_type, int32_t rate, bool fixed_size)
+            int32_t pixel_type, int32_t rate, bool fixed_size, CodecMessages &messages)
 {
   const bool is_signed = pixel_type == VLS_JP2_INT8 || pixel_type == VLS_JP2_INT16;
   const int bits = pixel_type >> 3;
@@ -223,7 +238,7 @@ bool encode(MemoryWindow &target, const unsigned char *pixels, int32_t width, in
   Codec codec(opj_create_compress(OPJ_CODEC_J2K));
   if (!codec)
     return false;
-  install_messages(codec.get());
+  install_messages(codec.get(), &messages);
   Stream stream = make_stream(target, false);
   return stream && opj_setup_encoder(codec.get(), &parameters, image.get()) &&
          opj_start_compress(codec.get(), image.get(), stream.get()) &&
@@ -293,14 +308,14 @@ template <typename Sample> Sample clipped(OPJ_INT32 value, int32_t low, int32_t 
 }
 
 bool decode(VLS_JP2_STATE *state, MemoryWindow &source, unsigned char *output,
-            int32_t *output_length)
+            int32_t *output_length, CodecMessages &messages)
 {
   if (!size_block_fits(source.bytes, static_cast<int32_t>(source.size), *output_length))
     return false;
   Codec codec(opj_create_decompress(OPJ_CODEC_J2K));
   if (!codec)
     return false;
-  install_messages(codec.get());
+  install_messages(codec.get(), &messages);
   opj_dparameters_t parameters;
   opj_set_default_decoder_parameters(&parameters);
   Stream stream = make_stream(source, true);
@@ -314,7 +329,7 @@ bool decode(VLS_JP2_STATE *state, MemoryWindow &source, unsigned char *output,
   const opj_image_comp_t &first = image->comps[0];
   const int bits = static_cast<int>(first.prec);
   if (bits != 8 && bits != 16) {
-    fputs("<JP2Decoder::decompress> Invalid pixel type.\n", stderr);
+    messages.note("samples of neither 8 nor 16 bits");
     return false;
   }
   const int64_t size = int64_t{first.w} * first.h * (bits / 8);
@@ -401,9 +416,11 @@ extern "C" VL_ERROR_CODE VLS_jp2_compress(VLS_JP2_STATE *state, void *output,
   const bool fixed_size = quality < 0;
   const int32_t rate = fixed_size ? -quality : quality * 257;
   MemoryWindow target{static_cast<unsigned char *>(output), *output_length, 0, 0};
+  CodecMessages messages;
   if (!encode(target, static_cast<const unsigned char *>(pixels), width, height, pixel_type, rate,
-              fixed_size)) {
-    fputs("Error: Unable to encode the data source.\n", stderr);
+              fixed_size, messages)) {
+    VLS_print_vlmerr(nullptr, 0, "JPEG 2000: unable to encode the data source%s%s",
+                     messages.first_error.empty() ? "" : ": ", messages.first_error.c_str());
     return -1;
   }
   *output_length = static_cast<int32_t>(target.end);
@@ -422,8 +439,11 @@ extern "C" VL_ERROR_CODE VLS_jp2_decompress(VLS_JP2_STATE *state, void *output,
     return -66;
   MemoryWindow source{const_cast<unsigned char *>(static_cast<const unsigned char *>(input)),
                       input_length, 0, 0};
-  if (!decode(state, source, static_cast<unsigned char *>(output), output_length)) {
-    fputs("Error: Unable to decode the data source.\n", stderr);
+  // The data came from outside: one report for the call, however damaged.
+  CodecMessages messages;
+  if (!decode(state, source, static_cast<unsigned char *>(output), output_length, messages)) {
+    VLS_print_peer_fault(nullptr, "JPEG 2000: unable to decode the data source%s%s",
+                         messages.first_error.empty() ? "" : ": ", messages.first_error.c_str());
     return -1;
   }
   return 0;

@@ -1,5 +1,6 @@
 #include "vlm_xdrbuf.h"
 
+#include "vlm_errlog.h"
 #include "vlm_files.h"
 
 #include <algorithm>
@@ -235,7 +236,8 @@ int XDRBUF_flush(XDRBUF *handle)
     return -1;
   if (handle->data_end > handle->read_pos) {
     int pending = static_cast<int>(handle->data_end - handle->read_pos);
-    if (handle->write_callback(handle->context, handle->buffer + handle->read_pos, pending) != pending)
+    if (handle->write_callback(handle->context, handle->buffer + handle->read_pos, pending) !=
+        pending)
       return -1;
   }
   handle->read_pos = handle->data_end = handle->start;
@@ -391,7 +393,7 @@ bool_t XDRBUF_string(XDRBUF *handle, char **text, uint32_t maximum)
   if (!decoding(handle))
     return FALSE;
   if (handle->read_pos > handle->data_end) {
-    std::fputs("XDRBUF_rd_string: (cur_rd_pos > cur_wr_pos) \n", stderr);
+    VLS_print_peer_fault(nullptr, "XDRBUF_rd_string: (cur_rd_pos > cur_wr_pos)");
     return FALSE;
   }
   uint32_t length = 0;
@@ -399,8 +401,7 @@ bool_t XDRBUF_string(XDRBUF *handle, char **text, uint32_t maximum)
     return FALSE;
   char *out = *text;
   if (length > maximum) {
-    std::fprintf(stderr, "XDRBUF_rd_string: %d > %d\n", static_cast<int>(length),
-                 static_cast<int>(maximum));
+    VLS_print_peer_fault(nullptr, "XDRBUF_rd_string: %u > %u", length, maximum);
     out[0] = '\0';
     return FALSE;
   }

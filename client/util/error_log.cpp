@@ -4,10 +4,12 @@
 #include "vlm_files.h"
 #include "vlm_system.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
 
 namespace
@@ -111,6 +113,47 @@ extern "C" int VLS_print_vlmerr(VLS_ERROR_LOG *log, int debug_only, const char *
     write_to_stderr(message + "\n");
   else
     write_to_log(*log, message);
+  return 0;
+}
+
+extern "C" int VLS_print_peer_fault(VLS_ERROR_LOG *log, const char *format, ...)
+{
+  if (format == nullptr)
+    return 0;
+  static std::mutex mutex;
+  static std::chrono::steady_clock::time_point window_start;
+  static int lines_in_window = 0;
+  static long dropped = 0;
+  long dropped_before = 0;
+  {
+    const std::lock_guard lock(mutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (lines_in_window == 0 || now - window_start >= std::chrono::minutes(1)) {
+      window_start = now;
+      lines_in_window = 0;
+    }
+    if (lines_in_window >= VLS_PEER_FAULT_LINES) {
+      ++dropped;
+      return 0;
+    }
+    ++lines_in_window;
+    dropped_before = dropped;
+    dropped = 0;
+  }
+  va_list args;
+  va_start(args, format);
+  std::string message = format_message(format, args);
+  va_end(args);
+  if (message.size() > VLS_PEER_FAULT_TEXT)
+    message.resize(VLS_PEER_FAULT_TEXT);
+  while (!message.empty() && message.back() == '\n')
+    message.pop_back();
+  if (dropped_before > 0)
+    message += " (" + std::to_string(dropped_before) + " more such reports were dropped)";
+  if (log == nullptr || log->log_file == nullptr)
+    write_to_stderr(message + "\n");
+  else
+    write_to_log(*log, message + "\n");
   return 0;
 }
 

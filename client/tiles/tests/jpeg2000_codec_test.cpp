@@ -1,11 +1,14 @@
 // JPEG 2000 wrapper: lossless round trips of every sample kind, the quality
 // scale, refused pixel types and damaged or oversized codestreams.
+#include "vlm_errlog.h"
 #include "vlm_tile_codecs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -163,6 +166,28 @@ TEST(Jpeg2000, OutputLimitsAndDamagedStreams)
                                static_cast<int32_t>(garbage.size())),
             -1);
   EXPECT_EQ(jp2.decode(stream, pixels.size()), pixels);
+}
+
+// A peer that sends damaged codestreams again and again: one report per
+// call at most, and a bounded number of lines in all, never a line per
+// fault the codec finds.
+TEST(Jpeg2000, DamagedStreamsDoNotFloodStandardError)
+{
+  Jp2Pair jp2;
+  const auto pixels = tile(32, 32, 1);
+  std::vector<unsigned char> damaged = jp2.encode(pixels, 32, 32, VLS_JP2_UINT8, 0);
+  for (size_t i = damaged.size() / 2; i < damaged.size(); i += 3)
+    damaged[i] ^= 0x5a;
+  std::vector<unsigned char> out(pixels.size());
+  testing::internal::CaptureStderr();
+  for (int call = 0; call < 200; ++call) {
+    int32_t length = static_cast<int32_t>(out.size());
+    VLS_jp2_decompress(jp2.decoder, out.data(), &length, damaged.data(),
+                       static_cast<int32_t>(damaged.size()));
+  }
+  const std::string printed = testing::internal::GetCapturedStderr();
+  const auto lines = std::count(printed.begin(), printed.end(), '\n');
+  EXPECT_LE(lines, VLS_PEER_FAULT_LINES) << printed.substr(0, 2000);
 }
 
 // The image size block that opens a codestream, rewritten to claim a grid

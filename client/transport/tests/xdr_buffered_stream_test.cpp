@@ -1,7 +1,9 @@
+#include "vlm_errlog.h"
 #include "vlm_xdrbuf.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -70,9 +72,9 @@ TEST(XdrBufferedStream, CreateChecksItsArguments)
     int expected;
   };
   const Case cases[] = {
-      {1, XDRBUF_ENCODE, false, true, 0},     {5000, XDRBUF_ENCODE, false, true, 0},
-      {-100, XDRBUF_DECODE, true, false, 0},  {0, XDRBUF_ENCODE, false, true, -66},
-      {-63, XDRBUF_ENCODE, false, true, -66}, {4096, 2, true, true, -66},
+      {1, XDRBUF_ENCODE, false, true, 0},      {5000, XDRBUF_ENCODE, false, true, 0},
+      {-100, XDRBUF_DECODE, true, false, 0},   {0, XDRBUF_ENCODE, false, true, -66},
+      {-63, XDRBUF_ENCODE, false, true, -66},  {4096, 2, true, true, -66},
       {4096, XDRBUF_ENCODE, true, false, -65}, {4096, XDRBUF_DECODE, false, true, -65},
   };
   Volume v;
@@ -228,7 +230,9 @@ TEST(XdrBufferedStream, StringSplitAcrossFlushesIsByteIdentical)
 TEST(XdrBufferedStream, DecodedStringLongerThanTheMaximumFailsEmpty)
 {
   Volume v;
-  v.data = std::string("\0\0\0\x0a" "abcdefghij\0\0", 16);
+  v.data = std::string("\0\0\0\x0a"
+                       "abcdefghij\0\0",
+                       16);
   struct Case {
     uint32_t maximum;
     bool ok;
@@ -242,6 +246,27 @@ TEST(XdrBufferedStream, DecodedStringLongerThanTheMaximumFailsEmpty)
     EXPECT_STREQ(buffer.data(), c.ok ? "abcdefghij" : "");
     EXPECT_EQ(XDRBUF_destroy(h), 0);
   }
+}
+
+// A volume of strings that are all too long, read string after string:
+// a bounded number of lines on standard error, whatever the count.
+TEST(XdrBufferedStream, OverlongStringsDoNotFloodStandardError)
+{
+  Volume v;
+  for (int i = 0; i < 500; ++i)
+    v.data += std::string("\0\0\0\x0a"
+                          "abcdefghij\0\0",
+                          16);
+  XDRBUF *h = decoder(v);
+  char buffer[4];
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 500; ++i) {
+    char *p = buffer;
+    XDRBUF_string(h, &p, 3);
+  }
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_LE(std::count(printed.begin(), printed.end(), '\n'), VLS_PEER_FAULT_LINES) << printed;
+  EXPECT_EQ(XDRBUF_destroy(h), 0);
 }
 
 TEST(XdrBufferedStream, FailedFlushKeepsThePendingBytes)

@@ -181,7 +181,9 @@ TEST_F(ErrorLogFile, FallBackRefusesWhatAnotherUserPlanted)
   ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
   ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
   const std::string victim = home_ + "/victim";
-  { std::ofstream(victim) << "precious\n"; }
+  {
+    std::ofstream(victim) << "precious\n";
+  }
   const std::string planted = shared + "/vlm_test.log";
   ASSERT_EQ(symlink(victim.c_str(), planted.c_str()), 0);
   setenv("TEMP", shared.c_str(), 1);
@@ -200,7 +202,9 @@ TEST_F(ErrorLogFile, FallBackRefusesWhatAnotherUserPlanted)
     unsetenv("TEMP");
     GTEST_SKIP() << "a file of another user needs root to plant";
   }
-  { std::ofstream(planted) << ""; }
+  {
+    std::ofstream(planted) << "";
+  }
   ASSERT_EQ(chmod(planted.c_str(), 0666), 0);
   ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
   snprintf(path_, sizeof path_, "%s", missing_home.c_str());
@@ -223,6 +227,23 @@ TEST(ErrorLogStderr, MessageGetsItsOwnNewline)
   CaptureStderr();
   VLS_print_vlmerr(&closed, 0, "no file");
   EXPECT_EQ(GetCapturedStderr(), "no file\n");
+}
+
+// Faults in outside bytes: at most the limit of lines a minute, each cut
+// to its length, and the number dropped told with the next line that goes.
+TEST(ErrorLogStderr, PeerFaultsAreLimitedAndCut)
+{
+  CaptureStderr();
+  for (int i = 0; i < 1000; ++i)
+    VLS_print_peer_fault(nullptr, "bad length %d from the peer %s\n", i,
+                         std::string(1000, 'x').c_str());
+  const std::string printed = GetCapturedStderr();
+  std::istringstream lines(printed);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count)
+    EXPECT_LE(line.size(), static_cast<size_t>(VLS_PEER_FAULT_TEXT)) << line;
+  EXPECT_GE(count, 1);
+  EXPECT_LE(count, VLS_PEER_FAULT_LINES);
 }
 
 TEST(ErrorLogStderr, NullFormat)
