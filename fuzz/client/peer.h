@@ -132,6 +132,100 @@ inline std::vector<uint8_t> channel_bytes(CH_KIND kind, int32_t release, int32_t
   });
 }
 
+// The peer settings of a channel input (one byte): bits 0-1 the channel
+// kind, bits 2-4 the peer release, bit 5 the 3.0 protocol, bit 6 the
+// reading side is a worker (else a client).
+inline constexpr int32_t kPeerReleases[8] = {0,     81199, 81200, 88999,
+                                             89000, 89001, 89002, 91003};
+
+struct PeerSettings {
+  CH_KIND kind;
+  int32_t release;
+  int32_t vlm30;
+  int32_t client;
+};
+
+inline PeerSettings peer_settings(uint8_t byte)
+{
+  return {static_cast<CH_KIND>(byte & 3), kPeerReleases[byte >> 2 & 7], (byte >> 5) & 1,
+          (byte & 0x40) != 0 ? 0 : 1};
+}
+
+inline uint8_t peer_settings_byte(CH_KIND kind, int release_index, int32_t vlm30)
+{
+  return static_cast<uint8_t>(kind | release_index << 2 | vlm30 << 5);
+}
+
+// Runs `read` on a channel of the settings' kind whose peer sent `data`:
+// on a socket that the peer then shut; posted as one piece by an
+// in-process peer that ends once the piece is taken; or left in the data
+// area of a shared-memory transport, which this system cannot
+// synchronise (its reads fail).
+inline void read_from_peer(const PeerSettings &settings, const uint8_t *data, size_t size,
+                           const std::function<void(CHANLSYS *)> &read)
+{
+  auto prepared = [&](CHANLSYS *channel) {
+    if (channel == nullptr)
+      return false;
+    CH_set_release(channel, settings.release);
+    CH_set_client_or_server(channel, settings.client);
+    return true;
+  };
+  switch (settings.kind) {
+  case CH_KIND_SOCKET:
+  case CH_KIND_XDR: {
+    PeerBytes peer(data, size);
+    if (!peer.ready())
+      return;
+    CHANLSYS *channel = CH_create(settings.kind, settings.vlm30, peer.reader_cell(), nullptr);
+    if (prepared(channel))
+      read(channel);
+    CH_destroy(channel);
+    return;
+  }
+  case CH_KIND_MEMORY: {
+    CHANLSYS *reader = CH_create(CH_KIND_MEMORY, settings.vlm30, nullptr, nullptr);
+    CHANLSYS *writer = CH_create(CH_KIND_MEMORY, settings.vlm30, nullptr, nullptr);
+    if (!prepared(reader) || writer == nullptr) {
+      CH_destroy(reader);
+      CH_destroy(writer);
+      return;
+    }
+    CH_CMEM_readjust_chanlsys(reader, writer); // the reading thread serves
+    std::thread peer([&] {
+      CMEM_writen(writer->cmem_io, data, static_cast<int>(size));
+      CH_destroy(writer); // a reader that wants more gives up at once
+    });
+    read(reader);
+    // What the reader left of the piece, so the peer's write returns (a
+    // read beyond the piece takes the rest of it).
+    char rest[4096];
+    while (CMEM_data_waiting(reader->cmem_io) == 1)
+      CMEM_readn(reader->cmem_io, rest, sizeof rest);
+    peer.join();
+    CH_destroy(reader);
+    return;
+  }
+  default: {
+    CHANLSYS *channel = CH_create(CH_KIND_SHARED, settings.vlm30, nullptr, nullptr);
+    SHM_IO *shared = nullptr;
+    SHM_client_init(&shared); // allocates the record; no segment can be set up
+    std::vector<char> area(data, data + size);
+    int32_t posted = static_cast<int32_t>(size);
+    if (shared != nullptr) {
+      shared->shared_data = area.data();
+      shared->shared_count = &posted;
+    }
+    if (prepared(channel) && CH_reset_shared_chanl_io(shared, channel, 0) == 0)
+      read(channel);
+    else
+      SHM_destroy(shared);
+    CH_destroy(channel);
+    return;
+  }
+  }
+}
+
 } // namespace vlm_fuzz
 
 #endif

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the stored binary reader, and writes back what
-// it accepts.
+// Feeds arbitrary bytes to the stored binary readers (in machine order,
+// and with a byte-order mark), and writes back what they accept.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,6 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const int32_t keepInvalid = size > 0 ? data[size - 1] & 1 : 0;
   if (GkShapeFromBinaryByteOrder(data, static_cast<int32_t>(size), &type, shape, keepInvalid) ==
       GK_SUCCESS) {
+    int32_t bytes = 0, written = 0;
+    if (GkShapeGetBinarySize(shape, &bytes) == GK_SUCCESS) {
+      std::vector<uint8_t> out(static_cast<size_t>(bytes));
+      GkShapeToBinary(shape, bytes, &written, out.data());
+    }
+  }
+  GkShapeFree(shape);
+  if (GkShapeCreate(nullptr, &shape) != GK_SUCCESS) return 0;
+  if (GkShapeFromBinary(data, static_cast<int32_t>(size), &type, shape) == GK_SUCCESS) {
     int32_t bytes = 0, written = 0;
     if (GkShapeGetBinarySize(shape, &bytes) == GK_SUCCESS) {
       std::vector<uint8_t> out(static_cast<size_t>(bytes));

@@ -31,8 +31,10 @@ vlm_fuzz::Bytes written(GkShape *shape, Sizer size_of, Writer write)
 
 VLM_FUZZ_SEEDS(fuzz_gkgeom_binary)
 {
-  for (auto &[name, shape] : vlm_fuzz::sample_shapes())
+  for (auto &[name, shape] : vlm_fuzz::sample_shapes()) {
     seeds.add(name, written(shape.get(), GkShapeGetBinarySize, GkShapeToBinaryByteOrder));
+    seeds.add(name + "-machine-order", written(shape.get(), GkShapeGetBinarySize, GkShapeToBinary));
+  }
 }
 
 VLM_FUZZ_SEEDS(fuzz_gkgeom_trusted)

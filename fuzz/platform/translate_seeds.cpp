@@ -1,5 +1,6 @@
-// Seeds of fuzz_vlmoci_translate: every statement of the translator's
-// statement corpora, as clients send them.
+// Seeds of fuzz_vlmoci_translate: statements of the translator's statement
+// corpora, as clients send them: the first few of each file, which covers
+// every kind of statement the corpora hold without thousands of seeds.
 #include "common/seed_corpus.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ std::vector<fs::path> corpus_files(const char *folder)
   return files;
 }
 
+constexpr int kPerFile = 6;
+
 std::string stem_name(const fs::path &file, int index)
 {
   return file.stem().string() + "-" + std::to_string(index);
@@ -39,7 +42,7 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
     int index = 0;
     bool in_statement = false;
     auto flush = [&] {
-      if (!statement.empty())
+      if (!statement.empty() && index < kPerFile)
         seeds.add(stem_name(file, index++), statement);
       statement.clear();
       in_statement = false;
@@ -66,7 +69,7 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       if (expecting_output) {
         expecting_output = !line.empty();
       } else if (line == "/") {
-        if (!statement.empty())
+        if (!statement.empty() && index < kPerFile)
           seeds.add(stem_name(file, index++), statement);
         statement.clear();
         expecting_output = true;
