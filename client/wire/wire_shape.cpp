@@ -76,6 +76,14 @@ void arrays_of(const GkShape *shape, VLS_SHAPE_ARRAYS *arrays)
 
 constexpr char kShapeTag[4] = {'H', 'i', 'L', '\0'};
 
+// The flags a peer sent, but whether the shape may be changed or freed
+// stays the receiver's own.
+uint16_t received_flags(int32_t sent, uint16_t own)
+{
+  return static_cast<uint16_t>((static_cast<uint16_t>(sent) & ~GK_READ_ONLY_FLAG) |
+                               (own & GK_READ_ONLY_FLAG));
+}
+
 } // namespace
 
 extern "C" bool_t xdr_POINT_90(XDR *xdrs, GkSysPoint *point)
@@ -133,7 +141,7 @@ extern "C" bool_t xdr_FEATURE_STRUCT(XDR *xdrs, GkShape *shape, VLS_SHAPE_ARRAYS
     return FALSE;
   if (xdrs->x_op == XDR_DECODE) {
     shape->kind = static_cast<GK_SHAPE_KIND>(kind);
-    shape->flags = static_cast<uint16_t>(flags);
+    shape->flags = received_flags(flags, shape->flags);
   }
   return TRUE;
 }
@@ -262,7 +270,7 @@ extern "C" void VLS_get_shape_image(const unsigned char *image, GkShape *shape, 
   shape->mRange[1] = get_i64(image, 76);
   shape->area = get_f64(image, 84);
   shape->length = get_f64(image, 92);
-  shape->flags = static_cast<uint16_t>(get_i16(image, 116));
+  shape->flags = received_flags(get_i16(image, 116), shape->flags);
   if (has_z != nullptr)
     *has_z = get_i32(image, 104) != 0 ? 1 : 0;
   if (has_m != nullptr)
@@ -284,7 +292,7 @@ extern "C" void VLS_get_shape_image_83(const unsigned char *image, GkShape *shap
     *wide[i] = get_i32(image, 20 + 4 * i);
   shape->area = get_f64(image, 52);
   shape->length = get_f64(image, 60);
-  shape->flags = static_cast<uint16_t>(get_i16(image, 84));
+  shape->flags = received_flags(get_i16(image, 84), shape->flags);
   if (has_z != nullptr)
     *has_z = get_i32(image, 72) != 0 ? 1 : 0;
   if (has_m != nullptr)

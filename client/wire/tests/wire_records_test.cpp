@@ -566,6 +566,51 @@ TEST(WireRecords, ShapeRecordsTellTheirArraysWithoutTouchingPointers)
   EXPECT_TRUE(std::equal(minus_five.begin(), minus_five.end(), buffer.begin() + current_size + 80));
 }
 
+// Whether a shape may be changed or freed is the receiver's own matter: a
+// peer that marks its shape read-only must not leave the receiver with a
+// shape GkShapeFree refuses (and leaks).
+TEST(WireRecords, ShapeReadersKeepTheReceiversReadOnlyFlag)
+{
+  GkShape sent{};
+  sent.numPoints = 0;
+  sent.kind = GK_SHAPE_POINT;
+  sent.flags = GK_READ_ONLY_FLAG | GK_EXTENT_FLAG;
+  Bytes image(VLS_SHAPE_IMAGE_SIZE), image83(VLS_SHAPE_83_IMAGE_SIZE), record(512);
+  VLS_put_shape_image(&sent, image.data());
+  VLS_put_shape_image_83(&sent, image83.data());
+  VLS_SHAPE_ARRAYS arrays{};
+  XDR xdrs;
+  xdrmem_create(&xdrs, reinterpret_cast<char *>(record.data()), 512, XDR_ENCODE);
+  ASSERT_TRUE(xdr_FEATURE_STRUCT(&xdrs, &sent, &arrays));
+  xdr_destroy(&xdrs);
+  const struct {
+    const char *reader;
+    void (*read)(const Bytes &, const Bytes &, const Bytes &, GkShape *);
+  } readers[] = {
+      {"image", [](const Bytes &i, const Bytes &, const Bytes &,
+                   GkShape *s) { VLS_get_shape_image(i.data(), s, nullptr, nullptr); }},
+      {"image 8.3", [](const Bytes &, const Bytes &i, const Bytes &,
+                       GkShape *s) { VLS_get_shape_image_83(i.data(), s, nullptr, nullptr); }},
+      {"xdr",
+       [](const Bytes &, const Bytes &, const Bytes &r, GkShape *s) {
+         Bytes copy = r;
+         VLS_SHAPE_ARRAYS got{};
+         XDR in;
+         xdrmem_create(&in, reinterpret_cast<char *>(copy.data()), 512, XDR_DECODE);
+         EXPECT_TRUE(xdr_FEATURE_STRUCT(&in, s, &got));
+         xdr_destroy(&in);
+       }},
+  };
+  for (const auto &r : readers) {
+    SCOPED_TRACE(r.reader);
+    GkShape *own = nullptr;
+    ASSERT_EQ(GkShapeCreate(nullptr, &own), GK_SUCCESS);
+    r.read(image, image83, record, own);
+    EXPECT_EQ(own->flags, GK_EXTENT_FLAG);
+    GkShapeFree(own); // frees it: the leak check sees what stays
+  }
+}
+
 TEST(WireRecords, ShapeRecordsRefuseImpossibleCountsAndKinds)
 {
   struct Case {
