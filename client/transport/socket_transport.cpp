@@ -45,6 +45,12 @@ struct SO_IO {
   {
     return receive_size - static_cast<int>(fill_position - receive_base);
   }
+  // Sent bytes (a password among them) do not linger in the send area.
+  void forget_sent()
+  {
+    memset(send_base, 0, static_cast<size_t>(pending()));
+    send_end = send_base;
+  }
   void empty_receive_area()
   {
     read_position = fill_position = receive_base;
@@ -114,7 +120,7 @@ extern "C" int SO_flush(SO_IO *io)
     return 0;
   if (CH_writen(io->descriptor, io->send_base, pending) != pending)
     return -1;
-  io->send_end = io->send_base;
+  io->forget_sent();
   return 0;
 }
 
@@ -137,7 +143,7 @@ extern "C" int SO_writen(SO_IO *io, const void *bytes, int count)
                         {const_cast<char *>(rest), static_cast<size_t>(remaining)}};
       if (CH_writevn(io->descriptor, parts, 2) != 0)
         return -1;
-      io->send_end = io->send_base;
+      io->forget_sent();
       return count;
     } else if (io->pending() > 0) {
       step = free_space;

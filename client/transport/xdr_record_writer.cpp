@@ -20,13 +20,15 @@ void store_word(char *at, uint32_t value)
 }
 
 // Sends the area as it is, the current fragment closed (with the last
-// bit when `last`); a fresh fragment starts at the base.
+// bit when `last`), and clears it; a fresh fragment starts at the base.
 bool flush(Writer &w, bool last)
 {
   store_word(w.header, static_cast<uint32_t>(w.finger - w.header - 4) | (last ? kLastFragment : 0));
   const auto length = static_cast<int>(w.finger - w.base);
   if (XDR_socket_write(w.cell, w.base, length) != length)
     return false;
+  // Sent bytes (a password among them) do not linger in the area.
+  std::memset(w.base, 0, static_cast<size_t>(length));
   w.header = w.base;
   w.finger = w.base + 4;
   return true;
@@ -96,6 +98,7 @@ bool Writer::put_bytes(const char *bytes, u_int count)
   }
   if (CH_writevn(*cell, parts.data(), static_cast<int>(parts.size())) != 0)
     return false;
+  std::memset(base, 0, size);
   header = base;
   std::memcpy(base + 4, bytes, count);
   finger = base + 4 + count;
