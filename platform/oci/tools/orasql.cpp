@@ -1,8 +1,11 @@
 // orasql: runs Oracle SQL through the OCI layer.
 //
-//   orasql [USER/PASSWORD[@ALIAS]]
+//   orasql [USER[@ALIAS]]
 //
-// Reads statements from standard input, each ended by a line holding only
+// With a user, the password is the first line of standard input (asked
+// for without echo when standard input is a terminal): it never appears
+// among the arguments, where the process list would show it. Then reads
+// statements from standard input, each ended by a line holding only
 // "/", and runs them in one session. Nothing is committed unless a COMMIT
 // statement says so; what is left open at the end is rolled back. Per
 // statement it prints: for a query, one line per row with the columns
@@ -13,6 +16,8 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 #include "oci.h"
@@ -62,32 +67,92 @@ struct Handles {
   }
 };
 
+// A password line read straight from standard input, byte by byte, so
+// that no stream buffer keeps a copy and the statements after it stay
+// unread; wiped when it goes.
+class Password
+{
+public:
+  ~Password()
+  {
+    explicit_bzero(text_.data(), text_.size());
+  }
+
+  // False when standard input ends before the line does or the line is
+  // too long.
+  bool read()
+  {
+    const bool terminal = isatty(STDIN_FILENO) != 0;
+    termios saved{};
+    if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
+      termios quiet = saved;
+      quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+      std::cerr << "Password: " << std::flush;
+      tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    size_t length = 0;
+    bool ended = false;
+    char c;
+    while (length < text_.size() - 1 && ::read(STDIN_FILENO, &c, 1) == 1) {
+      if (c == '\n') {
+        ended = true;
+        break;
+      }
+      text_[length++] = c;
+    }
+    if (terminal) {
+      tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+      std::cerr << '\n';
+    }
+    if (length > 0 && text_[length - 1] == '\r')
+      --length;
+    length_ = length;
+    return ended;
+  }
+  const char *data() const
+  {
+    return text_.data();
+  }
+  size_t size() const
+  {
+    return length_;
+  }
+
+private:
+  std::vector<char> text_ = std::vector<char>(1024, '\0');
+  size_t length_ = 0;
+};
+
 struct Login {
-  std::string user, password, alias;
+  std::string user, alias;
+  Password password;
   bool external = false;
 };
 
-// USER/PASSWORD@ALIAS; the password is wiped from the argument once read.
-Login parse_login(int argc, char **argv)
+// USER[@ALIAS], or the administrator with external credentials. A
+// password in the argument is refused (and wiped from it).
+bool parse_login(int argc, char **argv, Login &login)
 {
-  Login login;
   if (argc < 2) {
     login.external = true;
     login.user = "VLM";
-    return login;
+    return true;
+  }
+  if (std::strchr(argv[1], '/') != nullptr) {
+    explicit_bzero(argv[1], std::strlen(argv[1]));
+    std::cerr << "orasql: give the password on standard input, not in the arguments\n";
+    return false;
   }
   std::string text = argv[1];
-  std::memset(argv[1], 0, std::strlen(argv[1]));
-  auto slash = text.find('/');
-  login.user = text.substr(0, slash);
-  if (slash != std::string::npos) {
-    std::string rest = text.substr(slash + 1);
-    auto at = rest.find('@');
-    login.password = rest.substr(0, at);
-    if (at != std::string::npos)
-      login.alias = rest.substr(at + 1);
+  const auto at = text.find('@');
+  login.user = text.substr(0, at);
+  if (at != std::string::npos)
+    login.alias = text.substr(at + 1);
+  if (!login.password.read()) {
+    std::cerr << "orasql: no password for " << login.user << " on standard input\n";
+    return false;
   }
-  return login;
+  return true;
 }
 
 bool log_on(Handles &h, const Login &login)
@@ -100,7 +165,7 @@ bool log_on(Handles &h, const Login &login)
   OCIAttrSet(h.session, OCI_HTYPE_SESSION, const_cast<char *>(login.user.c_str()),
              static_cast<ub4>(login.user.size()), OCI_ATTR_USERNAME, h.err);
   if (!login.external) {
-    OCIAttrSet(h.session, OCI_HTYPE_SESSION, const_cast<char *>(login.password.c_str()),
+    OCIAttrSet(h.session, OCI_HTYPE_SESSION, const_cast<char *>(login.password.data()),
                static_cast<ub4>(login.password.size()), OCI_ATTR_PASSWORD, h.err);
   }
   if (OCISessionBegin(h.svc, h.err, h.session, login.external ? OCI_CRED_EXT : OCI_CRED_RDBMS,
@@ -173,13 +238,17 @@ bool blank(const std::string &text)
 int main(int argc, char **argv)
 {
   if (argc > 2) {
-    std::cerr << "usage: orasql [USER/PASSWORD[@ALIAS]]\n";
+    std::cerr << "usage: orasql [USER[@ALIAS]] (the password on standard input)\n";
     return 2;
   }
-  Login login = parse_login(argc, argv);
   Handles h;
-  bool logged_on = log_on(h, login);
-  std::fill(login.password.begin(), login.password.end(), '\0');
+  bool logged_on = false;
+  {
+    Login login;
+    if (!parse_login(argc, argv, login))
+      return 2;
+    logged_on = log_on(h, login);
+  }
   if (!logged_on) {
     std::cerr << h.error() << '\n';
     return 1;

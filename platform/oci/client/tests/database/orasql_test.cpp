@@ -1,9 +1,11 @@
 // The orasql command: statements from standard input, one result line each.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "administrator_login.h"
 #include "oci_session.h"
@@ -25,7 +27,8 @@ class ScriptFolder {
   std::string path;
 };
 
-// orasql's output; `redirect` is added to its command line.
+// orasql's output; `redirect` is added to its command line. With a login,
+// the script starts with the password line.
 std::string run_orasql(const std::string& login, const std::string& script,
                        const std::string& redirect = "") {
   static ScriptFolder folder;
@@ -52,7 +55,7 @@ TEST(Orasql, PrintsRowsCountsOkAndErrorsAndGoesOn) {
       "SELECT * FROM no_such_table\n/\n"
       "ROLLBACK\n/\n"
       "SELECT COUNT(*) FROM t_orasql\n/\n";
-  EXPECT_EQ(run_orasql(test_user() + "/" + test_password(), script),
+  EXPECT_EQ(run_orasql(test_user(), test_password() + "\n" + script),
             "ORA-00942: table or view does not exist\n"
             "ok\n"
             "1 rows\n"
@@ -174,7 +177,51 @@ TEST(Orasql, WithoutALoginRunsAsTheAdministrator) {
 }
 
 TEST(Orasql, RefusesAWrongPassword) {
-  EXPECT_EQ(run_orasql(test_user() + "/wrong", "SELECT 1 FROM DUAL\n/\n"), "");
+  EXPECT_EQ(run_orasql(test_user(), "wrong\nSELECT 1 FROM DUAL\n/\n"), "");
+}
+
+// The password comes on standard input: the process list never shows it,
+// and one given in the arguments is refused before anything runs.
+TEST(Orasql, PasswordNeverAmongTheArguments) {
+  const std::string password = test_password();
+  int to_child[2], from_child[2];
+  ASSERT_EQ(pipe(to_child), 0);
+  ASSERT_EQ(pipe(from_child), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(to_child[0], STDIN_FILENO);
+    dup2(from_child[1], STDOUT_FILENO);
+    close(to_child[1]);
+    close(from_child[0]);
+    const std::string user = test_user();
+    execl(ORASQL, ORASQL, user.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  const std::string input = password + "\nSELECT USER FROM DUAL\n/\n";
+  ASSERT_EQ(write(to_child[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  // One answer, then orasql waits for more statements: look at it then.
+  std::string answer;
+  char c;
+  while (read(from_child[0], &c, 1) == 1 && c != '\n') answer += c;
+  EXPECT_FALSE(answer.empty());
+  for (const char* part : {"cmdline", "environ"}) {
+    std::ifstream shown("/proc/" + std::to_string(child) + "/" + part, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(shown)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find(password), std::string::npos) << part;
+  }
+  close(to_child[1]);
+  close(from_child[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  const std::string refused =
+      std::string(ORASQL) + " " + test_user() + "/" + password + " </dev/null >/dev/null 2>&1";
+  const int code = std::system(refused.c_str());
+  EXPECT_TRUE(WIFEXITED(code) && WEXITSTATUS(code) == 2);
 }
 
 }  // namespace
