@@ -3,22 +3,62 @@
 
 #include "projections/projection_inputs.h"
 
-extern "C" KP_HORIZON *kp_generate_horizon(KP_PROJCS pcs)
+namespace
 {
-  kp::ProjectionInputs inputs;
-  kp::prepare_projection_inputs(pcs, kp::SlotDefaults::horizon, inputs);
-  KP_HORIZON_FUNC function = kp_projection_horizon(kp_projcs_projection(pcs));
+
+enum class Units { angular, projected, raster };
+
+// Prepares the system's values, calls the horizon function on this call's
+// own copy of them (the function may overwrite it) and brings every vertex
+// into the system's units.
+KP_HORIZON *generate(KP_PROJCS pcs, KP_HORIZON_FUNC function, Units units)
+{
   if (function == nullptr)
     return nullptr;
-  // The function may overwrite the parameter values: they are this call's copy.
+  kp::ProjectionInputs inputs;
+  kp::prepare_projection_inputs(pcs, kp::SlotDefaults::horizon, inputs);
+  const double false_easting = inputs.parameters[0];
+  const double false_northing = inputs.parameters[1];
   KP_HORIZON *horizon = function(inputs.spheroid, inputs.parameters);
   if (horizon == nullptr)
     return nullptr;
-  const double factor = inputs.angular_factor;
+  const double factor = units == Units::angular ? inputs.angular_factor : inputs.linear_factor;
+  const double x0 = units == Units::projected ? false_easting : 0.0;
+  const double y0 = units == Units::projected ? false_northing : 0.0;
   for (int32_t r = 0; r < horizon[0].count; ++r) {
     double *vertices = horizon[r].vertices;
-    for (int32_t i = 0; i < 2 * horizon[r].vertex_count; ++i)
-      vertices[i] /= factor;
+    for (int32_t i = 0; i < horizon[r].vertex_count; ++i) {
+      vertices[2 * i] = (vertices[2 * i] + x0) / factor;
+      vertices[2 * i + 1] = (vertices[2 * i + 1] + y0) / factor;
+    }
   }
   return horizon;
+}
+
+KP_PROJECTION projection_of(KP_PROJCS pcs)
+{
+  return kp_projcs_p(pcs) ? kp_projcs_projection(pcs) : nullptr;
+}
+
+} // namespace
+
+extern "C" KP_HORIZON *kp_generate_horizon(KP_PROJCS pcs)
+{
+  // Never without a function: a null or foreign argument gets the default.
+  return generate(pcs, kp_projection_horizon(kp_projcs_projection(pcs)), Units::angular);
+}
+
+extern "C" KP_HORIZON *kp_horizon_pcs_generate(KP_PROJCS pcs)
+{
+  return generate(pcs, kp_projection_horizon_pcs(projection_of(pcs)), Units::projected);
+}
+
+extern "C" KP_HORIZON *kp_horizon_gcs_raster_generate(KP_PROJCS pcs)
+{
+  return generate(pcs, kp_projection_horizon_gcs_raster(projection_of(pcs)), Units::angular);
+}
+
+extern "C" KP_HORIZON *kp_horizon_pcs_raster_generate(KP_PROJCS pcs)
+{
+  return generate(pcs, kp_projection_horizon_pcs_raster(projection_of(pcs)), Units::raster);
 }

@@ -379,6 +379,14 @@ KP_HORIZON *kp_horizon_normal_cylindrical(const double *spheroid, double *parame
  * the angular unit of the system's geographic system; null when the
  * projection builds none. Freed with kp_horizon_del. */
 KP_HORIZON *kp_generate_horizon(KP_PROJCS pcs);
+/* The projected horizon in the system's linear unit, false origin added;
+ * null when the projection has none or pcs is not a projected system. */
+KP_HORIZON *kp_horizon_pcs_generate(KP_PROJCS pcs);
+/* The raster horizons, geographic in the angular unit and projected in the
+ * linear unit (false origin included by the function); null when the
+ * projection has none. */
+KP_HORIZON *kp_horizon_gcs_raster_generate(KP_PROJCS pcs);
+KP_HORIZON *kp_horizon_pcs_raster_generate(KP_PROJCS pcs);
 void kp_horizon_del(KP_HORIZON *horizon);
 
 KP_PARAMETER kp_parameter_new(const char *name, double value);

@@ -1,4 +1,5 @@
 // The geographic horizon of a projected system in the system's units.
+#include "kp_horizons.h"
 #include "kpproj.h"
 #include "projections/tests/projected_system.h"
 
@@ -34,8 +35,7 @@ KP_HORIZON *recording_horizon(const double *spheroid, double *parameters)
 
 TEST(GenerateHorizon, DefaultBandInDegrees)
 {
-  Projcs pcs = make_projcs(kWgs84, kp_factory_projection(43006),
-                           {{"Central_Meridian", 0.0}, {"Scale_Factor", 0.9996}});
+  Projcs pcs = make_projcs(kWgs84, projection_named("Plate_Carree"), {{"Central_Meridian", 0.0}});
   Horizon h(kp_generate_horizon(pcs.get()));
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->count, 1);
@@ -85,6 +85,149 @@ TEST(GenerateHorizon, NullSystemGivesTheDefaultBandInRadians)
   EXPECT_EQ(h->vertices[0], -M_PI + 2e-7);
   EXPECT_EQ(h->vertices[3], M_PI / 2);
   kp_horizon_del(nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+// A projected horizon relative to the false origin: the box (-1, -2) to
+// (3, 4) metres.
+KP_HORIZON *stand_in_projected_horizon(const double *, double *)
+{
+  double zero[KP_PARAMETER_SLOTS] = {};
+  KP_HORIZON *h = kp_horizon_normal_cylindrical(nullptr, zero);
+  h->vertices[0] = -1.0;
+  h->vertices[1] = -2.0;
+  h->vertices[2] = 3.0;
+  h->vertices[3] = 4.0;
+  return h;
+}
+
+KP_PROJECTION projection_with(KP_HORIZON_FUNC projected, KP_HORIZON_FUNC gcs_raster,
+                              KP_HORIZON_FUNC pcs_raster)
+{
+  return kp_projection_new_extended("Stand_In", kp_projection_identity_fwd,
+                                    kp_projection_identity_inv, nullptr, projected, gcs_raster,
+                                    pcs_raster, nullptr);
+}
+
+TEST(GenerateHorizon, ProjectedHorizonGetsTheFalseOriginThenTheUnit)
+{
+  Projcs pcs = make_projcs(kWgs84,
+                           projection_with(stand_in_projected_horizon, nullptr,
+                                           stand_in_projected_horizon),
+                           {{"False_Easting", 500000.0}, {"False_Northing", 1000.0}}, kFoot);
+  Horizon h(kp_horizon_pcs_generate(pcs.get()));
+  ASSERT_NE(h, nullptr);
+  // The false origin is in feet: 500000 ft = 152400 m, added then divided.
+  EXPECT_DOUBLE_EQ(h->vertices[0], (-1.0 + 500000.0 * kFoot) / kFoot);
+  EXPECT_DOUBLE_EQ(h->vertices[1], (-2.0 + 1000.0 * kFoot) / kFoot);
+  EXPECT_DOUBLE_EQ(h->vertices[2], (3.0 + 500000.0 * kFoot) / kFoot);
+  EXPECT_DOUBLE_EQ(h->vertices[3], (4.0 + 1000.0 * kFoot) / kFoot);
+
+  // The projected raster horizon holds its false origin itself.
+  Horizon raster(kp_horizon_pcs_raster_generate(pcs.get()));
+  ASSERT_NE(raster, nullptr);
+  EXPECT_DOUBLE_EQ(raster->vertices[0], -1.0 / kFoot);
+  EXPECT_DOUBLE_EQ(raster->vertices[3], 4.0 / kFoot);
+  EXPECT_EQ(kp_horizon_gcs_raster_generate(pcs.get()), nullptr);
+}
+
+TEST(GenerateHorizon, GeographicRasterHorizonInTheAngularUnit)
+{
+  Projcs pcs = make_projcs(kWgs84, projection_with(nullptr, stand_in_projected_horizon, nullptr),
+                           {{"False_Easting", 500000.0}});
+  Horizon h(kp_horizon_gcs_raster_generate(pcs.get()));
+  ASSERT_NE(h, nullptr);
+  EXPECT_DOUBLE_EQ(h->vertices[0], -1.0 / kDegree);
+  EXPECT_DOUBLE_EQ(h->vertices[3], 4.0 / kDegree);
+  EXPECT_EQ(kp_horizon_pcs_generate(pcs.get()), nullptr);
+}
+
+// Projected and raster horizons of the table's projections come later:
+// every row answers null, as does an argument that is no projected system.
+TEST(GenerateHorizon, NoProjectedOrRasterHorizonYet)
+{
+  for (const char *name : {"Transverse_Mercator", "Cube", "Plate_Carree", "Fuller"}) {
+    Projcs pcs = make_projcs(kWgs84, projection_named(name), {});
+    EXPECT_EQ(kp_horizon_pcs_generate(pcs.get()), nullptr) << name;
+    EXPECT_EQ(kp_horizon_gcs_raster_generate(pcs.get()), nullptr) << name;
+    EXPECT_EQ(kp_horizon_pcs_raster_generate(pcs.get()), nullptr) << name;
+  }
+  KP_UNIT unit = kp_unit_new("Meter", 1.0);
+  EXPECT_EQ(kp_horizon_pcs_generate(nullptr), nullptr);
+  EXPECT_EQ(kp_horizon_pcs_raster_generate(reinterpret_cast<KP_PROJCS>(unit)), nullptr);
+  EXPECT_EQ(kp_horizon_gcs_raster_generate(reinterpret_cast<KP_PROJCS>(unit)), nullptr);
+  kp_unit_del(unit);
+}
+
+// Each projection name reaches its own geographic horizon through a system.
+TEST(GenerateHorizon, TableBindsTheGeographicHorizons)
+{
+  const std::pair<const char *, KP_HORIZON_FUNC> rows[] = {
+      {"Plate_Carree", kp_horizon_normal_cylindrical},
+      {"Times", kp_horizon_normal_cylindrical},
+      {"Mercator", kp_horizon_mercator},
+      {"Gauss_Kruger", kp_horizon_transverse_mercator},
+      {"Transverse_Mercator", kp_horizon_transverse_mercator},
+      {"Transverse_Mercator_Complex", kp_horizon_tm_complex},
+      {"Albers", kp_horizon_albers},
+      {"Albers_Equal_Area_Conic", kp_horizon_albers},
+      {"Albers_Conical_Equal_Area", kp_horizon_albers},
+      {"Equidistant_Conic", kp_horizon_equidistant_conic},
+      {"Lambert_Conformal_Conic", kp_horizon_lambert_conformal_conic},
+      {"Cassini", kp_horizon_cassini},
+      {"Stereographic", kp_horizon_stereographic},
+      {"Double_Stereographic", kp_horizon_stereographic},
+      {"Stereographic_North_Pole", kp_horizon_stereographic_np},
+      {"Stereographic_South_Pole", kp_horizon_stereographic_sp},
+      {"Azimuthal_Equidistant", kp_horizon_azimuthal_equidistant},
+      {"Lambert_Azimuthal_Equal_Area", kp_horizon_lambert_azimuthal_eqarea},
+      {"Krovak", kp_horizon_krovak},
+      {"New_Zealand_Map_Grid", kp_horizon_new_zealand_map_grid},
+      {"Orthographic", kp_horizon_orthographic},
+      {"Gnomonic", kp_horizon_gnomonic},
+      {"Vertical_Near_Side_Perspective", kp_horizon_vertical_ns_perspective},
+      {"Local", kp_horizon_local},
+  };
+  for (const auto &[name, function] : rows) {
+    KP_PROJECTION projection = projection_named(name);
+    EXPECT_EQ(kp_projection_horizon(projection), function) << name;
+    kp_projection_del(projection);
+  }
+}
+
+// Through the driver: a transverse Mercator system in degrees on the
+// spheroid gets the meridian's +-45 degree box.
+TEST(GenerateHorizon, TransverseMercatorBoxInDegrees)
+{
+  Projcs pcs = make_projcs(kWgs84, projection_named("Transverse_Mercator"),
+                           {{"Central_Meridian", 9.0}, {"Scale_Factor", 0.9996}});
+  Horizon h(kp_generate_horizon(pcs.get()));
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->flag, 0);
+  EXPECT_EQ(h->code, 3);
+  EXPECT_NEAR(h->vertices[0], -36.0, 1e-12);
+  EXPECT_NEAR(h->vertices[1], -90.0, 1e-12);
+  EXPECT_NEAR(h->vertices[2], 54.0, 1e-12);
+  EXPECT_NEAR(h->vertices[3], 90.0, 1e-12);
+}
+
+// Height is taken in metres whatever the system's linear unit: a height of
+// a in feet gives the view from twice the radius on a sphere.
+TEST(GenerateHorizon, PerspectiveHeightInMetres)
+{
+  Projcs pcs = make_projcs({6378137.0, 0.0}, projection_named("Vertical_Near_Side_Perspective"),
+                           {{"Longitude_Of_Center", 10.0},
+                            {"Latitude_Of_Center", 0.0},
+                            {"HEIGHT", 6378137.0 / kFoot}},
+                           kFoot);
+  Horizon h(kp_generate_horizon(pcs.get()));
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->vertex_count, 3601);
+  EXPECT_NEAR(h->vertices[1], 60.0 - 1e-5 / kDegree, 1e-9); // due north of the centre
 }
 
 } // namespace
