@@ -20,7 +20,12 @@ constexpr double kFineStep = 0.1;
 constexpr int kViewpointPasses = 50;
 constexpr double kViewpointTolerance = 1e-15;
 
-enum Slot { kCentralMeridian = 2, kLatitudeOfOrigin = 6, kCentreLongitude = 10, kCentreLatitude = 11 };
+enum Slot {
+  kCentralMeridian = 2,
+  kLatitudeOfOrigin = 6,
+  kCentreLongitude = 10,
+  kCentreLatitude = 11
+};
 
 // The cap on the sphere of radius a.
 KP_HORIZON *sphere_cap(const double *spheroid, double longitude, double latitude, double radius,
@@ -29,8 +34,7 @@ KP_HORIZON *sphere_cap(const double *spheroid, double longitude, double latitude
   return kp_circle_horizon(spheroid[0], 0.0, longitude, latitude, radius, step);
 }
 
-KP_HORIZON *spheroid_cap(const double *spheroid, double longitude, double latitude,
-                         double radius)
+KP_HORIZON *spheroid_cap(const double *spheroid, double longitude, double latitude, double radius)
 {
   return kp_circle_horizon(spheroid[0], spheroid[1], longitude, latitude, radius, kCoarseStep);
 }
@@ -42,10 +46,8 @@ KP_HORIZON *all_but_opposite_pole(double phi0)
   if (!(kHorizonHalfPi - std::fabs(phi0) < kHorizonInset))
     return nullptr;
   if (phi0 <= 0.0)
-    return box_horizon(-kWholeTurn, -kHorizonHalfPi, kWholeTurn, kHorizonHalfPi - kHorizonInset,
-                       0);
-  return box_horizon(-kWholeTurn, -(kHorizonHalfPi - kHorizonInset), kWholeTurn, kHorizonHalfPi,
-                     0);
+    return box_horizon(-kWholeTurn, -kHorizonHalfPi, kWholeTurn, kHorizonHalfPi - kHorizonInset, 0);
+  return box_horizon(-kWholeTurn, -(kHorizonHalfPi - kHorizonInset), kWholeTurn, kHorizonHalfPi, 0);
 }
 
 // The radius of a stereographic cap for the scale factor at its centre.
@@ -114,15 +116,13 @@ extern "C" KP_HORIZON *kp_horizon_lambert_azimuthal_eqarea(const double *spheroi
   return sphere_cap(spheroid, parameters[kCentralMeridian], phi0, kDegrees179_75, kCoarseStep);
 }
 
-extern "C" KP_HORIZON *kp_horizon_azimuthal_equidistant(const double *spheroid,
-                                                        double *parameters)
+extern "C" KP_HORIZON *kp_horizon_azimuthal_equidistant(const double *spheroid, double *parameters)
 {
   const double phi0 = parameters[kLatitudeOfOrigin];
   if (KP_HORIZON *polar = all_but_opposite_pole(phi0))
     return polar;
-  const double radius =
-      (1.0 - std::cos(phi0) * (1.0 - std::sqrt(1.0 - spheroid[1]))) * kHorizonPi -
-      kCoarseStep * kHorizonDegree;
+  const double radius = (1.0 - std::cos(phi0) * (1.0 - std::sqrt(1.0 - spheroid[1]))) * kHorizonPi -
+                        kCoarseStep * kHorizonDegree;
   return sphere_cap(spheroid, parameters[kCentralMeridian], phi0, radius, kCoarseStep);
 }
 
@@ -153,8 +153,7 @@ extern "C" KP_HORIZON *kp_horizon_krovak(const double *spheroid, double *paramet
   return spheroid_cap(spheroid, parameters[kCentreLongitude], phic, std::cos(phic) * kDegrees15);
 }
 
-extern "C" KP_HORIZON *kp_horizon_new_zealand_map_grid(const double *spheroid,
-                                                       double *parameters)
+extern "C" KP_HORIZON *kp_horizon_new_zealand_map_grid(const double *spheroid, double *parameters)
 {
   return spheroid_cap(spheroid, parameters[kCentralMeridian], parameters[kLatitudeOfOrigin],
                       kDegrees20);
@@ -173,8 +172,8 @@ extern "C" KP_HORIZON *kp_horizon_local(const double *spheroid, double *paramete
 
 extern "C" KP_HORIZON *kp_horizon_gnomonic(const double *spheroid, double *parameters)
 {
-  return sphere_cap(spheroid, parameters[kCentreLongitude], parameters[kCentreLatitude],
-                    kDegrees75, kCoarseStep);
+  return sphere_cap(spheroid, parameters[kCentreLongitude], parameters[kCentreLatitude], kDegrees75,
+                    kCoarseStep);
 }
 
 extern "C" KP_HORIZON *kp_horizon_vertical_ns_perspective(const double *spheroid,
@@ -182,8 +181,7 @@ extern "C" KP_HORIZON *kp_horizon_vertical_ns_perspective(const double *spheroid
 {
   const double height = parameters[15];
   const double phic = parameters[kCentreLatitude];
-  if (!all_finite({height, phic, spheroid[0], spheroid[1]}) || height < 0.0 ||
-      height <= kSphereE2)
+  if (!all_finite({height, phic, spheroid[0], spheroid[1]}) || height < 0.0 || height <= kSphereE2)
     return nullptr;
   const double p = viewpoint_distance(spheroid, height, phic);
   if (!std::isfinite(p))

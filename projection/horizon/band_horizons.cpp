@@ -46,14 +46,6 @@ bool at_pole(double latitude)
   return kp_eq(std::fabs(latitude), kHorizonHalfPi) != 0;
 }
 
-// A cap of radius r around a pole, as a whole-turn box.
-KP_HORIZON *polar_cap_box(bool south_pole, double r)
-{
-  if (south_pole)
-    return box_horizon(-kWholeTurn, -kHorizonHalfPi, kWholeTurn, r - kHorizonHalfPi, 0);
-  return box_horizon(-kWholeTurn, kHorizonHalfPi - r, kWholeTurn, kHorizonHalfPi, 0);
-}
-
 } // namespace
 
 extern "C" KP_HORIZON *kp_horizon_normal_cylindrical(const double *, double *parameters)

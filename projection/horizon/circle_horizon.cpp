@@ -16,7 +16,8 @@ class PointBuffer
 {
 public:
   explicit PointBuffer(int32_t count)
-      : points_(static_cast<double *>(kp_allocate(2 * count * static_cast<int32_t>(sizeof(double)))))
+      : points_(
+            static_cast<double *>(kp_allocate(2 * count * static_cast<int32_t>(sizeof(double)))))
   {
   }
   ~PointBuffer()
@@ -187,11 +188,8 @@ extern "C" KP_HORIZON *kp_circle_horizon(double a, double e2, double longitude, 
   double lambda = kp_delta(longitude);
   double phi = latitude;
 
-  if (kp_eq(std::fabs(phi), kHorizonHalfPi)) {
-    if (phi <= 0.0)
-      return box_horizon(-kWholeTurn, -kHorizonHalfPi, kWholeTurn, radius - kHorizonHalfPi, 0);
-    return box_horizon(-kWholeTurn, kHorizonHalfPi - radius, kWholeTurn, kHorizonHalfPi, 0);
-  }
+  if (kp_eq(std::fabs(phi), kHorizonHalfPi))
+    return polar_cap_box(phi <= 0.0, radius);
   if (kp_eq(radius, kHorizonHalfPi) && std::fabs(phi) <= KP_GEODETIC_TOLERANCE)
     return box_horizon(lambda - kHorizonHalfPi, -kHorizonHalfPi, lambda + kHorizonHalfPi,
                        kHorizonHalfPi, shifted_copies(lambda, kHorizonHalfPi));

@@ -9,8 +9,8 @@ KP_HORIZON *new_horizon_record(int32_t flag, int32_t kind, int32_t code, int32_t
   auto *record = static_cast<KP_HORIZON *>(kp_allocate(sizeof(KP_HORIZON)));
   if (record == nullptr)
     return nullptr;
-  auto *vertices = static_cast<double *>(
-      kp_allocate(vertex_count * 2 * static_cast<int32_t>(sizeof(double))));
+  auto *vertices =
+      static_cast<double *>(kp_allocate(vertex_count * 2 * static_cast<int32_t>(sizeof(double))));
   if (vertices == nullptr) {
     kp_deallocate(record);
     return nullptr;
@@ -34,6 +34,13 @@ KP_HORIZON *box_horizon(double west, double south, double east, double north, in
   record->vertices[2] = east;
   record->vertices[3] = north;
   return record;
+}
+
+KP_HORIZON *polar_cap_box(bool south_pole, double r)
+{
+  if (south_pole)
+    return box_horizon(-kWholeTurn, -kHorizonHalfPi, kWholeTurn, r - kHorizonHalfPi, 0);
+  return box_horizon(-kWholeTurn, kHorizonHalfPi - r, kWholeTurn, kHorizonHalfPi, 0);
 }
 
 } // namespace kp

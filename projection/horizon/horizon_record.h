@@ -51,6 +51,10 @@ KP_HORIZON *new_horizon_record(int32_t flag, int32_t kind, int32_t code, int32_t
 // An inclusion box from its lower-left to its upper-right corner.
 KP_HORIZON *box_horizon(double west, double south, double east, double north, int32_t code);
 
+// The cap of radius r around the south or north pole, as a box of every
+// longitude over two turns.
+KP_HORIZON *polar_cap_box(bool south_pole, double r);
+
 // Code of a record reaching half a turn past `centre` on either side: the
 // copy one turn west (1) when the centre is at least `reach` east of
 // Greenwich, the copy one turn east (2) at least `reach` west, else both (3).

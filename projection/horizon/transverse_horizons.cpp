@@ -31,8 +31,8 @@ KP_HORIZON *equator_strip(double x0, double x1, int32_t code)
   KP_HORIZON *record = new_horizon_record(1, 0, code, 5);
   if (record == nullptr)
     return nullptr;
-  const double ring[10] = {x0, -kHorizonInset, x0, kHorizonInset, x1,
-                           kHorizonInset, x1, -kHorizonInset, x0, -kHorizonInset};
+  const double ring[10] = {x0, -kHorizonInset, x0, kHorizonInset, x1, kHorizonInset,
+                           x1, -kHorizonInset, x0, -kHorizonInset};
   for (int32_t i = 0; i < 10; ++i)
     record->vertices[i] = ring[i];
   return record;
@@ -46,16 +46,14 @@ struct Circle {
 // One degree of arc around (centre, 0), from azimuth `start` clockwise,
 // brought next to the centre; the points on the equator on the side that
 // the strip leaves (`east` or west) are dropped.
-void singular_circle(const double *spheroid, double centre, double start, bool east,
-                     Circle &circle)
+void singular_circle(const double *spheroid, double centre, double start, bool east, Circle &circle)
 {
   const double distance = spheroid[0] * kHorizonDegree;
   for (int32_t i = 0; i < kCirclePoints; ++i) {
     const double azimuth = start + i * kCircleStep;
     double lambda;
     double phi;
-    kp_geodesic_coordinate(spheroid[0], spheroid[1], centre, 0.0, distance, azimuth, &lambda,
-                           &phi);
+    kp_geodesic_coordinate(spheroid[0], spheroid[1], centre, 0.0, distance, azimuth, &lambda, &phi);
     if (std::fabs(centre - lambda) > kHorizonHalfPi)
       lambda += centre <= lambda ? -kHorizonTwoPi : kHorizonTwoPi;
     const bool eastern = (azimuth > 0.0 && azimuth < kHorizonPi) || azimuth > kHorizonTwoPi;

@@ -72,8 +72,8 @@ KP_HORIZON *kp_circle_horizon(double a, double e2, double longitude, double lati
 
 /* Samples the geodesic from (lon1, lat1) to (lon2, lat2) into n >= 2 points
  * at equal distances, the two ends exactly as given; nothing for n < 2. */
-void kp_geodesic_coordarray(double a, double e2, double lon1, double lat1, double lon2,
-                            double lat2, double *points, int32_t n);
+void kp_geodesic_coordarray(double a, double e2, double lon1, double lat1, double lon2, double lat2,
+                            double *points, int32_t n);
 
 #ifdef __cplusplus
 }

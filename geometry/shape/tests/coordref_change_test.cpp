@@ -285,7 +285,9 @@ TEST(ChangeCoordRef, ProjectionRoadCutsShapesAtTheHorizon) {
   // The default horizon of central meridian 0 ends short of 180 degrees, and
   // repeats one turn east and west. The sphere keeps the far side finite.
   RefPtr geographic = geographic_reference(sphere());
-  RefPtr tm = projected_reference(transverse_mercator(0, 1.0, 0, kp_factory_projection(43006), sphere()));
+  KP_PROJECTION banded = kp_projection_new_withconstfunc("Banded", kp_gauss_kruger_fwd, kp_gauss_kruger_inv,
+                                                         nullptr, kp_gauss_kruger_const);
+  RefPtr tm = projected_reference(transverse_mercator(0, 1.0, 0, banded, sphere()));
   ShapePtr line = new_shape(geographic.get());
   const VL_POINT pts[2] = {{170, 10}, {190, 10}};
   ASSERT_EQ(GkShapeGenerateLine(2, 1, nullptr, pts, nullptr, nullptr, line.get()), GK_SUCCESS);
@@ -311,6 +313,26 @@ TEST(ChangeCoordRef, ProjectionRoadCutsShapesAtTheHorizon) {
   ASSERT_EQ(GkShapeChangeCoordRef(points.get(), tm.get(), nullptr, result.get()), GK_SUCCESS);
   EXPECT_EQ(result->kind, GK_SHAPE_MULTIPOINT);
   EXPECT_EQ(result->numPoints, 2);
+}
+
+// The transverse Mercator horizon on a spheroid is the central meridian's
+// +-45 degree box: a line along the equator is cut at its edge.
+TEST(ChangeCoordRef, ProjectionRoadClipsToTheTransverseMercatorBox) {
+  RefPtr geographic = geographic_reference();
+  RefPtr tm = projected_reference(transverse_mercator(0, 0.9996, 0));
+  ShapePtr line = new_shape(geographic.get());
+  const VL_POINT pts[2] = {{0, 0}, {100, 0}};
+  ASSERT_EQ(GkShapeGenerateLine(2, 1, nullptr, pts, nullptr, nullptr, line.get()), GK_SUCCESS);
+  ShapePtr result = new_shape();
+  ASSERT_EQ(GkShapeChangeCoordRef(line.get(), tm.get(), nullptr, result.get()), GK_SUCCESS);
+  EXPECT_EQ(result->kind, GK_SHAPE_LINE);
+  const std::vector<VL_POINT> out = plane_points(result.get());
+  ASSERT_EQ(out.size(), 2u);
+  double edge[2] = {45, 0};
+  ASSERT_EQ(kp_geog_to_proj(static_cast<KP_PROJCS>(tm->coordSys), 1, edge), 1);
+  EXPECT_NEAR(out[0].x, 0, kWorldResolution);
+  EXPECT_NEAR(out[1].x, edge[0], kWorldResolution);
+  EXPECT_NEAR(out[1].y, 0, kWorldResolution);
 }
 
 // A horizon given as a ring: the road cannot use it and clips nothing.

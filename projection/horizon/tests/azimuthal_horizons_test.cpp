@@ -132,8 +132,8 @@ TEST(AzimuthalHorizons, SouthPolarScaleMatchesReference)
 
 TEST(AzimuthalHorizons, CapsOfTheirOwnSize)
 {
-  Horizon krovak =
-      call(kp_horizon_krovak, 6377397.155, 0.006674372230614, {{10, 24.8333 * kDeg}, {11, 49.5 * kDeg}});
+  Horizon krovak = call(kp_horizon_krovak, 6377397.155, 0.006674372230614,
+                        {{10, 24.8333 * kDeg}, {11, 49.5 * kDeg}});
   ASSERT_NE(krovak, nullptr);
   EXPECT_EQ(krovak->kind, 1);
   EXPECT_EQ(krovak->code, 3);
@@ -226,8 +226,9 @@ TEST(GeodesicCoordarray, SamplesAtEqualDistances)
   EXPECT_EQ(points[11], -0.4);
   const double whole = central_angle(0.1, 0.2, 1.3, -0.4);
   for (int i = 1; i < 6; ++i) {
-    EXPECT_NEAR(central_angle(points[2 * i - 2], points[2 * i - 1], points[2 * i], points[2 * i + 1]),
-                whole / 5, 1e-12)
+    EXPECT_NEAR(
+        central_angle(points[2 * i - 2], points[2 * i - 1], points[2 * i], points[2 * i + 1]),
+        whole / 5, 1e-12)
         << i;
     EXPECT_NEAR(central_angle(0.1, 0.2, points[2 * i], points[2 * i + 1]), whole * i / 5, 1e-12);
   }

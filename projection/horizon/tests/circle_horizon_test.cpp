@@ -37,7 +37,7 @@ void expect_on_cap(const KP_HORIZON &h, double lon, double lat, double radius)
 TEST(CircleHorizon, Boxes)
 {
   struct BoxCase {
-    double lon, lat, radius;          // degrees, degrees, radians
+    double lon, lat, radius;         // degrees, degrees, radians
     double west, south, east, north; // radians
     int32_t code;
   };
@@ -198,7 +198,8 @@ TEST(CircleHorizon, RefusedArguments)
 // (data/make_circle_reference.py).
 TEST(CircleHorizon, SpheroidRingsMatchGeodSolve)
 {
-  std::ifstream in(std::string(VLM_SOURCE_DIR) + "/projection/horizon/tests/data/circle_reference.txt");
+  std::ifstream in(std::string(VLM_SOURCE_DIR) +
+                   "/projection/horizon/tests/data/circle_reference.txt");
   ASSERT_TRUE(in) << "fixture missing";
   std::string line;
   Horizon h;

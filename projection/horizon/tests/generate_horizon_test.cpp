@@ -115,10 +115,9 @@ KP_PROJECTION projection_with(KP_HORIZON_FUNC projected, KP_HORIZON_FUNC gcs_ras
 
 TEST(GenerateHorizon, ProjectedHorizonGetsTheFalseOriginThenTheUnit)
 {
-  Projcs pcs = make_projcs(kWgs84,
-                           projection_with(stand_in_projected_horizon, nullptr,
-                                           stand_in_projected_horizon),
-                           {{"False_Easting", 500000.0}, {"False_Northing", 1000.0}}, kFoot);
+  Projcs pcs = make_projcs(
+      kWgs84, projection_with(stand_in_projected_horizon, nullptr, stand_in_projected_horizon),
+      {{"False_Easting", 500000.0}, {"False_Northing", 1000.0}}, kFoot);
   Horizon h(kp_horizon_pcs_generate(pcs.get()));
   ASSERT_NE(h, nullptr);
   // The false origin is in feet: 500000 ft = 152400 m, added then divided.
@@ -219,11 +218,10 @@ TEST(GenerateHorizon, TransverseMercatorBoxInDegrees)
 // a in feet gives the view from twice the radius on a sphere.
 TEST(GenerateHorizon, PerspectiveHeightInMetres)
 {
-  Projcs pcs = make_projcs({6378137.0, 0.0}, projection_named("Vertical_Near_Side_Perspective"),
-                           {{"Longitude_Of_Center", 10.0},
-                            {"Latitude_Of_Center", 0.0},
-                            {"HEIGHT", 6378137.0 / kFoot}},
-                           kFoot);
+  Projcs pcs = make_projcs(
+      {6378137.0, 0.0}, projection_named("Vertical_Near_Side_Perspective"),
+      {{"Longitude_Of_Center", 10.0}, {"Latitude_Of_Center", 0.0}, {"HEIGHT", 6378137.0 / kFoot}},
+      kFoot);
   Horizon h(kp_generate_horizon(pcs.get()));
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->vertex_count, 3601);

@@ -15,7 +15,7 @@ constexpr double kPi = M_PI;
 
 struct MeridianBox {
   KP_HORIZON_FUNC function;
-  double meridian; // degrees
+  double meridian;                 // degrees
   double west, south, east, north; // degrees
   int32_t code;
 };
@@ -54,7 +54,8 @@ TEST(TransverseHorizons, SphericalCassiniStrip)
     double meridian, x0, x1; // degrees, the strip without its insets
     int32_t code;
   };
-  const Strip cases[] = {{0, -270, -90, 2}, {-10, 80, 260, 1}, {100, -170, 10, 3}, {-90, 0, 180, 3}};
+  const Strip cases[] = {
+      {0, -270, -90, 2}, {-10, 80, 260, 1}, {100, -170, 10, 3}, {-90, 0, 180, 3}};
   for (const Strip &c : cases) {
     SCOPED_TRACE(c.meridian);
     Horizon h = call(kp_horizon_cassini, kWgs84A, 0.0, {{2, c.meridian * kDeg}});

@@ -1,0 +1,65 @@
+// Every horizon frees what it built when an allocation fails (the
+// sanitizer build reports any block left behind).
+#include "core/allocation_faults.h"
+#include "horizon/tests/horizon_support.h"
+#include "projections/tests/projected_system.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace horizon_tests;
+
+namespace
+{
+
+struct Maker {
+  std::string label;
+  std::function<KP_HORIZON *()> make;
+};
+
+KP_HORIZON *direct(KP_HORIZON_FUNC function, double e2, std::vector<std::pair<int, double>> slots)
+{
+  return call(function, kWgs84A, e2, slots).release();
+}
+
+TEST(HorizonAllocation, FailuresLeaveNothingBehind)
+{
+  const test_systems::Projcs gnomonic =
+      test_systems::make_projcs(test_systems::kWgs84, test_systems::projection_named("Gnomonic"),
+                                {{"Latitude_Of_Center", 45.0}});
+  const std::vector<Maker> makers = {
+      {"band box", [] { return direct(kp_horizon_normal_cylindrical, kWgs84E2, {}); }},
+      {"cassini strip", [] { return direct(kp_horizon_cassini, 0.0, {}); }},
+      {"transverse mercator ring", [] { return direct(kp_horizon_transverse_mercator, 0.0, {}); }},
+      {"clear ring", [] { return kp_circle_horizon(1.0, 0.0, 0.2, 0.3, 0.5, 1.0); }},
+      {"touching ring", [] { return kp_circle_horizon(1.0, 0.0, 0.2, 0.5, 0.5, 1.0); }},
+      {"ring holding a pole", [] { return kp_circle_horizon(1.0, 0.0, 0.2, 1.0, 0.8, 1.0); }},
+      {"polar box", [] { return kp_circle_horizon(1.0, 0.0, 0.2, M_PI / 2, 0.8, 1.0); }},
+      {"perspective",
+       [] {
+         return direct(kp_horizon_vertical_ns_perspective, kWgs84E2, {{11, 0.7}, {15, 1e6}});
+       }},
+      {"driver", [&gnomonic] { return kp_generate_horizon(gnomonic.get()); }},
+  };
+  for (const Maker &maker : makers) {
+    SCOPED_TRACE(maker.label);
+    int32_t failures = 0;
+    for (int32_t allowed = 0; allowed < 20; ++allowed) {
+      kp::fail_allocations_after(allowed);
+      KP_HORIZON *horizon = maker.make();
+      kp::fail_allocations_after(-1);
+      if (horizon != nullptr) {
+        kp_horizon_del(horizon);
+        break;
+      }
+      ++failures;
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_LT(failures, 20);
+  }
+}
+
+} // namespace
