@@ -142,6 +142,7 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   VLS_print_vlmerr(instance->log, 1, "In DB_close_instance...\n");
   db_held_cursor_free(instance, &instance->mark_test);
   db_held_cursor_free(instance, &instance->times_last_modified);
+  db_held_cursor_free(instance, &instance->lineage_times);
   if (instance->cursor_cache.attribute_pool || instance->cursor_cache.points_only) {
     db_cache_free(instance);
   }

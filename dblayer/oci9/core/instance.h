@@ -58,9 +58,11 @@ struct DB_INSTANCE {
   int32_t describe_count;
   int16_t describe_overflow;
   // Statements kept in the instance itself, freed by its close: the test
-  // whether a state is marked, and the read of the times of last change.
+  // whether a state is marked, the read of the times of last change and
+  // the read of a lineage's time of last change.
   HeldCursor mark_test;
   HeldCursor times_last_modified;
+  HeldCursor lineage_times;
 };
 
 // Replaces the instance's extended error record.

@@ -4,6 +4,7 @@
 #define VLM_DBTABLE_INFO_H
 
 #include <stdint.h>
+#include <time.h>
 
 #include "vlm_dbinstance.h"
 
@@ -37,6 +38,17 @@ VL_ERROR_CODE DBS_table_time_last_modified_get(DB_INSTANCE *instance, int32_t ti
  * one second. -25 for a table of another owner (no statement runs). */
 VL_ERROR_CODE DBS_table_time_last_modified_set(DB_INSTANCE *instance, const char *table,
                                                int32_t time);
+
+/* The last change of a lineage and of any lineage (the row -1 of
+ * VLM.LINEAGES_MODIFIED), in seconds since 1970; each is 0 when its row is
+ * missing or its time NULL. Reading lineage -1 gives that row's time in
+ * both. */
+VL_ERROR_CODE DBS_lineage_time_last_modified_get(DB_INSTANCE *instance, int32_t lineage,
+                                                 time_t *lineage_time, time_t *all_time);
+/* Stores `time` (to the second) as the last change of the lineage and of
+ * any lineage, in the caller's transaction. */
+VL_ERROR_CODE DBS_lineage_time_last_modified_set(DB_INSTANCE *instance, int32_t lineage,
+                                                 time_t time);
 
 /* Adds sysname, nodename and xdr_needed to an older process table: 0 or
  * the Oracle error number. */
