@@ -7,8 +7,10 @@
 #include "vlm_layerinfo.h"
 #include "vlm_request.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -58,15 +60,28 @@ VL_ERROR_CODE database::read_list(VL_CONNECTION *connection, int32_t dbms, int32
     return network_error;
   if (listed <= 0)
     return 0;
-  auto *list = static_cast<char **>(std::calloc(static_cast<size_t>(listed), sizeof(char *)));
-  if (list == nullptr)
-    return out_of_memory;
+  // The names are gathered as they come, so the peer's count alone does
+  // not decide the memory taken.
+  std::vector<char *> got;
+  got.reserve(static_cast<size_t>(std::min(listed, 256)));
+  auto drop = [&got] {
+    for (char *name : got)
+      std::free(name);
+  };
   for (int32_t i = 0; i < listed; ++i) {
-    if (const VL_ERROR_CODE read = CH_read_dynamic_string(channel, &list[i]); read != 0) {
-      VL_database_free_list_API(i, list);
+    char *name = nullptr;
+    if (const VL_ERROR_CODE read = CH_read_dynamic_string(channel, &name); read != 0) {
+      drop();
       return read == no_memory ? out_of_memory : read;
     }
+    got.push_back(name);
   }
+  auto *list = static_cast<char **>(std::calloc(got.size(), sizeof(char *)));
+  if (list == nullptr) {
+    drop();
+    return out_of_memory;
+  }
+  std::copy(got.begin(), got.end(), list);
   keep_names(connection, dbms, listed, list);
   *count = listed;
   *names = list;
