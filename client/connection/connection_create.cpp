@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <pthread.h>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
@@ -136,6 +137,20 @@ std::string kept_instance_name(const Names &names)
   return variable.empty() ? VLS_LISTENER_DEFAULT_SERVICE : variable;
 }
 
+// A direct Oracle connection's password carries its connect part:
+// password@connect, or @connect alone. False when that does not fit.
+bool join_connect_part(Secret *secret, const char *connect)
+{
+  if (std::strchr(secret->text, '@') != nullptr)
+    return true;
+  const size_t length = std::strlen(secret->text);
+  if (length + 1 + std::strlen(connect) > name_limit)
+    return false;
+  secret->text[length] = '@';
+  std::strcpy(secret->text + length + 1, connect);
+  return true;
+}
+
 std::string connection_id()
 {
   return std::to_string(getpid()) + "_" + std::to_string(gettid()) + "_" +
@@ -193,26 +208,41 @@ VL_ERROR_CODE connect_record(const char *socket_folder, const char *server, cons
   if (!argument_or_environment(password, "VLMPASSWORD", &secret) ||
       std::strlen(secret.text) > name_limit)
     return invalid_value;
+  if (names.direct != 0 && strcasestr(names.dbms, "oracle") != nullptr &&
+      names.database[0] != '\0' && !join_connect_part(&secret, names.database))
+    return invalid_value;
   copy_field(connection->user, sizeof connection->user, user.text);
   std::memcpy(connection->password, secret.text, sizeof connection->password);
+  char *login[2] = {connection->user, connection->password};
+  connection->login = login;
 
+  if (names.direct != 0) {
+    // The worker thread gets the channel when it starts.
+    connection->channel = CH_create(CH_KIND_MEMORY, 0, nullptr, nullptr);
+    if (connection->channel == nullptr)
+      return no_memory;
+    connection->socket = 0;
+  }
   int worker = -1;
   int32_t old_protocol = 0;
   int32_t shared_memory = 0;
-  if (const VL_ERROR_CODE status =
-          VLS_connect_server(socket_folder, connection, server_host.c_str(), service.c_str(),
-                             database_text.c_str(), names.dbms, error, &old_protocol,
-                             &shared_memory, connection_id().c_str(), names.direct, &worker);
-      status != 0)
-    return status;
+  const VL_ERROR_CODE connected =
+      VLS_connect_server(socket_folder, connection, server_host.c_str(), service.c_str(),
+                         database_text.c_str(), names.dbms, error, &old_protocol, &shared_memory,
+                         connection_id().c_str(), names.direct, &worker);
+  connection->login = nullptr;
+  if (connected != 0)
+    return connected;
   connection->socket = worker;
 
-  const CH_KIND kind =
-      shared_memory != 0 ? CH_KIND_SHARED : static_cast<CH_KIND>(connection->use_xdr);
-  connection->channel = CH_create(kind, old_protocol,
-                                  kind == CH_KIND_SHARED ? nullptr : &connection->socket, nullptr);
-  if (connection->channel == nullptr)
-    return no_memory;
+  if (names.direct == 0) {
+    const CH_KIND kind =
+        shared_memory != 0 ? CH_KIND_SHARED : static_cast<CH_KIND>(connection->use_xdr);
+    connection->channel = CH_create(
+        kind, old_protocol, kind == CH_KIND_SHARED ? nullptr : &connection->socket, nullptr);
+    if (connection->channel == nullptr)
+      return no_memory;
+  }
   if (const VL_ERROR_CODE status = read_startup_values(connection, old_protocol); status != 0)
     return status;
   copy_field(connection->server, sizeof connection->server, server_host);
@@ -249,6 +279,14 @@ VL_ERROR_CODE VLS_connection_create_in(const char *socket_folder, const char *se
                                               password, error, connection);
   explicit_bzero(connection->password, sizeof connection->password);
   if (status != 0) {
+    // A worker thread that came up is told to end and waited for before
+    // its channel goes.
+    if (connection->server_thread_joinable == 1) {
+      if (VLS_srvr_command(connection->channel, Shutdown) == 0)
+        CH_flush(connection->channel);
+      pthread_join(connection->server_thread, nullptr);
+      connection->server_thread_joinable = 0;
+    }
     VLS_connection_destroy(connection);
     *handle = nullptr;
     error->vlm_error = status;

@@ -192,9 +192,11 @@ VL_ERROR_CODE VLS_connect_server(const char *socket_folder, VL_CONNECTION *conne
                                  int32_t *shared_memory, const char *connection_id, int32_t direct,
                                  int *worker)
 {
-  if (direct != 0)
+  if (direct != 0) {
+    *worker = 0; // no socket: the in-memory channel made before
     return VLS_direct_connect(connection, server, instance, database, dbms_name, error,
                               old_protocol, shared_memory, connection_id);
+  }
   return VLS_hub_connect(socket_folder, connection, server, instance, database, error, old_protocol,
                          shared_memory, connection_id, worker);
 }

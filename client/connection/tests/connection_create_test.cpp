@@ -390,11 +390,14 @@ TEST_F(Create, RefusedBeforeTheListener)
   EXPECT_EQ(VLS_any_connections(), -5);
 }
 
-TEST_F(Create, DirectConnectionsAreNotBuiltYet)
+TEST_F(Create, DirectConnectionWithoutAHomeFolder)
 {
+  EnvSetting no_home("VLMHOME", nullptr);
+  EnvSetting no_kel("KELHOME", nullptr);
+  EnvSetting no_lmo("LMOHOME", nullptr);
   EXPECT_EQ(
       VL_connection_create("", "vlm:oracle9i:orcl", "", "scott", "tiger", &error, &connection),
-      -83);
+      -95);
   EXPECT_EQ(connection, nullptr);
 }
 

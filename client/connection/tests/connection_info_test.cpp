@@ -106,6 +106,7 @@ TEST(ConnectionInfo, NamesByReleaseAndDbms)
     EXPECT_STREQ(user, k.user) << k.description << " " << k.release;
     EXPECT_STREQ(vlmdba, k.vlmdba) << k.description << " " << k.release;
     c.free();
+    EXPECT_TRUE(c.worker->wait_until_done());
     EXPECT_TRUE(c.worker->failures().empty()) << k.description;
     EXPECT_EQ(c.worker->steps_left(), 0);
   }

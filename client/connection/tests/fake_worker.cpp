@@ -338,6 +338,7 @@ FakeWorker::FakeWorker(CH_KIND kind, Script script, Options options)
   if (kind == CH_KIND_MEMORY) {
     channel_ = CH_create(kind, options.vlm30, nullptr, nullptr);
     client_channel_ = CH_create(kind, options.vlm30, nullptr, nullptr);
+    linked_channel_ = client_channel_;
   } else {
     int pair[2] = {-1, -1};
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
@@ -345,6 +346,13 @@ FakeWorker::FakeWorker(CH_KIND kind, Script script, Options options)
     client_socket_ = pair[0];
     worker_socket_ = pair[1];
   }
+  start(options);
+}
+
+FakeWorker::FakeWorker(CHANLSYS *client_channel, Script script, Options options)
+    : kind_(CH_KIND_MEMORY), script_(std::move(script)), linked_channel_(client_channel)
+{
+  channel_ = CH_create(kind_, options.vlm30, nullptr, nullptr);
   start(options);
 }
 
@@ -655,7 +663,7 @@ bool FakeWorker::serve_step(const Step &step, size_t index)
 void FakeWorker::serve()
 {
   if (kind_ == CH_KIND_MEMORY)
-    CH_CMEM_readjust_chanlsys(channel_, client_channel_);
+    CH_CMEM_readjust_chanlsys(channel_, linked_channel_);
   {
     std::lock_guard lock(mutex_);
     ready_ = true;

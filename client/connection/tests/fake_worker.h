@@ -122,6 +122,9 @@ public:
   FakeWorker(CH_KIND kind, Script script, Options options = {});
   // On the client-facing socket `descriptor`, which it takes over.
   FakeWorker(int descriptor, CH_KIND kind, Script script, Options options = {});
+  // On a new in-process end linked to `client_channel` (kind 2), which
+  // stays the caller's: a worker that a direct connection started.
+  FakeWorker(CHANLSYS *client_channel, Script script, Options options = {});
   // Ends the link and joins. Free a client over an in-process pair first.
   ~FakeWorker();
   FakeWorker(const FakeWorker &) = delete;
@@ -166,6 +169,7 @@ private:
   Script script_;
   CHANLSYS *channel_ = nullptr;        // the worker's end
   CHANLSYS *client_channel_ = nullptr; // kind 2, until taken
+  CHANLSYS *linked_channel_ = nullptr; // kind 2: the client's end served
   int worker_socket_ = -1;             // the worker channel's descriptor
   int client_socket_ = -1;             // the client's end of a pair, until taken
   std::unique_ptr<Tap> tap_;
