@@ -99,7 +99,7 @@ TEST(LostConnection, KilledBackendGives3113Then3114)
   s.logon_test_user();
   auto pid = s.query("SELECT pg_backend_pid() FROM DUAL");
   ASSERT_EQ(pid.size(), 1u);
-  run_as_superuser("SELECT pg_terminate_backend(" + pid[0][0] + ")");
+  run_as_superuser("SELECT pg_terminate_backend(" + pid[0][0] + ", 10000)");
 
   EXPECT_EQ(s.execute("SELECT 1 FROM DUAL", 0), OCI_ERROR);
   EXPECT_EQ(s.error_code(), 3113) << s.error_text();

@@ -209,7 +209,8 @@ TEST_F(LockRows, OnlyOwnGoneOrAdministratorsCallsActOnAConnection)
 
   // Once a's session is gone, anyone may clear what it left.
   const int32_t gone = a.id;
-  superuser("SELECT pg_terminate_backend(" + a.scalar("SELECT pg_backend_pid() FROM DUAL") + ")");
+  superuser("SELECT pg_terminate_backend(" + a.scalar("SELECT pg_backend_pid() FROM DUAL") +
+            ", 10000)");
   EXPECT_EQ(DBS_state_lock_delete(b.instance, gone, 5, 0), 0) << b->error.err_msg2;
   EXPECT_EQ(DBS_state_lock_delete_user(b.instance, gone), 0) << b->error.err_msg2;
   EXPECT_EQ(count_rows("state_locks"), "0");

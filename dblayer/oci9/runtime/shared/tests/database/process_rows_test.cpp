@@ -189,7 +189,7 @@ TEST_F(ProcessRows, PurgesLogOffOnlyGoneConnections)
   superuser("INSERT INTO vlm.state_locks VALUES (" + std::to_string(killed.id) + ", 7, 'Y', 'X')");
   const std::string pid = killed.backend();
   ASSERT_NE(pid, "error");
-  superuser("SELECT pg_terminate_backend(" + pid + ")");
+  superuser("SELECT pg_terminate_backend(" + pid + ", 10000)");
 
   // An empty start-up pipe touches nothing.
   ASSERT_EQ(DBS_lock_and_process_tables_purge(admin.instance), 0) << admin.instance->error.err_msg2;
@@ -213,7 +213,7 @@ TEST_F(ProcessRows, StartTokenOfAGoneConnection)
   ASSERT_EQ(gone.take_id(), 0);
   ASSERT_EQ(gone.insert_row(), 0);
   const int32_t id = gone.id;
-  superuser("SELECT pg_terminate_backend(" + gone.backend() + ")");
+  superuser("SELECT pg_terminate_backend(" + gone.backend() + ", 10000)");
   superuser("SELECT dbms_pipe.pack_message('" + std::to_string(id) +
             "'), dbms_pipe.send_message('Velmor_StartUpPipe')");
   ASSERT_EQ(DBS_lock_and_process_tables_purge(admin.instance), 0) << admin.instance->error.err_msg2;
