@@ -90,7 +90,8 @@ struct Converter {
       column = letter(north ? kNorthColumns : kSouthColumns, std::trunc(e / kSquare));
       row = letter(north ? kNorthRows : kSouthRows, std::trunc(n / kSquare));
     } else {
-      std::snprintf(zone_text, sizeof zone_text, "%02d", static_cast<int>(zone));
+      zone_text[0] = static_cast<char>('0' + zone / 10); // zones 1 to 60: two digits
+      zone_text[1] = static_cast<char>('0' + zone % 10);
       int32_t band_index = static_cast<int32_t>((lat + 80.0) / 8.0);
       if (band_index > 19)
         band_index = 19;
