@@ -1,6 +1,7 @@
 // The horizon of a spherical cap: a box around a pole or an equatorial
 // hemisphere, else a ring of geodesic points on the cap's boundary.
 #include "horizon/horizon_record.h"
+#include "horizon/point_buffer.h"
 #include "kp_geodetic.h"
 #include "kp_horizons.h"
 
@@ -10,43 +11,6 @@ namespace
 {
 
 using namespace kp;
-
-// A block of points from kp_allocate, freed with the object.
-class PointBuffer
-{
-public:
-  explicit PointBuffer(int32_t count)
-      : points_(
-            static_cast<double *>(kp_allocate(2 * count * static_cast<int32_t>(sizeof(double)))))
-  {
-  }
-  ~PointBuffer()
-  {
-    kp_deallocate(points_);
-  }
-  PointBuffer(const PointBuffer &) = delete;
-  PointBuffer &operator=(const PointBuffer &) = delete;
-
-  bool ok() const
-  {
-    return points_ != nullptr;
-  }
-  double &x(int32_t i)
-  {
-    return points_[2 * i];
-  }
-  double &y(int32_t i)
-  {
-    return points_[2 * i + 1];
-  }
-  double *data()
-  {
-    return points_;
-  }
-
-private:
-  double *points_;
-};
 
 struct Cap {
   double a;

@@ -61,6 +61,21 @@ KP_GEOGRAPHIC_HORIZON(kp_horizon_gnomonic);
  * less an inset; null for a height that is not above 0. */
 KP_GEOGRAPHIC_HORIZON(kp_horizon_vertical_ns_perspective);
 
+/* The exclusion of a band 100 units (of a) wide on each side of the arc
+ * joining the antipodes of the two control points (slots 8, 3 and 9, 4),
+ * on the sphere of radius a: one ring, the circle horizon of the antipode
+ * for coinciding points, null for antipodal ones. */
+KP_GEOGRAPHIC_HORIZON(kp_horizon_twopoint_equidistant);
+/* The oblique Mercator horizons: a whole-world box for a central line on
+ * or within a degree of the equator, else the exclusion of the central
+ * line's polar caps joined by a strip along the cut through the point
+ * opposite the natural origin (one ring, longitudes not wrapped). The
+ * azimuth form reads Azimuth, Longitude_Of_Center and Latitude_Of_Center;
+ * the two-point form turns its points into those and gives null for
+ * coinciding points or both on one pole. */
+KP_GEOGRAPHIC_HORIZON(kp_horizon_hotine_azimuth);
+KP_GEOGRAPHIC_HORIZON(kp_horizon_hotine_two_point);
+
 /* The cap of angular `radius` (0 < radius < pi) around (longitude,
  * latitude) on the spheroid {a, e2}, its boundary sampled every `step`
  * degrees of azimuth (0 < step <= 360): a box for a polar centre or an

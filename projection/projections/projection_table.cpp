@@ -55,7 +55,7 @@ const ProjectionRow kProjectionTable[] = {
     {"Van_der_Grinten_I",                                kp_van_der_grinten_i_fwd, kp_van_der_grinten_i_inv, cylindrical, nullptr, nullptr, nullptr, nullptr},
     {"Robinson",                                         kp_robinson_fwd, kp_robinson_inv, cylindrical, nullptr, nullptr, nullptr, kp_robinson_const},
     {"Robinson_KEL_VANE",                                kp_robinson_kv_fwd, kp_robinson_kv_inv, cylindrical, nullptr, nullptr, nullptr, nullptr},
-    {"Two_Point_Equidistant",                            kp_two_point_equidistant_fwd, kp_two_point_equidistant_inv, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"Two_Point_Equidistant",                            kp_two_point_equidistant_fwd, kp_two_point_equidistant_inv, kp_horizon_twopoint_equidistant, nullptr, nullptr, nullptr, nullptr},
     {"Azimuthal_Equidistant",                            kp_azimuthal_equidistant_fwd, kp_azimuthal_equidistant_inv, kp_horizon_azimuthal_equidistant, nullptr, nullptr, nullptr, kp_azimuthal_equidistant_const},
     {"Lambert_Azimuthal_Equal_Area",                     kp_lambert_azimuthal_eqarea_fwd, kp_lambert_azimuthal_eqarea_inv, kp_horizon_lambert_azimuthal_eqarea, nullptr, nullptr, nullptr, kp_lambert_azimuthal_eqarea_const},
     {"Cylindrical_Equal_Area",                           kp_cylindrical_eqarea_fwd, kp_cylindrical_eqarea_inv, cylindrical, nullptr, nullptr, nullptr, kp_cylindrical_eqarea_const},

@@ -42,6 +42,23 @@ TEST(HorizonAllocation, FailuresLeaveNothingBehind)
        [] {
          return direct(kp_horizon_vertical_ns_perspective, kWgs84E2, {{11, 0.7}, {15, 1e6}});
        }},
+      {"two-point general ring",
+       [] {
+         return direct(kp_horizon_twopoint_equidistant, 0.0,
+                       {{8, -1.7}, {3, 0.7}, {9, -1.0}, {4, 0.9}});
+       }},
+      {"two-point densified ring",
+       [] {
+         return direct(kp_horizon_twopoint_equidistant, 0.0, {{3, 0.09}, {9, 3.05}, {4, 0.17}});
+       }},
+      {"two-point ring over the pole",
+       [] {
+         return direct(kp_horizon_twopoint_equidistant, 0.0, {{3, 0.17}, {9, M_PI}, {4, 0.35}});
+       }},
+      {"two-point polar ring",
+       [] {
+         return direct(kp_horizon_twopoint_equidistant, 0.0, {{3, M_PI / 2}, {9, 0.5}, {4, 0.7}});
+       }},
       {"driver", [&gnomonic] { return kp_generate_horizon(gnomonic.get()); }},
   };
   for (const Maker &maker : makers) {
