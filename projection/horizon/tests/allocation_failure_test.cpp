@@ -25,6 +25,10 @@ KP_HORIZON *direct(KP_HORIZON_FUNC function, double e2, std::vector<std::pair<in
   return call(function, kWgs84A, e2, slots).release();
 }
 
+// More than any horizon makes, the temporary system of the oblique
+// Mercator clean-up included.
+constexpr int32_t kMostAllocations = 40;
+
 TEST(HorizonAllocation, FailuresLeaveNothingBehind)
 {
   const test_systems::Projcs gnomonic =
@@ -59,12 +63,25 @@ TEST(HorizonAllocation, FailuresLeaveNothingBehind)
        [] {
          return direct(kp_horizon_twopoint_equidistant, 0.0, {{3, M_PI / 2}, {9, 0.5}, {4, 0.7}});
        }},
+      {"hotine box",
+       [] {
+         return direct(kp_horizon_hotine_azimuth, 0.0, {{7, M_PI / 2}});
+       }},
+      {"hotine ring",
+       [] {
+         return direct(kp_horizon_hotine_azimuth, kWgs84E2, {{7, 0.5}, {11, 0.8}});
+       }},
+      {"hotine two-point ring",
+       [] {
+         return direct(kp_horizon_hotine_two_point, kWgs84E2,
+                       {{8, 0.1}, {3, 0.5}, {9, 0.6}, {4, 0.7}, {11, 0.6}});
+       }},
       {"driver", [&gnomonic] { return kp_generate_horizon(gnomonic.get()); }},
   };
   for (const Maker &maker : makers) {
     SCOPED_TRACE(maker.label);
     int32_t failures = 0;
-    for (int32_t allowed = 0; allowed < 20; ++allowed) {
+    for (int32_t allowed = 0; allowed < kMostAllocations; ++allowed) {
       kp::fail_allocations_after(allowed);
       KP_HORIZON *horizon = maker.make();
       kp::fail_allocations_after(-1);
@@ -75,7 +92,7 @@ TEST(HorizonAllocation, FailuresLeaveNothingBehind)
       ++failures;
     }
     EXPECT_GT(failures, 0);
-    EXPECT_LT(failures, 20);
+    EXPECT_LT(failures, kMostAllocations);
   }
 }
 
