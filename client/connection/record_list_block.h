@@ -61,6 +61,23 @@ template <typename T> void release(T **list, int32_t count)
     VLS_buffer_free(list, block_size<T>(count));
 }
 
+// A block of `announced` records of which only `received` (fewer, at
+// least 1) were filled, moved into a block sized for `received`, so that
+// the count the program holds frees it exactly. The old block is given
+// back; nullptr (the old block kept) when the new one cannot be had.
+template <typename T> T **refit(T **list, int32_t announced, int32_t received)
+{
+  T **fitted = allocate<T>(received, [](T *) {});
+  if (fitted == nullptr)
+    return nullptr;
+  const T *filled = records(list, announced);
+  T *target = records(fitted, received);
+  for (int32_t i = 0; i < received; ++i)
+    target[i] = filled[i];
+  release(list, announced);
+  return fitted;
+}
+
 } // namespace record_list
 
 #endif

@@ -1,0 +1,60 @@
+// Reading a list that the worker announced with a count into a list block
+// (record_list_block.h), shared by the object lock, state and version
+// lists.
+#ifndef VLM_CONNECTION_RECORD_LIST_READ_H
+#define VLM_CONNECTION_RECORD_LIST_READ_H
+
+#include "connection/record_list_block.h"
+#include "connection/request_frame.h"
+
+#include <cstdint>
+
+namespace record_list
+{
+
+// Reads the list of `announced` records (above 0) into a new block:
+// `prepare` makes each record of the block ready, `read` reads the list
+// (its own count into *received, at most the room it is handed), `drain`
+// reads and drops the list when no block can be had, `finish` makes a
+// received record live again and `drop` releases what one owns. 0 with
+// *list and *count set; on failure *list is NULL and *count 0: -13 when
+// no block could be had (the list read and dropped), the mapped failure of
+// the read otherwise. A list shorter than announced goes into a block of
+// its own size, so that its count frees it.
+template <typename T, typename Prepare, typename Read, typename Drain, typename Finish,
+          typename Drop>
+VL_ERROR_CODE read_block(int32_t announced, Prepare prepare, Read read, Drain drain, Finish finish,
+                         Drop drop, T ***list, int32_t *count)
+{
+  *list = nullptr;
+  *count = 0;
+  T **block = allocate<T>(announced, prepare);
+  if (block == nullptr) {
+    const VL_ERROR_CODE drained = drain();
+    return drained != 0 ? drained : request_frame::client_memory;
+  }
+  int32_t received = announced;
+  if (const VL_ERROR_CODE status = read(records(block, announced), &received); status != 0) {
+    release(block, announced);
+    return request_frame::list_read_failure(status);
+  }
+  if (received < announced) {
+    T **fitted = received > 0 ? refit(block, announced, received) : nullptr;
+    if (fitted == nullptr) {
+      for (int32_t i = 0; i < received; ++i)
+        drop(block[i]);
+      release(block, announced);
+      return received > 0 ? request_frame::client_memory : 0;
+    }
+    block = fitted;
+  }
+  for (int32_t i = 0; i < received; ++i)
+    finish(block[i]);
+  *list = block;
+  *count = received;
+  return 0;
+}
+
+} // namespace record_list
+
+#endif
