@@ -198,8 +198,19 @@ int32_t db_sda_execute_stmt(DB_SDA *sda, int32_t iterations, int32_t mode)
 {
   DB_INSTANCE *instance = sda->instance;
   sda->last_status = 0;
-  if (instance->session_trace)
+  if (SessionTrace *trace = instance->session_trace) {
     sda->rows_counted = 0;
+    if (trace->level == 2) {
+      // The row names this statement's type unless the caller named one.
+      if (trace->last_statement_type == 0) {
+        ub2 type = 0;
+        OCIAttrGet(sda->stmt, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, sda->err);
+        trace->last_statement_type = type;
+      }
+      if (int32_t status = db_sql_trace_insert(instance); status != 0)
+        return status;
+    }
+  }
 
   ub4 oci_mode = OCI_DEFAULT;
   switch (mode) {
@@ -280,7 +291,10 @@ int32_t db_sda_execute_stmt(DB_SDA *sda, int32_t iterations, int32_t mode)
       break;
     }
     ++trace->execute;
-    trace->last_statement_type = type;
+    // At level 2 the type went with the statement's SQL trace row; kept,
+    // it would name the next statement's row.
+    if (trace->level != 2)
+      trace->last_statement_type = type;
   }
   sda->binds_used = 0;
   if (mode != DB_EXEC_DESCRIBE_ONLY)

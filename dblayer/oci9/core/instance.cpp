@@ -56,14 +56,6 @@ void db_instance_set_xerr(DB_INSTANCE *instance, VL_ERROR error)
   instance->error = error;
 }
 
-int32_t db_session_trace_level(const char *setting)
-{
-  int level = 0;
-  if (std::sscanf(setting, "%d", &level) != 1 || level < 0)
-    return 1;
-  return level > 2 ? 2 : level;
-}
-
 extern "C" {
 
 VL_ERROR_CODE DB_instance_open(const char *, const char *nls, const char *user,
@@ -107,8 +99,11 @@ VL_ERROR_CODE DB_instance_open(const char *, const char *nls, const char *user,
   if (int32_t status = db_cache_init(&instance); status != 0)
     return status;
 
-  if (const char *trace = VLS_getenv("VLMSERVERTRACE"))
+  if (const char *trace = VLS_getenv("VLMSERVERTRACE")) {
     instance->trace_level = db_session_trace_level(trace);
+    if (int32_t status = db_session_trace_init(instance, instance->trace_level); status != 0)
+      return status;
+  }
   instance->held_cursor_switch = std::getenv("VLMDISLOGCUR") ? 1 : 0;
 
   VLS_print_vlmerr(log, 0, "Instance initialized for %s . . .\n", user ? user : "");
@@ -143,13 +138,16 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   db_held_cursor_free(instance, &instance->mark_test);
   db_held_cursor_free(instance, &instance->times_last_modified);
   db_held_cursor_free(instance, &instance->lineage_times);
+  db_session_trace_complete(instance);
   if (instance->cursor_cache.attribute_pool || instance->cursor_cache.points_only) {
     db_cache_free(instance);
   }
   db_cache_edit_free(instance);
+  // A closing row that cannot be written is left out: the close goes on.
+  db_session_trace_insert(instance);
+  db_session_trace_free(instance);
   db_free_SQLstring_pool(instance);
   db_disconnect(instance);
-  delete instance->session_trace;
   explicit_bzero(instance->dba_password, sizeof instance->dba_password);
   delete instance;
   return 0;

@@ -5,7 +5,7 @@
 
 #include "core/cache/cursor_cache.h"
 #include "core/db_sda.h"
-#include "core/session_trace.h"
+#include "core/trace/session_trace.h"
 #include "query/sql_string.h"
 #include "vlm_dbinstance.h"
 #include "vlm_instance_records.h"

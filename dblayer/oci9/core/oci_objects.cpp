@@ -30,7 +30,7 @@ int32_t db_oci_get_tdo(DB_INSTANCE *instance, const char *type_name, OCIType **t
                           OCI_DURATION_SESSION, OCI_LOCK_NONE, reinterpret_cast<void **>(tdo));
   }
   if (SessionTrace *trace = instance->session_trace; trace && trace->level > 0)
-    ++trace->describes;
+    ++trace->desc_misses;
   OCIHandleFree(describe, OCI_HTYPE_DESCRIBE);
   return result;
 }

@@ -92,6 +92,11 @@ VL_ERROR_CODE DB_instance_get_admin_database(const DB_INSTANCE *instance, char *
  * another connection holds it; -51. Does nothing when lock_skip is set. */
 VL_ERROR_CODE DB_instance_lock(DB_INSTANCE *instance);
 
+/* Tests the link to the database with a cheap read (the times of last
+ * change of lineages): 0; -409 when the link is gone; -51 (logged) for
+ * another database error; or the read's own status. */
+VL_ERROR_CODE DB_instance_test_server(DB_INSTANCE *instance);
+
 #ifdef __cplusplus
 }
 #endif

@@ -73,7 +73,7 @@ sword read_param(OCIParam *param, OCIError *err, DB_PARAM_DESC *out)
 void count_describe(DB_INSTANCE *instance)
 {
   if (SessionTrace *trace = instance->session_trace)
-    ++trace->describes;
+    ++trace->desc_misses;
 }
 
 // The column list of owner.table through a describe handle the caller frees.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/instance.h"
-#include "core/session_trace.h"
+#include "core/trace/session_trace.h"
 #include "runtime/shared/tests/database/shared_fixture.h"
 #include "vlm_dbsequence.h"
 
