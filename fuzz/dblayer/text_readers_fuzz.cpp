@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the DBMS layer's readers of outside text and
 // bytes: the parsers and the identifier checks of user-given table, column
 // and version names, the IN
-// lists of a where clause, and VARNUM and DATE bytes from the database. Byte
-// 0 picks the reader; the rest is its input. Outputs are heap blocks of
+// lists of a where clause, VARNUM and DATE bytes from the database, and the
+// session trace's switch statements in a client's SQL text. Byte 0 picks the
+// reader (its value modulo 4); the rest is its input. Outputs are heap blocks of
 // exactly their documented sizes, so a reader that writes past them is
 // caught.
 #include <cstddef>
@@ -14,6 +15,7 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
+#include "core/trace/session_trace.h"
 #include "core/value_conversions.h"
 #include "vlm_dbms.h"
 
@@ -110,6 +112,27 @@ void numbers(const uint8_t *data, size_t size)
   db_dbms_to_vlm_date(date, &time);
 }
 
+// The switch that starts a run, with its tag; the one that ends a run
+// writes a row to the database and is left out.
+void trace_switch(DB_INSTANCE *instance, const std::string &text)
+{
+  if (text.find("VLMSESSIONTRACE OFF") != std::string::npos &&
+      text.find("VLMSESSIONTRACE ON") == std::string::npos) {
+    return;
+  }
+  SessionTrace trace;
+  trace.level = 1;
+  instance->session_trace = &trace;
+  const char *sql = text.c_str();
+  db_session_trace_parse_sql(instance, &sql);
+  instance->session_trace = nullptr;
+  if (trace.user_tag.size() > DB_TRACE_TAG_MAX)
+    abort();
+  const size_t cut = db_trace_cut_length(text.data(), text.size(), DB_TRACE_TEXT_MAX);
+  if (cut > DB_TRACE_TEXT_MAX || cut > text.size())
+    abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -123,12 +146,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   }();
   const std::string text(reinterpret_cast<const char *>(data + 1), size - 1);
   const std::string cut = text.substr(0, text.find('\0'));
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
   case 0:
     names(instance, cut);
     break;
   case 1:
     in_list(cut);
+    break;
+  case 3:
+    trace_switch(instance, cut);
     break;
   default:
     numbers(data + 1, size - 1);
