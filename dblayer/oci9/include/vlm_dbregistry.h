@@ -30,6 +30,37 @@ VL_ERROR_CODE DBS_registration_get_by_id(DB_INSTANCE *instance, int32_t registra
 VL_ERROR_CODE DBS_registration_get_by_name(DB_INSTANCE *instance, const char *table,
                                            VL_REGINFO *registration);
 
+/* Row ids of a registered table come from its sequence <owner>.R<id>; one
+ * value drawn stands for a block as wide as the sequence's increment. Ids a
+ * worker drew but does not use go to the registration's pipe
+ * "Velmor_IdPipe<id>", from which other workers take them first.
+ * Ranges are a start and a count; ids are unique, not dense. */
+
+/* Hands out one range of about `wanted` ids (from the pipe, cut to the
+ * registration's minimum id, else drawn from the sequence, which is
+ * created when missing and the connected user owns the table). increment
+ * is the sequence's present increment (at least 1). Wanted 0 with an empty
+ * pipe gives start 0, count 0. 0; -400 sequence missing and not ours; -66
+ * for an increment below 1; -51 (recorded); another failure's status
+ * (what was drawn before it goes back to the pipe). */
+VL_ERROR_CODE DBS_registration_get_rowid_range(DB_INSTANCE *instance,
+                                               const VL_REGINFO *registration, uint32_t wanted,
+                                               int32_t increment, uint32_t *start, uint32_t *count);
+/* Offers a range to the registration's pipe (waiting at most 4 seconds for
+ * room; the range is lost otherwise, -51 with the pipe's answer as
+ * ext_error). 0; -51; a package status. */
+VL_ERROR_CODE DBS_registration_return_rowid_range(DB_INSTANCE *instance, int32_t registration_id,
+                                                  uint32_t start, uint32_t count);
+/* Drops every range in the registration's pipe. 0 or a failure. */
+VL_ERROR_CODE DBS_registration_clear_rowids(DB_INSTANCE *instance, int32_t registration_id);
+/* Moves the sequence up to the registration's minimum id: draws until a
+ * block reaches it and offers that block's ids from the minimum on. */
+VL_ERROR_CODE DBS_registration_set_minimum_rowid(DB_INSTANCE *instance,
+                                                 const VL_REGINFO *registration);
+/* Gives the sequence the increment of the registration's allocation mode;
+ * going from blocks to single ids offers the ids the last block covers. */
+VL_ERROR_CODE DBS_registration_set_increment(DB_INSTANCE *instance, const VL_REGINFO *registration);
+
 #ifdef __cplusplus
 }
 #endif

@@ -66,8 +66,11 @@ bool raised_oracle_error(std::string_view message, OraError &error)
 }
 
 // A missing relation that the statement uses as a sequence.
-bool names_sequence(std::string_view sql, const std::string &relation)
+bool names_sequence(std::string_view sql, std::string_view relation)
 {
+  // PostgreSQL names the relation as the call wrote it, schema included.
+  if (auto dot = relation.rfind('.'); dot != std::string_view::npos)
+    relation.remove_prefix(dot + 1);
   if (relation.empty())
     return false;
   std::string lowered(sql);

@@ -125,6 +125,10 @@ TEST_F(Statements, ServerErrorsCarryOracleNumbersAndTexts) {
     EXPECT_EQ(a.error_code(), c.code) << c.sql;
     EXPECT_EQ(a.error_text(), c.text) << c.sql;
   }
+  // A sequence named with its owner is missing as a sequence too.
+  const std::string qualified = "SELECT " + test_user() + ".no_such_seq.NEXTVAL FROM DUAL";
+  EXPECT_EQ(a.execute(qualified), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 2289) << a.error_text();
 }
 
 TEST_F(Statements, EmptyStringBindIsStoredAsNull) {
