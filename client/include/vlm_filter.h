@@ -30,7 +30,7 @@ typedef struct VL_FILTER {
   char id_table[226]; /* id filter: the table the id belongs to */
   int32_t method;
   int32_t truth;        /* 1 must pass, 0 must not pass */
-  const void *relation; /* VL_SM_CBM: the caller's relation definition */
+  const char *relation; /* VL_SM_CBM: the relation as text */
   char *cbm_object;     /* VL_SM_CBM: the compiled relation */
 } VL_FILTER;
 

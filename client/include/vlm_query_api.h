@@ -11,6 +11,7 @@
 
 #include "kpproj.h"
 #include "vlm_error.h"
+#include "vlm_filter.h"
 #include "vlm_loginfo.h"
 #include "vlm_queryinfo_api.h"
 #include "vlm_stream.h"
@@ -95,6 +96,21 @@ VL_ERROR_CODE VL_stream_query_rowid_by_uuid_API(VL_STREAM *stream, const char *t
                                                 const char *uuid_column, int32_t num_uuids,
                                                 char **uuid_array, uint32_t *not_found_bit_array,
                                                 VL_LOGINFO *loginfo);
+
+/* Request 55: the stream's query keeps only rows that pass every filter
+ * (at most one spatial column; table names compared without case).
+ * `search_order` 1-3, `calc_masks` 0 or 1: with 1 every fetched row
+ * brings one match word per filter. VL_SM_CBM filters give their
+ * relation as text in `relation` (not to a 3.0 peer, -88); it is compiled
+ * into `cbm_object` for the request and released before the call returns,
+ * whatever happened. Allowed before execute (query operations only,
+ * -128); -52 once the query has run. */
+VL_ERROR_CODE VL_stream_set_spatial_constraints(VL_STREAM *stream, int16_t search_order,
+                                                int32_t calc_masks, int16_t num_filters,
+                                                VL_FILTER *filters);
+VL_ERROR_CODE VL_stream_set_spatial_constraints_API(VL_STREAM *stream, int16_t search_order,
+                                                    int32_t calc_masks, int16_t num_filters,
+                                                    VL_FILTER *filters);
 
 #ifdef __cplusplus
 }

@@ -1,18 +1,16 @@
-/* The relation language: texts such as "G1 TOUCH G2" compiled to relation
-   code, and the code run against the relation of two shapes. */
+/* The relation language: the compiler (gk_compare.h) and the code run
+   against the relation of two shapes. */
 #ifndef GK_OPS_RELATION_H
 #define GK_OPS_RELATION_H
 
 #include <stdint.h>
 
+#include "gk_compare.h"
 #include "gk_types.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* One byte of relation code; a code ends with opcode 28 and a 0 byte. */
-typedef uint8_t GK_RELATION_CODE;
 
 /* Relation bits of two shapes; 0x8000 says the relation was computed. */
 typedef uint32_t GK_RELATION_WORD;
@@ -25,13 +23,6 @@ enum {
   GK_CELL_EB, GK_CELL_EI, GK_CELL_EE,
   GK_RELATION_CELLS
 };
-
-/* Compiles `text` into a new code that the caller frees with free(). */
-GK_ERROR_CODE GkCompareCompile(const char *text, GK_RELATION_CODE **code);
-
-/* 2 when the code holds a pattern with dimensions, else 1 (also for a
-   null or malformed code). */
-int32_t GkCodeRelease(const GK_RELATION_CODE *code);
 
 /* 1 when the code holds for two shapes of these kinds with this relation
    word and matrix (nine cells), 0 when not; GK_INVALID_KIND for a kind

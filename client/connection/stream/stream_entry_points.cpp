@@ -96,6 +96,14 @@ VL_ERROR_CODE VL_stream_set_output_coordref(VL_STREAM *stream, const VL_COORDREF
   return VL_stream_set_output_coordref_API(stream, coordref, geogtran);
 }
 
+VL_ERROR_CODE VL_stream_set_spatial_constraints(VL_STREAM *stream, int16_t search_order,
+                                                int32_t calc_masks, int16_t num_filters,
+                                                VL_FILTER *filters)
+{
+  return VL_stream_set_spatial_constraints_API(stream, search_order, calc_masks, num_filters,
+                                               filters);
+}
+
 VL_ERROR_CODE VL_stream_query_rowid_by_uuid(VL_STREAM *stream, const char *table,
                                             const char *uuid_column, int32_t num_uuids,
                                             char **uuid_array, uint32_t *not_found_bit_array,
