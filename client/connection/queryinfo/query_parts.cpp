@@ -31,19 +31,29 @@ void queryparts::release_from(VL_QUERYFROM &from)
   from.join_mode = 0;
 }
 
+void queryparts::free_kept_shape(VL_SHAPE *shape)
+{
+  if (shape == nullptr)
+    return;
+  GkCoordRefFree(shape->geometry.coordRef);
+  VLS_comp_feature_free(shape);
+  std::free(shape);
+}
+
+void queryparts::release_kept_shapes(VL_SHAPESOURCE &source)
+{
+  for (int32_t i = 0; source.shapes != nullptr && i < source.num_shapes; ++i)
+    free_kept_shape(source.shapes[i]);
+  std::free(source.shapes);
+  source.shapes = nullptr;
+  source.num_shapes = 0;
+}
+
 void queryparts::free_shapesource(VL_SHAPESOURCE *source)
 {
   if (source == nullptr || std::memcmp(source->tag, VL_SHAPESOURCE_TAG, sizeof source->tag) != 0)
     return;
-  for (int32_t i = 0; source->shapes != nullptr && i < source->num_shapes; ++i) {
-    VL_SHAPE *shape = source->shapes[i];
-    if (shape == nullptr)
-      continue;
-    GkCoordRefFree(shape->geometry.coordRef);
-    VLS_comp_feature_free(shape);
-    std::free(shape);
-  }
-  std::free(source->shapes);
+  release_kept_shapes(*source);
   std::memcpy(source->tag, VL_SHAPESOURCE_FREED_TAG, sizeof source->tag);
   std::free(source);
 }

@@ -16,6 +16,10 @@ void release_where(VL_QUERYWHERE &where);
 // A shape source with its kept shapes; nothing for NULL or a record that
 // is not a live shape source.
 void free_shapesource(VL_SHAPESOURCE *source);
+// The shapes a shape source keeps and their list; the source keeps none.
+void release_kept_shapes(VL_SHAPESOURCE &source);
+// One kept shape: its coordinate reference, what it owns, the record.
+void free_kept_shape(VL_SHAPE *shape);
 
 } // namespace queryparts
 
