@@ -1,6 +1,7 @@
 // Horizons made of the longitude band around the central meridian: the
 // normal cylindrical projections (the default of every projection object),
 // Mercator and the conics.
+#include "horizon/azimuthal_radii.h"
 #include "horizon/horizon_record.h"
 #include "kp_geodetic.h"
 #include "kp_horizons.h"
@@ -12,7 +13,6 @@ using namespace kp;
 
 constexpr double kLatitude89 = 1.5533430342749532;
 constexpr double kDegrees46 = 0.8028514559173916;
-constexpr double kDegrees179 = 3.12413936106985;
 
 struct Band {
   double west;
@@ -84,12 +84,7 @@ extern "C" KP_HORIZON *kp_horizon_lambert_conformal_conic(const double *spheroid
     return nullptr;
   if (kp_eq(phi1, phi2) && at_pole(phi1)) {
     // The polar stereographic case.
-    double r = kHorizonPi - k * kHorizonPi / 4.0;
-    if (r > kDegrees179)
-      r = kDegrees179;
-    if (r < kHorizonDegree)
-      r = kHorizonDegree;
-    return polar_cap_box(phi1 <= 0.0, r);
+    return polar_cap_box(phi1 <= 0.0, stereographic_cap_radius(k));
   }
   if (kp_eq(phi1, -phi2))
     return kp_horizon_mercator(spheroid, parameters);

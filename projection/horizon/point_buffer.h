@@ -80,6 +80,11 @@ public:
     points_[2 * size_ + 1] = y;
     ++size_;
   }
+  void drop_last()
+  {
+    if (size_ > 0)
+      --size_;
+  }
   double &x(int32_t i)
   {
     return points_[2 * i];

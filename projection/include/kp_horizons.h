@@ -76,6 +76,90 @@ KP_GEOGRAPHIC_HORIZON(kp_horizon_twopoint_equidistant);
 KP_GEOGRAPHIC_HORIZON(kp_horizon_hotine_azimuth);
 KP_GEOGRAPHIC_HORIZON(kp_horizon_hotine_two_point);
 
+/* Projected horizons: the valid area in metres relative to the false
+ * origin, one record with code 0, either a box computed directly (flag 0)
+ * or an inclusion ring (flag 1) built in longitude and latitude along the
+ * boundary of the valid area and converted by the projection's forward
+ * function. The functions may overwrite their copy of the parameters (the
+ * world, transverse and conic outlines are drawn around Greenwich). */
+#define KP_PROJECTED_HORIZON(name) KP_HORIZON *name(const double *spheroid, double *parameters)
+
+/* Boxes: the normal cylindrical projections (Cylindrical_Equal_Area null for
+ * a polar standard parallel). */
+KP_PROJECTED_HORIZON(kp_horizon_pcs_plate_carree);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_equidistant_cylindrical);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_miller_cylindrical);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_gall_stereographic);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_mercator);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_behrmann);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_cylindrical_eqarea);
+/* The world outline to pointed poles (1465 vertices). */
+KP_PROJECTED_HORIZON(kp_horizon_pcs_aitoff);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_craster_parabolic);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_hammer_aitoff);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_mollweide);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_polyconic);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_quartic_authalic);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_sinusoidal);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_van_der_grinten_i);
+/* The world outline to flat poles (1467 vertices). */
+KP_PROJECTED_HORIZON(kp_horizon_pcs_eckert_iii);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_eckert_iv);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_eckert_v);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_eckert_vi);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_flat_polar_quartic);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_loximuthal);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_robinson);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_robinson_kv);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_times);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_winkel_i);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_winkel_ii);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_winkel_tripel);
+/* The flat-pole outline by seven vertices. */
+KP_PROJECTED_HORIZON(kp_horizon_pcs_eckert_i);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_eckert_ii);
+/* The band of the meridians 45 degrees either side on a spheroid (80 by 89
+ * degrees for the complex form); on a sphere the Cassini box and the image
+ * of the spherical transverse Mercator horizon. */
+KP_PROJECTED_HORIZON(kp_horizon_pcs_cassini);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_transverse_mercator);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_tm_complex);
+/* Bonne's world outline with sides inset near the pole; the cones of
+ * Albers, the equidistant conic and Lambert's conformal conic (a box for
+ * parallels symmetric about the equator, null where the geographic horizon
+ * is null or both parallels are opposite poles). */
+KP_PROJECTED_HORIZON(kp_horizon_pcs_bonne);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_albers);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_equidistant_conic);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_lambert_conformal_conic);
+/* The unfolded net by Option (slot 15): the whole net, one triangle, or the
+ * quadrilateral of face 117. */
+KP_PROJECTED_HORIZON(kp_horizon_pcs_fuller);
+/* The images of the boundaries of the azimuthal and perspective caps (the
+ * polar stereographic circle drawn in the plane), null where the
+ * geographic horizon is. */
+KP_PROJECTED_HORIZON(kp_horizon_pcs_azimuthal_equidistant);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_lambert_azimuthal_eqarea);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_stereographic);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_double_stereographic);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_stereographic_np);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_stereographic_sp);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_krovak);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_new_zealand_map_grid);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_orthographic);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_local);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_gnomonic);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_vertical_ns_perspective);
+/* The images of the oblique Mercator and two-point equidistant geographic
+ * horizons run backwards (an equatorial box by its four corners). */
+KP_PROJECTED_HORIZON(kp_horizon_pcs_hotine_azimuth_natorigin);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_hotine_azimuth_center);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_rso_natorigin);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_rso_center);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_hotine_two_point_natorigin);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_hotine_two_point_center);
+KP_PROJECTED_HORIZON(kp_horizon_pcs_twopoint_equidistant);
+
 /* The cap of angular `radius` (0 < radius < pi) around (longitude,
  * latitude) on the spheroid {a, e2}, its boundary sampled every `step`
  * degrees of azimuth (0 < step <= 360): a box for a polar centre or an

@@ -76,6 +76,26 @@ TEST(HorizonAllocation, FailuresLeaveNothingBehind)
          return direct(kp_horizon_hotine_two_point, kWgs84E2,
                        {{8, 0.1}, {3, 0.5}, {9, 0.6}, {4, 0.7}, {11, 0.6}});
        }},
+      {"projected cap outline",
+       [] {
+         return direct(kp_horizon_pcs_orthographic, 0.0, {{11, 0.8}});
+       }},
+      {"projected world outline", [] { return direct(kp_horizon_pcs_aitoff, 0.0, {}); }},
+      {"projected cone",
+       [] {
+         return direct(kp_horizon_pcs_albers, kWgs84E2, {{3, 0.5}, {4, 1.0}});
+       }},
+      {"projected transverse mercator ring",
+       [] { return direct(kp_horizon_pcs_transverse_mercator, 0.0, {}); }},
+      {"projected oblique outline",
+       [] {
+         return direct(kp_horizon_pcs_hotine_azimuth_center, kWgs84E2, {{7, 0.5}, {11, 0.8}});
+       }},
+      {"projected two-point outline",
+       [] {
+         return direct(kp_horizon_pcs_twopoint_equidistant, 0.0, {{3, 0.17}, {9, M_PI}, {4, 0.35}});
+       }},
+      {"projected fuller net", [] { return direct(kp_horizon_pcs_fuller, 0.0, {}); }},
       {"driver", [&gnomonic] { return kp_generate_horizon(gnomonic.get()); }},
   };
   for (const Maker &maker : makers) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 using namespace test_systems;
 
@@ -145,13 +146,14 @@ TEST(GenerateHorizon, GeographicRasterHorizonInTheAngularUnit)
   EXPECT_EQ(kp_horizon_pcs_generate(pcs.get()), nullptr);
 }
 
-// Projected and raster horizons of the table's projections come later:
-// every row answers null, as does an argument that is no projected system.
-TEST(GenerateHorizon, NoProjectedOrRasterHorizonYet)
+// Every row of the table but Cube has a projected horizon and none has
+// raster horizons; an argument that is no projected system gets null.
+TEST(GenerateHorizon, ProjectedHorizonsOfTheTable)
 {
-  for (const char *name : {"Transverse_Mercator", "Cube", "Plate_Carree", "Fuller"}) {
+  for (const char *name : {"Transverse_Mercator", "Plate_Carree", "Fuller", "Cube"}) {
     Projcs pcs = make_projcs(kWgs84, projection_named(name), {});
-    EXPECT_EQ(kp_horizon_pcs_generate(pcs.get()), nullptr) << name;
+    Horizon projected(kp_horizon_pcs_generate(pcs.get()));
+    EXPECT_EQ(projected == nullptr, std::string(name) == "Cube") << name;
     EXPECT_EQ(kp_horizon_gcs_raster_generate(pcs.get()), nullptr) << name;
     EXPECT_EQ(kp_horizon_pcs_raster_generate(pcs.get()), nullptr) << name;
   }
