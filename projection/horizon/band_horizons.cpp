@@ -41,11 +41,6 @@ KP_HORIZON *band_box(double central_meridian, double south, double north)
   return box_horizon(band.west, south, band.east, north, band.code);
 }
 
-bool at_pole(double latitude)
-{
-  return kp_eq(std::fabs(latitude), kHorizonHalfPi) != 0;
-}
-
 } // namespace
 
 extern "C" KP_HORIZON *kp_horizon_normal_cylindrical(const double *, double *parameters)

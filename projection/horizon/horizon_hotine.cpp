@@ -14,7 +14,6 @@ namespace
 
 using namespace kp;
 
-constexpr double kTiny = 3.552713678800501e-15;
 constexpr double kNearPole = 1.5707961267948967;
 constexpr double kDegrees179 = 179.0 * kHorizonDegree;
 constexpr double kLatitude89 = 1.5533430342749532;
@@ -29,12 +28,6 @@ enum Slot {
   kCentreLongitude = 10,
   kCentreLatitude = 11
 };
-
-// At the pole of its own sign by the relative test.
-bool at_pole(double latitude)
-{
-  return kp_eq(latitude, latitude >= 0.0 ? kHorizonHalfPi : -kHorizonHalfPi) != 0;
-}
 
 double near_pole(double latitude)
 {
@@ -83,7 +76,7 @@ KP_HORIZON *equatorial_box(double lambda0)
 // line within a degree of the equator.
 KP_HORIZON *near_equatorial_box(double lambda_a)
 {
-  if (std::fabs(lambda_a) <= kTiny)
+  if (std::fabs(lambda_a) <= kHorizonTiny)
     return box_horizon(lambda_a + kHorizonDegree, -kLatitude88,
                        lambda_a + kHorizonTwoPi - kHorizonDegree, kLatitude88, 1);
   if (lambda_a < 0.0)
@@ -172,7 +165,7 @@ extern "C" KP_HORIZON *kp_horizon_hotine_azimuth(const double *spheroid, double 
           ? 0.0
           : kp_chi_to_phi(e2,
                           2.0 * std::atan(std::exp(-oblique.log_e / oblique.b)) - kHorizonHalfPi);
-  if (std::fabs(phi0) <= kTiny && kp_eq(std::fabs(gamma0), kHorizonHalfPi))
+  if (std::fabs(phi0) <= kHorizonTiny && kp_eq(std::fabs(gamma0), kHorizonHalfPi))
     return equatorial_box(lambda0);
 
   HotineLine line{};
@@ -189,7 +182,7 @@ extern "C" KP_HORIZON *kp_horizon_hotine_azimuth(const double *spheroid, double 
   kp_geodesic_distance(a, e2, line.lambda_a, line.phi_a, line.lambda_s, line.phi_s, nullptr,
                        nullptr, &line.beta_s);
 
-  if (std::fabs(phi0) > kTiny && std::fabs(line.alpha_an) <= kTiny &&
+  if (std::fabs(phi0) > kHorizonTiny && std::fabs(line.alpha_an) <= kHorizonTiny &&
       std::fabs(line.phi_a) <= kHorizonDegree)
     return near_equatorial_box(line.lambda_a);
   return hotine_exclusion_ring(line);

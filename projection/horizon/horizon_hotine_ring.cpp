@@ -3,6 +3,7 @@
 // width along the cut from S through A to N; carried over the geographic
 // poles where it crosses them, then cleaned of the vertices whose images
 // turn back or jump.
+#include "horizon/geodesics.h"
 #include "horizon/horizon_record.h"
 #include "horizon/hotine_ring.h"
 #include "horizon/point_buffer.h"
@@ -18,7 +19,6 @@ using namespace kp;
 constexpr int32_t kHalfTurnSteps = 720;    // 0.25-degree steps in half a turn
 constexpr int32_t kQuarterTurnSteps = 360; // and in a quarter turn
 constexpr double kStep = 0.004363323129985824;
-constexpr double kTiny = 3.552713678800501e-15;
 constexpr double kTurnBack = 2.356194490192345; // 3 pi / 4
 
 constexpr int32_t kRadianUnit = 9101;
@@ -26,47 +26,7 @@ constexpr int32_t kMetreUnit = 9001;
 constexpr int32_t kGreenwich = 8901;
 constexpr int32_t kHotineCentreProjection = 43037;
 
-struct Point {
-  double x;
-  double y;
-};
-
-class Geodesics
-{
-public:
-  Geodesics(double a, double e2) : a_(a), e2_(e2) {}
-  Point direct(Point p, double distance, double azimuth) const
-  {
-    Point q{};
-    kp_geodesic_coordinate(a_, e2_, p.x, p.y, distance, azimuth, &q.x, &q.y);
-    return q;
-  }
-  double azimuth(Point p, Point q) const
-  {
-    double azimuth = 0.0;
-    kp_geodesic_distance(a_, e2_, p.x, p.y, q.x, q.y, nullptr, &azimuth, nullptr);
-    return azimuth;
-  }
-  double distance(Point p, Point q) const
-  {
-    double distance = 0.0;
-    kp_geodesic_distance(a_, e2_, p.x, p.y, q.x, q.y, &distance, nullptr, nullptr);
-    return distance;
-  }
-  void sample(Point p, Point q, PointBuffer &points, int32_t n) const
-  {
-    kp_geodesic_coordarray(a_, e2_, p.x, p.y, q.x, q.y, points.data(), n);
-  }
-
-private:
-  double a_;
-  double e2_;
-};
-
-bool at_pole(double latitude)
-{
-  return kp_eq(std::fabs(latitude), kHorizonHalfPi) != 0;
-}
+using Point = GeoPoint;
 
 // Half a turn of points at distance r around `pole`, starting a quarter
 // turn clockwise from the azimuth `back` towards A.
@@ -251,7 +211,7 @@ bool clean_up(const HotineLine &line, PointList &ring, PointList &kept)
     const double d = std::hypot(reference.x - p.x, reference.y - p.y);
     const double theta = std::atan2(reference.y - p.y, reference.x - p.x);
     const double turn = std::fabs(kp_delta(previous - theta));
-    const bool odd = turn > kTurnBack || d > line.a || d <= kTiny;
+    const bool odd = turn > kTurnBack || d > line.a || d <= kHorizonTiny;
     const bool polar = at_pole(ring.y(i)) || (kept.ok() && at_pole(kept.y(kept.size() - 1)));
     if (odd && !polar)
       continue;

@@ -3,6 +3,7 @@
 #ifndef KP_HORIZON_HORIZON_RECORD_H
 #define KP_HORIZON_HORIZON_RECORD_H
 
+#include "kp_geodetic.h"
 #include "kpproj.h"
 
 #include <cmath>
@@ -22,6 +23,15 @@ constexpr double kHorizonInset = 2e-7;
 constexpr double kWholeTurn = 6.283185507179586;
 // A spheroid below this squared eccentricity is a sphere.
 constexpr double kSphereE2 = 3.552713678800501e-15;
+
+// The tolerance of the relative equality of kp_eq (2^-48).
+constexpr double kHorizonTiny = 3.552713678800501e-15;
+
+// A latitude at the pole of its own sign by the relative test.
+inline bool at_pole(double latitude)
+{
+  return kp_eq(std::fabs(latitude), kHorizonHalfPi) != 0;
+}
 
 inline bool horizon_on_sphere(const double *spheroid)
 {

@@ -2,8 +2,8 @@
 // band 100 units wide on each side of the arc joining the antipodes of the
 // two control points, along which the projection folds. Worked on the
 // sphere of radius a.
+#include "horizon/geodesics.h"
 #include "horizon/horizon_record.h"
-#include "horizon/point_buffer.h"
 #include "kp_geodetic.h"
 #include "kp_horizons.h"
 
@@ -22,64 +22,24 @@ constexpr double kSeparationLimit = 150.0 * kHorizonDegree;
 constexpr double kTenDegrees = 10.0 * kHorizonDegree;
 // The cap of 2e-7 around the antipode of coinciding points.
 constexpr double kAlmostEverything = 3.141592453589793;
-constexpr double kTiny = 3.552713678800501e-15;
 
-struct Point {
-  double x;
-  double y;
-};
-
-bool at_pole(double latitude)
-{
-  return kp_eq(std::fabs(latitude), kHorizonHalfPi) != 0;
-}
+using Point = GeoPoint;
 
 bool is_half_turn(double longitude)
 {
   return kp_eq(std::fabs(longitude), kHorizonPi) != 0;
 }
 
-class Sphere
+// The sphere of radius a, and the edge of the band 100 units beside a
+// point.
+class Sphere : public Geodesics
 {
 public:
-  explicit Sphere(double a) : a_(a) {}
-  double a() const
-  {
-    return a_;
-  }
-  // Distance and azimuth from p to q.
-  void inverse(Point p, Point q, double *distance, double *azimuth) const
-  {
-    kp_geodesic_distance(a_, 0.0, p.x, p.y, q.x, q.y, distance, azimuth, nullptr);
-  }
-  double azimuth(Point p, Point q) const
-  {
-    double azimuth = 0.0;
-    inverse(p, q, nullptr, &azimuth);
-    return azimuth;
-  }
-  Point direct(Point p, double distance, double azimuth) const
-  {
-    Point q{};
-    kp_geodesic_coordinate(a_, 0.0, p.x, p.y, distance, azimuth, &q.x, &q.y);
-    return q;
-  }
-  // The point of the band's edge beside p.
+  explicit Sphere(double a) : Geodesics(a, 0.0) {}
   Point edge(Point p, double azimuth) const
   {
     return direct(p, kHalfWidth, azimuth);
   }
-  // n points from p to q at equal distances; empty when out of memory.
-  bool sample(Point p, Point q, PointBuffer &points, int32_t n) const
-  {
-    if (!points.ok())
-      return false;
-    kp_geodesic_coordarray(a_, 0.0, p.x, p.y, q.x, q.y, points.data(), n);
-    return true;
-  }
-
-private:
-  double a_;
 };
 
 void push(PointList &list, Point p)
@@ -328,7 +288,7 @@ extern "C" KP_HORIZON *kp_horizon_twopoint_equidistant(const double *spheroid, d
   if (kp_eq(sigma, kHorizonPi))
     return nullptr;
   const Point m = sphere.direct(p1, d / 2.0, azimuth);
-  if (std::fabs(sigma) <= kTiny)
+  if (std::fabs(sigma) <= kHorizonTiny)
     return kp_circle_horizon(sphere.a(), 0.0, m.x, m.y, kAlmostEverything, 0.25);
 
   const double to_p2 = sphere.azimuth(m, p2);

@@ -21,11 +21,6 @@ constexpr double kBonneStep = 0.0008726646259971648;
 constexpr double kBonnePoleScale = 0.0004;
 constexpr double kBonneFlat = 1.5707965267948965; // pi/2 + 2e-7: no pole is reached
 
-bool at_pole(double latitude)
-{
-  return kp_eq(std::fabs(latitude), kHorizonHalfPi) != 0;
-}
-
 double sign_of(double value)
 {
   return value <= 0.0 ? -1.0 : 1.0;

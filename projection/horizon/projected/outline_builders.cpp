@@ -10,13 +10,6 @@ namespace kp
 namespace
 {
 
-constexpr double kTiny = 3.552713678800501e-15;
-
-bool at_pole(double latitude)
-{
-  return kp_eq(std::fabs(latitude), kHorizonHalfPi) != 0;
-}
-
 // The parallel bounding a cap around a pole, north caps drawn westward
 // from the anti-meridian and south caps eastward.
 void polar_parallel(double latitude, double radius, int32_t n, double step, PointList &ring)
@@ -84,7 +77,7 @@ bool kp_horizon_pcs_circle_outline(double a, double e2, double longitude, double
     polar_parallel(latitude, radius, n, step_radians, ring);
     return ring.ok();
   }
-  if (kp_eq(radius, kHorizonHalfPi) && std::fabs(latitude) <= kTiny) {
+  if (kp_eq(radius, kHorizonHalfPi) && std::fabs(latitude) <= kHorizonTiny) {
     equatorial_hemisphere(longitude, n, step_radians, ring);
     return ring.ok();
   }
