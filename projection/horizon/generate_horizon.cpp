@@ -15,8 +15,12 @@ KP_HORIZON *generate(KP_PROJCS pcs, KP_HORIZON_FUNC function, Units units)
 {
   if (function == nullptr)
     return nullptr;
+  // Projected horizons run the projection's forward function, so they see
+  // the axis scales the conversions see (1 when the system has none).
   kp::ProjectionInputs inputs;
-  kp::prepare_projection_inputs(pcs, kp::SlotDefaults::horizon, inputs);
+  kp::prepare_projection_inputs(
+      pcs, units == Units::angular ? kp::SlotDefaults::horizon : kp::SlotDefaults::conversion,
+      inputs);
   const double false_easting = inputs.parameters[0];
   const double false_northing = inputs.parameters[1];
   KP_HORIZON *horizon = function(inputs.spheroid, inputs.parameters);
