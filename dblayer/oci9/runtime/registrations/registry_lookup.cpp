@@ -102,8 +102,9 @@ void copy_text(char *to, size_t size, const char *from, int16_t null)
     to[0] = '\0';
     return;
   }
-  std::strncpy(to, from, size - 1);
-  to[size - 1] = '\0';
+  const size_t length = strnlen(from, size - 1);
+  std::memcpy(to, from, length);
+  to[length] = '\0';
 }
 
 void fill_record(const RegistryBuffer &b, VL_REGINFO *r)
