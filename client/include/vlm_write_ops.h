@@ -18,6 +18,15 @@ extern "C" {
 
 struct VL_SHAPE;
 
+/* Reads the column description that follows a set-up's status 0 and
+ * makes the stream ready for `operation`: columns, the raster column id,
+ * the fill row buffer, per shape column its mask and coordinate
+ * reference, the row with every column NULL, zeroed binds, then state 2. 0;
+ * -10; -13; a mapped geometry status; the buffer pool's failure. After
+ * a failure the stream keeps its state and operation, and what was built
+ * stays for the close (or the next set-up) to free. */
+VL_ERROR_CODE VLS_stream_init_insert_update(VL_STREAM *stream, int32_t operation);
+
 /* Reserves a range of row ids for the stream's registration (request
  * 83). 0; the worker's status; -10. */
 VL_ERROR_CODE VLS_stream_get_rowid_range(VL_STREAM *stream);

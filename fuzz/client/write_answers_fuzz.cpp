@@ -1,11 +1,14 @@
 // Feeds a worker's answers to the client's database, transaction and row
 // write requests: the database list (28) and the names kept from it, the
-// autocommit interval (248), a new stream (44), the write mode (67), a
+// autocommit interval (248), a new stream (44), an insert's set-up (59)
+// with its column description, the write mode (67), a
 // row-id range (83), a row sent at once (60), buffered rows flushed (68)
 // and a commit (21). Byte 0: bit 0 XDR, bit 1 raw. Raw, the rest is what
 // the worker sends, bytes as they come; otherwise the rest gives the
 // answers' fields (list status, count and up to eight names up to a zero,
-// autocommit status and interval, stream id and four sizes, write mode
+// autocommit status and interval, stream id and four sizes, set-up status
+// and registration id, up to two further column types after a system row
+// id and an integer with a mask per shape column, write mode
 // status, range status, next id and count, row status, flush status and
 // final status, commit status), written with the channel's writers.
 #include <cstddef>
@@ -14,6 +17,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "gk_coordref.h"
+#include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_connection_api.h"
 #include "vlm_database_api.h"
@@ -24,6 +29,41 @@
 
 namespace
 {
+
+// The insert set-up's status, registration id and column description.
+void write_set_up(CHANLSYS *worker, fuzzlink::Fields &fields)
+{
+  const uint8_t status = fields.byte();
+  CH_write_long(worker, status < 16 ? -static_cast<int32_t>(status) : 0);
+  CH_write_long(worker, fields.integer());
+  VL_COLUMN_DEF columns[4] = {};
+  int16_t count = 2;
+  columns[0].vlm_type = VL_COLUMN_INT32;
+  columns[0].row_id_type = 1;
+  columns[1].vlm_type = VL_COLUMN_INT32;
+  columns[1].row_id_type = 3;
+  for (int16_t extra = fields.byte() % 3; extra > 0; --extra, ++count) {
+    columns[count].vlm_type = 1 + fields.byte() % 15;
+    columns[count].size = fields.byte();
+    columns[count].row_id_type = 3;
+  }
+  CH_write_column_def(worker, count, columns);
+  for (int16_t i = 0; i < count; ++i)
+    if (columns[i].vlm_type == VL_COLUMN_RASTER) {
+      CH_write_long(worker, fields.integer());
+      break;
+    }
+  for (int16_t i = 0; i < count; ++i) {
+    if (columns[i].vlm_type != VL_COLUMN_SHAPE)
+      continue;
+    CH_write_long(worker, fields.integer());
+    VL_COORDREF *coordref = nullptr;
+    if (GkCoordRefCreate(&coordref) == GK_SUCCESS)
+      CH_write_coordref(worker, coordref);
+    GkCoordRefFree(coordref);
+  }
+  CH_flush(worker);
+}
 
 void write_answers(CHANLSYS *worker, fuzzlink::Fields &fields)
 {
@@ -39,6 +79,7 @@ void write_answers(CHANLSYS *worker, fuzzlink::Fields &fields)
   for (int i = 0; i < 5; ++i) // new stream
     CH_write_long(worker, fields.integer());
   CH_flush(worker);
+  write_set_up(worker, fields);
   CH_write_long(worker, fields.integer()); // write mode
   CH_flush(worker);
   CH_write_long(worker, fields.integer()); // row-id range
@@ -50,29 +91,9 @@ void write_answers(CHANLSYS *worker, fuzzlink::Fields &fields)
   CH_flush(worker);
 }
 
-// An insert of one system row id and one integer, as its set-up leaves
-// the stream.
-void set_up_insert(VL_STREAM *stream)
-{
-  constexpr int16_t count = 2;
-  auto *columns = static_cast<VL_COLUMN_DEF *>(std::calloc(count, sizeof(VL_COLUMN_DEF)));
-  for (int16_t i = 0; i < count; ++i) {
-    columns[i].vlm_type = VL_COLUMN_INT32;
-    columns[i].row_id_type = i == 0 ? 1 : 3;
-  }
-  stream->row.num_columns = count;
-  stream->row.columns = columns;
-  stream->bind_info = static_cast<Column_Bind *>(std::calloc(count, sizeof(Column_Bind)));
-  stream->column_shape_flags = static_cast<int32_t *>(std::calloc(count, sizeof(int32_t)));
-  VLS_allocate_row_pointers(&stream->row, 0);
-  stream->operation = VL_STREAM_OP_INSERT;
-  stream->state = VL_STREAM_STATE_SET_UP;
-  stream->registration_id = 9;
-}
-
 void give_value(VL_STREAM *stream, int32_t value)
 {
-  if (stream->row.storage == nullptr)
+  if (stream->row.num_columns < 2 || stream->row.columns[1].vlm_type != VL_COLUMN_INT32)
     return;
   *static_cast<int32_t *>(stream->row.storage[1]) = value;
   stream->row.values[1] = stream->row.storage[1];
@@ -116,8 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int32_t interval = 0;
     VL_connection_get_transaction_autocommit(connection, &interval);
     VL_STREAM *stream = nullptr;
-    if (VL_stream_create(connection, &stream) == 0) {
-      set_up_insert(stream);
+    char name_n[] = "N";
+    char name_id[] = "OBJECTID";
+    char *names[] = {name_id, name_n};
+    if (VL_stream_create(connection, &stream) == 0 &&
+        VL_stream_insert_table(stream, "T", 2, names) == 0) {
       VL_stream_set_write_mode(stream, 0);
       give_value(stream, 1);
       VL_stream_execute(stream);
