@@ -87,6 +87,10 @@ VL_ERROR_CODE VLS_stream_read_result_columns(VL_STREAM *stream, int32_t raster_i
  * for the first time; then the values when there are parameters. -128
  * for parameters on another operation than those and the queries; -10. */
 VL_ERROR_CODE VLS_stream_write_parameters(VL_STREAM *stream);
+/* Before an execute: a query, an update by where clause or a table
+ * delete whose dynamic parameters include a position never bound gives
+ * -66 (nothing is sent then); 0 otherwise. */
+VL_ERROR_CODE VLS_stream_check_parameters(const VL_STREAM *stream);
 
 /* The execute steps of the write operations: the current row sent (or
  * buffered) with request `code` (60 insert, 62 update by where clause or

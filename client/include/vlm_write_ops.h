@@ -65,9 +65,19 @@ VL_ERROR_CODE VLS_flush_all_streams(VL_CONNECTION *connection, int32_t stop_on_e
 /* Drops the rows buffered and not yet sent by those streams. 0. */
 VL_ERROR_CODE VLS_discard_all_streams(VL_CONNECTION *connection);
 
-/* Checks the shape bound or set for column `index` and stores its
- * compressed form in the column's storage. */
+/* Checks the shape bound or set for column `index` (a shape handle -134,
+ * the column's coordinate reference -138, a kind the column's mask allows
+ * unless the stream calls a plug-in, coordinates within 32 bits unless
+ * the mask has 0x80 -139) and stores its compressed form, with the
+ * annotation and CAD data the mask allows, in the column's storage. 0;
+ * -13; a mapped geometry status. */
 VL_ERROR_CODE VLS_process_input_shape(VL_STREAM *stream, int16_t index, struct VL_SHAPE *shape);
+/* Sizes `target`'s point arrays and compressed buffer for `shape` under
+ * the shape-type mask `flags`, the annotation's leader line and placement
+ * included when the mask allows annotation. 0; -13; a mapped geometry
+ * status. */
+VL_ERROR_CODE VLS_allocate_for_compression(const struct VL_SHAPE *shape, int32_t flags,
+                                           struct VL_SHAPE *target);
 
 #ifdef __cplusplus
 }

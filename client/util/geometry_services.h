@@ -7,6 +7,9 @@
 
 extern "C" {
 GK_ERROR_CODE GksShapeAllocate(GkShape *shape, int32_t numPoints, int32_t withZ, int32_t withM);
+int GksShapeIsActive(const GkShape *shape);
+GK_ERROR_CODE GksShapeMemcpy(GkShape *target, const GkShape *source);
+GK_ERROR_CODE GksShapeVerify(GkShape *shape);
 void GksShapeSetExtentFlag(GkShape *shape, int on);
 void GksShapeSetAreaFlag(GkShape *shape, int on);
 void GksShapeSetLengthFlag(GkShape *shape, int on);

@@ -139,9 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     VL_STREAM *stream = nullptr;
     char name_n[] = "N";
     char name_id[] = "OBJECTID";
-    char *names[] = {name_id, name_n};
+    char *columns[] = {name_id, name_n};
     if (VL_stream_create(connection, &stream) == 0 &&
-        VL_stream_insert_table(stream, "T", 2, names) == 0) {
+        VL_stream_insert_table(stream, "T", 2, columns) == 0) {
       VL_stream_set_write_mode(stream, 0);
       give_value(stream, 1);
       VL_stream_execute(stream);

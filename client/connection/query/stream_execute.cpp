@@ -209,6 +209,8 @@ VL_ERROR_CODE execute(VL_STREAM &stream)
   if (VLS_stream_is_external_file(&stream) != 0 && stream.operation != VL_STREAM_OP_INSERT &&
       stream.operation != VL_STREAM_OP_FILE_QUERY)
     return invalid_operation;
+  if (const VL_ERROR_CODE status = VLS_stream_check_parameters(&stream); status != 0)
+    return status;
   bool completes = false;
   const VL_ERROR_CODE status = run(stream, &completes);
   if (completes) {

@@ -5,6 +5,7 @@
 
 #include "vlm_channel_values.h"
 #include "vlm_error.h"
+#include "vlm_file_stream.h"
 #include "vlm_request.h"
 #include "vlm_stream.h"
 
@@ -42,6 +43,32 @@ inline VL_ERROR_CODE read_status(CHANLSYS *channel)
 {
   VL_ERROR_CODE status = 0;
   return CH_read_long(channel, &status) == 0 ? status : network_error;
+}
+
+// The operations whose columns take values from setters (and, with
+// `plugin_calls`, binds: a plug-in call whose input is not a query).
+inline VL_ERROR_CODE check_value_operation(const VL_STREAM &stream, bool plugin_calls)
+{
+  constexpr VL_ERROR_CODE out_of_sequence = -113;
+  constexpr VL_ERROR_CODE invalid_operation = -128;
+  if (stream.state != VL_STREAM_STATE_SET_UP && stream.state != VL_STREAM_STATE_EXECUTED)
+    return out_of_sequence;
+  switch (stream.operation) {
+  case VL_STREAM_OP_INSERT:
+    return 0;
+  case VL_STREAM_OP_UPDATE_WHERE:
+  case VL_STREAM_OP_UPDATE_BY_ID:
+  case VL_STREAM_OP_SET_ROW:
+    break;
+  case VL_STREAM_OP_PLUGIN_CALL:
+    if (plugin_calls && stream.ssa_input_from_query == 0)
+      break;
+    return invalid_operation;
+  default:
+    return invalid_operation;
+  }
+  // A stream writing an export file only inserts.
+  return VLS_stream_is_external_file(&stream) != 0 ? invalid_operation : 0;
 }
 
 // The road of a stream request: the handle check, the stream's error
