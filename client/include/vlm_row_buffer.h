@@ -29,12 +29,12 @@ typedef struct CHANLSYS CHANLSYS;
 typedef struct SB_Buffer SB_Buffer;
 
 /* Statuses of the row buffer; they never reach a public caller. */
-#define SB_FULL            (-3001) /* the row or piece does not fit, or a limit is reached */
-#define SB_EMPTY           (-3002) /* no more rows, and more buffers follow */
-#define SB_OUT_OF_BAND     (-3003) /* the row is larger than an empty buffer */
-#define SB_BLOBS_FOLLOW    (-3004) /* row stored; its large objects must be added */
-#define SB_BLOB_NOT_HERE   (-3005) /* the large object is not, or not wholly, here */
-#define SB_WRONG_TYPE      (-3006) /* the operation does not suit the buffer's type */
+#define SB_FULL          (-3001) /* the row or piece does not fit, or a limit is reached */
+#define SB_EMPTY         (-3002) /* no more rows, and more buffers follow */
+#define SB_OUT_OF_BAND   (-3003) /* the row is larger than an empty buffer */
+#define SB_BLOBS_FOLLOW  (-3004) /* row stored; its large objects must be added */
+#define SB_BLOB_NOT_HERE (-3005) /* the large object is not, or not wholly, here */
+#define SB_WRONG_TYPE    (-3006) /* the operation does not suit the buffer's type */
 
 /* Buffer types. */
 #define SB_TYPE_READ 1
@@ -78,6 +78,18 @@ int32_t SB_get_position(const SB_Buffer *buffer, int32_t *position);
 /* 0; -66 for a null buffer or a position outside the block. */
 VL_ERROR_CODE SB_set_position(SB_Buffer *buffer, int32_t position);
 
+/* Where a fill buffer stands between two rows, to drop what was packed
+ * after it. */
+typedef struct SB_Mark {
+  int32_t bytes_used;
+  int32_t row_count;
+  int32_t position;
+} SB_Mark;
+void SB_mark(const SB_Buffer *buffer, SB_Mark *mark);
+/* Drops the rows and pieces packed after `mark`, the rows before it kept.
+ * 0; -66 for a null argument or a mark past what the buffer holds. */
+VL_ERROR_CODE SB_rewind(SB_Buffer *buffer, const SB_Mark *mark);
+
 /* Packs a row into a fill buffer; with `check`, a buffer past its fill
  * threshold or at its row limit is full. 0; -3004 (the row has
  * large-object columns); -3001; -3003 (out-of-band flag set, nothing
@@ -87,8 +99,8 @@ VL_ERROR_CODE SB_set_position(SB_Buffer *buffer, int32_t position);
 VL_ERROR_CODE SB_put_row(const Row_Pointers *row, int32_t check, SB_Buffer *buffer);
 /* Writes the prefix word and, with SB_COORDREF_FOLLOWS, the coordinate
  * reference and its text, before the row that SB_put_row then adds. */
-VL_ERROR_CODE SB_put_coordref(const Row_Pointers *row, int32_t prefix,
-                              const VL_COORDREF *coordref, int32_t check, SB_Buffer *buffer);
+VL_ERROR_CODE SB_put_coordref(const Row_Pointers *row, int32_t prefix, const VL_COORDREF *coordref,
+                              int32_t check, SB_Buffer *buffer);
 /* Appends `length` bytes of the large object of `column`; piece flag 3
  * ends the value. 0; -3001 (nothing written, an open piece of the column
  * is closed); -3006; -66; -10; -1. */

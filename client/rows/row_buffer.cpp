@@ -184,3 +184,24 @@ extern "C" VL_ERROR_CODE SB_set_position(SB_Buffer *buffer, int32_t position)
   buffer->position = position;
   return 0;
 }
+
+extern "C" void SB_mark(const SB_Buffer *buffer, SB_Mark *mark)
+{
+  *mark = {buffer->bytes_used, buffer->row_count, buffer->position};
+}
+
+extern "C" VL_ERROR_CODE SB_rewind(SB_Buffer *buffer, const SB_Mark *mark)
+{
+  if (!buffer || !mark || mark->bytes_used < 0 || mark->bytes_used > buffer->bytes_used ||
+      mark->row_count < 0 || mark->row_count > buffer->row_count || mark->position < 0 ||
+      mark->position > buffer->position)
+    return -66;
+  buffer->bytes_used = mark->bytes_used;
+  buffer->row_count = mark->row_count;
+  buffer->position = mark->position;
+  buffer->open_slot = -1;
+  buffer->partial_column = SB_NO_COLUMN;
+  buffer->out_of_band = 0;
+  std::fill(buffer->blob_places.begin(), buffer->blob_places.end(), -1);
+  return 0;
+}

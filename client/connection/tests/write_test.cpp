@@ -302,6 +302,35 @@ TEST(BufferedWrites, ARowLargerThanAnEmptyBufferFollowsTheBufferAlone)
   EXPECT_TRUE(c.worker->failures().empty());
 }
 
+TEST(BufferedWrites, ARefusedBufferKeepsTheRowsPackedBeforeAnIncompleteRow)
+{
+  const std::vector<VL_COLUMN_DEF> defs = {int_column("A"), column("B", VL_COLUMN_BLOB)};
+  const Seen seen = std::make_shared<Rows>();
+  // The second row's large object does not fit what the first row left:
+  // the worker refuses the buffer that would carry its first piece.
+  TestConnection c(CH_KIND_SOCKET, {create(kId), write_mode(1),
+                                    fake::request(ExecuteInsertTable, {Long(kId)}, {Long(-51)}),
+                                    flush(defs, seen), streamtest::close(kId, 1)});
+  VL_STREAM *stream = write_stream(c, defs);
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  std::string bytes(100, 'b');
+  for (const int32_t length : {100, 8100}) {
+    bytes.resize(static_cast<size_t>(length), 'b');
+    set_int(stream, 0, length);
+    VL_BLOB_INFO blob{length, reinterpret_cast<unsigned char *>(bytes.data())};
+    int16_t indicator = VL_IND_VALUE;
+    stream->bind_info[1] = {2, &blob, &indicator};
+    EXPECT_EQ(VL_stream_execute(stream), length == 100 ? 0 : -51) << length;
+  }
+  ASSERT_EQ(VL_stream_flush_buffered_writes(stream), 0);
+  ASSERT_EQ(seen->size(), 1u);
+  EXPECT_EQ((*seen)[0][0], 100);
+  EXPECT_EQ(VL_stream_close(stream, 1), 0);
+  c.free(); // the worker is done once it served the end
+  c.worker->wait_until_done();
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
 TEST(BufferedWrites, CloseFlushesPendingRowsAndReturnsTheWorkersVerdictOnThem)
 {
   const std::vector<VL_COLUMN_DEF> defs = {int_column("A")};

@@ -77,9 +77,11 @@ VL_ERROR_CODE send_out_of_band_row(VL_STREAM &stream)
   return status;
 }
 
-// Packs the large objects of a row that SB_put_row stored; a column that
-// fills the buffer goes with the rest as segments after the buffer.
-VL_ERROR_CODE pack_blobs(VL_STREAM &stream)
+// Packs the large objects of a row that SB_put_row stored after `mark`;
+// a column that fills the buffer goes with the rest as segments after the
+// buffer. When the worker refuses that buffer, only the incomplete row is
+// dropped: the rows before it wait for the next send.
+VL_ERROR_CODE pack_blobs(VL_STREAM &stream, const SB_Mark &mark)
 {
   const Row_Pointers &row = stream.row;
   SB_Buffer *buffer = stream.row_buffer->buffer.row;
@@ -96,7 +98,7 @@ VL_ERROR_CODE pack_blobs(VL_STREAM &stream)
     if (status != buffer_full)
       return status;
     if (const VL_ERROR_CODE refused = announce_buffer(stream); refused != 0) {
-      SB_reset(buffer);
+      SB_rewind(buffer, &mark);
       return refused;
     }
     if (const VL_ERROR_CODE sent = send_and_reset(stream); sent != 0)
@@ -120,14 +122,17 @@ extern "C" VL_ERROR_CODE VLS_stream_buffer_row(VL_STREAM *stream, int32_t retry)
   if (retry != 0)
     if (const VL_ERROR_CODE status = send_full_buffer(*stream); status != 0)
       return status;
-  const VL_ERROR_CODE status = SB_put_row(&stream->row, 0, stream->row_buffer->buffer.row);
+  SB_Buffer *buffer = stream->row_buffer->buffer.row;
+  SB_Mark mark;
+  SB_mark(buffer, &mark);
+  const VL_ERROR_CODE status = SB_put_row(&stream->row, 0, buffer);
   switch (status) {
   case buffer_full:
     return retry == 0 ? VLS_stream_buffer_row(stream, 1) : failed;
   case out_of_band:
     return send_out_of_band_row(*stream);
   case blobs_follow:
-    return pack_blobs(*stream);
+    return pack_blobs(*stream, mark);
   case no_memory:
     return out_of_memory;
   default:
