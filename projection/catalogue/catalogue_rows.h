@@ -153,6 +153,19 @@ struct StatePlaneCode {
   int32_t unit;
 };
 
+// A miscellaneous projected system: the values of its projection's
+// parameters by slot (degrees in the geographic system's angular unit, lengths
+// in the unit); the slots the projection does not take hold 0.
+struct MiscRow {
+  int32_t code;
+  const char *name;
+  int32_t geogcs;
+  int32_t projection;
+  int32_t unit;
+  bool one_parallel; // Lambert_Conformal_Conic with Scale_Factor for Standard_Parallel_2
+  double values[16];
+};
+
 struct RetiredCode {
   int32_t code; // retired
   int32_t current;
@@ -176,6 +189,7 @@ extern const std::span<const RetiredCode> datum_retired_codes;
 extern const std::span<const GeogcsRow> geogcs_rows;
 extern const std::span<const RetiredCode> geogcs_retired_codes;
 extern const std::span<const RetiredCode> projcs_retired_codes;
+extern const std::span<const MiscRow> misc_rows;
 extern const std::span<const MethodNameRow> method_names;
 extern const std::span<const NameRow> parameter_names;
 extern const std::span<const NameRow> projection_names;

@@ -36,7 +36,11 @@ KP_PROJCS kp_factory_projcs_depracated(int32_t code);
 
 /* The families of kp_factory_projcs: a new system (status 1), or null when
  * the code has no row or the system cannot be built. A code without a row
- * allocates nothing. The transverse Mercator family (UTM, Gauss-Kruger, MTM
+ * allocates nothing. The miscellaneous family (national grids on any
+ * projection, sphere and world systems, continental and polar systems, complex
+ * UTM zones), whose projection decides the parameters: */
+KP_PROJCS kp_factory_projcs_misc(int32_t code);
+/* The transverse Mercator family (UTM, Gauss-Kruger, MTM
  * and national zones, single national grids): */
 KP_PROJCS kp_factory_projcs_utm(int32_t code);
 /* The state plane zones of 1927 in US survey feet: */

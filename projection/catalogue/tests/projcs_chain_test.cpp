@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 namespace
 {
 
@@ -27,6 +25,9 @@ TEST(ProjcsChain, RetiredCodesGiveTheirCurrentSystem)
       {31291, 31281, "Austria_West_Zone"},
       {102140, 2326, "Hong_Kong_1980_Grid"},
       {102754, 2289, "NAD_1983_StatePlane_Wisconsin_South_FIPS_4803_Feet"},
+      {102110, 2154, "RGF_1993_Lambert_93"},
+      {102190, 3005, "NAD_1983_BC_Environment_Albers"},
+      {31297, 31287, "MGI_Austria_Lambert"},
   };
   for (const Case &c : cases) {
     KP_PROJCS pcs = kp_factory_projcs(c.code);
@@ -47,21 +48,17 @@ TEST(ProjcsChain, EveryRetiredCodeMapsToACurrentSystem)
 {
   using kp::catalogue::projcs_retired_codes;
   ASSERT_EQ(projcs_retired_codes.size(), 179u);
-  // Current codes of the miscellaneous family, whose rows are not built yet.
-  const std::set<int32_t> unbuilt = {2154, 3005, 31287};
   int32_t previous = 0;
   for (const kp::catalogue::RetiredCode &pair : projcs_retired_codes) {
     EXPECT_LT(previous, pair.code);
     previous = pair.code;
     EXPECT_EQ(kp_factory_projcs_normal(pair.code), nullptr) << pair.code;
     KP_PROJCS current = kp_factory_projcs_normal(pair.current);
-    EXPECT_EQ(current != nullptr, unbuilt.count(pair.current) == 0) << pair.current;
+    ASSERT_NE(current, nullptr) << pair.current;
     KP_PROJCS retired = kp_factory_projcs(pair.code);
-    EXPECT_EQ(retired != nullptr, current != nullptr) << pair.code;
-    if (current != nullptr && retired != nullptr) {
-      EXPECT_EQ(name_of(retired), name_of(current)) << pair.code;
-      EXPECT_EQ(kp_projcs_status(retired), KP_STATUS_DEPRECATED) << pair.code;
-    }
+    ASSERT_NE(retired, nullptr) << pair.code;
+    EXPECT_EQ(name_of(retired), name_of(current)) << pair.code;
+    EXPECT_EQ(kp_projcs_status(retired), KP_STATUS_DEPRECATED) << pair.code;
     kp_projcs_del(current);
     kp_projcs_del(retired);
   }

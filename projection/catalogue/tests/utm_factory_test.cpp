@@ -93,14 +93,13 @@ TEST(UtmSystems, TellingRows)
 TEST(UtmSystems, MissesGiveNull)
 {
   // Zone 0 and 61, and the neighbours of runs.
-  for (int32_t code : {32600, 32661, 32700, 32761, 26702, 26723, 26902, 26924, 102123, 32199, 31490,
-                       103539, 0, -1}) {
+  for (int32_t code : {32600, 32700, 26702, 26723, 26902, 26924, 32199, 31490, 103539, 0, -1}) {
     EXPECT_EQ(kp_factory_projcs_utm(code), nullptr) << code;
     EXPECT_EQ(kp_factory_projcs(code), nullptr) << code;
   }
-  // Neighbours that other steps of the chain build: a miscellaneous system
-  // and a retired code (now 2326).
-  for (int32_t code : {2036, 102140})
+  // Neighbours that other steps of the chain build: miscellaneous systems
+  // (the polar zones, a Michigan system) and a retired code (now 2326).
+  for (int32_t code : {2036, 32661, 32761, 102123, 102140})
     EXPECT_EQ(kp_factory_projcs_utm(code), nullptr) << code;
 }
 
@@ -120,15 +119,16 @@ TEST(UtmSystems, TableShape)
   EXPECT_EQ(zone_rows, 563 + 680);
   EXPECT_EQ(kp::catalogue::tm_rows.size(), 79u + 13u + 204u - 5u);
 
-  // Every projected family: this one, then the 584 state plane systems.
+  // Every projected family: this one, the 267 miscellaneous systems (41
+  // unsourced), then the 584 state plane systems.
   int32_t count = 0;
   int32_t *codes = kp_factory_projcs_codelist(&count);
-  EXPECT_EQ(count, 1539 + 17 + 584); // the Indonesian 1974 zones have two names
+  EXPECT_EQ(count, 267 + 1539 + 17 + 584); // the Indonesian 1974 zones have two names
   kp_factory_codelist_del(codes);
 
   KP_TABLE_ENTRY *table = kp_predefined_projcs(&count);
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(count, 1539 - 5 + 584);
+  EXPECT_EQ(count, 267 - 41 + 1539 - 5 + 584);
   for (int32_t i = 1; i < count; ++i)
     EXPECT_LE(kp_strcmp_ci(table[i - 1].name, table[i].name), 0) << table[i].name;
   kp_table_del(table);
