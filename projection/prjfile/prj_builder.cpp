@@ -1,6 +1,6 @@
 // Builder of the legacy projection file record of a coordinate system, its
 // layout and the writer's entry points.
-#include "catalogue/predefined_systems.h"
+#include "catalogue/parameter_codes.h"
 #include "kp_catalogue.h"
 #include "kp_geodetic.h"
 #include "kp_prjfile.h"

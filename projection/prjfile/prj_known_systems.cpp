@@ -1,6 +1,6 @@
 // The legacy projection file words of projected systems that equal a fixed
 // national grid or a state plane zone of the catalogue.
-#include "catalogue/predefined_systems.h"
+#include "kp_catalogue.h"
 #include "prjfile/prj_systems.h"
 
 #include <string>
@@ -11,7 +11,7 @@ namespace
 // Whether pcs equals the catalogue system of a code (none: no).
 bool equals_catalogue(KP_PROJCS pcs, int32_t code)
 {
-  KP_PROJCS candidate = kp::predefined_projcs(code);
+  KP_PROJCS candidate = kp_factory_projcs(code);
   const bool equal = candidate != nullptr && kp_projcs_eq(pcs, candidate);
   kp_projcs_del(candidate);
   return equal;

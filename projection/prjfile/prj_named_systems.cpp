@@ -1,7 +1,9 @@
 // Projection words of the legacy projection file that name a whole system:
 // the national grids and the rectified skew orthomorphic systems of Borneo
 // and Malaya.
-#include "catalogue/predefined_systems.h"
+#include "catalogue/parameter_codes.h"
+#include "catalogue/projcs_build.h"
+#include "kp_catalogue.h"
 #include "kp_geodetic.h"
 #include "kp_prjfile.h"
 #include "prjfile/prj_systems.h"
@@ -9,7 +11,7 @@
 #include "prjfile/prj_words.h"
 
 #include <cmath>
-#include <iterator>
+#include <span>
 #include <string>
 
 namespace
@@ -27,9 +29,35 @@ constexpr int32_t kRsoNaturalOrigin = 43053;
 constexpr double kMalayaFalseEasting = 804670.24;
 constexpr double kMalayaFalseEastingFeet = 2639988.945733333;
 
+struct ParameterValue {
+  int32_t code;
+  double value;
+};
+
+// A rectified skew orthomorphic system from its parts; takes the geographic
+// system and the unit, and frees everything when it cannot be built.
+KP_PROJCS rso_system(const char *name, KP_GEOGCS gcs, KP_UNIT unit,
+                     std::span<const ParameterValue> parameters)
+{
+  KP_PARAMETER slots[KP_PARAMETER_SLOTS] = {};
+  for (const ParameterValue &parameter : parameters) {
+    KP_PARAMETER made = kp::catalogue::kp_factory_projcs_place(parameter.code, slots);
+    if (made == nullptr) {
+      kp::catalogue::kp_factory_projcs_discard(nullptr, gcs, unit, nullptr, slots);
+      return nullptr;
+    }
+    kp_parameter_value_set(made, parameter.value);
+  }
+  KP_PROJECTION projection = kp_factory_projection(kRsoNaturalOrigin);
+  KP_PROJCS pcs = kp_projcs_new(name, gcs, projection, slots, unit);
+  if (pcs == nullptr)
+    kp::catalogue::kp_factory_projcs_discard(projection, gcs, unit, nullptr, slots);
+  return pcs;
+}
+
 KP_PROJCS catalogue_system(int32_t code, int32_t *status)
 {
-  KP_PROJCS pcs = kp::predefined_projcs(code);
+  KP_PROJCS pcs = kp_factory_projcs(code);
   if (pcs == nullptr)
     *status = KP_PRJ_FAILED;
   return pcs;
@@ -84,8 +112,7 @@ KP_PROJCS prj_rso_system(const PrjRecord &record, int32_t *status)
   };
   KP_GEOGCS gcs =
       unit != nullptr ? kp_factory_geogcs(borneo ? kTimbalaiGeogcs : kEverest1969Geogcs) : nullptr;
-  KP_PROJCS pcs = build_projcs(name.c_str(), gcs, kRsoNaturalOrigin, unit, parameters,
-                               static_cast<int>(std::size(parameters)));
+  KP_PROJCS pcs = rso_system(name.c_str(), gcs, unit, parameters);
   if (pcs == nullptr)
     *status = KP_PRJ_FAILED;
   else

@@ -1,6 +1,6 @@
 // State plane systems of the legacy projection file: a zone chosen by its
 // zone number or FIPS code, the datum word and the units.
-#include "catalogue/predefined_systems.h"
+#include "kp_catalogue.h"
 #include "kp_geodetic.h"
 #include "kp_prjfile.h"
 #include "prjfile/prj_systems.h"
@@ -263,7 +263,7 @@ KP_PROJCS prj_state_plane(const PrjRecord &record, int32_t *status)
 
   KP_PROJCS pcs = nullptr;
   if (predefined != 0) {
-    pcs = predefined_projcs(predefined);
+    pcs = kp_factory_projcs(predefined);
   } else {
     const int32_t base_code = datum == Datum::NAD27   ? row->nad27
                               : datum == Datum::NAD83 ? row->nad83
@@ -296,7 +296,7 @@ KP_PROJCS prj_state_plane(const PrjRecord &record, int32_t *status)
       suffix = "_AltUnits";
       break;
     }
-    KP_PROJCS base = unit != nullptr ? predefined_projcs(base_code) : nullptr;
+    KP_PROJCS base = unit != nullptr ? kp_factory_projcs(base_code) : nullptr;
     if (base != nullptr) {
       const double scale = kp_unit_factor(kp_projcs_unit(base)) / kp_unit_factor(unit);
       pcs = derived_system(base, name_of(base) + suffix, unit, scale, 0, 0);

@@ -1,4 +1,4 @@
-#include "catalogue/predefined_systems.h"
+#include "kp_catalogue.h"
 
 #include "core/tests/projcs_probes.h"
 
@@ -60,7 +60,7 @@ TEST(PredefinedSystems, TellingRows)
       {29873, "Timbalai_1948_RSO_Borneo_Meters", "GCS_Timbalai_1948", 1, 0, 0, NAN, 0.99984},
   };
   for (const Case &c : cases) {
-    KP_PROJCS pcs = kp::predefined_projcs(c.code);
+    KP_PROJCS pcs = kp_factory_projcs(c.code);
     ASSERT_NE(pcs, nullptr) << c.code;
     EXPECT_EQ(name_of(pcs), c.name);
     EXPECT_EQ(kp_projcs_status(pcs), KP_STATUS_PREDEFINED);
@@ -92,7 +92,7 @@ Counts count(std::initializer_list<std::pair<int32_t, int32_t>> ranges)
   Counts counts;
   for (const auto &[first, last] : ranges)
     for (int32_t code = first; code <= last; ++code) {
-      KP_PROJCS pcs = kp::predefined_projcs(code);
+      KP_PROJCS pcs = kp_factory_projcs(code);
       if (pcs == nullptr)
         continue;
       // Retired codes of the ranges give a system of another code.
@@ -134,9 +134,9 @@ TEST(PredefinedSystems, StatePlaneFamilies)
     EXPECT_EQ(c.counts.lcc, c.lcc);
     EXPECT_EQ(c.counts.other, c.other);
   }
-  EXPECT_EQ(kp::predefined_projcs(26947), nullptr);
-  EXPECT_EQ(kp::predefined_projcs(2889), nullptr);
-  EXPECT_EQ(kp::predefined_projcs(0), nullptr);
+  EXPECT_EQ(kp_factory_projcs(26947), nullptr);
+  EXPECT_EQ(kp_factory_projcs(2889), nullptr);
+  EXPECT_EQ(kp_factory_projcs(0), nullptr);
 }
 
 } // namespace

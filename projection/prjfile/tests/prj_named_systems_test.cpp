@@ -1,6 +1,6 @@
 // Systems that the legacy projection file names whole: state plane zones,
 // national grids and rectified skew orthomorphic systems, read and written.
-#include "catalogue/predefined_systems.h"
+#include "kp_catalogue.h"
 #include "kp_prjfile.h"
 #include "kpproj.h"
 
@@ -134,7 +134,7 @@ TEST(PrjStatePlane, WrittenWithItsFipsZone)
        "Parameters    6378450.047  6356826.620026\n"},
   };
   for (const Case &c : cases) {
-    KP_PROJCS pcs = kp::predefined_projcs(c.code);
+    KP_PROJCS pcs = kp_factory_projcs(c.code);
     ASSERT_NE(pcs, nullptr) << c.code;
     EXPECT_EQ(write(pcs), c.text) << c.code;
     kp_projcs_del(pcs);
@@ -144,7 +144,7 @@ TEST(PrjStatePlane, WrittenWithItsFipsZone)
 TEST(PrjStatePlane, WrittenZonesReadBackEqual)
 {
   for (const int32_t code : {26929, 102648, 2759, 26747, 32161, 26931, 26761}) {
-    KP_PROJCS pcs = kp::predefined_projcs(code);
+    KP_PROJCS pcs = kp_factory_projcs(code);
     int32_t status;
     KP_PROJCS back = read(write(pcs), &status);
     EXPECT_EQ(status, KP_PRJ_OK) << code;
@@ -181,7 +181,7 @@ TEST(PrjFixedSystems, ReadAndWritten)
        " 1 Enter: Brunei (1) or Malaysia(2)\n"},
   };
   for (const Case &c : cases) {
-    KP_PROJCS fixed = kp::predefined_projcs(c.code);
+    KP_PROJCS fixed = kp_factory_projcs(c.code);
     int32_t status;
     KP_PROJCS pcs = read(c.file, &status);
     EXPECT_EQ(status, KP_PRJ_OK) << c.file;

@@ -1,7 +1,7 @@
-#include "vlm_comma_locale.h"
 #include "kp_prjfile.h"
 #include "prjfile/prj_record.h"
 #include "prjfile/prj_units.h"
+#include "vlm_comma_locale.h"
 
 #include <gtest/gtest.h>
 
