@@ -1,7 +1,12 @@
 // The code of an object: the kind's codes are walked in range order, each
 // code's object built by the kind's factory and compared with the given one.
+// Projected systems walk only the codes of their name's index entry.
 #include "catalogue/catalogue_kinds.h"
+#include "catalogue/projcs_index.h"
 #include "kp_catalogue.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -17,28 +22,45 @@ struct Match {
   uint8_t status = kNoMatchStatus;
 };
 
-// Walks the kind's codes. The first match ends the walk unless the kind has
-// retired codes: then a current match ends it, and of the retired matches
-// the first of the lowest status is kept.
-bool walk(const KindEntry &entry, const void *object, bool has_retired_codes, Match &match)
+// Builds a code's object and compares it. True when the walk ends: the first
+// match ends it unless the kind has retired codes; then a current match ends
+// it, and of the retired matches the first of the lowest status is kept.
+bool try_code(const KindEntry &entry, int32_t code, const void *object, bool has_retired_codes,
+              Match &match)
+{
+  void *candidate = entry.factory(code);
+  if (candidate == nullptr)
+    return false;
+  const bool equal = entry.eq(candidate, object) != 0;
+  const uint8_t status = entry.status(candidate);
+  entry.del(candidate);
+  if (!equal)
+    return false;
+  if (!has_retired_codes || status <= kLastCurrentStatus) {
+    match = {code, status};
+    return true;
+  }
+  if (status < match.status)
+    match = {code, status};
+  return false;
+}
+
+// Walks the kind's codes in range order, or only the given ascending
+// candidates among them.
+bool walk(const KindEntry &entry, const void *object, bool has_retired_codes,
+          const std::vector<int32_t> *candidates, Match &match)
 {
   for (const kp::catalogue::CodeRange &range : entry.ranges) {
-    for (int32_t code = range.first; code <= range.last; ++code) {
-      void *candidate = entry.factory(code);
-      if (candidate == nullptr)
-        continue;
-      const bool equal = entry.eq(candidate, object) != 0;
-      const uint8_t status = entry.status(candidate);
-      entry.del(candidate);
-      if (!equal)
-        continue;
-      if (!has_retired_codes || status <= kLastCurrentStatus) {
-        match = {code, status};
-        return true;
-      }
-      if (status < match.status)
-        match = {code, status};
+    if (candidates == nullptr) {
+      for (int32_t code = range.first; code <= range.last; ++code)
+        if (try_code(entry, code, object, has_retired_codes, match))
+          return true;
+      continue;
     }
+    for (auto it = std::lower_bound(candidates->begin(), candidates->end(), range.first);
+         it != candidates->end() && *it <= range.last; ++it)
+      if (try_code(entry, *it, object, has_retired_codes, match))
+        return true;
   }
   return false;
 }
@@ -62,7 +84,14 @@ extern "C" int32_t kp_factory_code(const void *object)
       return 0;
     const bool has_retired_codes = kind == Kind::datum || kind == Kind::geogcs ||
                                    kind == Kind::projcs || kind == Kind::geogtran;
-    if (walk(entry, object, has_retired_codes, match))
+    std::vector<int32_t> candidates;
+    bool indexed = false;
+    if (kind == Kind::projcs) {
+      char name[KP_NAME_SIZE];
+      entry.name(object, name);
+      indexed = kp::catalogue::projcs_candidates(name, candidates);
+    }
+    if (walk(entry, object, has_retired_codes, indexed ? &candidates : nullptr, match))
       return match.code;
   }
   return match.code;

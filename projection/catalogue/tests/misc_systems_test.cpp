@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace
@@ -287,6 +289,44 @@ TEST(MiscSystems, EveryKrovakAndPerspectiveKeepsItsFixedValue)
     }
     kp_projcs_del(pcs);
   }
+}
+
+// The same system under another name.
+KP_PROJCS renamed(KP_PROJCS pcs, const char *name)
+{
+  KP_PARAMETER slots[KP_PARAMETER_SLOTS];
+  kp_projcs_parameters(pcs, slots);
+  KP_PARAMETER copies[KP_PARAMETER_SLOTS] = {};
+  for (int32_t slot = 0; slot < KP_PARAMETER_SLOTS; ++slot)
+    if (slots[slot] != nullptr)
+      copies[slot] = kp_parameter_clone(slots[slot]);
+  return kp_projcs_new(name, kp_geogcs_clone(kp_projcs_geogcs(pcs)),
+                       kp_projection_clone(kp_projcs_projection(pcs)), copies,
+                       kp_unit_clone(kp_projcs_unit(pcs)));
+}
+
+TEST(MiscSystems, ReverseLookup)
+{
+  for (int32_t code : {2154, 53049, 54051, 102575, 2045, 27200, 29873}) {
+    KP_PROJCS pcs = kp_factory_projcs(code);
+    ASSERT_NE(pcs, nullptr) << code;
+    EXPECT_EQ(kp_factory_code(pcs), code);
+    // Names compare without case; another name is another system.
+    std::string lower = name_of(pcs);
+    for (char &c : lower)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    KP_PROJCS same = renamed(pcs, lower.c_str());
+    EXPECT_EQ(kp_factory_code(same), code) << lower;
+    KP_PROJCS other = renamed(pcs, "Own_System");
+    EXPECT_EQ(kp_factory_code(other), 0) << code;
+    kp_projcs_del(other);
+    kp_projcs_del(same);
+    kp_projcs_del(pcs);
+  }
+  // A retired code's system gives its current code.
+  KP_PROJCS retired = kp_factory_projcs(102190);
+  EXPECT_EQ(kp_factory_code(retired), 3005);
+  kp_projcs_del(retired);
 }
 
 } // namespace
