@@ -166,6 +166,23 @@ struct MiscRow {
   double values[16];
 };
 
+// A Minnesota or Wisconsin county by the code of its row in US survey feet;
+// its metre row is that code - 100. Minnesota rows leave the false origin to
+// the state's rule.
+struct CountyRow {
+  int32_t code;
+  const char *county; // "MN_Aitkin"
+  bool lambert;       // Lambert_Conformal_Conic, else Transverse_Mercator
+  int32_t geogcs;
+  double central_meridian;
+  double latitude_of_origin;
+  double scale_factor; // Transverse_Mercator
+  double standard_parallel_1;
+  double standard_parallel_2;
+  double false_easting; // US survey feet
+  double false_northing;
+};
+
 struct RetiredCode {
   int32_t code; // retired
   int32_t current;
@@ -190,6 +207,8 @@ extern const std::span<const GeogcsRow> geogcs_rows;
 extern const std::span<const RetiredCode> geogcs_retired_codes;
 extern const std::span<const RetiredCode> projcs_retired_codes;
 extern const std::span<const MiscRow> misc_rows;
+// Sorted by foot code.
+extern const std::span<const CountyRow> county_rows;
 extern const std::span<const MethodNameRow> method_names;
 extern const std::span<const NameRow> parameter_names;
 extern const std::span<const NameRow> projection_names;

@@ -52,6 +52,11 @@ KP_PROJCS kp_factory_projcs_spcs83(int32_t code);
  * converted with the factor of the unit object built for the system: */
 KP_PROJCS kp_factory_projcs_spcs83_feet(int32_t code);
 KP_PROJCS kp_factory_projcs_spcs83_harn(int32_t code);
+/* The county systems on NAD 1983 HARN, each county in US survey feet and, 100
+ * codes lower, in metres (the foot values times the unit catalogue's US
+ * survey foot; null when that unit cannot be made): */
+KP_PROJCS kp_factory_projcs_minnesota_counties(int32_t code);
+KP_PROJCS kp_factory_projcs_wisconsin_counties(int32_t code);
 
 /* The code of a symbolic name such as "KP_D_WGS_1984"; exact and
  * case-sensitive; 0 for a name that is not in its prefix's table. */

@@ -40,8 +40,14 @@ extern "C" KP_PROJCS kp_factory_projcs_normal(int32_t code)
 {
   // The families' codes are disjoint; the order only spares lookups.
   static constexpr KP_PROJCS (*kFamilies[])(int32_t) = {
-      kp_factory_projcs_misc,        kp_factory_projcs_utm,         kp_factory_projcs_spcs27,
-      kp_factory_projcs_spcs83,      kp_factory_projcs_spcs83_feet, kp_factory_projcs_spcs83_harn,
+      kp_factory_projcs_misc,
+      kp_factory_projcs_utm,
+      kp_factory_projcs_spcs27,
+      kp_factory_projcs_spcs83,
+      kp_factory_projcs_spcs83_feet,
+      kp_factory_projcs_spcs83_harn,
+      kp_factory_projcs_minnesota_counties,
+      kp_factory_projcs_wisconsin_counties,
   };
   for (KP_PROJCS (*family)(int32_t) : kFamilies)
     if (KP_PROJCS pcs = family(code))

@@ -94,7 +94,7 @@ TEST(CodeLists, CountsAndOrder)
   const Case cases[] = {
       {kp_factory_datum_codelist, 588, 6143},        // KP_D_ABIDJAN_1987
       {kp_factory_geogcs_codelist, 628, 4143},       // KP_GCS_ABIDJAN_1987
-      {kp_factory_projcs_codelist, 2407, 2165},      // KP_PCS_ABIDJAN_1987_TM_5_NW
+      {kp_factory_projcs_codelist, 2739, 2165},      // KP_PCS_ABIDJAN_1987_TM_5_NW
       {kp_factory_spheroid_codelist, 269, 7001},     // KP_S_AIRY_1830
       {kp_factory_primem_codelist, 14, 8912},        // KP_PM_ATHENS
       {kp_factory_projection_codelist, 58, 43043},   // KP_PRJ_AITOFF

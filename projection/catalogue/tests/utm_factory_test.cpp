@@ -120,15 +120,16 @@ TEST(UtmSystems, TableShape)
   EXPECT_EQ(kp::catalogue::tm_rows.size(), 79u + 13u + 204u - 5u);
 
   // Every projected family: this one, the 267 miscellaneous systems (41
-  // unsourced), then the 584 state plane systems.
+  // unsourced), the 584 state plane systems and the 332 county systems (of
+  // which 14 have values and parts that build).
   int32_t count = 0;
   int32_t *codes = kp_factory_projcs_codelist(&count);
-  EXPECT_EQ(count, 267 + 1539 + 17 + 584); // the Indonesian 1974 zones have two names
+  EXPECT_EQ(count, 267 + 1539 + 17 + 584 + 332); // the Indonesian 1974 zones have two names
   kp_factory_codelist_del(codes);
 
   KP_TABLE_ENTRY *table = kp_predefined_projcs(&count);
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(count, 267 - 41 + 1539 - 5 + 584);
+  EXPECT_EQ(count, 267 - 41 + 1539 - 5 + 584 + 14);
   for (int32_t i = 1; i < count; ++i)
     EXPECT_LE(kp_strcmp_ci(table[i - 1].name, table[i].name), 0) << table[i].name;
   kp_table_del(table);
