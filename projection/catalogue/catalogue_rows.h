@@ -183,6 +183,18 @@ struct CountyRow {
   double false_northing;
 };
 
+// A geographic transformation: its method's parameter values by slot, or the
+// grid's dataset name ("Dataset_conus") for the grid methods.
+struct GeogtranRow {
+  int32_t code;
+  const char *name;
+  int32_t source; // geographic systems
+  int32_t target;
+  int32_t method;
+  double values[10];
+  const char *dataset; // null for the parameter methods
+};
+
 struct RetiredCode {
   int32_t code; // retired
   int32_t current;
@@ -209,6 +221,8 @@ extern const std::span<const RetiredCode> projcs_retired_codes;
 extern const std::span<const MiscRow> misc_rows;
 // Sorted by foot code.
 extern const std::span<const CountyRow> county_rows;
+extern const std::span<const GeogtranRow> geogtran_rows;
+extern const std::span<const RetiredCode> geogtran_retired_codes;
 extern const std::span<const MethodNameRow> method_names;
 extern const std::span<const NameRow> parameter_names;
 extern const std::span<const NameRow> projection_names;

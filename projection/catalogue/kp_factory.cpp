@@ -78,7 +78,6 @@ constexpr KindEntry entry(Kind kind, std::span<const CodeRange> ranges, const ch
   return {kind, ranges, prefix, factory, O::test, O::eq, O::status, O::name, O::del};
 }
 
-// The transformations join with their factory.
 constexpr KindEntry kKinds[] = {
     entry<UnitOps>(Kind::linear_unit, kLinearUnit, "KP_U_", make<KP_UNIT, kp_factory_unit>),
     entry<UnitOps>(Kind::angular_unit, kAngularUnit, "KP_U_", make<KP_UNIT, kp_factory_unit>),
@@ -92,7 +91,7 @@ constexpr KindEntry kKinds[] = {
                         make<KP_PARAMETER, kp_factory_parameter>),
     entry<GeogcsOps>(Kind::geogcs, kGeogcs, "KP_GCS_", make<KP_GEOGCS, kp_factory_geogcs>),
     entry<ProjcsOps>(Kind::projcs, kProjcs, "KP_PCS_", make<KP_PROJCS, kp_factory_projcs>),
-    entry<GeogtranOps>(Kind::geogtran, kGeogtran, "KP_GT_", nullptr),
+    entry<GeogtranOps>(Kind::geogtran, kGeogtran, "KP_GT_", make<KP_GEOGTRAN, kp_factory_geogtran>),
 };
 
 constexpr bool in_kind_order()

@@ -29,6 +29,10 @@ KP_DATUM kp_factory_datum_depracated(int32_t code);
 /* The same steps of kp_factory_geogcs. */
 KP_GEOGCS kp_factory_geogcs_normal(int32_t code);
 KP_GEOGCS kp_factory_geogcs_depracated(int32_t code);
+/* The same steps of kp_factory_geogtran: the predefined rows (status 1), and
+ * the retired codes (status 16). */
+KP_GEOGTRAN kp_factory_geogtran_normal(int32_t code);
+KP_GEOGTRAN kp_factory_geogtran_depracated(int32_t code);
 /* The same steps of kp_factory_projcs: the families below in order (status
  * 1), and the retired codes (status 16). */
 KP_PROJCS kp_factory_projcs_normal(int32_t code);

@@ -494,6 +494,7 @@ KP_SPHEROID kp_factory_spheroid(int32_t code);
 KP_DATUM kp_factory_datum(int32_t code);
 KP_GEOGCS kp_factory_geogcs(int32_t code);
 KP_PROJCS kp_factory_projcs(int32_t code);
+KP_GEOGTRAN kp_factory_geogtran(int32_t code);
 
 /* ---- Bracketed text ----------------------------------------------------- */
 

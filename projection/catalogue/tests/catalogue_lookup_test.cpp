@@ -27,6 +27,8 @@ void free_object(void *object)
     kp_parameter_del(static_cast<KP_PARAMETER>(object));
   else if (kp_method_p(object))
     kp_method_del(static_cast<KP_METHOD>(object));
+  else if (kp_geogtran_p(object))
+    kp_geogtran_del(static_cast<KP_GEOGTRAN>(object));
   else
     kp_coordsys_del(object);
 }
@@ -37,19 +39,19 @@ TEST(CatalogueLookup, FactoryPicksTheKindByRange)
     int32_t code;
     int (*test)(const void *);
   };
-  const Case cases[] = {{9001, kp_unit_p},        {9102, kp_unit_p},      {7030, kp_spheroid_p},
-                        {8903, kp_primem_p},      {6326, kp_datum_p},     {106201, kp_datum_p},
-                        {43057, kp_projection_p}, {9603, kp_method_p},    {109607, kp_method_p},
-                        {100047, kp_parameter_p}, {4326, kp_geogcs_p},    {4126, kp_geogcs_p},
-                        {32633, kp_projcs_p},     {107934, kp_spheroid_p}};
+  const Case cases[] = {{9001, kp_unit_p},        {9102, kp_unit_p},       {7030, kp_spheroid_p},
+                        {8903, kp_primem_p},      {6326, kp_datum_p},      {106201, kp_datum_p},
+                        {43057, kp_projection_p}, {9603, kp_method_p},     {109607, kp_method_p},
+                        {100047, kp_parameter_p}, {4326, kp_geogcs_p},     {4126, kp_geogcs_p},
+                        {32633, kp_projcs_p},     {107934, kp_spheroid_p}, {1100, kp_geogtran_p},
+                        {8000, kp_geogtran_p}};
   for (const Case &c : cases) {
     void *object = kp_factory(c.code);
     EXPECT_TRUE(c.test(object)) << c.code;
     free_object(object);
   }
-  // No row, no range, a code of a range the factory cannot build, and the
-  // transformations, whose factory has not joined yet.
-  for (int32_t code : {0, -1, 9100, 42607, 43000, 52999, 4604, 32600, 1100})
+  // No row, no range, and codes of ranges the factories cannot build.
+  for (int32_t code : {0, -1, 9100, 42607, 43000, 52999, 4604, 32600, 1194})
     EXPECT_EQ(kp_factory(code), nullptr) << code;
 }
 
