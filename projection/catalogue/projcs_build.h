@@ -5,6 +5,8 @@
 
 #include "kpproj.h"
 
+#include <string>
+
 namespace kp::catalogue
 {
 
@@ -18,6 +20,13 @@ KP_PARAMETER kp_factory_projcs_place(int32_t code, KP_PARAMETER *slots);
 
 void kp_factory_projcs_discard(KP_PROJECTION projection, KP_GEOGCS gcs, KP_UNIT unit, KP_PROJCS pcs,
                                KP_PARAMETER *slots);
+
+// The name of the system that a family's row gives a code, found without
+// building anything; false when the family has no row for the code. The
+// state plane families' systems are in state_plane_build.h.
+bool misc_name(int32_t code, std::string &name);
+bool utm_name(int32_t code, std::string &name);
+bool county_name(int32_t code, std::string &name);
 
 } // namespace kp::catalogue
 

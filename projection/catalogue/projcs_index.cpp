@@ -1,10 +1,13 @@
-// The index is made once, from every code that has a symbolic name or is a
-// retired code: the codes of no family give no system. A system's name comes
-// from its row, so the index stays true while what the parts of a system
-// hold may change; the candidates are still built and compared.
+// The index is made once from the rows: the name each family's row gives a
+// code (a retired code takes its current code's), for every code that has a
+// symbolic name or is retired; nothing is built. An object equals a
+// predefined system only when their names are equal, so the codes of other
+// names need no build.
 #include "catalogue/projcs_index.h"
 
 #include "catalogue/catalogue_kinds.h"
+#include "catalogue/projcs_build.h"
+#include "catalogue/state_plane_build.h"
 #include "kp_catalogue.h"
 
 #include <algorithm>
@@ -22,18 +25,27 @@ struct Named {
   int32_t code;
 };
 
-struct Index {
-  std::vector<Named> named; // by name without case, then code
-  std::vector<int32_t> unbuilt;
-};
+// The name of the system a family's row gives the code.
+bool family_name(int32_t code, std::string &name)
+{
+  if (misc_name(code, name) || utm_name(code, name) || county_name(code, name))
+    return true;
+  StatePlaneSystem system;
+  if (spcs27_system(code, system) || spcs83_system(code, system) ||
+      spcs83_feet_system(code, system) || spcs83_harn_system(code, system)) {
+    name = state_plane_name(system);
+    return true;
+  }
+  return false;
+}
 
 bool name_less(const Named &a, const Named &b)
 {
-  const int order = kp_strcmp_ci(a.name.c_str(), b.name.c_str());
-  return order != 0 ? order < 0 : a.code < b.code;
+  return kp_strcmp_ci(a.name.c_str(), b.name.c_str()) < 0;
 }
 
-Index make_index()
+// By name without case, then code.
+std::vector<Named> make_index()
 {
   std::vector<int32_t> codes;
   for (const SymbolicName &row : symbolic_table("KP_PCS_"))
@@ -42,19 +54,14 @@ Index make_index()
     codes.push_back(row.code);
   std::sort(codes.begin(), codes.end());
   codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-  Index index;
+  std::vector<Named> index;
   for (int32_t code : codes) {
-    KP_PROJCS pcs = kp_factory_projcs(code);
-    if (pcs == nullptr) {
-      index.unbuilt.push_back(code);
-      continue;
-    }
-    char name[KP_NAME_SIZE];
-    kp_projcs_name(pcs, name);
-    kp_projcs_del(pcs);
-    index.named.push_back({name, code});
+    std::string name;
+    const RetiredCode *retired = find_row(projcs_retired_codes, code);
+    if (family_name(retired != nullptr ? retired->current : code, name))
+      index.push_back({name, code});
   }
-  std::sort(index.named.begin(), index.named.end(), name_less);
+  std::stable_sort(index.begin(), index.end(), name_less);
   return index;
 }
 
@@ -64,14 +71,11 @@ bool projcs_candidates(const char *name, std::vector<int32_t> &codes)
 {
   try {
     // Made on first use; a failed making is tried again on the next call.
-    static const Index index = make_index();
-    const auto first = std::lower_bound(index.named.begin(), index.named.end(), Named{name, 0},
-                                        [](const Named &a, const Named &b) {
-                                          return kp_strcmp_ci(a.name.c_str(), b.name.c_str()) < 0;
-                                        });
-    std::vector<int32_t> found = index.unbuilt;
-    for (auto it = first; it != index.named.end() && kp_strcmp_ci(it->name.c_str(), name) == 0;
-         ++it)
+    static const std::vector<Named> index = make_index();
+    const auto [first, last] =
+        std::equal_range(index.begin(), index.end(), Named{name, 0}, name_less);
+    std::vector<int32_t> found;
+    for (auto it = first; it != last; ++it)
       found.push_back(it->code);
     std::sort(found.begin(), found.end());
     codes = std::move(found);

@@ -9,10 +9,10 @@
 namespace kp::catalogue
 {
 
-// The codes, ascending, whose system may equal a projected system of this
-// name: those whose system bore the name (compared without case) when the
-// index was made, and those whose system could not be built then. False
-// (nothing put in codes) when memory is short.
+// The codes, ascending, whose predefined system bears this name (compared
+// without case), retired codes included: the only codes whose system can
+// equal a projected system of the name. False (nothing put in codes) when
+// memory is short.
 bool projcs_candidates(const char *name, std::vector<int32_t> &codes);
 
 } // namespace kp::catalogue

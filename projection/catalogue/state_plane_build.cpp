@@ -112,6 +112,12 @@ void add_projection_values(const StatePlaneZone &zone, ProjectionValues &values)
 
 } // namespace
 
+std::string state_plane_name(const StatePlaneSystem &system)
+{
+  return std::string(system.prefix) + "StatePlane_" + system.zone->zone +
+         (system.convert ? unit_suffix(system.unit) : "");
+}
+
 KP_PROJCS build_state_plane(const StatePlaneSystem &system)
 {
   const StatePlaneZone &zone = *system.zone;
@@ -141,8 +147,7 @@ KP_PROJCS build_state_plane(const StatePlaneSystem &system)
   KP_GEOGCS gcs = kp_factory_geogcs(system.geogcs);
   if (!system.convert)
     unit = kp_factory_unit(system.unit);
-  const std::string name = std::string(system.prefix) + "StatePlane_" + zone.zone +
-                           (system.convert ? unit_suffix(system.unit) : "");
+  const std::string name = state_plane_name(system);
   KP_PROJCS pcs = kp_projcs_new(name.c_str(), gcs, projection, slots, unit);
   if (pcs == nullptr)
     kp_factory_projcs_discard(projection, gcs, unit, nullptr, slots);

@@ -7,6 +7,8 @@
 #include "catalogue/catalogue_rows.h"
 #include "kpproj.h"
 
+#include <string>
+
 namespace kp::catalogue
 {
 
@@ -22,6 +24,15 @@ struct StatePlaneSystem {
 
 // A new system (status 1), or null after freeing every part made.
 KP_PROJCS build_state_plane(const StatePlaneSystem &system);
+// The name build_state_plane gives the system.
+std::string state_plane_name(const StatePlaneSystem &system);
+
+// The system of a code of the NAD 1927 family and of the three NAD 1983
+// families; false when the family has no row for it.
+bool spcs27_system(int32_t code, StatePlaneSystem &system);
+bool spcs83_system(int32_t code, StatePlaneSystem &system);
+bool spcs83_feet_system(int32_t code, StatePlaneSystem &system);
+bool spcs83_harn_system(int32_t code, StatePlaneSystem &system);
 
 } // namespace kp::catalogue
 

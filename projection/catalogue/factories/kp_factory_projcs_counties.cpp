@@ -6,6 +6,7 @@
 #include "catalogue/projcs_build.h"
 #include "kp_catalogue.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace
@@ -37,6 +38,11 @@ double us_foot_factor()
   const double factor = kp_unit_factor(foot);
   kp_unit_del(foot);
   return factor;
+}
+
+std::string county_system_name(const CountyRow &row, bool metres)
+{
+  return std::string("NAD_1983_HARN_Adj_") + row.county + (metres ? "_Meters" : "_Feet");
 }
 
 KP_PROJCS build(const CountyRow &row, bool minnesota, bool metres)
@@ -81,26 +87,50 @@ KP_PROJCS build(const CountyRow &row, bool minnesota, bool metres)
   kp_parameter_value_set(northing, false_northing * factor);
   KP_PROJECTION projection = kp_factory_projection(row.lambert ? 43020 : 43006);
   KP_GEOGCS gcs = kp_factory_geogcs(row.geogcs);
-  const std::string name =
-      std::string("NAD_1983_HARN_Adj_") + row.county + (metres ? "_Meters" : "_Feet");
-  KP_PROJCS pcs = kp_projcs_new(name.c_str(), gcs, projection, slots, unit);
+  KP_PROJCS pcs =
+      kp_projcs_new(county_system_name(row, metres).c_str(), gcs, projection, slots, unit);
   if (pcs == nullptr)
     kp_factory_projcs_discard(projection, gcs, unit, nullptr, slots);
   return pcs;
 }
 
-KP_PROJCS county_system(const CountyRange &range, int32_t code)
+// The county row of a code of a state, or null; whether the code is its
+// metre row goes to metres.
+const CountyRow *county_row(const CountyRange &range, int32_t code, bool &metres)
 {
-  const bool metres =
+  metres =
       code >= range.first_foot_code - kMetreOffset && code <= range.last_foot_code - kMetreOffset;
   const int32_t foot_code = metres ? code + kMetreOffset : code;
   if (foot_code < range.first_foot_code || foot_code > range.last_foot_code)
     return nullptr;
-  const CountyRow *row = find_row(county_rows, foot_code);
+  return find_row(county_rows, foot_code);
+}
+
+KP_PROJCS county_system(const CountyRange &range, int32_t code)
+{
+  bool metres = false;
+  const CountyRow *row = county_row(range, code, metres);
   return row != nullptr ? build(*row, range.minnesota, metres) : nullptr;
 }
 
 } // namespace
+
+namespace kp::catalogue
+{
+
+bool county_name(int32_t code, std::string &name)
+{
+  for (const CountyRange &range : {kMinnesota, kWisconsin}) {
+    bool metres = false;
+    if (const CountyRow *row = county_row(range, code, metres)) {
+      name = county_system_name(*row, metres);
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace kp::catalogue
 
 extern "C" KP_PROJCS kp_factory_projcs_minnesota_counties(int32_t code)
 {

@@ -99,12 +99,31 @@ KP_PROJCS build(const MiscRow &row)
   return pcs;
 }
 
+// The row of a code, or null.
+const MiscRow *misc_row(int32_t code)
+{
+  const MiscRow *row = find_row(misc_rows, code);
+  return row != nullptr && !parameter_set(row->projection).empty() ? row : nullptr;
+}
+
 } // namespace
+
+namespace kp::catalogue
+{
+
+bool misc_name(int32_t code, std::string &name)
+{
+  const MiscRow *row = misc_row(code);
+  if (row == nullptr)
+    return false;
+  name = row->name;
+  return true;
+}
+
+} // namespace kp::catalogue
 
 extern "C" KP_PROJCS kp_factory_projcs_misc(int32_t code)
 {
-  const MiscRow *row = find_row(misc_rows, code);
-  if (row == nullptr || parameter_set(row->projection).empty())
-    return nullptr;
-  return build(*row);
+  const MiscRow *row = misc_row(code);
+  return row != nullptr ? build(*row) : nullptr;
 }

@@ -4,11 +4,23 @@
 #include "catalogue/state_plane_build.h"
 #include "kp_catalogue.h"
 
-extern "C" KP_PROJCS kp_factory_projcs_spcs27(int32_t code)
+namespace kp::catalogue
 {
-  using namespace kp::catalogue;
+
+bool spcs27_system(int32_t code, StatePlaneSystem &system)
+{
   const StatePlaneZone *zone = find_row(spcs27_zones, code);
   if (zone == nullptr)
-    return nullptr;
-  return build_state_plane({zone, zone->prefix, zone->geogcs, 9003, false});
+    return false;
+  system = {zone, zone->prefix, zone->geogcs, 9003, false};
+  return true;
+}
+
+} // namespace kp::catalogue
+
+extern "C" KP_PROJCS kp_factory_projcs_spcs27(int32_t code)
+{
+  kp::catalogue::StatePlaneSystem system;
+  return kp::catalogue::spcs27_system(code, system) ? kp::catalogue::build_state_plane(system)
+                                                    : nullptr;
 }

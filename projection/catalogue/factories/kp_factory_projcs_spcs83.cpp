@@ -13,35 +13,66 @@ using namespace kp::catalogue;
 constexpr const char *kHarnPrefix = "NAD_1983_HARN_";
 constexpr int32_t kHarnGeogcs = 4152;
 
-// A foot or HARN system of a code list, or null.
-KP_PROJCS build_shared_zone(std::span<const StatePlaneCode> codes, int32_t code, bool harn)
+// A foot or HARN system of a code list.
+bool shared_zone_system(std::span<const StatePlaneCode> codes, int32_t code, bool harn,
+                        StatePlaneSystem &system)
 {
-  const StatePlaneCode *system = find_row(codes, code);
-  if (system == nullptr)
-    return nullptr;
-  const StatePlaneZone *zone = find_row(spcs83_zones, system->zone);
+  const StatePlaneCode *row = find_row(codes, code);
+  if (row == nullptr)
+    return false;
+  const StatePlaneZone *zone = find_row(spcs83_zones, row->zone);
   if (zone == nullptr)
-    return nullptr;
-  return build_state_plane({zone, harn ? kHarnPrefix : zone->prefix,
-                            harn ? kHarnGeogcs : zone->geogcs, system->unit, true});
+    return false;
+  system = {zone, harn ? kHarnPrefix : zone->prefix, harn ? kHarnGeogcs : zone->geogcs, row->unit,
+            true};
+  return true;
+}
+
+KP_PROJCS build_if(bool found, const StatePlaneSystem &system)
+{
+  return found ? build_state_plane(system) : nullptr;
 }
 
 } // namespace
 
-extern "C" KP_PROJCS kp_factory_projcs_spcs83(int32_t code)
+namespace kp::catalogue
+{
+
+bool spcs83_system(int32_t code, StatePlaneSystem &system)
 {
   const StatePlaneZone *zone = find_row(spcs83_zones, code);
   if (zone == nullptr)
-    return nullptr;
-  return build_state_plane({zone, zone->prefix, zone->geogcs, 9001, false});
+    return false;
+  system = {zone, zone->prefix, zone->geogcs, 9001, false};
+  return true;
+}
+
+bool spcs83_feet_system(int32_t code, StatePlaneSystem &system)
+{
+  return shared_zone_system(spcs83_feet_codes, code, false, system);
+}
+
+bool spcs83_harn_system(int32_t code, StatePlaneSystem &system)
+{
+  return shared_zone_system(spcs83_harn_codes, code, true, system);
+}
+
+} // namespace kp::catalogue
+
+extern "C" KP_PROJCS kp_factory_projcs_spcs83(int32_t code)
+{
+  StatePlaneSystem system;
+  return build_if(spcs83_system(code, system), system);
 }
 
 extern "C" KP_PROJCS kp_factory_projcs_spcs83_feet(int32_t code)
 {
-  return build_shared_zone(spcs83_feet_codes, code, false);
+  StatePlaneSystem system;
+  return build_if(spcs83_feet_system(code, system), system);
 }
 
 extern "C" KP_PROJCS kp_factory_projcs_spcs83_harn(int32_t code)
 {
-  return build_shared_zone(spcs83_harn_codes, code, true);
+  StatePlaneSystem system;
+  return build_if(spcs83_harn_system(code, system), system);
 }

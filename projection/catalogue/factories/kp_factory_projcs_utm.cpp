@@ -212,6 +212,25 @@ KP_PROJCS build(const TmSystem &system)
 
 } // namespace
 
+namespace kp::catalogue
+{
+
+bool utm_name(int32_t code, std::string &name)
+{
+  if (const TmRow *row = find_row(tm_rows, code)) {
+    name = row->name;
+    return true;
+  }
+  TmSystem system;
+  const TmZoneRun *run = find_run(code);
+  if (run == nullptr || !zone_system(*run, code, system))
+    return false;
+  name = system.name;
+  return true;
+}
+
+} // namespace kp::catalogue
+
 extern "C" KP_PROJCS kp_factory_projcs_utm(int32_t code)
 {
   if (const TmRow *row = find_row(tm_rows, code))

@@ -1,16 +1,20 @@
 // The miscellaneous projected systems: parameters chosen by the projection,
 // the telling rows, the sphere and world families, complex UTM and Hanoi
 // zones, misses and the values the factory fixes.
+#include "catalogue/catalogue_rows.h"
+#include "catalogue/projcs_index.h"
 #include "catalogue/tests/object_names.h"
 #include "kp_catalogue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -324,9 +328,37 @@ TEST(MiscSystems, ReverseLookup)
     kp_projcs_del(pcs);
   }
   // A retired code's system gives its current code.
+  KP_PROJCS lambert = kp_factory_projcs(102110);
+  EXPECT_EQ(kp_factory_code(lambert), 2154);
+  kp_projcs_del(lambert);
   KP_PROJCS retired = kp_factory_projcs(102190);
   EXPECT_EQ(kp_factory_code(retired), 3005);
   kp_projcs_del(retired);
+}
+
+TEST(MiscSystems, TheIndexKnowsTheNameOfEveryBuiltSystem)
+{
+  // The reverse lookup builds only the codes its index gives the name of an
+  // object: each family's row must name the system exactly as the build does.
+  int32_t count = 0;
+  int32_t *codes = kp_factory_projcs_codelist(&count);
+  ASSERT_NE(codes, nullptr);
+  std::vector<int32_t> all(codes, codes + count);
+  kp_factory_codelist_del(codes);
+  for (const kp::catalogue::RetiredCode &row : kp::catalogue::projcs_retired_codes)
+    all.push_back(row.code);
+  int32_t built = 0;
+  for (int32_t code : all) {
+    KP_PROJCS pcs = kp_factory_projcs(code);
+    if (pcs == nullptr)
+      continue;
+    ++built;
+    std::vector<int32_t> candidates;
+    ASSERT_TRUE(kp::catalogue::projcs_candidates(name_of(pcs).c_str(), candidates));
+    EXPECT_NE(std::find(candidates.begin(), candidates.end(), code), candidates.end()) << code;
+    kp_projcs_del(pcs);
+  }
+  EXPECT_GT(built, 2500);
 }
 
 } // namespace
