@@ -2,6 +2,7 @@
 // from them through the unit catalogue's US survey foot, the Minnesota false
 // origin rule, misses, and nothing half-built when memory runs short.
 #include "catalogue/tests/object_names.h"
+#include "catalogue/tests/projcs_expectations.h"
 #include "core/allocation_faults.h"
 #include "kp_catalogue.h"
 
@@ -17,84 +18,69 @@ using kp::catalogue_tests::name_of;
 
 constexpr double kUsFoot = 0.30480060960121924;
 
-struct CountyCase {
-  int32_t code;
-  const char *name;
-  const char *projection;
-  int32_t geogcs;
-  int32_t unit;
-  // Slots 0 to 6: false easting and northing, central meridian, the two
-  // standard parallels, scale factor, latitude of origin; NAN: empty.
-  double values[7];
-};
-
-void expect_county(const CountyCase &c)
-{
-  KP_PROJCS pcs = kp_factory_projcs(c.code);
-  ASSERT_NE(pcs, nullptr) << c.code;
-  EXPECT_EQ(kp_projcs_status(pcs), KP_STATUS_PREDEFINED);
-  EXPECT_EQ(name_of(pcs), c.name);
-  EXPECT_EQ(name_of(kp_projcs_projection(pcs)), c.projection) << c.code;
-  EXPECT_EQ(kp_factory_code(kp_projcs_geogcs(pcs)), c.geogcs) << c.code;
-  EXPECT_EQ(kp_factory_code(kp_projcs_unit(pcs)), c.unit) << c.code;
-  KP_PARAMETER slots[KP_PARAMETER_SLOTS];
-  kp_projcs_parameters(pcs, slots);
-  for (int32_t slot = 0; slot < KP_PARAMETER_SLOTS; ++slot) {
-    const bool filled = slot < 7 && !std::isnan(c.values[slot]);
-    ASSERT_EQ(slots[slot] != nullptr, filled) << c.code << " slot " << slot;
-    if (filled) {
-      EXPECT_EQ(kp_parameter_value(slots[slot]), c.values[slot]) << c.code << " slot " << slot;
-    }
-  }
-  kp_projcs_del(pcs);
-}
-
 TEST(CountySystems, TellingRows)
 {
   const double aitkin = 1.000059152669;
-  const CountyCase cases[] = {
+  // Slots: 0 and 1 the false origin, 2 Central_Meridian, 3 and 4 the
+  // standard parallels, 5 Scale_Factor, 6 Latitude_Of_Origin.
+  const kp::catalogue_tests::ProjcsCase cases[] = {
       {103700,
        "NAD_1983_HARN_Adj_MN_Aitkin_Feet",
        "Transverse_Mercator",
        4152,
        9003,
-       {500000 * aitkin, 100000 * aitkin, -93.41666666666667, NAN, NAN, aitkin, 46.15}},
+       {{0, 500000 * aitkin},
+        {1, 100000 * aitkin},
+        {2, -93.41666666666667},
+        {5, aitkin},
+        {6, 46.15}}},
       {103600,
        "NAD_1983_HARN_Adj_MN_Aitkin_Meters",
        "Transverse_Mercator",
        4152,
        9001,
-       {500000 * aitkin * kUsFoot, 100000 * aitkin * kUsFoot, -93.41666666666667, NAN, NAN, aitkin,
-        46.15}},
+       {{0, 500000 * aitkin * kUsFoot},
+        {1, 100000 * aitkin * kUsFoot},
+        {2, -93.41666666666667},
+        {5, aitkin},
+        {6, 46.15}}},
       {103708,
        "NAD_1983_HARN_Adj_MN_Anoka_Feet",
        "Lambert_Conformal_Conic",
        104700,
        9003,
-       {500000, 100000, -93.26666666666667, 45.06666666666667, 45.36666666666667, NAN,
-        45.03527777777778}},
+       {{0, 500000},
+        {1, 100000},
+        {2, -93.26666666666667},
+        {3, 45.06666666666667},
+        {4, 45.36666666666667},
+        {6, 45.03527777777778}}},
       {103608,
        "NAD_1983_HARN_Adj_MN_Anoka_Meters",
        "Lambert_Conformal_Conic",
        104700,
        9001,
-       {500000 * kUsFoot, 100000 * kUsFoot, -93.26666666666667, 45.06666666666667,
-        45.36666666666667, NAN, 45.03527777777778}},
+       {{0, 500000 * kUsFoot},
+        {1, 100000 * kUsFoot},
+        {2, -93.26666666666667},
+        {3, 45.06666666666667},
+        {4, 45.36666666666667},
+        {6, 45.03527777777778}}},
       {103903,
        "NAD_1983_HARN_Adj_WI_Brown_Feet",
        "Transverse_Mercator",
        104804,
        9003,
-       {103674.3333, 15091.8, -88, NAN, NAN, 1.00002, 43}},
+       {{0, 103674.3333}, {1, 15091.8}, {2, -88}, {5, 1.00002}, {6, 43}}},
       {103805,
        "NAD_1983_HARN_Adj_WI_Calumet_Meters",
        "Transverse_Mercator",
        104807,
        9001,
-       {803000 * kUsFoot, 0, -88.5, NAN, NAN, 0.999996, 42.71944444444445}},
+       {{0, 803000 * kUsFoot}, {1, 0}, {2, -88.5}, {5, 0.999996}, {6, 42.71944444444445}}},
   };
-  for (const CountyCase &c : cases)
-    expect_county(c);
+  for (const kp::catalogue_tests::ProjcsCase &c : cases)
+    kp::catalogue_tests::expect_projcs(c);
   // The rounded values the definitions print.
   KP_PROJCS aitkin_feet = kp_factory_projcs(103700);
   KP_PARAMETER slots[KP_PARAMETER_SLOTS];

@@ -4,6 +4,7 @@
 #include "catalogue/catalogue_rows.h"
 #include "catalogue/projcs_index.h"
 #include "catalogue/tests/object_names.h"
+#include "catalogue/tests/projcs_expectations.h"
 #include "kp_catalogue.h"
 
 #include <gtest/gtest.h>
@@ -21,38 +22,6 @@ namespace
 
 using kp::catalogue_tests::name_of;
 
-struct MiscCase {
-  int32_t code;
-  const char *name;
-  const char *projection;
-  int32_t geogcs;
-  int32_t unit;
-  // Every filled slot and its value; the other slots are empty.
-  std::initializer_list<std::pair<int32_t, double>> values;
-};
-
-void expect_system(const MiscCase &c)
-{
-  KP_PROJCS pcs = kp_factory_projcs(c.code);
-  ASSERT_NE(pcs, nullptr) << c.code;
-  EXPECT_EQ(kp_projcs_status(pcs), KP_STATUS_PREDEFINED);
-  EXPECT_EQ(name_of(pcs), c.name);
-  EXPECT_EQ(name_of(kp_projcs_projection(pcs)), c.projection) << c.code;
-  EXPECT_EQ(kp_factory_code(kp_projcs_geogcs(pcs)), c.geogcs) << c.code;
-  EXPECT_EQ(kp_factory_code(kp_projcs_unit(pcs)), c.unit) << c.code;
-  KP_PARAMETER slots[KP_PARAMETER_SLOTS];
-  kp_projcs_parameters(pcs, slots);
-  bool expected[KP_PARAMETER_SLOTS] = {};
-  for (const auto &[slot, value] : c.values) {
-    expected[slot] = true;
-    ASSERT_NE(slots[slot], nullptr) << c.code << " slot " << slot;
-    EXPECT_EQ(kp_parameter_value(slots[slot]), value) << c.code << " slot " << slot;
-  }
-  for (int32_t slot = 0; slot < KP_PARAMETER_SLOTS; ++slot)
-    EXPECT_EQ(slots[slot] != nullptr, expected[slot]) << c.code << " slot " << slot;
-  kp_projcs_del(pcs);
-}
-
 // Slots: 0 False_Easting, 1 False_Northing, 2 Central_Meridian or
 // Longitude_Of_Origin, 3 Standard_Parallel_1 (or its kin), 4
 // Standard_Parallel_2 or Latitude_Of_2nd_Point, 5 Scale_Factor, 6
@@ -61,7 +30,7 @@ void expect_system(const MiscCase &c)
 // 13 Y_Scale, 14 XY_Plane_Rotation, 15 Height or Option.
 TEST(MiscSystems, TellingRows)
 {
-  const MiscCase cases[] = {
+  const kp::catalogue_tests::ProjcsCase cases[] = {
       {21500,
        "Belge_Lambert_1950",
        "Lambert_Conformal_Conic",
@@ -193,14 +162,14 @@ TEST(MiscSystems, TellingRows)
        9005,
        {{0, 283800}, {1, 214500}, {2, -61.333333333333336}, {5, 1}, {6, 10.441666666666666}}},
   };
-  for (const MiscCase &c : cases)
-    expect_system(c);
+  for (const kp::catalogue_tests::ProjcsCase &c : cases)
+    kp::catalogue_tests::expect_projcs(c);
 }
 
 TEST(MiscSystems, RuleFamilies)
 {
   const double winkel = std::acos(0.6366197723675814) * 57.29577951308232;
-  const MiscCase cases[] = {
+  const kp::catalogue_tests::ProjcsCase cases[] = {
       {53049,
        "Sphere_Vertical_Perspective",
        "Vertical_Near_Side_Perspective",
@@ -243,8 +212,8 @@ TEST(MiscSystems, RuleFamilies)
        {{0, 19500000}, {1, 0}, {2, 111}, {5, 1}, {6, 0}}},
   };
   EXPECT_NEAR(winkel, 50.4597762521898, 1e-12);
-  for (const MiscCase &c : cases)
-    expect_system(c);
+  for (const kp::catalogue_tests::ProjcsCase &c : cases)
+    kp::catalogue_tests::expect_projcs(c);
 }
 
 TEST(MiscSystems, MissesAndOtherFamilies)
