@@ -32,6 +32,8 @@ std::string insert_block()
          DB_TRACE_SESSION_TABLE + " (" + kColumns + ") VALUES (" + values + "); COMMIT; END;";
 }
 
+const std::string kInsertBlock = insert_block();
+
 // The values of one row, bound by name for each execution.
 struct SessionRow {
   int32_t integers[kSessionColumns] = {}; // by placeholder number - 1; 2 and 4 unused
@@ -104,15 +106,6 @@ int32_t bind_row(DB_SDA *sda, SessionRow &row)
   return 0;
 }
 
-void free_insert(DB_INSTANCE *instance, SessionTrace *trace)
-{
-  if (!trace->session_insert_prepared)
-    return;
-  db_sda_free(&trace->session_insert);
-  trace->session_insert_prepared = 0;
-  --instance->cursor_cache.cursors_used;
-}
-
 int32_t write_row(DB_INSTANCE *instance, SessionTrace *trace, int32_t level)
 {
   int32_t now = 0;
@@ -121,15 +114,11 @@ int32_t write_row(DB_INSTANCE *instance, SessionTrace *trace, int32_t level)
   trace->elapsed_time = static_cast<int32_t>(now - trace->start_time);
 
   DB_SDA *sda = &trace->session_insert;
-  if (!trace->session_insert_prepared) {
-    db_sda_init(instance, sda);
-    sda->binds_requested = kSessionColumns;
-    if (int32_t status = db_sda_prepare_stmt(sda, insert_block().c_str()); status != 0) {
-      db_sda_free(sda);
-      return status;
-    }
-    trace->session_insert_prepared = 1;
-    ++instance->cursor_cache.cursors_used;
+  int32_t *prepared = &trace->session_insert_prepared;
+  if (int32_t status =
+          db_trace_statement_open(instance, sda, prepared, kInsertBlock.c_str(), kSessionColumns);
+      status != 0) {
+    return status;
   }
 
   const SessionTraceTotals totals = db_session_trace_totals_with_current(*trace);
@@ -143,15 +132,13 @@ int32_t write_row(DB_INSTANCE *instance, SessionTrace *trace, int32_t level)
   fill_row(*trace, level, totals, row);
   if (bind_row(sda, row) != 0 || db_sda_execute_stmt(sda, 1, DB_EXEC_DEFAULT) < 0) {
     dberr(instance, db_sda_oci_error(sda));
-    free_insert(instance, trace);
+    db_trace_statement_close(instance, sda, prepared);
     return -51;
   }
   trace->totals = totals;
   db_session_trace_clear_current(trace);
   ++trace->session_id;
-  const CursorCache &cache = instance->cursor_cache;
-  if (cache.cursors_used > cache.max_cursors)
-    free_insert(instance, trace);
+  db_trace_statement_done(instance, sda, prepared);
   return 0;
 }
 

@@ -137,6 +137,38 @@ void db_session_trace_clear_current(SessionTrace *t)
   t->spatial_selects = t->sp_hits = t->sp_misses = 0;
 }
 
+int32_t db_trace_statement_open(DB_INSTANCE *instance, DB_SDA *statement, int32_t *prepared,
+                                const char *sql, int32_t binds)
+{
+  if (*prepared)
+    return 0;
+  db_sda_init(instance, statement);
+  statement->binds_requested = binds;
+  if (int32_t status = db_sda_prepare_stmt(statement, sql); status != 0) {
+    db_sda_free(statement);
+    return status;
+  }
+  *prepared = 1;
+  ++instance->cursor_cache.cursors_used;
+  return 0;
+}
+
+void db_trace_statement_close(DB_INSTANCE *instance, DB_SDA *statement, int32_t *prepared)
+{
+  if (!*prepared)
+    return;
+  db_sda_free(statement);
+  *prepared = 0;
+  --instance->cursor_cache.cursors_used;
+}
+
+void db_trace_statement_done(DB_INSTANCE *instance, DB_SDA *statement, int32_t *prepared)
+{
+  const CursorCache &cache = instance->cursor_cache;
+  if (cache.cursors_used > cache.max_cursors)
+    db_trace_statement_close(instance, statement, prepared);
+}
+
 size_t db_trace_cut_length(const char *text, size_t length, size_t max)
 {
   if (length <= max)

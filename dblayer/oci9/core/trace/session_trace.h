@@ -125,6 +125,15 @@ int32_t db_sql_trace_insert(DB_INSTANCE *instance);
 SessionTraceTotals db_session_trace_totals_with_current(const SessionTrace &trace);
 void db_session_trace_clear_current(SessionTrace *trace);
 
+// The trace's two kept statements, counted in cursors_used while prepared.
+// Prepares one on first use with `binds` binds: 0 or the failed prepare's
+// status.
+int32_t db_trace_statement_open(DB_INSTANCE *instance, DB_SDA *statement, int32_t *prepared,
+                                const char *sql, int32_t binds);
+void db_trace_statement_close(DB_INSTANCE *instance, DB_SDA *statement, int32_t *prepared);
+// Closes it again after a use while the connection is over its budget.
+void db_trace_statement_done(DB_INSTANCE *instance, DB_SDA *statement, int32_t *prepared);
+
 // The length of the longest start of text[0..length) of at most `max`
 // bytes that ends on a character boundary of UTF-8.
 size_t db_trace_cut_length(const char *text, size_t length, size_t max);

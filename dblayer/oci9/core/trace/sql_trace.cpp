@@ -15,29 +15,15 @@ constexpr const char *kTraceOn = "VLMSESSIONTRACE ON";
 constexpr const char *kTraceOff = "VLMSESSIONTRACE OFF";
 constexpr const char *kSwitchReplacement = "SELECT 1 FROM DUAL";
 
-void free_sql_insert(DB_INSTANCE *instance, SessionTrace *trace)
-{
-  if (!trace->sql_insert_prepared)
-    return;
-  db_sda_free(&trace->sql_insert);
-  trace->sql_insert_prepared = 0;
-  --instance->cursor_cache.cursors_used;
-}
-
 int32_t write_row(DB_INSTANCE *instance, SessionTrace *trace)
 {
   DB_SDA *sda = &trace->sql_insert;
-  if (!trace->sql_insert_prepared) {
-    const std::string sql = std::string("INSERT INTO ") + DB_SQL_TRACE_TABLE +
-                            " (user_id,sql_id,sql_type,text) VALUES (:1,:2,:3,:4)";
-    db_sda_init(instance, sda);
-    sda->binds_requested = 4;
-    if (int32_t status = db_sda_prepare_stmt(sda, sql.c_str()); status != 0) {
-      db_sda_free(sda);
-      return status;
-    }
-    trace->sql_insert_prepared = 1;
-    ++instance->cursor_cache.cursors_used;
+  static const std::string sql = std::string("INSERT INTO ") + DB_SQL_TRACE_TABLE +
+                                 " (user_id,sql_id,sql_type,text) VALUES (:1,:2,:3,:4)";
+  if (int32_t status =
+          db_trace_statement_open(instance, sda, &trace->sql_insert_prepared, sql.c_str(), 4);
+      status != 0) {
+    return status;
   }
   char text[DB_TRACE_TEXT_MAX + 1];
   const size_t length =
@@ -53,7 +39,7 @@ int32_t write_row(DB_INSTANCE *instance, SessionTrace *trace)
       db_sda_bind_by_name(sda, ":4", text, sizeof text, SQLT_STR, nullptr, nullptr) != 0 ||
       db_sda_execute_stmt(sda, 1, DB_EXEC_DEFAULT) < 0) {
     dberr(instance, db_sda_oci_error(sda));
-    free_sql_insert(instance, trace);
+    db_trace_statement_close(instance, sda, &trace->sql_insert_prepared);
     return -51;
   }
   return 0;
@@ -75,9 +61,7 @@ int32_t db_sql_trace_insert(DB_INSTANCE *instance)
   trace->last_statement_type = 0;
   trace->statement.clear();
   ++trace->sql_id;
-  const CursorCache &cache = instance->cursor_cache;
-  if (cache.cursors_used > cache.max_cursors)
-    free_sql_insert(instance, trace);
+  db_trace_statement_done(instance, &trace->sql_insert, &trace->sql_insert_prepared);
   return 0;
 }
 

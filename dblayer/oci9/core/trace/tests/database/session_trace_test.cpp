@@ -217,6 +217,40 @@ TEST_F(SessionTraceTest, ClosingRowCountsTheTraceStatementsAsFreed)
             "3");
 }
 
+TEST_F(SessionTraceTest, FailedTraceRowFailsTheStatementAndGivesBackItsCursor)
+{
+  open_traced("1");
+  const int32_t used = db->cursor_cache.cursors_used;
+  ASSERT_EQ(run("VLMSESSIONTRACE ON"), 0);
+  EXPECT_EQ(db->cursor_cache.cursors_used, used + 1); // the kept SQL trace insert
+  ASSERT_EQ(db_transaction_commit(db.get()), 0);
+  superuser("DROP TABLE " + schema() + ".velmor_sql_trace");
+  EXPECT_EQ(run("SELECT 2 FROM DUAL"), -51);
+  EXPECT_EQ(db->error.ext_error, 942);
+  EXPECT_EQ(db->cursor_cache.cursors_used, used);
+  EXPECT_EQ(db->session_trace->sql_insert_prepared, 0);
+}
+
+TEST_F(SessionTraceTest, TraceStatementsAreClosedOverTheBudget)
+{
+  OpenCursors budget(1); // a budget of no kept statements
+  open_traced("1");
+  const int32_t used = db->cursor_cache.cursors_used;
+  ASSERT_EQ(run("VLMSESSIONTRACE ON"), 0);
+  ASSERT_EQ(run("SELECT 3 FROM DUAL"), 0);
+  ASSERT_EQ(run("VLMSESSIONTRACE OFF"), 0);
+  EXPECT_EQ(db->cursor_cache.cursors_used, used);
+  EXPECT_EQ(db->session_trace->sql_insert_prepared, 0);
+  EXPECT_EQ(db->session_trace->session_insert_prepared, 0);
+  // Prepared again at their next use.
+  ASSERT_EQ(run("VLMSESSIONTRACE ON"), 0);
+  ASSERT_EQ(run("VLMSESSIONTRACE OFF"), 0);
+  ASSERT_EQ(db_transaction_commit(db.get()), 0);
+  EXPECT_EQ(sql_rows(), "100 1 1 SELECT 1 FROM DUAL|100 2 1 SELECT 3 FROM DUAL|101 1 1 SELECT 1 "
+                        "FROM DUAL");
+  EXPECT_EQ(session_rows("user_id"), "100|101");
+}
+
 TEST_F(SessionTraceTest, TablesThatCannotBeEmptiedLeaveTracingOff)
 {
   superuser("DROP TABLE " + schema() + ".velmor_sql_trace; CREATE VIEW " + schema() +
