@@ -21,10 +21,8 @@ class InstanceCounts : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    DB_INSTANCE_INIT init{};
-    DB_INSTANCE *admin = nullptr;
-    ASSERT_EQ(DB_instance_open_as_dba(nullptr, admin_password().c_str(), &init, &admin, nullptr),
-              0);
+    const AdminInstance admin = open_admin();
+    ASSERT_NE(admin, nullptr);
     for (const char *sql :
          {"DROP TABLE layers", "DROP TABLE states", "DROP TABLE metadata",
           "DROP TABLE raster_columns",
@@ -35,9 +33,8 @@ protected:
           "CREATE TABLE raster_columns (rastercolumn_id INTEGER NOT NULL)",
           "GRANT SELECT ON layers TO PUBLIC", "GRANT SELECT ON states TO PUBLIC",
           "GRANT SELECT ON metadata TO PUBLIC", "GRANT SELECT ON raster_columns TO PUBLIC"}) {
-      db_execute_ddlsql(admin, sql, 0, DB_EXEC_RESET);
+      db_execute_ddlsql(admin.get(), sql, 0, DB_EXEC_RESET);
     }
-    DB_instance_close(admin);
   }
   static void TearDownTestSuite()
   {

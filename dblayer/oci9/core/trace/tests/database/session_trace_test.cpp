@@ -270,14 +270,11 @@ class ServerTest : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    DB_INSTANCE_INIT init{};
-    DB_INSTANCE *admin = nullptr;
-    ASSERT_EQ(DB_instance_open_as_dba(nullptr, admin_password().c_str(), &init, &admin, nullptr),
-              0);
-    db_execute_ddlsql(admin, "DROP TABLE lineages_modified", 0, DB_EXEC_RESET);
+    const AdminInstance admin = open_admin();
+    ASSERT_NE(admin, nullptr);
+    db_execute_ddlsql(admin.get(), "DROP TABLE lineages_modified", 0, DB_EXEC_RESET);
     const DB_SYSTAB_CONFIG config{};
-    EXPECT_EQ(DBS_lineages_modified_create(admin, &config), 0) << admin->error.err_msg1;
-    DB_instance_close(admin);
+    EXPECT_EQ(DBS_lineages_modified_create(admin.get(), &config), 0) << admin->error.err_msg1;
   }
   void SetUp() override
   {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "core/instance.h"
@@ -42,6 +43,20 @@ inline const std::string &admin_password()
     return hex;
   }();
   return password;
+}
+
+// An instance of the administrator, closed when the holder goes; null when
+// the open fails.
+using AdminInstance = std::unique_ptr<DB_INSTANCE, decltype(&DB_instance_close)>;
+inline AdminInstance open_admin()
+{
+  DB_INSTANCE_INIT init{};
+  DB_INSTANCE *admin = nullptr;
+  if (DB_instance_open_as_dba(nullptr, admin_password().c_str(), &init, &admin, nullptr) != 0) {
+    DB_instance_close(admin);
+    admin = nullptr;
+  }
+  return AdminInstance(admin, DB_instance_close);
 }
 
 // Statements run as the libpq environment's superuser.
