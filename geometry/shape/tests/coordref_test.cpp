@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "gk_coordref.h"
 #include "shape/gks_coordref.h"
@@ -198,7 +199,10 @@ TEST(CoordRef, CatalogueCodesSetAndReportTheSystem) {
     int32_t code;
     const char *name;
   };
-  const Case cases[] = {{4326, "GCS_WGS_1984"}, {32633, "WGS_1984_UTM_Zone_33N"}};
+  const Case cases[] = {{4326, "GCS_WGS_1984"},
+                        {32633, "WGS_1984_UTM_Zone_33N"},
+                        {2154, "RGF_1993_Lambert_93"},
+                        {53049, "Sphere_Vertical_Perspective"}};
   char text[GK_DESCRIPTION_SIZE];
   for (const Case &c : cases) {
     ASSERT_EQ(GkCoordRefSetSrId(cr.get(), 7), GK_SUCCESS);
@@ -211,13 +215,15 @@ TEST(CoordRef, CatalogueCodesSetAndReportTheSystem) {
     EXPECT_EQ(id, c.code);
   }
   // A retired code stores the current system, which reports its own code.
-  ASSERT_EQ(GkCoordRefSetById(cr.get(), 4126), GK_SUCCESS);
-  ASSERT_EQ(GkCoordRefGetId(cr.get(), &id), GK_SUCCESS);
-  EXPECT_EQ(id, 4669);
+  for (const auto &[retired, current] : {std::pair{4126, 4669}, std::pair{102110, 2154}}) {
+    ASSERT_EQ(GkCoordRefSetById(cr.get(), retired), GK_SUCCESS);
+    ASSERT_EQ(GkCoordRefGetId(cr.get(), &id), GK_SUCCESS);
+    EXPECT_EQ(id, current) << retired;
+  }
 
   // No object, or one that is not a coordinate system: the old system is
   // gone and none takes its place.
-  for (int32_t code : {0, -1, 4604, 9001, 7030, 6326, 43006}) {
+  for (int32_t code : {0, -1, 4604, 9001, 7030, 6326, 43006, 1100}) {
     ASSERT_EQ(GkCoordRefSetById(cr.get(), 4326), GK_SUCCESS);
     EXPECT_EQ(GkCoordRefSetById(cr.get(), code), GK_INVALID_COORDSYS_ID) << code;
     EXPECT_EQ(cr->coordSys, nullptr) << code;
