@@ -30,7 +30,7 @@ bool family_name(int32_t code, std::string &name)
 {
   if (misc_name(code, name) || utm_name(code, name) || county_name(code, name))
     return true;
-  StatePlaneSystem system;
+  StatePlaneSystem system{};
   if (spcs27_system(code, system) || spcs83_system(code, system) ||
       spcs83_feet_system(code, system) || spcs83_harn_system(code, system)) {
     name = state_plane_name(system);

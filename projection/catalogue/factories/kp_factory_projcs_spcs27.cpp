@@ -20,7 +20,7 @@ bool spcs27_system(int32_t code, StatePlaneSystem &system)
 
 extern "C" KP_PROJCS kp_factory_projcs_spcs27(int32_t code)
 {
-  kp::catalogue::StatePlaneSystem system;
+  kp::catalogue::StatePlaneSystem system{};
   return kp::catalogue::spcs27_system(code, system) ? kp::catalogue::build_state_plane(system)
                                                     : nullptr;
 }

@@ -61,18 +61,18 @@ bool spcs83_harn_system(int32_t code, StatePlaneSystem &system)
 
 extern "C" KP_PROJCS kp_factory_projcs_spcs83(int32_t code)
 {
-  StatePlaneSystem system;
+  StatePlaneSystem system{};
   return build_if(spcs83_system(code, system), system);
 }
 
 extern "C" KP_PROJCS kp_factory_projcs_spcs83_feet(int32_t code)
 {
-  StatePlaneSystem system;
+  StatePlaneSystem system{};
   return build_if(spcs83_feet_system(code, system), system);
 }
 
 extern "C" KP_PROJCS kp_factory_projcs_spcs83_harn(int32_t code)
 {
-  StatePlaneSystem system;
+  StatePlaneSystem system{};
   return build_if(spcs83_harn_system(code, system), system);
 }
