@@ -53,14 +53,8 @@ VL_ERROR_CODE read_description(VL_STREAM &stream)
     return status == VLS_NO_MEMORY_INTERNAL ? out_of_memory : -1;
   if (row.num_columns < 0)
     row.num_columns = 0;
-  const auto slots = static_cast<size_t>(row.num_columns > 0 ? row.num_columns : 1);
-  stream.column_shape_flags = static_cast<int32_t *>(std::calloc(slots, sizeof(int32_t)));
-  stream.column_coordrefs = static_cast<VL_COORDREF **>(std::calloc(slots, sizeof(VL_COORDREF *)));
-  stream.bind_info = static_cast<Column_Bind *>(std::calloc(slots, sizeof(Column_Bind)));
-  if (stream.column_shape_flags == nullptr || stream.column_coordrefs == nullptr ||
-      stream.bind_info == nullptr)
+  if (streams::allocate_column_records(stream) != 0)
     return out_of_memory;
-  row.entity_flags = stream.column_shape_flags;
   for (int16_t i = 0; i < row.num_columns; ++i) {
     if (row.columns[i].vlm_type != VL_COLUMN_SHAPE)
       continue;

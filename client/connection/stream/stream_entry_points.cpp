@@ -2,6 +2,7 @@
 // implementation.
 #include "vlm_fetch_api.h"
 #include "vlm_query_api.h"
+#include "vlm_ssa_api.h"
 #include "vlm_stream_api.h"
 
 extern "C" {
@@ -102,6 +103,19 @@ VL_ERROR_CODE VL_stream_set_spatial_constraints(VL_STREAM *stream, int16_t searc
 {
   return VL_stream_set_spatial_constraints_API(stream, search_order, calc_masks, num_filters,
                                                filters);
+}
+
+VL_ERROR_CODE VL_stream_invoke_ssa(VL_STREAM *stream, int32_t fetch_stream, int16_t num_inputs,
+                                   const VL_INPUT_DESC *input_desc, void *const *data,
+                                   const char *ssaName)
+{
+  return VL_stream_invoke_ssa_API(stream, fetch_stream, num_inputs, input_desc, data, ssaName);
+}
+
+VL_ERROR_CODE VL_stream_set_ssa_filter(VL_STREAM *stream, const char *ssaName,
+                                       const char *init_string)
+{
+  return VL_stream_set_ssa_filter_API(stream, ssaName, init_string);
 }
 
 VL_ERROR_CODE VL_stream_query_rowid_by_uuid(VL_STREAM *stream, const char *table,

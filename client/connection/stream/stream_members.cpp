@@ -41,6 +41,20 @@ void streams::release_result(VL_STREAM &stream)
   row.num_columns = 0;
 }
 
+VL_ERROR_CODE streams::allocate_column_records(VL_STREAM &stream)
+{
+  const int16_t count = stream.row.num_columns;
+  const auto slots = static_cast<size_t>(count > 0 ? count : 1);
+  stream.column_shape_flags = static_cast<int32_t *>(std::calloc(slots, sizeof(int32_t)));
+  stream.column_coordrefs = static_cast<VL_COORDREF **>(std::calloc(slots, sizeof(VL_COORDREF *)));
+  stream.bind_info = static_cast<Column_Bind *>(std::calloc(slots, sizeof(Column_Bind)));
+  stream.row.entity_flags = stream.column_shape_flags;
+  return stream.column_shape_flags != nullptr && stream.column_coordrefs != nullptr &&
+                 stream.bind_info != nullptr
+             ? 0
+             : -13;
+}
+
 void streams::release_columns(VL_STREAM &stream)
 {
   release_result(stream);

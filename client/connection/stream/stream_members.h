@@ -22,6 +22,10 @@ void release_columns(VL_STREAM &stream);
 // The settings a close without reset keeps: the spatial masks and the
 // output coordinate reference and transformation.
 void release_settings(VL_STREAM &stream);
+// Zeroed per-column records for the row's columns (one slot at least):
+// shape flags (the row's entity flags too), coordinate references and
+// binds. 0 or -13; what was allocated stays for release_result.
+VL_ERROR_CODE allocate_column_records(VL_STREAM &stream);
 // The decompression state.
 void end_inflate(VL_STREAM &stream);
 
