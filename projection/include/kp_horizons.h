@@ -75,6 +75,12 @@ KP_GEOGRAPHIC_HORIZON(kp_horizon_twopoint_equidistant);
  * coinciding points or both on one pole. */
 KP_GEOGRAPHIC_HORIZON(kp_horizon_hotine_azimuth);
 KP_GEOGRAPHIC_HORIZON(kp_horizon_hotine_two_point);
+/* The Fuller net by Option (slot 15), on the sphere of radius a: for the
+ * whole net 13 records excluding bands 50 units (of a sphere of radius
+ * 6378137) wide on each side of the lines cutting the net open; for one face
+ * or one part of a cut face the inclusion ring of its sides (faces 10 and
+ * 15, which hold a pole, unwrapped over two turns and closed along it). */
+KP_GEOGRAPHIC_HORIZON(kp_horizon_fuller);
 
 /* Projected horizons: the valid area in metres relative to the false
  * origin, one record with code 0, either a box computed directly (flag 0)

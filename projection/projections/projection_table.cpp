@@ -71,7 +71,7 @@ const ProjectionRow kProjectionTable[] = {
     {"Gnomonic",                                         kp_gnomonic_fwd, kp_gnomonic_inv, kp_horizon_gnomonic, kp_horizon_pcs_gnomonic, nullptr, nullptr, kp_gnomonic_const},
     {"Times",                                            kp_times_fwd, kp_times_inv, cylindrical, kp_horizon_pcs_times, nullptr, nullptr, kp_times_const},
     {"Vertical_Near_Side_Perspective",                   kp_vertical_ns_perspective_fwd, kp_vertical_ns_perspective_inv, kp_horizon_vertical_ns_perspective, kp_horizon_pcs_vertical_ns_perspective, nullptr, nullptr, kp_vertical_ns_perspective_const},
-    {"Fuller",                                           kp_fuller_fwd, kp_fuller_inv, nullptr, kp_horizon_pcs_fuller, nullptr, nullptr, nullptr},
+    {"Fuller",                                           kp_fuller_fwd, kp_fuller_inv, kp_horizon_fuller, kp_horizon_pcs_fuller, nullptr, nullptr, nullptr},
     {"Rectified_Skew_Orthomorphic_Natural_Origin",       kp_rso_natorigin_fwd, kp_rso_natorigin_inv, kp_horizon_hotine_azimuth, kp_horizon_pcs_rso_natorigin, nullptr, nullptr, kp_hotine_azimuth_const},
     {"Rectified_Skew_Orthomorphic_Center",               kp_rso_center_fwd, kp_rso_center_inv, kp_horizon_hotine_azimuth, kp_horizon_pcs_rso_center, nullptr, nullptr, kp_hotine_azimuth_const},
     {"Cube",                                             kp_cube_fwd, kp_cube_inv, nullptr,     nullptr, nullptr, nullptr, nullptr},

@@ -1,6 +1,7 @@
 // Projected horizon of the Fuller projection: the outline of the unfolded
 // net, one of its triangles, or the quadrilateral of the cut face 117, in
 // units of a.
+#include "horizon/fuller_option.h"
 #include "horizon/projected/outline_builders.h"
 #include "kp_horizons.h"
 
@@ -75,19 +76,6 @@ constexpr std::array<Triangle, 23> kTriangles = {{
     {106, {11, 18, 17}}, {206, {12, 13, 19}}, {217, {14, 24, 21}},
 }};
 
-// The Option as a face number: 0 (the whole net) for a negative one and for
-// one above 20 that names no part of a cut face.
-int32_t face_option(double value)
-{
-  if (!(value > -1.0 && value < 1000.0))
-    return 0;
-  const auto option = static_cast<int32_t>(value + 0.001);
-  if (option < 0 ||
-      (option > 20 && option != 106 && option != 117 && option != 206 && option != 217))
-    return 0;
-  return option;
-}
-
 KP_HORIZON *net_ring(double a, const int32_t *points, int32_t count)
 {
   PointList ring(count);
@@ -101,7 +89,7 @@ KP_HORIZON *net_ring(double a, const int32_t *points, int32_t count)
 extern "C" KP_HORIZON *kp_horizon_pcs_fuller(const double *spheroid, double *parameters)
 {
   const double a = spheroid[0];
-  const int32_t option = face_option(parameters[15]);
+  const int32_t option = fuller_face_option(parameters[15]);
   if (option == 0)
     return net_ring(a, kWholeNet.data(), static_cast<int32_t>(kWholeNet.size()));
   if (option == 117)

@@ -95,6 +95,19 @@ TEST(HorizonAllocation, FailuresLeaveNothingBehind)
        [] {
          return direct(kp_horizon_pcs_twopoint_equidistant, 0.0, {{3, 0.17}, {9, M_PI}, {4, 0.35}});
        }},
+      {"fuller net", [] { return direct(kp_horizon_fuller, 0.0, {}); }},
+      {"fuller face",
+       [] {
+         return direct(kp_horizon_fuller, 0.0, {{15, 3}});
+       }},
+      {"fuller quadrilateral",
+       [] {
+         return direct(kp_horizon_fuller, 0.0, {{15, 117}});
+       }},
+      {"fuller polar face",
+       [] {
+         return direct(kp_horizon_fuller, 0.0, {{15, 10}});
+       }},
       {"projected fuller net", [] { return direct(kp_horizon_pcs_fuller, 0.0, {}); }},
       {"driver", [&gnomonic] { return kp_generate_horizon(gnomonic.get()); }},
   };

@@ -192,6 +192,7 @@ TEST(GenerateHorizon, TableBindsTheGeographicHorizons)
       {"Gnomonic", kp_horizon_gnomonic},
       {"Vertical_Near_Side_Perspective", kp_horizon_vertical_ns_perspective},
       {"Local", kp_horizon_local},
+      {"Fuller", kp_horizon_fuller},
   };
   for (const auto &[name, function] : rows) {
     KP_PROJECTION projection = projection_named(name);
