@@ -99,7 +99,7 @@ constexpr double kCapStep = 15.0 * kHorizonDegree;
 constexpr double kBandMetres = 50.0;
 constexpr double kWgs84Radius = 6378137.0;
 
-// The band of half-width w around one cut line, as the vertices of
+// The band of half-width w around one cut line, into the vertices of
 // `record`.
 bool fill_band(const Geodesics &sphere, const CutLine &line, double w, KP_HORIZON &record)
 {
@@ -110,14 +110,7 @@ bool fill_band(const Geodesics &sphere, const CutLine &line, double w, KP_HORIZO
   PointBuffer samples(kSamples);
   if (!sphere.sample(u, v, samples, kSamples))
     return false;
-  record.vertices =
-      static_cast<double *>(kp_allocate((t + 2) * 2 * static_cast<int32_t>(sizeof(double))));
-  if (record.vertices == nullptr)
-    return false;
-  record.flag = 1;
-  record.kind = 0;
   record.code = line.code;
-  record.vertex_count = t + 2;
   const auto put = [&record](int32_t i, GeoPoint p) {
     record.vertices[2 * i] = p.x;
     record.vertices[2 * i + 1] = p.y;
@@ -149,15 +142,13 @@ bool crosses_anti_meridian(int32_t line)
 
 KP_HORIZON *whole_net(double a)
 {
-  const int32_t lines = static_cast<int32_t>(kCutLines.size());
-  auto *records =
-      static_cast<KP_HORIZON *>(kp_allocate(lines * static_cast<int32_t>(sizeof(KP_HORIZON))));
+  constexpr int32_t lines = static_cast<int32_t>(kCutLines.size());
+  std::array<int32_t, lines> vertex_counts{};
+  for (int32_t i = 0; i < lines; ++i)
+    vertex_counts[i] = i < kRoundedLines ? 543 : 531;
+  KP_HORIZON *records = new_horizon_records(lines, 1, 0, vertex_counts.data());
   if (records == nullptr)
     return nullptr;
-  // Every record counts the whole array, so a failure part-way frees what
-  // was filled (the vertex arrays not yet filled are null).
-  for (int32_t i = 0; i < lines; ++i)
-    records[i].count = lines;
   const Geodesics sphere(a, 0.0);
   const double w = kBandMetres * a / kWgs84Radius;
   for (int32_t i = 0; i < lines; ++i) {

@@ -24,6 +24,33 @@ KP_HORIZON *new_horizon_record(int32_t flag, int32_t kind, int32_t code, int32_t
   return record;
 }
 
+KP_HORIZON *new_horizon_records(int32_t count, int32_t flag, int32_t kind,
+                                const int32_t *vertex_counts)
+{
+  if (count < 1 || count > INT32_MAX / static_cast<int32_t>(sizeof(KP_HORIZON)))
+    return nullptr;
+  auto *records =
+      static_cast<KP_HORIZON *>(kp_allocate(count * static_cast<int32_t>(sizeof(KP_HORIZON))));
+  if (records == nullptr)
+    return nullptr;
+  // Every record counts the array first, so a failure part-way frees the
+  // vertex arrays already made (the others are still null).
+  for (int32_t i = 0; i < count; ++i)
+    records[i].count = count;
+  for (int32_t i = 0; i < count; ++i) {
+    records[i].flag = flag;
+    records[i].kind = kind;
+    records[i].vertex_count = vertex_counts[i];
+    records[i].vertices = static_cast<double *>(
+        kp_allocate(vertex_counts[i] * 2 * static_cast<int32_t>(sizeof(double))));
+    if (records[i].vertices == nullptr) {
+      kp_horizon_del(records);
+      return nullptr;
+    }
+  }
+  return records;
+}
+
 KP_HORIZON *box_horizon(double west, double south, double east, double north, int32_t code)
 {
   KP_HORIZON *record = new_horizon_record(0, 1, code, 2);

@@ -58,6 +58,12 @@ using OwnedHorizon = std::unique_ptr<KP_HORIZON, HorizonDelete>;
 // null, with nothing left allocated, when memory runs out.
 KP_HORIZON *new_horizon_record(int32_t flag, int32_t kind, int32_t code, int32_t vertex_count);
 
+// `count` records of one flag and kind, each carrying `count`, with zeroed
+// vertex arrays of the given sizes; null, with nothing left allocated, when
+// memory runs out.
+KP_HORIZON *new_horizon_records(int32_t count, int32_t flag, int32_t kind,
+                                const int32_t *vertex_counts);
+
 // An inclusion box from its lower-left to its upper-right corner.
 KP_HORIZON *box_horizon(double west, double south, double east, double north, int32_t code);
 

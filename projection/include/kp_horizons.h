@@ -81,6 +81,18 @@ KP_GEOGRAPHIC_HORIZON(kp_horizon_hotine_two_point);
  * or one part of a cut face the inclusion ring of its sides (faces 10 and
  * 15, which hold a pole, unwrapped over two turns and closed along it). */
 KP_GEOGRAPHIC_HORIZON(kp_horizon_fuller);
+/* The Cube layout by Option (slot 15) about the central meridian (slot 2):
+ * the hemisphere box of layouts 901 and 902, else the exclusion of slivers
+ * 4e-7 wide along the seam opposite the central meridian and the parallels
+ * 45 degrees north and south beside the faces that carry no polar face, as
+ * one ring or, for layouts 2, 3, 7, 8, 12 and 13, two. */
+KP_GEOGRAPHIC_HORIZON(kp_horizon_cube);
+/* Cube's raster pieces, only for layout 1 about Greenwich (null otherwise):
+ * nine rings, the equatorial band and the four quarters of each polar cap
+ * (geographic), or the belt and the polar squares each cut into four
+ * triangles at its centre (projected, false origin included). */
+KP_GEOGRAPHIC_HORIZON(kp_horizon_gcs_raster_cube);
+KP_GEOGRAPHIC_HORIZON(kp_horizon_pcs_raster_cube);
 
 /* Projected horizons: the valid area in metres relative to the false
  * origin, one record with code 0, either a box computed directly (flag 0)
@@ -141,6 +153,9 @@ KP_PROJECTED_HORIZON(kp_horizon_pcs_lambert_conformal_conic);
 /* The unfolded net by Option (slot 15): the whole net, one triangle, or the
  * quadrilateral of face 117. */
 KP_PROJECTED_HORIZON(kp_horizon_pcs_fuller);
+/* The cross of Cube's layout (Option, slot 15), 15 vertices, or the
+ * hemisphere box of layouts 901 and 902. */
+KP_PROJECTED_HORIZON(kp_horizon_pcs_cube);
 /* The images of the boundaries of the azimuthal and perspective caps (the
  * polar stereographic circle drawn in the plane), null where the
  * geographic horizon is. */

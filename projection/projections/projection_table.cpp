@@ -74,7 +74,7 @@ const ProjectionRow kProjectionTable[] = {
     {"Fuller",                                           kp_fuller_fwd, kp_fuller_inv, kp_horizon_fuller, kp_horizon_pcs_fuller, nullptr, nullptr, nullptr},
     {"Rectified_Skew_Orthomorphic_Natural_Origin",       kp_rso_natorigin_fwd, kp_rso_natorigin_inv, kp_horizon_hotine_azimuth, kp_horizon_pcs_rso_natorigin, nullptr, nullptr, kp_hotine_azimuth_const},
     {"Rectified_Skew_Orthomorphic_Center",               kp_rso_center_fwd, kp_rso_center_inv, kp_horizon_hotine_azimuth, kp_horizon_pcs_rso_center, nullptr, nullptr, kp_hotine_azimuth_const},
-    {"Cube",                                             kp_cube_fwd, kp_cube_inv, nullptr,     nullptr, nullptr, nullptr, nullptr},
+    {"Cube",                                             kp_cube_fwd, kp_cube_inv, kp_horizon_cube, kp_horizon_pcs_cube, kp_horizon_gcs_raster_cube, kp_horizon_pcs_raster_cube, nullptr},
     {"Local",                                            kp_local_fwd, kp_local_inv, kp_horizon_local, kp_horizon_pcs_local, nullptr, nullptr, kp_local_const},
     {"Albers_Equal_Area_Conic",                          kp_albers_fwd, kp_albers_inv, kp_horizon_albers, kp_horizon_pcs_albers, nullptr, nullptr, kp_albers_const},
     {"Albers_Conical_Equal_Area",                        kp_albers_fwd, kp_albers_inv, kp_horizon_albers, kp_horizon_pcs_albers, nullptr, nullptr, kp_albers_const},

@@ -108,6 +108,20 @@ TEST(HorizonAllocation, FailuresLeaveNothingBehind)
        [] {
          return direct(kp_horizon_fuller, 0.0, {{15, 10}});
        }},
+      {"cube ring", [] { return direct(kp_horizon_cube, 0.0, {}); }},
+      {"cube two rings",
+       [] {
+         return direct(kp_horizon_cube, 0.0, {{15, 7}});
+       }},
+      {"cube cross", [] { return direct(kp_horizon_pcs_cube, 0.0, {}); }},
+      {"cube raster",
+       [] {
+         return direct(kp_horizon_gcs_raster_cube, 0.0, {{15, 1}});
+       }},
+      {"cube projected raster",
+       [] {
+         return direct(kp_horizon_pcs_raster_cube, 0.0, {{15, 1}});
+       }},
       {"projected fuller net", [] { return direct(kp_horizon_pcs_fuller, 0.0, {}); }},
       {"driver", [&gnomonic] { return kp_generate_horizon(gnomonic.get()); }},
   };

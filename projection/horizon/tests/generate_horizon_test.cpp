@@ -146,16 +146,19 @@ TEST(GenerateHorizon, GeographicRasterHorizonInTheAngularUnit)
   EXPECT_EQ(kp_horizon_pcs_generate(pcs.get()), nullptr);
 }
 
-// Every row of the table but Cube has a projected horizon and none has
-// raster horizons; an argument that is no projected system gets null.
+// Every row of the table has a projected horizon and only Cube has raster
+// horizons; an argument that is no projected system gets null.
 TEST(GenerateHorizon, ProjectedHorizonsOfTheTable)
 {
   for (const char *name : {"Transverse_Mercator", "Plate_Carree", "Fuller", "Cube"}) {
-    Projcs pcs = make_projcs(kWgs84, projection_named(name), {});
+    Projcs pcs = make_projcs(kWgs84, projection_named(name), {{"Option", 1.0}});
     Horizon projected(kp_horizon_pcs_generate(pcs.get()));
-    EXPECT_EQ(projected == nullptr, std::string(name) == "Cube") << name;
-    EXPECT_EQ(kp_horizon_gcs_raster_generate(pcs.get()), nullptr) << name;
-    EXPECT_EQ(kp_horizon_pcs_raster_generate(pcs.get()), nullptr) << name;
+    Horizon gcs_raster(kp_horizon_gcs_raster_generate(pcs.get()));
+    Horizon pcs_raster(kp_horizon_pcs_raster_generate(pcs.get()));
+    const bool cube = std::string(name) == "Cube";
+    EXPECT_NE(projected, nullptr) << name;
+    EXPECT_EQ(gcs_raster != nullptr, cube) << name;
+    EXPECT_EQ(pcs_raster != nullptr, cube) << name;
   }
   KP_UNIT unit = kp_unit_new("Meter", 1.0);
   EXPECT_EQ(kp_horizon_pcs_generate(nullptr), nullptr);
@@ -193,6 +196,7 @@ TEST(GenerateHorizon, TableBindsTheGeographicHorizons)
       {"Vertical_Near_Side_Perspective", kp_horizon_vertical_ns_perspective},
       {"Local", kp_horizon_local},
       {"Fuller", kp_horizon_fuller},
+      {"Cube", kp_horizon_cube},
   };
   for (const auto &[name, function] : rows) {
     KP_PROJECTION projection = projection_named(name);

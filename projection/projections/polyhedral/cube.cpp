@@ -6,15 +6,15 @@
 #include "kp_projections.h"
 
 #include "projections/conversion_pair.h"
+#include "projections/polyhedral/cube_layout.h"
 
 using namespace kp::projections;
 
 namespace
 {
 
-constexpr int32_t kNorthSquare = 901;
-constexpr int32_t kSouthSquare = 902;
-constexpr int32_t kLastLayout = 15;
+constexpr int32_t kNorthSquare = kp::kCubeNorthHemisphere;
+constexpr int32_t kSouthSquare = kp::kCubeSouthHemisphere;
 
 struct Setting {
   double a;
@@ -22,20 +22,9 @@ struct Setting {
   int32_t option;
 };
 
-// The integer part of the Option (held to 0..15 unless 901 or 902).
-int32_t option_of(double value)
-{
-  const double option = std::trunc(value + 0.001);
-  if (!(option >= 0.0))
-    return 0;
-  if (option == kNorthSquare || option == kSouthSquare)
-    return static_cast<int32_t>(option);
-  return option > kLastLayout ? kLastLayout : static_cast<int32_t>(option);
-}
-
 Setting setting(const double *spheroid, const double *parameters, const double *)
 {
-  return {spheroid[0], parameters[kCentralMeridian], option_of(parameters[kHeightOrOption])};
+  return {spheroid[0], parameters[kCentralMeridian], kp::cube_layout(parameters[kHeightOrOption])};
 }
 
 // Centre of column k, from the central meridian.
