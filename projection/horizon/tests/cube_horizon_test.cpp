@@ -21,14 +21,6 @@ Horizon cube(KP_HORIZON_FUNC function, double option, double central_meridian, d
   return call(function, a, 0.0, more);
 }
 
-std::vector<double> all_vertices(const KP_HORIZON *h)
-{
-  std::vector<double> out;
-  for (int r = 0; r < h[0].count; ++r)
-    out.insert(out.end(), h[r].vertices, h[r].vertices + 2 * h[r].vertex_count);
-  return out;
-}
-
 TEST(CubeHorizon, OneRingAlongTheSeam)
 {
   Horizon h = cube(kp_horizon_cube, 0, 0.0);

@@ -20,14 +20,6 @@ Horizon fuller(double option, double a = kWgs84A)
   return call(kp_horizon_fuller, a, kWgs84E2, {{15, option}});
 }
 
-std::vector<double> all_vertices(const KP_HORIZON *h)
-{
-  std::vector<double> out;
-  for (int r = 0; r < h[0].count; ++r)
-    out.insert(out.end(), h[r].vertices, h[r].vertices + 2 * h[r].vertex_count);
-  return out;
-}
-
 // Angular distance of point p from the great circle through u and v, by
 // the unit normal of their plane.
 double off_great_circle(double lon, double lat, double ulon, double ulat, double vlon, double vlat)

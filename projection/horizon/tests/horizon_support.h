@@ -49,6 +49,15 @@ inline double y(const KP_HORIZON &h, int i)
   return h.vertices[2 * i + 1];
 }
 
+// The vertices of every record of a horizon, in order.
+inline std::vector<double> all_vertices(const KP_HORIZON *h)
+{
+  std::vector<double> out;
+  for (int r = 0; r < h[0].count; ++r)
+    out.insert(out.end(), h[r].vertices, h[r].vertices + 2 * h[r].vertex_count);
+  return out;
+}
+
 // Angle between two points of the unit sphere, by the vector form (no
 // geodesic routine of the library).
 inline double central_angle(double lon1, double lat1, double lon2, double lat2)
