@@ -156,16 +156,29 @@ bool direct(CHANLSYS *channel, SB_Buffer *buffer, Row_Pointers &row, Values &v, 
   return send_buffer(channel, buffer, FlushBufferedWrites, true);
 }
 
+// The program's own row record, every value present.
+struct ProgramRow {
+  std::vector<VL_COLUMN_DEF> defs = columns();
+  Row_Pointers row{};
+  ProgramRow()
+  {
+    row.num_columns = static_cast<int16_t>(defs.size());
+    row.columns = defs.data();
+    VLS_allocate_row_pointers(&row, 0);
+    for (int16_t c = 0; c < row.num_columns; ++c)
+      row.indicators[c] = VL_IND_VALUE;
+  }
+  ~ProgramRow()
+  {
+    VLS_free_row_pointers(&row);
+  }
+};
+
 // Full buffers a round sends before its flush, counted on the same rows.
 int32_t full_buffers(int32_t encoding, Values &v, int32_t rows)
 {
-  std::vector<VL_COLUMN_DEF> defs = columns();
-  Row_Pointers row{};
-  row.num_columns = static_cast<int16_t>(defs.size());
-  row.columns = defs.data();
-  VLS_allocate_row_pointers(&row, 0);
-  for (int16_t c = 0; c < row.num_columns; ++c)
-    row.indicators[c] = VL_IND_VALUE;
+  ProgramRow program;
+  Row_Pointers &row = program.row;
   SB_Buffer *buffer = nullptr;
   SB_init(SB_TYPE_FILL, kBufferSize, kBufferSize, 100000, encoding, nullptr, &buffer);
   int32_t sends = 0;
@@ -178,7 +191,6 @@ int32_t full_buffers(int32_t encoding, Values &v, int32_t rows)
     }
   }
   SB_free(buffer);
-  VLS_free_row_pointers(&row);
   return sends;
 }
 
@@ -260,13 +272,7 @@ bool run(CH_KIND kind, int64_t wanted)
   stream->operation = VL_STREAM_OP_INSERT;
   bool ok = VL_stream_set_write_mode(stream, 1) == 0;
 
-  std::vector<VL_COLUMN_DEF> defs = columns();
-  Row_Pointers row_record{};
-  row_record.num_columns = static_cast<int16_t>(defs.size());
-  row_record.columns = defs.data();
-  VLS_allocate_row_pointers(&row_record, 0);
-  for (int16_t col = 0; col < row_record.num_columns; ++col)
-    row_record.indicators[col] = VL_IND_VALUE;
+  ProgramRow program;
   SB_Buffer *buffer = nullptr;
   SB_init(SB_TYPE_FILL, kBufferSize, kBufferSize, 100000, encoding, c->channel, &buffer);
 
@@ -281,14 +287,13 @@ bool run(CH_KIND kind, int64_t wanted)
       break;
     }
     start = Clock::now();
-    ok = direct(c->channel, buffer, row_record, values, per_round);
+    ok = direct(c->channel, buffer, program.row, values, per_round);
     direct_seconds += std::chrono::duration<double>(Clock::now() - start).count();
   }
   const double immediate = ok ? immediate_rate(c, stream, values) : -1;
   ok = ok && immediate > 0 && VL_stream_close(stream, 1) == 0;
   const std::vector<std::string> failures = c.worker->failures();
   SB_free(buffer);
-  VLS_free_row_pointers(&row_record);
   VL_stream_free(stream);
   GkCoordRefFree(coordref);
   const char *name = kind == CH_KIND_XDR ? "xdr" : "native";

@@ -32,6 +32,17 @@ inline VL_COLUMN_DEF column(const char *name, int32_t type, int32_t size = 0)
   return def;
 }
 
+// A shape column's mask and coordinate reference, as descriptions give
+// them.
+inline int write_shape_column(CHANLSYS *channel, int32_t shape_flags)
+{
+  VL_COORDREF *coordref = nullptr;
+  GkCoordRefCreate(&coordref);
+  const int rc = CH_write_long(channel, shape_flags) | CH_write_coordref(channel, coordref);
+  GkCoordRefFree(coordref);
+  return rc;
+}
+
 // A result description: the definitions, then per shape column its mask
 // and a coordinate reference, per raster column (with `raster_ids`) an id.
 inline fake::Hook description(std::vector<VL_COLUMN_DEF> columns, int32_t shape_flags = 0,
@@ -42,11 +53,7 @@ inline fake::Hook description(std::vector<VL_COLUMN_DEF> columns, int32_t shape_
       return -1;
     for (const VL_COLUMN_DEF &def : columns) {
       if (def.vlm_type == 8) {
-        VL_COORDREF *coordref = nullptr;
-        GkCoordRefCreate(&coordref);
-        const int rc = CH_write_long(channel, shape_flags) | CH_write_coordref(channel, coordref);
-        GkCoordRefFree(coordref);
-        if (rc != 0)
+        if (write_shape_column(channel, shape_flags) != 0)
           return -1;
       } else if (def.vlm_type == 9 && raster_ids && CH_write_long(channel, raster_column_id) != 0) {
         return -1;

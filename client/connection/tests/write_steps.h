@@ -8,6 +8,7 @@
 #include "vlm_channel_values.h"
 #include "vlm_command.h"
 #include "vlm_row.h"
+#include "worker_answers.h"
 
 #include <string>
 #include <vector>
@@ -33,16 +34,10 @@ inline fake::Hook setup_reply(std::vector<VL_COLUMN_DEF> columns, int32_t shape_
           return -1;
         break;
       }
-    for (const VL_COLUMN_DEF &def : columns) {
-      if (def.vlm_type != VL_COLUMN_SHAPE)
-        continue;
-      VL_COORDREF *coordref = nullptr;
-      GkCoordRefCreate(&coordref);
-      const int rc = CH_write_long(channel, shape_flags) | CH_write_coordref(channel, coordref);
-      GkCoordRefFree(coordref);
-      if (rc != 0)
+    for (const VL_COLUMN_DEF &def : columns)
+      if (def.vlm_type == VL_COLUMN_SHAPE &&
+          queryanswers::write_shape_column(channel, shape_flags) != 0)
         return -1;
-    }
     return 0;
   };
 }

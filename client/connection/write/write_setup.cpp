@@ -64,20 +64,30 @@ VL_ERROR_CODE write_names(CHANLSYS *channel, int16_t count, char *const *columns
   return 0;
 }
 
-VL_ERROR_CODE insert_table(VL_STREAM &stream, const char *table, int16_t count, char **columns)
+// The request of an insert or an update by where clause up to its
+// column names, after their checks.
+VL_ERROR_CODE send_open_set_up(VL_STREAM &stream, CH_COMMAND_CODE code, const char *table,
+                               int16_t count, char **columns)
 {
   if (const VL_ERROR_CODE status = check_insert(table, count, columns); status != 0)
     return status;
   if (const VL_ERROR_CODE status = check_state(stream); status != 0)
     return status;
   CHANLSYS *channel = stream.connection->channel;
-  if (const VL_ERROR_CODE status = VLS_srvr_command(channel, InsertTable); status != 0)
+  if (const VL_ERROR_CODE status = VLS_srvr_command(channel, code); status != 0)
     return status;
   if (CH_write_long(channel, stream.server_stream_id) != 0 ||
       CH_write_dynamic_string(channel, table) != 0)
     return network_error;
-  if (const VL_ERROR_CODE status = write_names(channel, count, columns); status != 0)
+  return write_names(channel, count, columns);
+}
+
+VL_ERROR_CODE insert_table(VL_STREAM &stream, const char *table, int16_t count, char **columns)
+{
+  if (const VL_ERROR_CODE status = send_open_set_up(stream, InsertTable, table, count, columns);
+      status != 0)
     return status;
+  CHANLSYS *channel = stream.connection->channel;
   VL_ERROR_CODE status = read_status(channel);
   if (status == network_error)
     return status;
@@ -96,18 +106,10 @@ VL_ERROR_CODE insert_table(VL_STREAM &stream, const char *table, int16_t count, 
 VL_ERROR_CODE update_table(VL_STREAM &stream, const char *table, int16_t count, char **columns,
                            const char *where)
 {
-  if (const VL_ERROR_CODE status = check_insert(table, count, columns); status != 0)
-    return status;
-  if (const VL_ERROR_CODE status = check_state(stream); status != 0)
+  if (const VL_ERROR_CODE status = send_open_set_up(stream, UpdateTable, table, count, columns);
+      status != 0)
     return status;
   CHANLSYS *channel = stream.connection->channel;
-  if (const VL_ERROR_CODE status = VLS_srvr_command(channel, UpdateTable); status != 0)
-    return status;
-  if (CH_write_long(channel, stream.server_stream_id) != 0 ||
-      CH_write_dynamic_string(channel, table) != 0)
-    return network_error;
-  if (const VL_ERROR_CODE status = write_names(channel, count, columns); status != 0)
-    return status;
   if (CH_write_dynamic_string(channel, where != nullptr ? where : "") != 0)
     return network_error;
   const VL_ERROR_CODE status = read_status(channel);
