@@ -44,6 +44,22 @@ uint8_t by_side(double phi, uint8_t north, uint8_t south)
   return phi > 0.0 ? north : south;
 }
 
+// The poles of a cap about latitude phi (s = |phi|) by a limit on s:
+// `below` under it, the far pole on the rim at it (`rim_north` for a
+// northern centre, `rim_south` for a southern one), else only the near pole
+// within.
+void cap_poles(KP_PCSINFO &info, double phi, double limit, uint8_t below, uint8_t rim_north,
+               uint8_t rim_south)
+{
+  const double s = std::fabs(phi);
+  if (s < limit)
+    set_poles(info, below);
+  else if (about(s, limit))
+    set_poles(info, by_side(phi, rim_north, rim_south));
+  else
+    set_poles(info, by_side(phi, 0x06, 0x60));
+}
+
 bool within_half(double n)
 {
   return n >= -0.5 && n <= 0.5;
@@ -156,21 +172,9 @@ bool azimuthal_cap(KP_PCSINFO &info, int32_t code, const double *spheroid, const
   if (r <= kHorizonHalfPi && about(r, kHorizonHalfPi)) {
     set_poles(info, s <= kHorizonTiny ? 0x55 : by_side(phi0, 0x06, 0x60));
   } else if (r <= kHorizonHalfPi) {
-    const double m = kHorizonHalfPi - r;
-    if (s < m)
-      set_poles(info, 0x00);
-    else if (about(s, m))
-      set_poles(info, by_side(phi0, 0x05, 0x50));
-    else
-      set_poles(info, by_side(phi0, 0x06, 0x60));
+    cap_poles(info, phi0, kHorizonHalfPi - r, 0x00, 0x05, 0x50);
   } else {
-    const double t = r - kHorizonHalfPi;
-    if (s < t)
-      set_poles(info, 0x66);
-    else if (about(s, t))
-      set_poles(info, by_side(phi0, 0x56, 0x65));
-    else
-      set_poles(info, by_side(phi0, 0x06, 0x60));
+    cap_poles(info, phi0, r - kHorizonHalfPi, 0x66, 0x56, 0x65);
   }
   set_flags(info, false, true, whole_world, false);
   return true;
@@ -192,13 +196,7 @@ bool centred_cap(KP_PCSINFO &info, int32_t code, const double *spheroid, const d
   }
   if (!std::isfinite(m))
     return false;
-  const double s = std::fabs(phic);
-  if (s < m)
-    set_poles(info, 0x00);
-  else if (about(s, m))
-    set_poles(info, by_side(phic, 0x05, 0x50));
-  else
-    set_poles(info, by_side(phic, 0x06, 0x60));
+  cap_poles(info, phic, m, 0x00, 0x05, 0x50);
   set_flags(info, false, code == 43049, false, false);
   return true;
 }
