@@ -321,9 +321,13 @@ TEST(RowRequests, ListedRowsTravelAsACountAndFeatureIds)
   EXPECT_EQ(VL_stream_restore_rows(stream, "T", ids, 3), 0);
   EXPECT_EQ(VL_stream_restore_rows_from_lineage_by_rowid(stream, "T", ids, 3), 0);
   EXPECT_EQ(VL_stream_copy_state_rows(stream, "T", ids, 3), 0);
-  // The dimension update works in any state.
+  // The dimension update works in any state and starts by clearing the
+  // connection's error, not the stream's.
   stream->state = VL_STREAM_STATE_FETCHING;
+  c->error.vlm_error = -51;
   EXPECT_EQ(VL_stream_update_sdodim_table(stream, "ROADS"), -1);
+  EXPECT_EQ(c->error.vlm_error, 0);
+  EXPECT_EQ(stream->last_error.vlm_error, -1);
   stream->state = VL_STREAM_STATE_FRESH;
   c.free();
   c.worker->wait_until_done();
