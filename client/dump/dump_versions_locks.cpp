@@ -1,6 +1,7 @@
 // Dumps of states, versions and locks.
 #include "dump/dump_lines.h"
 #include "vlm_compressed_feature.h"
+#include "vlm_connection_info.h"
 #include "vlm_table_records.h"
 
 #include <cstring>
@@ -49,16 +50,13 @@ const char *version_status(uint32_t access)
 
 const char *application_name(int32_t application)
 {
-  switch (application) {
-  case 1:
+  if (application == 1)
     return "User";
-  case 999:
+  if (application == 999)
     return "Velmor Internal";
-  case 1001:
+  if (application == VLS_accepted_application_id())
     return "Terrabase";
-  default:
-    return "Other";
-  }
+  return "Other";
 }
 
 void list_locks(FILE *stream, const VL_TABLE_LOCK *locks, int32_t count, const char *prefix,

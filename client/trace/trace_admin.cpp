@@ -2,6 +2,7 @@
 // locks.
 #include "trace/trace_lines.h"
 #include "trace/trace_names.h"
+#include "vlm_connection_info.h"
 #include "vlm_trace_admin.h"
 
 namespace
@@ -246,7 +247,7 @@ void VLS_apitrace_objectlockinfo(const char *name, const VL_OBJECTLOCKINFO *l, i
     application = "User";
   else if (l->application == 999)
     application = "Velmor Internal";
-  else if (l->application == 1001)
+  else if (l->application == VLS_accepted_application_id())
     application = "Terrabase";
   line(field, "pid:          %d", l->pid);
   line(field, "owner:       %.*s", width(l->owner), l->owner);

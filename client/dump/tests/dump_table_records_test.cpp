@@ -1,4 +1,6 @@
 #include "vlm_compressed_feature.h"
+#include "vlm_connection_info.h"
+#include "vlm_env.h"
 #include "vlm_list.h"
 #include "vlm_table_records.h"
 
@@ -93,6 +95,17 @@ TEST(LockDumps, TableVersionAndObjectLocks)
   object.application = 5;
   EXPECT_TRUE(holds(printed([&](FILE *s) { VL_list_object_lock_list(s, &object, 1, 0, ""); }),
                     "Application:   Other (5)\n"));
+  // The accepted application id follows its setting.
+  object.application = 77;
+  VLS_setenv(VLS_APPLICATION_ID_SETTING, "77");
+  const std::string accepted =
+      printed([&](FILE *s) { VL_list_object_lock_list(s, &object, 1, 0, ""); });
+  object.application = VLS_DEFAULT_APPLICATION_ID;
+  const std::string built_in =
+      printed([&](FILE *s) { VL_list_object_lock_list(s, &object, 1, 0, ""); });
+  VLS_unsetenv(VLS_APPLICATION_ID_SETTING);
+  EXPECT_TRUE(holds(accepted, "Application:   Terrabase (77)\n")) << accepted;
+  EXPECT_TRUE(holds(built_in, "Application:   Other (1001)\n")) << built_in;
 }
 
 TEST(LocatorDump, PropertiesAndSeparators)

@@ -1,5 +1,7 @@
 #include "trace_capture.h"
 #include "vlm_compressed_feature.h"
+#include "vlm_connection_info.h"
+#include "vlm_env.h"
 #include "vlm_trace_admin.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,19 @@ TEST(TraceAdmin, ObjectLockApplicationWords)
               std::string::npos)
         << text;
   }
+}
+
+TEST(TraceAdmin, ObjectLockNamesTheAcceptedApplicationIdOfTheSetting)
+{
+  VLS_setenv(VLS_APPLICATION_ID_SETTING, "77");
+  VL_OBJECTLOCKINFO lock{};
+  lock.application = 77;
+  const std::string accepted = traced([&] { VLS_apitrace_objectlockinfo("info", &lock, 64); });
+  lock.application = VLS_DEFAULT_APPLICATION_ID;
+  const std::string built_in = traced([&] { VLS_apitrace_objectlockinfo("info", &lock, 64); });
+  VLS_unsetenv(VLS_APPLICATION_ID_SETTING);
+  EXPECT_NE(accepted.find("application: Terrabase\n"), std::string::npos) << accepted;
+  EXPECT_NE(built_in.find("application: Other\n"), std::string::npos) << built_in;
 }
 
 TEST(TraceAdmin, StateWithoutClosingTimeAndItsParent)
