@@ -6,15 +6,11 @@
 // back after each input.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
+#include "common/scratch_folder.h"
 #include "vlm_configuration.h"
 #include "vlm_etc_files.h"
 #include "vlm_trace_reader.h"
@@ -27,45 +23,16 @@ namespace
 enum Reader { kConfiguration, kStartupEnvironment, kService, kTrace };
 constexpr int kReaders = 4;
 
-// The home folder <folder>/etc, made at the first input; the folder goes
-// at exit (plain arrays: they outlive the exit handlers).
-char g_home[] = "/tmp/vlm-fuzz-files-XXXXXX";
-char g_etc[sizeof g_home + 4];
-char g_file[sizeof g_etc + 32];
-
-void remove_home()
-{
-  for (const char *name : {"vlm.defs", "dbinit.vlm", "services.vlm", "trace.001"}) {
-    std::snprintf(g_file, sizeof g_file, "%s/%s", g_etc, name);
-    unlink(g_file);
-  }
-  rmdir(g_etc);
-  rmdir(g_home);
-}
-
+// The home folder, whose etc folder holds the files.
 const char *home()
 {
-  if (g_etc[0] == '\0') {
-    if (mkdtemp(g_home) == nullptr)
-      std::abort();
-    std::snprintf(g_etc, sizeof g_etc, "%s/etc", g_home);
-    if (mkdir(g_etc, 0700) != 0)
-      std::abort();
-    std::atexit(remove_home);
-  }
-  return g_home;
+  return vlm_fuzz::scratch_folder().c_str();
 }
 
-const char *write_file(const char *name, const uint8_t *data, size_t size)
+// The file `name` in etc with the bytes; its path, or "".
+std::string write_file(const char *name, const uint8_t *data, size_t size)
 {
-  home();
-  std::snprintf(g_file, sizeof g_file, "%s/%s", g_etc, name);
-  const int fd = open(g_file, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0)
-    std::abort();
-  const bool written = write(fd, data, size) == static_cast<ssize_t>(size);
-  close(fd);
-  return written ? g_file : nullptr;
+  return vlm_fuzz::write_scratch_file(std::string("etc/") + name, data, size);
 }
 
 // Runs `change` and puts the environment back as it was.
@@ -107,24 +74,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const size_t length = size - 1;
   switch (reader) {
   case kConfiguration:
-    if (const char *path = write_file("vlm.defs", file, length)) {
+    if (const std::string path = write_file("vlm.defs", file, length); !path.empty()) {
       VL_SERVERINFO info{};
-      read_configuration(&info, path, data[0] / kReaders % 16, 1);
+      read_configuration(&info, path.c_str(), data[0] / kReaders % 16, 1);
     }
     break;
   case kStartupEnvironment:
-    if (write_file("dbinit.vlm", file, length) != nullptr)
+    if (!write_file("dbinit.vlm", file, length).empty())
       keeping_environment([] { Etc_dbinit_set(home(), "fuzz", 0); });
     break;
   case kService:
-    if (write_file("services.vlm", file, length) != nullptr) {
+    if (!write_file("services.vlm", file, length).empty()) {
       char service[VLS_ETC_LINE_MAX + 1];
       Etc_service_get(home(), service);
     }
     break;
   case kTrace:
-    if (const char *path = write_file("trace.001", file, length))
-      read_trace(path);
+    if (const std::string path = write_file("trace.001", file, length); !path.empty())
+      read_trace(path.c_str());
     break;
   }
   return 0;

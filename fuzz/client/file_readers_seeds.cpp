@@ -1,14 +1,13 @@
 // Seeds of fuzz_vlmclient_file_readers: defaults, start-up and service
 // files as an administrator writes them, and trace files as the trace
 // writes them.
+#include "common/scratch_folder.h"
 #include "common/seed_corpus.h"
 
 #include "vlm_trace.h"
 #include "vlm_trace_values.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -56,11 +55,10 @@ void traced_call(const char *function, int32_t argument)
 // A trace of three calls written in `mode`, as the file the trace leaves.
 vlm_fuzz::Bytes trace_file(const char *mode)
 {
-  char pattern[] = "/tmp/vlm-fuzz-trace-XXXXXX";
-  if (VLS_trace_init_data_mutex() != 0 || mkdtemp(pattern) == nullptr)
+  if (VLS_trace_init_data_mutex() != 0)
     return {};
   vlm_fuzz::Bytes bytes;
-  if (VL_trace_on((std::string(pattern) + "/").c_str(), mode) == 0) {
+  if (VL_trace_on(vlm_fuzz::scratch_path("traces/").c_str(), mode) == 0) {
     traced_call("VL_stream_create", 1);
     traced_call("VL_stream_execute", 2);
     traced_call("VL_stream_fetch", -3);
@@ -68,8 +66,8 @@ vlm_fuzz::Bytes trace_file(const char *mode)
     VL_trace_off();
     std::ifstream in(path, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
+    std::remove(path.c_str());
   }
-  std::filesystem::remove_all(pattern);
   return bytes;
 }
 

@@ -7,14 +7,11 @@
 // home folder of the process.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "common/scratch_folder.h"
 #include "runtime/codepage_convert.h"
 #include "runtime/codepage_names.h"
 #include "runtime/codepage_tables.h"
@@ -23,41 +20,26 @@
 namespace
 {
 
-char g_home[] = "/tmp/vlm-fuzz-codepage-XXXXXX";
-std::string *g_folder = nullptr; // <home>/locale/codepage
-
-void remove_home()
-{
-  for (const char *name : {"codepage.txt", "from.txt", "to.txt"})
-    unlink((*g_folder + "/" + name).c_str());
-  rmdir(g_folder->c_str());
-  rmdir((std::string(g_home) + "/locale").c_str());
-  rmdir(g_home);
-}
-
+// <home>/locale/codepage in the scratch folder, the code pages' home; the
+// temporary index goes into the scratch folder too.
 const std::string &folder()
 {
-  if (g_folder == nullptr) {
-    if (mkdtemp(g_home) == nullptr)
-      std::abort();
-    g_folder = new std::string(std::string(g_home) + "/locale/codepage");
-    if (mkdir((std::string(g_home) + "/locale").c_str(), 0700) != 0 ||
-        mkdir(g_folder->c_str(), 0700) != 0)
-      std::abort();
-    setenv("VLMHOME", g_home, 1);
-    setenv("TMPDIR", g_home, 1);
-    std::atexit(remove_home);
-  }
-  return *g_folder;
+  static const std::string codepages = [] {
+    const std::string &home = vlm_fuzz::scratch_folder();
+    setenv("VLMHOME", home.c_str(), 1);
+    setenv("TMPDIR", home.c_str(), 1);
+    vlm_fuzz::scratch_path("locale/codepage/"); // makes the folders
+    return home + "/locale/codepage";
+  }();
+  return codepages;
 }
 
 void write_file(const char *name, const std::string &text)
 {
-  const std::string path = folder() + "/" + name;
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+  folder();
+  if (vlm_fuzz::write_scratch_file(std::string("locale/codepage/") + name, text.data(), text.size())
+          .empty())
     std::abort();
-  close(fd);
 }
 
 // A text of every byte from 32 on, converted in a buffer of its exact size.
@@ -98,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     write_file("to.txt", second);
     CODEPAGE codepage{};
     codepage.convert = 1;
-    if (db_codepage_build_table(folder(), "from", "to", codepage.native_to_client)) {
+    if (db_codepage_build_table(folder().c_str(), "from", "to", codepage.native_to_client)) {
       std::memcpy(codepage.client_to_native, codepage.native_to_client,
                   sizeof codepage.client_to_native);
       codepage.to_client = db_cpg_convert_table;

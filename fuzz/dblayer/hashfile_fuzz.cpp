@@ -3,55 +3,32 @@
 // is the file after its path field, which the target fills with the
 // file's own path so the header can name it. Records are searched for and
 // read into heap buffers of exactly the caller's record length.
+#include "common/scratch_folder.h"
 #include "dblayer/hashfile_selector.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
 
-// A private folder for the table file, removed at exit (plain arrays, so
-// they outlive the exit handlers).
-char g_folder[] = "/tmp/vlm-fuzz-hashfile-XXXXXX";
-char g_table[sizeof g_folder + 8];
-
-void remove_folder()
+const std::string &table_path()
 {
-  unlink(g_table);
-  rmdir(g_folder);
-}
-
-const char *table_path()
-{
-  if (g_table[0] == '\0') {
-    if (mkdtemp(g_folder) == nullptr)
-      std::abort();
-    std::snprintf(g_table, sizeof g_table, "%s/table", g_folder);
-    std::atexit(remove_folder);
-  }
-  return g_table;
+  static const std::string path = vlm_fuzz::scratch_path("table");
+  return path;
 }
 
 bool write_table(const uint8_t *data, size_t size)
 {
-  const char *path = table_path();
+  const std::string &path = table_path();
   std::vector<uint8_t> file(vlm_fuzz::kHashFilePathField, 0);
-  std::memcpy(file.data(), path, std::strlen(path));
+  std::memcpy(file.data(), path.data(), std::min<size_t>(path.size(), file.size() - 1));
   file.insert(file.end(), data, data + size);
-  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0)
-    return false;
-  const bool ok = write(fd, file.data(), file.size()) == static_cast<ssize_t>(file.size());
-  close(fd);
-  return ok;
+  return !vlm_fuzz::write_scratch_file("table", file.data(), file.size()).empty();
 }
 
 } // namespace
@@ -61,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   if (size < 1 || size > 65536 || !write_table(data + 1, size - 1))
     return 0;
   const vlm_fuzz::HashFileShape shape = vlm_fuzz::hash_file_shape(data[0]);
-  HashTable *table = htopen(table_path(), HT_OPEN_EXISTING | shape.flags, shape.key_length,
+  HashTable *table = htopen(table_path().c_str(), HT_OPEN_EXISTING | shape.flags, shape.key_length,
                             shape.record_length, 0);
   if (table == nullptr)
     return 0;

@@ -1,12 +1,11 @@
 // Seeds of fuzz_vlmdbora_hashfile: kept tables of each shape, written by
 // the hash file itself.
+#include "common/scratch_folder.h"
 #include "common/seed_corpus.h"
 #include "dblayer/hashfile_selector.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,10 +13,7 @@
 
 VLM_FUZZ_SEEDS(fuzz_vlmdbora_hashfile)
 {
-  char pattern[] = "/tmp/vlm-fuzz-seeds-XXXXXX";
-  if (mkdtemp(pattern) == nullptr)
-    return;
-  const std::string path = std::string(pattern) + "/table";
+  const std::string path = vlm_fuzz::scratch_path("table");
   for (uint8_t selector = 0; selector < 8; ++selector)
     for (int records : {0, 3, 40}) {
       const vlm_fuzz::HashFileShape shape = vlm_fuzz::hash_file_shape(selector);
@@ -43,5 +39,4 @@ VLM_FUZZ_SEEDS(fuzz_vlmdbora_hashfile)
                   vlm_fuzz::Bytes(file.begin() + vlm_fuzz::kHashFilePathField, file.end()));
       std::remove(path.c_str());
     }
-  std::filesystem::remove_all(pattern);
 }

@@ -6,13 +6,9 @@
 // the file, written into a private home folder of the process.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "client/connect_target.h"
@@ -21,43 +17,21 @@
 #include "client/objects.h"
 #include "client/oracle_number.h"
 #include "client/pg_array.h"
+#include "common/scratch_folder.h"
 
 namespace
 {
 
-constexpr const char *kObjectTypes[] = {"SDO_GEOMETRY",       "SDO_POINT_TYPE",
+constexpr const char *kObjectTypes[] = {"SDO_GEOMETRY",        "SDO_POINT_TYPE",
                                         "SDO_ELEM_INFO_ARRAY", "SDO_ORDINATE_ARRAY",
-                                        "SDO_DIM_ELEMENT",    "SDO_DIM_ARRAY"};
+                                        "SDO_DIM_ELEMENT",     "SDO_DIM_ARRAY"};
 
-char g_home[] = "/tmp/vlm-fuzz-standin-XXXXXX";
-char g_etc[sizeof g_home + 4];
-char g_file[sizeof g_etc + 16];
-
-void remove_home()
-{
-  unlink(g_file);
-  rmdir(g_etc);
-  rmdir(g_home);
-}
-
+// The connect-target file in <home>/etc of the scratch folder.
 bool write_connect_file(const std::string &text)
 {
-  if (g_file[0] == '\0') {
-    if (mkdtemp(g_home) == nullptr)
-      std::abort();
-    std::snprintf(g_etc, sizeof g_etc, "%s/etc", g_home);
-    std::snprintf(g_file, sizeof g_file, "%s/pgconnect.conf", g_etc);
-    if (mkdir(g_etc, 0700) != 0)
-      std::abort();
-    setenv("VLMHOME", g_home, 1);
-    std::atexit(remove_home);
-  }
-  const int fd = open(g_file, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0)
-    std::abort();
-  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  close(fd);
-  return written;
+  static const bool home_set = setenv("VLMHOME", vlm_fuzz::scratch_folder().c_str(), 1) == 0;
+  return home_set &&
+         !vlm_fuzz::write_scratch_file("etc/pgconnect.conf", text.data(), text.size()).empty();
 }
 
 void number_text(const std::string &text)

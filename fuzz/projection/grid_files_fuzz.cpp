@@ -6,13 +6,11 @@
 // latitude grid follows. Files go into a private folder of the process.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string>
 #include <vector>
 
+#include "common/scratch_folder.h"
 #include "kp_gridshift.h"
 #include "kp_prjfile.h"
 #include "kpproj.h"
@@ -20,40 +18,19 @@
 namespace
 {
 
-char g_folder[] = "/tmp/vlm-fuzz-grids-XXXXXX";
-char g_paths[3][sizeof g_folder + 16];
-const char *const kNames[3] = {"grid.gsb", "grid.los", "grid.las"};
-
-void remove_folder()
+// The grid or projection file `name` in the scratch folder; its path, or
+// "" when it could not be written.
+std::string write_file(const char *name, const uint8_t *data, size_t size)
 {
-  for (const char *path : g_paths)
-    unlink(path);
-  rmdir(g_folder);
-}
-
-const char *write_file(int which, const uint8_t *data, size_t size)
-{
-  if (g_paths[0][0] == '\0') {
-    if (mkdtemp(g_folder) == nullptr)
-      std::abort();
-    for (int i = 0; i < 3; ++i)
-      std::snprintf(g_paths[i], sizeof g_paths[i], "%s/%s", g_folder, kNames[i]);
-    std::atexit(remove_folder);
-  }
-  const int fd = open(g_paths[which], O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0)
-    std::abort();
-  const bool written = write(fd, data, size) == static_cast<ssize_t>(size);
-  close(fd);
-  return written ? g_paths[which] : nullptr;
+  return vlm_fuzz::write_scratch_file(name, data, size);
 }
 
 // Longitude and latitude pairs in radians, in and around the seed grids.
 std::vector<double> points()
 {
   constexpr double kDeg = 0.017453292519943295;
-  return {-101.5 * kDeg, 41.0 * kDeg, -100.25 * kDeg, 40.5 * kDeg, -99.5 * kDeg, 31.5 * kDeg,
-          -80.0 * kDeg,  32.9 * kDeg, 0.0,             0.0};
+  return {-101.5 * kDeg, 41.0 * kDeg,  -100.25 * kDeg, 40.5 * kDeg, -99.5 * kDeg,
+          31.5 * kDeg,   -80.0 * kDeg, 32.9 * kDeg,    0.0,         0.0};
 }
 
 template <typename ConstFwd, typename FileFwd>
@@ -70,9 +47,10 @@ void shift(KP_GTCONSTANTS constants, int32_t loaded, ConstFwd const_run, FileFwd
 
 void ntv2(const uint8_t *data, size_t size)
 {
-  const char *path = write_file(0, data, size);
-  if (path == nullptr)
+  const std::string file = write_file("grid.gsb", data, size);
+  if (file.empty())
     return;
+  const char *path = file.c_str();
   KP_GTCONSTANTS constants = kp_gtconstants_new();
   const int32_t loaded = kp_ntv2_constants_get(constants, path);
   for (bool forward : {true, false})
@@ -90,10 +68,12 @@ void nadcon_harn(const uint8_t *data, size_t size)
   if (size < 2)
     return;
   const size_t split = std::min<size_t>(data[0] | data[1] << 8, size - 2);
-  const char *los = write_file(1, data + 2, split);
-  const char *las = write_file(2, data + 2 + split, size - 2 - split);
-  if (los == nullptr || las == nullptr)
+  const std::string los_file = write_file("grid.los", data + 2, split);
+  const std::string las_file = write_file("grid.las", data + 2 + split, size - 2 - split);
+  if (los_file.empty() || las_file.empty())
     return;
+  const char *los = los_file.c_str();
+  const char *las = las_file.c_str();
   KP_GTCONSTANTS constants = kp_gtconstants_new();
   const int32_t loaded = kp_nadcon_harn_constants(constants, los, las);
   for (bool forward : {true, false})
@@ -110,9 +90,10 @@ void nadcon_harn(const uint8_t *data, size_t size)
 
 void prj_file(const uint8_t *data, size_t size)
 {
-  const char *path = write_file(0, data, size);
-  if (path == nullptr)
+  const std::string file = write_file("grid.prj", data, size);
+  if (file.empty())
     return;
+  const char *path = file.c_str();
   int32_t status = 0;
   kp_coordsys_del(kp_coordsys_from_prjfile(path, &status));
   kp_unit_del(kp_zunit_from_prjfile(path, &status));

@@ -1,13 +1,12 @@
 // Seeds of fuzz_kpproj_grid_files: NTv2 grids and NADCON pairs as the
 // grid-shift tests write them (host and reversed byte order, padded and
 // unpadded records, several units), and legacy projection files.
+#include "common/scratch_folder.h"
 #include "common/seed_corpus.h"
 
 #include "gridshift/tests/gridshift_fixtures.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,30 +14,30 @@
 namespace
 {
 
-// What the fixture writes, through a file of a private folder.
+// What the fixture writes, through a file of the scratch folder.
 vlm_fuzz::Bytes bytes_of(const fixtures::Bytes &written)
 {
-  char pattern[] = "/tmp/vlm-fuzz-seeds-XXXXXX";
-  if (mkdtemp(pattern) == nullptr)
-    return {};
-  const std::string path = std::string(pattern) + "/grid";
+  const std::string path = vlm_fuzz::scratch_path("grid");
   written.write(path);
   std::ifstream in(path, std::ios::binary);
   vlm_fuzz::Bytes bytes{std::istreambuf_iterator<char>(in), {}};
-  std::filesystem::remove_all(pattern);
+  std::remove(path.c_str());
   return bytes;
 }
 
 fixtures::Ntv2Subgrid parent()
 {
-  return {"PARENT", "NONE", 40 * 3600.0, 42 * 3600.0, 100 * 3600.0, 103 * 3600.0, 1800.0, 1800.0,
-          [](int i, int j) { return std::pair{0.5f * i, 0.25f * j}; }};
+  return {"PARENT",    "NONE",       40 * 3600.0,
+          42 * 3600.0, 100 * 3600.0, 103 * 3600.0,
+          1800.0,      1800.0,       [](int i, int j) { return std::pair{0.5f * i, 0.25f * j}; }};
 }
 
 fixtures::Ntv2Subgrid child()
 {
-  return {"CHILD", "PARENT", 40.5 * 3600.0, 41.5 * 3600.0, 100.5 * 3600.0, 101.5 * 3600.0,
-          900.0, 900.0, [](int i, int j) { return std::pair{0.1f * i, -0.1f * j}; }};
+  return {
+      "CHILD",       "PARENT",       40.5 * 3600.0,
+      41.5 * 3600.0, 100.5 * 3600.0, 101.5 * 3600.0,
+      900.0,         900.0,          [](int i, int j) { return std::pair{0.1f * i, -0.1f * j}; }};
 }
 
 } // namespace
@@ -47,12 +46,14 @@ VLM_FUZZ_SEEDS(fuzz_kpproj_grid_files)
 {
   for (bool padded : {true, false})
     for (bool reversed : {false, true}) {
-      const std::string name = std::string("ntv2-") + (padded ? "padded" : "unpadded") +
-                               (reversed ? "-reversed" : "");
+      const std::string name =
+          std::string("ntv2-") + (padded ? "padded" : "unpadded") + (reversed ? "-reversed" : "");
       seeds.add(name, {0}, bytes_of(fixtures::ntv2_file({parent(), child()}, padded, reversed)));
     }
-  fixtures::Ntv2Subgrid minutes{"MIN", "NONE", 40 * 60.0, 41 * 60.0, 100 * 60.0, 101 * 60.0,
-                                30.0, 30.0, [](int, int) { return std::pair{0.25f, 0.5f}; }};
+  fixtures::Ntv2Subgrid minutes{
+      "MIN",     "NONE",     40 * 60.0,
+      41 * 60.0, 100 * 60.0, 101 * 60.0,
+      30.0,      30.0,       [](int, int) { return std::pair{0.25f, 0.5f}; }};
   seeds.add("ntv2-minutes", {0}, bytes_of(fixtures::ntv2_file({minutes}, true, false, "MINUTES")));
 
   const fixtures::NadconGrid grid{25, 4, -100.0f, 1.0f, 30.0f, 1.0f};

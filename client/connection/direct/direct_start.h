@@ -6,6 +6,7 @@
 #include "vlm_connection.h"
 #include "vlm_error.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The worker library of a DBMS name (any case), or NULL when the DBMS has
@@ -22,6 +23,13 @@ VL_ERROR_CODE VLS_start_inprocess_server(VL_CONNECTION *connection, const char *
                                          const char *dbms_name, const char *user,
                                          const char *password, const char *connection_id,
                                          const char *home, VL_ERROR *error);
+
+// Reads the worker's answer to the start values from `descriptor`, each
+// value within `seconds`: the answer's user goes into `user` (`user_size`
+// bytes, ended inside), a -51's DBMS error into *error. The worker's status,
+// -1 when no answer came, or -10 for an answer cut short.
+VL_ERROR_CODE VLS_read_direct_answer(int descriptor, int32_t seconds, char *user, size_t user_size,
+                                     VL_ERROR *error);
 
 // How the start waits for the worker's answer: 1 when `descriptor` became
 // readable within `seconds`, else 0. Tests put a short wait in place of

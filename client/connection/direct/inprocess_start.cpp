@@ -154,23 +154,37 @@ VL_ERROR_CODE InprocessStart::read_answer(VL_ERROR *error)
   sleep(0);
   const int32_t seconds =
       VLS_getenv("VLMDEBUG") != nullptr ? VLS_DIRECT_ANSWER_WAIT_DEBUG : VLS_DIRECT_ANSWER_WAIT;
-  const int fd = pipes_.server_to_client_fd;
-  if (answer_wait(fd, seconds) != 1) {
+  return VLS_read_direct_answer(pipes_.server_to_client_fd, seconds, connection_->user,
+                                sizeof connection_->user, error);
+}
+
+} // namespace
+
+void VLS_set_direct_answer_wait(VLS_DirectAnswerWait wait)
+{
+  answer_wait = wait != nullptr ? wait : wait_for_answer;
+}
+
+VL_ERROR_CODE VLS_read_direct_answer(int descriptor, int32_t seconds, char *user, size_t user_size,
+                                     VL_ERROR *error)
+{
+  if (answer_wait(descriptor, seconds) != 1) {
     std::fprintf(stderr, "Unable to communicate with vlmworker, giving up after %d seconds.\n",
                  seconds);
     return failed;
   }
   int32_t status = 0;
-  if (LO_read_long(fd, &status) != 0)
+  if (LO_read_long(descriptor, &status) != 0)
     return failed;
-  // This end also holds the FIFO open for writing, so a worker that stops
-  // half-way never shows an end: each value must come within the wait.
+  // The client also holds the FIFO open for writing, so a worker that
+  // stops half-way never shows an end: each value must come within the
+  // wait.
   std::vector<char> text(LO_STRING_SIZE, '\0');
   const auto read_long = [&](int32_t *value) {
-    return answer_wait(fd, seconds) == 1 && LO_read_long(fd, value) == 0;
+    return answer_wait(descriptor, seconds) == 1 && LO_read_long(descriptor, value) == 0;
   };
   const auto read_text = [&](char *field, size_t size) {
-    if (answer_wait(fd, seconds) != 1 || LO_read_string(fd, text.data()) != 0)
+    if (answer_wait(descriptor, seconds) != 1 || LO_read_string(descriptor, text.data()) != 0)
       return false;
     copy_cut(field, size, text.data());
     return true;
@@ -180,20 +194,13 @@ VL_ERROR_CODE InprocessStart::read_answer(VL_ERROR *error)
     for (int i = 0; i < 3; ++i)
       if (!read_long(&ignored))
         return network_error;
-    return read_text(connection_->user, sizeof connection_->user) ? 0 : network_error;
+    return read_text(user, user_size) ? 0 : network_error;
   }
   if (status == dbms_error &&
       (!read_long(&error->ext_error) || !read_text(error->err_msg1, sizeof error->err_msg1) ||
        !read_text(error->err_msg2, sizeof error->err_msg2)))
     return network_error;
   return status;
-}
-
-} // namespace
-
-void VLS_set_direct_answer_wait(VLS_DirectAnswerWait wait)
-{
-  answer_wait = wait != nullptr ? wait : wait_for_answer;
 }
 
 VL_ERROR_CODE VLS_start_inprocess_server(VL_CONNECTION *connection, const char *instance,
