@@ -101,15 +101,15 @@ extern "C" int SHM_readn(SHM_IO *io, void *destination, int count)
       return 0;
     int piece = std::min(remaining, SHM_PIECE_SIZE);
     const int posted = *io->shared_count;
-    if (piece <= posted) {
-      std::memcpy(out, io->shared_data + io->read_offset, static_cast<size_t>(piece));
-      *io->shared_count = posted - piece;
-      io->read_offset += piece;
-    } else {
-      std::memcpy(out, io->shared_data + io->read_offset, static_cast<size_t>(posted));
-      *io->shared_count = 0;
+    if (piece > posted)
       piece = posted;
-    }
+    // Bytes taken are cleared from the area (a password among them), which
+    // is the reader's until it posts.
+    char *taken = io->shared_data + io->read_offset;
+    std::memcpy(out, taken, static_cast<size_t>(piece));
+    std::memset(taken, 0, static_cast<size_t>(piece));
+    *io->shared_count = posted - piece;
+    io->read_offset += piece;
     if (*io->shared_count == 0)
       io->read_offset = 0;
     if (SHM_reader_post(io) != 0)
