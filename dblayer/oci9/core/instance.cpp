@@ -120,12 +120,9 @@ VL_ERROR_CODE DB_instance_open_as_dba(const char *, const char *password,
   if (status != 0)
     return status;
   DB_INSTANCE *instance = *out;
-  // A password the copy cannot hold whole is not kept, so no shorter text is
-  // ever confirmed as it.
-  if (password && std::strlen(password) < sizeof instance->dba_password) {
-    std::memcpy(instance->dba_password, password, std::strlen(password) + 1);
-    VLS_ToUpper(instance->dba_password, nullptr);
-  }
+  // Only a salted verifier stays, for the later checks; without one (no
+  // salt could be drawn) no password is ever confirmed.
+  db_password_verifier_make(&instance->dba_password, password);
   instance->opened_as_dba = 1;
   return 0;
 }
@@ -148,7 +145,7 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   db_session_trace_free(instance);
   db_free_SQLstring_pool(instance);
   db_disconnect(instance);
-  explicit_bzero(instance->dba_password, sizeof instance->dba_password);
+  db_password_verifier_clear(&instance->dba_password);
   delete instance;
   return 0;
 }
@@ -172,11 +169,7 @@ VL_ERROR_CODE DB_instance_check_dba_password(const DB_INSTANCE *instance, const 
 {
   if (!instance->opened_as_dba)
     return -1;
-  return password && instance->dba_password[0] != '\0' &&
-                 strcasecmp(password, instance->dba_password) == 0 &&
-                 std::strlen(password) == std::strlen(instance->dba_password)
-             ? 0
-             : -93;
+  return db_password_verifier_matches(&instance->dba_password, password) != 0 ? 0 : -93;
 }
 
 int32_t DB_instance_user_is_vlm_admin(const DB_INSTANCE *, const char *name)

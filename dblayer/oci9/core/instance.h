@@ -5,6 +5,7 @@
 
 #include "core/cache/cursor_cache.h"
 #include "core/db_sda.h"
+#include "core/password_verifier.h"
 #include "core/trace/session_trace.h"
 #include "query/sql_string.h"
 #include "vlm_dbinstance.h"
@@ -17,7 +18,7 @@ constexpr int32_t DB_ROLLBACK_SEGMENT_SIZE = 32;
 
 struct DB_INSTANCE {
   char user_name[DB_USER_NAME_SIZE]; // upper case
-  char dba_password[DB_USER_NAME_SIZE];
+  DB_PASSWORD_VERIFIER dba_password; // of an instance opened as administrator
   int32_t opened_as_dba;
   DB_INSTANCE_INIT init;
   VL_ERROR error;

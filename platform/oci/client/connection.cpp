@@ -1,6 +1,7 @@
 #include "client/connection.h"
 
 #include <random>
+#include <string.h>
 #include <string>
 
 #include "client/pg_errors.h"
@@ -40,7 +41,17 @@ Connection::Connection(PGconn *pg) : pg_(pg) {}
 
 Connection::~Connection()
 {
+  forget_password();
   PQfinish(pg_);
+}
+
+void Connection::forget_password()
+{
+  explicit_bzero(login_.password.data(), login_.password.size());
+  login_.password.clear();
+  if (!password_mask_.empty())
+    explicit_bzero(password_mask_.data(), password_mask_.size());
+  password_mask_.clear();
 }
 
 OraError Connection::open(const ConnectTarget &target, const Login &login,
@@ -99,15 +110,25 @@ OraError Connection::autonomous(Connection *&out)
 {
   if (!autonomous_ || autonomous_->lost()) {
     autonomous_.reset();
+    if (password_used_)
+      return ora_error_text(3114, "not connected to ORACLE: the session of autonomous "
+                                  "transactions was lost; log on again to open it anew");
     Login login = login_;
     for (std::size_t i = 0; i < login.password.size(); ++i) {
       login.password[i] =
           static_cast<char>(static_cast<unsigned char>(login.password[i]) ^ password_mask_[i]);
     }
     OraError error = open(target_, login, autonomous_);
-    std::fill(login.password.begin(), login.password.end(), '\0');
+    explicit_bzero(login.password.data(), login.password.size());
     if (!error.ok())
       return error;
+    // The password has done its work: neither session keeps it. An
+    // external login needs none to open the session again.
+    autonomous_->forget_password();
+    if (!login_.external) {
+      forget_password();
+      password_used_ = true;
+    }
     // Autonomous routines run only on this session.
     if (OraError marked = autonomous_->run("SET vlm_session.autonomous = 'on'"); !marked.ok()) {
       autonomous_.reset();

@@ -118,7 +118,9 @@ public:
   std::string add_block_function(const std::string &name);
 
   // The second session of the same login that runs autonomous blocks,
-  // opened on first use.
+  // opened on first use. The login's password is kept (masked) only until
+  // then: a password login whose autonomous session is lost gets ORA-03114
+  // for it and must log on again.
   OraError autonomous(Connection *&out);
 
   // Whether the routine (catalogue name, parts joined by ".") was declared
@@ -146,11 +148,15 @@ private:
   uint64_t autonomous_routines_generation_ = 0;
   std::unordered_set<std::string> block_functions_;
   std::deque<std::string> block_function_order_; // oldest first
-  // What the autonomous session needs: the password is kept masked by a
-  // random key, never in the clear.
+  // Wipes the kept password and its mask.
+  void forget_password();
+
+  // What opening the autonomous session needs: the password is kept masked
+  // by a random key, never in the clear, until that session has opened.
   ConnectTarget target_;
   Login login_;
   std::vector<unsigned char> password_mask_;
+  bool password_used_ = false; // the session opened and the password went
   std::shared_ptr<Connection> autonomous_;
 };
 

@@ -104,10 +104,13 @@ TEST(Instance, PasswordAndAdministratorChecks)
   DB_INSTANCE instance{};
   EXPECT_EQ(DB_instance_check_dba_password(&instance, "anything"), -1);
   instance.opened_as_dba = 1;
-  std::snprintf(instance.dba_password, sizeof instance.dba_password, "SECRET");
-  EXPECT_EQ(DB_instance_check_dba_password(&instance, "Secret"), 0);
-  EXPECT_EQ(DB_instance_check_dba_password(&instance, "Secre"), -93);
-  EXPECT_EQ(DB_instance_check_dba_password(&instance, "SECRETS"), -93);
+  EXPECT_EQ(DB_instance_check_dba_password(&instance, "anything"), -93); // nothing kept
+  ASSERT_EQ(db_password_verifier_make(&instance.dba_password, "Secret"), 0);
+  EXPECT_EQ(DB_instance_check_dba_password(&instance, "SECRET"), 0);
+  EXPECT_EQ(DB_instance_check_dba_password(&instance, "secret"), 0);
+  for (const char *other : {"Secre", "SECRETS", "", "SECRET "})
+    EXPECT_EQ(DB_instance_check_dba_password(&instance, other), -93) << other;
+  EXPECT_EQ(DB_instance_check_dba_password(&instance, nullptr), -93);
 
   for (const char *name : {"vlm", "VLM", "vLm"})
     EXPECT_EQ(DB_instance_user_is_vlm_admin(&instance, name), 1);

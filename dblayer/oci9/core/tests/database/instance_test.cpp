@@ -126,9 +126,9 @@ TEST(InstanceOpen, ReleaseAndParameterReadThroughTheSession)
   EXPECT_NE(std::string(error.err_msg2).find("ORA-20000"), std::string::npos) << error.err_msg2;
 }
 
-// The administrator's password copy holds 32 characters: a longer password
-// must not be confirmed by its first 32 characters.
-TEST(InstanceOpen, AdministratorPasswordLongerThanItsCopyIsNeverConfirmed)
+// A password longer than the user-name fields is confirmed whole, never by
+// its first 32 characters.
+TEST(InstanceOpen, LongAdministratorPasswordIsConfirmedWhole)
 {
   const std::string password = test_password() + test_password().substr(0, 16); // 40 characters
   std::string command = std::string(VLMOCI_SETUP) + " --user VLM >/dev/null";
@@ -141,6 +141,7 @@ TEST(InstanceOpen, AdministratorPasswordLongerThanItsCopyIsNeverConfirmed)
   DB_INSTANCE_INIT init{};
   ASSERT_EQ(DB_instance_open_as_dba(nullptr, password.c_str(), &init, &admin, nullptr), 0)
       << admin->error.err_msg1;
+  EXPECT_EQ(DB_instance_check_dba_password(admin, password.c_str()), 0);
   EXPECT_EQ(DB_instance_check_dba_password(admin, password.substr(0, 32).c_str()), -93);
   EXPECT_EQ(DB_instance_check_dba_password(admin, ""), -93);
   DB_instance_close(admin);

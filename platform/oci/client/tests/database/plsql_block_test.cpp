@@ -227,6 +227,35 @@ TEST_F(Blocks, AutonomousBlockCommitsWhileTheCallerRollsBack)
   EXPECT_EQ(b.query("SELECT note FROM t_block"), (Rows{{"autonomous"}}));
 }
 
+// The password opens the autonomous session once and is then forgotten: a
+// lost autonomous session is reported, never opened again, and the caller's
+// own session goes on.
+TEST_F(Blocks, LostAutonomousSessionIsReportedNotReopened)
+{
+  const std::string block = "DECLARE PRAGMA AUTONOMOUS_TRANSACTION; BEGIN"
+                            " INSERT INTO t_block (id, note) SELECT :id, TO_CHAR(pg_backend_pid())"
+                            " FROM DUAL; COMMIT; END;";
+  const auto autonomous_insert = [&](int32_t id) {
+    EXPECT_EQ(prepare(block), OCI_SUCCESS) << a.error_text();
+    bind(":id", &id, sizeof id, SQLT_INT);
+    return run();
+  };
+  ASSERT_EQ(autonomous_insert(1), OCI_SUCCESS) << a.error_text();
+  const Rows pid = a.query("SELECT note FROM t_block WHERE id = 1");
+  ASSERT_EQ(pid.size(), 1u);
+  run_as_superuser("SELECT pg_terminate_backend(" + pid[0][0] + ", 10000)");
+
+  // The call that finds the session gone, then every call after.
+  EXPECT_EQ(autonomous_insert(2), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 3113) << a.error_text();
+  for (int32_t id : {3, 4}) {
+    EXPECT_EQ(autonomous_insert(id), OCI_ERROR);
+    EXPECT_EQ(a.error_code(), 3114) << a.error_text();
+    EXPECT_NE(a.error_text().find("autonomous"), std::string::npos) << a.error_text();
+  }
+  EXPECT_EQ(a.query("SELECT count(*) FROM t_block"), (Rows{{"1"}}));
+}
+
 TEST_F(Blocks, OnlyTheMostRecentBlocksKeepTheirFunctions)
 {
   const std::size_t blocks = Connection::kMaxBlockFunctions + 20;
