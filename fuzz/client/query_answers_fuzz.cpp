@@ -14,8 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 #include "gk_coordref.h"
@@ -205,27 +203,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const bool raw = (data[0] & 2) != 0;
   const int32_t release = (data[0] & 4) != 0 ? 83001 : 90000;
   const int request = (data[0] >> 3) & 3;
-  int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
-    return 0;
-  if (raw) {
-    if (write(ends[1], data + 1, size - 1) != static_cast<ssize_t>(size - 1)) {
-      close(ends[0]);
-      close(ends[1]);
-      return 0;
-    }
-  } else {
-    CHANLSYS *worker = CH_create(kind, 0, &ends[1], nullptr);
-    CH_set_client_or_server(worker, 0);
-    CH_set_release(worker, release);
-    fuzzlink::Fields fields(data + 1, size - 1);
-    write_query_answers(worker, fields);
-    CH_destroy(worker);
-  }
-  shutdown(ends[1], SHUT_WR);
-
-  VL_CONNECTION *connection = fuzzlink::client_over(ends[0], kind, 0, release);
-  if (connection != nullptr) {
+  const fuzzlink::AnsweredClient client({kind, 0, release, release}, data + 1, size - 1, raw,
+                                        write_query_answers);
+  if (VL_CONNECTION *connection = client.connection(); connection != nullptr) {
     VL_STREAM *stream = nullptr;
     if (VL_stream_create(connection, &stream) == 0) {
       if (request == 2)
@@ -236,8 +216,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         run_query(stream);
       VL_stream_free(stream);
     }
-    VL_connection_free(connection); // closes the client's end
   }
-  close(ends[1]);
   return 0;
 }

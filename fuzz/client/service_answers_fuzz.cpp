@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "client/service_answers.h"
@@ -83,31 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     return 0;
   }
   const CH_KIND kind = (form & vlm_fuzz::kServiceXdr) != 0 ? CH_KIND_XDR : CH_KIND_SOCKET;
-  int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
-    return 0;
-  if ((form & vlm_fuzz::kServiceRaw) != 0) {
-    if (write(ends[1], data + 1, size - 1) != static_cast<ssize_t>(size - 1)) {
-      close(ends[0]);
-      close(ends[1]);
-      return 0;
-    }
-  } else {
-    CHANLSYS *worker = CH_create(kind, 0, &ends[1], nullptr);
-    CH_set_client_or_server(worker, 0);
-    fuzzlink::Fields fields(data + 1, size - 1);
-    vlm_fuzz::write_service_answers(worker, fields);
-    CH_destroy(worker);
-  }
-  shutdown(ends[1], SHUT_WR);
-
-  VL_CONNECTION *connection = fuzzlink::client_over(ends[0], kind, 0, vlm_fuzz::kServiceRelease);
-  if (connection != nullptr) {
+  const fuzzlink::AnsweredClient client({kind, 0, vlm_fuzz::kServiceRelease, 0}, data + 1, size - 1,
+                                        (form & vlm_fuzz::kServiceRaw) != 0,
+                                        vlm_fuzz::write_service_answers);
+  if (VL_CONNECTION *connection = client.connection(); connection != nullptr) {
     std::strncpy(connection->release.desc, vlm_fuzz::kServiceDbms,
                  sizeof connection->release.desc - 1);
     ask(connection);
-    VL_connection_free(connection); // closes the client's end
   }
-  close(ends[1]);
   return 0;
 }

@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "vlm_channel_values.h"
 #include "vlm_client_routines.h"
@@ -53,28 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const CH_KIND kind = (data[0] & 1) != 0 ? CH_KIND_XDR : CH_KIND_SOCKET;
   const bool raw = (data[0] & 2) != 0;
   const int32_t vlm30 = (data[0] & 4) != 0 ? 1 : 0;
-  int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
-    return 0;
   std::string name = "owner.table";
-  if (raw) {
-    if (write(ends[1], data + 1, size - 1) != static_cast<ssize_t>(size - 1)) {
-      close(ends[0]);
-      close(ends[1]);
-      return 0;
-    }
-  } else {
-    CHANLSYS *worker = CH_create(kind, vlm30, &ends[1], nullptr);
-    CH_set_client_or_server(worker, 0);
-    fuzzlink::Fields fields(data + 1, size - 1);
-    name = write_answers(worker, fields, vlm30 != 0);
-    CH_destroy(worker);
-  }
-  shutdown(ends[1], SHUT_WR);
-
-  VL_CONNECTION *connection =
-      fuzzlink::client_over(ends[0], kind, vlm30, vlm30 != 0 ? 30000 : 91003);
-  if (connection != nullptr) {
+  const fuzzlink::AnsweredClient client({kind, vlm30, vlm30 != 0 ? 30000 : 91003, 0}, data + 1,
+                                        size - 1, raw,
+                                        [&](CHANLSYS *worker, fuzzlink::Fields &fields) {
+                                          name = write_answers(worker, fields, vlm30 != 0);
+                                        });
+  if (VL_CONNECTION *connection = client.connection(); connection != nullptr) {
     connection->pool_size = (data[0] >> 3) & 3;
     char database[32], owner[32], table[160];
     VLS_parse_table_name(connection, name.c_str(), database, owner, table);
@@ -84,8 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     VL_connection_get_stream_spec(connection, &spec);
     if (stream != nullptr)
       VL_stream_free(stream);
-    VL_connection_free(connection); // closes the client's end
   }
-  close(ends[1]);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace fuzzlink
@@ -62,6 +63,44 @@ private:
 // it takes over), with the worker's `release`; NULL when it cannot be
 // made (the socket is then closed).
 VL_CONNECTION *client_over(int socket, CH_KIND kind, int32_t vlm30, int32_t release);
+
+// The link of a client to a worker that sent all its answers before the
+// client asks: the channel kind and protocol, the worker's release as the
+// client knows it, and the release of the channel the worker writes on (0:
+// as a channel is made).
+struct Link {
+  CH_KIND kind;
+  int32_t vlm30;
+  int32_t release;
+  int32_t worker_release;
+};
+
+// Writes the worker's answers from the input's fields.
+using AnswerWriter = std::function<void(CHANLSYS *worker, Fields &fields)>;
+
+// A client connection over one end of a socket pair whose other end, the
+// worker's, has sent the input and was shut for writing: the bytes as they
+// are when `raw`, else what `write` makes of them. The worker's end stays
+// open while the client may still write its requests.
+class AnsweredClient
+{
+public:
+  AnsweredClient(const Link &link, const uint8_t *data, size_t size, bool raw,
+                 const AnswerWriter &write);
+  ~AnsweredClient(); // frees the connection
+  AnsweredClient(const AnsweredClient &) = delete;
+  AnsweredClient &operator=(const AnsweredClient &) = delete;
+
+  // NULL when the link could not be made.
+  VL_CONNECTION *connection() const
+  {
+    return connection_;
+  }
+
+private:
+  int worker_ = -1;
+  VL_CONNECTION *connection_ = nullptr;
+};
 
 } // namespace fuzzlink
 

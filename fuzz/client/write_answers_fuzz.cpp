@@ -14,8 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "gk_coordref.h"
 #include "vlm_channel_records.h"
@@ -108,26 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   if (size < 1 || size > 4096)
     return 0;
   const CH_KIND kind = (data[0] & 1) != 0 ? CH_KIND_XDR : CH_KIND_SOCKET;
-  int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
-    return 0;
-  if ((data[0] & 2) != 0) {
-    if (write(ends[1], data + 1, size - 1) != static_cast<ssize_t>(size - 1)) {
-      close(ends[0]);
-      close(ends[1]);
-      return 0;
-    }
-  } else {
-    CHANLSYS *worker = CH_create(kind, 0, &ends[1], nullptr);
-    CH_set_client_or_server(worker, 0);
-    fuzzlink::Fields fields(data + 1, size - 1);
-    write_answers(worker, fields);
-    CH_destroy(worker);
-  }
-  shutdown(ends[1], SHUT_WR);
-
-  VL_CONNECTION *connection = fuzzlink::client_over(ends[0], kind, 0, 91003);
-  if (connection != nullptr) {
+  const fuzzlink::AnsweredClient client({kind, 0, 91003, 0}, data + 1, size - 1, (data[0] & 2) != 0,
+                                        write_answers);
+  if (VL_CONNECTION *connection = client.connection(); connection != nullptr) {
     int32_t count = 0;
     char **names = nullptr;
     if (VL_database_list(connection, &count, &names) == 0)
@@ -153,8 +134,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       VL_stream_last_inserted_row_id(stream, &last);
     }
     VL_connection_commit_transaction(connection);
-    VL_connection_free(connection); // closes the client's end
   }
-  close(ends[1]);
   return 0;
 }
