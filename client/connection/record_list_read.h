@@ -55,6 +55,25 @@ VL_ERROR_CODE read_block(int32_t announced, Prepare prepare, Read read, Drain dr
   return 0;
 }
 
+// Reads the count the worker announces a list with and, when it is above
+// 0, the list as read_block does (`drain` is handed the announced count).
+// A count of 0 or less gives 0 with *count 0 and *list as it was.
+template <typename T, typename Prepare, typename Read, typename Drain, typename Finish,
+          typename Drop>
+VL_ERROR_CODE read_announced(CHANLSYS *channel, Prepare prepare, Read read, Drain drain,
+                             Finish finish, Drop drop, T ***list, int32_t *count)
+{
+  int32_t announced = 0;
+  if (CH_read_long(channel, &announced) != 0)
+    return request_frame::network_error;
+  if (announced <= 0) {
+    *count = 0;
+    return 0;
+  }
+  return read_block(
+      announced, prepare, read, [&] { return drain(announced); }, finish, drop, list, count);
+}
+
 } // namespace record_list
 
 #endif

@@ -60,19 +60,12 @@ extern "C" VL_ERROR_CODE VL_objectlock_get_list_API(VL_CONNECTION *handle,
         return sent(CH_write_object_lock(channel, example != nullptr ? example : &fresh));
       },
       [&](CHANLSYS *channel) {
-        int32_t announced = 0;
-        if (CH_read_long(channel, &announced) != 0)
-          return request_frame::network_error;
-        if (announced <= 0) {
-          *count = 0;
-          return VL_ERROR_CODE{0};
-        }
-        return record_list::read_block(
-            announced, VLS_initialize_objectlockinfo,
+        return record_list::read_announced(
+            channel, VLS_initialize_objectlockinfo,
             [channel](VL_OBJECTLOCKINFO *records, int32_t *received) {
               return CH_read_object_lock_list(channel, records, received);
             },
-            [channel, announced] {
+            [channel](int32_t announced) {
               return list_drain::plain(channel, announced, CH_read_object_lock);
             },
             // A native image carries the worker's tag bytes: the record is

@@ -140,19 +140,12 @@ extern "C" VL_ERROR_CODE VL_state_get_info_list_API(VL_CONNECTION *handle, const
             CH_write_dynamic_string(channel, where_clause != nullptr ? where_clause : ""));
       },
       [&](CHANLSYS *channel) {
-        int32_t announced = 0;
-        if (CH_read_long(channel, &announced) != 0)
-          return request_frame::network_error;
-        if (announced <= 0) {
-          *count = 0;
-          return VL_ERROR_CODE{0};
-        }
-        return record_list::read_block(
-            announced, VLS_initialize_stateinfo,
+        return record_list::read_announced(
+            channel, VLS_initialize_stateinfo,
             [channel](VL_STATEINFO *records, int32_t *received) {
               return CH_read_state_list(channel, records, received);
             },
-            [channel, announced] { return list_drain::states(channel, announced); },
+            [channel](int32_t announced) { return list_drain::states(channel, announced); },
             [](VL_STATEINFO *record) { std::memcpy(record->tag, "StA", 4); },
             [](VL_STATEINFO *record) {
               std::free(record->lineage);

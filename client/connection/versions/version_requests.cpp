@@ -204,19 +204,14 @@ extern "C" VL_ERROR_CODE VL_version_get_info_list_API(VL_CONNECTION *handle,
         return sent(CH_write_dynamic_string(channel, where_clause != nullptr ? where_clause : ""));
       },
       [&](CHANLSYS *channel) {
-        int32_t announced = 0;
-        if (CH_read_long(channel, &announced) != 0)
-          return request_frame::network_error;
-        if (announced <= 0) {
-          *count = 0;
-          return VL_ERROR_CODE{0};
-        }
-        return record_list::read_block(
-            announced, VLS_initialize_versioninfo,
+        return record_list::read_announced(
+            channel, VLS_initialize_versioninfo,
             [channel](VL_VERSIONINFO *records, int32_t *received) {
               return CH_read_version_list(channel, records, received);
             },
-            [channel, announced] { return list_drain::plain(channel, announced, CH_read_version); },
+            [channel](int32_t announced) {
+              return list_drain::plain(channel, announced, CH_read_version);
+            },
             [](VL_VERSIONINFO *record) { std::memcpy(record->tag, "VeR", 4); },
             [](VL_VERSIONINFO *) {}, version_list, count);
       });
