@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include "vlm_dbinstance.h"
+#include "vlm_release.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -53,6 +54,9 @@ VL_ERROR_CODE DBS_lineage_time_last_modified_set(DB_INSTANCE *instance, int32_t 
 /* Adds sysname, nodename and xdr_needed to an older process table: 0 or
  * the Oracle error number. */
 int32_t DBS_process_information_table_upgrade(DB_INSTANCE *instance);
+/* Upgrades the registered tables, layers and raster columns of a schema
+ * made by `release`: not built yet, -83. */
+VL_ERROR_CODE DBS_upgrade(DB_INSTANCE *instance, int32_t global, VL_RELEASE release);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,77 @@
+// The record behind SM_SERVER and the helpers its files share.
+#pragma once
+
+#include <stdint.h>
+#include <time.h>
+
+#include <list>
+#include <vector>
+
+#include "vlm_dbinstance.h"
+#include "vlm_dbprocess.h"
+#include "vlm_errlog.h"
+#include "vlm_reginfo.h"
+
+// Index of each cached time of last change, in the order the database
+// answers them.
+enum SmTimeIndex : int32_t {
+  SM_TIME_LAYERS = 0,
+  SM_TIME_REGISTRATIONS = 1,
+  SM_TIME_XML_COLUMNS = 2,
+  SM_TIME_RASTER_COLUMNS = 3,
+  SM_TIME_COUNT = 4
+};
+
+// A cached registration and the row-id range this connection holds back
+// for it (count 0 when none).
+struct SmCachedRegistration {
+  VL_REGINFO registration;
+  uint32_t range_start;
+  uint32_t range_count;
+};
+
+// The time of last change of one lineage (-1: any lineage) and when it was
+// last read.
+struct SmLineageTime {
+  int32_t lineage;
+  time_t time;
+  time_t read_time;
+};
+
+struct SM_SERVER {
+  DB_INSTANCE *instance = nullptr;
+  char lock_file[256] = {};
+  int32_t vlm_id = 0;
+  int32_t direct_connect = 0;
+  int32_t check_suspended = 0;
+  int32_t no_locking = 0;
+  int32_t refresh_interval = 0;
+  pinfo_record_t own_row{};
+  pinfo_record_t scratch_row{};
+  int32_t process_id = 0;
+  time_t last_pinfo_write = 0;
+  int32_t pinfo_interval = -1;
+  DBS_PINFO_SCAN *pinfo_scan = nullptr;
+  time_t changed[SM_TIME_COUNT] = {};
+  time_t last_refresh = 0;
+  std::vector<SmCachedRegistration> registrations;
+  std::list<SmLineageTime> lineages;
+  VLS_ERROR_LOG *log = nullptr;
+  int32_t default_state = -1;
+  time_t default_state_stamp = 1;
+  int32_t lock_fd = -1; // -1: no lock file of its own
+};
+
+// Whether VLMNOFLAGGING is set: no time of last change is read or written.
+bool sm_no_flagging();
+// Hands every held row-id range back to the other processes and empties
+// the registration cache.
+void sm_registration_cache_release(SM_SERVER *server);
+// The lineage's node, added at the front (time 0, never read) when missing;
+// null when it cannot be allocated.
+SmLineageTime *sm_lineage_node(SM_SERVER *server, int32_t lineage, bool add);
+// Opens (creating, mode 0600) the lock file of the service into the
+// record: 0 or -79.
+int32_t sm_lock_file_open(SM_SERVER *server, const char *service);
+// Logs a failed step with the status and the instance's extended error.
+void sm_log_failure(SM_SERVER *server, const char *format, int32_t status);
