@@ -1,5 +1,7 @@
 // Raster band and raster attribute records made ready for the values of
-// a fetched row.
+// a fetched row; the data callback of a raster to be loaded; a raster
+// constraint's initial values.
+#include "vlm_connection.h"
 #include "vlm_raster_attr.h"
 
 #include <cstdlib>
@@ -9,6 +11,10 @@ namespace
 {
 
 constexpr char kBandTag[4] = {'B', 'n', 'D', '\0'};
+constexpr char kAttributeTag[4] = {'A', 't', 'R', '\0'};
+constexpr char kConstraintTag[4] = {'F', 't', 'R', '\0'};
+constexpr VL_ERROR_CODE not_allowed = -296;
+constexpr VL_ERROR_CODE not_initialized = -297;
 constexpr double kEmptyMinimum = 9223372036854775808.0; // 2^63
 
 void empty_extent(VL_ENVELOPE &extent)
@@ -54,4 +60,27 @@ extern "C" void VLS_rasterattr_clear(VL_RASTERATTR *attribute)
   a.tile_origin_y = 0;
   a.block_origin_x = 0;
   a.block_origin_y = 0;
+}
+
+extern "C" VL_ERROR_CODE VL_rasterattr_set_callback_API(VL_RASTERATTR *attribute,
+                                                        VL_RASTER_DATA_CALLBACK callback,
+                                                        void *callback_data)
+{
+  if (const VL_ERROR_CODE status = VLS_any_connections(); status != 0)
+    return status;
+  if (attribute == nullptr || std::memcmp(attribute->tag, kAttributeTag, sizeof kAttributeTag) != 0)
+    return not_initialized;
+  if (attribute->input_mode != 1)
+    return not_allowed;
+  attribute->callback = callback;
+  attribute->callback_data = callback_data;
+  return 0;
+}
+
+extern "C" VL_ERROR_CODE VLS_initialize_rasconstraint(VL_RASCONSTRAINT *constraint)
+{
+  std::memcpy(constraint->tag, kConstraintTag, sizeof kConstraintTag);
+  constraint->num_bands = -1;
+  constraint->interleave = 2;
+  return 0;
 }

@@ -104,7 +104,10 @@ VL_ERROR_CODE write_value(CHANLSYS *channel, int32_t type, const void *value, in
   case VL_COLUMN_RASTER: {
     if (release < rowvalues::kBandListRelease)
       return 0;
-    const auto *raster = static_cast<const VL_ROW_RASTER *>(value);
+    // A written row's raster is an attribute record loaded after the row:
+    // it carries no band records.
+    const bool attribute = value != nullptr && std::memcmp(value, "AtR", 4) == 0;
+    const auto *raster = attribute ? nullptr : static_cast<const VL_ROW_RASTER *>(value);
     const int32_t count = raster && raster->bands ? std::max(raster->num_bands, 0) : 0;
     rc = CH_write_long(channel, count);
     if (rc == 0 && count >= 1)
