@@ -101,6 +101,7 @@ typedef struct Tile_Query_State {
   int32_t expected_column;
   int32_t expected_band; /* index into the arrays; -1 once every position was given */
   int32_t level;
+  int32_t max_tile_bytes;   /* largest decoded tile of the query: pixels and mask */
   int32_t held;             /* a tile taken from the buffer waits for its position */
   VL_RASTILEINFO held_tile; /* its pixels stay in the buffer they came in */
 } Tile_Query_State;
