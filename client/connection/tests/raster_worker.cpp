@@ -49,7 +49,7 @@ int read_buffers(CHANLSYS *channel, Load &load, int32_t buffer_size)
     load.buffer_tile_counts.push_back(RB_get_num_tiles(buffer));
     VL_RASTILEINFO tile{};
     tile.pixel_data = pixels.data();
-    while (RB_get_tile(buffer, &tile, 1) == 0) {
+    while (load.decode && RB_get_tile(buffer, &tile, 1) == 0) {
       Tile seen{tile.rasterband_id, tile.row, tile.column, tile.data_length, {}};
       if (load.keep_pixels)
         seen.pixels.assign(tile.pixel_data, tile.pixel_data + tile.data_length);

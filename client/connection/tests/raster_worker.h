@@ -32,6 +32,7 @@ struct Load {
   std::vector<int32_t> buffer_tile_counts;
   std::vector<Tile> tiles;
   bool keep_pixels = true;
+  bool decode = true; // off: the buffers are only received
 };
 
 // One band of `width` x `height` pixels of pixel type `type` and
