@@ -118,3 +118,14 @@ void db_vlm_date_to_dbms(struct tm time, uint8_t *date)
   date[5] = static_cast<uint8_t>(time.tm_min + 1);
   date[6] = static_cast<uint8_t>(time.tm_sec + 1);
 }
+
+void db_copy_fetched_text(char *to, size_t size, const char *from, int16_t null)
+{
+  if (null == -1) {
+    to[0] = '\0';
+    return;
+  }
+  const size_t length = strnlen(from, size - 1);
+  std::memcpy(to, from, length);
+  to[length] = '\0';
+}

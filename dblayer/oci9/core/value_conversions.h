@@ -3,6 +3,7 @@
 // lists of a where clause turned into bound integers.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 #include <time.h>
 
@@ -37,3 +38,7 @@ int32_t db_gen_integer_bind_array(const char *list, int32_t *count, int32_t **va
 int32_t db_gen_bind_string(const char *where, const char *column, int32_t *count, int32_t **values,
                            char ***names, char **where_out);
 void db_free_integer_bind_array(int32_t *values, char **names, int32_t count);
+
+// Copies a fetched text into a field of `size` bytes: empty for a NULL
+// (indicator -1), else its NUL-terminated part cut to the field.
+void db_copy_fetched_text(char *to, size_t size, const char *from, int16_t null);

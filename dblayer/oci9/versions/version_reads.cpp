@@ -74,28 +74,18 @@ int32_t define_row(DB_SDA *sda, VersionRow *r)
   return 0;
 }
 
-void copy_text(char *to, size_t size, const char *from, int16_t null)
-{
-  if (null == -1) {
-    to[0] = '\0';
-    return;
-  }
-  const size_t length = strnlen(from, size - 1);
-  std::memcpy(to, from, length);
-  to[length] = '\0';
-}
-
 void fill_record(const VersionRow &r, VL_VERSIONINFO *v)
 {
   std::memset(v, 0, sizeof *v);
-  copy_text(v->name, sizeof v->name, r.name, 0);
-  copy_text(v->owner, sizeof v->owner, r.owner, 0);
+  db_copy_fetched_text(v->name, sizeof v->name, r.name, 0);
+  db_copy_fetched_text(v->owner, sizeof v->owner, r.owner, 0);
   v->version_id = r.version_id;
   v->access = r.status;
   v->state_id = r.state_id;
-  copy_text(v->description, sizeof v->description, r.description, r.description_null);
-  copy_text(v->parent_name, sizeof v->parent_name, r.parent_name, r.parent_name_null);
-  copy_text(v->parent_owner, sizeof v->parent_owner, r.parent_owner, r.parent_owner_null);
+  db_copy_fetched_text(v->description, sizeof v->description, r.description, r.description_null);
+  db_copy_fetched_text(v->parent_name, sizeof v->parent_name, r.parent_name, r.parent_name_null);
+  db_copy_fetched_text(v->parent_owner, sizeof v->parent_owner, r.parent_owner,
+                       r.parent_owner_null);
   v->parent_version_id = r.parent_version_id_null == -1 ? 0 : r.parent_version_id;
   struct tm calendar {
   };

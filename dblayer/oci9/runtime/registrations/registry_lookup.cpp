@@ -5,6 +5,7 @@
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "core/value_conversions.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbregistry.h"
 #include "vlm_errlog.h"
@@ -95,30 +96,21 @@ int32_t define_row(DB_SDA *sda, RegistryBuffer *b)
   return status;
 }
 
-// A NULL text is empty; a cut one keeps its NUL-terminated part.
-void copy_text(char *to, size_t size, const char *from, int16_t null)
-{
-  if (null == -1) {
-    to[0] = '\0';
-    return;
-  }
-  const size_t length = strnlen(from, size - 1);
-  std::memcpy(to, from, length);
-  to[length] = '\0';
-}
-
 void fill_record(const RegistryBuffer &b, VL_REGINFO *r)
 {
   r->reg_id = b.registration_id;
-  copy_text(r->table_name, sizeof r->table_name, b.table_name, 0);
-  copy_text(r->owner, sizeof r->owner, b.owner, 0);
-  copy_text(r->rowid_column, sizeof r->rowid_column, b.rowid_column, b.rowid_column_null);
-  copy_text(r->description, sizeof r->description, b.description, b.description_null);
+  db_copy_fetched_text(r->table_name, sizeof r->table_name, b.table_name, 0);
+  db_copy_fetched_text(r->owner, sizeof r->owner, b.owner, 0);
+  db_copy_fetched_text(r->rowid_column, sizeof r->rowid_column, b.rowid_column,
+                       b.rowid_column_null);
+  db_copy_fetched_text(r->description, sizeof r->description, b.description, b.description_null);
   r->flags = b.object_flags;
   r->registration_date = static_cast<uint32_t>(b.registration_date);
-  copy_text(r->config_keyword, sizeof r->config_keyword, b.config_keyword, b.config_keyword_null);
+  db_copy_fetched_text(r->config_keyword, sizeof r->config_keyword, b.config_keyword,
+                       b.config_keyword_null);
   r->minimum_id = b.minimum_id_null == -1 ? 1u : static_cast<uint32_t>(b.minimum_id);
-  copy_text(r->imv_view_name, sizeof r->imv_view_name, b.imv_view_name, b.imv_view_name_null);
+  db_copy_fetched_text(r->imv_view_name, sizeof r->imv_view_name, b.imv_view_name,
+                       b.imv_view_name_null);
   std::memcpy(r->tag, "ReG", 4);
 }
 
