@@ -58,6 +58,19 @@ VL_ERROR_CODE check_open_query(const VL_STREAM &stream)
   return stream.operation == VL_STREAM_OP_QUERY ? 0 : not_a_query;
 }
 
+// Lends the stream's pixel buffer to a tile record without one, then
+// checks that a tile query is open.
+VL_ERROR_CODE prepare_read(VL_STREAM &stream, VL_RASTILEINFO &tile)
+{
+  if (tile.pixel_data == nullptr) {
+    VL_RASTILEINFO *scratch = nullptr;
+    if (const VL_ERROR_CODE status = scratch_of(stream, &scratch); status != 0)
+      return status;
+    tile.pixel_data = scratch->pixel_data;
+  }
+  return check_open_query(stream);
+}
+
 // Request 147: the next buffer of the query's tiles.
 VL_ERROR_CODE refill(VL_STREAM &stream)
 {
@@ -124,13 +137,7 @@ VL_ERROR_CODE give_from_buffer(VL_STREAM &stream, Tile_Query_State &query, VL_RA
 
 VL_ERROR_CODE next_tile(VL_STREAM &stream, VL_RASTILEINFO &tile)
 {
-  if (tile.pixel_data == nullptr) {
-    VL_RASTILEINFO *scratch = nullptr;
-    if (const VL_ERROR_CODE status = scratch_of(stream, &scratch); status != 0)
-      return status;
-    tile.pixel_data = scratch->pixel_data;
-  }
-  if (const VL_ERROR_CODE status = check_open_query(stream); status != 0)
+  if (const VL_ERROR_CODE status = prepare_read(stream, tile); status != 0)
     return status;
   Tile_Query_State *query = nullptr;
   if (const VL_ERROR_CODE status = tilequery::state_of(stream, &query); status != 0)
@@ -177,13 +184,7 @@ VL_ERROR_CODE next_tile(VL_STREAM &stream, VL_RASTILEINFO &tile)
 
 VL_ERROR_CODE next_stored_tile(VL_STREAM &stream, VL_RASTILEINFO &tile)
 {
-  if (tile.pixel_data == nullptr) {
-    VL_RASTILEINFO *scratch = nullptr;
-    if (const VL_ERROR_CODE status = scratch_of(stream, &scratch); status != 0)
-      return status;
-    tile.pixel_data = scratch->pixel_data;
-  }
-  if (const VL_ERROR_CODE status = check_open_query(stream); status != 0)
+  if (const VL_ERROR_CODE status = prepare_read(stream, tile); status != 0)
     return status;
   RB_Buffer *buffer = stream.tile_buffer->buffer.tile;
   if (RB_is_empty(buffer)) {
