@@ -10,8 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 #include "gk_coordref.h"
@@ -96,33 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const CH_KIND kind = (data[0] & 1) != 0 ? CH_KIND_XDR : CH_KIND_SOCKET;
   const bool raw = (data[0] & 2) != 0;
   const bool fetch = (data[0] & 4) != 0;
-  int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
-    return 0;
-  if (raw) {
-    if (write(ends[1], data + 1, size - 1) != static_cast<ssize_t>(size - 1)) {
-      close(ends[0]);
-      close(ends[1]);
-      return 0;
-    }
-  } else {
-    CHANLSYS *worker = CH_create(kind, 0, &ends[1], nullptr);
-    CH_set_client_or_server(worker, 0);
-    fuzzlink::Fields fields(data + 1, size - 1);
-    write_answers(worker, fields);
-    CH_destroy(worker);
-  }
-  shutdown(ends[1], SHUT_WR);
-
-  VL_CONNECTION *connection = fuzzlink::client_over(ends[0], kind, 0, 91003);
-  if (connection != nullptr) {
+  const fuzzlink::AnsweredClient client({kind, 0, 91003, 0}, data + 1, size - 1, raw,
+                                        write_answers);
+  if (VL_CONNECTION *connection = client.connection(); connection != nullptr) {
     VL_STREAM *stream = nullptr;
     if (VL_stream_create(connection, &stream) == 0) {
       run(stream, fetch);
       VL_stream_free(stream);
     }
-    VL_connection_free(connection); // closes the client's end
   }
-  close(ends[1]);
   return 0;
 }

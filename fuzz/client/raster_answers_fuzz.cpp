@@ -7,12 +7,11 @@
 // status, band count, each band's flags, origin, extent and tile size,
 // buffer answers, final status, the query's status, the tiles of the
 // buffers), written with the channel's writers.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 #include "vlm_channel_records.h"
@@ -153,31 +152,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   if (size < 1 || size > 4096)
     return 0;
   const CH_KIND kind = (data[0] & 1) != 0 ? CH_KIND_XDR : CH_KIND_SOCKET;
-  fuzzlink::Fields fields(data + 1, size - 1);
+  // The image's size comes first, then the worker's answers.
+  const size_t head = std::min<size_t>(size - 1, 2);
+  fuzzlink::Fields size_fields(data + 1, head);
   Image image;
-  image.width = 1 + fields.byte() % 40;
-  image.height = 1 + fields.byte() % 40;
+  image.width = 1 + size_fields.byte() % 40;
+  image.height = 1 + size_fields.byte() % 40;
   image.pixels.assign(static_cast<size_t>(image.width) * image.height, 3);
-  int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
-    return 0;
   std::vector<VL_RASBANDINFO> bands;
-  if ((data[0] & 2) != 0) {
-    const std::string rest = fields.bytes(size);
-    if (write(ends[1], rest.data(), rest.size()) != static_cast<ssize_t>(rest.size())) {
-      close(ends[0]);
-      close(ends[1]);
-      return 0;
-    }
-  } else {
-    CHANLSYS *worker = CH_create(kind, 0, &ends[1], nullptr);
-    CH_set_client_or_server(worker, 0);
-    write_answers(worker, fields, image, bands);
-    CH_destroy(worker);
-  }
-  shutdown(ends[1], SHUT_WR);
-
-  VL_CONNECTION *connection = fuzzlink::client_over(ends[0], kind, 0, 91003);
+  const fuzzlink::AnsweredClient client({kind, 0, 91003, 0}, data + 1 + head, size - 1 - head,
+                                        (data[0] & 2) != 0,
+                                        [&](CHANLSYS *worker, fuzzlink::Fields &fields) {
+                                          write_answers(worker, fields, image, bands);
+                                        });
+  VL_CONNECTION *connection = client.connection();
   VL_STREAM *stream = nullptr;
   if (connection != nullptr && VL_stream_create(connection, &stream) == 0) {
     VL_COLUMN_DEF column{};
@@ -216,8 +204,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     stream->row.num_columns = 0;
     stream->bind_info = nullptr;
   }
-  if (connection != nullptr)
-    VL_connection_free(connection); // closes the client's end
-  close(ends[1]);
   return 0;
 }

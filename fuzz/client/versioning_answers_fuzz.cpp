@@ -14,8 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 #include "vlm_channel_records.h"
@@ -252,31 +250,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const CH_KIND kind = (data[0] & 1) != 0 ? CH_KIND_XDR : CH_KIND_SOCKET;
   const bool raw = (data[0] & 2) != 0;
   const int request = (data[0] >> 2) & 7;
-  int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
-    return 0;
-  if (raw) {
-    if (write(ends[1], data + 1, size - 1) != static_cast<ssize_t>(size - 1)) {
-      close(ends[0]);
-      close(ends[1]);
-      return 0;
-    }
-  } else {
-    CHANLSYS *worker = CH_create(kind, 0, &ends[1], nullptr);
-    CH_set_client_or_server(worker, 0);
-    CH_set_release(worker, kRelease);
-    fuzzlink::Fields fields(data + 1, size - 1);
-    write_answer(worker, request, fields);
-    CH_flush(worker);
-    CH_destroy(worker);
-  }
-  shutdown(ends[1], SHUT_WR);
-
-  VL_CONNECTION *connection = fuzzlink::client_over(ends[0], kind, 0, kRelease);
-  if (connection != nullptr) {
+  const fuzzlink::AnsweredClient client({kind, 0, kRelease, kRelease}, data + 1, size - 1, raw,
+                                        [request](CHANLSYS *worker, fuzzlink::Fields &fields) {
+                                          write_answer(worker, request, fields);
+                                          CH_flush(worker);
+                                        });
+  if (VL_CONNECTION *connection = client.connection(); connection != nullptr)
     run_request(connection, request);
-    VL_connection_free(connection); // closes the client's end
-  }
-  close(ends[1]);
   return 0;
 }
