@@ -297,4 +297,184 @@ TEST(RasterTileQuery, SettingAConstraintOnTheStreamDoesNothing)
   EXPECT_TRUE(c.worker->failures().empty());
 }
 
+// Reads every tile of an open query: band, row, column and data length
+// (with the first pixel, 0 for an empty tile), until `end`.
+struct ReadTile {
+  int32_t band_id;
+  int32_t row;
+  int32_t column;
+  int32_t data_length;
+  int32_t first_pixel;
+  bool operator==(const ReadTile &) const = default;
+};
+
+std::vector<ReadTile>
+read_all(VL_STREAM *stream, VL_ERROR_CODE (*get)(VL_STREAM *, VL_RASTILEINFO *), VL_ERROR_CODE &end)
+{
+  std::vector<ReadTile> tiles;
+  for (int i = 0; i < 32; ++i) {
+    VL_RASTILEINFO tile{};
+    end = get(stream, &tile);
+    if (end != 0)
+      break;
+    tiles.push_back({tile.rasterband_id, tile.row, tile.column, tile.data_length,
+                     tile.data_length > 0 ? tile.pixel_data[0] : 0});
+  }
+  return tiles;
+}
+
+TEST(RasterTileRead, InterleaveZeroGivesEveryBandOfATileBeforeTheNextTile)
+{
+  const int32_t size = kTile * kTile;
+  auto sent = std::make_shared<Sent>();
+  TestConnection c(CH_KIND_SOCKET,
+                   {streamtest::create(kId), query_step(sent),
+                    buffer_step({{1, 0, 0, kTile}, {2, 0, 0, kTile}, {2, 0, 1, kTile}}, false),
+                    buffer_step({{1, 1, 1, kTile}})});
+  VL_STREAM *stream = fetched_row(c, {rasterworker::band(1, 2 * kTile, 2 * kTile, kTile, kType8),
+                                      rasterworker::band(2, 2 * kTile, 2 * kTile, kTile, kType8)});
+  VL_RASCONSTRAINT query = constraint();
+  query.interleave = 0;
+  ASSERT_EQ(VL_stream_query_raster_tile(stream, &query), 0);
+  EXPECT_EQ(sent->interleave, 0);
+  VL_ERROR_CODE end = 0;
+  const std::vector<ReadTile> expected = {{1, 0, 0, size, 1}, {2, 0, 0, size, 1}, {1, 0, 1, 0, 0},
+                                          {2, 0, 1, size, 2}, {1, 1, 0, 0, 0},    {2, 1, 0, 0, 0},
+                                          {1, 1, 1, size, 2}, {2, 1, 1, 0, 0}};
+  EXPECT_EQ(read_all(stream, VL_stream_get_raster_tile, end), expected);
+  EXPECT_EQ(end, -4);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+TEST(RasterTileRead, ThePlainReadGivesTheWorkersTilesOnlyAcrossBuffers)
+{
+  const int32_t size = kTile * kTile;
+  auto sent = std::make_shared<Sent>();
+  TestConnection c(CH_KIND_SOCKET, {streamtest::create(kId), query_step(sent),
+                                    buffer_step({{1, 0, 2, kTile}, {1, 0, 0, kTile}}, false),
+                                    buffer_step({{1, 0, 1, kTile}})});
+  VL_STREAM *stream = fetched_row(c, {rasterworker::band(1, 4 * kTile, kTile, kTile, kType8)});
+  ASSERT_EQ(VL_stream_query_raster_tile(stream, nullptr), 0);
+  VL_ERROR_CODE end = 0;
+  // As sent: no reordering, no empty tile for column 3.
+  const std::vector<ReadTile> expected = {
+      {1, 0, 2, size, 3}, {1, 0, 0, size, 1}, {1, 0, 1, size, 2}};
+  EXPECT_EQ(read_all(stream, VLS_stream_get_raster_tile, end), expected);
+  EXPECT_EQ(end, -4);
+  VL_RASTILEINFO tile{};
+  EXPECT_EQ(VLS_stream_get_raster_tile(stream, &tile), -4); // stays at the end
+  EXPECT_EQ(VLS_stream_get_raster_tile(stream, nullptr), -65);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+TEST(RasterTileQuery, AnOlderWorkerAnswersTheBandsAndTheTileRange)
+{
+  struct Legacy {
+    int32_t raster_id = 0;
+    int32_t num_bands = -1;
+    int32_t interleave = -1;
+  };
+  auto seen = std::make_shared<Legacy>();
+  // Status, bands 2, 2 tiles across, 1 down, band ids and numbers.
+  fake::Step step =
+      fake::request(StreamQueryRasterTile, {Long(kId)},
+                    {Long(0), Long(2), Long(2), Long(1), Long(41), Long(1), Long(42), Long(2)});
+  step.read_more = [seen](CHANLSYS *channel) {
+    VL_RASCONSTRAINT *q = nullptr;
+    if (CH_read_long(channel, &seen->raster_id) != 0 || CH_read_rasconstraint(channel, &q) != 0)
+      return -1;
+    seen->num_bands = q->num_bands;
+    seen->interleave = q->interleave;
+    VLS_rasconstraint_free(q);
+    return 0;
+  };
+  fake::Options old;
+  old.release = 80000;
+  TestConnection c(
+      CH_KIND_SOCKET,
+      {streamtest::create(kId), step, buffer_step({{41, 0, 0, kTile}, {42, 0, 1, kTile}})}, old);
+  VL_STREAM *stream = fetched_row(c, {rasterworker::band(1, 2 * kTile, kTile, kTile, kType8)});
+  ASSERT_EQ(VL_stream_query_raster_tile(stream, nullptr), 0);
+  EXPECT_EQ(seen->raster_id, 301);
+  EXPECT_EQ(seen->num_bands, 0);
+  EXPECT_EQ(seen->interleave, 2);
+  VL_ERROR_CODE end = 0;
+  const int32_t size = kTile * kTile;
+  // Band by band: the worker's band ids, positions it did not send empty.
+  const std::vector<ReadTile> expected = {
+      {41, 0, 0, size, 1}, {41, 0, 1, 0, 0}, {42, 0, 0, 0, 0}, {42, 0, 1, size, 2}};
+  EXPECT_EQ(read_all(stream, VL_stream_get_raster_tile, end), expected);
+  EXPECT_EQ(end, -4);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+TEST(RasterTileQuery, AnOlderWorkersRefusalIsTheQuerysStatus)
+{
+  fake::Step step = fake::request(StreamQueryRasterTile, {Long(kId)}, {Long(-58)});
+  step.read_more = [](CHANLSYS *channel) {
+    int32_t id = 0;
+    VL_RASCONSTRAINT *q = nullptr;
+    const int rc = CH_read_long(channel, &id) == 0 && CH_read_rasconstraint(channel, &q) == 0;
+    VLS_rasconstraint_free(q);
+    return rc ? 0 : -1;
+  };
+  fake::Options old;
+  old.release = 80000;
+  TestConnection c(CH_KIND_SOCKET, {streamtest::create(kId), step}, old);
+  VL_STREAM *stream = fetched_row(c, {rasterworker::band(1, kTile, kTile, kTile, kType8)});
+  EXPECT_EQ(VL_stream_query_raster_tile(stream, nullptr), -58);
+  VL_RASTILEINFO tile{};
+  EXPECT_EQ(VL_stream_get_raster_tile(stream, &tile), -113);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+TEST(RasterAttribute, TheRowsRasterComesWithItsOwnBandRecords)
+{
+  TestConnection c(CH_KIND_SOCKET, {streamtest::create(kId)});
+  VL_STREAM *stream = fetched_row(c, {rasterworker::band(1, 2 * kTile, kTile, kTile, kType8),
+                                      rasterworker::band(2, 2 * kTile, kTile, kTile, kType8)});
+  stream->raster_column_id = 77;
+  VL_RASTERATTR raster{};
+  ASSERT_EQ(VL_stream_get_raster(stream, 1, &raster), 0);
+  EXPECT_EQ(raster.raster_id, 301);
+  EXPECT_EQ(raster.rascol_id, 77);
+  EXPECT_EQ(raster.connection, c.get());
+  ASSERT_EQ(raster.num_bands, 2);
+  ASSERT_NE(raster.band_list, nullptr);
+  auto *row = static_cast<VL_ROW_RASTER *>(stream->row.values[0]);
+  for (int32_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(raster.band_list[i], &row->bands[i]); // a copy, not the row's
+    EXPECT_EQ(raster.band_list[i]->band_id, i + 1);
+    EXPECT_EQ(raster.band_list[i]->band_width, 2 * kTile);
+    EXPECT_EQ(raster.band_list[i]->rastercolumn_id, 77);
+    EXPECT_EQ(raster.band_list[i]->connection, c.get());
+  }
+  // A second call replaces the first's bands.
+  ASSERT_EQ(VL_stream_get_raster(stream, 1, &raster), 0);
+  EXPECT_EQ(raster.num_bands, 2);
+  VLS_rasterattr_clear(&raster);
+  EXPECT_EQ(raster.band_list, nullptr);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+TEST(RasterAttribute, AnOlderWorkersRasterHasOnlyItsIdAndTheCallsAreChecked)
+{
+  fake::Options old;
+  old.release = 80000;
+  TestConnection c(CH_KIND_SOCKET, {streamtest::create(kId)}, old);
+  VL_STREAM *stream = fetched_row(c, {rasterworker::band(1, kTile, kTile, kTile, kType8)});
+  VL_RASTERATTR raster{};
+  ASSERT_EQ(VL_stream_get_raster(stream, 1, &raster), 0);
+  EXPECT_EQ(raster.raster_id, 301);
+  EXPECT_EQ(raster.num_bands, 0);
+  EXPECT_EQ(raster.band_list, nullptr);
+  EXPECT_EQ(VL_stream_get_raster(stream, 1, nullptr), -65);
+  EXPECT_EQ(VL_stream_get_raster(stream, 2, &raster), -66);
+  EXPECT_EQ(VL_stream_get_raster(stream, 0, &raster), -66);
+  stream->row.indicators[0] = VL_IND_NULL;
+  EXPECT_EQ(VL_stream_get_raster(stream, 1, &raster), -1004);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
 } // namespace
