@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -348,6 +349,68 @@ TEST(RasterAttribute, TheCallbackIsSetOnlyOnALoadModeRecord)
   EXPECT_EQ(VL_rasterattr_set_callback(nullptr, give_scanlines, &image), -297);
   a.record.input_mode = 0;
   EXPECT_EQ(VL_rasterattr_set_callback(&a.record, give_scanlines, &image), -296);
+}
+
+// Three tiles across, one down, each scanline's mask marking the first
+// tile valid, the second not and the third's left half.
+struct MaskedImage {
+  Image image{3 * kTile, kTile};
+  std::vector<unsigned char> mask;
+  MaskedImage()
+  {
+    const std::vector<unsigned char> line = {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x00};
+    for (int32_t row = 0; row < kTile; ++row)
+      mask.insert(mask.end(), line.begin(), line.end());
+  }
+};
+
+int32_t give_masked_scanlines(void *data, void **pixels, int32_t *length, void **mask,
+                              int32_t *mask_length)
+{
+  auto &masked = *static_cast<MaskedImage *>(data);
+  const int32_t first = masked.image.next_line;
+  if (const int32_t rc = give_scanlines(&masked.image, pixels, length, nullptr, nullptr);
+      rc != 0 || *length == 0)
+    return rc;
+  const int32_t bytes_per_line = masked.image.width / 8;
+  *mask = masked.mask.data() + static_cast<size_t>(first) * bytes_per_line;
+  *mask_length = (masked.image.next_line - first) * bytes_per_line;
+  return 0;
+}
+
+TEST(RasterLoad, InMaskModeEmptyTilesAreLeftOutAndPartTilesCarryTheirMask)
+{
+  MaskedImage masked;
+  Attribute a(masked.image);
+  a.record.mask_mode = 1;
+  a.record.callback = give_masked_scanlines;
+  a.record.callback_data = &masked;
+  auto load = std::make_shared<Load>();
+  const auto band = rasterworker::band(7, masked.image.width, kTile, kTile, kType8);
+  TestConnection c(CH_KIND_SOCKET, {streamtest::create(kId), load_step({band}, load)});
+  Bound b;
+  bind_stream(c, b, &a.record);
+  ASSERT_EQ(VL_stream_execute(b.stream), 0);
+  c.free();
+  c.worker->wait_until_done();
+  EXPECT_TRUE(c.worker->failures().empty());
+  const int32_t data = kTile * kTile;
+  const int32_t mask = data / 8;
+  // The full tile without its mask, the empty one not at all, the half
+  // one with its mask.
+  std::vector<std::pair<int32_t, int32_t>> sent;
+  for (const rasterworker::Tile &tile : load->tiles)
+    sent.emplace_back(tile.column, tile.data_length);
+  EXPECT_EQ(sent, (std::vector<std::pair<int32_t, int32_t>>{{0, data}, {2, data + mask}}));
+  ASSERT_EQ(load->tiles.size(), 2u);
+  const std::vector<unsigned char> &half = load->tiles[1].pixels;
+  ASSERT_EQ(half.size(), static_cast<size_t>(data + mask));
+  for (int32_t row = 0; row < kTile; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(half[data + 2 * row], 0xFF);
+    EXPECT_EQ(half[data + 2 * row + 1], 0x00);
+  }
+  EXPECT_EQ(std::memcmp(load->tiles[0].pixels.data(), masked.image.pixels.data(), kTile), 0);
 }
 
 } // namespace
