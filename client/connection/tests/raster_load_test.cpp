@@ -413,4 +413,42 @@ TEST(RasterLoad, InMaskModeEmptyTilesAreLeftOutAndPartTilesCarryTheirMask)
   EXPECT_EQ(std::memcmp(load->tiles[0].pixels.data(), masked.image.pixels.data(), kTile), 0);
 }
 
+TEST(RasterLoad, AMosaicUpdateLandsInTheBandsBlocksAtItsExtent)
+{
+  // A 64 x 64 band of unit cells from (0, 0) to (63, 63); a 16 x 16 image
+  // whose upper-left cell is 20 across and 18 down from the band's.
+  Image image(kTile, kTile);
+  Attribute a(image);
+  a.record.mosaic_mode = 1;
+  a.record.extent = {20, 30, 35, 45};
+  VL_RASBANDINFO band = rasterworker::band(7, 64, 64, kTile, kType8);
+  band.extent = {0, 0, 63, 63};
+  band.block_origin_x = 0;
+  band.block_origin_y = 63;
+  auto load = std::make_shared<Load>();
+  fake::Options options;
+  options.release = 89003; // no dynamic parameters before the row
+  TestConnection c(
+      CH_KIND_SOCKET,
+      {streamtest::create(kId), load_step({band}, load, {Long(0)}, ExecuteUpdateTable)}, options);
+  Bound b;
+  bind_stream(c, b, &a.record, VL_STREAM_OP_UPDATE_WHERE);
+  ASSERT_EQ(VL_stream_execute(b.stream), 0);
+  c.free();
+  c.worker->wait_until_done();
+  EXPECT_TRUE(c.worker->failures().empty());
+  // Offsets 4 across and 2 down in block (1, 1): four partial tiles, each
+  // with its mask.
+  std::vector<std::pair<int32_t, int32_t>> places;
+  for (const rasterworker::Tile &tile : load->tiles) {
+    places.emplace_back(tile.row, tile.column);
+    EXPECT_EQ(tile.data_length, kTile * kTile + kTile * kTile / 8);
+  }
+  EXPECT_EQ(places, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {1, 2}, {2, 1}, {2, 2}}));
+  ASSERT_EQ(load->tiles.size(), 4u);
+  EXPECT_EQ(load->tiles[0].pixels[2 * kTile + 4], image.pixels[0]);
+  EXPECT_EQ(load->tiles[1].pixels[2 * kTile], image.pixels[kTile - 4]);
+  EXPECT_EQ(load->tiles[2].pixels[4], image.pixels[(kTile - 2) * kTile]);
+}
+
 } // namespace
