@@ -6,6 +6,7 @@
 #include "test_connection.h"
 #include "worker_answers.h"
 
+#include "vlm_channel_records.h"
 #include "vlm_query_api.h"
 #include "vlm_raster_attr.h"
 #include "vlm_raster_load.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -413,42 +415,58 @@ TEST(RasterLoad, InMaskModeEmptyTilesAreLeftOutAndPartTilesCarryTheirMask)
   EXPECT_EQ(std::memcmp(load->tiles[0].pixels.data(), masked.image.pixels.data(), kTile), 0);
 }
 
-TEST(RasterLoad, AMosaicUpdateLandsInTheBandsBlocksAtItsExtent)
+TEST(RasterLoad, MosaicUpdatesAndDeletesLandInTheBandsBlocksAtTheirExtent)
 {
-  // A 64 x 64 band of unit cells from (0, 0) to (63, 63); a 16 x 16 image
-  // whose upper-left cell is 20 across and 18 down from the band's.
-  Image image(kTile, kTile);
-  Attribute a(image);
-  a.record.mosaic_mode = 1;
-  a.record.extent = {20, 30, 35, 45};
-  VL_RASBANDINFO band = rasterworker::band(7, 64, 64, kTile, kType8);
-  band.extent = {0, 0, 63, 63};
-  band.block_origin_x = 0;
-  band.block_origin_y = 63;
-  auto load = std::make_shared<Load>();
-  fake::Options options;
-  options.release = 89003; // no dynamic parameters before the row
-  TestConnection c(
-      CH_KIND_SOCKET,
-      {streamtest::create(kId), load_step({band}, load, {Long(0)}, ExecuteUpdateTable)}, options);
-  Bound b;
-  bind_stream(c, b, &a.record, VL_STREAM_OP_UPDATE_WHERE);
-  ASSERT_EQ(VL_stream_execute(b.stream), 0);
-  c.free();
-  c.worker->wait_until_done();
-  EXPECT_TRUE(c.worker->failures().empty());
-  // Offsets 4 across and 2 down in block (1, 1): four partial tiles, each
-  // with its mask.
-  std::vector<std::pair<int32_t, int32_t>> places;
-  for (const rasterworker::Tile &tile : load->tiles) {
-    places.emplace_back(tile.row, tile.column);
-    EXPECT_EQ(tile.data_length, kTile * kTile + kTile * kTile / 8);
+  for (const int32_t mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    // A 64 x 64 band of unit cells from (0, 0) to (63, 63); a 16 x 16 image
+    // whose upper-left cell is 20 across and 18 down from the band's.
+    Image image(kTile, kTile);
+    Attribute a(image);
+    a.record.mosaic_mode = mode;
+    a.record.extent = {20, 30, 35, 45};
+    VL_RASBANDINFO band = rasterworker::band(7, 64, 64, kTile, kType8);
+    band.extent = {0, 0, 63, 63};
+    band.block_origin_x = 0;
+    band.block_origin_y = 63;
+    auto load = std::make_shared<Load>();
+    // An update with a where clause sends its (empty) parameter list first.
+    fake::Step step = load_step({band}, load, {Long(0)}, ExecuteUpdateTable);
+    step.read_more = [load_row = step.read_more](CHANLSYS *channel) {
+      int16_t count = -1;
+      VL_INPUT_DESC *desc = nullptr;
+      const int rc = CH_read_input_desc(channel, &count, &desc);
+      std::free(desc);
+      return rc == 0 && count == 0 ? load_row(channel) : -1;
+    };
+    TestConnection c(CH_KIND_SOCKET, {streamtest::create(kId), step});
+    Bound b;
+    bind_stream(c, b, &a.record, VL_STREAM_OP_UPDATE_WHERE);
+    ASSERT_EQ(VL_stream_execute(b.stream), 0);
+    c.free();
+    c.worker->wait_until_done();
+    EXPECT_TRUE(c.worker->failures().empty());
+    // Offsets 4 across and 2 down in block (1, 1): four partial tiles, each
+    // with its mask.
+    std::vector<std::pair<int32_t, int32_t>> places;
+    for (const rasterworker::Tile &tile : load->tiles) {
+      places.emplace_back(tile.row, tile.column);
+      EXPECT_EQ(tile.data_length, kTile * kTile + kTile * kTile / 8);
+    }
+    EXPECT_EQ(places, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {1, 2}, {2, 1}, {2, 2}}));
+    ASSERT_EQ(load->tiles.size(), 4u);
+    EXPECT_EQ(load->tiles[0].pixels[2 * kTile + 4], image.pixels[0]);
+    EXPECT_EQ(load->tiles[1].pixels[2 * kTile], image.pixels[kTile - 4]);
+    EXPECT_EQ(load->tiles[2].pixels[4], image.pixels[(kTile - 2) * kTile]);
+    // Outside the image: empty and invalid in an update, the delete's fill
+    // in a delete.
+    const std::vector<unsigned char> &first = load->tiles[0].pixels;
+    EXPECT_EQ(first[0], mode == 1 ? 0x00 : 0xFF);
+    if (mode == 1) {
+      EXPECT_EQ(first[kTile * kTile], 0x00);                 // mask of the first row
+      EXPECT_EQ(first[kTile * kTile + kTile * 2 - 1], 0xFF); // columns 8-15 of the last
+    }
   }
-  EXPECT_EQ(places, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {1, 2}, {2, 1}, {2, 2}}));
-  ASSERT_EQ(load->tiles.size(), 4u);
-  EXPECT_EQ(load->tiles[0].pixels[2 * kTile + 4], image.pixels[0]);
-  EXPECT_EQ(load->tiles[1].pixels[2 * kTile], image.pixels[kTile - 4]);
-  EXPECT_EQ(load->tiles[2].pixels[4], image.pixels[(kTile - 2) * kTile]);
 }
 
 } // namespace
