@@ -91,13 +91,13 @@ VL_ERROR_CODE add_join_type(VL_QUERYFROM &from, int32_t join_type)
   return 0;
 }
 
-VL_ERROR_CODE add_join_condition(VL_QUERYFROM &from, int32_t constraint, const char *spec)
+VL_ERROR_CODE add_join_condition(VL_QUERYFROM &from, int32_t constraint, const char *condition)
 {
   if (constraint != attribute_condition)
     return invalid_value;
-  if (spec == nullptr)
+  if (condition == nullptr)
     return invalid_pointer;
-  if (spec[0] == '\0')
+  if (condition[0] == '\0')
     return invalid_value;
   if (from.join_mode == mode_list)
     return join_conflict;
@@ -105,7 +105,7 @@ VL_ERROR_CODE add_join_condition(VL_QUERYFROM &from, int32_t constraint, const c
   if (last == nullptr || last->right_table == nullptr || last->constraint_type != 0)
     return join_table_missing;
   last->constraint_type = constraint;
-  return replace_text(last->constraint_spec, spec);
+  return replace_text(last->constraint_spec, condition);
 }
 
 } // namespace
