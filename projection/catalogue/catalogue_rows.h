@@ -184,7 +184,8 @@ struct CountyRow {
 };
 
 // A geographic transformation: its method's parameter values by slot, or the
-// grid's dataset name ("Dataset_conus") for the grid methods.
+// grid's dataset name ("Dataset_conus") for the grid methods. An unsourced row
+// has no values and builds nothing.
 struct GeogtranRow {
   int32_t code;
   const char *name;
@@ -193,6 +194,7 @@ struct GeogtranRow {
   int32_t method;
   double values[10];
   const char *dataset; // null for the parameter methods
+  bool sourced;
 };
 
 struct RetiredCode {

@@ -43,6 +43,11 @@ extern "C" int32_t *kp_factory_geogcs_codelist(int32_t *count)
   return codelist("KP_GCS_", count, nullptr);
 }
 
+extern "C" int32_t *kp_factory_geogtran_codelist(int32_t *count)
+{
+  return codelist("KP_GT_", count, nullptr);
+}
+
 extern "C" int32_t *kp_factory_method_codelist(int32_t *count)
 {
   return codelist("KP_MTH_", count, nullptr);

@@ -55,6 +55,11 @@ extern "C" KP_TABLE_ENTRY *kp_predefined_geogcs(int32_t *count)
   return predefined(Kind::geogcs, count);
 }
 
+extern "C" KP_TABLE_ENTRY *kp_predefined_geogtran(int32_t *count)
+{
+  return predefined(Kind::geogtran, count);
+}
+
 extern "C" KP_TABLE_ENTRY *kp_predefined_method(int32_t *count)
 {
   return predefined(Kind::method, count);

@@ -70,6 +70,7 @@ int32_t kp_defstring_to_int(const char *name);
  * count goes to *count. Null with a count of 0 when no list can be made. */
 int32_t *kp_factory_datum_codelist(int32_t *count);
 int32_t *kp_factory_geogcs_codelist(int32_t *count);
+int32_t *kp_factory_geogtran_codelist(int32_t *count);
 int32_t *kp_factory_method_codelist(int32_t *count);
 int32_t *kp_factory_parameter_codelist(int32_t *count);
 int32_t *kp_factory_primem_codelist(int32_t *count);
@@ -86,6 +87,7 @@ void kp_factory_codelist_del(int32_t *list);
  * null count gives null. */
 KP_TABLE_ENTRY *kp_predefined_datum(int32_t *count);
 KP_TABLE_ENTRY *kp_predefined_geogcs(int32_t *count);
+KP_TABLE_ENTRY *kp_predefined_geogtran(int32_t *count);
 KP_TABLE_ENTRY *kp_predefined_method(int32_t *count);
 KP_TABLE_ENTRY *kp_predefined_parameter(int32_t *count);
 KP_TABLE_ENTRY *kp_predefined_primem(int32_t *count);

@@ -68,7 +68,7 @@ void kp_factory_geogtran_parts_del(KP_GEOGCS source, KP_GEOGCS target, KP_METHOD
 extern "C" KP_GEOGTRAN kp_factory_geogtran_normal(int32_t code)
 {
   const GeogtranRow *row = find_row(geogtran_rows, code);
-  if (row == nullptr)
+  if (row == nullptr || !row->sourced)
     return nullptr;
   int32_t codes[KP_PARAMETER_SLOTS];
   const int32_t count = parameter_codes(row->method, codes);
