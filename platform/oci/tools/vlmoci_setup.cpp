@@ -1,6 +1,6 @@
 // vlmoci-setup: prepares a PostgreSQL database for the OCI layer.
 //
-//   vlmoci-setup [--sql-dir DIR] [--user NAME]...
+//   vlmoci-setup [--sql-dir DIR] [--no-packages] [--user NAME]...
 //
 // Connects through the libpq environment (PGHOST, PGPORT, PGDATABASE,
 // PGUSER: a superuser), runs DIR/bootstrap.sql and then every
@@ -14,7 +14,8 @@
 // the command line; only their SCRAM verifier leaves this program. Then the
 // server packages of DIR/packages (NAME.sps, and NAME.spb when there is
 // one, in name order) are translated and installed as the administrator
-// VLM, EXECUTE granted to PUBLIC.
+// VLM, EXECUTE granted to PUBLIC; --no-packages leaves them to the DBMS
+// layer's own set-up.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -241,7 +242,7 @@ bool install_packages(PGconn *pg, const std::filesystem::path &dir)
 
 int usage()
 {
-  std::cerr << "usage: vlmoci-setup [--sql-dir DIR] [--user NAME]...\n";
+  std::cerr << "usage: vlmoci-setup [--sql-dir DIR] [--no-packages] [--user NAME]...\n";
   return 2;
 }
 
@@ -251,10 +252,13 @@ int main(int argc, char **argv)
 {
   std::filesystem::path sql_dir = VLM_PGSQL_DIR;
   std::vector<std::string> users;
+  bool packages = true;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
     if (argument == "--sql-dir" && i + 1 < argc) {
       sql_dir = argv[++i];
+    } else if (argument == "--no-packages") {
+      packages = false;
     } else if (argument == "--user" && i + 1 < argc) {
       users.emplace_back(argv[++i]);
     } else {
@@ -290,7 +294,7 @@ int main(int argc, char **argv)
   if (!make_dynamic_sql(pg.get()))
     return 1;
 
-  if (!install_packages(pg.get(), sql_dir / "packages"))
+  if (packages && !install_packages(pg.get(), sql_dir / "packages"))
     return 1;
   for (const auto &user : users) {
     std::string password;

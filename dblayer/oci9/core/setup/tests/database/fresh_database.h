@@ -1,0 +1,129 @@
+// A database of its own for one test program: made by the cluster's
+// superuser, prepared by the stand-in's set-up command (with the
+// administrator VLM and, unless asked otherwise, without the server
+// packages, which the set-up under test installs), used through PGDATABASE
+// and dropped at the end.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/db_sda.h"
+#include "core/instance.h"
+#include "vlm_dbinstance.h"
+
+namespace vlmdb::test
+{
+
+inline std::string random_hex(int bytes)
+{
+  std::ifstream random("/dev/urandom", std::ios::binary);
+  std::string hex;
+  for (int i = 0; i < bytes; ++i) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02X", static_cast<unsigned char>(random.get()));
+    hex += two;
+  }
+  return hex;
+}
+
+// Runs a statement as the superuser in the named database (empty: the
+// environment's); the first value of the first row, "" for none, "error: ..."
+// on failure.
+inline std::string superuser_in(const std::string &database, const std::string &sql)
+{
+  const char *keys[] = {"dbname", nullptr};
+  const char *values[] = {database.c_str(), nullptr};
+  PGconn *pg = database.empty() ? PQconnectdb("") : PQconnectdbParams(keys, values, 1);
+  PQsetNoticeProcessor(
+      pg, [](void *, const char *) {}, nullptr);
+  std::string out;
+  PGresult *result = PQexec(pg, sql.c_str());
+  const auto status = PQresultStatus(result);
+  if (status == PGRES_TUPLES_OK && PQntuples(result) > 0)
+    out = PQgetvalue(result, 0, 0);
+  else if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+    out = std::string("error: ") + PQerrorMessage(pg);
+  PQclear(result);
+  PQfinish(pg);
+  return out;
+}
+
+class FreshDatabase : public ::testing::Environment
+{
+public:
+  explicit FreshDatabase(bool with_packages) : with_packages_(with_packages) {}
+
+  void SetUp() override
+  {
+    name_ = "vlmsetup_" + random_hex(6);
+    for (char &c : name_)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (const char *old = std::getenv("PGDATABASE"))
+      original_ = old;
+    ASSERT_EQ(superuser_in(original_, "CREATE DATABASE " + name_), "");
+    setenv("PGDATABASE", name_.c_str(), 1);
+    password_ = random_hex(12);
+    const std::string command = std::string(VLMOCI_SETUP) +
+                                (with_packages_ ? "" : " --no-packages") + " --user VLM >/dev/null";
+    FILE *setup = popen(command.c_str(), "w");
+    ASSERT_NE(setup, nullptr);
+    std::fprintf(setup, "%s\n", password_.c_str());
+    ASSERT_EQ(pclose(setup), 0) << "vlmoci-setup failed";
+  }
+  void TearDown() override
+  {
+    if (original_.empty())
+      unsetenv("PGDATABASE");
+    else
+      setenv("PGDATABASE", original_.c_str(), 1);
+    superuser_in(original_, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+  }
+
+  const std::string &name() const
+  {
+    return name_;
+  }
+  const std::string &admin_password() const
+  {
+    return password_;
+  }
+
+private:
+  bool with_packages_;
+  std::string name_;
+  std::string original_;
+  std::string password_;
+};
+
+// The test database's fixture, made once per program.
+inline FreshDatabase *fresh_database =
+    static_cast<FreshDatabase *>(::testing::AddGlobalTestEnvironment(new FreshDatabase(false)));
+
+// Statements as the superuser in the test database.
+inline std::string superuser(const std::string &sql)
+{
+  return superuser_in(fresh_database->name(), sql);
+}
+
+// An instance of the administrator, closed when the holder goes.
+using AdminInstance = std::unique_ptr<DB_INSTANCE, decltype(&DB_instance_close)>;
+inline AdminInstance open_admin(VLS_ERROR_LOG *log = nullptr)
+{
+  DB_INSTANCE_INIT init{};
+  DB_INSTANCE *admin = nullptr;
+  if (DB_instance_open_as_dba(nullptr, fresh_database->admin_password().c_str(), &init, &admin,
+                              log) != 0) {
+    DB_instance_close(admin);
+    admin = nullptr;
+  }
+  return AdminInstance(admin, DB_instance_close);
+}
+
+} // namespace vlmdb::test
