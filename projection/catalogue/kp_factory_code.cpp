@@ -1,7 +1,9 @@
 // The code of an object: the kind's codes are walked in range order, each
 // code's object built by the kind's factory and compared with the given one.
-// Projected systems walk only the codes of their name's index entry.
+// Projected systems walk only the codes of their name's index entry and the
+// codes of the user file's records.
 #include "catalogue/catalogue_kinds.h"
+#include "catalogue/objedit/objedit_records.h"
 #include "catalogue/projcs_index.h"
 #include "kp_catalogue.h"
 
@@ -90,6 +92,14 @@ extern "C" int32_t kp_factory_code(const void *object)
       char name[KP_NAME_SIZE];
       entry.name(object, name);
       indexed = kp::catalogue::projcs_candidates(name, candidates);
+      if (indexed) {
+        // A user record may give any code a system of this name.
+        const std::vector<int32_t> user =
+            kp::catalogue::objedit::record_codes(kp::catalogue::objedit::UserFile::projcs);
+        candidates.insert(candidates.end(), user.begin(), user.end());
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+      }
     }
     if (walk(entry, object, has_retired_codes, indexed ? &candidates : nullptr, match))
       return match.code;

@@ -4,7 +4,8 @@
  * kind. Factories return a new object that the caller frees with the kind's
  * delete operation, or null; they stamp status 4 (KP_STATUS_PREDEFINED) on an
  * object built from the built-in tables and 16 (KP_STATUS_DEPRECATED) on one
- * asked for by a retired code. Nothing is cached and nothing is printed.
+ * asked for by a retired code, 8 (KP_STATUS_USER_FILE) on one from a user
+ * object-edit file. Nothing is cached and nothing is printed.
  */
 #ifndef KP_CATALOGUE_H
 #define KP_CATALOGUE_H
@@ -21,6 +22,26 @@ void *kp_factory(int32_t code);
 /* The catalogue code of an object equal to the given one, or 0. A current
  * code wins over a retired one. */
 int32_t kp_factory_code(const void *object);
+
+/* User object-edit files: the files "datum", "geogcs", "geogtran", "primem",
+ * "projcs", "spheroid" and "unit" in the folder that kp_get_objedithome names
+ * (a callback set with kp_objedithome_setfunc, else KPOBJEDITHOME), read
+ * afresh on every call. Each line is split at commas and double quotes; a
+ * line whose fields hold the file's keyword ("DATUM", any letter case) is a
+ * record made of the fields after it, the first of them its code. The first
+ * record for a code wins over the built-in tables (status 8), so whoever
+ * controls the folder can redefine any predefined object, WGS 84 and the
+ * metre included, inside every object that names it.
+ *
+ * The object of the first record for the code (status as built), or null
+ * when there is none or it builds nothing; the kind's factory then goes on
+ * to its built-in table. The prime meridian, spheroid and unit factories
+ * read their files first themselves: a record for the code decides, even
+ * when it builds nothing. */
+KP_DATUM kp_factory_datum_objedit(int32_t code);
+KP_GEOGCS kp_factory_geogcs_objedit(int32_t code);
+KP_GEOGTRAN kp_factory_geogtran_objedit(int32_t code);
+KP_PROJCS kp_factory_projcs_objedit(int32_t code);
 
 /* The steps of kp_factory_datum: the built-in table (status as built), and
  * the retired codes (status 16; null for any other code). */

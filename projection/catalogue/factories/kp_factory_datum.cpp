@@ -29,6 +29,10 @@ extern "C" KP_DATUM kp_factory_datum_depracated(int32_t code)
 
 extern "C" KP_DATUM kp_factory_datum(int32_t code)
 {
+  if (KP_DATUM user = kp_factory_datum_objedit(code)) {
+    kp_datum_status_set(user, KP_STATUS_USER_FILE);
+    return user;
+  }
   if (KP_DATUM datum = kp_factory_datum_normal(code)) {
     kp_datum_status_set(datum, KP_STATUS_PREDEFINED);
     return datum;

@@ -36,6 +36,10 @@ extern "C" KP_GEOGCS kp_factory_geogcs_depracated(int32_t code)
 
 extern "C" KP_GEOGCS kp_factory_geogcs(int32_t code)
 {
+  if (KP_GEOGCS user = kp_factory_geogcs_objedit(code)) {
+    kp_geogcs_status_set(user, KP_STATUS_USER_FILE);
+    return user;
+  }
   if (KP_GEOGCS gcs = kp_factory_geogcs_normal(code)) {
     kp_geogcs_status_set(gcs, KP_STATUS_PREDEFINED);
     return gcs;

@@ -119,6 +119,10 @@ extern "C" KP_GEOGTRAN kp_factory_geogtran_depracated(int32_t code)
 
 extern "C" KP_GEOGTRAN kp_factory_geogtran(int32_t code)
 {
+  if (KP_GEOGTRAN user = kp_factory_geogtran_objedit(code)) {
+    kp_geogtran_status_set(user, KP_STATUS_USER_FILE);
+    return user;
+  }
   if (KP_GEOGTRAN gt = kp_factory_geogtran_normal(code)) {
     kp_geogtran_status_set(gt, KP_STATUS_PREDEFINED);
     return gt;

@@ -68,6 +68,10 @@ extern "C" KP_PROJCS kp_factory_projcs_depracated(int32_t code)
 
 extern "C" KP_PROJCS kp_factory_projcs(int32_t code)
 {
+  if (KP_PROJCS user = kp_factory_projcs_objedit(code)) {
+    kp_projcs_status_set(user, KP_STATUS_USER_FILE);
+    return user;
+  }
   if (KP_PROJCS pcs = kp_factory_projcs_normal(code)) {
     kp_projcs_status_set(pcs, KP_STATUS_PREDEFINED);
     return pcs;
