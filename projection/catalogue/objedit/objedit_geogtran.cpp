@@ -63,14 +63,31 @@ int32_t slot_of(int32_t code, const MethodLayout &layout)
   return -1;
 }
 
-// A dataset name that keeps the grid loader inside its folder: relative,
-// without a ".." component and without control characters.
-bool safe_dataset(const std::string &name)
+// True for an absolute path or one with a ".." component.
+bool escapes(const std::string &path)
 {
+  if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
+    return true;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find_first_of("/\\", start), path.size());
+    if (path.compare(start, end - start, "..") == 0)
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// A dataset name, as the parameter will keep it, that leaves the grid
+// loader inside its folder: relative, without a ".." component and without
+// control characters, with or without its "Dataset_" prefix.
+bool safe_dataset(const std::string &field)
+{
+  const std::string name = field.substr(0, KP_NAME_SIZE - 1);
   if (std::any_of(name.begin(), name.end(),
                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
     return false;
-  return kp::stays_below(name) && kp::stays_below(kp::dataset_base(name.c_str()));
+  return !escapes(name) && !escapes(kp::dataset_base(name.c_str()));
 }
 
 // Reads the parameter fields into the slots; false when the record is not
@@ -84,7 +101,8 @@ bool read_parameters(const std::vector<std::string> &f, const MethodLayout &layo
       return false;
     slots[kDatasetSlot] = kp_factory_parameter(kDatasetParameter);
     return slots[kDatasetSlot] != nullptr &&
-           kp_parameter_name_set(slots[kDatasetSlot], f[at + 1].c_str()) != 0;
+           kp_parameter_name_set(slots[kDatasetSlot],
+                                 f[at + 1].substr(0, KP_NAME_SIZE - 1).c_str()) != 0;
   }
   for (int32_t pair = 0; pair < layout.pairs && at + 1 < f.size(); ++pair, at += 2) {
     const int32_t code = code_field(f[at]);

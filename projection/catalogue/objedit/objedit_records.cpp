@@ -11,6 +11,10 @@
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kp::catalogue::objedit
 {
 
@@ -64,7 +68,18 @@ OpenFile open_user_file(UserFile file)
   path += names_of(file).file;
   if (path.size() > kMaxPath)
     return nullptr;
-  return OpenFile(std::fopen(path.c_str(), "re"));
+  // Only a regular file holds records; a FIFO or device is not waited on.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0)
+    return nullptr;
+  struct stat status {
+  };
+  std::FILE *stream = nullptr;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+    stream = fdopen(fd, "r");
+  if (stream == nullptr)
+    close(fd);
+  return OpenFile(stream);
 }
 
 // The next piece of a line: up to its line end or kLinePiece characters,

@@ -183,7 +183,7 @@ TEST_F(ObjeditObjects, ProjectedSystemItemsInAnyOrder)
 
 TEST_F(ObjeditObjects, UserGeographicSystemInsideThePredefinedProjectedSystems)
 {
-  write("geogcs", "geogcs,4326,GCS_WGS_1984,6326,8901,9102\n"); 
+  write("geogcs", "geogcs,4326,GCS_WGS_1984,6326,8901,9102\n");
   KP_PROJCS utm = kp_factory_projcs(32633);
   ASSERT_NE(utm, nullptr);
   EXPECT_EQ(kp_projcs_status(utm), KP_STATUS_PREDEFINED);
@@ -201,19 +201,22 @@ KP_PARAMETER slot_of(KP_GEOGTRAN gt, int32_t slot)
 
 TEST_F(ObjeditObjects, TransformationsByMethod)
 {
-  write("geogtran", "geogtran,208001,Two_Of_Three,4267,4326,9603,100040,1,100041,2\n"
-                    "geogtran,208002,Grid,4267,4269,9613,100047,Dataset_conus\n"
-                    "geogtran,208003,Escape,4267,4269,9613,100047,../../etc/passwd\n"
-                    "geogtran,208004,Escape_2,4267,4269,9615,100047,Dataset_../x.gsb\n"
-                    "geogtran,208005,Absolute,4267,4269,9615,100047,/etc/passwd\n"
-                    "geogtran,208006,Backslash,4267,4269,9615,100047,Dataset_a\\..\\..\\b\n"
-                    "geogtran,208007,Control,4267,4269,9615,100047,Dataset_a\x01"
-                    "b\n"
-                    "geogtran,208008,Shift,4267,4326,9603,100099,7,100040,1,100041,2,100042,3\n"
-                    "geogtran,208009,Full,4267,4326,9603,100040,1,100041,2,100042,3,100040,4\n"
-                    "geogtran,208010,Unknown,4267,4326,9999\n"
-                    "geogtran,208011,Rotation,4807,4275,9601\n"
-                    "geogtran,1100,Mine,4201,4326,9603,100040,1,100041,2,100042,3\n");
+  write("geogtran", std::string("geogtran,208001,Two_Of_Three,4267,4326,9603,100040,1,100041,2\n") +
+                        "geogtran,208002,Grid,4267,4269,9613,100047,Dataset_conus\n"
+                        "geogtran,208003,Escape,4267,4269,9613,100047,../../etc/passwd\n"
+                        "geogtran,208004,Escape_2,4267,4269,9615,100047,Dataset_../x.gsb\n"
+                        "geogtran,208005,Absolute,4267,4269,9615,100047,/etc/passwd\n"
+                        "geogtran,208006,Backslash,4267,4269,9615,100047,Dataset_a\\..\\..\\b\n"
+                        "geogtran,208007,Control,4267,4269,9615,100047,Dataset_a\x01"
+                        "b\n"
+                        "geogtran,208008,Shift,4267,4326,9603,100099,7,100040,1,100041,2,100042,3\n"
+                        "geogtran,208009,Full,4267,4326,9603,100040,1,100041,2,100042,3,100040,4\n"
+                        "geogtran,208010,Unknown,4267,4326,9999\n"
+                        "geogtran,208011,Rotation,4807,4275,9601\n"
+                        "geogtran,1100,Mine,4201,4326,9603,100040,1,100041,2,100042,3\n"
+                        // Kept to 63 characters, the name ends in a ".." component.
+                        "geogtran,208012,Cut,4267,4269,9615,100047,Dataset_" +
+                        std::string(52, 'a') + "/..x/etc\n");
   EXPECT_EQ(kp_factory_geogtran(208001), nullptr);
   KP_GEOGTRAN grid = kp_factory_geogtran(208002);
   ASSERT_NE(grid, nullptr);
@@ -221,7 +224,7 @@ TEST_F(ObjeditObjects, TransformationsByMethod)
   ASSERT_NE(slot_of(grid, 15), nullptr);
   EXPECT_EQ(name_of(slot_of(grid, 15)), "Dataset_conus");
   kp_geogtran_del(grid);
-  for (int32_t code : {208003, 208004, 208005, 208006, 208007, 208008, 208010})
+  for (int32_t code : {208003, 208004, 208005, 208006, 208007, 208008, 208010, 208012})
     EXPECT_EQ(kp_factory_geogtran(code), nullptr) << code;
   // Three pairs at most: the fourth does not replace the first.
   KP_GEOGTRAN full = kp_factory_geogtran(208009);

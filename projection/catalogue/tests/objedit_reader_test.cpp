@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -153,6 +155,17 @@ TEST_F(ObjeditReader, NoFolderEmptyFolderAndOverlongPathsAreMissingFiles)
     use_folder(deep);
     EXPECT_EQ(unit_factor_of(9001), length == 202 ? 2 : 1) << length;
   }
+}
+
+TEST_F(ObjeditReader, OnlyRegularFilesAreRead)
+{
+  // A FIFO without a writer would block a plain open; a folder has no lines.
+  ASSERT_EQ(mkfifo((folder() + "/unit").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder() + "/spheroid");
+  EXPECT_EQ(unit_factor_of(9001), 1);
+  KP_SPHEROID spheroid = kp_factory_spheroid(7030);
+  EXPECT_NE(spheroid, nullptr);
+  kp_spheroid_del(spheroid);
 }
 
 class ObjeditCommaLocale : public ObjeditFiles
