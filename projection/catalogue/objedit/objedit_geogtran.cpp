@@ -4,6 +4,7 @@
 // parameter's code and the dataset name.
 #include "catalogue/geogtran_build.h"
 #include "catalogue/objedit/objedit_fields.h"
+#include "catalogue/objedit/objedit_objects.h"
 #include "catalogue/objedit/objedit_records.h"
 #include "gridshift/gridshift_path.h"
 #include "kp_catalogue.h"
@@ -107,14 +108,8 @@ bool read_parameters(const std::vector<std::string> &f, const MethodLayout &layo
   for (int32_t pair = 0; pair < layout.pairs && at + 1 < f.size(); ++pair, at += 2) {
     const int32_t code = code_field(f[at]);
     const int32_t slot = slot_of(code, layout);
-    if (slot < 0)
-      continue;
-    KP_PARAMETER parameter = kp_factory_parameter(code);
-    if (parameter == nullptr)
+    if (slot >= 0 && !set_parameter(code, f[at + 1], slots, slot))
       return false;
-    kp_parameter_value_set(parameter, number_field(f[at + 1]));
-    kp_parameter_del(slots[slot]);
-    slots[slot] = parameter;
   }
   for (int32_t slot = 0; slot < layout.needed; ++slot)
     if (slots[slot] == nullptr)

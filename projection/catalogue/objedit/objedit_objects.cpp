@@ -23,6 +23,17 @@ constexpr size_t kGeogcsFields = 5;   // code, name, datum, prime meridian, unit
 
 } // namespace
 
+bool set_parameter(int32_t code, const std::string &value, KP_PARAMETER *slots, int32_t slot)
+{
+  KP_PARAMETER parameter = kp_factory_parameter(code);
+  if (parameter == nullptr)
+    return false;
+  kp_parameter_value_set(parameter, number_field(value));
+  kp_parameter_del(slots[slot]);
+  slots[slot] = parameter;
+  return true;
+}
+
 UserRecord<KP_SPHEROID> user_spheroid(int32_t code)
 {
   const auto record = find_record(UserFile::spheroid, code, kSpheroidFields);

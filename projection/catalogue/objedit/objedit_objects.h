@@ -9,6 +9,8 @@
 
 #include "kpproj.h"
 
+#include <string>
+
 namespace kp::catalogue::objedit
 {
 
@@ -16,6 +18,10 @@ template <typename Object> struct UserRecord {
   bool found = false;
   Object object = nullptr; // status 8; null when the record builds nothing
 };
+
+// Puts the parameter of the code, with the value field's number, into the
+// slot, replacing what the slot held; false when it cannot be made.
+bool set_parameter(int32_t code, const std::string &value, KP_PARAMETER *slots, int32_t slot);
 
 UserRecord<KP_SPHEROID> user_spheroid(int32_t code);
 UserRecord<KP_PRIMEM> user_primem(int32_t code);

@@ -3,6 +3,7 @@
 // value) and the unit's code.
 #include "catalogue/catalogue_kinds.h"
 #include "catalogue/objedit/objedit_fields.h"
+#include "catalogue/objedit/objedit_objects.h"
 #include "catalogue/objedit/objedit_records.h"
 #include "catalogue/projcs_build.h"
 #include "kp_catalogue.h"
@@ -56,14 +57,8 @@ bool read_items(const std::vector<std::string> &f, KP_PARAMETER *slots, int32_t 
       continue;
     }
     const int32_t slot = slot_of(code);
-    if (slot >= 0 && at + 1 < f.size()) {
-      KP_PARAMETER parameter = kp_factory_parameter(code);
-      if (parameter == nullptr)
-        return false;
-      kp_parameter_value_set(parameter, number_field(f[at + 1]));
-      kp_parameter_del(slots[slot]);
-      slots[slot] = parameter;
-    }
+    if (slot >= 0 && at + 1 < f.size() && !set_parameter(code, f[at + 1], slots, slot))
+      return false;
     at += 2;
   }
   return true;
