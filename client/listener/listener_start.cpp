@@ -2,6 +2,7 @@
 // vector, and a remote one woken through its host's start service.
 #include "listener/listener_connect.h"
 
+#include "listener/scrambled_password.h"
 #include "vlm_env.h"
 #include "vlm_etc_files.h"
 #include "vlm_fdio.h"
@@ -34,21 +35,6 @@ namespace
 {
 
 constexpr int WAKE_CYCLES = 8;
-
-// A scrambled password that is wiped when it goes out of scope.
-struct Scrambled {
-  std::vector<char> bytes;
-  int32_t length = 0;
-  Scrambled(const char *password, int32_t release)
-      : bytes(strlen(password) + VLS_SCRAMBLE_EXTRA, '\0')
-  {
-    length = VLS_string_repack(password, release, bytes.data());
-  }
-  ~Scrambled()
-  {
-    explicit_bzero(bytes.data(), bytes.size());
-  }
-};
 
 // Blocks SIGPIPE on this thread while writing to a child that may be gone,
 // and discards a SIGPIPE raised meanwhile.
@@ -159,7 +145,7 @@ extern "C" VL_ERROR_CODE VLS_start_hub(const char *home, const char *password, c
       VLS_safe_from_others(&info) == 0)
     return -131;
 
-  const Scrambled scrambled(password != nullptr ? password : "", VLS_LISTENER_HUB_RELEASE);
+  const ScrambledPassword scrambled(password != nullptr ? password : "", VLS_LISTENER_HUB_RELEASE);
   if (scrambled.length < 0)
     return scrambled.length;
   const std::string home_text = home;
@@ -275,7 +261,8 @@ VL_ERROR_CODE send_password(const char *server, const char *service, int *descri
   if (stream == nullptr)
     return -13;
   VL_ERROR_CODE result = 0;
-  const Scrambled scrambled(password != nullptr ? password : "", VLS_LISTENER_REMOTE_RELEASE);
+  const ScrambledPassword scrambled(password != nullptr ? password : "",
+                                    VLS_LISTENER_REMOTE_RELEASE);
   if (VLS_hub_command(*descriptor, VLS_HUB_START_REMOTE) != 0) {
     result = -10;
   } else if (scrambled.length < 0) {
