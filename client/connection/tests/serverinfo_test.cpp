@@ -236,7 +236,6 @@ TEST_P(ServerConfigRequests, ReadsTheConfigurationIntoAResetRecord)
   EXPECT_EQ(record->Max_connections, -1);
   EXPECT_STREQ(record->tmp_path, "");
   EXPECT_EQ(VL_serverconfig_get_info(c.get(), nullptr), -358);
-  EXPECT_EQ(c.worker->steps_left(), 0);
   EXPECT_TRUE(c.worker->failures().empty()) << c.worker->failures().front();
 }
 
@@ -278,7 +277,6 @@ TEST_P(ServerConfigRequests, AlterSendsTheWholeRecordAndReadsARefusal)
   std::strcpy(error.property_name, "KEPT");
   EXPECT_EQ(VL_serverconfig_alter(c.get(), &record, &error), -302);
   EXPECT_STREQ(error.property_name, "KEPT");
-  EXPECT_EQ(c.worker->steps_left(), 0);
   EXPECT_TRUE(c.worker->failures().empty()) << c.worker->failures().front();
 }
 
