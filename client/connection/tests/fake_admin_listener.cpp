@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <netinet/in.h>
 #include <poll.h>
@@ -64,10 +65,12 @@ bool read_request(int descriptor, AdminSeen &seen)
   return true;
 }
 
-// Waits until the client closes its end, so that nothing it still sends is
-// cut off by a reset.
+// Ends the answer (a client waiting for more sees the end) and waits until
+// the client closes its end, so that nothing it still sends is cut off by a
+// reset.
 void wait_for_close(int descriptor)
 {
+  shutdown(descriptor, SHUT_WR);
   char byte = 0;
   pollfd end{descriptor, POLLIN, 0};
   while (poll(&end, 1, kWaitMilliseconds) == 1 && read(descriptor, &byte, 1) > 0) {
@@ -153,7 +156,9 @@ int32_t FakeAdminListener::accepted()
 
 std::vector<AdminSeen> FakeAdminListener::seen()
 {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, std::chrono::milliseconds(kWaitMilliseconds),
+                    [this] { return seen_.size() >= static_cast<size_t>(accepted_); });
   return seen_;
 }
 
@@ -201,6 +206,7 @@ bool FakeAdminListener::serve_one(int descriptor, const AdminSession &session)
     std::lock_guard lock(mutex_);
     seen_.push_back(std::move(seen));
   }
+  changed_.notify_all();
   return served;
 }
 
@@ -219,8 +225,11 @@ void FakeAdminListener::run()
     }
     if (next < sessions_.size())
       serve_one(client, sessions_[next]);
-    else
+    else {
       fail("unscripted connection");
+      std::lock_guard lock(mutex_);
+      seen_.emplace_back();
+    }
     wait_for_close(client);
     close(client);
   }

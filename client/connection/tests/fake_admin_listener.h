@@ -55,6 +55,7 @@ public:
   }
   // Sockets the client opened so far.
   int32_t accepted();
+  // The sessions of those sockets, once each is over (waits up to 10 s).
   std::vector<AdminSeen> seen();
   std::vector<std::string> failures();
 
@@ -67,6 +68,7 @@ private:
   int listening_ = -1;
   uint16_t port_ = 0;
   std::mutex mutex_;
+  std::condition_variable changed_;
   int32_t accepted_ = 0;
   std::vector<AdminSeen> seen_;
   std::vector<std::string> failures_;
