@@ -8,6 +8,7 @@
 #include "vlm_command.h"
 #include "vlm_instance_api.h"
 #include "vlm_objectlock_api.h"
+#include "vlm_xdr_record_lists.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,9 @@ VL_ERROR_CODE read_counted(CHANLSYS *channel, Allocate allocate, Read read, Rele
     return network_error;
   if (announced <= 0)
     return announced;
+  // No list of the instance is longer; a larger count is a broken answer.
+  if (announced > XDR_MAX_LOCK_LIST)
+    return network_error;
   Block block = allocate(announced);
   if (block == nullptr)
     return client_memory;
@@ -60,8 +64,8 @@ VL_ERROR_CODE read_counted(CHANLSYS *channel, Allocate allocate, Read read, Rele
 
 template <typename T>
 VL_ERROR_CODE instance_list(VL_CONNECTION *connection, CH_COMMAND_CODE code,
-                          VL_ERROR_CODE (*read_list)(CHANLSYS *, T *, int32_t *), T **list,
-                          int32_t *count)
+                            VL_ERROR_CODE (*read_list)(CHANLSYS *, T *, int32_t *), T **list,
+                            int32_t *count)
 {
   return request_frame::run(
       connection, code,
@@ -92,35 +96,35 @@ extern "C" VL_ERROR_CODE VL_connection_get_instance_layerlocks_API(
     VL_CONNECTION *connection, VL_INSTANCE_LOCK **lock_list_addr, int32_t *lock_count_addr)
 {
   return instance_list(connection, GetAllLayerLocks, CH_read_vl_instance_layer_lock_list,
-                     lock_list_addr, lock_count_addr);
+                       lock_list_addr, lock_count_addr);
 }
 
 extern "C" VL_ERROR_CODE VL_connection_get_instance_statelocks_API(
     VL_CONNECTION *connection, VL_INSTANCE_STATE_LOCK **lock_list_addr, int32_t *lock_count_addr)
 {
   return instance_list(connection, GetAllStateLocks, CH_read_vl_instance_state_lock_list,
-                     lock_list_addr, lock_count_addr);
+                       lock_list_addr, lock_count_addr);
 }
 
 extern "C" VL_ERROR_CODE VL_connection_get_instance_tablelocks_API(
     VL_CONNECTION *connection, VL_INSTANCE_TABLE_LOCK **lock_list_addr, int32_t *lock_count_addr)
 {
   return instance_list(connection, GetAllTableLocks, CH_read_vl_instance_table_lock_list,
-                     lock_list_addr, lock_count_addr);
+                       lock_list_addr, lock_count_addr);
 }
 
 extern "C" VL_ERROR_CODE VL_connection_get_instance_versionlocks_API(
     VL_CONNECTION *connection, VL_INSTANCE_VERSION_LOCK **lock_list_addr, int32_t *lock_count_addr)
 {
   return instance_list(connection, GetAllVersionLocks, CH_read_vl_instance_version_lock_list,
-                     lock_list_addr, lock_count_addr);
+                       lock_list_addr, lock_count_addr);
 }
 
 extern "C" VL_ERROR_CODE VL_connection_get_instance_statistics_API(
     VL_CONNECTION *connection, VL_INSTANCE_STATS **stats_list_addr, int32_t *stats_count_addr)
 {
   return instance_list(connection, GetAllUserStatistics, CH_read_vl_instance_statistics_lock_list,
-                     stats_list_addr, stats_count_addr);
+                       stats_list_addr, stats_count_addr);
 }
 
 extern "C" VL_ERROR_CODE VL_connection_get_instance_users_API(VL_CONNECTION *connection,
@@ -128,7 +132,7 @@ extern "C" VL_ERROR_CODE VL_connection_get_instance_users_API(VL_CONNECTION *con
                                                               int32_t *user_count_addr)
 {
   return instance_list(connection, GetAllUsersList, CH_read_vl_instance_user_list, user_list_addr,
-                     user_count_addr);
+                       user_count_addr);
 }
 
 extern "C" VL_ERROR_CODE VL_connection_get_instance_objectlocks_API(

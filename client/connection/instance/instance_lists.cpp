@@ -2,6 +2,7 @@
 // lists them, and their frees.
 #include "connection/instance/hub_exchange.h"
 #include "connection/instance/instance_target.h"
+#include "connection/instance/listener_answers.h"
 #include "connection/record_list_block.h"
 #include "vlm_instance_api.h"
 #include "vlm_listener.h"
@@ -10,32 +11,21 @@
 #include "vlm_xdr_records.h"
 #include "vlm_xdr_values.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 using namespace instance_admin;
 
-namespace
+namespace instance_admin
 {
 
-// Opens the exchange of a list and reads the count. 0 with *count above 0;
-// 0 with *count 0 for an empty list or a negative count (the listener's
-// status, in *status); otherwise the failure.
-VL_ERROR_CODE open_list(HubExchange &exchange, const char *server, const char *instance,
-                        int32_t code, bool handshake, int32_t *count, VL_ERROR_CODE *status)
+VL_ERROR_CODE read_count(XDR *stream, int32_t *count, VL_ERROR_CODE *status)
 {
   *count = 0;
   *status = 0;
-  Target target;
-  if (const VL_ERROR_CODE parsed = resolve(instance, false, &target); parsed != 0)
-    return parsed;
-  const VL_ERROR_CODE opened = handshake
-                                   ? exchange.open_with_handshake(server, target.service, code)
-                                   : exchange.open(server, target.service, code);
-  if (opened != 0)
-    return opened;
   int32_t announced = 0;
-  if (XDR_read_long(exchange.stream(), &announced) != 0)
+  if (XDR_read_long(stream, &announced) != 0)
     return other_form;
   if (announced < 0)
     *status = announced;
@@ -44,36 +34,140 @@ VL_ERROR_CODE open_list(HubExchange &exchange, const char *server, const char *i
   return 0;
 }
 
-template <typename T>
-VL_ERROR_CODE read_records(const char *server, const char *instance, int32_t code, bool handshake,
-                           int (*read_one)(XDR *, T *), T **list, int32_t *count)
+namespace
+{
+
+// Frees the first `count` strings, whatever they hold, and the array.
+void free_strings(char **strings, int32_t count)
+{
+  for (int32_t i = 0; strings != nullptr && i < count; ++i)
+    std::free(strings[i]);
+  std::free(strings);
+}
+
+} // namespace
+
+VL_ERROR_CODE read_variables(XDR *stream, char ***variables, int32_t *count)
+{
+  *variables = nullptr;
+  *count = 0;
+  int32_t announced = 0;
+  VL_ERROR_CODE status = 0;
+  if (const VL_ERROR_CODE read = read_count(stream, &announced, &status);
+      read != 0 || announced == 0)
+    return read != 0 ? read : status;
+  // The array grows with the strings that came and always ends in NULL.
+  char **strings = nullptr;
+  int32_t room = 0;
+  bool held = true;
+  for (int32_t i = 0; i < announced; ++i) {
+    if (held && i == room) {
+      const int32_t next = grown_room(room, announced);
+      auto **grown = static_cast<char **>(
+          std::realloc(strings, (static_cast<size_t>(next) + 1) * sizeof(char *)));
+      if (grown == nullptr) {
+        free_strings(strings, i);
+        strings = nullptr;
+        held = false;
+      } else {
+        strings = grown;
+        std::fill(strings + room, strings + next + 1, nullptr);
+        room = next;
+      }
+    }
+    char *scratch = nullptr;
+    char **cell = held ? &strings[i] : &scratch;
+    if (XDR_read_dynamic_string(stream, cell) != 0) {
+      free_strings(strings, held ? i + 1 : 0);
+      return network_error;
+    }
+    std::free(scratch);
+    // A NULL string is held as an empty one: the free of the list stops at
+    // the first NULL and would leave the strings after it.
+    if (held && strings[i] == nullptr &&
+        (strings[i] = static_cast<char *>(std::calloc(1, 1))) == nullptr) {
+      free_strings(strings, i);
+      strings = nullptr;
+      held = false;
+    }
+  }
+  if (!held)
+    return client_memory;
+  *variables = strings;
+  *count = announced;
+  return 0;
+}
+
+VL_ERROR_CODE read_object_locks(XDR *stream, VL_OBJECTLOCKINFO ***list, int32_t *count)
+{
+  *list = nullptr;
+  *count = 0;
+  int32_t announced = 0;
+  VL_ERROR_CODE status = 0;
+  if (const VL_ERROR_CODE read = read_count(stream, &announced, &status);
+      read != 0 || announced == 0)
+    return read != 0 ? read : status;
+  if (announced > XDR_MAX_LOCK_LIST)
+    return network_error;
+  VL_OBJECTLOCKINFO **block =
+      record_list::allocate<VL_OBJECTLOCKINFO>(announced, VLS_initialize_objectlockinfo);
+  if (block == nullptr)
+    return client_memory;
+  int32_t received = announced;
+  const int read =
+      XDR_read_object_lock_list(stream, &received, record_list::records(block, announced));
+  if (read != 0 || received != announced) {
+    record_list::release(block, announced);
+    return read == -999 ? client_memory : network_error;
+  }
+  for (int32_t i = 0; i < announced; ++i)
+    std::memcpy(block[i]->tag, "ObL", 4);
+  *list = block;
+  *count = announced;
+  return 0;
+}
+
+} // namespace instance_admin
+
+namespace
+{
+
+// Opens the exchange of a list command; 0 or the failure.
+VL_ERROR_CODE open_list(HubExchange &exchange, const char *server, const char *instance,
+                        int32_t code, bool handshake)
+{
+  Target target;
+  if (const VL_ERROR_CODE parsed = resolve(instance, false, &target); parsed != 0)
+    return parsed;
+  return handshake ? exchange.open_with_handshake(server, target.service, code)
+                   : exchange.open(server, target.service, code);
+}
+
+template <typename List, typename Read>
+VL_ERROR_CODE list_command(const char *server, const char *instance, int32_t code, bool handshake,
+                           Read read, List *list, int32_t *count)
 {
   if (server == nullptr || list == nullptr || count == nullptr)
     return invalid_pointer;
   *list = nullptr;
   *count = 0;
   HubExchange exchange;
-  int32_t announced = 0;
-  VL_ERROR_CODE status = 0;
-  if (const VL_ERROR_CODE opened =
-          open_list(exchange, server, instance, code, handshake, &announced, &status);
-      opened != 0 || announced == 0)
-    return opened != 0 ? opened : status;
-  auto *records = static_cast<T *>(std::calloc(static_cast<size_t>(announced), sizeof(T)));
-  // Without room the records are still read, so that the whole answer is
-  // taken.
-  for (int32_t i = 0; i < announced; ++i) {
-    T scratch{};
-    if (read_one(exchange.stream(), records != nullptr ? &records[i] : &scratch) != 0) {
-      std::free(records);
-      return network_error;
-    }
-  }
-  if (records == nullptr)
-    return client_memory;
-  *list = records;
-  *count = announced;
-  return 0;
+  if (const VL_ERROR_CODE opened = open_list(exchange, server, instance, code, handshake);
+      opened != 0)
+    return opened;
+  return read(exchange.stream(), list, count);
+}
+
+template <typename T>
+VL_ERROR_CODE read_records(const char *server, const char *instance, int32_t code, bool handshake,
+                           int (*read_one)(XDR *, T *), T **list, int32_t *count)
+{
+  return list_command(
+      server, instance, code, handshake,
+      [read_one](XDR *stream, T **records, int32_t *received) {
+        return read_record_list(stream, read_one, records, received);
+      },
+      list, count);
 }
 
 } // namespace
@@ -130,66 +224,16 @@ VL_instance_get_version_locks_API(const char *server, const char *instance,
 extern "C" VL_ERROR_CODE VL_instance_get_variables_API(const char *server, const char *instance,
                                                        char ***variables, int32_t *var_count_addr)
 {
-  if (server == nullptr || variables == nullptr || var_count_addr == nullptr)
-    return invalid_pointer;
-  *variables = nullptr;
-  *var_count_addr = 0;
-  HubExchange exchange;
-  int32_t announced = 0;
-  VL_ERROR_CODE status = 0;
-  if (const VL_ERROR_CODE opened =
-          open_list(exchange, server, instance, VLS_HUB_VARIABLES, true, &announced, &status);
-      opened != 0 || announced == 0)
-    return opened != 0 ? opened : status;
-  auto **strings =
-      static_cast<char **>(std::calloc(static_cast<size_t>(announced) + 1, sizeof(char *)));
-  for (int32_t i = 0; i < announced; ++i) {
-    char *scratch = nullptr;
-    char **cell = strings != nullptr ? &strings[i] : &scratch;
-    if (XDR_read_dynamic_string(exchange.stream(), cell) != 0) {
-      VL_instance_free_variables_API(strings, i);
-      return network_error;
-    }
-    std::free(scratch);
-  }
-  if (strings == nullptr)
-    return client_memory;
-  *variables = strings;
-  *var_count_addr = announced;
-  return 0;
+  return list_command(server, instance, VLS_HUB_VARIABLES, true, read_variables, variables,
+                      var_count_addr);
 }
 
 extern "C" VL_ERROR_CODE VL_instance_get_objectlocks_API(const char *server, const char *instance,
                                                          VL_OBJECTLOCKINFO ***lock_list_addr,
                                                          int32_t *lock_count_addr)
 {
-  if (server == nullptr || lock_list_addr == nullptr || lock_count_addr == nullptr)
-    return invalid_pointer;
-  *lock_list_addr = nullptr;
-  *lock_count_addr = 0;
-  HubExchange exchange;
-  int32_t announced = 0;
-  VL_ERROR_CODE status = 0;
-  if (const VL_ERROR_CODE opened =
-          open_list(exchange, server, instance, VLS_HUB_OBJECT_LOCKS, false, &announced, &status);
-      opened != 0 || announced == 0)
-    return opened != 0 ? opened : status;
-  VL_OBJECTLOCKINFO **block =
-      record_list::allocate<VL_OBJECTLOCKINFO>(announced, VLS_initialize_objectlockinfo);
-  if (block == nullptr)
-    return client_memory;
-  int32_t received = announced;
-  const int read = XDR_read_object_lock_list(exchange.stream(), &received,
-                                             record_list::records(block, announced));
-  if (read != 0 || received != announced) {
-    record_list::release(block, announced);
-    return read == -999 ? client_memory : network_error;
-  }
-  for (int32_t i = 0; i < announced; ++i)
-    std::memcpy(block[i]->tag, "ObL", 4);
-  *lock_list_addr = block;
-  *lock_count_addr = announced;
-  return 0;
+  return list_command(server, instance, VLS_HUB_OBJECT_LOCKS, false, read_object_locks,
+                      lock_list_addr, lock_count_addr);
 }
 
 extern "C" void VL_instance_free_users_API(VL_INSTANCE_USER *user_list, int32_t user_count)

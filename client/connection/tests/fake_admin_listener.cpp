@@ -132,8 +132,7 @@ FakeAdminListener::FakeAdminListener(std::vector<AdminSession> sessions)
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  if (listening_ < 0 ||
-      bind(listening_, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+  if (listening_ < 0 || bind(listening_, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
       listen(listening_, 8) != 0 ||
       getsockname(listening_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
     std::abort();
@@ -182,8 +181,8 @@ bool FakeAdminListener::serve_one(int descriptor, const AdminSession &session)
     fail("no administrative request");
   else if (seen.code != session.code)
     fail("command " + std::to_string(seen.code) + ", expected " + std::to_string(session.code));
-  XDR *stream = served ? XDR_create(&descriptor, XDR_ADMIN_RECEIVE_SIZE, XDR_ADMIN_SEND_SIZE)
-                       : nullptr;
+  XDR *stream =
+      served ? XDR_create(&descriptor, XDR_ADMIN_RECEIVE_SIZE, XDR_ADMIN_SEND_SIZE) : nullptr;
   if (stream != nullptr && session.handshake) {
     char *answer = nullptr;
     served = XDR_write_string(stream, session.handshake->c_str()) == 0 &&

@@ -35,9 +35,9 @@ struct AdminSeen {
 using AdminServe = std::function<bool(XDR *stream, AdminSeen &seen)>;
 
 struct AdminSession {
-  int32_t code = 0;                        // the command expected
-  std::optional<std::string> handshake;    // the name asked for, if any
-  AdminServe serve;                        // may be empty: nothing more
+  int32_t code = 0;                     // the command expected
+  std::optional<std::string> handshake; // the name asked for, if any
+  AdminServe serve;                     // may be empty: nothing more
 };
 
 class FakeAdminListener

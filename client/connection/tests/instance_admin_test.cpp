@@ -64,7 +64,7 @@ std::string unscrambled(const std::string &scrambled, int32_t release)
   std::string plain(scrambled.size() + 1, '\0');
   uint32_t stamp = 0;
   return VLS_string_unpack(scrambled.c_str(), release, plain.data(), &stamp) < 0 ? "?"
-                                                                                  : plain.c_str();
+                                                                                 : plain.c_str();
 }
 
 VL_INSTANCE_STATUS listener_status()
@@ -152,8 +152,9 @@ TEST_F(InstanceAdmin, HandshakeAnswersOnlyCharacterSetSettings)
     const char *asked;
     const char *answered;
   };
-  for (const Case test : {Case{"NLS_LANG", "AMERICAN_AMERICA.AL32UTF8"}, Case{"DB2CODEPAGE", "none"},
-                          Case{"VLMPASSWORD", "none"}, Case{"HOME", "none"}}) {
+  for (const Case test :
+       {Case{"NLS_LANG", "AMERICAN_AMERICA.AL32UTF8"}, Case{"DB2CODEPAGE", "none"},
+        Case{"VLMPASSWORD", "none"}, Case{"HOME", "none"}}) {
     SCOPED_TRACE(test.asked);
     fake::FakeAdminListener listener({status_session(test.asked)});
     VL_INSTANCE_STATUS status{};
@@ -311,7 +312,8 @@ TEST_F(InstanceAdmin, EmptyAndNegativeCountsAndCutLists)
       {list_session<VL_INSTANCE_LOCK>(VLS_HUB_LOCKS, false, 0, {}, XDR_write_vl_instance_lock),
        list_session<VL_INSTANCE_LOCK>(VLS_HUB_LOCKS, false, -37, {}, XDR_write_vl_instance_lock),
        list_session<VL_INSTANCE_USER>(VLS_HUB_USERS, true, -37, {}, XDR_write_vl_instance_user),
-       list_session<VL_INSTANCE_LOCK>(VLS_HUB_LOCKS, false, 3, {lock},
+       list_session<VL_INSTANCE_LOCK>(VLS_HUB_LOCKS, false, 3, {lock}, XDR_write_vl_instance_lock),
+       list_session<VL_INSTANCE_LOCK>(VLS_HUB_LOCKS, false, INT32_MAX, {lock},
                                       XDR_write_vl_instance_lock)});
   const std::string service = listener.service();
   VL_INSTANCE_LOCK *locks = reinterpret_cast<VL_INSTANCE_LOCK *>(&listener);
@@ -330,6 +332,9 @@ TEST_F(InstanceAdmin, EmptyAndNegativeCountsAndCutLists)
   EXPECT_EQ(VL_instance_get_locks(kServer, service.c_str(), &locks, &count), -10);
   EXPECT_EQ(locks, nullptr);
   EXPECT_EQ(count, 0);
+  // A count no answer backs takes no memory of its size.
+  EXPECT_EQ(VL_instance_get_locks(kServer, service.c_str(), &locks, &count), -10);
+  EXPECT_EQ(locks, nullptr);
   EXPECT_EQ(VL_instance_get_locks(nullptr, service.c_str(), &locks, &count), -65);
   EXPECT_EQ(VL_instance_get_locks(kServer, service.c_str(), nullptr, &count), -65);
 }
@@ -337,12 +342,18 @@ TEST_F(InstanceAdmin, EmptyAndNegativeCountsAndCutLists)
 TEST_F(InstanceAdmin, Variables)
 {
   fake::FakeAdminListener listener(
-      {{VLS_HUB_VARIABLES, std::string("NLS_LANG"), [](XDR *stream, AdminSeen &) {
+      {{VLS_HUB_VARIABLES, std::string("NLS_LANG"),
+        [](XDR *stream, AdminSeen &) {
           return fake::write_long(stream, 2) && fake::write_dynamic_string(stream, "TEMP=/tmp") &&
                  fake::write_dynamic_string(stream, "MAXSTREAMS=8");
         }},
-       {VLS_HUB_VARIABLES, std::string("NLS_LANG"), [](XDR *stream, AdminSeen &) {
+       {VLS_HUB_VARIABLES, std::string("NLS_LANG"),
+        [](XDR *stream, AdminSeen &) {
           return fake::write_long(stream, 2) && fake::write_dynamic_string(stream, "ONLY=1");
+        }},
+       {VLS_HUB_VARIABLES, std::string("NLS_LANG"), [](XDR *stream, AdminSeen &) {
+          return fake::write_long(stream, 2) && fake::write_dynamic_string(stream, nullptr) &&
+                 fake::write_dynamic_string(stream, "LAST=1");
         }}});
   char **variables = nullptr;
   int32_t count = 0;
@@ -356,6 +367,13 @@ TEST_F(InstanceAdmin, Variables)
             -10);
   EXPECT_EQ(variables, nullptr);
   EXPECT_EQ(count, 0);
+  // A NULL string is held as an empty one, so that the free reaches the
+  // strings after it.
+  ASSERT_EQ(VL_instance_get_variables(kServer, listener.service().c_str(), &variables, &count), 0);
+  ASSERT_EQ(count, 2);
+  EXPECT_STREQ(variables[0], "");
+  EXPECT_STREQ(variables[1], "LAST=1");
+  VL_instance_free_variables(variables, count);
 
   // A null entry before the count ends the free there.
   auto **list = static_cast<char **>(std::calloc(4, sizeof(char *)));
@@ -403,8 +421,8 @@ TEST_F(InstanceAdmin, ControlSendsTheScrambledPassword)
                      fake::write_long(stream, code == VLS_HUB_CONTROL_4 ? -17 : 0);
             }};
   };
-  fake::FakeAdminListener listener({status_session(), control(VLS_HUB_CONTROL_3),
-                                    status_session(), control(VLS_HUB_CONTROL_4)});
+  fake::FakeAdminListener listener(
+      {status_session(), control(VLS_HUB_CONTROL_3), status_session(), control(VLS_HUB_CONTROL_4)});
   const std::string service = listener.service();
   EXPECT_EQ(VL_instance_control(kServer, service.c_str(), "manager", 3, 0), 0);
   EXPECT_EQ(VL_instance_control(kServer, service.c_str(), "manager", 4, 4711), -17);

@@ -40,13 +40,12 @@ VL_SERVERINFO filled()
   VL_SERVERINFO record{};
   VLS_initialize_serverinfo(&record);
   int32_t value = 1;
-  for (int32_t *field :
-       {&record.Max_connections, &record.Child_timeout, &record.Min_net_block_size,
-        &record.Max_net_block_size, &record.Min_net_obj_count, &record.Max_blob_size,
-        &record.Max_mem_blob, &record.Auto_commit_freq, &record.Max_init_feats,
-        &record.Max_distinct, &record.Stream_pool_size, &record.ShPts_buf_size,
-        &record.Attr_buf_size, &record.Raster_buf_size, &record.Max_array_size,
-        &record.Max_array_bytes, &record.Max_time_diff})
+  for (int32_t *field : {&record.Max_connections, &record.Child_timeout, &record.Min_net_block_size,
+                         &record.Max_net_block_size, &record.Min_net_obj_count,
+                         &record.Max_blob_size, &record.Max_mem_blob, &record.Auto_commit_freq,
+                         &record.Max_init_feats, &record.Max_distinct, &record.Stream_pool_size,
+                         &record.ShPts_buf_size, &record.Attr_buf_size, &record.Raster_buf_size,
+                         &record.Max_array_size, &record.Max_array_bytes, &record.Max_time_diff})
     *field = value++;
   std::strcpy(record.tmp_path, "/var/tmp/vlm");
   return record;
@@ -106,29 +105,59 @@ TEST(ServerInfoRecord, SettersCheckTheirRanges)
     std::vector<int32_t> accepted, refused;
   };
   const Case cases[] = {
-      {"maxconnections", VL_serverinfo_set_maxconnections, VL_serverinfo_get_maxconnections,
-       {0, 500}, {-1}},
-      {"maxtimediff", VL_serverinfo_set_maxtimediff, VL_serverinfo_get_maxtimediff,
-       {-98, -1, 0, 300}, {-99, -100}},
-      {"tlm_interval", VL_serverinfo_set_tlm_interval, VL_serverinfo_get_tlm_interval, {-1, 1},
+      {"maxconnections",
+       VL_serverinfo_set_maxconnections,
+       VL_serverinfo_get_maxconnections,
+       {0, 500},
+       {-1}},
+      {"maxtimediff",
+       VL_serverinfo_set_maxtimediff,
+       VL_serverinfo_get_maxtimediff,
+       {-98, -1, 0, 300},
+       {-99, -100}},
+      {"tlm_interval",
+       VL_serverinfo_set_tlm_interval,
+       VL_serverinfo_get_tlm_interval,
+       {-1, 1},
        {0, -2}},
       {"procstats", VL_serverinfo_set_procstats, VL_serverinfo_get_procstats, {-1, 0, 7}, {-2}},
       {"errlogmode", VL_serverinfo_set_errlogmode, VL_serverinfo_get_errlogmode, {-1, 3}, {-2}},
-      {"defaultprecision", VL_serverinfo_set_defaultprecision,
-       VL_serverinfo_get_defaultprecision, {32, 64}, {0, 16}},
-      {"allowsessionlogfile", VL_serverinfo_set_allowsessionlogfile,
-       VL_serverinfo_get_allowsessionlogfile, {0, 1}, {2, -1}},
-      {"holdlogpooltables", VL_serverinfo_set_holdlogpooltables,
-       VL_serverinfo_get_holdlogpooltables, {0, 1}, {2}},
-      {"maxstandalonelogs", VL_serverinfo_set_maxstandalonelogs,
-       VL_serverinfo_get_maxstandalonelogs, {0, 9}, {-1}},
-      {"tcpkeepalive", VL_serverinfo_set_tcpkeepalive, VL_serverinfo_get_tcpkeepalive,
-       {0, 1, -7}, {}},
-      {"largeidblock", VL_serverinfo_set_largeidblock, VL_serverinfo_get_largeidblock, {0, 400},
+      {"defaultprecision",
+       VL_serverinfo_set_defaultprecision,
+       VL_serverinfo_get_defaultprecision,
+       {32, 64},
+       {0, 16}},
+      {"allowsessionlogfile",
+       VL_serverinfo_set_allowsessionlogfile,
+       VL_serverinfo_get_allowsessionlogfile,
+       {0, 1},
+       {2, -1}},
+      {"holdlogpooltables",
+       VL_serverinfo_set_holdlogpooltables,
+       VL_serverinfo_get_holdlogpooltables,
+       {0, 1},
+       {2}},
+      {"maxstandalonelogs",
+       VL_serverinfo_set_maxstandalonelogs,
+       VL_serverinfo_get_maxstandalonelogs,
+       {0, 9},
+       {-1}},
+      {"tcpkeepalive",
+       VL_serverinfo_set_tcpkeepalive,
+       VL_serverinfo_get_tcpkeepalive,
+       {0, 1, -7},
+       {}},
+      {"largeidblock",
+       VL_serverinfo_set_largeidblock,
+       VL_serverinfo_get_largeidblock,
+       {0, 400},
        {-1}},
       {"timeout", VLS_serverinfo_set_timeout, VLS_serverinfo_get_timeout, {0, 60}, {-1}},
-      {"statecaching", VLS_serverinfo_set_statecaching, VLS_serverinfo_get_statecaching,
-       {0, 5}, {}},
+      {"statecaching",
+       VLS_serverinfo_set_statecaching,
+       VLS_serverinfo_get_statecaching,
+       {0, 5},
+       {}},
       {"disabledc", VLS_serverinfo_set_disabledc, VLS_serverinfo_get_disabledc, {1}, {}},
   };
   for (const Case &test : cases) {
@@ -171,8 +200,8 @@ TEST(ServerInfoRecord, TemporaryFolder)
   EXPECT_EQ(VL_serverinfo_set_tempdir(record.get(), "/tmp"), 0);
   EXPECT_EQ(VL_serverinfo_get_tempdir(record.get(), folder), 0);
   EXPECT_STREQ(folder, "/tmp");
-  EXPECT_EQ(std::string(record->tmp_path, sizeof record->tmp_path), std::string("/tmp") +
-                                                                       std::string(508, '\0'));
+  EXPECT_EQ(std::string(record->tmp_path, sizeof record->tmp_path),
+            std::string("/tmp") + std::string(508, '\0'));
   EXPECT_EQ(VL_serverinfo_set_tempdir(record.get(), longest.c_str()), 0);
   EXPECT_EQ(VL_serverinfo_get_tempdir(record.get(), folder), 0);
   EXPECT_EQ(folder, longest);
@@ -249,13 +278,13 @@ TEST_P(ServerConfigRequests, AlterSendsTheWholeRecordAndReadsARefusal)
   };
   fake::Step accepted = fake::request(TableSvrConfigAlter, {}, {Long(0)});
   accepted.read_more = expect_record;
-  fake::Step refused = fake::request(TableSvrConfigAlter, {}, {Long(-25), String("CONNECTIONS"),
-                                                               String("Insufficient permissions"),
-                                                               Long(1)});
+  fake::Step refused = fake::request(
+      TableSvrConfigAlter, {},
+      {Long(-25), String("CONNECTIONS"), String("Insufficient permissions"), Long(1)});
   refused.read_more = expect_record;
-  fake::Step numeric = fake::request(TableSvrConfigAlter, {}, {Long(-66), String("AUTOCOMMIT"),
-                                                               String("Numeric type data wrong"),
-                                                               Long(6)});
+  fake::Step numeric =
+      fake::request(TableSvrConfigAlter, {},
+                    {Long(-66), String("AUTOCOMMIT"), String("Numeric type data wrong"), Long(6)});
   numeric.read_more = expect_record;
   fake::Step read_only = fake::request(TableSvrConfigAlter, {}, {Long(-302)});
   read_only.read_more = expect_record;

@@ -36,8 +36,7 @@ VL_ERROR_CODE VLS_get_release(VL_RELEASE *release)
   return 0;
 }
 
-VL_ERROR_CODE VLS_set_status(const char *scrambled_password,
-                                                                    int32_t option)
+VL_ERROR_CODE VLS_set_status(const char *scrambled_password, int32_t option)
 {
   std::lock_guard lock(mutex);
   ++seen.status_calls;
