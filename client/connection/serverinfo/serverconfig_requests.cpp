@@ -2,6 +2,7 @@
 // connection.
 #include "connection/request_frame.h"
 #include "connection/serverinfo/serverinfo_checks.h"
+#include "connection/services/service_requests.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_command.h"
@@ -9,7 +10,6 @@
 #include "vlm_serverinfo_api.h"
 
 #include <cstring>
-#include <vector>
 
 using namespace serverinfo;
 
@@ -28,25 +28,12 @@ VL_ERROR_CODE record_and_release(VL_CONNECTION *handle, const VL_SERVERINFO *svr
   return release.release < serverconfig_release ? release_too_old : 0;
 }
 
-// A text of the worker's refusal into a field of `size` bytes, ending
-// inside it. 0 or -10.
-VL_ERROR_CODE read_text(CHANLSYS *channel, char *field, size_t size)
-{
-  std::vector<char> text(CH_STRING_BUFFER_SIZE, '\0');
-  if (CH_read_string(channel, text.data()) != 0)
-    return network_error;
-  const size_t length = strnlen(text.data(), size - 1);
-  std::memcpy(field, text.data(), length);
-  field[length] = '\0';
-  return 0;
-}
-
 // What the worker says of a refused change.
 VL_ERROR_CODE read_refusal(CHANLSYS *channel, VL_SERVERCONFIG_ERROR *error)
 {
   VL_SERVERCONFIG_ERROR details{};
-  if (read_text(channel, details.property_name, sizeof details.property_name) != 0 ||
-      read_text(channel, details.text, sizeof details.text) != 0 ||
+  if (services::read_text(channel, details.property_name, sizeof details.property_name) != 0 ||
+      services::read_text(channel, details.text, sizeof details.text) != 0 ||
       CH_read_long(channel, &details.value) != 0)
     return network_error;
   constexpr char numeric[] = "Numeric type data";

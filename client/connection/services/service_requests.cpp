@@ -10,13 +10,20 @@
 namespace services
 {
 
-VL_ERROR_CODE read_name(CHANLSYS *channel, char *name)
+VL_ERROR_CODE read_text(CHANLSYS *channel, char *field, size_t size)
 {
   std::vector<char> text(CH_STRING_BUFFER_SIZE, '\0');
   if (CH_read_string(channel, text.data()) != 0)
     return network_error;
-  copy_name(name, text.data());
+  const size_t length = strnlen(text.data(), size - 1);
+  std::memcpy(field, text.data(), length);
+  field[length] = '\0';
   return 0;
+}
+
+VL_ERROR_CODE read_name(CHANLSYS *channel, char *name)
+{
+  return read_text(channel, name, VL_NAME_SIZE);
 }
 
 void copy_name(char *name, const char *text)

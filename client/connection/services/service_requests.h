@@ -5,6 +5,7 @@
 #include "vlm_connection.h"
 #include "vlm_error.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace services
@@ -16,6 +17,8 @@ inline constexpr VL_ERROR_CODE invalid_pointer = -65;
 inline constexpr VL_ERROR_CODE invalid_value = -66;
 inline constexpr VL_ERROR_CODE release_too_old = -88;
 
+// Reads a string into a field of `size` bytes, ending it inside. 0 or -10.
+VL_ERROR_CODE read_text(CHANLSYS *channel, char *field, size_t size);
 // Reads a string into `name` (VL_NAME_SIZE bytes), ending it inside.
 // 0 or -10.
 VL_ERROR_CODE read_name(CHANLSYS *channel, char *name);

@@ -43,17 +43,6 @@ VL_ERROR_CODE send_file_name(CHANLSYS *channel, int32_t code, const char *dbtune
   return 0;
 }
 
-VL_ERROR_CODE read_text(CHANLSYS *channel, char *field, size_t size)
-{
-  std::vector<char> text(CH_STRING_BUFFER_SIZE, '\0');
-  if (CH_read_string(channel, text.data()) != 0)
-    return network_error;
-  const size_t length = strnlen(text.data(), size - 1);
-  std::memcpy(field, text.data(), length);
-  field[length] = '\0';
-  return 0;
-}
-
 bool valid_mode(int32_t mode)
 {
   return mode == 1 || mode == 2;

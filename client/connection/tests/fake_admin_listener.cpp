@@ -1,5 +1,6 @@
 // The fake administrative listener.
 #include "fake_admin_listener.h"
+#include "fake_listener.h"
 
 #include "vlm_listener.h"
 #include "vlm_xdr_records.h"
@@ -22,21 +23,6 @@ namespace
 {
 
 constexpr int kWaitMilliseconds = 10000;
-
-bool read_exactly(int descriptor, void *bytes, size_t count)
-{
-  auto *at = static_cast<char *>(bytes);
-  while (count > 0) {
-    const ssize_t got = read(descriptor, at, count);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      return false;
-    at += got;
-    count -= static_cast<size_t>(got);
-  }
-  return true;
-}
 
 // The administrative request: framed req4io, then the bare code.
 bool read_request(int descriptor, AdminSeen &seen)

@@ -22,21 +22,6 @@ namespace
 
 constexpr int kAcceptMilliseconds = 10000;
 
-bool read_exactly(int descriptor, void *bytes, size_t count)
-{
-  auto *at = static_cast<char *>(bytes);
-  while (count > 0) {
-    const ssize_t got = read(descriptor, at, count);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      return false;
-    at += got;
-    count -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
 bool write_all(int descriptor, const void *bytes, size_t count)
 {
   return send(descriptor, bytes, count, MSG_NOSIGNAL) == static_cast<ssize_t>(count);
@@ -77,6 +62,21 @@ int listen_unix(const std::string &path)
 }
 
 } // namespace
+
+bool read_exactly(int descriptor, void *bytes, size_t count)
+{
+  auto *at = static_cast<char *>(bytes);
+  while (count > 0) {
+    const ssize_t got = read(descriptor, at, count);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return false;
+    at += got;
+    count -= static_cast<size_t>(got);
+  }
+  return true;
+}
 
 FakeListener::FakeListener(ListenerScript script, std::string socket_folder)
     : script_(std::move(script)), folder_(std::move(socket_folder))

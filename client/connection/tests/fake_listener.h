@@ -18,6 +18,10 @@
 namespace fake
 {
 
+// Reads `count` bytes from a socket, retrying after signals; false at the
+// end of input or on an error. Both fake listeners read requests with it.
+bool read_exactly(int descriptor, void *bytes, size_t count);
+
 // One login request as the listener decoded it.
 struct Login {
   int32_t kind = 0;
