@@ -24,6 +24,21 @@ VL_ERROR_CODE DB_instance_dbtune_table_create(DB_INSTANCE *instance, const char 
                                               const DB_SYSTAB_CONFIG *config);
 VL_ERROR_CODE DB_instance_dbtune_table_exists(DB_INSTANCE *instance);
 
+/* The sixteen server packages of VLM. The check tests the administrator's
+ * direct EXECUTE on DBMS_LOCK and DBMS_PIPE (-25 with a line naming the
+ * package) and reads every package's release: 0 when all are current; 1
+ * when one is older or missing, marking every later package for
+ * recompilation. The installation, run after a check in the same process,
+ * loads the older packages from $VLMHOME/lib/<name>.sps and .spb (a
+ * failed load drops the package again: -79 file, -12, -51), grants EXECUTE
+ * to PUBLIC and recompiles the marked ones; -88 when a loaded package has
+ * another release; -79 without VLMHOME. */
+VL_ERROR_CODE DB_instance_stored_procedures_exists(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_instance_stored_procedures_create(DB_INSTANCE *instance);
+/* No server functions besides the packages: 0. */
+VL_ERROR_CODE DB_instance_functions_exists(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_instance_functions_create(DB_INSTANCE *instance);
+
 #ifdef __cplusplus
 }
 #endif
