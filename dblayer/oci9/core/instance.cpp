@@ -132,6 +132,7 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   if (!instance)
     return 0;
   VLS_print_vlmerr(instance->log, 1, "In DB_close_instance...\n");
+  db_free_layers_cache(instance);
   db_held_cursor_free(instance, &instance->mark_test);
   db_held_cursor_free(instance, &instance->times_last_modified);
   db_held_cursor_free(instance, &instance->lineage_times);

@@ -7,6 +7,7 @@
 #include "core/db_sda.h"
 #include "core/password_verifier.h"
 #include "core/trace/session_trace.h"
+#include "query/layers_cache.h"
 #include "query/sql_string.h"
 #include "vlm_dbinstance.h"
 #include "vlm_instance_records.h"
@@ -15,6 +16,13 @@ constexpr int32_t DB_USER_NAME_SIZE = 33;
 constexpr int32_t DB_CLOCK_NOT_MEASURED = 2147483647;
 constexpr int32_t DB_UTF16_CHARSET_ID = 1000;
 constexpr int32_t DB_ROLLBACK_SEGMENT_SIZE = 32;
+constexpr int32_t DB_ROWID_SIZE = 18;
+
+// The compress_log row written by the last start of a compress.
+struct DbCompressLogMark {
+  int32_t open;
+  char row_id[DB_ROWID_SIZE + 1];
+};
 
 struct DB_INSTANCE {
   char user_name[DB_USER_NAME_SIZE]; // upper case
@@ -52,8 +60,13 @@ struct DB_INSTANCE {
   int32_t trace_level;         // level asked for by VLMSERVERTRACE; -1 when not set
   int32_t clock_offset;
   // The server configuration handed over by the worker; owned by it, null
-  // until then (every setting then counts as 0).
+  // until then (every setting then counts as 0). Settings are read from it,
+  // except DETECT8XNULLSHAPE, which the initialisation takes only from a
+  // server before release 10.
   const VL_SERVERINFO *server_info;
+  int32_t detect_8x_null_shape;
+  LayersCache layers_cache; // empty until the instance initialisation
+  DbCompressLogMark compress_log;
   // Select lists described through OCI: a count that wraps at 2147483647
   // into the overflow number.
   int32_t describe_count;

@@ -1,0 +1,37 @@
+// The server configuration handed to a connection at start-up.
+#include "core/dbms/dbms_release.h"
+#include "core/instance.h"
+#include "query/layers_cache.h"
+#include "vlm_dbinstance_settings.h"
+#include "vlm_dbserver_config.h"
+#include "vlm_dbtrans.h"
+#include "vlm_smserver.h"
+
+extern "C" VL_ERROR_CODE DB_instance_init(DB_INSTANCE **handle, const VL_SERVERINFO *info)
+{
+  if (handle == nullptr || *handle == nullptr || info == nullptr)
+    return -65;
+  DB_INSTANCE *instance = *handle;
+  instance->server_info = info;
+
+  instance->init.autocommit_interval = info->Auto_commit_freq;
+  if (info->Auto_commit_freq != 0) {
+    if (VL_ERROR_CODE status = DB_trans_set_autocommit(instance, info->Auto_commit_freq);
+        status != 0) {
+      return status;
+    }
+  }
+  instance->init.state_caching = info->State_caching;
+  // A server cache that is not shared between processes (it never is)
+  // leaves the instance lock undone.
+  if (SM_shared_info(nullptr, SM_INFO_FIXED_29) == 2)
+    instance->init.lock_skip = 1;
+  if (const int32_t slots = VL_SERVERINFO_LAYERS_CACHE_SIZE(info); slots != 0) {
+    if (int32_t status = db_layers_cache_create(instance, slots); status != 0)
+      return status;
+  }
+
+  if (instance->dbms_release < DB_RELEASE_10_1)
+    instance->detect_8x_null_shape = info->Detect8XNullShape;
+  return 0;
+}
