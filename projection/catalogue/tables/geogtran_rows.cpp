@@ -700,7 +700,7 @@ constexpr GeogtranRow kRows[] = {
     {108138, "Guam_1963_To_HARN_Marianas_Saipan", 37220, 4152, 9603, {}, nullptr, false},
     {108139, "Guam_1963_To_HARN_Marianas_Tinian_Aguijan", 37220, 4152, 9603, {}, nullptr, false},
     {108143, "Guam_1963_To_HARN_Guam", 37220, 4152, 109613, {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, "Dataset_guhpgn", true},
-    {108191, "Amersfoort_To_ETRF_1989", 4289, 104258, 9607, {}, nullptr, false},
+    {108191, "Amersfoort_To_ETRF_1989", 4289, 104258, 9607, {565.04, 49.91, 465.84, 0.4093943874392368, -0.3597051956143113, 1.868491000350572, 4.0772, 0.0, 0.0, 0.0}, nullptr, true},
     {108192, "DHDN_To_ETRF_1989", 4314, 104258, 9607, {}, nullptr, false},
     {108193, "ED_1950_To_ETRF_1989_1", 4230, 104258, 9606, {}, nullptr, false},
     {108194, "Estonia_1992_To_ETRF_1989", 4133, 104258, 9607, {}, nullptr, false},

@@ -81,7 +81,7 @@ TEST(GeogtranParameterRows, SourcedRowsBuildWithTheirMethodsSlotsOnly)
   }
   // The rows that neither the dataset nor a transformation it holds for the
   // same systems, method and variant can give.
-  EXPECT_EQ(sourced, 623 - 58);
+  EXPECT_EQ(sourced, 623 - 57);
 }
 
 struct ValueCase {

@@ -264,4 +264,33 @@ TEST_F(ObjeditObjects, LaterPairsReplaceEarlierOnes)
   kp_geogtran_del(gt);
 }
 
+TEST_F(ObjeditObjects, CodesOutsideTheRangesRetiredCodesAndCodeZero)
+{
+  write("unit", "unit,9100,Angular_Gap,0.5\nunit,nonsense,Zero,3\n");
+  write("datum", "datum,5,D_Outside,7030\n");
+  write("geogtran", "geogtran,8000,Retired_Mine,4201,4326,9601\n");
+  // A user unit fills a code of the unit ranges without a predefined unit.
+  KP_UNIT unit = static_cast<KP_UNIT>(kp_factory(9100));
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(kp_unit_factor(unit), 0.5);
+  kp_unit_del(unit);
+  // A code of no symbolic name reads as 0, found only by a request for 0.
+  unit = kp_factory_unit(0);
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(name_with(kp_unit_name, unit), "Zero");
+  kp_unit_del(unit);
+  // Outside the datum ranges: only the kind's factory reaches it.
+  EXPECT_EQ(kp_factory(5), nullptr);
+  KP_DATUM datum = kp_factory_datum(5);
+  ASSERT_NE(datum, nullptr);
+  EXPECT_EQ(kp_factory_code(datum), 0);
+  kp_datum_del(datum);
+  // A user record under a retired code wins for that code.
+  KP_GEOGTRAN gt = kp_factory_geogtran(8000);
+  ASSERT_NE(gt, nullptr);
+  EXPECT_EQ(name_with(kp_geogtran_name, gt), "Retired_Mine");
+  EXPECT_EQ(kp_geogtran_status(gt), KP_STATUS_USER_FILE);
+  kp_geogtran_del(gt);
+}
+
 } // namespace
