@@ -179,7 +179,11 @@ VL_ERROR_CODE SM_server_close(SM_SERVER *server)
     return 0;
   sm_registration_cache_release(server);
   server->lineages.clear();
+  sm_lock_scans_end(server);
+  server->locks.tables.clear();
   DBS_all_locks_delete_user(server->instance, server->vlm_id);
+  server->locks.layers.clear();
+  server->locks.states.clear();
   if (server->pinfo_interval >= 0) {
     server->last_pinfo_write = 0;
     server->pinfo_interval = 0;

@@ -7,6 +7,7 @@
 #include <list>
 #include <vector>
 
+#include "runtime/server_cache/lock_lists.h"
 #include "vlm_dbinstance.h"
 #include "vlm_dbprocess.h"
 #include "vlm_errlog.h"
@@ -60,6 +61,7 @@ struct SM_SERVER {
   int32_t default_state = -1;
   time_t default_state_stamp = 1;
   int32_t lock_fd = -1; // -1: no lock file of its own
+  SmLockLists locks;
 };
 
 // Whether VLMNOFLAGGING is set: no time of last change is read or written.
