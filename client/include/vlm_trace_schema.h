@@ -10,6 +10,7 @@
 #include "vlm_construct_values.h"
 #include "vlm_fileinfo.h"
 #include "vlm_layerinfo.h"
+#include "vlm_lob_info.h"
 #include "vlm_raster_records.h"
 #include "vlm_raster_tile.h"
 #include "vlm_reginfo.h"
@@ -40,7 +41,7 @@ void VLS_apitrace_stats(const char *name, const VL_STATS *value, int32_t flags);
 /* Large-object values and XML documents: their text up to the first NUL,
  * never past their length. */
 void VLS_apitrace_blob_info(const char *name, const VL_BLOB_INFO *value, int32_t flags);
-void VLS_apitrace_clob_info(const char *name, const VL_BLOB_INFO *value, int32_t flags);
+void VLS_apitrace_clob_info(const char *name, const VL_CLOB_INFO *value, int32_t flags);
 void VLS_apitrace_xmldoc(const char *name, const VL_XMLDOC *value, int32_t flags);
 
 void VLS_apitrace_column_def(const char *name, const VL_COLUMN_DEF *value, int32_t flags);

@@ -10,12 +10,12 @@ using namespace vlm::trace;
 constexpr int field = 24;
 
 // The bytes as text, up to the first NUL and never past the length.
-void bytes_line(const char *label, const unsigned char *buffer, int32_t length)
+void bytes_line(const char *label, const void *buffer, int32_t length)
 {
   if (buffer == nullptr)
     line(field, "%s", label);
   else
-    line(field, "%s%.*s", label, length > 0 ? length : 0, reinterpret_cast<const char *>(buffer));
+    line(field, "%s%.*s", label, length > 0 ? length : 0, static_cast<const char *>(buffer));
 }
 
 } // namespace
@@ -30,12 +30,12 @@ void VLS_apitrace_blob_info(const char *name, const VL_BLOB_INFO *b, int32_t fla
   bytes_line("blob_buffer:    ", b->blob_buffer, b->blob_length);
 }
 
-void VLS_apitrace_clob_info(const char *name, const VL_BLOB_INFO *c, int32_t flags)
+void VLS_apitrace_clob_info(const char *name, const VL_CLOB_INFO *c, int32_t flags)
 {
   if (!record_form("VL_CLOB_INFO", name, c, flags))
     return;
-  line(field, "clob_length:    %d", c->blob_length);
-  bytes_line("clob_buffer:    ", c->blob_buffer, c->blob_length);
+  line(field, "clob_length:    %d", c->clob_length);
+  bytes_line("clob_buffer:    ", c->clob_buffer, c->clob_length);
 }
 
 void VLS_apitrace_xmldoc(const char *name, const VL_XMLDOC *d, int32_t flags)

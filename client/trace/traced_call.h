@@ -61,23 +61,42 @@ inline void trace_call_half(const char *function, const auto &write_inputs)
     write_inputs();
 }
 
-// A traced entry point with a status: `run` is the implementation,
-// `write_inputs` and `write_outputs` the argument formatters of each half.
-inline VL_ERROR_CODE traced_call(const char *function, const auto &write_inputs, const auto &run,
-                                 const auto &write_outputs)
+// The two halves around `run`, the implementation; `write_inputs` and
+// `write_outputs` are the argument formatters of each half. With
+// `result_line` the values half ends with the return line.
+template <typename Run>
+auto traced_halves(const char *function, const auto &write_inputs, const Run &run,
+                   const auto &write_outputs, bool result_line) -> decltype(run())
 {
   if (!tracing_calls())
     return run();
   trace_call_half(function, write_inputs);
-  const VL_ERROR_CODE status = run();
+  const auto result = run();
   const TraceHalf half;
   if (half.values()) {
     write_outputs();
-    VLS_apitrace_return(status);
+    if (result_line)
+      VLS_apitrace_return(static_cast<VL_ERROR_CODE>(result));
   }
   if (half.times())
     VLS_apitrace_time();
-  return status;
+  return result;
+}
+
+// A traced entry point with a result, written on the return line.
+template <typename Run>
+auto traced_call(const char *function, const auto &write_inputs, const Run &run,
+                 const auto &write_outputs) -> decltype(run())
+{
+  return traced_halves(function, write_inputs, run, write_outputs, true);
+}
+
+// A traced entry point whose status is not written.
+template <typename Run>
+auto traced_call_without_result(const char *function, const auto &write_inputs, const Run &run,
+                                const auto &write_outputs) -> decltype(run())
+{
+  return traced_halves(function, write_inputs, run, write_outputs, false);
 }
 
 // A traced entry point without a status (the free kind): no return line.

@@ -115,27 +115,3 @@ extern "C" void VL_uuidgenerator_free_uuids_API(char **uuid_list, int32_t /*uuid
 {
   std::free(uuid_list);
 }
-
-extern "C" {
-
-VL_ERROR_CODE VL_uuidgenerator_create(VL_UUIDGENERATOR **uuid_generator)
-{
-  return VL_uuidgenerator_create_API(uuid_generator);
-}
-
-void VL_uuidgenerator_free(VL_UUIDGENERATOR *uuid_generator)
-{
-  VL_uuidgenerator_free_API(uuid_generator);
-}
-
-VL_ERROR_CODE VL_uuidgenerator_get_uuids(VL_UUIDGENERATOR *uuid_generator, int32_t uuid_count,
-                                         char ***uuid_list)
-{
-  return VL_uuidgenerator_get_uuids_API(uuid_generator, uuid_count, uuid_list);
-}
-
-void VL_uuidgenerator_free_uuids(char **uuid_list, int32_t uuid_count)
-{
-  VL_uuidgenerator_free_uuids_API(uuid_list, uuid_count);
-}
-}

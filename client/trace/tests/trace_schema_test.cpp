@@ -217,9 +217,9 @@ TEST(TraceSchema, TimestampListEntriesOf164Bytes)
 TEST(TraceSchema, LargeValuesStopAtTheirLengthOrNul)
 {
   unsigned char bytes[] = {'a', 'b', 'c', 'd'};
-  unsigned char with_nul[] = {'x', 0, 'y'};
+  char with_nul[] = {'x', 0, 'y'};
   VL_BLOB_INFO blob{3, bytes};
-  VL_BLOB_INFO clob{3, with_nul};
+  VL_CLOB_INFO clob{3, with_nul};
   VL_BLOB_INFO none{0, nullptr};
   char text[] = "<a>b</a>trailing";
   VL_XMLDOC doc{};

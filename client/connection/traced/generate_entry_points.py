@@ -1,0 +1,320 @@
+#!/usr/bin/env python3
+"""Writes the traced public entry points of the connection library.
+
+Each table file (<module>.trace) lists, per entry point, the values traced
+before and after the call; this script reads the implementations' prototypes
+(VL_x_API) from the public headers and writes <module>_trace.cpp with one
+VL_x per table entry, built on trace/traced_call.h and trace/traced_values.h.
+
+Table syntax (one item per line, '#' starts a comment):
+
+  VL_x [untraced] [no-result] [logged-as "NAME"] [switch-on-after] [switch-off-after]
+    before|after "label" kind ["type name"] FLAG [count EXPR] [of EXPR] [value EXPR]
+
+FLAG is V (input value), A (input address), a (output address) or v (output
+value). The value is the parameter the label names (without a leading '*'
+and a trailing "[%d]") unless `value` or, for elements, `of` names another;
+EXPR is a parameter, or '*' and a parameter for what it points at. A label
+with "%d" traces the elements 0 to count-1 of the array; a `null` row beside
+it writes the NULL line of a null array, and a `null` row with the same
+element label writes the NULL line of a null element. EXPR may also name a
+text field of a record argument (record->field). Kind `input_data` writes
+each element of `of` by the formatter that the type of the matching input
+description (`value`) names.
+
+usage: generate_entry_points.py --headers DIR --output DIR TABLE...
+"""
+
+import argparse
+import os
+import re
+import shlex
+import sys
+
+FLAGS = {
+    'V': 'VLS_TRACE_INPUT_VALUE',
+    'v': 'VLS_TRACE_OUTPUT_VALUE',
+    'A': 'VLS_TRACE_INPUT_ADDRESS',
+    'a': 'VLS_TRACE_OUTPUT_ADDRESS',
+}
+ENTRY_OPTIONS = {'untraced', 'no-result', 'switch-on-after', 'switch-off-after'}
+ROW_CLAUSES = {'count', 'of', 'value'}
+
+
+class TableError(Exception):
+    pass
+
+
+class Prototype:
+    def __init__(self, result, name, params, header):
+        self.result = result
+        self.name = name
+        self.params = params  # [(declaration, name)]
+        self.header = header
+
+    def param_names(self):
+        return [name for _, name in self.params]
+
+
+def read_prototypes(header_dir):
+    found = {}
+    pattern = re.compile(
+        r'\b(VL_ERROR_CODE|void|int32_t)\s+(VL_\w+)_API\s*\(([^)]*)\)\s*;')
+    for file_name in sorted(os.listdir(header_dir)):
+        if not file_name.endswith('.h'):
+            continue
+        with open(os.path.join(header_dir, file_name), encoding='utf-8') as f:
+            text = re.sub(r'/\*.*?\*/', ' ', f.read(), flags=re.S)
+        text = re.sub(r'\s+', ' ', text)
+        for m in pattern.finditer(text):
+            params = []
+            listed = m.group(3).strip()
+            if listed and listed != 'void':
+                for declaration in listed.split(','):
+                    declaration = declaration.strip()
+                    name = re.search(r'(\w+)$', declaration).group(1)
+                    params.append((declaration, name))
+            found[m.group(2)] = Prototype(m.group(1), m.group(2), params, file_name)
+    return found
+
+
+class Row:
+    def __init__(self, phase, label, kind, type_name, flag, clauses, where):
+        self.phase = phase
+        self.label = label
+        self.kind = kind
+        self.type_name = type_name
+        self.flag = flag
+        self.clauses = clauses
+        self.where = where
+
+    def indexed(self):
+        return '%d' in self.label
+
+    def base(self):
+        return self.label.lstrip('*').split('[')[0]
+
+
+class Entry:
+    def __init__(self, name, options, logged_as, where):
+        self.name = name
+        self.options = options
+        self.logged_as = logged_as
+        self.rows = []
+        self.where = where
+
+
+def parse_table(path):
+    entries = []
+    with open(path, encoding='utf-8') as f:
+        for number, raw in enumerate(f, 1):
+            where = '%s:%d' % (path, number)
+            line = raw.split('#', 1)[0].strip()
+            if not line:
+                continue
+            words = shlex.split(line, posix=True)
+            if words[0].startswith('VL_'):
+                options = set()
+                logged_as = None
+                rest = words[1:]
+                while rest:
+                    word = rest.pop(0)
+                    if word == 'logged-as' and rest:
+                        logged_as = rest.pop(0)
+                    elif word in ENTRY_OPTIONS:
+                        options.add(word)
+                    else:
+                        raise TableError('%s: unknown option %s' % (where, word))
+                entries.append(Entry(words[0], options, logged_as, where))
+                continue
+            if words[0] not in ('before', 'after') or not entries:
+                raise TableError('%s: expected an entry point or a row' % where)
+            if len(words) < 4:
+                raise TableError('%s: a row needs a label, a kind and a flag' % where)
+            phase, label, kind = words[0], words[1], words[2]
+            rest = words[3:]
+            type_name = None
+            if kind in ('opaque', 'null'):
+                type_name = rest.pop(0)
+            if not rest or rest[0] not in FLAGS:
+                raise TableError('%s: missing flag' % where)
+            flag = rest.pop(0)
+            clauses = {}
+            while rest:
+                word = rest.pop(0)
+                if word not in ROW_CLAUSES or not rest:
+                    raise TableError('%s: unknown clause %s' % (where, word))
+                clauses[word] = rest.pop(0)
+            entries[-1].rows.append(Row(phase, label, kind, type_name, flag, clauses, where))
+    return entries
+
+
+def c_string(text):
+    return '"' + text.replace('\\', '\\\\').replace('"', '\\"') + '"'
+
+
+def expression(text, params, where):
+    if '->' in text:
+        # A text field of a record argument, within the field's size.
+        record, field = text.split('->', 1)
+        if record not in params:
+            raise TableError('%s: %s is not a parameter' % (where, record))
+        return ('vls::FieldText(%s != nullptr ? %s->%s : nullptr, sizeof %s->%s).c_str()'
+                % (record, record, field, record, field))
+    name = text.lstrip('*')
+    if name not in params:
+        raise TableError('%s: %s is not a parameter' % (where, name))
+    if text.startswith('*'):
+        return 'vls::pointee(%s)' % name
+    return name
+
+
+class Writer:
+    def __init__(self, prototype, entry):
+        self.prototype = prototype
+        self.entry = entry
+        self.params = prototype.param_names()
+        self.guarded = False
+
+    def value_of(self, row):
+        if 'value' in row.clauses:
+            return expression(row.clauses['value'], self.params, row.where)
+        return expression(row.base(), self.params, row.where)
+
+    def array_of(self, row):
+        return expression(row.clauses.get('of', row.base()), self.params, row.where)
+
+    def row_lines(self, rows):
+        lines = []
+        i = 0
+        while i < len(rows):
+            row = rows[i]
+            flag = FLAGS[row.flag]
+            # Output rows read through returned pointers only after success:
+            # a failed call may leave them as the caller had them.
+            after_success = row.phase == 'after' and (row.indexed() or row.label.startswith('*'))
+            if after_success:
+                self.guarded = True
+            if row.indexed():
+                if 'count' not in row.clauses:
+                    raise TableError('%s: an element row needs a count' % row.where)
+                count = expression(row.clauses['count'], self.params, row.where)
+                array = self.array_of(row)
+                partner = rows[i + 1] if i + 1 < len(rows) else None
+                if row.kind == 'input_data':
+                    line = ('vls::trace_input_data<%s>(%s, %s, %s, %s);'
+                            % (flag, c_string(row.label), self.value_of(row), array, count))
+                elif row.kind == 'null' and partner and partner.label == row.label:
+                    line = ('vls::trace_elements_or_null<%s>(VLS_apitrace_%s, %s, %s, %s, %s);'
+                            % (FLAGS[partner.flag], partner.kind, c_string(row.label),
+                               c_string(row.type_name), array, count))
+                    i += 1
+                else:
+                    line = ('vls::trace_elements<%s>(VLS_apitrace_%s, %s, %s, %s);'
+                            % (flag, row.kind, c_string(row.label), array, count))
+            elif row.kind == 'null':
+                line = ('if (%s == nullptr) VLS_apitrace_null(%s, %s, %s);'
+                        % (self.array_of(row), c_string(row.label), c_string(row.type_name), flag))
+            elif row.kind == 'opaque':
+                value = self.value_of(row)
+                if row.label.startswith('*'):
+                    value = 'vls::pointee(%s)' % row.base()
+                line = ('VLS_apitrace_opaque(%s, %s, %s, %s);'
+                        % (c_string(row.label), c_string(row.type_name), value, flag))
+            else:
+                deref = 'true' if row.label.startswith('*') else 'false'
+                line = ('vls::trace_value<%s, %s>(VLS_apitrace_%s, %s, %s);'
+                        % (flag, deref, row.kind, c_string(row.label), self.value_of(row)))
+            lines.append(('if (status == 0) ' if after_success else '') + line)
+            i += 1
+        return lines
+
+    def lambda_text(self, lines):
+        if not lines:
+            return 'vls::no_arguments'
+        body = ''.join('\n        ' + line for line in lines)
+        return '[&] {%s\n      }' % body
+
+    def write(self):
+        p = self.prototype
+        entry = self.entry
+        name = entry.name
+        declaration = ', '.join(d for d, _ in p.params) or 'void'
+        arguments = ', '.join(self.params)
+        call = '%s_API(%s)' % (name, arguments)
+        head = '%s %s(%s)\n{\n' % (p.result, name, declaration)
+        void = p.result == 'void'
+        if 'untraced' in entry.options:
+            return head + ('  %s;\n}\n' % call if void else '  return %s;\n}\n' % call)
+        before = self.row_lines([r for r in entry.rows if r.phase == 'before'])
+        after = self.row_lines([r for r in entry.rows if r.phase == 'after'])
+        if void and self.guarded:
+            raise TableError('%s: no status to guard outputs of a void call' % entry.where)
+        logged = c_string(entry.logged_as or name)
+        inputs = self.lambda_text(before)
+        outputs = self.lambda_text(after)
+        if void:
+            text = head + ('  const bool traced = vls::traced_void_call(\n      %s, %s,\n'
+                           '      [&] { %s; },\n      %s);\n' % (logged, inputs, call, outputs))
+            if 'switch-off-after' in entry.options:
+                text += '  if (traced)\n    VL_trace_off();\n'
+            else:
+                text += '  (void)traced;\n'
+            return text + '}\n'
+        helper = 'vls::traced_call_without_result' if 'no-result' in entry.options \
+            else 'vls::traced_call'
+        text = head + '  %s status = 0;\n' % p.result
+        if 'switch-on-after' in entry.options:
+            text += '  const bool traced = vls::tracing_calls();\n'
+        text += ('  %s(\n      %s, %s,\n      [&] { return status = %s; },\n      %s);\n'
+                 % (helper, logged, inputs, call, outputs))
+        if 'switch-on-after' in entry.options:
+            text += '  if (!traced && status == 0)\n    VLS_trace_on_by_variable();\n'
+        return text + '  return status;\n}\n'
+
+
+def generate(table_path, prototypes, output_dir):
+    module = os.path.basename(table_path)[:-len('.trace')]
+    entries = parse_table(table_path)
+    headers = set()
+    bodies = []
+    for entry in entries:
+        prototype = prototypes.get(entry.name)
+        if prototype is None:
+            raise TableError('%s: no %s_API is declared' % (entry.where, entry.name))
+        headers.add(prototype.header)
+        bodies.append(Writer(prototype, entry).write())
+    text = ('// Generated from %s.trace by generate_entry_points.py: do not edit.\n'
+            '#include "trace/traced_call.h"\n'
+            '#include "trace/traced_values.h"\n' % module)
+    text += ''.join('#include "%s"\n' % h for h in sorted(headers))
+    text += '\nextern "C" {\n\n' + '\n'.join(bodies) + '\n} // extern "C"\n'
+    target = os.path.join(output_dir, module + '_trace.cpp')
+    old = None
+    if os.path.exists(target):
+        with open(target, encoding='utf-8') as f:
+            old = f.read()
+    if old != text:
+        with open(target, 'w', encoding='utf-8') as f:
+            f.write(text)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--headers', required=True)
+    parser.add_argument('--output', required=True)
+    parser.add_argument('tables', nargs='+')
+    args = parser.parse_args()
+    os.makedirs(args.output, exist_ok=True)
+    prototypes = read_prototypes(args.headers)
+    try:
+        for table in args.tables:
+            generate(table, prototypes, args.output)
+    except TableError as error:
+        print('error: %s' % error, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
