@@ -206,6 +206,7 @@ VL_ERROR_CODE VL_trace_on(const char *location, const char *mode_letters)
     std::fprintf(stderr, "Unable to create trace file name, error = %d\n", rc);
     return -1;
   }
+  VLS_trace_init_data_mutex();
   if (const VL_ERROR_CODE rc = VLS_Mutex_Lock(VLS_Trc_data_mutex); rc != 0) {
     std::fprintf(stderr, "Unable to lock VLS_Trc_data_mutex, error = %d\n", rc);
     return -1;
@@ -236,6 +237,7 @@ VL_ERROR_CODE VL_trace_on(const char *location, const char *mode_letters)
 
 VL_ERROR_CODE VL_trace_off(void)
 {
+  VLS_trace_init_data_mutex();
   if (const VL_ERROR_CODE rc = VLS_Mutex_Lock(VLS_Trc_data_mutex); rc != 0) {
     std::fprintf(stderr, "Unable to lock VLS_Trc_data_mutex, error = %d\n", rc);
     return -1;

@@ -44,8 +44,8 @@ template <int32_t Flag, bool Deref, typename Arg, typename T>
 void trace_value(Formatter<Arg> format, const char *label, const T &value)
 {
   using Target = std::remove_cv_t<std::remove_pointer_t<Arg>>;
-  if constexpr (std::is_convertible_v<const T &, Arg> && !(Deref && std::is_pointer_v<T> &&
-                                                           std::is_pointer_v<std::remove_pointer_t<T>>)) {
+  if constexpr (std::is_convertible_v<const T &, Arg> &&
+                !(Deref && std::is_pointer_v<T> && std::is_pointer_v<std::remove_pointer_t<T>>)) {
     format(label, value, Flag);
   } else if constexpr (std::is_convertible_v<const T *, Arg>) {
     format(label, &value, Flag);
@@ -53,7 +53,8 @@ void trace_value(Formatter<Arg> format, const char *label, const T &value)
     static_assert(std::is_arithmetic_v<Target>, "a number for a record formatter");
     const Target converted = static_cast<Target>(value);
     format(label, &converted, Flag);
-  } else if constexpr (std::is_pointer_v<T> && std::is_convertible_v<std::remove_pointer_t<T>, Arg> &&
+  } else if constexpr (std::is_pointer_v<T> &&
+                       std::is_convertible_v<std::remove_pointer_t<T>, Arg> &&
                        (Deref || !is_address_flag(Flag))) {
     if (value != nullptr)
       format(label, *value, Flag);
@@ -99,8 +100,8 @@ void trace_elements(Formatter<Arg> format, const char *pattern, T *array, int32_
 
 // Elements of an array of pointers, a null element written as NULL.
 template <int32_t Flag, typename Arg, typename T>
-void trace_elements_or_null(Formatter<Arg> format, const char *pattern, const char *type,
-                            T *array, int32_t count)
+void trace_elements_or_null(Formatter<Arg> format, const char *pattern, const char *type, T *array,
+                            int32_t count)
 {
   if (array == nullptr)
     return;
