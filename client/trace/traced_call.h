@@ -7,7 +7,9 @@
 
 #include "vlm_trace.h"
 
+#include <atomic>
 #include <cstdio>
+#include <type_traits>
 
 namespace vls
 {
@@ -46,9 +48,10 @@ private:
   uint32_t mode_;
 };
 
+// Read inline: this is all a call pays while tracing is off.
 inline bool tracing_calls()
 {
-  return (VLS_trace_mode() & VLS_TRACE_CALLS) != 0;
+  return (std::atomic_ref<uint32_t>(VLS_Trace.mode).load() & VLS_TRACE_CALLS) != 0;
 }
 
 inline void trace_call_half(const char *function, const auto &write_inputs)
@@ -62,19 +65,24 @@ inline void trace_call_half(const char *function, const auto &write_inputs)
 }
 
 // The two halves around `run`, the implementation; `write_inputs` and
-// `write_outputs` are the argument formatters of each half. With
-// `result_line` the values half ends with the return line.
+// `write_outputs` are the argument formatters of each half (the second may
+// take the result). With
+// `result_line` the values half ends with the return line. Kept out of
+// line so that an untraced call runs no more than the mode test.
 template <typename Run>
-auto traced_halves(const char *function, const auto &write_inputs, const Run &run,
-                   const auto &write_outputs, bool result_line) -> decltype(run())
+[[gnu::noinline, gnu::cold]] auto traced_halves(const char *function, const auto &write_inputs,
+                                                const Run &run, const auto &write_outputs,
+                                                bool result_line) -> decltype(run())
 {
-  if (!tracing_calls())
-    return run();
   trace_call_half(function, write_inputs);
   const auto result = run();
   const TraceHalf half;
   if (half.values()) {
-    write_outputs();
+    // Writers of outputs that hold only after success take the result.
+    if constexpr (std::is_invocable_v<decltype(write_outputs), decltype(result)>)
+      write_outputs(result);
+    else
+      write_outputs();
     if (result_line)
       VLS_apitrace_return(static_cast<VL_ERROR_CODE>(result));
   }
@@ -88,6 +96,8 @@ template <typename Run>
 auto traced_call(const char *function, const auto &write_inputs, const Run &run,
                  const auto &write_outputs) -> decltype(run())
 {
+  if (!tracing_calls()) [[likely]]
+    return run();
   return traced_halves(function, write_inputs, run, write_outputs, true);
 }
 
@@ -96,6 +106,8 @@ template <typename Run>
 auto traced_call_without_result(const char *function, const auto &write_inputs, const Run &run,
                                 const auto &write_outputs) -> decltype(run())
 {
+  if (!tracing_calls()) [[likely]]
+    return run();
   return traced_halves(function, write_inputs, run, write_outputs, false);
 }
 

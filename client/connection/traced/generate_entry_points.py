@@ -176,6 +176,13 @@ class Writer:
         self.params = prototype.param_names()
         self.guarded = False
 
+    def reads_returned_pointer(self, row):
+        """A record written from the pointer a cell argument returns."""
+        if row.kind in ('opaque', 'null', 'void') or 'value' in row.clauses:
+            return False
+        declaration = dict((n, d) for d, n in self.prototype.params).get(row.base(), '')
+        return declaration.count('*') >= 2
+
     def value_of(self, row):
         if 'value' in row.clauses:
             return expression(row.clauses['value'], self.params, row.where)
@@ -192,7 +199,8 @@ class Writer:
             flag = FLAGS[row.flag]
             # Output rows read through returned pointers only after success:
             # a failed call may leave them as the caller had them.
-            after_success = row.phase == 'after' and (row.indexed() or row.label.startswith('*'))
+            after_success = row.phase == 'after' and (row.indexed() or row.label.startswith('*')
+                                                      or self.reads_returned_pointer(row))
             if after_success:
                 self.guarded = True
             if row.indexed():
@@ -229,13 +237,15 @@ class Writer:
             i += 1
         return lines
 
-    def lambda_text(self, lines):
+    def lambda_text(self, lines, takes_status=False):
         if not lines:
             return 'vls::no_arguments'
         body = ''.join('\n        ' + line for line in lines)
-        return '[&] {%s\n      }' % body
+        parameter = '(%s status)' % self.prototype.result if takes_status else ''
+        return '[&]%s {%s\n      }' % (parameter, body)
 
     def write(self):
+        """The entry point, and the out-of-line traced path it calls (or None)."""
         p = self.prototype
         entry = self.entry
         name = entry.name
@@ -245,50 +255,66 @@ class Writer:
         head = '%s %s(%s)\n{\n' % (p.result, name, declaration)
         void = p.result == 'void'
         if 'untraced' in entry.options:
-            return head + ('  %s;\n}\n' % call if void else '  return %s;\n}\n' % call)
+            return head + ('  %s;\n}\n' % call if void else '  return %s;\n}\n' % call), None
         before = self.row_lines([r for r in entry.rows if r.phase == 'before'])
         after = self.row_lines([r for r in entry.rows if r.phase == 'after'])
         if void and self.guarded:
             raise TableError('%s: no status to guard outputs of a void call' % entry.where)
         logged = c_string(entry.logged_as or name)
         inputs = self.lambda_text(before)
-        outputs = self.lambda_text(after)
+        outputs = self.lambda_text(after, self.guarded)
+        # The traced path stays out of line, so that an untraced call costs
+        # only the test of the mode.
+        path = 'traced_%s' % name
+        path_head = ('[[gnu::noinline, gnu::cold]] %s %s(%s)\n{\n'
+                     % (p.result, path, declaration))
         if void:
-            text = head + ('  const bool traced = vls::traced_void_call(\n      %s, %s,\n'
-                           '      [&] { %s; },\n      %s);\n' % (logged, inputs, call, outputs))
+            body = ('vls::traced_void_call(\n      %s, %s,\n      [&] { %s; },\n      %s)'
+                    % (logged, inputs, call, outputs))
             if 'switch-off-after' in entry.options:
-                text += '  if (traced)\n    VL_trace_off();\n'
+                body = '  if (%s)\n    VL_trace_off();\n' % body
             else:
-                text += '  (void)traced;\n'
-            return text + '}\n'
+                body = '  %s;\n' % body
+            text = head + ('  if (!vls::tracing_calls()) [[likely]]\n    %s;\n'
+                           '  else\n    %s(%s);\n}\n' % (call, path, arguments))
+            return text, path_head + body + '}\n'
         helper = 'vls::traced_call_without_result' if 'no-result' in entry.options \
             else 'vls::traced_call'
-        text = head + '  %s status = 0;\n' % p.result
+        body = ('  return %s(\n      %s, %s,\n      [&] { return %s; },\n      %s);\n'
+                % (helper, logged, inputs, call, outputs))
         if 'switch-on-after' in entry.options:
-            text += '  const bool traced = vls::tracing_calls();\n'
-        text += ('  %s(\n      %s, %s,\n      [&] { return status = %s; },\n      %s);\n'
-                 % (helper, logged, inputs, call, outputs))
-        if 'switch-on-after' in entry.options:
-            text += '  if (!traced && status == 0)\n    VLS_trace_on_by_variable();\n'
-        return text + '  return status;\n}\n'
+            # The first connection made while tracing is off may switch it on.
+            text = head + ('  if (vls::tracing_calls())\n    return %s(%s);\n'
+                           '  const %s status = %s;\n'
+                           '  if (status == 0)\n    VLS_trace_on_by_variable();\n'
+                           '  return status;\n}\n' % (path, arguments, p.result, call))
+        else:
+            text = head + ('  if (!vls::tracing_calls()) [[likely]]\n    return %s;\n'
+                           '  return %s(%s);\n}\n' % (call, path, arguments))
+        return text, path_head + body + '}\n'
 
 
 def generate(table_path, prototypes, output_dir):
     module = os.path.basename(table_path)[:-len('.trace')]
     entries = parse_table(table_path)
     headers = set()
-    bodies = []
+    entry_points = []
+    paths = []
     for entry in entries:
         prototype = prototypes.get(entry.name)
         if prototype is None:
             raise TableError('%s: no %s_API is declared' % (entry.where, entry.name))
         headers.add(prototype.header)
-        bodies.append(Writer(prototype, entry).write())
+        entry_point, path = Writer(prototype, entry).write()
+        entry_points.append(entry_point)
+        if path is not None:
+            paths.append(path)
     text = ('// Generated from %s.trace by generate_entry_points.py: do not edit.\n'
             '#include "trace/traced_call.h"\n'
             '#include "trace/traced_values.h"\n' % module)
     text += ''.join('#include "%s"\n' % h for h in sorted(headers))
-    text += '\nextern "C" {\n\n' + '\n'.join(bodies) + '\n} // extern "C"\n'
+    text += '\nnamespace\n{\n\n' + '\n'.join(paths) + '\n} // namespace\n'
+    text += '\nextern "C" {\n\n' + '\n'.join(entry_points) + '\n} // extern "C"\n'
     target = os.path.join(output_dir, module + '_trace.cpp')
     old = None
     if os.path.exists(target):
