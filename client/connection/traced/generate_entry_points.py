@@ -11,6 +11,14 @@ Table syntax (one item per line, '#' starts a comment):
   VL_x [untraced] [no-result] [logged-as "NAME"] [switch-on-after] [switch-off-after]
     before|after "label" kind ["type name"] FLAG [count EXPR] [of EXPR] [value EXPR]
 
+  accessors VL_record "record label" record_kind
+    property "label" kind
+
+An accessor row stands for VL_record_get_<property> (the record and the
+label's address before the call, the label's value after it) and
+VL_record_set_<property> (the record's address and the label's value
+before the call).
+
 FLAG is V (input value), A (input address), a (output address) or v (output
 value). The value is the parameter the label names (without a leading '*'
 and a trailing "[%d]") unless `value` or, for elements, `of` names another;
@@ -104,8 +112,27 @@ class Entry:
         self.where = where
 
 
+def accessor_pair(accessors, words, where):
+    """The getter and setter of one property of a record."""
+    if len(words) != 3:
+        raise TableError('%s: an accessor row is PROPERTY "label" kind' % where)
+    record, record_label, record_kind = accessors
+    prop, label, kind = words
+    getter = Entry('%s_get_%s' % (record, prop), set(), None, where)
+    # The property is the accessor's second argument, whatever its name.
+    second = {'argument': 1}
+    getter.rows = [Row('before', record_label, record_kind, None, 'A', {}, where),
+                   Row('before', label, kind, None, 'A', second, where),
+                   Row('after', label, kind, None, 'v', second, where)]
+    setter = Entry('%s_set_%s' % (record, prop), set(), None, where)
+    setter.rows = [Row('before', record_label, record_kind, None, 'A', {}, where),
+                   Row('before', label, kind, None, 'V', second, where)]
+    return [getter, setter]
+
+
 def parse_table(path):
     entries = []
+    accessors = None
     with open(path, encoding='utf-8') as f:
         for number, raw in enumerate(f, 1):
             where = '%s:%d' % (path, number)
@@ -113,6 +140,16 @@ def parse_table(path):
             if not line:
                 continue
             words = shlex.split(line, posix=True)
+            if words[0] == 'accessors':
+                if len(words) != 4:
+                    raise TableError('%s: accessors OBJECT "label" kind' % where)
+                accessors = words[1:]
+                continue
+            if accessors is not None and words[0] not in ('before', 'after') \
+                    and not words[0].startswith('VL_'):
+                entries.extend(accessor_pair(accessors, words, where))
+                continue
+            accessors = None
             if words[0].startswith('VL_'):
                 options = set()
                 logged_as = None
@@ -180,10 +217,15 @@ class Writer:
         """A record written from the pointer a cell argument returns."""
         if row.kind in ('opaque', 'null', 'void') or 'value' in row.clauses:
             return False
-        declaration = dict((n, d) for d, n in self.prototype.params).get(row.base(), '')
+        name = self.value_of(row)
+        declaration = dict((n, d) for d, n in self.prototype.params).get(name, '')
         return declaration.count('*') >= 2
 
     def value_of(self, row):
+        if 'argument' in row.clauses:
+            if row.clauses['argument'] >= len(self.params):
+                raise TableError('%s: %s has no such argument' % (row.where, self.entry.name))
+            return self.params[row.clauses['argument']]
         if 'value' in row.clauses:
             return expression(row.clauses['value'], self.params, row.where)
         return expression(row.base(), self.params, row.where)
