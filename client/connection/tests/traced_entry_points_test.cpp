@@ -12,8 +12,12 @@
 #include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_fetch_api.h"
+#include "vlm_instance_api.h"
+#include "vlm_log_api.h"
 #include "vlm_query_api.h"
 #include "vlm_queryinfo_api.h"
+#include "vlm_serverinfo_api.h"
+#include "vlm_ssa_api.h"
 #include "vlm_stream_api.h"
 #include "vlm_trace.h"
 #include "vlm_write_api.h"
@@ -301,6 +305,70 @@ TEST_F(Traced, ArraysHandlesAndTheExceptions)
                                "Return:                 " +
                                std::to_string(bind) + " \n");
   EXPECT_EQ(create, -65);
+}
+
+// Passwords masked, the delete mode as a number, plug-in inputs by their
+// types, and the server configuration accessors from their pattern.
+TEST_F(Traced, SafeFormsAndAccessorPatterns)
+{
+  TestConnection c(CH_KIND_SOCKET, {streamtest::create(kId)});
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(c.get(), &stream), 0);
+  trace_on("CV");
+  EXPECT_EQ(VL_instance_control(nullptr, "x", kSecret, 3, 0), -65);
+  EXPECT_EQ(VL_instance_start(nullptr, kSecret), VL_instance_start_API(nullptr, kSecret));
+
+  VL_LOGINFO *log = nullptr;
+  ASSERT_EQ(VL_loginfo_create(&log), 0);
+  ASSERT_EQ(VL_loginfo_set_delete_mode(log, 1), 0);
+  int32_t mode = 0;
+  ASSERT_EQ(VL_loginfo_get_delete_mode(log, &mode), 0);
+  VL_loginfo_free(log);
+
+  int16_t small = 12;
+  char text[] = "abc";
+  int32_t other = 0;
+  const VL_INPUT_DESC inputs[] = {{1, 2}, {5, 4}, {99, 4}};
+  void *const data[] = {&small, text, &other};
+  EXPECT_EQ(VL_stream_invoke_ssa(stream, 1, 3, inputs, data, "plugin"),
+            VL_stream_invoke_ssa_API(stream, 1, 3, inputs, data, "plugin"));
+
+  VL_SERVERINFO *info = nullptr;
+  ASSERT_EQ(VL_serverinfo_create(&info), 0);
+  ASSERT_EQ(VL_serverinfo_set_largeidblock(info, 400), 0);
+  int32_t block = 0;
+  ASSERT_EQ(VL_serverinfo_get_largeidblock(info, &block), 0);
+  VL_serverinfo_free(info);
+  ASSERT_EQ(VL_trace_off(), 0);
+
+  const std::string trace = stable_text();
+  EXPECT_EQ(trace.find(kSecret), std::string::npos);
+  for (const char *line : {
+           "~~Function: VL_instance_control\n"
+           "Input Value:            STRING server NULL\n"
+           "Input Value:            STRING instance 'x'\n"
+           "Input Value:            STRING password '********'\n",
+           "~~Function: VL_instance_start\n"
+           "Input Value:            STRING vlmhome NULL\n"
+           "Input Value:            STRING password '********'\n",
+           "                        session_tag:          0\n"
+           "Input Value:            LONG delete_mode 1\nReturn:",
+           "Input Address:          LONG delete_mode 0x?\n"
+           "Output Value:           LONG delete_mode 1\nReturn:",
+           "Input Value:            SHORT data[0] 12\n"
+           "Input Value:            STRING data[1] 'abc'\n"
+           "Input Address:          VOID data[2] 0x?\n",
+           "~~Function: VL_serverinfo_set_largeidblock\n"
+           "Input Address:          VL_SERVERINFO svrInfo 0x?\n"
+           "Input Value:            LONG LargeIdBlock 400\n",
+           "~~Function: VL_serverinfo_get_largeidblock\n"
+           "Input Address:          VL_SERVERINFO svrInfo 0x?\n"
+           "Input Address:          LONG LargeIdBlock 0x?\n"
+           "Output Value:           LONG LargeIdBlock 400\n"
+           "Return:                 0 \n",
+       })
+    EXPECT_NE(trace.find(line), std::string::npos) << line << "\nin\n" << trace;
+  EXPECT_EQ(trace.find("STRING delete_mode"), std::string::npos);
 }
 
 // Eight threads trace calls while a ninth switches the trace off and on:
