@@ -91,24 +91,15 @@ template <typename Run>
   return result;
 }
 
-// A traced entry point with a result, written on the return line.
+// A traced entry point with a result, written on the return line unless
+// `result_line` is false.
 template <typename Run>
 auto traced_call(const char *function, const auto &write_inputs, const Run &run,
-                 const auto &write_outputs) -> decltype(run())
+                 const auto &write_outputs, bool result_line = true) -> decltype(run())
 {
   if (!tracing_calls()) [[likely]]
     return run();
-  return traced_halves(function, write_inputs, run, write_outputs, true);
-}
-
-// A traced entry point whose status is not written.
-template <typename Run>
-auto traced_call_without_result(const char *function, const auto &write_inputs, const Run &run,
-                                const auto &write_outputs) -> decltype(run())
-{
-  if (!tracing_calls()) [[likely]]
-    return run();
-  return traced_halves(function, write_inputs, run, write_outputs, false);
+  return traced_halves(function, write_inputs, run, write_outputs, result_line);
 }
 
 // A traced entry point without a status (the free kind): no return line.

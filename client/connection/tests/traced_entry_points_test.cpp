@@ -9,6 +9,7 @@
 #include "worker_answers.h"
 
 #include "connection/connection_create.h"
+#include "util/uuid_state.h"
 #include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_fetch_api.h"
@@ -20,6 +21,7 @@
 #include "vlm_ssa_api.h"
 #include "vlm_stream_api.h"
 #include "vlm_trace.h"
+#include "vlm_uuid_api.h"
 #include "vlm_write_api.h"
 
 #include <gtest/gtest.h>
@@ -339,6 +341,15 @@ TEST_F(Traced, SafeFormsAndAccessorPatterns)
   int32_t block = 0;
   ASSERT_EQ(VL_serverinfo_get_largeidblock(info, &block), 0);
   VL_serverinfo_free(info);
+  VL_UUIDGENERATOR *generator = nullptr;
+  const std::string state = (folder.path / "state.mmf").string();
+  const bool uuids = VLS_UUID_create_generator_at(state.c_str(), &generator) == 0;
+  if (uuids) {
+    char **list = nullptr;
+    ASSERT_EQ(VL_uuidgenerator_get_uuids(generator, 2, &list), 0);
+    VL_uuidgenerator_free_uuids(list, 2);
+    VL_uuidgenerator_free(generator);
+  }
   ASSERT_EQ(VL_trace_off(), 0);
 
   const std::string trace = stable_text();
@@ -369,6 +380,13 @@ TEST_F(Traced, SafeFormsAndAccessorPatterns)
        })
     EXPECT_NE(trace.find(line), std::string::npos) << line << "\nin\n" << trace;
   EXPECT_EQ(trace.find("STRING delete_mode"), std::string::npos);
+  if (uuids) {
+    // The list, and no result line.
+    const size_t start = trace.find("~~Function: VL_uuidgenerator_get_uuids");
+    const std::string block = trace.substr(start, trace.find("~~Function", start + 1) - start);
+    EXPECT_NE(block.find("Output Value:           STRING uuid_list[1] '{"), std::string::npos);
+    EXPECT_EQ(block.find("Return:"), std::string::npos) << block;
+  }
 }
 
 // Eight threads trace calls while a ninth switches the trace off and on:

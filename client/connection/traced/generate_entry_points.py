@@ -320,10 +320,9 @@ class Writer:
             text = head + ('  if (!vls::tracing_calls()) [[likely]]\n    %s;\n'
                            '  else\n    %s(%s);\n}\n' % (call, path, arguments))
             return text, path_head + body + '}\n'
-        helper = 'vls::traced_call_without_result' if 'no-result' in entry.options \
-            else 'vls::traced_call'
-        body = ('  return %s(\n      %s, %s,\n      [&] { return %s; },\n      %s);\n'
-                % (helper, logged, inputs, call, outputs))
+        result_line = ', false' if 'no-result' in entry.options else ''
+        body = ('  return vls::traced_call(\n      %s, %s,\n      [&] { return %s; },\n      %s%s);\n'
+                % (logged, inputs, call, outputs, result_line))
         if 'switch-on-after' in entry.options:
             # The first connection made while tracing is off may switch it on.
             text = head + ('  if (vls::tracing_calls())\n    return %s(%s);\n'
