@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "vlm_dbinstance.h"
+
 constexpr int32_t DB_SYSTAB_CLAUSE_SIZE = 2048;
 constexpr int32_t DB_SYSTAB_CLAUSE_COUNT = 16;
 // A hit count of this or more: the keyword was found and the clauses filled.
@@ -43,3 +45,11 @@ inline const char *db_systab_clause(const DB_SYSTAB_CONFIG *config, DB_SYSTAB_CL
     return nullptr;
   return config->clauses[clause];
 }
+
+// Fills the record with the keyword's clauses (the DEFAULTS rows of the
+// keyword table fill the parameters the keyword lacks); a keyword without
+// rows of its own leaves the record empty. 0; -51 (recorded); -287 without
+// the keyword table, until the keyword file can be read (`file_name` names
+// it). A failure is logged and leaves the record empty.
+int32_t DB_read_system_tab_storage_config(DB_INSTANCE *instance, const char *keyword,
+                                          const char *file_name, DB_SYSTAB_CONFIG *config);

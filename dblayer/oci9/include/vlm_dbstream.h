@@ -46,6 +46,13 @@ VL_ERROR_CODE DB_stream_set_rastercolumn_id(DB_STREAM *stream, int32_t id);
 /* 0, or -65 for a null output. */
 VL_ERROR_CODE DB_stream_get_rastercolumn_id(const DB_STREAM *stream, int32_t *id);
 
+/* Prepares SQL text on the stream's attribute statement, each " ?" marker
+ * (a blank and "?") made the bind ":i1", ":i2"... in order. Mode 0 reports
+ * a failure as the stream's statement preparation does; any other mode
+ * maps it: -42 bad syntax and -51 (both recorded on the stream and logged
+ * with the text), -38 unknown column, -37 unknown table. 0; -12. */
+VL_ERROR_CODE DB_stream_prepare_sql(DB_STREAM *stream, const char *sql, int32_t mode);
+
 VL_ERROR DB_stream_get_xerr(const DB_STREAM *stream);
 /* Nothing for a null stream. */
 void DB_stream_clear_xerr(DB_STREAM *stream);

@@ -63,6 +63,7 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {1852, "seconds must be between 0 and 59"},
     {1858, "a non-numeric character was found where a numeric was expected"},
     {1861, "literal does not match format string"},
+    {1917, "user or role '%s' does not exist"},
     {1918, "user '%s' does not exist"},
     {2289, "sequence does not exist"},
     {2290, "check constraint (%s) violated"},

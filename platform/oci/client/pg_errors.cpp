@@ -137,6 +137,8 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   }
   if (is("42704") && contains(message, "index"))
     return ora_error(1418);
+  if (is("42704") && contains(message, "role"))
+    return ora_error(1917, quoted_name(message));
   if (is("42701"))
     return ora_error(1430);
   if (is("42501"))

@@ -132,6 +132,14 @@ struct DB_STREAM {
   int32_t spatial_constraints; // spatial filters set on the stream
   int32_t buffered_rows[2];    // per-query row counters of the index plans
   SQLstring *sql;              // pooled text of the query
+
+  // Client SQL prepared on the attribute statement: its " ?" markers
+  // (rewritten as binds ":i1", ":i2"...), the parameter values the client
+  // sends for them and the select-list columns described.
+  int32_t input_binds_checked;
+  int32_t input_bind_count;
+  int32_t parameter_count;
+  int16_t column_count;
 };
 
 // Prepares one of the stream's statements; a failure is recorded on the

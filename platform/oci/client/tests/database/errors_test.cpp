@@ -4,17 +4,22 @@
 
 #include "oci_session.h"
 
-namespace vlmoci::test {
-namespace {
+namespace vlmoci::test
+{
+namespace
+{
 
-class Errors : public DatabaseTest {
- protected:
-  void SetUp() override {
+class Errors : public DatabaseTest
+{
+protected:
+  void SetUp() override
+  {
     DatabaseTest::SetUp();
-    for (const char* sql : {"DROP TABLE t_child", "DROP TABLE t_parent", "DROP SEQUENCE s_errors"}) {
+    for (const char *sql :
+         {"DROP TABLE t_child", "DROP TABLE t_parent", "DROP SEQUENCE s_errors"}) {
       a.execute(sql);
     }
-    for (const char* sql :
+    for (const char *sql :
          {"CREATE TABLE t_parent (id NUMBER(10) PRIMARY KEY, name VARCHAR2(8) NOT NULL)",
           "CREATE TABLE t_child (id NUMBER(10), parent NUMBER(10) REFERENCES t_parent (id))",
           "CREATE SEQUENCE s_errors", "INSERT INTO t_parent VALUES (1, 'one')",
@@ -22,21 +27,24 @@ class Errors : public DatabaseTest {
       ASSERT_EQ(a.execute(sql), OCI_SUCCESS) << sql << ": " << a.error_text();
     }
   }
-  std::string schema() const {
+  std::string schema() const
+  {
     std::string name = test_user();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return name;
   }
 };
 
-TEST_F(Errors, EachFailureHasItsOracleNumber) {
+TEST_F(Errors, EachFailureHasItsOracleNumber)
+{
   run_as_superuser("CREATE OR REPLACE FUNCTION " + schema() +
                    ".fail_custom() RETURNS int LANGUAGE plpgsql AS $$ BEGIN "
                    "RAISE EXCEPTION 'ORA-20001: custom failure'; END $$");
   struct Case {
-    const char* sql;
+    const char *sql;
     int code;
-    const char* text;  // beginning of the text
+    const char *text; // beginning of the text
   } cases[] = {
       {"INSERT INTO t_parent (id) VALUES (2)", 1400, "ORA-01400: cannot insert NULL into (\""},
       {"INSERT INTO t_child VALUES (2, 99)", 2291, "ORA-02291: integrity constraint ("},
@@ -47,15 +55,18 @@ TEST_F(Errors, EachFailureHasItsOracleNumber) {
       {"SELECT fail_custom() FROM DUAL", 20001, "ORA-20001: custom failure"},
       {"SELECT 1 / 0 FROM DUAL", 1476, "ORA-01476: divisor is equal to zero"},
       {"DROP INDEX no_such_sql_ix1", 1418, "ORA-01418: specified index does not exist"},
+      {"GRANT SELECT ON t_parent TO no_such_role_38", 1917,
+       "ORA-01917: user or role 'no_such_role_38' does not exist"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     EXPECT_EQ(a.execute(c.sql, 1), OCI_ERROR) << c.sql;
     EXPECT_EQ(a.error_code(), c.code) << c.sql << ": " << a.error_text();
     EXPECT_EQ(a.error_text().rfind(c.text, 0), 0u) << a.error_text();
   }
   // None of the failures disturbed the rows.
-  EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_child"), (std::vector<std::vector<std::string>>{{"1"}}));
+  EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_child"),
+            (std::vector<std::vector<std::string>>{{"1"}}));
 }
 
-}  // namespace
-}  // namespace vlmoci::test
+} // namespace
+} // namespace vlmoci::test

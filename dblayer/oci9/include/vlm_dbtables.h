@@ -1,0 +1,37 @@
+/* Table storage: privileges on tables and sequences, and drops. */
+#ifndef VLM_DBTABLES_H
+#define VLM_DBTABLES_H
+
+#include <stdint.h>
+
+#include "vlm_dbinstance.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Privilege bits of a table; all four make 30. */
+#define DB_PRIVILEGE_SELECT 2
+#define DB_PRIVILEGE_UPDATE 4
+#define DB_PRIVILEGE_INSERT 8
+#define DB_PRIVILEGE_DELETE 16
+
+/* Grants the privileges of the mask on a table or sequence ("name" or
+ * "owner.name") to a user, role or PUBLIC; UPDATE, INSERT or DELETE bring
+ * SELECT with them. Runs in the caller's transaction. 0; -25 no such table
+ * or no right to grant; -9 no such grantee; -105 a grant to oneself or
+ * nothing to grant; -66 for a name that is no plain identifier (no
+ * statement runs); -51 (recorded). */
+VL_ERROR_CODE DB_table_grant_access(DB_INSTANCE *instance, const char *table, int32_t mask,
+                                    int32_t grant_option, const char *grantee);
+
+/* Drops a table ("name" or "owner.name"), its name upper-cased first. 0;
+ * -37 no such table; -25 no right; -66 for a name that is no plain
+ * identifier (no statement runs); -51 (recorded). */
+VL_ERROR_CODE DB_table_drop(DB_INSTANCE *instance, const char *table);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
