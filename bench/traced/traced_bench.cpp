@@ -1,7 +1,7 @@
 /* VL_stream_in_progress with tracing off (10,000,000 calls by default)
    against VL_stream_in_progress_API called directly on the same stream, in
-   alternating rounds of the same run: the totals and the fastest round of
-   each. The call takes the connection's lock and reads the stream's
+   alternating rounds of the same run: the totals and the median ratio of
+   the rounds. The call takes the connection's lock and reads the stream's
    state, so the ratio shows what the test of the trace mode costs on a
    short call.
    Usage: vlmtraced-bench [calls]. */
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -54,8 +55,7 @@ int main(int argc, char **argv)
   const long long per_round = calls / kRounds;
   double traced = 0;
   double plain = 0;
-  double best_traced = 1e9;
-  double best_plain = 1e9;
+  std::vector<double> ratios;
   bool ok = true;
   for (int round = 0; round < kRounds; ++round) {
     const double t = timed(
@@ -64,18 +64,19 @@ int main(int argc, char **argv)
         per_round, [&] { return VL_stream_in_progress_API(stream, &in_progress); }, &ok);
     traced += t;
     plain += p;
-    best_traced = std::min(best_traced, t);
-    best_plain = std::min(best_plain, p);
+    ratios.push_back(t / p);
   }
   if (!ok) {
     std::fprintf(stderr, "a call failed\n");
     return 1;
   }
-  // The fastest round of each side is the one least disturbed by other
-  // work on the machine.
+  // The median of the rounds' ratios: each pair of rounds runs back to
+  // back, so other work on the machine disturbs both sides of most pairs
+  // alike.
+  std::sort(ratios.begin(), ratios.end());
+  const double median = (ratios[kRounds / 2 - 1] + ratios[kRounds / 2]) / 2;
   std::printf("%lld calls of VL_stream_in_progress in %d rounds, tracing off: traced %.3f s, "
-              "implementation %.3f s, ratio %.3f; fastest rounds %.4f s and %.4f s, ratio %.3f\n",
-              per_round * kRounds, kRounds, traced, plain, traced / plain, best_traced, best_plain,
-              best_traced / best_plain);
+              "implementation %.3f s, ratio %.3f; median ratio of the rounds %.3f\n",
+              per_round * kRounds, kRounds, traced, plain, traced / plain, median);
   return 0;
 }

@@ -348,6 +348,9 @@ TEST_F(Traced, SafeFormsAndAccessorPatterns)
     char **list = nullptr;
     ASSERT_EQ(VL_uuidgenerator_get_uuids(generator, 2, &list), 0);
     VL_uuidgenerator_free_uuids(list, 2);
+    // A refused call leaves the cell as it was: what it holds is not read.
+    char **untouched = reinterpret_cast<char **>(uintptr_t{1});
+    EXPECT_EQ(VL_uuidgenerator_get_uuids(generator, 0, &untouched), -66);
     VL_uuidgenerator_free(generator);
   }
   ASSERT_EQ(VL_trace_off(), 0);

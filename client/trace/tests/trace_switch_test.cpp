@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -216,6 +217,19 @@ TEST_F(TraceSwitch, SwitchingOffWhileEightThreadsCall)
     }
   }
   EXPECT_GT(written, 0);
+}
+
+// A program that switches the trace on before anything else made the
+// switch's mutex: a fresh process runs the switch.
+TEST(TraceSwitchAlone, SwitchesOnAndOffInAFreshProcess)
+{
+  char pattern[] = "/tmp/vlm_trace_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string location = std::string(pattern) + "/";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(VL_trace_on(location.c_str(), "CV") == 0 && VL_trace_off() == 0 ? 0 : 1),
+              ::testing::ExitedWithCode(0), "");
+  std::filesystem::remove_all(pattern);
 }
 
 TEST(BuildIdentification, WritesOneWhatLine)
