@@ -281,6 +281,23 @@ TEST_F(LockLists, ScansVisitEveryConnectionsRows)
   EXPECT_EQ(b.rows("object_locks"), "2");
 }
 
+TEST_F(LockLists, AFailedScanIsReportedNotTakenForTheEnd)
+{
+  superuser("SELECT pg_terminate_backend(" +
+            scalar(a.instance, "SELECT pg_backend_pid() FROM DUAL") + ")");
+  int32_t visits = 0;
+  const auto count = [](void *context, const object_lock_t *) {
+    ++*static_cast<int32_t *>(context);
+    return 0;
+  };
+  const object_lock_t example{0, 12, 1, 999, 0};
+  const int32_t status = SM_object_locks_find_by_example(a.server, &example, 1, count, &visits);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(status, -4);
+  EXPECT_EQ(visits, 0);
+  EXPECT_EQ(a.server->locks.object_scan, nullptr);
+}
+
 TEST_F(LockLists, ListingsWriteTheirLinesAndLeaveMarksOut)
 {
   ASSERT_EQ(SM_lock_add(a.server, 3, VL_INSTANCE_AREA_WRITE_LOCK, 10, 20, 30, 40), 0);
