@@ -18,11 +18,60 @@ extern "C" {
 
 typedef struct DB_SYSTAB_CONFIG DB_SYSTAB_CONFIG;
 
+/* Creates every missing system table in order, after checking that the
+ * release of the tables is one of 9.x (-88 otherwise, touching nothing),
+ * then the id sequences and shared tables; the progress lines go to the
+ * instance's error log. 0 when everything exists or was made. */
+VL_ERROR_CODE DB_instance_system_tables_create(DB_INSTANCE *instance,
+                                               const DB_SYSTAB_CONFIG *config);
+/* 0 when the system tables are in place (the states table's constraint). */
+VL_ERROR_CODE DB_instance_system_tables_exists(DB_INSTANCE *instance);
+
+/* Locators: the table VLM.LOCATORS with its grant; the test moves the rows
+ * of an older VLM.VLMLOCATORS table into a new locators table and drops it
+ * (-37 when neither exists). */
+VL_ERROR_CODE DB_instance_vlmlocators_table_create(DB_INSTANCE *instance,
+                                                   const DB_SYSTAB_CONFIG *config);
+VL_ERROR_CODE DB_instance_vlmlocators_table_exists(DB_INSTANCE *instance);
+
+/* The XML catalogue: the tables of XML indexes, index tags and XML columns
+ * with their id sequences and grants; tables that exist are kept (a tags
+ * table of the older layout is migrated, a columns table without xflags
+ * gets it). The test answers -37 when a table is missing or the tags table
+ * has the older layout. */
+VL_ERROR_CODE DB_instance_xml_tables_create(DB_INSTANCE *instance, const DB_SYSTAB_CONFIG *config);
+VL_ERROR_CODE DB_instance_xmltags_table_exists(DB_INSTANCE *instance);
+
 /* The keyword table VLM.DBTUNE: created with its grant to PUBLIC (the file
  * name is not used); tested by its keyword column (0, -37, -38, -25, -51). */
 VL_ERROR_CODE DB_instance_dbtune_table_create(DB_INSTANCE *instance, const char *file_name,
                                               const DB_SYSTAB_CONFIG *config);
 VL_ERROR_CODE DB_instance_dbtune_table_exists(DB_INSTANCE *instance);
+
+/* The column registry: created with its grant, dropped again when it
+ * cannot be filled from the registered tables (-83 while registrations
+ * exist: the look-ups of layers and raster columns it needs come later).
+ * The release 9.0 migration rewrites the flags of shape columns (not
+ * committed): 0; -51 for a layer of no known storage kind. */
+VL_ERROR_CODE DB_instance_column_registry_table_exists(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_instance_column_registry_table_create(DB_INSTANCE *instance,
+                                                       const DB_SYSTAB_CONFIG *config);
+VL_ERROR_CODE DB_instance_column_regsitry_migrate90(DB_INSTANCE *instance);
+
+/* The server configuration table VLM.SERVER_CONFIG, empty, with its grant;
+ * tested by its prop_name column. */
+VL_ERROR_CODE DB_instance_svr_config_table_exists(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_instance_svr_config_tables_create(DB_INSTANCE *instance,
+                                                   const DB_SYSTAB_CONFIG *config);
+
+/* Upgrades kept for the set-up tools: metadata object names widened to
+ * 160 (the result is not looked at); the others have nothing to do. All
+ * answer 0. */
+VL_ERROR_CODE DB_instance_metadata_table_upgrade(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_instance_layers_table_upgrade(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_instance_raster_tables_upgrade(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_instance_rascol_constraint_upgrade(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_instance_modified_table_grant(DB_INSTANCE *instance);
 
 /* The sixteen server packages of VLM. The check tests the administrator's
  * direct EXECUTE on DBMS_LOCK and DBMS_PIPE (-25 with a line naming the

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/setup/create_and_grant.h"
+#include "core/systables/existence_probes.h"
 #include "dbtune/systab_builtin.h"
 #include "vlm_dbsetup.h"
 
@@ -14,20 +16,13 @@ VL_ERROR_CODE DB_instance_dbtune_table_create(DB_INSTANCE *instance, const char 
                   "UNIQUE (keyword,parameter_name) USING INDEX ") +
       db_systab_clause_or(config, DB_SYSTAB_B_INDEX_USER, DB_SYSTAB_BUILTIN_INDEX) + ") " +
       db_systab_clause_or(config, DB_SYSTAB_B_STORAGE, DB_SYSTAB_BUILTIN_TABLE);
-  if (int32_t status = db_execute_ddlsql(instance, create.c_str(), 1, DB_EXEC_RESET); status != 0) {
-    VLS_print_vlmerr(instance->log, 0,
-                     "DB_instance_dbtune_table_create()::\n\t Error creating dbtune table: %d\n",
-                     status);
-    return status;
-  }
-  if (int32_t status =
-          db_execute_ddlsql(instance, "GRANT SELECT ON VLM.dbtune TO PUBLIC", 1, DB_EXEC_COMMIT);
-      status != 0) {
-    VLS_print_vlmerr(instance->log, 0,
-                     "DB_instance_dbtune_table_create()::\n\t Error GRANT permission on dbtune "
-                     "table to PUBLIC: %d\n",
-                     status);
-    return status;
-  }
-  return 0;
+  return db_create_and_grant(
+      instance, create, "GRANT SELECT ON VLM.dbtune TO PUBLIC",
+      "DB_instance_dbtune_table_create()::\n\t Error creating dbtune table: ",
+      "DB_instance_dbtune_table_create()::\n\t Error GRANT permission on dbtune table to PUBLIC: ");
+}
+
+VL_ERROR_CODE DB_instance_dbtune_table_exists(DB_INSTANCE *instance)
+{
+  return S_instance_column_exists(instance, "keyword", "VLM.DBTUNE");
 }

@@ -1,0 +1,135 @@
+// vlmsetup: brings the administrator's schema of a database to the current
+// release.
+//
+//   printf '%s\n' "$PASSWORD" | vlmsetup
+//
+// Reads the password of the administrator VLM as one line from standard
+// input (never from the arguments), opens the instance as VLM (the
+// database of TWO_TASK or of the libpq environment), creates the missing
+// system tables in their order, the server configuration table with its
+// default properties and an empty DBTUNE table when they are missing, and
+// installs or upgrades the server packages from $VLMHOME/lib. The set-up's
+// lines go to standard output. Exit status 0 only when the system tables
+// and the packages are then all in place.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string.h>
+
+#include "dbtune/systab_config.h"
+#include "vlm_codepage.h"
+#include "vlm_dbinstance.h"
+#include "vlm_dbserver_config.h"
+#include "vlm_dbsetup.h"
+#include "vlm_dbtrans.h"
+#include "vlm_errlog.h"
+#include "vlm_mutex.h"
+#include "vlm_password.h"
+
+namespace
+{
+
+constexpr int32_t kPasswordSize = 256;
+
+// The failing step on standard error; always 1, the exit status.
+int fail(const char *step, int32_t status)
+{
+  std::fprintf(stderr, "vlmsetup: %s failed (%d)\n", step, status);
+  return 1;
+}
+
+struct InstanceCloser {
+  void operator()(DB_INSTANCE *instance) const
+  {
+    DB_instance_close(instance);
+  }
+};
+using Instance = std::unique_ptr<DB_INSTANCE, InstanceCloser>;
+
+// The server configuration table with the defaults of the configuration
+// read (there are no rows to read yet).
+int32_t make_server_config(DB_INSTANCE *instance, const DB_SYSTAB_CONFIG *config)
+{
+  int32_t status = DB_instance_svr_config_table_exists(instance);
+  if (status != -37)
+    return status;
+  if ((status = DB_instance_svr_config_tables_create(instance, config)) != 0)
+    return status;
+  VL_SERVERINFO info{};
+  if ((status = DB_server_config_read(instance, 0, &info)) != 0)
+    return status;
+  VL_SVRCONFIG_PROPERTY failed{};
+  if ((status = DB_instance_load_svr_config_table(instance, &info, &failed)) != 0) {
+    std::fprintf(stderr, "vlmsetup: property %s not written\n", failed.prop_name);
+    DB_trans_def_rollback(instance);
+    return status;
+  }
+  return DB_trans_def_commit(instance);
+}
+
+int32_t make_dbtune(DB_INSTANCE *instance, const DB_SYSTAB_CONFIG *config)
+{
+  const int32_t status = DB_instance_dbtune_table_exists(instance);
+  if (status != -37)
+    return status;
+  return DB_instance_dbtune_table_create(instance, "dbtune.vlm", config);
+}
+
+} // namespace
+
+int main(int argc, char **)
+{
+  if (argc != 1) {
+    std::fprintf(stderr, "usage: vlmsetup < password\n");
+    return 2;
+  }
+  char password[kPasswordSize] = {};
+  if (VLS_get_password(password, sizeof password) <= 0) {
+    std::fprintf(stderr, "vlmsetup: no password of VLM on standard input\n");
+    return 1;
+  }
+  VLS_ERROR_LOG log{};
+  log.log_file = stdout;
+  VLS_Mutex_Create(0, 0, &log.mutex);
+  CODEPAGE codepage{};
+  CODEPAGE_get(&codepage.native, 0);
+  DB_INSTANCE_INIT init{};
+  init.codepage = &codepage;
+  init.lock_skip = 1;
+  DB_INSTANCE *opened = nullptr;
+  const VL_ERROR_CODE open_status =
+      DB_instance_open_as_dba(nullptr, password, &init, &opened, &log);
+  explicit_bzero(password, sizeof password);
+  Instance instance(opened);
+  if (open_status != 0) {
+    const VL_ERROR error = DB_instance_get_xerr(instance.get());
+    std::fprintf(stderr, "vlmsetup: cannot open VLM (%d): %s\n", open_status, error.err_msg1);
+    return 1;
+  }
+
+  auto config = std::make_unique<DB_SYSTAB_CONFIG>();
+  // Without parameters of its own the set-up takes the built-in clauses.
+  DB_read_system_tab_storage_config(instance.get(), "DATA_DICTIONARY", "dbtune.vlm", config.get());
+
+  int exit_status = 0;
+  if (int32_t status = DB_instance_system_tables_create(instance.get(), config.get());
+      status != 0) {
+    exit_status = fail("the system tables", status);
+  } else if (int32_t status = make_server_config(instance.get(), config.get()); status != 0) {
+    exit_status = fail("the server configuration table", status);
+  } else if (int32_t status = make_dbtune(instance.get(), config.get()); status != 0) {
+    exit_status = fail("the DBTUNE table", status);
+  } else if (int32_t status = DB_instance_stored_procedures_exists(instance.get()); status < 0) {
+    exit_status = fail("the check of the server packages", status);
+  } else if (status == 1 && (status = DB_instance_stored_procedures_create(instance.get())) != 0) {
+    exit_status = fail("the installation of the server packages", status);
+  } else if (int32_t status = DB_instance_system_tables_exists(instance.get()); status != 0) {
+    exit_status = fail("the test of the system tables", status);
+  } else if (int32_t status = DB_instance_stored_procedures_exists(instance.get()); status != 0) {
+    exit_status = fail("the test of the server packages", status);
+  }
+  instance.reset();
+  std::fflush(stdout);
+  VLS_Mutex_Destroy(log.mutex);
+  return exit_status;
+}
