@@ -1,9 +1,9 @@
 // The locators table VLM.LOCATORS, and the move of an older vlmlocators
 // table into it.
-#include <memory>
 #include <string>
 
 #include "core/instance.h"
+#include "core/setup/older_table_move.h"
 #include "core/systables/existence_probes.h"
 #include "dbtune/systab_builtin.h"
 #include "vlm_dbsetup.h"
@@ -33,17 +33,6 @@ VL_ERROR_CODE DB_instance_vlmlocators_table_exists(DB_INSTANCE *instance)
   status = S_instance_column_exists(instance, "*", "VLM.vlmlocators");
   if (status != 0)
     return status;
-  auto config = std::make_unique<DB_SYSTAB_CONFIG>();
-  if (int32_t read = DB_read_system_tab_storage_config(instance, "DATA_DICTIONARY", "dbtune.vlm",
-                                                       config.get());
-      read != 0) {
-    VLS_print_vlmerr(instance->log, 0, " DB_read_system_tab_storage_config ERROR: %d\n", read);
-  }
-  status = DB_instance_vlmlocators_table_create(instance, config.get());
-  if (status == 0)
-    status = db_execute_ddlsql(instance, "insert into VLM.locators select * from VLM.vlmlocators",
-                               1, DB_EXEC_RESET);
-  if (status == 0)
-    status = db_execute_ddlsql(instance, "drop table VLM.vlmlocators", 1, DB_EXEC_RESET);
-  return status;
+  return db_move_older_system_table(instance, DB_instance_vlmlocators_table_create, "locators",
+                                    "vlmlocators");
 }

@@ -5,6 +5,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "core/setup/older_table_move.h"
 #include "core/systables/existence_probes.h"
 #include "dbtune/systab_config.h"
 #include "vlm_dbsystem_tables.h"
@@ -109,19 +110,8 @@ VL_ERROR_CODE DB_instance_metadata_table_exists(DB_INSTANCE *instance)
   status = S_instance_column_exists(instance, "value", "VLM.vlmmetadata");
   if (status != 0)
     return status;
-  DB_SYSTAB_CONFIG config{};
-  if (int32_t read =
-          DB_read_system_tab_storage_config(instance, "DATA_DICTIONARY", "dbtune.vlm", &config);
-      read != 0) {
-    VLS_print_vlmerr(instance->log, 0, " DB_read_system_tab_storage_config ERROR: %d\n", read);
-  }
-  if (status = DB_instance_metadata_table_create(instance, &config); status != 0)
-    return status;
-  status = db_execute_ddlsql(instance, "insert into VLM.metadata select * from VLM.vlmmetadata", 1,
-                             DB_EXEC_RESET);
-  if (status != 0)
-    return status;
-  return db_execute_ddlsql(instance, "drop table VLM.vlmmetadata", 1, DB_EXEC_RESET);
+  return db_move_older_system_table(instance, DB_instance_metadata_table_create, "metadata",
+                                    "vlmmetadata");
 }
 
 VL_ERROR_CODE DB_instance_rascol_table_exists(DB_INSTANCE *instance)
