@@ -7,15 +7,17 @@
 // input (never from the arguments), opens the instance as VLM (the
 // database of TWO_TASK or of the libpq environment), creates the missing
 // system tables in their order, the server configuration table with its
-// default properties and an empty DBTUNE table when they are missing, and
-// installs or upgrades the server packages from $VLMHOME/lib. The set-up's
-// lines go to standard output. Exit status 0 only when the system tables
+// default properties (written once the server packages are in place) and an
+// empty DBTUNE table when they are missing, and installs or upgrades the
+// server packages from $VLMHOME/lib. The set-up's lines go to standard
+// output. Exit status 0 only when the system tables
 // and the packages are then all in place.
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string.h>
 
+#include "core/db_sda.h"
 #include "dbtune/systab_config.h"
 #include "vlm_codepage.h"
 #include "vlm_dbinstance.h"
@@ -46,20 +48,31 @@ struct InstanceCloser {
 };
 using Instance = std::unique_ptr<DB_INSTANCE, InstanceCloser>;
 
-// The server configuration table with the defaults of the configuration
-// read (there are no rows to read yet).
-int32_t make_server_config(DB_INSTANCE *instance, const DB_SYSTAB_CONFIG *config)
+// The server configuration table when it is missing; *empty tells whether
+// it still needs its rows.
+int32_t make_server_config(DB_INSTANCE *instance, const DB_SYSTAB_CONFIG *config, bool *empty)
 {
   int32_t status = DB_instance_svr_config_table_exists(instance);
-  if (status != -37)
+  if (status == -37)
+    status = DB_instance_svr_config_tables_create(instance, config);
+  if (status != 0)
     return status;
-  if ((status = DB_instance_svr_config_tables_create(instance, config)) != 0)
-    return status;
+  uint32_t rows = 0;
+  status =
+      db_select_uint32(instance, "SELECT COUNT(*) FROM VLM.SERVER_CONFIG", &rows, nullptr, nullptr);
+  *empty = rows == 0;
+  return status;
+}
+
+// The rows of an empty server configuration: the defaults of the
+// configuration read, written through the server package.
+int32_t load_server_config(DB_INSTANCE *instance)
+{
   VL_SERVERINFO info{};
-  if ((status = DB_server_config_read(instance, 0, &info)) != 0)
+  if (int32_t status = DB_server_config_read(instance, 0, &info); status != 0)
     return status;
   VL_SVRCONFIG_PROPERTY failed{};
-  if ((status = DB_instance_load_svr_config_table(instance, &info, &failed)) != 0) {
+  if (int32_t status = DB_instance_load_svr_config_table(instance, &info, &failed); status != 0) {
     std::fprintf(stderr, "vlmsetup: property %s not written\n", failed.prop_name);
     DB_trans_def_rollback(instance);
     return status;
@@ -111,11 +124,15 @@ int main(int argc, char **)
   // Without parameters of its own the set-up takes the built-in clauses.
   DB_read_system_tab_storage_config(instance.get(), "DATA_DICTIONARY", "dbtune.vlm", config.get());
 
+  // The server configuration's rows are written through its server
+  // package, so they come after the packages.
+  bool config_empty = false;
   int exit_status = 0;
   if (int32_t status = DB_instance_system_tables_create(instance.get(), config.get());
       status != 0) {
     exit_status = fail("the system tables", status);
-  } else if (int32_t status = make_server_config(instance.get(), config.get()); status != 0) {
+  } else if (int32_t status = make_server_config(instance.get(), config.get(), &config_empty);
+             status != 0) {
     exit_status = fail("the server configuration table", status);
   } else if (int32_t status = make_dbtune(instance.get(), config.get()); status != 0) {
     exit_status = fail("the DBTUNE table", status);
@@ -123,6 +140,8 @@ int main(int argc, char **)
     exit_status = fail("the check of the server packages", status);
   } else if (status == 1 && (status = DB_instance_stored_procedures_create(instance.get())) != 0) {
     exit_status = fail("the installation of the server packages", status);
+  } else if (config_empty && (status = load_server_config(instance.get())) != 0) {
+    exit_status = fail("the server configuration's rows", status);
   } else if (int32_t status = DB_instance_system_tables_exists(instance.get()); status != 0) {
     exit_status = fail("the test of the system tables", status);
   } else if (int32_t status = DB_instance_stored_procedures_exists(instance.get()); status != 0) {

@@ -46,6 +46,18 @@ SetupRun run_vlmsetup()
           read_file(folder.file("err"))};
 }
 
+// The lines of the output that end in "created...".
+std::string progress_lines(const std::string &out)
+{
+  std::istringstream lines(out);
+  std::string progress;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() >= 10 && line.compare(line.size() - 10, 10, "created...") == 0)
+      progress += line + "\n";
+  }
+  return progress;
+}
+
 constexpr const char *kTables[] = {"SPATIAL_REFERENCES table",
                                    "GEOMETRY_COLUMNS table",
                                    "LAYERS table",
@@ -84,9 +96,7 @@ TEST_F(Vlmsetup, FreshDatabaseThenNothingLeftToDo)
   std::string expected = "VERSION table created...\n";
   for (const char *table : kTables)
     expected += std::string(table) + " being created...\n" + table + " created...\n";
-  const size_t start = first.out.find("VERSION table created");
-  ASSERT_NE(start, std::string::npos) << first.out;
-  EXPECT_EQ(first.out.substr(start, expected.size()), expected) << first.out;
+  EXPECT_EQ(progress_lines(first.out), expected) << first.out;
   EXPECT_EQ(superuser("SELECT major || '.' || minor || '.' || bugfix || ' ' || release || ' ' || "
                       "vlmsvr_rel_low || ' [' || description || ']' FROM vlm.version"),
             "9.1.0 91003 90000 [Oracle9i  Build 1269 Thu Mar  3 18:54:58 PST 2005]");
@@ -120,7 +130,7 @@ TEST_F(Vlmsetup, AnotherMajorReleaseTouchesNoTable)
   EXPECT_NE(mended.out.find("\nLOCATORS table being created...\nLOCATORS table created...\n"),
             std::string::npos)
       << mended.out;
-  EXPECT_EQ(mended.out.find("being created"), mended.out.find("LOCATORS table being created"));
+  EXPECT_EQ(mended.out.find("being created"), mended.out.rfind("being created"));
 }
 
 TEST(VlmsetupLogin, WrongPasswordFails)
