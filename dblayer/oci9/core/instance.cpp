@@ -18,6 +18,7 @@
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
 #include "core/session_env_mutex.h"
+#include "versions/registration_scan.h"
 #include "vlm_env.h"
 
 namespace
@@ -136,6 +137,7 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   db_held_cursor_free(instance, &instance->mark_test);
   db_held_cursor_free(instance, &instance->times_last_modified);
   db_held_cursor_free(instance, &instance->lineage_times);
+  db_registration_scan_free(instance);
   db_session_trace_complete(instance);
   if (instance->cursor_cache.attribute_pool || instance->cursor_cache.points_only) {
     db_cache_free(instance);

@@ -77,6 +77,7 @@ struct DB_INSTANCE {
   HeldCursor mark_test;
   HeldCursor times_last_modified;
   HeldCursor lineage_times;
+  struct RegistrationScan *registration_scan; // versions/registration_scan.h
 };
 
 // Replaces the instance's extended error record.

@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include "vlm_bitmap.h"
 #include "vlm_dbinstance.h"
 #include "vlm_reginfo.h"
 #include "vlm_table_records.h"
@@ -31,6 +32,31 @@ VL_ERROR_CODE DB_version_get_by_name(DB_INSTANCE *instance, const char *owner, c
                                      VL_VERSIONINFO *version);
 VL_ERROR_CODE DB_version_get_by_id(DB_INSTANCE *instance, int32_t version_id,
                                    VL_VERSIONINFO *version);
+
+/* Scans of VLM.TABLE_REGISTRY in ascending registration id: a call with
+ * `start` non-zero begins a scan (abandoning an open one of its kind) and
+ * answers its first row, calls with 0 the next rows. Each row clears the
+ * record and fills it (NULL texts empty, a NULL minimum id 1, tag "ReG";
+ * database and privileges stay empty). 0 with a row; -4 when none is left;
+ * -14 for a next row without an open scan; -12; -51 (recorded; the scan
+ * ends). The plain, id-list and bit-set forms share one scan per
+ * connection; the modified-tables scan has its own. */
+/* All rows (id_count 0), or the rows of the `id_count` ids in `ids` (ids
+ * without a row are skipped; -66 for a negative count or null ids). */
+VL_ERROR_CODE S_registration_scan(DB_INSTANCE *instance, int32_t start, int32_t id_count,
+                                  const int32_t *ids, VL_REGINFO *registration);
+VL_ERROR_CODE DB_registration_scan(DB_INSTANCE *instance, int32_t start, VL_REGINFO *registration);
+/* The registrations whose ids are set in the bit set (bit i stands for
+ * id i + 1), asked for in lists of at most 150 ids; without a bit set all
+ * rows. A set without bits set answers -4 at once. */
+VL_ERROR_CODE db_registration_scan_by_bitmap(DB_INSTANCE *instance, int32_t start,
+                                             const VLS_Bitmap *bitmap, VL_REGINFO *registration);
+/* The registrations of the tables modified in the states of the lineage
+ * from low_state (included) to high_state (excluded). Its statement stays
+ * prepared from scan to scan. */
+VL_ERROR_CODE db_registration_modified_scan(DB_INSTANCE *instance, int32_t start, int32_t low_state,
+                                            int32_t high_state, int32_t lineage,
+                                            VL_REGINFO *registration);
 
 #ifdef __cplusplus
 }
