@@ -13,6 +13,9 @@
 extern "C" {
 #endif
 
+/* Flag of a registration whose row ids the system keeps (from its
+ * sequence). */
+#define DB_REG_SYSTEM_ROWIDS 0x2
 /* Flag of a registration whose row ids are allocated one at a time
  * (sequence increment 1); without it they come in blocks of 16. */
 #define DB_REG_SINGLE_ROWID_ALLOCATION 0x1000

@@ -10,9 +10,12 @@
 #include <stdint.h>
 #include <time.h>
 
+#include "vlm_bitmap.h"
 #include "vlm_dbinstance.h"
 #include "vlm_dbprocess.h"
 #include "vlm_errlog.h"
+#include "vlm_raster_records.h"
+#include "vlm_reginfo.h"
 #include "vlm_release.h"
 
 #ifdef __cplusplus
@@ -147,6 +150,101 @@ VL_ERROR_CODE SM_available_rastercolumn_ids_set(SM_SERVER *server, int32_t id);
 VL_ERROR_CODE SM_return_layer_id(SM_SERVER *server, int32_t id);
 VL_ERROR_CODE SM_return_rastercolumn_id(SM_SERVER *server, int32_t id);
 VL_ERROR_CODE SM_return_registration_id(SM_SERVER *server, int32_t id);
+
+/* The registration cache. Records are kept until the registrations' time
+ * of last change moves (each get and find checks it), a registration is
+ * changed or cleared through this record, or the record closes; row-id
+ * ranges held for a registration then go back to the other processes. */
+/* The registration by id, from the cache or read and cached. 0 or the
+ * read's failure (-220 not registered). */
+VL_ERROR_CODE SM_shared_registration_get(SM_SERVER *server, int32_t registration_id,
+                                         VL_REGINFO *registration);
+/* The registration of owner.table (names compared exactly with the cached
+ * records', database name included), from the cache or read and cached. */
+VL_ERROR_CODE SM_registration_find(SM_SERVER *server, const char *database, const char *owner,
+                                   const char *table, VL_REGINFO *registration);
+/* After the worker changed a registration: a registration whose row ids
+ * the system keeps (flag 0x2) gets its missing row-id sequence when the
+ * connected user owns the table (increment 1 with flag 0x1000, else 16),
+ * or has its sequence raised to the minimum id and given the increment of
+ * its allocation mode; then the cache is emptied and the registrations are
+ * stamped as changed. -400 for a missing sequence of another owner's
+ * table; a failure of a step. */
+VL_ERROR_CODE SM_shared_registration_set(SM_SERVER *server, int32_t registration_id,
+                                         const VL_REGINFO *registration);
+/* Before a registration goes: drops the row-id sequence of a system-kept
+ * row id the connected user owns (a missing one counts as dropped), then
+ * empties the cache and stamps the registrations as changed. */
+VL_ERROR_CODE SM_shared_registration_clear(SM_SERVER *server, int32_t registration_id);
+/* An operation on a copy of a registration and of its next row id (the
+ * row-id sequence's current value plus 1 for flag 0x2, else 0). */
+typedef VL_ERROR_CODE (*SM_REGISTRATION_OPERATION)(void *context, VL_REGINFO *registration,
+                                                   uint32_t *next_rowid);
+/* Reads the registration, runs the operation and, when it answers 0 and
+ * changed the copy, applies the copy through SM_shared_registration_set.
+ * The last status. */
+VL_ERROR_CODE SM_shared_registration_operate(SM_SERVER *server, int32_t registration_id,
+                                             SM_REGISTRATION_OPERATION operation, void *context);
+
+/* Lists of registrations in ascending id, in one block from
+ * VLS_buffer_alloc with room for one record more than *count (free it with
+ * VLS_buffer_free and that size). An empty list is null with count 0. On a
+ * failure nothing is handed out. */
+/* The registrations whose ids are set in the bit set (bit i stands for id
+ * i + 1), or all without one. */
+VL_ERROR_CODE SM_registration_get_list(SM_SERVER *server, const VLS_Bitmap *bitmap,
+                                       VL_REGINFO **list, int32_t *count);
+/* With all_bits non-zero the registrations whose flags hold every bit of
+ * the mask, else those whose flags hold none of them. */
+VL_ERROR_CODE SM_registration_get_masked_list(SM_SERVER *server, int32_t mask, int32_t all_bits,
+                                              VL_REGINFO **list, int32_t *count);
+/* The registrations of the tables modified in the states of the lineage
+ * from low_state (included) to high_state (excluded). */
+VL_ERROR_CODE SM_registration_get_modified_list(SM_SERVER *server, int32_t low_state,
+                                                int32_t high_state, int32_t lineage,
+                                                VL_REGINFO **list, int32_t *count);
+
+/* Row ids of a registration whose row ids the system keeps. A range given
+ * back is held for the next request (ranges that meet are merged; of two
+ * that do not, the lower goes back to the other processes); a request
+ * takes from the held range first, else from the registration's pipe and
+ * sequence (the range may be shorter or longer than wanted). -1 for a
+ * missing sequence; -51 with "Sequence ... does not exist." recorded when
+ * it is missing and the table is another user's; -12 when the
+ * registration cannot be cached; a failure of a step. */
+VL_ERROR_CODE SM_registration_get_rowid_range(SM_SERVER *server, int32_t registration_id,
+                                              uint32_t wanted, int32_t reserved1, int32_t reserved2,
+                                              uint32_t *first, uint32_t *count);
+VL_ERROR_CODE SM_registration_return_rowid_range(SM_SERVER *server, int32_t registration_id,
+                                                 uint32_t first, uint32_t count);
+
+/* The largest raster or band id in use in a raster column, or a negative
+ * status. */
+typedef int32_t (*SM_MAX_RASTER_ID)(void *context, const VL_RASCOLINFO *raster_column);
+/* The next raster (band) id of the raster column's sequence. A missing
+ * sequence of a column the connected user owns is created above the
+ * largest id the callback gives (raster ids: at the column's minimum id at
+ * least); any other missing sequence logs a line and answers -1. */
+VL_ERROR_CODE SM_raster_get_id(SM_SERVER *server, const VL_RASCOLINFO *raster_column,
+                               SM_MAX_RASTER_ID largest, void *context, uint32_t *id);
+VL_ERROR_CODE SM_rasterband_get_id(SM_SERVER *server, const VL_RASCOLINFO *raster_column,
+                                   SM_MAX_RASTER_ID largest, void *context, uint32_t *id);
+/* Drop the raster (band) id sequence of a column the connected user owns;
+ * 0 for another owner's column. */
+VL_ERROR_CODE SM_raster_clear_ids(SM_SERVER *server, const VL_RASCOLINFO *raster_column);
+VL_ERROR_CODE SM_rasterband_clear_ids(SM_SERVER *server, const VL_RASCOLINFO *raster_column);
+/* Drawn raster and band ids are not handed back: 0. */
+VL_ERROR_CODE SM_raster_return_id(SM_SERVER *server, const VL_RASCOLINFO *raster_column,
+                                  uint32_t id);
+VL_ERROR_CODE SM_rasterband_return_id(SM_SERVER *server, const VL_RASCOLINFO *raster_column,
+                                      uint32_t id);
+/* Restarts the document id sequence of the registration's XML column
+ * above the largest document id in use, at lowest_start at least: the
+ * sequence is dropped and made again (increment 10). The drop's failure
+ * (-37 when missing) is returned and nothing is made. */
+VL_ERROR_CODE SM_xml_set_id_start(SM_SERVER *server, const VL_REGINFO *registration,
+                                  const char *xml_column, int32_t xml_column_id,
+                                  uint32_t lowest_start);
 
 #ifdef __cplusplus
 }

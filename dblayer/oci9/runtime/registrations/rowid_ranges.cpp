@@ -44,27 +44,6 @@ int32_t range_from_pipe(DB_INSTANCE *instance, const VL_REGINFO *registration, u
   }
 }
 
-// Creates the missing sequence of a table the connected user owns, to
-// start above its highest row id and at its minimum id at least. 0 also
-// when another process created it first; -400 for another owner's table.
-int32_t create_rowid_sequence(DB_INSTANCE *instance, const VL_REGINFO *registration,
-                              const char *name)
-{
-  if (strcasecmp(registration->owner, instance->user_name) != 0)
-    return -400;
-  uint32_t highest = 0;
-  if (int32_t status = DB_registered_table_get_max_rowid(instance, registration, &highest);
-      status != 0) {
-    return status;
-  }
-  const uint32_t start = std::max(highest + 1, registration->minimum_id);
-  const bool single = single_allocation(registration);
-  const int32_t status =
-      DBS_sequence_create(instance, name, start, single ? 1 : DB_ROWID_BLOCK_SIZE, DB_ROWID_MAXIMUM,
-                          0, single ? DBS_SEQUENCE_NO_CACHE : DBS_SEQUENCE_DEFAULT_CACHE);
-  return status == -401 ? 0 : status;
-}
-
 // Draws the next value, creating the sequence once when it is missing.
 int32_t draw(DB_INSTANCE *instance, const VL_REGINFO *registration, const char *name, bool *created,
              uint32_t *value)
@@ -72,7 +51,7 @@ int32_t draw(DB_INSTANCE *instance, const VL_REGINFO *registration, const char *
   int32_t status = DBS_sequence_get_nextval(instance, name, value);
   if (status == -400 && !*created) {
     *created = true;
-    status = create_rowid_sequence(instance, registration, name);
+    status = db_rowid_sequence_create(instance, registration, name);
     if (status == 0)
       status = DBS_sequence_get_nextval(instance, name, value);
   }
@@ -112,6 +91,24 @@ int32_t ranges_from_sequence(DB_INSTANCE *instance, const VL_REGINFO *registrati
 }
 
 } // namespace
+
+int32_t db_rowid_sequence_create(DB_INSTANCE *instance, const VL_REGINFO *registration,
+                                 const char *name)
+{
+  if (strcasecmp(registration->owner, instance->user_name) != 0)
+    return -400;
+  uint32_t highest = 0;
+  if (int32_t status = DB_registered_table_get_max_rowid(instance, registration, &highest);
+      status != 0) {
+    return status;
+  }
+  const uint32_t start = std::max(highest + 1, registration->minimum_id);
+  const bool single = single_allocation(registration);
+  const int32_t status =
+      DBS_sequence_create(instance, name, start, single ? 1 : DB_ROWID_BLOCK_SIZE, DB_ROWID_MAXIMUM,
+                          0, single ? DBS_SEQUENCE_NO_CACHE : DBS_SEQUENCE_DEFAULT_CACHE);
+  return status == -401 ? 0 : status;
+}
 
 extern "C" {
 

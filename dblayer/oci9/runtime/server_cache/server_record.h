@@ -23,12 +23,13 @@ enum SmTimeIndex : int32_t {
   SM_TIME_COUNT = 4
 };
 
-// A cached registration and the row-id range this connection holds back
-// for it (count 0 when none).
+// A cached registration, the row-id range this connection holds back for
+// it (count 0 when none) and its row-id block size (0 until known).
 struct SmCachedRegistration {
   VL_REGINFO registration;
   uint32_t range_start;
   uint32_t range_count;
+  int32_t block_size;
 };
 
 // The time of last change of one lineage (-1: any lineage) and when it was
@@ -69,6 +70,11 @@ bool sm_no_flagging();
 // Hands every held row-id range back to the other processes and empties
 // the registration cache.
 void sm_registration_cache_release(SM_SERVER *server);
+// The cached registration with the id, or null.
+SmCachedRegistration *sm_cached_registration(SM_SERVER *server, int32_t registration_id);
+// Whether the connected user is the owner (any case): only the owner makes
+// or drops an object's sequences.
+bool sm_user_owns(SM_SERVER *server, const char *owner);
 // The lineage's node, added at the front (time 0, never read) when missing;
 // null when it cannot be allocated.
 SmLineageTime *sm_lineage_node(SM_SERVER *server, int32_t lineage, bool add);

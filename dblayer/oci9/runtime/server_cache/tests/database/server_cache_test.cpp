@@ -174,7 +174,7 @@ TEST_F(ServerCache, RegistrationChangeEmptiesTheCache)
   Worker w;
   ASSERT_EQ(w.open(0), 0);
   const time_t first = SM_registration_time_last_modified(w.server, 0);
-  w.server->registrations.push_back(SmCachedRegistration{VL_REGINFO{}, 0, 0});
+  w.server->registrations.push_back(SmCachedRegistration{VL_REGINFO{}, 0, 0, 0});
   EXPECT_EQ(SM_registration_time_last_modified(w.server, 0), first);
   EXPECT_EQ(w.server->registrations.size(), 1u);
   superuser("UPDATE vlm.vlm_tables_modified SET time_last_modified = time_last_modified + "

@@ -1,0 +1,180 @@
+// The connection's cache of registrations: records read by id or by name
+// and kept until the registrations change, and the row-id sequences of a
+// registration brought in line when the worker changes or removes it.
+#include <strings.h>
+
+#include <cstring>
+#include <new>
+
+#include "runtime/registrations/rowid_pipe.h"
+#include "runtime/server_cache/server_record.h"
+#include "vlm_dbnames.h"
+#include "vlm_dbregistry.h"
+#include "vlm_dbsequence.h"
+#include "vlm_smserver.h"
+
+namespace
+{
+
+// Keeps a copy at the head; a copy that cannot be kept is left out.
+void cache(SM_SERVER *server, const VL_REGINFO &registration)
+{
+  try {
+    server->registrations.insert(server->registrations.begin(),
+                                 SmCachedRegistration{registration, 0, 0, 0});
+  } catch (const std::bad_alloc &) {
+  }
+}
+
+bool system_rowids(const VL_REGINFO &registration)
+{
+  return (registration.flags & DB_REG_SYSTEM_ROWIDS) != 0;
+}
+
+// A missing sequence is made (for the owner only); a present one is raised
+// to the minimum id and given the increment of the allocation mode.
+int32_t align_rowid_sequence(SM_SERVER *server, const VL_REGINFO &registration)
+{
+  DB_INSTANCE *instance = server->instance;
+  char name[DB_QUALIFIED_NAME_SIZE];
+  DBS_registered_table_make_sequence_name(instance, &registration, name);
+  uint32_t current = 0;
+  const int32_t status = DBS_sequence_get_currval(instance, name, &current);
+  if (status == -400)
+    return db_rowid_sequence_create(instance, &registration, name);
+  if (status != 0)
+    return status;
+  if (current < registration.minimum_id) {
+    if (int32_t raised = DBS_registration_set_minimum_rowid(instance, &registration); raised != 0)
+      return raised;
+  }
+  return DBS_registration_set_increment(instance, &registration);
+}
+
+} // namespace
+
+SmCachedRegistration *sm_cached_registration(SM_SERVER *server, int32_t registration_id)
+{
+  for (SmCachedRegistration &cached : server->registrations) {
+    if (cached.registration.reg_id == registration_id)
+      return &cached;
+  }
+  return nullptr;
+}
+
+bool sm_user_owns(SM_SERVER *server, const char *owner)
+{
+  char user[DB_QUALIFIED_NAME_SIZE] = {};
+  return DB_instance_get_current_user(server->instance, user) == 0 && strcasecmp(user, owner) == 0;
+}
+
+extern "C" {
+
+VL_ERROR_CODE SM_shared_registration_get(SM_SERVER *server, int32_t registration_id,
+                                         VL_REGINFO *registration)
+{
+  if (!server || !registration)
+    return -66;
+  SM_registration_time_last_modified(server, registration_id);
+  if (const SmCachedRegistration *cached = sm_cached_registration(server, registration_id)) {
+    *registration = cached->registration;
+    return 0;
+  }
+  if (VL_ERROR_CODE status =
+          DBS_registration_get_by_id(server->instance, registration_id, registration);
+      status != 0) {
+    return status;
+  }
+  cache(server, *registration);
+  return 0;
+}
+
+VL_ERROR_CODE SM_registration_find(SM_SERVER *server, const char *database, const char *owner,
+                                   const char *table, VL_REGINFO *registration)
+{
+  if (!server || !database || !owner || !table || !registration)
+    return -66;
+  SM_registration_time_last_modified(server, 0);
+  for (const SmCachedRegistration &cached : server->registrations) {
+    const VL_REGINFO &r = cached.registration;
+    if (std::strcmp(r.database, database) == 0 && std::strcmp(r.owner, owner) == 0 &&
+        std::strcmp(r.table_name, table) == 0) {
+      *registration = r;
+      return 0;
+    }
+  }
+  char name[DB_QUALIFIED_NAME_SIZE];
+  DB_table_make_name(owner, table, name);
+  if (VL_ERROR_CODE status = DBS_registration_get_by_name(server->instance, name, registration);
+      status != 0) {
+    return status;
+  }
+  cache(server, *registration);
+  return 0;
+}
+
+VL_ERROR_CODE SM_shared_registration_set(SM_SERVER *server, int32_t registration_id,
+                                         const VL_REGINFO *registration)
+{
+  if (!server || !registration)
+    return -66;
+  VL_REGINFO changed = *registration;
+  changed.reg_id = registration_id;
+  if (system_rowids(changed)) {
+    if (VL_ERROR_CODE status = align_rowid_sequence(server, changed); status != 0)
+      return status;
+  }
+  // The sequences of a raster column are brought in line by the raster
+  // column cache, which is not part of this library yet.
+  return SM_shared_registration_touch(server);
+}
+
+VL_ERROR_CODE SM_shared_registration_clear(SM_SERVER *server, int32_t registration_id)
+{
+  if (!server)
+    return -66;
+  VL_REGINFO registration{};
+  if (VL_ERROR_CODE status =
+          DBS_registration_get_by_id(server->instance, registration_id, &registration);
+      status != 0) {
+    return status;
+  }
+  if (system_rowids(registration) && sm_user_owns(server, registration.owner)) {
+    char name[DB_QUALIFIED_NAME_SIZE];
+    DBS_registered_table_make_sequence_name(server->instance, &registration, name);
+    const VL_ERROR_CODE status = DBS_sequence_delete(server->instance, name);
+    if (status != 0 && status != -37)
+      return status;
+  }
+  return SM_shared_registration_touch(server);
+}
+
+VL_ERROR_CODE SM_shared_registration_operate(SM_SERVER *server, int32_t registration_id,
+                                             SM_REGISTRATION_OPERATION operation, void *context)
+{
+  if (!server || !operation)
+    return -66;
+  VL_REGINFO registration{};
+  if (VL_ERROR_CODE status =
+          DBS_registration_get_by_id(server->instance, registration_id, &registration);
+      status != 0) {
+    return status;
+  }
+  uint32_t next_rowid = 0;
+  if (system_rowids(registration)) {
+    char name[DB_QUALIFIED_NAME_SIZE];
+    DBS_registered_table_make_sequence_name(server->instance, &registration, name);
+    if (VL_ERROR_CODE status = DBS_sequence_get_currval(server->instance, name, &next_rowid);
+        status != 0) {
+      return status;
+    }
+    ++next_rowid;
+  }
+  VL_REGINFO copy = registration;
+  VL_ERROR_CODE status = operation(context, &copy, &next_rowid);
+  if (status == 0 && std::memcmp(&copy, &registration, sizeof copy) != 0)
+    status = SM_shared_registration_set(server, registration_id, &copy);
+  return status;
+}
+
+} // extern "C"
