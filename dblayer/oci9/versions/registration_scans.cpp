@@ -170,15 +170,21 @@ int32_t start_own(DB_INSTANCE *instance, RegistrationScan *scan, int32_t id_coun
   return 0;
 }
 
-int32_t start_scan(DB_INSTANCE *instance, int32_t id_count, const int32_t *ids)
+// The connection's scan record, made at its first use; null without memory.
+RegistrationScan *scan_record(DB_INSTANCE *instance)
 {
   if (!instance->registration_scan) {
     instance->registration_scan =
         static_cast<RegistrationScan *>(std::calloc(1, sizeof(RegistrationScan)));
-    if (!instance->registration_scan)
-      return -12;
   }
-  RegistrationScan *scan = instance->registration_scan;
+  return instance->registration_scan;
+}
+
+int32_t start_scan(DB_INSTANCE *instance, int32_t id_count, const int32_t *ids)
+{
+  RegistrationScan *scan = scan_record(instance);
+  if (!scan)
+    return -12;
   if (scan->open)
     close_scan(scan);
   scan->rows = static_cast<RegistryRows *>(std::calloc(1, sizeof(RegistryRows)));
@@ -256,13 +262,9 @@ VL_ERROR_CODE db_registration_scan_by_bitmap(DB_INSTANCE *instance, int32_t star
   if (!instance || !registration)
     return -66;
   if (start) {
-    if (!instance->registration_scan) {
-      instance->registration_scan =
-          static_cast<RegistrationScan *>(std::calloc(1, sizeof(RegistrationScan)));
-      if (!instance->registration_scan)
-        return -12;
-    }
-    RegistrationScan *scan = instance->registration_scan;
+    RegistrationScan *scan = scan_record(instance);
+    if (!scan)
+      return -12;
     scan->bitmap_ids = db_bitmap_count_set(bitmap);
     if (scan->bitmap_ids == 0)
       return -4;

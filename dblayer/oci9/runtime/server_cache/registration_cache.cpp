@@ -51,6 +51,19 @@ int32_t align_rowid_sequence(SM_SERVER *server, const VL_REGINFO &registration)
   return DBS_registration_set_increment(instance, &registration);
 }
 
+// The registration read by id, and the name of its row-id sequence.
+int32_t read_registration(SM_SERVER *server, int32_t registration_id, VL_REGINFO *registration,
+                          char *sequence)
+{
+  if (VL_ERROR_CODE status =
+          DBS_registration_get_by_id(server->instance, registration_id, registration);
+      status != 0) {
+    return status;
+  }
+  DBS_registered_table_make_sequence_name(server->instance, registration, sequence);
+  return 0;
+}
+
 } // namespace
 
 SmCachedRegistration *sm_cached_registration(SM_SERVER *server, int32_t registration_id)
@@ -134,15 +147,13 @@ VL_ERROR_CODE SM_shared_registration_clear(SM_SERVER *server, int32_t registrati
   if (!server)
     return -66;
   VL_REGINFO registration{};
-  if (VL_ERROR_CODE status =
-          DBS_registration_get_by_id(server->instance, registration_id, &registration);
+  char sequence[DB_QUALIFIED_NAME_SIZE];
+  if (VL_ERROR_CODE status = read_registration(server, registration_id, &registration, sequence);
       status != 0) {
     return status;
   }
   if (system_rowids(registration) && sm_user_owns(server, registration.owner)) {
-    char name[DB_QUALIFIED_NAME_SIZE];
-    DBS_registered_table_make_sequence_name(server->instance, &registration, name);
-    const VL_ERROR_CODE status = DBS_sequence_delete(server->instance, name);
+    const VL_ERROR_CODE status = DBS_sequence_delete(server->instance, sequence);
     if (status != 0 && status != -37)
       return status;
   }
@@ -155,16 +166,14 @@ VL_ERROR_CODE SM_shared_registration_operate(SM_SERVER *server, int32_t registra
   if (!server || !operation)
     return -66;
   VL_REGINFO registration{};
-  if (VL_ERROR_CODE status =
-          DBS_registration_get_by_id(server->instance, registration_id, &registration);
+  char sequence[DB_QUALIFIED_NAME_SIZE];
+  if (VL_ERROR_CODE status = read_registration(server, registration_id, &registration, sequence);
       status != 0) {
     return status;
   }
   uint32_t next_rowid = 0;
   if (system_rowids(registration)) {
-    char name[DB_QUALIFIED_NAME_SIZE];
-    DBS_registered_table_make_sequence_name(server->instance, &registration, name);
-    if (VL_ERROR_CODE status = DBS_sequence_get_currval(server->instance, name, &next_rowid);
+    if (VL_ERROR_CODE status = DBS_sequence_get_currval(server->instance, sequence, &next_rowid);
         status != 0) {
       return status;
     }

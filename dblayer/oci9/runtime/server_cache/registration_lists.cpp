@@ -83,13 +83,21 @@ bool keep_all(const VL_REGINFO &)
   return true;
 }
 
-bool valid_outputs(SM_SERVER *server, VL_REGINFO **list, int32_t *count)
+// Checks the arguments, empties the outputs and counts the registry's rows
+// (or the bit set's bits) as the room the list may need.
+int32_t prepare(SM_SERVER *server, const VLS_Bitmap *bitmap, VL_REGINFO **list, int32_t *count,
+                int32_t *capacity)
 {
   if (!server || !list || !count)
-    return false;
+    return -66;
   *list = nullptr;
   *count = 0;
-  return true;
+  *capacity = 0;
+  if (bitmap) {
+    *capacity = db_bitmap_count_set(bitmap);
+    return 0;
+  }
+  return registry_rows(server, capacity);
 }
 
 } // namespace
@@ -99,12 +107,8 @@ extern "C" {
 VL_ERROR_CODE SM_registration_get_list(SM_SERVER *server, const VLS_Bitmap *bitmap,
                                        VL_REGINFO **list, int32_t *count)
 {
-  if (!valid_outputs(server, list, count))
-    return -66;
   int32_t capacity = 0;
-  if (bitmap)
-    capacity = db_bitmap_count_set(bitmap);
-  else if (VL_ERROR_CODE status = registry_rows(server, &capacity); status != 0)
+  if (VL_ERROR_CODE status = prepare(server, bitmap, list, count, &capacity); status != 0)
     return status;
   DB_INSTANCE *instance = server->instance;
   return collect(
@@ -118,10 +122,8 @@ VL_ERROR_CODE SM_registration_get_list(SM_SERVER *server, const VLS_Bitmap *bitm
 VL_ERROR_CODE SM_registration_get_masked_list(SM_SERVER *server, int32_t mask, int32_t all_bits,
                                               VL_REGINFO **list, int32_t *count)
 {
-  if (!valid_outputs(server, list, count))
-    return -66;
   int32_t capacity = 0;
-  if (VL_ERROR_CODE status = registry_rows(server, &capacity); status != 0)
+  if (VL_ERROR_CODE status = prepare(server, nullptr, list, count, &capacity); status != 0)
     return status;
   DB_INSTANCE *instance = server->instance;
   return collect(
@@ -138,10 +140,8 @@ VL_ERROR_CODE SM_registration_get_modified_list(SM_SERVER *server, int32_t low_s
                                                 int32_t high_state, int32_t lineage,
                                                 VL_REGINFO **list, int32_t *count)
 {
-  if (!valid_outputs(server, list, count))
-    return -66;
   int32_t capacity = 0;
-  if (VL_ERROR_CODE status = registry_rows(server, &capacity); status != 0)
+  if (VL_ERROR_CODE status = prepare(server, nullptr, list, count, &capacity); status != 0)
     return status;
   DB_INSTANCE *instance = server->instance;
   return collect(
