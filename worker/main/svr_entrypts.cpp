@@ -10,6 +10,7 @@ int not_implemented_yet(Server_Connection *conn)
 {
   VLS_print_vlmerr(&conn->error_log, 0, "Command code %d is not implemented yet.\n", conn->command);
   clntret(conn->channel, -83);
+  CH_flush(conn->channel);
   SV_abort_connection(conn, 9);
 }
 

@@ -107,14 +107,16 @@ TEST(RequestLoop, EndsWithTheStatusOfHowTheClientLeft)
   for (const Case &c : cases) {
     LoopChild child;
     ASSERT_GT(child.pid, 0);
-    if (c.code >= 0)
+    if (c.code >= 0) {
       child.send(c.code);
-    else
+    } else {
       shutdown(child.client, SHUT_WR);
+    }
     EXPECT_EQ(child.exit_status(), c.exit_status) << c.what;
     EXPECT_EQ(child.reply(), "") << c.what;
-    if (c.log_line)
+    if (c.log_line) {
       EXPECT_NE(child.log_text().find(c.log_line), std::string::npos) << c.what;
+    }
   }
 }
 
