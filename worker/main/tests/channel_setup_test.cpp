@@ -176,8 +176,9 @@ TEST_F(ChannelSetup, TcpClientMustComeFromTheClientsHost)
     EXPECT_EQ(outcome.status, 0);
     EXPECT_GT(outcome.port, 0);
     EXPECT_EQ(outcome.pid, getpid());
-    if (c.status == 0)
+    if (c.status == 0) {
       EXPECT_GT(tcp.socket, 0) << c.host;
+    }
     if (tcp.socket > 0)
       close(tcp.socket);
     close(fd);
