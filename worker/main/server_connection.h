@@ -10,11 +10,13 @@
 #include "vlm_bitmap.h"
 #include "vlm_channel.h"
 #include "vlm_codepage.h"
+#include "vlm_dbmessages.h"
 #include "vlm_dbinstance.h"
 #include "vlm_dbprocess.h"
 #include "vlm_errlog.h"
 #include "vlm_error.h"
 #include "vlm_instance_records.h"
+#include "vlm_release.h"
 #include "vlm_smserver.h"
 #include "vlm_stream.h"
 
@@ -28,15 +30,6 @@ extern "C" {
 /* The worker's own release. */
 #define SV_RELEASE_TEXT   "9.1"
 #define SV_RELEASE_NUMBER 91003
-
-typedef struct SV_RELEASE {
-  int32_t major;
-  int32_t minor;
-  int32_t bugfix;
-  char description[96];
-  int32_t release;
-  int32_t lowest_server_release;
-} SV_RELEASE;
 
 /* One cached id bitmap of the connection. */
 typedef struct SV_BITMAP_NODE {
@@ -64,7 +57,7 @@ typedef struct Server_Connection {
   char home_path[SV_PATH_SIZE];
   char logs_parameter[SV_PATH_SIZE];
   char temp_path[SV_PATH_SIZE];
-  SV_RELEASE server_release;
+  VL_RELEASE server_release; /* reserved: the lowest server release */
   VL_STREAM_SPEC stream_spec;
   VL_STREAM_SPEC stream_spec_limits;
   int32_t stream_count;
@@ -78,6 +71,7 @@ typedef struct Server_Connection {
   int32_t state_caching;
   int32_t direct_connection;
   int32_t own_process;
+  VL_MESSAGE_CATALOGUE *messages; /* null: no localized messages */
   int32_t in_user_transaction;
   VL_ERROR error;
   int32_t instance_open;

@@ -56,6 +56,10 @@ void SV_exit(int32_t status)
 {
   Server_Connection *head = Server_Connection_List_Head;
   if (!head || head->own_process) {
+    if (head && head->messages) {
+      free_message(head->messages);
+      std::free(head->messages);
+    }
     SV_connection_free(head);
     std::exit(status);
   }
