@@ -98,13 +98,6 @@ void copy_argument(char *field, size_t size, const char *text, const char *null_
   put_text(field, size, text);
 }
 
-const char *dbms_product()
-{
-  const char *product = "";
-  DB_dbms_get_rev(&product, nullptr, nullptr);
-  return product;
-}
-
 void print_banner()
 {
   const char *product = "";
@@ -122,10 +115,6 @@ void read_start_parameters(StartUp &start)
     SV_exit(2);
   }
   char home[LO_STRING_SIZE] = "";
-  struct Long {
-    int number;
-    int32_t *into;
-  };
   auto read_long = [&](int number, int32_t *into) {
     if (LO_read_long(start.read_pipe, into) != 0) {
       std::fprintf(stderr, "ERROR READING PARAM %d\n", number);
