@@ -9,7 +9,7 @@
 extern "C" {
 #endif
 
-/* Not implemented yet: -83. */
+/* Not built yet: log files stay disabled; 0. */
 VL_ERROR_CODE DB_log_init(DB_INSTANCE *instance);
 VL_ERROR_CODE DB_log_end(DB_INSTANCE *instance);
 
