@@ -20,7 +20,8 @@
 #include "main/svr_loop.h"
 #include "vlm_startup_pipe.h"
 
-namespace {
+namespace
+{
 
 constexpr int32_t socket_error = -10;
 constexpr int32_t timed_out = -11;
@@ -173,9 +174,8 @@ VL_ERROR_CODE SF_setup_connection(Server_Connection *conn, int32_t extra, int in
   VLS_ERROR_LOG *log = &conn->error_log;
   if (conn->connection_kind == SV_KIND_INHERITED_SOCKET) {
     SF_tell_parent(write_pipe, 0, -1, extra, log);
-    write_user_name(write_pipe, conn->converted_user_name[0] ? conn->converted_user_name
-                                                             : "null=user",
-                    log);
+    write_user_name(write_pipe,
+                    conn->converted_user_name[0] ? conn->converted_user_name : "null=user", log);
     conn->socket = inherited_socket;
     if (conn->sm_server && SM_shared_mutex_lock(conn->sm_server) == 0)
       SM_shared_mutex_unlock(conn->sm_server);

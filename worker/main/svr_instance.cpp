@@ -51,8 +51,8 @@ VL_ERROR_CODE init_shared_memory(Server_Connection *conn, const char *client_os,
                                  const char *client_machine)
 {
   VL_ERROR_CODE status =
-      SM_server_open(conn->dbms, conn->instance_name, 0, conn->direct_connection,
-                     conn->read_only, conn->tlm_interval, 0, &conn->sm_server, &conn->error_log);
+      SM_server_open(conn->dbms, conn->instance_name, 0, conn->direct_connection, conn->read_only,
+                     conn->tlm_interval, 0, &conn->sm_server, &conn->error_log);
   if (status != 0) {
     VLS_print_vlmerr(&conn->error_log, 0, "Couldn't initialize shared memory, error = %d.\n",
                      status);

@@ -1,10 +1,10 @@
 // The worker's start-up, from its arguments to the request loop.
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <algorithm>
 #include <string>
 #include <unistd.h>
 
@@ -16,9 +16,9 @@
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_configuration.h"
+#include "vlm_dbinstance_settings.h"
 #include "vlm_dblog_connection.h"
 #include "vlm_dbms.h"
-#include "vlm_dbinstance_settings.h"
 #include "vlm_dbrelease.h"
 #include "vlm_dbserver_config.h"
 #include "vlm_dbsetup.h"
@@ -30,7 +30,8 @@
 #include "vlm_startup_pipe.h"
 #include "vlm_worker.h"
 
-namespace {
+namespace
+{
 
 constexpr int32_t lowest_release_unknown = 9999999;
 
@@ -46,12 +47,18 @@ struct StartUp {
   char client_os[LO_STRING_SIZE] = "";
   char client_machine[LO_STRING_SIZE] = "";
 
-  ~StartUp() { wipe_password(); }
+  ~StartUp()
+  {
+    wipe_password();
+  }
   void wipe_password()
   {
     explicit_bzero(password, sizeof password);
   }
-  VLS_ERROR_LOG *log() { return &conn->error_log; }
+  VLS_ERROR_LOG *log()
+  {
+    return &conn->error_log;
+  }
 
   // Writes a status to the parent; a lost parent ends the worker.
   void write_status(int32_t status)
@@ -230,7 +237,8 @@ void take_configuration(Server_Connection *conn, const VL_SERVERINFO &info)
   conn->autocommit_interval = info.Auto_commit_freq;
   conn->max_distinct = info.Max_distinct;
   conn->layer_capacity = info.Max_init_feats;
-  put_text(conn->logs_parameter, sizeof conn->logs_parameter, info.log_path[0] ? info.log_path : "UNUSED");
+  put_text(conn->logs_parameter, sizeof conn->logs_parameter,
+           info.log_path[0] ? info.log_path : "UNUSED");
   conn->max_array_bytes = info.Max_array_bytes;
   conn->state_caching = info.State_caching;
   conn->read_only = info.Instance_read_only;
@@ -281,8 +289,7 @@ void settle_user_name(Server_Connection *conn)
 
 void load_messages(Server_Connection *conn, const std::string &language_part)
 {
-  SV_MessageLanguage language =
-      SV_message_language(language_part, conn->code_page.client.name);
+  SV_MessageLanguage language = SV_message_language(language_part, conn->code_page.client.name);
   if (language.language.empty())
     return;
   if (!SV_plain_name(language.language) || !SV_plain_name(language.codeset))
@@ -331,8 +338,8 @@ void load_messages(Server_Connection *conn, const std::string &language_part)
     const char *product = "";
     const char *date = "";
     const char *build = DB_dbms_get_rev(&product, &date, nullptr);
-    std::snprintf(conn->server_release.desc, sizeof conn->server_release.desc, "%s %s %s",
-                  product, build, date);
+    std::snprintf(conn->server_release.desc, sizeof conn->server_release.desc, "%s %s %s", product,
+                  build, date);
   }
   // 6: names.
   copy_argument(conn->instance_name, sizeof conn->instance_name, argv[1], "null=instance");
@@ -472,8 +479,8 @@ void load_messages(Server_Connection *conn, const std::string &language_part)
   if (conn->connection_kind >= SV_KIND_INHERITED_SOCKET &&
       conn->connection_kind <= SV_KIND_TCP_SOCKET) {
     const int descriptor = conn->socket;
-    conn->channel = CH_create(static_cast<CH_KIND>(conn->wire_encoding), 0, &descriptor,
-                              &conn->error_log);
+    conn->channel =
+        CH_create(static_cast<CH_KIND>(conn->wire_encoding), 0, &descriptor, &conn->error_log);
     if (!conn->channel) {
       VLS_print_vlmerr(start.log(), 0, "Cannot create channel IO.\n");
       SV_exit(6);

@@ -15,7 +15,8 @@
 #include "main/svr_channel.h"
 #include "vlm_startup_pipe.h"
 
-namespace {
+namespace
+{
 
 struct Outcome {
   int32_t status = 1, port = 0, extra = 0, pid = 0;
@@ -25,7 +26,10 @@ struct Outcome {
 // The parent's side of the start-up pipe.
 struct ParentPipe {
   int fds[2] = {-1, -1};
-  ParentPipe() { EXPECT_EQ(pipe(fds), 0); }
+  ParentPipe()
+  {
+    EXPECT_EQ(pipe(fds), 0);
+  }
   ~ParentPipe()
   {
     close(fds[0]);

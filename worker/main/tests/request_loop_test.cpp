@@ -13,6 +13,16 @@
 namespace
 {
 
+std::string read_all(int fd)
+{
+  std::string bytes;
+  char buffer[256];
+  ssize_t got;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0)
+    bytes.append(buffer, static_cast<size_t>(got));
+  return bytes;
+}
+
 // A worker process serving one end of a socket pair; its standard error
 // (the error log without a file) goes to a pipe.
 struct LoopChild {
@@ -72,22 +82,12 @@ struct LoopChild {
   }
   std::string log_text()
   {
-    std::string text;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(log, buffer, sizeof buffer)) > 0)
-      text.append(buffer, static_cast<size_t>(got));
-    return text;
+    return read_all(log);
   }
   // Bytes the worker wrote to the client before it ended.
   std::string reply()
   {
-    std::string bytes;
-    char buffer[64];
-    ssize_t got;
-    while ((got = read(client, buffer, sizeof buffer)) > 0)
-      bytes.append(buffer, static_cast<size_t>(got));
-    return bytes;
+    return read_all(client);
   }
 };
 

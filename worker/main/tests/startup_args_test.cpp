@@ -6,7 +6,8 @@
 
 #include "main/svr_startup_args.h"
 
-namespace {
+namespace
+{
 
 TEST(StartupArgs, DatabaseTextSplitsIntoDatabaseAndLanguage)
 {
