@@ -162,7 +162,7 @@ void open_error_log(Server_Connection *conn, const char *client_machine)
     name = std::string("vlm_") + conn->instance_name + ".log";
   }
   put_text(conn->error_log.client_name, sizeof conn->error_log.client_name, client_machine);
-  if (!SV_plain_name(conn->direct_connection ? name : conn->instance_name)) {
+  if (!SV_plain_name(name)) {
     std::fputs("ERROR: Unable to open error log file, Error = -66\n", stderr);
     return;
   }

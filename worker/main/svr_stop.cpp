@@ -12,7 +12,7 @@ extern "C" {
 
 int stop_engine(Server_Connection *conn)
 {
-  if (conn->instance_open)
+  if (conn->instance_open && conn->dbms)
     DB_log_end(conn->dbms);
   if (conn->socket != 0) {
     close(conn->socket);
@@ -56,6 +56,9 @@ void SV_exit(int32_t status)
 {
   Server_Connection *head = Server_Connection_List_Head;
   if (!head || head->own_process) {
+    // Whatever start-up or the loop left open goes before the process.
+    if (head)
+      stop_engine(head);
     if (head && head->messages) {
       free_message(head->messages);
       std::free(head->messages);
