@@ -23,7 +23,8 @@ int stop_engine(Server_Connection *conn)
     conn->sm_server = nullptr;
     conn->pinfo = nullptr;
   }
-  if (conn->instance_open && conn->dbms) {
+  // A record whose open failed is closed too: that frees it.
+  if (conn->dbms) {
     DB_instance_close(conn->dbms);
     conn->dbms = nullptr;
   }
