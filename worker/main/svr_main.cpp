@@ -418,8 +418,19 @@ void load_messages(Server_Connection *conn, const std::string &language_part)
     start.report_dbms(status);
     SV_exit(3);
   }
-  // 23: server packages (direct connections).
+  // 23: system tables and server packages (direct connections).
   if (conn->direct_connection) {
+    status = DB_instance_system_tables_exists(conn->dbms);
+    if (status == 1) {
+      VLS_print_vlmerr(start.log(), 0,
+                       "Error checking the existence of system tables. Run\nvlmsetup* utility "
+                       "to install/upgrade system tables.\n");
+      status = -1;
+    }
+    if (status != 0) {
+      start.report_dbms(status);
+      SV_exit(3);
+    }
     status = DB_instance_stored_procedures_exists(conn->dbms);
     if (status == 1)
       status = -1;
