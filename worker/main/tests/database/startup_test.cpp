@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -14,37 +13,12 @@
 
 #include "vlm_password.h"
 #include "vlm_startup_pipe.h"
+#include "worker_login.h"
 
 extern char **environ;
 
-namespace {
-
-std::string fresh_password()
+namespace
 {
-  std::ifstream random("/dev/urandom", std::ios::binary);
-  std::string hex;
-  for (int i = 0; i < 12; ++i) {
-    char two[3];
-    std::snprintf(two, sizeof two, "%02X", static_cast<unsigned char>(random.get()));
-    hex += two;
-  }
-  return hex;
-}
-
-const std::string &login_password()
-{
-  static const std::string password = [] {
-    const std::string hex = fresh_password();
-    FILE *setup =
-        popen((std::string(VLMOCI_SETUP) + " --user " DB_TEST_USER " >/dev/null").c_str(), "w");
-    if (setup) {
-      std::fprintf(setup, "%s\n", hex.c_str());
-      pclose(setup);
-    }
-    return hex;
-  }();
-  return password;
-}
 
 // A worker process with its start-up pipes; killed if still running.
 struct WorkerProcess {
@@ -119,9 +93,9 @@ struct WorkerProcess {
 
 TEST(WorkerStartup, AWrongPasswordIsReportedAndEndsTheWorkerWithThree)
 {
-  login_password();
+  worker_test::login_password();
   WorkerProcess worker("vlm");
-  worker.start("wrong" + login_password(), 3, static_cast<int32_t>(time(nullptr)));
+  worker.start("wrong" + worker_test::login_password(), 3, static_cast<int32_t>(time(nullptr)));
   EXPECT_EQ(worker.read_status(), -9);
   EXPECT_EQ(worker.exit_status(), 3);
 }
