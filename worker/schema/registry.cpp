@@ -21,13 +21,15 @@ void fold_name(Server_Connection *conn, char *name, int32_t size)
 }
 
 // Steps shared by both look-ups once the registration is read: the cached
-// privileges and columns checked against the stamp, the client's release
+// privileges and columns checked against the registrations' time of last
+// change, the client's release
 // and the caller's right to see the table.
 VL_ERROR_CODE check_registration(Registration_Cache *cache, VL_REGINFO *registration,
                                  const char *qualified_name)
 {
   Server_Connection *conn = cache->conn;
-  const int32_t stamp = registration->privileges;
+  const int32_t stamp = static_cast<int32_t>(
+      SM_registration_time_last_modified(conn->sm_server, registration->reg_id));
   Registration_Cache_Entry *entry = registry_entry_find(cache, registration->reg_id);
   if (!entry) {
     VL_ERROR_CODE status = registry_entry_add(cache, registration->reg_id);
@@ -112,8 +114,6 @@ VL_ERROR_CODE registration_get_by_id(Registration_Cache *cache, int32_t registra
   VL_ERROR_CODE status = SM_shared_registration_get(conn->sm_server, registration_id, registration);
   if (status != 0)
     return status;
-  registration->privileges =
-      static_cast<int32_t>(SM_registration_time_last_modified(conn->sm_server, registration_id));
   char qualified[DB_QUALIFIED_NAME_SIZE];
   DB_table_make_name(registration->owner, registration->table_name, qualified);
   return check_registration(cache, registration, qualified);
