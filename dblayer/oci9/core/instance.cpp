@@ -1,6 +1,7 @@
 // Opening and closing a connection's DB_INSTANCE, its error record and the
 // questions about its user.
 #include "core/instance.h"
+#include "core/metadata/metadata_scan.h"
 
 #include <strings.h>
 
@@ -138,6 +139,7 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   db_held_cursor_free(instance, &instance->times_last_modified);
   db_held_cursor_free(instance, &instance->lineage_times);
   db_registration_scan_free(instance);
+  db_metadata_scan_free(instance);
   db_session_trace_complete(instance);
   if (instance->cursor_cache.attribute_pool || instance->cursor_cache.points_only) {
     db_cache_free(instance);

@@ -24,6 +24,8 @@ struct DbCompressLogMark {
   char row_id[DB_ROWID_SIZE + 1];
 };
 
+struct MetadataScan;
+
 struct DB_INSTANCE {
   char user_name[DB_USER_NAME_SIZE]; // upper case
   DB_PASSWORD_VERIFIER dba_password; // of an instance opened as administrator
@@ -78,6 +80,8 @@ struct DB_INSTANCE {
   HeldCursor times_last_modified;
   HeldCursor lineage_times;
   struct RegistrationScan *registration_scan; // versions/registration_scan.h
+  // The metadata scan open between DB_metadata_first and its last record.
+  MetadataScan *metadata_scan = nullptr;
 };
 
 // Replaces the instance's extended error record.
