@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -81,6 +82,21 @@ std::vector<std::string> echoed(int descriptor)
        start = end + 1)
     lines.push_back(text.substr(start, end - start));
   return lines;
+}
+
+// Waits (up to 10 s) until the child has ended and waits to be reaped.
+bool ended_unreaped(int32_t pid)
+{
+  for (int i = 0; i < 1000; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 class SubPrograms : public ::testing::Test
@@ -195,7 +211,8 @@ TEST_F(SubPrograms, ReapingSwitchedOnReportsWhatEndedMeanwhile)
   echoed(to_client);
   ASSERT_GT(first, 0);
   ASSERT_GT(second, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(ended_unreaped(first));
+  ASSERT_TRUE(ended_unreaped(second));
   EXPECT_EQ(reports_of(first) + reports_of(second), 0);
   SubPrograms_DeathHandling(1);
   EXPECT_EQ(reports_of(first), 1);
