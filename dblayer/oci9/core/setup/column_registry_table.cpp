@@ -9,6 +9,7 @@
 #include "dbtune/systab_builtin.h"
 #include "vlm_dbsetup.h"
 #include "vlm_dbtables.h"
+#include "vlm_dbversions.h"
 
 namespace
 {
@@ -26,13 +27,10 @@ void drop_column_registry(DB_INSTANCE *instance)
 // with registrations cannot have its registry made (-83).
 int32_t fill_from_registrations(DB_INSTANCE *instance)
 {
-  uint32_t registrations = 0;
-  if (int32_t status = db_select_uint32(instance, "SELECT COUNT(*) FROM VLM.TABLE_REGISTRY",
-                                        &registrations, nullptr, nullptr);
-      status != 0) {
-    return status;
-  }
-  return registrations == 0 ? 0 : -83;
+  VL_REGINFO registration{};
+  const int32_t status = DB_registration_scan(instance, 1, &registration);
+  if (status == -4) return 0;
+  return status == 0 ? -83 : status;
 }
 
 // Storage flags of a layer's shape column, by the layer's storage kind.
