@@ -94,6 +94,48 @@ bool names_sequence(std::string_view sql, std::string_view relation)
   return false;
 }
 
+// The schema a message names: quoted ("schema "x" does not exist") or last
+// ("permission denied for schema x").
+std::string owner_named(std::string_view message)
+{
+  if (std::string quoted = quoted_name(message); !quoted.empty())
+    return quoted;
+  return std::string(message.substr(message.rfind(' ') + 1));
+}
+
+// A statement whose first word is the given lower-case keyword.
+bool starts_with_word(std::string_view sql, std::string_view keyword)
+{
+  auto start = sql.find_first_not_of(" \t\r\n(");
+  if (start == std::string_view::npos || sql.size() - start < keyword.size())
+    return false;
+  for (std::size_t i = 0; i < keyword.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(sql[start + i])) != keyword[i])
+      return false;
+  }
+  return true;
+}
+
+// A statement that draws a sequence of the named owner.
+bool uses_sequence_of(std::string_view sql, std::string_view owner)
+{
+  if (owner.empty())
+    return false;
+  std::string lowered(sql);
+  for (char &c : lowered)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string prefix(owner);
+  for (char &c : prefix)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char *call : {"nextval('", "currval('"}) {
+    for (const std::string &owner_part : {prefix + '.', '"' + prefix + "\"."}) {
+      if (lowered.find(call + owner_part) != std::string::npos)
+        return true;
+    }
+  }
+  return false;
+}
+
 } // namespace
 
 OraError ora_error_from_result(const PGresult *result, std::string_view sql, bool update)
@@ -141,6 +183,13 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(1917, quoted_name(message));
   if (is("42701"))
     return ora_error(1430);
+  // An owner that does not exist, or whose objects the login cannot reach, hides
+  // the object as a missing one (creating in another's schema stays a privilege
+  // error).
+  if ((is("3F000") && !contains(sql, "::regnamespace")) ||
+      (is("42501") && contains(message, "for schema") && !starts_with_word(sql, "create"))) {
+    return ora_error(uses_sequence_of(sql, owner_named(message)) ? 2289 : 942);
+  }
   if (is("42501"))
     return ora_error(1031);
   if (is("42702"))

@@ -119,6 +119,9 @@ TEST_F(Statements, ServerErrorsCarryOracleNumbersAndTexts) {
       {"CREATE TABLE t_items (x NUMBER)", 955, "ORA-00955: name is already used by an existing object"},
       {"INSERT INTO t_items (id) VALUES ('abc')", 1722, "ORA-01722: invalid number"},
       {"SELECT no_such_seq.NEXTVAL FROM DUAL", 2289, "ORA-02289: sequence does not exist"},
+      // An owner that does not exist hides the object as a missing one.
+      {"SELECT no_such_owner.some_seq.NEXTVAL FROM DUAL", 2289, "ORA-02289: sequence does not exist"},
+      {"SELECT * FROM no_such_owner.some_table", 942, "ORA-00942: table or view does not exist"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(a.execute(c.sql), OCI_ERROR) << c.sql;
