@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "hub_workers.h"
+#include "vlm_fdio.h"
 #include "vlm_listener.h"
 #include "vlm_startup_pipe.h"
 #include "vlm_subprograms.h"
@@ -29,17 +30,7 @@ constexpr int32_t read_only_status = -302;
 
 bool read_exactly(int descriptor, void *bytes, size_t count)
 {
-  auto *at = static_cast<char *>(bytes);
-  while (count > 0) {
-    const ssize_t got = read(descriptor, at, count);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      return false;
-    at += got;
-    count -= static_cast<size_t>(got);
-  }
-  return true;
+  return CH_readn(descriptor, bytes, static_cast<int>(count)) == static_cast<int>(count);
 }
 
 bool write_word(int descriptor, uint32_t value)
