@@ -9,6 +9,7 @@
 #include "core/trace/session_trace.h"
 #include "query/layers_cache.h"
 #include "query/sql_string.h"
+#include "rows/logfile_state.h"
 #include "vlm_dbinstance.h"
 #include "vlm_instance_records.h"
 
@@ -54,8 +55,8 @@ struct DB_INSTANCE {
   int32_t separate_process; // 1 unless the worker is a thread of its client
   CursorCache cursor_cache;
   SQLstringPool sql_strings;
-  int32_t connection_id;        // set when the connection records its process row
-  int32_t standalone_log_count; // standalone log-file tables made so far
+  int32_t connection_id; // set when the connection records its process row
+  DB_LOGFILE_STATE logfiles;
   VLS_ERROR_LOG *log;
   int32_t privileges_tested;
   SessionTrace *session_trace; // null unless session tracing is on

@@ -29,6 +29,7 @@ bool is_constant(const Token& package, const Token& name) {
 
 // Oracle's dictionary views that the compatibility schema offers.
 constexpr std::array kDictionaryViews = {
+    "ALL_CATALOG",      "ALL_TAB_PRIVS_MADE",
     "ALL_CONS_COLUMNS", "ALL_CONSTRAINTS", "ALL_IND_COLUMNS", "ALL_INDEXES",    "ALL_OBJECTS",
     "ALL_SDO_GEOM_METADATA", "ALL_SEQUENCES",  "ALL_TAB_COLUMNS", "ALL_TAB_PRIVS",  "ALL_TABLES",
     "ALL_USERS",

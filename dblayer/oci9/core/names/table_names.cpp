@@ -5,6 +5,7 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
+#include "vlm_dblog.h"
 
 namespace
 {
@@ -198,9 +199,9 @@ void db_make_xmlidx_sequence_name(int32_t id, const char *owner, char *name)
 void db_make_logfile_data_table_name(DB_INSTANCE *, const VL_LOGINFO *logfile, const char *owner,
                                      char *name)
 {
-  if (logfile && (logfile->flags & VL_LOG_TEMPORARY)) {
+  if (logfile && (logfile->flags & DB_LOG_TEMPORARY_TABLE)) {
     std::snprintf(name, DB_QUALIFIED_NAME_SIZE, "%.*s", kTableMax, logfile->idtable_name);
-  } else if (logfile && (logfile->flags & (VL_LOG_SESSION | VL_LOG_STANDALONE))) {
+  } else if (logfile && (logfile->flags & (DB_LOG_SESSION_TABLE | DB_LOG_STANDALONE_TABLE))) {
     if (std::memchr(logfile->idtable_name, '.', sizeof logfile->idtable_name)) {
       std::snprintf(name, DB_QUALIFIED_NAME_SIZE, "%.*s", kTableMax, logfile->idtable_name);
     } else {
@@ -220,6 +221,6 @@ void db_make_logfile_standalone_table_name(DB_INSTANCE *instance, const char *ow
 {
   char object[DB_TABLE_NAME_SIZE];
   std::snprintf(object, sizeof object, "VLM_logdata%d_%d", instance->connection_id,
-                instance->standalone_log_count);
+                instance->logfiles.standalone_serial);
   qualify(name, null_if_empty(owner), object);
 }

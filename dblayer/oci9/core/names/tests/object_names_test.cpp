@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/instance.h"
+#include "vlm_dblog.h"
 
 namespace
 {
@@ -123,7 +124,7 @@ TEST(ObjectNames, LogFileTables)
 {
   DB_INSTANCE instance{};
   instance.connection_id = 17;
-  instance.standalone_log_count = 2;
+  instance.logfiles.standalone_serial = 2;
   char name[DB_QUALIFIED_NAME_SIZE];
   db_make_logfile_data_table_name(&instance, nullptr, "SCOTT", name);
   EXPECT_STREQ(name, "SCOTT.VLM_logfile_data");
@@ -132,13 +133,13 @@ TEST(ObjectNames, LogFileTables)
   VL_LOGINFO log{};
   std::strcpy(log.idtable_owner, "SCOTT");
   std::strcpy(log.idtable_name, "VLM_session_17");
-  log.flags = VL_LOG_SESSION;
+  log.flags = DB_LOG_SESSION_TABLE;
   db_make_logfile_data_table_name(&instance, &log, "OTHER", name);
   EXPECT_STREQ(name, "SCOTT.VLM_session_17");
   std::strcpy(log.idtable_name, "A.B");
   db_make_logfile_data_table_name(&instance, &log, "OTHER", name);
   EXPECT_STREQ(name, "A.B");
-  log.flags = VL_LOG_TEMPORARY;
+  log.flags = DB_LOG_TEMPORARY_TABLE;
   std::strcpy(log.idtable_name, "tmp_ids");
   db_make_logfile_data_table_name(&instance, &log, "OTHER", name);
   EXPECT_STREQ(name, "tmp_ids");

@@ -1,0 +1,35 @@
+// Storage of a user's log-file tables, read from the storage keyword
+// "LOGFILE_<user>" with LOGFILE_DEFAULTS filling the parameters it lacks.
+#pragma once
+
+#include <stdint.h>
+
+#include "vlm_dbinstance.h"
+
+constexpr int32_t DB_LOGFILE_CLAUSE_SIZE = 2048;
+constexpr uint16_t DB_SESSION_TEMP_TABLE_UNSET = 65535;
+
+struct DB_LOGFILE_CONFIG {
+  // 100 for every row of the keyword itself, 1 for every LOGFILE_DEFAULTS
+  // row; below 1 the keyword has no rows.
+  uint16_t found_count;
+  char LF_STORAGE[DB_LOGFILE_CLAUSE_SIZE]; // catalogue table
+  char LF_INDEXES[DB_LOGFILE_CLAUSE_SIZE]; // its two indexes
+  char LD_STORAGE[DB_LOGFILE_CLAUSE_SIZE]; // shared id table and pool tables
+  char LD_INDEX_DATA_ID[DB_LOGFILE_CLAUSE_SIZE];
+  char LD_INDEX_ROWID[DB_LOGFILE_CLAUSE_SIZE];
+  uint16_t SESSION_TEMP_TABLE; // session-table switch
+  char SESSION_STORAGE[DB_LOGFILE_CLAUSE_SIZE]; // session and standalone tables
+  char SESSION_INDEX[DB_LOGFILE_CLAUSE_SIZE];
+};
+
+// Fills the record from the keyword (LOGFILE_DEFAULTS alone when empty);
+// its own rows win, LOGFILE_DEFAULTS fills the empty clauses and an unset
+// SESSION_TEMP_TABLE (0 when neither sets it; 65535 when no row exists).
+// Values longer than a clause are cut. 0 or the fetch's status (the record
+// then as cleared).
+int32_t db_read_logfile_config(DB_INSTANCE *instance, DB_LOGFILE_CONFIG *config,
+                               const char *keyword);
+// The clause to append: the record's when the keyword has rows and the
+// clause is set, else null.
+const char *db_logfile_clause(const DB_LOGFILE_CONFIG *config, const char *clause);

@@ -1,0 +1,236 @@
+// GRANT and REVOKE of table privileges, and what a user was granted.
+#include "tables/table_grants.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/cache/held_cursor.h"
+#include "core/instance.h"
+#include "core/names/object_names.h"
+#include "core/names/upper_case.h"
+#include "core/ora_errors.h"
+#include "vlm_dbprivileges.h"
+
+namespace
+{
+
+constexpr int32_t kAll = DB_PRIVILEGE_SELECT | DB_PRIVILEGE_UPDATE | DB_PRIVILEGE_INSERT |
+                         DB_PRIVILEGE_DELETE;
+constexpr int32_t kWriting = DB_PRIVILEGE_UPDATE | DB_PRIVILEGE_INSERT | DB_PRIVILEGE_DELETE;
+
+struct Privilege {
+  int32_t bit;
+  const char *name;
+};
+constexpr Privilege kGrantOrder[] = {{DB_PRIVILEGE_UPDATE, "UPDATE"},
+                                     {DB_PRIVILEGE_INSERT, "INSERT"},
+                                     {DB_PRIVILEGE_DELETE, "DELETE"},
+                                     {DB_PRIVILEGE_SELECT, "SELECT"}};
+constexpr Privilege kRevokeOrder[] = {{DB_PRIVILEGE_SELECT, "SELECT"},
+                                      {DB_PRIVILEGE_UPDATE, "UPDATE"},
+                                      {DB_PRIVILEGE_INSERT, "INSERT"},
+                                      {DB_PRIVILEGE_DELETE, "DELETE"}};
+
+// "GRANT UPDATE, SELECT  ": each privilege with ", ", the last comma a blank.
+template <std::size_t N>
+std::string privilege_list(const char *verb, int32_t mask, const Privilege (&order)[N])
+{
+  std::string text = verb;
+  for (const Privilege &p : order) {
+    if (mask & p.bit)
+      text += std::string(p.name) + ", ";
+  }
+  text[text.rfind(',')] = ' ';
+  return text;
+}
+
+// "[owner.]table" and the user go into the statement's text as they are.
+bool plain_names(const char *table, const char *user)
+{
+  if (!table || !user || !db_is_plain_identifier(user, DB_OWNER_NAME_SIZE))
+    return false;
+  const char *dot = std::strrchr(table, '.');
+  if (!dot)
+    return db_is_plain_identifier(table, DB_TABLE_NAME_SIZE);
+  const std::string owner(table, static_cast<std::size_t>(dot - table));
+  return db_is_plain_identifier(owner.c_str(), DB_OWNER_NAME_SIZE) &&
+         db_is_plain_identifier(dot + 1, DB_TABLE_NAME_SIZE);
+}
+
+// A GRANT or REVOKE; the statement layer has recorded a failure.
+int32_t run_permission_statement(DB_INSTANCE *instance, const std::string &sql)
+{
+  switch (db_execute_ddlsql(instance, sql.c_str(), 0, DB_EXEC_RESET)) {
+  case 0:
+    return 0;
+  case 942:
+  case 1031:
+    return -25;
+  case 1917:
+    return -9;
+  case 1749:
+  case 1927:
+    return -105;
+  default:
+    return -51;
+  }
+}
+
+struct CountBuffer {
+  char owner[DB_OWNER_NAME_SIZE];
+  char table[DB_TABLE_NAME_SIZE];
+  int32_t count;
+};
+
+int32_t bind_text(DB_SDA *sda, const char *name, char *text)
+{
+  return db_sda_bind_by_name(sda, name, text, static_cast<int32_t>(std::strlen(text)), SQLT_CHR,
+                             nullptr, nullptr);
+}
+
+} // namespace
+
+int32_t db_table_grant_access(DB_INSTANCE *instance, const char *table, int32_t mask,
+                              int32_t with_grant_option, const char *user)
+{
+  if (!(mask & kAll) || !plain_names(table, user))
+    return -66;
+  std::string sql = privilege_list("GRANT ", mask, kGrantOrder) + " ON " + table + " to " + user;
+  if (with_grant_option)
+    sql += " WITH GRANT OPTION";
+  return run_permission_statement(instance, sql);
+}
+
+int32_t db_table_revoke_access(DB_INSTANCE *instance, const char *table, int32_t mask,
+                               const char *user)
+{
+  if (!(mask & kAll) || !plain_names(table, user))
+    return -66;
+  return run_permission_statement(instance, privilege_list("REVOKE ", mask, kRevokeOrder) +
+                                                " ON " + table + " from " + user);
+}
+
+int32_t db_table_all_catalog_count(DB_INSTANCE *instance, const char *owner, const char *table,
+                                   int32_t *count)
+{
+  *count = 0;
+  HeldCursor *slot = &instance->cursor_cache.held[DB_HELD_ALL_CATALOG_COUNT];
+  int32_t prepared = 0;
+  if (int32_t status = db_held_cursor_open(
+          instance, slot,
+          "SELECT count(*) FROM ALL_CATALOG WHERE owner = :owner AND table_name = :table_name", 2,
+          1, sizeof(CountBuffer), &prepared);
+      status != 0) {
+    return status;
+  }
+  auto *b = static_cast<CountBuffer *>(slot->buffer);
+  if (prepared && db_sda_define_by_pos(&slot->statement, 1, &b->count, sizeof b->count, SQLT_INT,
+                                       nullptr, nullptr, nullptr) != 0) {
+    return db_held_cursor_fail(instance, slot);
+  }
+  std::snprintf(b->owner, sizeof b->owner, "%s", owner);
+  std::snprintf(b->table, sizeof b->table, "%s", table);
+  b->count = 0;
+  int32_t status = bind_text(&slot->statement, ":owner", b->owner);
+  if (status == 0)
+    status = bind_text(&slot->statement, ":table_name", b->table);
+  if (status == 0)
+    status = db_sda_execute_and_fetch(&slot->statement, 1);
+  if (status != 0 && status != 1403) {
+    dberr(instance, db_sda_oci_error(&slot->statement));
+    db_held_cursor_done(instance, slot, false);
+    return -51;
+  }
+  *count = status == 1403 ? 0 : b->count;
+  db_held_cursor_done(instance, slot, false);
+  return 0;
+}
+
+int32_t db_table_get_granted_permissions(DB_INSTANCE *instance, const char *grantee,
+                                         const char *table, int32_t *mask)
+{
+  *mask = 0;
+  char owner[DB_OWNER_NAME_SIZE], name[DB_TABLE_NAME_SIZE];
+  db_parse_table_name(instance, table, instance->user_name, nullptr, owner, name);
+  char upper_grantee[DB_OWNER_NAME_SIZE];
+  std::snprintf(upper_grantee, sizeof upper_grantee, "%s", grantee);
+  UPPERCASE(instance, upper_grantee, sizeof upper_grantee);
+  if (std::strcmp(upper_grantee, owner) == 0) {
+    int32_t count = 0;
+    if (int32_t status = db_table_all_catalog_count(instance, owner, name, &count); status != 0)
+      return status;
+    if (count < 1)
+      return -37;
+    *mask = kAll;
+    return 0;
+  }
+
+  constexpr int32_t kRows = 12;
+  char privileges[kRows][32] = {};
+  DB_SDA sda;
+  db_sda_init(instance, &sda);
+  sda.binds_requested = 3;
+  sda.defines_requested = 1;
+  int32_t status = db_sda_prepare_stmt(&sda, "SELECT DISTINCT PRIVILEGE FROM ALL_TAB_PRIVS_MADE "
+                                             "WHERE GRANTEE = :grantee AND OWNER = :owner AND "
+                                             "TABLE_NAME = :table_name");
+  if (status != 0) {
+    db_sda_free(&sda);
+    return status;
+  }
+  status = db_sda_define_array_by_pos(&sda, 1, privileges, sizeof privileges[0], SQLT_STR, nullptr,
+                                      nullptr, sizeof privileges[0], nullptr);
+  if (status == 0)
+    status = bind_text(&sda, ":grantee", upper_grantee);
+  if (status == 0)
+    status = bind_text(&sda, ":owner", owner);
+  if (status == 0)
+    status = bind_text(&sda, ":table_name", name);
+  if (status == 0)
+    status = db_sda_execute_and_fetch(&sda, kRows);
+  if (status != 0 && status != 1403) {
+    dberr(instance, db_sda_oci_error(&sda));
+    db_sda_free(&sda);
+    return -51;
+  }
+  const int32_t rows = db_sda_get_rpc(&sda);
+  for (int32_t i = 0; i < rows && i < kRows; ++i) {
+    for (const Privilege &p : kRevokeOrder) {
+      if (std::strcmp(privileges[i], p.name) == 0)
+        *mask |= p.bit;
+    }
+  }
+  db_sda_free(&sda);
+  return 0;
+}
+
+extern "C" VL_ERROR_CODE DB_table_grant_access(DB_INSTANCE *instance, const char *table,
+                                               int32_t mask, int32_t with_grant_option,
+                                               const char *user)
+{
+  if (mask & kWriting)
+    mask |= DB_PRIVILEGE_SELECT;
+  return db_table_grant_access(instance, table, mask, with_grant_option, user);
+}
+
+extern "C" VL_ERROR_CODE DB_table_revoke_access(DB_INSTANCE *instance, const char *table,
+                                                int32_t mask, const char *user)
+{
+  if (!table || !user)
+    return -66;
+  char owner[DB_OWNER_NAME_SIZE], name[DB_TABLE_NAME_SIZE];
+  db_parse_table_name(instance, table, instance->user_name, nullptr, owner, name);
+  const std::string qualified = std::string(owner) + "." + name;
+  int32_t granted = 0;
+  if (int32_t status = db_table_get_granted_permissions(instance, user, qualified.c_str(), &granted);
+      status != 0) {
+    return status;
+  }
+  if ((mask & DB_PRIVILEGE_SELECT) && (granted & kWriting & ~mask))
+    mask &= ~DB_PRIVILEGE_SELECT;
+  mask &= granted;
+  if (!(mask & kAll))
+    return 0;
+  return db_table_revoke_access(instance, table, mask, user);
+}
