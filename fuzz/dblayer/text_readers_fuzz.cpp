@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the DBMS layer's readers of outside text and
-// bytes: the parsers and the identifier checks of user-given table, column
-// and version names, the IN
+// bytes: the parsers and the identifier checks of user-given table, column,
+// version and log-file names, the IN
 // lists of a where clause, VARNUM and DATE bytes from the database, and the
 // session trace's switch statements in a client's SQL text. Byte 0 picks the
 // reader (its value modulo 4); the rest is its input. Outputs are heap blocks of
@@ -17,6 +17,7 @@
 #include "core/names/object_names.h"
 #include "core/trace/session_trace.h"
 #include "core/value_conversions.h"
+#include "rows/logfile_catalog.h"
 #include "vlm_dbms.h"
 
 namespace
@@ -57,6 +58,11 @@ void names(DB_INSTANCE *instance, const std::string &text)
   // procedure.
   db_is_plain_identifier(owner.get(), DB_OWNER_NAME_SIZE);
   db_is_plain_identifier(table.get(), DB_TABLE_NAME_SIZE);
+  // Log-file names with their other separators.
+  Block database = block(DB_OWNER_NAME_SIZE);
+  db_log_split_name(instance, text.c_str(), nullptr, database.get(), owner.get(), table.get());
+  check_terminated(owner.get(), DB_OWNER_NAME_SIZE);
+  check_terminated(table.get(), DB_TABLE_NAME_SIZE);
   DB_version_parse_name(instance, text.c_str(), owner.get(), version.get());
   check_terminated(version.get(), DB_VERSION_NAME_SIZE);
   const size_t room = text.size() * 2 + 1;

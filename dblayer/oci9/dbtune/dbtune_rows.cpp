@@ -71,18 +71,18 @@ int32_t take_batch(DB_DBTUNE_ROW_LIST *rows, const Batch &batch, int32_t added)
 
 int32_t define_batch(DB_SDA *sda, Batch *batch)
 {
-  int32_t status = db_sda_define_array_by_pos(sda, 1, batch->keywords, DB_DBTUNE_KEYWORD_SIZE,
-                                              SQLT_STR, nullptr, nullptr, DB_DBTUNE_KEYWORD_SIZE,
-                                              nullptr);
+  int32_t status =
+      db_sda_define_array_by_pos(sda, 1, batch->keywords, DB_DBTUNE_KEYWORD_SIZE, SQLT_STR, nullptr,
+                                 nullptr, DB_DBTUNE_KEYWORD_SIZE, nullptr);
   if (status == 0) {
-    status = db_sda_define_array_by_pos(sda, 2, batch->parameters, DB_DBTUNE_PARAMETER_SIZE,
-                                        SQLT_STR, nullptr, nullptr, DB_DBTUNE_PARAMETER_SIZE,
-                                        nullptr);
+    status =
+        db_sda_define_array_by_pos(sda, 2, batch->parameters, DB_DBTUNE_PARAMETER_SIZE, SQLT_STR,
+                                   nullptr, nullptr, DB_DBTUNE_PARAMETER_SIZE, nullptr);
   }
   if (status == 0) {
-    status = db_sda_define_array_by_pos(sda, 3, batch->configs, DB_DBTUNE_CONFIG_SIZE, SQLT_STR,
-                                        batch->config_nulls, nullptr, DB_DBTUNE_CONFIG_SIZE,
-                                        nullptr);
+    status =
+        db_sda_define_array_by_pos(sda, 3, batch->configs, DB_DBTUNE_CONFIG_SIZE, SQLT_STR,
+                                   batch->config_nulls, nullptr, DB_DBTUNE_CONFIG_SIZE, nullptr);
   }
   return status;
 }

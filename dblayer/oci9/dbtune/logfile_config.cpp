@@ -24,12 +24,9 @@ char *clause_of(DB_LOGFILE_CONFIG *config, const char *parameter)
     char *clause;
   };
   const Field fields[] = {
-      {"LF_STORAGE", config->LF_STORAGE},
-      {"LF_INDEXES", config->LF_INDEXES},
-      {"LD_STORAGE", config->LD_STORAGE},
-      {"LD_INDEX_DATA_ID", config->LD_INDEX_DATA_ID},
-      {"LD_INDEX_ROWID", config->LD_INDEX_ROWID},
-      {"SESSION_STORAGE", config->SESSION_STORAGE},
+      {"LF_STORAGE", config->LF_STORAGE},         {"LF_INDEXES", config->LF_INDEXES},
+      {"LD_STORAGE", config->LD_STORAGE},         {"LD_INDEX_DATA_ID", config->LD_INDEX_DATA_ID},
+      {"LD_INDEX_ROWID", config->LD_INDEX_ROWID}, {"SESSION_STORAGE", config->SESSION_STORAGE},
       {"SESSION_INDEX", config->SESSION_INDEX},
   };
   for (const Field &field : fields) {
@@ -48,7 +45,7 @@ int32_t session_temp_table(const char *value)
     return -1;
   const long number = std::strtol(value, nullptr, 10);
   return number > DB_SESSION_TEMP_TABLE_UNSET - 1 ? DB_SESSION_TEMP_TABLE_UNSET - 1
-                                                   : static_cast<int32_t>(number);
+                                                  : static_cast<int32_t>(number);
 }
 
 void take_row(DB_LOGFILE_CONFIG *config, const char *parameter, const char *value)
@@ -69,38 +66,30 @@ void clear(DB_LOGFILE_CONFIG *config, uint16_t session_temp_table)
 
 } // namespace
 
-int32_t db_read_logfile_config(DB_INSTANCE *instance, DB_LOGFILE_CONFIG *config,
-                               const char *keyword)
+void db_logfile_config_take_rows(DB_LOGFILE_CONFIG *config, const DB_DBTUNE_ROW_LIST *rows,
+                                 const char *keyword)
 {
   auto defaults = std::make_unique<DB_LOGFILE_CONFIG>();
   clear(config, DB_SESSION_TEMP_TABLE_UNSET);
   clear(defaults.get(), 0);
+  if (rows->count == 0)
+    return;
   const char *wanted = keyword && keyword[0] ? keyword : kDefaults;
-  DB_DBTUNE_ROW_LIST rows{};
-  if (int32_t status =
-          db_fetch_dbtune_rows(instance, wanted, kDefaults, &rows, DBTUNE_FETCH_WITH_DEFAULT);
-      status != 0) {
-    return status;
-  }
-  if (rows.count == 0)
-    return 0;
-
   const std::size_t compared = std::min<std::size_t>(std::strlen(wanted), DB_DBTUNE_KEYWORD_SIZE);
-  for (int32_t i = 0; i < rows.count; ++i) {
-    const bool own = strncasecmp(rows.keyword[i], wanted, compared) == 0;
+  for (int32_t i = 0; i < rows->count; ++i) {
+    const bool own = strncasecmp(rows->keyword[i], wanted, compared) == 0;
     DB_LOGFILE_CONFIG *target = own ? config : defaults.get();
     target->found_count = static_cast<uint16_t>(target->found_count + (own ? 100 : 1));
-    take_row(target, rows.parameter_name[i], rows.config_string[i]);
+    take_row(target, rows->parameter_name[i], rows->config_string[i]);
   }
-  db_free_dbtune_rows(&rows);
 
   config->found_count = static_cast<uint16_t>(config->found_count + defaults->found_count);
-  char *mine[] = {config->LF_STORAGE,       config->LF_INDEXES,    config->LD_STORAGE,
+  char *mine[] = {config->LF_STORAGE,       config->LF_INDEXES,     config->LD_STORAGE,
                   config->LD_INDEX_DATA_ID, config->LD_INDEX_ROWID, config->SESSION_STORAGE,
                   config->SESSION_INDEX};
-  const char *theirs[] = {defaults->LF_STORAGE,       defaults->LF_INDEXES,
-                          defaults->LD_STORAGE,       defaults->LD_INDEX_DATA_ID,
-                          defaults->LD_INDEX_ROWID,   defaults->SESSION_STORAGE,
+  const char *theirs[] = {defaults->LF_STORAGE,     defaults->LF_INDEXES,
+                          defaults->LD_STORAGE,     defaults->LD_INDEX_DATA_ID,
+                          defaults->LD_INDEX_ROWID, defaults->SESSION_STORAGE,
                           defaults->SESSION_INDEX};
   for (std::size_t i = 0; i < std::size(mine); ++i) {
     if (mine[i][0] == '\0')
@@ -108,6 +97,21 @@ int32_t db_read_logfile_config(DB_INSTANCE *instance, DB_LOGFILE_CONFIG *config,
   }
   if (config->SESSION_TEMP_TABLE == DB_SESSION_TEMP_TABLE_UNSET)
     config->SESSION_TEMP_TABLE = defaults->SESSION_TEMP_TABLE;
+}
+
+int32_t db_read_logfile_config(DB_INSTANCE *instance, DB_LOGFILE_CONFIG *config,
+                               const char *keyword)
+{
+  clear(config, DB_SESSION_TEMP_TABLE_UNSET);
+  const char *wanted = keyword && keyword[0] ? keyword : kDefaults;
+  DB_DBTUNE_ROW_LIST rows{};
+  if (int32_t status =
+          db_fetch_dbtune_rows(instance, wanted, kDefaults, &rows, DBTUNE_FETCH_WITH_DEFAULT);
+      status != 0) {
+    return status;
+  }
+  db_logfile_config_take_rows(config, &rows, wanted);
+  db_free_dbtune_rows(&rows);
   return 0;
 }
 

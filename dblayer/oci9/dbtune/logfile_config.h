@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include "dbtune/dbtune_rows.h"
 #include "vlm_dbinstance.h"
 
 constexpr int32_t DB_LOGFILE_CLAUSE_SIZE = 2048;
@@ -18,7 +19,7 @@ struct DB_LOGFILE_CONFIG {
   char LD_STORAGE[DB_LOGFILE_CLAUSE_SIZE]; // shared id table and pool tables
   char LD_INDEX_DATA_ID[DB_LOGFILE_CLAUSE_SIZE];
   char LD_INDEX_ROWID[DB_LOGFILE_CLAUSE_SIZE];
-  uint16_t SESSION_TEMP_TABLE; // session-table switch
+  uint16_t SESSION_TEMP_TABLE;                  // session-table switch
   char SESSION_STORAGE[DB_LOGFILE_CLAUSE_SIZE]; // session and standalone tables
   char SESSION_INDEX[DB_LOGFILE_CLAUSE_SIZE];
 };
@@ -30,6 +31,10 @@ struct DB_LOGFILE_CONFIG {
 // then as cleared).
 int32_t db_read_logfile_config(DB_INSTANCE *instance, DB_LOGFILE_CONFIG *config,
                                const char *keyword);
+// The record of fetched rows of the keyword (LOGFILE_DEFAULTS when empty)
+// and of LOGFILE_DEFAULTS, as db_read_logfile_config fills it.
+void db_logfile_config_take_rows(DB_LOGFILE_CONFIG *config, const DB_DBTUNE_ROW_LIST *rows,
+                                 const char *keyword);
 // The clause to append: the record's when the keyword has rows and the
 // clause is set, else null.
 const char *db_logfile_clause(const DB_LOGFILE_CONFIG *config, const char *clause);

@@ -12,6 +12,6 @@ struct DB_STREAM;
 // when given, its spatial column, read into the cache when missing; *layer
 // points into the cache. 0; -20 "Layer not found"; -25 without access.
 // The layers cache is not built yet: every table answers -20.
-int32_t DB_layer_get_info_by_table_name(DB_INSTANCE *instance, DB_STREAM *stream,
-                                        const char *table, const char *spatial_column,
-                                        const char *default_owner, VL_LAYERINFO **layer);
+int32_t DB_layer_get_info_by_table_name(DB_INSTANCE *instance, DB_STREAM *stream, const char *table,
+                                        const char *spatial_column, const char *default_owner,
+                                        VL_LAYERINFO **layer);

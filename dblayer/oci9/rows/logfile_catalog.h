@@ -8,6 +8,7 @@
 
 #include "dbtune/logfile_config.h"
 #include "vlm_dbinstance.h"
+#include "vlm_dbnames.h"
 #include "vlm_loginfo.h"
 
 // Status of an Oracle code: 942 -37, 955 -62, 1403 -43, 1031 -44, 1418 -64,

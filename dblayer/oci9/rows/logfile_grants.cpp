@@ -25,8 +25,7 @@ int32_t revoke(DB_INSTANCE *instance, const char *table, const char *grantee)
   return DB_table_revoke_access(instance, table, DB_PRIVILEGE_SELECT, grantee);
 }
 
-int32_t change_access(DB_INSTANCE *instance, const char *owner, const char *grantee,
-                      Change change)
+int32_t change_access(DB_INSTANCE *instance, const char *owner, const char *grantee, Change change)
 {
   DB_instance_clear_xerr(instance);
   if (!owner || !grantee)

@@ -6,8 +6,8 @@
 #include "core/instance.h"
 
 int32_t db_log_held_open(DB_INSTANCE *instance, HeldCursor *slot, const char *owner,
-                         const std::string &sql, int32_t binds, int32_t defines,
-                         size_t buffer_size, int32_t *prepared)
+                         const std::string &sql, int32_t binds, int32_t defines, size_t buffer_size,
+                         int32_t *prepared)
 {
   *prepared = 0;
   if (!db_is_plain_identifier(owner, DB_OWNER_NAME_SIZE))
@@ -19,8 +19,7 @@ int32_t db_log_held_open(DB_INSTANCE *instance, HeldCursor *slot, const char *ow
   const int32_t status =
       db_held_cursor_open(instance, slot, sql.c_str(), binds, defines, buffer_size, prepared);
   if (status == 0 && *prepared) {
-    std::snprintf(static_cast<LogHeldHead *>(slot->buffer)->owner, DB_OWNER_NAME_SIZE, "%s",
-                  owner);
+    std::snprintf(static_cast<LogHeldHead *>(slot->buffer)->owner, DB_OWNER_NAME_SIZE, "%s", owner);
   }
   return status;
 }

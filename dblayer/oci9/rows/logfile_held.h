@@ -21,8 +21,8 @@ struct LogHeldHead {
 // identifier. The buffer (buffer_size bytes, starting with LogHeldHead)
 // then names the owner.
 int32_t db_log_held_open(DB_INSTANCE *instance, HeldCursor *slot, const char *owner,
-                         const std::string &sql, int32_t binds, int32_t defines,
-                         size_t buffer_size, int32_t *prepared);
+                         const std::string &sql, int32_t binds, int32_t defines, size_t buffer_size,
+                         int32_t *prepared);
 // Records the kind of the statement about to run for the SQL trace
 // (1 select, 2 update, 3 delete, 4 insert).
 void db_log_trace_kind(DB_INSTANCE *instance, int32_t kind);

@@ -125,8 +125,8 @@ int32_t take_rows(DB_INSTANCE *instance, const char *owner, const Batch &r, int3
   for (int32_t i = 0; i < rows; ++i) {
     if (!id_table_columns && (r.flags[i] & (DB_LOG_STANDALONE_TABLE | DB_LOG_SESSION_TABLE)))
       continue;
-    if (int32_t status =
-            db_log_append_record(loginfos, count, record_of(instance, owner, r, i, id_table_columns));
+    if (int32_t status = db_log_append_record(loginfos, count,
+                                              record_of(instance, owner, r, i, id_table_columns));
         status != 0) {
       return status;
     }
@@ -158,8 +158,8 @@ int32_t db_log_select_logfiles(DB_INSTANCE *instance, const char *owner, const c
     return -66;
   char table[DB_QUALIFIED_NAME_SIZE];
   db_make_vlm_logfiles_table_name(owner, table);
-  std::string sql = std::string(kColumns) + (id_table_columns ? kIdTableColumns : "") + " FROM " +
-                    table;
+  std::string sql =
+      std::string(kColumns) + (id_table_columns ? kIdTableColumns : "") + " FROM " + table;
   if (where && where[0])
     sql += std::string(" WHERE ") + where;
 
@@ -183,8 +183,8 @@ int32_t db_log_select_logfiles(DB_INSTANCE *instance, const char *owner, const c
   int32_t seen = 0;
   while (status == 0 || status == 1403) {
     const int32_t processed = db_sda_get_rpc(&sda);
-    if (int32_t taken = take_rows(instance, owner, *rows, processed - seen, id_table_columns,
-                                  loginfos, count);
+    if (int32_t taken =
+            take_rows(instance, owner, *rows, processed - seen, id_table_columns, loginfos, count);
         taken != 0) {
       db_sda_free(&sda);
       return taken;

@@ -114,8 +114,8 @@ extern "C" VL_ERROR_CODE DB_log_get_by_name(DB_INSTANCE *instance, const char *n
   if (db_log_split_name(instance, name, nullptr, database, owner, plain) != 0)
     return -66;
   Found found;
-  if (int32_t status = db_log_find_open(instance, name, nullptr, 0, 0, &found.loginfos,
-                                        &found.count);
+  if (int32_t status =
+          db_log_find_open(instance, name, nullptr, 0, 0, &found.loginfos, &found.count);
       status != 0) {
     return status;
   }
@@ -148,8 +148,8 @@ int32_t db_log_get_by_data_id(DB_INSTANCE *instance, int32_t data_id, VL_LOGINFO
   if (found.count == 0) {
     char where[64];
     std::snprintf(where, sizeof where, "logfile_data_id = %d", data_id);
-    const int32_t status = db_log_select_logfiles(instance, nullptr, where, nullptr, 0,
-                                                  &found.loginfos, &found.count);
+    const int32_t status =
+        db_log_select_logfiles(instance, nullptr, where, nullptr, 0, &found.loginfos, &found.count);
     if (int32_t failure = none_without_catalogue(instance, status); failure != 0)
       return failure;
   }
@@ -169,9 +169,9 @@ extern "C" VL_ERROR_CODE DB_log_get_by_owner(DB_INSTANCE *instance, const char *
   char wanted[DB_OWNER_NAME_SIZE];
   owner_or_user(instance, owner, wanted);
   Found found;
-  int32_t status = none_without_catalogue(
-      instance,
-      db_log_select_logfiles(instance, wanted, nullptr, nullptr, 0, &found.loginfos, &found.count));
+  int32_t status =
+      none_without_catalogue(instance, db_log_select_logfiles(instance, wanted, nullptr, nullptr, 0,
+                                                              &found.loginfos, &found.count));
   if (status == 0)
     status = db_log_find_open(instance, nullptr, wanted, 0, 0, &found.loginfos, &found.count);
   if (status == 0)
@@ -203,9 +203,9 @@ extern "C" VL_ERROR_CODE DB_log_get_by_table(DB_INSTANCE *instance, const char *
   char where[64];
   std::snprintf(where, sizeof where, "(registration_id = %d)", registration.reg_id);
   Found found;
-  int32_t status = none_without_catalogue(
-      instance,
-      db_log_select_logfiles(instance, wanted, where, nullptr, 0, &found.loginfos, &found.count));
+  int32_t status =
+      none_without_catalogue(instance, db_log_select_logfiles(instance, wanted, where, nullptr, 0,
+                                                              &found.loginfos, &found.count));
   if (status == 0) {
     status = db_log_find_open(instance, nullptr, nullptr, registration.reg_id, 0, &found.loginfos,
                               &found.count);

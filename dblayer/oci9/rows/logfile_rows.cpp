@@ -96,8 +96,7 @@ int32_t run_write(DB_INSTANCE *instance, HeldCursor *slot, int32_t kind)
 // The statement is format with `object` (the owner, or a table of the owner).
 template <typename Buffer, typename Bind>
 int32_t open_slot(DB_INSTANCE *instance, int32_t index, const char *owner, const char *format,
-                  const char *object, int32_t binds, int32_t defines, Bind bind,
-                  HeldCursor **slot)
+                  const char *object, int32_t binds, int32_t defines, Bind bind, HeldCursor **slot)
 {
   *slot = &instance->cursor_cache.held[index];
   int32_t prepared = 0;

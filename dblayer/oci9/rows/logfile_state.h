@@ -31,7 +31,7 @@ struct DB_LOGFILE_STATE {
   int32_t session_pool_table; // pool table standing in for the session table; 0 none
   int32_t pool_size;
   int32_t hold_pool_tables;
-  int32_t last_pool_miss;   // seconds
+  int32_t last_pool_miss;    // seconds
   int32_t last_orphan_check; // seconds
   int32_t system_tables_verified;
 };

@@ -63,8 +63,8 @@ int32_t failed_with_sql(DB_INSTANCE *instance, const char *format, int32_t statu
                         const std::string &sql)
 {
   const VL_ERROR &e = instance->error;
-  VLS_print_vlmerr(instance->log, 0, format, instance->user_name, status, sql.c_str(),
-                   e.ext_error, e.err_msg1, e.err_msg2);
+  VLS_print_vlmerr(instance->log, 0, format, instance->user_name, status, sql.c_str(), e.ext_error,
+                   e.err_msg1, e.err_msg2);
   return -288;
 }
 
@@ -72,8 +72,8 @@ int32_t failed_with_sql(DB_INSTANCE *instance, const char *format, int32_t statu
 int32_t failed(DB_INSTANCE *instance, const char *format, int32_t status)
 {
   const VL_ERROR &e = instance->error;
-  VLS_print_vlmerr(instance->log, 0, format, instance->user_name, status, e.ext_error,
-                   e.err_msg1, e.err_msg2);
+  VLS_print_vlmerr(instance->log, 0, format, instance->user_name, status, e.ext_error, e.err_msg1,
+                   e.err_msg2);
   return -288;
 }
 
@@ -168,9 +168,9 @@ int32_t db_log_create_system_tables(DB_INSTANCE *instance)
                      keyword.c_str(), instance->user_name);
   }
 
-  std::string sql = configured ? formatted(kCatalogueWithIndexes, config->LF_INDEXES,
-                                           config->LF_INDEXES)
-                               : std::string(kCatalogue);
+  std::string sql = configured
+                        ? formatted(kCatalogueWithIndexes, config->LF_INDEXES, config->LF_INDEXES)
+                        : std::string(kCatalogue);
   sql = with_clause(sql, config.get(), config->LF_STORAGE);
   int32_t status = db_log_execute_sql(instance, sql.c_str(), 0, kMode);
   if (!accepted(status)) {

@@ -15,8 +15,8 @@
 namespace
 {
 
-constexpr int32_t kAll = DB_PRIVILEGE_SELECT | DB_PRIVILEGE_UPDATE | DB_PRIVILEGE_INSERT |
-                         DB_PRIVILEGE_DELETE;
+constexpr int32_t kAll =
+    DB_PRIVILEGE_SELECT | DB_PRIVILEGE_UPDATE | DB_PRIVILEGE_INSERT | DB_PRIVILEGE_DELETE;
 constexpr int32_t kWriting = DB_PRIVILEGE_UPDATE | DB_PRIVILEGE_INSERT | DB_PRIVILEGE_DELETE;
 
 struct Privilege {
@@ -107,8 +107,8 @@ int32_t db_table_revoke_access(DB_INSTANCE *instance, const char *table, int32_t
 {
   if (!(mask & kAll) || !plain_names(table, user))
     return -66;
-  return run_permission_statement(instance, privilege_list("REVOKE ", mask, kRevokeOrder) +
-                                                " ON " + table + " from " + user);
+  return run_permission_statement(instance, privilege_list("REVOKE ", mask, kRevokeOrder) + " ON " +
+                                                table + " from " + user);
 }
 
 int32_t db_table_all_catalog_count(DB_INSTANCE *instance, const char *owner, const char *table,
@@ -223,7 +223,8 @@ extern "C" VL_ERROR_CODE DB_table_revoke_access(DB_INSTANCE *instance, const cha
   db_parse_table_name(instance, table, instance->user_name, nullptr, owner, name);
   const std::string qualified = std::string(owner) + "." + name;
   int32_t granted = 0;
-  if (int32_t status = db_table_get_granted_permissions(instance, user, qualified.c_str(), &granted);
+  if (int32_t status =
+          db_table_get_granted_permissions(instance, user, qualified.c_str(), &granted);
       status != 0) {
     return status;
   }

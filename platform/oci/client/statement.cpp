@@ -408,11 +408,16 @@ Outcome run_rows(Connection &c, OCIStmt &s, const std::vector<OCIBind *> &inputs
 sword execute_ddl(Connection &c, OCIStmt &s, OCIError &error)
 {
   const auto &t = translation(s);
-  // COMMIT ends the open transaction; the statements of the DDL then run
+  // The open transaction is committed first, on its own: in one query
+  // string with the DDL, a DDL the server cannot parse would leave the
+  // transaction aborted with its work. The statements of the DDL then run
   // as one implicit transaction of their own.
-  std::string text = c.in_transaction() ? c.take_cursor_closes() + "COMMIT; " + t.text : t.text;
+  if (c.in_transaction()) {
+    if (OraError committed = c.commit(); !committed.ok())
+      return fail(error, committed);
+  }
   OraError failure;
-  if (PQsendQuery(c.pg(), text.c_str())) {
+  if (PQsendQuery(c.pg(), t.text.c_str())) {
     while (Result result{PQgetResult(c.pg())}) {
       if (failure.ok() && PQresultStatus(result.get()) == PGRES_FATAL_ERROR) {
         failure = ora_error_from_result(result.get(), t.text);

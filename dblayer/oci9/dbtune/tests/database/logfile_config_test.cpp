@@ -82,8 +82,7 @@ TEST_F(LogfileConfig, FetcherReadsRowsInBatchesOfAHundred)
     rows.emplace_back("P" + std::to_string(i), i == 7 ? "NULL" : "v" + std::to_string(i));
   set_keyword("LOGFILE_SCOTT", rows);
   DB_DBTUNE_ROW_LIST list{};
-  ASSERT_EQ(db_fetch_dbtune_rows(instance.get(), "logfile_scott", "", &list,
-                                 DBTUNE_FETCH_KEYWORD),
+  ASSERT_EQ(db_fetch_dbtune_rows(instance.get(), "logfile_scott", "", &list, DBTUNE_FETCH_KEYWORD),
             0);
   ASSERT_EQ(list.count, 230);
   int nulls = 0;
