@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/shared/tests/database/admin_login.h"
+#include "vlm_dbsetup.h"
 
 namespace vlmdb::test
 {
@@ -19,15 +20,10 @@ inline void ensure_dbtune_table()
 {
   AdminInstance admin = open_admin();
   ASSERT_TRUE(admin);
-  const int32_t status = db_execute_ddlsql(
-      admin.get(),
-      "CREATE TABLE dbtune (keyword VARCHAR2(32) NOT NULL, parameter_name VARCHAR2(32) NOT "
-      "NULL, config_string VARCHAR2(2048) NULL, CONSTRAINT dbtune_uk UNIQUE (keyword, "
-      "parameter_name))",
-      0, DB_EXEC_RESET);
-  ASSERT_TRUE(status == 0 || status == 955) << status;
-  ASSERT_EQ(db_execute_ddlsql(admin.get(), "GRANT SELECT ON dbtune TO PUBLIC", 0, DB_EXEC_RESET),
-            0);
+  if (scalar(admin.get(), "SELECT count(*) FROM vlm.dbtune") == "error") {
+    ASSERT_EQ(DB_instance_dbtune_table_create(admin.get(), nullptr, nullptr), 0)
+        << admin->error.err_msg1;
+  }
 }
 
 // Replaces the keyword's rows (parameter, value; a value "NULL" is NULL).

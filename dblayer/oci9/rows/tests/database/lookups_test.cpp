@@ -85,7 +85,8 @@ TEST_F(Lookups, ListingsLeaveSessionAndStandaloneLogfilesOut)
   ASSERT_EQ(DB_log_get_by_name(c.get(), "U", &found), 0);
   EXPECT_STREQ(found.table_name, "");
   EXPECT_EQ(found.registration_id, 99);
-  EXPECT_EQ(DB_log_get_by_table(c.get(), nullptr, "NOWHERE", &table.loginfos, &table.count), -220);
+  List none;
+  EXPECT_EQ(DB_log_get_by_table(c.get(), nullptr, "NOWHERE", &none.loginfos, &none.count), -220);
 }
 
 TEST_F(Lookups, ByNameInTheOwnSchemaFindsSessionLogfiles)
