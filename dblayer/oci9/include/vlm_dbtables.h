@@ -1,4 +1,5 @@
-/* Table storage: privileges on tables and sequences, and drops. */
+/* Table storage: privileges on tables and sequences granted and revoked,
+ * and drops. */
 #ifndef VLM_DBTABLES_H
 #define VLM_DBTABLES_H
 
@@ -24,6 +25,14 @@ extern "C" {
  * statement runs); -51 (recorded). */
 VL_ERROR_CODE DB_table_grant_access(DB_INSTANCE *instance, const char *table, int32_t mask,
                                     int32_t grant_option, const char *grantee);
+
+/* Revokes those privileges of the mask that were granted to the grantee;
+ * SELECT stays while the grantee keeps UPDATE, INSERT or DELETE. Nothing
+ * left to revoke is 0. Runs in the caller's transaction. The statuses of
+ * DB_table_grant_access, and -37 when the table is the grantee's own and
+ * does not exist. */
+VL_ERROR_CODE DB_table_revoke_access(DB_INSTANCE *instance, const char *table, int32_t mask,
+                                     const char *grantee);
 
 /* Drops a table ("name" or "owner.name"), its name upper-cased first. 0;
  * -37 no such table; -25 no right; -66 for a name that is no plain

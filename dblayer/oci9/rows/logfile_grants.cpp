@@ -8,7 +8,7 @@
 #include "core/names/object_names.h"
 #include "rows/logfile_catalog.h"
 #include "vlm_dblog.h"
-#include "vlm_dbprivileges.h"
+#include "vlm_dbtables.h"
 
 namespace
 {

@@ -1,15 +1,12 @@
-// The lower halves of granting and revoking table privileges, and what a
-// user was granted on a table.
+// The lower half of revoking table privileges, and what a user was granted
+// on a table.
 #pragma once
 
 #include <stdint.h>
 
 #include "vlm_dbinstance.h"
 
-// GRANT of exactly the mask's privileges (see DB_table_grant_access).
-int32_t db_table_grant_access(DB_INSTANCE *instance, const char *table, int32_t mask,
-                              int32_t with_grant_option, const char *user);
-// REVOKE of exactly the mask's privileges.
+// REVOKE of exactly the mask's privileges (see DB_table_revoke_access).
 int32_t db_table_revoke_access(DB_INSTANCE *instance, const char *table, int32_t mask,
                                const char *user);
 // The privileges granted to grantee on "[owner.]table" (the current user

@@ -1,5 +1,5 @@
-// GRANT and REVOKE of table privileges, and what a user was granted.
-#include "tables/table_grants.h"
+// REVOKE of table privileges, and what a user was granted.
+#include "tables/table_revoke.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,7 +10,9 @@
 #include "core/names/object_names.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
-#include "vlm_dbprivileges.h"
+#include "layers/permission_statement.h"
+#include "tables/object_name_check.h"
+#include "vlm_dbtables.h"
 
 namespace
 {
@@ -23,58 +25,22 @@ struct Privilege {
   int32_t bit;
   const char *name;
 };
-constexpr Privilege kGrantOrder[] = {{DB_PRIVILEGE_UPDATE, "UPDATE"},
-                                     {DB_PRIVILEGE_INSERT, "INSERT"},
-                                     {DB_PRIVILEGE_DELETE, "DELETE"},
-                                     {DB_PRIVILEGE_SELECT, "SELECT"}};
 constexpr Privilege kRevokeOrder[] = {{DB_PRIVILEGE_SELECT, "SELECT"},
                                       {DB_PRIVILEGE_UPDATE, "UPDATE"},
                                       {DB_PRIVILEGE_INSERT, "INSERT"},
                                       {DB_PRIVILEGE_DELETE, "DELETE"}};
 
-// "GRANT UPDATE, SELECT  ": each privilege with ", ", the last comma a blank.
-template <std::size_t N>
-std::string privilege_list(const char *verb, int32_t mask, const Privilege (&order)[N])
+// "REVOKE SELECT, INSERT  ": each privilege with ", ", the last comma a
+// blank.
+std::string privilege_list(int32_t mask)
 {
-  std::string text = verb;
-  for (const Privilege &p : order) {
+  std::string text = "REVOKE ";
+  for (const Privilege &p : kRevokeOrder) {
     if (mask & p.bit)
       text += std::string(p.name) + ", ";
   }
   text[text.rfind(',')] = ' ';
   return text;
-}
-
-// "[owner.]table" and the user go into the statement's text as they are.
-bool plain_names(const char *table, const char *user)
-{
-  if (!table || !user || !db_is_plain_identifier(user, DB_OWNER_NAME_SIZE))
-    return false;
-  const char *dot = std::strrchr(table, '.');
-  if (!dot)
-    return db_is_plain_identifier(table, DB_TABLE_NAME_SIZE);
-  const std::string owner(table, static_cast<std::size_t>(dot - table));
-  return db_is_plain_identifier(owner.c_str(), DB_OWNER_NAME_SIZE) &&
-         db_is_plain_identifier(dot + 1, DB_TABLE_NAME_SIZE);
-}
-
-// A GRANT or REVOKE; the statement layer has recorded a failure.
-int32_t run_permission_statement(DB_INSTANCE *instance, const std::string &sql)
-{
-  switch (db_execute_ddlsql(instance, sql.c_str(), 0, DB_EXEC_RESET)) {
-  case 0:
-    return 0;
-  case 942:
-  case 1031:
-    return -25;
-  case 1917:
-    return -9;
-  case 1749:
-  case 1927:
-    return -105;
-  default:
-    return -51;
-  }
 }
 
 struct CountBuffer {
@@ -91,24 +57,16 @@ int32_t bind_text(DB_SDA *sda, const char *name, char *text)
 
 } // namespace
 
-int32_t db_table_grant_access(DB_INSTANCE *instance, const char *table, int32_t mask,
-                              int32_t with_grant_option, const char *user)
-{
-  if (!(mask & kAll) || !plain_names(table, user))
-    return -66;
-  std::string sql = privilege_list("GRANT ", mask, kGrantOrder) + " ON " + table + " to " + user;
-  if (with_grant_option)
-    sql += " WITH GRANT OPTION";
-  return run_permission_statement(instance, sql);
-}
-
 int32_t db_table_revoke_access(DB_INSTANCE *instance, const char *table, int32_t mask,
                                const char *user)
 {
-  if (!(mask & kAll) || !plain_names(table, user))
+  if (!(mask & kAll) || !table || !user || !db_is_plain_object_name(table) ||
+      !db_is_plain_identifier(user, DB_OWNER_NAME_SIZE)) {
     return -66;
-  return run_permission_statement(instance, privilege_list("REVOKE ", mask, kRevokeOrder) + " ON " +
-                                                table + " from " + user);
+  }
+  const std::string sql = privilege_list(mask) + " ON " + table + " from " + user;
+  const int32_t status = db_execute_permission_stmt(instance, sql.c_str(), 0);
+  return status == 1749 ? -105 : status;
 }
 
 int32_t db_table_all_catalog_count(DB_INSTANCE *instance, const char *owner, const char *table,
@@ -203,15 +161,6 @@ int32_t db_table_get_granted_permissions(DB_INSTANCE *instance, const char *gran
   }
   db_sda_free(&sda);
   return 0;
-}
-
-extern "C" VL_ERROR_CODE DB_table_grant_access(DB_INSTANCE *instance, const char *table,
-                                               int32_t mask, int32_t with_grant_option,
-                                               const char *user)
-{
-  if (mask & kWriting)
-    mask |= DB_PRIVILEGE_SELECT;
-  return db_table_grant_access(instance, table, mask, with_grant_option, user);
 }
 
 extern "C" VL_ERROR_CODE DB_table_revoke_access(DB_INSTANCE *instance, const char *table,

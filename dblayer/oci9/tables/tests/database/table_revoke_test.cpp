@@ -1,19 +1,19 @@
-// Table privileges granted and revoked, read back from ALL_TAB_PRIVS_MADE.
+// Table privileges revoked, read back from ALL_TAB_PRIVS_MADE.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/instance.h"
 #include "core/tests/database/db_test_login.h"
-#include "tables/table_grants.h"
-#include "vlm_dbprivileges.h"
+#include "tables/table_revoke.h"
+#include "vlm_dbtables.h"
 
 namespace vlmdb::test
 {
 namespace
 {
 
-class TableGrants : public ::testing::Test
+class TableRevoke : public ::testing::Test
 {
 protected:
   void SetUp() override
@@ -32,7 +32,7 @@ protected:
   Instance db;
 };
 
-TEST_F(TableGrants, WritingPrivilegesBringSelectAlong)
+TEST_F(TableRevoke, WritingPrivilegesBringSelectAlong)
 {
   ASSERT_EQ(DB_table_grant_access(db.get(), "t_grants", DB_PRIVILEGE_UPDATE, 0, "PUBLIC"), 0)
       << db->error.err_msg1;
@@ -43,7 +43,7 @@ TEST_F(TableGrants, WritingPrivilegesBringSelectAlong)
   EXPECT_EQ(granted_to_public(), DB_PRIVILEGE_UPDATE | DB_PRIVILEGE_SELECT | DB_PRIVILEGE_INSERT);
 }
 
-TEST_F(TableGrants, SelectStaysWhileWritingPrivilegesDo)
+TEST_F(TableRevoke, SelectStaysWhileWritingPrivilegesDo)
 {
   ASSERT_EQ(DB_table_grant_access(db.get(), "t_grants", DB_PRIVILEGE_INSERT, 0, "PUBLIC"), 0);
   EXPECT_EQ(DB_table_revoke_access(db.get(), "t_grants", DB_PRIVILEGE_SELECT, "PUBLIC"), 0);
@@ -58,7 +58,7 @@ TEST_F(TableGrants, SelectStaysWhileWritingPrivilegesDo)
   EXPECT_EQ(DB_table_revoke_access(db.get(), "t_grants", DB_PRIVILEGE_SELECT, "PUBLIC"), 0);
 }
 
-TEST_F(TableGrants, Refusals)
+TEST_F(TableRevoke, Refusals)
 {
   struct Case {
     const char *table;
@@ -68,7 +68,7 @@ TEST_F(TableGrants, Refusals)
   };
   const Case cases[] = {
       {"no_such_table", DB_PRIVILEGE_SELECT, "PUBLIC", -25},
-      {"t_grants", 0, "PUBLIC", -66},
+      {"t_grants", 0, "PUBLIC", -105},
       {"t_grants to x; drop", DB_PRIVILEGE_SELECT, "PUBLIC", -66},
       {"t_grants", DB_PRIVILEGE_SELECT, "PUBLIC WITH GRANT OPTION", -66},
   };
