@@ -35,7 +35,8 @@ VLM_FUZZ_SEEDS(fuzz_vlmdbora_codepage)
   seeds.add("designation-sjis", two_parts(0 + 3 * 4, "JAPANESE_JAPAN.JA16EUC", kList));
   seeds.add("designation-big5", two_parts(0 + 3 * 1, "TRADITIONAL CHINESE_TAIWAN.ZHT32EUC", kList));
   seeds.add("designation-plain", two_parts(0 + 3 * 6, "WE8MSWIN1252", kList));
-  seeds.add("tables", two_parts(1, "A1 00A1\nC0 00C0\nE9 00E9\n", "80 00c7\n82 00e9\nAD 00A1\nB7 00C0\n"));
+  seeds.add("tables",
+            two_parts(1, "A1 00A1\nC0 00C0\nE9 00E9\n", "80 00c7\n82 00e9\nAD 00A1\nB7 00C0\n"));
   seeds.add("tables-full", two_parts(1, "80 20AC\n82 201A\n83 0192\n84 201E\n9F 0178\nFF 00FF\n",
                                      "A4 20AC\nBE 0178\nFF 00FF\n"));
   int i = 0;

@@ -7,46 +7,22 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "dbtune/logfile_config.h"
-
-namespace
-{
-
-void check_terminated(const char *text, size_t size)
-{
-  if (std::memchr(text, '\0', size) == nullptr)
-    abort();
-}
-
-// The text up to the next NUL, or null when none is left.
-const char *next_text(const uint8_t *&data, size_t &size)
-{
-  const void *end = std::memchr(data, '\0', size);
-  if (end == nullptr)
-    return nullptr;
-  const char *text = reinterpret_cast<const char *>(data);
-  const size_t taken = static_cast<const uint8_t *>(end) - data + 1;
-  data += taken;
-  size -= taken;
-  return text;
-}
-
-} // namespace
+#include "nul_texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-  const char *keyword = next_text(data, size);
+  const char *keyword = vlm_fuzz::next_text(data, size);
   if (keyword == nullptr)
     return 0;
   std::vector<char *> keywords, parameters, configs;
   while (true) {
-    const char *row_keyword = next_text(data, size);
-    const char *parameter = row_keyword ? next_text(data, size) : nullptr;
-    const char *config = parameter ? next_text(data, size) : nullptr;
+    const char *row_keyword = vlm_fuzz::next_text(data, size);
+    const char *parameter = row_keyword ? vlm_fuzz::next_text(data, size) : nullptr;
+    const char *config = parameter ? vlm_fuzz::next_text(data, size) : nullptr;
     if (config == nullptr)
       break;
     keywords.push_back(const_cast<char *>(row_keyword));
@@ -60,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   for (const char *clause :
        {config->LF_STORAGE, config->LF_INDEXES, config->LD_STORAGE, config->LD_INDEX_DATA_ID,
         config->LD_INDEX_ROWID, config->SESSION_STORAGE, config->SESSION_INDEX}) {
-    check_terminated(clause, DB_LOGFILE_CLAUSE_SIZE);
+    vlm_fuzz::check_terminated(clause, DB_LOGFILE_CLAUSE_SIZE);
   }
   if (rows.count == 0 && config->found_count != 0)
     abort();

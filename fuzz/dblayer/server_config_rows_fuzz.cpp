@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "nul_texts.h"
 #include "runtime/server_config/server_properties.h"
 
 namespace
@@ -20,25 +21,6 @@ struct Free {
     std::free(block);
   }
 };
-
-void check_terminated(const char *text, size_t size)
-{
-  if (std::memchr(text, '\0', size) == nullptr)
-    abort();
-}
-
-// The text up to the next NUL, or null when none is left.
-const char *next_text(const uint8_t *&data, size_t &size)
-{
-  const void *end = std::memchr(data, '\0', size);
-  if (end == nullptr)
-    return nullptr;
-  const char *text = reinterpret_cast<const char *>(data);
-  const size_t taken = static_cast<const uint8_t *>(end) - data + 1;
-  data += taken;
-  size -= taken;
-  return text;
-}
 
 } // namespace
 
@@ -53,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
       static_cast<VL_SERVERINFO *>(std::malloc(sizeof(VL_SERVERINFO))));
   db_server_config_defaults(info.get());
   while (size > 0) {
-    const char *name = next_text(data, size);
-    const char *value = name ? next_text(data, size) : nullptr;
+    const char *name = vlm_fuzz::next_text(data, size);
+    const char *value = name ? vlm_fuzz::next_text(data, size) : nullptr;
     if (value == nullptr || size < 4)
       break;
     int32_t number = 0;
@@ -64,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (const ServerProperty *property = db_server_property_of_row(name))
       db_server_property_take(info.get(), *property, value, number, false, threaded);
   }
-  check_terminated(info->tmp_path, sizeof info->tmp_path);
-  check_terminated(info->log_path, sizeof info->log_path);
+  vlm_fuzz::check_terminated(info->tmp_path, sizeof info->tmp_path);
+  vlm_fuzz::check_terminated(info->log_path, sizeof info->log_path);
   return 0;
 }
