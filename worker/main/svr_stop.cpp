@@ -88,7 +88,22 @@ void SV_signals_init(int32_t direct_connection)
   if (direct_connection)
     return;
   signal(SIGINT, SIG_IGN);
-  SubPrograms_OnStop([] { vlmworker_cleanup_and_exit(); });
+  // Only async-signal-safe calls: the sockets are closed and the process
+  // ends without running exit handlers, which may hold the locks of the
+  // code the signal interrupted.
+  struct sigaction action {
+  };
+  action.sa_handler = [](int) {
+    vlmworker_cleanup_and_exit();
+    _exit(0);
+  };
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  // A worker started by a listener may inherit SIGTERM blocked.
+  sigset_t terminate;
+  sigemptyset(&terminate);
+  sigaddset(&terminate, SIGTERM);
+  sigprocmask(SIG_UNBLOCK, &terminate, nullptr);
 }
 
 int metatab_init(void)
