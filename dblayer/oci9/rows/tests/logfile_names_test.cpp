@@ -167,3 +167,30 @@ TEST_F(OpenLogfiles, GrantsOnAnotherOwnersLogfilesNeedTheAdministrator)
 }
 
 } // namespace
+
+#include "rows/logfile_id_tables.h"
+
+namespace
+{
+
+TEST(LogfileIdTables, OnlyTablesOfLogFilesAreNamed)
+{
+  const std::pair<const char *, bool> cases[] = {
+      {"SCOTT.VLM_logfile_data", true}, {"scott.vlm_session_12", true},
+      {"SCOTT.VLM_logdata12_3", true},  {"VLM.VLM_logpool_4", true},
+      {"VLM_logfile_data", false},      {"SCOTT.VLM_session_", false},
+      {"SCOTT.VLM_logdata12", false},   {"SCOTT.VLM_logdata_12_3", false},
+      {"SCOTT.PARCELS", false},         {"A B.VLM_logpool_1", false},
+      {"SCOTT.VLM_logpool_1 x", false}, {nullptr, false},
+  };
+  for (const auto &[name, made] : cases)
+    EXPECT_EQ(db_log_is_id_table_name(name), made) << (name ? name : "null");
+  VL_LOGINFO loginfo{};
+  EXPECT_TRUE(db_log_has_data_id_column(loginfo));
+  loginfo.flags = DB_LOG_STANDALONE_TABLE;
+  EXPECT_FALSE(db_log_has_data_id_column(loginfo));
+  loginfo.pool_id = 2;
+  EXPECT_TRUE(db_log_has_data_id_column(loginfo));
+}
+
+} // namespace
