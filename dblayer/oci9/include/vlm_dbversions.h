@@ -58,6 +58,20 @@ VL_ERROR_CODE db_registration_modified_scan(DB_INSTANCE *instance, int32_t start
                                             int32_t high_state, int32_t lineage,
                                             VL_REGINFO *registration);
 
+/* Inserts a version row (NULL for empty texts and a parent id of 0;
+ * created now) and commits. The name inserted goes to `name` (room for the
+ * record's name and two more characters): with `unique_name` set, a name
+ * taken by another version of the owner gets a two-character suffix (01 to
+ * 99, then hexadecimal) until one is free. 0; -177 when every suffix is
+ * taken; -69 when the link to the database is gone; -51 (logged and
+ * recorded); a failed prepare's status. */
+VL_ERROR_CODE DB_versions_def_insert(DB_INSTANCE *instance, const VL_VERSIONINFO *version,
+                                     int32_t unique_name, char *name);
+/* Inserts a state row with parent 0, created now and, when the record's
+ * closing time is set, closed now; commits. 0; -69; -51 (recorded); a
+ * failed prepare's status. */
+VL_ERROR_CODE DB_states_def_insert(DB_INSTANCE *instance, const VL_STATEINFO *state);
+
 #ifdef __cplusplus
 }
 #endif

@@ -29,12 +29,22 @@ DECLARE
   paused_trigger text[];
   paused_mode text[];
   k int;
+  named_index regclass;
 BEGIN
   SELECT max(attnum) INTO last_column FROM pg_attribute
    WHERE attrelid = table_oid AND attnum > 0 AND NOT attisdropped;
   SELECT attnum, atthasdef INTO rowid_column, has_default FROM pg_attribute
    WHERE attrelid = table_oid AND attname = 'rowid' AND NOT attisdropped;
   IF rowid_column = last_column AND has_default THEN
+    -- A renamed table takes its row-id index's name along, so that the old
+    -- name is free for a new table.
+    SELECT x.indexrelid::regclass INTO named_index FROM pg_index x
+      JOIN pg_class i ON i.oid = x.indexrelid
+     WHERE x.indrelid = table_oid AND i.relname LIKE '%\_rowid$' ESCAPE '\'
+       AND quote_ident(i.relname) <> index_name;
+    IF named_index IS NOT NULL THEN
+      EXECUTE format('ALTER INDEX %s RENAME TO %s', named_index, index_name);
+    END IF;
     RETURN;
   END IF;
   PERFORM set_config('oracompat.rowid_work', 'on', true);
