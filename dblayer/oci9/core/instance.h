@@ -83,6 +83,9 @@ struct DB_INSTANCE {
   struct RegistrationScan *registration_scan; // versions/registration_scan.h
   // The metadata scan open between DB_metadata_first and its last record.
   MetadataScan *metadata_scan = nullptr;
+  // The scan of states and their parents that rebuilds the state lineages;
+  // null until its first use.
+  struct ParentageScan *parentage_scan;
 };
 
 // Replaces the instance's extended error record.
