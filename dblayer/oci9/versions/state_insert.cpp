@@ -7,16 +7,10 @@
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/value_conversions.h"
+#include "versions/direct_insert.h"
 #include "vlm_dbms.h"
 #include "vlm_dbversions.h"
 #include "vlm_system.h"
-
-namespace
-{
-
-constexpr int32_t kConnectionLost = -69;
-
-} // namespace
 
 extern "C" VL_ERROR_CODE DB_states_def_insert(DB_INSTANCE *instance, const VL_STATEINFO *state)
 {
@@ -41,13 +35,8 @@ extern "C" VL_ERROR_CODE DB_states_def_insert(DB_INSTANCE *instance, const VL_ST
                 "                  :lineage_name)");
       status != 0) {
     db_sda_free(&sda);
-    const int32_t ora = instance->error.ext_error;
-    if (ora == 3114 || ora == 1092) {
-      instance->error.vlm_error = kConnectionLost;
-      return kConnectionLost;
-    }
-    VLS_print_vlmerr(instance->log, 0, "DB_state_def_insert OCI oparse error.\n");
-    return status;
+    return db_direct_insert_prepare_failed(instance, status,
+                                           "DB_state_def_insert OCI oparse error.\n");
   }
   VL_STATEINFO values = *state;
   char owner[sizeof values.owner + 1] = {};

@@ -4,13 +4,13 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "versions/direct_insert.h"
 #include "vlm_dbversions.h"
 
 namespace
 {
 
 constexpr int32_t kVersionExists = -177;
-constexpr int32_t kConnectionLost = -69;
 constexpr int32_t kLastAttempt = 256;
 
 // The name of the attempt n (from 1) after a clash: the record's name and
@@ -96,13 +96,8 @@ extern "C" VL_ERROR_CODE DB_versions_def_insert(DB_INSTANCE *instance,
                 "           SYSDATE)");
       status != 0) {
     db_sda_free(&sda);
-    const int32_t ora = instance->error.ext_error;
-    if (ora == 3114 || ora == 1092) {
-      instance->error.vlm_error = kConnectionLost;
-      return kConnectionLost;
-    }
-    VLS_print_vlmerr(instance->log, 0, "DB_version_def_insert OCI oparse error.\n");
-    return status;
+    return db_direct_insert_prepare_failed(instance, status,
+                                           "DB_version_def_insert OCI oparse error.\n");
   }
   // The record is only read; the binds take its fields' addresses.
   VL_VERSIONINFO values = *version;

@@ -1,7 +1,9 @@
 #include "core/systables/existence_probes.h"
 
+#include <cstdlib>
 #include <string>
 
+#include "core/describe/describe.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
@@ -45,6 +47,27 @@ int32_t S_instance_column_exists(DB_INSTANCE *instance, const char *column, cons
   if (status == 0)
     status = db_sda_execute_stmt(&stream.attribute, 0, DB_EXEC_DEFAULT);
   db_sda_free(&stream.attribute);
+  return status;
+}
+
+int32_t S_instance_describe_column(DB_INSTANCE *instance, const char *sql, VL_COLUMN_DEF *column)
+{
+  DB_STREAM stream{};
+  stream.instance = instance;
+  int32_t status = DB_stream_prepare_sql(&stream, sql, 1);
+  int32_t count = 0;
+  VL_COLUMN_DEF *columns = nullptr;
+  int32_t *sizes = nullptr;
+  int32_t *types = nullptr;
+  if (status == 0)
+    status =
+        db_describe_select(instance, nullptr, &stream.attribute, &count, &columns, &sizes, &types);
+  db_sda_free(&stream.attribute);
+  if (status == 0 && count > 0)
+    *column = columns[0];
+  std::free(columns);
+  std::free(sizes);
+  std::free(types);
   return status;
 }
 

@@ -7,6 +7,7 @@
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
+#include "core/systables/existence_probes.h"
 #include "core/systables/lineage_rows.h"
 #include "dbtune/systab_builtin.h"
 #include "vlm_dbcounts.h"
@@ -98,28 +99,6 @@ int32_t insert_rows(DB_INSTANCE *instance, const DB_LINEAGE_ROWS &rows)
   return status;
 }
 
-// The first item of a query prepared as client SQL, described.
-int32_t describe_column(DB_INSTANCE *instance, const char *sql, VL_COLUMN_DEF *column)
-{
-  DB_STREAM stream{};
-  stream.instance = instance;
-  int32_t status = DB_stream_prepare_sql(&stream, sql, 1);
-  int32_t count = 0;
-  VL_COLUMN_DEF *columns = nullptr;
-  int32_t *sizes = nullptr;
-  int32_t *types = nullptr;
-  if (status == 0)
-    status =
-        db_describe_select(instance, nullptr, &stream.attribute, &count, &columns, &sizes, &types);
-  db_sda_free(&stream.attribute);
-  if (status == 0 && count > 0)
-    *column = columns[0];
-  std::free(columns);
-  std::free(sizes);
-  std::free(types);
-  return status;
-}
-
 } // namespace
 
 // The lineage_id index on an existing table; made already counts as made.
@@ -147,7 +126,8 @@ int32_t S_instance_add_lineage_id_index(DB_INSTANCE *instance)
 int32_t S_instance_states_add_lineage_name(DB_INSTANCE *instance, const DB_SYSTAB_CONFIG *config)
 {
   VL_COLUMN_DEF column{};
-  int32_t status = describe_column(instance, "SELECT lineage_name FROM VLM.states", &column);
+  int32_t status =
+      S_instance_describe_column(instance, "SELECT lineage_name FROM VLM.states", &column);
   bool make_not_null = false;
   if (status == -38) {
     if ((status = db_execute_ddlsql(instance, "ALTER TABLE states ADD (lineage_name INTEGER)", 0,

@@ -217,21 +217,10 @@ VL_ERROR_CODE DB_instance_states_table_create(DB_INSTANCE *instance, const DB_SY
 
 VL_ERROR_CODE DB_instance_states_table_exists(DB_INSTANCE *instance)
 {
-  DB_STREAM stream{};
-  stream.instance = instance;
-  int32_t status = DB_stream_prepare_sql(&stream, "SELECT lineage_length FROM VLM.states", 1);
-  int32_t count = 0;
-  VL_COLUMN_DEF *columns = nullptr;
-  int32_t *sizes = nullptr;
-  int32_t *types = nullptr;
-  if (status == 0)
-    status =
-        db_describe_select(instance, nullptr, &stream.attribute, &count, &columns, &sizes, &types);
-  db_sda_free(&stream.attribute);
-  const bool nullable = status != 0 || count < 1 || columns[0].nulls_allowed;
-  std::free(columns);
-  std::free(sizes);
-  std::free(types);
+  VL_COLUMN_DEF column{};
+  int32_t status =
+      S_instance_describe_column(instance, "SELECT lineage_length FROM VLM.states", &column);
+  const bool nullable = status != 0 || column.nulls_allowed;
   if (status != 0 && status != -38)
     return status;
   if (status == 0 && !nullable) {
