@@ -9,8 +9,8 @@
 #include "core/instance.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
-#include "core/systables/existence_probes.h"
 #include "dbtune/systab_config.h"
+#include "vlm_dbsetup.h"
 
 namespace
 {
@@ -113,7 +113,7 @@ int32_t DB_read_system_tab_storage_config(DB_INSTANCE *instance, const char *key
   (void)file_name;
   *config = DB_SYSTAB_CONFIG{};
   DB_SYSTAB_CONFIG read{};
-  int32_t status = S_instance_object_exists(instance, "*", "VLM.dbtune");
+  int32_t status = DB_instance_dbtune_table_exists(instance);
   if (status == 0) {
     status = read_table(instance, keyword, &read);
   } else if (status == -37) {
