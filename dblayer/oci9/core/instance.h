@@ -85,7 +85,7 @@ struct DB_INSTANCE {
   MetadataScan *metadata_scan = nullptr;
   // The scan of states and their parents that rebuilds the state lineages;
   // null until its first use.
-  struct ParentageScan *parentage_scan;
+  struct ParentageScan *parentage_scan = nullptr;
 };
 
 // Replaces the instance's extended error record.
