@@ -4,8 +4,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <pthread.h>
+#include <unistd.h>
 
 namespace
 {
@@ -18,7 +18,9 @@ void on_stop_signal(int)
 {
   if (const SubPrograms_StopCallback callback = stop_callback.load())
     callback();
-  std::exit(0);
+  // Only async-signal-safe calls here: exit handlers could wait on a lock the
+  // interrupted code holds.
+  _exit(0);
 }
 
 } // namespace
