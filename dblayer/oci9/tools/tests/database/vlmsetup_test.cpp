@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 
 #include "core/setup/tests/database/fresh_database.h"
-#include "vlm_dbsystem_tables.h"
 #include "vlm_temp_folder.h"
 
 namespace
@@ -72,24 +71,7 @@ constexpr const char *kTables[] = {"SPATIAL_REFERENCES table",
                                    "LOCATORS table",
                                    "XML tables"};
 
-// The driver needs every table operation; while one still answers -83
-// (not implemented yet) a whole set-up cannot succeed.
-class Vlmsetup : public ::testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    auto admin = vlmdb::test::open_admin();
-    ASSERT_TRUE(admin);
-    for (auto exists : {DB_instance_states_table_exists, DB_instance_versions_table_exists,
-                        DB_instance_modified_table_exists, DB_instance_lineages_table_exists}) {
-      if (exists(admin.get()) == -83)
-        GTEST_SKIP() << "a system table is not built yet";
-    }
-  }
-};
-
-TEST_F(Vlmsetup, FreshDatabaseThenNothingLeftToDo)
+TEST(Vlmsetup, FreshDatabaseThenNothingLeftToDo)
 {
   const SetupRun first = run_vlmsetup();
   ASSERT_EQ(first.status, 0) << first.out << first.err;
@@ -110,7 +92,7 @@ TEST_F(Vlmsetup, FreshDatabaseThenNothingLeftToDo)
   EXPECT_EQ(second.out.find("being created"), std::string::npos) << second.out;
 }
 
-TEST_F(Vlmsetup, AnotherMajorReleaseTouchesNoTable)
+TEST(Vlmsetup, AnotherMajorReleaseTouchesNoTable)
 {
   ASSERT_EQ(run_vlmsetup().status, 0);
   superuser("UPDATE vlm.version SET major = 8, minor = 3, bugfix = 0, release = 83000");
