@@ -131,6 +131,9 @@ VL_ERROR_CODE InprocessStart::write_start_values(const char *password, const cha
     std::perror("UNAME");
     return network_error;
   }
+  // The worker reads the read-only status after the product word, as the
+  // listener sends it; a direct connection's instance is not read-only.
+  constexpr int32_t writable_instance = 0;
   // The password goes scrambled, as a worker gets it from the listener.
   const char *clear = password != nullptr && *password != '\0' ? password : "null=password";
   std::vector<char> scrambled(std::strlen(clear) + VLS_SCRAMBLE_EXTRA, '\0');
@@ -141,6 +144,7 @@ VL_ERROR_CODE InprocessStart::write_start_values(const char *password, const cha
       LO_write_long(fd, VLS_DIRECT_CLIENT_KIND) == 0 && LO_write_long(fd, 0) == 0 &&
       LO_write_string(fd, home) == 0 && LO_write_long(fd, getpid()) == 0 &&
       LO_write_long(fd, 0) == 0 && LO_write_string(fd, VLS_DIRECT_PRODUCT_WORD) == 0 &&
+      LO_write_long(fd, writable_instance) == 0 &&
       LO_write_long(fd, static_cast<int32_t>(std::time(nullptr))) == 0 &&
       LO_write_string(fd, names.sysname) == 0 && LO_write_string(fd, names.nodename) == 0;
   explicit_bzero(scrambled.data(), scrambled.size());

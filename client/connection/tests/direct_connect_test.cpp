@@ -151,6 +151,7 @@ TEST_F(DirectConnect, StartsTheWorkerLibraryOfTheDbmsOnAThread)
   EXPECT_EQ(seen.password, "p@orcl");
   EXPECT_EQ(seen.client_kind, 5);
   EXPECT_EQ(seen.product, "vlm");
+  EXPECT_EQ(seen.read_only_status, 0);
   EXPECT_EQ(fs::path(seen.home), home.folder.path);
   EXPECT_EQ(seen.client_pid, getpid());
   EXPECT_FALSE(seen.system_name.empty());

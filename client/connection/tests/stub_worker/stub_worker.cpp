@@ -42,7 +42,8 @@ bool read_start_values(int fd)
     return false;
   values.product = text.data();
   int32_t time = 0;
-  if (LO_read_long(fd, &time) != 0 || LO_read_string(fd, text.data()) != 0)
+  if (LO_read_long(fd, &values.read_only_status) != 0 || LO_read_long(fd, &time) != 0 ||
+      LO_read_string(fd, text.data()) != 0)
     return false;
   values.system_name = text.data();
   if (LO_read_string(fd, text.data()) != 0)
@@ -54,6 +55,7 @@ bool read_start_values(int fd)
     s.home = values.home;
     s.client_pid = values.client_pid;
     s.product = values.product;
+    s.read_only_status = values.read_only_status;
     s.system_name = values.system_name;
     s.node_name = values.node_name;
     s.start_values_read = true;

@@ -45,6 +45,7 @@ struct Seen {
   std::string home;
   int32_t client_pid = 0;
   std::string product;
+  int32_t read_only_status = -1;
   std::string system_name, node_name;
   bool start_values_read = false;
 };
