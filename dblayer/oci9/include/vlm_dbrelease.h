@@ -25,7 +25,7 @@ const char *DB_dbms_get_rev(const char **dbms_name, const char **build_date,
                             const char **build_text);
 
 /* Opens the administrator instance with the password (scrambled for the
- * wire), sets the instance status (2 for 2, 1 for any other value) and
+ * current release, as the client library scrambles it), sets the instance status (2 for 2, 1 for any other value) and
  * closes the instance again. The status of the open or of the setting;
  * 1 for a missing password or one that cannot be unscrambled. */
 int32_t VLS_set_status(const char *scrambled_password, int32_t status);

@@ -22,7 +22,9 @@ int32_t VLS_set_status(const char *scrambled_password, int32_t status)
     return 1;
   std::vector<char> password(std::strlen(scrambled_password) + 1, '\0');
   uint32_t stamp = 0;
-  if (VLS_string_net2mem(scrambled_password, password.data(), &stamp) < 0) {
+  // The client scrambles for the release of the status it read from this
+  // library, the current one.
+  if (VLS_string_unpack(scrambled_password, VL_CURRENT_RELEASE, password.data(), &stamp) < 0) {
     explicit_bzero(password.data(), password.size());
     return 1;
   }

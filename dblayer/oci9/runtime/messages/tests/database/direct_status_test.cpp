@@ -21,7 +21,7 @@ using vlmdb::test::open_admin;
 std::string scrambled(const std::string &password)
 {
   std::string out(password.size() + VLS_SCRAMBLE_EXTRA, '\0');
-  VLS_string_mem2net(password.c_str(), out.data());
+  VLS_string_repack(password.c_str(), VL_CURRENT_RELEASE, out.data());
   return out.c_str();
 }
 
