@@ -12,6 +12,7 @@
 
 #include "core/instance.h"
 #include "core/tests/database/db_test_login.h"
+#include "core/tests/database/superuser_link.h"
 
 namespace vlmdb::test
 {
@@ -19,16 +20,7 @@ namespace vlmdb::test
 // 24 random hexadecimal digits.
 inline std::string fresh_password()
 {
-  std::ifstream random("/dev/urandom", std::ios::binary);
-  unsigned char bytes[12];
-  random.read(reinterpret_cast<char *>(bytes), sizeof bytes);
-  std::string hex;
-  for (unsigned char b : bytes) {
-    char two[3];
-    std::snprintf(two, sizeof two, "%02X", b);
-    hex += two;
-  }
-  return hex;
+  return random_hex(12);
 }
 
 inline const std::string &admin_password()
@@ -62,17 +54,7 @@ inline AdminInstance open_admin()
 // Statements run as the libpq environment's superuser.
 inline std::string superuser(const std::string &sql)
 {
-  PGconn *pg = PQconnectdb("");
-  std::string out;
-  PGresult *result = PQexec(pg, sql.c_str());
-  const auto status = PQresultStatus(result);
-  if (status == PGRES_TUPLES_OK && PQntuples(result) > 0)
-    out = PQgetvalue(result, 0, 0);
-  else if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-    out = std::string("error: ") + PQerrorMessage(pg);
-  PQclear(result);
-  PQfinish(pg);
-  return out;
+  return superuser_in("", sql);
 }
 
 // The first column of the first row of a query, as text; "error" when it
