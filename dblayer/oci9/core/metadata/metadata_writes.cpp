@@ -56,7 +56,6 @@ constexpr const char *kUpdateMessage =
 
 constexpr int32_t invalid_sql = -42;
 constexpr int32_t database_error = -51;
-constexpr int32_t no_memory = -12;
 constexpr int32_t invalid_value = -66;
 constexpr int32_t does_not_compile = 6550;
 
