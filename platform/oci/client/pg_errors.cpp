@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/oracle_names.h"
+#include "sql/token.h"
 
 namespace vlmoci
 {
@@ -73,9 +74,7 @@ bool names_sequence(std::string_view sql, std::string_view relation)
     relation.remove_prefix(dot + 1);
   if (relation.empty())
     return false;
-  std::string lowered(sql);
-  for (char &c : lowered)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lowered = sql::lower(sql);
   if (lowered.rfind("drop sequence ", 0) == 0 || lowered.rfind("alter sequence ", 0) == 0)
     return true;
   for (const char *call : {"nextval('", "currval('"}) {
@@ -106,14 +105,9 @@ std::string owner_named(std::string_view message)
 // A statement whose first word is the given lower-case keyword.
 bool starts_with_word(std::string_view sql, std::string_view keyword)
 {
-  auto start = sql.find_first_not_of(" \t\r\n(");
-  if (start == std::string_view::npos || sql.size() - start < keyword.size())
-    return false;
-  for (std::size_t i = 0; i < keyword.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(sql[start + i])) != keyword[i])
-      return false;
-  }
-  return true;
+  const auto start = sql.find_first_not_of(" \t\r\n(");
+  return start != std::string_view::npos &&
+         sql::lower(sql.substr(start, keyword.size())) == keyword;
 }
 
 // A statement that draws a sequence of the named owner.
@@ -121,12 +115,8 @@ bool uses_sequence_of(std::string_view sql, std::string_view owner)
 {
   if (owner.empty())
     return false;
-  std::string lowered(sql);
-  for (char &c : lowered)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::string prefix(owner);
-  for (char &c : prefix)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lowered = sql::lower(sql);
+  const std::string prefix = sql::lower(owner);
   for (const char *call : {"nextval('", "currval('"}) {
     for (const std::string &owner_part : {prefix + '.', '"' + prefix + "\"."}) {
       if (lowered.find(call + owner_part) != std::string::npos)

@@ -80,14 +80,15 @@ std::string package_path(const char *package, const char *extension)
   return std::string(home) + "/lib/" + package + extension;
 }
 
-// Loads the specification and the body; on failure reports it, drops the
-// package again and answers the status.
+// Loads the package's declarations (.sps) and then its body (.spb, when it
+// has one); on failure reports it, drops the package again and answers the
+// status.
 int32_t load_package(DB_INSTANCE *instance, const ServerPackage &package)
 {
-  for (const char *extension : {".sps", ".spb"}) {
-    if (extension[3] == 'b' && !package.has_body)
-      break;
-    const std::string path = package_path(package.name, extension);
+  const int files = package.has_body ? 2 : 1;
+  const char *const extensions[] = {".sps", ".spb"};
+  for (int file = 0; file < files; ++file) {
+    const std::string path = package_path(package.name, extensions[file]);
     int32_t status = db_package_file_load(instance, path.c_str());
     if (status == 0)
       continue;
