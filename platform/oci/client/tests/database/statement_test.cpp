@@ -128,6 +128,9 @@ TEST_F(Statements, ServerErrorsCarryOracleNumbersAndTexts) {
     EXPECT_EQ(a.error_code(), c.code) << c.sql;
     EXPECT_EQ(a.error_text(), c.text) << c.sql;
   }
+  // Creating in a schema the login may not write to is a privilege error.
+  EXPECT_EQ(a.execute("CREATE TABLE oracompat.t_not_mine (x NUMBER)"), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 1031) << a.error_text();
   // A sequence named with its owner is missing as a sequence too.
   const std::string qualified = "SELECT " + test_user() + ".no_such_seq.NEXTVAL FROM DUAL";
   EXPECT_EQ(a.execute(qualified), OCI_ERROR);
