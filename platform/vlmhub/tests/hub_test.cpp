@@ -17,6 +17,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "vlm_channel.h"
+#include "vlm_channel_records.h"
+#include "vlm_channel_values.h"
 #include "vlm_listener.h"
 #include "vlm_password.h"
 #include "worker_login.h"
@@ -190,6 +193,89 @@ TEST(Hub, AWrongPasswordReachesTheClientAsTheWorkersRefusal)
     ASSERT_TRUE(send_login(fd, "vlm", DB_TEST_USER, scrambled.data(), 89003));
     EXPECT_EQ(read_answer(fd).status, -9) << (unix_socket ? "unix" : "tcp");
     close(fd);
+  }
+}
+
+// The two logins through the client library's listener requests.
+open_res log_in(int fd, const std::string &password)
+{
+  req4io request{};
+  request.kind = 5;
+  request.sysname = const_cast<char *>("Linux");
+  request.nodename = const_cast<char *>("testhost");
+  request.database = const_cast<char *>("");
+  request.user_info.user = const_cast<char *>(DB_TEST_USER);
+  request.user_info.password = const_cast<char *>("1_2_3");
+  request.release = VLS_LISTENER_CLIENT_RELEASE;
+  open_res first{};
+  if (VLS_send_xdr_request(fd, &request) != 0 || VLS_retrieve_xdr_result(fd, &first) != 0) {
+    first.status = 1;
+    return first;
+  }
+  std::vector<char> scrambled(password.size() + VLS_SCRAMBLE_EXTRA + 1);
+  VLS_string_repack(password.c_str(), first.release, scrambled.data());
+  request.database = const_cast<char *>("vlm");
+  request.user_info.password = scrambled.data();
+  open_res second{};
+  if (VLS_send_xdr_request(fd, &request) != 0 || VLS_retrieve_xdr_result(fd, &second) != 0)
+    second.status = 1;
+  return second;
+}
+
+int connect_worker(const open_res &answer)
+{
+  const int fd = socket(answer.mode == VLS_HUB_MODE_TCP ? AF_INET : AF_UNIX, SOCK_STREAM, 0);
+  int connected = -1;
+  if (answer.mode == VLS_HUB_MODE_TCP) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(answer.port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+  } else {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/s.%u.comm",
+                  static_cast<unsigned>(answer.server_pid));
+    connected = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+  }
+  if (connected != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST(Hub, AGoodLoginGetsAWorkerThatSendsItsReleaseAndLimits)
+{
+  const std::string password = worker_test::login_password();
+  Hub hub;
+  ASSERT_GT(hub.pid, 0);
+  for (bool unix_socket : {true, false}) {
+    SCOPED_TRACE(unix_socket ? "unix" : "tcp");
+    const int fd = unix_socket ? hub.connect_unix() : hub.connect_tcp();
+    ASSERT_GE(fd, 0);
+    const open_res answer = log_in(fd, password);
+    close(fd);
+    ASSERT_EQ(answer.status, 0) << answer.message1 << answer.message2;
+    EXPECT_EQ(answer.mode, unix_socket ? VLS_HUB_MODE_UNIX_SOCKET : VLS_HUB_MODE_TCP);
+    EXPECT_EQ(answer.xdr, 0);
+    int worker = connect_worker(answer);
+    ASSERT_GE(worker, 0);
+    CHANLSYS *channel = CH_create(CH_KIND_SOCKET, 0, &worker, nullptr);
+    ASSERT_NE(channel, nullptr);
+    VL_RELEASE release{};
+    int32_t blob_size = 0, pool_size = 0;
+    EXPECT_EQ(CH_read_release_83(channel, &release), 0);
+    EXPECT_EQ(CH_read_long(channel, &blob_size), 0);
+    EXPECT_EQ(CH_read_long(channel, &pool_size), 0);
+    EXPECT_EQ(release.release, 91003);
+    EXPECT_EQ(blob_size, 1000000);
+    EXPECT_EQ(pool_size, 6);
+    CH_write_command(channel, 23);
+    CH_flush(channel);
+    CH_destroy(channel);
+    close(worker);
   }
 }
 
