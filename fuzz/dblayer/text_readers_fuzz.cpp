@@ -17,7 +17,7 @@
 #include "core/names/object_names.h"
 #include "core/trace/session_trace.h"
 #include "core/value_conversions.h"
-#include "rows/logfile_catalog.h"
+#include "rows/logfiles/catalog.h"
 #include "vlm_dbms.h"
 
 namespace

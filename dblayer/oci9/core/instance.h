@@ -9,7 +9,7 @@
 #include "core/trace/session_trace.h"
 #include "query/layers_cache.h"
 #include "query/sql_string.h"
-#include "rows/logfile_state.h"
+#include "rows/logfiles/state.h"
 #include "vlm_dbinstance.h"
 #include "vlm_instance_records.h"
 

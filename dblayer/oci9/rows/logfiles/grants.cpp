@@ -6,7 +6,7 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
-#include "rows/logfile_catalog.h"
+#include "rows/logfiles/catalog.h"
 #include "vlm_dblog.h"
 #include "vlm_dbtables.h"
 

@@ -1,5 +1,5 @@
 // The session sharers of a connection and the pool procedures.
-#include "rows/logfile_pool.h"
+#include "rows/logfiles/pool.h"
 
 #include <cstdio>
 #include <cstring>

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "rows/logfile_catalog.h"
-#include "rows/tests/database/logfile_fixture.h"
+#include "rows/logfiles/catalog.h"
+#include "rows/logfiles/tests/database/fixture.h"
 #include "vlm_dblog.h"
 #include "vlm_dbtrans.h"
 

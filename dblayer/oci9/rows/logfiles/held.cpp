@@ -1,4 +1,4 @@
-#include "rows/logfile_held.h"
+#include "rows/logfiles/held.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "rows/logfile_catalog.h"
-#include "rows/logfile_id_tables.h"
-#include "rows/logfile_pool.h"
-#include "rows/tests/database/logfile_fixture.h"
+#include "rows/logfiles/catalog.h"
+#include "rows/logfiles/id_tables.h"
+#include "rows/logfiles/pool.h"
+#include "rows/logfiles/tests/database/fixture.h"
 #include "vlm_dblog.h"
 #include "vlm_dbtrans.h"
 

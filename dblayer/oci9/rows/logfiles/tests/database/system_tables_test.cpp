@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "rows/logfile_catalog.h"
-#include "rows/tests/database/logfile_fixture.h"
+#include "rows/logfiles/catalog.h"
+#include "rows/logfiles/tests/database/fixture.h"
 #include "vlm_dblog.h"
 
 namespace vlmdb::test

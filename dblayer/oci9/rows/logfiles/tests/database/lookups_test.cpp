@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "rows/logfile_catalog.h"
-#include "rows/tests/database/logfile_fixture.h"
+#include "rows/logfiles/catalog.h"
+#include "rows/logfiles/tests/database/fixture.h"
 #include "vlm_dblog.h"
 
 namespace vlmdb::test
@@ -33,9 +33,10 @@ protected:
     ASSERT_EQ(DB_log_system_tables_create(c.get()), 0) << c.log.text();
     // 150 table log files L1..L150 of registration 7 (L150 a layer log
     // file), a session and a standalone one, one of an unregistered table.
-    const std::string out = superuser(
-        "INSERT INTO dbcore_rows.vlm_logfiles SELECT 'L' || g, g, g, 7, CASE WHEN g = 150 THEN 5 "
-        "ELSE 3 END, 0, NULL, NULL, NULL FROM generate_series(1, 150) g");
+    const std::string out =
+        superuser("INSERT INTO dbcore_rows_logfiles.vlm_logfiles SELECT 'L' || g, g, g, 7, CASE "
+                  "WHEN g = 150 THEN 5 "
+                  "ELSE 3 END, 0, NULL, NULL, NULL FROM generate_series(1, 150) g");
     ASSERT_EQ(out, "");
     ASSERT_EQ(c.sql("INSERT INTO vlm_logfiles VALUES ('S', 201, 201, 7, 34, 12345, NULL, '" +
                     std::string(test_user()) + "', 'VLM_session_1')"),
@@ -146,11 +147,12 @@ TEST_F(Lookups, LongNamesAreReadBackCut)
 
 TEST_F(Lookups, GrantAndRevokeOnTheCatalogue)
 {
-  const std::string grantee = "DBCORE_ROWS_READER";
+  const std::string grantee = "DBCORE_ROWS_LOGFILES_READER";
   login_password(grantee);
   const std::string granted =
       "SELECT count(*) FROM information_schema.table_privileges WHERE grantee = '" +
-      std::string("dbcore_rows_reader") + "' AND privilege_type = 'SELECT' AND table_name = ";
+      std::string("dbcore_rows_logfiles_reader") +
+      "' AND privilege_type = 'SELECT' AND table_name = ";
   // The shared table is granted as the id table of an open log file.
   DB_LOGFILE_DESC open{};
   open.open = 1;

@@ -1,5 +1,5 @@
 // Autonomous writes on log-file id tables and catalogue rows.
-#include "rows/logfile_id_tables.h"
+#include "rows/logfiles/id_tables.h"
 
 #include <strings.h>
 
@@ -11,8 +11,8 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
-#include "rows/logfile_catalog.h"
-#include "rows/logfile_pool.h"
+#include "rows/logfiles/catalog.h"
+#include "rows/logfiles/pool.h"
 #include "vlm_dblog.h"
 #include "vlm_errlog.h"
 

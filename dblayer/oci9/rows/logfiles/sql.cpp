@@ -2,7 +2,7 @@
 // Oracle codes.
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "rows/logfile_catalog.h"
+#include "rows/logfiles/catalog.h"
 
 int32_t db_log_map_ora_error(int32_t ora)
 {

@@ -8,7 +8,7 @@
 #include "core/names/object_names.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
-#include "rows/logfile_catalog.h"
+#include "rows/logfiles/catalog.h"
 #include "vlm_dblog.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/instance.h"
-#include "rows/logfile_catalog.h"
+#include "rows/logfiles/catalog.h"
 #include "vlm_dblog.h"
 
 namespace
@@ -168,7 +168,7 @@ TEST_F(OpenLogfiles, GrantsOnAnotherOwnersLogfilesNeedTheAdministrator)
 
 } // namespace
 
-#include "rows/logfile_id_tables.h"
+#include "rows/logfiles/id_tables.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "rows/logfile_catalog.h"
-#include "rows/logfile_held.h"
+#include "rows/logfiles/catalog.h"
+#include "rows/logfiles/held.h"
 #include "vlm_dblog.h"
 
 namespace

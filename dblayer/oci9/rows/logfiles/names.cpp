@@ -4,7 +4,7 @@
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
-#include "rows/logfile_catalog.h"
+#include "rows/logfiles/catalog.h"
 
 int32_t db_log_split_name(DB_INSTANCE *instance, const char *logfile, const char *default_owner,
                           char *database, char *owner, char *name)
