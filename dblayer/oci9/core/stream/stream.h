@@ -23,7 +23,13 @@
 #include "core/cache/cursor_cache.h"
 #include "core/db_sda.h"
 #include "core/oci_lobs.h"
+#include "query/sdo_stream_columns.h"
 #include "query/sql_string.h"
+#include "query/stream_auto_log.h"
+#include "rows/inserts/insert_array.h"
+#include "rows/lobs/anno_companions.h"
+#include "rows/values/row_values.h"
+#include "versions/row_locks.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbstream.h"
 #include "vlm_layerinfo.h"
@@ -140,6 +146,25 @@ struct DB_STREAM {
   int32_t input_bind_count;
   int32_t parameter_count;
   int16_t column_count;
+  VL_INPUT_DESC *parameter_descs; // not owned
+  void **parameter_values;        // not owned
+
+  // Row writes: the write statement (the stream's own insert, or an edit
+  // cache slot), the value slots, the arrays of buffered inserts, the LOB
+  // and companion columns, the SDO geometry column, the layer's storage
+  // kind, the automatic log and the row locks.
+  DB_SDA insert;
+  DB_SDA *write_statement; // &insert or an edit cache slot's statement
+  HeldCursor *write_slot;  // the edit cache slot; null for the stream's own
+  DB_ROW_VALUES row_values;
+  DB_INSERT_ARRAY insert_array;
+  DB_ANNO_COMPANIONS companions;
+  DB_STREAM_SDO sdo;
+  int32_t layer_storage_kind;
+  int32_t row_id_position;     // of the row-id column in a query; -1 none
+  int32_t added_row_id_column; // the query added the row-id column
+  DB_AUTO_LOG auto_log;
+  DB_ROW_LOCK_STATE row_locks;
 };
 
 // Prepares one of the stream's statements; a failure is recorded on the

@@ -11,7 +11,7 @@ namespace
 {
 
 // The stream's statements by role, each initialised at creation.
-std::array<DB_SDA *, 16> role_statements(DB_STREAM *s)
+std::array<DB_SDA *, 17> role_statements(DB_STREAM *s)
 {
   return {&s->feature,
           &s->business_row,
@@ -28,7 +28,8 @@ std::array<DB_SDA *, 16> role_statements(DB_STREAM *s)
           &s->raster_id,
           &s->band,
           &s->row_lock,
-          &s->delete_table.statement};
+          &s->delete_table.statement,
+          &s->insert};
 }
 
 void reset_extent_xy(DB_STREAM_EXTENT &extent)
@@ -85,6 +86,12 @@ VL_ERROR_CODE DB_stream_init(DB_STREAM **out, DB_INSTANCE *instance, const char 
   std::snprintf(stream->tag, sizeof stream->tag, "%s", tag ? tag : "");
   stream->query_plan = DB_PLAN_SEPARATE;
   stream->raster_marker = DB_RASTER_MARKER_NONE;
+  stream->row_values.shape_column = -1;
+  stream->row_values.row_id_column = -1;
+  stream->row_values.long_raw_bind = -1;
+  stream->companions.text_index = -1;
+  stream->row_id_position = -1;
+  stream->write_statement = &stream->insert;
   reset_extent_xy(stream->extent);
   stream->extent.zm_min = DB_EXTENT_ZM_START;
   stream->extent.zm_max = -DB_EXTENT_ZM_START;
@@ -110,7 +117,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   stream->invalid_shape_mode = 0;
 
   for (DB_SDA *statement : {&stream->feature, &stream->business_row, &stream->delete_rows,
-                            &stream->feature_lob.statement}) {
+                            &stream->feature_lob.statement, &stream->insert}) {
     db_sda_free(statement);
   }
   for (DB_SDA *statement :

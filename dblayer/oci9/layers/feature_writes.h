@@ -1,0 +1,30 @@
+// Writes of a stream's shapes into its layer's feature storage: one feature
+// at a time (with its grid index rows), the feature of one business row,
+// and features buffered for array inserts. Each new feature id is also
+// written into the shape value.
+//
+// The layer storage is not built yet: every operation answers -83.
+#pragma once
+
+#include <stdint.h>
+
+struct DB_STREAM;
+
+// One feature of the stream's current shape.
+int32_t db_init_insert_feature(DB_STREAM *stream);
+int32_t db_bind_insert_update_feature(DB_STREAM *stream, int32_t column, void *shape,
+                                      int32_t insert);
+int32_t db_execute_insert_feature(DB_STREAM *stream, int32_t *feature_id);
+
+// The feature of one business row.
+int32_t db_init_insert_row_feature(DB_STREAM *stream);
+int32_t db_bind_insert_update_row_feature(DB_STREAM *stream, int32_t column, void *shape,
+                                          int32_t insert);
+int32_t db_execute_insert_row_feature(DB_STREAM *stream, int32_t *feature_id);
+
+// Buffered features: the arrays and binds of feature rows, one shape
+// buffered (a full buffer executes everything buffered first) and the
+// execution of the buffered features with their grid index rows.
+int32_t db_allocate_insert_feature_array(DB_STREAM *stream);
+int32_t db_buffer_feature(DB_STREAM *stream, int32_t *feature_id);
+int32_t db_execute_features(DB_STREAM *stream);

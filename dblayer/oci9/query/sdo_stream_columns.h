@@ -1,0 +1,31 @@
+// The SDO_GEOMETRY side of a stream's writes that the query engine keeps:
+// the annotation and CAD companion columns of an SDO layer, the NULL
+// indicator of the geometry bind slot of a row, and the geometry bind
+// buffers of an insert.
+//
+// SDO conversion is not built yet: every operation answers -83.
+#pragma once
+
+#include <stdint.h>
+
+#include "vlm_shape.h"
+
+struct DB_STREAM;
+
+// What a stream keeps of an SDO layer's geometry column.
+struct DB_STREAM_SDO {
+  int32_t on;
+  int32_t column;          // index among the written columns
+  int32_t point_form;      // the update writes the point form
+  void *buffers;           // the geometry bind buffers, owned by the SDO code
+  VL_SHAPE *current_shape; // the feature being written, not owned
+};
+
+// For an SDO layer whose spatial column is among the columns: the SDO flag
+// and column index; for an annotation or CAD layer whose companions are
+// not listed, the extended name list with "VL_ANNO_CAD_DATA" (index count)
+// and, for annotation, "VL_ANNO_TEXT" (count + 1). 0 or -12.
+int32_t db_sqltype_set_annocad_info(DB_STREAM *stream, char **names, int32_t count);
+// Sets the NULL indicator (0 or -1) of the geometry bind slot of a row.
+int32_t db_sqltype_set_indicator(DB_STREAM *stream, int16_t indicator, int32_t row);
+int32_t db_sqltype_alloc_insert_feature_array(DB_STREAM *stream);

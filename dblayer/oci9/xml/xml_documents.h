@@ -1,0 +1,30 @@
+// XML columns of a stream's rows: the XML columns of a table, the documents
+// of inserted rows and their tag index rows.
+//
+// XML columns are not built yet: every operation answers -83.
+#pragma once
+
+#include <stdint.h>
+
+#include "vlm_dbinstance.h"
+#include "vlm_reginfo.h"
+#include "vlm_table_records.h"
+
+struct DB_STREAM;
+
+// Marks the table's XML columns among the column definitions as VL_XML.
+int32_t db_find_xml_column(DB_INSTANCE *instance, const VL_REGINFO *registration, int32_t count,
+                           VL_COLUMN_DEF *columns);
+// Prepares the stream's XML document insert and update handle for the XML
+// columns among the stream's columns.
+int32_t db_init_insert_update_xml_handle(DB_STREAM *stream, const char *owner, const char *table);
+// Prepares the document and index-row inserts of the stream's XML columns.
+int32_t db_xml_insert_init(DB_STREAM *stream, int32_t buffered);
+// Inserts the row's XML documents (the id taken from each value's document
+// id word).
+int32_t db_execute_insert_xml(DB_STREAM *stream, const int16_t *indicators, void *const *values,
+                              int32_t buffered);
+// The first document id of a range of count reserved for an XML column, or
+// a negative status.
+int32_t db_table_get_xml_id_range(DB_INSTANCE *instance, int32_t xml_column_id,
+                                  const VL_COLUMN_DEF *column, int32_t count);
