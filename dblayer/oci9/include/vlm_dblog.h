@@ -56,6 +56,32 @@ VL_ERROR_CODE DB_log_get_by_table(DB_INSTANCE *instance, const char *owner, cons
 VL_ERROR_CODE DB_log_grant_access(DB_INSTANCE *instance, const char *owner, const char *grantee);
 VL_ERROR_CODE DB_log_revoke_access(DB_INSTANCE *instance, const char *owner, const char *grantee);
 
+/* Open log files. A descriptor id (VL_LOG) names a log file the connection
+ * has open; ids added and removed through it reach the database in batches
+ * of 100, each committed on its own.
+ *
+ * "<user>.XX<session tag, 8 digits>_<counter>" for a temporary log file; the
+ * counter goes up by one. -44 while log files are not enabled; -65. */
+VL_ERROR_CODE DB_log_make_name(DB_INSTANCE *instance, char *name);
+/* Opens by mode: 0 read (-43 when missing), 1 create or clear, 2 append
+ * (-43 when missing), 3 create (-252 when it exists). Writing is for the
+ * owner or VLM (-44); -46 while another descriptor of the connection has
+ * it open for writing; -252 when it exists on another table. The record
+ * comes back as stored (as created). *descriptor stays 0 on a failure. */
+VL_ERROR_CODE DB_log_open(DB_INSTANCE *instance, VL_LOGINFO *loginfo, int32_t mode,
+                          VL_LOG *descriptor);
+/* Writes the buffered ids and closes; the status of that write. -45 for a
+ * descriptor not open. */
+VL_ERROR_CODE DB_log_close(DB_INSTANCE *instance, VL_LOG descriptor);
+/* The record of an open descriptor: -44, -45, -66. */
+VL_ERROR_CODE DB_log_get_by_fdes(DB_INSTANCE *instance, VL_LOG descriptor, VL_LOGINFO *loginfo);
+/* Creates a log file (flags, name and target from the record; the record
+ * comes back completed). A session log file of the current user keeps its
+ * ids in a table of its own or of its connection as the server
+ * configuration allows; -37 for an unregistered table, -186 for a table
+ * target without row-id column. */
+VL_ERROR_CODE DB_log_create(DB_INSTANCE *instance, VL_LOGINFO *loginfo);
+
 #ifdef __cplusplus
 }
 #endif

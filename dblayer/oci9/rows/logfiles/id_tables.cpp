@@ -127,6 +127,23 @@ int32_t db_log_truncate_id_table(DB_INSTANCE *instance, const char *table)
                    {});
 }
 
+int32_t db_log_drop_id_table(DB_INSTANCE *instance, const char *table)
+{
+  if (!db_log_is_id_table_name(table))
+    return refused(instance, table);
+  return db_log_execute_sql(instance, (std::string("DROP TABLE ") + table).c_str(), 1,
+                            DB_EXEC_DEFAULT);
+}
+
+int32_t db_log_truncate_in_transaction(DB_INSTANCE *instance, const char *table)
+{
+  if (!db_log_is_id_table_name(table))
+    return refused(instance, table);
+  return db_log_execute_sql(instance,
+                            (std::string("TRUNCATE TABLE ") + table + " REUSE STORAGE ").c_str(), 0,
+                            DB_EXEC_DEFAULT);
+}
+
 int32_t db_log_delete_all_ids(DB_INSTANCE *instance, const char *table)
 {
   if (!db_log_is_id_table_name(table))

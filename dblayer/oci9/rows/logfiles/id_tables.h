@@ -18,6 +18,11 @@ bool db_log_has_data_id_column(const VL_LOGINFO &loginfo);
 bool db_log_is_id_table_name(const char *table);
 
 int32_t db_log_truncate_id_table(DB_INSTANCE *instance, const char *table);
+// "DROP TABLE" of an id table (the statement logged on failure): 0, -66
+// (refused), the mapped Oracle status.
+int32_t db_log_drop_id_table(DB_INSTANCE *instance, const char *table);
+// "TRUNCATE TABLE ... REUSE STORAGE" run once, not as an autonomous block.
+int32_t db_log_truncate_in_transaction(DB_INSTANCE *instance, const char *table);
 int32_t db_log_delete_all_ids(DB_INSTANCE *instance, const char *table);
 int32_t db_log_delete_data_id_rows(DB_INSTANCE *instance, const char *table, int32_t data_id);
 // On a catalogue table "owner.VLM_logfiles".

@@ -4,17 +4,7 @@
 
 #include <stdint.h>
 
-#include "vlm_loginfo.h"
-
-// An open log file of the connection, on the connection's list (newest
-// first).
-struct DB_LOGFILE_DESC {
-  int32_t id; // above 0, unique on the connection
-  VL_LOGINFO loginfo;
-  int32_t closed; // the log file was deleted while the descriptor existed
-  int32_t open;   // 0 once closed but kept on the list
-  DB_LOGFILE_DESC *next;
-};
+#include "rows/logfiles/descriptor.h"
 
 struct DB_LOGFILE_STATE {
   int32_t enabled; // while 0 every log-file operation answers -44

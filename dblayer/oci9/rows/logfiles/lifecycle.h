@@ -1,0 +1,28 @@
+// The life of log files: creation, deletion, alteration, and the purges of
+// session log files when connections start and end.
+#pragma once
+
+#include <stdint.h>
+
+#include "rows/logfiles/descriptor.h"
+#include "vlm_dbinstance.h"
+#include "vlm_loginfo.h"
+
+// The id table of a record, its owner taken from the record's name: 0 or -66.
+int32_t db_log_id_table_of(DB_INSTANCE *instance, const VL_LOGINFO *loginfo, char *table);
+// Empties a deleted log file's id table as suits it: its ids alone while
+// other session log files share the session table, a pool table through
+// the package, else the whole table (inside the caller's transaction rows
+// are deleted when mind_transaction, as a truncate would end it).
+int32_t db_log_empty_id_table(DB_INSTANCE *instance, const DB_LOGFILE_DESC *d,
+                              bool mind_transaction);
+// Gives the descriptor's pool table back when no other descriptor keeps
+// it, and counts it off the connection.
+int32_t db_log_return_pool_table(DB_INSTANCE *instance, DB_LOGFILE_DESC *d);
+// A descriptor marked closed taken for a new session log file owner.name:
+// the one of that name, else the last standalone one, else the first.
+int32_t db_log_reuse_closed(DB_INSTANCE *instance, VL_LOGINFO *loginfo, const char *owner,
+                            const char *name, int32_t *same_name, int32_t *reused);
+// Before a shared-table log file owner.name is made: a closed descriptor
+// of that name loses its table, catalogue row and pool table, and goes.
+int32_t db_log_discard_closed(DB_INSTANCE *instance, const char *owner, const char *name);
