@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "streams/server_stream.h"
 #include "vlm_bitmap.h"
 #include "vlm_channel.h"
 #include "vlm_codepage.h"
@@ -60,6 +61,7 @@ typedef struct Server_Connection {
   VL_RELEASE server_release; /* reserved: the lowest server release */
   VL_STREAM_SPEC stream_spec;
   VL_STREAM_SPEC stream_spec_limits;
+  Server_Stream *streams; /* the client's streams, newest first */
   int32_t stream_count;
   int32_t next_stream_id;
   int32_t max_array_bytes;

@@ -16,14 +16,15 @@ int SV_get_command(Server_Connection *conn, int32_t *code)
   return 0;
 }
 
-void clntret(CHANLSYS *channel, VL_ERROR_CODE status)
+int clntret(CHANLSYS *channel, VL_ERROR_CODE status)
 {
   errno = 0;
   if (CH_write_long(channel, status) == 0)
-    return;
+    return 0;
   if (errno == ECONNRESET || errno == ECONNABORTED || errno == ENETRESET || errno == EPIPE)
     SV_exit(2);
   std::fputs("Error writing return code to client\n", stderr);
+  return -10;
 }
 
 } // extern "C"

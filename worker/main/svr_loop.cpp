@@ -33,6 +33,8 @@ extern "C" void SV_request_loop(Server_Connection *conn)
       SM_pinfo_update(conn->sm_server, conn->pinfo);
     }
     com_func[code](conn);
+    // A buffered reply (XDR records above all) goes out before the next read.
+    CH_flush(conn->channel);
     std::fflush(stderr);
     std::fflush(stdout);
   }

@@ -21,9 +21,10 @@ extern SV_HANDLER com_func[SV_COMMAND_COUNT];
 
 /* 0 when a code was read into *code, else -1. */
 int SV_get_command(Server_Connection *conn, int32_t *code);
-/* Writes a status as one long. A peer that is gone ends the worker with
- * status 2; another failure is written to standard error. */
-void clntret(CHANLSYS *channel, VL_ERROR_CODE status);
+/* Writes a status as one long: 0 when it went out. A peer that is gone
+ * ends the worker with status 2; another failure is written to standard
+ * error and answered -10 (the handler then writes nothing more). */
+int clntret(CHANLSYS *channel, VL_ERROR_CODE status);
 /* Serves requests until the shutdown request ends the worker; a failed
  * read ends it with 8, an unknown code with 9 (after a rollback). */
 void SV_request_loop(Server_Connection *conn);

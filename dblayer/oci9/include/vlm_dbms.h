@@ -23,11 +23,13 @@ extern "C" {
 #define DB_DBMS_RESERVED_WORD_COUNT   115
 #define DB_DBMS_SHAPE_ATTRIBUTE_COUNT 14
 
-/* Property flags of the database. */
+/* The database's id and property flags. */
+#define DB_DBMS_ID         1
 #define DB_DBMS_PROPERTIES 0x37006f
 
 /* Fixed answers. `name` holds at least DB_DBMS_NAME_SIZE bytes. */
 VL_ERROR_CODE DB_dbms_get_name(char *name);
+int32_t DB_dbms_get_id(void);
 int32_t DB_dbms_get_properties(void);
 /* Rules of qualified names and the three separators (blank, '.', '.');
  * `separators` holds 4 bytes. -66 when either output is null. */

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "main/handlers/handler_table.h"
 #include "main/svr_loop.h"
 #include "vlm_channel_values.h"
 
@@ -122,9 +123,13 @@ TEST(RequestLoop, EndsWithTheStatusOfHowTheClientLeft)
 
 TEST(RequestLoop, ARequestWithoutAHandlerYetIsAnsweredAndEndsTheWorker)
 {
+  int32_t code = 0;
+  while (code < SV_COMMAND_COUNT && com_func[code] != SV_not_implemented)
+    ++code;
+  ASSERT_LT(code, SV_COMMAND_COUNT) << "every code has a handler";
   LoopChild child;
   ASSERT_GT(child.pid, 0);
-  child.send(5);
+  child.send(code);
   int32_t status = 0;
   EXPECT_EQ(CH_read_long(child.channel, &status), 0);
   EXPECT_EQ(status, -83);

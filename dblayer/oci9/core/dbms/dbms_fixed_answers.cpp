@@ -70,6 +70,11 @@ VL_ERROR_CODE DB_dbms_get_name(char *name)
   return 0;
 }
 
+int32_t DB_dbms_get_id(void)
+{
+  return DB_DBMS_ID;
+}
+
 int32_t DB_dbms_get_properties(void)
 {
   return DB_DBMS_PROPERTIES;

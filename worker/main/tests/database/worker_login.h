@@ -47,6 +47,11 @@ public:
   {
     return password_;
   }
+  // A statement as the superuser in the test database.
+  std::string superuser(const std::string &sql) const
+  {
+    return vlmdb::test::superuser_in(name_, sql);
+  }
   // A server configuration property's number; "" or "error: ...".
   std::string set_config(const std::string &property, int value) const
   {

@@ -60,6 +60,7 @@ TEST(DbmsProperties, FixedAnswers)
   ASSERT_EQ(DB_dbms_get_name(text), 0);
   EXPECT_STREQ(text, "Oracle");
   EXPECT_EQ(DB_dbms_get_properties(), 0x37006f);
+  EXPECT_EQ(DB_dbms_get_id(), 1);
   int32_t rules = 0;
   char separators[4] = "xxx";
   ASSERT_EQ(DB_dbms_get_qualify_rules(&rules, separators), 0);

@@ -1,0 +1,114 @@
+// The worker's handlers of the connection requests, reading what a client
+// sent: byte 0 picks the channel (bit 0: XDR) and read-only mode (bit 1);
+// the rest is a run of command codes and their requests, served until a
+// read fails or a code arrives whose handler needs the database. The
+// operations are scripted; the replies are drained.
+#include "client/peer.h"
+
+#include <cstdint>
+#include <thread>
+
+#include "main/handlers/connection_operations.h"
+#include "main/handlers/handler_table.h"
+
+namespace
+{
+
+VL_ERROR_CODE no_change(Server_Connection *)
+{
+  return 0;
+}
+VL_ERROR_CODE no_interval(Server_Connection *, int32_t)
+{
+  return 0;
+}
+VL_ERROR_CODE some_interval(Server_Connection *, int32_t *interval)
+{
+  *interval = 1000;
+  return 0;
+}
+
+// The codes whose handlers run without a database behind them.
+bool served(int32_t code)
+{
+  switch (code) {
+  case 0:
+  case 1:
+  case 2:
+  case 20:
+  case 21:
+  case 22:
+  case 28:
+  case 29:
+  case 37:
+  case 42:
+  case 43:
+  case 123:
+  case 124:
+  case 125:
+  case 167:
+  case 180:
+  case 194:
+  case 203:
+  case 209:
+  case 210:
+  case 215:
+  case 216:
+  case 218:
+  case 232:
+  case 233:
+  case 236:
+  case 237:
+  case 238:
+  case 239:
+  case 240:
+  case 241:
+  case 242:
+  case 243:
+  case 244:
+  case 248:
+    return true;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+  static const bool scripted = [] {
+    SV_connection_operations.start_transaction = no_change;
+    SV_connection_operations.commit_transaction = no_change;
+    SV_connection_operations.rollback_transaction = no_change;
+    SV_connection_operations.set_autocommit = no_interval;
+    SV_connection_operations.get_autocommit = some_interval;
+    return true;
+  }();
+  (void)scripted;
+  if (size < 1)
+    return 0;
+  vlm_fuzz::PeerBytes peer(data + 1, size - 1);
+  if (!peer.ready())
+    return 0;
+  std::thread drain([&] {
+    uint8_t chunk[4096];
+    while (read(peer.writer(), chunk, sizeof chunk) > 0) {
+    }
+  });
+  Server_Connection conn{};
+  conn.channel =
+      CH_create((data[0] & 1) ? CH_KIND_XDR : CH_KIND_SOCKET, 0, peer.reader_cell(), nullptr);
+  conn.read_only = (data[0] >> 1) & 1;
+  conn.read_only_status = -302;
+  int32_t code = 0;
+  while (conn.channel && SV_get_command(&conn, &code) == 0 && served(code)) {
+    conn.command = code;
+    com_func[code](&conn);
+    CH_flush(conn.channel);
+  }
+  CH_destroy(conn.channel);
+  shutdown(peer.reader(), SHUT_WR);
+  drain.join();
+  return 0;
+}
