@@ -1,6 +1,7 @@
 /* The worker's streams: one Server_Stream per client stream, on the
  * connection's `streams` list. Only what the handlers of connection
- * requests use is here yet: the stream id, its connection, its last error. */
+ * requests use is here yet: the stream id, its connection, its last error,
+ * and what sizes the row-id ranges of an insert stream. */
 #ifndef WORKER_STREAMS_SERVER_STREAM_H
 #define WORKER_STREAMS_SERVER_STREAM_H
 
@@ -14,10 +15,20 @@ extern "C" {
 
 struct Server_Connection;
 
+/* Operation kinds of a stream. */
+#define SV_STREAM_OPERATION_INSERT 1
+
 typedef struct Server_Stream {
   int32_t stream_id;
   struct Server_Connection *connection;
   VL_ERROR error;
+  /* Row-id ranges of an insert stream (see stream_id_ranges.h). */
+  int32_t registration_id; /* the copied registration's id */
+  int32_t operation_kind;  /* SV_STREAM_OPERATION_* */
+  int32_t buffered;        /* writes are buffered */
+  uint32_t most_ids;       /* largest range asked for; 0 not settled */
+  uint32_t least_ids;      /* first range of a buffered stream; 0 not settled */
+  uint32_t id_range_size;  /* size of the last range asked for; 0 none yet */
   struct Server_Stream *next;
 } Server_Stream;
 

@@ -15,9 +15,11 @@ TEST(HandlerTable, EveryCodeHasOneHandlerAndNoGroupClaimsAnotherGroupsCode)
   for (SV_HANDLER handler : com_func)
     EXPECT_NE(handler, nullptr);
   EXPECT_EQ(com_func[SV_COMMAND_SHUTDOWN], SV_stop_engine);
-  for (int32_t code : {0,   1,   2,   20,  21,  22,  28,  29,  37,  42,  43,  123, 124, 125,
-                       167, 180, 194, 203, 209, 210, 212, 213, 215, 216, 218, 232, 233, 236,
-                       237, 238, 239, 240, 241, 242, 243, 244, 248, 252, 253, 259})
+  for (int32_t code : {0, 1, 2, 20, 21, 22, 28, 29, 37, 42, 43, 123, 124, 125, 167, 180, 194, 203,
+                       209, 210, 212, 213, 215, 216, 218, 232, 233, 236, 237, 238, 239, 240, 241,
+                       242, 243, 244, 248, 252, 253, 259,
+                       // registrations and row ids
+                       76, 77, 78, 79, 80, 81, 82, 83, 84, 205, 206, 211, 231})
     EXPECT_NE(com_func[code], SV_not_implemented) << code;
 }
 
