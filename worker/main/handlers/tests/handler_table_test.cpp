@@ -19,7 +19,10 @@ TEST(HandlerTable, EveryCodeHasOneHandlerAndNoGroupClaimsAnotherGroupsCode)
                        209, 210, 212, 213, 215, 216, 218, 232, 233, 236, 237, 238, 239, 240, 241,
                        242, 243, 244, 248, 252, 253, 259,
                        // registrations and row ids
-                       76, 77, 78, 79, 80, 81, 82, 83, 84, 205, 206, 211, 231})
+                       76, 77, 78, 79, 80, 81, 82, 83, 84, 205, 206, 211, 231,
+                       // states and versions
+                       99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113,
+                       114, 115, 116, 117, 199, 200, 201, 202, 254})
     EXPECT_NE(com_func[code], SV_not_implemented) << code;
 }
 
