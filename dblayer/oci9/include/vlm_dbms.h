@@ -48,6 +48,15 @@ VL_ERROR_CODE DB_initialize_new_thread(void);
 /* The shape attributes kept as columns: none. *first_word is 0, *count 14
  * and *names a new array of 14 empty texts. */
 VL_ERROR_CODE DB_dbms_shape_attr_name(int32_t *first_word, int32_t *count, char ***names);
+/* Room for a resolved shape attribute name, with its NUL. */
+#define DB_SHAPE_ATTRIBUTE_NAME_SIZE 72
+/* The column under which attribute `attribute` (0 NUMOFPTS ... 13 FID) of
+ * the layer of table and spatial column is stored, into name (of
+ * DB_SHAPE_ATTRIBUTE_NAME_SIZE bytes): "<column>.<attribute>" in general.
+ * The layer's look-up status (-20 "Layer not found", -25); -66 for an id
+ * the layer's storage does not keep or a null argument. */
+VL_ERROR_CODE DB_dbms_shape_attr_name_resolve(DB_INSTANCE *instance, const char *table,
+                                              const char *column, int32_t attribute, char *name);
 /* Copies the layer's spatial column name into name; returns name. */
 char *DB_get_feature_identifier(const VL_LAYERINFO *layer, char *name);
 

@@ -1,0 +1,139 @@
+// Layer management: not built yet, every operation answers -83 "Function
+// or option not implemented yet".
+#include "schema/layers.h"
+
+#include <cstdlib>
+
+#include "gk_coordref.h"
+
+namespace
+{
+constexpr VL_ERROR_CODE kNotImplemented = -83;
+
+template <typename T> VL_ERROR_CODE no_list(T **list, int32_t *count)
+{
+  *list = nullptr;
+  *count = 0;
+  return kNotImplemented;
+}
+} // namespace
+
+extern "C" {
+
+VL_ERROR_CODE layer_create(Server_Connection *, VL_LAYERINFO *, int32_t, int32_t)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE layer_remove(Server_Connection *, const char *, const char *, int32_t)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE layer_alter(Server_Connection *, VL_LAYERINFO *, int32_t)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE get_layer_info(Server_Connection *, int32_t, VL_LAYERINFO *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE get_layer_info_by_table_name(Server_Connection *, const char *, const char *,
+                                           VL_LAYERINFO *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE get_all_layers_info(Server_Connection *, VL_LAYERINFO **list, int32_t *count)
+{
+  return no_list(list, count);
+}
+
+void layer_free_list(int32_t count, VL_LAYERINFO *list)
+{
+  for (int32_t i = 0; list && i < count; ++i) {
+    if (list[i].coordref)
+      GkCoordRefFree(list[i].coordref);
+  }
+  std::free(list);
+}
+
+VL_ERROR_CODE lock_layer(Server_Connection *, const char *, const char *, int32_t)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE lock_area(Server_Connection *, const char *, const char *, int32_t,
+                        const VL_ENVELOPE *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE modify_area_lock(Server_Connection *, const char *, const char *, int32_t,
+                               const VL_ENVELOPE *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE free_lock(Server_Connection *, const char *, const char *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE free_all_locks(Server_Connection *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE layer_calculate_envelope(Server_Connection *, const char *, const char *, int32_t,
+                                       VL_SQL_CONSTRUCT *, VL_ENVELOPE *, double *, double *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE layer_grant_access(Server_Connection *, const char *, const char *, int32_t, int32_t,
+                                 const char *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE layer_revoke_access(Server_Connection *, const char *, const char *, int32_t,
+                                  const char *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE layer_statistics(Server_Connection *, const char *, const char *, VL_LAYER_STATS *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE layer_si_statistics(Server_Connection *, const char *, const char *, VL_SI_STATS *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE get_layer_locks(Server_Connection *, const char *, const char *, int32_t *count,
+                              VL_LAYER_LOCKS **list)
+{
+  return no_list(list, count);
+}
+
+void layer_lock_free_list(int32_t, VL_LAYER_LOCKS *list)
+{
+  std::free(list);
+}
+
+VL_ERROR_CODE convert_binary_layer(Server_Connection *, const char *, const char *, int32_t)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE convert_binary_table(Server_Connection *, const char *, int32_t)
+{
+  return kNotImplemented;
+}
+
+} // extern "C"
