@@ -76,6 +76,18 @@ struct DB_MISC_CURSOR {
   DB_SDA statement;
 };
 
+// The tiles a stream writes through its raster column: the key the tile
+// statements are bound to, and the bytes written since the last commit.
+struct DB_STREAM_TILES {
+  int32_t current_raster_id; // set by an update preparation or a tile fetch
+  int32_t rasterband_id;
+  int32_t row_nbr;
+  int32_t col_nbr;
+  int32_t rrd_factor;
+  int32_t bytes_since_commit;
+  int32_t commit_threshold;
+};
+
 struct DB_STREAM {
   int32_t operation; // current operation word
   const char *default_owner;
@@ -90,6 +102,7 @@ struct DB_STREAM {
   char raster_owner[DB_OWNER_NAME_SIZE];
   char raster_table[DB_TABLE_NAME_SIZE];
   char raster_column[DB_COLUMN_NAME_SIZE];
+  DB_STREAM_TILES tiles;
 
   // Statements by role.
   DB_SDA feature;             // queries, inserts and updates of the feature table

@@ -59,6 +59,7 @@ void free_raster_state(DB_STREAM *stream)
   }
   stream->raster_owner[0] = stream->raster_table[0] = stream->raster_column[0] = '\0';
   stream->raster_column_id = 0;
+  stream->tiles = DB_STREAM_TILES{};
   stream->raster_marker = DB_RASTER_MARKER_NONE;
 }
 
