@@ -307,6 +307,27 @@ void complete_delete(Tokens &tokens)
   }
 }
 
+// "INSERT INTO t x (...)": PostgreSQL wants AS before the target's alias.
+void alias_insert_target(Tokens &tokens)
+{
+  std::size_t into = next_code(tokens, next_code(tokens, 0) + 1);
+  if (into >= tokens.size() || !tokens[into].is("INTO"))
+    return;
+  std::size_t name = next_code(tokens, into + 1);
+  if (name >= tokens.size() || !is_name(tokens[name]))
+    return;
+  std::size_t after = next_code(tokens, name + 1);
+  while (after + 1 < tokens.size() && tokens[after].is_symbol(".")) {
+    name = next_code(tokens, after + 1);
+    after = next_code(tokens, name + 1);
+  }
+  if (after >= tokens.size() || !is_name(tokens[after]) || tokens[after].is("VALUES") ||
+      tokens[after].is("SELECT") || tokens[after].is("WITH") || tokens[after].is("AS")) {
+    return;
+  }
+  tokens.insert(tokens.begin() + at(after), word("AS"));
+}
+
 // "UPDATE t x SET x.c = ...": PostgreSQL names the columns of SET alone.
 void unqualify_set_targets(Tokens &tokens)
 {
@@ -407,6 +428,8 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
     complete_delete(tokens);
   if (type == StatementType::Update)
     unqualify_set_targets(tokens);
+  if (type == StatementType::Insert)
+    alias_insert_target(tokens);
   int code = rewrite_outer_joins(tokens);
   if (code != 0)
     return code;
