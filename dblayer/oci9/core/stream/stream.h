@@ -86,6 +86,15 @@ struct DB_STREAM_TILES {
   int32_t rrd_factor;
   int32_t bytes_since_commit;
   int32_t commit_threshold;
+  // The raster-id query's values: the fetched id, the state read's binds,
+  // and the row ids of an IN list made bound arrays (owned).
+  int32_t fetched_raster_id;
+  int32_t state_id;
+  int32_t lineage_name;
+  int32_t lf_data_id;
+  int32_t id_bind_count;
+  int32_t *id_bind_values;
+  char **id_bind_names;
 };
 
 struct DB_STREAM {

@@ -6,6 +6,7 @@
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
 #include "core/stream/stream.h"
+#include "core/value_conversions.h"
 
 namespace
 {
@@ -59,6 +60,8 @@ void free_raster_state(DB_STREAM *stream)
   }
   stream->raster_owner[0] = stream->raster_table[0] = stream->raster_column[0] = '\0';
   stream->raster_column_id = 0;
+  db_free_integer_bind_array(stream->tiles.id_bind_values, stream->tiles.id_bind_names,
+                             stream->tiles.id_bind_count);
   stream->tiles = DB_STREAM_TILES{};
   stream->raster_marker = DB_RASTER_MARKER_NONE;
 }
