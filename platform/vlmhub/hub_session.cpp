@@ -23,6 +23,9 @@ constexpr int32_t hub_release = 91003;
 constexpr int32_t old_client_release = 3020;
 constexpr int32_t login_kind_native = 5;
 constexpr int32_t login_kind_xdr = 0;
+constexpr int32_t admin_kind = -1;
+// The remote start (administrative code 606) is not served here.
+constexpr int32_t remote_start_release = 83001;
 constexpr int32_t worker_wait_seconds = 60;
 constexpr int32_t network_error = -10;
 // What a worker answers a write refused while the instance is read-only.
@@ -184,10 +187,18 @@ void start_worker(const HubSettings &settings, const req4io &login, int client, 
 
 } // namespace
 
-void hub_serve_client(const HubSettings &settings, int client, bool unix_peer)
+void hub_serve_client(const HubSettings &settings, HubAdmin &admin, int client, bool unix_peer)
 {
   req4io login{};
-  if (!read_login(client, login) || !login_accepted(login)) {
+  const bool read = read_login(client, login);
+  if (read && login.kind == admin_kind && login.release != remote_start_release) {
+    free_login(login);
+    int32_t code = 0;
+    if (VLS_get_admin_command(client, &code) == 0)
+      hub_serve_admin(admin, settings.home, client, code);
+    return;
+  }
+  if (!read || !login_accepted(login)) {
     write_word(client, 1); // not understood
     free_login(login);
     return;

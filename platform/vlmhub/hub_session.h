@@ -5,12 +5,15 @@
 
 #include <string>
 
+#include "hub_admin.h"
+
 struct HubSettings {
   std::string home;
   std::string service;
 };
 
-// Serves the client on `client` (a Unix-domain peer when `unix_peer`).
-void hub_serve_client(const HubSettings &settings, int client, bool unix_peer);
+// Serves the client on `client` (a Unix-domain peer when `unix_peer`): a
+// login, or an administrative request.
+void hub_serve_client(const HubSettings &settings, HubAdmin &admin, int client, bool unix_peer);
 
 #endif

@@ -1,8 +1,9 @@
 // vlmhub HOME SERVICE: the listener. Reads the administrator's scrambled
 // password from standard input (a 4-byte length, then the bytes), listens
 // on the service's TCP port and on "/tmp/s.<service>.hub", goes into the
-// background and starts a worker for each client that logs in. SIGTERM
-// ends it, its workers and its FIFOs.
+// background, starts a worker for each client that logs in and answers the
+// administrative requests through the administrator's instance. SIGTERM
+// (or the shut-down command) ends it, its workers and its FIFOs.
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -22,10 +23,13 @@
 
 #include "hub_session.h"
 #include "hub_workers.h"
+#include "vlm_password.h"
 #include "vlm_subprograms.h"
 
 namespace
 {
+
+constexpr int32_t hub_release = 91003;
 
 volatile sig_atomic_t stop_requested = 0;
 
@@ -34,17 +38,52 @@ void on_terminate(int)
   stop_requested = 1;
 }
 
-// Reads and wipes the password: the workers get each client's own.
-bool read_password()
+// The administrator's password: a 4-byte length, then the bytes scrambled
+// for the listener's release. Empty when none was given.
+struct Password {
+  std::vector<char> plain;
+  ~Password()
+  {
+    if (!plain.empty())
+      explicit_bzero(plain.data(), plain.size());
+  }
+};
+
+bool read_password(Password &password)
 {
   int32_t length = 0;
   if (fread(&length, sizeof length, 1, stdin) != 1 || length < 0 || length > 4096)
     return false;
-  std::vector<char> bytes(static_cast<size_t>(length));
-  const bool read = length == 0 || fread(bytes.data(), 1, bytes.size(), stdin) == bytes.size();
-  if (!bytes.empty())
-    explicit_bzero(bytes.data(), bytes.size());
-  return read;
+  if (length == 0)
+    return true;
+  std::vector<char> scrambled(static_cast<size_t>(length) + 1, '\0');
+  const bool read =
+      fread(scrambled.data(), 1, static_cast<size_t>(length), stdin) == static_cast<size_t>(length);
+  password.plain.assign(scrambled.size(), '\0');
+  uint32_t stamp = 0;
+  const bool unscrambled =
+      read && VLS_string_unpack(scrambled.data(), hub_release, password.plain.data(), &stamp) >= 0;
+  explicit_bzero(scrambled.data(), scrambled.size());
+  return unscrambled;
+}
+
+// The listener's log, "etc/vlmhub_<service>.log" under the home folder,
+// when that folder exists and the service is a plain name.
+int open_log(const HubSettings &settings)
+{
+  if (settings.service.find('/') != std::string::npos ||
+      settings.service.find("..") != std::string::npos)
+    return -1;
+  const std::string path = settings.home + "/etc/vlmhub_" + settings.service + ".log";
+  return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+// The FIFO folder: a fresh private folder under $TMPDIR, else /tmp.
+std::string make_fifo_folder()
+{
+  const char *base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/vlmhub.XXXXXX";
+  return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 int service_port(const std::string &service)
@@ -112,7 +151,8 @@ int main(int argc, char **argv)
     return 1;
   }
   HubSettings settings{argv[1], argv[2]};
-  if (!read_password()) {
+  Password password;
+  if (!read_password(password)) {
     std::fputs("vlmhub: no password on standard input\n", stderr);
     return 1;
   }
@@ -124,11 +164,12 @@ int main(int argc, char **argv)
     std::perror("vlmhub: listen");
     return 1;
   }
-  char folder[] = "/tmp/vlmhub.XXXXXX";
-  if (!mkdtemp(folder)) {
+  const std::string fifo_folder = make_fifo_folder();
+  if (fifo_folder.empty()) {
     std::perror("vlmhub: FIFO folder");
     return 1;
   }
+  const char *folder = fifo_folder.c_str();
   const pid_t child = fork();
   if (child < 0) {
     std::perror("vlmhub: fork");
@@ -142,6 +183,14 @@ int main(int argc, char **argv)
     rmdir(folder);
     return 1;
   }
+  // The administrator's instance, made in the process that uses it.
+  HubAdmin admin;
+  if (!password.plain.empty() && !hub_admin_open(admin, password.plain.data(), settings.service))
+    std::fputs("vlmhub: the administrator's password was refused\n", stderr);
+  if (!password.plain.empty())
+    explicit_bzero(password.plain.data(), password.plain.size());
+  const int log = open_log(settings);
+  hub_workers_log_to(log);
   // Standard streams no longer tie the starter: workers log to their files.
   const int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
   if (null_device >= 0) {
@@ -161,7 +210,7 @@ int main(int argc, char **argv)
     return 1;
   }
   pollfd listening[2] = {{tcp, POLLIN, 0}, {local, POLLIN, 0}};
-  while (!stop_requested) {
+  while (!stop_requested && !admin.stop_requested) {
     if (poll(listening, 2, 500) <= 0)
       continue;
     for (int i = 0; i < 2; ++i) {
@@ -170,12 +219,16 @@ int main(int argc, char **argv)
       const int client = accept4(listening[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
       if (client < 0)
         continue;
-      hub_serve_client(settings, client, i == 1);
+      hub_serve_client(settings, admin, client, i == 1);
       close(client);
     }
   }
   hub_stop_workers();
   SubPrograms_End();
+  hub_admin_close(admin);
+  hub_workers_log_to(-1);
+  if (log >= 0)
+    close(log);
   rmdir(folder);
   close(tcp);
   close(local);

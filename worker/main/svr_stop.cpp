@@ -6,6 +6,7 @@
 #include "main/svr_loop.h"
 #include "schema/registry.h"
 #include "vlm_dblog_connection.h"
+#include "vlm_dbprocess.h"
 #include "vlm_subprograms.h"
 
 extern "C" {
@@ -22,6 +23,9 @@ int stop_engine(Server_Connection *conn)
     SM_server_close(conn->sm_server);
     conn->sm_server = nullptr;
     conn->pinfo = nullptr;
+    // The connection is gone: its process row goes with it.
+    if (conn->dbms)
+      DBS_pinfo_delete(conn->dbms, conn->vlm_id);
   }
   // A record whose open failed is closed too: that frees it.
   if (conn->dbms) {

@@ -28,7 +28,8 @@ public:
       original_ = old;
     ASSERT_EQ(vlmdb::test::superuser_in(original_, "CREATE DATABASE " + name_), "");
     setenv("PGDATABASE", name_.c_str(), 1);
-    const std::string admin = vlmdb::test::random_hex(12);
+    admin_ = vlmdb::test::random_hex(12);
+    const std::string &admin = admin_;
     ASSERT_TRUE(run_with_password(std::string(VLMOCI_SETUP) + " --no-packages --user VLM", admin));
     ASSERT_TRUE(run_with_password("VLMHOME=" VLM_TEST_HOME " " VLMSETUP, admin))
         << "vlmsetup failed";
@@ -46,6 +47,11 @@ public:
   const std::string &password() const
   {
     return password_;
+  }
+  // VLM's password.
+  const std::string &admin_password() const
+  {
+    return admin_;
   }
   // A statement as the superuser in the test database.
   std::string superuser(const std::string &sql) const
@@ -72,6 +78,7 @@ private:
   std::string name_;
   std::string original_;
   std::string password_;
+  std::string admin_;
 };
 
 inline WorkerDatabase *worker_database =

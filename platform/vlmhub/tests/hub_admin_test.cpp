@@ -1,0 +1,158 @@
+// The listener's administrative requests through the client library's
+// instance operations, with the administrator's instance behind it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "hub_fixture.h"
+
+namespace
+{
+
+using namespace hub_test;
+
+std::string host_name()
+{
+  char name[256] = "";
+  gethostname(name, sizeof name - 1);
+  return name;
+}
+
+// A client logged in through the listener, its worker kept serving.
+struct LoggedIn {
+  int worker = -1;
+  open_res answer{};
+  explicit LoggedIn(Hub &hub)
+  {
+    const int fd = hub.connect_unix();
+    answer = log_in(fd, worker_test::login_password());
+    close(fd);
+    if (answer.status == 0)
+      worker = connect_worker(answer);
+  }
+  ~LoggedIn()
+  {
+    if (worker >= 0)
+      close(worker); // the worker reads end of input and ends
+  }
+};
+
+TEST(HubAdmin, StatusCountsTheLiveWorkersAndPauseRefusesNewLogins)
+{
+  const std::string &admin = worker_test::worker_database->admin_password();
+  Hub hub(admin);
+  ASSERT_GT(hub.pid, 0);
+  const std::string host = host_name();
+  const char *service = hub.service.c_str();
+  ASSERT_EQ(VLS_ping_hub(host.c_str(), service), 0);
+
+  VL_INSTANCE_STATUS status{};
+  ASSERT_EQ(VL_instance_status(host.c_str(), service, &status), 0);
+  EXPECT_EQ(status.release.release, 91003);
+  EXPECT_EQ(status.release.major, 9);
+  EXPECT_EQ(status.connections, 0);
+  EXPECT_EQ(status.system_mode, VL_INSTANCE_ACCEPTING);
+  {
+    LoggedIn client(hub);
+    ASSERT_EQ(client.answer.status, 0);
+    ASSERT_EQ(VL_instance_status(host.c_str(), service, &status), 0);
+    EXPECT_EQ(status.connections, 1);
+
+    VL_INSTANCE_USER *users = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(VL_instance_get_users(host.c_str(), service, &users, &count), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(users[0].svrpid, client.answer.server_pid);
+    EXPECT_STREQ(users[0].username, DB_TEST_USER);
+    EXPECT_STREQ(users[0].nodename, "testhost");
+    VL_instance_free_users(users, count);
+  }
+
+  EXPECT_EQ(VL_instance_control(host.c_str(), service, ("x" + admin).c_str(), 2, 0), -93);
+  ASSERT_EQ(VL_instance_control(host.c_str(), service, admin.c_str(), 2, 0), 0);
+  ASSERT_EQ(VL_instance_status(host.c_str(), service, &status), 0);
+  EXPECT_EQ(status.system_mode, VL_INSTANCE_BLOCKING);
+  {
+    LoggedIn refused(hub);
+    EXPECT_EQ(refused.answer.status, -8);
+  }
+  ASSERT_EQ(VL_instance_control(host.c_str(), service, admin.c_str(), 3, 0), 0);
+  LoggedIn accepted(hub);
+  EXPECT_EQ(accepted.answer.status, 0);
+  ASSERT_EQ(
+      VL_instance_control(host.c_str(), service, admin.c_str(), 4, accepted.answer.server_pid), 0);
+  for (int i = 0; i < 50 && kill(accepted.answer.server_pid, 0) == 0; ++i)
+    usleep(100000);
+  EXPECT_NE(kill(accepted.answer.server_pid, 0), 0) << "stopped through 603";
+  EXPECT_EQ(VL_instance_control(host.c_str(), service, admin.c_str(), 4, 99999999), -66);
+}
+
+TEST(HubAdmin, ConfigurationListsAndVariablesComeFromTheInstance)
+{
+  setenv("VLMHUB_TEST_PASSWORD", "secret", 1); // the listener keeps it to itself
+  setenv("VLMHUB_TEST_SETTING", "shown", 1);
+  Hub hub(worker_test::worker_database->admin_password());
+  ASSERT_GT(hub.pid, 0);
+  const std::string host = host_name();
+  const char *service = hub.service.c_str();
+
+  VL_INSTANCE_CONFIG config{};
+  ASSERT_EQ(VL_instance_configuration(host.c_str(), service, &config), 0);
+  EXPECT_EQ(config.max_connections, 64);
+  EXPECT_EQ(config.max_blob_size, 1000000);
+  EXPECT_EQ(config.default_precision, 32);
+  EXPECT_EQ(std::string(config.home_path), hub.home.path());
+
+  VL_SERVERINFO info{};
+  ASSERT_EQ(VL_instance_serverconfig_get_info(host.c_str(), service, &info), 0);
+  EXPECT_EQ(info.Max_blob_size, 1000000);
+  EXPECT_EQ(info.Stream_pool_size, 6);
+
+  VL_INSTANCE_STATS *stats = nullptr;
+  VL_INSTANCE_LOCK *locks = nullptr;
+  VL_INSTANCE_VERSION_LOCK *versions = nullptr;
+  VL_OBJECTLOCKINFO **objects = nullptr;
+  int32_t count = -1;
+  EXPECT_EQ(VL_instance_get_statistics(host.c_str(), service, &stats, &count), 0);
+  VL_instance_free_statistics(stats, count);
+  EXPECT_EQ(VL_instance_get_locks(host.c_str(), service, &locks, &count), 0);
+  EXPECT_EQ(count, 0);
+  VL_instance_free_locks(locks, count);
+  EXPECT_EQ(VL_instance_get_version_locks(host.c_str(), service, &versions, &count), 0);
+  EXPECT_EQ(count, 0);
+  VL_instance_free_version_locks(versions, count);
+  EXPECT_EQ(VL_instance_get_objectlocks(host.c_str(), service, &objects, &count), 0);
+  EXPECT_EQ(count, 0);
+  VL_objectlock_free_list(count, objects);
+
+  char **variables = nullptr;
+  ASSERT_EQ(VL_instance_get_variables(host.c_str(), service, &variables, &count), 0);
+  for (int32_t i = 0; i < count; ++i) {
+    EXPECT_EQ(std::string(variables[i]).rfind("VLM", 0), 0u) << variables[i];
+    EXPECT_EQ(std::string(variables[i]).find("PASSWORD"), std::string::npos);
+  }
+  bool shown = false;
+  for (int32_t i = 0; i < count; ++i)
+    shown = shown || std::string(variables[i]) == "VLMHUB_TEST_SETTING=shown";
+  EXPECT_TRUE(shown);
+  VL_instance_free_variables(variables, count);
+}
+
+TEST(HubAdmin, WithoutTheAdministratorControlIsRefusedAndRemoteStartGetsTheMarker)
+{
+  Hub hub;
+  ASSERT_GT(hub.pid, 0);
+  const std::string host = host_name();
+  EXPECT_EQ(VL_instance_control(host.c_str(), hub.service.c_str(),
+                                worker_test::worker_database->admin_password().c_str(), 2, 0),
+            -93);
+  const int fd = hub.connect_tcp();
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(VLS_hub_command(fd, 606), 0);
+  uint32_t length = 0;
+  read_answer(fd, &length);
+  EXPECT_EQ(length, 1u);
+  close(fd);
+}
+
+} // namespace
