@@ -10,6 +10,7 @@
 #include "query/layers_cache.h"
 #include "query/sql_string.h"
 #include "rows/logfiles/state.h"
+#include "versions/state_select/sl_conditions.h"
 #include "vlm_dbinstance.h"
 #include "vlm_instance_records.h"
 
@@ -86,6 +87,12 @@ struct DB_INSTANCE {
   // The scan of states and their parents that rebuilds the state lineages;
   // null until its first use.
   struct ParentageScan *parentage_scan = nullptr;
+  // A ":lf_data_id" written into generated SQL and not bound yet: whoever
+  // executes that SQL binds it to lf_data_id and clears the flag.
+  int32_t lf_data_id_pending = 0;
+  int32_t lf_data_id = 0;
+  // The values of the state-lineage conditions kept in sql_strings.texts.
+  SlConditionValues sl_values[DB_SQL_TEXT_COUNT] = {};
 };
 
 // Replaces the instance's extended error record.

@@ -72,6 +72,28 @@ VL_ERROR_CODE DB_versions_def_insert(DB_INSTANCE *instance, const VL_VERSIONINFO
  * failed prepare's status. */
 VL_ERROR_CODE DB_states_def_insert(DB_INSTANCE *instance, const VL_STATEINFO *state);
 
+/* The caller's maker of a literal list of state ids: the text in *text
+ * (freed by the caller with free); a status. */
+typedef VL_ERROR_CODE (*DB_STATE_LIST_MAKER)(const int32_t *ids, int32_t count, char **text);
+
+/* Slots of DB_state_lineage_string that also keep the condition on
+ * VLM.state_lineages SL of the source or the difference state. */
+#define DB_STATE_SLOT_SOURCE_LINEAGE 3
+#define DB_STATE_SLOT_DIFF_LINEAGE   4
+
+/* The subquery yielding the ids of the state's lineage (its ancestors and
+ * the state itself), for the caller to free with free: with use_binds the
+ * lineage name and state id are ":lineage_name" and ":state_id1", else
+ * written as numbers. Slots DB_STATE_SLOT_SOURCE_LINEAGE and
+ * DB_STATE_SLOT_DIFF_LINEAGE also rewrite the connection's condition of
+ * that slot; other slots change none. The list maker, its argument and
+ * `reserved` are not used. 0; -12 (no text). A failed condition's status
+ * is returned with the text handed out. */
+VL_ERROR_CODE DB_state_lineage_string(DB_INSTANCE *instance, const VL_STATEINFO *state,
+                                      DB_STATE_LIST_MAKER list_maker, int32_t list_maker_arg,
+                                      char **text, int32_t use_binds, int32_t reserved,
+                                      int32_t slot);
+
 #ifdef __cplusplus
 }
 #endif

@@ -16,14 +16,6 @@ bool pretty_sql()
   return std::getenv("VLMPRETTYSQL") != nullptr;
 }
 
-SQLstring empty_growable()
-{
-  SQLstring string{};
-  string.growable = 1;
-  string.multi_line = pretty_sql() ? 1 : 0;
-  return string;
-}
-
 void free_growable(SQLstring &string)
 {
   if (string.growable)
@@ -40,6 +32,14 @@ char *end_of(SQLstring *string)
 }
 
 } // namespace
+
+SQLstring db_SQLstring_growable()
+{
+  SQLstring string{};
+  string.growable = 1;
+  string.multi_line = pretty_sql() ? 1 : 0;
+  return string;
+}
 
 SQLstring db_SQLstring_fixed(char *buffer, uint32_t size)
 {
@@ -112,7 +112,7 @@ int32_t db_get_SQLstring(DB_INSTANCE *instance, SQLstring **string)
     first->next = entry;
   }
   if (entry->string.capacity == 0)
-    entry->string = empty_growable();
+    entry->string = db_SQLstring_growable();
   entry->in_use = 1;
   *string = &entry->string;
   return 0;
@@ -135,7 +135,7 @@ void db_reset_SQLstring_texts(DB_INSTANCE *instance)
 {
   for (SQLstring &text : instance->sql_strings.texts) {
     free_growable(text);
-    text = empty_growable();
+    text = db_SQLstring_growable();
   }
 }
 

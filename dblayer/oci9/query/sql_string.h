@@ -20,6 +20,9 @@ struct SQLstring {
   int32_t unchecked;  // 1: a caller's buffer declared unbounded
 };
 
+// An empty growable text (no buffer yet), multi-line when VLMPRETTYSQL is
+// set; its buffer is freed with free.
+SQLstring db_SQLstring_growable();
 // A caller's own buffer of `size` bytes (DB_SQL_UNBOUNDED: unchecked),
 // emptied; its length starts at 1, which keeps room for the terminator.
 SQLstring db_SQLstring_fixed(char *buffer, uint32_t size);
@@ -43,7 +46,8 @@ struct SQLstringPoolEntry {
 
 // The pool a connection keeps: its first entry with the further entries
 // linked behind it, and the five work texts that streams reset when they
-// start and end an operation.
+// start and end an operation: the state-lineage conditions of
+// versions/state_select/sl_conditions.h.
 struct SQLstringPool {
   SQLstringPoolEntry first;
   SQLstring texts[DB_SQL_TEXT_COUNT];

@@ -187,6 +187,14 @@ struct DB_STREAM {
   int32_t added_row_id_column; // the query added the row-id column
   DB_AUTO_LOG auto_log;
   DB_ROW_LOCK_STATE row_locks;
+
+  // The state read of the stream's versioned tables, a record the worker
+  // keeps (null without one), and the request a state read's text makes
+  // when it carries ":lineage_name" and ":state_id1": the stream binds them
+  // to the filter's lineage name and state id. The request ends with the
+  // operation.
+  struct StateFilter *state_filter;
+  int32_t lineage_bind_requested;
 };
 
 // Prepares one of the stream's statements; a failure is recorded on the

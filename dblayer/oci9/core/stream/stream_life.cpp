@@ -155,6 +155,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   stream->spatial_constraints = 0;
   stream->shape_selected = stream->direct = stream->extra_join = stream->attribute_query = 0;
   stream->buffered_rows[0] = stream->buffered_rows[1] = 0;
+  stream->lineage_bind_requested = 0;
 
   db_sda_free(&stream->row_lock);
   reset_extent_xy(stream->extent);

@@ -1,0 +1,56 @@
+// Pieces that every view of a state read shares: the select list of one
+// table, the join with a log file's ids, and the tests they rest on.
+#pragma once
+
+#include <stdint.h>
+
+#include <initializer_list>
+
+#include "query/sql_string.h"
+#include "versions/state_select/state_filter.h"
+#include "vlm_dbinstance.h"
+#include "vlm_layerinfo.h"
+
+struct DB_STREAM;
+
+// Appends the texts in order (no end of line); the first failure.
+inline int32_t db_state_select_append(SQLstring *sql, std::initializer_list<const char *> texts)
+{
+  for (const char *text : texts) {
+    if (int32_t status = db_SQLstring_concat(sql, text); status != 0)
+      return status;
+  }
+  return 0;
+}
+
+// True when the layer keeps its shapes in an SDO_GEOMETRY column of its
+// business table (storage kind 0x08 in the top byte of its flags).
+bool db_layer_shapes_in_sdo_column(const VL_LAYERINFO *layer);
+// True when the stream's layer does.
+bool db_stream_shapes_in_sdo_column(const DB_STREAM *stream);
+
+// True when a column name may stand behind an alias: an identifier other
+// than "null" (any case).
+bool db_is_select_identifier(DB_INSTANCE *instance, const char *text);
+
+// The select list of one table under `alias`, one line: the entry's
+// columns, "VLM_STATE_ID" taken as the constant 0 under an alias starting
+// with "b"; with the entry's check_registered_columns set, the row id as
+// union_rowid when the table has a BLOB column kept as LONG RAW, then the
+// state id. 0, or the failure of an append or of the worker's column list.
+int32_t db_state_select_column_list(DB_INSTANCE *instance, const StateFilterTable &entry,
+                                    const char *alias, SQLstring *sql);
+
+// True when the filter's log file restricts the rows of the table entry.
+bool db_state_select_logfile_applies(const StateFilter &filter, const StateFilterTable &entry);
+// The derived table LF of the log file's row ids, for a FROM list, ending
+// in ","; unless the log file keeps its ids in a table of its own, the
+// text carries ":lf_data_id" and the connection's pending bind is set to
+// the log file's data id.
+int32_t db_state_select_logfile_from(DB_INSTANCE *instance, const VL_LOGINFO *logfile,
+                                     SQLstring *sql);
+// " AND LF.vlm_row_id = <alias>.<column> ", the column the log file names:
+// a layer's spatial column (unless its shapes are an SDO_GEOMETRY column),
+// else the registration's row-id column; a failed layer look-up's status.
+int32_t db_state_select_logfile_where(DB_INSTANCE *instance, const VL_LOGINFO *logfile,
+                                      const char *alias, SQLstring *sql);

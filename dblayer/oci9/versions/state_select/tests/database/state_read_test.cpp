@@ -1,0 +1,201 @@
+// A state read on hand-made versioned tables: the base table PARCELS of
+// registration 7, its adds table A7 and deletes table D7, and the state
+// tree 0 -> 1 -> 2 (lineage 1) beside 0 -> 3 (lineage 3).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/stream/stream.h"
+#include "runtime/shared/tests/database/admin_login.h"
+#include "versions/state_select/state_select_clause.h"
+#include "vlm_dblog.h"
+#include "vlm_dbstream.h"
+#include "vlm_dbversions.h"
+
+namespace vlmdb::test
+{
+namespace
+{
+
+using Rows = std::vector<std::pair<int32_t, int32_t>>; // (OBJECTID, VLM_STATE_ID)
+
+class StateRead : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    AdminInstance admin = open_admin();
+    ASSERT_TRUE(admin);
+    for (const char *sql : {"DROP TABLE states", "DROP TABLE state_lineages"})
+      db_execute_ddlsql(admin.get(), sql, 0, DB_EXEC_RESET);
+    for (const char *sql :
+         {"CREATE TABLE states (state_id INTEGER PRIMARY KEY, parent_state_id INTEGER, "
+          "lineage_name INTEGER)",
+          "INSERT INTO states VALUES (0, 0, 0), (1, 0, 1), (2, 1, 1), (3, 0, 3)",
+          "CREATE TABLE state_lineages (lineage_name INTEGER NOT NULL, lineage_id INTEGER NOT "
+          "NULL)",
+          "INSERT INTO state_lineages VALUES (0, 0), (1, 0), (1, 1), (1, 2), (3, 0), (3, 3)",
+          "GRANT SELECT ON states TO PUBLIC", "GRANT SELECT ON state_lineages TO PUBLIC"}) {
+      ASSERT_EQ(db_execute_ddlsql(admin.get(), sql, 1, DB_EXEC_COMMIT), 0) << sql;
+    }
+  }
+  void SetUp() override
+  {
+    db.open_test_user();
+    for (const char *sql :
+         {"CREATE TABLE parcels (objectid INTEGER, name VARCHAR2(20))",
+          "CREATE TABLE a7 (objectid INTEGER, name VARCHAR2(20), vlm_state_id INTEGER)",
+          "CREATE TABLE d7 (vlm_state_id INTEGER, vlm_deletes_row_id INTEGER, deleted_at "
+          "INTEGER)",
+          "CREATE TABLE vlm_logfile_data (logfile_data_id INTEGER, vlm_row_id INTEGER)"}) {
+      ASSERT_EQ(db_execute_ddlsql(db.get(), sql, 1, DB_EXEC_RESET), 0) << sql;
+    }
+    // Row 2 is updated in state 1, row 5 added in 1 and deleted in 2, row
+    // 6 added in 2, row 4 deleted and row 7 added in 3.
+    run("INSERT INTO parcels SELECT g, 'base' FROM generate_series(1, 4) g");
+    run("INSERT INTO a7 VALUES (2, 'two', 1), (5, 'five', 1), (6, 'six', 2), (7, 'seven', 3)");
+    run("INSERT INTO d7 VALUES (0, 2, 1), (1, 5, 2), (0, 4, 3)");
+    run("INSERT INTO vlm_logfile_data VALUES (41, 1), (41, 2), (41, 6), (41, 7), (42, 3)");
+
+    std::strcpy(table.table_name, "PARCELS");
+    table.registration_id = 7;
+    std::strcpy(table.rowid_column, "OBJECTID");
+    table.columns = columns;
+    table.column_count = 2;
+    std::strcpy(table.alias, "V__7");
+    filter.tables = &table;
+    filter.table_count = 1;
+    filter.spatial_table_pos = -1;
+  }
+  void TearDown() override
+  {
+    std::free(filter.lineage_list);
+    for (const char *table : {"parcels", "a7", "d7", "vlm_logfile_data"})
+      db_execute_ddlsql(db.get(), (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_RESET);
+  }
+  void run(const std::string &sql)
+  {
+    ASSERT_EQ(db_execute_ddlsql(db.get(), sql.c_str(), 1, DB_EXEC_RESET), 0) << sql;
+  }
+  // The filter of a state read from the states table, its lineage as
+  // numbers or, with binds, as ":lineage_name" and ":state_id1".
+  void read_state(StateFilterKind kind, int32_t state_id)
+  {
+    VL_STATEINFO state{};
+    state.id = state_id;
+    state.lineage_name =
+        std::stoi(scalar(db.get(), "SELECT lineage_name FROM vlm.states WHERE state_id = " +
+                                       std::to_string(state_id)));
+    std::free(filter.lineage_list);
+    filter.lineage_list = nullptr;
+    ASSERT_EQ(DB_state_lineage_string(db.get(), &state, nullptr, 0, &filter.lineage_list,
+                                      kind == STATE_FILTER_NORMAL_SL_JOIN, 0, 0),
+              0);
+    filter.kind = kind;
+    filter.state_id = state.id;
+    filter.lineage_name = state.lineage_name;
+  }
+  // The rows of the view, bound as its text asks.
+  Rows rows()
+  {
+    DB_STREAM *stream = nullptr;
+    EXPECT_EQ(DB_stream_init(&stream, db.get(), "DBCORE_VERSIONS_STATE_SELECT", "test", {}), 0);
+    SQLstring sql = db_SQLstring_growable();
+    db_SQLstring_concat(&sql, "SELECT V__7.OBJECTID, V__7.VLM_STATE_ID FROM ");
+    const int32_t built = db_make_state_select_clause(db.get(), stream, &filter, nullptr, "PARCELS",
+                                                      db->user_name, 0, 0, nullptr, &sql);
+    EXPECT_EQ(built, 0);
+    db_SQLstring_concat(&sql, " ORDER BY 1");
+    Rows out;
+    int32_t ids[50] = {}, states[50] = {};
+    DB_SDA sda;
+    db_sda_init(db.get(), &sda);
+    sda.defines_requested = 2;
+    sda.binds_requested = 3;
+    int32_t status = db_sda_prepare_stmt(&sda, sql.text);
+    if (status == 0 && db->lf_data_id_pending) {
+      status = db_sda_bind_by_name(&sda, ":lf_data_id", &db->lf_data_id, sizeof(int32_t), SQLT_INT,
+                                   nullptr, nullptr);
+      db->lf_data_id_pending = 0;
+    }
+    if (status == 0 && stream->lineage_bind_requested) {
+      status = db_sda_bind_by_name(&sda, ":lineage_name", &filter.lineage_name, sizeof(int32_t),
+                                   SQLT_INT, nullptr, nullptr);
+      if (status == 0)
+        status = db_sda_bind_by_name(&sda, ":state_id1", &filter.state_id, sizeof(int32_t),
+                                     SQLT_INT, nullptr, nullptr);
+    }
+    if (status == 0)
+      status =
+          db_sda_define_by_pos(&sda, 1, ids, sizeof(int32_t), SQLT_INT, nullptr, nullptr, nullptr);
+    if (status == 0)
+      status = db_sda_define_by_pos(&sda, 2, states, sizeof(int32_t), SQLT_INT, nullptr, nullptr,
+                                    nullptr);
+    if (status == 0)
+      status = db_sda_execute_and_fetch(&sda, 50);
+    EXPECT_TRUE(status == 0 || status == 1403) << db->error.err_msg1 << "\n" << sql.text;
+    for (int32_t i = 0; i < sda.rows_processed && i < 50; ++i)
+      out.emplace_back(ids[i], states[i]);
+    db_sda_free(&sda);
+    std::free(sql.text);
+    DB_stream_free(stream);
+    std::free(stream);
+    return out;
+  }
+
+  Instance db;
+  char object_id[9] = "OBJECTID";
+  char state_column[13] = "VLM_STATE_ID";
+  char *columns[2] = {object_id, state_column};
+  StateFilterTable table{};
+  StateFilter filter{};
+  VL_LOGINFO logfile{};
+};
+
+TEST_F(StateRead, AStateShowsTheRowsOfItsLineageNotDeletedInIt)
+{
+  struct Case {
+    int32_t state;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {0, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+      {1, {{1, 0}, {2, 1}, {3, 0}, {4, 0}, {5, 1}}},
+      {2, {{1, 0}, {2, 1}, {3, 0}, {4, 0}, {6, 2}}},
+      {3, {{1, 0}, {2, 0}, {3, 0}, {7, 3}}},
+  };
+  for (StateFilterKind kind : {STATE_FILTER_NORMAL, STATE_FILTER_NORMAL_SL_JOIN}) {
+    for (const Case &c : cases) {
+      read_state(kind, c.state);
+      EXPECT_EQ(rows(), c.rows) << "kind " << kind << " state " << c.state;
+    }
+  }
+}
+
+TEST_F(StateRead, ALogFileKeepsOnlyTheLoggedIds)
+{
+  std::snprintf(logfile.logfile_name, sizeof logfile.logfile_name, "%s.XX00000001_1",
+                db->user_name);
+  logfile.registration_id = 7;
+  logfile.logfile_data_id = 41;
+  logfile.flags = DB_LOG_TABLE_TARGET | DB_LOG_TEMPORARY_TABLE;
+  std::snprintf(logfile.idtable_name, sizeof logfile.idtable_name, "%s.VLM_logfile_data",
+                db->user_name);
+  std::strcpy(logfile.registration.rowid_column, "OBJECTID");
+  filter.logfile = &logfile;
+  read_state(STATE_FILTER_NORMAL, 2);
+  EXPECT_EQ(rows(), (Rows{{1, 0}, {2, 1}, {6, 2}}));
+  read_state(STATE_FILTER_NORMAL_SL_JOIN, 3);
+  EXPECT_EQ(rows(), (Rows{{1, 0}, {2, 0}, {7, 3}}));
+  // Another registration's log file restricts nothing.
+  logfile.registration_id = 8;
+  EXPECT_EQ(rows(), (Rows{{1, 0}, {2, 0}, {3, 0}, {7, 3}}));
+}
+
+} // namespace
+} // namespace vlmdb::test

@@ -1,0 +1,278 @@
+#include "versions/state_select/state_select_clause.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/instance.h"
+#include "core/stream/stream.h"
+#include "vlm_dblog.h"
+
+namespace
+{
+
+const std::string kLineage = "SELECT 5";
+const std::string kKind2 =
+    "(SELECT b.OBJECTID,b.NAME,0 VLM_STATE_ID FROM GIS.PARCELS b WHERE b.OBJECTID NOT IN "
+    "(SELECT /*+ HASH_AJ INDEX(D7 D7_PK) */ VLM_DELETES_ROW_ID FROM GIS.D7 WHERE DELETED_AT IN "
+    "(SELECT 5)) UNION ALL SELECT a.OBJECTID,a.NAME,a.VLM_STATE_ID FROM GIS.A7 a WHERE "
+    "(a.OBJECTID, a.VLM_STATE_ID) NOT IN (SELECT /*+ HASH_AJ INDEX(D7 D7_PK) */ "
+    "VLM_DELETES_ROW_ID,VLM_STATE_ID  FROM GIS.D7 WHERE DELETED_AT IN (SELECT 5)) AND "
+    "a.VLM_STATE_ID IN (SELECT 5) ) V__7";
+
+class StateSelectClause : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    unsetenv("VLMPRETTYSQL");
+    std::strcpy(instance->user_name, "GIS");
+    std::strcpy(table.table_name, "PARCELS");
+    table.registration_id = 7;
+    std::strcpy(table.rowid_column, "OBJECTID");
+    set_columns({"OBJECTID", "NAME", "VLM_STATE_ID"});
+    std::strcpy(table.alias, "V__7");
+    filter.kind = STATE_FILTER_NORMAL;
+    filter.state_id = 5;
+    filter.lineage_list = lineage.data();
+    filter.tables = &table;
+    filter.table_count = 1;
+    filter.spatial_table_pos = -1;
+  }
+  void set_columns(std::vector<std::string> names)
+  {
+    column_names = std::move(names);
+    columns.clear();
+    for (std::string &name : column_names)
+      columns.push_back(name.data());
+    table.columns = columns.data();
+    table.column_count = static_cast<int16_t>(columns.size());
+  }
+  // The view in a growable text.
+  std::string view(int32_t *status = nullptr, DB_STREAM *stream = nullptr,
+                   VL_LAYERINFO *layer = nullptr)
+  {
+    char *out = nullptr;
+    const int32_t result = db_make_state_select_clause(instance.get(), stream, &filter, layer,
+                                                       "GIS.PARCELS", "OTHER", 0, 0, &out, nullptr);
+    if (status)
+      *status = result;
+    else
+      EXPECT_EQ(result, 0);
+    std::string text = out ? out : "";
+    std::free(out);
+    return text;
+  }
+  void use_logfile(int32_t registration_id, int32_t flags, int32_t pool_id)
+  {
+    std::strcpy(logfile.logfile_name, "GIS.XX00000001_1");
+    logfile.registration_id = registration_id;
+    logfile.logfile_data_id = 41;
+    logfile.flags = flags;
+    logfile.pool_id = pool_id;
+    std::strcpy(logfile.registration.rowid_column, "OBJECTID");
+    std::strcpy(logfile.idtable_owner, "GIS");
+    std::strcpy(logfile.idtable_name, "VLM_logdata3_1");
+    filter.logfile = &logfile;
+  }
+
+  std::unique_ptr<DB_INSTANCE> instance = std::make_unique<DB_INSTANCE>();
+  std::string lineage = kLineage;
+  std::vector<std::string> column_names;
+  std::vector<char *> columns;
+  StateFilterTable table{};
+  StateFilter filter{};
+  VL_LOGINFO logfile{};
+};
+
+TEST_F(StateSelectClause, KindTwoIsTheBaseBranchAndTheAddsBranchOfTheLineage)
+{
+  EXPECT_EQ(view(), kKind2);
+}
+
+TEST_F(StateSelectClause, KindThreeJoinsTheLineagesThroughBindsTheStreamIsAskedFor)
+{
+  filter.kind = STATE_FILTER_NORMAL_SL_JOIN;
+  DB_STREAM stream{};
+  const std::string text = view(nullptr, &stream);
+  EXPECT_NE(text.find("FROM GIS.A7 a, VLM.state_lineages SL WHERE"), std::string::npos) << text;
+  EXPECT_NE(text.find(" AND a.VLM_STATE_ID = SL.lineage_id AND SL.lineage_name = :lineage_name "
+                      "AND SL.lineage_id <= :state_id1 ) V__7"),
+            std::string::npos)
+      << text;
+  // The deleted rows still come from the lineage list, in both branches.
+  EXPECT_EQ(text.find("IN (SELECT 5)) UNION ALL"), kKind2.find("IN (SELECT 5)) UNION ALL"));
+  EXPECT_EQ(stream.lineage_bind_requested, 1);
+  EXPECT_EQ(instance->lf_data_id_pending, 0);
+}
+
+TEST_F(StateSelectClause, ColumnsThatAreNoIdentifiersStandWithoutTheAlias)
+{
+  set_columns({"null", "COUNT(*)", "vlm_state_id"});
+  const std::string text = view();
+  EXPECT_EQ(text.rfind("(SELECT null,COUNT(*),0 vlm_state_id FROM", 0), 0u) << text;
+  EXPECT_NE(text.find("SELECT null,COUNT(*),a.vlm_state_id FROM GIS.A7 a"), std::string::npos);
+}
+
+TEST_F(StateSelectClause, SdoShapesLeaveOnlyTheAntiJoinHint)
+{
+  VL_LAYERINFO layer{};
+  layer.eflags = 0x08000000 | 0x80;
+  DB_STREAM stream{};
+  stream.layer = &layer;
+  const std::string text = view(nullptr, &stream);
+  EXPECT_EQ(text.find("INDEX("), std::string::npos) << text;
+  EXPECT_NE(text.find("NOT IN (SELECT /*+ HASH_AJ */ VLM_DELETES_ROW_ID FROM"), std::string::npos);
+}
+
+TEST_F(StateSelectClause, PrettySqlBreaksLinesButNotPlainAppends)
+{
+  setenv("VLMPRETTYSQL", "1", 1);
+  const std::string text = view();
+  unsetenv("VLMPRETTYSQL");
+  std::string joined = text;
+  std::erase(joined, '\n');
+  EXPECT_EQ(joined, kKind2);
+  EXPECT_NE(text.find("(SELECT b.OBJECTID,b.NAME,0 VLM_STATE_ID\n FROM GIS.PARCELS b\n WHERE "),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(StateSelectClause, KindsWithoutAViewAreRefusedAndTheRestAreNotBuiltYet)
+{
+  struct Case {
+    int32_t kind;
+    int32_t status;
+  };
+  for (const Case c : {Case{0, -66}, Case{1, -66}, Case{17, -66}, Case{-1, -66}, Case{4, -83},
+                       Case{5, -83}, Case{9, -83}, Case{16, -83}}) {
+    filter.kind = static_cast<StateFilterKind>(c.kind);
+    int32_t status = 0;
+    EXPECT_EQ(view(&status), "") << c.kind;
+    EXPECT_EQ(status, c.status) << c.kind;
+  }
+  filter.kind = STATE_FILTER_NORMAL;
+  VL_LAYERINFO layer{};
+  int32_t status = 0;
+  view(&status, nullptr, &layer);
+  EXPECT_EQ(status, -83); // the spatial search comes with the query engine
+  filter.lineage_list = nullptr;
+  view(&status);
+  EXPECT_EQ(status, -66);
+  filter.lineage_list = lineage.data();
+  char *out = nullptr;
+  EXPECT_EQ(db_make_state_select_clause(instance.get(), nullptr, &filter, nullptr, "GIS.PARCELS",
+                                        "GIS", 1, 0, &out, nullptr),
+            -66);
+  EXPECT_EQ(out, nullptr);
+}
+
+TEST_F(StateSelectClause, OutputModes)
+{
+  const int32_t n = static_cast<int32_t>(kKind2.size());
+  // A buffer of size s takes s - 2 characters.
+  struct Case {
+    int32_t size;
+    int32_t status;
+  };
+  for (const Case c : {Case{n + 2, 0}, Case{n + 1, -250}, Case{DB_STATE_SELECT_UNCHECKED, 0}}) {
+    std::vector<char> buffer(static_cast<size_t>(n) + 8, 'x');
+    char *out = buffer.data();
+    EXPECT_EQ(db_make_state_select_clause(instance.get(), nullptr, &filter, nullptr, "GIS.PARCELS",
+                                          "GIS", 0, c.size, &out, nullptr),
+              c.status)
+        << c.size;
+    if (c.status == 0)
+      EXPECT_EQ(std::string(buffer.data()), kKind2);
+    else
+      EXPECT_EQ(kKind2.rfind(buffer.data(), 0), 0u); // what fitted stays
+  }
+  // A caller's builder is appended to.
+  SQLstring sql = db_SQLstring_growable();
+  ASSERT_EQ(db_SQLstring_concat(&sql, "SELECT * FROM "), 0);
+  EXPECT_EQ(db_make_state_select_clause(instance.get(), nullptr, &filter, nullptr, "GIS.PARCELS",
+                                        "GIS", 0, 0, nullptr, &sql),
+            0);
+  EXPECT_EQ(std::string(sql.text), "SELECT * FROM " + kKind2);
+  std::free(sql.text);
+}
+
+TEST_F(StateSelectClause, SizeCountsTheTerminatorAndRoomForTheRootState)
+{
+  const uint32_t n = static_cast<uint32_t>(kKind2.size());
+  EXPECT_EQ(
+      db_sizeof_state_select_clause(instance.get(), &filter, nullptr, "GIS.PARCELS", "GIS", 0),
+      n + 1);
+  filter.state_id = 0;
+  EXPECT_EQ(
+      db_sizeof_state_select_clause(instance.get(), &filter, nullptr, "GIS.PARCELS", "GIS", 0),
+      n + 1 + 828);
+  // Beyond the 4,096-byte scratch buffer the text is still measured whole.
+  filter.state_id = 5;
+  std::vector<std::string> many;
+  for (int i = 0; i < 300; ++i)
+    many.push_back("COLUMN_" + std::to_string(i));
+  set_columns(many);
+  const std::string text = view();
+  ASSERT_GT(text.size(), 4096u);
+  EXPECT_EQ(
+      db_sizeof_state_select_clause(instance.get(), &filter, nullptr, "GIS.PARCELS", "GIS", 0),
+      text.size() + 1);
+}
+
+TEST_F(StateSelectClause, ALogFileOfTheTableJoinsItsIdsAndAsksForItsDataId)
+{
+  use_logfile(7, DB_LOG_TABLE_TARGET, 0);
+  instance->logfiles.max_standalone_tables = 0;
+  const std::string text = view();
+  const std::string from = " FROM  (SELECT /*+ USE_HASH (VLM_LOGFILE_DATA) */ DISTINCT vlm_row_id "
+                           "FROM GIS.VLM_logfile_data  WHERE GIS.VLM_logfile_data.logfile_data_id "
+                           "= :lf_data_id ) LF,";
+  EXPECT_NE(text.find(from + "GIS.PARCELS b WHERE"), std::string::npos) << text;
+  EXPECT_NE(text.find(from + "GIS.A7 a WHERE"), std::string::npos) << text;
+  EXPECT_NE(text.find("IN (SELECT 5)) AND LF.vlm_row_id = b.OBJECTID  UNION ALL"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("IN (SELECT 5)  AND LF.vlm_row_id = a.OBJECTID ) V__7"), std::string::npos)
+      << text;
+  EXPECT_EQ(instance->lf_data_id_pending, 1);
+  EXPECT_EQ(instance->lf_data_id, 41);
+}
+
+TEST_F(StateSelectClause, ALogFileOfItsOwnTableNeedsNoDataId)
+{
+  use_logfile(7, DB_LOG_TABLE_TARGET | DB_LOG_STANDALONE_TABLE, 0);
+  instance->connection_id = 3;
+  instance->logfiles.standalone_serial = 1;
+  const std::string text = view();
+  EXPECT_NE(text.find("(SELECT /*+ USE_HASH (VLM_LOGDATA3_1) */ DISTINCT vlm_row_id FROM "
+                      "GIS.VLM_logdata3_1 ) LF,"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find(":lf_data_id"), std::string::npos);
+  EXPECT_EQ(instance->lf_data_id_pending, 0);
+}
+
+TEST_F(StateSelectClause, ALogFileOfAnotherTableIsLeftOut)
+{
+  use_logfile(8, DB_LOG_TABLE_TARGET, 0);
+  EXPECT_EQ(view(), kKind2);
+  EXPECT_EQ(instance->lf_data_id_pending, 0);
+}
+
+TEST_F(StateSelectClause, SizingLeavesThePendingDataIdAsItWas)
+{
+  use_logfile(7, DB_LOG_TABLE_TARGET, 0);
+  db_sizeof_state_select_clause(instance.get(), &filter, nullptr, "GIS.PARCELS", "GIS", 0);
+  EXPECT_EQ(instance->lf_data_id_pending, 0);
+  instance->lf_data_id_pending = 1;
+  instance->lf_data_id = 9;
+  db_sizeof_state_select_clause(instance.get(), &filter, nullptr, "GIS.PARCELS", "GIS", 0);
+  EXPECT_EQ(instance->lf_data_id, 9);
+}
+
+} // namespace
