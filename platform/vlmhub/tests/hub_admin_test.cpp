@@ -40,7 +40,7 @@ struct LoggedIn {
 TEST(HubAdmin, StatusCountsTheLiveWorkersAndPauseRefusesNewLogins)
 {
   const std::string &admin = worker_test::worker_database->admin_password();
-  Hub hub(admin);
+  Hub &hub = admin_hub();
   ASSERT_GT(hub.pid, 0);
   const std::string host = host_name();
   const char *service = hub.service.c_str();
@@ -89,9 +89,7 @@ TEST(HubAdmin, StatusCountsTheLiveWorkersAndPauseRefusesNewLogins)
 
 TEST(HubAdmin, ConfigurationListsAndVariablesComeFromTheInstance)
 {
-  setenv("VLMHUB_TEST_PASSWORD", "secret", 1); // the listener keeps it to itself
-  setenv("VLMHUB_TEST_SETTING", "shown", 1);
-  Hub hub(worker_test::worker_database->admin_password());
+  Hub &hub = admin_hub();
   ASSERT_GT(hub.pid, 0);
   const std::string host = host_name();
   const char *service = hub.service.c_str();
@@ -140,7 +138,7 @@ TEST(HubAdmin, ConfigurationListsAndVariablesComeFromTheInstance)
 
 TEST(HubAdmin, WithoutTheAdministratorControlIsRefusedAndRemoteStartGetsTheMarker)
 {
-  Hub hub;
+  Hub &hub = plain_hub();
   ASSERT_GT(hub.pid, 0);
   const std::string host = host_name();
   EXPECT_EQ(VL_instance_control(host.c_str(), hub.service.c_str(),

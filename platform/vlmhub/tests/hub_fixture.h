@@ -24,8 +24,8 @@
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_instance_api.h"
-#include "vlm_objectlock_api.h"
 #include "vlm_listener.h"
+#include "vlm_objectlock_api.h"
 #include "vlm_password.h"
 #include "vlm_temp_folder.h"
 #include "worker_login.h"
@@ -264,6 +264,25 @@ inline int connect_worker(const open_res &answer)
     return -1;
   }
   return fd;
+}
+
+// Listeners shared by the tests that leave them running: one without and
+// one with the administrator's password, ended when the program exits.
+inline Hub &plain_hub()
+{
+  static Hub hub;
+  return hub;
+}
+
+// Its environment holds a setting it shows and a password it keeps.
+inline Hub &admin_hub()
+{
+  static Hub hub([] {
+    setenv("VLMHUB_TEST_SETTING", "shown", 1);
+    setenv("VLMHUB_TEST_PASSWORD", "secret", 1);
+    return worker_test::worker_database->admin_password();
+  }());
+  return hub;
 }
 
 } // namespace hub_test

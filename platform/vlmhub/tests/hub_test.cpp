@@ -13,7 +13,7 @@ using namespace hub_test;
 TEST(Hub, AWrongPasswordReachesTheClientAsTheWorkersRefusal)
 {
   const std::string password = worker_test::login_password();
-  Hub hub;
+  Hub &hub = plain_hub();
   ASSERT_GT(hub.pid, 0);
   for (bool unix_socket : {true, false}) {
     const int fd = unix_socket ? hub.connect_unix() : hub.connect_tcp();
@@ -35,7 +35,7 @@ TEST(Hub, AWrongPasswordReachesTheClientAsTheWorkersRefusal)
 TEST(Hub, AGoodLoginGetsAWorkerThatSendsItsReleaseAndLimits)
 {
   const std::string password = worker_test::login_password();
-  Hub hub;
+  Hub &hub = plain_hub();
   ASSERT_GT(hub.pid, 0);
   for (bool unix_socket : {true, false}) {
     SCOPED_TRACE(unix_socket ? "unix" : "tcp");
