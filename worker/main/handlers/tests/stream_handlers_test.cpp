@@ -1,0 +1,181 @@
+// The stream requests against a connection without a database: the stream
+// operations are scripted through the table of entry points.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "handler_harness.h"
+#include "main/handlers/stream_operations.h"
+
+namespace
+{
+
+using handler_test::Harness;
+
+struct StreamHarness : Harness {
+  ~StreamHarness()
+  {
+    SV_stream_operations = SV_stream_operations_default;
+  }
+};
+
+using Writer = std::function<void(CHANLSYS *)>;
+
+void write_long(CHANLSYS *c, int32_t v)
+{
+  ASSERT_EQ(CH_write_long(c, v), 0);
+}
+
+// Each request after its stream id, as the client writes it.
+const struct {
+  int32_t code;
+  Writer rest;
+} stream_requests[] = {
+    {46, [](CHANLSYS *c) { write_long(c, 1); }},
+    {50, [](CHANLSYS *) {}},
+    {51, [](CHANLSYS *c) { ASSERT_EQ(CH_write_short(c, 2), 0); }},
+    {52, [](CHANLSYS *) {}},
+    {54, [](CHANLSYS *) {}},
+    {58, [](CHANLSYS *c) { write_long(c, 3), write_long(c, 1); }},
+    {60, [](CHANLSYS *) {}},
+    {62, [](CHANLSYS *) {}},
+    {63, [](CHANLSYS *) {}},
+    {66,
+     [](CHANLSYS *c) {
+       ASSERT_EQ(CH_write_string(c, "PARCELS"), 0);
+       write_long(c, 9);
+     }},
+    {67, [](CHANLSYS *c) { write_long(c, 1); }},
+    {68, [](CHANLSYS *) {}},
+    {119, [](CHANLSYS *c) { write_long(c, 1), write_long(c, 2), write_long(c, 3); }},
+    {121,
+     [](CHANLSYS *c) {
+       const int32_t ids[] = {4, 5};
+       ASSERT_EQ(CH_write_string(c, "PARCELS"), 0);
+       write_long(c, 2);
+       ASSERT_EQ(CH_write_fid_array(c, ids, 2), 0);
+     }},
+    {122,
+     [](CHANLSYS *c) {
+       ASSERT_EQ(CH_write_string(c, "PARCELS"), 0);
+       ASSERT_EQ(CH_write_dynamic_string(c, "ID > 3"), 0);
+     }},
+    {164, [](CHANLSYS *c) { write_long(c, 1); }},
+    {234,
+     [](CHANLSYS *c) {
+       ASSERT_EQ(CH_write_string(c, "PARCELS"), 0);
+       ASSERT_EQ(CH_write_dynamic_string(c, nullptr), 0);
+     }},
+    {235, [](CHANLSYS *) {}},
+    {245, [](CHANLSYS *c) { write_long(c, 0); }},
+};
+
+TEST(StreamRequests, AnUnknownStreamIsAnsweredMinus107OnceTheRequestIsRead)
+{
+  for (const auto &r : stream_requests) {
+    StreamHarness h;
+    h.conn.max_blob_size = 4096;
+    write_long(h.client, 12);
+    r.rest(h.client);
+    ASSERT_EQ(CH_write_command(h.client, 43), 0);
+    EXPECT_EQ(h.run(r.code), -107) << r.code;
+    EXPECT_EQ(h.read_long(), -107) << r.code;
+    EXPECT_EQ(h.waiting(), 0) << r.code;
+    h.expect_next_command(43);
+  }
+}
+
+TEST(StreamRequests, AKnownStreamReachesTheOperationNotBuiltYet)
+{
+  for (const auto &r : stream_requests) {
+    StreamHarness h;
+    h.conn.max_blob_size = 4096;
+    Server_Stream stream{};
+    stream.stream_id = 12;
+    stream.connection = &h.conn;
+    h.conn.streams = &stream;
+    write_long(h.client, 12);
+    r.rest(h.client);
+    ASSERT_EQ(CH_write_command(h.client, 43), 0);
+    EXPECT_EQ(h.run(r.code), -83) << r.code;
+    EXPECT_EQ(h.read_long(), -83) << r.code;
+    h.expect_next_command(43);
+  }
+}
+
+TEST(StreamRequests, ReadOnlyRefusesGatedWritesButRowLockingPrefersTheUnknownStream)
+{
+  const struct {
+    int32_t code;
+    int32_t stream_id;
+    VL_ERROR_CODE answer;
+  } cases[] = {{66, 12, -302}, {66, 99, -302}, {164, 12, -302}, {164, 99, -107}};
+  for (const auto &c : cases) {
+    StreamHarness h;
+    h.conn.read_only = 1;
+    h.conn.read_only_status = -302;
+    Server_Stream stream{};
+    stream.stream_id = 12;
+    h.conn.streams = &stream;
+    write_long(h.client, c.stream_id);
+    for (const auto &r : stream_requests)
+      if (r.code == c.code)
+        r.rest(h.client);
+    EXPECT_EQ(h.run(c.code), c.answer) << c.code;
+    EXPECT_EQ(h.read_long(), c.answer);
+    EXPECT_EQ(h.waiting(), 0);
+  }
+}
+
+int32_t buffered_calls = 0;
+
+TEST(StreamRequests, ABufferedStreamsExecutionWritesItsOwnReply)
+{
+  for (int32_t code : {60, 63}) {
+    StreamHarness h;
+    buffered_calls = 0;
+    const auto buffered = [](CHANLSYS *channel, Server_Stream *, int32_t) {
+      ++buffered_calls;
+      return CH_write_long(channel, 77);
+    };
+    SV_stream_operations.execute_buffered_insert_table = buffered;
+    SV_stream_operations.execute_buffered_update_row = buffered;
+    Server_Stream stream{};
+    stream.stream_id = 12;
+    stream.buffered = 1;
+    h.conn.streams = &stream;
+    write_long(h.client, 12);
+    h.run(code);
+    EXPECT_EQ(buffered_calls, 1);
+    EXPECT_EQ(h.read_long(), 77);
+    EXPECT_EQ(h.waiting(), 0);
+  }
+}
+
+TEST(StreamRequests, UpdateSdoDimTableIsUnsupportedAfterItsTwoArguments)
+{
+  StreamHarness h;
+  write_long(h.client, 99);
+  ASSERT_EQ(CH_write_dynamic_string(h.client, "PARCELS"), 0);
+  ASSERT_EQ(CH_write_command(h.client, 43), 0);
+  EXPECT_EQ(h.run(166), -210);
+  EXPECT_EQ(h.read_long(), -210);
+  h.expect_next_command(43);
+}
+
+TEST(StreamRequests, CreateStreamIsNotBuiltAndTheSpecGoesOutWithoutStatus)
+{
+  StreamHarness h;
+  EXPECT_EQ(h.run(44), -83);
+  EXPECT_EQ(h.read_long(), -83);
+  EXPECT_EQ(h.waiting(), 0);
+
+  h.conn.stream_spec = VL_STREAM_SPEC{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  h.run(48);
+  for (int32_t expected = 1; expected <= 10; ++expected)
+    EXPECT_EQ(h.read_long(), expected);
+  EXPECT_EQ(h.waiting(), 0);
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// Stream operations: the error clear; the others belong to the stream
+// subsystem, not built yet.
+#include "streams/stream_requests.h"
+
+#include "main/server_connection.h"
+
+namespace
+{
+constexpr VL_ERROR_CODE not_implemented_yet = -83;
+}
+
+extern "C" {
+
+void stream_clear_error(Server_Stream *stream)
+{
+  stream->error = VL_ERROR{};
+  if (stream->connection)
+    stream->connection->error = VL_ERROR{};
+}
+
+VL_ERROR_CODE stream_create(Server_Connection *, Server_Stream **stream, int32_t)
+{
+  *stream = nullptr;
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE stream_free(Server_Connection *, int32_t)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE stream_close(Server_Stream *, int32_t)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE set_stream_spec(Server_Connection *, const VL_STREAM_SPEC *)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE set_write_mode(Server_Stream *, int32_t)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE flush_buffered_writes(CHANLSYS *, Server_Stream *)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE row_lock_set_stream(Server_Stream *, int32_t)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE set_invalidshape_mode(Server_Stream *, int32_t)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE set_logfile(Server_Stream *, VL_LOG, int32_t)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE set_state(Server_Stream *, int32_t, int32_t, int32_t)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE execute_stream(CHANLSYS *, Server_Stream *)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE next_buffer(CHANLSYS *, Server_Stream *)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE send_blob_on_socket(Server_Stream *, CHANLSYS *, int16_t)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE execute_buffered_insert_table(CHANLSYS *, Server_Stream *, int32_t)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE execute_buffered_update_row(CHANLSYS *, Server_Stream *, int32_t)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE execute_insert_table(CHANLSYS *, Server_Stream *)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE execute_update_row(CHANLSYS *, Server_Stream *)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE execute_update_table(CHANLSYS *, Server_Stream *)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE execute_delete_table(CHANLSYS *, Server_Stream *)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE delete_row(Server_Stream *, const char *, int32_t)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE delete_from_table_by_ids(Server_Stream *, const char *, const int32_t *, int32_t)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE delete_from_table_where(Server_Stream *, const char *, const char *)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE init_delete_table(Server_Stream *, const char *, const char *)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE copy_state_rows(Server_Stream *, const char *, const int32_t *, int32_t)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE restore_rows(Server_Stream *, const char *, const int32_t *, int32_t)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE restore_rows_from_lineage_by_rowid(Server_Stream *, const char *, const int32_t *,
+                                                 int32_t)
+{
+  return not_implemented_yet;
+}
+
+} // extern "C"

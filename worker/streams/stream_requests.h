@@ -1,0 +1,67 @@
+/* The stream operations that the stream requests call: creation and
+ * settings, executions, row buffers and deletes. Those of the stream
+ * subsystem that is not built yet answer -83 "Function or option not
+ * implemented yet". */
+#ifndef WORKER_STREAMS_STREAM_REQUESTS_H
+#define WORKER_STREAMS_STREAM_REQUESTS_H
+
+#include <stdint.h>
+
+#include "streams/server_stream.h"
+#include "vlm_channel.h"
+#include "vlm_loginfo.h"
+#include "vlm_stream.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct Server_Connection;
+
+/* Clears the stream's error and its connection's. */
+void stream_clear_error(Server_Stream *stream);
+
+/* A new stream of the connection; xdr 1 when the client's rows travel in
+ * XDR form. */
+VL_ERROR_CODE stream_create(struct Server_Connection *conn, Server_Stream **stream, int32_t xdr);
+VL_ERROR_CODE stream_free(struct Server_Connection *conn, int32_t stream_id);
+VL_ERROR_CODE stream_close(Server_Stream *stream, int32_t reset);
+VL_ERROR_CODE set_stream_spec(struct Server_Connection *conn, const VL_STREAM_SPEC *spec);
+VL_ERROR_CODE set_write_mode(Server_Stream *stream, int32_t buffered);
+VL_ERROR_CODE flush_buffered_writes(CHANLSYS *channel, Server_Stream *stream);
+VL_ERROR_CODE row_lock_set_stream(Server_Stream *stream, int32_t actions);
+VL_ERROR_CODE set_invalidshape_mode(Server_Stream *stream, int32_t fetch_invalid);
+VL_ERROR_CODE set_logfile(Server_Stream *stream, VL_LOG descriptor, int32_t logfile_only);
+VL_ERROR_CODE set_state(Server_Stream *stream, int32_t source_state, int32_t differences_state,
+                        int32_t difference_type);
+
+/* Executions whose reply the operation writes (status, then rows). */
+VL_ERROR_CODE execute_stream(CHANLSYS *channel, Server_Stream *stream);
+VL_ERROR_CODE next_buffer(CHANLSYS *channel, Server_Stream *stream);
+VL_ERROR_CODE send_blob_on_socket(Server_Stream *stream, CHANLSYS *channel, int16_t column);
+VL_ERROR_CODE execute_buffered_insert_table(CHANLSYS *channel, Server_Stream *stream,
+                                            int32_t flags);
+VL_ERROR_CODE execute_buffered_update_row(CHANLSYS *channel, Server_Stream *stream, int32_t flags);
+/* Executions answered by the handler. */
+VL_ERROR_CODE execute_insert_table(CHANLSYS *channel, Server_Stream *stream);
+VL_ERROR_CODE execute_update_row(CHANLSYS *channel, Server_Stream *stream);
+VL_ERROR_CODE execute_update_table(CHANLSYS *channel, Server_Stream *stream);
+VL_ERROR_CODE execute_delete_table(CHANLSYS *channel, Server_Stream *stream);
+
+VL_ERROR_CODE delete_row(Server_Stream *stream, const char *table, int32_t row_id);
+VL_ERROR_CODE delete_from_table_by_ids(Server_Stream *stream, const char *table, const int32_t *ids,
+                                       int32_t count);
+VL_ERROR_CODE delete_from_table_where(Server_Stream *stream, const char *table, const char *where);
+VL_ERROR_CODE init_delete_table(Server_Stream *stream, const char *table, const char *where);
+VL_ERROR_CODE copy_state_rows(Server_Stream *stream, const char *table, const int32_t *ids,
+                              int32_t count);
+VL_ERROR_CODE restore_rows(Server_Stream *stream, const char *table, const int32_t *ids,
+                           int32_t count);
+VL_ERROR_CODE restore_rows_from_lineage_by_rowid(Server_Stream *stream, const char *table,
+                                                 const int32_t *ids, int32_t count);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
