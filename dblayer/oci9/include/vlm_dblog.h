@@ -75,6 +75,20 @@ VL_ERROR_CODE DB_log_open(DB_INSTANCE *instance, VL_LOGINFO *loginfo, int32_t mo
 VL_ERROR_CODE DB_log_close(DB_INSTANCE *instance, VL_LOG descriptor);
 /* The record of an open descriptor: -44, -45, -66. */
 VL_ERROR_CODE DB_log_get_by_fdes(DB_INSTANCE *instance, VL_LOG descriptor, VL_LOGINFO *loginfo);
+/* Ids of 1 or more (others are passed over) added to or removed from the
+ * log file of a descriptor opened for writing, a batch of 100 a statement;
+ * an add first runs the pending removals and a removal the pending adds.
+ * -44 (log files not enabled, a reader), -45 (no such descriptor, no
+ * statement), -66 (null ids, negative count), -12, -51. */
+VL_ERROR_CODE DB_log_add_id_list(DB_INSTANCE *instance, VL_LOG descriptor, const int32_t *ids,
+                                 int32_t count);
+VL_ERROR_CODE DB_log_delete_id_list(DB_INSTANCE *instance, VL_LOG descriptor, const int32_t *ids,
+                                    int32_t count);
+/* Up to maximum further distinct ids of a reader's log file, in no order:
+ * 0 while more may follow, -4 once the end was reached (and on every later
+ * call, with *count 0); -44 for a writer, -45, -66, -51 (then kept). */
+VL_ERROR_CODE DB_log_get_id_list(DB_INSTANCE *instance, VL_LOG descriptor, int32_t maximum,
+                                 int32_t *ids, int32_t *count);
 /* Creates a log file (flags, name and target from the record; the record
  * comes back completed). A session log file of the current user keeps its
  * ids in a table of its own or of its connection as the server

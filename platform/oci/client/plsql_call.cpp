@@ -2,6 +2,7 @@
 
 #include "client/object_types.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -58,11 +59,12 @@ BlockParameter block_parameter(const OCIBind &bind)
   return table ? BlockParameter{1009, "text[]"} : BlockParameter{pg_type::kText, "text"};
 }
 
-// The value sent for a bind: one value, or the array of a PL/SQL table.
-OraError bound_value(const OCIBind &bind, ParameterValue &out)
+// The value sent for a bind: one value (of the execution's row), or the
+// array of a PL/SQL table.
+OraError bound_value(const OCIBind &bind, ub4 row, ParameterValue &out)
 {
   if (bind.max_elements == 0)
-    return read_bound_value(bind.buffer, 0, out);
+    return read_bound_value(bind.buffer, row, out);
   const ub4 count = bind.current_elements ? *bind.current_elements : 0;
   if (count > bind.max_elements)
     return ora_error(6513);
@@ -221,14 +223,20 @@ public:
     call_ += ") f";
   }
 
-  // Runs the block on `c` inside a savepoint; the error of a failure, which
-  // the savepoint has undone.
-  OraError run(Connection &c, Result &result)
+  // Runs the block on `c` inside a savepoint, once per iteration, each
+  // taking its row of the binds (as Oracle runs a block executed with an
+  // iteration count); the error of a failure, which the savepoint has
+  // undone with every iteration. `result` is the last call's, or the
+  // failed one's.
+  OraError run(Connection &c, Result &result, ub4 iterations)
   {
-    std::vector<ParameterValue> values(binds_.size());
-    for (std::size_t k = 0; k < binds_.size(); ++k) {
-      if (OraError e = bound_value(*binds_[k], values[k]); !e.ok())
-        return e;
+    std::vector<std::vector<ParameterValue>> values(iterations,
+                                                    std::vector<ParameterValue>(binds_.size()));
+    for (ub4 row = 0; row < iterations; ++row) {
+      for (std::size_t k = 0; k < binds_.size(); ++k) {
+        if (OraError e = bound_value(*binds_[k], row, values[row][k]); !e.ok())
+          return e;
+      }
     }
     bool made = false;
     if (!c.has_block_function(name_)) {
@@ -249,13 +257,25 @@ public:
       Pipeline pipeline(c.pg());
       const Releases releases = send_releases(c, pipeline);
       pipeline.command(kSavepoint);
-      pipeline.execute(call_, types_, values);
+      for (const auto &row : values)
+        pipeline.execute(call_, types_, row);
       if (!has_tables_)
         pipeline.command(kRelease);
       pipeline.sync();
       read_releases(c, pipeline, releases);
       Result savepoint = pipeline.next();
-      result = savepoint ? pipeline.next() : nullptr;
+      result = nullptr;
+      for (ub4 row = 0; savepoint && row < iterations; ++row) {
+        Result next = pipeline.next();
+        // After a failure the pipeline answers "aborted"; the failure tells.
+        const bool keep = !result || succeeded(result.get());
+        if (!next) {
+          result = nullptr;
+          break;
+        }
+        if (keep)
+          result = std::move(next);
+      }
       Result released = result && !has_tables_ ? pipeline.next() : nullptr;
       pipeline.finish();
       if (!(has_tables_ ? result : released) || c.lost())
@@ -360,7 +380,8 @@ private:
 
 } // namespace
 
-sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool commit)
+sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool commit,
+                    ub4 iterations)
 {
   const sql::Translation &t = s.translation->translation;
   std::vector<OCIBind *> binds;
@@ -386,9 +407,14 @@ sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool co
     if (OraError e = c->run("BEGIN"); !e.ok())
       return fail(error, e);
   }
+  // A block with PL/SQL tables runs once: its arrays are its rows.
+  const bool tables =
+      std::any_of(binds.begin(), binds.end(), [](const OCIBind *b) { return b->max_elements > 0; });
+  if (iterations == 0 || tables)
+    iterations = 1;
   BlockCall call(t, binds);
   Result result;
-  OraError failure = call.run(*c, result);
+  OraError failure = call.run(*c, result, iterations);
   ++s.executions;
   if (!failure.ok()) {
     if (began && !c->lost())
@@ -411,7 +437,7 @@ sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool co
   }
   if (OraError e = call.store(result.get()); !e.ok())
     return fail(error, e);
-  s.row_count = 1;
+  s.row_count = static_cast<ub4>(iterations);
   return OCI_SUCCESS;
 }
 

@@ -10,6 +10,8 @@
 
 namespace vlmoci {
 
-sword execute_block(Connection& connection, OCIStmt& statement, OCIError& error, bool commit);
+// iterations above 1 run the block once per row of its binds.
+sword execute_block(Connection& connection, OCIStmt& statement, OCIError& error, bool commit,
+                    ub4 iterations = 1);
 
 }  // namespace vlmoci

@@ -542,7 +542,7 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
     return describe_only(c, s, error);
 
   if (t.plsql)
-    return execute_block(c, s, error, (mode & OCI_COMMIT_ON_SUCCESS) != 0);
+    return execute_block(c, s, error, (mode & OCI_COMMIT_ON_SUCCESS) != 0, iterations);
   const bool query = is_query(s);
   if (!query && iterations == 0)
     return fail(error, ora_error(24333));

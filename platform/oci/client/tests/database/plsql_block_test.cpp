@@ -227,6 +227,31 @@ TEST_F(Blocks, AutonomousBlockCommitsWhileTheCallerRollsBack)
   EXPECT_EQ(b.query("SELECT note FROM t_block"), (Rows{{"autonomous"}}));
 }
 
+// Executed with an iteration count, a block runs once per row of its
+// binds; a failing row undoes every row of the execution.
+TEST_F(Blocks, IterationsRunTheBlockOncePerRow)
+{
+  OciSession b;
+  b.logon_test_user();
+  ASSERT_EQ(prepare("DECLARE PRAGMA AUTONOMOUS_TRANSACTION; BEGIN /* Velmor plsql */"
+                    " INSERT INTO t_block (id, note) VALUES (:id, 'row'); COMMIT;"
+                    " EXCEPTION WHEN OTHERS THEN ROLLBACK; RAISE; END; "),
+            OCI_SUCCESS)
+      << a.error_text();
+  int32_t ids[4] = {1, 2, 3, 1};
+  bind(":id", ids, sizeof ids[0], SQLT_INT);
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 3, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+      << a.error_text();
+  ub4 rows = 0;
+  OCIAttrGet(a.stmt, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROW_COUNT, a.err);
+  EXPECT_EQ(rows, 3u);
+  EXPECT_EQ(b.query("SELECT id FROM t_block ORDER BY id"), (Rows{{"1"}, {"2"}, {"3"}}));
+  ids[0] = 4;
+  EXPECT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 4, 0, nullptr, nullptr, OCI_DEFAULT), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 1) << a.error_text();
+  EXPECT_EQ(b.query("SELECT count(*) FROM t_block"), (Rows{{"3"}}));
+}
+
 // The password opens the autonomous session once and is then forgotten: a
 // lost autonomous session is reported, never opened again, and the caller's
 // own session goes on.
