@@ -182,8 +182,14 @@ int update_sdo_dim_table_request(Server_Connection *conn)
   return sv::answer(conn, unsupported);
 }
 
-// A stream id; the operation writes the whole reply. An unknown stream
-// is answered -107.
+// The status of an operation that writes its own reply: one that is not
+// built yet wrote nothing, so the handler answers for it.
+int written_reply(Server_Connection *conn, VL_ERROR_CODE status)
+{
+  return status == sv::kNotImplemented ? sv::answer(conn, status) : status;
+}
+
+// A stream id; the operation writes the whole reply.
 int written_by_operation(Server_Connection *conn, SV_STREAM_EXECUTION operation, bool clear)
 {
   sv::Request request(conn);
@@ -194,10 +200,7 @@ int written_by_operation(Server_Connection *conn, SV_STREAM_EXECUTION operation,
     return request.answer_refusal();
   if (clear)
     stream_clear_error(stream);
-  const VL_ERROR_CODE status = operation(conn->channel, stream);
-  if (status == sv::kNotImplemented)
-    return sv::answer(conn, status);
-  return status;
+  return written_reply(conn, operation(conn->channel, stream));
 }
 
 int execute_sql_request(Server_Connection *conn)
@@ -219,10 +222,7 @@ int send_blob_request(Server_Connection *conn)
   Server_Stream *stream = request.stream(stream_id);
   if (!request.ok())
     return request.answer_refusal();
-  const VL_ERROR_CODE status = ops().send_blob_on_socket(stream, conn->channel, column);
-  if (status == sv::kNotImplemented)
-    return sv::answer(conn, status);
-  return status;
+  return written_reply(conn, ops().send_blob_on_socket(stream, conn->channel, column));
 }
 
 using BufferedExecution = VL_ERROR_CODE (*)(CHANLSYS *, Server_Stream *, int32_t);
@@ -238,10 +238,7 @@ int execute_write(Server_Connection *conn, BufferedExecution buffered, SV_STREAM
     return request.answer_refusal();
   if (!stream->buffered)
     return sv::answer(conn, plain(conn->channel, stream));
-  const VL_ERROR_CODE status = buffered(conn->channel, stream, 0);
-  if (status == sv::kNotImplemented)
-    return sv::answer(conn, status);
-  return status;
+  return written_reply(conn, buffered(conn->channel, stream, 0));
 }
 
 int execute_insert_table_request(Server_Connection *conn)
