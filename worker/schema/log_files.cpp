@@ -13,6 +13,7 @@ namespace
 
 constexpr VL_ERROR_CODE not_implemented_yet = -83;
 constexpr VL_ERROR_CODE invalid_value = -66;
+constexpr VL_ERROR_CODE end_of_ids = -4;
 constexpr int32_t open_replace = 1;
 constexpr int32_t open_append = 2;
 constexpr int32_t open_create = 3;
@@ -86,14 +87,16 @@ VL_ERROR_CODE log_delete(Server_Connection *, const char *)
   return not_implemented_yet;
 }
 
-VL_ERROR_CODE log_id_list(Server_Connection *, VL_LOG, const int32_t *, int32_t)
+VL_ERROR_CODE log_id_list(Server_Connection *conn, VL_LOG descriptor, const int32_t *ids,
+                          int32_t count)
 {
-  return not_implemented_yet;
+  return checked(conn, DB_log_add_id_list(conn->dbms, descriptor, ids, count));
 }
 
-VL_ERROR_CODE log_delete_id_list(Server_Connection *, VL_LOG, const int32_t *, int32_t)
+VL_ERROR_CODE log_delete_id_list(Server_Connection *conn, VL_LOG descriptor, const int32_t *ids,
+                                 int32_t count)
 {
-  return not_implemented_yet;
+  return checked(conn, DB_log_delete_id_list(conn->dbms, descriptor, ids, count));
 }
 
 VL_ERROR_CODE sort_logfile(Server_Connection *, const char *, const char *, int32_t *count)
@@ -215,10 +218,13 @@ VL_ERROR_CODE log_count_ids(Server_Connection *conn, const VL_LOGINFO *loginfo, 
   return count_ids(conn, stored, count);
 }
 
-VL_ERROR_CODE log_get_id_list(Server_Connection *, VL_LOG, int32_t, int32_t *, int32_t *count)
+VL_ERROR_CODE log_get_id_list(Server_Connection *conn, VL_LOG descriptor, int32_t most,
+                              int32_t *ids, int32_t *count)
 {
   *count = 0;
-  return not_implemented_yet;
+  const VL_ERROR_CODE status = DB_log_get_id_list(conn->dbms, descriptor, most, ids, count);
+  // The end of the log file is no failure.
+  return status == end_of_ids ? status : checked(conn, status);
 }
 
 VL_ERROR_CODE log_grant_access(Server_Connection *conn, const char *owner, const char *user)
