@@ -4,6 +4,7 @@
 #define VLM_TABLE_RECORDS_H
 
 #include <stdint.h>
+#include <time.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -112,7 +113,26 @@ typedef struct VL_COLUMN_DEF {
   int16_t row_id_type; /* 3: not a row-id column */
 } VL_COLUMN_DEF;
 
-typedef struct VL_DISTINCT_STATS VL_DISTINCT_STATS;
+/* One distinct value and the number of rows that hold it; the value by
+ * the list's column type (2 integer, 4 float, 5 text, 7 date, 14 16-bit
+ * text; nothing for any other type). Texts lie in blocks the list owns. */
+typedef struct VL_DISTINCT_VALUE {
+  int32_t rows;
+  union {
+    int32_t integer;
+    double number;
+    char *text;
+    uint16_t *ntext;
+    struct tm date;
+  } value;
+} VL_DISTINCT_VALUE;
+
+/* The distinct values of a column. */
+typedef struct VL_DISTINCT_STATS {
+  int32_t count;
+  int32_t type;              /* a VL_COLUMN_TYPE code */
+  VL_DISTINCT_VALUE *values; /* owned; NULL when count is 0 */
+} VL_DISTINCT_STATS;
 
 /* Statistics of a column's values; a part that was not asked for stays 0. */
 typedef struct VL_STATS {

@@ -43,6 +43,14 @@ public:
     return *this;
   }
 
+  // Any other write: `write` returns the channel status.
+  template <typename F> Reply &custom(F write)
+  {
+    if (ok() && write(conn_->channel) != 0)
+      failed_ = true;
+    return *this;
+  }
+
   // False once a write failed.
   bool ok() const
   {
