@@ -1,0 +1,111 @@
+// The log-file requests end to end on the live cluster: a table log file
+// created, opened by its record, given ids and read back through the
+// worker's handlers and operations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "main/handlers/tests/handler_harness.h"
+#include "rows/logfiles/tests/database/logfile_cases.h"
+#include "vlm_channel_records.h"
+
+namespace vlmdb::test
+{
+namespace
+{
+
+class LogRequests : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    ensure_dbtune_table();
+    set_keyword("LOGFILE_DEFAULTS", {});
+    set_keyword(keyword_of_test_user(), {});
+    recreate_table_registry();
+    register_table(7, test_user(), "PARCELS", 2);
+  }
+  void SetUp() override
+  {
+    ASSERT_EQ(c.status, 0);
+    drop_catalogue(c);
+    ASSERT_EQ(DB_log_system_tables_create(c.get()), 0) << c.log.text();
+    h.conn.dbms = c.get();
+    h.conn.max_blob_size = 4096;
+  }
+  // 150 LogOpenByLoginfo: the descriptor, the record as opened.
+  VL_LOG open(VL_LOGINFO &loginfo, int32_t mode)
+  {
+    EXPECT_EQ(CH_write_logfile(h.client, &loginfo), 0);
+    EXPECT_EQ(CH_write_long(h.client, mode), 0);
+    EXPECT_EQ(h.run(150), 0) << c->error.err_msg1;
+    EXPECT_EQ(h.read_long(), 0);
+    EXPECT_EQ(CH_read_logfile(h.client, &loginfo), 0);
+    return h.read_long();
+  }
+  LogConnection c;
+  handler_test::Harness h;
+};
+
+TEST_F(LogRequests, ATableLogFileTakesIdsAndGivesThemBackUntilItsEnd)
+{
+  VL_LOGINFO loginfo = parcels_logfile("WORKER_LOG", IdTable::Shared);
+  std::memcpy(loginfo.tag, "LoG", 4);
+  ASSERT_EQ(CH_write_logfile(h.client, &loginfo), 0);
+  ASSERT_EQ(h.run(155), 0) << c->error.err_msg1;
+  ASSERT_EQ(h.read_long(), 0);
+  ASSERT_EQ(CH_read_logfile(h.client, &loginfo), 0);
+  EXPECT_GT(loginfo.logfile_id, 0);
+
+  const VL_LOG writer = open(loginfo, 2);
+  ASSERT_GT(writer, 0);
+  const int32_t ids[] = {3, 1, 2, 2};
+  ASSERT_EQ(CH_write_long(h.client, writer), 0);
+  ASSERT_EQ(CH_write_long(h.client, 4), 0);
+  ASSERT_EQ(CH_write_fid_array(h.client, ids, 4), 0);
+  EXPECT_EQ(h.run(19), 0) << c->error.err_msg1;
+  EXPECT_EQ(h.read_long(), 0);
+  ASSERT_EQ(CH_write_long(h.client, writer), 0);
+  EXPECT_EQ(h.run(16), 0);
+  EXPECT_EQ(h.read_long(), 0);
+
+  const VL_LOG reader = open(loginfo, 0);
+  ASSERT_GT(reader, 0);
+  std::vector<int32_t> read;
+  VL_ERROR_CODE status = 0;
+  for (int round = 0; round < 3 && status == 0; ++round) {
+    ASSERT_EQ(CH_write_long(h.client, reader), 0);
+    ASSERT_EQ(CH_write_long(h.client, 5000), 0);
+    status = h.run(158);
+    ASSERT_EQ(h.read_long(), status);
+    const int32_t count = h.read_long();
+    std::vector<int32_t> page(static_cast<size_t>(count));
+    if (count > 0) {
+      ASSERT_EQ(CH_read_fid_array(h.client, page.data(), count), 0);
+    }
+    read.insert(read.end(), page.begin(), page.end());
+  }
+  EXPECT_EQ(status, -4);
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(read, (std::vector<int32_t>{1, 2, 3}));
+  ASSERT_EQ(CH_write_long(h.client, reader), 0);
+  EXPECT_EQ(h.run(16), 0);
+  EXPECT_EQ(h.read_long(), 0);
+  EXPECT_EQ(h.waiting(), 0);
+}
+
+TEST_F(LogRequests, ALayerLogFileWaitsForItsLayer)
+{
+  ASSERT_EQ(CH_write_string(h.client, "LAYER_LOG"), 0);
+  ASSERT_EQ(CH_write_long(h.client, 3), 0);
+  ASSERT_EQ(CH_write_string(h.client, "PARCELS"), 0);
+  ASSERT_EQ(CH_write_long(h.client, 1), 0);
+  EXPECT_EQ(h.run(15), -20);
+  EXPECT_EQ(h.read_long(), -20);
+  EXPECT_EQ(h.waiting(), 0);
+}
+
+} // namespace
+} // namespace vlmdb::test
