@@ -1,8 +1,5 @@
-// Stream operations: the error clear; the others belong to the stream
-// subsystem, not built yet.
+// Stream operations of the stream subsystem, not built yet.
 #include "streams/stream_requests.h"
-
-#include "main/server_connection.h"
 
 namespace
 {
@@ -10,13 +7,6 @@ constexpr VL_ERROR_CODE not_implemented_yet = -83;
 }
 
 extern "C" {
-
-void stream_clear_error(Server_Stream *stream)
-{
-  stream->error = VL_ERROR{};
-  if (stream->connection)
-    stream->connection->error = VL_ERROR{};
-}
 
 VL_ERROR_CODE stream_create(Server_Connection *, Server_Stream **stream, int32_t)
 {

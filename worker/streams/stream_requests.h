@@ -18,9 +18,6 @@ extern "C" {
 
 struct Server_Connection;
 
-/* Clears the stream's error and its connection's. */
-void stream_clear_error(Server_Stream *stream);
-
 /* A new stream of the connection; xdr 1 when the client's rows travel in
  * XDR form. */
 VL_ERROR_CODE stream_create(struct Server_Connection *conn, Server_Stream **stream, int32_t xdr);
