@@ -1,0 +1,117 @@
+// Spatial reference and metadata requests with scripted operations.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "gk_coordref.h"
+#include "handler_harness.h"
+#include "main/handlers/catalogue_operations.h"
+#include "vlm_channel_records.h"
+
+namespace
+{
+
+using handler_test::Harness;
+
+class CatalogueRequests : public ::testing::Test
+{
+protected:
+  void TearDown() override
+  {
+    SV_catalogue_operations = SV_catalogue_operations_default;
+  }
+  // A spatial reference of that id with a coordinate reference of its own.
+  void send_spatial_ref(int32_t id)
+  {
+    VL_COORDREF *coordref = nullptr;
+    ASSERT_EQ(GkCoordRefCreate(&coordref), 0);
+    VL_SPATIALREF reference{};
+    std::memcpy(reference.tag, "SrF", 4);
+    reference.srid = id;
+    reference.coordref = coordref;
+    ASSERT_EQ(CH_write_spatialref(h.client, &reference), 0);
+    GkCoordRefFree(coordref);
+  }
+  Harness h;
+};
+
+TEST_F(CatalogueRequests, CreatingAnExistingSpatialReferenceAnswersItAsStored)
+{
+  SV_catalogue_operations.spatial_ref_create = [](Server_Connection *,
+                                                  VL_SPATIALREF *reference) -> VL_ERROR_CODE {
+    std::strcpy(reference->description, "stored");
+    return -254;
+  };
+  send_spatial_ref(26917);
+  ASSERT_EQ(CH_write_command(h.client, 43), 0);
+  EXPECT_EQ(h.run(169), -254);
+  EXPECT_EQ(h.read_long(), -254);
+  VL_COORDREF *coordref = nullptr;
+  ASSERT_EQ(GkCoordRefCreate(&coordref), 0);
+  VL_SPATIALREF got{};
+  got.coordref = coordref;
+  ASSERT_EQ(CH_read_spatialref(h.client, &got), 0);
+  EXPECT_EQ(got.srid, 26917);
+  EXPECT_STREQ(got.description, "stored");
+  GkCoordRefFree(coordref);
+  h.expect_next_command(43);
+}
+
+TEST_F(CatalogueRequests, OtherStatusesOfSpatialReferencesAreAnsweredAlone)
+{
+  send_spatial_ref(4326);
+  ASSERT_EQ(CH_write_command(h.client, 43), 0);
+  EXPECT_EQ(h.run(169), -83);
+  EXPECT_EQ(h.read_long(), -83);
+  h.expect_next_command(43);
+  EXPECT_EQ(h.waiting(), 0);
+}
+
+TEST_F(CatalogueRequests, EmptySpatialReferenceListIsZeroAndCountZero)
+{
+  SV_catalogue_operations.spatial_ref_get_info_list = [](Server_Connection *, VL_SPATIALREF **list,
+                                                         int32_t *count) -> VL_ERROR_CODE {
+    *list = nullptr;
+    *count = 0;
+    return 0;
+  };
+  EXPECT_EQ(h.run(172), 0);
+  EXPECT_EQ(h.read_long(), 0);
+  EXPECT_EQ(h.read_long(), 0);
+  EXPECT_EQ(h.waiting(), 0);
+}
+
+// Records beyond what MAXARRAYBYTES allows are read and dropped; a
+// negative count is refused.
+TEST_F(CatalogueRequests, MetadataCountsAreCheckedBeforeTheyAllocate)
+{
+  static int32_t added = -1;
+  SV_catalogue_operations.table_metadata_add = [](Server_Connection *, const char *, int32_t count,
+                                                  VL_METADATAINFO *records) -> VL_ERROR_CODE {
+    added = count;
+    EXPECT_STREQ(records[1].property, "p1");
+    return 0;
+  };
+  h.conn.max_array_bytes = 2 * static_cast<int32_t>(sizeof(VL_METADATAINFO));
+  VL_METADATAINFO record{};
+  std::memcpy(record.tag, "MeT", 4);
+  const struct {
+    int32_t count;
+    VL_ERROR_CODE status;
+  } cases[] = {{3, -12}, {2, 0}, {-1, -66}};
+  for (const auto &c : cases) {
+    ASSERT_EQ(CH_write_string(h.client, "PARCELS"), 0);
+    ASSERT_EQ(CH_write_long(h.client, c.count), 0);
+    for (int32_t i = 0; i < c.count; ++i) {
+      std::snprintf(record.property, sizeof record.property, "p%d", i);
+      ASSERT_EQ(CH_write_metadata(h.client, &record), 0);
+    }
+    ASSERT_EQ(CH_write_command(h.client, 43), 0);
+    EXPECT_EQ(h.run(174), c.status) << c.count;
+    EXPECT_EQ(h.read_long(), c.status);
+    h.expect_next_command(43);
+  }
+  EXPECT_EQ(added, 2);
+}
+
+} // namespace

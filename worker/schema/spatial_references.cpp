@@ -1,0 +1,98 @@
+// Spatial references and metadata rows: not built yet, every operation
+// answers -83 "Function or option not implemented yet" and hands out nothing.
+#include "schema/spatial_references.h"
+
+#include <cstdlib>
+
+#include "gk_coordref.h"
+
+namespace
+{
+constexpr VL_ERROR_CODE kNotImplemented = -83;
+}
+
+extern "C" {
+
+VL_ERROR_CODE spatial_ref_alter(Server_Connection *, VL_SPATIALREF *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE spatial_ref_create(Server_Connection *, VL_SPATIALREF *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE spatial_ref_delete(Server_Connection *, int32_t)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE spatial_ref_get_info(Server_Connection *, int32_t, VL_SPATIALREF *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE spatial_ref_get_info_list(Server_Connection *, VL_SPATIALREF **list, int32_t *count)
+{
+  *list = nullptr;
+  *count = 0;
+  return kNotImplemented;
+}
+
+void spatial_ref_free_list(int32_t count, VL_SPATIALREF *list)
+{
+  for (int32_t i = 0; list && i < count; ++i) {
+    if (list[i].coordref)
+      GkCoordRefFree(list[i].coordref);
+  }
+  std::free(list);
+}
+
+VL_ERROR_CODE table_metadata_add(Server_Connection *, const char *, int32_t, VL_METADATAINFO *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE table_metadata_alter(Server_Connection *, const char *, int32_t, VL_METADATAINFO *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE table_metadata_remove(Server_Connection *, const char *, int32_t, const int32_t *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE table_metadata_remove_where(Server_Connection *, const char *, const char *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE table_metadata_get_list(Server_Connection *, const char *, VL_METADATAINFO **list,
+                                      int32_t *count)
+{
+  *list = nullptr;
+  *count = 0;
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE metadata_get_by_id(Server_Connection *, int32_t, VL_METADATAINFO *)
+{
+  return kNotImplemented;
+}
+
+VL_ERROR_CODE metadata_get_list(Server_Connection *, const char *, VL_METADATAINFO **list,
+                                int32_t *count)
+{
+  *list = nullptr;
+  *count = 0;
+  return kNotImplemented;
+}
+
+void metadata_free_list(int32_t, VL_METADATAINFO *list)
+{
+  std::free(list);
+}
+
+} // extern "C"
