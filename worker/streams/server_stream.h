@@ -33,6 +33,8 @@ typedef struct Server_Stream {
   struct Server_Stream *next;
 } Server_Stream;
 
+/* Clears the stream's error record and its connection's. */
+void stream_clear_error(Server_Stream *stream);
 /* The connection's stream of that id: 0, or -107 with *stream null. */
 VL_ERROR_CODE get_stream_handle(int32_t stream_id, struct Server_Connection *conn,
                                 Server_Stream **stream);

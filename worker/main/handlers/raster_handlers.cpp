@@ -11,7 +11,6 @@
 #include "main/handlers/request.h"
 #include "main/handlers/request_blocks.h"
 #include "main/svr_loop.h"
-#include "streams/stream_requests.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_record_checks.h"
