@@ -89,6 +89,13 @@ VL_ERROR_CODE DB_log_delete_id_list(DB_INSTANCE *instance, VL_LOG descriptor, co
  * call, with *count 0); -44 for a writer, -45, -66, -51 (then kept). */
 VL_ERROR_CODE DB_log_get_id_list(DB_INSTANCE *instance, VL_LOG descriptor, int32_t maximum,
                                  int32_t *ids, int32_t *count);
+/* The number of distinct ids of a log file (a record as a look-up gives
+ * it), ids this connection still buffers for it included: -44, -66, -51. */
+VL_ERROR_CODE DB_log_count(DB_INSTANCE *instance, const VL_LOGINFO *loginfo, int32_t *count);
+/* Keeps one row of each id of the log file, the others moved out of it,
+ * and counts it. Only for the owner or VLM (-44); -253 while the
+ * connection has it open; -65 for a null argument. */
+VL_ERROR_CODE DB_log_sort(DB_INSTANCE *instance, const char *logfile, int32_t *count);
 /* Creates a log file (flags, name and target from the record; the record
  * comes back completed). A session log file of the current user keeps its
  * ids in a table of its own or of its connection as the server

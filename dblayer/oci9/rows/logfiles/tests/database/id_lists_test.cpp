@@ -17,39 +17,10 @@ namespace vlmdb::test
 namespace
 {
 
-constexpr int32_t kConnection = 7402;
-const char *const kOwnTables[] = {"vlm_logdata7402_1", "vlm_logdata7402_2", "vlm_session_7402"};
-
-class IdLists : public ::testing::Test
+class IdLists : public LogFileTest
 {
 protected:
-  static void SetUpTestSuite()
-  {
-    ensure_dbtune_table();
-    set_keyword("LOGFILE_DEFAULTS", {});
-    set_keyword(keyword_of_test_user(), {});
-    recreate_table_registry();
-    register_table(7, test_user(), "PARCELS", 2);
-  }
-  void SetUp() override
-  {
-    ASSERT_EQ(c.status, 0);
-    drop_catalogue(c);
-    drop_own_tables();
-    ASSERT_EQ(DB_log_system_tables_create(c.get()), 0) << c.log.text();
-    c->connection_id = kConnection;
-  }
-  void TearDown() override
-  {
-    while (DB_LOGFILE_DESC *d = c->logfiles.open_logfiles)
-      db_log_free_descriptor(c.get(), d);
-    drop_own_tables();
-  }
-  void drop_own_tables()
-  {
-    for (const char *table : kOwnTables)
-      c.sql(std::string("DROP TABLE ") + table);
-  }
+  IdLists() : LogFileTest(7402) {}
   VL_LOG open(VL_LOGINFO &loginfo, int32_t mode)
   {
     VL_LOG id = 0;
@@ -60,7 +31,6 @@ protected:
   {
     return db_log_find_descriptor(c.get(), id);
   }
-  LogConnection c;
 };
 
 std::vector<int32_t> counting(int32_t first, int32_t count)
