@@ -6,6 +6,7 @@
 #include "gk_coordref.h"
 #include "handler_harness.h"
 #include "main/handlers/catalogue_operations.h"
+#include "main/handlers/locator_operations.h"
 #include "vlm_channel_records.h"
 
 namespace
@@ -112,6 +113,49 @@ TEST_F(CatalogueRequests, MetadataCountsAreCheckedBeforeTheyAllocate)
     h.expect_next_command(43);
   }
   EXPECT_EQ(added, 2);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(LocatorRequests, TableWithoutLocatorsAnswersZeroAndCountZero)
+{
+  handler_test::Harness h;
+  SV_locator_operations.table_get = [](Server_Connection *, const char *, int32_t **ids,
+                                       int32_t *count) -> VL_ERROR_CODE {
+    *ids = nullptr;
+    *count = 0;
+    return 0;
+  };
+  ASSERT_EQ(CH_write_string(h.client, "PARCELS"), 0);
+  ASSERT_EQ(CH_write_command(h.client, 43), 0);
+  EXPECT_EQ(h.run(98), 0);
+  EXPECT_EQ(h.read_long(), 0);
+  EXPECT_EQ(h.read_long(), 0);
+  h.expect_next_command(43);
+  SV_locator_operations = SV_locator_operations_default;
+}
+
+TEST(LocatorRequests, LocatorRecordsAreReadWholeBeforeMinus83)
+{
+  handler_test::Harness h;
+  char name0[] = "CITY", value0[] = "yes";
+  char *names[] = {name0}, *values[] = {value0};
+  VL_LOCATORINFO locator{};
+  std::memcpy(locator.tag, "LoC", 4);
+  std::strcpy(locator.name, "GEOCODER");
+  locator.num_properties = 1;
+  locator.property_names = names;
+  locator.property_values = values;
+  ASSERT_EQ(CH_write_string(h.client, "PARCELS"), 0);
+  ASSERT_EQ(CH_write_locator(h.client, &locator), 0);
+  ASSERT_EQ(CH_write_command(h.client, 43), 0);
+  EXPECT_EQ(h.run(96), -83);
+  EXPECT_EQ(h.read_long(), -83);
+  h.expect_next_command(43);
+  EXPECT_EQ(h.waiting(), 0);
 }
 
 } // namespace
