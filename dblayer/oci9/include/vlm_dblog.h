@@ -96,6 +96,11 @@ VL_ERROR_CODE DB_log_count(DB_INSTANCE *instance, const VL_LOGINFO *loginfo, int
  * and counts it. Only for the owner or VLM (-44); -253 while the
  * connection has it open; -65 for a null argument. */
 VL_ERROR_CODE DB_log_sort(DB_INSTANCE *instance, const char *logfile, int32_t *count);
+/* Adds the ids (by the target's row-id column) of the rows that tables
+ * and where select, or of the target table's rows without tables; the
+ * column argument is not used. -44, -45, -66, -51. */
+VL_ERROR_CODE DB_log_add_ids_by_query(DB_INSTANCE *instance, VL_LOG descriptor, const char *column,
+                                      const char *tables, const char *where);
 /* Creates a log file (flags, name and target from the record; the record
  * comes back completed). A session log file of the current user keeps its
  * ids in a table of its own or of its connection as the server
