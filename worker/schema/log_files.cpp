@@ -35,12 +35,12 @@ void copy_text(char *field, size_t size, const char *text)
   field[length] = '\0';
 }
 
-// The DBMS layer's id counts, sorts, combinations, copies, deletes and
-// alterations of log files are not built yet.
-VL_ERROR_CODE count_ids(Server_Connection *, const VL_LOGINFO &, int32_t *count)
+// The distinct ids of a log file; only a negative status is a failure.
+VL_ERROR_CODE count_ids(Server_Connection *conn, const VL_LOGINFO &loginfo, int32_t *count)
 {
   *count = 0;
-  return not_implemented_yet;
+  const VL_ERROR_CODE status = DB_log_count(conn->dbms, &loginfo, count);
+  return status < 0 ? checked(conn, status) : 0;
 }
 
 } // namespace
@@ -99,10 +99,11 @@ VL_ERROR_CODE log_delete_id_list(Server_Connection *conn, VL_LOG descriptor, con
   return checked(conn, DB_log_delete_id_list(conn->dbms, descriptor, ids, count));
 }
 
-VL_ERROR_CODE sort_logfile(Server_Connection *, const char *, const char *, int32_t *count)
+VL_ERROR_CODE sort_logfile(Server_Connection *conn, const char *name, const char *, int32_t *count)
 {
   *count = 0;
-  return not_implemented_yet;
+  const VL_ERROR_CODE status = DB_log_sort(conn->dbms, name, count);
+  return status < 0 ? checked(conn, status) : 0;
 }
 
 VL_ERROR_CODE count_logfile(Server_Connection *conn, VL_LOG descriptor, int32_t *count)

@@ -71,6 +71,17 @@ TEST_F(LogRequests, ATableLogFileTakesIdsAndGivesThemBackUntilItsEnd)
   EXPECT_EQ(h.run(16), 0);
   EXPECT_EQ(h.read_long(), 0);
 
+  // Four ids, three of them distinct: the count, then the sort keeps one of each.
+  ASSERT_EQ(CH_write_logfile(h.client, &loginfo), 0);
+  EXPECT_EQ(h.run(157), 0) << c->error.err_msg1;
+  EXPECT_EQ(h.read_long(), 0);
+  EXPECT_EQ(h.read_long(), 3);
+  ASSERT_EQ(CH_write_string(h.client, "WORKER_LOG"), 0);
+  EXPECT_EQ(h.run(33), 0) << c->error.err_msg1;
+  EXPECT_EQ(h.read_long(), 0);
+  EXPECT_EQ(h.read_long(), 3);
+  EXPECT_EQ(stored_ids(loginfo), (std::multiset<int32_t>{1, 2, 3}));
+
   const VL_LOG reader = open(loginfo, 0);
   ASSERT_GT(reader, 0);
   std::vector<int32_t> read;
