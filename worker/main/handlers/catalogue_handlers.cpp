@@ -4,6 +4,7 @@
 
 #include "main/handlers/catalogue_operations.h"
 #include "main/handlers/handler_table.h"
+#include "main/handlers/list_reply.h"
 #include "main/handlers/owned_records.h"
 #include "main/handlers/reply.h"
 #include "main/handlers/request.h"
@@ -175,15 +176,9 @@ int table_metadata_delete_where_request(Server_Connection *conn)
 int answer_metadata_list(Server_Connection *conn, VL_ERROR_CODE status, VL_METADATAINFO *list,
                          int32_t count)
 {
-  sv::Reply reply(conn);
-  reply.status(status);
-  if (status == 0) {
-    reply.long_value(count);
-    if (count > 0)
-      reply.list(CH_write_metadata_list, list, count);
-  }
+  const int result = sv::answer_list(conn, status, CH_write_metadata_list, list, count);
   ops().metadata_free_list(count, list);
-  return reply.result();
+  return result;
 }
 
 int table_metadata_get_list_request(Server_Connection *conn)

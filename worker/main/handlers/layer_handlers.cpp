@@ -3,6 +3,7 @@
 #include "main/handlers/handler_checks.h"
 #include "main/handlers/handler_table.h"
 #include "main/handlers/layer_operations.h"
+#include "main/handlers/list_reply.h"
 #include "main/handlers/owned_records.h"
 #include "main/handlers/reply.h"
 #include "main/handlers/request.h"
@@ -15,14 +16,6 @@ namespace
 SV_LAYER_OPERATIONS &ops()
 {
   return SV_layer_operations;
-}
-
-// A write that failed after the status: a second status -10 follows.
-int with_second_status(Server_Connection *conn, const sv::Reply &reply)
-{
-  if (!reply.ok())
-    clntret(conn->channel, sv::kNetworkError);
-  return reply.result();
 }
 
 // A layer read into a coordinate reference of its own; when none could be
@@ -119,7 +112,7 @@ int layer_get_all_request(Server_Connection *conn)
     reply.long_value(count);
     if (count > 0 && reply.ok()) {
       reply.list(CH_write_layer_list, list, count);
-      with_second_status(conn, reply);
+      sv::with_second_status(conn, reply);
     }
   }
   ops().free_list(count, list);
@@ -237,7 +230,7 @@ int layer_statistics_request(Server_Connection *conn)
     if (status == 0 && reply.ok())
       reply.record(CH_write_vl_si_stats, statistics);
   }
-  return with_second_status(conn, reply);
+  return sv::with_second_status(conn, reply);
 }
 
 int layer_get_locks_request(Server_Connection *conn)
@@ -255,7 +248,7 @@ int layer_get_locks_request(Server_Connection *conn)
     reply.long_value(count);
     if (count > 0 && reply.ok()) {
       reply.list(CH_write_vl_layer_locks_list, list, count);
-      with_second_status(conn, reply);
+      sv::with_second_status(conn, reply);
     }
   }
   ops().free_lock_list(count, list);

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "main/handlers/handler_table.h"
+#include "main/handlers/list_reply.h"
 #include "main/handlers/locator_operations.h"
 #include "main/handlers/reply.h"
 #include "main/handlers/request.h"
@@ -96,15 +97,9 @@ int locator_get_info_list_request(Server_Connection *conn)
   int32_t count = 0;
   const VL_ERROR_CODE status = ops().get_info_list(conn, where.get(), &list, &count);
   where.reset();
-  sv::Reply reply(conn);
-  reply.status(status);
-  if (status == 0) {
-    reply.long_value(count);
-    if (count > 0)
-      reply.list(CH_write_locator_list, list, count);
-  }
+  const int result = sv::answer_list(conn, status, CH_write_locator_list, list, count);
   ops().free_list(count, list);
-  return reply.result();
+  return result;
 }
 
 int table_add_locator_request(Server_Connection *conn)

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "main/handlers/handler_table.h"
+#include "main/handlers/list_reply.h"
 #include "main/handlers/reply.h"
 #include "main/handlers/request.h"
 #include "main/handlers/request_ids.h"
@@ -101,15 +102,9 @@ int objectlock_get_list_request(Server_Connection *conn)
   VL_OBJECTLOCKINFO *list = nullptr;
   int32_t count = 0;
   const VL_ERROR_CODE status = ops().objectlock_get_list(conn, &example, &list, &count);
-  sv::Reply reply(conn);
-  reply.status(status);
-  if (status == 0) {
-    reply.long_value(count);
-    if (count > 0)
-      reply.list(CH_write_object_lock_list, list, count);
-  }
+  const int result = sv::answer_list(conn, status, CH_write_object_lock_list, list, count);
   ops().objectlock_free_list(count, list);
-  return reply.result();
+  return result;
 }
 
 const SV_HANDLER_ENTRY entries[] = {

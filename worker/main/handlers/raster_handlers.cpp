@@ -6,6 +6,7 @@
 #include "gk_coordref.h"
 #include "main/handlers/handler_checks.h"
 #include "main/handlers/handler_table.h"
+#include "main/handlers/list_reply.h"
 #include "main/handlers/raster_operations.h"
 #include "main/handlers/reply.h"
 #include "main/handlers/request.h"
@@ -120,15 +121,9 @@ int rastercolumn_get_list_request(Server_Connection *conn)
   VL_RASCOLINFO *list = nullptr;
   int32_t count = 0;
   const VL_ERROR_CODE status = ops().rastercolumn_get_list(conn, &list, &count);
-  sv::Reply reply(conn);
-  reply.status(status);
-  if (status == 0) {
-    reply.long_value(count);
-    if (count > 0)
-      reply.list(CH_write_rastercolumn_list, list, count);
-  }
+  const int result = sv::answer_list(conn, status, CH_write_rastercolumn_list, list, count);
   ops().rastercolumn_free_list(count, list);
-  return reply.result();
+  return result;
 }
 
 int rastercolumn_grant_request(Server_Connection *conn)
@@ -249,15 +244,9 @@ int rasterband_get_list_request(Server_Connection *conn)
   VL_RASBANDINFO *list = nullptr;
   int32_t count = 0;
   const VL_ERROR_CODE status = ops().rasterband_get_list(conn, column, raster, &list, &count);
-  sv::Reply reply(conn);
-  reply.status(status);
-  if (status == 0) {
-    reply.long_value(count);
-    if (count > 0)
-      reply.list(CH_write_rasterband_list, list, count);
-  }
+  const int result = sv::answer_list(conn, status, CH_write_rasterband_list, list, count);
   ops().rasterband_free_list(count, list);
-  return reply.result();
+  return result;
 }
 
 VL_ERROR_CODE invalid_object_status(int32_t kind)

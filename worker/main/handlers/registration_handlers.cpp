@@ -3,6 +3,7 @@
 
 #include "main/handlers/handler_checks.h"
 #include "main/handlers/handler_table.h"
+#include "main/handlers/list_reply.h"
 #include "main/handlers/registration_operations.h"
 #include "main/handlers/reply.h"
 #include "main/handlers/request.h"
@@ -28,15 +29,9 @@ constexpr int32_t kListedMaskBefore89001 = 0x4800;
 int answer_registration_list(Server_Connection *conn, VL_ERROR_CODE status, VL_REGINFO *list,
                              int32_t count)
 {
-  sv::Reply reply(conn);
-  reply.status(status);
-  if (status == 0) {
-    reply.long_value(count);
-    if (count > 0)
-      reply.list(CH_write_registration_list, list, count);
-  }
+  const int result = sv::answer_list(conn, status, CH_write_registration_list, list, count);
   ops().free_list(count, list);
-  return reply.result();
+  return result;
 }
 
 int answer_registration(Server_Connection *conn, VL_ERROR_CODE status,

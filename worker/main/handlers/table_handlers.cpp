@@ -5,6 +5,7 @@
 
 #include "main/handlers/handler_checks.h"
 #include "main/handlers/handler_table.h"
+#include "main/handlers/list_reply.h"
 #include "main/handlers/owned_records.h"
 #include "main/handlers/reply.h"
 #include "main/handlers/request.h"
@@ -23,13 +24,6 @@ constexpr size_t kColumnListField = 2048;
 SV_TABLE_OPERATIONS &ops()
 {
   return SV_table_operations;
-}
-
-int with_second_status(Server_Connection *conn, const sv::Reply &reply)
-{
-  if (!reply.ok())
-    clntret(conn->channel, sv::kNetworkError);
-  return reply.result();
 }
 
 // Column definitions as the channel reads them (with their own count).
@@ -148,7 +142,7 @@ int table_get_permissions_request(Server_Connection *conn)
   reply.status(status);
   if (status == 0 && reply.ok()) {
     reply.long_value(permissions);
-    return with_second_status(conn, reply);
+    return sv::with_second_status(conn, reply);
   }
   return reply.result();
 }
@@ -407,7 +401,7 @@ int table_get_locks_request(Server_Connection *conn)
     reply.long_value(count);
     if (count > 0 && reply.ok()) {
       reply.list(CH_write_vl_table_lock_list, list, count);
-      with_second_status(conn, reply);
+      sv::with_second_status(conn, reply);
     }
   }
   ops().table_lock_free_list(count, list);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "main/handlers/handler_table.h"
+#include "main/handlers/list_reply.h"
 #include "main/handlers/reply.h"
 #include "main/handlers/request.h"
 #include "main/handlers/version_operations.h"
@@ -150,15 +151,9 @@ int state_get_list_request(Server_Connection *conn)
   int32_t count = 0;
   const VL_ERROR_CODE status = ops().state_get_list(conn, where.get(), &list, &count);
   where.reset();
-  sv::Reply reply(conn);
-  reply.status(status);
-  if (status == 0) {
-    reply.long_value(count);
-    if (count > 0)
-      reply.list(CH_write_state_list, list, count);
-  }
+  const int result = sv::answer_list(conn, status, CH_write_state_list, list, count);
   ops().state_free_list(count, list);
-  return reply.result();
+  return result;
 }
 
 int answer_version(Server_Connection *conn, VL_ERROR_CODE status, const VL_VERSIONINFO &version)
@@ -252,15 +247,9 @@ int version_get_list_request(Server_Connection *conn)
   int32_t count = 0;
   const VL_ERROR_CODE status = ops().version_get_list(conn, where.get(), &list, &count);
   where.reset();
-  sv::Reply reply(conn);
-  reply.status(status);
-  if (status == 0) {
-    reply.long_value(count);
-    if (count > 0)
-      reply.list(CH_write_version_list, list, count);
-  }
+  const int result = sv::answer_list(conn, status, CH_write_version_list, list, count);
   ops().version_free_list(count, list);
-  return reply.result();
+  return result;
 }
 
 int version_lock_request(Server_Connection *conn)
@@ -282,15 +271,9 @@ int version_get_locks_request(Server_Connection *conn)
   VL_VERSION_LOCK *list = nullptr;
   int32_t count = 0;
   const VL_ERROR_CODE status = ops().version_get_locks(conn, name, &list, &count);
-  sv::Reply reply(conn);
-  reply.status(status);
-  if (status == 0) {
-    reply.long_value(count);
-    if (count > 0)
-      reply.list(CH_write_vl_version_lock_list, list, count);
-  }
+  const int result = sv::answer_list(conn, status, CH_write_vl_version_lock_list, list, count);
   ops().version_free_lock_list(count, list);
-  return reply.result();
+  return result;
 }
 
 const SV_HANDLER_ENTRY entries[] = {
