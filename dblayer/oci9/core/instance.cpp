@@ -20,7 +20,7 @@
 #include "core/ora_errors.h"
 #include "core/session_env_mutex.h"
 #include "versions/registration_scan.h"
-#include "versions/state_scans.h"
+#include "versions/state_scans/state_scans.h"
 #include "vlm_env.h"
 
 namespace
@@ -142,6 +142,9 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   db_registration_scan_free(instance);
   db_metadata_scan_free(instance);
   db_state_parentage_scan_free(instance);
+  db_state_scan_free(instance);
+  db_old_state_scan_free(instance);
+  db_held_cursor_free(instance, &instance->lineage_statement);
   db_session_trace_complete(instance);
   if (instance->cursor_cache.attribute_pool || instance->cursor_cache.points_only) {
     db_cache_free(instance);

@@ -87,6 +87,11 @@ struct DB_INSTANCE {
   // The scan of states and their parents that rebuilds the state lineages;
   // null until its first use.
   struct ParentageScan *parentage_scan = nullptr;
+  // The scan of STATES with its lineage cache, the scan of an older
+  // layout's STATES, and the held lineage statement; made at first use.
+  struct StatesTableScan *state_scan = nullptr;
+  struct OldStateScan *old_state_scan = nullptr;
+  HeldCursor lineage_statement{};
   // A ":lf_data_id" written into generated SQL and not bound yet: whoever
   // executes that SQL binds it to lf_data_id and clears the flag.
   int32_t lf_data_id_pending = 0;

@@ -72,6 +72,17 @@ VL_ERROR_CODE DB_versions_def_insert(DB_INSTANCE *instance, const VL_VERSIONINFO
  * failed prepare's status. */
 VL_ERROR_CODE DB_states_def_insert(DB_INSTANCE *instance, const VL_STATEINFO *state);
 
+/* Scans STATES: step 1 opens the scan (abandoning an open one) and answers
+ * the first row, step 3 closes it, any other step answers the next row.
+ * The rows of the where clause (all without one; a clause without ORDER
+ * BY is ordered by state id); with `with_lineage` each row's lineage,
+ * which belongs to the scan until its next call. States whose lineage is
+ * not found are passed over. 0; -4 after the last row; -14 without an open
+ * scan; -250 for a clause that makes the query longer than 4 KB; -12; -51
+ * (recorded); a failed prepare's status. */
+VL_ERROR_CODE DB_state_scan(DB_INSTANCE *instance, int32_t step, const char *where,
+                            int32_t with_lineage, VL_STATEINFO *state);
+
 /* The caller's maker of a literal list of state ids: the text in *text
  * (freed by the caller with free); a status. */
 typedef VL_ERROR_CODE (*DB_STATE_LIST_MAKER)(const int32_t *ids, int32_t count, char **text);

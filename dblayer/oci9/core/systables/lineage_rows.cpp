@@ -3,7 +3,7 @@
 #include <new>
 
 #include "core/instance.h"
-#include "versions/state_scans.h"
+#include "versions/state_scans/state_scans.h"
 #include "vlm_compressed_feature.h"
 
 namespace

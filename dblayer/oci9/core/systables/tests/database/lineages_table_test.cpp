@@ -97,11 +97,21 @@ TEST_F(LineagesTable, MissingParentFallsBackToTheOlderLineages)
 {
   add_state(1, 5);
   add_state(5, 0);
-  EXPECT_EQ(DB_instance_lineages_table_create(admin.get(), &config, 0, 0), -83);
+  // The current layout keeps no lineage in its rows: the fallback fails.
+  EXPECT_EQ(DB_instance_lineages_table_create(admin.get(), &config, 0, 0), -51);
   EXPECT_NE(admin.log().find("State Id 1's parent state ID 5 not found, fallingback to old lineage "
                              "information to create STATE_LINEAGES.\n"),
             std::string::npos);
   EXPECT_EQ(DB_instance_lineages_table_exists(admin.get()), -37);
+
+  // An older layout's rows carry their lineage: state 1's stored lineage
+  // {0} gives it the parent 0.
+  ASSERT_EQ(admin.run("ALTER TABLE states ADD (lineage_length INTEGER, lineage LONG RAW)"), 0);
+  superuser("UPDATE vlm.states SET lineage_length = 0, lineage = decode('00', 'hex') WHERE "
+            "state_id = 0; UPDATE vlm.states SET lineage_length = 1, lineage = decode('0100', "
+            "'hex') WHERE state_id IN (1, 5)");
+  ASSERT_EQ(DB_instance_lineages_table_create(admin.get(), &config, 0, 0), 0) << admin.log();
+  EXPECT_EQ(rows(), "(0,0),(1,0),(1,1),(5,0),(5,5)");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "versions/state_scans.h"
+#include "versions/state_scans/state_scans.h"
 
 namespace
 {
@@ -124,9 +124,4 @@ void db_state_parentage_scan_free(DB_INSTANCE *instance)
   close_scan(instance->parentage_scan);
   delete instance->parentage_scan;
   instance->parentage_scan = nullptr;
-}
-
-int32_t db_old_state_scan(DB_INSTANCE *, int32_t, const char *, int32_t, VL_STATEINFO *)
-{
-  return -83;
 }
