@@ -28,7 +28,8 @@ constexpr int32_t DB_LINEAGE_BY_STATE = 1; // the older per-state table: rows of
 // status.
 int32_t db_lineage_stmt_prepare(DB_INSTANCE *instance, int32_t form);
 // The lineage of the state: the ids the statement returns, the last one
-// (the state itself) dropped. 0; -172 when no row comes; -12; -51
+// (the state itself) dropped. A statement the budget closed is prepared
+// again in its form. 0; -172 when no row comes; -12; -51
 // (recorded; *lineage freed and null).
 int32_t db_lineage_stmt_fetch(DB_INSTANCE *instance, int32_t lineage_name, int32_t state_id,
                               unsigned char **lineage, int32_t *count);

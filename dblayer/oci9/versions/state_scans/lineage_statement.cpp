@@ -62,15 +62,15 @@ int32_t db_lineage_stmt_prepare(DB_INSTANCE *instance, int32_t form)
   LineageRows *rows = rows_of(instance);
   rows->form = form;
   DB_SDA *statement = &slot->statement;
-  int32_t status = db_sda_define_by_pos(statement, 1, rows->ids, sizeof(int32_t), SQLT_INT,
-                                        nullptr, nullptr, nullptr);
+  int32_t status = db_sda_define_by_pos(statement, 1, rows->ids, sizeof(int32_t), SQLT_INT, nullptr,
+                                        nullptr, nullptr);
   if (status == 0 && by_name) {
     status = db_sda_bind_by_name(statement, ":lineage_name", &rows->lineage_name, sizeof(int32_t),
                                  SQLT_INT, nullptr, nullptr);
   }
   if (status == 0) {
-    status = db_sda_bind_by_name(statement, ":state_id", &rows->state_id, sizeof(int32_t),
-                                 SQLT_INT, nullptr, nullptr);
+    status = db_sda_bind_by_name(statement, ":state_id", &rows->state_id, sizeof(int32_t), SQLT_INT,
+                                 nullptr, nullptr);
   }
   return status == 0 ? 0 : db_held_cursor_fail(instance, slot);
 }
@@ -79,8 +79,12 @@ int32_t db_lineage_stmt_fetch(DB_INSTANCE *instance, int32_t lineage_name, int32
                               unsigned char **lineage, int32_t *count)
 {
   HeldCursor *slot = &instance->lineage_statement;
-  if (!slot->active)
-    return -14;
+  // Closed again after a use while the connection was over its budget.
+  if (!slot->active) {
+    const int32_t form = slot->buffer ? rows_of(instance)->form : DB_LINEAGE_BY_NAME;
+    if (int32_t status = db_lineage_stmt_prepare(instance, form); status != 0)
+      return status;
+  }
   LineageRows *rows = rows_of(instance);
   rows->lineage_name = lineage_name;
   rows->state_id = state_id;
@@ -88,8 +92,8 @@ int32_t db_lineage_stmt_fetch(DB_INSTANCE *instance, int32_t lineage_name, int32
   std::vector<int32_t> ids;
   bool end = false;
   try {
-    int32_t status = take_rows(statement, db_sda_execute_and_fetch(statement, DB_STATE_BATCH),
-                               *rows, ids, &end);
+    int32_t status =
+        take_rows(statement, db_sda_execute_and_fetch(statement, DB_STATE_BATCH), *rows, ids, &end);
     while (status == 0 && !end)
       status = take_rows(statement, db_sda_fetch(statement, DB_STATE_BATCH), *rows, ids, &end);
     if (status != 0) {

@@ -245,22 +245,44 @@ TEST_F(StateScans, ThePerStateLineageTableGivesEachStateItsAncestors)
   EXPECT_EQ(rows, (Rows{{0, {}}, {1, {0}}, {2, {0, 1}}}));
 }
 
-TEST_F(StateScans, TheCurrentLayoutLoadsTheLineageCacheForAllStatesInOrder)
+class CurrentLayout : public StateScans
 {
-  ddl("CREATE TABLE states (state_id INTEGER, owner VARCHAR2(32), creation_time DATE, "
-      "closing_time DATE, parent_state_id INTEGER, lineage_name INTEGER)");
-  ddl("CREATE TABLE state_lineages (lineage_name INTEGER, lineage_id INTEGER)");
-  sql("INSERT INTO vlm.states VALUES (0, 'A', '2020-01-02', NULL, 0, 0), (1, 'A', '2020-01-02', "
-      "NULL, 0, 1), (2, 'A', '2020-01-02', NULL, 1, 1), (3, 'A', '2020-01-02', NULL, 0, 3), (4, "
-      "'A', '2020-01-02', NULL, 0, 9)");
-  sql("INSERT INTO vlm.state_lineages VALUES (0, 0), (1, 0), (1, 1), (1, 2), (3, 0), (3, 3)");
-  const Rows all = {{0, {}}, {1, {0}}, {2, {0, 1}}, {3, {0}}};
-  // State 4 has no lineage rows: passed over.
-  auto scan = [&](const char *where) {
+protected:
+  void SetUp() override
+  {
+    StateScans::SetUp();
+    ddl("CREATE TABLE states (state_id INTEGER, owner VARCHAR2(32), creation_time DATE, "
+        "closing_time DATE, parent_state_id INTEGER, lineage_name INTEGER)");
+    ddl("CREATE TABLE state_lineages (lineage_name INTEGER, lineage_id INTEGER)");
+    sql("INSERT INTO vlm.states VALUES (0, 'A', '2020-01-02', NULL, 0, 0), (1, 'A', "
+        "'2020-01-02', NULL, 0, 1), (2, 'A', '2020-01-02', NULL, 1, 1), (3, 'A', '2020-01-02', "
+        "NULL, 0, 3), (4, 'A', '2020-01-02', NULL, 0, 9)");
+    sql("INSERT INTO vlm.state_lineages VALUES (0, 0), (1, 0), (1, 1), (1, 2), (3, 0), (3, 3)");
+  }
+  Rows scan(const char *where)
+  {
     return drain([&](int32_t step, VL_STATEINFO *s) {
       return DB_state_scan(admin.get(), step, where, 1, s);
     });
-  };
+  }
+  // State 4 has no lineage rows: passed over.
+  const Rows all = {{0, {}}, {1, {0}}, {2, {0, 1}}, {3, {0}}};
+};
+
+TEST_F(CurrentLayout, TheLineageStatementClosedByTheBudgetIsPreparedAgain)
+{
+  admin.reset();
+  {
+    OpenCursors none(1);
+    admin = open_admin();
+  }
+  ASSERT_TRUE(admin);
+  EXPECT_EQ(scan("state_id >= 0"), all);
+  EXPECT_FALSE(db_lineage_cache_loaded(admin.get()));
+}
+
+TEST_F(CurrentLayout, TheScanOfAllStatesInOrderLoadsTheLineageCache)
+{
   EXPECT_EQ(scan("1 = 1 ORDER BY state_id"), all);
   EXPECT_TRUE(db_lineage_cache_loaded(admin.get()));
   // Later scans take the cache, even after the table changed.
