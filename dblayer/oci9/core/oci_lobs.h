@@ -43,6 +43,11 @@ struct DB_LOB_TRANSFER {
   int32_t row_counter;
   void *buffers[4];
   int32_t marker; // DB_LOB_IDLE while idle
+  // The locator selection of inserted rows (in `statement`): prepared once
+  // for a set of columns, its ROWID bind's and its defines' indicators.
+  int32_t selection_prepared;
+  int16_t row_id_indicator;
+  int16_t locator_indicator;
 };
 
 // Oracle types of the binary columns of a stream.

@@ -53,6 +53,11 @@ VL_ERROR_CODE DB_stream_get_rastercolumn_id(const DB_STREAM *stream, int32_t *id
  * with the text), -38 unknown column, -37 unknown table. 0; -12. */
 VL_ERROR_CODE DB_stream_prepare_sql(DB_STREAM *stream, const char *sql, int32_t mode);
 
+/* Writes the stream's buffered rows (their features first) and applies the
+ * connection's commit rule: outside a user transaction it commits. 0, or the
+ * first failure (-51 with the error on the stream). */
+VL_ERROR_CODE DB_stream_flush_buffered_inserts(DB_STREAM *stream);
+
 VL_ERROR DB_stream_get_xerr(const DB_STREAM *stream);
 /* Nothing for a null stream. */
 void DB_stream_clear_xerr(DB_STREAM *stream);

@@ -6,6 +6,8 @@
 #include <stdint.h>
 
 #include "vlm_dbinstance.h"
+#include "vlm_reginfo.h"
+#include "vlm_table_records.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -38,6 +40,18 @@ VL_ERROR_CODE DB_table_revoke_access(DB_INSTANCE *instance, const char *table, i
  * -37 no such table; -25 no right; -66 for a name that is no plain
  * identifier (no statement runs); -51 (recorded). */
 VL_ERROR_CODE DB_table_drop(DB_INSTANCE *instance, const char *table);
+
+/* The columns of a table ("name" or "owner.name"): the registered columns
+ * when the worker's column registry knows the table (a registered table of
+ * no columns gives 0 columns), else the dictionary's. With a registration
+ * the registered types and row-id kinds are kept (the dictionary path
+ * marks the row-id, spatial, raster and XML columns); without one shape,
+ * raster and XML columns read as VL_INT32 and no column is a row id.
+ * *columns is malloc'd (NULL for no columns); the caller frees it. 0; -12;
+ * the dictionary's failures (-37 no such table, -51 recorded). */
+VL_ERROR_CODE DB_table_describe(DB_INSTANCE *instance, const char *table,
+                                const VL_REGINFO *registration, int16_t *count,
+                                VL_COLUMN_DEF **columns);
 
 #ifdef __cplusplus
 }

@@ -1,14 +1,28 @@
-// Automatic logging of the ids of a stream's rows into an open log file.
+// Automatic logging of the ids of a stream's rows into an open log file,
+// once the log file has been found to belong to the table or layer the
+// stream works on.
 #pragma once
 
 #include <stdint.h>
 
+#include "vlm_layerinfo.h"
 #include "vlm_loginfo.h"
 
-struct DB_LOGFILE_DESC;
+struct DB_STREAM;
 
 struct DB_AUTO_LOG {
   int32_t on;
-  DB_LOGFILE_DESC *logfile;
-  VL_LOGINFO loginfo; // a copy of the log file's record
+  VL_LOG descriptor;  // of the connection's open log file
+  VL_LOGINFO loginfo; // a copy of its record
 };
+
+// Switches automatic logging into the open log file on after checking that
+// it belongs to the stream's table or layer (the stream takes the log
+// file's table when it has none). 0; -24 when it belongs elsewhere; -77 for
+// a layer in load-only mode; the failures of the log-file and layer
+// look-ups.
+int32_t DB_stream_set_auto_log(DB_STREAM *stream, VL_LOG descriptor);
+// Switches automatic logging on without the check.
+int32_t db_stream_attach_logfile(DB_STREAM *stream, VL_LOG descriptor);
+// 0 when the stream may log rows of the layer; -24; -77.
+int32_t db_verify_layer_compatibility(DB_STREAM *stream, const VL_LAYERINFO *layer);

@@ -170,6 +170,8 @@ struct DB_STREAM {
   int16_t column_count;
   VL_INPUT_DESC *parameter_descs; // not owned
   void **parameter_values;        // not owned
+  uint8_t *parameter_varnums;     // per parameter the VARNUM of an INT64, owned
+  uint8_t *parameter_dates;       // per parameter the DATE of a date, owned
 
   // Row writes: the write statement (the stream's own insert, or an edit
   // cache slot), the value slots, the arrays of buffered inserts, the LOB

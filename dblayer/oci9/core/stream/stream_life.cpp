@@ -7,6 +7,8 @@
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
+#include "query/stream_parameters.h"
+#include "rows/values/row_write_release.h"
 
 namespace
 {
@@ -119,6 +121,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   stream->operation = 0;
   stream->operation_mode = DB_STREAM_MODE_NONE;
   stream->invalid_shape_mode = 0;
+  db_row_write_release(stream);
 
   for (DB_SDA *statement : {&stream->feature, &stream->business_row, &stream->delete_rows,
                             &stream->feature_lob.statement, &stream->insert}) {
@@ -139,6 +142,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   db_LOB_initialize(stream->instance, &stream->feature_lob);
 
   db_free_queryinfo(stream);
+  db_stream_free_parameter_buffers(stream);
   db_sda_free(&stream->spatial_index_write);
   db_sda_free(&stream->spatial_index_delete);
   if (stream->sql) {

@@ -1,0 +1,22 @@
+#include "rows/values/row_write_release.h"
+
+#include <cstdlib>
+
+#include "core/stream/stream.h"
+#include "rows/inserts/insert_array.h"
+
+void db_row_write_release(DB_STREAM *stream)
+{
+  db_insert_array_free(stream);
+  db_row_values_free(stream);
+  DB_ANNO_COMPANIONS &c = stream->companions;
+  for (int16_t i = 0; c.extended_names && i < c.extended_count; ++i)
+    std::free(c.extended_names[i]);
+  std::free(c.extended_names);
+  std::free(c.cad_value);
+  std::free(c.scratch);
+  c = DB_ANNO_COMPANIONS{};
+  c.text_index = -1;
+  stream->write_statement = &stream->insert;
+  stream->write_slot = nullptr;
+}
