@@ -4,8 +4,8 @@
 // asks for it, or when the caller flushes. Shapes of such rows are buffered
 // by the layer's feature storage and written before the rows.
 //
-// The ids of buffered rows wait with their rows and reach the row locks once
-// their batch has executed; the row id is read from
+// The ids of buffered rows wait with their rows and reach the automatic log
+// and the row locks once their batch has executed; the row id is read from
 // the column at row_values.row_id_column (none while it is -1), so the
 // caller finds that column before it buffers a row.
 #pragma once
@@ -54,8 +54,8 @@ int32_t db_buffer_attributes(DB_STREAM *stream, const int16_t *indicators, void 
                              int32_t feature_id);
 int32_t db_buffer_row_values(DB_STREAM *stream, const int16_t *indicators, void *const *values,
                              int32_t feature_id);
-// One array execution of the buffered rows; their ids then reach the row
-// locks. A failure rolls the transaction back and
+// One array execution of the buffered rows; their ids then reach the
+// automatic log and the row locks. A failure rolls the transaction back and
 // drops the buffered rows: -51 (recorded).
 int32_t db_execute_attributes(DB_STREAM *stream);
 // Buffered features, then buffered rows, then pending row locks; the first

@@ -8,6 +8,7 @@
 #include "layers/feature_writes.h"
 #include "rows/inserts/array_binds.h"
 #include "rows/inserts/insert_array.h"
+#include "rows/values/auto_log_ids.h"
 #include "versions/row_locks.h"
 #include "vlm_dbtrans.h"
 #include "vlm_row.h"
@@ -45,10 +46,15 @@ int32_t rebind_columns(DB_STREAM *stream)
   return 0;
 }
 
-// The ids of the rows an execution wrote reach the row locks.
+// The ids of the rows an execution wrote reach the automatic log and the
+// row locks.
 int32_t record_ids(DB_STREAM *stream, int32_t rows)
 {
   DB_INSERT_ARRAY &array = stream->insert_array;
+  if (int32_t status = db_stream_auto_log_ids(stream, array.feature_ids, rows, array.row_ids, rows);
+      status != 0) {
+    return status;
+  }
   if (stream->row_locks.on && (stream->row_locks.mode & kLockInsertedRows)) {
     int32_t conflicts = 0;
     if (int32_t status = DB_row_lock_add(stream, rows, array.row_ids, -1, nullptr, &conflicts);
