@@ -1,0 +1,95 @@
+// The worker's handlers of the layer, table, registration, state, version,
+// raster, spatial reference, metadata and locator requests, reading what a
+// client sent: byte 0 picks the channel (bit 0: XDR) and small array and
+// blob limits (bit 1); the rest is a run of those requests, served until a
+// read fails or another code arrives. The operations that need a database
+// are scripted or answer -83; the replies are drained.
+#include "client/peer.h"
+
+#include <cstdint>
+#include <set>
+#include <thread>
+
+#include "main/handlers/handler_table.h"
+#include "main/handlers/layer_operations.h"
+#include "main/handlers/registration_operations.h"
+
+namespace
+{
+
+const std::set<int32_t> &served()
+{
+  static const std::set<int32_t> codes = {
+      3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  24,  25,  26,  27,  30,  31,
+      32,  35,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,  80,  81,  82,  83,  84,
+      85,  86,  87,  88,  89,  90,  91,  92,  93,  94,  95,  96,  97,  98,  99,  100, 101, 102,
+      103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 129, 130, 131,
+      132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149,
+      160, 161, 162, 163, 165, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 181,
+      182, 183, 184, 185, 186, 187, 188, 195, 196, 197, 198, 199, 200, 201, 202, 205, 206, 207,
+      208, 211, 217, 229, 230, 231, 246, 247, 249, 250, 251, 254};
+  return codes;
+}
+
+void script_operations()
+{
+  SV_REGISTRATION_OPERATIONS &r = SV_registration_operations;
+  r.get_by_id = [](Registration_Cache *, int32_t, VL_REGINFO *) { return VL_ERROR_CODE{-220}; };
+  r.get_by_name = [](Registration_Cache *, const char *, VL_REGINFO *) {
+    return VL_ERROR_CODE{-220};
+  };
+  r.get_rowid_range = [](Registration_Cache *, int32_t, uint32_t wanted, uint32_t *first,
+                         uint32_t *count) {
+    *first = 1;
+    *count = wanted;
+    return VL_ERROR_CODE{0};
+  };
+  r.return_rowid_range = [](Registration_Cache *, int32_t, uint32_t, uint32_t) {
+    return VL_ERROR_CODE{0};
+  };
+  SV_layer_operations.shared_info = [](SM_SERVER *, SM_INFO_CODE) { return uint32_t{2}; };
+  SV_layer_operations.layer_time_last_modified = [](SM_SERVER *) { return time_t{1700000000}; };
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+  static const bool scripted = [] {
+    script_operations();
+    return true;
+  }();
+  (void)scripted;
+  if (size < 1)
+    return 0;
+  vlm_fuzz::PeerBytes peer(data + 1, size - 1);
+  if (!peer.ready())
+    return 0;
+  std::thread drain([&] {
+    uint8_t chunk[4096];
+    while (read(peer.writer(), chunk, sizeof chunk) > 0) {
+    }
+  });
+  Server_Connection conn{};
+  conn.channel =
+      CH_create((data[0] & 1) ? CH_KIND_XDR : CH_KIND_SOCKET, 0, peer.reader_cell(), nullptr);
+  conn.max_blob_size = (data[0] & 2) ? 64 : 1000000;
+  conn.max_array_bytes = (data[0] & 2) ? 64 : 1000000;
+  Server_Stream insert{};
+  insert.stream_id = 1;
+  insert.registration_id = 7;
+  insert.operation_kind = SV_STREAM_OPERATION_INSERT;
+  insert.buffered = 1;
+  insert.connection = &conn;
+  conn.streams = &insert;
+  int32_t code = 0;
+  while (conn.channel && SV_get_command(&conn, &code) == 0 && served().count(code)) {
+    conn.command = code;
+    com_func[code](&conn);
+    CH_flush(conn.channel);
+  }
+  CH_destroy(conn.channel);
+  shutdown(peer.reader(), SHUT_WR);
+  drain.join();
+  return 0;
+}
