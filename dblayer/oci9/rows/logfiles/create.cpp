@@ -18,8 +18,6 @@
 namespace
 {
 
-constexpr int32_t kOwnTables = DB_LOG_STANDALONE_TABLE | DB_LOG_SESSION_TABLE;
-
 // The record's registration, target table and (for a layer target) layer.
 int32_t settle_target(DB_INSTANCE *instance, VL_LOGINFO *loginfo)
 {
