@@ -31,6 +31,12 @@ extern "C" VL_ERROR_CODE DB_instance_init(DB_INSTANCE **handle, const VL_SERVERI
       return status;
   }
 
+  DB_LOGFILE_STATE &logfiles = instance->logfiles;
+  logfiles.max_standalone_tables = info->Max_standalone_logs;
+  logfiles.session_tables_allowed = info->Allow_session_logfile;
+  logfiles.hold_pool_tables = info->Hold_log_pool_tables;
+  logfiles.pool_size = info->Logfile_pool_size;
+
   if (instance->dbms_release < DB_RELEASE_10_1)
     instance->detect_8x_null_shape = info->Detect8XNullShape;
   return 0;

@@ -108,6 +108,16 @@ VL_ERROR_CODE DB_log_add_ids_by_query(DB_INSTANCE *instance, VL_LOG descriptor, 
  * target without row-id column. */
 VL_ERROR_CODE DB_log_create(DB_INSTANCE *instance, VL_LOGINFO *loginfo);
 
+/* Deletes a log file: -253 while it is open on this connection, -44 for
+ * another owner's unless the current user is VLM. A missing log file is no
+ * failure. */
+VL_ERROR_CODE DB_log_delete(DB_INSTANCE *instance, const char *logfile);
+/* Changes a log file's flags to the record's. A session log file made
+ * persistent moves its ids into the owner's shared table (one without a
+ * catalogue row gets one, with a new id, returned in the record); a
+ * persistent one made a session log file is tied to this connection. */
+VL_ERROR_CODE DB_log_alter(DB_INSTANCE *instance, VL_LOGINFO *loginfo);
+
 #ifdef __cplusplus
 }
 #endif

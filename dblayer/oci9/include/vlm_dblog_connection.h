@@ -9,8 +9,11 @@
 extern "C" {
 #endif
 
-/* Not built yet: log files stay disabled; 0. */
+/* Enables log files on the connection, after purging the current user's
+ * session log files whose connection is gone; always 0. */
 VL_ERROR_CODE DB_log_init(DB_INSTANCE *instance);
+/* Purges the connection's session log files, gives its pool tables back,
+ * frees its open log files and disables log files; always 0. */
 VL_ERROR_CODE DB_log_end(DB_INSTANCE *instance);
 
 #ifdef __cplusplus

@@ -64,6 +64,15 @@ VL_ERROR_CODE DB_instance_svr_config_table_exists(DB_INSTANCE *instance);
 VL_ERROR_CODE DB_instance_svr_config_tables_create(DB_INSTANCE *instance,
                                                    const DB_SYSTAB_CONFIG *config);
 
+/* The pool catalogue VLM.VLM_logfile_pool: made (the log-file settings of
+ * the server configuration reset to 0 first, SELECT granted to PUBLIC) or
+ * found; then the pool is brought to pool_size tables and that status is
+ * returned. The check answers -37 without the catalogue. */
+VL_ERROR_CODE DB_instance_logfile_pool_tables_create(DB_INSTANCE *instance,
+                                                     const DB_SYSTAB_CONFIG *config,
+                                                     int32_t pool_size);
+VL_ERROR_CODE DB_instance_logfile_pool_tables_exist(DB_INSTANCE *instance, int32_t pool_size);
+
 /* Upgrades kept for the set-up tools: metadata object names widened to
  * 160 (the result is not looked at); the others have nothing to do. All
  * answer 0. */

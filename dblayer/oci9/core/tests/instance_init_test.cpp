@@ -55,6 +55,20 @@ TEST_F(InstanceInit, SetsTheAutocommitIntervalAndMakesTheLayersCache)
   EXPECT_EQ(instance->layers_cache.capacity, 20);
 }
 
+TEST_F(InstanceInit, CopiesTheLogFileSettings)
+{
+  info.Max_standalone_logs = 3;
+  info.Allow_session_logfile = 1;
+  info.Hold_log_pool_tables = 1;
+  info.Logfile_pool_size = 4;
+  ASSERT_EQ(init(), 0);
+  const DB_LOGFILE_STATE &state = instance->logfiles;
+  EXPECT_EQ(state.max_standalone_tables, 3);
+  EXPECT_EQ(state.session_tables_allowed, 1);
+  EXPECT_EQ(state.hold_pool_tables, 1);
+  EXPECT_EQ(state.pool_size, 4);
+}
+
 TEST_F(InstanceInit, DetectNullShapesIsTakenOnlyFromServersBeforeRelease10)
 {
   const struct {

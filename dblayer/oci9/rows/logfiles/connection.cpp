@@ -1,13 +1,84 @@
-// The log-file system is not built yet: log files stay disabled, and the
-// start and end of a connection's log files have nothing to do.
-#include "vlm_dblog_connection.h"
+// Log files over a connection's life: enabled when the worker has set the
+// connection up (after the purge of session log files whose connection
+// died), ended when it closes (its own session log files purged, its pool
+// tables given back).
+#include <unistd.h>
 
-extern "C" VL_ERROR_CODE DB_log_init(DB_INSTANCE *)
+#include <ctime>
+
+#include "core/instance.h"
+#include "rows/logfiles/id_tables.h"
+#include "rows/logfiles/lifecycle.h"
+#include "rows/logfiles/open_files.h"
+#include "rows/logfiles/pool.h"
+#include "vlm_dblog.h"
+#include "vlm_dblog_connection.h"
+#include "vlm_errlog.h"
+
+namespace
 {
+
+int32_t session_tag_of(const DB_INSTANCE *instance)
+{
+  if (instance->connection_id > 0)
+    return instance->connection_id;
+  return static_cast<int32_t>((getpid() % 10000) * 10000 + std::time(nullptr) % 10000);
+}
+
+// Gives a descriptor's pool table back at the connection's end: a
+// standalone one, and the session table's once.
+void return_pool_table(DB_INSTANCE *instance, const DB_LOGFILE_DESC *d, bool *session_returned)
+{
+  const VL_LOGINFO &l = d->loginfo;
+  if (l.pool_id < 1)
+    return;
+  const bool session = l.flags & DB_LOG_SESSION_TABLE;
+  if (session && *session_returned)
+    return;
+  if (int32_t status = db_logpool_release_id(instance, l.pool_id); status != 0) {
+    VLS_print_vlmerr(instance->log, 0, "Error release logfile pool table %d (%d).\n", l.pool_id,
+                     status);
+  } else if (session) {
+    *session_returned = true;
+  }
+}
+
+} // namespace
+
+extern "C" VL_ERROR_CODE DB_log_init(DB_INSTANCE *instance)
+{
+  DB_instance_clear_xerr(instance);
+  DB_LOGFILE_STATE &state = instance->logfiles;
+  state.session_tag = session_tag_of(instance);
+  db_log_purge_session_logfiles(instance, 0);
+  state.enabled = 1;
+  state.temporary_id_counter = 0x7fffffff;
   return 0;
 }
 
-extern "C" VL_ERROR_CODE DB_log_end(DB_INSTANCE *)
+extern "C" VL_ERROR_CODE DB_log_end(DB_INSTANCE *instance)
 {
+  DB_LOGFILE_STATE &state = instance->logfiles;
+  const bool own_tables = state.max_standalone_tables != 0 || state.session_tables_allowed != 0;
+  DB_instance_clear_xerr(instance);
+  if (!state.enabled)
+    return 0;
+  db_log_purge_session_logfiles(instance, 1);
+  if (!own_tables)
+    db_log_purge_orphan_ids(instance, instance->user_name);
+  bool session_returned = false;
+  while (DB_LOGFILE_DESC *d = state.open_logfiles) {
+    // A standalone table whose log file was deleted (or reused under no
+    // catalogue row) is not found by the purge; one it dropped is gone.
+    const VL_LOGINFO &l = d->loginfo;
+    if ((l.flags & DB_LOG_STANDALONE_TABLE) && !(l.flags & DB_LOG_PERSISTENT) && l.pool_id < 1) {
+      char table[DB_QUALIFIED_NAME_SIZE];
+      if (db_log_id_table_of(instance, &l, table) == 0)
+        db_log_drop_id_table(instance, table, 0);
+    }
+    return_pool_table(instance, d, &session_returned);
+    db_log_free_descriptor(instance, d);
+  }
+  state.enabled = 0;
   return 0;
 }

@@ -127,11 +127,11 @@ int32_t db_log_truncate_id_table(DB_INSTANCE *instance, const char *table)
                    {});
 }
 
-int32_t db_log_drop_id_table(DB_INSTANCE *instance, const char *table)
+int32_t db_log_drop_id_table(DB_INSTANCE *instance, const char *table, int32_t log)
 {
   if (!db_log_is_id_table_name(table))
     return refused(instance, table);
-  return db_log_execute_sql(instance, (std::string("DROP TABLE ") + table).c_str(), 1,
+  return db_log_execute_sql(instance, (std::string("DROP TABLE ") + table).c_str(), log,
                             DB_EXEC_DEFAULT);
 }
 
@@ -274,4 +274,21 @@ int32_t db_log_purge_orphan_ids(DB_INSTANCE *instance, const char *owner)
 extern "C" VL_ERROR_CODE db_log_purge_deleted_data(DB_INSTANCE *instance, const char *owner)
 {
   return db_log_purge_orphan_ids(instance, owner);
+}
+
+int32_t db_log_set_session_tag(DB_INSTANCE *instance, const char *catalogue, int32_t tag,
+                               int32_t logfile_id)
+{
+  return run_block(instance,
+                   block(std::string("UPDATE ") + catalogue +
+                         " SET session_tag = :ses_tag WHERE logfile_id = :lf_id"),
+                   {{":ses_tag", tag}, {":lf_id", logfile_id}});
+}
+
+int32_t db_log_delete_session_rows(DB_INSTANCE *instance, const char *catalogue, int32_t tag)
+{
+  return run_block(instance,
+                   std::string(kBegin) + "DELETE FROM " + catalogue +
+                       " WHERE session_tag = :session_tag AND MOD (flags,2) = :flags" + kEnd,
+                   {{":session_tag", tag}, {":flags", 0}});
 }

@@ -18,9 +18,9 @@ bool db_log_has_data_id_column(const VL_LOGINFO &loginfo);
 bool db_log_is_id_table_name(const char *table);
 
 int32_t db_log_truncate_id_table(DB_INSTANCE *instance, const char *table);
-// "DROP TABLE" of an id table (the statement logged on failure): 0, -66
-// (refused), the mapped Oracle status.
-int32_t db_log_drop_id_table(DB_INSTANCE *instance, const char *table);
+// "DROP TABLE" of an id table (with log, the statement logged on failure):
+// 0, -66 (refused), the mapped Oracle status.
+int32_t db_log_drop_id_table(DB_INSTANCE *instance, const char *table, int32_t log = 1);
 // "TRUNCATE TABLE ... REUSE STORAGE" run once, not as an autonomous block.
 int32_t db_log_truncate_in_transaction(DB_INSTANCE *instance, const char *table);
 int32_t db_log_delete_all_ids(DB_INSTANCE *instance, const char *table);
@@ -47,3 +47,8 @@ int32_t db_log_clear_ids(DB_INSTANCE *instance, const char *owner, VL_LOGINFO *l
 // Deletes the rows of the owner's shared table that no catalogue row
 // refers to: 0 (also without log-file tables) or the mapped status.
 int32_t db_log_purge_orphan_ids(DB_INSTANCE *instance, const char *owner);
+// The session tag of a catalogue row.
+int32_t db_log_set_session_tag(DB_INSTANCE *instance, const char *catalogue, int32_t tag,
+                               int32_t logfile_id);
+// The catalogue rows of a connection's session log files.
+int32_t db_log_delete_session_rows(DB_INSTANCE *instance, const char *catalogue, int32_t tag);

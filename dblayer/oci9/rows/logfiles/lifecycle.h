@@ -26,3 +26,9 @@ int32_t db_log_reuse_closed(DB_INSTANCE *instance, VL_LOGINFO *loginfo, const ch
 // Before a shared-table log file owner.name is made: a closed descriptor
 // of that name loses its table, catalogue row and pool table, and goes.
 int32_t db_log_discard_closed(DB_INSTANCE *instance, const char *owner, const char *name);
+// Purges the current user's session log files: this connection's own
+// (own_connection 1; pool tables are left to DB_log_end), or those whose
+// connection is gone (0). 0 or the first failure.
+int32_t db_log_purge_session_logfiles(DB_INSTANCE *instance, int32_t own_connection);
+// Deletes a log file (DB_log_delete without its first checks).
+int32_t db_log_delete_by_name(DB_INSTANCE *instance, const char *logfile);

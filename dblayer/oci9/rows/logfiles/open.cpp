@@ -133,33 +133,37 @@ int32_t prepare_own_insert(DB_INSTANCE *instance, DB_LOGFILE_DESC *d, const char
   return 0;
 }
 
-// Readies the insert that serves the descriptor's adds.
-int32_t prepare_insert(DB_INSTANCE *instance, DB_LOGFILE_DESC *d, const char *owner,
-                       bool shared_only)
+} // namespace
+
+int32_t db_log_prepare_descriptor_insert(DB_INSTANCE *instance, DB_LOGFILE_DESC *d)
 {
+  char database[DB_OWNER_NAME_SIZE], owner[DB_OWNER_NAME_SIZE], name[DB_TABLE_NAME_SIZE];
+  if (db_log_split_name(instance, d->loginfo.logfile_name, nullptr, database, owner, name) != 0)
+    return -66;
+  const DB_LOGFILE_STATE &state = instance->logfiles;
+  const bool shared_only = state.max_standalone_tables == 0 && state.session_tables_allowed == 0;
   const int32_t flags = d->loginfo.flags;
   const bool own_table = flags & (DB_LOG_STANDALONE_TABLE | DB_LOG_SESSION_TABLE);
+  // Without tables of their own every log file of the connection writes
+  // through the shared-table insert; one that has such a table keeps it.
   if (shared_only && !own_table) {
     d->insert_kind = DB_LOG_INSERT_SHARED;
     return db_log_prepare_held_insert(instance, d, false);
   }
-  char table[DB_QUALIFIED_NAME_SIZE];
-  db_make_logfile_data_table_name(instance, &d->loginfo, owner, table);
   if (flags & DB_LOG_SESSION_TABLE) {
     d->insert_kind = DB_LOG_INSERT_SESSION;
     return db_log_prepare_held_insert(instance, d, false);
   }
+  char table[DB_QUALIFIED_NAME_SIZE];
+  db_make_logfile_data_table_name(instance, &d->loginfo, owner, table);
   d->insert_kind = DB_LOG_INSERT_OWN;
   return prepare_own_insert(instance, d, table);
 }
-
-} // namespace
 
 extern "C" VL_ERROR_CODE DB_log_open(DB_INSTANCE *instance, VL_LOGINFO *loginfo, int32_t mode,
                                      VL_LOG *descriptor)
 {
   const DB_LOGFILE_STATE &state = instance->logfiles;
-  const bool shared_only = state.max_standalone_tables == 0 && state.session_tables_allowed == 0;
   DB_instance_clear_xerr(instance);
   if (!state.enabled)
     return -44;
@@ -209,7 +213,7 @@ extern "C" VL_ERROR_CODE DB_log_open(DB_INSTANCE *instance, VL_LOGINFO *loginfo,
     d = state.open_logfiles;
   }
   if (mode != DB_LOG_OPEN_READ) {
-    if (int32_t status = prepare_insert(instance, d, owner, shared_only); status != 0) {
+    if (int32_t status = db_log_prepare_descriptor_insert(instance, d); status != 0) {
       // Nothing is handed out: a new descriptor goes, a kept one stays closed.
       if (reopened)
         d->open = 0;

@@ -54,6 +54,8 @@ int32_t db_log_prepare_session_insert(DB_INSTANCE *instance, const char *table);
 // Readies the held insert of the descriptor's kind for its owner or id
 // table; `flushing` when its own ids are about to be written.
 int32_t db_log_prepare_held_insert(DB_INSTANCE *instance, const DB_LOGFILE_DESC *d, bool flushing);
+// Readies the insert that serves a writer's adds (held or its own).
+int32_t db_log_prepare_descriptor_insert(DB_INSTANCE *instance, DB_LOGFILE_DESC *d);
 // The held-cursor slot of an insert kind; null for the descriptor's own.
 HeldCursor *db_log_insert_slot(DB_INSTANCE *instance, int32_t kind);
 // Where the descriptor's next adds go: the held block's arrays (data ids

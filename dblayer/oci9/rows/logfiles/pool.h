@@ -21,3 +21,19 @@ int32_t db_logpool_truncate_table(DB_INSTANCE *instance, const char *table);
 int32_t db_logpool_get_id(DB_INSTANCE *instance, int32_t *table_id);
 // Gives a pool table back (its holder cleared).
 int32_t db_logpool_release_id(DB_INSTANCE *instance, int32_t table_id);
+
+struct DB_LOGFILE_CONFIG;
+
+// Brings the pool to `size` tables: tables above it that no live connection
+// holds are dropped with their catalogue rows, missing numbers are made.
+// Stops at the first failure: 0, -12, -51 (recorded), a creation's status.
+int32_t db_update_logfile_pool(DB_INSTANCE *instance, int32_t size);
+// 1 when a live connection holds the pool table, 0 when none, -51.
+int32_t db_logpool_id_in_use(DB_INSTANCE *instance, int32_t table_id);
+// The catalogue row of a pool table; the table, its indexes, row and grants.
+int32_t db_logfile_pool_delete_by_id(DB_INSTANCE *instance, int32_t table_id);
+int32_t db_logfile_pool_create_by_id(DB_INSTANCE *instance, int32_t table_id,
+                                     const DB_LOGFILE_CONFIG *config);
+// Sets MINSTANDALONELOGS, MAXSTANDALONELOGS, LOGFILEPOOLSIZE and
+// ALLOWSESSIONLOGFILE of VLM.SERVER_CONFIG to 0; always 0.
+int32_t db_set_log_svrconfig(DB_INSTANCE *instance);

@@ -6,6 +6,7 @@
 #include "core/instance.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
+#include "rows/logfiles/pool.h"
 #include "runtime/server_config/server_properties.h"
 #include "runtime/shared/package_call.h"
 #include "vlm_dbserver_config.h"
@@ -149,8 +150,10 @@ int32_t S_insert_update_server_config_table(DB_INSTANCE *instance, Blocks &block
       log_failed_property(instance, *failed);
       return -51;
     }
-    // The log-file pool follows HOLDLOGPOOLTABLES once the row subsystem
-    // keeps that pool.
+    // The log-file pool follows the configuration; its upkeep's outcome
+    // does not fail the write.
+    if (std::strcmp(property->name, "HOLDLOGPOOLTABLES") == 0)
+      db_update_logfile_pool(instance, info->Logfile_pool_size);
   }
   return 0;
 }

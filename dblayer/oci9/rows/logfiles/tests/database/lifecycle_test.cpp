@@ -1,0 +1,203 @@
+// The life of log files: deletion, reuse of a deleted log file's table,
+// alteration, and the purges at a connection's start and end.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "core/instance.h"
+#include "rows/logfiles/open_files.h"
+#include "rows/logfiles/tests/database/fixture.h"
+#include "vlm_dblog.h"
+#include "vlm_dblog_connection.h"
+
+namespace vlmdb::test
+{
+namespace
+{
+
+constexpr int32_t kConnection = 7402;
+constexpr int32_t kLiveTag = 555;
+
+class Lifecycle : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    ensure_dbtune_table();
+    set_keyword("LOGFILE_DEFAULTS", {});
+    set_keyword(keyword_of_test_user(), {});
+    recreate_table_registry();
+    register_table(7, test_user(), "PARCELS", 2);
+  }
+  void SetUp() override
+  {
+    ASSERT_EQ(c.status, 0);
+    drop_tables();
+    ASSERT_EQ(DB_log_system_tables_create(c.get()), 0) << c.log.text();
+    // Connections alive: this one and kLiveTag.
+    c->init.pinfo_find_by_id = [](void *, int32_t id, void **) {
+      return id == kConnection || id == kLiveTag ? 0 : -1;
+    };
+    c->connection_id = kConnection;
+    c->logfiles.enabled = 0;
+    ASSERT_EQ(DB_log_init(c.get()), 0);
+    ASSERT_EQ(c->logfiles.session_tag, kConnection);
+  }
+  void TearDown() override
+  {
+    DB_log_end(c.get());
+    drop_tables();
+  }
+  void drop_tables()
+  {
+    drop_catalogue(c);
+    for (const char *table : {"vlm_logdata7402_1", "vlm_logdata7402_2", "vlm_session_7402",
+                              "vlm_logdata99_1", "vlm_logdata555_1"}) {
+      c.sql(std::string("DROP TABLE ") + table);
+    }
+  }
+  VL_LOGINFO logfile(const char *name, int32_t flags = DB_LOG_TABLE_TARGET)
+  {
+    VL_LOGINFO loginfo{};
+    std::snprintf(loginfo.logfile_name, sizeof loginfo.logfile_name, "%s", name);
+    std::snprintf(loginfo.table_name, sizeof loginfo.table_name, "%s.PARCELS", test_user());
+    loginfo.flags = flags;
+    return loginfo;
+  }
+  // Opens, buffers the ids and closes.
+  void write(VL_LOGINFO *loginfo, int32_t mode, std::initializer_list<int32_t> ids)
+  {
+    VL_LOG id = 0;
+    ASSERT_EQ(DB_log_open(c.get(), loginfo, mode, &id), 0) << c->error.err_msg1 << c.log.text();
+    DB_LOGFILE_DESC *d = db_log_find_descriptor(c.get(), id);
+    int32_t *row_ids = nullptr, *data_ids = nullptr;
+    ASSERT_EQ(db_log_add_arrays(c.get(), d, &row_ids, &data_ids), 0);
+    for (int32_t value : ids) {
+      row_ids[d->buffered] = value;
+      if (data_ids)
+        data_ids[d->buffered] = d->loginfo.logfile_data_id;
+      ++d->buffered;
+    }
+    ASSERT_EQ(DB_log_close(c.get(), id), 0) << c->error.err_msg1;
+  }
+  std::string query(const std::string &sql)
+  {
+    std::string schema = test_user();
+    for (char &ch : schema)
+      ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    std::string text = sql;
+    for (std::size_t at; (at = text.find('$')) != std::string::npos;)
+      text.replace(at, 1, schema);
+    return superuser(text);
+  }
+  // The connection's id tables in the test user's schema.
+  std::string tables()
+  {
+    return query("SELECT coalesce(string_agg(tablename, ',' ORDER BY tablename), '') FROM "
+                 "pg_tables WHERE schemaname = '$' AND tablename ~ "
+                 "'^vlm_(logdata|session_)(7402|99|555)'");
+  }
+  LogConnection c;
+};
+
+TEST_F(Lifecycle, DeletingAnOpenOrAnotherOwnersLogFileIsRefused)
+{
+  VL_LOGINFO loginfo = logfile("KEPT", DB_LOG_PERSISTENT | DB_LOG_TABLE_TARGET);
+  VL_LOG id = 0;
+  ASSERT_EQ(DB_log_open(c.get(), &loginfo, DB_LOG_OPEN_NEW, &id), 0);
+  EXPECT_EQ(DB_log_delete(c.get(), "KEPT"), -253);
+  ASSERT_EQ(DB_log_close(c.get(), id), 0);
+  EXPECT_EQ(DB_log_delete(c.get(), "SOMEONE.KEPT"), -44);
+  EXPECT_EQ(DB_log_delete(c.get(), ""), -66);
+  ASSERT_EQ(DB_log_delete(c.get(), "KEPT"), 0);
+  VL_LOGINFO found{};
+  EXPECT_EQ(DB_log_get_by_name(c.get(), "KEPT", &found), -43);
+  EXPECT_EQ(DB_log_delete(c.get(), "KEPT"), 0);
+}
+
+TEST_F(Lifecycle, ADeletedStandaloneTableServesTheNextSessionLogFile)
+{
+  c->logfiles.max_standalone_tables = 1;
+  VL_LOGINFO first = logfile("FIRST");
+  write(&first, DB_LOG_OPEN_NEW, {1, 2});
+  ASSERT_EQ(DB_log_delete(c.get(), "FIRST"), 0) << c->error.err_msg1;
+  EXPECT_EQ(query("SELECT count(*) FROM $.vlm_logdata7402_1"), "0");
+  VL_LOGINFO second = logfile("SECOND");
+  write(&second, DB_LOG_OPEN_NEW, {3});
+  EXPECT_STREQ(second.idtable_name, "VLM_logdata7402_1");
+  EXPECT_EQ(second.logfile_id, first.logfile_id);
+  EXPECT_EQ(query("SELECT count(*) FROM $.vlm_logfiles"), "0");
+  VL_LOGINFO found{};
+  ASSERT_EQ(DB_log_get_by_name(c.get(), "SECOND", &found), 0);
+  EXPECT_EQ(query("SELECT string_agg(vlm_row_id::text, ',') FROM $.vlm_logdata7402_1"), "3");
+  // The connection's end drops the table with the log file.
+  ASSERT_EQ(DB_log_end(c.get()), 0);
+  EXPECT_EQ(tables(), "");
+  EXPECT_EQ(c->logfiles.open_logfiles, nullptr);
+}
+
+TEST_F(Lifecycle, TheStartPurgesSessionLogFilesOfDeadConnectionsOnly)
+{
+  for (const char *table : {"vlm_logdata99_1", "vlm_logdata555_1"})
+    ASSERT_EQ(c.sql(std::string("CREATE TABLE ") + table + " (vlm_row_id INTEGER NOT NULL)"), 0);
+  ASSERT_EQ(c.sql("INSERT INTO vlm_logfiles VALUES ('DEAD', 901, 901, 7, 18, 99, NULL, '" +
+                  std::string(test_user()) + "', 'VLM_logdata99_1')"),
+            0);
+  ASSERT_EQ(c.sql("INSERT INTO vlm_logfiles VALUES ('LIVE', 902, 902, 7, 18, 555, NULL, '" +
+                  std::string(test_user()) + "', 'VLM_logdata555_1')"),
+            0);
+  ASSERT_EQ(c.sql("INSERT INTO vlm_logfiles VALUES ('DEADSHARED', 903, 903, 7, 10, 99, NULL, "
+                  "NULL, NULL)"),
+            0);
+  ASSERT_EQ(c.sql("INSERT INTO vlm_logfile_data VALUES (903, 1)"), 0);
+  ASSERT_EQ(DB_log_end(c.get()), 0);
+  ASSERT_EQ(DB_log_init(c.get()), 0);
+  EXPECT_EQ(query("SELECT string_agg(logfile_name, ',') FROM $.vlm_logfiles"), "LIVE");
+  EXPECT_EQ(tables(), "vlm_logdata555_1");
+  EXPECT_EQ(query("SELECT count(*) FROM $.vlm_logfile_data"), "0");
+}
+
+TEST_F(Lifecycle, TheEndPurgesTheConnectionsOwnSessionLogFiles)
+{
+  c->logfiles.session_tables_allowed = 1;
+  VL_LOGINFO session = logfile("MINE");
+  write(&session, DB_LOG_OPEN_NEW, {4, 5});
+  VL_LOGINFO kept = logfile("KEPT", DB_LOG_PERSISTENT | DB_LOG_TABLE_TARGET);
+  write(&kept, DB_LOG_OPEN_NEW, {6});
+  EXPECT_EQ(tables(), "vlm_session_7402");
+  ASSERT_EQ(DB_log_end(c.get()), 0);
+  EXPECT_EQ(tables(), "");
+  EXPECT_EQ(query("SELECT string_agg(logfile_name, ',') FROM $.vlm_logfiles"), "KEPT");
+  VL_LOGINFO found{};
+  EXPECT_EQ(DB_log_get_by_name(c.get(), "KEPT", &found), -44);
+}
+
+TEST_F(Lifecycle, AlteringMovesIdsToTheSharedTableAndBackTiesToTheConnection)
+{
+  c->logfiles.max_standalone_tables = 1;
+  VL_LOGINFO loginfo = logfile("MOVED");
+  write(&loginfo, DB_LOG_OPEN_NEW, {7, 8});
+  VL_LOGINFO altered = loginfo;
+  altered.flags |= DB_LOG_PERSISTENT;
+  ASSERT_EQ(DB_log_alter(c.get(), &altered), 0) << c->error.err_msg1 << c.log.text();
+  EXPECT_EQ(altered.flags & DB_LOG_STANDALONE_TABLE, 0);
+  EXPECT_EQ(tables(), "");
+  EXPECT_EQ(query("SELECT string_agg(vlm_row_id::text, ',' ORDER BY vlm_row_id) FROM "
+                  "$.vlm_logfile_data WHERE logfile_data_id = " +
+                  std::to_string(loginfo.logfile_data_id)),
+            "7,8");
+  EXPECT_EQ(query("SELECT flags FROM $.vlm_logfiles"), "3");
+  EXPECT_EQ(c->logfiles.open_logfiles, nullptr);
+  // Back to a session log file: it lives as long as this connection.
+  ASSERT_EQ(c.sql("UPDATE vlm_logfiles SET session_tag = 0"), 0);
+  altered.flags &= ~DB_LOG_PERSISTENT;
+  ASSERT_EQ(DB_log_alter(c.get(), &altered), 0) << c->error.err_msg1;
+  EXPECT_EQ(query("SELECT flags || ':' || session_tag FROM $.vlm_logfiles"), "2:7402");
+  ASSERT_EQ(DB_log_end(c.get()), 0);
+  EXPECT_EQ(query("SELECT count(*) FROM $.vlm_logfiles"), "0");
+}
+
+} // namespace
+} // namespace vlmdb::test
