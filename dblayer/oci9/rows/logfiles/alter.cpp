@@ -141,16 +141,9 @@ int32_t persist_own_table(DB_INSTANCE *instance, const char *owner, const VL_LOG
 
 extern "C" VL_ERROR_CODE DB_log_alter(DB_INSTANCE *instance, VL_LOGINFO *loginfo)
 {
-  DB_instance_clear_xerr(instance);
   DB_LOGFILE_STATE &state = instance->logfiles;
-  if (!state.enabled)
-    return -44;
-  if (!loginfo)
-    return -66;
-  char database[DB_OWNER_NAME_SIZE], owner[DB_OWNER_NAME_SIZE], name[DB_TABLE_NAME_SIZE];
-  if (db_log_split_name(instance, loginfo->logfile_name, nullptr, database, owner, name) != 0)
-    return -66;
-  if (int32_t status = db_log_check_owner(instance, owner); status != 0)
+  char owner[DB_OWNER_NAME_SIZE], name[DB_TABLE_NAME_SIZE];
+  if (int32_t status = db_log_begin_change(instance, loginfo, owner, name); status != 0)
     return status;
   VL_LOGINFO current{};
   if (int32_t status = DB_log_get_by_name(instance, loginfo->logfile_name, &current); status != 0)

@@ -74,5 +74,15 @@ int32_t db_log_find_open(DB_INSTANCE *instance, const char *logfile, const char 
 // The current user's log file under a data id: -44, -66, -43 or 0.
 int32_t db_log_get_by_data_id(DB_INSTANCE *instance, int32_t data_id, VL_LOGINFO *loginfo);
 
+// Records of a listing, freed when it goes.
+struct DbLogRecords {
+  VL_LOGINFO *loginfos = nullptr;
+  int32_t count = 0;
+  DbLogRecords() = default;
+  DbLogRecords(const DbLogRecords &) = delete;
+  DbLogRecords &operator=(const DbLogRecords &) = delete;
+  ~DbLogRecords();
+};
+
 // Appends a copy of a record to an array: 0 or -12.
 int32_t db_log_append_record(VL_LOGINFO **loginfos, int32_t *count, const VL_LOGINFO &loginfo);

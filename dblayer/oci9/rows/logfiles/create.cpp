@@ -238,18 +238,25 @@ int32_t db_log_discard_closed(DB_INSTANCE *instance, const char *owner, const ch
   return status;
 }
 
-extern "C" VL_ERROR_CODE DB_log_create(DB_INSTANCE *instance, VL_LOGINFO *loginfo)
+int32_t db_log_begin_change(DB_INSTANCE *instance, const VL_LOGINFO *loginfo, char *owner,
+                            char *name)
 {
   DB_instance_clear_xerr(instance);
-  DB_LOGFILE_STATE &state = instance->logfiles;
-  if (!state.enabled)
+  if (!instance->logfiles.enabled)
     return -44;
   if (!loginfo)
     return -66;
-  char database[DB_OWNER_NAME_SIZE], owner[DB_OWNER_NAME_SIZE], name[DB_TABLE_NAME_SIZE];
+  char database[DB_OWNER_NAME_SIZE];
   if (db_log_split_name(instance, loginfo->logfile_name, nullptr, database, owner, name) != 0)
     return -66;
-  if (int32_t status = db_log_check_owner(instance, owner); status != 0)
+  return db_log_check_owner(instance, owner);
+}
+
+extern "C" VL_ERROR_CODE DB_log_create(DB_INSTANCE *instance, VL_LOGINFO *loginfo)
+{
+  DB_LOGFILE_STATE &state = instance->logfiles;
+  char owner[DB_OWNER_NAME_SIZE], name[DB_TABLE_NAME_SIZE];
+  if (int32_t status = db_log_begin_change(instance, loginfo, owner, name); status != 0)
     return status;
   const bool persistent = loginfo->flags & DB_LOG_PERSISTENT;
   loginfo->pool_id = 0;

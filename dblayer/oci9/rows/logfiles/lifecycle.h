@@ -32,3 +32,8 @@ int32_t db_log_discard_closed(DB_INSTANCE *instance, const char *owner, const ch
 int32_t db_log_purge_session_logfiles(DB_INSTANCE *instance, int32_t own_connection);
 // Deletes a log file (DB_log_delete without its first checks).
 int32_t db_log_delete_by_name(DB_INSTANCE *instance, const char *logfile);
+// The checks that open a change of a log file: the error cleared, log
+// files enabled (-44), a record (-66) whose name splits (-66) into an owner
+// the current user may act for (-44); owner and name filled.
+int32_t db_log_begin_change(DB_INSTANCE *instance, const VL_LOGINFO *loginfo, char *owner,
+                            char *name);

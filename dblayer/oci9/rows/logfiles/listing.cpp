@@ -136,6 +136,11 @@ int32_t take_rows(DB_INSTANCE *instance, const char *owner, const Batch &r, int3
 
 } // namespace
 
+DbLogRecords::~DbLogRecords()
+{
+  std::free(loginfos);
+}
+
 int32_t db_log_append_record(VL_LOGINFO **loginfos, int32_t *count, const VL_LOGINFO &loginfo)
 {
   auto *grown = static_cast<VL_LOGINFO *>(

@@ -14,15 +14,7 @@
 namespace
 {
 
-// The records of a look-up, freed when it goes.
-struct Found {
-  VL_LOGINFO *loginfos = nullptr;
-  int32_t count = 0;
-  ~Found()
-  {
-    std::free(loginfos);
-  }
-};
+using Found = DbLogRecords;
 
 // A catalogue that does not exist holds no log files.
 int32_t none_without_catalogue(DB_INSTANCE *instance, int32_t status)

@@ -17,14 +17,7 @@
 namespace
 {
 
-struct Records {
-  VL_LOGINFO *loginfos = nullptr;
-  int32_t count = 0;
-  ~Records()
-  {
-    std::free(loginfos);
-  }
-};
+using Records = DbLogRecords;
 
 void purge_failed(DB_INSTANCE *instance, const char *table)
 {

@@ -69,4 +69,15 @@ inline std::string keyword_of_test_user()
   return std::string("LOGFILE_") + test_user();
 }
 
+// Empty storage keywords of log files, and the test user's table PARCELS
+// registered as 7.
+inline void prepare_log_file_tests()
+{
+  ensure_dbtune_table();
+  set_keyword("LOGFILE_DEFAULTS", {});
+  set_keyword(keyword_of_test_user(), {});
+  recreate_table_registry();
+  register_table(7, test_user(), "PARCELS", 2);
+}
+
 } // namespace vlmdb::test

@@ -25,11 +25,7 @@ class Lifecycle : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    ensure_dbtune_table();
-    set_keyword("LOGFILE_DEFAULTS", {});
-    set_keyword(keyword_of_test_user(), {});
-    recreate_table_registry();
-    register_table(7, test_user(), "PARCELS", 2);
+    prepare_log_file_tests();
   }
   void SetUp() override
   {

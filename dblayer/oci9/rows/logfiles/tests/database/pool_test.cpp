@@ -26,12 +26,8 @@ class LogPool : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    ensure_dbtune_table();
-    set_keyword("LOGFILE_DEFAULTS", {});
+    prepare_log_file_tests();
     set_keyword("LOGFILE_VLM", {});
-    set_keyword(keyword_of_test_user(), {});
-    recreate_table_registry();
-    register_table(7, test_user(), "PARCELS", 2);
     recreate_shared_tables();
   }
   void SetUp() override
