@@ -19,6 +19,7 @@
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
 #include "core/session_env_mutex.h"
+#include "rows/logfiles/open_files.h"
 #include "versions/registration_scan.h"
 #include "versions/state_scans/state_scans.h"
 #include "vlm_env.h"
@@ -136,6 +137,9 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
     return 0;
   VLS_print_vlmerr(instance->log, 1, "In DB_close_instance...\n");
   db_free_layers_cache(instance);
+  // Open log files DB_log_end did not end: their memory only.
+  while (DB_LOGFILE_DESC *d = instance->logfiles.open_logfiles)
+    db_log_free_descriptor(instance, d);
   db_held_cursor_free(instance, &instance->mark_test);
   db_held_cursor_free(instance, &instance->times_last_modified);
   db_held_cursor_free(instance, &instance->lineage_times);
