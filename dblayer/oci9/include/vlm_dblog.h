@@ -101,6 +101,18 @@ VL_ERROR_CODE DB_log_sort(DB_INSTANCE *instance, const char *logfile, int32_t *c
  * column argument is not used. -44, -45, -66, -51. */
 VL_ERROR_CODE DB_log_add_ids_by_query(DB_INSTANCE *instance, VL_LOG descriptor, const char *column,
                                       const char *tables, const char *where);
+/* A new log file new_name (an existing one of that name deleted first)
+ * with the distinct ids of source, in new_name's owner's catalogue (the
+ * owner or VLM only: -44). -253 while the source is open here; the
+ * look-up and creation statuses; a failed copy leaves no new log file. */
+VL_ERROR_CODE DB_log_copy(DB_INSTANCE *instance, const char *source, const char *new_name);
+/* Fills the new log file result with the ids of first and second by
+ * operation 1 intersection, 2 union, 3 difference (first's rows without
+ * second's ids), 4 symmetric difference, and counts it. A result named as
+ * an input replaces it. -66 (nulls, operation, inputs of different
+ * targets), -252 (result exists), -253 (an input open here), -44. */
+VL_ERROR_CODE DB_log_combine(DB_INSTANCE *instance, const char *first, const char *second,
+                             const char *result, int32_t operation, int32_t *count);
 /* Creates a log file (flags, name and target from the record; the record
  * comes back completed). A session log file of the current user keeps its
  * ids in a table of its own or of its connection as the server

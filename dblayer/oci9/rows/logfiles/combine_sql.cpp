@@ -1,0 +1,93 @@
+// The statement of a combination of two log files: one INSERT ... SELECT
+// into the result's id table, data ids written into the text.
+#include <string>
+
+#include "rows/logfiles/set_operations.h"
+
+namespace
+{
+
+constexpr const char *kBegin = "DECLARE PRAGMA AUTONOMOUS_TRANSACTION; BEGIN /* Velmor plsql */ ";
+constexpr const char *kEnd = "; COMMIT; EXCEPTION WHEN OTHERS THEN ROLLBACK; RAISE; END; ";
+
+class Text
+{
+public:
+  explicit Text(const DB_LOG_SET_TABLE &result) : result_(result) {}
+  // A fragment.
+  Text &operator<<(const std::string &fragment)
+  {
+    text_ += fragment;
+    return *this;
+  }
+  // The result's data id as the first selected value, when it has the column.
+  Text &result_value()
+  {
+    if (result_.keyed)
+      text_ += " " + std::to_string(result_.data_id) + ",";
+    return *this;
+  }
+  // A fragment "<before><data id><after>" for a keyed table only.
+  Text &keyed(const DB_LOG_SET_TABLE &t, const char *before, const char *after = "")
+  {
+    if (t.keyed)
+      text_ += before + std::to_string(t.data_id) + after;
+    return *this;
+  }
+  std::string str() const
+  {
+    return text_;
+  }
+
+private:
+  const DB_LOG_SET_TABLE &result_;
+  std::string text_;
+};
+
+// The rows of `from` whose id `other` lacks.
+void rows_missing_from(Text &sql, const DB_LOG_SET_TABLE &from, const DB_LOG_SET_TABLE &other)
+{
+  sql.result_value() << " vlm_row_id FROM " + from.table + " LF1 "
+                     << " WHERE NOT EXISTS (SELECT * FROM " + other.table + " LF2 WHERE";
+  sql.keyed(other, " logfile_data_id = ", " AND") << " LF1.vlm_row_id = LF2.vlm_row_id)";
+  sql.keyed(from, " AND logfile_data_id = ");
+}
+
+} // namespace
+
+std::string db_log_combine_statement(int32_t operation, const DB_LOG_SET_TABLE &result,
+                                     const DB_LOG_SET_TABLE &first, const DB_LOG_SET_TABLE &second)
+{
+  if (operation < DB_LOG_INTERSECTION || operation > DB_LOG_SYMMETRIC_DIFFERENCE)
+    return {};
+  Text sql(result);
+  sql << kBegin << " INSERT INTO " + result.table + " (";
+  if (result.keyed)
+    sql << " logfile_data_id,";
+  switch (operation) {
+  case DB_LOG_UNION:
+    sql << " vlm_row_id) SELECT ";
+    sql.result_value() << " vlm_row_id FROM " + first.table;
+    sql.keyed(first, " WHERE logfile_data_id = ") << " UNION SELECT ";
+    sql.result_value() << " vlm_row_id FROM " + second.table;
+    sql.keyed(second, " WHERE logfile_data_id = ");
+    break;
+  case DB_LOG_INTERSECTION:
+    sql << " vlm_row_id) SELECT DISTINCT ";
+    sql.result_value() << " a.vlm_row_id FROM " + first.table + " a, " + second.table + " b WHERE ";
+    sql.keyed(first, " a.logfile_data_id = ", " AND ");
+    sql.keyed(second, " b.logfile_data_id = ", " AND ") << " a.vlm_row_id = b.vlm_row_id";
+    break;
+  default:
+    sql << " vlm_row_id) SELECT ";
+    rows_missing_from(sql, first, second);
+    if (operation == DB_LOG_SYMMETRIC_DIFFERENCE) {
+      sql << " UNION "
+          << " SELECT ";
+      rows_missing_from(sql, second, first);
+    }
+    break;
+  }
+  sql << kEnd;
+  return sql.str();
+}
