@@ -82,9 +82,9 @@ VL_ERROR_CODE close_logfile(Server_Connection *conn, VL_LOG descriptor)
   return checked(conn, DB_log_close(conn->dbms, descriptor));
 }
 
-VL_ERROR_CODE log_delete(Server_Connection *, const char *)
+VL_ERROR_CODE log_delete(Server_Connection *conn, const char *name)
 {
-  return not_implemented_yet;
+  return checked(conn, DB_log_delete(conn->dbms, name));
 }
 
 VL_ERROR_CODE log_id_list(Server_Connection *conn, VL_LOG descriptor, const int32_t *ids,
@@ -140,14 +140,17 @@ VL_ERROR_CODE set_log_type(Server_Connection *conn, const char *name, int32_t ty
   return log_alter(conn, &loginfo);
 }
 
-VL_ERROR_CODE log_combine(Server_Connection *, const char *, const char *, const char *, int32_t)
+VL_ERROR_CODE log_combine(Server_Connection *conn, const char *first, const char *second,
+                          const char *result, int32_t operation)
 {
-  return not_implemented_yet;
+  int32_t count = 0;
+  const VL_ERROR_CODE status = DB_log_combine(conn->dbms, first, second, result, operation, &count);
+  return status < 0 ? checked(conn, status) : count;
 }
 
-VL_ERROR_CODE log_copy(Server_Connection *, const char *, const char *)
+VL_ERROR_CODE log_copy(Server_Connection *conn, const char *old_name, const char *new_name)
 {
-  return not_implemented_yet;
+  return checked(conn, DB_log_copy(conn->dbms, old_name, new_name));
 }
 
 VL_ERROR_CODE make_log_name(Server_Connection *conn, char *name)
@@ -204,9 +207,11 @@ VL_ERROR_CODE log_create(Server_Connection *conn, VL_LOGINFO *loginfo)
   return checked(conn, DB_log_create(conn->dbms, loginfo));
 }
 
-VL_ERROR_CODE log_alter(Server_Connection *, const VL_LOGINFO *)
+// The DBMS layer completes its own copy of the record (a new catalogue id).
+VL_ERROR_CODE log_alter(Server_Connection *conn, const VL_LOGINFO *loginfo)
 {
-  return not_implemented_yet;
+  VL_LOGINFO changed = *loginfo;
+  return checked(conn, DB_log_alter(conn->dbms, &changed));
 }
 
 VL_ERROR_CODE log_count_ids(Server_Connection *conn, const VL_LOGINFO *loginfo, int32_t *count)

@@ -104,6 +104,26 @@ TEST_F(LogRequests, ATableLogFileTakesIdsAndGivesThemBackUntilItsEnd)
   ASSERT_EQ(CH_write_long(h.client, reader), 0);
   EXPECT_EQ(h.run(16), 0);
   EXPECT_EQ(h.read_long(), 0);
+
+  // 40 copies, 39 combines (union: the count is the status), 17 deletes.
+  ASSERT_EQ(CH_write_string(h.client, "WORKER_LOG"), 0);
+  ASSERT_EQ(CH_write_string(h.client, "WORKER_COPY"), 0);
+  EXPECT_EQ(h.run(40), 0) << c->error.err_msg1;
+  EXPECT_EQ(h.read_long(), 0);
+  ASSERT_EQ(CH_write_string(h.client, "WORKER_LOG"), 0);
+  ASSERT_EQ(CH_write_string(h.client, "WORKER_COPY"), 0);
+  ASSERT_EQ(CH_write_string(h.client, "WORKER_BOTH"), 0);
+  ASSERT_EQ(CH_write_long(h.client, 2), 0);
+  EXPECT_EQ(h.run(39), 3) << c->error.err_msg1;
+  EXPECT_EQ(h.read_long(), 3);
+  VL_LOGINFO both{};
+  ASSERT_EQ(DB_log_get_by_name(c.get(), "WORKER_BOTH", &both), 0);
+  EXPECT_EQ(stored_ids(both), (std::multiset<int32_t>{1, 2, 3}));
+  ASSERT_EQ(CH_write_string(h.client, "WORKER_COPY"), 0);
+  EXPECT_EQ(h.run(17), 0) << c->error.err_msg1;
+  EXPECT_EQ(h.read_long(), 0);
+  VL_LOGINFO gone{};
+  EXPECT_EQ(DB_log_get_by_name(c.get(), "WORKER_COPY", &gone), -43);
   EXPECT_EQ(h.waiting(), 0);
 }
 
