@@ -113,6 +113,12 @@ struct DB_STREAM {
   char raster_column[DB_COLUMN_NAME_SIZE];
   DB_STREAM_TILES tiles;
 
+  // An update under a state: its condition (owned; none for every row of
+  // the state's view, or for ids in a temporary log file) and the
+  // update-state context.
+  char *update_where;
+  struct DB_STATE_UPDATE *state_update;
+
   // Statements by role.
   DB_SDA feature;             // queries, inserts and updates of the feature table
   DB_SDA business_row;        // a business row written with its feature

@@ -1,0 +1,53 @@
+/* Updates of a versioned table under a state: the preparations that name
+ * the rows to update. Each ends any earlier versioned update of the stream
+ * and gives it a new update-state context; DB_stream_close ends it. */
+#ifndef VLM_DBSTATE_UPDATES_H
+#define VLM_DBSTATE_UPDATES_H
+
+#include <stdint.h>
+
+#include "vlm_dbstream.h"
+#include "vlm_error.h"
+#include "vlm_reginfo.h"
+#include "vlm_table_records.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct StateFilter StateFilter;
+
+/* The rows the caller's condition selects (every row of the state's view
+ * of the table for a null or empty one). The condition is first prepared
+ * against the adds table; the stream then takes the heap text where and
+ * frees it when its operation ends (on a failed check it stays the
+ * caller's). The columns are kept by pointer until the operation ends.
+ * 0; -66 without columns; -12; the check's prepare status; the raster
+ * (-25: no update privilege) and XML set-up failures. */
+VL_ERROR_CODE DB_stream_update_state_init(DB_STREAM *stream, const VL_REGINFO *registration,
+                                          int16_t column_count, const VL_COLUMN_DEF *columns,
+                                          char *where);
+/* The one row whose row-id column holds row_id. */
+VL_ERROR_CODE DB_stream_set_row_state_init(DB_STREAM *stream, const VL_REGINFO *registration,
+                                           int16_t column_count, const VL_COLUMN_DEF *columns,
+                                           int32_t row_id);
+/* One row per execution, named by the value of the last column, which is
+ * the table's row-id column. */
+VL_ERROR_CODE DB_stream_update_row_state_init(DB_STREAM *stream, const VL_REGINFO *registration,
+                                              int16_t column_count, const VL_COLUMN_DEF *columns);
+/* One row per execution out of ids, which the executions take in
+ * ascending order. Up to 150 ids go into an IN list; more go into a
+ * temporary log file that filter->logfile names until the operation ends
+ * (the filter must live that long). -66 also for no ids; the failures of
+ * the log file's name, open, id writes and close. */
+VL_ERROR_CODE DB_stream_update_ordered_state_init(DB_STREAM *stream, const VL_REGINFO *registration,
+                                                  const int32_t *ids, int32_t id_count,
+                                                  int16_t column_count,
+                                                  const VL_COLUMN_DEF *columns,
+                                                  StateFilter *filter);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
