@@ -72,6 +72,13 @@ protected:
     EXPECT_EQ(DBS_registration_get_by_name(c.get(), name, &r), 0);
     return r;
   }
+  int32_t look_up(const VL_REGINFO &r, std::initializer_list<const char *> uuids,
+                  const char *column = "GID")
+  {
+    const std::vector<char> values = values_of(uuids);
+    return DB_stream_query_rowid_by_uuid(stream, &r, r.table_name, column, values.data(),
+                                         static_cast<int32_t>(uuids.size()), &not_found, &loginfo);
+  }
   // The distinct ids of a log file, in order.
   std::vector<int32_t> ids_of(VL_LOGINFO loginfo)
   {
@@ -90,18 +97,13 @@ protected:
   }
   LogConnection c;
   DB_STREAM *stream = nullptr;
+  uint32_t not_found = 0xFFFFFFFF;
+  VL_LOGINFO loginfo{};
 };
 
 TEST_F(RowsByUuid, FoundRowsAreLoggedAndAbsentValuesMarked)
 {
-  const VL_REGINFO parcels = registration("PARCELS");
-  const std::vector<char> values = values_of({kA, kB, kC});
-  uint32_t not_found = 0xFFFFFFFF;
-  VL_LOGINFO loginfo{};
-  ASSERT_EQ(DB_stream_query_rowid_by_uuid(stream, &parcels, "PARCELS", "GID", values.data(), 3,
-                                          &not_found, &loginfo),
-            0)
-      << c.log.text() << c->error.err_msg1;
+  ASSERT_EQ(look_up(registration("PARCELS"), {kA, kB, kC}), 0) << c.log.text() << c->error.err_msg1;
   EXPECT_EQ(not_found, 1u << 1);
   EXPECT_EQ(loginfo.registration_id, 7);
   EXPECT_EQ(loginfo.flags & VL_LOG_TABLE_TARGET, VL_LOG_TABLE_TARGET);
@@ -111,52 +113,30 @@ TEST_F(RowsByUuid, FoundRowsAreLoggedAndAbsentValuesMarked)
 
 TEST_F(RowsByUuid, AMultiversionedTablesAddsAreFoundToo)
 {
-  const VL_REGINFO roads = registration("ROADS");
-  const std::vector<char> values = values_of({kC, kA, kB});
-  uint32_t not_found = 0;
-  VL_LOGINFO loginfo{};
-  ASSERT_EQ(DB_stream_query_rowid_by_uuid(stream, &roads, "ROADS", "GID", values.data(), 3,
-                                          &not_found, &loginfo),
-            0)
-      << c.log.text() << c->error.err_msg1;
+  ASSERT_EQ(look_up(registration("ROADS"), {kC, kA, kB}), 0) << c.log.text() << c->error.err_msg1;
   EXPECT_EQ(not_found, 1u);
   EXPECT_EQ(ids_of(loginfo), (std::vector<int32_t>{5, 6}));
 }
 
 TEST_F(RowsByUuid, TheTemporaryTableIsDroppedAfterAFailedJoin)
 {
-  VL_REGINFO parcels = registration("PARCELS");
-  const std::vector<char> values = values_of({kA});
-  uint32_t not_found = 0;
-  VL_LOGINFO loginfo{};
+  const VL_REGINFO parcels = registration("PARCELS");
   ASSERT_EQ(c.sql("DROP TABLE parcels"), 0);
-  EXPECT_EQ(DB_stream_query_rowid_by_uuid(stream, &parcels, "PARCELS", "GID", values.data(), 1,
-                                          &not_found, &loginfo),
-            -51);
+  EXPECT_EQ(look_up(parcels, {kA}), -51);
   EXPECT_EQ(c->logfiles.open_logfiles, nullptr);
   // The same temporary table can be made again.
   ASSERT_EQ(c.sql("CREATE TABLE parcels (objectid INTEGER, gid CHAR(38))"), 0);
-  EXPECT_EQ(DB_stream_query_rowid_by_uuid(stream, &parcels, "PARCELS", "GID", values.data(), 1,
-                                          &not_found, &loginfo),
-            0)
-      << c.log.text();
+  EXPECT_EQ(look_up(parcels, {kA}), 0) << c.log.text();
   EXPECT_EQ(not_found, 1u);
 }
 
 TEST_F(RowsByUuid, NamesThatAreNotPlainIdentifiersAreRefused)
 {
   const VL_REGINFO parcels = registration("PARCELS");
-  const std::vector<char> values = values_of({kA});
-  uint32_t not_found = 0;
-  VL_LOGINFO loginfo{};
-  EXPECT_EQ(DB_stream_query_rowid_by_uuid(stream, &parcels, "PARCELS", "GID) --", values.data(), 1,
-                                          &not_found, &loginfo),
-            -66);
+  EXPECT_EQ(look_up(parcels, {kA}, "GID) --"), -66);
   VL_REGINFO odd = parcels;
   std::strcpy(odd.rowid_column, "1 FROM dual --");
-  EXPECT_EQ(DB_stream_query_rowid_by_uuid(stream, &odd, "PARCELS", "GID", values.data(), 1,
-                                          &not_found, &loginfo),
-            -66);
+  EXPECT_EQ(look_up(odd, {kA}), -66);
 }
 
 TEST(UuidStrings, TheFirstOfTheDrawnUuidsIsWrittenInBraces)
