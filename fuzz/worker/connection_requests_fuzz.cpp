@@ -3,13 +3,11 @@
 // the rest is a run of command codes and their requests, served until a
 // read fails or a code arrives whose handler needs the database. The
 // operations are scripted; the replies are drained.
-#include "client/peer.h"
+#include "request_session.h"
 
 #include <cstdint>
-#include <thread>
 
 #include "main/handlers/connection_operations.h"
-#include "main/handlers/handler_table.h"
 
 namespace
 {
@@ -86,29 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     return true;
   }();
   (void)scripted;
-  if (size < 1)
-    return 0;
-  vlm_fuzz::PeerBytes peer(data + 1, size - 1);
-  if (!peer.ready())
-    return 0;
-  std::thread drain([&] {
-    uint8_t chunk[4096];
-    while (read(peer.writer(), chunk, sizeof chunk) > 0) {
-    }
-  });
-  Server_Connection conn{};
-  conn.channel =
-      CH_create((data[0] & 1) ? CH_KIND_XDR : CH_KIND_SOCKET, 0, peer.reader_cell(), nullptr);
-  conn.read_only = (data[0] >> 1) & 1;
-  conn.read_only_status = -302;
-  int32_t code = 0;
-  while (conn.channel && SV_get_command(&conn, &code) == 0 && served(code)) {
-    conn.command = code;
-    com_func[code](&conn);
-    CH_flush(conn.channel);
-  }
-  CH_destroy(conn.channel);
-  shutdown(peer.reader(), SHUT_WR);
-  drain.join();
-  return 0;
+  return vlm_fuzz::serve_requests(
+      data, size,
+      [](Server_Connection &conn, uint8_t flags) {
+        conn.read_only = (flags >> 1) & 1;
+        conn.read_only_status = -302;
+      },
+      served);
 }

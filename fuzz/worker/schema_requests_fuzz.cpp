@@ -4,13 +4,11 @@
 // blob limits (bit 1); the rest is a run of those requests, served until a
 // read fails or another code arrives. The operations that need a database
 // are scripted or answer -83; the replies are drained.
-#include "client/peer.h"
+#include "request_session.h"
 
 #include <cstdint>
 #include <set>
-#include <thread>
 
-#include "main/handlers/handler_table.h"
 #include "main/handlers/layer_operations.h"
 #include "main/handlers/registration_operations.h"
 
@@ -60,36 +58,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     return true;
   }();
   (void)scripted;
-  if (size < 1)
-    return 0;
-  vlm_fuzz::PeerBytes peer(data + 1, size - 1);
-  if (!peer.ready())
-    return 0;
-  std::thread drain([&] {
-    uint8_t chunk[4096];
-    while (read(peer.writer(), chunk, sizeof chunk) > 0) {
-    }
-  });
-  Server_Connection conn{};
-  conn.channel =
-      CH_create((data[0] & 1) ? CH_KIND_XDR : CH_KIND_SOCKET, 0, peer.reader_cell(), nullptr);
-  conn.max_blob_size = (data[0] & 2) ? 64 : 1000000;
-  conn.max_array_bytes = (data[0] & 2) ? 64 : 1000000;
   Server_Stream insert{};
   insert.stream_id = 1;
   insert.registration_id = 7;
   insert.operation_kind = SV_STREAM_OPERATION_INSERT;
   insert.buffered = 1;
-  insert.connection = &conn;
-  conn.streams = &insert;
-  int32_t code = 0;
-  while (conn.channel && SV_get_command(&conn, &code) == 0 && served().count(code)) {
-    conn.command = code;
-    com_func[code](&conn);
-    CH_flush(conn.channel);
-  }
-  CH_destroy(conn.channel);
-  shutdown(peer.reader(), SHUT_WR);
-  drain.join();
-  return 0;
+  return vlm_fuzz::serve_requests(
+      data, size,
+      [&insert](Server_Connection &conn, uint8_t flags) {
+        conn.max_blob_size = (flags & 2) ? 64 : 1000000;
+        conn.max_array_bytes = (flags & 2) ? 64 : 1000000;
+        insert.connection = &conn;
+        conn.streams = &insert;
+      },
+      [](int32_t code) { return served().count(code) > 0; });
 }
