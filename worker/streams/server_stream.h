@@ -18,6 +18,11 @@ struct Server_Connection;
 /* Operation kinds of a stream. */
 #define SV_STREAM_OPERATION_INSERT 1
 
+/* Plug-in modes of a stream (ssa_mode). */
+#define SV_SSA_MODE_NONE  0
+#define SV_SSA_MODE_FETCH 1 /* the plug-in produces the rows */
+#define SV_SSA_MODE_WRITE 2 /* rows written go to the plug-in */
+
 typedef struct Server_Stream {
   int32_t stream_id;
   struct Server_Connection *connection;
@@ -30,6 +35,7 @@ typedef struct Server_Stream {
   uint32_t least_ids;          /* first range of a buffered stream; 0 not settled */
   uint32_t id_range_size;      /* size of the last range asked for; 0 none yet */
   int32_t raster_tile_request; /* the tile request value of the last tile query */
+  int16_t ssa_mode;            /* SV_SSA_MODE_* */
   struct Server_Stream *next;
 } Server_Stream;
 

@@ -89,6 +89,16 @@ VL_ERROR_CODE execute_insert_table(CHANLSYS *, Server_Stream *)
   return not_implemented_yet;
 }
 
+VL_ERROR_CODE execute_buffered_insert_ssa(CHANLSYS *, Server_Stream *, int32_t)
+{
+  return not_implemented_yet;
+}
+
+VL_ERROR_CODE execute_insert_ssa(CHANLSYS *, Server_Stream *)
+{
+  return not_implemented_yet;
+}
+
 VL_ERROR_CODE execute_update_row(CHANLSYS *, Server_Stream *)
 {
   return not_implemented_yet;

@@ -39,8 +39,10 @@ VL_ERROR_CODE send_blob_on_socket(Server_Stream *stream, CHANLSYS *channel, int1
 VL_ERROR_CODE execute_buffered_insert_table(CHANLSYS *channel, Server_Stream *stream,
                                             int32_t flags);
 VL_ERROR_CODE execute_buffered_update_row(CHANLSYS *channel, Server_Stream *stream, int32_t flags);
+VL_ERROR_CODE execute_buffered_insert_ssa(CHANLSYS *channel, Server_Stream *stream, int32_t flags);
 /* Executions answered by the handler. */
 VL_ERROR_CODE execute_insert_table(CHANLSYS *channel, Server_Stream *stream);
+VL_ERROR_CODE execute_insert_ssa(CHANLSYS *channel, Server_Stream *stream);
 VL_ERROR_CODE execute_update_row(CHANLSYS *channel, Server_Stream *stream);
 VL_ERROR_CODE execute_update_table(CHANLSYS *channel, Server_Stream *stream);
 VL_ERROR_CODE execute_delete_table(CHANLSYS *channel, Server_Stream *stream);

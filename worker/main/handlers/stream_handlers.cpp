@@ -14,6 +14,8 @@ namespace
 {
 
 constexpr VL_ERROR_CODE unsupported = -210;
+// "Operation is invalid for this stream".
+constexpr VL_ERROR_CODE invalid_for_stream = -128;
 
 SV_STREAM_OPERATIONS &ops()
 {
@@ -251,6 +253,28 @@ int execute_update_row_request(Server_Connection *conn)
   return execute_write(conn, ops().execute_buffered_update_row, ops().execute_update_row);
 }
 
+// Runs the stream's rows through its plug-in; -128 for a stream bound to none.
+int ssa_execute_request(Server_Connection *conn)
+{
+  sv::Request request(conn);
+  int32_t stream_id = 0;
+  request.long_value(stream_id);
+  Server_Stream *stream = request.stream(stream_id);
+  if (!request.ok())
+    return request.answer_refusal();
+  stream_clear_error(stream);
+  switch (stream->ssa_mode) {
+  case SV_SSA_MODE_WRITE:
+    if (!stream->buffered)
+      return sv::answer(conn, ops().execute_insert_ssa(conn->channel, stream));
+    return written_reply(conn, ops().execute_buffered_insert_ssa(conn->channel, stream, 0));
+  case SV_SSA_MODE_FETCH:
+    return written_reply(conn, ops().execute_stream(conn->channel, stream));
+  default:
+    return sv::answer(conn, invalid_for_stream);
+  }
+}
+
 // A stream id; the status of the operation.
 int stream_execution(Server_Connection *conn, SV_STREAM_EXECUTION operation)
 {
@@ -379,6 +403,7 @@ const SV_HANDLER_ENTRY entries[] = {
     {120, restore_rows_request},
     {121, delete_by_ids_request},
     {122, delete_where_request},
+    {128, ssa_execute_request},
     {164, row_lock_set_stream_request},
     {166, update_sdo_dim_table_request},
     {234, delete_table_request},

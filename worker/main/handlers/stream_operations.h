@@ -31,7 +31,9 @@ typedef struct SV_STREAM_OPERATIONS {
   VL_ERROR_CODE (*send_blob_on_socket)(Server_Stream *, CHANLSYS *, int16_t);
   VL_ERROR_CODE (*execute_buffered_insert_table)(CHANLSYS *, Server_Stream *, int32_t);
   VL_ERROR_CODE (*execute_buffered_update_row)(CHANLSYS *, Server_Stream *, int32_t);
+  VL_ERROR_CODE (*execute_buffered_insert_ssa)(CHANLSYS *, Server_Stream *, int32_t);
   SV_STREAM_EXECUTION execute_insert_table;
+  SV_STREAM_EXECUTION execute_insert_ssa;
   SV_STREAM_EXECUTION execute_update_row;
   SV_STREAM_EXECUTION execute_update_table;
   SV_STREAM_EXECUTION execute_delete_table;

@@ -164,6 +164,63 @@ TEST(StreamRequests, UpdateSdoDimTableIsUnsupportedAfterItsTwoArguments)
   h.expect_next_command(43);
 }
 
+TEST(StreamRequests, SsaExecuteRunsByThePluginModeAndRefusesAStreamWithoutOne)
+{
+  const auto written = [](CHANLSYS *channel, Server_Stream *) {
+    return CH_write_long(channel, 77);
+  };
+  const auto buffered = [](CHANLSYS *channel, Server_Stream *, int32_t) {
+    return CH_write_long(channel, 78);
+  };
+  const auto plain = [](CHANLSYS *, Server_Stream *) { return VL_ERROR_CODE{5}; };
+  const struct {
+    int32_t stream_id;
+    int16_t mode;
+    int32_t buffered;
+    int32_t answer;
+  } cases[] = {
+      {99, SV_SSA_MODE_WRITE, 0, -107}, {12, SV_SSA_MODE_NONE, 0, -128},
+      {12, SV_SSA_MODE_NONE, 1, -128},  {12, SV_SSA_MODE_FETCH, 0, 77},
+      {12, SV_SSA_MODE_WRITE, 1, 78},   {12, SV_SSA_MODE_WRITE, 0, 5},
+  };
+  for (const auto &c : cases) {
+    StreamHarness h;
+    SV_stream_operations.execute_stream = written;
+    SV_stream_operations.execute_buffered_insert_ssa = buffered;
+    SV_stream_operations.execute_insert_ssa = plain;
+    Server_Stream stream{};
+    stream.stream_id = 12;
+    stream.ssa_mode = c.mode;
+    stream.buffered = c.buffered;
+    stream.error.vlm_error = -1;
+    h.conn.streams = &stream;
+    write_long(h.client, c.stream_id);
+    ASSERT_EQ(CH_write_command(h.client, 43), 0);
+    h.run(128);
+    EXPECT_EQ(h.read_long(), c.answer) << c.mode << " " << c.buffered;
+    h.expect_next_command(43);
+    if (c.stream_id == 12) {
+      EXPECT_EQ(stream.error.vlm_error, 0);
+    }
+  }
+}
+
+TEST(StreamRequests, SsaExecuteOperationsAreNotBuiltYet)
+{
+  for (int32_t buffered : {0, 1}) {
+    StreamHarness h;
+    Server_Stream stream{};
+    stream.stream_id = 12;
+    stream.ssa_mode = SV_SSA_MODE_WRITE;
+    stream.buffered = buffered;
+    h.conn.streams = &stream;
+    write_long(h.client, 12);
+    EXPECT_EQ(h.run(128), -83);
+    EXPECT_EQ(h.read_long(), -83);
+    EXPECT_EQ(h.waiting(), 0);
+  }
+}
+
 TEST(StreamRequests, CreateStreamIsNotBuiltAndTheSpecGoesOutWithoutStatus)
 {
   StreamHarness h;
