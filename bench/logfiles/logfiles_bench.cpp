@@ -1,0 +1,256 @@
+// vlmlogfiles-bench: two standalone log files of 1,000,000 ids each by
+// default (the second's ids shifted by half the count), added in calls of
+// 10,000 through DB_log_add_id_list, then the first counted and both
+// combined by union into a third. Baselines in the same run on the same
+// session: the same ids written into plain id tables by the OCI layer's
+// array insert of 100 rows an execution (each committed, as a log file's
+// batches are), COUNT(DISTINCT) on the first, and the union's own
+// INSERT ... SELECT block run directly on those tables. Prints the times
+// and the ratios to the baselines.
+//
+// Usage: vlmlogfiles-bench USER [ids], the login's password on standard
+// input; connects through the libpq environment (eval "$(scripts/pg-cluster
+// env)").
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/instance.h"
+#include "rows/logfiles/descriptor.h"
+#include "rows/logfiles/set_operations.h"
+#include "vlm_dbinstance.h"
+#include "vlm_dblog.h"
+
+namespace
+{
+
+constexpr int32_t kCallSize = 10000;
+constexpr int32_t kBatchSize = 100;
+constexpr int32_t kRegistration = 1;
+const char *const kTable = "LOGBENCH_ROWS";
+const char *const kLogNames[3] = {"LOGBENCH_A", "LOGBENCH_B", "LOGBENCH_UNION"};
+const char *const kPlainTables[3] = {"vlm_logbench_a", "vlm_logbench_b", "vlm_logbench_union"};
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void die(const std::string &what)
+{
+  std::fprintf(stderr, "vlmlogfiles-bench: %s\n", what.c_str());
+  std::exit(1);
+}
+
+double seconds_since(Clock::time_point start)
+{
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The registration the log files target: the login's table with a row-id
+// column (the table itself is never read).
+int32_t find_registration(void *context, const char *, VL_REGINFO *registration)
+{
+  const auto *instance = static_cast<const DB_INSTANCE *>(context);
+  *registration = VL_REGINFO{};
+  registration->reg_id = kRegistration;
+  std::snprintf(registration->owner, sizeof registration->owner, "%.*s",
+                static_cast<int>(sizeof registration->owner - 1), instance->user_name);
+  std::snprintf(registration->table_name, sizeof registration->table_name, "%s", kTable);
+  std::snprintf(registration->rowid_column, sizeof registration->rowid_column, "OBJECTID");
+  return 0;
+}
+
+// Ids of log file `which` (0 or 1): 1..n, or n/2+1..n/2+n.
+std::vector<int32_t> ids_of(int32_t which, int32_t n)
+{
+  std::vector<int32_t> ids(static_cast<size_t>(n));
+  const int32_t first = 1 + which * (n / 2);
+  for (int32_t i = 0; i < n; ++i)
+    ids[static_cast<size_t>(i)] = first + i;
+  return ids;
+}
+
+void drop_log_files(DB_INSTANCE *instance)
+{
+  for (const char *name : kLogNames) {
+    if (DB_log_delete(instance, name) != 0)
+      die(std::string("cannot delete log file ") + name);
+  }
+}
+
+double log_adds(DB_INSTANCE *instance, const std::vector<int32_t> &ids, const char *name)
+{
+  VL_LOGINFO loginfo{};
+  std::snprintf(loginfo.logfile_name, sizeof loginfo.logfile_name, "%s", name);
+  std::snprintf(loginfo.table_name, sizeof loginfo.table_name, "%s", kTable);
+  loginfo.flags = DB_LOG_TABLE_TARGET;
+  VL_LOG descriptor = 0;
+  const auto start = Clock::now();
+  if (DB_log_open(instance, &loginfo, DB_LOG_OPEN_NEW, &descriptor) != 0)
+    die(std::string("cannot create log file ") + name + ": " + instance->error.err_msg1);
+  if (!(loginfo.flags & DB_LOG_STANDALONE_TABLE))
+    die(std::string(name) + " did not get a standalone id table");
+  const int32_t n = static_cast<int32_t>(ids.size());
+  for (int32_t first = 0; first < n; first += kCallSize) {
+    const int32_t count = n - first < kCallSize ? n - first : kCallSize;
+    if (DB_log_add_id_list(instance, descriptor, ids.data() + first, count) != 0)
+      die(std::string("adds: ") + instance->error.err_msg1);
+  }
+  if (DB_log_close(instance, descriptor) != 0)
+    die("close");
+  return seconds_since(start);
+}
+
+// The OCI layer's array insert of 100 ids an execution, each committed.
+double oci_adds(DB_INSTANCE *instance, const std::vector<int32_t> &ids, const char *table)
+{
+  db_execute_ddlsql(instance, (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_COMMIT);
+  const auto start = Clock::now();
+  if (db_execute_ddlsql(
+          instance,
+          (std::string("CREATE TABLE ") + table + " (vlm_row_id INTEGER NOT NULL)").c_str(), 0,
+          DB_EXEC_COMMIT) != 0) {
+    die(std::string("cannot create ") + table);
+  }
+  DB_SDA sda;
+  db_sda_init(instance, &sda);
+  sda.binds_requested = 1;
+  std::vector<int32_t> batch(kBatchSize);
+  const std::string insert = std::string("INSERT INTO ") + table + " (vlm_row_id) VALUES (:id)";
+  if (db_sda_prepare_stmt(&sda, insert.c_str()) != 0 ||
+      db_sda_bind_by_name(&sda, ":id", batch.data(), 4, SQLT_INT, nullptr, nullptr) != 0) {
+    die("baseline binds");
+  }
+  const int32_t n = static_cast<int32_t>(ids.size());
+  for (int32_t first = 0; first < n; first += kBatchSize) {
+    const int32_t count = n - first < kBatchSize ? n - first : kBatchSize;
+    for (int32_t j = 0; j < count; ++j)
+      batch[static_cast<size_t>(j)] = ids[static_cast<size_t>(first + j)];
+    if (db_sda_execute_stmt(&sda, count, DB_EXEC_COMMIT) != 0)
+      die("baseline execution");
+  }
+  const double seconds = seconds_since(start);
+  db_sda_free(&sda);
+  return seconds;
+}
+
+int32_t log_count(DB_INSTANCE *instance, const char *name)
+{
+  VL_LOGINFO loginfo{};
+  int32_t count = -1;
+  if (DB_log_get_by_name(instance, name, &loginfo) != 0 ||
+      DB_log_count(instance, &loginfo, &count) != 0) {
+    die(std::string("count of ") + name);
+  }
+  return count;
+}
+
+uint32_t plain_count(DB_INSTANCE *instance, const char *table)
+{
+  uint32_t count = 0;
+  const std::string sql = std::string("SELECT COUNT(DISTINCT vlm_row_id) FROM ") + table;
+  if (db_select_uint32(instance, sql.c_str(), &count, nullptr, nullptr) != 0)
+    die(std::string("count of ") + table);
+  return count;
+}
+
+double plain_union(DB_INSTANCE *instance)
+{
+  const char *const result = kPlainTables[2];
+  db_execute_ddlsql(instance, (std::string("DROP TABLE ") + result).c_str(), 0, DB_EXEC_COMMIT);
+  const std::string statement = db_log_combine_statement(
+      DB_LOG_UNION, {result, false, 0}, {kPlainTables[0], false, 0}, {kPlainTables[1], false, 0});
+  const auto start = Clock::now();
+  if (db_execute_ddlsql(
+          instance,
+          (std::string("CREATE TABLE ") + result + " (vlm_row_id INTEGER NOT NULL)").c_str(), 0,
+          DB_EXEC_COMMIT) != 0 ||
+      db_execute_ddlsql(instance, statement.c_str(), 0, DB_EXEC_COMMIT) != 0) {
+    die("baseline union");
+  }
+  return seconds_since(start);
+}
+
+template <typename F> double timed(F &&run)
+{
+  const auto start = Clock::now();
+  run();
+  return seconds_since(start);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  if (argc < 2)
+    die("usage: vlmlogfiles-bench USER [ids], the password on standard input");
+  const char *user = argv[1];
+  const int32_t n = argc > 2 ? std::atoi(argv[2]) : 1000000;
+  if (n < 2)
+    die("the id count must be 2 or more");
+  std::string password;
+  if (!std::getline(std::cin, password))
+    die("the login's password is read from standard input");
+  DB_INSTANCE_INIT init{};
+  init.registration_find_by_name = find_registration;
+  DB_INSTANCE *instance = nullptr;
+  const int32_t opened =
+      DB_instance_open(nullptr, "vlm", user, password.c_str(), &init, 0, &instance, nullptr);
+  password.assign(password.size(), '\0');
+  if (opened != 0)
+    die("cannot log in");
+  instance->init.server_context = instance;
+  instance->logfiles.enabled = 1;
+  instance->logfiles.session_tag = 55;
+  instance->connection_id = 5501;
+  instance->logfiles.max_standalone_tables = 8;
+  instance->logfiles.session_tables_allowed = 0;
+  if (const int32_t status = DB_log_system_tables_create(instance); status != 0)
+    die("cannot create the log file catalogue: " + std::to_string(status) + " " +
+        instance->error.err_msg1 + " " + instance->error.err_msg2);
+  drop_log_files(instance);
+
+  const std::vector<int32_t> ids[2] = {ids_of(0, n), ids_of(1, n)};
+  const double plain_adds =
+      oci_adds(instance, ids[0], kPlainTables[0]) + oci_adds(instance, ids[1], kPlainTables[1]);
+  const double adds =
+      log_adds(instance, ids[0], kLogNames[0]) + log_adds(instance, ids[1], kLogNames[1]);
+
+  uint32_t plain = 0;
+  int32_t counted = 0;
+  const double plain_counting = timed([&] { plain = plain_count(instance, kPlainTables[0]); });
+  const double counting = timed([&] { counted = log_count(instance, kLogNames[0]); });
+  if (counted != n || plain != static_cast<uint32_t>(n))
+    die("counts differ from the ids added");
+
+  const double plain_combine = plain_union(instance);
+  int32_t united = 0;
+  const double combine = timed([&] {
+    if (DB_log_combine(instance, kLogNames[0], kLogNames[1], kLogNames[2], DB_LOG_UNION, &united) !=
+        0) {
+      die(std::string("union: ") + instance->error.err_msg1);
+    }
+  });
+  const int32_t expected = n + n / 2;
+  if (united != expected ||
+      plain_count(instance, kPlainTables[2]) != static_cast<uint32_t>(expected))
+    die("the unions do not hold the ids of both");
+
+  std::printf("ids: %d per log file, in calls of %d\n", n, kCallSize);
+  std::printf("OCI array insert, 100 a run (baseline): %.3f s\n", plain_adds);
+  std::printf("log file adds:                          %.3f s  ratio %.2f (target 1.3)\n", adds,
+              adds / plain_adds);
+  std::printf("COUNT(DISTINCT) (baseline):             %.3f s\n", plain_counting);
+  std::printf("log file count:                         %.3f s  ratio %.2f\n", counting,
+              counting / plain_counting);
+  std::printf("union INSERT ... SELECT (baseline):     %.3f s\n", plain_combine);
+  std::printf("log file union:                         %.3f s  ratio %.2f (target 1.2)\n", combine,
+              combine / plain_combine);
+
+  drop_log_files(instance);
+  for (const char *table : kPlainTables)
+    db_execute_ddlsql(instance, (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_COMMIT);
+  DB_instance_close(instance);
+  return 0;
+}
