@@ -30,6 +30,8 @@ namespace
 constexpr int32_t kCallSize = 10000;
 constexpr int32_t kBatchSize = 100;
 constexpr int32_t kRegistration = 1;
+constexpr int32_t kConnectionId = 5501;
+constexpr int32_t kStandaloneTables = 8;
 const char *const kTable = "LOGBENCH_ROWS";
 const char *const kLogNames[3] = {"LOGBENCH_A", "LOGBENCH_B", "LOGBENCH_UNION"};
 const char *const kPlainTables[3] = {"vlm_logbench_a", "vlm_logbench_b", "vlm_logbench_union"};
@@ -71,11 +73,18 @@ std::vector<int32_t> ids_of(int32_t which, int32_t n)
   return ids;
 }
 
+// The bench's log files, and the standalone id tables of its connection id
+// an earlier run may have left for reuse.
 void drop_log_files(DB_INSTANCE *instance)
 {
   for (const char *name : kLogNames) {
     if (DB_log_delete(instance, name) != 0)
       die(std::string("cannot delete log file ") + name);
+  }
+  for (int32_t serial = 1; serial <= kStandaloneTables; ++serial) {
+    const std::string drop =
+        "DROP TABLE vlm_logdata" + std::to_string(kConnectionId) + "_" + std::to_string(serial);
+    db_execute_ddlsql(instance, drop.c_str(), 0, DB_EXEC_COMMIT);
   }
 }
 
@@ -203,8 +212,8 @@ int main(int argc, char **argv)
   instance->init.server_context = instance;
   instance->logfiles.enabled = 1;
   instance->logfiles.session_tag = 55;
-  instance->connection_id = 5501;
-  instance->logfiles.max_standalone_tables = 8;
+  instance->connection_id = kConnectionId;
+  instance->logfiles.max_standalone_tables = kStandaloneTables;
   instance->logfiles.session_tables_allowed = 0;
   if (const int32_t status = DB_log_system_tables_create(instance); status != 0)
     die("cannot create the log file catalogue: " + std::to_string(status) + " " +
