@@ -8,13 +8,11 @@
 // environment (eval "$(scripts/pg-cluster env)"). The table VLM.state_locks
 // is made when missing; the rows of the benchmark's connection id are
 // deleted before and after.
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 
+#include "bench_login.h"
 #include "core/instance.h"
 #include "runtime/shared/shared_tables.h"
 #include "vlm_dbinstance.h"
@@ -28,7 +26,9 @@ constexpr int kRounds = 4;
 constexpr int32_t kConnectionId = 2000000001; // no worker takes ids this high soon
 constexpr int32_t kState = 42;
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::fail;
+using bench::seconds_since;
 
 const char *const kAddBlock =
     "DECLARE state_lock  vlm.lock_util.state_lock_t; BEGIN /* Velmor plsql */ state_lock.vlm_id  "
@@ -40,17 +40,6 @@ const char *const kDeleteBlock =
     "BEGIN /* Velmor plsql */ vlm.lock_util.delete_state_lock (:vlm_id,:state_id,:autolock); "
     ":sql_code := vlm.vlm_util.VL_SUCCESS; EXCEPTION WHEN OTHERS THEN :sql_code := SQLCODE; "
     ":error_string := SQLERRM; END;";
-
-[[noreturn]] void die(const std::string &what)
-{
-  std::fprintf(stderr, "vlmdblocks-bench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-double seconds_since(Clock::time_point start)
-{
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The two blocks on statements of their own, bound once to fixed buffers.
 class RawCalls
@@ -93,7 +82,7 @@ private:
     if (OCIStmtPrepare(statement, instance_->err, reinterpret_cast<const OraText *>(block),
                        static_cast<ub4>(std::strlen(block)), OCI_NTV_SYNTAX,
                        OCI_DEFAULT) != OCI_SUCCESS) {
-      die("prepare");
+      fail("prepare");
     }
     return statement;
   }
@@ -104,7 +93,7 @@ private:
     if (OCIBindByName(statement, &handle, instance_->err, reinterpret_cast<const OraText *>(name),
                       static_cast<sb4>(std::strlen(name)), value, size, type, nullptr, length,
                       nullptr, 0, nullptr, OCI_DEFAULT) != OCI_SUCCESS) {
-      die(std::string("bind ") + name);
+      fail(std::string("bind ") + name);
     }
   }
   void bind_outputs(OCIStmt *statement)
@@ -119,7 +108,7 @@ private:
     if (OCIStmtExecute(instance_->svc, statement, instance_->err, 1, 0, nullptr, nullptr,
                        OCI_DEFAULT) != OCI_SUCCESS ||
         sql_code_ != 0) {
-      die(std::string("raw ") + what + ": " + std::string(error_, error_length_));
+      fail(std::string("raw ") + what + ": " + std::string(error_, error_length_));
     }
   }
 
@@ -139,7 +128,7 @@ void layer_pair(DB_INSTANCE *instance)
 {
   if (DBS_state_lock_add(instance, kConnectionId, kState, VL_STATE_EXCLUSIVE_LOCK) != 0 ||
       DBS_state_lock_delete(instance, kConnectionId, kState, 0) != 0) {
-    die(std::string("layer: ") + instance->error.err_msg1 + " " + instance->error.err_msg2);
+    fail(std::string("layer: ") + instance->error.err_msg1 + " " + instance->error.err_msg2);
   }
 }
 
@@ -154,18 +143,12 @@ void clear_rows(DB_INSTANCE *instance)
 
 int main()
 {
-  std::string password;
-  if (!std::getline(std::cin, password))
-    die("the administrator's password is read from standard input");
-  DB_INSTANCE_INIT init{};
-  DB_INSTANCE *instance = nullptr;
-  if (DB_instance_open_as_dba(nullptr, password.c_str(), &init, &instance, nullptr) != 0)
-    die("cannot log in as VLM");
-  password.assign(password.size(), '\0');
+  bench::set_program("vlmdblocks-bench");
+  DB_INSTANCE *instance = bench::log_in_from_stdin(nullptr);
   if (db_execute_ddlsql(instance, "SELECT vlm_id FROM VLM.state_locks", 0, DB_EXEC_DEFAULT) != 0) {
     const DB_SYSTAB_CONFIG config{};
     if (DBS_state_locks_create(instance, &config) != 0)
-      die("cannot make VLM.state_locks");
+      fail("cannot make VLM.state_locks");
   }
   clear_rows(instance);
 

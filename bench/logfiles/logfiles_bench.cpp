@@ -11,13 +11,12 @@
 // Usage: vlmlogfiles-bench USER [ids], the login's password on standard
 // input; connects through the libpq environment (eval "$(scripts/pg-cluster
 // env)").
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <vector>
 
+#include "bench_login.h"
 #include "core/instance.h"
 #include "rows/logfiles/descriptor.h"
 #include "rows/logfiles/set_operations.h"
@@ -36,18 +35,9 @@ const char *const kTable = "LOGBENCH_ROWS";
 const char *const kLogNames[3] = {"LOGBENCH_A", "LOGBENCH_B", "LOGBENCH_UNION"};
 const char *const kPlainTables[3] = {"vlm_logbench_a", "vlm_logbench_b", "vlm_logbench_union"};
 
-using Clock = std::chrono::steady_clock;
-
-[[noreturn]] void die(const std::string &what)
-{
-  std::fprintf(stderr, "vlmlogfiles-bench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-double seconds_since(Clock::time_point start)
-{
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::fail;
+using bench::seconds_since;
 
 // The registration the log files target: the login's table with a row-id
 // column (the table itself is never read).
@@ -79,7 +69,7 @@ void drop_log_files(DB_INSTANCE *instance)
 {
   for (const char *name : kLogNames) {
     if (DB_log_delete(instance, name) != 0)
-      die(std::string("cannot delete log file ") + name);
+      fail(std::string("cannot delete log file ") + name);
   }
   for (int32_t serial = 1; serial <= kStandaloneTables; ++serial) {
     const std::string drop =
@@ -97,17 +87,17 @@ double log_adds(DB_INSTANCE *instance, const std::vector<int32_t> &ids, const ch
   VL_LOG descriptor = 0;
   const auto start = Clock::now();
   if (DB_log_open(instance, &loginfo, DB_LOG_OPEN_NEW, &descriptor) != 0)
-    die(std::string("cannot create log file ") + name + ": " + instance->error.err_msg1);
+    fail(std::string("cannot create log file ") + name + ": " + instance->error.err_msg1);
   if (!(loginfo.flags & DB_LOG_STANDALONE_TABLE))
-    die(std::string(name) + " did not get a standalone id table");
+    fail(std::string(name) + " did not get a standalone id table");
   const int32_t n = static_cast<int32_t>(ids.size());
   for (int32_t first = 0; first < n; first += kCallSize) {
     const int32_t count = n - first < kCallSize ? n - first : kCallSize;
     if (DB_log_add_id_list(instance, descriptor, ids.data() + first, count) != 0)
-      die(std::string("adds: ") + instance->error.err_msg1);
+      fail(std::string("adds: ") + instance->error.err_msg1);
   }
   if (DB_log_close(instance, descriptor) != 0)
-    die("close");
+    fail("close");
   return seconds_since(start);
 }
 
@@ -120,7 +110,7 @@ double oci_adds(DB_INSTANCE *instance, const std::vector<int32_t> &ids, const ch
           instance,
           (std::string("CREATE TABLE ") + table + " (vlm_row_id INTEGER NOT NULL)").c_str(), 0,
           DB_EXEC_COMMIT) != 0) {
-    die(std::string("cannot create ") + table);
+    fail(std::string("cannot create ") + table);
   }
   DB_SDA sda;
   db_sda_init(instance, &sda);
@@ -129,7 +119,7 @@ double oci_adds(DB_INSTANCE *instance, const std::vector<int32_t> &ids, const ch
   const std::string insert = std::string("INSERT INTO ") + table + " (vlm_row_id) VALUES (:id)";
   if (db_sda_prepare_stmt(&sda, insert.c_str()) != 0 ||
       db_sda_bind_by_name(&sda, ":id", batch.data(), 4, SQLT_INT, nullptr, nullptr) != 0) {
-    die("baseline binds");
+    fail("baseline binds");
   }
   const int32_t n = static_cast<int32_t>(ids.size());
   for (int32_t first = 0; first < n; first += kBatchSize) {
@@ -137,7 +127,7 @@ double oci_adds(DB_INSTANCE *instance, const std::vector<int32_t> &ids, const ch
     for (int32_t j = 0; j < count; ++j)
       batch[static_cast<size_t>(j)] = ids[static_cast<size_t>(first + j)];
     if (db_sda_execute_stmt(&sda, count, DB_EXEC_COMMIT) != 0)
-      die("baseline execution");
+      fail("baseline execution");
   }
   const double seconds = seconds_since(start);
   db_sda_free(&sda);
@@ -150,7 +140,7 @@ int32_t log_count(DB_INSTANCE *instance, const char *name)
   int32_t count = -1;
   if (DB_log_get_by_name(instance, name, &loginfo) != 0 ||
       DB_log_count(instance, &loginfo, &count) != 0) {
-    die(std::string("count of ") + name);
+    fail(std::string("count of ") + name);
   }
   return count;
 }
@@ -160,7 +150,7 @@ uint32_t plain_count(DB_INSTANCE *instance, const char *table)
   uint32_t count = 0;
   const std::string sql = std::string("SELECT COUNT(DISTINCT vlm_row_id) FROM ") + table;
   if (db_select_uint32(instance, sql.c_str(), &count, nullptr, nullptr) != 0)
-    die(std::string("count of ") + table);
+    fail(std::string("count of ") + table);
   return count;
 }
 
@@ -176,7 +166,7 @@ double plain_union(DB_INSTANCE *instance)
           (std::string("CREATE TABLE ") + result + " (vlm_row_id INTEGER NOT NULL)").c_str(), 0,
           DB_EXEC_COMMIT) != 0 ||
       db_execute_ddlsql(instance, statement.c_str(), 0, DB_EXEC_COMMIT) != 0) {
-    die("baseline union");
+    fail("baseline union");
   }
   return seconds_since(start);
 }
@@ -192,23 +182,16 @@ template <typename F> double timed(F &&run)
 
 int main(int argc, char **argv)
 {
+  bench::set_program("vlmlogfiles-bench");
   if (argc < 2)
-    die("usage: vlmlogfiles-bench USER [ids], the password on standard input");
+    fail("usage: vlmlogfiles-bench USER [ids], the password on standard input");
   const char *user = argv[1];
   const int32_t n = argc > 2 ? std::atoi(argv[2]) : 1000000;
   if (n < 2)
-    die("the id count must be 2 or more");
-  std::string password;
-  if (!std::getline(std::cin, password))
-    die("the login's password is read from standard input");
+    fail("the id count must be 2 or more");
   DB_INSTANCE_INIT init{};
   init.registration_find_by_name = find_registration;
-  DB_INSTANCE *instance = nullptr;
-  const int32_t opened =
-      DB_instance_open(nullptr, "vlm", user, password.c_str(), &init, 0, &instance, nullptr);
-  password.assign(password.size(), '\0');
-  if (opened != 0)
-    die("cannot log in");
+  DB_INSTANCE *instance = bench::log_in_from_stdin(user, init);
   instance->init.server_context = instance;
   instance->logfiles.enabled = 1;
   instance->logfiles.session_tag = 55;
@@ -216,8 +199,8 @@ int main(int argc, char **argv)
   instance->logfiles.max_standalone_tables = kStandaloneTables;
   instance->logfiles.session_tables_allowed = 0;
   if (const int32_t status = DB_log_system_tables_create(instance); status != 0)
-    die("cannot create the log file catalogue: " + std::to_string(status) + " " +
-        instance->error.err_msg1 + " " + instance->error.err_msg2);
+    fail("cannot create the log file catalogue: " + std::to_string(status) + " " +
+         instance->error.err_msg1 + " " + instance->error.err_msg2);
   drop_log_files(instance);
 
   const std::vector<int32_t> ids[2] = {ids_of(0, n), ids_of(1, n)};
@@ -231,20 +214,20 @@ int main(int argc, char **argv)
   const double plain_counting = timed([&] { plain = plain_count(instance, kPlainTables[0]); });
   const double counting = timed([&] { counted = log_count(instance, kLogNames[0]); });
   if (counted != n || plain != static_cast<uint32_t>(n))
-    die("counts differ from the ids added");
+    fail("counts differ from the ids added");
 
   const double plain_combine = plain_union(instance);
   int32_t united = 0;
   const double combine = timed([&] {
     if (DB_log_combine(instance, kLogNames[0], kLogNames[1], kLogNames[2], DB_LOG_UNION, &united) !=
         0) {
-      die(std::string("union: ") + instance->error.err_msg1);
+      fail(std::string("union: ") + instance->error.err_msg1);
     }
   });
   const int32_t expected = n + n / 2;
   if (united != expected ||
       plain_count(instance, kPlainTables[2]) != static_cast<uint32_t>(expected))
-    die("the unions do not hold the ids of both");
+    fail("the unions do not hold the ids of both");
 
   std::printf("ids: %d per log file, in calls of %d\n", n, kCallSize);
   std::printf("OCI array insert, 100 a run (baseline): %.3f s\n", plain_adds);

@@ -14,14 +14,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
+#include "bench_login.h"
 #include "core/db_sda.h"
 #include "core/instance.h"
 #include "vlm_dbinstance.h"
@@ -37,22 +36,8 @@ constexpr int32_t kRegistrationId = 2000000001; // far above any real registrati
 constexpr const char *kRangeSequence = "VLM.R2000000001";
 constexpr const char *kSingleSequence = "VLM.VLMBENCH_IDS";
 
-using Clock = std::chrono::steady_clock;
-
-[[noreturn]] void die(const std::string &what)
-{
-  std::fprintf(stderr, "vlmrowids-bench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-DB_INSTANCE *log_in(const std::string &password)
-{
-  DB_INSTANCE_INIT init{};
-  DB_INSTANCE *instance = nullptr;
-  if (DB_instance_open_as_dba(nullptr, password.c_str(), &init, &instance, nullptr) != 0)
-    die("cannot log in as VLM");
-  return instance;
-}
+using bench::Clock;
+using bench::fail;
 
 VL_REGINFO bench_registration()
 {
@@ -107,16 +92,16 @@ double run_processes(std::string &password, uint32_t ids, int (*work)(DB_INSTANC
 {
   int ready[2], go[2];
   if (pipe(ready) != 0 || pipe(go) != 0)
-    die("pipe");
+    fail("pipe");
   std::vector<pid_t> children;
   for (int i = 0; i < kProcesses; ++i) {
     const pid_t child = fork();
     if (child < 0)
-      die("fork");
+      fail("fork");
     if (child == 0) {
       close(ready[0]);
       close(go[1]);
-      DB_INSTANCE *instance = log_in(password);
+      DB_INSTANCE *instance = bench::log_in(nullptr, password);
       char byte = 'r';
       if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1)
         _exit(1);
@@ -131,25 +116,25 @@ double run_processes(std::string &password, uint32_t ids, int (*work)(DB_INSTANC
   for (int i = 0; i < kProcesses; ++i) {
     char byte = 0;
     if (read(ready[0], &byte, 1) != 1)
-      die("a process could not log in");
+      fail("a process could not log in");
   }
   if (wipe_after)
-    password.assign(password.size(), '\0');
+    bench::wipe(password);
   const Clock::time_point start = Clock::now();
   const char bytes[kProcesses] = {};
   if (write(go[1], bytes, kProcesses) != kProcesses)
-    die("start");
+    fail("start");
   bool failed = false;
   for (pid_t child : children) {
     int status = 0;
     waitpid(child, &status, 0);
     failed = failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double seconds = bench::seconds_since(start);
   close(ready[0]);
   close(go[1]);
   if (failed)
-    die("a process failed");
+    fail("a process failed");
   return seconds;
 }
 
@@ -162,7 +147,7 @@ void make_sequences(DB_INSTANCE *instance)
       DBS_sequence_create(instance, kSingleSequence, 1, 1, DB_ROWID_MAXIMUM, 0,
                           DBS_SEQUENCE_DEFAULT_CACHE) != 0 ||
       DBS_registration_clear_rowids(instance, kRegistrationId) != 0) {
-    die(std::string("set-up: ") + instance->error.err_msg1);
+    fail(std::string("set-up: ") + instance->error.err_msg1);
   }
 }
 
@@ -170,14 +155,13 @@ void make_sequences(DB_INSTANCE *instance)
 
 int main(int argc, char **argv)
 {
+  bench::set_program("vlmrowids-bench");
   const uint32_t ids =
       argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 100000;
   if (ids == 0)
-    die("usage: vlmrowids-bench [ids per process]");
-  std::string password;
-  if (!std::getline(std::cin, password))
-    die("the administrator's password is read from standard input");
-  DB_INSTANCE *admin = log_in(password);
+    fail("usage: vlmrowids-bench [ids per process]");
+  std::string password = bench::read_password("the administrator's");
+  DB_INSTANCE *admin = bench::log_in(nullptr, password);
   make_sequences(admin);
 
   const double singles = run_processes(password, ids, take_singles, false);

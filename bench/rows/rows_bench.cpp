@@ -8,15 +8,14 @@
 //
 // Usage: vlmrows-bench USER [rows], the login's password on standard input;
 // connects through the libpq environment (eval "$(scripts/pg-cluster env)").
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 #include <string>
 #include <vector>
 
+#include "bench_login.h"
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
@@ -34,18 +33,9 @@ constexpr int32_t kNameSize = 32;
 const char *const kInsert = "INSERT INTO vlm_rows_bench (id, name, value, day) VALUES (:a1, "
                             ":a2, :a3, :a4)";
 
-using Clock = std::chrono::steady_clock;
-
-[[noreturn]] void die(const std::string &what)
-{
-  std::fprintf(stderr, "vlmrows-bench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-double seconds_since(Clock::time_point start)
-{
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::fail;
+using bench::seconds_since;
 
 // The values of row i, the same for every way.
 struct Row {
@@ -84,7 +74,7 @@ const VL_COLUMN_DEF kColumns[4] = {
 void empty_table(DB_INSTANCE *instance)
 {
   if (db_execute_ddlsql(instance, "TRUNCATE TABLE vlm_rows_bench", 0, DB_EXEC_COMMIT) != 0)
-    die("cannot empty vlm_rows_bench");
+    fail("cannot empty vlm_rows_bench");
 }
 
 void check_count(DB_INSTANCE *instance, int32_t rows, const char *way)
@@ -93,7 +83,7 @@ void check_count(DB_INSTANCE *instance, int32_t rows, const char *way)
   if (db_select_uint32(instance, "SELECT COUNT(*) FROM vlm_rows_bench", &count, nullptr, nullptr) !=
           0 ||
       count != static_cast<uint32_t>(rows)) {
-    die(std::string(way) + ": the table holds " + std::to_string(count) + " rows");
+    fail(std::string(way) + ": the table holds " + std::to_string(count) + " rows");
   }
 }
 
@@ -105,11 +95,11 @@ DB_STREAM *make_stream(DB_INSTANCE *instance, const char *user, int32_t one_row)
   DB_STREAM *stream = nullptr;
   if (DB_stream_init(&stream, instance, user, "bench", spec) != 0 ||
       db_row_values_allocate(stream, kColumns, 4, one_row) != 0) {
-    die("stream");
+    fail("stream");
   }
   stream->insert.binds_requested = 4;
   if (db_stream_prepare_stmt(stream, &stream->insert, kInsert) != 0)
-    die("prepare");
+    fail("prepare");
   return stream;
 }
 
@@ -128,7 +118,7 @@ double array_path(DB_INSTANCE *instance, const char *user, int32_t rows)
     row_bytes += sizes[k] = db_value_slot_size(&kColumns[k], 0);
   if (S_allocate_insert_array(stream, sizes, kColumns, row_bytes) != 0 ||
       stream->insert_array.capacity != kArraySize) {
-    die("arrays");
+    fail("arrays");
   }
   const int16_t indicators[4] = {VL_IND_VALUE, VL_IND_VALUE, VL_IND_VALUE, VL_IND_VALUE};
   const auto start = Clock::now();
@@ -137,10 +127,10 @@ double array_path(DB_INSTANCE *instance, const char *user, int32_t rows)
     void *values[4] = {&r.id, r.name, &r.value, &r.day};
     int32_t feature_id = 0;
     if (db_buffer_insert_row(stream, indicators, values, &feature_id) != 0)
-      die(std::string("array path: ") + stream->error.err_msg1);
+      fail(std::string("array path: ") + stream->error.err_msg1);
   }
   if (DB_stream_flush_buffered_inserts(stream) != 0)
-    die("array path flush");
+    fail("array path flush");
   const double seconds = seconds_since(start);
   free_stream(stream);
   return seconds;
@@ -154,7 +144,7 @@ double one_row_path(DB_INSTANCE *instance, const char *user, int32_t rows)
     const std::string name = ":a" + std::to_string(k + 1);
     if (S_bind_column(stream, &stream->insert, name.c_str(), &kColumns[k], rv.slots[k],
                       &rv.indicators[k], &rv.lengths[k], 0, nullptr) != 0) {
-      die("one-row binds");
+      fail("one-row binds");
     }
   }
   const int16_t indicators[4] = {VL_IND_VALUE, VL_IND_VALUE, VL_IND_VALUE, VL_IND_VALUE};
@@ -164,11 +154,11 @@ double one_row_path(DB_INSTANCE *instance, const char *user, int32_t rows)
     void *values[4] = {&r.id, r.name, &r.value, &r.day};
     if (S_copy_row_data(stream, indicators, values, 0) != 0 ||
         db_sda_execute_stmt(&stream->insert, 1, DB_EXEC_DEFAULT) != 0) {
-      die("one-row path");
+      fail("one-row path");
     }
   }
   if (db_transaction_commit(instance) != 0)
-    die("one-row commit");
+    fail("one-row commit");
   const double seconds = seconds_since(start);
   free_stream(stream);
   return seconds;
@@ -193,7 +183,7 @@ double oci_arrays(DB_INSTANCE *instance, int32_t rows)
       db_sda_bind_by_name(&sda, ":a3", values.data(), 8, SQLT_FLT, nullptr, nullptr) != 0 ||
       db_sda_bind_by_name(&sda, ":a4", days.data(), DB_DATE_SIZE, SQLT_DAT, nullptr, nullptr) !=
           0) {
-    die("baseline binds");
+    fail("baseline binds");
   }
   const auto start = Clock::now();
   for (int32_t first = 0; first < rows; first += kArraySize) {
@@ -208,10 +198,10 @@ double oci_arrays(DB_INSTANCE *instance, int32_t rows)
       db_vlm_date_to_dbms(r.day, &days[static_cast<size_t>(j) * DB_DATE_SIZE]);
     }
     if (db_sda_execute_stmt(&sda, n, DB_EXEC_DEFAULT) != 0)
-      die("baseline execution");
+      fail("baseline execution");
   }
   if (db_transaction_commit(instance) != 0)
-    die("baseline commit");
+    fail("baseline commit");
   const double seconds = seconds_since(start);
   db_sda_free(&sda);
   return seconds;
@@ -221,28 +211,20 @@ double oci_arrays(DB_INSTANCE *instance, int32_t rows)
 
 int main(int argc, char **argv)
 {
+  bench::set_program("vlmrows-bench");
   if (argc < 2)
-    die("usage: vlmrows-bench USER [rows], the password on standard input");
+    fail("usage: vlmrows-bench USER [rows], the password on standard input");
   const char *user = argv[1];
   const int32_t rows = argc > 2 ? std::atoi(argv[2]) : 100000;
   if (rows < 1)
-    die("the row count must be positive");
-  std::string password;
-  if (!std::getline(std::cin, password))
-    die("the login's password is read from standard input");
-  DB_INSTANCE_INIT init{};
-  DB_INSTANCE *instance = nullptr;
-  const int32_t opened =
-      DB_instance_open(nullptr, "vlm", user, password.c_str(), &init, 0, &instance, nullptr);
-  password.assign(password.size(), '\0');
-  if (opened != 0)
-    die("cannot log in");
+    fail("the row count must be positive");
+  DB_INSTANCE *instance = bench::log_in_from_stdin(user);
   db_execute_ddlsql(instance, "DROP TABLE vlm_rows_bench", 0, DB_EXEC_COMMIT);
   if (db_execute_ddlsql(instance,
                         "CREATE TABLE vlm_rows_bench (id INTEGER, name VARCHAR2(32), value "
                         "FLOAT, day DATE)",
                         0, DB_EXEC_COMMIT) != 0) {
-    die("cannot create vlm_rows_bench");
+    fail("cannot create vlm_rows_bench");
   }
 
   empty_table(instance);
