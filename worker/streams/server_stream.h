@@ -7,13 +7,18 @@
 
 #include <stdint.h>
 
+#include "plugins/plugin_loader.h"
 #include "vlm_error.h"
+#include "vlm_filter.h"
+#include "vlm_layerinfo.h"
+#include "vlm_row.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 struct Server_Connection;
+struct DB_STREAM;
 
 /* Operation kinds of a stream. */
 #define SV_STREAM_OPERATION_INSERT 1
@@ -36,6 +41,23 @@ typedef struct Server_Stream {
   uint32_t id_range_size;      /* size of the last range asked for; 0 none yet */
   int32_t raster_tile_request; /* the tile request value of the last tile query */
   int16_t ssa_mode;            /* SV_SSA_MODE_* */
+  /* What a query or write set-up leaves on the stream. */
+  struct DB_STREAM *dbms_stream;
+  Row_Pointers row;             /* columns, parameters, row values and indicators */
+  void **param_pointers;        /* each parameter's value, as the DBMS stream binds it */
+  VL_LAYERINFO **column_layers; /* per column: the active layer of a shape column, or null */
+  int16_t num_filters;          /* spatial constraints */
+  VL_FILTER *filters;
+  int32_t calc_masks;
+  int32_t registration_flags; /* of the registration copied for an insert */
+  char rowid_column[32];
+  int32_t active_operation; /* 1 once a query or write request set the stream up */
+  int32_t logfile_id;       /* the two values of SetLogFile */
+  int32_t logfile_only;
+  int32_t state_id;
+  int32_t difference_id;
+  int32_t difference_type;
+  SV_PLUGIN plugin;
   struct Server_Stream *next;
 } Server_Stream;
 

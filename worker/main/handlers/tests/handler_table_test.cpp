@@ -22,7 +22,9 @@ TEST(HandlerTable, EveryCodeHasOneHandlerAndNoGroupClaimsAnotherGroupsCode)
                        76, 77, 78, 79, 80, 81, 82, 83, 84, 205, 206, 211, 231,
                        // states and versions
                        99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113,
-                       114, 115, 116, 117, 199, 200, 201, 202, 254})
+                       114, 115, 116, 117, 199, 200, 201, 202, 254,
+                       // stream set-ups and statistics
+                       49, 53, 55, 56, 57, 59, 61, 64, 65, 189, 190, 191, 204, 214, 256})
     EXPECT_NE(com_func[code], SV_not_implemented) << code;
 }
 
