@@ -1,4 +1,5 @@
-// Connection services: the DBMS identity; the rest is not built yet.
+// Connection services: the error record and the DBMS identity; the rest is
+// not built yet.
 #include "schema/connection_services.h"
 
 #include <cstdlib>
@@ -11,6 +12,11 @@ constexpr VL_ERROR_CODE not_implemented_yet = -83;
 }
 
 extern "C" {
+
+void clear_connection_error(Server_Connection *conn)
+{
+  conn->error = VL_ERROR{};
+}
 
 VL_ERROR_CODE get_connection_error_string(Server_Connection *, int32_t, char *text)
 {

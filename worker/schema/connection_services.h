@@ -31,6 +31,9 @@ typedef struct SV_CONFIG_ERROR {
   int32_t code;
 } SV_CONFIG_ERROR;
 
+/* Empties the connection's error record: status and DBMS code 0, both
+ * texts empty. */
+void clear_connection_error(Server_Connection *conn);
 /* The text of a status code into `text` (SV_ERROR_TEXT_SIZE bytes). */
 VL_ERROR_CODE get_connection_error_string(Server_Connection *conn, int32_t code, char *text);
 /* *names: *count texts; freed with database_free_list. */
