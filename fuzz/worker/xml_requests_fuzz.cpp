@@ -23,7 +23,8 @@ bool served(int32_t code)
 
 VL_XMLTAGINFO *wide_tags(int32_t count)
 {
-  auto *tags = static_cast<VL_XMLTAGINFO *>(std::calloc(static_cast<size_t>(count), sizeof *tags));
+  auto *tags =
+      static_cast<VL_XMLTAGINFO *>(std::calloc(static_cast<size_t>(count), sizeof(VL_XMLTAGINFO)));
   for (int32_t i = 0; tags && i < count; ++i) {
     tags[i].tag_name[0] = '/';
     tags[i].tag_name[2] = static_cast<char>('a' + i);
