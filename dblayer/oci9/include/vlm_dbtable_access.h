@@ -11,7 +11,10 @@ extern "C" {
 #endif
 
 /* The mask of privileges (2 SELECT, 4 UPDATE, 8 INSERT, 16 DELETE) the user
- * holds on "[owner.]table". Not implemented yet: -83. */
+ * holds on "[owner.]table" (the user is the default owner). The owner of
+ * an existing table holds all four (-37 when it does not exist); anyone
+ * else's privileges come from the layers' privilege reader, which is not
+ * built yet (-83). -65 for a null argument. */
 VL_ERROR_CODE DB_table_get_permissions(DB_INSTANCE *instance, const char *user, const char *table,
                                        int32_t *privileges);
 

@@ -105,6 +105,19 @@ int32_t db_table_all_catalog_count(DB_INSTANCE *instance, const char *owner, con
   return 0;
 }
 
+int32_t db_table_owner_permissions(DB_INSTANCE *instance, const char *owner, const char *table,
+                                   int32_t *mask)
+{
+  *mask = 0;
+  int32_t count = 0;
+  if (int32_t status = db_table_all_catalog_count(instance, owner, table, &count); status != 0)
+    return status;
+  if (count < 1)
+    return -37;
+  *mask = kAll;
+  return 0;
+}
+
 int32_t db_table_get_granted_permissions(DB_INSTANCE *instance, const char *grantee,
                                          const char *table, int32_t *mask)
 {
@@ -114,15 +127,8 @@ int32_t db_table_get_granted_permissions(DB_INSTANCE *instance, const char *gran
   char upper_grantee[DB_OWNER_NAME_SIZE];
   std::snprintf(upper_grantee, sizeof upper_grantee, "%s", grantee);
   UPPERCASE(instance, upper_grantee, sizeof upper_grantee);
-  if (std::strcmp(upper_grantee, owner) == 0) {
-    int32_t count = 0;
-    if (int32_t status = db_table_all_catalog_count(instance, owner, name, &count); status != 0)
-      return status;
-    if (count < 1)
-      return -37;
-    *mask = kAll;
-    return 0;
-  }
+  if (std::strcmp(upper_grantee, owner) == 0)
+    return db_table_owner_permissions(instance, owner, name, mask);
 
   constexpr int32_t kRows = 12;
   char privileges[kRows][32] = {};
