@@ -1,11 +1,14 @@
 // Request reads with the refusal that stands.
 #include "main/handlers/request.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "main/svr_loop.h"
 #include "vlm_channel_values.h"
+#include "vlm_xdr_values.h"
 
 namespace sv
 {
@@ -118,9 +121,13 @@ Request &Request::ids_into(int32_t *ids, int32_t count)
 
 Request &Request::drop_ids(int32_t count)
 {
-  for (int32_t i = 0; i < count && !failed_; ++i) {
-    int32_t dropped = 0;
-    long_value(dropped);
+  // Pieces of the size an XDR peer puts in one record, so that each read
+  // takes one record whole.
+  constexpr int32_t kPiece = XDR_MAX_FID_ARRAY;
+  const std::unique_ptr<int32_t[]> scratch(new (std::nothrow) int32_t[kPiece]);
+  for (int32_t left = count; left > 0 && !failed_; left -= kPiece) {
+    if (!scratch || CH_read_fid_array(conn_->channel, scratch.get(), std::min(left, kPiece)) != 0)
+      fail();
   }
   return refuse(kNoMemory);
 }

@@ -18,11 +18,17 @@ constexpr int32_t kDropPiece = 4096;
 void drop_bytes(Request &request, int32_t length)
 {
   uint8_t piece[kDropPiece];
-  for (int32_t left = length; left > 0;) {
-    const int32_t now = std::min(left, kDropPiece);
-    request.custom([&](CHANLSYS *channel) { return CH_read_block(channel, piece, now); });
-    left -= now;
-  }
+  request.custom([&](CHANLSYS *channel) {
+    // An XDR block is one record: reading its first piece skips the rest.
+    const int32_t total = CH_is_xdr_type(channel) ? std::min(length, kDropPiece) : length;
+    for (int32_t left = total; left > 0;) {
+      const int32_t now = std::min(left, kDropPiece);
+      if (CH_read_block(channel, piece, now) != 0)
+        return -1;
+      left -= now;
+    }
+    return 0;
+  });
   request.refuse(kNoMemory);
 }
 

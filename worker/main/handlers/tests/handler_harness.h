@@ -21,12 +21,12 @@ struct Harness {
   Server_Connection conn{};
   CHANLSYS *client = nullptr;
 
-  Harness()
+  explicit Harness(CH_KIND kind = CH_KIND_SOCKET)
   {
     EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     conn.socket = fds[1];
-    conn.channel = CH_create(CH_KIND_SOCKET, 0, &fds[1], nullptr);
-    client = CH_create(CH_KIND_SOCKET, 0, &fds[0], nullptr);
+    conn.channel = CH_create(kind, 0, &fds[1], nullptr);
+    client = CH_create(kind, 0, &fds[0], nullptr);
     conn.server_release.release = SV_RELEASE_NUMBER;
   }
   ~Harness()

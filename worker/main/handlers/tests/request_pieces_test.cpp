@@ -10,6 +10,8 @@
 #include "handler_harness.h"
 #include "main/handlers/reply.h"
 #include "main/handlers/request.h"
+#include "main/handlers/request_blocks.h"
+#include "vlm_xdr_values.h"
 
 namespace
 {
@@ -95,15 +97,48 @@ TEST(RequestPieces, UnknownStreamIsAnsweredOnceItsRequestIsRead)
 
 TEST(RequestPieces, DroppedIdsKeepTheChannelInStep)
 {
-  Harness h;
-  const int32_t ids[] = {5, 6, 7};
-  ASSERT_EQ(CH_write_fid_array(h.client, ids, 3), 0);
-  ASSERT_EQ(CH_write_command(h.client, 43), 0);
-  ASSERT_EQ(CH_flush(h.client), 0);
-  sv::Request request(&h.conn);
-  request.drop_ids(3);
-  EXPECT_EQ(request.status(), -12);
-  h.expect_next_command(43);
+  // XDR peers of a later release send an array in records of at most
+  // XDR_MAX_FID_ARRAY ids, earlier ones in one record.
+  const struct {
+    CH_KIND kind;
+    int32_t release;
+    int32_t count;
+  } cases[] = {
+      {CH_KIND_SOCKET, 0, 3},
+      {CH_KIND_SOCKET, 0, XDR_MAX_FID_ARRAY + 5},
+      {CH_KIND_XDR, 0, 3},
+      {CH_KIND_XDR, 91003, XDR_MAX_FID_ARRAY + 5},
+  };
+  for (const auto &c : cases) {
+    Harness h(c.kind);
+    CH_set_release(h.client, c.release);
+    CH_set_release(h.conn.channel, c.release);
+    const std::vector<int32_t> ids(static_cast<size_t>(c.count), 7);
+    ASSERT_EQ(CH_write_fid_array(h.client, ids.data(), c.count), 0);
+    ASSERT_EQ(CH_write_command(h.client, 43), 0);
+    ASSERT_EQ(CH_flush(h.client), 0);
+    sv::Request request(&h.conn);
+    request.drop_ids(c.count);
+    EXPECT_EQ(request.status(), -12) << c.kind << " " << c.count;
+    h.expect_next_command(43);
+  }
+}
+
+TEST(RequestPieces, DroppedBlocksKeepTheChannelInStep)
+{
+  for (CH_KIND kind : {CH_KIND_SOCKET, CH_KIND_XDR}) {
+    Harness h(kind);
+    h.conn.max_blob_size = 16;
+    const std::vector<uint8_t> bytes(10000, 7);
+    ASSERT_EQ(CH_write_block(h.client, bytes.data(), 10000), 0);
+    ASSERT_EQ(CH_write_command(h.client, 43), 0);
+    ASSERT_EQ(CH_flush(h.client), 0);
+    sv::Request request(&h.conn);
+    std::vector<uint8_t> block;
+    sv::read_block(&h.conn, request, block, 10000);
+    EXPECT_EQ(request.status(), -12) << kind;
+    h.expect_next_command(43);
+  }
 }
 
 } // namespace

@@ -288,6 +288,22 @@ TEST_F(XmlRequests, AnnouncedSizesAreCheckedBeforeTheySizeMemory)
   }
 }
 
+TEST_F(XmlRequests, TagsDroppedFromAnXdrPeerKeepTheChannelInStep)
+{
+  Harness x(CH_KIND_XDR);
+  x.conn.max_array_bytes = 2 * static_cast<int32_t>(sizeof(VL_XMLTAGINFO));
+  VL_XMLTAGINFO tags[3] = {tag("/a", 1), tag("/b", 1), tag("/c", 1)};
+  VL_XMLINDEXINFO index{};
+  std::strcpy(index.index_name, "PARTS");
+  index.num_tags = 3;
+  index.tags = tags;
+  ASSERT_EQ(CH_write_xml_index(x.client, &index), 0);
+  ASSERT_EQ(CH_write_command(x.client, 43), 0);
+  EXPECT_EQ(x.run(220), -12);
+  EXPECT_EQ(x.read_long(), -12);
+  x.expect_next_command(43);
+}
+
 TEST_F(XmlRequests, ListedTemplatesAndAColumnsTemplateGoOutInTheClientsText)
 {
   SV_xml_operations.index_get_list = [](Server_Connection *, int32_t *count,
