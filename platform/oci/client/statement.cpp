@@ -239,12 +239,13 @@ void keep_error(Outcome &out, const Result &result, const sql::Translation &t)
 // One round trip: [BEGIN | SAVEPOINT] [PREPARE] EXECUTE per row [FETCH]
 // [RELEASE] [COMMIT]. A query declares its cursor and fetches `fetch` rows,
 // but one that locks rows runs whole, as Oracle locks them at execute.
-Outcome run_rows(Connection &c, OCIStmt &s, const std::vector<OCIBind *> &inputs,
-                 const std::vector<OCIBind *> &outputs, ub4 rows, bool commit, ub4 fetch = 0)
+// `t` is the statement's translation, or the lone DML of its block.
+Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
+                 const std::vector<OCIBind *> &inputs, const std::vector<OCIBind *> &outputs,
+                 ub4 rows, bool commit, ub4 fetch = 0)
 {
   Outcome out;
-  const auto &t = translation(s);
-  const bool query = is_query(s);
+  const bool query = t.type == StatementType::Select;
   const bool cursor = query && !t.locks_rows;
   const std::string text = cursor ? cursor_text(s) : t.text;
   const std::vector<Oid> types = parameter_types(inputs);
@@ -480,6 +481,51 @@ sword describe_only(Connection &c, OCIStmt &s, OCIError &error)
   return OCI_SUCCESS;
 }
 
+// A block that only runs one DML statement, executed `iterations` times, as
+// one array execution of that statement: one round trip on the block's
+// session, committed when the block commits. False, with the execution
+// undone, when it failed: the block's own path then runs it and reports the
+// failure as the block's.
+bool run_lone_dml(Connection &connection, OCIStmt &s, OCIError &error, bool commit, ub4 iterations,
+                  sword &status)
+{
+  const sql::Translation &block = translation(s);
+  const sql::Translation &dml = *block.lone_dml;
+  std::vector<OCIBind *> inputs;
+  for (const auto &name : dml.params) {
+    OCIBind *bind = find_bind(s, name);
+    if (!bind || bind->at_exec || bind->max_elements > 0)
+      return false;
+    inputs.push_back(bind);
+  }
+  Connection *c = &connection;
+  if (block.autonomous) {
+    if (OraError e = connection.autonomous(c); !e.ok()) {
+      status = fail(error, e);
+      return true;
+    }
+  }
+  const Outcome out = run_rows(*c, s, dml, inputs, {}, iterations,
+                               block.autonomous || commit || block.lone_dml_commits);
+  if (out.lost) {
+    status = fail(error, out.error);
+    return true;
+  }
+  if (!out.error.ok())
+    return false;
+  ++s.executions;
+  // Commit mode commits the caller's transaction too.
+  if (block.autonomous && commit && connection.in_transaction()) {
+    if (OraError e = connection.commit(); !e.ok()) {
+      status = fail(error, e);
+      return true;
+    }
+  }
+  s.row_count = iterations;
+  status = OCI_SUCCESS;
+  return true;
+}
+
 } // namespace
 
 void close_cursor(OCIStmt &s)
@@ -541,8 +587,13 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
   if (mode & OCI_DESCRIBE_ONLY)
     return describe_only(c, s, error);
 
-  if (t.plsql)
-    return execute_block(c, s, error, (mode & OCI_COMMIT_ON_SUCCESS) != 0, iterations);
+  if (t.plsql) {
+    const bool commit = (mode & OCI_COMMIT_ON_SUCCESS) != 0;
+    sword status = OCI_SUCCESS;
+    if (iterations > 1 && t.lone_dml && run_lone_dml(c, s, error, commit, iterations, status))
+      return status;
+    return execute_block(c, s, error, commit, iterations);
+  }
   const bool query = is_query(s);
   if (!query && iterations == 0)
     return fail(error, ora_error(24333));
@@ -562,8 +613,8 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
   // and an exact fetch sees whether there are too many.
   const bool exact = (mode & OCI_EXACT_FETCH) && iterations > 0;
   Outcome out =
-      run_rows(c, s, inputs, outputs, query ? 1 : iterations, (mode & OCI_COMMIT_ON_SUCCESS) != 0,
-               query && iterations > 0 ? iterations + 1 : 0);
+      run_rows(c, s, t, inputs, outputs, query ? 1 : iterations,
+               (mode & OCI_COMMIT_ON_SUCCESS) != 0, query && iterations > 0 ? iterations + 1 : 0);
   ++s.executions;
   for (OCIBind *b : inputs) {
     if (b->at_exec)
@@ -572,7 +623,7 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
   if (!out.error.ok()) {
     // Oracle keeps the rows of an array DML before the failing one.
     if (!out.lost && out.row_failed && out.failed_row > 0) {
-      Outcome replay = run_rows(c, s, inputs, outputs, out.failed_row, false);
+      Outcome replay = run_rows(c, s, t, inputs, outputs, out.failed_row, false);
       s.row_count = replay.error.ok() ? replay.rows : 0;
     }
     return fail(error, out.error);

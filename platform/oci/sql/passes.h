@@ -104,6 +104,13 @@ bool rewrite_dbms_stats_block(Tokens &tokens);
 // block is anything else.
 bool rewrite_dbms_utility_block(Tokens &tokens, std::vector<std::string> &outputs);
 
+// The INSERT, UPDATE or DELETE of a block that runs only it: "[DECLARE
+// PRAGMA AUTONOMOUS_TRANSACTION;] BEGIN statement; [COMMIT;] [EXCEPTION
+// WHEN OTHERS THEN [ROLLBACK;] RAISE;] END;", as Oracle SQL; `commits`
+// tells whether the block commits after it. Empty for any other block
+// (an autonomous one that does not commit included).
+std::string lone_dml(const Tokens &tokens, bool &commits);
+
 // Identifier as PostgreSQL must see it: plain upper-case quoted names
 // unquoted, other quoted names as their catalogue names (`catalogue_case`)
 // in quotes, names PostgreSQL reserves or that hold '#' quoted in lower case.

@@ -297,6 +297,24 @@ std::string single_call(const Tokens &tokens)
   return k == code.size() ? name : std::string();
 }
 
+// The translation of the one INSERT, UPDATE or DELETE a block runs; none
+// when it runs anything else or the statement returns values.
+std::shared_ptr<const Translation> lone_dml_translation(const Tokens &tokens, bool &commits)
+{
+  const std::string statement = lone_dml(tokens, commits);
+  if (statement.empty())
+    return nullptr;
+  TranslationResult dml = translate(statement);
+  const StatementType type = dml.translation.type;
+  if (!dml.ok() || !dml.translation.returning.empty() ||
+      !(type == StatementType::Insert || type == StatementType::Update ||
+        type == StatementType::Delete)) {
+    commits = false;
+    return nullptr;
+  }
+  return std::make_shared<const Translation>(std::move(dml.translation));
+}
+
 // Oracle lets DELETE go without FROM; PostgreSQL does not.
 void complete_delete(Tokens &tokens)
 {
@@ -499,6 +517,7 @@ TranslationResult translate(std::string_view oracle_sql)
       out.autonomous = block.autonomous;
       out.call_target = single_call(tokens);
       out.types = std::move(block.types);
+      out.lone_dml = lone_dml_translation(tokens, out.lone_dml_commits);
       return result;
     }
   } else {

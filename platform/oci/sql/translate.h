@@ -168,6 +168,11 @@ struct Translation {
   // can run an autonomous routine in a transaction of its own.
   std::string call_target = {};
   std::string types = {}; // statements run before the block's function is made
+  // A block that only runs one INSERT, UPDATE or DELETE, then maybe
+  // commits: that statement's translation, so that the call layer can run
+  // the block executed with an iteration count as one array execution.
+  std::shared_ptr<const Translation> lone_dml = {};
+  bool lone_dml_commits = false;
 };
 
 struct TranslationError {

@@ -431,6 +431,53 @@ TEST(Translate, ReturningIntoNamesOutputBinds)
             "DELETE FROM t RETURNING a");
 }
 
+// A block that only runs one DML statement carries that statement's own
+// translation; a block doing anything more, or returning values, does not.
+TEST(Translate, BlocksOfOneDmlStatementCarryItsTranslation)
+{
+  struct LoneCase {
+    const char *block;
+    const char *dml; // nullptr: none
+    bool commits;
+  };
+  const LoneCase cases[] = {
+      {"DECLARE PRAGMA AUTONOMOUS_TRANSACTION; BEGIN /* Velmor plsql */ INSERT INTO t "
+       "(vlm_row_id) VALUES (:vlm_row_id) ; COMMIT; EXCEPTION WHEN OTHERS THEN ROLLBACK; RAISE; "
+       "END; ",
+       "INSERT INTO t (vlm_row_id) VALUES ($1)", true},
+      {"BEGIN UPDATE t SET a = NVL(:a, 0) WHERE b = ';'; END;",
+       "UPDATE t SET a = COALESCE($1, 0) WHERE b = ';'", false},
+      {"BEGIN DELETE t WHERE a IN (SELECT a FROM u WHERE b = :b); COMMIT WORK; END;",
+       "DELETE FROM t WHERE a IN (SELECT a FROM u WHERE b = $1)", true},
+      {"BEGIN INSERT INTO t (a) VALUES (:a); EXCEPTION WHEN OTHERS THEN RAISE; END;",
+       "INSERT INTO t (a) VALUES ($1)", false},
+      // An autonomous transaction left open, a second statement, a handler
+      // that does more, a collection bind, values returned, no DML.
+      {"DECLARE PRAGMA AUTONOMOUS_TRANSACTION; BEGIN INSERT INTO t (a) VALUES (:a); END;", nullptr,
+       false},
+      {"BEGIN INSERT INTO t (a) VALUES (:a); INSERT INTO u (a) VALUES (:a); END;", nullptr, false},
+      {"BEGIN INSERT INTO t (a) VALUES (:a); EXCEPTION WHEN OTHERS THEN NULL; END;", nullptr,
+       false},
+      {"DECLARE n NUMBER; BEGIN INSERT INTO t (a) VALUES (:a); END;", nullptr, false},
+      {"BEGIN FORALL i IN 1 .. 2 INSERT INTO t (a) VALUES (:a(i)); END;", nullptr, false},
+      {"BEGIN INSERT INTO t (a) VALUES (:a(1)); END;", nullptr, false},
+      {"BEGIN INSERT INTO t (a) VALUES (:a) RETURNING b INTO :b; END;", nullptr, false},
+      {"BEGIN :x := 1; END;", nullptr, false},
+  };
+  for (const LoneCase &c : cases) {
+    TranslationResult r = translate(c.block);
+    ASSERT_TRUE(r.ok()) << c.block << ": " << r.error.message;
+    EXPECT_TRUE(r.translation.plsql) << c.block;
+    if (c.dml == nullptr) {
+      EXPECT_FALSE(r.translation.lone_dml) << c.block;
+      continue;
+    }
+    ASSERT_TRUE(r.translation.lone_dml) << c.block;
+    EXPECT_EQ(r.translation.lone_dml->text, c.dml) << c.block;
+    EXPECT_EQ(r.translation.lone_dml_commits, c.commits) << c.block;
+  }
+}
+
 TEST(Translate, StatementTypes)
 {
   struct TypeCase {

@@ -252,6 +252,50 @@ TEST_F(Blocks, IterationsRunTheBlockOncePerRow)
   EXPECT_EQ(b.query("SELECT count(*) FROM t_block"), (Rows{{"3"}}));
 }
 
+// A block that only runs one DML statement, executed with an iteration
+// count, keeps the block's transaction rules and reports a failing row as
+// the block run once does.
+TEST_F(Blocks, ALoneStatementBlockKeepsTheBlocksTransactionAndErrors)
+{
+  OciSession b;
+  b.logon_test_user();
+  ASSERT_EQ(a.execute("INSERT INTO t_block (id, note) VALUES (10, 'caller')"), OCI_SUCCESS);
+  ASSERT_EQ(prepare("BEGIN INSERT INTO t_block (id, note) VALUES (:id, 'row'); END;"), OCI_SUCCESS)
+      << a.error_text();
+  int32_t ids[3] = {1, 2, 3};
+  sb2 indicators[3] = {0, 0, 0};
+  bind(":id", ids, sizeof ids[0], SQLT_INT, indicators);
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 3, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+      << a.error_text();
+  EXPECT_EQ(b.query("SELECT count(*) FROM t_block"), (Rows{{"0"}})); // not committed
+
+  // A NULL id in the second row: the error of the block run once, and only
+  // the block's rows undone.
+  ids[0] = 4;
+  indicators[1] = -1;
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 3, 0, nullptr, nullptr, OCI_DEFAULT), OCI_ERROR);
+  const int32_t code = a.error_code();
+  const std::string text = a.error_text();
+  ids[0] = 5;
+  indicators[0] = -1;
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT), OCI_ERROR);
+  EXPECT_EQ(code, a.error_code());
+  EXPECT_EQ(text, a.error_text());
+  EXPECT_EQ(a.query("SELECT id FROM t_block ORDER BY id"), (Rows{{"1"}, {"2"}, {"3"}, {"10"}}));
+  ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+
+  // Its COMMIT commits the caller's work with the rows.
+  ASSERT_EQ(a.execute("INSERT INTO t_block (id, note) VALUES (10, 'caller')"), OCI_SUCCESS);
+  ASSERT_EQ(prepare("BEGIN INSERT INTO t_block (id, note) VALUES (:id, 'row'); COMMIT; END;"),
+            OCI_SUCCESS)
+      << a.error_text();
+  int32_t more[2] = {7, 8};
+  bind(":id", more, sizeof more[0], SQLT_INT);
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 2, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+      << a.error_text();
+  EXPECT_EQ(b.query("SELECT id FROM t_block ORDER BY id"), (Rows{{"7"}, {"8"}, {"10"}}));
+}
+
 // The password opens the autonomous session once and is then forgotten: a
 // lost autonomous session is reported, never opened again, and the caller's
 // own session goes on.
