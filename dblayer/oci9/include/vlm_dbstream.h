@@ -46,7 +46,8 @@ VL_ERROR_CODE DB_stream_set_rastercolumn_id(DB_STREAM *stream, int32_t id);
 /* 0, or -65 for a null output. */
 VL_ERROR_CODE DB_stream_get_rastercolumn_id(const DB_STREAM *stream, int32_t *id);
 
-/* Prepares SQL text on the stream's attribute statement, each " ?" marker
+/* Prepares SQL text on the stream's attribute statement (with room for the
+ * binds of a state read's lineage and a pending ":lf_data_id"), each " ?" marker
  * (a blank and "?") made the bind ":i1", ":i2"... in order. Mode 0 reports
  * a failure as the stream's statement preparation does; any other mode
  * maps it: -42 bad syntax and -51 (both recorded on the stream and logged

@@ -59,7 +59,10 @@ extern "C" VL_ERROR_CODE DB_stream_prepare_sql(DB_STREAM *stream, const char *sq
     defines = previous_defines;
   }
   stream->attribute.defines_requested = defines;
-  stream->attribute.binds_requested = stream->parameter_count;
+  // The state read's lineage, the parameters and a pending log-file data id.
+  stream->attribute.binds_requested = (stream->lineage_bind_requested ? 2 : 0) +
+                                      stream->parameter_count +
+                                      (instance->lf_data_id_pending ? 1 : 0);
 
   const char *text = rewritten ? rewritten : sql;
   int32_t status = 0;

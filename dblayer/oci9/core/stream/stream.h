@@ -203,6 +203,10 @@ struct DB_STREAM {
   // operation.
   struct StateFilter *state_filter;
   int32_t lineage_bind_requested;
+
+  // The attribute fetch of the stream's query (query/query_fetch.h): made
+  // by the describe, released when the operation ends.
+  struct DB_QUERY_FETCH *query_fetch;
 };
 
 // Prepares one of the stream's statements; a failure is recorded on the

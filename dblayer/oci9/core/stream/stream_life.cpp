@@ -7,6 +7,7 @@
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
+#include "query/query_fetch.h"
 #include "query/stream_parameters.h"
 #include "rows/state_updates/state_update.h"
 #include "rows/values/row_write_release.h"
@@ -132,6 +133,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
        {&stream->points_only, &stream->attribute, &stream->attribute2, &stream->describe}) {
     db_sda_free(statement);
   }
+  db_query_fetch_free(stream);
 
   if (int32_t status = db_stream_drain_long_fetches(stream); status != 0) {
     VLS_print_vlmerr(stream->instance->log, 1, "DB_stream_close: VLM Error (%d).\n", status);

@@ -1,0 +1,81 @@
+// The life of a stream's attribute fetch record.
+#include "query/query_fetch.h"
+
+#include <cstdlib>
+
+#include "core/oci_lobs.h"
+#include "core/stream/stream.h"
+
+DB_QUERY_FETCH *db_query_fetch_of(DB_STREAM *stream)
+{
+  if (!stream->query_fetch) {
+    stream->query_fetch = static_cast<DB_QUERY_FETCH *>(std::calloc(1, sizeof(DB_QUERY_FETCH)));
+    if (stream->query_fetch)
+      stream->query_fetch->current = -1;
+  }
+  return stream->query_fetch;
+}
+
+void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch)
+{
+  for (int16_t i = 0; i < fetch->count; ++i) {
+    if (fetch->values)
+      std::free(fetch->values[i]);
+    if (fetch->indicators)
+      std::free(fetch->indicators[i]);
+    if (fetch->lengths)
+      std::free(fetch->lengths[i]);
+    if (fetch->locators && fetch->locators[i])
+      db_oci_LOB_free_descriptors(fetch->locators[i], fetch->array_size);
+  }
+  std::free(fetch->values);
+  std::free(fetch->indicators);
+  std::free(fetch->lengths);
+  std::free(fetch->locators);
+  std::free(fetch->lob_offsets);
+  fetch->values = nullptr;
+  fetch->indicators = nullptr;
+  fetch->lengths = nullptr;
+  fetch->locators = nullptr;
+  fetch->lob_offsets = nullptr;
+  fetch->array_size = 0;
+  fetch->lob_column_count = 0;
+  fetch->rows_in_array = fetch->rows_seen = fetch->next = 0;
+  fetch->current = -1;
+  fetch->end_reached = 0;
+}
+
+int32_t db_query_fetch_set_columns(DB_STREAM *stream, int16_t count, VL_COLUMN_DEF *columns,
+                                   int32_t *fetch_sizes, int32_t *fetch_types)
+{
+  DB_QUERY_FETCH *fetch = db_query_fetch_of(stream);
+  if (!fetch) {
+    std::free(columns);
+    std::free(fetch_sizes);
+    std::free(fetch_types);
+    return -12;
+  }
+  db_query_fetch_free_arrays(fetch);
+  std::free(fetch->columns);
+  std::free(fetch->fetch_sizes);
+  std::free(fetch->fetch_types);
+  fetch->executed = fetch->execute_pending = 0; // a new query
+  fetch->count = count;
+  fetch->columns = columns;
+  fetch->fetch_sizes = fetch_sizes;
+  fetch->fetch_types = fetch_types;
+  return 0;
+}
+
+void db_query_fetch_free(DB_STREAM *stream)
+{
+  DB_QUERY_FETCH *fetch = stream->query_fetch;
+  if (!fetch)
+    return;
+  db_query_fetch_free_arrays(fetch);
+  std::free(fetch->columns);
+  std::free(fetch->fetch_sizes);
+  std::free(fetch->fetch_types);
+  std::free(fetch);
+  stream->query_fetch = nullptr;
+}

@@ -1,0 +1,54 @@
+// The attribute fetch of a stream's query: the described select list, the
+// arrays its rows are fetched into, and the position of the row handed out
+// last. The stream holds it from the describe until its operation ends.
+#pragma once
+
+#include <stdint.h>
+
+#include "core/db_sda.h"
+#include "vlm_table_records.h"
+
+struct DB_STREAM;
+
+struct DB_QUERY_FETCH {
+  // The select list: product definitions, define sizes and OCI types.
+  int16_t count;
+  VL_COLUMN_DEF *columns;
+  int32_t *fetch_sizes;
+  int32_t *fetch_types;
+
+  // Per column the fetched array (array_size elements of fetch_sizes[i]
+  // bytes, or LOB locators), indicators and lengths.
+  int32_t array_size;
+  void **values;
+  int16_t **indicators;
+  uint16_t **lengths;
+  OCILobLocator ***locators; // non-null for LOB columns
+  int32_t *lob_offsets;      // per column: the next byte (unit) of the current LOB
+  int32_t lob_column_count;
+
+  int32_t executed;        // the first execution ran (also when it failed)
+  int32_t execute_pending; // a re-execution waits for the next fetch
+  int32_t rows_in_array;   // rows of the current array
+  int32_t rows_seen;       // rows fetched since the execution
+  int32_t next;            // the next row of the array to hand out
+  int32_t current;         // the row handed out last; -1 none
+  int32_t end_reached;     // the last array fetch met the end
+
+  // The lineage of a re-execution, bound to ":lineage_name" and
+  // ":state_id1".
+  int32_t lineage_name;
+  int32_t state_id;
+};
+
+// The stream's fetch record, made zero-filled when it has none; null
+// without memory.
+DB_QUERY_FETCH *db_query_fetch_of(DB_STREAM *stream);
+// Takes over the described select list of a new query (arrays from
+// malloc), replacing any earlier one with its fetch arrays. 0 or -12 (the arrays are then freed).
+int32_t db_query_fetch_set_columns(DB_STREAM *stream, int16_t count, VL_COLUMN_DEF *columns,
+                                   int32_t *fetch_sizes, int32_t *fetch_types);
+// Frees the fetch arrays (the select list stays).
+void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch);
+// Frees the stream's fetch record with everything it holds.
+void db_query_fetch_free(DB_STREAM *stream);

@@ -1,0 +1,252 @@
+// The execution of a stream's described attribute query: parameters and a
+// pending log-file data id bound, the fetch arrays defined, the first
+// array fetched; later calls re-bind and leave the execution to the fetch.
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/instance.h"
+#include "core/oci_lobs.h"
+#include "core/ora_errors.h"
+#include "core/stream/stream.h"
+#include "core/value_conversions.h"
+#include "query/query_execution.h"
+#include "query/query_fetch.h"
+#include "query/stream_auto_log.h"
+#include "query/stream_parameters.h"
+#include "versions/state_select/state_filter.h"
+#include "vlm_dbquery.h"
+#include "vlm_row.h"
+
+namespace
+{
+
+// The fetch arrays stay within this many bytes (one row at the least).
+constexpr int64_t kArrayBytes = 4 << 20;
+
+template <typename T> T *zeroed(int32_t count)
+{
+  return static_cast<T *>(std::calloc(static_cast<size_t>(count), sizeof(T)));
+}
+
+// Define types and sizes as the fetch delivers them.
+void settle_fetch_types(DB_QUERY_FETCH *fetch)
+{
+  for (int16_t i = 0; i < fetch->count; ++i) {
+    const VL_COLUMN_DEF &column = fetch->columns[i];
+    int32_t &type = fetch->fetch_types[i];
+    int32_t &size = fetch->fetch_sizes[i];
+    if (column.vlm_type == VL_COLUMN_FLOAT64 && (type == SQLT_VNU || type == SQLT_INT)) {
+      type = SQLT_FLT;
+      size = 8;
+    } else if (column.vlm_type == VL_COLUMN_INT64) {
+      type = SQLT_VNU;
+      size = DB_VARNUM_SIZE;
+    } else if (column.vlm_type == VL_COLUMN_NSTRING) {
+      size = VLS_row_value_size(VL_COLUMN_NSTRING, column.size); // UTF-16 with its terminator
+    }
+  }
+}
+
+bool is_lob(int32_t fetch_type)
+{
+  return fetch_type == SQLT_BLOB || fetch_type == SQLT_CLOB;
+}
+
+int32_t array_size_of(DB_STREAM *stream, const DB_QUERY_FETCH *fetch)
+{
+  int32_t size = stream->spec.max_array_size > 0 ? stream->spec.max_array_size : DB_MAX_ARRAY_SIZE;
+  int64_t row_bytes = 0;
+  for (int16_t i = 0; i < fetch->count; ++i)
+    row_bytes += is_lob(fetch->fetch_types[i]) ? sizeof(void *) : fetch->fetch_sizes[i];
+  if (row_bytes > 0)
+    size = static_cast<int32_t>(std::clamp<int64_t>(kArrayBytes / row_bytes, 1, size));
+  return size;
+}
+
+int32_t allocate_arrays(DB_INSTANCE *instance, DB_QUERY_FETCH *fetch, int32_t rows)
+{
+  fetch->array_size = rows;
+  const int32_t count = fetch->count;
+  fetch->values = zeroed<void *>(count);
+  fetch->indicators = zeroed<int16_t *>(count);
+  fetch->lengths = zeroed<uint16_t *>(count);
+  fetch->locators = zeroed<OCILobLocator **>(count);
+  fetch->lob_offsets = zeroed<int32_t>(count);
+  if (!fetch->values || !fetch->indicators || !fetch->lengths || !fetch->locators ||
+      !fetch->lob_offsets) {
+    return -12;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    fetch->indicators[i] = zeroed<int16_t>(rows);
+    fetch->lengths[i] = zeroed<uint16_t>(rows);
+    if (!fetch->indicators[i] || !fetch->lengths[i])
+      return -12;
+    if (is_lob(fetch->fetch_types[i])) {
+      ++fetch->lob_column_count;
+      if (int32_t status = db_oci_LOB_alloc_descriptors(instance, &fetch->locators[i], rows);
+          status != 0) {
+        return status;
+      }
+    } else if (!(fetch->values[i] = std::calloc(rows, fetch->fetch_sizes[i]))) {
+      return -12;
+    }
+  }
+  return 0;
+}
+
+int32_t define_arrays(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
+{
+  DB_SDA *sda = &stream->attribute;
+  for (int16_t i = 0; i < fetch->count; ++i) {
+    const int32_t position = i + 1;
+    const bool lob = is_lob(fetch->fetch_types[i]);
+    void *buffer = lob ? static_cast<void *>(fetch->locators[i]) : fetch->values[i];
+    const int32_t size =
+        lob ? static_cast<int32_t>(sizeof(OCILobLocator *)) : fetch->fetch_sizes[i];
+    int32_t status = db_sda_define_array_by_pos(
+        sda, position, buffer, size, static_cast<uint16_t>(fetch->fetch_types[i]),
+        fetch->indicators[i], fetch->lengths[i], static_cast<uint32_t>(size), nullptr);
+    if (status == 0 && fetch->columns[i].vlm_type == VL_COLUMN_NSTRING)
+      status = db_sda_set_define_unicode_attrs(stream->instance, sda, position);
+    if (status != 0)
+      return status;
+  }
+  return 0;
+}
+
+int32_t execute_failure(DB_STREAM *stream)
+{
+  const DB_ORA_ERROR error = db_sda_oci_error(&stream->attribute);
+  VLS_print_vlmerr(stream->instance->log, 0, "db_execute_sql OCI Execute Error (%d).\n",
+                   error.code);
+  db_stream_err(stream, error);
+  db_sda_free(&stream->attribute);
+  return -51;
+}
+
+int32_t bind_pending_lf_data_id(DB_STREAM *stream)
+{
+  DB_INSTANCE *instance = stream->instance;
+  if (!instance->lf_data_id_pending)
+    return 0;
+  instance->lf_data_id_pending = 0;
+  if (db_sda_bind_by_name(&stream->attribute, ":lf_data_id", &instance->lf_data_id, sizeof(int32_t),
+                          SQLT_INT, nullptr, nullptr) != 0) {
+    db_stream_err(stream, db_sda_oci_error(&stream->attribute));
+    return -51;
+  }
+  return 0;
+}
+
+int32_t bind_lineage(DB_STREAM *stream, DB_QUERY_FETCH *fetch, const StateFilter *state)
+{
+  if (!state || !stream->lineage_bind_requested)
+    return 0;
+  fetch->lineage_name = state->lineage_name;
+  fetch->state_id = state->state_id;
+  DB_SDA *sda = &stream->attribute;
+  if (db_sda_bind_by_name(sda, ":lineage_name", &fetch->lineage_name, sizeof(int32_t), SQLT_INT,
+                          nullptr, nullptr) != 0 ||
+      db_sda_bind_by_name(sda, ":state_id1", &fetch->state_id, sizeof(int32_t), SQLT_INT, nullptr,
+                          nullptr) != 0) {
+    db_stream_err(stream, db_sda_oci_error(sda));
+    return -51;
+  }
+  return 0;
+}
+
+int32_t attach_log(DB_STREAM *stream, int32_t log_descriptor)
+{
+  if (log_descriptor <= 0 || stream->auto_log.on)
+    return 0;
+  return db_stream_attach_logfile(stream, log_descriptor);
+}
+
+int32_t reexecute(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int32_t log_descriptor,
+                  const StateFilter *state)
+{
+  fetch->rows_in_array = fetch->rows_seen = fetch->next = 0;
+  fetch->current = -1;
+  fetch->end_reached = 0;
+  if (int32_t status = attach_log(stream, log_descriptor); status != 0)
+    return status;
+  if (int32_t status = bind_lineage(stream, fetch, state); status != 0)
+    return status;
+  if (stream->parameter_count > 0) {
+    if (int32_t status = db_stream_set_parameter_values(stream, &stream->attribute); status != 0)
+      return status;
+  }
+  fetch->execute_pending = fetch->count > 0;
+  if (fetch->count == 0)
+    return db_execute_sql(stream);
+  return 0;
+}
+
+} // namespace
+
+int32_t db_execute_sql(DB_STREAM *stream)
+{
+  DB_QUERY_FETCH *fetch = db_query_fetch_of(stream);
+  if (!fetch)
+    return -12;
+  DB_SDA *sda = &stream->attribute;
+  if (fetch->count == 0) {
+    const int32_t status = db_sda_execute_stmt(sda, 1, DB_EXEC_DEFAULT);
+    if (status != 0 && status != 1003 && status != 1403)
+      return execute_failure(stream);
+    return 0;
+  }
+  if (!fetch->values) {
+    settle_fetch_types(fetch);
+    int32_t status = allocate_arrays(stream->instance, fetch, array_size_of(stream, fetch));
+    if (status == 0)
+      status = define_arrays(stream, fetch);
+    if (status == -12)
+      return -12;
+    if (status != 0) {
+      db_stream_err(stream, db_sda_oci_error(sda));
+      return -51;
+    }
+  }
+  return db_query_fetch_execute(stream, fetch);
+}
+
+int32_t db_query_fetch_execute(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
+{
+  fetch->execute_pending = 0;
+  const int32_t status = db_sda_execute_and_fetch(&stream->attribute, fetch->array_size);
+  if (status != 0 && status != 1403)
+    return execute_failure(stream);
+  fetch->rows_seen = fetch->rows_in_array = db_sda_get_rpc(&stream->attribute);
+  fetch->next = 0;
+  fetch->current = -1;
+  fetch->end_reached = status == 1403;
+  return 0;
+}
+
+extern "C" VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_descriptor,
+                                                 int32_t feature_join, const StateFilter *state,
+                                                 void *const *shapes)
+{
+  (void)feature_join;
+  (void)shapes;
+  db_clear_vlm_error(stream->instance);
+  DB_stream_clear_xerr(stream);
+  if (stream->spatial_constraints)
+    return -83;
+  DB_QUERY_FETCH *fetch = db_query_fetch_of(stream);
+  if (!fetch)
+    return -12;
+  if (fetch->executed)
+    return reexecute(stream, fetch, log_descriptor, state);
+  fetch->executed = 1;
+  if (int32_t status = attach_log(stream, log_descriptor); status != 0)
+    return status;
+  if (stream->parameter_count > 0) {
+    if (int32_t status = db_stream_set_parameter_values(stream, &stream->attribute); status != 0)
+      return status;
+  }
+  if (int32_t status = bind_pending_lf_data_id(stream); status != 0)
+    return status;
+  return db_execute_sql(stream);
+}

@@ -1,0 +1,232 @@
+// Rows of a stream's attribute query handed out one at a time from the
+// fetched arrays, converted into the caller's values; large values read in
+// pieces.
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "core/instance.h"
+#include "core/oci_lobs.h"
+#include "core/ora_errors.h"
+#include "core/stream/stream.h"
+#include "core/value_conversions.h"
+#include "query/query_execution.h"
+#include "query/query_fetch.h"
+#include "vlm_dblog.h"
+#include "vlm_dbquery.h"
+#include "vlm_row.h"
+
+namespace
+{
+
+constexpr int16_t kNull = 1;
+constexpr int16_t kValue = 2;
+
+// Moves to the next row, fetching the next array when the current one is
+// used up. 0, -4 at the end, -51.
+int32_t next_row(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
+{
+  if (fetch->execute_pending) {
+    if (int32_t status = db_query_fetch_execute(stream, fetch); status != 0)
+      return status;
+  }
+  if (fetch->next >= fetch->rows_in_array) {
+    if (fetch->end_reached || !stream->attribute.stmt)
+      return -4;
+    const int32_t status = db_sda_fetch(&stream->attribute, fetch->array_size);
+    if (status != 0 && status != 1403) {
+      db_stream_err(stream, db_sda_oci_error(&stream->attribute));
+      db_sda_free(&stream->attribute);
+      return -51;
+    }
+    fetch->end_reached = status == 1403;
+    const int32_t processed = db_sda_get_rpc(&stream->attribute);
+    fetch->rows_in_array = processed - fetch->rows_seen;
+    fetch->rows_seen = processed;
+    fetch->next = 0;
+    if (fetch->rows_in_array <= 0)
+      return -4;
+  }
+  fetch->current = fetch->next++;
+  return 0;
+}
+
+void log_int64_overflow(DB_STREAM *stream, const VL_COLUMN_DEF &column)
+{
+  VLS_print_vlmerr(stream->instance->log, 0,
+                   "Numeric overflow converting VL_INT64_TYPE column %s.%s.%s.\n",
+                   stream->layer_owner, stream->layer_table, column.column_name);
+}
+
+// Copies the current row's value of column i into value.
+int32_t deliver(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t i, void *value)
+{
+  const VL_COLUMN_DEF &column = fetch->columns[i];
+  const int32_t type = fetch->fetch_types[i];
+  const int32_t size = fetch->fetch_sizes[i];
+  const int32_t row = fetch->current;
+  const auto *element = fetch->values[i]
+                            ? static_cast<const uint8_t *>(fetch->values[i]) + int64_t{row} * size
+                            : nullptr;
+  fetch->lob_offsets[i] = 0;
+  switch (type) {
+  case SQLT_INT:
+  case SQLT_FLT:
+    std::memcpy(value, element, static_cast<size_t>(size));
+    return 0;
+  case SQLT_STR: {
+    // Up to the terminator, which the row storage keeps: one byte, two for
+    // UTF-16.
+    const size_t unit = column.vlm_type == VL_COLUMN_NSTRING ? 2 : 1;
+    size_t length = 0;
+    while (length + unit < static_cast<size_t>(size) &&
+           (element[length] != 0 || (unit == 2 && element[length + 1] != 0))) {
+      length += unit;
+    }
+    std::memcpy(value, element, length);
+    std::memset(static_cast<uint8_t *>(value) + length, 0, unit);
+    return 0;
+  }
+  case SQLT_VNU: {
+    int64_t number = 0;
+    if (!db_varnumber_to_int64(element, &number))
+      log_int64_overflow(stream, column);
+    if (column.vlm_type == VL_COLUMN_INT64)
+      std::memcpy(value, &number, sizeof number);
+    else
+      std::memcpy(value, element, static_cast<size_t>(size));
+    return 0;
+  }
+  case SQLT_DAT:
+    db_dbms_to_vlm_date(element, static_cast<struct tm *>(value));
+    return 0;
+  case SQLT_LBI: {
+    auto *blob = static_cast<VL_BLOB_INFO *>(value);
+    const int32_t length = std::min<int32_t>(fetch->lengths[i][row], DB_LONG_PIECE_SIZE);
+    if (blob->blob_buffer)
+      std::memcpy(blob->blob_buffer, element, static_cast<size_t>(length));
+    blob->blob_length = length;
+    fetch->lob_offsets[i] = length;
+    return 0;
+  }
+  case SQLT_BLOB:
+  case SQLT_CLOB:
+    static_cast<VL_BLOB_INFO *>(value)->blob_length = -1;
+    return 0;
+  default:
+    VLS_print_vlmerr(stream->instance->log, 0,
+                     "db_fetch_attr_row() Error in converting Oracle type = %d\n", type);
+    return -55;
+  }
+}
+
+int32_t fetch_attr_row(DB_STREAM *stream, DB_QUERY_FETCH *fetch, void *const *values,
+                       int16_t *indicators)
+{
+  if (int32_t status = next_row(stream, fetch); status != 0)
+    return status;
+  for (int16_t i = 0; i < fetch->count; ++i) {
+    const bool null = fetch->indicators[i][fetch->current] == -1;
+    indicators[i] = null ? kNull : kValue;
+    if (null)
+      continue;
+    if (int32_t status = deliver(stream, fetch, i, values[i]); status != 0)
+      return status;
+  }
+  return 0;
+}
+
+int32_t current_row_id(const DB_STREAM *stream, const DB_QUERY_FETCH *fetch)
+{
+  const int32_t position = stream->row_id_position;
+  if (position < 0 || position >= fetch->count || fetch->fetch_types[position] != SQLT_INT ||
+      fetch->fetch_sizes[position] != sizeof(int32_t) ||
+      fetch->indicators[position][fetch->current] == -1) {
+    return -1;
+  }
+  int32_t id;
+  std::memcpy(&id,
+              static_cast<const uint8_t *>(fetch->values[position]) +
+                  int64_t{fetch->current} * sizeof(int32_t),
+              sizeof id);
+  return id;
+}
+
+int32_t lob_segment(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t column, int32_t piece_size,
+                    int32_t *length, void *buffer)
+{
+  std::memset(buffer, 0, static_cast<size_t>(piece_size));
+  DB_SDA *sda = &stream->attribute;
+  int32_t &offset = fetch->lob_offsets[column];
+  uint32_t amount = static_cast<uint32_t>(piece_size);
+  const int32_t type = fetch->columns[column].vlm_type;
+  // CLOB amounts count UTF-16 units.
+  const bool units = type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
+  if (units)
+    amount /= 2;
+  const int32_t status = db_sda_LOB_read(sda, fetch->locators[column][fetch->current], buffer,
+                                         static_cast<uint32_t>(piece_size),
+                                         static_cast<uint32_t>(offset) + 1, &amount, type);
+  if (status != 0 && status != 99) {
+    const DB_ORA_ERROR error = db_sda_oci_error(sda);
+    VLS_print_vlmerr(stream->instance->log, 0, "db_stream_get_LOB_segment::OCILobRead error (%d)\n",
+                     error.code);
+    db_stream_err(stream, error);
+    return -51;
+  }
+  const int32_t bytes = static_cast<int32_t>(units ? amount * 2 : amount);
+  *length = bytes;
+  offset = bytes < piece_size ? 0 : offset + static_cast<int32_t>(amount);
+  return 0;
+}
+
+} // namespace
+
+extern "C" VL_ERROR_CODE DB_stream_fetch_row(DB_STREAM *stream, int32_t log, void *const *values,
+                                             int16_t *indicators, int16_t *shape_indicator,
+                                             int32_t *row_id)
+{
+  (void)shape_indicator;
+  *row_id = -1;
+  db_clear_vlm_error(stream->instance);
+  DB_stream_clear_xerr(stream);
+  if (stream->spatial_constraints)
+    return -83;
+  DB_QUERY_FETCH *fetch = stream->query_fetch;
+  if (!fetch || !fetch->executed || fetch->count == 0)
+    return -4;
+  if (int32_t status = fetch_attr_row(stream, fetch, values, indicators); status != 0)
+    return status;
+  *row_id = current_row_id(stream, fetch);
+  if (log && stream->auto_log.on && stream->auto_log.descriptor > 0 && *row_id > 0)
+    return DB_log_add_id_list(stream->instance, stream->auto_log.descriptor, row_id, 1);
+  return 0;
+}
+
+extern "C" VL_ERROR_CODE DB_stream_get_blob_segment(DB_STREAM *stream, int16_t column,
+                                                    int32_t piece_size, int32_t *length,
+                                                    void *buffer)
+{
+  *length = 0;
+  DB_QUERY_FETCH *fetch = stream->query_fetch;
+  if (!fetch || column < 0 || column >= fetch->count || fetch->current < 0 || piece_size <= 0)
+    return -66;
+  const int32_t type = fetch->fetch_types[column];
+  if (type == SQLT_BLOB || type == SQLT_CLOB)
+    return lob_segment(stream, fetch, column, piece_size, length, buffer);
+  if (type != SQLT_LBI)
+    return -66;
+  // A LONG RAW value: its fetched bytes, from where the last piece ended.
+  const int32_t size = fetch->fetch_sizes[column];
+  const int32_t value_length =
+      std::min<int32_t>(fetch->lengths[column][fetch->current], DB_LONG_PIECE_SIZE);
+  int32_t &offset = fetch->lob_offsets[column];
+  const int32_t piece = std::max(0, std::min(piece_size, value_length - offset));
+  std::memcpy(buffer,
+              static_cast<const uint8_t *>(fetch->values[column]) + int64_t{fetch->current} * size +
+                  offset,
+              static_cast<size_t>(piece));
+  offset += piece;
+  *length = piece;
+  return 0;
+}

@@ -1,0 +1,218 @@
+// Client SQL on a stream: described, executed with its parameters and
+// fetched row by row into a row record, large values read in pieces.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "core/instance.h"
+#include "core/stream/stream.h"
+#include "core/tests/captured_log.h"
+#include "core/tests/database/db_test_login.h"
+#include "query/stream_parameters.h"
+#include "vlm_dbquery.h"
+#include "vlm_row.h"
+
+namespace vlmdb::test
+{
+namespace
+{
+
+class StreamQuery : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    db.log = log.get();
+    db.open_test_user();
+    db_execute_ddlsql(db.get(), "DROP TABLE t_query", 0, DB_EXEC_COMMIT);
+    for (const char *sql :
+         {"CREATE TABLE t_query (id INTEGER, small NUMBER(4), f FLOAT, name VARCHAR2(20), born "
+          "DATE, n NVARCHAR2(10), doc CLOB, bin BLOB)",
+          "INSERT INTO t_query VALUES (1, -2, 0.5, 'one', TO_DATE('2001-02-03 04:05:06', "
+          "'YYYY-MM-DD HH24:MI:SS'), 'eins', 'text of one')",
+          "INSERT INTO t_query (id, name) VALUES (2, 'two')",
+          "INSERT INTO t_query (id, name) VALUES (3, 'three')"}) {
+      ASSERT_EQ(db_execute_ddlsql(db.get(), sql, 1, DB_EXEC_COMMIT), 0) << sql << log.text();
+    }
+    // Ten bytes 0 to 9 for the BLOB of row 1.
+    DB_SDA sda;
+    db_sda_init(db.get(), &sda);
+    sda.binds_requested = 1;
+    unsigned char bytes[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    ASSERT_EQ(db_sda_prepare_stmt(&sda, "UPDATE t_query SET bin = :b WHERE id = 1"), 0);
+    ASSERT_EQ(db_sda_bind_by_name(&sda, ":b", bytes, sizeof bytes, SQLT_BIN, nullptr, nullptr), 0);
+    ASSERT_EQ(db_sda_execute_stmt(&sda, 1, DB_EXEC_COMMIT), 0);
+    db_sda_free(&sda);
+    ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "q", VL_STREAM_SPEC{}), 0);
+  }
+  void TearDown() override
+  {
+    VLS_free_row_pointers(&row);
+    DB_stream_free(stream);
+    std::free(stream);
+  }
+  // Prepares, describes and executes sql; the row record gets its columns.
+  void query(const char *sql, const VL_REGINFO *registration = nullptr)
+  {
+    ASSERT_EQ(DB_stream_prepare_sql(stream, sql, 0), 0) << log.text();
+    VL_COLUMN_DEF *columns = nullptr;
+    ASSERT_EQ(DB_stream_describe_sql(stream, registration, &row.num_columns, &columns, nullptr), 0)
+        << log.text();
+    row.columns = columns;
+    ASSERT_EQ(VLS_allocate_row_pointers(&row, 60000), 0);
+    ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << log.text();
+  }
+  int32_t fetch()
+  {
+    int16_t shape = 0;
+    return DB_stream_fetch_row(stream, 0, row.values, row.indicators, &shape, &row_id);
+  }
+  std::vector<int32_t> ids_fetched()
+  {
+    std::vector<int32_t> ids;
+    int32_t status;
+    while ((status = fetch()) == 0)
+      ids.push_back(*static_cast<int32_t *>(row.values[0]));
+    EXPECT_EQ(status, -4);
+    return ids;
+  }
+  std::string segments(int16_t column, int32_t piece)
+  {
+    std::string out;
+    std::vector<char> buffer(piece);
+    for (int32_t length = 0;;) {
+      EXPECT_EQ(DB_stream_get_blob_segment(stream, column, piece, &length, buffer.data()), 0);
+      out += "[" + std::string(buffer.data(), length) + "]";
+      if (length < piece)
+        return out;
+    }
+  }
+
+  CapturedLog log;
+  Instance db;
+  DB_STREAM *stream = nullptr;
+  Row_Pointers row{};
+  int32_t row_id = 0;
+};
+
+TEST_F(StreamQuery, ColumnsArriveInTheirRowStorage)
+{
+  query("SELECT id, small, f, name, born, n, doc FROM t_query ORDER BY id");
+  ASSERT_EQ(row.num_columns, 7);
+  EXPECT_EQ(row.columns[0].vlm_type, VL_COLUMN_INT32);
+  EXPECT_EQ(row.columns[1].vlm_type, VL_COLUMN_INT16);
+  EXPECT_EQ(row.columns[3].vlm_type, VL_COLUMN_STRING);
+  EXPECT_EQ(row.columns[5].vlm_type, VL_COLUMN_NSTRING);
+  EXPECT_EQ(row.columns[6].vlm_type, VL_COLUMN_CLOB);
+
+  ASSERT_EQ(fetch(), 0) << log.text();
+  EXPECT_EQ(*static_cast<int32_t *>(row.values[0]), 1);
+  EXPECT_EQ(*static_cast<int16_t *>(row.values[1]), -2);
+  EXPECT_EQ(*static_cast<double *>(row.values[2]), 0.5);
+  EXPECT_STREQ(static_cast<char *>(row.values[3]), "one");
+  const auto *born = static_cast<struct tm *>(row.values[4]);
+  EXPECT_EQ(born->tm_year, 101);
+  EXPECT_EQ(born->tm_mday, 3);
+  EXPECT_EQ(born->tm_sec, 6);
+  const auto *n = static_cast<uint16_t *>(row.values[5]);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t *>(n)), u"eins");
+  EXPECT_EQ(static_cast<VL_BLOB_INFO *>(row.values[6])->blob_length, -1);
+  EXPECT_EQ(row_id, -1);
+
+  ASSERT_EQ(fetch(), 0);
+  EXPECT_EQ(row.indicators[0], 2);
+  EXPECT_STREQ(static_cast<char *>(row.values[3]), "two");
+  for (int i : {1, 2, 4, 5, 6})
+    EXPECT_EQ(row.indicators[i], 1) << i;
+  ASSERT_EQ(fetch(), 0);
+  EXPECT_EQ(fetch(), -4);
+  EXPECT_EQ(fetch(), -4);
+}
+
+TEST_F(StreamQuery, LargeValuesComeInPieces)
+{
+  query("SELECT bin, doc FROM t_query WHERE id = 1");
+  ASSERT_EQ(fetch(), 0) << log.text();
+  std::string expected;
+  for (const char *piece : {"\x00\x01\x02\x03", "\x04\x05\x06\x07", "\x08\x09"})
+    expected += "[" + std::string(piece, piece[0] == 8 ? 2 : 4) + "]";
+  EXPECT_EQ(segments(0, 4), expected);
+  EXPECT_EQ(segments(0, 4), expected); // the value starts again
+  std::u16string text = u"text of one";
+  std::string bytes(reinterpret_cast<const char *>(text.data()), text.size() * 2);
+  EXPECT_EQ(segments(1, 100), "[" + bytes + "]");
+  int32_t length = 0;
+  char buffer[8];
+  EXPECT_EQ(DB_stream_get_blob_segment(stream, 5, 8, &length, buffer), -66);
+}
+
+TEST_F(StreamQuery, ParametersAreBoundAndBoundAgainAtReexecution)
+{
+  int32_t above = 1;
+  VL_INPUT_DESC description{};
+  description.vlm_type = VL_COLUMN_INT32;
+  void *values[] = {&above};
+  DB_stream_set_parameter_info(stream, 1, &description, values);
+  VL_REGINFO registration{};
+  registration.flags = 0x1 | 0x2;
+  std::strcpy(registration.rowid_column, "ID");
+  query("SELECT id, name FROM t_query WHERE id > ? ORDER BY id", &registration);
+  EXPECT_EQ(row.columns[0].row_id_type, 1);
+  EXPECT_EQ(row.columns[1].row_id_type, 3);
+  ASSERT_EQ(fetch(), 0) << log.text();
+  EXPECT_EQ(row_id, 2);
+
+  above = 2; // a re-execution starts again with the new value
+  ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << log.text();
+  EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{3}));
+  above = 0;
+  ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{1, 2, 3}));
+}
+
+TEST_F(StreamQuery, SmallArraysAreFetchedOneAfterAnother)
+{
+  DB_stream_free(stream);
+  std::free(stream);
+  VL_STREAM_SPEC spec{};
+  spec.max_array_size = 2;
+  ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "q", spec), 0);
+  query("SELECT id FROM t_query ORDER BY id");
+  EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{1, 2, 3}));
+}
+
+TEST_F(StreamQuery, APendingLogFileDataIdIsBound)
+{
+  db->lf_data_id_pending = 1;
+  db->lf_data_id = 3;
+  query("SELECT id FROM t_query WHERE id = :lf_data_id");
+  EXPECT_EQ(db->lf_data_id_pending, 0);
+  EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{3}));
+}
+
+TEST_F(StreamQuery, AStatementWithoutRowsRunsOnceAtExecution)
+{
+  query("UPDATE t_query SET name = 'changed' WHERE id = 2");
+  EXPECT_EQ(row.num_columns, 0);
+  EXPECT_EQ(fetch(), -4);
+  query("SELECT id FROM t_query WHERE name = 'changed'");
+  EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{2}));
+}
+
+TEST_F(StreamQuery, AFailedExecutionIsRecordedOnTheStream)
+{
+  ASSERT_EQ(DB_stream_prepare_sql(stream, "SELECT 1 / (id - 2) FROM t_query ORDER BY id", 0), 0);
+  VL_COLUMN_DEF *columns = nullptr;
+  int16_t count = 0;
+  ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &count, &columns, nullptr), 0);
+  EXPECT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), -51);
+  EXPECT_EQ(DB_stream_get_xerr(stream).vlm_error, -51);
+  EXPECT_NE(log.text().find("db_execute_sql OCI Execute Error"), std::string::npos);
+}
+
+} // namespace
+} // namespace vlmdb::test
