@@ -24,6 +24,17 @@ extern "C" {
 VL_ERROR_CODE DB_registered_table_get_max_rowid(DB_INSTANCE *instance,
                                                 const VL_REGINFO *registration, uint32_t *max_id);
 
+/* The column by which the registered table's rows are found in queries,
+ * copied into column (DB_COLUMN_NAME_SIZE bytes): a system-maintained
+ * row-id column; else a user-maintained one whose type is a 16- or 32-bit
+ * integer or a number of 38 digits; else the layer's spatial column; else
+ * the raster column. 0; -186 when the table has none of them; -66 for an
+ * owner, table or row-id column that is not a plain identifier; the
+ * failures of the describe and of the layer and raster look-ups. */
+VL_ERROR_CODE DB_registered_table_get_row_query_column(DB_INSTANCE *instance,
+                                                       const VL_REGINFO *registration,
+                                                       char *column);
+
 /* A version read by owner (any case; stored in capitals) and name, or by
  * id. The record is filled with the row: NULL texts empty, a NULL parent
  * id 0, the creation time as local time. 0; -126 no such version; -37 no

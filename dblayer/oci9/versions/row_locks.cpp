@@ -18,6 +18,16 @@ int32_t DB_row_lock_remove_by_ids(DB_STREAM *, int32_t, const int32_t *, int32_t
   return -83;
 }
 
+int32_t db_row_lock_add_by_query(DB_STREAM *, const char *, const char *)
+{
+  return -83;
+}
+
+int32_t DB_row_lock_remove_by_query(DB_STREAM *, const char *, const char *)
+{
+  return -83;
+}
+
 int32_t DB_row_lock_flush(DB_STREAM *)
 {
   return -83;

@@ -35,6 +35,10 @@ int32_t DB_row_lock_add(DB_STREAM *stream, int32_t count, const int32_t *row_ids
                         const char *user, int32_t *conflicts);
 int32_t DB_row_lock_remove_by_ids(DB_STREAM *stream, int32_t count, const int32_t *row_ids,
                                   int32_t state_id, const char *user, int32_t *conflicts);
+// Adds (removes) the user's locks on the rows a query selects: the row ids
+// of the tables (null: the stream's table) under the condition.
+int32_t db_row_lock_add_by_query(DB_STREAM *stream, const char *tables, const char *where);
+int32_t DB_row_lock_remove_by_query(DB_STREAM *stream, const char *tables, const char *where);
 // Writes the pending adds and removes.
 int32_t DB_row_lock_flush(DB_STREAM *stream);
 // The stream's row-locking mask: 0, or -65 for a null output.

@@ -7,8 +7,9 @@
 //   3 attribute buffers              12 query state (filters)
 //   4 feature array                  13 versioned-edit context
 //   5 compressed feature             14 with free_buffers: fetch buffers
-//   6 feature, business-row, delete  15 row-lock statement
-//     and feature-LOB statements     16 running extent
+//   6 feature, business-row, delete, 15 row-lock statement
+//     feature-LOB and update         16 running extent
+//     statements
 //   7 points-only, attribute and     17 raster state and statements
 //     describe statements            18 the connection's work texts
 //   8 drain pending long fetches     19 XML handle
@@ -28,6 +29,7 @@
 #include "query/stream_auto_log.h"
 #include "rows/inserts/insert_array.h"
 #include "rows/lobs/anno_companions.h"
+#include "rows/updates/update_state.h"
 #include "rows/values/row_values.h"
 #include "versions/row_locks.h"
 #include "vlm_dbnames.h"
@@ -195,6 +197,7 @@ struct DB_STREAM {
   int32_t added_row_id_column; // the query added the row-id column
   DB_AUTO_LOG auto_log;
   DB_ROW_LOCK_STATE row_locks;
+  DB_STREAM_UPDATE update; // the UPDATE of update streams
 
   // The state read of the stream's versioned tables, a record the worker
   // keeps (null without one), and the request a state read's text makes

@@ -10,6 +10,7 @@
 #include "query/query_fetch.h"
 #include "query/stream_parameters.h"
 #include "rows/state_updates/state_update.h"
+#include "rows/updates/update_state.h"
 #include "rows/values/row_write_release.h"
 
 namespace
@@ -111,6 +112,7 @@ VL_ERROR_CODE DB_stream_init(DB_STREAM **out, DB_INSTANCE *instance, const char 
   db_LOB_initialize(instance, &stream->feature_lob);
   db_reset_SQLstring_texts(instance);
   stream->instance = instance;
+  db_stream_update_init(stream);
   db_stream_misc_cursors_init(stream);
   return 0;
 }
@@ -129,6 +131,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
                             &stream->feature_lob.statement, &stream->insert}) {
     db_sda_free(statement);
   }
+  db_stream_update_release(stream);
   for (DB_SDA *statement :
        {&stream->points_only, &stream->attribute, &stream->attribute2, &stream->describe}) {
     db_sda_free(statement);
