@@ -28,3 +28,9 @@ int32_t db_execute_insert_row_feature(DB_STREAM *stream, int32_t *feature_id);
 int32_t db_allocate_insert_feature_array(DB_STREAM *stream);
 int32_t db_buffer_feature(DB_STREAM *stream, int32_t *feature_id);
 int32_t db_execute_features(DB_STREAM *stream);
+// Updates of existing features: the feature rows of count ROWIDs (18
+// characters apart) and their ids given the shape, with their grid index
+// rows replaced; first_time 0 prepares again for a new count.
+int32_t db_init_update_features(DB_STREAM *stream, int32_t first_time, void *shape, int32_t count,
+                                const char *rowids, const int32_t *feature_ids);
+int32_t db_execute_update_features(DB_STREAM *stream, int32_t count, const int32_t *feature_ids);

@@ -24,3 +24,14 @@ int32_t db_table_get_xml_id_range(DB_INSTANCE *, int32_t, const VL_COLUMN_DEF *,
 {
   return -83;
 }
+
+int32_t db_init_update_xml(DB_STREAM *, int32_t, const int16_t *)
+{
+  return -83;
+}
+
+int32_t db_execute_update_xml(DB_STREAM *, const int16_t *, void *const *, int32_t, int32_t,
+                              const int32_t *)
+{
+  return -83;
+}

@@ -28,3 +28,9 @@ int32_t db_execute_insert_xml(DB_STREAM *stream, const int16_t *indicators, void
 // a negative status.
 int32_t db_table_get_xml_id_range(DB_INSTANCE *instance, int32_t xml_column_id,
                                   const VL_COLUMN_DEF *column, int32_t count);
+// Updates of existing documents: prepared for rows documents, then the
+// documents of doc_ids given the value of update column xml_column (NULL
+// by its indicator).
+int32_t db_init_update_xml(DB_STREAM *stream, int32_t rows, const int16_t *indicators);
+int32_t db_execute_update_xml(DB_STREAM *stream, const int16_t *indicators, void *const *values,
+                              int32_t xml_column, int32_t rows, const int32_t *doc_ids);

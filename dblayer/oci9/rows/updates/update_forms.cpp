@@ -7,6 +7,7 @@
 
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
+#include "rows/updates/update_statement.h"
 #include "rows/updates/update_texts.h"
 #include "vlm_row.h"
 
@@ -15,7 +16,6 @@ namespace
 
 // Layer flags of shapes that are more than single points.
 constexpr int32_t kNotPointsOnly = 0x6c001d;
-constexpr int32_t kWhereBatch = 100;
 
 const char *const kPointConstructor = "MDSYS.SDO_GEOMETRY(:gtype1,:srid1,:point,NULL,NULL)";
 const char *const kShapeConstructor =
@@ -107,20 +107,6 @@ bool has_lob_columns(const DB_STREAM *stream)
   return stream->blobs.lob_count > 0;
 }
 
-// An XML column is written when the stream has XML columns, flags were
-// given, and its flag is set or it is not one of the stream's XML columns.
-bool writes_xml(const DB_STREAM *stream, const int32_t *xml_flags, int32_t k)
-{
-  const DB_STREAM_UPDATE &update = stream->update;
-  if (update.xml_count == 0 || !xml_flags)
-    return false;
-  for (int32_t x = 0; x < update.xml_count; ++x) {
-    if (update.xml_columns[x].column_index == k)
-      return xml_flags[x] != 0;
-  }
-  return true;
-}
-
 // The CAD data of an annotation layer is written into the rows the UPDATE
 // returns.
 void return_companion_rows(const DB_STREAM *stream, std::string &sql)
@@ -145,7 +131,7 @@ template <typename Build> int32_t build(DB_STREAM *stream, char **text, Build bo
 
 int32_t S_gen_update_where_stmt(DB_STREAM *stream, char **text)
 {
-  const int32_t status = build(stream, text, [&] {
+  return build(stream, text, [&] {
     SetList set(stream, db_update_target_name(stream));
     for (int32_t k = 0; k < stream->row_values.column_count; ++k) {
       if (type_of(stream, k) == VL_COLUMN_SHAPE && stream->sdo.on)
@@ -160,14 +146,6 @@ int32_t S_gen_update_where_stmt(DB_STREAM *stream, char **text)
     return_companion_rows(stream, sql);
     return sql;
   });
-  if (status != 0 || !has_lob_columns(stream))
-    return status;
-  if (int32_t lob_status = S_gen_LOB_update_stmt(stream, 0, kWhereBatch); lob_status != 0) {
-    std::free(*text);
-    *text = nullptr;
-    return lob_status;
-  }
-  return 0;
 }
 
 int32_t S_gen_update_join_stmt(DB_STREAM *stream, char **text)
@@ -202,7 +180,7 @@ int32_t S_gen_update_row_stmt(DB_STREAM *stream, int32_t include_shape, const in
   *text = nullptr;
   if (!row_id_column || !db_is_plain_identifier(row_id_column, DB_COLUMN_NAME_SIZE))
     return -66;
-  const int32_t status = build(stream, text, [&] {
+  return build(stream, text, [&] {
     SetList set(stream, db_update_target_name(stream));
     const int32_t n = stream->row_values.column_count;
     for (int32_t k = 0; k < n - 1; ++k) {
@@ -212,7 +190,7 @@ int32_t S_gen_update_row_stmt(DB_STREAM *stream, int32_t include_shape, const in
           set.geometry(k, false);
         else if (include_shape)
           set.bind(k);
-      } else if (type != VL_COLUMN_XML || writes_xml(stream, xml_flags, k)) {
+      } else if (type != VL_COLUMN_XML || db_update_writes_xml(stream, xml_flags, k)) {
         set.bind(k);
       }
     }
@@ -224,14 +202,6 @@ int32_t S_gen_update_row_stmt(DB_STREAM *stream, int32_t include_shape, const in
     return_companion_rows(stream, sql);
     return sql;
   });
-  if (status != 0 || !has_lob_columns(stream))
-    return status;
-  if (int32_t lob_status = S_gen_LOB_update_stmt(stream, state, 1); lob_status != 0) {
-    std::free(*text);
-    *text = nullptr;
-    return lob_status;
-  }
-  return 0;
 }
 
 int32_t S_gen_update_by_rowid_stmt(DB_STREAM *stream, int32_t rowid_count, int32_t include_shape,
@@ -254,7 +224,7 @@ int32_t S_gen_update_by_rowid_stmt(DB_STREAM *stream, int32_t rowid_count, int32
           set.geometry(k, false);
         else if (include_shape)
           set.bind(k);
-      } else if (type != VL_COLUMN_XML || writes_xml(stream, xml_flags, k)) {
+      } else if (type != VL_COLUMN_XML || db_update_writes_xml(stream, xml_flags, k)) {
         set.bind(k);
       }
     }

@@ -13,24 +13,25 @@
 struct DB_STREAM;
 
 // The UPDATE of the rows the stream's where clause selects (every row
-// without one). With LOB columns the row-id pre-selection is prepared for
-// batches of 100.
+// without one).
 int32_t S_gen_update_where_stmt(DB_STREAM *stream, char **text);
 // The UPDATE of the layer table's rows selected by the where clause joined
 // with the feature table, aliased by the spatial column's name.
 int32_t S_gen_update_join_stmt(DB_STREAM *stream, char **text);
 // The UPDATE of one row by its row-id column (the last update column),
 // with `state` also by VLM_STATE_ID. xml_flags (one per XML column of the
-// stream, or null) chooses the XML columns written. With LOB columns the
-// row-id pre-selection is prepared for one row.
+// stream, or null) chooses the XML columns written.
 int32_t S_gen_update_row_stmt(DB_STREAM *stream, int32_t include_shape, const int32_t *xml_flags,
                               int32_t state, const char *row_id_column, char **text);
 // The UPDATE of rows given by count ROWIDs (":row1"...).
 int32_t S_gen_update_by_rowid_stmt(DB_STREAM *stream, int32_t rowid_count, int32_t include_shape,
                                    const int32_t *xml_flags, char **text);
 // Prepares and binds the row-id pre-selection of the stream's LOB columns
-// on the last LOB column's record, every LOB column's locators made for
-// array_size rows. 0; -12; -66; the prepare's status; -51 (recorded).
+// (the rows of the stream's where text) on the last LOB column's record,
+// every LOB column's locators made for array_size rows; a where text that
+// names the row by the last update column's placeholder binds it to that
+// column's value, and one with ":i<n>" parameters binds their values. 0; -12; -66; the prepare's
+// status; -51 (recorded).
 int32_t S_gen_LOB_update_stmt(DB_STREAM *stream, int32_t state, int32_t array_size);
 
 // The rows that already have a feature or an XML document.
