@@ -5,8 +5,10 @@
 // session: the same ids written into plain id tables by the OCI layer's
 // array insert of 100 rows an execution (each committed, as a log file's
 // batches are), COUNT(DISTINCT) on the first, and the union's own
-// INSERT ... SELECT block run directly on those tables. Prints the times
-// and the ratios to the baselines.
+// INSERT ... SELECT block run directly on those tables. Both ways take
+// turns (a call of ids each; the unions twice, each way first once), so
+// that the load of the machine and the server's checkpoints fall on both.
+// Prints the times and the ratios to the baselines.
 //
 // Usage: vlmlogfiles-bench USER [ids], the login's password on standard
 // input; connects through the libpq environment (eval "$(scripts/pg-cluster
@@ -78,60 +80,117 @@ void drop_log_files(DB_INSTANCE *instance)
   }
 }
 
-double log_adds(DB_INSTANCE *instance, const std::vector<int32_t> &ids, const char *name)
+// Times of the same work done both ways.
+struct Times {
+  double plain = 0;
+  double log = 0;
+};
+
+// A log file written through DB_log_add_id_list; every step's time is
+// added to `seconds`.
+class LogWriter
 {
-  VL_LOGINFO loginfo{};
-  std::snprintf(loginfo.logfile_name, sizeof loginfo.logfile_name, "%s", name);
-  std::snprintf(loginfo.table_name, sizeof loginfo.table_name, "%s", kTable);
-  loginfo.flags = DB_LOG_TABLE_TARGET;
-  VL_LOG descriptor = 0;
-  const auto start = Clock::now();
-  if (DB_log_open(instance, &loginfo, DB_LOG_OPEN_NEW, &descriptor) != 0)
-    fail(std::string("cannot create log file ") + name + ": " + instance->error.err_msg1);
-  if (!(loginfo.flags & DB_LOG_STANDALONE_TABLE))
-    fail(std::string(name) + " did not get a standalone id table");
+public:
+  LogWriter(DB_INSTANCE *instance, const char *name, double &seconds)
+      : instance_(instance), seconds_(seconds)
+  {
+    VL_LOGINFO loginfo{};
+    std::snprintf(loginfo.logfile_name, sizeof loginfo.logfile_name, "%s", name);
+    std::snprintf(loginfo.table_name, sizeof loginfo.table_name, "%s", kTable);
+    loginfo.flags = DB_LOG_TABLE_TARGET;
+    const auto start = Clock::now();
+    if (DB_log_open(instance, &loginfo, DB_LOG_OPEN_NEW, &descriptor_) != 0)
+      fail(std::string("cannot create log file ") + name + ": " + instance->error.err_msg1);
+    seconds_ += seconds_since(start);
+    if (!(loginfo.flags & DB_LOG_STANDALONE_TABLE))
+      fail(std::string(name) + " did not get a standalone id table");
+  }
+  void add(const int32_t *ids, int32_t count)
+  {
+    const auto start = Clock::now();
+    if (DB_log_add_id_list(instance_, descriptor_, ids, count) != 0)
+      fail(std::string("adds: ") + instance_->error.err_msg1);
+    seconds_ += seconds_since(start);
+  }
+  void close()
+  {
+    const auto start = Clock::now();
+    if (DB_log_close(instance_, descriptor_) != 0)
+      fail("close");
+    seconds_ += seconds_since(start);
+  }
+
+private:
+  DB_INSTANCE *instance_;
+  double &seconds_;
+  VL_LOG descriptor_ = 0;
+};
+
+// A plain id table written by the OCI layer's array insert of 100 ids an
+// execution, each committed (as a log file commits each batch); every
+// step's time is added to `seconds`.
+class PlainWriter
+{
+public:
+  PlainWriter(DB_INSTANCE *instance, const char *table, double &seconds) : seconds_(seconds)
+  {
+    db_execute_ddlsql(instance, (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_COMMIT);
+    const auto start = Clock::now();
+    if (db_execute_ddlsql(
+            instance,
+            (std::string("CREATE TABLE ") + table + " (vlm_row_id INTEGER NOT NULL)").c_str(), 0,
+            DB_EXEC_COMMIT) != 0) {
+      fail(std::string("cannot create ") + table);
+    }
+    db_sda_init(instance, &sda_);
+    sda_.binds_requested = 1;
+    const std::string insert = std::string("INSERT INTO ") + table + " (vlm_row_id) VALUES (:id)";
+    if (db_sda_prepare_stmt(&sda_, insert.c_str()) != 0 ||
+        db_sda_bind_by_name(&sda_, ":id", batch_.data(), 4, SQLT_INT, nullptr, nullptr) != 0) {
+      fail("baseline binds");
+    }
+    seconds_ += seconds_since(start);
+  }
+  ~PlainWriter()
+  {
+    db_sda_free(&sda_);
+  }
+  PlainWriter(const PlainWriter &) = delete;
+  PlainWriter &operator=(const PlainWriter &) = delete;
+
+  void add(const int32_t *ids, int32_t n)
+  {
+    const auto start = Clock::now();
+    for (int32_t first = 0; first < n; first += kBatchSize) {
+      const int32_t count = n - first < kBatchSize ? n - first : kBatchSize;
+      for (int32_t j = 0; j < count; ++j)
+        batch_[static_cast<size_t>(j)] = ids[first + j];
+      if (db_sda_execute_stmt(&sda_, count, DB_EXEC_COMMIT) != 0)
+        fail("baseline execution");
+    }
+    seconds_ += seconds_since(start);
+  }
+
+private:
+  double &seconds_;
+  DB_SDA sda_;
+  std::vector<int32_t> batch_ = std::vector<int32_t>(kBatchSize);
+};
+
+// The ids written both ways, a call of 10,000 at a time each in turn, so
+// that both meet the same load on the machine and the server.
+void adds(DB_INSTANCE *instance, const std::vector<int32_t> &ids, const char *log_name,
+          const char *table, Times &times)
+{
+  PlainWriter plain(instance, table, times.plain);
+  LogWriter log(instance, log_name, times.log);
   const int32_t n = static_cast<int32_t>(ids.size());
   for (int32_t first = 0; first < n; first += kCallSize) {
     const int32_t count = n - first < kCallSize ? n - first : kCallSize;
-    if (DB_log_add_id_list(instance, descriptor, ids.data() + first, count) != 0)
-      fail(std::string("adds: ") + instance->error.err_msg1);
+    plain.add(ids.data() + first, count);
+    log.add(ids.data() + first, count);
   }
-  if (DB_log_close(instance, descriptor) != 0)
-    fail("close");
-  return seconds_since(start);
-}
-
-// The OCI layer's array insert of 100 ids an execution, each committed.
-double oci_adds(DB_INSTANCE *instance, const std::vector<int32_t> &ids, const char *table)
-{
-  db_execute_ddlsql(instance, (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_COMMIT);
-  const auto start = Clock::now();
-  if (db_execute_ddlsql(
-          instance,
-          (std::string("CREATE TABLE ") + table + " (vlm_row_id INTEGER NOT NULL)").c_str(), 0,
-          DB_EXEC_COMMIT) != 0) {
-    fail(std::string("cannot create ") + table);
-  }
-  DB_SDA sda;
-  db_sda_init(instance, &sda);
-  sda.binds_requested = 1;
-  std::vector<int32_t> batch(kBatchSize);
-  const std::string insert = std::string("INSERT INTO ") + table + " (vlm_row_id) VALUES (:id)";
-  if (db_sda_prepare_stmt(&sda, insert.c_str()) != 0 ||
-      db_sda_bind_by_name(&sda, ":id", batch.data(), 4, SQLT_INT, nullptr, nullptr) != 0) {
-    fail("baseline binds");
-  }
-  const int32_t n = static_cast<int32_t>(ids.size());
-  for (int32_t first = 0; first < n; first += kBatchSize) {
-    const int32_t count = n - first < kBatchSize ? n - first : kBatchSize;
-    for (int32_t j = 0; j < count; ++j)
-      batch[static_cast<size_t>(j)] = ids[static_cast<size_t>(first + j)];
-    if (db_sda_execute_stmt(&sda, count, DB_EXEC_COMMIT) != 0)
-      fail("baseline execution");
-  }
-  const double seconds = seconds_since(start);
-  db_sda_free(&sda);
-  return seconds;
+  log.close();
 }
 
 int32_t log_count(DB_INSTANCE *instance, const char *name)
@@ -154,28 +213,64 @@ uint32_t plain_count(DB_INSTANCE *instance, const char *table)
   return count;
 }
 
+template <typename F> double timed(F &&run)
+{
+  const auto start = Clock::now();
+  run();
+  return seconds_since(start);
+}
+
+// The union's INSERT ... SELECT run directly on the plain tables, the
+// result table's creation included.
 double plain_union(DB_INSTANCE *instance)
 {
   const char *const result = kPlainTables[2];
   db_execute_ddlsql(instance, (std::string("DROP TABLE ") + result).c_str(), 0, DB_EXEC_COMMIT);
   const std::string statement = db_log_combine_statement(
       DB_LOG_UNION, {result, false, 0}, {kPlainTables[0], false, 0}, {kPlainTables[1], false, 0});
-  const auto start = Clock::now();
-  if (db_execute_ddlsql(
-          instance,
-          (std::string("CREATE TABLE ") + result + " (vlm_row_id INTEGER NOT NULL)").c_str(), 0,
-          DB_EXEC_COMMIT) != 0 ||
-      db_execute_ddlsql(instance, statement.c_str(), 0, DB_EXEC_COMMIT) != 0) {
-    fail("baseline union");
-  }
-  return seconds_since(start);
+  return timed([&] {
+    if (db_execute_ddlsql(
+            instance,
+            (std::string("CREATE TABLE ") + result + " (vlm_row_id INTEGER NOT NULL)").c_str(), 0,
+            DB_EXEC_COMMIT) != 0 ||
+        db_execute_ddlsql(instance, statement.c_str(), 0, DB_EXEC_COMMIT) != 0) {
+      fail("baseline union");
+    }
+  });
 }
 
-template <typename F> double timed(F &&run)
+// The union of the two log files into a new one, after the earlier result
+// is deleted (its id table is then the connection's to reuse).
+double log_union(DB_INSTANCE *instance, int32_t expected)
 {
-  const auto start = Clock::now();
-  run();
-  return seconds_since(start);
+  if (DB_log_delete(instance, kLogNames[2]) != 0)
+    fail("cannot delete the earlier union");
+  int32_t united = 0;
+  const double seconds = timed([&] {
+    if (DB_log_combine(instance, kLogNames[0], kLogNames[1], kLogNames[2], DB_LOG_UNION, &united) !=
+        0) {
+      fail(std::string("union: ") + instance->error.err_msg1);
+    }
+  });
+  if (united != expected)
+    fail("the log file union does not hold the ids of both");
+  return seconds;
+}
+
+// Two unions each way, in turns (baseline first, then the log file first).
+Times unions(DB_INSTANCE *instance, int32_t expected)
+{
+  Times times;
+  for (int round = 0; round < 2; ++round) {
+    if (round == 0)
+      times.plain += plain_union(instance);
+    times.log += log_union(instance, expected);
+    if (round == 1)
+      times.plain += plain_union(instance);
+    if (plain_count(instance, kPlainTables[2]) != static_cast<uint32_t>(expected))
+      fail("the plain union does not hold the ids of both");
+  }
+  return times;
 }
 
 } // namespace
@@ -204,41 +299,30 @@ int main(int argc, char **argv)
   drop_log_files(instance);
 
   const std::vector<int32_t> ids[2] = {ids_of(0, n), ids_of(1, n)};
-  const double plain_adds =
-      oci_adds(instance, ids[0], kPlainTables[0]) + oci_adds(instance, ids[1], kPlainTables[1]);
-  const double adds =
-      log_adds(instance, ids[0], kLogNames[0]) + log_adds(instance, ids[1], kLogNames[1]);
+  Times added;
+  adds(instance, ids[0], kLogNames[0], kPlainTables[0], added);
+  adds(instance, ids[1], kLogNames[1], kPlainTables[1], added);
 
   uint32_t plain = 0;
   int32_t counted = 0;
-  const double plain_counting = timed([&] { plain = plain_count(instance, kPlainTables[0]); });
-  const double counting = timed([&] { counted = log_count(instance, kLogNames[0]); });
+  Times counting;
+  counting.plain = timed([&] { plain = plain_count(instance, kPlainTables[0]); });
+  counting.log = timed([&] { counted = log_count(instance, kLogNames[0]); });
   if (counted != n || plain != static_cast<uint32_t>(n))
     fail("counts differ from the ids added");
 
-  const double plain_combine = plain_union(instance);
-  int32_t united = 0;
-  const double combine = timed([&] {
-    if (DB_log_combine(instance, kLogNames[0], kLogNames[1], kLogNames[2], DB_LOG_UNION, &united) !=
-        0) {
-      fail(std::string("union: ") + instance->error.err_msg1);
-    }
-  });
-  const int32_t expected = n + n / 2;
-  if (united != expected ||
-      plain_count(instance, kPlainTables[2]) != static_cast<uint32_t>(expected))
-    fail("the unions do not hold the ids of both");
+  const Times united = unions(instance, n + n / 2);
 
-  std::printf("ids: %d per log file, in calls of %d\n", n, kCallSize);
-  std::printf("OCI array insert, 100 a run (baseline): %.3f s\n", plain_adds);
-  std::printf("log file adds:                          %.3f s  ratio %.2f (target 1.3)\n", adds,
-              adds / plain_adds);
-  std::printf("COUNT(DISTINCT) (baseline):             %.3f s\n", plain_counting);
-  std::printf("log file count:                         %.3f s  ratio %.2f\n", counting,
-              counting / plain_counting);
-  std::printf("union INSERT ... SELECT (baseline):     %.3f s\n", plain_combine);
-  std::printf("log file union:                         %.3f s  ratio %.2f (target 1.2)\n", combine,
-              combine / plain_combine);
+  std::printf("ids: %d per log file, in calls of %d (both ways in turns)\n", n, kCallSize);
+  std::printf("OCI array insert, 100 a run (baseline): %.3f s\n", added.plain);
+  std::printf("log file adds:                          %.3f s  ratio %.2f (target 1.3)\n",
+              added.log, added.log / added.plain);
+  std::printf("COUNT(DISTINCT) (baseline):             %.3f s\n", counting.plain);
+  std::printf("log file count:                         %.3f s  ratio %.2f\n", counting.log,
+              counting.log / counting.plain);
+  std::printf("2 unions INSERT ... SELECT (baseline):  %.3f s\n", united.plain);
+  std::printf("2 log file unions:                      %.3f s  ratio %.2f (target 1.2)\n",
+              united.log, united.log / united.plain);
 
   drop_log_files(instance);
   for (const char *table : kPlainTables)
