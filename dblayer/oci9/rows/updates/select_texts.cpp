@@ -44,23 +44,11 @@ std::string selected_table(const DB_STREAM *stream, int32_t include_shape)
   return db_update_target_name(stream);
 }
 
-template <typename Build> int32_t build(const DB_STREAM *stream, char **text, Build body)
-{
-  *text = nullptr;
-  if (!db_update_names_are_plain(stream))
-    return -66;
-  try {
-    return db_update_text_out(body(), text);
-  } catch (const std::bad_alloc &) {
-    return -12;
-  }
-}
-
 } // namespace
 
 int32_t S_gen_select_existing_features_stmt(DB_STREAM *stream, int32_t include_shape, char **text)
 {
-  return build(stream, text, [&] {
+  return db_update_build_text(stream, text, [&] {
     const DB_STREAM_UPDATE &update = stream->update;
     const std::string t = selected_table(stream, include_shape);
     const std::string s = stream->spatial_column;
@@ -110,7 +98,7 @@ int32_t S_gen_select_feature_rowids_stmt(DB_STREAM *stream, int32_t fid_count, c
     *text = nullptr;
     return -66;
   }
-  return build(stream, text, [&] {
+  return db_update_build_text(stream, text, [&] {
     const std::string s = stream->spatial_column;
     std::string sql = "SELECT " + s + ".ROWID ";
     sql += " FROM " + db_update_feature_table_name(stream) + " " + s + " ";
@@ -130,7 +118,7 @@ int32_t S_gen_select_null_column_stmt(DB_STREAM *stream, int32_t include_shape, 
     *text = nullptr;
     return -66;
   }
-  return build(stream, text, [&] {
+  return db_update_build_text(stream, text, [&] {
     const std::string table = include_shape ? selected_table(stream, include_shape)
                                             : xml_table_name(update.xml_columns[xml_column]);
     std::string sql = "SELECT ROWID FROM " + table + " WHERE ";
@@ -145,7 +133,7 @@ int32_t S_gen_select_null_column_stmt(DB_STREAM *stream, int32_t include_shape, 
 
 int32_t S_gen_select_non_existent_features_stmt(DB_STREAM *stream, char **text)
 {
-  return build(stream, text, [&] {
+  return db_update_build_text(stream, text, [&] {
     const std::string t = db_update_layer_table_name(stream);
     const std::string s = stream->spatial_column;
     std::string sql = "SELECT " + t + ".ROWID FROM " + t + ", " +

@@ -115,23 +115,11 @@ void return_companion_rows(const DB_STREAM *stream, std::string &sql)
     sql += " RETURNING ROWID INTO :row_id";
 }
 
-template <typename Build> int32_t build(DB_STREAM *stream, char **text, Build body)
-{
-  *text = nullptr;
-  if (!db_update_names_are_plain(stream))
-    return -66;
-  try {
-    return db_update_text_out(body(), text);
-  } catch (const std::bad_alloc &) {
-    return -12;
-  }
-}
-
 } // namespace
 
 int32_t S_gen_update_where_stmt(DB_STREAM *stream, char **text)
 {
-  return build(stream, text, [&] {
+  return db_update_build_text(stream, text, [&] {
     SetList set(stream, db_update_target_name(stream));
     for (int32_t k = 0; k < stream->row_values.column_count; ++k) {
       if (type_of(stream, k) == VL_COLUMN_SHAPE && stream->sdo.on)
@@ -150,7 +138,7 @@ int32_t S_gen_update_where_stmt(DB_STREAM *stream, char **text)
 
 int32_t S_gen_update_join_stmt(DB_STREAM *stream, char **text)
 {
-  return build(stream, text, [&] {
+  return db_update_build_text(stream, text, [&] {
     const std::string t = db_update_layer_table_name(stream);
     const std::string f = db_update_feature_table_name(stream);
     const std::string s = stream->spatial_column;
@@ -180,7 +168,7 @@ int32_t S_gen_update_row_stmt(DB_STREAM *stream, int32_t include_shape, const in
   *text = nullptr;
   if (!row_id_column || !db_is_plain_identifier(row_id_column, DB_COLUMN_NAME_SIZE))
     return -66;
-  return build(stream, text, [&] {
+  return db_update_build_text(stream, text, [&] {
     SetList set(stream, db_update_target_name(stream));
     const int32_t n = stream->row_values.column_count;
     for (int32_t k = 0; k < n - 1; ++k) {
@@ -211,7 +199,7 @@ int32_t S_gen_update_by_rowid_stmt(DB_STREAM *stream, int32_t rowid_count, int32
     *text = nullptr;
     return -66;
   }
-  return build(stream, text, [&] {
+  return db_update_build_text(stream, text, [&] {
     const DB_STREAM_UPDATE &update = stream->update;
     std::string table = db_update_layer_table_name(stream);
     if (update.xml_count > 0)

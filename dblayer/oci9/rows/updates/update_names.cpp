@@ -61,11 +61,20 @@ bool db_update_names_are_plain(const DB_STREAM *stream)
   return true;
 }
 
-int32_t db_update_text_out(const std::string &text, char **out)
+int32_t db_update_build_text(const DB_STREAM *stream, char **text,
+                             const std::function<std::string()> &body)
 {
-  *out = static_cast<char *>(std::malloc(text.size() + 1));
-  if (!*out)
+  *text = nullptr;
+  if (!db_update_names_are_plain(stream))
+    return -66;
+  try {
+    const std::string built = body();
+    *text = static_cast<char *>(std::malloc(built.size() + 1));
+    if (!*text)
+      return -12;
+    std::memcpy(*text, built.c_str(), built.size() + 1);
+    return 0;
+  } catch (const std::bad_alloc &) {
     return -12;
-  std::memcpy(*out, text.c_str(), text.size() + 1);
-  return 0;
+  }
 }

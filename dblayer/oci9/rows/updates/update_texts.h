@@ -8,6 +8,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 
 struct DB_STREAM;
@@ -62,5 +63,7 @@ const char *db_update_feature_key(const DB_STREAM *stream);
 // True when the target, the update columns, the spatial column and the XML
 // columns are plain identifiers.
 bool db_update_names_are_plain(const DB_STREAM *stream);
-// Hands text over as a malloc'd copy: 0 or -12.
-int32_t db_update_text_out(const std::string &text, char **out);
+// Builds a text with body into *text when the stream's names are plain
+// identifiers: 0; -66 (null text); -12.
+int32_t db_update_build_text(const DB_STREAM *stream, char **text,
+                             const std::function<std::string()> &body);

@@ -12,6 +12,7 @@
 
 #include "core/stream/stream.h"
 #include "query/stream_parameters.h"
+#include "rows/inserts/tests/database/row_write_fixture.h"
 #include "rows/logfiles/open_files.h"
 #include "rows/logfiles/tests/database/fixture.h"
 #include "vlm_dblog.h"
@@ -20,16 +21,6 @@
 
 namespace vlmdb::test
 {
-
-inline VL_COLUMN_DEF update_column(const char *name, int32_t type, int32_t size = 0)
-{
-  VL_COLUMN_DEF c{};
-  std::snprintf(c.column_name, sizeof c.column_name, "%s", name);
-  c.vlm_type = type;
-  c.size = size;
-  c.row_id_type = 3;
-  return c;
-}
 
 // A CLOB or BLOB value: UTF-16 units of ASCII text for a CLOB.
 struct LobValue {
@@ -52,11 +43,7 @@ class UpdateTest : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    ensure_dbtune_table();
-    set_keyword("LOGFILE_DEFAULTS", {});
-    set_keyword(keyword_of_test_user(), {});
-    recreate_table_registry();
-    register_table(7, test_user(), "PARCELS", 0x3);
+    prepare_log_file_tests();
   }
   void SetUp() override
   {
