@@ -8,6 +8,11 @@
 #include <fstream>
 #include <string>
 
+#include "gk_coordref.h"
+#include "main/server_connection.h"
+#include "plugins/plugin_service.h"
+#include "vlm_connection_api.h"
+
 extern "C" const char SSA_FUNC_NAMES[SSA_FUNCTION_COUNT][SSA_FUNCTION_NAME_SIZE] = {
     "SSA_init",  "SSA_describe",         "SSA_exec",          "SSA_fetch",
     "SSA_close", "SSA_free_description", "SSA_get_last_error"};
@@ -100,6 +105,8 @@ extern "C" VL_ERROR_CODE VLS_load_ssa(SV_PLUGIN *plugin, const char *home, const
   plugin->ssa_library = library;
   plugin->ssa_loaded = 1;
   snprintf(plugin->ssa_name, sizeof plugin->ssa_name, "%s", name);
+  if (plugin->ssa_coordref == nullptr && GkCoordRefCreate(&plugin->ssa_coordref) != 0)
+    plugin->ssa_coordref = nullptr;
   return 0;
 }
 
@@ -129,6 +136,13 @@ extern "C" VL_ERROR_CODE VLS_unload_ssa(SV_PLUGIN *plugin, VL_ERROR *error)
   if (plugin->ssa_library == nullptr)
     return 0;
   void *library = plugin->ssa_library;
+  GkCoordRefFree(plugin->ssa_coordref);
+  // The shutdown request ends the service thread, which the free joins.
+  if (plugin->ssa_connection != nullptr)
+    VL_connection_free(plugin->ssa_connection);
+  CH_destroy(plugin->ssa_channel);
+  if (plugin->ssa_service != nullptr)
+    SV_service_record_free(plugin->ssa_service);
   *plugin = SV_PLUGIN{};
   if (dlclose(library) != 0) {
     set_error(error, -1, "Plug-in library cannot be closed.", dlerror());

@@ -54,6 +54,9 @@ VL_ERROR_CODE query_rowid_by_uuid(Server_Stream *stream, const char *table, cons
                                   char **uuids, int32_t count, uint32_t *not_found,
                                   VL_LOGINFO *loginfo);
 
+/* Takes `count` row buffers of the connection's pool for the stream. */
+VL_ERROR_CODE stream_get_buffers(Server_Stream *stream, int32_t count);
+
 /* The raster column id of the table's raster column `column` (0 when the
  * look-up fails). */
 VL_ERROR_CODE stream_raster_column_id(struct Server_Connection *conn, Server_Stream *stream,

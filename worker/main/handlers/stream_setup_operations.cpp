@@ -25,6 +25,8 @@ const SV_STREAM_SETUP_OPERATIONS SV_stream_setup_operations_default = {
     stream_close,
     registration_get_by_name,
     stream_raster_column_id,
+    init_SSA,
+    stream_get_buffers,
 };
 
 SV_STREAM_SETUP_OPERATIONS SV_stream_setup_operations = SV_stream_setup_operations_default;

@@ -1,41 +1,95 @@
-/* A plug-in for the loader's tests: every entry point, each answering 0.
- * Built without SSA_get_last_error when TEST_PLUGIN_NO_LAST_ERROR is set. */
+/* A plug-in for the host's tests. SSA_init keeps its connection and a text
+ * input ("fail" makes it fail); SSA_describe gives one integer column "ID";
+ * SSA_exec begins and commits a transaction on the plug-in's own connection;
+ * SSA_fetch gives the rows 1 and 2, then no more. Built without
+ * SSA_get_last_error when TEST_PLUGIN_NO_LAST_ERROR is set. */
+#include <stdlib.h>
 #include <string.h>
 
-int SSA_init(void **handle)
+#include "plugins/ssa_plugin.h"
+#include "vlm_database_api.h"
+
+typedef struct TestPlugin {
+  struct VL_CONNECTION *connection;
+  int32_t rows;
+} TestPlugin;
+
+static char last_error[64] = "no error";
+
+int SSA_init(void **handle, struct VL_CONNECTION *connection, int32_t count, const int32_t *inputs,
+             void **values, int32_t num_columns, const VL_COLUMN_DEF *columns,
+             const SSA_STREAM_INFO *info, VL_COORDREF *coordref)
 {
-  *handle = 0;
+  (void)num_columns, (void)columns, (void)info, (void)coordref;
+  *handle = NULL;
+  if (count > 0 && inputs[0] == 5 && values[0] != NULL && strcmp(values[0], "fail") == 0) {
+    strcpy(last_error, "asked to fail");
+    return -7;
+  }
+  TestPlugin *plugin = calloc(1, sizeof *plugin);
+  if (plugin == NULL)
+    return -12;
+  plugin->connection = connection;
+  *handle = plugin;
   return 0;
 }
-int SSA_describe(void *handle)
+
+int SSA_describe(void *handle, struct VL_CONNECTION *connection, int16_t *num_columns,
+                 VL_COLUMN_DEF **columns)
 {
-  (void)handle;
+  (void)handle, (void)connection;
+  VL_COLUMN_DEF *made = calloc(1, sizeof *made);
+  if (made == NULL)
+    return -12;
+  strcpy(made->column_name, "ID");
+  made->vlm_type = 2;
+  made->size = 4;
+  made->row_id_type = 3;
+  *num_columns = 1;
+  *columns = made;
   return 0;
 }
-int SSA_exec(void *handle)
+
+int SSA_exec(void *handle, struct VL_CONNECTION *connection, void **values, int16_t *indicators,
+             int32_t flag)
 {
-  (void)handle;
+  (void)handle, (void)values, (void)indicators, (void)flag;
+  int32_t status = VL_connection_start_transaction(connection);
+  if (status == 0)
+    status = VL_connection_commit_transaction(connection);
+  if (status != 0)
+    strcpy(last_error, "transaction failed");
+  return status;
+}
+
+int SSA_fetch(void *handle, struct VL_CONNECTION *connection, void **values, int16_t *indicators)
+{
+  (void)connection;
+  TestPlugin *plugin = handle;
+  if (plugin->rows == 2)
+    return SSA_NO_MORE_ROWS;
+  *(int32_t *)values[0] = ++plugin->rows;
+  indicators[0] = 0;
   return 0;
 }
-int SSA_fetch(void *handle)
+
+int SSA_close(void *handle, struct VL_CONNECTION *connection, int32_t final)
 {
-  (void)handle;
-  return -4;
-}
-int SSA_close(void *handle)
-{
-  (void)handle;
+  (void)connection, (void) final;
+  free(handle);
   return 0;
 }
-int SSA_free_description(void *columns)
+
+int SSA_free_description(VL_COLUMN_DEF *columns)
 {
-  (void)columns;
+  free(columns);
   return 0;
 }
+
 #ifndef TEST_PLUGIN_NO_LAST_ERROR
 int SSA_get_last_error(char *text)
 {
-  strcpy(text, "no error");
+  strcpy(text, last_error);
   return 0;
 }
 #endif

@@ -24,7 +24,7 @@ TEST(HandlerTable, EveryCodeHasOneHandlerAndNoGroupClaimsAnotherGroupsCode)
                        99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113,
                        114, 115, 116, 117, 199, 200, 201, 202, 254,
                        // stream set-ups and statistics
-                       49, 53, 55, 56, 57, 59, 61, 64, 65, 189, 190, 191, 204, 214, 256,
+                       49, 53, 55, 56, 57, 59, 61, 64, 65, 126, 127, 189, 190, 191, 204, 214, 256,
                        // XML index templates and columns
                        219, 220, 221, 222, 223, 224, 225, 226, 227, 228, 257, 258})
     EXPECT_NE(com_func[code], SV_not_implemented) << code;
