@@ -69,12 +69,6 @@ VL_ERROR_CODE init_update_ordered(Server_Stream *, const char *, const int32_t *
   return not_implemented_yet;
 }
 
-VL_ERROR_CODE query_rowid_by_uuid(Server_Stream *, const char *, const char *, char **, int32_t,
-                                  uint32_t *, VL_LOGINFO *)
-{
-  return not_implemented_yet;
-}
-
 VL_ERROR_CODE stream_calculate_layer_envelope(Server_Stream *, VL_QUERYINFO *, VL_ENVELOPE *,
                                               double *, double *)
 {

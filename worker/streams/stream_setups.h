@@ -13,6 +13,7 @@
 #include "vlm_layerinfo.h"
 #include "vlm_loginfo.h"
 #include "vlm_query_records.h"
+#include "vlm_reginfo.h"
 #include "vlm_table_records.h"
 
 #ifdef __cplusplus
@@ -48,11 +49,17 @@ VL_ERROR_CODE init_update_row(Server_Stream *stream, const char *table, int16_t 
                               char **columns);
 VL_ERROR_CODE init_update_ordered(Server_Stream *stream, const char *table, const int32_t *ids,
                                   int32_t id_count, int16_t count, char **columns);
-/* Sets bit i of `not_found` ((count + 31) / 32 words) for each UUID not
- * found, and describes the log file of the rows found. */
+/* Looks the `count` UUIDs (SV_UUID_TEXT_SIZE + 1 bytes apart) up in the
+ * registered table's UUID column: sets bit i of `not_found` ((count + 31) /
+ * 32 words) for each one not found and describes the log file of the rows
+ * found. The registration is copied into the stream. */
 VL_ERROR_CODE query_rowid_by_uuid(Server_Stream *stream, const char *table, const char *column,
-                                  char **uuids, int32_t count, uint32_t *not_found,
+                                  const char *uuids, int32_t count, uint32_t *not_found,
                                   VL_LOGINFO *loginfo);
+
+/* Copies the registration's id, flags and row-id column into the stream;
+ * null clears them. */
+void stream_copy_registration(Server_Stream *stream, const VL_REGINFO *registration);
 
 /* Takes `count` row buffers of the connection's pool for the stream. */
 VL_ERROR_CODE stream_get_buffers(Server_Stream *stream, int32_t count);

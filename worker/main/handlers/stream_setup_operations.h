@@ -32,7 +32,7 @@ typedef struct SV_STREAM_SETUP_OPERATIONS {
   VL_ERROR_CODE(*init_update_ordered)
   (Server_Stream *, const char *, const int32_t *, int32_t, int16_t, char **);
   VL_ERROR_CODE(*query_rowid_by_uuid)
-  (Server_Stream *, const char *, const char *, char **, int32_t, uint32_t *, VL_LOGINFO *);
+  (Server_Stream *, const char *, const char *, const char *, int32_t, uint32_t *, VL_LOGINFO *);
   VL_ERROR_CODE(*stream_calculate_layer_envelope)
   (Server_Stream *, VL_QUERYINFO *, VL_ENVELOPE *, double *, double *);
   VL_ERROR_CODE (*stream_calculate_layer_stats)(Server_Stream *, VL_QUERYINFO *, VL_LAYER_STATS *);

@@ -40,16 +40,11 @@ bool same_column(const char *a, const char *b)
 VL_ERROR_CODE look_up_registration(Server_Connection *conn, Server_Stream *stream,
                                    const char *table, sv::ColumnNames &names)
 {
-  stream->registration_id = 0;
-  stream->registration_flags = 0;
-  stream->rowid_column[0] = '\0';
+  stream_copy_registration(stream, nullptr);
   VL_REGINFO registration{};
   if (ops().registration_get_by_name(conn->registry, table, &registration) != 0)
     return 0;
-  stream->registration_id = registration.reg_id;
-  stream->registration_flags = registration.flags;
-  std::memcpy(stream->rowid_column, registration.rowid_column, sizeof stream->rowid_column);
-  stream->rowid_column[sizeof stream->rowid_column - 1] = '\0';
+  stream_copy_registration(stream, &registration);
   if ((registration.flags & kRowIdColumnToSend) == 0)
     return 0;
   for (int16_t i = 0; i < names.count(); ++i)
@@ -197,15 +192,10 @@ int query_rowid_by_uuid_request(Server_Connection *conn)
   request.count(count, INT32_MAX);
   // The texts' block is bounded like any block the client announces.
   const bool fits = count <= conn->max_blob_size / static_cast<int32_t>(kUuidField);
-  std::vector<char> texts(fits ? static_cast<size_t>(count) * kUuidField : 0);
-  std::vector<char *> uuids(fits ? static_cast<size_t>(count) : 0);
+  std::vector<char> uuids(fits ? static_cast<size_t>(count) * kUuidField : 0);
   char dropped[kUuidField];
-  for (int32_t i = 0; i < count; ++i) {
-    char *field = fits ? &texts[static_cast<size_t>(i) * kUuidField] : dropped;
-    request.string(field, kUuidField);
-    if (fits)
-      uuids[static_cast<size_t>(i)] = field;
-  }
+  for (int32_t i = 0; i < count; ++i)
+    request.string(fits ? &uuids[static_cast<size_t>(i) * kUuidField] : dropped, kUuidField);
   if (!fits)
     request.refuse(sv::kNoMemory);
   request.read_only_gate();

@@ -188,6 +188,8 @@ TEST(StreamSetupRequests, AnUnknownStreamIsAnsweredMinus107OnceTheRequestIsRead)
 TEST(StreamSetupRequests, AKnownStreamReachesTheOperationNotBuiltYet)
 {
   for (const auto &r : setup_requests) {
+    if (r.code == 256)
+      continue; // served by the DBMS layer
     SetupHarness h;
     write_long(h.client, kStream);
     r.rest(h.client);
@@ -415,6 +417,41 @@ TEST(StreamSetupRequests, StatisticsLeaveTheStreamClosedWhateverTheStatus)
     EXPECT_EQ(h.waiting(), 0);
     EXPECT_EQ(closes, 1);
   }
+}
+
+VL_ERROR_CODE scripted_uuids(Server_Stream *, const char *, const char *column, const char *uuids,
+                             int32_t count, uint32_t *not_found, VL_LOGINFO *loginfo)
+{
+  EXPECT_STREQ(column, "GUID");
+  EXPECT_EQ(count, 33);
+  EXPECT_STREQ(uuids + 32 * (SV_UUID_TEXT_SIZE + 1), "{66666666-2222-3333-4444-555555555555}");
+  not_found[1] = 1; // the 33rd was not found
+  std::strcpy(loginfo->logfile_name, "GIS.FOUND");
+  return 0;
+}
+
+TEST(StreamSetupRequests, QueryRowidByUuidAnswersTheLogFileAndTheNotFoundBits)
+{
+  SetupHarness h;
+  SV_stream_setup_operations.query_rowid_by_uuid = scripted_uuids;
+  write_long(h.client, kStream);
+  ASSERT_EQ(CH_write_string(h.client, "PARCELS"), 0);
+  ASSERT_EQ(CH_write_string(h.client, "GUID"), 0);
+  write_long(h.client, 33);
+  for (int i = 0; i < 32; ++i)
+    ASSERT_EQ(CH_write_string(h.client, "{11111111-2222-3333-4444-555555555555}"), 0);
+  ASSERT_EQ(CH_write_string(h.client, "{66666666-2222-3333-4444-555555555555}"), 0);
+  EXPECT_EQ(h.run(256), 0);
+  EXPECT_EQ(h.read_long(), 0);
+  VL_LOGINFO loginfo{};
+  ASSERT_EQ(CH_read_logfile(h.client, &loginfo), 0);
+  EXPECT_STREQ(loginfo.logfile_name, "GIS.FOUND");
+  for (uint32_t expected : {0u, 1u}) {
+    uint32_t word = 9;
+    ASSERT_EQ(CH_read_ulong(h.client, &word), 0);
+    EXPECT_EQ(word, expected);
+  }
+  EXPECT_EQ(h.waiting(), 0);
 }
 
 TEST(StreamSetupRequests, UuidsBeyondTheBlobLimitAreReadAndDroppedWithMinus12)
