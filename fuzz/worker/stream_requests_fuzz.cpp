@@ -11,6 +11,7 @@
 
 #include "main/handlers/stream_setup_operations.h"
 #include "streams/stream_parameters.h"
+#include "vlm_channel_values.h"
 
 namespace
 {

@@ -27,6 +27,8 @@ constexpr int32_t kShapeType = 8;
 constexpr int16_t kNullValue = 1;
 constexpr VL_ERROR_CODE kNetworkError = -10;
 constexpr VL_ERROR_CODE kNoMemory = -12;
+// "Operation is invalid for this stream": no plug-in is open on it.
+constexpr VL_ERROR_CODE kNoPlugin = -128;
 constexpr int32_t kAnnotationAndCad = VL_ENTITY_ANNOTATION | VL_ENTITY_CAD;
 constexpr int32_t kCoordrefChanged = 0x10000000;
 
@@ -203,6 +205,8 @@ extern "C" VL_ERROR_CODE SSA_stream_execute(Server_Stream *stream, int32_t flag)
 {
   SV_PLUGIN &plugin = stream->plugin;
   Row_Pointers &row = stream->row;
+  if (!plugin.ssa_loaded)
+    return kNoPlugin;
   if (stream->active_operation || stream->ssa_mode == SV_SSA_MODE_WRITE) {
     for (int16_t i = 0; i < row.num_columns; ++i) {
       if (!is_live_shape(row, i))
@@ -224,6 +228,8 @@ extern "C" VL_ERROR_CODE SSA_stream_fetch(Server_Stream *stream)
 {
   SV_PLUGIN &plugin = stream->plugin;
   Row_Pointers &row = stream->row;
+  if (!plugin.ssa_loaded)
+    return kNoPlugin;
   const int32_t result = entry<SSA_FETCH_FUNC>(plugin, kFetch)(
       plugin.ssa_handle, plugin.ssa_connection, row.values, row.indicators);
   if (result == SSA_NO_MORE_ROWS)
@@ -267,6 +273,7 @@ extern "C" VL_ERROR_CODE ssa_stream_close(Server_Stream *stream, int32_t final)
   }
   plugin.ssa_loaded = 0;
   plugin.ssa_shape_flags = 0;
+  stream->ssa_mode = SV_SSA_MODE_NONE;
   if (final)
     return VLS_unload_ssa(&plugin, &stream->error);
   GkCoordRefFree(plugin.ssa_coordref);

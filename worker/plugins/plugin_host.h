@@ -31,17 +31,19 @@ VL_ERROR_CODE init_SSA(struct Server_Connection *conn, Server_Stream *stream,
 
 /* Hands the stream's row to SSA_exec (its shapes unpacked first when the
  * stream was set up by a query or a write, or writes to the plug-in).
- * 0, -4 as the plug-in gave them; -188; the unpacking's status. */
+ * 0, -4 as the plug-in gave them; -188; the unpacking's status; -128 when
+ * no plug-in is open on the stream. */
 VL_ERROR_CODE SSA_stream_execute(Server_Stream *stream, int32_t flag);
 
 /* Fills the stream's row with SSA_fetch and packs its shapes, keeping the
  * shape flags (0x10000000 when the coordinate reference changed from the
- * previous row's). 0; -4 when no row is left; -188; the packing's status. */
+ * previous row's). 0; -4 when no row is left; -188; the packing's status;
+ * -128 when no plug-in is open on the stream. */
 VL_ERROR_CODE SSA_stream_fetch(Server_Stream *stream);
 
 /* The plug-in's part of closing (final 0) or freeing (final 1) the stream:
- * SSA_close, the description it gave freed, and on freeing the plug-in
- * unloaded. 0 or the unload's status. */
+ * SSA_close, the description it gave freed, the plug-in mode cleared, and
+ * on freeing the plug-in unloaded. 0 or the unload's status. */
 VL_ERROR_CODE ssa_stream_close(Server_Stream *stream, int32_t final);
 
 /* Kept for plug-ins that call it; does nothing. */

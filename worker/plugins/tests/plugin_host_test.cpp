@@ -150,6 +150,8 @@ TEST_F(PluginHost, ASecondInvokeReusesTheLoadedPluginAndAnotherNameReplacesIt)
   void *library = stream.plugin.ssa_library;
   ASSERT_EQ(ssa_stream_close(&stream, 0), 0);
   EXPECT_EQ(stream.plugin.ssa_loaded, 0);
+  EXPECT_EQ(stream.ssa_mode, SV_SSA_MODE_NONE);
+  EXPECT_EQ(SSA_stream_fetch(&stream), -128) << "a closed plug-in gives no rows";
 
   ASSERT_EQ(invoke(kStream, "testssa", "b"), 0);
   read_result();
@@ -255,6 +257,7 @@ TEST(PluginFetch, AChangedCoordinateReferenceIsFlaggedOnceAndTheEndIsNoError)
   ASSERT_EQ(GksShapeInit(&shape->geometry, nullptr), 0);
   ASSERT_EQ(GkCoordRefCreate(&stream.plugin.ssa_coordref), 0);
   stream.plugin.ssa_functions[3] = reinterpret_cast<void *>(fetch_shapes);
+  stream.plugin.ssa_loaded = 1;
   false_x = {0, 0, -100, -100};
   fetched = 0;
   std::vector<bool> changed;
