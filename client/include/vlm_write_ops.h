@@ -78,6 +78,9 @@ VL_ERROR_CODE VLS_process_input_shape(VL_STREAM *stream, int16_t index, struct V
  * status. */
 VL_ERROR_CODE VLS_allocate_for_compression(const struct VL_SHAPE *shape, int32_t flags,
                                            struct VL_SHAPE *target);
+/* The entity flags a shape's compressed form carries: z values, measures,
+ * annotation, and CAD data when it holds any. */
+int32_t VLS_shape_compression_flags(const struct VL_SHAPE *shape);
 
 #ifdef __cplusplus
 }

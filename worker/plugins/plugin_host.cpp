@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "gk_coordref.h"
-#include "gk_shape.h"
 #include "gks_shape.h"
 #include "main/server_connection.h"
 #include "main/svr_loop.h"
@@ -141,20 +140,6 @@ bool is_live_shape(const Row_Pointers &row, int16_t column)
          (row.indicators == nullptr || row.indicators[column] != kNullValue);
 }
 
-int32_t compression_flags(const VL_SHAPE &shape)
-{
-  int32_t flags = 0;
-  if (GkShapeIs3D(&shape.geometry))
-    flags |= VL_ENTITY_Z;
-  if (GkShapeIsMeasured(&shape.geometry))
-    flags |= VL_ENTITY_MEASURES;
-  if (shape.anno != nullptr)
-    flags |= VL_ENTITY_ANNOTATION;
-  if (shape.cad != nullptr && shape.cad->cad_length > 0)
-    flags |= VL_ENTITY_CAD;
-  return flags;
-}
-
 } // namespace
 
 extern "C" VL_ERROR_CODE init_SSA(Server_Connection *conn, Server_Stream *stream,
@@ -241,7 +226,7 @@ extern "C" VL_ERROR_CODE SSA_stream_fetch(Server_Stream *stream)
     if (!is_live_shape(row, i))
       continue;
     auto *shape = static_cast<VL_SHAPE *>(row.values[i]);
-    const int32_t flags = compression_flags(*shape);
+    const int32_t flags = VLS_shape_compression_flags(shape);
     status = VLS_allocate_for_compression(shape, flags, shape);
     if (status == 0)
       status = VLS_feature_compress(shape, flags);

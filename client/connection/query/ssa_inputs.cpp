@@ -28,21 +28,6 @@ struct ShapeFree {
 };
 using ShapeCopy = std::unique_ptr<VL_SHAPE, ShapeFree>;
 
-// The parts of a shape that its compressed form carries.
-int32_t compression_flags(const VL_SHAPE &shape)
-{
-  int32_t flags = 0;
-  if (GkShapeIs3D(&shape.geometry))
-    flags |= VL_ENTITY_Z;
-  if (GkShapeIsMeasured(&shape.geometry))
-    flags |= VL_ENTITY_MEASURES;
-  if (shape.anno != nullptr)
-    flags |= VL_ENTITY_ANNOTATION;
-  if (shape.cad != nullptr && shape.cad->cad_length > 0)
-    flags |= VL_ENTITY_CAD;
-  return flags;
-}
-
 // A duplicate of the caller's shape holding its compressed form.
 VL_ERROR_CODE compress_copy(const VL_SHAPE *shape, ShapeCopy &copy)
 {
@@ -52,7 +37,7 @@ VL_ERROR_CODE compress_copy(const VL_SHAPE *shape, ShapeCopy &copy)
   copy.reset(made);
   if (const VL_ERROR_CODE status = VL_shape_duplicate(shape, made); status != 0)
     return status;
-  const int32_t flags = compression_flags(*shape);
+  const int32_t flags = VLS_shape_compression_flags(shape);
   VL_ERROR_CODE status = VLS_allocate_for_compression(made, flags, made);
   if (status == 0)
     status = VLS_feature_compress(made, flags);

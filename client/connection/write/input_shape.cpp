@@ -92,6 +92,20 @@ VL_ERROR_CODE copy_cad(const VL_SHAPE &shape, VL_SHAPE &stored)
 
 } // namespace
 
+extern "C" int32_t VLS_shape_compression_flags(const VL_SHAPE *shape)
+{
+  int32_t flags = 0;
+  if (GkShapeIs3D(&shape->geometry))
+    flags |= VL_ENTITY_Z;
+  if (GkShapeIsMeasured(&shape->geometry))
+    flags |= VL_ENTITY_MEASURES;
+  if (shape->anno != nullptr)
+    flags |= VL_ENTITY_ANNOTATION;
+  if (shape->cad != nullptr && shape->cad->cad_length > 0)
+    flags |= VL_ENTITY_CAD;
+  return flags;
+}
+
 extern "C" VL_ERROR_CODE VLS_allocate_for_compression(const VL_SHAPE *shape, int32_t flags,
                                                       VL_SHAPE *target)
 {

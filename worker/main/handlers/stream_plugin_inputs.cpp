@@ -92,62 +92,54 @@ PluginInputs::Outcome PluginInputs::read(Server_Connection *conn)
   return kRead;
 }
 
+namespace
+{
+
+// A value of its own allocation; when that fails it is read into scratch
+// room and dropped. The channel's status.
+template <typename T>
+VL_ERROR_CODE read_scalar(CHANLSYS *channel, VL_ERROR_CODE (*read)(CHANLSYS *, T *), void *&value)
+{
+  T scratch{};
+  auto *held = new_value<T>();
+  value = held;
+  return read(channel, held != nullptr ? held : &scratch);
+}
+
+} // namespace
+
 PluginInputs::Outcome PluginInputs::read_value(Server_Connection *conn, int32_t type, void *&value)
 {
   CHANLSYS *channel = conn->channel;
-  // A value that cannot be held is read into scratch room and refused.
-  union {
-    int16_t s;
-    int32_t l;
-    float f;
-    double d;
-    struct tm t;
-  } scratch{};
   VL_ERROR_CODE status = 0;
   switch (type) {
-  case kShort: {
-    auto *v = new_value<int16_t>();
-    status = CH_read_short(channel, v ? v : &scratch.s);
-    value = v;
+  case kShort:
+    status = read_scalar(channel, CH_read_short, value);
     break;
-  }
-  case kLong: {
-    auto *v = new_value<int32_t>();
-    status = CH_read_long(channel, v ? v : &scratch.l);
-    value = v;
+  case kLong:
+    status = read_scalar(channel, CH_read_long, value);
     break;
-  }
-  case kFloat: {
-    auto *v = new_value<float>();
-    status = CH_read_float(channel, v ? v : &scratch.f);
-    value = v;
+  case kFloat:
+    status = read_scalar(channel, CH_read_float, value);
     break;
-  }
-  case kDouble: {
-    auto *v = new_value<double>();
-    status = CH_read_lfloat(channel, v ? v : &scratch.d);
-    value = v;
+  case kDouble:
+    status = read_scalar(channel, CH_read_lfloat, value);
     break;
-  }
-  case kDate: {
-    auto *v = new_value<struct tm>();
-    status = CH_read_date(channel, v ? v : &scratch.t);
-    value = v;
+  case kDate:
+    status = read_scalar(channel, CH_read_date, value);
     break;
-  }
   case kText: {
     char *text = nullptr;
     status = CH_read_dynamic_string(channel, &text);
-    if (status == 0 && text != nullptr &&
-        std::strlen(text) >=
-            static_cast<size_t>(conn->max_blob_size > 0 ? conn->max_blob_size : 0)) {
+    if (status == VLS_NO_MEMORY_INTERNAL)
+      return kEnded; // the text is still on the channel
+    const size_t most = static_cast<size_t>(conn->max_blob_size > 0 ? conn->max_blob_size : 0);
+    if (status == 0 && text != nullptr && std::strlen(text) >= most) {
       std::free(text);
       text = nullptr;
       refusal_ = kNoMemory;
     }
     value = text;
-    if (status == VLS_NO_MEMORY_INTERNAL)
-      return kEnded; // the text is still on the channel
     break;
   }
   case kBlob:

@@ -123,11 +123,13 @@ TEST(RequestLoop, EndsWithTheStatusOfHowTheClientLeft)
 
 TEST(RequestLoop, ARequestWithoutAHandlerYetIsAnsweredAndEndsTheWorker)
 {
-  int32_t code = 0;
-  while (code < SV_COMMAND_COUNT && com_func[code] != SV_not_implemented)
-    ++code;
-  ASSERT_LT(code, SV_COMMAND_COUNT) << "every code has a handler";
+  // Every code has a handler now: the forked worker gets a table with one
+  // code taken out.
+  const int32_t code = 123;
+  const SV_HANDLER served = com_func[code];
+  com_func[code] = SV_not_implemented;
   LoopChild child;
+  com_func[code] = served;
   ASSERT_GT(child.pid, 0);
   child.send(code);
   int32_t status = 0;
