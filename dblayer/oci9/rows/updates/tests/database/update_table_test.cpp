@@ -134,17 +134,33 @@ TEST_F(UpdateTable, NoRowUpdatedWritesNoLob)
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM parcels WHERE notes IS NOT NULL"), "0");
 }
 
-TEST_F(UpdateTable, ASecondRunReusesTheUpdateAndLogsOnlyTheFirst)
+class LoggedUpdate : public UpdateTable
 {
-  drop_catalogue(c);
-  ASSERT_EQ(DB_log_system_tables_create(c.get()), 0) << c.log.text();
-  fill(3);
+protected:
+  void SetUp() override
+  {
+    UpdateTable::SetUp();
+    drop_catalogue(c);
+    ASSERT_EQ(DB_log_system_tables_create(c.get()), 0) << c.log.text();
+    fill(3);
+    std::snprintf(loginfo.logfile_name, sizeof loginfo.logfile_name, "UPDATED");
+    std::snprintf(loginfo.table_name, sizeof loginfo.table_name, "%s.PARCELS", test_user());
+    loginfo.flags = DB_LOG_PERSISTENT | DB_LOG_TABLE_TARGET;
+    ASSERT_EQ(DB_log_open(c.get(), &loginfo, DB_LOG_OPEN_CLEAR, &log), 0) << c->error.err_msg1;
+  }
+  int32_t logged()
+  {
+    EXPECT_EQ(DB_log_close(c.get(), log), 0);
+    int32_t count = 0;
+    EXPECT_EQ(DB_log_count(c.get(), &loginfo, &count), 0) << c->error.err_msg1;
+    return count;
+  }
   VL_LOGINFO loginfo{};
-  std::snprintf(loginfo.logfile_name, sizeof loginfo.logfile_name, "UPDATED");
-  std::snprintf(loginfo.table_name, sizeof loginfo.table_name, "%s.PARCELS", test_user());
-  loginfo.flags = DB_LOG_PERSISTENT | DB_LOG_TABLE_TARGET;
   VL_LOG log = 0;
-  ASSERT_EQ(DB_log_open(c.get(), &loginfo, DB_LOG_OPEN_CLEAR, &log), 0) << c->error.err_msg1;
+};
+
+TEST_F(LoggedUpdate, ASecondRunReusesTheUpdateAndLogsOnlyTheFirst)
+{
   ASSERT_EQ(prepare({column("NAME", VL_COLUMN_STRING, 10)}, "objectid >= 2"), 0);
   char first[] = "first";
   EXPECT_EQ(execute({first}, {}, log), 0) << stream->error.err_msg1;
@@ -153,10 +169,20 @@ TEST_F(UpdateTable, ASecondRunReusesTheUpdateAndLogsOnlyTheFirst)
   EXPECT_EQ(execute({second}, {}, log), 0);
   EXPECT_EQ(stream->update.statement.stmt, prepared);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM parcels WHERE name = 'second'"), "2");
-  EXPECT_EQ(DB_log_close(c.get(), log), 0);
-  int32_t count = 0;
-  ASSERT_EQ(DB_log_count(c.get(), &loginfo, &count), 0) << c->error.err_msg1;
-  EXPECT_EQ(count, 2);
+  EXPECT_EQ(logged(), 2);
+}
+
+TEST_F(LoggedUpdate, TheRowsOfAClauseWithParametersAreLogged)
+{
+  ASSERT_EQ(prepare({column("NAME", VL_COLUMN_STRING, 10)}, "objectid = ? OR objectid = ?"), 0);
+  VL_INPUT_DESC descs[2] = {{VL_COLUMN_INT32, 4}, {VL_COLUMN_INT16, 2}};
+  int32_t first = 1;
+  int16_t second = 3;
+  void *parameters[] = {&first, &second};
+  DB_stream_set_parameter_info(stream, 2, descs, parameters);
+  char name[] = "logged";
+  EXPECT_EQ(execute({name}, {}, log), 0) << stream->error.err_msg1;
+  EXPECT_EQ(logged(), 2);
 }
 
 } // namespace
