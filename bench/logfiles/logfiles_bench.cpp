@@ -2,8 +2,8 @@
 // default (the second's ids shifted by half the count), added in calls of
 // 10,000 through DB_log_add_id_list, then the first counted and both
 // combined by union into a third. Baselines in the same run on the same
-// session: the same ids written into plain id tables by the OCI layer's
-// array insert of 100 rows an execution (each committed, as a log file's
+// session: the same ids written into id tables of the log file's shape
+// (the id column and its index) by the OCI layer's array insert of 100 rows an execution (each committed, as a log file's
 // batches are), COUNT(DISTINCT) on the first, and the union's own
 // INSERT ... SELECT block run directly on those tables. Both ways take
 // turns (a call of ids each; the unions twice, each way first once), so
@@ -126,7 +126,18 @@ private:
   VL_LOG descriptor_ = 0;
 };
 
-// A plain id table written by the OCI layer's array insert of 100 ids an
+// A table of the shape of a standalone log file's id table: the id column
+// and its index, so both ways write into alike tables.
+bool create_id_table(DB_INSTANCE *instance, const char *table)
+{
+  const std::string name(table);
+  return db_execute_ddlsql(instance, ("CREATE TABLE " + name + " (vlm_row_id INTEGER NOT NULL)").c_str(),
+                           0, DB_EXEC_COMMIT) == 0 &&
+         db_execute_ddlsql(instance, ("CREATE INDEX " + name + "_ix ON " + name + " (vlm_row_id)").c_str(),
+                           0, DB_EXEC_COMMIT) == 0;
+}
+
+// An id table written by the OCI layer's array insert of 100 ids an
 // execution, each committed (as a log file commits each batch); every
 // step's time is added to `seconds`.
 class PlainWriter
@@ -136,12 +147,8 @@ public:
   {
     db_execute_ddlsql(instance, (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_COMMIT);
     const auto start = Clock::now();
-    if (db_execute_ddlsql(
-            instance,
-            (std::string("CREATE TABLE ") + table + " (vlm_row_id INTEGER NOT NULL)").c_str(), 0,
-            DB_EXEC_COMMIT) != 0) {
+    if (!create_id_table(instance, table))
       fail(std::string("cannot create ") + table);
-    }
     db_sda_init(instance, &sda_);
     sda_.binds_requested = 1;
     const std::string insert = std::string("INSERT INTO ") + table + " (vlm_row_id) VALUES (:id)";
@@ -229,10 +236,7 @@ double plain_union(DB_INSTANCE *instance)
   const std::string statement = db_log_combine_statement(
       DB_LOG_UNION, {result, false, 0}, {kPlainTables[0], false, 0}, {kPlainTables[1], false, 0});
   return timed([&] {
-    if (db_execute_ddlsql(
-            instance,
-            (std::string("CREATE TABLE ") + result + " (vlm_row_id INTEGER NOT NULL)").c_str(), 0,
-            DB_EXEC_COMMIT) != 0 ||
+    if (!create_id_table(instance, result) ||
         db_execute_ddlsql(instance, statement.c_str(), 0, DB_EXEC_COMMIT) != 0) {
       fail("baseline union");
     }
