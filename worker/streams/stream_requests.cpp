@@ -49,11 +49,6 @@ VL_ERROR_CODE set_invalidshape_mode(Server_Stream *, int32_t)
   return not_implemented_yet;
 }
 
-VL_ERROR_CODE set_logfile(Server_Stream *, VL_LOG, int32_t)
-{
-  return not_implemented_yet;
-}
-
 VL_ERROR_CODE set_state(Server_Stream *, int32_t, int32_t, int32_t)
 {
   return not_implemented_yet;

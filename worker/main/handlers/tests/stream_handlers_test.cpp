@@ -89,6 +89,8 @@ TEST(StreamRequests, AnUnknownStreamIsAnsweredMinus107OnceTheRequestIsRead)
 TEST(StreamRequests, AKnownStreamReachesTheOperationNotBuiltYet)
 {
   for (const auto &r : stream_requests) {
+    if (r.code == 58)
+      continue; // served by the DBMS stream (the database tests)
     StreamHarness h;
     h.conn.max_blob_size = 4096;
     Server_Stream stream{};

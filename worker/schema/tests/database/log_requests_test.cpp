@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "main/handlers/tests/handler_harness.h"
 #include "rows/logfiles/tests/database/logfile_cases.h"
+#include "streams/server_stream.h"
 #include "vlm_channel_records.h"
+#include "vlm_dbstream.h"
 
 namespace vlmdb::test
 {
@@ -125,6 +128,50 @@ TEST_F(LogRequests, ATableLogFileTakesIdsAndGivesThemBackUntilItsEnd)
   VL_LOGINFO gone{};
   EXPECT_EQ(DB_log_get_by_name(c.get(), "WORKER_COPY", &gone), -43);
   EXPECT_EQ(h.waiting(), 0);
+}
+
+TEST_F(LogRequests, SetLogFileSwitchesAStreamsAutomaticLoggingOn)
+{
+  VL_LOGINFO loginfo = parcels_logfile("STREAM_LOG", IdTable::Shared);
+  std::memcpy(loginfo.tag, "LoG", 4);
+  ASSERT_EQ(CH_write_logfile(h.client, &loginfo), 0);
+  ASSERT_EQ(h.run(155), 0) << c->error.err_msg1;
+  ASSERT_EQ(h.read_long(), 0);
+  ASSERT_EQ(CH_read_logfile(h.client, &loginfo), 0);
+  const VL_LOG descriptor = open(loginfo, 2);
+  ASSERT_GT(descriptor, 0);
+
+  const std::string owner = test_user();
+  DB_STREAM *dbms_stream = nullptr;
+  ASSERT_EQ(
+      DB_stream_init(&dbms_stream, c.get(), owner.c_str(), "process_stream", VL_STREAM_SPEC{}), 0);
+  Server_Stream stream{};
+  stream.stream_id = 5;
+  stream.connection = &h.conn;
+  stream.dbms_stream = dbms_stream;
+  h.conn.streams = &stream;
+  // A descriptor that is not open is refused and leaves the stream as it was.
+  for (VL_LOG asked : {descriptor + 100, descriptor}) {
+    ASSERT_EQ(CH_write_long(h.client, 5), 0);
+    ASSERT_EQ(CH_write_long(h.client, asked), 0);
+    ASSERT_EQ(CH_write_long(h.client, 1), 0);
+    const int status = h.run(58);
+    EXPECT_EQ(h.read_long(), status);
+    if (asked == descriptor) {
+      EXPECT_EQ(status, 0) << c->error.err_msg1;
+      EXPECT_EQ(stream.logfile_id, descriptor);
+      EXPECT_EQ(stream.logfile_only, 1);
+    } else {
+      EXPECT_NE(status, 0);
+      EXPECT_EQ(stream.logfile_id, 0);
+    }
+  }
+  h.conn.streams = nullptr;
+  DB_stream_free(dbms_stream);
+  std::free(dbms_stream);
+  ASSERT_EQ(CH_write_long(h.client, descriptor), 0);
+  EXPECT_EQ(h.run(16), 0);
+  EXPECT_EQ(h.read_long(), 0);
 }
 
 TEST_F(LogRequests, ALayerLogFileWaitsForItsLayer)
