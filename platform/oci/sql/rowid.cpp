@@ -5,7 +5,7 @@ namespace vlmoci::sql
 namespace
 {
 
-// True when [begin, end) holds just ROWID or name.ROWID.
+// True when [begin, end) holds just ROWID, name.ROWID or owner.name.ROWID.
 bool is_rowid_item(const Tokens &tokens, std::size_t begin, std::size_t end)
 {
   std::vector<std::size_t> code;
@@ -15,8 +15,13 @@ bool is_rowid_item(const Tokens &tokens, std::size_t begin, std::size_t end)
       tokens[code.back()].kind != TokenKind::Word) {
     return false;
   }
-  return code.size() == 1 ||
-         (code.size() == 3 && is_name(tokens[code[0]]) && tokens[code[1]].is_symbol("."));
+  if (code.size() != 1 && code.size() != 3 && code.size() != 5)
+    return false;
+  for (std::size_t k = 0; k + 1 < code.size(); k += 2) {
+    if (!is_name(tokens[code[k]]) || !tokens[code[k + 1]].is_symbol("."))
+      return false;
+  }
+  return true;
 }
 
 } // namespace

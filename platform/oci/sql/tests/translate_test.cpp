@@ -171,6 +171,8 @@ TEST(Translate, RowidInASelectListIsNamedRowid)
        "SELECT ROWID AS \"ROWID\", a FROM t WHERE ROWID = $1"},
       {"SELECT t.rowid FROM t WHERE t.rowid > :a AND t.rowid <= :b",
        "SELECT t.rowid AS \"ROWID\" FROM t WHERE t.rowid > $1 AND t.rowid <= $2"},
+      {"SELECT U.T.ROWID, a FROM U.T WHERE a = 1",
+       "SELECT U.T.ROWID AS \"ROWID\", a FROM U.T WHERE a = 1"},
       {"SELECT ROWID r FROM t", "SELECT ROWID r FROM t"},
       {"SELECT a FROM t WHERE ROWID IN (SELECT ROWID FROM u)",
        "SELECT a FROM t WHERE ROWID IN (SELECT ROWID AS \"ROWID\" FROM u)"},
