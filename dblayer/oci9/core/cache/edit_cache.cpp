@@ -1,6 +1,7 @@
 #include "core/cache/edit_cache.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/instance.h"
@@ -24,6 +25,15 @@ void close_cursor(HeldCursor &held, const char *piece, std::string &line, bool o
     std::free(held.buffer);
     held.buffer = nullptr;
   }
+}
+
+void free_adds_columns(EditCacheEntry *entry)
+{
+  for (int16_t i = 0; entry->adds_column_names && i < entry->adds_column_count; ++i)
+    std::free(entry->adds_column_names[i]);
+  std::free(entry->adds_column_names);
+  entry->adds_column_names = nullptr;
+  entry->adds_column_count = 0;
 }
 
 } // namespace
@@ -58,6 +68,27 @@ int32_t db_cache_edit_alloc_binary(EditCacheEntry **entry)
   return 0;
 }
 
+int32_t db_cache_edit_set_adds_columns(EditCacheEntry *entry, int16_t count,
+                                       const char *const *names)
+{
+  free_adds_columns(entry);
+  if (count <= 0)
+    return 0;
+  auto **copy = static_cast<char **>(std::calloc(static_cast<size_t>(count), sizeof(char *)));
+  if (!copy)
+    return -12;
+  entry->adds_column_names = copy;
+  entry->adds_column_count = count;
+  for (int16_t i = 0; i < count; ++i) {
+    copy[i] = strdup(names[i]);
+    if (!copy[i]) {
+      free_adds_columns(entry);
+      return -12;
+    }
+  }
+  return 0;
+}
+
 void db_cache_edit_free(DB_INSTANCE *instance)
 {
   if (!instance->cursor_cache.edit_cache)
@@ -67,14 +98,13 @@ void db_cache_edit_free(DB_INSTANCE *instance)
     instance->cursor_cache.edit_cache = entry->next;
     const std::string id = std::to_string(entry->registration_id);
     std::string line = "Table Reg [" + id + "] ";
-    if (entry->adds_insert.active) {
+    if (entry->adds_insert.active)
       line += "   A" + id + ": " + std::to_string(entry->adds_insert.hits) + " ";
-      db_sda_free(&entry->adds_insert.statement);
-    }
-    if (entry->deletes_insert.active) {
+    if (entry->deletes_insert.active)
       line += "   D" + id + ": " + std::to_string(entry->deletes_insert.hits) + " Inserts\n";
-      db_sda_free(&entry->deletes_insert.statement);
-    }
+    // A statement prepared but never used is freed as well.
+    db_sda_free(&entry->adds_insert.statement);
+    db_sda_free(&entry->deletes_insert.statement);
     if (EditBinaryCursors *binary = entry->binary) {
       close_cursor(binary->feature_insert, "   \tF# Insert: ", line, false);
       close_cursor(binary->spatial_index_insert, "   S# Insert: ", line, false);
@@ -84,6 +114,7 @@ void db_cache_edit_free(DB_INSTANCE *instance)
       std::free(binary);
     }
     VLS_print_vlmerr(instance->log, 1, "%s\n", line.c_str());
+    free_adds_columns(entry);
     std::free(entry);
   }
 }

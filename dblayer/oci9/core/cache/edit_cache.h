@@ -23,6 +23,10 @@ struct EditCacheEntry {
   int32_t registration_id;
   HeldCursor adds_insert;
   HeldCursor deletes_insert;
+  // The columns the adds insert was prepared for, which a later stream's
+  // insert must name alike to reuse it.
+  int16_t adds_column_count;
+  char **adds_column_names;  // owned
   EditBinaryCursors *binary; // null until asked for
   EditCacheEntry *next;
 };
@@ -32,5 +36,8 @@ int32_t db_cache_edit_get_by_id(DB_INSTANCE *instance, int32_t registration_id,
                                 EditCacheEntry **entry);
 // Gives the entry its binary cursors, zeroed: 0 or -12.
 int32_t db_cache_edit_alloc_binary(EditCacheEntry **entry);
+// Keeps a copy of the column names of the adds insert: 0 or -12 (none kept).
+int32_t db_cache_edit_set_adds_columns(EditCacheEntry *entry, int16_t count,
+                                       const char *const *names);
 // Closes every statement, writes the statistics and frees the cache.
 void db_cache_edit_free(DB_INSTANCE *instance);

@@ -28,6 +28,7 @@
 #include "query/sql_string.h"
 #include "query/stream_auto_log.h"
 #include "rows/inserts/insert_array.h"
+#include "rows/inserts/insert_state.h"
 #include "rows/lobs/anno_companions.h"
 #include "rows/updates/update_state.h"
 #include "rows/values/row_values.h"
@@ -198,6 +199,7 @@ struct DB_STREAM {
   DB_AUTO_LOG auto_log;
   DB_ROW_LOCK_STATE row_locks;
   DB_STREAM_UPDATE update; // the UPDATE of update streams
+  DB_INSERT_STATE inserts; // the insert preparation
 
   // The state read of the stream's versioned tables, a record the worker
   // keeps (null without one), and the request a state read's text makes

@@ -8,6 +8,7 @@
 #include "layers/feature_writes.h"
 #include "rows/inserts/array_binds.h"
 #include "rows/inserts/insert_array.h"
+#include "rows/inserts/insert_prepare.h"
 #include "rows/values/auto_log_ids.h"
 #include "versions/row_locks.h"
 #include "vlm_dbtrans.h"
@@ -79,6 +80,11 @@ int32_t db_execute_attributes(DB_STREAM *stream)
   }
   if (stream->write_slot && !stream->layer) {
     if (int32_t status = rebind_columns(stream); status != 0)
+      return status;
+  }
+  // Streams sharing the statement may insert under other states.
+  if (stream->write_slot && stream->inserts.state_ids) {
+    if (int32_t status = db_bind_insert_state_ids(stream); status != 0)
       return status;
   }
   const int32_t rows = array.rows_buffered;

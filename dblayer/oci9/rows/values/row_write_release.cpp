@@ -4,10 +4,12 @@
 
 #include "core/stream/stream.h"
 #include "rows/inserts/insert_array.h"
+#include "rows/inserts/insert_state.h"
 
 void db_row_write_release(DB_STREAM *stream)
 {
   db_insert_array_free(stream);
+  db_insert_state_release(stream);
   db_row_values_free(stream);
   DB_ANNO_COMPANIONS &c = stream->companions;
   for (int16_t i = 0; c.extended_names && i < c.extended_count; ++i)

@@ -1,0 +1,27 @@
+#include "core/cache/buffer_pool_heads.h"
+
+#include <cstdlib>
+
+#include "core/instance.h"
+#include "core/stream/stream.h"
+
+int32_t db_buffer_attr_initialize(DB_INSTANCE *instance, DB_STREAM *stream)
+{
+  CursorCache &cache = instance->cursor_cache;
+  AttributeBufferSet *head = cache.attribute_pool;
+  if (!head || head->size != 0)
+    return 0;
+  const int32_t size = stream->spec.attribute_bytes > 0 ? stream->spec.attribute_bytes : 0;
+  std::free(head->buffer);
+  head->buffer = std::calloc(static_cast<size_t>(size > 0 ? size : 1), 1);
+  if (!head->buffer)
+    return -12;
+  head->size = size;
+  cache.pool_pending &= ~DB_POOL_ATTRIBUTE_PENDING;
+  return 0;
+}
+
+int32_t db_buffer_spatial_initialize(DB_INSTANCE *, DB_STREAM *)
+{
+  return -83;
+}

@@ -1,0 +1,37 @@
+// What a stream's insert preparation keeps between its calls and rows: the
+// statement it writes through (its own, or the adds or deletes insert of the
+// registration's edit cache entry), the state ids of inserts under a state
+// and the flags of the two preparation calls.
+#pragma once
+
+#include <stdint.h>
+
+struct DB_STREAM;
+struct EditCacheEntry;
+
+// Edit modes: the statement an insert writes through.
+enum : int32_t {
+  DB_EDIT_OWN = 0,     // the stream's own insert
+  DB_EDIT_ADDS = 1,    // the edit cache entry's adds-table insert
+  DB_EDIT_DELETES = 2, // the edit cache entry's deletes-table insert
+};
+
+struct DB_INSERT_STATE {
+  int32_t edit_mode;
+  EditCacheEntry *edit_entry; // the connection's, not owned
+  int32_t must_prepare;
+  int16_t column_count; // of the prepared insert
+  int32_t state_id;     // 0: the table itself
+  int32_t *state_ids;   // max_array_size copies of the state id bound to ":s1", owned
+  int32_t layer_preset; // the caller set an SDO layer on the stream for this insert
+  int32_t layer_auto_lock_off;
+  int32_t has_lob;      // a BLOB, CLOB or NCLOB column, or companion columns
+  int32_t buffers_made; // the second preparation call has run
+};
+
+// Points the stream's next insert at the registration's edit cache entry
+// (made when missing) with edit mode 1 or 2. 0; -12.
+int32_t db_insert_use_edit_cache(DB_STREAM *stream, int32_t registration_id, int32_t edit_mode);
+// Ends the stream's insert: the state ids and the edit-mode link go; the
+// edit cache statements stay with the connection.
+void db_insert_state_release(DB_STREAM *stream);
