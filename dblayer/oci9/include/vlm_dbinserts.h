@@ -18,8 +18,8 @@ extern "C" {
 
 /* The worker's automatic lock of the envelope of a batch of features of a
  * layer (mode 1 takes the lock, 0 drops it): 0 or a status. */
-typedef int32_t (*DB_AUTO_LOCK_FUNC)(void *connection, int32_t layer_id, int64_t xmin,
-                                     int64_t ymin, int64_t xmax, int64_t ymax, int32_t mode);
+typedef int32_t (*DB_AUTO_LOCK_FUNC)(void *connection, int32_t layer_id, int64_t xmin, int64_t ymin,
+                                     int64_t xmax, int64_t ymax, int32_t mode);
 
 /* Prepares the stream's INSERT into table (owner.table, the stream's
  * default owner when none) for the named columns. registration is the
@@ -41,6 +41,19 @@ VL_ERROR_CODE DB_stream_init_insert_table(DB_STREAM *stream, const char *table,
  * outside 1 to 15 (logged); -12; the failures of the binds. */
 VL_ERROR_CODE DB_stream_init_array_insert(DB_STREAM *stream, int16_t column_count,
                                           const VL_COLUMN_DEF *columns, int32_t buffered);
+/* Inserts one caller row (indicator 1 NULL) through the prepared stream.
+ * With buffered 1 a row without LOB, raster or XML columns joins the
+ * stream's array buffer, else it is written at once: its feature, its XML
+ * documents, the INSERT, its LOB values. Then the connection's autocommit
+ * rule applies; the ids reach the automatic log (switched on into the open
+ * log file log_id, when above 0, before the first row) and the row locks,
+ * for buffered rows once their batch has executed. 0; -66 when the stream
+ * is not prepared; -186 when the log or the lock needs the row id and no
+ * inserted column is the row-id column (nothing is written); -51 for a
+ * failed INSERT (logged, recorded, the statement released) or commit; the
+ * failures of the called parts. */
+VL_ERROR_CODE DB_stream_execute_insert_table(DB_STREAM *stream, const int16_t *indicators,
+                                             void *const *values, int32_t buffered, VL_LOG log_id);
 
 #ifdef __cplusplus
 }

@@ -78,7 +78,10 @@ int32_t db_execute_attributes(DB_STREAM *stream)
     if (!is_sdo_shape(stream, k))
       rv.slots[k] = array.areas[k];
   }
-  if (stream->write_slot && !stream->layer) {
+  int32_t prepared_again = 0;
+  if (int32_t status = db_insert_statement_ready(stream, &prepared_again); status != 0)
+    return status;
+  if (stream->write_slot && (!stream->layer || prepared_again)) {
     if (int32_t status = rebind_columns(stream); status != 0)
       return status;
   }

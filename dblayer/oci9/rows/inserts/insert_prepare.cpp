@@ -155,6 +155,17 @@ int32_t prepare(DB_STREAM *stream, const std::string &sql, int32_t binds)
 
 } // namespace
 
+int32_t db_insert_statement_ready(DB_STREAM *stream, int32_t *prepared_again)
+{
+  *prepared_again = 0;
+  if (!stream->write_slot || stream->write_statement->stmt || !stream->inserts.sql)
+    return 0;
+  if (int32_t status = prepare(stream, stream->inserts.sql, stream->inserts.binds); status != 0)
+    return status;
+  *prepared_again = 1;
+  return 0;
+}
+
 extern "C" VL_ERROR_CODE DB_stream_init_insert_table(DB_STREAM *stream, const char *table,
                                                      const VL_REGINFO *registration,
                                                      int32_t state_id, int16_t column_count,
@@ -172,6 +183,7 @@ extern "C" VL_ERROR_CODE DB_stream_init_insert_table(DB_STREAM *stream, const ch
   DB_INSERT_STATE &inserts = stream->inserts;
   const bool under_state = state_id != 0;
   inserts.state_id = state_id;
+  inserts.registration = *registration;
   inserts.column_count = column_count;
 
   // The target: the named table, or under a state the adds table.
@@ -231,11 +243,16 @@ extern "C" VL_ERROR_CODE DB_stream_init_insert_table(DB_STREAM *stream, const ch
     for (int32_t i = 0; i < n; ++i)
       inserts.state_ids[i] = state_id;
   }
+  int32_t binds =
+      stream->sdo.on ? column_count + spec.companion_count + kSdoExtraBinds : column_count;
+  binds += under_state ? 1 : 0;
+  binds += text.returns_rowid ? 1 : 0;
+  std::free(inserts.sql);
+  inserts.sql = strdup(text.sql.c_str());
+  if (!inserts.sql)
+    return -12;
+  inserts.binds = binds;
   if (inserts.must_prepare) {
-    int32_t binds =
-        stream->sdo.on ? column_count + spec.companion_count + kSdoExtraBinds : column_count;
-    binds += under_state ? 1 : 0;
-    binds += text.returns_rowid ? 1 : 0;
     if (int32_t status = prepare(stream, text.sql, binds); status != 0)
       return status;
     if (inserts.edit_mode == DB_EDIT_ADDS) {

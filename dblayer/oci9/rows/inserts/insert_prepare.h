@@ -24,6 +24,11 @@ int32_t db_describe_deletes_columns(DB_STREAM *stream);
 // Binds ":s1" of the write statement to the stream's state ids. 0; -51
 // (recorded, the statement released).
 int32_t db_bind_insert_state_ids(DB_STREAM *stream);
+// Readies the write statement for an execution: an edit cache statement
+// that the cursor budget closed since is prepared again from the kept text
+// (*prepared_again 1; its binds are then to be made again). 0; the
+// prepare's status.
+int32_t db_insert_statement_ready(DB_STREAM *stream, int32_t *prepared_again);
 // Binds the slots of one row to the write statement, LOB columns aside
 // (bound row by row), and ":row_id" when the INSERT returns it. 0; the
 // failures of the binds.

@@ -20,6 +20,7 @@ int32_t db_insert_use_edit_cache(DB_STREAM *stream, int32_t registration_id, int
 void db_insert_state_release(DB_STREAM *stream)
 {
   std::free(stream->inserts.state_ids);
+  std::free(stream->inserts.sql);
   stream->inserts = DB_INSERT_STATE{};
   stream->row_values.shape_column = -1;
   stream->row_values.row_id_column = -1;
