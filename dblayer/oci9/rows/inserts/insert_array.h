@@ -52,6 +52,10 @@ int32_t db_buffer_insert_row(DB_STREAM *stream, const int16_t *indicators, void 
                              int32_t *feature_id);
 int32_t db_buffer_attributes(DB_STREAM *stream, const int16_t *indicators, void *const *values,
                              int32_t feature_id);
+// The row id of a caller's row, read from its column at
+// row_values.row_id_column: int16 and int32 as they are, floats cut toward
+// zero (0 beyond the 32-bit range); 0 for NULL, another type or no column.
+int32_t db_row_id_of_row(const DB_STREAM *stream, const int16_t *indicators, void *const *values);
 int32_t db_buffer_row_values(DB_STREAM *stream, const int16_t *indicators, void *const *values,
                              int32_t feature_id);
 // One array execution of the buffered rows; their ids then reach the

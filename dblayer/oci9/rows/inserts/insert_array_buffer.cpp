@@ -21,28 +21,6 @@ int32_t truncated(double value)
   return value > -2147483649.0 && value < 2147483648.0 ? static_cast<int32_t>(value) : 0;
 }
 
-// The row id of a buffered row: int16 and int32 as they are, floats cut
-// toward zero, any other type 0.
-int32_t row_id_of(const DB_STREAM *stream, const int16_t *indicators, void *const *values)
-{
-  const int32_t k = stream->row_values.row_id_column;
-  if (k < 0 || indicators[k] == VL_IND_NULL)
-    return 0;
-  const void *value = values[k];
-  switch (stream->row_values.columns[k].vlm_type) {
-  case VL_COLUMN_INT16:
-    return *static_cast<const int16_t *>(value);
-  case VL_COLUMN_INT32:
-    return *static_cast<const int32_t *>(value);
-  case VL_COLUMN_FLOAT32:
-    return truncated(*static_cast<const float *>(value));
-  case VL_COLUMN_FLOAT64:
-    return truncated(*static_cast<const double *>(value));
-  default:
-    return 0;
-  }
-}
-
 // The shape goes to the layer's feature buffers, which give its id.
 int32_t buffer_shape(DB_STREAM *stream, VL_SHAPE *shape, int32_t *feature_id)
 {
@@ -68,6 +46,26 @@ int32_t buffer_shape(DB_STREAM *stream, VL_SHAPE *shape, int32_t *feature_id)
 }
 
 } // namespace
+
+int32_t db_row_id_of_row(const DB_STREAM *stream, const int16_t *indicators, void *const *values)
+{
+  const int32_t k = stream->row_values.row_id_column;
+  if (k < 0 || indicators[k] == VL_IND_NULL)
+    return 0;
+  const void *value = values[k];
+  switch (stream->row_values.columns[k].vlm_type) {
+  case VL_COLUMN_INT16:
+    return *static_cast<const int16_t *>(value);
+  case VL_COLUMN_INT32:
+    return *static_cast<const int32_t *>(value);
+  case VL_COLUMN_FLOAT32:
+    return truncated(*static_cast<const float *>(value));
+  case VL_COLUMN_FLOAT64:
+    return truncated(*static_cast<const double *>(value));
+  default:
+    return 0;
+  }
+}
 
 int32_t db_buffer_insert_row(DB_STREAM *stream, const int16_t *indicators, void *const *values,
                              int32_t *feature_id)
@@ -136,7 +134,7 @@ int32_t db_buffer_row_values(DB_STREAM *stream, const int16_t *indicators, void 
     rv.slots[k] = element + array.element_sizes[k];
   }
   array.feature_ids[row] = feature_id;
-  array.row_ids[row] = row_id_of(stream, indicators, values);
+  array.row_ids[row] = db_row_id_of_row(stream, indicators, values);
   ++array.rows_buffered;
   ++array.rows_since_commit;
   return 0;

@@ -65,32 +65,6 @@ int32_t find_row_id_column(DB_STREAM *stream)
   return -186;
 }
 
-int32_t truncated(double value)
-{
-  return value > -2147483649.0 && value < 2147483648.0 ? static_cast<int32_t>(value) : 0;
-}
-
-// The row id of the caller's row: int16 and int32 as they are, floats cut
-// toward zero, any other type 0.
-int32_t row_id_of(const DB_STREAM *stream, const int16_t *indicators, void *const *values)
-{
-  const int32_t k = stream->row_values.row_id_column;
-  if (k < 0 || indicators[k] == VL_IND_NULL)
-    return 0;
-  switch (stream->row_values.columns[k].vlm_type) {
-  case VL_COLUMN_INT16:
-    return *static_cast<const int16_t *>(values[k]);
-  case VL_COLUMN_INT32:
-    return *static_cast<const int32_t *>(values[k]);
-  case VL_COLUMN_FLOAT32:
-    return truncated(*static_cast<const float *>(values[k]));
-  case VL_COLUMN_FLOAT64:
-    return truncated(*static_cast<const double *>(values[k]));
-  default:
-    return 0;
-  }
-}
-
 // A failed execution releases the statement; an edit cache statement then
 // no longer counts as open.
 int32_t execute_failure(DB_STREAM *stream)
@@ -107,6 +81,19 @@ int32_t execute_failure(DB_STREAM *stream)
     --stream->instance->cursor_cache.cursors_used;
   }
   return -51;
+}
+
+// An edit cache statement counts one use; the cursor budget may close it
+// again, unless LOB values still go through it.
+void mark_slot_used(DB_STREAM *stream, bool lob_write)
+{
+  HeldCursor *slot = stream->write_slot;
+  if (!slot)
+    return;
+  slot->active = 1;
+  ++slot->hits;
+  if (!lob_write)
+    db_cache_check_max_cursors(stream->instance, &stream->write_slot);
 }
 
 // The LOB columns bound to the row's empty locators (the LONG RAW column to
@@ -191,12 +178,7 @@ int32_t write_row(DB_STREAM *stream, const int16_t *indicators, void *const *val
   }
   if (db_sda_execute_stmt(stream->write_statement, 1, DB_EXEC_DEFAULT) != 0)
     return execute_failure(stream);
-  if (HeldCursor *slot = stream->write_slot) {
-    slot->active = 1;
-    ++slot->hits;
-    if (!*lob_write)
-      db_cache_check_max_cursors(stream->instance, &stream->write_slot);
-  }
+  mark_slot_used(stream, *lob_write);
   if (*lob_write) {
     if (int32_t status = S_insert_attr_LOBS(stream, values); status != 0)
       return status;
@@ -243,7 +225,12 @@ extern "C" VL_ERROR_CODE DB_stream_execute_insert_table(DB_STREAM *stream,
     // Buffering counts the row for the autocommit rule and logs and locks
     // the rows of each executed batch itself.
     int32_t feature_id = 0;
-    return db_buffer_insert_row(stream, indicators, values, &feature_id);
+    if (int32_t status = db_buffer_insert_row(stream, indicators, values, &feature_id);
+        status != 0) {
+      return status;
+    }
+    mark_slot_used(stream, false);
+    return 0;
   }
 
   int32_t feature_id = 0;
@@ -261,7 +248,7 @@ extern "C" VL_ERROR_CODE DB_stream_execute_insert_table(DB_STREAM *stream,
   if (!stream->auto_log.on && !locks_inserted_rows(stream))
     return 0;
   const int32_t row_id =
-      table_log || locks_inserted_rows(stream) ? row_id_of(stream, indicators, values) : 0;
+      table_log || locks_inserted_rows(stream) ? db_row_id_of_row(stream, indicators, values) : 0;
   if (stream->auto_log.on) {
     if (int32_t status = db_stream_auto_log_ids(stream, &feature_id, 1, &row_id, 1); status != 0)
       return status;

@@ -158,8 +158,14 @@ int32_t prepare(DB_STREAM *stream, const std::string &sql, int32_t binds)
 int32_t db_insert_statement_ready(DB_STREAM *stream, int32_t *prepared_again)
 {
   *prepared_again = 0;
-  if (!stream->write_slot || stream->write_statement->stmt || !stream->inserts.sql)
+  HeldCursor *slot = stream->write_slot;
+  if (!slot || slot->statement.stmt || !stream->inserts.sql)
     return 0;
+  if (slot->active) { // released after a failed execution
+    slot->active = 0;
+    slot->hits = 0;
+    --stream->instance->cursor_cache.cursors_used;
+  }
   if (int32_t status = prepare(stream, stream->inserts.sql, stream->inserts.binds); status != 0)
     return status;
   *prepared_again = 1;

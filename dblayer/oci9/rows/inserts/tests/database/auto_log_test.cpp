@@ -12,6 +12,7 @@
 #include "core/stream/stream.h"
 #include "query/stream_auto_log.h"
 #include "rows/inserts/insert_array.h"
+#include "rows/inserts/tests/database/logged_ids.h"
 #include "rows/logfiles/open_files.h"
 #include "rows/logfiles/tests/database/fixture.h"
 #include "rows/values/auto_log_ids.h"
@@ -92,20 +93,7 @@ protected:
   // The ids of the log file, in order, once its writer is closed.
   std::vector<int32_t> logged_ids()
   {
-    EXPECT_EQ(DB_log_close(c.get(), log), 0);
-    VL_LOG reader = 0;
-    std::vector<int32_t> ids;
-    if (DB_log_open(c.get(), &logged, DB_LOG_OPEN_READ, &reader) != 0)
-      return ids;
-    int32_t batch[100];
-    int32_t count = 0;
-    while (DB_log_get_id_list(c.get(), reader, 100, batch, &count) == 0 || count > 0) {
-      ids.insert(ids.end(), batch, batch + count);
-      if (count == 0)
-        break;
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
+    return read_logged_ids(c.get(), log, &logged);
   }
   const VL_COLUMN_DEF columns[2] = {column_of("OBJECTID", VL_COLUMN_INT32, 4),
                                     column_of("NAME", VL_COLUMN_STRING, 8)};

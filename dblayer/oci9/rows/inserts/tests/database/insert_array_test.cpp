@@ -56,20 +56,9 @@ protected:
     int32_t feature_id = -1;
     return db_buffer_insert_row(stream, indicators, values, &feature_id);
   }
-  // The rows another session sees.
   int32_t committed()
   {
-    if (!other.get())
-      other.open_test_user();
-    DB_SDA sda;
-    db_sda_init(other.get(), &sda);
-    sda.defines_requested = 1;
-    int32_t n = -1;
-    if (db_sda_prepare_stmt(&sda, "SELECT COUNT(*) FROM t_array") == 0 &&
-        db_sda_define_by_pos(&sda, 1, &n, 4, SQLT_INT, nullptr, nullptr, nullptr) == 0)
-      db_sda_execute_and_fetch(&sda, 1);
-    db_sda_free(&sda);
-    return n;
+    return committed_count("t_array");
   }
   std::string count()
   {
@@ -78,7 +67,6 @@ protected:
   const VL_COLUMN_DEF columns[5] = {column("I", VL_COLUMN_INT32), column("S", VL_COLUMN_STRING, 4),
                                     column("F", VL_COLUMN_FLOAT64), column("D", VL_COLUMN_DATE),
                                     column("NS", VL_COLUMN_NSTRING, 3)};
-  Instance other;
 };
 
 TEST_F(InsertArray, CapacityFromTheAttributeBufferAndTheArrayLimit)

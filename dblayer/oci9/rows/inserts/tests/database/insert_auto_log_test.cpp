@@ -2,12 +2,13 @@
 // caller's row-id column (a float cut toward zero), -186 without it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "core/stream/stream.h"
+#include "rows/inserts/tests/database/logged_ids.h"
+#include "rows/inserts/tests/database/row_write_fixture.h"
 #include "rows/logfiles/open_files.h"
 #include "rows/logfiles/tests/database/fixture.h"
 #include "vlm_dbinserts.h"
@@ -18,15 +19,6 @@ namespace vlmdb::test
 {
 namespace
 {
-
-VL_COLUMN_DEF column_of(const char *name, int32_t type, int32_t size = 0)
-{
-  VL_COLUMN_DEF c{};
-  std::snprintf(c.column_name, sizeof c.column_name, "%s", name);
-  c.vlm_type = type;
-  c.size = size;
-  return c;
-}
 
 class InsertAutoLog : public ::testing::Test
 {
@@ -80,24 +72,10 @@ protected:
   }
   std::vector<int32_t> logged_ids()
   {
-    EXPECT_EQ(DB_log_close(c.get(), log), 0);
-    VL_LOG reader = 0;
-    std::vector<int32_t> ids;
-    if (DB_log_open(c.get(), &loginfo, DB_LOG_OPEN_READ, &reader) != 0)
-      return ids;
-    int32_t batch[100];
-    int32_t count = 0;
-    // The last batch may come with the end-of-list answer.
-    while (DB_log_get_id_list(c.get(), reader, 100, batch, &count) == 0 || count > 0) {
-      ids.insert(ids.end(), batch, batch + count);
-      if (count == 0)
-        break;
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
+    return read_logged_ids(c.get(), log, &loginfo);
   }
-  const VL_COLUMN_DEF columns[2] = {column_of("OBJECTID", VL_COLUMN_FLOAT64),
-                                    column_of("NAME", VL_COLUMN_STRING, 8)};
+  const VL_COLUMN_DEF columns[2] = {column("OBJECTID", VL_COLUMN_FLOAT64),
+                                    column("NAME", VL_COLUMN_STRING, 8)};
   LogConnection c;
   DB_STREAM *stream = nullptr;
   VL_LOG log = 0;
@@ -128,7 +106,9 @@ TEST_F(InsertAutoLog, WithoutTheRowIdColumnNothingIsWritten)
   void *values[] = {name};
   const int16_t indicators[] = {VL_IND_VALUE};
   EXPECT_EQ(DB_stream_execute_insert_table(stream, indicators, values, 0, log), -186);
-  EXPECT_EQ(c.sql("INSERT INTO parcels (objectid) SELECT COUNT(*) + 100 FROM parcels"), 0);
+  uint32_t rows = 1;
+  ASSERT_EQ(db_select_uint32(c.get(), "SELECT COUNT(*) FROM parcels", &rows, nullptr, nullptr), 0);
+  EXPECT_EQ(rows, 0u);
   EXPECT_EQ(logged_ids(), std::vector<int32_t>{});
 }
 

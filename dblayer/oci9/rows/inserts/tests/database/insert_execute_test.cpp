@@ -75,22 +75,6 @@ protected:
     const int16_t indicators[] = {VL_IND_VALUE, VL_IND_VALUE};
     return DB_stream_execute_insert_table(s, indicators, values, buffered, 0);
   }
-  // The rows another session sees.
-  std::string committed(const std::string &table)
-  {
-    if (!other.get())
-      other.open_test_user();
-    DB_SDA sda;
-    db_sda_init(other.get(), &sda);
-    sda.defines_requested = 1;
-    int32_t n = -1;
-    const std::string query = "SELECT COUNT(*) FROM " + table;
-    if (db_sda_prepare_stmt(&sda, query.c_str()) == 0 &&
-        db_sda_define_by_pos(&sda, 1, &n, 4, SQLT_INT, nullptr, nullptr, nullptr) == 0)
-      db_sda_execute_and_fetch(&sda, 1);
-    db_sda_free(&sda);
-    return std::to_string(n);
-  }
   EditCacheEntry *entry()
   {
     EditCacheEntry *e = nullptr;
@@ -101,7 +85,6 @@ protected:
   const VL_COLUMN_DEF ba[2] = {ab[1], ab[0]};
   VL_REGINFO reg{};
   std::vector<DB_STREAM *> others;
-  Instance other;
 };
 
 TEST_F(InsertExecute, BufferedRowsWaitForTheFlushDirectRowsDoNot)
@@ -169,13 +152,13 @@ TEST_F(InsertExecute, TheAutocommitRuleCountsEachRowOnce)
 {
   struct Case {
     int32_t interval, buffered;
-    std::vector<std::string> seen; // by another session after each of three rows
+    std::vector<int32_t> seen; // by another session after each of three rows
   } cases[] = {
-      {0, 0, {"0", "0", "0"}},
-      {1, 0, {"1", "2", "3"}},
+      {0, 0, {0, 0, 0}},
+      {1, 0, {1, 2, 3}},
       // Buffered rows count once each: the second row executes and commits
       // both.
-      {2, 1, {"0", "2", "2"}},
+      {2, 1, {0, 2, 2}},
   };
   for (const Case &c : cases) {
     sql("DELETE FROM t_exec");
@@ -183,7 +166,7 @@ TEST_F(InsertExecute, TheAutocommitRuleCountsEachRowOnce)
     DB_STREAM *s = prepared("t_exec", 0, c.buffered);
     for (int32_t i = 0; i < 3; ++i) {
       ASSERT_EQ(insert(s, i, "x", c.buffered), 0);
-      EXPECT_EQ(committed("t_exec"), c.seen[static_cast<size_t>(i)])
+      EXPECT_EQ(committed_count("t_exec"), c.seen[static_cast<size_t>(i)])
           << "interval " << c.interval << " row " << i;
     }
     DB_stream_close(s, 0, 0);

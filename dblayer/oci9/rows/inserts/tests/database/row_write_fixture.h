@@ -91,9 +91,26 @@ protected:
     std::vector<std::string> all = rows(query);
     return all.empty() ? "none" : all.front();
   }
+  // The rows of a table that another session sees; -1 when it cannot tell.
+  int32_t committed_count(const std::string &table)
+  {
+    if (!other.get())
+      other.open_test_user();
+    DB_SDA sda;
+    db_sda_init(other.get(), &sda);
+    sda.defines_requested = 1;
+    int32_t n = -1;
+    const std::string query = "SELECT COUNT(*) FROM " + table;
+    if (db_sda_prepare_stmt(&sda, query.c_str()) == 0 &&
+        db_sda_define_by_pos(&sda, 1, &n, 4, SQLT_INT, nullptr, nullptr, nullptr) == 0)
+      db_sda_execute_and_fetch(&sda, 1);
+    db_sda_free(&sda);
+    return n;
+  }
 
   CapturedLog log;
   Instance db;
+  Instance other; // a second session of the test login, opened on demand
   DB_STREAM *stream = nullptr;
 };
 
