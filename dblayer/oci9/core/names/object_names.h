@@ -44,6 +44,13 @@ void db_make_vlm_logfiles_table_name(const char *owner, char *name);
 // form (qualified only). Empty for a null layer.
 void db_get_feature_table_name(const VL_LAYERINFO *layer, char *name, int32_t qualify);
 void db_make_business_shape_index_name(int32_t layer_id, const char *owner, char *name);
+// The feature table of a layer by id ("F<id>" unqualified when the layer is
+// not found), and its grid index table: "owner.S<id>" for the binary,
+// well-known binary and BLOB kinds ("S<id>" when not found), Oracle
+// Spatial's index table for the SDO kind (unchanged when it cannot be read),
+// else empty.
+void db_make_feature_table_name(DB_INSTANCE *instance, int32_t layer_id, char *name);
+void db_make_spix_table_name(DB_INSTANCE *instance, int32_t layer_id, char *name);
 
 // Objects of a registration: adds "A<id>", deletes "D<id>", rows and row-id
 // sequence "R<id>", equivalence "E<id>", lock "L<id>" and their indexes.

@@ -37,6 +37,7 @@
 #include "vlm_dbstream.h"
 #include "vlm_layerinfo.h"
 #include "vlm_query_records.h"
+#include "xml/xml_doc_handle.h"
 
 constexpr int32_t DB_STREAM_TAG_SIZE = 16;
 constexpr int32_t DB_MAX_ARRAY_SIZE = 250;
@@ -138,6 +139,8 @@ struct DB_STREAM {
   DB_SDA raster_id;
   DB_SDA band;
   DB_SDA row_lock;
+  DB_SDA row_lookup; // a row's feature id and XML document ids by its row id
+  int32_t row_lookup_prepared;
   HeldCursor delete_table;     // stays prepared between operations
   DB_LOB_TRANSFER feature_lob; // LOB columns of feature tables
   DB_BLOB_TRANSFER blobs;      // binary columns
@@ -212,6 +215,10 @@ struct DB_STREAM {
   // The attribute fetch of the stream's query (query/query_fetch.h): made
   // by the describe, released when the operation ends.
   struct DB_QUERY_FETCH *query_fetch;
+
+  // The XML columns of the table the stream writes or deletes from (owned;
+  // null when not known or none).
+  XmlDocHandle *xml_handle;
 };
 
 // Prepares one of the stream's statements; a failure is recorded on the

@@ -17,7 +17,7 @@ namespace
 {
 
 // The stream's statements by role, each initialised at creation.
-std::array<DB_SDA *, 17> role_statements(DB_STREAM *s)
+std::array<DB_SDA *, 18> role_statements(DB_STREAM *s)
 {
   return {&s->feature,
           &s->business_row,
@@ -34,6 +34,7 @@ std::array<DB_SDA *, 17> role_statements(DB_STREAM *s)
           &s->raster_id,
           &s->band,
           &s->row_lock,
+          &s->row_lookup,
           &s->delete_table.statement,
           &s->insert};
 }
@@ -128,10 +129,11 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   db_row_write_release(stream);
 
   for (DB_SDA *statement : {&stream->feature, &stream->business_row, &stream->delete_rows,
-                            &stream->feature_lob.statement, &stream->insert}) {
+                            &stream->feature_lob.statement, &stream->insert, &stream->row_lookup}) {
     db_sda_free(statement);
   }
   db_stream_update_release(stream);
+  stream->row_lookup_prepared = 0;
   for (DB_SDA *statement :
        {&stream->points_only, &stream->attribute, &stream->attribute2, &stream->describe}) {
     db_sda_free(statement);
@@ -172,6 +174,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   reset_extent_xy(stream->extent);
   free_raster_state(stream);
   db_reset_SQLstring_texts(stream->instance);
+  db_stream_free_xml_handle(stream);
   db_stream_misc_cursors_free(stream);
 }
 

@@ -1,0 +1,22 @@
+// The XML columns of the table a stream writes or deletes from: each
+// column's name and XML column id, and its place among the stream's columns.
+#pragma once
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "vlm_dbnames.h"
+
+struct XmlDocColumn {
+  char name[DB_COLUMN_NAME_SIZE];
+  int32_t xml_column_id;
+  int32_t stream_index; // among the stream's columns; -1 when not among them
+};
+
+struct XmlDocHandle {
+  std::vector<XmlDocColumn> columns;
+};
+
+// Releases the stream's handle, if any, and clears it.
+void db_stream_free_xml_handle(struct DB_STREAM *stream);
