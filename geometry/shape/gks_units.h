@@ -2,6 +2,7 @@
 #ifndef GKS_UNITS_H
 #define GKS_UNITS_H
 
+#include "gk_system_units.h"
 #include "gk_types.h"
 
 #ifdef __cplusplus
@@ -33,8 +34,6 @@ GK_ERROR_CODE GksPointsToSystem(const VL_COORDREF *coordref, int32_t count,
 GK_ERROR_CODE GksPointsToPlane(const VL_COORDREF *coordref, int32_t count, int32_t reverse,
                                const int64_t *points, double *outPoints);
 
-GK_ERROR_CODE GksEnvelopeToSystem(const VL_COORDREF *coordref, const VL_ENVELOPE *envelope,
-                                  GkSysEnvelope *outEnvelope);
 GK_ERROR_CODE GksEnvelopeToPlane(const VL_COORDREF *coordref, const GkSysEnvelope *envelope,
                                  VL_ENVELOPE *outEnvelope);
 

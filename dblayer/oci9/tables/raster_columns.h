@@ -10,6 +10,7 @@
 #include "core/db_sda.h"
 #include "vlm_dbinstance.h"
 #include "vlm_raster_records.h"
+#include "vlm_reginfo.h"
 
 struct DB_STREAM;
 
@@ -28,3 +29,15 @@ int32_t db_is_raster_multiply_used(DB_STREAM *stream, const char *business_table
                                    const char *adds_table, const char *row_id_column,
                                    const char *raster_column, int32_t raster_id, int32_t prepare,
                                    DB_SDA *statement, int32_t *used);
+
+// Deletes a raster: the tiles of its bands, its band rows and its raster
+// row; commits unless the connection is inside a user transaction (rolls
+// back on failure).
+int32_t DB_raster_def_delete(DB_INSTANCE *instance, int32_t rastercolumn_id, int32_t raster_id);
+// Deletes the rasters of the raster column that no row of the registration's
+// table (and, with with_adds, of its adds table) holds any more, each as
+// DB_raster_def_delete does.
+int32_t db_rastercolumn_delete_orphan_rasters(DB_INSTANCE *instance,
+                                              const VL_REGINFO *registration,
+                                              const VL_RASCOLINFO *raster_column,
+                                              int32_t with_adds);

@@ -35,3 +35,15 @@ int32_t db_execute_update_xml(DB_STREAM *, const int16_t *, void *const *, int32
 {
   return -83;
 }
+
+int32_t db_xml_fetch_ids(DB_STREAM *, const VL_REGINFO *, const char *, int32_t, int32_t **doc_ids)
+{
+  if (doc_ids)
+    *doc_ids = nullptr;
+  return -83;
+}
+
+int32_t db_xml_delete_orphan_docs(DB_INSTANCE *, const VL_REGINFO *, int32_t)
+{
+  return -83;
+}

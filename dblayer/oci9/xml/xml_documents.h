@@ -34,3 +34,15 @@ int32_t db_table_get_xml_id_range(DB_INSTANCE *instance, int32_t xml_column_id,
 int32_t db_init_update_xml(DB_STREAM *stream, int32_t rows, const int16_t *indicators);
 int32_t db_execute_update_xml(DB_STREAM *stream, const int16_t *indicators, void *const *values,
                               int32_t xml_column, int32_t rows, const int32_t *doc_ids);
+
+// Rebuilds the stream's XML column handle for the registration's XML
+// columns and reads the document ids the row whose row query column holds
+// row_id keeps, one per column (-1 for NULL or a missing row) into
+// *doc_ids (malloc'd; the caller frees it).
+int32_t db_xml_fetch_ids(DB_STREAM *stream, const VL_REGINFO *registration,
+                         const char *row_query_column, int32_t row_id, int32_t **doc_ids);
+// Deletes the documents of the registration's XML columns that no row of
+// the table (and, with with_adds, of its adds table) refers to any more;
+// commits unless the connection is inside a user transaction.
+int32_t db_xml_delete_orphan_docs(DB_INSTANCE *instance, const VL_REGINFO *registration,
+                                  int32_t with_adds);

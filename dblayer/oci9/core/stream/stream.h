@@ -27,6 +27,7 @@
 #include "query/sdo_stream_columns.h"
 #include "query/sql_string.h"
 #include "query/stream_auto_log.h"
+#include "rows/deletes/deletes.h"
 #include "rows/inserts/insert_array.h"
 #include "rows/inserts/insert_state.h"
 #include "rows/lobs/anno_companions.h"
@@ -142,6 +143,7 @@ struct DB_STREAM {
   DB_SDA row_lookup; // a row's feature id and XML document ids by its row id
   int32_t row_lookup_prepared;
   HeldCursor delete_table;     // stays prepared between operations
+  DB_TABLE_DELETE table_delete; // what delete_table deletes
   DB_LOB_TRANSFER feature_lob; // LOB columns of feature tables
   DB_BLOB_TRANSFER blobs;      // binary columns
   DB_MISC_CURSOR misc;

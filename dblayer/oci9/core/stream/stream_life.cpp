@@ -79,6 +79,7 @@ void free_delete_table(DB_STREAM *stream)
   db_held_cursor_close(stream->instance, &stream->delete_table);
   std::free(stream->delete_table.buffer);
   stream->delete_table.buffer = nullptr;
+  db_stream_free_table_delete(stream);
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+/* Envelopes between plane units and the 64-bit system units of a
+ * coordinate reference, for callers outside the geometry library. */
+#ifndef GK_SYSTEM_UNITS_H
+#define GK_SYSTEM_UNITS_H
+
+#include "gk_types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Through the reference's false origin and units; an inverted envelope
+ * gives the empty system envelope. */
+GK_ERROR_CODE GksEnvelopeToSystem(const VL_COORDREF *coordref, const VL_ENVELOPE *envelope,
+                                  GkSysEnvelope *outEnvelope);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
