@@ -104,31 +104,6 @@ int32_t delete_the_row(DB_STREAM *stream, const char *table, const char *row_que
   return status;
 }
 
-// Deletes the row's documents from the document tables of its XML columns;
-// inside a user transaction they stay uncommitted with the row's delete.
-int32_t delete_documents(DB_STREAM *stream, const VL_REGINFO *registration, const int32_t *doc_ids)
-{
-  DB_INSTANCE *instance = stream->instance;
-  const int32_t mode = db_is_user_trans(instance) ? DB_EXEC_DEFAULT : DB_EXEC_COMMIT;
-  const std::vector<XmlDocColumn> &columns = stream->xml_handle->columns;
-  for (size_t i = 0; i < columns.size(); ++i) {
-    if (doc_ids[i] <= 0)
-      continue;
-    char doc_table[DB_QUALIFIED_NAME_SIZE];
-    db_make_xmldoc_table_name(columns[i].xml_column_id, registration->owner, doc_table);
-    const std::string sql = std::string("DELETE FROM ") + doc_table +
-                            " WHERE VLM_XML_ID = " + std::to_string(doc_ids[i]);
-    if (int32_t status = db_execute_ddlsql(instance, sql.c_str(), 1, mode); status != 0) {
-      VLS_print_vlmerr(instance->log, 0,
-                       "DB_stream_delete_row: Execute  error (%d).\nError when deleting xml "
-                       "docs from the %s table.\n",
-                       instance->error.ext_error, doc_table);
-      return status;
-    }
-  }
-  return 0;
-}
-
 int32_t delete_row(DB_STREAM *stream, const VL_REGINFO *registration, int32_t row_id,
                    int32_t **doc_ids)
 {
@@ -174,11 +149,34 @@ int32_t delete_row(DB_STREAM *stream, const VL_REGINFO *registration, int32_t ro
       return status;
   }
   if (stream->xml_handle && *doc_ids)
-    return delete_documents(stream, registration, *doc_ids);
+    return db_delete_row_documents(stream, registration, *doc_ids);
   return 0;
 }
 
 } // namespace
+
+int32_t db_delete_row_documents(DB_STREAM *stream, const VL_REGINFO *registration, const int32_t *doc_ids)
+{
+  DB_INSTANCE *instance = stream->instance;
+  const int32_t mode = db_is_user_trans(instance) ? DB_EXEC_DEFAULT : DB_EXEC_COMMIT;
+  const std::vector<XmlDocColumn> &columns = stream->xml_handle->columns;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (doc_ids[i] <= 0)
+      continue;
+    char doc_table[DB_QUALIFIED_NAME_SIZE];
+    db_make_xmldoc_table_name(columns[i].xml_column_id, registration->owner, doc_table);
+    const std::string sql = std::string("DELETE FROM ") + doc_table +
+                            " WHERE VLM_XML_ID = " + std::to_string(doc_ids[i]);
+    if (int32_t status = db_execute_ddlsql(instance, sql.c_str(), 1, mode); status != 0) {
+      VLS_print_vlmerr(instance->log, 0,
+                       "DB_stream_delete_row: Execute  error (%d).\nError when deleting xml "
+                       "docs from the %s table.\n",
+                       instance->error.ext_error, doc_table);
+      return status;
+    }
+  }
+  return 0;
+}
 
 extern "C" VL_ERROR_CODE DB_stream_delete_row(DB_STREAM *stream, const VL_REGINFO *registration,
                                               int32_t row_id)

@@ -28,6 +28,14 @@ int32_t db_delete_error_status(DB_STREAM *stream, const DB_ORA_ERROR &error);
 // returned with the connection's error copied into the stream's.
 int32_t db_delete_orphans(DB_STREAM *stream, const VL_REGINFO *registration, const char *table);
 
+// Deletes the documents whose ids (one per column of the stream's XML
+// handle; 0 or less for none) a deleted row held from the document tables
+// of the registration's owner. Each delete commits, except inside a user
+// transaction, where it stays with the row's delete. 0 or the failed
+// delete's status (logged).
+int32_t db_delete_row_documents(DB_STREAM *stream, const VL_REGINFO *registration,
+                                const int32_t *doc_ids);
+
 // The delete DB_stream_init_delete_table keeps for the execute calls.
 struct DB_TABLE_DELETE {
   char owner[DB_OWNER_NAME_SIZE];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "query/stream_parameters.h"
+#include "rows/deletes/deletes.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"
 #include "vlm_dbdeletes.h"
 #include "vlm_row.h"
@@ -163,6 +164,32 @@ TEST_F(DeletesTest, OneRowByItsRowId)
     EXPECT_EQ(DB_stream_delete_row(stream, &with, 1), -83) << flags;
   }
   EXPECT_EQ(count("DL_ROW"), "1");
+}
+
+TEST_F(DeletesTest, DocumentsOfADeletedRowStayWithAUserTransaction)
+{
+  make_table("vlm_xml_doc1", "VLM_XML_ID INTEGER");
+  ASSERT_EQ(sql("INSERT INTO vlm_xml_doc1 VALUES (10)"), 0);
+  ASSERT_EQ(sql("INSERT INTO vlm_xml_doc1 VALUES (11)"), 0);
+  sql("DROP TABLE vlm_xml_doc2");
+  stream->xml_handle = new XmlDocHandle;
+  stream->xml_handle->columns = {{"DOC", 1, -1}, {"NOTE", 2, -1}};
+  const VL_REGINFO reg = registration("DL_DOCROW");
+  const int32_t first_only[] = {10, 0};
+
+  db->user_transaction = 1;
+  EXPECT_EQ(db_delete_row_documents(stream, &reg, first_only), 0) << log.text();
+  db_transaction_rollback(db.get());
+  EXPECT_EQ(count("vlm_xml_doc1"), "2"); // undone with the transaction
+  db->user_transaction = 0;
+  EXPECT_EQ(db_delete_row_documents(stream, &reg, first_only), 0);
+  db_transaction_rollback(db.get());
+  EXPECT_EQ(count("vlm_xml_doc1"), "1"); // committed
+
+  const int32_t both[] = {11, 12};
+  EXPECT_EQ(db_delete_row_documents(stream, &reg, both), -51);
+  EXPECT_NE(log.text().find("Error when deleting xml docs from the " + qualified("vlm_xml_doc2")),
+            std::string::npos);
 }
 
 TEST_F(DeletesTest, APreparedTableDeleteRunsForEachParameterValue)
