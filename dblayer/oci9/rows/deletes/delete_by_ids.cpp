@@ -6,8 +6,8 @@
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "rows/deletes/deletes.h"
-#include "versions/row_query_column.h"
 #include "vlm_dbdeletes.h"
+#include "vlm_dbversions.h"
 
 extern "C" VL_ERROR_CODE DB_stream_delete_by_ids(DB_STREAM *stream, const VL_REGINFO *registration,
                                                  const int32_t *ids, int32_t count)

@@ -11,9 +11,9 @@
 #include "gk_system_units.h"
 #include "layers/layer_envelopes.h"
 #include "rows/deletes/deletes.h"
-#include "versions/row_query_column.h"
 #include "versions/state_select/state_filter.h"
 #include "vlm_dbdeletes.h"
+#include "vlm_dbversions.h"
 #include "vlm_error.h"
 
 namespace

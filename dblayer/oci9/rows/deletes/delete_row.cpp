@@ -15,8 +15,8 @@
 #include "runtime/transaction.h"
 #include "tables/object_name_check.h"
 #include "tables/raster_columns.h"
-#include "versions/row_query_column.h"
 #include "vlm_dbdeletes.h"
+#include "vlm_dbversions.h"
 #include "xml/xml_documents.h"
 
 namespace
@@ -155,7 +155,8 @@ int32_t delete_row(DB_STREAM *stream, const VL_REGINFO *registration, int32_t ro
 
 } // namespace
 
-int32_t db_delete_row_documents(DB_STREAM *stream, const VL_REGINFO *registration, const int32_t *doc_ids)
+int32_t db_delete_row_documents(DB_STREAM *stream, const VL_REGINFO *registration,
+                                const int32_t *doc_ids)
 {
   DB_INSTANCE *instance = stream->instance;
   const int32_t mode = db_is_user_trans(instance) ? DB_EXEC_DEFAULT : DB_EXEC_COMMIT;
