@@ -50,6 +50,20 @@ VL_ERROR_CODE DB_stream_init_update_buffer(DB_STREAM *stream, int16_t column_cou
 VL_ERROR_CODE DB_stream_execute_update_table(DB_STREAM *stream, const int16_t *indicators,
                                              void *const *values, VL_LOG descriptor);
 
+/* One row of a stream prepared by DB_stream_init_set_row with row id -1:
+ * the last value is the row id (row_id_flag 1: the table has the
+ * registered row-id column row_id_column) or, in a layer table without
+ * one (0), the row's feature id. The business row is written with its
+ * feature and its XML documents; a row without a feature or a document
+ * gets a new one. A descriptor above 0 logs the row into that log file (a
+ * layer log its feature id, any other its row id); row locking that is on
+ * adds or removes the user's lock on the row. 0; -1005 when no row has the
+ * id (nothing logged or locked); -12; the failures of the writes, the log
+ * and the row lock. */
+VL_ERROR_CODE DB_stream_execute_update_row(DB_STREAM *stream, const int16_t *indicators,
+                                           void *const *values, int32_t row_id_flag,
+                                           const char *row_id_column, VL_LOG descriptor);
+
 #ifdef __cplusplus
 }
 #endif

@@ -34,3 +34,6 @@ int32_t db_execute_features(DB_STREAM *stream);
 int32_t db_init_update_features(DB_STREAM *stream, int32_t first_time, void *shape, int32_t count,
                                 const char *rowids, const int32_t *feature_ids);
 int32_t db_execute_update_features(DB_STREAM *stream, int32_t count, const int32_t *feature_ids);
+// The update of one feature by its id given the shape, with its grid index
+// rows replaced; run through db_execute_update_features.
+int32_t db_init_update_one_feature(DB_STREAM *stream, void *shape, const int32_t *feature_id);

@@ -17,4 +17,6 @@ void db_stream_update_release(DB_STREAM *stream)
   update.xml_columns = nullptr;
   update.xml_count = 0;
   update.executed = 0;
+  update.one_feature_prepared = 0;
+  update.row_feature_prepared = 0;
 }

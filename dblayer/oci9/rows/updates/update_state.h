@@ -26,6 +26,10 @@ struct DB_STREAM_UPDATE {
   // (count 0) without XML columns. Owned.
   DB_UPDATE_XML_COLUMN *xml_columns;
   int32_t xml_count;
+  // The one-row update's feature update and row-feature insert are
+  // prepared; they stay prepared from row to row.
+  int32_t one_feature_prepared;
+  int32_t row_feature_prepared;
 };
 
 void db_stream_update_init(DB_STREAM *stream);

@@ -1,0 +1,126 @@
+// Updates of one row by its row id: only that row changes, a missing row
+// is not updated and not logged, the row's id reaches a table log, and the
+// row lock follows a successful write.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "rows/inserts/tests/database/logged_ids.h"
+#include "rows/updates/tests/database/update_fixture.h"
+#include "versions/row_locks.h"
+
+namespace vlmdb::test
+{
+namespace
+{
+
+class UpdateRow : public UpdateTest
+{
+protected:
+  void SetUp() override
+  {
+    UpdateTest::SetUp();
+    fill(3);
+  }
+  // The row named by its OBJECTID, given as the last value.
+  void init(std::vector<VL_COLUMN_DEF> defs)
+  {
+    VL_REGINFO r{};
+    r.reg_id = 7;
+    std::snprintf(r.owner, sizeof r.owner, "%s", test_user());
+    std::snprintf(r.table_name, sizeof r.table_name, "PARCELS");
+    std::snprintf(r.rowid_column, sizeof r.rowid_column, "OBJECTID");
+    r.flags = 0x3;
+    defs.push_back(column("OBJECTID", VL_COLUMN_INT32, 4));
+    columns = defs;
+    slots.assign(columns.size(), {});
+    pointers.clear();
+    for (size_t i = 0; i + 1 < columns.size(); ++i) {
+      std::snprintf(slots[i].data(), slots[i].size(), "%s", columns[i].column_name);
+      pointers.push_back(slots[i].data());
+    }
+    pointers.push_back(slots.back().data());
+    const auto n = static_cast<int16_t>(columns.size());
+    ASSERT_EQ(DB_stream_init_set_row(stream, &r, -1, n, pointers.data()), 0)
+        << stream->error.err_msg1;
+    ASSERT_EQ(DB_stream_init_update_buffer(stream, n, columns.data()), 0);
+  }
+  int32_t update(std::vector<void *> values, std::vector<int16_t> indicators = {},
+                 VL_LOG descriptor = 0)
+  {
+    if (indicators.empty())
+      indicators.assign(values.size(), VL_IND_VALUE);
+    return DB_stream_execute_update_row(stream, indicators.data(), values.data(), 1, "OBJECTID",
+                                        descriptor);
+  }
+  // "id:name:area" of every row, NULL names as "-".
+  std::string rows()
+  {
+    std::string out;
+    for (int32_t id = 1; id <= 3; ++id) {
+      const std::string where = " FROM parcels WHERE objectid = " + std::to_string(id);
+      const std::string name = scalar("SELECT name" + where);
+      out += (id > 1 ? "," : "") + std::to_string(id) + ":" + (name == "null" ? "-" : name) + ":" +
+             scalar("SELECT area" + where);
+    }
+    return out;
+  }
+  std::vector<std::array<char, 32>> slots;
+  std::vector<char *> pointers;
+};
+
+TEST_F(UpdateRow, OnlyTheRowWithTheIdChangesRowAfterRow)
+{
+  init({column("NAME", VL_COLUMN_STRING, 10), column("AREA", VL_COLUMN_FLOAT64, 8)});
+  char first[] = "first";
+  double area = 1.5;
+  int32_t id = 2;
+  ASSERT_EQ(update({first, &area, &id}), 0) << stream->error.err_msg1;
+  char last[] = "last";
+  id = 3;
+  ASSERT_EQ(update({last, &area, &id}, {VL_IND_NULL, VL_IND_VALUE, VL_IND_VALUE}), 0)
+      << stream->error.err_msg1;
+  EXPECT_EQ(rows(), "1:n1:10,2:first:1.5,3:-:1.5");
+}
+
+TEST_F(UpdateRow, AMissingRowIsNotUpdatedNorLogged)
+{
+  drop_catalogue(c);
+  ASSERT_EQ(DB_log_system_tables_create(c.get()), 0) << c.log.text();
+  VL_LOGINFO loginfo{};
+  std::snprintf(loginfo.logfile_name, sizeof loginfo.logfile_name, "UPDATED");
+  std::snprintf(loginfo.table_name, sizeof loginfo.table_name, "%s.PARCELS", test_user());
+  loginfo.flags = DB_LOG_PERSISTENT | DB_LOG_TABLE_TARGET;
+  VL_LOG log = 0;
+  ASSERT_EQ(DB_log_open(c.get(), &loginfo, DB_LOG_OPEN_CLEAR, &log), 0) << c->error.err_msg1;
+  init({column("NAME", VL_COLUMN_STRING, 10)});
+  char name[] = "changed";
+  int32_t id = 99;
+  EXPECT_EQ(update({name, &id}, {}, log), -1005);
+  id = 2;
+  EXPECT_EQ(update({name, &id}, {}, log), 0) << stream->error.err_msg1;
+  EXPECT_EQ(rows(), "1:n1:10,2:changed:20,3:n3:30");
+  EXPECT_EQ(read_logged_ids(c.get(), log, &loginfo), std::vector<int32_t>{2});
+}
+
+// The lock tables are not built: a row lock answers -83 after the row was
+// written, a missing row takes none.
+TEST_F(UpdateRow, TheRowLockFollowsOnlyAWrittenRow)
+{
+  init({column("NAME", VL_COLUMN_STRING, 10)});
+  stream->row_locks.on = 1;
+  stream->row_locks.initialised = 1;
+  stream->row_locks.actions = DB_ROW_LOCK_ADD;
+  char name[] = "locked";
+  int32_t id = 99;
+  EXPECT_EQ(update({name, &id}), -1005);
+  id = 1;
+  EXPECT_EQ(update({name, &id}), -83);
+  EXPECT_EQ(scalar("SELECT name FROM parcels WHERE objectid = 1"), "locked");
+}
+
+} // namespace
+} // namespace vlmdb::test
