@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "rows/inserts/tests/database/logged_ids.h"
 #include "rows/updates/tests/database/update_fixture.h"
+#include "rows/updates/update_state.h"
 #include "versions/row_locks.h"
 
 namespace vlmdb::test
@@ -120,6 +122,34 @@ TEST_F(UpdateRow, TheRowLockFollowsOnlyAWrittenRow)
   id = 1;
   EXPECT_EQ(update({name, &id}), -83);
   EXPECT_EQ(scalar("SELECT name FROM parcels WHERE objectid = 1"), "locked");
+}
+
+// A table with an XML column: the row's document id is read first, so a
+// missing row is found missing there; the document services are not built
+// and answer -83 for a row without a document and for one with a document.
+TEST_F(UpdateRow, AMissingRowOfATableWithDocumentsIsNotUpdated)
+{
+  ASSERT_EQ(c.sql("ALTER TABLE parcels ADD (doc INTEGER)"), 0);
+  ASSERT_EQ(c.sql("UPDATE parcels SET doc = 5 WHERE objectid = 3"), 0);
+  init({column("NAME", VL_COLUMN_STRING, 10)});
+  // The document column as the XML columns' set-up would list it.
+  auto *xml = static_cast<DB_UPDATE_XML_COLUMN *>(std::calloc(1, sizeof(DB_UPDATE_XML_COLUMN)));
+  ASSERT_NE(xml, nullptr);
+  std::snprintf(xml->owner, sizeof xml->owner, "%s", test_user());
+  std::snprintf(xml->table, sizeof xml->table, "PARCELS");
+  std::snprintf(xml->column, sizeof xml->column, "DOC");
+  xml->xml_column_id = 1;
+  xml->column_index = 0;
+  stream->update.xml_columns = xml;
+  stream->update.xml_count = 1;
+  char name[] = "changed";
+  int32_t id = 99;
+  EXPECT_EQ(update({name, &id}), -1005);
+  for (int32_t existing : {1, 3}) {
+    id = existing;
+    EXPECT_EQ(update({name, &id}), -83) << existing;
+  }
+  EXPECT_EQ(rows(), "1:n1:10,2:n2:20,3:n3:30");
 }
 
 } // namespace
