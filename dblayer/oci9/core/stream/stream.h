@@ -123,6 +123,9 @@ struct DB_STREAM {
   // update-state context.
   char *update_where;
   struct DB_STATE_UPDATE *state_update;
+  // The state delete that DB_stream_execute_delete_state runs again with
+  // new parameter values (rows/state_deletes/state_delete.h).
+  struct StateDeleteContext *state_delete;
 
   // Statements by role.
   DB_SDA feature;             // queries, inserts and updates of the feature table
@@ -142,10 +145,10 @@ struct DB_STREAM {
   DB_SDA row_lock;
   DB_SDA row_lookup; // a row's feature id and XML document ids by its row id
   int32_t row_lookup_prepared;
-  HeldCursor delete_table;     // stays prepared between operations
+  HeldCursor delete_table;      // stays prepared between operations
   DB_TABLE_DELETE table_delete; // what delete_table deletes
-  DB_LOB_TRANSFER feature_lob; // LOB columns of feature tables
-  DB_BLOB_TRANSFER blobs;      // binary columns
+  DB_LOB_TRANSFER feature_lob;  // LOB columns of feature tables
+  DB_BLOB_TRANSFER blobs;       // binary columns
   DB_MISC_CURSOR misc;
 
   VL_STREAM_SPEC spec;

@@ -9,6 +9,7 @@
 #include "core/value_conversions.h"
 #include "query/query_fetch.h"
 #include "query/stream_parameters.h"
+#include "rows/state_deletes/state_delete.h"
 #include "rows/state_updates/state_update.h"
 #include "rows/updates/update_state.h"
 #include "rows/values/row_write_release.h"
@@ -170,6 +171,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   stream->buffered_rows[0] = stream->buffered_rows[1] = 0;
   stream->lineage_bind_requested = 0;
   db_stream_state_update_free(stream);
+  db_stream_state_delete_free(stream);
 
   db_sda_free(&stream->row_lock);
   reset_extent_xy(stream->extent);

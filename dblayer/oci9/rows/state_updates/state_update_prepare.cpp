@@ -19,9 +19,6 @@
 namespace
 {
 
-constexpr int32_t kTemporaryLogFlags = VL_LOG_TABLE_TARGET | VL_LOG_DELETE_MODE;
-constexpr int32_t kOpenCreateOrClear = 1;
-
 char *copy_text(const std::string &text)
 {
   auto *copy = static_cast<char *>(std::malloc(text.size() + 1));
@@ -137,27 +134,7 @@ VL_LOGINFO *log_ids(DB_INSTANCE *instance, const VL_REGINFO *registration, const
     *status = -12;
     return nullptr;
   }
-  if ((*status = DB_log_make_name(instance, log->logfile_name)) != 0) {
-    std::free(log);
-    return nullptr;
-  }
-  DB_table_make_name(registration->owner, registration->table_name, log->table_name);
-  log->registration_id = registration->reg_id;
-  log->flags = kTemporaryLogFlags;
-  log->registration = *registration;
-  VL_LOG descriptor = 0;
-  if ((*status = DB_log_open(instance, log, kOpenCreateOrClear, &descriptor)) != 0) {
-    std::free(log);
-    return nullptr;
-  }
-  if ((*status = DB_log_add_id_list(instance, descriptor, ids, count)) != 0) {
-    DB_log_close(instance, descriptor);
-    DB_log_delete(instance, log->logfile_name);
-    std::free(log);
-    return nullptr;
-  }
-  if ((*status = DB_log_close(instance, descriptor)) != 0) {
-    DB_log_delete(instance, log->logfile_name);
+  if ((*status = db_log_ids_in_temporary_logfile(instance, registration, ids, count, log)) != 0) {
     std::free(log);
     return nullptr;
   }

@@ -13,6 +13,7 @@
 #include "core/stream/stream.h"
 #include "runtime/shared/tests/database/admin_login.h"
 #include "versions/state_select/state_select_clause.h"
+#include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbstream.h"
 #include "vlm_dbversions.h"
@@ -29,32 +30,13 @@ class StateRead : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    AdminInstance admin = open_admin();
-    ASSERT_TRUE(admin);
-    for (const char *sql : {"DROP TABLE states", "DROP TABLE state_lineages"})
-      db_execute_ddlsql(admin.get(), sql, 0, DB_EXEC_RESET);
-    for (const char *sql :
-         {"CREATE TABLE states (state_id INTEGER PRIMARY KEY, parent_state_id INTEGER, "
-          "lineage_name INTEGER)",
-          "INSERT INTO states VALUES (0, 0, 0), (1, 0, 1), (2, 1, 1), (3, 0, 3)",
-          "CREATE TABLE state_lineages (lineage_name INTEGER NOT NULL, lineage_id INTEGER NOT "
-          "NULL)",
-          "INSERT INTO state_lineages VALUES (0, 0), (1, 0), (1, 1), (1, 2), (3, 0), (3, 3)",
-          "GRANT SELECT ON states TO PUBLIC", "GRANT SELECT ON state_lineages TO PUBLIC"}) {
-      ASSERT_EQ(db_execute_ddlsql(admin.get(), sql, 1, DB_EXEC_COMMIT), 0) << sql;
-    }
+    make_state_tree();
   }
   void SetUp() override
   {
     db.open_test_user();
-    for (const char *sql :
-         {"CREATE TABLE parcels (objectid INTEGER, name VARCHAR2(20))",
-          "CREATE TABLE a7 (objectid INTEGER, name VARCHAR2(20), vlm_state_id INTEGER)",
-          "CREATE TABLE d7 (vlm_state_id INTEGER, vlm_deletes_row_id INTEGER, deleted_at "
-          "INTEGER)",
-          "CREATE TABLE vlm_logfile_data (logfile_data_id INTEGER, vlm_row_id INTEGER)"}) {
-      ASSERT_EQ(db_execute_ddlsql(db.get(), sql, 1, DB_EXEC_RESET), 0) << sql;
-    }
+    make_versioned_tables(db.get(), "parcels", 7, "objectid INTEGER, name VARCHAR2(20)");
+    run("CREATE TABLE vlm_logfile_data (logfile_data_id INTEGER, vlm_row_id INTEGER)");
     // Row 2 is updated in state 1, row 5 added in 1 and deleted in 2, row
     // 6 added in 2, row 4 deleted and row 7 added in 3.
     run("INSERT INTO parcels SELECT g, 'base' FROM generate_series(1, 4) g");
@@ -62,15 +44,7 @@ protected:
     run("INSERT INTO d7 VALUES (0, 2, 1), (1, 5, 2), (0, 4, 3)");
     run("INSERT INTO vlm_logfile_data VALUES (41, 1), (41, 2), (41, 6), (41, 7), (42, 3)");
 
-    std::strcpy(table.table_name, "PARCELS");
-    table.registration_id = 7;
-    std::strcpy(table.rowid_column, "OBJECTID");
-    table.columns = columns;
-    table.column_count = 2;
-    std::strcpy(table.alias, "V__7");
-    filter.tables = &table;
-    filter.table_count = 1;
-    filter.spatial_table_pos = -1;
+    one_table_filter("PARCELS", 7, columns, 2, &table, &filter);
   }
   void TearDown() override
   {
@@ -82,23 +56,9 @@ protected:
   {
     ASSERT_EQ(db_execute_ddlsql(db.get(), sql.c_str(), 1, DB_EXEC_RESET), 0) << sql;
   }
-  // The filter of a state read from the states table, its lineage as
-  // numbers or, with binds, as ":lineage_name" and ":state_id1".
   void read_state(StateFilterKind kind, int32_t state_id)
   {
-    VL_STATEINFO state{};
-    state.id = state_id;
-    state.lineage_name =
-        std::stoi(scalar(db.get(), "SELECT lineage_name FROM vlm.states WHERE state_id = " +
-                                       std::to_string(state_id)));
-    std::free(filter.lineage_list);
-    filter.lineage_list = nullptr;
-    ASSERT_EQ(DB_state_lineage_string(db.get(), &state, nullptr, 0, &filter.lineage_list,
-                                      kind == STATE_FILTER_NORMAL_SL_JOIN, 0, 0),
-              0);
-    filter.kind = kind;
-    filter.state_id = state.id;
-    filter.lineage_name = state.lineage_name;
+    vlmdb::test::read_state(db.get(), &filter, kind, state_id);
   }
   // The rows of the view, bound as its text asks.
   Rows rows()

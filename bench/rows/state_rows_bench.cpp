@@ -1,0 +1,157 @@
+// vlmstaterows-bench: a delete of 10,000 rows (by default) under a version
+// state against the plain delete of the same rows. Each way starts from the
+// same rows: the versioned way deletes, in state 2 of the lineage 0, 1, 2,
+// the base rows of a registered table (one deletes-table row each) by a
+// where clause; the baseline deletes the rows of a plain table by the same
+// clause through the stream's plain delete. Every run is rolled back; the
+// best of three runs counts. Prints the times and the ratio to the
+// baseline (target: within 3).
+//
+// Usage: vlmstaterows-bench USER [rows], the login's password on standard
+// input; connects through the libpq environment
+// (eval "$(scripts/pg-cluster env)").
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench_login.h"
+#include "core/instance.h"
+#include "core/stream/stream.h"
+#include "versions/state_select/state_filter.h"
+#include "vlm_dbdeletes.h"
+#include "vlm_dbinstance.h"
+#include "vlm_dbstate_deletes.h"
+#include "vlm_dbstream.h"
+
+namespace
+{
+
+constexpr int32_t kRuns = 3;
+constexpr int32_t kRegistration = 91;
+
+using bench::Clock;
+using bench::fail;
+using bench::seconds_since;
+
+void run(DB_INSTANCE *instance, const std::string &sql)
+{
+  if (db_execute_ddlsql(instance, sql.c_str(), 0, DB_EXEC_COMMIT) != 0)
+    fail("cannot run: " + sql);
+}
+
+void make_tables(DB_INSTANCE *instance, int32_t rows)
+{
+  for (const char *table : {"vlm_srb_plain", "vlm_srb_versioned", "a91", "d91"})
+    db_execute_ddlsql(instance, (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_COMMIT);
+  const std::string columns = "objectid INTEGER, name VARCHAR2(32), value FLOAT";
+  run(instance, "CREATE TABLE vlm_srb_plain (" + columns + ")");
+  run(instance, "CREATE TABLE vlm_srb_versioned (" + columns + ")");
+  run(instance, "CREATE TABLE a91 (" + columns + ", vlm_state_id INTEGER)");
+  run(instance,
+      "CREATE TABLE d91 (vlm_state_id INTEGER, vlm_deletes_row_id INTEGER, deleted_at INTEGER)");
+  const std::string fill =
+      " SELECT g, 'row ' || g, g * 0.5 FROM generate_series(1, " + std::to_string(rows) + ") g";
+  run(instance, "INSERT INTO vlm_srb_plain" + fill);
+  run(instance, "INSERT INTO vlm_srb_versioned" + fill);
+}
+
+DB_STREAM *new_stream(DB_INSTANCE *instance, const char *user)
+{
+  DB_STREAM *stream = nullptr;
+  if (DB_stream_init(&stream, instance, user, "bench", VL_STREAM_SPEC{}) != 0)
+    fail("no stream");
+  return stream;
+}
+
+void end_run(DB_INSTANCE *instance, DB_STREAM *stream)
+{
+  DB_stream_free(stream);
+  std::free(stream);
+  db_transaction_rollback(instance);
+}
+
+double plain_delete(DB_INSTANCE *instance, const char *user, const std::string &where)
+{
+  DB_STREAM *stream = new_stream(instance, user);
+  const Clock::time_point start = Clock::now();
+  if (DB_stream_delete_where(stream, "VLM_SRB_PLAIN", where.c_str()) != 0)
+    fail("plain delete failed");
+  const double seconds = seconds_since(start);
+  end_run(instance, stream);
+  return seconds;
+}
+
+double state_delete(DB_INSTANCE *instance, const char *user, const std::string &where, int32_t rows)
+{
+  VL_REGINFO registration{};
+  registration.reg_id = kRegistration;
+  const std::string owner =
+      std::string(instance->user_name).substr(0, sizeof registration.owner - 1);
+  std::memcpy(registration.owner, owner.c_str(), owner.size() + 1);
+  std::strcpy(registration.table_name, "VLM_SRB_VERSIONED");
+  std::strcpy(registration.rowid_column, "OBJECTID");
+  registration.flags = 0x1 | 0x2 | 0x8;
+  char object_id[] = "OBJECTID", name[] = "NAME", value[] = "VALUE";
+  char *columns[] = {object_id, name, value};
+  StateFilterTable table{};
+  std::strcpy(table.table_name, "VLM_SRB_VERSIONED");
+  table.registration_id = kRegistration;
+  std::strcpy(table.rowid_column, "OBJECTID");
+  table.columns = columns;
+  table.column_count = 3;
+  std::snprintf(table.alias, sizeof table.alias, "V__%d", kRegistration);
+  char lineage[] = "0,1,2";
+  StateFilter filter{};
+  filter.kind = STATE_FILTER_NORMAL;
+  filter.state_id = 2;
+  filter.lineage_name = 1;
+  filter.lineage_list = lineage;
+  filter.tables = &table;
+  filter.table_count = 1;
+  filter.spatial_table_pos = -1;
+
+  DB_STREAM *stream = new_stream(instance, user);
+  const Clock::time_point start = Clock::now();
+  if (DB_stream_delete_state_where(stream, &registration, where.c_str(), &filter) != 0)
+    fail("state delete failed: " + std::string(DB_stream_get_xerr(stream).err_msg1));
+  const double seconds = seconds_since(start);
+  uint32_t written = 0;
+  if (db_select_uint32(instance, "SELECT count(*) FROM d91", &written, nullptr, nullptr) != 0 ||
+      written != static_cast<uint32_t>(rows)) {
+    fail("the state delete wrote " + std::to_string(written) + " deletes rows");
+  }
+  end_run(instance, stream);
+  return seconds;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  bench::set_program("vlmstaterows-bench");
+  if (argc < 2 || argc > 3)
+    fail("usage: vlmstaterows-bench USER [rows]");
+  const char *user = argv[1];
+  const int32_t rows = argc == 3 ? std::atoi(argv[2]) : 10000;
+  if (rows < 1)
+    fail("rows must be positive");
+  DB_INSTANCE *instance = bench::log_in_from_stdin(user);
+  make_tables(instance, rows);
+  const std::string where = "OBJECTID <= " + std::to_string(rows);
+
+  double baseline = 1e30, versioned = 1e30;
+  for (int32_t i = 0; i < kRuns; ++i) {
+    baseline = std::min(baseline, plain_delete(instance, user, where));
+    versioned = std::min(versioned, state_delete(instance, user, where, rows));
+  }
+  std::printf("rows: %d\n", rows);
+  std::printf("plain delete (baseline):  %.3f s\n", baseline);
+  std::printf("delete under a state:     %.3f s  ratio %.2f (target 3)\n", versioned,
+              versioned / baseline);
+  for (const char *table : {"vlm_srb_plain", "vlm_srb_versioned", "a91", "d91"})
+    db_execute_ddlsql(instance, (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_COMMIT);
+  DB_instance_close(instance);
+  return 0;
+}

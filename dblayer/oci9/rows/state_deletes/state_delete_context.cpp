@@ -1,0 +1,66 @@
+// The life of a state delete's working record.
+#include <new>
+
+#include "core/stream/stream.h"
+#include "rows/state_deletes/state_delete.h"
+
+namespace
+{
+
+void free_statements(StateDeleteContext *context)
+{
+  for (DB_SDA *statement :
+       {&context->selection, &context->deletes_insert, &context->adds_delete, &context->shape_check,
+        &context->feature_delete, &context->spatial_index_delete, &context->raster_check}) {
+    db_sda_free(statement);
+  }
+  for (StateDeleteXmlColumn &column : context->xml) {
+    db_sda_free(&column.check);
+    db_sda_free(&column.doc_delete);
+  }
+}
+
+} // namespace
+
+StateDeleteContext *db_state_delete_context_new(DB_STREAM *stream)
+{
+  auto *context = new (std::nothrow) StateDeleteContext{};
+  if (!context)
+    return nullptr;
+  for (DB_SDA *statement :
+       {&context->selection, &context->deletes_insert, &context->adds_delete, &context->shape_check,
+        &context->feature_delete, &context->spatial_index_delete, &context->raster_check}) {
+    db_sda_init(stream->instance, statement);
+  }
+  return context;
+}
+
+void db_state_delete_context_free(DB_STREAM *, StateDeleteContext *context)
+{
+  if (!context)
+    return;
+  free_statements(context);
+  delete context;
+}
+
+void db_stream_state_delete_free(DB_STREAM *stream)
+{
+  db_state_delete_context_free(stream, stream->state_delete);
+  stream->state_delete = nullptr;
+}
+
+int32_t db_state_delete_xml_setup(DB_STREAM *stream, StateDeleteContext *context)
+{
+  if (!stream->xml_handle || !context->xml.empty())
+    return 0;
+  try {
+    context->xml.resize(stream->xml_handle->columns.size());
+  } catch (const std::bad_alloc &) {
+    return -12;
+  }
+  for (StateDeleteXmlColumn &column : context->xml) {
+    db_sda_init(stream->instance, &column.check);
+    db_sda_init(stream->instance, &column.doc_delete);
+  }
+  return 0;
+}

@@ -1,0 +1,93 @@
+// Versioned tables made by hand for tests, until registering and versioning
+// tables come with their subsystems: the state tree 0 -> 1 -> 2 (lineage 1)
+// beside 0 -> 3 (lineage 3) in VLM's STATES and STATE_LINEAGES, and a
+// business table with its adds table "A<id>" and deletes table "D<id>".
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "runtime/shared/tests/database/admin_login.h"
+#include "versions/state_select/state_filter.h"
+#include "vlm_dbversions.h"
+
+namespace vlmdb::test
+{
+
+inline void make_state_tree()
+{
+  AdminInstance admin = open_admin();
+  ASSERT_TRUE(admin);
+  for (const char *sql : {"DROP TABLE states", "DROP TABLE state_lineages"})
+    db_execute_ddlsql(admin.get(), sql, 0, DB_EXEC_RESET);
+  for (const char *sql :
+       {"CREATE TABLE states (state_id INTEGER PRIMARY KEY, parent_state_id INTEGER, "
+        "lineage_name INTEGER)",
+        "INSERT INTO states VALUES (0, 0, 0), (1, 0, 1), (2, 1, 1), (3, 0, 3)",
+        "CREATE TABLE state_lineages (lineage_name INTEGER NOT NULL, lineage_id INTEGER NOT "
+        "NULL)",
+        "INSERT INTO state_lineages VALUES (0, 0), (1, 0), (1, 1), (1, 2), (3, 0), (3, 3)",
+        "GRANT SELECT ON states TO PUBLIC", "GRANT SELECT ON state_lineages TO PUBLIC"}) {
+    ASSERT_EQ(db_execute_ddlsql(admin.get(), sql, 1, DB_EXEC_COMMIT), 0) << sql;
+  }
+}
+
+// The business table `table` with the columns (SQL), and its adds and
+// deletes tables for registration `id`, made afresh.
+inline void make_versioned_tables(DB_INSTANCE *instance, const std::string &table, int32_t id,
+                                  const std::string &columns)
+{
+  const std::string adds = "a" + std::to_string(id), deletes = "d" + std::to_string(id);
+  for (const std::string &name : {table, adds, deletes})
+    db_execute_ddlsql(instance, ("DROP TABLE " + name).c_str(), 0, DB_EXEC_RESET);
+  for (const std::string &sql :
+       {"CREATE TABLE " + table + " (" + columns + ")",
+        "CREATE TABLE " + adds + " (" + columns + ", vlm_state_id INTEGER)",
+        "CREATE TABLE " + deletes +
+            " (vlm_state_id INTEGER, vlm_deletes_row_id INTEGER, deleted_at INTEGER)"}) {
+    ASSERT_EQ(db_execute_ddlsql(instance, sql.c_str(), 1, DB_EXEC_COMMIT), 0) << sql;
+  }
+}
+
+// A filter of one table, registration `id` with row-id column OBJECTID,
+// whose view carries the columns.
+inline void one_table_filter(const char *name, int32_t id, char **columns, int16_t column_count,
+                             StateFilterTable *table, StateFilter *filter)
+{
+  std::snprintf(table->table_name, sizeof table->table_name, "%s", name);
+  table->registration_id = id;
+  std::strcpy(table->rowid_column, "OBJECTID");
+  table->columns = columns;
+  table->column_count = column_count;
+  std::snprintf(table->alias, sizeof table->alias, "V__%d", id);
+  filter->tables = table;
+  filter->table_count = 1;
+  filter->spatial_table_pos = -1;
+}
+
+// Points the filter at the state: its lineage name from STATES and its
+// lineage as numbers (kind 2) or through binds (kind 3). The caller frees
+// filter->lineage_list.
+inline void read_state(DB_INSTANCE *instance, StateFilter *filter, StateFilterKind kind,
+                       int32_t state_id)
+{
+  VL_STATEINFO state{};
+  state.id = state_id;
+  state.lineage_name =
+      std::stoi(scalar(instance, "SELECT lineage_name FROM vlm.states WHERE state_id = " +
+                                     std::to_string(state_id)));
+  std::free(filter->lineage_list);
+  filter->lineage_list = nullptr;
+  ASSERT_EQ(DB_state_lineage_string(instance, &state, nullptr, 0, &filter->lineage_list,
+                                    kind == STATE_FILTER_NORMAL_SL_JOIN, 0, 0),
+            0);
+  filter->kind = kind;
+  filter->state_id = state.id;
+  filter->lineage_name = state.lineage_name;
+}
+
+} // namespace vlmdb::test
