@@ -35,26 +35,25 @@ using bench::Clock;
 using bench::fail;
 using bench::seconds_since;
 
-void run(DB_INSTANCE *instance, const std::string &sql)
-{
-  if (db_execute_ddlsql(instance, sql.c_str(), 0, DB_EXEC_COMMIT) != 0)
-    fail("cannot run: " + sql);
-}
-
+// The plain table, the versioned table with its adds and deletes tables,
+// and the same rows in both.
 void make_tables(DB_INSTANCE *instance, int32_t rows)
 {
   for (const char *table : {"vlm_srb_plain", "vlm_srb_versioned", "a91", "d91"})
     db_execute_ddlsql(instance, (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_COMMIT);
   const std::string columns = "objectid INTEGER, name VARCHAR2(32), value FLOAT";
-  run(instance, "CREATE TABLE vlm_srb_plain (" + columns + ")");
-  run(instance, "CREATE TABLE vlm_srb_versioned (" + columns + ")");
-  run(instance, "CREATE TABLE a91 (" + columns + ", vlm_state_id INTEGER)");
-  run(instance,
-      "CREATE TABLE d91 (vlm_state_id INTEGER, vlm_deletes_row_id INTEGER, deleted_at INTEGER)");
   const std::string fill =
       " SELECT g, 'row ' || g, g * 0.5 FROM generate_series(1, " + std::to_string(rows) + ") g";
-  run(instance, "INSERT INTO vlm_srb_plain" + fill);
-  run(instance, "INSERT INTO vlm_srb_versioned" + fill);
+  for (const std::string &sql :
+       {"CREATE TABLE vlm_srb_plain (" + columns + ")",
+        "CREATE TABLE vlm_srb_versioned (" + columns + ")",
+        "CREATE TABLE a91 (" + columns + ", vlm_state_id INTEGER)",
+        std::string("CREATE TABLE d91 (vlm_state_id INTEGER, vlm_deletes_row_id INTEGER, "
+                    "deleted_at INTEGER)"),
+        "INSERT INTO vlm_srb_plain" + fill, "INSERT INTO vlm_srb_versioned" + fill}) {
+    if (db_execute_ddlsql(instance, sql.c_str(), 0, DB_EXEC_COMMIT) != 0)
+      fail("cannot run: " + sql);
+  }
 }
 
 DB_STREAM *new_stream(DB_INSTANCE *instance, const char *user)
