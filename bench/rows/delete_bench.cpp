@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench_login.h"
+#include "bench_sql.h"
 #include "core/db_sda.h"
 #include "vlm_dbdeletes.h"
 #include "vlm_dbinstance.h"
@@ -32,16 +33,10 @@ using bench::Clock;
 using bench::fail;
 using bench::seconds_since;
 
-void run(DB_INSTANCE *instance, const std::string &sql)
-{
-  if (db_execute_ddlsql(instance, sql.c_str(), 0, DB_EXEC_COMMIT) != 0)
-    fail("cannot run: " + sql);
-}
-
 // Rows 1 to rows, filled through the OCI layer's array insert.
 void fill(DB_INSTANCE *instance, int32_t rows)
 {
-  run(instance, "TRUNCATE TABLE vlm_rows_delete_bench");
+  bench::run_sql(instance, "TRUNCATE TABLE vlm_rows_delete_bench");
   DB_SDA sda;
   db_sda_init(instance, &sda);
   sda.binds_requested = 2;
@@ -138,9 +133,10 @@ int main(int argc, char **argv)
   if (rows < 1)
     fail("the row count must be positive");
   DB_INSTANCE *instance = bench::log_in_from_stdin(user);
-  db_execute_ddlsql(instance, "DROP TABLE vlm_rows_delete_bench", 0, DB_EXEC_COMMIT);
-  run(instance, "CREATE TABLE vlm_rows_delete_bench (OBJECTID INTEGER, A INTEGER)");
-  run(instance, "CREATE INDEX vlm_rows_delete_bench_ix ON vlm_rows_delete_bench (OBJECTID)");
+  bench::drop_table(instance, "vlm_rows_delete_bench");
+  bench::run_sql(instance, "CREATE TABLE vlm_rows_delete_bench (OBJECTID INTEGER, A INTEGER)");
+  bench::run_sql(instance,
+                 "CREATE INDEX vlm_rows_delete_bench_ix ON vlm_rows_delete_bench (OBJECTID)");
 
   std::vector<int32_t> ids(static_cast<size_t>(rows));
   std::iota(ids.begin(), ids.end(), 1);
@@ -159,7 +155,7 @@ int main(int argc, char **argv)
   std::printf("statements through the OCI layer (baseline): %.3f s\n", baseline);
   std::printf("DB_stream_delete_by_ids:                     %.3f s  ratio %.2f\n", stream,
               stream / baseline);
-  run(instance, "DROP TABLE vlm_rows_delete_bench");
+  bench::run_sql(instance, "DROP TABLE vlm_rows_delete_bench");
   DB_instance_close(instance);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_login.h"
+#include "bench_sql.h"
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
@@ -73,8 +74,7 @@ const VL_COLUMN_DEF kColumns[4] = {
 
 void empty_table(DB_INSTANCE *instance)
 {
-  if (db_execute_ddlsql(instance, "TRUNCATE TABLE vlm_rows_bench", 0, DB_EXEC_COMMIT) != 0)
-    fail("cannot empty vlm_rows_bench");
+  bench::run_sql(instance, "TRUNCATE TABLE vlm_rows_bench");
 }
 
 void check_count(DB_INSTANCE *instance, int32_t rows, const char *way)
@@ -219,13 +219,10 @@ int main(int argc, char **argv)
   if (rows < 1)
     fail("the row count must be positive");
   DB_INSTANCE *instance = bench::log_in_from_stdin(user);
-  db_execute_ddlsql(instance, "DROP TABLE vlm_rows_bench", 0, DB_EXEC_COMMIT);
-  if (db_execute_ddlsql(instance,
-                        "CREATE TABLE vlm_rows_bench (id INTEGER, name VARCHAR2(32), value "
-                        "FLOAT, day DATE)",
-                        0, DB_EXEC_COMMIT) != 0) {
-    fail("cannot create vlm_rows_bench");
-  }
+  bench::drop_table(instance, "vlm_rows_bench");
+  bench::run_sql(
+      instance,
+      "CREATE TABLE vlm_rows_bench (id INTEGER, name VARCHAR2(32), value FLOAT, day DATE)");
 
   empty_table(instance);
   const double baseline = oci_arrays(instance, rows);
@@ -241,7 +238,7 @@ int main(int argc, char **argv)
   std::printf("OCI array insert (baseline): %.3f s\n", baseline);
   std::printf("stream array inserts:        %.3f s  ratio %.2f\n", arrays, arrays / baseline);
   std::printf("stream one row at a time:    %.3f s  ratio %.2f\n", one_row, one_row / baseline);
-  db_execute_ddlsql(instance, "DROP TABLE vlm_rows_bench", 0, DB_EXEC_COMMIT);
+  bench::drop_table(instance, "vlm_rows_bench");
   DB_instance_close(instance);
   return 0;
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench_login.h"
+#include "bench_sql.h"
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "versions/state_select/state_filter.h"
@@ -40,7 +41,7 @@ using bench::seconds_since;
 void make_tables(DB_INSTANCE *instance, int32_t rows)
 {
   for (const char *table : {"vlm_srb_plain", "vlm_srb_versioned", "a91", "d91"})
-    db_execute_ddlsql(instance, (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_COMMIT);
+    bench::drop_table(instance, table);
   const std::string columns = "objectid INTEGER, name VARCHAR2(32), value FLOAT";
   const std::string fill =
       " SELECT g, 'row ' || g, g * 0.5 FROM generate_series(1, " + std::to_string(rows) + ") g";
@@ -51,8 +52,7 @@ void make_tables(DB_INSTANCE *instance, int32_t rows)
         std::string("CREATE TABLE d91 (vlm_state_id INTEGER, vlm_deletes_row_id INTEGER, "
                     "deleted_at INTEGER)"),
         "INSERT INTO vlm_srb_plain" + fill, "INSERT INTO vlm_srb_versioned" + fill}) {
-    if (db_execute_ddlsql(instance, sql.c_str(), 0, DB_EXEC_COMMIT) != 0)
-      fail("cannot run: " + sql);
+    bench::run_sql(instance, sql);
   }
 }
 
@@ -150,7 +150,7 @@ int main(int argc, char **argv)
   std::printf("delete under a state:     %.3f s  ratio %.2f (target 3)\n", versioned,
               versioned / baseline);
   for (const char *table : {"vlm_srb_plain", "vlm_srb_versioned", "a91", "d91"})
-    db_execute_ddlsql(instance, (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_COMMIT);
+    bench::drop_table(instance, table);
   DB_instance_close(instance);
   return 0;
 }

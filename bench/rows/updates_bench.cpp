@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench_login.h"
+#include "bench_sql.h"
 #include "core/instance.h"
 #include "core/oci_lobs.h"
 #include "core/stream/stream.h"
@@ -49,16 +50,10 @@ VL_COLUMN_DEF column(const char *name, int32_t type, int32_t size)
   return c;
 }
 
-void sql(DB_INSTANCE *instance, const std::string &text)
-{
-  if (db_execute_ddlsql(instance, text.c_str(), 0, DB_EXEC_COMMIT) != 0)
-    fail("cannot run: " + text);
-}
-
 // Rows 1..rows through the OCI layer's array insert, 250 an execution.
 void fill(DB_INSTANCE *instance, int32_t rows)
 {
-  sql(instance, "TRUNCATE TABLE vlm_update_bench");
+  bench::run_sql(instance, "TRUNCATE TABLE vlm_update_bench");
   DB_SDA sda;
   db_sda_init(instance, &sda);
   sda.binds_requested = 1;
@@ -227,9 +222,10 @@ int main(int argc, char **argv)
   if (rows < 1 || lob_rows < 1)
     fail("the row counts must be positive");
   DB_INSTANCE *instance = bench::log_in_from_stdin(user);
-  db_execute_ddlsql(instance, "DROP TABLE vlm_update_bench", 0, DB_EXEC_COMMIT);
-  sql(instance, "CREATE TABLE vlm_update_bench (id INTEGER, name VARCHAR2(32), value FLOAT, "
-                "notes CLOB)");
+  bench::drop_table(instance, "vlm_update_bench");
+  bench::run_sql(instance,
+                 "CREATE TABLE vlm_update_bench (id INTEGER, name VARCHAR2(32), value FLOAT, "
+                 "notes CLOB)");
   fill(instance, std::max(rows, lob_rows));
   const std::string owner = instance->user_name;
 
@@ -271,7 +267,7 @@ int main(int argc, char **argv)
               rows, plain_direct, plain_stream, plain_stream / plain_direct);
   std::printf("a CLOB into %d rows:      direct %.3f s, stream %.3f s, ratio %.2f (target 1.5)\n",
               lob_rows, lob_direct, lob_stream, lob_stream / lob_direct);
-  db_execute_ddlsql(instance, "DROP TABLE vlm_update_bench", 0, DB_EXEC_COMMIT);
+  bench::drop_table(instance, "vlm_update_bench");
   DB_instance_close(instance);
   return 0;
 }
