@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/trace/session_trace.h"
 #include "query/stream_parameters.h"
 #include "rows/deletes/deletes.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"
@@ -87,7 +88,12 @@ TEST_F(DeletesTest, IdListsRunInBatchesOf150)
   };
   for (const Case &c : cases) {
     fill("DL_IDS", c.rows);
+    SessionTrace trace;
+    trace.level = 1;
+    db->session_trace = &trace;
     EXPECT_EQ(DB_stream_delete_by_ids(stream, &reg, ids.data(), c.count), c.status) << log.text();
+    db->session_trace = nullptr;
+    EXPECT_EQ(trace.deletes, c.count == 0 ? 0 : 2) << "statements of 150 ids and 1";
     EXPECT_EQ(count("DL_IDS"), c.left);
   }
 }
