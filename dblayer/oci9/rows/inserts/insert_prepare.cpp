@@ -224,17 +224,17 @@ extern "C" VL_ERROR_CODE DB_stream_init_insert_table(DB_STREAM *stream, const ch
     return status;
   }
 
-  DB_INSERT_TEXT_SPEC spec{};
-  spec.table = target;
-  spec.alias = under_state && stream->layer ? stream->layer->table : nullptr;
-  spec.column_count = column_count;
-  spec.columns = column_names;
-  spec.oracle_types = stream->blobs.oracle_types;
-  spec.companion_count = companion_count(stream);
-  spec.under_state = under_state;
-  spec.sdo_column = stream->sdo.on ? stream->sdo.column : -1;
-  spec.points_only = stream->layer && !(stream->layer->eflags & kLayerNonPointKinds);
-  const DB_INSERT_TEXT text = db_build_insert_sql(spec);
+  DB_INSERT_TEXT_PARTS text_parts{};
+  text_parts.table = target;
+  text_parts.alias = under_state && stream->layer ? stream->layer->table : nullptr;
+  text_parts.column_count = column_count;
+  text_parts.columns = column_names;
+  text_parts.oracle_types = stream->blobs.oracle_types;
+  text_parts.companion_count = companion_count(stream);
+  text_parts.under_state = under_state;
+  text_parts.sdo_column = stream->sdo.on ? stream->sdo.column : -1;
+  text_parts.points_only = stream->layer && !(stream->layer->eflags & kLayerNonPointKinds);
+  const DB_INSERT_TEXT text = db_build_insert_sql(text_parts);
   stream->row_values.long_raw_bind = text.long_raw_bind;
   if (stream->sdo.on)
     stream->sdo.point_form = text.point_form ? 1 : 0;
@@ -250,7 +250,7 @@ extern "C" VL_ERROR_CODE DB_stream_init_insert_table(DB_STREAM *stream, const ch
       inserts.state_ids[i] = state_id;
   }
   int32_t binds =
-      stream->sdo.on ? column_count + spec.companion_count + kSdoExtraBinds : column_count;
+      stream->sdo.on ? column_count + text_parts.companion_count + kSdoExtraBinds : column_count;
   binds += under_state ? 1 : 0;
   binds += text.returns_rowid ? 1 : 0;
   std::free(inserts.sql);

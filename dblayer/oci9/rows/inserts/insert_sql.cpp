@@ -9,59 +9,59 @@ constexpr const char *kCompanions[] = {"VL_ANNO_CAD_DATA", "VL_ANNO_TEXT"};
 constexpr const char *kPointGeometry = "MDSYS.SDO_GEOMETRY(:gtype1,:srid1,:point,NULL,NULL)";
 constexpr const char *kGeometry = "MDSYS.SDO_GEOMETRY(:gtype1,:srid1,NULL,:elem_info1,:ordinates1)";
 
-int32_t type_of(const DB_INSERT_TEXT_SPEC &spec, int32_t k)
+int32_t type_of(const DB_INSERT_TEXT_PARTS &parts, int32_t k)
 {
-  return spec.oracle_types ? spec.oracle_types[k] : 0;
+  return parts.oracle_types ? parts.oracle_types[k] : 0;
 }
 
 } // namespace
 
-DB_INSERT_TEXT db_build_insert_sql(const DB_INSERT_TEXT_SPEC &spec)
+DB_INSERT_TEXT db_build_insert_sql(const DB_INSERT_TEXT_PARTS &parts)
 {
   DB_INSERT_TEXT out;
   std::string &sql = out.sql;
   int32_t long_raw = -1;
-  bool lobs = spec.companion_count > 0;
-  for (int32_t k = 0; k < spec.column_count; ++k) {
-    const int32_t type = type_of(spec, k);
+  bool lobs = parts.companion_count > 0;
+  for (int32_t k = 0; k < parts.column_count; ++k) {
+    const int32_t type = type_of(parts, k);
     if (type == DB_ORACLE_LONG_RAW && long_raw < 0)
       long_raw = k;
     lobs = lobs || type == DB_ORACLE_CLOB || type == DB_ORACLE_BLOB;
   }
 
   sql = "INSERT INTO ";
-  sql += spec.table;
+  sql += parts.table;
   sql += " ";
-  sql += spec.alias ? std::string(" ") + spec.alias + " (" : std::string(" (");
+  sql += parts.alias ? std::string(" ") + parts.alias + " (" : std::string(" (");
   // Separators go only between names, so that a LONG RAW column inserted
   // alone still makes a valid list.
   bool written = false;
-  for (int32_t k = 0; k < spec.column_count; ++k) {
+  for (int32_t k = 0; k < parts.column_count; ++k) {
     if (k == long_raw)
       continue;
     sql += written ? ", " : " ";
-    sql += spec.columns[k];
+    sql += parts.columns[k];
     sql += " ";
     written = true;
   }
   if (written)
     sql.pop_back();
-  for (int32_t c = 0; c < spec.companion_count; ++c) {
+  for (int32_t c = 0; c < parts.companion_count; ++c) {
     sql += written ? "," : "";
     sql += kCompanions[c];
     written = true;
   }
-  if (spec.under_state) {
+  if (parts.under_state) {
     sql += written ? ", VLM_STATE_ID" : "VLM_STATE_ID";
     written = true;
   }
   if (long_raw >= 0) {
     sql += written ? "," : "";
-    sql += spec.columns[long_raw];
+    sql += parts.columns[long_raw];
   }
 
   sql += ") VALUES (";
-  const int32_t positions = spec.column_count + spec.companion_count;
+  const int32_t positions = parts.column_count + parts.companion_count;
   int32_t bind = 0;
   written = false;
   for (int32_t p = 0; p < positions; ++p) {
@@ -71,14 +71,14 @@ DB_INSERT_TEXT db_build_insert_sql(const DB_INSERT_TEXT_SPEC &spec)
     if (written)
       sql += ",";
     written = true;
-    if (p == spec.sdo_column) {
-      out.point_form = spec.points_only;
-      sql += spec.points_only ? kPointGeometry : kGeometry;
+    if (p == parts.sdo_column) {
+      out.point_form = parts.points_only;
+      sql += parts.points_only ? kPointGeometry : kGeometry;
     } else {
       sql += " :a" + std::to_string(bind);
     }
   }
-  if (spec.under_state) {
+  if (parts.under_state) {
     sql += written ? ", :s1" : " :s1";
     written = true;
   }

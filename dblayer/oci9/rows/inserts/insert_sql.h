@@ -6,7 +6,7 @@
 #include <string>
 
 // What the INSERT writes.
-struct DB_INSERT_TEXT_SPEC {
+struct DB_INSERT_TEXT_PARTS {
   const char *table;           // as the caller named it, or the owner-qualified adds table
   const char *alias;           // the business table's name over an adds table; null none
   int16_t column_count;        // the given columns
@@ -31,4 +31,4 @@ struct DB_INSERT_TEXT {
 // is also bound last; the values ":a1", ":a2"... with the SDO geometry
 // constructor at the SDO column's place and ":s1" for the state id. A LOB
 // column or companions make it return the new row's ROWID.
-DB_INSERT_TEXT db_build_insert_sql(const DB_INSERT_TEXT_SPEC &spec);
+DB_INSERT_TEXT db_build_insert_sql(const DB_INSERT_TEXT_PARTS &parts);

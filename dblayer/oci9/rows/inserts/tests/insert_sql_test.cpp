@@ -24,17 +24,17 @@ struct Options {
 
 DB_INSERT_TEXT build(const Columns &c, const Options &o = {})
 {
-  DB_INSERT_TEXT_SPEC spec{};
-  spec.table = o.table;
-  spec.alias = o.alias;
-  spec.column_count = static_cast<int16_t>(c.names.size());
-  spec.columns = c.names.data();
-  spec.oracle_types = c.types.data();
-  spec.companion_count = o.companions;
-  spec.under_state = o.state;
-  spec.sdo_column = o.sdo;
-  spec.points_only = o.points;
-  return db_build_insert_sql(spec);
+  DB_INSERT_TEXT_PARTS parts{};
+  parts.table = o.table;
+  parts.alias = o.alias;
+  parts.column_count = static_cast<int16_t>(c.names.size());
+  parts.columns = c.names.data();
+  parts.oracle_types = c.types.data();
+  parts.companion_count = o.companions;
+  parts.under_state = o.state;
+  parts.sdo_column = o.sdo;
+  parts.points_only = o.points;
+  return db_build_insert_sql(parts);
 }
 
 TEST(InsertSql, PlainAndUnderState)
