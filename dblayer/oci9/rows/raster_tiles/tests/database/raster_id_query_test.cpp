@@ -9,6 +9,7 @@
 #include "rows/raster_tiles/tests/database/tile_stream_fixture.h"
 #include "rows/state_updates/state_update.h"
 #include "versions/state_select/state_filter.h"
+#include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dbtiles.h"
 
 namespace vlmdb::test
@@ -110,16 +111,7 @@ class VersionedRasterIdQuery : public RasterIdQuery
 protected:
   static void SetUpTestSuite()
   {
-    AdminInstance admin = open_admin();
-    ASSERT_TRUE(admin);
-    db_execute_ddlsql(admin.get(), "DROP TABLE state_lineages", 0, DB_EXEC_RESET);
-    for (const char *text :
-         {"CREATE TABLE state_lineages (lineage_name INTEGER NOT NULL, lineage_id INTEGER NOT "
-          "NULL)",
-          "INSERT INTO state_lineages VALUES (0, 0), (1, 0), (1, 1), (1, 2)",
-          "GRANT SELECT ON state_lineages TO PUBLIC"}) {
-      ASSERT_EQ(db_execute_ddlsql(admin.get(), text, 1, DB_EXEC_COMMIT), 0) << text;
-    }
+    make_state_tree();
   }
   void SetUp() override
   {
@@ -135,11 +127,7 @@ protected:
     ASSERT_EQ(sql("INSERT INTO a7 VALUES (2, 21, 7, 1)"), 0);
     ASSERT_EQ(sql("INSERT INTO d7 VALUES (0, 2, 1)"), 0);
     ASSERT_EQ(sql("INSERT INTO d7 VALUES (0, 3, 2)"), 0);
-    registration.reg_id = 7;
-    std::strcpy(registration.owner, test_user());
-    std::strcpy(registration.table_name, "PARCELS");
-    std::strcpy(registration.rowid_column, "OBJECTID");
-    registration.flags = VL_REG_ROWID_USER | VL_REG_MULTIVERSION;
+    registration = versioned_registration(7, "PARCELS");
     filter.kind = STATE_FILTER_NORMAL;
     filter.spatial_table_pos = -1;
   }

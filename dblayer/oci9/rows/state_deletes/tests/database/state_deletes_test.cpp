@@ -45,11 +45,7 @@ protected:
     c.sql("INSERT INTO a7 VALUES (2, 'two', 1), (5, 'five', 1), (6, 'six', 2), (7, 'seven', 3)");
     c.sql("INSERT INTO d7 VALUES (0, 2, 1), (1, 5, 2), (0, 4, 3)");
     ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "delete", VL_STREAM_SPEC{}), 0);
-    registration.reg_id = 7;
-    std::strcpy(registration.owner, test_user());
-    std::strcpy(registration.table_name, "PARCELS");
-    std::strcpy(registration.rowid_column, "OBJECTID");
-    registration.flags = 0x1 | 0x2 | 0x8;
+    registration = versioned_registration(7, "PARCELS", 0x1 | 0x2 | 0x8);
     one_table_filter("PARCELS", 7, columns, 2, &table, &filter);
     read_state(c.get(), &filter, STATE_FILTER_NORMAL, 2);
   }

@@ -12,6 +12,7 @@
 #include "rows/logfiles/tests/database/fixture.h"
 #include "rows/state_updates/state_update.h"
 #include "versions/state_select/state_filter.h"
+#include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbstate_updates.h"
 
@@ -37,11 +38,7 @@ protected:
     ASSERT_EQ(c.sql("CREATE TABLE parcels (objectid INTEGER, area INTEGER)"), 0);
     ASSERT_EQ(c.sql("CREATE TABLE a7 (objectid INTEGER, area INTEGER, vlm_state_id INTEGER)"), 0);
     ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "update", VL_STREAM_SPEC{}), 0);
-    registration.reg_id = 7;
-    std::strcpy(registration.owner, test_user());
-    std::strcpy(registration.table_name, "PARCELS");
-    std::strcpy(registration.rowid_column, "OBJECTID");
-    registration.flags = VL_REG_ROWID_USER | VL_REG_MULTIVERSION;
+    registration = versioned_registration(7, "PARCELS");
     std::strcpy(columns[0].column_name, "AREA");
     columns[0].vlm_type = VL_COLUMN_INT32;
     std::strcpy(columns[1].column_name, "OBJECTID");

@@ -11,9 +11,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/tests/database/db_test_login.h"
 #include "runtime/shared/tests/database/admin_login.h"
 #include "versions/state_select/state_filter.h"
 #include "vlm_dbversions.h"
+#include "vlm_reginfo.h"
 
 namespace vlmdb::test
 {
@@ -51,6 +53,20 @@ inline void make_versioned_tables(DB_INSTANCE *instance, const std::string &tabl
             " (vlm_state_id INTEGER, vlm_deletes_row_id INTEGER, deleted_at INTEGER)"}) {
     ASSERT_EQ(db_execute_ddlsql(instance, sql.c_str(), 1, DB_EXEC_COMMIT), 0) << sql;
   }
+}
+
+// The test user's `table` as registration `id`, versioned, with the row-id
+// column OBJECTID kept by the user.
+inline VL_REGINFO versioned_registration(int32_t id, const char *table,
+                                         int32_t flags = VL_REG_ROWID_USER | VL_REG_MULTIVERSION)
+{
+  VL_REGINFO registration{};
+  registration.reg_id = id;
+  std::snprintf(registration.owner, sizeof registration.owner, "%s", test_user());
+  std::snprintf(registration.table_name, sizeof registration.table_name, "%s", table);
+  std::strcpy(registration.rowid_column, "OBJECTID");
+  registration.flags = flags;
+  return registration;
 }
 
 // A filter of one table, registration `id` with row-id column OBJECTID,
