@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "rows/deletes/deletes.h"
 #include "vlm_dblog.h"
 #include "vlm_dbnames.h"
 
@@ -18,10 +19,7 @@ int32_t db_make_id_in_list(const char *column, const int32_t *ids, int32_t count
   *where = nullptr;
   if (count < 1 || !ids)
     return -66;
-  std::string text = std::string(column) + " IN (";
-  for (int32_t i = 0; i < count; ++i)
-    text += std::to_string(ids[i]) + ",";
-  text.back() = ')';
+  const std::string text = db_id_batch_clause(column, ids, count);
   *where = static_cast<char *>(std::malloc(text.size() + 1));
   if (!*where)
     return -12;
