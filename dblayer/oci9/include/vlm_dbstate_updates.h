@@ -1,6 +1,7 @@
 /* Updates of a versioned table under a state: the preparations that name
- * the rows to update. Each ends any earlier versioned update of the stream
- * and gives it a new update-state context; DB_stream_close ends it. */
+ * the rows to update, and the execution. Each preparation ends any earlier
+ * versioned update of the stream and gives it a new update-state context;
+ * DB_stream_close ends it. */
 #ifndef VLM_DBSTATE_UPDATES_H
 #define VLM_DBSTATE_UPDATES_H
 
@@ -8,6 +9,7 @@
 
 #include "vlm_dbstream.h"
 #include "vlm_error.h"
+#include "vlm_loginfo.h"
 #include "vlm_reginfo.h"
 #include "vlm_table_records.h"
 
@@ -45,6 +47,29 @@ VL_ERROR_CODE DB_stream_update_ordered_state_init(DB_STREAM *stream, const VL_RE
                                                   int16_t column_count,
                                                   const VL_COLUMN_DEF *columns,
                                                   StateFilter *filter);
+
+/* Updates the prepared rows as the filter's state sees them (the filter's
+ * kind 2 or 3, its first table the stream's). A row whose visible version
+ * lives in another state is copied into the adds table with the new values
+ * under the state, and the version it replaces is recorded in the deletes
+ * table as deleted at the state; a row of the state itself is changed in
+ * place in the adds table. indicators (1 NULL, 2 a value) and values hold
+ * the update columns; in row mode the last is the row-id column, and the
+ * caller passes the same arrays on every call of the operation. A
+ * positive log descriptor switches automatic logging on. The first call
+ * prepares what every later call reuses: a row-mode call runs the select
+ * again for its row id, an ordered call takes the next row of the select
+ * its first call ran. 0 (in row mode also when no row matched); -1005 when
+ * a where-clause update found no row; -301 when an ordered update fetches
+ * another row than the one the caller names (logged); -66 for a stream
+ * without a prepared versioned update or a missing argument, and for an
+ * update of the row-id column outside row mode; -20 for a layer that is
+ * not stored; -83 for XML columns; -12; -51 and the failures of the
+ * select and the inserts (the failing stream's error is copied into the
+ * caller's stream). Rows already written stay written. */
+VL_ERROR_CODE DB_stream_execute_update_state(DB_STREAM *stream, const VL_REGINFO *registration,
+                                             StateFilter *filter, int16_t *indicators,
+                                             void **values, VL_LOG log);
 
 #ifdef __cplusplus
 }

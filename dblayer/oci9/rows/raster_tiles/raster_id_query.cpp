@@ -13,6 +13,7 @@
 #include "query/sql_string.h"
 #include "query/stream_parameters.h"
 #include "rows/raster_tiles/raster_tiles.h"
+#include "rows/state_updates/row_id_value.h"
 #include "rows/state_updates/state_update.h"
 #include "versions/state_select/state_select_clause.h"
 #include "versions/where_clause.h"
@@ -269,21 +270,7 @@ int32_t prepare_versioned(DB_STREAM *stream, const VL_REGINFO *registration, Sta
 int32_t row_id_of(const Row_Pointers *row)
 {
   const int16_t last = row->num_columns - 1;
-  const void *value = row->values[last];
-  switch (row->columns[last].vlm_type) {
-  case VL_COLUMN_INT16:
-    return *static_cast<const int16_t *>(value);
-  case VL_COLUMN_INT32:
-    return *static_cast<const int32_t *>(value);
-  case VL_COLUMN_FLOAT32:
-    return static_cast<int32_t>(*static_cast<const float *>(value));
-  case VL_COLUMN_FLOAT64:
-    return static_cast<int32_t>(*static_cast<const double *>(value));
-  case VL_COLUMN_INT64:
-    return static_cast<int32_t>(*static_cast<const int64_t *>(value) & 0xffffffff);
-  default:
-    return 0;
-  }
+  return db_row_id_of_value(row->columns[last].vlm_type, row->values[last], 0);
 }
 
 int32_t query_versioned(DB_STREAM *stream, const VL_REGINFO *registration, StateFilter *filter,

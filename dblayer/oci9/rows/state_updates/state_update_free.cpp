@@ -1,21 +1,42 @@
 #include <cstdlib>
 
 #include "core/stream/stream.h"
+#include "core/value_conversions.h"
 #include "rows/state_updates/state_update.h"
 #include "versions/state_select/state_filter.h"
 #include "vlm_dblog.h"
+
+namespace
+{
+
+void free_stream(DB_STREAM *stream)
+{
+  if (!stream)
+    return;
+  DB_stream_free(stream);
+  std::free(stream);
+}
+
+} // namespace
 
 void db_stream_state_update_free(DB_STREAM *stream)
 {
   std::free(stream->update_where);
   stream->update_where = nullptr;
   DB_STATE_UPDATE *context = stream->state_update;
+  if (!context)
+    return;
+  stream->state_update = nullptr;
   StateFilter *filter = stream->state_filter;
-  if (context && context->ids_in_temporary_logfile && filter && filter->logfile) {
+  if (context->ids_in_temporary_logfile && filter && filter->logfile) {
     DB_log_delete(stream->instance, filter->logfile->logfile_name);
     std::free(filter->logfile);
     filter->logfile = nullptr;
   }
-  std::free(context);
-  stream->state_update = nullptr;
+  VLS_free_row_pointers(&context->fetch_row);
+  free_stream(context->select);
+  free_stream(context->deletes);
+  db_free_integer_bind_array(context->id_bind_values, context->id_bind_names,
+                             context->id_bind_count);
+  delete context;
 }

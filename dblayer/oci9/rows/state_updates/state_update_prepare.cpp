@@ -2,10 +2,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
+#include "query/input_binds.h"
 #include "rows/raster_tiles/raster_tiles.h"
 #include "rows/state_updates/ordered_ids.h"
 #include "rows/state_updates/state_update.h"
@@ -37,10 +39,19 @@ int32_t check_where(DB_STREAM *stream, const VL_REGINFO *registration, const VL_
     return 0;
   char adds[DB_QUALIFIED_NAME_SIZE];
   db_make_adds_table_name(registration->reg_id, registration->owner, adds);
-  char *qualified = copy_text(condition);
+  // The client's " ?" markers stand in the check as the binds they become;
+  // the stream's own count of them is left to the execution.
+  const int32_t checked = stream->input_binds_checked, markers = stream->input_bind_count;
+  char *rewritten = nullptr;
+  int32_t status = db_stream_check_input_binds(stream, condition, &rewritten);
+  stream->input_binds_checked = checked;
+  stream->input_bind_count = markers;
+  if (status != 0)
+    return status;
+  char *qualified = rewritten ? rewritten : copy_text(condition);
   if (!qualified)
     return -12;
-  int32_t status = db_qualify_where_for_adds(stream->instance, registration, &qualified, adds);
+  status = db_qualify_where_for_adds(stream->instance, registration, &qualified, adds);
   if (status == 0) {
     const std::string sql =
         std::string("SELECT ") + columns[0].column_name + " FROM " + adds + " WHERE " + qualified;
@@ -53,15 +64,14 @@ int32_t check_where(DB_STREAM *stream, const VL_REGINFO *registration, const VL_
   return status;
 }
 
-// Ends any earlier versioned update of the stream and gives it a new,
-// zero-filled context: 0 or -12.
+// Ends any earlier versioned update of the stream and gives it a new
+// context: 0 or -12.
 int32_t begin(DB_STREAM *stream)
 {
   db_stream_state_update_free(stream);
-  auto *context = static_cast<DB_STATE_UPDATE *>(std::calloc(1, sizeof(DB_STATE_UPDATE)));
+  auto *context = new (std::nothrow) DB_STATE_UPDATE;
   if (!context)
     return -12;
-  context->spatial_index = -1;
   stream->state_update = context;
   return 0;
 }

@@ -165,7 +165,7 @@ TEST_F(VersionedRasterIdQuery, TheRowAsTheStateSeesIt)
 TEST_F(VersionedRasterIdQuery, AnOrderedUpdateFetchesTheNextRowEachCall)
 {
   update("OBJECTID IN (1, 2)");
-  stream->state_update = static_cast<DB_STATE_UPDATE *>(std::calloc(1, sizeof(DB_STATE_UPDATE)));
+  stream->state_update = new DB_STATE_UPDATE;
   stream->state_update->ordered = 1;
   stream->state_update->row_mode = 1;
   EXPECT_EQ(query_in(2, 1), 0);

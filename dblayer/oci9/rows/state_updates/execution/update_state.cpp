@@ -1,0 +1,130 @@
+// The execution of a versioned update: the select over the state's view
+// run, and each fetched row either copied into the adds and deletes tables
+// (its visible version lives in another state) or updated in place in the
+// adds table (it lives in the current state).
+#include "core/instance.h"
+#include "core/stream/stream.h"
+#include "query/stream_auto_log.h"
+#include "rows/state_updates/execution/update_execution.h"
+#include "rows/state_updates/row_id_value.h"
+#include "rows/state_updates/state_update.h"
+#include "versions/state_select/state_filter.h"
+#include "vlm_dbquery.h"
+#include "vlm_dbstate_updates.h"
+
+namespace
+{
+
+// Automatic logging into the caller's log file: checked against the table
+// before the first completed execution, attached as it is after.
+int32_t switch_log_on(DB_STREAM *stream, const DB_STATE_UPDATE *context, VL_LOG log)
+{
+  if (log <= 0 || stream->auto_log.on)
+    return 0;
+  return context->executed_once ? db_stream_attach_logfile(stream, log)
+                                : DB_stream_set_auto_log(stream, log);
+}
+
+int32_t run_select(DB_STREAM *stream, StateFilter *filter, DB_STATE_UPDATE *context)
+{
+  const bool again = context->ordered && context->select_executed && stream->parameter_count == 0;
+  if (again)
+    return 0;
+  if (int32_t status = DB_stream_execute_query(context->select, 0, 0, filter, nullptr);
+      status != 0) {
+    db_stream_set_xerr(stream, context->select->error);
+    return status;
+  }
+  context->select_executed = 1;
+  return 0;
+}
+
+int32_t value_as_id(const Row_Pointers &row, int32_t position)
+{
+  return db_row_id_of_value(row.columns[position].vlm_type, row.values[position], 0);
+}
+
+int32_t wrong_row(DB_STREAM *stream, const DB_STATE_UPDATE *context, int32_t row_id)
+{
+  VLS_print_vlmerr(stream->instance->log, 0,
+                   "In DB_stream_execute_update_state(), performing an ordered update on %s\n"
+                   "*** Expected row id %d, received row id %d ***\n",
+                   context->table, context->expected_row_id, row_id);
+  return -301;
+}
+
+// A row of the current state is changed in place in the adds table by the
+// in-place update (rows/state_updates/in_place), which answers -83 until it
+// is built.
+int32_t update_in_place(DB_STREAM *, DB_STATE_UPDATE *, int32_t, int32_t)
+{
+  return -83;
+}
+
+} // namespace
+
+extern "C" VL_ERROR_CODE DB_stream_execute_update_state(DB_STREAM *stream,
+                                                        const VL_REGINFO *registration,
+                                                        StateFilter *filter, int16_t *indicators,
+                                                        void **values, VL_LOG log)
+{
+  if (!stream)
+    return -66;
+  DB_stream_clear_xerr(stream);
+  DB_STATE_UPDATE *context = stream->state_update;
+  if (!context || !registration || !filter || !filter->tables || filter->table_count < 1 ||
+      !indicators || !values) {
+    return -66;
+  }
+  if (int32_t status = switch_log_on(stream, context, log); status != 0)
+    return status;
+  db_state_update_make_names(stream, filter, context);
+  if (!context->set_up) {
+    if (int32_t status = db_state_update_set_up(stream, registration, filter, context);
+        status != 0) {
+      return status;
+    }
+  }
+  if (context->row_mode) {
+    const int16_t last = context->update_column_count - 1;
+    context->expected_row_id = db_row_id_of_value(context->update_columns[last].vlm_type,
+                                                  values[last], context->expected_row_id);
+  }
+  if (int32_t status = run_select(stream, filter, context); status != 0)
+    return status;
+
+  const Row_Pointers &fetched = context->fetch_row;
+  const int32_t state_position = fetched.num_columns - 1;
+  int32_t counted = 0;
+  for (;;) {
+    int16_t shape_indicator = 0;
+    int32_t unused_row_id = 0;
+    const int32_t status = DB_stream_fetch_row(
+        context->select, 0, fetched.values, fetched.indicators, &shape_indicator, &unused_row_id);
+    if (status == -4)
+      break;
+    if (status != 0) {
+      db_stream_set_xerr(stream, context->select->error);
+      return status;
+    }
+    const int32_t state_id = value_as_id(fetched, state_position);
+    const int32_t row_id = value_as_id(fetched, context->row_id_position);
+    if (context->ordered && row_id != context->expected_row_id)
+      return wrong_row(stream, context, row_id);
+    const int32_t done = state_id != filter->state_id
+                             ? db_state_update_copy_row(stream, registration, filter, indicators,
+                                                        values, log, context, row_id, state_id)
+                             : update_in_place(stream, context, row_id, state_id);
+    if (done != 0)
+      return done;
+    ++counted;
+    if (context->ordered)
+      break;
+  }
+  if (int32_t status = db_state_update_flush_copies(stream, context); status != 0)
+    return status;
+  if (context->row_mode)
+    return 0;
+  context->executed_once = 1;
+  return counted > 0 ? 0 : -1005;
+}
