@@ -66,8 +66,12 @@ void make_tables(DB_INSTANCE *instance, int32_t rows)
 
 DB_STREAM *new_stream(DB_INSTANCE *instance, const char *user)
 {
+  // The worker's defaults: 100-row arrays in 50,000 bytes of attributes.
+  VL_STREAM_SPEC spec{};
+  spec.max_array_size = 100;
+  spec.attribute_bytes = 50000;
   DB_STREAM *stream = nullptr;
-  if (DB_stream_init(&stream, instance, user, "bench", VL_STREAM_SPEC{}) != 0)
+  if (DB_stream_init(&stream, instance, user, "bench", spec) != 0)
     fail("no stream");
   return stream;
 }
