@@ -1,7 +1,11 @@
 // Rows that state 2 sees through its lineage are copied into the adds
 // table under state 2, and the versions they replace are recorded in the
 // deletes table.
+#include <cstdio>
+#include <vector>
+
 #include "query/stream_parameters.h"
+#include "rows/inserts/tests/database/logged_ids.h"
 #include "rows/state_updates/tests/database/update_state_fixture.h"
 
 namespace vlmdb::test
@@ -66,6 +70,34 @@ TEST_F(UpdateState, ALargeValueIsCopiedWhole)
   EXPECT_EQ(scalar(c.get(), "SELECT length(doc) || ' ' || (doc = repeat('abc', 50000)) FROM a7 "
                             "WHERE objectid = 1 AND vlm_state_id = 2"),
             "150000 true");
+}
+
+TEST_F(UpdateState, CopiedRowsGoIntoTheCallersLogFile)
+{
+  VL_LOGINFO loginfo{};
+  std::snprintf(loginfo.logfile_name, sizeof loginfo.logfile_name, "UPDATED");
+  std::snprintf(loginfo.table_name, sizeof loginfo.table_name, "%s.PARCELS", test_user());
+  loginfo.flags = DB_LOG_PERSISTENT | DB_LOG_TABLE_TARGET;
+  VL_LOG log = 0;
+  ASSERT_EQ(DB_log_open(c.get(), &loginfo, DB_LOG_OPEN_CLEAR, &log), 0) << c->error.err_msg1;
+  ASSERT_EQ(update_where("OBJECTID IN (1, 3, 5)"), 0) << c.log.text();
+  std::strcpy(name, "logged");
+  ASSERT_EQ(DB_stream_execute_update_state(stream, &registration, &filter, indicators, values, log),
+            0)
+      << c.log.text();
+  EXPECT_EQ(read_logged_ids(c.get(), log, &loginfo), (std::vector<int32_t>{1, 3}));
+}
+
+TEST_F(UpdateState, TheRowIdOfARowIsNeverChanged)
+{
+  ASSERT_EQ(
+      DB_stream_update_state_init(stream, &registration, 1, &columns[1], strdup("OBJECTID = 1")), 0)
+      << c.log.text();
+  row_id = 100;
+  void *new_id[] = {&row_id};
+  EXPECT_EQ(DB_stream_execute_update_state(stream, &registration, &filter, indicators, new_id, 0),
+            -66);
+  EXPECT_EQ(deletes(), "2:0@1 5:1@2");
 }
 
 } // namespace
