@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/malloc_text.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
@@ -33,14 +34,6 @@ constexpr int32_t kLayer = 0x4;
 constexpr int32_t kRaster = 0x40;
 constexpr int32_t kXml = 0x2000;
 const char *const kStateId = "VLM_STATE_ID";
-
-struct Text {
-  char *text = nullptr;
-  ~Text()
-  {
-    std::free(text);
-  }
-};
 
 void make_names(const VL_REGINFO *registration, StateDeleteContext *context)
 {
@@ -232,7 +225,7 @@ int32_t prepare_selection(DB_STREAM *stream, const VL_REGINFO *registration, con
                           StateFilter *filter, StateDeleteContext *context)
 {
   DB_INSTANCE *instance = stream->instance;
-  Text condition;
+  DB_MALLOC_TEXT condition;
   if (int32_t status = condition_of(stream, where, filter, &condition.text); status != 0)
     return status;
   if (int32_t status = look_up_layer(stream, registration, context); status != 0)
@@ -249,7 +242,7 @@ int32_t prepare_selection(DB_STREAM *stream, const VL_REGINFO *registration, con
     return -12;
   }
   SQLstring sql = db_SQLstring_growable();
-  Text text;
+  DB_MALLOC_TEXT text;
   bool lineage_binds = false;
   const int32_t built =
       selection_text(stream, filter, context, list, condition.text, &lineage_binds, &sql);

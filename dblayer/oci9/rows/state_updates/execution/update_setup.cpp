@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/malloc_text.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
@@ -36,14 +37,6 @@ namespace
 constexpr int32_t kLayer = 0x4;
 constexpr int32_t kRaster = 0x40;
 const char *const kStateId = "VLM_STATE_ID";
-
-struct Text {
-  char *text = nullptr;
-  ~Text()
-  {
-    std::free(text);
-  }
-};
 
 bool is_lob(int32_t type)
 {
@@ -187,7 +180,7 @@ int32_t where_text(DB_STREAM *stream, const VL_REGINFO *registration, StateFilte
   const char *condition = db_leftjust_where_clause(stream->update_where);
   if (!condition)
     return 0;
-  Text rewritten;
+  DB_MALLOC_TEXT rewritten;
   if (stream->parameter_count > 0) {
     if (int32_t status = db_stream_check_input_binds(stream, condition, &rewritten.text);
         status != 0) {
@@ -217,7 +210,7 @@ int32_t select_text(DB_STREAM *stream, const VL_REGINFO *registration, StateFilt
   VL_STATEINFO state{};
   state.id = filter->state_id;
   state.lineage_name = filter->lineage_name;
-  Text lineage;
+  DB_MALLOC_TEXT lineage;
   if (int32_t status =
           DB_state_lineage_string(instance, &state, nullptr, 0, &lineage.text, 1, 0, 0);
       status != 0) {
@@ -234,7 +227,7 @@ int32_t select_text(DB_STREAM *stream, const VL_REGINFO *registration, StateFilt
   copy.table_count = 1;
   copy.lineage_list = lineage.text;
 
-  Text view;
+  DB_MALLOC_TEXT view;
   if (int32_t status = db_make_state_select_clause(instance, context->select, &copy, nullptr,
                                                    context->table, stream->default_owner, 0,
                                                    DB_STATE_SELECT_GROWABLE, &view.text, nullptr);
@@ -356,7 +349,7 @@ int32_t prepare_select(DB_STREAM *stream, const VL_REGINFO *registration, StateF
   }
   DB_STREAM *select = context->select;
   select->layer = context->layer;
-  Text condition;
+  DB_MALLOC_TEXT condition;
   if (int32_t status = where_text(stream, registration, filter, context, &condition.text);
       status != 0) {
     return status;

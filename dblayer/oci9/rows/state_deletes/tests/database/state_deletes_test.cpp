@@ -58,8 +58,7 @@ protected:
   }
   std::string rows(const char *table, const char *order)
   {
-    return scalar(c.get(), std::string("SELECT string_agg(") + order + ", ' ' ORDER BY " + order +
-                               ") FROM " + table);
+    return ordered_rows(c.get(), table, order);
   }
   std::string adds()
   {
@@ -67,7 +66,7 @@ protected:
   }
   std::string deletes()
   {
-    return rows("d7", "vlm_deletes_row_id || ':' || vlm_state_id || '@' || deleted_at");
+    return deletes_rows(c.get(), "d7");
   }
 
   LogConnection c;

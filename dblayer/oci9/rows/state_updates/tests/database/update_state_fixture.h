@@ -76,20 +76,14 @@ protected:
     return status;
   }
 
-  std::string rows(const char *table, const char *order)
-  {
-    return scalar(c.get(), std::string("SELECT string_agg(") + order + ", ' ' ORDER BY " + order +
-                               ") FROM " + table);
-  }
   // "id:state:name" of every adds row.
   std::string adds()
   {
-    return rows("a7", "objectid || ':' || vlm_state_id || ':' || name");
+    return ordered_rows(c.get(), "a7", "objectid || ':' || vlm_state_id || ':' || name");
   }
-  // "row id:state@deleted at" of every deletes row.
   std::string deletes()
   {
-    return rows("d7", "vlm_deletes_row_id || ':' || vlm_state_id || '@' || deleted_at");
+    return deletes_rows(c.get(), "d7");
   }
 
   LogConnection c;

@@ -106,4 +106,20 @@ inline void read_state(DB_INSTANCE *instance, StateFilter *filter, StateFilterKi
   filter->lineage_name = state.lineage_name;
 }
 
+// The values of `expression` over the rows of `table`, in the order of the
+// values, joined by blanks.
+inline std::string ordered_rows(DB_INSTANCE *instance, const std::string &table,
+                                const std::string &expression)
+{
+  return scalar(instance, "SELECT string_agg(" + expression + ", ' ' ORDER BY " + expression +
+                              ") FROM " + table);
+}
+
+// "row id:state@deleted at" of every row of a deletes table.
+inline std::string deletes_rows(DB_INSTANCE *instance, const std::string &deletes_table)
+{
+  return ordered_rows(instance, deletes_table,
+                      "vlm_deletes_row_id || ':' || vlm_state_id || '@' || deleted_at");
+}
+
 } // namespace vlmdb::test
