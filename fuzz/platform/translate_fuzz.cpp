@@ -1,7 +1,8 @@
 // Feeds arbitrary texts to the Oracle SQL and PL/SQL translator, as a
 // client's statement and as a text PL/SQL runs with EXECUTE IMMEDIATE (what
 // the server function translates): each must come back as a translation or
-// an Oracle error, never a crash or a read past the text.
+// an Oracle error, never a crash or a read past the text. An INSERT of one
+// VALUES row is also rendered as an INSERT of several rows.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   vlmoci::sql::TranslationResult result = vlmoci::sql::translate(text);
   if (!result.ok() && result.error.message.rfind("ORA-", 0) != 0)
     __builtin_trap();
+  const vlmoci::sql::Translation &t = result.translation;
+  for (const auto *insert : {&t, t.lone_dml.get()}) {
+    if (!insert || !insert->values_row)
+      continue;
+    const auto params = static_cast<uint32_t>(insert->params.size());
+    for (uint32_t parameter : insert->values_row->params) {
+      if (parameter >= params)
+        __builtin_trap();
+    }
+    if (vlmoci::sql::values_rows_text(*insert->values_row, 3, params)
+            .rfind(insert->values_row->head, 0) != 0)
+      __builtin_trap();
+  }
   std::string dynamic;
   vlmoci::sql::TranslationError error = vlmoci::plsql::dynamic_statement(text, dynamic);
   if (error.code != 0 && error.message.rfind("ORA-", 0) != 0)

@@ -131,6 +131,16 @@ struct PendingPiece {
   ub1 piece = OCI_ONE_PIECE;
 };
 
+// A server-side prepared INSERT of many VALUES rows, made for an array
+// execution of a statement.
+struct RowsStatement {
+  std::weak_ptr<Connection> on;
+  std::string name;
+  ub4 rows = 0;
+  std::vector<Oid> types;  // of one row
+  uint64_t schema_generation = 0;
+};
+
 // Keeps the error on the error handle and answers OCI_ERROR.
 inline sword fail(OCIError* error, OraError e) {
   error->last = std::move(e);
@@ -171,6 +181,7 @@ struct OCIStmt {
   std::vector<Oid> server_parameter_types;
   uint64_t server_schema_generation = 0;
   ub4 executions = 0;
+  std::vector<vlmoci::RowsStatement> rows_statements;  // most recently used last
 
   // Last execute. A query's rows stay in a server-side cursor (named once
   // per statement) and come over in chunks as fetches ask for them.

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "client/array_insert.h"
 #include "client/bind_callbacks.h"
 #include "client/pg_errors.h"
 #include "client/pipeline.h"
 #include "client/plsql_call.h"
 #include "client/releases.h"
+#include "client/statement_savepoint.h"
 #include "client/utf16.h"
 #include "client/value_out.h"
 
@@ -23,11 +25,7 @@ namespace
 
 using sql::StatementType;
 
-constexpr const char *kSavepoint = "SAVEPOINT vlm_statement";
 constexpr Oid kFirstUserOid = 16384; // types below are PostgreSQL's own
-constexpr const char *kRelease = "RELEASE SAVEPOINT vlm_statement";
-constexpr const char *kUndo =
-    "ROLLBACK TO SAVEPOINT vlm_statement; RELEASE SAVEPOINT vlm_statement";
 
 sword fail(OCIError &error, OraError ora)
 {
@@ -178,6 +176,16 @@ void undo_statement(Connection &c, bool began)
   c.run(began ? "ROLLBACK" : kUndo);
 }
 
+// Gives back the server-side statement that runs one row.
+void release_row_statement(OCIStmt &s)
+{
+  if (auto connection = s.prepared_on.lock(); connection && !s.server_name.empty()) {
+    connection->release_statement(std::move(s.server_name));
+  }
+  s.server_name.clear();
+  s.prepared_on.reset();
+}
+
 OraError store_returning(const std::vector<OCIBind *> &outputs, const PGresult *result, ub4 row)
 {
   bool has_row = PQntuples(result) > 0;
@@ -270,12 +278,23 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
     }
   }
 
+  if (!query && outputs.empty() && inserts_many_rows(t, inputs, rows)) {
+    const ManyRowsOutcome many = insert_many_rows(c, s, t, values, types, commit);
+    if (many.kind != ManyRowsOutcome::Kind::Undone) {
+      out.error = many.error;
+      out.lost = many.lost;
+      out.rows = many.rows;
+      return out;
+    }
+    // A row failed: one execution per row tells which, as Oracle does.
+  }
+
   // A statement run more than once gets a server-side prepared statement.
   const bool named = rows > 1 || s.executions > 0;
   bool prepare = false;
   if (named && (s.prepared_on.lock().get() != &c || s.server_parameter_types != types ||
                 s.server_schema_generation != c.schema_generation())) {
-    release_server_statement(s);
+    release_row_statement(s);
     prepare = true;
   }
   const std::string name = prepare ? c.new_statement_name() : s.server_name;
@@ -537,11 +556,8 @@ void close_cursor(OCIStmt &s)
 
 void release_server_statement(OCIStmt &s)
 {
-  if (auto connection = s.prepared_on.lock(); connection && !s.server_name.empty()) {
-    connection->release_statement(std::move(s.server_name));
-  }
-  s.server_name.clear();
-  s.prepared_on.reset();
+  release_row_statement(s);
+  release_rows_statements(s);
 }
 
 OraError prepare_statement(OCIStmt &s, std::string_view oracle_sql)

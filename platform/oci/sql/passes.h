@@ -120,4 +120,8 @@ std::string catalog_name(const Token &token);
 // The identifier token as PostgreSQL text (quoted where it must be).
 std::string sql_name(const Token &token);
 
+// The single VALUES row of an INSERT whose binds are numbered, when every
+// parameter stands in it; null otherwise.
+std::shared_ptr<const ValuesRow> values_row_of(const Tokens &tokens);
+
 } // namespace vlmoci::sql

@@ -151,6 +151,16 @@ enum class StatementType : uint16_t {
   Declare = 9, // PL/SQL block starting with DECLARE
 };
 
+// An INSERT of one VALUES row whose binds all stand in that row (no
+// subquery there, nothing after it): the text before the row, and the row
+// as the pieces of text around its parameters, so that the call layer can
+// insert many bound rows with one statement.
+struct ValuesRow {
+  std::string head;                // the text before the row's "("
+  std::vector<std::string> pieces; // row text before, between and after its parameters
+  std::vector<uint32_t> params;    // the parameter (from 0) of each gap between pieces
+};
+
 struct Translation {
   std::string text;                   // PostgreSQL text with $1..$n
   std::vector<std::string> params;    // bind name of $k at index k-1
@@ -173,6 +183,7 @@ struct Translation {
   // the block executed with an iteration count as one array execution.
   std::shared_ptr<const Translation> lone_dml = {};
   bool lone_dml_commits = false;
+  std::shared_ptr<const ValuesRow> values_row = {}; // an INSERT of one VALUES row
 };
 
 struct TranslationError {
@@ -191,6 +202,10 @@ struct TranslationResult {
 };
 
 TranslationResult translate(std::string_view oracle_sql);
+
+// The INSERT of `row` repeated `rows` times: "head (row 1), (row 2), ...",
+// where row r (from 0) takes parameters $(k + r * param_count + 1).
+std::string values_rows_text(const ValuesRow &row, uint32_t rows, uint32_t param_count);
 
 // Translations keyed by statement text; least recently used entries leave
 // when the cache is full. Safe to share between threads.

@@ -480,6 +480,47 @@ TEST(Translate, BlocksOfOneDmlStatementCarryItsTranslation)
   }
 }
 
+// An INSERT of one VALUES row holding every parameter gives the template of
+// an INSERT of many rows; other INSERTs give none.
+TEST(Translate, InsertsOfOneValuesRowGiveTheirManyRowsForm)
+{
+  struct RowsCase {
+    const char *oracle;
+    const char *three_rows; // nullptr: no template
+  };
+  const RowsCase cases[] = {
+      {"INSERT INTO d5 (a, b) VALUES (:1, :2)",
+       "INSERT INTO d5 (a, b) VALUES ($1, $2), ($3, $4), ($5, $6)"},
+      {"insert /*+ append */ into t values (:x, SYSDATE, :y || 'a$1', :x) -- last",
+       "insert into t values ($1, oracompat.sysdate(), $2 OPERATOR(oracompat.||) 'a$1', $1),"
+       " ($3, oracompat.sysdate(), $4 OPERATOR(oracompat.||) 'a$1', $3),"
+       " ($5, oracompat.sysdate(), $6 OPERATOR(oracompat.||) 'a$1', $5)"},
+      {"INSERT INTO t (id) VALUES (s.NEXTVAL)",
+       "INSERT INTO t (id) VALUES (nextval('s')), (nextval('s')), (nextval('s'))"},
+      {"INSERT INTO t (a) VALUES ((SELECT MAX(a) FROM t) + :1)", nullptr},
+      {"INSERT INTO t (a) VALUES (:1) RETURNING a INTO :2", nullptr},
+      {"INSERT INTO t (a) SELECT :1 FROM dual", nullptr},
+      {"INSERT ALL INTO t (a) VALUES (:1) INTO u (a) VALUES (:1) SELECT 1 FROM dual", nullptr},
+      {"UPDATE t SET a = :1", nullptr},
+  };
+  for (const RowsCase &c : cases) {
+    TranslationResult r = translate(c.oracle);
+    ASSERT_TRUE(r.ok()) << c.oracle << ": " << r.error.message;
+    const Translation &t = r.translation;
+    if (!c.three_rows) {
+      EXPECT_FALSE(t.values_row) << c.oracle;
+      continue;
+    }
+    ASSERT_TRUE(t.values_row) << c.oracle;
+    EXPECT_EQ(values_rows_text(*t.values_row, 3, static_cast<uint32_t>(t.params.size())),
+              c.three_rows);
+  }
+  // The lone INSERT of a block carries the form too.
+  TranslationResult block = translate("BEGIN INSERT INTO t (a) VALUES (:a); END;");
+  ASSERT_TRUE(block.ok() && block.translation.lone_dml);
+  EXPECT_TRUE(block.translation.lone_dml->values_row);
+}
+
 TEST(Translate, StatementTypes)
 {
   struct TypeCase {
