@@ -130,6 +130,18 @@ int32_t db_execute_all_buffers(DB_STREAM *stream)
   return status;
 }
 
+void db_drop_buffered_rows(DB_STREAM *stream)
+{
+  DB_INSERT_ARRAY &array = stream->insert_array;
+  DB_ROW_VALUES &rv = stream->row_values;
+  for (int32_t k = 0; k < rv.column_count && array.areas; ++k) {
+    if (!is_sdo_shape(stream, k))
+      rv.slots[k] = array.areas[k];
+  }
+  array.rows_buffered = 0;
+  array.sdo_rows_buffered = 0;
+}
+
 int32_t db_commit_insert_array(DB_STREAM *stream)
 {
   if (db_transaction_commit(stream->instance) != 0)

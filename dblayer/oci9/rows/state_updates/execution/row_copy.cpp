@@ -221,11 +221,21 @@ int32_t db_state_update_flush_copies(DB_STREAM *stream, DB_STATE_UPDATE *context
 {
   if (!context->copy_prepared)
     return 0;
-  if (int32_t status = db_execute_all_buffers(stream); status != 0)
+  if (int32_t status = db_execute_all_buffers(stream); status != 0) {
+    db_state_update_discard_copies(stream, context);
     return status;
+  }
   if (int32_t status = db_execute_all_buffers(context->deletes); status != 0) {
     db_stream_set_xerr(stream, context->deletes->error);
     return status;
   }
   return 0;
+}
+
+void db_state_update_discard_copies(DB_STREAM *stream, DB_STATE_UPDATE *context)
+{
+  if (!context->copy_prepared)
+    return;
+  db_drop_buffered_rows(stream);
+  db_drop_buffered_rows(context->deletes);
 }

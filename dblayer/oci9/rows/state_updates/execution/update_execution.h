@@ -50,5 +50,8 @@ int32_t db_state_update_copy_row(DB_STREAM *stream, const VL_REGINFO *registrati
                                  int32_t row_id, int32_t fetched_state_id);
 
 // Writes the copies still buffered in the adds and deletes inserts. 0 or the
-// first failure.
+// first failure (a failed adds insert drops the buffered deletes rows).
 int32_t db_state_update_flush_copies(DB_STREAM *stream, DB_STATE_UPDATE *context);
+// Drops the copies still buffered, so that no deletes-table row outlives
+// the adds row of a failed insert.
+void db_state_update_discard_copies(DB_STREAM *stream, DB_STATE_UPDATE *context);

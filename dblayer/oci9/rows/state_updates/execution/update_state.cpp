@@ -61,6 +61,45 @@ int32_t update_in_place(DB_STREAM *, DB_STATE_UPDATE *, int32_t, int32_t)
   return -83;
 }
 
+// Fetches the selected rows (an ordered call: the next one) and copies or
+// updates each; *counted of them. A copy that failed sets *copy_failed.
+int32_t update_rows(DB_STREAM *stream, const VL_REGINFO *registration, StateFilter *filter,
+                    int16_t *indicators, void **values, VL_LOG log, DB_STATE_UPDATE *context,
+                    int32_t *counted, bool *copy_failed)
+{
+  const Row_Pointers &fetched = context->fetch_row;
+  const int32_t state_position = fetched.num_columns - 1;
+  for (;;) {
+    int16_t shape_indicator = 0;
+    int32_t unused_row_id = 0;
+    const int32_t status = DB_stream_fetch_row(
+        context->select, 0, fetched.values, fetched.indicators, &shape_indicator, &unused_row_id);
+    if (status == -4)
+      return 0;
+    if (status != 0) {
+      db_stream_set_xerr(stream, context->select->error);
+      return status;
+    }
+    const int32_t state_id = value_as_id(fetched, state_position);
+    const int32_t row_id = value_as_id(fetched, context->row_id_position);
+    if (context->ordered && row_id != context->expected_row_id)
+      return wrong_row(stream, context, row_id);
+    int32_t done = 0;
+    if (state_id != filter->state_id) {
+      done = db_state_update_copy_row(stream, registration, filter, indicators, values, log,
+                                      context, row_id, state_id);
+      *copy_failed = done != 0;
+    } else {
+      done = update_in_place(stream, context, row_id, state_id);
+    }
+    if (done != 0)
+      return done;
+    ++*counted;
+    if (context->ordered)
+      return 0;
+  }
+}
+
 } // namespace
 
 extern "C" VL_ERROR_CODE DB_stream_execute_update_state(DB_STREAM *stream,
@@ -93,33 +132,18 @@ extern "C" VL_ERROR_CODE DB_stream_execute_update_state(DB_STREAM *stream,
   if (int32_t status = run_select(stream, filter, context); status != 0)
     return status;
 
-  const Row_Pointers &fetched = context->fetch_row;
-  const int32_t state_position = fetched.num_columns - 1;
   int32_t counted = 0;
-  for (;;) {
-    int16_t shape_indicator = 0;
-    int32_t unused_row_id = 0;
-    const int32_t status = DB_stream_fetch_row(
-        context->select, 0, fetched.values, fetched.indicators, &shape_indicator, &unused_row_id);
-    if (status == -4)
-      break;
-    if (status != 0) {
-      db_stream_set_xerr(stream, context->select->error);
-      return status;
-    }
-    const int32_t state_id = value_as_id(fetched, state_position);
-    const int32_t row_id = value_as_id(fetched, context->row_id_position);
-    if (context->ordered && row_id != context->expected_row_id)
-      return wrong_row(stream, context, row_id);
-    const int32_t done = state_id != filter->state_id
-                             ? db_state_update_copy_row(stream, registration, filter, indicators,
-                                                        values, log, context, row_id, state_id)
-                             : update_in_place(stream, context, row_id, state_id);
-    if (done != 0)
-      return done;
-    ++counted;
-    if (context->ordered)
-      break;
+  bool copy_failed = false;
+  if (int32_t status = update_rows(stream, registration, filter, indicators, values, log, context,
+                                   &counted, &copy_failed);
+      status != 0) {
+    // The copies of a failed insert are dropped; the rows done before
+    // another failure are written.
+    if (copy_failed)
+      db_state_update_discard_copies(stream, context);
+    else
+      db_state_update_flush_copies(stream, context);
+    return status;
   }
   if (int32_t status = db_state_update_flush_copies(stream, context); status != 0)
     return status;

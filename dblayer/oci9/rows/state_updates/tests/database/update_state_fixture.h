@@ -41,7 +41,10 @@ protected:
     c.sql("INSERT INTO a7 VALUES (2, 'two in 1', 21, 1), (5, 'five', 50, 1), "
           "(6, 'six', 60, 2), (7, 'seven', 70, 3)");
     c.sql("INSERT INTO d7 VALUES (0, 2, 1), (1, 5, 2)");
-    ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "update", VL_STREAM_SPEC{}), 0);
+    VL_STREAM_SPEC spec{}; // the worker's defaults: copies are buffered in arrays
+    spec.max_array_size = 100;
+    spec.attribute_bytes = 50000;
+    ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "update", spec), 0);
     registration = versioned_registration(7, "PARCELS", 0x1 | 0x2 | 0x8);
     one_table_filter("PARCELS", 7, view_columns, 3, &table, &filter);
     read_state(c.get(), &filter, STATE_FILTER_NORMAL, 2);

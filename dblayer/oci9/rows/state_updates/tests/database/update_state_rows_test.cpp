@@ -25,6 +25,16 @@ TEST_F(UpdateState, RowModeUpdatesTheRowEachCallNames)
   EXPECT_EQ(deletes(), "2:0@1 3:0@2 4:0@2 5:1@2");
 }
 
+TEST_F(UpdateState, ACopyTheAddsTableRefusesLeavesNoDeletesRow)
+{
+  ASSERT_EQ(c.sql("ALTER TABLE a7 ADD CONSTRAINT a7_name CHECK (name <> 'refused')"), 0);
+  ASSERT_EQ(DB_stream_update_row_state_init(stream, &registration, 2, columns), 0) << c.log.text();
+  EXPECT_EQ(execute("refused", 3), -51);
+  EXPECT_EQ(execute("taken", 4), 0) << c.log.text();
+  EXPECT_EQ(deletes(), "2:0@1 4:0@2 5:1@2");
+  EXPECT_EQ(scalar(c.get(), "SELECT count(*) FROM a7 WHERE objectid IN (3, 4)"), "1");
+}
+
 TEST_F(UpdateState, StatementsArePreparedOnceForAllCalls)
 {
   ASSERT_EQ(DB_stream_update_row_state_init(stream, &registration, 2, columns), 0) << c.log.text();
