@@ -13,6 +13,10 @@ extern "C" {
  * gives the empty system envelope. */
 GK_ERROR_CODE GksEnvelopeToSystem(const VL_COORDREF *coordref, const VL_ENVELOPE *envelope,
                                   GkSysEnvelope *outEnvelope);
+/* Back to plane units; an inverted envelope gives the empty plane
+ * envelope. */
+GK_ERROR_CODE GksEnvelopeToPlane(const VL_COORDREF *coordref, const GkSysEnvelope *envelope,
+                                 VL_ENVELOPE *outEnvelope);
 
 #ifdef __cplusplus
 }

@@ -119,7 +119,7 @@ int32_t S_init_update_table(DB_STREAM *stream, int32_t join)
 }
 
 int32_t S_init_update_row(DB_STREAM *stream, const char *row_id_column, int32_t include_shape,
-                          const int32_t *xml_flags)
+                          const int32_t *xml_flags, int32_t state)
 {
   if (int32_t status = describe_columns(stream); status != 0)
     return status;
@@ -133,16 +133,17 @@ int32_t S_init_update_row(DB_STREAM *stream, const char *row_id_column, int32_t 
     }
   }
   char *text = nullptr;
-  int32_t status = S_gen_update_row_stmt(stream, include_shape, xml_flags, 0, row_id_column, &text);
+  int32_t status =
+      S_gen_update_row_stmt(stream, include_shape, xml_flags, state, row_id_column, &text);
   if (status != 0)
     return status;
-  const int32_t binds =
-      n + (stream->sdo.on ? kSdoRowBinds : 0) + (stream->companions.on ? kCompanionBinds + 1 : 0);
+  const int32_t binds = n + (state ? 1 : 0) + (stream->sdo.on ? kSdoRowBinds : 0) +
+                        (stream->companions.on ? kCompanionBinds + 1 : 0);
   if ((status = prepare(stream, text, binds, true)) != 0)
     return status;
   if ((status = bind_companion_rows(stream)) != 0)
     return release_on_failure(stream, status);
-  if (stream->blobs.lob_count > 0 && (status = S_gen_LOB_update_stmt(stream, 0, 1)) != 0)
+  if (stream->blobs.lob_count > 0 && (status = S_gen_LOB_update_stmt(stream, state, 1)) != 0)
     return release_on_failure(stream, status);
   return release_on_failure(stream, S_bind_update_values(stream, include_shape, xml_flags));
 }

@@ -24,9 +24,11 @@ int32_t db_update_preselection_column(const DB_STREAM *stream);
 // feature table (join 1) and binds its values. A join without a layer or
 // without a where clause prepares nothing (0: the first statement stays).
 int32_t S_init_update_table(DB_STREAM *stream, int32_t join);
-// Prepares and binds the one-row UPDATE. -37 for a missing table.
+// Prepares and binds the one-row UPDATE; with `state` the row is also
+// chosen by VLM_STATE_ID (":a<n + 1>", bound by the caller, as is the
+// pre-selection's ":s1"). -37 for a missing table.
 int32_t S_init_update_row(DB_STREAM *stream, const char *row_id_column, int32_t include_shape,
-                          const int32_t *xml_flags);
+                          const int32_t *xml_flags, int32_t state = 0);
 // Prepares the UPDATE of count ROWIDs, taken 18 bytes apart from rowids,
 // and binds its values and ROWIDs. first_time 0 releases the statement
 // first. -37 for a missing table.
