@@ -1,6 +1,7 @@
 // The stream of the in-place UPDATE of adds rows: the caller's update
 // columns (the row-id column last), prepared as a one-row update of the
 // adds table with the adds table's column types.
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>

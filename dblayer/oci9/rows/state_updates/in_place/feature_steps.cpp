@@ -30,6 +30,12 @@ int32_t layer_stream(DB_STREAM *stream, VL_LAYERINFO *layer, DB_STREAM **out)
   return 0;
 }
 
+void free_stream(DB_STREAM *stream)
+{
+  DB_stream_free(stream);
+  std::free(stream);
+}
+
 // The failure of a feature stream, its error copied to the caller's.
 int32_t failed(DB_STREAM *stream, DB_STREAM *from, int32_t status)
 {
@@ -47,10 +53,15 @@ int32_t insert_feature(DB_STREAM *stream, StateUpdateInPlace &kept,
                        const StateUpdateInPlaceRow &row, void *shape, int32_t *feature_id)
 {
   if (!kept.feature_insert) {
-    if (int32_t status = layer_stream(stream, row.layer, &kept.feature_insert); status != 0)
+    DB_STREAM *made = nullptr;
+    if (int32_t status = layer_stream(stream, row.layer, &made); status != 0)
       return status;
-    if (int32_t status = db_init_insert_feature(kept.feature_insert); status != 0)
-      return failed(stream, kept.feature_insert, status);
+    if (int32_t status = db_init_insert_feature(made); status != 0) {
+      failed(stream, made, status);
+      free_stream(made);
+      return status;
+    }
+    kept.feature_insert = made;
   }
   DB_STREAM *inserts = kept.feature_insert;
   if (int32_t status = db_bind_insert_update_feature(inserts, 0, shape, 1); status != 0)

@@ -12,6 +12,8 @@
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "core/trace/session_trace.h"
+#include "gk_coordref.h"
+#include "layers/layer_storage.h"
 #include "query/stream_auto_log.h"
 #include "rows/inserts/tests/database/logged_ids.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"
@@ -21,6 +23,7 @@
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_row.h"
+#include "vlm_shape.h"
 
 namespace vlmdb::test
 {
@@ -88,7 +91,7 @@ protected:
   {
     const std::string order = "objectid || ':' || vlm_state_id";
     return scalar(c.get(), "SELECT string_agg(" + order + " || '=' || coalesce(" + column +
-                               ", '-'), ' ' ORDER BY " + order + ") FROM a7");
+                               " || '', '-'), ' ' ORDER BY " + order + ") FROM a7");
   }
 
   LogConnection c;
@@ -192,6 +195,101 @@ TEST_F(InPlaceUpdate, ATableLogReceivesTheRowId)
   EXPECT_EQ(update(defs, {name}, 9, 2), -1005);
   stream->auto_log.on = 0;
   EXPECT_EQ(read_logged_ids(c.get(), log, &loginfo), std::vector<int32_t>{2});
+}
+
+// Layer 3 keeps its shapes in the feature table F3 with grid index rows in
+// S3; the adds rows' SHAPE holds feature ids. Row 1's feature 5 is shared
+// by the base row and two adds rows, row 3's feature 6 is its own.
+class InPlaceShapeUpdate : public InPlaceUpdate
+{
+protected:
+  void SetUp() override
+  {
+    InPlaceUpdate::SetUp();
+    for (const char *table : {"f3", "s3"})
+      c.sql(std::string("DROP TABLE ") + table);
+    ASSERT_EQ(c.sql("CREATE TABLE f3 (fid INTEGER)"), 0);
+    ASSERT_EQ(c.sql("CREATE TABLE s3 (sp_fid INTEGER)"), 0);
+    c.sql("INSERT INTO f3 VALUES (5), (6)");
+    c.sql("INSERT INTO s3 VALUES (5), (6)");
+    c.sql("INSERT INTO a7 VALUES (3, 'three', 6, NULL, 2)");
+    layer.layer_id = 3;
+    std::snprintf(layer.owner, sizeof layer.owner, "%s", test_user());
+    std::snprintf(layer.table, sizeof layer.table, "PARCELS");
+    std::snprintf(layer.spatial_column, sizeof layer.spatial_column, "SHAPE");
+    row.layer = &layer;
+    row.shape_updated = 1;
+    row.spatial_index = 0;
+    row.spatial_position = 1;
+    fetched_values[1] = &fetched_feature;
+  }
+  // Gives fetched row `id` of state 2, whose feature is `feature` (0:
+  // NULL), the shape (null: NULL).
+  int32_t set_shape(int32_t id, int32_t feature, VL_SHAPE *shape)
+  {
+    fetched_feature = feature;
+    fetched_indicators[1] = feature > 0 ? VL_IND_VALUE : VL_IND_NULL;
+    return update({column("SHAPE", VL_COLUMN_SHAPE)}, {shape}, id, 2,
+                  {static_cast<int16_t>(shape ? VL_IND_VALUE : VL_IND_NULL)});
+  }
+  std::string features()
+  {
+    return scalar(c.get(), "SELECT string_agg(fid || '', ' ' ORDER BY fid) FROM f3") + "|" +
+           scalar(c.get(), "SELECT string_agg(sp_fid || '', ' ' ORDER BY sp_fid) FROM s3");
+  }
+
+  VL_LAYERINFO layer{};
+  int32_t fetched_feature = 0;
+  VL_SHAPE shape{};
+};
+
+TEST_F(InPlaceShapeUpdate, ANullShapeDeletesOnlyAFeatureNoOtherRowReferences)
+{
+  ASSERT_EQ(set_shape(1, 5, nullptr), 0) << stream->error.err_msg1;
+  EXPECT_EQ(features(), "5 6|5 6");
+  ASSERT_EQ(set_shape(3, 6, nullptr), 0) << stream->error.err_msg1;
+  EXPECT_EQ(features(), "5|5");
+  EXPECT_EQ(adds("shape"), "1:1=5 1:2=- 2:2=- 3:2=-");
+  EXPECT_EQ(scalar(c.get(), "SELECT shape FROM parcels"), "5");
+  EXPECT_EQ(result.logged_feature_id, 0);
+}
+
+// Feature writes answer -83 until layers are stored: a new shape reaches
+// the insert of a new feature (no feature before, or a shared one) or the
+// update of the row's own feature, and the adds row stays as it was.
+TEST_F(InPlaceShapeUpdate, ANewShapeGoesToANewFeatureUnlessTheOldOneIsTheRowsOwn)
+{
+  struct Case {
+    int32_t row_id, feature;
+  };
+  for (const Case &k : {Case{2, 0}, Case{1, 5}, Case{3, 6}}) {
+    EXPECT_EQ(set_shape(k.row_id, k.feature, &shape), -83) << k.row_id;
+    EXPECT_EQ(result.feature_updated, 0);
+  }
+  EXPECT_EQ(features(), "5 6|5 6");
+  EXPECT_EQ(adds("shape"), "1:1=5 1:2=5 2:2=- 3:2=6");
+  EXPECT_EQ(db_state_update_in_place_flush_spatial_index(kept), 0);
+}
+
+// An SDO_GEOMETRY column has no feature ids: a where-clause update gives
+// the layer log the fetched row id, and the caller's extent becomes the new
+// shape's envelope. (The geometry binds answer -83 until layers are
+// stored, after these are set.)
+TEST_F(InPlaceShapeUpdate, AnSdoColumnLogsTheFetchedRowId)
+{
+  layer.eflags = DB_LAYER_STORAGE_SDO;
+  ASSERT_EQ(GkCoordRefCreate(&layer.coordref), GK_SUCCESS);
+  ASSERT_EQ(GkCoordRefSetXY(layer.coordref, 100.0, 200.0, 10.0), GK_SUCCESS);
+  stream->layer = &layer;
+  shape.geometry.envelope = {10, 20, 30, 40};
+  EXPECT_EQ(set_shape(2, 0, &shape), -83);
+  EXPECT_EQ(result.logged_feature_id, 2);
+  EXPECT_DOUBLE_EQ(stream->extent.xmin, 101.0);
+  EXPECT_DOUBLE_EQ(stream->extent.ymin, 202.0);
+  EXPECT_DOUBLE_EQ(stream->extent.xmax, 103.0);
+  EXPECT_DOUBLE_EQ(stream->extent.ymax, 204.0);
+  stream->layer = nullptr;
+  GkCoordRefFree(layer.coordref);
 }
 
 } // namespace
