@@ -4,13 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "rows/logfiles/descriptor.h"
+#include "rows/logfiles/tests/database/fixture.h"
 #include "vlm_dblog.h"
 
 namespace vlmdb::test
 {
+
+// Makes the log-file catalogue afresh and opens log file `name` of the
+// test user's `table` as a cleared, persistent table log.
+inline void open_table_log(LogConnection &c, const char *name, const char *table,
+                           VL_LOGINFO *loginfo, VL_LOG *log)
+{
+  drop_catalogue(c);
+  ASSERT_EQ(DB_log_system_tables_create(c.get()), 0) << c.log.text();
+  *loginfo = VL_LOGINFO{};
+  std::snprintf(loginfo->logfile_name, sizeof loginfo->logfile_name, "%s", name);
+  std::snprintf(loginfo->table_name, sizeof loginfo->table_name, "%s.%s", test_user(), table);
+  loginfo->flags = DB_LOG_PERSISTENT | DB_LOG_TABLE_TARGET;
+  ASSERT_EQ(DB_log_open(c.get(), loginfo, DB_LOG_OPEN_CLEAR, log), 0) << c->error.err_msg1;
+}
 
 // Closes the writer, reads every id of the log file and sorts them.
 inline std::vector<int32_t> read_logged_ids(DB_INSTANCE *instance, VL_LOG writer,

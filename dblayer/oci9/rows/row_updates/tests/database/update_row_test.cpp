@@ -90,14 +90,9 @@ TEST_F(UpdateRow, OnlyTheRowWithTheIdChangesRowAfterRow)
 
 TEST_F(UpdateRow, AMissingRowIsNotUpdatedNorLogged)
 {
-  drop_catalogue(c);
-  ASSERT_EQ(DB_log_system_tables_create(c.get()), 0) << c.log.text();
   VL_LOGINFO loginfo{};
-  std::snprintf(loginfo.logfile_name, sizeof loginfo.logfile_name, "UPDATED");
-  std::snprintf(loginfo.table_name, sizeof loginfo.table_name, "%s.PARCELS", test_user());
-  loginfo.flags = DB_LOG_PERSISTENT | DB_LOG_TABLE_TARGET;
   VL_LOG log = 0;
-  ASSERT_EQ(DB_log_open(c.get(), &loginfo, DB_LOG_OPEN_CLEAR, &log), 0) << c->error.err_msg1;
+  ASSERT_NO_FATAL_FAILURE(open_table_log(c, "UPDATED", "PARCELS", &loginfo, &log));
   init({column("NAME", VL_COLUMN_STRING, 10)});
   char name[] = "changed";
   int32_t id = 99;

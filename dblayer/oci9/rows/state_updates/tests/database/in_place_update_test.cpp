@@ -180,14 +180,9 @@ TEST_F(InPlaceUpdate, AMissingAddsTableIsReported)
 
 TEST_F(InPlaceUpdate, ATableLogReceivesTheRowId)
 {
-  drop_catalogue(c);
-  ASSERT_EQ(DB_log_system_tables_create(c.get()), 0) << c.log.text();
   VL_LOGINFO loginfo{};
-  std::snprintf(loginfo.logfile_name, sizeof loginfo.logfile_name, "UPDATED");
-  std::snprintf(loginfo.table_name, sizeof loginfo.table_name, "%s.PARCELS", test_user());
-  loginfo.flags = DB_LOG_PERSISTENT | DB_LOG_TABLE_TARGET;
   VL_LOG log = 0;
-  ASSERT_EQ(DB_log_open(c.get(), &loginfo, DB_LOG_OPEN_CLEAR, &log), 0) << c->error.err_msg1;
+  ASSERT_NO_FATAL_FAILURE(open_table_log(c, "UPDATED", "PARCELS", &loginfo, &log));
   ASSERT_EQ(DB_stream_set_auto_log(stream, log), 0) << stream->error.err_msg1;
   char name[] = "logged";
   const std::vector<VL_COLUMN_DEF> defs = {column("NAME", VL_COLUMN_STRING, 10)};
