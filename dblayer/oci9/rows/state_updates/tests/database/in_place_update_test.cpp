@@ -22,6 +22,7 @@
 #include "rows/updates/tests/database/update_fixture.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dblog.h"
+#include "vlm_raster_records.h"
 #include "vlm_row.h"
 #include "vlm_shape.h"
 
@@ -40,13 +41,14 @@ protected:
   void SetUp() override
   {
     ASSERT_EQ(c.status, 0);
-    make_versioned_tables(c.get(), "parcels", 7,
-                          "objectid INTEGER, name VARCHAR2(10), shape INTEGER, notes CLOB");
+    make_versioned_tables(
+        c.get(), "parcels", 7,
+        "objectid INTEGER, name VARCHAR2(10), shape INTEGER, notes CLOB, raster INTEGER");
     // Row 1 lives in the base table, in state 1 and in state 2; row 2 in
     // state 2 only.
-    c.sql("INSERT INTO parcels VALUES (1, 'base', 5, 'base')");
-    c.sql("INSERT INTO a7 VALUES (1, 'one', 5, 'one', 1), (1, 'two', 5, 'two', 2), "
-          "(2, 'two', NULL, 'two', 2)");
+    c.sql("INSERT INTO parcels VALUES (1, 'base', 5, 'base', NULL)");
+    c.sql("INSERT INTO a7 VALUES (1, 'one', 5, 'one', NULL, 1), (1, 'two', 5, 'two', NULL, 2), "
+          "(2, 'two', NULL, 'two', NULL, 2)");
     ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "update", VL_STREAM_SPEC{}), 0);
     registration = versioned_registration(7, "PARCELS", 0x1 | 0x2 | 0x8);
     table_name = std::string(test_user()) + ".PARCELS";
@@ -192,6 +194,31 @@ TEST_F(InPlaceUpdate, ATableLogReceivesTheRowId)
   EXPECT_EQ(read_logged_ids(c.get(), log, &loginfo), std::vector<int32_t>{2});
 }
 
+TEST_F(InPlaceUpdate, TheRasterColumnTakesTheRasterIdAndLeavesTheCallersRecord)
+{
+  VL_RASTERATTR raster{};
+  std::memcpy(raster.tag, "AtR", 4);
+  raster.raster_id = 44;
+  row.raster_updated = 1;
+  ASSERT_EQ(update({column("RASTER", VL_COLUMN_RASTER)}, {&raster}, 1, 2), 0)
+      << stream->error.err_msg1;
+  EXPECT_EQ(adds("raster"), "1:1=- 1:2=44 2:2=-");
+  EXPECT_STREQ(raster.tag, "AtR");
+}
+
+// Documents of XML columns answer -83 until XML columns are built: the row
+// is left as it was and the stream keeps its XML columns.
+TEST_F(InPlaceUpdate, XmlColumnsGoToTheirDocumentServices)
+{
+  auto handle = new XmlDocHandle;
+  handle->columns.push_back(XmlDocColumn{"NOTES", 3, 0});
+  stream->xml_handle = handle;
+  char name[] = "changed";
+  EXPECT_EQ(update({column("NAME", VL_COLUMN_STRING, 10)}, {name}, 1, 2), -83);
+  EXPECT_EQ(stream->xml_handle, handle);
+  EXPECT_EQ(adds("name"), "1:1=one 1:2=two 2:2=two");
+}
+
 // Layer 3 keeps its shapes in the feature table F3 with grid index rows in
 // S3; the adds rows' SHAPE holds feature ids. Row 1's feature 5 is shared
 // by the base row and two adds rows, row 3's feature 6 is its own.
@@ -207,7 +234,7 @@ protected:
     ASSERT_EQ(c.sql("CREATE TABLE s3 (sp_fid INTEGER)"), 0);
     c.sql("INSERT INTO f3 VALUES (5), (6)");
     c.sql("INSERT INTO s3 VALUES (5), (6)");
-    c.sql("INSERT INTO a7 VALUES (3, 'three', 6, NULL, 2)");
+    c.sql("INSERT INTO a7 VALUES (3, 'three', 6, NULL, NULL, 2)");
     layer.layer_id = 3;
     std::snprintf(layer.owner, sizeof layer.owner, "%s", test_user());
     std::snprintf(layer.table, sizeof layer.table, "PARCELS");
