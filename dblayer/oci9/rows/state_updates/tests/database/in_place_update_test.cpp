@@ -162,6 +162,21 @@ TEST_F(InPlaceUpdate, AClobIsWrittenIntoTheAddsRowOfTheStateOnly)
   EXPECT_EQ(scalar(c.get(), "SELECT notes FROM parcels"), "base");
 }
 
+// A failed execution releases the UPDATE; the next row prepares it again
+// with the LOB values still chosen by the row id.
+TEST_F(InPlaceUpdate, AnUpdatePreparedAgainWritesTheLobIntoItsOwnRow)
+{
+  ASSERT_EQ(c.sql("ALTER TABLE a7 ADD CONSTRAINT a7_name CHECK (name <> 'refused')"), 0);
+  char refused[] = "refused", accepted[] = "accepted";
+  LobValue notes("fresh", true);
+  const std::vector<VL_COLUMN_DEF> defs = {column("NAME", VL_COLUMN_STRING, 10),
+                                           column("NOTES", VL_COLUMN_CLOB)};
+  ASSERT_EQ(update(defs, {accepted, &notes.info}, 2, 2), 0) << stream->error.err_msg1;
+  EXPECT_EQ(update(defs, {refused, &notes.info}, 1, 2), -51);
+  ASSERT_EQ(update(defs, {accepted, &notes.info}, 2, 2), 0) << stream->error.err_msg1;
+  EXPECT_EQ(adds("notes"), "1:1=one 1:2=two 2:2=fresh");
+}
+
 TEST_F(InPlaceUpdate, ARowThatIsGoneIsNotUpdated)
 {
   char name[] = "none";
