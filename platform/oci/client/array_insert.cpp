@@ -14,12 +14,12 @@ namespace
 {
 
 // Rows of one INSERT: enough that the per-statement cost vanishes, few
-// enough that its plan stays small. PostgreSQL takes at most 65535
-// parameters a statement.
+// enough that its prepared form stays small on the server (about 1 MB for
+// 2,560 parameters).
 constexpr ub4 kMaxRowsPerStatement = 256;
-constexpr ub4 kMaxParameters = 65535;
+constexpr ub4 kMaxParameters = 4096;
 // Row counts kept prepared per statement (full chunks and the last one).
-constexpr std::size_t kKeptStatements = 4;
+constexpr std::size_t kKeptStatements = 3;
 
 bool plain(const OCIBind *b)
 {

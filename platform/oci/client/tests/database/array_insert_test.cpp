@@ -361,7 +361,7 @@ TEST_F(ArrayInserts, ExecutionsOfDifferentRowCountsReuseTheirStatements)
             (Rows{{""}, {"r1"}, {"r2169"}}));
   const int kept = std::stoi(many_rows_statements());
   EXPECT_GE(kept, 1);
-  EXPECT_LE(kept, 4);
+  EXPECT_LE(kept, 3);
 
   // After DDL on the table the statements are prepared again.
   ASSERT_EQ(a.execute("ALTER TABLE t_many ADD (extra NUMBER)"), OCI_SUCCESS);
@@ -371,6 +371,37 @@ TEST_F(ArrayInserts, ExecutionsOfDifferentRowCountsReuseTheirStatements)
     ids[i] = next++;
   ASSERT_EQ(execute(3), OCI_SUCCESS) << a.error_text();
   EXPECT_EQ(a.query("SELECT count(*) FROM t_many"), (Rows{{std::to_string(total + 3)}}));
+}
+
+// Rows of many parameters go in as INSERTs of fewer rows each (at most
+// 4,096 parameters a statement): 500 rows of 20 values in three.
+TEST_F(ArrayInserts, WideRowsGoInAsInsertsOfFewerRows)
+{
+  constexpr int kColumns = 20;
+  constexpr ub4 kRows = 500;
+  std::string columns, values, declarations;
+  for (int k = 1; k <= kColumns; ++k) {
+    const std::string column = "c" + std::to_string(k);
+    const char *comma = k > 1 ? ", " : "";
+    columns += comma + column;
+    values += comma + (":" + column);
+    declarations += comma + column + " NUMBER";
+  }
+  a.execute("DROP TABLE t_wide");
+  ASSERT_EQ(a.execute("CREATE TABLE t_wide (" + declarations + ")"), OCI_SUCCESS) << a.error_text();
+  prepare(ins, "INSERT INTO t_wide (" + columns + ") VALUES (" + values + ")");
+  std::vector<std::vector<int32_t>> data(kColumns, std::vector<int32_t>(kRows));
+  for (int k = 0; k < kColumns; ++k) {
+    for (ub4 r = 0; r < kRows; ++r)
+      data[k][r] = static_cast<int32_t>(r * 100 + k);
+    const std::string name = ":c" + std::to_string(k + 1);
+    bind(ins, name.c_str(), data[k].data(), sizeof(int32_t), SQLT_INT);
+  }
+  ASSERT_EQ(execute(kRows), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(row_count(), kRows);
+  EXPECT_EQ(a.query("SELECT count(*), sum(c1), sum(c20 - c1), "
+                    "count(DISTINCT CAST(cmin AS VARCHAR2(20))) FROM t_wide"),
+            (Rows{{"500", "12475000", "9500", "3"}}));
 }
 
 // A sequence in the row takes its values in the order of the bound rows.
