@@ -25,6 +25,18 @@ TEST_F(UpdateState, RowModeUpdatesTheRowEachCallNames)
   EXPECT_EQ(deletes(), "2:0@1 3:0@2 4:0@2 5:1@2");
 }
 
+TEST_F(UpdateState, AFilterJoiningTheLineageRunsAgainWithItBound)
+{
+  read_state(c.get(), &filter, STATE_FILTER_NORMAL_SL_JOIN, 2);
+  ASSERT_EQ(DB_stream_update_row_state_init(stream, &registration, 2, columns), 0) << c.log.text();
+  EXPECT_EQ(execute("joined", 2), 0) << c.log.text();
+  EXPECT_EQ(execute("joined", 5), 0) << c.log.text(); // deleted in state 2
+  EXPECT_EQ(execute("joined", 11), 0) << c.log.text();
+  EXPECT_EQ(ordered_rows(c.get(), "a7 WHERE name = 'joined'", "objectid || ':' || vlm_state_id"),
+            "11:2 2:2");
+  EXPECT_EQ(deletes(), "11:0@2 2:0@1 2:1@2 5:1@2");
+}
+
 TEST_F(UpdateState, ACopyTheAddsTableRefusesLeavesNoDeletesRow)
 {
   ASSERT_EQ(c.sql("ALTER TABLE a7 ADD CONSTRAINT a7_name CHECK (name <> 'refused')"), 0);
