@@ -2,6 +2,7 @@
 
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
+#include "rows/state_updates/in_place/in_place_update.h"
 #include "rows/state_updates/state_update.h"
 #include "versions/state_select/state_filter.h"
 #include "vlm_dblog.h"
@@ -33,6 +34,7 @@ void db_stream_state_update_free(DB_STREAM *stream)
     std::free(filter->logfile);
     filter->logfile = nullptr;
   }
+  db_state_update_in_place_free(context->in_place);
   VLS_free_row_pointers(&context->fetch_row);
   free_stream(context->select);
   free_stream(context->deletes);

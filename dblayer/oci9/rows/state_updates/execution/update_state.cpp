@@ -4,8 +4,10 @@
 // adds table (it lives in the current state).
 #include "core/instance.h"
 #include "core/stream/stream.h"
+#include "layers/layer_storage.h"
 #include "query/stream_auto_log.h"
 #include "rows/state_updates/execution/update_execution.h"
+#include "rows/state_updates/in_place/in_place_update.h"
 #include "rows/state_updates/row_id_value.h"
 #include "rows/state_updates/state_update.h"
 #include "versions/state_select/state_filter.h"
@@ -53,12 +55,52 @@ int32_t wrong_row(DB_STREAM *stream, const DB_STATE_UPDATE *context, int32_t row
   return -301;
 }
 
-// A row of the current state is changed in place in the adds table by the
-// in-place update (rows/state_updates/in_place), which answers -83 until it
-// is built.
-int32_t update_in_place(DB_STREAM *, DB_STATE_UPDATE *, int32_t, int32_t)
+// A row of the current state: changed in place in the adds table.
+int32_t update_in_place(DB_STREAM *stream, const VL_REGINFO *registration, int16_t *indicators,
+                        void **values, DB_STATE_UPDATE *context, int32_t row_id, int32_t state_id)
 {
-  return -83;
+  StateUpdateInPlaceRow row{};
+  row.registration = registration;
+  row.table_name = context->table;
+  row.adds_table_name = context->adds_table;
+  row.update_columns = context->update_columns;
+  row.update_column_count = context->update_column_count;
+  row.row_mode = context->row_mode;
+  row.expected_row_id = context->expected_row_id;
+  row.spatial_index = context->spatial_index;
+  row.shape_updated = context->shape_updated;
+  row.raster_updated = context->raster_updated;
+  row.layer = context->layer;
+  row.indicators = indicators;
+  row.values = values;
+  row.fetched_indicators = context->fetch_row.indicators;
+  row.fetched_values = context->fetch_row.values;
+  row.row_id_position = context->row_id_position;
+  row.spatial_position = context->spatial_position;
+  row.row_id = row_id;
+  row.state_id = state_id;
+  StateUpdateInPlaceResult result{};
+  const int32_t status = db_state_update_in_place(stream, &context->in_place, &row, &result);
+  if (result.feature_updated)
+    context->feature_updated = 1;
+  return status;
+}
+
+// The grid index rows of the features updated in place, unless the layer
+// keeps no spatial index, keeps its shapes in an SDO_GEOMETRY column or is
+// in load-only mode.
+int32_t flush_spatial_index(DB_STATE_UPDATE *context)
+{
+  constexpr int32_t kNoFlush =
+      DB_LAYER_NO_SPATIAL_INDEX | DB_LAYER_STORAGE_SDO | DB_LAYER_LOAD_ONLY;
+  if (!context->feature_updated || !context->layer || (context->layer->eflags & kNoFlush))
+    return 0;
+  if (int32_t status = db_state_update_in_place_flush_spatial_index(context->in_place);
+      status != 0) {
+    return status;
+  }
+  context->feature_updated = 0;
+  return 0;
 }
 
 // Fetches the selected rows (an ordered call: the next one) and copies or
@@ -90,7 +132,7 @@ int32_t update_rows(DB_STREAM *stream, const VL_REGINFO *registration, StateFilt
                                       context, row_id, state_id);
       *copy_failed = done != 0;
     } else {
-      done = update_in_place(stream, context, row_id, state_id);
+      done = update_in_place(stream, registration, indicators, values, context, row_id, state_id);
     }
     if (done != 0)
       return done;
@@ -146,6 +188,8 @@ extern "C" VL_ERROR_CODE DB_stream_execute_update_state(DB_STREAM *stream,
     return status;
   }
   if (int32_t status = db_state_update_flush_copies(stream, context); status != 0)
+    return status;
+  if (int32_t status = flush_spatial_index(context); status != 0)
     return status;
   if (context->row_mode)
     return 0;

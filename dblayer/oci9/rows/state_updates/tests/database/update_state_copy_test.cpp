@@ -1,7 +1,6 @@
 // Rows that state 2 sees through its lineage are copied into the adds
 // table under state 2, and the versions they replace are recorded in the
 // deletes table.
-#include <cstdio>
 #include <vector>
 
 #include "query/stream_parameters.h"
@@ -75,11 +74,8 @@ TEST_F(UpdateState, ALargeValueIsCopiedWhole)
 TEST_F(UpdateState, CopiedRowsGoIntoTheCallersLogFile)
 {
   VL_LOGINFO loginfo{};
-  std::snprintf(loginfo.logfile_name, sizeof loginfo.logfile_name, "UPDATED");
-  std::snprintf(loginfo.table_name, sizeof loginfo.table_name, "%s.PARCELS", test_user());
-  loginfo.flags = DB_LOG_PERSISTENT | DB_LOG_TABLE_TARGET;
   VL_LOG log = 0;
-  ASSERT_EQ(DB_log_open(c.get(), &loginfo, DB_LOG_OPEN_CLEAR, &log), 0) << c->error.err_msg1;
+  open_table_log(c, "UPDATED", "PARCELS", &loginfo, &log);
   ASSERT_EQ(update_where("OBJECTID IN (1, 3, 5)"), 0) << c.log.text();
   std::strcpy(name, "logged");
   ASSERT_EQ(DB_stream_execute_update_state(stream, &registration, &filter, indicators, values, log),

@@ -50,16 +50,18 @@ TEST_F(UpdateState, ACopyTheAddsTableRefusesLeavesNoDeletesRow)
 TEST_F(UpdateState, StatementsArePreparedOnceForAllCalls)
 {
   ASSERT_EQ(DB_stream_update_row_state_init(stream, &registration, 2, columns), 0) << c.log.text();
-  ASSERT_EQ(execute("third", 3), 0) << c.log.text();
+  ASSERT_EQ(execute("copied", 3), 0) << c.log.text();
+  ASSERT_EQ(execute("in place", 6), 0) << c.log.text();
   SessionTrace trace;
   trace.level = 1;
   c->session_trace = &trace;
-  for (int32_t id : {4, 11, 12})
+  for (int32_t id : {4, 11, 3, 6})
     ASSERT_EQ(execute("again", id), 0) << c.log.text();
   c->session_trace = nullptr;
   EXPECT_EQ(trace.parse, 0);
-  EXPECT_EQ(trace.inserts, 6);
-  EXPECT_EQ(scalar(c.get(), "SELECT count(*) FROM a7 WHERE name = 'again'"), "3");
+  EXPECT_EQ(trace.inserts, 4); // an adds and a deletes row for 4 and 11
+  EXPECT_EQ(trace.updates, 2); // 3 and 6 in place
+  EXPECT_EQ(scalar(c.get(), "SELECT count(*) FROM a7 WHERE name = 'again'"), "4");
 }
 
 TEST_F(UpdateState, OrderedCallsTakeTheSelectedRowsInTurn)
