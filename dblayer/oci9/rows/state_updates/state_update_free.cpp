@@ -4,6 +4,7 @@
 #include "core/value_conversions.h"
 #include "rows/state_updates/in_place/in_place_update.h"
 #include "rows/state_updates/state_update.h"
+#include "rows/values/row_write_release.h"
 #include "versions/state_select/state_filter.h"
 #include "vlm_dblog.h"
 
@@ -34,6 +35,10 @@ void db_stream_state_update_free(DB_STREAM *stream)
     std::free(filter->logfile);
     filter->logfile = nullptr;
   }
+  // The copies' insert on the stream ends with the update, also when a new
+  // preparation ends it before the stream is closed.
+  if (context->copy_prepared)
+    db_row_write_release(stream);
   db_state_update_in_place_free(context->in_place);
   VLS_free_row_pointers(&context->fetch_row);
   free_stream(context->select);
