@@ -106,6 +106,13 @@ int32_t db_describe_select(DB_INSTANCE *instance, DB_STREAM *stream, DB_SDA *sda
 // Prepares sql with `defines` defines and describes it without a stream.
 int32_t db_describe_sql_stmt(DB_INSTANCE *instance, const char *sql, int32_t defines,
                              VL_COLUMN_DEF **columns, int32_t **fetch_sizes, int32_t **fetch_types);
+// Describes "SELECT names FROM table" (prepared on a fresh statement, the
+// failure recorded on the stream when given): *described columns, their
+// definitions and fetch sizes and types (new arrays).
+int32_t db_describe_column_list(DB_INSTANCE *instance, DB_STREAM *stream, const char *table,
+                                int32_t count, const char *const *names, int32_t *described,
+                                VL_COLUMN_DEF **columns, int32_t **fetch_sizes,
+                                int32_t **fetch_types);
 // Describes "SELECT names FROM table" and marks its row-id, shape and
 // raster columns from the registration (null: none) and the stream's layer
 // and raster column. `layers` (null: not asked) gets one layer pointer per

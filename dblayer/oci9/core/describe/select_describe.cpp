@@ -161,14 +161,14 @@ int32_t db_describe_sql_stmt(DB_INSTANCE *instance, const char *sql, int32_t def
   return status;
 }
 
-int32_t db_table_get_column_defs_from_dbms(DB_INSTANCE *instance, DB_STREAM *stream,
-                                           const char *table, const VL_REGINFO *registration,
-                                           int32_t count, const char *const *names,
-                                           VL_COLUMN_DEF **columns, VL_LAYERINFO ***layers)
+int32_t db_describe_column_list(DB_INSTANCE *instance, DB_STREAM *stream, const char *table,
+                                int32_t count, const char *const *names, int32_t *described,
+                                VL_COLUMN_DEF **columns, int32_t **fetch_sizes,
+                                int32_t **fetch_types)
 {
+  *described = 0;
   *columns = nullptr;
-  if (layers)
-    *layers = nullptr;
+  *fetch_sizes = *fetch_types = nullptr;
   std::string sql;
   try {
     sql = "SELECT ";
@@ -187,12 +187,26 @@ int32_t db_table_get_column_defs_from_dbms(DB_INSTANCE *instance, DB_STREAM *str
   sda.defines_requested = count;
   int32_t status = stream ? db_stream_prepare_stmt(stream, &sda, sql.c_str())
                           : db_sda_prepare_stmt(&sda, sql.c_str());
+  if (status == 0)
+    status =
+        db_describe_select(instance, stream, &sda, described, columns, fetch_sizes, fetch_types);
+  db_sda_free(&sda);
+  return status;
+}
+
+int32_t db_table_get_column_defs_from_dbms(DB_INSTANCE *instance, DB_STREAM *stream,
+                                           const char *table, const VL_REGINFO *registration,
+                                           int32_t count, const char *const *names,
+                                           VL_COLUMN_DEF **columns, VL_LAYERINFO ***layers)
+{
+  *columns = nullptr;
+  if (layers)
+    *layers = nullptr;
   int32_t described = 0;
   int32_t *sizes = nullptr, *types = nullptr;
   VL_COLUMN_DEF *out = nullptr;
-  if (status == 0)
-    status = db_describe_select(instance, stream, &sda, &described, &out, &sizes, &types);
-  db_sda_free(&sda);
+  const int32_t status = db_describe_column_list(instance, stream, table, count, names, &described,
+                                                 &out, &sizes, &types);
   std::free(sizes);
   std::free(types);
   if (status != 0)

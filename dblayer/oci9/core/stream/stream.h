@@ -226,6 +226,10 @@ struct DB_STREAM {
   XmlDocHandle *xml_handle;
 };
 
+// Frees a stream that DB_stream_init made, with everything it holds;
+// nothing for null.
+void db_stream_destroy(DB_STREAM *stream);
+
 // Prepares one of the stream's statements; a failure is recorded on the
 // stream. 0; the prepare's status for ORA 942, 904, 920, 1031, 955, 1453;
 // -12; else -51.

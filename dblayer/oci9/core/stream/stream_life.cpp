@@ -216,6 +216,14 @@ VL_ERROR_CODE DB_stream_get_rastercolumn_id(const DB_STREAM *stream, int32_t *id
 
 } // extern "C"
 
+void db_stream_destroy(DB_STREAM *stream)
+{
+  if (!stream)
+    return;
+  DB_stream_free(stream);
+  std::free(stream);
+}
+
 void db_stream_misc_cursors_init(DB_STREAM *stream)
 {
   stream->misc.active = 0;

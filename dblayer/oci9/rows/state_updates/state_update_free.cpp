@@ -8,19 +8,6 @@
 #include "versions/state_select/state_filter.h"
 #include "vlm_dblog.h"
 
-namespace
-{
-
-void free_stream(DB_STREAM *stream)
-{
-  if (!stream)
-    return;
-  DB_stream_free(stream);
-  std::free(stream);
-}
-
-} // namespace
-
 void db_stream_state_update_free(DB_STREAM *stream)
 {
   std::free(stream->update_where);
@@ -41,8 +28,8 @@ void db_stream_state_update_free(DB_STREAM *stream)
     db_row_write_release(stream);
   db_state_update_in_place_free(context->in_place);
   VLS_free_row_pointers(&context->fetch_row);
-  free_stream(context->select);
-  free_stream(context->deletes);
+  db_stream_destroy(context->select);
+  db_stream_destroy(context->deletes);
   db_free_integer_bind_array(context->id_bind_values, context->id_bind_names,
                              context->id_bind_count);
   delete context;

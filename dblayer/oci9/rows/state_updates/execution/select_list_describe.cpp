@@ -3,8 +3,6 @@
 #include <strings.h>
 
 #include <cstdlib>
-#include <new>
-#include <string>
 
 #include "core/describe/describe.h"
 #include "core/instance.h"
@@ -57,29 +55,9 @@ int32_t db_describe_state_select_list(DB_STREAM *select, const char *table, cons
   *definitions = nullptr;
   *fetch_sizes = *fetch_types = nullptr;
   DB_INSTANCE *instance = select->instance;
-  std::string sql;
-  try {
-    sql = "SELECT ";
-    for (int16_t i = 0; i < count; ++i) {
-      if (i > 0)
-        sql += ",";
-      sql += names[i];
-    }
-    sql += " FROM ";
-    sql += adds_table;
-  } catch (const std::bad_alloc &) {
-    return -12;
-  }
-  DB_SDA statement;
-  db_sda_init(instance, &statement);
-  statement.defines_requested = count;
-  int32_t status = db_stream_prepare_stmt(select, &statement, sql.c_str());
   int32_t described = 0;
-  if (status == 0) {
-    status = db_describe_select(instance, select, &statement, &described, definitions, fetch_sizes,
-                                fetch_types);
-  }
-  db_sda_free(&statement);
+  int32_t status = db_describe_column_list(instance, select, adds_table, count, names, &described,
+                                           definitions, fetch_sizes, fetch_types);
   if (status == 0 && described != count)
     status = -55;
   if (status == 0) {

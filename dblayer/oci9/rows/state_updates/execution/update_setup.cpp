@@ -390,11 +390,8 @@ void start_afresh(DB_STATE_UPDATE *context)
   context->id_bind_names = nullptr;
   context->id_bind_count = 0;
   VLS_free_row_pointers(&context->fetch_row);
-  if (context->select) {
-    DB_stream_free(context->select);
-    std::free(context->select);
-    context->select = nullptr;
-  }
+  db_stream_destroy(context->select);
+  context->select = nullptr;
 }
 
 } // namespace
