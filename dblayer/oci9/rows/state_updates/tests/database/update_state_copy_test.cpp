@@ -84,6 +84,24 @@ TEST_F(UpdateState, CopiedRowsGoIntoTheCallersLogFile)
   EXPECT_EQ(read_logged_ids(c.get(), log, &loginfo), (std::vector<int32_t>{1, 3}));
 }
 
+TEST_F(UpdateState, ALogFileGivenOnALaterCallIsAttachedAsItIs)
+{
+  VL_LOGINFO loginfo{};
+  VL_LOG log = 0;
+  open_table_log(c, "LATER", "PARCELS", &loginfo, &log);
+  ASSERT_EQ(update_where("OBJECTID = ?"), 0) << c.log.text();
+  int32_t id = 3;
+  void *parameter_values[] = {&id};
+  VL_INPUT_DESC description{VL_COLUMN_INT32, 4};
+  DB_stream_set_parameter_info(stream, 1, &description, parameter_values);
+  ASSERT_EQ(execute("unlogged"), 0) << c.log.text();
+  id = 4;
+  ASSERT_EQ(DB_stream_execute_update_state(stream, &registration, &filter, indicators, values, log),
+            0)
+      << c.log.text();
+  EXPECT_EQ(read_logged_ids(c.get(), log, &loginfo), (std::vector<int32_t>{4}));
+}
+
 TEST_F(UpdateState, TheRowIdOfARowIsNeverChanged)
 {
   ASSERT_EQ(
