@@ -43,7 +43,6 @@ struct DB_STATE_UPDATE {
   VL_LAYERINFO *layer = nullptr; // of the connection's layers cache; null for a table
   int32_t shape_updated = 0;
   int32_t raster_updated = 0;
-  int16_t raster_index = -1; // of the raster among the update columns
 
   // The select: list A (what it fetches), list B (what the state's view
   // carries), the positions in list A, the integer binds made of an IN list
@@ -52,7 +51,6 @@ struct DB_STATE_UPDATE {
   std::vector<std::string> inner_list;
   int32_t row_id_position = -1;
   int32_t spatial_position = -1;
-  int32_t raster_position = -1;
   int32_t id_bind_count = 0;
   int32_t *id_bind_values = nullptr;
   char **id_bind_names = nullptr;

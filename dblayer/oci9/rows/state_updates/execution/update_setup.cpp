@@ -145,7 +145,6 @@ void make_lists(DB_STREAM *stream, const VL_REGINFO *registration, DB_STATE_UPDA
     if ((registration->flags & kRaster) && stream->raster_column[0] != '\0' &&
         std::strcmp(name, stream->raster_column) == 0) {
       context->raster_updated = 1;
-      context->raster_index = i;
     }
   }
   for (const VL_COLUMN_DEF &column : context->table_columns) {
@@ -158,10 +157,8 @@ void make_lists(DB_STREAM *stream, const VL_REGINFO *registration, DB_STATE_UPDA
     if (updated < 0 || !is_lob(context->update_columns[updated].vlm_type))
       context->inner_list.emplace_back(column.column_name);
   }
-  if (context->raster_updated) {
-    context->raster_position = static_cast<int32_t>(context->select_list.size());
+  if (context->raster_updated)
     context->select_list.emplace_back(stream->raster_column);
-  }
   if (context->shape_updated) {
     context->spatial_position = static_cast<int32_t>(context->select_list.size());
     context->select_list.emplace_back(context->layer->spatial_column);
@@ -381,9 +378,8 @@ void start_afresh(DB_STATE_UPDATE *context)
   context->table_columns.clear();
   context->select_list.clear();
   context->inner_list.clear();
-  context->row_id_position = context->spatial_position = context->raster_position = -1;
+  context->row_id_position = context->spatial_position = -1;
   context->shape_updated = context->raster_updated = 0;
-  context->raster_index = -1;
   db_free_integer_bind_array(context->id_bind_values, context->id_bind_names,
                              context->id_bind_count);
   context->id_bind_values = nullptr;
