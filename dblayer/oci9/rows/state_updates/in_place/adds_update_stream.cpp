@@ -136,8 +136,7 @@ int32_t db_in_place_prepare_adds_update(DB_STREAM *stream, StateUpdateInPlace &k
   if (status != 0) {
     if (adds->error.vlm_error != 0)
       db_stream_set_xerr(stream, adds->error);
-    DB_stream_free(adds);
-    std::free(adds);
+    db_stream_destroy(adds);
     kept.columns.clear();
     return status == -999 ? -12 : status;
   }

@@ -1,6 +1,5 @@
 // The feature of a row updated in place whose shape changes.
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/instance.h"
 #include "core/stream/stream.h"
@@ -30,12 +29,6 @@ int32_t layer_stream(DB_STREAM *stream, VL_LAYERINFO *layer, DB_STREAM **out)
   return 0;
 }
 
-void free_stream(DB_STREAM *stream)
-{
-  DB_stream_free(stream);
-  std::free(stream);
-}
-
 // The failure of a feature stream, its error copied to the caller's.
 int32_t failed(DB_STREAM *stream, DB_STREAM *from, int32_t status)
 {
@@ -58,7 +51,7 @@ int32_t insert_feature(DB_STREAM *stream, StateUpdateInPlace &kept,
       return status;
     if (int32_t status = db_init_insert_feature(made); status != 0) {
       failed(stream, made, status);
-      free_stream(made);
+      db_stream_destroy(made);
       return status;
     }
     kept.feature_insert = made;

@@ -1,24 +1,8 @@
 // The end of an operation's in-place updates: the grid index rows of the
 // features updated in place written, and everything kept released.
-#include <cstdlib>
-
 #include "core/stream/stream.h"
 #include "query/spatial_index_writes.h"
 #include "rows/state_updates/in_place/in_place_state.h"
-#include "vlm_dbstream.h"
-
-namespace
-{
-
-void free_stream(DB_STREAM *stream)
-{
-  if (!stream)
-    return;
-  DB_stream_free(stream);
-  std::free(stream);
-}
-
-} // namespace
 
 int32_t db_state_update_in_place_flush_spatial_index(StateUpdateInPlace *kept)
 {
@@ -32,9 +16,9 @@ void db_state_update_in_place_free(StateUpdateInPlace *kept)
 {
   if (!kept)
     return;
-  free_stream(kept->adds_update);
-  free_stream(kept->feature_insert);
-  free_stream(kept->feature_update);
+  db_stream_destroy(kept->adds_update);
+  db_stream_destroy(kept->feature_insert);
+  db_stream_destroy(kept->feature_update);
   db_sda_free(&kept->count_statement);
   db_sda_free(&kept->feature_delete);
   db_sda_free(&kept->spatial_index_delete);
