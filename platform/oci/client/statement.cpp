@@ -244,39 +244,54 @@ void keep_error(Outcome &out, const Result &result, const sql::Translation &t)
   }
 }
 
+using BindRows = std::vector<std::vector<ParameterValue>>;
+
+// The binds' values of each of `rows` rows, as far as they convert.
+struct ConvertedRows {
+  BindRows rows;    // the rows before the first that failed
+  OraError failure; // why that row's values could not be read
+};
+
+// Reads the binds' values row by row and stops at the first row with a
+// value that cannot be converted (or whose input callback fails).
+ConvertedRows convert_rows(const std::vector<OCIBind *> &inputs, ub4 rows)
+{
+  ConvertedRows out;
+  out.rows.reserve(rows);
+  for (ub4 row = 0; row < rows; ++row) {
+    std::vector<ParameterValue> &values = out.rows.emplace_back(inputs.size());
+    for (size_t k = 0; k < inputs.size() && out.failure.ok(); ++k) {
+      if (!inputs[k]->at_exec) {
+        out.failure = read_bound_value(inputs[k]->buffer, row, values[k]);
+        continue;
+      }
+      if (inputs[k]->in_callback)
+        out.failure = collect_callback_pieces(*inputs[k], row);
+      if (out.failure.ok())
+        values[k] = pieced_value(*inputs[k]);
+    }
+    if (!out.failure.ok()) {
+      out.rows.pop_back();
+      break;
+    }
+  }
+  return out;
+}
+
 // One round trip: [BEGIN | SAVEPOINT] [PREPARE] EXECUTE per row [FETCH]
 // [RELEASE] [COMMIT]. A query declares its cursor and fetches `fetch` rows,
 // but one that locks rows runs whole, as Oracle locks them at execute.
 // `t` is the statement's translation, or the lone DML of its block.
 Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
                  const std::vector<OCIBind *> &inputs, const std::vector<OCIBind *> &outputs,
-                 ub4 rows, bool commit, ub4 fetch = 0)
+                 const BindRows &values, bool commit, ub4 fetch = 0)
 {
   Outcome out;
   const bool query = t.type == StatementType::Select;
   const bool cursor = query && !t.locks_rows;
   const std::string text = cursor ? cursor_text(s) : t.text;
   const std::vector<Oid> types = parameter_types(inputs);
-
-  std::vector<std::vector<ParameterValue>> values(rows, std::vector<ParameterValue>(inputs.size()));
-  for (ub4 row = 0; row < rows; ++row) {
-    for (size_t k = 0; k < inputs.size(); ++k) {
-      if (inputs[k]->at_exec) {
-        if (inputs[k]->in_callback) {
-          if (OraError e = collect_callback_pieces(*inputs[k], row); !e.ok()) {
-            out.error = e;
-            return out;
-          }
-        }
-        values[row][k] = pieced_value(*inputs[k]);
-        continue;
-      }
-      if (OraError e = read_bound_value(inputs[k]->buffer, row, values[row][k]); !e.ok()) {
-        out.error = e;
-        return out;
-      }
-    }
-  }
+  const auto rows = static_cast<ub4>(values.size());
 
   if (!query && outputs.empty() && inserts_many_rows(t, inputs, rows)) {
     const ManyRowsOutcome many = insert_many_rows(c, s, t, values, types, commit);
@@ -504,7 +519,9 @@ sword describe_only(Connection &c, OCIStmt &s, OCIError &error)
 // one array execution of that statement: one round trip on the block's
 // session, committed when the block commits. False, with the execution
 // undone, when it failed: the block's own path then runs it and reports the
-// failure as the block's.
+// failure as the block's. A row whose binds cannot be converted ends the
+// execution there, as the block's executions would: the rows before it stay
+// (committed when the block commits) and count in the row count.
 bool run_lone_dml(Connection &connection, OCIStmt &s, OCIError &error, bool commit, ub4 iterations,
                   sword &status)
 {
@@ -524,15 +541,37 @@ bool run_lone_dml(Connection &connection, OCIStmt &s, OCIError &error, bool comm
       return true;
     }
   }
-  const Outcome out = run_rows(*c, s, dml, inputs, {}, iterations,
-                               block.autonomous || commit || block.lone_dml_commits);
+  ConvertedRows values = convert_rows(inputs, iterations);
+  const bool whole = values.failure.ok();
+  const auto converted = static_cast<ub4>(values.rows.size());
+  if (converted == 0) {
+    ++s.executions;
+    status = fail(error, values.failure);
+    return true;
+  }
+  const bool block_commits = block.autonomous || block.lone_dml_commits;
+  const Outcome out =
+      run_rows(*c, s, dml, inputs, {}, values.rows, block_commits || (commit && whole));
   if (out.lost) {
     status = fail(error, out.error);
     return true;
   }
-  if (!out.error.ok())
-    return false;
+  if (!out.error.ok()) {
+    if (whole)
+      return false;
+    // The block's own path runs the rows before the unconvertible one, so
+    // that their failure is the block's.
+    status = execute_block(connection, s, error, false, converted);
+    if (status == OCI_SUCCESS)
+      status = fail(error, values.failure);
+    return true;
+  }
   ++s.executions;
+  if (!whole) {
+    s.row_count = converted;
+    status = fail(error, values.failure);
+    return true;
+  }
   // Commit mode commits the caller's transaction too.
   if (block.autonomous && commit && connection.in_transaction()) {
     if (OraError e = connection.commit(); !e.ok()) {
@@ -628,18 +667,29 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
   // no more rows than asked is then known to be done and its cursor closed,
   // and an exact fetch sees whether there are too many.
   const bool exact = (mode & OCI_EXACT_FETCH) && iterations > 0;
-  Outcome out =
-      run_rows(c, s, t, inputs, outputs, query ? 1 : iterations,
-               (mode & OCI_COMMIT_ON_SUCCESS) != 0, query && iterations > 0 ? iterations + 1 : 0);
+  // An array DML stops at a row whose binds cannot be converted, as
+  // Oracle's does: the rows before it run, not committed, and stay.
+  ConvertedRows values = convert_rows(inputs, query ? 1 : iterations);
+  Outcome out;
+  if (!values.rows.empty()) {
+    out = run_rows(c, s, t, inputs, outputs, values.rows,
+                   (mode & OCI_COMMIT_ON_SUCCESS) != 0 && values.failure.ok(),
+                   query && iterations > 0 ? iterations + 1 : 0);
+  }
   ++s.executions;
   for (OCIBind *b : inputs) {
     if (b->at_exec)
       clear_pieces(*b);
   }
+  if (out.error.ok() && !values.failure.ok()) {
+    s.row_count = out.rows;
+    return fail(error, values.failure);
+  }
   if (!out.error.ok()) {
     // Oracle keeps the rows of an array DML before the failing one.
     if (!out.lost && out.row_failed && out.failed_row > 0) {
-      Outcome replay = run_rows(c, s, t, inputs, outputs, out.failed_row, false);
+      values.rows.resize(out.failed_row);
+      Outcome replay = run_rows(c, s, t, inputs, outputs, values.rows, false);
       s.row_count = replay.error.ok() ? replay.rows : 0;
     }
     return fail(error, out.error);
