@@ -281,7 +281,8 @@ ConvertedRows convert_rows(const std::vector<OCIBind *> &inputs, ub4 rows)
 // One round trip: [BEGIN | SAVEPOINT] [PREPARE] EXECUTE per row [FETCH]
 // [RELEASE] [COMMIT]. A query declares its cursor and fetches `fetch` rows,
 // but one that locks rows runs whole, as Oracle locks them at execute.
-// `t` is the statement's translation, or the lone DML of its block.
+// `t` is the statement's translation, or the lone DML of its block;
+// `values` holds the parameters of each row to run.
 Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
                  const std::vector<OCIBind *> &inputs, const std::vector<OCIBind *> &outputs,
                  const BindRows &values, bool commit, ub4 fetch = 0)
