@@ -121,8 +121,8 @@ private:
         return db_update_selection_failure(stream_, selection, failure);
       }
     }
-    if (db_sda_define_array_by_pos(selection, position++, rows_.rowids.data(), DB_ROWID_CHARS,
-                                   SQLT_CHR, nullptr, nullptr, DB_ROWID_CHARS, nullptr) != 0) {
+    if (db_sda_define_array_by_pos(selection, position++, rows_.rowids.data(), DB_ROWID_SIZE,
+                                   SQLT_CHR, nullptr, nullptr, DB_ROWID_SIZE, nullptr) != 0) {
       return db_update_selection_failure(stream_, selection, failure);
     }
     if (!features_)
@@ -132,8 +132,8 @@ private:
       return db_update_selection_failure(stream_, selection, failure);
     }
     if (xml_count_ == 0 &&
-        db_sda_define_array_by_pos(selection, position, rows_.feature_rowids.data(), DB_ROWID_CHARS,
-                                   SQLT_CHR, nullptr, nullptr, DB_ROWID_CHARS, nullptr) != 0) {
+        db_sda_define_array_by_pos(selection, position, rows_.feature_rowids.data(), DB_ROWID_SIZE,
+                                   SQLT_CHR, nullptr, nullptr, DB_ROWID_SIZE, nullptr) != 0) {
       return db_update_selection_failure(stream_, selection, failure);
     }
     return 0;
@@ -171,8 +171,8 @@ private:
             stream_, selection, "S_init_select_existing_features_xml: OCI Bind Error (%d).\n");
       }
     }
-    if (db_sda_define_array_by_pos(selection, 1, rows_.feature_rowids.data(), DB_ROWID_CHARS,
-                                   SQLT_CHR, nullptr, nullptr, DB_ROWID_CHARS, nullptr) != 0) {
+    if (db_sda_define_array_by_pos(selection, 1, rows_.feature_rowids.data(), DB_ROWID_SIZE,
+                                   SQLT_CHR, nullptr, nullptr, DB_ROWID_SIZE, nullptr) != 0) {
       return db_update_selection_failure(stream_, selection,
                                          "S_init_select_feature_rowids: OCI Define Error (%d).\n");
     }
@@ -258,7 +258,7 @@ private:
     for (int32_t r = 0; r < count; ++r) {
       if (rows_.doc_indicators[x][r] != -1)
         continue;
-      const char *rowid = rows_.rowids.data() + r * DB_ROWID_CHARS;
+      const char *rowid = rows_.rowids.data() + r * DB_ROWID_SIZE;
       replaced_ = true; // the batch's UPDATE is prepared again next time
       if (int32_t status = S_init_update_table_by_rowid(stream_, 1, rowid, 0, only.data(), 0);
           status != 0) {

@@ -100,8 +100,8 @@ private:
     DB_SDA *selection = &stream_->attribute2;
     if ((status = db_update_prepare_selection(stream_, selection, text, 1)) != 0)
       return status;
-    if (db_sda_define_array_by_pos(selection, 1, rows_.rowids.data(), DB_ROWID_CHARS, SQLT_CHR,
-                                   nullptr, nullptr, DB_ROWID_CHARS, nullptr) != 0) {
+    if (db_sda_define_array_by_pos(selection, 1, rows_.rowids.data(), DB_ROWID_SIZE, SQLT_CHR,
+                                   nullptr, nullptr, DB_ROWID_SIZE, nullptr) != 0) {
       return db_update_selection_failure(
           stream_, selection, "S_init_select_non_existent_features_xml: OCI Define Error (%d).\n");
     }
@@ -159,7 +159,7 @@ private:
         return status;
       }
     }
-    std::memcpy(row_id_, rows_.rowids.data() + r * DB_ROWID_CHARS, DB_ROWID_CHARS);
+    std::memcpy(row_id_, rows_.rowids.data() + r * DB_ROWID_SIZE, DB_ROWID_SIZE);
     const int32_t status = S_execute_update_table(stream_);
     return status == kNoRowsUpdated ? 0 : status;
   }
@@ -169,7 +169,7 @@ private:
   bool shape_;
   int32_t xml_column_;
   DB_UPDATE_BATCH_ROWS rows_;
-  char row_id_[DB_ROWID_CHARS] = {};
+  char row_id_[DB_ROWID_SIZE] = {};
   std::vector<int32_t> xml_flags_;
   std::vector<int32_t> new_fids_;
 };

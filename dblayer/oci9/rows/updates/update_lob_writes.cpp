@@ -21,7 +21,6 @@ namespace
 {
 
 constexpr int32_t kNoData = 1403;
-constexpr int32_t kRowIdLength = 18;
 constexpr int32_t kIndicatorBuffer = 2;
 
 bool is_lob_oracle_type(int32_t type)
@@ -97,7 +96,7 @@ private:
     if (int32_t status = ensure_row_id_slots(1); status != 0)
       return status;
     if (returned.values && returned.rows_held > 0) {
-      std::memcpy(db_update_row_id_slots(driver_), returned.values[0], kRowIdLength);
+      std::memcpy(db_update_row_id_slots(driver_), returned.values[0], DB_ROWID_SIZE);
       source_.fetched = 1;
     }
     source_.exhausted = true;
@@ -157,8 +156,8 @@ private:
     for (int32_t r = 0; r < prepared_rows_; ++r) {
       indicators[r] = r < batch ? 0 : -1;
       if (r >= batch) {
-        std::memset(slots + r * DB_UPDATE_ROW_ID_SLOT, ' ', kRowIdLength);
-        slots[r * DB_UPDATE_ROW_ID_SLOT + kRowIdLength] = '\0';
+        std::memset(slots + r * DB_UPDATE_ROW_ID_SLOT, ' ', DB_ROWID_SIZE);
+        slots[r * DB_UPDATE_ROW_ID_SLOT + DB_ROWID_SIZE] = '\0';
       }
     }
     const int32_t status = db_sda_execute_and_fetch(selection, prepared_rows_);
@@ -219,7 +218,7 @@ private:
     for (int32_t r = 0; r < batch; ++r) {
       const std::string name = ":r" + std::to_string(r);
       if (db_sda_bind_by_name(selection, name.c_str(), slots + r * DB_UPDATE_ROW_ID_SLOT,
-                              kRowIdLength, SQLT_CHR, &indicator_array[r], nullptr) != 0) {
+                              DB_ROWID_SIZE, SQLT_CHR, &indicator_array[r], nullptr) != 0) {
         return failure(selection, "S_update_attr_LOBS OCI Error (%d)\n", false);
       }
     }

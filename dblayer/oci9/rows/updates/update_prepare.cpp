@@ -191,8 +191,8 @@ int32_t S_init_update_table_by_rowid(DB_STREAM *stream, int32_t count, const cha
     return release_on_failure(stream, status);
   for (int32_t r = 0; r < count; ++r) {
     const std::string name = ":row" + std::to_string(r + 1);
-    if (db_sda_bind_by_name(statement, name.c_str(), const_cast<char *>(rowids + r * 18), 18,
-                            SQLT_CHR, nullptr, nullptr) != 0) {
+    if (db_sda_bind_by_name(statement, name.c_str(), const_cast<char *>(rowids + r * DB_ROWID_SIZE),
+                            DB_ROWID_SIZE, SQLT_CHR, nullptr, nullptr) != 0) {
       const DB_ORA_ERROR error = db_sda_oci_error(statement);
       VLS_print_vlmerr(stream->instance->log, 0,
                        "S_init_update_table_by_rowid OCI Bind Error (%d).\n", error.code);

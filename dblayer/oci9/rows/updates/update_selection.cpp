@@ -15,8 +15,8 @@ constexpr int32_t kNoData = 1403;
 
 void db_update_batch_rows_make(DB_UPDATE_BATCH_ROWS &rows, int32_t xml_count)
 {
-  rows.rowids.assign(static_cast<size_t>(DB_UPDATE_BATCH) * DB_ROWID_CHARS, '\0');
-  rows.feature_rowids.assign(static_cast<size_t>(DB_UPDATE_BATCH) * DB_ROWID_CHARS, '\0');
+  rows.rowids.assign(static_cast<size_t>(DB_UPDATE_BATCH) * DB_ROWID_SIZE, '\0');
+  rows.feature_rowids.assign(static_cast<size_t>(DB_UPDATE_BATCH) * DB_ROWID_SIZE, '\0');
   rows.feature_ids.assign(DB_UPDATE_BATCH, 0);
   rows.feature_indicators.assign(DB_UPDATE_BATCH, 0);
   rows.doc_ids.assign(static_cast<size_t>(xml_count), std::vector<int32_t>(DB_UPDATE_BATCH, 0));

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "core/db_sda.h"
+#include "core/instance.h"
 #include "rows/updates/update_statement.h"
 
 struct DB_STREAM;
-
-constexpr int32_t DB_ROWID_CHARS = 18;
 
 struct DB_UPDATE_BATCH_ROWS {
   std::vector<char> rowids;         // DB_UPDATE_BATCH x 18 characters
