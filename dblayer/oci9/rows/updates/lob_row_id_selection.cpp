@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/instance.h"
-#include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "query/stream_parameters.h"
+#include "rows/updates/update_selection.h"
 #include "rows/updates/update_statement.h"
 #include "rows/updates/update_texts.h"
 
@@ -48,15 +48,6 @@ bool names_row_id_value(const DB_STREAM *stream)
   const std::string placeholder = ":a" + std::to_string(n);
   const char *at = std::strstr(stream->update_where, placeholder.c_str());
   return at && !std::isdigit(static_cast<unsigned char>(at[placeholder.size()]));
-}
-
-int32_t failure(DB_STREAM *stream, DB_SDA *selection, const char *format)
-{
-  const DB_ORA_ERROR error = db_sda_oci_error(selection);
-  VLS_print_vlmerr(stream->instance->log, 0, format, error.code);
-  db_stream_err(stream, error);
-  db_sda_free(selection);
-  return -51;
 }
 
 } // namespace
@@ -122,7 +113,8 @@ int32_t S_gen_LOB_update_stmt(DB_STREAM *stream, int32_t state, int32_t array_si
   }
   if (db_sda_define_array_by_pos(selection, 1, db_update_row_id_slots(&lob), DB_UPDATE_ROW_ID_SLOT,
                                  SQLT_STR, nullptr, nullptr, DB_UPDATE_ROW_ID_SLOT, nullptr) != 0) {
-    return failure(stream, selection, "S_gen_LOB_update_stmt::OCI Define Error(%d).\n");
+    return db_update_selection_failure(stream, selection,
+                                       "S_gen_LOB_update_stmt::OCI Define Error(%d).\n");
   }
   if (by_row_id) {
     DB_ROW_VALUES &values = stream->row_values;
