@@ -88,7 +88,7 @@ int32_t S_gen_LOB_update_stmt(DB_STREAM *stream, int32_t state, int32_t array_si
   std::string sql;
   try {
     sql = "SELECT ROWID FROM " + db_update_target_name(stream);
-    const bool where = stream->update_where && stream->update_where[0] != '\0';
+    const bool where = db_update_has_where(stream);
     if (where)
       sql += std::string(" WHERE ") + stream->update_where;
     if (state)

@@ -101,7 +101,7 @@ std::string feature_join(const DB_STREAM *stream, bool outer)
 
 std::string and_where(const DB_STREAM *stream, std::string condition)
 {
-  if (stream->update_where && stream->update_where[0] != '\0')
+  if (db_update_has_where(stream))
     condition += std::string(" AND (") + stream->update_where + ")";
   return condition;
 }

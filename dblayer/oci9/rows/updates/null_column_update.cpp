@@ -47,7 +47,7 @@ public:
     int32_t status = select(pass, &count);
     if (status == kColumnNotFound) {
       db_sda_free(&stream_->attribute2);
-      if (!join_possible())
+      if (!db_update_join_possible(stream_))
         return kColumnNotFound;
       pass = 1;
       status = select(pass, &count);
@@ -84,12 +84,6 @@ public:
   }
 
 private:
-  bool join_possible() const
-  {
-    return stream_->layer && stream_->layer->layer_id != 0 && stream_->update_where &&
-           stream_->update_where[0] != '\0';
-  }
-
   int32_t select(int32_t pass, int32_t *count)
   {
     char *text = nullptr;

@@ -11,11 +11,6 @@
 namespace
 {
 
-bool has_where(const DB_STREAM *stream)
-{
-  return stream->update_where && stream->update_where[0] != '\0';
-}
-
 bool shapes_in_feature_table(const DB_STREAM *stream, int32_t include_shape)
 {
   return include_shape && stream->layer && !stream->sdo.on;
@@ -69,11 +64,11 @@ int32_t S_gen_select_existing_features_stmt(DB_STREAM *stream, int32_t include_s
       sql += ", " + xml_document_table(update.xml_columns[x]) + " ";
     if (features)
       sql += ", " + db_update_feature_table_name(stream) + " " + s + " ";
-    if (has_where(stream))
+    if (db_update_has_where(stream))
       sql += std::string(" WHERE (") + stream->update_where + ")";
     for (int32_t x = 0; x < update.xml_count; ++x) {
       if (x == 0)
-        sql += has_where(stream) ? " AND (" : " WHERE (";
+        sql += db_update_has_where(stream) ? " AND (" : " WHERE (";
       else
         sql += " OR ";
       sql += " " + t + "." + update.xml_columns[x].column + " = " +
@@ -83,7 +78,7 @@ int32_t S_gen_select_existing_features_stmt(DB_STREAM *stream, int32_t include_s
       if (update.xml_count > 0)
         sql += " OR ";
       else
-        sql += has_where(stream) ? " AND (" : "WHERE (";
+        sql += db_update_has_where(stream) ? " AND (" : "WHERE (";
       sql += " " + t + "." + s + " = " + s + ".FID)";
     } else if (update.xml_count > 0) {
       sql += ")";
@@ -122,7 +117,7 @@ int32_t S_gen_select_null_column_stmt(DB_STREAM *stream, int32_t include_shape, 
     const std::string table = include_shape ? selected_table(stream, include_shape)
                                             : xml_table_name(update.xml_columns[xml_column]);
     std::string sql = "SELECT ROWID FROM " + table + " WHERE ";
-    if (has_where(stream))
+    if (db_update_has_where(stream))
       sql += std::string(" (") + stream->update_where + ") AND ";
     sql += " ";
     sql += include_shape ? stream->spatial_column : update.xml_columns[xml_column].column;
@@ -139,7 +134,7 @@ int32_t S_gen_select_non_existent_features_stmt(DB_STREAM *stream, char **text)
     std::string sql = "SELECT " + t + ".ROWID FROM " + t + ", " +
                       db_update_feature_table_name(stream) + " " + s + " WHERE " + t + "." + s +
                       " = " + s + ".FID(+) AND " + t + "." + s + " IS NULL";
-    if (has_where(stream))
+    if (db_update_has_where(stream))
       sql += std::string(" AND (") + stream->update_where + ")";
     return sql;
   });

@@ -13,13 +13,6 @@ namespace
 
 constexpr int32_t kColumnNotFound = -38;
 
-// The joined pass needs a layer and a where clause.
-bool join_possible(const DB_STREAM *stream)
-{
-  return stream->layer && stream->layer->layer_id != 0 && stream->update_where &&
-         stream->update_where[0] != '\0';
-}
-
 // The result of the UPDATE goes on the stream with the statement's error.
 int32_t record(DB_STREAM *stream, int32_t status)
 {
@@ -33,7 +26,7 @@ int32_t record(DB_STREAM *stream, int32_t status)
 
 int32_t run_pass(DB_STREAM *stream, int32_t join)
 {
-  if (join && !join_possible(stream))
+  if (join && !db_update_join_possible(stream))
     return kColumnNotFound;
   if (int32_t status = S_init_update_table(stream, join); status != 0)
     return status;

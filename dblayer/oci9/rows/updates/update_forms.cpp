@@ -129,7 +129,7 @@ int32_t S_gen_update_where_stmt(DB_STREAM *stream, char **text)
     }
     set.companions();
     std::string &sql = set.text();
-    if (stream->update_where && stream->update_where[0] != '\0')
+    if (db_update_has_where(stream))
       sql += std::string(" WHERE (") + stream->update_where + ")";
     return_companion_rows(stream, sql);
     return sql;
@@ -153,7 +153,7 @@ int32_t S_gen_update_join_stmt(DB_STREAM *stream, char **text)
     std::string &sql = set.text();
     sql += " WHERE ROWID IN (SELECT " + t + ".ROWID FROM " + t + ", " + f + " " + s + " WHERE " +
            t + "." + s + " = " + s + ".FID";
-    if (stream->update_where && stream->update_where[0] != '\0')
+    if (db_update_has_where(stream))
       sql += std::string(" AND (") + stream->update_where + ")";
     sql += ")";
     if (has_lob_columns(stream))

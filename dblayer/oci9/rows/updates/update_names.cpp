@@ -34,6 +34,16 @@ const char *db_update_feature_key(const DB_STREAM *stream)
   return stream->layer && stream->layer->eflags < 0 ? "SDO_GID" : "FID";
 }
 
+bool db_update_has_where(const DB_STREAM *stream)
+{
+  return stream->update_where && stream->update_where[0] != '\0';
+}
+
+bool db_update_join_possible(const DB_STREAM *stream)
+{
+  return stream->layer && stream->layer->layer_id != 0 && db_update_has_where(stream);
+}
+
 bool db_update_names_are_plain(const DB_STREAM *stream)
 {
   if (!db_is_plain_identifier(stream->layer_owner, DB_OWNER_NAME_SIZE) ||

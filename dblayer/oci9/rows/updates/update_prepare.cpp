@@ -88,8 +88,7 @@ int32_t S_init_update_table(DB_STREAM *stream, int32_t join)
   const bool null_shape = shape >= 0 && stream->row_values.indicators[shape] == -1;
   if (int32_t status = describe_columns(stream); status != 0)
     return status;
-  const bool where = stream->update_where && stream->update_where[0] != '\0';
-  if (join && (!stream->layer || stream->layer->layer_id == 0 || !where))
+  if (join && !db_update_join_possible(stream))
     return 0;
   char *text = nullptr;
   int32_t status =

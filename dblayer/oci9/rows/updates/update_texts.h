@@ -60,6 +60,11 @@ std::string db_update_target_name(const DB_STREAM *stream);
 std::string db_update_layer_table_name(const DB_STREAM *stream);
 std::string db_update_feature_table_name(const DB_STREAM *stream);
 const char *db_update_feature_key(const DB_STREAM *stream);
+// True when the stream carries a where clause.
+bool db_update_has_where(const DB_STREAM *stream);
+// True when the where clause can be tried again joined with the feature
+// table: the stream has a layer and a where clause.
+bool db_update_join_possible(const DB_STREAM *stream);
 // True when the target, the update columns, the spatial column and the XML
 // columns are plain identifiers.
 bool db_update_names_are_plain(const DB_STREAM *stream);
