@@ -18,11 +18,6 @@
 namespace
 {
 
-bool is_lob(int32_t oracle_type)
-{
-  return oracle_type == DB_ORACLE_CLOB || oracle_type == DB_ORACLE_BLOB;
-}
-
 // Locators and row ids for array_size rows; a record already that size
 // keeps them and only loses its selections.
 int32_t size_record(DB_STREAM *stream, DB_LOB_TRANSFER &lob, int32_t array_size)
@@ -62,7 +57,7 @@ int32_t db_update_preselection_column(const DB_STREAM *stream)
   const DB_BLOB_TRANSFER &blobs = stream->blobs;
   int32_t last = -1;
   for (int32_t k = 0; blobs.oracle_types && k < blobs.column_count; ++k) {
-    if (is_lob(blobs.oracle_types[k]))
+    if (db_update_is_lob_oracle_type(blobs.oracle_types[k]))
       last = k;
   }
   return last;
@@ -72,7 +67,7 @@ int32_t S_gen_LOB_update_stmt(DB_STREAM *stream, int32_t state, int32_t array_si
 {
   DB_BLOB_TRANSFER &blobs = stream->blobs;
   for (int32_t k = 0; blobs.oracle_types && k < blobs.column_count; ++k) {
-    if (!is_lob(blobs.oracle_types[k]))
+    if (!db_update_is_lob_oracle_type(blobs.oracle_types[k]))
       continue;
     if (int32_t status = size_record(stream, blobs.lobs[k], array_size); status != 0)
       return status;

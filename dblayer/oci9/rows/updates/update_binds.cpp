@@ -8,18 +8,13 @@
 namespace
 {
 
-bool is_lob_type(int32_t type)
-{
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
-}
-
 template <typename Writes> int32_t bind_values(DB_STREAM *stream, Writes writes)
 {
   DB_ROW_VALUES &values = stream->row_values;
   DB_SDA *statement = &stream->update.statement;
   for (int32_t k = 0; k < values.column_count; ++k) {
     const VL_COLUMN_DEF &column = values.columns[k];
-    if (is_lob_type(column.vlm_type) || !writes(k, column.vlm_type))
+    if (db_update_is_lob_type(column.vlm_type) || !writes(k, column.vlm_type))
       continue;
     const std::string name = ":a" + std::to_string(k + 1);
     if (int32_t status = S_bind_column(stream, statement, name.c_str(), &column, values.slots[k],

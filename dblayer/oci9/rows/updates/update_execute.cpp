@@ -18,16 +18,6 @@ namespace
 
 constexpr int32_t kNoData = 1403;
 
-bool is_lob_type(int32_t type)
-{
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
-}
-
-bool is_lob_oracle_type(int32_t type)
-{
-  return type == DB_ORACLE_CLOB || type == DB_ORACLE_BLOB;
-}
-
 // Binds each LOB column: an empty locator (NULL with its indicator) for a
 // CLOB or BLOB column, the bytes for a LONG RAW one. *write tells whether a
 // value is to be written through the locators after the UPDATE.
@@ -37,12 +27,12 @@ int32_t bind_lob_columns(DB_STREAM *stream, bool *write)
   DB_BLOB_TRANSFER &blobs = stream->blobs;
   for (int32_t k = 0; k < values.column_count; ++k) {
     const VL_COLUMN_DEF &column = values.columns[k];
-    if (!is_lob_type(column.vlm_type))
+    if (!db_update_is_lob_type(column.vlm_type))
       continue;
     const int32_t oracle_type =
         blobs.oracle_types && k < blobs.column_count ? blobs.oracle_types[k] : 0;
     OCILobLocator **locator = nullptr;
-    if (is_lob_oracle_type(oracle_type)) {
+    if (db_update_is_lob_oracle_type(oracle_type)) {
       DB_LOB_TRANSFER &lob = blobs.lobs[k];
       if (!lob.locators) {
         if (int32_t status = db_LOB_alloc_bind_arrays(stream->instance, &lob, 1); status != 0)

@@ -23,11 +23,6 @@ namespace
 constexpr int32_t kNoData = 1403;
 constexpr int32_t kIndicatorBuffer = 2;
 
-bool is_lob_oracle_type(int32_t type)
-{
-  return type == DB_ORACLE_CLOB || type == DB_ORACLE_BLOB;
-}
-
 int32_t written_count(const DB_STREAM *stream)
 {
   const DB_ANNO_COMPANIONS &c = stream->companions;
@@ -64,7 +59,7 @@ public:
   int32_t run()
   {
     for (int32_t k = 0; k < written_count(stream_) && k < stream_->blobs.column_count; ++k) {
-      if (is_lob_oracle_type(stream_->blobs.oracle_types[k]) &&
+      if (db_update_is_lob_oracle_type(stream_->blobs.oracle_types[k]) &&
           stream_->row_values.indicators[k] == 0) {
         columns_.push_back(k);
       }

@@ -21,16 +21,6 @@ constexpr int32_t kSdoRowBinds = 4;
 constexpr int32_t kSdoRowIdBinds = 5;
 constexpr int32_t kCompanionBinds = 2;
 
-bool is_lob_type(int32_t type)
-{
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
-}
-
-bool is_lob_oracle_type(int32_t type)
-{
-  return type == DB_ORACLE_CLOB || type == DB_ORACLE_BLOB;
-}
-
 int32_t describe_columns(DB_STREAM *stream)
 {
   const DB_ROW_VALUES &values = stream->row_values;
@@ -162,7 +152,8 @@ int32_t S_init_update_table_by_rowid(DB_STREAM *stream, int32_t count, const cha
   const DB_BLOB_TRANSFER &blobs = stream->blobs;
   bool lob_columns = false;
   for (int32_t k = 0; k < values.column_count && k < blobs.column_count; ++k) {
-    if (is_lob_type(values.columns[k].vlm_type) && is_lob_oracle_type(blobs.oracle_types[k]))
+    if (db_update_is_lob_type(values.columns[k].vlm_type) &&
+        db_update_is_lob_oracle_type(blobs.oracle_types[k]))
       lob_columns = true;
   }
   const int32_t binds = values.column_count + count + (lob_columns ? 1 : 0) +
@@ -179,7 +170,7 @@ int32_t S_init_update_table_by_rowid(DB_STREAM *stream, int32_t count, const cha
     // Every updated row's locators are selected in one batch.
     for (int32_t k = 0; k < blobs.column_count; ++k) {
       DB_LOB_TRANSFER &lob = blobs.lobs[k];
-      if (!is_lob_oracle_type(blobs.oracle_types[k]) || lob.rows >= count)
+      if (!db_update_is_lob_oracle_type(blobs.oracle_types[k]) || lob.rows >= count)
         continue;
       db_LOB_free_bind_arrays(&lob, lob.rows);
       if ((status = db_LOB_alloc_bind_arrays(stream->instance, &lob, count)) != 0)

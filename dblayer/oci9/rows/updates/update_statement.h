@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "core/oci_lobs.h"
+#include "vlm_row.h"
 
 struct DB_STREAM;
 
@@ -15,6 +16,17 @@ constexpr int32_t DB_UPDATE_ROW_ID_BUFFER = 1;
 constexpr int32_t DB_UPDATE_ROW_ID_SLOT = 20;
 // Rows of a where-clause update's batches of LOB writes.
 constexpr int32_t DB_UPDATE_BATCH = 100;
+
+// A LOB column by its column type, and by its database type (CLOB or BLOB,
+// written through locators).
+inline bool db_update_is_lob_type(int32_t type)
+{
+  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
+}
+inline bool db_update_is_lob_oracle_type(int32_t type)
+{
+  return type == DB_ORACLE_CLOB || type == DB_ORACLE_BLOB;
+}
 
 char *db_update_row_id_slots(DB_LOB_TRANSFER *lob);
 // The column whose record carries the row-id pre-selection: the last LOB
