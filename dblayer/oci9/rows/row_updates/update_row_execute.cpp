@@ -3,6 +3,7 @@
 // XML documents, then the row's log entry and row lock.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -50,7 +51,7 @@ void fill_xml_handle(DB_STREAM *stream)
   const DB_STREAM_UPDATE &update = stream->update;
   if (update.xml_count == 0 || stream->xml_handle)
     return;
-  auto handle = new XmlDocHandle;
+  auto handle = std::make_unique<XmlDocHandle>();
   for (int32_t x = 0; x < update.xml_count; ++x) {
     XmlDocColumn column{};
     std::snprintf(column.name, sizeof column.name, "%s", update.xml_columns[x].column);
@@ -58,7 +59,7 @@ void fill_xml_handle(DB_STREAM *stream)
     column.stream_index = update.xml_columns[x].column_index;
     handle->columns.push_back(column);
   }
-  stream->xml_handle = handle;
+  stream->xml_handle = handle.release();
 }
 
 class RowUpdate
