@@ -30,9 +30,6 @@
 namespace
 {
 
-constexpr int32_t kLayer = 0x4;
-constexpr int32_t kRaster = 0x40;
-constexpr int32_t kXml = 0x2000;
 const char *const kStateId = "VLM_STATE_ID";
 
 void make_names(const VL_REGINFO *registration, StateDeleteContext *context)
@@ -68,7 +65,7 @@ int32_t look_up_layer(DB_STREAM *stream, const VL_REGINFO *registration,
 {
   if (context->layer_looked_up)
     return 0;
-  if (registration->flags & kLayer) {
+  if (registration->flags & VL_REG_LAYER) {
     DB_INSTANCE *instance = stream->instance;
     VL_LAYERINFO *layer = stream->layer;
     if (!layer) {
@@ -93,7 +90,7 @@ int32_t look_up_layer(DB_STREAM *stream, const VL_REGINFO *registration,
 int32_t look_up_raster(DB_STREAM *stream, const VL_REGINFO *registration,
                        StateDeleteContext *context)
 {
-  if (!(registration->flags & kRaster) || context->raster_looked_up)
+  if (!(registration->flags & VL_REG_RASTER) || context->raster_looked_up)
     return 0;
   VL_RASCOLINFO raster_column{};
   const int32_t status = DB_rastercolumn_get_info_by_name(
@@ -112,7 +109,7 @@ int32_t look_up_raster(DB_STREAM *stream, const VL_REGINFO *registration,
 int32_t look_up_xml(DB_STREAM *stream, const VL_REGINFO *registration, StateFilter *filter,
                     StateDeleteContext *context)
 {
-  if (!(registration->flags & kXml))
+  if (!(registration->flags & VL_REG_XML))
     return 0;
   if (!stream->xml_handle) {
     if (int32_t status = db_construct_xml_cache(stream->instance, stream, &filter->tables[0]);

@@ -20,9 +20,6 @@
 namespace
 {
 
-constexpr int32_t kLayer = 0x4;
-constexpr int32_t kRaster = 0x40;
-constexpr int32_t kXml = 0x2000;
 constexpr int32_t kBuffered = 1;
 const char *const kDeletesColumns[] = {"VLM_DELETES_ROW_ID", "VLM_STATE_ID", "DELETED_AT"};
 
@@ -37,11 +34,11 @@ int32_t prepare_adds_insert(DB_STREAM *stream, const VL_REGINFO *registration,
 {
   VL_REGINFO copy = *registration;
   if (!context->shape_updated)
-    copy.flags &= ~kLayer;
+    copy.flags &= ~VL_REG_LAYER;
   if (!context->raster_updated)
-    copy.flags &= ~kRaster;
+    copy.flags &= ~VL_REG_RASTER;
   if (!stream->xml_handle)
-    copy.flags &= ~kXml;
+    copy.flags &= ~VL_REG_XML;
   std::vector<VL_COLUMN_DEF> &columns = context->table_columns;
   std::vector<const char *> names;
   for (VL_COLUMN_DEF &column : columns) {

@@ -34,8 +34,6 @@
 namespace
 {
 
-constexpr int32_t kLayer = 0x4;
-constexpr int32_t kRaster = 0x40;
 const char *const kStateId = "VLM_STATE_ID";
 
 bool is_lob(int32_t type)
@@ -95,7 +93,7 @@ int32_t describe_table(DB_INSTANCE *instance, const VL_REGINFO *registration,
 
 int32_t look_up_layer(DB_STREAM *stream, const VL_REGINFO *registration, DB_STATE_UPDATE *context)
 {
-  if (!(registration->flags & kLayer))
+  if (!(registration->flags & VL_REG_LAYER))
     return 0;
   DB_INSTANCE *instance = stream->instance;
   VL_LAYERINFO *layer = stream->layer;
@@ -142,7 +140,7 @@ void make_lists(DB_STREAM *stream, const VL_REGINFO *registration, DB_STATE_UPDA
       context->shape_updated = 1;
       context->spatial_index = i;
     }
-    if ((registration->flags & kRaster) && stream->raster_column[0] != '\0' &&
+    if ((registration->flags & VL_REG_RASTER) && stream->raster_column[0] != '\0' &&
         std::strcmp(name, stream->raster_column) == 0) {
       context->raster_updated = 1;
     }
