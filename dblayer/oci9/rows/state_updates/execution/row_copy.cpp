@@ -10,6 +10,7 @@
 #include "core/stream/stream.h"
 #include "rows/inserts/insert_array.h"
 #include "rows/inserts/insert_state.h"
+#include "rows/state_updates/column_kinds.h"
 #include "rows/state_updates/execution/update_execution.h"
 #include "rows/state_updates/state_update.h"
 #include "versions/state_select/state_filter.h"
@@ -22,11 +23,6 @@ namespace
 
 constexpr int32_t kBuffered = 1;
 const char *const kDeletesColumns[] = {"VLM_DELETES_ROW_ID", "VLM_STATE_ID", "DELETED_AT"};
-
-bool is_lob(int32_t type)
-{
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
-}
 
 // The adds insert on the caller's stream, for every table column.
 int32_t prepare_adds_insert(DB_STREAM *stream, const VL_REGINFO *registration,
@@ -172,7 +168,7 @@ int32_t gather_row(const int16_t *indicators, void *const *values, DB_STATE_UPDA
     const int32_t position = -1 - source;
     context->copy_values[i] = fetched.values[position];
     context->copy_indicators[i] = fetched.indicators[position];
-    if (is_lob(fetched.columns[position].vlm_type) &&
+    if (db_is_lob_column_type(fetched.columns[position].vlm_type) &&
         fetched.indicators[position] == VL_IND_VALUE) {
       if (int32_t status = read_lob(context, position, i); status != 0)
         return status;

@@ -7,16 +7,12 @@
 #include "core/describe/describe.h"
 #include "core/instance.h"
 #include "core/stream/stream.h"
+#include "rows/state_updates/column_kinds.h"
 #include "rows/state_updates/execution/update_execution.h"
 #include "vlm_row.h"
 
 namespace
 {
-
-bool is_special(int32_t type)
-{
-  return type == VL_COLUMN_SHAPE || type == VL_COLUMN_RASTER || type == VL_COLUMN_XML;
-}
 
 // Gives every described column that the registry knows as an ordinary
 // column the registered type and size, with the fetch they need.
@@ -33,7 +29,8 @@ int32_t apply_registered_types(DB_INSTANCE *instance, const char *table, int16_t
   for (int16_t i = 0; status == 0 && i < count; ++i) {
     for (int16_t k = 0; k < registered_count; ++k) {
       const VL_COLUMNINFO &known = registered[k];
-      if (strcasecmp(known.column_name, columns[i].column_name) != 0 || is_special(known.vlm_type))
+      if (strcasecmp(known.column_name, columns[i].column_name) != 0 ||
+          db_is_id_held_column_type(known.vlm_type))
         continue;
       status = db_map_dbtype_and_dbsize(&known, &fetch_sizes[i], &fetch_types[i]);
       columns[i].vlm_type = known.vlm_type;

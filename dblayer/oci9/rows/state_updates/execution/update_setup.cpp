@@ -22,6 +22,7 @@
 #include "query/query_fetch.h"
 #include "query/stream_parameters.h"
 #include "query/user_clause.h"
+#include "rows/state_updates/column_kinds.h"
 #include "rows/state_updates/execution/update_execution.h"
 #include "rows/state_updates/state_update.h"
 #include "versions/state_select/state_filter.h"
@@ -35,16 +36,6 @@ namespace
 {
 
 const char *const kStateId = "VLM_STATE_ID";
-
-bool is_lob(int32_t type)
-{
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
-}
-
-bool is_special(int32_t type)
-{
-  return type == VL_COLUMN_SHAPE || type == VL_COLUMN_RASTER || type == VL_COLUMN_XML;
-}
 
 // The update column of a name among those compared, or -1.
 int32_t update_column_of(const DB_STATE_UPDATE *context, const char *name)
@@ -152,7 +143,7 @@ void make_lists(DB_STREAM *stream, const VL_REGINFO *registration, DB_STATE_UPDA
         context->row_id_position = static_cast<int32_t>(context->select_list.size());
       context->select_list.emplace_back(column.column_name);
     }
-    if (updated < 0 || !is_lob(context->update_columns[updated].vlm_type))
+    if (updated < 0 || !db_is_lob_column_type(context->update_columns[updated].vlm_type))
       context->inner_list.emplace_back(column.column_name);
   }
   if (context->raster_updated)
@@ -288,12 +279,12 @@ int32_t bind_select(DB_STREAM *stream, StateFilter *filter, DB_STATE_UPDATE *con
 void correct_table_types(DB_STATE_UPDATE *context, const VL_COLUMN_DEF *described)
 {
   for (VL_COLUMN_DEF &column : context->table_columns) {
-    if (is_special(column.vlm_type))
+    if (db_is_id_held_column_type(column.vlm_type))
       continue;
     const VL_COLUMN_DEF *source = nullptr;
     for (int16_t i = 0; i < context->update_column_count && !source; ++i) {
       if (std::strcmp(context->update_columns[i].column_name, column.column_name) == 0 &&
-          !is_special(context->update_columns[i].vlm_type)) {
+          !db_is_id_held_column_type(context->update_columns[i].vlm_type)) {
         source = &context->update_columns[i];
       }
     }

@@ -11,17 +11,13 @@
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "layers/layer_storage.h"
+#include "rows/state_updates/column_kinds.h"
 #include "rows/state_updates/in_place/in_place_state.h"
 #include "vlm_dbupdates.h"
 #include "vlm_row.h"
 
 namespace
 {
-
-bool is_special(int32_t type)
-{
-  return type == VL_COLUMN_SHAPE || type == VL_COLUMN_RASTER || type == VL_COLUMN_XML;
-}
 
 // The caller's update columns without the row-id column of row mode.
 int16_t value_columns(const StateUpdateInPlaceRow &row)
@@ -83,7 +79,8 @@ int32_t define_columns(DB_STREAM *adds, StateUpdateInPlace &kept, const StateUpd
     VL_COLUMN_DEF &column = kept.columns[static_cast<size_t>(k)];
     const VL_COLUMN_DEF &callers = row.update_columns[k];
     const bool sdo_shape = callers.vlm_type == VL_COLUMN_SHAPE && sdo_layer(row);
-    if (sdo_shape || (!is_special(column.vlm_type) && !is_special(callers.vlm_type))) {
+    if (sdo_shape || (!db_is_id_held_column_type(column.vlm_type) &&
+                      !db_is_id_held_column_type(callers.vlm_type))) {
       column.vlm_type = callers.vlm_type;
       column.size = callers.size;
     }

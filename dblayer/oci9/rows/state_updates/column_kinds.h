@@ -1,0 +1,18 @@
+// The kinds of column a versioned update treats apart.
+#pragma once
+
+#include <stdint.h>
+
+#include "vlm_row.h"
+
+// A large value, read and written whole.
+inline bool db_is_lob_column_type(int32_t type)
+{
+  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
+}
+
+// A shape, raster or XML column: the table holds an id standing for it.
+inline bool db_is_id_held_column_type(int32_t type)
+{
+  return type == VL_COLUMN_SHAPE || type == VL_COLUMN_RASTER || type == VL_COLUMN_XML;
+}
