@@ -95,6 +95,9 @@ struct StateDeleteContext {
 // A zero-filled context with its statements initialised on the stream's
 // connection; null without memory.
 StateDeleteContext *db_state_delete_context_new(DB_STREAM *stream);
+// Releases every statement the context holds (each is prepared again when
+// next needed) and its XML column records.
+void db_state_delete_release_statements(StateDeleteContext *context);
 // Releases every statement the context holds and frees it.
 void db_state_delete_context_free(DB_STREAM *stream, StateDeleteContext *context);
 // Releases the context the stream keeps for its prepared state deletes.

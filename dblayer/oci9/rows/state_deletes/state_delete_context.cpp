@@ -4,24 +4,6 @@
 #include "core/stream/stream.h"
 #include "rows/state_deletes/state_delete.h"
 
-namespace
-{
-
-void free_statements(StateDeleteContext *context)
-{
-  for (DB_SDA *statement :
-       {&context->selection, &context->deletes_insert, &context->adds_delete, &context->shape_check,
-        &context->feature_delete, &context->spatial_index_delete, &context->raster_check}) {
-    db_sda_free(statement);
-  }
-  for (StateDeleteXmlColumn &column : context->xml) {
-    db_sda_free(&column.check);
-    db_sda_free(&column.doc_delete);
-  }
-}
-
-} // namespace
-
 StateDeleteContext *db_state_delete_context_new(DB_STREAM *stream)
 {
   auto *context = new (std::nothrow) StateDeleteContext{};
@@ -35,11 +17,34 @@ StateDeleteContext *db_state_delete_context_new(DB_STREAM *stream)
   return context;
 }
 
+void db_state_delete_release_statements(StateDeleteContext *context)
+{
+  db_sda_free(&context->selection);
+  context->selection_prepared = 0;
+  db_sda_free(&context->deletes_insert);
+  context->deletes_prepared = 0;
+  db_sda_free(&context->adds_delete);
+  context->adds_initialised = 0;
+  db_sda_free(&context->shape_check);
+  context->shape_check_prepared = 0;
+  db_sda_free(&context->feature_delete);
+  db_sda_free(&context->spatial_index_delete);
+  context->shape_delete_prepared = 0;
+  db_sda_free(&context->raster_check);
+  context->raster_check_prepared = 0;
+  for (StateDeleteXmlColumn &column : context->xml) {
+    db_sda_free(&column.check);
+    db_sda_free(&column.doc_delete);
+    column.check_prepared = column.delete_prepared = 0;
+  }
+  context->xml.clear();
+}
+
 void db_state_delete_context_free(DB_STREAM *, StateDeleteContext *context)
 {
   if (!context)
     return;
-  free_statements(context);
+  db_state_delete_release_statements(context);
   delete context;
 }
 

@@ -11,35 +11,6 @@
 #include "rows/state_deletes/state_delete.h"
 #include "xml/xml_state_deletes.h"
 
-namespace
-{
-
-void release_statements(DB_STREAM *stream, StateDeleteContext *context)
-{
-  db_sda_free(&context->selection);
-  context->selection_prepared = 0;
-  db_sda_free(&context->deletes_insert);
-  context->deletes_prepared = 0;
-  db_sda_free(&context->adds_delete);
-  context->adds_initialised = 0;
-  db_sda_free(&context->shape_check);
-  context->shape_check_prepared = 0;
-  db_sda_free(&context->feature_delete);
-  db_sda_free(&context->spatial_index_delete);
-  context->shape_delete_prepared = 0;
-  db_sda_free(&context->raster_check);
-  context->raster_check_prepared = 0;
-  for (StateDeleteXmlColumn &column : context->xml) {
-    db_sda_free(&column.check);
-    db_sda_free(&column.doc_delete);
-    column.check_prepared = column.delete_prepared = 0;
-  }
-  context->xml.clear();
-  (void)stream;
-}
-
-} // namespace
-
 int32_t S_delete_from_adds(DB_STREAM *stream, const VL_REGINFO *registration,
                            StateDeleteContext *context)
 {
@@ -83,7 +54,7 @@ int32_t S_stream_delete_state_finish(DB_STREAM *stream, const VL_REGINFO *regist
       dberr(instance, db_sda_oci_error(&context->deletes_insert));
       if (stream->error.vlm_error == 0)
         db_copy_dberrno_to_stream(instance, stream);
-      release_statements(stream, context);
+      db_state_delete_release_statements(context);
       return -51;
     }
     context->deletes_count = 0;
@@ -97,6 +68,6 @@ int32_t S_stream_delete_state_finish(DB_STREAM *stream, const VL_REGINFO *regist
     context->xml_placeholders = adds_rows;
     result = db_state_delete_xmldocs(stream, context);
   }
-  release_statements(stream, context);
+  db_state_delete_release_statements(context);
   return result;
 }
