@@ -22,10 +22,6 @@
 namespace
 {
 
-constexpr int32_t kIsLayer = 0x4;
-constexpr int32_t kHasRaster = 0x40;
-constexpr int32_t kHasXml = 0x2000;
-
 // A failed statement: released, logged and recorded on the stream; -51.
 int32_t dbms_failure(DB_STREAM *stream, DB_SDA *statement)
 {
@@ -110,7 +106,7 @@ int32_t delete_row(DB_STREAM *stream, const VL_REGINFO *registration, int32_t ro
   DB_INSTANCE *instance = stream->instance;
   char table[DB_QUALIFIED_NAME_SIZE];
   DB_table_make_name(registration->owner, registration->table_name, table);
-  if (registration->flags & kIsLayer) {
+  if (registration->flags & VL_REG_LAYER) {
     VL_LAYERINFO *layer = nullptr;
     if (int32_t status = DB_layer_get_info_by_table_name(instance, stream, table, nullptr,
                                                          instance->user_name, &layer);
@@ -127,14 +123,14 @@ int32_t delete_row(DB_STREAM *stream, const VL_REGINFO *registration, int32_t ro
     return -66;
 
   int32_t raster_column_id = 0, raster_id = 0;
-  if (registration->flags & kHasRaster) {
+  if (registration->flags & VL_REG_RASTER) {
     if (int32_t status =
             raster_of_row(stream, table, column, row_id, &raster_column_id, &raster_id);
         status != 0) {
       return status;
     }
   }
-  if (registration->flags & kHasXml) {
+  if (registration->flags & VL_REG_XML) {
     if (int32_t status = db_xml_fetch_ids(stream, registration, column, row_id, doc_ids);
         status != 0) {
       return status;

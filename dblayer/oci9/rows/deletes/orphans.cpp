@@ -10,9 +10,6 @@
 namespace
 {
 
-constexpr int32_t kHasRaster = 0x40;
-constexpr int32_t kHasXml = 0x2000;
-
 int32_t delete_orphan_rasters(DB_STREAM *stream, const VL_REGINFO *registration, const char *table)
 {
   DB_INSTANCE *instance = stream->instance;
@@ -35,14 +32,14 @@ int32_t delete_orphan_rasters(DB_STREAM *stream, const VL_REGINFO *registration,
 
 int32_t db_delete_orphans(DB_STREAM *stream, const VL_REGINFO *registration, const char *table)
 {
-  if (registration->flags & kHasXml) {
+  if (registration->flags & VL_REG_XML) {
     if (int32_t status = db_xml_delete_orphan_docs(stream->instance, registration, 0);
         status != 0) {
       db_copy_dberrno_to_stream(stream->instance, stream);
       return status;
     }
   }
-  if (registration->flags & kHasRaster)
+  if (registration->flags & VL_REG_RASTER)
     return delete_orphan_rasters(stream, registration, table);
   return 0;
 }
