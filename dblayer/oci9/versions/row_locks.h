@@ -14,6 +14,8 @@ struct DB_STREAM;
 // Lock actions of a stream.
 constexpr int32_t DB_ROW_LOCK_ADD = 0x4;
 constexpr int32_t DB_ROW_LOCK_REMOVE = 0x10;
+// Bit of the caller's row-locking mask: the rows a stream inserts are locked.
+constexpr int32_t DB_ROW_LOCK_INSERTED_ROWS = 0x2;
 
 // What a stream keeps of its row locks.
 struct DB_ROW_LOCK_STATE {

@@ -17,8 +17,6 @@
 namespace
 {
 
-constexpr int32_t kLockInsertedRows = 0x2;
-
 bool is_sdo_shape(const DB_STREAM *stream, int32_t k)
 {
   return stream->sdo.on && stream->row_values.columns[k].vlm_type == VL_COLUMN_SHAPE;
@@ -56,7 +54,7 @@ int32_t record_ids(DB_STREAM *stream, int32_t rows)
       status != 0) {
     return status;
   }
-  if (stream->row_locks.on && (stream->row_locks.mode & kLockInsertedRows)) {
+  if (stream->row_locks.on && (stream->row_locks.mode & DB_ROW_LOCK_INSERTED_ROWS)) {
     int32_t conflicts = 0;
     if (int32_t status = DB_row_lock_add(stream, rows, array.row_ids, -1, nullptr, &conflicts);
         status != 0) {

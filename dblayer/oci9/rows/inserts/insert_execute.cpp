@@ -28,11 +28,9 @@
 namespace
 {
 
-constexpr int32_t kLockInsertedRows = 0x2;
-
 bool locks_inserted_rows(const DB_STREAM *stream)
 {
-  return (stream->row_locks.mode & kLockInsertedRows) != 0;
+  return (stream->row_locks.mode & DB_ROW_LOCK_INSERTED_ROWS) != 0;
 }
 
 bool has_xml_column(const DB_STREAM *stream)

@@ -24,7 +24,6 @@
 namespace
 {
 
-constexpr int32_t kLockInsertedRows = 0x2;
 constexpr int32_t kLayerInsertPrivilege = 8;
 constexpr int32_t kLayerNoAutoLocking = 0x00020000;
 // Shape kinds other than points; a layer admitting none of them is points
@@ -95,7 +94,7 @@ int32_t set_up_columns(DB_STREAM *stream, const char *table, const VL_REGINFO *r
                        DB_AUTO_LOCK_FUNC auto_lock)
 {
   const bool registered = registration->reg_id != 0;
-  if (registered && (stream->row_locks.mode & kLockInsertedRows)) {
+  if (registered && (stream->row_locks.mode & DB_ROW_LOCK_INSERTED_ROWS)) {
     if (int32_t status = DB_row_lock_init(stream, registration, 1, 1, 0, stream->row_locks.mode);
         status != 0) {
       return status;
