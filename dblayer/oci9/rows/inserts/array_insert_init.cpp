@@ -23,11 +23,6 @@ namespace
 // An array element of a shape holds its feature id.
 constexpr int32_t kShapeElementBytes = 4;
 
-bool is_lob(int32_t type)
-{
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
-}
-
 int16_t shape_column_of(const DB_STREAM *stream, int16_t count, const VL_COLUMN_DEF *columns)
 {
   if (stream->spatial_column[0] == '\0')
@@ -109,10 +104,10 @@ extern "C" VL_ERROR_CODE DB_stream_init_array_insert(DB_STREAM *stream, int16_t 
                        type);
       return -114;
     }
-    if (is_lob(type))
+    if (db_is_lob_column_type(type))
       inserts.has_lob = 1;
     xml = xml || type == VL_COLUMN_XML;
-    one_row = one_row || is_lob(type) || type == VL_COLUMN_RASTER || xml;
+    one_row = one_row || db_is_lob_column_type(type) || type == VL_COLUMN_RASTER || xml;
   }
   if (stream->companions.on)
     inserts.has_lob = 1;

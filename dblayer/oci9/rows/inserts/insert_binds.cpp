@@ -20,11 +20,6 @@ namespace
 constexpr int32_t kFeatureTableKinds = DB_LAYER_STORAGE_BINARY | DB_LAYER_STORAGE_WKB |
                                        DB_LAYER_STORAGE_SQL_TYPE | DB_LAYER_STORAGE_BLOB;
 
-bool is_lob(int32_t type)
-{
-  return type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB;
-}
-
 } // namespace
 
 int32_t db_bind_insert_state_ids(DB_STREAM *stream)
@@ -52,7 +47,7 @@ int32_t db_bind_insert_columns(DB_STREAM *stream)
   for (int16_t k = 0; k < rv.column_count; ++k) {
     const VL_COLUMN_DEF &column = rv.columns[k];
     const int32_t oracle_type = oracle_types ? oracle_types[k] : 0;
-    if (is_lob(column.vlm_type)) {
+    if (db_is_lob_column_type(column.vlm_type)) {
       if (oracle_type == DB_ORACLE_CLOB || oracle_type == DB_ORACLE_BLOB)
         returns_rowid = true;
       else if (oracle_type == DB_ORACLE_LONG_RAW)

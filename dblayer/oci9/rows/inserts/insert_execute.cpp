@@ -106,7 +106,7 @@ int32_t bind_row_values(DB_STREAM *stream, bool *lob_write)
   for (int16_t k = 0; k < rv.column_count; ++k) {
     const VL_COLUMN_DEF &column = rv.columns[k];
     const int32_t type = column.vlm_type;
-    if (type == VL_COLUMN_BLOB || type == VL_COLUMN_CLOB || type == VL_COLUMN_NCLOB) {
+    if (db_is_lob_column_type(type)) {
       const int32_t oracle_type = blobs.oracle_types ? blobs.oracle_types[k] : 0;
       const bool locator = oracle_type == DB_ORACLE_CLOB || oracle_type == DB_ORACLE_BLOB;
       const int32_t bind = locator ? k + 1 - shift : rv.long_raw_bind;
