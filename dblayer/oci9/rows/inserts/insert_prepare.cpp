@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/cache/edit_cache.h"
+#include "core/cache/held_cursor.h"
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
@@ -160,11 +161,7 @@ int32_t db_insert_statement_ready(DB_STREAM *stream, int32_t *prepared_again)
   HeldCursor *slot = stream->write_slot;
   if (!slot || slot->statement.stmt || !stream->inserts.sql)
     return 0;
-  if (slot->active) { // released after a failed execution
-    slot->active = 0;
-    slot->hits = 0;
-    --stream->instance->cursor_cache.cursors_used;
-  }
+  db_held_cursor_close(stream->instance, slot); // still counted when a failure released it
   if (int32_t status = prepare(stream, stream->inserts.sql, stream->inserts.binds); status != 0)
     return status;
   *prepared_again = 1;
