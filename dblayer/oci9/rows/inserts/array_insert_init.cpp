@@ -12,6 +12,7 @@
 #include "rows/inserts/insert_array.h"
 #include "rows/inserts/insert_prepare.h"
 #include "rows/raster_tiles/raster_tiles.h"
+#include "rows/state_updates/column_kinds.h"
 #include "rows/values/row_values.h"
 #include "vlm_dbinserts.h"
 #include "vlm_row.h"

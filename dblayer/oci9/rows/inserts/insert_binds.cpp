@@ -9,6 +9,7 @@
 #include "layers/layer_storage.h"
 #include "rows/inserts/insert_prepare.h"
 #include "rows/raster_tiles/raster_tiles.h"
+#include "rows/state_updates/column_kinds.h"
 #include "rows/values/row_values.h"
 #include "vlm_row.h"
 

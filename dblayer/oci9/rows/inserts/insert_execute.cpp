@@ -15,6 +15,7 @@
 #include "rows/inserts/insert_array.h"
 #include "rows/inserts/insert_prepare.h"
 #include "rows/lobs/lob_values.h"
+#include "rows/state_updates/column_kinds.h"
 #include "rows/values/auto_log_ids.h"
 #include "rows/values/row_values.h"
 #include "runtime/transaction.h"

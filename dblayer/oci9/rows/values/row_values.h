@@ -7,7 +7,6 @@
 #include <stdint.h>
 
 #include "core/db_sda.h"
-#include "vlm_row.h"
 #include "vlm_table_records.h"
 
 struct DB_STREAM;
@@ -33,12 +32,6 @@ struct DB_ROW_VALUES {
   int32_t long_raw_bind; // bind number of the LONG RAW column; -1 none
   int32_t feature_id;    // of the one-row shape, bound for a shape column
 };
-
-// A column of type BLOB, CLOB or NCLOB.
-inline bool db_is_lob_column_type(int32_t vlm_type)
-{
-  return vlm_type == VL_COLUMN_BLOB || vlm_type == VL_COLUMN_CLOB || vlm_type == VL_COLUMN_NCLOB;
-}
 
 // Bytes of the slot of a column, a multiple of 8; a shape slot of the
 // one-row layout has room for its annotation after it. 0 for a type
