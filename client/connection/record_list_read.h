@@ -12,6 +12,11 @@
 namespace record_list
 {
 
+// The largest block a list the worker announces may take. The block is
+// made ready before the first record arrives, so a count no real answer
+// carries would otherwise claim gigabytes on the worker's word alone.
+inline constexpr int32_t max_announced_block = 256 * 1024 * 1024;
+
 // Reads the list of `announced` records (above 0) into a new block:
 // `prepare` makes each record of the block ready, `read` reads the list
 // (its own count into *received, at most the room it is handed), `drain`
@@ -19,7 +24,8 @@ namespace record_list
 // received record live again and `drop` releases what one owns. 0 with
 // *list and *count set; on failure *list is NULL and *count 0: -13 when
 // no block could be had (the list read and dropped), the mapped failure of
-// the read otherwise. A list shorter than announced goes into a block of
+// the read otherwise; a block above max_announced_block counts as one that
+// cannot be had. A list shorter than announced goes into a block of
 // its own size, so that its count frees it.
 template <typename T, typename Prepare, typename Read, typename Drain, typename Finish,
           typename Drop>
@@ -28,7 +34,8 @@ VL_ERROR_CODE read_block(int32_t announced, Prepare prepare, Read read, Drain dr
 {
   *list = nullptr;
   *count = 0;
-  T **block = allocate<T>(announced, prepare);
+  T **block = block_size<T>(announced) <= max_announced_block ? allocate<T>(announced, prepare)
+                                                              : nullptr;
   if (block == nullptr) {
     const VL_ERROR_CODE drained = drain();
     return drained != 0 ? drained : request_frame::client_memory;

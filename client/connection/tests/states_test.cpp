@@ -1,6 +1,8 @@
 // State records and requests against the fake worker.
 #include "test_connection.h"
 
+#include "connection/record_list_read.h"
+
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_command.h"
@@ -223,6 +225,11 @@ TEST_P(States, AFailedReadKeepsTheRecordsLineage)
 
 TEST_P(States, ListsAreReadWithTheirLineagesAndFreedWhole)
 {
+  // A count whose block would fit 32 bits but exceeds the bound on what a
+  // worker's count may claim is read and dropped like one that cannot.
+  const auto above_bound =
+      static_cast<int32_t>(record_list::max_announced_block / sizeof(VL_STATEINFO));
+  ASSERT_GT(record_list::block_size<VL_STATEINFO>(above_bound), record_list::max_announced_block);
   // An empty clause: a native channel carries it as it carries none.
   const fake::Value every =
       GetParam() == CH_KIND_XDR ? fake::DynamicString("") : fake::NullString();
@@ -231,6 +238,8 @@ TEST_P(States, ListsAreReadWithTheirLineagesAndFreedWhole)
       {answered(fake::request(StateGetList, {every}, {Long(0), Long(3)}), send_states(3)),
        fake::request(StateGetList, {fake::DynamicString("owner = 'x'")}, {Long(0), Long(0)}),
        answered(fake::request(StateGetList, {every}, {Long(0), Long(INT32_MAX)}), send_states(2)),
+       answered(fake::request(StateGetList, {every}, {Long(0), Long(above_bound)}),
+                send_states(2)),
        fake::request(StateOpen, {Long(4)}, {Long(0)})});
   VL_STATEINFO **list = nullptr;
   int32_t count = 0;
@@ -245,9 +254,11 @@ TEST_P(States, ListsAreReadWithTheirLineagesAndFreedWhole)
   EXPECT_EQ(VL_state_get_info_list(c.get(), "owner = 'x'", &list, &count), 0);
   EXPECT_EQ(list, marker);
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(VL_state_get_info_list(c.get(), "", &list, &count), -13);
-  EXPECT_EQ(list, nullptr);
-  EXPECT_EQ(count, 0);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(VL_state_get_info_list(c.get(), "", &list, &count), -13);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(count, 0);
+  }
   EXPECT_EQ(VL_state_open(c.get(), 4), 0);
   for (const std::string &failure : c.worker->failures())
     ADD_FAILURE() << failure;
