@@ -1,5 +1,6 @@
 // XML documents, indexes and columns on a channel, built from the
 // channel's value operations.
+#include "util/segment_room.h"
 #include "vlm_channel_composite.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
@@ -101,9 +102,11 @@ extern "C" VL_ERROR_CODE CH_read_xmldoc(CHANLSYS *channel, VL_XMLDOC *doc)
     doc->length += length;
     if (last != 0)
       break;
-    if (doc->length > INT32_MAX - CH_XMLDOC_SEGMENT)
+    const int32_t grown = segment_room::next(doc->length, doc->capacity, CH_XMLDOC_SEGMENT);
+    if (grown == 0)
       return CH_NETWORK_ERROR;
-    const int32_t grown = doc->length + CH_XMLDOC_SEGMENT;
+    if (grown == doc->capacity)
+      continue;
     auto *text = static_cast<char *>(std::realloc(doc->text, static_cast<size_t>(grown)));
     if (text == nullptr)
       return VLS_NO_MEMORY_INTERNAL;

@@ -1,6 +1,7 @@
 // Rows, large objects and parameters sent value by value through the
 // channel operations, so that every channel kind carries them.
 #include "rows/row_values.h"
+#include "util/segment_room.h"
 #include "vlm_channel.h"
 #include "vlm_channel_composite.h"
 #include "vlm_channel_records.h"
@@ -298,18 +299,22 @@ extern "C" VL_ERROR_CODE VLS_read_direct_blob(CHANLSYS *channel, int32_t keep_bu
   VL_ERROR_CODE result = 0;
   int32_t received = 0; // bytes of this transfer
   int32_t last = 0;
+  int32_t room = 0; // of the block grown here; the caller's block is of unknown size
   while (last == 0) {
     unsigned char *destination = blob->blob_buffer;
     if (scratch) {
       destination = scratch.get();
     } else if (in_memory) {
-      if (blob->blob_length > INT32_MAX - VLS_BLOB_SEGMENT_SIZE)
+      const int32_t wanted = segment_room::next(blob->blob_length, room, VLS_BLOB_SEGMENT_SIZE);
+      if (wanted == 0)
         return -10;
-      void *grown = std::realloc(blob->blob_buffer,
-                                 static_cast<size_t>(blob->blob_length) + VLS_BLOB_SEGMENT_SIZE);
-      if (!grown)
-        return VLS_NO_MEMORY_INTERNAL;
-      blob->blob_buffer = static_cast<unsigned char *>(grown);
+      if (wanted != room) {
+        void *grown = std::realloc(blob->blob_buffer, static_cast<size_t>(wanted));
+        if (!grown)
+          return VLS_NO_MEMORY_INTERNAL;
+        blob->blob_buffer = static_cast<unsigned char *>(grown);
+        room = wanted;
+      }
       destination = blob->blob_buffer + blob->blob_length;
     }
     int32_t count = 0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -222,6 +223,37 @@ TEST(ChannelXmlDoc, MissingDocumentAndOversizedSegment)
   EXPECT_EQ(got.length, 0);
   EXPECT_EQ(got.capacity, CH_XMLDOC_SEGMENT);
   free(got.text);
+}
+
+// A peer may cut a document into many short segments, empty ones among
+// them: the document is read whole without a copy of it per segment (20000
+// segments cost seconds that way).
+TEST(ChannelXmlDoc, ManyShortSegmentsAreReadInLinearTime)
+{
+  constexpr int32_t segments = 20000;
+  for (int32_t size : {0, 1, 7}) {
+    SCOPED_TRACE(size);
+    const std::string piece(static_cast<size_t>(size), 'x');
+    ChannelPair pair(CH_KIND_SOCKET);
+    VL_XMLDOC got{};
+    const auto start = std::chrono::steady_clock::now();
+    pair.round_trip(
+        [&](CHANLSYS *w) {
+          for (int32_t i = 0; i < segments; ++i)
+            if (CH_write_blob_seg(w, piece.data(), size, 0) != 0)
+              return -1;
+          if (CH_write_blob_seg(w, piece.data(), 0, 1) != 0)
+            return -1;
+          return CH_write_blob_end(w, segments * size, 1);
+        },
+        [&](CHANLSYS *r) { ASSERT_EQ(CH_read_xmldoc(r, &got), 0); });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    ASSERT_EQ(got.length, segments * size);
+    EXPECT_GE(got.capacity, got.length + 1);
+    EXPECT_EQ(std::string(got.text, static_cast<size_t>(got.length)),
+              std::string(static_cast<size_t>(segments * size), 'x'));
+    free(got.text);
+  }
 }
 
 VL_XMLINDEXINFO make_index(int32_t tags)

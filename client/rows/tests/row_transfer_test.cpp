@@ -9,15 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <thread>
-#include <vector>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -174,8 +175,12 @@ TEST(RowTransfer, LargeObjectSegments)
     const std::string bytes = pattern(static_cast<size_t>(c.length), 1);
     SocketPair pair;
     CHANLSYS *channel = CH_create(CH_KIND_SOCKET, 0, &pair.near, nullptr);
-    VL_BLOB_INFO value{c.length, reinterpret_cast<unsigned char *>(const_cast<char *>(bytes.data()))};
-    std::thread sender([&] { EXPECT_EQ(VLS_write_direct_blob(channel, &value), 0); CH_flush(channel); });
+    VL_BLOB_INFO value{c.length,
+                       reinterpret_cast<unsigned char *>(const_cast<char *>(bytes.data()))};
+    std::thread sender([&] {
+      EXPECT_EQ(VLS_write_direct_blob(channel, &value), 0);
+      CH_flush(channel);
+    });
     std::string carried;
     for (const auto &[length, last] : c.segments) {
       int32_t head[2] = {0, 0};
@@ -240,6 +245,37 @@ TEST(RowTransfer, ReadingALargeObjectAlwaysConsumesIt)
               close(fd);
           });
     }
+  }
+}
+
+// A peer may cut a large object into many short segments, empty ones
+// among them: the value is read whole without a copy of it per segment
+// (20000 segments cost seconds that way).
+TEST(RowTransfer, ManyShortSegmentsAreReadInLinearTime)
+{
+  constexpr int32_t segments = 20000;
+  for (int32_t size : {0, 1, 7}) {
+    SCOPED_TRACE(size);
+    const std::string piece(static_cast<size_t>(size), 'y');
+    ChannelPair pair(CH_KIND_SOCKET, kRelease);
+    VL_BLOB_INFO value{};
+    const auto start = std::chrono::steady_clock::now();
+    pair.round_trip(
+        [&](CHANLSYS *channel) {
+          for (int32_t i = 0; i < segments; ++i)
+            if (CH_write_blob_seg(channel, piece.data(), size, 0) != 0)
+              return -1;
+          if (CH_write_blob_seg(channel, piece.data(), 0, 1) != 0)
+            return -1;
+          return CH_write_blob_end(channel, segments * size, 1);
+        },
+        [&](CHANLSYS *channel) { EXPECT_EQ(VLS_read_direct_blob(channel, 0, 0, -1, &value), 0); });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    ASSERT_EQ(value.blob_length, segments * size);
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(value.blob_buffer),
+                          static_cast<size_t>(value.blob_length)),
+              std::string(static_cast<size_t>(segments * size), 'y'));
+    std::free(value.blob_buffer);
   }
 }
 
