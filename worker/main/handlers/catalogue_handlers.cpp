@@ -125,19 +125,21 @@ int table_metadata_change_request(Server_Connection *conn)
   request.string(table, sizeof table).long_value(count);
   if (count < 0)
     request.refuse(sv::kBadArgument);
+  // Kept as they arrive, so that a count no records follow takes nothing.
   std::vector<VL_METADATAINFO> records;
   bool keep =
       count > 0 && count <= sv::most_records(conn, static_cast<int32_t>(sizeof(VL_METADATAINFO)));
-  if (keep) {
+  for (int32_t i = 0; i < count && !request.failed(); ++i) {
+    VL_METADATAINFO record{};
+    request.record(CH_read_metadata, record);
+    if (!keep || request.failed())
+      continue;
     try {
-      records.resize(static_cast<size_t>(count));
+      records.push_back(record);
     } catch (const std::bad_alloc &) {
+      records = std::vector<VL_METADATAINFO>();
       keep = false;
     }
-  }
-  for (int32_t i = 0; i < count; ++i) {
-    VL_METADATAINFO scratch{};
-    request.record(CH_read_metadata, keep ? records[static_cast<size_t>(i)] : scratch);
   }
   if (count > 0 && !keep)
     request.refuse(sv::kNoMemory);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "main/handlers/handler_table.h"
@@ -134,8 +133,9 @@ int log_id_request(Server_Connection *conn)
 using IdListOperation = VL_ERROR_CODE (*)(Server_Connection *, VL_LOG, const int32_t *, int32_t);
 
 // A descriptor and an id list: all ids in one call when their array fits
-// in the largest blob the worker accepts and can be allocated, else one id
-// a call (after a failed call the rest are read and dropped).
+// in the largest blob the worker accepts and can grow as they arrive, else
+// those the array holds in one call and the rest one id a call (after a
+// failed call the rest are read and dropped).
 int id_list_request(Server_Connection *conn, IdListOperation operation)
 {
   sv::Request request(conn);
@@ -146,20 +146,13 @@ int id_list_request(Server_Connection *conn, IdListOperation operation)
   if (count == 0)
     return sv::answer(conn, 0);
   std::vector<int32_t> ids;
-  if (count <= conn->max_blob_size / static_cast<int32_t>(sizeof(int32_t))) {
-    try {
-      ids.resize(static_cast<size_t>(count));
-    } catch (const std::bad_alloc &) {
-      ids.clear();
-    }
-  }
-  if (!ids.empty()) {
-    if (!request.ids_into(ids.data(), count).ok())
-      return request.answer_refusal();
-    return sv::answer(conn, operation(conn, descriptor, ids.data(), count));
-  }
-  VL_ERROR_CODE status = 0;
-  for (int32_t i = 0; i < count; ++i) {
+  int32_t taken = 0;
+  if (count <= conn->max_blob_size / static_cast<int32_t>(sizeof(int32_t)))
+    taken = request.ids_while_room(ids, count);
+  if (!request.ok())
+    return request.answer_refusal();
+  VL_ERROR_CODE status = taken > 0 ? operation(conn, descriptor, ids.data(), taken) : 0;
+  for (int32_t i = taken; i < count; ++i) {
     int32_t id = 0;
     if (!request.long_value(id).ok())
       return request.answer_refusal();

@@ -45,13 +45,13 @@ struct ColumnRecord {
   }
 };
 
-SV_BAND_BLOCK block_of(const std::vector<uint8_t> &bytes)
+SV_BAND_BLOCK block_of(const sv::RequestBlock &block)
 {
-  return SV_BAND_BLOCK{bytes.empty() ? nullptr : bytes.data(), static_cast<int32_t>(bytes.size())};
+  return SV_BAND_BLOCK{block.length > 0 ? block.bytes.get() : nullptr, block.length};
 }
 
 // A long length, then a block of that length.
-void read_sized_block(Server_Connection *conn, sv::Request &request, std::vector<uint8_t> &block)
+void read_sized_block(Server_Connection *conn, sv::Request &request, sv::RequestBlock &block)
 {
   int32_t length = 0;
   request.long_value(length);
@@ -160,7 +160,7 @@ int rasterband_alter_request(Server_Connection *conn)
   int32_t mask = 0;
   request.record(CH_read_rasterband, band).long_value(mask);
   const int32_t flags = band.band_flags;
-  std::vector<uint8_t> colormap, statistics_block, transforms, metadata;
+  sv::RequestBlock colormap, statistics_block, transforms, metadata;
   std::vector<double> values;
   SV_BAND_STATISTICS statistics{};
   bool by_value = false;
@@ -191,7 +191,7 @@ int rasterband_create_request(Server_Connection *conn)
 {
   sv::Request request(conn);
   VL_RASBANDINFO band{};
-  std::vector<uint8_t> colormap;
+  sv::RequestBlock colormap;
   request.record(CH_read_rasterband, band);
   if (request.ok() && (band.band_flags & VL_RASBAND_COLORMAP))
     read_sized_block(conn, request, colormap);

@@ -13,6 +13,15 @@
 namespace sv
 {
 
+namespace
+{
+
+// Ids are read in pieces of the size an XDR peer puts in one record, so
+// that each read takes one record whole.
+constexpr int32_t kIdPiece = XDR_MAX_FID_ARRAY;
+
+} // namespace
+
 Request &Request::long_value(int32_t &value)
 {
   if (!failed_ && CH_read_long(conn_->channel, &value) != 0)
@@ -97,19 +106,34 @@ Request &Request::count(int32_t &value, int32_t most)
   return *this;
 }
 
-Request &Request::id_array(std::vector<int32_t> &ids, int32_t count)
+int32_t Request::ids_while_room(std::vector<int32_t> &ids, int32_t count)
 {
   ids.clear();
-  if (failed_ || count <= 0)
-    return *this;
-  try {
-    ids.resize(static_cast<size_t>(count));
-  } catch (const std::bad_alloc &) {
-    ids.clear();
-    ids.shrink_to_fit();
-    return drop_ids(count);
+  // Grown a piece at a time, so that a count no ids follow takes no more
+  // memory than the ids that came.
+  int32_t taken = 0;
+  while (taken < count && !failed_) {
+    const int32_t now = std::min(count - taken, kIdPiece);
+    try {
+      ids.resize(static_cast<size_t>(taken) + static_cast<size_t>(now));
+    } catch (const std::bad_alloc &) {
+      ids.resize(static_cast<size_t>(taken));
+      break;
+    }
+    ids_into(ids.data() + taken, now);
+    taken += now;
   }
-  return ids_into(ids.data(), count);
+  return taken;
+}
+
+Request &Request::id_array(std::vector<int32_t> &ids, int32_t count)
+{
+  const int32_t taken = ids_while_room(ids, count);
+  if (failed_ || taken >= count)
+    return *this;
+  ids.clear();
+  ids.shrink_to_fit();
+  return drop_ids(count - taken);
 }
 
 Request &Request::ids_into(int32_t *ids, int32_t count)
@@ -121,12 +145,9 @@ Request &Request::ids_into(int32_t *ids, int32_t count)
 
 Request &Request::drop_ids(int32_t count)
 {
-  // Pieces of the size an XDR peer puts in one record, so that each read
-  // takes one record whole.
-  constexpr int32_t kPiece = XDR_MAX_FID_ARRAY;
-  const std::unique_ptr<int32_t[]> scratch(new (std::nothrow) int32_t[kPiece]);
-  for (int32_t left = count; left > 0 && !failed_; left -= kPiece) {
-    if (!scratch || CH_read_fid_array(conn_->channel, scratch.get(), std::min(left, kPiece)) != 0)
+  const std::unique_ptr<int32_t[]> scratch(new (std::nothrow) int32_t[kIdPiece]);
+  for (int32_t left = count; left > 0 && !failed_; left -= kIdPiece) {
+    if (!scratch || CH_read_fid_array(conn_->channel, scratch.get(), std::min(left, kIdPiece)) != 0)
       fail();
   }
   return refuse(kNoMemory);

@@ -55,9 +55,12 @@ public:
   // A count or length: negative or above `most` is refused with -66 (the
   // value is then set to 0, so later reads sized by it read nothing).
   Request &count(int32_t &value, int32_t most);
-  // `count` 32-bit ids; when the array cannot be allocated the ids are read
-  // one at a time and dropped, and -12 stands.
+  // `count` 32-bit ids; the array grows as they arrive. When it cannot grow
+  // the rest are read and dropped, and -12 stands.
   Request &id_array(std::vector<int32_t> &ids, int32_t count);
+  // Up to `count` ids into `ids`, grown as they arrive, until it cannot grow
+  // (nothing refused): how many were taken off the channel.
+  int32_t ids_while_room(std::vector<int32_t> &ids, int32_t count);
   // `count` ids into the caller's array of that size.
   Request &ids_into(int32_t *ids, int32_t count);
   // `count` ids read one at a time and dropped, -12 standing: what a
@@ -88,6 +91,12 @@ public:
   bool ok() const
   {
     return status_ == 0;
+  }
+  // A read failed: the channel is out of step and later reads are skipped,
+  // so a loop over a count the client announced stops here.
+  bool failed() const
+  {
+    return failed_;
   }
   VL_ERROR_CODE status() const
   {

@@ -4,6 +4,7 @@
 // sends the target columns.
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <strings.h>
 #include <vector>
 
@@ -190,12 +191,22 @@ int query_rowid_by_uuid_request(Server_Connection *conn)
   int32_t count = 0;
   request.long_value(stream_id).string(table, sizeof table).string(column, sizeof column);
   request.count(count, INT32_MAX);
-  // The texts' block is bounded like any block the client announces.
-  const bool fits = count <= conn->max_blob_size / static_cast<int32_t>(kUuidField);
-  std::vector<char> uuids(fits ? static_cast<size_t>(count) * kUuidField : 0);
-  char dropped[kUuidField];
-  for (int32_t i = 0; i < count; ++i)
-    request.string(fits ? &uuids[static_cast<size_t>(i) * kUuidField] : dropped, kUuidField);
+  // The texts' block is bounded like any block the client announces and
+  // grows as they arrive, so that a count no texts follow takes nothing.
+  bool fits = count <= conn->max_blob_size / static_cast<int32_t>(kUuidField);
+  std::vector<char> uuids;
+  for (int32_t i = 0; i < count && !request.failed(); ++i) {
+    char text[kUuidField] = "";
+    request.string(text, kUuidField);
+    if (!fits || request.failed())
+      continue;
+    try {
+      uuids.insert(uuids.end(), text, text + kUuidField);
+    } catch (const std::bad_alloc &) {
+      uuids = std::vector<char>();
+      fits = false;
+    }
+  }
   if (!fits)
     request.refuse(sv::kNoMemory);
   request.read_only_gate();

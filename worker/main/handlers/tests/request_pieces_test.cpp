@@ -124,6 +124,59 @@ TEST(RequestPieces, DroppedIdsKeepTheChannelInStep)
   }
 }
 
+TEST(RequestPieces, IdArraysGrowAcrossPiecesAndArriveWhole)
+{
+  const struct {
+    CH_KIND kind;
+    int32_t release;
+    int32_t count;
+  } cases[] = {
+      {CH_KIND_SOCKET, 0, 3},
+      {CH_KIND_SOCKET, 0, XDR_MAX_FID_ARRAY + 5},
+      {CH_KIND_XDR, 0, XDR_MAX_FID_ARRAY},
+      {CH_KIND_XDR, 91003, XDR_MAX_FID_ARRAY + 5},
+  };
+  for (const auto &c : cases) {
+    Harness h(c.kind);
+    CH_set_release(h.client, c.release);
+    CH_set_release(h.conn.channel, c.release);
+    std::vector<int32_t> sent(static_cast<size_t>(c.count));
+    for (size_t i = 0; i < sent.size(); ++i)
+      sent[i] = static_cast<int32_t>(i * 3 + 1);
+    ASSERT_EQ(CH_write_fid_array(h.client, sent.data(), c.count), 0);
+    ASSERT_EQ(CH_write_command(h.client, 43), 0);
+    ASSERT_EQ(CH_flush(h.client), 0);
+    sv::Request request(&h.conn);
+    std::vector<int32_t> ids;
+    request.id_array(ids, c.count);
+    EXPECT_TRUE(request.ok()) << c.kind << " " << c.count;
+    EXPECT_EQ(ids, sent) << c.kind << " " << c.count;
+    h.expect_next_command(43);
+  }
+}
+
+TEST(RequestPieces, BlocksArriveWholeWhateverTheirGrowth)
+{
+  for (CH_KIND kind : {CH_KIND_SOCKET, CH_KIND_XDR}) {
+    for (int32_t length : {1, 65536, 150001}) {
+      Harness h(kind);
+      std::vector<uint8_t> sent(static_cast<size_t>(length));
+      for (size_t i = 0; i < sent.size(); ++i)
+        sent[i] = static_cast<uint8_t>(i * 7 + i / 251);
+      ASSERT_EQ(CH_write_block(h.client, sent.data(), length), 0);
+      ASSERT_EQ(CH_write_command(h.client, 43), 0);
+      ASSERT_EQ(CH_flush(h.client), 0);
+      sv::Request request(&h.conn);
+      sv::RequestBlock block;
+      sv::read_block(&h.conn, request, block, length);
+      EXPECT_TRUE(request.ok()) << kind << " " << length;
+      ASSERT_EQ(block.length, length) << kind;
+      EXPECT_EQ(std::vector<uint8_t>(block.bytes.get(), block.bytes.get() + length), sent);
+      h.expect_next_command(43);
+    }
+  }
+}
+
 TEST(RequestPieces, DroppedBlocksKeepTheChannelInStep)
 {
   for (CH_KIND kind : {CH_KIND_SOCKET, CH_KIND_XDR}) {
@@ -134,7 +187,7 @@ TEST(RequestPieces, DroppedBlocksKeepTheChannelInStep)
     ASSERT_EQ(CH_write_command(h.client, 43), 0);
     ASSERT_EQ(CH_flush(h.client), 0);
     sv::Request request(&h.conn);
-    std::vector<uint8_t> block;
+    sv::RequestBlock block;
     sv::read_block(&h.conn, request, block, 10000);
     EXPECT_EQ(request.status(), -12) << kind;
     h.expect_next_command(43);
