@@ -8,6 +8,7 @@
 #include "core/oci_lobs.h"
 #include "versions/state_scans/lineage_source.h"
 #include "versions/state_scans/state_scans.h"
+#include "vlm_compressed_feature.h"
 
 namespace
 {
@@ -62,6 +63,11 @@ int32_t db_old_state_scan_row(OldStateScan *scan, VL_STATEINFO *state)
   db_fill_state_record(scan->batch->states, row, 0, state);
   state->lineage_length = scan->batch->lineage_lengths[row];
   return row;
+}
+
+bool db_old_state_lineage_size_possible(int64_t total, int32_t count)
+{
+  return count >= 0 && total <= (int64_t{count} + 1) * VLS_VARLONG_MAX_SIZE;
 }
 
 int32_t db_old_state_scan_hand_out(DB_INSTANCE *instance, const char *variant,

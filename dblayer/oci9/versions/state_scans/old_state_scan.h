@@ -58,6 +58,12 @@ int32_t db_old_state_scan_take(OldStateScan *scan, int32_t status);
 // The record of the current row without its lineage, the row consumed.
 int32_t db_old_state_scan_row(OldStateScan *scan, VL_STATEINFO *state);
 
+// Whether a stored lineage of `total` bytes can be one of `count` ids: its
+// length and each id take a varLONG of at most VLS_VARLONG_MAX_SIZE bytes.
+// The row's bytes beyond its slot are read into room of that size, so a
+// longer claim is refused before anything is allocated for it.
+bool db_old_state_lineage_size_possible(int64_t total, int32_t count);
+
 // Points the record at a lineage of `available` bytes when its length and
 // ids fit them, or at none for a NULL lineage (null) of no ids; else logs
 // and records the damage and answers -51.

@@ -88,7 +88,8 @@ int32_t read_rest(DB_INSTANCE *instance, OldStateScan *scan, int32_t row, uint32
   int32_t length = 0;
   const unsigned char *ids = VLS_decode_varLONG(slot, &length);
   const int64_t total = static_cast<int64_t>(length) + (ids - slot);
-  if (length < 0 || total <= read || total > INT32_MAX)
+  if (length < 0 || total <= read ||
+      !db_old_state_lineage_size_possible(total, state->lineage_length))
     return db_old_state_scan_hand_out(instance, kVariant, slot, static_cast<int32_t>(read), state);
   try {
     if (scan->overflow.size() < static_cast<size_t>(total))

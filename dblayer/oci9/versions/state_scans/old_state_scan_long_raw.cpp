@@ -98,7 +98,7 @@ int32_t read_again(DB_INSTANCE *instance, OldStateScan *scan, int32_t row, VL_ST
   int32_t length = 0;
   const unsigned char *ids = VLS_decode_varLONG(slot, &length);
   const int64_t total = static_cast<int64_t>(length) + (ids - slot);
-  if (length < 0 || total > INT32_MAX)
+  if (length < 0 || !db_old_state_lineage_size_possible(total, state->lineage_length))
     return db_old_state_scan_hand_out(instance, kVariant, slot, DB_LINEAGE_SLOT_SIZE, state);
   if (!scan->rowid_prepared) {
     if (int32_t status = prepare_rowid_statement(scan); status != 0) {

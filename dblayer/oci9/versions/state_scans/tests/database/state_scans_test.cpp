@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,47 @@ TEST_F(StateScans, ALineageThatDoesNotHoldItsIdsIsRefused)
     EXPECT_EQ(last, -51);
     EXPECT_EQ(admin->error.vlm_error, -51);
     EXPECT_EQ(old_scan("state_id = 5", &last), Rows{});
+    EXPECT_EQ(last, -51);
+  }
+}
+
+// The process's peak resident size in kB, the peak first reset.
+int64_t peak_kb(bool reset)
+{
+  if (reset) {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+  }
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stoll(line.substr(6));
+  return -1;
+}
+
+TEST_F(StateScans, ALineageClaimingMoreBytesThanItsIdsCanTakeIsRefusedUnread)
+{
+  // Two ids, 300 stored bytes (past the slot), a byte length of 1 GiB.
+  unsigned char length[VLS_VARLONG_MAX_SIZE];
+  const unsigned char *end = VLS_encode_varLONG(1 << 30, length);
+  std::string hex;
+  for (const unsigned char *p = length; p < end; ++p) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", *p);
+    hex += two;
+  }
+  hex += std::string(600, '0');
+  for (const char *type : {"LONG RAW", "BLOB"}) {
+    SCOPED_TRACE(type);
+    SetUp();
+    make_lineage_in_states(type);
+    sql("INSERT INTO vlm.states VALUES (6, 'O', '2020-01-02', NULL, 2, decode('" + hex +
+        "', 'hex'))");
+    int32_t last = 0;
+    const int64_t before = peak_kb(true);
+    EXPECT_EQ(old_scan("state_id = 6", &last), Rows{});
+    EXPECT_LT(peak_kb(false) - before, 64 * 1024);
     EXPECT_EQ(last, -51);
   }
 }
