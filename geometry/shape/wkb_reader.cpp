@@ -81,7 +81,7 @@ class WkbReader {
       if (!in_.i32(&n, order_)) return GK_BUFFER_TOO_SMALL;
       if (n < 2) return GK_TOO_FEW_POINTS;
       if (!in_.has(16 * int64_t{n})) return GK_BUFFER_TOO_SMALL;
-      GK_ERROR_CODE rc = GksShapeAllocate(shape_, shape_->numPoints + n + 1, 0, 0);
+      GK_ERROR_CODE rc = make_room(n + 1);
       if (rc == GK_SUCCESS) rc = append_points(n);
       if (rc != GK_SUCCESS) return rc;
       if (k + 1 < count) {
@@ -118,10 +118,7 @@ class WkbReader {
         if (!in_.i32(&n, order_)) return GK_BUFFER_TOO_SMALL;
         if (n < 4) return GK_TOO_FEW_POINTS;
         if (!in_.has(16 * int64_t{n})) return GK_BUFFER_TOO_SMALL;
-        const int64_t total = int64_t{shape_->numPoints} + n + 1;
-        GK_ERROR_CODE rc = total > INT32_MAX / 2
-                               ? GK_TOO_MANY_POINTS
-                               : GksShapeAllocate(shape_, static_cast<int32_t>(total / 3 * 4 + 4), 0, 0);
+        GK_ERROR_CODE rc = make_room(n + 1);
         if (rc != GK_SUCCESS) return rc;
         if (k > 0 && r == 0) shape_->points[shape_->numPoints++] = GkSysPoint{GK_SEPARATOR_X, 0};
         const int32_t first = shape_->numPoints;
@@ -143,6 +140,19 @@ class WkbReader {
   }
 
  private:
+  // Room for `more` entries after the shape's entries. Storage grows by a
+  // third when it runs out, so that a record of many short lines or rings
+  // is not copied whole for each of them.
+  GK_ERROR_CODE make_room(int32_t more)
+  {
+    const int64_t total = int64_t{shape_->numPoints} + more;
+    if (total <= shape_->capacity)
+      return GK_SUCCESS;
+    if (total > INT32_MAX / 2)
+      return GK_TOO_MANY_POINTS;
+    return GksShapeAllocate(shape_, static_cast<int32_t>(total / 3 * 4 + 4), 0, 0);
+  }
+
   static GkSysEnvelope box_of(const GkSysPoint *p, int32_t n) {
     GkSysEnvelope box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
     for (int32_t i = 0; i < n; ++i) {

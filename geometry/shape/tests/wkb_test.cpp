@@ -2,6 +2,7 @@
 
 #include "vlm_temp_folder.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -205,6 +206,60 @@ TEST(Wkb, PolygonsKeepTheirOrderAndTheirHoles) {
   ShapePtr outside = make_shape(GK_SHAPE_AREA, join({square(1, 1, 4), hole(10, 1, 4)}, false));
   ShapePtr read = new_shape();
   EXPECT_EQ(from_wkb(to_wkb(outside.get()), read.get(), &type), GK_HOLE_OUTSIDE_SHELL);
+}
+
+// Multi-part records in machine order: `parts` lines of two points, or
+// polygons of one unit square each, side by side with gaps between them.
+Bytes many_parts(bool polygons, int32_t parts)
+{
+  Bytes b;
+  auto put = [&b](const auto &v) {
+    const auto *p = reinterpret_cast<const uint8_t *>(&v);
+    b.insert(b.end(), p, p + sizeof v);
+  };
+  b.push_back(1);
+  put(int32_t{polygons ? 6 : 5});
+  put(parts);
+  for (int32_t k = 0; k < parts; ++k) {
+    const double x = 2.0 * k;
+    b.push_back(1);
+    put(int32_t{polygons ? 3 : 2});
+    if (polygons)
+      put(int32_t{1});
+    const std::vector<double> xy = polygons
+                                       ? std::vector<double>{x, 0, x + 1, 0, x + 1, 1, x, 1, x, 0}
+                                       : std::vector<double>{x, 0, x, 1};
+    put(static_cast<int32_t>(xy.size() / 2));
+    for (double v : xy)
+      put(v);
+  }
+  return b;
+}
+
+// A record of many short lines or rings is read in time that follows its
+// size: storage grown by a few entries per line or ring was copied whole
+// for each, which took tens of seconds here under the sanitizers.
+TEST(Wkb, ManyShortPartsReadInTimeThatFollowsTheSize)
+{
+  const struct {
+    const char *name;
+    bool polygons;
+    int32_t parts;
+    int32_t entries;
+  } cases[] = {
+      {"lines", false, 30000, 3 * 30000 - 1},
+      {"polygons", true, 10000, 6 * 10000 - 1},
+  };
+  for (const auto &c : cases) {
+    const Bytes b = many_parts(c.polygons, c.parts);
+    ShapePtr shape = new_shape();
+    int32_t type = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(from_wkb(b, shape.get(), &type), GK_SUCCESS) << c.name;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(shape->numPoints, c.entries) << c.name;
+    EXPECT_LT(took.count(), 8.0) << c.name;
+  }
 }
 
 // An independent decoder (Python's struct) reads what the writer wrote.
