@@ -3,6 +3,7 @@
 // them; VL_loginfo_free_list frees both.
 #include "connection/list_drain.h"
 #include "connection/logs/log_steps.h"
+#include "connection/record_list_read.h"
 #include "connection/request_frame.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
@@ -29,7 +30,10 @@ VL_ERROR_CODE read_list(CHANLSYS *channel, VL_LOGINFO ***list, int32_t *count)
     return 0;
   VL_LOGINFO *block = nullptr;
   VL_LOGINFO **pointers = nullptr;
-  if (static_cast<uint64_t>(announced) * sizeof(VL_LOGINFO) <= INT32_MAX) {
+  // A block above the bound on what a worker's count may claim is one
+  // that cannot be had: the list is read and dropped.
+  if (static_cast<uint64_t>(announced) * sizeof(VL_LOGINFO) <=
+      static_cast<uint64_t>(record_list::max_announced_block)) {
     block = static_cast<VL_LOGINFO *>(std::calloc(announced, sizeof(VL_LOGINFO)));
     pointers = static_cast<VL_LOGINFO **>(std::calloc(announced, sizeof(VL_LOGINFO *)));
   }

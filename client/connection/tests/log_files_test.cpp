@@ -1,6 +1,8 @@
 // Log file requests and log info records against the fake worker.
 #include "test_connection.h"
 
+#include "connection/record_list_read.h"
+
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_command.h"
@@ -237,15 +239,24 @@ TEST_P(LogFiles, AListLongerThanAnnouncedIsRefused)
 
 TEST_P(LogFiles, AListThatCannotBeHeldIsReadAndDropped)
 {
-  TestConnection c(GetParam(), {with_answer(fake::request(LogGetByOwner, {String("o")},
-                                                          {Long(0), Long(INT32_MAX)}),
-                                            send_records({"u.a", "u.b"})),
-                                fake::request(CloseLog, {Long(3)}, {Long(0)})});
-  VL_LOGINFO **list = nullptr;
-  int32_t count = 0;
-  EXPECT_EQ(VL_log_get_by_owner(c.get(), "o", &list, &count), -13);
-  EXPECT_EQ(list, nullptr);
-  EXPECT_EQ(count, 0);
+  // A count whose block would fit 32 bits but exceeds the bound on what a
+  // worker's count may claim is read and dropped like one that cannot.
+  const auto above_bound =
+      static_cast<int32_t>(record_list::max_announced_block / sizeof(VL_LOGINFO) + 1);
+  TestConnection c(
+      GetParam(),
+      {with_answer(fake::request(LogGetByOwner, {String("o")}, {Long(0), Long(INT32_MAX)}),
+                   send_records({"u.a", "u.b"})),
+       with_answer(fake::request(LogGetByOwner, {String("o")}, {Long(0), Long(above_bound)}),
+                   send_records({"u.a", "u.b"})),
+       fake::request(CloseLog, {Long(3)}, {Long(0)})});
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    VL_LOGINFO **list = nullptr;
+    int32_t count = 0;
+    EXPECT_EQ(VL_log_get_by_owner(c.get(), "o", &list, &count), -13);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(count, 0);
+  }
   EXPECT_EQ(VL_log_close(c.get(), 3), 0);
   EXPECT_TRUE(c.worker->failures().empty());
 }

@@ -1,6 +1,8 @@
 // Version records and requests against the fake worker.
 #include "test_connection.h"
 
+#include "connection/record_list_read.h"
+
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_command.h"
@@ -142,6 +144,10 @@ TEST_P(Versions, RecordsReadAreLive)
 
 TEST_P(Versions, ListsAndLocks)
 {
+  // A count whose block would fit 32 bits but exceeds the bound on what a
+  // worker's count may claim is read and dropped like one that cannot.
+  const auto above_bound =
+      static_cast<int32_t>(record_list::max_announced_block / sizeof(VL_VERSION_LOCK) + 1);
   const fake::Value every =
       GetParam() == CH_KIND_XDR ? fake::DynamicString("") : fake::NullString();
   TestConnection c(
@@ -151,6 +157,8 @@ TEST_P(Versions, ListsAndLocks)
        answered(fake::request(VersionGetLocks, {String("v1")}, {Long(0), Long(2)}),
                 send_locks(2, GetParam())),
        answered(fake::request(VersionGetLocks, {String("v1")}, {Long(0), Long(INT32_MAX)}),
+                send_locks(3, GetParam())),
+       answered(fake::request(VersionGetLocks, {String("v1")}, {Long(0), Long(above_bound)}),
                 send_locks(3, GetParam())),
        fake::request(VersionLock, {String("v1"), fake::Short(1)}, {Long(0)})});
   VL_VERSIONINFO **list = nullptr;
@@ -172,8 +180,10 @@ TEST_P(Versions, ListsAndLocks)
   EXPECT_EQ(std::strlen(locks[1].username), sizeof locks[1].username - 1);
   EXPECT_EQ(locks[1].lock_type, 1);
   VL_version_free_locks(locks, num_locks);
-  EXPECT_EQ(VL_version_get_locks(c.get(), "v1", &num_locks, &locks), -13);
-  EXPECT_EQ(locks, nullptr);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(VL_version_get_locks(c.get(), "v1", &num_locks, &locks), -13);
+    EXPECT_EQ(locks, nullptr);
+  }
   EXPECT_EQ(VL_version_lock(c.get(), "v1", VL_VERSION_EXCLUSIVE_LOCK), 0);
   EXPECT_TRUE(c.worker->failures().empty());
 }
