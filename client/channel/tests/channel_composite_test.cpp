@@ -237,16 +237,8 @@ TEST(ChannelXmlDoc, ManyShortSegmentsAreReadInLinearTime)
     ChannelPair pair(CH_KIND_SOCKET);
     VL_XMLDOC got{};
     const auto start = std::chrono::steady_clock::now();
-    pair.round_trip(
-        [&](CHANLSYS *w) {
-          for (int32_t i = 0; i < segments; ++i)
-            if (CH_write_blob_seg(w, piece.data(), size, 0) != 0)
-              return -1;
-          if (CH_write_blob_seg(w, piece.data(), 0, 1) != 0)
-            return -1;
-          return CH_write_blob_end(w, segments * size, 1);
-        },
-        [&](CHANLSYS *r) { ASSERT_EQ(CH_read_xmldoc(r, &got), 0); });
+    pair.round_trip([&](CHANLSYS *w) { return write_short_segments(w, piece, segments); },
+                    [&](CHANLSYS *r) { ASSERT_EQ(CH_read_xmldoc(r, &got), 0); });
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     ASSERT_EQ(got.length, segments * size);
     EXPECT_GE(got.capacity, got.length + 1);

@@ -5,6 +5,7 @@
 #define VLM_CHANNEL_TESTS_CHANNEL_PAIR_H
 
 #include "vlm_channel.h"
+#include "vlm_channel_values.h"
 #include "vlm_intercept.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,19 @@ inline const char *kind_name(CH_KIND kind)
   default:
     return "other";
   }
+}
+
+// A value as a peer may send it: `count` segments each holding `piece`,
+// an empty last segment and the end; 0 or the failure.
+inline int write_short_segments(CHANLSYS *channel, const std::string &piece, int32_t count)
+{
+  const auto size = static_cast<int32_t>(piece.size());
+  for (int32_t i = 0; i < count; ++i)
+    if (CH_write_blob_seg(channel, piece.data(), size, 0) != 0)
+      return -1;
+  if (CH_write_blob_seg(channel, piece.data(), 0, 1) != 0)
+    return -1;
+  return CH_write_blob_end(channel, count * size, 1);
 }
 
 // An in-memory intercept log attached to a channel.

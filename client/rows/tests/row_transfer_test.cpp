@@ -261,14 +261,7 @@ TEST(RowTransfer, ManyShortSegmentsAreReadInLinearTime)
     VL_BLOB_INFO value{};
     const auto start = std::chrono::steady_clock::now();
     pair.round_trip(
-        [&](CHANLSYS *channel) {
-          for (int32_t i = 0; i < segments; ++i)
-            if (CH_write_blob_seg(channel, piece.data(), size, 0) != 0)
-              return -1;
-          if (CH_write_blob_seg(channel, piece.data(), 0, 1) != 0)
-            return -1;
-          return CH_write_blob_end(channel, segments * size, 1);
-        },
+        [&](CHANLSYS *channel) { return write_short_segments(channel, piece, segments); },
         [&](CHANLSYS *channel) { EXPECT_EQ(VLS_read_direct_blob(channel, 0, 0, -1, &value), 0); });
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     ASSERT_EQ(value.blob_length, segments * size);
