@@ -1,4 +1,5 @@
 // Reading shapes from the text form. Numbers are read in the C locale.
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -96,6 +97,9 @@ int32_t family_of(std::string_view keyword) {
   return 0;
 }
 
+// Points whose room is reserved before they are read.
+constexpr int32_t kReservedPoints = 1 << 16;
+
 class TextReader {
  public:
   explicit TextReader(const char *text) : tokens_(text) {}
@@ -123,9 +127,12 @@ class TextReader {
 
   GK_ERROR_CODE read_and_build(GkShape *shape) {
     if (points_ == 0) return GkShapeMakeNil(shape);
-    xy_.resize(2 * static_cast<size_t>(points_));
-    if (z_) z_values_.resize(static_cast<size_t>(points_));
-    if (m_) m_values_.resize(static_cast<size_t>(points_));
+    // The commas counted promise points that the text may not hold: room is
+    // reserved up to a bound and grows as the points are read.
+    const auto room = static_cast<size_t>(std::min(points_, kReservedPoints));
+    xy_.reserve(2 * room);
+    if (z_) z_values_.reserve(room);
+    if (m_) m_values_.reserve(room);
     const GK_ERROR_CODE rc = read_coords();
     if (rc != GK_SUCCESS) return rc;
     const auto *pts = reinterpret_cast<const VL_POINT *>(xy_.data());
@@ -213,10 +220,14 @@ class TextReader {
 
   bool point() {
     if (read_ >= points_) return false;
-    const auto i = static_cast<size_t>(read_);
-    if (!number(&xy_[2 * i]) || !number(&xy_[2 * i + 1])) return false;
-    if (z_ && !number(&z_values_[i])) return false;
-    if (m_ && !number(&m_values_[i])) return false;
+    double x = 0.0, y = 0.0, z = 0.0, m = 0.0;
+    if (!number(&x) || !number(&y)) return false;
+    if (z_ && !number(&z)) return false;
+    if (m_ && !number(&m)) return false;
+    xy_.push_back(x);
+    xy_.push_back(y);
+    if (z_) z_values_.push_back(z);
+    if (m_) m_values_.push_back(m);
     ++read_;
     return true;
   }

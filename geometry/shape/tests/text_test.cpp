@@ -2,6 +2,7 @@
 
 #include "vlm_comma_locale.h"
 
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cmath>
@@ -159,6 +160,34 @@ TEST(Text, MissingMeasureRoundTrips) {
   ASSERT_EQ(GkShapeFromText(0, text.c_str(), &type, back.get()), GK_SUCCESS);
   EXPECT_EQ(back->mValues[0], -1);
   EXPECT_EQ(back->mValues[1], 5);
+}
+
+// Commas promise points that the text may not hold: ten million of them
+// made the reader fill 320 MB, and take seconds, before it found no number.
+TEST(Text, RoomForPointsFollowsThePointsRead)
+{
+  const std::string commas = "LINESTRING ZM (" + std::string(10000000, ',') + ")";
+  ShapePtr shape = new_shape();
+  GK_SQL_TYPE type = 0;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(GkShapeFromText(0, commas.c_str(), &type, shape.get()), GK_TEXT_SYNTAX_ERROR);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took.count(), 3.0);
+
+  // A line longer than the room reserved up front is read whole.
+  constexpr int32_t kPoints = 100000;
+  std::string line = "LINESTRING Z (";
+  for (int32_t i = 0; i < kPoints; ++i)
+    line += (i > 0 ? "," : "") + std::to_string(i) + " " + std::to_string(i % 2) + " 7";
+  line += ")";
+  ASSERT_EQ(GkShapeFromText(0, line.c_str(), &type, shape.get()), GK_SUCCESS);
+  EXPECT_EQ(type, 14);
+  ASSERT_EQ(shape->numPoints, kPoints);
+  const GkSysPoint *p = shape->points;
+  EXPECT_EQ(p[kPoints - 1].x - p[0].x, int64_t{kPoints - 1} * (p[1].x - p[0].x));
+  EXPECT_EQ(p[kPoints - 1].y, p[1].y);
+  ASSERT_NE(shape->zValues, nullptr);
+  EXPECT_EQ(shape->zValues[kPoints - 1], shape->zValues[0]);
 }
 
 TEST(Text, MultilineAndPolygonWithHoleRoundTrip) {
