@@ -8,6 +8,7 @@
 
 #include "plsql/dynamic_sql.h"
 #include "plsql/stored_code.h"
+#include "sql/bind_numbers.h"
 #include "sql/passes.h"
 #include "sql/translate.h"
 
@@ -160,6 +161,7 @@ private:
 
   int name_binds()
   {
+    sql::BindNumbers numbers(out_.binds);
     for (Token &token : t_) {
       if (token.kind != TokenKind::Bind)
         continue;
@@ -173,12 +175,8 @@ private:
       }
       if (context_.kind != BodyKind::Anonymous)
         return kPlsqlError;
-      auto found = std::find(out_.binds.begin(), out_.binds.end(), token.text);
-      std::size_t index = static_cast<std::size_t>(found - out_.binds.begin());
-      if (found == out_.binds.end())
-        out_.binds.push_back(token.text);
       token.kind = TokenKind::Word;
-      token.text = "b" + std::to_string(index + 1);
+      token.text = "b" + std::to_string(numbers.number(token.text));
       variables_.insert(sql::upper(token.text)); // a bound array is indexed as b<k>(i)
     }
     return 0;

@@ -6,6 +6,7 @@
 
 #include "plsql/block.h"
 #include "plsql/stored_code.h"
+#include "sql/bind_numbers.h"
 #include "sql/passes.h"
 
 namespace vlmoci::sql
@@ -372,16 +373,14 @@ void unqualify_set_targets(Tokens &tokens)
 // Binds into $1..$n, one parameter per distinct name.
 void number_binds(Tokens &tokens, std::vector<std::string> &params)
 {
+  BindNumbers numbers(params);
   for (Token &t : tokens) {
     if (t.kind != TokenKind::Bind)
       continue;
-    auto found = std::find(params.begin(), params.end(), t.text);
-    std::size_t index = static_cast<std::size_t>(found - params.begin());
-    if (found == params.end())
-      params.push_back(t.text);
+    const std::size_t number = numbers.number(t.text);
     t.kind = TokenKind::Symbol;
     t.text.assign(1, '$');
-    t.text += std::to_string(index + 1);
+    t.text += std::to_string(number);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
 #include <thread>
 
 namespace vlmoci::sql
@@ -419,6 +421,36 @@ TEST(Translate, BindsNameEachParameterOnce)
   EXPECT_EQ(r.translation.text, "UPDATE t SET a = $1, b = $2 WHERE c = $1 OR d = $3");
   EXPECT_EQ(r.translation.params, (std::vector<std::string>{"A", "B2", "1"}));
   EXPECT_TRUE(r.translation.returning.empty());
+}
+
+// Many distinct binds are numbered in time that follows their count: each
+// name was compared with every name before it, which took tens of seconds
+// here under the sanitizers.
+TEST(Translate, ManyDistinctBindsAreNumberedQuickly)
+{
+  const auto list = [](int binds) {
+    std::string text;
+    for (int k = 0; k < binds; ++k)
+      text += (k > 0 ? ", :b" : ":b") + std::to_string(k);
+    return text;
+  };
+  const struct {
+    const char *name;
+    int binds;
+    std::string text;
+  } cases[] = {
+      {"statement", 40000, "SELECT a FROM t WHERE a IN (" + list(40000) + ", :b0)"},
+      {"block", 15000, "BEGIN INSERT INTO t (a) VALUES (" + list(15000) + ", :b1); END;"},
+  };
+  for (const auto &c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    TranslationResult r = translate(c.text);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.error.message;
+    ASSERT_EQ(r.translation.params.size(), static_cast<size_t>(c.binds)) << c.name;
+    EXPECT_EQ(r.translation.params.back(), "B" + std::to_string(c.binds - 1)) << c.name;
+    EXPECT_LT(took.count(), 8.0) << c.name << " took " << took.count() << " s";
+  }
 }
 
 TEST(Translate, ReturningIntoNamesOutputBinds)
