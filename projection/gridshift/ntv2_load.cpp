@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,13 +84,19 @@ bool read_subgrid(kp::FileReader &reader, bool padded, bool swap, Subgrid &g)
 void link_parents(std::vector<Subgrid> &grids)
 {
     const int32_t n = static_cast<int32_t>(grids.size());
+    // The first two sub-grids of each name, looked up by hash: the parent is
+    // the first of its name other than the sub-grid itself.
+    std::unordered_map<std::string_view, std::pair<int32_t, int32_t>> named;
+    for (int32_t k = 0; k < n; ++k) {
+        const auto [it, added] = named.try_emplace(std::string_view(grids[k].name, 8), k, -1);
+        if (!added && it->second.second < 0) it->second.second = k;
+    }
     for (int32_t k = 0; k < n; ++k) {
         if (std::memcmp(grids[k].parent_name, kNoParent, 8) == 0) continue;
-        for (int32_t p = 0; p < n; ++p)
-            if (p != k && std::memcmp(grids[p].name, grids[k].parent_name, 8) == 0) {
-                grids[k].parent = p;
-                break;
-            }
+        const auto it = named.find(std::string_view(grids[k].parent_name, 8));
+        if (it == named.end()) continue;
+        const int32_t p = it->second.first != k ? it->second.first : it->second.second;
+        if (p >= 0) grids[k].parent = p;
     }
     // Children follow from the parent links, so every sub-grid has at most
     // one parent and the tree has no cycle reachable from the top.

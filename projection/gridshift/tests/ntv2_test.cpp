@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -198,6 +200,37 @@ TEST(Ntv2Load, MalformedFilesAreRefusedWithoutReadingPastThem)
         std::vector<double> p = radians(-101.0, 41.0);
         EXPECT_EQ(kp_ntv2_file_fwd(path.c_str(), 1, p.data()), 0) << c.what;
     }
+}
+
+// Parents are found by name in time that follows the sub-grid count: each
+// sub-grid's parent was looked for among all the others, which took tens
+// of seconds here under the sanitizers for a file of 30000 sub-grids.
+TEST(Ntv2Load, ManySubgridsFindTheirParentQuickly)
+{
+    constexpr int32_t kChildren = 30000;
+    std::vector<std::string> names;
+    for (int32_t k = 0; k < kChildren; ++k) names.push_back("G" + std::to_string(1000000 + k));
+    std::vector<fixtures::Ntv2Subgrid> grids;
+    const auto node = [](int, int) { return std::pair{1.0f, 2.0f}; };
+    for (const std::string &name : names) grids.push_back({name.c_str(), "TOP", 0, 1, 0, 1, 1, 1, node});
+    grids.push_back({"TOP", "NONE", 0, 2, 0, 2, 1, 1, node});
+    fixtures::DataHome home;
+    const std::string path = home.file("ntv2/many.gsb");
+    fixtures::ntv2_file(grids, true, false).write(path);
+
+    KP_GTCONSTANTS constants = kp_gtconstants_new();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(kp_ntv2_constants_get(constants, path.c_str()), 2 * (4 * kChildren + 9));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 8.0);
+    ASSERT_NE(constants->ivals, nullptr);
+    const int32_t *ivals = constants->ivals;
+    // One top-level sub-grid, the last, parent of every other.
+    EXPECT_EQ(ivals[2], 1);
+    EXPECT_EQ(ivals[3 + 1], kChildren);
+    EXPECT_EQ(ivals[3 + 8 * (kChildren - 1) + 1], kChildren);
+    EXPECT_EQ(ivals[3 + 8 * kChildren + 2], kChildren);
+    kp_gtconstants_del(constants);
 }
 
 TEST(Ntv2Convert, InverseUndoesForwardFromFileAndConstants)
