@@ -18,7 +18,7 @@ extern "C" {
 
 #define KP_PRJ_OK               0
 #define KP_PRJ_NO_INPUT         (-100) /* path null, or text null or empty */
-#define KP_PRJ_CANNOT_OPEN      (-101) /* the file cannot be opened */
+#define KP_PRJ_CANNOT_OPEN      (-101) /* the file cannot be opened or is too long */
 #define KP_PRJ_BAD_KEYWORD      (-102) /* a header line starts with no keyword */
 #define KP_PRJ_TOO_MANY_LINES   (-103) /* more than 15 lines after PARAMETERS */
 #define KP_PRJ_BAD_UNITS        (-104) /* a UNITS or ZUNITS number not above 0 */

@@ -14,10 +14,17 @@
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kp
 {
 namespace
 {
+
+// Far above any projection file: a few keyword lines and their comments.
+constexpr off_t kMaxPrjFileBytes = off_t{1} << 20;
 
 bool is_space(char c)
 {
@@ -168,14 +175,27 @@ int32_t tokenize_prj(const std::string &text, PrjRecord &record)
 
 int32_t read_prj_file(const char *path, std::string &text)
 {
-  std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path, "r"), std::fclose);
-  if (file == nullptr)
+  // Opened without waiting for a pipe's writer; only a regular file of at
+  // most kMaxPrjFileBytes is read, never a device or pipe that has no end.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return KP_PRJ_CANNOT_OPEN;
+  std::unique_ptr<FILE, int (*)(FILE *)> file(fdopen(fd, "r"), std::fclose);
+  if (file == nullptr) {
+    close(fd);
+    return KP_PRJ_CANNOT_OPEN;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxPrjFileBytes)
     return KP_PRJ_CANNOT_OPEN;
   text.clear();
   char chunk[4096];
   size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
     text.append(chunk, got);
+    if (text.size() > static_cast<size_t>(kMaxPrjFileBytes)) // grew while it was read
+      return KP_PRJ_CANNOT_OPEN;
+  }
   // The text ends at its first NUL, as a text given in memory does.
   const size_t nul = text.find('\0');
   if (nul != std::string::npos)

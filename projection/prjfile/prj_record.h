@@ -30,7 +30,8 @@ struct PrjRecord {
 // keyword) or -103 (more than 15 lines after PARAMETERS).
 int32_t tokenize_prj(const std::string &text, PrjRecord &record);
 
-// Reads the whole file; -101 when it cannot be opened, else 0.
+// Reads the whole file; -101 when it cannot be opened or is not a regular
+// file of at most 1 MiB, else 0.
 int32_t read_prj_file(const char *path, std::string &text);
 
 // Field readers: the leading integer (0 when none), the leading number in

@@ -7,7 +7,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -372,6 +375,27 @@ TEST(PrjReader, FileAndTextReadAlike)
   std::remove(path.c_str());
   EXPECT_EQ(kp_coordsys_from_prjfile(path.c_str(), &status), nullptr);
   EXPECT_EQ(status, KP_PRJ_CANNOT_OPEN);
+}
+
+// Only a regular file of a projection file's size is read: a device or a
+// pipe has no end (reading /dev/zero took memory until the process died,
+// and a pipe without a writer held the open forever), and a file of more
+// than a mebibyte is no projection file.
+TEST(PrjReader, FilesWithoutAnEndOrTooLongAreRefused)
+{
+  const VlmTempFolder folder;
+  const std::string pipe = folder.file("pipe.prj");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string long_file = folder.file("long.prj");
+  {
+    std::ofstream out(long_file, std::ios::binary);
+    out << "Projection    GEOGRAPHIC\nUnits         DD\n" << std::string(1 << 20, '\n');
+  }
+  for (const std::string &path : {std::string("/dev/zero"), pipe, folder.path(), long_file}) {
+    int32_t status = 99;
+    EXPECT_EQ(kp_coordsys_from_prjfile(path.c_str(), &status), nullptr) << path;
+    EXPECT_EQ(status, KP_PRJ_CANNOT_OPEN) << path;
+  }
 }
 
 } // namespace
