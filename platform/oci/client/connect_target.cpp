@@ -4,8 +4,12 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vlmoci {
 namespace {
@@ -41,10 +45,28 @@ bool from_environment(std::string_view alias, std::string& conninfo) {
   return true;
 }
 
+// The whole file when it is a regular one: a pipe is not waited on and a
+// device is not read without end.
+bool read_regular_file(const std::string& path, std::string& text) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  char chunk[4096];
+  ssize_t got = 0;
+  while (ok && (got = read(fd, chunk, sizeof chunk)) > 0) {
+    text.append(chunk, static_cast<size_t>(got));
+  }
+  close(fd);
+  return ok && got == 0;
+}
+
 bool from_file(std::string_view alias, std::string& conninfo) {
   const char* home = std::getenv("VLMHOME");
   if (!home || !*home) return false;
-  std::ifstream file(std::string(home) + "/etc/pgconnect.conf");
+  std::string text;
+  if (!read_regular_file(std::string(home) + "/etc/pgconnect.conf", text)) return false;
+  std::istringstream file(text);
   std::string line;
   while (std::getline(file, line)) {
     line = line.substr(0, line.find('#'));
