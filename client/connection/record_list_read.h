@@ -15,7 +15,7 @@ namespace record_list
 // The largest block a list the worker announces may take. The block is
 // made ready before the first record arrives, so a count no real answer
 // carries would otherwise claim gigabytes on the worker's word alone.
-inline constexpr int32_t max_announced_block = 256 * 1024 * 1024;
+inline constexpr int32_t max_announced_block = 64 * 1024 * 1024;
 
 // Reads the list of `announced` records (above 0) into a new block:
 // `prepare` makes each record of the block ready, `read` reads the list
