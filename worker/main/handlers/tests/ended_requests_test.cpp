@@ -8,35 +8,17 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <string>
 
 #include "handler_harness.h"
 #include "vlm_channel_records.h"
+#include "vlm_peak_memory.h"
 
 namespace
 {
 
 using handler_test::Harness;
-
-// The process's peak resident size, in kB, since the last reset.
-int64_t peak_kb()
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0)
-      return std::stoll(line.substr(6));
-  return -1;
-}
-
-// Where the peak cannot be reset, growth above the earlier peak still shows.
-void reset_peak()
-{
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
 
 void write_band(CHANLSYS *client, int32_t flags, int32_t mask)
 {
@@ -131,12 +113,12 @@ TEST(EndedRequests, AnnouncedCountsTakeNeitherMemoryNorTimeBeyondWhatArrived)
     c.write(h.client);
     ASSERT_EQ(CH_flush(h.client), 0);
     ASSERT_EQ(shutdown(h.fds[0], SHUT_WR), 0);
-    reset_peak();
-    const int64_t before = peak_kb();
+    vlm_reset_peak_memory();
+    const int64_t before = vlm_peak_memory_kb();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(h.run(c.code), -10) << c.what;
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(peak_kb() - before, 64 * 1024) << c.what;
+    EXPECT_LT(vlm_peak_memory_kb() - before, 64 * 1024) << c.what;
     EXPECT_LT(elapsed, std::chrono::seconds(2)) << c.what;
     EXPECT_EQ(h.read_long(), -10) << c.what;
   }

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "versions/state_scans/state_scans.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_dbversions.h"
+#include "vlm_peak_memory.h"
 
 namespace vlmdb::test
 {
@@ -232,21 +232,6 @@ TEST_F(StateScans, ALineageThatDoesNotHoldItsIdsIsRefused)
   }
 }
 
-// The process's peak resident size in kB, the peak first reset.
-int64_t peak_kb(bool reset)
-{
-  if (reset) {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-  }
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0)
-      return std::stoll(line.substr(6));
-  return -1;
-}
-
 TEST_F(StateScans, ALineageClaimingMoreBytesThanItsIdsCanTakeIsRefusedUnread)
 {
   // Two ids, 300 stored bytes (past the slot), a byte length of 1 GiB.
@@ -266,9 +251,10 @@ TEST_F(StateScans, ALineageClaimingMoreBytesThanItsIdsCanTakeIsRefusedUnread)
     sql("INSERT INTO vlm.states VALUES (6, 'O', '2020-01-02', NULL, 2, decode('" + hex +
         "', 'hex'))");
     int32_t last = 0;
-    const int64_t before = peak_kb(true);
+    vlm_reset_peak_memory();
+    const int64_t before = vlm_peak_memory_kb();
     EXPECT_EQ(old_scan("state_id = 6", &last), Rows{});
-    EXPECT_LT(peak_kb(false) - before, 64 * 1024);
+    EXPECT_LT(vlm_peak_memory_kb() - before, 64 * 1024);
     EXPECT_EQ(last, -51);
   }
 }
