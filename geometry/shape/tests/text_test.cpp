@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "vlm_comma_locale.h"
+#include "vlm_peak_memory.h"
 
-#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cmath>
@@ -169,10 +169,10 @@ TEST(Text, RoomForPointsFollowsThePointsRead)
   const std::string commas = "LINESTRING ZM (" + std::string(10000000, ',') + ")";
   ShapePtr shape = new_shape();
   GK_SQL_TYPE type = 0;
-  const auto start = std::chrono::steady_clock::now();
+  vlm_reset_peak_memory();
+  const int64_t before = vlm_peak_memory_kb();
   EXPECT_EQ(GkShapeFromText(0, commas.c_str(), &type, shape.get()), GK_TEXT_SYNTAX_ERROR);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took.count(), 3.0);
+  EXPECT_LT(vlm_peak_memory_kb() - before, 64 * 1024);
 
   // A line longer than the room reserved up front is read whole.
   constexpr int32_t kPoints = 100000;

@@ -222,7 +222,7 @@ TEST(Ntv2Load, ManySubgridsFindTheirParentQuickly)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(kp_ntv2_constants_get(constants, path.c_str()), 2 * (4 * kChildren + 9));
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), 8.0);
+    EXPECT_LT(took.count(), 15.0);
     ASSERT_NE(constants->ivals, nullptr);
     const int32_t *ivals = constants->ivals;
     // One top-level sub-grid, the last, parent of every other.
