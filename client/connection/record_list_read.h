@@ -7,6 +7,7 @@
 #include "connection/record_list_block.h"
 #include "connection/request_frame.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace record_list
@@ -16,6 +17,15 @@ namespace record_list
 // made ready before the first record arrives, so a count no real answer
 // carries would otherwise claim gigabytes on the worker's word alone.
 inline constexpr int32_t max_announced_block = 64 * 1024 * 1024;
+
+// Whether `count` records of `record_size` bytes stay within
+// max_announced_block; a list above it is read and dropped like one whose
+// block cannot be had.
+inline bool within_announced_bound(int32_t count, size_t record_size)
+{
+  return count >= 0 &&
+         static_cast<uint64_t>(count) * record_size <= static_cast<uint64_t>(max_announced_block);
+}
 
 // Reads the list of `announced` records (above 0) into a new block:
 // `prepare` makes each record of the block ready, `read` reads the list
@@ -34,8 +44,8 @@ VL_ERROR_CODE read_block(int32_t announced, Prepare prepare, Read read, Drain dr
 {
   *list = nullptr;
   *count = 0;
-  T **block = block_size<T>(announced) <= max_announced_block ? allocate<T>(announced, prepare)
-                                                              : nullptr;
+  T **block =
+      block_size<T>(announced) <= max_announced_block ? allocate<T>(announced, prepare) : nullptr;
   if (block == nullptr) {
     const VL_ERROR_CODE drained = drain();
     return drained != 0 ? drained : request_frame::client_memory;

@@ -30,10 +30,7 @@ VL_ERROR_CODE read_list(CHANLSYS *channel, VL_LOGINFO ***list, int32_t *count)
     return 0;
   VL_LOGINFO *block = nullptr;
   VL_LOGINFO **pointers = nullptr;
-  // A block above the bound on what a worker's count may claim is one
-  // that cannot be had: the list is read and dropped.
-  if (static_cast<uint64_t>(announced) * sizeof(VL_LOGINFO) <=
-      static_cast<uint64_t>(record_list::max_announced_block)) {
+  if (record_list::within_announced_bound(announced, sizeof(VL_LOGINFO))) {
     block = static_cast<VL_LOGINFO *>(std::calloc(announced, sizeof(VL_LOGINFO)));
     pointers = static_cast<VL_LOGINFO **>(std::calloc(announced, sizeof(VL_LOGINFO *)));
   }

@@ -78,10 +78,7 @@ VL_ERROR_CODE read_locks(CHANLSYS *channel, int32_t *num_locks, VL_VERSION_LOCK 
   if (announced <= 0)
     return 0;
   VL_VERSION_LOCK *block = nullptr;
-  // A block above the bound on what a worker's count may claim is one
-  // that cannot be had: the list is read and dropped.
-  if (static_cast<uint64_t>(announced) * sizeof(VL_VERSION_LOCK) <=
-      static_cast<uint64_t>(record_list::max_announced_block))
+  if (record_list::within_announced_bound(announced, sizeof(VL_VERSION_LOCK)))
     block = static_cast<VL_VERSION_LOCK *>(std::calloc(announced, sizeof(VL_VERSION_LOCK)));
   if (block == nullptr) {
     const VL_ERROR_CODE drained = list_drain::plain<VL_VERSION_LOCK>(channel, announced, drop_lock);

@@ -1,5 +1,4 @@
 // Handlers of the spatial reference and metadata requests.
-#include <new>
 #include <vector>
 
 #include "main/handlers/catalogue_operations.h"
@@ -131,15 +130,8 @@ int table_metadata_change_request(Server_Connection *conn)
       count > 0 && count <= sv::most_records(conn, static_cast<int32_t>(sizeof(VL_METADATAINFO)));
   for (int32_t i = 0; i < count && !request.failed(); ++i) {
     VL_METADATAINFO record{};
-    request.record(CH_read_metadata, record);
-    if (!keep || request.failed())
-      continue;
-    try {
-      records.push_back(record);
-    } catch (const std::bad_alloc &) {
-      records = std::vector<VL_METADATAINFO>();
-      keep = false;
-    }
+    if (!request.record(CH_read_metadata, record).failed())
+      sv::keep_arrived(records, keep, &record, &record + 1);
   }
   if (count > 0 && !keep)
     request.refuse(sv::kNoMemory);

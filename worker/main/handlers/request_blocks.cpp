@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 
 #include "main/handlers/request_ids.h"
 #include "vlm_channel_values.h"
@@ -114,15 +113,8 @@ void read_lfloats(const Server_Connection *conn, Request &request, std::vector<d
   bool keep = count <= most_records(conn, static_cast<int32_t>(sizeof(double)));
   for (int32_t i = 0; i < count && !request.failed(); ++i) {
     double value = 0;
-    request.lfloat(value);
-    if (!keep || request.failed())
-      continue;
-    try {
-      values.push_back(value);
-    } catch (const std::bad_alloc &) {
-      values = std::vector<double>();
-      keep = false;
-    }
+    if (!request.lfloat(value).failed())
+      keep_arrived(values, keep, &value, &value + 1);
   }
   if (!keep)
     request.refuse(kNoMemory);

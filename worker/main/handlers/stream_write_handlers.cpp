@@ -4,13 +4,13 @@
 // sends the target columns.
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <strings.h>
 #include <vector>
 
 #include "main/handlers/handler_table.h"
 #include "main/handlers/reply.h"
 #include "main/handlers/request.h"
+#include "main/handlers/request_ids.h"
 #include "main/handlers/stream_setup_operations.h"
 #include "main/handlers/stream_setup_reply.h"
 #include "vlm_channel_records.h"
@@ -197,15 +197,8 @@ int query_rowid_by_uuid_request(Server_Connection *conn)
   std::vector<char> uuids;
   for (int32_t i = 0; i < count && !request.failed(); ++i) {
     char text[kUuidField] = "";
-    request.string(text, kUuidField);
-    if (!fits || request.failed())
-      continue;
-    try {
-      uuids.insert(uuids.end(), text, text + kUuidField);
-    } catch (const std::bad_alloc &) {
-      uuids = std::vector<char>();
-      fits = false;
-    }
+    if (!request.string(text, kUuidField).failed())
+      sv::keep_arrived(uuids, fits, text, text + kUuidField);
   }
   if (!fits)
     request.refuse(sv::kNoMemory);
