@@ -12,6 +12,10 @@
 #     One GoogleTest program registered with CTest as one test. `ctest -L` takes a regular
 #     expression, so `-L kpproj` also runs kpproj-database and `-L database`
 #     every test that needs the cluster.
+#
+# The test build (preset "test") is one clang build with AddressSanitizer,
+# UndefinedBehaviorSanitizer and libFuzzer's coverage instrumentation: the
+# test programs and the fuzz targets link the same library objects.
 
 set(VLM_WARNINGS -Wall -Wextra)
 if(VLM_WERROR)
@@ -23,12 +27,24 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND VLM_WARNINGS -Wno-restrict)
 endif()
 
+include(VlmCompilerCache)
+
 if(VLM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   # Bounds-checked standard containers: a read past a vector's size inside its
   # reserved memory is invisible to AddressSanitizer.
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(VLM_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VLM_FUZZ needs clang: configure with the test preset")
+  endif()
+  # Every object carries the fuzzer's coverage counters, so the fuzz targets
+  # link the libraries the tests use; outside a fuzz target the sanitizer
+  # runtime answers the coverage callbacks.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 if(VLM_SANITIZE_THREAD)
@@ -43,6 +59,39 @@ function(vlm_target_defaults target)
   target_compile_options(${target} PRIVATE ${VLM_WARNINGS})
 endfunction()
 
+# Test code is compiled without optimisation and without the fuzzer's
+# coverage counters: it is most of the build's compile time, and the code
+# under test (the libraries) keeps both.
+set(VLM_TEST_CODE_OPTIONS -O0)
+if(VLM_FUZZ)
+  list(APPEND VLM_TEST_CODE_OPTIONS -fno-sanitize=fuzzer-no-link)
+endif()
+
+# The test programs' precompiled header: GoogleTest and the standard library
+# it includes, compiled once with the flags every test program shares.
+function(vlm_make_test_pch)
+  if(NOT VLM_TESTS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  find_path(VLM_GTEST_INCLUDE gtest/gtest.h REQUIRED)
+  set(header "${VLM_GTEST_INCLUDE}/gtest/gtest.h")
+  add_library(vlm_test_pch OBJECT "${header}")
+  set_source_files_properties("${header}" TARGET_DIRECTORY vlm_test_pch PROPERTIES LANGUAGE CXX)
+  # Test programs are position-independent executables; the header must be too.
+  set_target_properties(vlm_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(vlm_test_pch PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE} ${VLM_TEST_CODE_OPTIONS}
+    -x c++-header "SHELL:-Xclang -fno-pch-timestamp")
+  target_link_libraries(vlm_test_pch PRIVATE GTest::gtest)
+  # Test objects wait for a utility target: a dependency on the object
+  # library alone would not order their compiles after the header's.
+  add_custom_target(vlm_test_pch_built)
+  add_dependencies(vlm_test_pch_built vlm_test_pch)
+endfunction()
+vlm_make_test_pch()
+
+# The test programs' runner: database tests get a database of their own.
+set(VLM_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../tests/support/own-database")
+
 function(vlm_add_tests name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT VLM_TESTS)
@@ -50,21 +99,21 @@ function(vlm_add_tests name)
   endif()
   add_executable(${name} ${T_SOURCES})
   vlm_target_defaults(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  # Tests find their fixtures from the source root; __FILE__ may be relative under ccache.
-  target_compile_definitions(${name} PRIVATE VLM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # Helpers every test may use (vlm_temp_folder.h).
-  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
-  # One CTest entry per program: a sanitizer-built process is slow to start,
-  # so each program runs its cases in one go.
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}")
-  # Programs sharing the test cluster run one at a time: each prepares the
-  # database with vlmoci-setup, whose replacement of the compatibility views
-  # deadlocks with another program's dictionary queries.
-  if(T_LABEL MATCHES "-database$")
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK vlm_test_cluster)
+  target_compile_options(${name} PRIVATE ${VLM_TEST_CODE_OPTIONS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} vlm_test_support GTest::gtest GTest::gtest_main)
+  if(TARGET vlm_test_pch)
+    add_dependencies(${name} vlm_test_pch_built)
+    target_compile_options(${name} PRIVATE "SHELL:-include-pch $<TARGET_OBJECTS:vlm_test_pch>")
   endif()
+  # One CTest entry per program: a sanitizer-built process is slow to start,
+  # so each program runs its cases in one go. Programs that need the cluster
+  # each run in a database of their own, made for the run and dropped after.
+  if(T_LABEL MATCHES "-database$")
+    add_test(NAME ${name} COMMAND "${VLM_TEST_RUNNER}" ${name} $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}")
 endfunction()
 
 function(vlm_add_library target)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "vlm_build_paths.h"
 
 namespace
 {
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 std::vector<fs::path> corpus_files(const char *folder)
 {
   std::vector<fs::path> files;
-  for (const auto &entry : fs::directory_iterator(fs::path(VLM_SOURCE_DIR) / folder))
+  for (const auto &entry : fs::directory_iterator(fs::path(vlm_build::source_dir) / folder))
     if (entry.path().extension() == ".txt")
       files.push_back(entry.path());
   std::sort(files.begin(), files.end());

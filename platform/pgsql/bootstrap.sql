@@ -11,7 +11,9 @@ GRANT USAGE ON SCHEMA oracompat TO PUBLIC;
 -- The administrator account VLM: a login role and the schema of the same
 -- name, which is first on its search path. It has no password until
 -- vlmoci-setup --user VLM sets one. Roles belong to the whole cluster, so a
--- set-up of another database may create it at the same moment.
+-- set-up of another database may change them at the same moment: set-ups
+-- take their turn on the role catalogue until this file's end.
+LOCK TABLE pg_catalog.pg_authid IN SHARE ROW EXCLUSIVE MODE;
 DO $$
 BEGIN
   CREATE ROLE vlm LOGIN;

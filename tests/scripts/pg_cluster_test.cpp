@@ -18,6 +18,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "vlm_build_paths.h"
 
 namespace
 {
@@ -30,7 +31,7 @@ constexpr uid_t kOtherUser = 65534;
 // status in *status.
 std::string run_script(const std::string &build, const std::string &command, int *status)
 {
-  const std::string line = "VLM_BUILD_DIR='" + build + "' '" VLM_SOURCE_DIR "/scripts/pg-cluster' " +
+  const std::string line = "VLM_BUILD_DIR='" + build + "' '" + vlm_build::source_dir + "/scripts/pg-cluster' " +
                            command + " 2>&1";
   FILE *pipe = popen(line.c_str(), "r");
   std::string out;

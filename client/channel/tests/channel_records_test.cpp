@@ -324,7 +324,7 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                  "83+30",
                  "83+30",
                  [&f](CHANLSYS *c) { return CH_write_layer_list(c, f.layers, 2); },
-                 [&f](CHANLSYS *c) {
+                 [](CHANLSYS *c) {
                    OwnedCoordref own[2];
                    VL_LAYERINFO got[2]{};
                    got[0].coordref = own[0].coordref;
@@ -359,7 +359,7 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                  "83",
                  "83",
                  [&f](CHANLSYS *c) { return CH_write_spatialref(c, &f.spatialrefs[0]); },
-                 [&f](CHANLSYS *c) {
+                 [](CHANLSYS *c) {
                    OwnedCoordref own;
                    VL_SPATIALREF got{};
                    got.coordref = own.coordref;
@@ -374,7 +374,7 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                  "83",
                  "83",
                  [&f](CHANLSYS *c) { return CH_write_spatialref_list(c, f.spatialrefs, 2); },
-                 [&f](CHANLSYS *c) {
+                 [](CHANLSYS *c) {
                    OwnedCoordref own[2];
                    VL_SPATIALREF got[2]{};
                    got[0].coordref = own[0].coordref;
@@ -407,7 +407,7 @@ std::vector<RecordCase> record_cases(Fixtures &f)
                  "83",
                  "83",
                  [&f](CHANLSYS *c) { return CH_write_rastercolumn_list(c, f.rastercolumns, 2); },
-                 [&f](CHANLSYS *c) {
+                 [](CHANLSYS *c) {
                    VL_RASCOLINFO got[2]{};
                    int32_t count = 2;
                    ASSERT_EQ(CH_read_rastercolumn_list(c, got, &count), 0);

@@ -155,7 +155,7 @@ std::vector<Operation> value_operations()
                  [](CHANLSYS *c) {
                    VL_SHAPE shape{};
                    ASSERT_EQ(CH_read_compressed_feature(c, &shape), 0);
-                   EXPECT_EQ(shape.geometry.reserved[1], 42);
+                   EXPECT_EQ(shape.geometry.reserved[1], 42u);
                    free(shape.compressed);
                  }});
   ops.push_back({"block", [](CHANLSYS *c) { return CH_write_block(c, "12345", 5); },

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
+#include "vlm_build_paths.h"
 
 namespace
 {
@@ -35,20 +36,26 @@ struct StubHome {
   TempFolder folder;
   std::string library;
   stub::ConfigureFunction configure = nullptr;
-  stub::SeenFunction seen = nullptr;
+  stub::SeenFunction read_seen = nullptr;
 
   StubHome()
   {
     fs::create_directory(folder.path / "lib");
     library = (folder.path / "lib" / "libvlmworker.so").string();
-    fs::copy_file(VLM_STUB_WORKER_LIBRARY, library);
+    fs::copy_file(vlm_build::stub_worker, library);
     void *handle = dlopen(library.c_str(), RTLD_NOW);
     if (handle == nullptr)
       std::abort();
     configure = reinterpret_cast<stub::ConfigureFunction>(dlsym(handle, stub::kConfigure));
-    seen = reinterpret_cast<stub::SeenFunction>(dlsym(handle, stub::kSeen));
-    if (configure == nullptr || seen == nullptr)
+    read_seen = reinterpret_cast<stub::SeenFunction>(dlsym(handle, stub::kSeen));
+    if (configure == nullptr || read_seen == nullptr)
       std::abort();
+  }
+  stub::Seen seen() const
+  {
+    stub::Seen out;
+    read_seen(&out);
+    return out;
   }
 };
 
@@ -246,7 +253,7 @@ TEST_F(DirectConnect, LibraryOthersMayChangeIsNotLoaded)
 {
   TempFolder other;
   fs::create_directory(other.path / "lib");
-  fs::copy_file(VLM_STUB_WORKER_LIBRARY, other.path / "lib" / "libvlmworker.so");
+  fs::copy_file(vlm_build::stub_worker, other.path / "lib" / "libvlmworker.so");
   EnvSetting vlmhome_other("VLMHOME", other.path.c_str());
   for (const char *target : {"lib", "lib/libvlmworker.so"}) {
     const fs::path path = other.path / target;

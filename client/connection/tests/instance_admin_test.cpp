@@ -20,6 +20,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include "vlm_build_paths.h"
 
 namespace
 {
@@ -36,20 +37,26 @@ constexpr const char *kServer = "127.0.0.1";
 struct StubHome {
   TempFolder folder;
   stubdb::ConfigureFunction configure = nullptr;
-  stubdb::SeenFunction seen = nullptr;
+  stubdb::SeenFunction read_seen = nullptr;
 
   StubHome()
   {
     fs::create_directory(folder.path / "lib");
     const fs::path library = folder.path / "lib" / "libvlmdbora.so";
-    fs::copy_file(VLM_STUB_DBLAYER_LIBRARY, library);
+    fs::copy_file(vlm_build::stub_dblayer, library);
     void *handle = dlopen(library.c_str(), RTLD_NOW);
     if (handle == nullptr)
       std::abort();
     configure = reinterpret_cast<stubdb::ConfigureFunction>(dlsym(handle, stubdb::kConfigure));
-    seen = reinterpret_cast<stubdb::SeenFunction>(dlsym(handle, stubdb::kSeen));
-    if (configure == nullptr || seen == nullptr)
+    read_seen = reinterpret_cast<stubdb::SeenFunction>(dlsym(handle, stubdb::kSeen));
+    if (configure == nullptr || read_seen == nullptr)
       std::abort();
+  }
+  stubdb::Seen seen() const
+  {
+    stubdb::Seen out;
+    read_seen(&out);
+    return out;
   }
 };
 
@@ -517,7 +524,7 @@ TEST_F(DirectInstance, ALibraryOthersCouldReplaceIsNotLoaded)
 {
   TempFolder other;
   fs::create_directory(other.path / "lib");
-  fs::copy_file(VLM_STUB_DBLAYER_LIBRARY, other.path / "lib" / "libvlmdbora_10g.so");
+  fs::copy_file(vlm_build::stub_dblayer, other.path / "lib" / "libvlmdbora_10g.so");
   chmod((other.path / "lib").c_str(), 0777);
   EnvSetting elsewhere{"VLMHOME", other.path.c_str()};
   VL_INSTANCE_STATUS status{};

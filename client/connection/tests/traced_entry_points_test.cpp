@@ -35,6 +35,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "vlm_build_paths.h"
 
 namespace
 {
@@ -165,7 +166,7 @@ constexpr char kSecret[] = "tiger";
 // listener's port.
 std::string golden_session()
 {
-  return file_text(std::string(VLM_SOURCE_DIR) + "/client/connection/tests/traced_session.golden");
+  return file_text(std::string(vlm_build::source_dir) + "/client/connection/tests/traced_session.golden");
 }
 
 TEST_F(TracedSession, AScriptedSessionGivesTheGoldenTrace)

@@ -11,8 +11,6 @@
 namespace
 {
 
-constexpr int32_t kType8 = 0x40; // 8 bits per pixel
-
 // Blocks handed out one per call, then the end of the data.
 struct Feed {
   std::vector<std::vector<unsigned char>> blocks;

@@ -158,7 +158,7 @@ TEST(WireRaster, DecodedBandOwnsNoBlocksAndKeepsItsConnection)
   EXPECT_EQ(back.colormap, nullptr);
   EXPECT_EQ(back.transforms, nullptr);
   EXPECT_EQ(back.metadata, nullptr);
-  EXPECT_EQ(back.update_mask, 0);
+  EXPECT_EQ(back.update_mask, 0u);
   EXPECT_EQ(back.connection, &owned);
   EXPECT_EQ(back.band_flags, band.band_flags);
   EXPECT_EQ(back.block_origin_y, 90.25);
@@ -216,7 +216,7 @@ TEST(WireRaster, AttributeWireOrderOfEachForm)
   // After twelve numbers the extent, then flags, level set, null data,
   // interpolation, import mode and the block origin.
   EXPECT_EQ(word(current, 11 * 4), 12u);
-  EXPECT_EQ(word(current, 12 * 4 + 32), VL_RASTERATTR_SKIP_LEVEL_ONE);
+  EXPECT_EQ(word(current, 12 * 4 + 32), static_cast<uint32_t>(VL_RASTERATTR_SKIP_LEVEL_ONE));
   EXPECT_EQ(word(current, 13 * 4 + 32), 1u);
   EXPECT_EQ(word(current, 15 * 4 + 32), 2u);
   EXPECT_EQ(word(current, 16 * 4 + 32), 1u);

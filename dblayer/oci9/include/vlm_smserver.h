@@ -55,7 +55,9 @@ typedef enum SM_INFO_CODE {
   SM_INFO_FIXED_26 = 26,
   SM_INFO_FIXED_27 = 27,
   SM_INFO_CONNECTION_ID = 28,
-  SM_INFO_FIXED_29 = 29
+  SM_INFO_FIXED_29 = 29,
+  /* Callers may pass any 32-bit code; unknown ones answer 0. */
+  SM_INFO_CODE_LIMIT = 0x7fffffff
 } SM_INFO_CODE;
 
 /* Opens the cache of a worker's connection: tests the built-in package

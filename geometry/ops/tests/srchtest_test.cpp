@@ -306,8 +306,8 @@ TEST(RelationWord, SquaresSharingASideFromOppositeSides)
 {
   Shape a(A, rect(0, 0, 10, 10)), b(A, rect(10, 0, 20, 10));
   const Relation r = relate(a.get(), b.get());
-  EXPECT_EQ(r.word & (GK_REL_OPPOSITE_SEGMENT | GK_REL_BOUNDARIES),
-            GK_REL_OPPOSITE_SEGMENT | GK_REL_BOUNDARIES);
+  const GK_RELATION_WORD both = GK_REL_OPPOSITE_SEGMENT | GK_REL_BOUNDARIES;
+  EXPECT_EQ(r.word & both, both);
   EXPECT_FALSE(r.word & GK_REL_INTERIORS);
   EXPECT_EQ(r.matrix[GK_CELL_IE], 2);
   EXPECT_EQ(r.matrix[GK_CELL_EI], 2);
@@ -322,7 +322,8 @@ TEST(RelationWord, SegmentInsideASideOfARing)
 {
   Shape line(L, {{10, 12}, {10, 18}}), area(A, rect(10, 10, 20, 20));
   const Relation r = relate(line.get(), area.get());
-  EXPECT_EQ(r.word & (GK_REL_OVERLAP | GK_REL_TOUCH_INSIDE), GK_REL_OVERLAP | GK_REL_TOUCH_INSIDE);
+  const GK_RELATION_WORD both = GK_REL_OVERLAP | GK_REL_TOUCH_INSIDE;
+  EXPECT_EQ(r.word & both, both);
   Filter filter(line.get());
   GK_RELATION_WORD word;
   Matrix m;

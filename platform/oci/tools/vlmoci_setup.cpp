@@ -184,9 +184,9 @@ bool make_login(PGconn *pg, const std::string &oracle_user, std::string password
   }
   const std::string name = identifier(pg, role);
   const std::string sql =
-      // Roles are cluster-wide: a set-up of another database may create the
-      // same one at the same moment.
-      "DO $$ BEGIN CREATE ROLE " + name +
+      // Roles are cluster-wide: set-ups of other databases change the same
+      // ones, so each takes its turn on the role catalogue.
+      "LOCK TABLE pg_catalog.pg_authid IN SHARE ROW EXCLUSIVE MODE; DO $$ BEGIN CREATE ROLE " + name +
       " LOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$; ALTER ROLE " +
       name + " LOGIN PASSWORD " + literal(pg, verifier) + "; CREATE SCHEMA IF NOT EXISTS " + name +
       " AUTHORIZATION " + name + "; GRANT " + name +

@@ -248,6 +248,8 @@ END $$;
 -- (nor, with that right, extensions): the role oracompat_package_owner,
 -- which holds CREATE on the database and is a member of each login role
 -- (vlmoci-setup grants it), makes the schema for the login that asks.
+-- Set-ups of other databases change the same roles: they take their turn.
+LOCK TABLE pg_catalog.pg_authid IN SHARE ROW EXCLUSIVE MODE;
 DO $$
 BEGIN
   CREATE ROLE oracompat_package_owner NOLOGIN;

@@ -29,6 +29,7 @@
 #include "vlm_password.h"
 #include "vlm_temp_folder.h"
 #include "worker_login.h"
+#include "vlm_build_paths.h"
 
 extern char **environ;
 
@@ -74,14 +75,14 @@ struct Hub {
 
   explicit Hub(const std::string &admin_password = "")
   {
-    EXPECT_EQ(symlink(VLM_TEST_HOME "/bin", home.file("bin").c_str()), 0);
+    EXPECT_EQ(symlink((std::string(vlm_build::home_dir) + "/bin").c_str(), home.file("bin").c_str()), 0);
     EXPECT_EQ(mkdir(home.file("etc").c_str(), 0700), 0);
     int input[2];
     EXPECT_EQ(pipe(input), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-    std::vector<std::string> args = {VLM_HUB_PROGRAM, home.path(), service};
+    std::vector<std::string> args = {vlm_build::vlmhub, home.path(), service};
     std::vector<char *> argv;
     for (std::string &arg : args)
       argv.push_back(arg.data());
@@ -95,7 +96,7 @@ struct Hub {
       envp.push_back(entry.data());
     envp.push_back(nullptr);
     pid_t starter = -1;
-    EXPECT_EQ(posix_spawn(&starter, VLM_HUB_PROGRAM, &actions, nullptr, argv.data(), envp.data()),
+    EXPECT_EQ(posix_spawn(&starter, vlm_build::vlmhub, &actions, nullptr, argv.data(), envp.data()),
               0);
     posix_spawn_file_actions_destroy(&actions);
     close(input[0]);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "vlm_build_paths.h"
 
 namespace
 {
@@ -165,7 +166,7 @@ TEST(UtmSystems, DiscardFreesTheSystemOrItsParts)
 // origin), within the zone and 3 degrees beyond.
 TEST(UtmSystems, ProjectsLikeTheExactProjection)
 {
-  std::ifstream in(std::string(VLM_SOURCE_DIR) +
+  std::ifstream in(std::string(vlm_build::source_dir) +
                    "/projection/projections/tests/data/tm_reference.txt");
   std::string line;
   bool wgs84 = false;

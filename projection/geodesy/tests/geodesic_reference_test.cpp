@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "vlm_build_paths.h"
 
 namespace
 {
@@ -41,7 +42,7 @@ struct Fixture {
 Fixture read_fixture()
 {
   Fixture f;
-  std::ifstream in(std::string(VLM_SOURCE_DIR) +
+  std::ifstream in(std::string(vlm_build::source_dir) +
                    "/projection/geodesy/tests/data/geodesic_reference.txt");
   std::string line;
   while (std::getline(in, line)) {

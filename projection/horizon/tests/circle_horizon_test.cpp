@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include "vlm_build_paths.h"
 
 using namespace horizon_tests;
 
@@ -198,7 +199,7 @@ TEST(CircleHorizon, RefusedArguments)
 // (data/make_circle_reference.py).
 TEST(CircleHorizon, SpheroidRingsMatchGeodSolve)
 {
-  std::ifstream in(std::string(VLM_SOURCE_DIR) +
+  std::ifstream in(std::string(vlm_build::source_dir) +
                    "/projection/horizon/tests/data/circle_reference.txt");
   ASSERT_TRUE(in) << "fixture missing";
   std::string line;

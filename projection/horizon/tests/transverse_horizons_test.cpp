@@ -11,8 +11,6 @@ using namespace horizon_tests;
 namespace
 {
 
-constexpr double kPi = M_PI;
-
 struct MeridianBox {
   KP_HORIZON_FUNC function;
   double meridian;                 // degrees

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "vlm_build_paths.h"
 
 namespace test_systems
 {
@@ -125,7 +126,7 @@ inline Projcs make_projcs(Spheroid spheroid, KP_PROJECTION projection,
 template <typename OnSystem, typename OnPoint>
 void read_fixture(const std::string &name, OnSystem on_system, OnPoint on_point)
 {
-  std::ifstream in(std::string(VLM_SOURCE_DIR) + "/projection/projections/tests/data/" + name);
+  std::ifstream in(std::string(vlm_build::source_dir) + "/projection/projections/tests/data/" + name);
   std::string line;
   bool in_system = false;
   while (std::getline(in, line)) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include "main/svr_startup_args.h"
+#include "vlm_build_paths.h"
 
 namespace
 {
@@ -56,7 +57,7 @@ TEST(StartupArgs, OnlyPlainNamesBecomePartsOfFileNames)
 TEST(StartupArgs, EightArgumentsEndTheProgramWithStatusOne)
 {
   const std::string command =
-      std::string(VLM_WORKER_PROGRAM) + " 1 2 3 4 5 6 7 2>&1"; // argv[0] and seven more
+      std::string(vlm_build::vlmworker) + " 1 2 3 4 5 6 7 2>&1"; // argv[0] and seven more
   FILE *output = popen(command.c_str(), "r");
   ASSERT_NE(output, nullptr);
   std::string text;

@@ -20,6 +20,7 @@
 #include "vlm_channel_records.h"
 #include "vlm_row_transfer.h"
 #include "vlm_shape.h"
+#include "vlm_build_paths.h"
 
 namespace
 {
@@ -54,8 +55,8 @@ protected:
     for (const char *folder : {"etc", "lib"})
       fs::create_directory(home / folder);
     std::ofstream(home / "etc" / SSA_ALLOW_LIST_FILE) << "libtestssa.so\nlibtestssb.so\n";
-    fs::copy_file(TEST_PLUGIN_FULL, home / "lib" / "libtestssa.so");
-    fs::copy_file(TEST_PLUGIN_FULL, home / "lib" / "libtestssb.so");
+    fs::copy_file(vlm_build::test_plugin, home / "lib" / "libtestssa.so");
+    fs::copy_file(vlm_build::test_plugin, home / "lib" / "libtestssb.so");
     std::snprintf(h.conn.home_path, sizeof h.conn.home_path, "%s", home.c_str());
     h.conn.max_blob_size = 4096;
     h.conn.dbms = reinterpret_cast<DB_INSTANCE *>(&instance);

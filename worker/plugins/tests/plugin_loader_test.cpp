@@ -10,6 +10,7 @@
 #include <string>
 
 #include "plugins/plugin_loader.h"
+#include "vlm_build_paths.h"
 
 namespace
 {
@@ -88,7 +89,7 @@ protected:
 
 TEST_F(PluginLoader, LoadsFromLibAndResolvesTheEntryPoints)
 {
-  install(TEST_PLUGIN_FULL, "lib", "libgeocodeext.so");
+  install(vlm_build::test_plugin, "lib", "libgeocodeext.so");
   ASSERT_EQ(load("geocodeext"), 0) << error.err_msg2;
   EXPECT_EQ(plugin.ssa_loaded, 1);
   EXPECT_STREQ(plugin.ssa_name, "geocodeext");
@@ -107,7 +108,7 @@ TEST_F(PluginLoader, LoadsFromLibAndResolvesTheEntryPoints)
 
 TEST_F(PluginLoader, FallsBackToTheSsaFolder)
 {
-  install(TEST_PLUGIN_FULL, "ssa", "libother.so");
+  install(vlm_build::test_plugin, "ssa", "libother.so");
   ASSERT_EQ(load("other.dll"), 0) << error.err_msg2;
   EXPECT_EQ(plugin.ssa_loaded, 1);
 }
@@ -115,9 +116,9 @@ TEST_F(PluginLoader, FallsBackToTheSsaFolder)
 TEST_F(PluginLoader, RefusesWithoutOpeningAnything)
 {
   // A library present in lib but named outside the list or by a path.
-  install(TEST_PLUGIN_FULL, "lib", "libunlisted.so");
+  install(vlm_build::test_plugin, "lib", "libunlisted.so");
   fs::create_directory(home / "lib" / "sub");
-  install(TEST_PLUGIN_FULL, "lib/sub", "libgeocodeext.so");
+  install(vlm_build::test_plugin, "lib/sub", "libgeocodeext.so");
   for (const char *name : {"unlisted", "../lib/unlisted", "sub/geocodeext"}) {
     error = VL_ERROR{};
     EXPECT_EQ(load(name), -183) << name;
@@ -130,7 +131,7 @@ TEST_F(PluginLoader, RefusesWithoutOpeningAnything)
 
 TEST_F(PluginLoader, RefusesEverythingWithoutAnAllowList)
 {
-  install(TEST_PLUGIN_FULL, "lib", "libgeocodeext.so");
+  install(vlm_build::test_plugin, "lib", "libgeocodeext.so");
   fs::remove(home / "etc" / SSA_ALLOW_LIST_FILE);
   EXPECT_EQ(load("geocodeext"), -183);
   EXPECT_STREQ(error.err_msg1, "Plug-in library is not on the worker's allow-list.");
@@ -146,7 +147,7 @@ TEST_F(PluginLoader, MissingAllowedLibraryGivesTheLoadersText)
 
 TEST_F(PluginLoader, MissingEntryPointIsLogged)
 {
-  install(TEST_PLUGIN_NO_LAST_ERROR, "lib", "libnolast.so");
+  install(vlm_build::test_plugin_no_last_error, "lib", "libnolast.so");
   ASSERT_EQ(load("nolast"), 0) << error.err_msg2;
   char path[VLS_ERRLOG_PATH_SIZE];
   snprintf(path, sizeof path, "%s", home.c_str());

@@ -22,10 +22,10 @@ void stub_dblayer_configure(const stubdb::Plan &next)
   seen = stubdb::Seen{};
 }
 
-stubdb::Seen stub_dblayer_seen()
+void stub_dblayer_seen(stubdb::Seen *out)
 {
   std::lock_guard lock(mutex);
-  return seen;
+  *out = seen;
 }
 
 VL_ERROR_CODE VLS_get_release(VL_RELEASE *release)

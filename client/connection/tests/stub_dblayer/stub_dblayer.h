@@ -27,7 +27,7 @@ struct Seen {
 };
 
 using ConfigureFunction = void (*)(const Plan &plan);
-using SeenFunction = Seen (*)();
+using SeenFunction = void (*)(Seen *out);
 inline constexpr const char *kConfigure = "stub_dblayer_configure";
 inline constexpr const char *kSeen = "stub_dblayer_seen";
 

@@ -117,10 +117,10 @@ extern "C" void stub_worker_configure(const stub::Plan &next)
   seen = stub::Seen{};
 }
 
-extern "C" stub::Seen stub_worker_seen()
+extern "C" void stub_worker_seen(stub::Seen *out)
 {
   std::lock_guard lock(mutex);
-  return seen;
+  *out = seen;
 }
 
 extern "C" void *S_vlmworker_main(void *start_record)

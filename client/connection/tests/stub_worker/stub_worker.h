@@ -51,7 +51,7 @@ struct Seen {
 };
 
 using ConfigureFunction = void (*)(const Plan &plan);
-using SeenFunction = Seen (*)();
+using SeenFunction = void (*)(Seen *out);
 inline constexpr const char *kConfigure = "stub_worker_configure";
 inline constexpr const char *kSeen = "stub_worker_seen";
 

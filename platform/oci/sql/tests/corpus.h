@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "sql/token.h"
+#include "vlm_build_paths.h"
 
 namespace vlmoci::sql::corpus {
 
@@ -52,7 +53,7 @@ inline bool starts_with(const std::string& text, const char* prefix) { return te
 
 // The corpus files in name order.
 inline std::vector<std::string> files() {
-  std::filesystem::path dir = std::filesystem::path(VLM_SOURCE_DIR) / "platform/oci/sql/tests/corpus";
+  std::filesystem::path dir = std::filesystem::path(vlm_build::source_dir) / "platform/oci/sql/tests/corpus";
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     if (e.path().extension() == ".txt") out.push_back(e.path().string());

@@ -11,6 +11,7 @@
 
 #include "corpus.h"
 #include "sql/token.h"
+#include "vlm_build_paths.h"
 
 namespace vlmoci::sql::cut_short {
 
@@ -29,7 +30,7 @@ inline std::vector<Tokens> corpus_statements() {
 // The string literals of a C++ source file (adjacent literals joined) that
 // tokenize, simple escapes undone.
 inline std::vector<Tokens> source_literals(const std::string& relative_path) {
-  std::ifstream in(std::string(VLM_SOURCE_DIR) + "/" + relative_path);
+  std::ifstream in(std::string(vlm_build::source_dir) + "/" + relative_path);
   std::stringstream whole;
   whole << in.rdbuf();
   const std::string source = whole.str();

@@ -25,6 +25,7 @@
 #include "vlm_startup_pipe.h"
 #include "vlm_temp_folder.h"
 #include "worker_login.h"
+#include "vlm_build_paths.h"
 
 extern char **environ;
 
@@ -43,7 +44,7 @@ struct WorkerProcess {
   {
     mkdir(home.file("etc").c_str(), 0700);
     EXPECT_EQ(LO_create_pipes("worker_test", &pipes), 0);
-    std::vector<std::string> args = {VLM_WORKER_PROGRAM,
+    std::vector<std::string> args = {vlm_build::vlmworker,
                                      "null=instance",
                                      "localhost",
                                      database,
@@ -60,7 +61,7 @@ struct WorkerProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, home.file("stderr").c_str(),
                                      O_WRONLY | O_CREAT | O_EXCL, 0600);
-    EXPECT_EQ(posix_spawn(&pid, VLM_WORKER_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawn(&pid, vlm_build::vlmworker, &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
   }
   ~WorkerProcess()

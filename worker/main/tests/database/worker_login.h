@@ -12,6 +12,8 @@
 #include <string>
 
 #include "core/tests/database/superuser_link.h"
+#include "vlm_build_paths.h"
+#include "vlm_test_administrator.h"
 
 namespace worker_test
 {
@@ -28,13 +30,13 @@ public:
       original_ = old;
     ASSERT_EQ(vlmdb::test::superuser_in(original_, "CREATE DATABASE " + name_), "");
     setenv("PGDATABASE", name_.c_str(), 1);
-    admin_ = vlmdb::test::random_hex(12);
+    admin_ = vlm_test_administrator_password();
     const std::string &admin = admin_;
-    ASSERT_TRUE(run_with_password(std::string(VLMOCI_SETUP) + " --no-packages --user VLM", admin));
-    ASSERT_TRUE(run_with_password("VLMHOME=" VLM_TEST_HOME " " VLMSETUP, admin))
+    ASSERT_TRUE(run_with_password(std::string(vlm_build::vlmoci_setup) + " --no-packages --user VLM", admin));
+    ASSERT_TRUE(run_with_password(std::string("VLMHOME=") + vlm_build::home_dir + " " + vlm_build::vlmsetup, admin))
         << "vlmsetup failed";
     password_ = vlmdb::test::random_hex(12);
-    ASSERT_TRUE(run_with_password(std::string(VLMOCI_SETUP) + " --user " DB_TEST_USER, password_));
+    ASSERT_TRUE(run_with_password(std::string(vlm_build::vlmoci_setup) + " --user " DB_TEST_USER, password_));
   }
   void TearDown() override
   {

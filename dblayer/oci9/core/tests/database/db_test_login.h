@@ -11,6 +11,7 @@
 
 #include "core/instance.h"
 #include "vlm_dbinstance.h"
+#include "vlm_build_paths.h"
 
 namespace vlmdb::test
 {
@@ -28,7 +29,7 @@ public:
       std::snprintf(hex, sizeof hex, "%02X", b);
       password += hex;
     }
-    std::string command = std::string(VLMOCI_SETUP) + " --user " DB_TEST_USER " >/dev/null";
+    std::string command = std::string(vlm_build::vlmoci_setup) + " --user " DB_TEST_USER " >/dev/null";
     FILE *setup = popen(command.c_str(), "w");
     ASSERT_NE(setup, nullptr);
     std::fprintf(setup, "%s\n", password.c_str());

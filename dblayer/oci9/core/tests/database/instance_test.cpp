@@ -5,6 +5,8 @@
 #include "core/cache/cursor_cache.h"
 #include "core/dbms/dbms_release.h"
 #include "db_test_login.h"
+#include "vlm_build_paths.h"
+#include "vlm_test_administrator.h"
 
 namespace vlmdb::test
 {
@@ -130,8 +132,9 @@ TEST(InstanceOpen, ReleaseAndParameterReadThroughTheSession)
 // its first 32 characters.
 TEST(InstanceOpen, LongAdministratorPasswordIsConfirmedWhole)
 {
-  const std::string password = test_password() + test_password().substr(0, 16); // 40 characters
-  std::string command = std::string(VLMOCI_SETUP) + " --user VLM >/dev/null";
+  const std::string &password = vlm_test_administrator_password();
+  ASSERT_GT(password.size(), 32u);
+  std::string command = std::string(vlm_build::vlmoci_setup) + " --user VLM >/dev/null";
   FILE *setup = popen(command.c_str(), "w");
   ASSERT_NE(setup, nullptr);
   std::fprintf(setup, "%s\n", password.c_str());

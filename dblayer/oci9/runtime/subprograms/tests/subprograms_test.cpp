@@ -19,6 +19,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include "vlm_build_paths.h"
 
 namespace
 {
@@ -126,13 +127,13 @@ protected:
         close(descriptor);
     switch (arguments.size()) {
     case 1:
-      return SubPrograms_StartProgram(0, 0, VLM_ECHO_PROGRAM, &to_server, &to_client, 0, n,
+      return SubPrograms_StartProgram(0, 0, vlm_build::echo_program, &to_server, &to_client, 0, n,
                                       arguments[0]);
     case 2:
-      return SubPrograms_StartProgram(0, 0, VLM_ECHO_PROGRAM, &to_server, &to_client, 0, n,
+      return SubPrograms_StartProgram(0, 0, vlm_build::echo_program, &to_server, &to_client, 0, n,
                                       arguments[0], arguments[1]);
     default:
-      return SubPrograms_StartProgram(0, 0, VLM_ECHO_PROGRAM, &to_server, &to_client, 0, n,
+      return SubPrograms_StartProgram(0, 0, vlm_build::echo_program, &to_server, &to_client, 0, n,
                                       arguments[0], arguments[1], arguments[2], arguments[3]);
     }
   }
@@ -243,7 +244,7 @@ TEST_F(SubPrograms, StopKillAndProbe)
 TEST_F(SubPrograms, AsUserStartRefusesTheSuperuser)
 {
   fs::create_directories(folder + "/home/bin");
-  fs::copy_file(VLM_ECHO_PROGRAM, folder + "/home/bin/vlmworker");
+  fs::copy_file(vlm_build::echo_program, folder + "/home/bin/vlmworker");
   const int32_t pid = SubPrograms_StartProgramAsUser(0, 0, (folder + "/home").c_str(), &to_server,
                                                      &to_client, "root", 0, 0, 1, "exit=0");
   ASSERT_GT(pid, 0);

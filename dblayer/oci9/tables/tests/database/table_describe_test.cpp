@@ -81,9 +81,10 @@ class TableDescribe : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
+    // As an Oracle grant through the stand-in: the object and its schema.
     superuser_in("", "DROP TABLE IF EXISTS vlm.layers; CREATE TABLE vlm.layers (owner "
                      "varchar(32), table_name varchar(160), spatial_column varchar(32)); GRANT "
-                     "SELECT ON vlm.layers TO PUBLIC");
+                     "SELECT ON vlm.layers TO PUBLIC; GRANT USAGE ON SCHEMA vlm TO PUBLIC");
   }
   static void TearDownTestSuite()
   {

@@ -9,6 +9,7 @@
 
 #include "core/setup/tests/database/fresh_database.h"
 #include "vlm_temp_folder.h"
+#include "vlm_build_paths.h"
 
 namespace
 {
@@ -37,7 +38,7 @@ SetupRun run_vlmsetup()
     std::ofstream password(folder.file("password"));
     password << vlmdb::test::fresh_database->admin_password() << "\n";
   }
-  const std::string command = "VLMHOME=" VLM_TEST_HOME " " VLMSETUP " < " +
+  const std::string command = std::string("VLMHOME=") + vlm_build::home_dir + " " + vlm_build::vlmsetup + " < " +
                               folder.file("password") + " > " + folder.file("out") + " 2> " +
                               folder.file("err");
   const int status = std::system(command.c_str());
@@ -120,7 +121,7 @@ TEST(VlmsetupLogin, WrongPasswordFails)
   VlmTempFolder folder;
   std::ofstream(folder.file("password")) << "WRONG\n";
   const std::string command =
-      std::string(VLMSETUP) + " < " + folder.file("password") + " > /dev/null 2>&1";
+      std::string(vlm_build::vlmsetup) + " < " + folder.file("password") + " > /dev/null 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }

@@ -1,10 +1,8 @@
 // Test helper: lets this test program log on as the administrator VLM with
-// external credentials, as a real account would: VLM gets a fresh password
-// and the password file of this process (PGPASSFILE, handed to children
-// too) names it. The file lives in a private folder removed at exit.
-//
-// Test programs using it hold the ctest lock "vlm_administrator": VLM's
-// password belongs to the whole cluster.
+// external credentials, as a real account would: VLM gets the cluster's test
+// password and the password file of this process (PGPASSFILE, handed to
+// children too) names it. The file lives in a private folder removed at
+// exit.
 #pragma once
 
 #include <fcntl.h>
@@ -18,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "vlm_build_paths.h"
+#include "vlm_test_administrator.h"
 
 namespace vlmoci::test
 {
@@ -27,16 +27,8 @@ class AdministratorLogin : public ::testing::Environment
 public:
   void SetUp() override
   {
-    std::string password;
-    std::ifstream random("/dev/urandom", std::ios::binary);
-    unsigned char bytes[16];
-    random.read(reinterpret_cast<char *>(bytes), sizeof bytes);
-    for (unsigned char b : bytes) {
-      char hex[3];
-      std::snprintf(hex, sizeof hex, "%02X", b);
-      password += hex;
-    }
-    std::string command = std::string(VLMOCI_SETUP) + " --user VLM >/dev/null";
+    const std::string &password = vlm_test_administrator_password();
+    std::string command = std::string(vlm_build::vlmoci_setup) + " --user VLM >/dev/null";
     FILE *setup = popen(command.c_str(), "w");
     ASSERT_NE(setup, nullptr);
     std::fprintf(setup, "%s\n", password.c_str());

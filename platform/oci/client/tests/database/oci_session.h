@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "oci.h"
+#include "vlm_build_paths.h"
 
 namespace vlmoci::test {
 
@@ -41,7 +42,7 @@ class Login : public ::testing::Environment {
   void SetUp() override {
     user_ = "OCIT_" + std::to_string(getpid());
     password_ = random_password();
-    std::string command = std::string(VLMOCI_SETUP) + " --user " + user_;
+    std::string command = std::string(vlm_build::vlmoci_setup) + " --user " + user_;
     FILE* setup = popen(command.c_str(), "w");
     ASSERT_NE(setup, nullptr);
     std::fprintf(setup, "%s\n", password_.c_str());

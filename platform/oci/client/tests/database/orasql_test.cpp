@@ -9,6 +9,7 @@
 
 #include "administrator_login.h"
 #include "oci_session.h"
+#include "vlm_build_paths.h"
 
 namespace vlmoci::test {
 namespace {
@@ -34,7 +35,7 @@ std::string run_orasql(const std::string& login, const std::string& script,
   static ScriptFolder folder;
   const std::string input = folder.path + "/input.sql";
   std::ofstream(input) << script;
-  std::string command = std::string(ORASQL) + " " + login + " < " + input + redirect;
+  std::string command = std::string(vlm_build::orasql) + " " + login + " < " + input + redirect;
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   char buffer[256];
@@ -195,7 +196,7 @@ TEST(Orasql, PasswordNeverAmongTheArguments) {
     close(to_child[1]);
     close(from_child[0]);
     const std::string user = test_user();
-    execl(ORASQL, ORASQL, user.c_str(), static_cast<char*>(nullptr));
+    execl(vlm_build::orasql, vlm_build::orasql, user.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(to_child[0]);
@@ -219,7 +220,7 @@ TEST(Orasql, PasswordNeverAmongTheArguments) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
   const std::string refused =
-      std::string(ORASQL) + " " + test_user() + "/" + password + " </dev/null >/dev/null 2>&1";
+      std::string(vlm_build::orasql) + " " + test_user() + "/" + password + " </dev/null >/dev/null 2>&1";
   const int code = std::system(refused.c_str());
   EXPECT_TRUE(WIFEXITED(code) && WEXITSTATUS(code) == 2);
 }

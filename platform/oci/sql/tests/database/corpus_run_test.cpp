@@ -20,6 +20,7 @@
 #include "corpus.h"
 #include "oci.h"
 #include "sql/translate.h"
+#include "vlm_build_paths.h"
 
 namespace vlmoci::sql {
 namespace {
@@ -119,7 +120,7 @@ protected:
     ASSERT_EQ(PQstatus(session_.get()), CONNECTION_OK) << PQerrorMessage(session_.get());
     run_setup("SET client_min_messages = warning");
     run_setup("CREATE EXTENSION IF NOT EXISTS orafce");
-    std::filesystem::path compat = std::filesystem::path(VLM_SOURCE_DIR) / "platform/pgsql/compat";
+    std::filesystem::path compat = std::filesystem::path(vlm_build::source_dir) / "platform/pgsql/compat";
     std::vector<std::filesystem::path> scripts;
     for (const auto& e : std::filesystem::directory_iterator(compat)) scripts.push_back(e.path());
     std::sort(scripts.begin(), scripts.end());

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "client/tests/database/administrator_login.h"
+#include "vlm_build_paths.h"
 
 namespace vlmoci::sql
 {
@@ -81,7 +82,7 @@ protected:
     database_ = "vlm_orasql_" + std::to_string(getpid());
     run(admin_.get(), "DROP DATABASE IF EXISTS " + database_);
     run(admin_.get(), "CREATE DATABASE " + database_);
-    std::string setup = "PGDATABASE=" + database_ + " " + VLMOCI_SETUP + " </dev/null";
+    std::string setup = "PGDATABASE=" + database_ + " " + vlm_build::vlmoci_setup + " </dev/null";
     ASSERT_EQ(std::system(setup.c_str()), 0) << "vlmoci-setup failed";
     const char *keys[] = {"dbname", nullptr};
     const char *values[] = {database_.c_str(), nullptr};
@@ -120,7 +121,7 @@ protected:
       for (const Entry &e : entries)
         out << e.statement << "/\n";
     }
-    std::string command = "PGDATABASE=" + database_ + " " + ORASQL + " < " + input + " 2>&1";
+    std::string command = "PGDATABASE=" + database_ + " " + vlm_build::orasql + " < " + input + " 2>&1";
     FILE *pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[4096];
@@ -147,7 +148,7 @@ protected:
 TEST_F(OrasqlCorpus, EveryStatementPrintsItsExpectedLines)
 {
   std::filesystem::path dir =
-      std::filesystem::path(VLM_SOURCE_DIR) / "platform/oci/sql/tests/orasql";
+      std::filesystem::path(vlm_build::source_dir) / "platform/oci/sql/tests/orasql";
   std::vector<std::filesystem::path> files;
   for (const auto &e : std::filesystem::directory_iterator(dir)) {
     if (e.path().extension() == ".txt")

@@ -15,6 +15,7 @@
 #include "core/instance.h"
 #include "vlm_dbmetadata.h"
 #include "vlm_dbsetup.h"
+#include "vlm_build_paths.h"
 
 namespace vlmdb::test
 {
@@ -44,7 +45,7 @@ protected:
   {
     const AdminInstance admin = open_admin();
     ASSERT_NE(admin, nullptr);
-    ScopedEnv home("VLMHOME", VLM_TEST_HOME);
+    ScopedEnv home("VLMHOME", vlm_build::home_dir);
     ASSERT_EQ(DB_instance_stored_procedures_create(admin.get()), 0) << admin->error.err_msg1;
     for (const char *sql :
          {"CREATE TABLE metadata (record_id INTEGER NOT NULL, object_name VARCHAR2(160) NOT NULL, "

@@ -8,6 +8,7 @@
 #include "core/systables/tests/database/admin_fixture.h"
 #include "vlm_dbsetup.h"
 #include "vlm_dbsystem_tables.h"
+#include "vlm_build_paths.h"
 
 namespace
 {
@@ -254,7 +255,7 @@ namespace
 TEST_F(CatalogueTables, EmptiedKeywordTableComesBackWithARollback)
 {
   for (const char *file : {"/lib/vlm_util.sps", "/lib/dbtune_util.sps", "/lib/dbtune_util.spb"})
-    ASSERT_EQ(db_package_file_load(admin.get(), (std::string(VLM_TEST_HOME) + file).c_str()), 0)
+    ASSERT_EQ(db_package_file_load(admin.get(), (std::string(vlm_build::home_dir) + file).c_str()), 0)
         << admin.log();
   EXPECT_EQ(db_execute_ddlsql(admin.get(), "BEGIN vlm.dbtune_util.truncate_dbtune; END;", 0,
                               DB_EXEC_DEFAULT),

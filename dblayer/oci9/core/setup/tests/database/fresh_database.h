@@ -18,6 +18,8 @@
 #include "core/instance.h"
 #include "core/tests/database/superuser_link.h"
 #include "vlm_dbinstance.h"
+#include "vlm_build_paths.h"
+#include "vlm_test_administrator.h"
 
 namespace vlmdb::test
 {
@@ -36,8 +38,8 @@ public:
       original_ = old;
     ASSERT_EQ(superuser_in(original_, "CREATE DATABASE " + name_), "");
     setenv("PGDATABASE", name_.c_str(), 1);
-    password_ = random_hex(12);
-    const std::string command = std::string(VLMOCI_SETUP) +
+    password_ = vlm_test_administrator_password();
+    const std::string command = std::string(vlm_build::vlmoci_setup) +
                                 (with_packages_ ? "" : " --no-packages") + " --user VLM >/dev/null";
     FILE *setup = popen(command.c_str(), "w");
     ASSERT_NE(setup, nullptr);

@@ -12,6 +12,7 @@
 #include "core/tests/database/db_test_login.h"
 #include "vlm_dbsetup.h"
 #include "vlm_temp_folder.h"
+#include "vlm_build_paths.h"
 
 namespace
 {
@@ -54,7 +55,7 @@ protected:
   // Installs whatever is missing or older, and checks that all is current.
   void install_all()
   {
-    ScopedEnv home("VLMHOME", VLM_TEST_HOME);
+    ScopedEnv home("VLMHOME", vlm_build::home_dir);
     const int32_t check = DB_instance_stored_procedures_exists(admin.get());
     ASSERT_GE(check, 0);
     ASSERT_EQ(DB_instance_stored_procedures_create(admin.get()), 0) << log.text();
@@ -95,7 +96,7 @@ TEST_F(ServerPackages, AnOlderPackageMarksTheLaterOnesAndIsReloaded)
   EXPECT_EQ(marked(),
             "version_util sref_util layers_util rastercolumns_util locator_util "
             "dbtune_util version_user_ddl sdo_util svr_config_util xml_util logfile_util");
-  ScopedEnv home("VLMHOME", VLM_TEST_HOME);
+  ScopedEnv home("VLMHOME", vlm_build::home_dir);
   ASSERT_EQ(DB_instance_stored_procedures_create(admin.get()), 0) << log.text();
   EXPECT_EQ(DB_instance_stored_procedures_exists(admin.get()), 0);
   EXPECT_EQ(found_release("lock_util"), 1004);
@@ -122,7 +123,7 @@ TEST_F(ServerPackages, AMissingBodyDropsThePackage)
   install_all();
   VlmTempFolder home;
   std::filesystem::create_directories(home.file("lib"));
-  std::filesystem::copy_file(std::string(VLM_TEST_HOME) + "/lib/xml_util.sps",
+  std::filesystem::copy_file(std::string(vlm_build::home_dir) + "/lib/xml_util.sps",
                              home.file("lib/xml_util.sps"));
   superuser("DROP SCHEMA xml_util CASCADE");
   ASSERT_EQ(DB_instance_stored_procedures_exists(admin.get()), 1);

@@ -11,6 +11,7 @@
 #include "vlm_dbsetup.h"
 #include "vlm_dbtrans.h"
 #include "vlm_password.h"
+#include "vlm_build_paths.h"
 
 namespace
 {
@@ -39,7 +40,7 @@ TEST(DirectStatus, SetOverAnAdministratorInstanceOfItsOwn)
   {
     auto admin = open_admin();
     ASSERT_TRUE(admin);
-    setenv("VLMHOME", VLM_TEST_HOME, 1);
+    setenv("VLMHOME", vlm_build::home_dir, 1);
     ASSERT_EQ(DB_instance_stored_procedures_exists(admin.get()), 1);
     ASSERT_EQ(DB_instance_stored_procedures_create(admin.get()), 0);
     ASSERT_EQ(DB_instance_svr_config_tables_create(admin.get(), nullptr), 0);

@@ -1,5 +1,6 @@
-// The administrator VLM on the live cluster, with a password set afresh
-// once per test program, and a superuser link for what logins may not do.
+// The administrator VLM on the live cluster, with the cluster's test
+// password set once per test program, and a superuser link for what logins
+// may not do.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "core/instance.h"
 #include "core/tests/database/db_test_login.h"
 #include "core/tests/database/superuser_link.h"
+#include "vlm_build_paths.h"
+#include "vlm_test_administrator.h"
 
 namespace vlmdb::test
 {
@@ -26,13 +29,13 @@ inline std::string fresh_password()
 inline const std::string &admin_password()
 {
   static const std::string password = [] {
-    const std::string hex = fresh_password();
-    FILE *setup = popen((std::string(VLMOCI_SETUP) + " --user VLM >/dev/null").c_str(), "w");
+    const std::string &known = vlm_test_administrator_password();
+    FILE *setup = popen((std::string(vlm_build::vlmoci_setup) + " --user VLM >/dev/null").c_str(), "w");
     if (setup) {
-      std::fprintf(setup, "%s\n", hex.c_str());
+      std::fprintf(setup, "%s\n", known.c_str());
       pclose(setup);
     }
-    return hex;
+    return known;
   }();
   return password;
 }

@@ -13,6 +13,7 @@
 #include "runtime/shared/shared_tables.h"
 #include "runtime/shared/tests/database/admin_login.h"
 #include "vlm_dbprocess.h"
+#include "vlm_build_paths.h"
 
 namespace vlmdb::test
 {
@@ -25,7 +26,7 @@ inline const std::string &login_password(const std::string &user)
   if (found != passwords.end())
     return found->second;
   const std::string password = fresh_password();
-  FILE *setup = popen((std::string(VLMOCI_SETUP) + " --user " + user + " >/dev/null").c_str(), "w");
+  FILE *setup = popen((std::string(vlm_build::vlmoci_setup) + " --user " + user + " >/dev/null").c_str(), "w");
   if (setup) {
     std::fprintf(setup, "%s\n", password.c_str());
     pclose(setup);

@@ -1,0 +1,25 @@
+// Where the tests find the source tree, the build's home folder and the
+// programs and libraries of this build. The values live in one generated
+// file, so that no compile command names the folder of a clone.
+#ifndef VLM_TESTS_SUPPORT_BUILD_PATHS_H
+#define VLM_TESTS_SUPPORT_BUILD_PATHS_H
+
+namespace vlm_build
+{
+
+extern const char *const source_dir;         // the source tree
+extern const char *const home_dir;           // the build's home folder (bin, lib, etc)
+extern const char *const vlmoci_setup;       // the stand-in's database set-up
+extern const char *const orasql;             // Oracle SQL through the stand-in
+extern const char *const vlmsetup;           // the system schema's set-up
+extern const char *const vlmhub;             // the listener
+extern const char *const vlmworker;          // the worker program
+extern const char *const stub_worker;        // the direct-connection tests' worker library
+extern const char *const stub_dblayer;       // the instance administration tests' DBMS layer
+extern const char *const echo_program;       // the worker start tests' child program
+extern const char *const test_plugin;        // a plug-in with every entry point
+extern const char *const test_plugin_no_last_error; // one without SSA_get_last_error
+
+} // namespace vlm_build
+
+#endif
