@@ -1,4 +1,6 @@
 // Envelopes of points and arcs.
+#include <cmath>
+
 #include "query/sdo_geometry/ovra_arc.h"
 
 namespace
@@ -46,7 +48,10 @@ void ovraArc_UpdateExtent(const ovraArc *arc, WKSEnvelope4 *envelope, int32_t us
   WKSEnvelope4_AddPoint(envelope, &arc->from, use_z, use_m);
   WKSEnvelope4_AddPoint(envelope, &arc->to, use_z, use_m);
   int32_t start = quadrant(arc, arc->from), end = quadrant(arc, arc->to);
-  if (start == end && (arc->bits & OVRA_ARC_NOT_FULL_CIRCLE) != 0)
+  // Within one quadrant the arc passes no extreme, unless it goes the long
+  // way round (a full circle, or a sweep above pi).
+  if (start == end && (arc->bits & OVRA_ARC_NOT_FULL_CIRCLE) != 0 &&
+      std::fabs(arc->to_angle - arc->from_angle) <= OVRA_PI)
     return;
   if ((arc->bits & OVRA_ARC_COUNTER_CLOCKWISE) == 0) {
     const int32_t swap = start;

@@ -118,8 +118,10 @@ int32_t densify(const uint8_t *buffer, int32_t size, uint8_t **densified, int32_
   std::vector<int32_t> starts;
   densify_parts(body, points, starts);
 
+  // Without its curve block the buffer takes the plain code the shape
+  // readers know; a buffer with point ids keeps its general code.
   sdo::ShapeBufferWriter out;
-  out.i32(type);
+  out.i32(flags.ids ? type : sdo::plain_type_code(family, flags.z, flags.m));
   out.bytes(body.box, sdo::kBoxSize);
   out.i32(body.parts());
   out.i32(points.count());

@@ -2,7 +2,6 @@
 // follow the layer's z values and measures.
 #include <algorithm>
 
-#include "gk_binary.h"
 #include "query/sdo_geometry/sdo_import.h"
 #include "query/sdo_geometry/shape_buffer.h"
 
@@ -22,11 +21,6 @@ int32_t general_type(int32_t code, bool z, bool m)
 {
   return static_cast<int32_t>(static_cast<uint32_t>(code) | sdo::kIdsBit | (z ? sdo::kHasZBit : 0) |
                               (m ? sdo::kHasMBit : 0));
-}
-
-int32_t plain_type(const int32_t codes[4], bool z, bool m)
-{
-  return codes[(z ? 1 : 0) + (m ? 2 : 0)];
 }
 
 } // namespace
@@ -50,10 +44,9 @@ void ImportFromSDOPoint(const sdoGEOMETRY *record, int32_t *capacity, int32_t *s
     return !element_form ? point_value : (index >= 0 ? ordinates[index] : 0);
   };
 
-  static const int32_t kCodes[4] = {GK_BINARY_POINT, GK_BINARY_POINT_Z, GK_BINARY_POINT_M,
-                                    GK_BINARY_POINT_ZM};
   const bool ids = record->has_ids != 0;
-  const int32_t code = ids ? general_type(sdo::kGeneralPoint, z, m) : plain_type(kCodes, z, m);
+  const int32_t code = ids ? general_type(sdo::kGeneralPoint, z, m)
+                           : sdo::plain_type_code(sdo::ShapeFamily::kPoint, z, m);
   sdo::ShapeBufferWriter out;
   out.i32(code);
   out.f64(element_form ? ordinates[0] : record->point_x);
@@ -79,9 +72,8 @@ void ImportFromSDOMultipoint(const sdoGEOMETRY *record, int32_t *capacity, int32
   if (ids && record->id_count < count)
     return;
 
-  static const int32_t kCodes[4] = {GK_BINARY_MULTIPOINT, GK_BINARY_MULTIPOINT_Z,
-                                    GK_BINARY_MULTIPOINT_M, GK_BINARY_MULTIPOINT_ZM};
-  const int32_t code = ids ? general_type(sdo::kGeneralMultipoint, z, m) : plain_type(kCodes, z, m);
+  const int32_t code = ids ? general_type(sdo::kGeneralMultipoint, z, m)
+                           : sdo::plain_type_code(sdo::ShapeFamily::kMultipoint, z, m);
   std::vector<double> xy, z_values, m_values;
   double box[4] = {0, 0, 0, 0};
   for (int32_t i = 0; i < count; ++i) {

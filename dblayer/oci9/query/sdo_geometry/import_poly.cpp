@@ -3,7 +3,6 @@
 // point rings, arcs as curve records.
 #include <cmath>
 
-#include "gk_binary.h"
 #include "query/sdo_geometry/ovra_arc.h"
 #include "query/sdo_geometry/sdo_import.h"
 #include "query/sdo_geometry/shape_buffer.h"
@@ -203,11 +202,8 @@ public:
                                   sdo::kCurvesBit | (z ? sdo::kHasZBit : 0) |
                                   (m ? sdo::kHasMBit : 0));
     } else {
-      static const int32_t kLines[4] = {GK_BINARY_LINE, GK_BINARY_LINE_Z, GK_BINARY_LINE_M,
-                                        GK_BINARY_LINE_ZM};
-      static const int32_t kAreas[4] = {GK_BINARY_AREA, GK_BINARY_AREA_Z, GK_BINARY_AREA_M,
-                                        GK_BINARY_AREA_ZM};
-      type = (polygon ? kAreas : kLines)[(z ? 1 : 0) + (m ? 2 : 0)];
+      type = sdo::plain_type_code(polygon ? sdo::ShapeFamily::kArea : sdo::ShapeFamily::kLine, z,
+                                  m);
     }
     out.i32(type);
     out.f64(envelope_.xmin);

@@ -75,6 +75,29 @@ ShapeTypeFlags shape_type_flags(int32_t type)
   return flags;
 }
 
+int32_t plain_type_code(ShapeFamily family, bool z, bool m)
+{
+  static const int32_t kCodes[4][4] = {
+      {GK_BINARY_POINT, GK_BINARY_POINT_Z, GK_BINARY_POINT_M, GK_BINARY_POINT_ZM},
+      {GK_BINARY_MULTIPOINT, GK_BINARY_MULTIPOINT_Z, GK_BINARY_MULTIPOINT_M,
+       GK_BINARY_MULTIPOINT_ZM},
+      {GK_BINARY_LINE, GK_BINARY_LINE_Z, GK_BINARY_LINE_M, GK_BINARY_LINE_ZM},
+      {GK_BINARY_AREA, GK_BINARY_AREA_Z, GK_BINARY_AREA_M, GK_BINARY_AREA_ZM}};
+  const int variant = (z ? 1 : 0) + (m ? 2 : 0);
+  switch (family) {
+  case ShapeFamily::kPoint:
+    return kCodes[0][variant];
+  case ShapeFamily::kMultipoint:
+    return kCodes[1][variant];
+  case ShapeFamily::kLine:
+    return kCodes[2][variant];
+  case ShapeFamily::kArea:
+    return kCodes[3][variant];
+  default:
+    return GK_BINARY_NIL;
+  }
+}
+
 bool ShapeBufferReader::skip(int64_t bytes)
 {
   if (!has(bytes))

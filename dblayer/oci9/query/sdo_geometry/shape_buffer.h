@@ -48,6 +48,9 @@ struct ShapeTypeFlags {
   bool curves;
 };
 ShapeTypeFlags shape_type_flags(int32_t type);
+// The plain type code of a point, multipoint, line or area family with or
+// without z values and measures.
+int32_t plain_type_code(ShapeFamily family, bool z, bool m);
 
 // Host-order values from a byte range, never past its end.
 class ShapeBufferReader
