@@ -1,13 +1,15 @@
 // The shape buffer that the Oracle Spatial conversion reads and writes: the
 // stored binary form in host byte order with the general type codes, their
 // flag bits, the point ids and the curve block. Every read stays within the
-// bytes given.
+// bytes given. Hidden from the library's exported symbols.
 #pragma once
 
 #include <stdint.h>
 
 #include <cstring>
 #include <vector>
+
+#pragma GCC visibility push(hidden)
 
 namespace sdo
 {
@@ -157,3 +159,5 @@ struct PartsBody {
 bool read_parts_body(ShapeBufferReader &reader, const ShapeTypeFlags &flags, PartsBody *body);
 
 } // namespace sdo
+
+#pragma GCC visibility pop
