@@ -28,7 +28,7 @@ public:
     if (next_curve() >= end) {
       const int32_t etype =
           !area_ ? SDO_ETYPE_LINE
-                 : (LinearRingArea(end - first, &body_.xy[2 * static_cast<size_t>(first)]) > 0
+                 : (LinearRingArea(end - first, body_.xy.data() + 2 * static_cast<size_t>(first)) > 0
                         ? SDO_ETYPE_EXTERIOR
                         : SDO_ETYPE_INTERIOR);
       elements_.push_back({offset(), etype, SDO_STRAIGHT});
@@ -114,7 +114,7 @@ private:
   {
     const size_t header = elements_.size();
     const double ring_area =
-        area_ ? GeneralRingArea(end - first, &body_.xy[2 * static_cast<size_t>(first)], first,
+        area_ ? GeneralRingArea(end - first, body_.xy.data() + 2 * static_cast<size_t>(first), first,
                                 body_.curves() - curve_, &body_.curve_starts[curve_],
                                 &body_.curve_bodies[curve_])
               : 0;

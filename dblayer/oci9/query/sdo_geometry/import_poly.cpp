@@ -55,9 +55,9 @@ public:
   {
     const int32_t count = record_->element_count;
     for (int32_t i = 0; i < count; ++i) {
-      const int32_t at = record_->elements[i].offset - 1;
+      const int64_t at = int64_t{record_->elements[i].offset} - 1;
       if (at < 0 || at > record_->ordinate_count || at % dimension_ != 0 ||
-          (i > 0 && at < record_->elements[i - 1].offset - 1))
+          (i > 0 && record_->elements[i].offset < record_->elements[i - 1].offset))
         return false;
     }
     for (int32_t i = 0; i < count;) {

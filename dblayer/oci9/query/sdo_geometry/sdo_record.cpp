@@ -70,14 +70,15 @@ void sdoGEOMETRY_ReverseOrientation(sdoGEOMETRY *record)
         element.interpretation == SDO_ARCS || element.interpretation == SDO_RECTANGLE ||
         element.interpretation == SDO_CIRCLE)
       continue;
-    const int32_t first = element.offset - 1;
-    const int32_t end = i + 1 < record->element_count ? record->elements[i + 1].offset - 1
-                                                      : record->ordinate_count;
-    const int32_t points = first >= 0 && end <= record->ordinate_count && end > first
-                               ? (end - first) / dimension
-                               : 0;
+    const int64_t first = int64_t{element.offset} - 1;
+    const int64_t end = i + 1 < record->element_count
+                            ? int64_t{record->elements[i + 1].offset} - 1
+                            : record->ordinate_count;
+    const int64_t points =
+        first >= 0 && end <= record->ordinate_count && end > first ? (end - first) / dimension : 0;
     if (points > 1)
-      ReverseSDOPoints(record->ordinates, first, first + (points - 1) * dimension, dimension);
+      ReverseSDOPoints(record->ordinates, static_cast<int32_t>(first),
+                       static_cast<int32_t>(first + (points - 1) * dimension), dimension);
   }
 }
 
