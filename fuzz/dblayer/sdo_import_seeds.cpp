@@ -14,8 +14,8 @@ VLM_FUZZ_SEEDS(fuzz_vlmdbora_sdo_import)
                             shape.layer_z, shape.layer_m, shape.rectangle, &status);
     if (record == nullptr)
       continue;
-    const uint8_t flags = (shape.layer_z ? vlm_fuzz::kSdoLayerZ : 0) |
-                          (shape.layer_m ? vlm_fuzz::kSdoLayerM : 0);
+    const uint8_t flags =
+        (shape.layer_z ? vlm_fuzz::kSdoLayerZ : 0) | (shape.layer_m ? vlm_fuzz::kSdoLayerM : 0);
     seeds.add(shape.name, vlm_fuzz::sdo_record_bytes(record, flags));
     sdoGEOMETRY_Free(record);
   }

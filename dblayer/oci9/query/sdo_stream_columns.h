@@ -3,7 +3,8 @@
 // indicator of the geometry bind slot of a row, and the geometry bind
 // buffers of an insert.
 //
-// SDO conversion is not built yet: every operation answers -83.
+// The Oracle Spatial layer support is not built yet: every operation
+// answers -83.
 #pragma once
 
 #include <stdint.h>

@@ -42,8 +42,7 @@ void WKSEnvelope4_AddPoint(WKSEnvelope4 *envelope, const ovraArcPoint *point, in
     grow(point->m, &envelope->mmin, &envelope->mmax);
 }
 
-void ovraArc_UpdateExtent(const ovraArc *arc, WKSEnvelope4 *envelope, int32_t use_z,
-                          int32_t use_m)
+void ovraArc_UpdateExtent(const ovraArc *arc, WKSEnvelope4 *envelope, int32_t use_z, int32_t use_m)
 {
   WKSEnvelope4_AddPoint(envelope, &arc->from, use_z, use_m);
   WKSEnvelope4_AddPoint(envelope, &arc->to, use_z, use_m);

@@ -129,8 +129,7 @@ int32_t SwapMultipoint(uint8_t *body, int32_t size, int32_t flags, int32_t direc
                 ((flags & DB_SWAP_HAS_IDS) == 0 || swap.ints(points)));
 }
 
-int32_t SwapMultipart(uint8_t *body, int32_t size, int32_t flags, int32_t curves,
-                      int32_t direction)
+int32_t SwapMultipart(uint8_t *body, int32_t size, int32_t flags, int32_t curves, int32_t direction)
 {
   Swapper swap(body, size);
   int32_t parts = 0, points = 0, curve_count = 0;

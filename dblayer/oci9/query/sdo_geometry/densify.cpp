@@ -26,8 +26,7 @@ struct DensePoints {
 
   DensePoints(const sdo::PartsBody &body, const sdo::ShapeTypeFlags &flags)
   {
-    const size_t room =
-        static_cast<size_t>(body.points()) + size_t{kMostArcPoints} * body.curves();
+    const size_t room = static_cast<size_t>(body.points()) + size_t{kMostArcPoints} * body.curves();
     xy.resize(2 * room);
     z.resize(flags.z ? room : 0);
     m.resize(flags.m ? room : 0);
@@ -79,7 +78,9 @@ struct DensePoints {
 void densify_parts(const sdo::PartsBody &body, DensePoints &out, std::vector<int32_t> &starts)
 {
   int32_t curve = 0;
-  auto next_curve = [&] { return curve < body.curves() ? body.curve_starts[curve] : body.points(); };
+  auto next_curve = [&] {
+    return curve < body.curves() ? body.curve_starts[curve] : body.points();
+  };
   for (int32_t k = 0; k < body.parts(); ++k) {
     starts.push_back(out.count());
     const int32_t end = body.part_end(k);
@@ -151,15 +152,13 @@ int32_t densify(const uint8_t *buffer, int32_t size, uint8_t **densified, int32_
 
 extern "C" {
 
-void ovraArc_EmitDensified(const ovraArc *arc, double **xy, double **z, double **m,
-                           int32_t **ids)
+void ovraArc_EmitDensified(const ovraArc *arc, double **xy, double **z, double **m, int32_t **ids)
 {
   const double sweep = std::fabs(arc->to_angle - arc->from_angle);
   const double steps = sweep / OVRA_DENSIFY_STEP;
   // n steps of sweep / n; fewer than 2 steps count as 2 (the start alone).
-  const int32_t n = steps >= 2 ? (steps < kMostArcPoints ? static_cast<int32_t>(steps)
-                                                         : kMostArcPoints)
-                               : 2;
+  const int32_t n =
+      steps >= 2 ? (steps < kMostArcPoints ? static_cast<int32_t>(steps) : kMostArcPoints) : 2;
   const double step = sweep / n;
   const double direction = (arc->bits & OVRA_ARC_COUNTER_CLOCKWISE) != 0 ? 1 : -1;
   for (int32_t k = 0; k <= n - 2; ++k) {

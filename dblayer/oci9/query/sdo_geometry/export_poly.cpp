@@ -27,10 +27,11 @@ public:
     const int32_t first = body_.starts[static_cast<size_t>(k)], end = body_.part_end(k);
     if (next_curve() >= end) {
       const int32_t etype =
-          !area_ ? SDO_ETYPE_LINE
-                 : (LinearRingArea(end - first, body_.xy.data() + 2 * static_cast<size_t>(first)) > 0
-                        ? SDO_ETYPE_EXTERIOR
-                        : SDO_ETYPE_INTERIOR);
+          !area_
+              ? SDO_ETYPE_LINE
+              : (LinearRingArea(end - first, body_.xy.data() + 2 * static_cast<size_t>(first)) > 0
+                     ? SDO_ETYPE_EXTERIOR
+                     : SDO_ETYPE_INTERIOR);
       elements_.push_back({offset(), etype, SDO_STRAIGHT});
       for (int32_t i = first; i < end; ++i)
         write_point(i);
@@ -114,15 +115,15 @@ private:
   {
     const size_t header = elements_.size();
     const double ring_area =
-        area_ ? GeneralRingArea(end - first, body_.xy.data() + 2 * static_cast<size_t>(first), first,
-                                body_.curves() - curve_, &body_.curve_starts[curve_],
+        area_ ? GeneralRingArea(end - first, body_.xy.data() + 2 * static_cast<size_t>(first),
+                                first, body_.curves() - curve_, &body_.curve_starts[curve_],
                                 &body_.curve_bodies[curve_])
               : 0;
-    elements_.push_back({offset(),
-                         !area_ ? SDO_ETYPE_COMPOUND_LINE
-                                : (ring_area > 0 ? SDO_ETYPE_COMPOUND_EXTERIOR
-                                                 : SDO_ETYPE_COMPOUND_INTERIOR),
-                         0});
+    elements_.push_back(
+        {offset(),
+         !area_ ? SDO_ETYPE_COMPOUND_LINE
+                : (ring_area > 0 ? SDO_ETYPE_COMPOUND_EXTERIOR : SDO_ETYPE_COMPOUND_INTERIOR),
+         0});
     int32_t i = first;
     while (i < end) {
       if (i < next_curve()) {
@@ -205,8 +206,7 @@ Special special_shape(const sdo::PartsBody &body, bool area)
     return Special::kCircle;
   const uint8_t *curve = body.curve_bodies[0];
   ovraArc arc;
-  ovraArc_Construct(&arc, body.xy[0], body.xy[1], body.xy[2], body.xy[3], nullptr, nullptr,
-                    &curve);
+  ovraArc_Construct(&arc, body.xy[0], body.xy[1], body.xy[2], body.xy[3], nullptr, nullptr, &curve);
   return VLS_lfloat_compare(std::fabs(ovraArc_Area(&arc)),
                             std::fabs(OVRA_PI * arc.radius * arc.radius)) == 0
              ? Special::kFullCircleLine
@@ -259,12 +259,11 @@ sdoGEOMETRY *ExportToSDOPoly(const uint8_t *buffer, int32_t size, int32_t layer_
     return nullptr;
   }
   const bool area = sdo::shape_family(type) == sdo::ShapeFamily::kArea;
-  const sdo::ExportDimensions dims{flags.z, flags.m, flags.ids, layer_has_z != 0,
-                                   layer_has_m != 0};
+  const sdo::ExportDimensions dims{flags.z, flags.m, flags.ids, layer_has_z != 0, layer_has_m != 0};
   const uint32_t gtype =
-      sdo::export_dimension(dims) +
-      (body.parts() == 1 ? (area ? SDO_GTYPE_POLYGON : SDO_GTYPE_LINE)
-                         : (area ? SDO_GTYPE_MULTIPOLYGON : SDO_GTYPE_MULTILINE));
+      sdo::export_dimension(dims) + (body.parts() == 1
+                                         ? (area ? SDO_GTYPE_POLYGON : SDO_GTYPE_LINE)
+                                         : (area ? SDO_GTYPE_MULTIPOLYGON : SDO_GTYPE_MULTILINE));
   PolyExport out(body, dims, area, static_cast<int32_t>(gtype / 1000));
   const Special special = special_shape(body, area);
   for (int32_t k = 0; k < body.parts(); ++k)

@@ -54,7 +54,7 @@ OrdinateLayout ordinate_layout(uint32_t gtype, bool layer_z, bool layer_m)
   const bool measure_third = gtype / 100 % 10 == 3;
   if (dimension == 3)
     return measure_third || (layer_m && !layer_z) ? OrdinateLayout{3, -1, 2}
-                                                   : OrdinateLayout{3, 2, -1};
+                                                  : OrdinateLayout{3, 2, -1};
   if (dimension == 4)
     return measure_third ? OrdinateLayout{4, 3, 2} : OrdinateLayout{4, 2, 3};
   return {dimension, -1, -1};
@@ -70,8 +70,8 @@ bool counts_fit(const sdoGEOMETRY *record)
          record->ordinate_count % dimension == 0;
 }
 
-bool deliver(const std::vector<uint8_t> &bytes, int64_t needed, int32_t *capacity,
-             uint8_t **buffer, int32_t *size)
+bool deliver(const std::vector<uint8_t> &bytes, int64_t needed, int32_t *capacity, uint8_t **buffer,
+             int32_t *size)
 {
   if (needed > INT32_MAX)
     return false;
@@ -99,8 +99,8 @@ void ImportFromSDOUnknown(int32_t *capacity, int32_t *size, int32_t *type, uint8
     *type = 0;
 }
 
-void ImportFromSDOGeometry(sdoGEOMETRY *record, int32_t *capacity, uint8_t **buffer,
-                           int32_t *size, int32_t *type, int32_t *orientation_unknown)
+void ImportFromSDOGeometry(sdoGEOMETRY *record, int32_t *capacity, uint8_t **buffer, int32_t *size,
+                           int32_t *type, int32_t *orientation_unknown)
 {
   *orientation_unknown = 0;
   *size = 0;

@@ -27,8 +27,8 @@ int32_t general_type(int32_t code, bool z, bool m)
 
 extern "C" {
 
-void ImportFromSDOPoint(const sdoGEOMETRY *record, int32_t *capacity, int32_t *size,
-                        int32_t *type, uint8_t **buffer)
+void ImportFromSDOPoint(const sdoGEOMETRY *record, int32_t *capacity, int32_t *size, int32_t *type,
+                        uint8_t **buffer)
 {
   const sdo::OrdinateLayout layout =
       sdo::ordinate_layout(record->gtype, record->has_z != 0, record->has_m != 0);

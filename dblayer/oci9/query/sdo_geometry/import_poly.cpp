@@ -93,9 +93,8 @@ public:
 private:
   int32_t point_of(int32_t element) const
   {
-    return element < record_->element_count
-               ? (record_->elements[element].offset - 1) / dimension_
-               : points_;
+    return element < record_->element_count ? (record_->elements[element].offset - 1) / dimension_
+                                            : points_;
   }
 
   bool simple(int32_t i, Part *part) const
@@ -197,13 +196,12 @@ public:
     const bool z = layout_.z >= 0, m = layout_.m >= 0, curves = !arcs_.empty();
     int32_t type = 0;
     if (curves) {
-      type = static_cast<int32_t>(static_cast<uint32_t>(polygon ? sdo::kGeneralArea
-                                                                : sdo::kGeneralLine) |
-                                  sdo::kCurvesBit | (z ? sdo::kHasZBit : 0) |
-                                  (m ? sdo::kHasMBit : 0));
+      type = static_cast<int32_t>(
+          static_cast<uint32_t>(polygon ? sdo::kGeneralArea : sdo::kGeneralLine) | sdo::kCurvesBit |
+          (z ? sdo::kHasZBit : 0) | (m ? sdo::kHasMBit : 0));
     } else {
-      type = sdo::plain_type_code(polygon ? sdo::ShapeFamily::kArea : sdo::ShapeFamily::kLine, z,
-                                  m);
+      type =
+          sdo::plain_type_code(polygon ? sdo::ShapeFamily::kArea : sdo::ShapeFamily::kLine, z, m);
     }
     out.i32(type);
     out.f64(envelope_.xmin);
@@ -324,15 +322,14 @@ private:
   {
     const ovraArcPoint first = point(run.first), second = point(run.first + 1),
                        third = point(run.first + 2);
-    if (!arc_points_fit(first, second, third) ||
-        (std::fabs(first.x - third.x) <= OVRA_EPSILON &&
-         std::fabs(first.y - third.y) <= OVRA_EPSILON))
+    if (!arc_points_fit(first, second, third) || (std::fabs(first.x - third.x) <= OVRA_EPSILON &&
+                                                  std::fabs(first.y - third.y) <= OVRA_EPSILON))
       return false;
     ovraArc arc;
     ovraArc_ConstructThreePoint(&arc, first, second, third);
     arc.to = first;
     arc.bits = run.etype == SDO_ETYPE_INTERIOR || (run.etype != SDO_ETYPE_EXTERIOR &&
-                                                    (arc.bits & OVRA_ARC_COUNTER_CLOCKWISE) != 0)
+                                                   (arc.bits & OVRA_ARC_COUNTER_CLOCKWISE) != 0)
                    ? OVRA_ARC_COUNTER_CLOCKWISE
                    : 0;
     ovraArc_SetRadiusAndAngles(&arc);

@@ -35,8 +35,8 @@ sdoGEOMETRY *rectangle_of(const sdoGEOMETRY *area, int32_t *status)
   ordinates[1] = std::max(y1, -90.0);
   ordinates[static_cast<size_t>(dimension)] = std::min(x3, 180.0);
   ordinates[static_cast<size_t>(dimension) + 1] = std::min(y3, 90.0);
-  sdoGEOMETRY *rectangle = sdo::make_record(
-      area->gtype, {{1, SDO_ETYPE_EXTERIOR, SDO_RECTANGLE}}, ordinates, std::vector<int32_t>{});
+  sdoGEOMETRY *rectangle = sdo::make_record(area->gtype, {{1, SDO_ETYPE_EXTERIOR, SDO_RECTANGLE}},
+                                            ordinates, std::vector<int32_t>{});
   if (rectangle == nullptr) {
     *status = SDO_OUT_OF_MEMORY;
     return nullptr;

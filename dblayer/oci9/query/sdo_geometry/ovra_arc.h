@@ -72,15 +72,13 @@ void CircularPoly_ArcSegment(double from_x, double from_y, double to_x, double t
 double ovraArc_Area(const ovraArc *arc);
 // Grows the envelope by the end points and by the circle's extreme points
 // that the arc passes.
-void ovraArc_UpdateExtent(const ovraArc *arc, WKSEnvelope4 *envelope, int32_t use_z,
-                          int32_t use_m);
+void ovraArc_UpdateExtent(const ovraArc *arc, WKSEnvelope4 *envelope, int32_t use_z, int32_t use_m);
 void WKSEnvelope4_AddPoint(WKSEnvelope4 *envelope, const ovraArcPoint *point, int32_t use_z,
                            int32_t use_m);
 // Writes the start point and the arc's points every 2 degrees but the last
 // two (at most 179) to the cursors, with the start point's z and m and id
 // 0; the end point is left to the caller.
-void ovraArc_EmitDensified(const ovraArc *arc, double **xy, double **z, double **m,
-                           int32_t **ids);
+void ovraArc_EmitDensified(const ovraArc *arc, double **xy, double **z, double **m, int32_t **ids);
 
 // Radius as the mean distance of the end points from the centre, and the
 // end angles normalised.

@@ -11,10 +11,10 @@
 #pragma GCC visibility push(hidden)
 
 // Statuses of the converters.
-constexpr int32_t SDO_OUT_OF_MEMORY = -12;          // "Out of server memory"
-constexpr int32_t SDO_INVALID_SHAPE = -27;          // "Invalid shape"
-constexpr int32_t SDO_INVALID_GEOMETRY_TYPE = -199; // "Shape type in the given shape is not a
-                                                    // valid geometry type"
+constexpr int32_t SDO_OUT_OF_MEMORY = -12;            // "Out of server memory"
+constexpr int32_t SDO_INVALID_SHAPE = -27;            // "Invalid shape"
+constexpr int32_t SDO_INVALID_GEOMETRY_TYPE = -199;   // "Shape type in the given shape is not a
+                                                      // valid geometry type"
 constexpr int32_t SDO_OUTSIDE_GEODETIC_EXTENT = -369; // "The search window lies completely
                                                       // outside the geodetic extent of
                                                       // (-180,-90, 180,90)"

@@ -21,14 +21,14 @@ extern "C" {
 // *type as it was. Polygons of known orientation have their straight rings
 // reversed in the record itself first; *orientation_unknown is 1 when a
 // polygon kept the ring order it was stored with, else 0.
-void ImportFromSDOGeometry(sdoGEOMETRY *record, int32_t *capacity, uint8_t **buffer,
-                           int32_t *size, int32_t *type, int32_t *orientation_unknown);
+void ImportFromSDOGeometry(sdoGEOMETRY *record, int32_t *capacity, uint8_t **buffer, int32_t *size,
+                           int32_t *type, int32_t *orientation_unknown);
 
 // The importers of each kind; the same results. An unknown geometry is
 // the type code 0 alone.
 void ImportFromSDOUnknown(int32_t *capacity, int32_t *size, int32_t *type, uint8_t **buffer);
-void ImportFromSDOPoint(const sdoGEOMETRY *record, int32_t *capacity, int32_t *size,
-                        int32_t *type, uint8_t **buffer);
+void ImportFromSDOPoint(const sdoGEOMETRY *record, int32_t *capacity, int32_t *size, int32_t *type,
+                        uint8_t **buffer);
 void ImportFromSDOMultipoint(const sdoGEOMETRY *record, int32_t *capacity, int32_t *size,
                              int32_t *type, uint8_t **buffer);
 void ImportFromSDOPoly(const sdoGEOMETRY *record, int32_t *capacity, int32_t *size, int32_t *type,
@@ -58,8 +58,8 @@ bool counts_fit(const sdoGEOMETRY *record);
 // Hands the written bytes over: the caller's buffer is replaced by one of
 // `needed` bytes when its capacity is smaller. false when memory runs out,
 // with the buffer freed and the capacity 0.
-bool deliver(const std::vector<uint8_t> &bytes, int64_t needed, int32_t *capacity,
-             uint8_t **buffer, int32_t *size);
+bool deliver(const std::vector<uint8_t> &bytes, int64_t needed, int32_t *capacity, uint8_t **buffer,
+             int32_t *size);
 
 } // namespace sdo
 

@@ -71,9 +71,8 @@ void sdoGEOMETRY_ReverseOrientation(sdoGEOMETRY *record)
         element.interpretation == SDO_CIRCLE)
       continue;
     const int64_t first = int64_t{element.offset} - 1;
-    const int64_t end = i + 1 < record->element_count
-                            ? int64_t{record->elements[i + 1].offset} - 1
-                            : record->ordinate_count;
+    const int64_t end = i + 1 < record->element_count ? int64_t{record->elements[i + 1].offset} - 1
+                                                      : record->ordinate_count;
     const int64_t points =
         first >= 0 && end <= record->ordinate_count && end > first ? (end - first) / dimension : 0;
     if (points > 1)

@@ -124,7 +124,7 @@ private:
 // within the points; each curve starts at a point whose next point lies in
 // the same part, and curves follow each other by start index.
 struct PartsBody {
-  const uint8_t *box;  // the 32 bytes of the bounding box
+  const uint8_t *box;     // the 32 bytes of the bounding box
   const uint8_t *z_range; // the 16 bytes of the z range, or null
   const uint8_t *m_range;
   std::vector<int32_t> starts;

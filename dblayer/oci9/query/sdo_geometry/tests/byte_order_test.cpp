@@ -39,7 +39,8 @@ std::vector<Bytes> every_kind()
                                   {7, 8, 9, 10, 11, 12},
                                   {21, 22, 23, 24, 25, 26},
                                   {{1, 3, 0, 0x10}, {4, 9, 0, 0x18}}}));
-  buffers.push_back(point_buffer(static_cast<int32_t>(sdo::kGeneralPoint | all), {1, 2, 3, 4}, {5}));
+  buffers.push_back(
+      point_buffer(static_cast<int32_t>(sdo::kGeneralPoint | all), {1, 2, 3, 4}, {5}));
   buffers.push_back(multipoint_buffer(static_cast<int32_t>(sdo::kGeneralMultipoint | all),
                                       {0, 1, 2, 3}, {4, 5}, {6, 7}, {8, 9}));
   return buffers;
@@ -88,7 +89,8 @@ TEST(ByteOrder, CountsStayWithinTheBuffer)
     const char *name;
     size_t offset;
     int32_t value;
-  } cases[] = {{"point count", 40, 0x7fffffff}, {"part count", 36, 0x40000000},
+  } cases[] = {{"point count", 40, 0x7fffffff},
+               {"part count", 36, 0x40000000},
                {"negative point count", 40, -2}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

@@ -33,7 +33,8 @@ TEST(Densify, BuffersWithoutArcsAreLeftAlone)
   for (const Bytes &buffer :
        {parts_buffer({GK_BINARY_LINE, {0}, {0, 0, 1, 1}}), point_buffer(GK_BINARY_POINT, {1, 2}),
         parts_buffer({GK_BINARY_GENERAL_LINE, {0}, {0, 0, 1, 1}}),
-        multipoint_buffer(static_cast<int32_t>(sdo::kGeneralMultipoint | sdo::kCurvesBit), {0, 0})}) {
+        multipoint_buffer(static_cast<int32_t>(sdo::kGeneralMultipoint | sdo::kCurvesBit),
+                          {0, 0})}) {
     const Densified result = densify(buffer);
     EXPECT_EQ(result.status, 0);
     EXPECT_FALSE(result.made);
@@ -63,7 +64,8 @@ TEST(Densify, LineWithArc)
   const size_t xy = 48, z = xy + 16 * 92 + 16;
   EXPECT_EQ(value_at<double>(dense, xy + 16), 2);
   for (int32_t k = 1; k <= 89; ++k) {
-    const double x = value_at<double>(dense, xy + 16 * k), y = value_at<double>(dense, xy + 16 * k + 8);
+    const double x = value_at<double>(dense, xy + 16 * k),
+                 y = value_at<double>(dense, xy + 16 * k + 8);
     EXPECT_NEAR(std::hypot(x - 3, y), 1, 1e-12) << k;
     EXPECT_GE(y, 0) << k;
     EXPECT_EQ(value_at<double>(dense, z + 8 * k), 2) << k; // the arc start's z
@@ -93,16 +95,11 @@ TEST(Densify, CurvedAreasBecomeRings)
 
 TEST(Densify, RefusedBuffers)
 {
-  const Bytes curved =
-      parts_buffer({GK_BINARY_GENERAL_LINE, {0}, {0, 0, 2, 0, 4, 0}, {}, {}, {}, {{0, 1, 0, 0x10}}});
-  for (const Bytes &buffer : {Bytes{}, Bytes(curved.begin(), curved.end() - 1),
-                              parts_buffer({GK_BINARY_GENERAL_LINE,
-                                            {0},
-                                            {0, 0, 2, 0},
-                                            {},
-                                            {},
-                                            {},
-                                            {{1, 1, 0, 0x10}}})}) {
+  const Bytes curved = parts_buffer(
+      {GK_BINARY_GENERAL_LINE, {0}, {0, 0, 2, 0, 4, 0}, {}, {}, {}, {{0, 1, 0, 0x10}}});
+  for (const Bytes &buffer :
+       {Bytes{}, Bytes(curved.begin(), curved.end() - 1),
+        parts_buffer({GK_BINARY_GENERAL_LINE, {0}, {0, 0, 2, 0}, {}, {}, {}, {{1, 1, 0, 0x10}}})}) {
     const Densified result = densify(buffer);
     EXPECT_EQ(result.status, SDO_INVALID_SHAPE);
     EXPECT_FALSE(result.made);

@@ -39,8 +39,8 @@ TEST(Export, AcceptanceShapes)
 TEST(Export, PointFieldsAndShapeFlags)
 {
   int32_t status = -1;
-  const Record point = export_buffer(point_buffer(GK_BINARY_POINT, {3, 4}), true, false, false,
-                                     &status);
+  const Record point =
+      export_buffer(point_buffer(GK_BINARY_POINT, {3, 4}), true, false, false, &status);
   ASSERT_NE(point, nullptr);
   EXPECT_EQ(point->gtype, 3001u);
   EXPECT_EQ(point->point_x, 3);
@@ -63,10 +63,10 @@ TEST(Export, PointFieldsAndShapeFlags)
 TEST(Export, MultipointIdsAreCopied)
 {
   int32_t status = -1;
-  const Record record =
-      export_buffer(multipoint_buffer(general(sdo::kGeneralMultipoint, sdo::kHasMBit | sdo::kIdsBit),
-                                      {0, 0, 1, 1}, {}, {5, 6}, {11, 12}),
-                    false, false, false, &status);
+  const Record record = export_buffer(
+      multipoint_buffer(general(sdo::kGeneralMultipoint, sdo::kHasMBit | sdo::kIdsBit),
+                        {0, 0, 1, 1}, {}, {5, 6}, {11, 12}),
+      false, false, false, &status);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->gtype, 3005u);
   EXPECT_EQ(ordinates_of(record.get()), (std::vector<double>{0, 0, 5, 1, 1, 6}));

@@ -15,19 +15,33 @@ TEST(ExportedSymbols, OnlyTheByteOrderRoutines)
   ASSERT_NE(dladdr(reinterpret_cast<void *>(&SwapShapefileBuffer), &info), 0);
   void *library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(library, nullptr) << info.dli_fname;
-  for (const char *name :
-       {"SwapShapefileBuffer", "SwapPoint", "SwapMultipoint", "SwapMultipart", "SwapShort",
-        "SwapInt", "SwapFloat", "SwapDouble", "SwapBytes"})
+  for (const char *name : {"SwapShapefileBuffer", "SwapPoint", "SwapMultipoint", "SwapMultipart",
+                           "SwapShort", "SwapInt", "SwapFloat", "SwapDouble", "SwapBytes"})
     EXPECT_NE(dlsym(library, name), nullptr) << name;
-  for (const char *name :
-       {"ExportToSDOGeometry", "ExportToSDOPoly", "ExportToOptRec", "ImportFromSDOGeometry",
-        "ImportFromSDOPoly", "DensifyOVRAGeometry", "ovraArc_Construct",
-        "ovraArc_ConstructThreePoint", "ovraArc_Area", "ovraArc_UpdateExtent",
-        "ovraArc_EmitDensified", "ovraArc_SetRadiusAndAngles", "ovraArc_NormalizeAngles",
-        "ovraArc_IntersectLines", "ovraArc_Orientation", "sdoGEOMETRY_Construct",
-        "sdoGEOMETRY_Free", "sdoGEOMETRY_ReverseOrientation", "sdoGEOMETRY_OrientationKnown",
-        "sdoTRIPLET_Construct", "LinearRingArea", "GeneralRingArea", "WKSEnvelope4_AddPoint",
-        "CircularPoly_ArcSegment"})
+  for (const char *name : {"ExportToSDOGeometry",
+                           "ExportToSDOPoly",
+                           "ExportToOptRec",
+                           "ImportFromSDOGeometry",
+                           "ImportFromSDOPoly",
+                           "DensifyOVRAGeometry",
+                           "ovraArc_Construct",
+                           "ovraArc_ConstructThreePoint",
+                           "ovraArc_Area",
+                           "ovraArc_UpdateExtent",
+                           "ovraArc_EmitDensified",
+                           "ovraArc_SetRadiusAndAngles",
+                           "ovraArc_NormalizeAngles",
+                           "ovraArc_IntersectLines",
+                           "ovraArc_Orientation",
+                           "sdoGEOMETRY_Construct",
+                           "sdoGEOMETRY_Free",
+                           "sdoGEOMETRY_ReverseOrientation",
+                           "sdoGEOMETRY_OrientationKnown",
+                           "sdoTRIPLET_Construct",
+                           "LinearRingArea",
+                           "GeneralRingArea",
+                           "WKSEnvelope4_AddPoint",
+                           "CircularPoly_ArcSegment"})
     EXPECT_EQ(dlsym(library, name), nullptr) << name;
   dlclose(library);
 }

@@ -25,18 +25,17 @@ TEST(Import, GeometryTypes)
     uint32_t gtype;
     int32_t size, type;
   } cases[] = {
-      {2000, 4, 0},     {4000, 4, 0},     {2004, 0, -1},    {3304, 0, -1},    {4004, 0, 0},
-      {2008, 0, 0},     {5001, 0, 0},     {1001, 0, 0},     {2301, 0, 0},     {3401, 0, 0},
-      {2013, 0, 0},     {3300, 0, 0},     {2001, 20, 1},    {4401, 20, 1},    {2005, 40, 8},
+      {2000, 4, 0}, {4000, 4, 0}, {2004, 0, -1}, {3304, 0, -1}, {4004, 0, 0},
+      {2008, 0, 0}, {5001, 0, 0}, {1001, 0, 0},  {2301, 0, 0},  {3401, 0, 0},
+      {2013, 0, 0}, {3300, 0, 0}, {2001, 20, 1}, {4401, 20, 1}, {2005, 40, 8},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.gtype);
     const auto dimension = static_cast<int32_t>(c.gtype / 1000);
-    const Record record = make_sdo(c.gtype, {{1, 1, 1}},
-                                   std::vector<double>(dimension >= 2 && dimension <= 4
-                                                           ? static_cast<size_t>(dimension)
-                                                           : 2,
-                                                       0));
+    const Record record =
+        make_sdo(c.gtype, {{1, 1, 1}},
+                 std::vector<double>(
+                     dimension >= 2 && dimension <= 4 ? static_cast<size_t>(dimension) : 2, 0));
     if (c.type == 8)
       record->ordinate_count = 0; // an empty multipoint
     const Imported imported = import_record(record.get());
@@ -65,8 +64,14 @@ TEST(Import, Points)
       {"2D point, z layer", 2001, {1, 2}, true, false, false, 9, {1, 2, 0}},
       {"4D point, z layer", 4001, {1, 2, 3, 4}, true, false, false, 9, {1, 2, 3}},
       {"point form", 2001, {}, false, false, false, 1, {5, 6}},
-      {"with id", 3001, {1, 2, 3}, false, false, true,
-       static_cast<int32_t>(sdo::kGeneralPoint | sdo::kIdsBit | sdo::kHasZBit), {1, 2, 3}},
+      {"with id",
+       3001,
+       {1, 2, 3},
+       false,
+       false,
+       true,
+       static_cast<int32_t>(sdo::kGeneralPoint | sdo::kIdsBit | sdo::kHasZBit),
+       {1, 2, 3}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,8 +125,8 @@ TEST(Import, RingOrientation)
   EXPECT_EQ(exterior.orientation_unknown, 0);
   EXPECT_EQ(points_of(exterior.bytes), (std::vector<double>{0, 0, 0, 2, 2, 2, 2, 0, 0, 0}));
 
-  const Record compound = make_sdo(2003, {{1, 1005, 2}, {1, 2, 1}, {5, 2, 2}},
-                                   {0, 0, 2, 0, 3, 1, 2, 2, 0, 0});
+  const Record compound =
+      make_sdo(2003, {{1, 1005, 2}, {1, 2, 1}, {5, 2, 2}}, {0, 0, 2, 0, 3, 1, 2, 2, 0, 0});
   const Imported kept = import_record(compound.get());
   EXPECT_EQ(kept.orientation_unknown, 1);
   EXPECT_EQ(kept.type, static_cast<int32_t>(sdo::kGeneralArea | sdo::kCurvesBit));
@@ -165,9 +170,9 @@ TEST(Import, CircleThroughThreePoints)
 {
   for (const uint32_t gtype : {2003u, 3003u}) {
     SCOPED_TRACE(gtype);
-    const std::vector<double> ordinates =
-        gtype == 2003 ? std::vector<double>{8, 7, 10, 9, 8, 11}
-                      : std::vector<double>{8, 7, 1, 10, 9, 1, 8, 11, 1};
+    const std::vector<double> ordinates = gtype == 2003
+                                              ? std::vector<double>{8, 7, 10, 9, 8, 11}
+                                              : std::vector<double>{8, 7, 1, 10, 9, 1, 8, 11, 1};
     const Record record = make_sdo(gtype, {{1, 1003, 4}}, ordinates, gtype == 3003);
     const Imported imported = import_record(record.get());
     ASSERT_GT(imported.bytes.size(), 0u);
@@ -179,8 +184,8 @@ TEST(Import, CircleThroughThreePoints)
     EXPECT_EQ(value_at<int32_t>(imported.bytes, curve + 24), 0); // clockwise, full circle
     uint8_t *dense = nullptr;
     int32_t size = 0;
-    ASSERT_EQ(DensifyOVRAGeometry(imported.bytes.data(), static_cast<int32_t>(imported.bytes.size()),
-                                  &dense, &size),
+    ASSERT_EQ(DensifyOVRAGeometry(imported.bytes.data(),
+                                  static_cast<int32_t>(imported.bytes.size()), &dense, &size),
               0);
     ASSERT_NE(dense, nullptr);
     const Shape circle = shape_of(Bytes(dense, dense + size));

@@ -86,13 +86,13 @@ TEST(OvraArc, SegmentAreas)
   const struct {
     double from, sweep, radius;
     bool counter_clockwise;
-  } cases[] = {{0.3, 0.5, 2, false}, {1, OVRA_PI, 1, false}, {-2, 2.5, 3, false},
-               {0.2, 5.5, 1.5, false}, {0.3, 0.5, 2, true},  {2, 4, 0.5, true}};
+  } cases[] = {{0.3, 0.5, 2, false},   {1, OVRA_PI, 1, false}, {-2, 2.5, 3, false},
+               {0.2, 5.5, 1.5, false}, {0.3, 0.5, 2, true},    {2, 4, 0.5, true}};
   for (const auto &c : cases) {
     const double direction = c.counter_clockwise ? 1 : -1;
-    const ovraArc arc =
-        arc_around(4, -7, c.radius, c.from, c.from + direction * c.sweep,
-                   (c.counter_clockwise ? OVRA_ARC_COUNTER_CLOCKWISE : 0) | OVRA_ARC_NOT_FULL_CIRCLE);
+    const ovraArc arc = arc_around(4, -7, c.radius, c.from, c.from + direction * c.sweep,
+                                   (c.counter_clockwise ? OVRA_ARC_COUNTER_CLOCKWISE : 0) |
+                                       OVRA_ARC_NOT_FULL_CIRCLE);
     const double r2 = c.radius * c.radius;
     const double minor = c.sweep <= OVRA_PI ? c.sweep : OVRA_TWO_PI - c.sweep;
     const double segment = r2 / 2 * (minor - std::sin(minor));
@@ -104,8 +104,8 @@ TEST(OvraArc, SegmentAreas)
 
 TEST(OvraArc, QuarterArcMiddleAndExtent)
 {
-  const ovraArc arc = arc_around(0, 0, 1, 0, OVRA_PI / 2,
-                                 OVRA_ARC_COUNTER_CLOCKWISE | OVRA_ARC_NOT_FULL_CIRCLE);
+  const ovraArc arc =
+      arc_around(0, 0, 1, 0, OVRA_PI / 2, OVRA_ARC_COUNTER_CLOCKWISE | OVRA_ARC_NOT_FULL_CIRCLE);
   EXPECT_NEAR(arc.middle.x, std::sqrt(0.5), 1e-15);
   EXPECT_NEAR(arc.middle.y, std::sqrt(0.5), 1e-15);
   WKSEnvelope4 envelope{1, 0, 1, 0, 0, 0, 0, 0};
@@ -127,13 +127,19 @@ TEST(OvraArc, ExtentsTakeTheExtremesPassed)
       {0, OVRA_PI / 2, OVRA_ARC_NOT_FULL_CIRCLE, {-1, -1, 1, 1, 0, 0, 0, 0}},
       // Clockwise from 80 to 10 degrees: no extreme; from 10 to 80 degrees
       // (the long way round within one quadrant): all four.
-      {80 * OVRA_PI / 180, 10 * OVRA_PI / 180, OVRA_ARC_NOT_FULL_CIRCLE,
+      {80 * OVRA_PI / 180,
+       10 * OVRA_PI / 180,
+       OVRA_ARC_NOT_FULL_CIRCLE,
        {std::cos(80 * OVRA_PI / 180), std::sin(10 * OVRA_PI / 180), std::cos(10 * OVRA_PI / 180),
         std::sin(80 * OVRA_PI / 180), 0, 0, 0, 0}},
-      {10 * OVRA_PI / 180, 80 * OVRA_PI / 180, OVRA_ARC_NOT_FULL_CIRCLE,
+      {10 * OVRA_PI / 180,
+       80 * OVRA_PI / 180,
+       OVRA_ARC_NOT_FULL_CIRCLE,
        {-1, -1, 1, 1, 0, 0, 0, 0}},
       // Counter-clockwise from north-east to north-west: north is passed.
-      {OVRA_PI / 4, 3 * OVRA_PI / 4, OVRA_ARC_COUNTER_CLOCKWISE | OVRA_ARC_NOT_FULL_CIRCLE,
+      {OVRA_PI / 4,
+       3 * OVRA_PI / 4,
+       OVRA_ARC_COUNTER_CLOCKWISE | OVRA_ARC_NOT_FULL_CIRCLE,
        {-std::sqrt(0.5), std::sqrt(0.5), std::sqrt(0.5), 1, 0, 0, 0, 0}},
       // A full circle.
       {0, 0, 0, {-1, -1, 1, 1, 0, 0, 0, 0}},

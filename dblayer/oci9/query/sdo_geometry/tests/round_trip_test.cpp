@@ -111,9 +111,9 @@ TEST(RoundTrip, ArcsComeBackEqual)
     const Record second = export_bytes(imported.bytes, false, false);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->gtype, shape.gtype);
-    const std::vector<sdoTRIPLET> elements =
-        shape.name == "full-circle-line" ? std::vector<sdoTRIPLET>{{1, 4, 1}, {1, 2, 2}}
-                                         : shape.elements;
+    const std::vector<sdoTRIPLET> elements = shape.name == "full-circle-line"
+                                                 ? std::vector<sdoTRIPLET>{{1, 4, 1}, {1, 2, 2}}
+                                                 : shape.elements;
     EXPECT_EQ(elements_of(second.get()), elements);
     expect_near(ordinates_of(second.get()), shape.ordinates);
   }

@@ -54,8 +54,7 @@ inline Bytes point_buffer(int32_t type, const std::vector<double> &values,
 }
 
 inline Bytes multipoint_buffer(int32_t type, const std::vector<double> &xy,
-                               const std::vector<double> &z = {},
-                               const std::vector<double> &m = {},
+                               const std::vector<double> &z = {}, const std::vector<double> &m = {},
                                const std::vector<int32_t> &ids = {})
 {
   sdo::ShapeBufferWriter out;

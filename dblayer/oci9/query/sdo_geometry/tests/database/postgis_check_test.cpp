@@ -51,10 +51,10 @@ std::string number_array(const std::vector<double> &values)
 
 // What PostGIS makes of a record, beside a shape given as text.
 struct PostgisView {
-  std::string text;  // ST_AsText of the conversion
-  bool equal;        // the same point set as the expected text
-  bool oriented;     // polygons: exteriors counter-clockwise, holes clockwise
-  double distance;   // Hausdorff distance to the expected text
+  std::string text; // ST_AsText of the conversion
+  bool equal;       // the same point set as the expected text
+  bool oriented;    // polygons: exteriors counter-clockwise, holes clockwise
+  double distance;  // Hausdorff distance to the expected text
 };
 
 class PostgisCheck : public ::testing::Test
@@ -89,8 +89,7 @@ protected:
         "               $3::numeric[]::mdsys.sdo_ordinate_array))) AS g,"
         "               postgis.ST_Force2D(postgis.ST_GeomFromText($4)) AS e) shapes",
         4, nullptr, values, nullptr, nullptr, 0));
-    EXPECT_EQ(PQresultStatus(result.get()), PGRES_TUPLES_OK)
-        << PQerrorMessage(connection_.get());
+    EXPECT_EQ(PQresultStatus(result.get()), PGRES_TUPLES_OK) << PQerrorMessage(connection_.get());
     if (PQresultStatus(result.get()) != PGRES_TUPLES_OK || PQntuples(result.get()) != 1)
       return {};
     return {PQgetvalue(result.get(), 0, 0), PQgetvalue(result.get(), 0, 1)[0] == 't',
