@@ -3,7 +3,8 @@
 // counter-clockwise and holes clockwise. The stand-in converts points,
 // line strings, arc strings and rings of straight edges and rectangles; it
 // refuses compound elements and circles, which the element tables of the
-// other tests cover.
+// other tests cover. The test login's set-up installs mdsys in the
+// program's database; the checks read it through libpq.
 #include <libpq-fe.h>
 
 #include <algorithm>
