@@ -1,12 +1,17 @@
 # Build conventions shared by every deliverable.
 #
-#   vlm_add_library(<target> [NUMERIC] DIRS <dir>... [LINKS <lib>...] [PUBLIC_LINKS <lib>...])
+#   vlm_add_library(<target> [NUMERIC] DIRS <dir>... [HIDDEN_DIRS <dir>...]
+#                   [LINKS <lib>...] [PUBLIC_LINKS <lib>...])
 #     A shared library lib<target>.so from the *.c and *.cpp files of each DIR
 #     (relative to the calling folder). Public headers live in ./include; the
 #     calling folder is a private include root. NUMERIC turns off floating-point
 #     contraction. Each DIR/tests folder with *_test.cpp files becomes one test
 #     program labelled <target>, with the folder's other *.cpp files as helpers. Tests in DIR/tests/database need the
 #     PostgreSQL cluster and are labelled <target>-database.
+#     HIDDEN_DIRS are folders whose names the library keeps out of its
+#     exported symbols: their sources are compiled once into the object
+#     library <target>_<dir with _ for />, which goes into the shared library
+#     and which the folder's tests (and fuzz targets) link to reach them.
 #
 #   vlm_add_tests(<name> LABEL <label> SOURCES <file>... [LIBS <lib>...])
 #     One GoogleTest program registered with CTest as one test. `ctest -L` takes a regular
@@ -116,13 +121,19 @@ function(vlm_add_tests name)
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}")
 endfunction()
 
+# The *.c and *.cpp files of a folder of the calling directory, in `out`.
+function(vlm_folder_sources out dir)
+  file(GLOB found CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c"
+    "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 function(vlm_add_library target)
-  cmake_parse_arguments(L "NUMERIC" "" "DIRS;LINKS;PUBLIC_LINKS" ${ARGN})
+  cmake_parse_arguments(L "NUMERIC" "" "DIRS;HIDDEN_DIRS;LINKS;PUBLIC_LINKS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS L_DIRS)
-    file(GLOB found CONFIGURE_DEPENDS
-      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c"
-      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    vlm_folder_sources(found ${dir})
     list(APPEND sources ${found})
   endforeach()
   if(NOT sources)
@@ -130,19 +141,29 @@ function(vlm_add_library target)
   endif()
 
   add_library(${target} SHARED ${sources})
-  target_include_directories(${target}
-    PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
-    PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
-  target_link_libraries(${target} PUBLIC ${L_PUBLIC_LINKS} PRIVATE ${L_LINKS})
-  vlm_target_defaults(${target})
-  if(L_NUMERIC)
-    target_compile_options(${target} PRIVATE -ffp-contract=off)
-  endif()
+  set(compiled ${target})
+  foreach(dir IN LISTS L_HIDDEN_DIRS)
+    string(REPLACE "/" "_" suffix "${dir}")
+    vlm_folder_sources(found ${dir})
+    add_library(${target}_${suffix} OBJECT ${found})
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${target}_${suffix}>)
+    list(APPEND compiled ${target}_${suffix})
+  endforeach()
+  foreach(part IN LISTS compiled)
+    target_include_directories(${part}
+      PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include"
+      PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_link_libraries(${part} PUBLIC ${L_PUBLIC_LINKS} PRIVATE ${L_LINKS})
+    vlm_target_defaults(${part})
+    if(L_NUMERIC)
+      target_compile_options(${part} PRIVATE -ffp-contract=off)
+    endif()
+  endforeach()
 
   if(NOT VLM_TESTS)
     return()
   endif()
-  foreach(dir IN LISTS L_DIRS)
+  foreach(dir IN LISTS L_DIRS L_HIDDEN_DIRS)
     string(REPLACE "/" "_" suffix "${dir}")
     foreach(kind IN ITEMS tests tests/database)
       file(GLOB test_sources CONFIGURE_DEPENDS
@@ -161,8 +182,12 @@ function(vlm_add_library target)
         set(label ${target}-database)
         set(name ${name}_db)
       endif()
+      set(reached ${target})
+      if(dir IN_LIST L_HIDDEN_DIRS)
+        list(APPEND reached ${target}_${suffix})
+      endif()
       vlm_add_tests(${name} LABEL ${label} SOURCES ${test_sources}
-        LIBS ${target} ${L_LINKS} ${L_PUBLIC_LINKS})
+        LIBS ${reached} ${L_LINKS} ${L_PUBLIC_LINKS})
       target_include_directories(${name} PRIVATE
         "${CMAKE_CURRENT_SOURCE_DIR}"
         "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests")

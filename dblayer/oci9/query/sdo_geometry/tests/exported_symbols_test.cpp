@@ -4,17 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "vlm_dbshape_byte_order.h"
-
 namespace
 {
 
 TEST(ExportedSymbols, OnlyTheByteOrderRoutines)
 {
-  Dl_info info{};
-  ASSERT_NE(dladdr(reinterpret_cast<void *>(&SwapShapefileBuffer), &info), 0);
-  void *library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(library, nullptr) << info.dli_fname;
+  // The program links the library, and the folder's objects beside it.
+  void *library = dlopen("libvlmdbora.so", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(library, nullptr) << dlerror();
   for (const char *name : {"SwapShapefileBuffer", "SwapPoint", "SwapMultipoint", "SwapMultipart",
                            "SwapShort", "SwapInt", "SwapFloat", "SwapDouble", "SwapBytes"})
     EXPECT_NE(dlsym(library, name), nullptr) << name;
