@@ -34,6 +34,15 @@ endif()
 
 include(VlmCompilerCache)
 
+# lld links the sanitizer builds' programs in half the time of the default
+# linker.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  find_program(VLM_LLD ld.lld)
+  if(VLM_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 if(VLM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   # Bounds-checked standard containers: a read past a vector's size inside its
