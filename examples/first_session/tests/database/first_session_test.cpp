@@ -1,0 +1,164 @@
+// The example client against a listener on the test cluster: a whole
+// session over TCP and over the Unix socket, and the password files and
+// logins it refuses.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "hub_fixture.h"
+#include "vlm_build_paths.h"
+#include "vlm_temp_folder.h"
+
+extern char **environ;
+
+namespace
+{
+
+using hub_test::plain_hub;
+
+struct Outcome {
+  int status = -1;
+  std::string out; // standard output and error together
+};
+
+Outcome first_session(const std::vector<std::string> &arguments)
+{
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0)
+    return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+  std::vector<std::string> args = {vlm_build::first_session};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char *> argv;
+  for (std::string &arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t child = -1;
+  const int spawned =
+      posix_spawn(&child, vlm_build::first_session, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  Outcome run;
+  char chunk[4096];
+  for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;)
+    run.out.append(chunk, static_cast<size_t>(got));
+  close(out[0]);
+  int status = 0;
+  if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+    run.status = WEXITSTATUS(status);
+  return run;
+}
+
+size_t count(const std::string &text, const std::string &part)
+{
+  size_t found = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++found;
+  return found;
+}
+
+// A password file of the test's own, made with the given mode.
+struct PasswordFile {
+  VlmTempFolder folder{"first-session"};
+  std::string path = folder.file("password");
+  PasswordFile(const std::string &text, mode_t mode)
+  {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    EXPECT_EQ(fchmod(fd, mode), 0);
+    close(fd);
+  }
+};
+
+TEST(FirstSession, EveryStepPassesOverTcpAndOverTheUnixSocket)
+{
+  const PasswordFile password(worker_test::login_password() + "\n", 0600);
+  hub_test::Hub hub;
+  ASSERT_GT(hub.pid, 0);
+  const Outcome run = first_session({hub.service, DB_TEST_USER, password.path});
+  EXPECT_EQ(run.status, 0) << run.out;
+  char host[256] = "";
+  gethostname(host, sizeof host - 1);
+  const std::string login = ", service " + hub.service + ", user " DB_TEST_USER ")";
+  EXPECT_NE(run.out.find("Session over TCP (server localhost" + login), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Session over the Unix socket (server " + std::string(host) + login),
+            std::string::npos)
+      << run.out;
+  for (const char *step :
+       {"connect", "read the release", "read the server time", "read the user name",
+        "begin a transaction", "commit the transaction", "disconnect"})
+    EXPECT_EQ(count(run.out, std::string("  ") + step), 2u) << step << "\n" << run.out;
+  EXPECT_EQ(count(run.out, " ok"), 14u) << run.out;
+  EXPECT_NE(run.out.find("read the release           ok: 9.1.0 (91003) "), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("read the user name         ok: " DB_TEST_USER "\n"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("FAILED"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Every step passed.\n"), std::string::npos) << run.out;
+
+  // Each session's worker ended with the session.
+  for (int i = 0; i < 100 && count(hub.log(), "ended with status 0.") < 2; ++i)
+    usleep(100000);
+  EXPECT_EQ(count(hub.log(), "ended with status 0."), 2u) << hub.log();
+}
+
+TEST(FirstSession, AWrongPasswordFailsBothConnections)
+{
+  const PasswordFile password("WRONG" + worker_test::login_password() + "\n", 0600);
+  hub_test::Hub &hub = plain_hub();
+  ASSERT_GT(hub.pid, 0);
+  const Outcome run = first_session({hub.service, DB_TEST_USER, password.path});
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_EQ(count(run.out, "connect                    FAILED: -9 "), 2u) << run.out;
+  EXPECT_EQ(run.out.find("read the release"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("A step failed.\n"), std::string::npos) << run.out;
+}
+
+TEST(FirstSession, UnfitPasswordFilesAreRefusedBeforeAnyConnection)
+{
+  struct Case {
+    std::string text;
+    mode_t mode;
+    const char *fault;
+  };
+  const Case cases[] = {
+      {"SECRET\n", 0640, "may be used by other users"},
+      {"SECRET\n", 0604, "may be used by other users"},
+      {"\nSECRET\n", 0600, "holds no password on its first line"},
+      {"", 0600, "holds no password on its first line"},
+      {"ABCDEFGHIJABCDEFGHIJABCDEFGHIJAB\n", 0600, "holds a password longer than 31 characters"},
+      {std::string("SEC\0RET\n", 8), 0600, "holds a NUL byte in its password"},
+  };
+  for (const Case &c : cases) {
+    const PasswordFile password(c.text, c.mode);
+    const Outcome run = first_session({"1", DB_TEST_USER, password.path});
+    EXPECT_EQ(run.status, 2) << c.fault;
+    EXPECT_NE(run.out.find(std::string("the password file ") + password.path + " " + c.fault),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Session"), std::string::npos) << run.out;
+  }
+
+  // A link to a fit file is not followed.
+  const PasswordFile target("SECRET\n", 0600);
+  const std::string link = target.folder.file("link");
+  ASSERT_EQ(symlink(target.path.c_str(), link.c_str()), 0);
+  const Outcome linked = first_session({"1", DB_TEST_USER, link});
+  EXPECT_EQ(linked.status, 2);
+  EXPECT_NE(linked.out.find("cannot be opened"), std::string::npos) << linked.out;
+
+  EXPECT_EQ(first_session({"1", DB_TEST_USER}).status, 2);
+}
+
+} // namespace
