@@ -5,11 +5,11 @@
 //
 // Reads the password of the administrator VLM as one line from standard
 // input (never from the arguments), opens the instance as VLM (the
-// database of TWO_TASK or of the libpq environment), creates the missing
-// system tables in their order, the server configuration table with its
-// default properties (written once the server packages are in place) and an
-// empty DBTUNE table when they are missing, and installs or upgrades the
-// server packages from $VLMHOME/lib. The set-up's lines go to standard
+// database of TWO_TASK or of the libpq environment), creates an empty DBTUNE
+// table, the missing system tables in their order and the server
+// configuration table with its default properties (written once the server
+// packages are in place) when they are missing, and installs or upgrades
+// the server packages from $VLMHOME/lib. The set-up's lines go to standard
 // output. Exit status 0 only when the system tables
 // and the packages are then all in place.
 #include <cstdio>
@@ -121,21 +121,24 @@ int main(int argc, char **)
   }
 
   auto config = std::make_unique<DB_SYSTAB_CONFIG>();
-  // Without parameters of its own the set-up takes the built-in clauses.
+  // Without parameters of its own the set-up takes the built-in clauses;
+  // a first set-up, with neither the DBTUNE table nor its file, is warned
+  // of here once.
   DB_read_system_tab_storage_config(instance.get(), "DATA_DICTIONARY", "dbtune.vlm", config.get());
 
-  // The server configuration's rows are written through its server
-  // package, so they come after the packages.
+  // The DBTUNE table comes first: the system tables read their storage
+  // clauses from it. The server configuration's rows are written through
+  // its server package, so they come after the packages.
   bool config_empty = false;
   int exit_status = 0;
-  if (int32_t status = DB_instance_system_tables_create(instance.get(), config.get());
-      status != 0) {
+  if (int32_t status = make_dbtune(instance.get(), config.get()); status != 0) {
+    exit_status = fail("the DBTUNE table", status);
+  } else if (int32_t status = DB_instance_system_tables_create(instance.get(), config.get());
+             status != 0) {
     exit_status = fail("the system tables", status);
   } else if (int32_t status = make_server_config(instance.get(), config.get(), &config_empty);
              status != 0) {
     exit_status = fail("the server configuration table", status);
-  } else if (int32_t status = make_dbtune(instance.get(), config.get()); status != 0) {
-    exit_status = fail("the DBTUNE table", status);
   } else if (int32_t status = DB_instance_stored_procedures_exists(instance.get()); status < 0) {
     exit_status = fail("the check of the server packages", status);
   } else if (status == 1 && (status = DB_instance_stored_procedures_create(instance.get())) != 0) {

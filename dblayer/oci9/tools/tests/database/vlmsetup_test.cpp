@@ -58,6 +58,18 @@ std::string progress_lines(const std::string &out)
   return progress;
 }
 
+// The lines of the output that begin with `start`.
+std::string lines_starting(const std::string &out, const std::string &start)
+{
+  std::istringstream lines(out);
+  std::string found;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(start, 0) == 0)
+      found += line + "\n";
+  }
+  return found;
+}
+
 constexpr const char *kTables[] = {"SPATIAL_REFERENCES table",
                                    "GEOMETRY_COLUMNS table",
                                    "LAYERS table",
@@ -80,6 +92,12 @@ TEST(Vlmsetup, FreshDatabaseThenNothingLeftToDo)
   for (const char *table : kTables)
     expected += std::string(table) + " being created...\n" + table + " created...\n";
   EXPECT_EQ(progress_lines(first.out), expected) << first.out;
+  // Neither the DBTUNE table nor its file is there yet: one warning, and
+  // the system tables take their clauses from the table made first.
+  EXPECT_EQ(lines_starting(first.out, "DB_read_system_tab_storage_config() Warning"),
+            "DB_read_system_tab_storage_config() Warning: DBTUNE Parameters not found: -287\n")
+      << first.out;
+  EXPECT_EQ(lines_starting(first.out, "ERROR"), "") << first.out;
   EXPECT_EQ(superuser("SELECT major || '.' || minor || '.' || bugfix || ' ' || release || ' ' || "
                       "vlmsvr_rel_low || ' [' || description || ']' FROM vlm.version"),
             "9.1.0 91003 90000 [Oracle9i  Build 1269 Thu Mar  3 18:54:58 PST 2005]");
@@ -91,6 +109,7 @@ TEST(Vlmsetup, FreshDatabaseThenNothingLeftToDo)
   const SetupRun second = run_vlmsetup();
   EXPECT_EQ(second.status, 0) << second.out << second.err;
   EXPECT_EQ(second.out.find("being created"), std::string::npos) << second.out;
+  EXPECT_EQ(second.out.find("Warning"), std::string::npos) << second.out;
 }
 
 TEST(Vlmsetup, AnotherMajorReleaseTouchesNoTable)
