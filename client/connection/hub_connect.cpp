@@ -2,6 +2,7 @@
 // retry, the listener's answer and the worker link it names.
 #include "connection/connection_create.h"
 #include "listener/listener_connect.h"
+#include "vlm_fdio.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -36,8 +37,28 @@ VL_ERROR_CODE link_failed(VL_ERROR *error, const char *what)
   return network_error;
 }
 
-// Mode 3: the worker's TCP port on the server host.
-VL_ERROR_CODE connect_tcp_worker(const char *server, int32_t port, VL_ERROR *error, int *worker)
+// The one-time key of a mode 3 answer, taken out of its second message
+// (no error text on success) and wiped when done with.
+struct WorkerKey {
+  std::string text;
+  explicit WorkerKey(open_res &answer)
+  {
+    if (answer.status != 0 || answer.mode != VLS_HUB_MODE_TCP)
+      return;
+    text.assign(answer.message2, strnlen(answer.message2, sizeof answer.message2));
+    explicit_bzero(answer.message2, sizeof answer.message2);
+  }
+  ~WorkerKey()
+  {
+    explicit_bzero(text.data(), text.size());
+  }
+  WorkerKey(const WorkerKey &) = delete;
+  WorkerKey &operator=(const WorkerKey &) = delete;
+};
+
+// Mode 3: the worker's TCP port on the server host; the key goes first.
+VL_ERROR_CODE connect_tcp_worker(const char *server, int32_t port, const WorkerKey &key,
+                                 VL_ERROR *error, int *worker)
 {
   sockaddr_in address{};
   socklen_t length = 0;
@@ -50,7 +71,9 @@ VL_ERROR_CODE connect_tcp_worker(const char *server, int32_t port, VL_ERROR *err
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0)
     return link_failed(error, "SOCKET");
-  if (connect(fd, reinterpret_cast<sockaddr *>(&address), length) != 0) {
+  const int key_size = static_cast<int>(key.text.size());
+  if (connect(fd, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+      CH_writen(fd, key.text.data(), key_size) != key_size) {
     const int failure = errno;
     close(fd);
     errno = failure;
@@ -142,6 +165,7 @@ VL_ERROR_CODE VLS_hub_connect(const char *socket_folder, VL_CONNECTION *connecti
 
   open_res answer{};
   const VL_ERROR_CODE read = VLS_retrieve_xdr_result(listener, &answer);
+  const WorkerKey key(answer);
   if (suffix_number == refused_empty_user && suffix_word[0] != '\0' &&
       (connection->user[0] == '\0' || connection->user[0] == '\\')) {
     close(listener);
@@ -172,7 +196,7 @@ VL_ERROR_CODE VLS_hub_connect(const char *socket_folder, VL_CONNECTION *connecti
     return VLS_connect_worker_socket(socket_folder, answer.server_pid, error, worker);
   case VLS_HUB_MODE_TCP:
     close(listener);
-    return connect_tcp_worker(server, answer.port, error, worker);
+    return connect_tcp_worker(server, answer.port, key, error, worker);
   case VLS_HUB_MODE_SHARED_MEM:
     // Kept for the shared-memory link; the connection closes it.
     *shared_memory = 1;

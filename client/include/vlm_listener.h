@@ -60,6 +60,12 @@ extern "C" {
 #define VLS_HUB_MODE_TCP         3
 #define VLS_HUB_MODE_SHARED_MEM  4
 
+/* Mode 3: the one-time key that the client sends its worker first, before
+ * anything else, as the hex characters the answer's message2 holds (no
+ * NUL). The worker takes no other connection; a client that sends no key
+ * cannot use a TCP worker. */
+#define VLS_WORKER_KEY_SIZE 64
+
 typedef int32_t id_type;
 
 typedef struct {
@@ -108,7 +114,7 @@ typedef struct {
   int32_t error;
   int32_t ext_error;
   char message1[VLS_LISTENER_MESSAGE_SIZE];
-  char message2[VLS_LISTENER_MESSAGE_SIZE];
+  char message2[VLS_LISTENER_MESSAGE_SIZE]; /* success in mode 3: the worker's key */
 } open_res;
 
 /* XDR filters: nonzero on success, 0 at the first field that fails. The

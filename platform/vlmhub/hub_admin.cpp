@@ -11,6 +11,8 @@
 #include "vlm_dblocks.h"
 #include "vlm_dbprocess.h"
 #include "vlm_dbserver_config.h"
+#include "vlm_dbtrans.h"
+#include "vlm_listener.h"
 #include "vlm_password.h"
 #include "vlm_subprograms.h"
 #include "vlm_xdr_record_lists.h"
@@ -27,6 +29,7 @@ constexpr int32_t hub_release = 91003;
 constexpr int32_t bad_password = -93;
 constexpr int32_t not_administered = -93;
 constexpr int32_t bad_argument = -66;
+constexpr int32_t no_access = -15;
 constexpr int32_t version_object_type = 1;
 constexpr int32_t version_application = 999;
 
@@ -39,6 +42,18 @@ bool handshake(XDR *stream)
       XDR_write_string(stream, "NLS_LANG") == 0 && XDR_read_dynamic_string(stream, &value) == 0;
   std::free(value);
   return answered;
+}
+
+// Runs `work` on the instance, which requests served at once share, and
+// ends its transaction: between requests the listener holds no lock that
+// a worker's start would queue behind.
+template <typename Work> int32_t with_instance(HubAdmin &admin, Work work)
+{
+  std::lock_guard lock(admin.mutex);
+  const int32_t status = work();
+  if (admin.instance)
+    DB_trans_release_requests(admin.instance);
+  return status;
 }
 
 VL_RELEASE hub_release_record()
@@ -58,7 +73,9 @@ void write_status(HubAdmin &admin, XDR *stream)
   status.release = hub_release_record();
   status.connections = hub_worker_count();
   int32_t mode = VL_INSTANCE_ACCEPTING;
-  if (admin.instance && DB_instance_get_status(admin.instance, &mode) != 0)
+  if (with_instance(admin, [&] {
+        return admin.instance ? DB_instance_get_status(admin.instance, &mode) : 0;
+      }) != 0)
     mode = VL_INSTANCE_ACCEPTING;
   status.system_mode = mode;
   XDR_write_vl_instance_status_83(stream, &status);
@@ -66,7 +83,10 @@ void write_status(HubAdmin &admin, XDR *stream)
 
 bool read_config(HubAdmin &admin, VL_SERVERINFO &info)
 {
-  return admin.instance && DB_server_config_read(admin.instance, 0, &info) == 0;
+  return with_instance(admin, [&] {
+           return admin.instance ? DB_server_config_read(admin.instance, 0, &info)
+                                 : not_administered;
+         }) == 0;
 }
 
 // Copies text into a fixed field, cut to fit.
@@ -179,7 +199,7 @@ void write_list(XDR *stream, int32_t status, const std::vector<Record> &records,
 void write_users(HubAdmin &admin, XDR *stream)
 {
   std::vector<pinfo_record_t> rows;
-  const int32_t status = process_rows(admin, rows);
+  const int32_t status = with_instance(admin, [&] { return process_rows(admin, rows); });
   std::vector<VL_INSTANCE_USER> users;
   for (const pinfo_record_t &row : rows) {
     VL_INSTANCE_USER user{};
@@ -197,7 +217,7 @@ void write_users(HubAdmin &admin, XDR *stream)
 void write_statistics(HubAdmin &admin, XDR *stream)
 {
   std::vector<pinfo_record_t> rows;
-  const int32_t status = process_rows(admin, rows);
+  const int32_t status = with_instance(admin, [&] { return process_rows(admin, rows); });
   std::vector<VL_INSTANCE_STATS> stats;
   for (const pinfo_record_t &row : rows)
     stats.push_back({row.server_id, row.rcount, row.wcount, row.opcount, row.numlocks,
@@ -228,10 +248,11 @@ void write_layer_locks(HubAdmin &admin, XDR *stream)
 {
   std::vector<layer_lock_t> rows;
   std::vector<pinfo_record_t> owners;
-  const int32_t status =
-      lock_rows(admin, rows, owners, [&](int32_t mode, layer_lock_t &row, DBS_LOCK_SCAN **h) {
-        return DBS_layer_lock_scan(admin.instance, mode, nullptr, &row, h);
-      });
+  const int32_t status = with_instance(admin, [&] {
+    return lock_rows(admin, rows, owners, [&](int32_t mode, layer_lock_t &row, DBS_LOCK_SCAN **h) {
+      return DBS_layer_lock_scan(admin.instance, mode, nullptr, &row, h);
+    });
+  });
   std::vector<VL_INSTANCE_LOCK> locks;
   for (const layer_lock_t &row : rows)
     locks.push_back(
@@ -243,10 +264,11 @@ void write_state_locks(HubAdmin &admin, XDR *stream)
 {
   std::vector<state_lock_t> rows;
   std::vector<pinfo_record_t> owners;
-  const int32_t status =
-      lock_rows(admin, rows, owners, [&](int32_t mode, state_lock_t &row, DBS_LOCK_SCAN **h) {
-        return DBS_state_lock_scan(admin.instance, mode, nullptr, 0, &row, h);
-      });
+  const int32_t status = with_instance(admin, [&] {
+    return lock_rows(admin, rows, owners, [&](int32_t mode, state_lock_t &row, DBS_LOCK_SCAN **h) {
+      return DBS_state_lock_scan(admin.instance, mode, nullptr, 0, &row, h);
+    });
+  });
   std::vector<VL_INSTANCE_STATE_LOCK> locks;
   for (const state_lock_t &row : rows)
     locks.push_back({worker_of(owners, row.vlm_id), row.state_id, row.lock_type});
@@ -257,10 +279,11 @@ void write_table_locks(HubAdmin &admin, XDR *stream)
 {
   std::vector<table_lock_t> rows;
   std::vector<pinfo_record_t> owners;
-  const int32_t status =
-      lock_rows(admin, rows, owners, [&](int32_t mode, table_lock_t &row, DBS_LOCK_SCAN **h) {
-        return DBS_table_lock_scan(admin.instance, mode, nullptr, &row, h);
-      });
+  const int32_t status = with_instance(admin, [&] {
+    return lock_rows(admin, rows, owners, [&](int32_t mode, table_lock_t &row, DBS_LOCK_SCAN **h) {
+      return DBS_table_lock_scan(admin.instance, mode, nullptr, &row, h);
+    });
+  });
   std::vector<VL_INSTANCE_TABLE_LOCK> locks;
   for (const table_lock_t &row : rows)
     locks.push_back({worker_of(owners, row.vlm_id), row.registration_id, row.lock_type});
@@ -279,7 +302,8 @@ void write_object_locks(HubAdmin &admin, XDR *stream)
 {
   std::vector<object_lock_t> rows;
   std::vector<pinfo_record_t> owners;
-  const int32_t status = object_lock_rows(admin, rows, owners);
+  const int32_t status =
+      with_instance(admin, [&] { return object_lock_rows(admin, rows, owners); });
   if (status != 0) {
     XDR_write_long(stream, status);
     return;
@@ -307,7 +331,8 @@ void write_version_locks(HubAdmin &admin, XDR *stream)
 {
   std::vector<object_lock_t> rows;
   std::vector<pinfo_record_t> owners;
-  const int32_t status = object_lock_rows(admin, rows, owners);
+  const int32_t status =
+      with_instance(admin, [&] { return object_lock_rows(admin, rows, owners); });
   std::vector<VL_INSTANCE_VERSION_LOCK> locks;
   for (const object_lock_t &row : rows)
     if (row.object_type == version_object_type && row.application_id == version_application)
@@ -344,8 +369,11 @@ int32_t check_password(HubAdmin &admin, XDR *stream)
   explicit_bzero(scrambled, std::strlen(scrambled));
   std::free(scrambled);
   int32_t status = bad_password;
-  if (length > 0 && admin.instance &&
-      DB_instance_check_dba_password(admin.instance, plain.data()) == 0)
+  if (length > 0 && with_instance(admin, [&] {
+                      return admin.instance
+                                 ? DB_instance_check_dba_password(admin.instance, plain.data())
+                                 : bad_password;
+                    }) == 0)
     status = 0;
   explicit_bzero(plain.data(), plain.size());
   return status;
@@ -361,9 +389,11 @@ int32_t control(HubAdmin &admin, int32_t code, XDR *stream)
     return status;
   switch (code) {
   case 600: // pause: new logins are refused
-    return DB_instance_set_status(admin.instance, VL_INSTANCE_BLOCKING);
+    return with_instance(
+        admin, [&] { return DB_instance_set_status(admin.instance, VL_INSTANCE_BLOCKING); });
   case 601: // resume
-    return DB_instance_set_status(admin.instance, VL_INSTANCE_ACCEPTING);
+    return with_instance(
+        admin, [&] { return DB_instance_set_status(admin.instance, VL_INSTANCE_ACCEPTING); });
   case 602: // shut the instance down: the listener and its workers end
     admin.stop_requested = true;
     return 0;
@@ -377,34 +407,36 @@ int32_t control(HubAdmin &admin, int32_t code, XDR *stream)
   }
 }
 
-} // namespace
-
-bool hub_admin_open(HubAdmin &admin, const char *password, const std::string &service)
+// The requests that tell about the instance's users and settings.
+bool is_information(int32_t code)
 {
-  DB_INSTANCE_INIT init{};
-  if (DB_instance_open_as_dba(nullptr, password, &init, &admin.instance, nullptr) == 0) {
-    SM_master_create(admin.instance, service.c_str(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, &admin.master,
-                     nullptr);
-    return true;
+  return code >= VLS_HUB_CONFIGURATION && code <= VLS_HUB_SERVER_CONFIG;
+}
+
+// Information requests of a peer that may not read them: the handshake
+// where the client expects one, then a list's count of -15, or nothing
+// where a record is due.
+void refuse_information(XDR *stream, int32_t code)
+{
+  switch (code) {
+  case VLS_HUB_CONFIGURATION:
+  case VLS_HUB_SERVER_CONFIG:
+    handshake(stream);
+    break;
+  case VLS_HUB_USERS:
+  case VLS_HUB_VARIABLES:
+    if (handshake(stream))
+      XDR_write_long(stream, no_access);
+    break;
+  default:
+    XDR_write_long(stream, no_access);
+    break;
   }
-  DB_instance_close(admin.instance);
-  admin.instance = nullptr;
-  return false;
 }
 
-void hub_admin_close(HubAdmin &admin)
+// Answers one administrative code.
+void answer(HubAdmin &admin, const std::string &home, XDR *stream, int32_t code)
 {
-  SM_master_destroy(admin.master);
-  admin.master = nullptr;
-  DB_instance_close(admin.instance);
-  admin.instance = nullptr;
-}
-
-void hub_serve_admin(HubAdmin &admin, const std::string &home, int client, int32_t code)
-{
-  XDR *stream = XDR_create(&client, 1024, 2048);
-  if (!stream)
-    return;
   switch (code) {
   case 0: // ping
     break;
@@ -456,6 +488,42 @@ void hub_serve_admin(HubAdmin &admin, const std::string &home, int client, int32
   default:
     break;
   }
+}
+
+} // namespace
+
+bool hub_admin_open(HubAdmin &admin, const char *password, const std::string &service)
+{
+  DB_INSTANCE_INIT init{};
+  if (DB_instance_open_as_dba(nullptr, password, &init, &admin.instance, nullptr) == 0) {
+    SM_master_create(admin.instance, service.c_str(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, &admin.master,
+                     nullptr);
+    DB_trans_release_requests(admin.instance);
+    return true;
+  }
+  DB_instance_close(admin.instance);
+  admin.instance = nullptr;
+  return false;
+}
+
+void hub_admin_close(HubAdmin &admin)
+{
+  SM_master_destroy(admin.master);
+  admin.master = nullptr;
+  DB_instance_close(admin.instance);
+  admin.instance = nullptr;
+}
+
+void hub_serve_admin(HubAdmin &admin, const std::string &home, int client, int32_t code,
+                     bool owner_peer)
+{
+  XDR *stream = XDR_create(&client, 1024, 2048);
+  if (!stream)
+    return;
+  if (is_information(code) && !owner_peer)
+    refuse_information(stream, code);
+  else
+    answer(admin, home, stream, code);
   XDR_flush(stream);
   XDR_destroy(stream, 0);
 }

@@ -1,19 +1,33 @@
-// One client of the listener: its two login requests, the worker started
-// for it and the answer that tells the client how to reach the worker.
+// One connection to the listener: a login (two requests, the worker
+// started for it and the answer that tells the client how to reach the
+// worker) or an administrative request.
 #ifndef PLATFORM_VLMHUB_HUB_SESSION_H
 #define PLATFORM_VLMHUB_HUB_SESSION_H
 
-#include <string>
+#include <atomic>
+#include <cstdint>
 
 #include "hub_admin.h"
+#include "hub_clients.h"
+#include "hub_settings.h"
+#include "hub_throttle.h"
+#include "hub_worker_start.h"
 
-struct HubSettings {
-  std::string home;
-  std::string service;
+// What the connections served at once share.
+struct HubContext {
+  HubContext(const HubSettings &hub_settings, HubAdmin &hub_admin)
+      : settings(hub_settings), admin(hub_admin)
+  {
+  }
+  const HubSettings &settings;
+  HubAdmin &admin;
+  LoginThrottle throttle;
+  FifoPairs pairs;
+  std::atomic<int32_t> logins{0}; // logins in progress
 };
 
-// Serves the client on `client` (a Unix-domain peer when `unix_peer`): a
-// login, or an administrative request.
-void hub_serve_client(const HubSettings &settings, HubAdmin &admin, int client, bool unix_peer);
+// Serves `client` on its own thread. Failed logins are logged with the
+// user name, the peer and the time, and slow down the peer's next logins.
+void hub_serve_client(HubContext &context, HubClient &client);
 
 #endif

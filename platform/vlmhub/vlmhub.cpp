@@ -1,11 +1,15 @@
 // vlmhub HOME SERVICE: the listener. Reads the administrator's scrambled
 // password from standard input (a 4-byte length, then the bytes), listens
-// on the service's TCP port and on "/tmp/s.<service>.hub", goes into the
-// background, starts a worker for each client that logs in and answers the
-// administrative requests through the administrator's instance. SIGTERM
-// (or the shut-down command) ends it, its workers and its FIFOs.
+// on the service's TCP port (on the loopback address unless VLMHUB_ADDRESS
+// says otherwise) and on "/tmp/s.<service>.hub", goes into the background,
+// serves each connection on a thread of its own (a login starts a worker
+// for the client; administrative requests go through the administrator's
+// instance) and ends, with its workers and its FIFOs, on SIGTERM or the
+// shut-down command.
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +20,13 @@
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
+#include "hub_clients.h"
+#include "hub_log.h"
 #include "hub_session.h"
+#include "hub_shared_files.h"
 #include "hub_workers.h"
 #include "vlm_password.h"
 #include "vlm_subprograms.h"
@@ -30,6 +35,9 @@ namespace
 {
 
 constexpr int32_t hub_release = 91003;
+constexpr int listen_backlog = 64;
+// How long the workers have to end after the listener asked them to.
+constexpr int32_t worker_end_seconds = 5;
 
 volatile sig_atomic_t stop_requested = 0;
 
@@ -67,23 +75,11 @@ bool read_password(Password &password)
   return unscrambled;
 }
 
-// The listener's log, "etc/vlmhub_<service>.log" under the home folder,
-// when that folder exists and the service is a plain name.
-int open_log(const HubSettings &settings)
+// A service name that can be part of a file name.
+bool plain_name(const std::string &service)
 {
-  if (settings.service.find('/') != std::string::npos ||
-      settings.service.find("..") != std::string::npos)
-    return -1;
-  const std::string path = settings.home + "/etc/vlmhub_" + settings.service + ".log";
-  return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-}
-
-// The FIFO folder: a fresh private folder under $TMPDIR, else /tmp.
-std::string make_fifo_folder()
-{
-  const char *base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/vlmhub.XXXXXX";
-  return mkdtemp(pattern.data()) ? pattern : std::string();
+  return !service.empty() && service.find('/') == std::string::npos &&
+         service.find("..") == std::string::npos;
 }
 
 int service_port(const std::string &service)
@@ -98,16 +94,18 @@ int service_port(const std::string &service)
 
 // Bound, not yet listening: listen() runs in the background process, so
 // that its peers see that process.
-int bind_tcp(int port)
+int bind_tcp(const std::string &address_text, int port)
 {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int on = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_ANY);
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+  inet_pton(AF_INET, address_text.c_str(), &address.sin_addr);
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int on = 1;
+  if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+      bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+    std::fprintf(stderr, "vlmhub: %s port %d: %s\n", address_text.c_str(), port,
+                 std::strerror(errno));
     if (fd >= 0)
       close(fd);
     return -1;
@@ -115,31 +113,53 @@ int bind_tcp(int port)
   return fd;
 }
 
-// A stale socket of this user is replaced; any other file refuses.
-int bind_unix(const std::string &path)
+// Standard streams no longer tie the starter: everything goes to the log.
+void detach_standard_streams()
 {
-  struct stat status;
-  if (lstat(path.c_str(), &status) == 0) {
-    if (!S_ISSOCK(status.st_mode) || status.st_uid != geteuid() || unlink(path.c_str()) != 0)
-      return -1;
+  const int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null_device < 0)
+    return;
+  dup2(null_device, STDIN_FILENO);
+  dup2(null_device, STDOUT_FILENO);
+  dup2(null_device, STDERR_FILENO);
+  close(null_device);
+}
+
+void handle_signals()
+{
+  struct sigaction action {
+  };
+  action.sa_handler = on_terminate;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+// Accepts on both sockets until asked to stop; each connection is served on
+// a thread of its own within its deadline.
+void serve(const HubSettings &settings, HubAdmin &admin, int tcp, int local)
+{
+  HubContext context{settings, admin};
+  HubClients clients(4 * settings.max_logins);
+  pollfd listening[2] = {{tcp, POLLIN, 0}, {local, POLLIN, 0}};
+  while (!stop_requested && !admin.stop_requested) {
+    const auto next = clients.tend();
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - HubClients::Clock::now());
+    if (poll(listening, 2, static_cast<int>(std::max<int64_t>(wait.count(), 0))) <= 0)
+      continue;
+    for (int i = 0; i < 2; ++i) {
+      if (!(listening[i].revents & POLLIN))
+        continue;
+      const int client = accept4(listening[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0)
+        continue;
+      const auto deadline = HubClients::Clock::now() + std::chrono::seconds(settings.login_timeout);
+      if (!clients.serve(client, i == 1, deadline,
+                         [&context](HubClient &served) { hub_serve_client(context, served); }))
+        close(client); // at the bound: refused at once
+    }
   }
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (fd < 0 || path.size() >= sizeof address.sun_path) {
-    if (fd >= 0)
-      close(fd);
-    return -1;
-  }
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  const mode_t previous = umask(0111);
-  const bool bound = bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-  umask(previous);
-  if (!bound) {
-    close(fd);
-    return -1;
-  }
-  return fd;
+  clients.stop();
 }
 
 } // namespace
@@ -150,26 +170,37 @@ int main(int argc, char **argv)
     std::fputs("usage: vlmhub HOME SERVICE\n", stderr);
     return 1;
   }
-  HubSettings settings{argv[1], argv[2]};
+  HubSettings settings;
+  std::string problem;
+  if (!hub_settings_read(argv[1], argv[2], settings, problem)) {
+    std::fprintf(stderr, "vlmhub: %s\n", problem.c_str());
+    return 1;
+  }
+  if (!plain_name(settings.service)) {
+    std::fprintf(stderr, "vlmhub: the service \"%s\" is not a plain name\n",
+                 settings.service.c_str());
+    return 1;
+  }
   Password password;
   if (!read_password(password)) {
     std::fputs("vlmhub: no password on standard input\n", stderr);
     return 1;
   }
   const int port = service_port(settings.service);
+  if (port <= 0) {
+    std::fprintf(stderr, "vlmhub: no TCP port for the service \"%s\"\n", settings.service.c_str());
+    return 1;
+  }
+  hub_log_open(settings.home, settings.service);
   const std::string unix_path = "/tmp/s." + settings.service + ".hub";
-  const int tcp = port > 0 ? bind_tcp(port) : -1;
-  const int local = bind_unix(unix_path);
-  if (tcp < 0 || local < 0) {
-    std::perror("vlmhub: listen");
-    return 1;
-  }
-  const std::string fifo_folder = make_fifo_folder();
+  const int tcp = bind_tcp(settings.address, port);
+  const int local = tcp >= 0 ? hub_bind_unix(unix_path) : -1;
+  const std::string fifo_folder = local >= 0 ? hub_make_fifo_folder(settings.service) : "";
   if (fifo_folder.empty()) {
-    std::perror("vlmhub: FIFO folder");
+    if (local >= 0)
+      unlink(unix_path.c_str());
     return 1;
   }
-  const char *folder = fifo_folder.c_str();
   const pid_t child = fork();
   if (child < 0) {
     std::perror("vlmhub: fork");
@@ -178,58 +209,34 @@ int main(int argc, char **argv)
   if (child > 0)
     return 0; // the listener runs on in the background
   setsid();
-  if (listen(tcp, 16) != 0 || listen(local, 16) != 0) {
+  if (listen(tcp, listen_backlog) != 0 || listen(local, listen_backlog) != 0) {
     unlink(unix_path.c_str());
-    rmdir(folder);
+    rmdir(fifo_folder.c_str());
     return 1;
   }
   // The administrator's instance, made in the process that uses it.
   HubAdmin admin;
   if (!password.plain.empty() && !hub_admin_open(admin, password.plain.data(), settings.service))
-    std::fputs("vlmhub: the administrator's password was refused\n", stderr);
+    hub_log("The administrator's password was refused: no administration through this listener.");
   if (!password.plain.empty())
     explicit_bzero(password.plain.data(), password.plain.size());
-  const int log = open_log(settings);
-  hub_workers_log_to(log);
-  // Standard streams no longer tie the starter: workers log to their files.
-  const int null_device = open("/dev/null", O_RDWR | O_CLOEXEC);
-  if (null_device >= 0) {
-    dup2(null_device, STDIN_FILENO);
-    dup2(null_device, STDOUT_FILENO);
-    dup2(null_device, STDERR_FILENO);
-    close(null_device);
-  }
-  struct sigaction action {
-  };
-  action.sa_handler = on_terminate;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  signal(SIGPIPE, SIG_IGN);
-  if (SubPrograms_Initialize(folder, settings.service.c_str(), hub_worker_ended) != 0) {
-    rmdir(folder);
+  detach_standard_streams();
+  handle_signals();
+  if (SubPrograms_Initialize(fifo_folder.c_str(), settings.service.c_str(), hub_worker_ended) !=
+      0) {
+    rmdir(fifo_folder.c_str());
+    unlink(unix_path.c_str());
     return 1;
   }
-  pollfd listening[2] = {{tcp, POLLIN, 0}, {local, POLLIN, 0}};
-  while (!stop_requested && !admin.stop_requested) {
-    if (poll(listening, 2, 500) <= 0)
-      continue;
-    for (int i = 0; i < 2; ++i) {
-      if (!(listening[i].revents & POLLIN))
-        continue;
-      const int client = accept4(listening[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0)
-        continue;
-      hub_serve_client(settings, admin, client, i == 1);
-      close(client);
-    }
-  }
-  hub_stop_workers();
+  hub_log("Listening on " + settings.address + " port " + std::to_string(port) + " and " +
+          unix_path + ".");
+  serve(settings, admin, tcp, local);
+  hub_end_workers(worker_end_seconds);
   SubPrograms_End();
   hub_admin_close(admin);
-  hub_workers_log_to(-1);
-  if (log >= 0)
-    close(log);
-  rmdir(folder);
+  hub_log("Stopped.");
+  hub_log_close();
+  rmdir(fifo_folder.c_str());
   close(tcp);
   close(local);
   unlink(unix_path.c_str());

@@ -17,6 +17,7 @@
 #include "vlm_errlog.h"
 #include "vlm_error.h"
 #include "vlm_instance_records.h"
+#include "vlm_listener.h"
 #include "vlm_release.h"
 #include "vlm_smserver.h"
 #include "vlm_stream.h"
@@ -96,6 +97,11 @@ typedef struct Server_Connection {
   int32_t small_id_block;
   int32_t layer_auto_locking;
   VL_SERVERINFO *server_info;
+  /* Kind 3: the local address the client reached the listener on, which
+   * the worker listens on, and the key the client must send first (wiped
+   * once the client is taken). */
+  char listen_address[SV_NAME_SIZE];
+  char client_key[VLS_WORKER_KEY_SIZE + 1];
 } Server_Connection;
 
 /* Head of every record made in this library instance, newest first. */

@@ -5,15 +5,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -95,45 +98,157 @@ bool peer_accepted(const Server_Connection *conn, int client,
   return false;
 }
 
-// Waits for an accepted client; a refused peer is closed and the wait
-// goes on for the time left.
+// A TCP connection that has still to present the client's key.
+struct Candidate {
+  int descriptor = -1;
+  size_t received = 0;
+  char key[VLS_WORKER_KEY_SIZE] = {};
+};
+
+// Connections waiting to present the key at once: a full table drops its
+// oldest, so that idle connections cannot keep the client out.
+constexpr size_t max_candidates = 8;
+
+// Compares every byte whatever differs first.
+bool same_key(const char *presented, const char *expected)
+{
+  unsigned char difference = 0;
+  for (size_t i = 0; i < VLS_WORKER_KEY_SIZE; ++i)
+    difference |= static_cast<unsigned char>(presented[i] ^ expected[i]);
+  return difference == 0;
+}
+
+// The peers accepted at the listening socket and, for TCP, those that have
+// still to send the key.
+class ClientWait
+{
+public:
+  ClientWait(Server_Connection *conn, int listener) : conn_(conn), listener_(listener)
+  {
+    if (conn->connection_kind == SV_KIND_TCP_SOCKET)
+      addresses_ = client_addresses(conn->client_host);
+  }
+  ~ClientWait()
+  {
+    for (Candidate &candidate : candidates_)
+      drop(candidate);
+  }
+  ClientWait(const ClientWait &) = delete;
+  ClientWait &operator=(const ClientWait &) = delete;
+
+  enum class Outcome { waiting, taken, interrupted, failed };
+
+  // Waits up to `milliseconds` and serves what came.
+  Outcome step(int milliseconds)
+  {
+    std::vector<pollfd> wanted{{listener_, POLLIN, 0}};
+    for (const Candidate &candidate : candidates_)
+      wanted.push_back({candidate.descriptor, POLLIN, 0});
+    const int ready = poll(wanted.data(), wanted.size(), milliseconds);
+    if (ready < 0 && errno == EINTR)
+      return Outcome::interrupted;
+    if (ready < 0)
+      return failure("SELECT");
+    // Candidates first, from the last: a dropped one shifts only later ones.
+    for (size_t i = candidates_.size(); i-- > 0;)
+      if (wanted[i + 1].revents != 0 && read_key(i))
+        return Outcome::taken;
+    if ((wanted[0].revents & POLLIN) != 0)
+      return accept_peer();
+    return Outcome::waiting;
+  }
+
+private:
+  static void drop(Candidate &candidate)
+  {
+    close(candidate.descriptor);
+    explicit_bzero(candidate.key, sizeof candidate.key);
+  }
+
+  Outcome failure(const char *step)
+  {
+    const int error = errno;
+    std::perror(step);
+    VLS_print_vlmerr(&conn_->error_log, 0, "Errno = %d\n", error);
+    return Outcome::failed;
+  }
+
+  Outcome accept_peer()
+  {
+    const int peer = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (peer < 0 && (errno == EINTR || errno == ECONNABORTED))
+      return Outcome::waiting;
+    if (peer < 0)
+      return failure("ACCEPT");
+    if (!peer_accepted(conn_, peer, addresses_)) {
+      close(peer);
+      return Outcome::waiting;
+    }
+    if (conn_->connection_kind != SV_KIND_TCP_SOCKET) {
+      conn_->socket = peer;
+      return Outcome::taken;
+    }
+    if (candidates_.size() == max_candidates) {
+      drop(candidates_.front());
+      candidates_.erase(candidates_.begin());
+    }
+    candidates_.push_back({peer});
+    return Outcome::waiting;
+  }
+
+  // True when candidate i completed the right key and became the client;
+  // a wrong key, an end of input or an error drops it.
+  bool read_key(size_t i)
+  {
+    Candidate &candidate = candidates_[i];
+    const ssize_t got = recv(candidate.descriptor, candidate.key + candidate.received,
+                             VLS_WORKER_KEY_SIZE - candidate.received, MSG_DONTWAIT);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR))
+      return false;
+    if (got > 0)
+      candidate.received += static_cast<size_t>(got);
+    if (got > 0 && candidate.received < VLS_WORKER_KEY_SIZE)
+      return false;
+    if (got > 0 && same_key(candidate.key, conn_->client_key)) {
+      conn_->socket = candidate.descriptor;
+      explicit_bzero(candidate.key, sizeof candidate.key);
+      explicit_bzero(conn_->client_key, sizeof conn_->client_key);
+      candidates_.erase(candidates_.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+    drop(candidate);
+    candidates_.erase(candidates_.begin() + static_cast<std::ptrdiff_t>(i));
+    return false;
+  }
+
+  Server_Connection *conn_;
+  int listener_;
+  std::vector<in_addr_t> addresses_;
+  std::vector<Candidate> candidates_;
+};
+
+// Waits for the client; refused peers are closed and the wait goes on for
+// the time left. A signal starts the whole wait again.
 int32_t wait_for_client(Server_Connection *conn, int listener)
 {
-  std::vector<in_addr_t> addresses;
-  if (conn->connection_kind == SV_KIND_TCP_SOCKET)
-    addresses = client_addresses(conn->client_host);
-  time_t deadline = time(nullptr) + conn->connect_timeout;
+  using Clock = std::chrono::steady_clock;
+  ClientWait wait(conn, listener);
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(conn->connect_timeout);
   for (;;) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(listener, &readable);
-    time_t left = deadline - time(nullptr);
-    timeval timeout{left > 0 ? left : 0, 0};
-    int ready = select(listener + 1, &readable, nullptr, nullptr, &timeout);
-    if (ready < 0 && errno == EINTR) {
-      deadline = time(nullptr) + conn->connect_timeout;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    switch (wait.step(static_cast<int>(std::clamp<int64_t>(left, 0, INT_MAX)))) {
+    case ClientWait::Outcome::taken:
+      return 0;
+    case ClientWait::Outcome::failed:
+      return socket_error;
+    case ClientWait::Outcome::interrupted:
+      deadline = Clock::now() + std::chrono::seconds(conn->connect_timeout);
+      continue;
+    case ClientWait::Outcome::waiting:
+      if (Clock::now() >= deadline)
+        return timed_out;
       continue;
     }
-    if (ready < 0) {
-      int error = errno;
-      std::perror("SELECT");
-      VLS_print_vlmerr(&conn->error_log, 0, "Errno = %d\n", error);
-      return socket_error;
-    }
-    if (ready == 0)
-      return timed_out;
-    int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) {
-      int error = errno;
-      std::perror("ACCEPT");
-      VLS_print_vlmerr(&conn->error_log, 0, "Errno = %d\n", error);
-      return socket_error;
-    }
-    if (peer_accepted(conn, client, addresses)) {
-      conn->socket = client;
-      return 0;
-    }
-    close(client);
   }
 }
 
@@ -205,9 +320,14 @@ VL_ERROR_CODE SF_setup_connection(Server_Connection *conn, int32_t extra, int in
       return fail_setup("BIND", write_pipe, log);
     listener.path = address.sun_path;
   } else {
+    // Only where the client reached the listener, and only with its key.
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (inet_pton(AF_INET, conn->listen_address, &address.sin_addr) != 1 ||
+        strnlen(conn->client_key, sizeof conn->client_key) != VLS_WORKER_KEY_SIZE) {
+      errno = EINVAL;
+      return fail_setup("BIND", write_pipe, log);
+    }
     listener.descriptor = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener.descriptor < 0)
       return fail_setup("SOCKET", write_pipe, log);

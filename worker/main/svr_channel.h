@@ -27,8 +27,11 @@ VL_ERROR_CODE SV_start_engine(Server_Connection *conn, int write_pipe, int inher
 /* 0 with conn->socket the client's; -10 for a socket error; -11 when no
  * accepted client came within conn->connect_timeout seconds. Kind 2 binds
  * only after removing a stale socket file of the worker's own user and
- * accepts only the process conn->client_pid when that is above 0; kind 3
- * accepts only peers at an address of conn->client_host. */
+ * accepts only the process conn->client_pid when that is above 0. Kind 3
+ * listens on conn->listen_address only and takes the first peer at an
+ * address of conn->client_host that sends conn->client_key; peers that
+ * send anything else are closed. The listening socket closes once the
+ * client is taken. */
 VL_ERROR_CODE SF_setup_connection(Server_Connection *conn, int32_t extra, int inherited_socket,
                                   int write_pipe);
 /* Writes status and, for status 0, port, extra word and process id; a

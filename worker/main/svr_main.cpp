@@ -148,6 +148,16 @@ void read_start_parameters(StartUp &start)
   read_long(9, &start.client_clock);
   read_string(10, start.client_os, nullptr);
   read_string(11, start.client_machine, nullptr);
+  if (conn->connection_kind != SV_KIND_TCP_SOCKET)
+    return;
+  // A TCP client: where to listen for it and the key it presents.
+  char address[LO_STRING_SIZE] = "";
+  char key[LO_STRING_SIZE] = "";
+  read_string(12, address, nullptr);
+  read_string(13, key, nullptr);
+  put_text(conn->listen_address, sizeof conn->listen_address, address);
+  put_text(conn->client_key, sizeof conn->client_key, key);
+  explicit_bzero(key, sizeof key);
 }
 
 void open_error_log(Server_Connection *conn, const char *client_machine)

@@ -256,6 +256,22 @@ TEST_F(Create, WorkerLinkOfEveryMode)
   }
 }
 
+TEST_F(Create, ATcpWorkerGetsTheAnswersKeyFirstAndTheErrorRecordKeepsNoKey)
+{
+  ListenerScript script;
+  script.second.mode = VLS_HUB_MODE_TCP;
+  script.second.message2 = std::string(VLS_WORKER_KEY_SIZE, 'a');
+  script.worker = worker_of(VL_CURRENT_RELEASE);
+  fake::FakeListener listener(script);
+  ASSERT_EQ(create(listener), 0); // the fake fails the exchange when the key is not first
+  EXPECT_STREQ(error.err_msg2, "");
+  VL_connection_free(connection);
+  connection = nullptr;
+  ASSERT_NE(listener.worker(), nullptr);
+  ASSERT_TRUE(listener.worker()->wait_until_done());
+  EXPECT_TRUE(listener.worker()->failures().empty());
+}
+
 TEST_F(Create, SharedMemoryModeFailsAndClosesTheListenerSocket)
 {
   ListenerScript script;

@@ -216,6 +216,13 @@ bool FakeListener::answer(int descriptor, const ListenerAnswer &reply)
   return true;
 }
 
+// Mode 3: the worker reads the key of the answer before anything else.
+bool FakeListener::take_key(int link, const std::string &key)
+{
+  std::string sent(key.size(), '\0');
+  return read_exactly(link, sent.data(), sent.size()) && sent == key;
+}
+
 void FakeListener::run()
 {
   int client = accept_client(listening_);
@@ -252,6 +259,8 @@ void FakeListener::run()
         link = accept_client(waiting);
         if (link < 0)
           fail("the client did not reach the worker");
+        else if (second.mode == VLS_HUB_MODE_TCP && !take_key(link, second.message2))
+          fail("the client did not send the answer's key first");
       } else if (second.mode == VLS_HUB_MODE_SHARED_MEM) {
         pollfd end{client, POLLIN, 0};
         char byte = 0;

@@ -41,7 +41,7 @@ struct ListenerAnswer {
   int32_t error = 0;
   int32_t ext_error = 0;
   std::string message1; // first answer: the character-set variable, "^5 word" may follow
-  std::string message2;
+  std::string message2; // success in mode 3: the key the client sends the worker first
 };
 
 struct ListenerScript {
@@ -85,6 +85,7 @@ private:
   int accept_client(int listening);
   bool read_login(int descriptor);
   bool answer(int descriptor, const ListenerAnswer &reply);
+  static bool take_key(int link, const std::string &key);
   void fail(std::string message);
 
   ListenerScript script_;

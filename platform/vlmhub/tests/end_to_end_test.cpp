@@ -5,7 +5,6 @@
 // listener ends and leaves nothing behind.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <thread>
@@ -92,19 +91,6 @@ std::string client_session(const std::string &service, int32_t *worker_pid)
   return fault;
 }
 
-bool empty_folder(const std::string &path)
-{
-  DIR *folder = opendir(path.c_str());
-  if (!folder)
-    return false;
-  int entries = 0;
-  while (dirent *entry = readdir(folder))
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-      ++entries;
-  closedir(folder);
-  return entries == 0;
-}
-
 TEST(EndToEnd, AClientSessionThroughTheListenerAndNothingLeftAfterwards)
 {
   worker_test::login_password();
@@ -147,7 +133,7 @@ TEST(EndToEnd, AClientSessionThroughTheListenerAndNothingLeftAfterwards)
   struct stat file;
   EXPECT_NE(lstat(("/tmp/s." + std::to_string(worker) + ".comm").c_str(), &file), 0);
   EXPECT_NE(lstat(hub.socket_path.c_str(), &file), 0);
-  EXPECT_TRUE(empty_folder(hub.fifo_base.path())) << "FIFOs left";
+  EXPECT_TRUE(folder_entries(hub.fifo_base.path()).empty()) << "FIFOs left";
 }
 
 } // namespace

@@ -136,6 +136,47 @@ TEST(HubAdmin, ConfigurationListsAndVariablesComeFromTheInstance)
   VL_instance_free_variables(variables, count);
 }
 
+TEST(HubAdmin, InformationAnswersOnlyTheListenersOwnUserOnItsSocket)
+{
+  Hub &hub = admin_hub();
+  ASSERT_GT(hub.pid, 0);
+  // Through TCP, whoever the caller: the status still, nothing else.
+  const char *host = "localhost";
+  const char *service = hub.service.c_str();
+  VL_INSTANCE_STATUS status{};
+  EXPECT_EQ(VL_instance_status(host, service, &status), 0);
+  EXPECT_EQ(status.release.release, 91003);
+  int32_t count = -1;
+  VL_INSTANCE_USER *users = nullptr;
+  EXPECT_EQ(VL_instance_get_users(host, service, &users, &count), -15);
+  EXPECT_EQ(users, nullptr);
+  EXPECT_EQ(count, 0);
+  VL_INSTANCE_STATS *stats = nullptr;
+  EXPECT_EQ(VL_instance_get_statistics(host, service, &stats, &count), -15);
+  VL_INSTANCE_LOCK *locks = nullptr;
+  EXPECT_EQ(VL_instance_get_locks(host, service, &locks, &count), -15);
+  VL_INSTANCE_STATE_LOCK *state_locks = nullptr;
+  EXPECT_EQ(VL_instance_get_state_locks(host, service, &state_locks, &count), -15);
+  VL_INSTANCE_TABLE_LOCK *table_locks = nullptr;
+  EXPECT_EQ(VL_instance_get_table_locks(host, service, &table_locks, &count), -15);
+  VL_INSTANCE_VERSION_LOCK *versions = nullptr;
+  EXPECT_EQ(VL_instance_get_version_locks(host, service, &versions, &count), -15);
+  VL_OBJECTLOCKINFO **objects = nullptr;
+  EXPECT_EQ(VL_instance_get_objectlocks(host, service, &objects, &count), -15);
+  char **variables = nullptr;
+  EXPECT_EQ(VL_instance_get_variables(host, service, &variables, &count), -15);
+  VL_INSTANCE_CONFIG config{};
+  EXPECT_EQ(VL_instance_configuration(host, service, &config), -88);
+  EXPECT_STREQ(config.home_path, "");
+  VL_SERVERINFO info{};
+  EXPECT_EQ(VL_instance_serverconfig_get_info(host, service, &info), -88);
+  EXPECT_STREQ(info.home_path, "");
+  // The listener's own user on its socket reads them (the tests above).
+  VL_INSTANCE_STATS *own = nullptr;
+  EXPECT_EQ(VL_instance_get_statistics(host_name().c_str(), service, &own, &count), 0);
+  VL_instance_free_statistics(own, count);
+}
+
 TEST(HubAdmin, WithoutTheAdministratorControlIsRefusedAndRemoteStartGetsTheMarker)
 {
   Hub &hub = plain_hub();

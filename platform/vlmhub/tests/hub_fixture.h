@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <netinet/in.h>
 #include <spawn.h>
@@ -62,32 +64,74 @@ inline bool read_exactly(int fd, void *bytes, size_t count)
   return true;
 }
 
+// The names in a folder.
+inline std::vector<std::string> folder_entries(const std::string &path)
+{
+  std::vector<std::string> names;
+  if (DIR *folder = opendir(path.c_str())) {
+    while (const dirent *entry = readdir(folder))
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+        names.emplace_back(entry->d_name);
+    closedir(folder);
+  }
+  return names;
+}
+
+// A socket file nobody listens on, as a killed process leaves it.
+inline void leave_socket(const std::string &path)
+{
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+  close(fd);
+}
+
 // The listener started as VLS_start_hub starts it, with the administrator's
 // password when one is given, a home of its own (the build's programs, an
-// etc folder for the logs) and its FIFOs under a private TMPDIR; ended with
+// etc folder for the logs), its FIFOs under a private TMPDIR and the
+// settings given ("NAME=VALUE"); what the start printed is kept. Ended with
 // SIGTERM.
 struct Hub {
   VlmTempFolder home{"hub-home"};
   VlmTempFolder fifo_base{"hub-fifos"};
   std::string service = std::to_string(free_port());
   std::string socket_path = "/tmp/s." + service + ".hub";
+  std::string admin_password;
+  std::vector<std::string> settings;
+  int start_status = -1; // the starter's exit status
   pid_t pid = -1;
 
-  explicit Hub(const std::string &admin_password = "")
+  explicit Hub(const std::string &password = "", std::vector<std::string> hub_settings = {})
+      : admin_password(password), settings(std::move(hub_settings))
   {
     EXPECT_EQ(symlink((std::string(vlm_build::home_dir) + "/bin").c_str(), home.file("bin").c_str()), 0);
     EXPECT_EQ(mkdir(home.file("etc").c_str(), 0700), 0);
+    start();
+  }
+  ~Hub()
+  {
+    stop();
+  }
+  // Runs the starter; once it succeeded, waits until the listener in the
+  // background takes connections and keeps its process id.
+  void start()
+  {
     int input[2];
     EXPECT_EQ(pipe(input), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, home.file("start-errors").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> args = {vlm_build::vlmhub, home.path(), service};
     std::vector<char *> argv;
     for (std::string &arg : args)
       argv.push_back(arg.data());
     argv.push_back(nullptr);
     std::vector<std::string> env = {"TMPDIR=" + fifo_base.path()};
+    env.insert(env.end(), settings.begin(), settings.end());
     for (char **entry = environ; *entry; ++entry)
       if (std::strncmp(*entry, "TMPDIR=", 7) != 0)
         env.emplace_back(*entry);
@@ -109,7 +153,9 @@ struct Hub {
     close(input[1]);
     int status = 0;
     waitpid(starter, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    start_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (start_status != 0)
+      return;
     // The listener in the background: its process id from its own socket,
     // once it listens.
     int fd = connect_unix();
@@ -124,26 +170,40 @@ struct Hub {
     if (fd >= 0)
       close(fd);
   }
-  ~Hub()
-  {
-    stop();
-  }
   // SIGTERM, and the wait until the listener is gone.
   void stop()
   {
+    end(SIGTERM);
+  }
+  // SIGKILL: the listener leaves its socket and FIFO folder behind.
+  void kill_listener()
+  {
+    end(SIGKILL);
+  }
+  void end(int signal)
+  {
     if (pid <= 0)
       return;
-    kill(pid, SIGTERM);
+    kill(pid, signal);
     for (int i = 0; i < 100 && kill(pid, 0) == 0; ++i)
       usleep(100000);
     pid = -1;
   }
-  std::string log() const
+  static std::string text_of(const std::string &path)
   {
-    std::ifstream file(home.file("etc/vlmhub_" + service + ".log"));
+    std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+  }
+  std::string log() const
+  {
+    return text_of(home.file("etc/vlmhub_" + service + ".log"));
+  }
+  // What the last start printed on standard error.
+  std::string start_errors() const
+  {
+    return text_of(home.file("start-errors"));
   }
   int connect_unix()
   {
@@ -243,7 +303,9 @@ inline open_res log_in(int fd, const std::string &password)
   return second;
 }
 
-inline int connect_worker(const open_res &answer)
+// The worker the answer names; over TCP the answer's key goes first, as
+// the client library sends it (`key` replaces it when given).
+inline int connect_worker(const open_res &answer, const char *key = nullptr)
 {
   const int fd = socket(answer.mode == VLS_HUB_MODE_TCP ? AF_INET : AF_UNIX, SOCK_STREAM, 0);
   int connected = -1;
@@ -252,7 +314,10 @@ inline int connect_worker(const open_res &answer)
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(answer.port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::string sent = key ? key : answer.message2;
     connected = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    if (connected == 0 && write(fd, sent.data(), sent.size()) != static_cast<ssize_t>(sent.size()))
+      connected = -1;
   } else {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;

@@ -21,6 +21,7 @@
 #include "vlm_channel.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
+#include "vlm_listener.h"
 #include "vlm_password.h"
 #include "vlm_startup_pipe.h"
 #include "vlm_temp_folder.h"
@@ -72,7 +73,8 @@ struct WorkerProcess {
     }
     LO_remove_pipes(&pipes);
   }
-  // The eleven start parameters.
+  // The eleven start parameters; for a TCP client also the address to
+  // listen on and the client's key.
   void start(const std::string &password, int32_t kind, int32_t client_clock)
   {
     std::vector<char> scrambled(password.size() + VLS_SCRAMBLE_EXTRA + 1);
@@ -89,6 +91,10 @@ struct WorkerProcess {
     ASSERT_EQ(LO_write_long(fd, client_clock), 0);
     ASSERT_EQ(LO_write_string(fd, "Linux"), 0);
     ASSERT_EQ(LO_write_string(fd, "testhost"), 0);
+    if (kind == 3) {
+      ASSERT_EQ(LO_write_string(fd, "127.0.0.1"), 0);
+      ASSERT_EQ(LO_write_string(fd, std::string(VLS_WORKER_KEY_SIZE, 'k').c_str()), 0);
+    }
   }
   int32_t read_status()
   {
