@@ -122,7 +122,7 @@ Bytes tile(int32_t compression, int32_t count, const Bytes &stored)
 }
 
 // The listener's framed reply: an XDR length, then the reply.
-Bytes listener_reply(int32_t status, const char *message)
+Bytes listener_reply(int32_t status, const char *message, const char *message2 = "")
 {
   open_res reply{};
   reply.status = status;
@@ -132,6 +132,7 @@ Bytes listener_reply(int32_t status, const char *message)
   reply.port = 5151;
   reply.xdr = 1;
   std::strncpy(reply.message1, message, sizeof reply.message1 - 1);
+  std::strncpy(reply.message2, message2, sizeof reply.message2 - 1);
   char body[VLS_LISTENER_REPLY_SIZE + 4];
   XDR xdrs;
   xdrmem_create(&xdrs, body + 4, VLS_LISTENER_REPLY_SIZE, XDR_ENCODE);
@@ -167,6 +168,8 @@ VLM_FUZZ_SEEDS(fuzz_vlmclient_decoders)
             tile(VL_COMPRESSION_JP2, 256, jp2(16, 16, VLS_JP2_UINT8, 0)));
   seeds.add("listener-reply", header(kListener, 0), listener_reply(0, ""));
   seeds.add("listener-refusal", header(kListener, 0), listener_reply(-8, "no more workers"));
+  seeds.add("listener-reply-worker-key", header(kListener, 0),
+            listener_reply(0, "", std::string(VLS_WORKER_KEY_SIZE, 'a').c_str()));
   seeds.add("startup-strings", header(kStartup, 0), vlm_fuzz::sent_bytes([](int *descriptor) {
               LO_write_string(*descriptor, "/opt/vlm/bin/worker");
               LO_write_string(*descriptor, "");
