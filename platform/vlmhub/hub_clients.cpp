@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <system_error>
 #include <unistd.h>
 
 HubClient::HubClient(HubClients &owner, int descriptor, bool unix_peer, Clock::time_point deadline)
@@ -64,13 +65,18 @@ bool HubClients::serve(int descriptor, bool unix_peer, Clock::time_point deadlin
     return false;
   Entry &entry =
       entries_.emplace_back(Entry{HubClient(*this, descriptor, unix_peer, deadline), {}});
-  entry.thread = std::thread([this, &client = entry.client, work = std::move(work)] {
-    work(client);
-    std::lock_guard done(mutex_);
-    // Closed under the lock: the watchdog never shuts down a number reused.
-    close(client.descriptor_);
-    client.done_ = true;
-  });
+  try {
+    entry.thread = std::thread([this, &client = entry.client, work = std::move(work)] {
+      work(client);
+      std::lock_guard done(mutex_);
+      // Closed under the lock: the watchdog never shuts down a number reused.
+      close(client.descriptor_);
+      client.done_ = true;
+    });
+  } catch (const std::system_error &) {
+    entries_.pop_back(); // no thread to be had: refused as over the bound
+    return false;
+  }
   return true;
 }
 

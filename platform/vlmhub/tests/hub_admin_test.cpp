@@ -2,6 +2,7 @@
 // instance operations, with the administrator's instance behind it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "hub_fixture.h"
@@ -175,6 +176,39 @@ TEST(HubAdmin, InformationAnswersOnlyTheListenersOwnUserOnItsSocket)
   VL_INSTANCE_STATS *own = nullptr;
   EXPECT_EQ(VL_instance_get_statistics(host_name().c_str(), service, &own, &count), 0);
   VL_instance_free_statistics(own, count);
+}
+
+TEST(HubAdmin, AnotherUserOnTheListenersSocketIsRefusedTheInformationToo)
+{
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only the superuser runs a client as another user";
+  Hub &hub = admin_hub();
+  ASSERT_GT(hub.pid, 0);
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t client = fork();
+  ASSERT_GE(client, 0);
+  if (client == 0) {
+    // The listener's socket belongs to the superuser, whom the client trusts.
+    int32_t results[2] = {1, 1};
+    if (setgid(65534) == 0 && setuid(65534) == 0) {
+      VL_INSTANCE_USER *users = nullptr;
+      int32_t count = 0;
+      results[0] =
+          VL_instance_get_users(host_name().c_str(), hub.service.c_str(), &users, &count);
+      VL_INSTANCE_STATUS status{};
+      results[1] = VL_instance_status(host_name().c_str(), hub.service.c_str(), &status);
+    }
+    (void)!write(report[1], results, sizeof results);
+    _exit(0);
+  }
+  close(report[1]);
+  int32_t results[2] = {1, 1};
+  EXPECT_EQ(read(report[0], results, sizeof results), static_cast<ssize_t>(sizeof results));
+  close(report[0]);
+  waitpid(client, nullptr, 0);
+  EXPECT_EQ(results[0], -15);
+  EXPECT_EQ(results[1], 0);
 }
 
 TEST(HubAdmin, WithoutTheAdministratorControlIsRefusedAndRemoteStartGetsTheMarker)
