@@ -5,6 +5,7 @@
 #include <ctime>
 #include <poll.h>
 #include <sys/random.h>
+#include <thread>
 
 #include "hub_workers.h"
 #include "vlm_startup_pipe.h"
@@ -39,6 +40,7 @@ std::string new_worker_key()
     return "";
   static const char digits[] = "0123456789abcdef";
   std::string key;
+  key.reserve(VLS_WORKER_KEY_SIZE); // no copy left behind by a reallocation
   for (unsigned char byte : bytes) {
     key += digits[byte >> 4];
     key += digits[byte & 15];
@@ -70,7 +72,7 @@ public:
       SubPrograms_TerminateProgram(pid);
       const Clock::time_point until = Clock::now() + end_wait;
       while (hub_worker_running(pid) && Clock::now() < until)
-        poll(nullptr, 0, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (from_worker >= 0)
       close(from_worker);

@@ -216,8 +216,10 @@ int main(int argc, char **argv)
   }
   // The administrator's instance, made in the process that uses it.
   HubAdmin admin;
-  if (!password.plain.empty() && !hub_admin_open(admin, password.plain.data(), settings.service))
+  if (!password.plain.empty() && !hub_admin_open(admin, password.plain.data(), settings.service)) {
+    std::fputs("vlmhub: the administrator's password was refused\n", stderr);
     hub_log("The administrator's password was refused: no administration through this listener.");
+  }
   if (!password.plain.empty())
     explicit_bzero(password.plain.data(), password.plain.size());
   detach_standard_streams();
