@@ -216,6 +216,8 @@ private:
       candidates_.erase(candidates_.begin() + static_cast<std::ptrdiff_t>(i));
       return true;
     }
+    VLS_print_vlmerr(&conn_->error_log, 0,
+                     "Closed a connection to the client's port without the client's key.\n");
     drop(candidate);
     candidates_.erase(candidates_.begin() + static_cast<std::ptrdiff_t>(i));
     return false;
