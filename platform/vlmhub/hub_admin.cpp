@@ -379,9 +379,13 @@ int32_t check_password(HubAdmin &admin, XDR *stream)
   return status;
 }
 
-int32_t control(HubAdmin &admin, int32_t code, XDR *stream)
+int32_t control(HubAdmin &admin, int32_t code, XDR *stream, HubPassword &password)
 {
   int32_t status = check_password(admin, stream);
+  if (status == 0)
+    password = HubPassword::accepted;
+  else if (status == bad_password)
+    password = HubPassword::refused;
   int32_t pid = 0;
   if (code == 603 && XDR_read_long(stream, &pid) != 0)
     return -10;
@@ -435,8 +439,9 @@ void refuse_information(XDR *stream, int32_t code)
 }
 
 // Answers one administrative code.
-void answer(HubAdmin &admin, const std::string &home, XDR *stream, int32_t code)
+HubPassword answer(HubAdmin &admin, const std::string &home, XDR *stream, int32_t code)
 {
+  HubPassword password = HubPassword::not_asked;
   switch (code) {
   case 0: // ping
     break;
@@ -483,11 +488,12 @@ void answer(HubAdmin &admin, const std::string &home, XDR *stream, int32_t code)
   case 602:
   case 603:
   case 604:
-    XDR_write_long(stream, control(admin, code, stream));
+    XDR_write_long(stream, control(admin, code, stream, password));
     break;
   default:
     break;
   }
+  return password;
 }
 
 } // namespace
@@ -514,16 +520,23 @@ void hub_admin_close(HubAdmin &admin)
   admin.instance = nullptr;
 }
 
-void hub_serve_admin(HubAdmin &admin, const std::string &home, int client, int32_t code,
-                     bool owner_peer)
+bool hub_admin_asks_password(int32_t code)
+{
+  return code >= VLS_HUB_CONTROL_2 && code <= VLS_HUB_CONTROL_5;
+}
+
+HubPassword hub_serve_admin(HubAdmin &admin, const std::string &home, int client, int32_t code,
+                            bool owner_peer)
 {
   XDR *stream = XDR_create(&client, 1024, 2048);
   if (!stream)
-    return;
+    return HubPassword::not_asked;
+  HubPassword password = HubPassword::not_asked;
   if (is_information(code) && !owner_peer)
     refuse_information(stream, code);
   else
-    answer(admin, home, stream, code);
+    password = answer(admin, home, stream, code);
   XDR_flush(stream);
   XDR_destroy(stream, 0);
+  return password;
 }

@@ -36,9 +36,15 @@ struct HubAdmin {
 bool hub_admin_open(HubAdmin &admin, const char *password, const std::string &service);
 void hub_admin_close(HubAdmin &admin);
 
+// How the administrator's password of a control command went.
+enum class HubPassword { not_asked, accepted, refused };
+
+// True for the control commands, which carry the administrator's password.
+bool hub_admin_asks_password(int32_t code);
+
 // Serves one administrative code on `client`, whose request has been read;
 // `owner_peer` says whether the peer may read the instance's information.
-void hub_serve_admin(HubAdmin &admin, const std::string &home, int client, int32_t code,
-                     bool owner_peer);
+HubPassword hub_serve_admin(HubAdmin &admin, const std::string &home, int client, int32_t code,
+                            bool owner_peer);
 
 #endif

@@ -140,17 +140,33 @@ bool wait_until(Clock::time_point turn, const HubClient &client)
   return true;
 }
 
-// "Login of user "<user>" from <peer> <what>" in the log; never the
-// password.
-void log_login(const HubClient &client, const req4io &login, const std::string &what)
+// "Login of user "<user>" from <peer>" for the log; never the password.
+std::string login_text(const HubClient &client, const req4io &login)
 {
-  hub_log("Login of user \"" + hub_log_quote(login.user_info.user) + "\" from " +
-          client.peer_text() + " " + what);
+  return "Login of user \"" + hub_log_quote(login.user_info.user) + "\" from " + client.peer_text();
 }
 
 void log_refusal(const HubClient &client, const req4io &login, int32_t status)
 {
-  log_login(client, login, "refused (" + std::to_string(status) + ").");
+  hub_log(login_text(client, login) + " refused (" + std::to_string(status) + ").");
+}
+
+enum class Turn { ours, refused, stopping };
+
+// Waits for the peer's turn after its failed logins and control commands,
+// saying so in the log as `who` ("Login of user ... from <peer>").
+Turn take_turn(HubContext &context, const HubClient &client, const std::string &who)
+{
+  const auto turn = context.throttle.turn(client.peer_key());
+  if (!turn)
+    return Turn::refused;
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*turn - Clock::now());
+  if (wait.count() > 0) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(wait.count()) / 1000);
+    hub_log(who + " waits " + seconds + " s after failed logins.");
+  }
+  return wait_until(*turn, client) ? Turn::ours : Turn::stopping;
 }
 
 // The second login: the worker's start once the peer's turn has come, and
@@ -158,28 +174,23 @@ void log_refusal(const HubClient &client, const req4io &login, int32_t status)
 void finish_login(HubContext &context, HubClient &client, const req4io &login)
 {
   const int fd = client.descriptor();
-  const std::string peer = client.peer_key();
-  const auto turn = context.throttle.turn(peer);
-  if (!turn) {
+  switch (take_turn(context, client, login_text(client, login))) {
+  case Turn::ours:
+    break;
+  case Turn::refused:
     log_refusal(client, login, too_many_connections);
     send_status(fd, too_many_connections);
     return;
-  }
-  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*turn - Clock::now());
-  if (wait.count() > 0) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(wait.count()) / 1000);
-    log_login(client, login, std::string("waits ") + seconds + " s after failed logins.");
-  }
-  if (!wait_until(*turn, client))
+  case Turn::stopping:
     return;
+  }
   open_res answer{};
   hub_start_worker(context.settings, context.pairs, login, client, answer);
   if (answer.status == 0) {
-    context.throttle.succeeded(peer);
+    context.throttle.succeeded(client.peer_key());
   } else {
     if (answer.status == bad_login)
-      context.throttle.failed(peer);
+      context.throttle.failed(client.peer_key());
     log_refusal(client, login, answer.status);
   }
   send_answer(fd, answer);
@@ -212,6 +223,31 @@ void serve_login(HubContext &context, HubClient &client, const req4io &first_log
   finish_login(context, client, second.body);
 }
 
+// An administrative request; a control command's password counts as a
+// login: its failures are logged and slow the peer down.
+void serve_admin(HubContext &context, HubClient &client, int32_t code)
+{
+  const std::string who = "Control command " + std::to_string(code) + " from " + client.peer_text();
+  if (hub_admin_asks_password(code)) {
+    const Turn turn = take_turn(context, client, who);
+    if (turn == Turn::refused)
+      hub_log(who + " refused (" + std::to_string(too_many_connections) + ").");
+    if (turn != Turn::ours)
+      return;
+    // The wait does not count against the exchange's own time.
+    client.set_deadline(Clock::now() + std::chrono::seconds(context.settings.login_timeout));
+  }
+  const HubPassword password =
+      hub_serve_admin(context.admin, context.settings.home, client.descriptor(), code,
+                      client.unix_peer() && client.peer_uid() == geteuid());
+  if (password == HubPassword::accepted) {
+    context.throttle.succeeded(client.peer_key());
+  } else if (password == HubPassword::refused) {
+    context.throttle.failed(client.peer_key());
+    hub_log(who + " refused: wrong administrator password.");
+  }
+}
+
 } // namespace
 
 void hub_serve_client(HubContext &context, HubClient &client)
@@ -222,8 +258,7 @@ void hub_serve_client(HubContext &context, HubClient &client)
   if (is_admin_request(first)) {
     int32_t code = 0;
     if (VLS_get_admin_command(fd, &code) == 0)
-      hub_serve_admin(context.admin, context.settings.home, fd, code,
-                      client.unix_peer() && client.peer_uid() == geteuid());
+      serve_admin(context, client, code);
     return;
   }
   if (!login_accepted(first)) {

@@ -26,8 +26,9 @@ struct HubContext {
   std::atomic<int32_t> logins{0}; // logins in progress
 };
 
-// Serves `client` on its own thread. Failed logins are logged with the
-// user name, the peer and the time, and slow down the peer's next logins.
+// Serves `client` on its own thread. Failed logins, and control commands
+// with a wrong administrator password, are logged with the user name or
+// command, the peer and the time, and slow down the peer's next tries.
 void hub_serve_client(HubContext &context, HubClient &client);
 
 #endif

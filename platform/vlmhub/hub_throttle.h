@@ -1,8 +1,8 @@
-// Slowing repeated failed logins of one peer: after each failure the
-// peer's next login waits a delay that doubles from half a second up to
-// eight seconds; logins of one peer wait their turn one after another, so
-// that parallel tries gain nothing. A successful login, or ten minutes
-// without a failure, forgets the peer.
+// Slowing repeated failed logins (and refused administrator passwords) of
+// one peer: after each failure the peer's next try waits a delay that
+// doubles from half a second up to eight seconds; tries of one peer wait
+// their turn one after another, so that parallel tries gain nothing. A
+// success, or ten minutes without a failure, forgets the peer.
 #ifndef PLATFORM_VLMHUB_HUB_THROTTLE_H
 #define PLATFORM_VLMHUB_HUB_THROTTLE_H
 

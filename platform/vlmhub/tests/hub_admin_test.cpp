@@ -2,6 +2,8 @@
 // instance operations, with the administrator's instance behind it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -194,8 +196,7 @@ TEST(HubAdmin, AnotherUserOnTheListenersSocketIsRefusedTheInformationToo)
     if (setgid(65534) == 0 && setuid(65534) == 0) {
       VL_INSTANCE_USER *users = nullptr;
       int32_t count = 0;
-      results[0] =
-          VL_instance_get_users(host_name().c_str(), hub.service.c_str(), &users, &count);
+      results[0] = VL_instance_get_users(host_name().c_str(), hub.service.c_str(), &users, &count);
       VL_INSTANCE_STATUS status{};
       results[1] = VL_instance_status(host_name().c_str(), hub.service.c_str(), &status);
     }
@@ -209,6 +210,37 @@ TEST(HubAdmin, AnotherUserOnTheListenersSocketIsRefusedTheInformationToo)
   waitpid(client, nullptr, 0);
   EXPECT_EQ(results[0], -15);
   EXPECT_EQ(results[1], 0);
+}
+
+TEST(HubAdmin, WrongAdministratorPasswordsAreLoggedAndSlowTheirPeerLikeFailedLogins)
+{
+  const std::string &admin = worker_test::worker_database->admin_password();
+  Hub &hub = admin_hub();
+  ASSERT_GT(hub.pid, 0);
+  const std::string host = host_name();
+  const char *service = hub.service.c_str();
+  const std::string wrong = "guess" + admin;
+  for (int attempt = 0; attempt < 2; ++attempt)
+    EXPECT_EQ(VL_instance_control(host.c_str(), service, wrong.c_str(), 3, 0), -93);
+  // The right password waits its turn: a second after the second failure.
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(VL_instance_control(host.c_str(), service, admin.c_str(), 3, 0), 0);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
+
+  const std::string log = hub.log();
+  const std::string who = "Control command 601 from local process ";
+  size_t refused = 0, waits = 0;
+  std::stringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(who) == std::string::npos)
+      continue;
+    refused += line.find(" refused: wrong administrator password.") != std::string::npos;
+    waits += line.find(" s after failed logins.") != std::string::npos;
+  }
+  EXPECT_EQ(refused, 2u) << log;
+  EXPECT_EQ(waits, 2u) << log;
+  EXPECT_EQ(log.find(wrong), std::string::npos);
+  EXPECT_EQ(log.find(admin), std::string::npos);
 }
 
 TEST(HubAdmin, WithoutTheAdministratorControlIsRefusedAndRemoteStartGetsTheMarker)
