@@ -12,12 +12,8 @@ constexpr int32_t kLongestRun = 255;
 class ByteSource
 {
 public:
-  ByteSource(const uint8_t *bytes, int32_t size) : bytes_(bytes), size_(size)
-  {
-  }
-  ByteSource(QRANByteReader reader, void *context) : reader_(reader), context_(context)
-  {
-  }
+  ByteSource(const uint8_t *bytes, int32_t size) : bytes_(bytes), size_(size) {}
+  ByteSource(QRANByteReader reader, void *context) : reader_(reader), context_(context) {}
 
   // The next byte; false at the end.
   bool Next(uint8_t &byte)
@@ -188,16 +184,15 @@ extern "C" int32_t RLE_PackFromReader(int32_t n, QRANByteReader reader, void *re
 {
   if (reader == nullptr)
     return -1;
-  return Pack(n, ByteSource(reader, reader_context), destination, destination_size, flush,
-              context);
+  return Pack(n, ByteSource(reader, reader_context), destination, destination_size, flush, context);
 }
 
 extern "C" int32_t RLE_Unpack(int32_t n, const uint8_t *source, int32_t source_bytes,
                               uint8_t *destination, int32_t destination_size, QRANFlushFunc flush,
                               void *context, int32_t first, int32_t end)
 {
-  return Unpack(n, ByteSource(source, source_bytes), destination, destination_size, flush,
-                context, first, end);
+  return Unpack(n, ByteSource(source, source_bytes), destination, destination_size, flush, context,
+                first, end);
 }
 
 extern "C" int32_t RLE_UnpackFromReader(int32_t n, QRANByteReader reader, void *reader_context,

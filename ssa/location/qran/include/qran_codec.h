@@ -36,8 +36,8 @@ QRAN_EXPORT int32_t RLE_PackFromReader(int32_t n, QRANByteReader reader, void *r
    of the flush results, or -1 when a flush is needed without a flush
    function (the bytes are then in the destination) or a flush fails. */
 QRAN_EXPORT int32_t RLE_Unpack(int32_t n, const uint8_t *source, int32_t source_bytes,
-                               uint8_t *destination, int32_t destination_size,
-                               QRANFlushFunc flush, void *context, int32_t first, int32_t end);
+                               uint8_t *destination, int32_t destination_size, QRANFlushFunc flush,
+                               void *context, int32_t first, int32_t end);
 /* The same with the runs read through `reader`. */
 QRAN_EXPORT int32_t RLE_UnpackFromReader(int32_t n, QRANByteReader reader, void *reader_context,
                                          uint8_t *destination, int32_t destination_size,

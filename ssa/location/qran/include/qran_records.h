@@ -136,8 +136,7 @@ QRAN_LAYOUT_CHECK(offsetof(_QRANGeocodeParams, city) == 144, "city at 144");
 QRAN_LAYOUT_CHECK(offsetof(_QRANGeocodeParams, zip) == 172, "ZIP at 172");
 QRAN_LAYOUT_CHECK(offsetof(_QRANGeocodeParams, state) == 184, "state at 184");
 QRAN_LAYOUT_CHECK(offsetof(_QRANGeocodeParams, search_mode) == 208, "search mode at 208");
-QRAN_LAYOUT_CHECK(offsetof(_QRANGeocodeParams, candidate_format) == 212,
-                  "candidate format at 212");
+QRAN_LAYOUT_CHECK(offsetof(_QRANGeocodeParams, candidate_format) == 212, "candidate format at 212");
 
 QRAN_LAYOUT_CHECK(sizeof(_QRANStreetChain) == 264, "_QRANStreetChain is 264 bytes");
 QRAN_LAYOUT_CHECK(offsetof(_QRANStreetChain, box) == 4, "box at 4");

@@ -16,9 +16,8 @@ inline constexpr int kCandidateLineLength = 200;
 inline constexpr int kCandidateOrdinalLength = 12;
 
 // Fields 5 to 15 of the candidate line for each of the two streets.
-inline constexpr char kIntersectionFormat[] =
-    "%-4s%-8s%-32s%-8s%-4s%-28s%-28s%-12s%-12s%-4s%-12ld"
-    "%-4s%-8s%-32s%-8s%-4s%-28s%-28s%-12s%-12s%-4s%-12ld";
+inline constexpr char kIntersectionFormat[] = "%-4s%-8s%-32s%-8s%-4s%-28s%-28s%-12s%-12s%-4s%-12ld"
+                                              "%-4s%-8s%-32s%-8s%-4s%-28s%-28s%-12s%-12s%-4s%-12ld";
 // The node number and the record number within the node, then a blank and
 // '0' (start point) or '1' (end point) for each chain.
 inline constexpr char kIntersectionNodeFormat[] = "%12d%12d";

@@ -52,8 +52,7 @@ const char *CQranXBase::GetMessageProc(int which)
       const long room = 57 - static_cast<long>(loaded_length);
       text[room > 0 ? room : 0] = '\0';
     }
-    std::snprintf(message, sizeof message, "%s (%s) [%ld]", loaded, text,
-                  static_cast<long>(info));
+    std::snprintf(message, sizeof message, "%s (%s) [%ld]", loaded, text, static_cast<long>(info));
   } else {
     std::snprintf(message, sizeof message, "%s [%ld]", loaded, static_cast<long>(info));
   }

@@ -39,9 +39,7 @@ class CQranX : public CQranXBase
 {
 public:
   using CQranXBase::CQranXBase;
-  explicit CQranX(const CQranXBase &record) : CQranXBase(record)
-  {
-  }
+  explicit CQranX(const CQranXBase &record) : CQranXBase(record) {}
   [[noreturn]] void Raise() const;
 };
 
@@ -50,9 +48,7 @@ class CAllocX : public CQranXBase
 {
 public:
   using CQranXBase::CQranXBase;
-  explicit CAllocX(const CQranXBase &record) : CQranXBase(record)
-  {
-  }
+  explicit CAllocX(const CQranXBase &record) : CQranXBase(record) {}
   [[noreturn]] void Raise() const;
 };
 

@@ -79,9 +79,8 @@ TEST(QranRunLength, UnpacksTheRequestedRange)
 
   Cursor cursor{&runs};
   flushed.clear();
-  EXPECT_EQ(RLE_UnpackFromReader(2, ReadByte, &cursor, small, sizeof small, Collect, &flushed, 0,
-                                 4),
-            4);
+  EXPECT_EQ(
+      RLE_UnpackFromReader(2, ReadByte, &cursor, small, sizeof small, Collect, &flushed, 0, 4), 4);
   EXPECT_EQ(flushed, (Bytes{1, 2, 1, 2}));
 }
 
@@ -92,13 +91,12 @@ TEST(QranRunLength, RoundTripThroughBothDirections)
     source.push_back(static_cast<uint8_t>(i / 7 % 3));
   Bytes packed;
   uint8_t buffer[10];
-  const int32_t packed_bytes =
-      RLE_Pack(1, source.data(), static_cast<int32_t>(source.size()), buffer, sizeof buffer,
-               Collect, &packed);
+  const int32_t packed_bytes = RLE_Pack(1, source.data(), static_cast<int32_t>(source.size()),
+                                        buffer, sizeof buffer, Collect, &packed);
   ASSERT_EQ(packed_bytes, static_cast<int32_t>(packed.size()));
   Bytes unpacked;
-  EXPECT_EQ(RLE_Unpack(1, packed.data(), packed_bytes, buffer, sizeof buffer, Collect, &unpacked,
-                       0, 1 << 30),
+  EXPECT_EQ(RLE_Unpack(1, packed.data(), packed_bytes, buffer, sizeof buffer, Collect, &unpacked, 0,
+                       1 << 30),
             600);
   EXPECT_EQ(unpacked, source);
 }
