@@ -39,6 +39,22 @@ Fraction crossingAlong(const GkSysPoint &a, const GkSysPoint &b, const GkSysPoin
   return {num, den};
 }
 
+/* Whether a point of the sorted list lies on both segments a-b and c-d:
+   where two segments cross inside both, a path end of a line elsewhere may
+   lie at the crossing. */
+bool listedPointOnBoth(const std::vector<GkSysPoint> &sorted, const GkSysPoint &a,
+                       const GkSysPoint &b, const GkSysPoint &c, const GkSysPoint &d)
+{
+  const int64_t lowX = std::max(std::min(a.x, b.x), std::min(c.x, d.x));
+  const int64_t highX = std::min(std::max(a.x, b.x), std::max(c.x, d.x));
+  auto it = std::lower_bound(sorted.begin(), sorted.end(), lowX,
+                             [](const GkSysPoint &p, int64_t x) { return p.x < x; });
+  for (; it != sorted.end() && it->x <= highX; ++it)
+    if (onSegment(a, b, *it) && onSegment(c, d, *it))
+      return true;
+  return false;
+}
+
 bool atStart(const Fraction &f)
 {
   return f.num == 0;
@@ -241,13 +257,17 @@ uint8_t SegmentContacts::classifyPath(int k, int32_t first, int32_t last, const 
       while (groupEnd != end && compareFractions(groupEnd->at, g->at) == 0)
         ++groupEnd;
       raysAt(k, begin, end, g, groupEnd, rays);
-      const bool lattice = std::any_of(g, groupEnd, [](const Event &e) { return e.lattice; });
       const GkSysPoint *p = nullptr;
       for (const Event *e = g; e != groupEnd && p == nullptr; ++e)
         if (e->lattice)
           p = &e->point;
-      const int ownPart = area_[k] || (lattice && holdsPoint(own.boundary(), *p)) ? kB : kI;
-      const int otherPart = otherArea || (lattice && holdsPoint(other.boundary(), *p)) ? kB : kI;
+      /* A crossing lies on no vertex of the other shape, but may lie on a
+         path end of this one that another of its segments brings there. */
+      const GkSysPoint &c = points_[1 - k][g->other], &d = points_[1 - k][g->other + 1];
+      const bool ownEnd = p != nullptr ? holdsPoint(own.boundary(), *p)
+                                       : listedPointOnBoth(own.boundary(), a, b, c, d);
+      const int ownPart = area_[k] || ownEnd ? kB : kI;
+      const int otherPart = otherArea || (p != nullptr && holdsPoint(other.boundary(), *p)) ? kB : kI;
       parts.met[ownPart][otherPart] = true;
       if (g == begin && !atStart(g->at)) {
         /* The piece from the segment's start, and any stretch before it. */
