@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "gk_coordref.h"
 #include "gk_generate.h"
 #include "gk_relate.h"
+#include "reference/reference_shapes.h"
 #include "shape_fixture.h"
 
 namespace
@@ -62,6 +65,34 @@ TEST(Predicates, PointsAgainstAnAreaOneAtATime)
     EXPECT_EQ(GkShapeIsDisjoint(point.get(), area.get()), c.disjoint);
     EXPECT_EQ(GkShapeIsDisjoint(area.get(), point.get()), c.disjoint);
   }
+}
+
+// A hole meeting the outer ring at one vertex, read from text: it loads, and
+// points relate to it like to any hole.
+TEST(Predicates, HoleMeetingTheOuterRingAtAVertex)
+{
+  const auto c = micro_grid();
+  ShapePtr area = read_text(c.get(), "POLYGON((0 0,10 0,10 10,0 10,0 0),(10 0,6 2,8 4,10 0))");
+  EXPECT_DOUBLE_EQ(area_of(area.get()), 94.0);
+  const struct {
+    const char *point;
+    int within, touching, disjoint;
+  } cases[] = {
+      {"POINT(8 3)", 0, 0, 1}, {"POINT(2 8)", 1, 0, 0}, {"POINT(10 0)", 0, 1, 0},
+      {"POINT(7 3)", 0, 1, 0},
+  };
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.point);
+    ShapePtr point = read_text(c.get(), k.point);
+    EXPECT_EQ(GkShapeIsWithin(point.get(), area.get()), k.within);
+    EXPECT_EQ(GkShapeIsTouching(area.get(), point.get()), k.touching);
+    EXPECT_EQ(GkShapeIsDisjoint(area.get(), point.get()), k.disjoint);
+  }
+  ShapePtr inHole = read_text(c.get(), "POINT(8 3)");
+  std::array<int32_t, 9> m{};
+  uint32_t word = 0;
+  ASSERT_EQ(GkShapeFindRelation(area.get(), inHole.get(), m.data(), &word), GK_SUCCESS);
+  EXPECT_EQ(m, (std::array<int32_t, 9>{-1, -1, 1, -1, -1, 2, -1, 0, 2}));
 }
 
 // The prepared form of an area is found by its content: an area changed in

@@ -22,6 +22,12 @@ Points join(std::initializer_list<Points> parts)
   return all;
 }
 
+Points operator+(Points a, const Points &b)
+{
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 Points square(int64_t x, int64_t y, int64_t side)
 {
   return {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}};
@@ -85,13 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                    GK_PARTS_OVERLAP},
         VerifyCase{"island_in_hole",
                    GK_SHAPE_MULTIAREA,
-                   join({[] {
-                           Points p = square(1, 1, 20);
-                           Points h = clockwise(4, 4, 10);
-                           p.insert(p.end(), h.begin(), h.end());
-                           return p;
-                         }(),
-                         square(6, 6, 2)}),
+                   join({square(1, 1, 20) + clockwise(4, 4, 10), square(6, 6, 2)}),
                    {},
                    GK_SUCCESS},
         /* The rounded midpoint of the hole's side falls outside the thin outer ring. */
@@ -100,6 +100,40 @@ INSTANTIATE_TEST_SUITE_P(
                    {{46, 58}, {37, 33}, {43, 57}, {46, 58}, {42, 51}, {43, 52}, {38, 36}, {42, 51}},
                    {},
                    GK_SUCCESS},
+        /* Rings may meet at vertices they share; a vertex of one ring on a
+           side of another is a crossing of boundaries. */
+        VerifyCase{"hole_from_the_first_vertex_of_the_outer_ring",
+                   GK_SHAPE_AREA,
+                   square(1, 1, 10) + Points{{1, 1}, {3, 5}, {5, 3}, {1, 1}},
+                   {},
+                   GK_SUCCESS},
+        VerifyCase{"holes_meeting_at_a_vertex",
+                   GK_SHAPE_AREA,
+                   square(1, 1, 10) + Points{{3, 3}, {6, 6}, {3, 9}, {3, 3}} +
+                       Points{{6, 6}, {9, 3}, {9, 9}, {6, 6}},
+                   {},
+                   GK_SUCCESS},
+        VerifyCase{"parts_meeting_at_a_vertex",
+                   GK_SHAPE_MULTIAREA,
+                   join({square(1, 1, 5), square(6, 6, 5)}),
+                   {},
+                   GK_SUCCESS},
+        VerifyCase{"island_meeting_its_hole_at_a_vertex",
+                   GK_SHAPE_MULTIAREA,
+                   join({square(1, 1, 20) + clockwise(6, 6, 10),
+                         Points{{6, 6}, {11, 9}, {9, 11}, {6, 6}}}),
+                   {},
+                   GK_SUCCESS},
+        VerifyCase{"hole_vertex_on_a_side_of_the_outer_ring",
+                   GK_SHAPE_AREA,
+                   square(1, 1, 10) + Points{{6, 1}, {7, 3}, {5, 3}, {6, 1}},
+                   {},
+                   GK_SELF_INTERSECTION},
+        VerifyCase{"part_vertex_on_a_side_of_another_part",
+                   GK_SHAPE_MULTIAREA,
+                   join({square(1, 1, 5), {{6, 3}, {9, 1}, {9, 6}, {6, 3}}}),
+                   {},
+                   GK_SELF_INTERSECTION},
         VerifyCase{"closed_simple_line", GK_SHAPE_SIMPLE_LINE, square(1, 1, 5), {}, GK_SUCCESS},
         VerifyCase{"simple_line_touching_its_middle",
                    GK_SHAPE_SIMPLE_LINE,
