@@ -89,6 +89,37 @@ TEST(OverlayDriver, AreasAndNilShapes)
             GK_NULL_ARGUMENT);
 }
 
+// The intersection of two areas is the area they share: a side or a corner
+// they only touch at is no part of it, and areas that only touch share none.
+TEST(OverlayDriver, AreasSharingOnlyASideOrACornerShareNoArea)
+{
+  ShapePtr a = square(10, 10, 30, 30);
+  ShapePtr b = make_shape(GK_SHAPE_MULTIAREA, {{20, 0},
+                                               {40, 0},
+                                               {40, 15},
+                                               {20, 15},
+                                               {20, 0},
+                                               kSep,
+                                               {30, 30},
+                                               {40, 30},
+                                               {40, 40},
+                                               {30, 40},
+                                               {30, 30}});
+  Outputs out;
+  ASSERT_EQ(out.run(a.get(), b.get()), GK_SUCCESS);
+  ASSERT_EQ(out.count, 1);
+  EXPECT_EQ(out.list[0]->kind, GK_SHAPE_AREA);
+  EXPECT_DOUBLE_EQ(out.list[0]->area, 50.0);
+
+  ShapePtr beside = square(30, 10, 50, 30);
+  Outputs touching;
+  ASSERT_EQ(touching.run(a.get(), beside.get()), GK_SUCCESS);
+  EXPECT_EQ(touching.count, 0);
+  EXPECT_EQ(touching.list, nullptr);
+  EXPECT_DOUBLE_EQ(touching.d1->area, 400.0);
+  EXPECT_DOUBLE_EQ(touching.d2->area, 400.0);
+}
+
 // Intersection and difference ask the driver for one output only; they must
 // give what the whole overlay gives, for every pair of families and both
 // argument orders.

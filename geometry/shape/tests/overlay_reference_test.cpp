@@ -58,6 +58,30 @@ TEST(OverlayReference, AreasMatchTheReferenceInBothOrders)
   }
 }
 
+// Two areas with the same hole, one inside the other: what the larger covers
+// leaves nothing behind, not a sliver of rounding, whichever vertex the
+// hole starts at.
+TEST(OverlayReference, EqualHolesLeaveNothingOfTheCoveredArea)
+{
+  const auto c = micro_grid();
+  ShapePtr inner = read_text(c.get(), "POLYGON((2 3,17 1,18 16,4 18,2 3),"
+                                      "(10.123457 9.5,8.7 12.25,12.300001 11.1,10.123457 9.5))");
+  ShapePtr outer = read_text(c.get(), "POLYGON((0 0,20 0,20 20,0 20,0 0),"
+                                      "(8.7 12.25,12.300001 11.1,10.123457 9.5,8.7 12.25))");
+  ShapePtr r = new_shape(c.get());
+  ASSERT_EQ(GkShapeDifference(inner.get(), outer.get(), r.get()), GK_SUCCESS);
+  EXPECT_EQ(r->kind, GK_SHAPE_NIL);
+  EXPECT_EQ(r->numPoints, 0);
+  ASSERT_EQ(GkShapeDifference(outer.get(), inner.get(), r.get()), GK_SUCCESS);
+  EXPECT_DOUBLE_EQ(area_of(r.get()), area_of(outer.get()) - area_of(inner.get()));
+  int32_t count = 0;
+  GkShape **list = nullptr;
+  ASSERT_EQ(GkShapeIntersect(inner.get(), outer.get(), &count, &list), GK_SUCCESS);
+  ASSERT_EQ(count, 1);
+  EXPECT_DOUBLE_EQ(area_of(list[0]), area_of(inner.get()));
+  GkShapeFreeArray(count, list);
+}
+
 // A hole that starts at the outer ring's first vertex: accepted as given,
 // read back whole through every walk and stored form, and usable by the
 // overlays.
