@@ -64,6 +64,18 @@ bool atEnd(const Fraction &f)
   return f.num == f.den;
 }
 
+/* Whether the crossing at `at` along a-b lies inside c-d, a segment of the
+   other shape on the same line that overlaps a-b. */
+bool crossingInsideCollinear(const GkSysPoint &a, const GkSysPoint &b, const Fraction &at,
+                             const GkSysPoint &c, const GkSysPoint &d)
+{
+  if (signOf(orient(a, b, c)) != 0 || signOf(orient(a, b, d)) != 0)
+    return false;
+  const Wide len = dotFrom(a, b, b);
+  const Fraction fc{dotFrom(a, b, c), len}, fd{dotFrom(a, b, d), len};
+  return compareFractions(fc, at) * compareFractions(fd, at) < 0;
+}
+
 } // namespace
 
 SegmentContacts::SegmentContacts(const GkStagedShape &first, const GkStagedShape &second)
@@ -153,7 +165,7 @@ void SegmentContacts::sortEvents(int k)
 
 /* The other shape's boundary directions leaving the event point: from every
    segment of the other through a lattice point, else from the segments
-   crossed there. */
+   crossed there and those running along this segment across it. */
 void SegmentContacts::raysAt(int k, const Event *segmentBegin, const Event *segmentEnd,
                              const Event *groupBegin, const Event *groupEnd,
                              std::vector<Ray> &rays) const
@@ -165,9 +177,14 @@ void SegmentContacts::raysAt(int k, const Event *segmentBegin, const Event *segm
     if (e->lattice)
       latticeEvent = e;
   std::vector<int32_t> others;
-  for (const Event *e = latticeEvent ? segmentBegin : groupBegin;
-       e != (latticeEvent ? segmentEnd : groupEnd); ++e)
-    others.push_back(e->other);
+  const GkSysPoint &a = points_[k][groupBegin->segment], &b = points_[k][groupBegin->segment + 1];
+  for (const Event *e = segmentBegin; e != segmentEnd; ++e) {
+    const bool crossedHere = e >= groupBegin && e < groupEnd;
+    if (latticeEvent != nullptr || crossedHere ||
+        crossingInsideCollinear(a, b, groupBegin->at, points_[o][e->other],
+                                points_[o][e->other + 1]))
+      others.push_back(e->other);
+  }
   std::sort(others.begin(), others.end());
   others.erase(std::unique(others.begin(), others.end()), others.end());
   for (int32_t t : others) {
