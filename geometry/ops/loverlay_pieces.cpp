@@ -73,8 +73,12 @@ std::vector<Vertex> linePieces(const Line &line, bool shared, bool threeD) {
         continue;
       }
       /* The segment's points: its first vertex, then its cuts merged by
-         position; a stretch end counts one stretch less. */
-      std::vector<Mark> marks{{line.vertex(i), line.sharedMark[i], line.shareCount[i]}};
+         position; a stretch end counts one stretch less. A stretch that
+         covers the segment whole may leave its start uncounted; it still
+         covers the segment up to any cut. */
+      const int32_t startCount =
+          line.sharedMark[i] == kStretchStart ? std::max(line.shareCount[i], 1) : line.shareCount[i];
+      std::vector<Mark> marks{{line.vertex(i), line.sharedMark[i], startCount}};
       for (; nextCut < line.cuts.size() && line.cuts[nextCut].segment == i; ++nextCut) {
         const Cut &c = line.cuts[nextCut];
         const int32_t count = c.kind == kStretchEnd ? c.count - 1 : c.count;

@@ -284,7 +284,8 @@ uint8_t SegmentContacts::classifyPath(int k, int32_t first, int32_t last, const 
       const bool ownEnd = p != nullptr ? holdsPoint(own.boundary(), *p)
                                        : listedPointOnBoth(own.boundary(), a, b, c, d);
       const int ownPart = area_[k] || ownEnd ? kB : kI;
-      const int otherPart = otherArea || (p != nullptr && holdsPoint(other.boundary(), *p)) ? kB : kI;
+      const int otherPart =
+          otherArea || (p != nullptr && holdsPoint(other.boundary(), *p)) ? kB : kI;
       parts.met[ownPart][otherPart] = true;
       if (g == begin && !atStart(g->at)) {
         /* The piece from the segment's start, and any stretch before it. */

@@ -119,6 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{5, 0}, {5, 5}, {0, 0}, {5, 0}, kSeparator, {5, 0}, {10, 0}},
                                 {{5, 0}, {5, -5}},
                                 {{5, 0}}},
+                    /* B covers A's segment whole up to their common last
+                       point, and another part of B crosses both there. */
+                    OverlayCase{"CrossedInsideAStretchCoveringTheSegment",
+                                {{30, 20}, {20, 0}},
+                                {{50, 60}, {20, 0}, kSeparator, {0, 10}, {30, 10}},
+                                {{30, 20}, {25, 10}, kSeparator, {25, 10}, {20, 0}},
+                                {},
+                                {{50, 60}, {30, 20}, kSeparator, {0, 10}, {25, 10}, kSeparator,
+                                 {25, 10}, {30, 10}},
+                                {{25, 10}}},
                     OverlayCase{"EnvelopesMeetLinesDoNot",
                                 {{0, 0}, {10, 10}},
                                 {{6, 0}, {10, 3}},
