@@ -112,7 +112,9 @@ TEST_F(InstallDeps, GivesUpWhenTheWaitRunsOut)
   EXPECT_EQ(run.status, 100) << run.out;
   EXPECT_EQ(count(run.out, kWaiting), 1u) << run.out;
   EXPECT_NE(run.out.find("E: Could not get lock"), std::string::npos) << run.out;
-  EXPECT_GE(run.seconds, 3.0);
+  // The script counts whole seconds from its start, so three of them may
+  // end a little after two.
+  EXPECT_GE(run.seconds, 2.0);
   EXPECT_LT(run.seconds, 30.0);
   EXPECT_EQ(calls().find("install -y"), std::string::npos);
 }

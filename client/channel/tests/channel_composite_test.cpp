@@ -3,10 +3,10 @@
 #include "vlm_query_values.h"
 
 #include "channel_pair.h"
+#include "vlm_growth.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -230,21 +230,21 @@ TEST(ChannelXmlDoc, MissingDocumentAndOversizedSegment)
 // segments cost seconds that way).
 TEST(ChannelXmlDoc, ManyShortSegmentsAreReadInLinearTime)
 {
-  constexpr int32_t segments = 20000;
   for (int32_t size : {0, 1, 7}) {
     SCOPED_TRACE(size);
     const std::string piece(static_cast<size_t>(size), 'x');
-    ChannelPair pair(CH_KIND_SOCKET);
-    VL_XMLDOC got{};
-    const auto start = std::chrono::steady_clock::now();
-    pair.round_trip([&](CHANLSYS *w) { return write_short_segments(w, piece, segments); },
-                    [&](CHANLSYS *r) { ASSERT_EQ(CH_read_xmldoc(r, &got), 0); });
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    ASSERT_EQ(got.length, segments * size);
-    EXPECT_GE(got.capacity, got.length + 1);
-    EXPECT_EQ(std::string(got.text, static_cast<size_t>(got.length)),
-              std::string(static_cast<size_t>(segments * size), 'x'));
-    free(got.text);
+    const auto run = [&](int segments) {
+      ChannelPair pair(CH_KIND_SOCKET);
+      VL_XMLDOC got{};
+      pair.round_trip([&](CHANLSYS *w) { return write_short_segments(w, piece, segments); },
+                      [&](CHANLSYS *r) { ASSERT_EQ(CH_read_xmldoc(r, &got), 0); });
+      ASSERT_EQ(got.length, segments * size);
+      EXPECT_GE(got.capacity, got.length + 1);
+      EXPECT_EQ(std::string(got.text, static_cast<size_t>(got.length)),
+                std::string(static_cast<size_t>(segments * size), 'x'));
+      free(got.text);
+    };
+    EXPECT_LT(vlm_growth_ratio(run, 5000, 4), 8.0);
   }
 }
 

@@ -6,10 +6,10 @@
 #include "channel/tests/channel_pair.h"
 #include "row_fixture.h"
 #include "transport/tests/socket_pair.h"
+#include "vlm_growth.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -253,22 +253,22 @@ TEST(RowTransfer, ReadingALargeObjectAlwaysConsumesIt)
 // (20000 segments cost seconds that way).
 TEST(RowTransfer, ManyShortSegmentsAreReadInLinearTime)
 {
-  constexpr int32_t segments = 20000;
   for (int32_t size : {0, 1, 7}) {
     SCOPED_TRACE(size);
     const std::string piece(static_cast<size_t>(size), 'y');
-    ChannelPair pair(CH_KIND_SOCKET, kRelease);
-    VL_BLOB_INFO value{};
-    const auto start = std::chrono::steady_clock::now();
-    pair.round_trip(
-        [&](CHANLSYS *channel) { return write_short_segments(channel, piece, segments); },
-        [&](CHANLSYS *channel) { EXPECT_EQ(VLS_read_direct_blob(channel, 0, 0, -1, &value), 0); });
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    ASSERT_EQ(value.blob_length, segments * size);
-    EXPECT_EQ(std::string(reinterpret_cast<char *>(value.blob_buffer),
-                          static_cast<size_t>(value.blob_length)),
-              std::string(static_cast<size_t>(segments * size), 'y'));
-    std::free(value.blob_buffer);
+    const auto run = [&](int segments) {
+      ChannelPair pair(CH_KIND_SOCKET, kRelease);
+      VL_BLOB_INFO value{};
+      pair.round_trip(
+          [&](CHANLSYS *channel) { return write_short_segments(channel, piece, segments); },
+          [&](CHANLSYS *channel) { EXPECT_EQ(VLS_read_direct_blob(channel, 0, 0, -1, &value), 0); });
+      ASSERT_EQ(value.blob_length, segments * size);
+      EXPECT_EQ(std::string(reinterpret_cast<char *>(value.blob_buffer),
+                            static_cast<size_t>(value.blob_length)),
+                std::string(static_cast<size_t>(segments * size), 'y'));
+      std::free(value.blob_buffer);
+    };
+    EXPECT_LT(vlm_growth_ratio(run, 5000, 4), 8.0);
   }
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "vlm_growth.h"
 #include "vlm_temp_folder.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -245,20 +245,21 @@ TEST(Wkb, ManyShortPartsReadInTimeThatFollowsTheSize)
     const char *name;
     bool polygons;
     int32_t parts;
-    int32_t entries;
+    int32_t entries_per_part;
   } cases[] = {
-      {"lines", false, 30000, 3 * 30000 - 1},
-      {"polygons", true, 10000, 6 * 10000 - 1},
+      {"lines", false, 2000, 3},
+      {"polygons", true, 700, 6},
   };
   for (const auto &c : cases) {
-    const Bytes b = many_parts(c.polygons, c.parts);
-    ShapePtr shape = new_shape();
-    int32_t type = 0;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(from_wkb(b, shape.get(), &type), GK_SUCCESS) << c.name;
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(shape->numPoints, c.entries) << c.name;
-    EXPECT_LT(took.count(), 8.0) << c.name;
+    const auto run = [&](int parts) {
+      const Bytes b = many_parts(c.polygons, parts);
+      ShapePtr shape = new_shape();
+      int32_t type = 0;
+      EXPECT_EQ(from_wkb(b, shape.get(), &type), GK_SUCCESS) << c.name;
+      EXPECT_EQ(shape->numPoints, c.entries_per_part * parts - 1) << c.name;
+    };
+    const double growth = vlm_growth_ratio(run, c.parts, 4);
+    EXPECT_LT(growth, 8.0) << c.name << ": four times the parts took " << growth << " times as long";
   }
 }
 

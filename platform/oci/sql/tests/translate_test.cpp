@@ -1,9 +1,9 @@
 #include "sql/token.h"
 #include "sql/translate.h"
+#include "vlm_growth.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 
@@ -426,7 +426,7 @@ TEST(Translate, BindsNameEachParameterOnce)
 // Many distinct binds are numbered in time that follows their count: each
 // name was compared with every name before it, which took tens of seconds
 // here under the sanitizers.
-TEST(Translate, ManyDistinctBindsAreNumberedQuickly)
+TEST(Translate, ManyDistinctBindsAreNumberedInTimeThatFollowsTheirCount)
 {
   const auto list = [](int binds) {
     std::string text;
@@ -436,20 +436,21 @@ TEST(Translate, ManyDistinctBindsAreNumberedQuickly)
   };
   const struct {
     const char *name;
-    int binds;
-    std::string text;
+    std::string (*text)(const std::string &list);
   } cases[] = {
-      {"statement", 40000, "SELECT a FROM t WHERE a IN (" + list(40000) + ", :b0)"},
-      {"block", 15000, "BEGIN INSERT INTO t (a) VALUES (" + list(15000) + ", :b1); END;"},
+      {"statement", [](const std::string &l) { return "SELECT a FROM t WHERE a IN (" + l + ", :b0)"; }},
+      {"block",
+       [](const std::string &l) { return "BEGIN INSERT INTO t (a) VALUES (" + l + ", :b1); END;"; }},
   };
   for (const auto &c : cases) {
-    const auto start = std::chrono::steady_clock::now();
-    TranslationResult r = translate(c.text);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    ASSERT_TRUE(r.ok()) << c.name << ": " << r.error.message;
-    ASSERT_EQ(r.translation.params.size(), static_cast<size_t>(c.binds)) << c.name;
-    EXPECT_EQ(r.translation.params.back(), "B" + std::to_string(c.binds - 1)) << c.name;
-    EXPECT_LT(took.count(), 8.0) << c.name << " took " << took.count() << " s";
+    const auto run = [&](int binds) {
+      TranslationResult r = translate(c.text(list(binds)));
+      ASSERT_TRUE(r.ok()) << c.name << ": " << r.error.message;
+      ASSERT_EQ(r.translation.params.size(), static_cast<size_t>(binds)) << c.name;
+      EXPECT_EQ(r.translation.params.back(), "B" + std::to_string(binds - 1)) << c.name;
+    };
+    const double growth = vlm_growth_ratio(run, 2500, 4);
+    EXPECT_LT(growth, 8.0) << c.name << ": four times the binds took " << growth << " times as long";
   }
 }
 
