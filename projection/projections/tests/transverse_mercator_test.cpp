@@ -1,5 +1,6 @@
-// Transverse Mercator against exact reference values (data/tm_reference.txt),
-// its constants record, and its limiting cases.
+// Transverse Mercator against exact reference values (data/tm_reference.txt
+// within 6 degrees of the central meridian, data/tm_wide_reference.txt across
+// the 45-degree horizon), its constants record, and its limiting cases.
 #include "kp_geodetic.h"
 #include "kp_projections.h"
 #include "projections/tests/projected_system.h"
@@ -30,11 +31,11 @@ struct ReferenceSystem {
   std::vector<ReferencePoint> points;
 };
 
-std::vector<ReferenceSystem> read_reference()
+std::vector<ReferenceSystem> read_reference(const char *fixture = "tm_reference.txt")
 {
   std::vector<ReferenceSystem> systems;
   read_fixture(
-      "tm_reference.txt",
+      fixture,
       [&](std::istringstream &fields) {
         ReferenceSystem s;
         fields >> s.name >> s.spheroid.a >> s.spheroid.inverse_flattening >> s.k0 >> s.lon0;
@@ -99,16 +100,56 @@ TEST(TransverseMercator, AgreesWithTheExactProjectionToOneMillimetre)
   }
 }
 
+// Up to 44 degrees from the central meridian and 80 of latitude, and at the
+// corners of the horizon: the forward within a micrometre of the exact
+// projection, and every point back within a micrometre.
+TEST(TransverseMercator, AgreesWithTheExactProjectionAcrossTheHorizon)
+{
+  const ReferenceSystem s = read_reference("tm_wide_reference.txt").at(0);
+  ASSERT_EQ(s.points.size(), 43u);
+  Projcs pcs = reference_projcs(s);
+  std::vector<double> points = geographic(s);
+  const int32_t n = static_cast<int32_t>(s.points.size());
+  ASSERT_EQ(kp_geog_to_proj(pcs.get(), n, points.data()), n);
+  for (int32_t i = 0; i < n; ++i) {
+    const ReferencePoint &p = s.points[i];
+    EXPECT_NEAR(points[2 * i], p.x, 1e-6) << p.lat << " " << p.lon;
+    EXPECT_NEAR(points[2 * i + 1], p.y, 1e-6) << p.lat << " " << p.lon;
+  }
+  ASSERT_EQ(kp_proj_to_geog(pcs.get(), n, points.data()), n);
+  for (int32_t i = 0; i < n; ++i) {
+    const ReferencePoint &p = s.points[i];
+    const double north = (points[2 * i + 1] - p.lat) * kDegree * s.spheroid.a;
+    const double east =
+        (points[2 * i] - p.lon) * kDegree * s.spheroid.a * std::cos(p.lat * kDegree);
+    EXPECT_LT(std::hypot(north, east), 1e-6) << p.lat << " " << p.lon;
+  }
+}
+
+// Near the central meridian the series of earlier releases was right to
+// 0.01 mm; stored coordinates made with it stay where they were.
+TEST(TransverseMercator, ThreeDegreesFromTheMeridianKeepsEarlierResults)
+{
+  const ReferenceSystem s = read_reference("tm_wide_reference.txt").at(0);
+  Projcs pcs = reference_projcs(s);
+  double point[] = {s.lon0 + 3.0, 45.0};
+  ASSERT_EQ(kp_geog_to_proj(pcs.get(), 1, point), 1);
+  EXPECT_NEAR(point[0], 236446.02610169959, 1e-5);
+  EXPECT_NEAR(point[1], 4987329.504699003, 1e-5);
+}
+
 TEST(TransverseMercator, ConstantsRecordGivesBitIdenticalResults)
 {
-  for (const ReferenceSystem &s : read_reference()) {
+  std::vector<ReferenceSystem> systems = read_reference();
+  systems.push_back(read_reference("tm_wide_reference.txt").at(0));
+  for (const ReferenceSystem &s : systems) {
     Projcs inline_values = reference_projcs(s);
     Projcs with_record = reference_projcs(s);
     const bool sphere = s.spheroid.inverse_flattening == 0.0;
-    ASSERT_EQ(kp_projcs_load_constants(with_record.get()), sphere ? 2 : 3);
+    ASSERT_EQ(kp_projcs_load_constants(with_record.get()), sphere ? 2 : 18);
     const int32_t *ivals = kp_pcsconstants_ivals(kp_projcs_pcsconstants(with_record.get()));
     EXPECT_EQ(ivals[0], 2);
-    EXPECT_EQ(ivals[1], sphere ? 2 : 3);
+    EXPECT_EQ(ivals[1], sphere ? 2 : 18);
 
     std::vector<double> a = geographic(s), b = a;
     const int32_t n = static_cast<int32_t>(s.points.size());
@@ -129,11 +170,14 @@ TEST(TransverseMercator, ConstantsOfEllipsoidAndSphere)
   parameters[5] = 0.9996;
   parameters[6] = 0.5;
   KP_PCSCONSTANTS record = kp_pcsconstants_new();
-  ASSERT_EQ(kp_gauss_kruger_const(record, ellipsoid, parameters), 3);
+  ASSERT_EQ(kp_gauss_kruger_const(record, ellipsoid, parameters), 18);
   const double *d = kp_pcsconstants_dvals(record);
   EXPECT_EQ(d[0], e2 / (1 - e2));
   EXPECT_EQ(d[1], kp_q(6378137.0, e2, 0.5));
   EXPECT_EQ(d[2], kp_q90(6378137.0, e2));
+  // The northing of the origin: k0 times the meridian arc to 0.5 rad
+  // (3168975.8383837987 m by the elliptic integral at 30 digits).
+  EXPECT_NEAR(d[3], 3168975.8383837987, 1e-8);
 
   const double sphere[] = {6371000.0, 0.0};
   ASSERT_EQ(kp_gauss_kruger_const(record, sphere, parameters), 2);
