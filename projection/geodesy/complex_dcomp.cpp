@@ -1,6 +1,8 @@
 // Complex arithmetic on KP_DCOMPLEX records.
 #include "kp_complex.h"
 
+#include "geodesy/complex_arithmetic.h"
+
 #include <cmath>
 
 namespace {
@@ -13,26 +15,13 @@ extern "C" double kp_dcomp_abs(double re, double im) { return kp_zabs(re, im); }
 
 extern "C" double kp_dcomp_arg(double re, double im) { return kp_zarg(re, im); }
 
-extern "C" KP_DCOMPLEX kp_dcomp_add(KP_DCOMPLEX z, KP_DCOMPLEX w) { return make(z.re + w.re, z.im + w.im); }
+extern "C" KP_DCOMPLEX kp_dcomp_add(KP_DCOMPLEX z, KP_DCOMPLEX w) { return kp::complex_arithmetic::operator+(z, w); }
 
-extern "C" KP_DCOMPLEX kp_dcomp_sub(KP_DCOMPLEX z, KP_DCOMPLEX w) { return make(z.re - w.re, z.im - w.im); }
+extern "C" KP_DCOMPLEX kp_dcomp_sub(KP_DCOMPLEX z, KP_DCOMPLEX w) { return kp::complex_arithmetic::operator-(z, w); }
 
-extern "C" KP_DCOMPLEX kp_dcomp_mult(KP_DCOMPLEX z, KP_DCOMPLEX w)
-{
-    return make(z.re * w.re - z.im * w.im, z.re * w.im + z.im * w.re);
-}
+extern "C" KP_DCOMPLEX kp_dcomp_mult(KP_DCOMPLEX z, KP_DCOMPLEX w) { return kp::complex_arithmetic::operator*(z, w); }
 
-// Smith's scaling keeps the intermediate products in range.
-extern "C" KP_DCOMPLEX kp_dcomp_div(KP_DCOMPLEX z, KP_DCOMPLEX w)
-{
-    const double a = z.re, b = z.im, c = w.re, d = w.im;
-    if (std::fabs(c) >= std::fabs(d)) {
-        const double r = d / c, t = c + r * d;
-        return make((a + r * b) / t, (b - r * a) / t);
-    }
-    const double r = c / d, t = c * r + d;
-    return make((r * a + b) / t, (r * b - a) / t);
-}
+extern "C" KP_DCOMPLEX kp_dcomp_div(KP_DCOMPLEX z, KP_DCOMPLEX w) { return kp::complex_arithmetic::operator/(z, w); }
 
 extern "C" KP_DCOMPLEX kp_dcomp_conjg(KP_DCOMPLEX z) { return make(z.re, -z.im); }
 

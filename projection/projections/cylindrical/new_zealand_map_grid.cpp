@@ -7,9 +7,11 @@
 #include "kp_complex.h"
 #include "kp_projections.h"
 
+#include "geodesy/complex_arithmetic.h"
 #include "projections/projection_rules.h"
 
 using namespace kp::projections;
+using namespace kp::complex_arithmetic;
 
 namespace
 {
@@ -51,8 +53,8 @@ KP_DCOMPLEX complex_series(const KP_DCOMPLEX (&coefficients)[kTerms], KP_DCOMPLE
   KP_DCOMPLEX sum{0.0, 0.0};
   KP_DCOMPLEX power{1.0, 0.0};
   for (const KP_DCOMPLEX &c : coefficients) {
-    power = kp_dcomp_mult(power, z);
-    sum = kp_dcomp_add(sum, kp_dcomp_mult(c, power));
+    power = power * z;
+    sum = sum + c * power;
   }
   return sum;
 }
@@ -81,12 +83,12 @@ KP_DCOMPLEX newton_step(KP_DCOMPLEX z, KP_DCOMPLEX zeta)
   KP_DCOMPLEX power{1.0, 0.0}; // zeta^(k-1)
   for (int k = 1; k <= kTerms; ++k) {
     const KP_DCOMPLEX b = kB[k - 1];
-    denominator = kp_dcomp_add(denominator, kp_dcomp_mult({k * b.re, k * b.im}, power));
-    power = kp_dcomp_mult(power, zeta);
+    denominator = denominator + KP_DCOMPLEX{k * b.re, k * b.im} * power;
+    power = power * zeta;
     if (k > 1)
-      numerator = kp_dcomp_add(numerator, kp_dcomp_mult({(k - 1) * b.re, (k - 1) * b.im}, power));
+      numerator = numerator + KP_DCOMPLEX{(k - 1) * b.re, (k - 1) * b.im} * power;
   }
-  return kp_dcomp_div(numerator, denominator);
+  return numerator / denominator;
 }
 
 void inverse(const Setting &s, double *point)

@@ -86,15 +86,50 @@ bool inverse_iii(const Setting &s, double *point)
   return finish_inverse(s, phi, point[0] / ((2.0 * s.r / kP) * eckert_iii_width(phi)), point);
 }
 
-double eckert_iv_equation(double theta, double *k)
+constexpr int32_t kMostNewtonSteps = 12;
+constexpr double kNewtonTolerance = 1e-15;
+
+// The root theta on [0, pi/2] of theta + sin theta cos theta + 2 sin theta =
+// (2 + pi/2) sin phi, for 0 <= phi <= pi/2, by Newton's method. Up to 1 rad
+// of latitude the equation itself is solved from phi / 2. Towards the pole
+// its slope 2 cos theta (1 + cos theta) vanishes and the root crowds against
+// pi/2, so there it is solved for delta = pi/2 - theta, written with the
+// colatitude d = pi/2 - phi so that no digit cancels: delta - sin(2 delta) /
+// 2 + 4 sin^2(delta / 2) = 2 (2 + pi/2) sin^2(d / 2), from delta = the root of
+// that right-hand side, which the left one matches to second order.
+double eckert_iv_angle(double phi)
 {
-  return theta + std::sin(theta) * std::cos(theta) + 2.0 * std::sin(theta) - k[0];
+  if (phi <= 1.0) {
+    const double k = kTwoPlusHalfPi * std::sin(phi);
+    double theta = phi / 2.0;
+    for (int32_t i = 0; i < kMostNewtonSteps; ++i) {
+      const double c = std::cos(theta);
+      const double step =
+          (theta + std::sin(theta) * c + 2.0 * std::sin(theta) - k) / (2.0 * c * (1.0 + c));
+      theta -= step;
+      if (std::fabs(step) <= kNewtonTolerance)
+        break;
+    }
+    return theta;
+  }
+  const double half_colatitude = std::sin((kHalfPi - phi) / 2.0);
+  const double gap = 2.0 * kTwoPlusHalfPi * half_colatitude * half_colatitude;
+  double delta = std::sqrt(gap);
+  for (int32_t i = 0; i < kMostNewtonSteps && delta > 0.0; ++i) {
+    const double half = std::sin(delta / 2.0);
+    const double sine = std::sin(delta);
+    const double step = (delta - std::sin(2.0 * delta) / 2.0 + 4.0 * half * half - gap) /
+                        (2.0 * sine * (1.0 + sine));
+    delta -= step;
+    if (std::fabs(step) <= kNewtonTolerance * delta)
+      break;
+  }
+  return kHalfPi - delta;
 }
 
 void forward_iv(const Setting &s, double *point)
 {
-  double k = kTwoPlusHalfPi * std::sin(std::fabs(point[1]));
-  const double theta = std::copysign(kp_zeroin(&k, eckert_iv_equation), point[1]);
+  const double theta = std::copysign(eckert_iv_angle(std::fabs(point[1])), point[1]);
   point[0] = 2.0 * s.r * longitude_offset(point[0], s.lambda0) * (1.0 + std::cos(theta)) / kP;
   point[1] = 2.0 * s.r * kEckertIVHeight * std::sin(theta);
 }
@@ -121,22 +156,18 @@ bool inverse_v(const Setting &s, double *point)
   return finish_inverse(s, phi, kD * point[0] / (s.r * (1.0 + std::cos(phi))), point);
 }
 
-// The root of sin theta + theta = k on [0, pi/2] by bisection.
+// The root of sin theta + theta = k on [0, pi/2] by Newton's method from
+// theta = k / 2 (the slope 1 + cos theta stays between 1 and 2).
 double eckert_vi_angle(double k)
 {
-  if (k == 0.0)
-    return 0.0;
-  double lo = 0.0, hi = kHalfPi;
-  for (;;) {
-    const double m = (lo + hi) / 2.0;
-    const double f = std::sin(m) + m - k;
-    if (near_equal(f, 0.0) || near_equal(lo, hi))
-      return m;
-    if (f < 0.0)
-      lo = m;
-    else
-      hi = m;
+  double theta = k / 2.0;
+  for (int32_t i = 0; i < kMostNewtonSteps; ++i) {
+    const double step = (std::sin(theta) + theta - k) / (1.0 + std::cos(theta));
+    theta -= step;
+    if (std::fabs(step) <= kNewtonTolerance)
+      break;
   }
+  return theta;
 }
 
 void forward_vi(const Setting &s, double *point)

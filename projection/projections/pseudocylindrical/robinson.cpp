@@ -87,8 +87,25 @@ void forward(const Setting &s, double *point)
   point[1] = point[1] < 0.0 ? -y : y;
 }
 
-// The latitude by bisection of the distance column; a y beyond the pole's
-// converges to the pole.
+// The latitude v >= 0 at which the distance column's interpolation equals
+// `target`: the parabola of the first node at or above the target, solved
+// in closed form (its root in [0, 1] is the one of the stable quadratic
+// formula, as the column rises). A target beyond the pole's is the pole.
+double latitude_of_distance(double target)
+{
+  for (int32_t j = 2; j < kNodes; ++j) {
+    if (kDistance[j] >= target) {
+      const double y0 = kDistance[j - 2], y1 = kDistance[j - 1], y2 = kDistance[j];
+      const double a = (y0 - 2.0 * y1 + y2) / 2.0;
+      const double b = (y2 - y0) / 2.0;
+      const double c = y1 - target;
+      const double t = -2.0 * c / (b + std::sqrt(b * b - 4.0 * a * c));
+      return node(j - 1) + t * (node(j) - node(j - 1));
+    }
+  }
+  return kHalfPi;
+}
+
 bool inverse(const Setting &s, double *point)
 {
   const double target = std::fabs(point[1]) / s.sy;
@@ -96,17 +113,7 @@ bool inverse(const Setting &s, double *point)
     set_no_image(point);
     return false;
   }
-  double lo = 0.0, hi = kHalfPi, m;
-  for (;;) {
-    m = (lo + hi) / 2.0;
-    const double r = interpolate(kDistance, m) - target;
-    if (near_equal(r, 0.0) || near_equal(lo, hi))
-      break;
-    if (r < 0.0)
-      lo = m;
-    else
-      hi = m;
-  }
+  const double m = latitude_of_distance(target);
   point[0] = longitude_from(s.lambda0, point[0] / (s.sx * interpolate(s.length, m)));
   point[1] = point[1] < 0.0 ? -m : m;
   return image_on_globe(point);

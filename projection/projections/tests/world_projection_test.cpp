@@ -108,6 +108,27 @@ TEST(WorldProjections, RoundTripsOverTheMap)
   }
 }
 
+// The projections whose forward or inverse iterates bring every point back
+// to a micrometre.
+TEST(WorldProjections, IterativeProjectionsRoundTripToAMicrometre)
+{
+  for (const char *name :
+       {"Eckert_IV", "Eckert_VI", "Robinson", "Robinson_KEL_VANE", "Winkel_Tripel"}) {
+    const Direct d = direct(pair(name), kA);
+    std::vector<double> points;
+    for (double lat = -89.9; lat <= 90.0; lat += 1.3)
+      for (double lon = -179.9; lon <= 180.0; lon += 3.1)
+        points.insert(points.end(), {lon * kDegree, lat * kDegree});
+    const int32_t n = static_cast<int32_t>(points.size() / 2);
+    const RoundTrip trip = round_trip(d, points);
+    ASSERT_EQ(trip.forward, n) << name;
+    ASSERT_EQ(trip.inverse, n) << name;
+    for (int32_t i = 0; i < n; ++i)
+      EXPECT_LT(trip.distance[i], 1e-6)
+          << name << " " << points[2 * i] / kDegree << " " << points[2 * i + 1] / kDegree;
+  }
+}
+
 // A plane point beyond the globe (past the poles' row, or outside the
 // outline where the formulas have no value) has no image: NaN pair, not
 // counted, and the next point is still converted.

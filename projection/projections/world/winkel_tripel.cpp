@@ -1,7 +1,8 @@
 // Winkel Tripel on the sphere of radius a: the mean of Aitoff and the
 // equirectangular projection on Standard_Parallel_1. The inverse starts from
 // a grid of forward values, 10 degrees of latitude by 20 of longitude over
-// one quadrant, and refines the start with two coupled Newton solutions.
+// one quadrant, and refines the start by Newton's method on both coordinates
+// at once.
 #include "kp_projections.h"
 
 #include "projections/projection_rules.h"
@@ -21,8 +22,9 @@ constexpr int32_t kGridIntegers = 2 * kSide * kSide;
 constexpr double kGridScale = 100000.0;               // grid integers per a/2
 constexpr double kLatitudeStep = 0.17453292519943295; // 10 degrees
 constexpr double kLongitudeStep = 0.3490658503988659; // 20 degrees
-constexpr int32_t kPasses = 100;
-constexpr int32_t kNewtonSteps = 100;
+constexpr int32_t kNewtonSteps = 20;
+// A Newton step longer than this (radians) has left the quadrant's basin.
+constexpr double kLongestStep = 1.0;
 
 struct Setting {
   double r;
@@ -95,42 +97,34 @@ struct InverseSetting {
   Grid grid;
 };
 
-// Newton's method for t - A v - F sin(k v) = 0 from v; an equation with
-// |t| > 1 is divided by t in the variable k v. False when a step exceeds
-// 1e12 or 100 steps do not bring |f| to 1e-12.
-bool solve(double t, double a, double f, double k, double &v)
-{
-  double scale = 1.0;
-  if (std::fabs(t) > 1.0) {
-    scale = k;
-    v *= k;
-    a /= k * t;
-    f /= t;
-    k = 1.0;
-    t = 1.0;
-  }
-  for (int32_t step = 0; step < kNewtonSteps; ++step) {
-    const double value = t - a * v - f * std::sin(k * v);
-    const double slope = -a - f * k * std::cos(k * v);
-    const double delta = value / slope;
-    if (!(std::fabs(delta) <= 1e12))
-      return false;
-    v -= delta;
-    if (std::fabs(value) <= 1e-12) {
-      v /= scale;
-      return true;
-    }
-  }
-  return false;
-}
+// The forward in units of a/2 at a point of the first quadrant, less the
+// target (xr, yr), and its Jacobian. With alpha = acos(cos phi cos(dl / 2))
+// and D = alpha / sin alpha: x = dl cos phi1 + 2 D cos phi sin(dl / 2) and
+// y = phi + D sin phi. D's derivatives go through g = D'(alpha) / sin alpha
+// = (sin alpha - alpha cos alpha) / sin^3 alpha, whose limit at the centre is
+// 1/3.
+struct Residual {
+  double fx, fy;             // the forward less the target
+  double xl, xp, yl, yp;     // d x / d dl, d x / d phi, d y / d dl, d y / d phi
+};
 
-// Aitoff's F / r at (dlambda, phi): alpha / sin alpha, 1 next to the centre.
-double aitoff_ratio(double offset, double phi)
+Residual residual(double cos_phi1, double xr, double yr, double dl, double phi)
 {
-  const double d = std::cos(phi) * std::cos(offset / 2.0);
-  const double sine = std::sqrt(1.0 - d * d);
-  const double alpha = std::atan2(sine, d);
-  return alpha < 1e-10 ? 1.0 : alpha / sine;
+  const double c = std::cos(phi), s = std::sin(phi);
+  const double ch = std::cos(dl / 2.0), sh = std::sin(dl / 2.0);
+  const double alpha = std::acos(c * ch);
+  const double sine = std::sin(alpha);
+  const double d = std::fabs(alpha) <= kTolerance ? 1.0 : alpha / sine;
+  const double g = alpha < 1e-3 ? 1.0 / 3.0 + 2.0 * alpha * alpha / 15.0
+                                : (sine - alpha * std::cos(alpha)) / (sine * sine * sine);
+  const double d_phi = g * s * ch;       // d D / d phi
+  const double d_dl = g * c * sh / 2.0;  // d D / d dl
+  return {dl * cos_phi1 + 2.0 * d * c * sh - xr,
+          phi + d * s - yr,
+          cos_phi1 + 2.0 * c * sh * d_dl + d * c * ch,
+          2.0 * sh * (d_phi * c - d * s),
+          s * d_dl,
+          1.0 + s * d_phi + d * c};
 }
 
 // The start cell's triangle that holds (px, py), in grid units: its corners'
@@ -182,30 +176,26 @@ bool inverse(const InverseSetting &s, double *point)
     set_no_image(point);
     return false;
   }
+  // The last step's length, weighted as the longitude equation weighs it,
+  // must fall to the tolerance.
   const double cos_phi1 = s.plane.cos_phi1;
   const double a_longitude = xr > 1.0 ? cos_phi1 / (xr / 2.0) : cos_phi1;
-  double d = 0.0;
-  bool solved = true;
-  for (int32_t pass = 1; solved && pass <= kPasses; ++pass) {
-    double phi_n = phi, lambda_n = lambda;
-    solved =
-        solve(yr, 1.0, aitoff_ratio(lambda, phi), 1.0, phi_n) &&
-        solve(xr, cos_phi1, 2.0 * aitoff_ratio(lambda, phi_n) * std::cos(phi_n), 0.5, lambda_n);
-    if (!solved)
+  double d = HUGE_VAL;
+  for (int32_t step = 0; step < kNewtonSteps; ++step) {
+    const Residual f = residual(cos_phi1, xr, yr, lambda, phi);
+    const double determinant = f.xl * f.yp - f.xp * f.yl;
+    const double step_lambda = (f.fx * f.yp - f.fy * f.xp) / determinant;
+    const double step_phi = (f.fy * f.xl - f.fx * f.yl) / determinant;
+    if (!(std::fabs(step_lambda) <= kLongestStep && std::fabs(step_phi) <= kLongestStep))
       break;
-    const double dl = std::cos(phi_n / 2.0) * (lambda_n - lambda);
-    d = a_longitude * std::sqrt((phi_n - phi) * (phi_n - phi) + dl * dl);
-    if (pass <= 2) {
-      phi = phi_n;
-      lambda = lambda_n;
-    } else {
-      phi = (phi + phi_n) / 2.0;
-      lambda = (lambda + lambda_n) / 2.0;
-    }
-    if (!(d > 1e-16))
+    lambda -= step_lambda;
+    phi -= step_phi;
+    const double dl = std::cos(phi / 2.0) * step_lambda;
+    d = a_longitude * std::sqrt(step_phi * step_phi + dl * dl);
+    if (d <= kTolerance)
       break;
   }
-  if (!solved || !(d <= kTolerance)) {
+  if (!(d <= kTolerance)) {
     set_no_image(point);
     return false;
   }
