@@ -250,32 +250,50 @@ bool solve_meridian(const Spheroid &sph, const Canonical &p, CanonicalSolution &
   return true;
 }
 
+// alpha1 is carried as its sine and cosine, and moved by rotations and by
+// the normalised mean of the bracket's ends: next to the equator the root
+// lies within a few units in the last place of pi/2 as an angle, but its
+// cosine still has all its digits there.
 CanonicalSolution solve_general(const Spheroid &sph, const Canonical &p)
 {
   const Azimuth start = starting_azimuth(sph, p);
   double salp1 = start.s, calp1 = start.c;
-  double alpha1 = std::atan2(salp1, calp1);
-  double low = 0.0, high = kPi;
+  Azimuth low{kTiny, 1.0}, high{kTiny, -1.0};
+  // The angle from u to v, in (-pi, pi], by its sine and cosine.
+  const auto sin_between = [](const Azimuth &u, double s, double c) { return s * u.c - c * u.s; };
   Trial trial{};
   for (int evaluation = 0; evaluation < kMaxEvaluations; ++evaluation) {
     trial = follow(sph, p, salp1, calp1);
     if (std::fabs(trial.residual) <= kResidualTolerance)
       break;
     if (trial.residual > 0.0)
-      high = std::min(high, alpha1);
+      high = Azimuth{salp1, calp1};
     else
-      low = std::max(low, alpha1);
-    double next = 0.5 * (low + high);
-    if (evaluation < kNewtonSteps && trial.derivative > 0.0) {
-      const double newton = alpha1 - trial.residual / trial.derivative;
-      if (newton > low && newton < high)
-        next = newton;
-    }
-    if (next == alpha1 || !(high - low > 2.0 * kEpsilon * kPi) || std::isnan(next))
+      low = Azimuth{salp1, calp1};
+    const double width = sin_between(low, high.s, high.c);
+    if (low.c * high.c + low.s * high.s > 0.0 && !(width > 2.0 * kEpsilon * kPi))
       break;
-    alpha1 = next;
-    salp1 = std::sin(alpha1);
-    calp1 = std::cos(alpha1);
+    bool stepped = false;
+    if (evaluation < kNewtonSteps && trial.derivative > 0.0) {
+      const double step = -trial.residual / trial.derivative;
+      if (std::fabs(step) < kPi) {
+        const double ss = std::sin(step), cs = std::cos(step);
+        const double ns = salp1 * cs + calp1 * ss, nc = calp1 * cs - salp1 * ss;
+        if (ns > 0.0 && sin_between(low, ns, nc) > 0.0 && sin_between(high, ns, nc) < 0.0) {
+          stepped = ns != salp1 || nc != calp1;
+          salp1 = ns;
+          calp1 = nc;
+        }
+      }
+    }
+    if (!stepped) {
+      const double ns = (low.s + high.s) / 2.0, nc = (low.c + high.c) / 2.0;
+      if (std::isnan(ns) || std::isnan(nc) || (ns == salp1 && nc == calp1))
+        break;
+      salp1 = ns;
+      calp1 = nc;
+    }
+    normalize(salp1, calp1);
   }
   return CanonicalSolution{trial.s12b, salp1, calp1, trial.salp2, trial.calp2};
 }

@@ -37,6 +37,8 @@ struct Fixture {
   std::vector<Pair> named;
   std::vector<Reference> named_ref;
   std::vector<Reference> sweep_ref;
+  std::vector<Pair> equatorial;
+  std::vector<Reference> equatorial_ref;
 };
 
 Fixture read_fixture()
@@ -49,13 +51,14 @@ Fixture read_fixture()
     if (line.empty() || line[0] == '#')
       continue;
     std::istringstream fields(line);
-    if (line.rfind("named ", 0) == 0) {
+    const bool named = line.rfind("named ", 0) == 0;
+    if (named || line.rfind("equatorial ", 0) == 0) {
       std::string tag;
       Pair p{};
       Reference r{};
       fields >> tag >> p.lat1 >> p.lon1 >> p.lat2 >> p.lon2 >> r.azi1 >> r.azi2 >> r.s12;
-      f.named.push_back(p);
-      f.named_ref.push_back(r);
+      (named ? f.named : f.equatorial).push_back(p);
+      (named ? f.named_ref : f.equatorial_ref).push_back(r);
     } else {
       Reference r{};
       fields >> r.azi1 >> r.azi2 >> r.s12;
@@ -140,6 +143,17 @@ TEST(GeodesicReference, NamedNearlyAntipodalAndPolarPairs)
   ASSERT_EQ(f.named.size(), 19u);
   for (std::size_t i = 0; i < f.named.size(); ++i)
     expect_matches(f.named[i], f.named_ref[i], describe(f.named[i]));
+}
+
+// On the equator and within 1e-4 degrees of it, 179 to 180 degrees of
+// longitude apart: along the equator up to (1 - f) 180 degrees, over the
+// poles beyond, and continuous between the two.
+TEST(GeodesicReference, EquatorialPairsNearTheAntipode)
+{
+  const Fixture f = read_fixture();
+  ASSERT_EQ(f.equatorial.size(), 147u);
+  for (std::size_t i = 0; i < f.equatorial.size(); ++i)
+    expect_matches(f.equatorial[i], f.equatorial_ref[i], describe(f.equatorial[i]));
 }
 
 TEST(GeodesicReference, SweepWithinOneDegreeOfTheAntipode)

@@ -43,6 +43,14 @@ NAMED = [
     (-20, 170, 20.3, -10.4),
 ]
 
+# Pairs on the equator or a few units of its latitude off it, from 179 to 180
+# degrees of longitude apart: the equatorial line is the shortest path up to
+# (1 - f) 180 degrees, a line over the poles beyond it.
+EQUATORIAL_LATITUDES = [(0.0, 0.0), (1e-12, -1e-12), (-1e-9, 1e-9), (1e-6, -1e-6),
+                        (-1e-4, 1e-4), (1e-12, 0.0), (0.0, 1e-9)]
+EQUATORIAL = [(lat1, 0.0, lat2, 179.0 + 0.05 * k)
+              for lat1, lat2 in EQUATORIAL_LATITUDES for k in range(21)]
+
 
 class SplitMix64:
     def __init__(self, seed):
@@ -78,8 +86,10 @@ def sweep_pairs():
         yield lat1, lon1, lat2, lon2
 
 
-def solve(pairs):
-    text = "".join("%.17g %.17g %.17g %.17g\n" % p for p in pairs)
+def solve(pairs, form="%.17g %.17g %.17g %.17g\n"):
+    """GeodSolve's solutions; its reader takes no exponents, hence `form`
+    with fixed decimals for latitudes of 1e-12 degrees."""
+    text = "".join(form % p for p in pairs)
     out = subprocess.run(["GeodSolve", "-i", "-E", "-p", "12"], input=text,
                          capture_output=True, text=True, check=True).stdout
     return [tuple(float(v) for v in line.split()) for line in out.splitlines()]
@@ -94,6 +104,9 @@ def main():
     print("# named: lat1 lon1 lat2 lon2 azi1 azi2 s12")
     for pair, (azi1, azi2, s12) in zip(NAMED, solve(NAMED)):
         print("named %s %s %s %s %.10f %.10f %.5f" % (*pair, azi1, azi2, s12))
+    print("# equatorial: lat1 lon1 lat2 lon2 azi1 azi2 s12")
+    for pair, (azi1, azi2, s12) in zip(EQUATORIAL, solve(EQUATORIAL, "%.20f %.20f %.20f %.20f\n")):
+        print("equatorial %.17g %.17g %.17g %.17g %.10f %.10f %.5f" % (*pair, azi1, azi2, s12))
     print("# sweep: azi1 azi2 s12 of the SplitMix64 pairs, seed 0x%X, in order" % SEED)
     for azi1, azi2, s12 in solve(list(sweep_pairs())):
         print("%.9f %.9f %.5f" % (azi1, azi2, s12))
