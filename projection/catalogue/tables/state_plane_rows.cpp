@@ -233,7 +233,7 @@ constexpr StatePlaneZone kZones83[] = {
     {26996, "NAD_1983_", 4269, "Missouri_East_FIPS_2401", StatePlaneProjection::tm, -90.5, 35.833333333333336, 0.0, 0.0, 0.0, 0.9999333333333333, 250000.0, 0.0},
     {26997, "NAD_1983_", 4269, "Missouri_Central_FIPS_2402", StatePlaneProjection::tm, -92.5, 35.833333333333336, 0.0, 0.0, 0.0, 0.9999333333333333, 500000.0, 0.0},
     {26998, "NAD_1983_", 4269, "Missouri_West_FIPS_2403", StatePlaneProjection::tm, -94.5, 36.166666666666664, 0.0, 0.0, 0.0, 0.9999411764705882, 850000.0, 0.0},
-    {32100, "NAD_1983_", 4269, "Montana_FIPS_2500", StatePlaneProjection::lcc, -109.5, 44.25, 45.0, 49.0, 0.0, 0.0, 600000.0, 0.0},
+    {32100, "NAD_1983_", 4269, "Montana_FIPS_2500", StatePlaneProjection::lcc, -109.5, 44.25, 49.0, 45.0, 0.0, 0.0, 600000.0, 0.0},
     {32104, "NAD_1983_", 4269, "Nebraska_FIPS_2600", StatePlaneProjection::lcc, -100.0, 39.833333333333336, 40.0, 43.0, 0.0, 0.0, 500000.0, 0.0},
     {32107, "NAD_1983_", 4269, "Nevada_East_FIPS_2701", StatePlaneProjection::tm, -115.58333333333333, 34.75, 0.0, 0.0, 0.0, 0.9999, 200000.0, 8000000.0},
     {32108, "NAD_1983_", 4269, "Nevada_Central_FIPS_2702", StatePlaneProjection::tm, -116.66666666666667, 34.75, 0.0, 0.0, 0.0, 0.9999, 500000.0, 6000000.0},

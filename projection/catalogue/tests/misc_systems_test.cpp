@@ -246,6 +246,38 @@ TEST(MiscSystems, LambertSlotsFollowTheParallelCount)
   }
 }
 
+// The two standard parallels in the order of the system's definition: the
+// EPSG record's (northern first for these), or the catalogue's own where its
+// definition gives the southern first.
+TEST(MiscSystems, StandardParallelsKeepTheirDefinedOrder)
+{
+  struct Case {
+    int32_t code;
+    double first, second; // degrees
+  } cases[] = {
+      {2154, 49.0, 44.0},
+      {31287, 49.0, 46.0},
+      {31370, 51.0 + 10.0 / 60.0 + 0.00204 / 3600.0, 49.0 + 50.0 / 60.0 + 0.00204 / 3600.0},
+      {32100, 49.0, 45.0},
+      {2818, 49.0, 45.0},
+      {26941, 40.0, 41.0 + 40.0 / 60.0},
+      {26953, 39.0 + 43.0 / 60.0, 40.0 + 47.0 / 60.0},
+      {32119, 34.0 + 20.0 / 60.0, 36.0 + 10.0 / 60.0},
+      {32141, 26.0 + 10.0 / 60.0, 27.0 + 50.0 / 60.0},
+  };
+  for (const Case &c : cases) {
+    KP_PROJCS pcs = kp_factory_projcs(c.code);
+    ASSERT_NE(pcs, nullptr) << c.code;
+    KP_PARAMETER slots[KP_PARAMETER_SLOTS];
+    kp_projcs_parameters(pcs, slots);
+    ASSERT_NE(slots[3], nullptr) << c.code;
+    ASSERT_NE(slots[4], nullptr) << c.code;
+    EXPECT_NEAR(kp_parameter_value(slots[3]), c.first, 1e-12) << c.code;
+    EXPECT_NEAR(kp_parameter_value(slots[4]), c.second, 1e-12) << c.code;
+    kp_projcs_del(pcs);
+  }
+}
+
 TEST(MiscSystems, EveryKrovakAndPerspectiveKeepsItsFixedValue)
 {
   for (int32_t code : {2065, 102065, 102066, 102067, 53049, 54049}) {
