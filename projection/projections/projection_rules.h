@@ -82,13 +82,34 @@ inline void set_no_image(double *point)
   kp_double_nan(&point[1]);
 }
 
+// How far (radians of the sphere, 6 micrometres on the Earth) a plane point
+// may lie past a world map's outline and still be taken as on it: the
+// outline's own points, made by a forward with its rounding, come back.
+constexpr double kOutlineTolerance = 1e-12;
+
+// A sine that rounding, or a point on the outline, carried past +-1 by at
+// most the outline tolerance, held to +-1; one further out is left as it is,
+// to give no image.
+inline double onto_outline(double sine)
+{
+  return std::fabs(sine) > 1.0 && std::fabs(sine) - 1.0 <= kOutlineTolerance
+             ? std::copysign(1.0, sine)
+             : sine;
+}
+
+// A latitude at a pole by near-equality, or past it.
+inline bool at_or_past_pole(double phi)
+{
+  return std::fabs(phi) >= kHalfPi || near_equal(std::fabs(phi), kHalfPi);
+}
+
 // The end of an inverse whose formulas run past the globe: a NaN coordinate
-// or a latitude beyond a pole by more than near-equality has no image (false);
-// a latitude past a pole within near-equality is the pole.
+// or a latitude beyond a pole by more than the outline tolerance has no
+// image (false); a latitude past a pole within it is the pole.
 inline bool image_on_globe(double *point)
 {
   if (std::isnan(point[0]) || std::isnan(point[1]) ||
-      (std::fabs(point[1]) > kHalfPi && !near_equal(std::fabs(point[1]), kHalfPi))) {
+      std::fabs(point[1]) - kHalfPi > kOutlineTolerance) {
     set_no_image(point);
     return false;
   }

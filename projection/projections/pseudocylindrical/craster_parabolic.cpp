@@ -43,7 +43,7 @@ void forward(const Setting &s, double *point)
 // Beyond the outline the arc sine has no value: no image.
 bool inverse(const Setting &s, double *point)
 {
-  const double phi = 3.0 * std::asin(point[1] / s.height);
+  const double phi = 3.0 * std::asin(onto_outline(point[1] / s.height));
   point[0] =
       longitude_from(s.lambda0, point[0] / (s.width * (2.0 * std::cos(2.0 * phi / 3.0) - 1.0)));
   point[1] = phi;

@@ -67,9 +67,11 @@ bool inverse_ii(const Setting &s, double *point)
   return finish_inverse(s, phi, kSqrt6Pi * point[0] / (2.0 * s.r * t), point);
 }
 
+// 1 + sqrt(1 - (2 phi / pi)^2), with a latitude past a pole within the
+// outline tolerance at the pole.
 double eckert_iii_width(double phi)
 {
-  const double ratio = 2.0 * phi / kPi;
+  const double ratio = onto_outline(2.0 * phi / kPi);
   return 1.0 + std::sqrt(1.0 - ratio * ratio);
 }
 

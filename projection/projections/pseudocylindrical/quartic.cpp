@@ -89,10 +89,10 @@ bool flat_polar_forward(const Setting &s, double *point)
 
 bool flat_polar_inverse(const Setting &s, double *point)
 {
-  const double ratio = point[1] / s.d1;
+  const double ratio = onto_outline(point[1] / s.d1);
   const double half = std::asin(ratio);
   const double theta = 2.0 * half;
-  const double phi = std::asin((std::sin(theta) + ratio) / kOnePlusHalfSqrt2);
+  const double phi = std::asin(onto_outline((std::sin(theta) + ratio) / kOnePlusHalfSqrt2));
   return finish_inverse(s, phi, point[0] / (s.d0 * (1.0 + 2.0 * std::cos(theta) / std::cos(half))),
                         point);
 }

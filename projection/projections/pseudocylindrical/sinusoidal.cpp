@@ -32,7 +32,7 @@ void ellipsoid_forward(const Setting &s, double *point)
 
 bool finish_inverse(const Setting &s, double phi, double offset, double *point)
 {
-  point[0] = longitude_from(s.lambda0, near_equal(std::fabs(phi), kHalfPi) ? 0.0 : offset);
+  point[0] = longitude_from(s.lambda0, at_or_past_pole(phi) ? 0.0 : offset);
   point[1] = phi;
   return image_on_globe(point);
 }

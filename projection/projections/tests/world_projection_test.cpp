@@ -129,6 +129,29 @@ TEST(WorldProjections, IterativeProjectionsRoundTripToAMicrometre)
   }
 }
 
+// The outline's own points, the images of the 180th meridian from pole to
+// pole, come back; so does a point a micrometre past a pole, as the pole,
+// while one a millimetre past it has no image.
+TEST(WorldProjections, OutlineWithinItsToleranceHasAnImage)
+{
+  for (const Pair &p : kPairs) {
+    const Direct d = direct(p, kA);
+    std::vector<double> outline;
+    for (int i = 0; i <= 21; ++i)
+      for (const double lambda : {-kPi, kPi})
+        outline.insert(outline.end(), {lambda, -kHalfPi + i * kPi / 21.0});
+    const int32_t n = static_cast<int32_t>(outline.size() / 2);
+    ASSERT_EQ(d.forward(n, outline.data()), n) << p.name;
+    EXPECT_EQ(d.inverse(n, outline.data()), n) << p.name;
+  }
+  const Direct sinusoidal = direct(pair("Sinusoidal"), kA);
+  double points[] = {0.0, kA * kHalfPi + 1e-6, 0.0, -kA * kHalfPi - 1e-6, 0.0, kA * kHalfPi + 1e-3};
+  EXPECT_EQ(sinusoidal.inverse(3, points), 2);
+  EXPECT_EQ(points[1], kHalfPi);
+  EXPECT_EQ(points[3], -kHalfPi);
+  EXPECT_TRUE(std::isnan(points[5]));
+}
+
 // A plane point beyond the globe (past the poles' row, or outside the
 // outline where the formulas have no value) has no image: NaN pair, not
 // counted, and the next point is still converted.

@@ -39,7 +39,7 @@ void aitoff_forward(const Setting &s, double *point)
 // half a turn of longitude from the central meridian) there is no image.
 bool beyond(double angle)
 {
-  return std::fabs(angle) > kPi && !near_equal(std::fabs(angle), kPi);
+  return std::fabs(angle) - kPi > kOutlineTolerance;
 }
 
 bool aitoff_inverse(const Setting &s, double *point)
@@ -49,12 +49,16 @@ bool aitoff_inverse(const Setting &s, double *point)
   const double c = rho / s.r;
   if (std::fabs(rho * std::cos(c)) <= kTolerance)
     return finish_inverse(s, 0.0, 0.0, point);
-  const double offset = 2.0 * std::atan2(h * std::sin(c), rho * std::cos(c));
+  // At a pole (the outline's top and bottom) the longitude is the central
+  // meridian's, whatever side of it rounding left the point.
+  const double phi = std::asin(onto_outline(std::sin(c) * y / rho));
+  const double offset =
+      at_or_past_pole(phi) ? 0.0 : 2.0 * std::atan2(h * std::sin(c), rho * std::cos(c));
   if (beyond(c) || beyond(offset)) {
     set_no_image(point);
     return false;
   }
-  return finish_inverse(s, std::asin(std::sin(c) * y / rho), offset, point);
+  return finish_inverse(s, phi, offset, point);
 }
 
 void hammer_forward(const Setting &s, double *point)
@@ -67,23 +71,25 @@ void hammer_forward(const Setting &s, double *point)
 
 // Beyond the outline, the ellipse x^2 + 4 y^2 = 8 r^2, there is no image
 // (the formulas fold the plane back onto the globe up to twice that, and have
-// no value further out).
+// no value further out); a point past it within the outline tolerance is on
+// it, and its sines are held to +-1.
 bool hammer_inverse(const Setting &s, double *point)
 {
   const double x = point[0], y = point[1], r = s.r;
   const double outline = x * x + 4.0 * y * y;
-  if (outline > 8.0 * r * r && !near_equal(outline, 8.0 * r * r)) {
+  if (outline - 8.0 * r * r > 8.0 * r * r * 2.0 * kOutlineTolerance) {
     set_no_image(point);
     return false;
   }
-  const double phi = std::asin(std::sqrt(16.0 * r * r - 4.0 * y * y - x * x) * y / (4.0 * r * r));
+  const double root = std::sqrt(std::fmax(0.0, 16.0 * r * r - 4.0 * y * y - x * x));
+  const double phi = std::asin(onto_outline(root * y / (4.0 * r * r)));
   double offset;
   if (std::fabs(y) <= kTolerance)
-    offset = 4.0 * std::asin(x / (4.0 * r));
+    offset = 4.0 * std::asin(onto_outline(x / (4.0 * r)));
   else if (near_equal(std::fabs(phi), kHalfPi))
     offset = 0.0;
   else
-    offset = 2.0 * std::asin(std::tan(phi) * x / (2.0 * y));
+    offset = 2.0 * std::asin(onto_outline(std::tan(phi) * x / (2.0 * y)));
   return finish_inverse(s, phi, offset, point);
 }
 
