@@ -3,14 +3,21 @@
 // isometric coordinates w = psi + i dlambda are the function q(u) = atanh(sn
 // u) - e atanh(e sn u) of an elliptic argument u, and the plane the function
 // zeta(u) = E(u) - e2 sn u cd u. Both directions solve for u by Newton's
-// method; a point that does not settle in 50 steps has no image. On the sphere
-// it is Transverse_Mercator's exact spherical form.
+// method, started from the series of u in e2 to its third order, so that one
+// step mostly settles it; a point that does not settle in 50 steps has no
+// image. On the sphere it is Transverse_Mercator's exact spherical form. sn,
+// cn, dn and E come from their theta series (elliptic_theta.h), the
+// conformal latitude from its closed form.
 #include "kp_complex.h"
 #include "kp_projections.h"
 
+#include "geodesy/complex_arithmetic.h"
+#include "geodesy/conformal_latitude.h"
+#include "projections/cylindrical/elliptic_theta.h"
 #include "projections/projection_rules.h"
 
 using namespace kp::projections;
+using namespace kp::complex_arithmetic;
 
 namespace
 {
@@ -38,37 +45,46 @@ constexpr int32_t kMostSteps = 50;
 // loses digits closer in (sn u next to 1).
 constexpr double kPolarCap = 1e-5;
 
-KP_DCOMPLEX operator+(KP_DCOMPLEX z, KP_DCOMPLEX w)
-{
-  return kp_dcomp_add(z, w);
-}
-KP_DCOMPLEX operator-(KP_DCOMPLEX z, KP_DCOMPLEX w)
-{
-  return kp_dcomp_sub(z, w);
-}
-KP_DCOMPLEX operator*(KP_DCOMPLEX z, KP_DCOMPLEX w)
-{
-  return kp_dcomp_mult(z, w);
-}
-KP_DCOMPLEX operator/(KP_DCOMPLEX z, KP_DCOMPLEX w)
-{
-  return kp_dcomp_div(z, w);
-}
 KP_DCOMPLEX real(double v)
 {
   return {v, 0.0};
 }
+// |z| for the convergence test, whose values lie far from overflow.
 double magnitude(KP_DCOMPLEX z)
 {
-  return kp_dcomp_abs(z.re, z.im);
+  return std::sqrt(z.re * z.re + z.im * z.im);
 }
+
+// A start for u of an angle a of the sphere (the conformal latitude's
+// complex form in the forward, the rectifying latitude's in the inverse):
+// u = (2 K / pi) a + c1 sin 2a + c2 sin 4a + c3 sin 6a, the series of u in
+// m = e2 to its third order. It leaves u some m^4 / 10 (2e-10) off, so that
+// the first Newton step already meets the convergence test.
+struct Seed {
+  double linear; // 2 K / pi
+  double sine[3]; // c1, c2, c3
+  KP_DCOMPLEX at(KP_DCOMPLEX a) const
+  {
+    // sin 4a = 2 sin 2a cos 2a, sin 6a = sin 2a (4 cos^2 2a - 1)
+    const auto [sin2, cos2] = sine_cosine(2.0 * a);
+    const KP_DCOMPLEX sum = real(sine[0] - sine[2]) + cos2 * (real(2.0 * sine[1]) + (4.0 * sine[2]) * cos2);
+    return linear * a + sin2 * sum;
+  }
+};
 
 struct Setting {
   double e2;
   double lambda0;
   const double *c;
-  double quarter_period;   // K(e2)
+  EllipticTheta theta;     // sn and E of m = e2, and K(e2)
   double quarter_meridian; // a k0 E(e2), the northing of the pole
+  // u of the complex conformal latitude asin(tanh w): the geodetic latitude's
+  // series in it, then F(phi | m).
+  Seed from_conformal;
+  // u of the complex rectifying latitude pi zeta / (2 E(m)): the footpoint
+  // latitude's series in it, then F(phi | m).
+  Seed from_rectifying;
+  double rectifying_scale; // pi / (2 E(m))
 };
 
 // q(u) = atanh(s) - e atanh(e s) for s = sn u.
@@ -77,6 +93,39 @@ KP_DCOMPLEX isometric(const Setting &s, KP_DCOMPLEX sn)
   const KP_DCOMPLEX e = real(s.c[kEccentricity]);
   return kp_dcomp_atanh(sn) - e * kp_dcomp_atanh(e * sn);
 }
+
+// zeta(u) = E(u) - e2 sn u cd u.
+KP_DCOMPLEX plane(const Setting &s, const EllipticTheta::Values &at_u)
+{
+  return at_u.e - s.e2 * (at_u.sn * (at_u.cn / at_u.dn));
+}
+
+// zeta'(u) = D - e2 (P - (1 - e2) sn^2 / D), with P = 1 - sn^2 and D = 1 -
+// e2 sn^2.
+KP_DCOMPLEX plane_slope(const Setting &s, KP_DCOMPLEX sn)
+{
+  const KP_DCOMPLEX one = real(1.0);
+  const KP_DCOMPLEX s2 = sn * sn;
+  const KP_DCOMPLEX d = one - s.e2 * s2;
+  return d - s.e2 * ((one - s2) - s.c[kOneLessE2] * (s2 / d));
+}
+
+// The functions of u at the last point v where the iteration evaluated
+// them, carried to the settled u = v + h by their first derivatives: the
+// convergence test holds |h| below 5e-10, so the h^2 they leave out lies
+// under 1e-19, and no evaluation at u itself is needed.
+struct LastEvaluation {
+  KP_DCOMPLEX v;
+  EllipticTheta::Values at_v;
+  KP_DCOMPLEX sn_at(KP_DCOMPLEX u) const
+  {
+    return at_v.sn + (at_v.cn * at_v.dn) * (u - v);
+  }
+  KP_DCOMPLEX plane_at(const Setting &s, KP_DCOMPLEX u) const
+  {
+    return plane(s, at_v) + plane_slope(s, at_v.sn) * (u - v);
+  }
+};
 
 // The residual f(u) of the equation solved for u, and its derivative.
 struct Residual {
@@ -95,7 +144,8 @@ template <typename Equation> bool solve(const Setting &s, KP_DCOMPLEX &u, Equati
   for (int32_t i = 0; i < kMostSteps; ++i) {
     const Residual r = equation(u);
     KP_DCOMPLEX step = r.value / r.slope;
-    for (int32_t h = 0; h < kMostHalvings && std::fabs(u.re - step.re) >= s.quarter_period; ++h)
+    for (int32_t h = 0; h < kMostHalvings && std::fabs(u.re - step.re) >= s.theta.quarter_period();
+         ++h)
       step = step * real(0.5);
     const KP_DCOMPLEX next = u - step;
     const bool settled =
@@ -124,25 +174,28 @@ bool forward_near_side(const Setting &s, double l, double phi, double &x, double
     northing = std::copysign(s.quarter_meridian - rho * std::cos(l), phi);
     return true;
   }
-  const double chi = kp_phi_to_chi(s.e2, phi);
-  const double psi = chi == 0.0 ? 0.0 : std::log(std::tan(chi / 2.0 + kQuarterPi));
-  const KP_DCOMPLEX w{psi, l};
-  const KP_DCOMPLEX one = real(1.0);
-  const KP_DCOMPLEX e = real(s.c[kEccentricity]);
-  KP_DCOMPLEX u = kp_dcomp_asin(kp_dcomp_tanh(w));
+  const double conformal = kp::conformal_tangent(std::tan(phi), s.c[kEccentricity]);
+  const KP_DCOMPLEX w{std::asinh(conformal), l};
+  // asin(tanh w), the spherical transverse Mercator of the conformal sphere
+  // (tan chi stays below 1e6 outside the polar cap).
+  const double cos_l = std::cos(l);
+  const KP_DCOMPLEX spherical{
+      std::atan2(conformal, cos_l),
+      std::asinh(std::sin(l) / std::sqrt(conformal * conformal + cos_l * cos_l))};
+  KP_DCOMPLEX u = s.from_conformal.at(spherical);
+  const double slope = s.c[kOneLessE2];
+  LastEvaluation last{};
   const bool settled = solve(s, u, [&](KP_DCOMPLEX v) {
-    const KP_DCOMPLEX sn = kp_dcomp_sn(v, s.e2);
-    const KP_DCOMPLEX cn = kp_dcomp_sqrt((one + sn) * (one - sn));
-    const KP_DCOMPLEX dn = kp_dcomp_sqrt((one + e * sn) * (one - e * sn));
-    return Residual{isometric(s, sn) - w, real(s.c[kOneLessE2]) / (cn * dn)};
+    last = {v, s.theta.at(v)};
+    return Residual{isometric(s, last.at_v.sn) - w,
+                    real(slope) / (last.at_v.cn * last.at_v.dn)};
   });
   if (!settled)
     return false;
-  const KP_DCOMPLEX sn = kp_dcomp_sn(u, s.e2);
-  const KP_DCOMPLEX p = (one + sn) * (one - sn);
-  const KP_DCOMPLEX d = (one + e * sn) * (one - e * sn);
-  const KP_DCOMPLEX zeta = kp_dcomp_iellint2(u, s.e2) - real(s.e2) * sn * kp_dcomp_sqrt(p / d);
-  x = s.c[kRadius] * zeta.im;
+  const KP_DCOMPLEX zeta = last.plane_at(s, u);
+  // The central meridian is the real axis of u; rounding in the iteration
+  // leaves it at 1e-30 or so.
+  x = l == 0.0 ? 0.0 : s.c[kRadius] * zeta.im;
   northing = s.c[kRadius] * zeta.re;
   return true;
 }
@@ -177,33 +230,41 @@ bool inverse(const Setting &s, double *point)
   if (far_side)
     northing = std::copysign(2.0 * s.quarter_meridian, northing) - northing;
   const KP_DCOMPLEX target{northing / s.c[kRadius], point[0] / s.c[kRadius]};
-  const KP_DCOMPLEX one = real(1.0);
-  const KP_DCOMPLEX e2 = real(s.e2);
-  KP_DCOMPLEX u = target;
+  KP_DCOMPLEX u = s.from_rectifying.at(s.rectifying_scale * target);
+  LastEvaluation last{};
   const bool settled = solve(s, u, [&](KP_DCOMPLEX v) {
-    const KP_DCOMPLEX sn = kp_dcomp_sn(v, s.e2);
-    const KP_DCOMPLEX s2 = sn * sn;
-    const KP_DCOMPLEX p = one - s2;
-    const KP_DCOMPLEX d = one - e2 * s2;
-    const KP_DCOMPLEX zeta = kp_dcomp_iellint2(v, s.e2) - e2 * sn * kp_dcomp_sqrt(p / d);
-    const KP_DCOMPLEX slope = d - e2 * (p - real(s.c[kOneLessE2]) * s2 / d);
-    return Residual{zeta - target, slope};
+    last = {v, s.theta.at(v)};
+    return Residual{plane(s, last.at_v) - target, plane_slope(s, last.at_v.sn)};
   });
   if (!settled) {
     set_no_image(point);
     return false;
   }
-  const KP_DCOMPLEX w = isometric(s, kp_dcomp_sn(u, s.e2));
-  const double chi = 2.0 * std::atan(std::exp(w.re)) - kHalfPi;
+  const KP_DCOMPLEX w = isometric(s, last.sn_at(u));
   const double l = far_side ? std::copysign(kPi - std::fabs(w.im), point[0]) : w.im;
   point[0] = longitude_from(s.lambda0, l);
-  point[1] = kp_chi_to_phi(s.e2, chi);
+  point[1] = std::atan(kp::geodetic_tangent(std::sinh(w.re), s.e2, s.c[kEccentricity]));
   return true;
 }
 
 Setting setting_of(double e2, const double *parameters, const double *c)
 {
-  return {e2, parameters[kCentralMeridian], c, kp_ellint1(e2), kp_q90(c[kRadius], e2)};
+  const EllipticTheta theta(e2);
+  const double linear = 2.0 * theta.quarter_period() / kPi;
+  const double m2 = e2 * e2, m3 = m2 * e2;
+  const double quarter_meridian = kp_q90(c[kRadius], e2);
+  return {e2,
+          parameters[kCentralMeridian],
+          c,
+          theta,
+          quarter_meridian,
+          {linear,
+           {3.0 * e2 / 8.0 + 23.0 * m2 / 96.0 + 153.0 * m3 / 1024.0,
+            73.0 * m2 / 768.0 + 507.0 * m3 / 5120.0, 177.0 * m3 / 5120.0}},
+          {linear,
+           {e2 / 4.0 + 3.0 * m2 / 16.0 + 141.0 * m3 / 1024.0, 3.0 * m2 / 64.0 + 15.0 * m3 / 256.0,
+            13.0 * m3 / 1024.0}},
+          kPi * c[kRadius] / (2.0 * quarter_meridian)};
 }
 
 int32_t compute_constants(const double *spheroid, const double *parameters, double *values)

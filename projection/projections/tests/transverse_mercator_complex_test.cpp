@@ -83,8 +83,10 @@ constexpr WidePoint kWide[] = {
 };
 constexpr double kNorthingOf49 = 5427455.781199;
 
-// Up to 40 degrees from the meridian the forward agrees to 1 mm and the
-// inverse returns the point to a small fraction of a millimetre; a latitude of
+// Up to 40 degrees from the meridian the forward agrees to the values'
+// micrometre print (two with the origin's northing subtracted) and the
+// inverse returns the point to a micrometre; 127 m from the pole, where sn u
+// lies next to 1 and the iteration loses digits, to 0.2 mm. A latitude of
 // origin moves every northing by the origin's.
 TEST(TransverseMercatorComplex, FarFromTheCentralMeridian)
 {
@@ -92,13 +94,14 @@ TEST(TransverseMercatorComplex, FarFromTheCentralMeridian)
     const Direct tm = complex_tm(kWgs84E2, 0.0, 0.9996, phi0);
     const double shift = phi0 == 0.0 ? 0.0 : kNorthingOf49;
     for (const WidePoint &p : kWide) {
+      const double tolerance = p.lat > 89.0 ? 2e-4 : 2e-6;
       double point[] = {p.lon * kDegree, p.lat * kDegree};
       ASSERT_EQ(tm.forward(1, point), 1);
-      EXPECT_NEAR(point[0], p.x, 1e-3) << p.lon << " " << p.lat;
-      EXPECT_NEAR(point[1], p.y - shift, 1e-3) << p.lon << " " << p.lat;
+      EXPECT_NEAR(point[0], p.x, tolerance / 2.0) << p.lon << " " << p.lat;
+      EXPECT_NEAR(point[1], p.y - shift, tolerance) << p.lon << " " << p.lat;
       ASSERT_EQ(tm.inverse(1, point), 1);
-      // The conformal latitude's series: 1e-11 rad is 0.06 mm.
-      EXPECT_LT(ground_distance(p.lon, p.lat, point[0] / kDegree, point[1] / kDegree, kA), 1e-4)
+      EXPECT_LT(ground_distance(p.lon, p.lat, point[0] / kDegree, point[1] / kDegree, kA),
+                tolerance / 2.0)
           << p.lon << " " << p.lat;
     }
     double origin[] = {0.0, phi0};
