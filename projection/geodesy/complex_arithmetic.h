@@ -1,7 +1,5 @@
 // The arithmetic of KP_DCOMPLEX inline, for the conversions that run it per
-// point; the exported kp_dcomp_add, _sub, _mult and _div are these. The
-// principal square root is the algebraic one, without the logarithm and
-// exponential of kp_dcomp_sqrt.
+// point; the exported kp_dcomp_add, _sub, _mult and _div are these.
 #ifndef KP_GEODESY_COMPLEX_ARITHMETIC_H
 #define KP_GEODESY_COMPLEX_ARITHMETIC_H
 
@@ -57,18 +55,6 @@ inline SineCosine sine_cosine(KP_DCOMPLEX z)
   const double sinh = t * (2.0 + t) / twice;
   const double cosh = sinh + 2.0 / twice;
   return {{sr * cosh, cr * sinh}, {cr * cosh, -sr * sinh}};
-}
-
-// The root with a non-negative real part; on the negative real axis the
-// imaginary part takes the sign of z's (signed) zero.
-inline KP_DCOMPLEX principal_sqrt(KP_DCOMPLEX z)
-{
-  if (z.re == 0.0 && z.im == 0.0)
-    return {0.0, z.im};
-  const double t = std::sqrt((std::fabs(z.re) + std::hypot(z.re, z.im)) / 2.0);
-  if (z.re >= 0.0)
-    return {t, z.im / (2.0 * t)};
-  return {std::fabs(z.im) / (2.0 * t), std::copysign(t, z.im)};
 }
 
 } // namespace kp::complex_arithmetic

@@ -15,13 +15,8 @@ namespace kp::projections
 
 constexpr int32_t kKrugerOrder = 6;
 
-// The values of one ellipsoid, in the order a constants record keeps them.
-struct KrugerTerms {
-  double eccentricity;
-  double radius; // A: the rectifying radius times the scale factor
-  double alpha[kKrugerOrder];
-  double beta[kKrugerOrder];
-};
+// The values of one ellipsoid, in the order a constants record keeps them:
+// e, A (the rectifying radius times the scale factor), alpha_1..6, beta_1..6.
 constexpr int32_t kKrugerValues = 2 + 2 * kKrugerOrder;
 
 // The terms of the ellipsoid {a, e2} at the scale factor k0, written as
