@@ -5,13 +5,13 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <fstream>
 #include <string>
 
 #include "gk_coordref.h"
 #include "main/server_connection.h"
 #include "plugins/plugin_service.h"
 #include "vlm_connection_api.h"
+#include "vlm_home_libraries.h"
 
 extern "C" const char SSA_FUNC_NAMES[SSA_FUNCTION_COUNT][SSA_FUNCTION_NAME_SIZE] = {
     "SSA_init",  "SSA_describe",         "SSA_exec",          "SSA_fetch",
@@ -19,11 +19,6 @@ extern "C" const char SSA_FUNC_NAMES[SSA_FUNCTION_COUNT][SSA_FUNCTION_NAME_SIZE]
 
 namespace
 {
-
-bool iequals(const std::string &a, const char *b)
-{
-  return a.size() == strlen(b) && strncasecmp(a.c_str(), b, a.size()) == 0;
-}
 
 std::string join(const char *home, const char *folder, const std::string &file)
 {
@@ -47,35 +42,8 @@ void set_error(VL_ERROR *error, int32_t status, const char *message, const char 
 
 extern "C" VL_ERROR_CODE ssa_library_file_name(const char *name, char *file, int32_t file_size)
 {
-  if (name == nullptr || name[0] == '\0' || strchr(name, '/') != nullptr ||
-      strstr(name, "..") != nullptr)
+  if (!VLS_is_bare_library_name(name) || VLS_library_file_name(name, file, file_size) != 0)
     return SSA_ERROR_LOAD;
-  std::string out(name);
-  if (out.compare(0, 3, "lib") != 0)
-    out.insert(0, "lib");
-  std::string::size_type dot = out.rfind('.');
-  if (dot != std::string::npos) {
-    std::string suffix = out.substr(dot);
-    if (iequals(suffix, ".dll") || suffix == ".so" || suffix == ".sl")
-      out.erase(dot);
-  }
-  out += ".so";
-  if (file_size <= 0 || out.size() >= static_cast<size_t>(file_size))
-    return SSA_ERROR_LOAD;
-  memcpy(file, out.c_str(), out.size() + 1);
-  return 0;
-}
-
-extern "C" int32_t ssa_library_allowed(const char *home, const char *file)
-{
-  std::ifstream list(join(home, "etc", SSA_ALLOW_LIST_FILE));
-  std::string line;
-  while (std::getline(list, line)) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-      line.pop_back();
-    if (!line.empty() && line[0] != '#' && line == file)
-      return 1;
-  }
   return 0;
 }
 
@@ -88,7 +56,7 @@ extern "C" VL_ERROR_CODE VLS_load_ssa(SV_PLUGIN *plugin, const char *home, const
     set_error(error, SSA_ERROR_LOAD, "Plug-in name must be a bare library name.", name);
     return SSA_ERROR_LOAD;
   }
-  if (!ssa_library_allowed(home, file)) {
+  if (!VLS_library_allowed(home, file)) {
     set_error(error, SSA_ERROR_LOAD, "Plug-in library is not on the worker's allow-list.", file);
     return SSA_ERROR_LOAD;
   }

@@ -18,9 +18,6 @@ extern "C" {
 #define SSA_FUNCTION_COUNT     7
 #define SSA_FUNCTION_NAME_SIZE 32
 #define SSA_NAME_SIZE          256
-/* The allow-list in the home folder's etc folder: one library file name a
- * line; blank lines and lines starting with '#' are skipped. */
-#define SSA_ALLOW_LIST_FILE "ssa_allow.list"
 
 /* The plug-in cannot be loaded, or lacks an entry point. */
 #define SSA_ERROR_LOAD (-183)
@@ -47,18 +44,13 @@ typedef struct SV_PLUGIN {
   struct Server_Connection *ssa_service; /* the record the service thread serves */
 } SV_PLUGIN;
 
-/* The library file a plug-in name gives: "lib" put in front unless there,
- * a ".dll" (any case), ".so" or ".sl" suffix cut, ".so" appended. -183 for a
- * name that is not a bare name (empty, a '/', or "..") or too long. */
+/* The library file a plug-in name gives (VLS_library_file_name). -183 for
+ * a name that is not a bare name (empty, a '/', or "..") or too long. */
 VL_ERROR_CODE ssa_library_file_name(const char *name, char *file, int32_t file_size);
-
-/* 1 when `file` is a line of <home>/etc/ssa_allow.list, else 0 (also when
- * the list is missing). */
-int32_t ssa_library_allowed(const char *home, const char *file);
 
 /* Loads the plug-in `name` from <home>/lib, then <home>/ssa, and makes its
  * coordinate reference. A name that is not bare or whose file is not on the
- * allow-list is refused before anything is opened. 0, or -183 with the
+ * allow-list (VLS_library_allowed) is refused before anything is opened. 0, or -183 with the
  * reason in `error` and ssa_loaded cleared. */
 VL_ERROR_CODE VLS_load_ssa(SV_PLUGIN *plugin, const char *home, const char *name, VL_ERROR *error);
 

@@ -18,6 +18,7 @@
 #include "main/handlers/tests/handler_harness.h"
 #include "plugins/plugin_host.h"
 #include "vlm_channel_records.h"
+#include "vlm_home_libraries.h"
 #include "vlm_row_transfer.h"
 #include "vlm_shape.h"
 #include "vlm_build_paths.h"
@@ -54,7 +55,7 @@ protected:
     home = pattern;
     for (const char *folder : {"etc", "lib"})
       fs::create_directory(home / folder);
-    std::ofstream(home / "etc" / SSA_ALLOW_LIST_FILE) << "libtestssa.so\nlibtestssb.so\n";
+    std::ofstream(home / "etc" / VLS_LIBRARY_ALLOW_LIST) << "libtestssa.so\nlibtestssb.so\n";
     fs::copy_file(vlm_build::test_plugin, home / "lib" / "libtestssa.so");
     fs::copy_file(vlm_build::test_plugin, home / "lib" / "libtestssb.so");
     std::snprintf(h.conn.home_path, sizeof h.conn.home_path, "%s", home.c_str());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "plugins/plugin_loader.h"
+#include "vlm_home_libraries.h"
 #include "vlm_build_paths.h"
 
 namespace
@@ -67,7 +68,7 @@ protected:
   }
   void allow(std::initializer_list<const char *> files)
   {
-    std::ofstream list(home / "etc" / SSA_ALLOW_LIST_FILE);
+    std::ofstream list(home / "etc" / VLS_LIBRARY_ALLOW_LIST);
     list << "# plug-ins\n\n";
     for (const char *file : files)
       list << file << "\n";
@@ -132,7 +133,7 @@ TEST_F(PluginLoader, RefusesWithoutOpeningAnything)
 TEST_F(PluginLoader, RefusesEverythingWithoutAnAllowList)
 {
   install(vlm_build::test_plugin, "lib", "libgeocodeext.so");
-  fs::remove(home / "etc" / SSA_ALLOW_LIST_FILE);
+  fs::remove(home / "etc" / VLS_LIBRARY_ALLOW_LIST);
   EXPECT_EQ(load("geocodeext"), -183);
   EXPECT_STREQ(error.err_msg1, "Plug-in library is not on the worker's allow-list.");
 }
