@@ -20,6 +20,9 @@ extern const char *const stub_dblayer;       // the instance administration test
 extern const char *const echo_program;       // the worker start tests' child program
 extern const char *const test_plugin;        // a plug-in with every entry point
 extern const char *const test_plugin_no_last_error; // one without SSA_get_last_error
+extern const char *const geocodecore;       // the location engine's library
+extern const char *const test_component;    // a component library with one class
+extern const char *const test_component_incomplete; // one without register_server
 
 } // namespace vlm_build
 

@@ -6,6 +6,8 @@
 #include "vlm_env.h"
 #include "vlm_home_libraries.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <strings.h>
 
 #include <cstdio>
@@ -41,11 +43,23 @@ std::string admitted_path(const char *name)
   return path;
 }
 
+// The entry point `name` of the library itself: a symbol the dynamic
+// loader finds in one of its dependencies (the engine exports the same five
+// names) does not count.
 template <typename Func>
 bool resolve(void *handle, const char *name, Func &entry)
 {
-  entry = reinterpret_cast<Func>(_CO_library_get_func(handle, name));
-  return entry != nullptr;
+  void *symbol = _CO_library_get_func(handle, name);
+  link_map *library = nullptr;
+  link_map *owner = nullptr;
+  Dl_info info;
+  entry = nullptr;
+  if (symbol == nullptr || dlinfo(handle, RTLD_DI_LINKMAP, &library) != 0 ||
+      dladdr1(symbol, &info, reinterpret_cast<void **>(&owner), RTLD_DL_LINKMAP) == 0 ||
+      owner != library)
+    return false;
+  entry = reinterpret_cast<Func>(symbol);
+  return true;
 }
 
 // Opens the library and resolves its five entry points into a new record;

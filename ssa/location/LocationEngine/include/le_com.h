@@ -104,7 +104,7 @@ int32_t CO_done(void);
 /* The record of the library `name` (found again ignoring case, else
  * loaded) in `*out`. 0; the mutex status; LE_LIBRARY_LOAD_FAILED (recorded
  * with the name as info) when the library cannot be opened or lacks an
- * entry point. */
+ * entry point of its own (one found in a library it links does not count). */
 int32_t CO_load_library(const char *name, CO_LIBRARY **out);
 /* `*out` NULL, then CO_load_library and the library's create_instance:
  * the first failure, `*out` staying NULL. */
