@@ -18,9 +18,15 @@ TEST(LibraryFileName, KeepsTheFolderAndRenamesTheFile)
     const char *name;
     const char *file;
   } cases[] = {
-      {"geocodecore", "libgeocodecore.so"}, {"libfoo.so", "libfoo.so"}, {"foo.SO", "libfoo.SO.so"},
-      {"a/b.DLL", "a/libb.so"},             {"dir/libx.dll", "dir/libx.so"}, {"x.1", "libx.1.so"},
-      {"/usr/lib/y.sl", "/usr/lib/liby.so"}, {"a.b/c", "a.b/libc.so"},     {"", "lib.so"},
+      {"geocodecore", "libgeocodecore.so"},
+      {"libfoo.so", "libfoo.so"},
+      {"foo.SO", "libfoo.SO.so"},
+      {"a/b.DLL", "a/libb.so"},
+      {"dir/libx.dll", "dir/libx.so"},
+      {"x.1", "libx.1.so"},
+      {"/usr/lib/y.sl", "/usr/lib/liby.so"},
+      {"a.b/c", "a.b/libc.so"},
+      {"", "lib.so"},
   };
   for (const auto &c : cases) {
     char file[64];

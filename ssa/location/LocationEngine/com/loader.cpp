@@ -46,8 +46,7 @@ std::string admitted_path(const char *name)
 // The entry point `name` of the library itself: a symbol the dynamic
 // loader finds in one of its dependencies (the engine exports the same five
 // names) does not count.
-template <typename Func>
-bool resolve(void *handle, const char *name, Func &entry)
+template <typename Func> bool resolve(void *handle, const char *name, Func &entry)
 {
   void *symbol = _CO_library_get_func(handle, name);
   link_map *library = nullptr;
@@ -177,8 +176,8 @@ extern "C" int32_t CO_load_library(const char *name, CO_LIBRARY **out)
   return 0;
 }
 
-extern "C" int32_t CO_create_instance_from_lib(const char *name, const GUID *clsid,
-                                               const GUID *iid, void **out)
+extern "C" int32_t CO_create_instance_from_lib(const char *name, const GUID *clsid, const GUID *iid,
+                                               void **out)
 {
   if (out == nullptr)
     return le::trace_failed_check(HELPER_LABEL, __LINE__, "out", -65);
@@ -186,8 +185,7 @@ extern "C" int32_t CO_create_instance_from_lib(const char *name, const GUID *cls
   CO_LIBRARY *library = nullptr;
   int32_t status = CO_load_library(name, &library);
   if (status != 0)
-    return le::trace_failed_call(HELPER_LABEL, __LINE__, "CO_load_library(name, &library)",
-                                 status);
+    return le::trace_failed_call(HELPER_LABEL, __LINE__, "CO_load_library(name, &library)", status);
   status = library->create_instance(clsid, iid, out);
   if (status != 0) {
     *out = nullptr;

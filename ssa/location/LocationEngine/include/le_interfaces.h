@@ -60,20 +60,18 @@ typedef struct ILocateVtbl {
   int32_t (*get_next_result)(ILocate *this_, void **output_values, int16_t *indicators);
   /* LE_NOT_IMPLEMENTED asks the engine to run its own loop. */
   int32_t (*batch_locate)(ILocate *this_, LE_INSTANCE *instance, void *batch_handle,
-                          int32_t num_inputs, const LE_INPUT_DESC *input_desc,
-                          void **input_values, LE_BATCH_INPUT_FUNC input_callback,
-                          int32_t num_outputs, const LE_INPUT_DESC *output_desc,
-                          void **output_values, int16_t *indicators,
-                          LE_BATCH_OUTPUT_FUNC output_callback);
+                          int32_t num_inputs, const LE_INPUT_DESC *input_desc, void **input_values,
+                          LE_BATCH_INPUT_FUNC input_callback, int32_t num_outputs,
+                          const LE_INPUT_DESC *output_desc, void **output_values,
+                          int16_t *indicators, LE_BATCH_OUTPUT_FUNC output_callback);
   int32_t (*describe_input)(ILocate *this_, int32_t *count, char ***names, char ***aliases,
                             int32_t **required, int32_t **sizes);
   int32_t (*free_input_descriptions)(ILocate *this_, int32_t count, char **names, char **aliases,
                                      int32_t *required, int32_t *sizes);
   int32_t (*describe_output)(ILocate *this_, int32_t *count, VL_COLUMN_DEF **columns);
   int32_t (*free_output_descriptions)(ILocate *this_, VL_COLUMN_DEF *columns);
-  int32_t (*describe_shape_parameters)(ILocate *this_, int32_t *shape_type,
-                                       LE_COORDREF *coordref, int32_t *has_z,
-                                       int32_t *has_measure);
+  int32_t (*describe_shape_parameters)(ILocate *this_, int32_t *shape_type, LE_COORDREF *coordref,
+                                       int32_t *has_z, int32_t *has_measure);
   int32_t (*set_property)(ILocate *this_, LE_INSTANCE *instance, int32_t num_properties,
                           LE_PROPERTY *properties);
   int32_t (*init)(ILocate *this_, LE_INSTANCE *instance, int32_t num_properties,
@@ -102,15 +100,12 @@ typedef struct ILocatorFactory {
 } ILocatorFactory;
 typedef struct ILocatorFactoryVtbl {
   LE_IUNKNOWN_SLOTS(ILocatorFactory);
-  int32_t (*define_locator)(ILocatorFactory *this_, LE_INSTANCE *instance,
-                            int32_t num_properties, LE_PROPERTY *properties,
-                            const char *locator_name);
-  int32_t (*delete_locator)(ILocatorFactory *this_, LE_INSTANCE *instance,
-                            int32_t num_properties, LE_PROPERTY *properties,
-                            const char *locator_name);
-  int32_t (*refresh_locator)(ILocatorFactory *this_, LE_INSTANCE *instance,
-                             int32_t num_properties, LE_PROPERTY *properties,
-                             const char *locator_name);
+  int32_t (*define_locator)(ILocatorFactory *this_, LE_INSTANCE *instance, int32_t num_properties,
+                            LE_PROPERTY *properties, const char *locator_name);
+  int32_t (*delete_locator)(ILocatorFactory *this_, LE_INSTANCE *instance, int32_t num_properties,
+                            LE_PROPERTY *properties, const char *locator_name);
+  int32_t (*refresh_locator)(ILocatorFactory *this_, LE_INSTANCE *instance, int32_t num_properties,
+                             LE_PROPERTY *properties, const char *locator_name);
 } ILocatorFactoryVtbl;
 
 /* The expression evaluator. */

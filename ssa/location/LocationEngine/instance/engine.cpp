@@ -26,8 +26,7 @@ VLS_MUTEX *g_LEMasterMutex = nullptr;
 std::vector<ThreadNode> g_LEThreadList;
 
 // Runs `work` under the thread-list mutex: its result, or the mutex status.
-template <typename Work>
-int32_t with_thread_list(Work work)
+template <typename Work> int32_t with_thread_list(Work work)
 {
   const int32_t locked = VLS_Mutex_Lock(g_LETreadListMutex);
   if (locked != 0)

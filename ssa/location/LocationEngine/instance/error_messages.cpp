@@ -65,8 +65,8 @@ extern "C" int32_t LE_instance_get_error_message(LE_INSTANCE *instance, int32_t 
     if (status != 0)
       return status;
     char client_text[VL_ERROR_MSG1_SIZE] = "";
-    status = VL_connection_get_error_string(static_cast<VL_CONNECTION *>(connection), code,
-                                            client_text);
+    status =
+        VL_connection_get_error_string(static_cast<VL_CONNECTION *>(connection), code, client_text);
     format = client_text;
   } else if (const char *text = le::status_message(code); text != nullptr) {
     format = text;

@@ -72,8 +72,7 @@ extern "C" const char *LE_instance_get_error_file_name(LE_INSTANCE *instance)
     return instance->log_file_name;
   char errlog[ERRLOG_VALUE_SIZE];
   char home[2];
-  if (get_environment_variable(LE_ERRLOG_VARIABLE, errlog, sizeof errlog) == 0 &&
-      errlog[0] != '\0')
+  if (get_environment_variable(LE_ERRLOG_VARIABLE, errlog, sizeof errlog) == 0 && errlog[0] != '\0')
     snprintf(instance->log_file_name, sizeof instance->log_file_name, "%s", errlog);
   else if (get_environment_variable("VLMHOME", home, sizeof home) == 0)
     expand_environment_variables("$VLMHOME/etc/" LE_ERRLOG_FILE, instance->log_file_name,

@@ -10,10 +10,10 @@
 
 struct MemoryPool {
   int32_t page_size = 0;
-  char *cursor = nullptr;  // next free byte
+  char *cursor = nullptr;   // next free byte
   char *page_end = nullptr; // end of the current page
   std::vector<char *> pages;
-  int64_t allocated = 0;   // bytes handed out
+  int64_t allocated = 0;    // bytes handed out
   int32_t element_size = 0; // arrays only
   int32_t element_slot = 0; // element size rounded up to the alignment
   int32_t count = 0;        // elements handed out, arrays only

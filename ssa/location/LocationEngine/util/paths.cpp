@@ -22,8 +22,7 @@ extern "C" int32_t is_absolute_pathname(const char *path)
   return path != nullptr && path[0] == '/' ? 1 : 0;
 }
 
-extern "C" FILE *fopen_with_search_path(const char *name, const char *mode,
-                                        const char *search_path)
+extern "C" FILE *fopen_with_search_path(const char *name, const char *mode, const char *search_path)
 {
   if (name == nullptr || mode == nullptr)
     return nullptr;

@@ -23,11 +23,20 @@ TEST(Guid, TextFormBothWays)
   EXPECT_EQ(text_of(IID_IUnknown), "{00000000-0000-0000-C000-000000000046}");
   EXPECT_EQ(text_of(IID_ILocate), "{DAF80DA7-78C2-11D2-AAC6-00C04FA379E3}");
   EXPECT_EQ(text_of(LE_ENV_CONNECTION), "{F66AD208-93D1-11D3-AB31-00C04FA379E3}");
-  const GUID *all[] = {&IID_IUnknown,       &IID_ILocate,          &IID_IReverseLocate,
-                       &IID_ILocatorFactory, &IID_IExprEval,        &IID_IProgressor,
-                       &IID_IStepProgressor, &IID_ITrackCancel,     &IID_IRow,
-                       &IID_IVlmRow,         &LE_ENV_CONNECTION,    &LE_ENV_SSA_STREAM_INFO,
-                       &LE_ENV_PROGRESS_INDICATOR, &LE_ENV_CANCEL_TRACKER};
+  const GUID *all[] = {&IID_IUnknown,
+                       &IID_ILocate,
+                       &IID_IReverseLocate,
+                       &IID_ILocatorFactory,
+                       &IID_IExprEval,
+                       &IID_IProgressor,
+                       &IID_IStepProgressor,
+                       &IID_ITrackCancel,
+                       &IID_IRow,
+                       &IID_IVlmRow,
+                       &LE_ENV_CONNECTION,
+                       &LE_ENV_SSA_STREAM_INFO,
+                       &LE_ENV_PROGRESS_INDICATOR,
+                       &LE_ENV_CANCEL_TRACKER};
   for (const GUID *guid : all) {
     GUID back;
     memset(&back, 0xff, sizeof back);

@@ -152,8 +152,8 @@ TEST_F(Loader, ObjectsCountTowardsTheirLibrary)
   IUnknown *unknown = nullptr;
   ASSERT_EQ(eval->vtbl->query_interface(eval, &IID_IUnknown, reinterpret_cast<void **>(&unknown)),
             0);
-  EXPECT_EQ(static_cast<void *>(unknown), static_cast<void *>(reinterpret_cast<char *>(eval) -
-                                                               2 * sizeof(void *)));
+  EXPECT_EQ(static_cast<void *>(unknown),
+            static_cast<void *>(reinterpret_cast<char *>(eval) - 2 * sizeof(void *)));
   void *none = &none;
   EXPECT_EQ(unknown->vtbl->query_interface(unknown, &IID_IRow, &none), -1);
   EXPECT_EQ(none, nullptr);

@@ -51,9 +51,8 @@ TEST_F(ErrorStack, InfoTextsAreCutToTheirEntry)
   LE_instance_set_error(instance, LE_COLUMN_NOT_FOUND, longer.c_str());
   EXPECT_EQ(entry(instance, 0).info, longer.substr(0, LE_ERROR_INFO_SIZE - 1));
   char small[12];
-  EXPECT_EQ(LE_instance_get_error_message(instance, LE_COLUMN_NOT_FOUND, "abc", small,
-                                          sizeof small),
-            -1);
+  EXPECT_EQ(
+      LE_instance_get_error_message(instance, LE_COLUMN_NOT_FOUND, "abc", small, sizeof small), -1);
   EXPECT_STREQ(small, "Column not ");
 }
 

@@ -66,7 +66,8 @@ TEST_F(Log, AHeaderOnceThenEveryLine)
   const std::vector<std::string> written = lines();
   ASSERT_EQ(written.size(), 5u);
   EXPECT_EQ(written[0], std::string(66, '#'));
-  EXPECT_EQ(written[1].size(), 44u); // asctime's 24 characters right-aligned in 45 with its line end
+  EXPECT_EQ(written[1].size(),
+            44u); // asctime's 24 characters right-aligned in 45 with its line end
   EXPECT_EQ(written[1].substr(0, 20), std::string(20, ' '));
   EXPECT_EQ(written[2], std::string(66, '#'));
   EXPECT_EQ(written[3], "first 1");

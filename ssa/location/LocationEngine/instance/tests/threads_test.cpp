@@ -47,8 +47,8 @@ TEST(Threads, TwoInstancesKeepTheirOwnStacks)
   int32_t counts[2] = {0, 0};
   std::thread first(record_on_own_instance, LE_NO_MATCH, std::ref(ready), std::ref(stray[0]),
                     std::ref(counts[0]));
-  std::thread second(record_on_own_instance, LE_CAND_LOW_SCORE, std::ref(ready),
-                     std::ref(stray[1]), std::ref(counts[1]));
+  std::thread second(record_on_own_instance, LE_CAND_LOW_SCORE, std::ref(ready), std::ref(stray[1]),
+                     std::ref(counts[1]));
   first.join();
   second.join();
   EXPECT_EQ(counts[0], 20);

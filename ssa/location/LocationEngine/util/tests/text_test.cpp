@@ -118,8 +118,8 @@ TEST(Paths, OpensAlongTheSearchPathInOrder)
   std::filesystem::create_directory(folder.file("two"));
   std::ofstream(folder.file("two/rules.txt")) << "second";
   std::ofstream(folder.file("one/other.txt")) << "first";
-  const std::string search = folder.file("missing") + ";" + folder.file("one") + ";" +
-                             folder.file("two") + "/";
+  const std::string search =
+      folder.file("missing") + ";" + folder.file("one") + ";" + folder.file("two") + "/";
   auto read = [&](const char *name, const std::string &path) -> std::string {
     FILE *file = fopen_with_search_path(name, "r", path.c_str());
     if (file == nullptr)
