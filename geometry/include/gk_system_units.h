@@ -1,5 +1,6 @@
 /* Envelopes between plane units and the 64-bit system units of a
- * coordinate reference, for callers outside the geometry library. */
+ * coordinate reference, and the rounding steps of its units, for callers
+ * outside the geometry library. */
 #ifndef GK_SYSTEM_UNITS_H
 #define GK_SYSTEM_UNITS_H
 
@@ -17,6 +18,11 @@ GK_ERROR_CODE GksEnvelopeToSystem(const VL_COORDREF *coordref, const VL_ENVELOPE
  * envelope. */
 GK_ERROR_CODE GksEnvelopeToPlane(const VL_COORDREF *coordref, const GkSysEnvelope *envelope,
                                  VL_ENVELOPE *outEnvelope);
+
+/* The rounding step of an axis with these units (1.0 for units of 1, else
+ * a power of ten), and half a step. */
+GK_ERROR_CODE GksCalcCRound(double units, double *round);
+GK_ERROR_CODE GksCalcHalfSU(double round, double *half);
 
 #ifdef __cplusplus
 }

@@ -33,9 +33,6 @@ GK_ERROR_CODE GksPointsToSystem(const VL_COORDREF *coordref, int32_t count, cons
 GK_ERROR_CODE GksPointsToPlane(const VL_COORDREF *coordref, int32_t count, int32_t reverse,
                                const int64_t *points, double *outPoints);
 
-GK_ERROR_CODE GksCalcCRound(double units, double *round);
-GK_ERROR_CODE GksCalcHalfSU(double round, double *half);
-
 /* NaN with the bit pattern the library writes for a missing value. */
 double GksMissingValue(void);
 
