@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "query/layer_info.h"
 #include "schema/schema_errors.h"
+#include "vlm_dblayers.h"
 #include "vlm_dblog.h"
 
 namespace

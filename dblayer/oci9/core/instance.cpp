@@ -19,6 +19,7 @@
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
 #include "core/session_env_mutex.h"
+#include "layers/scan/layer_scan.h"
 #include "rows/logfiles/open_files.h"
 #include "versions/registration_scan.h"
 #include "versions/state_scans/state_scans.h"
@@ -136,6 +137,9 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   if (!instance)
     return 0;
   VLS_print_vlmerr(instance->log, 1, "In DB_close_instance...\n");
+  db_layer_scan_free(instance);
+  db_get_access_info_clear(instance);
+  db_layer_fill_state_free(instance);
   db_free_layers_cache(instance);
   // Open log files DB_log_end did not end: their memory only.
   while (DB_LOGFILE_DESC *d = instance->logfiles.open_logfiles)

@@ -7,7 +7,9 @@
 #include "core/db_sda.h"
 #include "core/password_verifier.h"
 #include "core/trace/session_trace.h"
-#include "query/layers_cache.h"
+#include "layers/access/table_access.h"
+#include "layers/records/layer_fill_state.h"
+#include "query/layers_cache/layers_cache.h"
 #include "query/sql_string.h"
 #include "rows/logfiles/state.h"
 #include "versions/state_select/sl_conditions.h"
@@ -70,6 +72,11 @@ struct DB_INSTANCE {
   const VL_SERVERINFO *server_info;
   int32_t detect_8x_null_shape;
   LayersCache layers_cache; // empty until the instance initialisation
+  // Layer reads: the cache fill's arrays, the table-privilege reader and
+  // the listing of every layer (null while none is open).
+  LayerFillState layer_fill;
+  LayerAccessState layer_access;
+  struct LayerScan *layer_scan = nullptr;
   DbCompressLogMark compress_log;
   // Select lists described through OCI: a count that wraps at 2147483647
   // into the overflow number.

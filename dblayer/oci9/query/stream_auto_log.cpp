@@ -7,7 +7,7 @@
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "layers/layer_storage.h"
-#include "query/layer_info.h"
+#include "vlm_dblayers.h"
 #include "vlm_dblog.h"
 
 namespace
@@ -99,7 +99,7 @@ int32_t DB_stream_set_auto_log(DB_STREAM *stream, VL_LOG descriptor)
 {
   DB_INSTANCE *instance = stream->instance;
   auto_log_off(stream);
-  if (stream->layer && (stream->layer->eflags & DB_LAYER_STORAGE_NORMALIZED))
+  if (stream->layer && (stream->layer->eflags & DB_LAYER_STORAGE_TOPOLOGY))
     forget_row_id_position(stream);
 
   VL_LOGINFO loginfo{};
@@ -116,7 +116,8 @@ int32_t DB_stream_set_auto_log(DB_STREAM *stream, VL_LOG descriptor)
       layer = nullptr;
     else if (status != 0)
       return status;
-  } else if (int32_t status = DB_layer_get_info(instance, DB_LOG_LAYER_ID(&loginfo), &layer);
+  } else if (int32_t status =
+                 DB_layer_get_info(instance, stream, DB_LOG_LAYER_ID(&loginfo), &layer);
              status != 0) {
     return status;
   }

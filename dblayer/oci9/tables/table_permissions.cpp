@@ -6,7 +6,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
-#include "layers/table_access.h"
+#include "layers/access/table_access.h"
 #include "tables/table_revoke.h"
 #include "vlm_dbtable_access.h"
 

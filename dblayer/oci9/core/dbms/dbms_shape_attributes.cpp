@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/instance.h"
-#include "query/layer_info.h"
+#include "vlm_dblayers.h"
 #include "vlm_dbms.h"
 #include "vlm_errlog.h"
 

@@ -4,7 +4,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "layers/layer_storage.h"
-#include "query/layer_info.h"
+#include "vlm_dblayers.h"
 #include "vlm_errlog.h"
 
 namespace
@@ -13,7 +13,7 @@ namespace
 VL_LAYERINFO *find_layer(DB_INSTANCE *instance, int32_t layer_id)
 {
   VL_LAYERINFO *layer = nullptr;
-  return DB_layer_get_info(instance, layer_id, &layer) == 0 ? layer : nullptr;
+  return DB_layer_get_info(instance, nullptr, layer_id, &layer) == 0 ? layer : nullptr;
 }
 
 } // namespace

@@ -59,10 +59,11 @@ enum : int32_t {
 constexpr double DB_EXTENT_XY_START = 9223372036854775808.0;
 constexpr double DB_EXTENT_ZM_START = 9.999e35;
 
-// The extent of the shapes a stream writes.
+// The extent of the shapes a stream writes: the envelope, then the z and
+// measure ranges.
 struct DB_STREAM_EXTENT {
   double xmin, ymin, xmax, ymax;
-  double zm_min, zm_max; // z or measure
+  VL_ZMEXTENT zm;
 };
 
 // A fetch of a long column in progress, kept by the fetch code.

@@ -105,8 +105,8 @@ VL_ERROR_CODE DB_stream_init(DB_STREAM **out, DB_INSTANCE *instance, const char 
   stream->row_id_position = -1;
   stream->write_statement = &stream->insert;
   reset_extent_xy(stream->extent);
-  stream->extent.zm_min = DB_EXTENT_ZM_START;
-  stream->extent.zm_max = -DB_EXTENT_ZM_START;
+  stream->extent.zm = {DB_EXTENT_ZM_START, DB_EXTENT_ZM_START, -DB_EXTENT_ZM_START,
+                       -DB_EXTENT_ZM_START};
   stream->spec = spec;
   if (stream->spec.max_array_size > DB_MAX_ARRAY_SIZE)
     stream->spec.max_array_size = DB_MAX_ARRAY_SIZE;

@@ -10,12 +10,12 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "gk_coordref.h"
-#include "query/layer_info.h"
 #include "rows/deletes/deletes.h"
 #include "runtime/transaction.h"
 #include "tables/object_name_check.h"
 #include "tables/raster_columns.h"
 #include "vlm_dbdeletes.h"
+#include "vlm_dblayers.h"
 #include "vlm_dbversions.h"
 #include "xml/xml_documents.h"
 

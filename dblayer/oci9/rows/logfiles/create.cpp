@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "core/instance.h"
-#include "query/layer_info.h"
 #include "rows/logfiles/catalog.h"
 #include "rows/logfiles/choice.h"
 #include "rows/logfiles/id_tables.h"
 #include "rows/logfiles/lifecycle.h"
 #include "rows/logfiles/open_files.h"
 #include "rows/logfiles/pool.h"
+#include "vlm_dblayers.h"
 #include "vlm_dblog.h"
 
 namespace

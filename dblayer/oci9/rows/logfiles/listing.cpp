@@ -8,9 +8,9 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "query/layer_info.h"
 #include "rows/logfiles/catalog.h"
 #include "rows/logfiles/held.h"
+#include "vlm_dblayers.h"
 #include "vlm_dblog.h"
 
 namespace

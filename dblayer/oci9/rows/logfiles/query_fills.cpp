@@ -8,11 +8,11 @@
 #include "core/instance.h"
 #include "core/metadata/metadata_condition.h"
 #include "core/ora_errors.h"
-#include "query/layer_info.h"
 #include "rows/logfiles/catalog.h"
 #include "rows/logfiles/id_tables.h"
 #include "rows/logfiles/open_files.h"
 #include "rows/logfiles/query_fills.h"
+#include "vlm_dblayers.h"
 #include "vlm_dblog.h"
 #include "vlm_errlog.h"
 

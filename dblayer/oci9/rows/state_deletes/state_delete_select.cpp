@@ -16,7 +16,6 @@
 #include "gk_coordref.h"
 #include "layers/layer_storage.h"
 #include "query/input_binds.h"
-#include "query/layer_info.h"
 #include "query/sql_string.h"
 #include "query/stream_parameters.h"
 #include "query/user_clause.h"
@@ -25,6 +24,7 @@
 #include "tables/raster_columns.h"
 #include "versions/state_select/state_select_clause.h"
 #include "versions/where_clause.h"
+#include "vlm_dblayers.h"
 #include "xml/xml_state_deletes.h"
 
 namespace

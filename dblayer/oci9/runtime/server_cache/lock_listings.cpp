@@ -44,7 +44,7 @@ const char *application_name(int32_t application_id)
 
 // The scans of the four kinds in one form: scan(mode, row) on the record's
 // scan handle of the kind.
-struct LayerScan {
+struct LayerLockScan {
   using Row = layer_lock_t;
   static DBS_LOCK_SCAN **handle(SM_SERVER *s)
   {
@@ -129,7 +129,7 @@ void sm_lock_scans_end(SM_SERVER *server)
   table_lock_t table{};
   object_lock_t object{};
   if (server->locks.layer_scan)
-    LayerScan::run(server, 3, nullptr, &layer);
+    LayerLockScan::run(server, 3, nullptr, &layer);
   if (server->locks.state_scan)
     StateScan::run(server, 3, nullptr, &state);
   if (server->locks.table_scan)
@@ -144,15 +144,15 @@ VL_ERROR_CODE SM_locks_find_on_layer(SM_SERVER *server, int32_t layer_id, int32_
                                      SM_LAYER_LOCK_VISITOR visitor, void *context)
 {
   const std::string filter = "layer_id = " + std::to_string(layer_id);
-  return visit_rows<LayerScan>(server, filter.c_str(),
-                               [&](const layer_lock_t &row) { return visitor(context, &row); });
+  return visit_rows<LayerLockScan>(server, filter.c_str(),
+                                   [&](const layer_lock_t &row) { return visitor(context, &row); });
 }
 
 VL_ERROR_CODE SM_layer_locks_get_all(DB_INSTANCE *, SM_SERVER *server, void *context,
                                      SM_LAYER_LOCK_VISITOR visitor)
 {
-  return visit_rows<LayerScan>(server, nullptr,
-                               [&](const layer_lock_t &row) { return visitor(context, &row); });
+  return visit_rows<LayerLockScan>(server, nullptr,
+                                   [&](const layer_lock_t &row) { return visitor(context, &row); });
 }
 
 VL_ERROR_CODE SM_state_locks_get_all(DB_INSTANCE *, SM_SERVER *server, void *context,
@@ -267,7 +267,7 @@ int32_t SM_locks_display_used(SM_SERVER *server, SM_LAYER_LOCK_VISITOR visitor, 
 {
   if (!visitor)
     VLS_print_vlmerr(server->log, 0, "LOCKS IN USE:\n");
-  return hand_rows<LayerScan>(server, [&](const layer_lock_t &row) {
+  return hand_rows<LayerLockScan>(server, [&](const layer_lock_t &row) {
     if (visitor)
       visitor(context, &row);
     else

@@ -1,10 +1,10 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
-#include "query/layer_info.h"
 #include "rows/logfiles/catalog.h"
 #include "rows/logfiles/choice.h"
 #include "rows/logfiles/id_tables.h"
 #include "versions/state_select/state_select_pieces.h"
+#include "vlm_dblayers.h"
 #include "vlm_dblog.h"
 
 bool db_state_select_logfile_applies(const StateFilter &filter, const StateFilterTable &entry)

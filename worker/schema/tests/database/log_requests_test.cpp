@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "layers/tests/database/layers_fixture.h"
 #include "main/handlers/tests/handler_harness.h"
 #include "rows/logfiles/tests/database/logfile_cases.h"
 #include "streams/server_stream.h"
@@ -29,6 +30,7 @@ protected:
     set_keyword(keyword_of_test_user(), {});
     recreate_table_registry();
     register_table(7, test_user(), "PARCELS", 2);
+    recreate_layer_tables();
   }
   void SetUp() override
   {

@@ -149,13 +149,10 @@ TEST(DbmsProperties, CaseMappingOfNames)
 namespace
 {
 
-TEST(DbmsProperties, ShapeAttributeNamesNeedALayerAndAKnownAttribute)
+TEST(DbmsProperties, ShapeAttributeNamesNeedAKnownAttribute)
 {
   DB_INSTANCE instance{};
   char name[DB_SHAPE_ATTRIBUTE_NAME_SIZE] = "x";
-  // No layer is stored yet: every table answers "Layer not found".
-  EXPECT_EQ(DB_dbms_shape_attr_name_resolve(&instance, "ROADS", "SHAPE", 2, name), -20);
-  EXPECT_STREQ(name, "");
   for (int32_t attribute : {-1, DB_DBMS_SHAPE_ATTRIBUTE_COUNT})
     EXPECT_EQ(DB_dbms_shape_attr_name_resolve(&instance, "ROADS", "SHAPE", attribute, name), -66);
   EXPECT_EQ(DB_dbms_shape_attr_name_resolve(&instance, nullptr, "SHAPE", 2, name), -66);

@@ -57,8 +57,10 @@ TEST_F(Streams, CreationValues)
   EXPECT_EQ(stream->extent.xmin, 9223372036854775808.0);
   EXPECT_EQ(stream->extent.ymin, 9223372036854775808.0);
   EXPECT_EQ(stream->extent.xmax, 0.0);
-  EXPECT_EQ(stream->extent.zm_min, 9.999e35);
-  EXPECT_EQ(stream->extent.zm_max, -9.999e35);
+  EXPECT_EQ(stream->extent.zm.minz, 9.999e35);
+  EXPECT_EQ(stream->extent.zm.minm, 9.999e35);
+  EXPECT_EQ(stream->extent.zm.maxz, -9.999e35);
+  EXPECT_EQ(stream->extent.zm.maxm, -9.999e35);
   EXPECT_STREQ(stream->tag, "12_3456789_0123");
   EXPECT_EQ(stream->default_owner, instance->user_name);
   EXPECT_EQ(stream->instance, instance.get());
@@ -96,7 +98,7 @@ TEST_F(Streams, CloseEndsTheOperationAndClosingTwiceIsHarmless)
   DB_stream_set_rastercolumn_id(stream, 9);
   stream->raster_marker = 4;
   stream->query_plan = DB_PLAN_JSFA;
-  stream->extent = DB_STREAM_EXTENT{1, 2, 3, 4, 5, 6};
+  stream->extent = DB_STREAM_EXTENT{1, 2, 3, 4, {5, 6, 7, 8}};
   stream->misc.active = 1;
   stream->misc.text = strdup("SELECT 1 FROM DUAL");
   ASSERT_EQ(db_SQLstring_concat(&instance->sql_strings.texts[2], "WHERE a = 1"), 0);
@@ -115,7 +117,7 @@ TEST_F(Streams, CloseEndsTheOperationAndClosingTwiceIsHarmless)
     EXPECT_EQ(stream->extent.ymin, 9223372036854775808.0);
     EXPECT_EQ(stream->extent.xmax, 0.0);
     EXPECT_EQ(stream->extent.ymax, 0.0);
-    EXPECT_EQ(stream->extent.zm_min, 5.0) << "the z or measure range stays";
+    EXPECT_EQ(stream->extent.zm.minz, 5.0) << "the z and measure ranges stay";
     EXPECT_EQ(stream->misc.text, nullptr);
     EXPECT_EQ(stream->sql, nullptr);
     EXPECT_EQ(instance->sql_strings.texts[2].text, nullptr);

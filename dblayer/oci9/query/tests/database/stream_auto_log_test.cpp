@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/stream/stream.h"
+#include "layers/tests/database/layers_fixture.h"
 #include "query/stream_auto_log.h"
 #include "rows/logfiles/open_files.h"
 #include "rows/logfiles/tests/database/fixture.h"
@@ -27,6 +28,7 @@ protected:
     set_keyword(keyword_of_test_user(), {});
     recreate_table_registry();
     register_table(7, test_user(), "PARCELS", 2);
+    recreate_layer_tables();
     register_table(8, test_user(), "ROADS", 2 | 8);
   }
   void SetUp() override

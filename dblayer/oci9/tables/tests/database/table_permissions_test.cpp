@@ -27,8 +27,8 @@ TEST(TablePermissions, TheOwnerOfAnExistingTableHoldsAllFour)
       {"t_owned", 0, 30},
       {user + ".T_OWNED", 0, 30},
       {"t_missing", -37, 0},
-      // Another owner's table goes to the layers' privilege reader.
-      {"VLM.LAYERS", -83, 0},
+      // Another owner's table has the privileges granted on it: none here.
+      {"VLM.NO_GRANTS", -25, 0},
   };
   for (const auto &c : cases) {
     int32_t privileges = -1;

@@ -7,6 +7,7 @@
 #include "core/db_sda.h"
 #include "core/instance.h"
 #include "core/tests/database/db_test_login.h"
+#include "layers/tests/database/layers_fixture.h"
 #include "vlm_dbversions.h"
 
 namespace vlmdb::test
@@ -17,6 +18,10 @@ namespace
 class RowQueryColumn : public ::testing::Test
 {
 protected:
+  static void SetUpTestSuite()
+  {
+    recreate_layer_tables();
+  }
   void SetUp() override
   {
     db.open_test_user();
@@ -59,7 +64,7 @@ TEST_F(RowQueryColumn, ByRowIdKindColumnTypeLayerAndRaster)
       {0x1, "REAL_ID", -186, ""},
       {0x0, "INT_ID", -186, ""},
       // Layers and raster columns are looked up when the row id does not
-      // serve; neither catalogue holds anything yet.
+      // serve: the table has no layer, and raster columns are not read yet.
       {0x1 | 0x4, "TEXT_ID", -20, ""},
       {0x1 | 0x40, "TEXT_ID", -83, ""},
       {0x1, "INT_ID; DROP", -66, ""},

@@ -42,6 +42,7 @@ protected:
     ensure_dbtune_table();
     set_keyword("LOGFILE_DEFAULTS", {});
     set_keyword(keyword_of_test_user(), {});
+    recreate_layer_tables();
     recreate_table_registry();
     register_table(7, test_user(), "PARCELS", 2);
   }

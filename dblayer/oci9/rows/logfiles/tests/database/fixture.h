@@ -9,6 +9,7 @@
 
 #include "core/tests/captured_log.h"
 #include "dbtune/tests/database/dbtune_fixture.h"
+#include "layers/tests/database/layers_fixture.h"
 #include "runtime/registrations/tests/database/registry_fixture.h"
 #include "vlm_dbregistry.h"
 
@@ -69,13 +70,14 @@ inline std::string keyword_of_test_user()
   return std::string("LOGFILE_") + test_user();
 }
 
-// Empty storage keywords of log files, and the test user's table PARCELS
-// registered as 7.
+// Empty storage keywords of log files, the catalog tables of layers, and
+// the test user's table PARCELS registered as 7.
 inline void prepare_log_file_tests()
 {
   ensure_dbtune_table();
   set_keyword("LOGFILE_DEFAULTS", {});
   set_keyword(keyword_of_test_user(), {});
+  recreate_layer_tables();
   recreate_table_registry();
   register_table(7, test_user(), "PARCELS", 2);
 }
