@@ -5,6 +5,7 @@
 -- objects.
 -- ALL_TAB_PRIVS_RECD: the table privileges granted to the current user, to
 -- PUBLIC or to a role the user has.
+-- Both carry HIERARCHY, always 'NO': no grant has a hierarchy option here.
 CREATE OR REPLACE VIEW oracompat.all_catalog AS
   SELECT s.owner, oracompat.oracle_name(c.relname) AS table_name,
          CASE c.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'VIEW'
@@ -18,11 +19,13 @@ CREATE OR REPLACE VIEW oracompat.all_tab_privs_made AS
    WHERE current_user IN (pg_get_userbyid(grantor_oid), pg_get_userbyid(relowner));
 
 CREATE OR REPLACE VIEW oracompat.user_tab_privs_made AS
-  SELECT grantee, table_name, grantor, privilege, grantable FROM oracompat.table_grant
+  SELECT grantee, table_name, grantor, privilege, grantable, 'NO'::varchar(3) AS hierarchy
+    FROM oracompat.table_grant
    WHERE pg_get_userbyid(relowner) = current_user;
 
 CREATE OR REPLACE VIEW oracompat.all_tab_privs_recd AS
-  SELECT grantee, owner, table_name, grantor, privilege, grantable FROM oracompat.table_grant
+  SELECT grantee, owner, table_name, grantor, privilege, grantable, 'NO'::varchar(3) AS hierarchy
+    FROM oracompat.table_grant
    WHERE grantee_oid = 0 OR pg_has_role(grantee_oid, 'USAGE');
 
 GRANT SELECT ON oracompat.all_catalog, oracompat.all_tab_privs_made, oracompat.user_tab_privs_made,

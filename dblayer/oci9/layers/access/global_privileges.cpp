@@ -37,6 +37,7 @@ int32_t any_table_bit(const char *name)
 
 int32_t db_get_global_privileges(DB_INSTANCE *instance, int32_t *privileges)
 {
+  *privileges = 0;
   char names[kBatch][kNameSize] = {};
   DB_SDA sda;
   db_sda_init(instance, &sda);
