@@ -1,6 +1,7 @@
 /* Layers as the client manages them: create, alter, remove, look up, lock,
- * grant, statistics and conversions. Not built yet: each operation answers
- * -83 and hands out nothing. */
+ * grant, statistics and conversions. Built: the look-ups of one layer by id
+ * and by table and column (the table's owner defaults to the user); every
+ * other operation answers -83 and hands out nothing. */
 #ifndef WORKER_SCHEMA_LAYERS_H
 #define WORKER_SCHEMA_LAYERS_H
 

@@ -41,6 +41,12 @@ VL_ERROR_CODE DB_layer_get_info_by_table_name(DB_INSTANCE *instance, DB_STREAM *
                                               const char *table, const char *spatial_column,
                                               const char *default_owner, VL_LAYERINFO **layer);
 
+/* Copies a layer record (one the cache holds, say) into the caller's,
+ * which keeps its tag and its coordinate reference object, made with its
+ * text buffer when it has none (GkCoordRefFree frees both). 0; -12; a
+ * failed coordinate reference's status. */
+VL_ERROR_CODE DB_layer_info_copy(VL_LAYERINFO *to, const VL_LAYERINFO *from);
+
 /* Every layer in id order, one a call, with the user's privileges on it:
  * DB_layer_first starts the listing again, DB_layer_next goes on. The
  * record keeps its coordinate reference object (made when it has none).

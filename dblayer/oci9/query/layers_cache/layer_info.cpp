@@ -14,16 +14,6 @@
 namespace
 {
 
-// A record of the cache copied into the caller's.
-int32_t copy_out(VL_LAYERINFO *to, const VL_LAYERINFO *slot)
-{
-  if (int32_t status = db_layer_record_ensure_coordref(to); status != 0)
-    return status;
-  db_layer_record_copy(to, slot);
-  to->privileges = slot->privileges;
-  return 0;
-}
-
 // The layer of an id read from the database: into the cache (*layer then
 // points to its slot), or into the caller's record `copy` with the user's
 // privileges on it.
@@ -55,7 +45,7 @@ int32_t db_layer_get_info_by_id(DB_INSTANCE *instance, DB_STREAM *stream, int32_
   VL_LAYERINFO *slot = nullptr;
   if (db_layer_cache_find_by_id(instance, stream, layer_id, &slot) == DB_LAYER_CACHED) {
     if (copy)
-      return copy_out(copy, slot);
+      return DB_layer_info_copy(copy, slot);
     *layer = slot;
     return 0;
   }
@@ -65,6 +55,15 @@ int32_t db_layer_get_info_by_id(DB_INSTANCE *instance, DB_STREAM *stream, int32_
 } // namespace
 
 extern "C" {
+
+VL_ERROR_CODE DB_layer_info_copy(VL_LAYERINFO *to, const VL_LAYERINFO *from)
+{
+  if (int32_t status = db_layer_record_ensure_coordref(to); status != 0)
+    return status;
+  db_layer_record_copy(to, from);
+  to->privileges = from->privileges;
+  return 0;
+}
 
 VL_ERROR_CODE DB_layer_get_info(DB_INSTANCE *instance, DB_STREAM *stream, int32_t layer_id,
                                 VL_LAYERINFO **layer)
