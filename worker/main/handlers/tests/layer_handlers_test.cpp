@@ -99,8 +99,24 @@ TEST_F(LayerRequests, ResolvedAttributeNameFollowsItsStatus)
 
 // 6 reads an id, 7 a table and a column; an unknown layer is the status
 // alone.
+// Look-ups that find no layer, after checking what the request carried.
+VL_ERROR_CODE no_layer_by_id(Server_Connection *, int32_t layer_id, VL_LAYERINFO *)
+{
+  EXPECT_EQ(layer_id, 12);
+  return -83;
+}
+VL_ERROR_CODE no_layer_by_name(Server_Connection *, const char *table, const char *column,
+                               VL_LAYERINFO *)
+{
+  EXPECT_STREQ(table, "ROADS");
+  EXPECT_STREQ(column, "SHAPE");
+  return -83;
+}
+
 TEST_F(LayerRequests, LookUpsByIdAndByNameShareOneBody)
 {
+  SV_layer_operations.get_info = no_layer_by_id;
+  SV_layer_operations.get_info_by_table_name = no_layer_by_name;
   ASSERT_EQ(CH_write_long(h.client, 12), 0);
   ASSERT_EQ(CH_write_command(h.client, 43), 0);
   EXPECT_EQ(h.run(6), -83);
