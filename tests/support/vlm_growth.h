@@ -24,7 +24,8 @@ inline double vlm_best_seconds(const std::function<void(int)> &run, int size)
 
 // The time of run(size * factor) over the time of run(size): near factor
 // when the work follows its size, near factor squared when it grows with
-// its square.
+// its square. With a factor of 8, a bound of 24 leaves room for a loaded
+// machine on both sides.
 inline double vlm_growth_ratio(const std::function<void(int)> &run, int size, int factor)
 {
   const double small = vlm_best_seconds(run, size);

@@ -244,7 +244,7 @@ TEST(ChannelXmlDoc, ManyShortSegmentsAreReadInLinearTime)
                 std::string(static_cast<size_t>(segments * size), 'x'));
       free(got.text);
     };
-    EXPECT_LT(vlm_growth_ratio(run, 5000, 4), 8.0);
+    EXPECT_LT(vlm_growth_ratio(run, 10000, 8), 24.0);
   }
 }
 

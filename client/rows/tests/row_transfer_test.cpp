@@ -268,7 +268,7 @@ TEST(RowTransfer, ManyShortSegmentsAreReadInLinearTime)
                 std::string(static_cast<size_t>(segments * size), 'y'));
       std::free(value.blob_buffer);
     };
-    EXPECT_LT(vlm_growth_ratio(run, 5000, 4), 8.0);
+    EXPECT_LT(vlm_growth_ratio(run, 10000, 8), 24.0);
   }
 }
 

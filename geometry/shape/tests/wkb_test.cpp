@@ -247,8 +247,8 @@ TEST(Wkb, ManyShortPartsReadInTimeThatFollowsTheSize)
     int32_t parts;
     int32_t entries_per_part;
   } cases[] = {
-      {"lines", false, 2000, 3},
-      {"polygons", true, 700, 6},
+      {"lines", false, 1500, 3},
+      {"polygons", true, 500, 6},
   };
   for (const auto &c : cases) {
     const auto run = [&](int parts) {
@@ -258,8 +258,8 @@ TEST(Wkb, ManyShortPartsReadInTimeThatFollowsTheSize)
       EXPECT_EQ(from_wkb(b, shape.get(), &type), GK_SUCCESS) << c.name;
       EXPECT_EQ(shape->numPoints, c.entries_per_part * parts - 1) << c.name;
     };
-    const double growth = vlm_growth_ratio(run, c.parts, 4);
-    EXPECT_LT(growth, 8.0) << c.name << ": four times the parts took " << growth << " times as long";
+    const double growth = vlm_growth_ratio(run, c.parts, 8);
+    EXPECT_LT(growth, 24.0) << c.name << ": eight times the parts took " << growth << " times as long";
   }
 }
 

@@ -449,8 +449,8 @@ TEST(Translate, ManyDistinctBindsAreNumberedInTimeThatFollowsTheirCount)
       ASSERT_EQ(r.translation.params.size(), static_cast<size_t>(binds)) << c.name;
       EXPECT_EQ(r.translation.params.back(), "B" + std::to_string(binds - 1)) << c.name;
     };
-    const double growth = vlm_growth_ratio(run, 2500, 4);
-    EXPECT_LT(growth, 8.0) << c.name << ": four times the binds took " << growth << " times as long";
+    const double growth = vlm_growth_ratio(run, 1250, 8);
+    EXPECT_LT(growth, 24.0) << c.name << ": eight times the binds took " << growth << " times as long";
   }
 }
 
