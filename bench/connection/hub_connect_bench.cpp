@@ -44,6 +44,7 @@
 #include "vlm_connection_api.h"
 #include "vlm_listener.h"
 #include "vlm_worker.h"
+#include "vlm_free_port.h"
 
 extern char **environ;
 
@@ -54,24 +55,11 @@ using bench::Clock;
 using bench::fail;
 constexpr int kRounds = 5;
 
-int free_port()
-{
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr *>(&address), length);
-  getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
 // A listener started through VLS_start_hub from a private home folder.
 class Listener
 {
 public:
-  explicit Listener(const std::string &programs) : service_(std::to_string(free_port()))
+  explicit Listener(const std::string &programs) : service_(std::to_string(vlm_free_port()))
   {
     std::string pattern = "/tmp/vlmhub-bench-XXXXXX";
     if (!mkdtemp(pattern.data()))

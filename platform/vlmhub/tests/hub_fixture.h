@@ -32,24 +32,12 @@
 #include "vlm_temp_folder.h"
 #include "worker_login.h"
 #include "vlm_build_paths.h"
+#include "vlm_free_port.h"
 
 extern char **environ;
 
 namespace hub_test
 {
-
-inline int free_port()
-{
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr *>(&address), length);
-  getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 inline bool read_exactly(int fd, void *bytes, size_t count)
 {
@@ -96,7 +84,7 @@ inline void leave_socket(const std::string &path)
 struct Hub {
   VlmTempFolder home{"hub-home"};
   VlmTempFolder fifo_base{"hub-fifos"};
-  std::string service = std::to_string(free_port());
+  std::string service = std::to_string(vlm_free_port());
   std::string socket_path = "/tmp/s." + service + ".hub";
   std::string admin_password;
   std::vector<std::string> settings;
