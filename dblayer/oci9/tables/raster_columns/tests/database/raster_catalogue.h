@@ -1,8 +1,7 @@
 // The raster catalogue of a test database without the system schema:
-// VLM.RASTER_COLUMNS made anew and VLM.SPATIAL_REFERENCES unless the
-// layers' tables have it, with the columns the set-up gives them, readable
-// by every login, as the statements that the cluster's superuser runs to
-// make them and to add a raster column.
+// VLM.RASTER_COLUMNS and VLM.SPATIAL_REFERENCES with the columns the
+// set-up gives them, readable by every login, as the statements that the
+// cluster's superuser runs to make them and to add a raster column.
 #pragma once
 
 #include <stdint.h>
@@ -14,8 +13,8 @@ namespace vlmdb::test
 
 inline std::string raster_catalogue_sql()
 {
-  return "DROP TABLE IF EXISTS vlm.raster_columns; "
-         "CREATE TABLE IF NOT EXISTS vlm.spatial_references (srid integer, falsex float8, falsey float8, "
+  return "DROP TABLE IF EXISTS vlm.raster_columns, vlm.spatial_references; "
+         "CREATE TABLE vlm.spatial_references (srid integer, falsex float8, falsey float8, "
          "xyunits float8, falsez float8, zunits float8, falsem float8, munits float8, "
          "srtext varchar(1024)); "
          "CREATE TABLE vlm.raster_columns (rastercolumn_id integer, description varchar(65), "

@@ -44,15 +44,13 @@ VL_RASCOLINFO raster_column(int32_t id, const char *table, const char *column)
   return r;
 }
 
-// A caller's coordinate reference with its own text buffer and the units
-// a spatial reference row accepts.
+// A caller's coordinate reference with its own text buffer.
 struct CallerCoordref {
   char text[1024] = "kept";
   VL_COORDREF coordref{};
   CallerCoordref()
   {
     coordref.text = text;
-    coordref.xyUnits = coordref.zUnits = coordref.mUnits = 1;
   }
 };
 
@@ -281,7 +279,7 @@ TEST_F(RasterColumns, TheSpatialReferenceOfOneRasterColumnChangesInPlace)
   std::strcpy(caller.text, "OTHER");
   record = raster_column(10, "ROADS", "IMAGE");
   record.coordref = &caller.coordref;
-  ASSERT_EQ(DB_sp_rastercolumn_def_update(db.get(), &record), 0) << db->error.err_msg2;
+  ASSERT_EQ(DB_sp_rastercolumn_def_update(db.get(), &record), 0) << db->error.err_msg1;
   ASSERT_EQ(db_transaction_commit(db.get()), 0);
   const std::string own = superuser("SELECT srid FROM vlm.raster_columns WHERE rastercolumn_id = 10");
   EXPECT_NE(own, "6");
@@ -308,14 +306,13 @@ TEST_F(RasterColumns, BothWritersAddANewSpatialReferenceOnceAndMatchItAfter)
                  {admin.get(), DB_rastercolumn_def_insert}};
   int32_t id = 20;
   for (const auto &writer : writers) {
-    for (int round = 0; round < 2; ++round) {
+    for (const char *table : {"FIRST", "SECOND"}) {
       CallerCoordref caller;
       std::strcpy(caller.text, "NEW REFERENCE");
       caller.coordref.xyUnits = 1000;
-      const std::string table = "T" + std::to_string(++id);
-      VL_RASCOLINFO record = raster_column(id, table.c_str(), "IMAGE");
+      VL_RASCOLINFO record = raster_column(++id, table, "IMAGE");
       record.coordref = &caller.coordref;
-      ASSERT_EQ(writer.insert(writer.instance, &record), 0) << writer.instance->error.err_msg2;
+      ASSERT_EQ(writer.insert(writer.instance, &record), 0) << writer.instance->error.err_msg1;
       ASSERT_EQ(db_transaction_commit(writer.instance), 0);
     }
   }
