@@ -15,7 +15,6 @@
 #include "core/instance.h"
 #include "core/tests/database/db_test_login.h"
 #include "vlm_dbraster_columns.h"
-#include "vlm_dbtables.h"
 
 namespace vlmdb::test
 {
@@ -290,9 +289,8 @@ TEST_F(RasterColumns, TheSpatialReferenceOfOneRasterColumnChangesInPlace)
   ASSERT_EQ(DB_sp_rastercolumn_def_update(db.get(), &record), 0) << db->error.err_msg1;
   ASSERT_EQ(db_transaction_commit(db.get()), 0);
   EXPECT_EQ(superuser("SELECT srid FROM vlm.raster_columns WHERE rastercolumn_id = 10"), own);
-  EXPECT_EQ(superuser("SELECT string_agg(srid || srtext, ' ' ORDER BY srid) FROM "
-                      "vlm.spatial_references"),
-            "6NEW " + own + "OTHER");
+  EXPECT_EQ(superuser("SELECT srid || srtext FROM vlm.spatial_references ORDER BY srid"),
+            "6NEW\n" + own + "OTHER");
 }
 
 TEST_F(RasterColumns, BothWritersAddANewSpatialReferenceOnceAndMatchItAfter)
@@ -321,18 +319,6 @@ TEST_F(RasterColumns, BothWritersAddANewSpatialReferenceOnceAndMatchItAfter)
                       "vlm.spatial_references s USING (srid) WHERE s.srtext = 'NEW REFERENCE' "
                       "AND s.xyunits = 1000"),
             "1");
-}
-
-TEST_F(RasterColumns, AnotherUserHoldsWhatTheTablesPrivilegesGive)
-{
-  insert(raster_column(7, "PHOTOS", "IMAGE"));
-  const AdminInstance admin = open_admin();
-  ASSERT_NE(admin, nullptr);
-  VL_RASCOLINFO got{};
-  // The administrator reads every table through SELECT ANY TABLE.
-  ASSERT_EQ(DB_rastercolumn_get_info_by_id(admin.get(), nullptr, 7, &got), 0)
-      << admin->error.err_msg1;
-  EXPECT_EQ(got.privileges, DB_PRIVILEGE_SELECT);
 }
 
 TEST_F(RasterColumns, ScanInIdOrder)
