@@ -52,8 +52,8 @@ VL_ERROR_CODE DB_rastercolumn_next(DB_INSTANCE *instance, VL_RASCOLINFO *record)
  * gives the raster column a new business table name. A product status the
  * package raised comes back as it is, any other package failure as -51
  * with its Oracle number as the extended error. A spatial reference that
- * is new to the database gets a row of its own, added under the layers'
- * lock of the spatial references in the same transaction. */
+ * is new to the database needs the spatial reference rows of layer
+ * storage, which are not built yet: -83. */
 VL_ERROR_CODE DB_sp_rastercolumn_def_insert(DB_INSTANCE *instance, VL_RASCOLINFO *record);
 VL_ERROR_CODE DB_sp_rastercolumn_def_delete(DB_INSTANCE *instance, int32_t rastercolumn_id);
 VL_ERROR_CODE DB_sp_rastercolumn_def_update(DB_INSTANCE *instance, VL_RASCOLINFO *record);

@@ -8,7 +8,7 @@
 #include "core/names/object_names.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
-#include "layers/access/global_privileges.h"
+#include "tables/listing/global_privileges.h"
 #include "tables/listing/table_list_sql.h"
 #include "tables/listing/table_name_filter.h"
 #include "vlm_dbtables.h"
@@ -61,7 +61,7 @@ extern "C" VL_ERROR_CODE DB_table_list(DB_INSTANCE *instance, int32_t mask, cons
   *names = nullptr;
   db_clear_vlm_error(instance);
   int32_t global = 0;
-  if (int32_t status = db_global_privileges_once(instance, &global); status != 0)
+  if (int32_t status = db_global_privileges(instance, &global); status != 0)
     return status;
   if (mask & global)
     mask = DB_PRIVILEGE_SELECT;

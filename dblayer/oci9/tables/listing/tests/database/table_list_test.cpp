@@ -11,7 +11,7 @@
 #include "core/tests/database/db_test_login.h"
 #include "core/tests/database/other_login.h"
 #include "core/tests/database/superuser_link.h"
-#include "layers/access/global_privileges.h"
+#include "tables/listing/global_privileges.h"
 #include "vlm_dbtables.h"
 #include "vlm_test_administrator.h"
 
