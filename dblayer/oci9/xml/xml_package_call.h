@@ -8,12 +8,14 @@
 
 #include "runtime/shared/package_call.h"
 
+// The status of a block's :sql_code: 0; the product status of -20998 to
+// -20001 (extended error 0); else -51 with the code as extended error. A
+// failure sets the connection's error texts ("Error executing stored
+// procedure <procedure>" and the package's text) and logs them.
+int32_t S_xml_util_error(DB_INSTANCE *instance, int32_t sql_code, const char *error_string,
+                         uint16_t error_length, const char *procedure);
 // Runs a prepared block whose outputs are bound: -51 with the Oracle error
-// recorded when the block itself failed; else the status of :sql_code: 0,
-// the product status of -20998 to -20001 (extended error 0), or -51 with
-// the code as extended error. A package failure sets the connection's
-// error texts ("Error executing stored procedure <procedure>" and the
-// package's text) and logs them.
+// recorded when the block itself failed, else S_xml_util_error's result.
 int32_t db_xml_package_execute(DB_SDA *statement, DB_PACKAGE_OUTPUTS *outputs,
                                const char *procedure);
 // Prepares the block, binds the inputs in order and the outputs, runs it

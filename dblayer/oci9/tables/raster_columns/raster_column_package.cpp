@@ -1,6 +1,7 @@
 // Raster column rows written through vlm.rastercolumns_util, inside the
 // caller's transaction.
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -144,8 +145,10 @@ extern "C" VL_ERROR_CODE DB_sp_rastercolumn_def_update(DB_INSTANCE *instance, VL
   if (users == 1) {
     char empty[1] = "";
     char *text = record->coordref->text ? record->coordref->text : empty;
+    const auto length = static_cast<int32_t>(std::strlen(text));
     return call(instance, kReferenceTextBlock,
-                {db_package_integer(":rastercolumn_id", &id), db_package_text(":srtext", text)},
+                {db_package_integer(":rastercolumn_id", &id),
+                 {":srtext", text, length > 0 ? length : 1, SQLT_CHR, nullptr, nullptr}},
                 "vlm.rastercolumns_util.update_spatial_references");
   }
   int32_t srid = 0;
@@ -164,7 +167,9 @@ extern "C" VL_ERROR_CODE DB_sp_rastercolumn_def_rename(DB_INSTANCE *instance,
     return -65;
   char name[DB_TABLE_NAME_SIZE];
   std::snprintf(name, sizeof name, "%s", table);
-  return call(instance, kRenameBlock,
-              {db_package_text(":table_name", name), db_package_integer(":id", &rastercolumn_id)},
-              "vlm.rastercolumns_util.rename_rastercolumn\n");
+  return call(
+      instance, kRenameBlock,
+      {{":table_name", name, static_cast<int32_t>(std::strlen(name)), SQLT_CHR, nullptr, nullptr},
+       db_package_integer(":id", &rastercolumn_id)},
+      "vlm.rastercolumns_util.rename_rastercolumn\n");
 }
