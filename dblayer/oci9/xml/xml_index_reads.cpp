@@ -59,18 +59,20 @@ struct DefinitionQuery {
   {
     if (int32_t status = db_sda_prepare_stmt(&statement, sql.c_str()); status != 0)
       return status;
-    int32_t status = define(1, &row.index_id, sizeof row.index_id, SQLT_INT, nullptr);
+    int32_t status = define_text(1, &row.index_id, sizeof row.index_id, SQLT_INT, nullptr);
     if (status == 0)
-      status = define(2, row.owner, sizeof row.owner, SQLT_STR, nullptr);
+      status = define_text(2, row.owner, sizeof row.owner, SQLT_STR, nullptr);
     if (status == 0)
-      status = define(3, row.name, sizeof row.name, SQLT_STR, nullptr);
+      status = define_text(3, row.name, sizeof row.name, SQLT_STR, nullptr);
     if (status == 0)
-      status = define(4, &row.type, sizeof row.type, SQLT_INT, nullptr);
+      status = define_text(4, &row.type, sizeof row.type, SQLT_INT, nullptr);
     if (status == 0)
-      status = define(5, row.description, sizeof row.description, SQLT_STR, &row.description_null);
+      status =
+          define_text(5, row.description, sizeof row.description, SQLT_STR, &row.description_null);
     return status == 0 ? 0 : failed();
   }
-  int32_t define(int32_t position, void *buffer, int32_t size, uint16_t type, int16_t *indicator)
+  int32_t define_text(int32_t position, void *buffer, int32_t size, uint16_t type,
+                      int16_t *indicator)
   {
     return db_sda_define_by_pos(&statement, position, buffer, size, type, indicator, nullptr,
                                 nullptr);
