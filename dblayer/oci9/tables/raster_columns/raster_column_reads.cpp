@@ -27,6 +27,21 @@ struct Lookup {
   bool by_column = false;
 };
 
+// A read record with a coordinate reference of its own, so that the cache
+// keeps the spatial reference whatever the caller asked for.
+struct ReadRecord {
+  VL_RASCOLINFO record{};
+  VL_COORDREF coordref{};
+  char text[DB_SRTEXT_SIZE] = "";
+  ReadRecord()
+  {
+    coordref.text = text;
+    record.coordref = &coordref;
+  }
+  ReadRecord(const ReadRecord &) = delete;
+  ReadRecord &operator=(const ReadRecord &) = delete;
+};
+
 std::string select_text(const Lookup &lookup)
 {
   char columns[DB_QUALIFIED_NAME_SIZE], references[DB_QUALIFIED_NAME_SIZE];
@@ -80,7 +95,7 @@ int32_t failed(DB_INSTANCE *instance, DB_STREAM *stream, DB_SDA *statement)
 
 // Reads the row the lookup names into `read`. 0; -226 none; -247 a second
 // row when no column is named; -51.
-int32_t fetch(DB_INSTANCE *instance, DB_STREAM *stream, Lookup *lookup, RasterColumnRead *read)
+int32_t fetch(DB_INSTANCE *instance, DB_STREAM *stream, Lookup *lookup, ReadRecord *read)
 {
   const std::string sql = select_text(*lookup);
   DB_SDA statement;
@@ -121,7 +136,7 @@ int32_t read_raster_column(DB_INSTANCE *instance, DB_STREAM *stream, Lookup *loo
                                   &change_time) == 0) {
     return 0;
   }
-  RasterColumnRead read;
+  ReadRecord read;
   if (int32_t status = fetch(instance, stream, lookup, &read); status != 0)
     return status;
   int32_t status = db_rastercolumn_get_access(instance, instance->user_name, &read.record);

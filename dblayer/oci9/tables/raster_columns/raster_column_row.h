@@ -44,21 +44,6 @@ struct RasterColumnRow {
   int16_t srid_null;
 };
 
-// A record read from a row, with a coordinate reference of its own so that
-// the spatial reference is kept whatever the caller's record asks for.
-struct RasterColumnRead {
-  VL_RASCOLINFO record{};
-  VL_COORDREF coordref{};
-  char text[DB_SRTEXT_SIZE] = "";
-  RasterColumnRead()
-  {
-    coordref.text = text;
-    record.coordref = &coordref;
-  }
-  RasterColumnRead(const RasterColumnRead &) = delete;
-  RasterColumnRead &operator=(const RasterColumnRead &) = delete;
-};
-
 // Defines the twenty columns onto the row; the statement layer's status.
 int32_t db_raster_column_row_define(DB_SDA *statement, RasterColumnRow *row);
 // Moves the fetched row into the record: the NULL rules, then the spatial

@@ -56,9 +56,13 @@ int32_t step(DB_INSTANCE *instance, bool first, VL_RASCOLINFO *record)
     db_rastercolumn_scan_free(instance);
     return -51;
   }
-  RasterColumnRead read;
-  db_raster_column_row_copy(scan->row, &read.record);
-  db_raster_column_record_copy(read.record, record);
+  VL_RASCOLINFO read{};
+  VL_COORDREF coordref{};
+  char text[DB_SRTEXT_SIZE] = "";
+  coordref.text = text;
+  read.coordref = &coordref;
+  db_raster_column_row_copy(scan->row, &read);
+  db_raster_column_record_copy(read, record);
   return db_rastercolumn_get_access(instance, instance->user_name, record);
 }
 

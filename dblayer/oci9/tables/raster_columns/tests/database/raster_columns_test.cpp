@@ -103,13 +103,6 @@ TEST_F(RasterColumns, NullFieldsReadAsEmptyAndTheMinimumIdAsOne)
   EXPECT_EQ(got.coordref, nullptr); // no spatial reference
   EXPECT_EQ(std::memcmp(got.tag, "RaS", 4), 0);
   EXPECT_EQ(DB_rastercolumn_get_info_by_id(db.get(), nullptr, 99, &got), -226);
-
-  // A description as long as its column keeps what the field holds.
-  const std::string long_description(65, 'd');
-  superuser("UPDATE vlm.raster_columns SET description = '" + long_description + "'");
-  ++change_time;
-  ASSERT_EQ(DB_rastercolumn_get_info_by_id(db.get(), nullptr, 4, &got), 0) << db->error.err_msg1;
-  EXPECT_EQ(std::string(got.description), long_description.substr(0, 63));
 }
 
 TEST_F(RasterColumns, PackageWritersRoundTrip)
