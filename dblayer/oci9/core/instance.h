@@ -105,17 +105,6 @@ struct DB_INSTANCE {
   int32_t lf_data_id = 0;
   // The values of the state-lineage conditions kept in sql_strings.texts.
   SlConditionValues sl_values[DB_SQL_TEXT_COUNT] = {};
-  // The ANY TABLE privileges of the user (2 SELECT, 4 UPDATE, 8 INSERT,
-  // 16 DELETE), read once on first need (tables/listing).
-  int32_t global_privileges = 0;
-  int32_t global_privileges_read = 0;
-  // Raster column records read (newest first), the entries dropped as
-  // stale for reuse, and the scan of RASTER_COLUMNS (tables/raster_columns).
-  struct RasterColumnCacheEntry *raster_column_cache = nullptr;
-  struct RasterColumnCacheEntry *raster_column_free = nullptr;
-  struct RasterColumnScan *raster_column_scan = nullptr;
-  // The XML columns met, newest first (xml/xml_column_cache.h).
-  struct XmlColumnCacheEntry *xml_column_cache = nullptr;
 };
 
 // Replaces the instance's extended error record.

@@ -15,8 +15,6 @@ struct XmlDocColumn {
 };
 
 struct XmlDocHandle {
-  char owner[DB_OWNER_NAME_SIZE] = ""; // of the table; empty when not known
-  char table[DB_TABLE_NAME_SIZE] = "";
   std::vector<XmlDocColumn> columns;
 };
 

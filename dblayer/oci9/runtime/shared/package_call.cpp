@@ -81,17 +81,6 @@ int32_t db_package_status(DB_INSTANCE *instance, int32_t sql_code, const char *e
   return error.vlm_error;
 }
 
-DB_PACKAGE_BIND db_package_integer(const char *name, void *value, int16_t *indicator)
-{
-  return {name, value, sizeof(int32_t), SQLT_INT, nullptr, indicator};
-}
-
-DB_PACKAGE_BIND db_package_text(const char *name, char *value, int16_t *indicator)
-{
-  const auto length = static_cast<int32_t>(std::strlen(value));
-  return {name, value, length > 0 ? length : 1, SQLT_CHR, nullptr, indicator};
-}
-
 int32_t db_package_bind_outputs(DB_SDA *sda, DB_PACKAGE_OUTPUTS *outputs)
 {
   return bind_outputs(sda, outputs, nullptr);

@@ -35,11 +35,6 @@ struct DB_PACKAGE_BIND {
   void *indicator;  // or null
 };
 
-// An integer input; a text input of the text's length (one byte for an
-// empty text, which the indicator then sends as NULL).
-DB_PACKAGE_BIND db_package_integer(const char *name, void *value, int16_t *indicator = nullptr);
-DB_PACKAGE_BIND db_package_text(const char *name, char *value, int16_t *indicator = nullptr);
-
 // Binds ":sql_code" and ":error_string" to outputs; the statement layer's
 // status.
 int32_t db_package_bind_outputs(DB_SDA *sda, DB_PACKAGE_OUTPUTS *outputs);
