@@ -35,7 +35,6 @@ bool is_constant(const Token &package, const Token &name)
 constexpr std::array kDictionaryViews = {
     "ALL_CATALOG",
     "ALL_TAB_PRIVS_MADE",
-    "ALL_TAB_PRIVS_RECD",
     "ALL_CONS_COLUMNS",
     "ALL_CONSTRAINTS",
     "ALL_IND_COLUMNS",
