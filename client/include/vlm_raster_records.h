@@ -132,13 +132,13 @@ typedef struct VL_RASTERINFO {
 } VL_RASTERINFO;
 
 typedef struct VL_XMLTAGINFO {
-  char tag[4]; /* "XaG" */
-  char tag_name[512];
-  int32_t data_type; /* 1 or 2 */
+  char tag[4];        /* "XaG" */
+  char tag_name[512]; /* UTF-16, terminated: at most 255 code units */
+  int32_t data_type;  /* 1 or 2 */
   int32_t alias;
   char description[64];
   int32_t is_excluded;
-  int32_t reserved;
+  int32_t tag_id; /* the server's key of the tag; not sent */
 } VL_XMLTAGINFO;
 
 /* Transformation types of a raster band's transform. */

@@ -21,9 +21,12 @@
 #include "core/session_env_mutex.h"
 #include "layers/scan/layer_scan.h"
 #include "rows/logfiles/open_files.h"
+#include "tables/raster_columns/raster_column_cache.h"
+#include "tables/raster_columns/raster_column_scan.h"
 #include "versions/registration_scan.h"
 #include "versions/state_scans/state_scans.h"
 #include "vlm_env.h"
+#include "xml/xml_column_cache.h"
 
 namespace
 {
@@ -141,6 +144,9 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   db_get_access_info_clear(instance);
   db_layer_fill_state_free(instance);
   db_free_layers_cache(instance);
+  db_rastercolumn_cache_free(instance);
+  db_rastercolumn_scan_free(instance);
+  db_xml_cache_free(instance);
   // Open log files DB_log_end did not end: their memory only.
   while (DB_LOGFILE_DESC *d = instance->logfiles.open_logfiles)
     db_log_free_descriptor(instance, d);

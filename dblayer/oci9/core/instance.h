@@ -105,6 +105,13 @@ struct DB_INSTANCE {
   int32_t lf_data_id = 0;
   // The values of the state-lineage conditions kept in sql_strings.texts.
   SlConditionValues sl_values[DB_SQL_TEXT_COUNT] = {};
+  // Raster column records read (newest first), the entries dropped as
+  // stale for reuse, and the scan of RASTER_COLUMNS (tables/raster_columns).
+  struct RasterColumnCacheEntry *raster_column_cache = nullptr;
+  struct RasterColumnCacheEntry *raster_column_free = nullptr;
+  struct RasterColumnScan *raster_column_scan = nullptr;
+  // The XML columns met, newest first (xml/xml_column_cache.h).
+  struct XmlColumnCacheEntry *xml_column_cache = nullptr;
 };
 
 // Replaces the instance's extended error record.

@@ -18,6 +18,9 @@ extern "C" {
  * is no plain identifier). -65 for a null argument. */
 VL_ERROR_CODE DB_table_get_permissions(DB_INSTANCE *instance, const char *user, const char *table,
                                        int32_t *privileges);
+/* The same, for the layers' revokes. */
+VL_ERROR_CODE DB_table_get_grantee_permissions(DB_INSTANCE *instance, const char *user,
+                                               const char *table, int32_t *privileges);
 
 #ifdef __cplusplus
 }

@@ -1,11 +1,12 @@
-/* Table storage: privileges on tables and sequences granted and revoked,
- * and drops. */
+/* Table storage: table lists, privileges on tables and sequences granted
+ * and revoked, drops, and describes of tables and their indexes. */
 #ifndef VLM_DBTABLES_H
 #define VLM_DBTABLES_H
 
 #include <stdint.h>
 
 #include "vlm_dbinstance.h"
+#include "vlm_query_records.h"
 #include "vlm_reginfo.h"
 #include "vlm_table_records.h"
 
@@ -18,6 +19,19 @@ extern "C" {
 #define DB_PRIVILEGE_UPDATE 4
 #define DB_PRIVILEGE_INSERT 8
 #define DB_PRIVILEGE_DELETE 16
+
+/* The tables ("owner.table", each malloc'd, in a malloc'd array; the
+ * caller frees both) on which the user holds the privileges of the mask:
+ * every table the user may read when the mask is SELECT alone or shares a
+ * bit with the user's ANY TABLE privileges; else the user's own tables and
+ * those on which all the mask's privileges were granted to the user, to
+ * PUBLIC or to a role of the user. The system's own tables and the tables
+ * it makes for layers, registrations, log files, rasters and XML columns
+ * are left out. 0; -12; -51 (recorded). */
+VL_ERROR_CODE DB_table_list(DB_INSTANCE *instance, int32_t mask, const char *user, int32_t *count,
+                            char ***names);
+/* 1 when no layer exists yet, 0 when one does; -51 (recorded). */
+VL_ERROR_CODE DB_is_first_layer(DB_INSTANCE *instance);
 
 /* Grants the privileges of the mask on a table or sequence ("name" or
  * "owner.name") to a user, role or PUBLIC; UPDATE, INSERT or DELETE bring
@@ -52,6 +66,17 @@ VL_ERROR_CODE DB_table_drop(DB_INSTANCE *instance, const char *table);
 VL_ERROR_CODE DB_table_describe(DB_INSTANCE *instance, const char *table,
                                 const VL_REGINFO *registration, int16_t *count,
                                 VL_COLUMN_DEF **columns);
+
+/* The indexes of a table ("name" or "owner.name"; the connected user's by
+ * default), each with its columns in key order and their ascending flags
+ * (0 for a descending key). *indexes is for VLS_free_index_defs (NULL for
+ * none). 0; -12; -51 (recorded). */
+VL_ERROR_CODE DB_table_describe_indexes(DB_INSTANCE *instance, const char *table, int16_t *count,
+                                        VL_INDEX_DEF **indexes);
+/* The table (160 bytes) of one of the connected user's indexes. -64 when
+ * the user has no index of that name; -51 (recorded). */
+VL_ERROR_CODE DB_table_get_name_from_index_name(DB_INSTANCE *instance, const char *index,
+                                                char *table);
 
 #ifdef __cplusplus
 }

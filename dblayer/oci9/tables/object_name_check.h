@@ -1,4 +1,4 @@
-// The check of a table or sequence name that goes into SQL text.
+// The checks of table, sequence and user names that go into SQL text.
 #pragma once
 
 #include <cstring>
@@ -7,13 +7,31 @@
 #include "core/names/object_names.h"
 #include "vlm_dbnames.h"
 
-// True for "name" or "owner.name" of plain identifiers.
-inline bool db_is_plain_object_name(const char *name)
+// The longest name GRANT and REVOKE take: an Oracle identifier.
+constexpr int32_t DB_GRANT_NAME_MAX = 30;
+
+// True for "name" or "owner.name" of plain identifiers, each part shorter
+// than the given sizes.
+inline bool db_is_plain_object_name(const char *name, int32_t owner_size = DB_OWNER_NAME_SIZE,
+                                    int32_t name_size = DB_TABLE_NAME_SIZE)
 {
   const char *dot = std::strchr(name, '.');
   if (!dot)
-    return db_is_plain_identifier(name, DB_TABLE_NAME_SIZE);
+    return db_is_plain_identifier(name, name_size);
   const std::string owner(name, dot);
-  return db_is_plain_identifier(owner.c_str(), DB_OWNER_NAME_SIZE) &&
-         db_is_plain_identifier(dot + 1, DB_TABLE_NAME_SIZE);
+  return db_is_plain_identifier(owner.c_str(), owner_size) &&
+         db_is_plain_identifier(dot + 1, name_size);
+}
+
+// True for the object of a GRANT or REVOKE: "name" or "owner.name" of
+// plain identifiers of at most 30 characters each.
+inline bool db_is_grant_object_name(const char *name)
+{
+  return db_is_plain_object_name(name, DB_GRANT_NAME_MAX + 1, DB_GRANT_NAME_MAX + 1);
+}
+
+// True for a grantee of a GRANT or REVOKE: a user, a role or PUBLIC.
+inline bool db_is_grantee_name(const char *name)
+{
+  return db_is_plain_identifier(name, DB_GRANT_NAME_MAX + 1);
 }

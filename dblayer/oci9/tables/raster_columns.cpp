@@ -1,15 +1,5 @@
+// Rasters: not built yet.
 #include "tables/raster_columns.h"
-
-int32_t DB_rastercolumn_get_info_by_name(DB_INSTANCE *, DB_STREAM *, const char *, const char *,
-                                         const char *, VL_RASCOLINFO *)
-{
-  return -83;
-}
-
-int32_t db_rastercolumn_get_access(DB_INSTANCE *, const char *, VL_RASCOLINFO *)
-{
-  return -83;
-}
 
 int32_t db_is_raster_multiply_used(DB_STREAM *, const char *, const char *, const char *,
                                    const char *, int32_t, int32_t, DB_SDA *, int32_t *used)

@@ -1,27 +1,22 @@
-// The raster catalogue: raster column records read by table, the access a
-// user has to them, and the test whether a raster is used by more than one
-// row.
+// The raster catalogue as rows, describes and deletes reach it: raster
+// column records (vlm_dbraster_columns.h) with the privileges a user holds
+// on them, the test whether a raster is used by more than one row, and the
+// deletes of rasters.
 //
-// The raster catalogue is not built yet: every operation answers -83.
+// Rasters are not built yet: their operations answer -83.
 #pragma once
 
 #include <stdint.h>
 
 #include "core/db_sda.h"
+#include "tables/raster_columns/raster_column_access.h"
 #include "vlm_dbinstance.h"
+#include "vlm_dbraster_columns.h"
 #include "vlm_raster_records.h"
 #include "vlm_reginfo.h"
 
 struct DB_STREAM;
 
-// The raster column of a table (and column, when given) from the
-// connection's raster column cache or read.
-int32_t DB_rastercolumn_get_info_by_name(DB_INSTANCE *instance, DB_STREAM *stream,
-                                         const char *table, const char *column,
-                                         const char *default_owner, VL_RASCOLINFO *raster_column);
-// Fills the record's privilege mask (2 select, 4 update, 8 insert).
-int32_t db_rastercolumn_get_access(DB_INSTANCE *instance, const char *default_owner,
-                                   VL_RASCOLINFO *raster_column);
 // *used = 1 when more than one row of the business table (state 0) and the
 // adds table holds the raster id; with `prepare` the select is prepared in
 // the statement first and stays prepared.
@@ -37,7 +32,6 @@ int32_t DB_raster_def_delete(DB_INSTANCE *instance, int32_t rastercolumn_id, int
 // Deletes the rasters of the raster column that no row of the registration's
 // table (and, with with_adds, of its adds table) holds any more, each as
 // DB_raster_def_delete does.
-int32_t db_rastercolumn_delete_orphan_rasters(DB_INSTANCE *instance,
-                                              const VL_REGINFO *registration,
+int32_t db_rastercolumn_delete_orphan_rasters(DB_INSTANCE *instance, const VL_REGINFO *registration,
                                               const VL_RASCOLINFO *raster_column,
                                               int32_t with_adds);

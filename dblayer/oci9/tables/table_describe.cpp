@@ -10,7 +10,7 @@
 #include "tables/table_describe.h"
 #include "vlm_dbtables.h"
 #include "vlm_row.h"
-#include "xml/xml_documents.h"
+#include "xml/xml_column_cache.h"
 
 namespace
 {
@@ -69,11 +69,12 @@ void mark_row_id(const VL_REGINFO *registration, int16_t count, VL_COLUMN_DEF *c
   }
 }
 
-} // namespace
-
-int32_t db_table_describe_from_dbms(DB_INSTANCE *instance, const char *table,
-                                    const VL_REGINFO *registration, int16_t *count,
-                                    VL_COLUMN_DEF **columns)
+// Describes "SELECT * FROM table" and marks its special columns (the XML
+// ones when asked); with `descriptions` also Oracle's description of each
+// column (malloc'd).
+int32_t describe_table(DB_INSTANCE *instance, const char *table, const VL_REGINFO *registration,
+                       bool mark_xml, int16_t *count, VL_COLUMN_DEF **columns,
+                       DB_PARAM_DESC **descriptions)
 {
   *count = 0;
   *columns = nullptr;
@@ -90,6 +91,7 @@ int32_t db_table_describe_from_dbms(DB_INSTANCE *instance, const char *table,
   int32_t status = db_sda_prepare_stmt(&statement, sql.c_str());
   int32_t described = 0;
   VL_COLUMN_DEF *out = nullptr;
+  DB_PARAM_DESC *params = nullptr;
   int32_t *sizes = nullptr, *types = nullptr;
   if (status == 0)
     status = db_describe_select(instance, nullptr, &statement, &described, &out, &sizes, &types);
@@ -97,6 +99,14 @@ int32_t db_table_describe_from_dbms(DB_INSTANCE *instance, const char *table,
   std::free(types);
   if (status == 0 && described > INT16_MAX)
     status = -66;
+  if (status == 0 && descriptions) {
+    params = static_cast<DB_PARAM_DESC *>(
+        std::calloc(static_cast<size_t>(described > 0 ? described : 1), sizeof(DB_PARAM_DESC)));
+    if (!params)
+      status = -12;
+    for (int32_t i = 0; status == 0 && i < described; ++i)
+      status = db_sda_describe_params(&statement, &params[i], i + 1);
+  }
   if (status == 0) {
     const auto n = static_cast<int16_t>(described);
     mark_row_id(registration, n, out);
@@ -104,17 +114,39 @@ int32_t db_table_describe_from_dbms(DB_INSTANCE *instance, const char *table,
       status = db_find_spatial_column(instance, n, out, table, &statement);
     if (status == 0 && registration && (registration->flags & DB_REG_RASTER))
       status = db_find_raster_column(instance, n, out, table);
-    if (status == 0 && registration && (registration->flags & kRegistrationXml))
+    if (status == 0 && mark_xml && registration && (registration->flags & kRegistrationXml))
       status = db_find_xml_column(instance, registration, n, out);
     if (status == 0) {
       *count = n;
       *columns = out;
       out = nullptr;
+      if (descriptions) {
+        *descriptions = params;
+        params = nullptr;
+      }
     }
   }
+  std::free(params);
   std::free(out);
   db_sda_free(&statement);
   return status;
+}
+
+} // namespace
+
+int32_t db_table_describe_from_dbms(DB_INSTANCE *instance, const char *table,
+                                    const VL_REGINFO *registration, int16_t *count,
+                                    VL_COLUMN_DEF **columns)
+{
+  return describe_table(instance, table, registration, true, count, columns, nullptr);
+}
+
+int32_t db_table_describe_dbmstypes(DB_INSTANCE *instance, const char *table,
+                                    const VL_REGINFO *registration, int16_t *count,
+                                    VL_COLUMN_DEF **columns, DB_PARAM_DESC **descriptions)
+{
+  *descriptions = nullptr;
+  return describe_table(instance, table, registration, false, count, columns, descriptions);
 }
 
 extern "C" VL_ERROR_CODE DB_table_describe(DB_INSTANCE *instance, const char *table,

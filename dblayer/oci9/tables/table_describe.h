@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "core/db_sda.h"
+#include "core/describe/describe.h"
 #include "core/oci_lobs.h"
 #include "vlm_dbinstance.h"
 #include "vlm_reginfo.h"
@@ -20,6 +21,11 @@ struct DB_STREAM;
 int32_t db_table_describe_from_dbms(DB_INSTANCE *instance, const char *table,
                                     const VL_REGINFO *registration, int16_t *count,
                                     VL_COLUMN_DEF **columns);
+// The same without the XML columns marked, and with Oracle's description
+// of each column in *descriptions (malloc'd; the caller frees both).
+int32_t db_table_describe_dbmstypes(DB_INSTANCE *instance, const char *table,
+                                    const VL_REGINFO *registration, int16_t *count,
+                                    VL_COLUMN_DEF **columns, DB_PARAM_DESC **descriptions);
 
 // Makes the layer's spatial column among the VL_INT32 columns a VL_SHAPE:
 // from the layers cache when one is cached, else by asking VLM.LAYERS with

@@ -22,8 +22,7 @@ constexpr int32_t kWritePrivileges =
 int32_t db_table_grant_access(DB_INSTANCE *instance, const char *table, int32_t mask,
                               int32_t grant_option, const char *grantee)
 {
-  if (!table || !grantee || !db_is_plain_object_name(table) ||
-      !db_is_plain_identifier(grantee, DB_OWNER_NAME_SIZE)) {
+  if (!table || !grantee || !db_is_grant_object_name(table) || !db_is_grantee_name(grantee)) {
     return -66;
   }
   std::string sql = "GRANT ";

@@ -30,3 +30,9 @@ extern "C" VL_ERROR_CODE DB_table_get_permissions(DB_INSTANCE *instance, const c
   db_get_access_info_clear(instance);
   return status;
 }
+
+extern "C" VL_ERROR_CODE DB_table_get_grantee_permissions(DB_INSTANCE *instance, const char *user,
+                                                          const char *table, int32_t *privileges)
+{
+  return DB_table_get_permissions(instance, user, table, privileges);
+}

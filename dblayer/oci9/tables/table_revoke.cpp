@@ -60,8 +60,8 @@ int32_t bind_text(DB_SDA *sda, const char *name, char *text)
 int32_t db_table_revoke_access(DB_INSTANCE *instance, const char *table, int32_t mask,
                                const char *user)
 {
-  if (!(mask & kAll) || !table || !user || !db_is_plain_object_name(table) ||
-      !db_is_plain_identifier(user, DB_OWNER_NAME_SIZE)) {
+  if (!(mask & kAll) || !table || !user || !db_is_grant_object_name(table) ||
+      !db_is_grantee_name(user)) {
     return -66;
   }
   const std::string sql = privilege_list(mask) + " ON " + table + " from " + user;
@@ -172,7 +172,7 @@ int32_t db_table_get_granted_permissions(DB_INSTANCE *instance, const char *gran
 extern "C" VL_ERROR_CODE DB_table_revoke_access(DB_INSTANCE *instance, const char *table,
                                                 int32_t mask, const char *user)
 {
-  if (!table || !user)
+  if (!table || !user || !db_is_grant_object_name(table) || !db_is_grantee_name(user))
     return -66;
   char owner[DB_OWNER_NAME_SIZE], name[DB_TABLE_NAME_SIZE];
   db_parse_table_name(instance, table, instance->user_name, nullptr, owner, name);

@@ -15,6 +15,8 @@ struct XmlDocColumn {
 };
 
 struct XmlDocHandle {
+  char owner[DB_OWNER_NAME_SIZE] = ""; // of the table; empty when not known
+  char table[DB_TABLE_NAME_SIZE] = "";
   std::vector<XmlDocColumn> columns;
 };
 

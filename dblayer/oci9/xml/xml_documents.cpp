@@ -1,10 +1,5 @@
 #include "xml/xml_documents.h"
 
-int32_t db_find_xml_column(DB_INSTANCE *, const VL_REGINFO *, int32_t, VL_COLUMN_DEF *)
-{
-  return -83;
-}
-
 int32_t db_init_insert_update_xml_handle(DB_STREAM *, const char *, const char *)
 {
   return -83;

@@ -1,5 +1,5 @@
-// XML columns of a stream's rows: the XML columns of a table, the documents
-// of inserted rows and their tag index rows.
+// XML columns of a stream's rows: the documents of inserted rows and their
+// tag index rows.
 //
 // XML columns are not built yet: every operation answers -83.
 #pragma once
@@ -12,9 +12,6 @@
 
 struct DB_STREAM;
 
-// Marks the table's XML columns among the column definitions as VL_XML.
-int32_t db_find_xml_column(DB_INSTANCE *instance, const VL_REGINFO *registration, int32_t count,
-                           VL_COLUMN_DEF *columns);
 // Prepares the stream's XML document insert and update handle for the XML
 // columns among the stream's columns.
 int32_t db_init_insert_update_xml_handle(DB_STREAM *stream, const char *owner, const char *table);

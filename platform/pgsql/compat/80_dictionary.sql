@@ -106,12 +106,15 @@ CREATE OR REPLACE VIEW oracompat.all_ind_columns AS
   SELECT s.owner AS index_owner, oracompat.oracle_name(ic.relname) AS index_name,
          s.owner AS table_owner, oracompat.oracle_name(tc.relname) AS table_name,
          oracompat.oracle_name(coalesce(a.attname, x.spatial_column)) AS column_name,
-         k.position::numeric AS column_position, 'ASC'::text AS descend
+         k.position::numeric AS column_position,
+         CASE WHEN k.options & 1 = 1 THEN 'DESC' ELSE 'ASC' END AS descend
     FROM pg_index i
     JOIN pg_class ic ON ic.oid = i.indexrelid
     JOIN pg_class tc ON tc.oid = i.indrelid
     JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
-    CROSS JOIN LATERAL unnest(i.indkey::int2[]) WITH ORDINALITY AS k(attnum, position)
+    -- indoption bit 0: the key is descending.
+    CROSS JOIN LATERAL unnest(i.indkey::int2[], i.indoption::int2[])
+                         WITH ORDINALITY AS k(attnum, options, position)
     LEFT JOIN pg_attribute a ON a.attrelid = tc.oid AND a.attnum = k.attnum AND k.attnum > 0
     -- The column of a spatial index (88_spatial.sql): the box of one column.
     CROSS JOIN LATERAL (SELECT substring(pg_get_indexdef(i.indexrelid, k.position::int, false)

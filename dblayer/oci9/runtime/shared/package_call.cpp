@@ -81,6 +81,17 @@ int32_t db_package_status(DB_INSTANCE *instance, int32_t sql_code, const char *e
   return error.vlm_error;
 }
 
+DB_PACKAGE_BIND db_package_integer(const char *name, void *value, int16_t *indicator)
+{
+  return {name, value, sizeof(int32_t), SQLT_INT, nullptr, indicator};
+}
+
+DB_PACKAGE_BIND db_package_text(const char *name, char *value, int16_t *indicator)
+{
+  const auto length = static_cast<int32_t>(std::strlen(value));
+  return {name, value, length > 0 ? length : 1, SQLT_CHR, nullptr, indicator};
+}
+
 int32_t db_package_bind_outputs(DB_SDA *sda, DB_PACKAGE_OUTPUTS *outputs)
 {
   return bind_outputs(sda, outputs, nullptr);
@@ -98,35 +109,36 @@ int32_t db_package_execute(DB_SDA *sda, DB_PACKAGE_OUTPUTS *outputs, const char 
                            outputs->error_length, message);
 }
 
+int32_t db_package_prepare(DB_SDA *sda, const char *block, const DB_PACKAGE_BIND *inputs,
+                           int32_t count, DB_PACKAGE_OUTPUTS *outputs, const char *bind_log)
+{
+  sda->binds_requested = count + 2;
+  if (int32_t status = db_sda_prepare_stmt(sda, block); status != 0)
+    return status;
+  int32_t status = 0;
+  for (int32_t i = 0; i < count && status == 0; ++i) {
+    const DB_PACKAGE_BIND &bind = inputs[i];
+    status = db_sda_bind_by_name(sda, bind.name, bind.value, bind.size, bind.type, bind.indicator,
+                                 bind.length);
+    if (status != 0)
+      log_bind_failure(sda->instance, bind_log, bind.name);
+  }
+  if (status == 0)
+    status = bind_outputs(sda, outputs, bind_log);
+  return status == 0 ? 0 : block_failed(sda);
+}
+
 int32_t db_package_call(DB_INSTANCE *instance, const char *block, const DB_PACKAGE_BIND *inputs,
                         int32_t count, const char *message, const char *bind_log)
 {
   DB_SDA sda;
   db_sda_init(instance, &sda);
-  sda.binds_requested = count + 2;
-  if (int32_t status = db_sda_prepare_stmt(&sda, block); status != 0) {
-    db_sda_free(&sda);
-    return status;
-  }
   DB_PACKAGE_OUTPUTS outputs{};
-  int32_t status = 0;
-  for (int32_t i = 0; i < count && status == 0; ++i) {
-    const DB_PACKAGE_BIND &bind = inputs[i];
-    status = db_sda_bind_by_name(&sda, bind.name, bind.value, bind.size, bind.type, bind.indicator,
-                                 bind.length);
-    if (status != 0)
-      log_bind_failure(instance, bind_log, bind.name);
-  }
+  int32_t status = db_package_prepare(&sda, block, inputs, count, &outputs, bind_log);
   if (status == 0)
-    status = bind_outputs(&sda, &outputs, bind_log);
-  if (status != 0) {
-    status = block_failed(&sda);
-    db_sda_free(&sda);
-    return status;
-  }
-  const int32_t sql_code_status = db_package_execute(&sda, &outputs, message);
+    status = db_package_execute(&sda, &outputs, message);
   db_sda_free(&sda);
-  return sql_code_status;
+  return status;
 }
 
 int32_t db_package_call_held(DB_INSTANCE *instance, const DB_HELD_CALL &call,

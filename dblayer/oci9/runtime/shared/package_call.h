@@ -35,6 +35,11 @@ struct DB_PACKAGE_BIND {
   void *indicator;  // or null
 };
 
+// An integer input; a text input of the text's length (one byte for an
+// empty text, which the indicator then sends as NULL).
+DB_PACKAGE_BIND db_package_integer(const char *name, void *value, int16_t *indicator = nullptr);
+DB_PACKAGE_BIND db_package_text(const char *name, char *value, int16_t *indicator = nullptr);
+
 // Binds ":sql_code" and ":error_string" to outputs; the statement layer's
 // status.
 int32_t db_package_bind_outputs(DB_SDA *sda, DB_PACKAGE_OUTPUTS *outputs);
@@ -43,11 +48,15 @@ int32_t db_package_bind_outputs(DB_SDA *sda, DB_PACKAGE_OUTPUTS *outputs);
 // when the block itself failed; else the status of the package's code,
 // recorded with `message` and the package's text. The statement stays.
 int32_t db_package_execute(DB_SDA *sda, DB_PACKAGE_OUTPUTS *outputs, const char *message);
-// Prepares block on a statement of its own with `count` inputs bound in
-// order, then the outputs, runs it as above and frees the statement. A
-// failed preparation returns its own status; a failed bind -51 (recorded),
-// and with a `bind_log` name the line "<bind_log>: Error in binding <name>"
-// in the connection's error log.
+// Prepares block on the initialised statement and binds the `count`
+// inputs in order, then the outputs. The preparation's own status; a
+// failed bind -51 (recorded), and with a `bind_log` name the line
+// "<bind_log>: Error in binding <name>" in the connection's error log.
+int32_t db_package_prepare(DB_SDA *sda, const char *block, const DB_PACKAGE_BIND *inputs,
+                           int32_t count, DB_PACKAGE_OUTPUTS *outputs,
+                           const char *bind_log = nullptr);
+// db_package_prepare on a statement of its own, then db_package_execute;
+// the statement is freed.
 int32_t db_package_call(DB_INSTANCE *instance, const char *block, const DB_PACKAGE_BIND *inputs,
                         int32_t count, const char *message, const char *bind_log = nullptr);
 

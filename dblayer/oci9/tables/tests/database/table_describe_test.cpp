@@ -183,7 +183,7 @@ TEST_F(TableDescribe, RefusalsOfTheDictionaryPath)
   } cases[] = {
       {"no_such_table", nullptr, -37},
       {"t_desc; drop table t_desc", nullptr, -66},
-      {"t_desc", &raster, -83}, // the raster catalogue is not built yet
+      {"t_desc", &raster, -51}, // the raster catalogue's failure: no RASTER_COLUMNS here
   };
   for (const Case &c : cases) {
     Described d;

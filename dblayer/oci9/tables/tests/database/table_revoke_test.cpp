@@ -71,9 +71,17 @@ TEST_F(TableRevoke, Refusals)
       {"t_grants", 0, "PUBLIC", -105},
       {"t_grants to x; drop", DB_PRIVILEGE_SELECT, "PUBLIC", -66},
       {"t_grants", DB_PRIVILEGE_SELECT, "PUBLIC WITH GRANT OPTION", -66},
+      // Oracle names: at most 30 characters each.
+      {"T234567890123456789012345678901", DB_PRIVILEGE_SELECT, "PUBLIC", -66},
+      {"O234567890123456789012345678901.t_grants", DB_PRIVILEGE_SELECT, "PUBLIC", -66},
+      {"t_grants", DB_PRIVILEGE_SELECT, "U234567890123456789012345678901", -66},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(DB_table_grant_access(db.get(), c.table, c.mask, 0, c.user), c.status) << c.table;
+    if (c.status == -66) {
+      EXPECT_EQ(DB_table_revoke_access(db.get(), c.table, DB_PRIVILEGE_SELECT, c.user), -66)
+          << c.table;
+    }
   }
   // The owner holds everything on an existing table of its own.
   int32_t mask = 0;

@@ -7,7 +7,9 @@
 #include "core/db_sda.h"
 #include "core/instance.h"
 #include "core/tests/database/db_test_login.h"
+#include "core/tests/database/superuser_link.h"
 #include "layers/tests/database/layers_fixture.h"
+#include "tables/raster_columns/tests/database/raster_catalogue.h"
 #include "vlm_dbversions.h"
 
 namespace vlmdb::test
@@ -50,6 +52,9 @@ protected:
 
 TEST_F(RowQueryColumn, ByRowIdKindColumnTypeLayerAndRaster)
 {
+  ASSERT_EQ(superuser_in("", raster_catalogue_sql() + "; " +
+                                 raster_column_row_sql(3, test_user(), "QUERY_IDS", "INT_ID")),
+            "");
   const struct {
     int32_t flags;
     const char *row_id_column;
@@ -64,9 +69,9 @@ TEST_F(RowQueryColumn, ByRowIdKindColumnTypeLayerAndRaster)
       {0x1, "REAL_ID", -186, ""},
       {0x0, "INT_ID", -186, ""},
       // Layers and raster columns are looked up when the row id does not
-      // serve: the table has no layer, and raster columns are not read yet.
+      // serve: the table has no layer, the raster column is read.
       {0x1 | 0x4, "TEXT_ID", -20, ""},
-      {0x1 | 0x40, "TEXT_ID", -83, ""},
+      {0x1 | 0x40, "TEXT_ID", 0, "INT_ID"},
       {0x1, "INT_ID; DROP", -66, ""},
   };
   for (const auto &c : cases) {

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/database/superuser_link.h"
 #include "core/trace/session_trace.h"
 #include "query/stream_parameters.h"
 #include "rows/deletes/deletes.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"
+#include "tables/raster_columns/tests/database/raster_catalogue.h"
 #include "vlm_dbdeletes.h"
 #include "vlm_row.h"
 
@@ -163,12 +165,13 @@ TEST_F(DeletesTest, OneRowByItsRowId)
   EXPECT_EQ(rows("SELECT OBJECTID FROM DL_ROW"), std::vector<std::string>{"1"});
   EXPECT_EQ(DB_stream_delete_row(stream, &reg, 2), -22);
 
-  // Rasters and XML documents wait for their services, which answer -83:
-  // the row stays.
-  for (int32_t flags : {0x3 | 0x40, 0x3 | 0x2000}) {
-    const VL_REGINFO with = registration("DL_ROW", flags);
-    EXPECT_EQ(DB_stream_delete_row(stream, &with, 1), -83) << flags;
-  }
+  // A raster table whose raster column the catalogue does not hold, and
+  // XML documents, which wait for their service (-83): the row stays.
+  ASSERT_EQ(superuser_in("", raster_catalogue_sql()), "");
+  const VL_REGINFO raster = registration("DL_ROW", 0x3 | 0x40);
+  EXPECT_EQ(DB_stream_delete_row(stream, &raster, 1), -226);
+  const VL_REGINFO xml = registration("DL_ROW", 0x3 | 0x2000);
+  EXPECT_EQ(DB_stream_delete_row(stream, &xml, 1), -83);
   EXPECT_EQ(count("DL_ROW"), "1");
 }
 

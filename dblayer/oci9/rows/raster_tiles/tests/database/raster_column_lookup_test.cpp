@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "core/tests/database/superuser_link.h"
 #include "rows/raster_tiles/tests/database/tile_stream_fixture.h"
 #include "runtime/registrations/tests/database/registry_fixture.h"
+#include "tables/raster_columns/tests/database/raster_catalogue.h"
 #include "vlm_dbregistry.h"
 #include "vlm_dbtiles.h"
 
@@ -22,6 +24,10 @@ protected:
     recreate_table_registry();
     register_table(31, test_user(), "PLAIN", VL_REG_ROWID_USER);
     register_table(32, test_user(), "IMAGES", VL_REG_ROWID_USER | VL_REG_RASTER);
+    register_table(33, test_user(), "PENDING", VL_REG_ROWID_USER | VL_REG_RASTER);
+    ASSERT_EQ(superuser_in("", raster_catalogue_sql() + "; " +
+                                   raster_column_row_sql(17, test_user(), "IMAGES", "IMAGE")),
+              "");
   }
   void SetUp() override
   {
@@ -52,9 +58,15 @@ TEST_F(RasterColumnLookup, TablesWithoutARegisteredRasterColumnAreSkipped)
 
 TEST_F(RasterColumnLookup, ARegisteredRasterTableReadsTheRasterCatalogue)
 {
-  // The raster catalogue is not built yet and answers -83.
-  EXPECT_EQ(init("IMAGES"), -83);
+  EXPECT_EQ(init("IMAGES"), 0);
+  EXPECT_STREQ(stream->raster_column, "IMAGE");
+  EXPECT_EQ(stream->raster_column_id, 17);
+  // A column of another name is not the raster column.
+  EXPECT_EQ(init("IMAGES", "OTHER"), 0);
   EXPECT_STREQ(stream->raster_column, "");
+  // A raster table whose raster column the catalogue does not hold yet.
+  EXPECT_EQ(init("PENDING"), 0);
+  EXPECT_EQ(stream->raster_column_id, 0);
 }
 
 } // namespace

@@ -10,11 +10,13 @@
 
 #include "core/instance.h"
 #include "core/stream/stream.h"
+#include "core/tests/database/superuser_link.h"
 #include "core/trace/session_trace.h"
 #include "query/stream_parameters.h"
 #include "rows/deletes/deletes.h"
 #include "rows/logfiles/tests/database/fixture.h"
 #include "rows/state_deletes/state_delete.h"
+#include "tables/raster_columns/tests/database/raster_catalogue.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dbdeletes.h"
 #include "vlm_dblog.h"
@@ -188,12 +190,16 @@ TEST_F(StateDeletes, KindThreeViewsBindTheirLineage)
   EXPECT_EQ(deletes(), "2:0@1 2:1@2 4:0@3 5:1@2");
 }
 
-TEST_F(StateDeletes, LayersAndRasterColumnsWaitForTheirCatalogues)
+TEST_F(StateDeletes, LayersAndRasterColumnsOfTheirCataloguesAreNeeded)
 {
+  // Layers wait for their catalogue; the raster catalogue has no raster
+  // column of the table. The catalogue is made first: the session's reads
+  // hold the spatial references that its tables refer to until it ends.
+  ASSERT_EQ(superuser_in("", raster_catalogue_sql()), "");
   registration.flags |= 0x4;
   EXPECT_EQ(DB_stream_delete_state_where(stream, &registration, "OBJECTID = 1", &filter), -20);
   registration.flags = (registration.flags & ~0x4) | 0x40;
-  EXPECT_EQ(DB_stream_delete_state_where(stream, &registration, "OBJECTID = 1", &filter), -83);
+  EXPECT_EQ(DB_stream_delete_state_where(stream, &registration, "OBJECTID = 1", &filter), -226);
   EXPECT_EQ(deletes(), "2:0@1 4:0@3 5:1@2");
 }
 
