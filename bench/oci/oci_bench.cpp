@@ -4,7 +4,9 @@
 // rows per round trip; a holdable cursor read 100 rows per FETCH, as the
 // layer reads), and prints both times and their ratio.
 //
-// Connects through the libpq environment (eval "$(scripts/pg-cluster env)").
+// Connects through the libpq environment (eval "$(scripts/pg-cluster env)"),
+// whose user is the cluster's superuser: the layer lets it log in only with
+// VLM_ALLOW_SUPERUSER_LOGIN=1 in the environment.
 #include <libpq-fe.h>
 
 #include <chrono>

@@ -90,9 +90,11 @@ VL_ERROR_CODE DBS_all_locks_delete_user(DB_INSTANCE *instance, int32_t vlm_id);
  * ends the scan. The handle slot belongs to the caller: null before mode 1,
  * set to null again when the scan ends (-4 after the last row, mode 3, or a
  * failure). 0 with a row; -4; -14 for mode 2 without an open scan; -51
- * (recorded); -12; -66 for another mode. The filter is an SQL condition on
- * the table's columns written after "WHERE", or null for every row; the
- * state scan binds state_id to ":state_id" when a filter is given. */
+ * (recorded); -12; -66 for another mode. The filter is a condition on the
+ * table's columns written after "WHERE", or null for every row: terms
+ * "column = integer" or "column = :state_id" joined by AND (-66, before any
+ * statement, for any other text); the state scan binds state_id to
+ * ":state_id" when a filter is given. */
 typedef struct DBS_LOCK_SCAN DBS_LOCK_SCAN;
 
 VL_ERROR_CODE DBS_layer_lock_scan(DB_INSTANCE *instance, int32_t mode, const char *filter,

@@ -23,11 +23,13 @@ extern "C" {
 /* The largest value of a column, 0 for an empty table; the layers table
  * ("VLM.LAYERS" or "LAYERS", any case) answers its highest layer id
  * whatever the column. 0, -51 (recorded), -12, or a failed prepare's
- * status. */
+ * status; -66, before any statement, for a table that is not "name" or
+ * "owner.name" of plain identifiers or a column that is not one. */
 VL_ERROR_CODE DBS_table_get_max_id(DB_INSTANCE *instance, const char *table, const char *column,
                                    uint32_t *id);
 VL_ERROR_CODE DBS_registry_table_get_max_id(DB_INSTANCE *instance, uint32_t *id);
-/* The number of rows of a table. */
+/* The number of rows of a table; -66, before any statement, for a table
+ * that is not "name" or "owner.name" of plain identifiers. */
 VL_ERROR_CODE DBS_table_get_row_count(DB_INSTANCE *instance, const char *table, uint32_t *count);
 
 /* Seconds since 1970 of the last change of the layers, the table registry,

@@ -63,8 +63,11 @@ typedef enum SM_INFO_CODE {
 /* Opens the cache of a worker's connection: tests the built-in package
  * privileges once per instance, purges stale lock and process rows, takes
  * the connection id and, unless direct_connect, opens the lock file
- * "/tmp/VLM_9.1_<service>_hub_shared_semaphore" (0600, never through a
- * symbolic link; -79 for one, or for a file that is not a regular file).
+ * "VLM_9.1_<service>_hub_shared_semaphore" (0600) in the account's run
+ * folder "<$TMPDIR or /tmp>/vlm-<uid>" (made with mode 0700). -79, logged
+ * and kept as the instance's error with the path named, for a run folder
+ * that is not a private folder of this account, or a lock file that is a
+ * symbolic link (never followed), not a regular file, or another account's.
  * refresh_interval is the least number of seconds between two reads of the
  * times of last change (-1 never). *server is null on failure. */
 VL_ERROR_CODE SM_server_open(DB_INSTANCE *instance, const char *service, int32_t reserved1,

@@ -2,7 +2,7 @@
 #include "runtime/codepage_tables.h"
 
 #include "runtime/hashfile.h"
-#include "vlm_env.h"
+#include "runtime/private_folders.h"
 
 #include <cctype>
 #include <cstdio>
@@ -71,17 +71,6 @@ bool read_code_points(const std::string &folder, const char *name, std::vector<C
   return !file.bad();
 }
 
-// Where temporary files go when nothing else is said: $TMPDIR when it is a
-// writable folder, else /tmp.
-std::string temporary_folder()
-{
-  const char *tmpdir = VLS_getenv("TMPDIR");
-  if (tmpdir != nullptr && *tmpdir != '\0' && access(tmpdir, W_OK | X_OK) == 0) {
-    return tmpdir;
-  }
-  return "/tmp";
-}
-
 // A hash table in a fresh private folder of its own, removed with the
 // folder when closed: nobody else can put a file where it goes.
 class TemporaryIndex
@@ -89,7 +78,7 @@ class TemporaryIndex
 public:
   TemporaryIndex()
   {
-    folder_ = temporary_folder() + "/vlmXXXXXX";
+    folder_ = db_temporary_folder() + "/vlmXXXXXX";
     if (mkdtemp(folder_.data()) == nullptr) {
       folder_.clear();
       return;

@@ -11,11 +11,11 @@
 constexpr int32_t DB_GRANT_NAME_MAX = 30;
 
 // True for "name" or "owner.name" of plain identifiers, each part shorter
-// than the given sizes.
+// than the given sizes; false for null.
 inline bool db_is_plain_object_name(const char *name, int32_t owner_size = DB_OWNER_NAME_SIZE,
                                     int32_t name_size = DB_TABLE_NAME_SIZE)
 {
-  const char *dot = std::strchr(name, '.');
+  const char *dot = name != nullptr ? std::strchr(name, '.') : nullptr;
   if (!dot)
     return db_is_plain_identifier(name, name_size);
   const std::string owner(name, dot);

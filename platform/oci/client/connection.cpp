@@ -1,5 +1,6 @@
 #include "client/connection.h"
 
+#include <cstdlib>
 #include <random>
 #include <string.h>
 #include <string>
@@ -30,10 +31,22 @@ OraError connect_error(PGconn *pg)
   return ora_error(12541);
 }
 
+// The second column says whether the login holds, itself or through a role
+// it belongs to, the superuser's power or the right to create roles.
 constexpr const char *kSessionSetup =
     "SET datestyle = 'ISO, YMD'; "
     "SELECT CASE WHEN to_regclass('oracompat.column_type') IS NULL THEN false "
-    "ELSE has_table_privilege('oracompat.column_type', 'SELECT') END";
+    "ELSE has_table_privilege('oracompat.column_type', 'SELECT') END, "
+    "EXISTS (SELECT FROM pg_catalog.pg_roles r WHERE (r.rolsuper OR r.rolcreaterole) "
+    "AND pg_catalog.pg_has_role(session_user, r.oid, 'MEMBER'))";
+
+// Logins of such roles are refused unless the process was started for
+// maintenance with VLM_ALLOW_SUPERUSER_LOGIN=1.
+bool privileged_logins_allowed()
+{
+  const char *setting = std::getenv("VLM_ALLOW_SUPERUSER_LOGIN");
+  return setting != nullptr && std::string_view(setting) == "1";
+}
 
 } // namespace
 
@@ -94,6 +107,10 @@ OraError Connection::open(const ConnectTarget &target, const Login &login,
   if (PQresultStatus(setup.get()) != PGRES_TUPLES_OK)
     return ora_error_from_result(setup.get());
   connection->has_column_types_ = std::string_view(PQgetvalue(setup.get(), 0, 0)) == "t";
+  // Refused as a wrong password is: the answer does not tell that the role
+  // exists.
+  if (std::string_view(PQgetvalue(setup.get(), 0, 1)) != "f" && !privileged_logins_allowed())
+    return ora_error(1017);
   connection->target_ = target;
   connection->login_ = login;
   std::random_device random;

@@ -108,15 +108,17 @@ int32_t db_describe_sql_stmt(DB_INSTANCE *instance, const char *sql, int32_t def
                              VL_COLUMN_DEF **columns, int32_t **fetch_sizes, int32_t **fetch_types);
 // Describes "SELECT names FROM table" (prepared on a fresh statement, the
 // failure recorded on the stream when given): *described columns, their
-// definitions and fetch sizes and types (new arrays).
+// definitions and fetch sizes and types (new arrays). -66, before any
+// statement, for a table that is not "name" or "owner.name" of plain
+// identifiers, a column that is not a plain identifier, or no columns.
 int32_t db_describe_column_list(DB_INSTANCE *instance, DB_STREAM *stream, const char *table,
                                 int32_t count, const char *const *names, int32_t *described,
                                 VL_COLUMN_DEF **columns, int32_t **fetch_sizes,
                                 int32_t **fetch_types);
-// Describes "SELECT names FROM table" and marks its row-id, shape and
-// raster columns from the registration (null: none) and the stream's layer
-// and raster column. `layers` (null: not asked) gets one layer pointer per
-// column, the stream's layer for a shape column.
+// Describes "SELECT names FROM table" (names checked as above: -66) and
+// marks its row-id, shape and raster columns from the registration (null:
+// none) and the stream's layer and raster column. `layers` (null: not asked) gets one layer pointer
+// per column, the stream's layer for a shape column.
 int32_t db_table_get_column_defs_from_dbms(DB_INSTANCE *instance, DB_STREAM *stream,
                                            const char *table, const VL_REGINFO *registration,
                                            int32_t count, const char *const *names,

@@ -8,8 +8,10 @@
 
 #include "core/describe/describe.h"
 #include "core/instance.h"
+#include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
+#include "tables/object_name_check.h"
 #include "vlm_row.h"
 
 namespace
@@ -169,6 +171,12 @@ int32_t db_describe_column_list(DB_INSTANCE *instance, DB_STREAM *stream, const 
   *described = 0;
   *columns = nullptr;
   *fetch_sizes = *fetch_types = nullptr;
+  if (!db_is_plain_object_name(table) || count <= 0 || !names)
+    return -66;
+  for (int32_t i = 0; i < count; ++i) {
+    if (!db_is_plain_identifier(names[i], DB_COLUMN_NAME_SIZE))
+      return -66;
+  }
   std::string sql;
   try {
     sql = "SELECT ";

@@ -9,6 +9,7 @@
 #include "core/ora_errors.h"
 #include "core/value_conversions.h"
 #include "runtime/locks/lock_codes.h"
+#include "runtime/locks/lock_filter.h"
 #include "runtime/locks/lock_scan.h"
 #include "vlm_dblocks.h"
 
@@ -121,6 +122,8 @@ bool judge(DBS_LOCK_SCAN *scan, int32_t status)
 int32_t open_scan(DB_INSTANCE *instance, const ScanKind &kind, const char *filter, int32_t state_id,
                   DBS_LOCK_SCAN **slot, Fill fill, void *out)
 {
+  if (filter && !db_lock_filter_is_plain(filter))
+    return -66;
   if (*slot)
     release(slot);
   auto *scan = static_cast<DBS_LOCK_SCAN *>(std::calloc(1, sizeof(DBS_LOCK_SCAN)));

@@ -7,7 +7,9 @@
 
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
+#include "core/names/object_names.h"
 #include "core/ora_errors.h"
+#include "tables/object_name_check.h"
 #include "vlm_dbtable_info.h"
 
 namespace
@@ -81,6 +83,8 @@ VL_ERROR_CODE DBS_table_get_max_id(DB_INSTANCE *instance, const char *table, con
 {
   db_clear_vlm_error(instance);
   *id = 0;
+  if (!db_is_plain_object_name(table) || !db_is_plain_identifier(column, DB_COLUMN_NAME_SIZE))
+    return -66;
   if (is_layers_table(table))
     return layers_get_max_id(instance, id);
   const std::string sql = std::string("SELECT MAX(") + column + ") FROM " + table;

@@ -7,6 +7,7 @@
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "tables/object_name_check.h"
 #include "vlm_dbtable_info.h"
 
 namespace
@@ -97,6 +98,8 @@ extern "C" VL_ERROR_CODE DBS_table_get_row_count(DB_INSTANCE *instance, const ch
 {
   db_clear_vlm_error(instance);
   *count = 0;
+  if (!db_is_plain_object_name(table))
+    return -66;
   RowCountStatement *entry = nullptr;
   if (int32_t status = find_entry(instance, table, &entry); status != 0)
     return status;

@@ -41,7 +41,7 @@ struct WorkerProcess {
   LO_PIPE_PAIR pipes{};
   pid_t pid = -1;
 
-  explicit WorkerProcess(const char *database)
+  explicit WorkerProcess(const char *database, const char *user = DB_TEST_USER)
   {
     mkdir(home.file("etc").c_str(), 0700);
     EXPECT_EQ(LO_create_pipes("worker_test", &pipes), 0);
@@ -49,7 +49,7 @@ struct WorkerProcess {
                                      "null=instance",
                                      "localhost",
                                      database,
-                                     DB_TEST_USER,
+                                     user,
                                      "0",
                                      "vlm",
                                      pipes.server_to_client,
@@ -133,6 +133,20 @@ TEST(WorkerStartup, AWrongPasswordIsReportedAndEndsTheWorkerWithThree)
   worker.start("wrong" + worker_test::login_password(), 3, static_cast<int32_t>(time(nullptr)));
   EXPECT_EQ(worker.read_status(), -9);
   EXPECT_EQ(worker.exit_status(), 3);
+}
+
+TEST(WorkerStartup, TheDatabaseSuperuserIsRefusedAsAWrongPasswordIs)
+{
+  const std::string password = vlmdb::test::superuser_password();
+  ASSERT_NE(password, "");
+  for (const char *user : {"POSTGRES", "postgres"}) {
+    for (const std::string &given : {std::string("ANY"), password}) {
+      WorkerProcess worker("vlm", user);
+      worker.start(given, 3, static_cast<int32_t>(time(nullptr)));
+      EXPECT_EQ(worker.read_status(), -9) << user;
+      EXPECT_EQ(worker.exit_status(), 3) << user;
+    }
+  }
 }
 
 // A socket file left by an earlier worker of the same process id.

@@ -1,11 +1,16 @@
 // Opening and closing instances on the live cluster.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
 #include "core/cache/cursor_cache.h"
 #include "core/dbms/dbms_release.h"
+#include "core/tests/database/superuser_link.h"
 #include "db_test_login.h"
 #include "vlm_build_paths.h"
+#include "vlm_temp_folder.h"
 #include "vlm_test_administrator.h"
 
 namespace vlmdb::test
@@ -50,6 +55,31 @@ TEST(InstanceOpen, WrongPasswordsGiveBadLogin)
   DB_instance_close(admin);
 }
 
+TEST(InstanceOpen, SuperusersGetBadLoginWhateverTheirPassword)
+{
+  const std::string role = "DBSU_" + random_hex(4);
+  const std::string password = random_hex(12);
+  ASSERT_EQ(
+      superuser_in("", "CREATE ROLE " + role + " SUPERUSER LOGIN PASSWORD '" + password + "'"), "");
+  ASSERT_NE(superuser_password(), "");
+  const std::pair<std::string, std::string> logins[] = {
+      {"POSTGRES", "ANY"},
+      {"postgres", superuser_password()},
+      {"Postgres", superuser_password()},
+      {role, password},
+  };
+  for (const auto &[user, given] : logins) {
+    Instance db;
+    EXPECT_EQ(db.open(user.c_str(), given), -9) << user;
+    EXPECT_EQ(DB_instance_get_xerr(db.get()).ext_error, 1017) << user;
+  }
+  // A worker on its client's thread as the environment's user, the
+  // superuser its password file names.
+  Instance own;
+  EXPECT_EQ(own.open("/", "", "vlm", 1), -9);
+  superuser_in("", "DROP ROLE " + role);
+}
+
 TEST(InstanceOpen, UnknownConnectStringIsADatabaseError)
 {
   Instance db;
@@ -81,13 +111,23 @@ TEST(InstanceOpen, NlsTextAfterTheSemicolonSetsNlsLang)
 
 TEST(InstanceOpen, ExternalCredentialsTakeTheUserTheDatabaseReports)
 {
-  // A worker running as a thread of its client logs in as the environment's user.
+  // A worker running as a thread of its client logs in as the environment's
+  // user: the test login, which a password file of its own names.
+  std::string role = test_user();
+  for (char &c : role)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const VlmTempFolder folder("instance-pgpass");
+  const std::string file = folder.file("pgpass");
+  const std::string line = "*:*:*:" + role + ":" + test_password() + "\n";
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  close(fd);
+  const ScopedEnv pgpass("PGPASSFILE", file.c_str());
+  const ScopedEnv pguser("PGUSER", role.c_str());
   Instance db;
   ASSERT_EQ(db.open("/", "", "vlm", 1), 0) << db->error.err_msg1;
-  std::string expected = std::getenv("PGUSER") ? std::getenv("PGUSER") : "";
-  for (char &c : expected)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(std::string(db->user_name), expected);
+  EXPECT_STREQ(db->user_name, test_user());
   EXPECT_EQ(db->separate_process, 0);
 
   // A separate worker process sends "/" as a database user name.

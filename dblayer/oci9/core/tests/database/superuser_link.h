@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -22,6 +23,20 @@ inline std::string random_hex(int bytes)
     hex += two;
   }
   return hex;
+}
+
+// The superuser's password, as the runner's password file (PGPASSFILE)
+// keeps it; "" when it names none.
+inline std::string superuser_password()
+{
+  const char *path = std::getenv("PGPASSFILE");
+  std::ifstream file(path != nullptr ? path : "");
+  const std::string marker = ":postgres:";
+  for (std::string line; std::getline(file, line);) {
+    if (const size_t at = line.find(marker); at != std::string::npos)
+      return line.substr(at + marker.size());
+  }
+  return "";
 }
 
 // Runs a statement as the superuser in the named database (empty: the

@@ -39,6 +39,7 @@ public:
     folder_ = folder;
     std::string lines;
     if (const char *current = std::getenv("PGPASSFILE")) {
+      previous_ = current;
       std::ifstream in(current);
       std::stringstream text;
       text << in.rdbuf();
@@ -55,14 +56,21 @@ public:
     setenv("PGPASSFILE", file.c_str(), 1);
   }
 
+  // The environments set up before this one reach the superuser through
+  // the earlier file again.
   void TearDown() override
   {
     if (!folder_.empty())
       std::filesystem::remove_all(folder_);
+    if (previous_.empty())
+      unsetenv("PGPASSFILE");
+    else
+      setenv("PGPASSFILE", previous_.c_str(), 1);
   }
 
 private:
   std::string folder_;
+  std::string previous_;
 };
 
 inline ::testing::Environment *const administrator_login =

@@ -83,6 +83,9 @@ class OciSession {
   sword logon(const std::string& user, const std::string& password,
               const std::string& connect_string = "");
   void logon_test_user() { ASSERT_EQ(logon(test_user(), test_password()), OCI_SUCCESS) << error_text(); }
+  // Attach and session begin with external credentials: the cluster
+  // authenticates the role (its password file); the OCI result.
+  sword logon_external(const std::string& user);
 
   // Prepare and execute once; the OCI result.
   sword execute(const std::string& sql, ub4 iterations = 1, ub4 mode = OCI_DEFAULT);
@@ -139,6 +142,17 @@ inline sword OciSession::logon(const std::string& user, const std::string& passw
   OCIAttrSet(session, OCI_HTYPE_SESSION, const_cast<char*>(password.c_str()),
              static_cast<ub4>(password.size()), OCI_ATTR_PASSWORD, err);
   status = OCISessionBegin(svc, err, session, OCI_CRED_RDBMS, OCI_DEFAULT);
+  if (status != OCI_SUCCESS) return status;
+  return OCIAttrSet(svc, OCI_HTYPE_SVCCTX, session, 0, OCI_ATTR_SESSION, err);
+}
+
+inline sword OciSession::logon_external(const std::string& user) {
+  sword status = OCIServerAttach(server, err, reinterpret_cast<const OraText*>(""), 0, OCI_DEFAULT);
+  if (status != OCI_SUCCESS) return status;
+  OCIAttrSet(svc, OCI_HTYPE_SVCCTX, server, 0, OCI_ATTR_SERVER, err);
+  OCIAttrSet(session, OCI_HTYPE_SESSION, const_cast<char*>(user.c_str()),
+             static_cast<ub4>(user.size()), OCI_ATTR_USERNAME, err);
+  status = OCISessionBegin(svc, err, session, OCI_CRED_EXT, OCI_DEFAULT);
   if (status != OCI_SUCCESS) return status;
   return OCIAttrSet(svc, OCI_HTYPE_SVCCTX, session, 0, OCI_ATTR_SESSION, err);
 }

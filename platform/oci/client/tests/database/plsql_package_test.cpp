@@ -19,13 +19,7 @@ constexpr const char *kConvention =
 // Logs on as the administrator VLM with external credentials.
 void logon_administrator(OciSession &s)
 {
-  ASSERT_EQ(OCIServerAttach(s.server, s.err, reinterpret_cast<const OraText *>(""), 0, OCI_DEFAULT),
-            OCI_SUCCESS);
-  OCIAttrSet(s.svc, OCI_HTYPE_SVCCTX, s.server, 0, OCI_ATTR_SERVER, s.err);
-  OCIAttrSet(s.session, OCI_HTYPE_SESSION, const_cast<char *>("VLM"), 3, OCI_ATTR_USERNAME, s.err);
-  ASSERT_EQ(OCISessionBegin(s.svc, s.err, s.session, OCI_CRED_EXT, OCI_DEFAULT), OCI_SUCCESS)
-      << s.error_text();
-  OCIAttrSet(s.svc, OCI_HTYPE_SVCCTX, s.session, 0, OCI_ATTR_SESSION, s.err);
+  ASSERT_EQ(s.logon_external("VLM"), OCI_SUCCESS) << s.error_text();
 }
 
 // A block with binds set up by the caller, run once.

@@ -60,13 +60,73 @@ TEST(Login, ALoginStaysItselfAndCannotAddExtensionsOrSchemas)
 TEST(Login, ExternalCredentialsNeedTheClusterToAuthenticateTheRole)
 {
   OciSession s;
-  ASSERT_EQ(OCIServerAttach(s.server, s.err, reinterpret_cast<const OraText *>(""), 0, OCI_DEFAULT),
-            OCI_SUCCESS);
-  OCIAttrSet(s.svc, OCI_HTYPE_SVCCTX, s.server, 0, OCI_ATTR_SERVER, s.err);
-  OCIAttrSet(s.session, OCI_HTYPE_SESSION, const_cast<char *>(test_user().c_str()),
-             static_cast<ub4>(test_user().size()), OCI_ATTR_USERNAME, s.err);
-  EXPECT_EQ(OCISessionBegin(s.svc, s.err, s.session, OCI_CRED_EXT, OCI_DEFAULT), OCI_ERROR);
+  EXPECT_EQ(s.logon_external(test_user()), OCI_ERROR);
   EXPECT_EQ(s.error_code(), 1017) << s.error_text();
+}
+
+// Roles with the superuser's power or the right to create roles, their own
+// or through a role they belong to, made for this program.
+class PrivilegedLogins : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    password = random_password();
+    const std::string with = " LOGIN PASSWORD '" + password + "'";
+    run_as_superuser("CREATE ROLE " + role("su") + " SUPERUSER" + with + "; CREATE ROLE " +
+                     role("cr") + " CREATEROLE" + with + "; CREATE ROLE " + role("in") + with +
+                     "; GRANT " + role("su") + " TO " + role("in"));
+  }
+  static void TearDownTestSuite()
+  {
+    run_as_superuser("DROP ROLE " + role("in") + "; DROP ROLE " + role("su") + "; DROP ROLE " +
+                     role("cr"));
+  }
+  static std::string role(const std::string &kind)
+  {
+    return "ocit_" + kind + "_" + std::to_string(getpid());
+  }
+  static inline std::string password;
+};
+
+TEST_F(PrivilegedLogins, AreRefusedAsAWrongPasswordIs)
+{
+  OciSession wrong;
+  wrong.logon(test_user(), "WRONG");
+  const std::string refusal = wrong.error_text();
+  struct Case {
+    const char *what;
+    std::string user, password; // no password: external credentials
+  } cases[] = {
+      {"superuser", role("su"), password},
+      {"superuser named in upper case", "OCIT_SU_" + std::to_string(getpid()), password},
+      {"role creator", role("cr"), password},
+      {"member of a superuser role", role("in"), password},
+      {"POSTGRES with any password", "POSTGRES", "ANY"},
+      {"postgres known to the password file", "postgres", ""},
+      {"the environment's own user", "/", ""},
+  };
+  for (const Case &c : cases) {
+    OciSession s;
+    const sword status = c.password.empty() ? s.logon_external(c.user) : s.logon(c.user, c.password);
+    EXPECT_EQ(status, OCI_ERROR) << c.what;
+    EXPECT_EQ(s.error_text(), refusal) << c.what;
+  }
+}
+
+TEST_F(PrivilegedLogins, OnlyTheMaintenanceSettingLetsThemIn)
+{
+  for (const char *setting : {"yes", "0", ""}) {
+    setenv("VLM_ALLOW_SUPERUSER_LOGIN", setting, 1);
+    OciSession s;
+    EXPECT_EQ(s.logon(role("su"), password), OCI_ERROR) << setting;
+  }
+  setenv("VLM_ALLOW_SUPERUSER_LOGIN", "1", 1);
+  OciSession s;
+  EXPECT_EQ(s.logon(role("su"), password), OCI_SUCCESS) << s.error_text();
+  EXPECT_EQ(s.query("SELECT USER FROM DUAL"),
+            (std::vector<std::vector<std::string>>{{"OCIT_SU_" + std::to_string(getpid())}}));
+  unsetenv("VLM_ALLOW_SUPERUSER_LOGIN");
 }
 
 TEST(Login, ConnectStringIsResolvedThroughTheSetting)

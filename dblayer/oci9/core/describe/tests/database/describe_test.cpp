@@ -173,6 +173,48 @@ TEST_F(Describe, BinaryColumnsOfAStream)
   db_BLOBTYPE_free(&blobs);
 }
 
+TEST_F(Describe, NamesThatAreNoPlainIdentifiersAreRefusedBeforeAnyStatement)
+{
+  const char *id[] = {"id"};
+  const char *injected[] = {"id FROM d_types; DROP TABLE d_types --"};
+  const char *quoted[] = {"\"id\""};
+  const char *none[] = {nullptr};
+  const struct {
+    const char *table;
+    int32_t count;
+    const char *const *names;
+  } cases[] = {
+      {"d_types; DROP TABLE d_types", 1, id},
+      {"d_types t", 1, id},
+      {"owner.d_types.x", 1, id},
+      {nullptr, 1, id},
+      {"d_types", 1, injected},
+      {"d_types", 1, quoted},
+      {"d_types", 1, none},
+      {"d_types", 0, id},
+  };
+  for (const auto &c : cases) {
+    int32_t described = -1;
+    VL_COLUMN_DEF *columns = nullptr;
+    int32_t *sizes = nullptr, *types = nullptr;
+    EXPECT_EQ(db_describe_column_list(db.get(), nullptr, c.table, c.count, c.names, &described,
+                                      &columns, &sizes, &types),
+              -66)
+        << (c.table ? c.table : "null");
+    EXPECT_EQ(columns, nullptr);
+    EXPECT_EQ(db_table_get_column_defs_from_dbms(db.get(), nullptr, c.table, nullptr, c.count,
+                                                 c.names, &columns, nullptr),
+              -66)
+        << (c.table ? c.table : "null");
+  }
+  VL_COLUMN_DEF *columns = nullptr;
+  ASSERT_EQ(db_table_get_column_defs_from_dbms(db.get(), nullptr, "d_types", nullptr, 1, id,
+                                               &columns, nullptr),
+            0)
+      << db->error.err_msg1;
+  std::free(columns);
+}
+
 TEST_F(Describe, TableColumnsWithRowIdShapeAndRasterMarked)
 {
   VL_STREAM_SPEC spec{};

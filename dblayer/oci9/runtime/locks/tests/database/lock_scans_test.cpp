@@ -95,6 +95,20 @@ TEST_F(LockScans, AFilterFollowsWhereAndAnEmptyOneFails)
   EXPECT_EQ(c->error.vlm_error, -51);
 }
 
+TEST_F(LockScans, AFilterOfOtherTextIsRefusedBeforeAnyStatement)
+{
+  insert_layer_rows(5);
+  for (const char *filter : {"layer_id = 4 OR 1 = 1", "1 = 1; DELETE FROM VLM.layer_locks"}) {
+    EXPECT_EQ(DBS_layer_lock_scan(c.instance, 1, filter, &row, &scan), -66) << filter;
+    EXPECT_EQ(scan, nullptr) << filter;
+  }
+  int32_t rows = 0;
+  for (int32_t status = DBS_layer_lock_scan(c.instance, 1, nullptr, &row, &scan); status == 0;
+       status = DBS_layer_lock_scan(c.instance, 2, nullptr, &row, &scan))
+    ++rows;
+  EXPECT_EQ(rows, 5);
+}
+
 TEST_F(LockScans, RowsReadBackAsLockTypes)
 {
   constexpr int64_t big = 5000000000;

@@ -3,12 +3,14 @@
 // state, the lock file and the lock between processes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -17,6 +19,7 @@
 #include "vlm_dbtable_info.h"
 #include "vlm_dbversions.h"
 #include "vlm_smserver.h"
+#include "vlm_temp_folder.h"
 
 namespace vlmdb::test
 {
@@ -249,31 +252,108 @@ TEST_F(ServerCache, VersionReadsByNameAndId)
   EXPECT_EQ(DB_version_get_by_id(c.instance, 1, &version), 0) << c->error.err_msg1;
 }
 
-TEST_F(ServerCache, LockFileRefusesALinkAndDirectConnectionsHaveNone)
-{
-  char folder[] = "/tmp/dbcache_XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string service = "dbcache_link_" + std::to_string(getpid());
-  const std::string path = "/tmp/VLM_9.1_" + service + "_hub_shared_semaphore";
-  const std::string target = std::string(folder) + "/target";
-  ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+// The account's run folder under a TMPDIR of the test's own.
+struct RunFolder {
+  VlmTempFolder tmpdir{"dbcache"};
+  ScopedEnv setting{"TMPDIR", tmpdir.path().c_str()};
+  const std::string path = tmpdir.file("vlm-" + std::to_string(geteuid()));
+  std::string lock_file(const std::string &service) const
   {
-    Worker w;
-    EXPECT_EQ(w.open(10, nullptr, 0, service), -79);
-    EXPECT_EQ(w.server, nullptr);
+    return path + "/VLM_9.1_" + service + "_hub_shared_semaphore";
   }
+};
+
+mode_t mode_of(const std::string &path)
+{
   struct stat info {
   };
-  EXPECT_NE(stat(target.c_str(), &info), 0);
-  unlink(path.c_str());
-  rmdir(folder);
+  return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
 
+TEST_F(ServerCache, TheLockFileIsInTheAccountsRunFolderAndDirectConnectionsHaveNone)
+{
+  const RunFolder run;
+  const std::string service = "dbcache_run_" + std::to_string(getpid());
+  {
+    Worker w;
+    ASSERT_EQ(w.open(10, nullptr, 0, service), 0) << w.instance->error.err_msg1;
+    EXPECT_EQ(w.server->lock_file, run.lock_file(service));
+    EXPECT_EQ(mode_of(run.path), 0700u);
+    EXPECT_EQ(mode_of(run.lock_file(service)), 0600u);
+  }
+  unlink(run.lock_file(service).c_str());
   Worker direct;
   ASSERT_EQ(direct.open(10, nullptr, 1, service), 0);
   EXPECT_EQ(direct.server->lock_fd, -1);
   EXPECT_EQ(SM_shared_mutex_lock(direct.server), 0);
   EXPECT_EQ(SM_shared_mutex_unlock(direct.server), 0);
-  EXPECT_NE(lstat(path.c_str(), &info), 0);
+  EXPECT_EQ(mode_of(run.lock_file(service)), 0u);
+}
+
+TEST_F(ServerCache, APlantedLockFileOrRunFolderIsRefusedByName)
+{
+  constexpr uid_t kOtherAccount = 65534;
+  const bool root = geteuid() == 0;
+  struct Case {
+    const char *what;
+    bool needs_root;
+    std::function<void(const RunFolder &, const std::string &lock)> plant;
+    bool names_lock_file; // else the run folder
+  };
+  const Case cases[] = {
+      {"a link at the lock file", false,
+       [](const RunFolder &run, const std::string &lock) {
+         ASSERT_EQ(mkdir(run.path.c_str(), 0700), 0);
+         ASSERT_EQ(symlink(run.tmpdir.file("target").c_str(), lock.c_str()), 0);
+       },
+       true},
+      {"another account's lock file", true,
+       [](const RunFolder &run, const std::string &lock) {
+         ASSERT_EQ(mkdir(run.path.c_str(), 0700), 0);
+         ASSERT_EQ(close(open(lock.c_str(), O_CREAT | O_WRONLY, 0600)), 0);
+         ASSERT_EQ(chown(lock.c_str(), kOtherAccount, kOtherAccount), 0);
+       },
+       true},
+      {"another account's run folder", true,
+       [](const RunFolder &run, const std::string &) {
+         ASSERT_EQ(mkdir(run.path.c_str(), 0700), 0);
+         ASSERT_EQ(chown(run.path.c_str(), kOtherAccount, kOtherAccount), 0);
+       },
+       false},
+      {"a run folder others may enter", false,
+       [](const RunFolder &run, const std::string &) {
+         ASSERT_EQ(mkdir(run.path.c_str(), 0700), 0);
+         ASSERT_EQ(chmod(run.path.c_str(), 0733), 0);
+       },
+       false},
+      {"a link at the run folder", false,
+       [](const RunFolder &run, const std::string &) {
+         ASSERT_EQ(mkdir(run.tmpdir.file("elsewhere").c_str(), 0700), 0);
+         ASSERT_EQ(symlink(run.tmpdir.file("elsewhere").c_str(), run.path.c_str()), 0);
+       },
+       false},
+  };
+  const std::string service = "dbcache_plant_" + std::to_string(getpid());
+  for (const Case &c : cases) {
+    if (c.needs_root && !root)
+      continue; // only root can leave another account's file
+    const RunFolder run;
+    const std::string lock = run.lock_file(service);
+    c.plant(run, lock);
+    testing::internal::CaptureStderr();
+    Worker w;
+    EXPECT_EQ(w.open(10, nullptr, 0, service), -79) << c.what;
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(w.server, nullptr) << c.what;
+    const std::string message = DB_instance_get_xerr(w.instance).err_msg1;
+    const std::string named = c.names_lock_file ? lock : run.path;
+    EXPECT_NE(message.find(named), std::string::npos) << c.what << ": " << message;
+    EXPECT_NE(logged.find(message), std::string::npos) << c.what << ": " << logged;
+    EXPECT_EQ(mode_of(run.tmpdir.file("target")), 0u) << c.what << ": the link was followed";
+    EXPECT_EQ(
+        mode_of(run.tmpdir.file("elsewhere") + "/VLM_9.1_" + service + "_hub_shared_semaphore"), 0u)
+        << c.what << ": the link was followed";
+  }
 }
 
 TEST_F(ServerCache, MutexBlocksAnotherProcessUntilReleased)

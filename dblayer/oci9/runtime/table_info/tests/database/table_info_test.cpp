@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "core/cache/cursor_cache.h"
 #include "core/instance.h"
@@ -102,6 +103,27 @@ TEST_F(TableInfo, RowCountsOfTheSystemTablesAreKept)
   EXPECT_EQ(count, 2u);
   EXPECT_EQ(entry->next, nullptr);
   EXPECT_EQ(DBS_table_get_row_count(c.instance, "VLM.NO_SUCH_TABLE", &count), -51);
+}
+
+TEST_F(TableInfo, NamesThatAreNoPlainIdentifiersAreRefusedBeforeAnyStatement)
+{
+  const std::pair<const char *, const char *> max_cases[] = {
+      {"VLM.LAYERS WHERE 1 = 0 --", "layer_id"},
+      {"VLM.LAYERS", "layer_id) FROM VLM.TABLE_REGISTRY --"},
+      {"\"VLM\".LAYERS", "layer_id"},
+      {"VLM.LAYERS", ""},
+      {"", "layer_id"},
+  };
+  for (const auto &[table, column] : max_cases) {
+    uint32_t id = 7;
+    EXPECT_EQ(DBS_table_get_max_id(c.instance, table, column, &id), -66) << table << " " << column;
+    EXPECT_EQ(id, 0u);
+  }
+  for (const char *table : {"VLM.LAYERS; SELECT 1", "VLM.LAYERS l", "VLM..LAYERS", ""}) {
+    uint32_t count = 7;
+    EXPECT_EQ(DBS_table_get_row_count(c.instance, table, &count), -66) << table;
+    EXPECT_EQ(count, 0u);
+  }
 }
 
 TEST_F(TableInfo, StampsOnlyEverGrowAndStayAfterARollback)
