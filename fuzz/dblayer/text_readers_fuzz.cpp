@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the DBMS layer's readers of outside text and
 // bytes: the parsers and the identifier checks of user-given table, column,
-// version and log-file names, the IN
+// version and log-file names, the check of a lock scan's condition, the IN
 // lists of a where clause, VARNUM and DATE bytes from the database, and the
 // session trace's switch statements in a client's SQL text. Byte 0 picks the
 // reader (its value modulo 4); the rest is its input. Outputs are heap blocks of
@@ -18,6 +18,8 @@
 #include "core/trace/session_trace.h"
 #include "core/value_conversions.h"
 #include "rows/logfiles/catalog.h"
+#include "runtime/locks/lock_filter.h"
+#include "tables/object_name_check.h"
 #include "vlm_dbms.h"
 
 namespace
@@ -82,6 +84,8 @@ void names(DB_INSTANCE *instance, const std::string &text)
   multibyte.init.codepage = &sjis;
   DB_check_identifier(instance, text.c_str());
   DB_check_identifier(&multibyte, text.c_str());
+  db_is_plain_object_name(text.c_str());
+  db_lock_filter_is_plain(text.c_str());
 }
 
 void in_list(const std::string &text)

@@ -90,7 +90,11 @@ TEST(ColumnSetters, CheckEachValueAgainstItsColumn)
   unsigned char bytes[200] = {};
   uint16_t wide[4] = {0x41, 0x42, 0, 0};
   const VL_BLOB_INFO empty_blob{0, bytes};
+  const VL_BLOB_INFO largest_blob{100, bytes};
   const VL_BLOB_INFO large_blob{101, bytes};
+  uint16_t units[64] = {};
+  const VL_NCLOB_INFO largest_nclob{100, units};
+  const VL_NCLOB_INFO large_nclob{102, units};
   const VL_BLOB_INFO no_buffer{4, nullptr};
   const VL_NCLOB_INFO odd{3, wide};
   const VL_NCLOB_INFO even{4, wide};
@@ -109,7 +113,12 @@ TEST(ColumnSetters, CheckEachValueAgainstItsColumn)
       {"integer into a double", [&] { return VL_stream_set_integer(stream, 2, &one); }, -114},
       {"double", [&] { return VL_stream_set_double(stream, 2, &half); }, 0},
       {"system row id", [&] { return VL_stream_set_integer(stream, 3, &one); }, -170},
+      {"blob of the largest size", [&] { return VL_stream_set_blob(stream, 4, &largest_blob); }, 0},
       {"blob above the largest", [&] { return VL_stream_set_blob(stream, 4, &large_blob); }, -80},
+      {"national clob of the largest size",
+       [&] { return VL_stream_set_nclob(stream, 5, &largest_nclob); }, 0},
+      {"national clob above the largest",
+       [&] { return VL_stream_set_nclob(stream, 5, &large_nclob); }, -80},
       {"blob without buffer", [&] { return VL_stream_set_blob(stream, 4, &no_buffer); }, -41},
       {"national clob of odd length", [&] { return VL_stream_set_nclob(stream, 5, &odd); }, -41},
       {"national clob", [&] { return VL_stream_set_nclob(stream, 5, &even); }, 0},

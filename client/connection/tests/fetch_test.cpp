@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -89,6 +90,7 @@ TEST(StreamFetch, BatchesAndAnOutOfBandRowComeBackInOrderThenTheEnd)
     }
     EXPECT_EQ(status, -4);
     EXPECT_EQ(ids, (std::vector<int32_t>{100, 101, 102, 103}));
+    ASSERT_EQ(names.size(), 4u);
     EXPECT_EQ(names[2], std::string(60, 'x'));
     EXPECT_EQ(names[3], "row 3");
     EXPECT_EQ(stream->state, VL_STREAM_STATE_FINISHED);
@@ -211,6 +213,41 @@ TEST(StreamFetch, GettersAndBoundVariablesReceiveEveryType)
   EXPECT_EQ(short_indicator, 1);
   EXPECT_EQ(VL_stream_get_integer(stream, 2, &i), 0);
   EXPECT_EQ(i, 70001);
+  EXPECT_EQ(VL_stream_fetch(stream), -4);
+  EXPECT_TRUE(c.worker->failures().empty()) << c.worker->failures()[0];
+}
+
+// National strings of a column of 4 characters: one as long as the column,
+// one longer (cut to the column), one shorter.
+const std::vector<VL_COLUMN_DEF> kNational = {column("N", 14, 4)};
+const std::vector<std::vector<uint16_t>> kNationalValues = {
+    {0x3b1, 0x3b2, 0x3b3, 0x3b4}, {0x41, 0x42, 0x43, 0x44, 0x45, 0x46}, {0x61}};
+
+void national_values(Row_Pointers &row, int i)
+{
+  std::vector<uint16_t> units = kNationalValues[static_cast<size_t>(i)];
+  units.push_back(0);
+  std::memcpy(row.storage[0], units.data(), units.size() * sizeof(uint16_t));
+}
+
+TEST(StreamFetch, ANationalStringComesWholeUpToItsColumnsLength)
+{
+  TestConnection c(CH_KIND_SOCKET,
+                   {create(kId), execute(), next(batch(kNational, national_values, 0, 3, true))});
+  VL_STREAM *stream = make_stream(c);
+  define_query(stream, kNational);
+  ASSERT_EQ(VL_stream_execute(stream), 0);
+  const std::vector<std::vector<uint16_t>> expected = {
+      {0x3b1, 0x3b2, 0x3b3, 0x3b4}, {0x41, 0x42, 0x43, 0x44}, {0x61}};
+  for (const std::vector<uint16_t> &units : expected) {
+    ASSERT_EQ(VL_stream_fetch(stream), 0);
+    uint16_t wide[8];
+    std::fill(std::begin(wide), std::end(wide), uint16_t{0xffff});
+    ASSERT_EQ(VL_stream_get_nstring(stream, 1, wide), 0);
+    EXPECT_EQ(std::vector<uint16_t>(wide, wide + units.size()), units);
+    EXPECT_EQ(wide[units.size()], 0) << "the terminator";
+    EXPECT_EQ(wide[units.size() + 1], 0xffff) << "nothing written after the terminator";
+  }
   EXPECT_EQ(VL_stream_fetch(stream), -4);
   EXPECT_TRUE(c.worker->failures().empty()) << c.worker->failures()[0];
 }
@@ -412,7 +449,7 @@ TEST(StreamFetch, AShapeOfA3DLayerWithoutZValuesGetsThem)
   ASSERT_EQ(VL_shape_create(nullptr, &shape), 0);
   EXPECT_EQ(VL_stream_get_shape(stream, 1, nullptr), -134);
   ASSERT_EQ(VL_stream_get_shape(stream, 1, shape), 0);
-  EXPECT_EQ(shape->geometry.numPoints, 3);
+  ASSERT_EQ(shape->geometry.numPoints, 3);
   EXPECT_EQ(shape->geometry.kind, GK_SHAPE_LINE);
   EXPECT_EQ(shape->geometry.points[2].x, 1020);
   EXPECT_NE(shape->geometry.zValues, nullptr);
@@ -463,9 +500,12 @@ TEST(StreamFetch, PlugInRowsCarryTheirCoordinateReference)
   stream->ssa_input_from_query = 1;
   ASSERT_EQ(VL_stream_execute(stream), 0);
   ASSERT_EQ(VL_stream_fetch(stream), 0);
+  ASSERT_NE(stream->column_coordrefs, nullptr);
+  ASSERT_NE(stream->column_coordrefs[1], nullptr);
   EXPECT_EQ(stream->column_coordrefs[1]->xyUnits, 100);
   int32_t id = -1;
   ASSERT_EQ(VL_stream_fetch(stream), 0);
+  ASSERT_NE(stream->column_coordrefs[1], nullptr);
   EXPECT_EQ(stream->column_coordrefs[1]->xyUnits, 100); // the same as the row before
   EXPECT_EQ(VL_stream_get_integer(stream, 1, &id), 0);
   EXPECT_EQ(id, 1);

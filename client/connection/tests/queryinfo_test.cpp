@@ -151,7 +151,9 @@ TEST(QueryInfo, TablesTakeTheirAliasesAndKeepTheWhereClause)
 
   Texts longest({std::string(258, 't')});
   EXPECT_EQ(VL_queryinfo_set_tables(r.info, 1, longest.get(), nullptr), 0);
-  EXPECT_EQ(tables_of(r.info)[0].size(), 258u);
+  const std::vector<std::string> named = tables_of(r.info);
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_EQ(named[0].size(), 258u);
   EXPECT_EQ(where_of(r.info), "area > 10");
 }
 

@@ -35,8 +35,9 @@ extern mode_t Old_Mode;
  * are removed again). */
 int32_t SubPrograms_Initialize(const char *folder, const char *service,
                                SubPrograms_DeathCallback on_death);
-/* Removes the FIFOs, restores the calling thread's signal mask of the
- * initialisation and stops the reaping thread. */
+/* Removes the FIFOs and the service's lock file (with the account's run
+ * folder once empty, see SM_server_open), restores the calling thread's
+ * signal mask of the initialisation and stops the reaping thread. */
 void SubPrograms_End(void);
 
 /* Opens pair `pair` (0 or 1) and starts `program` (searched in PATH when

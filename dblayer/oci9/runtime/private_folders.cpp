@@ -24,10 +24,10 @@ std::string db_temporary_folder()
   return "/tmp";
 }
 
-int32_t db_account_run_folder(std::string *folder, std::string *problem)
+int32_t db_account_run_folder(bool make, std::string *folder, std::string *problem)
 {
   const std::string path = db_temporary_folder() + "/vlm-" + std::to_string(geteuid());
-  if (mkdir(path.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+  if (make && mkdir(path.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
     *problem = "The run folder " + path + " cannot be made: " + std::strerror(errno) + ".";
     return kFileError;
   }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace
@@ -262,6 +263,52 @@ TEST_F(ObjeditObjects, LaterPairsReplaceEarlierOnes)
   for (int32_t slot = 0; slot < 7; ++slot)
     EXPECT_EQ(kp_parameter_value(slot_of(gt, slot)), slot + 1);
   kp_geogtran_del(gt);
+}
+
+// Each method reads at most its number of pairs (3, 7 or 10), takes only
+// its own parameter codes (a pair of another code still counts), and needs
+// every slot of its set.
+TEST_F(ObjeditObjects, ParameterPairsUpToEachMethodsCount)
+{
+  const std::string seven = "100040,1,100041,2,100042,3,100043,4,100044,5,100045,6,100046,7";
+  const std::string ten = seven + ",100048,8,100049,9,100050,10";
+  const std::map<int32_t, double> first_seven = {{0, 1}, {1, 2}, {2, 3}, {3, 4},
+                                                 {4, 5}, {5, 6}, {6, 7}};
+  std::map<int32_t, double> first_ten = first_seven;
+  first_ten.insert({{7, 8}, {8, 9}, {9, 10}});
+  const struct {
+    const char *what;
+    std::string fields;                // after code and name
+    std::map<int32_t, double> slots;   // empty: no object
+    bool valid;
+  } cases[] = {
+      {"three translations", "4267,4326,9603,100040,1,100041,2,100042,3", {{0, 1}, {1, 2}, {2, 3}},
+       true},
+      {"a fourth pair is not read", "4267,4326,9603,100043,9,100040,1,100041,2,100042,3", {}, false},
+      {"seven pairs", "4267,4326,9606," + seven, first_seven, true},
+      {"an eighth pair is not read", "4267,4326,9606," + seven + ",100040,99", first_seven, true},
+      {"a rotation origin is no pair of its", "4267,4326,9607,100048,8," + seven, {}, false},
+      {"ten pairs", "4267,4326,9636," + ten, first_ten, true},
+      {"an eleventh pair is not read", "4267,4326,9636," + ten + ",100040,99", first_ten, true},
+      {"nine pairs", "4267,4326,9636," + seven + ",100048,8,100049,9", {}, false},
+      {"a rotation reads none", "4807,4275,9601,100040,1", {}, true},
+  };
+  for (const auto &c : cases) {
+    write("geogtran", "geogtran,208101,Pairs," + c.fields + "\n");
+    KP_GEOGTRAN gt = kp_factory_geogtran(208101);
+    ASSERT_EQ(gt != nullptr, c.valid) << c.what;
+    if (gt == nullptr)
+      continue;
+    KP_PARAMETER slots[KP_PARAMETER_SLOTS];
+    kp_geogtran_parameters(gt, slots);
+    for (int32_t slot = 0; slot < KP_PARAMETER_SLOTS; ++slot) {
+      const auto expected = c.slots.find(slot);
+      ASSERT_EQ(slots[slot] != nullptr, expected != c.slots.end()) << c.what << " slot " << slot;
+      if (slots[slot] != nullptr)
+        EXPECT_EQ(kp_parameter_value(slots[slot]), expected->second) << c.what << " slot " << slot;
+    }
+    kp_geogtran_del(gt);
+  }
 }
 
 TEST_F(ObjeditObjects, CodesOutsideTheRangesRetiredCodesAndCodeZero)

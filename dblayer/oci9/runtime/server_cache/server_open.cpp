@@ -1,20 +1,16 @@
 // Opening and closing a worker's server cache, and the listener's master
 // record.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
-#include <string>
 
 #include "core/dbms/dbms_session.h"
 #include "core/instance.h"
-#include "runtime/private_folders.h"
+#include "runtime/server_cache/lock_file.h"
 #include "runtime/server_cache/server_record.h"
 #include "runtime/shared/shared_tables.h"
 #include "vlm_dblocks.h"
@@ -24,7 +20,6 @@
 namespace
 {
 
-constexpr int32_t kLockFileError = -79;
 constexpr const char *kPurgeFailed =
     "ERROR in clearing lock and process tables.\nError: %d\nDBMS error code: %d\n%s\n%s\n";
 
@@ -85,18 +80,6 @@ int32_t open_server(SM_SERVER *server, const char *service)
   return sm_lock_file_open(server, service);
 }
 
-// Logs why the lock file is refused and keeps it as the instance's error:
-// -79.
-int32_t refuse_lock_file(SM_SERVER *server, const std::string &problem)
-{
-  VLS_print_vlmerr(server->log, 0, "%s\n", problem.c_str());
-  VL_ERROR error{};
-  error.vlm_error = kLockFileError;
-  std::snprintf(error.err_msg1, sizeof error.err_msg1, "%s", problem.c_str());
-  db_instance_set_xerr(server->instance, error);
-  return kLockFileError;
-}
-
 void close_lock_file(SM_SERVER *server)
 {
   if (server->lock_fd >= 0)
@@ -115,40 +98,6 @@ void sm_log_failure(SM_SERVER *server, const char *format, int32_t status)
 {
   const VL_ERROR error = DB_instance_get_xerr(server->instance);
   VLS_print_vlmerr(server->log, 0, format, status, error.ext_error, error.err_msg1, error.err_msg2);
-}
-
-int32_t sm_lock_file_open(SM_SERVER *server, const char *service)
-{
-  std::string folder, problem;
-  if (db_account_run_folder(&folder, &problem) != 0)
-    return refuse_lock_file(server, problem);
-  const int length = std::snprintf(server->lock_file, sizeof server->lock_file,
-                                   "%s/VLM_%s_%s_hub_shared_semaphore", folder.c_str(), "9.1",
-                                   service ? service : "");
-  if (length < 0 || length >= static_cast<int>(sizeof server->lock_file))
-    return refuse_lock_file(server, "The lock file's name under " + folder + " is too long.");
-  const std::string path = server->lock_file;
-  // Never through a symbolic link, nor a file another account left there.
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd < 0) {
-    const char *reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
-    return refuse_lock_file(server, "The lock file " + path + " cannot be opened: " + reason + ".");
-  }
-  struct stat info {
-  };
-  const char *fault = nullptr;
-  if (fstat(fd, &info) != 0)
-    fault = "cannot be read";
-  else if (!S_ISREG(info.st_mode))
-    fault = "is not a regular file";
-  else if (info.st_uid != geteuid())
-    fault = "belongs to another account";
-  if (fault != nullptr) {
-    close(fd);
-    return refuse_lock_file(server, "The lock file " + path + " " + fault + ": remove it.");
-  }
-  server->lock_fd = fd;
-  return 0;
 }
 
 void sm_registration_cache_release(SM_SERVER *server)
@@ -255,7 +204,7 @@ VL_ERROR_CODE SM_master_destroy(SM_SERVER *master)
   DBS_shared_tables_purge_unused(master->instance);
   if (master->lock_fd >= 0) {
     close_lock_file(master);
-    unlink(master->lock_file);
+    sm_lock_file_remove(master->lock_file);
   }
   delete master;
   return 0;

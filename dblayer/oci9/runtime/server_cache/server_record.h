@@ -78,8 +78,5 @@ bool sm_user_owns(SM_SERVER *server, const char *owner);
 // The lineage's node, added at the front (time 0, never read) when missing;
 // null when it cannot be allocated.
 SmLineageTime *sm_lineage_node(SM_SERVER *server, int32_t lineage, bool add);
-// Opens (creating, mode 0600) the lock file of the service into the
-// record: 0 or -79.
-int32_t sm_lock_file_open(SM_SERVER *server, const char *service);
 // Logs a failed step with the status and the instance's extended error.
 void sm_log_failure(SM_SERVER *server, const char *format, int32_t status);

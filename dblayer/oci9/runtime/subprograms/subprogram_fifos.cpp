@@ -1,4 +1,5 @@
 // The FIFO pairs of the worker start, initialisation and end.
+#include "runtime/server_cache/lock_file.h"
 #include "runtime/subprograms/subprogram_state.h"
 #include "vlm_files.h"
 
@@ -81,6 +82,7 @@ extern "C" int32_t SubPrograms_Initialize(const char *folder, const char *servic
   {
     std::lock_guard lock(s.mutex);
     s.on_death = on_death;
+    s.service = service;
   }
   install_forwarding();
   const sigset_t signals = reaping_signals();
@@ -111,6 +113,7 @@ extern "C" void SubPrograms_End(void)
 {
   State &s = state();
   sigset_t saved;
+  std::string service;
   bool from_callback = false;
   {
     std::unique_lock lock(s.mutex, std::defer_lock);
@@ -122,8 +125,11 @@ extern "C" void SubPrograms_End(void)
       return;
     s.initialised = false;
     saved = s.saved_mask;
+    service = s.service;
   }
   remove_pairs(s, 1);
+  // The workers are gone with the service: so is the lock file they shared.
+  sm_service_lock_file_remove(service.c_str());
   if (!from_callback)
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
   stop_reaping_thread(s, from_callback);

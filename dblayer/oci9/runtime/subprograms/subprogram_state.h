@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
+#include <string>
 
 namespace subprograms
 {
@@ -18,6 +19,7 @@ enum class Reaping { suspended = 1, reaping = 2, ending = 3 };
 struct State {
   char to_server[2][SUBPROGRAMS_PATH_SIZE] = {};
   char to_client[2][SUBPROGRAMS_PATH_SIZE] = {};
+  std::string service;
   SubPrograms_DeathCallback on_death = nullptr;
   std::mutex mutex; // guards what follows
   std::condition_variable changed;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "handler_harness.h"
 #include "main/handlers/stream_operations.h"
@@ -102,6 +103,33 @@ TEST(StreamRequests, AKnownStreamReachesTheOperationNotBuiltYet)
     ASSERT_EQ(CH_write_command(h.client, 43), 0);
     EXPECT_EQ(h.run(r.code), -83) << r.code;
     EXPECT_EQ(h.read_long(), -83) << r.code;
+    h.expect_next_command(43);
+  }
+}
+
+// The ids of a delete fill at most a blob: 4 ids of 16 bytes are taken and
+// reach the operation, a fifth is read and dropped with -12.
+TEST(StreamRequests, IdsUpToTheBlobSizeAreTakenAndOneMoreIsDropped)
+{
+  const struct {
+    int32_t count;
+    VL_ERROR_CODE status;
+  } cases[] = {{4, -83}, {5, -12}};
+  for (const auto &c : cases) {
+    StreamHarness h;
+    h.conn.max_blob_size = 16;
+    Server_Stream stream{};
+    stream.stream_id = 12;
+    stream.connection = &h.conn;
+    h.conn.streams = &stream;
+    const std::vector<int32_t> ids(static_cast<size_t>(c.count), 7);
+    write_long(h.client, 12);
+    ASSERT_EQ(CH_write_string(h.client, "PARCELS"), 0);
+    write_long(h.client, c.count);
+    ASSERT_EQ(CH_write_fid_array(h.client, ids.data(), c.count), 0);
+    ASSERT_EQ(CH_write_command(h.client, 43), 0);
+    EXPECT_EQ(h.run(121), c.status) << c.count;
+    EXPECT_EQ(h.read_long(), c.status) << c.count;
     h.expect_next_command(43);
   }
 }

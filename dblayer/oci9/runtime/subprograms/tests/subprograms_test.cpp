@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <pwd.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -171,6 +173,46 @@ TEST_F(SubPrograms, FifoPairsOfTheServiceWithOwnerOnlyModes)
   ASSERT_EQ(SubPrograms_Initialize(folder.c_str(), "S", record_death), 0);
 }
 
+const char *const kPairNames[] = {
+    "vlm_client_to_server_FIFO_S_0", "vlm_server_to_client_FIFO_S_0",
+    "vlm_client_to_server_FIFO_S_1", "vlm_server_to_client_FIFO_S_1"};
+
+TEST_F(SubPrograms, FifosAreOwnerOnlyWhateverTheFileCreationMask)
+{
+  for (const mode_t mask : {mode_t{0}, mode_t{0277}, mode_t{0777}}) {
+    SubPrograms_End();
+    umask(mask);
+    ASSERT_EQ(SubPrograms_Initialize(folder.c_str(), "S", record_death), 0) << mask;
+    EXPECT_EQ(umask(mask), mask) << "the mask is left as it was";
+    for (const char *name : kPairNames) {
+      struct stat info {
+      };
+      ASSERT_EQ(lstat((folder + "/" + name).c_str(), &info), 0) << name;
+      EXPECT_TRUE(S_ISFIFO(info.st_mode)) << name;
+      EXPECT_EQ(info.st_mode & 07777, 0600u) << name << " under the mask " << std::oct << mask;
+    }
+  }
+}
+
+TEST_F(SubPrograms, EndRemovesBothPairsAndTheServicesLockFile)
+{
+  const char *tmpdir = std::getenv("TMPDIR");
+  const std::string saved = tmpdir != nullptr ? tmpdir : "";
+  setenv("TMPDIR", folder.c_str(), 1);
+  const std::string run = folder + "/vlm-" + std::to_string(geteuid());
+  ASSERT_EQ(mkdir(run.c_str(), 0700), 0);
+  std::ofstream(run + "/VLM_9.1_S_hub_shared_semaphore") << "";
+  SubPrograms_End();
+  for (const char *name : kPairNames)
+    EXPECT_FALSE(fs::exists(folder + "/" + name)) << name;
+  EXPECT_FALSE(fs::exists(run)) << "the lock file and its emptied run folder go";
+  if (tmpdir != nullptr)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  ASSERT_EQ(SubPrograms_Initialize(folder.c_str(), "S", record_death), 0);
+}
+
 TEST_F(SubPrograms, ChildGetsItsArgumentsThenTheParentAndThePair)
 {
   const char *repeated = "twice";
@@ -255,6 +297,43 @@ TEST_F(SubPrograms, AsUserStartRefusesTheSuperuser)
   char byte = 0;
   EXPECT_EQ(fcntl(to_client, F_SETFL, O_NONBLOCK), 0);
   EXPECT_EQ(read(to_client, &byte, 1), -1);
+}
+
+// The as-user child over the account's process limit cannot run the program
+// (EAGAIN): it tries three times, a second apart, before it gives up.
+TEST_F(SubPrograms, AStartShortOfProcessesIsTriedAgain)
+{
+  const passwd *nobody = getpwnam("nobody");
+  if (geteuid() != 0 || nobody == nullptr)
+    GTEST_SKIP() << "needs root and the account nobody to start a worker as another user";
+  fs::create_directories(folder + "/home/bin");
+  fs::copy_file(vlm_build::echo_program, folder + "/home/bin/vlmworker");
+  // A process of nobody's puts the account over a limit of none.
+  const uid_t uid = nobody->pw_uid;
+  const gid_t gid = nobody->pw_gid;
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    if (setgid(gid) == 0 && setuid(uid) == 0)
+      pause();
+    _exit(0);
+  }
+  rlimit saved{};
+  getrlimit(RLIMIT_NPROC, &saved);
+  rlimit none = saved;
+  none.rlim_cur = 0;
+  const bool limited = setrlimit(RLIMIT_NPROC, &none) == 0;
+  const auto began = std::chrono::steady_clock::now();
+  const int32_t pid = SubPrograms_StartProgramAsUser(0, 0, (folder + "/home").c_str(), &to_server,
+                                                     &to_client, "nobody", 0, 0, 1, "exit=0");
+  setrlimit(RLIMIT_NPROC, &saved);
+  kill(holder, SIGKILL);
+  ASSERT_TRUE(limited);
+  ASSERT_GT(pid, 0);
+  const int32_t status = death_of(pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(1900));
 }
 
 TEST_F(SubPrograms, EndRestoresTheSignalMask)

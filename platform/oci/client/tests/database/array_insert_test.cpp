@@ -1,5 +1,6 @@
 // Array executions of an INSERT of one VALUES row, which go in as INSERTs of
 // many rows: the same rows, row count and errors as one execution per row.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,11 +58,11 @@ protected:
     OCIAttrGet(ins, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROW_COUNT, a.err);
     return rows;
   }
-  // The session's prepared INSERTs of more than one VALUES row.
-  std::string many_rows_statements()
+  // The names of the session's prepared INSERTs of more than one VALUES row.
+  Rows many_rows_statements()
   {
-    return a.query("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE "
-                   "'INSERT%VALUES%), (%'")[0][0];
+    return a.query("SELECT name FROM pg_prepared_statements WHERE statement LIKE "
+                   "'INSERT%VALUES%), (%' ORDER BY name");
   }
   // Binds :id to ids[0..] and :note to notes of 8 bytes each.
   void bind_rows(std::vector<int32_t> &ids, std::vector<char> &notes, std::vector<sb2> &indicators)
@@ -359,18 +360,27 @@ TEST_F(ArrayInserts, ExecutionsOfDifferentRowCountsReuseTheirStatements)
                    std::to_string(total - (total + 6) / 7)}}));
   EXPECT_EQ(a.query("SELECT note FROM t_many WHERE id IN (0, 1, 2169) ORDER BY id"),
             (Rows{{""}, {"r1"}, {"r2169"}}));
-  const int kept = std::stoi(many_rows_statements());
-  EXPECT_GE(kept, 1);
-  EXPECT_LE(kept, 3);
+  const Rows kept = many_rows_statements();
+  EXPECT_GE(kept.size(), 1u);
+  EXPECT_LE(kept.size(), 3u);
 
-  // After DDL on the table the statements are prepared again.
+  // After DDL on the table the statements are prepared again: the next
+  // execution, of a row count kept before, gives every kept one back.
   ASSERT_EQ(a.execute("ALTER TABLE t_many ADD (extra NUMBER)"), OCI_SUCCESS);
   prepare(ins, "INSERT INTO t_many (id, note) VALUES (:id, :note)");
   bind_rows(ids, notes, indicators);
+  for (ub4 i = 0; i < 300; ++i)
+    ids[i] = next++;
+  ASSERT_EQ(execute(300), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(a.query("SELECT count(*) FROM t_many"), (Rows{{std::to_string(total + 300)}}));
+  const Rows after = many_rows_statements();
+  EXPECT_FALSE(after.empty());
+  for (const auto &name : kept)
+    EXPECT_EQ(std::find(after.begin(), after.end(), name), after.end()) << name[0] << " kept";
   for (ub4 i = 0; i < 3; ++i)
     ids[i] = next++;
   ASSERT_EQ(execute(3), OCI_SUCCESS) << a.error_text();
-  EXPECT_EQ(a.query("SELECT count(*) FROM t_many"), (Rows{{std::to_string(total + 3)}}));
+  EXPECT_EQ(a.query("SELECT count(*) FROM t_many"), (Rows{{std::to_string(total + 303)}}));
 }
 
 // Rows of many parameters go in as INSERTs of fewer rows each (at most
@@ -436,7 +446,7 @@ TEST_F(ArrayInserts, ALoneInsertBlockGoesInAsManyRows)
   ASSERT_EQ(execute(300), OCI_SUCCESS) << a.error_text();
   EXPECT_EQ(row_count(), 300u);
   EXPECT_EQ(b.query("SELECT count(*), count(DISTINCT note) FROM t_many"), (Rows{{"300", "300"}}));
-  EXPECT_NE(many_rows_statements(), "0");
+  EXPECT_FALSE(many_rows_statements().empty());
 
   // A failing row: the block's own error, nothing of the execution kept.
   for (ub4 i = 0; i < 300; ++i)

@@ -204,6 +204,34 @@ TEST_F(RegistrationCache, AMissingSequenceOfAnotherOwnerIsNamed)
             -220);
 }
 
+// Registrations of owners other than the connected user, however near
+// their names, are never taken as its own: their missing sequences are not
+// made, and their sequences are not dropped.
+TEST_F(RegistrationCache, AnotherOwnersRegistrationIsNeverTheUsersOwn)
+{
+  const std::string user = test_user();
+  const std::string others[] = {"SOMEONE", user + "X", user.substr(0, user.size() - 1),
+                                "X" + user};
+  int32_t id = 3741;
+  for (const std::string &owner : others) {
+    register_table(id, owner, "PARCELS", 2);
+    Range got{9, 9};
+    EXPECT_EQ(SM_registration_get_rowid_range(w.server, id, 5, 0, 0, &got.first, &got.second), -51)
+        << owner;
+    EXPECT_EQ(std::string(w.instance->error.err_msg1),
+              "Sequence " + owner + ".R" + std::to_string(id) + " does not exist.");
+    EXPECT_EQ(got, Range(0, 0)) << owner;
+    ++id;
+  }
+  superuser("DROP SEQUENCE IF EXISTS someone.r3749; CREATE SEQUENCE someone.r3749");
+  register_table(3749, "SOMEONE", "ROADS", 2);
+  EXPECT_EQ(SM_shared_registration_clear(w.server, 3749), 0) << w.instance->error.err_msg1;
+  EXPECT_EQ(superuser("SELECT count(*) FROM pg_sequences WHERE schemaname = 'someone' AND "
+                      "sequencename = 'r3749'"),
+            "1");
+  superuser("DROP SEQUENCE someone.r3749");
+}
+
 TEST_F(RegistrationCache, MaskedListsKeepAllOrNoneOfTheBits)
 {
   register_parcels(3711, 0x3);
