@@ -15,6 +15,7 @@ extern const char *const vlmsetup;           // the system schema's set-up
 extern const char *const vlmhub;             // the listener
 extern const char *const vlmworker;          // the worker program
 extern const char *const first_session;      // the example client
+extern const char *const vlmworker_library;  // the worker library a direct connection loads
 extern const char *const stub_worker;        // the direct-connection tests' worker library
 extern const char *const stub_dblayer;       // the instance administration tests' DBMS layer
 extern const char *const echo_program;       // the worker start tests' child program
