@@ -278,13 +278,18 @@ TEST_F(ObjeditObjects, ParameterPairsUpToEachMethodsCount)
   first_ten.insert({{7, 8}, {8, 9}, {9, 10}});
   const struct {
     const char *what;
-    std::string fields;                // after code and name
-    std::map<int32_t, double> slots;   // empty: no object
+    std::string fields;              // after code and name
+    std::map<int32_t, double> slots; // empty: no object
     bool valid;
   } cases[] = {
-      {"three translations", "4267,4326,9603,100040,1,100041,2,100042,3", {{0, 1}, {1, 2}, {2, 3}},
+      {"three translations",
+       "4267,4326,9603,100040,1,100041,2,100042,3",
+       {{0, 1}, {1, 2}, {2, 3}},
        true},
-      {"a fourth pair is not read", "4267,4326,9603,100043,9,100040,1,100041,2,100042,3", {}, false},
+      {"a fourth pair is not read",
+       "4267,4326,9603,100043,9,100040,1,100041,2,100042,3",
+       {},
+       false},
       {"seven pairs", "4267,4326,9606," + seven, first_seven, true},
       {"an eighth pair is not read", "4267,4326,9606," + seven + ",100040,99", first_seven, true},
       {"a rotation origin is no pair of its", "4267,4326,9607,100048,8," + seven, {}, false},

@@ -30,6 +30,7 @@ struct Zone {
   int32_t projection;
 };
 
+// clang-format off
 const Zone kZones[] = {
     {26729, "NAD_1927_StatePlane_Alabama_East_FIPS_0101", 43006},
     {26730, "NAD_1927_StatePlane_Alabama_West_FIPS_0102", 43006},
@@ -299,6 +300,7 @@ const Zone kZones[] = {
     {65161, "NAD_1983_StatePlane_Guam_FIPS_5400", 43021},
     {65163, "NAD_1983_StatePlane_Kentucky_FIPS_1600", 43020},
 };
+// clang-format on
 
 constexpr double kNo = std::numeric_limits<double>::quiet_NaN(); // not a value of the zone
 
@@ -310,6 +312,7 @@ struct ZoneValues {
   std::array<double, 7> values;
 };
 
+// clang-format off
 const ZoneValues kValues[] = {
     {26729, 26729, {-85.83333333333333, 30.5, kNo, kNo, 0.99996, 500000, 0}},
     {26730, 26730, {-87.5, 30, kNo, kNo, 0.999933333, 500000, 0}},
@@ -572,11 +575,12 @@ const ZoneValues kValues[] = {
     {32158, 32158, {-110.08333333333333, 40.5, kNo, kNo, 0.9999375, 800000, 100000}},
     {32161, 32161, {-66.43333333333334, 17.833333333333332, 18.033333333333335, 18.433333333333334, kNo, 200000, 200000}},
 };
+// clang-format on
 
 KP_PROJCS build(int32_t code, const std::string &name)
 {
   return name.rfind("NAD_1983_", 0) == 0 ? kp_factory_projcs_spcs83(code)
-                                          : kp_factory_projcs_spcs27(code);
+                                         : kp_factory_projcs_spcs27(code);
 }
 
 TEST(StatePlaneZones, EveryZoneHasItsNameAndProjection)
@@ -595,7 +599,8 @@ TEST(StatePlaneZones, EveryZoneHasTheValuesOfItsEpsgRecord)
   // The slot of each value, and how near it must be.
   constexpr int32_t kSlots[] = {2, 6, 3, 4, 5, 0, 1};
   constexpr double kDegrees = 1e-9, kScale = 1e-7, kLength = 1e-3;
-  constexpr double kTolerance[] = {kDegrees, kDegrees, kDegrees, kDegrees, kScale, kLength, kLength};
+  constexpr double kTolerance[] = {kDegrees, kDegrees, kDegrees, kDegrees,
+                                   kScale,   kLength,  kLength};
   for (const ZoneValues &zone : kValues) {
     const Zone *named = nullptr;
     for (const Zone &candidate : kZones)

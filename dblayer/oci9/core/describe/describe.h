@@ -117,8 +117,9 @@ int32_t db_describe_column_list(DB_INSTANCE *instance, DB_STREAM *stream, const 
                                 int32_t **fetch_types);
 // Describes "SELECT names FROM table" (names checked as above: -66) and
 // marks its row-id, shape and raster columns from the registration (null:
-// none) and the stream's layer and raster column. `layers` (null: not asked) gets one layer pointer
-// per column, the stream's layer for a shape column.
+// none) and the stream's layer and raster column. `layers` (null: not
+// asked) gets one layer pointer per column, the stream's layer for a shape
+// column.
 int32_t db_table_get_column_defs_from_dbms(DB_INSTANCE *instance, DB_STREAM *stream,
                                            const char *table, const VL_REGINFO *registration,
                                            int32_t count, const char *const *names,

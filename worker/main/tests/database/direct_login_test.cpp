@@ -44,9 +44,8 @@ VL_ERROR_CODE connect(const char *user, const std::string &password)
 {
   VL_ERROR error{};
   VL_CONNECTION *connection = nullptr;
-  const VL_ERROR_CODE status =
-      VL_connection_create(nullptr, "vlm:oracle9i:", nullptr, user, password.c_str(), &error,
-                           &connection);
+  const VL_ERROR_CODE status = VL_connection_create(nullptr, "vlm:oracle9i:", nullptr, user,
+                                                    password.c_str(), &error, &connection);
   if (connection != nullptr)
     VL_connection_free(connection);
   return status;

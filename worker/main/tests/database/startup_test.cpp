@@ -45,15 +45,9 @@ struct WorkerProcess {
   {
     mkdir(home.file("etc").c_str(), 0700);
     EXPECT_EQ(LO_create_pipes("worker_test", &pipes), 0);
-    std::vector<std::string> args = {vlm_build::vlmworker,
-                                     "null=instance",
-                                     "localhost",
-                                     database,
-                                     user,
-                                     "0",
-                                     "vlm",
-                                     pipes.server_to_client,
-                                     pipes.client_to_server};
+    std::vector<std::string> args = {
+        vlm_build::vlmworker,   "null=instance",       "localhost", database, user, "0", "vlm",
+        pipes.server_to_client, pipes.client_to_server};
     std::vector<char *> argv;
     for (std::string &arg : args)
       argv.push_back(arg.data());

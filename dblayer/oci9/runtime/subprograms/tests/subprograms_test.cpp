@@ -173,9 +173,8 @@ TEST_F(SubPrograms, FifoPairsOfTheServiceWithOwnerOnlyModes)
   ASSERT_EQ(SubPrograms_Initialize(folder.c_str(), "S", record_death), 0);
 }
 
-const char *const kPairNames[] = {
-    "vlm_client_to_server_FIFO_S_0", "vlm_server_to_client_FIFO_S_0",
-    "vlm_client_to_server_FIFO_S_1", "vlm_server_to_client_FIFO_S_1"};
+const char *const kPairNames[] = {"vlm_client_to_server_FIFO_S_0", "vlm_server_to_client_FIFO_S_0",
+                                  "vlm_client_to_server_FIFO_S_1", "vlm_server_to_client_FIFO_S_1"};
 
 TEST_F(SubPrograms, FifosAreOwnerOnlyWhateverTheFileCreationMask)
 {

@@ -108,7 +108,8 @@ TEST_F(PrivilegedLogins, AreRefusedAsAWrongPasswordIs)
   };
   for (const Case &c : cases) {
     OciSession s;
-    const sword status = c.password.empty() ? s.logon_external(c.user) : s.logon(c.user, c.password);
+    const sword status =
+        c.password.empty() ? s.logon_external(c.user) : s.logon(c.user, c.password);
     EXPECT_EQ(status, OCI_ERROR) << c.what;
     EXPECT_EQ(s.error_text(), refusal) << c.what;
   }

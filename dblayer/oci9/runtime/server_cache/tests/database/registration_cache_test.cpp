@@ -210,8 +210,7 @@ TEST_F(RegistrationCache, AMissingSequenceOfAnotherOwnerIsNamed)
 TEST_F(RegistrationCache, AnotherOwnersRegistrationIsNeverTheUsersOwn)
 {
   const std::string user = test_user();
-  const std::string others[] = {"SOMEONE", user + "X", user.substr(0, user.size() - 1),
-                                "X" + user};
+  const std::string others[] = {"SOMEONE", user + "X", user.substr(0, user.size() - 1), "X" + user};
   int32_t id = 3741;
   for (const std::string &owner : others) {
     register_table(id, owner, "PARCELS", 2);
