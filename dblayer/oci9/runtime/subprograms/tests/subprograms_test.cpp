@@ -307,16 +307,23 @@ TEST_F(SubPrograms, AStartShortOfProcessesIsTriedAgain)
     GTEST_SKIP() << "needs root and the account nobody to start a worker as another user";
   fs::create_directories(folder + "/home/bin");
   fs::copy_file(vlm_build::echo_program, folder + "/home/bin/vlmworker");
-  // A process of nobody's puts the account over a limit of none.
+  // A process of nobody's, there until the start has ended, puts the
+  // account over a limit of none.
   const uid_t uid = nobody->pw_uid;
   const gid_t gid = nobody->pw_gid;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
   const pid_t holder = fork();
   ASSERT_GE(holder, 0);
   if (holder == 0) {
-    if (setgid(gid) == 0 && setuid(uid) == 0)
+    if (setgid(gid) == 0 && setuid(uid) == 0 && write(ready[1], "", 1) == 1)
       pause();
     _exit(0);
   }
+  close(ready[1]);
+  char became = 0;
+  const bool held = read(ready[0], &became, 1) == 1;
+  close(ready[0]);
   rlimit saved{};
   getrlimit(RLIMIT_NPROC, &saved);
   rlimit none = saved;
@@ -326,10 +333,11 @@ TEST_F(SubPrograms, AStartShortOfProcessesIsTriedAgain)
   const int32_t pid = SubPrograms_StartProgramAsUser(0, 0, (folder + "/home").c_str(), &to_server,
                                                      &to_client, "nobody", 0, 0, 1, "exit=0");
   setrlimit(RLIMIT_NPROC, &saved);
+  const int32_t status = pid > 0 ? death_of(pid) : -1;
   kill(holder, SIGKILL);
+  ASSERT_TRUE(held);
   ASSERT_TRUE(limited);
   ASSERT_GT(pid, 0);
-  const int32_t status = death_of(pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(1900));
