@@ -32,12 +32,16 @@ OraError connect_error(PGconn *pg)
 }
 
 // The second column says whether the login holds, itself or through a role
-// it belongs to, the superuser's power or the right to create roles.
+// it belongs to, the superuser's power, the right to create roles, or the
+// server's files or programs (through which the superuser's password file
+// is in reach).
 constexpr const char *kSessionSetup =
     "SET datestyle = 'ISO, YMD'; "
     "SELECT CASE WHEN to_regclass('oracompat.column_type') IS NULL THEN false "
     "ELSE has_table_privilege('oracompat.column_type', 'SELECT') END, "
-    "EXISTS (SELECT FROM pg_catalog.pg_roles r WHERE (r.rolsuper OR r.rolcreaterole) "
+    "EXISTS (SELECT FROM pg_catalog.pg_roles r WHERE (r.rolsuper OR r.rolcreaterole "
+    "OR r.rolname IN ('pg_read_server_files', 'pg_write_server_files', "
+    "'pg_execute_server_program')) "
     "AND pg_catalog.pg_has_role(session_user, r.oid, 'MEMBER'))";
 
 // Logins of such roles are refused unless the process was started for

@@ -36,8 +36,9 @@ public:
   // login connects as its named role without a password, which the cluster
   // authenticates (peer, or the account's password file); without a role it
   // is the libpq environment's own user. A session never changes its role.
-  // A role that is a superuser or may create roles, itself or through a role
-  // it belongs to, gets ORA-01017 unless VLM_ALLOW_SUPERUSER_LOGIN is 1.
+  // A role that is a superuser, may create roles or reach the server's files
+  // or programs, itself or through a role it belongs to, gets ORA-01017
+  // unless VLM_ALLOW_SUPERUSER_LOGIN is 1.
   static OraError open(const ConnectTarget &target, const Login &login,
                        std::shared_ptr<Connection> &out);
   ~Connection();

@@ -64,8 +64,9 @@ TEST(Login, ExternalCredentialsNeedTheClusterToAuthenticateTheRole)
   EXPECT_EQ(s.error_code(), 1017) << s.error_text();
 }
 
-// Roles with the superuser's power or the right to create roles, their own
-// or through a role they belong to, made for this program.
+// Roles with the superuser's power, the right to create roles or the
+// server's programs, their own or through a role they belong to, made for
+// this program.
 class PrivilegedLogins : public ::testing::Test
 {
 protected:
@@ -75,12 +76,13 @@ protected:
     const std::string with = " LOGIN PASSWORD '" + password + "'";
     run_as_superuser("CREATE ROLE " + role("su") + " SUPERUSER" + with + "; CREATE ROLE " +
                      role("cr") + " CREATEROLE" + with + "; CREATE ROLE " + role("in") + with +
-                     "; GRANT " + role("su") + " TO " + role("in"));
+                     "; GRANT " + role("su") + " TO " + role("in") + "; CREATE ROLE " + role("px") +
+                     with + "; GRANT pg_execute_server_program TO " + role("px"));
   }
   static void TearDownTestSuite()
   {
     run_as_superuser("DROP ROLE " + role("in") + "; DROP ROLE " + role("su") + "; DROP ROLE " +
-                     role("cr"));
+                     role("cr") + "; DROP ROLE " + role("px"));
   }
   static std::string role(const std::string &kind)
   {
@@ -102,6 +104,7 @@ TEST_F(PrivilegedLogins, AreRefusedAsAWrongPasswordIs)
       {"superuser named in upper case", "OCIT_SU_" + std::to_string(getpid()), password},
       {"role creator", role("cr"), password},
       {"member of a superuser role", role("in"), password},
+      {"runner of the server's programs", role("px"), password},
       {"POSTGRES with any password", "POSTGRES", "ANY"},
       {"postgres known to the password file", "postgres", ""},
       {"the environment's own user", "/", ""},
