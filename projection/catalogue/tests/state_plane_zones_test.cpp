@@ -2,7 +2,8 @@
 // its system's name and projection, and the values of the EPSG record of
 // the zone (transcribed from the EPSG dataset, v10.076: angles given in
 // degrees, minutes and seconds as decimal degrees, the southern standard
-// parallel first; scale factors as EPSG rounds them). A zone whose record
+// parallel first except for Montana, whose record names the northern one
+// first; scale factors as EPSG rounds them). A zone whose record
 // EPSG deprecated is checked against the record that replaces it; the
 // Old Hawaiian, Puerto Rico and NAD Michigan zones of NAD 1927 against the
 // records of their twins; the Hotine, polyconic and one-parallel zones and
@@ -521,7 +522,7 @@ const ZoneValues kValues[] = {
     {26996, 26996, {-90.5, 35.833333333333336, kNo, kNo, 0.999933333, 250000, 0}},
     {26997, 26997, {-92.5, 35.833333333333336, kNo, kNo, 0.999933333, 500000, 0}},
     {26998, 26998, {-94.5, 36.166666666666664, kNo, kNo, 0.999941177, 850000, 0}},
-    {32100, 32100, {-109.5, 44.25, 45, 49, kNo, 600000, 0}},
+    {32100, 32100, {-109.5, 44.25, 49, 45, kNo, 600000, 0}},
     {32104, 32104, {-100, 39.833333333333336, 40, 43, kNo, 500000, 0}},
     {32107, 32107, {-115.58333333333333, 34.75, kNo, kNo, 0.9999, 200000, 8000000}},
     {32108, 32108, {-116.66666666666667, 34.75, kNo, kNo, 0.9999, 500000, 6000000}},
