@@ -1,23 +1,33 @@
 // How the time of some work grows with its size, for tests that guard
 // against work that should follow its size but grows with its square.
-// A ratio of two times from the same run holds on a loaded or slow
+// A ratio of two CPU times from the same run holds on a loaded or slow
 // machine, where a bound in seconds does not.
 #ifndef VLM_TESTS_SUPPORT_GROWTH_H
 #define VLM_TESTS_SUPPORT_GROWTH_H
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <functional>
 
-// The best of three times of run(size).
+// The process's CPU seconds so far, every thread's: unlike the wall clock,
+// they do not grow while other processes hold the cores.
+inline double vlm_process_cpu_seconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The best of five CPU times of run(size).
 inline double vlm_best_seconds(const std::function<void(int)> &run, int size)
 {
   double best = 0;
-  for (int round = 0; round < 3; ++round) {
-    const auto start = std::chrono::steady_clock::now();
+  for (int round = 0; round < 5; ++round) {
+    const double start = vlm_process_cpu_seconds();
     run(size);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = round == 0 ? took.count() : std::min(best, took.count());
+    const double took = vlm_process_cpu_seconds() - start;
+    best = round == 0 ? took : std::min(best, took);
   }
   return best;
 }
