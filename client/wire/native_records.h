@@ -182,7 +182,9 @@ struct Records {
   {
     return put_image(io, band, size, VLS_put_rasbandinfo_image);
   }
-  /* The band owns no attachment after reading and keeps its connection. */
+  /* The band owns no attachment after reading and keeps its connection;
+   * the older form, which lacks the last two references, leaves the
+   * record's metadata as it was. */
   static int get_rasterband(Io *io, VL_RASBANDINFO *band, int32_t size)
   {
     auto get = [](const unsigned char *image, VL_RASBANDINFO *b) {
@@ -191,9 +193,12 @@ struct Records {
       b->colormap = nullptr;
       b->update_mask = 0;
       b->transforms = nullptr;
-      b->metadata = nullptr;
     };
-    return get_image(io, band, size, get);
+    if (const int rc = get_image(io, band, size, get); rc != 0)
+      return rc;
+    if (size == VLS_RASBANDINFO_IMAGE_SIZE)
+      band->metadata = nullptr;
+    return 0;
   }
 
   static int put_rasconstraint(Io *io, const VL_RASCONSTRAINT *c)

@@ -15,6 +15,7 @@ namespace
 
 constexpr size_t kTagWidth = 4;
 constexpr size_t kCoordrefWord = 380;
+constexpr size_t kBandUpdateMask = 176;
 
 #define RC(member) offsetof(VL_RASCOLINFO, member)
 // The database name between the two parts has its own coding.
@@ -141,6 +142,7 @@ extern "C" void VLS_put_rasbandinfo_image(const VL_RASBANDINFO *band, unsigned c
   std::memset(image, 0, VLS_RASBANDINFO_IMAGE_SIZE);
   std::memcpy(image, band->tag, kTagWidth);
   put_fields(kBandFields, band, image);
+  put_i32(image, kBandUpdateMask, static_cast<int32_t>(band->update_mask));
 }
 
 extern "C" void VLS_get_rasbandinfo_image(const unsigned char *image, VL_RASBANDINFO *band)

@@ -177,6 +177,62 @@ TEST(NativeRecords, RasterColumnCoordrefFollowsTheSender)
   GkCoordRefFree(with.coordref);
 }
 
+// The band image lies at its offsets with every reference word zero; the
+// older form is its first 180 bytes and leaves the reader's metadata.
+TEST(NativeRecords, RasterBandFormsAndWhatTheirReadersKeep)
+{
+  VL_RASBANDINFO sent{};
+  std::memcpy(sent.tag, "BnD", 4);
+  sent.band_id = 0x11;
+  sent.band_types = 0x00800400;
+  sent.tile_width = 128;
+  sent.block_origin_y = 2.5;
+  sent.rastercolumn_id = 0x22;
+  sent.extent = {1, 2, 3, 4};
+  std::strcpy(sent.band_name, "red");
+  sent.update_mask = 0x0A;
+  int held = 0;
+  sent.statistics = reinterpret_cast<VL_RASSTATS_S *>(&held);
+  sent.connection = &held;
+  sent.metadata = reinterpret_cast<VL_RASMETADATA_S *>(&held);
+  Ends ends;
+  ASSERT_EQ(SO_write_rasterband(ends.out, &sent), 0);
+  const std::string image = ends.pair.receive_at_far(188);
+  ASSERT_EQ(image.size(), 188u);
+  auto word = [&](size_t at) {
+    int32_t value;
+    std::memcpy(&value, image.data() + at, 4);
+    return value;
+  };
+  double origin_y, maxy;
+  std::memcpy(&origin_y, image.data() + 52, 8);
+  std::memcpy(&maxy, image.data() + 92, 8);
+  EXPECT_EQ(image.substr(0, 4), std::string("BnD", 4));
+  EXPECT_EQ(word(4), 0x11);
+  EXPECT_EQ(word(24), 0x00800400);
+  EXPECT_EQ(word(36), 128);
+  EXPECT_EQ(origin_y, 2.5);
+  EXPECT_EQ(word(64), 0x22);
+  EXPECT_EQ(maxy, 4);
+  EXPECT_STREQ(image.data() + 100, "red");
+  for (size_t reference : {164u, 168u, 172u, 180u, 184u})
+    EXPECT_EQ(word(reference), 0) << reference;
+  EXPECT_EQ(word(176), 0x0A);
+
+  ASSERT_EQ(SO_write_rasterband_83(ends.out, &sent), 0);
+  ASSERT_EQ(SO_write_rasterband(ends.out, &sent), 0);
+  VL_RASBANDINFO got{};
+  got.metadata = reinterpret_cast<VL_RASMETADATA_S *>(&held);
+  got.update_mask = 3;
+  ASSERT_EQ(SO_read_rasterband_83(ends.in, &got), 0);
+  EXPECT_EQ(got.band_id, 0x11);
+  EXPECT_EQ(got.update_mask, 0u);
+  EXPECT_EQ(got.statistics, nullptr);
+  EXPECT_EQ(got.metadata, reinterpret_cast<VL_RASMETADATA_S *>(&held));
+  ASSERT_EQ(SO_read_rasterband(ends.in, &got), 0);
+  EXPECT_EQ(got.metadata, nullptr);
+}
+
 TEST(NativeRecords, StateListSendsLineagesAfterTheImages)
 {
   unsigned char lineage[] = {0x03, 0x01, 0x02, 0x03}; // varLONG 3, then three ids
