@@ -56,8 +56,8 @@ bool run_codec(const std::vector<unsigned char> &tiles, VLS_CODEC_STATE *state, 
     int32_t length = kTileBytes;
     if (VLS_pixel_data_encode(state, data.data(), &length, kTileBytes, word, 0, kSide, kSide,
                               work.data(), kRoom) != 0 ||
-        VLS_pixel_data_decode(state, data.data(), &length, decoded.data(), kRoom, kTileBytes,
-                              word, work.data(), kRoom) != 0 ||
+        VLS_pixel_data_decode(state, data.data(), &length, decoded.data(), kRoom, kTileBytes, word,
+                              work.data(), kRoom) != 0 ||
         length != kTileBytes || std::memcmp(decoded.data(), tile, kTileBytes) != 0)
       return false;
   }
@@ -102,7 +102,7 @@ int main(int argc, char **argv)
     best_zlib = std::min(best_zlib, zlib);
   }
   VLS_codec_end(state);
-  std::printf("pixel codec: %.3f s  zlib: %.3f s  ratio: %.2f (goal 1.30)\n", best_codec,
-              best_zlib, best_codec / best_zlib);
+  std::printf("pixel codec: %.3f s  zlib: %.3f s  ratio: %.2f (goal 1.30)\n", best_codec, best_zlib,
+              best_codec / best_zlib);
   return 0;
 }

@@ -24,20 +24,20 @@
 extern "C" {
 #endif
 
-#define VLS_PIXEL_TYPE_1BIT    8
-#define VLS_PIXEL_TYPE_4BIT    32
-#define VLS_PIXEL_TYPE_UCHAR   64
-#define VLS_PIXEL_TYPE_CHAR    65
-#define VLS_PIXEL_TYPE_USHORT  128
-#define VLS_PIXEL_TYPE_SHORT   129
-#define VLS_PIXEL_TYPE_ULONG   256
-#define VLS_PIXEL_TYPE_LONG    257
-#define VLS_PIXEL_TYPE_FLOAT   258
-#define VLS_PIXEL_TYPE_DOUBLE  512
+#define VLS_PIXEL_TYPE_1BIT   8
+#define VLS_PIXEL_TYPE_4BIT   32
+#define VLS_PIXEL_TYPE_UCHAR  64
+#define VLS_PIXEL_TYPE_CHAR   65
+#define VLS_PIXEL_TYPE_USHORT 128
+#define VLS_PIXEL_TYPE_SHORT  129
+#define VLS_PIXEL_TYPE_ULONG  256
+#define VLS_PIXEL_TYPE_LONG   257
+#define VLS_PIXEL_TYPE_FLOAT  258
+#define VLS_PIXEL_TYPE_DOUBLE 512
 
 /* Fields of the word and compression codes: vlm_raster_tile.h. */
 #define VLS_PIXEL_WORD(type, compression)                                                          \
-  ((int32_t)(((uint32_t)(type) << 16) | (((uint32_t)(compression) & 0x3F) << 10)))
+  ((int32_t)(((uint32_t)(type) << 16) | (((uint32_t)(compression)&0x3F) << 10)))
 
 /* 1 for one of the ten pixel type codes above, else 0. */
 int32_t VLS_pixel_type_is_valid(int32_t pixel_type);

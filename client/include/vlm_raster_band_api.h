@@ -17,7 +17,7 @@ extern "C" {
 #endif
 
 /* Bits of band_flags beside those of vlm_raster_records.h. */
-#define VL_RASBAND_SKIP_LEVEL_ONE 0x4000
+#define VL_RASBAND_SKIP_LEVEL_ONE  0x4000
 #define VL_RASBAND_MAX_LEVEL_SHIFT 16
 
 /* Which time VL_rasbandinfo_get_time gives. */
@@ -45,8 +45,7 @@ VL_ERROR_CODE VL_rasbandinfo_duplicate_API(const VL_RASBANDINFO *src_band,
 VL_ERROR_CODE VL_rasbandinfo_get_id(const VL_RASBANDINFO *band, int32_t *band_id);
 VL_ERROR_CODE VL_rasbandinfo_get_id_API(const VL_RASBANDINFO *band, int32_t *band_id);
 VL_ERROR_CODE VL_rasbandinfo_get_band_number(const VL_RASBANDINFO *band, int32_t *sequence_nbr);
-VL_ERROR_CODE VL_rasbandinfo_get_band_number_API(const VL_RASBANDINFO *band,
-                                                 int32_t *sequence_nbr);
+VL_ERROR_CODE VL_rasbandinfo_get_band_number_API(const VL_RASBANDINFO *band, int32_t *sequence_nbr);
 /* -66 below 1. */
 VL_ERROR_CODE VL_rasbandinfo_set_band_number(VL_RASBANDINFO *band, int32_t sequence_nbr);
 VL_ERROR_CODE VL_rasbandinfo_set_band_number_API(VL_RASBANDINFO *band, int32_t sequence_nbr);
@@ -103,8 +102,7 @@ VL_ERROR_CODE VL_rasbandinfo_set_extent_API(VL_RASBANDINFO *band, const VL_ENVEL
  * or a band size below 1. A band one pixel across or down, or of no
  * width or height, lies at offset 0 on the grid. */
 VL_ERROR_CODE VL_rasbandinfo_get_tile_origin(const VL_RASBANDINFO *band, double *x, double *y);
-VL_ERROR_CODE VL_rasbandinfo_get_tile_origin_API(const VL_RASBANDINFO *band, double *x,
-                                                 double *y);
+VL_ERROR_CODE VL_rasbandinfo_get_tile_origin_API(const VL_RASBANDINFO *band, double *x, double *y);
 /* Local broken-down creation (1) or last modification (2) time; all zero
  * for a time not set. -66 another `which_time`. */
 VL_ERROR_CODE VL_rasbandinfo_get_time(const VL_RASBANDINFO *band, int32_t which_time,

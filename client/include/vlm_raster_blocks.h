@@ -63,8 +63,8 @@ VL_ERROR_CODE VLS_rasterband_stats_serialize(const VL_RASSTATS *stats, void **bl
                                              int32_t *length);
 VL_ERROR_CODE VLS_rasterband_colormap_serialize(const VL_RASCOLORMAP *colormap, void **block,
                                                 int32_t *length);
-VL_ERROR_CODE VLS_rasterband_metadata_serialize(const void *data, int32_t data_length,
-                                                void **block, int32_t *length);
+VL_ERROR_CODE VLS_rasterband_metadata_serialize(const void *data, int32_t data_length, void **block,
+                                                int32_t *length);
 
 /* Readers of `length` bytes: a new record, or NULL when the block's stated
  * length is above `length`, its contents do not end exactly at `length`,

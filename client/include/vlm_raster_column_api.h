@@ -43,12 +43,10 @@ VL_ERROR_CODE VL_rascolinfo_get_access_API(const VL_RASCOLINFO *column, int32_t 
 VL_ERROR_CODE VL_rascolinfo_get_creation_date(const VL_RASCOLINFO *column, struct tm *date);
 VL_ERROR_CODE VL_rascolinfo_get_creation_date_API(const VL_RASCOLINFO *column, struct tm *date);
 /* config_keyword holds 32 bytes; the setter takes at most 31 characters. */
-VL_ERROR_CODE VL_rascolinfo_get_creation_keyword(const VL_RASCOLINFO *column,
-                                                 char *config_keyword);
+VL_ERROR_CODE VL_rascolinfo_get_creation_keyword(const VL_RASCOLINFO *column, char *config_keyword);
 VL_ERROR_CODE VL_rascolinfo_get_creation_keyword_API(const VL_RASCOLINFO *column,
                                                      char *config_keyword);
-VL_ERROR_CODE VL_rascolinfo_set_creation_keyword(VL_RASCOLINFO *column,
-                                                 const char *config_keyword);
+VL_ERROR_CODE VL_rascolinfo_set_creation_keyword(VL_RASCOLINFO *column, const char *config_keyword);
 VL_ERROR_CODE VL_rascolinfo_set_creation_keyword_API(VL_RASCOLINFO *column,
                                                      const char *config_keyword);
 /* description holds 64 bytes; the setter takes at most 63 characters. */
@@ -73,21 +71,18 @@ VL_ERROR_CODE VL_rascolinfo_set_raster_column(VL_RASCOLINFO *column, const char 
 VL_ERROR_CODE VL_rascolinfo_set_raster_column_API(VL_RASCOLINFO *column, const char *table,
                                                   const char *raster_column);
 VL_ERROR_CODE VL_rascolinfo_get_minimum_id(const VL_RASCOLINFO *column, uint32_t *minimum_id);
-VL_ERROR_CODE VL_rascolinfo_get_minimum_id_API(const VL_RASCOLINFO *column,
-                                               uint32_t *minimum_id);
+VL_ERROR_CODE VL_rascolinfo_get_minimum_id_API(const VL_RASCOLINFO *column, uint32_t *minimum_id);
 /* -66 for 0. */
 VL_ERROR_CODE VL_rascolinfo_set_minimum_id(VL_RASCOLINFO *column, uint32_t minimum_id);
 VL_ERROR_CODE VL_rascolinfo_set_minimum_id_API(VL_RASCOLINFO *column, uint32_t minimum_id);
 /* Copies the record's reference into `coordref`: -278 the record has
  * none; -141 `coordref` is not live. */
 VL_ERROR_CODE VL_rascolinfo_get_coordref(const VL_RASCOLINFO *column, VL_COORDREF *coordref);
-VL_ERROR_CODE VL_rascolinfo_get_coordref_API(const VL_RASCOLINFO *column,
-                                             VL_COORDREF *coordref);
+VL_ERROR_CODE VL_rascolinfo_get_coordref_API(const VL_RASCOLINFO *column, VL_COORDREF *coordref);
 /* A copy of `coordref` into the record's own; NULL leaves the record
  * without one. -141 a reference that is not live. */
 VL_ERROR_CODE VL_rascolinfo_set_coordref(VL_RASCOLINFO *column, const VL_COORDREF *coordref);
-VL_ERROR_CODE VL_rascolinfo_set_coordref_API(VL_RASCOLINFO *column,
-                                             const VL_COORDREF *coordref);
+VL_ERROR_CODE VL_rascolinfo_set_coordref_API(VL_RASCOLINFO *column, const VL_COORDREF *coordref);
 /* 1 with a connection, a live record and the load-mode bit set; else 0. */
 int32_t VL_rascolinfo_is_in_load_mode(const VL_RASCOLINFO *column);
 int32_t VL_rascolinfo_is_in_load_mode_API(const VL_RASCOLINFO *column);
@@ -99,8 +94,7 @@ int32_t VL_rascolinfo_has_tdbtype(const VL_RASCOLINFO *column);
 int32_t VL_rascolinfo_has_tdbtype_API(const VL_RASCOLINFO *column);
 /* The TDB type: bits 8-15 of the mask. */
 VL_ERROR_CODE VL_rascolinfo_get_tdbtype(const VL_RASCOLINFO *column, unsigned char *tdbtype);
-VL_ERROR_CODE VL_rascolinfo_get_tdbtype_API(const VL_RASCOLINFO *column,
-                                            unsigned char *tdbtype);
+VL_ERROR_CODE VL_rascolinfo_get_tdbtype_API(const VL_RASCOLINFO *column, unsigned char *tdbtype);
 /* -66 above 1; the other mask bits stay. */
 VL_ERROR_CODE VL_rascolinfo_set_tdbtype(VL_RASCOLINFO *column, unsigned char tdbtype);
 VL_ERROR_CODE VL_rascolinfo_set_tdbtype_API(VL_RASCOLINFO *column, unsigned char tdbtype);

@@ -22,8 +22,8 @@ extern "C" {
 #endif
 
 typedef struct VL_RASTRANSFORM_S {
-  int32_t count;              /* transform pairs, 1 and up */
-  VL_TRANSFORMINFO **slots;   /* 2 x count references, then the records */
+  int32_t count;            /* transform pairs, 1 and up */
+  VL_TRANSFORMINFO **slots; /* 2 x count references, then the records */
 } VL_RASTRANSFORMLIST;
 
 /* 0 for a live record ("XfM"), else -376. */
@@ -58,13 +58,11 @@ VL_ERROR_CODE VL_transforminfo_get_type_API(const VL_TRANSFORMINFO *transform, i
 /* Type 2. Keeps a clone of a coordinate system, or none for anything else
  * that is not null. */
 VL_ERROR_CODE VL_transforminfo_set_coordsys(VL_TRANSFORMINFO *transform, KP_COORDSYS coordsys);
-VL_ERROR_CODE VL_transforminfo_set_coordsys_API(VL_TRANSFORMINFO *transform,
-                                                KP_COORDSYS coordsys);
+VL_ERROR_CODE VL_transforminfo_set_coordsys_API(VL_TRANSFORMINFO *transform, KP_COORDSYS coordsys);
 /* Type 2. Keeps a clone of a geographic transformation; null or anything
  * else leaves none. */
 VL_ERROR_CODE VL_transforminfo_set_geogtran(VL_TRANSFORMINFO *transform, KP_GEOGTRAN geogtran);
-VL_ERROR_CODE VL_transforminfo_set_geogtran_API(VL_TRANSFORMINFO *transform,
-                                                KP_GEOGTRAN geogtran);
+VL_ERROR_CODE VL_transforminfo_set_geogtran_API(VL_TRANSFORMINFO *transform, KP_GEOGTRAN geogtran);
 /* A new clone (the caller deletes it), or null when there is none. */
 VL_ERROR_CODE VL_transforminfo_get_coordsys(const VL_TRANSFORMINFO *transform,
                                             KP_COORDSYS *coordsys);
@@ -76,8 +74,7 @@ VL_ERROR_CODE VL_transforminfo_get_geogtran_API(const VL_TRANSFORMINFO *transfor
                                                 KP_GEOGTRAN *geogtran);
 /* Type 3: 6, 12 or 20 coefficients for polynomial type 0, 1 or 2 (-66 for
  * another). */
-VL_ERROR_CODE VL_transforminfo_set_polynomial(VL_TRANSFORMINFO *transform,
-                                              int32_t polynomial_type,
+VL_ERROR_CODE VL_transforminfo_set_polynomial(VL_TRANSFORMINFO *transform, int32_t polynomial_type,
                                               const double *coefficients);
 VL_ERROR_CODE VL_transforminfo_set_polynomial_API(VL_TRANSFORMINFO *transform,
                                                   int32_t polynomial_type,
@@ -86,8 +83,7 @@ VL_ERROR_CODE VL_transforminfo_set_polynomial_API(VL_TRANSFORMINFO *transform,
 VL_ERROR_CODE VL_transforminfo_get_polynomial(const VL_TRANSFORMINFO *transform,
                                               int32_t *polynomial_type, double **coefficients);
 VL_ERROR_CODE VL_transforminfo_get_polynomial_API(const VL_TRANSFORMINFO *transform,
-                                                  int32_t *polynomial_type,
-                                                  double **coefficients);
+                                                  int32_t *polynomial_type, double **coefficients);
 /* Type 4 with a copy of `length` bytes: -65 null data, then -66 a length
  * below 1; -13 when the copy cannot be made (the record then holds none). */
 VL_ERROR_CODE VL_transforminfo_set_custom(VL_TRANSFORMINFO *transform, int32_t custom_type,
@@ -95,11 +91,10 @@ VL_ERROR_CODE VL_transforminfo_set_custom(VL_TRANSFORMINFO *transform, int32_t c
 VL_ERROR_CODE VL_transforminfo_set_custom_API(VL_TRANSFORMINFO *transform, int32_t custom_type,
                                               int32_t length, const void *data);
 /* The record's own data, not a copy. */
-VL_ERROR_CODE VL_transforminfo_get_custom(const VL_TRANSFORMINFO *transform,
-                                          int32_t *custom_type, int32_t *length, void **data);
+VL_ERROR_CODE VL_transforminfo_get_custom(const VL_TRANSFORMINFO *transform, int32_t *custom_type,
+                                          int32_t *length, void **data);
 VL_ERROR_CODE VL_transforminfo_get_custom_API(const VL_TRANSFORMINFO *transform,
-                                              int32_t *custom_type, int32_t *length,
-                                              void **data);
+                                              int32_t *custom_type, int32_t *length, void **data);
 
 /* Releases what each record of the list owns, the slot block and the
  * list. NULL does nothing. */

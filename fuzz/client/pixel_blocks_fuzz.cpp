@@ -14,7 +14,7 @@ namespace
 {
 
 constexpr int32_t kTypes[] = {8, 32, 64, 65, 128, 129, 256, 257, 258, 512};
-constexpr int32_t kRoom = 1 << 16;
+constexpr int32_t kRoom = 1 << 15;
 
 VLS_CODEC_STATE *shared_state()
 {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   // An exact copy, so that a read past the block is caught.
   void *stored = std::malloc(size - 4 + 1);
   std::memcpy(stored, data + 4, size - 4);
-  std::vector<unsigned char> destination(kRoom), work(kRoom);
+  static std::vector<unsigned char> destination(kRoom), work(kRoom);
   int32_t length = static_cast<int32_t>(size - 4);
   VLS_pixel_data_decode(shared_state(), stored, &length, destination.data(), kRoom, pixel_bytes,
                         word, work.data(), kRoom);

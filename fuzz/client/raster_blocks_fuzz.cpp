@@ -50,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (VLS_rasterband_metadata_data(block, length, &metadata, &metadata_length) == 0) {
       void *again = nullptr;
       int32_t again_length = 0;
-      if (VLS_rasterband_metadata_serialize(metadata, metadata_length, &again, &again_length) ==
-          0)
+      if (VLS_rasterband_metadata_serialize(metadata, metadata_length, &again, &again_length) == 0)
         std::free(again);
     }
     break;

@@ -20,7 +20,10 @@ public:
     for (int shift = 24; shift >= 0; shift -= 8)
       *at_++ = static_cast<unsigned char>(value >> shift);
   }
-  void i32(int32_t value) { u32(static_cast<uint32_t>(value)); }
+  void i32(int32_t value)
+  {
+    u32(static_cast<uint32_t>(value));
+  }
   void u16(uint16_t value)
   {
     *at_++ = static_cast<unsigned char>(value >> 8);
@@ -32,14 +35,20 @@ public:
     u32(static_cast<uint32_t>(bits >> 32));
     u32(static_cast<uint32_t>(bits));
   }
-  void byte(unsigned char value) { *at_++ = value; }
+  void byte(unsigned char value)
+  {
+    *at_++ = value;
+  }
   void bytes(const void *from, int64_t count)
   {
     if (count > 0)
       std::memcpy(at_, from, static_cast<size_t>(count));
     at_ += count;
   }
-  int64_t written() const { return at_ - start_; }
+  int64_t written() const
+  {
+    return at_ - start_;
+  }
 
 private:
   unsigned char *start_;
@@ -102,9 +111,18 @@ public:
       std::memcpy(to, from, static_cast<size_t>(count));
     return true;
   }
-  bool skip(int64_t count) { return take(count); }
-  int64_t left() const { return left_; }
-  bool failed() const { return failed_; }
+  bool skip(int64_t count)
+  {
+    return take(count);
+  }
+  int64_t left() const
+  {
+    return left_;
+  }
+  bool failed() const
+  {
+    return failed_;
+  }
 
 private:
   bool take(int64_t count)

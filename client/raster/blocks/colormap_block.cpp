@@ -41,8 +41,7 @@ VL_RASCOLORMAP *refused()
 extern "C" VL_ERROR_CODE VLS_rasterband_colormap_serialize(const VL_RASCOLORMAP *colormap,
                                                            void **block, int32_t *length)
 {
-  if (colormap == nullptr || block == nullptr || length == nullptr ||
-      colormap->entries == nullptr)
+  if (colormap == nullptr || block == nullptr || length == nullptr || colormap->entries == nullptr)
     return -65;
   *block = nullptr;
   *length = 0;
@@ -68,8 +67,7 @@ extern "C" VL_ERROR_CODE VLS_rasterband_colormap_serialize(const VL_RASCOLORMAP 
   return 0;
 }
 
-extern "C" VL_RASCOLORMAP *VLS_rasterband_colormap_deserialize(const void *block,
-                                                               int32_t length)
+extern "C" VL_RASCOLORMAP *VLS_rasterband_colormap_deserialize(const void *block, int32_t length)
 {
   if (block == nullptr)
     return nullptr;

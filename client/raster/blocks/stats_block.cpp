@@ -20,8 +20,8 @@ int64_t break_count(int32_t bin_function, int32_t bins)
 
 double *new_values(int64_t count)
 {
-  return static_cast<double *>(std::calloc(static_cast<size_t>(count > 0 ? count : 1),
-                                           sizeof(double)));
+  return static_cast<double *>(
+      std::calloc(static_cast<size_t>(count > 0 ? count : 1), sizeof(double)));
 }
 
 VL_RASSTATS *refused()

@@ -13,7 +13,7 @@ using namespace band_block;
 namespace
 {
 
-constexpr int64_t kHead = 12;     // length, reserved, count
+constexpr int64_t kHead = 12;                // length, reserved, count
 constexpr int64_t kRecordHead = 4 + 4 + 256; // tag, type, name
 constexpr int32_t kTextField = 1024;
 constexpr unsigned char kPresent = 1;
@@ -174,8 +174,8 @@ bool read_record(Reader &in, VL_TRANSFORMINFO &record)
 
 } // namespace
 
-extern "C" VL_ERROR_CODE VLS_transform_list_serialize(const VL_RASTRANSFORMLIST *list,
-                                                      void **block, int32_t *length)
+extern "C" VL_ERROR_CODE VLS_transform_list_serialize(const VL_RASTRANSFORMLIST *list, void **block,
+                                                      int32_t *length)
 {
   if (list == nullptr || block == nullptr || length == nullptr || list->slots == nullptr ||
       list->count < 1)
@@ -211,8 +211,7 @@ extern "C" VL_ERROR_CODE VLS_transform_list_serialize(const VL_RASTRANSFORMLIST 
   return 0;
 }
 
-extern "C" VL_RASTRANSFORMLIST *VLS_transform_list_deserialize(const void *block,
-                                                               int32_t available)
+extern "C" VL_RASTRANSFORMLIST *VLS_transform_list_deserialize(const void *block, int32_t available)
 {
   if (block == nullptr)
     return nullptr;

@@ -80,8 +80,8 @@ VL_ERROR_CODE decompress_stream(VLS_CODEC_STATE *state, const PixelWord &word,
 }
 
 VL_ERROR_CODE decode_frame(VLS_CODEC_STATE *state, const PixelWord &word,
-                           const unsigned char *stored, int32_t *length,
-                           unsigned char *destination, int32_t destination_size)
+                           const unsigned char *stored, int32_t *length, unsigned char *destination,
+                           int32_t destination_size)
 {
   const int32_t total = *length;
   if (total < 1)
@@ -106,8 +106,8 @@ VL_ERROR_CODE decode_frame(VLS_CODEC_STATE *state, const PixelWord &word,
   if (trailing) {
     int32_t unpacked = destination_size - decoded;
     const int32_t packed = total - kFrameHeader - stream_length;
-    if (VL_ERROR_CODE rc = inflate_into(state, destination + decoded, &unpacked,
-                                        stream + stream_length, packed);
+    if (VL_ERROR_CODE rc =
+            inflate_into(state, destination + decoded, &unpacked, stream + stream_length, packed);
         rc != 0)
       return rc;
     decoded += unpacked;

@@ -22,11 +22,9 @@ VL_ERROR_CODE too_small()
 // The codec stream of the pixel part into `work`; its size in `*size`.
 VL_ERROR_CODE compress_pixels(VLS_CODEC_STATE *state, const PixelWord &word,
                               const unsigned char *data, int32_t pixel_bytes, int32_t quality,
-                              int32_t columns, int32_t rows, unsigned char *work,
-                              int32_t *size)
+                              int32_t columns, int32_t rows, unsigned char *work, int32_t *size)
 {
-  if (columns < 1 || rows < 1 ||
-      int64_t{columns} * rows * word.pixel_size() > int64_t{pixel_bytes})
+  if (columns < 1 || rows < 1 || int64_t{columns} * rows * word.pixel_size() > int64_t{pixel_bytes})
     return -66;
   if (word.compression == VL_COMPRESSION_JPEG) {
     if (VL_ERROR_CODE rc = ensure(&state->jpeg_encoder, VLS_jpeg_compress_init); rc != 0)
@@ -52,13 +50,12 @@ VL_ERROR_CODE compress_pixels(VLS_CODEC_STATE *state, const PixelWord &word,
 
 // The JPEG or JPEG 2000 frame of the block, written over it.
 VL_ERROR_CODE encode_frame(VLS_CODEC_STATE *state, const PixelWord &word, unsigned char *data,
-                           int32_t *length, int32_t pixel_bytes, int32_t quality,
-                           int32_t columns, int32_t rows, unsigned char *work,
-                           int32_t work_size)
+                           int32_t *length, int32_t pixel_bytes, int32_t quality, int32_t columns,
+                           int32_t rows, unsigned char *work, int32_t work_size)
 {
   int32_t stream = work_size;
-  if (VL_ERROR_CODE rc = compress_pixels(state, word, data, pixel_bytes, quality, columns, rows,
-                                         work, &stream);
+  if (VL_ERROR_CODE rc =
+          compress_pixels(state, word, data, pixel_bytes, quality, columns, rows, work, &stream);
       rc != 0)
     return rc;
   const int32_t raw = *length;
@@ -106,11 +103,10 @@ VL_ERROR_CODE check_depth(const PixelWord &word)
 
 } // namespace
 
-extern "C" VL_ERROR_CODE VLS_pixel_data_encode(VLS_CODEC_STATE *state, void *data,
-                                               int32_t *length, int32_t pixel_bytes,
-                                               int32_t pixel_word, int32_t quality,
-                                               int32_t columns, int32_t rows, void *work,
-                                               int32_t work_size)
+extern "C" VL_ERROR_CODE VLS_pixel_data_encode(VLS_CODEC_STATE *state, void *data, int32_t *length,
+                                               int32_t pixel_bytes, int32_t pixel_word,
+                                               int32_t quality, int32_t columns, int32_t rows,
+                                               void *work, int32_t work_size)
 {
   if (state == nullptr || data == nullptr || length == nullptr)
     return -65;

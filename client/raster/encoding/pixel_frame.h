@@ -23,14 +23,22 @@ struct PixelWord {
   int32_t bits;
 
   explicit PixelWord(int32_t word)
-      : compression(VL_PIXEL_COMPRESSION(word)), type(VL_PIXEL_TYPE_CODE(word)),
-        bits(type >> 3)
+      : compression(VL_PIXEL_COMPRESSION(word)), type(VL_PIXEL_TYPE_CODE(word)), bits(type >> 3)
   {
   }
   // Pixels of 16, 32 or 64 bits, stored big-endian outside JPEG 2000.
-  bool multi_byte() const { return bits == 16 || bits == 32 || bits == 64; }
-  bool reversed() const { return multi_byte() && compression != VL_COMPRESSION_JP2; }
-  int32_t pixel_size() const { return bits / 8; }
+  bool multi_byte() const
+  {
+    return bits == 16 || bits == 32 || bits == 64;
+  }
+  bool reversed() const
+  {
+    return multi_byte() && compression != VL_COMPRESSION_JP2;
+  }
+  int32_t pixel_size() const
+  {
+    return bits / 8;
+  }
 };
 
 // Reverses the bytes of each whole pixel of `size` bytes among `count`.
@@ -40,8 +48,7 @@ inline void reverse_pixels(unsigned char *bytes, int64_t count, int32_t size)
     std::reverse(bytes + at, bytes + at + size);
 }
 
-inline void copy_reversed(unsigned char *to, const unsigned char *from, int64_t count,
-                          int32_t size)
+inline void copy_reversed(unsigned char *to, const unsigned char *from, int64_t count, int32_t size)
 {
   for (int64_t at = 0; at + size <= count; at += size)
     std::reverse_copy(from + at, from + at + size, to + at);

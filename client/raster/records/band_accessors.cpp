@@ -108,15 +108,14 @@ extern "C" VL_ERROR_CODE VL_rasbandinfo_get_pixel_type_API(const VL_RASBANDINFO 
   return 0;
 }
 
-extern "C" VL_ERROR_CODE VL_rasbandinfo_set_pixel_type_API(VL_RASBANDINFO *band,
-                                                           int32_t pixel_type)
+extern "C" VL_ERROR_CODE VL_rasbandinfo_set_pixel_type_API(VL_RASBANDINFO *band, int32_t pixel_type)
 {
   if (const VL_ERROR_CODE status = usable_band(band); status != 0)
     return status;
   if (VLS_pixel_type_is_valid(pixel_type) == 0)
     return kInvalidValue;
-  band->band_types = static_cast<int32_t>((types_of(band) & ~kTypeBits) |
-                                          static_cast<uint32_t>(pixel_type) << 16);
+  band->band_types =
+      static_cast<int32_t>((types_of(band) & ~kTypeBits) | static_cast<uint32_t>(pixel_type) << 16);
   return 0;
 }
 
@@ -145,8 +144,7 @@ extern "C" VL_ERROR_CODE VL_rasbandinfo_set_compression_type_API(VL_RASBANDINFO 
 }
 
 extern "C" VL_ERROR_CODE VL_rasbandinfo_get_tile_size_API(const VL_RASBANDINFO *band,
-                                                          int32_t *tile_width,
-                                                          int32_t *tile_height)
+                                                          int32_t *tile_width, int32_t *tile_height)
 {
   if (const VL_ERROR_CODE status = usable_band(band, tile_width, tile_height); status != 0)
     return status;
@@ -163,8 +161,7 @@ extern "C" VL_ERROR_CODE VL_rasbandinfo_set_tile_size_API(VL_RASBANDINFO *band, 
 }
 
 extern "C" VL_ERROR_CODE VL_rasbandinfo_get_band_size_API(const VL_RASBANDINFO *band,
-                                                          int32_t *band_width,
-                                                          int32_t *band_height)
+                                                          int32_t *band_width, int32_t *band_height)
 {
   if (const VL_ERROR_CODE status = usable_band(band, band_width, band_height); status != 0)
     return status;
@@ -198,8 +195,8 @@ extern "C" VL_ERROR_CODE VL_rasbandinfo_set_extent_API(VL_RASBANDINFO *band,
   return 0;
 }
 
-extern "C" VL_ERROR_CODE VL_rasbandinfo_get_time_API(const VL_RASBANDINFO *band,
-                                                     int32_t which_time, struct tm *time)
+extern "C" VL_ERROR_CODE VL_rasbandinfo_get_time_API(const VL_RASBANDINFO *band, int32_t which_time,
+                                                     struct tm *time)
 {
   if (const VL_ERROR_CODE status = usable_band(band, time); status != 0)
     return status;
@@ -213,8 +210,7 @@ extern "C" VL_ERROR_CODE VL_rasbandinfo_get_time_API(const VL_RASBANDINFO *band,
 }
 
 extern "C" VL_ERROR_CODE VL_rasbandinfo_get_max_level_API(const VL_RASBANDINFO *band,
-                                                          int32_t *max_level,
-                                                          int32_t *skip_level1)
+                                                          int32_t *max_level, int32_t *skip_level1)
 {
   if (const VL_ERROR_CODE status = usable_band(band, max_level, skip_level1); status != 0)
     return status;

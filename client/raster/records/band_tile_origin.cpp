@@ -80,8 +80,7 @@ extern "C" VL_ERROR_CODE VLS_rasbandinfo_get_block_origin(const VL_RASBANDINFO *
   return 0;
 }
 
-extern "C" VL_ERROR_CODE VLS_rasbandinfo_set_block_origin(VL_RASBANDINFO *band, double x,
-                                                          double y)
+extern "C" VL_ERROR_CODE VLS_rasbandinfo_set_block_origin(VL_RASBANDINFO *band, double x, double y)
 {
   if (const VL_ERROR_CODE status = VLS_rasterband_info_ok(band); status != 0)
     return status;

@@ -112,8 +112,8 @@ extern "C" VL_ERROR_CODE VL_rascolinfo_get_raster_column_API(const VL_RASCOLINFO
   const std::string owner = text_of(column->owner);
   std::string qualified;
   if (!database.empty())
-    qualified = database +
-                (column->database_name[sizeof column->database_name - 1] == kBlank ? ":" : ".");
+    qualified =
+        database + (column->database_name[sizeof column->database_name - 1] == kBlank ? ":" : ".");
   if (!owner.empty() && owner[0] != kBlank)
     qualified += owner + ".";
   qualified += text_of(column->table_name);
@@ -226,8 +226,7 @@ extern "C" VL_ERROR_CODE VL_rascolinfo_get_tdbtype_API(const VL_RASCOLINFO *colu
   return 0;
 }
 
-extern "C" VL_ERROR_CODE VL_rascolinfo_set_tdbtype_API(VL_RASCOLINFO *column,
-                                                       unsigned char tdbtype)
+extern "C" VL_ERROR_CODE VL_rascolinfo_set_tdbtype_API(VL_RASCOLINFO *column, unsigned char tdbtype)
 {
   if (const VL_ERROR_CODE status = usable_column(column); status != 0)
     return status;

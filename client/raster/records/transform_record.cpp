@@ -69,8 +69,8 @@ extern "C" VL_ERROR_CODE VL_transforminfo_duplicate_API(const VL_TRANSFORMINFO *
 {
   if (const VL_ERROR_CODE status = usable(VLS_transform_info_ok, src_transform); status != 0)
     return status;
-  if (VLS_transform_info_ok(tgt_transform) != 0 ||
-      tgt_transform->type != VL_TRANSFORM_UNKNOWN || tgt_transform == src_transform)
+  if (VLS_transform_info_ok(tgt_transform) != 0 || tgt_transform->type != VL_TRANSFORM_UNKNOWN ||
+      tgt_transform == src_transform)
     return kNotInitialized;
   *tgt_transform = *src_transform;
   auto &payload = tgt_transform->payload;

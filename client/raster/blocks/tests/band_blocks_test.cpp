@@ -41,10 +41,10 @@ TEST(BandBlocks, StatisticsBytesAndSizes)
   double histogram[4] = {100, 156, 3, 4};
   double breaks[3] = {1, 2, 3};
   const Bytes two_bins = stats_block({0, 255, 127.5, 1, 3, 2, nullptr, histogram});
-  const Bytes expected = {0x00, 0x00, 0x00, 0x3C, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0x6F, 0xE0, 0,
-                          0,    0,    0,    0,    0x40, 0x5F, 0xE0, 0, 0, 0, 0, 0, 0x3F, 0xF0,
-                          0,    0,    0,    0,    0,    0,    0, 0, 0, 3, 0, 0, 0, 2, 0x40, 0x59,
-                          0,    0,    0,    0,    0,    0,    0x40, 0x63, 0x80, 0, 0, 0, 0, 0};
+  const Bytes expected = {
+      0x00, 0x00, 0x00, 0x3C, 0,    0,    0, 0, 0,    0,    0, 0, 0x40, 0x6F, 0xE0, 0, 0, 0, 0, 0,
+      0x40, 0x5F, 0xE0, 0,    0,    0,    0, 0, 0x3F, 0xF0, 0, 0, 0,    0,    0,    0, 0, 0, 0, 3,
+      0,    0,    0,    2,    0x40, 0x59, 0, 0, 0,    0,    0, 0, 0x40, 0x63, 0x80, 0, 0, 0, 0, 0};
   EXPECT_EQ(two_bins, expected);
   EXPECT_EQ(stats_block({0, 1, 0, 0, 1, 1, nullptr, histogram}).size(), 52u);
   EXPECT_EQ(stats_block({0, 1, 0, 0, 5, 4, breaks, histogram}).size(), 100u);
@@ -140,9 +140,9 @@ TEST(BandBlocks, ForgedCountsAndBadRecordsAreRefused)
   double histogram[1] = {1};
   Bytes many_bins = stats_block({0, 1, 0, 0, 1, 1, nullptr, histogram});
   many_bins[43] = 0x7F; // bin count 127 in a block that holds one
-  EXPECT_EQ(VLS_rasterband_stats_deserialize(many_bins.data(),
-                                             static_cast<int32_t>(many_bins.size())),
-            nullptr);
+  EXPECT_EQ(
+      VLS_rasterband_stats_deserialize(many_bins.data(), static_cast<int32_t>(many_bins.size())),
+      nullptr);
   unsigned char entries[3] = {};
   Bytes wide = colormap_block({1, 0, 1, entries});
   wide[11] = 7; // data type 7

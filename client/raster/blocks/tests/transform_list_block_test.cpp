@@ -63,7 +63,7 @@ TEST(TransformListBlock, EmptySlotsAndAPolynomial)
     polynomial.payload.polynomial.coefficients[i] = i + 0.5;
   const Bytes one = serialize(1, {&polynomial});
   ASSERT_EQ(one.size(), 330u);
-  EXPECT_EQ(one[12], 1);                            // present
+  EXPECT_EQ(one[12], 1); // present
   EXPECT_EQ(Bytes(one.begin() + 13, one.begin() + 17), (Bytes{'X', 'f', 'M', 0}));
   EXPECT_EQ(Bytes(one.begin() + 281, one.begin() + 289),
             (Bytes{0x3F, 0xE0, 0, 0, 0, 0, 0, 0})); // 0.5 big-endian

@@ -19,8 +19,14 @@ constexpr int32_t kSide = 64;
 
 struct Codec {
   VLS_CODEC_STATE *state = nullptr;
-  Codec() { EXPECT_EQ(VLS_codec_init(&state), 0); }
-  ~Codec() { EXPECT_EQ(VLS_codec_end(state), 0); }
+  Codec()
+  {
+    EXPECT_EQ(VLS_codec_init(&state), 0);
+  }
+  ~Codec()
+  {
+    EXPECT_EQ(VLS_codec_end(state), 0);
+  }
 };
 
 int32_t room(size_t raw)
@@ -43,8 +49,8 @@ Bytes make_tile(int32_t bits, bool mask, int32_t *pixel_bytes)
 }
 
 // Encodes a copy of `raw` and gives back the stored bytes; status in `rc`.
-Bytes encode(Codec &codec, const Bytes &raw, int32_t pixel_bytes, int32_t word,
-             VL_ERROR_CODE *rc, int32_t quality = 0)
+Bytes encode(Codec &codec, const Bytes &raw, int32_t pixel_bytes, int32_t word, VL_ERROR_CODE *rc,
+             int32_t quality = 0)
 {
   Bytes data(raw);
   data.resize(static_cast<size_t>(room(raw.size())));
@@ -93,8 +99,8 @@ TEST(PixelCodec, EveryTypeAndCompressionRoundTripsWithAndWithoutMask)
   Codec codec; // one state for every block
   for (const Case &c : every_pair())
     for (bool mask : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "type " << c.type << " compression " << c.compression
-                                      << " mask " << mask);
+      SCOPED_TRACE(testing::Message()
+                   << "type " << c.type << " compression " << c.compression << " mask " << mask);
       int32_t pixel_bytes = 0;
       const Bytes raw = make_tile(c.type >> 3, mask, &pixel_bytes);
       const int32_t word = VLS_PIXEL_WORD(c.type, c.compression);
@@ -160,8 +166,7 @@ TEST(PixelCodec, FramesMarkTheTrailingPartAndItsStreamSize)
   ASSERT_LT(stream + 5, jp2.size());
   Bytes tail(1024);
   uLongf size = tail.size();
-  ASSERT_EQ(uncompress(tail.data(), &size, jp2.data() + 5 + stream, jp2.size() - 5 - stream),
-            Z_OK);
+  ASSERT_EQ(uncompress(tail.data(), &size, jp2.data() + 5 + stream, jp2.size() - 5 - stream), Z_OK);
   EXPECT_EQ(Bytes(tail.begin(), tail.begin() + static_cast<long>(size)),
             Bytes(masked.begin() + pixel_bytes, masked.end()));
 }

@@ -17,8 +17,14 @@ constexpr double kTwoTo63 = 9223372036854775808.0;
 
 struct Band {
   VL_RASBANDINFO *record = nullptr;
-  Band() { EXPECT_EQ(VL_rasbandinfo_create(&record), 0); }
-  ~Band() { VL_rasbandinfo_free(record); }
+  Band()
+  {
+    EXPECT_EQ(VL_rasbandinfo_create(&record), 0);
+  }
+  ~Band()
+  {
+    VL_rasbandinfo_free(record);
+  }
 };
 
 TEST(BandRecord, WithoutAConnectionEveryOperationButFreeIsRefused)

@@ -16,8 +16,14 @@ namespace
 
 struct Column {
   VL_RASCOLINFO *record = nullptr;
-  Column() { EXPECT_EQ(VL_rascolinfo_create(&record), 0); }
-  ~Column() { VL_rascolinfo_free(record); }
+  Column()
+  {
+    EXPECT_EQ(VL_rascolinfo_create(&record), 0);
+  }
+  ~Column()
+  {
+    VL_rascolinfo_free(record);
+  }
 };
 
 struct Qualified {

@@ -15,13 +15,19 @@ public:
     EXPECT_EQ(VLS_connection_once_init(), 0);
     EXPECT_EQ(VLS_connection_list_add(placeholder()), 0);
   }
-  ~ListedConnection() { VLS_connection_list_remove(placeholder()); }
+  ~ListedConnection()
+  {
+    VLS_connection_list_remove(placeholder());
+  }
   ListedConnection(const ListedConnection &) = delete;
   ListedConnection &operator=(const ListedConnection &) = delete;
 
 private:
   // The list holds the pointer only; nothing reads through it here.
-  VL_CONNECTION *placeholder() { return reinterpret_cast<VL_CONNECTION *>(&storage_); }
+  VL_CONNECTION *placeholder()
+  {
+    return reinterpret_cast<VL_CONNECTION *>(&storage_);
+  }
   alignas(8) unsigned char storage_[8] = {};
 };
 

@@ -15,8 +15,14 @@ namespace
 
 struct Transform {
   VL_TRANSFORMINFO *record = nullptr;
-  Transform() { EXPECT_EQ(VL_transforminfo_create(&record), 0); }
-  ~Transform() { VL_transforminfo_free(record); }
+  Transform()
+  {
+    EXPECT_EQ(VL_transforminfo_create(&record), 0);
+  }
+  ~Transform()
+  {
+    VL_transforminfo_free(record);
+  }
 };
 
 constexpr int32_t kWgs84 = 4326;
