@@ -9,7 +9,7 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/systables/existence_probes.h"
-#include "layers/sdo_metadata.h"
+#include "layers/sdo/sdo_metadata.h"
 #include "vlm_dbsystem_tables.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/systables/tests/database/admin_fixture.h"
-#include "layers/sdo_metadata.h"
+#include "layers/sdo/sdo_metadata.h"
 #include "vlm_dbsystem_tables.h"
 
 namespace vlmdb::test

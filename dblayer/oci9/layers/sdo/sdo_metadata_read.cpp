@@ -10,7 +10,7 @@
 #include "core/instance.h"
 #include "core/oci_objects.h"
 #include "core/ora_errors.h"
-#include "layers/sdo_metadata.h"
+#include "layers/sdo/sdo_metadata.h"
 
 namespace
 {
