@@ -109,6 +109,13 @@ void close_open_log(Server_Stream *stream)
   stream->open_log = -1;
 }
 
+void release_dbms_stream(Server_Stream *stream)
+{
+  DB_stream_free(stream->dbms_stream);
+  std::free(stream->dbms_stream);
+  stream->dbms_stream = nullptr;
+}
+
 void give_buffers_back(Server_Stream *stream)
 {
   stream_pool_buffer_put(stream->connection, &stream->row_buffer);
@@ -230,9 +237,8 @@ VL_ERROR_CODE stream_free(Server_Connection *conn, int32_t stream_id)
     status = ssa_stream_close(stream, 1);
   else
     status = write_grown_extent(stream, "stream_free");
-  DB_stream_free(stream->dbms_stream);
-  std::free(stream->dbms_stream);
   free_row_definitions(stream);
+  release_dbms_stream(stream);
   free_filters(stream);
   drop_operation(stream);
   free_selections(stream);
@@ -251,10 +257,9 @@ void destroy_server_streams(Server_Connection *conn)
       ssa_stream_close(stream, 1);
     else
       write_grown_extent(stream, "stream_free");
-    DB_stream_free(stream->dbms_stream);
-    std::free(stream->dbms_stream);
     VLS_free_row_pointers(&stream->row);
     free_row_definitions(stream);
+    release_dbms_stream(stream);
     free_filters(stream);
     drop_operation(stream);
     free_selections(stream);

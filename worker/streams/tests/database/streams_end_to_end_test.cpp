@@ -102,9 +102,9 @@ TEST_F(StreamsEndToEnd, StatesAreReadAndListedUnderAPlainCondition)
 
 TEST_F(StreamsEndToEnd, StateChangesKeepTheAccessRules)
 {
-  // State 0 belongs to the administrator.
-  EXPECT_EQ(VL_state_close(conn, 0), -25);
-  EXPECT_EQ(VL_state_open(conn, 0), -25);
+  // The base state takes no exclusive lock, so it is never opened or closed.
+  EXPECT_EQ(VL_state_close(conn, 0), -396);
+  EXPECT_EQ(VL_state_open(conn, 0), -396);
   VL_STATEINFO *state = nullptr;
   ASSERT_EQ(VL_stateinfo_create(&state), 0);
   EXPECT_EQ(VL_state_create(conn, state, 987654, state), -172);
