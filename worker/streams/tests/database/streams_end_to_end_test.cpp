@@ -86,10 +86,10 @@ TEST_F(StreamsEndToEnd, StatesAreReadAndListedUnderAPlainCondition)
 
   VL_STATEINFO **list = nullptr;
   int32_t count = 0;
-  ASSERT_EQ(VL_state_get_info_list(conn, "state_id >= 0", &list, &count), 0);
+  ASSERT_EQ(VL_state_get_info_list(conn, "state_id >= 0 AND state_id < 7000", &list, &count), 0);
   EXPECT_EQ(count, 1);
   VL_state_free_info_list(count, list);
-  ASSERT_EQ(VL_state_get_info_list(conn, "state_id > 0", &list, &count), 0);
+  ASSERT_EQ(VL_state_get_info_list(conn, "state_id > 0 AND state_id < 7000", &list, &count), 0);
   EXPECT_EQ(count, 0);
   VL_state_free_info_list(count, list);
 
