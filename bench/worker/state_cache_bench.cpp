@@ -2,7 +2,9 @@
    from the connection's state cache (the state put there as StateCreate
    puts the states it makes), against the lineage-time query that each hit
    may cost, run straight through libpq, in the same run. Prints each time
-   per call and their ratio (the target is 3 or less).
+   per call and their ratio (the target is 3 or less). Runs as the
+   administrator VLM through the libpq environment (eval "$(scripts/pg-cluster
+   env)") on a database that vlmsetup has set up.
    Usage: vlmworker-state-cache-bench [calls] < the administrator's password. */
 #include <chrono>
 #include <cstdio>
