@@ -62,9 +62,11 @@ typedef struct Server_Connection {
   VL_RELEASE server_release; /* reserved: the lowest server release */
   VL_STREAM_SPEC stream_spec;
   VL_STREAM_SPEC stream_spec_limits;
-  Server_Stream *streams; /* the client's streams, newest first */
+  Server_Stream *streams; /* the client's streams, in creation order */
   int32_t stream_count;
   int32_t next_stream_id;
+  SV_POOL_RECORD *buffer_pool; /* pooled transfer buffers, newest first */
+  SV_STATE_SELECTION state_slot; /* the state cache's own slot */
   int32_t max_array_bytes;
   CODEPAGE code_page;
   char converted_user_name[SV_NAME_SIZE];

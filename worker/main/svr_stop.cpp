@@ -13,6 +13,8 @@ extern "C" {
 
 int stop_engine(Server_Connection *conn)
 {
+  // Streams release their state locks and DBMS streams first.
+  destroy_server_streams(conn);
   if (conn->instance_open && conn->dbms)
     DB_log_end(conn->dbms);
   if (conn->socket != 0) {

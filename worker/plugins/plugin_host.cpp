@@ -127,9 +127,9 @@ SSA_STREAM_INFO stream_info(const Server_Connection *conn, const Server_Stream *
   info.filters = stream->filters;
   info.num_filters = stream->num_filters;
   info.write_mode = stream->buffered;
-  info.state_id = stream->state_id;
-  info.difference_id = stream->difference_id;
-  info.difference_type = stream->difference_type;
+  info.state_id = stream->primary.active ? stream->primary.state.id : 0;
+  info.difference_id = stream->difference.active ? stream->difference.state.id : 0;
+  info.difference_type = stream->difference_kind;
   return info;
 }
 

@@ -8,27 +8,6 @@ constexpr VL_ERROR_CODE not_implemented_yet = -83;
 
 extern "C" {
 
-VL_ERROR_CODE stream_create(Server_Connection *, Server_Stream **stream, int32_t)
-{
-  *stream = nullptr;
-  return not_implemented_yet;
-}
-
-VL_ERROR_CODE stream_free(Server_Connection *, int32_t)
-{
-  return not_implemented_yet;
-}
-
-VL_ERROR_CODE stream_close(Server_Stream *, int32_t)
-{
-  return not_implemented_yet;
-}
-
-VL_ERROR_CODE set_stream_spec(Server_Connection *, const VL_STREAM_SPEC *)
-{
-  return not_implemented_yet;
-}
-
 VL_ERROR_CODE set_write_mode(Server_Stream *, int32_t)
 {
   return not_implemented_yet;
@@ -45,11 +24,6 @@ VL_ERROR_CODE row_lock_set_stream(Server_Stream *, int32_t)
 }
 
 VL_ERROR_CODE set_invalidshape_mode(Server_Stream *, int32_t)
-{
-  return not_implemented_yet;
-}
-
-VL_ERROR_CODE set_state(Server_Stream *, int32_t, int32_t, int32_t)
 {
   return not_implemented_yet;
 }

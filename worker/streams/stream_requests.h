@@ -1,13 +1,14 @@
-/* The stream operations that the stream requests call: creation and
- * settings, executions, row buffers and deletes. Those of the stream
- * subsystem that is not built yet answer -83 "Function or option not
- * implemented yet". */
+/* The stream operations that the stream requests call: settings,
+ * executions, row buffers and deletes (creation, closing and freeing are
+ * in server_stream.h, state selection in state_selection.h). Those not
+ * built yet answer -83 "Function or option not implemented yet". */
 #ifndef WORKER_STREAMS_STREAM_REQUESTS_H
 #define WORKER_STREAMS_STREAM_REQUESTS_H
 
 #include <stdint.h>
 
 #include "streams/server_stream.h"
+#include "streams/state_selection.h"
 #include "vlm_channel.h"
 #include "vlm_loginfo.h"
 #include "vlm_stream.h"
@@ -18,19 +19,18 @@ extern "C" {
 
 struct Server_Connection;
 
-/* A new stream of the connection; xdr 1 when the client's rows travel in
- * XDR form. */
-VL_ERROR_CODE stream_create(struct Server_Connection *conn, Server_Stream **stream, int32_t xdr);
-VL_ERROR_CODE stream_free(struct Server_Connection *conn, int32_t stream_id);
-VL_ERROR_CODE stream_close(Server_Stream *stream, int32_t reset);
+/* Merges the client's specification into the connection's (0 keeps a
+ * field, the pool size is taken as given) for streams and buffers made
+ * later. 0; -66 for a negative size or a threshold above the maximum; -159
+ * above the server's MAXARRAYSIZE, ATTRBUFSIZE or SHAPEPTSBUFSIZE. The
+ * obsolete blob fields outside 0..their setting are stored 0 with a
+ * warning. */
 VL_ERROR_CODE set_stream_spec(struct Server_Connection *conn, const VL_STREAM_SPEC *spec);
 VL_ERROR_CODE set_write_mode(Server_Stream *stream, int32_t buffered);
 VL_ERROR_CODE flush_buffered_writes(CHANLSYS *channel, Server_Stream *stream);
 VL_ERROR_CODE row_lock_set_stream(Server_Stream *stream, int32_t actions);
 VL_ERROR_CODE set_invalidshape_mode(Server_Stream *stream, int32_t fetch_invalid);
 VL_ERROR_CODE set_logfile(Server_Stream *stream, VL_LOG descriptor, int32_t logfile_only);
-VL_ERROR_CODE set_state(Server_Stream *stream, int32_t source_state, int32_t differences_state,
-                        int32_t difference_type);
 
 /* Executions whose reply the operation writes (status, then rows). */
 VL_ERROR_CODE execute_stream(CHANLSYS *channel, Server_Stream *stream);

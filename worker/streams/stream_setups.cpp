@@ -86,9 +86,4 @@ VL_ERROR_CODE stream_calculate_table_stats(Server_Stream *, const char *, int32_
   return not_implemented_yet;
 }
 
-VL_ERROR_CODE stream_get_buffers(Server_Stream *, int32_t)
-{
-  return not_implemented_yet;
-}
-
 } // extern "C"

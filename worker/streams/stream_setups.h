@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "streams/server_stream.h"
+#include "streams/stream_pool.h"
 #include "vlm_channel.h"
 #include "vlm_filter.h"
 #include "vlm_layerinfo.h"
@@ -60,9 +61,6 @@ VL_ERROR_CODE query_rowid_by_uuid(Server_Stream *stream, const char *table, cons
 /* Copies the registration's id, flags and row-id column into the stream;
  * null clears them. */
 void stream_copy_registration(Server_Stream *stream, const VL_REGINFO *registration);
-
-/* Takes `count` row buffers of the connection's pool for the stream. */
-VL_ERROR_CODE stream_get_buffers(Server_Stream *stream, int32_t count);
 
 /* The raster column id of the table's raster column `column` (0 when the
  * look-up fails). */

@@ -13,7 +13,8 @@
 namespace
 {
 
-constexpr size_t kVersionNameField = 64;
+// A qualified version name: owner (31), '.', name (63) and the end.
+constexpr size_t kVersionNameField = 97;
 
 SV_VERSION_OPERATIONS &ops()
 {

@@ -7,8 +7,8 @@
 #include <stdint.h>
 
 #include "main/server_connection.h"
-#include "streams/states.h"
-#include "streams/versions.h"
+#include "streams/versions/states.h"
+#include "streams/versions/versions.h"
 
 #ifdef __cplusplus
 extern "C" {

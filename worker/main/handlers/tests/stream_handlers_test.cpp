@@ -90,8 +90,8 @@ TEST(StreamRequests, AnUnknownStreamIsAnsweredMinus107OnceTheRequestIsRead)
 TEST(StreamRequests, AKnownStreamReachesTheOperationNotBuiltYet)
 {
   for (const auto &r : stream_requests) {
-    if (r.code == 58)
-      continue; // served by the DBMS stream (the database tests)
+    if (r.code == 58 || r.code == 46 || r.code == 119)
+      continue; // served by the DBMS stream, closing and state selection (the database tests)
     StreamHarness h;
     h.conn.max_blob_size = 4096;
     Server_Stream stream{};
@@ -251,14 +251,30 @@ TEST(StreamRequests, SsaExecuteOperationsAreNotBuiltYet)
   }
 }
 
-TEST(StreamRequests, CreateStreamIsNotBuiltAndTheSpecGoesOutWithoutStatus)
+TEST(StreamRequests, CreateStreamAnswersTheIdAndSizesWithoutStatusAndTheSpecLikewise)
 {
   StreamHarness h;
-  EXPECT_EQ(h.run(44), -83);
-  EXPECT_EQ(h.read_long(), -83);
+  h.conn.stream_spec = VL_STREAM_SPEC{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  static Server_Stream made{};
+  made.stream_id = 7;
+  SV_stream_operations.stream_create = [](Server_Connection *, Server_Stream **out, int32_t) {
+    *out = &made;
+    return VL_ERROR_CODE{0};
+  };
+  EXPECT_EQ(h.run(44), 7);
+  for (int32_t expected : {7, 1, 2, 3, 10})
+    EXPECT_EQ(h.read_long(), expected);
   EXPECT_EQ(h.waiting(), 0);
 
-  h.conn.stream_spec = VL_STREAM_SPEC{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  SV_stream_operations.stream_create = [](Server_Connection *, Server_Stream **out, int32_t) {
+    *out = nullptr;
+    return VL_ERROR_CODE{-12};
+  };
+  EXPECT_EQ(h.run(44), -12);
+  EXPECT_EQ(h.read_long(), -12);
+  EXPECT_EQ(h.waiting(), 0);
+  SV_stream_operations = SV_stream_operations_default;
+
   h.run(48);
   for (int32_t expected = 1; expected <= 10; ++expected)
     EXPECT_EQ(h.read_long(), expected);

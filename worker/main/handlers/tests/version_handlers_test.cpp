@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "handler_harness.h"
 #include "main/handlers/version_operations.h"
@@ -128,23 +129,37 @@ TEST_F(VersionRequests, StateListWithoutWhereClauseAndNoStatesIsZeroAndCountZero
   h.expect_next_command(43);
 }
 
-TEST_F(VersionRequests, OperationsNotBuiltReadTheWholeRequestAndAnswerMinus83)
+TEST_F(VersionRequests, CreateAndRenameReadTheWholeRequestAndAnswerTheOperationsStatus)
 {
+  SV_version_operations.version_create = [](Server_Connection *, VL_VERSIONINFO *version,
+                                            int32_t rule) {
+    EXPECT_STREQ(version->name, "EDITS");
+    EXPECT_EQ(rule, 1);
+    return VL_ERROR_CODE{-177};
+  };
+  // A qualified name of the longest owner and name fits the request's field.
+  static const std::string longest = std::string(31, 'O') + "." + std::string(63, 'n');
+  SV_version_operations.version_alter_name = [](Server_Connection *, const char *old_name,
+                                                const char *new_name) {
+    EXPECT_EQ(std::string(old_name), longest);
+    EXPECT_STREQ(new_name, "DRAFTS");
+    return VL_ERROR_CODE{-171};
+  };
   VL_VERSIONINFO version{};
   std::memcpy(version.tag, "VeR", 4);
   std::strcpy(version.name, "EDITS");
   ASSERT_EQ(CH_write_version(h.client, &version), 0);
   ASSERT_EQ(CH_write_short(h.client, 1), 0);
   ASSERT_EQ(CH_write_command(h.client, 43), 0);
-  EXPECT_EQ(h.run(101), -83);
-  EXPECT_EQ(h.read_long(), -83);
+  EXPECT_EQ(h.run(101), -177);
+  EXPECT_EQ(h.read_long(), -177);
   h.expect_next_command(43);
 
-  ASSERT_EQ(CH_write_string(h.client, "EDITS"), 0);
+  ASSERT_EQ(CH_write_string(h.client, longest.c_str()), 0);
   ASSERT_EQ(CH_write_string(h.client, "DRAFTS"), 0);
   ASSERT_EQ(CH_write_command(h.client, 43), 0);
-  EXPECT_EQ(h.run(103), -83);
-  EXPECT_EQ(h.read_long(), -83);
+  EXPECT_EQ(h.run(103), -171);
+  EXPECT_EQ(h.read_long(), -171);
   h.expect_next_command(43);
   EXPECT_EQ(h.waiting(), 0);
 }

@@ -1,7 +1,10 @@
-/* Named versions: create, change, rename, lock, delete and look up. Not
- * built yet: each operation answers -83 and hands out nothing. */
-#ifndef WORKER_STREAMS_VERSIONS_H
-#define WORKER_STREAMS_VERSIONS_H
+/* Named versions: create, change, rename, lock, delete and look up. A
+ * version another user may not read is answered -126, as if it did not
+ * exist; names go through sv_version_parse (-66 before any statement).
+ * On a READONLY instance every change answers the instance's read-only
+ * status. */
+#ifndef WORKER_STREAMS_VERSIONS_VERSIONS_H
+#define WORKER_STREAMS_VERSIONS_VERSIONS_H
 
 #include <stdint.h>
 

@@ -1,0 +1,143 @@
+// Streams, states and versions through the public interface: a client
+// connected through the listener to a worker on the live cluster.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "hub_fixture.h"
+#include "vlm_connection_api.h"
+#include "vlm_query_api.h"
+#include "vlm_state_api.h"
+#include "vlm_stream_api.h"
+#include "vlm_version_api.h"
+
+namespace
+{
+
+class StreamsEndToEnd : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_GT(hub.pid, 0);
+    char host[256] = "";
+    gethostname(host, sizeof host - 1);
+    VL_ERROR error{};
+    ASSERT_EQ(VL_connection_create(host, hub.service.c_str(), "", DB_TEST_USER,
+                                   worker_test::login_password().c_str(), &error, &conn),
+              0)
+        << error.err_msg1;
+  }
+  void TearDown() override
+  {
+    if (conn)
+      VL_connection_free(conn);
+  }
+  hub_test::Hub &hub = hub_test::plain_hub();
+  VL_CONNECTION *conn = nullptr;
+};
+
+TEST_F(StreamsEndToEnd, StreamsGetRisingIdsAndTheirSpecificationIsChecked)
+{
+  VL_STREAM *first = nullptr, *second = nullptr;
+  ASSERT_EQ(VL_stream_create(conn, &first), 0);
+  ASSERT_EQ(VL_stream_create(conn, &second), 0);
+  EXPECT_GT(first->server_stream_id, 0);
+  EXPECT_EQ(second->server_stream_id, first->server_stream_id + 1);
+
+  VL_STREAM_SPEC spec{};
+  ASSERT_EQ(VL_connection_get_stream_spec(conn, &spec), 0);
+  VL_STREAM_SPEC wrong{};
+  wrong.min_size = 8192;
+  wrong.max_size = 4096;
+  wrong.stream_pool_size = spec.stream_pool_size;
+  EXPECT_EQ(VL_connection_set_stream_spec(conn, &wrong), -66);
+  wrong = VL_STREAM_SPEC{};
+  wrong.max_array_size = spec.max_array_size + 1;
+  wrong.stream_pool_size = spec.stream_pool_size;
+  EXPECT_EQ(VL_connection_set_stream_spec(conn, &wrong), -159);
+
+  EXPECT_EQ(VL_stream_set_state(first, 0, 0, 0), 0);
+  EXPECT_EQ(VL_stream_set_state(first, 987654, 0, 0), -172);
+  EXPECT_EQ(VL_stream_set_state(first, 0, 0, 11), -66);
+  EXPECT_EQ(VL_stream_set_state(first, -2, 0, 0), 0);
+  EXPECT_EQ(VL_stream_close(first, 1), 0);
+  EXPECT_EQ(VL_stream_free(first), 0);
+  EXPECT_EQ(VL_stream_free(second), 0);
+
+  VL_STREAM *third = nullptr;
+  ASSERT_EQ(VL_stream_create(conn, &third), 0);
+  EXPECT_EQ(VL_stream_free(third), 0);
+}
+
+TEST_F(StreamsEndToEnd, StatesAreReadAndListedUnderAPlainCondition)
+{
+  VL_STATEINFO *root = nullptr;
+  ASSERT_EQ(VL_stateinfo_create(&root), 0);
+  ASSERT_EQ(VL_state_get_info(conn, 0, root), 0);
+  int32_t id = -1;
+  EXPECT_EQ(VL_stateinfo_get_id(root, &id), 0);
+  EXPECT_EQ(id, 0);
+  EXPECT_EQ(VL_stateinfo_is_open(root), 0);
+  EXPECT_EQ(VL_state_get_info(conn, 987654, root), -172);
+  VL_stateinfo_free(root);
+
+  VL_STATEINFO **list = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(VL_state_get_info_list(conn, "state_id >= 0 AND state_id < 7000", &list, &count), 0);
+  EXPECT_EQ(count, 1);
+  VL_state_free_info_list(count, list);
+  ASSERT_EQ(VL_state_get_info_list(conn, "state_id > 0 AND state_id < 7000", &list, &count), 0);
+  EXPECT_EQ(count, 0);
+  VL_state_free_info_list(count, list);
+
+  // A second statement is refused and nothing of it runs.
+  ASSERT_EQ(worker_test::worker_database->superuser("CREATE TABLE IF NOT EXISTS public.x (a int)"),
+            "");
+  EXPECT_EQ(VL_state_get_info_list(conn, "1=1; drop table x", &list, &count), -66);
+  EXPECT_EQ(worker_test::worker_database->superuser("SELECT count(*) FROM public.x"), "0");
+}
+
+TEST_F(StreamsEndToEnd, StateChangesKeepTheAccessRules)
+{
+  // The base state takes no exclusive lock, so it is never opened or closed.
+  EXPECT_EQ(VL_state_close(conn, 0), -396);
+  EXPECT_EQ(VL_state_open(conn, 0), -396);
+  VL_STATEINFO *state = nullptr;
+  ASSERT_EQ(VL_stateinfo_create(&state), 0);
+  EXPECT_EQ(VL_state_create(conn, state, 987654, state), -172);
+  // A closed parent passes every check; the write itself is not built yet.
+  EXPECT_EQ(VL_state_create(conn, state, 0, state), -83);
+  VL_stateinfo_free(state);
+}
+
+TEST_F(StreamsEndToEnd, VersionsAreReadAndLockedUnderTheReadRule)
+{
+  VL_VERSIONINFO *version = nullptr;
+  ASSERT_EQ(VL_versioninfo_create(&version), 0);
+  ASSERT_EQ(VL_version_get_info(conn, "VLM.DEFAULT", version), 0);
+  int32_t state = -1, id = 0;
+  EXPECT_EQ(VL_versioninfo_get_state_id(version, &state), 0);
+  EXPECT_EQ(state, 0);
+  EXPECT_EQ(VL_versioninfo_get_id(version, &id), 0);
+  ASSERT_EQ(VL_version_get_info_by_id(conn, id, version), 0);
+  // Without an owner the name is the user's own.
+  EXPECT_EQ(VL_version_get_info(conn, "DEFAULT", version), -126);
+  EXPECT_EQ(VL_version_get_info(conn, "a.b.c", version), -66);
+
+  EXPECT_EQ(VL_version_lock(conn, "VLM.DEFAULT", 0), 0);
+  int32_t count = 0;
+  VL_VERSION_LOCK *locks = nullptr;
+  ASSERT_EQ(VL_version_get_locks(conn, "VLM.DEFAULT", &count, &locks), 0);
+  ASSERT_EQ(count, 1);
+  EXPECT_STREQ(locks[0].username, DB_TEST_USER);
+  EXPECT_EQ(locks[0].lock_type, 0);
+  VL_version_free_locks(locks, count);
+  EXPECT_EQ(VL_version_free_lock(conn, "VLM.DEFAULT"), 0);
+  EXPECT_EQ(VL_version_free_lock(conn, "VLM.DEFAULT"), -48);
+  VL_versioninfo_free(version);
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+/* The automatic state locks that state and version operations hold for
+ * one request, and the connection's own view of its state locks. */
+#ifndef WORKER_STREAMS_VERSIONS_STATE_LOCKS_H
+#define WORKER_STREAMS_VERSIONS_STATE_LOCKS_H
+
+#include <stdint.h>
+
+#include "vlm_error.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct Server_Connection;
+
+/* Lock types of a state lock. */
+#define SV_STATE_LOCK_SHARED_TREE    0
+#define SV_STATE_LOCK_EXCLUSIVE_TREE 1
+#define SV_STATE_LOCK_EXCLUSIVE      3
+#define SV_STATE_LOCK_AUTO_SHARED    4
+#define SV_STATE_LOCK_AUTO_EXCLUSIVE 5
+
+/* Takes an automatic lock of the type on the state: 0; -191 when it
+ * conflicts with another connection's lock; another failure as the lock
+ * service gives it. */
+VL_ERROR_CODE sv_state_auto_lock(struct Server_Connection *conn, int32_t state_id,
+                                 int32_t lock_type);
+/* Releases this connection's automatic lock on the state. */
+void sv_state_auto_unlock(struct Server_Connection *conn, int32_t state_id);
+/* 1 when the connection's local lock list holds a lock on the state. */
+int32_t do_we_have_this_state_locked(struct Server_Connection *conn, int32_t state_id);
+/* The lineage's time of last change: the lock service's status. */
+VL_ERROR_CODE sv_lineage_time(struct Server_Connection *conn, int32_t lineage_name,
+                              uint32_t *time);
+/* A DBMS status as the worker answers it: -999 is -12. */
+VL_ERROR_CODE sv_dbms_status(VL_ERROR_CODE status);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
