@@ -1,0 +1,98 @@
+#include "street_writer.h"
+
+namespace qran_test
+{
+
+BoxIndexWriter &BoxIndexWriter::AddRun(int32_t row, const IndexRun &run)
+{
+  runs_.at(static_cast<size_t>(row)).push_back(run);
+  return *this;
+}
+
+Bytes BoxIndexWriter::Build() const
+{
+  Bytes table;
+  Bytes rows_data;
+  const uint32_t data_start = static_cast<uint32_t>(rows_) * 6;
+  for (const std::vector<IndexRun> &runs : runs_) {
+    const uint32_t offset = data_start + static_cast<uint32_t>(rows_data.size());
+    if (version1_)
+      PutU16(table, runs.empty() ? 0xFFFF : static_cast<uint16_t>(offset));
+    else
+      PutU32(table, runs.empty() ? 0 : offset);
+    if (version1_)
+      PutU16(table, 0);
+    PutU16(table, static_cast<uint16_t>(runs.size()));
+    for (const IndexRun &run : runs) {
+      PutU16(rows_data, static_cast<uint16_t>(run.first_column));
+      PutU16(rows_data, static_cast<uint16_t>(run.offsets.size()));
+      PutU32(rows_data, run.base);
+    }
+    for (const IndexRun &run : runs)
+      for (uint16_t box_offset : run.offsets)
+        PutU16(rows_data, box_offset);
+  }
+  table.insert(table.end(), rows_data.begin(), rows_data.end());
+  return table;
+}
+
+Bytes BoxRecord(const BoxFields &f, const std::vector<BaseEntryFields> &first_bases,
+                const std::vector<BaseEntryFields> &second_bases,
+                const std::vector<ClassEntryFields> &classes, const std::vector<uint32_t> &zips)
+{
+  Bytes out;
+  for (int32_t value :
+       {f.box, f.street_start, f.street_end, f.shape_start, f.shape_first_part, f.shape_end,
+        f.first_primary, f.primary_count, f.secondary_start, f.secondary_end, f.secondary_before,
+        f.secondary_count, f.altrefs_start, f.altrefs_end, f.bad_address_start,
+        f.bad_address_end, f.segment_table_offset})
+    PutU32(out, static_cast<uint32_t>(value));
+  out.push_back(f.segment_count);
+  out.insert(out.end(), 8, 0);
+  out.push_back(static_cast<uint8_t>(first_bases.size()));
+  out.push_back(static_cast<uint8_t>(second_bases.size()));
+  PutU16(out, static_cast<uint16_t>(classes.size()));
+  PutU16(out, static_cast<uint16_t>(zips.size()));
+  for (const auto *table : {&first_bases, &second_bases})
+    for (const BaseEntryFields &entry : *table) {
+      PutU32(out, entry.base);
+      PutU16(out, entry.first_street);
+    }
+  for (const ClassEntryFields &entry : classes) {
+    out.insert(out.end(), 4, 0);
+    out.push_back(entry.left_zip_index);
+    out.push_back(entry.right_zip_index);
+    out.push_back(entry.feature_class);
+  }
+  for (uint32_t zip : zips)
+    PutU32(out, zip);
+  return out;
+}
+
+Bytes BoxChainIndex(const std::vector<std::vector<uint32_t>> &entries)
+{
+  Bytes out;
+  for (const std::vector<uint32_t> &entry : entries)
+    for (uint32_t value : entry)
+      PutU32(out, value);
+  return out;
+}
+
+Bytes ZipBox(const std::vector<ZipFields> &zips)
+{
+  Bytes out;
+  PutU32(out, static_cast<uint32_t>(zips.size()));
+  uint32_t list_at = 4 + static_cast<uint32_t>(zips.size()) * 12;
+  for (const ZipFields &zip : zips) {
+    PutU32(out, zip.zip);
+    PutU32(out, static_cast<uint32_t>(zip.boxes.size()));
+    PutU32(out, list_at);
+    list_at += static_cast<uint32_t>(zip.boxes.size()) * 4;
+  }
+  for (const ZipFields &zip : zips)
+    for (uint32_t box : zip.boxes)
+      PutU32(out, box);
+  return out;
+}
+
+} // namespace qran_test

@@ -1,0 +1,80 @@
+// Writes the internal files of a street database for tests and fuzz seeds,
+// byte by byte from their layouts: the box index, box records, the box
+// chain index and the ZIP-to-box table.
+#ifndef QRAN_TESTS_STREET_WRITER_H
+#define QRAN_TESTS_STREET_WRITER_H
+
+#include "container_writer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qran_test
+{
+
+// A run of boxes of one row and the "Box" offsets of its boxes (each
+// offset is base + its u16).
+struct IndexRun {
+  int16_t first_column;
+  uint32_t base;
+  std::vector<uint16_t> offsets;
+};
+
+// "BoxIndex" for `rows` rows; rows without runs get no runs (version 1:
+// the offset 0xFFFF).
+class BoxIndexWriter
+{
+public:
+  explicit BoxIndexWriter(int32_t rows, bool version1 = false) : rows_(rows), version1_(version1)
+  {
+  }
+  BoxIndexWriter &AddRun(int32_t row, const IndexRun &run);
+  Bytes Build() const;
+
+private:
+  int32_t rows_;
+  bool version1_;
+  std::vector<std::vector<IndexRun>> runs_ = std::vector<std::vector<IndexRun>>(rows_);
+};
+
+// The header fields of a current box record, in file order.
+struct BoxFields {
+  int32_t box = 0;
+  int32_t street_start = 0, street_end = 0;
+  int32_t shape_start = 0, shape_first_part = 0, shape_end = 0;
+  int32_t first_primary = 0, primary_count = 0;
+  int32_t secondary_start = 0, secondary_end = 0, secondary_before = 0, secondary_count = 0;
+  int32_t altrefs_start = 0, altrefs_end = 0;
+  int32_t bad_address_start = 0, bad_address_end = 0;
+  int32_t segment_table_offset = 0;
+  uint8_t segment_count = 0;
+};
+
+struct BaseEntryFields {
+  uint32_t base;
+  uint16_t first_street;
+};
+struct ClassEntryFields {
+  uint8_t left_zip_index, right_zip_index, feature_class;
+};
+
+// A current "Box" record: the 77-byte header, the four counts and the
+// tables.
+Bytes BoxRecord(const BoxFields &fields, const std::vector<BaseEntryFields> &first_bases = {},
+                const std::vector<BaseEntryFields> &second_bases = {},
+                const std::vector<ClassEntryFields> &classes = {},
+                const std::vector<uint32_t> &zips = {});
+
+// "BoxChainInd": {box, first chain, chain count} per entry.
+Bytes BoxChainIndex(const std::vector<std::vector<uint32_t>> &entries);
+
+// "ZipBox": the ZIPs with their box lists, lists behind the entries.
+struct ZipFields {
+  uint32_t zip;
+  std::vector<uint32_t> boxes;
+};
+Bytes ZipBox(const std::vector<ZipFields> &zips);
+
+} // namespace qran_test
+
+#endif
