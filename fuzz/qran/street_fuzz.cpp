@@ -1,20 +1,77 @@
-// Feeds arbitrary bytes as a street database container and walks its grid
-// files on a 4 x 4 grid of the container's version: every box's index
-// entry and full record, the chain index (read or built from the box
-// headers) and the ZIP-to-box table.
+// Feeds arbitrary bytes as a street database container and walks it on a
+// 4 x 4 grid of the container's version: every box's index entry and full
+// record with its streets, chains, alternate references and shapes, the
+// zones, the chain index (read or built from the box headers) and the
+// ZIP-to-box table.
 #include "common/scratch_folder.h"
 #include "container/metafile.h"
 #include "grid/base_size.h"
 #include "grid/box_manager.h"
 #include "grid/zip_manager.h"
+#include "iterators/chain_iterators.h"
+#include "iterators/shape_iterator.h"
+#include "iterators/street_iterator.h"
+#include "iterators/zone_iterator.h"
 #include "status/qran_status.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
+
+// Runs one walk, keeping to the exceptions the readers raise.
+template <typename Walk> void Guarded(Walk walk)
+{
+  try {
+    walk();
+  } catch (const CQranX &) {
+  }
+}
+
+void WalkRecords(const StreetSource &source, const ESFullBox &box)
+{
+  if (source.street != nullptr)
+    Guarded([&] {
+      CStreetIterator streets(source, box);
+      streets.StartLoop(0, 200);
+      while (streets.Next())
+        streets.CurrentStreet();
+    });
+  for (bool class_only : {false, true}) {
+    if (source.chain != nullptr)
+      Guarded([&] {
+        auto chains = GetChain1Iterator(source, box, class_only);
+        chains->StartLoop(0, 200);
+        while (chains->Next()) {
+        }
+      });
+    if (source.chain2 != nullptr)
+      Guarded([&] {
+        auto chains = GetChain2Iterator(source, box, class_only);
+        chains->StartLoop(1, 200);
+        while (chains->Next()) {
+        }
+      });
+  }
+  if (source.alt_refs != nullptr)
+    Guarded([&] {
+      CAltRefsIterator refs(source, box);
+      AltRef record;
+      while (refs.NextRecord(record)) {
+      }
+    });
+  if (source.shape != nullptr && source.shape_index != nullptr)
+    Guarded([&] {
+      CShapeIdTor shapes(source, box, source.grid->GetBoxOrigin(box.box.box), {100, 100});
+      shapes.Start(0, box.box.shape_end - box.box.shape_start);
+      for (int i = 0; i < 200 && shapes.Loop(1) > 0; ++i) {
+      }
+    });
+}
 
 void WalkBoxes(CQRANGenMetafile &container)
 {
@@ -23,13 +80,38 @@ void WalkBoxes(CQRANGenMetafile &container)
   CBoxMan boxes(grid, container.GetFile("BoxIndex", 2, kPlainStyle, true),
                 container.GetFile("Box", 0, kPlainStyle, true),
                 container.GetFile("BoxChainInd", 8, kPlainStyle, false));
+  std::vector<std::unique_ptr<CQRANGenericFile>> files;
+  auto file = [&](const char *name, int style) {
+    files.push_back(container.GetFile(name, kAnyFileType, style, false));
+    return files.back().get();
+  };
+  StreetSource source;
+  source.street = file("Street", kPlainStyle);
+  source.zone = file("Zone", kBufferedStyle);
+  source.alt_refs = file("AltRefs", kBufferedStyle);
+  source.chain = file("Chain", kPlainStyle);
+  source.chain2 = file("Chain2", kPlainStyle);
+  source.bad_address = file("BadAddr", kBufferedStyle);
+  source.shape = file("Shape", kPlainStyle);
+  source.shape_index = file("ShapeIndex", kBufferedStyle);
+  source.grid = &grid;
+  source.version1 = old;
+  source.max_points = 64;
   for (int32_t box = -1; box <= grid.box_count; ++box) {
-    try {
-      ESFullBox full;
-      boxes.LoadFullBox(box, full);
-    } catch (const CQranX &) {
-    }
+    ESFullBox full;
+    bool loaded = false;
+    Guarded([&] { loaded = boxes.LoadFullBox(box, full); });
+    if (loaded)
+      WalkRecords(source, full);
   }
+  if (source.zone != nullptr)
+    Guarded([&] {
+      ESFullBox none;
+      CZoneIterator zones(source, none);
+      zones.StartLoop(0, 100);
+      while (zones.Next()) {
+      }
+    });
   try {
     boxes.GetBoxCount();
     for (int32_t chain = -1; chain < 40; ++chain)

@@ -111,8 +111,15 @@ int32_t CQRANBaseSize::GetBoxID(_ESIPoint &point) const
   return BoxAt(row, column);
 }
 
+void CQRANBaseSize::CheckBox(int32_t box) const
+{
+  if (box < 0 || box >= box_count)
+    RaiseQranX(1, 24, box, "box");
+}
+
 _ESIPoint CQRANBaseSize::GetBoxOffset(int32_t box) const
 {
+  CheckBox(box);
   return {box % columns * box_width + left, top - box / columns * box_height};
 }
 
@@ -168,6 +175,7 @@ int32_t CQRANBaseSize::GetBoxIDV1(_ESIPoint &point) const
 
 _ESIPoint CQRANBaseSize::GetBoxOffsetV1(int32_t box) const
 {
+  CheckBox(box);
   return {(box % columns + units_left) * box_width, (units_top - box / columns) * box_height};
 }
 

@@ -41,7 +41,9 @@ public:
   // The box of a point, which is clamped in place into the bounds. A point
   // on the east or south bound lies in the last column or row.
   int32_t GetBoxID(_ESIPoint &point) const;
-  // The north-west corner of a box.
+  // The north-west corner of a box. A box outside the grid (a number read
+  // from a file) raises CQranX (1, 24) here and in every operation that
+  // places a box.
   _ESIPoint GetBoxOffset(int32_t box) const;
   // The origin of a box's packed shape coordinates: the corner moved out by
   // the margins, and by a quarter unit alternating with the box and row.
@@ -79,6 +81,7 @@ public:
   int32_t units_left = 0, units_top = 0, units_right = 0, units_bottom = 0;
 
 private:
+  void CheckBox(int32_t box) const;
   void Clamp(_ESIPoint &point) const;
   int32_t BoxAt(int64_t row, int64_t column) const;
 };

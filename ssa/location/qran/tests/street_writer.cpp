@@ -95,4 +95,77 @@ Bytes ZipBox(const std::vector<ZipFields> &zips)
   return out;
 }
 
+Bytes StreetRecord(const StreetFields &f)
+{
+  Bytes out;
+  out.push_back(static_cast<uint8_t>(f.name_reference));
+  out.push_back(static_cast<uint8_t>(f.name_reference >> 8));
+  out.push_back(static_cast<uint8_t>(f.name_reference >> 16));
+  out.push_back(f.directions);
+  out.push_back(f.type);
+  for (uint16_t value : {f.first_run_start, f.second_run_start, f.first_primary, f.first_secondary})
+    PutU16(out, value);
+  return out;
+}
+
+Bytes Chain1Record(uint16_t class_index, uint16_t shape_offset, uint32_t address_code)
+{
+  Bytes out;
+  PutU16(out, class_index);
+  PutU16(out, shape_offset);
+  PutU32(out, address_code);
+  return out;
+}
+
+Bytes Chain1RecordV1(uint32_t shape_offset, uint8_t feature_class, uint8_t zone_index,
+                     uint16_t left_first, int16_t left_span, uint16_t right_first,
+                     int16_t right_span)
+{
+  Bytes out;
+  PutU16(out, static_cast<uint16_t>(shape_offset));
+  out.push_back(static_cast<uint8_t>((shape_offset >> 16) << 6 | (feature_class & 0x3F)));
+  out.push_back(zone_index);
+  PutU16(out, left_first);
+  PutU16(out, static_cast<uint16_t>(left_span));
+  PutU16(out, right_first);
+  PutU16(out, static_cast<uint16_t>(right_span));
+  return out;
+}
+
+Bytes ZoneRecord(uint32_t dictionary_reference, uint8_t state, uint16_t list_count,
+                 uint32_t list_offset)
+{
+  Bytes out;
+  PutU32(out, dictionary_reference);
+  out.push_back(state);
+  out.insert(out.end(), 4, 0);
+  PutU16(out, list_count);
+  PutU32(out, list_offset);
+  out.push_back(0);
+  return out;
+}
+
+Bytes BadAddressEntry(int32_t left_from, int32_t left_to, int32_t right_from, int32_t right_to)
+{
+  Bytes out;
+  for (int32_t value : {left_from, left_to, right_from, right_to})
+    PutU32(out, static_cast<uint32_t>(value));
+  return out;
+}
+
+Bytes AltRefRecord(uint16_t chain, const std::vector<uint16_t> &streets)
+{
+  Bytes out;
+  PutU16(out, chain);
+  out.push_back(static_cast<uint8_t>(streets.size()));
+  for (uint16_t street : streets)
+    PutU16(out, street);
+  return out;
+}
+
+void Append(Bytes &out, const Bytes &more)
+{
+  out.insert(out.end(), more.begin(), more.end());
+}
+
 } // namespace qran_test

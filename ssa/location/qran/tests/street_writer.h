@@ -75,6 +75,33 @@ struct ZipFields {
 };
 Bytes ZipBox(const std::vector<ZipFields> &zips);
 
+// A 13-byte street record.
+struct StreetFields {
+  uint32_t name_reference = 0;
+  uint8_t directions = 0;
+  uint8_t type = 0;
+  uint16_t first_run_start = 0;
+  uint16_t second_run_start = 0;
+  uint16_t first_primary = 0;
+  uint16_t first_secondary = 0;
+};
+Bytes StreetRecord(const StreetFields &fields);
+// An 8-byte primary chain record.
+Bytes Chain1Record(uint16_t class_index, uint16_t shape_offset, uint32_t address_code);
+// A 12-byte version-1 primary chain record.
+Bytes Chain1RecordV1(uint32_t shape_offset, uint8_t feature_class, uint8_t zone_index,
+                     uint16_t left_first, int16_t left_span, uint16_t right_first,
+                     int16_t right_span);
+// A 16-byte zone record.
+Bytes ZoneRecord(uint32_t dictionary_reference, uint8_t state, uint16_t list_count,
+                 uint32_t list_offset);
+// A 16-byte bad-address entry.
+Bytes BadAddressEntry(int32_t left_from, int32_t left_to, int32_t right_from, int32_t right_to);
+// An alternate-reference record.
+Bytes AltRefRecord(uint16_t chain, const std::vector<uint16_t> &streets);
+// Appends `more` to `out`.
+void Append(Bytes &out, const Bytes &more);
+
 } // namespace qran_test
 
 #endif

@@ -84,6 +84,20 @@ TEST(QranGrid, BoxCornerOriginAndBounds)
   EXPECT_EQ(bottom, 89750000);
 }
 
+TEST(QranGrid, BoxesOutsideTheGridAreRefused)
+{
+  const CQRANBaseSize grid;
+  for (int32_t box : {-1, kColumns * kRows, 114740 * 500})
+    for (bool version1 : {false, true}) {
+      try {
+        version1 ? grid.GetBoxOffsetV1(box) : grid.GetBoxOrigin(box);
+        ADD_FAILURE() << box;
+      } catch (const CQranX &raised) {
+        EXPECT_EQ(raised.extended, 24);
+      }
+    }
+}
+
 TEST(QranGrid, RectsIntersect)
 {
   EXPECT_TRUE(RectsIntersect(0, 10, 10, 0, 10, 20, 20, 10)); // corners touch
