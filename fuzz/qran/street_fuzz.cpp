@@ -1,12 +1,14 @@
 // Feeds arbitrary bytes as a street database container and walks it on a
 // 4 x 4 grid of the container's version: every box's index entry and full
 // record with its streets, chains, alternate references and shapes, the
-// zones, the chain index (read or built from the box headers) and the
-// ZIP-to-box table.
+// zones, the chain index (read or built from the box headers), the
+// ZIP-to-box table and both name dictionaries.
 #include "common/scratch_folder.h"
 #include "container/metafile.h"
 #include "grid/base_size.h"
 #include "grid/box_manager.h"
+#include "dictionaries/plain_dict.h"
+#include "dictionaries/zone_dict.h"
 #include "grid/zip_manager.h"
 #include "iterators/chain_iterators.h"
 #include "iterators/shape_iterator.h"
@@ -130,6 +132,37 @@ void WalkZips(CQRANGenMetafile &container)
   zips.FindZip(94105);
 }
 
+const char *const kQueries[] = {"MAIN", "maine", "Springfield", " x", "~x", "", "A", "ZZZZ"};
+
+void WalkDictionaries(CQRANGenMetafile &container)
+{
+  if (auto file = container.GetFile("ZoneDict", 8, kPlainStyle, false)) {
+    CQRANDict zones(std::move(file));
+    for (const char *query : kQueries)
+      Guarded([&] {
+        int32_t coefficient = 0;
+        zones.GetNameByRef(zones.Find(query));
+        zones.GetNameByRefV1(zones.FindSoundexCompV1(query, coefficient));
+        zones.GetNameByRef(zones.FindThroughAll(query, coefficient));
+      });
+  }
+  if (auto file = container.GetFile("StreetDict", 7, kPlainStyle, false)) {
+    CQRANPlainDict streets(std::move(file));
+    streets.Init();
+    char name[80];
+    for (const char *query : kQueries)
+      Guarded([&] {
+        CNameMatches matches(query);
+        streets.Find(query, matches);
+        for (const _ESDictEntryStruct &entry : matches.Entries())
+          streets.GetNameByRef(entry.reference, name, sizeof name);
+        const int32_t exact = streets.FindExact(query);
+        if (exact >= 0)
+          streets.GetNameFromFile(static_cast<uint32_t>(exact), name, sizeof name);
+      });
+  }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -140,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   CQRANGenMetafile container(nullptr, path);
   if (container.State() != kContainerUsable)
     return 0;
-  for (void (*walk)(CQRANGenMetafile &) : {WalkBoxes, WalkZips}) {
+  for (void (*walk)(CQRANGenMetafile &) : {WalkBoxes, WalkZips, WalkDictionaries}) {
     try {
       walk(container);
     } catch (const CQranX &) {

@@ -51,10 +51,21 @@ void AddRecords(ContainerWriter &writer)
       .AddInternal(6, "Zone", ZoneRecord(0x41, 6, 1, 0));
 }
 
+void AddDictionaries(ContainerWriter &writer)
+{
+  std::vector<std::vector<ZoneKeyEntry>> zones(95);
+  zones['M' - 0x20] = ZoneEntriesOf({"MAIN", "MAINE", "MADISON"});
+  zones['S' - 0x20] = ZoneEntriesOf({"SPRINGFIELD"});
+  writer.AddInternal(8, "ZoneDict", ZoneDictFile(zones, 40))
+      .AddInternal(7, "StreetDict",
+                   StreetDictFile({"MAIN", "MAYN", "MAINE", "MAINLAND", "ELM", "OAK"}));
+}
+
 ContainerWriter Database(bool chain_index)
 {
   ContainerWriter writer;
   AddRecords(writer);
+  AddDictionaries(writer);
   writer.AddInternal(2, "BoxIndex",
                      BoxIndexWriter(4).AddRun(1, {1, 0, {0}}).AddRun(1, {3, 100, {20}}).Build())
       .AddInternal(0, "Box", Boxes())

@@ -1,5 +1,12 @@
 #include "street_writer.h"
 
+#include "qran_vocabulary.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <tuple>
+
 namespace qran_test
 {
 
@@ -160,6 +167,114 @@ Bytes AltRefRecord(uint16_t chain, const std::vector<uint16_t> &streets)
   out.push_back(static_cast<uint8_t>(streets.size()));
   for (uint16_t street : streets)
     PutU16(out, street);
+  return out;
+}
+
+namespace
+{
+
+std::string KeyOf(char *(*function)(const char *, char *), const std::string &text)
+{
+  std::string key(text.size() + 1, '\0');
+  function(text.c_str(), key.data());
+  return key.c_str();
+}
+
+} // namespace
+
+Bytes ZoneDictFile(const std::vector<std::vector<ZoneKeyEntry>> &letters, size_t block_limit)
+{
+  Bytes out;
+  for (size_t letter = 0; letter < 95; ++letter)
+    PutU16(out, static_cast<uint16_t>(letter < letters.size() ? letters[letter].size() : 0));
+  Bytes block;
+  auto flush = [&] {
+    if (block.empty())
+      return;
+    PutU16(out, static_cast<uint16_t>(block.size() + 2));
+    Append(out, block);
+    block.clear();
+  };
+  auto item = [&](const Bytes &bytes) {
+    if (block.size() + bytes.size() + 2 > block_limit)
+      flush();
+    Append(block, bytes);
+  };
+  for (const std::vector<ZoneKeyEntry> &entries : letters)
+    for (const ZoneKeyEntry &entry : entries) {
+      Bytes head;
+      PutField(head, entry.head, 7);
+      item(head);
+      Bytes count;
+      PutU16(count, static_cast<uint16_t>(entry.names.size()));
+      item(count);
+      for (const std::string &name : entry.names) {
+        item({static_cast<uint8_t>(name.size() + 1)});
+        Bytes text(name.begin(), name.end());
+        text.push_back(0);
+        item(text);
+      }
+    }
+  flush();
+  return out;
+}
+
+std::vector<ZoneKeyEntry> ZoneEntriesOf(const std::vector<std::string> &names)
+{
+  std::vector<ZoneKeyEntry> entries;
+  for (const std::string &name : names) {
+    const std::string key = KeyOf(Soundex, name);
+    auto found = std::find_if(entries.begin(), entries.end(),
+                              [&](const ZoneKeyEntry &e) { return e.head == key; });
+    if (found == entries.end())
+      entries.push_back({key, {name}});
+    else
+      found->names.push_back(name);
+  }
+  return entries;
+}
+
+Bytes StreetDictFile(const std::vector<std::string> &names, std::vector<uint32_t> *references)
+{
+  // Buckets by (letter, first code, second code), in that order.
+  std::map<std::tuple<int, int, int>, std::vector<std::string>> buckets;
+  for (const std::string &name : names) {
+    const std::string key = KeyOf(LongSoundex, name);
+    const int first = key.size() > 1 ? static_cast<uint8_t>(key[1]) : 0;
+    const int second = first != 0 && key.size() > 2 ? static_cast<uint8_t>(key[2]) : 0;
+    buckets[{static_cast<uint8_t>(name[0]) - 0x20, first, second}].push_back(name);
+  }
+  std::vector<int16_t> letters(60, -1);
+  Bytes index;
+  Bytes data;
+  std::map<std::string, uint32_t> placed;
+  int16_t entry = 0;
+  for (auto &[codes, bucket] : buckets) {
+    auto [letter, first, second] = codes;
+    if (letters[static_cast<size_t>(letter)] == -1)
+      letters[static_cast<size_t>(letter)] = entry;
+    index.push_back(static_cast<uint8_t>(first));
+    index.push_back(static_cast<uint8_t>(second));
+    PutU32(index, static_cast<uint32_t>(data.size()));
+    std::sort(bucket.begin(), bucket.end(), [](const std::string &a, const std::string &b) {
+      return SoundexSortFunc(a.c_str(), b.c_str()) < 0;
+    });
+    for (const std::string &name : bucket) {
+      placed[name] = static_cast<uint32_t>(data.size());
+      data.insert(data.end(), name.begin(), name.end());
+      data.push_back(0);
+    }
+    ++entry;
+  }
+  Bytes out;
+  for (int16_t first_entry : letters)
+    PutU16(out, static_cast<uint16_t>(first_entry));
+  PutU16(out, static_cast<uint16_t>(index.size() + 2));
+  Append(out, index);
+  Append(out, data);
+  if (references != nullptr)
+    for (const std::string &name : names)
+      references->push_back(placed[name]);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include "container_writer.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace qran_test
@@ -99,6 +100,23 @@ Bytes ZoneRecord(uint32_t dictionary_reference, uint8_t state, uint16_t list_cou
 Bytes BadAddressEntry(int32_t left_from, int32_t left_to, int32_t right_from, int32_t right_to);
 // An alternate-reference record.
 Bytes AltRefRecord(uint16_t chain, const std::vector<uint16_t> &streets);
+// "ZoneDict": per letter value (0-94) its phonetic-key entries, each a
+// key head and names, laid out in blocks of at most `block_limit` bytes.
+struct ZoneKeyEntry {
+  std::string head;
+  std::vector<std::string> names;
+};
+Bytes ZoneDictFile(const std::vector<std::vector<ZoneKeyEntry>> &letters,
+                   size_t block_limit = 4096);
+// The key entries of a letter's names, grouped by their short phonetic key.
+std::vector<ZoneKeyEntry> ZoneEntriesOf(const std::vector<std::string> &names);
+
+// "StreetDict" of the names: buckets by first character and the first two
+// codes of the long phonetic key, each sorted by key and text. The name's
+// reference in `references` (same order as the names) when given.
+Bytes StreetDictFile(const std::vector<std::string> &names,
+                     std::vector<uint32_t> *references = nullptr);
+
 // Appends `more` to `out`.
 void Append(Bytes &out, const Bytes &more);
 
