@@ -2,9 +2,11 @@
 // 4 x 4 grid of the container's version: every box's index entry and full
 // record with its streets, chains, alternate references and shapes, the
 // zones, the chain index (read or built from the box headers), the
-// ZIP-to-box table and both name dictionaries.
+// ZIP-to-box table and both name dictionaries; then opens it as a street
+// database and looks chains and shapes up by identifier and by location.
 #include "common/scratch_folder.h"
 #include "container/metafile.h"
+#include "database/qran.h"
 #include "grid/base_size.h"
 #include "grid/box_manager.h"
 #include "dictionaries/plain_dict.h"
@@ -163,6 +165,29 @@ void WalkDictionaries(CQRANGenMetafile &container)
   }
 }
 
+void WalkDatabase(const std::string &path)
+{
+  CQRAN database(nullptr, new CQRANGenMetafile(nullptr, path));
+  if (database.GetStatus() != 0)
+    return;
+  _QRANStreetChain chain;
+  _ESIPoint *points = nullptr;
+  int32_t count = 0;
+  for (int32_t id = 0; id < 12; ++id)
+    Guarded([&] {
+      database.GetChain(id, chain);
+      database.GetShape(id, points, count);
+    });
+  int32_t left, top, right, bottom;
+  database.GetBounds(left, top, right, bottom);
+  const int32_t x = static_cast<int32_t>((static_cast<int64_t>(left) + right) / 2);
+  const int32_t y = static_cast<int32_t>((static_cast<int64_t>(top) + bottom) / 2);
+  _ESIPoint found[8];
+  for (int32_t expand : {0, 1})
+    Guarded([&] { database.SelectByLocation(&chain, x, y, 5000, 5000, found, 8, count, expand); });
+  Guarded([&] { database.GetBestLocation(1); });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -179,5 +204,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const CQranX &) {
     }
   }
+  WalkDatabase(path);
   return 0;
 }

@@ -91,6 +91,29 @@ Bytes VersionOneDatabase()
       .Build();
 }
 
+// A whole street database on the default grid: one box near (-100, 40)
+// with the records above and a description.
+Bytes WholeDatabase()
+{
+  // Row 400, column 640 of 2880 by 1440 boxes of 1/8 degree.
+  constexpr int32_t kRow = 400, kColumn = 640;
+  const Bytes record = BoxRecord({.box = kRow * 2880 + kColumn, .street_start = 0,
+                                  .street_end = 39, .shape_start = 0, .shape_first_part = 12,
+                                  .shape_end = 20, .primary_count = 3, .secondary_start = 0,
+                                  .secondary_end = 6, .secondary_count = 2},
+                                 {}, {}, {{1, 2, 17}, {0, 1, 3}}, {94105, 94107});
+  ContainerWriter writer;
+  AddRecords(writer);
+  AddDictionaries(writer);
+  writer.AddInternal(2, "BoxIndex",
+                     BoxIndexWriter(1440).AddRun(kRow, {kColumn, 0, {0}}).Build())
+      .AddInternal(0, "Box", record)
+      .AddInternal(13, "Description",
+                   DescriptionRecord({.left = -101000000, .top = 41000000, .right = -99000000,
+                                      .bottom = 39000000, .state = 6}));
+  return writer.Build();
+}
+
 } // namespace
 
 VLM_FUZZ_SEEDS(fuzz_qranfind_street)
@@ -98,4 +121,5 @@ VLM_FUZZ_SEEDS(fuzz_qranfind_street)
   seeds.add("boxes_with_chain_index", Database(true).Build());
   seeds.add("boxes_built_chain_index", Database(false).Build());
   seeds.add("version1_boxes", VersionOneDatabase());
+  seeds.add("whole_database", WholeDatabase());
 }

@@ -278,6 +278,24 @@ Bytes StreetDictFile(const std::vector<std::string> &names, std::vector<uint32_t
   return out;
 }
 
+Bytes DescriptionRecord(const DescriptionFields &f)
+{
+  Bytes out;
+  for (int32_t value : {f.left, f.top, f.right, f.bottom})
+    PutU32(out, static_cast<uint32_t>(value));
+  PutField(out, f.text, 128);
+  for (int32_t value : {f.database_type, f.state, f.county, f.capital_x, f.capital_y,
+                        f.populated_x, f.populated_y, f.max_points, f.flags, 0})
+    PutU32(out, static_cast<uint32_t>(value));
+  out.push_back(f.x_divisions);
+  out.push_back(f.y_divisions);
+  out.push_back(f.shift);
+  out.insert(out.end(), 5, 0);
+  PutU32(out, static_cast<uint32_t>(f.coordsys));
+  out.insert(out.end(), 100, 0);
+  return out;
+}
+
 void Append(Bytes &out, const Bytes &more)
 {
   out.insert(out.end(), more.begin(), more.end());

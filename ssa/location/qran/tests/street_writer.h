@@ -117,6 +117,18 @@ std::vector<ZoneKeyEntry> ZoneEntriesOf(const std::vector<std::string> &names);
 Bytes StreetDictFile(const std::vector<std::string> &names,
                      std::vector<uint32_t> *references = nullptr);
 
+// A 296-byte "Description" record.
+struct DescriptionFields {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  std::string text;
+  int32_t database_type = 0, state = 0, county = 0;
+  int32_t capital_x = 0, capital_y = 0, populated_x = 0, populated_y = 0;
+  int32_t max_points = 0, flags = 0;
+  uint8_t x_divisions = 0, y_divisions = 0, shift = 0;
+  int32_t coordsys = 0;
+};
+Bytes DescriptionRecord(const DescriptionFields &fields);
+
 // Appends `more` to `out`.
 void Append(Bytes &out, const Bytes &more);
 
