@@ -1,6 +1,7 @@
 #include "database/qran.h"
 
 #include "container/metafile.h"
+#include "dictionaries/dict_reference.h"
 #include "qran_vocabulary.h"
 
 #include <algorithm>
@@ -145,6 +146,12 @@ int32_t CQRAN::GetGlobalOrdNo(int32_t chain_id) const
   return static_cast<int32_t>((static_cast<uint32_t>(chain_id) & ~DatabaseMask(m_county)) - 1);
 }
 
+CachesLock CQRAN::LockCaches()
+{
+  return {CacheLock(m_zone_cache.get()),
+          CacheLock(m_street_dict ? m_street_dict->Cache() : nullptr)};
+}
+
 bool CQRAN::LoadZone(uint32_t reference, uint8_t *record)
 {
   if (reference == 0) {
@@ -221,6 +228,39 @@ void MakeFirstCapitals(std::string &text)
       text[i] = upper(text[i]);
     }
   }
+}
+
+int32_t CQRAN::ZoneDictFind(const char *name)
+{
+  if (!m_zone_dict)
+    return -1;
+  return m_version < 2 ? m_zone_dict->FindV1(name) : m_zone_dict->Find(name);
+}
+
+int32_t CQRAN::ZoneDictFindSoundexComp(const char *name, int32_t &coefficient)
+{
+  coefficient = 0;
+  if (!m_zone_dict)
+    return -1;
+  return m_version < 2 ? m_zone_dict->FindSoundexCompV1(name, coefficient)
+                       : m_zone_dict->FindSoundexComp(name, coefficient);
+}
+
+int32_t CQRAN::ZoneDictFindThroughAll(const char *name, int32_t &coefficient)
+{
+  coefficient = 0;
+  if (!m_zone_dict)
+    return static_cast<int32_t>(kNoDictIndex);
+  return m_version < 2 ? m_zone_dict->FindThroughAllV1(name, coefficient)
+                       : m_zone_dict->FindThroughAll(name, coefficient);
+}
+
+std::string CQRAN::GetZoneName(int32_t reference)
+{
+  if (!m_zone_dict)
+    return "";
+  return m_version < 2 ? m_zone_dict->GetNameByRefV1(reference)
+                       : m_zone_dict->GetNameByRef(reference);
 }
 
 CBoxRect CQRAN::GetBoxesToProcess(const _ESRect &rect) const

@@ -4,6 +4,7 @@
 #ifndef QRAN_DATABASE_QRAN_H
 #define QRAN_DATABASE_QRAN_H
 
+#include "cache/cache_lock.h"
 #include "cache/zone_cache.h"
 #include "database/qran_base.h"
 #include "dictionaries/plain_dict.h"
@@ -12,6 +13,7 @@
 #include "grid/box_manager.h"
 #include "grid/box_rect.h"
 #include "grid/zip_manager.h"
+#include "iterators/shape_iterator.h"
 #include "iterators/street_source.h"
 #include "records/long_array.h"
 #include "records/packed_records.h"
@@ -29,6 +31,13 @@ struct StreetNameParts {
   std::string suffix_direction;
   // The non-empty parts joined by single blanks.
   std::string full;
+};
+
+// The zone cache and the street-name cache, locked in that order for the
+// life of the guard.
+struct CachesLock {
+  CacheLock zones;
+  CacheLock names;
 };
 
 // Capitalises the words of a name in place: "main st" becomes "Main St",
@@ -64,6 +73,9 @@ public:
   bool IsThisChainMy(int32_t chain_id) const;
   int32_t GetGlobalOrdNo(int32_t chain_id) const;
 
+  // Every address search, shape search and chain lookup runs under it.
+  CachesLock LockCaches();
+  // The zone record of a reference, from the zone cache while it is locked.
   ESZone GetZone(uint32_t reference);
   std::string GetStreetName(const ESStreetComplete &street);
   StreetNameParts GetFullStreetName(const ESStreetComplete &street);
@@ -103,6 +115,18 @@ public:
   {
     return m_zone_box.get();
   }
+
+  // The shape iterator of the database's form over a box, and its form
+  // that looks for the shape passing within the tolerance of a point.
+  std::unique_ptr<CShapeIterator> GetShapeIterator(const ESFullBox &box) const;
+  std::unique_ptr<CShapeIterator> GetShapeIdentifier(const ESFullBox &box, _ESIPoint point,
+                                                     _ESIPoint tolerance) const;
+  // Zone dictionary lookups with the references of the database's form;
+  // without a zone dictionary nothing is found.
+  int32_t ZoneDictFind(const char *name);
+  int32_t ZoneDictFindSoundexComp(const char *name, int32_t &coefficient);
+  int32_t ZoneDictFindThroughAll(const char *name, int32_t &coefficient);
+  std::string GetZoneName(int32_t reference);
 
   // The boxes that cover a rectangle, in the database's form.
   CBoxRect GetBoxesToProcess(const _ESRect &rect) const;

@@ -1,8 +1,6 @@
 // The lookups of a single database by chain identifier and by location.
-#include "cache/cache_lock.h"
 #include "database/qran.h"
 #include "iterators/chain_iterators.h"
-#include "iterators/shape_iterator.h"
 #include "iterators/street_iterator.h"
 #include "qran_vocabulary.h"
 #include "records/shape_codec.h"
@@ -45,6 +43,21 @@ bool StreetHolds(const ESStreetComplete &street, const ChainPlace &place)
 
 } // namespace
 
+std::unique_ptr<CShapeIterator> CQRAN::GetShapeIterator(const ESFullBox &box) const
+{
+  if (m_version < 2)
+    return std::make_unique<CShapeIteratorV1>(m_source, box);
+  return std::make_unique<CShapeIterator>(m_source, box);
+}
+
+std::unique_ptr<CShapeIterator> CQRAN::GetShapeIdentifier(const ESFullBox &box, _ESIPoint point,
+                                                          _ESIPoint tolerance) const
+{
+  if (m_version < 2)
+    return std::make_unique<CShapeIdTorV1>(m_source, box, point, tolerance);
+  return std::make_unique<CShapeIdTor>(m_source, box, point, tolerance);
+}
+
 int32_t CQRAN::GetChain(int32_t chain_id, _QRANStreetChain &chain)
 {
   ESStreetComplete street;
@@ -78,8 +91,7 @@ int32_t CQRAN::GetChain(int32_t chain_id, _QRANStreetChain &chain, ESStreetCompl
   if (!found)
     return 0;
 
-  CacheLock zone_lock(m_zone_cache.get());
-  CacheLock name_lock(m_street_dict->Cache());
+  const CachesLock caches = LockCaches();
   auto chains = place.primary ? GetChain1Iterator(m_source, box, false)
                               : GetChain2Iterator(m_source, box, false);
   chains->StartLoop(place.ordinal, place.ordinal);
@@ -119,14 +131,10 @@ void CQRAN::FillChain(const ESFullBox &box, int32_t ordinal, const ESStreetCompl
       const ESZoneEntryV1 &zones = box.zones_v1[unpacked.class_index];
       chain.left_zone = zones.left_zone;
       chain.right_zone = zones.right_zone;
-      if (m_zone_dict) {
-        CopyCut(chain.left_zone_name,
-                m_zone_dict->GetNameByRefV1(static_cast<int32_t>(
-                    GetZone(zones.left_zone).dictionary_reference)));
-        CopyCut(chain.right_zone_name,
-                m_zone_dict->GetNameByRefV1(static_cast<int32_t>(
-                    GetZone(zones.right_zone).dictionary_reference)));
-      }
+      CopyCut(chain.left_zone_name,
+              GetZoneName(static_cast<int32_t>(GetZone(zones.left_zone).dictionary_reference)));
+      CopyCut(chain.right_zone_name,
+              GetZoneName(static_cast<int32_t>(GetZone(zones.right_zone).dictionary_reference)));
     }
   } else if (unpacked.class_index < box.classes.size()) {
     const ESClassEntry &entry = box.classes[unpacked.class_index];
@@ -188,9 +196,7 @@ int32_t CQRAN::GetShape(int32_t chain_id, _ESIPoint *&points, int32_t &count)
     const int32_t last = box.box.shape_first_part + static_cast<int32_t>(street.second_run_end);
     const int32_t position =
         chain.ordinal_in_box - box.box.primary_count - street.first_secondary;
-    std::unique_ptr<CShapeIterator> shapes =
-        m_version < 2 ? std::make_unique<CShapeIteratorV1>(m_source, box)
-                      : std::make_unique<CShapeIterator>(m_source, box);
+    std::unique_ptr<CShapeIterator> shapes = GetShapeIterator(box);
     shapes->Start(first, last);
     for (int32_t i = 0; i <= position; ++i)
       if (shapes->Loop(1) != 1)
@@ -210,10 +216,7 @@ int32_t CQRAN::SelectInBoxes(const CBoxRect &rect, _QRANStreetChain *chain, _ESI
     ESFullBox box;
     if (!m_boxes->LoadFullBox(box_id, box))
       continue;
-    std::unique_ptr<CShapeIterator> shapes =
-        m_version < 2 ? std::unique_ptr<CShapeIterator>(
-                            std::make_unique<CShapeIdTorV1>(m_source, box, target, tolerance))
-                      : std::make_unique<CShapeIdTor>(m_source, box, target, tolerance);
+    std::unique_ptr<CShapeIterator> shapes = GetShapeIdentifier(box, target, tolerance);
     shapes->Start(0, box.box.shape_end - box.box.shape_start);
     while (shapes->Loop(INT32_MAX) > 0 && !shapes->LastResult()) {
     }

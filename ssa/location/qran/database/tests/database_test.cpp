@@ -74,7 +74,7 @@ protected:
         .AddInternal(6, "Zone", ZoneRecord(0, 6, 0, 0))
         .AddInternal(11, "BadAddr", {})
         .AddInternal(10, "AltRefs", {})
-        .AddInternal(8, "ZoneDict", Bytes(190, 0))
+        .AddInternal(8, "ZoneDict", ZoneDict())
         .AddInternal(13, "Description", DescriptionRecord(fixture.description));
     if (fixture.with_street_dict)
       writer.AddInternal(7, "StreetDict", dictionary);
@@ -83,6 +83,13 @@ protected:
     auto *container = new CQRANGenMetafile(nullptr, path);
     database_ = std::make_unique<CQRAN>(nullptr, container);
     return *database_;
+  }
+
+  static Bytes ZoneDict()
+  {
+    std::vector<std::vector<ZoneKeyEntry>> letters(95);
+    letters['S' - 0x20] = ZoneEntriesOf({"SACRAMENTO", "SALINAS"});
+    return ZoneDictFile(letters);
   }
 
   int32_t ChainId(int32_t global) const
@@ -262,11 +269,33 @@ TEST_F(QranDatabase, Zones)
   CQRAN &db = Open({});
   EXPECT_EQ(db.GetZone(0).state, 0);
   EXPECT_EQ(db.GetZone(1).state, 6);
+  {
+    const CachesLock caches = db.LockCaches();
+    EXPECT_EQ(db.GetZone(1).state, 6);
+    EXPECT_EQ(db.GetZone(1).state, 6);
+  }
   try {
     db.GetZone(2);
     ADD_FAILURE();
   } catch (const CQranX &raised) {
     EXPECT_EQ(raised.extended, 24);
+  }
+}
+
+TEST_F(QranDatabase, ZoneNamesInTheDatabasesForm)
+{
+  for (uint16_t version : {uint16_t{1}, uint16_t{2}}) {
+    Fixture fixture;
+    fixture.version = version;
+    CQRAN &db = Open(fixture, "v" + std::to_string(version) + ".qran");
+    ASSERT_EQ(db.GetStatus(), 0) << version;
+    const int32_t reference = db.ZoneDictFind("salinas");
+    EXPECT_EQ(db.GetZoneName(reference), "SALINAS") << version;
+    int32_t coefficient = 0;
+    EXPECT_EQ(db.GetZoneName(db.ZoneDictFindThroughAll("SACRAMENT", coefficient)),
+              "SACRAMENTO");
+    EXPECT_GT(coefficient, 0);
+    EXPECT_EQ(db.ZoneDictFindThroughAll("QUINCY", coefficient), 8191);
   }
 }
 
