@@ -115,3 +115,13 @@ int32_t CQRANGenericFile::Mwrite(const void *buffer, int32_t count)
   m_position += count;
   return count;
 }
+
+void CQRANGenericFile::ReadAt(int32_t position, void *buffer, int32_t count)
+{
+  if (position < 0 || count < 0 ||
+      static_cast<int64_t>(position) + count > static_cast<int64_t>(m_internal.size))
+    RaiseQranX(1, 24, position, m_internal.name);
+  Mseek(position, 0);
+  if (Mread(buffer, count) != count)
+    RaiseQranX(1, 10, position, m_internal.name);
+}

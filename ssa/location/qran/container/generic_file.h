@@ -31,6 +31,10 @@ public:
   // advances: the bytes written. Raises CQranX (1, 11) on a failed or
   // short write.
   int32_t Mwrite(const void *buffer, int32_t count);
+  // Reads exactly `count` bytes at `position` and leaves the position
+  // behind them. Raises CQranX (1, 24, position) when they do not lie
+  // inside the internal file, (1, 10) when they cannot be read.
+  void ReadAt(int32_t position, void *buffer, int32_t count);
 
   const _QRANMetafileInternalFile &Internal() const
   {
