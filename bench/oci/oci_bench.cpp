@@ -2,7 +2,9 @@
 // string, double) through the OCI layer (array binds and array fetches of
 // 100 rows) and directly with libpq (prepared statements, pipelined 100
 // rows per round trip; a holdable cursor read 100 rows per FETCH, as the
-// layer reads), and prints both times and their ratio.
+// layer reads), and prints both times and their ratio. The array insert is
+// also set against the statement it should match: the same rows through
+// libpq as one prepared INSERT of 100 VALUES rows per batch (target 1.2).
 //
 // Connects through the libpq environment (eval "$(scripts/pg-cluster env)"),
 // whose user is the cluster's superuser: the layer lets it log in only with
@@ -210,6 +212,36 @@ double pg_insert(PGconn *pg)
   return seconds_since(start);
 }
 
+// One prepared INSERT of kBatch VALUES rows per batch, in one transaction.
+double pg_insert_many_rows(PGconn *pg)
+{
+  std::string sql = "INSERT INTO bench_pg_many (id, name, value) VALUES ";
+  for (int k = 0; k < kBatch; ++k) {
+    const std::string first = std::to_string(3 * k + 1);
+    sql += (k ? ",($" : "($") + first + ",$" + std::to_string(3 * k + 2) + ",$" +
+           std::to_string(3 * k + 3) + ")";
+  }
+  std::vector<std::string> texts(3 * kBatch);
+  std::vector<const char *> params(3 * kBatch);
+  auto start = Clock::now();
+  pg_check(PQexec(pg, "BEGIN"), pg, "begin");
+  pg_check(PQprepare(pg, "ins_many", sql.c_str(), 3 * kBatch, nullptr), pg, "prepare");
+  for (int first = 0; first < kRows; first += kBatch) {
+    for (int k = 0; k < kBatch; ++k) {
+      const int i = first + k;
+      texts[3 * k] = std::to_string(i);
+      texts[3 * k + 1] = name_of(i);
+      texts[3 * k + 2] = std::to_string(i * 0.5);
+    }
+    for (size_t p = 0; p < texts.size(); ++p)
+      params[p] = texts[p].c_str();
+    pg_check(PQexecPrepared(pg, "ins_many", 3 * kBatch, params.data(), nullptr, nullptr, 0), pg,
+             "insert");
+  }
+  pg_check(PQexec(pg, "COMMIT"), pg, "commit");
+  return seconds_since(start);
+}
+
 // Reads as the layer does: a holdable cursor, FETCH FORWARD a batch per
 // round trip.
 double pg_fetch(PGconn *pg, long long &checksum)
@@ -253,14 +285,17 @@ int main()
     die(PQerrorMessage(pg));
   PQsetNoticeProcessor(
       pg, [](void *, const char *) {}, nullptr);
-  pg_check(PQexec(pg, "DROP TABLE IF EXISTS bench_pg; CREATE TABLE bench_pg (LIKE bench_oci)"), pg,
-           "create");
+  pg_check(PQexec(pg, "DROP TABLE IF EXISTS bench_pg, bench_pg_many; "
+                      "CREATE TABLE bench_pg (LIKE bench_oci); "
+                      "CREATE TABLE bench_pg_many (LIKE bench_oci)"),
+           pg, "create");
 
   long long oci_sum = 0, pg_sum = 0;
   double oci_in = oci_insert(oci);
   double oci_out = oci_fetch(oci, oci_sum);
   double pg_in = pg_insert(pg);
   double pg_out = pg_fetch(pg, pg_sum);
+  double pg_many = pg_insert_many_rows(pg);
   if (oci_sum != pg_sum)
     die("the two fetches read different rows");
 
@@ -269,9 +304,12 @@ int main()
   std::printf("%-8s %12.3f %12.3f %12.3f\n", "libpq", pg_in, pg_out, pg_in + pg_out);
   std::printf("%-8s %12.2f %12.2f %12.2f\n", "ratio", oci_in / pg_in, oci_out / pg_out,
               (oci_in + oci_out) / (pg_in + pg_out));
+  std::printf("array insert against one multi-row INSERT per batch: %.3f s, ratio %.2f "
+              "(target 1.2)\n",
+              pg_many, oci_in / pg_many);
 
   oci.run("DROP TABLE bench_oci");
-  pg_check(PQexec(pg, "DROP TABLE bench_pg"), pg, "drop");
+  pg_check(PQexec(pg, "DROP TABLE bench_pg, bench_pg_many"), pg, "drop");
   PQfinish(pg);
   return 0;
 }

@@ -3,9 +3,9 @@
    reported as a ratio to the same lines moved between two geographic
    references of that one system (the unit road, which only rescales) in the
    same run. The UTM road unprojects nothing but clips every part to the
-   zone's horizon box and projects it; the Stereographic road builds the
-   system's ring horizon (1441 geodesic points), which it cannot use for
-   clipping, on every call. */
+   zone's horizon box and projects it; the Stereographic road's ring horizon
+   (1441 geodesic points), which it cannot use for clipping, is built once
+   for the system. */
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -142,7 +142,6 @@ int main()
   const double to_stereographic = cost(lines, stereographic.get(), failures);
   std::printf("into oblique Stereographic: %.0f ns/line, %d failed\n", to_stereographic, failures);
   std::printf("UTM / unit road: %.2f (goal <= 8.00)\n", to_utm / unit);
-  std::printf("Stereographic / unit road: %.2f (reported; its ring horizon is rebuilt per call)\n",
-              to_stereographic / unit);
+  std::printf("Stereographic / unit road: %.2f (goal <= 10.00)\n", to_stereographic / unit);
   return 0;
 }

@@ -433,6 +433,7 @@ int main(int argc, char **argv)
               "cpu ns/row");
   report("native", native);
   report("xdr", xdr);
+  std::printf("targets: ratio 2.5 for both forms, pack 20 ns/row\n");
   if (!ok)
     std::printf("FAILED: a row did not arrive as it was sent\n");
   return ok ? 0 : 1;

@@ -237,7 +237,8 @@ int main(int argc, char **argv)
   std::printf("rows: %d\n", rows);
   std::printf("OCI array insert (baseline): %.3f s\n", baseline);
   std::printf("stream array inserts:        %.3f s  ratio %.2f\n", arrays, arrays / baseline);
-  std::printf("stream one row at a time:    %.3f s  ratio %.2f\n", one_row, one_row / baseline);
+  std::printf("stream one row at a time:    %.3f s  ratio %.2f (target 2)\n", one_row,
+              one_row / baseline);
   bench::drop_table(instance, "vlm_rows_bench");
   DB_instance_close(instance);
   return 0;

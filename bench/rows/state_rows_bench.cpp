@@ -7,9 +7,8 @@
 // deletes-table row); the baseline updates or deletes the rows of a plain
 // table by the same clause through the stream's plain update or delete.
 // Every run is rolled back; the best of three runs counts. Prints the times
-// and the ratios to the baselines (targets: within 4 for the update, 3 for
-// the delete). The state's lineage is read through VLM.STATE_LINEAGES: with
-// no rows there for lineage 1 the state sees the same base rows, so the
+// and the ratios to the baselines (target: within 3 for both). The state's lineage is read through
+// VLM.STATE_LINEAGES: with no rows there for lineage 1 the state sees the same base rows, so the
 // work is alike.
 //
 // Usage: vlmstaterows-bench USER [rows], the login's password on standard
@@ -230,7 +229,7 @@ int main(int argc, char **argv)
   }
   std::printf("rows: %d\n", rows);
   std::printf("plain update (baseline):  %.3f s\n", plain_updates);
-  std::printf("update under a state:     %.3f s  ratio %.2f (target 4)\n", state_updates,
+  std::printf("update under a state:     %.3f s  ratio %.2f (target 3)\n", state_updates,
               state_updates / plain_updates);
   std::printf("plain delete (baseline):  %.3f s\n", plain_deletes);
   std::printf("delete under a state:     %.3f s  ratio %.2f (target 3)\n", state_deletes,

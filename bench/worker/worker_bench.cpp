@@ -135,7 +135,8 @@ int main(int argc, char **argv)
   }
   std::printf("round trips: %lld\n", static_cast<long long>(trips));
   std::printf("echo thread:     %8.3f s\n", bare);
-  std::printf("worker, native:  %8.3f s  ratio %.2f\n", served_native, served_native / bare);
-  std::printf("worker, XDR:     %8.3f s  ratio %.2f\n", served_xdr, served_xdr / bare);
+  std::printf("worker, native:  %8.3f s  ratio %.2f (target 2)\n", served_native,
+              served_native / bare);
+  std::printf("worker, XDR:     %8.3f s  ratio %.2f (target 2)\n", served_xdr, served_xdr / bare);
   return 0;
 }

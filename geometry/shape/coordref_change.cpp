@@ -16,6 +16,7 @@
 #include "kp_datumshift.h"
 #include "kp_projections.h"
 #include "shape/gks_coordref.h"
+#include "shape/gks_horizon_boxes.h"
 #include "shape/gks_parts.h"
 #include "shape/gks_shape.h"
 #include "shape/gks_transform.h"
@@ -30,12 +31,8 @@ struct ShapeFree {
 struct CoordRefFree {
   void operator()(VL_COORDREF *coordref) const { GkCoordRefFree(coordref); }
 };
-struct HorizonFree {
-  void operator()(KP_HORIZON *horizon) const { kp_horizon_del(horizon); }
-};
 using OwnedShape = std::unique_ptr<GkShape, ShapeFree>;
 using OwnedCoordRef = std::unique_ptr<VL_COORDREF, CoordRefFree>;
-using OwnedHorizon = std::unique_ptr<KP_HORIZON, HorizonFree>;
 
 // Plane values of one part at a time.
 struct PlaneBuffers {
@@ -150,14 +147,9 @@ void add_within_world(VL_ENVELOPE box, const VL_ENVELOPE &world, std::vector<VL_
 // made of boxes.
 std::vector<VL_ENVELOPE> horizon_rectangles(KP_PROJCS pcs, const VL_ENVELOPE &world, double factor) {
   std::vector<VL_ENVELOPE> list;
-  const OwnedHorizon horizon(kp_generate_horizon(pcs));
-  if (horizon == nullptr || horizon.get()[0].flag != 0) return list;
   const double turn = kTurn / factor;
-  for (int32_t r = 0; r < horizon.get()[0].count; ++r) {
-    const KP_HORIZON &record = horizon.get()[r];
-    if (record.vertex_count < 2 || record.vertices == nullptr) continue;
-    const double *v = record.vertices;
-    const VL_ENVELOPE box{v[0], v[1], v[2], v[3]};
+  for (const GksHorizonBox &record : GksHorizonBoxes(pcs)) {
+    const VL_ENVELOPE &box = record.box;
     add_within_world(box, world, list);
     if (record.code == 1 || record.code == 3) {
       add_within_world(VL_ENVELOPE{box.minx - turn, box.miny, box.maxx - turn, box.maxy}, world, list);

@@ -1,6 +1,8 @@
 // The working record of a delete under a version state, and the steps the
-// three state deletes share: the selection of the rows the state sees, the
-// finishing step, and the batch delete from the adds table.
+// three state deletes share: the selection of the rows the state sees (read
+// row by row where a row's shape, raster or documents need the client,
+// else written set-based on the server), the finishing step, and the batch
+// delete from the adds table.
 #pragma once
 
 #include <stdint.h>
@@ -56,6 +58,14 @@ struct StateDeleteContext {
   int32_t layer_looked_up;
   VL_LAYERINFO *layer; // of the connection's layers cache; null for a table
 
+  // The set-based road: one INSERT ... SELECT of the deletes-table rows and
+  // one DELETE of the adds-table rows, prepared for a clause and a state.
+  int32_t set_prepared;
+  DB_SDA set_deletes_insert;
+  DB_SDA set_adds_delete;
+  std::string set_where;
+  int32_t set_state_id;
+
   // Rows seen through the lineage: the deletes-table insert.
   int32_t deletes_prepared;
   DB_SDA deletes_insert;
@@ -91,6 +101,39 @@ struct StateDeleteContext {
   int32_t raster_check_prepared;
   DB_SDA raster_check;
 };
+
+// The query over the state's view that selects the rows of a clause: its
+// text, the number of columns it selects and the binds it names.
+struct StateDeleteView {
+  std::string text;
+  int32_t columns = 0;
+  bool binds_lf_data_id = false; // ":lf_data_id", of the context
+  bool binds_lineage = false;    // ":lineage_name" and ":state_id1", of the context
+};
+
+// "SELECT <list> FROM <the state's view> [WHERE <the clause's condition>]":
+// the condition's markers made binds and its qualifiers the view's alias;
+// the values of the binds it names kept in the context. 0, -12 or the
+// failure of the clause.
+int32_t db_state_delete_view(DB_STREAM *stream, const char *where, StateFilter *filter,
+                             StateDeleteContext *context, const std::vector<std::string> &list,
+                             StateDeleteView *view);
+// The binds a statement over the view asks for (the stream's markers
+// included).
+int32_t db_state_delete_view_binds(const DB_STREAM *stream, const StateDeleteView &view);
+// Binds the view's own binds to the context's values. 0 or the OCI status.
+int32_t db_state_delete_bind_view(DB_SDA *sda, const StateDeleteView &view,
+                                  StateDeleteContext *context);
+
+// Whether the rows of the registration's table can be deleted under a
+// state without reading them: no shape, raster or document depends on them.
+bool db_state_delete_set_based(const VL_REGINFO *registration);
+// The set-based road of S_stream_delete_state_where: the rows seen through
+// the lineage get their deletes-table rows and those of the current state
+// leave the adds table, each in one statement. The number of rows deleted,
+// or a negative status.
+int32_t db_state_delete_set(DB_STREAM *stream, const VL_REGINFO *registration, const char *where,
+                            StateFilter *filter, StateDeleteContext *context);
 
 // A zero-filled context with its statements initialised on the stream's
 // connection; null without memory.

@@ -10,7 +10,8 @@ StateDeleteContext *db_state_delete_context_new(DB_STREAM *stream)
   if (!context)
     return nullptr;
   for (DB_SDA *statement :
-       {&context->selection, &context->deletes_insert, &context->adds_delete, &context->shape_check,
+       {&context->selection, &context->set_deletes_insert, &context->set_adds_delete,
+        &context->deletes_insert, &context->adds_delete, &context->shape_check,
         &context->feature_delete, &context->spatial_index_delete, &context->raster_check}) {
     db_sda_init(stream->instance, statement);
   }
@@ -21,6 +22,9 @@ void db_state_delete_release_statements(StateDeleteContext *context)
 {
   db_sda_free(&context->selection);
   context->selection_prepared = 0;
+  db_sda_free(&context->set_deletes_insert);
+  db_sda_free(&context->set_adds_delete);
+  context->set_prepared = 0;
   db_sda_free(&context->deletes_insert);
   context->deletes_prepared = 0;
   db_sda_free(&context->adds_delete);

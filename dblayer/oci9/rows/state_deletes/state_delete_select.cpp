@@ -1,29 +1,24 @@
-// The selection step of a delete under a state: the rows the state sees
-// that a clause selects, read 250 at a time; a row of the current state
+// The selection step of a delete under a state: without shapes, rasters or
+// documents to look after, the set-based road; else the rows the state sees
+// that a clause selects, read 250 at a time: a row of the current state
 // leaves the adds table (with the shape, raster and documents only it
 // referenced), a row seen through the lineage gets a deletes-table row.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "core/instance.h"
-#include "core/malloc_text.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "gk_coordref.h"
 #include "layers/layer_storage.h"
-#include "query/input_binds.h"
-#include "query/sql_string.h"
 #include "query/stream_parameters.h"
-#include "query/user_clause.h"
 #include "rows/feature_lookups/feature_lookups.h"
 #include "rows/state_deletes/state_delete.h"
 #include "tables/raster_columns.h"
-#include "versions/state_select/state_select_clause.h"
-#include "versions/where_clause.h"
+#include "versions/state_select/state_filter.h"
 #include "vlm_dblayers.h"
 #include "xml/xml_state_deletes.h"
 
@@ -41,23 +36,6 @@ void make_names(const VL_REGINFO *registration, StateDeleteContext *context)
   db_make_adds_table_name(registration->reg_id, registration->owner, context->adds_table);
   db_make_deletes_table_name(registration->reg_id, registration->owner, context->deletes_table);
   context->names_made = 1;
-}
-
-// The condition of the clause, its markers made binds and its qualifiers
-// the view's alias; null without one.
-int32_t condition_of(DB_STREAM *stream, const char *where, StateFilter *filter, char **out)
-{
-  *out = nullptr;
-  const char *condition = db_leftjust_where_clause(where);
-  if (!condition)
-    return 0;
-  char *rewritten = nullptr;
-  if (int32_t status = db_stream_check_input_binds(stream, condition, &rewritten); status != 0)
-    return status;
-  *out = rewritten ? rewritten : strdup(condition);
-  if (!*out)
-    return -12;
-  return db_parse_user_clause(stream->instance, out, filter, stream->default_owner);
 }
 
 int32_t look_up_layer(DB_STREAM *stream, const VL_REGINFO *registration,
@@ -143,48 +121,6 @@ std::vector<std::string> select_list(const DB_STREAM *stream, const VL_REGINFO *
   return list;
 }
 
-// "SELECT <list> FROM <the state's view> [WHERE <condition>]"; the view
-// from a copy of the filter whose table columns end with VLM_STATE_ID.
-int32_t selection_text(DB_STREAM *stream, StateFilter *filter, StateDeleteContext *context,
-                       const std::vector<std::string> &list, const char *condition,
-                       bool *lineage_binds, SQLstring *sql)
-{
-  StateFilter copy = *filter;
-  StateFilterTable table = filter->tables[0];
-  std::vector<char *> columns(table.columns, table.columns + table.column_count);
-  char state_id[] = "VLM_STATE_ID";
-  columns.push_back(state_id);
-  table.columns = columns.data();
-  table.column_count = static_cast<int16_t>(columns.size());
-  copy.tables = &table;
-  copy.table_count = 1;
-
-  int32_t status = db_SQLstring_concat(sql, "SELECT ");
-  for (size_t i = 0; status == 0 && i < list.size(); ++i) {
-    if (i > 0)
-      status = db_SQLstring_concat(sql, ",");
-    if (status == 0)
-      status = db_SQLstring_concat(sql, list[i].c_str());
-  }
-  if (status == 0)
-    status = db_SQLstring_concat(sql, " FROM ");
-  const int32_t requested = stream->lineage_bind_requested;
-  stream->lineage_bind_requested = 0;
-  if (status == 0) {
-    status = db_make_state_select_clause(stream->instance, stream, &copy, nullptr, context->table,
-                                         stream->default_owner, 0, DB_STATE_SELECT_GROWABLE,
-                                         nullptr, sql);
-  }
-  *lineage_binds = stream->lineage_bind_requested != 0;
-  stream->lineage_bind_requested = requested;
-  if (status == 0 && condition) {
-    status = db_SQLstring_concat(sql, " WHERE ");
-    if (status == 0)
-      status = db_SQLstring_concat(sql, condition);
-  }
-  return status == 0 ? 0 : -12;
-}
-
 int32_t define_selection(DB_STREAM *stream, StateDeleteContext *context)
 {
   DB_SDA *sda = &context->selection;
@@ -221,10 +157,6 @@ int32_t release_selection(StateDeleteContext *context, int32_t status)
 int32_t prepare_selection(DB_STREAM *stream, const VL_REGINFO *registration, const char *where,
                           StateFilter *filter, StateDeleteContext *context)
 {
-  DB_INSTANCE *instance = stream->instance;
-  DB_MALLOC_TEXT condition;
-  if (int32_t status = condition_of(stream, where, filter, &condition.text); status != 0)
-    return status;
   if (int32_t status = look_up_layer(stream, registration, context); status != 0)
     return status;
   if (int32_t status = look_up_raster(stream, registration, context); status != 0)
@@ -232,45 +164,27 @@ int32_t prepare_selection(DB_STREAM *stream, const VL_REGINFO *registration, con
   if (int32_t status = look_up_xml(stream, registration, filter, context); status != 0)
     return status;
 
-  std::vector<std::string> list;
+  StateDeleteView view;
   try {
-    list = select_list(stream, registration, context);
+    const std::vector<std::string> list = select_list(stream, registration, context);
+    if (int32_t status = db_state_delete_view(stream, where, filter, context, list, &view);
+        status != 0) {
+      return status;
+    }
   } catch (const std::bad_alloc &) {
     return -12;
   }
-  SQLstring sql = db_SQLstring_growable();
-  DB_MALLOC_TEXT text;
-  bool lineage_binds = false;
-  const int32_t built =
-      selection_text(stream, filter, context, list, condition.text, &lineage_binds, &sql);
-  text.text = sql.text;
-  if (built != 0)
-    return built;
 
   DB_SDA *sda = &context->selection;
   db_sda_free(sda);
-  db_sda_init(instance, sda);
-  sda->defines_requested = static_cast<int32_t>(list.size());
-  sda->binds_requested = stream->input_bind_count + 1 + (lineage_binds ? 2 : 0);
-  if (int32_t status = db_stream_prepare_stmt(stream, sda, text.text); status != 0)
+  db_sda_init(stream->instance, sda);
+  sda->defines_requested = view.columns;
+  sda->binds_requested = db_state_delete_view_binds(stream, view);
+  if (int32_t status = db_stream_prepare_stmt(stream, sda, view.text.c_str()); status != 0)
     return status;
   int32_t status = define_selection(stream, context);
-  if (status == 0 && instance->lf_data_id_pending) {
-    instance->lf_data_id_pending = 0;
-    context->lf_data_id = instance->lf_data_id;
-    status = db_sda_bind_by_name(sda, ":lf_data_id", &context->lf_data_id, sizeof(int32_t),
-                                 SQLT_INT, nullptr, nullptr);
-  }
-  if (status == 0 && lineage_binds) {
-    context->lineage_name = filter->lineage_name;
-    context->state_id = filter->state_id;
-    status = db_sda_bind_by_name(sda, ":lineage_name", &context->lineage_name, sizeof(int32_t),
-                                 SQLT_INT, nullptr, nullptr);
-    if (status == 0) {
-      status = db_sda_bind_by_name(sda, ":state_id1", &context->state_id, sizeof(int32_t), SQLT_INT,
-                                   nullptr, nullptr);
-    }
-  }
+  if (status == 0)
+    status = db_state_delete_bind_view(sda, view, context);
   if (status != 0) {
     db_stream_err(stream, db_sda_oci_error(sda));
     db_sda_free(sda);
@@ -410,6 +324,8 @@ int32_t S_stream_delete_state_where(DB_STREAM *stream, const VL_REGINFO *registr
   if (!filter || !filter->tables || filter->table_count < 1)
     return -66;
   make_names(registration, context);
+  if (db_state_delete_set_based(registration))
+    return db_state_delete_set(stream, registration, where, filter, context);
   const char *clause = where ? where : "";
   if (context->selection_prepared && context->selection_where != clause)
     release_selection(context, 0); // the stream keeps another clause now

@@ -306,8 +306,8 @@ TEST_F(ArrayInserts, AFailingRowKeepsTheRowsBeforeIt)
     ub4 failing; // from 1
     bool in_transaction;
   };
-  const FailCase cases[] = {
-      {300, 1, false}, {300, 100, true}, {300, 270, false}, {600, 513, true}, {2, 2, true}};
+  const FailCase cases[] = {{300, 1, false},  {300, 100, true}, {300, 270, false},
+                            {600, 513, true}, {2, 2, true},     {1000, 500, false}};
   for (const FailCase &c : cases) {
     SCOPED_TRACE(std::to_string(c.failing) + " of " + std::to_string(c.rows));
     ASSERT_EQ(a.execute("DELETE FROM t_many"), OCI_SUCCESS);

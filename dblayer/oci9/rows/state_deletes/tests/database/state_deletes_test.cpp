@@ -117,7 +117,9 @@ TEST_F(StateDeletes, NoIdsSendNothing)
   EXPECT_EQ(trace.execute, 0);
 }
 
-TEST_F(StateDeletes, RowsAreWrittenInBatches)
+// Without shapes, rasters or documents the rows are never read: one insert
+// writes every deletes-table row and one delete empties the adds table.
+TEST_F(StateDeletes, RowsOfAPlainTableAreWrittenByOneStatementEach)
 {
   // 251 base rows seen through the lineage and 151 rows of state 2.
   c.sql("INSERT INTO parcels SELECT g, 'more' FROM generate_series(1001, 1251) g");
@@ -128,11 +130,25 @@ TEST_F(StateDeletes, RowsAreWrittenInBatches)
   EXPECT_EQ(DB_stream_delete_state_where(stream, &registration, "OBJECTID > 1000", &filter), 0)
       << c.log.text();
   c->session_trace = nullptr;
-  EXPECT_EQ(trace.inserts, 2);
-  EXPECT_EQ(trace.deletes, 2);
+  EXPECT_EQ(trace.selects, 0);
+  EXPECT_EQ(trace.inserts, 1);
+  EXPECT_EQ(trace.deletes, 1);
   EXPECT_EQ(scalar(c.get(), "SELECT count(*) FROM d7 WHERE deleted_at = 2 AND vlm_state_id = 0"),
             "251");
   EXPECT_EQ(scalar(c.get(), "SELECT count(*) FROM a7 WHERE objectid > 2000"), "0");
+  EXPECT_EQ(adds(), "2:1 5:1 6:2 7:3");
+}
+
+// A failed write is the stream's error and leaves the other table alone.
+TEST_F(StateDeletes, AFailedWriteIsReported)
+{
+  c.sql("ALTER TABLE d7 ADD CONSTRAINT d7_none CHECK (vlm_deletes_row_id <> 1)");
+  const std::string adds_before = adds(), deletes_before = deletes();
+  EXPECT_EQ(DB_stream_delete_state_where(stream, &registration, "OBJECTID IN (1, 6)", &filter),
+            -51);
+  EXPECT_EQ(DB_stream_get_xerr(stream).ext_error, 2290);
+  EXPECT_EQ(adds(), adds_before);
+  EXPECT_EQ(deletes(), deletes_before);
 }
 
 TEST_F(StateDeletes, LongIdListsGoThroughATemporaryLogFile)
@@ -162,10 +178,10 @@ TEST_F(StateDeletes, APreparedDeleteRunsAgainWithNewValues)
   DB_stream_set_parameter_info(stream, 1, &description, values);
   ASSERT_EQ(DB_stream_execute_delete_state(stream, &registration, &filter), 0) << c.log.text();
   ASSERT_NE(stream->state_delete, nullptr);
-  const OCIStmt *prepared = stream->state_delete->selection.stmt;
+  const OCIStmt *prepared = stream->state_delete->set_deletes_insert.stmt;
   value = 3;
   ASSERT_EQ(DB_stream_execute_delete_state(stream, &registration, &filter), 0) << c.log.text();
-  EXPECT_EQ(stream->state_delete->selection.stmt, prepared);
+  EXPECT_EQ(stream->state_delete->set_deletes_insert.stmt, prepared);
   value = 6;
   ASSERT_EQ(DB_stream_execute_delete_state(stream, &registration, &filter), 0);
   EXPECT_EQ(deletes(), "1:0@2 2:0@1 3:0@2 4:0@3 5:1@2");
