@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/copy_text.h"
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
@@ -202,10 +203,10 @@ int32_t S_xmlindex_fetch(DefinitionQuery &query, bool first, VL_XMLINDEXINFO *in
     return query.failed();
   index->index_id = query.row.index_id;
   index->index_type = query.row.type;
-  std::snprintf(index->owner, sizeof index->owner, "%s", query.row.owner);
-  std::snprintf(index->index_name, sizeof index->index_name, "%s", query.row.name);
+  db_copy_text(index->owner, sizeof index->owner, query.row.owner);
+  db_copy_text(index->index_name, sizeof index->index_name, query.row.name);
   if (query.row.description_null != -1)
-    std::snprintf(index->description, sizeof index->description, "%s", query.row.description);
+    db_copy_text(index->description, sizeof index->description, query.row.description);
   return S_xmlindex_get_tags(query.statement.instance, index->index_id, index);
 }
 

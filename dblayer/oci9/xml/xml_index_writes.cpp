@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/copy_text.h"
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/names/upper_case.h"
@@ -57,7 +58,7 @@ int32_t check_definition(const VL_XMLINDEXINFO *index)
 // place of the user's definition of that name) through `procedure`.
 int32_t write_definition(DB_INSTANCE *instance, VL_XMLINDEXINFO *index, const char *procedure)
 {
-  std::snprintf(index->owner, sizeof index->owner, "%s", instance->user_name);
+  db_copy_text(index->owner, sizeof index->owner, instance->user_name);
   uint32_t id = 0;
   if (DBS_sequence_get_nextval(instance, "VLM.XML_INDEX_ID_GENERATOR", &id) != 0)
     return -51;

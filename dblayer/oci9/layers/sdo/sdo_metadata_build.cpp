@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/copy_text.h"
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
 #include "layers/layer_storage.h"
@@ -44,7 +45,7 @@ const DB_LAYER_CONFIG_SDO_DIM *configured(const DB_LAYER_CONFIG *config, int32_t
 
 void set_dimension(DB_SDO_DIM_ELEMENT *element, const char *name, Range range, double tolerance)
 {
-  std::snprintf(element->name, sizeof element->name, "%s", name);
+  db_copy_text(element->name, sizeof element->name, name);
   element->lower_bound = range.lower;
   element->upper_bound = range.upper;
   element->tolerance = tolerance;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/copy_text.h"
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/names/upper_case.h"
@@ -67,7 +68,7 @@ extern "C" VL_ERROR_CODE DB_table_list(DB_INSTANCE *instance, int32_t mask, cons
     mask = DB_PRIVILEGE_SELECT;
   const std::string sql = db_table_list_sql(mask);
   char user_name[DB_OWNER_NAME_SIZE];
-  std::snprintf(user_name, sizeof user_name, "%s", user ? user : instance->user_name);
+  db_copy_text(user_name, sizeof user_name, user ? user : instance->user_name);
   UPPERCASE(instance, user_name, sizeof user_name);
 
   auto *batch = static_cast<Batch *>(std::calloc(1, sizeof(Batch)));

@@ -1,3 +1,4 @@
+#include "core/copy_text.h"
 #include "tables/raster_columns/raster_column_row.h"
 
 #include <cstdio>
@@ -14,7 +15,7 @@ struct TextColumn {
 
 void copy_text(char *field, size_t size, const char *text, int16_t indicator)
 {
-  std::snprintf(field, size, "%s", indicator == -1 ? "" : text);
+  db_copy_text(field, size, indicator == -1 ? "" : text);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace
 {
@@ -47,15 +48,17 @@ const char *CQranXBase::GetMessageProc(int which)
   char loaded[128];
   LoadString(nullptr, which != 0 ? status : extended, loaded, sizeof loaded);
   const size_t loaded_length = std::strlen(loaded);
+  std::string full = loaded;
   if (text[0] != '\0') {
     if (6 + std::strlen(text) + loaded_length > kMessageLimit) {
       const long room = 57 - static_cast<long>(loaded_length);
       text[room > 0 ? room : 0] = '\0';
     }
-    std::snprintf(message, sizeof message, "%s (%s) [%ld]", loaded, text, static_cast<long>(info));
-  } else {
-    std::snprintf(message, sizeof message, "%s [%ld]", loaded, static_cast<long>(info));
+    full += std::string(" (") + text + ")";
   }
+  full += " [" + std::to_string(info) + "]";
+  // Cut to the record's field.
+  message[full.copy(message, sizeof message - 1)] = '\0';
   return message;
 }
 
