@@ -725,6 +725,18 @@ bool translate_stored_code(const Tokens &tokens, std::string &out, int &error)
           sql::quote_literal(name.name) + ", true)";
     return true;
   }
+  if (t[0].is("ALTER") && t[1].is("TRIGGER")) {
+    Name name;
+    if (!read_name(t, 2, name) || name.next >= t.size() ||
+        !(t[name.next].is("ENABLE") || t[name.next].is("DISABLE"))) {
+      error = 900;
+      return true;
+    }
+    out = "CALL oracompat.trigger_state(" + schema_literal(name.owner) + ", " +
+          sql::quote_literal(name.name) + ", " + (t[name.next].is("ENABLE") ? "true" : "false") +
+          ")";
+    return true;
+  }
   if (t[0].is("ALTER") && (t[1].is("PACKAGE") || t[1].is("PROCEDURE") || t[1].is("FUNCTION"))) {
     Name name;
     if (!read_name(t, 2, name)) {

@@ -1,0 +1,67 @@
+/* Table DDL: creating tables, columns and indexes, renames, views,
+ * truncation and the drops of indexes and views. Every name put into a
+ * statement is checked first: an Oracle identifier (letters, digits, "_",
+ * "$", "#"; at most 30 characters), tables, indexes and views optionally
+ * "owner.name"; anything else gives -66 before any SQL runs. DDL commits
+ * the caller's transaction, as Oracle does. */
+#ifndef VLM_DBTABLE_DDL_H
+#define VLM_DBTABLE_DDL_H
+
+#include <stdint.h>
+
+#include "vlm_dbinstance.h"
+#include "vlm_query_records.h"
+#include "vlm_table_records.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Which storage parameters of the keyword a table or its user indexes
+ * take: B_STORAGE and B_INDEX_USER for a business table (and any value
+ * but 1 and 2), A_STORAGE and A_INDEX_USER for an adds table, D_STORAGE
+ * and D_INDEX_STATE_ROWID for a deletes table. */
+typedef int32_t DB_TABLE_KIND;
+#define DB_TABLE_KIND_BUSINESS 0
+#define DB_TABLE_KIND_ADDS     1
+#define DB_TABLE_KIND_DELETES  2
+
+/* CREATE TABLE of the columns. With a non-empty keyword its table storage
+ * clause is appended and VL_BLOB columns take its ATTRIBUTE_BINARY type
+ * (else LONG RAW). 0; -87 a keyword without rows of its own; -56 a size or
+ * decimal digits the column type cannot take; -53 a type no column can
+ * have; -62 the name is taken; -12; -66; -51 (recorded, the table named). */
+VL_ERROR_CODE DB_table_create(DB_INSTANCE *instance, const char *table, int16_t count,
+                              const VL_COLUMN_DEF *columns, const char *keyword,
+                              DB_TABLE_KIND kind);
+
+/* ALTER TABLE ADD of one column (a VL_FLOAT32 at most 6 digits wide, a
+ * VL_BLOB always LONG RAW, a VL_UUID always nullable). 0; -56; -53; -25 no
+ * right; -37 no such table; -291 the column exists; -66; -51. */
+VL_ERROR_CODE DB_table_add_column(DB_INSTANCE *instance, const char *table,
+                                  const VL_COLUMN_DEF *column);
+
+/* Drops one column with the constraints that name it. 0; -38 no such
+ * column; -37 no such table; -25 no right; -66; -51. */
+VL_ERROR_CODE DB_table_drop_column(DB_INSTANCE *instance, const char *table, const char *column);
+
+/* One index over a column list ("a" or "a,b"), UNIQUE when unique is 1,
+ * with the keyword's user index clause for the table kind. The fourth
+ * argument is not read. 0; -87; -63 the name is taken or the column list
+ * is already indexed; -37; -38 no such column; -66; -51 (recorded). */
+VL_ERROR_CODE DB_table_create_index(DB_INSTANCE *instance, const char *table,
+                                    const char *columns, int32_t unique, int32_t reserved,
+                                    const char *index, const char *keyword, DB_TABLE_KIND kind);
+
+/* The indexes of the definitions in order, each key ascending unless its
+ * flag is other than 1. The first failure ends the call and drops the
+ * indexes this call made; its status is returned (as DB_table_create_index). */
+VL_ERROR_CODE DB_table_create_indexes(DB_INSTANCE *instance, const char *table, int32_t count,
+                                      const VL_INDEX_DEF *indexes, const char *keyword,
+                                      DB_TABLE_KIND kind);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
