@@ -60,6 +60,10 @@ VL_ERROR_CODE DB_table_create_indexes(DB_INSTANCE *instance, const char *table, 
                                       const VL_INDEX_DEF *indexes, const char *keyword,
                                       DB_TABLE_KIND kind);
 
+/* RENAME of one of the connected user's tables. 0; -62 the new name is
+ * taken; -37 no such table; -66; -51 (recorded). */
+VL_ERROR_CODE DB_table_rename(DB_INSTANCE *instance, const char *old_name, const char *new_name);
+
 #ifdef __cplusplus
 }
 #endif
