@@ -64,6 +64,16 @@ VL_ERROR_CODE DB_table_create_indexes(DB_INSTANCE *instance, const char *table, 
  * taken; -37 no such table; -66; -51 (recorded). */
 VL_ERROR_CODE DB_table_rename(DB_INSTANCE *instance, const char *old_name, const char *new_name);
 
+/* Empties a table ("name" or "owner.name", as given) inside the caller's
+ * transaction. 0; -37 no such table; -66; -51. */
+VL_ERROR_CODE DB_table_truncate(DB_INSTANCE *instance, const char *table);
+
+/* Drops an index or a view, the name upper-cased first (the second
+ * argument of the index drop is not read). 0; -64 no such index; -239 no
+ * such view; -25 no right; -66; -51. */
+VL_ERROR_CODE DB_table_drop_index(DB_INSTANCE *instance, const char *reserved, const char *index);
+VL_ERROR_CODE DB_view_drop(DB_INSTANCE *instance, const char *view);
+
 #ifdef __cplusplus
 }
 #endif
