@@ -608,7 +608,8 @@ int trigger(const Tokens &t, std::size_t at, std::string &out)
   const std::string on_table = qualified(table.owner, table.name);
   out = translated.types + "CREATE OR REPLACE FUNCTION " + function +
         "() RETURNS trigger LANGUAGE plpgsql" + kDefinerRights + " AS " +
-        body_text("BEGIN " + translated.body +
+        // Oracle reads a name in a trigger's SQL as a column before a variable.
+        body_text("#variable_conflict use_column\nBEGIN " + translated.body +
                   "\nIF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END") +
         ";\n";
   out += "CALL oracompat.drop_trigger(" + schema_literal(schema) + ", " +
