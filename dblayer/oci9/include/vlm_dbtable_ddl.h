@@ -49,9 +49,9 @@ VL_ERROR_CODE DB_table_drop_column(DB_INSTANCE *instance, const char *table, con
  * with the keyword's user index clause for the table kind. The fourth
  * argument is not read. 0; -87; -63 the name is taken or the column list
  * is already indexed; -37; -38 no such column; -66; -51 (recorded). */
-VL_ERROR_CODE DB_table_create_index(DB_INSTANCE *instance, const char *table,
-                                    const char *columns, int32_t unique, int32_t reserved,
-                                    const char *index, const char *keyword, DB_TABLE_KIND kind);
+VL_ERROR_CODE DB_table_create_index(DB_INSTANCE *instance, const char *table, const char *columns,
+                                    int32_t unique, int32_t reserved, const char *index,
+                                    const char *keyword, DB_TABLE_KIND kind);
 
 /* The indexes of the definitions in order, each key ascending unless its
  * flag is other than 1. The first failure ends the call and drops the
@@ -63,6 +63,22 @@ VL_ERROR_CODE DB_table_create_indexes(DB_INSTANCE *instance, const char *table, 
 /* RENAME of one of the connected user's tables. 0; -62 the new name is
  * taken; -37 no such table; -66; -51 (recorded). */
 VL_ERROR_CODE DB_table_rename(DB_INSTANCE *instance, const char *old_name, const char *new_name);
+
+/* CREATE VIEW of the source columns ("[owner.][table.]column", "*" for
+ * all of a table's) over the construct's tables ("[owner.]table[ alias]")
+ * and its where clause, named by the view's column names when given. The
+ * source column that is a layer's spatial column gives *layer_id and
+ * spatial_column (32 bytes, upper case; -133 for a second one), a raster
+ * column *raster_id and raster_column (-247 for a second one). A view over
+ * an Oracle Spatial layer carries the registration's row-id column as
+ * VL_SDO_ROWID and the annotation columns the layer keeps; its geometry
+ * metadata row is not written yet (-83 after the view is made). 0; -37;
+ * -38 no such column; -238 the name is taken; -66; -51 (recorded). */
+VL_ERROR_CODE DB_table_create_view(DB_INSTANCE *instance, const char *view, int16_t view_count,
+                                   int16_t source_count, const char *const *view_names,
+                                   const char *const *source_names,
+                                   const VL_SQL_CONSTRUCT *construct, int32_t *layer_id,
+                                   char *spatial_column, int32_t *raster_id, char *raster_column);
 
 /* Empties a table ("name" or "owner.name", as given) inside the caller's
  * transaction. 0; -37 no such table; -66; -51. */
