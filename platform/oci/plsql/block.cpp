@@ -115,6 +115,8 @@ public:
 
   int run()
   {
+    if (context_.kind == BodyKind::Trigger)
+      name_trigger_events();
     if (int code = name_binds(); code != 0)
       return code;
     for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
@@ -158,6 +160,30 @@ public:
 
 private:
   static constexpr const char *kRowCount = "vlm_rowcount";
+
+  // INSERTING, UPDATING and DELETING of a trigger body as tests of the
+  // event that fired it.
+  void name_trigger_events()
+  {
+    Tokens out;
+    for (const Token &token : t_) {
+      const char *event = token.kind != TokenKind::Word ? nullptr
+                          : token.is("INSERTING")       ? "INSERT"
+                          : token.is("UPDATING")        ? "UPDATE"
+                          : token.is("DELETING")        ? "DELETE"
+                                                        : nullptr;
+      if (!event) {
+        out.push_back(token);
+        continue;
+      }
+      out.push_back(sql::symbol("(", token.space));
+      out.push_back(sql::word("TG_OP", ""));
+      out.push_back(sql::symbol("=", " "));
+      out.push_back(Token{TokenKind::String, sql::quote_literal(event), " "});
+      out.push_back(sql::symbol(")"));
+    }
+    t_ = std::move(out);
+  }
 
   int name_binds()
   {

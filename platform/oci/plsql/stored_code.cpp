@@ -608,7 +608,8 @@ int trigger(const Tokens &t, std::size_t at, std::string &out)
   const std::string on_table = qualified(table.owner, table.name);
   out = translated.types + "CREATE OR REPLACE FUNCTION " + function +
         "() RETURNS trigger LANGUAGE plpgsql" + kDefinerRights + " AS " +
-        body_text("BEGIN " + translated.body +
+        // Oracle reads a name in a trigger's SQL as a column before a variable.
+        body_text("#variable_conflict use_column\nBEGIN " + translated.body +
                   "\nIF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END") +
         ";\n";
   out += "CALL oracompat.drop_trigger(" + schema_literal(schema) + ", " +
@@ -723,6 +724,18 @@ bool translate_stored_code(const Tokens &tokens, std::string &out, int &error)
     }
     out = "CALL oracompat.drop_trigger(" + schema_literal(name.owner) + ", " +
           sql::quote_literal(name.name) + ", true)";
+    return true;
+  }
+  if (t[0].is("ALTER") && t[1].is("TRIGGER")) {
+    Name name;
+    if (!read_name(t, 2, name) || name.next >= t.size() ||
+        !(t[name.next].is("ENABLE") || t[name.next].is("DISABLE"))) {
+      error = 900;
+      return true;
+    }
+    out = "CALL oracompat.trigger_state(" + schema_literal(name.owner) + ", " +
+          sql::quote_literal(name.name) + ", " + (t[name.next].is("ENABLE") ? "true" : "false") +
+          ")";
     return true;
   }
   if (t[0].is("ALTER") && (t[1].is("PACKAGE") || t[1].is("PROCEDURE") || t[1].is("FUNCTION"))) {

@@ -176,12 +176,16 @@ void drop_using_index(Tokens &element)
   }
 }
 
-// The AS of CREATE TABLE ... AS query, or the end.
+// The AS of CREATE TABLE ... AS query, or the end. The AS of a LOB
+// clause's STORE AS starts no query.
 std::size_t query_start(const Tokens &tokens, std::size_t from)
 {
   for (std::size_t as = find_top_level(tokens, from, tokens.size(), "AS"); as < tokens.size();
        as = find_top_level(tokens, as + 1, tokens.size(), "AS")) {
     std::size_t n = next_code(tokens, as + 1);
+    const std::size_t before = prev_code(tokens, as);
+    if (before < tokens.size() && tokens[before].is("STORE"))
+      continue;
     if (n < tokens.size() &&
         (tokens[n].is("SELECT") || tokens[n].is("WITH") || tokens[n].is_symbol("("))) {
       return as;
@@ -522,7 +526,8 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
       }
       while (k < e) {
         if (tokens[k].is("DEFAULT")) {
-          std::size_t value_end = k + 1;
+          // The value is at least one token: DEFAULT NULL sets NULL.
+          std::size_t value_end = next_code(tokens, k + 1) + 1;
           while (value_end < e && !tokens[value_end].is("NOT") && !tokens[value_end].is("NULL"))
             ++value_end;
           Tokens change{word("SET"), word("DEFAULT")};

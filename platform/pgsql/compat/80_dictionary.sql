@@ -12,6 +12,15 @@ CREATE OR REPLACE VIEW oracompat.dictionary_schema AS
 
 -- The Oracle declaration of a column: the one the translator recorded, or
 -- the one its PostgreSQL type stands for.
+-- An expression of the catalogue (a default, a check) as Oracle shows it:
+-- without PostgreSQL's casts.
+CREATE OR REPLACE FUNCTION oracompat.oracle_expression(expression text) RETURNS text
+  LANGUAGE sql IMMUTABLE AS $$
+  SELECT regexp_replace(expression,
+    '::(character varying|double precision|timestamp(\(\d+\))? without time zone|[a-z_][a-z0-9_]*)(\(\d+(,\d+)?\))?(\[\])?',
+    '', 'g')
+$$;
+
 CREATE OR REPLACE VIEW oracompat.dictionary_column AS
   SELECT a.attrelid, a.attnum, oracompat.oracle_name(a.attname) AS column_name,
          coalesce(split_part(ct.oracle_type, '(', 1),
@@ -37,7 +46,7 @@ CREATE OR REPLACE VIEW oracompat.dictionary_column AS
          CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod > 0 THEN (a.atttypmod - 4) & 65535 END
            AS data_scale,
          CASE WHEN a.attnotnull THEN 'N' ELSE 'Y' END AS nullable,
-         pg_get_expr(d.adbin, d.adrelid) AS data_default
+         oracompat.oracle_expression(pg_get_expr(d.adbin, d.adrelid)) AS data_default
     FROM pg_attribute a
     LEFT JOIN oracompat.column_type ct ON ct.relid = a.attrelid AND ct.attnum = a.attnum
     LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
@@ -133,7 +142,7 @@ CREATE OR REPLACE VIEW oracompat.all_constraints AS
            AS constraint_type,
          oracompat.oracle_name(tc.relname) AS table_name,
          CASE WHEN k.contype = 'c'
-              THEN regexp_replace(pg_get_constraintdef(k.oid), '^CHECK \((.*)\)$', '\1') END
+              THEN oracompat.oracle_expression(regexp_replace(pg_get_constraintdef(k.oid), '^CHECK \((.*)\)$', '\1')) END
            AS search_condition,
          rs.owner AS r_owner, oracompat.oracle_name(rk.conname) AS r_constraint_name,
          'ENABLED'::text AS status, oracompat.oracle_name(ix.relname) AS index_name

@@ -226,6 +226,25 @@ BEGIN
   END IF;
 END $$;
 
+-- ALTER TRIGGER name ENABLE or DISABLE, by the trigger's name alone.
+CREATE OR REPLACE PROCEDURE oracompat.trigger_state(owner text, name text, enable boolean)
+  LANGUAGE plpgsql AS $$
+DECLARE
+  found record;
+BEGIN
+  SELECT t.tgrelid::regclass AS relation INTO found
+  FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid
+  WHERE NOT t.tgisinternal AND t.tgname = name
+    AND (owner = '' OR c.relnamespace = owner::regnamespace)
+    AND pg_has_role(c.relowner, 'USAGE')
+  LIMIT 1;
+  IF found IS NULL THEN
+    RAISE EXCEPTION 'ORA-04080: trigger ''%'' does not exist', oracompat.oracle_name(name);
+  END IF;
+  EXECUTE format('ALTER TABLE %s %s TRIGGER %I', found.relation,
+                 CASE WHEN enable THEN 'ENABLE' ELSE 'DISABLE' END, name);
+END $$;
+
 -- GRANT EXECUTE ON a package (its schema and routines) or on a routine.
 CREATE OR REPLACE PROCEDURE oracompat.grant_execute(owner text, name text, grantee text,
                                                     grant_option boolean)
