@@ -14,7 +14,7 @@
 #include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/storage/storage_sizes.h"
-#include "layers/storage/table_grants_copy.h"
+#include "tables/ddl/table_copy.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbtables.h"
@@ -111,7 +111,7 @@ int32_t create_indexes(DB_INSTANCE *instance, const char *table, const Statement
 int32_t copy_grants(DB_INSTANCE *instance, const char *business_table, const char *table,
                     const char *failure)
 {
-  const int32_t status = db_layer_copy_table_grants(instance, business_table, table);
+  const int32_t status = db_table_duplicate_grants(instance, business_table, table, 1);
   if (status == 0)
     return 0;
   VLS_print_vlmerr(instance->log, 0, failure, status, business_table);
@@ -357,7 +357,7 @@ int32_t DB_layer_create_views(DB_INSTANCE *instance, int32_t view_layer_id, cons
       VLS_print_vlmerr(instance->log, 0, "S_create_layer_view(%s) Error(%d).\n", views[i],
                        instance->error.ext_error);
     if (status == 0) {
-      status = db_layer_copy_table_grants(instance, business.c_str(), views[i]);
+      status = db_table_duplicate_grants(instance, business.c_str(), views[i], 1);
       if (status != 0) {
         VLS_print_vlmerr(instance->log, 0,
                          "S_create_layer_views, Error (%d), unable to duplicate %s's grants\n",
