@@ -10,6 +10,7 @@
 
 #include "schema/message_texts.h"
 #include "schema/schema_errors.h"
+#include "vlm_connection_info.h"
 #include "vlm_dbms.h"
 #include "vlm_dbserver_config.h"
 #include "vlm_dbtrans.h"
@@ -21,8 +22,6 @@ constexpr VL_ERROR_CODE kInsufficientPermissions = -25;
 constexpr VL_ERROR_CODE kInvalidArgument = -66;
 constexpr VL_ERROR_CODE kNotImplementedYet = -83;
 constexpr VL_ERROR_CODE kRestrictedToApplication = -289;
-// The application id a restricted registration belongs to.
-constexpr int32_t kRestrictingApplication = 1001;
 
 // The DBMS layer's answer, with its extended error kept on a failure.
 VL_ERROR_CODE kept(Server_Connection *conn, VL_ERROR_CODE status)
@@ -109,7 +108,7 @@ VL_ERROR_CODE operation_restricted(const Server_Connection *conn, const VL_REGIN
     return 0;
   const int32_t *first = conn->application_ids;
   const int32_t *last = first ? first + conn->application_id_count : first;
-  return std::find(first, last, kRestrictingApplication) == last ? kRestrictedToApplication : 0;
+  return std::find(first, last, VLS_accepted_application_id()) == last ? kRestrictedToApplication : 0;
 }
 
 VL_ERROR_CODE get_dbms_info(int32_t *dbms_id, int32_t *properties)

@@ -48,7 +48,8 @@ VL_ERROR_CODE database_use(Server_Connection *conn, const char *database);
 VL_ERROR_CODE application_ids_set(Server_Connection *conn, int32_t *ids, int32_t count);
 /* -289 when the registration's flags hold `restriction` (0x200 schema
  * changes, 0x400 data edits) and the connection has not declared the
- * registration's application id (1001); else 0. */
+ * registration's application id (VLS_accepted_application_id, 1001 unless
+ * set); else 0. */
 VL_ERROR_CODE operation_restricted(const Server_Connection *conn, const VL_REGINFO *registration,
                                    int32_t restriction);
 /* The DBMS layer's id (1) and property flags: 0. */

@@ -7,6 +7,7 @@
 
 #include "schema/connection_services.h"
 #include "schema/message_texts.h"
+#include "vlm_connection_info.h"
 #include "vlm_temp_folder.h"
 
 namespace
@@ -120,6 +121,7 @@ TEST(ApplicationIds, ARestrictedRegistrationNeedsItsApplicationDeclared)
       {0x600, 0x400, {5, 1001}, 0},     // its application among the declared
       {0x600, 0x200, {1001}, 0},
   };
+  unsetenv(VLS_APPLICATION_ID_SETTING); // the accepted id is 1001
   for (const Case &c : cases) {
     Server_Connection conn{};
     if (c.ids.size() > 0)
