@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 
+#include "main/svr_startup_args.h"
 #include "schema/message_texts.h"
 #include "schema/schema_errors.h"
 #include "vlm_connection_info.h"
@@ -38,20 +38,13 @@ void copy_field(char *field, size_t size, const char *text)
   field[length] = '\0';
 }
 
-// A DBTUNE file is a plain name inside the home folder's etc.
-bool plain_file_name(const char *file)
-{
-  const std::string_view name = file ? file : "";
-  return !name.empty() && name != "." && name != ".." &&
-         name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
-// The administrator check and the file name check of a DBTUNE transfer.
+// The administrator check and the file name check of a DBTUNE transfer: a
+// plain name inside the home folder's etc.
 VL_ERROR_CODE dbtune_transfer_allowed(Server_Connection *conn, const char *file)
 {
   if (!schema_user_is_admin(conn))
     return kInsufficientPermissions;
-  if (!plain_file_name(file))
+  if (!file || !SV_plain_name(file))
     return kInvalidArgument;
   return 0;
 }
