@@ -43,6 +43,7 @@ void SV_connection_free(Server_Connection *conn)
       }
     }
   }
+  std::free(conn->application_ids);
   std::free(conn);
 }
 

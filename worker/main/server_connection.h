@@ -99,6 +99,8 @@ typedef struct Server_Connection {
   int32_t small_id_block;
   int32_t layer_auto_locking;
   VL_SERVERINFO *server_info;
+  int32_t *application_ids; /* declared by the client, application_id_count of them */
+  int32_t application_id_count;
   /* Kind 3: the local address the client reached the listener on, which
    * the worker listens on, and the key the client must send first (wiped
    * once the client is taken). */

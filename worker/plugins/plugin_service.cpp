@@ -25,7 +25,7 @@ struct ServiceStart {
 };
 
 // A copy of the parent that shares its instance, caches and catalogue,
-// with a channel, streams, errors and id bitmaps of its own.
+// with a channel, streams, errors, id bitmaps and application ids of its own.
 Server_Connection *service_record(const SV_PLUGIN *plugin)
 {
   auto *service = static_cast<Server_Connection *>(std::malloc(sizeof(Server_Connection)));
@@ -45,6 +45,8 @@ Server_Connection *service_record(const SV_PLUGIN *plugin)
   service->bitmap_count = 0;
   service->bitmap_scratch = nullptr;
   service->bitmap_scratch_size = 0;
+  service->application_ids = nullptr;
+  service->application_id_count = 0;
   service->next = nullptr;
   return service;
 }
@@ -97,6 +99,8 @@ void *ssa_service_thread(void *argument)
 
 extern "C" void SV_service_record_free(Server_Connection *service)
 {
+  if (service)
+    std::free(service->application_ids);
   std::free(service);
 }
 

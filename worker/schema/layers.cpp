@@ -1,5 +1,6 @@
-// Layer management. Built: the look-ups of one layer by id and by table.
-// The rest answers -83 "Function or option not implemented yet".
+// Layer management. Built: the look-ups of one layer by id and by table
+// (the locks are layer_locks.cpp). The rest answers -83 "Function or option
+// not implemented yet".
 #include "schema/layers.h"
 
 #include <cstdlib>
@@ -79,33 +80,6 @@ void layer_free_list(int32_t count, VL_LAYERINFO *list)
   std::free(list);
 }
 
-VL_ERROR_CODE lock_layer(Server_Connection *, const char *, const char *, int32_t)
-{
-  return kNotImplemented;
-}
-
-VL_ERROR_CODE lock_area(Server_Connection *, const char *, const char *, int32_t,
-                        const VL_ENVELOPE *)
-{
-  return kNotImplemented;
-}
-
-VL_ERROR_CODE modify_area_lock(Server_Connection *, const char *, const char *, int32_t,
-                               const VL_ENVELOPE *)
-{
-  return kNotImplemented;
-}
-
-VL_ERROR_CODE free_lock(Server_Connection *, const char *, const char *)
-{
-  return kNotImplemented;
-}
-
-VL_ERROR_CODE free_all_locks(Server_Connection *)
-{
-  return kNotImplemented;
-}
-
 VL_ERROR_CODE layer_calculate_envelope(Server_Connection *, const char *, const char *, int32_t,
                                        VL_SQL_CONSTRUCT *, VL_ENVELOPE *, double *, double *)
 {
@@ -132,17 +106,6 @@ VL_ERROR_CODE layer_statistics(Server_Connection *, const char *, const char *, 
 VL_ERROR_CODE layer_si_statistics(Server_Connection *, const char *, const char *, VL_SI_STATS *)
 {
   return kNotImplemented;
-}
-
-VL_ERROR_CODE get_layer_locks(Server_Connection *, const char *, const char *, int32_t *count,
-                              VL_LAYER_LOCKS **list)
-{
-  return no_list(list, count);
-}
-
-void layer_lock_free_list(int32_t, VL_LAYER_LOCKS *list)
-{
-  std::free(list);
 }
 
 VL_ERROR_CODE convert_binary_layer(Server_Connection *, const char *, const char *, int32_t)

@@ -1,5 +1,6 @@
 // Table management: not built yet, every operation answers -83 "Function
-// or option not implemented yet" and hands out nothing.
+// or option not implemented yet" and hands out nothing. Table locks are
+// table_locks.cpp.
 #include "schema/tables.h"
 
 #include <cstdlib>
@@ -122,29 +123,6 @@ VL_ERROR_CODE table_create_view(Server_Connection *, const char *, int16_t, int1
                                 char **, VL_SQL_CONSTRUCT *)
 {
   return kNotImplemented;
-}
-
-VL_ERROR_CODE table_lock(Server_Connection *, const char *, int32_t)
-{
-  return kNotImplemented;
-}
-
-VL_ERROR_CODE table_free_lock(Server_Connection *, const char *)
-{
-  return kNotImplemented;
-}
-
-VL_ERROR_CODE table_get_locks(Server_Connection *, const char *, int32_t *count,
-                              VL_TABLE_LOCK **list)
-{
-  *count = 0;
-  *list = nullptr;
-  return kNotImplemented;
-}
-
-void table_lock_free_list(int32_t, VL_TABLE_LOCK *list)
-{
-  std::free(list);
 }
 
 VL_ERROR_CODE table_create_imv_view(Server_Connection *, const char *, const char *)

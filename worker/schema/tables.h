@@ -1,7 +1,7 @@
 /* Tables as the client manages them: create, delete, describe, list,
  * indexes, views, columns, grants, locks, registered columns and the
- * versioned-feature tables' time stamps. Not built yet: each operation
- * answers -83 and hands out nothing. */
+ * versioned-feature tables' time stamps. Not built yet but for the locks:
+ * each operation answers -83 and hands out nothing. */
 #ifndef WORKER_SCHEMA_TABLES_H
 #define WORKER_SCHEMA_TABLES_H
 
@@ -57,8 +57,11 @@ VL_ERROR_CODE table_describe_indexes(Server_Connection *conn, const char *table,
 VL_ERROR_CODE table_create_view(Server_Connection *conn, const char *view, int16_t view_count,
                                 int16_t table_count, char **view_columns, char **table_columns,
                                 VL_SQL_CONSTRUCT *construct);
+/* Mode 1 shared (needs SELECT), 2 exclusive (needs UPDATE, INSERT or
+ * DELETE): -25 without; -49 when another connection's lock conflicts. */
 VL_ERROR_CODE table_lock(Server_Connection *conn, const char *table, int32_t mode);
 VL_ERROR_CODE table_free_lock(Server_Connection *conn, const char *table);
+/* Every connection's lock on the table, with its holder's name. */
 VL_ERROR_CODE table_get_locks(Server_Connection *conn, const char *table, int32_t *count,
                               VL_TABLE_LOCK **list);
 void table_lock_free_list(int32_t count, VL_TABLE_LOCK *list);

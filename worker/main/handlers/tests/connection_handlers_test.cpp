@@ -137,20 +137,14 @@ TEST(ConnectionRequests, ClientReleaseSetsTheChannelsFormAndAnswersNothing)
   EXPECT_EQ(h.waiting(), 0);
 }
 
-TEST(ConnectionRequests, RowsOfOperationsNotBuiltReadTheirRequestAndAnswerMinus83)
+TEST(ConnectionRequests, DatabaseSwitchIsUnsupportedAndApplicationIdsAreKept)
 {
-  {
-    Harness h;
-    EXPECT_EQ(h.run(232), -83);
-    EXPECT_EQ(h.read_long(), -83);
-    EXPECT_EQ(h.waiting(), 0);
-  }
   {
     Harness h;
     ASSERT_EQ(CH_write_string(h.client, "sde_db"), 0);
     ASSERT_EQ(CH_write_command(h.client, 43), 0);
-    EXPECT_EQ(h.run(29), -83);
-    EXPECT_EQ(h.read_long(), -83);
+    EXPECT_EQ(h.run(29), -1008);
+    EXPECT_EQ(h.read_long(), -1008);
     h.expect_next_command(43);
   }
   {
@@ -159,8 +153,10 @@ TEST(ConnectionRequests, RowsOfOperationsNotBuiltReadTheirRequestAndAnswerMinus8
     ASSERT_EQ(CH_write_long(h.client, 3), 0);
     ASSERT_EQ(CH_write_fid_array(h.client, ids, 3), 0);
     ASSERT_EQ(CH_write_command(h.client, 43), 0);
-    EXPECT_EQ(h.run(194), -83);
-    EXPECT_EQ(h.read_long(), -83);
+    EXPECT_EQ(h.run(194), 0);
+    EXPECT_EQ(h.read_long(), 0);
+    ASSERT_EQ(h.conn.application_id_count, 3);
+    EXPECT_EQ(h.conn.application_ids[1], 1001);
     h.expect_next_command(43);
   }
 }

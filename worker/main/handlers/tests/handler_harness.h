@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -32,6 +34,7 @@ struct Harness {
   ~Harness()
   {
     SV_connection_operations = SV_connection_operations_default;
+    std::free(conn.application_ids);
     CH_destroy(client);
     CH_destroy(conn.channel);
     close(fds[0]);

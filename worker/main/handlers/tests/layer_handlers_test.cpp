@@ -148,16 +148,6 @@ TEST_F(LayerRequests, LayerRecordsAndEnvelopesAreReadWholeBeforeMinus83)
   h.expect_next_command(43);
   GkCoordRefFree(coordref);
 
-  ASSERT_EQ(CH_write_string(h.client, "ROADS"), 0);
-  ASSERT_EQ(CH_write_string(h.client, "SHAPE"), 0);
-  ASSERT_EQ(CH_write_long(h.client, 1), 0);
-  for (double v : {0.0, 0.0, 10.0, 10.0})
-    ASSERT_EQ(CH_write_lfloat(h.client, v), 0);
-  ASSERT_EQ(CH_write_command(h.client, 43), 0);
-  EXPECT_EQ(h.run(11), -83);
-  EXPECT_EQ(h.read_long(), -83);
-  h.expect_next_command(43);
-
   VL_SQL_CONSTRUCT construct{};
   char table[] = "ROADS";
   char *tables[] = {table};
