@@ -60,6 +60,7 @@ struct StateCallBinds {
   int32_t new_state_id;
   int32_t new_lineage_name;
   uint8_t date[kDateSize];
+  int16_t date_indicator; // sent as NULL; 0 when a date comes back
   DB_PACKAGE_OUTPUTS outputs;
 };
 
@@ -90,14 +91,14 @@ int32_t run_held(DB_INSTANCE *instance, int32_t slot_index, const char *block, b
         status = db_sda_bind_by_name(sda, ":new_lineage_name", &b->new_lineage_name,
                                      sizeof(int32_t), SQLT_INT, nullptr, nullptr);
       if (status == 0)
-        status = db_sda_bind_by_name(sda, ":new_state_time", b->date, kDateSize, SQLT_DAT, nullptr,
-                                     nullptr);
+        status = db_sda_bind_by_name(sda, ":new_state_time", b->date, kDateSize, SQLT_DAT,
+                                     &b->date_indicator, nullptr);
     } else {
       status = db_sda_bind_by_name(sda, ":state_id", &b->state_id, sizeof(int32_t), SQLT_INT,
                                    nullptr, nullptr);
       if (status == 0)
-        status = db_sda_bind_by_name(sda, ":closing_time", b->date, kDateSize, SQLT_DAT, nullptr,
-                                     nullptr);
+        status = db_sda_bind_by_name(sda, ":closing_time", b->date, kDateSize, SQLT_DAT,
+                                     &b->date_indicator, nullptr);
     }
     if (status == 0)
       status = db_package_bind_outputs(sda, &b->outputs);
@@ -107,6 +108,7 @@ int32_t run_held(DB_INSTANCE *instance, int32_t slot_index, const char *block, b
   b->state_id = values->state_id;
   b->new_state_id = 0;
   std::memset(b->date, 0, sizeof b->date);
+  b->date_indicator = -1;
   const int32_t status = db_package_execute(sda, &b->outputs, message);
   if (status != 0) {
     if (close_on_failure)
@@ -128,6 +130,7 @@ extern "C" VL_ERROR_CODE DB_sp_states_def_insert(DB_INSTANCE *instance, const VL
   int32_t lineage_name = state->lineage_name;
   int32_t open_or_closed = state->closing_time == 0 ? 1 : 2;
   uint8_t date[kDateSize] = {};
+  int16_t date_indicator = -1; // an output only
   *new_state_id = 0;
   const DB_PACKAGE_BIND inputs[] = {
       db_package_integer(":parent_state_id", &parent),
@@ -135,7 +138,7 @@ extern "C" VL_ERROR_CODE DB_sp_states_def_insert(DB_INSTANCE *instance, const VL
       db_package_integer(":open_or_closed", &open_or_closed),
       db_package_integer(":new_state_id", new_state_id),
       db_package_integer(":new_lineage_name", new_lineage_name),
-      {":new_state_time", date, kDateSize, SQLT_DAT, nullptr, nullptr},
+      {":new_state_time", date, kDateSize, SQLT_DAT, nullptr, &date_indicator},
   };
   if (int32_t status =
           db_package_call(instance, kInsertBlock, inputs, 6,
@@ -182,8 +185,8 @@ extern "C" VL_ERROR_CODE DB_sp_states_def_update(DB_INSTANCE *instance, const VL
       status != 0) {
     return status;
   }
-  // An open state's closing time comes back NULL: left empty.
-  *closing_time = values.date[0] == 0 ? 0 : seconds_of(values.date);
+  // An open state's closing time comes back NULL.
+  *closing_time = values.date_indicator == -1 ? 0 : seconds_of(values.date);
   db_transaction_reset(instance);
   return 0;
 }

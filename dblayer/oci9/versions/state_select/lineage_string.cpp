@@ -12,21 +12,19 @@ extern "C" VL_ERROR_CODE DB_state_lineage_string(DB_INSTANCE *instance, const VL
   const DbDecimal name(state->lineage_name);
   const DbDecimal id(state->id);
   const bool binds = use_binds != 0;
-  DbTextLine by_name = {"WHERE l.lineage_name = ", name.c_str(), " AND "};
-  DbTextLine by_id = {"l.lineage_id <= ", id.c_str()};
-  if (binds) {
-    by_name = {"WHERE l.lineage_name = :lineage_name AND "};
-    by_id = {"l.lineage_id <= :state_id1"};
-  }
-  if (int32_t status =
-          db_lineage_text({{"SELECT  /*+ USE_HASH (l) INDEX(l LINEAGES_PK) */ l.lineage_id "},
-                           {"FROM VLM.state_lineages l "},
-                           by_name,
-                           by_id},
-                          out);
-      status != 0) {
+  const int32_t status =
+      binds ? db_lineage_text({{"SELECT  /*+ USE_HASH (l) INDEX(l LINEAGES_PK) */ l.lineage_id "},
+                               {"FROM VLM.state_lineages l "},
+                               {"WHERE l.lineage_name = :lineage_name AND "},
+                               {"l.lineage_id <= :state_id1"}},
+                              out)
+            : db_lineage_text({{"SELECT  /*+ USE_HASH (l) INDEX(l LINEAGES_PK) */ l.lineage_id "},
+                               {"FROM VLM.state_lineages l "},
+                               {"WHERE l.lineage_name = ", name.c_str(), " AND "},
+                               {"l.lineage_id <= ", id.c_str()}},
+                              out);
+  if (status != 0)
     return status;
-  }
   SlCondition which;
   if (slot == DB_STATE_SLOT_SOURCE_LINEAGE)
     which = DB_SL_SOURCE_LINEAGE;

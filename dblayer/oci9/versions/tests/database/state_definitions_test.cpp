@@ -101,7 +101,7 @@ protected:
       std::string path;
       for (int32_t at : path_to(id))
         path += (path.empty() ? "" : " ") + std::to_string(at);
-      EXPECT_EQ(query("SELECT string_agg(lineage_id::text, ' ' ORDER BY lineage_id) FROM "
+      EXPECT_EQ(query("SELECT string_agg('' || lineage_id, ' ' ORDER BY lineage_id) FROM "
                       "vlm.state_lineages WHERE lineage_name = " +
                       lineage_name(id) + " AND lineage_id <= " + std::to_string(id)),
                 path)
@@ -197,9 +197,10 @@ TEST_F(StateDefinitions, ClosingAndReopening)
   EXPECT_EQ(query("SELECT COUNT(*) FROM vlm.states WHERE closing_time IS NULL"), "1");
   update(0, true, -396);
   update(777, false, -172);
-  // The open and close blocks stay prepared for the next call.
+  // A failed close frees its block; the next call prepares it again.
+  EXPECT_EQ(admin->cursor_cache.held[DB_HELD_CLOSE_STATE].active, 0);
+  EXPECT_GT(update(b, false), 0);
   EXPECT_EQ(admin->cursor_cache.held[DB_HELD_CLOSE_STATE].active, 1);
-  EXPECT_EQ(update(b, false) > 0, true);
 }
 
 TEST_F(StateDefinitions, DeletesKeepTheTreeWhole)
@@ -213,7 +214,8 @@ TEST_F(StateDefinitions, DeletesKeepTheTreeWhole)
   EXPECT_EQ(DB_sp_states_def_delete(admin.get(), only_c, 1), -175);
   expect_model(); // the refused call changed nothing
 
-  // Growing lists are bound again; the slot counts every call.
+  // Growing lists are bound again; the slot counts every call, refused
+  // ones too.
   const int32_t first[] = {e};
   const int32_t second[] = {d, c, b};
   ASSERT_EQ(DB_sp_states_def_delete(admin.get(), first, 1), 0) << admin->error.err_msg2;
@@ -224,7 +226,7 @@ TEST_F(StateDefinitions, DeletesKeepTheTreeWhole)
   const int32_t f = insert(a, false);
   const int32_t third[] = {f, 4242};
   EXPECT_EQ(DB_sp_states_def_delete(admin.get(), third, 2), -172);
-  EXPECT_EQ(admin->cursor_cache.held[DB_HELD_DELETE_STATE_LIST].hits, 3);
+  EXPECT_EQ(admin->cursor_cache.held[DB_HELD_DELETE_STATE_LIST].hits, 4);
   const int32_t none[] = {0};
   EXPECT_EQ(DB_sp_states_def_delete(admin.get(), none, 0), -66);
   expect_model();
