@@ -1,7 +1,7 @@
 CREATE OR REPLACE PACKAGE version_util
 IS
   -- Release of this package, read by the server installation check.
-  C_package_release  CONSTANT PLS_INTEGER := 1051;
+  C_package_release  CONSTANT PLS_INTEGER := 1050;
 
   TYPE state_list_t IS TABLE OF INTEGER INDEX BY BINARY_INTEGER;
 
