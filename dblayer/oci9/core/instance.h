@@ -105,6 +105,9 @@ struct DB_INSTANCE {
   int32_t lf_data_id = 0;
   // The values of the state-lineage conditions kept in sql_strings.texts.
   SlConditionValues sl_values[DB_SQL_TEXT_COUNT] = {};
+  // The log files of long state lists (versions/state_select); null until
+  // the first.
+  struct StateListLogfiles *state_lists = nullptr;
   // Raster column records read (newest first), the entries dropped as
   // stale for reuse, and the scan of RASTER_COLUMNS (tables/raster_columns).
   struct RasterColumnCacheEntry *raster_column_cache = nullptr;

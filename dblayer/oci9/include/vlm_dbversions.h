@@ -3,6 +3,7 @@
 #define VLM_DBVERSIONS_H
 
 #include <stdint.h>
+#include <time.h>
 
 #include "vlm_bitmap.h"
 #include "vlm_dbinstance.h"
@@ -115,6 +116,106 @@ VL_ERROR_CODE DB_state_lineage_string(DB_INSTANCE *instance, const VL_STATEINFO 
                                       DB_STATE_LIST_MAKER list_maker, int32_t list_maker_arg,
                                       char **text, int32_t use_binds, int32_t reserved,
                                       int32_t slot);
+
+/* The state record's path: its ancestors from the root state 0 to its
+ * parent (its lineage), then its own id. Two states part at the first
+ * position where their paths differ. Texts are for the caller to free with
+ * free; a text that is not made leaves *text null. */
+
+/* The stretch of the state's lineage after the point where it parted from
+ * `other` (its own id included); no text (0) when the state lies on
+ * other's path. Rewrites the connection's source (slot 0) or difference
+ * (other slots) sub-lineage condition. 0; -12. */
+VL_ERROR_CODE DB_state_sublineage_string(DB_INSTANCE *instance, const VL_STATEINFO *state,
+                                         const VL_STATEINFO *other,
+                                         DB_STATE_LIST_MAKER list_maker, int32_t list_maker_arg,
+                                         int32_t reserved, char **text, int32_t reserved2,
+                                         int32_t slot);
+/* The state's lineage up to the last state it shares with `other`; no
+ * text when they share no state before one of them (the root state 0, or
+ * a child of the root on the other's path). Rewrites the connection's
+ * past sub-lineage condition. 0; -12. */
+VL_ERROR_CODE DB_state_past_sublineage_string(DB_INSTANCE *instance, const VL_STATEINFO *state,
+                                              const VL_STATEINFO *other,
+                                              DB_STATE_LIST_MAKER list_maker,
+                                              int32_t list_maker_arg, int32_t reserved,
+                                              char **text);
+/* The state's lineage from start_id, one of its ancestors, to the state
+ * itself. 0; -190 when start_id is not an ancestor; -12. */
+VL_ERROR_CODE DB_state_partial_lineage_string(DB_INSTANCE *instance, const VL_STATEINFO *state,
+                                              int32_t start_id, DB_STATE_LIST_MAKER list_maker,
+                                              char **text);
+
+/* The text that yields the ids (ascending): the list maker's below the
+ * connection's limit (VLMTHRESHOLD, read at its first long list; at least
+ * 150, at most 999), else a subquery on a new temporary log file of the
+ * ids, which lives until DB_state_list_string_free of this text. 0; the
+ * list maker's or a log file's status. */
+VL_ERROR_CODE DB_state_list_string(DB_INSTANCE *instance, const int32_t *ids, int32_t count,
+                                   DB_STATE_LIST_MAKER list_maker, char **text);
+/* Frees a text of DB_state_list_string (null is ignored) and deletes the
+ * log files of freed texts; the first failed deletion, tried again at the
+ * next call. */
+VL_ERROR_CODE DB_state_list_string_free(DB_INSTANCE *instance, char *text);
+
+/* A subquery whose values the caller binds: the bind names end with
+ * bind_suffix (":lineage_name1" for '1'). */
+typedef struct StateSubquery {
+  char bind_suffix;
+  char *text; /* for the caller to free with free */
+  int32_t low_id;
+  int32_t high_id;
+  int32_t lineage_name;
+} StateSubquery;
+
+/* The state's lineage: ":lineage_name<c>", ":state_id<c>" (high_id). */
+VL_ERROR_CODE DB_state_lineage_subquery(DB_INSTANCE *instance, const VL_STATEINFO *state,
+                                        StateSubquery *subquery);
+/* From start_id, an ancestor, to the state: ":lineage_name<c>",
+ * ":state_id<c>" (high_id), ":start_id<c>" (low_id). -190 when start_id is
+ * not an ancestor. */
+VL_ERROR_CODE DB_state_partial_lineage_subquery(DB_INSTANCE *instance, const VL_STATEINFO *state,
+                                                int32_t start_id, StateSubquery *subquery);
+/* The ids (ascending, at least one) of a lineage: ":lineage_name<c>",
+ * ":low_id<c>" and ":high_id<c>" the first and last id; ids with gaps
+ * between them are also named in the text, so that the lineage's states
+ * in the gaps stay out. -66 for no ids. */
+VL_ERROR_CODE DB_state_list_subquery(DB_INSTANCE *instance, const int32_t *ids, int32_t count,
+                                     int32_t lineage_name, StateSubquery *subquery);
+
+/* State definitions through the server package vlm.version_util. A
+ * refusal of the package (-20001 to -20998) comes back as its code plus
+ * 20000 with "Error executing stored procedure vlm.version_util.<name>" as
+ * the first message and the package's text as the second; any other code
+ * as -51 with the code as the extended error. The calls but range_delete_ok
+ * end the transaction. */
+
+/* A new state under the last state of the record's lineage (0 without
+ * one), open when the record's closing time is 0, else closed: its id,
+ * lineage name and creation time. */
+VL_ERROR_CODE DB_sp_states_def_insert(DB_INSTANCE *instance, const VL_STATEINFO *state,
+                                      int32_t *new_state_id, int32_t *new_lineage_name,
+                                      time_t *creation_time);
+/* A new open state under the last state of the record's lineage; kept
+ * prepared. */
+VL_ERROR_CODE DB_sp_states_new_edit(DB_INSTANCE *instance, const VL_STATEINFO *state,
+                                    int32_t *new_state_id, int32_t *new_lineage_name,
+                                    time_t *creation_time);
+/* Reopens the state (record's closing time 0) or closes it; the stored
+ * closing time (0 once open). */
+VL_ERROR_CODE DB_sp_states_def_update(DB_INSTANCE *instance, const VL_STATEINFO *state,
+                                      time_t *closing_time);
+/* Deletes the states (with their children among them); -66 for no ids. */
+VL_ERROR_CODE DB_sp_states_def_delete(DB_INSTANCE *instance, const int32_t *state_ids,
+                                      int32_t count);
+/* Deletes the listed states between low and high on high's lineage, high
+ * taking over what they changed; -66 for no ids. */
+VL_ERROR_CODE DB_sp_states_def_trim_lineage(DB_INSTANCE *instance, const int32_t *delete_list,
+                                            int32_t count, int32_t low_state_id,
+                                            int32_t high_state_id);
+/* 0 when the states from start_id (end_id or an ancestor) to end_id may be
+ * deleted, else the package's refusal. */
+VL_ERROR_CODE DB_state_range_delete_ok(DB_INSTANCE *instance, int32_t start_id, int32_t end_id);
 
 #ifdef __cplusplus
 }

@@ -1,82 +1,126 @@
-#include <cstdio>
 #include <cstdlib>
 
 #include "core/instance.h"
-#include "versions/state_select/sl_conditions.h"
+#include "versions/state_select/lineage_text.h"
+#include "versions/state_select/state_path.h"
 #include "vlm_dbversions.h"
-
-namespace
-{
-
-struct Numbers {
-  char lineage_name[12];
-  char state_id[12];
-};
-
-Numbers numbers_of(const VL_STATEINFO *state)
-{
-  Numbers n{};
-  std::snprintf(n.lineage_name, sizeof n.lineage_name, "%d", state->lineage_name);
-  std::snprintf(n.state_id, sizeof n.state_id, "%d", state->id);
-  return n;
-}
-
-int32_t write_lineage(SQLstring *text, const Numbers &n, bool use_binds)
-{
-  int32_t status = db_SQLstring_addline(
-      text, "SELECT  /*+ USE_HASH (l) INDEX(l LINEAGES_PK) */ l.lineage_id ", nullptr);
-  if (status == 0)
-    status = db_SQLstring_addline(text, "FROM VLM.state_lineages l ", nullptr);
-  if (status == 0) {
-    status = use_binds
-                 ? db_SQLstring_addline(text, "WHERE l.lineage_name = :lineage_name AND ", nullptr)
-                 : db_SQLstring_addline(text, "WHERE l.lineage_name = ", n.lineage_name, " AND ",
-                                        nullptr);
-  }
-  if (status == 0) {
-    status = use_binds ? db_SQLstring_addline(text, "l.lineage_id <= :state_id1", nullptr)
-                       : db_SQLstring_addline(text, "l.lineage_id <= ", n.state_id, nullptr);
-  }
-  return status;
-}
-
-// Rewrites the condition on SL of the slot's state.
-int32_t write_condition(DB_INSTANCE *instance, SlCondition which, const VL_STATEINFO *state,
-                        const Numbers &n, bool use_binds)
-{
-  SQLstring *condition = &instance->sql_strings.texts[which];
-  if (condition->text) {
-    condition->text[0] = '\0';
-    condition->length = 0;
-  }
-  const int32_t status =
-      use_binds ? db_SQLstring_addline(condition, " SL.lineage_name = :lineage_name AND ",
-                                       "SL.lineage_id <= :state_id1 ", nullptr)
-                : db_SQLstring_addline(condition, " SL.lineage_name = ", n.lineage_name, " AND ",
-                                       "SL.lineage_id <= ", n.state_id, " ", nullptr);
-  if (status == 0) {
-    instance->sl_values[which].lineage_name = state->lineage_name;
-    instance->sl_values[which].state_id = state->id;
-  }
-  return status;
-}
-
-} // namespace
 
 extern "C" VL_ERROR_CODE DB_state_lineage_string(DB_INSTANCE *instance, const VL_STATEINFO *state,
                                                  DB_STATE_LIST_MAKER, int32_t, char **out,
                                                  int32_t use_binds, int32_t, int32_t slot)
 {
-  const Numbers n = numbers_of(state);
-  SQLstring text = db_SQLstring_growable();
-  if (int32_t status = write_lineage(&text, n, use_binds != 0); status != 0) {
-    std::free(text.text);
+  const DbDecimal name(state->lineage_name);
+  const DbDecimal id(state->id);
+  const bool binds = use_binds != 0;
+  const int32_t status =
+      binds ? db_lineage_text({{"SELECT  /*+ USE_HASH (l) INDEX(l LINEAGES_PK) */ l.lineage_id "},
+                               {"FROM VLM.state_lineages l "},
+                               {"WHERE l.lineage_name = :lineage_name AND "},
+                               {"l.lineage_id <= :state_id1"}},
+                              out)
+            : db_lineage_text({{"SELECT  /*+ USE_HASH (l) INDEX(l LINEAGES_PK) */ l.lineage_id "},
+                               {"FROM VLM.state_lineages l "},
+                               {"WHERE l.lineage_name = ", name.c_str(), " AND "},
+                               {"l.lineage_id <= ", id.c_str()}},
+                              out);
+  if (status != 0)
+    return status;
+  SlCondition which;
+  if (slot == DB_STATE_SLOT_SOURCE_LINEAGE)
+    which = DB_SL_SOURCE_LINEAGE;
+  else if (slot == DB_STATE_SLOT_DIFF_LINEAGE)
+    which = DB_SL_DIFF_LINEAGE;
+  else
+    return 0;
+  const SlConditionValues values{state->lineage_name, state->id, 0};
+  if (binds) {
+    return db_sl_condition_write(
+        instance, which, values,
+        {" SL.lineage_name = :lineage_name AND ", "SL.lineage_id <= :state_id1 "});
+  }
+  return db_sl_condition_write(
+      instance, which, values,
+      {" SL.lineage_name = ", name.c_str(), " AND ", "SL.lineage_id <= ", id.c_str(), " "});
+}
+
+extern "C" VL_ERROR_CODE DB_state_sublineage_string(DB_INSTANCE *instance,
+                                                    const VL_STATEINFO *state,
+                                                    const VL_STATEINFO *other, DB_STATE_LIST_MAKER,
+                                                    int32_t, int32_t, char **out, int32_t,
+                                                    int32_t slot)
+{
+  *out = nullptr;
+  const StatePath s = db_state_path(state);
+  const StatePath t = db_state_path(other);
+  int32_t ancestor = 0;
+  if (!db_state_paths_part(s, t, &ancestor)) {
+    if (s.id == t.at(s.ancestors.size()))
+      return 0; // the state lies on the other's path
+    ancestor = s.ancestors.empty() ? -1 : s.ancestors.back();
+  }
+  const DbDecimal name(state->lineage_name);
+  const DbDecimal id(state->id);
+  const DbDecimal after(ancestor);
+  char *text = nullptr;
+  if (int32_t status = db_lineage_text({{"SELECT  /*+ USE_HASH (l) */ l.lineage_id "},
+                                        {"FROM VLM.state_lineages l "},
+                                        {"WHERE l.lineage_name = ", name.c_str(), " AND "},
+                                        {"l.lineage_id <= ", id.c_str(), " AND "},
+                                        {"l.lineage_id > ", after.c_str()}},
+                                       &text);
+      status != 0) {
     return status;
   }
-  *out = text.text;
-  if (slot == DB_STATE_SLOT_SOURCE_LINEAGE)
-    return write_condition(instance, DB_SL_SOURCE_LINEAGE, state, n, use_binds != 0);
-  if (slot == DB_STATE_SLOT_DIFF_LINEAGE)
-    return write_condition(instance, DB_SL_DIFF_LINEAGE, state, n, use_binds != 0);
+  const int32_t status = db_sl_condition_write(
+      instance, slot == 0 ? DB_SL_SOURCE_SUBLINEAGE : DB_SL_DIFF_SUBLINEAGE,
+      {state->lineage_name, state->id, ancestor},
+      {"SL.lineage_name = ", name.c_str(), " AND ", "SL.lineage_id <= ", id.c_str(), " AND ",
+       "SL.lineage_id > ", after.c_str(), " "});
+  if (status != 0) {
+    std::free(text);
+    return status;
+  }
+  *out = text;
+  return 0;
+}
+
+extern "C" VL_ERROR_CODE DB_state_past_sublineage_string(DB_INSTANCE *instance,
+                                                         const VL_STATEINFO *state,
+                                                         const VL_STATEINFO *other,
+                                                         DB_STATE_LIST_MAKER, int32_t, int32_t,
+                                                         char **out)
+{
+  *out = nullptr;
+  const StatePath s = db_state_path(state);
+  const StatePath t = db_state_path(other);
+  int32_t ancestor = 0;
+  if (!db_state_paths_part(s, t, &ancestor)) {
+    const int32_t parent = s.ancestors.empty() ? 0 : s.ancestors.back();
+    if (parent != 0)
+      ancestor = parent;
+    else if (s.id != t.at(s.ancestors.size()))
+      ancestor = 0;
+    else
+      return 0; // no common past: the root, or a child of the root on the other's path
+  }
+  const DbDecimal name(state->lineage_name);
+  const DbDecimal upto(ancestor);
+  char *text = nullptr;
+  if (int32_t status = db_lineage_text({{"SELECT  /*+ USE_HASH (l) */ l.lineage_id "},
+                                        {"FROM VLM.state_lineages l "},
+                                        {"WHERE l.lineage_name = ", name.c_str(), " AND "},
+                                        {"l.lineage_id <= ", upto.c_str()}},
+                                       &text);
+      status != 0) {
+    return status;
+  }
+  const int32_t status = db_sl_condition_write(
+      instance, DB_SL_PAST_SUBLINEAGE, {state->lineage_name, state->id, ancestor},
+      {"SL.lineage_name = ", name.c_str(), " AND ", "SL.lineage_id <= ", upto.c_str(), " "});
+  if (status != 0) {
+    std::free(text);
+    return status;
+  }
+  *out = text;
   return 0;
 }

@@ -25,6 +25,9 @@ int32_t build(DB_INSTANCE *instance, DB_STREAM *stream, StateFilter *filter, VL_
                                  table_index, filter->kind == STATE_FILTER_NORMAL_SL_JOIN, sql);
   case STATE_FILTER_NORMAL_FILTER_INSERT:
   case STATE_FILTER_NORMAL_FILTER_INSERT_SL_JOIN:
+    return db_make_filter_insert_clause(instance, filter, table_name, default_owner, table_index,
+                                        filter->kind == STATE_FILTER_NORMAL_FILTER_INSERT_SL_JOIN,
+                                        sql);
   case STATE_FILTER_DIFF_NOCHANGE_UPDATE:
   case STATE_FILTER_DIFF_NOCHANGE_DELETE:
   case STATE_FILTER_DIFF_UPDATE_NOCHANGE:
@@ -36,7 +39,7 @@ int32_t build(DB_INSTANCE *instance, DB_STREAM *stream, StateFilter *filter, VL_
   case STATE_FILTER_DIFF_RESTORE:
   case STATE_FILTER_DIFF_INSERT_RESTORE:
   case STATE_FILTER_DIFF_RETURNS_NO_ROWS:
-    return -83; // the filter-insert and difference views come next
+    return -83; // the difference views come next
   default:
     return -66;
   }

@@ -25,8 +25,8 @@ constexpr int32_t DB_STATE_SELECT_UNCHECKED = 2147483647; // the caller's buffer
 // table the spatial search joins. A kind 3 view asks the stream to bind
 // ":lineage_name" and ":state_id1"; a log file of the table sets the
 // connection's pending ":lf_data_id". 0; -66 for a kind without a view
-// (0, 1, above 16), a table index out of range or a kind 2 or 3 filter
-// without a lineage list; -83 for the views not built yet (kinds 4 to 16,
+// (0, 1, above 16), a table index out of range or a kind 2 to 5 filter
+// without a lineage list; -83 for the views not built yet (kinds 6 to 16,
 // a spatial search); -250; -12; the status of a look-up.
 int32_t db_make_state_select_clause(DB_INSTANCE *instance, DB_STREAM *stream, StateFilter *filter,
                                     VL_LAYERINFO *layer, const char *table_name,
@@ -49,3 +49,11 @@ int32_t db_make_normal_clause(DB_INSTANCE *instance, DB_STREAM *stream, StateFil
                               VL_LAYERINFO *layer, const char *table_name,
                               const char *default_owner, int32_t table_index, int32_t sl_join,
                               SQLstring *sql);
+
+// The kind 4 (sl_join 0) and kind 5 (sl_join 1) view: as kind 2, each
+// branch restricted to the filter's log file when it names the table; kind
+// 5 joins the adds rows with the lineage by the filter's lineage name and
+// state id written as numbers.
+int32_t db_make_filter_insert_clause(DB_INSTANCE *instance, StateFilter *filter,
+                                     const char *table_name, const char *default_owner,
+                                     int32_t table_index, int32_t sl_join, SQLstring *sql);

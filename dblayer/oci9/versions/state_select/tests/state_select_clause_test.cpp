@@ -148,8 +148,8 @@ TEST_F(StateSelectClause, KindsWithoutAViewAreRefusedAndTheRestAreNotBuiltYet)
     int32_t kind;
     int32_t status;
   };
-  for (const Case c : {Case{0, -66}, Case{1, -66}, Case{17, -66}, Case{-1, -66}, Case{4, -83},
-                       Case{5, -83}, Case{9, -83}, Case{16, -83}}) {
+  for (const Case c : {Case{0, -66}, Case{1, -66}, Case{17, -66}, Case{-1, -66}, Case{6, -83},
+                       Case{9, -83}, Case{16, -83}}) {
     filter.kind = static_cast<StateFilterKind>(c.kind);
     int32_t status = 0;
     EXPECT_EQ(view(&status), "") << c.kind;

@@ -129,7 +129,9 @@ TEST_F(StateRead, AStateShowsTheRowsOfItsLineageNotDeletedInIt)
       {2, {{1, 0}, {2, 1}, {3, 0}, {4, 0}, {6, 2}}},
       {3, {{1, 0}, {2, 0}, {3, 0}, {7, 3}}},
   };
-  for (StateFilterKind kind : {STATE_FILTER_NORMAL, STATE_FILTER_NORMAL_SL_JOIN}) {
+  for (StateFilterKind kind :
+       {STATE_FILTER_NORMAL, STATE_FILTER_NORMAL_SL_JOIN, STATE_FILTER_NORMAL_FILTER_INSERT,
+        STATE_FILTER_NORMAL_FILTER_INSERT_SL_JOIN}) {
     for (const Case &c : cases) {
       read_state(kind, c.state);
       EXPECT_EQ(rows(), c.rows) << "kind " << kind << " state " << c.state;
@@ -151,6 +153,10 @@ TEST_F(StateRead, ALogFileKeepsOnlyTheLoggedIds)
   read_state(STATE_FILTER_NORMAL, 2);
   EXPECT_EQ(rows(), (Rows{{1, 0}, {2, 1}, {6, 2}}));
   read_state(STATE_FILTER_NORMAL_SL_JOIN, 3);
+  EXPECT_EQ(rows(), (Rows{{1, 0}, {2, 0}, {7, 3}}));
+  read_state(STATE_FILTER_NORMAL_FILTER_INSERT, 2);
+  EXPECT_EQ(rows(), (Rows{{1, 0}, {2, 1}, {6, 2}}));
+  read_state(STATE_FILTER_NORMAL_FILTER_INSERT_SL_JOIN, 3);
   EXPECT_EQ(rows(), (Rows{{1, 0}, {2, 0}, {7, 3}}));
   // Another registration's log file restricts nothing.
   logfile.registration_id = 8;
