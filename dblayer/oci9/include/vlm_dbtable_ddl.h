@@ -71,8 +71,9 @@ VL_ERROR_CODE DB_table_rename(DB_INSTANCE *instance, const char *old_name, const
  * spatial_column (32 bytes, upper case; -133 for a second one), a raster
  * column *raster_id and raster_column (-247 for a second one). A view over
  * an Oracle Spatial layer carries the registration's row-id column as
- * VL_SDO_ROWID and the annotation columns the layer keeps; its geometry
- * metadata row is not written yet (-83 after the view is made). 0; -37;
+ * VL_SDO_ROWID and the annotation columns the layer keeps, and gets a
+ * geometry metadata row of its own (the layer's, with the base table's
+ * srid); a failure of that row is returned after the view is made. 0; -37;
  * -38 no such column; -238 the name is taken; -66; -51 (recorded). */
 VL_ERROR_CODE DB_table_create_view(DB_INSTANCE *instance, const char *view, int16_t view_count,
                                    int16_t source_count, const char *const *view_names,

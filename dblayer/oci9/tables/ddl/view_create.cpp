@@ -12,6 +12,7 @@
 #include "runtime/registrations/registration_callback.h"
 #include "tables/ddl/ddl_statement.h"
 #include "tables/ddl/view_columns.h"
+#include "tables/ddl/view_sdo_metadata.h"
 #include "versions/where_clause.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbtable_ddl.h"
@@ -241,9 +242,9 @@ extern "C" VL_ERROR_CODE DB_table_create_view(DB_INSTANCE *instance, const char 
     }
     if (status != 0)
       return status;
-    // The view's geometry metadata row comes with the layers' Oracle
-    // Spatial metadata writers.
-    return extras.sdo ? -83 : 0;
+    return extras.sdo ? db_view_insert_sdo_geom_metadata(instance, special.layer_id, view,
+                                                         special.spatial_column)
+                      : 0;
   } catch (const std::bad_alloc &) {
     return -12;
   }

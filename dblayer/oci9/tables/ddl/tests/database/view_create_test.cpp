@@ -2,12 +2,17 @@
 // sources found.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "core/instance.h"
 #include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
+#include "dbtune/tests/database/dbtune_fixture.h"
+#include "layers/layer_storage.h"
+#include "layers/sdo/sdo_metadata.h"
 #include "layers/tests/database/layers_fixture.h"
+#include "query/layers_cache/layers_cache.h"
 #include "runtime/shared/tests/database/admin_login.h"
 #include "tables/raster_columns/tests/database/raster_catalogue.h"
 #include "vlm_dbtable_ddl.h"
@@ -38,8 +43,10 @@ protected:
               raster_column_row_sql(8, test_user(), "PHOTOS", "IMAGE2"));
     ++change_time;
     db.init.rastercolumn_get_time_of_last_DDL = last_change;
+    db.init.layer_get_time_of_last_DDL = [](void *, int32_t) { return change_time; };
     db.log = log.get();
     db.open_test_user();
+    ASSERT_EQ(db_layers_cache_create(db.get(), 10), 0);
     run("DROP VIEW photo_view");
     run("DROP TABLE photos");
     ASSERT_EQ(run("CREATE TABLE photos (id INTEGER, image INTEGER, image2 INTEGER)"), 0);
@@ -101,6 +108,50 @@ TEST_F(ViewCreate, RefusedSources)
   EXPECT_EQ(create({"id"}, {"a b"}), -66);
   EXPECT_EQ(create({"id"}, {}, {"photos p, other"}), -66);
   EXPECT_EQ(scalar(db.get(), "SELECT COUNT(*) FROM all_views WHERE view_name = 'PHOTO_VIEW'"), "0");
+}
+
+// A view over an Oracle Spatial layer gets a metadata row of its own: the
+// layer's dimensions under the view's name, with the base table's srid.
+TEST_F(ViewCreate, ViewOverAnOracleSpatialLayerGetsItsMetadataRow)
+{
+  ensure_dbtune_table();
+  add_spatial_reference(1);
+  run("DROP VIEW parcel_view");
+  run("DROP TABLE parcels");
+  ASSERT_EQ(run("CREATE TABLE parcels (id INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
+  LayerRow row;
+  row.layer_id = 9;
+  row.owner = test_user();
+  row.table = "PARCELS";
+  row.eflags = DB_LAYER_STORAGE_SDO | 0x2;
+  add_layer(row);
+  db_sqltype_delete_sdo_geom_metadata(db.get(), "", "PARCELS", "SHAPE", 0);
+  db_sqltype_delete_sdo_geom_metadata(db.get(), "", "PARCEL_VIEW", "SHAPE", 0);
+  DB_SDO_METADATA base{};
+  std::snprintf(base.table_name, sizeof base.table_name, "PARCELS");
+  std::snprintf(base.column_name, sizeof base.column_name, "SHAPE");
+  base.dimension_count = 2;
+  base.srid = 4326;
+  for (DB_SDO_DIM_ELEMENT &d : base.dimensions)
+    std::snprintf(d.name, sizeof d.name, "X"), d.upper_bound = 1, d.tolerance = 0.5;
+  ASSERT_EQ(db_sqltype_insert_sdo_geom_metadata(db.get(), &base, 0), 0) << log.text();
+
+  VL_SQL_CONSTRUCT construct{};
+  const char *tables[] = {"parcels"};
+  const char *sources[] = {"id", "shape"};
+  construct.num_tables = 1;
+  construct.tables = const_cast<char **>(tables);
+  ASSERT_EQ(DB_table_create_view(db.get(), "parcel_view", 0, 2, nullptr, sources, &construct,
+                                 &layer_id, spatial, &raster_id, raster),
+            0)
+      << log.text();
+  EXPECT_EQ(layer_id, 9);
+  DB_SDO_METADATA view{};
+  ASSERT_EQ(
+      db_sqltype_select_sdo_geom_metadata(db.get(), test_user(), "PARCEL_VIEW", "SHAPE", 0, &view),
+      0);
+  EXPECT_EQ(view.dimension_count, 2);
+  EXPECT_EQ(view.srid, 4326);
 }
 
 } // namespace
