@@ -11,21 +11,22 @@ namespace
 constexpr VL_ERROR_CODE kNoMemory = -12;
 constexpr VL_ERROR_CODE kNoBufferMemory = -13;
 
-bool rows_match(const SB_Buffer *buffer, const VL_STREAM_SPEC &spec)
+bool rows_match(const SB_Buffer *buffer, const VL_STREAM_SPEC &settings)
 {
   int32_t threshold = 0, size = 0, limit = 0, encoding = 0;
   SB_info(buffer, &threshold, &size, &limit, &encoding);
-  return threshold == spec.min_size && size == spec.max_size && limit == spec.min_objects;
+  return threshold == settings.min_size && size == settings.max_size &&
+         limit == settings.min_objects;
 }
 
-SV_POOL_RECORD *idle_match(SV_POOL_RECORD *at, int32_t kind, const VL_STREAM_SPEC &spec)
+SV_POOL_RECORD *idle_match(SV_POOL_RECORD *at, int32_t kind, const VL_STREAM_SPEC &settings)
 {
   for (; at; at = at->next) {
     if (kind == SV_POOL_TILES) {
       if (at->state == SV_POOL_IDLE_TILES &&
-          RB_get_buffer_size(at->tiles) == spec.raster_buffer_size)
+          RB_get_buffer_size(at->tiles) == settings.raster_buffer_size)
         return at;
-    } else if (at->state == SV_POOL_IDLE_ROWS && rows_match(at->rows, spec)) {
+    } else if (at->state == SV_POOL_IDLE_ROWS && rows_match(at->rows, settings)) {
       return at;
     }
   }
@@ -42,7 +43,7 @@ VL_ERROR_CODE buffer_status(VL_ERROR_CODE status)
   return status == VLS_NO_MEMORY_INTERNAL ? kNoBufferMemory : status;
 }
 
-VL_ERROR_CODE make_record(Server_Connection *conn, int32_t kind, const VL_STREAM_SPEC &spec,
+VL_ERROR_CODE make_record(Server_Connection *conn, int32_t kind, const VL_STREAM_SPEC &settings,
                           SV_POOL_RECORD **out)
 {
   auto *record = static_cast<SV_POOL_RECORD *>(std::calloc(1, sizeof(SV_POOL_RECORD)));
@@ -50,10 +51,10 @@ VL_ERROR_CODE make_record(Server_Connection *conn, int32_t kind, const VL_STREAM
     return kNoMemory;
   VL_ERROR_CODE status = 0;
   if (kind == SV_POOL_TILES) {
-    status = RB_init(&record->tiles, spec.raster_buffer_size);
+    status = RB_init(&record->tiles, settings.raster_buffer_size);
     record->state = SV_POOL_USED_TILES;
   } else {
-    status = SB_init(row_type(kind), spec.min_size, spec.max_size, spec.min_objects,
+    status = SB_init(row_type(kind), settings.min_size, settings.max_size, settings.min_objects,
                      conn->channel && CH_is_xdr_type(conn->channel) ? SB_XDR : SB_NATIVE,
                      conn->channel, &record->rows);
     record->state = SV_POOL_USED_ROWS;
@@ -100,12 +101,12 @@ void unlink_record(Server_Connection *conn, SV_POOL_RECORD *record)
 extern "C" {
 
 VL_ERROR_CODE stream_pool_buffer_get(Server_Connection *conn, int32_t kind,
-                                     const VL_STREAM_SPEC *spec, SV_POOL_RECORD **record)
+                                     const VL_STREAM_SPEC *settings, SV_POOL_RECORD **record)
 {
   *record = nullptr;
-  SV_POOL_RECORD *found = idle_match(conn->buffer_pool, kind, *spec);
+  SV_POOL_RECORD *found = idle_match(conn->buffer_pool, kind, *settings);
   if (!found)
-    return make_record(conn, kind, *spec, record);
+    return make_record(conn, kind, *settings, record);
   if (kind == SV_POOL_TILES) {
     found->state = SV_POOL_USED_TILES;
   } else {

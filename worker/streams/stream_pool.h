@@ -1,5 +1,5 @@
 /* The connection's pool of transfer buffers: row buffers reused only when
- * their three sizes equal the asked specification, tile buffers when their
+ * their three sizes equal the asked settings, tile buffers when their
  * capacity does, and at most the stream pool size of idle buffers of each
  * kind kept. */
 #ifndef WORKER_STREAMS_STREAM_POOL_H
@@ -22,7 +22,7 @@ extern "C" {
  * had; -13 when the buffer cannot; another failure of the buffer's making
  * (nothing added). */
 VL_ERROR_CODE stream_pool_buffer_get(struct Server_Connection *conn, int32_t kind,
-                                     const VL_STREAM_SPEC *spec, SV_POOL_RECORD **record);
+                                     const VL_STREAM_SPEC *settings, SV_POOL_RECORD **record);
 /* Gives the buffer back, idle and empty, or frees it when the pool holds
  * enough idle ones of its kind; *record becomes null. */
 void stream_pool_buffer_put(struct Server_Connection *conn, SV_POOL_RECORD **record);

@@ -19,13 +19,13 @@ extern "C" {
 
 struct Server_Connection;
 
-/* Merges the client's specification into the connection's (0 keeps a
+/* Merges the client's settings into the connection's (0 keeps a
  * field, the pool size is taken as given) for streams and buffers made
  * later. 0; -66 for a negative size or a threshold above the maximum; -159
  * above the server's MAXARRAYSIZE, ATTRBUFSIZE or SHAPEPTSBUFSIZE. The
  * obsolete blob fields outside 0..their setting are stored 0 with a
  * warning. */
-VL_ERROR_CODE set_stream_spec(struct Server_Connection *conn, const VL_STREAM_SPEC *spec);
+VL_ERROR_CODE set_stream_spec(struct Server_Connection *conn, const VL_STREAM_SPEC *settings);
 VL_ERROR_CODE set_write_mode(Server_Stream *stream, int32_t buffered);
 VL_ERROR_CODE flush_buffered_writes(CHANLSYS *channel, Server_Stream *stream);
 VL_ERROR_CODE row_lock_set_stream(Server_Stream *stream, int32_t actions);

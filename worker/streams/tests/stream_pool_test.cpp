@@ -74,7 +74,7 @@ TEST(StreamPool, IdleBuffersBeyondThePoolSizeAreFreed)
   stream_pool_buffer_put(&c.conn, &b);
   EXPECT_EQ(c.records(), 1);
 
-  // A specification of zeros makes the pool size 0: everything given back goes.
+  // Settings of zeros makes the pool size 0: everything given back goes.
   const VL_STREAM_SPEC zeros{};
   ASSERT_EQ(set_stream_spec(&c.conn, &zeros), 0);
   SV_POOL_RECORD *tiles = nullptr;

@@ -39,7 +39,7 @@ protected:
   VL_CONNECTION *conn = nullptr;
 };
 
-TEST_F(StreamsEndToEnd, StreamsGetRisingIdsAndTheirSpecificationIsChecked)
+TEST_F(StreamsEndToEnd, StreamsGetRisingIdsAndTheirSettingsAreChecked)
 {
   VL_STREAM *first = nullptr, *second = nullptr;
   ASSERT_EQ(VL_stream_create(conn, &first), 0);
@@ -47,16 +47,16 @@ TEST_F(StreamsEndToEnd, StreamsGetRisingIdsAndTheirSpecificationIsChecked)
   EXPECT_GT(first->server_stream_id, 0);
   EXPECT_EQ(second->server_stream_id, first->server_stream_id + 1);
 
-  VL_STREAM_SPEC spec{};
-  ASSERT_EQ(VL_connection_get_stream_spec(conn, &spec), 0);
+  VL_STREAM_SPEC settings{};
+  ASSERT_EQ(VL_connection_get_stream_spec(conn, &settings), 0);
   VL_STREAM_SPEC wrong{};
   wrong.min_size = 8192;
   wrong.max_size = 4096;
-  wrong.stream_pool_size = spec.stream_pool_size;
+  wrong.stream_pool_size = settings.stream_pool_size;
   EXPECT_EQ(VL_connection_set_stream_spec(conn, &wrong), -66);
   wrong = VL_STREAM_SPEC{};
-  wrong.max_array_size = spec.max_array_size + 1;
-  wrong.stream_pool_size = spec.stream_pool_size;
+  wrong.max_array_size = settings.max_array_size + 1;
+  wrong.stream_pool_size = settings.stream_pool_size;
   EXPECT_EQ(VL_connection_set_stream_spec(conn, &wrong), -159);
 
   EXPECT_EQ(VL_stream_set_state(first, 0, 0, 0), 0);

@@ -1,4 +1,4 @@
-// The connection's stream buffer specification and the transfer counters
+// The connection's stream buffer settings and the transfer counters
 // of the row buffers sent.
 #include <cstdint>
 
@@ -31,32 +31,34 @@ extern "C" {
 VL_ERROR_CODE set_stream_spec(Server_Connection *conn, const VL_STREAM_SPEC *given)
 {
   const VL_STREAM_SPEC &current = conn->stream_spec;
-  VL_STREAM_SPEC spec = *given;
+  VL_STREAM_SPEC settings = *given;
   auto keep = [](int32_t &field, int32_t value) {
     if (field == 0)
       field = value;
   };
-  keep(spec.min_size, current.min_size);
-  keep(spec.max_size, current.max_size);
-  keep(spec.min_objects, current.min_objects);
-  keep(spec.max_array_size, current.max_array_size);
-  keep(spec.attribute_bytes, current.attribute_bytes);
-  keep(spec.shape_point_bytes, current.shape_point_bytes);
-  keep(spec.blob_bytes, current.blob_bytes);
-  keep(spec.max_bytes_per_blob, current.max_bytes_per_blob);
-  keep(spec.raster_buffer_size, current.raster_buffer_size);
-  if (spec.min_size < 0 || spec.max_size < 0 || spec.min_size > spec.max_size ||
-      spec.min_objects < 0 || spec.max_array_size < 0 || spec.attribute_bytes < 0 ||
-      spec.shape_point_bytes < 0 || spec.stream_pool_size < 0 || spec.raster_buffer_size < 0)
+  keep(settings.min_size, current.min_size);
+  keep(settings.max_size, current.max_size);
+  keep(settings.min_objects, current.min_objects);
+  keep(settings.max_array_size, current.max_array_size);
+  keep(settings.attribute_bytes, current.attribute_bytes);
+  keep(settings.shape_point_bytes, current.shape_point_bytes);
+  keep(settings.blob_bytes, current.blob_bytes);
+  keep(settings.max_bytes_per_blob, current.max_bytes_per_blob);
+  keep(settings.raster_buffer_size, current.raster_buffer_size);
+  if (settings.min_size < 0 || settings.max_size < 0 || settings.min_size > settings.max_size ||
+      settings.min_objects < 0 || settings.max_array_size < 0 || settings.attribute_bytes < 0 ||
+      settings.shape_point_bytes < 0 || settings.stream_pool_size < 0 ||
+      settings.raster_buffer_size < 0)
     return kInvalidParameter;
   const VL_STREAM_SPEC &limits = conn->stream_spec_limits;
-  if (spec.max_array_size > limits.max_array_size ||
-      spec.attribute_bytes > limits.attribute_bytes ||
-      spec.shape_point_bytes > limits.shape_point_bytes)
+  if (settings.max_array_size > limits.max_array_size ||
+      settings.attribute_bytes > limits.attribute_bytes ||
+      settings.shape_point_bytes > limits.shape_point_bytes)
     return kAboveConfiguration;
-  ignore_obsolete(conn, spec.blob_bytes, limits.blob_bytes, "blob_bytes");
-  ignore_obsolete(conn, spec.max_bytes_per_blob, limits.max_bytes_per_blob, "max_bytes_per_blob");
-  conn->stream_spec = spec;
+  ignore_obsolete(conn, settings.blob_bytes, limits.blob_bytes, "blob_bytes");
+  ignore_obsolete(conn, settings.max_bytes_per_blob, limits.max_bytes_per_blob,
+                  "max_bytes_per_blob");
+  conn->stream_spec = settings;
   return 0;
 }
 

@@ -1,4 +1,4 @@
-// The connection's stream specification and the transfer counters.
+// The connection's stream settings and the transfer counters.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -63,7 +63,7 @@ TEST(StreamSpec, InvalidAndExcessiveFieldsAreRefusedAndNothingStored)
 {
   struct Case {
     const char *what;
-    VL_STREAM_SPEC spec;
+    VL_STREAM_SPEC settings;
     VL_ERROR_CODE status;
   };
   const Case cases[] = {
@@ -80,7 +80,7 @@ TEST(StreamSpec, InvalidAndExcessiveFieldsAreRefusedAndNothingStored)
     SCOPED_TRACE(test.what);
     SpecConnection c;
     const VL_STREAM_SPEC before = c.conn.stream_spec;
-    EXPECT_EQ(set_stream_spec(&c.conn, &test.spec), test.status);
+    EXPECT_EQ(set_stream_spec(&c.conn, &test.settings), test.status);
     EXPECT_EQ(c.conn.stream_spec.max_size, before.max_size);
     EXPECT_EQ(c.conn.stream_spec.stream_pool_size, before.stream_pool_size);
   }
@@ -89,11 +89,11 @@ TEST(StreamSpec, InvalidAndExcessiveFieldsAreRefusedAndNothingStored)
 TEST(StreamSpec, ObsoleteBlobFieldsAreStoredZeroWithAWarning)
 {
   SpecConnection c;
-  VL_STREAM_SPEC spec{};
-  spec.blob_bytes = -1;
-  spec.max_bytes_per_blob = 7;
-  spec.max_size = 16384;
-  ASSERT_EQ(set_stream_spec(&c.conn, &spec), 0);
+  VL_STREAM_SPEC settings{};
+  settings.blob_bytes = -1;
+  settings.max_bytes_per_blob = 7;
+  settings.max_size = 16384;
+  ASSERT_EQ(set_stream_spec(&c.conn, &settings), 0);
   EXPECT_EQ(c.conn.stream_spec.blob_bytes, 0);
   EXPECT_EQ(c.conn.stream_spec.max_bytes_per_blob, 0);
   EXPECT_EQ(c.conn.stream_spec.max_size, 16384);
@@ -132,9 +132,9 @@ TEST(TransferCounters, KilobytesAreRoundedHalfUpAndEmptyBuffersCountNothing)
   c.conn.pinfo = &counters;
   Server_Stream stream{};
   stream.connection = &c.conn;
-  ASSERT_EQ(stream_pool_buffer_get(&c.conn, SV_POOL_FILL_ROWS, &c.conn.stream_spec,
-                                   &stream.row_buffer),
-            0);
+  ASSERT_EQ(
+      stream_pool_buffer_get(&c.conn, SV_POOL_FILL_ROWS, &c.conn.stream_spec, &stream.row_buffer),
+      0);
 
   update_buffer_stats(&stream);
   EXPECT_EQ(counters.fb_count, 0);
