@@ -1,7 +1,8 @@
 /* The writes of state and version definitions (the versions package
- * behind the schema subsystem's definition writers). Not built yet: each
- * answers -83 "Function or option not implemented yet" and writes
- * nothing, so every operation stops at the step that would write. */
+ * behind the schema subsystem's definition writers). States are written
+ * through the DBMS layer's state definitions; the version writes are not
+ * built yet: each answers -83 "Function or option not implemented yet"
+ * and writes nothing, so a version operation stops at that step. */
 #ifndef WORKER_STREAMS_VERSIONS_DEFINITION_WRITES_H
 #define WORKER_STREAMS_VERSIONS_DEFINITION_WRITES_H
 

@@ -25,12 +25,10 @@ struct CacheConnection {
   CacheConnection()
   {
     DB_INSTANCE_INIT init{};
-    EXPECT_EQ(DB_instance_open(nullptr, "vlm", DB_TEST_USER,
-                               worker_test::login_password().c_str(), &init, 0, &conn.dbms,
-                               nullptr),
+    EXPECT_EQ(DB_instance_open(nullptr, "vlm", DB_TEST_USER, worker_test::login_password().c_str(),
+                               &init, 0, &conn.dbms, nullptr),
               0);
-    EXPECT_EQ(SM_server_open(conn.dbms, "statecache", 0, 1, 0, 0, 0, &conn.sm_server, nullptr),
-              0);
+    EXPECT_EQ(SM_server_open(conn.dbms, "statecache", 0, 1, 0, 0, 0, &conn.sm_server, nullptr), 0);
     conn.vlm_id = static_cast<int32_t>(SM_shared_info(conn.sm_server, SM_INFO_CONNECTION_ID));
     conn.state_caching = 1;
     conn.state_auto_locking = 1;
@@ -73,8 +71,7 @@ void stamp_lineage(int32_t lineage)
 {
   const std::string n = std::to_string(lineage);
   ASSERT_EQ(sql("DELETE FROM vlm.lineages_modified WHERE lineage_name = " + n), "");
-  ASSERT_EQ(sql("INSERT INTO vlm.lineages_modified VALUES (" + n +
-                ", now() + interval '1 hour')"),
+  ASSERT_EQ(sql("INSERT INTO vlm.lineages_modified VALUES (" + n + ", now() + interval '1 hour')"),
             "");
   sleep(2); // a lineage's time is read again at most once a second
 }
@@ -141,8 +138,11 @@ TEST(StateSelection, AStateAStreamReadsUnderItsAutomaticLockCannotBeChangedByAno
   EXPECT_EQ(state_close(&other.conn, 7201), -191);
   stream_unlock_filter_state(&stream);
   EXPECT_EQ(stream.primary.lock_held, 0);
-  // Free of the lock, the close passes every check up to its write.
-  EXPECT_EQ(state_close(&other.conn, 7201), -83);
+  // Free of the lock, the other connection closes the state.
+  EXPECT_EQ(state_close(&other.conn, 7201), 0);
+  EXPECT_EQ(sql("SELECT count(*) FROM vlm.states WHERE state_id = 7201 AND closing_time IS NOT "
+                "NULL"),
+            "1");
   end_stream(stream);
 }
 

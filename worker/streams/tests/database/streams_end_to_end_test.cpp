@@ -108,8 +108,21 @@ TEST_F(StreamsEndToEnd, StateChangesKeepTheAccessRules)
   VL_STATEINFO *state = nullptr;
   ASSERT_EQ(VL_stateinfo_create(&state), 0);
   EXPECT_EQ(VL_state_create(conn, state, 987654, state), -172);
-  // A closed parent passes every check; the write itself is not built yet.
-  EXPECT_EQ(VL_state_create(conn, state, 0, state), -83);
+  // Under the closed base state: a new state whose parent is 0, read back
+  // by its id.
+  ASSERT_EQ(VL_state_create(conn, state, 0, state), 0);
+  int32_t id = 0, parent = -1;
+  EXPECT_EQ(VL_stateinfo_get_id(state, &id), 0);
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(VL_stateinfo_get_parent(state, &parent), 0);
+  EXPECT_EQ(parent, 0);
+  VL_STATEINFO *read = nullptr;
+  ASSERT_EQ(VL_stateinfo_create(&read), 0);
+  EXPECT_EQ(VL_state_get_info(conn, id, read), 0);
+  int32_t read_id = 0;
+  EXPECT_EQ(VL_stateinfo_get_id(read, &read_id), 0);
+  EXPECT_EQ(read_id, id);
+  VL_stateinfo_free(read);
   VL_stateinfo_free(state);
 }
 
