@@ -36,8 +36,6 @@ bool served(int32_t code)
   case 20:
   case 21:
   case 22:
-  case 28:
-  case 29:
   case 37:
   case 42:
   case 43:
@@ -50,20 +48,7 @@ bool served(int32_t code)
   case 203:
   case 209:
   case 210:
-  case 215:
-  case 216:
   case 218:
-  case 232:
-  case 233:
-  case 236:
-  case 237:
-  case 238:
-  case 239:
-  case 240:
-  case 241:
-  case 242:
-  case 243:
-  case 244:
   case 248:
     return true;
   default:

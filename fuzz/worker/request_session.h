@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <thread>
 
 #include "client/peer.h"
@@ -40,6 +41,7 @@ int serve_requests(const uint8_t *data, size_t size, SetUp set_up, Served served
     CH_flush(conn.channel);
   }
   CH_destroy(conn.channel);
+  std::free(conn.application_ids);
   shutdown(peer.reader(), SHUT_WR);
   drain.join();
   return 0;

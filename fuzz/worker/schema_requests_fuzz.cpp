@@ -1,9 +1,11 @@
-// The worker's handlers of the layer, table, registration, state, version,
+// The worker's handlers of the layer, table, registration,
 // raster, spatial reference, metadata and locator requests, reading what a
 // client sent: byte 0 picks the channel (bit 0: XDR) and small array and
 // blob limits (bit 1); the rest is a run of those requests, served until a
 // read fails or another code arrives. The operations that need a database
-// are scripted or answer -83; the replies are drained.
+// are scripted or answer -83; the replies are drained. The layer reads
+// (6, 7), the layer, table and object locks, and the state and version
+// requests reach the database and are left to their own tests.
 #include "request_session.h"
 
 #include <cstdint>
@@ -18,14 +20,12 @@ namespace
 const std::set<int32_t> &served()
 {
   static const std::set<int32_t> codes = {
-      3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  24,  25,  26,  27,  30,  31,
-      32,  35,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,  80,  81,  82,  83,  84,
-      85,  86,  87,  88,  89,  90,  91,  92,  93,  94,  95,  96,  97,  98,  99,  100, 101, 102,
-      103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 129, 130, 131,
-      132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149,
-      160, 161, 162, 163, 165, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 181,
-      182, 183, 184, 185, 186, 187, 188, 195, 196, 197, 198, 199, 200, 201, 202, 205, 206, 207,
-      208, 211, 217, 229, 230, 231, 246, 247, 249, 250, 251, 254};
+      3,   4,   5,   8,   14,  24,  25,  26,  27,  30,  31,  32,  35,  69,  70,  71,  72,
+      74,  75,  76,  77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,
+      91,  92,  96,  97,  98,  129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140,
+      141, 142, 143, 144, 145, 146, 147, 148, 149, 160, 161, 162, 163, 165, 168, 169, 170,
+      171, 172, 173, 174, 175, 176, 177, 178, 179, 181, 182, 183, 184, 185, 186, 187, 188,
+      195, 205, 206, 207, 208, 211, 217, 229, 230, 231, 246, 247, 249, 250, 251};
   return codes;
 }
 
