@@ -23,6 +23,7 @@
 #include "rows/logfiles/open_files.h"
 #include "tables/raster_columns/raster_column_cache.h"
 #include "tables/raster_columns/raster_column_scan.h"
+#include "tables/rasters/band_scan.h"
 #include "versions/registration_scan.h"
 #include "versions/state_scans/state_scans.h"
 #include "versions/state_select/state_list_logfiles.h"
@@ -147,6 +148,7 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   db_free_layers_cache(instance);
   db_rastercolumn_cache_free(instance);
   db_rastercolumn_scan_free(instance);
+  db_rasterband_scan_free(instance);
   db_xml_cache_free(instance);
   // Open log files DB_log_end did not end: their memory only.
   while (DB_LOGFILE_DESC *d = instance->logfiles.open_logfiles)

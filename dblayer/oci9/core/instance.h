@@ -113,6 +113,8 @@ struct DB_INSTANCE {
   struct RasterColumnCacheEntry *raster_column_cache = nullptr;
   struct RasterColumnCacheEntry *raster_column_free = nullptr;
   struct RasterColumnScan *raster_column_scan = nullptr;
+  // The band scan (tables/rasters/band_scan.h).
+  struct RasterBandScan *raster_band_scan = nullptr;
   // The XML columns met, newest first (xml/xml_column_cache.h).
   struct XmlColumnCacheEntry *xml_column_cache = nullptr;
 };

@@ -1,9 +1,7 @@
 // The raster catalogue as rows, describes and deletes reach it: raster
 // column records (vlm_dbraster_columns.h) with the privileges a user holds
 // on them, the test whether a raster is used by more than one row, and the
-// deletes of rasters.
-//
-// Rasters are not built yet: their operations answer -83.
+// deletes of rasters (tables/rasters).
 #pragma once
 
 #include <stdint.h>
@@ -19,15 +17,17 @@ struct DB_STREAM;
 
 // *used = 1 when more than one row of the business table (state 0) and the
 // adds table holds the raster id; with `prepare` the select is prepared in
-// the statement first and stays prepared.
+// the statement first and stays prepared (the caller frees it). 0; -66 for
+// a name that cannot go into SQL; the prepare's status; -51 (recorded on
+// the stream).
 int32_t db_is_raster_multiply_used(DB_STREAM *stream, const char *business_table,
                                    const char *adds_table, const char *row_id_column,
                                    const char *raster_column, int32_t raster_id, int32_t prepare,
                                    DB_SDA *statement, int32_t *used);
 
-// Deletes a raster: the tiles of its bands, its band rows and its raster
-// row; commits unless the connection is inside a user transaction (rolls
-// back on failure).
+// Deletes a raster: the tiles of its bands, its band objects, its band
+// rows and its raster row; commits unless the connection is inside a user
+// transaction (rolls back on failure).
 int32_t DB_raster_def_delete(DB_INSTANCE *instance, int32_t rastercolumn_id, int32_t raster_id);
 // Deletes the rasters of the raster column that no row of the registration's
 // table (and, with with_adds, of its adds table) holds any more, each as
