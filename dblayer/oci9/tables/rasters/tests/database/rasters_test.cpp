@@ -5,6 +5,7 @@
 #include "tables/raster_columns.h"
 #include "tables/rasters/raster_logfiles.h"
 #include "tables/rasters/tests/database/raster_fixture.h"
+#include "vlm_dblog.h"
 #include "vlm_dbstream.h"
 
 namespace vlmdb::test
@@ -140,6 +141,48 @@ TEST_F(Rasters, OrphansGoUnlessARowHoldsThem)
   ASSERT_EQ(db_rastercolumn_delete_orphan_rasters(db.get(), &registration, &raster_column, 0), 0)
       << log.text();
   EXPECT_EQ(rasters(), "1 ");
+}
+
+TEST_F(Rasters, LogFileOfReleasedRastersLimitsTheOrphanRemoval)
+{
+  set_keyword("LOGFILE_DEFAULTS", {});
+  db->logfiles.enabled = 1;
+  db->logfiles.session_tag = 4321;
+  ASSERT_EQ(DB_log_system_tables_create(db.get()), 0) << log.text();
+  for (int32_t id : {1, 2, 3, 4})
+    insert_raster(id);
+  ASSERT_EQ(run("INSERT INTO photos VALUES (9, 2)"), 0);
+  ASSERT_EQ(run("INSERT INTO a5 VALUES (1, 1, 3)"), 0);
+  ASSERT_EQ(run("INSERT INTO a5 VALUES (2, 2, 3)"), 0);
+  ASSERT_EQ(run("INSERT INTO a5 VALUES (3, 3, 4)"), 0);
+  ASSERT_EQ(db_transaction_commit(db.get()), 0) << "the log file is filled in a session of its own";
+
+  VL_LOGINFO released{};
+  for (const char *bad : {"3--", "3) OR (1=1", "", "3,,4"}) {
+    EXPECT_EQ(db_raster_create_deleted_logfile_by_state(db.get(), &registration, "A5", bad,
+                                                        &released),
+              -66)
+        << bad;
+  }
+  EXPECT_EQ(db_raster_create_deleted_logfile_by_query(db.get(), &registration, "A5", "D5", "3",
+                                                      nullptr, &released),
+            -1);
+  ASSERT_EQ(db_raster_create_deleted_logfile_by_state(db.get(), &registration, "A5", "3, -2",
+                                                      &released),
+            0)
+      << log.text();
+  int32_t count = 0;
+  ASSERT_EQ(DB_log_count(db.get(), &released, &count), 0) << log.text();
+  EXPECT_EQ(count, 2);
+
+  // The adds rows of state 3 go; of their rasters only 1 is held by no row.
+  ASSERT_EQ(run("DELETE FROM a5 WHERE vlm_state_id = 3"), 0);
+  ASSERT_EQ(db_rastercolumn_delete_orphan_rasters_by_log(db.get(), &registration, &raster_column,
+                                                         &released),
+            0)
+      << log.text();
+  EXPECT_EQ(rasters(), "2 3 4 ") << "4 is an orphan the log file does not name";
+  EXPECT_EQ(DB_log_delete(db.get(), released.logfile_name), 0);
 }
 
 } // namespace
