@@ -100,5 +100,22 @@ TEST_F(Tiles, PyramidDeletesByLevelAndSkipLevelOneWhenNotStored)
   EXPECT_EQ(count("rasterband_id = 5 AND rrd_factor = 1"), 1);
 }
 
+TEST_F(Tiles, BandDeleteFindsTheTilesOfAGridAwayFromTheOrigin)
+{
+  // Tiles 2..5 by 2..3 of the block origin's grid, stored from 0 as a band
+  // without an image origin stores them.
+  VL_RASBANDINFO band = band_of(5, 1, 4);
+  band.band_height = 256;
+  band.extent = {256, -256, 767, -1};
+  band.block_origin_y = 255;
+  ASSERT_EQ(DB_rasterband_def_insert(db.get(), &band), 0);
+  for (int64_t row = 0; row < 2; ++row) {
+    for (int64_t column = 0; column < 4; ++column)
+      put_tile(5, 0, row, column, "t");
+  }
+  ASSERT_EQ(DB_rasterband_def_delete(db.get(), &band), 0) << log.text();
+  EXPECT_EQ(count("1 = 1"), 0);
+}
+
 } // namespace
 } // namespace vlmdb::test
