@@ -43,6 +43,21 @@ VL_ERROR_CODE DB_xmlindex_get_info(DB_INSTANCE *instance, const char *name, VL_X
  * there is none); the caller frees each record's tags and the list. */
 VL_ERROR_CODE DB_xmlindex_get_list(DB_INSTANCE *instance, int32_t *count, VL_XMLINDEXINFO **list);
 
+/* Makes the index table of the XML column (column id, keyword, index and
+ * flags of the record; the document table must exist): the table
+ * vlm_xml_idx<n> with its key sequence xml_idx<n>_id_generator (ten keys
+ * a value), its indexes and text index, the grants made on the document
+ * table, and the index id in the column's catalogue row. A failed step
+ * drops the table and the sequence again, keeping its error record. -65
+ * without an index; -66 for a column id below 1; -87 for a keyword
+ * without rows of its own; -51 (recorded); the package's status. */
+VL_ERROR_CODE DB_xml_create_index_table(DB_INSTANCE *instance, const VL_XMLCOLUMNINFO *column);
+/* Drops the column's index table (none is no failure) and its sequence,
+ * clears the index from the column's catalogue row and the conflict marks
+ * of its documents. -66 for a column id below 1; -51 (recorded); the
+ * package's status. */
+VL_ERROR_CODE DB_xml_delete_index_table(DB_INSTANCE *instance, int32_t column_id);
+
 /* Frees the index's tag array and sets its tag count to 0; nothing for a
  * null index. */
 void DB_xmlindex_free_tags(VL_XMLINDEXINFO *index);

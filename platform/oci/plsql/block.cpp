@@ -62,10 +62,12 @@ void append(Tokens &out, const Tokens &in, std::size_t from, std::size_t to)
   out.insert(out.end(), in.begin() + sql::at(from), in.begin() + sql::at(to));
 }
 
-// "VLM.package.member": the system owner's package member at i.
+// "VLM.package.member" or "CTXSYS.package.member": a package member of the
+// system owner or of the text index owner at i (the package is a schema).
 bool owner_member(const Tokens &t, std::size_t i)
 {
-  return i + 4 < t.size() && t[i].is("VLM") && t[i + 1].is_symbol(".") && sql::is_name(t[i + 2]) &&
+  return i + 4 < t.size() && (t[i].is("VLM") || t[i].is("CTXSYS")) && t[i + 1].is_symbol(".") &&
+         sql::is_name(t[i + 2]) &&
          t[i + 3].is_symbol(".") && sql::is_name(t[i + 4]);
 }
 

@@ -657,7 +657,7 @@ int rewrite_ddl(Tokens &tokens, std::vector<std::string> &extra)
       return create_table(tokens, object, extra);
     if (tokens[object].is("UNIQUE") || tokens[object].is("BITMAP") || tokens[object].is("INDEX")) {
       if (find_top_level(tokens, object, tokens.size(), "INDEXTYPE") < tokens.size()) {
-        return rewrite_spatial_index(tokens);
+        return rewrite_domain_index(tokens);
       }
       create_index(tokens, first);
       return 0;

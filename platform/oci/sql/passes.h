@@ -68,10 +68,16 @@ void rewrite_spatial(Tokens &tokens);
 // Whether a word names one of the MDSYS types (SDO_GEOMETRY ...).
 bool is_mdsys_type_name(const Token &token);
 
-// "CREATE INDEX i ON t(c) INDEXTYPE IS MDSYS.SPATIAL_INDEX [PARAMETERS]" as
-// the call that builds the spatial index. Returns an Oracle error or 0 (also
-// for an index of no index type).
-int rewrite_spatial_index(Tokens &tokens);
+// "CREATE INDEX i ON t(c) INDEXTYPE IS MDSYS.SPATIAL_INDEX" as the call that
+// builds the spatial index; "... INDEXTYPE IS CTXSYS.CONTEXT
+// [PARAMETERS('text')]" as the call that builds the text index, which
+// keeps the parameters without reading them. Returns an Oracle error or 0
+// (also for an index of no index type).
+int rewrite_domain_index(Tokens &tokens);
+
+// "CONTAINS (c, q) > 0" as the full-text match of column c (its 'simple'
+// words) against the text query q read by oracompat.ctx_query.
+void rewrite_contains(Tokens &tokens);
 
 // Constants of the built-in packages (DBMS_LOCK.X_MODE, DBMS_PIPE.MAXWAIT)
 // as calls of the functions that hold them.

@@ -1,5 +1,6 @@
 // Spatial SQL: MDSYS package calls, the window filters, attributes of
-// object columns, TABLE() of a collection and the spatial index.
+// object columns, TABLE() of a collection, and the domain indexes (spatial
+// and text).
 #include <algorithm>
 #include <array>
 
@@ -209,7 +210,7 @@ void rewrite_spatial(Tokens &tokens)
   unnest_table_collections(tokens);
 }
 
-int rewrite_spatial_index(Tokens &tokens)
+int rewrite_domain_index(Tokens &tokens)
 {
   std::size_t indextype = find_top_level(tokens, 0, tokens.size(), "INDEXTYPE");
   if (indextype >= tokens.size())
@@ -231,24 +232,50 @@ int rewrite_spatial_index(Tokens &tokens)
   std::size_t is = next_code(tokens, indextype + 1);
   std::vector<std::size_t> type = name_chain(tokens, next_code(tokens, is + 1));
   if (is >= tokens.size() || !tokens[is].is("IS") || type.back() >= tokens.size() ||
-      !tokens[type.back()].is("SPATIAL_INDEX") ||
-      (type.size() == 2 && !tokens[type.front()].is("MDSYS")) || type.size() > 2) {
+      type.size() > 2) {
     return 29833;
+  }
+  const bool spatial = tokens[type.back()].is("SPATIAL_INDEX") &&
+                       (type.size() == 1 || tokens[type.front()].is("MDSYS"));
+  const bool context = tokens[type.back()].is("CONTEXT") &&
+                       (type.size() == 1 || tokens[type.front()].is("CTXSYS"));
+  if (!spatial && !context)
+    return 29833;
+  // The spatial index reads no parameters; the text index keeps them.
+  Token parameters = word("NULL");
+  if (std::size_t keyword = next_code(tokens, type.back() + 1);
+      context && keyword < tokens.size()) {
+    if (!tokens[keyword].is("PARAMETERS"))
+      return 933;
+    std::size_t paren = next_code(tokens, keyword + 1);
+    std::size_t text = next_code(tokens, paren + 1);
+    if (paren >= tokens.size() || !tokens[paren].is_symbol("(") || text >= tokens.size() ||
+        tokens[text].kind != TokenKind::String || next_code(tokens, text + 1) >= tokens.size() ||
+        !tokens[next_code(tokens, text + 1)].is_symbol(")") ||
+        next_code(tokens, next_code(tokens, text + 1) + 1) < tokens.size()) {
+      return 933;
+    }
+    parameters = tokens[text];
+    parameters.space = " ";
   }
   std::string table;
   for (std::size_t k = next_code(tokens, on + 1); k < open; k = next_code(tokens, k + 1)) {
     table += is_name(tokens[k]) ? sql_name(tokens[k]) : tokens[k].text;
   }
-  tokens =
-      Tokens{word("SELECT", ""),
-             word("mdsys.create_spatial_index"),
-             symbol("("),
-             Token{TokenKind::String, quote_literal(catalog_name(tokens[index_name.back()])), ""},
-             symbol(","),
-             Token{TokenKind::String, quote_literal(table), " "},
-             symbol(","),
-             Token{TokenKind::String, quote_literal(catalog_name(tokens[column])), " "},
-             symbol(")")};
+  Tokens call{word("SELECT", ""),
+              word(spatial ? "mdsys.create_spatial_index" : "oracompat.create_context_index"),
+              symbol("("),
+              Token{TokenKind::String, quote_literal(catalog_name(tokens[index_name.back()])), ""},
+              symbol(","),
+              Token{TokenKind::String, quote_literal(table), " "},
+              symbol(","),
+              Token{TokenKind::String, quote_literal(catalog_name(tokens[column])), " "}};
+  if (context) {
+    call.push_back(symbol(","));
+    call.push_back(parameters);
+  }
+  call.push_back(symbol(")"));
+  tokens = std::move(call);
   return 0;
 }
 

@@ -451,6 +451,7 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
   if (code != 0)
     return code;
   rewrite_spatial(tokens);
+  rewrite_contains(tokens);
   tokens = rewrite_expressions(tokens);
   call_package_constants(tokens);
   qualify_dictionary_views(tokens);

@@ -90,19 +90,29 @@ CREATE OR REPLACE VIEW oracompat.user_tab_columns AS
          column_id, data_default, default_length
     FROM oracompat.all_tab_columns WHERE owner = oracompat.oracle_name(current_user);
 
+-- Whether an index is a text (CONTEXT) index: GIN over the 'simple' words
+-- of one column.
+CREATE OR REPLACE FUNCTION oracompat.is_context_index(index_oid oid) RETURNS boolean
+  LANGUAGE sql STABLE STRICT
+  AS $$ SELECT EXISTS (SELECT FROM pg_class ic JOIN pg_am am ON am.oid = ic.relam
+                        WHERE ic.oid = index_oid AND am.amname = 'gin'
+                          AND pg_get_indexdef(index_oid, 1, false) ~ '^to_tsvector\(''simple''::regconfig, ') $$;
+
 CREATE OR REPLACE VIEW oracompat.all_indexes AS
   SELECT s.owner, oracompat.oracle_name(ic.relname) AS index_name,
-         CASE WHEN am.amname = 'gist' THEN 'DOMAIN' ELSE 'NORMAL' END AS index_type,
+         CASE WHEN am.amname = 'gist' OR x.context THEN 'DOMAIN' ELSE 'NORMAL' END AS index_type,
          s.owner AS table_owner, oracompat.oracle_name(tc.relname) AS table_name,
          CASE WHEN i.indisunique THEN 'UNIQUE' ELSE 'NONUNIQUE' END AS uniqueness,
-         CASE WHEN am.amname = 'gist' THEN 'MDSYS' END AS ityp_owner,
-         CASE WHEN am.amname = 'gist' THEN 'SPATIAL_INDEX' END AS ityp_name,
-         NULL::text AS parameters, 'VALID'::text AS status, 'USERS'::text AS tablespace_name
+         CASE WHEN am.amname = 'gist' THEN 'MDSYS' WHEN x.context THEN 'CTXSYS' END AS ityp_owner,
+         CASE WHEN am.amname = 'gist' THEN 'SPATIAL_INDEX' WHEN x.context THEN 'CONTEXT' END AS ityp_name,
+         CASE WHEN x.context THEN obj_description(i.indexrelid, 'pg_class') END AS parameters,
+         'VALID'::text AS status, 'USERS'::text AS tablespace_name
     FROM pg_index i
     JOIN pg_class ic ON ic.oid = i.indexrelid
     JOIN pg_class tc ON tc.oid = i.indrelid
     JOIN pg_am am ON am.oid = ic.relam
     JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
+    CROSS JOIN LATERAL (SELECT oracompat.is_context_index(i.indexrelid) AS context) x
    WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE')
      AND i.indexrelid NOT IN (SELECT indexrelid FROM oracompat.rowid_index);
 

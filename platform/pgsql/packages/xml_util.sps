@@ -11,6 +11,7 @@ IS
   SUBTYPE xml_indexes_owner_t IS VARCHAR2(32);
   SUBTYPE xml_indexes_name_t IS VARCHAR2(32);
   SUBTYPE xml_index_tags_index_id_t IS INTEGER;
+  SUBTYPE xml_columns_column_id_t IS INTEGER;
 
   -- One row of VLM.vlm_xml_indexes.
   TYPE xml_indexes_record_t IS RECORD (
@@ -28,6 +29,16 @@ IS
     tag_alias    INTEGER,
     description  VARCHAR2(64),
     is_excluded  INTEGER);
+
+  -- One row of VLM.vlm_xml_columns.
+  TYPE xml_columns_record_t IS RECORD (
+    column_id        INTEGER,
+    registration_id  INTEGER,
+    column_name      VARCHAR2(32),
+    index_id         INTEGER,
+    minimum_id       INTEGER,
+    config_keyword   VARCHAR2(32),
+    xflags           INTEGER);
 
   -- The procedures below are part of the caller's transaction. Definitions
   -- belong to the user who made them; only their owner, or VLM, changes
@@ -53,5 +64,18 @@ IS
   -- when it is not the caller's.
   PROCEDURE xml_indexes_def_delete (doomed_owner IN xml_indexes_owner_t,
                                     doomed_name IN xml_indexes_name_t);
+
+  -- Inserts an XML column of a registered table the caller owns (-20025
+  -- otherwise, -20220 for a registration that does not exist).
+  PROCEDURE xml_columns_def_insert (xml_column IN xml_columns_record_t);
+
+  -- Updates the column's row: index_id (above 0, else none), minimum_id
+  -- (kept when -1), config_keyword (kept when NULL) and xflags (kept when
+  -- -1). -20343 when the column does not exist, -20025 when its table is
+  -- not the caller's.
+  PROCEDURE xml_columns_def_update (xml_column IN xml_columns_record_t);
+
+  -- Deletes the column's row; -20343 and -20025 as for the update.
+  PROCEDURE xml_columns_def_delete (doomed_column_id IN xml_columns_column_id_t);
 END xml_util;
 /

@@ -154,10 +154,30 @@ TEST(Translate, SpatialFiltersAttributesAndPackages)
        "SELECT mdsys.create_spatial_index('a5_ix1', 'S.T', 'shape')"},
       {"CREATE INDEX i ON \"Tab\"(\"Geo\") INDEXTYPE IS MDSYS.SPATIAL_INDEX PARAMETERS(' ')",
        "SELECT mdsys.create_spatial_index('i', '\"tAB\"', 'gEO')"},
+      {"CREATE INDEX xmldocix3_tx ON vlm_xml_doc3 (xml_doc_val) INDEXTYPE IS CTXSYS.CONTEXT",
+       "SELECT oracompat.create_context_index('xmldocix3_tx', 'vlm_xml_doc3', 'xml_doc_val', "
+       "NULL)"},
+      {"CREATE INDEX i ON s.t (c) INDEXTYPE IS ctxsys.context PARAMETERS('memory 2M')",
+       "SELECT oracompat.create_context_index('i', 's.t', 'c', 'memory 2M')"},
+      {"SELECT id FROM d WHERE CONTAINS (d.val, :q) > 0 AND NOT CONTAINS(val, 'a''b') > 0",
+       "SELECT id FROM d WHERE (to_tsvector('simple', d.val) @@ oracompat.ctx_query($1)) AND "
+       "NOT (to_tsvector('simple', val) @@ oracompat.ctx_query('a''b'))"},
+      {"SELECT contains FROM d WHERE contains(a, b, 1) > 0",
+       "SELECT contains FROM d WHERE contains(a, b, 1) > 0"},
   };
   for (const Case &c : cases)
     expect_translation(c);
-  EXPECT_EQ(translate("CREATE INDEX i ON t(c) INDEXTYPE IS CTXSYS.CONTEXT").error.code, 29833);
+  for (const char *refused :
+       {"CREATE INDEX i ON t(c) INDEXTYPE IS CTXSYS.CTXCAT",
+        "CREATE INDEX i ON t(c) INDEXTYPE IS MDSYS.CONTEXT"}) {
+    EXPECT_EQ(translate(refused).error.code, 29833) << refused;
+  }
+  for (const char *malformed :
+       {"CREATE INDEX i ON t(c) INDEXTYPE IS CTXSYS.CONTEXT PARAMETERS",
+        "CREATE INDEX i ON t(c) INDEXTYPE IS CTXSYS.CONTEXT PARAMETERS(x)",
+        "CREATE INDEX i ON t(c) INDEXTYPE IS CTXSYS.CONTEXT PARAMETERS('a') NOLOGGING"}) {
+    EXPECT_EQ(translate(malformed).error.code, 933) << malformed;
+  }
   // Cut short after INDEXTYPE (the first is sixteen tokens, a whole allocation).
   for (const char *cut :
        {"CREATE INDEX i ON t(c) /**/ /**/ /**/ /**/ /**/ /**/ INDEXTYPE IS",
