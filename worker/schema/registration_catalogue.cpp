@@ -33,23 +33,6 @@ VL_ERROR_CODE registration_delete(Registration_Cache *, const char *)
   return kNotImplemented;
 }
 
-VL_ERROR_CODE registration_get_difference_list(Registration_Cache *, int32_t, int32_t,
-                                               VL_REGINFO **list, int32_t *count)
-{
-  return no_list(list, count);
-}
-
-VL_ERROR_CODE registration_get_masked_list(Registration_Cache *, int32_t, int32_t, int32_t,
-                                           VL_REGINFO **list, int32_t *count)
-{
-  return no_list(list, count);
-}
-
-void registration_free_list(int32_t, VL_REGINFO *list)
-{
-  std::free(list);
-}
-
 VL_ERROR_CODE registration_get_dependent_tables(Registration_Cache *, const char *, char ***names,
                                                 int32_t *count)
 {

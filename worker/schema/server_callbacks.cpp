@@ -31,9 +31,9 @@ int32_t layer_get_time_of_last_DDL(void *context, int32_t)
   return static_cast<int32_t>(SM_layer_get_time_last_modified(connection(context)->sm_server));
 }
 
-int32_t layer_get_fid_range(void *, int32_t, int32_t)
+int32_t layer_get_fid_range(void *context, int32_t layer_id, int32_t count)
 {
-  return -83;
+  return SM_layer_get_fid_range(connection(context)->sm_server, layer_id, count);
 }
 
 int32_t xml_get_time_of_last_DDL(void *context)

@@ -13,7 +13,8 @@ extern "C" {
 #endif
 
 int32_t layer_get_time_of_last_DDL(void *context, int32_t layer_id);
-/* Feature ids of a layer: not implemented yet, -83. */
+/* Feature ids of a layer: count 1 takes the next, count 0 answers it
+ * without taking it (SM_layer_get_fid_range). */
 int32_t layer_get_fid_range(void *context, int32_t layer_id, int32_t count);
 int32_t xml_get_time_of_last_DDL(void *context);
 int32_t xml_set_time_of_last_DDL(void *context);

@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "vlm_bitmap.h"
 #include "vlm_dbinstance.h"
 #include "vlm_reginfo.h"
 
@@ -63,6 +64,28 @@ VL_ERROR_CODE DBS_registration_set_minimum_rowid(DB_INSTANCE *instance,
 /* Gives the sequence the increment of the registration's allocation mode;
  * going from blocks to single ids offers the ids the last block covers. */
 VL_ERROR_CODE DBS_registration_set_increment(DB_INSTANCE *instance, const VL_REGINFO *registration);
+
+/* Registration rows written through the server package, in the caller's
+ * transaction. The insert stores the database's clock as the registration
+ * date; without flag 0x1 the row-id column and (insert) the minimum id are
+ * NULL, and the update sends the minimum id only with flag 0x2. Empty
+ * description, keyword and view name are NULL. The update leaves owner,
+ * table and date alone. 0; the package's refusal (-25 not the owner or
+ * VLM, -218 registered already, -220 no such registration); -51. */
+VL_ERROR_CODE DB_sp_registry_def_insert(DB_INSTANCE *instance, const VL_REGINFO *registration);
+VL_ERROR_CODE DB_sp_registry_def_update(DB_INSTANCE *instance, const VL_REGINFO *registration);
+/* The registration and its registered columns. */
+VL_ERROR_CODE DB_sp_registry_def_delete(DB_INSTANCE *instance, int32_t registration_id);
+/* The table name of the registration and of its registered columns. */
+VL_ERROR_CODE DB_sp_registry_def_change_table_name(DB_INSTANCE *instance, int32_t registration_id,
+                                                   const char *table);
+
+/* Marks in the bit set (bit n-1 for registration n) the registrations
+ * whose tables were modified in any of the states, given as decimal ids
+ * joined by ",". 0; -66 for a list of anything else (before any
+ * statement); -51 (recorded), also for an id beyond the bit set. */
+VL_ERROR_CODE DB_state_list_get_modified_mvtables(DB_INSTANCE *instance, int32_t first_state,
+                                                  const char *state_ids, VLS_Bitmap *modified);
 
 #ifdef __cplusplus
 }

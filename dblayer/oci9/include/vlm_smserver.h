@@ -122,6 +122,27 @@ time_t SM_registration_time_last_modified(SM_SERVER *server, int32_t registratio
 /* Stamps a definition table as changed now (the next get reads again);
  * with VLMNOFLAGGING nothing is written. */
 VL_ERROR_CODE SM_layer_touch(SM_SERVER *server, int32_t layer_id);
+
+/* Feature ids of a layer come from its sequence (increment 10), each value
+ * drawn standing for a block this record hands out one at a time. Count 1
+ * takes the next id; count 0 answers the id that would come next without
+ * taking it. A missing sequence is made by the layer's owner above the
+ * largest feature id in use (and at least at the minimum id); another user
+ * gets -51. Counts of 2 or more answer -83, negative counts -1 (both
+ * logged). The id, or a negative status. */
+int32_t SM_layer_get_fid_range(SM_SERVER *server, int32_t layer_id, int32_t count);
+/* The largest feature id of a new layer, or a negative status. */
+typedef int32_t (*SM_FID_START)(void *context, int32_t layer_id);
+/* For the owner of a layer whose ids are not cached and whose storage is
+ * not an external column: makes its missing sequence start after
+ * start(context, layer_id). 0 otherwise; the start's negative answer; a
+ * failure of a step. */
+VL_ERROR_CODE SM_layer_set_fid_start(SM_SERVER *server, int32_t layer_id, SM_FID_START start,
+                                     void *context);
+/* Forgets the layer's cached block, stamps the layers as changed and, for
+ * the owner, drops the sequence. A layer already gone or without a
+ * sequence has nothing more to drop: 0. */
+VL_ERROR_CODE SM_layer_clear_fids(SM_SERVER *server, int32_t layer_id);
 VL_ERROR_CODE SM_rastercolumn_touch(SM_SERVER *server);
 VL_ERROR_CODE SM_xml_touch(SM_SERVER *server);
 VL_ERROR_CODE SM_shared_registration_touch(SM_SERVER *server);

@@ -10,6 +10,10 @@
 namespace definitions
 {
 
+// "The VLM hub has lost its DBMS connection": the writers of layers and
+// registrations return it at once, without their further steps.
+constexpr VL_ERROR_CODE kConnectionLost = -69;
+
 // Upper-cases a name field of `width` bytes in place through the
 // connection's code page when the DBMS folds names (always, here).
 void fold_name(Server_Connection *conn, char *field, int32_t width);

@@ -32,6 +32,14 @@ struct SmCachedRegistration {
   int32_t block_size;
 };
 
+// A block of feature ids of a layer drawn from its sequence: the next id
+// and how many of the block are left (0: spent, refilled on the next draw).
+struct SmFidBlock {
+  int32_t layer_id;
+  uint32_t next_id;
+  uint32_t left;
+};
+
 // The time of last change of one lineage (-1: any lineage) and when it was
 // last read.
 struct SmLineageTime {
@@ -58,6 +66,7 @@ struct SM_SERVER {
   time_t last_refresh = 0;
   std::vector<SmCachedRegistration> registrations;
   std::list<SmLineageTime> lineages;
+  std::vector<SmFidBlock> fid_blocks;
   VLS_ERROR_LOG *log = nullptr;
   int32_t default_state = -1;
   time_t default_state_stamp = 1;

@@ -9,6 +9,7 @@
 #include "main/handlers/registration_operations.h"
 #include "streams/stream_id_ranges.h"
 #include "vlm_channel_records.h"
+#include "vlm_files.h"
 
 namespace
 {
@@ -21,6 +22,7 @@ struct Seen {
   int32_t registration_id = -1;
   std::vector<uint32_t> sizes;
   uint32_t returned_first = 0, returned_count = 0;
+  int32_t first_state = -1, second_state = -1;
 };
 Seen seen;
 
@@ -41,11 +43,28 @@ VL_ERROR_CODE two_registrations(Registration_Cache *, int32_t mask, int32_t all_
   seen.mask = mask;
   EXPECT_EQ(all_bits, 0);
   EXPECT_EQ(checked, 1);
-  *list = static_cast<VL_REGINFO *>(std::calloc(2, sizeof(VL_REGINFO)));
+  // A list block as the operation hands it out: the records, then the
+  // trailer holding the block's size, by which the handler frees it.
+  const int32_t size = 3 * static_cast<int32_t>(sizeof(VL_REGINFO));
+  *list = static_cast<VL_REGINFO *>(VLS_buffer_alloc(size));
   (*list)[0] = sample(1, "ROADS");
   (*list)[1] = sample(2, "RIVERS");
+  (*list)[2] = VL_REGINFO{};
+  (*list)[2].minimum_id = static_cast<uint32_t>(size);
+  (*list)[2].privileges = 2;
   *count = 2;
   return 0;
+}
+
+// Another connection changes one of the states.
+VL_ERROR_CODE states_in_use(Registration_Cache *, int32_t first, int32_t second, VL_REGINFO **list,
+                            int32_t *count)
+{
+  seen.first_state = first;
+  seen.second_state = second;
+  *list = nullptr;
+  *count = 0;
+  return -191;
 }
 
 VL_ERROR_CODE roads_by_name(Registration_Cache *, const char *table, VL_REGINFO *out)
@@ -119,11 +138,19 @@ TEST_F(RegistrationRequests, OperationsNotBuiltReadTheWholeRequestAndAnswerMinus
   EXPECT_EQ(h.read_long(), -83);
   h.expect_next_command(43);
 
+  EXPECT_EQ(h.waiting(), 0);
+}
+
+TEST_F(RegistrationRequests, TheDifferenceListReadsBothStatesAndAnswersItsStatus)
+{
+  SV_registration_operations.get_difference_list = states_in_use;
   ASSERT_EQ(CH_write_long(h.client, 4), 0);
   ASSERT_EQ(CH_write_long(h.client, 9), 0);
   ASSERT_EQ(CH_write_command(h.client, 43), 0);
-  EXPECT_EQ(h.run(81), -83);
-  EXPECT_EQ(h.read_long(), -83);
+  EXPECT_EQ(h.run(81), -191);
+  EXPECT_EQ(seen.first_state, 4);
+  EXPECT_EQ(seen.second_state, 9);
+  EXPECT_EQ(h.read_long(), -191);
   h.expect_next_command(43);
   EXPECT_EQ(h.waiting(), 0);
 }

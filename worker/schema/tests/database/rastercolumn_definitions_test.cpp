@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/shared/tests/database/shared_fixture.h"
 #include "schema/definitions/hub_definitions.h"
+#include "schema/tests/database/system_schema.h"
 #include "vlm_dbtrans.h"
 #include "vlm_smserver.h"
 
@@ -20,17 +20,7 @@ namespace
 struct RasterColumnDefinitions : ::testing::Test {
   static void SetUpTestSuite()
   {
-    // The system tables and server packages as the set-up makes them. Tables
-    // that other suites of this program made in shapes of their own may
-    // fail the set-up's later steps: what these tests need is checked.
-    const std::string &password = admin_password(); // makes VLM first
-    const std::string setup =
-        std::string("VLMHOME=") + vlm_build::home_dir + " " + vlm_build::vlmsetup + " >/dev/null 2>&1";
-    FILE *pipe = popen(setup.c_str(), "w");
-    ASSERT_NE(pipe, nullptr);
-    std::fprintf(pipe, "%s\n", password.c_str());
-    pclose(pipe);
-    recreate_shared_tables();
+    run_system_setup();
     ASSERT_EQ(superuser("SELECT count(*) FROM vlm.raster_columns"), "0");
   }
   void SetUp() override

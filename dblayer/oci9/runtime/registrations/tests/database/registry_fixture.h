@@ -14,7 +14,8 @@ inline void recreate_table_registry()
 {
   Instance admin;
   ASSERT_EQ(admin.open("VLM", admin_password()), 0) << admin->error.err_msg2;
-  db_execute_ddlsql(admin.get(), "DROP TABLE table_registry", 0, DB_EXEC_RESET);
+  // Tables of the set-up that refer to it lose their references.
+  db_execute_ddlsql(admin.get(), "DROP TABLE table_registry CASCADE CONSTRAINTS", 0, DB_EXEC_RESET);
   ASSERT_EQ(db_execute_ddlsql(admin.get(),
                               "CREATE TABLE table_registry (registration_id INTEGER NOT NULL, "
                               "table_name VARCHAR2(160) NOT NULL, owner VARCHAR2(32) NOT NULL, "

@@ -1,0 +1,178 @@
+// Registrations written as their tables and layers come and go.
+#include "schema/registering.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <strings.h>
+
+#include "schema/connection_services.h"
+#include "schema/definitions/hub_definitions.h"
+#include "vlm_dbms.h"
+#include "vlm_dbnames.h"
+#include "vlm_smserver.h"
+
+namespace
+{
+
+constexpr VL_ERROR_CODE kNotRegistered = -220;
+constexpr VL_ERROR_CODE kLayerExists = -19;
+constexpr VL_ERROR_CODE kNoRegistrationNumber = -221;
+constexpr VL_ERROR_CODE kRowidIsSpatialColumn = -129;
+constexpr VL_ERROR_CODE kNoMemory = -12;
+constexpr VL_ERROR_CODE kNotImplemented = -83;
+constexpr int32_t kSchemaRestriction = 0x200;
+constexpr int32_t kHasRowidColumn = 0x1;
+constexpr int32_t kMultiversion = 0x8;
+constexpr int32_t kSixtyFourBitTable = 0x4000;
+
+template <size_t N> void copy_field(char (&to)[N], const char *from)
+{
+  std::snprintf(to, N, "%s", from);
+}
+
+// The registration of the layer's table, its names folded as stored.
+VL_ERROR_CODE find_registration(Server_Connection *conn, const VL_LAYERINFO &layer,
+                                VL_REGINFO *registration)
+{
+  VL_LAYERINFO names = layer;
+  if (!DB_dbms_is_case_sensitive()) {
+    VLS_CpgToUpper(names.owner, sizeof names.owner, &conn->code_page);
+    VLS_CpgToUpper(names.table, sizeof names.table, &conn->code_page);
+  }
+  return SM_registration_find(conn->sm_server, names.database, names.owner, names.table,
+                              registration);
+}
+
+// A fresh record under a new registration number: 0, a negative number's
+// status, or -221 when none is left.
+VL_ERROR_CODE new_registration(Server_Connection *conn, VL_REGINFO *registration)
+{
+  const int32_t number = Hub_Registry_Obtain_Number(conn);
+  if (number < 0)
+    return number;
+  if (number == 0)
+    return kNoRegistrationNumber;
+  *registration = VL_REGINFO{};
+  std::memcpy(registration->tag, "ReG", 4);
+  registration->reg_id = number;
+  registration->registration_date = static_cast<uint32_t>(std::time(nullptr));
+  registration->minimum_id = 1;
+  return 0;
+}
+
+// Writes a new registration, giving its number back when that fails.
+VL_ERROR_CODE insert_new(Server_Connection *conn, const VL_REGINFO &registration)
+{
+  const VL_ERROR_CODE status = Hub_Registry_Insert_Def(conn, &registration);
+  if (status != 0)
+    Hub_Registry_Release_Number(conn, registration.reg_id);
+  return status;
+}
+
+// A versioned table's multiversion view follows its registration's layer
+// flag; rebuilding it comes with the versioned storage's views.
+bool view_needs_rebuild(const VL_REGINFO &registration)
+{
+  return (registration.flags & kMultiversion) && registration.imv_view_name[0] != '\0';
+}
+
+} // namespace
+
+extern "C" {
+
+VL_ERROR_CODE register_layer_verify(Registration_Cache *cache, const VL_LAYERINFO *layer,
+                                    int32_t *multiversion)
+{
+  *multiversion = 0;
+  VL_REGINFO registration{};
+  if (find_registration(cache->conn, *layer, &registration) != 0)
+    return 0;
+  if (operation_restricted(cache->conn, &registration, kSchemaRestriction) != 0)
+    return -289;
+  if (!(registration.flags & kHasRowidColumn))
+    return 0;
+  *multiversion = (registration.flags & kMultiversion) ? 1 : 0;
+  return strcasecmp(registration.rowid_column, layer->spatial_column) == 0 ? kRowidIsSpatialColumn
+                                                                           : 0;
+}
+
+VL_ERROR_CODE register_layer_creation(Registration_Cache *cache, const VL_LAYERINFO *layer)
+{
+  Server_Connection *conn = cache->conn;
+  VL_REGINFO registration{};
+  VL_ERROR_CODE status = find_registration(conn, *layer, &registration);
+  if (status == kNotRegistered) {
+    if ((status = new_registration(conn, &registration)) != 0)
+      return status;
+    copy_field(registration.database, layer->database);
+    copy_field(registration.owner, layer->owner);
+    copy_field(registration.table_name, layer->table);
+    copy_field(registration.description, layer->description);
+    copy_field(registration.config_keyword, layer->layer_config);
+    registration.flags = REGISTERING_FLAG_LAYER;
+    return insert_new(conn, registration);
+  }
+  if (status != 0)
+    return status;
+  if (registration.flags & REGISTERING_FLAG_LAYER)
+    return kLayerExists;
+  if (view_needs_rebuild(registration))
+    return kNotImplemented;
+  registration.flags |= REGISTERING_FLAG_LAYER;
+  if (layer->eflags & REGISTERING_LAYER_64BIT_FLAG)
+    registration.flags |= kSixtyFourBitTable;
+  if (registration.description[0] == '\0')
+    copy_field(registration.description, layer->description);
+  return Hub_Registry_Update_Def(conn, &registration);
+}
+
+VL_ERROR_CODE register_layer_deletion(Registration_Cache *cache, const VL_LAYERINFO *layer)
+{
+  Server_Connection *conn = cache->conn;
+  VL_REGINFO registration{};
+  const VL_ERROR_CODE status = find_registration(conn, *layer, &registration);
+  if (status == kNotRegistered)
+    return 0;
+  if (status != 0)
+    return status;
+  if (!(registration.flags & REGISTERING_FLAG_LAYER))
+    return 0;
+  if (view_needs_rebuild(registration))
+    return kNotImplemented;
+  registration.flags &= ~REGISTERING_FLAG_LAYER;
+  return Hub_Registry_Update_Def(conn, &registration);
+}
+
+VL_ERROR_CODE register_table_creation(Registration_Cache *cache, const char *table,
+                                      const char *keyword)
+{
+  Server_Connection *conn = cache->conn;
+  VL_REGINFO registration{};
+  if (VL_ERROR_CODE status = new_registration(conn, &registration); status != 0)
+    return status;
+  VL_ERROR_CODE status = DB_table_parse_name(conn->dbms, table, registration.database,
+                                             registration.owner, registration.table_name);
+  if (status != 0) {
+    Hub_Registry_Release_Number(conn, registration.reg_id);
+    return status;
+  }
+  copy_field(registration.config_keyword, keyword ? keyword : "");
+  if ((status = insert_new(conn, registration)) != 0)
+    return status;
+  if (!registry_entry_find(cache, registration.reg_id) &&
+      registry_entry_add(cache, registration.reg_id) != 0) {
+    // No registration is left behind that this connection cannot serve.
+    Hub_Registry_Delete_Def(conn, registration.reg_id);
+    Hub_Registry_Release_Number(conn, registration.reg_id);
+    return kNoMemory;
+  }
+  return 0;
+}
+
+VL_ERROR_CODE register_imv_view_creation(Registration_Cache *cache, const VL_REGINFO *registration)
+{
+  return Hub_Registry_Update_Def(cache->conn, registration);
+}
+
+} // extern "C"

@@ -1,0 +1,30 @@
+// The system tables and server packages as the set-up makes them, for the
+// suites that write definitions through the packages.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "runtime/shared/tests/database/shared_fixture.h"
+#include "vlm_build_paths.h"
+
+namespace vlmdb::test
+{
+
+// Tables that other suites of this program made in shapes of their own may
+// fail the set-up's later steps: each suite checks what it needs.
+inline void run_system_setup()
+{
+  const std::string &password = admin_password(); // makes VLM first
+  const std::string setup = std::string("VLMHOME=") + vlm_build::home_dir + " " +
+                            vlm_build::vlmsetup + " >/dev/null 2>&1";
+  FILE *pipe = popen(setup.c_str(), "w");
+  ASSERT_NE(pipe, nullptr);
+  std::fprintf(pipe, "%s\n", password.c_str());
+  pclose(pipe);
+  recreate_shared_tables();
+}
+
+} // namespace vlmdb::test
