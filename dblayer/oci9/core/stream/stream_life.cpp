@@ -156,6 +156,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   db_stream_free_parameter_buffers(stream);
   db_sda_free(&stream->spatial_index_write);
   db_sda_free(&stream->spatial_index_delete);
+  db_stream_spix_buffer_free(stream);
   if (stream->sql) {
     db_release_SQLstring(stream->instance, stream->sql);
     stream->sql = nullptr;
