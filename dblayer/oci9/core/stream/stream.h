@@ -24,6 +24,7 @@
 #include "core/cache/cursor_cache.h"
 #include "core/db_sda.h"
 #include "core/oci_lobs.h"
+#include "query/grid/spatial_index_writes.h"
 #include "query/sdo_stream_columns.h"
 #include "query/sql_string.h"
 #include "query/stream_auto_log.h"
@@ -134,6 +135,7 @@ struct DB_STREAM {
   DB_SDA delete_rows;         // delete by where clause
   DB_SDA spatial_index_write; // inserts and updates of grid index rows
   DB_SDA spatial_index_delete;
+  DB_SPIX_BUFFER spix; // grid index rows of feature writes
   DB_SDA attribute;   // the main SQL of a query, client SQL, table writes
   DB_SDA attribute2;  // attribute reads
   DB_SDA describe;    // describe of client SQL

@@ -7,6 +7,7 @@
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
+#include "layers/sdo/sdo_stream_section.h"
 #include "query/query_fetch.h"
 #include "query/stream_parameters.h"
 #include "rows/state_deletes/state_delete.h"
@@ -155,6 +156,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   db_stream_free_parameter_buffers(stream);
   db_sda_free(&stream->spatial_index_write);
   db_sda_free(&stream->spatial_index_delete);
+  db_stream_spix_buffer_free(stream);
   if (stream->sql) {
     db_release_SQLstring(stream->instance, stream->sql);
     stream->sql = nullptr;
@@ -179,6 +181,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   db_reset_SQLstring_texts(stream->instance);
   db_stream_free_xml_handle(stream);
   db_stream_misc_cursors_free(stream);
+  db_sqltype_free(stream);
 }
 
 void DB_stream_free(DB_STREAM *stream)

@@ -5,6 +5,7 @@
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
 #include "dbtune/layer_config.h"
+#include "layers/autoreg/spatial_table_registration.h"
 #include "layers/definitions/definition_binds.h"
 #include "layers/definitions/geometry_columns.h"
 #include "layers/definitions/layer_definitions.h"
@@ -135,5 +136,6 @@ int32_t DB_sp_layers_def_insert(DB_INSTANCE *instance, VL_LAYERINFO *layer)
   }
   if (db_is_sdo_storage_kind(column.storage_kind) && layer->coordref)
     layer->coordref->srid = srid;
+  db_flag_autoreg_geodetic(instance, layer);
   return 0;
 }

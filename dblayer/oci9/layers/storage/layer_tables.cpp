@@ -12,6 +12,8 @@
 #include "core/ora_errors.h"
 #include "dbtune/layer_config.h"
 #include "layers/layer_storage.h"
+#include "layers/autoreg/spatial_table_registration.h"
+#include "layers/sdo/sdo_layer_coordref.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/storage/storage_sizes.h"
 #include "tables/ddl/table_copy.h"
@@ -286,12 +288,12 @@ int32_t create_sdo_metadata(DB_INSTANCE *instance, VL_LAYERINFO *layer,
     }
     return db_sqltype_insert_sdo_geom_metadata(instance, &metadata, release);
   }
-  if (status != 0)
+  if (status != 0 || metadata.srid == 0)
     return status;
-  // A row with an Oracle srid asks for the layer's coordinate system to be
-  // checked against it, which the query engine's spatial reference
-  // validation does; it is not built yet.
-  return metadata.srid == 0 ? 0 : -83;
+  int32_t srid = 0;
+  const int32_t checked =
+      db_sqltype_validate_spatial_ref_text(instance, layer, metadata.srid, &srid);
+  return checked == -255 ? 0 : checked;
 }
 
 std::string upper(const char *text)
@@ -331,8 +333,11 @@ int32_t DB_layer_create_tables(DB_INSTANCE *instance, int32_t layer_id, const ch
                        config.get());
     return tables.create();
   }
-  if (flags & kSdoKinds)
-    return create_sdo_metadata(instance, layer, config.get());
+  if (flags & kSdoKinds) {
+    if (int32_t status = create_sdo_metadata(instance, layer, config.get()); status != 0)
+      return status;
+    return db_flag_autoreg_geodetic(instance, layer);
+  }
   return DB_LAYER_STORAGE_INVALID;
 }
 

@@ -12,7 +12,7 @@
 #include "layers/feature_writes.h"
 #include "layers/layer_storage.h"
 #include "layers/sdo_feature_buffers.h"
-#include "query/spatial_index_writes.h"
+#include "query/grid/spatial_index_writes.h"
 #include "rows/updates/update_paths.h"
 #include "rows/updates/update_selection.h"
 #include "rows/updates/update_statement.h"

@@ -1,0 +1,93 @@
+#include "layers/sdo/sdo_layer_coordref.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gk_coordref.h"
+#include "layers/layer_storage.h"
+#include "vlm_error.h"
+
+namespace
+{
+
+constexpr double kMaxUnits = 2147483647.0;
+constexpr double kDefaultTolerance = 0.0005;
+
+struct Range {
+  double lower;
+  double span;
+  double tolerance;
+};
+
+Range range_of(const DB_SDO_DIM_ELEMENT &dimension)
+{
+  return {dimension.lower_bound, dimension.upper_bound - dimension.lower_bound,
+          dimension.tolerance};
+}
+
+} // namespace
+
+double db_sqltype_units_of(double span, double tolerance, bool *fits)
+{
+  if (!(tolerance > 0))
+    tolerance = kDefaultTolerance;
+  if (!(span > 0))
+    span = 1.0;
+  double units = kMaxUnits / (span * 6);
+  for (int32_t k = 5; k >= 1 && tolerance * units < 1; --k)
+    units = kMaxUnits / (span * k);
+  *fits = tolerance * units >= 1;
+  while (units < 1) {
+    for (int32_t k = 5; k >= 1; --k) {
+      units = kMaxUnits / (span * k);
+      if (units >= 1)
+        break;
+    }
+    span *= 0.75;
+  }
+  const double whole = std::trunc(units);
+  const double last_digit = std::fmod(whole, 10.0);
+  if (last_digit != 0)
+    units = std::trunc(units - last_digit);
+  return units < 1 ? 1 : units;
+}
+
+int32_t db_sqltype_set_layer_coordref(DB_INSTANCE *, const DB_SDO_METADATA *metadata,
+                                      VL_LAYERINFO *layer)
+{
+  if (!layer->coordref || metadata->dimension_count < 2)
+    return -65;
+  const Range x = range_of(metadata->dimensions[0]);
+  const Range y = range_of(metadata->dimensions[1]);
+  bool fits = false;
+  const double xy_units =
+      db_sqltype_units_of(std::max(x.span, y.span), std::min(x.tolerance, y.tolerance), &fits);
+  if (!fits)
+    return -83;
+  VL_COORDREF *coordref = layer->coordref;
+  int32_t status = GkCoordRefSetXY(coordref, x.lower, y.lower, xy_units);
+  if (status == 0)
+    status = GkCoordRefSetZ(coordref, 0.0, 1.0);
+  if (status == 0)
+    status = GkCoordRefSetM(coordref, 0.0, 1.0);
+  int32_t next = 2;
+  if (status == 0 && metadata->dimension_count > 2 && (layer->eflags & DB_LAYER_3D)) {
+    const Range z = range_of(metadata->dimensions[next++]);
+    status = GkCoordRefSetZ(coordref, z.lower, db_sqltype_units_of(z.span, z.tolerance, &fits));
+  }
+  if (status == 0 && metadata->dimension_count > next && (layer->eflags & DB_LAYER_MEASURED)) {
+    const Range m = range_of(metadata->dimensions[next]);
+    status = GkCoordRefSetM(coordref, m.lower, db_sqltype_units_of(m.span, m.tolerance, &fits));
+  }
+  if (status != 0)
+    return VLS_map_shape_error_to_vlm(status);
+  coordref->srid = 0;
+  layer->envelope = {x.lower, y.lower, x.lower + x.span, y.lower + y.span};
+  return 0;
+}
+
+int32_t db_sqltype_validate_spatial_ref_text(DB_INSTANCE *, VL_LAYERINFO *, int32_t, int32_t *srid)
+{
+  *srid = 0;
+  return -83;
+}
