@@ -142,7 +142,7 @@ int32_t CSearchCase::CreateNodeCandidates(int32_t node_number)
         kept[street].push_back(chain);
       }
     }
-    std::sort(kept[street].begin(), kept[street].end(),
+    std::stable_sort(kept[street].begin(), kept[street].end(),
               [](const NodeChain &a, const NodeChain &b) {
                 return ChainComp(a.record, b.record) < 0;
               });
