@@ -171,6 +171,11 @@ private:
                         _ESIPoint tolerance, _ESIPoint *points, int32_t max_points,
                         int32_t &count);
 
+  // Raises CQranX (1, 24) when the database's files could not all be
+  // opened: nothing but the description may be used then.
+  void RequireBuilt() const;
+
+  bool m_built = false;
   CQRANGenMetafile *m_container;
   CQRANBaseSize m_grid;
   std::vector<_ESIPoint> m_scratch;

@@ -69,7 +69,7 @@ int32_t CQRAN::GetChain(int32_t chain_id, _QRANStreetChain &chain)
 int32_t CQRAN::GetChain(int32_t chain_id, _QRANStreetChain &chain, ESStreetComplete &street,
                         ESFullBox &box)
 {
-  if (!IsThisChainMy(chain_id))
+  if (!m_built || !IsThisChainMy(chain_id))
     return 0;
   const int32_t global = GetGlobalOrdNo(chain_id);
   const int32_t box_id = m_boxes->GetBoxIDByChainOrdNo(global);

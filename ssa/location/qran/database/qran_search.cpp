@@ -44,6 +44,7 @@ int32_t CQRANBase::FindShape(const char *address, const char *zone, const char *
 
 int32_t CQRAN::FindAddress(CSearchCase &search)
 {
+  RequireBuilt();
   if (!search.SetQran(*this, this))
     return 0;
   const CachesLock locks = LockCaches();
@@ -63,6 +64,7 @@ int32_t CQRAN::FindAddress(CSearchCase &search)
 
 int32_t CQRAN::FindShape(CSearchCase &search)
 {
+  RequireBuilt();
   if (!search.SetQran(*this, this))
     return 0;
   const CachesLock locks = LockCaches();
