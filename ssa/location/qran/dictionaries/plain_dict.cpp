@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -35,9 +36,11 @@ void CodesOf(const std::string &key, uint8_t &first, uint8_t &second)
   second = first != 0 && key.size() > 2 ? static_cast<uint8_t>(key[2]) : 0;
 }
 
+// A name of a bucket: its offset and its text, which the bucket's bytes
+// hold and terminate.
 struct BucketName {
   uint32_t position;
-  std::string text;
+  std::string_view text;
 };
 
 // The names of a bucket; a name above the longest a dictionary holds is
@@ -52,7 +55,7 @@ std::vector<BucketName> NamesOf(const std::vector<char> &bucket)
     const size_t length = static_cast<size_t>(end - bucket.begin()) - position;
     if (length > kLongestStreetName)
       RaiseBadDictionary(static_cast<int32_t>(position));
-    names.push_back({static_cast<uint32_t>(position), std::string(&bucket[position], length)});
+    names.push_back({static_cast<uint32_t>(position), std::string_view(&bucket[position], length)});
     position += length + 1;
   }
   return names;
@@ -170,13 +173,22 @@ int32_t CQRANPlainDict::Find(const char *query, CNameMatches &matches)
     return 0;
   uint32_t start = 0;
   const std::vector<char> bucket = ReadBucket(entry, start);
+  const std::vector<BucketName> names = NamesOf(bucket);
+  auto first = names.begin();
+  if (m_compare == nullptr) {
+    // Names are sorted by phonetic key: the matches are the run of the
+    // query's key, found by bisection.
+    first = std::partition_point(names.begin(), names.end(), [&key](const BucketName &name) {
+      return LongSoundexOf(name.text.data()) < key;
+    });
+  }
   int32_t added = 0;
   bool strict = true;
-  for (const BucketName &name : NamesOf(bucket)) {
-    if (CompareFunc(name.text.c_str(), query, key, added, strict) == 0) {
-      if (matches.Add(name.text, start + name.position))
+  for (auto name = first; name != names.end(); ++name) {
+    if (CompareFunc(name->text.data(), query, key, added, strict) == 0) {
+      if (matches.Add(std::string(name->text), start + name->position))
         ++added;
-    } else if (!strict) {
+    } else if (!strict || m_compare == nullptr) {
       break;
     }
   }
@@ -198,7 +210,8 @@ int32_t CQRANPlainDict::FindExact(const char *name)
   const int32_t entry = FindBucket(first - 0x20, first_code, second_code, true);
   if (entry >= 0) {
     uint32_t start = 0;
-    const std::vector<BucketName> names = NamesOf(ReadBucket(entry, start));
+    const std::vector<char> bucket = ReadBucket(entry, start);
+    const std::vector<BucketName> names = NamesOf(bucket);
     // Names are sorted by phonetic key and then text: narrow the range by
     // bisection, then compare what is left in order.
     int32_t low = 0;
@@ -212,7 +225,7 @@ int32_t CQRANPlainDict::FindExact(const char *name)
       int32_t holder = low;
       while (holder < high && names[static_cast<size_t>(holder) + 1].position <= middle)
         ++holder;
-      const int order = SoundexSortFunc(names[static_cast<size_t>(holder)].text.c_str(), name);
+      const int order = SoundexSortFunc(names[static_cast<size_t>(holder)].text.data(), name);
       if (order == 0) {
         result = static_cast<int32_t>(start + names[static_cast<size_t>(holder)].position);
         break;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
+#include <set>
 
 namespace qran_test
 {
@@ -25,6 +27,19 @@ Bytes ShapeBytes(const std::vector<_ESIPoint> &points)
     PutI32(out, point.y);
   }
   return out;
+}
+
+// The address code of a chain whose ranges are a block of hundreds
+// (101-199 and 100-198, or 301-499 and 300-498), or none.
+std::optional<uint32_t> BlockCode(const ChainSpec &chain)
+{
+  const int32_t base = chain.right_from;
+  const int32_t span = chain.right_to - (base + 98);
+  if (base < 0 || base % 100 != 0 || base / 100 >= (1 << 20) || span < 0 || span % 100 != 0 ||
+      span / 100 >= (1 << 7) || chain.left_from != base + 1 || chain.left_to != base + 99 + span)
+    return std::nullopt;
+  return 1u << 29 | static_cast<uint32_t>(base / 100) | static_cast<uint32_t>(span / 100) << 20 |
+         1u << 27 | 1u << 28;
 }
 
 // The zone dictionary of the zone names with the reference of each name.
@@ -82,13 +97,16 @@ void WriteBox(const BoxSpec &box, const std::map<std::string, uint32_t> &street_
                          .first_secondary = secondary}));
     for (const ChainSpec &chain : street.chains) {
       classes.push_back({chain.left_zip, chain.right_zip, chain.feature_class});
-      const auto bad_entry =
-          static_cast<uint32_t>(files.bad_addresses.size() - fields.bad_address_start) / 16 + 1;
-      Append(files.bad_addresses,
-             BadAddressEntry(chain.left_from, chain.left_to, chain.right_from, chain.right_to));
-      Append(files.chains,
-             Chain1Record(static_cast<uint16_t>(classes.size() - 1),
-                          static_cast<uint16_t>(first_part.size() - first_run), bad_entry));
+      // Ranges that no address code holds go to the bad-address section.
+      std::optional<uint32_t> code = BlockCode(chain);
+      if (!code) {
+        code = static_cast<uint32_t>(files.bad_addresses.size() - fields.bad_address_start) / 16 + 1;
+        Append(files.bad_addresses,
+               BadAddressEntry(chain.left_from, chain.left_to, chain.right_from, chain.right_to));
+      }
+      Append(files.chains, Chain1Record(static_cast<uint16_t>(classes.size() - 1),
+                                        static_cast<uint16_t>(first_part.size() - first_run),
+                                        *code));
       Append(first_part, ShapeBytes(chain.points));
       ++primary;
     }
@@ -140,9 +158,10 @@ _ESIPoint GridBoxCorner(int32_t box)
 ContainerWriter DatabaseContainer(const DatabaseSpec &spec)
 {
   std::vector<std::string> names;
+  std::set<std::string> seen;
   for (const BoxSpec &box : spec.boxes)
     for (const StreetSpec &street : box.streets)
-      if (std::find(names.begin(), names.end(), street.name) == names.end())
+      if (seen.insert(street.name).second)
         names.push_back(street.name);
   std::vector<uint32_t> references;
   const Bytes street_dict = StreetDictFile(names, &references);
