@@ -21,11 +21,11 @@ public:
   {
     return m_count;
   }
+  int32_t GetOrdNo() const override;
 
 protected:
   int32_t LoopFunc(int32_t count) override;
   void OnReload() override;
-  int32_t GetOrdNo() const override;
 
 private:
   std::unique_ptr<CShapeIterator> m_shapes;
@@ -43,11 +43,11 @@ public:
   const void *GetResultPtr() const override;
   // Fills a _QRANStreetChain.
   void VerboseResultFunc(void *out) override;
+  int32_t GetOrdNo() const override;
 
 protected:
   int32_t LoopFunc(int32_t count) override;
   void OnReload() override;
-  int32_t GetOrdNo() const override;
 
 private:
   void RestartStreets();
@@ -77,14 +77,14 @@ public:
   int32_t GetResultSize() const override;
   // Fills the class fields of a _QRANStreetChain.
   void VerboseResultFunc(void *out) override;
-
-protected:
-  int32_t LoopFunc(int32_t count) override;
-  void OnReload() override;
   int32_t GetOrdNo() const override
   {
     return -1;
   }
+
+protected:
+  int32_t LoopFunc(int32_t count) override;
+  void OnReload() override;
 
 private:
   std::unique_ptr<CBaseChainIterator> m_primary;
@@ -101,11 +101,11 @@ public:
   const void *GetResultPtr() const override;
   // Fills the full-name field of a _QRANStreet.
   void VerboseResultFunc(void *out) override;
+  int32_t GetOrdNo() const override;
 
 protected:
   int32_t LoopFunc(int32_t count) override;
   void OnReload() override;
-  int32_t GetOrdNo() const override;
 
 private:
   std::unique_ptr<CStreetIterator> m_streets;

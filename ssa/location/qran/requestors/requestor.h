@@ -41,6 +41,9 @@ public:
   {
     return m_current_box == -1;
   }
+  // The current item's position in its box (from 1), -1 for kinds without
+  // one.
+  virtual int32_t GetOrdNo() const = 0;
 
 protected:
   virtual void OnStart() {}
@@ -48,7 +51,6 @@ protected:
   virtual int32_t LoopFunc(int32_t count) = 0;
   // Makes the iterators of the loaded box.
   virtual void OnReload() = 0;
-  virtual int32_t GetOrdNo() const = 0;
 
   // Loads the box when the database holds it.
   bool ReloadBox(int32_t box);
