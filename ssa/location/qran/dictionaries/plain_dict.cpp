@@ -43,15 +43,17 @@ struct BucketName {
   std::string_view text;
 };
 
-// The names of a bucket; a name above the longest a dictionary holds is
-// refused.
+// The names of a bucket read by ReadBucket, whose last byte is a NUL of
+// its own, so the last name is terminated too; a name above the longest a
+// dictionary holds is refused.
 std::vector<BucketName> NamesOf(const std::vector<char> &bucket)
 {
   std::vector<BucketName> names;
+  const auto end_of_data = bucket.end() - 1;
   size_t position = 0;
-  while (position < bucket.size()) {
+  while (position < bucket.size() - 1) {
     const auto end = std::find(bucket.begin() + static_cast<std::ptrdiff_t>(position),
-                               bucket.end(), '\0');
+                               end_of_data, '\0');
     const size_t length = static_cast<size_t>(end - bucket.begin()) - position;
     if (length > kLongestStreetName)
       RaiseBadDictionary(static_cast<int32_t>(position));
@@ -138,10 +140,11 @@ std::vector<char> CQRANPlainDict::ReadBucket(int32_t entry, uint32_t &start)
   const uint32_t end = m_index[static_cast<size_t>(entry) + 1].offset;
   if (end < start || end > static_cast<uint32_t>(m_data_size))
     RaiseBadDictionary(entry);
-  std::vector<char> bucket(end - start);
-  if (!bucket.empty())
+  // The bucket's bytes and a NUL behind them.
+  std::vector<char> bucket(end - start + 1, '\0');
+  if (end > start)
     m_file->ReadAt(m_data_start + static_cast<int32_t>(start), bucket.data(),
-                   static_cast<int32_t>(bucket.size()));
+                   static_cast<int32_t>(end - start));
   return bucket;
 }
 
