@@ -1,7 +1,7 @@
 #include "requestors/requestor.h"
 
 CQranRequestor::CQranRequestor(CQRAN &database, const _ESRect &rect, bool lock_caches)
-    : m_rect_bounds(rect), m_rect(database.GetBoxesToProcess(rect)), m_database(database),
+    : m_rect(database.GetBoxesToProcess(rect)), m_database(database),
       m_lock_caches(lock_caches)
 {
 }

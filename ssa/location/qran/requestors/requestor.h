@@ -63,7 +63,6 @@ protected:
     return m_current_box;
   }
 
-  _ESRect m_rect_bounds;
   CBoxRect m_rect;
   ESFullBox m_box;
   CQRAN &m_database;

@@ -11,7 +11,6 @@
 #include "search/address_parser.h"
 #include "status/candidate_formats.h"
 #include "search/name_rewrite.h"
-#include "util/strings.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -23,7 +23,6 @@ class CQRANBase;
 class CSearchResult;
 
 // Search status codes.
-constexpr int32_t kSearchNoMemory = 2;
 constexpr int32_t kSearchBadAddress = 32;
 constexpr int32_t kSearchZoneNotInState = 33;
 constexpr int32_t kSearchNoState = 34;
@@ -154,14 +153,6 @@ public:
   CQRAN *Database() const
   {
     return m_database;
-  }
-  const CZoneBoxIndArray *Boxes() const
-  {
-    return m_boxes.get();
-  }
-  const CNameMatches *NameMatches() const
-  {
-    return m_names.get();
   }
   // The length of the first formatted candidate or intersection record;
   // set once per search.
