@@ -175,6 +175,9 @@ CQRANGenMetafile *CQRANGenMetafile::GetBase(const std::string &base_path,
   if (!m_opened)
     m_opened = std::make_unique<CMetafileList>();
   CQRANGenMetafile *container = opened.get();
+  // The list holds a reference, so the databases made on the container
+  // never delete it.
+  ++container->m_reference_count;
   m_opened->Add(std::move(opened));
   return container;
 }

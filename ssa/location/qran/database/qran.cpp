@@ -81,6 +81,13 @@ void CQRAN::Build()
   m_zone_cache->Alloc();
   if (m_state == 0 && m_county == 0)
     GetStateCodeByFilename();
+  m_built = true;
+}
+
+void CQRAN::RequireBuilt() const
+{
+  if (!m_built)
+    RaiseQranX(1, 24, 0, m_container->Path().c_str());
 }
 
 void CQRAN::PostLoadDescription(const _QRANDatabaseDescription &d)
@@ -275,6 +282,8 @@ int32_t CQRAN::GetBoxID(_ESIPoint &point) const
 
 int32_t CQRAN::ContainsBox(int32_t box)
 {
+  if (!m_built)
+    return 0;
   int32_t left, top, right, bottom;
   if (m_version < 2)
     m_grid.GetBoxBoundsV1(box, left, top, right, bottom);

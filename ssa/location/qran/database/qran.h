@@ -53,6 +53,15 @@ public:
   CQRAN(QRANLib *library, CQRANGenMetafile *container);
   ~CQRAN() override;
 
+  using CQRANBase::FindAddress;
+  using CQRANBase::FindShape;
+  int32_t FindAddress(CSearchCase &search) override;
+  int32_t FindShape(CSearchCase &search) override;
+  std::unique_ptr<CQRANBaseRequestor> GetShapeRequestor(const _ESRect &rect) override;
+  std::unique_ptr<CQRANBaseRequestor> GetChainRequestor(const _ESRect &rect) override;
+  std::unique_ptr<CQRANBaseRequestor> GetChainCFCCRequestor(const _ESRect &rect) override;
+  std::unique_ptr<CQRANBaseRequestor> GetStreetRequestor(const _ESRect &rect) override;
+
   int32_t ContainsBox(int32_t box) override;
   int32_t ContainsPointCheck(_ESIPoint point) override;
   int32_t GetChain(int32_t chain_id, _QRANStreetChain &chain) override;
@@ -73,8 +82,21 @@ public:
   bool IsThisChainMy(int32_t chain_id) const;
   int32_t GetGlobalOrdNo(int32_t chain_id) const;
 
+  // Fills a chain record from an unpacked chain of the box. Without
+  // `with_street` the record keeps the name parts and state it holds.
+  void FillQRANChainStructWithResult(const ESFullBox &box, int32_t ordinal,
+                                     const ESStreetComplete &street,
+                                     const ESStreetChain &unpacked, int32_t feature_class,
+                                     const char *class_code, _QRANStreetChain &chain,
+                                     bool with_street = true);
+
   // Every address search, shape search and chain lookup runs under it.
   CachesLock LockCaches();
+  // The same lock held until the pointer is dropped.
+  std::unique_ptr<CachesLock> LockCachesHeld()
+  {
+    return std::unique_ptr<CachesLock>(new CachesLock(LockCaches()));
+  }
   // The zone record of a reference, from the zone cache while it is locked.
   ESZone GetZone(uint32_t reference);
   std::string GetStreetName(const ESStreetComplete &street);
@@ -82,6 +104,11 @@ public:
   // Reads the shape at `offset` of the box's shape area (from `base`) into
   // the scratch points.
   void GetShape_(int32_t offset, int32_t base, int32_t box);
+  // The points GetShape_ read last.
+  const std::vector<_ESIPoint> &ShapePoints() const
+  {
+    return m_scratch;
+  }
 
   const CQRANBaseSize &Grid() const
   {
@@ -139,14 +166,16 @@ private:
   void Build();
   void GetStateCodeByFilename();
   bool LoadZone(uint32_t reference, uint8_t *record);
-  void FillChain(const ESFullBox &box, int32_t ordinal, const ESStreetComplete &street,
-                 const ESStreetChain &unpacked, int32_t feature_class, const char *class_code,
-                 _QRANStreetChain &chain);
   // The box search of SelectByLocation.
   int32_t SelectInBoxes(const CBoxRect &rect, _QRANStreetChain *chain, _ESIPoint target,
                         _ESIPoint tolerance, _ESIPoint *points, int32_t max_points,
                         int32_t &count);
 
+  // Raises CQranX (1, 24) when the database's files could not all be
+  // opened: nothing but the description may be used then.
+  void RequireBuilt() const;
+
+  bool m_built = false;
   CQRANGenMetafile *m_container;
   CQRANBaseSize m_grid;
   std::vector<_ESIPoint> m_scratch;

@@ -12,16 +12,23 @@ int32_t Centre(int32_t a, int32_t b)
 
 } // namespace
 
+std::optional<_QRANDatabaseDescription> ReadDescription(CQRANGenMetafile &container)
+{
+  auto file = container.GetFile("Description", 13, kPlainStyle, false);
+  if (!file || file->Size() < kDescriptionSize)
+    return std::nullopt;
+  uint8_t bytes[kDescriptionSize];
+  file->ReadAt(0, bytes, kDescriptionSize);
+  return ReadDescriptionRecord(bytes);
+}
+
 void CQRANBase::LoadDescription(CQRANGenMetafile &container)
 {
   m_version = container.Header().version;
   m_reserved = container.Header().reserved;
   _QRANDatabaseDescription description;
-  auto file = container.GetFile("Description", 13, kPlainStyle, false);
-  if (file && file->Size() >= kDescriptionSize) {
-    uint8_t bytes[kDescriptionSize];
-    file->ReadAt(0, bytes, kDescriptionSize);
-    description = ReadDescriptionRecord(bytes);
+  if (const std::optional<_QRANDatabaseDescription> read = ReadDescription(container)) {
+    description = *read;
     if (description.text[0] != '\0')
       m_text = description.text;
     m_left = description.left;

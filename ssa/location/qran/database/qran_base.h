@@ -9,10 +9,19 @@
 #include "status/qran_status.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
+class CQRANBaseRequestor;
 class CQRANGenMetafile;
+class CSearchCase;
+class CSearchResult;
+class CShapesMatched;
 struct QRANLib;
+
+// The container's description record, when it has a whole one.
+std::optional<_QRANDatabaseDescription> ReadDescription(CQRANGenMetafile &container);
 
 class CQRANBase : public CControlledObject
 {
@@ -32,6 +41,27 @@ public:
   // zero coordinate lies at the centre of the bounds.
   _ESIPoint GetBestLocation(int which);
 
+  // Runs a one-line address search into the result (made when there is
+  // none): the number of candidates. A search that fails leaves status 20
+  // with the search's status as extended status.
+  int32_t FindAddress(const char *address, const char *zone, const char *zip, const char *state,
+                      std::unique_ptr<CSearchResult> &result);
+  // Runs the search of a parameter record; the search, with its result,
+  // is handed back in every case.
+  int32_t FindAddress(const _QRANGeocodeParams &params, std::unique_ptr<CSearchCase> &search);
+  // The shape-only search into the shape list (made when there is none).
+  int32_t FindShape(const char *address, const char *zone, const char *state, const char *zip,
+                    std::unique_ptr<CShapesMatched> &shapes);
+  // The searches of a valid search case: the number found.
+  virtual int32_t FindAddress(CSearchCase &search) = 0;
+  virtual int32_t FindShape(CSearchCase &search) = 0;
+
+  // Requestors over the boxes a rectangle touches.
+  virtual std::unique_ptr<CQRANBaseRequestor> GetShapeRequestor(const _ESRect &rect) = 0;
+  virtual std::unique_ptr<CQRANBaseRequestor> GetChainRequestor(const _ESRect &rect) = 0;
+  virtual std::unique_ptr<CQRANBaseRequestor> GetChainCFCCRequestor(const _ESRect &rect) = 0;
+  virtual std::unique_ptr<CQRANBaseRequestor> GetStreetRequestor(const _ESRect &rect) = 0;
+
   virtual int32_t ContainsBox(int32_t box) = 0;
   virtual int32_t ContainsPointCheck(_ESIPoint point) = 0;
   // 1 when the state is this database's or -1.
@@ -44,6 +74,10 @@ public:
   virtual void GetGridSize(int32_t &width, int32_t &height) const = 0;
   virtual int32_t SetGeocodeComparisonFunc(QRANNameComparisonFunc compare, void *user_data) = 0;
 
+  QRANLib *Library() const
+  {
+    return m_library;
+  }
   int32_t StateCode() const
   {
     return m_state;

@@ -6,6 +6,7 @@
 #include "records/shape_codec.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace
@@ -68,7 +69,7 @@ int32_t CQRAN::GetChain(int32_t chain_id, _QRANStreetChain &chain)
 int32_t CQRAN::GetChain(int32_t chain_id, _QRANStreetChain &chain, ESStreetComplete &street,
                         ESFullBox &box)
 {
-  if (!IsThisChainMy(chain_id))
+  if (!m_built || !IsThisChainMy(chain_id))
     return 0;
   const int32_t global = GetGlobalOrdNo(chain_id);
   const int32_t box_id = m_boxes->GetBoxIDByChainOrdNo(global);
@@ -97,15 +98,19 @@ int32_t CQRAN::GetChain(int32_t chain_id, _QRANStreetChain &chain, ESStreetCompl
   chains->StartLoop(place.ordinal, place.ordinal);
   if (!chains->Next())
     return 0;
-  FillChain(box, static_cast<int32_t>(ordinal), street, chains->CurrentChain(),
-            chains->FeatureClass(), chains->FeatureClassCode(), chain);
+  FillQRANChainStructWithResult(box, static_cast<int32_t>(ordinal), street,
+                                chains->CurrentChain(), chains->FeatureClass(),
+                                chains->FeatureClassCode(), chain);
   return 1;
 }
 
-void CQRAN::FillChain(const ESFullBox &box, int32_t ordinal, const ESStreetComplete &street,
-                      const ESStreetChain &unpacked, int32_t feature_class,
-                      const char *class_code, _QRANStreetChain &chain)
+void CQRAN::FillQRANChainStructWithResult(const ESFullBox &box, int32_t ordinal,
+                                          const ESStreetComplete &street,
+                                          const ESStreetChain &unpacked, int32_t feature_class,
+                                          const char *class_code, _QRANStreetChain &chain,
+                                          bool with_street)
 {
+  const _QRANStreetChain kept = chain;
   chain = {};
   chain.chain_id = GetChainID(box.box, ordinal);
   chain.box = box.box.box;
@@ -118,13 +123,20 @@ void CQRAN::FillChain(const ESFullBox &box, int32_t ordinal, const ESStreetCompl
   chain.right_to = unpacked.ranges.right_to;
   chain.feature_class = feature_class;
   CopyCut(chain.feature_class_code, class_code);
-  const StreetNameParts parts = GetFullStreetName(street);
-  CopyCut(chain.prefix_direction, parts.prefix_direction);
-  CopyCut(chain.prefix_type, parts.prefix_type);
-  CopyCut(chain.street_name, parts.name);
-  CopyCut(chain.street_type, parts.type);
-  CopyCut(chain.suffix_direction, parts.suffix_direction);
-  CopyCut(chain.full_street_name, parts.full);
+  if (with_street) {
+    const StreetNameParts parts = GetFullStreetName(street);
+    CopyCut(chain.prefix_direction, parts.prefix_direction);
+    CopyCut(chain.prefix_type, parts.prefix_type);
+    CopyCut(chain.street_name, parts.name);
+    CopyCut(chain.street_type, parts.type);
+    CopyCut(chain.suffix_direction, parts.suffix_direction);
+    CopyCut(chain.full_street_name, parts.full);
+  } else {
+    // The name parts lie between the class code and the zone names.
+    std::memcpy(chain.prefix_direction, kept.prefix_direction,
+                offsetof(_QRANStreetChain, left_zone_name) -
+                    offsetof(_QRANStreetChain, prefix_direction));
+  }
   if (m_version < 2) {
     // Version 1 chains name their zones through the box's zone table.
     if (unpacked.class_index < box.zones_v1.size()) {

@@ -22,6 +22,9 @@ public:
   // Adds the entry unless its reference is present: whether it was added.
   bool Add(const std::string &name, uint32_t reference);
 
+  // Moves the entry equal to the looked-up name to the front.
+  void MoveBestFirst();
+
   const std::vector<_ESDictEntryStruct> &Entries() const
   {
     return m_entries;

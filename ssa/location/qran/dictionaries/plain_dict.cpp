@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -35,24 +36,28 @@ void CodesOf(const std::string &key, uint8_t &first, uint8_t &second)
   second = first != 0 && key.size() > 2 ? static_cast<uint8_t>(key[2]) : 0;
 }
 
+// A name of a bucket: its offset and its text, which the bucket's bytes
+// hold and terminate.
 struct BucketName {
   uint32_t position;
-  std::string text;
+  std::string_view text;
 };
 
-// The names of a bucket; a name above the longest a dictionary holds is
-// refused.
+// The names of a bucket read by ReadBucket, whose last byte is a NUL of
+// its own, so the last name is terminated too; a name above the longest a
+// dictionary holds is refused.
 std::vector<BucketName> NamesOf(const std::vector<char> &bucket)
 {
   std::vector<BucketName> names;
+  const auto end_of_data = bucket.end() - 1;
   size_t position = 0;
-  while (position < bucket.size()) {
+  while (position < bucket.size() - 1) {
     const auto end = std::find(bucket.begin() + static_cast<std::ptrdiff_t>(position),
-                               bucket.end(), '\0');
+                               end_of_data, '\0');
     const size_t length = static_cast<size_t>(end - bucket.begin()) - position;
     if (length > kLongestStreetName)
       RaiseBadDictionary(static_cast<int32_t>(position));
-    names.push_back({static_cast<uint32_t>(position), std::string(&bucket[position], length)});
+    names.push_back({static_cast<uint32_t>(position), std::string_view(&bucket[position], length)});
     position += length + 1;
   }
   return names;
@@ -135,10 +140,11 @@ std::vector<char> CQRANPlainDict::ReadBucket(int32_t entry, uint32_t &start)
   const uint32_t end = m_index[static_cast<size_t>(entry) + 1].offset;
   if (end < start || end > static_cast<uint32_t>(m_data_size))
     RaiseBadDictionary(entry);
-  std::vector<char> bucket(end - start);
-  if (!bucket.empty())
+  // The bucket's bytes and a NUL behind them.
+  std::vector<char> bucket(end - start + 1, '\0');
+  if (end > start)
     m_file->ReadAt(m_data_start + static_cast<int32_t>(start), bucket.data(),
-                   static_cast<int32_t>(bucket.size()));
+                   static_cast<int32_t>(end - start));
   return bucket;
 }
 
@@ -170,13 +176,22 @@ int32_t CQRANPlainDict::Find(const char *query, CNameMatches &matches)
     return 0;
   uint32_t start = 0;
   const std::vector<char> bucket = ReadBucket(entry, start);
+  const std::vector<BucketName> names = NamesOf(bucket);
+  auto first = names.begin();
+  if (m_compare == nullptr) {
+    // Names are sorted by phonetic key: the matches are the run of the
+    // query's key, found by bisection.
+    first = std::partition_point(names.begin(), names.end(), [&key](const BucketName &name) {
+      return LongSoundexOf(name.text.data()) < key;
+    });
+  }
   int32_t added = 0;
   bool strict = true;
-  for (const BucketName &name : NamesOf(bucket)) {
-    if (CompareFunc(name.text.c_str(), query, key, added, strict) == 0) {
-      if (matches.Add(name.text, start + name.position))
+  for (auto name = first; name != names.end(); ++name) {
+    if (CompareFunc(name->text.data(), query, key, added, strict) == 0) {
+      if (matches.Add(std::string(name->text), start + name->position))
         ++added;
-    } else if (!strict) {
+    } else if (!strict || m_compare == nullptr) {
       break;
     }
   }
@@ -198,7 +213,8 @@ int32_t CQRANPlainDict::FindExact(const char *name)
   const int32_t entry = FindBucket(first - 0x20, first_code, second_code, true);
   if (entry >= 0) {
     uint32_t start = 0;
-    const std::vector<BucketName> names = NamesOf(ReadBucket(entry, start));
+    const std::vector<char> bucket = ReadBucket(entry, start);
+    const std::vector<BucketName> names = NamesOf(bucket);
     // Names are sorted by phonetic key and then text: narrow the range by
     // bisection, then compare what is left in order.
     int32_t low = 0;
@@ -212,7 +228,7 @@ int32_t CQRANPlainDict::FindExact(const char *name)
       int32_t holder = low;
       while (holder < high && names[static_cast<size_t>(holder) + 1].position <= middle)
         ++holder;
-      const int order = SoundexSortFunc(names[static_cast<size_t>(holder)].text.c_str(), name);
+      const int order = SoundexSortFunc(names[static_cast<size_t>(holder)].text.data(), name);
       if (order == 0) {
         result = static_cast<int32_t>(start + names[static_cast<size_t>(holder)].position);
         break;

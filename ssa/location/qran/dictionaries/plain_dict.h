@@ -70,7 +70,8 @@ private:
   // The index entry of the letter whose codes match, or -1.
   int32_t FindBucket(int32_t letter, uint8_t first_code, uint8_t second_code,
                      bool require_second) const;
-  // The bytes of the bucket of index entry `entry`.
+  // The bytes of the bucket of index entry `entry`, with a NUL behind them
+  // (the file need not end its last name).
   std::vector<char> ReadBucket(int32_t entry, uint32_t &start);
   int CompareFunc(const char *name, const char *query, const std::string &query_key,
                   int32_t matches, bool &strict) const;

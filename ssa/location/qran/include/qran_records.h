@@ -92,8 +92,16 @@ typedef struct _QRANStreetChain {
   char state_abbreviation[4];
 } _QRANStreetChain;
 
+/* A street as the street requestor fills it: only the full name is
+   written. */
+typedef struct _QRANStreet {
+  char reserved[60];
+  char full_street_name[80];
+} _QRANStreet;
+
 /* A scored candidate: its segment, its shape, the matched point and the
    score (0 to 100). */
+#pragma pack(push, 1)
 typedef struct _QRANGeocodeResult {
   _QRANStreetChain chain;
   _QRANArc shape;
@@ -101,6 +109,7 @@ typedef struct _QRANGeocodeResult {
   int32_t location_y;
   uint8_t score;
 } _QRANGeocodeResult;
+#pragma pack(pop)
 
 /* Compares two street names for the street-name search; installed by the
    caller with its user data. */
@@ -175,6 +184,8 @@ QRAN_LAYOUT_CHECK(offsetof(_QRANGeocodeResult, location_y) == 268 + sizeof(_QRAN
                   "location y behind location x");
 QRAN_LAYOUT_CHECK(offsetof(_QRANGeocodeResult, score) == 272 + sizeof(_QRANArc),
                   "score behind the location");
+QRAN_LAYOUT_CHECK(sizeof(_QRANGeocodeResult) == 273 + sizeof(_QRANArc), "score byte last");
+QRAN_LAYOUT_CHECK(offsetof(_QRANStreet, full_street_name) == 60, "street full name at 60");
 
 #undef QRAN_LAYOUT_CHECK
 

@@ -30,10 +30,12 @@ void CGenericQranIterator::StartLoop(int32_t first, int32_t last)
       RaiseQranX(1, 5);
     m_count = std::max(0, SetCount());
     m_record0 = SetCluOffs();
+    // The window never holds more records than the loop can have.
+    m_window_records = std::max(1, std::min(m_records_per_buffer, m_count));
     try {
-      m_buffer.resize(static_cast<size_t>(m_records_per_buffer) * m_record_size);
+      m_buffer.resize(static_cast<size_t>(m_window_records) * m_record_size);
     } catch (const std::bad_alloc &) {
-      CAllocX(1, 2, m_records_per_buffer * m_record_size, "Iterator Alloc failed").Raise();
+      CAllocX(1, 2, m_window_records * m_record_size, "Iterator Alloc failed").Raise();
     }
     m_started = true;
   }
@@ -54,7 +56,7 @@ void CGenericQranIterator::Reload(int32_t index)
 {
   m_window_first = index;
   m_pointer = 0;
-  m_left = index < m_count ? std::min(m_records_per_buffer, m_count - index) : 0;
+  m_left = index < m_count ? std::min(m_window_records, m_count - index) : 0;
   if (m_left > 0)
     ReadRecords(index, m_left, m_buffer.data());
 }

@@ -72,6 +72,7 @@ protected:
   const ESFullBox &m_box;
   const int32_t m_record_size;
   const int32_t m_records_per_buffer;
+  int32_t m_window_records = 1;
   std::vector<uint8_t> m_buffer;
   int32_t m_window_first = INT32_MAX;
   int32_t m_left = 0;

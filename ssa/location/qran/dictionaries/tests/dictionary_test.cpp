@@ -251,6 +251,20 @@ TEST_F(QranStreetDict, NamesAboveTheLongestAreRefused)
   EXPECT_EQ(RaisedExtended([&] { dict->Find("MAAAA", matches); }), 24);
 }
 
+TEST_F(QranStreetDict, LastNameWithoutItsTerminator)
+{
+  // The file ends inside its last name (OAK's bucket comes last): the name
+  // is read up to the end and nothing past it.
+  Bytes bytes = StreetDictFile({"MAIN", "OAK"}, &references_);
+  ASSERT_EQ(bytes.back(), 0);
+  bytes.pop_back();
+  CQRANPlainDict dict(FileOf("StreetDict", 7, bytes));
+  dict.Init();
+  CNameMatches matches("OAK");
+  EXPECT_EQ(dict.Find("OAK", matches), 1);
+  EXPECT_EQ(dict.FindExact("OAK"), static_cast<int32_t>(references_[1]));
+}
+
 TEST_F(QranStreetDict, HeadersThatDoNotFitTheFile)
 {
   Bytes header(122, 0xFF);
