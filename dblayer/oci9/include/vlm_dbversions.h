@@ -36,6 +36,15 @@ VL_ERROR_CODE DB_registered_table_get_row_query_column(DB_INSTANCE *instance,
                                                        const VL_REGINFO *registration,
                                                        char *column);
 
+/* Records in the registration's deletes table that deleting_state_id
+ * deletes the version of the row written in version_state_id; part of the
+ * caller's transaction. 0; -66 for an owner that is not a plain
+ * identifier; -51 with the Oracle error and its text recorded. */
+VL_ERROR_CODE DB_registered_table_insert_delete_row(DB_INSTANCE *instance,
+                                                    const VL_REGINFO *registration, int32_t row_id,
+                                                    int32_t version_state_id,
+                                                    int32_t deleting_state_id);
+
 /* A version read by owner (any case; stored in capitals) and name, or by
  * id. The record is filled with the row: NULL texts empty, a NULL parent
  * id 0, the creation time as local time. 0; -126 no such version; -37 no

@@ -104,6 +104,16 @@ TEST_F(VersionDefinitions, InsertKeepsTheRecordAndMakesTakenNamesUnique)
   EXPECT_STREQ(name, "WORK01");
   EXPECT_EQ(row("VLM", "WORK01"), "2:2:" + std::to_string(state) + ":first:WORK");
   EXPECT_EQ(query("SELECT parent_owner FROM vlm.versions WHERE name = 'WORK01'"), "VLM");
+
+  // A suffixed name still fits the name field: a taken name of 63
+  // characters is cut to 61 first.
+  const std::string longest(63, 'L');
+  VL_VERSIONINFO long_name = version(longest.c_str(), kPublic, 12);
+  ASSERT_EQ(DB_sp_versions_def_insert(admin.get(), &long_name, 1, name), 0);
+  long_name.version_id = 13;
+  ASSERT_EQ(DB_sp_versions_def_insert(admin.get(), &long_name, 1, name), 0)
+      << admin->error.err_msg2;
+  EXPECT_EQ(std::string(name), longest.substr(0, 61) + "01");
 }
 
 TEST_F(VersionDefinitions, SuffixesRunInOrderUntilEveryOneIsTaken)
