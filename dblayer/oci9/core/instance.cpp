@@ -26,6 +26,7 @@
 #include "tables/rasters/band_scan.h"
 #include "versions/registration_scan.h"
 #include "versions/state_scans/state_scans.h"
+#include "versions/version_scan.h"
 #include "versions/state_select/state_list_logfiles.h"
 #include "vlm_env.h"
 #include "xml/xml_column_cache.h"
@@ -161,6 +162,7 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   db_state_parentage_scan_free(instance);
   db_state_scan_free(instance);
   db_old_state_scan_free(instance);
+  db_version_scan_free(instance);
   db_held_cursor_free(instance, &instance->lineage_statement);
   db_state_list_logfiles_free(instance);
   db_session_trace_complete(instance);

@@ -98,6 +98,7 @@ struct DB_INSTANCE {
   // layout's STATES, and the held lineage statement; made at first use.
   struct StatesTableScan *state_scan = nullptr;
   struct OldStateScan *old_state_scan = nullptr;
+  struct VersionScanCursor *version_scan = nullptr;
   HeldCursor lineage_statement{};
   // A ":lf_data_id" written into generated SQL and not bound yet: whoever
   // executes that SQL binds it to lf_data_id and clears the flag.

@@ -36,6 +36,15 @@ VL_ERROR_CODE DB_registered_table_get_row_query_column(DB_INSTANCE *instance,
                                                        const VL_REGINFO *registration,
                                                        char *column);
 
+/* Records in the registration's deletes table that deleting_state_id
+ * deletes the version of the row written in version_state_id; part of the
+ * caller's transaction. 0; -66 for an owner that is not a plain
+ * identifier; -51 with the Oracle error and its text recorded. */
+VL_ERROR_CODE DB_registered_table_insert_delete_row(DB_INSTANCE *instance,
+                                                    const VL_REGINFO *registration, int32_t row_id,
+                                                    int32_t version_state_id,
+                                                    int32_t deleting_state_id);
+
 /* A version read by owner (any case; stored in capitals) and name, or by
  * id. The record is filled with the row: NULL texts empty, a NULL parent
  * id 0, the creation time as local time. 0; -126 no such version; -37 no
@@ -44,6 +53,17 @@ VL_ERROR_CODE DB_version_get_by_name(DB_INSTANCE *instance, const char *owner, c
                                      VL_VERSIONINFO *version);
 VL_ERROR_CODE DB_version_get_by_id(DB_INSTANCE *instance, int32_t version_id,
                                    VL_VERSIONINFO *version);
+
+/* The connection's one scan of VLM.VERSIONS: mode 1 starts it over the
+ * where clause (all rows without one; abandoning an open scan) and answers
+ * its first row, mode 2 the next row, mode 3 ends it (0). Rows as the
+ * single reads fill them. 0 with a row; -4 after the last one; -14 for
+ * mode 2 without an open scan; -66 for a clause that is not one condition
+ * (a ";" or a comment outside quotes, an unbalanced quote or parenthesis)
+ * or is 4 KB or longer; -12; -51 (recorded; the scan ends); a failed
+ * prepare's status. */
+VL_ERROR_CODE DB_version_scan(DB_INSTANCE *instance, int32_t mode, const char *where,
+                              VL_VERSIONINFO *version);
 
 /* Scans of VLM.TABLE_REGISTRY in ascending registration id: a call with
  * `start` non-zero begins a scan (abandoning an open one of its kind) and
@@ -79,6 +99,32 @@ VL_ERROR_CODE db_registration_modified_scan(DB_INSTANCE *instance, int32_t start
  * recorded); a failed prepare's status. */
 VL_ERROR_CODE DB_versions_def_insert(DB_INSTANCE *instance, const VL_VERSIONINFO *version,
                                      int32_t unique_name, char *name);
+/* Version definitions through the server package vlm.version_util,
+ * refusals mapped as for the state definitions below; each call ends the
+ * transaction. */
+/* A new version of the current user (the record's owner is not sent) with
+ * the record's id, status, state, description and parent; NULL for empty
+ * texts and a parent id of 0. With `unique_name` set a taken name gets a
+ * two-character suffix; the name stored goes to new_name (64 bytes). */
+VL_ERROR_CODE DB_sp_versions_def_insert(DB_INSTANCE *instance, const VL_VERSIONINFO *version,
+                                        int32_t unique_name, char *new_name);
+/* Moves the record's version (owner and name) from the record's state to
+ * new_state_id; -174 when it is no longer at the record's state. Kept
+ * prepared. */
+VL_ERROR_CODE DB_sp_versions_def_change_state(DB_INSTANCE *instance,
+                                              const VL_VERSIONINFO *version, int32_t new_state_id);
+/* Status and description of the record's version (owner and name). */
+VL_ERROR_CODE DB_sp_versions_def_update(DB_INSTANCE *instance, const VL_VERSIONINFO *version);
+VL_ERROR_CODE DB_sp_versions_def_delete(DB_INSTANCE *instance, const char *owner,
+                                        const char *name);
+VL_ERROR_CODE DB_sp_versions_def_rename(DB_INSTANCE *instance, const char *owner,
+                                        const char *old_name, const char *new_name);
+/* Retired direct writers: a line in the error log and -1. */
+VL_ERROR_CODE DB_versions_def_change_state(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_versions_def_delete(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_versions_def_rename(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_versions_def_update(DB_INSTANCE *instance);
+
 /* Inserts a state row with parent 0, created now and, when the record's
  * closing time is set, closed now; commits. 0; -69; -51 (recorded); a
  * failed prepare's status. */

@@ -3,7 +3,20 @@ IS
   -- Release of this package, read by the server installation check.
   C_package_release  CONSTANT PLS_INTEGER := 1050;
 
+  SUBTYPE state_id_t IS INTEGER;
   TYPE state_list_t IS TABLE OF INTEGER INDEX BY BINARY_INTEGER;
+
+  -- One row of VLM.VERSIONS, without its creation time.
+  TYPE version_record_t IS RECORD (
+    name               VARCHAR2(64),
+    owner              VARCHAR2(32),
+    version_id         INTEGER,
+    status             INTEGER,
+    state_id           INTEGER,
+    description        VARCHAR2(65),
+    parent_name        VARCHAR2(64),
+    parent_owner       VARCHAR2(32),
+    parent_version_id  INTEGER);
 
   -- Stores time_last_modified as the last change of the lineage and as the
   -- last change of any lineage (the row -1 of VLM.LINEAGES_MODIFIED),
@@ -62,5 +75,56 @@ IS
                         closed_at  OUT DATE);
   PROCEDURE close_state (state     IN INTEGER,
                          closed_at  OUT DATE);
+
+  -- Versions: named pointers to states. A version belongs to its owner;
+  -- only the owner or VLM changes it, except that anyone may move a public
+  -- version (an odd status) to another state. Names are "owner.name" where
+  -- a procedure takes one text; owners are compared in upper case. The
+  -- version procedures commit. Refusals:
+  --   -20025 a caller who may not change the version
+  --   -20126 a version that does not exist
+  --   -20171 an empty name, or a name longer than 63 characters
+  --   -20172 a state that does not exist
+  --   -20174 a version no longer at the state the caller saw
+  --   -20177 a name the owner already uses
+
+  -- A new version of the caller at the record's state, its id the
+  -- record's (from the version id sequence when NULL or below 1). Name
+  -- rule 1 makes a taken name unique with a two-character suffix (01 to
+  -- 99, then hexadecimal, the name cut to 61 characters first); rule 2
+  -- refuses it. The name stored comes back.
+  PROCEDURE insert_version (version           IN version_record_t,
+                            name_rule         IN INTEGER,
+                            new_version_name  OUT LONG);
+  -- Moves the version from old_state_id to new_state_id.
+  PROCEDURE change_version_state (qualified_name  IN VARCHAR2,
+                                  old_state_id    IN INTEGER,
+                                  new_state_id    IN INTEGER);
+  -- Status and description of the version the record's owner and name
+  -- give.
+  PROCEDURE update_version (version IN version_record_t);
+  PROCEDURE delete_version (qualified_name IN VARCHAR2);
+  -- The new name goes to the version and to the parent name of the
+  -- versions made from it.
+  PROCEDURE rename_version (version_owner  IN VARCHAR2,
+                            old_name       IN VARCHAR2,
+                            new_name       IN VARCHAR2);
+
+  -- Records that the state changed the registered table; part of the
+  -- caller's transaction.
+  PROCEDURE flag_mvtable_modified (modified_registration  IN INTEGER,
+                                   modified_state         IN INTEGER);
+
+  -- The session's current state, which the views of multiversioned tables
+  -- read and edit: the state set last in this session, else the state of
+  -- the DEFAULT version (0 without one).
+  FUNCTION current_state RETURN state_id_t;
+  -- Makes an existing state (-20172 otherwise) the session's current one.
+  PROCEDURE set_current_state (state IN state_id_t);
+  -- Above 0 when the state is the current state or one of its ancestors.
+  FUNCTION in_current_lineage (state IN INTEGER) RETURN INTEGER;
+  -- Refuses edits in the current state: -20396 for the base state, -20395
+  -- for a closed state, -20025 for another user's state (VLM edits any).
+  PROCEDURE current_version_writable;
 END version_util;
 /

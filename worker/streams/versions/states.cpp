@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "main/server_connection.h"
-#include "streams/versions/definition_writes.h"
+#include "schema/definitions/versioned_definitions.h"
 #include "streams/versions/lineage_data.h"
 #include "streams/versions/state_cache.h"
 #include "streams/versions/state_locks.h"
@@ -91,8 +91,8 @@ VL_ERROR_CODE set_closing(Server_Connection *conn, int32_t state_id, bool closed
       return children == 1 ? kHasChildren : children;
   }
   s.state.closing_time = closed ? static_cast<uint32_t>(std::time(nullptr)) : 0;
-  uint32_t time = 0;
-  const VL_ERROR_CODE status = sv_write_state_closing(conn, &s.state, &time);
+  uint32_t time = 0, recorded = 0;
+  const VL_ERROR_CODE status = Hub_State_Update_Def(conn, &s.state, &time, &recorded);
   lock.release();
   if (status != 0)
     return status;
@@ -162,7 +162,8 @@ VL_ERROR_CODE state_create(Server_Connection *conn, VL_STATEINFO *state, int32_t
     return kParentOpen;
   if (const VL_ERROR_CODE status = make_child(conn, parent.state, state); status != 0)
     return status;
-  const VL_ERROR_CODE status = sv_write_new_state(conn, state);
+  const VL_ERROR_CODE status = Hub_State_Insert_Def(conn, state, &state->id,
+                                                    &state->lineage_name, &state->creation_time);
   lock.release();
   if (status != 0)
     return status;
@@ -192,7 +193,14 @@ VL_ERROR_CODE state_new_edit(Server_Connection *conn, VL_STATEINFO *state, int32
   if (const VL_ERROR_CODE status = make_child(conn, parent.state, state); status != 0)
     return status;
   state->id = parent_id;
-  VL_ERROR_CODE status = sv_write_new_edit_state(conn, state);
+  int32_t new_id = 0, new_lineage = 0;
+  uint32_t created = 0;
+  VL_ERROR_CODE status = Hub_State_New_Edit(conn, state, &new_id, &new_lineage, &created);
+  if (status == 0) {
+    state->id = new_id;
+    state->lineage_name = new_lineage;
+    state->creation_time = created;
+  }
   if (status == 0)
     status = sv_dbms_status(
         SM_state_lock_record(conn->sm_server, state->id, SV_STATE_LOCK_EXCLUSIVE));

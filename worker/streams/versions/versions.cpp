@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "main/server_connection.h"
-#include "streams/versions/definition_writes.h"
+#include "schema/definitions/versioned_definitions.h"
 #include "streams/versions/list_conditions.h"
 #include "streams/versions/state_locks.h"
 #include "streams/versions/state_reads.h"
@@ -20,11 +21,12 @@
 namespace
 {
 
-constexpr VL_ERROR_CODE kNotImplemented = -83;
 constexpr VL_ERROR_CODE kNoPermission = -25;
 constexpr VL_ERROR_CODE kVersionNotFound = -126;
 constexpr VL_ERROR_CODE kInvalidVersionName = -171;
 constexpr VL_ERROR_CODE kNoMemory = -12;
+constexpr int32_t kScanStart = 1, kScanNext = 2;
+constexpr VL_ERROR_CODE kScanEnd = -4;
 constexpr int32_t kVersionObject = 1;
 constexpr int32_t kVersionApplication = 999;
 constexpr int16_t kAutomaticExclusive = 2;
@@ -133,7 +135,7 @@ VL_ERROR_CODE version_get_by_id(Server_Connection *conn, int32_t id, VL_VERSIONI
   return version_user_has_access(conn, version, SV_VERSION_READ) ? 0 : kVersionNotFound;
 }
 
-VL_ERROR_CODE version_get_list(Server_Connection *, const char *where, VL_VERSIONINFO **list,
+VL_ERROR_CODE version_get_list(Server_Connection *conn, const char *where, VL_VERSIONINFO **list,
                                int32_t *count)
 {
   *list = nullptr;
@@ -142,9 +144,24 @@ VL_ERROR_CODE version_get_list(Server_Connection *, const char *where, VL_VERSIO
   if (const VL_ERROR_CODE status = sv_list_condition(where, SV_VERSIONS_COLUMNS, &condition);
       status != 0)
     return status;
+  std::vector<VL_VERSIONINFO> readable;
+  VL_VERSIONINFO version{};
+  VL_ERROR_CODE status = DB_version_scan(conn->dbms, kScanStart, condition, &version);
   std::free(condition);
-  // The scan of the VERSIONS table is not built yet.
-  return kNotImplemented;
+  for (; status == 0; status = DB_version_scan(conn->dbms, kScanNext, nullptr, &version)) {
+    if (version_user_has_access(conn, &version, SV_VERSION_READ))
+      readable.push_back(version);
+  }
+  if (status != kScanEnd)
+    return sv_dbms_failure(conn, status);
+  if (readable.empty())
+    return 0;
+  *list = static_cast<VL_VERSIONINFO *>(std::malloc(readable.size() * sizeof(VL_VERSIONINFO)));
+  if (!*list)
+    return kNoMemory;
+  std::memcpy(*list, readable.data(), readable.size() * sizeof(VL_VERSIONINFO));
+  *count = static_cast<int32_t>(readable.size());
+  return 0;
 }
 
 void version_free_list(int32_t, VL_VERSIONINFO *list)
@@ -166,7 +183,7 @@ VL_ERROR_CODE version_alter(Server_Connection *conn, VL_VERSIONINFO *record)
   if (status == 0) {
     stored.access = record->access;
     std::memcpy(stored.description, record->description, sizeof stored.description);
-    status = sv_write_version_access(conn, &stored);
+    status = Hub_Version_Update_Def(conn, &stored);
   }
   release_version_lock(conn, record->version_id, 1);
   return status;
@@ -187,7 +204,7 @@ VL_ERROR_CODE version_alter_state(Server_Connection *conn, VL_VERSIONINFO *recor
   if (status == 0 && !version_user_has_access(conn, &stored, SV_VERSION_CHANGE_STATE))
     status = kNoPermission;
   if (status == 0)
-    status = sv_write_version_state(conn, record, state_id);
+    status = Hub_Version_Change_State(conn, record, state_id);
   sv_state_auto_unlock(conn, state_id);
   if (status != 0)
     return status;
@@ -223,7 +240,7 @@ VL_ERROR_CODE version_create(Server_Connection *conn, VL_VERSIONINFO *record, in
     std::snprintf(record->name, sizeof record->name, "%s", name);
     record->version_id =
         static_cast<int32_t>(SM_shared_info(conn->sm_server, SM_INFO_NEXT_VERSION_ID));
-    status = sv_write_new_version(conn, record, name_rule, record->name);
+    status = Hub_Version_Insert_Def(conn, record, name_rule, record->name);
   }
   sv_state_auto_unlock(conn, record->state_id);
   if (status != 0)
@@ -248,7 +265,7 @@ VL_ERROR_CODE version_remove(Server_Connection *conn, const char *qualified)
   if (const VL_ERROR_CODE status = take_version_lock(conn, stored.version_id, kAutomaticExclusive);
       status != 0)
     return status;
-  const VL_ERROR_CODE status = sv_write_version_removal(conn, stored.owner, stored.name);
+  const VL_ERROR_CODE status = Hub_Version_Delete_Def(conn, stored.owner, stored.name);
   release_version_lock(conn, stored.version_id, 1);
   release_version_lock(conn, stored.version_id, 0);
   if (status != 0)
@@ -284,7 +301,7 @@ VL_ERROR_CODE version_alter_name(Server_Connection *conn, const char *old_name,
   if (const VL_ERROR_CODE status = take_version_lock(conn, stored.version_id, kAutomaticExclusive);
       status != 0)
     return status;
-  const VL_ERROR_CODE status = sv_write_version_name(conn, stored.owner, stored.name, renamed);
+  const VL_ERROR_CODE status = Hub_Version_Rename(conn, stored.owner, stored.name, renamed);
   release_version_lock(conn, stored.version_id, 1);
   if (status != 0)
     return status;

@@ -92,3 +92,33 @@ uint32_t db_sizeof_state_select_clause(DB_INSTANCE *instance, StateFilter *filte
     length += kRootStateExtra;
   return length;
 }
+
+bool db_state_select_has_set_operator(const StateFilter *filter, VLS_ERROR_LOG *log)
+{
+  switch (filter->kind) {
+  case STATE_FILTER_NORMAL:
+  case STATE_FILTER_NORMAL_SL_JOIN:
+  case STATE_FILTER_NORMAL_FILTER_INSERT:
+  case STATE_FILTER_NORMAL_FILTER_INSERT_SL_JOIN:
+  case STATE_FILTER_DIFF_UPDATE_NOCHANGE:
+  case STATE_FILTER_DIFF_UPDATE_UPDATE:
+  case STATE_FILTER_DIFF_DELETE:
+    return true;
+  case STATE_FILTER_DIFF_NOCHANGE_UPDATE:
+  case STATE_FILTER_DIFF_NOCHANGE_DELETE:
+    return filter->state_id != 0;
+  case STATE_FILTER_NONE:
+  case STATE_FILTER_UNVERSIONED:
+  case STATE_FILTER_DIFF_UPDATE_DELETE:
+  case STATE_FILTER_VERSION_INSERT:
+  case STATE_FILTER_DIFF_UPDATE:
+  case STATE_FILTER_DIFF_RESTORE:
+  case STATE_FILTER_DIFF_INSERT_RESTORE:
+  case STATE_FILTER_DIFF_RETURNS_NO_ROWS:
+    return false;
+  }
+  VLS_print_vlmerr(log, 0,
+                   "Unknown filter type %d encountered in db_state_select_has_set_operator().\n",
+                   static_cast<int32_t>(filter->kind));
+  return true;
+}

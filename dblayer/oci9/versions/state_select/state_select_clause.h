@@ -41,6 +41,11 @@ uint32_t db_sizeof_state_select_clause(DB_INSTANCE *instance, StateFilter *filte
                                        VL_LAYERINFO *layer, const char *table_name,
                                        const char *default_owner, int32_t table_index);
 
+// True when the view of the filter's kind joins two SELECTs with a set
+// operator: kinds 2 to 5, 8, 9 and 13, and 6 and 7 for a state other than
+// the root. An unknown kind is logged and answers true.
+bool db_state_select_has_set_operator(const StateFilter *filter, VLS_ERROR_LOG *log);
+
 // The kind 2 (sl_join 0) and kind 3 (sl_join 1) view: the base rows not
 // deleted in the state's lineage and the adds rows of the lineage not
 // deleted in it, restricted to the filter's log file when it names the

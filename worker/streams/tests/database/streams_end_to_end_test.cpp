@@ -153,4 +153,60 @@ TEST_F(StreamsEndToEnd, VersionsAreReadAndLockedUnderTheReadRule)
   VL_versioninfo_free(version);
 }
 
+TEST_F(StreamsEndToEnd, VersionsAreCreatedMovedRenamedAndDeleted)
+{
+  VL_STATEINFO *state = nullptr;
+  ASSERT_EQ(VL_stateinfo_create(&state), 0);
+  ASSERT_EQ(VL_state_create(conn, state, 0, state), 0);
+  int32_t state_id = 0;
+  EXPECT_EQ(VL_stateinfo_get_id(state, &state_id), 0);
+  VL_stateinfo_free(state);
+  ASSERT_EQ(VL_state_close(conn, state_id), 0);
+
+  VL_VERSIONINFO *request = nullptr, *made = nullptr, *read = nullptr;
+  ASSERT_EQ(VL_versioninfo_create(&request), 0);
+  ASSERT_EQ(VL_versioninfo_create(&made), 0);
+  ASSERT_EQ(VL_versioninfo_create(&read), 0);
+  EXPECT_EQ(VL_versioninfo_set_name(request, "WORK"), 0);
+  EXPECT_EQ(VL_versioninfo_set_access(request, VL_VERSION_PROTECTED), 0);
+  EXPECT_EQ(VL_versioninfo_set_description(request, "end to end"), 0);
+  EXPECT_EQ(VL_versioninfo_set_state_id(request, 0), 0);
+  ASSERT_EQ(VL_version_create(conn, request, 0, made), 0);
+  char name[64] = "";
+  EXPECT_EQ(VL_versioninfo_get_name(made, name), 0);
+  EXPECT_STREQ(name, DB_TEST_USER ".WORK");
+  // A taken name is refused, or made unique on request.
+  EXPECT_EQ(VL_version_create(conn, request, 0, read), -177);
+  ASSERT_EQ(VL_version_create(conn, request, 1, read), 0);
+  EXPECT_EQ(VL_versioninfo_get_name(read, name), 0);
+  EXPECT_STREQ(name, DB_TEST_USER ".WORK01");
+
+  // The version moves from the state the client saw, once.
+  ASSERT_EQ(VL_version_change_state(conn, made, state_id), 0);
+  EXPECT_EQ(VL_version_change_state(conn, made, state_id), -174);
+  ASSERT_EQ(VL_version_get_info(conn, "WORK", read), 0);
+  int32_t read_state = -1;
+  EXPECT_EQ(VL_versioninfo_get_state_id(read, &read_state), 0);
+  EXPECT_EQ(read_state, state_id);
+
+  VL_VERSIONINFO **list = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(VL_version_get_info_list(conn, "name LIKE 'WORK%'", &list, &count), 0);
+  EXPECT_EQ(count, 2);
+  VL_version_free_info_list(count, list);
+  EXPECT_EQ(VL_version_get_info_list(conn, "1=1; drop table x", &list, &count), -66);
+
+  EXPECT_EQ(VL_version_rename(conn, "WORK", "WORK01"), -177);
+  ASSERT_EQ(VL_version_rename(conn, "WORK", "DONE"), 0);
+  EXPECT_EQ(VL_version_get_info(conn, "WORK", read), -126);
+  EXPECT_EQ(VL_version_rename(conn, "VLM.DEFAULT", "MINE"), -25);
+  for (const char *gone : {"DONE", "WORK01"}) {
+    EXPECT_EQ(VL_version_delete(conn, gone), 0) << gone;
+    EXPECT_EQ(VL_version_get_info(conn, gone, read), -126) << gone;
+  }
+  VL_versioninfo_free(request);
+  VL_versioninfo_free(made);
+  VL_versioninfo_free(read);
+}
+
 } // namespace

@@ -171,6 +171,27 @@ TEST_F(StateSelectClause, KindsWithoutAViewAreRefusedAndTheRestAreNotBuiltYet)
   EXPECT_EQ(out, nullptr);
 }
 
+TEST(StateSelectSetOperator, KindsWhoseViewsJoinTwoSelects)
+{
+  struct Case {
+    int32_t kind;
+    int32_t state_id;
+    bool joined;
+  };
+  const Case cases[] = {{0, 5, false},  {1, 5, false},  {2, 0, true},   {3, 5, true},
+                        {4, 5, true},   {5, 5, true},   {6, 0, false},  {6, 5, true},
+                        {7, 0, false},  {7, 5, true},   {8, 0, true},   {9, 5, true},
+                        {10, 5, false}, {11, 5, false}, {12, 5, false}, {13, 5, true},
+                        {14, 5, false}, {15, 5, false}, {16, 5, false}, {17, 5, true}};
+  for (const Case &c : cases) {
+    StateFilter filter{};
+    filter.kind = static_cast<StateFilterKind>(c.kind);
+    filter.state_id = c.state_id;
+    EXPECT_EQ(db_state_select_has_set_operator(&filter, nullptr), c.joined)
+        << c.kind << " in state " << c.state_id;
+  }
+}
+
 TEST_F(StateSelectClause, OutputModes)
 {
   const int32_t n = static_cast<int32_t>(kKind2.size());

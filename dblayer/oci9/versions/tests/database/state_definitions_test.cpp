@@ -11,10 +11,9 @@
 
 #include "core/cache/cursor_cache.h"
 #include "core/instance.h"
-#include "runtime/shared/shared_tables.h"
 #include "runtime/shared/tests/database/admin_login.h"
 #include "versions/state_scans/lineage_source.h"
-#include "vlm_dbsystem_tables.h"
+#include "versions/tests/database/state_tables.h"
 #include "vlm_dbversions.h"
 
 namespace vlmdb::test
@@ -29,24 +28,8 @@ protected:
   {
     admin = open_admin();
     ASSERT_TRUE(admin);
-    DB_INSTANCE *a = admin.get();
-    for (const char *drop :
-         {"DROP TABLE states", "DROP TABLE state_lineages", "DROP TABLE versions",
-          "DROP TABLE mvtables_modified", "DROP TABLE lineages_modified",
-          "DROP SEQUENCE state_id_generator_nc"}) {
-      db_execute_ddlsql(a, drop, 0, DB_EXEC_RESET);
-    }
-    const DB_SYSTAB_CONFIG config{};
-    ASSERT_EQ(DB_instance_states_table_create(a, &config), 0) << a->error.err_msg1;
-    ASSERT_EQ(DB_instance_versions_table_create(a, &config), 0) << a->error.err_msg1;
-    ASSERT_EQ(DB_instance_modified_table_create(a, &config), 0) << a->error.err_msg1;
-    ASSERT_EQ(DBS_lineages_modified_create(a, &config), 0) << a->error.err_msg1;
-    for (const char *sql :
-         {"CREATE TABLE state_lineages (lineage_name INTEGER NOT NULL, lineage_id INTEGER NOT "
-          "NULL, CONSTRAINT lineages_pk PRIMARY KEY (lineage_name, lineage_id))",
-          "INSERT INTO state_lineages VALUES (0, 0)"}) {
-      ASSERT_EQ(db_execute_ddlsql(a, sql, 1, DB_EXEC_COMMIT), 0) << sql;
-    }
+    make_state_tables(admin.get());
+    ASSERT_FALSE(HasFatalFailure());
     parents[0] = 0;
   }
 

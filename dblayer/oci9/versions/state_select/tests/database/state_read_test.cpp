@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "runtime/shared/tests/database/admin_login.h"
 #include "versions/state_select/state_select_clause.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
+#include "versions/tests/support/state_tree_model.h"
 #include "vlm_dblog.h"
 #include "vlm_dbstream.h"
 #include "vlm_dbversions.h"
@@ -161,6 +163,101 @@ TEST_F(StateRead, ALogFileKeepsOnlyTheLoggedIds)
   // Another registration's log file restricts nothing.
   logfile.registration_id = 8;
   EXPECT_EQ(rows(), (Rows{{1, 0}, {2, 0}, {3, 0}, {7, 3}}));
+}
+
+// A branching tree with edits in every state, its tables written from the
+// model: every kind of normal read of every state sees what the model does.
+class StateReadModel : public StateRead
+{
+protected:
+  void SetUp() override
+  {
+    StateRead::SetUp();
+    // 0 -> 1 -> 2 -> 4 (lineage 1); 1 -> 3; 2 -> 6; 0 -> 5.
+    const std::pair<int32_t, int32_t> tree[] = {{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 0}, {6, 2}};
+    for (const auto &[id, parent] : tree)
+      model.add_state(id, parent);
+    for (int32_t row = 1; row <= 6; ++row)
+      model.base_row(row);
+    // (state, row) edits in order: rows updated, added and removed, some
+    // of them again in the state that wrote them.
+    enum Edit { kUpdate, kInsert, kRemove };
+    const std::tuple<int32_t, Edit, int32_t> edits[] = {
+        {1, kUpdate, 1},  {1, kInsert, 10}, {1, kRemove, 2},  {2, kUpdate, 1},  {2, kInsert, 11},
+        {2, kRemove, 10}, {3, kUpdate, 3},  {3, kInsert, 12}, {3, kUpdate, 12}, {3, kRemove, 4},
+        {4, kRemove, 11}, {4, kInsert, 13}, {4, kRemove, 13}, {4, kUpdate, 5},  {5, kUpdate, 2},
+        {5, kRemove, 5},  {6, kUpdate, 6},  {6, kInsert, 14}, {6, kUpdate, 1}};
+    for (const auto &[state, edit, row] : edits) {
+      if (edit == kUpdate)
+        model.update(state, row);
+      else if (edit == kInsert)
+        model.insert(state, row);
+      else
+        model.remove(state, row);
+    }
+    write_model();
+  }
+  void TearDown() override
+  {
+    StateRead::TearDown();
+    make_state_tree();
+  }
+  void write_model()
+  {
+    std::string states, lineages, adds, deletes;
+    for (const auto &[id, parent] : model.states())
+      states += (states.empty() ? "" : ", ") + tuple({id, parent, model.lineage_name(id)});
+    for (const auto &[name, id] : model.lineage_rows())
+      lineages += (lineages.empty() ? "" : ", ") + tuple({name, id});
+    for (const auto &[row, state] : model.adds_rows())
+      adds += (adds.empty() ? "(" : ", (") + std::to_string(row) + ", 'added', " +
+              std::to_string(state) + ")";
+    for (const auto &d : model.deletes_rows())
+      deletes += (deletes.empty() ? "" : ", ") +
+                 tuple({d.version.second, d.version.first, d.deleted_at});
+    AdminInstance admin = open_admin();
+    ASSERT_TRUE(admin);
+    for (const std::string &sql : {std::string("DELETE FROM states"),
+                                   std::string("DELETE FROM state_lineages"),
+                                   "INSERT INTO states VALUES " + states,
+                                   "INSERT INTO state_lineages VALUES " + lineages}) {
+      ASSERT_EQ(db_execute_ddlsql(admin.get(), sql.c_str(), 1, DB_EXEC_COMMIT), 0) << sql;
+    }
+    run("DELETE FROM a7");
+    run("DELETE FROM d7");
+    run("INSERT INTO a7 VALUES " + adds);
+    run("INSERT INTO d7 VALUES " + deletes);
+    run("DELETE FROM parcels WHERE objectid > 6");
+    run("INSERT INTO parcels SELECT g, 'base' FROM generate_series(5, 6) g");
+  }
+  static std::string tuple(std::initializer_list<int32_t> values)
+  {
+    std::string text;
+    for (int32_t v : values)
+      text += (text.empty() ? "(" : ", ") + std::to_string(v);
+    return text + ")";
+  }
+
+  StateTreeModel model;
+};
+
+TEST_F(StateReadModel, EveryNormalReadOfEveryStateMatchesTheModel)
+{
+  for (StateFilterKind kind :
+       {STATE_FILTER_NORMAL, STATE_FILTER_NORMAL_SL_JOIN, STATE_FILTER_NORMAL_FILTER_INSERT,
+        STATE_FILTER_NORMAL_FILTER_INSERT_SL_JOIN}) {
+    for (const auto &[state, unused] : model.states()) {
+      read_state(kind, state);
+      Rows expected;
+      for (const auto &[row, writer] : model.visible(state))
+        expected.emplace_back(row, writer);
+      EXPECT_EQ(rows(), expected) << "kind " << kind << " state " << state;
+    }
+  }
+  // The tree has lineages of its own beside the first.
+  EXPECT_EQ(model.lineage_name(3), 3);
+  EXPECT_EQ(model.lineage_name(4), 1);
+  EXPECT_EQ(model.lineage_name(6), 6);
 }
 
 } // namespace
