@@ -183,6 +183,9 @@ struct DB_STREAM {
   DB_FEATURE_COLUMNS feature_columns;
   int32_t buffered_rows[2];    // per-query row counters of the index plans
   SQLstring *sql;              // pooled text of the query
+  // The cached description of the query's select (query/describe), or
+  // null; not kept across a removal of its tables' registrations.
+  struct SelectDescription *describe_entry;
 
   // Client SQL prepared on the attribute statement: its " ?" markers
   // (rewritten as binds ":i1", ":i2"...), the parameter values the client

@@ -161,6 +161,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
     stream->sql = nullptr;
   }
   stream->query_plan = DB_PLAN_SEPARATE;
+  stream->describe_entry = nullptr;
 
   if (free_all) {
     db_BLOBTYPE_free(&stream->blobs);

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/stream/stream.h"
 #include "query/describe/describe_cache.h"
+#include "query/describe/select_info.h"
 #include "query/describe/tests/fake_registry.h"
 
 namespace vlmdb::test
@@ -170,6 +172,30 @@ TEST_F(DescribeCacheTest, ATableNameThatIsNoIdentifierIsNeverDescribedByTheDatab
   EXPECT_EQ(scan(6, {"ID", "NOT_REGISTERED"}, 0, -1, "OWNER.T6--"), nullptr);
   EXPECT_EQ(slot_of(6), -1);
   EXPECT_EQ(cache->used, 0);
+}
+
+TEST_F(DescribeCacheTest, AStreamsSelectIsKeptOnlyWhenEveryTableIsRegistered)
+{
+  registry.ids = {{"OWNER.T1", 1}, {"OWNER.T2", 2}, {"OWNER.ZERO", 0}};
+  instance->describe_cache = cache;
+  std::unique_ptr<DB_STREAM, decltype(&std::free)> stream{
+      static_cast<DB_STREAM *>(std::calloc(1, sizeof(DB_STREAM))), &std::free};
+  stream->instance = instance.get();
+
+  Query query({"ID", "NAME"}, {"owner.t1"});
+  ASSERT_EQ(db_describe_cache_get_select_info(stream.get(), &query.info, 0), 0);
+  ASSERT_NE(stream->describe_entry, nullptr);
+  EXPECT_EQ(stream->describe_entry->registration_ids, std::vector<int32_t>{1});
+  SelectDescription *first = stream->describe_entry;
+  EXPECT_EQ(db_describe_cache_get_select_info(stream.get(), &query.info, 0), 0);
+  EXPECT_EQ(stream->describe_entry, first);
+
+  for (const char *table : {"OWNER.UNREGISTERED", "OWNER.ZERO"}) {
+    Query unkept({"ID"}, {"OWNER.T2", table});
+    EXPECT_EQ(db_describe_cache_get_select_info(stream.get(), &unkept.info, 0), -1) << table;
+    EXPECT_EQ(stream->describe_entry, nullptr);
+  }
+  instance->describe_cache = nullptr;
 }
 
 } // namespace

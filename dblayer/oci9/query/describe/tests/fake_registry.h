@@ -20,6 +20,9 @@ struct FakeRegistry {
   // Upper-case "OWNER.TABLE" to its columns; tables absent here get the
   // default columns: ID (the system's row id), NAME and SHAPE.
   std::map<std::string, std::vector<VL_COLUMNINFO>> tables;
+  // Upper-case "OWNER.TABLE" to its registration id; a table absent here
+  // is not registered.
+  std::map<std::string, int32_t> ids;
   int32_t reads = 0;
 
   static VL_COLUMNINFO column(const std::string &table, const char *name, int32_t type,
@@ -72,9 +75,18 @@ private:
     return 0;
   }
   static void free_list(int16_t, void *list) { std::free(list); }
-  static int32_t find_by_name(void *, const char *, VL_REGINFO *registration)
+  // Tables without an id count as registered (id 0) for the extra fetch
+  // columns; the describe cache asks ids only of the tables it keys.
+  static int32_t find_by_name(void *context, const char *table, VL_REGINFO *registration)
   {
+    auto *self = static_cast<FakeRegistry *>(context);
     *registration = VL_REGINFO{};
+    if (self->ids.empty())
+      return 0;
+    const auto found = self->ids.find(upper(table));
+    if (found == self->ids.end())
+      return -220;
+    registration->reg_id = found->second;
     return 0;
   }
 };
