@@ -14,14 +14,25 @@
 namespace
 {
 
-int32_t query_table_count(const VL_QUERYINFO *query)
+// A select the cache can key: tables and column texts all given.
+bool keyable(const VL_QUERYINFO *query)
 {
-  return query->construct && query->construct->num_tables > 0 ? query->construct->num_tables : 1;
+  if (query->num_columns < 1 || !query->columns || !query->construct ||
+      query->construct->num_tables < 1 || !query->construct->tables) {
+    return false;
+  }
+  for (int32_t i = 0; i < query->num_columns; ++i)
+    if (!query->columns[i])
+      return false;
+  for (int32_t t = 0; t < query->construct->num_tables; ++t)
+    if (!query->construct->tables[t])
+      return false;
+  return true;
 }
 
 const char *first_table(const VL_QUERYINFO *query)
 {
-  return query->construct && query->construct->num_tables > 0 ? query->construct->tables[0] : "";
+  return query->construct->tables[0];
 }
 
 bool same_columns(DB_INSTANCE *instance, const SelectDescription &entry, const VL_QUERYINFO *query)
@@ -187,9 +198,9 @@ int32_t db_describe_cache_scan(DescribeCache *cache, const int32_t *registration
                                SelectDescription **entry)
 {
   *entry = nullptr;
-  if (!cache || !registration_ids || !query || query->num_columns < 1)
+  if (!cache || !registration_ids || registration_ids[0] <= 0 || !query || !keyable(query))
     return -1;
-  const int32_t table_count = query_table_count(query);
+  const int32_t table_count = query->construct->num_tables;
   try {
     const int32_t index = find_slot(cache, registration_ids[0]);
     if (index >= 0) {

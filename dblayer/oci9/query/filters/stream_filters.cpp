@@ -81,6 +81,8 @@ int32_t db_test_feature(DB_STREAM *stream, int32_t *results)
   if (!set.specs)
     if (int32_t status = VLS_generate_feature_specs(set.count, set.filters, &set.specs);
         status != 0) {
+      VLS_free_feature_specs(set.count, set.filters, set.specs);
+      set.specs = nullptr;
       return status;
     }
   VL_SHAPE &shape = stream->filters.shape;

@@ -174,6 +174,21 @@ TEST_F(DescribeCacheTest, ATableNameThatIsNoIdentifierIsNeverDescribedByTheDatab
   EXPECT_EQ(cache->used, 0);
 }
 
+TEST_F(DescribeCacheTest, ASelectWithoutTablesColumnsOrARegistrationIsNotKept)
+{
+  EXPECT_EQ(scan(0, {"ID"}, 0, -1), nullptr);
+  EXPECT_EQ(scan(7, {}, 0, -1), nullptr);
+  Query query({"ID"}, {"OWNER.T7"});
+  query.info.construct = nullptr;
+  SelectDescription *entry = nullptr;
+  const int32_t id = 7;
+  EXPECT_EQ(db_describe_cache_scan(cache, &id, &query.info, 0, &entry), -1);
+  query.info.construct = &query.construct;
+  query.columns[0] = nullptr;
+  EXPECT_EQ(db_describe_cache_scan(cache, &id, &query.info, 0, &entry), -1);
+  EXPECT_EQ(cache->used, 0);
+}
+
 TEST_F(DescribeCacheTest, AStreamsSelectIsKeptOnlyWhenEveryTableIsRegistered)
 {
   registry.ids = {{"OWNER.T1", 1}, {"OWNER.T2", 2}, {"OWNER.ZERO", 0}};

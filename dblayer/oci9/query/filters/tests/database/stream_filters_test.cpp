@@ -190,6 +190,15 @@ TEST_F(StreamFilters, TheCurrentRowIsTestedAgainstEveryFilter)
   EXPECT_EQ(db_test_feature(stream, results), 0);
   EXPECT_EQ(stream->filters.shape.geometry.kind, static_cast<GK_SHAPE_KIND>(-1));
 
+  // A row-id filter among them is refused, and its specs are not kept.
+  filter.filter_type = VL_ID_FILTER;
+  db_stream_filters_free(stream);
+  stream->filters.set = FilterSet{1, &filter, 1, nullptr};
+  fetched(stream->filters.shape, GK_SHAPE_POINT, {{50, 50}}, 13);
+  EXPECT_EQ(db_test_feature(stream, results), -119);
+  EXPECT_EQ(stream->filters.set.specs, nullptr);
+  filter.filter_type = VL_SHAPE_FILTER;
+
   // A failure is the error, not a row filtered out.
   stream->filters.shape.compressed_capacity = 0;
   std::free(stream->filters.shape.compressed);
