@@ -20,6 +20,7 @@
 #include "core/ora_errors.h"
 #include "core/session_env_mutex.h"
 #include "layers/scan/layer_scan.h"
+#include "query/describe/describe_cache.h"
 #include "rows/logfiles/open_files.h"
 #include "tables/raster_columns/raster_column_cache.h"
 #include "tables/raster_columns/raster_column_scan.h"
@@ -109,6 +110,8 @@ VL_ERROR_CODE DB_instance_open(const char *, const char *nls, const char *user,
   db_get_unicode_env(instance);
   if (int32_t status = db_cache_init(&instance); status != 0)
     return status;
+  if (int32_t status = db_describe_cache_init(instance, &instance->describe_cache); status != 0)
+    return status;
 
   if (const char *trace = VLS_getenv("VLMSERVERTRACE")) {
     instance->trace_level = db_session_trace_level(trace);
@@ -151,6 +154,7 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
   db_rastercolumn_scan_free(instance);
   db_rasterband_scan_free(instance);
   db_xml_cache_free(instance);
+  db_describe_cache_free(instance->describe_cache);
   // Open log files DB_log_end did not end: their memory only.
   while (DB_LOGFILE_DESC *d = instance->logfiles.open_logfiles)
     db_log_free_descriptor(instance, d);

@@ -118,6 +118,8 @@ struct DB_INSTANCE {
   struct RasterBandScan *raster_band_scan = nullptr;
   // The XML columns met, newest first (xml/xml_column_cache.h).
   struct XmlColumnCacheEntry *xml_column_cache = nullptr;
+  // Select descriptions by table (query/describe/describe_cache.h).
+  struct DescribeCache *describe_cache = nullptr;
 };
 
 // Replaces the instance's extended error record.

@@ -7,6 +7,7 @@
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "layers/layer_storage.h"
+#include "query/stream_layer.h"
 #include "vlm_dblayers.h"
 #include "vlm_dblog.h"
 
@@ -38,14 +39,6 @@ bool reads_adds_table(const DB_STREAM *stream, const VL_LOGINFO &loginfo, const 
   char adds[DB_TABLE_NAME_SIZE];
   db_make_adds_table_name(loginfo.registration.reg_id, nullptr, adds);
   return std::strcmp(stream->layer_table, adds) == 0;
-}
-
-void take_layer(DB_STREAM *stream, VL_LAYERINFO *layer)
-{
-  stream->layer = layer;
-  std::snprintf(stream->layer_owner, sizeof stream->layer_owner, "%s", layer->owner);
-  std::snprintf(stream->layer_table, sizeof stream->layer_table, "%s", layer->table);
-  std::snprintf(stream->spatial_column, sizeof stream->spatial_column, "%s", layer->spatial_column);
 }
 
 void take_table(DB_STREAM *stream, const char *owner, const char *table)
@@ -126,7 +119,7 @@ int32_t DB_stream_set_auto_log(DB_STREAM *stream, VL_LOG descriptor)
   if (layer) {
     int32_t status = db_verify_layer_compatibility(stream, layer);
     if (status == 0)
-      take_layer(stream, layer);
+      db_stream_take_layer(stream, layer);
     else if (status == -24 && stream->num_tables == 0 &&
              std::strcmp(stream->layer_owner, layer->owner) == 0)
       status = reads_adds_table(stream, loginfo, layer->owner) ? 0 : -24;

@@ -24,6 +24,8 @@
 #include "core/cache/cursor_cache.h"
 #include "core/db_sda.h"
 #include "core/oci_lobs.h"
+#include "query/filters/feature_columns.h"
+#include "query/filters/stream_filters.h"
 #include "query/grid/spatial_index_writes.h"
 #include "query/sdo_stream_columns.h"
 #include "query/sql_string.h"
@@ -115,6 +117,7 @@ struct DB_STREAM {
   char layer_owner[DB_OWNER_NAME_SIZE];
   char layer_table[DB_TABLE_NAME_SIZE];
   char spatial_column[DB_COLUMN_NAME_SIZE];
+  char feature_table[DB_QUALIFIED_NAME_SIZE]; // the table holding the layer's shapes
   char raster_owner[DB_OWNER_NAME_SIZE];
   char raster_table[DB_TABLE_NAME_SIZE];
   char raster_column[DB_COLUMN_NAME_SIZE];
@@ -178,8 +181,13 @@ struct DB_STREAM {
   int32_t extra_join;
   int32_t attribute_query;     // the query needs the attribute statement
   int32_t spatial_constraints; // spatial filters set on the stream
+  DB_STREAM_FILTERS filters;   // query/filters/stream_filters.h
+  DB_FEATURE_COLUMNS feature_columns;
   int32_t buffered_rows[2];    // per-query row counters of the index plans
   SQLstring *sql;              // pooled text of the query
+  // The cached description of the query's select (query/describe), or
+  // null; not kept across a removal of its tables' registrations.
+  struct SelectDescription *describe_entry;
 
   // Client SQL prepared on the attribute statement: its " ?" markers
   // (rewritten as binds ":i1", ":i2"...), the parameter values the client

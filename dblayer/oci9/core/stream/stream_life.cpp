@@ -104,6 +104,7 @@ VL_ERROR_CODE DB_stream_init(DB_STREAM **out, DB_INSTANCE *instance, const char 
   stream->row_values.long_raw_bind = -1;
   stream->companions.text_index = -1;
   stream->row_id_position = -1;
+  db_feature_columns_reset(&stream->feature_columns);
   stream->write_statement = &stream->insert;
   reset_extent_xy(stream->extent);
   stream->extent.zm = {DB_EXTENT_ZM_START, DB_EXTENT_ZM_START, -DB_EXTENT_ZM_START,
@@ -162,6 +163,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
     stream->sql = nullptr;
   }
   stream->query_plan = DB_PLAN_SEPARATE;
+  stream->describe_entry = nullptr;
 
   if (free_all) {
     db_BLOBTYPE_free(&stream->blobs);
@@ -169,6 +171,8 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   }
 
   stream->spatial_constraints = 0;
+  db_stream_filters_free(stream);
+  db_feature_columns_reset(&stream->feature_columns);
   stream->shape_selected = stream->direct = stream->extra_join = stream->attribute_query = 0;
   stream->buffered_rows[0] = stream->buffered_rows[1] = 0;
   stream->lineage_bind_requested = 0;

@@ -1,0 +1,35 @@
+#include "query/describe/select_info.h"
+
+#include <new>
+#include <vector>
+
+#include "core/instance.h"
+#include "core/stream/stream.h"
+#include "query/describe/describe_cache.h"
+#include "runtime/registrations/registration_callback.h"
+
+int32_t db_describe_cache_get_select_info(DB_STREAM *stream, const VL_QUERYINFO *query,
+                                          int32_t scan_flags)
+{
+  stream->describe_entry = nullptr;
+  DB_INSTANCE *instance = stream->instance;
+  if (!query || !query->construct || query->construct->num_tables < 1)
+    return -1;
+  try {
+    std::vector<int32_t> ids;
+    for (int32_t t = 0; t < query->construct->num_tables; ++t) {
+      VL_REGINFO registration{};
+      const int32_t status =
+          db_registration_get_by_name(instance, query->construct->tables[t], &registration);
+      if (status == -220 || (status == 0 && registration.reg_id <= 0))
+        return -1;
+      if (status != 0)
+        return status;
+      ids.push_back(registration.reg_id);
+    }
+    return db_describe_cache_scan(instance->describe_cache, ids.data(), query, scan_flags,
+                                  &stream->describe_entry);
+  } catch (const std::bad_alloc &) {
+    return -12;
+  }
+}

@@ -1,0 +1,33 @@
+// A stream's spatial filters: the layer they name, and the test of the
+// current row's shape against them.
+#pragma once
+
+#include <stdint.h>
+
+#include "query/filters/filter_set.h"
+#include "vlm_filter.h"
+#include "vlm_shape.h"
+
+struct DB_STREAM;
+
+struct DB_STREAM_FILTERS {
+  FilterSet set;  // the worker's filters; the specs are the stream's
+  VL_SHAPE shape; // the current row's shape, as the fetch delivers it
+};
+
+// Frees the specs and the current shape; the filters stay the worker's.
+void db_stream_filters_free(DB_STREAM *stream);
+
+// The stream's layer from the filters that name a table: the first such
+// layer becomes the stream's (after the compatibility check; -77 for a
+// layer in load-only mode), a later one must be the same (-24). 0; -17
+// when filters were given and no layer resulted; the look-ups' failures.
+int32_t db_set_stream_layer_from_filters(DB_STREAM *stream, int16_t count,
+                                         const VL_FILTER *filters);
+
+// Tests the current row's shape against the stream's filters, first by
+// envelope and then exactly. 0 when it passes, with one result word per
+// filter in results (may be null); -1 when it does not, except under the
+// feature-join plan, where the row stays with its shape kind set to -1;
+// -12; another failure as it came.
+int32_t db_test_feature(DB_STREAM *stream, int32_t *results);
