@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/instance.h"
 #include "core/names/upper_case.h"
@@ -22,10 +23,10 @@ constexpr int32_t kValueTooLarge = 1401;
 // "Invalid column value"
 constexpr int32_t kInvalidColumnValue = -41;
 
-int32_t bind_text(DB_SDA *sda, const char *name, const char *text, int16_t *indicator)
+int32_t bind_text(DB_SDA *sda, const char *name, char *text, int16_t *indicator)
 {
-  return db_sda_bind_by_name(sda, name, const_cast<char *>(text),
-                             static_cast<int32_t>(std::strlen(text)), SQLT_CHR, indicator, nullptr);
+  return db_sda_bind_by_name(sda, name, text, static_cast<int32_t>(std::strlen(text)), SQLT_CHR,
+                             indicator, nullptr);
 }
 
 void report_failed_row(DB_INSTANCE *instance, const char *keyword, const char *parameter_name,
@@ -50,11 +51,14 @@ int32_t S_insert_dbtuneTab_row(DB_INSTANCE *instance, DB_SDA *sda, char *keyword
   UPPERCASE(instance, parameter_name, DB_DBTUNE_PARAMETER_SIZE);
   int16_t not_null = 0;
   DB_PACKAGE_OUTPUTS outputs{};
+  // A block may write its binds back: the caller's constant text is bound
+  // through a copy.
+  std::string config(config_string);
   int32_t status = bind_text(sda, ":key", keyword, &not_null);
   if (status == 0)
     status = bind_text(sda, ":param_name", parameter_name, &not_null);
   if (status == 0)
-    status = bind_text(sda, ":config_str", config_string, &not_null);
+    status = bind_text(sda, ":config_str", config.data(), &not_null);
   if (status == 0)
     status = db_package_bind_outputs(sda, &outputs);
   if (status != 0) {
