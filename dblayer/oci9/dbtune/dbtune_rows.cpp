@@ -167,7 +167,7 @@ int32_t db_fetch_dbtune_rows(DB_INSTANCE *instance, const char *keyword,
                   DB_SYSTEM_OWNER, where);
   }
 
-  auto batch = std::make_unique<Batch>();
+  auto batch = std::make_unique_for_overwrite<Batch>(); // the fetches fill it
   DB_SDA sda;
   db_sda_init(instance, &sda);
   sda.binds_requested = binds;

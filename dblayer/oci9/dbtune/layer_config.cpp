@@ -383,7 +383,7 @@ void db_layer_config_take_rows(DB_LAYER_CONFIG *config, const DB_DBTUNE_ROW_LIST
   clear(config);
   if (rows->count == 0)
     return;
-  auto defaults = std::make_unique<DB_LAYER_CONFIG>();
+  auto defaults = std::make_unique_for_overwrite<DB_LAYER_CONFIG>();
   clear(defaults.get());
   copy_text(defaults->XML_DOC_UNCOMPRESSED_TYPE, sizeof defaults->XML_DOC_UNCOMPRESSED_TYPE,
             "BLOB");

@@ -75,7 +75,7 @@ void clear(DB_LOGFILE_CONFIG *config, uint16_t session_temp_table)
 void db_logfile_config_take_rows(DB_LOGFILE_CONFIG *config, const DB_DBTUNE_ROW_LIST *rows,
                                  const char *keyword)
 {
-  auto defaults = std::make_unique<DB_LOGFILE_CONFIG>();
+  auto defaults = std::make_unique_for_overwrite<DB_LOGFILE_CONFIG>();
   clear(config, DB_SESSION_TEMP_TABLE_UNSET);
   clear(defaults.get(), 0);
   if (rows->count == 0)
