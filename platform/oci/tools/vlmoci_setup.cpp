@@ -14,7 +14,7 @@
 // the command line; only their SCRAM verifier leaves this program. Then the
 // server packages of DIR/packages (NAME.sps, and NAME.spb when there is
 // one, in name order) are translated and installed as the administrator
-// VLM, EXECUTE granted to PUBLIC (but on dbtune_util); --no-packages leaves them to the DBMS
+// VLM, EXECUTE granted to PUBLIC; --no-packages leaves them to the DBMS
 // layer's own set-up.
 #include <libpq-fe.h>
 
@@ -29,7 +29,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "client/oracle_names.h"
@@ -216,9 +215,6 @@ bool install_package_file(PGconn *pg, const std::filesystem::path &file)
   return run(pg, "SET ROLE vlm; " + translated.translation.text + "; RESET ROLE", file.string());
 }
 
-// The package that writes the storage keyword table: EXECUTE stays with VLM.
-constexpr std::string_view kAdministratorOnly = "dbtune_util";
-
 bool install_packages(PGconn *pg, const std::filesystem::path &dir)
 {
   std::vector<std::filesystem::path> headers; // package headers (.sps); bodies are .spb
@@ -236,8 +232,6 @@ bool install_packages(PGconn *pg, const std::filesystem::path &dir)
     if (std::filesystem::exists(body) && !install_package_file(pg, body))
       return false;
     const std::string name = header.stem().string();
-    if (name == kAdministratorOnly)
-      continue;
     const std::string grant = "SET ROLE vlm; CALL oracompat.grant_execute('', " +
                               literal(pg, name) + ", 'public', false); RESET ROLE";
     if (!run(pg, grant, "grant " + name))

@@ -31,7 +31,7 @@ ServerPackage packages[] = {
     {"layers_util", true, true, 1008, 0, false},
     {"rastercolumns_util", true, true, 1002, 0, false},
     {"locator_util", true, true, 1005, 0, false},
-    {"dbtune_util", true, false, 1000, 0, false}, // VLM alone may change DBTUNE
+    {"dbtune_util", true, true, 1000, 0, false},
     {"version_user_ddl", true, true, 1008, 0, false},
     {"sdo_util", true, true, 1002, 0, false},
     {"svr_config_util", true, true, 1001, 0, false},

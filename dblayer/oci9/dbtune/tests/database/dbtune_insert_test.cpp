@@ -130,8 +130,8 @@ TEST_F(DbtuneInsert, OnlyVlmMayInsert)
     char parameter[] = "P";
     status = S_insert_dbtuneTab_row(user.get(), &other, keyword, parameter, "v", &failed);
   }
-  EXPECT_EQ(status, -51);
-  EXPECT_NE(user->error.ext_error, 0); // the package is not granted to other logins
+  EXPECT_EQ(status, -25); // the package's -20025
+  EXPECT_EQ(user->error.ext_error, 0);
   db_sda_free(&other);
   db_transaction_commit(user.get());
   EXPECT_EQ(committed_rows(), "");

@@ -190,10 +190,9 @@ TEST_F(ServerPackages, OtherUsersMayNotWriteVlmRows)
   EXPECT_EQ(db_execute_ddlsql(user.get(), sql, 0, DB_EXEC_RESET), 20025);
   std::snprintf(sql, sizeof sql, insert.c_str(), vlmdb::test::test_user());
   EXPECT_EQ(db_execute_ddlsql(user.get(), sql, 0, DB_EXEC_COMMIT), 0);
-  // dbtune_util is VLM's alone: other logins do not see it.
   EXPECT_EQ(db_execute_ddlsql(user.get(), "BEGIN vlm.dbtune_util.truncate_dbtune; END;", 0,
                               DB_EXEC_RESET),
-            942);
+            20025);
   superuser("DROP TABLE vlm.metadata");
 }
 
