@@ -1,11 +1,14 @@
 // The fetcher of storage keyword rows from VLM.DBTUNE.
 #include "dbtune/dbtune_rows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <strings.h>
+#include <vector>
 
 #include "core/instance.h"
 #include "core/names/object_names.h"
@@ -93,6 +96,24 @@ int32_t bind_text(DB_SDA *sda, const char *name, char *text)
                              nullptr, nullptr);
 }
 
+// Orders the rows by keyword in byte order, as Oracle's binary sort does,
+// whatever collation the server sorted them in; rows of one keyword keep
+// their order.
+void sort_by_keyword(DB_DBTUNE_ROW_LIST *rows)
+{
+  std::vector<int32_t> order(static_cast<std::size_t>(rows->count));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [rows](int32_t a, int32_t b) {
+    return std::strcmp(rows->keyword[a], rows->keyword[b]) < 0;
+  });
+  for (char **array : {rows->keyword, rows->parameter_name, rows->config_string}) {
+    std::vector<char *> sorted(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+      sorted[i] = array[order[i]];
+    std::copy(sorted.begin(), sorted.end(), array);
+  }
+}
+
 } // namespace
 
 void db_free_dbtune_rows(DB_DBTUNE_ROW_LIST *rows)
@@ -146,7 +167,7 @@ int32_t db_fetch_dbtune_rows(DB_INSTANCE *instance, const char *keyword,
                   DB_SYSTEM_OWNER, where);
   }
 
-  auto batch = std::make_unique<Batch>();
+  auto batch = std::make_unique_for_overwrite<Batch>(); // the fetches fill it
   DB_SDA sda;
   db_sda_init(instance, &sda);
   sda.binds_requested = binds;
@@ -173,6 +194,8 @@ int32_t db_fetch_dbtune_rows(DB_INSTANCE *instance, const char *keyword,
       seen = processed;
       if (status == 1403) {
         db_sda_free(&sda);
+        if (mode == DBTUNE_FETCH_ALL)
+          sort_by_keyword(rows);
         return 0;
       }
       status = db_sda_fetch(&sda, kBatch);

@@ -11,6 +11,7 @@
 #include <strings.h>
 
 #include "dbtune/layer_config_values.h"
+#include "dbtune/readers/keyword_rows.h"
 
 namespace
 {
@@ -124,6 +125,27 @@ constexpr Field kIndexNumbers[] = {
     VLM_LAYER_CONFIG_FIELD(SDO_MAXLEVEL),       VLM_LAYER_CONFIG_FIELD(SDO_COMMIT_INTERVAL),
 };
 
+// Old-format numbers, filled only by the keyword file's parser.
+constexpr Field kOldIntegers[] = {
+    VLM_LAYER_CONFIG_FIELD(F_MINX),          VLM_LAYER_CONFIG_FIELD(F_PCTI),
+    VLM_LAYER_CONFIG_FIELD(F_ITRANS),        VLM_LAYER_CONFIG_FIELD(F_MAXTRS),
+    VLM_LAYER_CONFIG_FIELD(F_PCTFRE),        VLM_LAYER_CONFIG_FIELD(F_PCTUSD),
+    VLM_LAYER_CONFIG_FIELD(F_IX1_PCTFRE),    VLM_LAYER_CONFIG_FIELD(A_MINX),
+    VLM_LAYER_CONFIG_FIELD(A_PCTI),          VLM_LAYER_CONFIG_FIELD(A_ITRANS),
+    VLM_LAYER_CONFIG_FIELD(A_MAXTRS),        VLM_LAYER_CONFIG_FIELD(A_PCTFRE),
+    VLM_LAYER_CONFIG_FIELD(A_PCTUSD),        VLM_LAYER_CONFIG_FIELD(S_MINX),
+    VLM_LAYER_CONFIG_FIELD(S_PCTI),          VLM_LAYER_CONFIG_FIELD(S_ITRANS),
+    VLM_LAYER_CONFIG_FIELD(S_MAXTRS),        VLM_LAYER_CONFIG_FIELD(S_PCTFRE),
+    VLM_LAYER_CONFIG_FIELD(S_PCTUSD),        VLM_LAYER_CONFIG_FIELD(N_MINX),
+    VLM_LAYER_CONFIG_FIELD(N_MAXX),          VLM_LAYER_CONFIG_FIELD(N_PCTI),
+    VLM_LAYER_CONFIG_FIELD(N_ITRANS),        VLM_LAYER_CONFIG_FIELD(N_MAXTRS),
+    VLM_LAYER_CONFIG_FIELD(N_PCTFRE),        VLM_LAYER_CONFIG_FIELD(N_PCTUSD),
+    VLM_LAYER_CONFIG_FIELD(SDO_INITIAL),     VLM_LAYER_CONFIG_FIELD(SDO_NEXT),
+    VLM_LAYER_CONFIG_FIELD(SDO_MINEXTENTS),  VLM_LAYER_CONFIG_FIELD(SDO_MAXEXTENTS),
+    VLM_LAYER_CONFIG_FIELD(SDO_PCTINCREASE), VLM_LAYER_CONFIG_FIELD(SDO_BTREE_INITIAL),
+    VLM_LAYER_CONFIG_FIELD(SDO_BTREE_NEXT),  VLM_LAYER_CONFIG_FIELD(SDO_BTREE_PCTINCREASE),
+};
+
 #undef VLM_LAYER_CONFIG_FIELD
 
 // The shared extent and tolerance, in the order of dim_given.
@@ -163,8 +185,11 @@ const Field *find(std::span<const Field> fields, const char *name)
 void clear(DB_LAYER_CONFIG *config)
 {
   std::memset(config, 0, sizeof *config);
-  for (const Field &field : kIntegers)
-    *integer_of(config, field) = kUnsetInteger;
+  for (std::span<const Field> fields :
+       {std::span<const Field>(kIntegers), std::span<const Field>(kOldIntegers)}) {
+    for (const Field &field : fields)
+      *integer_of(config, field) = kUnsetInteger;
+  }
   for (int32_t i = kXLower; i <= kTolerance; ++i) {
     *shared_of(config, static_cast<SharedDimension>(i)) = kUnsetReal;
     config->dim_given[i] = -1;
@@ -350,14 +375,6 @@ void apply_fallbacks(DB_LAYER_CONFIG *config)
   }
 }
 
-// The row is the keyword's own: equal to it over the 32 characters a
-// keyword keeps, without regard to case.
-bool is_own_row(const char *row_keyword, const char *keyword)
-{
-  const std::size_t length = std::min<std::size_t>(std::strlen(keyword), DB_DBTUNE_KEYWORD_SIZE);
-  return std::strlen(row_keyword) == length && strncasecmp(row_keyword, keyword, length) == 0;
-}
-
 } // namespace
 
 void db_layer_config_take_rows(DB_LAYER_CONFIG *config, const DB_DBTUNE_ROW_LIST *rows,
@@ -366,16 +383,15 @@ void db_layer_config_take_rows(DB_LAYER_CONFIG *config, const DB_DBTUNE_ROW_LIST
   clear(config);
   if (rows->count == 0)
     return;
-  auto defaults = std::make_unique<DB_LAYER_CONFIG>();
+  auto defaults = std::make_unique_for_overwrite<DB_LAYER_CONFIG>();
   clear(defaults.get());
   copy_text(defaults->XML_DOC_UNCOMPRESSED_TYPE, sizeof defaults->XML_DOC_UNCOMPRESSED_TYPE,
             "BLOB");
   defaults->SDO_VLMGRID_LEVEL1 = defaults->SDO_VLMGRID_LEVEL2 = defaults->SDO_VLMGRID_LEVEL3 = 0;
 
-  const bool own_rows_possible = keyword && keyword[0];
   int32_t found = 0;
   for (int32_t i = 0; i < rows->count; ++i) {
-    const bool own = own_rows_possible && is_own_row(rows->keyword[i], keyword);
+    const bool own = db_dbtune_row_is_keyword(rows->keyword[i], keyword);
     found += own ? DB_LAYER_CONFIG_KEYWORD_FOUND : 1;
     take_row(own ? config : defaults.get(), config, rows->keyword[i], rows->parameter_name[i],
              rows->config_string[i]);
@@ -394,15 +410,9 @@ int32_t db_read_layer_config(DB_INSTANCE *instance, DB_LAYER_CONFIG *config, con
 {
   clear(config);
   const char *wanted = keyword && keyword[0] ? keyword : kDefaults;
-  DB_DBTUNE_ROW_LIST rows{};
-  if (int32_t status =
-          db_fetch_dbtune_rows(instance, wanted, kDefaults, &rows, DBTUNE_FETCH_WITH_DEFAULT);
-      status != 0) {
-    return status;
-  }
-  db_layer_config_take_rows(config, &rows, keyword);
-  db_free_dbtune_rows(&rows);
-  return 0;
+  return db_read_keyword_rows(instance, wanted, kDefaults, [&](const DB_DBTUNE_ROW_LIST &rows) {
+    db_layer_config_take_rows(config, &rows, keyword);
+  });
 }
 
 const char *db_layer_config_clause(const DB_LAYER_CONFIG *config, const char *clause)

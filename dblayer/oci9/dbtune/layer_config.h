@@ -28,7 +28,7 @@ struct DB_LAYER_CONFIG_SDO_DIM {
 
 // Unset values: an empty string, -1 for integers, -1.0 for reals (SDO_SRID
 // 0). The old-format fields and the older index names are filled only by the
-// keyword file's parser; a read from the table leaves them empty or zero.
+// keyword file's parser; a read from the table leaves them unset.
 struct DB_LAYER_CONFIG {
   uint16_t found_count; // 100 a row of the keyword itself, 1 a DEFAULTS row
   char DSET_TABLESPACE[DB_LAYER_CONFIG_WORD_SIZE];

@@ -10,7 +10,7 @@
 #include <memory>
 #include <strings.h>
 
-#include "dbtune/dbtune_rows.h"
+#include "dbtune/readers/keyword_rows.h"
 
 namespace
 {
@@ -61,6 +61,12 @@ void take_row(DB_LOGFILE_CONFIG *config, const char *parameter, const char *valu
 void clear(DB_LOGFILE_CONFIG *config, uint16_t session_temp_table)
 {
   std::memset(config, 0, sizeof *config);
+  for (int32_t *value :
+       {&config->LF_MINX, &config->LF_PCTI, &config->LF_ITRANS, &config->LF_MAXTRS,
+        &config->LF_PCTFRE, &config->LF_PCTUSD, &config->LD_MINX, &config->LD_PCTI,
+        &config->LD_ITRANS, &config->LD_MAXTRS, &config->LD_PCTFRE, &config->LD_PCTUSD}) {
+    *value = -1;
+  }
   config->SESSION_TEMP_TABLE = session_temp_table;
 }
 
@@ -69,15 +75,14 @@ void clear(DB_LOGFILE_CONFIG *config, uint16_t session_temp_table)
 void db_logfile_config_take_rows(DB_LOGFILE_CONFIG *config, const DB_DBTUNE_ROW_LIST *rows,
                                  const char *keyword)
 {
-  auto defaults = std::make_unique<DB_LOGFILE_CONFIG>();
+  auto defaults = std::make_unique_for_overwrite<DB_LOGFILE_CONFIG>();
   clear(config, DB_SESSION_TEMP_TABLE_UNSET);
   clear(defaults.get(), 0);
   if (rows->count == 0)
     return;
   const char *wanted = keyword && keyword[0] ? keyword : kDefaults;
-  const std::size_t compared = std::min<std::size_t>(std::strlen(wanted), DB_DBTUNE_KEYWORD_SIZE);
   for (int32_t i = 0; i < rows->count; ++i) {
-    const bool own = strncasecmp(rows->keyword[i], wanted, compared) == 0;
+    const bool own = db_dbtune_row_is_keyword(rows->keyword[i], wanted);
     DB_LOGFILE_CONFIG *target = own ? config : defaults.get();
     target->found_count = static_cast<uint16_t>(target->found_count + (own ? 100 : 1));
     take_row(target, rows->parameter_name[i], rows->config_string[i]);
@@ -104,15 +109,9 @@ int32_t db_read_logfile_config(DB_INSTANCE *instance, DB_LOGFILE_CONFIG *config,
 {
   clear(config, DB_SESSION_TEMP_TABLE_UNSET);
   const char *wanted = keyword && keyword[0] ? keyword : kDefaults;
-  DB_DBTUNE_ROW_LIST rows{};
-  if (int32_t status =
-          db_fetch_dbtune_rows(instance, wanted, kDefaults, &rows, DBTUNE_FETCH_WITH_DEFAULT);
-      status != 0) {
-    return status;
-  }
-  db_logfile_config_take_rows(config, &rows, wanted);
-  db_free_dbtune_rows(&rows);
-  return 0;
+  return db_read_keyword_rows(instance, wanted, kDefaults, [&](const DB_DBTUNE_ROW_LIST &rows) {
+    db_logfile_config_take_rows(config, &rows, wanted);
+  });
 }
 
 const char *db_logfile_clause(const DB_LOGFILE_CONFIG *config, const char *clause)

@@ -24,7 +24,7 @@ CREATE OR REPLACE FUNCTION oracompat.ora_number(state text, message text) RETURN
     WHEN state = '23503' THEN 2291
     WHEN state = '22012' THEN 1476
     WHEN state = '22P02' THEN 1722
-    WHEN state = '22001' THEN 12899
+    WHEN state = '22001' THEN 1401
     WHEN state LIKE '22%' THEN 6502
     WHEN state = '42P01' THEN 942
     WHEN state = '42703' THEN 904

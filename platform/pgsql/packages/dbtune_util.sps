@@ -7,5 +7,12 @@ IS
   -- transaction: when the load that follows fails, the rollback gives the
   -- rows back.
   PROCEDURE truncate_dbtune;
+
+  -- Inserts one row into VLM.DBTUNE (VLM only, else -20025); the
+  -- table's errors (a repeated keyword and parameter, a value too long,
+  -- a NULL keyword or parameter) reach the caller as they are.
+  PROCEDURE insert_dbtune (keyword_in        IN VARCHAR2,
+                           parameter_name_in IN VARCHAR2,
+                           config_string_in  IN VARCHAR2);
 END dbtune_util;
 /

@@ -1,10 +1,8 @@
 #include "tables/ddl/table_storage.h"
 
-#include <strings.h>
-
 #include <new>
 
-#include "dbtune/dbtune_rows.h"
+#include "dbtune/readers/keyword_rows.h"
 
 namespace
 {
@@ -22,28 +20,28 @@ const char *DB_TABLE_STORAGE::clause(const char *parameter) const
 int32_t db_read_table_storage(DB_INSTANCE *instance, const char *keyword, DB_TABLE_STORAGE *storage)
 {
   *storage = DB_TABLE_STORAGE{};
-  DB_DBTUNE_ROW_LIST rows{};
-  int32_t status =
-      db_fetch_dbtune_rows(instance, keyword, kDefaults, &rows, DBTUNE_FETCH_WITH_DEFAULT);
-  if (status != 0)
-    return status;
-  const bool asked_defaults = !keyword || keyword[0] == '\0' || strcasecmp(keyword, kDefaults) == 0;
-  try {
-    std::map<std::string, bool> from_keyword;
-    for (int32_t i = 0; i < rows.count; ++i) {
-      const bool own = !asked_defaults && strcasecmp(rows.keyword[i], kDefaults) != 0;
-      storage->keyword_found = storage->keyword_found || own || asked_defaults;
-      const std::string parameter = rows.parameter_name[i];
-      if (own || !from_keyword[parameter]) {
-        storage->clauses[parameter] = rows.config_string[i];
-        from_keyword[parameter] = own;
-      }
-    }
-  } catch (const std::bad_alloc &) {
-    status = -12;
-  }
-  db_free_dbtune_rows(&rows);
-  return status;
+  const char *wanted = keyword && keyword[0] ? keyword : kDefaults;
+  int32_t taken = 0;
+  const int32_t status =
+      db_read_keyword_rows(instance, wanted, kDefaults, [&](const DB_DBTUNE_ROW_LIST &rows) {
+        try {
+          std::map<std::string, bool> from_keyword;
+          for (int32_t i = 0; i < rows.count; ++i) {
+            const bool own = db_dbtune_row_is_keyword(rows.keyword[i], wanted);
+            if (!own && !db_dbtune_row_is_keyword(rows.keyword[i], kDefaults))
+              continue;
+            storage->keyword_found = storage->keyword_found || own;
+            const std::string parameter = rows.parameter_name[i];
+            if (own || !from_keyword[parameter]) {
+              storage->clauses[parameter] = rows.config_string[i];
+              from_keyword[parameter] = own;
+            }
+          }
+        } catch (const std::bad_alloc &) {
+          taken = -12;
+        }
+      });
+  return status != 0 ? status : taken;
 }
 
 int32_t db_read_keyword_storage(DB_INSTANCE *instance, const char *keyword,

@@ -1,0 +1,33 @@
+// One row into VLM.DBTUNE through the server procedure
+// vlm.dbtune_util.insert_dbtune, on a statement prepared once and executed
+// for every row.
+#pragma once
+
+#include <stdint.h>
+
+#include "core/db_sda.h"
+#include "dbtune/dbtune_rows.h"
+#include "vlm_dbinstance.h"
+
+// The row whose insert failed. keyword and parameter_name are cut to 32
+// characters (no terminator when they fill the field); config_string to
+// 2047, always terminated.
+struct DB_DBTUNE_ROW {
+  char keyword[DB_DBTUNE_KEYWORD_SIZE];
+  char parameter_name[DB_DBTUNE_PARAMETER_SIZE];
+  char config_string[DB_DBTUNE_CONFIG_SIZE];
+};
+
+// The block every caller prepares with five binds requested.
+extern const char *const DB_DBTUNE_INSERT_BLOCK;
+constexpr int32_t DB_DBTUNE_INSERT_BINDS = 5;
+
+// Upper-cases keyword and parameter_name in place (32 characters) and
+// inserts the row on the prepared block, in the caller's transaction. 0;
+// a status the package raised (-20001..-20998 plus 20000, ext_error 0);
+// -41 for a value too long for its column; -51 for any other database
+// error (ext_error its code) and for a failed bind or execution (the
+// Oracle error recorded). A failure fills failed_row and logs the row.
+int32_t S_insert_dbtuneTab_row(DB_INSTANCE *instance, DB_SDA *sda, char *keyword,
+                               char *parameter_name, const char *config_string,
+                               DB_DBTUNE_ROW *failed_row);
