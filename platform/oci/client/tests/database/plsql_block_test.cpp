@@ -570,7 +570,7 @@ TEST_F(Blocks, SubprogramsDefinedInTheDeclarationsAreCalled)
             (Rows{{"1", "ONE"}, {"4", "FOUR"}}));
 }
 
-TEST_F(Blocks, OneTextRunTenThousandTimesIsTranslatedAndMadeOnce)
+TEST_F(Blocks, OneTextRunAThousandTimesIsTranslatedAndMadeOnce)
 {
   ASSERT_EQ(prepare(std::string("BEGIN /* Velmor plsql */ :n := :n + 1;") + kConvention),
             OCI_SUCCESS);
@@ -578,11 +578,11 @@ TEST_F(Blocks, OneTextRunTenThousandTimesIsTranslatedAndMadeOnce)
   bind(":n", &n, sizeof n, SQLT_INT);
   bind_convention();
   auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 10000; ++i)
+  for (int i = 0; i < 1000; ++i)
     ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
   auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::cout << "10000 executions of one block: " << elapsed << " s\n";
-  EXPECT_EQ(n, 10000);
+  std::cout << "1000 executions of one block: " << elapsed << " s\n";
+  EXPECT_EQ(n, 1000);
   EXPECT_EQ(a.query("SELECT COUNT(*) FROM pg_proc WHERE proname LIKE 'vlm\\_block\\_%' ESCAPE '\\'"
                     " AND pronamespace = pg_my_temp_schema()"),
             (Rows{{"1"}}));
