@@ -4,8 +4,9 @@
 // blob limits (bit 1); the rest is a run of those requests, served until a
 // read fails or another code arrives. The operations that need a database
 // are scripted or answer -83; the replies are drained. The layer reads
-// (6, 7), the layer, table and object locks, and the state and version
-// requests reach the database and are left to their own tests.
+// (6, 7), the registration lists (81, 82), the layer, table and object
+// locks, and the state and version requests reach the database and are
+// left to their own tests.
 #include "request_session.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ const std::set<int32_t> &served()
 {
   static const std::set<int32_t> codes = {
       3,   4,   5,   8,   14,  24,  25,  26,  27,  30,  31,  32,  35,  69,  70,  71,  72,
-      74,  75,  76,  77,  78,  79,  80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,
+      74,  75,  76,  77,  78,  79,  80,  83,  84,  85,  86,  87,  88,  89,  90,
       91,  92,  96,  97,  98,  129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140,
       141, 142, 143, 144, 145, 146, 147, 148, 149, 160, 161, 162, 163, 165, 168, 169, 170,
       171, 172, 173, 174, 175, 176, 177, 178, 179, 181, 182, 183, 184, 185, 186, 187, 188,
