@@ -66,7 +66,7 @@ struct Chain {
 };
 
 struct State {
-  std::vector<BoxSpec> boxes;
+  std::vector<BoxPlan> boxes;
   std::vector<Chain> chains;
 };
 
@@ -76,7 +76,7 @@ State make_state()
   const _ESIPoint origin{-100000000, 40000000};
   const int boxes = kStreets / kStreetsPerBox;
   for (int b = 0; b < boxes; ++b) {
-    BoxSpec box;
+    BoxPlan box;
     const _ESIPoint corner{origin.x + b % kBoxColumns * kBoxSide,
                            origin.y - b / kBoxColumns * kBoxSide};
     box.box = GridBox({corner.x + 1, corner.y - 1});
@@ -84,30 +84,30 @@ State make_state()
     box.zips = {zip};
     for (int s = 0; s < kStreetsPerBox; ++s) {
       const int street = b * kStreetsPerBox + s;
-      StreetSpec spec{.name = street_name(street), .type = kStreetTypeSt};
+      StreetPlan plan{.name = street_name(street), .type = kStreetTypeSt};
       const int32_t y = corner.y - 16 * (s + 1) * 15;
       for (int c = 0; c < 2; ++c) {
         const int32_t x = corner.x + 16 + c * 60000;
-        spec.chains.push_back({c * 100 + 1, c * 100 + 99, c * 100, c * 100 + 98,
+        plan.chains.push_back({c * 100 + 1, c * 100 + 99, c * 100, c * 100 + 98,
                                {{x, y}, {x + 59984, y}}, 0, 0});
         state.chains.push_back({street, b, static_cast<int>(zip), c * 100 + 1, c * 100 + 99});
       }
-      box.streets.push_back(std::move(spec));
+      box.streets.push_back(std::move(plan));
     }
     state.boxes.push_back(std::move(box));
   }
   return state;
 }
 
-DatabaseSpec database_of(const std::vector<BoxSpec> &boxes)
+DatabasePlan database_of(const std::vector<BoxPlan> &boxes)
 {
-  DatabaseSpec spec;
-  spec.description = {.left = -100000000, .top = 40000000, .right = -98750000,
+  DatabasePlan plan;
+  plan.description = {.left = -100000000, .top = 40000000, .right = -98750000,
                       .bottom = 38750000, .state = 6};
-  spec.boxes = boxes;
-  for (const BoxSpec &box : boxes)
-    spec.zips.push_back({box.zips[0], {static_cast<uint32_t>(box.box)}});
-  return spec;
+  plan.boxes = boxes;
+  for (const BoxPlan &box : boxes)
+    plan.zips.push_back({box.zips[0], {static_cast<uint32_t>(box.box)}});
+  return plan;
 }
 
 struct Query {

@@ -31,7 +31,7 @@ Bytes ShapeBytes(const std::vector<_ESIPoint> &points)
 
 // The address code of a chain whose ranges are a block of hundreds
 // (101-199 and 100-198, or 301-499 and 300-498), or none.
-std::optional<uint32_t> BlockCode(const ChainSpec &chain)
+std::optional<uint32_t> BlockCode(const ChainPlan &chain)
 {
   const int32_t base = chain.right_from;
   const int32_t span = chain.right_to - (base + 98);
@@ -43,10 +43,10 @@ std::optional<uint32_t> BlockCode(const ChainSpec &chain)
 }
 
 // The zone dictionary of the zone names with the reference of each name.
-Bytes ZoneDictionary(const std::vector<ZoneSpec> &zones, std::map<std::string, uint32_t> &refs)
+Bytes ZoneDictionary(const std::vector<ZonePlan> &zones, std::map<std::string, uint32_t> &refs)
 {
   std::vector<std::vector<std::string>> names(95);
-  for (const ZoneSpec &zone : zones) {
+  for (const ZonePlan &zone : zones) {
     const int letter = std::toupper(static_cast<unsigned char>(zone.name[0])) - 0x20;
     std::vector<std::string> &list = names[static_cast<size_t>(letter)];
     if (std::find(list.begin(), list.end(), zone.name) == list.end())
@@ -69,7 +69,7 @@ struct Files {
   int32_t primaries = 0, secondaries = 0;
 };
 
-void WriteBox(const BoxSpec &box, const std::map<std::string, uint32_t> &street_refs,
+void WriteBox(const BoxPlan &box, const std::map<std::string, uint32_t> &street_refs,
               Files &files, BoxIndexWriter &index)
 {
   BoxFields fields;
@@ -85,7 +85,7 @@ void WriteBox(const BoxSpec &box, const std::map<std::string, uint32_t> &street_
   Bytes first_part, second_part;
   std::vector<ClassEntryFields> classes{{kNoZip, kNoZip, 5}};
   uint16_t primary = 0, secondary = 0;
-  for (const StreetSpec &street : box.streets) {
+  for (const StreetPlan &street : box.streets) {
     const auto first_run = static_cast<uint16_t>(first_part.size());
     Append(files.streets,
            StreetRecord({.name_reference = street_refs.at(street.name),
@@ -95,7 +95,7 @@ void WriteBox(const BoxSpec &box, const std::map<std::string, uint32_t> &street_
                          .second_run_start = static_cast<uint16_t>(second_part.size()),
                          .first_primary = primary,
                          .first_secondary = secondary}));
-    for (const ChainSpec &chain : street.chains) {
+    for (const ChainPlan &chain : street.chains) {
       classes.push_back({chain.left_zip, chain.right_zip, chain.feature_class});
       // Ranges that no address code holds go to the bad-address section.
       std::optional<uint32_t> code = BlockCode(chain);
@@ -116,7 +116,7 @@ void WriteBox(const BoxSpec &box, const std::map<std::string, uint32_t> &street_
       ++secondary;
     }
   }
-  for (const AltRefSpec &reference : box.alternate_references)
+  for (const AltRefPlan &reference : box.alternate_references)
     Append(files.alt_refs, AltRefRecord(reference.chain, reference.streets));
   fields.street_end = static_cast<int32_t>(files.streets.size());
   fields.shape_first_part = static_cast<int32_t>(first_part.size());
@@ -155,12 +155,12 @@ _ESIPoint GridBoxCorner(int32_t box)
   return {box % kGridColumns * kBoxSide - 180000000, 90000000 - box / kGridColumns * kBoxSide};
 }
 
-ContainerWriter DatabaseContainer(const DatabaseSpec &spec)
+ContainerWriter DatabaseContainer(const DatabasePlan &plan)
 {
   std::vector<std::string> names;
   std::set<std::string> seen;
-  for (const BoxSpec &box : spec.boxes)
-    for (const StreetSpec &street : box.streets)
+  for (const BoxPlan &box : plan.boxes)
+    for (const StreetPlan &street : box.streets)
       if (seen.insert(street.name).second)
         names.push_back(street.name);
   std::vector<uint32_t> references;
@@ -169,18 +169,18 @@ ContainerWriter DatabaseContainer(const DatabaseSpec &spec)
   for (size_t i = 0; i < names.size(); ++i)
     street_refs[names[i]] = references[i];
 
-  std::vector<BoxSpec> boxes = spec.boxes;
+  std::vector<BoxPlan> boxes = plan.boxes;
   std::sort(boxes.begin(), boxes.end(),
-            [](const BoxSpec &a, const BoxSpec &b) { return a.box < b.box; });
+            [](const BoxPlan &a, const BoxPlan &b) { return a.box < b.box; });
   Files files;
   BoxIndexWriter index(kGridRows);
-  for (const BoxSpec &box : boxes)
+  for (const BoxPlan &box : boxes)
     WriteBox(box, street_refs, files, index);
 
   std::map<std::string, uint32_t> zone_refs;
-  const Bytes zone_dict = ZoneDictionary(spec.zones, zone_refs);
+  const Bytes zone_dict = ZoneDictionary(plan.zones, zone_refs);
   Bytes zones, zone_boxes;
-  for (const ZoneSpec &zone : spec.zones) {
+  for (const ZonePlan &zone : plan.zones) {
     Append(zones, ZoneRecord(zone_refs.at(zone.name), zone.state,
                              static_cast<uint16_t>(zone.boxes.size()),
                              static_cast<uint32_t>(zone_boxes.size())));
@@ -202,11 +202,11 @@ ContainerWriter DatabaseContainer(const DatabaseSpec &spec)
       .AddInternal(10, "AltRefs", files.alt_refs)
       .AddInternal(8, "ZoneDict", zone_dict)
       .AddInternal(8, "BoxChainInd", files.chain_index)
-      .AddInternal(13, "Description", DescriptionRecord(spec.description));
+      .AddInternal(13, "Description", DescriptionRecord(plan.description));
   if (!zone_boxes.empty())
     writer.AddInternal(9, "ZoneBox", zone_boxes);
-  if (!spec.zips.empty())
-    writer.AddInternal(6, "ZipBox", ZipBox(spec.zips));
+  if (!plan.zips.empty())
+    writer.AddInternal(6, "ZipBox", ZipBox(plan.zips));
   return writer;
 }
 

@@ -31,52 +31,52 @@ _ESIPoint GridBoxCorner(int32_t box);
 // No ZIP of the box's ZIP table.
 constexpr uint8_t kNoZip = 0xFF;
 
-struct ChainSpec {
+struct ChainPlan {
   int32_t left_from = 0, left_to = 0, right_from = 0, right_to = 0;
   std::vector<_ESIPoint> points;
   uint8_t left_zip = kNoZip, right_zip = kNoZip;
   uint8_t feature_class = 5;
 };
 
-struct StreetSpec {
+struct StreetPlan {
   std::string name;
   uint8_t directions = 0; // prefix code | suffix code << 4
   uint8_t type = 0;
-  std::vector<ChainSpec> chains;
+  std::vector<ChainPlan> chains;
   // The shapes of the street's secondary chains.
   std::vector<std::vector<_ESIPoint>> secondary;
 };
 
 // A primary chain of the box (its ordinal) that also carries the names of
 // the listed streets (numbers from 1).
-struct AltRefSpec {
+struct AltRefPlan {
   uint16_t chain;
   std::vector<uint16_t> streets;
 };
 
-struct BoxSpec {
+struct BoxPlan {
   int32_t box = 0;
-  std::vector<StreetSpec> streets;
+  std::vector<StreetPlan> streets;
   std::vector<uint32_t> zips;
-  std::vector<AltRefSpec> alternate_references;
+  std::vector<AltRefPlan> alternate_references;
 };
 
-struct ZoneSpec {
+struct ZonePlan {
   std::string name; // upper case
   uint8_t state = 0;
   std::vector<uint32_t> boxes;
 };
 
-struct DatabaseSpec {
+struct DatabasePlan {
   DescriptionFields description;
-  std::vector<BoxSpec> boxes;
-  std::vector<ZoneSpec> zones;
+  std::vector<BoxPlan> boxes;
+  std::vector<ZonePlan> zones;
   std::vector<ZipFields> zips;
 };
 
 // A container holding the database's internal files; members may still be
 // added to it.
-ContainerWriter DatabaseContainer(const DatabaseSpec &spec);
+ContainerWriter DatabaseContainer(const DatabasePlan &plan);
 
 } // namespace qran_test
 

@@ -19,12 +19,12 @@ SamplePlaces SampleDatabasePlaces()
   return {box, corner, {corner.x + 16000, corner.y - 16000}, {corner.x + 1600, corner.y - 16000}};
 }
 
-DatabaseSpec SampleDatabase()
+DatabasePlan SampleDatabase()
 {
   const SamplePlaces places = SampleDatabasePlaces();
   const _ESIPoint c = places.corner;
   const _ESIPoint crossing = places.crossing;
-  BoxSpec box;
+  BoxPlan box;
   box.box = places.box;
   box.zips = {kSampleZip};
   box.streets = {
@@ -44,17 +44,17 @@ DatabaseSpec SampleDatabase()
                     {c.x + 80000, c.y - 96000}},
                    kNoZip, 0}}},
   };
-  DatabaseSpec spec;
-  spec.description = {.left = c.x - 10000,
+  DatabasePlan plan;
+  plan.description = {.left = c.x - 10000,
                       .top = c.y + 10000,
                       .right = c.x + kBoxSide - 10000,
                       .bottom = c.y - kBoxSide + 10000,
                       .text = "Sample streets",
                       .state = kSampleState};
-  spec.boxes = {box};
-  spec.zones = {{"SPRINGFIELD", kSampleState, {static_cast<uint32_t>(places.box)}}};
-  spec.zips = {{kSampleZip, {static_cast<uint32_t>(places.box)}}};
-  return spec;
+  plan.boxes = {box};
+  plan.zones = {{"SPRINGFIELD", kSampleState, {static_cast<uint32_t>(places.box)}}};
+  plan.zips = {{kSampleZip, {static_cast<uint32_t>(places.box)}}};
+  return plan;
 }
 
 } // namespace qran_test

@@ -25,7 +25,7 @@ struct SamplePlaces {
 };
 SamplePlaces SampleDatabasePlaces();
 
-DatabaseSpec SampleDatabase();
+DatabasePlan SampleDatabase();
 
 } // namespace qran_test
 

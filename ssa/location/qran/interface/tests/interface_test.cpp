@@ -367,24 +367,24 @@ TEST_F(StreetDatabase, RequestorsWalkTheBoxes)
 }
 
 // A second database like the sample, one box further east.
-DatabaseSpec EasternDatabase()
+DatabasePlan EasternDatabase()
 {
-  DatabaseSpec spec = SampleDatabase();
+  DatabasePlan plan = SampleDatabase();
   const int32_t shift = kBoxSide;
-  spec.boxes[0].box += 1;
-  for (StreetSpec &street : spec.boxes[0].streets) {
-    for (ChainSpec &chain : street.chains)
+  plan.boxes[0].box += 1;
+  for (StreetPlan &street : plan.boxes[0].streets) {
+    for (ChainPlan &chain : street.chains)
       for (_ESIPoint &point : chain.points)
         point.x += shift;
     for (auto &shape : street.secondary)
       for (_ESIPoint &point : shape)
         point.x += shift;
   }
-  spec.description.left += shift;
-  spec.description.right += shift;
-  spec.zones[0].boxes = {static_cast<uint32_t>(spec.boxes[0].box)};
-  spec.zips[0].boxes = {static_cast<uint32_t>(spec.boxes[0].box)};
-  return spec;
+  plan.description.left += shift;
+  plan.description.right += shift;
+  plan.zones[0].boxes = {static_cast<uint32_t>(plan.boxes[0].box)};
+  plan.zips[0].boxes = {static_cast<uint32_t>(plan.boxes[0].box)};
+  return plan;
 }
 
 TEST_F(StreetDatabase, CombinedDatabasesAskTheirMembersInTurn)
@@ -428,11 +428,11 @@ TEST_F(StreetDatabase, CombinedDatabasesAskTheirMembersInTurn)
 
 TEST_F(StreetDatabase, CombinedGridIsTheSmallestCells)
 {
-  DatabaseSpec coarse = SampleDatabase();
+  DatabasePlan coarse = SampleDatabase();
   coarse.description.x_divisions = 10; // cells of 100000 by 125000
   coarse.description.y_divisions = 8;
   coarse.boxes.clear();
-  DatabaseSpec fine = coarse;
+  DatabasePlan fine = coarse;
   fine.description.x_divisions = 8; // cells of 125000 by 62500
   fine.description.y_divisions = 16;
   Write(DatabaseContainer(coarse), "coarse.qran");

@@ -110,10 +110,10 @@ TEST(NameRewrite, RewritesWordsByPosition)
 class StreetSearch : public ::testing::Test
 {
 protected:
-  CQRAN &Open(const DatabaseSpec &spec = SampleDatabase())
+  CQRAN &Open(const DatabasePlan &plan = SampleDatabase())
   {
     const std::string path = folder_.file("streets.qran");
-    EXPECT_TRUE(DatabaseContainer(spec).Write(path));
+    EXPECT_TRUE(DatabaseContainer(plan).Write(path));
     database_ = std::make_unique<CQRAN>(nullptr, new CQRANGenMetafile(nullptr, path));
     EXPECT_EQ(database_->GetStatus(), 0) << database_->GetExtendedStatus();
     return *database_;
@@ -201,10 +201,10 @@ TEST_F(StreetSearch, FailuresSetTheirStatus)
 
 TEST_F(StreetSearch, AlternateReferencesAddCandidatesOfTheirStreets)
 {
-  DatabaseSpec spec = SampleDatabase();
+  DatabasePlan plan = SampleDatabase();
   // OAK's chain (ordinal 2) also carries MAIN's name (street 1).
-  spec.boxes[0].alternate_references = {{2, {1}}};
-  Open(spec);
+  plan.boxes[0].alternate_references = {{2, {1}}};
+  Open(plan);
   ASSERT_EQ(Search("50 MAIN ST"), 3);
   const _QRANStreetChain &chain = result_->At(2).Chain();
   EXPECT_EQ(chain.left_from, 1);
