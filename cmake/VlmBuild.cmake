@@ -114,6 +114,9 @@ function(vlm_add_tests name)
   add_executable(${name} ${T_SOURCES})
   vlm_target_defaults(${name})
   target_compile_options(${name} PRIVATE ${VLM_TEST_CODE_OPTIONS})
+  # Test files compile in batches: each file parses the same large headers,
+  # so a batch costs little more than one of its files.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${name} PRIVATE ${T_LIBS} vlm_test_support GTest::gtest GTest::gtest_main)
   if(TARGET vlm_test_pch)
     add_dependencies(${name} vlm_test_pch_built)

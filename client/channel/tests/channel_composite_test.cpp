@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+namespace channel_composite_test
+{
+
 namespace
 {
 
@@ -420,3 +423,5 @@ TEST(ChannelXmlColumn, IndexCreatedKeptOrRemoved)
 }
 
 } // namespace
+
+} // namespace channel_composite_test

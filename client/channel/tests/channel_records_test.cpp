@@ -33,6 +33,9 @@
 #include <tuple>
 #include <vector>
 
+namespace channel_records_test
+{
+
 namespace
 {
 
@@ -856,3 +859,5 @@ TEST(ChannelRecordIntercept, ObjectLockIsALockList)
 }
 
 } // namespace
+
+} // namespace channel_records_test

@@ -15,6 +15,9 @@
 #include <string>
 #include <unistd.h>
 
+namespace channel_test
+{
+
 namespace
 {
 
@@ -190,3 +193,5 @@ TEST_F(ChannelIntercept, UnopenableLogLeavesInterceptionOff)
 }
 
 } // namespace
+
+} // namespace channel_test

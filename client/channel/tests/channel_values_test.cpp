@@ -14,6 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
+namespace channel_values_test
+{
+
 namespace
 {
 
@@ -409,3 +412,5 @@ INSTANTIATE_TEST_SUITE_P(Releases, ChannelValues,
                          setting_name);
 
 } // namespace
+
+} // namespace channel_values_test

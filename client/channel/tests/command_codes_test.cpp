@@ -5,6 +5,9 @@
 #include <set>
 #include <string>
 
+namespace command_codes_test
+{
+
 namespace
 {
 
@@ -55,3 +58,5 @@ TEST(CommandCodes, MapNeverProducesThe30GapCodes)
 }
 
 } // namespace
+
+} // namespace command_codes_test

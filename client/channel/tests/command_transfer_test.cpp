@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+namespace command_transfer_test
+{
+
 namespace
 {
 
@@ -92,3 +95,5 @@ TEST(CommandTransfer, UntranslatedCodeIsLoggedAndFailedReadIsNot)
 }
 
 } // namespace
+
+} // namespace command_transfer_test

@@ -16,6 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace intercept_log_test
+{
+
 namespace
 {
 
@@ -203,3 +206,5 @@ TEST(InterceptPrinters, PasswordsAreMasked)
 }
 
 } // namespace
+
+} // namespace intercept_log_test

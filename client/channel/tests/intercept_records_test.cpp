@@ -13,6 +13,9 @@
 #include <functional>
 #include <string>
 
+namespace intercept_records_test
+{
+
 namespace
 {
 
@@ -138,3 +141,5 @@ TEST(InterceptRecordPrinters, ListsWithoutRecordsPrintTheHeadingOnly)
 }
 
 } // namespace
+
+} // namespace intercept_records_test

@@ -13,6 +13,9 @@
 #include <limits>
 #include <string>
 
+namespace client_routines_test
+{
+
 namespace
 {
 
@@ -294,3 +297,5 @@ TEST(ShapeKinds, ExtrasNeedTheirBitsWhateverTheKind)
 }
 
 } // namespace
+
+} // namespace client_routines_test

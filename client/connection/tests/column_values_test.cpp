@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+namespace column_values_test
+{
+
 namespace
 {
 
@@ -320,3 +323,5 @@ TEST(DynamicBinds, NeedRelease90000)
 }
 
 } // namespace
+
+} // namespace column_values_test

@@ -12,6 +12,9 @@
 #include <future>
 #include <thread>
 
+namespace concurrency_test
+{
+
 namespace
 {
 
@@ -103,3 +106,5 @@ TEST(Concurrency, NestedCallsOfTheHoldingThread)
 }
 
 } // namespace
+
+} // namespace concurrency_test

@@ -18,6 +18,9 @@
 #include <tuple>
 #include <unistd.h>
 
+namespace connection_create_test
+{
+
 namespace
 {
 
@@ -498,3 +501,5 @@ TEST(WorkerSocket, TrustedSocketsOnlyAndRefusalsRetried)
 }
 
 } // namespace
+
+} // namespace connection_create_test

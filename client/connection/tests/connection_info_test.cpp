@@ -11,6 +11,9 @@
 #include <ctime>
 #include <string>
 
+namespace connection_info_test
+{
+
 namespace
 {
 
@@ -273,3 +276,5 @@ TEST(ConnectionInfo, OwnNamesAndDbmsInfo)
 }
 
 } // namespace
+
+} // namespace connection_info_test

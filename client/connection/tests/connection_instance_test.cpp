@@ -12,6 +12,9 @@
 #include <cstring>
 #include <vector>
 
+namespace connection_instance_test
+{
+
 namespace
 {
 
@@ -170,3 +173,5 @@ TEST(ConnectionInstanceLink, FailedReadMidListLeavesNoList)
 }
 
 } // namespace
+
+} // namespace connection_instance_test

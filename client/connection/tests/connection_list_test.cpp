@@ -15,6 +15,9 @@
 #include <thread>
 #include <unistd.h>
 
+namespace connection_list_test
+{
+
 namespace
 {
 
@@ -167,3 +170,5 @@ TEST(ConnectionList, ForkWhileTheListChanges)
 }
 
 } // namespace
+
+} // namespace connection_list_test

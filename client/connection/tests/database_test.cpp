@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+namespace database_test
+{
+
 namespace
 {
 
@@ -125,3 +128,5 @@ TEST(Transactions, AutocommitInterval)
 }
 
 } // namespace
+
+} // namespace database_test

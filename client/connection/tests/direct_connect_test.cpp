@@ -25,6 +25,9 @@
 #include <thread>
 #include "vlm_build_paths.h"
 
+namespace direct_connect_test
+{
+
 namespace
 {
 
@@ -289,3 +292,5 @@ TEST(PluginConnection, WorkerJoinsItsChannel)
 }
 
 } // namespace
+
+} // namespace direct_connect_test

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+namespace execute_test
+{
+
 namespace
 {
 
@@ -267,3 +270,5 @@ TEST(StreamRowidByUuid, ChecksComeBeforeTheRequest)
 }
 
 } // namespace
+
+} // namespace execute_test

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+namespace fake_worker_test
+{
+
 namespace
 {
 
@@ -153,3 +156,5 @@ TEST(FakeWorker, UnscriptedRequestIsAFailure)
 }
 
 } // namespace
+
+} // namespace fake_worker_test

@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+namespace fetch_test
+{
+
 namespace
 {
 
@@ -610,3 +613,5 @@ TEST(StreamFetchRow, ArgumentsAreChecked)
 }
 
 } // namespace
+
+} // namespace fetch_test

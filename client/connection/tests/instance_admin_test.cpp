@@ -22,6 +22,9 @@
 #include <sys/stat.h>
 #include "vlm_build_paths.h"
 
+namespace instance_admin_test
+{
+
 namespace
 {
 
@@ -532,3 +535,5 @@ TEST_F(DirectInstance, ALibraryOthersCouldReplaceIsNotLoaded)
 }
 
 } // namespace
+
+} // namespace instance_admin_test

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+namespace log_files_test
+{
+
 namespace
 {
 
@@ -304,3 +307,5 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LogFiles, ::testing::Values(CH_KIND_SOCKET, CH_K
                          });
 
 } // namespace
+
+} // namespace log_files_test

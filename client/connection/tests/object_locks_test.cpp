@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+namespace object_locks_test
+{
+
 namespace
 {
 
@@ -184,3 +187,5 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ObjectLocks, ::testing::Values(CH_KIND_SOCKET, C
                          });
 
 } // namespace
+
+} // namespace object_locks_test

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+namespace query_builder_test
+{
+
 namespace
 {
 
@@ -451,3 +454,5 @@ TEST_F(QueryBuilder, QueryInformationKeepsWholeCopiesOfTheParts)
 }
 
 } // namespace
+
+} // namespace query_builder_test

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+namespace query_test
+{
+
 namespace
 {
 
@@ -321,3 +324,5 @@ TEST(StreamQuery, ResultColumnsAreDescribed)
 }
 
 } // namespace
+
+} // namespace query_test

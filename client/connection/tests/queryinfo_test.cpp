@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+namespace queryinfo_test
+{
+
 namespace
 {
 
@@ -465,3 +468,5 @@ TEST(QueryInfo, FreeReleasesTheBuilderPartsItHolds)
 }
 
 } // namespace
+
+} // namespace queryinfo_test

@@ -21,6 +21,9 @@
 #include <utility>
 #include <vector>
 
+namespace raster_load_test
+{
+
 namespace
 {
 
@@ -470,3 +473,5 @@ TEST(RasterLoad, MosaicUpdatesAndDeletesLandInTheBandsBlocksAtTheirExtent)
 }
 
 } // namespace
+
+} // namespace raster_load_test

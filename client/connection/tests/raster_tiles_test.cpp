@@ -21,6 +21,9 @@
 #include <memory>
 #include <vector>
 
+namespace raster_tiles_test
+{
+
 namespace
 {
 
@@ -478,3 +481,5 @@ TEST(RasterAttribute, AnOlderWorkersRasterHasOnlyItsIdAndTheCallsAreChecked)
 }
 
 } // namespace
+
+} // namespace raster_tiles_test

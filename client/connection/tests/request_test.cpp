@@ -13,6 +13,9 @@
 #include <ctime>
 #include <string>
 
+namespace request_test
+{
+
 namespace
 {
 
@@ -275,3 +278,5 @@ TEST(StreamRequest, CheckReturnAndExtendedError)
 }
 
 } // namespace
+
+} // namespace request_test

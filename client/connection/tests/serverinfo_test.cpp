@@ -13,6 +13,9 @@
 #include <cstring>
 #include <string>
 
+namespace serverinfo_test
+{
+
 namespace
 {
 
@@ -348,3 +351,5 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ServerConfigRequests,
                          ::testing::Values(CH_KIND_SOCKET, CH_KIND_XDR, CH_KIND_MEMORY));
 
 } // namespace
+
+} // namespace serverinfo_test

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+namespace spatial_constraints_test
+{
+
 namespace
 {
 
@@ -385,3 +388,5 @@ TEST(SpatialConstraints, RequestBytesForANativeAndAnXdrPeer)
 }
 
 } // namespace
+
+} // namespace spatial_constraints_test

@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+namespace ssa_calls_test
+{
+
 namespace
 {
 
@@ -310,3 +313,5 @@ TEST(SsaFilter, OnlyASetUpQueryTakesAFilterAndOnlyAnAcceptedOneIsKept)
 }
 
 } // namespace
+
+} // namespace ssa_calls_test

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+namespace states_test
+{
+
 namespace
 {
 
@@ -324,3 +327,5 @@ INSTANTIATE_TEST_SUITE_P(Kinds, States, ::testing::Values(CH_KIND_SOCKET, CH_KIN
                          });
 
 } // namespace
+
+} // namespace states_test

@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace stream_close_test
+{
+
 namespace
 {
 
@@ -220,3 +223,5 @@ TEST(StreamInfo, ConnectionAndProgressOfAStream)
 }
 
 } // namespace
+
+} // namespace stream_close_test

@@ -10,6 +10,9 @@
 
 #include <cstring>
 
+namespace stream_pool_test
+{
+
 namespace
 {
 
@@ -266,3 +269,5 @@ TEST(StreamPool, ConnectionFreeReleasesStreamsAndPoolWithoutRequests)
 }
 
 } // namespace
+
+} // namespace stream_pool_test

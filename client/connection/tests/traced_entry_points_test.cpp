@@ -37,6 +37,9 @@
 #include <vector>
 #include "vlm_build_paths.h"
 
+namespace traced_entry_points_test
+{
+
 namespace
 {
 
@@ -435,3 +438,5 @@ TEST_F(Traced, LinesStayWholeWhileTheTraceGoesOffAndOn)
 }
 
 } // namespace
+
+} // namespace traced_entry_points_test

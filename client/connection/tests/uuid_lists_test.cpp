@@ -11,6 +11,9 @@
 #include <set>
 #include <string>
 
+namespace uuid_lists_test
+{
+
 namespace
 {
 
@@ -110,3 +113,5 @@ TEST_F(UuidLists, RefusedCallsLeaveTheListUntouched)
 }
 
 } // namespace
+
+} // namespace uuid_lists_test

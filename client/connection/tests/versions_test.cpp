@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+namespace versions_test
+{
+
 namespace
 {
 
@@ -273,3 +276,5 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Versions, ::testing::Values(CH_KIND_SOCKET, CH_K
                          });
 
 } // namespace
+
+} // namespace versions_test

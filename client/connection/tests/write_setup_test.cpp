@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+namespace write_setup_test
+{
+
 namespace
 {
 
@@ -335,3 +338,5 @@ TEST(RowRequests, ListedRowsTravelAsACountAndFeatureIds)
 }
 
 } // namespace
+
+} // namespace write_setup_test

@@ -20,6 +20,9 @@
 #include <memory>
 #include <vector>
 
+namespace write_test
+{
+
 namespace
 {
 
@@ -491,3 +494,5 @@ TEST(TableDelete, NeedsRelease90000)
 }
 
 } // namespace
+
+} // namespace write_test

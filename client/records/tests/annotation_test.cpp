@@ -8,6 +8,9 @@
 #include <cstring>
 #include <memory>
 
+namespace annotation_test
+{
+
 namespace
 {
 
@@ -203,3 +206,5 @@ TEST(Annotation, InitialisingAnEmbeddedRecordClearsIt)
 }
 
 } // namespace
+
+} // namespace annotation_test

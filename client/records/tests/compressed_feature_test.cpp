@@ -10,6 +10,9 @@
 #include <cstring>
 #include <vector>
 
+namespace compressed_feature_test
+{
+
 namespace
 {
 
@@ -368,3 +371,5 @@ TEST(CompressedFeature, FieldsTheFormDoesNotCarryAreRecomputed)
 }
 
 } // namespace
+
+} // namespace compressed_feature_test

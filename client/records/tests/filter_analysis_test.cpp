@@ -7,6 +7,9 @@
 #include <deque>
 #include <vector>
 
+namespace filter_analysis_test
+{
+
 namespace
 {
 
@@ -129,3 +132,5 @@ TEST_F(FilterAnalysis, NilNoneAndNonShapeFilters)
 }
 
 } // namespace
+
+} // namespace filter_analysis_test

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+namespace log_file_info_test
+{
+
 namespace
 {
 
@@ -165,3 +168,5 @@ TEST(LogFileInfo, DuplicateCopiesTheWholeRecord)
 }
 
 } // namespace
+
+} // namespace log_file_info_test

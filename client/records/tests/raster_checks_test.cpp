@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace raster_checks_test
+{
+
 namespace
 {
 
@@ -121,3 +124,5 @@ TEST(RasterChecks, ConstraintFreeReleasesTheBandList)
 }
 
 } // namespace
+
+} // namespace raster_checks_test

@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+namespace record_checks_test
+{
+
 namespace
 {
 
@@ -284,3 +287,5 @@ TEST(RecordChecks, AdministrationDatabaseName)
 }
 
 } // namespace
+
+} // namespace record_checks_test

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+namespace row_buffer_test
+{
+
 namespace
 {
 
@@ -701,3 +704,5 @@ TEST(RowBuffer, CoordinateReferenceBeforeARow)
 }
 
 } // namespace
+
+} // namespace row_buffer_test

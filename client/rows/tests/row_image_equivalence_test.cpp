@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+namespace row_image_equivalence_test
+{
+
 namespace
 {
 
@@ -197,3 +200,5 @@ TEST(RowImageEquivalence, RandomRowsPackAsTheReferenceAndReadBack)
 }
 
 } // namespace
+
+} // namespace row_image_equivalence_test

@@ -20,6 +20,9 @@
 #include <unistd.h>
 #include <vector>
 
+namespace row_transfer_test
+{
+
 namespace
 {
 
@@ -394,3 +397,5 @@ TEST(RowTransfer, RowStorageBySize)
 }
 
 } // namespace
+
+} // namespace row_transfer_test

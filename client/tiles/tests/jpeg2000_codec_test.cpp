@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+namespace jpeg2000_codec_test
+{
+
 namespace
 {
 
@@ -230,3 +233,5 @@ TEST(Jpeg2000, HeadersNamingTooManyTilesAreRefused)
 }
 
 } // namespace
+
+} // namespace jpeg2000_codec_test

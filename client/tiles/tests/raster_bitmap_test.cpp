@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+namespace raster_bitmap_test
+{
+
 namespace
 {
 
@@ -195,3 +198,5 @@ TEST(RasterBitmap, SetBufferNeedsTheWholeByteLength)
 }
 
 } // namespace
+
+} // namespace raster_bitmap_test

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
+namespace tile_buffer_test
+{
+
 namespace
 {
 
@@ -248,3 +251,5 @@ TEST(TileBuffer, StatusFlags)
 }
 
 } // namespace
+
+} // namespace tile_buffer_test

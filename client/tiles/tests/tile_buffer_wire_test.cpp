@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+namespace tile_buffer_wire_test
+{
+
 namespace
 {
 
@@ -161,3 +164,5 @@ TEST(TileBufferWire, CountsAndLengthsBeyondTheBlockAreRefused)
 }
 
 } // namespace
+
+} // namespace tile_buffer_wire_test

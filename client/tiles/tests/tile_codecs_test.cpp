@@ -7,6 +7,9 @@
 #include <cstring>
 #include <vector>
 
+namespace tile_codecs_test
+{
+
 namespace
 {
 
@@ -252,3 +255,5 @@ TEST(Jpeg, OutputLimitsAreKeptOnBothSides)
 }
 
 } // namespace
+
+} // namespace tile_codecs_test

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <ctime>
 
+namespace trace_admin_test
+{
+
 namespace
 {
 
@@ -174,3 +177,5 @@ TEST(TraceAdmin, NullAndAddressFormsOnly)
 }
 
 } // namespace
+
+} // namespace trace_admin_test

@@ -7,6 +7,9 @@
 #include <functional>
 #include <memory>
 
+namespace trace_connections_test
+{
+
 namespace
 {
 
@@ -97,3 +100,5 @@ TEST(TraceConnections, NullAndAddressForms)
 }
 
 } // namespace
+
+} // namespace trace_connections_test

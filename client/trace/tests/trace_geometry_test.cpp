@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+namespace trace_geometry_test
+{
+
 namespace
 {
 
@@ -82,3 +85,5 @@ TEST(TraceGeometry, PointTableWindowInFullSystemUnits)
 }
 
 } // namespace
+
+} // namespace trace_geometry_test

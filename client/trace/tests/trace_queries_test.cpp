@@ -10,6 +10,9 @@
 #include <functional>
 #include <vector>
 
+namespace trace_queries_test
+{
+
 namespace
 {
 
@@ -343,3 +346,5 @@ TEST(TraceQueries, NullQueryPartsWriteOnlyTheirNullForm)
 }
 
 } // namespace
+
+} // namespace trace_queries_test

@@ -16,6 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
+namespace trace_reader_test
+{
+
 namespace
 {
 
@@ -195,3 +198,5 @@ TEST_F(TraceReader, BadArguments)
 }
 
 } // namespace
+
+} // namespace trace_reader_test

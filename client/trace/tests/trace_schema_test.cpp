@@ -6,6 +6,9 @@
 
 #include <cstring>
 
+namespace trace_schema_test
+{
+
 namespace
 {
 
@@ -347,3 +350,5 @@ TEST(TraceSchema, RasterTransformAtTheGeometryIndent)
 }
 
 } // namespace
+
+} // namespace trace_schema_test

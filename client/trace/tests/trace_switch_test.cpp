@@ -17,6 +17,9 @@
 #include <unistd.h>
 #include <vector>
 
+namespace trace_switch_test
+{
+
 namespace
 {
 
@@ -243,3 +246,5 @@ TEST(BuildIdentification, WritesOneWhatLine)
 }
 
 } // namespace
+
+} // namespace trace_switch_test

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+namespace trace_values_test
+{
+
 namespace
 {
 
@@ -106,3 +109,5 @@ TEST(TraceValues, NothingIsWrittenWhileTracingIsOff)
 }
 
 } // namespace
+
+} // namespace trace_values_test

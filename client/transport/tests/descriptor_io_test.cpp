@@ -9,6 +9,9 @@
 #include <pthread.h>
 #include <thread>
 
+namespace descriptor_io_test
+{
+
 namespace
 {
 
@@ -94,3 +97,5 @@ TEST(DescriptorIo, InterruptedReadCarriesOn)
 }
 
 } // namespace
+
+} // namespace descriptor_io_test

@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+namespace memory_transport_test
+{
+
 namespace
 {
 
@@ -159,3 +162,5 @@ TEST(MemoryTransport, UnlinkedEndsAndEmptyRequestsMoveNothing)
 }
 
 } // namespace
+
+} // namespace memory_transport_test

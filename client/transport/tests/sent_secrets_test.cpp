@@ -14,6 +14,9 @@
 #include <string.h>
 #include <vector>
 
+namespace sent_secrets_test
+{
+
 namespace
 {
 
@@ -68,3 +71,5 @@ TEST(SentSecrets, NoSendAreaKeepsWhatWentOut)
 }
 
 } // namespace
+
+} // namespace sent_secrets_test

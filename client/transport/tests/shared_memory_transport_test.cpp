@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace shared_memory_transport_test
+{
+
 namespace
 {
 
@@ -28,3 +31,5 @@ TEST(SharedMemoryTransport, SetUpFailsAndNothingTravels)
 }
 
 } // namespace
+
+} // namespace shared_memory_transport_test

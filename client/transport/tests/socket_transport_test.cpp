@@ -7,6 +7,9 @@
 #include <memory>
 #include <sys/resource.h>
 
+namespace socket_transport_test
+{
+
 namespace
 {
 
@@ -200,3 +203,5 @@ TEST(SocketTransport, DataWaitingWorksAboveDescriptor1023)
 }
 
 } // namespace
+
+} // namespace socket_transport_test

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+namespace xdr_buffered_stream_test
+{
+
 namespace
 {
 
@@ -315,3 +318,5 @@ TEST(XdrBufferedStream, MemoryHooksAddFourBytes)
 }
 
 } // namespace
+
+} // namespace xdr_buffered_stream_test

@@ -16,6 +16,9 @@
 #include <sys/ioctl.h>
 #include <thread>
 
+namespace xdr_record_stream_test
+{
+
 namespace
 {
 
@@ -217,3 +220,5 @@ TEST(XdrRecordStream, ReadsWhatItWrote)
 }
 
 } // namespace
+
+} // namespace xdr_record_stream_test

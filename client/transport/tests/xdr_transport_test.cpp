@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+namespace xdr_transport_test
+{
+
 namespace
 {
 
@@ -134,3 +137,5 @@ TEST(XdrTransport, LargeObjectSegmentsStayInOneRecord)
 }
 
 } // namespace
+
+} // namespace xdr_transport_test

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <memory>
 
+namespace column_def_values_test
+{
+
 namespace
 {
 
@@ -116,3 +119,5 @@ TEST(ColumnDefValues, ThreeZeroNameSendsZerosAfterItsEnd)
 }
 
 } // namespace
+
+} // namespace column_def_values_test

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+namespace compressed_feature_values_test
+{
+
 namespace
 {
 
@@ -67,3 +70,5 @@ TEST(CompressedFeatureValues, PeerSizesOutOfBoundsAreRefused)
 }
 
 } // namespace
+
+} // namespace compressed_feature_values_test

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+namespace construct_values_test
+{
+
 namespace
 {
 
@@ -206,3 +209,5 @@ TEST(ConstructValues, ThreeZeroWhereClauseTravelsAsFourByteCharacters)
 }
 
 } // namespace
+
+} // namespace construct_values_test

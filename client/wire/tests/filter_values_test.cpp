@@ -14,6 +14,9 @@
 #include <memory>
 #include <string>
 
+namespace filter_values_test
+{
+
 namespace
 {
 
@@ -241,3 +244,5 @@ TEST(FilterValues, XdrOldShapeReadSizesCapacityToItsPoints)
 }
 
 } // namespace
+
+} // namespace filter_values_test

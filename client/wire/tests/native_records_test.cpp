@@ -12,6 +12,9 @@
 #include <functional>
 #include <string>
 
+namespace native_records_test
+{
+
 namespace
 {
 
@@ -381,3 +384,5 @@ TEST(NativeRecords, RasterConstraintBandsAreBounded)
 }
 
 } // namespace
+
+} // namespace native_records_test

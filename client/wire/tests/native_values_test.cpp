@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+namespace native_values_test
+{
+
 namespace
 {
 
@@ -184,3 +187,5 @@ TEST(NativeValues, EmptyTextsAndAShortPeer)
 }
 
 } // namespace
+
+} // namespace native_values_test

@@ -37,6 +37,9 @@ TEST(QueryInfoInit, EmptiesFieldsFromLogfileOnAndKeepsTheRest)
 #include <cstdlib>
 #include <string>
 
+namespace query_info_values_test
+{
+
 namespace
 {
 
@@ -316,3 +319,5 @@ TEST(IndexDefValues, ColumnNameLongerThanItsSlotFails)
 }
 
 } // namespace
+
+} // namespace query_info_values_test

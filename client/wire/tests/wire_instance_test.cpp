@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+namespace wire_instance_test
+{
+
 namespace
 {
 
@@ -408,3 +411,5 @@ TEST(WireInstance, ServerInfoRefusesTextsLongerThanTheirField)
 }
 
 } // namespace
+
+} // namespace wire_instance_test

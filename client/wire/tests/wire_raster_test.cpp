@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+namespace wire_raster_test
+{
+
 namespace
 {
 
@@ -369,3 +372,5 @@ TEST(WireRaster, RecordSizes)
 }
 
 } // namespace
+
+} // namespace wire_raster_test

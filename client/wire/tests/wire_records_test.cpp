@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+namespace wire_records_test
+{
+
 namespace
 {
 
@@ -685,3 +688,5 @@ TEST(WireRecords, StatisticsLocksAndSpatialReferencesRoundTrip)
 }
 
 } // namespace
+
+} // namespace wire_records_test

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 
+namespace wire_release_test
+{
+
 namespace
 {
 
@@ -89,3 +92,5 @@ TEST(WireRelease, XdrFormDependsOnTheMajorRelease)
 }
 
 } // namespace
+
+} // namespace wire_release_test

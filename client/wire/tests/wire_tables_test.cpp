@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+namespace wire_tables_test
+{
+
 namespace
 {
 
@@ -266,3 +269,5 @@ TEST(WireTables, LocatorImagesKeepTheReceiversPropertyBlocks)
 }
 
 } // namespace
+
+} // namespace wire_tables_test

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace xdr_coordref_test
+{
+
 namespace
 {
 
@@ -61,3 +64,5 @@ TEST(XdrCoordref, ReadsResetDerivedFieldsAndReplaceTheText)
 }
 
 } // namespace
+
+} // namespace xdr_coordref_test

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+namespace xdr_field_codecs_test
+{
+
 namespace
 {
 
@@ -163,3 +166,5 @@ TEST(XdrFieldCodecs, FeatureRoundTripAndCapacityBound)
 }
 
 } // namespace
+
+} // namespace xdr_field_codecs_test

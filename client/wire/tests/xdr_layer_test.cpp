@@ -8,6 +8,9 @@
 
 #include <cstring>
 
+namespace xdr_layer_test
+{
+
 namespace
 {
 
@@ -72,3 +75,5 @@ TEST(XdrLayer, LayerWithoutCoordinateReferenceIsRefused)
 }
 
 } // namespace
+
+} // namespace xdr_layer_test

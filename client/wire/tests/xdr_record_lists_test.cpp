@@ -8,6 +8,9 @@
 
 #include <cstring>
 
+namespace xdr_record_lists_test
+{
+
 namespace
 {
 
@@ -51,3 +54,5 @@ TEST(XdrRecordLists, CountsAreCheckedAgainstTheRoomAndTheMaximum)
 }
 
 } // namespace
+
+} // namespace xdr_record_lists_test

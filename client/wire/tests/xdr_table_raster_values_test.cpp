@@ -13,6 +13,9 @@
 #include <cstring>
 #include <string>
 
+namespace xdr_table_raster_values_test
+{
+
 namespace
 {
 
@@ -212,3 +215,5 @@ TEST(StateLineage, BlockMustHoldTheCountItAnnounces)
 }
 
 } // namespace
+
+} // namespace xdr_table_raster_values_test

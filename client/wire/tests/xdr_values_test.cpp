@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+namespace xdr_values_test
+{
+
 namespace
 {
 
@@ -241,3 +244,5 @@ TEST(XdrValues, ServerConfigurationFormFollowsTheRelease)
 }
 
 } // namespace
+
+} // namespace xdr_values_test

@@ -8,6 +8,9 @@
 
 #include "ops/tests/test_shape.h"
 
+namespace arcs_test
+{
+
 namespace {
 
 const GkSysPoint kCentre{10000, 10000};
@@ -141,3 +144,5 @@ TEST(SectAL, SegmentAgainstArc) {
 }
 
 } // namespace
+
+} // namespace arcs_test

@@ -8,6 +8,9 @@
 
 #include "test_shape.h"
 
+namespace buffer_test
+{
+
 namespace {
 
 using gktest::kSeparator;
@@ -138,3 +141,5 @@ TEST(ShapeBuffer, RangeAndKindErrors) {
 }
 
 } // namespace
+
+} // namespace buffer_test

@@ -8,6 +8,9 @@
 
 #include "test_shape.h"
 
+namespace corbuf_test
+{
+
 namespace {
 
 using gktest::rect;
@@ -121,3 +124,5 @@ TEST_F(CorBuf, Errors) {
 }
 
 } // namespace
+
+} // namespace corbuf_test

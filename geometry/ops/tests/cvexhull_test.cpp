@@ -8,6 +8,9 @@
 #include "ops/gmath.h"
 #include "test_shape.h"
 
+namespace cvexhull_test
+{
+
 namespace {
 
 using gktest::kSeparator;
@@ -114,3 +117,5 @@ TEST(CvexHull, ZAndMeasuresFromTheInputOrDefaults) {
 }
 
 } // namespace
+
+} // namespace cvexhull_test

@@ -7,6 +7,9 @@
 
 #include "test_shape.h"
 
+namespace fdist_test
+{
+
 namespace {
 
 using gktest::kSeparator;
@@ -79,3 +82,5 @@ TEST(Proximity, Errors) {
 }
 
 } // namespace
+
+} // namespace fdist_test

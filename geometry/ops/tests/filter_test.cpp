@@ -6,6 +6,9 @@
 
 #include "test_shape.h"
 
+namespace filter_test
+{
+
 namespace {
 
 using gktest::kSeparator;
@@ -113,3 +116,5 @@ TEST(Filter, OpenRunKeepsEndsAndFarPoints) {
 }
 
 } // namespace
+
+} // namespace filter_test

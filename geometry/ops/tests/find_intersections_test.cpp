@@ -7,6 +7,9 @@
 #include "ops/nvelop.h"
 #include "ops/tests/test_shape.h"
 
+namespace find_intersections_test
+{
+
 using gktest::rect;
 using gktest::TestShape;
 
@@ -80,3 +83,5 @@ TEST(FindIntersections, GrowsPastTwentyPoints) {
 }
 
 } // namespace
+
+} // namespace find_intersections_test

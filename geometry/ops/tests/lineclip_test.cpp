@@ -7,6 +7,9 @@
 #include "ops/nvelop.h"
 #include "ops/tests/test_shape.h"
 
+namespace lineclip_test
+{
+
 using gktest::rect;
 using gktest::TestShape;
 
@@ -145,3 +148,5 @@ TEST(LineAreaOverlay, ApartAndErrors) {
 }
 
 } // namespace
+
+} // namespace lineclip_test

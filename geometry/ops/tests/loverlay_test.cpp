@@ -6,6 +6,9 @@
 
 #include "test_shape.h"
 
+namespace loverlay_test
+{
+
 namespace
 {
 
@@ -181,3 +184,5 @@ TEST(LinearOverlay, Errors)
 }
 
 } // namespace
+
+} // namespace loverlay_test

@@ -7,6 +7,9 @@
 
 #include "test_shape.h"
 
+namespace mconnect_test
+{
+
 namespace {
 
 using Path = std::vector<GkSysPoint>;
@@ -190,3 +193,5 @@ TEST(MConnect3M, MaskTellsEndsApartByZ) {
 }
 
 } // namespace
+
+} // namespace mconnect_test

@@ -3,6 +3,9 @@
 #include "ops/gmath.h"
 #include "ops/tests/test_shape.h"
 
+namespace measure_test
+{
+
 using gktest::concat;
 using gktest::kSeparator;
 using gktest::rect;
@@ -117,3 +120,5 @@ TEST(CalcShapePaths, CountsPartsRingsAndChains) {
 }
 
 } // namespace
+
+} // namespace measure_test

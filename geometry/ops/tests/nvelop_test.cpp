@@ -4,6 +4,9 @@
 
 #include "ops/tests/test_shape.h"
 
+namespace nvelop_test
+{
+
 using gktest::concat;
 using gktest::kSeparator;
 using gktest::rect;
@@ -127,3 +130,5 @@ TEST(LongestSegment, CoversHolesAndPrefersTheFirstOfEqualLengths) {
 }
 
 } // namespace
+
+} // namespace nvelop_test

@@ -13,6 +13,9 @@
 #include "ops/pcomp.h"
 #include "ops/tests/test_shape.h"
 
+namespace overlay_test
+{
+
 using gktest::concat;
 using gktest::kSeparator;
 using gktest::rect;
@@ -363,3 +366,5 @@ TEST(OverlayProperty, JaggedPolygonsWithManyCrossings) {
 }
 
 } // namespace
+
+} // namespace overlay_test

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+namespace pcomp_test
+{
+
 namespace {
 
 TEST(PComp, OrdersByXThenY) {
@@ -55,3 +58,5 @@ TEST(SortKeyComparators, DescendingAscendingAndNaN) {
 }
 
 } // namespace
+
+} // namespace pcomp_test

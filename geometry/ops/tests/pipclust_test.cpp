@@ -5,6 +5,9 @@
 #include "ops/nvelop.h"
 #include "ops/tests/test_shape.h"
 
+namespace pipclust_test
+{
+
 using gktest::concat;
 using gktest::rect;
 using gktest::TestShape;
@@ -54,3 +57,5 @@ TEST(Clpip, IndexesAndErrors) {
 }
 
 } // namespace
+
+} // namespace pipclust_test

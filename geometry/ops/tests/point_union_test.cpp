@@ -6,6 +6,9 @@
 
 #include "test_shape.h"
 
+namespace point_union_test
+{
+
 namespace {
 
 using gktest::TestShape;
@@ -48,3 +51,5 @@ TEST(PointUnion, Errors) {
 }
 
 } // namespace
+
+} // namespace point_union_test

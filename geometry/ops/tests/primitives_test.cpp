@@ -6,6 +6,9 @@
 #include "ops/gmath.h"
 #include "ops/tests/test_shape.h"
 
+namespace primitives_test
+{
+
 using gktest::concat;
 using gktest::rect;
 using gktest::TestShape;
@@ -166,3 +169,5 @@ TEST_F(TemplateArc, QuarterArcPassesOneTemplatePoint) {
 }
 
 } // namespace
+
+} // namespace primitives_test

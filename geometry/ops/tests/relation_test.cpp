@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+namespace relation_test
+{
+
 namespace {
 
 using Bytes = std::vector<int>;
@@ -250,3 +253,5 @@ TEST(Compile, JumpsMatchTheBindingRules) {
 }
 
 } // namespace
+
+} // namespace relation_test

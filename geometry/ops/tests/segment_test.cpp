@@ -4,6 +4,9 @@
 #include "ops/linsect.h"
 #include "ops/tests/test_shape.h"
 
+namespace segment_test
+{
+
 namespace {
 
 struct SegPair {
@@ -133,3 +136,5 @@ TEST(PointInsideShell, ParityWithHalfOpenEdges) {
 }
 
 } // namespace
+
+} // namespace segment_test

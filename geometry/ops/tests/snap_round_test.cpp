@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+namespace snap_round_test
+{
+
 namespace
 {
 
@@ -70,3 +73,5 @@ TEST(PassesPixel, HalfOpenSides)
 }
 
 } // namespace
+
+} // namespace snap_round_test

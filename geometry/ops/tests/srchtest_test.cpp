@@ -10,6 +10,9 @@
 #include "ops/nvelop.h"
 #include "ops/tests/test_shape.h"
 
+namespace srchtest_test
+{
+
 using gktest::concat;
 using gktest::rect;
 using gktest::TestShape;
@@ -442,3 +445,5 @@ TEST(EnvSect, EnvelopeWellInsideAnAreaFilter)
 }
 
 } // namespace
+
+} // namespace srchtest_test

@@ -7,6 +7,9 @@
 #include "gk_coordref.h"
 #include "shape_fixture.h"
 
+namespace binary_test
+{
+
 namespace
 {
 
@@ -339,3 +342,5 @@ TEST(Binary, ByteOrderRoutines)
 }
 
 } // namespace
+
+} // namespace binary_test

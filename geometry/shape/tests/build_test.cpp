@@ -3,6 +3,9 @@
 #include "gk_generate.h"
 #include "shape_fixture.h"
 
+namespace build_test
+{
+
 namespace {
 
 TEST(Build, SimpleLinesFromDisjointLines) {
@@ -32,3 +35,5 @@ TEST(Build, Errors) {
 }
 
 }  // namespace
+
+} // namespace build_test

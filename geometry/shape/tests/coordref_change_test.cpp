@@ -12,6 +12,9 @@
 #include "shape/gks_units.h"
 #include "shape_fixture.h"
 
+namespace coordref_change_test
+{
+
 namespace {
 
 constexpr double kParis = 2.337229166666667;
@@ -366,3 +369,5 @@ TEST(ChangeCoordRef, ProjectionRoadWithoutUsableHorizonProjectsEachPartOnce) {
 }
 
 }  // namespace
+
+} // namespace coordref_change_test

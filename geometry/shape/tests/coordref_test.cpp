@@ -8,6 +8,9 @@
 #include "gk_coordref.h"
 #include "shape/gks_coordref.h"
 
+namespace coordref_test
+{
+
 namespace {
 
 constexpr const char *kWgs84 =
@@ -293,3 +296,5 @@ TEST(CoordRef, SnapStopsAtTheFirstPointOutOfRange) {
 }
 
 }  // namespace
+
+} // namespace coordref_test

@@ -3,6 +3,9 @@
 #include "shape/gks_edit.h"
 #include "shape_fixture.h"
 
+namespace edit_depolygonize_test
+{
+
 namespace {
 
 GkSysPoint3M entry(int64_t x, int64_t y) { return GkSysPoint3M{x, y, 0, -1}; }
@@ -37,3 +40,5 @@ TEST(Depolygonize, RefusesAndLeavesTheShape) {
 }
 
 }  // namespace
+
+} // namespace edit_depolygonize_test

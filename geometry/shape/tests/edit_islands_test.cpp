@@ -5,6 +5,9 @@
 #include "gk_edit.h"
 #include "shape_fixture.h"
 
+namespace edit_islands_test
+{
+
 namespace {
 
 const double kNone = std::nan("");
@@ -37,3 +40,5 @@ TEST(EditIslands, Errors) {
 }
 
 }  // namespace
+
+} // namespace edit_islands_test

@@ -5,6 +5,9 @@
 #include "gk_edit.h"
 #include "shape_fixture.h"
 
+namespace edit_paths_test
+{
+
 namespace {
 
 const double kNone = std::nan("");
@@ -66,3 +69,5 @@ TEST(EditPaths, ArcFinenessIsClamped) {
 }
 
 }  // namespace
+
+} // namespace edit_paths_test

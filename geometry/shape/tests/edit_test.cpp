@@ -6,6 +6,9 @@
 #include "gk_edit.h"
 #include "shape_fixture.h"
 
+namespace edit_test
+{
+
 namespace {
 
 const double kNoMeasure = std::nan("");
@@ -131,3 +134,5 @@ TEST(EditConvert, AreasToPointsAndLines) {
 }
 
 }  // namespace
+
+} // namespace edit_test

@@ -5,6 +5,9 @@
 #include "gk_generate.h"
 #include "shape_fixture.h"
 
+namespace figures_test
+{
+
 namespace {
 
 TEST(Figures, CircleRunsCounterClockwiseFromEast) {
@@ -105,3 +108,5 @@ TEST(Figures, UnverifiedBuildingBlocksKeepWhatVerificationWouldRefuse) {
 }
 
 }  // namespace
+
+} // namespace figures_test

@@ -4,6 +4,9 @@
 #include "gk_generate.h"
 #include "shape_fixture.h"
 
+namespace generate_from_shape_test
+{
+
 namespace {
 
 TEST(GenerateBuffer, ZeroDistanceCopiesAndPointsGrowIntoAreas) {
@@ -59,3 +62,5 @@ TEST(CalculateDistance, PlaneDistanceAndNilShapes) {
 }
 
 }  // namespace
+
+} // namespace generate_from_shape_test

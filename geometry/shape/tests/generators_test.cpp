@@ -3,6 +3,9 @@
 #include "gk_generate.h"
 #include "shape_fixture.h"
 
+namespace generators_test
+{
+
 namespace {
 
 using Plane = std::vector<VL_POINT>;
@@ -66,3 +69,5 @@ TEST(Generate, PolygonFailures) {
 }
 
 }  // namespace
+
+} // namespace generators_test

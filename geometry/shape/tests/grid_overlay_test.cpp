@@ -14,6 +14,9 @@
 #include "reference/grid_cases.h"
 #include "reference/reference_shapes.h"
 
+namespace grid_overlay_test
+{
+
 namespace
 {
 
@@ -105,3 +108,5 @@ TEST(GridOverlay, StarUnionKeepsEveryHole)
 }
 
 } // namespace
+
+} // namespace grid_overlay_test

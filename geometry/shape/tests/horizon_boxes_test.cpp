@@ -3,6 +3,9 @@
 #include "kp_projections.h"
 #include "shape/gks_horizon_boxes.h"
 
+namespace horizon_boxes_test
+{
+
 namespace
 {
 
@@ -90,3 +93,5 @@ TEST(HorizonBoxes, ARingHorizonHasNone)
 }
 
 } // namespace
+
+} // namespace horizon_boxes_test

@@ -3,6 +3,9 @@
 #include "gk_inclusions.h"
 #include "shape_fixture.h"
 
+namespace inclusions_test
+{
+
 namespace {
 
 // S(0,0) .. P(50,0) .. Q(60,10) .. R(40,10) .. P(50,0) .. around to S.
@@ -48,3 +51,5 @@ TEST(Inclusions, TouchingHoleCountsOnlyWithTheOption) {
 }
 
 }  // namespace
+
+} // namespace inclusions_test

@@ -3,6 +3,9 @@
 #include "gk_measures.h"
 #include "shape_fixture.h"
 
+namespace measures_test
+{
+
 namespace {
 
 struct Found {
@@ -105,3 +108,5 @@ TEST(Densify, UnmeasuredEndsAndPlainCopies) {
 }
 
 }  // namespace
+
+} // namespace measures_test

@@ -5,6 +5,9 @@
 #include "gk_relate.h"
 #include "shape_fixture.h"
 
+namespace overlay_driver_test
+{
+
 namespace
 {
 
@@ -214,3 +217,5 @@ TEST(SetOperations, SymmetricalDifferenceOfAreas)
 }
 
 } // namespace
+
+} // namespace overlay_driver_test

@@ -18,6 +18,9 @@
 #include "gk_relate.h"
 #include "reference/reference_shapes.h"
 
+namespace overlay_property_test
+{
+
 namespace
 {
 
@@ -204,3 +207,5 @@ TEST(OverlayProperties, RandomPairsKeepTheSetIdentities)
 }
 
 } // namespace
+
+} // namespace overlay_property_test

@@ -14,6 +14,9 @@
 #include "reference/overlay_cases.h"
 #include "reference/reference_shapes.h"
 
+namespace overlay_reference_test
+{
+
 namespace
 {
 
@@ -122,3 +125,5 @@ TEST(OverlayReference, HoleThroughTheFirstVertexRoundTrips)
 }
 
 } // namespace
+
+} // namespace overlay_reference_test

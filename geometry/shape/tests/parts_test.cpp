@@ -5,6 +5,9 @@
 #include "shape/gks_parts.h"
 #include "shape_fixture.h"
 
+namespace parts_test
+{
+
 namespace {
 
 // Closed square ring with its lower-left corner at (x, y).
@@ -163,3 +166,5 @@ TEST(Parts, ComparisonTypeByFamilies) {
 }
 
 }  // namespace
+
+} // namespace parts_test

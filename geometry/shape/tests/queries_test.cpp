@@ -6,6 +6,9 @@
 #include "gk_shape.h"
 #include "shape_fixture.h"
 
+namespace queries_test
+{
+
 namespace {
 
 const std::vector<GkSysPoint> kTwoLines{{1, 1}, {2, 2}, {3, 3}, kSep, {4, 4}, {5, 5}, {6, 6}, {7, 7}};
@@ -270,3 +273,5 @@ TEST(Queries, CoordRefIsCopiedOut) {
 }
 
 }  // namespace
+
+} // namespace queries_test

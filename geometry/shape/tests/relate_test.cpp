@@ -8,6 +8,9 @@
 #include "reference/reference_shapes.h"
 #include "shape_fixture.h"
 
+namespace relate_test
+{
+
 namespace
 {
 
@@ -188,3 +191,5 @@ TEST(Clip, OutsideEmptyAndBadRectangles)
 }
 
 } // namespace
+
+} // namespace relate_test

@@ -14,6 +14,9 @@
 #include "reference/relation_cases.h"
 #include "shape/gks_shape.h"
 
+namespace relation_reference_test
+{
+
 namespace
 {
 
@@ -114,3 +117,5 @@ TEST(RelationReference, IntersectionAgreesWithTheRelation)
 }
 
 } // namespace
+
+} // namespace relation_reference_test

@@ -3,6 +3,9 @@
 #include "shape/gks_rings.h"
 #include "shape_fixture.h"
 
+namespace rings_test
+{
+
 namespace {
 
 using Points = std::vector<GkSysPoint>;
@@ -135,3 +138,5 @@ TEST(Verrot, GrowsAFullShapeForTheSplitOutput) {
 }
 
 }  // namespace
+
+} // namespace rings_test

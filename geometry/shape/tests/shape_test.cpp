@@ -6,6 +6,9 @@
 #include "shape/gks_coordref.h"
 #include "shape_fixture.h"
 
+namespace shape_test
+{
+
 namespace {
 
 TEST(Shape, NewShapeIsNilWithRoomForFifty) {
@@ -213,3 +216,5 @@ TEST(Shape, MakeEmptyKeepsStorage) {
 }
 
 }  // namespace
+
+} // namespace shape_test

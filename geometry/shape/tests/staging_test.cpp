@@ -7,6 +7,9 @@
 #include "shape/gks_staging.h"
 #include "shape_fixture.h"
 
+namespace staging_test
+{
+
 namespace
 {
 
@@ -267,3 +270,5 @@ TEST(Staging, ReverseShellKeepsTheClosingPoints)
 }
 
 } // namespace
+
+} // namespace staging_test

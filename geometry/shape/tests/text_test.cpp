@@ -12,6 +12,9 @@
 #include "gk_text.h"
 #include "shape_fixture.h"
 
+namespace text_test
+{
+
 namespace {
 
 using Points = std::vector<GkSysPoint>;
@@ -208,3 +211,5 @@ TEST(Text, MultilineAndPolygonWithHoleRoundTrip) {
 }
 
 }  // namespace
+
+} // namespace text_test

@@ -6,6 +6,9 @@
 #include "gk_binary.h"
 #include "shape_fixture.h"
 
+namespace trusted_reader_test
+{
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -85,3 +88,5 @@ TEST(TrustedReader, TruncatedRecordsFail) {
 }
 
 }  // namespace
+
+} // namespace trusted_reader_test

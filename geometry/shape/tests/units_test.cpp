@@ -7,6 +7,9 @@
 #include "shape/gks_shape.h"
 #include "shape/gks_units.h"
 
+namespace units_test
+{
+
 namespace {
 
 uint64_t bits(double v) {
@@ -177,3 +180,5 @@ TEST_F(PointConversion, EnvelopeEmptyFormsAndRange) {
 }
 
 }  // namespace
+
+} // namespace units_test

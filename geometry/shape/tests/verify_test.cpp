@@ -5,6 +5,9 @@
 #include "shape/gks_verify.h"
 #include "shape_fixture.h"
 
+namespace verify_test
+{
+
 namespace
 {
 
@@ -276,3 +279,5 @@ TEST(OrderShells, Failures)
 }
 
 } // namespace
+
+} // namespace verify_test

@@ -10,6 +10,9 @@
 #include "gk_wkb.h"
 #include "shape_fixture.h"
 
+namespace wkb_test
+{
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -314,3 +317,5 @@ TEST(Wkb, IndependentReaderAgrees) {
 }
 
 }  // namespace
+
+} // namespace wkb_test

@@ -11,6 +11,9 @@
 
 #include "hub_fixture.h"
 
+namespace end_to_end_test
+{
+
 namespace
 {
 
@@ -137,3 +140,5 @@ TEST(EndToEnd, AClientSessionThroughTheListenerAndNothingLeftAfterwards)
 }
 
 } // namespace
+
+} // namespace end_to_end_test

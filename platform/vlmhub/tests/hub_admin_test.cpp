@@ -9,6 +9,9 @@
 
 #include "hub_fixture.h"
 
+namespace hub_admin_test
+{
+
 namespace
 {
 
@@ -261,3 +264,5 @@ TEST(HubAdmin, WithoutTheAdministratorControlIsRefusedAndRemoteStartGetsTheMarke
 }
 
 } // namespace
+
+} // namespace hub_admin_test

@@ -11,6 +11,9 @@
 
 #include "hub_fixture.h"
 
+namespace hub_concurrency_test
+{
+
 namespace
 {
 
@@ -205,3 +208,5 @@ TEST(HubTakeover, APeerWithoutTheKeyIsClosedAndTheClientsSessionProceeds)
 }
 
 } // namespace
+
+} // namespace hub_concurrency_test

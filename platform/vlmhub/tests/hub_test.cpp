@@ -7,6 +7,9 @@
 
 #include "hub_fixture.h"
 
+namespace hub_test
+{
+
 namespace
 {
 
@@ -288,3 +291,5 @@ TEST(Hub, AFileAtTheSocketPathThatIsNotAStaleSocketOfTheListenersAccountRefusesT
 }
 
 } // namespace
+
+} // namespace hub_test

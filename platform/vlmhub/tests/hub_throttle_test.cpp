@@ -5,6 +5,9 @@
 
 #include "hub_throttle.h"
 
+namespace hub_throttle_test
+{
+
 namespace
 {
 
@@ -51,3 +54,5 @@ TEST(LoginThrottle, LoginsOfOnePeerTakeTurnsAndTooManyWaitingAreRefused)
 }
 
 } // namespace
+
+} // namespace hub_throttle_test

@@ -10,6 +10,9 @@
 #include "vlm_connection_api.h"
 #include "vlm_connection_info.h"
 
+namespace schema_services_test
+{
+
 namespace
 {
 
@@ -109,3 +112,5 @@ TEST(SchemaServices, DbtuneTransfersAndTheApplicationIdOfAnOrdinaryUser)
 }
 
 } // namespace
+
+} // namespace schema_services_test

@@ -4,6 +4,9 @@
 
 #include <string>
 
+namespace catalogue_factories_test
+{
+
 namespace
 {
 
@@ -65,3 +68,5 @@ TEST(CatalogueFactories, EveryDatumOfTheTableHasItsSpheroid)
 }
 
 } // namespace
+
+} // namespace catalogue_factories_test

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 
+namespace catalogue_lookup_test
+{
+
 namespace
 {
 
@@ -270,3 +273,5 @@ TEST(TableCreate, SortsTiesByBytesThenCodeAndConsumesTheSequence)
 }
 
 } // namespace
+
+} // namespace catalogue_lookup_test

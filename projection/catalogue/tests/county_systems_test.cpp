@@ -11,6 +11,9 @@
 #include <cmath>
 #include <string>
 
+namespace county_systems_test
+{
+
 namespace
 {
 
@@ -165,3 +168,5 @@ TEST(CountySystems, ShortMemoryGivesNullOrTheWholeSystem)
 }
 
 } // namespace
+
+} // namespace county_systems_test

@@ -8,6 +8,9 @@
 
 #include <string>
 
+namespace geogcs_factory_test
+{
+
 namespace
 {
 
@@ -165,3 +168,5 @@ TEST(PredefinedGeogcs, ListLeavesOutRetiredCodes)
 }
 
 } // namespace
+
+} // namespace geogcs_factory_test

@@ -12,6 +12,9 @@
 #include <initializer_list>
 #include <string>
 
+namespace geogtran_factory_test
+{
+
 namespace
 {
 
@@ -194,3 +197,5 @@ TEST(GeogtranFactory, ShortMemoryLeavesNothing)
 }
 
 } // namespace
+
+} // namespace geogtran_factory_test

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+namespace geogtran_parameter_rows_test
+{
+
 namespace
 {
 
@@ -223,3 +226,5 @@ TEST(GeogtranParameterRows, PredefinedListHoldsEveryRowThatBuilds)
 }
 
 } // namespace
+
+} // namespace geogtran_parameter_rows_test

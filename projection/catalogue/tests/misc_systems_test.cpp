@@ -17,6 +17,9 @@
 #include <utility>
 #include <vector>
 
+namespace misc_systems_test
+{
+
 namespace
 {
 
@@ -363,3 +366,5 @@ TEST(MiscSystems, TheIndexKnowsTheNameOfEveryBuiltSystem)
 }
 
 } // namespace
+
+} // namespace misc_systems_test

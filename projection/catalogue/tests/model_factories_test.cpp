@@ -8,6 +8,9 @@
 
 #include <string>
 
+namespace model_factories_test
+{
+
 namespace
 {
 
@@ -58,3 +61,5 @@ TEST(ModelFactories, ParametersHoldTheirTableDefaults)
 }
 
 } // namespace
+
+} // namespace model_factories_test

@@ -10,6 +10,9 @@
 #include <map>
 #include <string>
 
+namespace objedit_objects_test
+{
+
 namespace
 {
 
@@ -346,3 +349,5 @@ TEST_F(ObjeditObjects, CodesOutsideTheRangesRetiredCodesAndCodeZero)
 }
 
 } // namespace
+
+} // namespace objedit_objects_test

@@ -16,6 +16,9 @@
 
 #include <sys/stat.h>
 
+namespace objedit_reader_test
+{
+
 namespace
 {
 
@@ -198,3 +201,5 @@ TEST_F(ObjeditCommaLocale, NumbersKeepThePeriodAndTheLocaleStays)
 }
 
 } // namespace
+
+} // namespace objedit_reader_test

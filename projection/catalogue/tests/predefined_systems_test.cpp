@@ -1,11 +1,17 @@
 #include "kp_catalogue.h"
 
+#include "catalogue/tests/object_names.h"
 #include "core/tests/projcs_probes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+
+namespace predefined_systems_test
+{
+
+using kp::catalogue_tests::name_of;
 
 namespace
 {
@@ -140,3 +146,5 @@ TEST(PredefinedSystems, StatePlaneFamilies)
 }
 
 } // namespace
+
+} // namespace predefined_systems_test

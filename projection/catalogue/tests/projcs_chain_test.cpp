@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+namespace projcs_chain_test
+{
+
 namespace
 {
 
@@ -84,3 +87,5 @@ TEST(ProjcsChain, Steps)
 }
 
 } // namespace
+
+} // namespace projcs_chain_test

@@ -5,6 +5,9 @@
 
 #include <string>
 
+namespace spheroid_values_test
+{
+
 namespace
 {
 
@@ -118,3 +121,5 @@ TEST(PredefinedPrimeMeridiansAndUnits, Values)
 }
 
 } // namespace
+
+} // namespace spheroid_values_test

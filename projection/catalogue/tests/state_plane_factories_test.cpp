@@ -11,6 +11,9 @@
 
 #include <map>
 
+namespace state_plane_factories_test
+{
+
 namespace
 {
 
@@ -427,3 +430,5 @@ TEST(StatePlaneFamilies, ProjectLikeTheirEpsgSystems)
 }
 
 } // namespace
+
+} // namespace state_plane_factories_test

@@ -20,6 +20,9 @@
 #include <limits>
 #include <string>
 
+namespace state_plane_zones_test
+{
+
 namespace
 {
 
@@ -627,3 +630,5 @@ TEST(StatePlaneZones, EveryZoneHasTheValuesOfItsEpsgRecord)
 }
 
 } // namespace
+
+} // namespace state_plane_zones_test

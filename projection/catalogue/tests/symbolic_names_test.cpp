@@ -8,6 +8,9 @@
 #include <set>
 #include <string>
 
+namespace symbolic_names_test
+{
+
 namespace
 {
 
@@ -132,3 +135,5 @@ TEST(CodeLists, UnitListsSplitTheUnitTableByRange)
 }
 
 } // namespace
+
+} // namespace symbolic_names_test

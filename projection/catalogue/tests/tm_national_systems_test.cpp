@@ -8,6 +8,9 @@
 
 #include <algorithm>
 
+namespace tm_national_systems_test
+{
+
 namespace
 {
 
@@ -193,3 +196,5 @@ TEST(TmNationalSystems, SymbolicNames)
 }
 
 } // namespace
+
+} // namespace tm_national_systems_test

@@ -13,6 +13,9 @@
 #include <string>
 #include "vlm_build_paths.h"
 
+namespace utm_factory_test
+{
+
 namespace
 {
 
@@ -197,3 +200,5 @@ TEST(UtmSystems, ProjectsLikeTheExactProjection)
 }
 
 } // namespace
+
+} // namespace utm_factory_test

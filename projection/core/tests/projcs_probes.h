@@ -1,19 +1,11 @@
-// Probes of a projected system shared by the tests: its name and the value
-// in one of its parameter slots.
+// Probes of a projected system shared by the tests: the value in one of its
+// parameter slots (its name comes from catalogue/tests/object_names.h).
 #ifndef KP_TESTS_PROJCS_PROBES_H
 #define KP_TESTS_PROJCS_PROBES_H
 
 #include "kpproj.h"
 
 #include <cmath>
-#include <string>
-
-inline std::string name_of(KP_PROJCS pcs)
-{
-  char name[KP_NAME_SIZE];
-  kp_projcs_name(pcs, name);
-  return name;
-}
 
 // NaN for an empty slot.
 inline double slot(KP_PROJCS pcs, int32_t index)

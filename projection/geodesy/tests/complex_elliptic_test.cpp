@@ -8,6 +8,9 @@
 #include <complex>
 #include <limits>
 
+namespace complex_elliptic_test
+{
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -267,3 +270,5 @@ TEST(EllipticComplex, ImaginaryArgumentFollowsJacobiTransform)
 }
 
 }  // namespace
+
+} // namespace complex_elliptic_test

@@ -13,6 +13,9 @@
 #include <vector>
 #include "vlm_build_paths.h"
 
+namespace geodesic_reference_test
+{
+
 namespace
 {
 
@@ -196,3 +199,5 @@ TEST(GeodesicReference, PoleToPoleFollowsThePolarRule)
 }
 
 } // namespace
+
+} // namespace geodesic_reference_test

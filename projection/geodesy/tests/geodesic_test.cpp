@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+namespace geodesic_test
+{
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -142,3 +145,5 @@ TEST(GeodesicDirect, NaNInputEndsWithNaN)
 }
 
 }  // namespace
+
+} // namespace geodesic_test

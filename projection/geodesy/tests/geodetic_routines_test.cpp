@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+namespace geodetic_routines_test
+{
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -198,3 +201,5 @@ TEST(GeodeticZeroin, NaNFunctionEndsWithNaN)
 }
 
 }  // namespace
+
+} // namespace geodetic_routines_test

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <string>
 
+namespace nadcon_harn_test
+{
+
 namespace {
 
 constexpr double kDeg = 0.017453292519943295;
@@ -276,3 +279,5 @@ TEST(NadconLoading, ReversedFileLoadsInHostOrder)
 }
 
 }  // namespace
+
+} // namespace nadcon_harn_test

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+namespace ntv2_test
+{
+
 namespace {
 
 constexpr double kDeg = 0.017453292519943295;
@@ -299,3 +302,5 @@ TEST(Ntv2Paths, FilesAreFoundByNameCaseAndExtension)
 }
 
 }  // namespace
+
+} // namespace ntv2_test

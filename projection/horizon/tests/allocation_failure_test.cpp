@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+namespace allocation_failure_test
+{
+
 using namespace horizon_tests;
 
 namespace
@@ -144,3 +147,5 @@ TEST(HorizonAllocation, FailuresLeaveNothingBehind)
 }
 
 } // namespace
+
+} // namespace allocation_failure_test

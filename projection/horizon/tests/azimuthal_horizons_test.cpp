@@ -7,6 +7,9 @@
 #include <cmath>
 #include <limits>
 
+namespace azimuthal_horizons_test
+{
+
 using namespace horizon_tests;
 
 namespace
@@ -235,3 +238,5 @@ TEST(GeodesicCoordarray, SamplesAtEqualDistances)
 }
 
 } // namespace
+
+} // namespace azimuthal_horizons_test

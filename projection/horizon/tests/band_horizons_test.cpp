@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+namespace band_horizons_test
+{
+
 using namespace horizon_tests;
 
 namespace
@@ -234,3 +237,5 @@ TEST(BandHorizons, BandHoldsItsMeridian)
 }
 
 } // namespace
+
+} // namespace band_horizons_test

@@ -11,6 +11,9 @@
 #include <string>
 #include "vlm_build_paths.h"
 
+namespace circle_horizon_test
+{
+
 using namespace horizon_tests;
 
 namespace
@@ -231,3 +234,5 @@ TEST(CircleHorizon, SpheroidRingsMatchGeodSolve)
 }
 
 } // namespace
+
+} // namespace circle_horizon_test

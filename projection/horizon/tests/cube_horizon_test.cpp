@@ -6,6 +6,9 @@
 
 #include <vector>
 
+namespace cube_horizon_test
+{
+
 using namespace horizon_tests;
 
 namespace
@@ -205,3 +208,5 @@ TEST(CubeHorizon, RasterPiecesOnlyForLayoutOneAboutGreenwich)
 }
 
 } // namespace
+
+} // namespace cube_horizon_test

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <vector>
 
+namespace fuller_horizon_test
+{
+
 using namespace horizon_tests;
 
 namespace
@@ -163,3 +166,5 @@ TEST(FullerHorizon, PolarFacesOverTwoTurns)
 }
 
 } // namespace
+
+} // namespace fuller_horizon_test

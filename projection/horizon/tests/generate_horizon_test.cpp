@@ -9,6 +9,9 @@
 #include <cstring>
 #include <string>
 
+namespace generate_horizon_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -236,3 +239,5 @@ TEST(GenerateHorizon, PerspectiveHeightInMetres)
 }
 
 } // namespace
+
+} // namespace generate_horizon_test

@@ -9,6 +9,9 @@
 #include <array>
 #include <cmath>
 
+namespace hotine_horizon_test
+{
+
 using namespace horizon_tests;
 
 namespace
@@ -169,3 +172,5 @@ TEST(HotineHorizon, TwoPointFormWithoutACentralLine)
 }
 
 } // namespace
+
+} // namespace hotine_horizon_test

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+namespace pcsinfo_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -320,3 +323,5 @@ TEST(PcsInfo, AllocationFailureGivesNull)
 }
 
 } // namespace
+
+} // namespace pcsinfo_test

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+namespace point_list_test
+{
+
 namespace
 {
 
@@ -39,3 +42,5 @@ TEST(PointList, FailedGrowthFailsTheList)
 }
 
 } // namespace
+
+} // namespace point_list_test

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+namespace projected_horizons_test
+{
+
 using namespace horizon_tests;
 
 namespace
@@ -372,3 +375,5 @@ TEST(ProjectedHorizons, DriverAddsTheFalseOrigin)
 }
 
 } // namespace
+
+} // namespace projected_horizons_test

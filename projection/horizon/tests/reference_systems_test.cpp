@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+namespace reference_systems_test
+{
+
 using namespace horizon_tests;
 
 namespace
@@ -135,3 +138,5 @@ TEST(ReferenceSystemHorizons, ValidPointsProjectInside)
 }
 
 } // namespace
+
+} // namespace reference_systems_test

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 
+namespace transverse_horizons_test
+{
+
 using namespace horizon_tests;
 
 namespace
@@ -131,3 +134,5 @@ TEST(TransverseHorizons, NotFiniteMeridian)
 }
 
 } // namespace
+
+} // namespace transverse_horizons_test

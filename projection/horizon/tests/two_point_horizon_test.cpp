@@ -9,6 +9,9 @@
 #include <array>
 #include <cmath>
 
+namespace two_point_horizon_test
+{
+
 using namespace horizon_tests;
 
 namespace
@@ -159,3 +162,5 @@ TEST(TwoPointHorizon, CoincidingAndAntipodalPoints)
 }
 
 } // namespace
+
+} // namespace two_point_horizon_test

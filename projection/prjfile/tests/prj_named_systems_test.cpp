@@ -4,12 +4,18 @@
 #include "kp_prjfile.h"
 #include "kpproj.h"
 
+#include "catalogue/tests/object_names.h"
 #include "core/tests/projcs_probes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+
+namespace prj_named_systems_test
+{
+
+using kp::catalogue_tests::name_of;
 
 namespace
 {
@@ -243,3 +249,5 @@ TEST(PrjFixedSystems, AssumedGeographicWritesNoDatumWord)
 }
 
 } // namespace
+
+} // namespace prj_named_systems_test

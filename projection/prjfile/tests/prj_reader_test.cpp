@@ -12,6 +12,9 @@
 
 #include <sys/stat.h>
 
+namespace prj_reader_test
+{
+
 namespace
 {
 
@@ -399,3 +402,5 @@ TEST(PrjReader, FilesWithoutAnEndOrTooLongAreRefused)
 }
 
 } // namespace
+
+} // namespace prj_reader_test

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <string>
 
+namespace prj_record_test
+{
+
 namespace
 {
 
@@ -192,3 +195,5 @@ TEST(PrjZunits, OperationsOnTextAndFile)
 }
 
 } // namespace
+
+} // namespace prj_record_test

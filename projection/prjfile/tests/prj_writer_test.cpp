@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+namespace prj_writer_test
+{
+
 namespace
 {
 
@@ -381,3 +384,5 @@ TEST(PrjWriter, BufferTooSmallIsReportedAndLeftAlone)
 }
 
 } // namespace
+
+} // namespace prj_writer_test

@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstring>
 
+namespace azimuthal_equidistant_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -179,3 +182,5 @@ TEST(TwoPointEquidistant, EqualAndAntipodalControlPoints)
 }
 
 } // namespace
+
+} // namespace azimuthal_equidistant_test

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+namespace conic_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -212,3 +215,5 @@ TEST(EquidistantConic, InverseAtTheApex)
 }
 
 } // namespace
+
+} // namespace conic_test

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <vector>
 
+namespace cube_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -113,3 +116,5 @@ TEST(Cube, PointsOutsideTheMapHaveNoImage)
 }
 
 } // namespace
+
+} // namespace cube_test

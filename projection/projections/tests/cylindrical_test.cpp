@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstring>
 
+namespace cylindrical_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -176,3 +179,5 @@ TEST(Cylindrical, MillerPoleIsFiniteAndGallRowsAreOne)
 }
 
 } // namespace
+
+} // namespace cylindrical_test

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <vector>
 
+namespace fuller_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -155,3 +158,5 @@ TEST(Fuller, PointsOffTheMapHaveNoImage)
 }
 
 } // namespace
+
+} // namespace fuller_test

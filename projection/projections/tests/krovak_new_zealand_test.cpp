@@ -8,6 +8,9 @@
 
 #include <cmath>
 
+namespace krovak_new_zealand_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -156,3 +159,5 @@ TEST(NewZealandMapGrid, RoundTripOverNewZealand)
 }
 
 } // namespace
+
+} // namespace krovak_new_zealand_test

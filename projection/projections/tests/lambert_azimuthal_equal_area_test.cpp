@@ -8,6 +8,9 @@
 
 #include <cmath>
 
+namespace lambert_azimuthal_equal_area_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -146,3 +149,5 @@ TEST(LambertAzimuthalEqualArea, GuidanceNoteExampleThroughTheDrivers)
 }
 
 } // namespace
+
+} // namespace lambert_azimuthal_equal_area_test

@@ -10,6 +10,9 @@
 #include <cstring>
 #include <vector>
 
+namespace lambert_conformal_conic_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -222,3 +225,5 @@ TEST(LambertConformalConic, AntimeridianKeepsTheSideOfX)
 }
 
 } // namespace
+
+} // namespace lambert_conformal_conic_test

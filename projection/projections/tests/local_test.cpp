@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstring>
 
+namespace local_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -186,3 +189,5 @@ TEST(Local, ConstantsRecord)
 }
 
 } // namespace
+
+} // namespace local_test

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+namespace mgrs_test
+{
+
 namespace
 {
 
@@ -194,3 +197,5 @@ TEST(Mgrs, LetteringStyles)
 }
 
 } // namespace
+
+} // namespace mgrs_test

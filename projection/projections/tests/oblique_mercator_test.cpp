@@ -11,6 +11,9 @@
 #include <cstring>
 #include <vector>
 
+namespace oblique_mercator_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -376,3 +379,5 @@ TEST(HotineRows, InlineAndRecordAgreeBitForBit)
 }
 
 } // namespace
+
+} // namespace oblique_mercator_test

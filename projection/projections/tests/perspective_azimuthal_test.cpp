@@ -9,6 +9,9 @@
 
 #include <cmath>
 
+namespace perspective_azimuthal_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -231,3 +234,5 @@ TEST(PerspectiveAzimuthal, EllipsoidalPointsOutsideTheImage)
 }
 
 } // namespace
+
+} // namespace perspective_azimuthal_test

@@ -9,6 +9,9 @@
 
 #include <cmath>
 
+namespace polyconic_bonne_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -203,3 +206,5 @@ TEST(Bonne, WernerAtThePole)
 }
 
 } // namespace
+
+} // namespace polyconic_bonne_test

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <vector>
 
+namespace projection_drivers_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -214,3 +217,5 @@ TEST(ProjectionDrivers, WithoutProjectionOnlyUnitsAndClampingApply)
 }
 
 } // namespace
+
+} // namespace projection_drivers_test

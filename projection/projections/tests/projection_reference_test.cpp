@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+namespace projection_reference_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -277,3 +280,5 @@ TEST(ProjectionReference, ConstantsCounts)
 }
 
 } // namespace
+
+} // namespace projection_reference_test

@@ -10,6 +10,9 @@
 #include <cstring>
 #include <vector>
 
+namespace stereographic_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -254,3 +257,5 @@ TEST(Stereographic, TheAntipodeOfTheOriginHasNoImage)
 }
 
 } // namespace
+
+} // namespace stereographic_test

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+namespace transverse_mercator_complex_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -201,3 +204,5 @@ TEST(TransverseMercatorComplex, ConstantsRecord)
 }
 
 } // namespace
+
+} // namespace transverse_mercator_complex_test

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+namespace transverse_mercator_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -278,3 +281,5 @@ TEST(TransverseMercator, LongitudesComeBackReducedAndEmptyCallsConvertNothing)
 }
 
 } // namespace
+
+} // namespace transverse_mercator_test

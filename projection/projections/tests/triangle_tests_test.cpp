@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+namespace triangle_tests_test
+{
+
 namespace
 {
 
@@ -61,3 +64,5 @@ TEST(TriangleTests, DegenerateTriangles)
 }
 
 } // namespace
+
+} // namespace triangle_tests_test

@@ -11,6 +11,9 @@
 #include <cmath>
 #include <vector>
 
+namespace world_projection_test
+{
+
 using namespace test_systems;
 
 namespace
@@ -344,3 +347,5 @@ TEST(WorldProjections, WinkelTripelGridAndAntimeridian)
 }
 
 } // namespace
+
+} // namespace world_projection_test

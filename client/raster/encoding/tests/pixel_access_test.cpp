@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstring>
 
+namespace pixel_access_test
+{
+
 namespace
 {
 
@@ -89,3 +92,5 @@ TEST(PixelAccess, OnlyTheTenPixelTypesAreValid)
 }
 
 } // namespace
+
+} // namespace pixel_access_test

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <vector>
 
+namespace pixel_codec_test
+{
+
 namespace
 {
 
@@ -274,3 +277,5 @@ TEST(PixelCodec, StateAndArgumentChecks)
 }
 
 } // namespace
+
+} // namespace pixel_codec_test

@@ -9,6 +9,9 @@
 #include "main/handlers/locator_operations.h"
 #include "vlm_channel_records.h"
 
+namespace catalogue_handlers_test
+{
+
 namespace
 {
 
@@ -159,3 +162,5 @@ TEST(LocatorRequests, LocatorRecordsAreReadWholeBeforeMinus83)
 }
 
 } // namespace
+
+} // namespace catalogue_handlers_test

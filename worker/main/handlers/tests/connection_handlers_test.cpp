@@ -9,6 +9,9 @@
 #include "handler_harness.h"
 #include "vlm_channel_records.h"
 
+namespace connection_handlers_test
+{
+
 namespace
 {
 
@@ -291,3 +294,5 @@ TEST(ConnectionRequests, AReadThatFailsIsAnsweredMinus10Once)
 }
 
 } // namespace
+
+} // namespace connection_handlers_test

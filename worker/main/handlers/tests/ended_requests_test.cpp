@@ -15,6 +15,9 @@
 #include "vlm_channel_records.h"
 #include "vlm_peak_memory.h"
 
+namespace ended_requests_test
+{
+
 namespace
 {
 
@@ -125,3 +128,5 @@ TEST(EndedRequests, AnnouncedCountsTakeNeitherMemoryNorTimeBeyondWhatArrived)
 }
 
 } // namespace
+
+} // namespace ended_requests_test

@@ -2,6 +2,9 @@
 
 #include "handler_harness.h"
 
+namespace handler_table_test
+{
+
 namespace
 {
 
@@ -59,3 +62,5 @@ TEST(HandlerTable, InertCodesLeaveTheChannelUntouched)
 }
 
 } // namespace
+
+} // namespace handler_table_test

@@ -8,6 +8,9 @@
 #include "main/handlers/layer_operations.h"
 #include "vlm_channel_records.h"
 
+namespace layer_handlers_test
+{
+
 namespace
 {
 
@@ -166,3 +169,5 @@ TEST_F(LayerRequests, LayerRecordsAndEnvelopesAreReadWholeBeforeMinus83)
 }
 
 } // namespace
+
+} // namespace layer_handlers_test

@@ -9,6 +9,9 @@
 #include "main/handlers/log_operations.h"
 #include "vlm_channel_records.h"
 
+namespace log_handlers_test
+{
+
 namespace
 {
 
@@ -329,3 +332,5 @@ TEST(LogRequests, EveryLogCodeHasAHandler)
 }
 
 } // namespace
+
+} // namespace log_handlers_test

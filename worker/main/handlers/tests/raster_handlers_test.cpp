@@ -9,6 +9,9 @@
 #include "main/handlers/raster_operations.h"
 #include "vlm_channel_records.h"
 
+namespace raster_handlers_test
+{
+
 namespace
 {
 
@@ -209,3 +212,5 @@ TEST_F(RasterRequests, NextTileBufferOfAnUnknownStreamIsStreamNotFound)
 }
 
 } // namespace
+
+} // namespace raster_handlers_test

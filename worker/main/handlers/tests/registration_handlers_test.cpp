@@ -11,6 +11,9 @@
 #include "vlm_channel_records.h"
 #include "vlm_files.h"
 
+namespace registration_handlers_test
+{
+
 namespace
 {
 
@@ -292,3 +295,5 @@ TEST(StreamIdRanges, CeilingComesFromLargeBlockThenSizesThenLimits)
 }
 
 } // namespace
+
+} // namespace registration_handlers_test

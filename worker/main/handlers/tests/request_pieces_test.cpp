@@ -13,6 +13,9 @@
 #include "main/handlers/request_blocks.h"
 #include "vlm_xdr_values.h"
 
+namespace request_pieces_test
+{
+
 namespace
 {
 
@@ -195,3 +198,5 @@ TEST(RequestPieces, DroppedBlocksKeepTheChannelInStep)
 }
 
 } // namespace
+
+} // namespace request_pieces_test

@@ -9,6 +9,9 @@
 #include "handler_harness.h"
 #include "main/handlers/stream_operations.h"
 
+namespace stream_handlers_test
+{
+
 namespace
 {
 
@@ -282,3 +285,5 @@ TEST(StreamRequests, CreateStreamAnswersTheIdAndSizesWithoutStatusAndTheSpecLike
 }
 
 } // namespace
+
+} // namespace stream_handlers_test

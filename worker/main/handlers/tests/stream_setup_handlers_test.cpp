@@ -15,6 +15,9 @@
 #include "vlm_channel_records.h"
 #include "vlm_filter_values.h"
 
+namespace stream_setup_handlers_test
+{
+
 namespace
 {
 
@@ -471,3 +474,5 @@ TEST(StreamSetupRequests, UuidsBeyondTheBlobLimitAreReadAndDroppedWithMinus12)
 }
 
 } // namespace
+
+} // namespace stream_setup_handlers_test

@@ -11,6 +11,9 @@
 #include "vlm_channel_records.h"
 #include "vlm_row.h"
 
+namespace table_handlers_test
+{
+
 namespace
 {
 
@@ -197,3 +200,5 @@ TEST_F(TableRequests, RowLockIdsBeyondTheArrayLimitAreDroppedThenMinus12)
 }
 
 } // namespace
+
+} // namespace table_handlers_test

@@ -9,6 +9,9 @@
 #include "main/handlers/version_operations.h"
 #include "vlm_channel_records.h"
 
+namespace version_handlers_test
+{
+
 namespace
 {
 
@@ -165,3 +168,5 @@ TEST_F(VersionRequests, CreateAndRenameReadTheWholeRequestAndAnswerTheOperations
 }
 
 } // namespace
+
+} // namespace version_handlers_test

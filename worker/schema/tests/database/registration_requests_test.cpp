@@ -12,7 +12,7 @@
 #include "vlm_dbsequence.h"
 #include "vlm_smserver.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::registration_requests_test
 {
 namespace
 {
@@ -105,4 +105,4 @@ TEST_F(RegistrationRequests, WithoutLayersTheLayersTimeIsZeroAndNothingElse)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::registration_requests_test

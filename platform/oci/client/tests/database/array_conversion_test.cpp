@@ -7,7 +7,7 @@
 
 #include "oci_session.h"
 
-namespace vlmoci::test
+namespace vlmoci::test::array_conversion_test
 {
 namespace
 {
@@ -178,4 +178,4 @@ TEST_F(ArrayConversions, AnUnconvertibleRowEndsTheExecutionAfterTheRowsBeforeIt)
 }
 
 } // namespace
-} // namespace vlmoci::test
+} // namespace vlmoci::test::array_conversion_test

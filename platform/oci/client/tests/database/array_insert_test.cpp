@@ -7,7 +7,7 @@
 
 #include "oci_session.h"
 
-namespace vlmoci::test
+namespace vlmoci::test::array_insert_test
 {
 namespace
 {
@@ -458,4 +458,4 @@ TEST_F(ArrayInserts, ALoneInsertBlockGoesInAsManyRows)
 }
 
 } // namespace
-} // namespace vlmoci::test
+} // namespace vlmoci::test::array_insert_test

@@ -6,7 +6,7 @@
 
 #include "oci_session.h"
 
-namespace vlmoci::test {
+namespace vlmoci::test::bind_callback_test {
 namespace {
 
 // Where the output callback puts each iteration's returned row id.
@@ -229,4 +229,4 @@ TEST_F(BindCallbacks, InsertedRowsGetTheirBlobsThroughReturnedRowIds) {
 }
 
 }  // namespace
-}  // namespace vlmoci::test
+}  // namespace vlmoci::test::bind_callback_test

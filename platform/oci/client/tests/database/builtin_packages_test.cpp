@@ -5,7 +5,7 @@
 
 #include "oci_session.h"
 
-namespace vlmoci::test {
+namespace vlmoci::test::builtin_packages_test {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -81,4 +81,4 @@ TEST_F(BuiltinPackages, PurgedPipeHasNoMessage) {
 }
 
 }  // namespace
-}  // namespace vlmoci::test
+}  // namespace vlmoci::test::builtin_packages_test

@@ -4,7 +4,7 @@
 
 #include "oci_session.h"
 
-namespace vlmoci::test {
+namespace vlmoci::test::cursor_test {
 namespace {
 
 class Cursors : public DatabaseTest {
@@ -116,4 +116,4 @@ TEST_F(Cursors, AQueryFreedUnreadFailsNeitherTheCommitNorTheNextDdl) {
 }
 
 }  // namespace
-}  // namespace vlmoci::test
+}  // namespace vlmoci::test::cursor_test

@@ -3,7 +3,7 @@
 
 #include "oci_session.h"
 
-namespace vlmoci::test
+namespace vlmoci::test::describe_test
 {
 namespace
 {
@@ -166,4 +166,4 @@ TEST_F(Describe, QuotedNamesKeepTheirCase)
 }
 
 } // namespace
-} // namespace vlmoci::test
+} // namespace vlmoci::test::describe_test

@@ -1,7 +1,7 @@
 // Oracle's dictionary views over the PostgreSQL catalogs.
 #include "oci_session.h"
 
-namespace vlmoci::test {
+namespace vlmoci::test::dictionary_test {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -88,4 +88,4 @@ TEST_F(Dictionary, GrantsShowInTablePrivileges) {
 }
 
 }  // namespace
-}  // namespace vlmoci::test
+}  // namespace vlmoci::test::dictionary_test

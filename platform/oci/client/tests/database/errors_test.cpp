@@ -4,7 +4,7 @@
 
 #include "oci_session.h"
 
-namespace vlmoci::test
+namespace vlmoci::test::errors_test
 {
 namespace
 {
@@ -69,4 +69,4 @@ TEST_F(Errors, EachFailureHasItsOracleNumber)
 }
 
 } // namespace
-} // namespace vlmoci::test
+} // namespace vlmoci::test::errors_test

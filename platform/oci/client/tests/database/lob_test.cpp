@@ -6,7 +6,7 @@
 
 #include "oci_session.h"
 
-namespace vlmoci::test {
+namespace vlmoci::test::lob_test {
 namespace {
 
 class Lobs : public DatabaseTest {
@@ -360,4 +360,4 @@ TEST_F(Lobs, CallbacksWriteAndReadInPieces) {
 }
 
 }  // namespace
-}  // namespace vlmoci::test
+}  // namespace vlmoci::test::lob_test

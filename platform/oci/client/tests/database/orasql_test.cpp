@@ -11,7 +11,7 @@
 #include "oci_session.h"
 #include "vlm_build_paths.h"
 
-namespace vlmoci::test {
+namespace vlmoci::test::orasql_test {
 namespace {
 
 // A folder of this program's own for the scripts (other programs run
@@ -226,4 +226,4 @@ TEST(Orasql, PasswordNeverAmongTheArguments) {
 }
 
 }  // namespace
-}  // namespace vlmoci::test
+}  // namespace vlmoci::test::orasql_test

@@ -5,7 +5,7 @@
 
 #include "oci_session.h"
 
-namespace vlmoci::test {
+namespace vlmoci::test::piecewise_test {
 namespace {
 
 class Piecewise : public DatabaseTest {
@@ -167,4 +167,4 @@ TEST_F(Piecewise, ALastPieceEndsTheValueAndAFetchWithoutABufferIsOutOfSequence) 
 }
 
 }  // namespace
-}  // namespace vlmoci::test
+}  // namespace vlmoci::test::piecewise_test

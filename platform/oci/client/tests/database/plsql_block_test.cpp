@@ -7,7 +7,7 @@
 #include "client/connection.h"
 #include "oci_session.h"
 
-namespace vlmoci::test
+namespace vlmoci::test::plsql_block_test
 {
 namespace
 {
@@ -589,4 +589,4 @@ TEST_F(Blocks, OneTextRunAThousandTimesIsTranslatedAndMadeOnce)
 }
 
 } // namespace
-} // namespace vlmoci::test
+} // namespace vlmoci::test::plsql_block_test

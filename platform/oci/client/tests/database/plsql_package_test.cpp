@@ -5,7 +5,7 @@
 #include "administrator_login.h"
 #include "oci_session.h"
 
-namespace vlmoci::test
+namespace vlmoci::test::plsql_package_test
 {
 namespace
 {
@@ -232,4 +232,4 @@ TEST_F(DatabaseTest, AnOrdinaryLoginCreatesCallsAndDropsItsPackage)
 }
 
 } // namespace
-} // namespace vlmoci::test
+} // namespace vlmoci::test::plsql_package_test

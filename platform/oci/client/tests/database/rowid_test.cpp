@@ -5,7 +5,7 @@
 
 #include "oci_session.h"
 
-namespace vlmoci::test {
+namespace vlmoci::test::rowid_test {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -179,4 +179,4 @@ TEST(RowidsMoved, RunNoCodeOfTheTableWithTheRightsOfAnotherRole) {
 }
 
 }  // namespace
-}  // namespace vlmoci::test
+}  // namespace vlmoci::test::rowid_test

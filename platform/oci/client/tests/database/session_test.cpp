@@ -3,7 +3,7 @@
 
 #include "oci_session.h"
 
-namespace vlmoci::test
+namespace vlmoci::test::session_test
 {
 namespace
 {
@@ -174,4 +174,4 @@ TEST(LostConnection, KilledBackendGives3113Then3114)
 }
 
 } // namespace
-} // namespace vlmoci::test
+} // namespace vlmoci::test::session_test

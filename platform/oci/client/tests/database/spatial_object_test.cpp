@@ -6,7 +6,7 @@
 #include "mdsys_types.h"
 #include "oci_session.h"
 
-namespace vlmoci::test {
+namespace vlmoci::test::spatial_object_test {
 namespace {
 
 class SpatialObjects : public DatabaseTest {
@@ -485,4 +485,4 @@ TEST(ObjectNumbers, ConvertBothWaysAndRefuseOverflow) {
 }
 
 }  // namespace
-}  // namespace vlmoci::test
+}  // namespace vlmoci::test::spatial_object_test

@@ -3,7 +3,7 @@
 
 #include "oci_session.h"
 
-namespace vlmoci::test {
+namespace vlmoci::test::statement_test {
 namespace {
 
 class Statements : public DatabaseTest {
@@ -262,4 +262,4 @@ TEST_F(Statements, FailedDescribeInsideATransactionKeepsIt) {
 }
 
 }  // namespace
-}  // namespace vlmoci::test
+}  // namespace vlmoci::test::statement_test

@@ -4,7 +4,7 @@
 
 #include "oci_session.h"
 
-namespace vlmoci::test
+namespace vlmoci::test::transaction_test
 {
 namespace
 {
@@ -105,4 +105,4 @@ TEST_F(TwoSessions, ArrayInsertKeepsTheRowsBeforeAFailingOne)
 }
 
 } // namespace
-} // namespace vlmoci::test
+} // namespace vlmoci::test::transaction_test

@@ -3,7 +3,7 @@
 
 #include "oci_session.h"
 
-namespace vlmoci::test {
+namespace vlmoci::test::types_test {
 namespace {
 
 class Types : public DatabaseTest {
@@ -120,4 +120,4 @@ TEST_F(Types, ExactFetchRefusesMoreRowsThanAsked) {
 }
 
 }  // namespace
-}  // namespace vlmoci::test
+}  // namespace vlmoci::test::types_test

@@ -12,7 +12,7 @@
 #include "vlm_dblog.h"
 #include "vlm_dbtrans.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::catalogue_rows_test
 {
 namespace
 {
@@ -147,4 +147,4 @@ TEST_F(CatalogueRows, AStatementServesTheOwnerItNames)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::catalogue_rows_test

@@ -14,7 +14,7 @@
 #include "rows/logfiles/tests/database/logfile_cases.h"
 #include "vlm_dblog.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::combinations_test
 {
 namespace
 {
@@ -140,4 +140,4 @@ TEST_F(Combinations, RefusedCombinationsCreateNothing)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::combinations_test

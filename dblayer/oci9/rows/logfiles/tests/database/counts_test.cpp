@@ -11,7 +11,7 @@
 #include "rows/logfiles/tests/database/logfile_cases.h"
 #include "vlm_dblog.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::counts_test
 {
 namespace
 {
@@ -82,4 +82,4 @@ TEST_F(Counts, SortMovesDuplicatesToDataIdMinusOne)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::counts_test

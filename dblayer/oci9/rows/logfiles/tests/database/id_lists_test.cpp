@@ -12,7 +12,7 @@
 #include "rows/logfiles/tests/database/logfile_cases.h"
 #include "vlm_dblog.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::id_lists_test
 {
 namespace
 {
@@ -223,4 +223,4 @@ TEST_F(IdLists, AFailedReadIsKeptUntilClose)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::id_lists_test

@@ -13,7 +13,7 @@
 #include "vlm_dblog.h"
 #include "vlm_dbtrans.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::id_tables_test
 {
 namespace
 {
@@ -204,4 +204,4 @@ TEST_F(IdTables, PoolTablesAreEmptiedThroughThePackage)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::id_tables_test

@@ -12,7 +12,7 @@
 #include "vlm_dblog.h"
 #include "vlm_dblog_connection.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::lifecycle_test
 {
 namespace
 {
@@ -196,4 +196,4 @@ TEST_F(Lifecycle, AlteringMovesIdsToTheSharedTableAndBackTiesToTheConnection)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::lifecycle_test

@@ -10,7 +10,7 @@
 #include "rows/logfiles/tests/database/fixture.h"
 #include "vlm_dblog.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::lookups_test
 {
 namespace
 {
@@ -168,4 +168,4 @@ TEST_F(Lookups, GrantAndRevokeOnTheCatalogue)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::lookups_test

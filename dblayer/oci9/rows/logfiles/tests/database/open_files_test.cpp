@@ -14,7 +14,7 @@
 #include "rows/logfiles/tests/database/fixture.h"
 #include "vlm_dblog.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::open_files_test
 {
 namespace
 {
@@ -283,4 +283,4 @@ TEST_F(OpenFiles, TemporaryLogFilesCountDownFromTheTop)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::open_files_test

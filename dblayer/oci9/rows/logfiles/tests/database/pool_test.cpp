@@ -14,7 +14,7 @@
 #include "vlm_dbsetup.h"
 #include "vlm_dbtrans.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::pool_test
 {
 namespace
 {
@@ -153,4 +153,4 @@ TEST_F(LogPool, ASessionLogFileKeepsItsIdsInALentTable)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::pool_test

@@ -9,7 +9,7 @@
 #include "rows/logfiles/tests/database/logfile_cases.h"
 #include "vlm_dblog.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::query_fills_test
 {
 namespace
 {
@@ -126,4 +126,4 @@ TEST_F(QueryFills, RefusedFills)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::query_fills_test

@@ -8,7 +8,7 @@
 #include "rows/logfiles/tests/database/fixture.h"
 #include "vlm_dblog.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::system_tables_test
 {
 namespace
 {
@@ -114,4 +114,4 @@ TEST_F(SystemTables, CheckInANewSessionWithAnUnusedSequence)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::system_tables_test

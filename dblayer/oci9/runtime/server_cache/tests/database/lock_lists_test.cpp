@@ -10,7 +10,7 @@
 #include "runtime/shared/tests/database/shared_fixture.h"
 #include "vlm_smlocks.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::lock_lists_test
 {
 namespace
 {
@@ -352,4 +352,4 @@ TEST_F(LockLists, ListingsWriteTheirLinesAndLeaveMarksOut)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::lock_lists_test

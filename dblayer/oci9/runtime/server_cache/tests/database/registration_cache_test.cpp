@@ -16,7 +16,7 @@
 #include "vlm_files.h"
 #include "vlm_smserver.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::registration_cache_test
 {
 namespace
 {
@@ -441,4 +441,4 @@ TEST_F(RegistrationCache, XmlDocumentIdsRestartAboveTheLoadedDocuments)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::registration_cache_test

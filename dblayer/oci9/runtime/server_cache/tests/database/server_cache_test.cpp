@@ -21,7 +21,7 @@
 #include "vlm_smserver.h"
 #include "vlm_temp_folder.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::server_cache_test
 {
 namespace
 {
@@ -405,4 +405,4 @@ TEST_F(ServerCache, MutexBlocksAnotherProcessUntilReleased)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::server_cache_test
