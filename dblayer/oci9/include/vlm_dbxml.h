@@ -10,6 +10,7 @@
 
 #include "vlm_dbinstance.h"
 #include "vlm_error.h"
+#include "vlm_reginfo.h"
 #include "vlm_xml_records.h"
 
 #ifdef __cplusplus
@@ -57,6 +58,37 @@ VL_ERROR_CODE DB_xml_create_index_table(DB_INSTANCE *instance, const VL_XMLCOLUM
  * of its documents. -66 for a column id below 1; -51 (recorded); the
  * package's status. */
 VL_ERROR_CODE DB_xml_delete_index_table(DB_INSTANCE *instance, int32_t column_id);
+
+/* Makes an XML column of the registered table (the current user's): the
+ * catalogue row (the caller's transaction), the document table
+ * vlm_xml_doc<n> with its indexes and text index, the index table when the
+ * record's index is a template or definition, the document id sequence,
+ * the cache entry, the INTEGER NULL column when missing with its index and
+ * foreign key on the table (and on its adds table when versioned), and the
+ * grants. The record's column name is upper-cased, its column id and flags
+ * written back (bits 4, 8, 16 by the storage chosen). A failed step
+ * removes every object made before it and the catalogue row. -53 an existing column not of
+ * integer type; -26 one NOT NULL; -366 one holding values; -87 a keyword
+ * without rows of its own; -66 a name that is no identifier; -51
+ * (recorded); the package's status. */
+VL_ERROR_CODE DB_xmlcolumn_create(DB_INSTANCE *instance, VL_XMLCOLUMNINFO *column,
+                                  const VL_REGINFO *registration);
+/* Writes the requested minimum id and keyword into the column's catalogue
+ * row when either differs from the current record; flags alone change
+ * nothing. 0; -343; -25; -51. */
+VL_ERROR_CODE DB_xmlcolumn_alter(DB_INSTANCE *instance, const VL_XMLCOLUMNINFO *current,
+                                 const VL_XMLCOLUMNINFO *requested);
+/* The definition of the table's ("[owner.]table") XML column from the
+ * column cache; the record's index is its own copy (released with
+ * DB_xmlcolumn_free_index). -343 no such column; -12. */
+VL_ERROR_CODE DB_xmlcolumn_get_info(DB_INSTANCE *instance, const char *table, const char *column,
+                                    VL_XMLCOLUMNINFO *info);
+void DB_xmlcolumn_free_index(VL_XMLCOLUMNINFO *info);
+
+/* Synchronises the column's text indexes now, with the memory of its
+ * keyword's XML_IDX_TEXT_UPDATE_MEMORY. -87 a keyword without rows of its
+ * own; -51 (recorded). */
+VL_ERROR_CODE DB_xmlindex_update_text_index(DB_INSTANCE *instance, const VL_XMLCOLUMNINFO *column);
 
 /* Frees the index's tag array and sets its tag count to 0; nothing for a
  * null index. */

@@ -6,7 +6,13 @@
 
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
+#include "xml/writes/document_writer.h"
 #include "xml/xml_column_cache.h"
+
+XmlDocHandle::~XmlDocHandle()
+{
+  delete writes;
+}
 
 void db_stream_free_xml_handle(DB_STREAM *stream)
 {

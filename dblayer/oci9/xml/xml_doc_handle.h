@@ -14,10 +14,20 @@ struct XmlDocColumn {
   int32_t stream_index; // among the stream's columns; -1 when not among them
 };
 
+struct XmlDocWriteState;
+
 struct XmlDocHandle {
+  XmlDocHandle() = default;
+  ~XmlDocHandle();
+  XmlDocHandle(const XmlDocHandle &) = delete;
+  XmlDocHandle &operator=(const XmlDocHandle &) = delete;
+
   char owner[DB_OWNER_NAME_SIZE] = ""; // of the table; empty when not known
   char table[DB_TABLE_NAME_SIZE] = "";
   std::vector<XmlDocColumn> columns;
+  // The document writes of the columns (xml/writes/document_writer.h);
+  // owned, null until a write is prepared.
+  XmlDocWriteState *writes = nullptr;
 };
 
 // Releases the stream's handle, if any, and clears it.

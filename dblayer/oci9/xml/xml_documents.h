@@ -1,7 +1,8 @@
 // XML columns of a stream's rows: the documents of inserted rows and their
 // tag index rows.
 //
-// XML columns are not built yet: every operation answers -83.
+// The maintenance of document tables (the document ids of a row, orphans)
+// answers -83 until it is built.
 #pragma once
 
 #include <stdint.h>
