@@ -212,7 +212,7 @@ OraError store_returning(const std::vector<OCIBind *> &outputs, const PGresult *
 }
 
 // The value a data-at-execute bind collected in pieces. Oracle's empty
-// value is NULL.
+// value is NULL; UTF-16 text ends at its terminating 0, when sent.
 ParameterValue pieced_value(const OCIBind &b)
 {
   ParameterValue value;
@@ -220,6 +220,8 @@ ParameterValue pieced_value(const OCIBind &b)
   if (!value.binary && b.buffer.utf16()) {
     std::u16string units(b.pieces.size() / 2, u'\0');
     std::memcpy(units.data(), b.pieces.data(), units.size() * 2);
+    if (const size_t end = units.find(u'\0'); end != std::u16string::npos)
+      units.resize(end);
     value.data = utf16_to_utf8(units);
   } else {
     value.data = b.pieces;

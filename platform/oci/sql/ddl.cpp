@@ -451,6 +451,35 @@ void grant(const Tokens &tokens, std::size_t second, std::vector<std::string> &e
     grant_helper_call(tokens, on, to, with, "oracompat.grant_sequence_use", extra);
 }
 
+// ALTER TABLE name MODIFY LOB (column) (parameters): LOB storage settings
+// have no counterpart; the column's storage is set to what it already is,
+// so that the table and the column are still checked.
+int modify_lob(Tokens &tokens, std::size_t action, std::size_t lob)
+{
+  std::size_t open = next_code(tokens, lob + 1);
+  if (open >= tokens.size() || !tokens[open].is_symbol("("))
+    return 906;
+  std::size_t close = matching_paren(tokens, open);
+  std::size_t column = next_code(tokens, open + 1);
+  if (close >= tokens.size() || column >= close || next_code(tokens, column + 1) != close)
+    return 904;
+  std::size_t parameters = next_code(tokens, close + 1);
+  if (parameters >= tokens.size() || !tokens[parameters].is_symbol("(") ||
+      matching_paren(tokens, parameters) >= tokens.size() ||
+      next_code(tokens, matching_paren(tokens, parameters) + 1) < tokens.size()) {
+    return 907;
+  }
+  Token name = tokens[column];
+  name.space.assign(1, ' ');
+  Tokens out = copy(tokens, {0, action});
+  out.push_back(word("ALTER", tokens[action].space));
+  out.push_back(word("COLUMN"));
+  out.push_back(name);
+  append(out, {word("SET"), word("STORAGE"), word("EXTENDED")});
+  tokens = std::move(out);
+  return 0;
+}
+
 // ALTER TABLE name ADD/MODIFY/DROP forms.
 int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string> &extra)
 {
@@ -499,6 +528,8 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
       }
     }
     add_declaration(extra, table, declared, true);
+  } else if (a.is("MODIFY") && open < tokens.size() && tokens[open].is("LOB")) {
+    return modify_lob(tokens, action, open);
   } else if (a.is("MODIFY")) {
     bool first = true;
     for (auto [b, e] : split_commas(tokens, items.first, items.second)) {

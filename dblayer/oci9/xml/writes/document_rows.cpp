@@ -1,6 +1,9 @@
 #include "xml/writes/document_rows.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
@@ -33,11 +36,27 @@ int32_t db_xml_parse_for_write(DB_STREAM *stream, XmlDocWriteState &state,
 {
   if (int32_t status = db_xml_reserve_full_text(state, document.length); status != 0)
     return status;
+  // A national text column holds UTF-16 in host order: its byte-order mark
+  // tells the parser.
+  std::vector<char> marked;
+  VL_XMLDOC parsed = document;
+  if (column.flags & VL_XML_COLUMN_NCLOB && document.length > 0) {
+    const uint16_t mark = 0xfeff;
+    try {
+      marked.resize(sizeof mark + static_cast<size_t>(document.length));
+    } catch (const std::bad_alloc &) {
+      return -12;
+    }
+    std::memcpy(marked.data(), &mark, sizeof mark);
+    std::memcpy(marked.data() + sizeof mark, document.text, static_cast<size_t>(document.length));
+    parsed.text = marked.data();
+    parsed.length = static_cast<int32_t>(marked.size());
+  }
   XMLTAG_INFO own_values{}, own_conflicts{};
   XMLTAG_INFO *v = values ? values : &own_values;
   XMLTAG_INFO *c = conflicts ? conflicts : &own_conflicts;
   const int32_t status =
-      DB_xml_parse_doc(stream->instance, &document, column.has_index() ? &column.index : nullptr,
+      DB_xml_parse_doc(stream->instance, &parsed, column.has_index() ? &column.index : nullptr,
                        DB_dbms_is_case_sensitive(), v, c, &state.full_text,
                        &state.full_text_capacity);
   db_xml_free_lists(own_values, own_conflicts);
