@@ -85,6 +85,13 @@ VL_ERROR_CODE DB_xmlcolumn_get_info(DB_INSTANCE *instance, const char *table, co
                                     VL_XMLCOLUMNINFO *info);
 void DB_xmlcolumn_free_index(VL_XMLCOLUMNINFO *info);
 
+/* Writes the index rows of every stored document of the table's
+ * ("[owner.]table") XML column against the definition (the caller has
+ * emptied the index table); a document whose values contradict their tags
+ * gets doc_property 1 and the rest of its rows. -343 no such column; the
+ * parse's status for a document that does not parse; -12; -51 (recorded). */
+VL_ERROR_CODE DB_xml_index_values(DB_INSTANCE *instance, const char *table, const char *column,
+                                  const VL_XMLINDEXINFO *index);
 /* Synchronises the column's text indexes now, with the memory of its
  * keyword's XML_IDX_TEXT_UPDATE_MEMORY. -87 a keyword without rows of its
  * own; -51 (recorded). */

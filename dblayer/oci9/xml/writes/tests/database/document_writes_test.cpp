@@ -202,6 +202,26 @@ TEST_F(DocumentWrites, NationalTextColumnsKeepTheUtf16Document)
   EXPECT_EQ(documents("xml_doc || '|' || xml_doc_val"), "<a>\xc3\xa9t\xc3\xa9</a>| ; \xc3\xa9t\xc3\xa9");
 }
 
+TEST_F(DocumentWrites, ReindexingRestoresTheRowsAndMarksConflicts)
+{
+  make_column({xml_tag(u"/a", 1), xml_tag(u"/a/@id", 2)});
+  ASSERT_EQ(insert(1, "<a id=\"7\">x</a>"), 0) << db->error.err_msg1;
+  ASSERT_EQ(insert(2, "<a id=\"y\">" + std::string(30000, 'z') + "</a>"), 0)
+      << db->error.err_msg1;
+  ASSERT_EQ(DB_trans_def_commit(db.get()), 0);
+  const std::string rows = "vlm_xml_id || ':' || coalesce(double_tag::text, length(text_tag)::text)";
+  const std::string before = index_rows(rows);
+  su("DELETE FROM " + schema() + ".vlm_xml_idx100; UPDATE " + schema() +
+     ".vlm_xml_doc100 SET doc_property = NULL");
+  ASSERT_EQ(DB_xml_index_values(db.get(), "DOCS", "BODY", &definition->index), 0)
+      << db->error.err_msg1;
+  ASSERT_EQ(DB_trans_def_commit(db.get()), 0);
+  EXPECT_EQ(index_rows(rows), before);
+  EXPECT_EQ(before, "1:7 1:1 2:30000");
+  EXPECT_EQ(documents("vlm_xml_id || ':' || coalesce(doc_property, 0)"), "1:0 2:1");
+  EXPECT_EQ(DB_xml_index_values(db.get(), "DOCS", "NOTES", &definition->index), -343);
+}
+
 TEST_F(DocumentWrites, TextIndexesAreSynchronisedAndAMissingOneIsAnError)
 {
   make_column({xml_tag(u"/a", 1)});
