@@ -80,7 +80,10 @@ int32_t db_xml_restore_document(VLS_ZSTREAM *inflater, const unsigned char *stor
                                 std::vector<char> &text)
 {
   const int32_t length = header_length(stored, size);
-  if (length < 0)
+  // Deflate shrinks by at most 1032 to 1: a longer announced length is a
+  // damaged header, not a reason to reserve its memory.
+  constexpr int64_t kMostRatio = 1032;
+  if (length < 0 || length > (int64_t{size} - DB_XML_HEADER_BYTES) * kMostRatio + 64)
     return -1;
   try {
     // One byte more, so that an empty document still has an output.

@@ -5,6 +5,7 @@
 
 #include "vlm_xml_records.h"
 #include "xml/writes/stored_document.h"
+#include "vlm_compressed_feature.h"
 
 namespace
 {
@@ -97,6 +98,11 @@ TEST(XmlStoredDocument, DamagedOrOversizedFormsAreRefused)
   std::vector<unsigned char> endless(8, 0xff);
   endless.insert(endless.end(), bytes.begin() + 8, bytes.begin() + size);
   EXPECT_EQ(db_xml_restore_document(codecs.inflater, endless.data(), size, back), -1);
+  // A header announcing more than its stream can hold reserves nothing.
+  std::vector<unsigned char> boastful(bytes.begin(), bytes.begin() + size);
+  VLS_encode_varLONG(100000000, boastful.data());
+  EXPECT_EQ(db_xml_restore_document(codecs.inflater, boastful.data(), size, back), -1);
+  EXPECT_TRUE(back.capacity() < 1000000);
 }
 
 } // namespace

@@ -120,8 +120,9 @@ TEST_F(UpdateRow, TheRowLockFollowsOnlyAWrittenRow)
 }
 
 // A table with an XML column: the row's document id is read first, so a
-// missing row is found missing there; the document services are not built
-// and answer -83 for a row without a document and for one with a document.
+// missing row is found missing there; a column the XML catalogue does not
+// hold answers -343 for a row without a document and for one with a
+// document, and the row is left as it was.
 TEST_F(UpdateRow, AMissingRowOfATableWithDocumentsIsNotUpdated)
 {
   ASSERT_EQ(c.sql("ALTER TABLE parcels ADD (doc INTEGER)"), 0);
@@ -142,7 +143,7 @@ TEST_F(UpdateRow, AMissingRowOfATableWithDocumentsIsNotUpdated)
   EXPECT_EQ(update({name, &id}), -1005);
   for (int32_t existing : {1, 3}) {
     id = existing;
-    EXPECT_EQ(update({name, &id}), -83) << existing;
+    EXPECT_EQ(update({name, &id}), -343) << existing;
   }
   EXPECT_EQ(rows(), "1:n1:10,2:n2:20,3:n3:30");
 }
