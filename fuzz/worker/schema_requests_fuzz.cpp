@@ -47,7 +47,9 @@ void script_operations()
     return VL_ERROR_CODE{0};
   };
   SV_layer_operations.shared_info = [](SM_SERVER *, SM_INFO_CODE) { return uint32_t{2}; };
-  SV_layer_operations.layer_time_last_modified = [](SM_SERVER *) { return time_t{1700000000}; };
+  SV_layer_operations.layers_change_stamp = [](Server_Connection *) {
+    return time_t{1700000000};
+  };
 }
 
 } // namespace

@@ -22,7 +22,7 @@ uint32_t slots(SM_SERVER *, SM_INFO_CODE code)
   EXPECT_EQ(code, SM_INFO_MAX_LAYER_ID);
   return layer_slots;
 }
-time_t changed_at(SM_SERVER *)
+time_t changed_at(Server_Connection *)
 {
   return 1700000000;
 }
@@ -49,7 +49,7 @@ protected:
 TEST_F(LayerRequests, LastChangeOfLayersTravelsInTheStatusPlaceAlone)
 {
   SV_layer_operations.shared_info = slots;
-  SV_layer_operations.layer_time_last_modified = changed_at;
+  SV_layer_operations.layers_change_stamp = changed_at;
   const struct {
     uint32_t slots;
     int32_t answer;
