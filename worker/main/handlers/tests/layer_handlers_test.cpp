@@ -137,6 +137,15 @@ TEST_F(LayerRequests, LookUpsByIdAndByNameShareOneBody)
 
 TEST_F(LayerRequests, LayerRecordsAndEnvelopesAreReadWholeBeforeMinus83)
 {
+  SV_layer_operations.alter = [](Server_Connection *, VL_LAYERINFO *layer, int32_t from_client) {
+    return std::strcmp(layer->table, "ROADS") == 0 && from_client == 1 ? -83 : -1;
+  };
+  SV_layer_operations.calculate_envelope = [](Server_Connection *, const char *table,
+                                              const char *, int32_t, VL_SQL_CONSTRUCT *construct,
+                                              VL_ENVELOPE *, double *, double *) {
+    return std::strcmp(table, "ROADS") == 0 && std::strcmp(construct->where, "ID > 3") == 0 ? -83
+                                                                                            : -1;
+  };
   VL_COORDREF *coordref = nullptr;
   ASSERT_EQ(GkCoordRefCreate(&coordref), 0);
   VL_LAYERINFO layer{};
