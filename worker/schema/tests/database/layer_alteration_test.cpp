@@ -129,8 +129,8 @@ TEST_F(LayerAlteration, OnlyItsOwnerAltersALayer)
 {
   const char *other_user = "WORKER_SCHEMA_OTHER";
   const std::string &password = login_password(other_user);
-  ASSERT_EQ(db_execute_ddlsql(conn.dbms, "GRANT SELECT, UPDATE ON roads TO WORKER_SCHEMA_OTHER",
-                              0, DB_EXEC_RESET),
+  ASSERT_EQ(db_execute_ddlsql(conn.dbms, "GRANT SELECT, UPDATE ON roads TO WORKER_SCHEMA_OTHER", 0,
+                              DB_EXEC_RESET),
             0);
   Server_Connection other{};
   WorkerInstance other_worker;
@@ -185,9 +185,9 @@ TEST_F(LayerAlteration, AnExtentConditionMustBeOneCondition)
   VL_ENVELOPE envelope{};
   for (const char *where : {"shape > 3; DROP TABLE roads", "(shape > 3", "shape > 3 -- x"}) {
     VL_SQL_CONSTRUCT construct{1, tables, const_cast<char *>(where)};
-    EXPECT_EQ(layer_calculate_envelope(&conn, "ROADS", "SHAPE", 0, &construct, &envelope, &low,
-                                       &high),
-              -66)
+    EXPECT_EQ(
+        layer_calculate_envelope(&conn, "ROADS", "SHAPE", 0, &construct, &envelope, &low, &high),
+        -66)
         << where;
   }
 }
