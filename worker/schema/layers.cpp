@@ -9,10 +9,12 @@
 
 #include "schema/schema_errors.h"
 #include "vlm_dblayers.h"
+#include "vlm_spatial_index.h"
 
 namespace
 {
 constexpr VL_ERROR_CODE kNotImplemented = -83;
+constexpr VL_ERROR_CODE kColumnIndexNotFound = -64;
 
 // The cached record of a look-up copied into the caller's; a failure
 // carries the instance's extended error.
@@ -73,9 +75,21 @@ VL_ERROR_CODE layer_statistics(Server_Connection *, const char *, const char *, 
   return kNotImplemented;
 }
 
-VL_ERROR_CODE layer_si_statistics(Server_Connection *, const char *, const char *, VL_SI_STATS *)
+VL_ERROR_CODE layer_si_statistics(Server_Connection *conn, const char *table, const char *column,
+                                  VL_SI_STATS *)
 {
-  return kNotImplemented;
+  VL_LAYERINFO *layer = nullptr;
+  VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, table, column,
+                                                         conn->converted_user_name, &layer);
+  if (status != 0)
+    return status;
+  int32_t kind = 0;
+  double p1 = 0, p2 = 0, p3 = 0;
+  if ((status = VLS_layerinfo_get_spatial_index(layer, &kind, &p1, &p2, &p3, 0)) != 0)
+    return status;
+  // Only a grid index has statistics; the grid's are read with the layers'
+  // statistics, which the DBMS layer does not offer yet.
+  return kind == SPIDX_GRID ? kNotImplemented : kColumnIndexNotFound;
 }
 
 VL_ERROR_CODE convert_binary_layer(Server_Connection *, const char *, const char *, int32_t)

@@ -3,7 +3,8 @@
  * one layer by id and by table and column (the table's owner defaults to
  * the user), the list, alteration and extents, the change stamp and the
  * locks; creation, removal, grants, statistics and conversions answer -83
- * and hand out nothing. */
+ * and hand out nothing (spatial index statistics answer -64 for an index
+ * other than a grid). */
 #ifndef WORKER_SCHEMA_LAYERS_H
 #define WORKER_SCHEMA_LAYERS_H
 

@@ -1,6 +1,6 @@
-// Layer alteration, the change stamp, the layer list and extents on the
-// live cluster: a layer of ROADS written by the definition writers and
-// registered, altered as a client asks.
+// Layer alteration, the change stamp, the layer list, extents and index
+// statistics on the live cluster: a layer of ROADS written by the
+// definition writers and registered, altered as a client asks.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -190,6 +190,15 @@ TEST_F(LayerAlteration, AnExtentConditionMustBeOneCondition)
         -66)
         << where;
   }
+}
+
+TEST_F(LayerAlteration, SpatialIndexStatisticsServeOnlyAGrid)
+{
+  VL_SI_STATS statistics{};
+  EXPECT_EQ(layer_si_statistics(&conn, "ROADS", "SHAPE", &statistics), -83);
+  superuser("UPDATE vlm.layers SET gsize1 = -1 WHERE layer_id = 7");
+  ASSERT_EQ(SM_layer_touch(conn.sm_server, kLayer), 0);
+  EXPECT_EQ(layer_si_statistics(&conn, "ROADS", "SHAPE", &statistics), -64);
 }
 
 } // namespace
