@@ -197,8 +197,47 @@ TEST_F(LayerAlteration, SpatialIndexStatisticsServeOnlyAGrid)
   VL_SI_STATS statistics{};
   EXPECT_EQ(layer_si_statistics(&conn, "ROADS", "SHAPE", &statistics), -83);
   superuser("UPDATE vlm.layers SET gsize1 = -1 WHERE layer_id = 7");
-  ASSERT_EQ(SM_layer_touch(conn.sm_server, kLayer), 0);
-  EXPECT_EQ(layer_si_statistics(&conn, "ROADS", "SHAPE", &statistics), -64);
+  // A connection of its own reads the layer without an index afresh.
+  Server_Connection other{};
+  WorkerInstance other_worker;
+  other_worker.open(other, "other");
+  EXPECT_EQ(layer_si_statistics(&other, "ROADS", "SHAPE", &statistics), -64);
+  WorkerInstance::close(other);
+}
+
+TEST_F(LayerAlteration, ViewLayersFollowTheirBaseAndRefuseFlagChanges)
+{
+  VL_LAYERINFO view{};
+  add(view, kLayer + 1, "LANES");
+  superuser("UPDATE vlm.layers SET base_layer_id = 7, eflags = eflags + 536870912 "
+            "WHERE layer_id = 8");
+  ASSERT_EQ(SM_layer_touch(conn.sm_server, kLayer + 1), 0);
+
+  VL_LAYERINFO change = request();
+  change.envelope = {-5, -6, 7, 8};
+  ASSERT_EQ(layer_alter(&conn, &change, 1), 0) << conn.error.err_msg1 << conn.error.err_msg2;
+  EXPECT_EQ(superuser("SELECT minx || '|' || maxy || '|' || eflags FROM vlm.layers "
+                      "WHERE layer_id = 8"),
+            "-5|8|" + std::to_string(layer.eflags | 0x20000000));
+
+  VL_LAYERINFO view_change = view;
+  view_change.layer_id = kLayer + 1;
+  view_change.eflags = layer.eflags | 0x20000000 | 0x4;
+  std::snprintf(view_change.table, sizeof view_change.table, "lanes");
+  EXPECT_EQ(layer_alter(&conn, &view_change, 1), -251);
+}
+
+TEST_F(LayerAlteration, ARefusedChangeLeavesTheLayerUnlocked)
+{
+  VL_LAYERINFO change = request();
+  change.eflags |= 0x10000;
+  ASSERT_EQ(layer_alter(&conn, &change, 1), -31);
+  Server_Connection other{};
+  WorkerInstance other_worker;
+  other_worker.open(other, "other");
+  EXPECT_EQ(lock_layer(&other, "ROADS", "SHAPE", 1), 0) << other.error.err_msg1;
+  EXPECT_EQ(free_lock(&other, "ROADS", "SHAPE"), 0);
+  WorkerInstance::close(other);
 }
 
 } // namespace
