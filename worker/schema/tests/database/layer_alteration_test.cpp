@@ -16,7 +16,7 @@
 #include "schema/tests/database/worker_instance.h"
 #include "vlm_dbtrans.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::layer_alteration_test
 {
 namespace
 {
@@ -241,4 +241,4 @@ TEST_F(LayerAlteration, ARefusedChangeLeavesTheLayerUnlocked)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::layer_alteration_test

@@ -14,7 +14,7 @@
 #include "schema/tests/database/worker_instance.h"
 #include "vlm_dbtrans.h"
 
-namespace vlmdb::test
+namespace vlmdb::test::registration_changes_test
 {
 namespace
 {
@@ -128,4 +128,4 @@ TEST_F(RegistrationChanges, AlterationWritesTheRecordsFieldsAndRefusesBadFlags)
 }
 
 } // namespace
-} // namespace vlmdb::test
+} // namespace vlmdb::test::registration_changes_test
