@@ -46,8 +46,25 @@ void script_operations()
   r.return_rowid_range = [](Registration_Cache *, int32_t, uint32_t, uint32_t) {
     return VL_ERROR_CODE{0};
   };
+  // Operations that reach the database answer as a missing table would.
+  r.alter = [](Registration_Cache *, VL_REGINFO *) { return VL_ERROR_CODE{-220}; };
+  r.create = [](Registration_Cache *, VL_REGINFO *) { return VL_ERROR_CODE{-37}; };
+  r.remove = [](Registration_Cache *, const char *) { return VL_ERROR_CODE{-220}; };
+  SV_LAYER_OPERATIONS &l = SV_layer_operations;
+  l.alter = [](Server_Connection *, VL_LAYERINFO *, int32_t) { return VL_ERROR_CODE{-20}; };
+  l.get_all_info = [](Server_Connection *, VL_LAYERINFO **list, int32_t *count) {
+    *list = nullptr;
+    *count = 0;
+    return VL_ERROR_CODE{0};
+  };
+  l.calculate_envelope = [](Server_Connection *, const char *, const char *, int32_t,
+                            VL_SQL_CONSTRUCT *, VL_ENVELOPE *, double *, double *) {
+    return VL_ERROR_CODE{-20};
+  };
   SV_layer_operations.shared_info = [](SM_SERVER *, SM_INFO_CODE) { return uint32_t{2}; };
-  SV_layer_operations.layer_time_last_modified = [](SM_SERVER *) { return time_t{1700000000}; };
+  SV_layer_operations.layers_change_stamp = [](Server_Connection *) {
+    return time_t{1700000000};
+  };
 }
 
 } // namespace

@@ -1,17 +1,20 @@
-// Layer management. Built: the look-ups of one layer by id and by table
-// (the locks are layer_locks.cpp). The rest answers -83 "Function or option
-// not implemented yet".
+// Layer look-ups by id and by table. Creation, removal, grants, statistics
+// and conversions answer -83 "Function or option not implemented yet": they
+// need the layers' table work (verification, triggers, grants, drops)
+// that the DBMS layer does not offer yet. The list, alteration and extents
+// are layers/, the locks layer_locks.cpp.
 #include "schema/layers.h"
 
 #include <cstdlib>
 
-#include "gk_coordref.h"
 #include "schema/schema_errors.h"
 #include "vlm_dblayers.h"
+#include "vlm_spatial_index.h"
 
 namespace
 {
 constexpr VL_ERROR_CODE kNotImplemented = -83;
+constexpr VL_ERROR_CODE kColumnIndexNotFound = -64;
 
 // The cached record of a look-up copied into the caller's; a failure
 // carries the instance's extended error.
@@ -25,12 +28,6 @@ VL_ERROR_CODE copied(Server_Connection *conn, VL_ERROR_CODE status, const VL_LAY
   return status;
 }
 
-template <typename T> VL_ERROR_CODE no_list(T **list, int32_t *count)
-{
-  *list = nullptr;
-  *count = 0;
-  return kNotImplemented;
-}
 } // namespace
 
 extern "C" {
@@ -41,11 +38,6 @@ VL_ERROR_CODE layer_create(Server_Connection *, VL_LAYERINFO *, int32_t, int32_t
 }
 
 VL_ERROR_CODE layer_remove(Server_Connection *, const char *, const char *, int32_t)
-{
-  return kNotImplemented;
-}
-
-VL_ERROR_CODE layer_alter(Server_Connection *, VL_LAYERINFO *, int32_t)
 {
   return kNotImplemented;
 }
@@ -61,29 +53,9 @@ VL_ERROR_CODE get_layer_info_by_table_name(Server_Connection *conn, const char *
                                            const char *column, VL_LAYERINFO *layer)
 {
   VL_LAYERINFO *cached = nullptr;
-  const VL_ERROR_CODE status = DB_layer_get_info_by_table_name(
-      conn->dbms, nullptr, table, column, conn->converted_user_name, &cached);
+  const VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, table, column,
+                                                               conn->converted_user_name, &cached);
   return copied(conn, status, cached, layer);
-}
-
-VL_ERROR_CODE get_all_layers_info(Server_Connection *, VL_LAYERINFO **list, int32_t *count)
-{
-  return no_list(list, count);
-}
-
-void layer_free_list(int32_t count, VL_LAYERINFO *list)
-{
-  for (int32_t i = 0; list && i < count; ++i) {
-    if (list[i].coordref)
-      GkCoordRefFree(list[i].coordref);
-  }
-  std::free(list);
-}
-
-VL_ERROR_CODE layer_calculate_envelope(Server_Connection *, const char *, const char *, int32_t,
-                                       VL_SQL_CONSTRUCT *, VL_ENVELOPE *, double *, double *)
-{
-  return kNotImplemented;
 }
 
 VL_ERROR_CODE layer_grant_access(Server_Connection *, const char *, const char *, int32_t, int32_t,
@@ -103,9 +75,21 @@ VL_ERROR_CODE layer_statistics(Server_Connection *, const char *, const char *, 
   return kNotImplemented;
 }
 
-VL_ERROR_CODE layer_si_statistics(Server_Connection *, const char *, const char *, VL_SI_STATS *)
+VL_ERROR_CODE layer_si_statistics(Server_Connection *conn, const char *table, const char *column,
+                                  VL_SI_STATS *)
 {
-  return kNotImplemented;
+  VL_LAYERINFO *layer = nullptr;
+  VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, table, column,
+                                                         conn->converted_user_name, &layer);
+  if (status != 0)
+    return status;
+  int32_t kind = 0;
+  double p1 = 0, p2 = 0, p3 = 0;
+  if ((status = VLS_layerinfo_get_spatial_index(layer, &kind, &p1, &p2, &p3, 0)) != 0)
+    return status;
+  // Only a grid index has statistics; the grid's are read with the layers'
+  // statistics, which the DBMS layer does not offer yet.
+  return kind == SPIDX_GRID ? kNotImplemented : kColumnIndexNotFound;
 }
 
 VL_ERROR_CODE convert_binary_layer(Server_Connection *, const char *, const char *, int32_t)

@@ -1,11 +1,15 @@
-/* Layers as the client manages them: create, alter, remove, look up, lock,
- * grant, statistics and conversions. Built: the look-ups of one layer by id
- * and by table and column (the table's owner defaults to the user); every
- * other operation answers -83 and hands out nothing. */
+/* Layers as the client manages them: create, alter, remove, look up, list,
+ * lock, grant, extents, statistics and conversions. Built: the look-ups of
+ * one layer by id and by table and column (the table's owner defaults to
+ * the user), the list, alteration and extents, the change stamp and the
+ * locks; creation, removal, grants, statistics and conversions answer -83
+ * and hand out nothing (spatial index statistics answer -64 for an index
+ * other than a grid). */
 #ifndef WORKER_SCHEMA_LAYERS_H
 #define WORKER_SCHEMA_LAYERS_H
 
 #include <stdint.h>
+#include <time.h>
 
 #include "main/server_connection.h"
 #include "vlm_layerinfo.h"
@@ -19,14 +23,37 @@ VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *layer, int32_t
                            int32_t average_points);
 VL_ERROR_CODE layer_remove(Server_Connection *conn, const char *table, const char *column,
                            int32_t truncate);
-VL_ERROR_CODE layer_alter(Server_Connection *conn, VL_LAYERINFO *layer, int32_t check);
+/* Alters the stored layer of the record's table and column and its view
+ * layers; from_client takes the table name as given, checks that the
+ * caller owns the layer or is the administrator (-25) and applies the
+ * client's envelope rules, else the envelope and ranges widen the stored
+ * ones. The record is completed as written. -31 for a 3D or measure
+ * change, -160 for annotation or CAD removed, -251 for a view layer's
+ * flags, minimum id, grid or coordinate system, -299 for load-only mode on
+ * a multiversioned table, -400 for annotation or CAD on well-known binary;
+ * -83 for a grid change that rebuilds the spatial index, an I/O mode
+ * switch, or a shape type dropped (nothing written); a failed commit is
+ * the result. */
+VL_ERROR_CODE layer_alter(Server_Connection *conn, VL_LAYERINFO *layer, int32_t from_client);
+/* Writes the record's envelope and Z and M ranges as the stored extent;
+ * nothing for an empty envelope. -69 as is, -25, other failures -51. */
+VL_ERROR_CODE layer_alter_extent(Server_Connection *conn, const VL_LAYERINFO *layer);
 /* The layer record's coordinate reference is the caller's to free. */
 VL_ERROR_CODE get_layer_info(Server_Connection *conn, int32_t layer_id, VL_LAYERINFO *layer);
 VL_ERROR_CODE get_layer_info_by_table_name(Server_Connection *conn, const char *table,
                                            const char *column, VL_LAYERINFO *layer);
+/* The layers of registered tables the client may see (hidden ones left
+ * out, and 64-bit ones for clients of release 89000 and older), in id
+ * order; a layer the user may not read is skipped. Spatial tables of the
+ * database that are not layers yet are made layers and listed after them,
+ * until the first that cannot be made. One block: the records, then their
+ * coordinate references and texts. */
 VL_ERROR_CODE get_all_layers_info(Server_Connection *conn, VL_LAYERINFO **list, int32_t *count);
-/* Frees each layer's coordinate reference and the list. */
+/* Frees the list's block. */
 void layer_free_list(int32_t count, VL_LAYERINFO *list);
+/* The layers' change stamp: it moves on with every change of a layer
+ * definition. */
+time_t layers_change_stamp(Server_Connection *conn);
 VL_ERROR_CODE lock_layer(Server_Connection *conn, const char *table, const char *column,
                          int32_t mode);
 VL_ERROR_CODE lock_area(Server_Connection *conn, const char *table, const char *column,
@@ -35,6 +62,7 @@ VL_ERROR_CODE modify_area_lock(Server_Connection *conn, const char *table, const
                                int32_t mode, const VL_ENVELOPE *envelope);
 VL_ERROR_CODE free_lock(Server_Connection *conn, const char *table, const char *column);
 VL_ERROR_CODE free_all_locks(Server_Connection *conn);
+/* -66 for a where clause that is not one condition. */
 VL_ERROR_CODE layer_calculate_envelope(Server_Connection *conn, const char *table,
                                        const char *column, int32_t use_index,
                                        VL_SQL_CONSTRUCT *construct, VL_ENVELOPE *envelope,

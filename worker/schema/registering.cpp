@@ -8,6 +8,8 @@
 
 #include "schema/connection_services.h"
 #include "schema/definitions/hub_definitions.h"
+#include "schema/schema_errors.h"
+#include "vlm_dbmetadata.h"
 #include "vlm_dbms.h"
 #include "vlm_dbnames.h"
 #include "vlm_smserver.h"
@@ -25,6 +27,9 @@ constexpr int32_t kSchemaRestriction = 0x200;
 constexpr int32_t kHasRowidColumn = 0x1;
 constexpr int32_t kMultiversion = 0x8;
 constexpr int32_t kSixtyFourBitTable = 0x4000;
+constexpr int32_t kSystemRowids = 0x2;
+constexpr int32_t kRowLocks = 0x20;
+constexpr int32_t kLocators = 0x100;
 
 template <size_t N> void copy_field(char (&to)[N], const char *from)
 {
@@ -68,6 +73,23 @@ VL_ERROR_CODE insert_new(Server_Connection *conn, const VL_REGINFO &registration
   if (status != 0)
     Hub_Registry_Release_Number(conn, registration.reg_id);
   return status;
+}
+
+// The registration of "[owner.]table", its names folded as stored.
+VL_ERROR_CODE find_table_registration(Server_Connection *conn, const char *table,
+                                      VL_REGINFO *registration)
+{
+  VL_REGINFO names{};
+  VL_ERROR_CODE status =
+      DB_table_parse_name(conn->dbms, table, names.database, names.owner, names.table_name);
+  if (status != 0)
+    return status;
+  if (!DB_dbms_is_case_sensitive()) {
+    VLS_CpgToUpper(names.owner, sizeof names.owner, &conn->code_page);
+    VLS_CpgToUpper(names.table_name, sizeof names.table_name, &conn->code_page);
+  }
+  return SM_registration_find(conn->sm_server, names.database, names.owner, names.table_name,
+                              registration);
 }
 
 // A versioned table's multiversion view follows its registration's layer
@@ -168,6 +190,48 @@ VL_ERROR_CODE register_table_creation(Registration_Cache *cache, const char *tab
     return kNoMemory;
   }
   return 0;
+}
+
+VL_ERROR_CODE register_table_deletion(Registration_Cache *cache, const char *table)
+{
+  Server_Connection *conn = cache->conn;
+  VL_REGINFO registration{};
+  VL_ERROR_CODE status = find_table_registration(conn, table, &registration);
+  if (status == kNotRegistered)
+    return 0;
+  if (status != 0)
+    return status;
+  // The adds, deletes, row-lock and locator tables go with the versioned storage.
+  if (registration.flags & (kMultiversion | kRowLocks | kLocators))
+    return kNotImplemented;
+  if ((status = SM_shared_registration_clear(conn->sm_server, registration.reg_id)) != 0 ||
+      (status = Hub_Registry_Delete_Def(conn, registration.reg_id)) != 0 ||
+      (status = Hub_Registry_Release_Number(conn, registration.reg_id)) != 0)
+    return status;
+  status = DB_sp_metadata_def_delete_by_where(conn->dbms, &registration, nullptr);
+  if (status != 0)
+    schema_copy_dbms_error(conn);
+  registry_entry_remove(cache, registration.reg_id);
+  return status;
+}
+
+VL_ERROR_CODE register_table_truncation(Registration_Cache *cache, const char *table)
+{
+  Server_Connection *conn = cache->conn;
+  VL_REGINFO registration{};
+  VL_ERROR_CODE status = find_table_registration(conn, table, &registration);
+  if (status == kNotRegistered)
+    return 0;
+  if (status != 0)
+    return status;
+  // The adds, deletes and row-lock tables are emptied by the versioned storage.
+  if (registration.flags & (kMultiversion | kRowLocks))
+    return kNotImplemented;
+  if (!(registration.flags & kSystemRowids))
+    return 0;
+  Registry_Restart_Context context{conn, 0, 0};
+  return SM_shared_registration_operate(conn->sm_server, registration.reg_id,
+                                        registration_rowid_restart_value, &context);
 }
 
 VL_ERROR_CODE register_imv_view_creation(Registration_Cache *cache, const VL_REGINFO *registration)

@@ -42,6 +42,18 @@ VL_ERROR_CODE register_layer_deletion(Registration_Cache *cache, const VL_LAYERI
  * cached for this connection; its number given back on any failure. */
 VL_ERROR_CODE register_table_creation(Registration_Cache *cache, const char *table,
                                       const char *keyword);
+/* Before "[owner.]table" is dropped: its registration, row-id sequence,
+ * metadata records and cache entry go; 0 for an unregistered table. A
+ * failure of the sequence, the definition or the number is returned at
+ * once; a later step's failure is the result while the steps go on. -83
+ * for a versioned table, one with row locks or one with locators, whose
+ * tables the versioned storage drops (nothing removed). */
+VL_ERROR_CODE register_table_deletion(Registration_Cache *cache, const char *table);
+/* After "[owner.]table" was emptied: a table with system row ids has its
+ * row-id sequence restarted at the larger of its next value and the
+ * minimum id; 0 for an unregistered table. -83 for a versioned table or
+ * one with row locks, whose tables the versioned storage empties. */
+VL_ERROR_CODE register_table_truncation(Registration_Cache *cache, const char *table);
 /* Writes the registration with the multiversion view name its caller set. */
 VL_ERROR_CODE register_imv_view_creation(Registration_Cache *cache, const VL_REGINFO *registration);
 

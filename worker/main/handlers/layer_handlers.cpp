@@ -299,7 +299,7 @@ int layers_last_modified_request(Server_Connection *conn)
 {
   const uint32_t slots = ops().shared_info(conn->sm_server, SM_INFO_MAX_LAYER_ID);
   const int32_t latest =
-      slots > 0 ? static_cast<int32_t>(ops().layer_time_last_modified(conn->sm_server)) : 0;
+      slots > 0 ? static_cast<int32_t>(ops().layers_change_stamp(conn)) : 0;
   clntret(conn->channel, latest);
   return 0;
 }

@@ -29,7 +29,7 @@ const SV_LAYER_OPERATIONS SV_layer_operations_default = {
     DB_dbms_free_name_list,
     DB_dbms_shape_attr_name_resolve,
     SM_shared_info,
-    SM_layer_get_time_last_modified,
+    layers_change_stamp,
 };
 
 SV_LAYER_OPERATIONS SV_layer_operations = SV_layer_operations_default;

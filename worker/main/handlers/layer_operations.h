@@ -52,7 +52,7 @@ typedef struct SV_LAYER_OPERATIONS {
   VL_ERROR_CODE (*shape_attr_name_resolve)
   (DB_INSTANCE *, const char *, const char *, int32_t, char *);
   uint32_t (*shared_info)(SM_SERVER *, SM_INFO_CODE);
-  time_t (*layer_time_last_modified)(SM_SERVER *);
+  time_t (*layers_change_stamp)(Server_Connection *);
 } SV_LAYER_OPERATIONS;
 
 extern SV_LAYER_OPERATIONS SV_layer_operations;

@@ -22,7 +22,7 @@ uint32_t slots(SM_SERVER *, SM_INFO_CODE code)
   EXPECT_EQ(code, SM_INFO_MAX_LAYER_ID);
   return layer_slots;
 }
-time_t changed_at(SM_SERVER *)
+time_t changed_at(Server_Connection *)
 {
   return 1700000000;
 }
@@ -49,7 +49,7 @@ protected:
 TEST_F(LayerRequests, LastChangeOfLayersTravelsInTheStatusPlaceAlone)
 {
   SV_layer_operations.shared_info = slots;
-  SV_layer_operations.layer_time_last_modified = changed_at;
+  SV_layer_operations.layers_change_stamp = changed_at;
   const struct {
     uint32_t slots;
     int32_t answer;
@@ -137,6 +137,15 @@ TEST_F(LayerRequests, LookUpsByIdAndByNameShareOneBody)
 
 TEST_F(LayerRequests, LayerRecordsAndEnvelopesAreReadWholeBeforeMinus83)
 {
+  SV_layer_operations.alter = [](Server_Connection *, VL_LAYERINFO *layer, int32_t from_client) {
+    return std::strcmp(layer->table, "ROADS") == 0 && from_client == 1 ? -83 : -1;
+  };
+  SV_layer_operations.calculate_envelope = [](Server_Connection *, const char *table,
+                                              const char *, int32_t, VL_SQL_CONSTRUCT *construct,
+                                              VL_ENVELOPE *, double *, double *) {
+    return std::strcmp(table, "ROADS") == 0 && std::strcmp(construct->where, "ID > 3") == 0 ? -83
+                                                                                            : -1;
+  };
   VL_COORDREF *coordref = nullptr;
   ASSERT_EQ(GkCoordRefCreate(&coordref), 0);
   VL_LAYERINFO layer{};

@@ -134,6 +134,11 @@ TEST_F(RegistrationRequests, ListMaskFollowsTheClientsRelease)
 
 TEST_F(RegistrationRequests, OperationsNotBuiltReadTheWholeRequestAndAnswerMinus83)
 {
+  SV_registration_operations.alter = [](Registration_Cache *, VL_REGINFO *registration) {
+    return registration->reg_id == 3 && std::strcmp(registration->table_name, "PARCELS") == 0
+               ? -83
+               : -1;
+  };
   VL_REGINFO registration = sample(3, "PARCELS");
   ASSERT_EQ(CH_write_registration(h.client, &registration), 0);
   ASSERT_EQ(CH_write_command(h.client, 43), 0);

@@ -12,9 +12,8 @@
 #include "schema/definitions/hub_definitions.h"
 #include "schema/server_callbacks.h"
 #include "schema/tests/database/system_schema.h"
-#include "vlm_dbinstance_settings.h"
+#include "schema/tests/database/worker_instance.h"
 #include "vlm_dbsequence.h"
-#include "vlm_dbserver_config.h"
 #include "vlm_dbtrans.h"
 #include "vlm_smserver.h"
 
@@ -34,7 +33,7 @@ struct LayerDefinitions : ::testing::Test {
   {
     superuser("DELETE FROM vlm.geometry_columns");
     superuser("DELETE FROM vlm.layers");
-    open_worker(conn, info);
+    worker.open(conn, "definitions");
     db_execute_ddlsql(conn.dbms, "DROP SEQUENCE I7", 0, DB_EXEC_RESET);
     std::snprintf(text, sizeof text, "UNKNOWN");
     coordref.text = text;
@@ -56,26 +55,9 @@ struct LayerDefinitions : ::testing::Test {
   }
   void TearDown() override
   {
-    close_worker(conn);
+    WorkerInstance::close(conn);
   }
-  // An instance set up with the server configuration, as a worker opens
-  // it (its layers cache included), and its per-process cache.
-  void open_worker(Server_Connection &c, VL_SERVERINFO &configuration)
-  {
-    ASSERT_EQ(DB_instance_open(nullptr, "vlm", test_user(), test_password().c_str(), &init, 0,
-                               &c.dbms, nullptr),
-              0);
-    ASSERT_EQ(DB_server_config_read(c.dbms, 0, &configuration), 0);
-    ASSERT_EQ(DB_instance_init(&c.dbms, &configuration), 0);
-    ASSERT_EQ(SM_server_open(c.dbms, "definitions", 0, 1, 0, -1, 0, &c.sm_server, nullptr), 0);
-  }
-  static void close_worker(Server_Connection &c)
-  {
-    SM_server_close(c.sm_server);
-    DB_instance_close(c.dbms);
-  }
-  DB_INSTANCE_INIT init{};
-  VL_SERVERINFO info{};
+  WorkerInstance worker;
   Server_Connection conn{};
   char text[32] = {};
   VL_COORDREF coordref{};
@@ -101,10 +83,10 @@ TEST_F(LayerDefinitions, ANewLayerIsStoredFoldedAndHandsOutIdsFromItsMinimum)
 
   // Another connection draws the next block of the same sequence.
   Server_Connection other{};
-  VL_SERVERINFO other_info{};
-  open_worker(other, other_info);
+  WorkerInstance other_worker;
+  other_worker.open(other, "definitions");
   EXPECT_EQ(layer_get_fid_range(&other, kLayer, 1), 110);
-  close_worker(other);
+  WorkerInstance::close(other);
 
   ASSERT_EQ(SM_layer_clear_fids(conn.sm_server, kLayer), 0);
   EXPECT_EQ(DBS_sequence_exists(conn.dbms, "I7"), -400);

@@ -1,0 +1,11 @@
+// The table named by a registration request, as the caller may name it.
+#pragma once
+
+#include "main/server_connection.h"
+#include "vlm_reginfo.h"
+
+// Splits "[owner.]table" into the record's database (the current one),
+// owner and table, folded as stored. -96 when the owner part names another
+// user than the connected one.
+VL_ERROR_CODE registration_parse_own_name(Server_Connection *conn, const char *name,
+                                          VL_REGINFO *registration);
