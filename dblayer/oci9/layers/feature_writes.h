@@ -3,20 +3,31 @@
 // and features buffered for array inserts. Each new feature id is also
 // written into the shape value.
 //
-// The layer storage is not built yet: every operation answers -83.
+// The single inserts live in layers/writes/; the buffered inserts and the
+// updates answer -83 until they are built.
 #pragma once
 
 #include <stdint.h>
 
 struct DB_STREAM;
 
-// One feature of the stream's current shape.
+// One feature of the stream's current shape. The init prepares the insert
+// (and the grid index rows' insert unless the layer is load-only or has no
+// spatial index); the bind points it at the caller's shape, which every
+// execution reads again; the execution gives the row a new id, writes the
+// shape's bytes (through the row's locator for BLOB and well-known-binary
+// layers), its grid index rows and widens the stream's extent. 0; -66
+// without a layer or shape; -196 for a layer without a feature table; -400
+// for CAD data on a well-known-binary layer that flags it; -12; 1403 when
+// the new row's locator is not found; -51 (logged, recorded, the statement
+// freed). A row whose shape could not be written is deleted again.
 int32_t db_init_insert_feature(DB_STREAM *stream);
 int32_t db_bind_insert_update_feature(DB_STREAM *stream, int32_t column, void *shape,
                                       int32_t insert);
 int32_t db_execute_insert_feature(DB_STREAM *stream, int32_t *feature_id);
 
-// The feature of one business row.
+// The feature of one business row, on a statement of its own, bound again
+// before each execution; results as above.
 int32_t db_init_insert_row_feature(DB_STREAM *stream);
 int32_t db_bind_insert_update_row_feature(DB_STREAM *stream, int32_t column, void *shape,
                                           int32_t insert);
