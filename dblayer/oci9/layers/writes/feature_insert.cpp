@@ -53,7 +53,7 @@ int32_t prepare_insert(DB_STREAM *stream, DB_SDA *statement, int32_t kind)
 // The layer's kind when its features go to a feature table; else -196.
 int32_t table_kind(DB_STREAM *stream, int32_t *kind)
 {
-  if (!stream->layer)
+  if (!stream->layer || !stream->layer->coordref)
     return -66;
   *kind = db_layer_storage_kind_of(stream->layer->eflags);
   if (*kind != DB_LAYER_STORAGE_BINARY && *kind != DB_LAYER_STORAGE_BLOB &&

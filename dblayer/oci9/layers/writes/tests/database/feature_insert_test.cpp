@@ -19,7 +19,10 @@
 #include "layers/tests/database/layers_fixture.h"
 #include "query/grid/grid_cells.h"
 #include "vlm_compressed_feature.h"
+#include "vlm_dbinserts.h"
 #include "vlm_dblayers.h"
+#include "vlm_dbregistry.h"
+#include "vlm_row.h"
 
 namespace vlmdb::test
 {
@@ -301,6 +304,39 @@ TEST_F(FeatureInsert, AFailedShapeWriteRemovesItsRow)
   EXPECT_EQ(insert(shape, &fid), -51);
   EXPECT_EQ(stream->error.ext_error, 20001) << stream->error.err_msg1;
   EXPECT_EQ(text("SELECT COUNT(*) FROM F7"), "0");
+}
+
+// A business row of a layer table written through the stream's insert:
+// its shape becomes a feature and the row holds the feature's id.
+TEST_F(FeatureInsert, AStreamInsertOfALayerTableWritesTheFeature)
+{
+  open_layer(DB_LAYER_STORAGE_BLOB | kLine);
+  register_layer_table(3, test_user(), "ROADS");
+  VL_REGINFO registration{};
+  ASSERT_EQ(DBS_registration_get_by_name(c.get(), "ROADS", &registration), 0)
+      << c->error.err_msg1;
+  const char *names[] = {"ID", "SHAPE"};
+  ASSERT_EQ(DB_stream_init_insert_table(stream, "ROADS", &registration, 0, 2, names, nullptr), 0)
+      << stream->error.err_msg1;
+  VL_COLUMN_DEF columns[2] = {};
+  std::snprintf(columns[0].column_name, sizeof columns[0].column_name, "ID");
+  columns[0].vlm_type = VL_COLUMN_INT32;
+  columns[0].size = 4;
+  columns[0].row_id_type = 3;
+  std::snprintf(columns[1].column_name, sizeof columns[1].column_name, "SHAPE");
+  columns[1].vlm_type = VL_COLUMN_SHAPE;
+  columns[1].row_id_type = 3;
+  ASSERT_EQ(DB_stream_init_array_insert(stream, 2, columns, 0), 0) << stream->error.err_msg1;
+  Shape shape(stream->layer->coordref);
+  shape.line({{10, 20}, {150, 20}}, stream->layer->eflags);
+  int32_t id = 1;
+  const int16_t indicators[2] = {VL_IND_VALUE, VL_IND_VALUE};
+  void *values[2] = {&id, &shape.record};
+  ASSERT_EQ(DB_stream_execute_insert_table(stream, indicators, values, 0, 0), 0)
+      << stream->error.err_msg1;
+  EXPECT_EQ(text("SELECT shape FROM roads WHERE id = 1"), "101");
+  EXPECT_EQ(text("SELECT encode(points, 'hex') FROM F7 WHERE fid = 101"), shape.hex());
+  EXPECT_FALSE(grid_rows().empty());
 }
 
 } // namespace
