@@ -20,16 +20,16 @@
 #include "layers/writes/feature_values.h"
 #include "query/sdo_geometry/sdo_export.h"
 #include "shape/gks_shape.h"
+#include "versions/state_select/state_filter.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_error.h"
-#include "versions/state_select/state_filter.h"
 
 namespace
 {
 
 // Flags that let a layer hold more than points.
-constexpr int32_t kNonPointFlags = 0x4 | 0x8 | 0x10 | 0x40000 | DB_LAYER_MEASURED |
-                                   DB_LAYER_ANNOTATION | DB_LAYER_CAD;
+constexpr int32_t kNonPointFlags =
+    0x4 | 0x8 | 0x10 | 0x40000 | DB_LAYER_MEASURED | DB_LAYER_ANNOTATION | DB_LAYER_CAD;
 constexpr int32_t kAreaKind = 0x8;
 // The head of a CAD block that carries no shape of its own.
 constexpr uint32_t kCadWithoutShape = 0x3a91dbac;
@@ -71,9 +71,9 @@ int32_t layer_metadata(DB_STREAM *stream, DB_SQLTYPE_BUFFERS &section)
   if (section.metadata_layer_id == layer->layer_id)
     return 0;
   section.metadata = DB_SDO_METADATA{};
-  const int32_t status =
-      db_sqltype_select_sdo_geom_metadata(stream->instance, layer->owner, layer->table,
-                                          layer->spatial_column, section.release, &section.metadata);
+  const int32_t status = db_sqltype_select_sdo_geom_metadata(stream->instance, layer->owner,
+                                                             layer->table, layer->spatial_column,
+                                                             section.release, &section.metadata);
   if (status != 0 && status != DB_SDO_METADATA_NOT_FOUND)
     return status;
   section.metadata_layer_id = layer->layer_id;
@@ -279,8 +279,8 @@ int32_t db_sqltype_allocate_buffers(DB_STREAM *stream)
   grow<int16_t>(w.srid_nulls, size, -1);
   grow<OCIInd>(w.elem_info_indicators, size, OCI_IND_NULL);
   grow<OCIInd>(w.ordinate_indicators, size, OCI_IND_NULL);
-  grow(w.point_indicators, size, sdo_point_type_ind{OCI_IND_NULL, OCI_IND_NULL, OCI_IND_NULL,
-                                                    OCI_IND_NULL});
+  grow(w.point_indicators, size,
+       sdo_point_type_ind{OCI_IND_NULL, OCI_IND_NULL, OCI_IND_NULL, OCI_IND_NULL});
   w.elem_info_indicator_refs.resize(size);
   w.ordinate_indicator_refs.resize(size);
   w.point_indicator_refs.resize(size);
@@ -310,8 +310,8 @@ int32_t db_sqltype_bind_columns(DB_STREAM *stream, DB_SDA *statement)
   DbSdoWriteSlots &w = section->writes;
   const bool geodetic = geodetic_query(stream, *section);
   const StateFilter *state = stream->state_filter;
-  const bool two_branches = state && (state->kind == STATE_FILTER_NORMAL ||
-                                      state->kind == STATE_FILTER_NORMAL_SL_JOIN);
+  const bool two_branches =
+      state && (state->kind == STATE_FILTER_NORMAL || state->kind == STATE_FILTER_NORMAL_SL_JOIN);
   int32_t failed = 0;
   auto bind_int = [&](const char *name, int32_t *values, int16_t *indicators) {
     if (!failed)
@@ -373,8 +373,8 @@ int32_t db_sqltype_buffer_element(DB_STREAM *stream, const sdoGEOMETRY *record)
     return -66;
   DB_INSTANCE *instance = stream->instance;
   w.gtypes[row] = static_cast<int32_t>(record->gtype);
-  const int32_t kind = db_sqltype_normalize_gtype(static_cast<int32_t>(record->gtype),
-                                                  section->release);
+  const int32_t kind =
+      db_sqltype_normalize_gtype(static_cast<int32_t>(record->gtype), section->release);
   if (kind == 0) {
     null_geometry(w, row, section->release);
     return 0;
@@ -476,8 +476,8 @@ int32_t db_sqltype_buffer_feature(DB_STREAM *stream)
                ? status
                : SDO_INVALID_GEOMETRY_TYPE;
   }
-  if (geodetic && db_sqltype_normalize_gtype(static_cast<int32_t>(record->gtype),
-                                             section->release) == 1) {
+  if (geodetic &&
+      db_sqltype_normalize_gtype(static_cast<int32_t>(record->gtype), section->release) == 1) {
     if (int32_t made = point_to_geodetic_rectangle(section->metadata, &record); made != 0)
       return made;
   }

@@ -12,10 +12,10 @@
 #include "mdsys_types.h"
 
 struct DbSdoWriteSlots {
-  int32_t rows = 0;          // bind rows allocated
-  int32_t current = 0;       // the row the next conversion fills
-  bool point_form = false;   // the statement writes "MDSYS.SDO_GEOMETRY(:gtype1,:srid1,:point,...)"
-  bool dirty = false;        // the collections hold values of an earlier row
+  int32_t rows = 0;        // bind rows allocated
+  int32_t current = 0;     // the row the next conversion fills
+  bool point_form = false; // the statement writes "MDSYS.SDO_GEOMETRY(:gtype1,:srid1,:point,...)"
+  bool dirty = false;      // the collections hold values of an earlier row
   std::vector<int32_t> gtypes, srids;
   std::vector<int16_t> gtype_indicators, srid_indicators;
   std::vector<int16_t> srid_nulls; // a srid parameter bound without a value

@@ -35,7 +35,8 @@ std::string insert_sql(DB_STREAM *stream, int32_t kind)
   }
   columns += "points";
   values += kind == DB_LAYER_STORAGE_BINARY ? ":points" : "EMPTY_BLOB()";
-  std::string sql = std::string("INSERT INTO ") + table + " (" + columns + ") VALUES (" + values + ")";
+  std::string sql =
+      std::string("INSERT INTO ") + table + " (" + columns + ") VALUES (" + values + ")";
   if (db_feature_locator_kind(kind))
     sql += " RETURNING ROWID INTO :row_id";
   return sql;
@@ -144,7 +145,8 @@ int32_t insert_feature(DB_STREAM *stream, DB_SDA *statement, const char *caller,
   if (db_sda_execute_stmt(statement, 1, DB_EXEC_DEFAULT) != 0)
     return db_feature_statement_failure(stream, statement, caller, "Execute Error");
   if (db_feature_locator_kind(kind)) {
-    if (int32_t status = db_feature_write_locators(stream, statement, &w.row.fid, &bytes, 1, caller);
+    if (int32_t status =
+            db_feature_write_locators(stream, statement, &w.row.fid, &bytes, 1, caller);
         status != 0) {
       return status;
     }
@@ -157,8 +159,7 @@ int32_t insert_feature(DB_STREAM *stream, DB_SDA *statement, const char *caller,
     if (int32_t status = db_execute_insert_spix(stream); status != 0)
       return status;
   }
-  return db_layer_update_extent(stream, w.row.eminx, w.row.eminy, w.row.emaxx, w.row.emaxy,
-                                ranges);
+  return db_layer_update_extent(stream, w.row.eminx, w.row.eminy, w.row.emaxx, w.row.emaxy, ranges);
 }
 
 } // namespace

@@ -60,8 +60,8 @@ int32_t prepare_select(DB_STREAM *stream, int32_t count)
     db_sda_free(select);
     return status;
   }
-  if (db_sda_define_by_pos(select, 1, l.fids, sizeof(int32_t), SQLT_INT, l.fid_indicators,
-                           nullptr, nullptr) != 0 ||
+  if (db_sda_define_by_pos(select, 1, l.fids, sizeof(int32_t), SQLT_INT, l.fid_indicators, nullptr,
+                           nullptr) != 0 ||
       db_sda_define_by_pos(select, 2, lob.locators, sizeof(OCILobLocator *), SQLT_BLOB,
                            l.locator_indicators, nullptr, nullptr) != 0) {
     return select_failure(stream, select);

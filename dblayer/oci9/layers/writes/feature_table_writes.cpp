@@ -32,8 +32,7 @@ void remove_rows(DB_STREAM *stream, const int32_t *fids, int32_t n)
       db_sda_bind_by_name(&remove, ":fid", const_cast<int32_t *>(fids), sizeof(int32_t), SQLT_INT,
                           nullptr, nullptr) != 0 ||
       db_sda_execute_stmt(&remove, n, DB_EXEC_DEFAULT) != 0) {
-    VLS_print_vlmerr(stream->instance->log, 0,
-                     "S_remove_unwritten_features Execute Error (%d)\n",
+    VLS_print_vlmerr(stream->instance->log, 0, "S_remove_unwritten_features Execute Error (%d)\n",
                      db_sda_oci_error(&remove).code);
   }
   db_sda_free(&remove);

@@ -96,9 +96,10 @@ protected:
                           : "MDSYS.SDO_GEOMETRY(:gtype1,:srid1,NULL,:elem_info1,:ordinates1)";
     db_sda_init(c.get(), &insert);
     insert.binds_requested = 4;
-    EXPECT_EQ(db_sda_prepare_stmt(
-                  &insert, ("INSERT INTO parcels (id, shape) VALUES (1, " + constructor + ")").c_str()),
-              0);
+    EXPECT_EQ(
+        db_sda_prepare_stmt(
+            &insert, ("INSERT INTO parcels (id, shape) VALUES (1, " + constructor + ")").c_str()),
+        0);
     if (int32_t status = db_sqltype_bind_columns(stream, &insert); status != 0)
       return status;
     stream->sdo.current_shape = &shape.record;
@@ -141,8 +142,7 @@ TEST_F(SdoFeatureWrites, ANaNElevationBecomesANullOrdinate)
   line.record.geometry.zValues[1] = -1; // a missing elevation
   ASSERT_EQ(write(line), 0) << stream->error.err_msg1;
   EXPECT_EQ(scalar(c.get(), "SELECT p.shape.SDO_GTYPE FROM parcels p"), "3002");
-  EXPECT_EQ(scalar(c.get(), "SELECT COUNT(*) FROM parcels p, TABLE(p.shape.SDO_ORDINATES) o"),
-            "6");
+  EXPECT_EQ(scalar(c.get(), "SELECT COUNT(*) FROM parcels p, TABLE(p.shape.SDO_ORDINATES) o"), "6");
   const std::vector<double> bound = bound_ordinates();
   ASSERT_EQ(bound.size(), 6u);
   EXPECT_EQ(bound[2], 5);

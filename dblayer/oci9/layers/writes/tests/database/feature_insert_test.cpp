@@ -17,6 +17,7 @@
 #include "layers/layer_storage.h"
 #include "layers/storage/layer_tables.h"
 #include "layers/tests/database/layers_fixture.h"
+#include "layers/writes/feature_locators.h"
 #include "query/grid/grid_cells.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_dbinserts.h"
@@ -143,8 +144,10 @@ protected:
         db_sda_define_by_pos(&sda, 1, value.data(), static_cast<int32_t>(value.size()), SQLT_STR,
                              &indicator, nullptr, nullptr) == 0) {
       const int32_t status = db_sda_execute_and_fetch(&sda, 1);
-      out = status == 1403 ? "none" : status != 0 ? "error" : indicator == -1 ? "null"
-                                                                             : value.data();
+      out = status == 1403    ? "none"
+            : status != 0     ? "error"
+            : indicator == -1 ? "null"
+                              : value.data();
     }
     db_sda_free(&sda);
     return out;
@@ -198,9 +201,8 @@ bool same_rows(const std::vector<DB_SPIX_ROW> &a, const std::vector<DB_SPIX_ROW>
 // PostGIS writes for the same line. Both insert families give the same row.
 TEST_F(FeatureInsert, EveryKindStoresTheRowAndItsGridCells)
 {
-  const std::string wkb =
-      superuser("SELECT encode(postgis.ST_AsBinary(postgis.ST_GeomFromText("
-                "'LINESTRING(10 20, 150 20, 150 260)')), 'hex')");
+  const std::string wkb = superuser("SELECT encode(postgis.ST_AsBinary(postgis.ST_GeomFromText("
+                                    "'LINESTRING(10 20, 150 20, 150 260)')), 'hex')");
   ASSERT_EQ(wkb.rfind("error", 0), std::string::npos) << wkb;
   struct Case {
     int32_t kind;
@@ -313,8 +315,7 @@ TEST_F(FeatureInsert, AStreamInsertOfALayerTableWritesTheFeature)
   open_layer(DB_LAYER_STORAGE_BLOB | kLine);
   register_layer_table(3, test_user(), "ROADS");
   VL_REGINFO registration{};
-  ASSERT_EQ(DBS_registration_get_by_name(c.get(), "ROADS", &registration), 0)
-      << c->error.err_msg1;
+  ASSERT_EQ(DBS_registration_get_by_name(c.get(), "ROADS", &registration), 0) << c->error.err_msg1;
   const char *names[] = {"ID", "SHAPE"};
   ASSERT_EQ(DB_stream_init_insert_table(stream, "ROADS", &registration, 0, 2, names, nullptr), 0)
       << stream->error.err_msg1;
@@ -337,6 +338,37 @@ TEST_F(FeatureInsert, AStreamInsertOfALayerTableWritesTheFeature)
   EXPECT_EQ(text("SELECT shape FROM roads WHERE id = 1"), "101");
   EXPECT_EQ(text("SELECT encode(points, 'hex') FROM F7 WHERE fid = 101"), shape.hex());
   EXPECT_FALSE(grid_rows().empty());
+}
+
+// Locators of rows whose ids the caller holds (an update by row ids): the
+// select has 100 placeholders, those past the rows are null, and the
+// locators come in fid order whatever the order of the ids.
+TEST_F(FeatureInsert, LocatorsOfHeldRowIdsComeInFidOrder)
+{
+  open_layer(DB_LAYER_STORAGE_BLOB | kLine);
+  Shape shape(stream->layer->coordref);
+  shape.line({{10, 20}, {150, 20}}, stream->layer->eflags);
+  ASSERT_EQ(db_init_insert_feature(stream), 0);
+  ASSERT_EQ(db_bind_insert_update_feature(stream, 0, &shape.record, 1), 0);
+  for (int32_t i = 0; i < 37; ++i) {
+    int32_t fid = 0;
+    ASSERT_EQ(db_execute_insert_feature(stream, &fid), 0) << stream->error.err_msg1;
+  }
+  std::string ids;
+  for (int32_t fid = 137; fid > 100; --fid) // newest first
+    ids += text("SELECT ROWID FROM F7 WHERE fid = " + std::to_string(fid));
+  ASSERT_EQ(ids.size(), 37u * 18u) << ids;
+  DB_FEATURE_LOCATORS &locators = stream->feature_write.locators;
+  locators.row_id_list = ids.c_str();
+  locators.row_id_count = 37;
+  ASSERT_EQ(db_feature_locators_reserve(stream, DB_LOCATOR_LIST_ROWS), 0);
+  ASSERT_EQ(db_LOB_get_feat_descriptors(stream, &stream->feature, 37), 0) << stream->error.err_msg1;
+  EXPECT_EQ(locators.prepared_count, 100);
+  for (int32_t i = 0; i < 37; ++i)
+    EXPECT_EQ(locators.fids[i], 101 + i);
+  EXPECT_EQ(locators.row_id_indicators[36], 0);
+  EXPECT_EQ(locators.row_id_indicators[37], -1);
+  EXPECT_EQ(locators.row_id_indicators[99], -1);
 }
 
 } // namespace
