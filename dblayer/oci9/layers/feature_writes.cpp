@@ -14,19 +14,3 @@ int32_t db_execute_features(DB_STREAM *)
 {
   return -83;
 }
-
-int32_t db_init_update_features(DB_STREAM *, int32_t, void *, int32_t, const char *,
-                                const int32_t *)
-{
-  return -83;
-}
-
-int32_t db_execute_update_features(DB_STREAM *, int32_t, const int32_t *)
-{
-  return -83;
-}
-
-int32_t db_init_update_one_feature(DB_STREAM *, void *, const int32_t *)
-{
-  return -83;
-}

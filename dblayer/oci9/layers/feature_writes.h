@@ -3,8 +3,8 @@
 // and features buffered for array inserts. Each new feature id is also
 // written into the shape value.
 //
-// The single inserts live in layers/writes/; the buffered inserts and the
-// updates answer -83 until they are built.
+// The single inserts and the updates live in layers/writes/; the buffered
+// inserts answer -83 until they are built.
 #pragma once
 
 #include <stdint.h>
@@ -40,8 +40,11 @@ int32_t db_allocate_insert_feature_array(DB_STREAM *stream);
 int32_t db_buffer_feature(DB_STREAM *stream, int32_t *feature_id);
 int32_t db_execute_features(DB_STREAM *stream);
 // Updates of existing features: the feature rows of count ROWIDs (18
-// characters apart) and their ids given the shape, with their grid index
-// rows replaced; first_time 0 prepares again for a new count.
+// characters apart, 1 to 100) and their ids given the shape, with their
+// grid index rows replaced (the new rows stay buffered until the caller
+// flushes them); first_time 0 prepares again for a new count. The shape's
+// bytes replace the whole stored value. 0; -66 for a count out of range or
+// a layer without a feature table; the failures of the insert above.
 int32_t db_init_update_features(DB_STREAM *stream, int32_t first_time, void *shape, int32_t count,
                                 const char *rowids, const int32_t *feature_ids);
 int32_t db_execute_update_features(DB_STREAM *stream, int32_t count, const int32_t *feature_ids);

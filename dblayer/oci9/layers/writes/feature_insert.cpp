@@ -51,19 +51,6 @@ int32_t prepare_insert(DB_STREAM *stream, DB_SDA *statement, int32_t kind)
   return db_stream_prepare_stmt(stream, statement, sql.c_str());
 }
 
-// The layer's kind when its features go to a feature table; else -196.
-int32_t table_kind(DB_STREAM *stream, int32_t *kind)
-{
-  if (!stream->layer || !stream->layer->coordref)
-    return -66;
-  *kind = db_layer_storage_kind_of(stream->layer->eflags);
-  if (*kind != DB_LAYER_STORAGE_BINARY && *kind != DB_LAYER_STORAGE_BLOB &&
-      *kind != DB_LAYER_STORAGE_WKB) {
-    return DB_LAYER_STORAGE_INVALID;
-  }
-  return 0;
-}
-
 // The stream's own feature statement serves inserts of the table itself
 // and of its adds table; the deletes table has no features.
 int32_t feature_statement(DB_STREAM *stream, DB_SDA **statement)
@@ -78,7 +65,7 @@ int32_t feature_statement(DB_STREAM *stream, DB_SDA **statement)
 int32_t init_writes(DB_STREAM *stream, DB_SDA *statement)
 {
   int32_t kind = 0;
-  if (int32_t status = table_kind(stream, &kind); status != 0)
+  if (int32_t status = db_feature_table_kind(stream, &kind); status != 0)
     return status;
   DB_FEATURE_WRITE &w = stream->feature_write;
   w.active = 1;
@@ -98,25 +85,15 @@ int32_t init_writes(DB_STREAM *stream, DB_SDA *statement)
   return 0;
 }
 
-int32_t bind_writes(DB_STREAM *stream, DB_SDA *statement, int32_t column, void *shape,
-                    int32_t bind_fid)
-{
-  DB_FEATURE_WRITE &w = stream->feature_write;
-  w.shape_column = static_cast<int16_t>(column);
-  w.current = static_cast<VL_SHAPE *>(shape);
-  w.bound_fid = bind_fid;
-  return db_bind_feature_columns(stream, statement, bind_fid, "db_bind_insert_update_feature");
-}
-
 // Inserts the current shape as a new feature through a statement that
-// init_writes prepared and bind_writes bound.
+// init_writes prepared and db_bind_feature_shape bound.
 int32_t insert_feature(DB_STREAM *stream, DB_SDA *statement, const char *caller,
                        int32_t *feature_id)
 {
   *feature_id = 0;
   DB_FEATURE_WRITE &w = stream->feature_write;
   int32_t kind = 0;
-  if (int32_t status = table_kind(stream, &kind); status != 0)
+  if (int32_t status = db_feature_table_kind(stream, &kind); status != 0)
     return status;
   if (!w.current)
     return -66;
@@ -178,7 +155,8 @@ int32_t db_bind_insert_update_feature(DB_STREAM *stream, int32_t column, void *s
   DB_SDA *statement = nullptr;
   if (int32_t status = feature_statement(stream, &statement); status != 0)
     return status;
-  return bind_writes(stream, statement, column, shape, bind_fid);
+  return db_bind_feature_shape(stream, statement, column, shape, bind_fid,
+                               "db_bind_insert_update_feature");
 }
 
 int32_t db_execute_insert_feature(DB_STREAM *stream, int32_t *feature_id)
@@ -207,7 +185,8 @@ int32_t db_bind_insert_update_row_feature(DB_STREAM *stream, int32_t column, voi
   if (!w.row_insert_prepared)
     return -66;
   w.locators.row_id_count = 0;
-  return bind_writes(stream, &w.row_insert, column, shape, bind_fid);
+  return db_bind_feature_shape(stream, &w.row_insert, column, shape, bind_fid,
+                               "db_bind_insert_update_feature");
 }
 
 int32_t db_execute_insert_row_feature(DB_STREAM *stream, int32_t *feature_id)

@@ -40,6 +40,16 @@ void remove_rows(DB_STREAM *stream, const int32_t *fids, int32_t n)
 
 } // namespace
 
+int32_t db_feature_table_kind(DB_STREAM *stream, int32_t *kind)
+{
+  if (!stream->layer || !stream->layer->coordref)
+    return -66;
+  *kind = db_layer_storage_kind_of(stream->layer->eflags);
+  if (*kind != DB_LAYER_STORAGE_BINARY && !db_feature_locator_kind(*kind))
+    return DB_LAYER_STORAGE_INVALID;
+  return 0;
+}
+
 bool db_feature_locator_kind(int32_t kind)
 {
   return kind == DB_LAYER_STORAGE_BLOB || kind == DB_LAYER_STORAGE_WKB;
@@ -116,6 +126,16 @@ int32_t db_bind_feature_columns(DB_STREAM *stream, DB_SDA *statement, int32_t bi
   return db_feature_grid_maintained(layer) ? db_bind_insert_update_spix(stream) : 0;
 }
 
+int32_t db_bind_feature_shape(DB_STREAM *stream, DB_SDA *statement, int32_t column, void *shape,
+                              int32_t bind_fid, const char *caller)
+{
+  DB_FEATURE_WRITE &w = stream->feature_write;
+  w.shape_column = static_cast<int16_t>(column);
+  w.current = static_cast<VL_SHAPE *>(shape);
+  w.bound_fid = bind_fid;
+  return db_bind_feature_columns(stream, statement, bind_fid, caller);
+}
+
 int32_t db_feature_bytes(DB_STREAM *stream, int32_t kind, VL_SHAPE *shape, const char *caller,
                          DB_FEATURE_BYTES *bytes)
 {
@@ -155,7 +175,8 @@ int32_t db_feature_write_locators(DB_STREAM *stream, DB_SDA *statement, const in
                                   const DB_FEATURE_BYTES *bytes, int32_t n, const char *caller)
 {
   if (int32_t status = db_LOB_get_feat_descriptors(stream, statement, n); status != 0) {
-    remove_rows(stream, fids, n);
+    if (fids)
+      remove_rows(stream, fids, n);
     return status;
   }
   for (int32_t i = 0; i < n; ++i) {
@@ -164,7 +185,8 @@ int32_t db_feature_write_locators(DB_STREAM *stream, DB_SDA *statement, const in
       VLS_print_vlmerr(stream->instance->log, 0, "%s::OCILobWrite error (%d)\n", caller,
                        error.code);
       db_stream_err(stream, error);
-      remove_rows(stream, fids, n);
+      if (fids)
+        remove_rows(stream, fids, n);
       db_sda_free(statement);
       return -51;
     }

@@ -371,5 +371,54 @@ TEST_F(FeatureInsert, LocatorsOfHeldRowIdsComeInFidOrder)
   EXPECT_EQ(locators.row_id_indicators[99], -1);
 }
 
+// A shorter shape replaces a longer one completely, whether the row is
+// named by its id or by its row id, and the grid rows follow the new shape.
+TEST_F(FeatureInsert, UpdatesStoreExactlyTheNewShape)
+{
+  open_layer(DB_LAYER_STORAGE_BLOB | kLine);
+  Shape long_line(stream->layer->coordref);
+  long_line.line({{10, 20}, {150, 20}, {150, 260}, {900, 260}, {900, 900}}, stream->layer->eflags);
+  for (int32_t i = 0; i < 3; ++i) {
+    int32_t fid = 0;
+    ASSERT_EQ(insert(long_line, &fid), 0) << stream->error.err_msg1;
+  }
+  Shape short_line(stream->layer->coordref);
+  short_line.line({{300, 300}, {310, 300}}, stream->layer->eflags);
+  int32_t one = 101;
+  ASSERT_EQ(db_init_update_one_feature(stream, &short_line.record, &one), 0)
+      << stream->error.err_msg1;
+  ASSERT_EQ(db_execute_update_features(stream, 1, &one), 0) << stream->error.err_msg1;
+  const std::string ids =
+      text("SELECT ROWID FROM F7 WHERE fid = 102") + text("SELECT ROWID FROM F7 WHERE fid = 103");
+  const int32_t fids[2] = {102, 103};
+  ASSERT_EQ(db_init_update_features(stream, 1, &short_line.record, 2, ids.c_str(), fids), 0)
+      << stream->error.err_msg1;
+  ASSERT_EQ(db_execute_update_features(stream, 2, fids), 0) << stream->error.err_msg1;
+  ASSERT_EQ(db_execute_insert_spix(stream), 0);
+  for (int32_t fid = 101; fid <= 103; ++fid) {
+    EXPECT_EQ(text("SELECT encode(points, 'hex') FROM F7 WHERE fid = " + std::to_string(fid)),
+              short_line.hex())
+        << fid;
+  }
+  std::vector<DB_SPIX_ROW> expected;
+  for (int32_t fid = 101; fid <= 103; ++fid) {
+    const std::vector<DB_SPIX_ROW> rows = expected_grid_rows(fid, short_line.record);
+    expected.insert(expected.end(), rows.begin(), rows.end());
+  }
+  EXPECT_TRUE(same_rows(grid_rows(), expected));
+}
+
+// Layers without a feature table have no update text; batches are bounded.
+TEST_F(FeatureInsert, UpdatesRefuseWhatTheyCannotWrite)
+{
+  open_layer(DB_LAYER_STORAGE_BLOB | kLine);
+  Shape shape(stream->layer->coordref);
+  const int32_t fids[1] = {101};
+  EXPECT_EQ(db_init_update_features(stream, 1, &shape.record, 101, "", fids), -66);
+  stream->layer->eflags = DB_LAYER_STORAGE_SDO | kLine;
+  EXPECT_EQ(db_init_update_one_feature(stream, &shape.record, fids), -66);
+  stream->layer->eflags = DB_LAYER_STORAGE_BLOB | kLine;
+}
+
 } // namespace
 } // namespace vlmdb::test

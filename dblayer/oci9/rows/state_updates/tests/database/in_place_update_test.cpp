@@ -309,20 +309,20 @@ TEST_F(InPlaceShapeUpdate, ANullShapeDeletesOnlyAFeatureNoOtherRowReferences)
 
 // A new shape goes to a new feature when the row had none or shares its
 // feature with other versions (the adds row then holds the new id); the
-// row's own feature is updated in place, which answers -83 until feature
-// updates are built, and the adds row stays as it was.
+// row's own feature is updated in place and keeps its id.
 TEST_F(InPlaceShapeUpdate, ANewShapeGoesToANewFeatureUnlessTheOldOneIsTheRowsOwn)
 {
   struct Case {
-    int32_t row_id, feature, status, logged;
+    int32_t row_id, feature, logged, updated;
   };
-  for (const Case &k : {Case{2, 0, 0, 101}, Case{1, 5, 0, 102}, Case{3, 6, -83, 0}}) {
+  for (const Case &k : {Case{2, 0, 101, 0}, Case{1, 5, 102, 0}, Case{3, 6, 6, 1}}) {
     result = StateUpdateInPlaceResult{};
-    EXPECT_EQ(set_shape(k.row_id, k.feature, &shape), k.status) << k.row_id;
+    EXPECT_EQ(set_shape(k.row_id, k.feature, &shape), 0) << k.row_id;
     EXPECT_EQ(result.logged_feature_id, k.logged) << k.row_id;
-    EXPECT_EQ(result.feature_updated, 0);
+    EXPECT_EQ(result.feature_updated, k.updated) << k.row_id;
   }
   EXPECT_EQ(features(), "5 6 101 102|5 6");
+  EXPECT_EQ(scalar(c.get(), "SELECT numofpts FROM f3 WHERE fid = 6"), "0");
   EXPECT_EQ(adds("shape"), "1:1=5 1:2=102 2:2=101 3:2=6");
   EXPECT_EQ(db_state_update_in_place_flush_spatial_index(kept), 0);
 }
