@@ -1,35 +1,5 @@
 #include "layers/feature_writes.h"
 
-int32_t db_init_insert_feature(DB_STREAM *)
-{
-  return -83;
-}
-
-int32_t db_bind_insert_update_feature(DB_STREAM *, int32_t, void *, int32_t)
-{
-  return -83;
-}
-
-int32_t db_execute_insert_feature(DB_STREAM *, int32_t *)
-{
-  return -83;
-}
-
-int32_t db_init_insert_row_feature(DB_STREAM *)
-{
-  return -83;
-}
-
-int32_t db_bind_insert_update_row_feature(DB_STREAM *, int32_t, void *, int32_t)
-{
-  return -83;
-}
-
-int32_t db_execute_insert_row_feature(DB_STREAM *, int32_t *)
-{
-  return -83;
-}
-
 int32_t db_allocate_insert_feature_array(DB_STREAM *)
 {
   return -83;
@@ -41,22 +11,6 @@ int32_t db_buffer_feature(DB_STREAM *, int32_t *)
 }
 
 int32_t db_execute_features(DB_STREAM *)
-{
-  return -83;
-}
-
-int32_t db_init_update_features(DB_STREAM *, int32_t, void *, int32_t, const char *,
-                                const int32_t *)
-{
-  return -83;
-}
-
-int32_t db_execute_update_features(DB_STREAM *, int32_t, const int32_t *)
-{
-  return -83;
-}
-
-int32_t db_init_update_one_feature(DB_STREAM *, void *, const int32_t *)
 {
   return -83;
 }

@@ -3,20 +3,31 @@
 // and features buffered for array inserts. Each new feature id is also
 // written into the shape value.
 //
-// The layer storage is not built yet: every operation answers -83.
+// The single inserts and the updates live in layers/writes/; the buffered
+// inserts answer -83 until they are built.
 #pragma once
 
 #include <stdint.h>
 
 struct DB_STREAM;
 
-// One feature of the stream's current shape.
+// One feature of the stream's current shape. The init prepares the insert
+// (and the grid index rows' insert unless the layer is load-only or has no
+// spatial index); the bind points it at the caller's shape, which every
+// execution reads again; the execution gives the row a new id, writes the
+// shape's bytes (through the row's locator for BLOB and well-known-binary
+// layers), its grid index rows and widens the stream's extent. 0; -66
+// without a layer or shape; -196 for a layer without a feature table; -400
+// for CAD data on a well-known-binary layer that flags it; -12; 1403 when
+// the new row's locator is not found; -51 (logged, recorded, the statement
+// freed). A row whose shape could not be written is deleted again.
 int32_t db_init_insert_feature(DB_STREAM *stream);
 int32_t db_bind_insert_update_feature(DB_STREAM *stream, int32_t column, void *shape,
                                       int32_t insert);
 int32_t db_execute_insert_feature(DB_STREAM *stream, int32_t *feature_id);
 
-// The feature of one business row.
+// The feature of one business row, on a statement of its own, bound again
+// before each execution; results as above.
 int32_t db_init_insert_row_feature(DB_STREAM *stream);
 int32_t db_bind_insert_update_row_feature(DB_STREAM *stream, int32_t column, void *shape,
                                           int32_t insert);
@@ -29,8 +40,11 @@ int32_t db_allocate_insert_feature_array(DB_STREAM *stream);
 int32_t db_buffer_feature(DB_STREAM *stream, int32_t *feature_id);
 int32_t db_execute_features(DB_STREAM *stream);
 // Updates of existing features: the feature rows of count ROWIDs (18
-// characters apart) and their ids given the shape, with their grid index
-// rows replaced; first_time 0 prepares again for a new count.
+// characters apart, 1 to 100) and their ids given the shape, with their
+// grid index rows replaced (the new rows stay buffered until the caller
+// flushes them); first_time 0 prepares again for a new count. The shape's
+// bytes replace the whole stored value. 0; -66 for a count out of range or
+// a layer without a feature table; the failures of the insert above.
 int32_t db_init_update_features(DB_STREAM *stream, int32_t first_time, void *shape, int32_t count,
                                 const char *rowids, const int32_t *feature_ids);
 int32_t db_execute_update_features(DB_STREAM *stream, int32_t count, const int32_t *feature_ids);

@@ -24,6 +24,7 @@
 #include "core/cache/cursor_cache.h"
 #include "core/db_sda.h"
 #include "core/oci_lobs.h"
+#include "layers/writes/feature_write_state.h"
 #include "query/filters/feature_columns.h"
 #include "query/filters/stream_filters.h"
 #include "query/grid/spatial_index_writes.h"
@@ -139,6 +140,7 @@ struct DB_STREAM {
   DB_SDA spatial_index_write; // inserts and updates of grid index rows
   DB_SDA spatial_index_delete;
   DB_SPIX_BUFFER spix; // grid index rows of feature writes
+  DB_FEATURE_WRITE feature_write; // feature-table writes (layers/writes)
   DB_SDA attribute;   // the main SQL of a query, client SQL, table writes
   DB_SDA attribute2;  // attribute reads
   DB_SDA describe;    // describe of client SQL

@@ -115,6 +115,8 @@ VL_ERROR_CODE DB_stream_init(DB_STREAM **out, DB_INSTANCE *instance, const char 
   for (DB_SDA *statement : role_statements(stream))
     db_sda_init(instance, statement);
   db_LOB_initialize(instance, &stream->feature_lob);
+  stream->feature_write.row_insert.instance = instance;
+  stream->feature_write.shape_column = -1;
   db_reset_SQLstring_texts(instance);
   stream->instance = instance;
   db_stream_update_init(stream);
@@ -136,6 +138,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
                             &stream->feature_lob.statement, &stream->insert, &stream->row_lookup}) {
     db_sda_free(statement);
   }
+  db_feature_write_release(stream);
   db_stream_update_release(stream);
   stream->row_lookup_prepared = 0;
   for (DB_SDA *statement :

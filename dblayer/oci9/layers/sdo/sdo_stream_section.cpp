@@ -46,6 +46,12 @@ void db_sqltype_free(DB_STREAM *stream)
     if (object)
       db_oci_free_object(stream->instance, object);
   }
+  const DbSdoWriteSlots &w = section->writes;
+  for (int32_t row = 0; row < w.rows; ++row) {
+    db_oci_free_object(stream->instance, w.elem_infos[row]);
+    db_oci_free_object(stream->instance, w.ordinates[row]);
+    db_oci_free_object(stream->instance, w.points[row]);
+  }
   delete section;
   stream->sdo.buffers = nullptr;
 }

@@ -2,7 +2,7 @@
 // column keeps from row to row (the fetch objects of its query, the read
 // record, the work shape and the feature the last row was read into) and
 // the layer values a read or a write of geometries needs (release code,
-// storage record, metadata).
+// storage record, metadata), and the bind values of written geometries.
 //
 // The section hangs off DB_STREAM_SDO::buffers, made on first use and gone
 // with db_sqltype_free (which DB_stream_close calls).
@@ -15,6 +15,7 @@
 #include "dbtune/layer_config.h"
 #include "layers/sdo/sdo_geometry_read.h"
 #include "layers/sdo/sdo_metadata.h"
+#include "layers/sdo/sdo_write_slots.h"
 #include "vlm_shape.h"
 
 struct DB_STREAM;
@@ -44,6 +45,8 @@ struct DB_SQLTYPE_BUFFERS {
   GkShape *work_shape = nullptr; // with the layer's coordinate reference
   VL_SHAPE *feature = nullptr;   // the last row's feature, compressed
   std::vector<uint8_t> annotation;
+
+  DbSdoWriteSlots writes; // the bind values of writes and searches
 
   DB_LAYER_CONFIG config{};
   DB_SDO_METADATA metadata{};

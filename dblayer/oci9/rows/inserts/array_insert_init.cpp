@@ -86,10 +86,6 @@ extern "C" VL_ERROR_CODE DB_stream_init_array_insert(DB_STREAM *stream, int16_t 
   DB_INSTANCE *instance = stream->instance;
   if (int32_t status = db_buffer_attr_initialize(instance, stream); status != 0)
     return status;
-  if (stream->layer) {
-    if (int32_t status = db_buffer_spatial_initialize(instance, stream); status != 0)
-      return status;
-  }
   DB_INSERT_STATE &inserts = stream->inserts;
   if (inserts.buffers_made)
     return 0;

@@ -92,10 +92,15 @@ sb4 returned_row_id(void *context, OCIBind *, ub4 iteration, ub4 index, void **b
 
 } // namespace
 
+int32_t db_sda_bind_returning_rowid(DB_SDA *statement)
+{
+  return db_sda_bind_at_execute(statement, ":row_id", kRowIdLength, SQLT_CHR, 0, 1, no_input,
+                                returned_row_id);
+}
+
 int32_t db_bind_returned_rowid(DB_STREAM *stream, DB_SDA *statement)
 {
-  if (db_sda_bind_at_execute(statement, ":row_id", kRowIdLength, SQLT_CHR, 0, 1, no_input,
-                             returned_row_id) != 0) {
+  if (db_sda_bind_returning_rowid(statement) != 0) {
     const DB_ORA_ERROR error = db_sda_oci_error(statement);
     VLS_print_vlmerr(stream->instance->log, 0, "db_bind_returned_rowid OCI Bind Error (%d).\n",
                      error.code);

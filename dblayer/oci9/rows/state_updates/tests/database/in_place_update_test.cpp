@@ -245,12 +245,23 @@ protected:
     InPlaceUpdate::SetUp();
     for (const char *table : {"f3", "s3"})
       c.sql(std::string("DROP TABLE ") + table);
-    ASSERT_EQ(c.sql("CREATE TABLE f3 (fid INTEGER)"), 0);
+    ASSERT_EQ(c.sql("CREATE TABLE f3 (fid INTEGER, numofpts INTEGER, entity SMALLINT, eminx "
+                    "FLOAT(64), eminy FLOAT(64), emaxx FLOAT(64), emaxy FLOAT(64), eminz "
+                    "FLOAT(64), emaxz FLOAT(64), min_measure FLOAT(64), max_measure FLOAT(64), "
+                    "area FLOAT(64), len FLOAT(64), points LONG RAW)"),
+              0);
     ASSERT_EQ(c.sql("CREATE TABLE s3 (sp_fid INTEGER)"), 0);
-    c.sql("INSERT INTO f3 VALUES (5), (6)");
+    c.sql("INSERT INTO f3 (fid) VALUES (5), (6)");
     c.sql("INSERT INTO s3 VALUES (5), (6)");
     c.sql("INSERT INTO a7 VALUES (3, 'three', 6, NULL, NULL, 2)");
     layer.layer_id = 3;
+    layer.eflags = DB_LAYER_STORAGE_BINARY | DB_LAYER_LOAD_ONLY;
+    ASSERT_EQ(GkCoordRefCreate(&layer.coordref), GK_SUCCESS);
+    c->init.layer_get_fid_range = [](void *, int32_t, int32_t count) {
+      static int32_t next = 100;
+      next += count;
+      return next - count + 1;
+    };
     std::snprintf(layer.owner, sizeof layer.owner, "%s", test_user());
     std::snprintf(layer.table, sizeof layer.table, "PARCELS");
     std::snprintf(layer.spatial_column, sizeof layer.spatial_column, "SHAPE");
@@ -259,6 +270,11 @@ protected:
     row.spatial_index = 0;
     row.spatial_position = 1;
     fetched_values[1] = &fetched_feature;
+  }
+  void TearDown() override
+  {
+    InPlaceUpdate::TearDown();
+    GkCoordRefFree(layer.coordref);
   }
   // Gives fetched row `id` of state 2, whose feature is `feature` (0:
   // NULL), the shape (null: NULL).
@@ -291,20 +307,23 @@ TEST_F(InPlaceShapeUpdate, ANullShapeDeletesOnlyAFeatureNoOtherRowReferences)
   EXPECT_EQ(result.logged_feature_id, 0);
 }
 
-// Feature writes answer -83 until layers are stored: a new shape reaches
-// the insert of a new feature (no feature before, or a shared one) or the
-// update of the row's own feature, and the adds row stays as it was.
+// A new shape goes to a new feature when the row had none or shares its
+// feature with other versions (the adds row then holds the new id); the
+// row's own feature is updated in place and keeps its id.
 TEST_F(InPlaceShapeUpdate, ANewShapeGoesToANewFeatureUnlessTheOldOneIsTheRowsOwn)
 {
   struct Case {
-    int32_t row_id, feature;
+    int32_t row_id, feature, logged, updated;
   };
-  for (const Case &k : {Case{2, 0}, Case{1, 5}, Case{3, 6}}) {
-    EXPECT_EQ(set_shape(k.row_id, k.feature, &shape), -83) << k.row_id;
-    EXPECT_EQ(result.feature_updated, 0);
+  for (const Case &k : {Case{2, 0, 101, 0}, Case{1, 5, 102, 0}, Case{3, 6, 6, 1}}) {
+    result = StateUpdateInPlaceResult{};
+    EXPECT_EQ(set_shape(k.row_id, k.feature, &shape), 0) << k.row_id;
+    EXPECT_EQ(result.logged_feature_id, k.logged) << k.row_id;
+    EXPECT_EQ(result.feature_updated, k.updated) << k.row_id;
   }
-  EXPECT_EQ(features(), "5 6|5 6");
-  EXPECT_EQ(adds("shape"), "1:1=5 1:2=5 2:2=- 3:2=6");
+  EXPECT_EQ(features(), "5 6 101 102|5 6");
+  EXPECT_EQ(scalar(c.get(), "SELECT numofpts FROM f3 WHERE fid = 6"), "0");
+  EXPECT_EQ(adds("shape"), "1:1=5 1:2=102 2:2=101 3:2=6");
   EXPECT_EQ(db_state_update_in_place_flush_spatial_index(kept), 0);
 }
 
@@ -315,7 +334,6 @@ TEST_F(InPlaceShapeUpdate, ANewShapeGoesToANewFeatureUnlessTheOldOneIsTheRowsOwn
 TEST_F(InPlaceShapeUpdate, AnSdoColumnLogsTheFetchedRowId)
 {
   layer.eflags = DB_LAYER_STORAGE_SDO;
-  ASSERT_EQ(GkCoordRefCreate(&layer.coordref), GK_SUCCESS);
   ASSERT_EQ(GkCoordRefSetXY(layer.coordref, 100.0, 200.0, 10.0), GK_SUCCESS);
   stream->layer = &layer;
   shape.geometry.envelope = {10, 20, 30, 40};
@@ -326,7 +344,6 @@ TEST_F(InPlaceShapeUpdate, AnSdoColumnLogsTheFetchedRowId)
   EXPECT_DOUBLE_EQ(stream->extent.xmax, 103.0);
   EXPECT_DOUBLE_EQ(stream->extent.ymax, 204.0);
   stream->layer = nullptr;
-  GkCoordRefFree(layer.coordref);
 }
 
 } // namespace

@@ -1,0 +1,424 @@
+// Single features written into a layer's feature table in every storage
+// kind, read back with plain SQL, with their grid index rows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/db_sda.h"
+#include "core/stream/stream.h"
+#include "dbtune/tests/database/dbtune_fixture.h"
+#include "gk_coordref.h"
+#include "gk_generate.h"
+#include "gk_shape.h"
+#include "layers/feature_writes.h"
+#include "layers/layer_storage.h"
+#include "layers/storage/layer_tables.h"
+#include "layers/tests/database/layers_fixture.h"
+#include "layers/writes/feature_locators.h"
+#include "query/grid/grid_cells.h"
+#include "vlm_compressed_feature.h"
+#include "vlm_dbinserts.h"
+#include "vlm_dblayers.h"
+#include "vlm_dbregistry.h"
+#include "vlm_row.h"
+
+namespace vlmdb::test
+{
+namespace
+{
+
+constexpr int32_t kLayer = 7;
+constexpr int32_t kLine = 0x4;
+
+int32_t next_fid = 0;
+
+// A shape record of the layer's coordinate reference, compressed under the
+// layer's flags.
+struct Shape {
+  Shape(const VL_COORDREF *coordref)
+  {
+    GkShape *made = nullptr;
+    EXPECT_EQ(GkShapeCreate(coordref, &made), 0);
+    std::memcpy(&record.geometry, made, sizeof(GkShape));
+    std::free(made);
+  }
+  ~Shape()
+  {
+    VLS_comp_feature_free(&record);
+    GkCoordRefFree(record.geometry.coordRef);
+  }
+  void line(std::vector<VL_POINT> points, int32_t eflags)
+  {
+    ASSERT_EQ(GkShapeGenerateLine(static_cast<int32_t>(points.size()), 1, nullptr, points.data(),
+                                  nullptr, nullptr, &record.geometry),
+              0);
+    ASSERT_EQ(VLS_feature_compress(&record, eflags), 0);
+  }
+  std::string hex() const
+  {
+    std::string out;
+    char two[3];
+    for (int32_t i = 0; i < VLS_get_compressed_buffer_size(&record); ++i) {
+      std::snprintf(two, sizeof two, "%02x", record.compressed[i]);
+      out += two;
+    }
+    return out;
+  }
+  VL_SHAPE record{};
+};
+
+class FeatureInsert : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    recreate_catalog_tables();
+    ensure_dbtune_table();
+  }
+  void SetUp() override
+  {
+    clear_layer_tables();
+    add_spatial_reference(1, 1000);
+    ASSERT_EQ(c.status, 0) << c->error.err_msg1;
+    c->init.layer_get_fid_range = [](void *, int32_t, int32_t count) {
+      const int32_t first = next_fid + 1;
+      next_fid += count;
+      return first;
+    };
+    next_fid = 100;
+    for (const char *table : {"F7", "S7", "ROADS"})
+      c.sql(std::string("DROP TABLE ") + table);
+    ASSERT_EQ(c.sql("CREATE TABLE roads (id INTEGER, shape INTEGER)"), 0);
+  }
+  void TearDown() override
+  {
+    db_stream_destroy(stream);
+    db_transaction_rollback(c.get());
+  }
+  void open_layer(int32_t eflags)
+  {
+    LayerRow row;
+    row.layer_id = kLayer;
+    row.owner = test_user();
+    row.eflags = eflags;
+    add_layer(row);
+    ++c.change_times[kLayer]; // the cached record of an earlier case is read again
+    ASSERT_EQ(DB_layer_create_tables(c.get(), kLayer, "ROADS", 0, 0, 0, ""), 0)
+        << c->error.err_msg1;
+    VL_STREAM_SPEC spec{};
+    spec.max_array_size = 10;
+    ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
+    ASSERT_EQ(DB_layer_get_info(c.get(), stream, kLayer, &stream->layer), 0);
+  }
+  int32_t insert(Shape &shape, int32_t *fid)
+  {
+    if (int32_t status = db_init_insert_feature(stream); status != 0)
+      return status;
+    if (int32_t status = db_bind_insert_update_feature(stream, 0, &shape.record, 1); status != 0)
+      return status;
+    return db_execute_insert_feature(stream, fid);
+  }
+  int32_t insert_row_feature(Shape &shape, int32_t *fid)
+  {
+    if (int32_t status = db_init_insert_row_feature(stream); status != 0)
+      return status;
+    if (int32_t status = db_bind_insert_update_row_feature(stream, 0, &shape.record, 1);
+        status != 0) {
+      return status;
+    }
+    return db_execute_insert_row_feature(stream, fid);
+  }
+  // The first value of a query in the connection's transaction, up to 8 KiB.
+  std::string text(const std::string &sql)
+  {
+    DB_SDA sda;
+    db_sda_init(c.get(), &sda);
+    sda.defines_requested = 1;
+    std::vector<char> value(8192);
+    int16_t indicator = 0;
+    std::string out = "error";
+    if (db_sda_prepare_stmt(&sda, sql.c_str()) == 0 &&
+        db_sda_define_by_pos(&sda, 1, value.data(), static_cast<int32_t>(value.size()), SQLT_STR,
+                             &indicator, nullptr, nullptr) == 0) {
+      const int32_t status = db_sda_execute_and_fetch(&sda, 1);
+      out = status == 1403    ? "none"
+            : status != 0     ? "error"
+            : indicator == -1 ? "null"
+                              : value.data();
+    }
+    db_sda_free(&sda);
+    return out;
+  }
+  std::vector<DB_SPIX_ROW> grid_rows()
+  {
+    DB_SDA sda;
+    db_sda_init(c.get(), &sda);
+    sda.defines_requested = 7;
+    std::vector<DB_SPIX_ROW> rows;
+    int64_t v[7] = {};
+    EXPECT_EQ(db_sda_prepare_stmt(&sda, "SELECT sp_fid, gx, gy, eminx, eminy, emaxx, emaxy FROM "
+                                        "S7 ORDER BY sp_fid, gx, gy"),
+              0);
+    for (int32_t k = 0; k < 7; ++k)
+      db_sda_define_by_pos(&sda, k + 1, &v[k], sizeof v[k], SQLT_INT, nullptr, nullptr, nullptr);
+    for (int32_t r = db_sda_execute_and_fetch(&sda, 1); r == 0; r = db_sda_fetch(&sda, 1))
+      rows.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
+    db_sda_free(&sda);
+    return rows;
+  }
+  std::vector<DB_SPIX_ROW> expected_grid_rows(int32_t fid, const VL_SHAPE &shape)
+  {
+    int64_t sizes[DB_GRID_LEVELS] = {};
+    EXPECT_EQ(db_grid_sizes_to_system(stream->layer->grid_sizes, stream->layer->coordref, sizes),
+              0);
+    const GkSysEnvelope &e = shape.geometry.envelope;
+    const int64_t envelope[4] = {e.minx, e.miny, e.maxx, e.maxy};
+    std::vector<DB_SPIX_ROW> rows;
+    EXPECT_EQ(db_grid_feature_rows(sizes, fid, envelope, &rows), 0);
+    return rows;
+  }
+
+  LayersConnection c;
+  DB_STREAM *stream = nullptr;
+};
+
+bool same_rows(const std::vector<DB_SPIX_ROW> &a, const std::vector<DB_SPIX_ROW> &b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::memcmp(&a[i], &b[i], sizeof a[i]) != 0)
+      return false;
+  }
+  return true;
+}
+
+// Each kind stores the row's columns alike and its shape in its own form:
+// the compressed bytes (LONG RAW or BLOB) or the well-known binary that
+// PostGIS writes for the same line. Both insert families give the same row.
+TEST_F(FeatureInsert, EveryKindStoresTheRowAndItsGridCells)
+{
+  const std::string wkb = superuser("SELECT encode(postgis.ST_AsBinary(postgis.ST_GeomFromText("
+                                    "'LINESTRING(10 20, 150 20, 150 260)')), 'hex')");
+  ASSERT_EQ(wkb.rfind("error", 0), std::string::npos) << wkb;
+  struct Case {
+    int32_t kind;
+    bool row_insert;
+  } cases[] = {{DB_LAYER_STORAGE_BINARY, false}, {DB_LAYER_STORAGE_BLOB, false},
+               {DB_LAYER_STORAGE_WKB, false},    {DB_LAYER_STORAGE_BINARY, true},
+               {DB_LAYER_STORAGE_BLOB, true},    {DB_LAYER_STORAGE_WKB, true}};
+  for (const Case &k : cases) {
+    SCOPED_TRACE(std::to_string(k.kind) + (k.row_insert ? " row" : ""));
+    TearDown();
+    stream = nullptr;
+    SetUp();
+    open_layer(k.kind | kLine);
+    Shape shape(stream->layer->coordref);
+    shape.line({{10, 20}, {150, 20}, {150, 260}}, stream->layer->eflags);
+    int32_t fid = 0;
+    ASSERT_EQ(k.row_insert ? insert_row_feature(shape, &fid) : insert(shape, &fid), 0)
+        << stream->error.err_msg1;
+    EXPECT_EQ(fid, 101);
+    EXPECT_EQ(shape.record.geometry.reserved[1], 101u);
+    EXPECT_EQ(text("SELECT fid || ' ' || numofpts || ' ' || entity || ' ' || eminx || ' ' || "
+                   "eminy || ' ' || emaxx || ' ' || emaxy || ' ' || eminz || ' ' || emaxz FROM F7"),
+              "101 3 " + std::to_string(shape.record.geometry.kind) + " 10 20 150 260 0 0");
+    EXPECT_EQ(text("SELECT COUNT(*) FROM F7 WHERE min_measure IS NULL AND max_measure IS NULL"),
+              "1");
+    EXPECT_EQ(text("SELECT encode(points, 'hex') FROM F7"),
+              k.kind == DB_LAYER_STORAGE_WKB ? wkb : shape.hex());
+    EXPECT_TRUE(same_rows(grid_rows(), expected_grid_rows(101, shape.record)));
+    EXPECT_EQ(stream->extent.xmin, 10);
+    EXPECT_EQ(stream->extent.ymax, 260);
+  }
+}
+
+// The caller's record keeps its cached area and length; the row holds them
+// in plane units.
+TEST_F(FeatureInsert, AreaAndLengthAreConvertedIntoTheRowOnly)
+{
+  open_layer(DB_LAYER_STORAGE_BINARY | kLine);
+  Shape shape(stream->layer->coordref);
+  shape.line({{0, 0}, {3, 4}}, stream->layer->eflags);
+  const double length = shape.record.geometry.length;
+  int32_t fid = 0;
+  ASSERT_EQ(insert(shape, &fid), 0) << stream->error.err_msg1;
+  EXPECT_EQ(shape.record.geometry.length, length);
+  EXPECT_EQ(text("SELECT len FROM F7"), "5");
+}
+
+// An empty shape gets a row and an id but no grid cells; a load-only
+// layer and one without a spatial index prepare no grid statement at all.
+TEST_F(FeatureInsert, EmptyShapesAndLayersWithoutGridRows)
+{
+  struct Case {
+    int32_t flags;
+    bool empty;
+  } cases[] = {{0, true}, {DB_LAYER_LOAD_ONLY, false}, {DB_LAYER_NO_SPATIAL_INDEX, false}};
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.flags);
+    TearDown();
+    stream = nullptr;
+    SetUp();
+    open_layer(DB_LAYER_STORAGE_BLOB | kLine | k.flags);
+    Shape shape(stream->layer->coordref);
+    if (!k.empty)
+      shape.line({{10, 20}, {150, 20}}, stream->layer->eflags);
+    else
+      ASSERT_EQ(VLS_feature_compress(&shape.record, stream->layer->eflags), 0);
+    int32_t fid = 0;
+    ASSERT_EQ(insert(shape, &fid), 0) << stream->error.err_msg1;
+    EXPECT_EQ(fid, 101);
+    EXPECT_EQ(text("SELECT numofpts FROM F7"), k.empty ? "0" : "2");
+    EXPECT_TRUE(grid_rows().empty());
+    EXPECT_EQ(stream->spatial_index_write.stmt == nullptr, k.flags != 0);
+  }
+}
+
+// CAD data cannot be stored as well-known binary: refused before any
+// statement runs.
+TEST_F(FeatureInsert, CadDataOnAWkbLayerIsRefused)
+{
+  open_layer(DB_LAYER_STORAGE_WKB | DB_LAYER_CAD | kLine);
+  Shape shape(stream->layer->coordref);
+  shape.line({{10, 20}, {150, 20}}, stream->layer->eflags);
+  shape.record.compressed[5] |= VLS_COMP_CAD;
+  int32_t fid = 0;
+  EXPECT_EQ(insert(shape, &fid), -400);
+  EXPECT_EQ(text("SELECT COUNT(*) FROM F7"), "0");
+}
+
+// A shape whose bytes cannot be written through its locator leaves no row
+// behind with an empty BLOB.
+TEST_F(FeatureInsert, AFailedShapeWriteRemovesItsRow)
+{
+  open_layer(DB_LAYER_STORAGE_BLOB | kLine);
+  ASSERT_EQ(c.sql("CREATE TRIGGER f7_no_points BEFORE UPDATE ON f7 FOR EACH ROW BEGIN "
+                  "RAISE_APPLICATION_ERROR(-20001, 'no points'); END;"),
+            0)
+      << c->error.err_msg1;
+  Shape shape(stream->layer->coordref);
+  shape.line({{10, 20}, {150, 20}}, stream->layer->eflags);
+  int32_t fid = 0;
+  EXPECT_EQ(insert(shape, &fid), -51);
+  EXPECT_EQ(stream->error.ext_error, 20001) << stream->error.err_msg1;
+  EXPECT_EQ(text("SELECT COUNT(*) FROM F7"), "0");
+}
+
+// A business row of a layer table written through the stream's insert:
+// its shape becomes a feature and the row holds the feature's id.
+TEST_F(FeatureInsert, AStreamInsertOfALayerTableWritesTheFeature)
+{
+  open_layer(DB_LAYER_STORAGE_BLOB | kLine);
+  register_layer_table(3, test_user(), "ROADS");
+  VL_REGINFO registration{};
+  ASSERT_EQ(DBS_registration_get_by_name(c.get(), "ROADS", &registration), 0) << c->error.err_msg1;
+  const char *names[] = {"ID", "SHAPE"};
+  ASSERT_EQ(DB_stream_init_insert_table(stream, "ROADS", &registration, 0, 2, names, nullptr), 0)
+      << stream->error.err_msg1;
+  VL_COLUMN_DEF columns[2] = {};
+  std::snprintf(columns[0].column_name, sizeof columns[0].column_name, "ID");
+  columns[0].vlm_type = VL_COLUMN_INT32;
+  columns[0].size = 4;
+  columns[0].row_id_type = 3;
+  std::snprintf(columns[1].column_name, sizeof columns[1].column_name, "SHAPE");
+  columns[1].vlm_type = VL_COLUMN_SHAPE;
+  columns[1].row_id_type = 3;
+  ASSERT_EQ(DB_stream_init_array_insert(stream, 2, columns, 0), 0) << stream->error.err_msg1;
+  Shape shape(stream->layer->coordref);
+  shape.line({{10, 20}, {150, 20}}, stream->layer->eflags);
+  int32_t id = 1;
+  const int16_t indicators[2] = {VL_IND_VALUE, VL_IND_VALUE};
+  void *values[2] = {&id, &shape.record};
+  ASSERT_EQ(DB_stream_execute_insert_table(stream, indicators, values, 0, 0), 0)
+      << stream->error.err_msg1;
+  EXPECT_EQ(text("SELECT shape FROM roads WHERE id = 1"), "101");
+  EXPECT_EQ(text("SELECT encode(points, 'hex') FROM F7 WHERE fid = 101"), shape.hex());
+  EXPECT_FALSE(grid_rows().empty());
+}
+
+// Locators of rows whose ids the caller holds (an update by row ids): the
+// select has 100 placeholders, those past the rows are null, and the
+// locators come in fid order whatever the order of the ids.
+TEST_F(FeatureInsert, LocatorsOfHeldRowIdsComeInFidOrder)
+{
+  open_layer(DB_LAYER_STORAGE_BLOB | kLine);
+  Shape shape(stream->layer->coordref);
+  shape.line({{10, 20}, {150, 20}}, stream->layer->eflags);
+  ASSERT_EQ(db_init_insert_feature(stream), 0);
+  ASSERT_EQ(db_bind_insert_update_feature(stream, 0, &shape.record, 1), 0);
+  for (int32_t i = 0; i < 37; ++i) {
+    int32_t fid = 0;
+    ASSERT_EQ(db_execute_insert_feature(stream, &fid), 0) << stream->error.err_msg1;
+  }
+  std::string ids;
+  for (int32_t fid = 137; fid > 100; --fid) // newest first
+    ids += text("SELECT ROWID FROM F7 WHERE fid = " + std::to_string(fid));
+  ASSERT_EQ(ids.size(), 37u * 18u) << ids;
+  DB_FEATURE_LOCATORS &locators = stream->feature_write.locators;
+  locators.row_id_list = ids.c_str();
+  locators.row_id_count = 37;
+  ASSERT_EQ(db_feature_locators_reserve(stream, DB_LOCATOR_LIST_ROWS), 0);
+  ASSERT_EQ(db_LOB_get_feat_descriptors(stream, &stream->feature, 37), 0) << stream->error.err_msg1;
+  EXPECT_EQ(locators.prepared_count, 100);
+  for (int32_t i = 0; i < 37; ++i)
+    EXPECT_EQ(locators.fids[i], 101 + i);
+  EXPECT_EQ(locators.row_id_indicators[36], 0);
+  EXPECT_EQ(locators.row_id_indicators[37], -1);
+  EXPECT_EQ(locators.row_id_indicators[99], -1);
+}
+
+// A shorter shape replaces a longer one completely, whether the row is
+// named by its id or by its row id, and the grid rows follow the new shape.
+TEST_F(FeatureInsert, UpdatesStoreExactlyTheNewShape)
+{
+  open_layer(DB_LAYER_STORAGE_BLOB | kLine);
+  Shape long_line(stream->layer->coordref);
+  long_line.line({{10, 20}, {150, 20}, {150, 260}, {900, 260}, {900, 900}}, stream->layer->eflags);
+  for (int32_t i = 0; i < 3; ++i) {
+    int32_t fid = 0;
+    ASSERT_EQ(insert(long_line, &fid), 0) << stream->error.err_msg1;
+  }
+  Shape short_line(stream->layer->coordref);
+  short_line.line({{300, 300}, {310, 300}}, stream->layer->eflags);
+  int32_t one = 101;
+  ASSERT_EQ(db_init_update_one_feature(stream, &short_line.record, &one), 0)
+      << stream->error.err_msg1;
+  ASSERT_EQ(db_execute_update_features(stream, 1, &one), 0) << stream->error.err_msg1;
+  const std::string ids =
+      text("SELECT ROWID FROM F7 WHERE fid = 102") + text("SELECT ROWID FROM F7 WHERE fid = 103");
+  const int32_t fids[2] = {102, 103};
+  ASSERT_EQ(db_init_update_features(stream, 1, &short_line.record, 2, ids.c_str(), fids), 0)
+      << stream->error.err_msg1;
+  ASSERT_EQ(db_execute_update_features(stream, 2, fids), 0) << stream->error.err_msg1;
+  ASSERT_EQ(db_execute_insert_spix(stream), 0);
+  for (int32_t fid = 101; fid <= 103; ++fid) {
+    EXPECT_EQ(text("SELECT encode(points, 'hex') FROM F7 WHERE fid = " + std::to_string(fid)),
+              short_line.hex())
+        << fid;
+  }
+  std::vector<DB_SPIX_ROW> expected;
+  for (int32_t fid = 101; fid <= 103; ++fid) {
+    const std::vector<DB_SPIX_ROW> rows = expected_grid_rows(fid, short_line.record);
+    expected.insert(expected.end(), rows.begin(), rows.end());
+  }
+  EXPECT_TRUE(same_rows(grid_rows(), expected));
+}
+
+// Layers without a feature table have no update text; batches are bounded.
+TEST_F(FeatureInsert, UpdatesRefuseWhatTheyCannotWrite)
+{
+  open_layer(DB_LAYER_STORAGE_BLOB | kLine);
+  Shape shape(stream->layer->coordref);
+  const int32_t fids[1] = {101};
+  EXPECT_EQ(db_init_update_features(stream, 1, &shape.record, 101, "", fids), -66);
+  stream->layer->eflags = DB_LAYER_STORAGE_SDO | kLine;
+  EXPECT_EQ(db_init_update_one_feature(stream, &shape.record, fids), -66);
+  stream->layer->eflags = DB_LAYER_STORAGE_BLOB | kLine;
+}
+
+} // namespace
+} // namespace vlmdb::test
