@@ -14,6 +14,7 @@
 #include "query/user_clause.h"
 #include "runtime/registrations/registration_callback.h"
 #include "versions/state_select/state_filter.h"
+#include "vlm_record_checks.h"
 
 namespace
 {
@@ -39,6 +40,11 @@ DB_QUERY_LOG query_log(const DB_STREAM *stream, const VL_LOGINFO *loginfo)
 }
 
 } // namespace
+
+DB_LAYER_QUERY::~DB_LAYER_QUERY()
+{
+  VLS_rasconstraint_free(constraints.raster);
+}
 
 DB_LAYER_QUERY *db_layer_query_of(DB_STREAM *stream)
 {

@@ -9,9 +9,22 @@
 
 #include "vlm_layerinfo.h"
 #include "vlm_loginfo.h"
+#include "vlm_raster_records.h"
 
 struct DB_STREAM;
 struct StateFilter;
+
+// What the worker set besides the filters: the search envelope (cleared by
+// every set-up) and the raster constraint of a tile query (owned).
+struct DB_QUERY_CONSTRAINTS {
+  int32_t envelope_set = 0;
+  int64_t envelope[4] = {};            // minimum x, minimum y, maximum x, maximum y
+  uint8_t envelope_varnum[4][24] = {}; // the same as VARNUMs, ready to bind
+  VL_RASCONSTRAINT *raster = nullptr;
+  int32_t raster_column_offset = 0;
+  int32_t raster_row_offset = 0;
+  int32_t raster_value = 0;
+};
 
 // The three parts of the statement and the texts derived from them; owned
 // by the stream (DB_STREAM::layer_query), rebuilt by every set-up.
@@ -34,6 +47,12 @@ struct DB_LAYER_QUERY {
   int32_t lock_user_bind = 0;       // the WHERE clause binds ":lock_user"
   int32_t lf_data_id_bind = 0;      // the FROM list binds ":lf_data_id"
   int32_t state_bind_count = 0;     // binds of the versioned reads
+  DB_QUERY_CONSTRAINTS constraints;
+
+  DB_LAYER_QUERY() = default;
+  DB_LAYER_QUERY(const DB_LAYER_QUERY &) = delete;
+  DB_LAYER_QUERY &operator=(const DB_LAYER_QUERY &) = delete;
+  ~DB_LAYER_QUERY();
 };
 
 // A log file that restricts the query's rows, as the builders read it.
