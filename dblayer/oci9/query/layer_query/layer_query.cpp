@@ -44,6 +44,7 @@ DB_QUERY_LOG query_log(const DB_STREAM *stream, const VL_LOGINFO *loginfo)
 DB_LAYER_QUERY::~DB_LAYER_QUERY()
 {
   VLS_rasconstraint_free(constraints.raster);
+  db_free_blob_cursors(blobs);
 }
 
 DB_LAYER_QUERY *db_layer_query_of(DB_STREAM *stream)

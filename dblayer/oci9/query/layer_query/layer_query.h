@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "query/blob_cursors/blob_cursors.h"
 #include "vlm_layerinfo.h"
 #include "vlm_loginfo.h"
 #include "vlm_raster_records.h"
@@ -48,6 +49,7 @@ struct DB_LAYER_QUERY {
   int32_t lf_data_id_bind = 0;      // the FROM list binds ":lf_data_id"
   int32_t state_bind_count = 0;     // binds of the versioned reads
   DB_QUERY_CONSTRAINTS constraints;
+  DB_BLOB_CURSORS blobs;
 
   DB_LAYER_QUERY() = default;
   DB_LAYER_QUERY(const DB_LAYER_QUERY &) = delete;

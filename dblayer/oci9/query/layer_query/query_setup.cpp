@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/describe/describe.h"
 #include "core/instance.h"
@@ -21,6 +22,7 @@
 #include "query/layer_query/clause_checks.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/layer_query.h"
+#include "query/layer_query/select_list.h"
 #include "query/layers_cache/stream_layers.h"
 #include "query/stream_auto_log.h"
 #include "query/stream_layer.h"
@@ -107,19 +109,67 @@ int32_t prepare(DB_STREAM *stream, const std::string &text)
   return status;
 }
 
-// Describes the prepared select; 0, -38 for a column the database does
-// not know, or another failure.
-int32_t describe(DB_STREAM *stream)
-{
+// The prepared select's description.
+struct Described {
   int32_t count = 0;
   VL_COLUMN_DEF *columns = nullptr;
-  int32_t *sizes = nullptr, *types = nullptr;
-  const int32_t status = db_describe_select(stream->instance, stream, &stream->attribute, &count,
-                                            &columns, &sizes, &types);
-  std::free(columns);
-  std::free(sizes);
-  std::free(types);
-  return status;
+  int32_t *sizes = nullptr;
+  int32_t *types = nullptr;
+  ~Described()
+  {
+    release();
+  }
+  void release()
+  {
+    std::free(columns);
+    std::free(sizes);
+    std::free(types);
+    columns = nullptr;
+    sizes = types = nullptr;
+    count = 0;
+  }
+};
+
+// Describes the prepared select; 0, -38 for a column the database does
+// not know, or another failure.
+int32_t describe(DB_STREAM *stream, Described &out)
+{
+  out.release();
+  return db_describe_select(stream->instance, stream, &stream->attribute, &out.count, &out.columns,
+                            &out.sizes, &out.types);
+}
+
+// The blob cursors of the LONG RAW columns, and the statement prepared
+// again with their hidden identity columns.
+int32_t add_blob_cursors(DB_STREAM *stream, StateFilter *filter, const Described &described)
+{
+  DB_LAYER_QUERY *query = stream->layer_query;
+  const VL_QUERYINFO *info = stream->query_info;
+  try {
+    std::vector<std::string> columns(info->columns, info->columns + info->num_columns);
+    if (int32_t status =
+            db_prepare_blob_cursors(stream, query->blobs, columns, described.types,
+                                    described.columns, described.count, info->construct, filter);
+        status != 0 || query->blobs.cursors.empty()) {
+      return status;
+    }
+    std::vector<char *> names;
+    for (std::string &column : columns)
+      names.push_back(column.data());
+    int32_t shapes = 0;
+    if (int32_t status =
+            db_build_select_list(stream, static_cast<int32_t>(names.size()), names.data(),
+                                 info->construct, filter, nullptr, nullptr, query->select, &shapes);
+        status != 0) {
+      return status;
+    }
+    std::string statement = query->select + query->from + query->where;
+    if (info->by_clause && info->by_clause[0])
+      statement += std::string(" ") + info->by_clause;
+    return prepare(stream, statement);
+  } catch (const std::bad_alloc &) {
+    return -12;
+  }
 }
 
 int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
@@ -134,7 +184,8 @@ int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
   }
   if (int32_t status = prepare(stream, statement); status != 0)
     return status;
-  int32_t status = describe(stream);
+  Described described;
+  int32_t status = describe(stream, described);
   if (status == -38) {
     if (!stream->layer)
       if (int32_t found = db_find_query_layer(stream, stream->query_info->construct); found != 0)
@@ -143,7 +194,7 @@ int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
       return joined;
     status = prepare(stream, statement);
     if (status == 0)
-      status = describe(stream);
+      status = describe(stream, described);
     if (status != 0)
       return status;
     stream->layer_query->feature_join_done = 1;
@@ -155,6 +206,9 @@ int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
       stream->error.vlm_error = checked;
       return checked;
     }
+  if (!stream->layer_query->feature_join_done)
+    if (int32_t added = add_blob_cursors(stream, filter, described); added != 0)
+      return added;
   const char *where = stream->query_info->construct->where;
   stream->shape_selected = shapes;
   stream->attribute_query = !shapes || (db_user_clause_body(where)[0] != '\0');

@@ -32,8 +32,10 @@ protected:
     Instance db;
     db.open_test_user();
     db_execute_ddlsql(db.get(), "DROP TABLE qs_parcels", 0, DB_EXEC_COMMIT);
+    db_execute_ddlsql(db.get(), "DROP TABLE qs_docs", 0, DB_EXEC_COMMIT);
     for (const char *sql :
          {"CREATE TABLE qs_parcels (id NUMBER(38) NOT NULL, name VARCHAR2(20))",
+          "CREATE TABLE qs_docs (id NUMBER(38), body LONG RAW)",
           "INSERT INTO qs_parcels VALUES (1, 'one')", "INSERT INTO qs_parcels VALUES (2, 'two')"}) {
       ASSERT_EQ(db_execute_ddlsql(db.get(), sql, 1, DB_EXEC_COMMIT), 0) << sql;
     }
@@ -116,6 +118,18 @@ TEST_F(QuerySetup, RefusedClausesAndNamesNeverReachTheDatabase)
   EXPECT_EQ(db->describe_count, describes);
   // An unknown column is the database's to refuse.
   EXPECT_EQ(set_up({"NOSUCH"}, nullptr), -38);
+}
+
+TEST_F(QuerySetup, LongRawColumnsAreReadThroughBlobCursors)
+{
+  std::strcpy(table_name, "QS_DOCS");
+  ASSERT_EQ(set_up({"BODY", "ID"}, nullptr), 0) << log.text();
+  const DB_BLOB_CURSORS &blobs = stream->layer_query->blobs;
+  ASSERT_EQ(blobs.cursors.size(), 1u);
+  EXPECT_EQ(blobs.cursors[0].prepared, 1);
+  EXPECT_EQ(blobs.cursors[0].identity_position, 2);
+  const std::string qualified = std::string(test_user()) + ".QS_DOCS";
+  EXPECT_EQ(stream->layer_query->select, "SELECT  BODY,  ID,  " + qualified + ".rowid  ");
 }
 
 TEST_F(QuerySetup, AnUnorderedEnvelopeClearsTheSearch)
