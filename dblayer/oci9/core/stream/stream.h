@@ -187,6 +187,9 @@ struct DB_STREAM {
   DB_FEATURE_COLUMNS feature_columns;
   int32_t buffered_rows[2];    // per-query row counters of the index plans
   SQLstring *sql;              // pooled text of the query
+  // The texts of a layer query (query/layer_query), owned; null before
+  // the first build.
+  struct DB_LAYER_QUERY *layer_query;
   // The cached description of the query's select (query/describe), or
   // null; not kept across a removal of its tables' registrations.
   struct SelectDescription *describe_entry;

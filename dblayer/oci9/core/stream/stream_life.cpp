@@ -8,6 +8,7 @@
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
 #include "layers/sdo/sdo_stream_section.h"
+#include "query/layer_query/layer_query.h"
 #include "query/query_fetch.h"
 #include "query/stream_parameters.h"
 #include "rows/state_deletes/state_delete.h"
@@ -157,6 +158,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   db_LOB_initialize(stream->instance, &stream->feature_lob);
 
   db_free_queryinfo(stream);
+  db_layer_query_free(stream);
   db_stream_free_parameter_buffers(stream);
   db_sda_free(&stream->spatial_index_write);
   db_sda_free(&stream->spatial_index_delete);

@@ -1,14 +1,15 @@
 // A select described by the database: "SELECT <columns> FROM <tables>"
 // with each column qualified by its table's owner when it names one of
-// the query's tables.
+// the query's tables; a select the database refuses is tried again with
+// the feature tables of the tables' layers joined in.
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "core/describe/describe.h"
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "query/describe/select_describe.h"
+#include "vlm_dblayers.h"
 #include "vlm_dbnames.h"
 #include "vlm_errlog.h"
 
@@ -65,6 +66,65 @@ std::string select_entry(DB_INSTANCE *instance, const std::string &entry,
   return aggregate[0] ? std::string(aggregate) + "(" + text + ")" : text;
 }
 
+// ", <feature table> <spatial column>" of the layer on the table, which
+// lets select entries that name feature-table columns through the spatial
+// column describe; empty when the table has no layer of a feature table.
+std::string feature_table_item(DB_INSTANCE *instance, const ParsedTable &table)
+{
+  VL_LAYERINFO *layer = nullptr;
+  if (DB_layer_get_info_by_table_name(instance, nullptr, qualified(table).c_str(), nullptr,
+                                      instance->user_name, &layer) != 0 ||
+      !db_is_plain_identifier(layer->spatial_column, DB_COLUMN_NAME_SIZE)) {
+    return {};
+  }
+  char feature_table[DB_QUALIFIED_NAME_SIZE];
+  db_get_feature_table_name(layer, feature_table, 1);
+  if (qualified(table) == feature_table)
+    return {};
+  return std::string(",") + feature_table + " " + layer->spatial_column;
+}
+
+struct DescribedArrays {
+  VL_COLUMN_DEF *columns = nullptr;
+  int32_t *sizes = nullptr;
+  int32_t *types = nullptr;
+  ~DescribedArrays()
+  {
+    release();
+  }
+  void release()
+  {
+    std::free(columns);
+    std::free(sizes);
+    std::free(types);
+    columns = nullptr;
+    sizes = types = nullptr;
+  }
+};
+
+// Describes the select; when the database refuses it, describes it again
+// with the feature table of each query table's layer joined in turn.
+int32_t describe_with_feature_tables(DB_INSTANCE *instance, const std::string &sql,
+                                     const std::vector<ParsedTable> &tables, int32_t count,
+                                     DescribedArrays &out)
+{
+  int32_t status =
+      db_describe_sql_stmt(instance, sql.c_str(), count, &out.columns, &out.sizes, &out.types);
+  std::string joined = sql;
+  for (size_t t = 0; status != 0 && t < tables.size(); ++t) {
+    const std::string item = feature_table_item(instance, tables[t]);
+    if (item.empty())
+      continue;
+    joined += item;
+    out.release();
+    status =
+        db_describe_sql_stmt(instance, joined.c_str(), count, &out.columns, &out.sizes, &out.types);
+    if (status == 0)
+      VLS_print_vlmerr(instance->log, 1, "   Described (F-table) SQL << %s >>\n", joined.c_str());
+  }
+  return status;
+}
+
 // Describes what the registry left of a partly built entry afresh.
 void reset_positions(SelectDescription &entry)
 {
@@ -93,14 +153,13 @@ int32_t db_describe_through_dbms(DB_INSTANCE *instance, SelectDescription &entry
   VLS_print_vlmerr(instance->log, 1, "   Described (desc_cache) SQL << %s >>\n", sql.c_str());
 
   const auto count = static_cast<int32_t>(entry.column_names.size());
-  VL_COLUMN_DEF *columns = nullptr;
-  int32_t *sizes = nullptr, *types = nullptr;
-  const int32_t status = db_describe_sql_stmt(instance, sql.c_str(), count, &columns, &sizes, &types);
-  const std::unique_ptr<VL_COLUMN_DEF, decltype(&std::free)> own_columns(columns, std::free);
-  const std::unique_ptr<int32_t, decltype(&std::free)> own_sizes(sizes, std::free),
-      own_types(types, std::free);
-  if (status != 0)
+  DescribedArrays described;
+  if (int32_t status = describe_with_feature_tables(instance, sql, tables, count, described);
+      status != 0) {
     return status;
+  }
+  const VL_COLUMN_DEF *columns = described.columns;
+  const int32_t *sizes = described.sizes, *types = described.types;
   int32_t extra = 0;
   if (int32_t found = db_get_num_cols_from_dbms_types(instance, query->construct->tables[0],
                                                       nullptr, types, count, &extra);

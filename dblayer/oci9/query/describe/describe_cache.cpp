@@ -102,11 +102,11 @@ int32_t add_entry(DescribeCache *cache, int32_t index, const int32_t *ids, int32
                   const VL_QUERYINFO *query, int32_t scan_flags, SelectDescription **out)
 {
   auto entry = std::make_unique<SelectDescription>();
-  const int32_t status = table_count == 1
-                             ? db_describe_cache_describe_select(cache->instance, *entry, ids,
-                                                                 query, scan_flags)
-                             : db_describe_cache_describe_join(cache->instance, *entry, ids,
-                                                               table_count, query, scan_flags);
+  const int32_t status =
+      table_count == 1
+          ? db_describe_cache_describe_select(cache->instance, *entry, ids, query, scan_flags)
+          : db_describe_cache_describe_join(cache->instance, *entry, ids, table_count, query,
+                                            scan_flags);
   if (status != 0)
     return status;
   DescribeCacheSlot &slot = cache->slots[static_cast<size_t>(index)];
@@ -125,9 +125,9 @@ int32_t add_entry(DescribeCache *cache, int32_t index, const int32_t *ids, int32
 bool holds_join_over(const DescribeCacheSlot &slot, int32_t registration_id)
 {
   for (const auto &entry : slot.entries)
-    if (entry->is_join() && std::find(entry->registration_ids.begin() + 1,
-                                      entry->registration_ids.end(),
-                                      registration_id) != entry->registration_ids.end()) {
+    if (entry->is_join() &&
+        std::find(entry->registration_ids.begin() + 1, entry->registration_ids.end(),
+                  registration_id) != entry->registration_ids.end()) {
       return true;
     }
   return false;
@@ -138,8 +138,8 @@ void clear_slot(DescribeCache *cache, DescribeCacheSlot &slot, int32_t registrat
   const auto cleared = static_cast<int32_t>(slot.entries.size());
   if (slot.key == registration_id)
     VLS_print_vlmerr(cache->instance->log, 1,
-                     "\nDescribe Cache Remove Table Reg [%d]   \t   Selects[%d]\n",
-                     registration_id, cleared);
+                     "\nDescribe Cache Remove Table Reg [%d]   \t   Selects[%d]\n", registration_id,
+                     cleared);
   else
     VLS_print_vlmerr(cache->instance->log, 1,
                      "\nDescribe Cache Remove Table Reg [%d] joined with Table Reg [%d]  \t   "
@@ -214,8 +214,8 @@ int32_t db_describe_cache_scan(DescribeCache *cache, const int32_t *registration
       }
       return add_entry(cache, index, registration_ids, table_count, query, scan_flags, entry);
     }
-    return add_entry(cache, take_free_slot(cache), registration_ids, table_count, query,
-                     scan_flags, entry);
+    return add_entry(cache, take_free_slot(cache), registration_ids, table_count, query, scan_flags,
+                     entry);
   } catch (const std::bad_alloc &) {
     return -12;
   }

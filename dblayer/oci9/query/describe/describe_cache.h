@@ -17,15 +17,16 @@ struct DB_INSTANCE;
 
 // Flags of a description.
 enum : uint32_t {
-  DB_DESC_ROW_ID = 0x8,            // the row-id column is described
-  DB_DESC_CAD = 0x20,              // the hidden CAD column is described
-  DB_DESC_ANNO_TEXT = 0x40,        // the hidden annotation text column is described
-  DB_DESC_STAR = 0x400,            // "*" described from the registered columns
-  DB_DESC_VERSIONED = 0x800,       // of the versioned form of the select
+  DB_DESC_ROW_ID = 0x8,             // the row-id column is described
+  DB_DESC_CAD = 0x20,               // the hidden CAD column is described
+  DB_DESC_ANNO_TEXT = 0x40,         // the hidden annotation text column is described
+  DB_DESC_XML_KINDS = 0x200,        // the document kinds of the XML columns are known
+  DB_DESC_STAR = 0x400,             // "*" described from the registered columns
+  DB_DESC_VERSIONED = 0x800,        // of the versioned form of the select
   DB_DESC_ALIASED_FEATURE = 0x1000, // the where clause names feature columns by an alias
-  DB_DESC_PARENTHESES = 0x2000,    // an entry holds "(" and ")"
-  DB_DESC_TWO_ROW_IDS = 0x4000,    // two different row-id columns met
-  DB_DESC_SAME_NAMES = 0x8000,     // two entries have the same name
+  DB_DESC_PARENTHESES = 0x2000,     // an entry holds "(" and ")"
+  DB_DESC_TWO_ROW_IDS = 0x4000,     // two different row-id columns met
+  DB_DESC_SAME_NAMES = 0x8000,      // two entries have the same name
 };
 
 // Scan flag of a versioned query.
@@ -50,8 +51,16 @@ struct SelectDescription {
   std::vector<int32_t> xml_positions;
   uint32_t flags = 0;
   int32_t hidden_count = 0;
+  // Column properties: the LONG RAW columns of the select (read through
+  // blob cursors) and, once known (DB_DESC_XML_KINDS), the document kind of
+  // each selected XML column (1 BLOB, 2 CLOB, 3 national CLOB).
+  std::vector<int32_t> blob_positions;
+  std::vector<int32_t> xml_doc_kinds;
 
-  bool is_join() const { return registration_ids.size() > 1; }
+  bool is_join() const
+  {
+    return registration_ids.size() > 1;
+  }
 };
 
 struct DescribeCacheSlot {

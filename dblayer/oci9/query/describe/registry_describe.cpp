@@ -9,6 +9,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "query/describe/select_describe.h"
+#include "query/filters/feature_columns.h"
 #include "vlm_row.h"
 
 namespace
@@ -19,9 +20,18 @@ struct RegisteredColumns {
   DB_INSTANCE *instance;
   VL_COLUMNINFO *list = nullptr;
   int16_t count = 0;
-  ~RegisteredColumns() { db_free_reg_cols_list(instance, list, count); }
-  const VL_COLUMNINFO *begin() const { return list; }
-  const VL_COLUMNINFO *end() const { return list + count; }
+  ~RegisteredColumns()
+  {
+    db_free_reg_cols_list(instance, list, count);
+  }
+  const VL_COLUMNINFO *begin() const
+  {
+    return list;
+  }
+  const VL_COLUMNINFO *end() const
+  {
+    return list + count;
+  }
 };
 
 struct Described {
@@ -73,8 +83,8 @@ int32_t add_registered(SelectDescription &entry, Described &out, const VL_COLUMN
     if (entry.row_id_position >= 0 && entry.row_id_position != position)
       entry.flags |= DB_DESC_TWO_ROW_IDS;
     entry.row_id_position = position;
-    entry.row_id_text = std::string(registered.owner) + "." + registered.table_name + "." +
-                        registered.column_name;
+    entry.row_id_text =
+        std::string(registered.owner) + "." + registered.table_name + "." + registered.column_name;
     entry.flags |= DB_DESC_ROW_ID;
   }
   out.add(column, size, type);
@@ -128,9 +138,11 @@ int32_t db_describe_from_registry(DB_INSTANCE *instance, SelectDescription &entr
   for (const std::string &name : entry.column_names)
     if (name.find('(') != std::string::npos && name.find(')') != std::string::npos)
       entry.flags |= DB_DESC_PARENTHESES;
-  bool has_shape_column = false;
+  const char *shape_column = nullptr;
   for (const VL_COLUMNINFO &column : registered)
-    has_shape_column = has_shape_column || column.vlm_type == VL_COLUMN_SHAPE;
+    if (column.vlm_type == VL_COLUMN_SHAPE)
+      shape_column = column.column_name;
+  const bool has_shape_column = shape_column != nullptr;
   int32_t extra = 0;
   if (int32_t status = db_get_num_cols_from_dbms_types(instance, table, registered.list, nullptr,
                                                        registered.count, &extra);
@@ -147,8 +159,8 @@ int32_t db_describe_from_registry(DB_INSTANCE *instance, SelectDescription &entr
   } else {
     for (const std::string &name : entry.column_names) {
       char owner[DB_OWNER_NAME_SIZE], table_part[DB_TABLE_NAME_SIZE], column[DB_COLUMN_NAME_SIZE];
-      db_parse_column_name(instance, name.c_str(), instance->user_name, nullptr, owner,
-                           table_part, column);
+      db_parse_column_name(instance, name.c_str(), instance->user_name, nullptr, owner, table_part,
+                           column);
       if (std::strcmp(column, "*") == 0) {
         for (const VL_COLUMNINFO &registered_column : registered)
           if (int32_t status = add_registered(entry, out, registered_column); status != 0)
@@ -162,6 +174,10 @@ int32_t db_describe_from_registry(DB_INSTANCE *instance, SelectDescription &entr
         return -1;
       }
     }
+  }
+  if (has_shape_column && query->construct->where &&
+      db_check_for_aliased_feature_columns(shape_column, query->construct->where)) {
+    entry.flags |= DB_DESC_ALIASED_FEATURE;
   }
   entry.described_count = static_cast<int32_t>(out.columns.size());
   out.columns.resize(out.columns.size() + static_cast<size_t>(extra));

@@ -1,6 +1,7 @@
 #include "query/describe/select_describe.h"
 
 #include "core/names/object_names.h"
+#include "oci.h"
 
 namespace
 {
@@ -21,6 +22,15 @@ void start_entry(DB_INSTANCE *instance, SelectDescription &entry, const int32_t 
     entry.flags |= DB_DESC_VERSIONED;
 }
 
+// The LONG RAW columns among the described ones.
+void note_blob_columns(SelectDescription &entry)
+{
+  entry.blob_positions.clear();
+  for (int32_t c = 0; c < entry.described_count; ++c)
+    if (entry.fetch_types[static_cast<size_t>(c)] == SQLT_LBI)
+      entry.blob_positions.push_back(c);
+}
+
 } // namespace
 
 int32_t db_describe_cache_describe_select(DB_INSTANCE *instance, SelectDescription &entry,
@@ -28,8 +38,12 @@ int32_t db_describe_cache_describe_select(DB_INSTANCE *instance, SelectDescripti
                                           const VL_QUERYINFO *query, int32_t scan_flags)
 {
   start_entry(instance, entry, registration_ids, 1, query, scan_flags);
-  const int32_t status = db_describe_from_registry(instance, entry, query);
-  return status == -1 ? db_describe_through_dbms(instance, entry, query) : status;
+  int32_t status = db_describe_from_registry(instance, entry, query);
+  if (status == -1)
+    status = db_describe_through_dbms(instance, entry, query);
+  if (status == 0)
+    note_blob_columns(entry);
+  return status;
 }
 
 int32_t db_describe_cache_describe_join(DB_INSTANCE *instance, SelectDescription &entry,
@@ -37,5 +51,8 @@ int32_t db_describe_cache_describe_join(DB_INSTANCE *instance, SelectDescription
                                         const VL_QUERYINFO *query, int32_t scan_flags)
 {
   start_entry(instance, entry, registration_ids, table_count, query, scan_flags);
-  return db_describe_through_dbms(instance, entry, query);
+  const int32_t status = db_describe_through_dbms(instance, entry, query);
+  if (status == 0)
+    note_blob_columns(entry);
+  return status;
 }

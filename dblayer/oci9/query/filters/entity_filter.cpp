@@ -1,13 +1,12 @@
 #include "query/filters/entity_filter.h"
 
-#include <strings.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "core/stream/stream.h"
 #include "layers/layer_storage.h"
+#include "query/layer_query/clause_checks.h"
 #include "query/stream_layer.h"
 #include "vlm_dblayers.h"
 
@@ -34,21 +33,6 @@ int32_t find_query_layer(DB_STREAM *stream)
     }
   }
   return -20;
-}
-
-// The user's clause without its leading blanks, tabs and "where ".
-const char *clause_body(const char *where)
-{
-  while (*where == ' ' || *where == '\t')
-    ++where;
-  if (strncasecmp(where, "where", 5) == 0 && (where[5] == ' ' || where[5] == '\t'))
-    where += 6;
-  return where;
-}
-
-bool is_blank(const char *text)
-{
-  return !text || text[std::strspn(text, " \t\n\r")] == '\0';
 }
 
 } // namespace
@@ -78,8 +62,8 @@ int32_t db_get_entity_type_string(DB_STREAM *stream, std::string &text)
   if (!stream->layer && find_query_layer(stream) != 0)
     return -20;
   int32_t kind = 0;
-  if (int32_t status = db_layer_get_storage_type(stream->instance, stream,
-                                                 stream->layer->layer_id, &kind);
+  if (int32_t status =
+          db_layer_get_storage_type(stream->instance, stream, stream->layer->layer_id, &kind);
       status != 0) {
     return status;
   }
@@ -88,10 +72,9 @@ int32_t db_get_entity_type_string(DB_STREAM *stream, std::string &text)
                                        (std::string(stream->spatial_column) + ".ENTITY").c_str());
     if (text.empty())
       return 0;
-    const std::string where = is_blank(stream->where)
-                                  ? "WHERE " + text
-                                  : "(" + std::string(clause_body(stream->where)) + ") AND (" +
-                                        text + ")";
+    const char *body = db_user_clause_body(stream->where);
+    const std::string where =
+        body[0] ? "(" + std::string(body) + ") AND (" + text + ")" : "WHERE " + text;
     char *copy = strdup(where.c_str());
     if (!copy)
       return -12;

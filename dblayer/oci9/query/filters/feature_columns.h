@@ -14,11 +14,13 @@ struct DB_STREAM;
 // Positions of special columns in a query's select list, and the hidden
 // columns added behind the user's.
 struct DB_FEATURE_COLUMNS {
-  int32_t cad_position;  // of VL_ANNO_CAD_DATA; -1 none
-  int32_t text_position; // of VL_ANNO_TEXT; -1 none
-  int16_t hidden_count;  // columns added behind the user's
-  int32_t cad_added;     // the CAD data column is one of them
-  int32_t anno_columns;  // CAD or annotation columns belong to the query
+  int32_t cad_position;         // of VL_ANNO_CAD_DATA; -1 none
+  int32_t text_position;        // of VL_ANNO_TEXT; -1 none
+  int16_t hidden_count;         // columns added behind the user's
+  int32_t cad_added;            // the CAD data column is one of them
+  int32_t anno_columns;         // CAD or annotation columns belong to the query
+  int32_t hidden_built;         // the hidden columns are built for this statement
+  int32_t separate_shape_query; // shapes read by a query of their own
 };
 
 // Positions unknown, nothing hidden: the state of a new query.
@@ -38,6 +40,10 @@ int32_t db_column_name_matches(DB_INSTANCE *instance, const char *column, const 
 int32_t db_note_special_select_column(DB_STREAM *stream, const char *column, int32_t position,
                                       const VL_REGINFO *registration, const VL_LAYERINFO *layer,
                                       const char *alias);
+// Where the clause names a column through the spatial column as a
+// qualifier ("<spatial column>." matched without case), or null.
+const char *db_check_for_aliased_feature_columns(const char *spatial_column, const char *clause);
+
 // Whether the stream layer's shapes carry CAD data and annotation text,
 // counted as hidden columns of a cursor that reads them.
 void db_note_anno_cad_columns(DB_STREAM *stream, int32_t *cad, int32_t *text);

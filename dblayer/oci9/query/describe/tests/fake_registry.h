@@ -23,6 +23,9 @@ struct FakeRegistry {
   // Upper-case "OWNER.TABLE" to its registration id; a table absent here
   // is not registered.
   std::map<std::string, int32_t> ids;
+  // Upper-case "OWNER.TABLE" to a whole registration record, answered
+  // before the ids.
+  std::map<std::string, VL_REGINFO> registrations;
   int32_t reads = 0;
 
   static VL_COLUMNINFO column(const std::string &table, const char *name, int32_t type,
@@ -81,6 +84,11 @@ private:
   {
     auto *self = static_cast<FakeRegistry *>(context);
     *registration = VL_REGINFO{};
+    if (const auto whole = self->registrations.find(upper(table));
+        whole != self->registrations.end()) {
+      *registration = whole->second;
+      return 0;
+    }
     if (self->ids.empty())
       return 0;
     const auto found = self->ids.find(upper(table));

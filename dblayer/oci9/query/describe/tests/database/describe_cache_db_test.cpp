@@ -23,11 +23,12 @@ protected:
   {
     Instance db;
     db.open_test_user();
-    for (const char *sql : {"DROP TABLE dc_a", "DROP TABLE dc_b"})
+    for (const char *sql : {"DROP TABLE dc_a", "DROP TABLE dc_b", "DROP TABLE dc_l"})
       db_execute_ddlsql(db.get(), sql, 0, DB_EXEC_RESET);
     for (const char *sql :
          {"CREATE TABLE dc_a (id NUMBER(38) NOT NULL, name VARCHAR2(20))",
-          "CREATE TABLE dc_b (id NUMBER(38) NOT NULL, code NUMBER(10), a_id NUMBER(38))"}) {
+          "CREATE TABLE dc_b (id NUMBER(38) NOT NULL, code NUMBER(10), a_id NUMBER(38))",
+          "CREATE TABLE dc_l (id NUMBER(38) NOT NULL, doc LONG RAW, note VARCHAR2(10))"}) {
       ASSERT_EQ(db_execute_ddlsql(db.get(), sql, 0, DB_EXEC_RESET), 0) << db->error.err_msg1;
     }
   }
@@ -114,6 +115,16 @@ TEST_F(DescribeCacheDb, RemovingARegistrationClearsItsSlotAndTheJoinsOverIt)
   EXPECT_EQ(cache->used, 3);
   db_describe_cache_remove_reg_id(cache, 3);
   EXPECT_EQ(cache->used, 0);
+}
+
+TEST_F(DescribeCacheDb, LongRawColumnsAreKeptAsTheEntrysBlobColumns)
+{
+  SelectDescription *entry = scan({4}, {"NOTE", "DOC", "ID"}, {table("DC_L")});
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->blob_positions, std::vector<int32_t>{1});
+  SelectDescription *plain = scan({1}, {"ID", "NAME"}, {table("DC_A")});
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(plain->blob_positions.empty());
 }
 
 } // namespace

@@ -1,0 +1,67 @@
+// Blob cursors: each LONG RAW column of a query's select list is read by a
+// statement of its own that selects the column of one row, found by the
+// row's identity that the query carries as hidden columns (its rowid, or
+// for a versioned table its row id and state through the base table and
+// the adds table).
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "core/db_sda.h"
+#include "vlm_query_records.h"
+#include "vlm_table_records.h"
+
+struct DB_STREAM;
+struct StateFilter;
+
+struct BlobCursor {
+  std::string column_name;
+  int32_t nulls_allowed = 0;
+  int32_t column_position = -1;   // in the select list
+  int32_t identity_position = -1; // of the hidden rowid or union_rowid
+  int32_t row_id_position = -1;   // of the table's row-id column (versioned)
+  int32_t state_position = -1;    // of the hidden VLM_STATE_ID (versioned)
+  std::string statement;
+  int32_t prepared = 0;
+  DB_SDA sda{};
+  int32_t current_row = -1, previous_row = -1;
+  std::string owner; // empty when the column does not name one
+  std::string table;
+  int32_t versioned = 0;
+  std::string rowid_column; // of a versioned table's registration
+  std::string adds_table;
+};
+
+// A query's cursors and the hidden columns they added to its column list.
+struct DB_BLOB_CURSORS {
+  std::vector<BlobCursor> cursors;
+  int32_t added_columns = 0;
+  int32_t deferred = 0; // the fetch prepares each statement on first use
+};
+
+// The cursor's statement: "SELECT col  FROM [owner.]table WHERE
+// [owner.]table.rowid = :rowid0", or for a versioned cursor the base row
+// by its row id UNION ALL the adds row by row id and ":state_id0".
+std::string db_blob_cursor_statement(const BlobCursor &cursor);
+
+// The column names "t.*" or "*" stand for: " t.column" for each column of
+// t (as written, with its owner when it has one), or the bare columns of
+// every table of the construct. 0; -12; the describe's failure.
+int32_t db_expand_star_column(DB_INSTANCE *instance, const char *column,
+                              const VL_SQL_CONSTRUCT *construct, std::vector<std::string> &names);
+
+// Makes a cursor for each LONG RAW column among the described ones (Oracle
+// types; positions follow columns, whose "*" items are expanded first) and
+// appends each cursor's hidden identity columns to columns, every cursor at
+// positions of its own. Unless deferred, prepares the statements. 0 with
+// nothing changed when there is no LONG RAW column; -12; -51 for a cursor
+// that does not prepare (recorded on the stream); the look-ups' failures.
+int32_t db_prepare_blob_cursors(DB_STREAM *stream, DB_BLOB_CURSORS &blobs,
+                                std::vector<std::string> &columns, const int32_t *oracle_types,
+                                const VL_COLUMN_DEF *described, int32_t described_count,
+                                const VL_SQL_CONSTRUCT *construct, const StateFilter *filter);
+// Frees the statements of the prepared cursors.
+void db_free_blob_cursors(DB_BLOB_CURSORS &blobs);

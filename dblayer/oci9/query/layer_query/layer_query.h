@@ -1,0 +1,90 @@
+// The statement of a layer query: its select list, FROM list and WHERE
+// clause, built from the stream's query, version state, log file, row
+// locking and layer, and what the build decided about the shapes.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+#include "query/blob_cursors/blob_cursors.h"
+#include "vlm_layerinfo.h"
+#include "vlm_loginfo.h"
+#include "vlm_raster_records.h"
+
+struct DB_STREAM;
+struct StateFilter;
+
+// What the worker set besides the filters: the search envelope (cleared by
+// every set-up) and the raster constraint of a tile query (owned).
+struct DB_QUERY_CONSTRAINTS {
+  int32_t envelope_set = 0;
+  int64_t envelope[4] = {};            // minimum x, minimum y, maximum x, maximum y
+  uint8_t envelope_varnum[4][24] = {}; // the same as VARNUMs, ready to bind
+  VL_RASCONSTRAINT *raster = nullptr;
+  int32_t raster_column_offset = 0;
+  int32_t raster_row_offset = 0;
+  int32_t raster_value = 0;
+};
+
+// The three parts of the statement and the texts derived from them; owned
+// by the stream (DB_STREAM::layer_query), rebuilt by every set-up.
+struct DB_LAYER_QUERY {
+  std::string select;
+  std::string from;
+  std::string plain_from; // the FROM list with plain table names (versioned)
+  std::string saved_from; // the FROM list before the feature table joined it
+  std::string where;
+  std::string feature_join_select; // the feature-join plan's
+  std::string feature_join_where;
+  int32_t star = 0;           // the shapes come through a "*" item
+  int32_t external_shape = 0; // an SDO_GEOMETRY column's shapes are selected
+  int32_t object_shape = 0;   // an SDO_TOPO_GEOMETRY column's shapes are selected
+  int32_t shapes_only = 0;    // the spatial column alone of one table, nothing else
+  int32_t feature_table_in_from = 0;
+  int32_t feature_join_done = 0;
+  int32_t feature_column_item = -1; // the item naming a feature-table column
+  int32_t registered_view = 0;      // a registered view among the tables
+  int32_t lock_user_bind = 0;       // the WHERE clause binds ":lock_user"
+  int32_t lf_data_id_bind = 0;      // the FROM list binds ":lf_data_id"
+  int32_t state_bind_count = 0;     // binds of the versioned reads
+  DB_QUERY_CONSTRAINTS constraints;
+  DB_BLOB_CURSORS blobs;
+
+  DB_LAYER_QUERY() = default;
+  DB_LAYER_QUERY(const DB_LAYER_QUERY &) = delete;
+  DB_LAYER_QUERY &operator=(const DB_LAYER_QUERY &) = delete;
+  ~DB_LAYER_QUERY();
+};
+
+// A log file that restricts the query's rows, as the builders read it.
+struct DB_QUERY_LOG {
+  const VL_LOGINFO *info = nullptr;
+  int32_t layer_log = 0;    // its flag 0x4: the log holds a layer's ids
+  std::string target_owner; // the table the log's ids belong to
+  std::string target_table;
+  std::string rowid_column; // that table's registered row-id column
+};
+
+constexpr int32_t DB_LOG_OF_LAYER = 0x4;
+constexpr int32_t DB_LOG_SESSION = 0x10;
+
+// The stream's query texts, made on first use; null without memory.
+DB_LAYER_QUERY *db_layer_query_of(DB_STREAM *stream);
+// Frees them; nothing when there are none.
+void db_layer_query_free(DB_STREAM *stream);
+
+// True when the state read replaces some table by a versioned view.
+bool db_state_filter_is_versioned(const StateFilter *filter);
+
+// Builds the statement of the stream's query into statement: select list,
+// FROM list and WHERE clause, a blank and the by-clause when there is one;
+// under the feature-join plan with the feature table joined (unless
+// external_layer is given: the layer of a plain describe whose hidden
+// columns are added). *shapes_selected tells whether the shapes are
+// selected, *state_binds whether the versioned reads bind the state.
+// 0; -12; -42 for a name or clause that is not one; -144; -196; the
+// failures of the look-ups and the versioned reads.
+int32_t db_build_layer_query(DB_STREAM *stream, StateFilter *filter, const VL_LOGINFO *loginfo,
+                             std::string &statement, int32_t *shapes_selected,
+                             const VL_LAYERINFO *external_layer, int32_t *state_binds);

@@ -1,0 +1,40 @@
+// The set-up of a layer query on a stream: the layer it reads, the checks
+// of rights, log file and row locking, and its statement built and
+// prepared; the spatial and raster constraints the worker sets after it.
+#pragma once
+
+#include <stdint.h>
+
+#include "vlm_dbstream.h"
+#include "vlm_filter.h"
+#include "vlm_layerinfo.h"
+#include "vlm_loginfo.h"
+#include "vlm_query_records.h"
+#include "vlm_raster_records.h"
+
+struct StateFilter;
+
+// Sets the stream's query up: copies the query, takes the layer of its
+// tables (the saved layer must match: -24; the given layer when the tables
+// name none), checks the log file (-24, -133), row locking (-220, -224),
+// select rights (-25) and load-only mode (-77), binds earlier filters to
+// the layer, then builds and prepares the statement, joining the feature
+// table when the database does not know a column otherwise. 0; -259; -12;
+// -42; -83 for XPath and document-property restrictions; -320 for an
+// object column outside a layer; the failures of the steps.
+int32_t DB_stream_init_query_layer(DB_STREAM *stream, const VL_QUERYINFO *query,
+                                   StateFilter *filter, const VL_LOGINFO *loginfo,
+                                   VL_LAYERINFO *layer);
+// Keeps the worker's filters (by pointer) with calc_masks and the search
+// envelope (an unordered one clears it), after binding their layer; the
+// previous specs are freed. 0; -186 for an external layer whose table has
+// no row-id column; the layer binding's failure (old filters untouched).
+int32_t DB_stream_set_spatial_constraints(DB_STREAM *stream, int16_t count, VL_FILTER *filters,
+                                          const int64_t *envelope, int32_t calc_masks);
+// Takes the raster constraint (owned; the previous one is freed) with the
+// tile query's offsets and value. 0; -12.
+int32_t DB_stream_set_raster_constraint(DB_STREAM *stream, VL_RASCONSTRAINT *constraint,
+                                        int32_t column_offset, int32_t row_offset, int32_t value);
+
+// The first layer on the construct's tables becomes the stream's. 0; -38.
+int32_t db_find_query_layer(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construct);

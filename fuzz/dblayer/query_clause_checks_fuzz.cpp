@@ -1,0 +1,28 @@
+// Feeds arbitrary text to the checks a client's clause and names pass
+// before they enter a layer query. A clause the check accepts must stay
+// one clause inside the parentheses of the WHERE clause: no text behind
+// its closing parenthesis runs, which the check of the wrapped clause
+// confirms.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "query/layer_query/clause_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+  if (size > 1 << 14)
+    return 0;
+  std::string text(reinterpret_cast<const char *>(data), size);
+  text = text.substr(0, text.find('\0'));
+  db_is_query_table_name(text.c_str());
+  db_is_query_column_name(text.c_str());
+  const char *body = db_user_clause_body(text.c_str());
+  if (db_check_user_clause(body) == 0) {
+    const std::string wrapped = "(" + std::string(body) + ") AND (X = 1)";
+    if (db_check_user_clause(wrapped.c_str()) != 0)
+      abort();
+  }
+  return 0;
+}
