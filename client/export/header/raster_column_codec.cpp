@@ -4,6 +4,8 @@
 
 #include "vlm_raster_column_api.h"
 
+#include <cstdlib>
+
 extern "C" bool_t VLXVOL_xdr_RASTERCOLUMN(VLXVOLINFO *state, VL_RASCOLINFO *column)
 {
   XDRBUF *stream = nullptr;
@@ -44,9 +46,10 @@ extern "C" VL_ERROR_CODE VLS_vlmxfile_XDR_read_rascolinfo(VL_VLMXINFO *handle)
   if (handle->image.version < 810)
     return -66;
   if (handle->rascolinfo == nullptr) {
-    VL_RASCOLINFO *column = nullptr;
-    if (VL_rascolinfo_create(&column) != 0)
+    auto *column = static_cast<VL_RASCOLINFO *>(std::calloc(1, sizeof(VL_RASCOLINFO)));
+    if (column == nullptr)
       return -13;
+    VLS_initialize_rascolinfo(column);
     handle->rascolinfo = column;
     handle->owns_rascolinfo = 1;
   }

@@ -51,8 +51,9 @@ const VL_VLMXRELEASE *VLXVOLINFO_header_image(const VLXVOLINFO *state);
 FILE *VLXVOLINFO_file(const VLXVOLINFO *state);
 /* 1 when the file is cut into numbered volumes. */
 int32_t VLXVOLINFO_is_multi_volume(const VLXVOLINFO *state);
-/* 1 after a read callback failed (as opposed to running out of data). */
-int32_t VLXVOLINFO_read_failed(const VLXVOLINFO *state);
+/* The status of the read callback's last failure (a volume that cannot be
+ * read or whose header is refused); 0 while reads only ran out of data. */
+VL_ERROR_CODE VLXVOLINFO_read_error(const VLXVOLINFO *state);
 
 /* The XDRBUF callbacks: bytes moved, 0 at the end of data, -1 on failure;
  * a count of -1 closes the current volume. */

@@ -85,7 +85,7 @@ extern "C" VL_ERROR_CODE VLXVOL_setpos(VLXVOLINFO *state, int32_t volume, int64_
     return -1;
   VLS_lfclearerr(state->file);
   state->data_ended = false;
-  state->read_failed = false;
+  state->read_error = 0;
   if (state->mode == VLX_MODE_READ)
     state->read_position = position;
   else

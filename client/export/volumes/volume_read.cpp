@@ -207,7 +207,7 @@ extern "C" int VLXVOL_readn(void *context, char *bytes, int count)
     VL_ERROR_CODE rc = vlx_volume::next_read_volume(state);
     if (rc != 0) {
       state->data_ended = rc == kNoMoreVolumes;
-      state->read_failed = !state->data_ended;
+      state->read_error = state->data_ended ? 0 : rc;
       return state->data_ended ? 0 : -1;
     }
   }
@@ -223,7 +223,7 @@ extern "C" int VLXVOL_readn(void *context, char *bytes, int count)
         VLS_lfclearerr(state->file);
         continue;
       }
-      state->read_failed = true;
+      state->read_error = -1;
       return -1;
     }
     if (!state->multi_volume)
@@ -234,7 +234,7 @@ extern "C" int VLXVOL_readn(void *context, char *bytes, int count)
       return 0;
     }
     if (rc != 0) {
-      state->read_failed = true;
+      state->read_error = rc;
       return -1;
     }
   }

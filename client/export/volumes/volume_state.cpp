@@ -168,9 +168,9 @@ extern "C" int32_t VLXVOLINFO_is_multi_volume(const VLXVOLINFO *state)
   return state->multi_volume ? 1 : 0;
 }
 
-extern "C" int32_t VLXVOLINFO_read_failed(const VLXVOLINFO *state)
+extern "C" VL_ERROR_CODE VLXVOLINFO_read_error(const VLXVOLINFO *state)
 {
-  return state->read_failed ? 1 : 0;
+  return state->read_error;
 }
 
 extern "C" VL_ERROR_CODE VLXVOL_close(VLXVOLINFO *state)

@@ -24,9 +24,9 @@ struct VLXVOLINFO {
   int64_t last_closed_end;
   int64_t read_position;
   int64_t bytes_read;
-  bool read_failed; // a read callback failed: not the end of the data
-  bool data_ended;  // the next volume was missing: no more data
-  bool discarding;  // being freed: bytes written are dropped
+  VL_ERROR_CODE read_error; // why a read callback failed; 0 at the end of the data
+  bool data_ended;          // the next volume was missing: no more data
+  bool discarding;          // being freed: bytes written are dropped
   XDRBUF *stream;
   char encode_room[1024];
   char decode_room[1024];
