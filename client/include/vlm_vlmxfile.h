@@ -77,6 +77,13 @@ typedef enum VLX_OPCODE {
 #define VLX_VERSION_812 812
 #define VLX_VERSION_900 900
 
+/* The value of a BLOB, CLOB or national CLOB column (a national CLOB
+ * holds 16-bit code units; its length counts bytes). */
+typedef struct VLMX_BLOB {
+  int32_t length;
+  void *data; /* malloc'd, or null */
+} VLMX_BLOB;
+
 /* ---- the handle ---- */
 
 /* A blank handle (tag "VlX"); -65 for a null out pointer, -13. */
@@ -179,6 +186,15 @@ VL_ERROR_CODE VL_vlmxfile_open_handle(VL_VLMXINFO *handle, const char *name, int
 VL_ERROR_CODE VL_vlmxfile_close_handle(VL_VLMXINFO *handle);
 VL_ERROR_CODE VL_vlmxfile_write_header(VL_VLMXINFO *handle);
 VL_ERROR_CODE VL_vlmxfile_read_header(VL_VLMXINFO *handle);
+/* One record from, or into, the handle's value buffers (bound by
+ * VL_vlmxfile_alloc_feature): a null indicator per column (1 null, 2 set),
+ * then each value. Reading gives -4 after the last record and an error for
+ * a record cut short. */
+VL_ERROR_CODE VL_vlmxfile_write_record(VL_VLMXINFO *handle);
+VL_ERROR_CODE VL_vlmxfile_read_record(VL_VLMXINFO *handle);
+/* The value buffers and indicators of the record (column order). */
+VL_ERROR_CODE VL_vlmxinfo_get_record(VL_VLMXINFO *handle, void ***values, int16_t **indicators);
+
 /* The OR of the block ids read from an 8.1 or 9.0 header. */
 VL_ERROR_CODE VL_vlmxinfo_get_blocks_read(VL_VLMXINFO *handle, uint32_t *blocks);
 

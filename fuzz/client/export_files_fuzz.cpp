@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes as an export file: the volume headers, the file
 // header and the bytes after it. Byte 0 picks the form: 0 one volume
 // file; 1 two volumes, the rest cut where byte 1 (of 256 parts) says.
-// The file is opened, its header read, and its data read as longs to the
-// end, as a reader of its records takes it.
+// The file is opened, its header read, then its records read to the end;
+// a file without columns has its data read as longs.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,10 +20,14 @@ void read_file(const std::string &path)
   if (VL_vlmxinfo_create(&handle) != 0)
     return;
   if (VL_vlmxfile_open_handle(handle, path.c_str(), nullptr, nullptr, nullptr, nullptr) == 0 &&
-      VL_vlmxfile_read_header(handle) == 0) {
+      VL_vlmxfile_read_header(handle) == 0 && VL_vlmxfile_alloc_feature(handle) == 0) {
     int32_t value = 0;
-    for (int i = 0; i < 100000 && VLXVOL_read_long(handle->volinfo, &value) == 0; ++i) {
-    }
+    if (handle->column_count > 0)
+      for (int i = 0; i < 10000 && VL_vlmxfile_read_record(handle) == 0; ++i) {
+      }
+    else
+      for (int i = 0; i < 100000 && VLXVOL_read_long(handle->volinfo, &value) == 0; ++i) {
+      }
   }
   if (VL_vlmxfile_close_handle(handle) != 0)
     VL_vlmxinfo_free(handle);

@@ -72,6 +72,10 @@ extern "C" void VL_vlmxinfo_free(VL_VLMXINFO *handle)
     VL_rascolinfo_free(handle->rascolinfo);
   if (handle->owns_xmlcolinfo)
     vlmx_records::free_xml_column(handle->xmlcolinfo);
+  if (handle->xmldoc != nullptr && handle->xmldoc->capacity > 0)
+    std::free(handle->xmldoc->text);
+  std::free(handle->xmldoc);
+  std::free(handle->date_columns);
   std::free(handle->column_defs);
   std::free(handle->values);
   std::free(handle->indicators);

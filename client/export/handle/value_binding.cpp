@@ -73,6 +73,14 @@ VL_ERROR_CODE make_shape(VL_VLMXINFO *handle)
   return rc == VLS_NO_MEMORY_INTERNAL ? -13 : rc;
 }
 
+bool has_type(const VL_VLMXINFO &handle, int32_t type)
+{
+  for (int16_t i = 0; i < handle.column_count; ++i)
+    if (handle.column_defs[i].vlm_type == type)
+      return true;
+  return false;
+}
+
 } // namespace
 
 extern "C" VL_ERROR_CODE VLS_vlmxfile_bind_values(int32_t count, const VL_COLUMN_DEF *columns,
@@ -149,8 +157,14 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_alloc_feature(VL_VLMXINFO *handle)
     return -13;
   if (!columns_known)
     return 0;
+  if (handle->xmldoc == nullptr && has_type(*handle, vlmx_type::kXml)) {
+    handle->xmldoc = static_cast<VL_XMLDOC *>(std::calloc(1, sizeof(VL_XMLDOC)));
+    if (handle->xmldoc == nullptr)
+      return -13;
+    std::memcpy(handle->xmldoc->tag, "XdN", 4);
+  }
   rc = VLS_vlmxfile_bind_values(handle->column_count, handle->column_defs, handle->values,
-                                handle->shape, nullptr, nullptr);
+                                handle->shape, nullptr, handle->xmldoc);
   return rc == -6 ? 0 : rc;
 }
 

@@ -11,6 +11,7 @@
 #include "vlm_table_records.h"
 #include "vlm_vlmxfile.h"
 #include "vlm_xml_records.h"
+#include "vlm_xmldoc.h"
 
 #include <stdint.h>
 #include <stdio.h>
@@ -63,6 +64,11 @@ struct VL_VLMXINFO {
   int16_t target_xml_column_index;
   VL_XMLCOLUMNINFO *xmlcolinfo; /* the caller's, or owned when read from a file */
   int32_t owns_xmlcolinfo;
+  VL_XMLDOC *xmldoc; /* owned: the value of the XML column */
+
+  int32_t date_columns_known;
+  int16_t date_column_count;
+  int16_t *date_columns; /* owned */
 
   char version_name[VL_VLMXINFO_NAME_SIZE];
   char version_full_name[VL_VLMXINFO_NAME_SIZE];

@@ -9,18 +9,13 @@
 #include "vlm_error.h"
 #include "vlm_layerinfo.h"
 #include "vlm_table_records.h"
+#include "vlm_vlmxfile.h"
 
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* A large-object value: BLOB, CLOB and national CLOB alike. */
-typedef struct VLMX_BLOB {
-  int32_t length;
-  void *data; /* malloc'd, or null */
-} VLMX_BLOB;
 
 /* Room of an encoded shape-type text ("npslaAc3+M" and its NUL). */
 #define VLMX_EMASK_SIZE 16
