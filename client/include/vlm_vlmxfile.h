@@ -195,6 +195,10 @@ VL_ERROR_CODE VL_vlmxfile_read_record(VL_VLMXINFO *handle);
 /* The value buffers and indicators of the record (column order). */
 VL_ERROR_CODE VL_vlmxinfo_get_record(VL_VLMXINFO *handle, void ***values, int16_t **indicators);
 
+/* Lists the header (release, layer, coordinate reference, raster and XML
+ * columns, column schema) to the handle's message stream. */
+VL_ERROR_CODE VL_vlmxfile_list_header(VL_VLMXINFO *handle);
+
 /* The OR of the block ids read from an 8.1 or 9.0 header. */
 VL_ERROR_CODE VL_vlmxinfo_get_blocks_read(VL_VLMXINFO *handle, uint32_t *blocks);
 

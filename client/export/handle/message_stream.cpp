@@ -1,6 +1,8 @@
 // The process-wide message stream and debug switch of export files.
 #include "export/handle/vlmx_handle.h"
 
+#include "export/listing/vlmx_listing.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -30,8 +32,10 @@ extern "C" FILE *VLS_vlmxfile_message_stream(void)
 
 extern "C" void VL_vlmxfile_set_message_stream(FILE *stream)
 {
-  if (stream != nullptr)
-    message_stream = stream;
+  if (stream == nullptr)
+    return;
+  message_stream = stream;
+  VLS_list_set_file_ptr(stream);
 }
 
 extern "C" void VL_vlmxfile_debug(int32_t on, const char *text)
