@@ -176,7 +176,10 @@ VL_ERROR_CODE VL_vlmxfile_delete(const char *name);
 VL_ERROR_CODE VL_vlmxfile_release_info(const char *name, VL_VLMXRELEASE *release);
 
 /* Prepares the handle for a new file: version 302, 812 or 900 and above;
- * variant 0 (Final) or a valid one. A failure frees the handle. */
+ * variant 0 (Final) or a valid one; -66 for any other, the handle kept.
+ * Once those are accepted a failure frees the handle: -281 when the file
+ * (or its first volume) exists, which is left untouched. The file itself
+ * is made, exclusively, by the first write. */
 VL_ERROR_CODE VL_vlmxfile_create_handle(VL_VLMXINFO *handle, const char *name, int32_t version,
                                         int32_t variant);
 /* Opens a file and checks its volume header. */
