@@ -47,6 +47,10 @@ int XDRBUF_load(XDRBUF *handle, int needed);
 /* Drops the buffered bytes. */
 int XDRBUF_trash(XDRBUF *handle);
 
+/* Decoding: the bytes loaded and not yet decoded (0 when encoding). 0, or
+ * -65 for a NULL argument. */
+int XDRBUF_get_unread(XDRBUF *handle, int32_t *count);
+
 /* 0 with *mode set; -1 with *mode 0 for an unknown mode. */
 int XDRBUF_get_operation_code(XDRBUF *handle, int *mode);
 int XDRBUF_is_encode(XDRBUF *handle);

@@ -285,6 +285,16 @@ int XDRBUF_trash(XDRBUF *handle)
   return 0;
 }
 
+int XDRBUF_get_unread(XDRBUF *handle, int32_t *count)
+{
+  if (!handle || !count)
+    return -65;
+  *count = decoding(handle) && handle->data_end > handle->read_pos
+               ? static_cast<int32_t>(handle->data_end - handle->read_pos)
+               : 0;
+  return 0;
+}
+
 int XDRBUF_get_operation_code(XDRBUF *handle, int *mode)
 {
   if (!handle || !mode)

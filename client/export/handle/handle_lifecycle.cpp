@@ -1,0 +1,95 @@
+// Creating, checking, resetting and freeing the export-file handle.
+#include "export/handle/vlmx_handle.h"
+
+#include "export/handle/schema_records.h"
+#include "export/volumes/vlx_volume.h"
+
+#include "vlm_raster_column_api.h"
+#include "vlm_shape_api.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+extern "C" VL_ERROR_CODE VLS_vlmxinfo_ok(const VL_VLMXINFO *handle)
+{
+  return handle != nullptr && std::memcmp(handle->tag, VLMX_TAG, 4) == 0 ? 0 : -65;
+}
+
+extern "C" VL_ERROR_CODE VLS_initialize_vlmxinfo(VL_VLMXINFO *handle)
+{
+  if (handle == nullptr)
+    return -65;
+  std::memset(handle, 0, sizeof *handle);
+  std::memcpy(handle->tag, VLMX_TAG, 4);
+  handle->image.volume_type = 'S';
+  handle->rowid_kind = 3;
+  handle->target_rowid_kind = 3;
+  handle->rowid_column_index = -1;
+  vlmx_records::reset_layer(&handle->layer);
+  for (int16_t *position : {&handle->spatial_column_index, &handle->target_spatial_column_index,
+                            &handle->raster_column_index, &handle->target_raster_column_index,
+                            &handle->xml_column_index, &handle->target_xml_column_index})
+    *position = -1;
+  handle->state_id = -1;
+  handle->new_state_id = -1;
+  handle->dbms_id = -1;
+  handle->anno_text_word = 1;
+  handle->message_stream = stderr;
+  return 0;
+}
+
+extern "C" VL_ERROR_CODE VL_vlmxinfo_create(VL_VLMXINFO **handle)
+{
+  if (handle == nullptr)
+    return -65;
+  auto *created = static_cast<VL_VLMXINFO *>(std::calloc(1, sizeof(VL_VLMXINFO)));
+  if (created == nullptr)
+    return -13;
+  VL_ERROR_CODE rc = VLS_initialize_vlmxinfo(created);
+  if (rc != 0) {
+    std::free(created);
+    return rc;
+  }
+  *handle = created;
+  return 0;
+}
+
+extern "C" void VL_vlmxinfo_free(VL_VLMXINFO *handle)
+{
+  if (VLS_vlmxinfo_ok(handle) != 0)
+    return;
+  std::memcpy(handle->tag, VLMX_FREED_TAG, 4);
+  VLXVOL_discard(handle->volinfo);
+  std::free(handle->file_name);
+  std::free(handle->where_clause);
+  vlmx_records::release_layer(&handle->layer);
+  if (handle->values != nullptr)
+    VLS_vlmxfile_unbind_all(handle->column_count, handle->column_defs, handle->values);
+  if (handle->shape != nullptr)
+    VL_shape_free(handle->shape);
+  if (handle->owns_rascolinfo)
+    VL_rascolinfo_free(handle->rascolinfo);
+  if (handle->owns_xmlcolinfo)
+    vlmx_records::free_xml_column(handle->xmlcolinfo);
+  if (handle->xmldoc != nullptr && handle->xmldoc->capacity > 0)
+    std::free(handle->xmldoc->text);
+  std::free(handle->xmldoc);
+  std::free(handle->date_columns);
+  std::free(handle->column_defs);
+  std::free(handle->values);
+  std::free(handle->indicators);
+  std::free(handle->key_names);
+  std::free(handle->key_qualified_names);
+  std::free(handle->key_file_columns);
+  std::free(handle);
+}
+
+extern "C" VL_ERROR_CODE VLS_vlmxinfo_fail(VL_VLMXINFO *handle, VL_ERROR_CODE code)
+{
+  handle->error_code = code;
+  handle->ext_error_code = 0;
+  handle->error_text[0] = '\0';
+  handle->ext_error_text[0] = '\0';
+  return code;
+}

@@ -1,0 +1,120 @@
+// Writing the header of a 3.0.2, 8.1.2 or 9.0.0 file.
+#include "export/header/header_access.h"
+
+namespace
+{
+
+VL_ERROR_CODE write_id(VL_VLMXINFO *handle, int32_t id)
+{
+  return VLS_vlmxfile_XDR_wr_hdr_block_ID(handle, id);
+}
+
+VL_ERROR_CODE write_columns(VL_VLMXINFO *handle)
+{
+  VL_ERROR_CODE rc = write_id(handle, VLX_BLOCK_COLUMN_DEFS);
+  return rc != 0
+             ? rc
+             : VLS_vlmxfile_XDR_write_columndef(handle, handle->column_count, handle->column_defs);
+}
+
+VL_ERROR_CODE write_coordref(VL_VLMXINFO *handle, const VL_COORDREF *coordref)
+{
+  VL_ERROR_CODE rc = write_id(handle, VLX_BLOCK_COORDREF);
+  return rc != 0 ? rc : VLS_vlmxfile_XDR_write_coordref(handle, coordref);
+}
+
+VL_ERROR_CODE write_layer(VL_VLMXINFO *handle)
+{
+  VL_ERROR_CODE rc = write_id(handle, VLX_BLOCK_LAYER);
+  return rc != 0 ? rc : VLS_vlmxfile_XDR_write_layerinfo(handle, &handle->layer);
+}
+
+VL_ERROR_CODE write_raster_column(VL_VLMXINFO *handle)
+{
+  VL_ERROR_CODE rc = write_id(handle, VLX_BLOCK_RASTER_COLUMN);
+  return rc != 0 ? rc : VLS_vlmxfile_XDR_write_rascolinfo(handle, handle->rascolinfo);
+}
+
+VL_ERROR_CODE finish(VL_VLMXINFO *handle)
+{
+  VL_ERROR_CODE rc = write_id(handle, VLX_BLOCK_END);
+  return rc != 0 ? rc : VLXVOL_flush(handle->volinfo);
+}
+
+} // namespace
+
+extern "C" VL_ERROR_CODE VLS_vlmxfile30_write_header(VL_VLMXINFO *handle)
+{
+  if (handle->image.version >= 810 || handle->image.version_major != 3)
+    return -66;
+  if (handle->layer.coordref == nullptr)
+    return -141;
+  VL_ERROR_CODE rc = VLS_vlmxfile_XDR_write_layerinfo(handle, &handle->layer);
+  if (rc == 0)
+    rc = VLS_vlmxfile_XDR_write_coordref(handle, handle->layer.coordref);
+  if (rc == 0)
+    rc = VLS_vlmxfile_XDR_write_columndef(handle, handle->column_count, handle->column_defs);
+  return rc != 0 ? rc : VLXVOL_flush(handle->volinfo);
+}
+
+extern "C" VL_ERROR_CODE VLS_vlmxfile81_write_header(VL_VLMXINFO *handle)
+{
+  if (handle->image.version < 810 || handle->image.version >= 900)
+    return -66;
+  bool layer = VL_vlmxinfo_has_spatial_col(handle);
+  bool raster = VL_vlmxinfo_has_raster_col(handle);
+  const VL_COORDREF *coordref = layer && handle->layer.coordref != nullptr ? handle->layer.coordref
+                                : raster ? handle->rascolinfo->coordref
+                                         : nullptr;
+  VL_ERROR_CODE rc = write_columns(handle);
+  if (rc == 0 && coordref != nullptr)
+    rc = write_coordref(handle, coordref);
+  if (rc == 0 && layer)
+    rc = write_layer(handle);
+  if (rc == 0 && raster)
+    rc = write_raster_column(handle);
+  return rc != 0 ? rc : finish(handle);
+}
+
+extern "C" VL_ERROR_CODE VLS_vlmxfile90_write_header(VL_VLMXINFO *handle)
+{
+  if (handle->image.version < 900)
+    return -66;
+  VL_ERROR_CODE rc = write_columns(handle);
+  if (rc == 0 && VL_vlmxinfo_has_spatial_col(handle)) {
+    rc = write_layer(handle);
+    if (rc == 0 && handle->layer.coordref != nullptr)
+      rc = write_coordref(handle, handle->layer.coordref);
+  }
+  if (rc == 0 && VL_vlmxinfo_has_raster_col(handle)) {
+    rc = write_raster_column(handle);
+    if (rc == 0 && handle->rascolinfo->coordref != nullptr)
+      rc = write_coordref(handle, handle->rascolinfo->coordref);
+  }
+  if (rc == 0 && VL_vlmxinfo_has_xml_col(handle)) {
+    rc = write_id(handle, VLX_BLOCK_XML_COLUMN);
+    if (rc == 0)
+      rc = VLS_vlmxfile_XDR_write_xmlcolinfo(handle, handle->xmlcolinfo);
+  }
+  return rc != 0 ? rc : finish(handle);
+}
+
+extern "C" VL_ERROR_CODE VL_vlmxfile_write_header(VL_VLMXINFO *handle)
+{
+  VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
+  if (rc != 0)
+    return rc;
+  if (vlmx_header::check_direction(handle, true) != 0)
+    return -1;
+  VLS_vlmxinfo_fail(handle, 0);
+  if (handle->where_clause != nullptr && VL_vlmxinfo_has_spatial_col(handle)) {
+    // The extent of the selected rows comes from the layer operations of
+    // the client schema, which the client does not carry yet.
+    return VLS_vlmxinfo_fail(handle, -83);
+  }
+  if (handle->image.version >= 900)
+    return VLS_vlmxfile90_write_header(handle);
+  if (handle->image.version >= 810)
+    return VLS_vlmxfile81_write_header(handle);
+  return VLS_vlmxfile30_write_header(handle);
+}

@@ -1,0 +1,421 @@
+// Records of an export file: the null indicators of the columns, then
+// each value by its column type.
+#include "export/handle/vlmx_handle.h"
+#include "export/helpers/column_types.h"
+#include "export/records/scsu.h"
+#include "export/records/vlmx_records.h"
+#include "export/volumes/vlx_volume.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace
+{
+
+constexpr VL_ERROR_CODE kFailed = -1;
+constexpr VL_ERROR_CODE kFinished = -4;
+constexpr VL_ERROR_CODE kBadLength = -156;
+// Raster values and shapes in records come with the raster and shape
+// transfer of records, which the export files do not carry yet.
+constexpr VL_ERROR_CODE kNotBuilt = -83;
+constexpr int16_t kNull = 1;
+constexpr uint32_t kUuidLength = 38;
+constexpr uint32_t kReadPiece = 1 << 20;
+
+XDRBUF *stream_of(VL_VLMXINFO *handle)
+{
+  XDRBUF *stream = nullptr;
+  return VLXVOLINFO_get_xdrbufinfo(handle->volinfo, &stream) == 0 ? stream : nullptr;
+}
+
+bool empty_date(const struct tm &date)
+{
+  int64_t sum = int64_t{date.tm_sec} + date.tm_min + date.tm_hour + date.tm_wday + date.tm_mday +
+                date.tm_mon + date.tm_year + date.tm_yday;
+  return sum == 0;
+}
+
+// The nine fields of a date in the order they travel.
+int32_t *date_field(struct tm &date, int index)
+{
+  int32_t *fields[9] = {&date.tm_sec,  &date.tm_min,  &date.tm_hour, &date.tm_mday, &date.tm_mon,
+                        &date.tm_year, &date.tm_wday, &date.tm_yday, &date.tm_isdst};
+  return fields[index];
+}
+
+// Reads `length` bytes in pieces, so what is allocated never runs ahead of
+// what the file holds.
+bool read_bytes(XDRBUF *stream, int32_t length, std::vector<unsigned char> *bytes)
+{
+  bytes->clear();
+  uint32_t done = 0;
+  uint32_t total = static_cast<uint32_t>(length);
+  while (done < total) {
+    uint32_t piece = std::min(kReadPiece, total - done);
+    bytes->resize(done + piece);
+    // Opaque padding comes only after the last piece: every earlier piece
+    // is a multiple of 4.
+    if (!XDRBUF_opaque(stream, reinterpret_cast<char *>(bytes->data() + done), piece))
+      return false;
+    done += piece;
+  }
+  return true;
+}
+
+VL_ERROR_CODE read_length(XDRBUF *stream, int32_t *length)
+{
+  if (!XDRBUF_long(stream, length))
+    return kFailed;
+  return *length < 0 ? kBadLength : 0;
+}
+
+VL_ERROR_CODE write_national(XDRBUF *stream, const uint16_t *units, int32_t count)
+{
+  std::vector<unsigned char> bytes = vlmx_scsu::encode(units, count);
+  int32_t length = static_cast<int32_t>(bytes.size());
+  if (!XDRBUF_long(stream, &length) ||
+      !XDRBUF_opaque(stream, reinterpret_cast<char *>(bytes.data()), static_cast<uint32_t>(length)))
+    return kFailed;
+  return 0;
+}
+
+VL_ERROR_CODE read_national(XDRBUF *stream, std::vector<uint16_t> *units)
+{
+  int32_t length = 0;
+  VL_ERROR_CODE rc = read_length(stream, &length);
+  std::vector<unsigned char> bytes;
+  if (rc != 0)
+    return rc;
+  if (!read_bytes(stream, length, &bytes))
+    return kFailed;
+  return vlmx_scsu::decode(bytes.data(), length, units) ? 0 : kFailed;
+}
+
+VL_ERROR_CODE write_value(XDRBUF *stream, const VL_COLUMN_DEF &column, void *value)
+{
+  using namespace vlmx_type;
+  if (value == nullptr)
+    return column.vlm_type == kShape || column.vlm_type == kRaster ? kNotBuilt : -65;
+  bool done = false;
+  switch (column.vlm_type) {
+  case kInt16:
+    done = XDRBUF_short(stream, static_cast<int16_t *>(value));
+    break;
+  case kInt32:
+    done = XDRBUF_long(stream, static_cast<int32_t *>(value));
+    break;
+  case kFloat32:
+    done = XDRBUF_float(stream, static_cast<float *>(value));
+    break;
+  case kFloat64:
+    done = XDRBUF_double(stream, static_cast<double *>(value));
+    break;
+  case kInt64:
+    done = XDRBUF_int64(stream, static_cast<int64_t *>(value));
+    break;
+  case kString: {
+    auto *text = static_cast<char *>(value);
+    done =
+        strnlen(text, static_cast<size_t>(column.size) + 1) <= static_cast<size_t>(column.size) &&
+        XDRBUF_string(stream, &text, static_cast<uint32_t>(column.size));
+    break;
+  }
+  case kBlob:
+  case kClob: {
+    auto *blob = static_cast<VLMX_BLOB *>(value);
+    int32_t length = blob->data != nullptr ? blob->length : 0;
+    done = length >= 0 && XDRBUF_long(stream, &length) &&
+           XDRBUF_opaque(stream, static_cast<char *>(blob->data), static_cast<uint32_t>(length));
+    break;
+  }
+  case kDate: {
+    struct tm date = *static_cast<struct tm *>(value);
+    done = true;
+    for (int i = 0; i < 9 && done; ++i)
+      done = XDRBUF_int(stream, date_field(date, i));
+    break;
+  }
+  case kXml: {
+    auto *document = static_cast<VL_XMLDOC *>(value);
+    int32_t length = document->text != nullptr ? document->length : 0;
+    done = length >= 0 && XDRBUF_long(stream, &document->doc_id) && XDRBUF_long(stream, &length) &&
+           XDRBUF_opaque(stream, document->text, static_cast<uint32_t>(length));
+    break;
+  }
+  case kUuid:
+    done = strnlen(static_cast<char *>(value), kUuidLength + 1) == kUuidLength &&
+           XDRBUF_opaque(stream, static_cast<char *>(value), kUuidLength);
+    break;
+  case kNString: {
+    auto *units = static_cast<const uint16_t *>(value);
+    int32_t count = 0;
+    while (count < column.size && units[count] != 0)
+      ++count;
+    while (count > 1 && units[count - 1] == 0x20)
+      --count;
+    return write_national(stream, units, count);
+  }
+  case kNClob: {
+    auto *blob = static_cast<VLMX_BLOB *>(value);
+    int32_t bytes = blob->data != nullptr ? blob->length : 0;
+    if (bytes < 0)
+      return kFailed;
+    return write_national(stream, static_cast<const uint16_t *>(blob->data), bytes / 2);
+  }
+  case kShape:
+  case kRaster:
+    return kNotBuilt;
+  default:
+    return -53;
+  }
+  return done ? 0 : kFailed;
+}
+
+// Replaces a large object's bytes.
+VL_ERROR_CODE take_bytes(VLMX_BLOB *blob, const void *bytes, int32_t length)
+{
+  if (blob->data == nullptr || blob->length < length) {
+    void *grown = std::realloc(blob->data, static_cast<size_t>(length) + 4);
+    if (grown == nullptr)
+      return -13;
+    blob->data = grown;
+  }
+  if (length > 0)
+    std::memcpy(blob->data, bytes, static_cast<size_t>(length));
+  blob->length = length;
+  return 0;
+}
+
+VL_ERROR_CODE read_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_DEF &column,
+                         void *value, int16_t *indicator)
+{
+  using namespace vlmx_type;
+  if (value == nullptr)
+    return column.vlm_type == kShape || column.vlm_type == kRaster ? kNotBuilt : -65;
+  std::vector<unsigned char> bytes;
+  int32_t length = 0;
+  VL_ERROR_CODE rc = 0;
+  switch (column.vlm_type) {
+  case kInt16:
+    return XDRBUF_short(stream, static_cast<int16_t *>(value)) ? 0 : kFailed;
+  case kInt32:
+    return XDRBUF_long(stream, static_cast<int32_t *>(value)) ? 0 : kFailed;
+  case kFloat32:
+    return XDRBUF_float(stream, static_cast<float *>(value)) ? 0 : kFailed;
+  case kFloat64:
+    return XDRBUF_double(stream, static_cast<double *>(value)) ? 0 : kFailed;
+  case kInt64:
+    return XDRBUF_int64(stream, static_cast<int64_t *>(value)) ? 0 : kFailed;
+  case kString: {
+    auto *text = static_cast<char *>(value);
+    return XDRBUF_string(stream, &text, static_cast<uint32_t>(column.size)) ? 0 : kFailed;
+  }
+  case kBlob:
+  case kClob:
+    rc = read_length(stream, &length);
+    if (rc == 0 && !read_bytes(stream, length, &bytes))
+      rc = kFailed;
+    return rc != 0 ? rc : take_bytes(static_cast<VLMX_BLOB *>(value), bytes.data(), length);
+  case kDate: {
+    if (handle->image.version < 302)
+      return kFailed;
+    auto *date = static_cast<struct tm *>(value);
+    std::memset(date, 0, sizeof *date);
+    for (int i = 0; i < 9; ++i)
+      if (!XDRBUF_int(stream, date_field(*date, i)))
+        return kFailed;
+    if (empty_date(*date))
+      *indicator = kNull;
+    return 0;
+  }
+  case kXml: {
+    auto *document = static_cast<VL_XMLDOC *>(value);
+    int32_t doc_id = 0;
+    if (!XDRBUF_long(stream, &doc_id))
+      return kFailed;
+    rc = read_length(stream, &length);
+    if (rc == 0 && !read_bytes(stream, length, &bytes))
+      rc = kFailed;
+    if (rc != 0)
+      return rc;
+    if (document->capacity < length + 1) {
+      char *grown = static_cast<char *>(
+          std::realloc(document->capacity > 0 ? document->text : nullptr, length + 1u));
+      if (grown == nullptr)
+        return -13;
+      document->text = grown;
+      document->capacity = length + 1;
+    }
+    std::memcpy(document->text, bytes.data(), static_cast<size_t>(length));
+    document->text[length] = '\0';
+    document->doc_id = doc_id;
+    document->length = length;
+    return 0;
+  }
+  case kUuid: {
+    auto *text = static_cast<char *>(value);
+    if (!XDRBUF_opaque(stream, text, kUuidLength))
+      return kFailed;
+    text[kUuidLength] = '\0';
+    return 0;
+  }
+  case kNString: {
+    std::vector<uint16_t> units;
+    rc = read_national(stream, &units);
+    if (rc != 0)
+      return rc;
+    size_t count = std::min(units.size(), static_cast<size_t>(column.size));
+    auto *target = static_cast<uint16_t *>(value);
+    std::memcpy(target, units.data(), count * 2);
+    target[count] = 0;
+    return 0;
+  }
+  case kNClob: {
+    std::vector<uint16_t> units;
+    rc = read_national(stream, &units);
+    if (rc != 0)
+      return rc;
+    if (units.size() > static_cast<size_t>(INT32_MAX / 2))
+      return kBadLength;
+    return take_bytes(static_cast<VLMX_BLOB *>(value), units.data(),
+                      static_cast<int32_t>(units.size() * 2));
+  }
+  case kShape:
+  case kRaster:
+    return kNotBuilt;
+  default:
+    return -53;
+  }
+}
+
+// The indicator bytes: the low byte of each indicator, padded to 4.
+std::vector<char> indicator_bytes(int16_t count, const int16_t *indicators)
+{
+  std::vector<char> bytes(static_cast<size_t>(count));
+  for (int16_t i = 0; i < count; ++i)
+    bytes[static_cast<size_t>(i)] = static_cast<char>(indicators[i] & 0xFF);
+  return bytes;
+}
+
+// 0 when at least one more byte is there to read; -4 at the end of the
+// data; the volume's status when a read failed.
+VL_ERROR_CODE more_data(VL_VLMXINFO *handle, XDRBUF *stream)
+{
+  int32_t unread = 0;
+  XDRBUF_get_unread(stream, &unread);
+  if (unread > 0 || XDRBUF_load(stream, 1) == 0)
+    return 0;
+  VL_ERROR_CODE failure = VLXVOLINFO_read_error(handle->volinfo);
+  return failure != 0 ? failure : kFinished;
+}
+
+} // namespace
+
+extern "C" VL_ERROR_CODE VLS_vlmxfile_null_empty_dates(VL_VLMXINFO *handle)
+{
+  if (!handle->date_columns_known) {
+    int16_t count = 0;
+    for (int16_t i = 0; i < handle->column_count; ++i)
+      count += handle->column_defs[i].vlm_type == vlmx_type::kDate;
+    if (count > 0) {
+      handle->date_columns = static_cast<int16_t *>(std::malloc(sizeof(int16_t) * count));
+      if (handle->date_columns == nullptr)
+        return -13;
+      for (int16_t i = 0, n = 0; i < handle->column_count; ++i)
+        if (handle->column_defs[i].vlm_type == vlmx_type::kDate)
+          handle->date_columns[n++] = i;
+    }
+    handle->date_column_count = count;
+    handle->date_columns_known = 1;
+  }
+  for (int16_t n = 0; n < handle->date_column_count; ++n) {
+    int16_t i = handle->date_columns[n];
+    if (handle->indicators[i] == 2 && handle->values[i] != nullptr &&
+        empty_date(*static_cast<struct tm *>(handle->values[i])))
+      handle->indicators[i] = kNull;
+  }
+  return 0;
+}
+
+extern "C" int32_t VLS_vlmxfile_has_date_column(int32_t count, const VL_COLUMN_DEF *columns)
+{
+  for (int32_t i = 0; columns != nullptr && i < count; ++i)
+    if (columns[i].vlm_type == vlmx_type::kDate)
+      return 1;
+  return 0;
+}
+
+extern "C" VL_ERROR_CODE VL_vlmxfile_write_record(VL_VLMXINFO *handle)
+{
+  VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
+  if (rc != 0)
+    return rc;
+  XDRBUF *stream = stream_of(handle);
+  if (stream == nullptr || !XDRBUF_is_encode(stream))
+    return kFailed;
+  if (handle->column_count < 1)
+    return 0;
+  if (handle->values == nullptr || handle->indicators == nullptr)
+    return -65;
+  rc = VLS_vlmxfile_null_empty_dates(handle);
+  if (rc != 0)
+    return rc;
+  std::vector<char> indicators = indicator_bytes(handle->column_count, handle->indicators);
+  if (!XDRBUF_opaque(stream, indicators.data(), static_cast<uint32_t>(indicators.size())))
+    return kFailed;
+  for (int16_t i = 0; i < handle->column_count; ++i) {
+    if (handle->indicators[i] == kNull)
+      continue;
+    rc = write_value(stream, handle->column_defs[i], handle->values[i]);
+    if (rc != 0)
+      return rc;
+  }
+  return 0;
+}
+
+extern "C" VL_ERROR_CODE VL_vlmxfile_read_record(VL_VLMXINFO *handle)
+{
+  VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
+  if (rc != 0)
+    return rc;
+  XDRBUF *stream = stream_of(handle);
+  if (stream == nullptr || !XDRBUF_is_decode(stream))
+    return kFailed;
+  if (handle->column_count < 1)
+    return 0;
+  if (handle->values == nullptr || handle->indicators == nullptr)
+    return -65;
+  rc = more_data(handle, stream);
+  if (rc != 0)
+    return rc;
+  std::vector<char> indicators(static_cast<size_t>(handle->column_count));
+  if (!XDRBUF_opaque(stream, indicators.data(), static_cast<uint32_t>(indicators.size())))
+    return kFailed;
+  for (int16_t i = 0; i < handle->column_count; ++i)
+    handle->indicators[i] = static_cast<signed char>(indicators[static_cast<size_t>(i)]);
+  for (int16_t i = 0; i < handle->column_count; ++i) {
+    if (handle->indicators[i] == kNull)
+      continue;
+    rc = read_value(handle, stream, handle->column_defs[i], handle->values[i],
+                    &handle->indicators[i]);
+    if (rc != 0)
+      return rc;
+  }
+  return 0;
+}
+
+extern "C" VL_ERROR_CODE VL_vlmxinfo_get_record(VL_VLMXINFO *handle, void ***values,
+                                                int16_t **indicators)
+{
+  VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
+  if (rc != 0)
+    return rc;
+  if (values == nullptr || indicators == nullptr)
+    return -65;
+  *values = handle->values;
+  *indicators = handle->indicators;
+  return 0;
+}

@@ -1,0 +1,212 @@
+/* Export files: the export-file handle (VL_vlmxinfo_*), the files of one
+ * or more volumes, and their header (VL_vlmxfile_*). Files are big-endian
+ * XDR streams that begin with the magic "VLMX". A handle is used by one
+ * thread at a time; the message stream and the debug switch are shared by
+ * the whole process. Every operation returns a status (0 success). */
+#ifndef VLM_VLMXFILE_H
+#define VLM_VLMXFILE_H
+
+#include "vlm_connection.h"
+#include "vlm_error.h"
+#include "vlm_layerinfo.h"
+#include "vlm_raster_records.h"
+#include "vlm_table_records.h"
+#include "vlm_xml_records.h"
+
+#include <stdint.h>
+#include <stdio.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct VL_VLMXINFO VL_VLMXINFO;
+
+/* The volume header as held in memory: 28 bytes, seven 32-bit words. */
+typedef struct VL_VLMXRELEASE {
+  char magic[4]; /* "VLMX", not terminated */
+  uint8_t version_major;
+  uint8_t version_minor;
+  uint8_t version_patch;
+  uint8_t variant;  /* VLX_VARIANT */
+  char volume_type; /* 'S' one volume, 'M' first of several, 'V' a later one */
+  uint8_t reserved;
+  uint8_t volume_flags; /* VLX_VOLUME_SPATIAL_INDEX_ORDER */
+  uint8_t release_sub;  /* release = version * 100 + release_sub */
+  uint8_t reserved2[4];
+  int32_t volume_number;
+  int32_t version; /* major * 100 + minor * 10 + patch */
+  int32_t release;
+} VL_VLMXRELEASE;
+
+#define VLX_VOLUME_SPATIAL_INDEX_ORDER 0x1
+
+/* Variant codes. */
+typedef enum VLX_VARIANT {
+  VLX_VARIANT_DEVELOPMENT = 1,
+  VLX_VARIANT_IN_HOUSE = 2,
+  VLX_VARIANT_SPATIAL_INDEX_ORDER = 3,
+  VLX_VARIANT_EXCHANGE = 4,
+  VLX_VARIANT_FINAL = 10
+} VLX_VARIANT;
+
+/* Header block ids of 8.1 and 9.0 files. */
+typedef enum VLX_BLOCK_ID {
+  VLX_BLOCK_COLUMN_DEFS = 0x1,
+  VLX_BLOCK_COORDREF = 0x10,
+  VLX_BLOCK_XML_COLUMN = 0x20,
+  VLX_BLOCK_LAYER = 0x100,
+  VLX_BLOCK_RASTER_COLUMN = 0x1000,
+  VLX_BLOCK_END = 0x10000
+} VLX_BLOCK_ID;
+#define VLX_BLOCK_ID_MASK 0x1333f
+
+/* The operation of an import or export. */
+typedef enum VLX_OPCODE {
+  VLX_OPCODE_CREATE = 1,
+  VLX_OPCODE_REPLACE = 2,
+  VLX_OPCODE_APPEND = 3,
+  VLX_OPCODE_INIT = 4,
+  VLX_OPCODE_DELETE = 5,
+  VLX_OPCODE_UPDATE = 6,
+  VLX_OPCODE_MERGE = 7
+} VLX_OPCODE;
+
+/* Versions asked of a new file. */
+#define VLX_VERSION_302 302
+#define VLX_VERSION_812 812
+#define VLX_VERSION_900 900
+
+/* The value of a BLOB, CLOB or national CLOB column (a national CLOB
+ * holds 16-bit code units; its length counts bytes). */
+typedef struct VLMX_BLOB {
+  int32_t length;
+  void *data; /* malloc'd, or null */
+} VLMX_BLOB;
+
+/* ---- the handle ---- */
+
+/* A blank handle (tag "VlX"); -65 for a null out pointer, -13. */
+VL_ERROR_CODE VL_vlmxinfo_create(VL_VLMXINFO **handle);
+/* Releases the handle and what it owns; null or not a live handle: nothing.
+ * The file must have been closed (VL_vlmxfile_close_handle does both). */
+void VL_vlmxinfo_free(VL_VLMXINFO *handle);
+
+/* Copies count definitions (checked first); -66 for a count below 1. */
+VL_ERROR_CODE VL_vlmxinfo_set_column_def(VL_VLMXINFO *handle, int32_t count,
+                                         const VL_COLUMN_DEF *columns);
+/* A copy the caller frees with free(); -38 while the handle has none. */
+VL_ERROR_CODE VL_vlmxinfo_get_column_def(VL_VLMXINFO *handle, int32_t *count,
+                                         VL_COLUMN_DEF **columns);
+/* Deep copies; the layer keeps its own coordinate reference. */
+VL_ERROR_CODE VL_vlmxinfo_set_layerinfo(VL_VLMXINFO *handle, const VL_LAYERINFO *layer);
+/* The copy's coordinate reference is the caller's (GkCoordRefFree). */
+VL_ERROR_CODE VL_vlmxinfo_get_layerinfo(VL_VLMXINFO *handle, VL_LAYERINFO *layer);
+/* The records stay the caller's and must outlive the handle's use. */
+VL_ERROR_CODE VL_vlmxinfo_set_rascolinfo(VL_VLMXINFO *handle, VL_RASCOLINFO *column);
+VL_ERROR_CODE VL_vlmxinfo_set_xmlcolinfo(VL_VLMXINFO *handle, VL_XMLCOLUMNINFO *column);
+/* The raster and XML column records of the handle (read from a file, or
+ * set); null when there is none. */
+VL_ERROR_CODE VL_vlmxinfo_get_rascolinfo(VL_VLMXINFO *handle, const VL_RASCOLINFO **column);
+VL_ERROR_CODE VL_vlmxinfo_get_xmlcolinfo(VL_VLMXINFO *handle, const VL_XMLCOLUMNINFO **column);
+/* A null connection changes nothing; the DBMS id is taken from it. */
+VL_ERROR_CODE VL_vlmxinfo_set_vlm_connection(VL_VLMXINFO *handle, VL_CONNECTION *connection);
+VL_ERROR_CODE VL_vlmxinfo_set_spatial_idxord(VL_VLMXINFO *handle, int32_t flag);
+/* Rounded up to a multiple of 4; below 4096 gives -66. */
+VL_ERROR_CODE VL_vlmxinfo_set_volume_size(VL_VLMXINFO *handle, int64_t size);
+VL_ERROR_CODE VL_vlmxinfo_set_verbose(VL_VLMXINFO *handle, int32_t flag);
+VL_ERROR_CODE VL_vlmxinfo_set_version_name(VL_VLMXINFO *handle, const char *name);
+VL_ERROR_CODE VL_vlmxinfo_set_where_clause(VL_VLMXINFO *handle, const char *clause);
+VL_ERROR_CODE VL_vlmxinfo_set_user_name(VL_VLMXINFO *handle, const char *name);
+/* At most VL_VLMXFILE_NAME_MAX characters. */
+VL_ERROR_CODE VL_vlmxinfo_set_filename(VL_VLMXINFO *handle, const char *name);
+/* Also becomes the process-wide export message stream. */
+VL_ERROR_CODE VL_vlmxinfo_set_message_stream(VL_VLMXINFO *handle, FILE *stream);
+VL_ERROR_CODE VL_vlmxinfo_get_message_stream(VL_VLMXINFO *handle, FILE **stream);
+VL_ERROR_CODE VL_vlmxinfo_set_error(VL_VLMXINFO *handle, VL_ERROR_CODE code, int32_t ext_code,
+                                    const char *text, const char *ext_text);
+/* text holds VL_ERROR_MSG1_SIZE bytes, ext_text VL_ERROR_MSG2_SIZE; a null
+ * buffer is skipped. */
+VL_ERROR_CODE VL_vlmxinfo_get_error(VL_VLMXINFO *handle, VL_ERROR_CODE *code, int32_t *ext_code,
+                                    char *text, char *ext_text);
+/* buffer holds VL_VLMXINFO_TABLE_NAME_SIZE bytes. */
+VL_ERROR_CODE VL_vlmxinfo_get_table_name(VL_VLMXINFO *handle, char *buffer);
+/* *release points into the handle, or is null without a connection. */
+VL_ERROR_CODE VL_vlmxinfo_get_server_release(VL_VLMXINFO *handle, const VL_RELEASE **release);
+int32_t VL_vlmxinfo_has_spatial_col(VL_VLMXINFO *handle);
+int32_t VL_vlmxinfo_has_raster_col(VL_VLMXINFO *handle);
+int32_t VL_vlmxinfo_has_xml_col(VL_VLMXINFO *handle);
+/* Key columns of an update or merge; -66 for a count below 1. */
+VL_ERROR_CODE VL_vlmxinfo_set_key_columns(VL_VLMXINFO *handle, int32_t count,
+                                          const char *const *names);
+
+#define VL_VLMXFILE_NAME_MAX        511
+#define VL_VLMXINFO_TABLE_NAME_SIZE 226
+#define VL_VLMXINFO_NAME_SIZE       97
+
+/* The record buffers of one record, each made when missing; binds the
+ * values once the columns are known. */
+VL_ERROR_CODE VL_vlmxfile_alloc_feature(VL_VLMXINFO *handle);
+/* Frees the data of every BLOB, CLOB and national CLOB value. */
+VL_ERROR_CODE VL_vlmxfile_free_blob_buffers(VL_VLMXINFO *handle);
+
+/* ---- process-wide settings ---- */
+
+/* A null stream changes nothing. */
+void VL_vlmxfile_set_message_stream(FILE *stream);
+void VL_vlmxfile_debug(int32_t on, const char *text);
+void VL_vlmxfile_toggle_debug(const char *text);
+/* Only while debugging; to the message stream when stream is null. -1
+ * when writing fails. */
+VL_ERROR_CODE VL_vlmxfile_print_debug(FILE *stream, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+/* ---- files ---- */
+
+/* 1 when a file of that name exists. */
+int32_t VL_vlmxfile_exist(const char *name);
+/* Tries name, name.000, name.vlx and name.VLX; 1 when found. path holds
+ * VL_VLMXFILE_NAME_MAX + 5 bytes and receives the path tried last. */
+int32_t VL_vlmxfile_find(const char *name, char *path);
+/* 1 when name with the extension exists, 0 when not, -65 or -66. */
+int32_t VL_vlmxfile_find_by_ext(const char *name, const char *extension, char *path);
+/* Deletes the file and all its volumes; "-" does nothing. */
+VL_ERROR_CODE VL_vlmxfile_delete(const char *name);
+/* The header of the file's first volume. */
+VL_ERROR_CODE VL_vlmxfile_release_info(const char *name, VL_VLMXRELEASE *release);
+
+/* Prepares the handle for a new file: version 302, 812 or 900 and above;
+ * variant 0 (Final) or a valid one; -66 for any other, the handle kept.
+ * Once those are accepted a failure frees the handle: -281 when the file
+ * (or its first volume) exists, which is left untouched. The file itself
+ * is made, exclusively, by the first write. */
+VL_ERROR_CODE VL_vlmxfile_create_handle(VL_VLMXINFO *handle, const char *name, int32_t version,
+                                        int32_t variant);
+/* Opens a file and checks its volume header. */
+VL_ERROR_CODE VL_vlmxfile_open_handle(VL_VLMXINFO *handle, const char *name, int32_t *major,
+                                      int32_t *minor, int32_t *patch, int32_t *variant);
+/* Closes the file and frees the handle; a failed close keeps it. */
+VL_ERROR_CODE VL_vlmxfile_close_handle(VL_VLMXINFO *handle);
+VL_ERROR_CODE VL_vlmxfile_write_header(VL_VLMXINFO *handle);
+VL_ERROR_CODE VL_vlmxfile_read_header(VL_VLMXINFO *handle);
+/* One record from, or into, the handle's value buffers (bound by
+ * VL_vlmxfile_alloc_feature): a null indicator per column (1 null, 2 set),
+ * then each value. Reading gives -4 after the last record and an error for
+ * a record cut short. */
+VL_ERROR_CODE VL_vlmxfile_write_record(VL_VLMXINFO *handle);
+VL_ERROR_CODE VL_vlmxfile_read_record(VL_VLMXINFO *handle);
+/* The value buffers and indicators of the record (column order). */
+VL_ERROR_CODE VL_vlmxinfo_get_record(VL_VLMXINFO *handle, void ***values, int16_t **indicators);
+
+/* Lists the header (release, layer, coordinate reference, raster and XML
+ * columns, column schema) to the handle's message stream. */
+VL_ERROR_CODE VL_vlmxfile_list_header(VL_VLMXINFO *handle);
+
+/* The OR of the block ids read from an 8.1 or 9.0 header. */
+VL_ERROR_CODE VL_vlmxinfo_get_blocks_read(VL_VLMXINFO *handle, uint32_t *blocks);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,55 @@
+// Feeds arbitrary bytes as an export file: the volume headers, the file
+// header and the bytes after it. Byte 0 picks the form: 0 one volume
+// file; 1 two volumes, the rest cut where byte 1 (of 256 parts) says.
+// The file is opened, its header read, then its records read to the end;
+// a file without columns has its data read as longs.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "common/scratch_folder.h"
+#include "export/handle/vlmx_handle.h"
+#include "export/volumes/vlx_volume.h"
+
+namespace
+{
+
+void read_file(const std::string &path)
+{
+  VL_VLMXINFO *handle = nullptr;
+  if (VL_vlmxinfo_create(&handle) != 0)
+    return;
+  if (VL_vlmxfile_open_handle(handle, path.c_str(), nullptr, nullptr, nullptr, nullptr) == 0 &&
+      VL_vlmxfile_read_header(handle) == 0 && VL_vlmxfile_alloc_feature(handle) == 0) {
+    int32_t value = 0;
+    if (handle->column_count > 0)
+      for (int i = 0; i < 10000 && VL_vlmxfile_read_record(handle) == 0; ++i) {
+      }
+    else
+      for (int i = 0; i < 100000 && VLXVOL_read_long(handle->volinfo, &value) == 0; ++i) {
+      }
+  }
+  if (VL_vlmxfile_close_handle(handle) != 0)
+    VL_vlmxinfo_free(handle);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+  if (size < 2)
+    return 0;
+  if (data[0] % 2 == 0) {
+    std::string path = vlm_fuzz::write_scratch_file("single", data + 1, size - 1);
+    if (!path.empty())
+      read_file(path);
+    return 0;
+  }
+  size_t rest = size - 2;
+  size_t cut = rest * data[1] / 256;
+  std::string first = vlm_fuzz::write_scratch_file("multi.000", data + 2, cut);
+  std::string second = vlm_fuzz::write_scratch_file("multi.001", data + 2 + cut, rest - cut);
+  if (!first.empty() && !second.empty())
+    read_file(first);
+  return 0;
+}

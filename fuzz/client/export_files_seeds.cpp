@@ -1,0 +1,141 @@
+// Seeds of fuzz_vlmclient_export_files: files of every version written
+// by the export-file writers, in one volume and cut into two.
+#include "common/scratch_folder.h"
+#include "common/seed_corpus.h"
+
+#include "gk_coordref.h"
+#include "vlm_raster_column_api.h"
+#include "vlm_vlmxfile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+
+vlm_fuzz::Bytes file_bytes(const std::string &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return vlm_fuzz::Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// Two records of the seed columns (ID, NAME, DAY), the second with nulls.
+void write_records(VL_VLMXINFO *handle)
+{
+  void **values = nullptr;
+  int16_t *indicators = nullptr;
+  if (VL_vlmxfile_alloc_feature(handle) != 0 ||
+      VL_vlmxinfo_get_record(handle, &values, &indicators) != 0 || values == nullptr)
+    return;
+  *static_cast<int32_t *>(values[0]) = 17;
+  std::strcpy(static_cast<char *>(values[1]), "Main Street");
+  auto *day = static_cast<struct tm *>(values[2]);
+  day->tm_year = 126;
+  day->tm_mday = 16;
+  VL_vlmxfile_write_record(handle);
+  indicators[1] = 1;
+  indicators[2] = 1;
+  VL_vlmxfile_write_record(handle);
+}
+
+struct Contents {
+  bool layer = false;
+  bool raster = false;
+  bool xml = false;
+};
+
+// Writes a file of the version with the header the contents ask for; its
+// bytes (of the first volume when a volume size is given).
+vlm_fuzz::Bytes written(int32_t version, Contents contents, int64_t volume_size = 0)
+{
+  std::string path = vlm_fuzz::scratch_path("seed");
+  std::filesystem::remove(path);
+  VL_VLMXINFO *handle = nullptr;
+  if (VL_vlmxinfo_create(&handle) != 0)
+    return {};
+  VL_COLUMN_DEF columns[3] = {
+      {"ID", 2, 4, 0, 0, 1}, {"NAME", 5, 20, 0, 1, 3}, {"DAY", 7, 0, 0, 1, 3}};
+  VL_vlmxinfo_set_column_def(handle, 3, columns);
+  VL_LAYERINFO layer{};
+  VL_RASCOLINFO raster{};
+  VL_XMLTAGINFO tag{};
+  VL_XMLINDEXINFO index{};
+  VL_XMLCOLUMNINFO xml{};
+  if (contents.layer) {
+    std::memcpy(layer.tag, "LaY", 4);
+    std::strcpy(layer.table, "ROADS");
+    std::strcpy(layer.spatial_column, "SHAPE");
+    layer.eflags = 0x4001F;
+    layer.envelope = {0, 0, 100, 100};
+    GkCoordRefCreate(&layer.coordref);
+    layer.coordref->xyUnits = 1000;
+    VL_vlmxinfo_set_layerinfo(handle, &layer);
+    GkCoordRefFree(layer.coordref);
+  }
+  if (contents.raster) {
+    VLS_initialize_rascolinfo(&raster);
+    std::strcpy(raster.table_name, "IMAGES");
+    std::strcpy(raster.raster_column, "RASTER");
+    GkCoordRefCreate(&raster.coordref);
+    VL_vlmxinfo_set_rascolinfo(handle, &raster);
+  }
+  if (contents.xml) {
+    std::strcpy(tag.tag_name, "/doc/title");
+    tag.data_type = 1;
+    std::strcpy(index.index_name, "DOCS_IX");
+    index.num_tags = 1;
+    index.tags = &tag;
+    std::strcpy(xml.table, "DOCS");
+    std::strcpy(xml.column, "DOC");
+    xml.index = &index;
+    VL_vlmxinfo_set_xmlcolinfo(handle, &xml);
+  }
+  if (volume_size > 0)
+    VL_vlmxinfo_set_volume_size(handle, volume_size);
+  vlm_fuzz::Bytes bytes;
+  if (VL_vlmxfile_create_handle(handle, path.c_str(), version, 0) == 0) {
+    VL_vlmxfile_write_header(handle);
+    write_records(handle);
+    VL_vlmxfile_close_handle(handle);
+    bytes = file_bytes(volume_size > 0 ? path + ".000" : path);
+  }
+  GkCoordRefFree(raster.coordref);
+  std::filesystem::remove(path);
+  std::filesystem::remove(path + ".000");
+  return bytes;
+}
+
+} // namespace
+
+VLM_FUZZ_SEEDS(fuzz_vlmclient_export_files)
+{
+  struct Seed {
+    const char *name;
+    int32_t version;
+    Contents contents;
+  } seeds_made[] = {
+      {"v302-layer", 302, {true, false, false}},       {"v812-columns", 812, {}},
+      {"v812-layer-raster", 812, {true, true, false}}, {"v900-columns", 900, {}},
+      {"v900-all", 900, {true, true, true}},           {"v900-xml", 900, {false, false, true}}};
+  for (const Seed &seed : seeds_made) {
+    vlm_fuzz::Bytes bytes = written(seed.version, seed.contents);
+    if (bytes.empty())
+      continue;
+    seeds.add(seed.name, {0}, bytes);
+  }
+  // Two volumes: the first volume's header and a second that continues it.
+  vlm_fuzz::Bytes first = written(900, {true, false, false}, 4096);
+  if (!first.empty()) {
+    vlm_fuzz::Bytes both = first;
+    vlm_fuzz::Bytes second = {'V', 'L', 'M', 'X', 9, 0, 0, 10, 'V', 0, 0, 2,
+                              0,   0,   0,   0,   0, 0, 0, 1,  0,   0, 0, 1};
+    both.insert(both.end(), second.begin(), second.end());
+    uint8_t cut = static_cast<uint8_t>(first.size() * 256 / both.size());
+    seeds.add("v900-two-volumes", {1, cut}, both);
+  }
+}
