@@ -54,9 +54,11 @@ void roll_back(Server_Connection *conn)
   DB_trans_updt_rollback(conn->dbms);
 }
 
-void KeptError::keep_dbms_error()
+void KeptError::keep_dbms_error(VL_ERROR_CODE status)
 {
   kept_ = DB_instance_get_xerr(conn_->dbms);
+  if (kept_.vlm_error == 0)
+    kept_.vlm_error = status;
 }
 
 void business_table_name(const VL_RASCOLINFO &column, char *name)

@@ -35,8 +35,9 @@ class KeptError
 {
 public:
   explicit KeptError(Server_Connection *conn) : conn_(conn), kept_(conn->error) {}
-  // Keeps the DBMS layer's extended error instead.
-  void keep_dbms_error();
+  // Keeps the DBMS layer's extended error instead, with the status when
+  // the layer set none.
+  void keep_dbms_error(VL_ERROR_CODE status);
   ~KeptError() { conn_->error = kept_; }
   KeptError(const KeptError &) = delete;
   KeptError &operator=(const KeptError &) = delete;

@@ -33,11 +33,16 @@ template <size_t N> void fill_empty(char (&field)[N], const char *value)
     std::snprintf(field, N, "%s", value);
 }
 
-// Drops the definition; its number goes back only when the row went.
+// Drops the definition; its number goes back only when the row went. The
+// DDL before it committed the row, so its removal is committed as well
+// (left to the client inside a user transaction).
 void withdraw(Server_Connection *conn, int32_t id)
 {
-  if (Hub_RasterColumn_Delete_Def(conn, id) == 0)
-    Hub_RasterColumn_Release_Number(conn, id);
+  if (Hub_RasterColumn_Delete_Def(conn, id) != 0)
+    return;
+  Hub_RasterColumn_Release_Number(conn, id);
+  if (!conn->in_user_transaction)
+    DB_trans_updt_commit(conn->dbms);
 }
 
 // SELECT on the business table for the administrator (grant 1) or taken
@@ -76,11 +81,13 @@ VL_ERROR_CODE insert_definition(Server_Connection *conn, const VL_RASCOLINFO &co
   return status;
 }
 
-// Records the new raster column with its table's registration; a failure
-// is logged only: the raster column exists.
+// Records the new raster column with its table's registration, committed;
+// a failure is logged only: the raster column exists.
 void register_creation(Server_Connection *conn, const VL_RASCOLINFO &column)
 {
-  const VL_ERROR_CODE status = register_rastercolumn_creation(conn->registry, &column);
+  VL_ERROR_CODE status = register_rastercolumn_creation(conn->registry, &column);
+  if (status == 0 && !conn->in_user_transaction)
+    status = DB_trans_updt_commit(conn->dbms);
   if (status != 0)
     VLS_print_vlmerr(&conn->error_log, 0,
                      "Error %d occured when attempting to register raster column %s.%s/%s.\n",
@@ -132,14 +139,15 @@ extern "C" VL_ERROR_CODE rastercolumn_create(Server_Connection *conn, VL_RASCOLI
   if (VL_ERROR_CODE status = administrator_select(conn, *column, true); status != 0) {
     KeptError kept(conn);
     if (status != -37)
-      kept.keep_dbms_error();
+      kept.keep_dbms_error(status);
     withdraw(conn, id);
     roll_back(conn);
     return status;
   }
-  if (VL_ERROR_CODE status = DB_rastercolumn_create_tables(conn->dbms, id, table); status != 0) {
+  if (VL_ERROR_CODE status = DB_rastercolumn_create_tables(conn->dbms, id, column->table_name);
+      status != 0) {
     KeptError kept(conn);
-    kept.keep_dbms_error();
+    kept.keep_dbms_error(status);
     undo_creation(conn, *column, false);
     return status;
   }
@@ -157,7 +165,7 @@ extern "C" VL_ERROR_CODE rastercolumn_create(Server_Connection *conn, VL_RASCOLI
   if (VL_ERROR_CODE status = DB_rastercolumn_alter_user_table(conn->dbms, column, business);
       status != 0) {
     KeptError kept(conn);
-    kept.keep_dbms_error();
+    kept.keep_dbms_error(status);
     if (status == -25)
       VLS_print_vlmerr(&conn->error_log, 0,
                        "Check that table permisions (ALTER TABLE) have been granted to %s.\n",
@@ -168,7 +176,7 @@ extern "C" VL_ERROR_CODE rastercolumn_create(Server_Connection *conn, VL_RASCOLI
   if (!conn->in_user_transaction) {
     if (VL_ERROR_CODE status = DB_trans_updt_commit(conn->dbms); status != 0) {
       KeptError kept(conn);
-      kept.keep_dbms_error();
+      kept.keep_dbms_error(status);
       undo_creation(conn, *column, true);
       return status;
     }
@@ -204,10 +212,10 @@ VL_ERROR_CODE rastercolumn_view_create(Server_Connection *conn, const char *view
     return status;
   const int32_t id = column.rastercolumn_id;
   if (VL_ERROR_CODE status =
-          DB_rastercolumn_create_views(conn->dbms, id, view_name, base_rastercolumn_id);
+          DB_rastercolumn_create_views(conn->dbms, id, column.table_name, base_rastercolumn_id);
       status != 0) {
     KeptError kept(conn);
-    kept.keep_dbms_error();
+    kept.keep_dbms_error(status);
     DB_rastercolumn_drop_views(conn->dbms, id);
     withdraw(conn, id);
     roll_back(conn);
@@ -216,7 +224,7 @@ VL_ERROR_CODE rastercolumn_view_create(Server_Connection *conn, const char *view
   if (VL_ERROR_CODE status = administrator_select(conn, column, true); status != 0) {
     KeptError kept(conn);
     if (status != -37)
-      kept.keep_dbms_error();
+      kept.keep_dbms_error(status);
     withdraw(conn, id);
     roll_back(conn);
     return status;
@@ -224,7 +232,7 @@ VL_ERROR_CODE rastercolumn_view_create(Server_Connection *conn, const char *view
   if (!conn->in_user_transaction) {
     if (VL_ERROR_CODE status = DB_trans_updt_commit(conn->dbms); status != 0) {
       KeptError kept(conn);
-      kept.keep_dbms_error();
+      kept.keep_dbms_error(status);
       administrator_select(conn, column, false);
       withdraw(conn, id);
       roll_back(conn);

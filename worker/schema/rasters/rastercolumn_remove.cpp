@@ -10,6 +10,7 @@
 #include "vlm_dbraster_columns.h"
 #include "vlm_dbraster_tables.h"
 #include "vlm_dbraster_views.h"
+#include "vlm_dbtrans.h"
 #include "vlm_errlog.h"
 #include "vlm_smserver.h"
 
@@ -45,7 +46,7 @@ VL_ERROR_CODE restore_trigger(Server_Connection *conn, const VL_RASCOLINFO &colu
                               const VL_REGINFO &registration, VL_ERROR_CODE status)
 {
   KeptError kept(conn);
-  kept.keep_dbms_error();
+  kept.keep_dbms_error(status);
   if (!(registration.flags & kMultiversion))
     DB_rastercolumn_create_user_trigger(conn->dbms, &column);
   return status;
@@ -141,7 +142,11 @@ VL_ERROR_CODE remove(Server_Connection *conn, const VL_RASCOLINFO &column,
     Hub_RasterColumn_Release_Number(conn, id);
   else if (status != -226)
     return status;
-  return register_rastercolumn_deletion(conn->registry, &column);
+  if (VL_ERROR_CODE status = register_rastercolumn_deletion(conn->registry, &column); status != 0)
+    return status;
+  // The definition and registration writes are kept: nothing else would
+  // commit them.
+  return conn->in_user_transaction ? 0 : DB_trans_updt_commit(conn->dbms);
 }
 
 } // namespace
