@@ -59,8 +59,10 @@ protected:
             const std::vector<double> &values, const std::vector<bool> *valid = nullptr)
   {
     const int32_t type = band.band_types >> 16;
-    store_tile(column.owner, column.rastercolumn_id, band.band_id, level, row, col,
-               encoded_tile(type, ((band.band_types >> 10) & 0x3F) != 0, values, valid));
+    EXPECT_EQ(superuser(tile_insert_sql(
+                  column.owner, column.rastercolumn_id, band.band_id, level, row, col,
+                  encoded_tile(type, ((band.band_types >> 10) & 0x3F) != 0, values, valid))),
+              "");
   }
   // Alters the band with a statistics request; the statistics stored.
   VL_ERROR_CODE compute(VL_RASBANDINFO band, int32_t function, int32_t bins,

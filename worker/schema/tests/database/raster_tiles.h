@@ -1,6 +1,6 @@
-// Tiles of a band stored as the block table keeps them: the length head
-// (lowest byte first) and the encoded pixel block, written by the
-// superuser for the statistics and tile suites.
+// Tiles of a band as the block table keeps them: the length head (lowest
+// byte first) and the encoded pixel block, and the statement that stores
+// one, for the caller's superuser to run.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/shared/tests/database/admin_login.h"
 #include "vlm_pixel_codec.h"
 
 namespace vlmdb::test
@@ -68,8 +67,8 @@ inline std::vector<unsigned char> encoded_tile(int32_t pixel_type, bool compress
   return block;
 }
 
-// Stores a tile of the band into the raster column's block table.
-inline void store_tile(const std::string &owner, int32_t column_id, int32_t band_id,
+// The INSERT of a tile of the band into the raster column's block table.
+inline std::string tile_insert_sql(const std::string &owner, int32_t column_id, int32_t band_id,
                        int32_t level, int32_t row, int32_t column,
                        const std::vector<unsigned char> &block)
 {
@@ -87,11 +86,9 @@ inline void store_tile(const std::string &owner, int32_t column_id, int32_t band
   std::string schema;
   for (char c : owner)
     schema += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string result = superuser(
-      "INSERT INTO " + schema + ".vlm_blk_" + std::to_string(column_id) + " VALUES (" +
-      std::to_string(band_id) + ", " + std::to_string(level) + ", " + std::to_string(row) + ", " +
-      std::to_string(column) + ", decode('" + hex + "', 'hex'))");
-  EXPECT_EQ(result.rfind("error", 0), std::string::npos) << result;
+  return "INSERT INTO " + schema + ".vlm_blk_" + std::to_string(column_id) + " VALUES (" +
+         std::to_string(band_id) + ", " + std::to_string(level) + ", " + std::to_string(row) +
+         ", " + std::to_string(column) + ", decode('" + hex + "', 'hex'))";
 }
 
 } // namespace vlmdb::test
