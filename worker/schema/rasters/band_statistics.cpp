@@ -1,6 +1,8 @@
 #include "schema/rasters/band_statistics.h"
 
 #include <climits>
+#include <cstring>
+#include <type_traits>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -173,14 +175,39 @@ private:
     if (decoded != pixel_bytes_ && decoded != size)
       return -1;
     const unsigned char *validity = decoded == size ? decoded_.data() + pixel_bytes_ : nullptr;
+    // 16-bit pixels, the common case, are read inline.
+    switch (band_.band_types >> 16) {
+    case VLS_PIXEL_TYPE_USHORT:
+      each_valid<uint16_t>(validity, each);
+      break;
+    case VLS_PIXEL_TYPE_SHORT:
+      each_valid<int16_t>(validity, each);
+      break;
+    default:
+      each_valid<void>(validity, each);
+      break;
+    }
+    return 0;
+  }
+
+  // Hands each valid pixel of the decoded tile to `each`: read as a T in
+  // host order, or through the type's reader for T void.
+  template <typename T, typename Each> void each_valid(const unsigned char *validity, Each &each)
+  {
+    const unsigned char *pixels = decoded_.data();
     for (int32_t i = 0; i < pixel_count_; ++i) {
       if (validity && !(validity[i >> 3] & (0x80 >> (i & 7))))
         continue;
       double value = 0;
-      reader_(decoded_.data(), i, &value);
+      if constexpr (std::is_void_v<T>) {
+        reader_(pixels, i, &value);
+      } else {
+        T pixel;
+        std::memcpy(&pixel, pixels + sizeof(T) * static_cast<size_t>(i), sizeof pixel);
+        value = pixel;
+      }
       each(value);
     }
-    return 0;
   }
 
   const VL_RASBANDINFO &band_;
@@ -248,8 +275,9 @@ VL_ERROR_CODE rasterband_compute_stats(Server_Connection *conn, VL_RASBANDINFO *
   if (const VL_ERROR_CODE status = pass.prepare(); status != 0)
     return status;
 
-  // First pass: the figures, and for types of at most 16 bits the count of
-  // each value, from which the histogram follows without a second pass.
+  // First pass: types of at most 16 bits count each value, from which the
+  // figures and the histogram follow without a second pass; wider types sum
+  // their values.
   PixelSums sums;
   const bool small = rasters::is_small_type(pixel_type);
   const bool sixteen = pixel_type == VLS_PIXEL_TYPE_USHORT || pixel_type == VLS_PIXEL_TYPE_SHORT;
@@ -260,15 +288,18 @@ VL_ERROR_CODE rasterband_compute_stats(Server_Connection *conn, VL_RASBANDINFO *
   } catch (const std::bad_alloc &) {
     return -12;
   }
+  const bool counted = small || sixteen;
+  const double counted_from = small && pixel_type == VLS_PIXEL_TYPE_CHAR ? -128.0 : lowest;
   auto first = [&](double value) {
-    sums.add(value);
-    if (small)
-      ++counts[rasters::small_type_bin(pixel_type, value)];
-    else if (sixteen)
-      ++counts[static_cast<size_t>(value - lowest)];
+    if (counted)
+      ++counts[static_cast<size_t>(value - counted_from)];
+    else
+      sums.add(value);
   };
   if (const VL_ERROR_CODE status = pass.run(conn->dbms, level, range, first); status != 0)
     return status;
+  for (size_t i = 0; i < counts.size(); ++i)
+    sums.add(counted_from + static_cast<double>(i), counts[i]);
   if (sums.count == 0) {
     VLS_print_vlmerr(&conn->error_log, 0,
                      "rasterband_alter: statistics not available if pixel count is 0.\n");
@@ -286,8 +317,9 @@ VL_ERROR_CODE rasterband_compute_stats(Server_Connection *conn, VL_RASBANDINFO *
     return status;
   double *histogram = stats->histogram;
   if (small) {
-    for (int32_t i = 0; i < stats->num_bins; ++i)
-      histogram[i] = static_cast<double>(counts[i]);
+    for (size_t i = 0; i < counts.size(); ++i)
+      histogram[rasters::small_type_bin(pixel_type, counted_from + static_cast<double>(i))] +=
+          static_cast<double>(counts[i]);
     return 0;
   }
   if (sixteen) {
