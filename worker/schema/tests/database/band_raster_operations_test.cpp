@@ -104,6 +104,33 @@ TEST_F(BandRasterOperations, AnotherUserWaitsForTheOwnersFirstBand)
   EXPECT_EQ(rasterband_create(&guest.conn, &band, 0, SV_BAND_BLOCK{}), -1);
 }
 
+TEST_F(BandRasterOperations, ChangesNeedRightsOnTheTableAndItsApplication)
+{
+  const int32_t raster = new_raster();
+  const std::string password = login_password("RASTER_READER");
+  superuser("GRANT USAGE ON SCHEMA " + std::string(test_user()) +
+            " TO raster_reader; GRANT SELECT ON ALL TABLES IN SCHEMA " + std::string(test_user()) +
+            " TO raster_reader");
+  RasterWorker reader;
+  reader.open("RASTER_READER", password);
+  VL_RASBANDINFO band{};
+  band.rastercolumn_id = column.rastercolumn_id;
+  EXPECT_EQ(rasterband_create(&reader.conn, &band, 0, SV_BAND_BLOCK{}), -25);
+  VL_RASTERINFO another{};
+  another.rastercolumn_id = column.rastercolumn_id;
+  EXPECT_EQ(raster_create(&reader.conn, &another, nullptr), -25);
+
+  // The table's application restricts raster and band changes.
+  superuser("UPDATE vlm.table_registry SET object_flags = object_flags::int | 1024 WHERE "
+            "table_name = 'SCENES'");
+  RasterWorker owner;
+  owner.open();
+  EXPECT_EQ(raster_delete(&owner.conn, column.rastercolumn_id, raster), -289);
+  EXPECT_EQ(rasterband_create(&owner.conn, &band, 0, SV_BAND_BLOCK{}), -289);
+  VL_RASTERINFO read{};
+  EXPECT_EQ(raster_get_by_id(&owner.conn, column.rastercolumn_id, raster, &read), 0);
+}
+
 TEST_F(BandRasterOperations, BandsAttachAndDetach)
 {
   const int32_t raster = new_raster(), other = new_raster();

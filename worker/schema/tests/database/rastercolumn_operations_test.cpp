@@ -4,9 +4,11 @@
 // columns defined on views.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "schema/rasters.h"
+#include "schema/rasters/rastercolumn_internal.h"
 #include "schema/tests/database/raster_worker.h"
 
 namespace vlmdb::test
@@ -130,6 +132,33 @@ TEST_F(RasterColumnOperations, AlterationReachesEveryRasterColumnOnViews)
   ASSERT_EQ(rastercolumn_get_by_id(&w.conn, 903, &view), 0) << w.conn.error.err_msg1;
   view.minimum_id = 7;
   EXPECT_EQ(rastercolumn_alter(&w.conn, &view), -251);
+}
+
+TEST_F(RasterColumnOperations, ARasterColumnOnAViewReadsItsBaseThroughViews)
+{
+  VL_RASCOLINFO base = RasterWorker::column("photos", "image");
+  ASSERT_EQ(rastercolumn_create(&w.conn, &base), 0) << w.conn.error.err_msg1;
+  w.run("DROP VIEW photo_view");
+  ASSERT_EQ(w.run("CREATE VIEW photo_view AS SELECT id, image FROM photos"), 0);
+  ASSERT_EQ(rastercolumn_view_create(&w.conn, "photo_view", "image", base.rastercolumn_id), 0)
+      << w.conn.error.err_msg1;
+  VL_RASCOLINFO view{};
+  ASSERT_EQ(rastercolumn_get_by_name(&w.conn, "photo_view", "image", &view), 0)
+      << w.conn.error.err_msg1;
+  EXPECT_EQ(view.base_rastercolumn_id, base.rastercolumn_id);
+  EXPECT_EQ(view.rastercolumn_mask & 0x20000000u, 0x20000000u);
+  const std::string n = std::to_string(view.rastercolumn_id);
+  EXPECT_EQ(count("pg_views WHERE upper(viewname) IN ('VLM_RAS_" + n + "', 'VLM_BND_" + n +
+                  "', 'VLM_BLK_" + n + "', 'VLM_AUX_" + n + "')"),
+            "4");
+  // Through its views the new raster column sees the base's rasters.
+  VL_RASTERINFO raster{};
+  std::memcpy(raster.tag, "RaT", 4);
+  raster.rastercolumn_id = base.rastercolumn_id;
+  ASSERT_EQ(raster_create(&w.conn, &raster, nullptr), 0) << w.conn.error.err_msg1;
+  VL_RASTERINFO seen{};
+  EXPECT_EQ(raster_get_by_id(&w.conn, view.rastercolumn_id, raster.raster_id, &seen), 0)
+      << w.conn.error.err_msg1;
 }
 
 } // namespace
