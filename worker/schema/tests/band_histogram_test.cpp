@@ -7,7 +7,7 @@
 #include "schema/rasters/band_histogram.h"
 #include "vlm_pixel_codec.h"
 
-namespace
+namespace band_histogram_test
 {
 
 using namespace rasters;
@@ -129,4 +129,4 @@ TEST(BandHistogram, FiguresAgreeWithADirectComputation)
   EXPECT_EQ(stats.max, 4);
 }
 
-} // namespace
+} // namespace band_histogram_test

@@ -14,7 +14,7 @@
 
 namespace vlmdb::test
 {
-namespace
+namespace band_raster_operations_test
 {
 
 class BandRasterOperations : public ::testing::Test
@@ -229,5 +229,5 @@ TEST_F(BandRasterOperations, AttachmentsAreStoredByKindAndReadBack)
   std::free(metadata);
 }
 
-} // namespace
+} // namespace band_raster_operations_test
 } // namespace vlmdb::test

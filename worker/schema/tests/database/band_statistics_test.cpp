@@ -20,7 +20,7 @@
 
 namespace vlmdb::test
 {
-namespace
+namespace band_statistics_test
 {
 
 class BandStatistics : public ::testing::Test
@@ -217,5 +217,5 @@ TEST_F(BandStatistics, AChangedLayoutRefusesStatistics)
   EXPECT_EQ(stored.tile_width, 4);
 }
 
-} // namespace
+} // namespace band_statistics_test
 } // namespace vlmdb::test

@@ -13,7 +13,7 @@
 
 namespace vlmdb::test
 {
-namespace
+namespace rastercolumn_operations_test
 {
 
 class RasterColumnOperations : public ::testing::Test
@@ -161,5 +161,5 @@ TEST_F(RasterColumnOperations, ARasterColumnOnAViewReadsItsBaseThroughViews)
       << w.conn.error.err_msg1;
 }
 
-} // namespace
+} // namespace rastercolumn_operations_test
 } // namespace vlmdb::test

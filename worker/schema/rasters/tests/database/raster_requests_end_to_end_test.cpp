@@ -18,7 +18,7 @@
 #include "vlm_connection_api.h"
 #include "vlm_raster_blocks.h"
 
-namespace
+namespace raster_requests_end_to_end_test
 {
 
 constexpr int32_t kChangeStatistics = 0x1;
@@ -165,4 +165,4 @@ TEST_F(RasterRequestsEndToEnd, ARasterColumnAndABandGiveTheirStatistics)
   VLS_rasterband_stats_free(stats);
 }
 
-} // namespace
+} // namespace raster_requests_end_to_end_test
