@@ -3,16 +3,20 @@
 // client sent: byte 0 picks the channel (bit 0: XDR) and small array and
 // blob limits (bit 1); the rest is a run of those requests, served until a
 // read fails or another code arrives. The operations that need a database
-// are scripted or answer -83; the replies are drained. The layer reads
+// (the raster ones among them) are scripted or answer -83; the replies are
+// drained. The layer reads
 // (6, 7), the registration lists (81, 82), the layer, table and object
 // locks, and the state and version requests reach the database and are
 // left to their own tests.
 #include "request_session.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "main/handlers/layer_operations.h"
+#include "main/handlers/raster_operations.h"
 #include "main/handlers/registration_operations.h"
 
 namespace
@@ -28,6 +32,73 @@ const std::set<int32_t> &served()
       171, 172, 173, 174, 175, 176, 177, 178, 179, 181, 182, 183, 184, 185, 186, 187, 188,
       195, 205, 206, 207, 208, 211, 217, 229, 230, 231, 246, 247, 249, 250, 251};
   return codes;
+}
+
+// Raster operations succeed with empty records; a band's attachment is a
+// statistics block of 12 bytes that claims 12.
+void script_raster_operations()
+{
+  SV_RASTER_OPERATIONS &o = SV_raster_operations;
+  o.rastercolumn_alter = [](Server_Connection *, VL_RASCOLINFO *) { return VL_ERROR_CODE{0}; };
+  o.rastercolumn_create = o.rastercolumn_alter;
+  o.rastercolumn_remove = [](Server_Connection *, const char *, const char *, int32_t) {
+    return VL_ERROR_CODE{0};
+  };
+  o.rastercolumn_get_by_id = [](Server_Connection *, int32_t, VL_RASCOLINFO *) {
+    return VL_ERROR_CODE{0};
+  };
+  o.rastercolumn_get_by_name = [](Server_Connection *, const char *, const char *,
+                                  VL_RASCOLINFO *) { return VL_ERROR_CODE{0}; };
+  o.rastercolumn_get_list = [](Server_Connection *, VL_RASCOLINFO **list, int32_t *count) {
+    *list = nullptr;
+    *count = 0;
+    return VL_ERROR_CODE{0};
+  };
+  o.rastercolumn_grant_access = [](Server_Connection *, const char *, const char *, int32_t,
+                                   int32_t, const char *) { return VL_ERROR_CODE{0}; };
+  o.rastercolumn_revoke_access = [](Server_Connection *, const char *, const char *, int32_t,
+                                    const char *) { return VL_ERROR_CODE{0}; };
+  o.rasterband_alter = [](Server_Connection *, VL_RASBANDINFO *, SV_BAND_BLOCK, SV_BAND_BLOCK,
+                          SV_BAND_BLOCK, SV_BAND_BLOCK,
+                          const SV_BAND_STATISTICS *) { return VL_ERROR_CODE{0}; };
+  o.rasterband_create = [](Server_Connection *, VL_RASBANDINFO *band, int32_t, SV_BAND_BLOCK) {
+    band->band_id = 1;
+    return VL_ERROR_CODE{0};
+  };
+  o.rasterband_delete = [](Server_Connection *, int32_t, int32_t) { return VL_ERROR_CODE{0}; };
+  o.rasterband_get_by_id = [](Server_Connection *, int32_t, int32_t, VL_RASBANDINFO *) {
+    return VL_ERROR_CODE{0};
+  };
+  o.rasterband_get_list = [](Server_Connection *, int32_t, int32_t, VL_RASBANDINFO **list,
+                             int32_t *count) {
+    *list = nullptr;
+    *count = 0;
+    return VL_ERROR_CODE{0};
+  };
+  o.rasterband_get_object = [](Server_Connection *, int32_t, int32_t, int32_t, void **object,
+                               int32_t *stored) {
+    static const unsigned char block[12] = {0, 0, 0, 12, 1, 2, 3, 4, 5, 6, 7, 8};
+    *object = std::malloc(sizeof block);
+    if (!*object)
+      return VL_ERROR_CODE{-12};
+    std::memcpy(*object, block, sizeof block);
+    *stored = sizeof block;
+    return VL_ERROR_CODE{0};
+  };
+  o.raster_create = [](Server_Connection *, VL_RASTERINFO *raster, void *) {
+    raster->raster_id = 1;
+    return VL_ERROR_CODE{0};
+  };
+  o.raster_delete = [](Server_Connection *, int32_t, int32_t) { return VL_ERROR_CODE{0}; };
+  o.raster_get_by_id = [](Server_Connection *, int32_t, int32_t, VL_RASTERINFO *) {
+    return VL_ERROR_CODE{0};
+  };
+  o.raster_add_band = [](Server_Connection *, int32_t, int32_t, int32_t, int32_t) {
+    return VL_ERROR_CODE{0};
+  };
+  o.raster_drop_band = [](Server_Connection *, int32_t, int32_t, int32_t) {
+    return VL_ERROR_CODE{0};
+  };
 }
 
 void script_operations()
@@ -62,6 +133,7 @@ void script_operations()
     return VL_ERROR_CODE{-20};
   };
   SV_layer_operations.shared_info = [](SM_SERVER *, SM_INFO_CODE) { return uint32_t{2}; };
+  script_raster_operations();
   SV_layer_operations.layers_change_stamp = [](Server_Connection *) {
     return time_t{1700000000};
   };

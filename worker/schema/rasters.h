@@ -1,7 +1,9 @@
 /* Raster columns, bands and rasters as the client manages them, and the
  * serialised band objects (statistics, colour map, transform list,
- * metadata document). Not built yet: each operation answers -83 and hands
- * out nothing. */
+ * metadata document) as stored. Changes run in the update transaction, or
+ * in the client's user transaction when one is open; deletions of bands
+ * and rasters refuse a user transaction (-68), since the DBMS layer
+ * commits them itself. */
 #ifndef WORKER_SCHEMA_RASTERS_H
 #define WORKER_SCHEMA_RASTERS_H
 
@@ -36,13 +38,16 @@ typedef struct SV_BAND_BLOCK {
 
 VL_ERROR_CODE rastercolumn_alter(Server_Connection *conn, VL_RASCOLINFO *column);
 VL_ERROR_CODE rastercolumn_create(Server_Connection *conn, VL_RASCOLINFO *column);
+/* remove 1 removes the raster column, 0 empties it and keeps its definition. */
 VL_ERROR_CODE rastercolumn_remove(Server_Connection *conn, const char *table, const char *column,
-                                  int32_t truncate);
+                                  int32_t remove);
 VL_ERROR_CODE rastercolumn_get_by_id(Server_Connection *conn, int32_t id, VL_RASCOLINFO *column);
 VL_ERROR_CODE rastercolumn_get_by_name(Server_Connection *conn, const char *table,
                                        const char *column, VL_RASCOLINFO *out);
+/* The raster columns of the registered tables the client may see, as one
+ * block with their coordinate references; none for count 0. */
 VL_ERROR_CODE rastercolumn_get_list(Server_Connection *conn, VL_RASCOLINFO **list, int32_t *count);
-/* Frees each column's coordinate reference and the list. */
+/* Frees the list's block. */
 void rastercolumn_free_list(int32_t count, VL_RASCOLINFO *list);
 VL_ERROR_CODE rastercolumn_grant_access(Server_Connection *conn, const char *table,
                                         const char *column, int32_t privilege, int32_t grant_option,

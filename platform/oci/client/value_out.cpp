@@ -35,10 +35,9 @@ int hex_digit(char c) {
 // Bytes of a bytea in hex text form ("\x0aff").
 std::string bytea_bytes(std::string_view text) {
   if (text.substr(0, 2) != "\\x") return std::string(text);
-  std::string bytes;
-  bytes.reserve((text.size() - 2) / 2);
-  for (size_t i = 2; i + 1 < text.size(); i += 2) {
-    bytes += static_cast<char>(hex_digit(text[i]) * 16 + hex_digit(text[i + 1]));
+  std::string bytes((text.size() - 2) / 2, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<char>(hex_digit(text[2 + 2 * i]) * 16 + hex_digit(text[3 + 2 * i]));
   }
   return bytes;
 }

@@ -1,0 +1,168 @@
+// Raster column and band requests end to end: a client connected through
+// the listener to a worker on the live cluster writes the requests as the
+// client library frames them; the worker creates a raster column, a band,
+// and computes the band's statistics from a stored tile.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "connection/request_frame.h"
+#include "hub_fixture.h"
+#include "schema/tests/database/raster_tiles.h"
+#include "vlm_channel_records.h"
+#include "vlm_connection_api.h"
+#include "vlm_raster_blocks.h"
+
+namespace raster_requests_end_to_end_test
+{
+
+constexpr int32_t kChangeStatistics = 0x1;
+
+std::string lower(std::string text)
+{
+  for (char &c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+class RasterRequestsEndToEnd : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_GT(hub.pid, 0);
+    char host[256] = "";
+    gethostname(host, sizeof host - 1);
+    VL_ERROR error{};
+    ASSERT_EQ(VL_connection_create(host, hub.service.c_str(), "", DB_TEST_USER,
+                                   worker_test::login_password().c_str(), &error, &conn),
+              0)
+        << error.err_msg1;
+    auto &database = *worker_test::worker_database;
+    const std::string schema = lower(DB_TEST_USER);
+    ASSERT_EQ(database.superuser("DELETE FROM vlm.dbtune WHERE keyword = 'DEFAULTS'; INSERT INTO "
+                                 "vlm.dbtune VALUES ('DEFAULTS', 'UI_TEXT', NULL)"),
+              "");
+    database.superuser("DROP TABLE IF EXISTS " + schema + ".scans");
+    ASSERT_EQ(database.superuser("CREATE TABLE " + schema + ".scans (id integer, image integer); "
+                                 "ALTER TABLE " + schema + ".scans OWNER TO " + schema),
+              "");
+  }
+  void TearDown() override
+  {
+    if (conn)
+      VL_connection_free(conn);
+  }
+  template <typename Send, typename Answer>
+  VL_ERROR_CODE request(CH_COMMAND_CODE code, Send send, Answer answer)
+  {
+    return request_frame::run(conn, code, request_frame::no_checks, send, answer);
+  }
+  std::string last_error()
+  {
+    VL_ERROR error{};
+    VL_connection_get_ext_error(conn, &error);
+    return error.err_msg1;
+  }
+  hub_test::Hub &hub = hub_test::plain_hub();
+  VL_CONNECTION *conn = nullptr;
+};
+
+TEST_F(RasterRequestsEndToEnd, ARasterColumnAndABandGiveTheirStatistics)
+{
+  VL_RASCOLINFO column{};
+  std::memcpy(column.tag, "RaS", 4);
+  std::strcpy(column.table_name, "scans");
+  std::strcpy(column.raster_column, "image");
+  column.minimum_id = 1;
+  ASSERT_EQ(request(
+                RasterColumnCreate,
+                [&](CHANLSYS *c) { return CH_write_rastercolumn(c, &column); },
+                request_frame::nothing),
+            0)
+      << last_error();
+
+  VL_RASCOLINFO created{};
+  ASSERT_EQ(request(
+                RasterColumnGetByName,
+                [&](CHANLSYS *c) {
+                  return CH_write_string(c, "scans") == 0 && CH_write_string(c, "image") == 0
+                             ? 0
+                             : -10;
+                },
+                [&](CHANLSYS *c) { return CH_read_rastercolumn(c, &created); }),
+            0);
+  ASSERT_GT(created.rastercolumn_id, 0);
+
+  VL_RASBANDINFO band{};
+  std::memcpy(band.tag, "BnD", 4);
+  band.rastercolumn_id = created.rastercolumn_id;
+  band.sequence_nbr = 1;
+  band.band_types = VLS_PIXEL_WORD(VLS_PIXEL_TYPE_USHORT, 1);
+  band.band_width = band.band_height = band.tile_width = band.tile_height = 4;
+  band.extent = VL_ENVELOPE{1, 1, 0, 0};
+  ASSERT_EQ(request(
+                RasterBandCreate, [&](CHANLSYS *c) { return CH_write_rasterband(c, &band); },
+                [&](CHANLSYS *c) { return CH_read_long(c, &band.band_id); }),
+            0);
+  ASSERT_EQ(band.band_id, 1);
+
+  std::vector<double> values;
+  for (int32_t i = 0; i < 16; ++i)
+    values.push_back(200 + i % 4);
+  ASSERT_EQ(worker_test::worker_database->superuser(vlmdb::test::tile_insert_sql(
+                DB_TEST_USER, created.rastercolumn_id, band.band_id, 0, 0, 0,
+                vlmdb::test::encoded_tile(VLS_PIXEL_TYPE_USHORT, true, values))),
+            "");
+
+  band.band_flags = VL_RASBAND_STATISTICS;
+  ASSERT_EQ(request(
+                RasterBandAlter,
+                [&](CHANLSYS *c) {
+                  return CH_write_rasterband(c, &band) == 0 &&
+                                 CH_write_long(c, kChangeStatistics) == 0 &&
+                                 CH_write_long(c, 1) == 0 && CH_write_long(c, 0) == 0
+                             ? 0
+                             : -10;
+                },
+                request_frame::nothing),
+            0)
+      << last_error();
+
+  std::vector<unsigned char> block;
+  ASSERT_EQ(request(
+                RasterBandGetObject,
+                [&](CHANLSYS *c) {
+                  return CH_write_long(c, created.rastercolumn_id) == 0 &&
+                                 CH_write_long(c, band.band_id) == 0 &&
+                                 CH_write_long(c, VLS_BAND_OBJECT_STATISTICS) == 0
+                             ? 0
+                             : -10;
+                },
+                [&](CHANLSYS *c) {
+                  int32_t length = 0;
+                  if (CH_read_long(c, &length) != 0 || length < 1 || length > 65536)
+                    return -10;
+                  block.resize(static_cast<size_t>(length));
+                  return CH_read_block(c, block.data(), length);
+                }),
+            0);
+  VL_RASSTATS *stats =
+      VLS_rasterband_stats_deserialize(block.data(), static_cast<int32_t>(block.size()));
+  ASSERT_NE(stats, nullptr);
+  EXPECT_EQ(stats->min, 200);
+  EXPECT_EQ(stats->max, 203);
+  EXPECT_EQ(stats->mean, 201.5);
+  EXPECT_EQ(stats->bin_function, 2);
+  ASSERT_EQ(stats->num_bins, 4);
+  for (int32_t i = 0; i < 4; ++i)
+    EXPECT_EQ(stats->histogram[i], 4) << i;
+  VLS_rasterband_stats_free(stats);
+}
+
+} // namespace raster_requests_end_to_end_test
