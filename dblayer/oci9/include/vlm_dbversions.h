@@ -130,14 +130,49 @@ VL_ERROR_CODE DB_versions_def_update(DB_INSTANCE *instance);
  * failed prepare's status. */
 VL_ERROR_CODE DB_states_def_insert(DB_INSTANCE *instance, const VL_STATEINFO *state);
 
+/* Retired direct writers of state rows: a line in the error log and -1. */
+VL_ERROR_CODE DB_states_def_delete(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_states_def_trim_lineage(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_states_def_update(DB_INSTANCE *instance);
+
+/* One state by id, with its lineage when asked (a new buffer the caller
+ * frees with free). 0; -172 no such state or no lineage rows for it; -37
+ * no STATES table; -12; -51 (recorded); a failed prepare's status. */
+VL_ERROR_CODE DB_state_get_by_id(DB_INSTANCE *instance, int32_t state_id, int32_t with_lineage,
+                                 VL_STATEINFO *state);
+/* *answer 1 when some state has the state as parent / when some version's
+ * current state is it, else 0. 0 also when none; the read's failure (-37
+ * without the table) with *answer 0. */
+VL_ERROR_CODE DB_state_has_children(DB_INSTANCE *instance, int32_t state_id, int32_t *answer);
+VL_ERROR_CODE DB_state_has_versions(DB_INSTANCE *instance, int32_t state_id, int32_t *answer);
+
+/* The states of lineage_name with ids strictly between low_id and high_id,
+ * in no set order; steps as DB_state_scan. With `with_lineage` each row's
+ * lineage belongs to the scan until its next call. 0; -4 after the last
+ * row; -14 without an open scan; -172 for a row whose lineage is not found
+ * (the row consumed: the next call goes on); -12; -51 (recorded; the scan
+ * ends); a failed prepare's status. */
+VL_ERROR_CODE DB_state_range_scan(DB_INSTANCE *instance, int32_t step, int32_t low_id,
+                                  int32_t high_id, int32_t lineage_name, int32_t with_lineage,
+                                  VL_STATEINFO *state);
+
+/* Compress mode on: the connection's transactions use the rollback segment
+ * of DEFAULTS' COMPRESS_ROLLBACK_SEGMENT (none without it); the keyword
+ * read's failure. Off: the lineages no state uses are deleted (committed),
+ * the lineage cache dropped and no rollback segment named; -51 (recorded)
+ * when the delete fails, else 0. */
+VL_ERROR_CODE DB_trans_set_compress_mode(DB_INSTANCE *instance, int32_t on);
+
 /* Scans STATES: step 1 opens the scan (abandoning an open one) and answers
  * the first row, step 3 closes it, any other step answers the next row.
  * The rows of the where clause (all without one; a clause without ORDER
  * BY is ordered by state id); with `with_lineage` each row's lineage,
  * which belongs to the scan until its next call. States whose lineage is
  * not found are passed over. 0; -4 after the last row; -14 without an open
- * scan; -250 for a clause that makes the query longer than 4 KB; -12; -51
- * (recorded); a failed prepare's status. */
+ * scan; -66 for a clause that is not one condition (a ";" or a comment
+ * outside quotes, an unbalanced quote or parenthesis) or that leaves no
+ * room for the query in 4 KB; -12; -51 (recorded); a failed prepare's
+ * status. */
 VL_ERROR_CODE DB_state_scan(DB_INSTANCE *instance, int32_t step, const char *where,
                             int32_t with_lineage, VL_STATEINFO *state);
 
