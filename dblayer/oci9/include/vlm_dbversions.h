@@ -7,12 +7,23 @@
 
 #include "vlm_bitmap.h"
 #include "vlm_dbinstance.h"
+#include "vlm_dbstream.h"
 #include "vlm_reginfo.h"
 #include "vlm_table_records.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* A subquery whose values the caller binds: the bind names end with
+ * bind_suffix (":lineage_name1" for '1'). */
+typedef struct StateSubquery {
+  char bind_suffix;
+  char *text; /* for the caller to free with free */
+  int32_t low_id;
+  int32_t high_id;
+  int32_t lineage_name;
+} StateSubquery;
 
 /* Row ids of adds tables from this value on are not counted as in use. */
 #define DB_ADDS_ROWID_LIMIT 2136997887
@@ -44,6 +55,42 @@ VL_ERROR_CODE DB_registered_table_insert_delete_row(DB_INSTANCE *instance,
                                                     const VL_REGINFO *registration, int32_t row_id,
                                                     int32_t version_state_id,
                                                     int32_t deleting_state_id);
+
+/* The state that wrote the version of the row that lineage 1 sees: 0 for
+ * the base row unless a state of lineage 1 deleted it, else the state of
+ * lineage 2 whose adds row no state of lineage 1 deleted. With the shape
+ * id (-1 for none) and the raster id (0 for none). The lineages are
+ * subqueries of DB_state_lineage_subquery, bound by their suffixes. 0;
+ * -22 when no version is visible; -83 for a table with XML columns; -66
+ * for names that are not plain identifiers; -51 (recorded); a look-up's
+ * failure. The edit state is not read; xml_doc_ids (may be null) is set
+ * to null. */
+VL_ERROR_CODE DB_registered_table_get_row_state(
+    DB_INSTANCE *instance, DB_STREAM *stream, const VL_REGINFO *registration,
+    int32_t edit_state_id, const StateSubquery *lineage1, const StateSubquery *lineage2,
+    int32_t row_id, int32_t *state_id, int32_t *shape_id, int32_t **xml_doc_ids,
+    int32_t *raster_id);
+
+/* Removes the row's version that state_id wrote, then its shape (its
+ * feature and spatial-index rows; shape_id -1 for none) and its raster
+ * (raster_id 0 or less for none) when no base or adds row carries them any
+ * more; inside the caller's transaction, steps done stay done on failure.
+ * 0; -83 with XML document ids of a table with XML columns; -66 for names
+ * that are not plain identifiers; -51 (logged); a look-up's failure. The
+ * layer id is not read: the layer is the table's. */
+VL_ERROR_CODE DB_registered_table_delete_adds_row(DB_INSTANCE *instance, DB_STREAM *stream,
+                                                  const VL_REGINFO *registration, int32_t layer_id,
+                                                  int32_t row_id, int32_t state_id,
+                                                  int32_t shape_id, const int32_t *xml_doc_ids,
+                                                  int32_t raster_id);
+
+/* Tells vlm.version_util.flag_mvtable_modified that the state changed the
+ * registered table, through a call kept prepared; a null state releases
+ * the call (0). A package refusal comes back as for the state definitions
+ * below; -51 (recorded) when the call fails. */
+VL_ERROR_CODE DB_registered_table_mark_modified(DB_INSTANCE *instance,
+                                                const VL_REGINFO *registration,
+                                                const VL_STATEINFO *state);
 
 /* A version read by owner (any case; stored in capitals) and name, or by
  * id. The record is filled with the row: NULL texts empty, a NULL parent
@@ -239,15 +286,6 @@ VL_ERROR_CODE DB_state_list_string(DB_INSTANCE *instance, const int32_t *ids, in
  * next call. */
 VL_ERROR_CODE DB_state_list_string_free(DB_INSTANCE *instance, char *text);
 
-/* A subquery whose values the caller binds: the bind names end with
- * bind_suffix (":lineage_name1" for '1'). */
-typedef struct StateSubquery {
-  char bind_suffix;
-  char *text; /* for the caller to free with free */
-  int32_t low_id;
-  int32_t high_id;
-  int32_t lineage_name;
-} StateSubquery;
 
 /* The state's lineage: ":lineage_name<c>", ":state_id<c>" (high_id). */
 VL_ERROR_CODE DB_state_lineage_subquery(DB_INSTANCE *instance, const VL_STATEINFO *state,

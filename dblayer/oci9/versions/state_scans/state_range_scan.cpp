@@ -117,8 +117,8 @@ int32_t open_range(DB_INSTANCE *instance, StateRangeScan *range, int32_t low_id,
   rows->lineage_name = lineage_name;
   range->end_of_data = false;
   range->rows_fetched = 0;
-  if (int32_t status = take_batch(instance, range,
-                                  db_sda_execute_and_fetch(&range->query.statement, DB_STATE_BATCH));
+  if (int32_t status = take_batch(
+          instance, range, db_sda_execute_and_fetch(&range->query.statement, DB_STATE_BATCH));
       status != 0) {
     return status;
   }
@@ -151,8 +151,8 @@ extern "C" VL_ERROR_CODE DB_state_range_scan(DB_INSTANCE *instance, int32_t step
     return -14;
   }
   if (range->rows_left == 0 && !range->end_of_data) {
-    if (int32_t status = take_batch(instance, range,
-                                    db_sda_fetch(&range->query.statement, DB_STATE_BATCH));
+    if (int32_t status =
+            take_batch(instance, range, db_sda_fetch(&range->query.statement, DB_STATE_BATCH));
         status != 0) {
       return status;
     }

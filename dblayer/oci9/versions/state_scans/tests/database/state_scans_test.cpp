@@ -418,8 +418,7 @@ TEST_F(CurrentLayout, LeavingCompressModeDropsUnusedLineagesAndTheCache)
   ASSERT_TRUE(db_lineage_cache_loaded(admin.get()));
   EXPECT_EQ(DB_trans_set_compress_mode(admin.get(), 0), 0);
   EXPECT_FALSE(db_lineage_cache_loaded(admin.get()));
-  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.state_lineages WHERE lineage_name = 7"),
-            "0");
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.state_lineages WHERE lineage_name = 7"), "0");
   EXPECT_EQ(superuser("SELECT count(*) FROM vlm.state_lineages"), "6");
   ddl("DROP TABLE state_lineages");
   EXPECT_EQ(DB_trans_set_compress_mode(admin.get(), 0), -51);
