@@ -160,6 +160,7 @@ VL_ERROR_CODE DB_instance_close(DB_INSTANCE *instance)
     db_log_free_descriptor(instance, d);
   db_held_cursor_free(instance, &instance->mark_test);
   db_held_cursor_free(instance, &instance->times_last_modified);
+  db_held_cursor_free(instance, &instance->mvtable_modified);
   db_held_cursor_free(instance, &instance->lineage_times);
   db_registration_scan_free(instance);
   db_metadata_scan_free(instance);

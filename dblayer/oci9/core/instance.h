@@ -88,6 +88,7 @@ struct DB_INSTANCE {
   HeldCursor mark_test;
   HeldCursor times_last_modified;
   HeldCursor lineage_times;
+  HeldCursor mvtable_modified; // the call that flags a table a state changed
   struct RegistrationScan *registration_scan; // versions/registration_scan.h
   // The metadata scan open between DB_metadata_first and its last record.
   MetadataScan *metadata_scan = nullptr;

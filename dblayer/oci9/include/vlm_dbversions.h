@@ -7,12 +7,23 @@
 
 #include "vlm_bitmap.h"
 #include "vlm_dbinstance.h"
+#include "vlm_dbstream.h"
 #include "vlm_reginfo.h"
 #include "vlm_table_records.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* A subquery whose values the caller binds: the bind names end with
+ * bind_suffix (":lineage_name1" for '1'). */
+typedef struct StateSubquery {
+  char bind_suffix;
+  char *text; /* for the caller to free with free */
+  int32_t low_id;
+  int32_t high_id;
+  int32_t lineage_name;
+} StateSubquery;
 
 /* Row ids of adds tables from this value on are not counted as in use. */
 #define DB_ADDS_ROWID_LIMIT 2136997887
@@ -44,6 +55,42 @@ VL_ERROR_CODE DB_registered_table_insert_delete_row(DB_INSTANCE *instance,
                                                     const VL_REGINFO *registration, int32_t row_id,
                                                     int32_t version_state_id,
                                                     int32_t deleting_state_id);
+
+/* The state that wrote the version of the row that lineage 1 sees: 0 for
+ * the base row unless a state of lineage 1 deleted it, else the state of
+ * lineage 2 whose adds row no state of lineage 1 deleted. With the shape
+ * id (-1 for none) and the raster id (0 for none). The lineages are
+ * subqueries of DB_state_lineage_subquery, bound by their suffixes. 0;
+ * -22 when no version is visible; -83 for a table with XML columns; -66
+ * for names that are not plain identifiers; -51 (recorded); a look-up's
+ * failure. The edit state is not read; xml_doc_ids (may be null) is set
+ * to null. */
+VL_ERROR_CODE DB_registered_table_get_row_state(
+    DB_INSTANCE *instance, DB_STREAM *stream, const VL_REGINFO *registration,
+    int32_t edit_state_id, const StateSubquery *lineage1, const StateSubquery *lineage2,
+    int32_t row_id, int32_t *state_id, int32_t *shape_id, int32_t **xml_doc_ids,
+    int32_t *raster_id);
+
+/* Removes the row's version that state_id wrote, then its shape (its
+ * feature and spatial-index rows; shape_id -1 for none) and its raster
+ * (raster_id 0 or less for none) when no base or adds row carries them any
+ * more; inside the caller's transaction, steps done stay done on failure.
+ * 0; -83 with XML document ids of a table with XML columns; -66 for names
+ * that are not plain identifiers; -51 (logged); a look-up's failure. The
+ * layer id is not read: the layer is the table's. */
+VL_ERROR_CODE DB_registered_table_delete_adds_row(DB_INSTANCE *instance, DB_STREAM *stream,
+                                                  const VL_REGINFO *registration, int32_t layer_id,
+                                                  int32_t row_id, int32_t state_id,
+                                                  int32_t shape_id, const int32_t *xml_doc_ids,
+                                                  int32_t raster_id);
+
+/* Tells vlm.version_util.flag_mvtable_modified that the state changed the
+ * registered table, through a call kept prepared; a null state releases
+ * the call (0). A package refusal comes back as for the state definitions
+ * below; -51 (recorded) when the call fails. */
+VL_ERROR_CODE DB_registered_table_mark_modified(DB_INSTANCE *instance,
+                                                const VL_REGINFO *registration,
+                                                const VL_STATEINFO *state);
 
 /* A version read by owner (any case; stored in capitals) and name, or by
  * id. The record is filled with the row: NULL texts empty, a NULL parent
@@ -130,14 +177,49 @@ VL_ERROR_CODE DB_versions_def_update(DB_INSTANCE *instance);
  * failed prepare's status. */
 VL_ERROR_CODE DB_states_def_insert(DB_INSTANCE *instance, const VL_STATEINFO *state);
 
+/* Retired direct writers of state rows: a line in the error log and -1. */
+VL_ERROR_CODE DB_states_def_delete(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_states_def_trim_lineage(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_states_def_update(DB_INSTANCE *instance);
+
+/* One state by id, with its lineage when asked (a new buffer the caller
+ * frees with free). 0; -172 no such state or no lineage rows for it; -37
+ * no STATES table; -12; -51 (recorded); a failed prepare's status. */
+VL_ERROR_CODE DB_state_get_by_id(DB_INSTANCE *instance, int32_t state_id, int32_t with_lineage,
+                                 VL_STATEINFO *state);
+/* *answer 1 when some state has the state as parent / when some version's
+ * current state is it, else 0. 0 also when none; the read's failure (-37
+ * without the table) with *answer 0. */
+VL_ERROR_CODE DB_state_has_children(DB_INSTANCE *instance, int32_t state_id, int32_t *answer);
+VL_ERROR_CODE DB_state_has_versions(DB_INSTANCE *instance, int32_t state_id, int32_t *answer);
+
+/* The states of lineage_name with ids strictly between low_id and high_id,
+ * in no set order; steps as DB_state_scan. With `with_lineage` each row's
+ * lineage belongs to the scan until its next call. 0; -4 after the last
+ * row; -14 without an open scan; -172 for a row whose lineage is not found
+ * (the row consumed: the next call goes on); -12; -51 (recorded; the scan
+ * ends); a failed prepare's status. */
+VL_ERROR_CODE DB_state_range_scan(DB_INSTANCE *instance, int32_t step, int32_t low_id,
+                                  int32_t high_id, int32_t lineage_name, int32_t with_lineage,
+                                  VL_STATEINFO *state);
+
+/* Compress mode on: the connection's transactions use the rollback segment
+ * of DEFAULTS' COMPRESS_ROLLBACK_SEGMENT (none without it); the keyword
+ * read's failure. Off: the lineages no state uses are deleted (committed),
+ * the lineage cache dropped and no rollback segment named; -51 (recorded)
+ * when the delete fails, else 0. */
+VL_ERROR_CODE DB_trans_set_compress_mode(DB_INSTANCE *instance, int32_t on);
+
 /* Scans STATES: step 1 opens the scan (abandoning an open one) and answers
  * the first row, step 3 closes it, any other step answers the next row.
  * The rows of the where clause (all without one; a clause without ORDER
  * BY is ordered by state id); with `with_lineage` each row's lineage,
  * which belongs to the scan until its next call. States whose lineage is
  * not found are passed over. 0; -4 after the last row; -14 without an open
- * scan; -250 for a clause that makes the query longer than 4 KB; -12; -51
- * (recorded); a failed prepare's status. */
+ * scan; -66 for a clause that is not one condition (a ";" or a comment
+ * outside quotes, an unbalanced quote or parenthesis) or that leaves no
+ * room for the query in 4 KB; -12; -51 (recorded); a failed prepare's
+ * status. */
 VL_ERROR_CODE DB_state_scan(DB_INSTANCE *instance, int32_t step, const char *where,
                             int32_t with_lineage, VL_STATEINFO *state);
 
@@ -204,15 +286,6 @@ VL_ERROR_CODE DB_state_list_string(DB_INSTANCE *instance, const int32_t *ids, in
  * next call. */
 VL_ERROR_CODE DB_state_list_string_free(DB_INSTANCE *instance, char *text);
 
-/* A subquery whose values the caller binds: the bind names end with
- * bind_suffix (":lineage_name1" for '1'). */
-typedef struct StateSubquery {
-  char bind_suffix;
-  char *text; /* for the caller to free with free */
-  int32_t low_id;
-  int32_t high_id;
-  int32_t lineage_name;
-} StateSubquery;
 
 /* The state's lineage: ":lineage_name<c>", ":state_id<c>" (high_id). */
 VL_ERROR_CODE DB_state_lineage_subquery(DB_INSTANCE *instance, const VL_STATEINFO *state,

@@ -83,11 +83,6 @@ int32_t bind_change_state(DB_SDA *sda, ChangeVersionStateBinds *b)
   return status == 0 ? db_package_bind_outputs(sda, &b->outputs) : status;
 }
 
-void report_retired(DB_INSTANCE *instance, const char *function)
-{
-  VLS_print_vlmerr(instance->log, 0, "Obsolete function %s() called!", function);
-}
-
 } // namespace
 
 extern "C" {
@@ -233,30 +228,6 @@ VL_ERROR_CODE DB_sp_versions_def_rename(DB_INSTANCE *instance, const char *owner
   }
   db_transaction_reset(instance);
   return 0;
-}
-
-VL_ERROR_CODE DB_versions_def_change_state(DB_INSTANCE *instance)
-{
-  report_retired(instance, "DB_versions_def_change_state");
-  return -1;
-}
-
-VL_ERROR_CODE DB_versions_def_delete(DB_INSTANCE *instance)
-{
-  report_retired(instance, "DB_versions_def_delete");
-  return -1;
-}
-
-VL_ERROR_CODE DB_versions_def_rename(DB_INSTANCE *instance)
-{
-  report_retired(instance, "DB_versions_def_rename");
-  return -1;
-}
-
-VL_ERROR_CODE DB_versions_def_update(DB_INSTANCE *instance)
-{
-  report_retired(instance, "DB_versions_def_update");
-  return -1;
 }
 
 } // extern "C"

@@ -144,7 +144,13 @@ int32_t db_package_call(DB_INSTANCE *instance, const char *block, const DB_PACKA
 int32_t db_package_call_held(DB_INSTANCE *instance, const DB_HELD_CALL &call,
                              const int32_t *integers, const char *characters)
 {
-  HeldCursor *slot = &instance->cursor_cache.held[call.slot];
+  return db_package_call_held(instance, &instance->cursor_cache.held[call.slot], call, integers,
+                              characters);
+}
+
+int32_t db_package_call_held(DB_INSTANCE *instance, HeldCursor *slot, const DB_HELD_CALL &call,
+                             const int32_t *integers, const char *characters)
+{
   int32_t prepared = 0;
   if (int32_t status = db_held_cursor_open(instance, slot, call.block,
                                            call.integer_count + call.character_count + 2, 0,

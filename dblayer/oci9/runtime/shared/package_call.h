@@ -89,6 +89,10 @@ struct DB_HELD_CALL_BUFFER {
 // stays prepared for the next call.
 int32_t db_package_call_held(DB_INSTANCE *instance, const DB_HELD_CALL &call,
                              const int32_t *integers, const char *characters);
+// The same with a held cursor kept outside the cursor cache (call.slot is
+// not read).
+int32_t db_package_call_held(DB_INSTANCE *instance, HeldCursor *slot, const DB_HELD_CALL &call,
+                             const int32_t *integers, const char *characters);
 // The status of a package's :sql_code: 0, the product status of -20001 to
 // -20998, else -51. A non-zero code fills the connection's error record:
 // err_msg1 the message, err_msg2 the package's text (kept as it was when

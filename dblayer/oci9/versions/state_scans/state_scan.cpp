@@ -7,11 +7,13 @@
 #include <new>
 #include <string>
 
+#include "core/cache/held_cursor.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "versions/state_scans/lineage_source.h"
 #include "versions/state_scans/state_scan_record.h"
 #include "versions/state_scans/state_scans.h"
+#include "versions/where_clause.h"
 #include "vlm_dbversions.h"
 
 namespace
@@ -215,6 +217,11 @@ int32_t S_state_scan(DB_INSTANCE *instance, int32_t step, const char *where, int
 extern "C" VL_ERROR_CODE DB_state_scan(DB_INSTANCE *instance, int32_t step, const char *where,
                                        int32_t with_lineage, VL_STATEINFO *state)
 {
+  // A caller's clause is one condition, with room for the appended ordering.
+  if (step == DB_SCAN_OPEN && where &&
+      (!db_is_one_clause(where) || std::strlen(where) >= kTextLimit - 64)) {
+    return -66;
+  }
   int32_t status = S_state_scan(instance, step, where, with_lineage, 0, state);
   while (status == -172)
     status = S_state_scan(instance, DB_SCAN_NEXT, where, with_lineage, 0, state);
@@ -228,6 +235,10 @@ void db_state_scan_free(DB_INSTANCE *instance)
     return;
   if (scan->open)
     close_scan(instance, scan);
+  for (HeldCursor &slot : scan->by_where)
+    db_held_cursor_free(instance, &slot);
+  std::free(scan->range.last_lineage);
+  db_held_cursor_free(instance, &scan->range.query);
   delete scan;
   instance->state_scan = nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/cache/cursor_cache.h"
 #include "core/db_sda.h"
 #include "versions/state_scans/state_rows.h"
 
@@ -15,6 +16,25 @@ struct LineageCache {
   std::vector<int32_t> ids;
   int32_t cursor = 0; // the first entry of the lineage found last
   bool loaded = false;
+};
+
+// The queries of single STATES rows, each kept in a held cursor.
+enum StateWhereKind : int32_t {
+  DB_STATE_BY_ID = 0,
+  DB_STATE_BY_PARENT = 1,
+  DB_STATE_OF_VERSION = 2, // the state is some version's current state
+};
+constexpr int32_t DB_STATE_WHERE_KINDS = 3;
+
+// The connection's scan of the states of one lineage between two ids.
+struct StateRangeScan {
+  HeldCursor query{}; // its buffer holds the batch and the bound values
+  bool open = false;
+  bool end_of_data = false;
+  int32_t rows_left = 0;
+  int32_t next_row = 0;
+  int32_t rows_fetched = 0;
+  unsigned char *last_lineage = nullptr; // handed out with the last row
 };
 
 struct StatesTableScan {
@@ -27,6 +47,8 @@ struct StatesTableScan {
   DB_SDA statement{};
   StateRowBatch *batch = nullptr; // while a scan is open
   LineageCache cache;
+  HeldCursor by_where[DB_STATE_WHERE_KINDS]{};
+  StateRangeScan range;
 };
 
 // The connection's scan record, made when it has none; null when memory

@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include "versions/state_scans/state_scan_record.h"
 #include "vlm_dbinstance.h"
 #include "vlm_table_records.h"
 
@@ -39,7 +40,16 @@ void db_state_parentage_scan_free(DB_INSTANCE *instance);
 // a failed prepare's status.
 int32_t S_state_scan(DB_INSTANCE *instance, int32_t step, const char *where, int32_t with_lineage,
                      int32_t older_layout, VL_STATEINFO *state);
-// Releases the connection's state scan and its lineage cache.
+// One STATES row by the kind's condition on `id`, with its lineage (a new
+// buffer for the caller) when asked. The lineage cache is not used. 0;
+// -172 no such row or no lineage rows for it; -37 no STATES table; -12;
+// -51 (recorded); a failed prepare's status. The record is filled only on
+// success.
+int32_t db_state_get_by_where(DB_INSTANCE *instance, enum StateWhereKind kind, int32_t id,
+                              int32_t with_lineage, VL_STATEINFO *state);
+
+// Releases the connection's state scans, their held queries and the
+// lineage cache.
 void db_state_scan_free(DB_INSTANCE *instance);
 
 // The states of an older layout with their lineages, as S_state_scan hands

@@ -62,8 +62,8 @@ protected:
   }
   std::string in_lineage(DB_INSTANCE *instance, int32_t state)
   {
-    return scalar(instance, "SELECT vlm.version_util.in_current_lineage (" +
-                                std::to_string(state) + ") FROM DUAL");
+    return scalar(instance, "SELECT vlm.version_util.in_current_lineage (" + std::to_string(state) +
+                                ") FROM DUAL");
   }
 
   AdminInstance admin{nullptr, DB_instance_close};
@@ -114,6 +114,27 @@ TEST_F(SessionState, ATableIsFlaggedOncePerState)
   EXPECT_EQ(scalar(admin.get(), "SELECT string_agg(state_id || ':' || registration_id, ' ' "
                                 "ORDER BY registration_id) FROM vlm.mvtables_modified"),
             std::to_string(b) + ":7 " + std::to_string(b) + ":8");
+}
+
+TEST_F(SessionState, TheHeldFlagCallMarksATableAndNamesItsRefusal)
+{
+  VL_REGINFO registration{};
+  registration.reg_id = 7;
+  VL_STATEINFO state{};
+  state.id = b;
+  for (int32_t i = 0; i < 2; ++i)
+    ASSERT_EQ(DB_registered_table_mark_modified(admin.get(), &registration, &state), 0)
+        << admin->error.err_msg2;
+  EXPECT_EQ(admin->mvtable_modified.active, 1);
+  state.id = 4242;
+  EXPECT_EQ(DB_registered_table_mark_modified(admin.get(), &registration, &state), -172);
+  EXPECT_STREQ(admin->error.err_msg1,
+               "Error executing stored procedure vlm.version_util.flag_mvtable_modified");
+  EXPECT_EQ(DB_registered_table_mark_modified(admin.get(), &registration, nullptr), 0);
+  EXPECT_EQ(admin->mvtable_modified.active, 0);
+  EXPECT_EQ(scalar(admin.get(), "SELECT string_agg(state_id || ':' || registration_id, ' ') "
+                                "FROM vlm.mvtables_modified"),
+            std::to_string(b) + ":7");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // per-state lineage table, and the current layout with its lineage cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -86,7 +87,8 @@ protected:
   {
     admin = open_admin();
     ASSERT_TRUE(admin);
-    for (const char *drop : {"DROP VIEW states", "DROP TABLE states", "DROP TABLE state_lineages"})
+    for (const char *drop : {"DROP VIEW states", "DROP TABLE states", "DROP TABLE state_lineages",
+                             "DROP TABLE versions"})
       db_execute_ddlsql(admin.get(), drop, 0, DB_EXEC_RESET);
   }
   void TearDown() override
@@ -322,8 +324,111 @@ TEST_F(CurrentLayout, TheScanOfAllStatesInOrderLoadsTheLineageCache)
   VL_STATEINFO state{};
   EXPECT_EQ(S_state_scan(admin.get(), DB_SCAN_OPEN, "state_id = 3", 1, 0, &state), -172);
   EXPECT_EQ(S_state_scan(admin.get(), DB_SCAN_NEXT, "state_id = 3", 1, 0, &state), DB_SCAN_END);
-  EXPECT_EQ(DB_state_scan(admin.get(), DB_SCAN_OPEN, std::string(4100, ' ').c_str(), 0, &state),
+  EXPECT_EQ(S_state_scan(admin.get(), DB_SCAN_OPEN, std::string(4100, ' ').c_str(), 0, 0, &state),
             -250);
+}
+
+TEST_F(CurrentLayout, ACallersClauseIsOneConditionWithRoomForTheQuery)
+{
+  VL_STATEINFO state{};
+  for (const std::string &where :
+       {std::string("1 = 1; DELETE FROM vlm.states"), std::string("owner = 'A"),
+        std::string("state_id IN (1, 2"), std::string("1 = 1 -- rest"), std::string(4090, ' ')}) {
+    EXPECT_EQ(DB_state_scan(admin.get(), DB_SCAN_OPEN, where.c_str(), 0, &state), -66) << where;
+  }
+  EXPECT_EQ(scan("owner = 'A;B' OR state_id IN (1, 2)"), (Rows{{1, {0}}, {2, {0, 1}}}));
+}
+
+TEST_F(CurrentLayout, OneStateByIdWithOrWithoutItsLineage)
+{
+  VL_STATEINFO state{};
+  ASSERT_EQ(DB_state_get_by_id(admin.get(), 2, 1, &state), 0);
+  EXPECT_EQ((Row{state.id, lineage_ids(state)}), (Row{2, {0, 1}}));
+  EXPECT_EQ(std::string(state.tag), "StA");
+  EXPECT_EQ(state.lineage_name, 1);
+  std::free(state.lineage);
+  // A second read runs the held query again with the new id.
+  ASSERT_EQ(DB_state_get_by_id(admin.get(), 0, 1, &state), 0);
+  EXPECT_EQ(state.lineage_length, 0);
+  ASSERT_NE(state.lineage, nullptr);
+  EXPECT_EQ(state.lineage[0], 0);
+  std::free(state.lineage);
+  VL_STATEINFO untouched{};
+  EXPECT_EQ(DB_state_get_by_id(admin.get(), 42, 1, &untouched), -172);
+  EXPECT_EQ(untouched.tag[0], '\0');
+  EXPECT_EQ(DB_state_get_by_id(admin.get(), 4, 1, &untouched), -172); // no lineage rows
+  ASSERT_EQ(DB_state_get_by_id(admin.get(), 4, 0, &state), 0);
+  EXPECT_EQ(state.lineage, nullptr);
+}
+
+TEST_F(CurrentLayout, ChildrenAndVersionsOfAState)
+{
+  ddl("CREATE TABLE versions (name VARCHAR2(64), state_id INTEGER)");
+  sql("INSERT INTO vlm.versions VALUES ('DEFAULT', 2)");
+  struct Case {
+    int32_t state;
+    int32_t children;
+    int32_t versions;
+  };
+  for (const Case &c : {Case{0, 1, 0}, Case{1, 1, 0}, Case{2, 0, 1}, Case{42, 0, 0}}) {
+    int32_t answer = -1;
+    EXPECT_EQ(DB_state_has_children(admin.get(), c.state, &answer), 0);
+    EXPECT_EQ(answer, c.children) << c.state;
+    EXPECT_EQ(DB_state_has_versions(admin.get(), c.state, &answer), 0);
+    EXPECT_EQ(answer, c.versions) << c.state;
+  }
+}
+
+TEST_F(CurrentLayout, ChildrenOfAStateWithoutTheStatesTable)
+{
+  ddl("DROP TABLE states");
+  int32_t answer = -1;
+  EXPECT_EQ(DB_state_has_children(admin.get(), 1, &answer), -37);
+  EXPECT_EQ(answer, 0);
+}
+
+TEST_F(CurrentLayout, ARangeOfALineageWithAndWithoutTheCache)
+{
+  auto range = [&](int32_t low, int32_t high, int32_t name) {
+    Rows rows;
+    VL_STATEINFO state{};
+    int32_t status = DB_state_range_scan(admin.get(), DB_SCAN_OPEN, low, high, name, 1, &state);
+    for (; status == 0 || status == -172;
+         status = DB_state_range_scan(admin.get(), DB_SCAN_NEXT, low, high, name, 1, &state)) {
+      rows.push_back(status == 0 ? Row{state.id, lineage_ids(state)} : Row{-172, {}});
+    }
+    EXPECT_EQ(status, DB_SCAN_END);
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.id < b.id; });
+    return rows;
+  };
+  EXPECT_EQ(range(0, 3, 1), (Rows{{1, {0}}, {2, {0, 1}}}));
+  EXPECT_EQ(range(1, 3, 1), (Rows{{2, {0, 1}}}));
+  EXPECT_EQ(range(0, 10, 9), (Rows{{-172, {}}}));
+  EXPECT_EQ(scan("1 = 1 ORDER BY state_id"), all);
+  sql("DELETE FROM vlm.state_lineages WHERE lineage_name = 1 AND lineage_id = 2");
+  EXPECT_EQ(range(0, 3, 1), (Rows{{1, {0}}, {2, {0, 1}}})); // from the cache
+  VL_STATEINFO state{};
+  EXPECT_EQ(DB_state_range_scan(admin.get(), DB_SCAN_NEXT, 0, 3, 1, 1, &state), -14);
+}
+
+TEST_F(CurrentLayout, LeavingCompressModeDropsUnusedLineagesAndTheCache)
+{
+  sql("INSERT INTO vlm.state_lineages VALUES (7, 0), (7, 7)");
+  EXPECT_EQ(scan("1 = 1 ORDER BY state_id"), all);
+  ASSERT_TRUE(db_lineage_cache_loaded(admin.get()));
+  EXPECT_EQ(DB_trans_set_compress_mode(admin.get(), 0), 0);
+  EXPECT_FALSE(db_lineage_cache_loaded(admin.get()));
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.state_lineages WHERE lineage_name = 7"), "0");
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.state_lineages"), "6");
+  ddl("DROP TABLE state_lineages");
+  EXPECT_EQ(DB_trans_set_compress_mode(admin.get(), 0), -51);
+}
+
+TEST_F(CurrentLayout, RetiredStateWritersOnlyComplain)
+{
+  EXPECT_EQ(DB_states_def_delete(admin.get()), -1);
+  EXPECT_EQ(DB_states_def_trim_lineage(admin.get()), -1);
+  EXPECT_EQ(DB_states_def_update(admin.get()), -1);
 }
 
 } // namespace
