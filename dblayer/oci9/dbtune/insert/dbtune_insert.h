@@ -8,15 +8,11 @@
 #include "core/db_sda.h"
 #include "dbtune/dbtune_rows.h"
 #include "vlm_dbinstance.h"
+#include "vlm_dbsetup.h"
 
-// The row whose insert failed. keyword and parameter_name are cut to 32
-// characters (no terminator when they fill the field); config_string to
-// 2047, always terminated.
-struct DB_DBTUNE_ROW {
-  char keyword[DB_DBTUNE_KEYWORD_SIZE];
-  char parameter_name[DB_DBTUNE_PARAMETER_SIZE];
-  char config_string[DB_DBTUNE_CONFIG_SIZE];
-};
+static_assert(DB_DBTUNE_ROW_NAME_SIZE == DB_DBTUNE_KEYWORD_SIZE &&
+              DB_DBTUNE_ROW_NAME_SIZE == DB_DBTUNE_PARAMETER_SIZE &&
+              DB_DBTUNE_ROW_CONFIG_SIZE == DB_DBTUNE_CONFIG_SIZE);
 
 // "The VLM hub has lost its DBMS connection"
 constexpr int32_t DB_DBTUNE_CONNECTION_LOST = -69;
