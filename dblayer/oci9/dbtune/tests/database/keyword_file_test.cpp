@@ -4,11 +4,16 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+#include <memory>
 #include <string>
 
 #include "dbtune/file/table_to_file.h"
 #include "dbtune/import/file_to_table.h"
+#include "dbtune/systab_config.h"
 #include "dbtune/tests/database/keyword_home.h"
+#include "vlm_build_paths.h"
 #include "vlm_dbsetup.h"
 
 namespace vlmdb::test
@@ -99,6 +104,22 @@ TEST_F(KeywordFileImport, AMissingOptionalFileCommitsEveryBuiltInRow)
   EXPECT_EQ(superuser("SELECT count(*) FROM vlm.dbtune"), "185");
 }
 
+TEST_F(KeywordFileImport, TheShippedFileHoldsEveryBuiltInRow)
+{
+  std::ifstream shipped(std::string(vlm_build::source_dir) + "/dblayer/oci9/etc/dbtune.vlm");
+  std::stringstream text;
+  text << shipped.rdbuf();
+  write("dbtune.vlm", text.str());
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(import(), 0) << admin->error.err_msg1;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const std::string loaded = committed_rows();
+  superuser("TRUNCATE vlm.dbtune");
+  ASSERT_EQ(import("absent.vlm", 0), -287);
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.dbtune"), "185");
+  EXPECT_EQ(loaded.size(), committed_rows().size());
+}
+
 TEST_F(KeywordFileImport, AMissingRequiredFileInsertsNothing)
 {
   EXPECT_EQ(import("absent.vlm", 1), -287);
@@ -136,6 +157,59 @@ TEST_F(KeywordFileImport, OldFormatValuesTakeTheFilesDefaults)
   EXPECT_EQ(superuser("SELECT config_string FROM vlm.dbtune WHERE keyword = 'K' AND "
                       "parameter_name = 'F_STORAGE'"),
             "  PCTFREE 10   STORAGE (FREELISTS 4  INITIAL 1M )");
+}
+
+class SystemTableStorage : public KeywordFileTest
+{
+protected:
+  // The keyword table out of the way while a test runs.
+  void SetUp() override
+  {
+    KeywordFileTest::SetUp();
+    superuser("ALTER TABLE vlm.dbtune RENAME TO dbtune_away");
+  }
+  void TearDown() override
+  {
+    KeywordFileTest::TearDown();
+    superuser("ALTER TABLE vlm.dbtune_away RENAME TO dbtune");
+  }
+  std::unique_ptr<DB_SYSTAB_CONFIG> config = std::make_unique<DB_SYSTAB_CONFIG>();
+};
+
+TEST_F(SystemTableStorage, WithoutTheTableTheFilesBlockIsRead)
+{
+  write("dbtune.vlm", "##DEFAULTS\nB_STORAGE \"D\"\nEND\n##DATA_DICTIONARY\nB_STORAGE \"PCTFREE 9\"\n"
+                      "STATES_TABLE \"S\"\nEND\n");
+  ASSERT_EQ(DB_read_system_tab_storage_config(admin.get(), "DATA_DICTIONARY", "dbtune.vlm",
+                                              config.get()),
+            0);
+  EXPECT_EQ(config->hit_count, 200);
+  EXPECT_STREQ(config->clauses[DB_SYSTAB_B_STORAGE], "PCTFREE 9");
+  EXPECT_STREQ(config->clauses[DB_SYSTAB_STATES_TABLE], "S");
+  EXPECT_STREQ(config->clauses[DB_SYSTAB_B_INDEX_USER], "");
+}
+
+TEST_F(SystemTableStorage, AFileWithoutTheKeywordGivesAnEmptyRecord)
+{
+  write("dbtune.vlm", "##DEFAULTS\nB_STORAGE \"D\"\nEND\n");
+  EXPECT_EQ(DB_read_system_tab_storage_config(admin.get(), "DATA_DICTIONARY", "dbtune.vlm",
+                                              config.get()),
+            0);
+  EXPECT_EQ(config->hit_count, 0);
+  EXPECT_STREQ(config->clauses[DB_SYSTAB_B_STORAGE], "");
+}
+
+TEST_F(SystemTableStorage, WithoutTheHomeFolderNothingIsRead)
+{
+  unsetenv("VLMHOME");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(DB_read_system_tab_storage_config(admin.get(), "DATA_DICTIONARY", "dbtune.vlm",
+                                              config.get()),
+            -287);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "DB_read_system_tab_storage_config() Warning: DBTUNE Parameters not found: -287"),
+            std::string::npos);
+  EXPECT_EQ(config->hit_count, 0);
 }
 
 class InstanceDbtune : public KeywordFileTest
