@@ -112,12 +112,21 @@ TEST_F(KeywordFileImport, TheShippedFileHoldsEveryBuiltInRow)
   write("dbtune.vlm", text.str());
   testing::internal::CaptureStderr();
   ASSERT_EQ(import(), 0) << admin->error.err_msg1;
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  const std::string loaded = committed_rows();
+  // The one built-in value that is empty cannot be written in the file;
+  // the keywords without a UI text get their empty one, but for the five
+  // network and topology keywords.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "WARNING: dbtune.vlm does not contain DEFAULTS config parameter "
+            "'XML_IDX_TEXT_TAG_STORAGE'\n\t Inserting the default values.\n\n");
+  const std::string loaded = "|" + committed_rows() + "|";
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.dbtune WHERE parameter_name = 'UI_TEXT'"), "13");
   superuser("TRUNCATE vlm.dbtune");
   ASSERT_EQ(import("absent.vlm", 0), -287);
-  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.dbtune"), "185");
-  EXPECT_EQ(loaded.size(), committed_rows().size());
+  std::stringstream builtin(committed_rows());
+  int32_t count = 0;
+  for (std::string row; std::getline(builtin, row, '|'); ++count)
+    EXPECT_NE(loaded.find("|" + row + "|"), std::string::npos) << row;
+  EXPECT_EQ(count, 185);
 }
 
 TEST_F(KeywordFileImport, AMissingRequiredFileInsertsNothing)
