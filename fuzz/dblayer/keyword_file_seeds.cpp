@@ -28,7 +28,10 @@ VLM_FUZZ_SEEDS(fuzz_vlmdbora_keyword_file)
   std::string all;
   for (const auto &keyword : vlmdb::dbtune::default_keywords()) {
     const std::string block = exported_block(keyword);
-    seeds.add(std::string("builtin-") + keyword.keyword, vlm_fuzz::Bytes(block.begin(), block.end()));
+    std::string name = std::string("builtin-") + keyword.keyword;
+    for (char &c : name)
+      c = c == ':' ? '-' : c;
+    seeds.add(name, vlm_fuzz::Bytes(block.begin(), block.end()));
     all += (all.empty() ? "" : "\n") + block;
   }
   seeds.add("builtin-all", vlm_fuzz::Bytes(all.begin(), all.end()));
