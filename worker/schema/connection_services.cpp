@@ -1,17 +1,17 @@
 // Connection services: the error record, status texts, application ids,
 // databases, the DBMS identity, the server configuration and the DBTUNE
-// file's checks.
+// file transfers.
 #include "schema/connection_services.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "main/svr_startup_args.h"
 #include "schema/message_texts.h"
 #include "schema/schema_errors.h"
 #include "vlm_connection_info.h"
 #include "vlm_dbms.h"
+#include "vlm_dbsetup.h"
 #include "vlm_dbserver_config.h"
 #include "vlm_dbtrans.h"
 
@@ -19,8 +19,6 @@ namespace
 {
 
 constexpr VL_ERROR_CODE kInsufficientPermissions = -25;
-constexpr VL_ERROR_CODE kInvalidArgument = -66;
-constexpr VL_ERROR_CODE kNotImplementedYet = -83;
 constexpr VL_ERROR_CODE kRestrictedToApplication = -289;
 
 // The DBMS layer's answer, with its extended error kept on a failure.
@@ -31,22 +29,12 @@ VL_ERROR_CODE kept(Server_Connection *conn, VL_ERROR_CODE status)
   return status;
 }
 
-void copy_field(char *field, size_t size, const char *text)
+// The text (read to its terminator or `text_size`) cut to the field.
+void copy_field(char *field, size_t size, const char *text, size_t text_size = SIZE_MAX)
 {
-  const size_t length = std::min(std::strlen(text), size - 1);
+  const size_t length = std::min(strnlen(text, text_size), size - 1);
   std::memcpy(field, text, length);
   field[length] = '\0';
-}
-
-// The administrator check and the file name check of a DBTUNE transfer: a
-// plain name inside the home folder's etc.
-VL_ERROR_CODE dbtune_transfer_allowed(Server_Connection *conn, const char *file)
-{
-  if (!schema_user_is_admin(conn))
-    return kInsufficientPermissions;
-  if (!file || !SV_plain_name(file))
-    return kInvalidArgument;
-  return 0;
 }
 
 } // namespace
@@ -146,19 +134,42 @@ VL_ERROR_CODE server_config_alter(Server_Connection *conn, VL_SERVERINFO *info,
   return status;
 }
 
-// The DBMS layer's DBTUNE file transfer is not built yet: a permitted
-// request answers -83.
+// The file name is checked by the DBMS layer: a plain name in the home
+// folder's etc.
 VL_ERROR_CODE import_dbtune(Server_Connection *conn, const char *file, SV_DBTUNE_ERROR *error)
 {
   *error = SV_DBTUNE_ERROR{};
-  const VL_ERROR_CODE status = dbtune_transfer_allowed(conn, file);
-  return status != 0 ? status : kNotImplementedYet;
+  if (!schema_user_is_admin(conn))
+    return kInsufficientPermissions;
+  DB_DBTUNE_ROW failed{};
+  const VL_ERROR_CODE status = DB_instance_import_dbtune(conn->dbms, file, &failed);
+  if (status == 0)
+    return 0;
+  schema_copy_dbms_error(conn);
+  copy_field(error->keyword, sizeof error->keyword, failed.keyword, sizeof failed.keyword);
+  copy_field(error->parameter_name, sizeof error->parameter_name, failed.parameter_name,
+             sizeof failed.parameter_name);
+  copy_field(error->config_string, sizeof error->config_string, failed.config_string,
+             sizeof failed.config_string);
+  VLS_print_vlmerr(&conn->error_log, 0,
+                   "Error: Importing data from \"%s\" file to DBTUNE Table (%d)\n",
+                   file ? file : "", status);
+  return status;
 }
 
+// Writing a file on the server is the administrator's alone.
 VL_ERROR_CODE export_dbtune(Server_Connection *conn, const char *file)
 {
-  const VL_ERROR_CODE status = dbtune_transfer_allowed(conn, file);
-  return status != 0 ? status : kNotImplementedYet;
+  if (!schema_user_is_admin(conn))
+    return kInsufficientPermissions;
+  const VL_ERROR_CODE status = DB_instance_export_dbtune(conn->dbms, file);
+  if (status == 0)
+    return 0;
+  schema_copy_dbms_error(conn);
+  VLS_print_vlmerr(&conn->error_log, 0,
+                   "Error: Exporting data from DBTUNE Table to \"%s\" file (%d)\n",
+                   file ? file : "", status);
+  return status;
 }
 
 } // extern "C"

@@ -59,9 +59,10 @@ VL_ERROR_CODE server_config_get_info(Server_Connection *conn, VL_SERVERINFO *inf
  * the property in `error`. */
 VL_ERROR_CODE server_config_alter(Server_Connection *conn, VL_SERVERINFO *info,
                                   SV_CONFIG_ERROR *error);
-/* Administrator only (-25); the file is a plain name inside the home
- * folder's etc (-66 otherwise). The DBMS layer's transfer is not built yet:
- * a permitted request answers -83. */
+/* Administrator only (-25, nothing read or written); the file is a plain
+ * name inside the home folder's etc (-287 otherwise). The import replaces
+ * VLM.DBTUNE from the file (a failed row named in `error`), the export
+ * writes the table into it (never over the server's own files: -156). */
 VL_ERROR_CODE import_dbtune(Server_Connection *conn, const char *file, SV_DBTUNE_ERROR *error);
 VL_ERROR_CODE export_dbtune(Server_Connection *conn, const char *file);
 

@@ -206,3 +206,29 @@ int32_t db_fetch_dbtune_rows(DB_INSTANCE *instance, const char *keyword,
   db_sda_free(&sda);
   return status > 0 ? -51 : status;
 }
+
+int32_t S_add_dbtune_row(DB_DBTUNE_ROW_LIST *rows, const char *keyword, const char *parameter_name,
+                         const char *config_string)
+{
+  const std::size_t grown = static_cast<std::size_t>(rows->count) + 1;
+  // Each array keeps its grown block at once: an array that could not grow
+  // stays as it was, and the count still fits every array.
+  char ***arrays[] = {&rows->keyword, &rows->parameter_name, &rows->config_string};
+  for (char ***array : arrays) {
+    auto *grown_array = static_cast<char **>(std::realloc(*array, grown * sizeof(char *)));
+    if (!grown_array)
+      return -12;
+    *array = grown_array;
+  }
+  char *copies[] = {strdup(keyword), strdup(parameter_name), strdup(config_string)};
+  if (!copies[0] || !copies[1] || !copies[2]) {
+    for (char *copy : copies)
+      std::free(copy);
+    return -12;
+  }
+  rows->keyword[rows->count] = copies[0];
+  rows->parameter_name[rows->count] = copies[1];
+  rows->config_string[rows->count] = copies[2];
+  ++rows->count;
+  return 0;
+}

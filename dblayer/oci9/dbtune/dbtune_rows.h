@@ -35,3 +35,6 @@ int32_t db_fetch_dbtune_rows(DB_INSTANCE *instance, const char *keyword,
                              DB_DBTUNE_FETCH_MODE mode);
 // Frees what a fetch put into the list and empties it.
 void db_free_dbtune_rows(DB_DBTUNE_ROW_LIST *rows);
+// Appends a copy of the row. 0, or -12 with the list as it was.
+int32_t S_add_dbtune_row(DB_DBTUNE_ROW_LIST *rows, const char *keyword, const char *parameter_name,
+                         const char *config_string);

@@ -406,6 +406,11 @@ void db_layer_config_take_rows(DB_LAYER_CONFIG *config, const DB_DBTUNE_ROW_LIST
   apply_fallbacks(config);
 }
 
+void S_init_layer_config(DB_LAYER_CONFIG *config)
+{
+  clear(config);
+}
+
 int32_t db_read_layer_config(DB_INSTANCE *instance, DB_LAYER_CONFIG *config, const char *keyword)
 {
   clear(config);

@@ -149,6 +149,8 @@ struct DB_LAYER_CONFIG {
   char SDO_INDEX_1[DB_LAYER_CONFIG_CLAUSE_SIZE];
 };
 
+// Resets the record to its unset values.
+void S_init_layer_config(DB_LAYER_CONFIG *config);
 // Overwrites the record with the rows of the keyword ("DEFAULTS" when
 // empty), each parameter the keyword lacks taken from DEFAULTS, then the
 // fall-backs SDO_LAYER_GTYPE "POINT", SDO_INDEX "FIXED", SDO_LEVEL 6,

@@ -104,6 +104,11 @@ void db_logfile_config_take_rows(DB_LOGFILE_CONFIG *config, const DB_DBTUNE_ROW_
     config->SESSION_TEMP_TABLE = defaults->SESSION_TEMP_TABLE;
 }
 
+void S_init_logfile_config(DB_LOGFILE_CONFIG *config)
+{
+  clear(config, DB_SESSION_TEMP_TABLE_UNSET);
+}
+
 int32_t db_read_logfile_config(DB_INSTANCE *instance, DB_LOGFILE_CONFIG *config,
                                const char *keyword)
 {

@@ -47,6 +47,8 @@ struct DB_LOGFILE_CONFIG {
   char SESSION_INDEX[DB_LOGFILE_CLAUSE_SIZE];
 };
 
+// Resets the record: texts empty, numbers -1, SESSION_TEMP_TABLE unset.
+void S_init_logfile_config(DB_LOGFILE_CONFIG *config);
 // Fills the record from the keyword (LOGFILE_DEFAULTS alone when empty);
 // its own rows win, LOGFILE_DEFAULTS fills the empty clauses and an unset
 // SESSION_TEMP_TABLE (0 when neither sets it; 65535 when no row exists).

@@ -47,9 +47,10 @@ inline const char *db_systab_clause(const DB_SYSTAB_CONFIG *config, DB_SYSTAB_CL
 }
 
 // Fills the record with the keyword's clauses (the DEFAULTS rows of the
-// keyword table fill the parameters the keyword lacks); a keyword without
-// rows of its own leaves the record empty. 0; -51 (recorded); -287 without
-// the keyword table, until the keyword file can be read (`file_name` names
-// it). A failure is logged and leaves the record empty.
+// keyword table fill the parameters the keyword lacks) or, while the
+// keyword table does not exist, from the keyword's block of the keyword
+// file `file_name`; a keyword without values of its own leaves the record
+// empty. 0; -51 (recorded); -287 without the table and without VLMHOME or
+// a readable file. A failure is logged and leaves the record empty.
 int32_t DB_read_system_tab_storage_config(DB_INSTANCE *instance, const char *keyword,
                                           const char *file_name, DB_SYSTAB_CONFIG *config);

@@ -2,13 +2,16 @@
 // keyword table with the DEFAULTS rows filling what the keyword lacks.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/instance.h"
 #include "core/names/upper_case.h"
 #include "core/ora_errors.h"
+#include "dbtune/file/keyword_block_read.h"
 #include "dbtune/systab_config.h"
 #include "vlm_dbsetup.h"
 
@@ -105,21 +108,56 @@ int32_t read_table(DB_INSTANCE *instance, const char *keyword, DB_SYSTAB_CONFIG 
   return status;
 }
 
+// The keyword's block of the keyword file into the record, while the
+// keyword table does not exist.
+int32_t read_file(DB_INSTANCE *instance, const char *keyword, const char *file_name,
+                  DB_SYSTAB_CONFIG *record)
+{
+  struct Records {
+    DB_LAYER_CONFIG layer;
+    DB_LOGFILE_CONFIG logfile;
+    DB_RASTER_CONFIG raster;
+  };
+  auto records = std::make_unique<Records>();
+  S_init_layer_config(&records->layer);
+  S_init_logfile_config(&records->logfile);
+  S_init_raster_config(&records->raster);
+  const int32_t status = db_read_dbtuneFile_paramsForAKeyword(
+      instance, keyword, file_name, &records->layer, &records->logfile, &records->raster);
+  if (status != 0)
+    return status;
+  const DB_LAYER_CONFIG &layer = records->layer;
+  const char *clauses[kParameterCount] = {layer.B_STORAGE,
+                                          layer.B_INDEX_USER,
+                                          layer.B_INDEX_ROWID,
+                                          layer.STATES_TABLE,
+                                          layer.STATES_INDEX,
+                                          layer.STATE_LINEAGES_TABLE,
+                                          layer.STATE_LINEAGES_INDEX,
+                                          layer.VERSIONS_TABLE,
+                                          layer.VERSIONS_INDEX,
+                                          layer.MVTABLES_MODIFIED_TABLE,
+                                          layer.MVTABLES_MODIFIED_INDEX,
+                                          layer.XML_INDEX_TAGS_TABLE,
+                                          layer.XML_INDEX_TAGS_INDEX};
+  for (int32_t slot = 0; slot < kParameterCount; ++slot)
+    std::snprintf(record->clauses[slot], DB_SYSTAB_CLAUSE_SIZE, "%s", clauses[slot]);
+  record->hit_count = static_cast<int16_t>(std::min<int32_t>(layer.found_count, kHitCountLimit));
+  return 0;
+}
+
 } // namespace
 
 int32_t DB_read_system_tab_storage_config(DB_INSTANCE *instance, const char *keyword,
                                           const char *file_name, DB_SYSTAB_CONFIG *config)
 {
-  (void)file_name;
   *config = DB_SYSTAB_CONFIG{};
-  DB_SYSTAB_CONFIG read{};
+  auto read = std::make_unique<DB_SYSTAB_CONFIG>();
   int32_t status = DB_instance_dbtune_table_exists(instance);
-  if (status == 0) {
-    status = read_table(instance, keyword, &read);
-  } else if (status == -37) {
-    // The keyword file comes with the storage keyword subsystem.
-    status = -287;
-  }
+  if (status == 0)
+    status = read_table(instance, keyword, read.get());
+  else if (status == -37)
+    status = read_file(instance, keyword, file_name, read.get());
   if (status != 0) {
     VLS_print_vlmerr(instance->log, 0,
                      "DB_read_system_tab_storage_config() Warning: DBTUNE Parameters not found: "
@@ -127,7 +165,7 @@ int32_t DB_read_system_tab_storage_config(DB_INSTANCE *instance, const char *key
                      status);
     return status;
   }
-  if (read.hit_count >= DB_SYSTAB_KEYWORD_FOUND)
-    *config = read;
+  if (read->hit_count >= DB_SYSTAB_KEYWORD_FOUND)
+    *config = *read;
   return 0;
 }

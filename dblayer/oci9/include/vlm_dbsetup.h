@@ -18,6 +18,18 @@ extern "C" {
 
 typedef struct DB_SYSTAB_CONFIG DB_SYSTAB_CONFIG;
 
+#define DB_DBTUNE_ROW_NAME_SIZE   32
+#define DB_DBTUNE_ROW_CONFIG_SIZE 2048
+
+/* The DBTUNE row whose insert failed. keyword and parameter_name are cut to
+ * 32 characters (no terminator when they fill the field); config_string to
+ * 2047, always terminated. */
+typedef struct DB_DBTUNE_ROW {
+  char keyword[DB_DBTUNE_ROW_NAME_SIZE];
+  char parameter_name[DB_DBTUNE_ROW_NAME_SIZE];
+  char config_string[DB_DBTUNE_ROW_CONFIG_SIZE];
+} DB_DBTUNE_ROW;
+
 /* Creates every missing system table in order, after checking that the
  * release of the tables is one of 9.x (-88 otherwise, touching nothing),
  * then the id sequences and shared tables; the progress lines go to the
@@ -47,6 +59,28 @@ VL_ERROR_CODE DB_instance_xmltags_table_exists(DB_INSTANCE *instance);
 VL_ERROR_CODE DB_instance_dbtune_table_create(DB_INSTANCE *instance, const char *file_name,
                                               const DB_SYSTAB_CONFIG *config);
 VL_ERROR_CODE DB_instance_dbtune_table_exists(DB_INSTANCE *instance);
+/* The storage keyword file is a plain name in $VLMHOME/etc (-287 for any
+ * other name, nothing opened).
+ * Import: empties VLM.DBTUNE through vlm.dbtune_util.truncate_dbtune and
+ * loads the file, both in one transaction that a failed load rolls back;
+ * without the table, creates it and loads the file or, without the file,
+ * the built-in rows. 0 or the failure, `failed_row` naming a row that
+ * could not be inserted; a package status (-25 for a user other than VLM).
+ * Export: writes the table into the file (see db_copy_dbtune_TableToFile):
+ * 0, -287, -156 for a file that cannot be written or is one of the
+ * server's own, -41 for a value the file cannot hold, -79, -51.
+ * Load: the file into the emptied or new table (file_required 0: a missing
+ * file loads the built-in rows and still answers -287). */
+VL_ERROR_CODE DB_instance_import_dbtune(DB_INSTANCE *instance, const char *file_name,
+                                        DB_DBTUNE_ROW *failed_row);
+VL_ERROR_CODE DB_instance_export_dbtune(DB_INSTANCE *instance, const char *file_name);
+VL_ERROR_CODE DB_instance_load_dbtune_table(DB_INSTANCE *instance, const char *file_name,
+                                            DB_DBTUNE_ROW *failed_row, int32_t file_required);
+/* Brings an older DBTUNE table to the current parameter names (each older
+ * index row replaced by the current names its keyword lacks) and adds the
+ * built-in rows the built-in keywords lack; each pass commits. 0 or the
+ * first failure, rolled back, `failed_row` naming a row not inserted. */
+VL_ERROR_CODE DB_dbtune_table_migrate(DB_INSTANCE *instance, DB_DBTUNE_ROW *failed_row);
 
 /* The column registry: created with its grant, dropped again when it
  * cannot be filled from the registered tables (-83 while registrations

@@ -5,11 +5,13 @@
 //
 // Reads the password of the administrator VLM as one line from standard
 // input (never from the arguments), opens the instance as VLM (the
-// database of TWO_TASK or of the libpq environment), creates an empty DBTUNE
+// database of TWO_TASK or of the libpq environment), creates the DBTUNE
 // table, the missing system tables in their order and the server
-// configuration table with its default properties (written once the server
-// packages are in place) when they are missing, and installs or upgrades
-// the server packages from $VLMHOME/lib. The set-up's lines go to standard
+// configuration table with its default properties when they are missing,
+// and installs or upgrades the server packages from $VLMHOME/lib; once the
+// packages are in place, a new DBTUNE table is loaded from
+// $VLMHOME/etc/dbtune.vlm (the built-in rows without it) and a new
+// configuration table gets its rows. The set-up's lines go to standard
 // output. Exit status 0 only when the system tables
 // and the packages are then all in place.
 #include <cstdio>
@@ -80,12 +82,27 @@ int32_t load_server_config(DB_INSTANCE *instance)
   return DB_trans_def_commit(instance);
 }
 
-int32_t make_dbtune(DB_INSTANCE *instance, const DB_SYSTAB_CONFIG *config)
+int32_t make_dbtune(DB_INSTANCE *instance, const DB_SYSTAB_CONFIG *config, bool *created)
 {
   const int32_t status = DB_instance_dbtune_table_exists(instance);
   if (status != -37)
     return status;
+  *created = true;
   return DB_instance_dbtune_table_create(instance, "dbtune.vlm", config);
+}
+
+// The new table's rows: the home folder's keyword file, or the built-in
+// rows without it.
+int32_t load_dbtune(DB_INSTANCE *instance)
+{
+  DB_DBTUNE_ROW failed{};
+  const int32_t status = DB_instance_load_dbtune_table(instance, "dbtune.vlm", &failed, 0);
+  if (status != 0 && status != -287) {
+    std::fprintf(stderr, "vlmsetup: the DBTUNE row %.32s %.32s was not loaded\n", failed.keyword,
+                 failed.parameter_name);
+    return status;
+  }
+  return 0;
 }
 
 } // namespace
@@ -130,8 +147,9 @@ int main(int argc, char **)
   // clauses from it. The server configuration's rows are written through
   // its server package, so they come after the packages.
   bool config_empty = false;
+  bool dbtune_created = false;
   int exit_status = 0;
-  if (int32_t status = make_dbtune(instance.get(), config.get()); status != 0) {
+  if (int32_t status = make_dbtune(instance.get(), config.get(), &dbtune_created); status != 0) {
     exit_status = fail("the DBTUNE table", status);
   } else if (int32_t status = DB_instance_system_tables_create(instance.get(), config.get());
              status != 0) {
@@ -145,6 +163,8 @@ int main(int argc, char **)
     exit_status = fail("the installation of the server packages", status);
   } else if (config_empty && (status = load_server_config(instance.get())) != 0) {
     exit_status = fail("the server configuration's rows", status);
+  } else if (dbtune_created && (status = load_dbtune(instance.get())) != 0) {
+    exit_status = fail("the DBTUNE table's rows", status);
   } else if (int32_t status = DB_instance_system_tables_exists(instance.get()); status != 0) {
     exit_status = fail("the test of the system tables", status);
   } else if (int32_t status = DB_instance_stored_procedures_exists(instance.get()); status != 0) {

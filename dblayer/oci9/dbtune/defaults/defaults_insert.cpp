@@ -47,34 +47,6 @@ using vlmdb::dbtune::default_keywords;
 using vlmdb::dbtune::default_row_warning;
 using vlmdb::dbtune::DefaultRow;
 
-// Oracle errors that mean the link to the database is gone.
-bool connection_lost(int32_t ora)
-{
-  switch (ora) {
-  case 28:   // session killed
-  case 1012: // not logged on
-  case 1092: // instance terminated
-  case 3113: // end-of-file on communication channel
-  case 3114: // not connected
-    return true;
-  default:
-    return false;
-  }
-}
-
-// The statement record freed on every way out.
-struct InsertStatement {
-  DB_SDA sda;
-  explicit InsertStatement(DB_INSTANCE *instance)
-  {
-    db_sda_init(instance, &sda);
-  }
-  ~InsertStatement()
-  {
-    db_sda_free(&sda);
-  }
-};
-
 int32_t insert_row(DB_INSTANCE *instance, DB_SDA *sda, const char *keyword, const DefaultRow &row,
                    DB_DBTUNE_ROW *failed_row)
 {
@@ -94,16 +66,12 @@ int32_t S_insert_dbtuneTab_defaults_data(DB_INSTANCE *instance, const char *sour
                                          DB_DBTUNE_ROW *failed_row,
                                          const DB_DBTUNE_PARAM_SEEN *param_seen)
 {
-  InsertStatement statement(instance);
+  DbtuneInsertStatement statement(instance);
   DB_SDA *sda = &statement.sda;
-  sda->binds_requested = DB_DBTUNE_INSERT_BINDS;
-  if (int32_t status = db_sda_prepare_stmt(sda, DB_DBTUNE_INSERT_BLOCK); status != 0) {
-    if (connection_lost(instance->error.ext_error))
-      return instance->error.vlm_error = DB_DBTUNE_CONNECTION_LOST;
-    VLS_print_vlmerr(instance->log, 0, "Error: OCI oparse error.\nSqlstmt: %s \n",
-                     DB_DBTUNE_INSERT_BLOCK);
+  const std::string message =
+      std::string("Error: OCI oparse error.\nSqlstmt: ") + DB_DBTUNE_INSERT_BLOCK + " \n";
+  if (int32_t status = statement.prepare(message.c_str()); status != 0)
     return status;
-  }
   for (const auto &keyword : default_keywords()) {
     if (keyword_complete->flags[keyword.complete_flag] != 0)
       continue;
@@ -115,7 +83,7 @@ int32_t S_insert_dbtuneTab_defaults_data(DB_INSTANCE *instance, const char *sour
       const int32_t status = insert_row(instance, sda, keyword.keyword, row, failed_row);
       if (status == 0)
         continue;
-      if (connection_lost(instance->error.ext_error))
+      if (db_dbtune_connection_lost(instance->error.ext_error))
         return instance->error.vlm_error = DB_DBTUNE_CONNECTION_LOST;
       VLS_print_vlmerr(instance->log, 0,
                        "S_insert_dbtuneTab_defaults_data(): Error insert data to DBTUNE table.\n");

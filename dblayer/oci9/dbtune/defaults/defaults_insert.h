@@ -10,8 +10,6 @@
 #include "dbtune/insert/dbtune_insert.h"
 #include "vlm_dbinstance.h"
 
-// "The VLM hub has lost its DBMS connection"
-constexpr int32_t DB_DBTUNE_CONNECTION_LOST = -69;
 
 // For every keyword whose complete flag is 0, every built-in row whose
 // seen flag is 0: the warning naming source_name (the keyword file, or

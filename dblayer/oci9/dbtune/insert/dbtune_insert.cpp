@@ -74,3 +74,40 @@ int32_t S_insert_dbtuneTab_row(DB_INSTANCE *instance, DB_SDA *sda, char *keyword
     report_failed_row(instance, keyword, parameter_name, config_string, failed_row);
   return status;
 }
+
+bool db_dbtune_connection_lost(int32_t ora)
+{
+  switch (ora) {
+  case 28:   // session killed
+  case 1012: // not logged on
+  case 1092: // instance terminated
+  case 3113: // end-of-file on communication channel
+  case 3114: // not connected
+    return true;
+  default:
+    return false;
+  }
+}
+
+DbtuneInsertStatement::DbtuneInsertStatement(DB_INSTANCE *instance)
+{
+  db_sda_init(instance, &sda);
+}
+
+DbtuneInsertStatement::~DbtuneInsertStatement()
+{
+  db_sda_free(&sda);
+}
+
+int32_t DbtuneInsertStatement::prepare(const char *message)
+{
+  sda.binds_requested = DB_DBTUNE_INSERT_BINDS;
+  const int32_t status = db_sda_prepare_stmt(&sda, DB_DBTUNE_INSERT_BLOCK);
+  if (status == 0)
+    return 0;
+  DB_INSTANCE *instance = sda.instance;
+  if (db_dbtune_connection_lost(instance->error.ext_error))
+    return instance->error.vlm_error = DB_DBTUNE_CONNECTION_LOST;
+  VLS_print_vlmerr(instance->log, 0, "%s", message);
+  return status;
+}

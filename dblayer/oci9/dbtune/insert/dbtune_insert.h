@@ -8,15 +8,16 @@
 #include "core/db_sda.h"
 #include "dbtune/dbtune_rows.h"
 #include "vlm_dbinstance.h"
+#include "vlm_dbsetup.h"
 
-// The row whose insert failed. keyword and parameter_name are cut to 32
-// characters (no terminator when they fill the field); config_string to
-// 2047, always terminated.
-struct DB_DBTUNE_ROW {
-  char keyword[DB_DBTUNE_KEYWORD_SIZE];
-  char parameter_name[DB_DBTUNE_PARAMETER_SIZE];
-  char config_string[DB_DBTUNE_CONFIG_SIZE];
-};
+static_assert(DB_DBTUNE_ROW_NAME_SIZE == DB_DBTUNE_KEYWORD_SIZE &&
+              DB_DBTUNE_ROW_NAME_SIZE == DB_DBTUNE_PARAMETER_SIZE &&
+              DB_DBTUNE_ROW_CONFIG_SIZE == DB_DBTUNE_CONFIG_SIZE);
+
+// "The VLM hub has lost its DBMS connection"
+constexpr int32_t DB_DBTUNE_CONNECTION_LOST = -69;
+// True for the Oracle errors that mean the link to the database is gone.
+bool db_dbtune_connection_lost(int32_t ora);
 
 // The block every caller prepares with five binds requested.
 extern const char *const DB_DBTUNE_INSERT_BLOCK;
@@ -31,3 +32,16 @@ constexpr int32_t DB_DBTUNE_INSERT_BINDS = 5;
 int32_t S_insert_dbtuneTab_row(DB_INSTANCE *instance, DB_SDA *sda, char *keyword,
                                char *parameter_name, const char *config_string,
                                DB_DBTUNE_ROW *failed_row);
+
+// A statement record for the insert block, freed on every way out.
+struct DbtuneInsertStatement {
+  DB_SDA sda;
+  explicit DbtuneInsertStatement(DB_INSTANCE *instance);
+  ~DbtuneInsertStatement();
+  DbtuneInsertStatement(const DbtuneInsertStatement &) = delete;
+  DbtuneInsertStatement &operator=(const DbtuneInsertStatement &) = delete;
+  // Prepares the block with its five binds: 0; -69 (on the instance too)
+  // when the connection is lost; else the preparation's status after
+  // `message` is logged.
+  int32_t prepare(const char *message);
+};

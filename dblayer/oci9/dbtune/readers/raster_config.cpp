@@ -84,6 +84,11 @@ int32_t db_raster_config_take_rows(DB_RASTER_CONFIG *config, const DB_DBTUNE_ROW
   return 0;
 }
 
+void S_init_raster_config(DB_RASTER_CONFIG *config)
+{
+  *config = DB_RASTER_CONFIG{};
+}
+
 int32_t db_read_raster_config(DB_INSTANCE *instance, DB_RASTER_CONFIG *config, const char *keyword)
 {
   if (!config || !keyword)

@@ -31,6 +31,8 @@ struct DB_RASTER_CONFIG {
   char RASTER_BINARY_TYPE[DB_RASTER_CLAUSE_SIZE];
 };
 
+// Resets the record: every clause empty.
+void S_init_raster_config(DB_RASTER_CONFIG *config);
 // Fills the record from the keyword (DEFAULTS when empty), DEFAULTS filling
 // the clauses it leaves empty. 0; -65 for a null record or keyword; -313
 // (the record empty) for a keyword without rows of its own, also when

@@ -92,11 +92,15 @@ TEST(Vlmsetup, FreshDatabaseThenNothingLeftToDo)
   for (const char *table : kTables)
     expected += std::string(table) + " being created...\n" + table + " created...\n";
   EXPECT_EQ(progress_lines(first.out), expected) << first.out;
-  // Neither the DBTUNE table nor its file is there yet: one warning, and
-  // the system tables take their clauses from the table made first.
-  EXPECT_EQ(lines_starting(first.out, "DB_read_system_tab_storage_config() Warning"),
-            "DB_read_system_tab_storage_config() Warning: DBTUNE Parameters not found: -287\n")
+  // Before the DBTUNE table exists the storage clauses come from the
+  // home folder's keyword file, which then fills the new table whole.
+  EXPECT_EQ(lines_starting(first.out, "DB_read_system_tab_storage_config() Warning"), "")
       << first.out;
+  EXPECT_EQ(lines_starting(first.out, "WARNING"),
+            "WARNING: dbtune.vlm does not contain DEFAULTS config parameter "
+            "'XML_IDX_TEXT_TAG_STORAGE'\n")
+      << first.out;
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.dbtune WHERE keyword = 'DEFAULTS'"), "47");
   EXPECT_EQ(lines_starting(first.out, "ERROR"), "") << first.out;
   EXPECT_EQ(superuser("SELECT major || '.' || minor || '.' || bugfix || ' ' || release || ' ' || "
                       "vlmsvr_rel_low || ' [' || description || ']' FROM vlm.version"),

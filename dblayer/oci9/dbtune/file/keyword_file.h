@@ -1,0 +1,41 @@
+// The storage keyword file <VLMHOME>/etc/<name>: only a plain name inside
+// the home folder's etc, opened without following a link and only as a
+// regular file.
+#pragma once
+
+#include <stdint.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+// "The DBTUNE configuration file is missing or unreadable"
+constexpr int32_t DB_DBTUNE_FILE_MISSING = -287;
+// "Invalid export file"
+constexpr int32_t DB_DBTUNE_FILE_INVALID = -156;
+
+struct DbtuneFileCloser {
+  void operator()(FILE *file) const
+  {
+    std::fclose(file);
+  }
+};
+using DbtuneFile = std::unique_ptr<FILE, DbtuneFileCloser>;
+
+// The value of VLMHOME, empty when it is not set.
+std::string db_dbtune_home();
+// True for a name without "/", not empty, not "." or "..".
+bool db_dbtune_plain_name(const char *name);
+// <home>/etc/<name>.
+std::string db_dbtune_file_path(const std::string &home, const char *name);
+// True for the files of etc the export must not replace: the server's
+// start-up files, allow-lists, connection settings and logs. The export
+// writes only storage keyword files (names ending ".vlm").
+bool db_dbtune_export_refused(const char *name);
+
+// The file for reading; null when it cannot be opened as a regular file.
+DbtuneFile db_dbtune_open_read(const std::string &path);
+// The file for writing, owner-only when made, emptied when it exists;
+// null when it cannot be opened as a regular file. *created tells whether
+// this call made it.
+DbtuneFile db_dbtune_open_write(const std::string &path, bool *created);

@@ -1,0 +1,255 @@
+// The storage keyword file against the database: the export of the table,
+// the import in one transaction, and the DBTUNE requests of the instance.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <memory>
+#include <string>
+
+#include "dbtune/file/table_to_file.h"
+#include "dbtune/import/file_to_table.h"
+#include "dbtune/systab_config.h"
+#include "dbtune/tests/database/keyword_home.h"
+#include "vlm_build_paths.h"
+#include "vlm_dbsetup.h"
+
+namespace vlmdb::test
+{
+namespace
+{
+
+class KeywordFileExport : public KeywordFileTest
+{
+};
+
+TEST_F(KeywordFileExport, AnEmptyTableGivesAnEmptyFile)
+{
+  write("dbtune.vlm", "old text\n");
+  ASSERT_EQ(db_copy_dbtune_TableToFile(admin.get(), "dbtune.vlm"), 0) << admin->error.err_msg1;
+  EXPECT_EQ(read("dbtune.vlm"), "");
+}
+
+TEST_F(KeywordFileExport, BlocksPerKeywordWithQuotedAndBareValues)
+{
+  superuser("INSERT INTO vlm.dbtune VALUES ('KA', 'F_STORAGE', 'PCTFREE 0'), ('KB', 'UI_TEXT', "
+            "NULL), ('KC', 'SDO_LB_1', '-180'), ('KD', 'B_INDEX_RASTER', NULL), "
+            "('KE', 'GEOMETRY_STORAGE', 'sdo_geometry')");
+  ASSERT_EQ(db_copy_dbtune_TableToFile(admin.get(), "dbtune.vlm"), 0) << admin->error.err_msg1;
+  EXPECT_EQ(read("dbtune.vlm"), "##KA\nF_STORAGE\t\"PCTFREE 0\"\nEND\n\n##KB\nUI_TEXT\t\"\"\nEND\n\n"
+                                "##KC\nSDO_LB_1\t-180\nEND\n\n##KD\nB_INDEX_RASTER\t\nEND\n\n"
+                                "##KE\nGEOMETRY_STORAGE\t\"sdo_geometry\"\nEND\n");
+  struct stat status{};
+  ASSERT_EQ(stat(path("dbtune.vlm").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777u, 0600u);
+}
+
+TEST_F(KeywordFileExport, AValueTheFileCannotHoldIsRefusedAndTheFileKept)
+{
+  superuser("INSERT INTO vlm.dbtune VALUES ('KA', 'COMMENT', 'fine'), ('KB', 'COMMENT', 'a # b')");
+  write("dbtune.vlm", "kept\n");
+  EXPECT_EQ(db_copy_dbtune_TableToFile(admin.get(), "dbtune.vlm"), -41);
+  EXPECT_STREQ(admin->error.err_msg2, "KB COMMENT");
+  EXPECT_EQ(read("dbtune.vlm"), "kept\n");
+}
+
+TEST_F(KeywordFileExport, OnlyPlainStorageKeywordFilesAreWritten)
+{
+  write("ssa_allow.list", "libx.so\n");
+  ASSERT_EQ(symlink(path("ssa_allow.list").c_str(), path("linked.vlm").c_str()), 0);
+  struct Case {
+    const char *name;
+    int32_t status;
+  };
+  for (const Case &c : {Case{"../x.vlm", -287}, Case{"/etc/passwd", -287}, Case{"", -287},
+                        Case{"..", -287}, Case{"ssa_allow.list", -156}, Case{"dbinit.vlm", -156},
+                        Case{"linked.vlm", -156}}) {
+    EXPECT_EQ(db_copy_dbtune_TableToFile(admin.get(), c.name), c.status) << c.name;
+  }
+  EXPECT_EQ(read("ssa_allow.list"), "libx.so\n");
+  EXPECT_EQ(access(home.file("x.vlm").c_str(), F_OK), -1);
+}
+
+class KeywordFileImport : public KeywordFileTest
+{
+protected:
+  int32_t import(const char *name = "dbtune.vlm", int32_t required = 1)
+  {
+    return db_copy_dbtune_FileToTable(admin.get(), name, &failed, required);
+  }
+  DB_DBTUNE_ROW failed{};
+};
+
+TEST_F(KeywordFileImport, ExportedRowsReadBackByTheirParameterRules)
+{
+  superuser("INSERT INTO vlm.dbtune VALUES ('K', 'GEOMETRY_STORAGE', 'sdo_geometry'), ('K', "
+            "'SDO_LB_1', '-180'), ('K', 'SDO_TOLERANCE_1', '0.0005'), ('K', 'F_STORAGE', "
+            "'PCTFREE 0 INITRANS 4'), ('K', 'UI_TEXT', 'Layers of K')");
+  ASSERT_EQ(db_copy_dbtune_TableToFile(admin.get(), "dbtune.vlm"), 0);
+  db_transaction_rollback(admin.get());
+  superuser("TRUNCATE vlm.dbtune");
+  ASSERT_EQ(import(), 0) << admin->error.err_msg1;
+  EXPECT_EQ(long_scalar("SELECT string_agg(parameter_name || '=' || config_string, '|' ORDER BY "
+                        "ctid) FROM vlm.dbtune WHERE keyword = 'K'"),
+            "GEOMETRY_STORAGE=SDO_GEOMETRY|SDO_LB_1=-180.000000|SDO_TOLERANCE_1=0.000500000000|"
+            "UI_TEXT=Layers of K|F_STORAGE=PCTFREE 0 INITRANS 4");
+}
+
+TEST_F(KeywordFileImport, AMissingOptionalFileCommitsEveryBuiltInRow)
+{
+  EXPECT_EQ(import("absent.vlm", 0), -287);
+  db_transaction_rollback(admin.get());
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.dbtune"), "185");
+}
+
+TEST_F(KeywordFileImport, TheShippedFileHoldsEveryBuiltInRow)
+{
+  std::ifstream shipped(std::string(vlm_build::source_dir) + "/dblayer/oci9/etc/dbtune.vlm");
+  std::stringstream text;
+  text << shipped.rdbuf();
+  write("dbtune.vlm", text.str());
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(import(), 0) << admin->error.err_msg1;
+  // The one built-in value that is empty cannot be written in the file;
+  // the keywords without a UI text get their empty one, but for the five
+  // network and topology keywords.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "WARNING: dbtune.vlm does not contain DEFAULTS config parameter "
+            "'XML_IDX_TEXT_TAG_STORAGE'\n\t Inserting the default values.\n\n");
+  const std::string loaded = "|" + committed_rows() + "|";
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.dbtune WHERE parameter_name = 'UI_TEXT'"), "13");
+  superuser("TRUNCATE vlm.dbtune");
+  ASSERT_EQ(import("absent.vlm", 0), -287);
+  std::stringstream builtin(committed_rows());
+  int32_t count = 0;
+  for (std::string row; std::getline(builtin, row, '|'); ++count)
+    EXPECT_NE(loaded.find("|" + row + "|"), std::string::npos) << row;
+  EXPECT_EQ(count, 185);
+}
+
+TEST_F(KeywordFileImport, AMissingRequiredFileInsertsNothing)
+{
+  EXPECT_EQ(import("absent.vlm", 1), -287);
+  EXPECT_EQ(rows_in_transaction(), "");
+}
+
+TEST_F(KeywordFileImport, AFailingBlockRollsBackTheBlocksBefore)
+{
+  write("dbtune.vlm", "##K1\nUI_TEXT \"one\"\nEND\n##K2\nCOMMENT \"a\"\ncomment \"b\"\nEND\n");
+  EXPECT_EQ(import(), -51);
+  EXPECT_STREQ(failed.keyword, "K2");
+  EXPECT_STREQ(failed.parameter_name, "COMMENT");
+  EXPECT_STREQ(failed.config_string, "b");
+  EXPECT_EQ(rows_in_transaction(), "");
+}
+
+TEST_F(KeywordFileImport, UiTextRowsAndALastKeywordLine)
+{
+  write("dbtune.vlm", "##K\nUI_TEXT \"\"\nF_STORAGE \"PCTFREE 1\"\nEND\n"
+                      "##NETWORK_DEFAULTS\nCOMMENT \"net\"\nEND\n##LAST");
+  ASSERT_EQ(import(), 0) << admin->error.err_msg1;
+  EXPECT_EQ(superuser("SELECT string_agg(parameter_name || '=' || coalesce(config_string, "
+                      "'<null>'), '|' ORDER BY ctid) FROM vlm.dbtune WHERE keyword = 'K'"),
+            "UI_TEXT=<null>|F_STORAGE=PCTFREE 1");
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.dbtune WHERE keyword = 'NETWORK_DEFAULTS' AND "
+                      "parameter_name = 'UI_TEXT'"),
+            "0");
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.dbtune WHERE keyword = 'LAST'"), "0");
+}
+
+TEST_F(KeywordFileImport, OldFormatValuesTakeTheFilesDefaults)
+{
+  write("dbtune.vlm", "##DEFAULTS\nF_INIT 1M\nEND\n##K\nF_PCTFRE 10\nEND\n");
+  ASSERT_EQ(import(), 0) << admin->error.err_msg1;
+  EXPECT_EQ(superuser("SELECT config_string FROM vlm.dbtune WHERE keyword = 'K' AND "
+                      "parameter_name = 'F_STORAGE'"),
+            "  PCTFREE 10   STORAGE (FREELISTS 4  INITIAL 1M )");
+}
+
+class SystemTableStorage : public KeywordFileTest
+{
+protected:
+  // The keyword table out of the way while a test runs.
+  void SetUp() override
+  {
+    KeywordFileTest::SetUp();
+    superuser("ALTER TABLE vlm.dbtune RENAME TO dbtune_away");
+  }
+  void TearDown() override
+  {
+    KeywordFileTest::TearDown();
+    superuser("ALTER TABLE vlm.dbtune_away RENAME TO dbtune");
+  }
+  std::unique_ptr<DB_SYSTAB_CONFIG> config = std::make_unique<DB_SYSTAB_CONFIG>();
+};
+
+TEST_F(SystemTableStorage, WithoutTheTableTheFilesBlockIsRead)
+{
+  write("dbtune.vlm", "##DEFAULTS\nB_STORAGE \"D\"\nEND\n##DATA_DICTIONARY\nB_STORAGE \"PCTFREE 9\"\n"
+                      "STATES_TABLE \"S\"\nEND\n");
+  ASSERT_EQ(DB_read_system_tab_storage_config(admin.get(), "DATA_DICTIONARY", "dbtune.vlm",
+                                              config.get()),
+            0);
+  EXPECT_EQ(config->hit_count, 200);
+  EXPECT_STREQ(config->clauses[DB_SYSTAB_B_STORAGE], "PCTFREE 9");
+  EXPECT_STREQ(config->clauses[DB_SYSTAB_STATES_TABLE], "S");
+  EXPECT_STREQ(config->clauses[DB_SYSTAB_B_INDEX_USER], "");
+}
+
+TEST_F(SystemTableStorage, AFileWithoutTheKeywordGivesAnEmptyRecord)
+{
+  write("dbtune.vlm", "##DEFAULTS\nB_STORAGE \"D\"\nEND\n");
+  EXPECT_EQ(DB_read_system_tab_storage_config(admin.get(), "DATA_DICTIONARY", "dbtune.vlm",
+                                              config.get()),
+            0);
+  EXPECT_EQ(config->hit_count, 0);
+  EXPECT_STREQ(config->clauses[DB_SYSTAB_B_STORAGE], "");
+}
+
+TEST_F(SystemTableStorage, WithoutTheHomeFolderNothingIsRead)
+{
+  unsetenv("VLMHOME");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(DB_read_system_tab_storage_config(admin.get(), "DATA_DICTIONARY", "dbtune.vlm",
+                                              config.get()),
+            -287);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "DB_read_system_tab_storage_config() Warning: DBTUNE Parameters not found: -287"),
+            std::string::npos);
+  EXPECT_EQ(config->hit_count, 0);
+}
+
+class InstanceDbtune : public KeywordFileTest
+{
+protected:
+  DB_DBTUNE_ROW failed{};
+};
+
+TEST_F(InstanceDbtune, AFailedImportLeavesTheTableAsItWas)
+{
+  superuser("INSERT INTO vlm.dbtune VALUES ('KEPT', 'COMMENT', 'here')");
+  write("dbtune.vlm", "##K\nCOMMENT \"a\"\nCOMMENT \"b\"\nEND\n");
+  EXPECT_EQ(DB_instance_import_dbtune(admin.get(), "dbtune.vlm", &failed), -51);
+  EXPECT_EQ(committed_rows(), "KEPT:COMMENT=here");
+  EXPECT_EQ(DB_instance_import_dbtune(admin.get(), "../dbtune.vlm", &failed), -287);
+  EXPECT_EQ(committed_rows(), "KEPT:COMMENT=here");
+}
+
+TEST_F(InstanceDbtune, ExportThenImportReplacesTheTable)
+{
+  superuser("INSERT INTO vlm.dbtune VALUES ('OLD', 'COMMENT', 'gone')");
+  write("dbtune.vlm", "##K\nCOMMENT \"new\"\nEND\n");
+  ASSERT_EQ(DB_instance_import_dbtune(admin.get(), "dbtune.vlm", &failed), 0)
+      << admin->error.err_msg1;
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.dbtune WHERE keyword = 'OLD'"), "0");
+  EXPECT_EQ(superuser("SELECT config_string FROM vlm.dbtune WHERE keyword = 'K' AND "
+                      "parameter_name = 'COMMENT'"),
+            "new");
+  ASSERT_EQ(DB_instance_export_dbtune(admin.get(), "copy.vlm"), 0);
+  EXPECT_NE(read("copy.vlm").find("##K\nCOMMENT\t\"new\"\n"), std::string::npos);
+}
+
+} // namespace
+} // namespace vlmdb::test
