@@ -11,11 +11,11 @@
 // "$(scripts/pg-cluster env)") and works in USER's schema.
 #include <libpq-fe.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "bench_libpq.h"
 #include "bench_login.h"
 #include "bench_sql.h"
 #include "vlm_dbrasters.h"
@@ -121,14 +121,6 @@ double layer_round(DB_INSTANCE *instance, const VL_RASBANDINFO &band)
   return seconds_since(start);
 }
 
-std::string lower(const char *text)
-{
-  std::string out(text);
-  for (char &c : out)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -139,16 +131,7 @@ int main(int argc, char **argv)
   const char *user = argv[1];
   const int32_t rounds = argc > 2 ? std::atoi(argv[2]) : 5;
   DB_INSTANCE *instance = bench::log_in_from_stdin(user);
-  PGconn *pg = PQconnectdb("");
-  if (PQstatus(pg) != CONNECTION_OK)
-    fail(std::string("libpq: ") + PQerrorMessage(pg));
-  const std::string schema = lower(user);
-  const char *schema_value[] = {schema.c_str()};
-  PGresult *path = PQexecParams(pg, "SELECT set_config('search_path', $1, false)", 1, nullptr,
-                                schema_value, nullptr, nullptr, 0);
-  if (PQresultStatus(path) != PGRES_TUPLES_OK)
-    fail(std::string("libpq search path: ") + PQerrorMessage(pg));
-  PQclear(path);
+  PGconn *pg = bench::libpq_in_schema_of(user);
 
   make_tiles(instance);
   fill_tiles(pg);

@@ -12,13 +12,13 @@
 // "$(scripts/pg-cluster env)") and works in USER's schema.
 #include <libpq-fe.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench_libpq.h"
 #include "bench_login.h"
 #include "bench_sql.h"
 #include "core/instance.h"
@@ -258,14 +258,6 @@ double pq_run(PGconn *pg, const std::vector<Written> &forms)
   return seconds_since(start);
 }
 
-std::string lower(const char *text)
-{
-  std::string out(text);
-  for (char &c : out)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -276,16 +268,7 @@ int main(int argc, char **argv)
   const char *user = argv[1];
   const int32_t documents = argc > 2 ? std::atoi(argv[2]) : 10000;
   DB_INSTANCE *instance = bench::log_in_from_stdin(user);
-  PGconn *pg = PQconnectdb("");
-  if (PQstatus(pg) != CONNECTION_OK)
-    fail(std::string("libpq: ") + PQerrorMessage(pg));
-  const std::string schema = lower(user);
-  const char *schema_value[] = {schema.c_str()};
-  PGresult *path = PQexecParams(pg, "SELECT set_config('search_path', $1, false)", 1, nullptr,
-                                schema_value, nullptr, nullptr, 0);
-  if (PQresultStatus(path) != PGRES_TUPLES_OK)
-    fail(std::string("libpq search path: ") + PQerrorMessage(pg));
-  PQclear(path);
+  PGconn *pg = bench::libpq_in_schema_of(user);
 
   make_tables(instance, kLayerColumn);
   make_tables(instance, kLibpqColumn);
