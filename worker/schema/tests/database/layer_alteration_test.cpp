@@ -52,12 +52,12 @@ struct LayerAlteration : ::testing::Test {
     WorkerInstance::close(conn);
   }
   // Writes and registers a binary point and area layer with CAD data.
-  void add(VL_LAYERINFO &record, int32_t id, const char *table)
+  void add(VL_LAYERINFO &record, int32_t id, const char *table, int32_t more_flags = 0)
   {
     record = VL_LAYERINFO{};
     std::memcpy(record.tag, "LaY", 4);
     record.layer_id = id;
-    record.eflags = DB_LAYER_STORAGE_BINARY | 0x2 | 0x10 | kCad;
+    record.eflags = DB_LAYER_STORAGE_BINARY | 0x2 | 0x10 | kCad | more_flags;
     std::snprintf(record.owner, sizeof record.owner, "%s", test_user());
     std::snprintf(record.table, sizeof record.table, "%s", table);
     std::snprintf(record.spatial_column, sizeof record.spatial_column, "SHAPE");
@@ -208,9 +208,9 @@ TEST_F(LayerAlteration, SpatialIndexStatisticsServeOnlyAGrid)
 TEST_F(LayerAlteration, ViewLayersFollowTheirBaseAndRefuseFlagChanges)
 {
   VL_LAYERINFO view{};
-  add(view, kLayer + 1, "LANES");
-  superuser("UPDATE vlm.layers SET base_layer_id = 7, eflags = eflags + 536870912 "
-            "WHERE layer_id = 8");
+  // Written as a view layer, so the connection's layers cache knows it as one.
+  add(view, kLayer + 1, "LANES", 0x20000000);
+  superuser("UPDATE vlm.layers SET base_layer_id = 7 WHERE layer_id = 8");
   ASSERT_EQ(SM_layer_touch(conn.sm_server, kLayer + 1), 0);
 
   VL_LAYERINFO change = request();
