@@ -1,4 +1,5 @@
 #include "query/layer_query/clause_checks.h"
+#include "versions/where_clause.h"
 
 #include <strings.h>
 
@@ -98,29 +99,7 @@ bool db_is_query_column_name(const char *name)
 
 int32_t db_check_user_clause(const char *clause)
 {
-  if (!clause)
-    return 0;
-  int32_t depth = 0;
-  char quote = '\0';
-  for (const char *at = clause; *at; ++at) {
-    const char c = *at;
-    if (quote) {
-      if (c == quote)
-        quote = '\0'; // a doubled quote closes and reopens
-      continue;
-    }
-    if (c == '\'' || c == '"') {
-      quote = c;
-    } else if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      if (--depth < 0)
-        return kInvalidSyntax;
-    } else if (c == ';' || std::strncmp(at, "--", 2) == 0 || std::strncmp(at, "/*", 2) == 0) {
-      return kInvalidSyntax;
-    }
-  }
-  return quote || depth != 0 ? kInvalidSyntax : 0;
+  return clause && !db_is_one_clause(clause) ? kInvalidSyntax : 0;
 }
 
 int32_t db_registration_of_table(DB_INSTANCE *instance, const char *table,
