@@ -28,9 +28,11 @@ struct Node {
 std::atomic<Node *> list_head{nullptr};
 std::atomic<VLS_MUTEX *> list_mutex{nullptr};
 
-// Guards the one-time set-up so that a failed attempt can be repeated.
+// Guards the one-time set-up so that a failed attempt can be repeated. Once
+// it has succeeded `set_up` answers without the guard, so a child forked
+// while another thread checks it never finds the guard held.
 std::mutex setup_guard;
-bool set_up = false;
+std::atomic<bool> set_up{false};
 
 void before_fork()
 {
@@ -83,8 +85,10 @@ private:
 
 extern "C" VL_ERROR_CODE VLS_connection_once_init(void)
 {
+  if (set_up.load(std::memory_order_acquire))
+    return 0;
   std::lock_guard guard(setup_guard);
-  if (set_up)
+  if (set_up.load(std::memory_order_relaxed))
     return 0;
   VLS_MUTEX *list = nullptr;
   VLS_MUTEX *concurrency = nullptr;
@@ -110,7 +114,7 @@ extern "C" VL_ERROR_CODE VLS_connection_once_init(void)
   }
   VLS_Set_concurrency_mutex = concurrency;
   list_mutex.store(list);
-  set_up = true;
+  set_up.store(true, std::memory_order_release);
   return 0;
 }
 
