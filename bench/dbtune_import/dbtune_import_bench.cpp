@@ -94,12 +94,18 @@ void pg_load(PGconn *pg, const std::vector<Row> &rows)
   pg_command(pg, "COMMIT");
 }
 
-std::string row_count(PGconn *pg)
+// The rows the import left, which the baseline inserts in its turn: the
+// file's rows and the empty UI_TEXT rows the import adds.
+std::vector<Row> table_rows(PGconn *pg)
 {
-  PGresult *result = PQexec(pg, "SELECT count(*) FROM vlm.dbtune");
-  std::string count = PQresultStatus(result) == PGRES_TUPLES_OK ? PQgetvalue(result, 0, 0) : "";
+  PGresult *result = PQexec(pg, "SELECT keyword, parameter_name, config_string FROM vlm.dbtune");
+  if (PQresultStatus(result) != PGRES_TUPLES_OK)
+    fail(std::string("libpq: ") + PQerrorMessage(pg));
+  std::vector<Row> rows;
+  for (int i = 0; i < PQntuples(result); ++i)
+    rows.push_back({PQgetvalue(result, i, 0), PQgetvalue(result, i, 1), PQgetvalue(result, i, 2)});
   PQclear(result);
-  return count;
+  return rows;
 }
 
 } // namespace
@@ -137,16 +143,18 @@ int main(int argc, char **argv)
            " " + failed.parameter_name);
     }
     import_seconds += seconds_since(import_start);
-    if (row_count(pg) != std::to_string(rows.size()))
-      fail("the import left " + row_count(pg) + " rows");
+    const std::vector<Row> loaded = table_rows(pg);
+    if (loaded.size() < rows.size())
+      fail("the import left " + std::to_string(loaded.size()) + " rows of " +
+           std::to_string(rows.size()));
     const Clock::time_point pg_start = Clock::now();
-    pg_load(pg, rows);
+    pg_load(pg, loaded);
     pg_seconds += seconds_since(pg_start);
   }
   PQfinish(pg);
   DB_instance_close(instance);
   std::filesystem::remove_all(home);
-  std::printf("rounds: %d of %zu rows\n", rounds, rows.size());
+  std::printf("rounds: %d of %zu file rows\n", rounds, rows.size());
   std::printf("libpq INSERT per row (baseline): %.3f s\n", pg_seconds);
   std::printf("DB_instance_import_dbtune:       %.3f s  ratio %.2f (goal 2.0)\n", import_seconds,
               import_seconds / pg_seconds);
