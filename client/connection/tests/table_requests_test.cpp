@@ -2,6 +2,7 @@
 // against the fake worker: the bytes sent, the checks that send nothing,
 // the lists and records read back, and answers cut short or too long.
 #include "test_connection.h"
+#include "stream_steps.h"
 #include "worker_answers.h"
 
 #include "vlm_channel_composite.h"
@@ -9,6 +10,8 @@
 #include "vlm_channel_values.h"
 #include "vlm_columninfo_api.h"
 #include "vlm_command.h"
+#include "vlm_queryinfo_api.h"
+#include "vlm_stream_api.h"
 #include "vlm_table_api.h"
 #include "vlm_wire_tables.h"
 
@@ -594,6 +597,54 @@ TEST(AttributeStatistics, ATextLongerThanItsSlotLosesTheLinkAndKeepsNoLeak)
   EXPECT_STREQ(stats->distinct->values[0].value.text, "ab");
   VL_table_free_stats(stats);
   EXPECT_EQ(c->link_lost, 1);
+}
+
+TEST(AttributeStatistics, TheStreamVariantSendsItsStreamAndQueryAndRefusesABusyStream)
+{
+  constexpr int32_t kId = 9;
+  fake::Step stats = fake::request(StreamCalcAttributeStats,
+                                   {Long(kId), fake::DynamicString("ID"), Long(VL_STATS_COUNT)},
+                                   {Long(0), Long(100)});
+  stats.read_more = [](CHANLSYS *channel) {
+    VL_QUERYINFO *seen = nullptr;
+    if (VL_queryinfo_create(&seen) != 0)
+      return -1;
+    int32_t most = -1;
+    const bool read = CH_read_query_info(channel, seen) == 0 && CH_read_long(channel, &most) == 0;
+    const bool same = read && most == 5 && seen->construct != nullptr &&
+                      seen->construct->num_tables == 1 &&
+                      std::string(seen->construct->tables[0]) == "PARCELS";
+    VL_queryinfo_free(seen);
+    return same ? 0 : -1;
+  };
+  TestConnection c(CH_KIND_SOCKET, {streamtest::create(kId), stats});
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(c.get(), &stream), 0);
+  VL_QUERYINFO *query = nullptr;
+  ASSERT_EQ(VL_queryinfo_create(&query), 0);
+  char parcels[] = "PARCELS", id[] = "ID";
+  char *tables[] = {parcels};
+  char *columns[] = {id};
+  ASSERT_EQ(VL_queryinfo_set_tables(query, 1, tables, nullptr), 0);
+  ASSERT_EQ(VL_queryinfo_set_columns(query, 1, columns), 0);
+
+  VL_STATS *stats_record = nullptr;
+  ASSERT_EQ(VL_stream_calculate_table_statistics(stream, "ID", VL_STATS_COUNT, query, 5,
+                                                 &stats_record),
+            0);
+  EXPECT_EQ(stats_record->count, 100);
+  VL_table_free_stats(stats_record);
+
+  VL_QUERYINFO foreign{};
+  EXPECT_EQ(VL_stream_calculate_table_statistics(stream, "ID", 1, &foreign, 5, &stats_record),
+            -259);
+  stream->state = 2; // a query in progress
+  EXPECT_EQ(VL_stream_calculate_table_statistics(stream, "ID", 1, query, 5, &stats_record), -52);
+  EXPECT_EQ(stream->last_error.vlm_error, -52);
+  stream->state = 1;
+  EXPECT_EQ(c.worker->count(StreamCalcAttributeStats), 1);
+  EXPECT_TRUE(c.worker->failures().empty());
+  VL_queryinfo_free(query);
 }
 
 } // namespace
