@@ -10,9 +10,12 @@
 #include "vlm_request.h"
 #include "vlm_table_api.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 using request_frame::invalid_pointer;
 using request_frame::invalid_value;
@@ -59,58 +62,95 @@ VL_ERROR_CODE read_float_part(CHANLSYS *channel, int32_t mask, int32_t bit, doub
   return (mask & bit) == 0 || CH_read_lfloat(channel, &value) == 0 ? 0 : network_error;
 }
 
-// One text into its slot of `longest` characters and the NUL.
-VL_ERROR_CODE read_text(CHANLSYS *channel, char *slot, int32_t longest)
+// One distinct value as it arrives, its text apart until the block that
+// holds every text is made.
+struct Arrived {
+  VL_DISTINCT_VALUE entry{};
+  std::vector<unsigned char> text;
+};
+
+// A text of at most `longest` characters, kept with its NUL.
+VL_ERROR_CODE read_text(CHANLSYS *channel, int32_t longest, std::vector<unsigned char> &text)
 {
-  char text[CH_STRING_BUFFER_SIZE];
-  if (CH_read_string(channel, text) != 0)
+  char buffer[CH_STRING_BUFFER_SIZE];
+  if (CH_read_string(channel, buffer) != 0)
     return network_error;
-  const size_t length = strnlen(text, sizeof text);
+  const size_t length = strnlen(buffer, sizeof buffer);
   if (length > static_cast<size_t>(longest))
     return network_error;
-  std::memcpy(slot, text, length + 1);
+  text.assign(buffer, buffer + length + 1);
   return 0;
 }
 
-VL_ERROR_CODE read_value(CHANLSYS *channel, int32_t type, int32_t longest,
-                         VL_DISTINCT_VALUE &entry)
+VL_ERROR_CODE read_ntext(CHANLSYS *channel, int32_t longest, std::vector<unsigned char> &text)
+{
+  std::vector<uint16_t> buffer(static_cast<size_t>(longest) + 1);
+  if (CH_read_nstring(channel, buffer.data(), longest + 1) != 0)
+    return network_error;
+  const auto *bytes = reinterpret_cast<const unsigned char *>(buffer.data());
+  text.assign(bytes, bytes + buffer.size() * sizeof(uint16_t));
+  return 0;
+}
+
+VL_ERROR_CODE read_value(CHANLSYS *channel, int32_t type, int32_t longest, Arrived &value)
 {
   switch (type) {
   case VL_COLUMN_INT32:
-    return CH_read_long(channel, &entry.value.integer) == 0 ? 0 : network_error;
+    return CH_read_long(channel, &value.entry.value.integer) == 0 ? 0 : network_error;
   case VL_COLUMN_FLOAT64:
-    return CH_read_lfloat(channel, &entry.value.number) == 0 ? 0 : network_error;
+    return CH_read_lfloat(channel, &value.entry.value.number) == 0 ? 0 : network_error;
   case VL_COLUMN_STRING:
-    return read_text(channel, entry.value.text, longest);
+    return read_text(channel, longest, value.text);
   case VL_COLUMN_DATE:
-    return CH_read_date(channel, &entry.value.date) == 0 ? 0 : network_error;
+    return CH_read_date(channel, &value.entry.value.date) == 0 ? 0 : network_error;
   case VL_COLUMN_NSTRING:
-    return CH_read_nstring(channel, entry.value.ntext, longest + 1) == 0 ? 0 : network_error;
+    return read_ntext(channel, longest, value.text);
   default:
     return 0;
   }
 }
 
-// The text block of `count` slots of `longest` + 1 characters, entry i
-// pointing at slot i, so that the block is owned from the start.
-VL_ERROR_CODE allocate_texts(VL_DISTINCT_STATS &distinct, int32_t longest)
+// The entries that arrived, in one array, their texts in one block of
+// slots of `longest` + 1 characters, entry i pointing at slot i.
+VL_ERROR_CODE keep(const std::vector<Arrived> &arrived, int32_t longest,
+                   VL_DISTINCT_STATS &distinct)
 {
-  const size_t unit = distinct.type == VL_COLUMN_STRING ? sizeof(char) : sizeof(uint16_t);
-  const size_t slot = (static_cast<size_t>(longest) + 1) * unit;
-  if (static_cast<size_t>(distinct.count) > SIZE_MAX / slot)
+  if (arrived.empty())
+    return 0;
+  auto *values =
+      static_cast<VL_DISTINCT_VALUE *>(std::calloc(arrived.size(), sizeof(VL_DISTINCT_VALUE)));
+  if (values == nullptr)
     return client_memory;
-  auto *block = static_cast<unsigned char *>(std::calloc(distinct.count, slot));
-  if (block == nullptr)
-    return client_memory;
-  for (int32_t i = 0; i < distinct.count; ++i) {
-    if (distinct.type == VL_COLUMN_STRING)
-      distinct.values[i].value.text = reinterpret_cast<char *>(block + i * slot);
-    else
-      distinct.values[i].value.ntext = reinterpret_cast<uint16_t *>(block + i * slot);
+  unsigned char *block = nullptr;
+  size_t slot = 0;
+  if (is_text(distinct.type)) {
+    const size_t unit = distinct.type == VL_COLUMN_STRING ? sizeof(char) : sizeof(uint16_t);
+    slot = (static_cast<size_t>(longest) + 1) * unit;
+    if (arrived.size() > SIZE_MAX / slot ||
+        (block = static_cast<unsigned char *>(std::calloc(arrived.size(), slot))) == nullptr) {
+      std::free(values);
+      return client_memory;
+    }
   }
+  for (size_t i = 0; i < arrived.size(); ++i) {
+    values[i] = arrived[i].entry;
+    if (block == nullptr)
+      continue;
+    unsigned char *at = block + i * slot;
+    std::memcpy(at, arrived[i].text.data(), std::min(arrived[i].text.size(), slot));
+    if (distinct.type == VL_COLUMN_STRING)
+      values[i].value.text = reinterpret_cast<char *>(at);
+    else
+      values[i].value.ntext = reinterpret_cast<uint16_t *>(at);
+  }
+  distinct.values = values;
+  distinct.count = static_cast<int32_t>(arrived.size());
   return 0;
 }
 
+// The distinct block. The entries are kept as they arrive, so a count the
+// worker announces costs nothing until its entries come; a read that fails
+// still hands over the entries before it.
 VL_ERROR_CODE read_distinct(CHANLSYS *channel, VL_DISTINCT_STATS &distinct)
 {
   int32_t count = 0;
@@ -118,30 +158,26 @@ VL_ERROR_CODE read_distinct(CHANLSYS *channel, VL_DISTINCT_STATS &distinct)
     return network_error;
   if (count <= 0)
     return 0;
-  auto *values = static_cast<VL_DISTINCT_VALUE *>(std::calloc(count, sizeof(VL_DISTINCT_VALUE)));
-  if (values == nullptr)
-    return client_memory;
-  distinct.values = values;
-  distinct.count = count;
   int32_t longest = 0;
-  if (is_text(distinct.type)) {
-    if (CH_read_long(channel, &longest) != 0 || longest < 0 || longest > longest_distinct_text)
-      return network_error;
-    if (const VL_ERROR_CODE status = allocate_texts(distinct, longest); status != 0) {
-      distinct.count = 0;
-      std::free(distinct.values);
-      distinct.values = nullptr;
-      return status;
+  if (is_text(distinct.type) &&
+      (CH_read_long(channel, &longest) != 0 || longest < 0 || longest > longest_distinct_text))
+    return network_error;
+  std::vector<Arrived> arrived;
+  VL_ERROR_CODE status = 0;
+  try {
+    for (int32_t i = 0; i < count && status == 0; ++i) {
+      Arrived value;
+      status = CH_read_long(channel, &value.entry.rows) == 0
+                   ? read_value(channel, distinct.type, longest, value)
+                   : network_error;
+      if (status == 0)
+        arrived.push_back(std::move(value));
     }
+  } catch (const std::bad_alloc &) {
+    status = client_memory;
   }
-  for (int32_t i = 0; i < count; ++i) {
-    if (CH_read_long(channel, &values[i].rows) != 0)
-      return network_error;
-    if (const VL_ERROR_CODE status = read_value(channel, distinct.type, longest, values[i]);
-        status != 0)
-      return status;
-  }
-  return 0;
+  const VL_ERROR_CODE kept = keep(arrived, longest, distinct);
+  return status != 0 ? status : kept;
 }
 
 // The parts the mask asks for, into a new record in *stats.

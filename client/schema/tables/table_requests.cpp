@@ -9,9 +9,12 @@
 #include "vlm_command.h"
 #include "vlm_table_api.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
 using request_frame::all_sent;
 using request_frame::invalid_pointer;
@@ -93,8 +96,9 @@ VL_ERROR_CODE delete_rows(VL_CONNECTION *handle, const char *table, int32_t drop
       nothing);
 }
 
-// Reads the names of a table list into a new array; a failed read frees
-// what it read.
+// Reads the names of a table list into a new array. The array grows with
+// the names that arrive, so a count the worker announces costs nothing
+// until its names come; a failed read frees what it read.
 VL_ERROR_CODE read_names(CHANLSYS *channel, int32_t *num_tables, char ***tables)
 {
   int32_t count = 0;
@@ -102,21 +106,38 @@ VL_ERROR_CODE read_names(CHANLSYS *channel, int32_t *num_tables, char ***tables)
     return request_frame::network_error;
   if (count <= 0)
     return 0;
-  auto **names = static_cast<char **>(std::calloc(static_cast<size_t>(count), sizeof(char *)));
-  if (names == nullptr)
-    return request_frame::client_memory;
+  std::vector<char *> names;
+  const auto drop = [&names] {
+    for (char *name : names)
+      std::free(name);
+  };
   for (int32_t i = 0; i < count; ++i) {
-    VL_ERROR_CODE status = CH_read_dynamic_string(channel, &names[i]);
-    if (status == 0 && (names[i] == nullptr ||
-                        strnlen(names[i], VLS_QUALIFIED_NAME_MAX + 1) > VLS_QUALIFIED_NAME_MAX))
+    char *name = nullptr;
+    VL_ERROR_CODE status = CH_read_dynamic_string(channel, &name);
+    if (status == 0 && (name == nullptr ||
+                        strnlen(name, VLS_QUALIFIED_NAME_MAX + 1) > VLS_QUALIFIED_NAME_MAX))
       status = request_frame::network_error;
+    if (status == 0) {
+      try {
+        names.push_back(name);
+      } catch (const std::bad_alloc &) {
+        status = request_frame::no_memory_internal;
+      }
+    }
     if (status != 0) {
-      VL_table_free_list_API(count, names);
+      std::free(name);
+      drop();
       return request_frame::list_read_failure(status);
     }
   }
+  auto **array = static_cast<char **>(std::malloc(names.size() * sizeof(char *)));
+  if (array == nullptr) {
+    drop();
+    return request_frame::client_memory;
+  }
+  std::copy(names.begin(), names.end(), array);
   *num_tables = count;
-  *tables = names;
+  *tables = array;
   return 0;
 }
 
