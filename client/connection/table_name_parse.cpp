@@ -1,5 +1,5 @@
 // Splitting a qualified table name into database, owner and table by the
-// DBMS's qualification rules, fetched from the worker once per connection.
+// DBMS's qualification rules, loaded once per connection.
 #include "vlm_channel_values.h"
 #include "vlm_client_routines.h"
 #include "vlm_request.h"
@@ -10,31 +10,8 @@
 namespace
 {
 
-constexpr VL_ERROR_CODE network_error = -10;
 constexpr VL_ERROR_CODE invalid_pointer = -65;
 constexpr VL_ERROR_CODE invalid_value = -66;
-
-// Reads the rules into the connection: the status, the rule word and the
-// separators, which the worker sends whatever its status. Only the first
-// three separator characters are kept.
-VL_ERROR_CODE fetch_rules(VL_CONNECTION *connection)
-{
-  if (const VL_ERROR_CODE status = VLS_srvr_command(connection->channel, DbmsQualifyRules);
-      status != 0)
-    return status;
-  int32_t status = 0;
-  int32_t flags = 0;
-  char separators[CH_STRING_BUFFER_SIZE] = {};
-  if (CH_read_long(connection->channel, &status) != 0 ||
-      CH_read_long(connection->channel, &flags) != 0 ||
-      CH_read_string(connection->channel, separators) != 0)
-    return network_error;
-  connection->qualify_flags = flags;
-  std::memset(connection->qualify_chars, 0, sizeof connection->qualify_chars);
-  std::memcpy(connection->qualify_chars, separators,
-              strnlen(separators, sizeof connection->qualify_chars - 1));
-  return status;
-}
 
 // Separator `index` of the rules; a missing one is a blank (no such level).
 char separator(const VL_CONNECTION *connection, size_t index)
@@ -101,7 +78,7 @@ extern "C" VL_ERROR_CODE VLS_parse_table_name(VL_CONNECTION *connection, const c
   if (whole.size() > VLS_QUALIFIED_NAME_MAX)
     return invalid_value;
   if ((connection->qualify_flags & VLS_QUALIFY_RULES_KNOWN) == 0) {
-    if (const VL_ERROR_CODE status = fetch_rules(connection); status != 0)
+    if (const VL_ERROR_CODE status = VLS_load_qualify_rules(connection); status != 0)
       return status;
   }
   const VL_ERROR_CODE status = split(connection, whole, database, owner, table);

@@ -40,6 +40,17 @@ extern "C" {
 VL_ERROR_CODE VLS_parse_table_name(VL_CONNECTION *connection, const char *name, char *database,
                                    char *owner, char *table);
 
+/* Loads the connection's rules inside the caller's request (the caller
+ * holds the connection's lock): request 180, or, for a worker of major
+ * release 3 or below, VLS_default_qualify_rules. The worker's status (its
+ * rules are kept whatever it is); the command's failure; -10 for a failed
+ * read or separators longer than 15 characters. */
+VL_ERROR_CODE VLS_load_qualify_rules(VL_CONNECTION *connection);
+/* The client's own rules for the DBMS the worker reports: 0; -1 (with a
+ * warning on standard error) for a DBMS it does not know; the failure of
+ * reading the DBMS id. */
+VL_ERROR_CODE VLS_default_qualify_rules(VL_CONNECTION *connection);
+
 /* Writes the coordinate system's text into the reference's text, which the
  * channel's coordinate-reference writer sends. 0; -65 for NULL; -13; a
  * geometry failure mapped to a client status. */

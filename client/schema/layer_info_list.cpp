@@ -16,8 +16,3 @@ extern "C" void VL_layer_free_info_list_API(int32_t count, VL_LAYERINFO **list)
       GkCoordRefFree(list[i]->coordref);
   std::free(list);
 }
-
-extern "C" void VL_layer_free_info_list(int32_t count, VL_LAYERINFO **list)
-{
-  VL_layer_free_info_list_API(count, list);
-}

@@ -19,10 +19,13 @@ namespace vls
 class TraceHalf
 {
 public:
-  TraceHalf() : locked_(VLS_trace_lock() == 0), mode_(locked_ ? VLS_trace_mode() : 0) {}
+  explicit TraceHalf(bool flush = true)
+      : locked_(VLS_trace_lock() == 0), flush_(flush), mode_(locked_ ? VLS_trace_mode() : 0)
+  {
+  }
   ~TraceHalf()
   {
-    if (mode_ & VLS_TRACE_FLUSH)
+    if (flush_ && (mode_ & VLS_TRACE_FLUSH))
       std::fflush(VLS_Trace.file);
     if (locked_)
       VLS_trace_unlock();
@@ -45,6 +48,7 @@ public:
 
 private:
   bool locked_;
+  bool flush_;
   uint32_t mode_;
 };
 
@@ -54,9 +58,10 @@ inline bool tracing_calls()
   return (std::atomic_ref<uint32_t>(VLS_Trace.mode).load() & VLS_TRACE_CALLS) != 0;
 }
 
-inline void trace_call_half(const char *function, const auto &write_inputs)
+// The input half; the log is flushed after it unless `flush` is false.
+inline void trace_call_half(const char *function, const auto &write_inputs, bool flush = true)
 {
-  const TraceHalf half;
+  const TraceHalf half(flush);
   if (!half.on())
     return;
   VLS_apitrace_call(function);
@@ -67,14 +72,16 @@ inline void trace_call_half(const char *function, const auto &write_inputs)
 // The two halves around `run`, the implementation; `write_inputs` and
 // `write_outputs` are the argument formatters of each half (the second may
 // take the result). With
-// `result_line` the values half ends with the return line. Kept out of
-// line so that an untraced call runs no more than the mode test.
+// `result_line` the values half ends with the return line; without
+// `flush_inputs` the log is flushed only after the output half. Kept out
+// of line so that an untraced call runs no more than the mode test.
 template <typename Run>
 [[gnu::noinline, gnu::cold]] auto traced_halves(const char *function, const auto &write_inputs,
                                                 const Run &run, const auto &write_outputs,
-                                                bool result_line) -> decltype(run())
+                                                bool result_line, bool flush_inputs)
+    -> decltype(run())
 {
-  trace_call_half(function, write_inputs);
+  trace_call_half(function, write_inputs, flush_inputs);
   const auto result = run();
   const TraceHalf half;
   if (half.values()) {
@@ -95,23 +102,24 @@ template <typename Run>
 // `result_line` is false.
 template <typename Run>
 auto traced_call(const char *function, const auto &write_inputs, const Run &run,
-                 const auto &write_outputs, bool result_line = true) -> decltype(run())
+                 const auto &write_outputs, bool result_line = true, bool flush_inputs = true)
+    -> decltype(run())
 {
   if (!tracing_calls()) [[likely]]
     return run();
-  return traced_halves(function, write_inputs, run, write_outputs, result_line);
+  return traced_halves(function, write_inputs, run, write_outputs, result_line, flush_inputs);
 }
 
 // A traced entry point without a status (the free kind): no return line.
 // True when the call took the traced path.
 inline bool traced_void_call(const char *function, const auto &write_inputs, const auto &run,
-                             const auto &write_outputs)
+                             const auto &write_outputs, bool flush_inputs = true)
 {
   if (!tracing_calls()) {
     run();
     return false;
   }
-  trace_call_half(function, write_inputs);
+  trace_call_half(function, write_inputs, flush_inputs);
   run();
   const TraceHalf half;
   if (half.values())

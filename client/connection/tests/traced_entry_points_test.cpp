@@ -11,6 +11,7 @@
 #include "connection/connection_create.h"
 #include "util/uuid_state.h"
 #include "vlm_column_values_api.h"
+#include "vlm_columninfo_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_fetch_api.h"
 #include "vlm_instance_api.h"
@@ -20,6 +21,7 @@
 #include "vlm_serverinfo_api.h"
 #include "vlm_ssa_api.h"
 #include "vlm_stream_api.h"
+#include "vlm_table_api.h"
 #include "vlm_trace.h"
 #include "vlm_uuid_api.h"
 #include "vlm_write_api.h"
@@ -30,6 +32,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -435,6 +438,105 @@ TEST_F(Traced, LinesStayWholeWhileTheTraceGoesOffAndOn)
       ASSERT_TRUE(std::regex_match(line, whole)) << name << ": " << line;
   }
   EXPECT_GT(lines, 0u);
+}
+
+// The head of a new record's log: its cell's address before the call, the
+// record's address and then its fields after it.
+constexpr char kColumnInfoCreate[] = "\n~~Function: VL_columninfo_create\n"
+                                     "Input Address:          VL_COLUMNINFO column 0x?\n"
+                                     "Output Address:         VL_COLUMNINFO *column 0x?\n"
+                                     "Output Value:           VL_COLUMNINFO *column\n";
+
+TEST_F(Traced, ANewColumnDescriptionIsLoggedByItsCellThenTwiceByItsRecord)
+{
+  TestConnection c(CH_KIND_SOCKET, {});
+  VL_COLUMNINFO *column = nullptr;
+  ASSERT_EQ(VL_columninfo_create(&column), 0); // tracing off: nothing written
+  VL_columninfo_free(column);
+  EXPECT_TRUE(files_in(folder.path.string()).empty());
+
+  trace_on("V");
+  ASSERT_EQ(VLS_trace_mode(), 0x22u);
+  ASSERT_EQ(VL_columninfo_create(&column), 0);
+  ASSERT_EQ(VL_trace_off(), 0);
+  const std::string text = stable_text();
+  EXPECT_EQ(text.rfind(kColumnInfoCreate, 0), 0u) << text;
+  const std::string end = "\nReturn:                 0 \n";
+  EXPECT_EQ(text.substr(text.size() - end.size()), end);
+  EXPECT_EQ(text.find("~~Time"), std::string::npos);
+  VL_columninfo_free(column);
+}
+
+TEST_F(Traced, AllLettersAddFlushedTimeLinesAroundTheSameValues)
+{
+  TestConnection c(CH_KIND_SOCKET, {});
+  trace_on("AVFH");
+  VL_COLUMNINFO *column = nullptr;
+  ASSERT_EQ(VL_columninfo_create(&column), 0);
+  ASSERT_EQ(VL_trace_off(), 0);
+  // A time line follows the call line and the return line.
+  const std::string text = std::regex_replace(
+      stable_text(), std::regex(R"(\n~~Time in Sec:[0-9.]+\n\n\[[0-9:.]+\]\n)"), "<time>");
+  std::string expected = kColumnInfoCreate;
+  expected.insert(expected.find("Input"), "<time>");
+  EXPECT_EQ(text.rfind(expected, 0), 0u) << text;
+  const std::string end = "\nReturn:                 0 \n<time>";
+  EXPECT_EQ(text.substr(text.size() - end.size()), end);
+  VL_columninfo_free(column);
+}
+
+TEST_F(Traced, TheInputHalfOfACallStaysWholeAmongThreads)
+{
+  TestConnection c(CH_KIND_SOCKET, {});
+  trace_on("V");
+  std::vector<std::thread> callers;
+  std::vector<VL_COLUMNINFO *> columns(2);
+  for (int32_t t = 0; t < 2; ++t) {
+    ASSERT_EQ(VL_columninfo_create(&columns[t]), 0);
+    callers.emplace_back([&columns, t] {
+      for (int i = 0; i < 200; ++i)
+        VL_columninfo_set_size(columns[t], 1000 + t);
+    });
+  }
+  for (std::thread &t : callers)
+    t.join();
+  ASSERT_EQ(VL_trace_off(), 0);
+  std::vector<std::string> lines;
+  std::istringstream in(trace_text());
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  // Each call's record address and size come in one piece: an address
+  // always with the size of its own thread.
+  std::map<std::string, std::string> size_of;
+  int calls = 0;
+  for (size_t i = 0; i + 2 < lines.size(); ++i) {
+    if (lines[i] != "~~Function: VL_columninfo_set_size")
+      continue;
+    ++calls;
+    ASSERT_EQ(lines[i + 1].rfind("Input Address:          VL_COLUMNINFO column ", 0), 0u);
+    ASSERT_EQ(lines[i + 2].rfind("Input Value:            LONG size ", 0), 0u) << lines[i + 2];
+    const auto [kept, fresh] = size_of.emplace(lines[i + 1], lines[i + 2]);
+    EXPECT_EQ(kept->second, lines[i + 2]);
+  }
+  EXPECT_EQ(size_of.size(), 2u);
+  EXPECT_EQ(calls, 400);
+  for (VL_COLUMNINFO *column : columns)
+    VL_columninfo_free(column);
+}
+
+TEST_F(Traced, ACountOutputIsZeroedFirstOnlyWhenItIsThere)
+{
+  TestConnection c(CH_KIND_SOCKET, {});
+  int16_t count = 9;
+  EXPECT_EQ(VL_table_describe(c.get(), nullptr, &count, nullptr), -65);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(VL_table_describe(c.get(), "T", nullptr, nullptr), -65);
+  int32_t tables = 9;
+  trace_on("V");
+  EXPECT_EQ(VL_table_list(c.get(), 0x01, &tables, nullptr), -65);
+  EXPECT_EQ(tables, 0);
+  ASSERT_EQ(VL_trace_off(), 0);
+  EXPECT_NE(trace_text().find("Output Value:           LONG num_tables 0"), std::string::npos);
 }
 
 } // namespace

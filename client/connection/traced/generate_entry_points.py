@@ -9,6 +9,7 @@ VL_x per table entry, built on trace/traced_call.h and trace/traced_values.h.
 Table syntax (one item per line, '#' starts a comment):
 
   VL_x [untraced] [no-result] [logged-as "NAME"] [switch-on-after] [switch-off-after]
+       [no-flush-before] [zero-first PARAM]
     before|after "label" kind ["type name"] FLAG [count EXPR] [of EXPR] [value EXPR]
 
   accessors VL_record "record label" record_kind
@@ -18,6 +19,10 @@ An accessor row stands for VL_record_get_<property> (the record and the
 label's address before the call, the label's value after it) and
 VL_record_set_<property> (the record's address and the label's value
 before the call).
+
+`no-flush-before` leaves out the flush after the input half; `zero-first`
+stores 0 in the count PARAM points at (when it is not NULL) before
+anything else, traced or not.
 
 FLAG is V (input value), A (input address), a (output address) or v (output
 value). The value is the parameter the label names (without a leading '*'
@@ -45,7 +50,8 @@ FLAGS = {
     'A': 'VLS_TRACE_INPUT_ADDRESS',
     'a': 'VLS_TRACE_OUTPUT_ADDRESS',
 }
-ENTRY_OPTIONS = {'untraced', 'no-result', 'switch-on-after', 'switch-off-after'}
+ENTRY_OPTIONS = {'untraced', 'no-result', 'switch-on-after', 'switch-off-after',
+                 'no-flush-before'}
 ROW_CLAUSES = {'count', 'of', 'value'}
 
 
@@ -104,10 +110,11 @@ class Row:
 
 
 class Entry:
-    def __init__(self, name, options, logged_as, where):
+    def __init__(self, name, options, logged_as, where, zero_first=None):
         self.name = name
         self.options = options
         self.logged_as = logged_as
+        self.zero_first = zero_first
         self.rows = []
         self.where = where
 
@@ -153,16 +160,19 @@ def parse_table(path):
             if words[0].startswith('VL_'):
                 options = set()
                 logged_as = None
+                zero_first = None
                 rest = words[1:]
                 while rest:
                     word = rest.pop(0)
                     if word == 'logged-as' and rest:
                         logged_as = rest.pop(0)
+                    elif word == 'zero-first' and rest:
+                        zero_first = rest.pop(0)
                     elif word in ENTRY_OPTIONS:
                         options.add(word)
                     else:
                         raise TableError('%s: unknown option %s' % (where, word))
-                entries.append(Entry(words[0], options, logged_as, where))
+                entries.append(Entry(words[0], options, logged_as, where, zero_first))
                 continue
             if words[0] not in ('before', 'after') or not entries:
                 raise TableError('%s: expected an entry point or a row' % where)
@@ -295,7 +305,13 @@ class Writer:
         arguments = ', '.join(self.params)
         call = '%s_API(%s)' % (name, arguments)
         head = '%s %s(%s)\n{\n' % (p.result, name, declaration)
+        if entry.zero_first is not None:
+            if entry.zero_first not in self.params:
+                raise TableError('%s: %s is not a parameter' % (entry.where, entry.zero_first))
+            head += ('  if (%s != nullptr)\n    *%s = 0;\n'
+                     % (entry.zero_first, entry.zero_first))
         void = p.result == 'void'
+        flush_before = 'no-flush-before' not in entry.options
         if 'untraced' in entry.options:
             return head + ('  %s;\n}\n' % call if void else '  return %s;\n}\n' % call), None
         before = self.row_lines([r for r in entry.rows if r.phase == 'before'])
@@ -311,8 +327,8 @@ class Writer:
         path_head = ('[[gnu::noinline, gnu::cold]] %s %s(%s)\n{\n'
                      % (p.result, path, declaration))
         if void:
-            body = ('vls::traced_void_call(\n      %s, %s,\n      [&] { %s; },\n      %s)'
-                    % (logged, inputs, call, outputs))
+            body = ('vls::traced_void_call(\n      %s, %s,\n      [&] { %s; },\n      %s%s)'
+                    % (logged, inputs, call, outputs, '' if flush_before else ', false'))
             if 'switch-off-after' in entry.options:
                 body = '  if (%s)\n    VL_trace_off();\n' % body
             else:
@@ -321,6 +337,8 @@ class Writer:
                            '  else\n    %s(%s);\n}\n' % (call, path, arguments))
             return text, path_head + body + '}\n'
         result_line = ', false' if 'no-result' in entry.options else ''
+        if not flush_before:
+            result_line = ', %s, false' % ('false' if 'no-result' in entry.options else 'true')
         body = ('  return vls::traced_call(\n      %s, %s,\n      [&] { return %s; },\n      %s%s);\n'
                 % (logged, inputs, call, outputs, result_line))
         if 'switch-on-after' in entry.options:

@@ -1,0 +1,172 @@
+// Table definitions, column descriptions, qualified names and attribute
+// statistics as a client reaches them: through the listener, a worker and
+// the live cluster, with the public calls. The worker's table operations
+// and its statistics are not built yet: each such request crosses the
+// link and comes back -83, and the connection stays in step.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "hub_fixture.h"
+#include "vlm_columninfo_api.h"
+#include "vlm_connection_api.h"
+#include "vlm_connection_info.h"
+#include "vlm_queryinfo_api.h"
+#include "vlm_stream_api.h"
+#include "vlm_table_api.h"
+
+namespace table_requests_end_to_end_test
+{
+
+namespace
+{
+
+using namespace hub_test;
+
+constexpr VL_ERROR_CODE kNotBuilt = -83;
+constexpr char kTable[] = "E2E_PARCELS";
+
+VL_COLUMN_DEF column(const char *name, int32_t type, int32_t size = 0)
+{
+  VL_COLUMN_DEF definition{};
+  std::strncpy(definition.column_name, name, sizeof definition.column_name);
+  definition.vlm_type = type;
+  definition.size = size;
+  definition.nulls_allowed = 1;
+  definition.row_id_type = VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE;
+  return definition;
+}
+
+class TableRequests : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_GT(hub.pid, 0);
+    VL_ERROR error{};
+    ASSERT_EQ(VL_connection_create("localhost", hub.service.c_str(), "", DB_TEST_USER,
+                                   worker_test::login_password().c_str(), &error, &connection),
+              0)
+        << error.vlm_error << " " << error.err_msg1;
+  }
+  void TearDown() override
+  {
+    if (connection != nullptr)
+      VL_connection_free(connection);
+  }
+
+  // The link is still in step: a request of another family answers.
+  void expect_link_in_step()
+  {
+    VL_RELEASE release{};
+    EXPECT_EQ(VL_connection_get_release(connection, &release), 0);
+    char user[VL_NAME_SIZE] = "";
+    EXPECT_EQ(VL_connection_get_user_name(connection, user), 0);
+    EXPECT_STRCASEEQ(user, DB_TEST_USER);
+    EXPECT_EQ(connection->link_lost, 0);
+  }
+
+  Hub &hub = plain_hub();
+  VL_CONNECTION *connection = nullptr;
+};
+
+TEST_F(TableRequests, EveryTableRequestCrossesTheLinkAndAnswersNotBuilt)
+{
+  const VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("NAME", 5, 20),
+                                   column("AREA", VL_COLUMN_FLOAT64), column("BORN", 7),
+                                   column("CODE", VL_COLUMN_INT16)};
+  const VL_COLUMN_DEF extra = column("OWNER_NAME", 5, 30);
+  VL_COLUMNINFO *changed = nullptr;
+  ASSERT_EQ(VL_columninfo_create(&changed), 0);
+  int16_t count = 7;
+  VL_COLUMN_DEF *described = nullptr;
+  int32_t num_tables = 7, permissions = 0;
+  char **tables = nullptr;
+  VL_COLUMNINFO **registered = nullptr;
+  char table_name[sizeof kTable];
+  std::strcpy(table_name, kTable);
+  char *construct_tables[] = {table_name};
+  VL_SQL_CONSTRUCT construct{1, construct_tables, nullptr};
+  VL_STATS *stats = nullptr;
+  const struct {
+    const char *what;
+    std::function<VL_ERROR_CODE()> call;
+  } requests[] = {
+      {"create", [&] { return VL_table_create(connection, kTable, 5, columns, nullptr); }},
+      {"describe", [&] { return VL_table_describe(connection, kTable, &count, &described); }},
+      {"list", [&] { return VL_table_list(connection, 0x02, &num_tables, &tables); }},
+      {"permissions", [&] { return VL_table_get_permissions(connection, kTable, &permissions); }},
+      {"add column", [&] { return VL_table_add_column(connection, kTable, &extra); }},
+      {"column list",
+       [&] { return VL_table_get_column_list(connection, kTable, &registered, &count); }},
+      {"alter column", [&] { return VL_table_alter_column(connection, kTable, changed); }},
+      {"drop column", [&] { return VL_table_drop_column(connection, kTable, "OWNER_NAME"); }},
+      {"add uuid", [&] { return VL_table_add_uuid_column(connection, kTable, "GID"); }},
+      {"fill uuid", [&] { return VL_table_populate_uuid_column(connection, kTable, "GID"); }},
+      {"statistics",
+       [&] { return VL_table_calculate_stats(connection, "ID", 0x05, &construct, 0, &stats); }},
+      {"rename", [&] { return VL_table_rename(connection, kTable, "E2E_LOTS"); }},
+      {"truncate", [&] { return VL_table_truncate(connection, kTable); }},
+      {"delete", [&] { return VL_table_delete(connection, kTable); }},
+  };
+  for (const auto &request : requests) {
+    SCOPED_TRACE(request.what);
+    EXPECT_EQ(request.call(), kNotBuilt);
+    EXPECT_EQ(connection->error.vlm_error, kNotBuilt);
+  }
+  // Nothing is handed out for a refused request.
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(described, nullptr);
+  EXPECT_EQ(num_tables, 0);
+  EXPECT_EQ(tables, nullptr);
+  EXPECT_EQ(registered, nullptr);
+  EXPECT_EQ(stats, nullptr);
+  VL_columninfo_free(changed);
+  expect_link_in_step();
+}
+
+TEST_F(TableRequests, TheStreamVariantOfTheStatisticsAnswersNotBuilt)
+{
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  VL_QUERYINFO *query = nullptr;
+  ASSERT_EQ(VL_queryinfo_create(&query), 0);
+  char table_name[sizeof kTable], id[] = "ID";
+  std::strcpy(table_name, kTable);
+  char *tables[] = {table_name};
+  char *columns[] = {id};
+  ASSERT_EQ(VL_queryinfo_set_tables(query, 1, tables, nullptr), 0);
+  ASSERT_EQ(VL_queryinfo_set_columns(query, 1, columns), 0);
+  VL_STATS *stats = nullptr;
+  EXPECT_EQ(VL_stream_calculate_table_statistics(stream, "ID", 0x05, query, 0, &stats),
+            kNotBuilt);
+  EXPECT_EQ(stats, nullptr);
+  VL_queryinfo_free(query);
+  VL_stream_free(stream);
+}
+
+TEST_F(TableRequests, NamesFollowTheRulesTheWorkerTellsOnce)
+{
+  char name[VL_QUALIFIED_NAME_SIZE] = "";
+  ASSERT_EQ(VL_table_make_qualified_name(connection, "db", "u", "t", nullptr, name), 0);
+  EXPECT_STREQ(name, "u.t");
+  ASSERT_EQ(VL_table_make_qualified_name(connection, nullptr, "u", "t", "c", name), 0);
+  EXPECT_STREQ(name, "u.t.c");
+  EXPECT_EQ(connection->qualify_flags & VL_QUALIFY_RULES_KNOWN, VL_QUALIFY_RULES_KNOWN);
+
+  char database[VL_QUALIFIED_PART_SIZE] = "-", owner[VL_QUALIFIED_PART_SIZE] = "";
+  char table[VL_QUALIFIED_TABLE_SIZE] = "", column_part[VL_QUALIFIED_PART_SIZE] = "";
+  ASSERT_EQ(VL_table_parse_qualified_name(connection, "t.col..sub", database, owner, table,
+                                          column_part, 1),
+            0);
+  EXPECT_STREQ(table, "t");
+  EXPECT_STREQ(column_part, "col..sub");
+  EXPECT_STREQ(database, "");
+  expect_link_in_step();
+}
+
+} // namespace
+
+} // namespace table_requests_end_to_end_test
