@@ -1,4 +1,4 @@
-// XPath constraints answered against a column's stored documents, in SQL
+// XPath constraints answered against a column's written documents, in SQL
 // mode (the condition run as a query would) and in log-file mode.
 #include "xml/columns/tests/database/xml_column_fixture.h"
 
@@ -19,7 +19,7 @@
 
 namespace vlmdb::test
 {
-namespace
+namespace xpath_search_test
 {
 
 // Documents by id: b is a number tag, c a text tag.
@@ -46,7 +46,7 @@ protected:
       std::free(stream);
     }
   }
-  void make_column(bool indexed = true)
+  void make_column()
   {
     make_table("ID INTEGER");
     std::snprintf(registration.rowid_column, sizeof registration.rowid_column, "ID");
@@ -88,8 +88,6 @@ protected:
     db->logfiles.enabled = 1;
     db->logfiles.session_tag = 125;
     ASSERT_EQ(DB_log_system_tables_create(db.get()), 0) << db->error.err_msg1;
-    if (!indexed)
-      ASSERT_EQ(run("DROP TABLE vlm_xml_idx100"), 0);
   }
 
   int32_t search(const char *expression, XpathSearch *found)
@@ -185,7 +183,7 @@ TEST_F(XpathSearchTest, BothModesSelectTheSameDocuments)
         << c.expression;
 }
 
-TEST_F(XpathSearchTest, TestsSqlCannotExpressFallBackToLogFiles)
+TEST_F(XpathSearchTest, TestsSqlCannotExpressFallBackToLogFilesAndFailuresLeaveNone)
 {
   make_column();
   EXPECT_EQ(selected("/a[c = 'x']", true), (Ids{1}));
@@ -194,20 +192,17 @@ TEST_F(XpathSearchTest, TestsSqlCannotExpressFallBackToLogFiles)
   EXPECT_EQ(selected("/a[c = \"x' OR 'a'='a\"]", true), Ids{});
   EXPECT_EQ(selected("/a[c = 'x'] OR /a[b > 10]", true), (Ids{1, 3}));
   EXPECT_EQ(su("SELECT count(*) FROM " + schema() + ".vlm_logfiles"), "0");
-}
 
-TEST_F(XpathSearchTest, ColumnWithoutIndexTableAndParseErrors)
-{
-  make_column(false);
-  const LogfileMode mode;
   XpathSearch found{};
-  EXPECT_EQ(search("/a[b > 5]", &found), -370);
-  EXPECT_EQ(found.logfile_name[0], '\0');
   EXPECT_EQ(search("/a[b > 5", &found), -345);
   EXPECT_EQ(stream->error.vlm_error, -345);
   EXPECT_EQ(stream->error.ext_error, -352);
+
+  ASSERT_EQ(run("DROP TABLE vlm_xml_idx100"), 0);
+  EXPECT_EQ(search("/a[b]", &found), -370);
+  EXPECT_EQ(found.logfile_name[0], '\0');
   EXPECT_EQ(su("SELECT count(*) FROM " + schema() + ".vlm_logfiles"), "0");
 }
 
-} // namespace
+} // namespace xpath_search_test
 } // namespace vlmdb::test
