@@ -190,6 +190,39 @@ TEST_F(DocumentWrites, UpdatesReplaceAndDeleteDocumentsWithTheirIndexRows)
   EXPECT_EQ(index_rows("text_tag"), "");
 }
 
+TEST_F(DocumentWrites, DocumentIdsOfRowsAndOrphansFollowTheRows)
+{
+  make_column({xml_tag(u"/a", 1)});
+  ASSERT_EQ(insert(1, "<a>one</a>"), 0) << db->error.err_msg1;
+  ASSERT_EQ(insert(2, "<a>two</a>"), 0) << db->error.err_msg1;
+  int32_t id = 3;
+  void *values[] = {&id, nullptr};
+  const int16_t indicators[] = {VL_IND_VALUE, VL_IND_NULL};
+  ASSERT_EQ(DB_stream_execute_insert_table(stream, indicators, values, 0, 0), 0);
+  ASSERT_EQ(DB_trans_def_commit(db.get()), 0);
+
+  const struct {
+    int32_t row;
+    int32_t document;
+  } rows[] = {{2, 2}, {3, -1}, {99, -1}};
+  for (const auto &r : rows) {
+    int32_t *ids = nullptr;
+    ASSERT_EQ(db_xml_fetch_ids(stream, &registration, "ID", r.row, &ids), 0)
+        << r.row << stream->error.err_msg1;
+    ASSERT_NE(ids, nullptr);
+    EXPECT_EQ(ids[0], r.document) << r.row;
+    std::free(ids);
+    ASSERT_NE(stream->xml_handle, nullptr);
+    ASSERT_EQ(stream->xml_handle->columns.size(), 1u);
+    EXPECT_STREQ(stream->xml_handle->columns[0].name, "BODY");
+    EXPECT_EQ(stream->xml_handle->columns[0].xml_column_id, 100);
+  }
+
+  ASSERT_EQ(run("DELETE FROM docs WHERE id = 1"), 0);
+  ASSERT_EQ(db_xml_delete_orphan_docs(db.get(), &registration, 0), 0) << db->error.err_msg1;
+  EXPECT_EQ(documents("vlm_xml_id::text"), "2");
+}
+
 TEST_F(DocumentWrites, NationalTextColumnsKeepTheUtf16Document)
 {
   su("INSERT INTO vlm.dbtune VALUES ('XKW', 'XML_DOC_MODE', 'UNCOMPRESSED'), ('XKW', "
