@@ -453,6 +453,8 @@ private:
       node->value_type = DB_XPATH_NUMBER;
     else
       return fail(DB_XPATH_SYNTAX, DB_XPATH_TOKEN, token.text);
+    if (node->value_type == DB_XPATH_STRING && node->op != DB_XPATH_EQ && node->op != DB_XPATH_NE)
+      return fail(DB_XPATH_UNSUPPORTED, DB_XPATH_UNSUPPORTED, token.text);
     take(token);
     return node;
   }

@@ -62,8 +62,12 @@ int32_t db_generate_xpath_search(DB_STREAM *stream, const XpathSearchTarget &tar
     db_stream_set_xerr(stream, parse.error);
     return status;
   }
-  if (!parse.root)
+  if (!parse.root) {
+    VL_ERROR empty{};
+    empty.vlm_error = DB_XPATH_SYNTAX;
+    db_stream_set_xerr(stream, empty);
     return DB_XPATH_SYNTAX;
+  }
   const XpathSqlNames names = names_of(instance, target);
   if (parse.whole_document || !std::getenv("USEXPATHLOGFILE")) {
     if (db_xpath_condition_sql(*parse.root, names, &search->sql) == 0)
@@ -77,9 +81,9 @@ int32_t db_generate_xpath_search(DB_STREAM *stream, const XpathSearchTarget &tar
   if (status == 0)
     status = DB_log_get_by_name(instance, logfile.c_str(), &record);
   if (status != 0) {
+    db_copy_dberrno_to_stream(instance, stream);
     if (!logfile.empty())
       DB_log_delete(instance, logfile.c_str());
-    db_copy_dberrno_to_stream(instance, stream);
     return status;
   }
   std::strncpy(search->logfile_name, record.logfile_name, sizeof search->logfile_name - 1);

@@ -117,6 +117,7 @@ TEST(XpathParser, FaultsGiveTheirStatusAndDetailCode)
       {"/a/*/b", -346, -346},
       {"location_alias(x)", -345, -351},
       {"location_alias(1) = y", -345, -356},
+      {"location_alias(1) > \"y\"", -346, -346},
       {"/a[b = 'x]", -345, -352},
       {"/a[b = 5--]", -345, -352},
       {"/a[b = 5 --]", -345, -352},
