@@ -1,8 +1,5 @@
 // XML columns of a stream's rows: the documents of inserted rows and their
-// tag index rows.
-//
-// The maintenance of document tables (the document ids of a row, orphans)
-// answers -83 until it is built.
+// tag index rows, the document ids of a row, documents no row refers to.
 #pragma once
 
 #include <stdint.h>
@@ -36,7 +33,8 @@ int32_t db_execute_update_xml(DB_STREAM *stream, const int16_t *indicators, void
 // Rebuilds the stream's XML column handle for the registration's XML
 // columns and reads the document ids the row whose row query column holds
 // row_id keeps, one per column (-1 for NULL or a missing row) into
-// *doc_ids (malloc'd; the caller frees it).
+// *doc_ids (malloc'd; the caller frees it; null for a table without XML
+// columns). 0; -12; -66 for a name that is no plain identifier; -51.
 int32_t db_xml_fetch_ids(DB_STREAM *stream, const VL_REGINFO *registration,
                          const char *row_query_column, int32_t row_id, int32_t **doc_ids);
 // Deletes the documents of the registration's XML columns that no row of

@@ -125,9 +125,11 @@ TEST_F(DeletesTest, OrphansAreRemovedOnlyAfterRowsWentFromARegisteredTable)
   fill("DL_DOCS", {1, 2});
   const std::string table = qualified("DL_DOCS");
   registered = "DL_DOCS";
-  registered_flags = 0x3 | 0x2000; // XML columns: their service answers -83 for now
+  // XML columns whose catalogue this database lacks: the orphan removal
+  // after the delete fails.
+  registered_flags = 0x3 | 0x2000;
   EXPECT_EQ(DB_stream_delete_where(stream, table.c_str(), "a = 7"), -1002);
-  EXPECT_EQ(DB_stream_delete_where(stream, table.c_str(), "a = 1"), -83);
+  EXPECT_EQ(DB_stream_delete_where(stream, table.c_str(), "a = 1"), -37);
   registered_flags = 0x3;
   EXPECT_EQ(DB_stream_delete_where(stream, table.c_str(), "a = 0"), 0);
   EXPECT_EQ(count("DL_DOCS"), "0");
@@ -165,14 +167,15 @@ TEST_F(DeletesTest, OneRowByItsRowId)
   EXPECT_EQ(rows("SELECT OBJECTID FROM DL_ROW"), std::vector<std::string>{"1"});
   EXPECT_EQ(DB_stream_delete_row(stream, &reg, 2), -22);
 
-  // A raster table whose raster column the catalogue does not hold, and
-  // XML documents, which wait for their service (-83): the row stays.
+  // A raster table whose raster column the catalogue does not hold: the
+  // row stays. A table marked for XML columns that has none: the row goes.
   ASSERT_EQ(superuser_in("", raster_catalogue_sql()), "");
   const VL_REGINFO raster = registration("DL_ROW", 0x3 | 0x40);
   EXPECT_EQ(DB_stream_delete_row(stream, &raster, 1), -226);
-  const VL_REGINFO xml = registration("DL_ROW", 0x3 | 0x2000);
-  EXPECT_EQ(DB_stream_delete_row(stream, &xml, 1), -83);
   EXPECT_EQ(count("DL_ROW"), "1");
+  const VL_REGINFO xml = registration("DL_ROW", 0x3 | 0x2000);
+  EXPECT_EQ(DB_stream_delete_row(stream, &xml, 1), 0) << log.text();
+  EXPECT_EQ(count("DL_ROW"), "0");
 }
 
 TEST_F(DeletesTest, DocumentsOfADeletedRowStayWithAUserTransaction)
