@@ -103,37 +103,6 @@ function(vlm_make_test_pch)
 endfunction()
 vlm_make_test_pch()
 
-# The libraries' precompiled header: the standard headers most of their
-# sources include, compiled once with the flags every library object shares
-# (position-independent, the warnings). Parsing those headers is most of a
-# library source's compile time.
-function(vlm_make_library_pch)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    return()
-  endif()
-  set(header "${PROJECT_SOURCE_DIR}/cmake/vlm_library_pch.h")
-  add_library(vlm_library_pch OBJECT "${header}")
-  set_source_files_properties("${header}" TARGET_DIRECTORY vlm_library_pch PROPERTIES LANGUAGE CXX)
-  vlm_target_defaults(vlm_library_pch)
-  target_compile_options(vlm_library_pch PRIVATE -x c++-header "SHELL:-Xclang -fno-pch-timestamp")
-  add_custom_target(vlm_library_pch_built)
-  add_dependencies(vlm_library_pch_built vlm_library_pch)
-endfunction()
-vlm_make_library_pch()
-
-# Makes the C++ sources of `target` start from the libraries' precompiled
-# header, unless the target hides its symbols by default (the header was
-# compiled with default visibility, and the compiler refuses the mix).
-function(vlm_use_library_pch target)
-  if(TARGET vlm_library_pch)
-    add_dependencies(${target} vlm_library_pch_built)
-    set(applies "$<AND:$<COMPILE_LANGUAGE:CXX>,$<STREQUAL:$<TARGET_PROPERTY:CXX_VISIBILITY_PRESET>,>>")
-    target_compile_options(${target} PRIVATE
-      "$<${applies}:-include-pch>"
-      "$<${applies}:$<TARGET_OBJECTS:vlm_library_pch>>")
-  endif()
-endfunction()
-
 # The test programs' runner: database tests get a database of their own.
 set(VLM_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../tests/support/own-database")
 
@@ -198,7 +167,6 @@ function(vlm_add_library target)
       PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_libraries(${part} PUBLIC ${L_PUBLIC_LINKS} PRIVATE ${L_LINKS})
     vlm_target_defaults(${part})
-    vlm_use_library_pch(${part})
     if(L_NUMERIC)
       target_compile_options(${part} PRIVATE -ffp-contract=off)
     endif()
