@@ -336,6 +336,31 @@ VL_ERROR_CODE DB_sp_states_def_trim_lineage(DB_INSTANCE *instance, const int32_t
  * deleted, else the package's refusal. */
 VL_ERROR_CODE DB_state_range_delete_ok(DB_INSTANCE *instance, int32_t start_id, int32_t end_id);
 
+/* Removing states and merging changes. A state list is the text that goes
+ * between the parentheses of "IN (...)": state ids separated by commas, or
+ * a subquery of state ids. Names of the registration must be plain
+ * identifiers (-66). */
+/* Deletes the adds rows the states wrote and the deletes rows they wrote
+ * or whose versions they wrote, then the shapes and rasters no row refers
+ * to any more; inside the caller's transaction. 0; -65; -83 for a table
+ * with XML columns; -37 missing table, -25 missing privilege, -51 (logged,
+ * recorded); the failure of a log file or of a clean-up. */
+VL_ERROR_CODE DB_registered_table_remove_state_list(DB_INSTANCE *instance,
+                                                    const VL_REGINFO *registration,
+                                                    const char *states);
+/* The same for one state. */
+VL_ERROR_CODE DB_registered_table_remove_state(DB_INSTANCE *instance,
+                                               const VL_REGINFO *registration, int32_t state_id);
+/* Copies into target_state the row versions the source states wrote and
+ * did not delete again, and records in it the deletions by the source
+ * states of versions the target lineage (a state list) sees; one
+ * transaction, committed on success, undone to its start on failure.
+ * Failures as DB_registered_table_remove_state_list, and the describe's. */
+VL_ERROR_CODE DB_registered_table_copy_changes(DB_INSTANCE *instance,
+                                               const VL_REGINFO *registration,
+                                               int32_t target_state, const char *source_states,
+                                               const char *target_lineage);
+
 #ifdef __cplusplus
 }
 #endif
