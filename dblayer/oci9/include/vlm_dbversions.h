@@ -361,6 +361,23 @@ VL_ERROR_CODE DB_registered_table_copy_changes(DB_INSTANCE *instance,
                                                int32_t target_state, const char *source_states,
                                                const char *target_lineage);
 
+/* Multiversion views. The registration's view shows its table in the
+ * connection's current state (vlm.version_util.set_current_state) and
+ * turns inserts, updates and deletes on it into rows of the adds and
+ * deletes tables through three INSTEAD OF triggers. Both give -178 for a
+ * registration without the multiversion flag, -66 for names that are not
+ * plain identifiers. */
+/* Creates the view (registration's imv_view_name) and its triggers, and
+ * for a layer of an SDO_GEOMETRY column the view's geometry metadata row;
+ * a failed trigger drops the view again. 0; -37, -25, -51 (logged,
+ * recorded) for failed statements; a look-up's or the describe's failure. */
+VL_ERROR_CODE DB_registered_table_create_imv_view(DB_INSTANCE *instance,
+                                                  const VL_REGINFO *registration);
+/* Drops the view with its triggers (and its geometry metadata row). 0; -37
+ * when the view does not exist; -25; -51. */
+VL_ERROR_CODE DB_registered_table_delete_imv_view(DB_INSTANCE *instance,
+                                                  const VL_REGINFO *registration);
+
 #ifdef __cplusplus
 }
 #endif
