@@ -378,6 +378,21 @@ VL_ERROR_CODE DB_registered_table_create_imv_view(DB_INSTANCE *instance,
 VL_ERROR_CODE DB_registered_table_delete_imv_view(DB_INSTANCE *instance,
                                                   const VL_REGINFO *registration);
 
+/* Makes the registered table multiversioned (enable set): its adds table
+ * "A<id>" and deletes table "D<id>" in the connected user's schema with
+ * their keys, indexes, storage, grants and statistics; the raster column's
+ * trigger goes while the table is versioned. With enable clear, drops
+ * both tables, clears the table's modified marks, restores the raster
+ * column's trigger, removes the shapes only the adds rows held and drops
+ * the view. 0; -166 a normalized layer, -299 a load-only one (nothing
+ * made); -195 a unique user index (no table left); -87 a storage keyword
+ * without parameters of its own; -62 a table that exists; -83 for XML
+ * columns; -66 for names that are not plain identifiers; the failed
+ * step's status (logged). */
+VL_ERROR_CODE DB_registered_table_multiversion(DB_INSTANCE *instance,
+                                               const VL_REGINFO *registration,
+                                               int32_t enable_versioning);
+
 #ifdef __cplusplus
 }
 #endif

@@ -50,6 +50,8 @@ int32_t db_registered_table_make_id_logfile(DB_INSTANCE *instance, const VL_REGI
 // Deletes, from the layer's feature table and grid index table, the shapes
 // whose ids the log file holds and that neither the business table nor its
 // adds table refers to; nothing for shapes kept in an SDO_GEOMETRY column.
-// Inside the caller's transaction. 0, -66, or the failed delete's status.
+// Without a log file, every shape the business table does not refer to
+// (its adds table gone). Inside the caller's transaction. 0, -66, or the
+// failed delete's status.
 int32_t db_layer_delete_orphan_shapes(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
                                       const VL_REGINFO *registration, const VL_LOGINFO *logfile);
