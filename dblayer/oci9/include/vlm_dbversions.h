@@ -336,6 +336,63 @@ VL_ERROR_CODE DB_sp_states_def_trim_lineage(DB_INSTANCE *instance, const int32_t
  * deleted, else the package's refusal. */
 VL_ERROR_CODE DB_state_range_delete_ok(DB_INSTANCE *instance, int32_t start_id, int32_t end_id);
 
+/* Removing states and merging changes. A state list is the text that goes
+ * between the parentheses of "IN (...)": state ids separated by commas, or
+ * a subquery of state ids. Names of the registration must be plain
+ * identifiers (-66). */
+/* Deletes the adds rows the states wrote and the deletes rows they wrote
+ * or whose versions they wrote, then the shapes and rasters no row refers
+ * to any more; inside the caller's transaction. 0; -65; -83 for a table
+ * with XML columns; -37 missing table, -25 missing privilege, -51 (logged,
+ * recorded); the failure of a log file or of a clean-up. */
+VL_ERROR_CODE DB_registered_table_remove_state_list(DB_INSTANCE *instance,
+                                                    const VL_REGINFO *registration,
+                                                    const char *states);
+/* The same for one state. */
+VL_ERROR_CODE DB_registered_table_remove_state(DB_INSTANCE *instance,
+                                               const VL_REGINFO *registration, int32_t state_id);
+/* Copies into target_state the row versions the source states wrote and
+ * did not delete again, and records in it the deletions by the source
+ * states of versions the target lineage (a state list) sees; one
+ * transaction, committed on success, undone to its start on failure.
+ * Failures as DB_registered_table_remove_state_list, and the describe's. */
+VL_ERROR_CODE DB_registered_table_copy_changes(DB_INSTANCE *instance,
+                                               const VL_REGINFO *registration,
+                                               int32_t target_state, const char *source_states,
+                                               const char *target_lineage);
+
+/* Multiversion views. The registration's view shows its table in the
+ * connection's current state (vlm.version_util.set_current_state) and
+ * turns inserts, updates and deletes on it into rows of the adds and
+ * deletes tables through three INSTEAD OF triggers. Both give -178 for a
+ * registration without the multiversion flag, -66 for names that are not
+ * plain identifiers. */
+/* Creates the view (registration's imv_view_name) and its triggers, and
+ * for a layer of an SDO_GEOMETRY column the view's geometry metadata row;
+ * a failed trigger drops the view again. 0; -37, -25, -51 (logged,
+ * recorded) for failed statements; a look-up's or the describe's failure. */
+VL_ERROR_CODE DB_registered_table_create_imv_view(DB_INSTANCE *instance,
+                                                  const VL_REGINFO *registration);
+/* Drops the view with its triggers (and its geometry metadata row). 0; -37
+ * when the view does not exist; -25; -51. */
+VL_ERROR_CODE DB_registered_table_delete_imv_view(DB_INSTANCE *instance,
+                                                  const VL_REGINFO *registration);
+
+/* Makes the registered table multiversioned (enable set): its adds table
+ * "A<id>" and deletes table "D<id>" in the connected user's schema with
+ * their keys, indexes, storage, grants and statistics; the raster column's
+ * trigger goes while the table is versioned. With enable clear, drops
+ * both tables, clears the table's modified marks, restores the raster
+ * column's trigger, removes the shapes only the adds rows held and drops
+ * the view. 0; -166 a normalized layer, -299 a load-only one (nothing
+ * made); -195 a unique user index (no table left); -87 a storage keyword
+ * without parameters of its own; -62 a table that exists; -83 for XML
+ * columns; -66 for names that are not plain identifiers; the failed
+ * step's status (logged). */
+VL_ERROR_CODE DB_registered_table_multiversion(DB_INSTANCE *instance,
+                                               const VL_REGINFO *registration,
+                                               int32_t enable_versioning);
+
 #ifdef __cplusplus
 }
 #endif

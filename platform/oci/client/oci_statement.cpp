@@ -147,7 +147,7 @@ sword OCIBindByName(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp, const Ora
   std::string_view name(reinterpret_cast<const char*>(placeholder),
                         placeh_len >= 0 ? static_cast<size_t>(placeh_len)
                                         : std::strlen(reinterpret_cast<const char*>(placeholder)));
-  return bind(
+  return ::bind(
       stmtp, bindpp, errhp,
       [](OCIStmt& s, const void* key, vlmoci::OraError& e) {
         return vlmoci::bind_by_name(s, *static_cast<const std::string_view*>(key), e);
@@ -158,7 +158,7 @@ sword OCIBindByName(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp, const Ora
 sword OCIBindByPos(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp, ub4 position, void* valuep,
                    sb4 value_sz, ub2 dty, void* indp, ub2* alenp, ub2* rcodep, ub4 maxarr_len,
                    ub4* curelep, ub4 mode) {
-  return bind(
+  return ::bind(
       stmtp, bindpp, errhp,
       [](OCIStmt& s, const void* key, vlmoci::OraError& e) {
         return vlmoci::bind_by_position(s, *static_cast<const ub4*>(key), e);

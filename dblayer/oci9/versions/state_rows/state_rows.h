@@ -1,0 +1,57 @@
+// What the set-based state-row algorithms share: one DML or PL/SQL text
+// executed with the mapping of its Oracle error, log files of the shape ids
+// of a state list's rows, log files of given row ids, and the removal of
+// shapes no row refers to any more.
+#pragma once
+
+#include <stdint.h>
+
+#include "core/db_sda.h"
+#include "vlm_dbversions.h"
+#include "vlm_layerinfo.h"
+#include "vlm_loginfo.h"
+#include "vlm_reginfo.h"
+
+// Runs the statement once in `mode` (DB_EXEC_COMMIT or DB_EXEC_DEFAULT).
+// 0, or the Oracle error in *error (its number 0 on success).
+int32_t db_state_rows_run(DB_INSTANCE *instance, const char *sql, int32_t mode,
+                          DB_ORA_ERROR *error);
+// The status of a failed statement: Oracle 942 -37, 1031 -25; any other
+// error is recorded on the connection (-51 with the Oracle number and text)
+// and gives -51.
+int32_t db_state_rows_failure(DB_INSTANCE *instance, const DB_ORA_ERROR &error);
+
+// Executes the text once in `mode`; failures as db_state_rows_failure,
+// those other than 942 and 1031 logged with the statement and `context`.
+int32_t S_execute_dmlsql(DB_INSTANCE *instance, const char *sql, int32_t mode, const char *context);
+
+// Makes and opens a temporary log file of the shape ids of `target_table`
+// (the registration's adds table, say): row ids (table target) when the
+// layer keeps its shapes in an SDO_GEOMETRY column of the table, else the
+// layer's spatial column (layer target). 0; the layer look-up's or the
+// open's failure.
+int32_t db_shape_logfile_open(DB_INSTANCE *instance, const VL_REGINFO *registration,
+                              const char *target_table, VL_LOGINFO *logfile, VL_LOG *descriptor);
+// Adds to the open log file the shape ids of the target table's rows whose
+// state is in `states` (a list of ids or a subquery) and whose shape column
+// is not null. With `lineage`, the states are its subquery, bound through
+// ":low_id3", ":high_id3" and ":lineage_name3". 0; -12; -66 for a column or
+// table that is not an identifier; the fill's failure.
+int32_t db_shape_logfile_add_state_ids(DB_INSTANCE *instance, const VL_LOGINFO &logfile,
+                                       VL_LOG descriptor, const char *states,
+                                       const StateSubquery *lineage);
+// A closed temporary log file of the business table's row ids that holds
+// the given ids; the caller deletes it by the record's name. A failure
+// leaves no log file.
+int32_t db_registered_table_make_id_logfile(DB_INSTANCE *instance, const VL_REGINFO *registration,
+                                            const int32_t *row_ids, int32_t count,
+                                            VL_LOGINFO *logfile);
+
+// Deletes, from the layer's feature table and grid index table, the shapes
+// whose ids the log file holds and that neither the business table nor its
+// adds table refers to; nothing for shapes kept in an SDO_GEOMETRY column.
+// Without a log file, every shape the business table does not refer to
+// (its adds table gone). Inside the caller's transaction. 0, -66, or the
+// failed delete's status.
+int32_t db_layer_delete_orphan_shapes(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
+                                      const VL_REGINFO *registration, const VL_LOGINFO *logfile);
