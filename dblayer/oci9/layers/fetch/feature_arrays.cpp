@@ -64,16 +64,19 @@ void reset_counters(DB_FEATURE_FETCH &f)
   f.needs_define = 1;
 }
 
-// The re-fetched values and the stream's own re-fetch statement.
+// The re-fetched values and the stream's own re-fetch statement when it
+// served.
 void free_refetch(DB_STREAM *stream, DB_FEATURE_FETCH &f)
 {
   f.refetch.cached.clear();
   f.refetch.buffer.clear();
   f.refetch.buffer.shrink_to_fit();
   f.refetch.cache_slot = -1;
+  if (f.refetch.own_prepared) {
+    db_sda_free(&stream->points_only);
+    db_sda_init(stream->instance, &stream->points_only);
+  }
   f.refetch.own_prepared = 0;
-  db_sda_free(&stream->points_only);
-  db_sda_init(stream->instance, &stream->points_only);
 }
 
 } // namespace
@@ -110,11 +113,7 @@ int32_t db_init_feature_array(DB_STREAM *stream, int32_t)
     if (int32_t status = db_get_feature_array_params(stream); status != 0)
       return status;
   }
-  if (int32_t status =
-          db_layer_get_storage_type(stream->instance, stream, stream->layer->layer_id, &f.kind);
-      status != 0) {
-    return status;
-  }
+  f.kind = db_layer_storage_kind_of(stream->layer->eflags);
   f.anno_wanted = (stream->layer->eflags & DB_LAYER_ANNOTATION) && !f.own_shape_column;
   if (!point_plan(stream)) {
     try {
