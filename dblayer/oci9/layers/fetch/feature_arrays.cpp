@@ -35,9 +35,16 @@ int32_t make_state(DB_STREAM *stream)
   return 0;
 }
 
+// Rows of the arrays: the array size and the one more row a fetch asks
+// for to see the end, which a joined query can fill.
+size_t array_rows(const DB_FEATURE_FETCH &f)
+{
+  return static_cast<size_t>(f.array_size) + 1;
+}
+
 void lay_out_columns(DB_FEATURE_FETCH &f)
 {
-  const auto n = static_cast<size_t>(f.array_size);
+  const size_t n = array_rows(f);
   f.fids.assign(n, 0);
   f.numofpts.assign(n, 0);
   f.entities.assign(n, 0);
@@ -49,10 +56,10 @@ void lay_out_columns(DB_FEATURE_FETCH &f)
                            &f.rowid_indicators, &f.points_indicators}) {
     indicators->assign(n, -1);
   }
-  f.points.assign(static_cast<size_t>(f.points_size), 0);
+  f.points.assign(std::max(static_cast<size_t>(f.points_size), n * f.slice_size), 0);
   f.points_lengths.assign(n, 0);
   f.points_codes.assign(n, 0);
-  f.fid_list.assign(n, 0);
+  f.fid_list.assign(static_cast<size_t>(f.array_size), 0);
   f.row_order.assign(n, 0);
 }
 
@@ -122,12 +129,12 @@ int32_t db_init_feature_array(DB_STREAM *stream, int32_t)
       return -12;
     }
     if (locator_kind(f.kind) && !f.locators) {
-      if (int32_t status =
-              db_oci_LOB_alloc_descriptors(stream->instance, &f.locators, f.array_size);
+      const auto rows = static_cast<int32_t>(array_rows(f));
+      if (int32_t status = db_oci_LOB_alloc_descriptors(stream->instance, &f.locators, rows);
           status != 0) {
         return status;
       }
-      f.locator_count = f.array_size;
+      f.locator_count = rows;
     }
   }
   reset_counters(f);

@@ -53,7 +53,8 @@ struct DB_FEATURE_FETCH {
   int32_t slice_size = 0;
   int32_t fixed_bytes = -1;
 
-  // The column arrays of one batch, n rows each.
+  // The column arrays of one batch: n rows each and the one more a fetch
+  // asks for (binary slices included).
   bool anno_wanted = false;
   std::vector<int32_t> fids;
   std::vector<int32_t> numofpts;

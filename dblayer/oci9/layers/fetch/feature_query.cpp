@@ -229,7 +229,7 @@ int32_t db_get_current_fid(DB_STREAM *stream)
   }
   const int32_t i = f.business_row;
   if (stream->shape_selected && plan == DB_PLAN_JFA) {
-    if (i < 0 || i >= f.array_size)
+    if (i < 0 || i >= static_cast<int32_t>(f.fids.size()))
       return 0;
     return f.fid_indicators[i] == -1 ? 0 : f.fids[i];
   }

@@ -266,7 +266,7 @@ int32_t db_copy_feature_row(DB_STREAM *stream, int32_t row)
     return -83; // point shapes come from the spatial index search's rows
   const bool feature_table = f.kind == DB_LAYER_STORAGE_BINARY ||
                              f.kind == DB_LAYER_STORAGE_BLOB || f.kind == DB_LAYER_STORAGE_WKB;
-  if (feature_table && (row < 0 || row >= f.array_size))
+  if (feature_table && (row < 0 || row >= static_cast<int32_t>(f.fids.size())))
     return -66;
   int32_t status = 0;
   switch (f.kind) {

@@ -22,6 +22,7 @@ struct DB_FEATURE_BATCH {
   int32_t capacity = 0; // rows a batch holds: the stream's array size
   int32_t count = 0;    // rows buffered
   int32_t total = 0;    // rows buffered since allocation
+  uint32_t bound_rows = 0; // the element count the array binds point at
   // The column values the INSERT is bound to, one row per element, with the
   // indicators and lengths the binds read beside them.
   std::vector<DB_FEATURE_ROW> rows;

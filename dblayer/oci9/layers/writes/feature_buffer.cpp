@@ -28,10 +28,9 @@ constexpr const char *kExecute = "db_execute_features";
 int32_t bind_rows(DB_SDA *statement, DB_FEATURE_BATCH &b, const char *name, void *first,
                   int32_t size, uint16_t type, int16_t *indicators, uint16_t *lengths)
 {
-  auto max_rows = static_cast<uint32_t>(b.capacity);
-  uint32_t current = max_rows;
+  b.bound_rows = static_cast<uint32_t>(b.capacity);
   return db_sda_bind_array_by_name(statement, name, first, size, type, indicators, lengths,
-                                   max_rows, &current, sizeof(DB_FEATURE_ROW), nullptr);
+                                   b.bound_rows, &b.bound_rows, sizeof(DB_FEATURE_ROW), nullptr);
 }
 
 int32_t bind_batch(DB_STREAM *stream, DB_SDA *statement, DB_FEATURE_BATCH &b)
