@@ -13,3 +13,8 @@ void db_set_auto_lock_func(DB_AUTO_LOCK_FUNC callback)
 {
   auto_lock.store(callback);
 }
+
+DB_AUTO_LOCK_FUNC db_auto_lock_func()
+{
+  return auto_lock.load();
+}

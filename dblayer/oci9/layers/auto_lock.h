@@ -6,3 +6,5 @@
 #include "vlm_dbinserts.h"
 
 void db_set_auto_lock_func(DB_AUTO_LOCK_FUNC callback);
+// The callback set last; null before any.
+DB_AUTO_LOCK_FUNC db_auto_lock_func();

@@ -3,8 +3,7 @@
 // and features buffered for array inserts. Each new feature id is also
 // written into the shape value.
 //
-// The single inserts and the updates live in layers/writes/; the buffered
-// inserts answer -83 until they are built.
+// All of them live in layers/writes/.
 #pragma once
 
 #include <stdint.h>
@@ -33,9 +32,22 @@ int32_t db_bind_insert_update_row_feature(DB_STREAM *stream, int32_t column, voi
                                           int32_t insert);
 int32_t db_execute_insert_row_feature(DB_STREAM *stream, int32_t *feature_id);
 
-// Buffered features: the arrays and binds of feature rows, one shape
-// buffered (a full buffer executes everything buffered first) and the
-// execution of the buffered features with their grid index rows.
+// Buffered features, after db_init_insert_feature: the batch of the
+// stream's array size and points bytes with the INSERT bound to it (0; -66
+// without a layer; -196; -12; -51 for a bind, logged as
+// "db_allocate_feature_array Bind Error", the statement freed). One shape
+// (sdo.current_shape) buffered with a new feature id: a batch it does not
+// fit is written first, a full batch after it; a shape longer than the
+// points buffer (or, on a binary layer, than 65535 bytes) is written alone
+// at once (0; -66 without a batch or shape; -400; the failures of the
+// write). The write of the batch: one array INSERT (the bytes as LONG RAW,
+// or through the locators it returns), the grid index rows, the extent,
+// under the worker's automatic lock of the batch envelope (mode 1, then 0)
+// unless the stream's automatic locks are off; nothing without rows. A
+// failed write rolls the user transaction back and discards the batch with
+// the rows buffered with it (their ids are logged), so no id handed out
+// names a missing feature: the lock's status; -51; the failures of the
+// locator and grid writes.
 int32_t db_allocate_insert_feature_array(DB_STREAM *stream);
 int32_t db_buffer_feature(DB_STREAM *stream, int32_t *feature_id);
 int32_t db_execute_features(DB_STREAM *stream);

@@ -7,6 +7,7 @@
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
+#include "layers/fetch/feature_fetch.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "query/layer_query/layer_query.h"
 #include "query/query_fetch.h"
@@ -134,6 +135,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   stream->operation_mode = DB_STREAM_MODE_NONE;
   stream->invalid_shape_mode = 0;
   db_row_write_release(stream);
+  db_free_feature_array(stream, 1);
 
   for (DB_SDA *statement : {&stream->feature, &stream->business_row, &stream->delete_rows,
                             &stream->feature_lob.statement, &stream->insert, &stream->row_lookup}) {

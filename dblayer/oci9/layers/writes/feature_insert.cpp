@@ -51,17 +51,6 @@ int32_t prepare_insert(DB_STREAM *stream, DB_SDA *statement, int32_t kind)
   return db_stream_prepare_stmt(stream, statement, sql.c_str());
 }
 
-// The stream's own feature statement serves inserts of the table itself
-// and of its adds table; the deletes table has no features.
-int32_t feature_statement(DB_STREAM *stream, DB_SDA **statement)
-{
-  const int32_t mode = stream->inserts.edit_mode;
-  if (mode != DB_EDIT_OWN && mode != DB_EDIT_ADDS)
-    return -51;
-  *statement = &stream->feature;
-  return 0;
-}
-
 int32_t init_writes(DB_STREAM *stream, DB_SDA *statement)
 {
   int32_t kind = 0;
@@ -144,7 +133,7 @@ int32_t insert_feature(DB_STREAM *stream, DB_SDA *statement, const char *caller,
 int32_t db_init_insert_feature(DB_STREAM *stream)
 {
   DB_SDA *statement = nullptr;
-  if (int32_t status = feature_statement(stream, &statement); status != 0)
+  if (int32_t status = db_feature_insert_statement(stream, &statement); status != 0)
     return status;
   return init_writes(stream, statement);
 }
@@ -153,7 +142,7 @@ int32_t db_bind_insert_update_feature(DB_STREAM *stream, int32_t column, void *s
                                       int32_t bind_fid)
 {
   DB_SDA *statement = nullptr;
-  if (int32_t status = feature_statement(stream, &statement); status != 0)
+  if (int32_t status = db_feature_insert_statement(stream, &statement); status != 0)
     return status;
   return db_bind_feature_shape(stream, statement, column, shape, bind_fid,
                                "db_bind_insert_update_feature");
@@ -163,7 +152,7 @@ int32_t db_execute_insert_feature(DB_STREAM *stream, int32_t *feature_id)
 {
   DB_SDA *statement = nullptr;
   *feature_id = 0;
-  if (int32_t status = feature_statement(stream, &statement); status != 0)
+  if (int32_t status = db_feature_insert_statement(stream, &statement); status != 0)
     return status;
   return insert_feature(stream, statement, "db_execute_insert_feature", feature_id);
 }

@@ -9,6 +9,7 @@
 #include "core/stream/stream.h"
 #include "layers/feature_wkb.h"
 #include "layers/layer_storage.h"
+#include "layers/writes/feature_batch.h"
 #include "query/grid/spatial_index_writes.h"
 #include "vlm_compressed_feature.h"
 
@@ -39,6 +40,15 @@ void remove_rows(DB_STREAM *stream, const int32_t *fids, int32_t n)
 }
 
 } // namespace
+
+int32_t db_feature_insert_statement(DB_STREAM *stream, DB_SDA **statement)
+{
+  const int32_t mode = stream->inserts.edit_mode;
+  if (mode != DB_EDIT_OWN && mode != DB_EDIT_ADDS)
+    return -51;
+  *statement = &stream->feature;
+  return 0;
+}
 
 int32_t db_feature_table_kind(DB_STREAM *stream, int32_t *kind)
 {
@@ -200,6 +210,7 @@ void db_feature_write_release(DB_STREAM *stream)
   db_sda_free(&w.row_insert);
   db_feature_locators_free(&w.locators);
   std::free(w.wkb);
+  delete w.batch;
   DB_INSTANCE *instance = w.row_insert.instance;
   w = DB_FEATURE_WRITE{};
   w.row_insert.instance = instance;

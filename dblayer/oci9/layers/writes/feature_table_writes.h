@@ -19,6 +19,10 @@ struct DB_FEATURE_BYTES {
   int32_t length = 0;
 };
 
+// The statement of the stream's feature inserts: its own feature statement
+// serves inserts of the table itself and of its adds table (the deletes
+// table has no features). 0; -51 for another edit mode.
+int32_t db_feature_insert_statement(DB_STREAM *stream, DB_SDA **statement);
 // The kind of the stream's layer when its features go to a feature table
 // (binary, BLOB, well-known binary). 0; -66 without a layer or coordinate
 // reference; -196 for any other kind.

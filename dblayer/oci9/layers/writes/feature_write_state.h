@@ -23,6 +23,7 @@ struct DB_FEATURE_WRITE {
   DB_FEATURE_LOCATORS locators;
   uint8_t *wkb; // well-known binary of the current shape, malloc'd
   int32_t wkb_capacity;
+  struct DB_FEATURE_BATCH *batch; // buffered inserts (feature_batch.h), owned
 };
 
 struct DB_STREAM;
