@@ -24,12 +24,14 @@
 #include "vlm_dbquery.h"
 #include "vlm_shape.h"
 #include "versions/state_select/state_filter.h"
+#include "versions/where_clause.h"
 
 namespace
 {
 
 constexpr VL_ERROR_CODE kNoMemory = -12;
 constexpr VL_ERROR_CODE kNetworkError = -10;
+constexpr VL_ERROR_CODE kBadArgument = -66;
 constexpr VL_ERROR_CODE kNotRegistered = -220;
 constexpr int32_t kQueryInfoRelease = 89000;
 
@@ -176,6 +178,9 @@ VL_ERROR_CODE stream_prepare_state_read(Server_Stream *stream, const VL_QUERYINF
 {
   stream->no_match = 0;
   const VL_SQL_CONSTRUCT *construct = query->construct;
+  // A user's clause is one condition: nothing runs after it.
+  if (construct && construct->where && !db_is_one_clause(construct->where))
+    return kBadArgument;
   VL_ERROR_CODE status =
       state_select_initialize(stream, construct, query->columns, query->num_columns, 0);
   if (status != 0)

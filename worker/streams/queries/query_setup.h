@@ -32,7 +32,8 @@ VL_ERROR_CODE stream_describe(Server_Stream *stream, const VL_REGINFO *registrat
 /* Counts one row read in the process's counters. */
 void stream_count_row_read(Server_Stream *stream);
 
-/* The state read of a query over the stream's tables, the registration
+/* -66 for a where clause that is not one condition (a ";" or a comment
+ * outside quotes). The state read of a query over the stream's tables, the registration
  * of its one table (none for an unregistered table or several) into the
  * stream and `registration`, and a copy of the query's log file in the
  * state read. A failure frees the state read. */
