@@ -128,8 +128,7 @@ using LockChange = int32_t (*)(DB_STREAM *, int32_t, const int32_t *, int32_t, c
 // Adds keep all or nothing; removals keep what was removed before a
 // failure, only a failed commit rolls back.
 VL_ERROR_CODE change_locks(Server_Connection *conn, const char *table, int32_t count,
-                           const int32_t *row_ids, int32_t state_id, int32_t *failing_row,
-                           bool add)
+                           const int32_t *row_ids, int32_t state_id, int32_t *failing_row, bool add)
 {
   *failing_row = 0;
   if (conn->read_only)
@@ -138,8 +137,8 @@ VL_ERROR_CODE change_locks(Server_Connection *conn, const char *table, int32_t c
   VL_ERROR_CODE status = registration_get_by_name(conn->registry, table, &registration);
   if (status != 0)
     return status;
-  if ((status = check_registration(registration, add ? kUpdate | kInsert : kUpdate | kDelete,
-                                   add)) != 0)
+  if ((status =
+           check_registration(registration, add ? kUpdate | kInsert : kUpdate | kDelete, add)) != 0)
     return status;
   LockState state(conn);
   if ((status = state.open(registration, state_id)) != 0)
@@ -154,8 +153,8 @@ VL_ERROR_CODE change_locks(Server_Connection *conn, const char *table, int32_t c
   if ((status = stream.status()) != 0)
     return status;
   const auto distinct = static_cast<int32_t>(ids.size());
-  status = DB_row_lock_init(stream.get(), &registration, add ? kAddMode : kRemoveMode, 0,
-                            distinct, 0);
+  status =
+      DB_row_lock_init(stream.get(), &registration, add ? kAddMode : kRemoveMode, 0, distinct, 0);
   if (status == 0)
     status = DB_trans_defwr_start(conn->dbms);
   const LockChange change = add ? DB_row_lock_add : DB_row_lock_remove_by_ids;

@@ -6,25 +6,25 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gk_coordref.h"
 #include "main/server_connection.h"
+#include "query/layer_query/query_setup.h"
 #include "schema/log_files.h"
 #include "schema/registry.h"
 #include "streams/queries/state_select_build.h"
 #include "streams/state_selection.h"
 #include "streams/stream_pool.h"
 #include "streams/stream_setups.h"
-#include "gk_coordref.h"
+#include "versions/state_select/state_filter.h"
+#include "versions/where_clause.h"
 #include "vlm_anno.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_dblayers.h"
 #include "vlm_dblog.h"
-#include "query/layer_query/query_setup.h"
 #include "vlm_dbquery.h"
 #include "vlm_shape.h"
-#include "versions/state_select/state_filter.h"
-#include "versions/where_clause.h"
 
 namespace
 {

@@ -81,8 +81,8 @@ VL_ERROR_CODE open_figures(Server_Stream *stream, const VL_QUERYINFO *query, boo
       return status;
   opening->has_log = query->logfile && query->logfile[0] != '\0';
   if (opening->has_log)
-    if (const VL_ERROR_CODE status = DB_log_get_by_name(conn->dbms, query->logfile,
-                                                        &opening->loginfo);
+    if (const VL_ERROR_CODE status =
+            DB_log_get_by_name(conn->dbms, query->logfile, &opening->loginfo);
         status != 0)
       return stream_status(stream, status, errno);
   return 0;
@@ -106,16 +106,14 @@ VL_ERROR_CODE create_temporary_log(Server_Stream *stream, const VL_SQL_CONSTRUCT
                                    VL_LOG *descriptor)
 {
   DB_INSTANCE *instance = stream->connection->dbms;
-  if (const VL_ERROR_CODE status = DB_log_make_name(instance, temporary->logfile_name);
-      status != 0)
+  if (const VL_ERROR_CODE status = DB_log_make_name(instance, temporary->logfile_name); status != 0)
     return status;
   temporary->flags = DB_LOG_TABLE_TARGET;
   if (layer)
     std::snprintf(temporary->table_name, sizeof temporary->table_name, "%s.%s", layer->owner,
                   layer->table);
   else if (construct && construct->num_tables > 0)
-    std::snprintf(temporary->table_name, sizeof temporary->table_name, "%s",
-                  construct->tables[0]);
+    std::snprintf(temporary->table_name, sizeof temporary->table_name, "%s", construct->tables[0]);
   VL_ERROR_CODE status = DB_log_open(instance, temporary, kCreate, descriptor);
   if (status == kNoRowIdColumn && layer) {
     temporary->flags = DB_LOG_LAYER_TARGET;
@@ -139,8 +137,8 @@ VL_ERROR_CODE query_into_log(Server_Stream *stream, const VL_QUERYINFO *query,
   ids.num_columns = 1;
   ids.columns = columns;
   ids.query_type = VL_QUERYTYPE_JSFA;
-  VL_ERROR_CODE status = stream_query_setup(stream, &ids, opening.has_log ? &opening.loginfo : nullptr,
-                                            opening.layer);
+  VL_ERROR_CODE status =
+      stream_query_setup(stream, &ids, opening.has_log ? &opening.loginfo : nullptr, opening.layer);
   if (status != 0 || stream->no_match)
     return status;
   if ((status = DB_stream_execute_query(stream->dbms_stream, descriptor, 0, stream->state_select,
@@ -212,8 +210,8 @@ VL_ERROR_CODE compute(Server_Stream *stream, const VL_QUERYINFO *query, const Op
 // The extent of the layer's shapes over the construct in the stream's
 // state. Over a log file's ids it needs the envelope of a log file, not
 // built yet.
-VL_ERROR_CODE layer_envelope(Server_Stream *stream, const Opening &opening,
-                             const VL_LOGINFO *log, void *result)
+VL_ERROR_CODE layer_envelope(Server_Stream *stream, const Opening &opening, const VL_LOGINFO *log,
+                             void *result)
 {
   if (log)
     return kNotImplemented;

@@ -51,9 +51,8 @@ void convert_for_release(Server_Stream *stream)
 VL_ERROR_CODE fetch_source_row(Server_Stream *stream, int32_t *row_id)
 {
   int16_t shape_indicator = 0;
-  const VL_ERROR_CODE status =
-      DB_stream_fetch_row(stream->dbms_stream, 1, stream->row.values, stream->row.indicators,
-                          &shape_indicator, row_id);
+  const VL_ERROR_CODE status = DB_stream_fetch_row(
+      stream->dbms_stream, 1, stream->row.values, stream->row.indicators, &shape_indicator, row_id);
   if (status != 0)
     return status;
   stream_count_row_read(stream);
@@ -192,9 +191,8 @@ VL_ERROR_CODE stream_read_blob_piece(Server_Stream *stream, int16_t column)
   if (blob.blob_length >= 0)
     return 0;
   int32_t length = 0;
-  const VL_ERROR_CODE status = DB_stream_get_blob_segment(stream->dbms_stream, column,
-                                                          SV_BLOB_PIECE_SIZE, &length,
-                                                          blob.blob_buffer);
+  const VL_ERROR_CODE status = DB_stream_get_blob_segment(
+      stream->dbms_stream, column, SV_BLOB_PIECE_SIZE, &length, blob.blob_buffer);
   if (status != 0)
     return stream_dbms_failure(stream, status);
   blob.blob_length = length;

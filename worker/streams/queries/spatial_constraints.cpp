@@ -9,9 +9,9 @@
 #include "gks_verify.h"
 #include "main/server_connection.h"
 #include "ops/nvelop.h"
+#include "query/layer_query/query_setup.h"
 #include "streams/queries/query_setup.h"
 #include "streams/stream_setups.h"
-#include "query/layer_query/query_setup.h"
 #include "vlm_dblayers.h"
 #include "vlm_filter_analysis.h"
 #include "vlm_shape.h"
@@ -100,9 +100,8 @@ VL_ERROR_CODE check_against_layer(Server_Stream *stream, const VL_FILTER &filter
 {
   Server_Connection *conn = stream->connection;
   VL_LAYERINFO *layer = nullptr;
-  VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, stream->dbms_stream,
-                                                         filter.table, filter.column,
-                                                         conn->user_name, &layer);
+  VL_ERROR_CODE status = DB_layer_get_info_by_table_name(
+      conn->dbms, stream->dbms_stream, filter.table, filter.column, conn->user_name, &layer);
   if (status != 0)
     return stream_dbms_failure(stream, status);
   int32_t kind = 0;

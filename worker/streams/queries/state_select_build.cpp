@@ -54,8 +54,8 @@ bool qualifier_names(const char *selected, const char *table)
 
 // Whether the query selects `column` of the table; -38 in *status for a
 // name of a one-table construct qualified with another table.
-bool selected(const char *column, const char *table, char **columns, int32_t count,
-              bool one_table, VL_ERROR_CODE *status)
+bool selected(const char *column, const char *table, char **columns, int32_t count, bool one_table,
+              VL_ERROR_CODE *status)
 {
   bool found = false;
   for (int32_t i = 0; i < count; ++i) {
@@ -74,9 +74,8 @@ bool selected(const char *column, const char *table, char **columns, int32_t cou
 
 // The columns the versioned view of the table carries: every column but
 // large objects, which only the query's own or annotation's come along.
-VL_ERROR_CODE table_columns(Server_Stream *stream, const VL_REGINFO &registration,
-                            char **columns, int32_t count, bool one_table,
-                            StateFilterTable *entry)
+VL_ERROR_CODE table_columns(Server_Stream *stream, const VL_REGINFO &registration, char **columns,
+                            int32_t count, bool one_table, StateFilterTable *entry)
 {
   int16_t described = 0;
   VL_COLUMN_DEF *definitions = nullptr;
@@ -89,8 +88,8 @@ VL_ERROR_CODE table_columns(Server_Stream *stream, const VL_REGINFO &registratio
     status = kNoMemory;
   for (int16_t i = 0; status == 0 && i < described; ++i) {
     const VL_COLUMN_DEF &column = definitions[i];
-    const bool wanted = selected(column.column_name, entry->table_name, columns, count, one_table,
-                                 &status);
+    const bool wanted =
+        selected(column.column_name, entry->table_name, columns, count, one_table, &status);
     if (status != 0)
       break;
     if (column.vlm_type == kBlobType) {
@@ -124,9 +123,9 @@ VL_ERROR_CODE difference_texts(Server_Stream *stream, StateFilter *filter)
   const VL_STATEINFO &difference = stream->difference.state;
   filter->diff_state_id = difference.id;
   filter->diff_lineage_name = difference.lineage_name;
-  VL_ERROR_CODE status = DB_state_lineage_string(instance, &difference, nullptr, 0,
-                                                 &filter->diff_lineage_list, 0, 0,
-                                                 DB_STATE_SLOT_DIFF_LINEAGE);
+  VL_ERROR_CODE status =
+      DB_state_lineage_string(instance, &difference, nullptr, 0, &filter->diff_lineage_list, 0, 0,
+                              DB_STATE_SLOT_DIFF_LINEAGE);
   if (status == 0)
     status = DB_state_sublineage_string(instance, &primary, &difference, nullptr, 0, 0,
                                         &filter->sublineage_list, 0, 0);
@@ -164,12 +163,13 @@ int32_t state_filter_kind_of_difference(int32_t difference_kind)
 }
 
 int32_t state_filter_reduced_kind(int32_t kind, int32_t primary_sublineage_empty,
-                                  int32_t difference_sublineage_empty, int32_t past_sublineage_empty)
+                                  int32_t difference_sublineage_empty,
+                                  int32_t past_sublineage_empty)
 {
-  const bool no_rows = (primary_sublineage_empty && kind >= 8 && kind <= 15) ||
-                       (difference_sublineage_empty &&
-                        (kind == 6 || kind == 7 || kind == 9 || kind == 10)) ||
-                       (past_sublineage_empty && kind == 14);
+  const bool no_rows =
+      (primary_sublineage_empty && kind >= 8 && kind <= 15) ||
+      (difference_sublineage_empty && (kind == 6 || kind == 7 || kind == 9 || kind == 10)) ||
+      (past_sublineage_empty && kind == 14);
   return no_rows ? STATE_FILTER_DIFF_RETURNS_NO_ROWS : kind;
 }
 
@@ -186,8 +186,8 @@ VL_ERROR_CODE state_select_initialize(Server_Stream *stream, const VL_SQL_CONSTR
     if (versioned_found && !stream->primary.active)
       break;
     VL_REGINFO registration{};
-    VL_ERROR_CODE status = registration_get_by_name(conn->registry, construct->tables[t],
-                                                    &registration);
+    VL_ERROR_CODE status =
+        registration_get_by_name(conn->registry, construct->tables[t], &registration);
     if (status == kNotRegistered)
       continue;
     if (status != 0)

@@ -19,7 +19,8 @@ int32_t state_filter_kind_of_difference(int32_t difference_kind);
 /* 16, the read that returns no rows, when the sub-lineage text the
  * difference kind `kind` (6-15) needs is empty; else `kind`. */
 int32_t state_filter_reduced_kind(int32_t kind, int32_t primary_sublineage_empty,
-                                  int32_t difference_sublineage_empty, int32_t past_sublineage_empty);
+                                  int32_t difference_sublineage_empty,
+                                  int32_t past_sublineage_empty);
 
 /* Replaces the stream's state read by one for the construct's tables and
  * the selected columns (names, `count` of them): none when no table is

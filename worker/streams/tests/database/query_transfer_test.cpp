@@ -102,8 +102,7 @@ protected:
                   "UPDATE " + table +
                   " SET bin = (SELECT decode(string_agg(lpad(to_hex(g % 251), 2, '0'), '' ORDER "
                   "BY g), 'hex') FROM generate_series(0, " +
-                  std::to_string(kBlobBytes - 1) + ") g) WHERE id = " +
-                  std::to_string(kBlobRow)),
+                  std::to_string(kBlobBytes - 1) + ") g) WHERE id = " + std::to_string(kBlobRow)),
               "");
   }
 
