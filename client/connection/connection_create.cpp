@@ -10,6 +10,7 @@
 #include "vlm_env.h"
 #include "vlm_request.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -166,7 +167,9 @@ VL_ERROR_CODE read_startup_values(VL_CONNECTION *connection, int32_t old_protoco
     std::fprintf(stderr, "Error Reading Release Info %d\n", status);
     return network_error;
   }
-  CH_set_release(channel, connection->release.release);
+  // Values travel in the form both sides know: the worker reads them by the
+  // release this client tells it.
+  CH_set_release(channel, std::min(connection->release.release, VLS_CLIENT_RELEASE));
   CH_set_client_or_server(channel, 1);
   if (const VL_ERROR_CODE status = CH_read_long(channel, &connection->max_blob_size); status != 0) {
     std::fprintf(stderr, "Error Reading max_blob_size %d\n", status);

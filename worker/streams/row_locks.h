@@ -1,5 +1,9 @@
-/* Row locks of a table's rows under a state. Not built yet: each
- * operation answers -83 and hands out nothing. */
+/* Row locks of a registered table's rows, in a state for a multiversioned
+ * table. The registration's rules (-251 for a view before any privilege,
+ * -25, -186 without a row-id column, -224 without row locking) and the
+ * state's (-181, -178, -191, -25, -175) are checked here; the lock tables
+ * themselves are the DBMS layer's. Listing the locks needs the lock
+ * tables' reads, not built yet: it answers -83 after its checks. */
 #ifndef WORKER_STREAMS_ROW_LOCKS_H
 #define WORKER_STREAMS_ROW_LOCKS_H
 
@@ -13,7 +17,10 @@ extern "C" {
 
 struct Server_Connection;
 
-/* *failing_row is the row id that could not be locked or unlocked. */
+/* Adding takes each id once (sorted) and writes all or nothing; removing
+ * keeps what it removed before a failure. *failing_row is the conflict
+ * value the lock tables give. The read-only status while the server is
+ * read-only. */
 VL_ERROR_CODE row_lock_add(struct Server_Connection *conn, const char *table, int32_t count,
                            const int32_t *row_ids, int32_t state_id, int32_t *failing_row);
 VL_ERROR_CODE row_lock_remove(struct Server_Connection *conn, const char *table, int32_t count,

@@ -28,21 +28,6 @@ VL_ERROR_CODE set_invalidshape_mode(Server_Stream *, int32_t)
   return not_implemented_yet;
 }
 
-VL_ERROR_CODE execute_stream(CHANLSYS *, Server_Stream *)
-{
-  return not_implemented_yet;
-}
-
-VL_ERROR_CODE next_buffer(CHANLSYS *, Server_Stream *)
-{
-  return not_implemented_yet;
-}
-
-VL_ERROR_CODE send_blob_on_socket(Server_Stream *, CHANLSYS *, int16_t)
-{
-  return not_implemented_yet;
-}
-
 VL_ERROR_CODE execute_buffered_insert_table(CHANLSYS *, Server_Stream *, int32_t)
 {
   return not_implemented_yet;

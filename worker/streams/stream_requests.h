@@ -1,7 +1,9 @@
 /* The stream operations that the stream requests call: settings,
  * executions, row buffers and deletes (creation, closing and freeing are
- * in server_stream.h, state selection in state_selection.h). Those not
- * built yet answer -83 "Function or option not implemented yet". */
+ * in server_stream.h, state selection in state_selection.h). Executions of
+ * queries and the transfer of their rows are built in streams/queries/;
+ * the others not built yet answer -83 "Function or option not implemented
+ * yet". */
 #ifndef WORKER_STREAMS_STREAM_REQUESTS_H
 #define WORKER_STREAMS_STREAM_REQUESTS_H
 
@@ -32,7 +34,12 @@ VL_ERROR_CODE row_lock_set_stream(Server_Stream *stream, int32_t actions);
 VL_ERROR_CODE set_invalidshape_mode(Server_Stream *stream, int32_t fetch_invalid);
 VL_ERROR_CODE set_logfile(Server_Stream *stream, VL_LOG descriptor, int32_t logfile_only);
 
-/* Executions whose reply the operation writes (status, then rows). */
+/* Executions whose reply the operation writes (status, then rows); -83
+ * from the DBMS layer (a spatial search) is returned unanswered for the
+ * handler to answer. execute_stream returns the first buffer's status,
+ * -4 when it holds the last rows. Row buffers travel whole; a large
+ * object travels in pieces of 60000 bytes, those that do not fit a
+ * buffer on SendBlob, ending with an end mark of the total. */
 VL_ERROR_CODE execute_stream(CHANLSYS *channel, Server_Stream *stream);
 VL_ERROR_CODE next_buffer(CHANLSYS *channel, Server_Stream *stream);
 VL_ERROR_CODE send_blob_on_socket(Server_Stream *stream, CHANLSYS *channel, int16_t column);

@@ -1,6 +1,7 @@
 /* The stream operations that set a stream up for a query, a fetch, an
- * insert or an update, and the statistics over a stream's query. Those of
- * the stream subsystem that is not built yet answer -83 "Function or option
+ * insert or an update, and the statistics over a stream's query. Queries,
+ * fetches and statistics are built in streams/queries/; the set-ups of
+ * inserts and updates are not built yet and answer -83 "Function or option
  * not implemented yet". */
 #ifndef WORKER_STREAMS_STREAM_SETUPS_H
 #define WORKER_STREAMS_STREAM_SETUPS_H
@@ -24,14 +25,20 @@ extern "C" {
 /* Characters of a UUID text, NUL excluded. */
 #define SV_UUID_TEXT_SIZE 38
 
-/* Queries and fetches: each leaves the result columns on the stream. */
+/* Queries and fetches: each leaves the result columns on the stream.
+ * Table and column names reach the DBMS layer's checked identifiers, a
+ * user's where clause its one-clause rule. */
 VL_ERROR_CODE prepare_sql(Server_Stream *stream, const char *sql);
 VL_ERROR_CODE init_query(Server_Stream *stream, VL_QUERYINFO *query_info);
 VL_ERROR_CODE query_logfile(Server_Stream *stream, VL_QUERYINFO *query_info);
 /* Writes the column count and definitions, the coordinate reference and the
  * raster column id of a query set up on the stream. */
 VL_ERROR_CODE send_query_results(CHANLSYS *channel, Server_Stream *stream);
-/* The stream keeps the filters on success. */
+/* The stream keeps the filters on success; on a failure it keeps its
+ * earlier ones. -127 when the filters give no search (0 with search order
+ * 3), -138 for a filter whose coordinate reference differs from its
+ * layer's, -321 for a layer without spatial index; row-id filters need the
+ * shape fetch of a layer query, not built yet: -83. */
 VL_ERROR_CODE set_spatial_constraints(Server_Stream *stream, int16_t search_order, int16_t count,
                                       VL_FILTER *filters);
 VL_ERROR_CODE init_fetch_row(CHANLSYS *channel, Server_Stream *stream, const char *table,
@@ -68,7 +75,11 @@ VL_ERROR_CODE stream_raster_column_id(struct Server_Connection *conn, Server_Str
                                       const char *table, const VL_COLUMN_DEF *column,
                                       int32_t *rastercolumn_id);
 
-/* Statistics over the stream's query. */
+/* Statistics over the stream's query, over the whole query, or with
+ * spatial filters and their mask flag over a temporary log file removed
+ * after the call. -133 for a construct of two layers, -20 for none. The
+ * envelope over a log file and the shape and attribute statistics are
+ * the layer storage's, not built yet: -83. */
 VL_ERROR_CODE stream_calculate_layer_envelope(Server_Stream *stream, VL_QUERYINFO *query_info,
                                               VL_ENVELOPE *envelope, double *lowest_z,
                                               double *highest_z);

@@ -93,8 +93,9 @@ TEST(StreamRequests, AnUnknownStreamIsAnsweredMinus107OnceTheRequestIsRead)
 TEST(StreamRequests, AKnownStreamReachesTheOperationNotBuiltYet)
 {
   for (const auto &r : stream_requests) {
-    if (r.code == 58 || r.code == 46 || r.code == 119)
-      continue; // served by the DBMS stream, closing and state selection (the database tests)
+    if (r.code == 58 || r.code == 46 || r.code == 119 || (r.code >= 50 && r.code <= 54))
+      continue; // served by the DBMS stream, closing, state selection and the query transfer
+                // (the database tests)
     StreamHarness h;
     h.conn.max_blob_size = 4096;
     Server_Stream stream{};

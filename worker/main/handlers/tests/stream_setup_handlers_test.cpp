@@ -191,6 +191,8 @@ TEST(StreamSetupRequests, AnUnknownStreamIsAnsweredMinus107OnceTheRequestIsRead)
 TEST(StreamSetupRequests, AKnownStreamReachesTheOperationNotBuiltYet)
 {
   for (const auto &r : setup_requests) {
+    if (!r.gated)
+      continue; // queries, fetches and statistics are served (the database tests)
     if (r.code == 256)
       continue; // served by the DBMS layer
     SetupHarness h;

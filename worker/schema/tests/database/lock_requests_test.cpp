@@ -13,6 +13,7 @@
 #include "schema/object_locks.h"
 #include "schema/registry.h"
 #include "schema/tables.h"
+#include "streams/row_locks.h"
 #include "vlm_smserver.h"
 
 namespace vlmdb::test
@@ -23,6 +24,9 @@ namespace
 constexpr int32_t kOwned = 5321;     // the test user's table
 constexpr int32_t kReadOnly = 5322;  // another user's, SELECT granted
 constexpr int32_t kRowLocked = 5323; // a layer's table with row locking
+constexpr int32_t kLockedView = 5324; // another user's view with row locking, SELECT granted
+constexpr int32_t kVersioned = 5325;  // multiversioned with row locking
+constexpr int32_t kNoRowId = 5326;    // row locking without a row-id column
 
 // A worker's connection: instance, server cache with its process row, and
 // registration cache.
@@ -70,13 +74,28 @@ struct LockRequests : ::testing::Test {
           std::string("ALTER TABLE ") + DB_TEST_USER + ".owned_rows OWNER TO " + DB_TEST_USER,
           std::string("CREATE TABLE ") + other_user() + ".shown (objectid INTEGER)",
           std::string("ALTER TABLE ") + other_user() + ".shown OWNER TO " + other_user(),
-          std::string("GRANT SELECT ON ") + other_user() + ".shown TO " + DB_TEST_USER}) {
+          std::string("GRANT SELECT ON ") + other_user() + ".shown TO " + DB_TEST_USER,
+          std::string("CREATE OR REPLACE VIEW ") + other_user() + ".shown_view AS SELECT * FROM " +
+              other_user() + ".shown",
+          std::string("ALTER VIEW ") + other_user() + ".shown_view OWNER TO " + other_user(),
+          std::string("GRANT SELECT ON ") + other_user() + ".shown_view TO " + DB_TEST_USER,
+          std::string("DROP TABLE IF EXISTS ") + DB_TEST_USER + ".owned_versions",
+          std::string("CREATE TABLE ") + DB_TEST_USER + ".owned_versions (objectid INTEGER)",
+          std::string("ALTER TABLE ") + DB_TEST_USER + ".owned_versions OWNER TO " + DB_TEST_USER,
+          std::string("DROP TABLE IF EXISTS ") + DB_TEST_USER + ".owned_noid",
+          std::string("CREATE TABLE ") + DB_TEST_USER + ".owned_noid (objectid INTEGER)",
+          std::string("ALTER TABLE ") + DB_TEST_USER + ".owned_noid OWNER TO " + DB_TEST_USER}) {
       const std::string out = superuser(sql);
       ASSERT_EQ(out.rfind("error", 0), std::string::npos) << sql << ": " << out;
     }
     register_table(kOwned, DB_TEST_USER, "OWNED", 2);
     register_table(kReadOnly, other_user(), "SHOWN", 2);
     register_table(kRowLocked, DB_TEST_USER, "OWNED_ROWS", VL_REG_LAYER | VL_REG_ROW_LOCKS);
+    register_table(kLockedView, other_user(), "SHOWN_VIEW", VL_REG_VIEW | VL_REG_ROW_LOCKS);
+    register_table(kVersioned, DB_TEST_USER, "OWNED_VERSIONS",
+                   VL_REG_MULTIVERSION | VL_REG_ROW_LOCKS);
+    register_table(kNoRowId, DB_TEST_USER, "OWNED_NOID", VL_REG_ROW_LOCKS,
+                   "NULL, NULL, NULL, NULL, NULL");
   }
   void SetUp() override
   {
@@ -132,6 +151,42 @@ TEST_F(LockRequests, RequestsTheRegistrationOrThePrivilegesForbid)
   EXPECT_EQ(lock_layer(&a.conn, "OWNED_ROWS", "SHAPE", 2), -223);
   const VL_ENVELOPE area{0, 0, 1, 1};
   EXPECT_EQ(lock_area(&a.conn, "OWNED_ROWS", "SHAPE", 1, &area), -223);
+}
+
+TEST_F(LockRequests, RowLocksFollowTheRegistrationAndTheStateRules)
+{
+  const std::string view = std::string(other_user()) + ".SHOWN_VIEW";
+  const std::string shown = std::string(other_user()) + ".SHOWN";
+  struct Case {
+    std::string table;
+    int32_t state;
+    VL_ERROR_CODE expected;
+  } cases[] = {
+      {view, -1, -251}, // a view, before its missing privileges
+      {shown, -1, -25}, // SELECT only
+      {"OWNED", -1, -224},
+      {"OWNED_NOID", -1, -186},
+      {"OWNED_VERSIONS", -1, -181},
+      {"OWNED_ROWS", 12, -178},
+      {"NOSUCH", -1, -220},
+  };
+  const int32_t ids[] = {7, 3, 7, 5};
+  for (const Case &c : cases) {
+    int32_t failing = -1;
+    EXPECT_EQ(row_lock_add(&a.conn, c.table.c_str(), 4, ids, c.state, &failing), c.expected)
+        << c.table;
+    EXPECT_EQ(failing, 0) << c.table;
+  }
+  int32_t failing = -1;
+  EXPECT_EQ(row_lock_remove(&a.conn, view.c_str(), 4, ids, -1, &failing), -251);
+  // The lock tables themselves are not built yet.
+  EXPECT_EQ(row_lock_add(&a.conn, "OWNED_ROWS", 4, ids, -1, &failing), -83);
+  int32_t count = -1;
+  int32_t *locked = nullptr;
+  char **users = nullptr;
+  EXPECT_EQ(row_lock_get_by_user(&a.conn, view.c_str(), "", &count, &locked, &users), -251);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(locked, nullptr);
 }
 
 TEST_F(LockRequests, ObjectLocksOfAnotherConnectionConflictAndVersionLocksAreListed)
