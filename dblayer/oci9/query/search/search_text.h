@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
