@@ -11,8 +11,13 @@
 struct DB_STREAM;
 
 struct DB_QUERY_FETCH {
-  // The select list: product definitions, define sizes and OCI types.
+  // The select list: product definitions, define sizes and OCI types;
+  // the caller sees the first `visible` columns, the rest are the hidden
+  // columns a layer query adds.
   int16_t count;
+  int16_t visible;
+  int32_t shape_position;  // the layer's shape column; -1 none
+  int32_t raster_position; // the raster column; -1 none
   VL_COLUMN_DEF *columns;
   int32_t *fetch_sizes;
   int32_t *fetch_types;

@@ -2,17 +2,21 @@
 // attribute fetch.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/describe/describe.h"
-#include "core/ora_errors.h"
-#include "vlm_dblog.h"
 #include "core/instance.h"
+#include "core/ora_errors.h"
 #include "core/stream/stream.h"
+#include "layers/layer_storage.h"
+#include "query/layer_query/layer_query.h"
 #include "query/query_fetch.h"
+#include "vlm_dblog.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
+#include "xml/xml_column_cache.h"
 
 namespace
 {
@@ -46,6 +50,47 @@ void mark_row_ids(DB_STREAM *stream, const VL_REGINFO *registration, DB_QUERY_FE
                   stream->auto_log.loginfo.registration.rowid_column)) {
       stream->row_id_position = i;
       return;
+    }
+  }
+}
+
+// The feature-join plan's hidden columns behind the select list: the
+// feature table's five, and its annotation text for an annotated layer.
+int16_t feature_join_columns(const DB_STREAM *stream)
+{
+  if (stream->query_plan != DB_PLAN_JFA || !stream->layer)
+    return 0;
+  return stream->layer->eflags & DB_LAYER_ANNOTATION ? 6 : 5;
+}
+
+// Shape and raster columns among the integer columns: the layer's spatial
+// column (unless the item names a feature-table column through it) and the
+// raster column; XML columns of the stream's table.
+void mark_special_columns(DB_STREAM *stream, const VL_REGINFO *registration, DB_QUERY_FETCH *fetch,
+                          VL_LAYERINFO **layers)
+{
+  constexpr int32_t kSpecialTables = DB_REG_LAYER | DB_REG_RASTER | DB_REG_XML;
+  if (registration && !(registration->flags & kSpecialTables))
+    return;
+  const DB_LAYER_QUERY *query = stream->layer_query;
+  const int32_t feature_item = query ? query->feature_column_item : -1;
+  for (int16_t i = 0; i < fetch->visible; ++i) {
+    VL_COLUMN_DEF &column = fetch->columns[i];
+    if (column.vlm_type != VL_COLUMN_INT32 && column.vlm_type != VL_COLUMN_SHAPE)
+      continue;
+    if (stream->layer && i != feature_item && db_is_spatial_column(stream, column.column_name)) {
+      column.vlm_type = VL_COLUMN_SHAPE;
+      column.size = 0;
+      column.decimal_digits = 0;
+      fetch->shape_position = i;
+      if (layers)
+        layers[i] = stream->layer;
+    } else if (db_is_raster_column(stream, column.column_name)) {
+      column.vlm_type = VL_COLUMN_RASTER;
+      column.size = 0;
+      fetch->raster_position = i;
+    } else if (stream->xml_handle && db_is_xml_column(stream, column.column_name, i)) {
+      column.vlm_type = VL_COLUMN_XML;
     }
   }
 }
@@ -86,14 +131,20 @@ extern "C" VL_ERROR_CODE DB_stream_describe_sql(DB_STREAM *stream, const VL_REGI
   if (status != 0)
     return status;
   DB_QUERY_FETCH *fetch = stream->query_fetch;
+  fetch->visible = static_cast<int16_t>(std::max(0, fetch->count - feature_join_columns(stream)));
   mark_row_ids(stream, registration, fetch);
-  if (layers && fetch->count > 0) {
-    *layers = static_cast<VL_LAYERINFO **>(std::calloc(fetch->count, sizeof(VL_LAYERINFO *)));
-    if (!*layers)
+  VL_LAYERINFO **column_layers = nullptr;
+  if (layers && fetch->visible > 0) {
+    column_layers =
+        static_cast<VL_LAYERINFO **>(std::calloc(fetch->visible, sizeof(VL_LAYERINFO *)));
+    if (!column_layers)
       return -12;
   }
-  stream->column_count = fetch->count;
-  *count = fetch->count;
+  mark_special_columns(stream, registration, fetch, column_layers);
+  if (layers)
+    *layers = column_layers;
+  stream->column_count = fetch->visible;
+  *count = fetch->visible;
   *columns = fetch->columns;
   return 0;
 }

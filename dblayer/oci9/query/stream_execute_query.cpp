@@ -13,6 +13,7 @@
 #include "query/query_fetch.h"
 #include "query/stream_auto_log.h"
 #include "query/stream_parameters.h"
+#include "versions/row_locks.h"
 #include "versions/state_select/state_filter.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
@@ -182,6 +183,17 @@ int32_t reexecute(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int32_t log_descript
   return 0;
 }
 
+// Row locking of the fetched rows (or a lock filter) set up at the first
+// execution.
+int32_t init_row_locks(DB_STREAM *stream)
+{
+  constexpr int32_t kFetchLockModes = 0xE9;
+  const DB_ROW_LOCK_STATE &locks = stream->row_locks;
+  if (!locks.on || !(locks.mode & kFetchLockModes) || locks.initialised)
+    return 0;
+  return DB_row_lock_init(stream, nullptr, 1, -1, 0, locks.mode);
+}
+
 } // namespace
 
 int32_t db_execute_sql(DB_STREAM *stream)
@@ -241,6 +253,8 @@ extern "C" VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_
     return reexecute(stream, fetch, log_descriptor, state);
   fetch->executed = 1;
   if (int32_t status = attach_log(stream, log_descriptor); status != 0)
+    return status;
+  if (int32_t status = init_row_locks(stream); status != 0)
     return status;
   if (stream->parameter_count > 0) {
     if (int32_t status = db_stream_set_parameter_values(stream, &stream->attribute); status != 0)

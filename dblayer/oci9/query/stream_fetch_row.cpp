@@ -10,8 +10,11 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
+#include "query/filters/feature_fetch.h"
 #include "query/query_execution.h"
 #include "query/query_fetch.h"
+#include "versions/row_locks.h"
+#include "versions/state_select/state_filter.h"
 #include "vlm_dblog.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
@@ -88,13 +91,17 @@ int32_t deliver(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t i, void *value
     return 0;
   }
   case SQLT_VNU: {
-    int64_t number = 0;
-    if (!db_varnumber_to_int64(element, &number))
-      log_int64_overflow(stream, column);
-    if (column.vlm_type == VL_COLUMN_INT64)
-      std::memcpy(value, &number, sizeof number);
-    else
+    if (column.vlm_type != VL_COLUMN_INT64) {
       std::memcpy(value, element, static_cast<size_t>(size));
+      return 0;
+    }
+    // A value outside the 64-bit range is refused, never handed out as 0.
+    int64_t number = 0;
+    if (!db_varnumber_to_int64(element, &number)) {
+      log_int64_overflow(stream, column);
+      return -55;
+    }
+    std::memcpy(value, &number, sizeof number);
     return 0;
   }
   case SQLT_DAT:
@@ -125,7 +132,7 @@ int32_t fetch_attr_row(DB_STREAM *stream, DB_QUERY_FETCH *fetch, void *const *va
 {
   if (int32_t status = next_row(stream, fetch); status != 0)
     return status;
-  for (int16_t i = 0; i < fetch->count; ++i) {
+  for (int16_t i = 0; i < fetch->visible; ++i) {
     const bool null = fetch->indicators[i][fetch->current] == -1;
     indicators[i] = null ? kNull : kValue;
     if (null)
@@ -180,13 +187,45 @@ int32_t lob_segment(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t column, in
   return 0;
 }
 
+// The row's shape into the stream's shape record: through the layer's
+// feature rows fetched beside the attributes under the feature-join plan;
+// other plans read it with the search execution's shape read. A null shape
+// column gives no shape.
+int32_t fetch_shape(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, int16_t *shape_indicator)
+{
+  if (fetch->indicators[fetch->shape_position][fetch->current] == -1) {
+    *shape_indicator = kNull;
+    return 0;
+  }
+  if (stream->query_plan != DB_PLAN_JFA)
+    return -83;
+  return db_fetch_stream_feature(stream, shape_indicator);
+}
+
+// Locks or unlocks the fetched row as the stream's row-locking mode asks.
+int32_t lock_fetched_row(DB_STREAM *stream, int32_t row_id)
+{
+  constexpr int32_t kLockFetched = 0x01;
+  constexpr int32_t kUnlockFetched = 0x08;
+  const DB_ROW_LOCK_STATE &locks = stream->row_locks;
+  if (!locks.initialised || stream->row_id_position < 0 || row_id < 1)
+    return 0;
+  const int32_t state_id = stream->state_filter ? stream->state_filter->state_id : 0;
+  int32_t conflicts = 0;
+  if (locks.mode & kLockFetched)
+    return DB_row_lock_add(stream, 1, &row_id, state_id, stream->instance->user_name, &conflicts);
+  if (locks.mode & kUnlockFetched)
+    return DB_row_lock_remove_by_ids(stream, 1, &row_id, state_id, stream->instance->user_name,
+                                     &conflicts);
+  return 0;
+}
+
 } // namespace
 
 extern "C" VL_ERROR_CODE DB_stream_fetch_row(DB_STREAM *stream, int32_t log, void *const *values,
                                              int16_t *indicators, int16_t *shape_indicator,
                                              int32_t *row_id)
 {
-  (void)shape_indicator;
   *row_id = -1;
   db_clear_vlm_error(stream->instance);
   DB_stream_clear_xerr(stream);
@@ -197,10 +236,19 @@ extern "C" VL_ERROR_CODE DB_stream_fetch_row(DB_STREAM *stream, int32_t log, voi
     return -4;
   if (int32_t status = fetch_attr_row(stream, fetch, values, indicators); status != 0)
     return status;
+  if (fetch->shape_position >= 0 && stream->shape_selected) {
+    if (int32_t status = fetch_shape(stream, fetch, shape_indicator); status != 0)
+      return status;
+  }
   *row_id = current_row_id(stream, fetch);
-  if (log && stream->auto_log.on && stream->auto_log.descriptor > 0 && *row_id > 0)
-    return DB_log_add_id_list(stream->instance, stream->auto_log.descriptor, row_id, 1);
-  return 0;
+  if (log && stream->auto_log.on && stream->auto_log.descriptor > 0 && *row_id > 0) {
+    if (int32_t status =
+            DB_log_add_id_list(stream->instance, stream->auto_log.descriptor, row_id, 1);
+        status != 0) {
+      return status;
+    }
+  }
+  return lock_fetched_row(stream, *row_id);
 }
 
 extern "C" VL_ERROR_CODE DB_stream_get_blob_segment(DB_STREAM *stream, int16_t column,

@@ -11,16 +11,22 @@
 namespace
 {
 
-// A direct prepare; a parse failure is mapped from its Oracle number.
+// A direct prepare, parsed by the server at once; a parse failure is
+// mapped from its Oracle number.
 int32_t prepare_direct(DB_STREAM *stream, const char *sql)
 {
   DB_SDA *statement = &stream->attribute;
-  if (db_sda_prepare_stmt(statement, sql) == 0)
+  if (db_sda_prepare_stmt(statement, sql) == 0 &&
+      db_sda_execute_stmt(statement, 0, DB_EXEC_DESCRIBE_ONLY) == 0) {
     return 0;
+  }
   const DB_ORA_ERROR error = db_sda_oci_error(statement);
   int32_t status = -51;
   switch (error.code) {
+  case 900: // the server's answers to a malformed text
   case 920:
+  case 933:
+  case 936:
     status = -42;
     break;
   case 904:

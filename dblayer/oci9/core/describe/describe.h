@@ -58,6 +58,7 @@ constexpr int32_t DB_REG_SYSTEM_ROW_ID = 0x2;
 constexpr int32_t DB_REG_LAYER = 0x4;
 constexpr int32_t DB_REG_EXTRA_FETCH_COLUMN = 0x8;
 constexpr int32_t DB_REG_RASTER = 0x40;
+constexpr int32_t DB_REG_XML = 0x2000;
 
 // A layer whose geometry is an Oracle object column of the business table.
 constexpr int32_t DB_LAYER_SDO_COLUMN = 0x8000000;

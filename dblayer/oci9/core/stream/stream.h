@@ -28,6 +28,7 @@
 #include "query/filters/feature_columns.h"
 #include "query/filters/stream_filters.h"
 #include "query/grid/spatial_index_writes.h"
+#include "query/search/grid_search.h"
 #include "query/sdo_stream_columns.h"
 #include "query/sql_string.h"
 #include "query/stream_auto_log.h"
@@ -188,6 +189,7 @@ struct DB_STREAM {
   DB_FEATURE_COLUMNS feature_columns;
   int32_t buffered_rows[2];    // per-query row counters of the index plans
   SQLstring *sql;              // pooled text of the query
+  DB_STREAM_SEARCH search;     // the spatial search (query/search)
   // The texts of a layer query (query/layer_query), owned; null before
   // the first build.
   struct DB_LAYER_QUERY *layer_query;

@@ -165,6 +165,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   db_sda_free(&stream->spatial_index_write);
   db_sda_free(&stream->spatial_index_delete);
   db_stream_spix_buffer_free(stream);
+  db_stream_search_free(stream);
   if (stream->sql) {
     db_release_SQLstring(stream->instance, stream->sql);
     stream->sql = nullptr;

@@ -20,6 +20,11 @@ TEST(InputBinds, BlankMarkersBecomeNumberedBinds)
       {"SELECT a FROM t WHERE a =? AND b = '?'", nullptr, 0},
       {"UPDATE t SET a = ?", "UPDATE t SET a = :i1", 1},
       {"", nullptr, 0},
+      // Markers inside literals and quoted names are text, doubled quotes included.
+      {"SELECT a FROM t WHERE b = ' ?' AND c = ?", "SELECT a FROM t WHERE b = ' ?' AND c = :i1", 1},
+      {"SELECT a FROM t WHERE b = 'it''s ?' AND \"x ?\" = ?",
+       "SELECT a FROM t WHERE b = 'it''s ?' AND \"x ?\" = :i1", 1},
+      {"SELECT a FROM t WHERE b = 'open ?", nullptr, 0},
   };
   for (const Case &c : cases) {
     auto stream = std::make_unique<DB_STREAM>();

@@ -12,6 +12,7 @@
 #include "core/stream/stream.h"
 #include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
+#include "query/stream_layer.h"
 #include "query/stream_parameters.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
@@ -212,6 +213,139 @@ TEST_F(StreamQuery, AFailedExecutionIsRecordedOnTheStream)
   EXPECT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), -51);
   EXPECT_EQ(DB_stream_get_xerr(stream).vlm_error, -51);
   EXPECT_NE(log.text().find("db_execute_sql OCI Execute Error"), std::string::npos);
+}
+
+TEST_F(StreamQuery, TwoMarkersBecomeBindsAndOneInALiteralStaysText)
+{
+  int32_t low = 1, high = 3;
+  VL_INPUT_DESC descriptions[2]{};
+  descriptions[0].vlm_type = descriptions[1].vlm_type = VL_COLUMN_INT32;
+  void *values[] = {&low, &high};
+  DB_stream_set_parameter_info(stream, 2, descriptions, values);
+  query("SELECT id FROM t_query WHERE id > ? AND id < ? AND name <> ' ?' ORDER BY id");
+  EXPECT_EQ(stream->input_bind_count, 2);
+  EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{2}));
+}
+
+TEST_F(StreamQuery, ADirectPrepareMapsParseErrors)
+{
+  struct Case {
+    const char *sql;
+    int32_t status;
+    bool logged;
+  } cases[] = {
+      {"SELECT id FROM t_query WHERE", -42, true},
+      {"SELECT no_such_column FROM t_query", -38, false},
+      {"SELECT id FROM no_such_table", -37, false},
+  };
+  for (const Case &c : cases) {
+    const size_t before = log.text().size();
+    EXPECT_EQ(DB_stream_prepare_sql(stream, c.sql, 1), c.status) << c.sql;
+    EXPECT_EQ(log.text().find("Error parsing SQL statement: ", before) != std::string::npos,
+              c.logged)
+        << c.sql << log.text();
+    if (c.status == -42)
+      EXPECT_EQ(DB_stream_get_xerr(stream).vlm_error, -42);
+  }
+}
+
+TEST_F(StreamQuery, AnInt64OutsideItsRangeFailsTheFetch)
+{
+  for (const char *sql : {"CREATE TABLE t_big (id INTEGER, v NUMBER(20))",
+                          "INSERT INTO t_big VALUES (1, -9223372036854775808)",
+                          "INSERT INTO t_big VALUES (2, 99999999999999999999)"}) {
+    ASSERT_EQ(db_execute_ddlsql(db.get(), sql, 1, DB_EXEC_COMMIT), 0) << sql << log.text();
+  }
+  // The column as a registered definition declares it: a 64-bit integer.
+  ASSERT_EQ(DB_stream_prepare_sql(stream, "SELECT id, v FROM t_big ORDER BY id", 0), 0);
+  VL_COLUMN_DEF *columns = nullptr;
+  ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &row.num_columns, &columns, nullptr), 0);
+  columns[1].vlm_type = VL_COLUMN_INT64;
+  row.columns = columns;
+  ASSERT_EQ(VLS_allocate_row_pointers(&row, 100), 0);
+  ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << log.text();
+  ASSERT_EQ(fetch(), 0) << log.text();
+  EXPECT_EQ(*static_cast<int64_t *>(row.values[1]), INT64_MIN);
+  EXPECT_EQ(fetch(), -55);
+  EXPECT_NE(log.text().find("Numeric overflow converting VL_INT64_TYPE column"), std::string::npos)
+      << log.text();
+  EXPECT_NE(log.text().find(".V."), std::string::npos) << log.text();
+}
+
+TEST_F(StreamQuery, ALongRawOfOnePieceArrivesWithItsRow)
+{
+  ASSERT_EQ(db_execute_ddlsql(db.get(), "CREATE TABLE t_long (id INTEGER, v LONG RAW)", 1,
+                              DB_EXEC_COMMIT),
+            0)
+      << log.text();
+  std::vector<unsigned char> bytes(60000);
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<unsigned char>(i * 7);
+  DB_SDA sda;
+  db_sda_init(db.get(), &sda);
+  sda.binds_requested = 1;
+  ASSERT_EQ(db_sda_prepare_stmt(&sda, "INSERT INTO t_long VALUES (1, :v)"), 0);
+  ASSERT_EQ(db_sda_bind_by_name(&sda, ":v", bytes.data(), static_cast<int32_t>(bytes.size()),
+                                SQLT_LBI, nullptr, nullptr),
+            0);
+  ASSERT_EQ(db_sda_execute_stmt(&sda, 1, DB_EXEC_COMMIT), 0) << log.text();
+  db_sda_free(&sda);
+
+  query("SELECT v FROM t_long");
+  ASSERT_EQ(fetch(), 0) << log.text();
+  const auto *value = static_cast<VL_BLOB_INFO *>(row.values[0]);
+  ASSERT_EQ(value->blob_length, 60000);
+  EXPECT_EQ(std::memcmp(value->blob_buffer, bytes.data(), bytes.size()), 0);
+  int32_t length = -1;
+  char buffer[16];
+  EXPECT_EQ(DB_stream_get_blob_segment(stream, 0, sizeof buffer, &length, buffer), 0);
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(fetch(), -4);
+  EXPECT_EQ(fetch(), -4);
+}
+
+TEST_F(StreamQuery, AFeatureJoinHidesItsColumnsAndMarksTheShapeColumn)
+{
+  for (const char *sql :
+       {"CREATE TABLE t_shapes (id INTEGER, shape INTEGER)",
+        "INSERT INTO t_shapes VALUES (1, NULL)", "INSERT INTO t_shapes VALUES (2, 7)"}) {
+    ASSERT_EQ(db_execute_ddlsql(db.get(), sql, 1, DB_EXEC_COMMIT), 0) << sql << log.text();
+  }
+  VL_LAYERINFO layer{};
+  std::strcpy(layer.owner, test_user());
+  std::strcpy(layer.table, "T_SHAPES");
+  std::strcpy(layer.spatial_column, "SHAPE");
+  layer.layer_id = 3;
+  layer.eflags = 0x01000000; // shapes in a feature table
+  db_stream_take_layer(stream, &layer);
+  stream->query_plan = DB_PLAN_JFA;
+  stream->shape_selected = 1;
+
+  // The feature-join plan's five feature columns follow the select list.
+  ASSERT_EQ(
+      DB_stream_prepare_sql(stream, "SELECT id, shape, 0, 0, 0, 0, 0 FROM t_shapes ORDER BY id", 0),
+      0);
+  VL_COLUMN_DEF *columns = nullptr;
+  VL_LAYERINFO **layers = nullptr;
+  ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &row.num_columns, &columns, &layers), 0)
+      << log.text();
+  ASSERT_EQ(row.num_columns, 2);
+  EXPECT_EQ(columns[0].vlm_type, VL_COLUMN_INT32);
+  EXPECT_EQ(columns[1].vlm_type, VL_COLUMN_SHAPE);
+  EXPECT_EQ(layers[0], nullptr);
+  EXPECT_EQ(layers[1], &layer);
+  std::free(layers);
+  row.columns = columns;
+  ASSERT_EQ(VLS_allocate_row_pointers(&row, 100), 0);
+  ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << log.text();
+
+  int16_t shape = 0;
+  ASSERT_EQ(DB_stream_fetch_row(stream, 0, row.values, row.indicators, &shape, &row_id), 0);
+  EXPECT_EQ(row.indicators[1], 1);
+  EXPECT_EQ(shape, 1); // no shape
+  // A shape comes through the layer's feature rows.
+  EXPECT_EQ(DB_stream_fetch_row(stream, 0, row.values, row.indicators, &shape, &row_id), -83);
+  stream->layer = nullptr;
 }
 
 } // namespace

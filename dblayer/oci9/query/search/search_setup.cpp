@@ -1,0 +1,144 @@
+// The set-up of a stream's spatial search: generation, preparation and the
+// fetch buffers of the index plans.
+#include <cstdlib>
+
+#include "core/instance.h"
+#include "core/ora_errors.h"
+#include "core/stream/stream.h"
+#include "layers/layer_storage.h"
+#include "query/search/grid_search.h"
+#include "query/search/search_setup.h"
+#include "query/search/search_sql.h"
+#include "query/search/search_text.h"
+#include "query/stream_parameters.h"
+
+namespace
+{
+
+constexpr int32_t kGridKinds =
+    DB_LAYER_STORAGE_BINARY | DB_LAYER_STORAGE_WKB | DB_LAYER_STORAGE_BLOB;
+constexpr int32_t kSdoKinds = DB_LAYER_STORAGE_SDO | DB_LAYER_STORAGE_TOPOLOGY;
+constexpr int32_t kSpatialDefines = 11;
+constexpr int32_t kWindowBinds = 10;
+
+void free_define_arrays(DB_STREAM_SEARCH &search)
+{
+  std::free(search.fids);
+  std::free(search.fid_indicators);
+  std::free(search.fid_lengths);
+  std::free(search.fid_codes);
+  std::free(search.emaxx);
+  std::free(search.emaxy);
+  search.fids = nullptr;
+  search.fid_indicators = nullptr;
+  search.fid_lengths = nullptr;
+  search.fid_codes = nullptr;
+  search.emaxx = search.emaxy = nullptr;
+  search.array_size = 0;
+}
+
+int32_t versioned_binds(const DB_STREAM *stream)
+{
+  return db_search_names(stream).versioned ? 2 : 0;
+}
+
+} // namespace
+
+void db_stream_search_free(DB_STREAM *stream)
+{
+  DB_STREAM_SEARCH &search = stream->search;
+  db_sda_free(&search.statement);
+  free_define_arrays(search);
+  search = DB_STREAM_SEARCH{};
+}
+
+int32_t db_init_spatial_query(DB_STREAM *stream)
+{
+  if (!stream->layer)
+    return -20;
+  int32_t kind = 0;
+  if (int32_t status =
+          db_layer_get_storage_type(stream->instance, stream, stream->layer->layer_id, &kind);
+      status != 0) {
+    return status;
+  }
+  stream->layer_storage_kind = kind;
+  return db_init_std_search(stream);
+}
+
+int32_t db_init_std_search(DB_STREAM *stream)
+{
+  stream->search.grid.level = 0;
+  if (int32_t status = db_gen_search_sqlstmt(stream); status != 0)
+    return status;
+  const VL_SQL_CONSTRUCT *construct = stream->query_info ? stream->query_info->construct : nullptr;
+  stream->search.multi_table = !construct || construct->num_tables != 1;
+  return db_prepare_spatial_search(stream, stream->layer);
+}
+
+int32_t db_prepare_spatial_search(DB_STREAM *stream, VL_LAYERINFO *layer)
+{
+  db_clear_vlm_error(stream->instance);
+  DB_stream_clear_xerr(stream);
+  DB_STREAM_SEARCH &search = stream->search;
+  if (layer->eflags & kGridKinds) {
+    if (int32_t status = db_set_search_grid_cells(stream); status != 0)
+      return status;
+  } else if (layer->eflags & kSdoKinds) {
+    search.grid = DB_GRID_SEARCH{};
+  }
+  int32_t defines = kSpatialDefines;
+  if (stream->attribute_query)
+    defines += stream->column_count;
+  db_sda_free(&search.statement);
+  db_sda_init(stream->instance, &search.statement);
+  search.statement.defines_requested = defines;
+  search.statement.binds_requested =
+      search.grid_range_binds + kWindowBinds + versioned_binds(stream) + stream->parameter_count;
+  if (int32_t status = db_stream_prepare_stmt(stream, &search.statement, stream->sql->text);
+      status != 0) {
+    return status;
+  }
+  return db_bind_spatial_search(stream);
+}
+
+int32_t db_bind_spatial_search(DB_STREAM *stream)
+{
+  const int32_t plan = stream->query_plan;
+  if (stream->attribute_query && (plan == DB_PLAN_JSFA || plan == DB_PLAN_INDEX_ATTRIBUTES))
+    return -83; // the attribute part runs with the search execution
+  if (int32_t status = db_init_search_buffers(stream); status != 0)
+    return status;
+  if (int32_t status = db_spatial_bind_select_columns(stream, 0); status != 0)
+    return status;
+  if (stream->parameter_count > 0)
+    return db_stream_set_parameter_values(stream, &stream->search.statement);
+  return 0;
+}
+
+int32_t db_init_search_buffers(DB_STREAM *stream)
+{
+  DB_STREAM_SEARCH &search = stream->search;
+  if (!(stream->layer->eflags & kGridKinds))
+    return 0;
+  const int32_t plan = stream->query_plan;
+  if (plan == DB_PLAN_JSF || plan == DB_PLAN_JSFA)
+    return -83; // their feature rows come with the layers' feature fetch arrays
+  free_define_arrays(search);
+  const int32_t rows =
+      stream->spec.max_array_size > 0 ? stream->spec.max_array_size : DB_MAX_ARRAY_SIZE;
+  search.array_size = rows;
+  search.fids = static_cast<int32_t *>(std::calloc(rows, sizeof(int32_t)));
+  search.fid_indicators = static_cast<int16_t *>(std::calloc(rows, sizeof(int16_t)));
+  search.fid_lengths = static_cast<uint16_t *>(std::calloc(rows, sizeof(uint16_t)));
+  search.fid_codes = static_cast<uint16_t *>(std::calloc(rows, sizeof(uint16_t)));
+  search.emaxx = static_cast<uint8_t *>(std::calloc(rows, DB_VARNUM_SLOT_SIZE));
+  search.emaxy = static_cast<uint8_t *>(std::calloc(rows, DB_VARNUM_SLOT_SIZE));
+  if (!search.fids || !search.fid_indicators || !search.fid_lengths || !search.fid_codes ||
+      !search.emaxx || !search.emaxy) {
+    free_define_arrays(search);
+    return -12;
+  }
+  stream->buffered_rows[0] = stream->buffered_rows[1] = 0;
+  return 0;
+}

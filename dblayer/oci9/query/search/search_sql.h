@@ -1,0 +1,45 @@
+// The statement of a spatial search over a layer's grid index: a subquery
+// reads candidate ids and envelopes through the window's cell ranges on
+// every grid level, the outer query joins the feature table and, by query
+// plan, the query's tables. The window enters only through binds, so one
+// layer, plan and level count always give the same text.
+#pragma once
+
+#include <stdint.h>
+
+#include "query/sql_string.h"
+
+struct DB_STREAM;
+
+// "Invalid query type" and "Invalid layer storage type".
+constexpr int32_t DB_INVALID_QUERY_TYPE = -213;
+constexpr int32_t DB_INVALID_STORAGE_KIND = -196;
+
+// The whole statement into the stream's pooled search text: select list,
+// FROM, WHERE and tail, after the plan is chosen (a layer whose base layer
+// id is above 0 and whose table is versioned moves from plan 3 to 4 and
+// from 6 to 7). 0; -12; -196; -213; -250; -83 for shapes kept in Oracle
+// Spatial columns; the versioned reads' failures.
+int32_t db_gen_search_sqlstmt(DB_STREAM *stream);
+
+// Appends the index subquery in parentheses; with base_filter the business
+// table joins it as B_. 0; -196 for a kind without a grid index; -83 for
+// Oracle Spatial kinds; the append's failure.
+int32_t db_gen_spatial_sqlstmt(DB_STREAM *stream, SQLstring *sql, int32_t base_filter);
+// Appends the cell-range and envelope conditions of the layer's levels and
+// sets the stream's grid-range bind count (4, 8 or 12).
+int32_t db_gen_grid_filter(DB_STREAM *stream, SQLstring *sql);
+
+// Finds the layer's table among the state read's registered tables: its
+// position becomes the state read's spatial table position and the table
+// counts as versioned. Without entries the position is 0.
+void db_find_versioned_layer_table(DB_STREAM *stream);
+
+// The clauses, in the order db_gen_search_sqlstmt appends them.
+int32_t db_gen_search_select_list(DB_STREAM *stream, int32_t base_filter);
+int32_t db_gen_search_hints(DB_STREAM *stream);
+int32_t db_gen_search_attr_columns(DB_STREAM *stream);
+int32_t db_gen_search_from(DB_STREAM *stream, int32_t base_filter);
+int32_t db_gen_versioned_search_from(DB_STREAM *stream);
+int32_t db_gen_search_where(DB_STREAM *stream, int32_t base_filter);
+int32_t db_gen_search_order_by(DB_STREAM *stream);

@@ -1,0 +1,56 @@
+// What the clauses of a search statement share: the names they write and
+// the facts about the layer's table, read once from the stream.
+#pragma once
+
+#include <stdint.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "query/sql_string.h"
+
+struct DB_STREAM;
+
+struct SearchNames {
+  std::string column;        // the spatial column: the feature table's alias
+  std::string feature_table; // owner.F<id>
+  std::string index_table;   // owner.S<id>
+  std::string layer_table;   // owner.table
+  int32_t index_id = 0;      // the id in the index names: a view layer's base layer
+  bool versioned = false;    // the layer's table is read through a version state
+  std::string version_alias; // that read's alias, else the layer's table name
+};
+
+SearchNames db_search_names(const DB_STREAM *stream);
+
+// "S<n>_IX1", "F<n>_UK1" and "A<n>_IX1".
+std::string db_search_index_name(const char *format, int32_t id);
+
+// True when a filter's search method asks for the candidates in cell
+// order (method 1, the envelope by grid).
+bool db_search_in_grid_order(const DB_STREAM *stream);
+
+// True for the kinds whose shapes have a grid index.
+bool db_is_grid_kind(int32_t kind);
+// True for the kinds whose shapes are Oracle Spatial objects.
+bool db_is_sdo_kind(int32_t kind);
+
+// Appends pieces to a search text; after a failed append the rest are
+// skipped and the failure stays.
+class SearchSql
+{
+public:
+  explicit SearchSql(SQLstring *sql) : sql_(sql) {}
+  SearchSql &add(std::initializer_list<std::string_view> pieces);
+  // The pieces and a line end.
+  SearchSql &line(std::initializer_list<std::string_view> pieces);
+  int32_t status() const
+  {
+    return status_;
+  }
+
+private:
+  SQLstring *sql_;
+  int32_t status_ = 0;
+};
