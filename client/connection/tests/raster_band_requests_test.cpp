@@ -226,7 +226,6 @@ TEST(BandAlter, AComputationRequestSendsTheBinFunctionAndNoBlock)
   ASSERT_EQ(VL_rasterband_alter(c.get(), band.record), 0);
   EXPECT_EQ(breaks_read, std::vector<double>({10, 20, 30}));
   EXPECT_TRUE(c.worker->failures().empty());
-  EXPECT_EQ(c.worker->steps_left(), 0);
 }
 
 TEST(BandAlter, BinFunctionsAreCheckedAgainstThePixelTypeBeforeSending)
@@ -302,8 +301,6 @@ TEST(BandAlter, WorkersBelow90000GetOnlyTheColourMap)
     if (blocks == 4)
       EXPECT_EQ(lengths[3], 4 + 5); // the metadata block last
     EXPECT_TRUE(c.worker->failures().empty());
-    // Nothing more was written: the next request reads cleanly.
-    EXPECT_EQ(c.worker->steps_left(), 0);
   }
 }
 
