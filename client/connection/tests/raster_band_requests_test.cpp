@@ -214,13 +214,19 @@ TEST(BandAlter, AComputationRequestSendsTheBinFunctionAndNoBlock)
   std::vector<double> breaks_read;
   TestConnection c(CH_KIND_SOCKET,
                    {read_band_step(stored_band(kAllAttachments)),
-                    alter_step(VL_RASBAND_CHANGED_STATISTICS, {Long(5), Long(4)},
+                    alter_step(VL_RASBAND_CHANGED_STATISTICS |
+                                   VL_RASBAND_CHANGED_STATISTICS_BLOCK,
+                               {Long(5), Long(4)},
                                [&](CHANLSYS *channel) {
                                  breaks_read.resize(3);
                                  return CH_read_lfloat_array(channel, breaks_read.data(), 3);
                                })});
   Band band;
   ASSERT_EQ(VL_rasterband_get_info_by_id(c.get(), kColumn, kBand, band.record), 0);
+  // Computed values of two bins, then a request for four: the values are
+  // not sent (nor read past their two bins).
+  const double histogram[2] = {8, 8};
+  ASSERT_EQ(VLS_rasbandinfo_set_stats_histogram(band.record, 3, 2, nullptr, histogram), 0);
   const double breaks[3] = {10, 20, 30};
   ASSERT_EQ(VL_rasbandinfo_set_bin_function(band.record, 5, 4, breaks), 0);
   ASSERT_EQ(VL_rasterband_alter(c.get(), band.record), 0);
