@@ -35,6 +35,9 @@ VL_ERROR_CODE plain(CHANLSYS *channel, int32_t announced, VL_ERROR_CODE (*one)(C
   return 0;
 }
 
+// `length` bytes of a value, read in pieces and dropped.
+VL_ERROR_CODE bytes(CHANLSYS *channel, int32_t length);
+
 // A state list: the state images, then each state's lineage.
 VL_ERROR_CODE states(CHANLSYS *channel, int32_t announced);
 

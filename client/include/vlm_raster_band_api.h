@@ -31,8 +31,9 @@ VL_ERROR_CODE VLS_rasterband_info_ok(const VL_RASBANDINFO *band);
  * 0). -65 a null output (before the connection test); -13 no memory. */
 VL_ERROR_CODE VL_rasbandinfo_create(VL_RASBANDINFO **band);
 VL_ERROR_CODE VL_rasbandinfo_create_API(VL_RASBANDINFO **band);
-/* Writes "dNb" over the tag and frees the record with its statistics,
- * colour map, transform list and metadata. NULL does nothing. */
+/* Writes "dNb" over the tag and frees a live record with its statistics,
+ * colour map, transform list and metadata; anything else (NULL, a record
+ * without the live tag) is left alone. */
 void VL_rasbandinfo_free(VL_RASBANDINFO *band);
 void VL_rasbandinfo_free_API(VL_RASBANDINFO *band);
 /* Copies every field of the source, its connection and update mask

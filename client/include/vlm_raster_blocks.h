@@ -78,6 +78,9 @@ VL_RASCOLORMAP *VLS_rasterband_colormap_deserialize(const void *block, int32_t l
 VL_ERROR_CODE VLS_rasterband_metadata_data(const void *block, int32_t length, const void **data,
                                            int32_t *data_length);
 
+/* Bytes of a colour map's entries: components x count x entry width. */
+int64_t VLS_rasterband_colormap_bytes(const VL_RASCOLORMAP *colormap);
+
 void VLS_rasterband_stats_free(VL_RASSTATS *stats);
 void VLS_rasterband_colormap_free(VL_RASCOLORMAP *colormap);
 

@@ -101,6 +101,11 @@ extern "C" VL_RASCOLORMAP *VLS_rasterband_colormap_deserialize(const void *block
   return colormap;
 }
 
+extern "C" int64_t VLS_rasterband_colormap_bytes(const VL_RASCOLORMAP *colormap)
+{
+  return entry_count(*colormap) * entry_width(*colormap);
+}
+
 extern "C" void VLS_rasterband_colormap_free(VL_RASCOLORMAP *colormap)
 {
   if (colormap == nullptr)

@@ -3,6 +3,7 @@
 #include "raster/records/record_access.h"
 #include "vlm_raster_attr.h"
 #include "vlm_raster_band_api.h"
+#include "vlm_raster_band_attachments.h"
 #include "vlm_raster_blocks.h"
 #include "vlm_raster_transforms.h"
 
@@ -17,7 +18,9 @@ constexpr char kLiveTag[4] = {'B', 'n', 'D', '\0'};
 constexpr char kFreedTag[4] = {'d', 'N', 'b', '\0'};
 constexpr VL_ERROR_CODE kNotInitialized = -243;
 
-void release_attachments(VL_RASBANDINFO *band)
+} // namespace
+
+extern "C" void VLS_rasbandinfo_release_attachments(VL_RASBANDINFO *band)
 {
   VLS_rasterband_stats_free(band->statistics);
   VLS_rasterband_colormap_free(band->colormap);
@@ -28,8 +31,6 @@ void release_attachments(VL_RASBANDINFO *band)
   band->transforms = nullptr;
   band->metadata = nullptr;
 }
-
-} // namespace
 
 extern "C" VL_ERROR_CODE VLS_rasterband_info_ok(const VL_RASBANDINFO *band)
 {
@@ -53,10 +54,10 @@ extern "C" VL_ERROR_CODE VL_rasbandinfo_create_API(VL_RASBANDINFO **band)
 
 extern "C" void VL_rasbandinfo_free_API(VL_RASBANDINFO *band)
 {
-  if (band == nullptr)
+  if (VLS_rasterband_info_ok(band) != 0)
     return;
   std::memcpy(band->tag, kFreedTag, sizeof kFreedTag);
-  release_attachments(band);
+  VLS_rasbandinfo_release_attachments(band);
   std::free(band);
 }
 
@@ -69,7 +70,7 @@ extern "C" VL_ERROR_CODE VL_rasbandinfo_duplicate_API(const VL_RASBANDINFO *src_
     return kNotInitialized;
   if (src_band == tgt_band)
     return 0;
-  release_attachments(tgt_band);
+  VLS_rasbandinfo_release_attachments(tgt_band);
   *tgt_band = *src_band;
   tgt_band->statistics = nullptr;
   tgt_band->colormap = nullptr;

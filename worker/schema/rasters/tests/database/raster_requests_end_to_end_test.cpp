@@ -16,7 +16,12 @@
 #include "schema/tests/database/raster_tiles.h"
 #include "vlm_channel_records.h"
 #include "vlm_connection_api.h"
+#include "vlm_raster_band_api.h"
+#include "vlm_raster_band_attachments.h"
 #include "vlm_raster_blocks.h"
+#include "vlm_raster_column_api.h"
+#include "vlm_raster_info_api.h"
+#include "vlm_raster_requests_api.h"
 
 namespace raster_requests_end_to_end_test
 {
@@ -163,6 +168,91 @@ TEST_F(RasterRequestsEndToEnd, ARasterColumnAndABandGiveTheirStatistics)
   for (int32_t i = 0; i < 4; ++i)
     EXPECT_EQ(stats->histogram[i], 4) << i;
   VLS_rasterband_stats_free(stats);
+}
+
+// The same road through the public calls: a raster column on a new table,
+// a band of 3 x 2 tiles in a raster, statistics the worker computes and
+// the band fetches on first use, the column listed, and its removal.
+TEST_F(RasterRequestsEndToEnd, ThePublicCallsCreateFillDescribeAndRemoveARasterColumn)
+{
+  auto &database = *worker_test::worker_database;
+  const std::string schema = lower(DB_TEST_USER);
+  ASSERT_EQ(database.superuser("CREATE TABLE " + schema + ".surveys (id integer, image integer); "
+                               "ALTER TABLE " + schema + ".surveys OWNER TO " + schema),
+            "");
+  VL_RASCOLINFO *column = nullptr;
+  ASSERT_EQ(VL_rascolinfo_create(&column), 0);
+  ASSERT_EQ(VL_rascolinfo_set_raster_column(column, "surveys", "image"), 0);
+  ASSERT_EQ(VL_rastercolumn_create(conn, column), 0) << last_error();
+  ASSERT_EQ(VL_rastercolumn_get_info_by_name(conn, "surveys", "image", column), 0) << last_error();
+  int32_t column_id = 0;
+  ASSERT_EQ(VL_rascolinfo_get_id(column, &column_id), 0);
+  ASSERT_GT(column_id, 0);
+
+  VL_RASBANDINFO *band = nullptr;
+  ASSERT_EQ(VL_rasbandinfo_create(&band), 0);
+  ASSERT_EQ(VL_rasbandinfo_set_rascol_id(band, column_id), 0);
+  ASSERT_EQ(VL_rasbandinfo_set_band_number(band, 1), 0);
+  ASSERT_EQ(VL_rasbandinfo_set_pixel_type(band, VLS_PIXEL_TYPE_USHORT), 0);
+  ASSERT_EQ(VL_rasbandinfo_set_compression_type(band, 1), 0); // zlib, as the tiles below
+  ASSERT_EQ(VL_rasbandinfo_set_band_size(band, 12, 8), 0);
+  ASSERT_EQ(VL_rasbandinfo_set_tile_size(band, 4, 4), 0);
+  int32_t band_id = 0;
+  ASSERT_EQ(VL_rasterband_create(conn, band, &band_id), 0) << last_error();
+  ASSERT_GT(band_id, 0);
+  ASSERT_EQ(VL_rasterband_get_info_by_id(conn, column_id, band_id, band), 0) << last_error();
+
+  // Without an extent the tiles lie on the band's own grid. Tile (row,
+  // column) holds 100 + 3 x row + column in every pixel.
+  for (int32_t row = 0; row < 2; ++row)
+    for (int32_t col = 0; col < 3; ++col)
+      ASSERT_EQ(database.superuser(vlmdb::test::tile_insert_sql(
+                    DB_TEST_USER, column_id, band_id, 0, row, col,
+                    vlmdb::test::encoded_tile(VLS_PIXEL_TYPE_USHORT, true,
+                                              std::vector<double>(16, 100 + 3 * row + col)))),
+                "");
+  ASSERT_EQ(VL_rasbandinfo_set_bin_function(band, 1, 0, nullptr), 0);
+  ASSERT_EQ(VL_rasterband_alter(conn, band), 0) << last_error();
+
+  VL_RASTERINFO *raster = nullptr;
+  ASSERT_EQ(VL_rasterinfo_create(&raster), 0);
+  ASSERT_EQ(VL_rasterinfo_set_rascol_id(raster, column_id), 0);
+  int32_t raster_id = 0;
+  ASSERT_EQ(VL_raster_create(conn, raster, &raster_id), 0) << last_error();
+  ASSERT_EQ(VL_raster_get_info_by_id(conn, column_id, raster_id, raster), 0) << last_error();
+  ASSERT_EQ(VL_raster_add_band(conn, raster, band), 0) << last_error();
+  ASSERT_EQ(VL_rasterband_get_info_by_id(conn, column_id, band_id, band), 0) << last_error();
+  int32_t band_raster = 0;
+  ASSERT_EQ(VL_rasbandinfo_get_raster_id(band, &band_raster), 0);
+  EXPECT_EQ(band_raster, raster_id);
+
+  VL_RASBANDINFO **bands = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(VL_raster_get_bands(conn, raster, &bands, &count), 0) << last_error();
+  ASSERT_EQ(count, 1);
+  double min = 0, max = 0;
+  ASSERT_EQ(VL_rasbandinfo_get_stats_min(bands[0], &min), 0) << last_error();
+  ASSERT_EQ(VL_rasbandinfo_get_stats_max(bands[0], &max), 0) << last_error();
+  EXPECT_EQ(min, 100);
+  EXPECT_EQ(max, 105);
+  VL_rasterband_free_info_list(count, bands);
+
+  VL_RASCOLINFO **columns = nullptr;
+  ASSERT_EQ(VL_rastercolumn_get_info_list(conn, &columns, &count), 0) << last_error();
+  bool listed = false;
+  for (int32_t i = 0; i < count; ++i)
+    listed = listed || columns[i]->rastercolumn_id == column_id;
+  EXPECT_TRUE(listed);
+  VL_rastercolumn_free_info_list(count, columns);
+
+  ASSERT_EQ(VL_rastercolumn_delete(conn, "surveys", "image"), 0) << last_error();
+  EXPECT_EQ(database.superuser("SELECT count(*) FROM pg_tables WHERE schemaname = '" + schema +
+                               "' AND tablename ~ '^vlm_(ras|bnd|blk|aux)_" +
+                               std::to_string(column_id) + "$'"),
+            "0");
+  VL_rasterinfo_free(raster);
+  VL_rasbandinfo_free(band);
+  VL_rascolinfo_free(column);
 }
 
 } // namespace raster_requests_end_to_end_test
