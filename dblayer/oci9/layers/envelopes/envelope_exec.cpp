@@ -64,45 +64,54 @@ int32_t db_envelope_statement_failure(DB_SDA *sda, const char *format)
   return status;
 }
 
-int32_t db_exec_get_envelope(DB_INSTANCE *instance, const char *sql, const StateFilter *filter,
-                             DbLayerExtent *extent)
+const DbEnvelopeMessages DB_ENVELOPE_MESSAGES{"S_exec_get_envelope() OCI Define Error(%d).\n",
+                                                "S_exec_get_envelope() Fetch Error (%d)\n"};
+
+int32_t db_run_envelope_statement(DB_SDA *sda, const StateFilter *filter,
+                                  const DbEnvelopeMessages &messages,
+                                  const std::function<int32_t(DB_SDA *)> &bind,
+                                  DbLayerExtent *extent)
 {
-  constexpr const char *kFetchError = "S_exec_get_envelope() Fetch Error (%d)\n";
-  constexpr const char *kDefineError = "S_exec_get_envelope() OCI Define Error(%d).\n";
+  DB_INSTANCE *instance = sda->instance;
   double values[6]{};
   int16_t nulls[6]{};
   DbStateLogValues binds{};
+  int32_t status = 0;
+  for (int32_t i = 0; status == 0 && i < 6; ++i)
+    status = db_sda_define_by_pos(sda, i + 1, &values[i], sizeof(double), SQLT_FLT, &nulls[i],
+                                  nullptr, nullptr);
+  if (status == 0)
+    status = db_bind_state_and_log(sda, filter, &binds);
+  if (status != 0) {
+    const DB_ORA_ERROR error = db_sda_oci_error(sda);
+    VLS_print_vlmerr(instance->log, 0, messages.define_error, error.code);
+    dberr(instance, error);
+    return -51;
+  }
+  if (bind) {
+    if (status = bind(sda); status != 0)
+      return status;
+  }
+  if (db_sda_execute_stmt(sda, 1, DB_EXEC_DEFAULT) != 0)
+    return db_envelope_statement_failure(sda, messages.fetch_error);
+  double *bounds[] = {&extent->envelope.minx, &extent->envelope.miny, &extent->envelope.maxx,
+                      &extent->envelope.maxy, &extent->minz,          &extent->maxz};
+  for (int32_t i = 0; i < 6; ++i)
+    if (nulls[i] != -1)
+      *bounds[i] = values[i];
+  return 0;
+}
+
+int32_t db_exec_get_envelope(DB_INSTANCE *instance, const char *sql, const StateFilter *filter,
+                             DbLayerExtent *extent)
+{
   DB_SDA sda;
   db_sda_init(instance, &sda);
   sda.binds_requested = db_state_and_log_bind_count(instance, filter);
   sda.defines_requested = 6;
   int32_t status = db_sda_prepare_stmt(&sda, sql);
-  if (status != 0) {
-    db_sda_free(&sda);
-    return status;
-  }
-  for (int32_t i = 0; status == 0 && i < 6; ++i)
-    status = db_sda_define_by_pos(&sda, i + 1, &values[i], sizeof(double), SQLT_FLT, &nulls[i],
-                                  nullptr, nullptr);
   if (status == 0)
-    status = db_bind_state_and_log(&sda, filter, &binds);
-  if (status != 0) {
-    const DB_ORA_ERROR error = db_sda_oci_error(&sda);
-    VLS_print_vlmerr(instance->log, 0, kDefineError, error.code);
-    dberr(instance, error);
-    db_sda_free(&sda);
-    return -51;
-  }
-  status = db_sda_execute_stmt(&sda, 1, DB_EXEC_DEFAULT);
-  if (status != 0) {
-    status = db_envelope_statement_failure(&sda, kFetchError);
-  } else {
-    double *bounds[] = {&extent->envelope.minx, &extent->envelope.miny, &extent->envelope.maxx,
-                        &extent->envelope.maxy, &extent->minz, &extent->maxz};
-    for (int32_t i = 0; i < 6; ++i)
-      if (nulls[i] != -1)
-        *bounds[i] = values[i];
-  }
+    status = db_run_envelope_statement(&sda, filter, DB_ENVELOPE_MESSAGES, nullptr, extent);
   db_sda_free(&sda);
   return status;
 }

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include <functional>
+
 #include "core/db_sda.h"
 #include "gk_types.h"
 #include "versions/state_select/state_filter.h"
@@ -37,6 +39,23 @@ int32_t db_bind_state_and_log(DB_SDA *sda, const StateFilter *filter, DbStateLog
 // missing value counting as success (0); other failures are logged with
 // `format` (one %d, the Oracle number) and recorded, -42 as -42.
 int32_t db_envelope_statement_failure(DB_SDA *sda, const char *format);
+
+// The lines a failed define or bind and a failed execution write, each
+// with one %d for the Oracle number.
+struct DbEnvelopeMessages {
+  const char *define_error;
+  const char *fetch_error;
+};
+extern const DbEnvelopeMessages DB_ENVELOPE_MESSAGES; // of S_exec_get_envelope()
+
+// Defines the six outputs of a prepared extent statement, binds the state
+// and log values and what `bind` adds, runs it and fetches its row into
+// *extent (left as it was where the database returned nulls). 0; -42;
+// -51 (recorded); the failure of `bind`.
+int32_t db_run_envelope_statement(DB_SDA *sda, const StateFilter *filter,
+                                  const DbEnvelopeMessages &messages,
+                                  const std::function<int32_t(DB_SDA *)> &bind,
+                                  DbLayerExtent *extent);
 
 // Prepares, runs and fetches the statement into *extent (left as it was
 // where the database returned nulls). 0; -12; -42; -51 (recorded).
