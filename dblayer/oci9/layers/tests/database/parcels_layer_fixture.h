@@ -17,11 +17,16 @@ namespace vlmdb::test
 class ParcelsLayer : public ::testing::Test
 {
 protected:
-  // The catalog rows and the tables, made once per suite.
+  // The catalog tables and the layer's tables (which other suites may use
+  // too), made for each suite.
   static void SetUpTestSuite()
   {
-    recreate_catalog_tables();
+    make_tables();
     add_spatial_reference(1, 1000);
+  }
+  static void make_tables()
+  {
+    recreate_catalog_tables();
     LayersConnection c;
     ASSERT_EQ(c.status, 0) << c->error.err_msg1;
     for (const char *table : {"F12", "S12", "PARCELS"})
