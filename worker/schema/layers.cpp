@@ -1,5 +1,5 @@
-// Layer look-ups by id and by table. Creation, removal, grants, statistics
-// and conversions answer -83 "Function or option not implemented yet": they
+// Layer look-ups by id and by table, and a layer's shape statistics.
+// Creation, removal, grants and conversions answer -83 "Function or option not implemented yet": they
 // need the layers' table work (verification, triggers, grants, drops)
 // that the DBMS layer does not offer yet. The list, alteration and extents
 // are layers/, the locks layer_locks.cpp.
@@ -9,6 +9,7 @@
 
 #include "schema/schema_errors.h"
 #include "vlm_dblayers.h"
+#include "vlm_dbstatistics.h"
 #include "vlm_spatial_index.h"
 
 namespace
@@ -70,9 +71,21 @@ VL_ERROR_CODE layer_revoke_access(Server_Connection *, const char *, const char 
   return kNotImplemented;
 }
 
-VL_ERROR_CODE layer_statistics(Server_Connection *, const char *, const char *, VL_LAYER_STATS *)
+VL_ERROR_CODE layer_statistics(Server_Connection *conn, const char *table, const char *column,
+                               VL_LAYER_STATS *statistics)
 {
-  return kNotImplemented;
+  VL_LAYERINFO *layer = nullptr;
+  VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, table, column,
+                                                         conn->converted_user_name, &layer);
+  if (status == 0) {
+    const int32_t last_change = layer->cdate;
+    status = DB_layer_get_stats(conn->dbms, layer->layer_id, statistics);
+    if (status == 0)
+      statistics->lastModified = last_change;
+  }
+  if (status != 0)
+    schema_copy_dbms_error(conn);
+  return status;
 }
 
 VL_ERROR_CODE layer_si_statistics(Server_Connection *conn, const char *table, const char *column,

@@ -57,19 +57,19 @@ protected:
     for (const char *table : {"F12", "S12", "PARCELS"})
       ASSERT_EQ(c.sql(std::string("DELETE FROM ") + table), 0);
   }
-  // A parcel and its feature.
+  // A feature and its parcel.
   void add_parcel(int32_t id, int32_t fid, double minx, double miny, double maxx, double maxy,
                   const std::string &z = "NULL, NULL", int32_t entity = 8, int32_t points = 5,
                   double area = 1, double len = 4)
   {
-    ASSERT_EQ(c.sql("INSERT INTO parcels (parcel_id, pop, shape) VALUES (" + std::to_string(id) +
-                    ", " + std::to_string(id * 10) + ", " + std::to_string(fid) + ")"),
-              0);
     ASSERT_EQ(c.sql("INSERT INTO f12 VALUES (" + std::to_string(fid) + ", " +
                     std::to_string(points) + ", " + std::to_string(entity) + ", " +
                     std::to_string(minx) + ", " + std::to_string(miny) + ", " +
                     std::to_string(maxx) + ", " + std::to_string(maxy) + ", " + z + ", " +
                     std::to_string(area) + ", " + std::to_string(len) + ")"),
+              0);
+    ASSERT_EQ(c.sql("INSERT INTO parcels (parcel_id, pop, shape) VALUES (" + std::to_string(id) +
+                    ", " + std::to_string(id * 10) + ", " + std::to_string(fid) + ")"),
               0);
   }
   // The layer record as the cache holds it.
