@@ -1,14 +1,16 @@
-// Layer look-ups by id and by table. Creation, removal, grants, statistics
-// and conversions answer -83 "Function or option not implemented yet": they
-// need the layers' table work (verification, triggers, grants, drops)
-// that the DBMS layer does not offer yet. The list, alteration and extents
+// Layer look-ups by id and by table, a layer's shape statistics and the
+// grants of its tables. Creation, removal and conversions answer -83
+// "Function or option not implemented yet": they need the layers' table
+// work (verification, drops) that the DBMS layer does not offer yet. The list, alteration and extents
 // are layers/, the locks layer_locks.cpp.
 #include "schema/layers.h"
 
 #include <cstdlib>
 
 #include "schema/schema_errors.h"
+#include "layers/ddl/business_table.h"
 #include "vlm_dblayers.h"
+#include "vlm_dbstatistics.h"
 #include "vlm_spatial_index.h"
 
 namespace
@@ -58,21 +60,47 @@ VL_ERROR_CODE get_layer_info_by_table_name(Server_Connection *conn, const char *
   return copied(conn, status, cached, layer);
 }
 
-VL_ERROR_CODE layer_grant_access(Server_Connection *, const char *, const char *, int32_t, int32_t,
-                                 const char *)
+VL_ERROR_CODE layer_grant_access(Server_Connection *conn, const char *table, const char *column,
+                                 int32_t privilege, int32_t grant_option, const char *user)
 {
-  return kNotImplemented;
+  VL_LAYERINFO *layer = nullptr;
+  VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, table, column,
+                                                         conn->converted_user_name, &layer);
+  if (status == 0)
+    status = DB_layer_grant_access(conn->dbms, layer, privilege, grant_option, user);
+  if (status != 0)
+    schema_copy_dbms_error(conn);
+  return status;
 }
 
-VL_ERROR_CODE layer_revoke_access(Server_Connection *, const char *, const char *, int32_t,
-                                  const char *)
+VL_ERROR_CODE layer_revoke_access(Server_Connection *conn, const char *table, const char *column,
+                                  int32_t privilege, const char *user)
 {
-  return kNotImplemented;
+  VL_LAYERINFO *layer = nullptr;
+  VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, table, column,
+                                                         conn->converted_user_name, &layer);
+  if (status == 0)
+    status = DB_layer_revoke_access(conn->dbms, layer, privilege, user);
+  if (status != 0)
+    schema_copy_dbms_error(conn);
+  return status;
 }
 
-VL_ERROR_CODE layer_statistics(Server_Connection *, const char *, const char *, VL_LAYER_STATS *)
+VL_ERROR_CODE layer_statistics(Server_Connection *conn, const char *table, const char *column,
+                               VL_LAYER_STATS *statistics)
 {
-  return kNotImplemented;
+  VL_LAYERINFO *layer = nullptr;
+  VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, table, column,
+                                                         conn->converted_user_name, &layer);
+  if (status == 0) {
+    const int32_t last_change = layer->cdate;
+    status = DB_layer_get_stats(conn->dbms, layer->layer_id, statistics);
+    if (status == 0)
+      statistics->lastModified = last_change;
+  }
+  if (status != 0)
+    schema_copy_dbms_error(conn);
+  return status;
 }
 
 VL_ERROR_CODE layer_si_statistics(Server_Connection *conn, const char *table, const char *column,

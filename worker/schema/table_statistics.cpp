@@ -1,19 +1,31 @@
-// Column statistics: the calculation is not built yet and answers -83
-// "Function or option not implemented yet"; the distinct-value lists it
-// will hand out are freed here.
+// Column statistics over a client's construct, computed by the DBMS layer
+// inside a default transaction; the distinct-value lists it hands out are
+// freed here.
 #include "schema/table_statistics.h"
 
 #include <cstdlib>
 
+#include "schema/schema_errors.h"
+#include "vlm_dbstatistics.h"
+#include "vlm_dbtrans.h"
 #include "vlm_row.h"
 
 extern "C" {
 
-VL_ERROR_CODE table_calculate_stats(Server_Connection *, const char *, int32_t, VL_SQL_CONSTRUCT *,
-                                    int32_t, int32_t *longest, VL_STATS *)
+VL_ERROR_CODE table_calculate_stats(Server_Connection *conn, const char *column, int32_t mask,
+                                    VL_SQL_CONSTRUCT *construct, int32_t most_distinct,
+                                    int32_t *longest, VL_STATS *statistics)
 {
   *longest = 0;
-  return -83;
+  VL_ERROR_CODE status = DB_trans_def_start(conn->dbms);
+  if (status == 0) {
+    status = DB_table_calculate_stats(conn->dbms, column, mask, construct, most_distinct, longest,
+                                      statistics);
+    DB_trans_def_commit(conn->dbms);
+  }
+  if (status != 0 && status != -1003)
+    schema_copy_dbms_error(conn);
+  return status;
 }
 
 void table_free_stats_distinct(VL_STATS *statistics)

@@ -1,7 +1,6 @@
 /* Statistics of a table column: the four figures, the row count and the
  * distinct values, whose texts lie in blocks of 50 entries, each block
- * held by the first entry of its 50. Not built yet: the calculation
- * answers -83. */
+ * held by the first entry of its 50. */
 #ifndef WORKER_SCHEMA_TABLE_STATISTICS_H
 #define WORKER_SCHEMA_TABLE_STATISTICS_H
 
@@ -19,8 +18,8 @@ extern "C" {
 #define SV_DISTINCT_TEXT_BLOCK 50
 
 /* -1003 when the distinct values were cut at `most_distinct` (the
- * statistics are then complete otherwise). *longest is the length of the
- * longest text value. */
+ * statistics are then complete otherwise). *longest is the width of a
+ * text column. */
 VL_ERROR_CODE table_calculate_stats(Server_Connection *conn, const char *column, int32_t mask,
                                     VL_SQL_CONSTRUCT *construct, int32_t most_distinct,
                                     int32_t *longest, VL_STATS *statistics);

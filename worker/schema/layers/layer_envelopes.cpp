@@ -15,7 +15,7 @@ constexpr double kEmptyMinimum = 9.999e35;
 } // namespace
 
 extern "C" VL_ERROR_CODE layer_calculate_envelope(Server_Connection *conn, const char *table,
-                                                  const char *column, int32_t,
+                                                  const char *column, int32_t use_index,
                                                   VL_SQL_CONSTRUCT *construct,
                                                   VL_ENVELOPE *envelope, double *lowest_z,
                                                   double *highest_z)
@@ -42,7 +42,8 @@ extern "C" VL_ERROR_CODE layer_calculate_envelope(Server_Connection *conn, const
   status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, table, column,
                                            conn->converted_user_name, &layer);
   if (status == 0) {
-    status = DB_layer_calculate_envelope(conn->dbms, layer, &checked, nullptr, envelope);
+    status = DB_layer_calculate_envelope(conn->dbms, layer, &checked, nullptr, use_index,
+                                         envelope, lowest_z, highest_z);
     if (status != 0)
       schema_copy_dbms_error(conn);
   }

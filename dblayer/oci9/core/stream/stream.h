@@ -160,6 +160,10 @@ struct DB_STREAM {
   DB_LOB_TRANSFER feature_lob;  // LOB columns of feature tables
   DB_BLOB_TRANSFER blobs;       // binary columns
   DB_MISC_CURSOR misc;
+  // The extent statement of one row of edit streams, and the shape the
+  // last row update brought (layers/envelopes/edit_envelopes.h).
+  DB_MISC_CURSOR row_envelope;
+  const struct GkShape *current_shape;
 
   VL_STREAM_SPEC spec;
   int32_t query_plan;

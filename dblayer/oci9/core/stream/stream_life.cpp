@@ -241,17 +241,23 @@ void db_stream_destroy(DB_STREAM *stream)
 
 void db_stream_misc_cursors_init(DB_STREAM *stream)
 {
-  stream->misc.active = 0;
-  stream->misc.text = nullptr;
-  db_sda_init(stream->instance, &stream->misc.statement);
+  for (DB_MISC_CURSOR *cursor : {&stream->misc, &stream->row_envelope}) {
+    cursor->active = 0;
+    cursor->text = nullptr;
+    db_sda_init(stream->instance, &cursor->statement);
+  }
+  stream->current_shape = nullptr;
 }
 
 void db_stream_misc_cursors_free(DB_STREAM *stream)
 {
-  db_sda_free(&stream->misc.statement);
-  std::free(stream->misc.text);
-  stream->misc.text = nullptr;
-  stream->misc.active = 0;
+  for (DB_MISC_CURSOR *cursor : {&stream->misc, &stream->row_envelope}) {
+    db_sda_free(&cursor->statement);
+    std::free(cursor->text);
+    cursor->text = nullptr;
+    cursor->active = 0;
+  }
+  stream->current_shape = nullptr;
 }
 
 int32_t db_stream_drain_long_fetches(DB_STREAM *stream)

@@ -37,7 +37,8 @@ int32_t feature_envelope(DB_STREAM *stream, const VL_LAYERINFO *layer, const int
                          int32_t count, GkSysEnvelope *envelope)
 {
   VL_ENVELOPE plane = kInvertedPlane;
-  if (int32_t status = DB_envelope_get_by_fids(stream->instance, layer, count, ids, &plane);
+  if (int32_t status = DB_envelope_get_by_fids(stream->instance, layer, count, ids, nullptr,
+                                                   &plane, nullptr, nullptr);
       status != 0) {
     return status;
   }
@@ -64,7 +65,8 @@ int32_t row_envelope(DB_STREAM *stream, const VL_REGINFO *registration, const VL
     const VL_SQL_CONSTRUCT construct{1, tables, clause.data()};
     VL_ENVELOPE plane = kInvertedPlane;
     if (int32_t status =
-            DB_layer_calculate_envelope(instance, layer, &construct, &no_state, &plane);
+            DB_layer_calculate_envelope(instance, layer, &construct, &no_state, 0, &plane,
+                                        nullptr, nullptr);
         status != 0) {
       db_copy_dberrno_to_stream(instance, stream);
       return status;

@@ -260,9 +260,10 @@ TEST_F(DeletesTest, EnvelopesOfDeletes)
   EXPECT_EQ(DB_envelope_get_delete(stream, &reg, &envelope, &layer), 0);
   EXPECT_EQ(envelope.minx, 1);
   EXPECT_EQ(envelope.maxy, 4);
-  // The extent of rows comes from the layers, which answer -83 for now.
+  // The extent of rows comes from the layer, which an empty record does
+  // not name: its look-up refuses it.
   const int32_t ids[] = {1, 2};
-  EXPECT_EQ(DB_envelope_get_id_list(stream, &reg, &layer, ids, 2, &envelope), -83);
+  EXPECT_EQ(DB_envelope_get_id_list(stream, &reg, &layer, ids, 2, &envelope), -25);
 }
 
 } // namespace
