@@ -207,17 +207,27 @@ VL_ERROR_CODE compute(Server_Stream *stream, const VL_QUERYINFO *query, const Op
   return status;
 }
 
+// Where the extent of a query goes: its envelope and its z range.
+struct EnvelopeResult {
+  VL_ENVELOPE *envelope;
+  double *lowest_z;
+  double *highest_z;
+};
+
 // The extent of the layer's shapes over the construct in the stream's
-// state. Over a log file's ids it needs the envelope of a log file, not
-// built yet.
+// state, or over the rows of a log file among them.
 VL_ERROR_CODE layer_envelope(Server_Stream *stream, const Opening &opening, const VL_LOGINFO *log,
                              void *result)
 {
-  if (log)
-    return kNotImplemented;
+  auto *out = static_cast<EnvelopeResult *>(result);
+  DB_INSTANCE *instance = stream->connection->dbms;
   const VL_ERROR_CODE status =
-      DB_layer_calculate_envelope(stream->connection->dbms, opening.layer, opening.construct,
-                                  stream->state_select, static_cast<VL_ENVELOPE *>(result));
+      log ? DB_envelope_get_by_logfile(instance, opening.layer, log, opening.construct,
+                                       stream->state_select, out->envelope, out->lowest_z,
+                                       out->highest_z)
+          : DB_layer_calculate_envelope(instance, opening.layer, opening.construct,
+                                        stream->state_select, 0, out->envelope, out->lowest_z,
+                                        out->highest_z);
   return status == 0 ? 0 : sv_dbms_failure(stream->connection, status);
 }
 
@@ -249,7 +259,8 @@ VL_ERROR_CODE stream_calculate_layer_envelope(Server_Stream *stream, VL_QUERYINF
                                               double *highest_z)
 {
   *lowest_z = *highest_z = 0;
-  return figure_of(stream, query_info, true, layer_envelope, envelope);
+  EnvelopeResult result{envelope, lowest_z, highest_z};
+  return figure_of(stream, query_info, true, layer_envelope, &result);
 }
 
 VL_ERROR_CODE stream_calculate_layer_stats(Server_Stream *stream, VL_QUERYINFO *query_info,
