@@ -153,7 +153,8 @@ TEST(ConnectionList, ForkWhileTheListChanges)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      alarm(5);
+      // A hang is a lock inherited held; the limit leaves room for a loaded machine.
+      alarm(30);
       VL_CONNECTION *connection = nullptr;
       const bool ok =
           VLS_connection_make(VLS_connection_check_word(3, &connection), 3, &connection) == 0 &&

@@ -105,8 +105,6 @@ TEST_F(TableRequests, EveryTableRequestCrossesTheLinkAndAnswersNotBuilt)
       {"drop column", [&] { return VL_table_drop_column(connection, kTable, "OWNER_NAME"); }},
       {"add uuid", [&] { return VL_table_add_uuid_column(connection, kTable, "GID"); }},
       {"fill uuid", [&] { return VL_table_populate_uuid_column(connection, kTable, "GID"); }},
-      {"statistics",
-       [&] { return VL_table_calculate_stats(connection, "ID", 0x05, &construct, 0, &stats); }},
       {"rename", [&] { return VL_table_rename(connection, kTable, "E2E_LOTS"); }},
       {"truncate", [&] { return VL_table_truncate(connection, kTable); }},
       {"delete", [&] { return VL_table_delete(connection, kTable); }},
@@ -116,6 +114,9 @@ TEST_F(TableRequests, EveryTableRequestCrossesTheLinkAndAnswersNotBuilt)
     EXPECT_EQ(request.call(), kNotBuilt);
     EXPECT_EQ(connection->error.vlm_error, kNotBuilt);
   }
+  // Statistics are computed by the worker: of a table that does not exist
+  // there are none.
+  EXPECT_EQ(VL_table_calculate_stats(connection, "ID", 0x05, &construct, 0, &stats), -37);
   // Nothing is handed out for a refused request.
   EXPECT_EQ(count, 0);
   EXPECT_EQ(described, nullptr);

@@ -40,5 +40,9 @@ int32_t db_fetch_stream_feature(DB_STREAM *stream, int16_t *state)
   }
   if (kind == DB_LAYER_STORAGE_INVALID)
     return DB_LAYER_STORAGE_INVALID;
+  // The execution of a layer query does not set up the feature arrays by
+  // storage kind yet.
+  if (!db_feature_fetch(stream))
+    return -83;
   return db_fetch_feature_row(stream, state);
 }

@@ -343,7 +343,8 @@ TEST_F(StreamQuery, AFeatureJoinHidesItsColumnsAndMarksTheShapeColumn)
   ASSERT_EQ(DB_stream_fetch_row(stream, 0, row.values, row.indicators, &shape, &row_id), 0);
   EXPECT_EQ(row.indicators[1], 1);
   EXPECT_EQ(shape, 1); // no shape
-  // A shape comes through the layer's feature rows.
+  // A shape comes through the layer's feature arrays, which the execution
+  // does not set up yet.
   EXPECT_EQ(DB_stream_fetch_row(stream, 0, row.values, row.indicators, &shape, &row_id), -83);
   stream->layer = nullptr;
 }
