@@ -101,7 +101,7 @@ TEST(RasterConstraint, BandListsAreCheckedWholeBeforeTheyReplaceTheOldOne)
     VL_ERROR_CODE status;
   };
   const Case cases[] = {
-      {3, {1, 2, 1}, false, -258}, {0, {1}, false, -66},  {2, {1, 0}, false, -66},
+      {3, {1, 2, 1}, false, -258}, {3, {2, 2, 1}, false, -258}, {0, {1}, false, -66},  {2, {1, 0}, false, -66},
       {2, {2, -1}, false, -66},    {0, {}, true, -66},    {2, {}, true, -65},
       {-1, {}, true, -66},
   };
