@@ -132,6 +132,17 @@ std::string server_module_path(PGconn *pg, const std::filesystem::path &module)
     return {};
   }
   const std::string copy = data + "/" + name;
+  // Set-ups of other databases may want the copy at the same time: one
+  // writes it while the others wait, so that no session that has loaded the
+  // copy sees it truncated and written again. Advisory locks belong to a
+  // database, so every set-up takes this one in the postgres database; it
+  // ends with the connection.
+  Connection guard(PQconnectdb("dbname=postgres"));
+  if (PQstatus(guard.get()) != CONNECTION_OK ||
+      !run(guard.get(), "SELECT pg_advisory_lock(7165420011)", "lock of the server module copy")) {
+    std::cerr << "vlmoci-setup: " << PQerrorMessage(guard.get());
+    return {};
+  }
   if (server_has_file(pg, copy, bytes.size()))
     return copy;
   // The large object only carries the bytes: the file stays, the object
