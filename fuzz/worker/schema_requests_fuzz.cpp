@@ -18,6 +18,7 @@
 #include "main/handlers/layer_operations.h"
 #include "main/handlers/raster_operations.h"
 #include "main/handlers/registration_operations.h"
+#include "main/handlers/table_operations.h"
 
 namespace
 {
@@ -132,6 +133,25 @@ void script_operations()
                             VL_SQL_CONSTRUCT *, VL_ENVELOPE *, double *, double *) {
     return VL_ERROR_CODE{-20};
   };
+  l.grant_access = [](Server_Connection *, const char *, const char *, int32_t, int32_t,
+                      const char *) { return VL_ERROR_CODE{-20}; };
+  l.revoke_access = [](Server_Connection *, const char *, const char *, int32_t, const char *) {
+    return VL_ERROR_CODE{-20};
+  };
+  l.statistics = [](Server_Connection *, const char *, const char *, VL_LAYER_STATS *) {
+    return VL_ERROR_CODE{-20};
+  };
+  l.si_statistics = [](Server_Connection *, const char *, const char *, VL_SI_STATS *) {
+    return VL_ERROR_CODE{-20};
+  };
+  SV_TABLE_OPERATIONS &t = SV_table_operations;
+  t.table_calculate_stats = [](Server_Connection *, const char *, int32_t, VL_SQL_CONSTRUCT *,
+                               int32_t, int32_t *, VL_STATS *) { return VL_ERROR_CODE{-37}; };
+  t.row_lock_add = [](Server_Connection *, const char *, int32_t, const int32_t *, int32_t,
+                      int32_t *) { return VL_ERROR_CODE{-220}; };
+  t.row_lock_remove = t.row_lock_add;
+  t.row_lock_get_by_user = [](Server_Connection *, const char *, const char *, int32_t *,
+                              int32_t **, char ***) { return VL_ERROR_CODE{-220}; };
   SV_layer_operations.shared_info = [](SM_SERVER *, SM_INFO_CODE) { return uint32_t{2}; };
   script_raster_operations();
   SV_layer_operations.layers_change_stamp = [](Server_Connection *) {
