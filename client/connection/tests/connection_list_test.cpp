@@ -141,6 +141,13 @@ TEST(ConnectionList, FreeAllDestroysEveryListedConnection)
 // list and the global locks usable.
 TEST(ConnectionList, ForkWhileTheListChanges)
 {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  // The sanitizer's allocator keeps its own locks across fork: a child forked
+  // while the other thread allocates can wait on them forever.
+  GTEST_SKIP() << "the address sanitizer's allocator is not fork-safe in a threaded process";
+#endif
+#endif
   std::atomic<bool> going{true};
   std::thread churn([&] {
     while (going) {
@@ -153,8 +160,7 @@ TEST(ConnectionList, ForkWhileTheListChanges)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // A hang is a lock inherited held; the limit leaves room for a loaded machine.
-      alarm(30);
+      alarm(5);
       VL_CONNECTION *connection = nullptr;
       const bool ok =
           VLS_connection_make(VLS_connection_check_word(3, &connection), 3, &connection) == 0 &&
