@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   VL_SHAPE &shape = stream->feature_fetch->shape;
   if (db_store_compressed_value(stream, data, static_cast<int32_t>(size)) == 0) {
     int32_t length = 0;
-    if (db_compressed_value_length(shape.compressed, VLS_get_compressed_buffer_size(&shape),
-                                   &length) != 0 ||
+    if (db_compressed_value_length(shape.compressed, VLS_COMP_HEADER_SIZE, &length) != 0 ||
         length > static_cast<int32_t>(size) || std::memcmp(shape.compressed, data, length) != 0) {
       std::abort();
     }

@@ -12,7 +12,11 @@ int32_t db_compressed_value_length(const uint8_t *value, int32_t available, int3
   if (!value || available < VLS_COMP_HEADER_SIZE)
     return -27;
   int32_t payload = 0;
-  VLS_decode_varLONG(value, &payload);
+  const uint8_t *end = VLS_decode_varLONG(value, &payload);
+  // A length that runs past its largest size decodes as 0: refused, as a
+  // real 0 takes one byte.
+  if (payload == 0 && end != value + 1)
+    return -27;
   if (payload < 0 || payload > INT32_MAX - VLS_COMP_HEADER_SIZE)
     return -27;
   *length = payload + VLS_COMP_HEADER_SIZE;
