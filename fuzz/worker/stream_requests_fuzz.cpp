@@ -12,6 +12,7 @@
 #include "main/handlers/stream_setup_operations.h"
 #include "streams/stream_parameters.h"
 #include "vlm_channel_values.h"
+#include "vlm_filter_values.h"
 
 namespace
 {
@@ -59,6 +60,11 @@ void script_operations()
   o.init_query = [](Server_Stream *s, VL_QUERYINFO *) { return set_up(s); };
   o.query_logfile = o.init_query;
   o.send_query_results = [](CHANLSYS *c, Server_Stream *) { return CH_write_long(c, 0); };
+  // Accepted constraints belong to the stream; this one has no use for them.
+  o.set_spatial_constraints = [](Server_Stream *, int16_t, int16_t count, VL_FILTER *filters) {
+    VLS_free_filter_array(count, filters);
+    return VL_ERROR_CODE{0};
+  };
   o.init_fetch_row = [](CHANLSYS *, Server_Stream *s, const char *, int32_t, int16_t, char **) {
     return set_up(s);
   };
