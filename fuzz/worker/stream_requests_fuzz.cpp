@@ -65,6 +65,14 @@ void script_operations()
     VLS_free_filter_array(count, filters);
     return VL_ERROR_CODE{0};
   };
+  // The statistics answer empty figures.
+  o.stream_calculate_layer_envelope = [](Server_Stream *, VL_QUERYINFO *, VL_ENVELOPE *,
+                                         double *, double *) { return VL_ERROR_CODE{0}; };
+  o.stream_calculate_layer_stats = [](Server_Stream *, VL_QUERYINFO *, VL_LAYER_STATS *) {
+    return VL_ERROR_CODE{0};
+  };
+  o.stream_calculate_table_stats = [](Server_Stream *, const char *, int32_t, VL_QUERYINFO *,
+                                      int32_t, int32_t *, VL_STATS *) { return VL_ERROR_CODE{0}; };
   o.init_fetch_row = [](CHANLSYS *, Server_Stream *s, const char *, int32_t, int16_t, char **) {
     return set_up(s);
   };
