@@ -141,6 +141,25 @@ ESBox CBoxMan::LoadBoxByFileRef(int32_t offset)
   return ReadBoxHeader(bytes);
 }
 
+std::vector<int32_t> CBoxMan::StoredColumns(int32_t row)
+{
+  std::vector<int32_t> columns;
+  if (row < 0 || row >= m_grid.rows)
+    return columns;
+  BlockLock lock(m_index);
+  const Row entry = RowEntry(lock.Bytes(), row);
+  for (int32_t i = 0; entry.offset >= 0 && i < entry.run_count; ++i) {
+    const Run run = RunAt(lock.Bytes(), entry, i);
+    const int32_t first = std::max(run.first_column, 0);
+    const int32_t end = std::min(run.first_column + run.count, m_grid.columns);
+    for (int32_t column = first; column < end; ++column)
+      columns.push_back(column);
+  }
+  std::sort(columns.begin(), columns.end());
+  columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+  return columns;
+}
+
 bool CBoxMan::LoadBox(int32_t box, ESBox &header)
 {
   const int32_t offset = GetBoxFileOffset(box);

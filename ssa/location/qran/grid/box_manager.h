@@ -53,6 +53,9 @@ public:
   // Raises CQranX (1, 24) for a row or run that does not lie inside the
   // index.
   int32_t GetBoxFileOffset(int32_t box);
+  // The columns of a grid row whose boxes have a record, ascending and each
+  // once. Raises CQranX (1, 24) as GetBoxFileOffset does.
+  std::vector<int32_t> StoredColumns(int32_t row);
   // The box's header (false when it has no record); the full box also
   // reads its tables, replacing those it held.
   bool LoadBox(int32_t box, ESBox &header);

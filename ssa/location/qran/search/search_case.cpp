@@ -1,6 +1,8 @@
 #include "search/search_case.h"
 
 #include "database/qran.h"
+#include "grid/box_manager.h"
+#include "grid/box_rect.h"
 #include "iterators/chain_iterators.h"
 #include "iterators/street_iterator.h"
 #include "iterators/zone_iterator.h"
@@ -12,6 +14,7 @@
 #include "status/candidate_formats.h"
 #include "search/name_rewrite.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
@@ -197,9 +200,31 @@ bool CSearchCase::GetBoxesForWholeQRAN()
   const _ESRect bounds{static_cast<float>(left), static_cast<float>(top),
                        static_cast<float>(right), static_cast<float>(bottom)};
   const CBoxRect rect = m_database->GetBoxesToProcess(bounds);
-  for (int32_t box = rect.First(); box != -1; box = rect.Next(box))
-    if (m_database->ContainsBox(box) != 0)
-      m_boxes->Add(static_cast<uint32_t>(box));
+  CBoxMan *index = m_database->BoxManager();
+  if (rect.First() < 0 || !index)
+    return true;
+  // Only boxes with a record can hold an address: walk the index's rows
+  // instead of every box of a grid that may have billions. The order is the
+  // rectangle's: each row from its first column, across the east border
+  // when the rectangle wraps.
+  const int32_t columns = index->GetBoxPerRow();
+  const int32_t first_column = rect.First() % columns;
+  const bool wraps = rect.LastColumn() < first_column;
+  const int32_t last_row = std::min(rect.LastRow(), index->GetBoxPerColumn() - 1);
+  for (int32_t row = rect.First() / columns; row <= last_row; ++row) {
+    const std::vector<int32_t> stored = index->StoredColumns(row);
+    auto add = [&](int32_t from, int32_t to) {
+      for (int32_t column : stored)
+        if (from <= column && column <= to && m_database->ContainsBox(row * columns + column) != 0)
+          m_boxes->Add(static_cast<uint32_t>(row * columns + column));
+    };
+    if (wraps) {
+      add(first_column, columns - 1);
+      add(0, rect.LastColumn());
+    } else {
+      add(first_column, rect.LastColumn());
+    }
+  }
   return true;
 }
 

@@ -93,6 +93,24 @@ TEST_F(QranBoxes, FileOffsetsFromRuns)
   EXPECT_EQ(header.primary_count, 4);
 }
 
+TEST_F(QranBoxes, StoredColumnsOfARowAreListedOnceInsideTheGrid)
+{
+  // Runs that overlap (columns 1-2 and 2-3) and one reaching past the
+  // grid's last column (3) list each column once, within the grid.
+  const Bytes index = BoxIndexWriter(4)
+                          .AddRun(2, {1, 0, {0, 120}})
+                          .AddRun(2, {2, 0, {0, 120}})
+                          .AddRun(3, {3, 0, {0, 120, 240}})
+                          .Build();
+  ContainerWriter writer;
+  writer.AddInternal(2, "BoxIndex", index).AddInternal(0, "Box", ThreeBoxes());
+  auto manager = Manager(writer, kGrid);
+  EXPECT_EQ(manager->StoredColumns(2), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(manager->StoredColumns(3), (std::vector<int32_t>{3}));
+  EXPECT_TRUE(manager->StoredColumns(0).empty());
+  EXPECT_TRUE(manager->StoredColumns(4).empty());
+}
+
 TEST_F(QranBoxes, FullBoxTablesWithEndMarkers)
 {
   auto manager = Manager(TwoRuns(ThreeBoxes()), kGrid);
