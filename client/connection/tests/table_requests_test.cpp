@@ -14,6 +14,7 @@
 #include "vlm_stream_api.h"
 #include "vlm_table_api.h"
 #include "vlm_wire_tables.h"
+#include "export/helpers/vlmx_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,47 @@ TEST(TableDescribe, AnOldWorkerGetsTheNameWithoutItsDatabase)
   EXPECT_EQ(count, 1);
   VL_table_free_descriptions(columns);
   EXPECT_EQ(c->qualify_flags, 0x3f);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+TEST(TableDescribe, ExportFilesLeaveOutTheRowIdColumnAndFindOneColumnOfEachKind)
+{
+  auto described = [](std::vector<VL_COLUMN_DEF> columns) {
+    fake::Step step = fake::request(TableDescribe, {String("U.PARCELS")}, {Long(0)});
+    step.answer_more = send_definitions(std::move(columns));
+    return step;
+  };
+  const VL_COLUMN_DEF shape = column("SHAPE", 8), image = column("IMAGE", 9),
+                      document = column("DOC", 10), id = column("ID", 2);
+  TestConnection c(CH_KIND_SOCKET,
+                   {described({id, column("vl_row_id", 2), column("NAME", 5, 20)}),
+                    described({shape, image, document, id}),
+                    described({shape, column("SHAPE2", 8)}),
+                    described({image, column("IMAGE2", 9)}),
+                    described({document, column("DOC2", 10)}),
+                    fake::request(TableDescribe, {String("U.PARCELS")}, {Long(-37)})});
+  int16_t count = 0;
+  VL_COLUMN_DEF *columns = nullptr;
+  ASSERT_EQ(VLS_table_describe(c.get(), "U.PARCELS", &count, &columns), 0);
+  ASSERT_EQ(count, 2);
+  EXPECT_STREQ(columns[0].column_name, "ID");
+  EXPECT_STREQ(columns[1].column_name, "NAME");
+  VL_table_free_descriptions(columns);
+
+  char spatial[32], raster[32], xml[32];
+  ASSERT_EQ(VLS_table_find_vlm_objects(c.get(), "U.PARCELS", spatial, raster, xml), 0);
+  EXPECT_STREQ(spatial, "SHAPE");
+  EXPECT_STREQ(raster, "IMAGE");
+  EXPECT_STREQ(xml, "DOC");
+  // Two columns of a kind: the last one's name, and the kind's status.
+  EXPECT_EQ(VLS_table_find_vlm_objects(c.get(), "U.PARCELS", spatial, raster, xml), -133);
+  EXPECT_STREQ(spatial, "SHAPE2");
+  EXPECT_EQ(VLS_table_find_vlm_objects(c.get(), "U.PARCELS", spatial, raster, xml), -247);
+  EXPECT_EQ(VLS_table_find_vlm_objects(c.get(), "U.PARCELS", spatial, raster, xml), -338);
+  EXPECT_EQ(VLS_table_find_vlm_objects(c.get(), "U.PARCELS", spatial, raster, xml), -37);
+  EXPECT_STREQ(spatial, "");
+  EXPECT_EQ(VLS_table_find_vlm_objects(c.get(), "", spatial, raster, xml), -66);
+  EXPECT_EQ(VLS_table_find_vlm_objects(c.get(), "U.PARCELS", spatial, nullptr, xml), -65);
   EXPECT_TRUE(c.worker->failures().empty());
 }
 
@@ -449,6 +491,23 @@ TEST(QualifiedNames, RulesWithoutQualificationOrTooLongAreRefused)
   EXPECT_EQ(status, -10);
   EXPECT_EQ(c->link_lost, 1);
   EXPECT_EQ(VL_table_make_qualified_name(c.get(), "d", "u", "t", "c", nullptr), -65);
+}
+
+TEST(QualifiedNames, ExportFilesQualifyEveryColumnOfTheirTable)
+{
+  const VL_COLUMN_DEF columns[] = {column("ID", 2), column("NAME", 5, 20)};
+  char **names = nullptr;
+  ASSERT_EQ(VLS_alloc_colnames(2, VL_QUALIFIED_NAME_SIZE, &names), 0);
+  TestConnection c(CH_KIND_SOCKET, {rules(0, 0x35, " ..")});
+  ASSERT_EQ(VLS_make_qualified_colnames(c.get(), "db", "U", "PARCELS", 2, columns, names), 0);
+  EXPECT_STREQ(names[0], "U.PARCELS.ID");
+  EXPECT_STREQ(names[1], "U.PARCELS.NAME");
+  EXPECT_EQ(VLS_make_qualified_colnames(c.get(), "db", "U", "PARCELS", 0, columns, names), -66);
+  EXPECT_EQ(VLS_make_qualified_colnames(c.get(), "db", "U", "PARCELS", 2, nullptr, names), -65);
+  // A DBMS that does not qualify names: the first failure is the answer.
+  TestConnection plain(CH_KIND_SOCKET, {rules(0, 0, " ..")});
+  EXPECT_EQ(VLS_make_qualified_colnames(plain.get(), "db", "U", "PARCELS", 2, columns, names), -1);
+  std::free(names);
 }
 
 TEST(QualifiedNames, ParsingSplitsColumnsAndTables)

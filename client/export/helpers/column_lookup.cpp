@@ -2,6 +2,7 @@
 #include "export/helpers/vlmx_helpers.h"
 
 #include "export/helpers/column_types.h"
+#include "vlm_table_api.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -63,17 +64,21 @@ extern "C" VL_ERROR_CODE VLS_alloc_colnames(int32_t count, int32_t width, char *
   return 0;
 }
 
-extern "C" VL_ERROR_CODE VLS_make_qualified_colnames(VL_CONNECTION *, const char *, const char *,
-                                                     const char *, int32_t count,
+extern "C" VL_ERROR_CODE VLS_make_qualified_colnames(VL_CONNECTION *connection,
+                                                     const char *database, const char *owner,
+                                                     const char *table, int32_t count,
                                                      const VL_COLUMN_DEF *columns, char **names)
 {
   if (count < 1)
     return -66;
   if (columns == nullptr || names == nullptr)
     return -65;
-  // Qualified names follow the server's rules, which the client schema
-  // operations carry; they are not part of the client yet.
-  return -83;
+  for (int32_t i = 0; i < count; ++i)
+    if (const VL_ERROR_CODE rc = VL_table_make_qualified_name(connection, database, owner, table,
+                                                              columns[i].column_name, names[i]);
+        rc != 0)
+      return rc;
+  return 0;
 }
 
 extern "C" VL_ERROR_CODE VLS_assign_colnames(int32_t count, const VL_COLUMN_DEF *columns,

@@ -2,14 +2,20 @@
 // the server.
 #include "export/helpers/vlmx_helpers.h"
 
+#include "export/helpers/column_types.h"
+#include "vlm_table_api.h"
 #include "vlm_version_api.h"
+
+#include <cstring>
+#include <strings.h>
 
 namespace
 {
 
-// Layer and table descriptions come from the client schema operations,
-// which the client does not carry yet.
+// Layer descriptions come from the client's layer operations, which the
+// client does not carry yet.
 constexpr VL_ERROR_CODE kSchemaNotBuilt = -83;
+constexpr char kRowIdColumn[] = "VL_ROW_ID";
 
 } // namespace
 
@@ -30,7 +36,19 @@ extern "C" VL_ERROR_CODE VLS_table_describe(VL_CONNECTION *connection, const cha
     return -92;
   if (table == nullptr || count == nullptr || columns == nullptr)
     return -65;
-  return kSchemaNotBuilt;
+  const VL_ERROR_CODE rc = VL_table_describe(connection, table, count, columns);
+  if (rc != 0)
+    return rc;
+  // The row-id column the system adds is not one of the table's own.
+  VL_COLUMN_DEF *list = *columns;
+  for (int16_t i = 0; i < *count; ++i) {
+    if (strncasecmp(list[i].column_name, kRowIdColumn, sizeof list[i].column_name) == 0) {
+      std::memmove(list + i, list + i + 1, sizeof *list * static_cast<size_t>(*count - i - 1));
+      --*count;
+      break;
+    }
+  }
+  return 0;
 }
 
 extern "C" VL_ERROR_CODE VLS_table_find_vlm_objects(VL_CONNECTION *connection, const char *table,
@@ -46,7 +64,35 @@ extern "C" VL_ERROR_CODE VLS_table_find_vlm_objects(VL_CONNECTION *connection, c
   spatial_column[0] = raster_column[0] = xml_column[0] = '\0';
   int16_t count = 0;
   VL_COLUMN_DEF *columns = nullptr;
-  return VLS_table_describe(connection, table, &count, &columns);
+  if (const VL_ERROR_CODE rc = VLS_table_describe(connection, table, &count, &columns); rc != 0)
+    return rc;
+  int32_t shapes = 0, rasters = 0, documents = 0;
+  for (int16_t i = 0; i < count; ++i) {
+    const VL_COLUMN_DEF &column = columns[i];
+    char *name = nullptr;
+    if (column.vlm_type == vlmx_type::kShape) {
+      name = spatial_column;
+      ++shapes;
+    } else if (column.vlm_type == vlmx_type::kRaster) {
+      name = raster_column;
+      ++rasters;
+    } else if (column.vlm_type == vlmx_type::kXml) {
+      name = xml_column;
+      ++documents;
+    }
+    if (name != nullptr) {
+      std::memcpy(name, column.column_name, sizeof column.column_name);
+      name[sizeof column.column_name - 1] = '\0';
+    }
+  }
+  VL_table_free_descriptions(columns);
+  if (shapes > 1)
+    return -133;
+  if (rasters > 1)
+    return -247;
+  if (documents > 1)
+    return -338;
+  return 0;
 }
 
 extern "C" VL_ERROR_CODE VLS_version_get_state_id(VL_CONNECTION *connection, const char *version,
