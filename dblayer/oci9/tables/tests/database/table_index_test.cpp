@@ -48,5 +48,33 @@ TEST(TableIndex, CreatedOnceThenRefused)
       << log.text();
 }
 
+TEST(TableIndex, NamesAndClausesThatCannotGoIntoTheStatementAreRefused)
+{
+  Instance db;
+  db.open_test_user();
+  db_execute_ddlsql(db.get(), "DROP TABLE t_unsafe", 0, DB_EXEC_RESET);
+  ASSERT_EQ(db_execute_ddlsql(db.get(), "CREATE TABLE t_unsafe (a INTEGER)", 0, DB_EXEC_RESET), 0);
+  const struct {
+    const char *table, *column, *index, *storage;
+  } cases[] = {
+      {"t_unsafe(a); DROP TABLE t_unsafe; --", "a", "t_unsafe_a", nullptr},
+      {"t_unsafe", "a) TABLESPACE x; DROP TABLE t_unsafe; --", "t_unsafe_a", nullptr},
+      {"t_unsafe", "a", "t_unsafe_a ON t_unsafe(a); --", nullptr},
+      {"t_unsafe", "a", "t_unsafe_a", "PCTFREE 5; DROP TABLE t_unsafe"},
+      {"t_unsafe", "a", "t_unsafe_a", "PCTFREE 5 -- comment"},
+      {"t_unsafe", "a", "t_unsafe_a", "STORAGE (INITIAL 10K"},
+      {"t_unsafe", nullptr, "t_unsafe_a", nullptr},
+  };
+  for (const auto &c : cases) {
+    const char *columns[] = {c.column};
+    EXPECT_EQ(db_table_create_index_by_config_string(db.get(), c.table, columns, 1, c.index,
+                                                     c.storage),
+              -66)
+        << c.table << " " << (c.column ? c.column : "(null)") << " " << c.index;
+  }
+  EXPECT_EQ(db_execute_ddlsql(db.get(), "SELECT COUNT(*) FROM t_unsafe", 0, DB_EXEC_DEFAULT), 0)
+      << "the table is still there";
+}
+
 } // namespace
 } // namespace vlmdb::test

@@ -11,7 +11,10 @@
 #include "dbtune/tests/database/dbtune_fixture.h"
 #include "runtime/shared/tests/database/admin_login.h"
 #include "tables/raster_columns/tests/database/raster_catalogue.h"
+#include "tables/table_revoke.h"
+#include "vlm_dbraster_grants.h"
 #include "vlm_dbraster_tables.h"
+#include "vlm_dbtables.h"
 
 namespace vlmdb::test
 {
@@ -213,6 +216,63 @@ TEST_F(RasterTables, DropsWaitForNoOtherSessionAndSkipMissingTables)
   ASSERT_EQ(run("DROP TABLE vlm_bnd_7"), 0);
   EXPECT_EQ(DB_rastercolumn_drop_tables(db.get(), kId), 0) << log.text();
   EXPECT_EQ(raster_tables(), "0");
+}
+
+constexpr int32_t S = DB_PRIVILEGE_SELECT, U = DB_PRIVILEGE_UPDATE, I = DB_PRIVILEGE_INSERT,
+                  D = DB_PRIVILEGE_DELETE;
+
+TEST_F(RasterTables, PrivilegesReachTheFourTablesByTheirRules)
+{
+  make_raster_column();
+  const char *column_tables[] = {"VLM_RAS_7", "VLM_AUX_7", "VLM_BND_7", "VLM_BLK_7"};
+  auto held = [&](const char *table) {
+    int32_t mask = -1;
+    EXPECT_EQ(db_table_get_granted_permissions(db.get(), "PUBLIC", table, &mask), 0) << table;
+    return mask;
+  };
+  const struct {
+    const char *rule;
+    int32_t granted, revoked, business, column_tables;
+  } cases[] = {
+      {"granting UPDATE brings INSERT and DELETE to the four tables", U, 0, S | U, S | U | I | D},
+      {"SELECT stays while INSERT is kept", I, S, S | I, S | I},
+      {"a revoked UPDATE takes INSERT along unless it is held", U | D, U, S | D, S | D},
+      {"a revoked UPDATE takes DELETE along unless it is held", U | I, U, S | I, S | I},
+      {"INSERT and DELETE still serve a kept UPDATE", U | I, I, S | U, S | U | I | D},
+      {"everything revoked", U | I | D, S | U | I | D, 0, 0},
+  };
+  for (const auto &c : cases) {
+    ASSERT_EQ(DB_table_revoke_access(db.get(), "PHOTOS", S | U | I | D, "PUBLIC"), 0);
+    for (const char *table : column_tables)
+      ASSERT_EQ(DB_table_revoke_access(db.get(), table, S | U | I | D, "PUBLIC"), 0) << table;
+    ASSERT_EQ(DB_rastercolumn_grant_access(db.get(), &record, c.granted, 0, "PUBLIC"), 0)
+        << c.rule << log.text();
+    if (c.revoked)
+      ASSERT_EQ(DB_rastercolumn_revoke_access(db.get(), &record, c.revoked, "PUBLIC"), 0)
+          << c.rule << " " << db->error.err_msg1;
+    EXPECT_EQ(held("PHOTOS"), c.business) << c.rule;
+    for (const char *table : column_tables)
+      EXPECT_EQ(held(table), c.column_tables) << c.rule << " on " << table;
+  }
+  EXPECT_EQ(DB_rastercolumn_grant_access(db.get(), &record, U, 0, "PUBLIC; DROP TABLE x"), -66);
+}
+
+TEST_F(RasterTables, AdministratorReadsTheBusinessTable)
+{
+  admin_password();
+  make_raster_column();
+  auto vlm_holds = [&] {
+    int32_t mask = -1;
+    EXPECT_EQ(db_table_get_granted_permissions(db.get(), "VLM", "PHOTOS", &mask), 0);
+    return mask;
+  };
+  ASSERT_EQ(DB_rastercolumn_grant_vlm_privileges(db.get(), &record, 1), 0) << log.text();
+  EXPECT_EQ(vlm_holds(), S);
+  ASSERT_EQ(DB_rastercolumn_grant_vlm_privileges(db.get(), &record, 0), 0) << log.text();
+  EXPECT_EQ(vlm_holds(), 0);
+  VL_RASCOLINFO missing = record;
+  std::strcpy(missing.table_name, "NO_SUCH_TABLE");
+  EXPECT_EQ(DB_rastercolumn_grant_vlm_privileges(db.get(), &missing, 1), -37);
 }
 
 } // namespace
