@@ -65,6 +65,7 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {1861, "literal does not match format string"},
     {1917, "user or role '%s' does not exist"},
     {1918, "user '%s' does not exist"},
+    {1926, "cannot GRANT to a role WITH GRANT OPTION"},
     {2289, "sequence does not exist"},
     {2290, "check constraint (%s) violated"},
     {2291, "integrity constraint (%s) violated - parent key not found"},

@@ -160,6 +160,9 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     name = name.substr(0, name.find('('));
     return ora_error(904, double_quoted(name));
   }
+  // An index to rebuild that is not there.
+  if (is("42P01") && starts_with_word(sql, "reindex"))
+    return ora_error(1418);
   if (is("42P01")) {
     std::string relation = quoted_name(message);
     return ora_error(names_sequence(sql, relation) ? 2289 : 942);
@@ -182,6 +185,9 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   }
   if (is("42501"))
     return ora_error(1031);
+  // Grant options go to users only (PostgreSQL refuses them to PUBLIC).
+  if (is("0LP01"))
+    return ora_error(1926);
   if (is("42702"))
     return ora_error(918);
   if (is("42803"))
