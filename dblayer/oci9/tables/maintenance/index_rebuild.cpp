@@ -1,5 +1,4 @@
 // Rebuilds of a registered table's indexes and those of its derived tables.
-#include <cctype>
 #include <new>
 #include <string>
 
