@@ -14,6 +14,7 @@
 #include "tables/table_revoke.h"
 #include "vlm_dbraster_grants.h"
 #include "vlm_dbraster_tables.h"
+#include "vlm_dbtable_maintenance.h"
 #include "vlm_dbtables.h"
 
 namespace vlmdb::test
@@ -273,6 +274,27 @@ TEST_F(RasterTables, AdministratorReadsTheBusinessTable)
   VL_RASCOLINFO missing = record;
   std::strcpy(missing.table_name, "NO_SUCH_TABLE");
   EXPECT_EQ(DB_rastercolumn_grant_vlm_privileges(db.get(), &missing, 1), -37);
+}
+
+TEST_F(RasterTables, RebuildAndStatisticsReachTheFourTables)
+{
+  make_raster_column();
+  const std::string file = "SELECT relfilenode FROM pg_class WHERE relname = 'vlm_blk_7_uk'";
+  const std::string before = superuser(file);
+  VL_REGINFO registration{};
+  std::strcpy(registration.owner, test_user());
+  std::strcpy(registration.table_name, "PHOTOS");
+  EXPECT_EQ(DB_table_rebuild_index(db.get(), DB_REBUILD_RASTER_TABLES, &registration), 0)
+      << log.text();
+  EXPECT_NE(superuser(file), before) << "the block table's index is rebuilt";
+  EXPECT_EQ(DB_table_update_dbms_stats(db.get(), "photos", nullptr, "estimate",
+                                       DB_STATS_RASTER_TABLES),
+            0)
+      << log.text();
+  ASSERT_EQ(run("DROP TABLE vlm_aux_7"), 0);
+  EXPECT_EQ(DB_table_update_dbms_stats(db.get(), "photos", nullptr, "compute",
+                                       DB_STATS_RASTER_TABLES),
+            -37);
 }
 
 } // namespace
