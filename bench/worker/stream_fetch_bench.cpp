@@ -142,11 +142,13 @@ double binary_double(const char *bytes)
   return value;
 }
 
-// The same rows through libpq, binary, one row at a time.
+// The same rows through libpq, binary (the table's numbers cast to int4
+// and float8), one row at a time.
 Sums libpq_pass(PGconn *pg, int32_t rows, bool with_blob)
 {
-  const std::string sql = std::string("SELECT x, y, id, name, value") + (with_blob ? ", bin" : "") +
-                          " FROM sf_points WHERE " + window(rows);
+  const std::string sql =
+      std::string("SELECT x::float8, y::float8, id::int4, name, value::float8") +
+      (with_blob ? ", bin" : "") + " FROM sf_points WHERE " + window(rows);
   if (!PQsendQueryParams(pg, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 1) ||
       !PQsetSingleRowMode(pg))
     fail(std::string("libpq: ") + PQerrorMessage(pg));
@@ -185,7 +187,8 @@ Timing measure(VL_STREAM *stream, PGconn *pg, int32_t rows, bool with_blob)
 {
   // One of each first: caches, plans and buffers are warm after it.
   const Sums expected = libpq_pass(pg, rows, with_blob);
-  if (expected.rows != rows || !(worker_pass(stream, rows, with_blob) == expected))
+  const Sums got = worker_pass(stream, rows, with_blob);
+  if (expected.rows != rows || !(got == expected))
     fail("the worker and libpq read different rows");
   Timing timing;
   for (int round = 0; round < kRounds; ++round) {
