@@ -21,30 +21,20 @@
    The listener runs from a private home folder whose bin is VLMHOME's and
    whose lib holds the worker library this program is linked with (for the
    direct connection), on a free port, and is ended with SIGTERM. */
-#include <arpa/inet.h>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <libpq-fe.h>
-#include <netinet/in.h>
 #include <spawn.h>
 #include <string>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench_listener.h"
 #include "bench_login.h"
 #include "client/oracle_names.h"
 #include "vlm_connection_api.h"
-#include "vlm_listener.h"
-#include "vlm_worker.h"
-#include "vlm_free_port.h"
 
 extern char **environ;
 
@@ -53,63 +43,8 @@ namespace
 
 using bench::Clock;
 using bench::fail;
+using bench::Listener;
 constexpr int kRounds = 5;
-
-// A listener started through VLS_start_hub from a private home folder.
-class Listener
-{
-public:
-  explicit Listener(const std::string &programs) : service_(std::to_string(vlm_free_port()))
-  {
-    std::string pattern = "/tmp/vlmhub-bench-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-      fail("no home folder for the listener");
-    home_ = pattern;
-    Dl_info worker{};
-    if (symlink((programs + "/bin").c_str(), (home_ + "/bin").c_str()) != 0 ||
-        mkdir((home_ + "/etc").c_str(), 0700) != 0 || mkdir((home_ + "/lib").c_str(), 0700) != 0 ||
-        dladdr(reinterpret_cast<void *>(&S_vlmworker_main), &worker) == 0 ||
-        symlink(worker.dli_fname, (home_ + "/lib/libvlmworker.so").c_str()) != 0)
-      fail("cannot prepare " + home_);
-    setenv("VLMHOME", home_.c_str(), 1); // the direct connection's worker library
-    if (VLS_start_hub(home_.c_str(), "", service_.c_str()) != 0)
-      fail("the listener did not start from " + programs);
-    for (int i = 0; i < 50 && VLS_ping_hub(host().c_str(), service_.c_str()) != 0; ++i)
-      usleep(100000);
-  }
-  ~Listener()
-  {
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/s.%s.hub", service_.c_str());
-    ucred peer{};
-    socklen_t length = sizeof peer;
-    if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-        getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.pid > 0) {
-      kill(peer.pid, SIGTERM);
-      for (int i = 0; i < 100 && kill(peer.pid, 0) == 0; ++i)
-        usleep(50000);
-    }
-    close(fd);
-    std::error_code ignored;
-    std::filesystem::remove_all(home_, ignored); // the links, not what they name
-  }
-  const std::string &service() const
-  {
-    return service_;
-  }
-  static std::string host()
-  {
-    char name[256] = "";
-    gethostname(name, sizeof name - 1);
-    return name;
-  }
-
-private:
-  std::string service_;
-  std::string home_;
-};
 
 bool listener_connect(const std::string &server, const std::string &service,
                       const std::string &user, const std::string &password)

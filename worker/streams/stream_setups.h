@@ -77,9 +77,7 @@ VL_ERROR_CODE stream_raster_column_id(struct Server_Connection *conn, Server_Str
 
 /* Statistics over the stream's query, over the whole query, or with
  * spatial filters and their mask flag over a temporary log file removed
- * after the call. -133 for a construct of two layers, -20 for none. The
- * envelope over a log file and the shape and attribute statistics are
- * the layer storage's, not built yet: -83. */
+ * after the call. -133 for a construct of two layers, -20 for none. */
 VL_ERROR_CODE stream_calculate_layer_envelope(Server_Stream *stream, VL_QUERYINFO *query_info,
                                               VL_ENVELOPE *envelope, double *lowest_z,
                                               double *highest_z);

@@ -1,8 +1,8 @@
 // Table definitions, column descriptions, qualified names and attribute
 // statistics as a client reaches them: through the listener, a worker and
 // the live cluster, with the public calls. The worker's table operations
-// and its statistics are not built yet: each such request crosses the
-// link and comes back -83, and the connection stays in step.
+// are not built yet: each such request crosses the link and comes back
+// -83; the statistics reach the database. The connection stays in step.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -128,7 +128,7 @@ TEST_F(TableRequests, EveryTableRequestCrossesTheLinkAndAnswersNotBuilt)
   expect_link_in_step();
 }
 
-TEST_F(TableRequests, TheStreamVariantOfTheStatisticsAnswersNotBuilt)
+TEST_F(TableRequests, TheStreamVariantOfTheStatisticsReachesTheDatabase)
 {
   VL_STREAM *stream = nullptr;
   ASSERT_EQ(VL_stream_create(connection, &stream), 0);
@@ -140,11 +140,12 @@ TEST_F(TableRequests, TheStreamVariantOfTheStatisticsAnswersNotBuilt)
   char *columns[] = {id};
   ASSERT_EQ(VL_queryinfo_set_tables(query, 1, tables, nullptr), 0);
   ASSERT_EQ(VL_queryinfo_set_columns(query, 1, columns), 0);
+  // As on the connection: of a table that does not exist there are none.
   VL_STATS *stats = nullptr;
-  EXPECT_EQ(VL_stream_calculate_table_statistics(stream, "ID", 0x05, query, 0, &stats),
-            kNotBuilt);
+  EXPECT_EQ(VL_stream_calculate_table_statistics(stream, "ID", 0x05, query, 0, &stats), -37);
   EXPECT_EQ(stats, nullptr);
   VL_queryinfo_free(query);
+  expect_link_in_step();
   VL_stream_free(stream);
 }
 

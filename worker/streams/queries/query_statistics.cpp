@@ -16,6 +16,7 @@
 #include "vlm_dblayers.h"
 #include "vlm_dblog.h"
 #include "vlm_dbquery.h"
+#include "vlm_dbstatistics.h"
 #include "vlm_dbtrans.h"
 
 namespace
@@ -23,11 +24,11 @@ namespace
 
 constexpr VL_ERROR_CODE kEnd = -4;
 constexpr VL_ERROR_CODE kLayerNotFound = -20;
-constexpr VL_ERROR_CODE kNotImplemented = -83;
 constexpr VL_ERROR_CODE kTwoLayers = -133;
 constexpr VL_ERROR_CODE kNoRowIdColumn = -186;
 constexpr VL_ERROR_CODE kPluginActive = -1;
 constexpr VL_ERROR_CODE kNoMemory = -12;
+constexpr VL_ERROR_CODE kDistinctValuesCut = -1003;
 constexpr int32_t kCreate = 3;
 
 VL_ERROR_CODE stream_status(Server_Stream *stream, VL_ERROR_CODE status, int32_t extended)
@@ -231,11 +232,38 @@ VL_ERROR_CODE layer_envelope(Server_Stream *stream, const Opening &opening, cons
   return status == 0 ? 0 : sv_dbms_failure(stream->connection, status);
 }
 
-// Shape and attribute statistics are computed by the layer storage, not
-// built yet.
-VL_ERROR_CODE not_built(Server_Stream *, const Opening &, const VL_LOGINFO *, void *)
+// The shape statistics of the layer's features over the construct in the
+// stream's state, or over the rows of a log file among them.
+VL_ERROR_CODE layer_statistics(Server_Stream *stream, const Opening &opening, const VL_LOGINFO *log,
+                               void *result)
 {
-  return kNotImplemented;
+  const VL_ERROR_CODE status = DB_layer_get_stats_by_logfile(
+      stream->connection->dbms, opening.layer->layer_id, opening.construct, stream->state_select,
+      log, static_cast<VL_LAYER_STATS *>(result));
+  return status == 0 ? 0 : sv_dbms_failure(stream->connection, status);
+}
+
+// What the figures of a column ask and where they go.
+struct ColumnStatistics {
+  const char *column;
+  int32_t mask;
+  int32_t most_distinct;
+  int32_t *longest;
+  VL_STATS *statistics;
+};
+
+// The figures of a column over the construct in the stream's state, or
+// over the rows of a log file among them; a cut distinct-value list keeps
+// what was read.
+VL_ERROR_CODE column_statistics(Server_Stream *stream, const Opening &opening,
+                                const VL_LOGINFO *log, void *result)
+{
+  auto *asked = static_cast<ColumnStatistics *>(result);
+  const VL_ERROR_CODE status = DB_table_calculate_stats_by_logfile(
+      stream->connection->dbms, asked->column, asked->mask, opening.construct, stream->state_select,
+      log, asked->most_distinct, asked->longest, asked->statistics);
+  return status == 0 || status == kDistinctValuesCut ? status
+                                                     : sv_dbms_failure(stream->connection, status);
 }
 
 VL_ERROR_CODE figure_of(Server_Stream *stream, const VL_QUERYINFO *query, bool of_layer,
@@ -266,14 +294,16 @@ VL_ERROR_CODE stream_calculate_layer_envelope(Server_Stream *stream, VL_QUERYINF
 VL_ERROR_CODE stream_calculate_layer_stats(Server_Stream *stream, VL_QUERYINFO *query_info,
                                            VL_LAYER_STATS *statistics)
 {
-  return figure_of(stream, query_info, true, not_built, statistics);
+  return figure_of(stream, query_info, true, layer_statistics, statistics);
 }
 
-VL_ERROR_CODE stream_calculate_table_stats(Server_Stream *stream, const char *, int32_t,
-                                           VL_QUERYINFO *query_info, int32_t, int32_t *,
-                                           VL_STATS *statistics)
+VL_ERROR_CODE stream_calculate_table_stats(Server_Stream *stream, const char *column, int32_t mask,
+                                           VL_QUERYINFO *query_info, int32_t most_distinct,
+                                           int32_t *longest, VL_STATS *statistics)
 {
-  return figure_of(stream, query_info, false, not_built, statistics);
+  *longest = 0;
+  ColumnStatistics asked{column, mask, most_distinct, longest, statistics};
+  return figure_of(stream, query_info, false, column_statistics, &asked);
 }
 
 } // extern "C"

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "client_statements.h"
 #include "gk_coordref.h"
 #include "gk_generate.h"
 #include "hub_fixture.h"
@@ -71,20 +72,9 @@ protected:
       VL_connection_free(conn);
   }
 
-  // A statement of the client's own on a stream of its own.
   VL_ERROR_CODE statement(const std::string &sql)
   {
-    VL_STREAM *s = nullptr;
-    VL_ERROR_CODE status = VL_stream_create(conn, &s);
-    if (status == 0)
-      status = VL_stream_prepare_sql(s, sql.c_str());
-    int16_t columns = -1;
-    if (status == 0)
-      status = VL_stream_num_result_columns(s, &columns) == -112 && columns == 0 ? 0 : -1;
-    if (status == 0)
-      status = VL_stream_execute(s);
-    VL_stream_free(s);
-    return status;
+    return stream_test::client_statement(conn, sql);
   }
 
   void make_table()
@@ -94,10 +84,7 @@ protected:
       ASSERT_EQ(statement("INSERT INTO qt_rows (id, name) VALUES (" + std::to_string(id) + ", '" +
                           name_of(id) + "')"),
                 0);
-    const std::string table =
-        worker_test::worker_database->superuser("SELECT table_schema || '.' || table_name FROM "
-                                                "information_schema.tables WHERE table_name = "
-                                                "'qt_rows'");
+    const std::string table = stream_test::client_table("qt_rows");
     ASSERT_EQ(worker_test::worker_database->superuser(
                   "UPDATE " + table +
                   " SET bin = (SELECT decode(string_agg(lpad(to_hex(g % 251), 2, '0'), '' ORDER "

@@ -1,0 +1,35 @@
+// A listener of the bench's own, started through VLS_start_hub from a
+// private home folder whose bin is the programs' home's and whose lib
+// holds the worker library the bench is linked with; it serves a free port
+// and is ended with SIGTERM when the object goes.
+#pragma once
+
+#include <string>
+
+namespace bench
+{
+
+class Listener
+{
+public:
+  // `programs`: the home folder whose bin holds vlmhub and vlmworker. Also
+  // points VLMHOME at the private home, for the direct connection's worker
+  // library. Fails the bench when the listener does not start.
+  explicit Listener(const std::string &programs);
+  ~Listener();
+  Listener(const Listener &) = delete;
+  Listener &operator=(const Listener &) = delete;
+
+  const std::string &service() const
+  {
+    return service_;
+  }
+  // This machine's name: a client connecting to it uses the Unix socket.
+  static std::string host();
+
+private:
+  std::string service_;
+  std::string home_;
+};
+
+} // namespace bench

@@ -1,0 +1,250 @@
+/* vlmworker-stream-fetch-bench: the rows of a window over a table of points
+   (x, y and 3 attributes: an integer, a 32-character text and a double),
+   10,000 by default, fetched through the listener and a worker with
+   VL_stream_query, VL_stream_execute, VL_stream_fetch and a getter per
+   column, against the same SELECT with the same columns and condition
+   through libpq (binary results, one row at a time), in alternating rounds
+   of the same run; then the same with one 20,000-byte BLOB per row. Prints
+   the time per pass of each and the ratios (the goal: within 2).
+
+   The window is a condition on the point columns: a stream's spatial
+   filter runs with the spatial search, whose execution the DBMS layer has
+   not built yet (its query answers -83), so the bench measures the fetch
+   of the rows such a window selects.
+
+   Usage: vlmworker-stream-fetch-bench USER [rows]
+   The login's password on the first line of standard input; VLMHOME names
+   the home folder whose bin holds vlmhub and vlmworker; the libpq
+   environment names a database set up for the DBMS layer, for example:
+
+     eval "$(scripts/pg-cluster env)"; export PGDATABASE=velmor_run  # scripts/run made it
+     printf '%s\n' "$pw" | build/release/platform/oci/vlmoci-setup --user BENCH
+     printf '%s\n' "$pw" | VLMHOME=$PWD/build/release/home \
+       build/release/bench/worker/vlmworker-stream-fetch-bench BENCH
+
+   The bench makes the table SF_POINTS (twice as many points as the window
+   holds) and drops it at the end. */
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <endian.h>
+#include <libpq-fe.h>
+#include <string>
+#include <vector>
+
+#include "bench_libpq.h"
+#include "bench_listener.h"
+#include "bench_login.h"
+#include "bench_sql.h"
+#include "vlm_connection_api.h"
+#include "vlm_fetch_api.h"
+#include "vlm_query_api.h"
+#include "vlm_stream_api.h"
+
+namespace
+{
+
+using bench::Clock;
+using bench::fail;
+using bench::seconds_since;
+
+constexpr int kRounds = 5;
+constexpr int32_t kBlobBytes = 20000;
+constexpr int32_t kPointsPerRow = 100; // points of one grid row, y constant
+constexpr char kTable[] = "SF_POINTS";
+
+// The window: the first rows / kPointsPerRow grid rows.
+std::string window(int32_t rows)
+{
+  return "x >= 0 AND x <= " + std::to_string(kPointsPerRow) +
+         " AND y >= 0 AND y <= " + std::to_string(rows / kPointsPerRow);
+}
+
+// Twice `rows` points on a grid of unit cells, each at its cell's centre,
+// every one with a BLOB of kBlobBytes.
+void make_table(DB_INSTANCE *instance, PGconn *pg, int32_t rows)
+{
+  bench::drop_table(instance, kTable);
+  bench::run_sql(instance, std::string("CREATE TABLE ") + kTable +
+                               " (id INTEGER, name VARCHAR2(32), value FLOAT(64), x FLOAT(64), "
+                               "y FLOAT(64), bin BLOB)");
+  const std::string fill =
+      "INSERT INTO sf_points SELECT g, 'point number ' || lpad(g::text, 19, '0'), g * 0.25, "
+      "(g - 1) % " +
+      std::to_string(kPointsPerRow) + " + 0.5, (g - 1) / " + std::to_string(kPointsPerRow) +
+      " + 0.5, convert_to(repeat(chr(65 + g % 26), " + std::to_string(kBlobBytes) +
+      "), 'SQL_ASCII') FROM generate_series(1, " + std::to_string(2 * rows) + ") g";
+  PGresult *result = PQexec(pg, fill.c_str());
+  if (PQresultStatus(result) != PGRES_COMMAND_OK)
+    fail(std::string("cannot fill the table: ") + PQerrorMessage(pg));
+  PQclear(result);
+  result = PQexec(pg, "ANALYZE sf_points");
+  PQclear(result);
+}
+
+// What a pass read, so that nothing is optimised away and both sides can
+// be compared.
+struct Sums {
+  int64_t rows = 0;
+  int64_t ids = 0;
+  int64_t text_bytes = 0;
+  double values = 0;
+  int64_t blob_bytes = 0;
+  bool operator==(const Sums &) const = default;
+};
+
+// One pass through the listener and a worker.
+Sums worker_pass(VL_STREAM *stream, int32_t rows, bool with_blob)
+{
+  char id[] = "id", name[] = "name", value[] = "value", x[] = "x", y[] = "y", bin[] = "bin";
+  char *columns[] = {x, y, id, name, value, bin};
+  char table[] = "sf_points";
+  char *tables[] = {table};
+  std::string where = window(rows);
+  VL_SQL_CONSTRUCT construct{1, tables, where.data()};
+  if (VL_stream_query(stream, with_blob ? 6 : 5, columns, &construct) != 0 ||
+      VL_stream_execute(stream) != 0)
+    fail("the worker's query failed");
+  Sums sums;
+  VL_ERROR_CODE status = 0;
+  char text[64];
+  while ((status = VL_stream_fetch(stream)) == 0) {
+    double px = 0, py = 0, number = 0;
+    int32_t integer = 0;
+    if (VL_stream_get_double(stream, 1, &px) != 0 || VL_stream_get_double(stream, 2, &py) != 0 ||
+        VL_stream_get_integer(stream, 3, &integer) != 0 ||
+        VL_stream_get_string(stream, 4, text) != 0 || VL_stream_get_double(stream, 5, &number) != 0)
+      fail("a column could not be read");
+    ++sums.rows;
+    sums.ids += integer;
+    sums.text_bytes += static_cast<int64_t>(std::strlen(text));
+    sums.values += number + px + py;
+    if (with_blob) {
+      VL_BLOB_INFO blob{};
+      if (VL_stream_get_blob(stream, 6, &blob) != 0)
+        fail("a BLOB could not be read");
+      sums.blob_bytes += blob.blob_length;
+      std::free(blob.blob_buffer);
+    }
+  }
+  if (status != -4 || VL_stream_close(stream, 1) != 0)
+    fail("the worker's fetch ended with " + std::to_string(status));
+  return sums;
+}
+
+double binary_double(const char *bytes)
+{
+  uint64_t bits = 0;
+  std::memcpy(&bits, bytes, sizeof bits);
+  bits = be64toh(bits);
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// The same rows through libpq, binary (the table's numbers cast to int4
+// and float8), one row at a time.
+Sums libpq_pass(PGconn *pg, int32_t rows, bool with_blob)
+{
+  const std::string sql =
+      std::string("SELECT x::float8, y::float8, id::int4, name, value::float8") +
+      (with_blob ? ", bin" : "") + " FROM sf_points WHERE " + window(rows);
+  if (!PQsendQueryParams(pg, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 1) ||
+      !PQsetSingleRowMode(pg))
+    fail(std::string("libpq: ") + PQerrorMessage(pg));
+  Sums sums;
+  std::vector<char> copy;
+  while (PGresult *result = PQgetResult(pg)) {
+    const ExecStatusType kind = PQresultStatus(result);
+    if (kind == PGRES_SINGLE_TUPLE) {
+      uint32_t integer = 0;
+      std::memcpy(&integer, PQgetvalue(result, 0, 2), sizeof integer);
+      ++sums.rows;
+      sums.ids += static_cast<int32_t>(be32toh(integer));
+      sums.text_bytes += PQgetlength(result, 0, 3);
+      sums.values += binary_double(PQgetvalue(result, 0, 4)) +
+                     binary_double(PQgetvalue(result, 0, 0)) +
+                     binary_double(PQgetvalue(result, 0, 1));
+      if (with_blob) {
+        const int length = PQgetlength(result, 0, 5);
+        copy.assign(PQgetvalue(result, 0, 5), PQgetvalue(result, 0, 5) + length);
+        sums.blob_bytes += length;
+      }
+    } else if (kind != PGRES_TUPLES_OK) {
+      fail(std::string("libpq: ") + PQerrorMessage(pg));
+    }
+    PQclear(result);
+  }
+  return sums;
+}
+
+struct Timing {
+  double worker = 0;
+  double libpq = 0;
+};
+
+Timing measure(VL_STREAM *stream, PGconn *pg, int32_t rows, bool with_blob)
+{
+  // One of each first: caches, plans and buffers are warm after it.
+  const Sums expected = libpq_pass(pg, rows, with_blob);
+  const Sums got = worker_pass(stream, rows, with_blob);
+  if (expected.rows != rows || !(got == expected))
+    fail("the worker and libpq read different rows");
+  Timing timing;
+  for (int round = 0; round < kRounds; ++round) {
+    auto start = Clock::now();
+    worker_pass(stream, rows, with_blob);
+    timing.worker += seconds_since(start);
+    start = Clock::now();
+    libpq_pass(pg, rows, with_blob);
+    timing.libpq += seconds_since(start);
+  }
+  return timing;
+}
+
+void report(const char *what, const Timing &timing)
+{
+  std::printf("%s\n  %-36s %9.2f ms\n  %-36s %9.2f ms\n  %-36s %9.2f\n", what,
+              "through the listener and a worker:", 1000 * timing.worker / kRounds,
+              "libpq:", 1000 * timing.libpq / kRounds, "ratio:", timing.worker / timing.libpq);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  bench::set_program("vlmworker-stream-fetch-bench");
+  const char *programs = std::getenv("VLMHOME");
+  const int32_t rows = argc > 2 ? std::atoi(argv[2]) : 10000;
+  if (argc < 2 || !programs || rows < kPointsPerRow || rows % kPointsPerRow != 0)
+    fail("usage: VLMHOME=<home> vlmworker-stream-fetch-bench USER [rows, a multiple of 100], "
+         "the password on standard input");
+  const char *user = argv[1];
+  std::string password = bench::read_password("the login's");
+  DB_INSTANCE *instance = bench::log_in(user, password);
+  PGconn *pg = bench::libpq_in_schema_of(user);
+  make_table(instance, pg, rows);
+
+  setenv("VLMNOIPTEST", "1", 1);
+  const bench::Listener listener(programs);
+  VL_ERROR error{};
+  VL_CONNECTION *connection = nullptr;
+  if (VL_connection_create(bench::Listener::host().c_str(), listener.service().c_str(), "", user,
+                           password.c_str(), &error, &connection) != 0)
+    fail(std::string("connect through the listener: ") + error.err_msg1);
+  bench::wipe(password);
+  VL_STREAM *stream = nullptr;
+  if (VL_stream_create(connection, &stream) != 0)
+    fail("no stream");
+
+  std::printf("%d rows of a window, %d passes of each kind in alternating rounds\n", rows, kRounds);
+  report("x, y and 3 attributes:", measure(stream, pg, rows, false));
+  report("the same with a 20,000-byte BLOB:", measure(stream, pg, rows, true));
+
+  VL_stream_free(stream);
+  VL_connection_free(connection);
+  PQfinish(pg);
+  bench::drop_table(instance, kTable);
+  DB_instance_close(instance);
+  return 0;
+}
