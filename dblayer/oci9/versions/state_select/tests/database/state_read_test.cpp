@@ -206,49 +206,13 @@ protected:
       else
         model.remove(state, row);
     }
-    write_model();
+    write_state_model(db.get(), model, "parcels", 7);
   }
   void TearDown() override
   {
     StateRead::TearDown();
     make_state_tree();
   }
-  void write_model()
-  {
-    std::string states, lineages, adds, deletes;
-    for (const auto &[id, parent] : model.states())
-      states += (states.empty() ? "" : ", ") + tuple({id, parent, model.lineage_name(id)});
-    for (const auto &[name, id] : model.lineage_rows())
-      lineages += (lineages.empty() ? "" : ", ") + tuple({name, id});
-    for (const auto &[row, state] : model.adds_rows())
-      adds += (adds.empty() ? "(" : ", (") + std::to_string(row) + ", 'added', " +
-              std::to_string(state) + ")";
-    for (const auto &d : model.deletes_rows())
-      deletes += (deletes.empty() ? "" : ", ") +
-                 tuple({d.version.second, d.version.first, d.deleted_at});
-    AdminInstance admin = open_admin();
-    ASSERT_TRUE(admin);
-    for (const std::string &sql : {std::string("DELETE FROM states"),
-                                   std::string("DELETE FROM state_lineages"),
-                                   "INSERT INTO states VALUES " + states,
-                                   "INSERT INTO state_lineages VALUES " + lineages}) {
-      ASSERT_EQ(db_execute_ddlsql(admin.get(), sql.c_str(), 1, DB_EXEC_COMMIT), 0) << sql;
-    }
-    run("DELETE FROM a7");
-    run("DELETE FROM d7");
-    run("INSERT INTO a7 VALUES " + adds);
-    run("INSERT INTO d7 VALUES " + deletes);
-    run("DELETE FROM parcels WHERE objectid > 6");
-    run("INSERT INTO parcels SELECT g, 'base' FROM generate_series(5, 6) g");
-  }
-  static std::string tuple(std::initializer_list<int32_t> values)
-  {
-    std::string text;
-    for (int32_t v : values)
-      text += (text.empty() ? "(" : ", ") + std::to_string(v);
-    return text + ")";
-  }
-
   StateTreeModel model;
 };
 
