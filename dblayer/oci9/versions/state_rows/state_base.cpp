@@ -25,7 +25,6 @@ constexpr const char *kMessageHead = "DB_registered_table_make_state_base (%s,%d
 // What one fold works with: the names, the high state and the two lists.
 struct Fold {
   DB_INSTANCE *instance;
-  const VL_REGINFO *registration;
   RowStateTables tables;
   int32_t high_state;
   std::string lineage; // the high state's lineage from the root
@@ -197,7 +196,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_make_state_base(DB_INSTANCE *instan
   // maintenance, which is not built yet.
   if (registration->flags & VL_REG_XML)
     return -83;
-  Fold fold{instance, registration, {}, high_state, lineage, folded_states};
+  Fold fold{instance, {}, high_state, lineage, folded_states};
   if (int32_t status = db_row_state_tables(instance, registration, &fold.tables); status != 0)
     return status;
   int16_t count = 0;
