@@ -58,8 +58,7 @@ void make_tables(DB_INSTANCE *instance, int32_t rows)
                     "vlm_state_id INTEGER NOT NULL)"),
         std::string("CREATE TABLE d93 (vlm_state_id INTEGER NOT NULL, vlm_deletes_row_id "
                     "INTEGER NOT NULL, deleted_at INTEGER NOT NULL)"),
-        "INSERT INTO vlm_compress_bench SELECT g, 'row ' || g FROM generate_series(1, " + n +
-            ") g",
+        "INSERT INTO vlm_compress_bench SELECT g, 'row ' || g FROM generate_series(1, " + n + ") g",
         "INSERT INTO a93 SELECT (s - 1) * " + half + " + k, 'updated', s FROM " + edits,
         "INSERT INTO d93 SELECT 0, (s - 1) * " + half + " + k, s FROM " + edits,
         "INSERT INTO a93 SELECT " + n + " + (s - 1) * " + half + " + k, 'inserted', s FROM " +

@@ -385,14 +385,10 @@ VL_ERROR_CODE DB_registered_table_make_state_base(DB_INSTANCE *instance,
  * suffixes); states and states2, when their texts are set, select the
  * trimmed states (DB_state_list_subquery, suffixes '3' and '4') in place of
  * the list. low_state and lineage are not read. */
-VL_ERROR_CODE DB_registered_table_trim_states(DB_INSTANCE *instance,
-                                              const VL_REGINFO *registration, int32_t high_state,
-                                              int32_t low_state, const char *lineage,
-                                              const char *trimmed_states,
-                                              const StateSubquery *segment,
-                                              const StateSubquery *segment2,
-                                              const StateSubquery *states,
-                                              const StateSubquery *states2);
+VL_ERROR_CODE DB_registered_table_trim_states(
+    DB_INSTANCE *instance, const VL_REGINFO *registration, int32_t high_state, int32_t low_state,
+    const char *lineage, const char *trimmed_states, const StateSubquery *segment,
+    const StateSubquery *segment2, const StateSubquery *states, const StateSubquery *states2);
 
 /* Multiversion views. The registration's view shows its table in the
  * connection's current state (vlm.version_util.set_current_state) and

@@ -93,8 +93,8 @@ int32_t db_copy_long_raw_values(DB_INSTANCE *instance, const char *table, const 
     return status;
   }
   if (db_sda_define_by_pos(&rows, 1, nullptr, 0, SQLT_LBI, &null_value, nullptr, nullptr) != 0 ||
-      db_sda_define_by_pos(&rows, 2, &row_id, sizeof row_id, SQLT_INT, nullptr, nullptr,
-                           nullptr) != 0) {
+      db_sda_define_by_pos(&rows, 2, &row_id, sizeof row_id, SQLT_INT, nullptr, nullptr, nullptr) !=
+          0) {
     status = failed(instance, &rows);
     db_sda_free(&rows);
     return status;

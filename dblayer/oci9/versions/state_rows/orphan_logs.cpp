@@ -71,9 +71,9 @@ int32_t OrphanLogs::log_rasters_by_query(const char *deleting, const char *adds_
 {
   if (!(registration_->flags & VL_REG_RASTER))
     return 0;
-  if (int32_t status = db_raster_create_deleted_logfile_by_query(
-          instance_, registration_, tables_.adds, tables_.deletes, deleting, adds_states,
-          &rasters_);
+  if (int32_t status = db_raster_create_deleted_logfile_by_query(instance_, registration_,
+                                                                 tables_.adds, tables_.deletes,
+                                                                 deleting, adds_states, &rasters_);
       status != 0) {
     return status;
   }
@@ -104,8 +104,8 @@ int32_t OrphanLogs::clean_up_rasters()
   if (raster_column.coordref)
     GkCoordRefFree(raster_column.coordref);
   if (status == 0) {
-    status = db_rastercolumn_delete_orphan_rasters_by_log(instance_, registration_,
-                                                          &raster_column, &rasters_);
+    status = db_rastercolumn_delete_orphan_rasters_by_log(instance_, registration_, &raster_column,
+                                                          &rasters_);
   }
   if (status != 0)
     return status;

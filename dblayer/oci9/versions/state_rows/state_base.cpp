@@ -66,9 +66,9 @@ int32_t log_replaced_base_shapes(const Fold &fold, const VL_LOGINFO &logfile)
   const std::string tag = data_id ? std::to_string(logfile.logfile_data_id) + "," : "";
   const std::string block =
       std::string("DECLARE PRAGMA AUTONOMOUS_TRANSACTION; BEGIN /* Velmor plsql */ ") +
-      " INSERT INTO " + ids + (data_id ? " (logfile_data_id,vlm_row_id) SELECT DISTINCT "
-                                       : " (vlm_row_id) SELECT ") +
-      tag + "b." + column + "  FROM   " + t.business + " b WHERE  b." + t.row_id +
+      " INSERT INTO " + ids +
+      (data_id ? " (logfile_data_id,vlm_row_id) SELECT DISTINCT " : " (vlm_row_id) SELECT ") + tag +
+      "b." + column + "  FROM   " + t.business + " b WHERE  b." + t.row_id +
       " IN (SELECT DISTINCT VLM_DELETES_ROW_ID FROM   " + t.deletes + " WHERE  DELETED_AT IN (" +
       fold.lineage + ")) AND b." + column + " IS NOT NULL UNION  SELECT " + tag + "a." + column +
       "  FROM " + t.adds + " a WHERE  VLM_STATE_ID IN (" + fold.folded + ") AND " + column +
@@ -145,8 +145,8 @@ int32_t move_rows(const Fold &fold, const VL_COLUMN_DEF *columns, int16_t count)
   if (status == 0 && long_raw >= 0) {
     status = db_copy_long_raw_values(fold.instance, t.business, columns[long_raw].column_name,
                                      t.row_id.c_str(),
-                                     (std::string("SELECT ") + columns[long_raw].column_name +
-                                      "," + t.row_id + surviving_versions(fold))
+                                     (std::string("SELECT ") + columns[long_raw].column_name + "," +
+                                      t.row_id + surviving_versions(fold))
                                          .c_str());
   }
   if (status == 0) {
@@ -156,11 +156,11 @@ int32_t move_rows(const Fold &fold, const VL_COLUMN_DEF *columns, int16_t count)
                       DB_EXEC_DEFAULT, " ", "Error when deleting unneeded rows from adds table.");
   }
   if (status == 0) {
-    status = run_step(fold,
-                      std::string("DELETE FROM ") + t.deletes + " WHERE  deleted_at IN (" +
-                          fold.folded + ") OR deleted_at = " + high,
-                      DB_EXEC_DEFAULT, " ",
-                      "Error when deleting unneeded rows from deletes table.");
+    status =
+        run_step(fold,
+                 std::string("DELETE FROM ") + t.deletes + " WHERE  deleted_at IN (" + fold.folded +
+                     ") OR deleted_at = " + high,
+                 DB_EXEC_DEFAULT, " ", "Error when deleting unneeded rows from deletes table.");
   }
   if (status == 0) {
     status = run_step(fold,

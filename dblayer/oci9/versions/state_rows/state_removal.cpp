@@ -49,16 +49,16 @@ VL_ERROR_CODE DB_registered_table_remove_state_list(DB_INSTANCE *instance,
   if (status != 0)
     return status;
   const std::string list = std::string(" IN (") + states + ")";
-  if (status = delete_rows(
-          instance, tables.adds,
-          std::string("DELETE FROM ") + tables.adds + " WHERE VLM_STATE_ID" + list, states);
+  if (status = delete_rows(instance, tables.adds,
+                           std::string("DELETE FROM ") + tables.adds + " WHERE VLM_STATE_ID" + list,
+                           states);
       status != 0) {
     return status;
   }
   if (status = delete_rows(instance, tables.deletes,
-                                   std::string("DELETE FROM ") + tables.deletes +
-                                       " WHERE VLM_STATE_ID" + list + " OR DELETED_AT" + list,
-                                   states);
+                           std::string("DELETE FROM ") + tables.deletes + " WHERE VLM_STATE_ID" +
+                               list + " OR DELETED_AT" + list,
+                           states);
       status != 0) {
     return status;
   }

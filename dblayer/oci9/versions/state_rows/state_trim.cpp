@@ -14,7 +14,8 @@ namespace
 
 using Binds = std::initializer_list<std::pair<const char *, int32_t>>;
 
-constexpr const char *kExecuteError = "DB_registered_table_trim_state (%s,%d) Execute error (%d).\n";
+constexpr const char *kExecuteError =
+    "DB_registered_table_trim_state (%s,%d) Execute error (%d).\n";
 constexpr const char *kImmediateError =
     "DB_registered_table_trim_state (%s,%d) Execute Immediate error (%d).\n";
 
@@ -86,7 +87,8 @@ bool bound_states(const Trim &trim)
 int32_t delete_trimmed_adds(const Trim &trim)
 {
   const char *step = "Error when deleting unneeded rows from the adds table.";
-  const std::string head = std::string("DELETE FROM ") + trim.tables.adds + " WHERE vlm_state_id IN (";
+  const std::string head =
+      std::string("DELETE FROM ") + trim.tables.adds + " WHERE vlm_state_id IN (";
   if (!bound_states(trim))
     return run_literal(trim, head + trim.trimmed + ")", DB_EXEC_DEFAULT, step);
   const std::string n3 = suffixed(":lineage_name", trim.states.bind_suffix),
@@ -103,7 +105,8 @@ int32_t delete_trimmed_adds(const Trim &trim)
 int32_t delete_trimmed_deletes(const Trim &trim)
 {
   const char *step = "Error when deleting unneeded rows from the deletes table.";
-  const std::string head = std::string("DELETE FROM ") + trim.tables.deletes + " WHERE deleted_at IN (";
+  const std::string head =
+      std::string("DELETE FROM ") + trim.tables.deletes + " WHERE deleted_at IN (";
   if (!bound_states(trim)) {
     return run_literal(trim, head + trim.trimmed + ") OR vlm_state_id IN (" + trim.trimmed + ")",
                        DB_EXEC_COMMIT, step);
@@ -134,8 +137,8 @@ int32_t move_rows(const Trim &trim, OrphanLogs *logs)
   const RowStateTables &t = trim.tables;
   const std::string kept_in_adds =
       std::string("UPDATE ") + t.adds + " SET vlm_state_id = :high_id WHERE ROWID IN (SELECT " +
-      "a.ROWID FROM " + t.adds + " a, (SELECT VLM_DELETES_ROW_ID,vlm_state_id FROM   " +
-      t.deletes + " WHERE  deleted_at IN (" + trim.segment.text + ")) d WHERE a.vlm_state_id IN (" +
+      "a.ROWID FROM " + t.adds + " a, (SELECT VLM_DELETES_ROW_ID,vlm_state_id FROM   " + t.deletes +
+      " WHERE  deleted_at IN (" + trim.segment.text + ")) d WHERE a.vlm_state_id IN (" +
       trim.segment2.text + ") AND a." + t.row_id +
       " = d.VLM_DELETES_ROW_ID(+) AND a.vlm_state_id = d.vlm_state_id(+) AND d.vlm_state_id IS "
       "NULL)";
@@ -151,12 +154,11 @@ int32_t move_rows(const Trim &trim, OrphanLogs *logs)
     status = delete_trimmed_adds(trim);
   const char *kept_deletes = "Error when updating kept rows in deletes table.";
   if (status == 0) {
-    status = run_over_segment(trim,
-                              std::string("UPDATE ") + t.deletes +
-                                  " SET deleted_at = :high_id WHERE deleted_at IN (" +
-                                  trim.segment.text + ") AND vlm_state_id NOT IN (" +
-                                  trim.segment2.text + ")",
-                              kept_deletes);
+    status = run_over_segment(
+        trim,
+        std::string("UPDATE ") + t.deletes + " SET deleted_at = :high_id WHERE deleted_at IN (" +
+            trim.segment.text + ") AND vlm_state_id NOT IN (" + trim.segment2.text + ")",
+        kept_deletes);
   }
   if (status == 0) {
     status = run_over_segment(trim,

@@ -92,7 +92,8 @@ int32_t db_make_diff_nochange_delete_clause(DB_INSTANCE *instance, const StateFi
       v.line("(SELECT /*+ HASH_AJ INDEX({Dn} {Dn}_PK) */  DISTINCT VLM_DELETES_ROW_ID ");
       v.line("FROM {D}").line(" WHERE DELETED_AT IN ({SS})) AND ");
     }
-    v.line("a.{R} = dsec.VLM_DELETES_ROW_ID AND ").line("dsec.VLM_DELETES_ROW_ID = asec.{R}(+) AND ");
+    v.line("a.{R} = dsec.VLM_DELETES_ROW_ID AND ")
+        .line("dsec.VLM_DELETES_ROW_ID = asec.{R}(+) AND ");
     v.line("dsec.DELETED_AT <= asec.VLM_STATE_ID(+) AND ").line("asec.VLM_STATE_ID IS NULL ");
     v.logfile_where("a");
   }

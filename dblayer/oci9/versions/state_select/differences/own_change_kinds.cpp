@@ -22,7 +22,8 @@ int32_t inserted_rows(DifferenceView &v, const char *comment, const char *remova
   v.line("(SELECT /*+ HASH_AJ INDEX({Dn} {Dn}_PK) */ VLM_DELETES_ROW_ID,VLM_STATE_ID ");
   v.line("FROM {D} ").line("WHERE DELETED_AT IN ({LS})) AND ");
   if (v.has(v.filter().diff_sublineage_list)) {
-    v.line("a.{R} NOT IN ").line("(SELECT /*+ HASH_AJ INDEX_DESC(SL LINEAGES_PK) */  DISTINCT {R} ");
+    v.line("a.{R} NOT IN ")
+        .line("(SELECT /*+ HASH_AJ INDEX_DESC(SL LINEAGES_PK) */  DISTINCT {R} ");
     v.line("FROM VLM.state_lineages SL,{A} ");
     v.line("WHERE VLM_STATE_ID = SL.lineage_id AND {SL-ST}) AND ");
   }
@@ -34,9 +35,8 @@ int32_t inserted_rows(DifferenceView &v, const char *comment, const char *remova
 
 // One branch of kind 13: the versions of `table` matched by `match` that a
 // removal in {SS} took away for good, the re-adds looked for in `readds`.
-void deleted_versions(DifferenceView &v, const char *alias, const char *comment,
-                      const char *table, const char *match,
-                      std::initializer_list<const char *> readds)
+void deleted_versions(DifferenceView &v, const char *alias, const char *comment, const char *table,
+                      const char *match, std::initializer_list<const char *> readds)
 {
   v.line("SELECT  /* Hint1 will go here when we have an idea about it. */ ").select_list(alias);
   if (comment)
@@ -110,7 +110,9 @@ int32_t db_make_diff_restore_clause(DB_INSTANCE *instance, const StateFilter &fi
                                     int32_t table_index, SQLstring *sql)
 {
   DifferenceView v(instance, filter, table_name, default_owner, table_index, sql);
-  v.line("(SELECT  /*+ ALL_ROWS USE_HASH(a) */ ").select_list("a").line(" /* Velmor DIFF_RESTORE */ ");
+  v.line("(SELECT  /*+ ALL_ROWS USE_HASH(a) */ ")
+      .select_list("a")
+      .line(" /* Velmor DIFF_RESTORE */ ");
   v.text("FROM ").logfile_join().line(" {A} a,VLM.state_lineages SL, ");
   v.line("(SELECT  DISTINCT VLM_DELETES_ROW_ID").line(" FROM {D} ");
   v.line("WHERE DELETED_AT IN ({LS})) d, ");
@@ -119,8 +121,10 @@ int32_t db_make_diff_restore_clause(DB_INSTANCE *instance, const StateFilter &fi
   v.line(" FROM VLM.state_lineages SL,{A} a2 ");
   v.line(" WHERE a2.VLM_STATE_ID = SL.lineage_id AND {SL-PS}) asec, ");
   v.line("(SELECT  DISTINCT VLM_DELETES_ROW_ID,DELETED_AT ").line(" FROM {D} ");
-  v.line(" WHERE DELETED_AT IN ({PS})) dsec ").line("WHERE dsec.VLM_DELETES_ROW_ID = asec.{R}(+) AND ");
-  v.line("dsec.DELETED_AT <= asec.VLM_STATE_ID(+) AND ").line("asec.VLM_STATE_ID IS NULL) sec_view ");
+  v.line(" WHERE DELETED_AT IN ({PS})) dsec ")
+      .line("WHERE dsec.VLM_DELETES_ROW_ID = asec.{R}(+) AND ");
+  v.line("dsec.DELETED_AT <= asec.VLM_STATE_ID(+) AND ")
+      .line("asec.VLM_STATE_ID IS NULL) sec_view ");
   v.line("WHERE a.VLM_STATE_ID = SL.lineage_id AND {SL-SS} AND ");
   v.line(" a.{R} = d.VLM_DELETES_ROW_ID AND ").line("(a.{R},a.VLM_STATE_ID) NOT IN ");
   v.line("(SELECT /*+ HASH_AJ INDEX({Dn} {Dn}_PK) */  VLM_DELETES_ROW_ID,VLM_STATE_ID ");

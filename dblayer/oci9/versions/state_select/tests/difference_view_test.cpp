@@ -280,9 +280,9 @@ TEST_F(DifferenceView, ABufferTooSmallKeepsWhatFitted)
     for (const int32_t size : {n + 1, n / 2, n + 2}) {
       std::vector<char> buffer(static_cast<size_t>(n) + 8, 'x');
       char *out = buffer.data();
-      const int32_t status = db_make_state_select_clause(instance.get(), nullptr, &filter, nullptr,
-                                                         "GIS.PARCELS", "OTHER", 0, size, &out,
-                                                         nullptr);
+      const int32_t status =
+          db_make_state_select_clause(instance.get(), nullptr, &filter, nullptr, "GIS.PARCELS",
+                                      "OTHER", 0, size, &out, nullptr);
       EXPECT_EQ(status, size == n + 2 ? 0 : -250) << kind << " in " << size;
       EXPECT_EQ(text.rfind(buffer.data(), 0), 0u) << kind;
     }

@@ -93,8 +93,8 @@ protected:
   std::string rows_of(const std::string &states, int32_t id = 7)
   {
     const std::string n = std::to_string(id);
-    return scalar(db.get(), "SELECT count(*) FROM a" + n + " WHERE vlm_state_id IN (" + states +
-                                ")") +
+    return scalar(db.get(),
+                  "SELECT count(*) FROM a" + n + " WHERE vlm_state_id IN (" + states + ")") +
            "/" +
            scalar(db.get(), "SELECT count(*) FROM d" + n + " WHERE deleted_at IN (" + states +
                                 ") OR vlm_state_id IN (" + states + ")");
@@ -153,11 +153,11 @@ TEST_F(StateCompress, FoldedShapesThatNoRowHoldsGo)
   ASSERT_FALSE(HasFatalFailure());
   use_layer();
   // The shape of a row is its row id plus 100.
-  for (const char *sql : {"UPDATE parcels SET shape = objectid + 100",
-                          "UPDATE a7 SET shape = objectid + 100", "CREATE TABLE f9 (fid INTEGER)",
-                          "CREATE TABLE s9 (sp_fid INTEGER)",
-                          "INSERT INTO f9 SELECT g FROM generate_series(101, 113) g",
-                          "INSERT INTO s9 SELECT g FROM generate_series(101, 113) g"}) {
+  for (const char *sql :
+       {"UPDATE parcels SET shape = objectid + 100", "UPDATE a7 SET shape = objectid + 100",
+        "CREATE TABLE f9 (fid INTEGER)", "CREATE TABLE s9 (sp_fid INTEGER)",
+        "INSERT INTO f9 SELECT g FROM generate_series(101, 113) g",
+        "INSERT INTO s9 SELECT g FROM generate_series(101, 113) g"}) {
     ASSERT_EQ(db.sql(sql), 0) << sql;
   }
   const std::string logfiles = logfile_count();
@@ -195,7 +195,8 @@ TEST_F(StateCompress, TrimmingAChainIntoItsHighStateKeepsWhatEveryStateSees)
     if (bound) {
       const int32_t trimmed[] = {1, 2};
       ASSERT_EQ(DB_state_list_subquery(db.get(), trimmed, 2, high.record.lineage_name, &states), 0);
-      ASSERT_EQ(DB_state_list_subquery(db.get(), trimmed, 2, high.record.lineage_name, &states2), 0);
+      ASSERT_EQ(DB_state_list_subquery(db.get(), trimmed, 2, high.record.lineage_name, &states2),
+                0);
     }
     EXPECT_EQ(DB_registered_table_trim_states(db.get(), &parcels, 3, 1, nullptr, "1,2", &segment,
                                               &segment2, &states, &states2),
@@ -250,9 +251,9 @@ TEST_F(StateCompress, LongRawValuesSurviveTheFold)
 {
   const VL_REGINFO pictures = versioned_registration(8, "PICS");
   for (const char *nulls : {"", " NOT NULL"}) {
-    make_versioned_tables(
-        db.get(), "pics", 8,
-        std::string("objectid INTEGER, name VARCHAR2(20), picture LONG RAW") + nulls);
+    make_versioned_tables(db.get(), "pics", 8,
+                          std::string("objectid INTEGER, name VARCHAR2(20), picture LONG RAW") +
+                              nulls);
     ASSERT_FALSE(HasFatalFailure());
     // Row 1 replaced in state 1 by a value of 1.6 MB, row 2 added with a
     // small one, row 3 (where nulls are allowed) with none.
@@ -260,15 +261,15 @@ TEST_F(StateCompress, LongRawValuesSurviveTheFold)
          {std::string("INSERT INTO pics VALUES (1, 'one', HEXTORAW('0102'))"),
           std::string("INSERT INTO a8 VALUES (1, 'one', decode(repeat('0123456789abcdef', "
                       "200000), 'hex'), 1), (2, 'two', HEXTORAW('ff'), 1)"),
-          std::string(*nulls ? "SELECT 1 FROM dual" : "INSERT INTO a8 VALUES (3, 'three', NULL, 1)"),
+          std::string(*nulls ? "SELECT 1 FROM dual"
+                             : "INSERT INTO a8 VALUES (3, 'three', NULL, 1)"),
           std::string("INSERT INTO d8 VALUES (0, 1, 1)")}) {
       ASSERT_EQ(db.sql(sql), 0) << sql;
     }
     const std::string big = scalar(db.get(), "SELECT md5(picture) FROM a8 WHERE objectid = 1");
     ASSERT_EQ(DB_registered_table_make_state_base(db.get(), &pictures, 1, 0, "0,1", "0"), 0)
         << db.log.text();
-    EXPECT_EQ(ordered_rows(db.get(), "pics",
-                           "objectid || ':' || coalesce(length(picture), -1)"),
+    EXPECT_EQ(ordered_rows(db.get(), "pics", "objectid || ':' || coalesce(length(picture), -1)"),
               *nulls ? "1:1600000 2:1" : "1:1600000 2:1 3:-1");
     EXPECT_EQ(scalar(db.get(), "SELECT md5(picture) FROM pics WHERE objectid = 1"), big);
     EXPECT_EQ(rows_of("1", 8), "0/0");

@@ -176,8 +176,7 @@ private:
     const auto updates = [&](int32_t row) {
       size_t n = 0;
       for (const Version &other : m_.adds_rows())
-        n += other.first == row && st_.count(other.second) && removed(row, lt_) &&
-             live(other, lt_);
+        n += other.first == row && st_.count(other.second) && removed(row, lt_) && live(other, lt_);
       return n;
     };
     for (int32_t b : m_.base_rows())

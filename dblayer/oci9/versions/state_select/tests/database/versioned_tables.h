@@ -89,10 +89,9 @@ inline void write_state_model(DB_INSTANCE *instance, const StateTreeModel &model
                sql_tuple({d.version.second, d.version.first, d.deleted_at});
   AdminInstance admin = open_admin();
   ASSERT_TRUE(admin);
-  for (const std::string &sql : {std::string("DELETE FROM states"),
-                                 std::string("DELETE FROM state_lineages"),
-                                 "INSERT INTO states VALUES " + states,
-                                 "INSERT INTO state_lineages VALUES " + lineages}) {
+  for (const std::string &sql :
+       {std::string("DELETE FROM states"), std::string("DELETE FROM state_lineages"),
+        "INSERT INTO states VALUES " + states, "INSERT INTO state_lineages VALUES " + lineages}) {
     ASSERT_EQ(db_execute_ddlsql(admin.get(), sql.c_str(), 1, DB_EXEC_COMMIT), 0) << sql;
   }
   const std::string a = "a" + std::to_string(id), d = "d" + std::to_string(id);
