@@ -361,6 +361,35 @@ VL_ERROR_CODE DB_registered_table_copy_changes(DB_INSTANCE *instance,
                                                int32_t target_state, const char *source_states,
                                                const char *target_lineage);
 
+/* Compressing states. Both commit their changes in one transaction (a
+ * failure rolls it back and leaves no log file), then delete the shapes
+ * and rasters no row refers to any more; the result is then the first
+ * failure of that clean-up. -65 for missing arguments; -83 for a table with
+ * XML columns; -37 missing table, -25 missing privilege, -51 (logged,
+ * recorded); the failure of a describe, a look-up or a log file. */
+/* Folds the lineage of high_state from the root state (`lineage`, a state
+ * list) into the base table: the versions the lineage wrote and did not
+ * delete replace the base rows it deleted, the adds and deletes rows of the
+ * folded states (`folded_states`, a state list) and of high_state go, and
+ * the remaining deletions of versions of the lineage point at state 0.
+ * LONG RAW values are copied row by row. low_state is not read. */
+VL_ERROR_CODE DB_registered_table_make_state_base(DB_INSTANCE *instance,
+                                                  const VL_REGINFO *registration,
+                                                  int32_t high_state, int32_t low_state,
+                                                  const char *lineage, const char *folded_states);
+/* Collapses the chain of `trimmed_states` (a state list: the low state and
+ * those up to high_state, high_state excluded) into high_state: versions
+ * the segment wrote and kept, and its deletions, move to high_state; the
+ * rows of the trimmed states go. segment and segment2 select the segment
+ * from the low state to high_state (DB_state_partial_lineage_subquery, two
+ * suffixes); states and states2, when their texts are set, select the
+ * trimmed states (DB_state_list_subquery, suffixes '3' and '4') in place of
+ * the list. low_state and lineage are not read. */
+VL_ERROR_CODE DB_registered_table_trim_states(
+    DB_INSTANCE *instance, const VL_REGINFO *registration, int32_t high_state, int32_t low_state,
+    const char *lineage, const char *trimmed_states, const StateSubquery *segment,
+    const StateSubquery *segment2, const StateSubquery *states, const StateSubquery *states2);
+
 /* Multiversion views. The registration's view shows its table in the
  * connection's current state (vlm.version_util.set_current_state) and
  * turns inserts, updates and deletes on it into rows of the adds and

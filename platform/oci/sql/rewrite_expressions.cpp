@@ -598,7 +598,7 @@ private:
     }
     // Oracle's forms of these, with the time of day kept for DATEs.
     for (const char *name : {"SUBSTR", "INSTR", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY",
-                             "MONTHS_BETWEEN", "TRUNC", "ROUND"}) {
+                             "MONTHS_BETWEEN", "TRUNC", "ROUND", "HEXTORAW"}) {
       if (t.is(name)) {
         out.push_back(word("oracompat." + lower(name), t.space));
         return open;

@@ -319,3 +319,8 @@ BEGIN
   END IF;
   RETURN true;
 END $$;
+
+-- HEXTORAW: the bytes a text of hexadecimal digits spells.
+CREATE OR REPLACE FUNCTION oracompat.hextoraw(t text) RETURNS bytea
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT decode(t, 'hex') $$;

@@ -182,6 +182,7 @@ int32_t db_log_add_user_ids_by_query(DB_INSTANCE *instance, int32_t descriptor,
     status = db_sda_execute_stmt(&sda, 1, DB_EXEC_DEFAULT);
   if (status < 0 || status == 1403)
     return record_failure(instance, &sda);
+  instance->rows_processed = sda.rows_processed;
   db_sda_free(&sda);
   return 0;
 }

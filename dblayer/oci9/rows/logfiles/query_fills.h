@@ -19,7 +19,8 @@ int32_t db_log_add_user_ids_sql(DB_INSTANCE *instance, int32_t descriptor, const
                                 const void *unused, const char *tables, const char *where,
                                 int32_t bound, char **sql, int32_t *data_id);
 // Fills by the statement; a pending ":lf_data_id" of the instance is bound
-// and cleared (also when the fill fails). -51 recorded.
+// and cleared (also when the fill fails). -51 recorded. Both fills leave
+// the count of ids added in the connection's rows_processed.
 int32_t db_log_add_user_ids_by_query(DB_INSTANCE *instance, int32_t descriptor,
                                      const char *id_column, const void *unused, const char *tables,
                                      const char *where);

@@ -62,13 +62,18 @@ int32_t db_shape_logfile_open(DB_INSTANCE *instance, const VL_REGINFO *registrat
   return DB_log_open(instance, logfile, 1, descriptor);
 }
 
+const char *db_shape_logfile_id_column(const VL_LOGINFO &logfile)
+{
+  // Shapes kept in the table's own SDO_GEOMETRY column are logged by row id.
+  return (logfile.flags & DB_LOG_TABLE_TARGET) ? logfile.registration.rowid_column
+                                               : logfile.spatial_column;
+}
+
 int32_t db_shape_logfile_add_state_ids(DB_INSTANCE *instance, const VL_LOGINFO &logfile,
                                        VL_LOG descriptor, const char *states,
                                        const StateSubquery *lineage)
 {
-  // Shapes kept in the table's own SDO_GEOMETRY column are logged by row id.
-  const char *column = (logfile.flags & DB_LOG_TABLE_TARGET) ? logfile.registration.rowid_column
-                                                             : logfile.spatial_column;
+  const char *column = db_shape_logfile_id_column(logfile);
   if (!db_is_plain_identifier(column, DB_COLUMN_NAME_SIZE) ||
       !db_is_plain_object_name(logfile.table_name)) {
     return -66;

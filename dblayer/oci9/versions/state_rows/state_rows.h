@@ -6,6 +6,9 @@
 
 #include <stdint.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "core/db_sda.h"
 #include "vlm_dbversions.h"
 #include "vlm_layerinfo.h"
@@ -20,6 +23,17 @@ int32_t db_state_rows_run(DB_INSTANCE *instance, const char *sql, int32_t mode,
 // error is recorded on the connection (-51 with the Oracle number and text)
 // and gives -51.
 int32_t db_state_rows_failure(DB_INSTANCE *instance, const DB_ORA_ERROR &error);
+
+// Runs the statement once inside the current transaction with each name
+// bound to its 32-bit value. 0, or the Oracle error in *error; a failed
+// prepare or bind is returned as its status with *error cleared.
+int32_t db_state_rows_run_bound(DB_INSTANCE *instance, const char *sql,
+                                std::initializer_list<std::pair<const char *, int32_t>> binds,
+                                DB_ORA_ERROR *error);
+// Logs `message` (a format of the table, the state and the Oracle code)
+// and maps the error as db_state_rows_failure.
+int32_t db_state_rows_step_failure(DB_INSTANCE *instance, const char *message, const char *table,
+                                   int32_t state, const DB_ORA_ERROR &error);
 
 // Executes the text once in `mode`; failures as db_state_rows_failure,
 // those other than 942 and 1031 logged with the statement and `context`.
@@ -46,6 +60,10 @@ int32_t db_shape_logfile_add_state_ids(DB_INSTANCE *instance, const VL_LOGINFO &
 int32_t db_registered_table_make_id_logfile(DB_INSTANCE *instance, const VL_REGINFO *registration,
                                             const int32_t *row_ids, int32_t count,
                                             VL_LOGINFO *logfile);
+
+// The column whose ids a shape log file holds: the row-id column for a
+// table target (shapes in an SDO_GEOMETRY column), else the spatial column.
+const char *db_shape_logfile_id_column(const VL_LOGINFO &logfile);
 
 // Deletes, from the layer's feature table and grid index table, the shapes
 // whose ids the log file holds and that neither the business table nor its

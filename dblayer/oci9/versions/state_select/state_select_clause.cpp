@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/instance.h"
+#include "versions/state_select/differences/difference_builders.h"
 
 namespace
 {
@@ -28,21 +29,13 @@ int32_t build(DB_INSTANCE *instance, DB_STREAM *stream, StateFilter *filter, VL_
     return db_make_filter_insert_clause(instance, filter, table_name, default_owner, table_index,
                                         filter->kind == STATE_FILTER_NORMAL_FILTER_INSERT_SL_JOIN,
                                         sql);
-  case STATE_FILTER_DIFF_NOCHANGE_UPDATE:
-  case STATE_FILTER_DIFF_NOCHANGE_DELETE:
-  case STATE_FILTER_DIFF_UPDATE_NOCHANGE:
-  case STATE_FILTER_DIFF_UPDATE_UPDATE:
-  case STATE_FILTER_DIFF_UPDATE_DELETE:
-  case STATE_FILTER_VERSION_INSERT:
-  case STATE_FILTER_DIFF_UPDATE:
-  case STATE_FILTER_DIFF_DELETE:
-  case STATE_FILTER_DIFF_RESTORE:
-  case STATE_FILTER_DIFF_INSERT_RESTORE:
-  case STATE_FILTER_DIFF_RETURNS_NO_ROWS:
-    return -83; // the difference views come next
   default:
-    return -66;
+    break;
   }
+  const DifferenceBuilder difference = db_difference_builder(filter->kind);
+  if (!difference)
+    return -66;
+  return difference(instance, *filter, table_name, default_owner, table_index, sql);
 }
 
 } // namespace

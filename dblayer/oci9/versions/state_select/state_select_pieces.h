@@ -41,6 +41,22 @@ bool db_is_select_identifier(DB_INSTANCE *instance, const char *text);
 int32_t db_state_select_column_list(DB_INSTANCE *instance, const StateFilterTable &entry,
                                     const char *alias, SQLstring *sql);
 
+// The same list always closed by a blank, as the difference views write it.
+int32_t db_state_select_closed_column_list(DB_INSTANCE *instance, const StateFilterTable &entry,
+                                           const char *alias, SQLstring *sql);
+// The closed list with, when `mask` is set, the masked column (same name,
+// any case) and VL_ANNO_CAD_DATA written as the constant 1 under their
+// names, so that a set operator need not compare them.
+int32_t db_state_select_column_list_masked(DB_INSTANCE *instance, const StateFilterTable &entry,
+                                           const char *alias, int32_t mask,
+                                           const char *masked_column, SQLstring *sql);
+// Whether the registered table is a layer whose shapes are an SDO_GEOMETRY
+// column of the table: *found 1 and that column in `column`
+// (DB_COLUMN_NAME_SIZE bytes), else *found 0. 0, or the failed look-up's
+// status (the registration through the worker's callback, the layer).
+int32_t db_state_select_find_sdo_column(DB_INSTANCE *instance, const char *table_name,
+                                        int32_t *found, char *column);
+
 // True when the filter's log file restricts the rows of the table entry.
 bool db_state_select_logfile_applies(const StateFilter &filter, const StateFilterTable &entry);
 // The derived table LF of the log file's row ids, for a FROM list, ending

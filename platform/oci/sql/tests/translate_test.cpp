@@ -53,6 +53,7 @@ TEST(Translate, Expressions)
        "(SELECT a FROM t UNION SELECT a FROM u ) INTERSECT SELECT a FROM v"},
       {"SELECT SUBSTR(a, -3), TRUNC(d, 'MM') FROM t",
        "SELECT oracompat.substr(a, -3), oracompat.trunc(d, 'MM') FROM t"},
+      {"SELECT HEXTORAW('00') FROM t", "SELECT oracompat.hextoraw('00') FROM t"},
       {"SELECT TO_DATE('2001-02-03', 'YYYY-MM-DD') FROM dual",
        "SELECT oracompat.to_date('2001-02-03', 'YYYY-MM-DD')"},
       {"SELECT DECODE(a, 1, 'one', b, 'bee', 'other') FROM t",

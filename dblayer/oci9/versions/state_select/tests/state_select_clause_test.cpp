@@ -142,18 +142,13 @@ TEST_F(StateSelectClause, PrettySqlBreaksLinesButNotPlainAppends)
       << text;
 }
 
-TEST_F(StateSelectClause, KindsWithoutAViewAreRefusedAndTheRestAreNotBuiltYet)
+TEST_F(StateSelectClause, KindsWithoutAViewAreRefused)
 {
-  struct Case {
-    int32_t kind;
-    int32_t status;
-  };
-  for (const Case c : {Case{0, -66}, Case{1, -66}, Case{17, -66}, Case{-1, -66}, Case{6, -83},
-                       Case{9, -83}, Case{16, -83}}) {
-    filter.kind = static_cast<StateFilterKind>(c.kind);
+  for (const int32_t kind : {0, 1, 17, -1}) {
+    filter.kind = static_cast<StateFilterKind>(kind);
     int32_t status = 0;
-    EXPECT_EQ(view(&status), "") << c.kind;
-    EXPECT_EQ(status, c.status) << c.kind;
+    EXPECT_EQ(view(&status), "") << kind;
+    EXPECT_EQ(status, -66) << kind;
   }
   filter.kind = STATE_FILTER_NORMAL;
   VL_LAYERINFO layer{};

@@ -3,9 +3,11 @@
 // tree 0 -> 1 -> 2 (lineage 1) beside 0 -> 3 (lineage 3).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -14,6 +16,8 @@
 #include "core/stream/stream.h"
 #include "runtime/shared/tests/database/admin_login.h"
 #include "versions/state_select/state_select_clause.h"
+#include "versions/state_scans/lineage_source.h"
+#include "versions/state_select/tests/database/difference_model.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "versions/tests/support/state_tree_model.h"
 #include "vlm_dblog.h"
@@ -62,11 +66,14 @@ protected:
   {
     vlmdb::test::read_state(db.get(), &filter, kind, state_id);
   }
-  // The rows of the view, bound as its text asks.
-  Rows rows()
+  // The rows of the view, bound as its text asks; built on a stream of its
+  // own unless asked not to (a stream empties the connection's conditions
+  // on the lineages).
+  Rows rows(bool on_stream = true)
   {
     DB_STREAM *stream = nullptr;
-    EXPECT_EQ(DB_stream_init(&stream, db.get(), "DBCORE_VERSIONS_STATE_SELECT", "test", {}), 0);
+    if (on_stream)
+      EXPECT_EQ(DB_stream_init(&stream, db.get(), "DBCORE_VERSIONS_STATE_SELECT", "test", {}), 0);
     SQLstring sql = db_SQLstring_growable();
     db_SQLstring_concat(&sql, "SELECT V__7.OBJECTID, V__7.VLM_STATE_ID FROM ");
     const int32_t built = db_make_state_select_clause(db.get(), stream, &filter, nullptr, "PARCELS",
@@ -85,7 +92,7 @@ protected:
                                    nullptr, nullptr);
       db->lf_data_id_pending = 0;
     }
-    if (status == 0 && stream->lineage_bind_requested) {
+    if (status == 0 && stream && stream->lineage_bind_requested) {
       status = db_sda_bind_by_name(&sda, ":lineage_name", &filter.lineage_name, sizeof(int32_t),
                                    SQLT_INT, nullptr, nullptr);
       if (status == 0)
@@ -105,8 +112,10 @@ protected:
       out.emplace_back(ids[i], states[i]);
     db_sda_free(&sda);
     std::free(sql.text);
-    DB_stream_free(stream);
-    std::free(stream);
+    if (stream) {
+      DB_stream_free(stream);
+      std::free(stream);
+    }
     return out;
   }
 
@@ -180,13 +189,15 @@ protected:
     for (int32_t row = 1; row <= 6; ++row)
       model.base_row(row);
     // (state, row) edits in order: rows updated, added and removed, some
-    // of them again in the state that wrote them.
+    // of them again in the state that wrote them; row 3 updated on two
+    // branches, row 2 removed in 1 and brought back in 4.
     enum Edit { kUpdate, kInsert, kRemove };
     const std::tuple<int32_t, Edit, int32_t> edits[] = {
         {1, kUpdate, 1},  {1, kInsert, 10}, {1, kRemove, 2},  {2, kUpdate, 1},  {2, kInsert, 11},
         {2, kRemove, 10}, {3, kUpdate, 3},  {3, kInsert, 12}, {3, kUpdate, 12}, {3, kRemove, 4},
         {4, kRemove, 11}, {4, kInsert, 13}, {4, kRemove, 13}, {4, kUpdate, 5},  {5, kUpdate, 2},
-        {5, kRemove, 5},  {6, kUpdate, 6},  {6, kInsert, 14}, {6, kUpdate, 1}};
+        {5, kRemove, 5},  {6, kUpdate, 6},  {6, kInsert, 14}, {6, kUpdate, 1},  {2, kUpdate, 3},
+        {4, kInsert, 2}};
     for (const auto &[state, edit, row] : edits) {
       if (edit == kUpdate)
         model.update(state, row);
@@ -195,49 +206,13 @@ protected:
       else
         model.remove(state, row);
     }
-    write_model();
+    write_state_model(db.get(), model, "parcels", 7);
   }
   void TearDown() override
   {
     StateRead::TearDown();
     make_state_tree();
   }
-  void write_model()
-  {
-    std::string states, lineages, adds, deletes;
-    for (const auto &[id, parent] : model.states())
-      states += (states.empty() ? "" : ", ") + tuple({id, parent, model.lineage_name(id)});
-    for (const auto &[name, id] : model.lineage_rows())
-      lineages += (lineages.empty() ? "" : ", ") + tuple({name, id});
-    for (const auto &[row, state] : model.adds_rows())
-      adds += (adds.empty() ? "(" : ", (") + std::to_string(row) + ", 'added', " +
-              std::to_string(state) + ")";
-    for (const auto &d : model.deletes_rows())
-      deletes += (deletes.empty() ? "" : ", ") +
-                 tuple({d.version.second, d.version.first, d.deleted_at});
-    AdminInstance admin = open_admin();
-    ASSERT_TRUE(admin);
-    for (const std::string &sql : {std::string("DELETE FROM states"),
-                                   std::string("DELETE FROM state_lineages"),
-                                   "INSERT INTO states VALUES " + states,
-                                   "INSERT INTO state_lineages VALUES " + lineages}) {
-      ASSERT_EQ(db_execute_ddlsql(admin.get(), sql.c_str(), 1, DB_EXEC_COMMIT), 0) << sql;
-    }
-    run("DELETE FROM a7");
-    run("DELETE FROM d7");
-    run("INSERT INTO a7 VALUES " + adds);
-    run("INSERT INTO d7 VALUES " + deletes);
-    run("DELETE FROM parcels WHERE objectid > 6");
-    run("INSERT INTO parcels SELECT g, 'base' FROM generate_series(5, 6) g");
-  }
-  static std::string tuple(std::initializer_list<int32_t> values)
-  {
-    std::string text;
-    for (int32_t v : values)
-      text += (text.empty() ? "(" : ", ") + std::to_string(v);
-    return text + ")";
-  }
-
   StateTreeModel model;
 };
 
@@ -258,6 +233,96 @@ TEST_F(StateReadModel, EveryNormalReadOfEveryStateMatchesTheModel)
   EXPECT_EQ(model.lineage_name(3), 3);
   EXPECT_EQ(model.lineage_name(4), 1);
   EXPECT_EQ(model.lineage_name(6), 6);
+}
+
+// The registration look-up of a worker whose tables are no layers.
+int32_t registered_plain_table(void *, const char *, VL_REGINFO *registration)
+{
+  *registration = VL_REGINFO{};
+  return 0;
+}
+
+// A state record with its lineage, as the worker reads it.
+struct ModelState {
+  ModelState(const StateTreeModel &model, int32_t id)
+  {
+    std::vector<int32_t> ancestors = model.lineage(id);
+    ancestors.pop_back();
+    record.id = id;
+    record.lineage_name = model.lineage_name(id);
+    record.lineage_length = static_cast<int32_t>(ancestors.size());
+    EXPECT_EQ(db_make_lineage_buffer(ancestors.data(), record.lineage_length, &record.lineage), 0);
+  }
+  ~ModelState()
+  {
+    std::free(record.lineage);
+  }
+  VL_STATEINFO record{};
+};
+
+TEST_F(StateReadModel, EveryDifferenceOfEveryPairOfStatesMatchesTheModel)
+{
+  db->init.registration_find_by_name = registered_plain_table;
+  db_reset_SQLstring_texts(db.get());
+  size_t compared = 0;
+  std::set<int32_t> kinds_with_rows;
+  for (const auto &[s, unused_s] : model.states()) {
+    for (const auto &[t, unused_t] : model.states()) {
+      if (s == t)
+        continue;
+      ModelState source(model, s), other(model, t);
+      std::free(filter.lineage_list);
+      filter = StateFilter{};
+      filter.state_id = s;
+      filter.diff_state_id = t;
+      one_table_filter("PARCELS", 7, columns, 2, &table, &filter);
+      // The lists and the connection's conditions, made as the worker makes them.
+      ASSERT_EQ(DB_state_lineage_string(db.get(), &source.record, nullptr, 0, &filter.lineage_list,
+                                        0, 0, DB_STATE_SLOT_SOURCE_LINEAGE),
+                0);
+      ASSERT_EQ(DB_state_lineage_string(db.get(), &other.record, nullptr, 0,
+                                        &filter.diff_lineage_list, 0, 0,
+                                        DB_STATE_SLOT_DIFF_LINEAGE),
+                0);
+      ASSERT_EQ(DB_state_sublineage_string(db.get(), &source.record, &other.record, nullptr, 0, 0,
+                                           &filter.sublineage_list, 0, 0),
+                0);
+      ASSERT_EQ(DB_state_sublineage_string(db.get(), &other.record, &source.record, nullptr, 0, 0,
+                                           &filter.diff_sublineage_list, 0, 1),
+                0);
+      ASSERT_EQ(DB_state_past_sublineage_string(db.get(), &source.record, &other.record, nullptr,
+                                                0, 0, &filter.common_lineage_list),
+                0);
+      const bool ss = filter.sublineage_list, st = filter.diff_sublineage_list,
+                 ps = filter.common_lineage_list;
+      const DifferenceModel expected(model, s, t, ss, st);
+      for (int32_t kind = 6; kind <= 15; ++kind) {
+        // The worker reads a kind without the lists it needs as kind 16.
+        if ((!ss && kind >= 8) || (!st && (kind == 6 || kind == 7 || kind == 9 || kind == 10)) ||
+            (!ps && kind == 14)) {
+          continue;
+        }
+        filter.kind = static_cast<StateFilterKind>(kind);
+        Rows got = rows(false);
+        std::sort(got.begin(), got.end());
+        const Rows want = expected.rows(filter.kind);
+        EXPECT_EQ(got, want) << "kind " << kind << " of " << s << " against " << t;
+        if (!want.empty())
+          kinds_with_rows.insert(kind);
+        ++compared;
+      }
+      for (char *text : {filter.diff_lineage_list, filter.sublineage_list,
+                         filter.diff_sublineage_list, filter.common_lineage_list})
+        std::free(text);
+      filter.diff_lineage_list = filter.sublineage_list = filter.diff_sublineage_list =
+          filter.common_lineage_list = nullptr;
+    }
+  }
+  EXPECT_GT(compared, 200u);
+  for (int32_t kind = 6; kind <= 15; ++kind)
+    EXPECT_TRUE(kinds_with_rows.count(kind)) << "kind " << kind << " finds rows in the tree";
+  filter.kind = STATE_FILTER_DIFF_RETURNS_NO_ROWS;
+  EXPECT_EQ(rows(false), Rows{});
 }
 
 } // namespace

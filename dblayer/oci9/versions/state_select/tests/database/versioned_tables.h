@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/tests/database/db_test_login.h"
 #include "runtime/shared/tests/database/admin_login.h"
 #include "versions/state_select/state_filter.h"
+#include "versions/tests/support/state_tree_model.h"
 #include "vlm_dbversions.h"
 #include "vlm_reginfo.h"
 
@@ -53,6 +56,55 @@ inline void make_versioned_tables(DB_INSTANCE *instance, const std::string &tabl
             " (vlm_state_id INTEGER, vlm_deletes_row_id INTEGER, deleted_at INTEGER)"}) {
     ASSERT_EQ(db_execute_ddlsql(instance, sql.c_str(), 1, DB_EXEC_COMMIT), 0) << sql;
   }
+}
+
+// "(a, b, ...)".
+inline std::string sql_tuple(std::initializer_list<int32_t> values)
+{
+  std::string text;
+  for (int32_t v : values)
+    text += (text.empty() ? "(" : ", ") + std::to_string(v);
+  return text + ")";
+}
+
+// The model's states and lineages in VLM's STATES and STATE_LINEAGES, and
+// its rows in the business table `table` (objectid, name 'base') and the
+// adds and deletes tables of registration `id` (name 'added'), emptied
+// first.
+inline void write_state_model(DB_INSTANCE *instance, const StateTreeModel &model,
+                              const std::string &table, int32_t id)
+{
+  std::string states, lineages, base, adds, deletes;
+  for (const auto &[state, parent] : model.states())
+    states += (states.empty() ? "" : ", ") + sql_tuple({state, parent, model.lineage_name(state)});
+  for (const auto &[name, state] : model.lineage_rows())
+    lineages += (lineages.empty() ? "" : ", ") + sql_tuple({name, state});
+  for (int32_t row : model.base_rows())
+    base += (base.empty() ? "(" : ", (") + std::to_string(row) + ", 'base')";
+  for (const auto &[row, state] : model.adds_rows())
+    adds += (adds.empty() ? "(" : ", (") + std::to_string(row) + ", 'added', " +
+            std::to_string(state) + ")";
+  for (const auto &d : model.deletes_rows())
+    deletes += (deletes.empty() ? "" : ", ") +
+               sql_tuple({d.version.second, d.version.first, d.deleted_at});
+  AdminInstance admin = open_admin();
+  ASSERT_TRUE(admin);
+  for (const std::string &sql :
+       {std::string("DELETE FROM states"), std::string("DELETE FROM state_lineages"),
+        "INSERT INTO states VALUES " + states, "INSERT INTO state_lineages VALUES " + lineages}) {
+    ASSERT_EQ(db_execute_ddlsql(admin.get(), sql.c_str(), 1, DB_EXEC_COMMIT), 0) << sql;
+  }
+  const std::string a = "a" + std::to_string(id), d = "d" + std::to_string(id);
+  std::vector<std::string> statements = {"DELETE FROM " + table, "DELETE FROM " + a,
+                                         "DELETE FROM " + d};
+  if (!base.empty())
+    statements.push_back("INSERT INTO " + table + " (objectid, name) VALUES " + base);
+  if (!adds.empty())
+    statements.push_back("INSERT INTO " + a + " (objectid, name, vlm_state_id) VALUES " + adds);
+  if (!deletes.empty())
+    statements.push_back("INSERT INTO " + d + " VALUES " + deletes);
+  for (const std::string &sql : statements)
+    ASSERT_EQ(db_execute_ddlsql(instance, sql.c_str(), 1, DB_EXEC_COMMIT), 0) << sql;
 }
 
 // The test user's `table` as registration `id`, versioned, with the row-id
