@@ -528,6 +528,8 @@ bool constraint_with_exceptions(Tokens &tokens, const std::string &table, Tokens
     parent = name_text(element, parent_begin, parent_end);
     parent_columns = column_list(parent_end, &after);
   }
+  if (!element.empty())
+    element.front().space.clear();
   tokens = Tokens{word("CALL", ""),           word("oracompat.add_constraint_noting_exceptions"),
                   symbol("("),               literal(table),
                   symbol(","),               literal(render(element)),

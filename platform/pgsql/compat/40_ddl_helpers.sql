@@ -63,7 +63,7 @@ BEGIN
       failure := format('ORA-02437: cannot validate (%s) - primary key violated', upper(constraint_name));
       failure_code := '23505';
     WHEN foreign_key_violation THEN
-      IF parent_columns = '' THEN
+      IF coalesce(parent_columns, '') = '' THEN
         SELECT string_agg(quote_ident(a.attname), ',' ORDER BY array_position(c.conkey, a.attnum))
           INTO parent_columns
           FROM pg_constraint c JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = ANY (c.conkey)

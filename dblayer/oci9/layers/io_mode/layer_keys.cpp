@@ -62,7 +62,7 @@ int32_t db_create_exceptions_table(DB_INSTANCE *instance, const char *owner)
   const int32_t ora = db_layer_execute(
       instance,
       "CREATE TABLE " + table +
-          " (row_id rowid, owner varchar2(30), table_name varchar2(30), constraint "
+          " (row_id rowid, owner varchar2(30), table_name varchar2(30), \"CONSTRAINT\" "
           "varchar2(30)) STORAGE (initial 10K next 10K minextents 2 maxextents 249)",
       &error);
   if (ora == 0) {
