@@ -480,6 +480,69 @@ int modify_lob(Tokens &tokens, std::size_t action, std::size_t lob)
   return 0;
 }
 
+// ADD CONSTRAINT ... EXCEPTIONS INTO t: the key is added by
+// oracompat.add_constraint_noting_exceptions, which, when rows break it,
+// writes their row ids into t, commits them and fails as Oracle does.
+// `element` is the constraint without its USING INDEX clauses. False when
+// the element names no exceptions table.
+bool constraint_with_exceptions(Tokens &tokens, const std::string &table, Tokens element)
+{
+  std::size_t exceptions = find_top_level(element, 0, element.size(), "EXCEPTIONS");
+  std::size_t into = next_code(element, exceptions + 1);
+  if (exceptions >= element.size() || into >= element.size() || !element[into].is("INTO"))
+    return false;
+  std::size_t target = next_code(element, into + 1);
+  std::size_t target_end = skip_name(element, target, element.size());
+  const std::string exceptions_table = name_text(element, target, target_end);
+  element.erase(element.begin() + at(exceptions), element.begin() + at(target_end));
+  std::string name;
+  std::size_t k = next_code(element, 0);
+  if (k < element.size() && element[k].is("CONSTRAINT")) {
+    std::size_t n = next_code(element, k + 1);
+    if (n < element.size())
+      name = catalog_name(element[n]);
+    k = next_code(element, n + 1);
+  }
+  std::string kind = k < element.size() && element[k].is("FOREIGN")  ? "f"
+                     : k < element.size() && element[k].is("UNIQUE") ? "u"
+                                                                     : "p";
+  auto column_list = [&](std::size_t from, std::size_t *after) {
+    std::size_t open = next_code(element, from);
+    *after = open;
+    if (open >= element.size() || !element[open].is_symbol("("))
+      return std::string();
+    std::size_t close = matching_paren(element, open);
+    *after = close + 1;
+    return name_text(element, open + 1, close < element.size() ? close : element.size());
+  };
+  std::size_t after = k;
+  std::size_t key = next_code(element, k + 1);
+  if (key < element.size() && element[key].is("KEY"))
+    k = key;
+  const std::string columns = column_list(k + 1, &after);
+  std::string parent, parent_columns;
+  std::size_t references = find_top_level(element, after, element.size(), "REFERENCES");
+  if (references < element.size()) {
+    std::size_t parent_begin = next_code(element, references + 1);
+    std::size_t parent_end = skip_name(element, parent_begin, element.size());
+    parent = name_text(element, parent_begin, parent_end);
+    parent_columns = column_list(parent_end, &after);
+  }
+  if (!element.empty())
+    element.front().space.clear();
+  tokens = Tokens{word("CALL", ""),           word("oracompat.add_constraint_noting_exceptions"),
+                  symbol("("),               literal(table),
+                  symbol(","),               literal(render(element)),
+                  symbol(","),               literal(exceptions_table),
+                  symbol(","),               literal(kind),
+                  symbol(","),               literal(name),
+                  symbol(","),               literal(columns),
+                  symbol(","),               literal(parent),
+                  symbol(","),               literal(parent_columns),
+                  symbol(")")};
+  return true;
+}
+
 // ALTER TABLE name ADD/MODIFY/DROP forms.
 int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string> &extra)
 {
@@ -503,6 +566,8 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
     if (!list && starts_constraint(tokens, action + 1)) {
       Tokens element = copy(tokens, {action + 1, tokens.size()});
       drop_using_index(element);
+      if (constraint_with_exceptions(tokens, table, element))
+        return 0;
       tokens.erase(tokens.begin() + at(action + 1), tokens.end());
       append(tokens, element);
       return 0;
@@ -591,8 +656,13 @@ int alter_table(Tokens &tokens, std::size_t table_word, std::vector<std::string>
       append(out, column);
     }
   } else if (a.is("DROP") && open < tokens.size() && tokens[open].is("PRIMARY")) {
-    tokens = Tokens{word("SELECT", ""), word("oracompat.drop_primary_key"), symbol("("),
-                    literal(table), symbol(")")};
+    std::size_t cascade = next_code(tokens, next_code(tokens, open + 1) + 1);
+    Tokens call{word("SELECT", ""), word("oracompat.drop_primary_key"), symbol("("),
+                literal(table)};
+    if (cascade < tokens.size() && tokens[cascade].is("CASCADE"))
+      append(call, {symbol(","), literal("true")});
+    call.push_back(symbol(")"));
+    tokens = std::move(call);
     return 0;
   } else if (a.is("DISABLE") || a.is("ENABLE")) {
     return constraint_state(tokens, table, action);

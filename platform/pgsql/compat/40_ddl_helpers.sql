@@ -15,6 +15,74 @@ BEGIN
 END
 $$;
 
+-- DROP PRIMARY KEY CASCADE: the keys that refer to it go with it.
+CREATE OR REPLACE FUNCTION oracompat.drop_primary_key(table_name text, cascade boolean) RETURNS void
+  LANGUAGE plpgsql
+  AS $$
+DECLARE
+  table_oid oid := table_name::regclass;
+  key_name name;
+BEGIN
+  SELECT conname INTO key_name FROM pg_constraint WHERE conrelid = table_oid AND contype = 'p';
+  IF key_name IS NULL THEN
+    RAISE EXCEPTION 'ORA-02441: Cannot drop nonexistent primary key' USING ERRCODE = '42704';
+  END IF;
+  EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', table_oid::regclass, key_name)
+          || CASE WHEN cascade THEN ' CASCADE' ELSE '' END;
+END
+$$;
+
+-- ALTER TABLE ... ADD CONSTRAINT ... EXCEPTIONS INTO: the constraint is
+-- added; when rows break it, their row ids, owner, table and constraint
+-- go into the exceptions table and stay there (committed, as Oracle keeps
+-- them) while the statement fails with Oracle's error. A procedure, so
+-- that it may commit: the call layer runs it as a statement of its own.
+CREATE OR REPLACE PROCEDURE oracompat.add_constraint_noting_exceptions(
+  table_name text, definition text, exceptions_table text, kind text, constraint_name text,
+  key_columns text, parent_table text, parent_columns text)
+  LANGUAGE plpgsql
+  AS $$
+DECLARE
+  table_oid regclass := table_name::regclass;
+  owner_name text;
+  relation_name text;
+  offending text;
+  failure text;
+  failure_code text;
+BEGIN
+  BEGIN
+    EXECUTE format('ALTER TABLE %s ADD %s', table_oid, definition);
+    RETURN;
+  EXCEPTION
+    WHEN unique_violation OR not_null_violation THEN
+      offending := format('SELECT rowid FROM %1$s WHERE (%2$s) IN (SELECT %2$s FROM %1$s GROUP BY %2$s HAVING count(*) > 1)',
+                          table_oid, key_columns);
+      IF kind = 'p' THEN
+        offending := offending || format(' OR num_nulls(%s) > 0', key_columns);
+      END IF;
+      failure := format('ORA-02437: cannot validate (%s) - primary key violated', upper(constraint_name));
+      failure_code := '23505';
+    WHEN foreign_key_violation THEN
+      IF coalesce(parent_columns, '') = '' THEN
+        SELECT string_agg(quote_ident(a.attname), ',' ORDER BY array_position(c.conkey, a.attnum))
+          INTO parent_columns
+          FROM pg_constraint c JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = ANY (c.conkey)
+         WHERE c.conrelid = parent_table::regclass AND c.contype = 'p';
+      END IF;
+      offending := format('SELECT rowid FROM %s WHERE num_nulls(%s) = 0 AND (%s) NOT IN (SELECT %s FROM %s)',
+                          table_oid, key_columns, key_columns, parent_columns, parent_table::regclass);
+      failure := format('ORA-02298: cannot validate (%s) - parent keys not found', upper(constraint_name));
+      failure_code := '23503';
+  END;
+  SELECT upper(n.nspname), upper(c.relname) INTO owner_name, relation_name
+    FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = table_oid;
+  EXECUTE format('INSERT INTO %s (row_id, owner, table_name, "constraint") SELECT q.rowid, %L, %L, %L FROM (%s) q',
+                 exceptions_table::regclass, owner_name, relation_name, upper(constraint_name), offending);
+  COMMIT;
+  RAISE EXCEPTION '%', failure USING ERRCODE = failure_code;
+END
+$$;
+
 -- ALTER TABLE ... ENABLE/DISABLE CONSTRAINT and PRIMARY KEY. PostgreSQL
 -- cannot switch a constraint off: it stays in force and only its existence
 -- is checked, as Oracle checks it. A NULL name means the primary key.

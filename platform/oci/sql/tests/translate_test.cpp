@@ -367,6 +367,17 @@ TEST(Translate, Definitions)
        "ARRAY[NULL]::text[])"},
       {"ALTER TABLE t DROP (a, b)", "ALTER TABLE t DROP COLUMN a, DROP COLUMN b"},
       {"ALTER TABLE t DROP PRIMARY KEY", "SELECT oracompat.drop_primary_key('t')"},
+      {"ALTER TABLE o.f1 DROP PRIMARY KEY CASCADE",
+       "SELECT oracompat.drop_primary_key('o.f1','true')"},
+      // The rows that break a key are noted in the exceptions table.
+      {"ALTER TABLE o.f1 ADD CONSTRAINT F1_PK PRIMARY KEY (FID) USING INDEX PCTFREE 5 "
+       "EXCEPTIONS INTO o.VLM_EXCEPTIONS",
+       "CALL oracompat.add_constraint_noting_exceptions('o.f1','CONSTRAINT F1_PK PRIMARY KEY "
+       "(FID)','o.VLM_EXCEPTIONS','p','f1_pk','FID',NULL,NULL)"},
+      {"ALTER TABLE o.t ADD CONSTRAINT A1_FK1 FOREIGN KEY (shape) REFERENCES o.f1 EXCEPTIONS "
+       "INTO o.VLM_EXCEPTIONS",
+       "CALL oracompat.add_constraint_noting_exceptions('o.t','CONSTRAINT A1_FK1 FOREIGN KEY "
+       "(shape) REFERENCES o.f1','o.VLM_EXCEPTIONS','f','a1_fk1','shape','o.f1',NULL)"},
       {"DROP TABLE t CASCADE CONSTRAINTS",
        "CALL oracompat.drop_trigger_functions('t'); DROP TABLE t CASCADE"},
       {"DROP VIEW Vlm.\"Mixed\"",
