@@ -123,6 +123,9 @@ void script_operations()
   r.create = [](Registration_Cache *, VL_REGINFO *) { return VL_ERROR_CODE{-37}; };
   r.remove = [](Registration_Cache *, const char *) { return VL_ERROR_CODE{-220}; };
   SV_LAYER_OPERATIONS &l = SV_layer_operations;
+  l.create = [](Server_Connection *, VL_LAYERINFO *, int32_t, int32_t) {
+    return VL_ERROR_CODE{-37};
+  };
   l.alter = [](Server_Connection *, VL_LAYERINFO *, int32_t) { return VL_ERROR_CODE{-20}; };
   l.get_all_info = [](Server_Connection *, VL_LAYERINFO **list, int32_t *count) {
     *list = nullptr;

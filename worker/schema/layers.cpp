@@ -1,8 +1,8 @@
 // Layer look-ups by id and by table, a layer's shape statistics and the
-// grants of its tables. Creation, removal and conversions answer -83
-// "Function or option not implemented yet": they need the layers' table
-// work (verification, drops) that the DBMS layer does not offer yet. The list, alteration and extents
-// are layers/, the locks layer_locks.cpp.
+// grants of its tables. Removal and conversions answer -83 "Function or
+// option not implemented yet": they need the layers' drops and conversions
+// that the DBMS layer does not offer yet. Creation, the list, alteration
+// and extents are layers/, the locks layer_locks.cpp.
 #include "schema/layers.h"
 
 #include <cstdlib>
@@ -33,11 +33,6 @@ VL_ERROR_CODE copied(Server_Connection *conn, VL_ERROR_CODE status, const VL_LAY
 } // namespace
 
 extern "C" {
-
-VL_ERROR_CODE layer_create(Server_Connection *, VL_LAYERINFO *, int32_t, int32_t)
-{
-  return kNotImplemented;
-}
 
 VL_ERROR_CODE layer_remove(Server_Connection *, const char *, const char *, int32_t)
 {

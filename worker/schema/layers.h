@@ -1,10 +1,11 @@
 /* Layers as the client manages them: create, alter, remove, look up, list,
- * lock, grant, extents, statistics and conversions. Built: the look-ups of
- * one layer by id and by table and column (the table's owner defaults to
- * the user), the list, alteration and extents, the change stamp and the
- * locks; creation, removal, grants, statistics and conversions answer -83
- * and hand out nothing (spatial index statistics answer -64 for an index
- * other than a grid). */
+ * lock, grant, extents, statistics and conversions. Built: creation on a
+ * feature table (binary, well-known binary, BLOB), the look-ups of one
+ * layer by id and by table and column (the table's owner defaults to the
+ * user), the list, alteration and extents, the change stamp, the locks,
+ * grants and statistics; removal, conversions and grid index statistics
+ * answer -83 and hand out nothing (spatial index statistics answer -64 for
+ * an index other than a grid). */
 #ifndef WORKER_SCHEMA_LAYERS_H
 #define WORKER_SCHEMA_LAYERS_H
 
@@ -19,6 +20,17 @@
 extern "C" {
 #endif
 
+/* Makes the layer of the record's table and spatial column, owned by the
+ * user, and completes the record (id, owner, keyword "DEFAULTS" when none,
+ * storage kind, grid sizes, empty ranges, precision). The two counts size
+ * the storage tables. The table is registered with the layer; any failure
+ * after the definition was written leaves no part of the layer behind.
+ * 0; the warning -1012 for a layer made without its spatial index; -96,
+ * -87, -161, -114, -26 from the table's checks; -400 well-known binary
+ * with 3D, measures or annotation; -166 and -299 a normalized or load-only
+ * layer on a multiversioned table; -375 precisions that disagree; -16 no
+ * layer number left; -129 a spatial column holding values; -83 for
+ * Oracle Spatial and topology columns, whose set-up is not built yet. */
 VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *layer, int32_t initial_features,
                            int32_t average_points);
 VL_ERROR_CODE layer_remove(Server_Connection *conn, const char *table, const char *column,

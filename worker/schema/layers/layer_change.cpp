@@ -60,3 +60,10 @@ void LayerChange::roll_back()
     DB_trans_updt_rollback(conn_->dbms);
   open_ = false;
 }
+
+VL_ERROR_CODE LayerChange::restart()
+{
+  const bool was_open = open_;
+  roll_back();
+  return was_open ? begin() : 0;
+}

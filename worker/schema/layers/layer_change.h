@@ -24,6 +24,9 @@ public:
   VL_ERROR_CODE commit();
   // Rolls back now (before clean-up steps that are to stay).
   void roll_back();
+  // Rolls back and opens a new update transaction for clean-up steps that
+  // must undo work the DDL already committed; 0 or the start's failure.
+  VL_ERROR_CODE restart();
 
 private:
   Server_Connection *conn_;

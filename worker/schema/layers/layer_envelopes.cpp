@@ -42,8 +42,8 @@ extern "C" VL_ERROR_CODE layer_calculate_envelope(Server_Connection *conn, const
   status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, table, column,
                                            conn->converted_user_name, &layer);
   if (status == 0) {
-    status = DB_layer_calculate_envelope(conn->dbms, layer, &checked, nullptr, use_index,
-                                         envelope, lowest_z, highest_z);
+    status = DB_layer_calculate_envelope(conn->dbms, layer, &checked, nullptr, use_index, envelope,
+                                         lowest_z, highest_z);
     if (status != 0)
       schema_copy_dbms_error(conn);
   }

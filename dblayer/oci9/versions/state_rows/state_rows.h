@@ -1,7 +1,7 @@
 // What the set-based state-row algorithms share: one DML or PL/SQL text
 // executed with the mapping of its Oracle error, log files of the shape ids
-// of a state list's rows, log files of given row ids, and the removal of
-// shapes no row refers to any more.
+// of a state list's rows and log files of given row ids; the removal of
+// shapes no row refers to any more comes with them.
 #pragma once
 
 #include <stdint.h>
@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/db_sda.h"
+#include "layers/verify/orphan_shapes.h"
 #include "vlm_dbversions.h"
 #include "vlm_layerinfo.h"
 #include "vlm_loginfo.h"
@@ -65,11 +66,3 @@ int32_t db_registered_table_make_id_logfile(DB_INSTANCE *instance, const VL_REGI
 // table target (shapes in an SDO_GEOMETRY column), else the spatial column.
 const char *db_shape_logfile_id_column(const VL_LOGINFO &logfile);
 
-// Deletes, from the layer's feature table and grid index table, the shapes
-// whose ids the log file holds and that neither the business table nor its
-// adds table refers to; nothing for shapes kept in an SDO_GEOMETRY column.
-// Without a log file, every shape the business table does not refer to
-// (its adds table gone). Inside the caller's transaction. 0, -66, or the
-// failed delete's status.
-int32_t db_layer_delete_orphan_shapes(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
-                                      const VL_REGINFO *registration, const VL_LOGINFO *logfile);

@@ -1,0 +1,254 @@
+// Layers made on the live cluster, through the worker's operation and its
+// request 3: a layer per feature-table storage kind with its definition,
+// tables, trigger, grant and registration; refusals before anything is
+// written; failures after the definition that leave nothing behind.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/db_sda.h"
+#include "dbtune/tests/database/dbtune_fixture.h"
+#include "gk_coordref.h"
+#include "layers/layer_storage.h"
+#include "main/handlers/tests/handler_harness.h"
+#include "schema/layers.h"
+#include "schema/tests/database/system_schema.h"
+#include "schema/tests/database/worker_instance.h"
+#include "vlm_channel_records.h"
+#include "vlm_dbtrans.h"
+#include "vlm_smserver.h"
+
+namespace vlmdb::test::layer_creation_test
+{
+namespace
+{
+
+struct LayerCreation : ::testing::Test {
+  static void SetUpTestSuite()
+  {
+    run_system_setup();
+    set_keyword("LOB_KW", {{"GEOMETRY_STORAGE", "VLMLOB"}});
+    set_keyword("BAD_KW",
+                {{"GEOMETRY_STORAGE", "VLMBINARY"}, {"F_STORAGE", "PCTFREE 5; DROP TABLE roads"}});
+  }
+  void SetUp() override
+  {
+    superuser("DELETE FROM vlm.geometry_columns");
+    superuser("DELETE FROM vlm.layers");
+    superuser("DELETE FROM vlm.table_registry");
+    worker.open(conn, "creation");
+    conn.default_precision = 32;
+    for (const char *table : {"roads", "roads_w", "roads_l", "lanes"})
+      ddl(std::string("DROP TABLE ") + table);
+    // The storage tables of earlier tests' layers.
+    superuser(std::string("DO $$DECLARE t text; BEGIN FOR t IN SELECT tablename FROM pg_tables "
+                          "WHERE schemaname = lower('") +
+              test_user() +
+              "') AND tablename ~ '^[fs][0-9]+$' LOOP EXECUTE 'DROP TABLE ' || lower('" +
+              test_user() + "') || '.' || t; END LOOP; END$$");
+    ASSERT_EQ(ddl("CREATE TABLE roads (id INTEGER, shape INTEGER)"), 0);
+    ASSERT_EQ(ddl("INSERT INTO roads (id) VALUES (1)"), 0);
+    ASSERT_EQ(GkCoordRefCreate(&coordref), 0);
+    coordref->xyUnits = 1000;
+  }
+  void TearDown() override
+  {
+    GkCoordRefFree(coordref);
+    WorkerInstance::close(conn);
+  }
+  int32_t ddl(const std::string &sql)
+  {
+    return db_execute_ddlsql(conn.dbms, sql.c_str(), 0, DB_EXEC_COMMIT);
+  }
+  // A client's record of a layer on ROADS.SHAPE.
+  VL_LAYERINFO record(int32_t eflags = 0x10, const char *keyword = "", const char *table = "roads")
+  {
+    VL_LAYERINFO layer{};
+    std::memcpy(layer.tag, "LaY", 4);
+    std::snprintf(layer.table, sizeof layer.table, "%s", table);
+    std::snprintf(layer.spatial_column, sizeof layer.spatial_column, "shape");
+    std::snprintf(layer.layer_config, sizeof layer.layer_config, "%s", keyword);
+    std::snprintf(layer.description, sizeof layer.description, "roads");
+    layer.eflags = eflags;
+    layer.grid_sizes[0] = 100;
+    layer.envelope = {0, 0, 1000, 1000};
+    layer.minimum_id = 1;
+    layer.coordref = coordref;
+    return layer;
+  }
+  std::string query(const std::string &sql)
+  {
+    return superuser(sql);
+  }
+  // What a layer leaves in the database: definition rows, tables of layer
+  // ids, delete-cascade triggers, the administrator's grant, registrations.
+  std::string traces()
+  {
+    const std::string owner = std::string("lower('") + test_user() + "')";
+    return query(
+        "SELECT (SELECT count(*) FROM vlm.layers) || '|' || "
+        "(SELECT count(*) FROM vlm.geometry_columns) || '|' || "
+        "(SELECT count(*) FROM pg_tables WHERE schemaname = " +
+        owner +
+        " AND tablename ~ '^[fs][0-9]+$') || '|' || "
+        "(SELECT count(*) FROM pg_trigger WHERE tgname ILIKE 'spcol_del_cascade_%') || "
+        "'|' || (SELECT count(*) FROM oracompat.all_tab_privs WHERE lower(table_name) LIKE "
+        "'roads%' AND grantee = 'VLM') || '|' || "
+        "(SELECT count(*) FROM vlm.table_registry)");
+  }
+
+  WorkerInstance worker;
+  Server_Connection conn{};
+  VL_COORDREF *coordref = nullptr;
+};
+
+TEST_F(LayerCreation, EveryFeatureTableKindGetsItsRowTablesTriggerGrantAndRegistration)
+{
+  struct Case {
+    const char *what;
+    const char *table;
+    int32_t eflags;
+    const char *keyword;
+    int32_t storage;
+  } cases[] = {
+      {"the DEFAULTS keyword", "roads", 0x10, "", DB_LAYER_STORAGE_BINARY},
+      {"well-known binary", "roads_w", 0x10 | DB_LAYER_STORAGE_WKB, "", DB_LAYER_STORAGE_WKB},
+      {"a BLOB keyword", "roads_l", 0x10, "LOB_KW", DB_LAYER_STORAGE_BLOB},
+  };
+  std::string expected;
+  for (const Case &c : cases) {
+    if (c.table != std::string("roads"))
+      ASSERT_EQ(ddl(std::string("CREATE TABLE ") + c.table + " (shape INTEGER)"), 0);
+    VL_LAYERINFO layer = record(c.eflags, c.keyword, c.table);
+    ASSERT_EQ(layer_create(&conn, &layer, 100, 5), 0)
+        << c.what << ": " << conn.error.err_msg1 << conn.error.err_msg2;
+    EXPECT_GT(layer.layer_id, 0) << c.what;
+    EXPECT_STREQ(layer.owner, test_user()) << c.what;
+    EXPECT_EQ(layer.eflags, 0x10 | c.storage) << c.what;
+    expected += std::string(expected.empty() ? "" : ",") + layer.table + "|" +
+                std::to_string(0x10 | c.storage) + "|" + (c.keyword[0] ? c.keyword : "DEFAULTS") +
+                "|" + test_user();
+  }
+  EXPECT_EQ(query("SELECT string_agg(table_name || '|' || eflags || '|' || layer_config || '|' || "
+                  "owner, ',' ORDER BY layer_id) FROM vlm.layers"),
+            expected);
+  EXPECT_EQ(traces(), "3|3|6|3|3|3");
+  EXPECT_EQ(query("SELECT string_agg(DISTINCT object_flags::text, ',') FROM vlm.table_registry"),
+            "4");
+}
+
+TEST_F(LayerCreation, AFailureAfterTheDefinitionLeavesNoPartOfTheLayer)
+{
+  // The storage keyword's clause fails the tables; a spatial column that
+  // holds values fails its set-up; a table whose registration already has
+  // a layer fails the registration, the last step before the commit.
+  VL_LAYERINFO bad_clause = record(0x10, "BAD_KW");
+  EXPECT_EQ(layer_create(&conn, &bad_clause, 0, 0), -87);
+  EXPECT_EQ(traces(), "0|0|0|0|0|0");
+
+  ASSERT_EQ(ddl("UPDATE roads SET shape = 5"), 0);
+  VL_LAYERINFO holding = record();
+  EXPECT_EQ(layer_create(&conn, &holding, 0, 0), -129);
+  EXPECT_EQ(traces(), "0|0|0|0|0|0");
+  ASSERT_EQ(ddl("UPDATE roads SET shape = NULL"), 0);
+
+  superuser("INSERT INTO vlm.table_registry (registration_id, table_name, owner, object_flags, "
+            "registration_date) VALUES (8, 'ROADS', '" +
+            std::string(test_user()) + "', 4, 1000)");
+  ASSERT_EQ(SM_shared_registration_touch(conn.sm_server), 0);
+  VL_LAYERINFO registered = record();
+  EXPECT_EQ(layer_create(&conn, &registered, 0, 0), -19);
+  EXPECT_EQ(traces(), "0|0|0|0|0|1");
+  EXPECT_EQ(conn.error.vlm_error, -19);
+}
+
+TEST_F(LayerCreation, RefusalsWriteNothing)
+{
+  superuser("INSERT INTO vlm.table_registry (registration_id, table_name, owner, rowid_column, "
+            "object_flags, registration_date) VALUES (8, 'ROADS', '" +
+            std::string(test_user()) + "', 'ID', 9, 1000)");
+  ASSERT_EQ(SM_shared_registration_touch(conn.sm_server), 0);
+  struct Case {
+    const char *what;
+    void (*change)(VL_LAYERINFO &);
+    VL_ERROR_CODE status;
+  } cases[] = {
+      {"load-only on a multiversioned table", [](VL_LAYERINFO &l) { l.eflags |= 0x100000; }, -299},
+      {"normalized on a multiversioned table",
+       [](VL_LAYERINFO &l) { l.eflags |= static_cast<int32_t>(0x80000000u); }, -166},
+      {"3D well-known binary", [](VL_LAYERINFO &l) { l.eflags |= 0x02000000 | 0x10000; }, -400},
+      {"precisions that disagree", [](VL_LAYERINFO &l) { l.coordref->precisionFlags = 1; }, -375},
+      {"a table of another user", [](VL_LAYERINFO &l) { std::strcpy(l.table, "OTHER.ROADS"); },
+       -96},
+      {"a spatial column named like its table",
+       [](VL_LAYERINFO &l) { std::strcpy(l.spatial_column, "ROADS"); }, -161},
+      {"an Oracle Spatial column", [](VL_LAYERINFO &l) { l.eflags |= 0x04000000; }, -83},
+  };
+  for (const Case &c : cases) {
+    VL_LAYERINFO layer = record();
+    c.change(layer);
+    EXPECT_EQ(layer_create(&conn, &layer, 0, 0), c.status)
+        << c.what << ": " << conn.error.err_msg1 << conn.error.err_msg2;
+    coordref->precisionFlags = 0;
+  }
+  EXPECT_EQ(traces(), "0|0|0|0|0|1");
+}
+
+TEST_F(LayerCreation, TheServersDefaultPrecisionAndAnUnbuildableIndexAreSettled)
+{
+  // A layer that chose no precision takes the server's 64 bits.
+  conn.default_precision = 64;
+  VL_LAYERINFO layer = record();
+  layer.layer_mask = 0x4;
+  coordref->precisionFlags = 0x2;
+  ASSERT_EQ(layer_create(&conn, &layer, 0, 0), 0) << conn.error.err_msg1;
+  EXPECT_EQ(layer.eflags & 0x80, 0x80);
+  EXPECT_EQ(layer.layer_mask, 0);
+  EXPECT_EQ(coordref->precisionFlags, 1u);
+
+  // A fixed index cannot be built on a feature table: the layer is made
+  // without one and the warning is the answer.
+  ASSERT_EQ(ddl("CREATE TABLE lanes (shape INTEGER)"), 0);
+  conn.default_precision = 32;
+  coordref->precisionFlags = 0;
+  VL_LAYERINFO fixed = record();
+  std::strcpy(fixed.table, "lanes");
+  fixed.grid_sizes[0] = -3;
+  fixed.grid_sizes[1] = 8;
+  EXPECT_EQ(layer_create(&conn, &fixed, 0, 0), -1012);
+  EXPECT_EQ(
+      query("SELECT gsize1 || '|' || (eflags::bigint & 1073741824 <> 0) FROM vlm.layers WHERE "
+            "table_name = 'LANES'"),
+      "-1|true");
+}
+
+TEST_F(LayerCreation, Request3MakesTheLayerThatRequest7ReadsBack)
+{
+  handler_test::Harness h;
+  WorkerInstance request_worker;
+  request_worker.open(h.conn, "request");
+  VL_LAYERINFO layer = record();
+  ASSERT_EQ(CH_write_layer(h.client, &layer), 0);
+  ASSERT_EQ(CH_write_long(h.client, 10), 0);
+  ASSERT_EQ(CH_write_long(h.client, 5), 0);
+  EXPECT_EQ(h.run(3), 0) << h.conn.error.err_msg1;
+  EXPECT_EQ(h.read_long(), 0);
+
+  ASSERT_EQ(CH_write_string(h.client, "roads"), 0);
+  ASSERT_EQ(CH_write_string(h.client, "shape"), 0);
+  EXPECT_EQ(h.run(7), 0);
+  EXPECT_EQ(h.read_long(), 0);
+  VL_LAYERINFO read{};
+  ASSERT_EQ(GkCoordRefCreate(&read.coordref), 0);
+  EXPECT_EQ(CH_read_layer(h.client, &read), 0);
+  EXPECT_STREQ(read.table, "ROADS");
+  EXPECT_EQ(read.eflags, 0x10 | DB_LAYER_STORAGE_BINARY);
+  EXPECT_EQ(read.grid_sizes[0], 100);
+  GkCoordRefFree(read.coordref);
+  WorkerInstance::close(h.conn);
+}
+
+} // namespace
+} // namespace vlmdb::test::layer_creation_test
