@@ -83,22 +83,12 @@ void VL_coordref_free_API(VL_COORDREF *coordref)
     GkCoordRefFree(coordref);
 }
 
-// The geometry library keeps a target whose srid equals the source's; the
-// client's copy takes every value, so the target's srid is cleared for the
-// copy and set to the source's after it.
+// Every value is copied, also between references that the geometry
+// library takes for equal (one srid, or precisions that differ only by the
+// basic one).
 VL_ERROR_CODE VL_coordref_duplicate_API(const VL_COORDREF *src_ref, VL_COORDREF *tgt_ref)
 {
-  return forwarded([&]() -> GK_ERROR_CODE {
-    int32_t source_srid = 0, target_srid = 0;
-    if (GkCoordRefGetSrId(src_ref, &source_srid) != GK_SUCCESS ||
-        GkCoordRefGetSrId(tgt_ref, &target_srid) != GK_SUCCESS)
-      return GK_INVALID_COORDREF;
-    if (source_srid != 0 && source_srid == target_srid)
-      GkCoordRefSetSrId(tgt_ref, 0);
-    const GK_ERROR_CODE status = GkCoordRefDuplicate(src_ref, tgt_ref);
-    GkCoordRefSetSrId(tgt_ref, status == GK_SUCCESS ? source_srid : target_srid);
-    return status;
-  });
+  return forwarded([&] { return GkCoordRefCopy(src_ref, tgt_ref); });
 }
 
 VL_ERROR_CODE VL_coordref_get_coordsys_API(const VL_COORDREF *coordref, KP_COORDSYS *cs)

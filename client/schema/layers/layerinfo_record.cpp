@@ -49,7 +49,7 @@ VL_ERROR_CODE mark_precision(VL_LAYERINFO *layer)
 
 VL_ERROR_CODE take_coordref(VL_LAYERINFO *layer, const VL_COORDREF *coordref)
 {
-  if (const GK_ERROR_CODE status = GkCoordRefDuplicate(coordref, layer->coordref);
+  if (const GK_ERROR_CODE status = GkCoordRefCopy(coordref, layer->coordref);
       status != GK_SUCCESS)
     return mapped(status);
   return mark_precision(layer);
@@ -110,7 +110,7 @@ VL_ERROR_CODE VL_layerinfo_duplicate_API(const VL_LAYERINFO *src_layer, VL_LAYER
   VL_COORDREF *copy = nullptr;
   if (const GK_ERROR_CODE status = GkCoordRefCreate(&copy); status != GK_SUCCESS)
     return mapped(status);
-  if (const GK_ERROR_CODE status = GkCoordRefDuplicate(src_layer->coordref, copy);
+  if (const GK_ERROR_CODE status = GkCoordRefCopy(src_layer->coordref, copy);
       status != GK_SUCCESS) {
     GkCoordRefFree(copy);
     return mapped(status);
@@ -136,7 +136,7 @@ VL_ERROR_CODE VL_layerinfo_get_coordref_API(const VL_LAYERINFO *layer, VL_COORDR
     return status;
   if (!VLS_coordref_is_live(coordref))
     return invalid_coordref;
-  return mapped(GkCoordRefDuplicate(layer->coordref, coordref));
+  return mapped(GkCoordRefCopy(layer->coordref, coordref));
 }
 
 VL_ERROR_CODE VL_layerinfo_set_coordref_API(VL_LAYERINFO *layer, const VL_COORDREF *coordref)
