@@ -94,8 +94,7 @@ VL_ERROR_CODE VL_coordref_set_xy(VL_COORDREF *coordref, LFLOAT falsex, LFLOAT fa
 VL_ERROR_CODE VL_coordref_set_xy_API(VL_COORDREF *coordref, LFLOAT falsex, LFLOAT falsey,
                                      LFLOAT xyunits);
 VL_ERROR_CODE VL_coordref_set_xy_by_envelope(VL_COORDREF *coordref, const VL_ENVELOPE *extent);
-VL_ERROR_CODE VL_coordref_set_xy_by_envelope_API(VL_COORDREF *coordref,
-                                                 const VL_ENVELOPE *extent);
+VL_ERROR_CODE VL_coordref_set_xy_by_envelope_API(VL_COORDREF *coordref, const VL_ENVELOPE *extent);
 VL_ERROR_CODE VL_coordref_set_z(VL_COORDREF *coordref, LFLOAT falsez, LFLOAT zunits);
 VL_ERROR_CODE VL_coordref_set_z_API(VL_COORDREF *coordref, LFLOAT falsez, LFLOAT zunits);
 VL_ERROR_CODE VL_coordref_set_z_by_range(VL_COORDREF *coordref, LFLOAT min_zvalue,

@@ -100,12 +100,10 @@ VL_ERROR_CODE VL_layer_lock_area_API(VL_CONNECTION *handle, const char *table, c
                                      int32_t lock_mode, const VL_ENVELOPE *area);
 VL_ERROR_CODE VL_layer_modify_lock(VL_CONNECTION *handle, const char *table, const char *column,
                                    int32_t lock_mode, const VL_ENVELOPE *area);
-VL_ERROR_CODE VL_layer_modify_lock_API(VL_CONNECTION *handle, const char *table,
-                                       const char *column, int32_t lock_mode,
-                                       const VL_ENVELOPE *area);
+VL_ERROR_CODE VL_layer_modify_lock_API(VL_CONNECTION *handle, const char *table, const char *column,
+                                       int32_t lock_mode, const VL_ENVELOPE *area);
 VL_ERROR_CODE VL_layer_free_lock(VL_CONNECTION *handle, const char *table, const char *column);
-VL_ERROR_CODE VL_layer_free_lock_API(VL_CONNECTION *handle, const char *table,
-                                     const char *column);
+VL_ERROR_CODE VL_layer_free_lock_API(VL_CONNECTION *handle, const char *table, const char *column);
 /* A 3.0 worker answers nothing: 0 once the request is sent. */
 VL_ERROR_CODE VL_connection_free_all_locks(VL_CONNECTION *handle);
 VL_ERROR_CODE VL_connection_free_all_locks_API(VL_CONNECTION *handle);
@@ -128,8 +126,7 @@ VL_ERROR_CODE VL_layer_grant_access_API(VL_CONNECTION *handle, const char *table
 VL_ERROR_CODE VL_layer_revoke_access(VL_CONNECTION *handle, const char *table, const char *column,
                                      int32_t privilege, const char *user);
 VL_ERROR_CODE VL_layer_revoke_access_API(VL_CONNECTION *handle, const char *table,
-                                         const char *column, int32_t privilege,
-                                         const char *user);
+                                         const char *column, int32_t privilege, const char *user);
 VL_ERROR_CODE VL_layer_get_statistics(VL_CONNECTION *handle, const char *table, const char *column,
                                       VL_LAYER_STATS *stats);
 VL_ERROR_CODE VL_layer_get_statistics_API(VL_CONNECTION *handle, const char *table,
@@ -154,8 +151,8 @@ VL_ERROR_CODE VL_layer_calculate_extent(VL_CONNECTION *handle, const char *table
                                         LFLOAT *minz, LFLOAT *maxz,
                                         const VL_SQL_CONSTRUCT *construct);
 VL_ERROR_CODE VL_layer_calculate_extent_API(VL_CONNECTION *handle, const char *table,
-                                            const char *column, int32_t use_index,
-                                            VL_ENVELOPE *e, LFLOAT *minz, LFLOAT *maxz,
+                                            const char *column, int32_t use_index, VL_ENVELOPE *e,
+                                            LFLOAT *minz, LFLOAT *maxz,
                                             const VL_SQL_CONSTRUCT *construct);
 VL_ERROR_CODE VL_log_calculate_extent(VL_CONNECTION *handle, const char *logname, VL_ENVELOPE *e,
                                       LFLOAT *minz, LFLOAT *maxz,

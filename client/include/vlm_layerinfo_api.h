@@ -21,14 +21,14 @@ extern "C" {
 
 /* Shape-type bits of eflags: nil, point, line, simple line, area, and
  * multipart shapes. */
-#define VL_LAYER_SHAPE_TYPES 0x0004001F
+#define VL_LAYER_SHAPE_TYPES       0x0004001F
 #define VL_LAYER_BASIC_SHAPE_TYPES 0x1F
 /* Bits of eflags. */
-#define VL_LAYER_3D            0x00010000
-#define VL_LAYER_MEASURED      0x00080000
-#define VL_LAYER_ANNOTATION    0x00200000
-#define VL_LAYER_CAD           0x00400000
-#define VL_LAYER_NOT_SENDABLE  0x00800000
+#define VL_LAYER_3D               0x00010000
+#define VL_LAYER_MEASURED         0x00080000
+#define VL_LAYER_ANNOTATION       0x00200000
+#define VL_LAYER_CAD              0x00400000
+#define VL_LAYER_NOT_SENDABLE     0x00800000
 #define VL_LAYER_NO_SPATIAL_INDEX 0x40000000
 /* Storage kinds: exactly one of them is set. */
 #define VL_STORAGE_VLMBINARY  0x01000000
@@ -112,8 +112,8 @@ VL_ERROR_CODE VL_layerinfo_get_grid_sizes_API(const VL_LAYERINFO *layer, LFLOAT 
                                               LFLOAT *grid_size2, LFLOAT *grid_size3);
 /* A first size above 0 is checked against the coordinate reference
  * (-33); 0 to -4 encode other index kinds; anything else -318. */
-VL_ERROR_CODE VL_layerinfo_set_grid_sizes(VL_LAYERINFO *layer, LFLOAT grid_size,
-                                          LFLOAT grid_size2, LFLOAT grid_size3);
+VL_ERROR_CODE VL_layerinfo_set_grid_sizes(VL_LAYERINFO *layer, LFLOAT grid_size, LFLOAT grid_size2,
+                                          LFLOAT grid_size3);
 VL_ERROR_CODE VL_layerinfo_set_grid_sizes_API(VL_LAYERINFO *layer, LFLOAT grid_size,
                                               LFLOAT grid_size2, LFLOAT grid_size3);
 /* The index kind (SPIDX_*) and its parameters; -318 with kind -5 for a

@@ -212,7 +212,9 @@ TEST(LayerCreate, TheTravellingTextGoesWhenTheLinkFails)
 
 TEST(LayerDelete, DeleteAndTruncateDifferInTheirLastValue)
 {
-  TestConnection c(CH_KIND_SOCKET, {fake::request(LayerDelete, {String("ROADS"), String("SHAPE"), Long(1)}, {Long(0)}),
+  TestConnection c(
+      CH_KIND_SOCKET,
+      {fake::request(LayerDelete, {String("ROADS"), String("SHAPE"), Long(1)}, {Long(0)}),
        fake::request(LayerDelete, {String("ROADS"), String("SHAPE"), Long(0)}, {Long(-20)})});
   EXPECT_EQ(VL_layer_delete(c.get(), "ROADS", nullptr), -65);
   EXPECT_EQ(VL_layer_truncate(c.get(), "", "SHAPE"), -66);
@@ -291,8 +293,9 @@ TEST(LayerInfoList, AListNotReadWholeIsAskedForAgain)
   EXPECT_EQ(c->layer_list_state, 0);
   EXPECT_EQ(c->num_layers, 0);
 
-  TestConnection again(CH_KIND_SOCKET, {stamp(3), fake::request(GetAllFeatureTypes, {}, {Long(-51)}),
-                                        stamp(3), list_answer(1, 1)});
+  TestConnection again(
+      CH_KIND_SOCKET,
+      {stamp(3), fake::request(GetAllFeatureTypes, {}, {Long(-51)}), stamp(3), list_answer(1, 1)});
   LayerList failed, read;
   EXPECT_EQ(VL_layer_get_info_list(again.get(), &failed.list, &failed.count), -51);
   ASSERT_EQ(VL_layer_get_info_list(again.get(), &read.list, &read.count), 0);
@@ -303,15 +306,16 @@ TEST(LayerInfoList, AListNotReadWholeIsAskedForAgain)
 
 TEST(LayerInfo, ARecordIsReadWithItsCoordinateSystem)
 {
-  fake::Step by_name = fake::request(GetFeatureTypeByName, {String("ROADS"), String("SHAPE")},
-                                     {Long(0)});
+  fake::Step by_name =
+      fake::request(GetFeatureTypeByName, {String("ROADS"), String("SHAPE")}, {Long(0)});
   by_name.answer_more = [](CHANLSYS *channel) {
     Layer layer("ROADS", 12);
     VL_coordref_set_by_id(layer.record->coordref, 4326);
     VLS_prepare_coordsys_for_transmission(layer.record->coordref);
     return CH_write_layer(channel, layer.record);
   };
-  TestConnection c(CH_KIND_SOCKET, {by_name, fake::request(GetFeatureType, {Long(12)}, {Long(-20)})});
+  TestConnection c(CH_KIND_SOCKET,
+                   {by_name, fake::request(GetFeatureType, {Long(12)}, {Long(-20)})});
   Layer target("OTHER");
   EXPECT_EQ(VL_layer_get_info_by_id(c.get(), 0, target.record), -20);
   EXPECT_EQ(VL_layer_get_info(c.get(), "", "SHAPE", target.record), -20);
@@ -344,12 +348,13 @@ TEST(ShapeAttributeName, ClientNamesServerEntriesAndResolvedNames)
   entries.pop_back();
   entries.push_back(DynamicString("VL_ROW_ID"));
   entries.pop_back(); // a table one entry short of code 13
-  TestConnection c(CH_KIND_SOCKET,
-                   {naming_table(entries),
-                    fake::request(LayerShapeAttrNameResolve, {String("ROADS"), String("shape"), Long(11)},
-                                  {Long(0), DynamicString("shape.len_of")}),
-                    fake::request(LayerShapeAttrNameResolve, {String("ROADS"), String("shape"), Long(13)},
-                                  {Long(0), DynamicString("OBJECTID")})});
+  TestConnection c(
+      CH_KIND_SOCKET,
+      {naming_table(entries),
+       fake::request(LayerShapeAttrNameResolve, {String("ROADS"), String("shape"), Long(11)},
+                     {Long(0), DynamicString("shape.len_of")}),
+       fake::request(LayerShapeAttrNameResolve, {String("ROADS"), String("shape"), Long(13)},
+                     {Long(0), DynamicString("OBJECTID")})});
   char name[VL_ATTRIBUTE_NAME_SIZE] = {};
   EXPECT_EQ(VL_layer_shape_attribute_name(c.get(), "ROADS", "shape", -1, name), -66);
   EXPECT_EQ(VL_layer_shape_attribute_name(c.get(), "", "shape", 1, name), -20);
@@ -397,15 +402,16 @@ TEST(ShapeAttributeName, TheRowIdEntryAndTheClientsOwnNames)
 TEST(LayerLocks, ModesAreasAndTheBytesSent)
 {
   const std::string names = native_string("ROADS") + native_string("SHAPE");
-  TestConnection c(CH_KIND_SOCKET, {fake::request(ModifyAreaLock,
-                                                  {String("ROADS"), String("SHAPE"), Long(2),
-                                                   Double(9223372036854775808.0),
-                                                   Double(9223372036854775808.0), Double(0), Double(0)},
-                                                  {Long(0)}),
-                                    fake::request(LockFeatureTypeArea,
-                                                  {String("ROADS"), String("SHAPE"), Long(1),
-                                                   Double(5), Double(0), Double(5), Double(1)},
-                                                  {Long(0)})});
+  TestConnection c(
+      CH_KIND_SOCKET,
+      {fake::request(ModifyAreaLock,
+                     {String("ROADS"), String("SHAPE"), Long(2), Double(9223372036854775808.0),
+                      Double(9223372036854775808.0), Double(0), Double(0)},
+                     {Long(0)}),
+       fake::request(
+           LockFeatureTypeArea,
+           {String("ROADS"), String("SHAPE"), Long(1), Double(5), Double(0), Double(5), Double(1)},
+           {Long(0)})});
   const VL_ENVELOPE inside_out = {5, 0, 4, 1}, thin = {5, 0, 5, 1};
   for (int32_t mode : {0, 3}) {
     EXPECT_EQ(VL_layer_lock(c.get(), "ROADS", "SHAPE", mode), -34);
@@ -426,11 +432,11 @@ TEST(LayerLocks, ModesAreasAndTheBytesSent)
 
 TEST(LayerLocks, AThreeZeroWorkerAnswersNoFreeingOfAllLocks)
 {
-  TestConnection old(CH_KIND_SOCKET,
-                     {fake::request(CH_command_code_30(FreeAllLocks)),
-                      fake::request(CH_command_code_30(FreeLock), {String("ROADS"), String("SHAPE")},
-                                    {Long(0)})},
-                     {.release = 30000, .vlm30 = 1});
+  TestConnection old(
+      CH_KIND_SOCKET,
+      {fake::request(CH_command_code_30(FreeAllLocks)),
+       fake::request(CH_command_code_30(FreeLock), {String("ROADS"), String("SHAPE")}, {Long(0)})},
+      {.release = 30000, .vlm30 = 1});
   EXPECT_EQ(VL_connection_free_all_locks(old.get()), 0);
   EXPECT_EQ(VL_layer_free_lock(old.get(), "ROADS", "SHAPE"), 0);
   TestConnection now(CH_KIND_SOCKET, {fake::request(FreeAllLocks, {}, {Long(-61)})});
@@ -440,8 +446,8 @@ TEST(LayerLocks, AThreeZeroWorkerAnswersNoFreeingOfAllLocks)
 // Request 73's answer: the count `announced`, then a list of `sent` locks.
 fake::Step locks_answer(int32_t announced, int32_t sent)
 {
-  fake::Step step = fake::request(GetLayerLocks, {String("ROADS"), String("SHAPE")},
-                                  {Long(0), Long(announced)});
+  fake::Step step =
+      fake::request(GetLayerLocks, {String("ROADS"), String("SHAPE")}, {Long(0), Long(announced)});
   step.answer_more = [sent](CHANLSYS *channel) {
     std::vector<VL_LAYER_LOCKS> locks(static_cast<size_t>(sent));
     for (VL_LAYER_LOCKS &lock : locks) {
@@ -456,7 +462,8 @@ fake::Step locks_answer(int32_t announced, int32_t sent)
 
 TEST(LayerLocks, TheLockListIsReadWholeOrRefused)
 {
-  TestConnection c(CH_KIND_SOCKET, {fake::request(GetLayerLocks, {String("ROADS"), String("SHAPE")}, {Long(0), Long(0)}),
+  TestConnection c(CH_KIND_SOCKET, {fake::request(GetLayerLocks, {String("ROADS"), String("SHAPE")},
+                                                  {Long(0), Long(0)}),
                                     locks_answer(2, 2), locks_answer(1, 2)});
   int32_t count = 7;
   VL_LAYER_LOCKS *locks = reinterpret_cast<VL_LAYER_LOCKS *>(1);
@@ -478,8 +485,9 @@ TEST(LayerLocks, TheLockListIsReadWholeOrRefused)
 TEST(LayerGrants, NamesComeBeforeTheUser)
 {
   TestConnection c(CH_KIND_SOCKET, {fake::request(LayerGrantAccess,
-                                    {String("ROADS"), String("SHAPE"), Long(6), Long(1), String("BOB")},
-                                    {Long(0)})});
+                                                  {String("ROADS"), String("SHAPE"), Long(6),
+                                                   Long(1), String("BOB")},
+                                                  {Long(0)})});
   EXPECT_EQ(VL_layer_grant_access(c.get(), "", "SHAPE", 2, 1, nullptr), -66);
   EXPECT_EQ(VL_layer_grant_access(c.get(), "ROADS", "SHAPE", 2, 1, nullptr), -65);
   EXPECT_EQ(VL_layer_grant_access(c.get(), "ROADS", "SHAPE", 2, 1, ""), -20);
@@ -496,7 +504,8 @@ int read_empty_construct(CHANLSYS *channel)
   VL_SQL_CONSTRUCT construct{};
   if (CH_read_construct(channel, &construct) != 0)
     return -1;
-  const bool empty = construct.num_tables == 0 && (construct.where == nullptr || construct.where[0] == '\0');
+  const bool empty =
+      construct.num_tables == 0 && (construct.where == nullptr || construct.where[0] == '\0');
   std::free(construct.where);
   std::free(construct.tables);
   return empty ? 0 : -1;
@@ -504,13 +513,13 @@ int read_empty_construct(CHANLSYS *channel)
 
 TEST(LayerExtent, ChecksAndTheZRangeReadEvenWithoutCells)
 {
-  fake::Step layer = fake::request(LayerGetEnvelope, {String("ROADS"), String("SHAPE"), Long(1)},
-                                   {Long(0), Double(1), Double(2), Double(3), Double(4),
-                                    Double(-1), Double(9)});
+  fake::Step layer =
+      fake::request(LayerGetEnvelope, {String("ROADS"), String("SHAPE"), Long(1)},
+                    {Long(0), Double(1), Double(2), Double(3), Double(4), Double(-1), Double(9)});
   layer.read_more = read_empty_construct;
-  fake::Step log = fake::request(GetEnvelopeByLog, {String("")},
-                                 {Long(0), Double(5), Double(6), Double(7), Double(8), Double(0),
-                                  Double(0)});
+  fake::Step log =
+      fake::request(GetEnvelopeByLog, {String("")},
+                    {Long(0), Double(5), Double(6), Double(7), Double(8), Double(0), Double(0)});
   log.read_more = read_empty_construct;
   TestConnection c(CH_KIND_SOCKET, {layer, log});
   VL_ENVELOPE e{};
@@ -518,11 +527,20 @@ TEST(LayerExtent, ChecksAndTheZRangeReadEvenWithoutCells)
   VL_SQL_CONSTRUCT filtered = {0, nullptr, where};
   VL_SQL_CONSTRUCT uncounted = {2, nullptr, nullptr};
   VL_SQL_CONSTRUCT negative = {-1, nullptr, nullptr};
-  EXPECT_EQ(VL_layer_calculate_extent(c.get(), "ROADS", "SHAPE", 1, &e, nullptr, nullptr, &filtered), -66);
-  EXPECT_EQ(VL_layer_calculate_extent(c.get(), "ROADS", "SHAPE", 0, &e, nullptr, nullptr, &uncounted), -65);
-  EXPECT_EQ(VL_layer_calculate_extent(c.get(), "ROADS", "SHAPE", 0, &e, nullptr, nullptr, &negative), -66);
-  EXPECT_EQ(VL_layer_calculate_extent(c.get(), "ROADS", "SHAPE", 0, nullptr, nullptr, nullptr, nullptr), -65);
-  ASSERT_EQ(VL_layer_calculate_extent(c.get(), "ROADS", "SHAPE", 1, &e, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(
+      VL_layer_calculate_extent(c.get(), "ROADS", "SHAPE", 1, &e, nullptr, nullptr, &filtered),
+      -66);
+  EXPECT_EQ(
+      VL_layer_calculate_extent(c.get(), "ROADS", "SHAPE", 0, &e, nullptr, nullptr, &uncounted),
+      -65);
+  EXPECT_EQ(
+      VL_layer_calculate_extent(c.get(), "ROADS", "SHAPE", 0, &e, nullptr, nullptr, &negative),
+      -66);
+  EXPECT_EQ(
+      VL_layer_calculate_extent(c.get(), "ROADS", "SHAPE", 0, nullptr, nullptr, nullptr, nullptr),
+      -65);
+  ASSERT_EQ(VL_layer_calculate_extent(c.get(), "ROADS", "SHAPE", 1, &e, nullptr, nullptr, nullptr),
+            0);
   EXPECT_EQ(e.minx, 1);
   EXPECT_EQ(e.maxy, 4);
   double minz = 0, maxz = 0;
@@ -543,12 +561,14 @@ TEST(TdbtableTimestamp, SentAboveRelease90000WithTheLastErrorKept)
 
   fake::Options newer;
   newer.release = 90001;
-  TestConnection c(CH_KIND_SOCKET,
-                   {fake::request(LayerStatistics, {String("ROADS"), String("SHAPE")}, {Long(-37)}),
-                    fake::request(TDBTableGetTimestamp, {String("PARCELS")}, {Long(0), fake::ULong(41)}),
-                    fake::request(TDBTableGetTimestampList, {}, {Long(0), Long(2), String("A"), fake::ULong(1), String("B"), fake::ULong(2)}),
-                    fake::request(TDBTableGetTimestampList, {}, {Long(0), Long(0)})},
-                   newer);
+  TestConnection c(
+      CH_KIND_SOCKET,
+      {fake::request(LayerStatistics, {String("ROADS"), String("SHAPE")}, {Long(-37)}),
+       fake::request(TDBTableGetTimestamp, {String("PARCELS")}, {Long(0), fake::ULong(41)}),
+       fake::request(TDBTableGetTimestampList, {},
+                     {Long(0), Long(2), String("A"), fake::ULong(1), String("B"), fake::ULong(2)}),
+       fake::request(TDBTableGetTimestampList, {}, {Long(0), Long(0)})},
+      newer);
   VL_LAYER_STATS stats{};
   EXPECT_EQ(VL_layer_get_statistics(c.get(), "ROADS", "SHAPE", &stats), -37);
   ASSERT_EQ(VL_tdbtable_get_timestamp(c.get(), &stamp), 0);

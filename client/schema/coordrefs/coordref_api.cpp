@@ -171,9 +171,8 @@ VL_ERROR_CODE VL_coordref_set_by_description_API(VL_COORDREF *coordref, const ch
 
 VL_ERROR_CODE VL_coordref_set_by_id_API(VL_COORDREF *coordref, int32_t coordsys_id)
 {
-  return set_coordsys_from(coordref, [&](VL_COORDREF *scratch) {
-    return GkCoordRefSetById(scratch, coordsys_id);
-  });
+  return set_coordsys_from(
+      coordref, [&](VL_COORDREF *scratch) { return GkCoordRefSetById(scratch, coordsys_id); });
 }
 
 VL_ERROR_CODE VL_coordref_set_m_API(VL_COORDREF *coordref, LFLOAT falsem, LFLOAT munits)

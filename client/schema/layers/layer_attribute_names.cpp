@@ -133,8 +133,7 @@ VL_ERROR_CODE resolve(VL_CONNECTION &connection, const char *table_name, const c
 VL_ERROR_CODE load_naming(VL_CONNECTION &connection)
 {
   CHANLSYS *channel = connection.channel;
-  if (const VL_ERROR_CODE status = VLS_srvr_command(channel, LayerShapeAttributeName);
-      status != 0)
+  if (const VL_ERROR_CODE status = VLS_srvr_command(channel, LayerShapeAttributeName); status != 0)
     return status;
   VL_ERROR_CODE status = 0;
   if (CH_read_long(channel, &status) != 0)
@@ -163,9 +162,8 @@ VL_ERROR_CODE attribute_name(VL_CONNECTION &connection, const char *table_name,
     return 0;
   }
   const size_t size = table_size(connection.shape_attr_names);
-  const char *entry = static_cast<size_t>(attr_code) < size
-                          ? connection.shape_attr_names[attr_code]
-                          : nullptr;
+  const char *entry =
+      static_cast<size_t>(attr_code) < size ? connection.shape_attr_names[attr_code] : nullptr;
   if (entry == nullptr || entry[0] == '\0')
     return resolve(connection, table_name, column_name, attr_code, attr_name);
   if (attr_code == row_id_attribute && strncasecmp(entry, "VL_ROW_ID", 9) == 0)

@@ -56,8 +56,8 @@ bool has_where_clause(const VL_SQL_CONSTRUCT *construct)
 extern "C" {
 
 VL_ERROR_CODE VL_layer_calculate_extent_API(VL_CONNECTION *handle, const char *table,
-                                            const char *column, int32_t use_index,
-                                            VL_ENVELOPE *e, LFLOAT *minz, LFLOAT *maxz,
+                                            const char *column, int32_t use_index, VL_ENVELOPE *e,
+                                            LFLOAT *minz, LFLOAT *maxz,
                                             const VL_SQL_CONSTRUCT *construct)
 {
   return run(
@@ -87,7 +87,9 @@ VL_ERROR_CODE VL_log_calculate_extent_API(VL_CONNECTION *handle, const char *log
 {
   return run(
       handle, GetEnvelopeByLog,
-      [&] { return logname == nullptr || e == nullptr ? invalid_pointer : construct_ok(construct); },
+      [&] {
+        return logname == nullptr || e == nullptr ? invalid_pointer : construct_ok(construct);
+      },
       [&](CHANLSYS *channel) {
         if (CH_write_string(channel, logname) != 0)
           return network_error;

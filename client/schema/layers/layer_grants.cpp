@@ -39,8 +39,7 @@ VL_ERROR_CODE VL_layer_grant_access_API(VL_CONNECTION *handle, const char *table
 }
 
 VL_ERROR_CODE VL_layer_revoke_access_API(VL_CONNECTION *handle, const char *table,
-                                         const char *column, int32_t privilege,
-                                         const char *user)
+                                         const char *column, int32_t privilege, const char *user)
 {
   return run(
       handle, LayerRevokeAccess, [&] { return names_and_user_ok(table, column, user); },

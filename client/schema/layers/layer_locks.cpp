@@ -28,14 +28,13 @@ VL_ERROR_CODE mode_ok(int32_t lock_mode)
   return lock_mode == VL_WRITE_LOCK || lock_mode == VL_READ_LOCK ? 0 : invalid_lock_mode;
 }
 
-VL_ERROR_CODE area_sent(CHANLSYS *channel, const char *table, const char *column,
-                        int32_t lock_mode, const VL_ENVELOPE &area)
+VL_ERROR_CODE area_sent(CHANLSYS *channel, const char *table, const char *column, int32_t lock_mode,
+                        const VL_ENVELOPE &area)
 {
-  return all_sent(layer_names::sent(channel, table, column) == 0 &&
-                  CH_write_long(channel, lock_mode) == 0 && CH_write_lfloat(channel, area.minx) == 0 &&
-                  CH_write_lfloat(channel, area.miny) == 0 &&
-                  CH_write_lfloat(channel, area.maxx) == 0 &&
-                  CH_write_lfloat(channel, area.maxy) == 0);
+  return all_sent(
+      layer_names::sent(channel, table, column) == 0 && CH_write_long(channel, lock_mode) == 0 &&
+      CH_write_lfloat(channel, area.minx) == 0 && CH_write_lfloat(channel, area.miny) == 0 &&
+      CH_write_lfloat(channel, area.maxx) == 0 && CH_write_lfloat(channel, area.maxy) == 0);
 }
 
 // One lock of a list that cannot be held, as its native image.
@@ -60,8 +59,7 @@ VL_ERROR_CODE read_locks(CHANLSYS *channel, int32_t *num_locks, VL_LAYER_LOCKS *
   auto *list = static_cast<VL_LAYER_LOCKS *>(
       std::calloc(static_cast<size_t>(announced), sizeof(VL_LAYER_LOCKS)));
   if (list == nullptr) {
-    const VL_ERROR_CODE drained =
-        list_drain::plain<VL_LAYER_LOCKS>(channel, announced, drop_lock);
+    const VL_ERROR_CODE drained = list_drain::plain<VL_LAYER_LOCKS>(channel, announced, drop_lock);
     return drained != 0 ? drained : client_memory;
   }
   int32_t received = announced;
@@ -112,9 +110,8 @@ VL_ERROR_CODE VL_layer_lock_area_API(VL_CONNECTION *handle, const char *table, c
       nothing);
 }
 
-VL_ERROR_CODE VL_layer_modify_lock_API(VL_CONNECTION *handle, const char *table,
-                                       const char *column, int32_t lock_mode,
-                                       const VL_ENVELOPE *area)
+VL_ERROR_CODE VL_layer_modify_lock_API(VL_CONNECTION *handle, const char *table, const char *column,
+                                       int32_t lock_mode, const VL_ENVELOPE *area)
 {
   return run(
       handle, ModifyAreaLock,

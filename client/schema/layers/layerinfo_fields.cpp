@@ -26,7 +26,8 @@ template <size_t N> void copy_out(const char (&field)[N], char *buffer)
 }
 
 // Stores `text` in the field when it fits with its NUL: 0, or `too_long`.
-template <size_t N> VL_ERROR_CODE copy_in(char (&field)[N], const char *text, VL_ERROR_CODE too_long)
+template <size_t N>
+VL_ERROR_CODE copy_in(char (&field)[N], const char *text, VL_ERROR_CODE too_long)
 {
   const size_t length = strnlen(text, N);
   if (length >= N)
@@ -118,8 +119,7 @@ VL_ERROR_CODE VL_layerinfo_set_description_API(VL_LAYERINFO *layer, const char *
   return copy_in(layer->description, description, invalid_value);
 }
 
-VL_ERROR_CODE VL_layerinfo_get_creation_keyword_API(const VL_LAYERINFO *layer,
-                                                    char *config_keyword)
+VL_ERROR_CODE VL_layerinfo_get_creation_keyword_API(const VL_LAYERINFO *layer, char *config_keyword)
 {
   if (const VL_ERROR_CODE status = usable(layer); status != 0)
     return status;
@@ -129,8 +129,7 @@ VL_ERROR_CODE VL_layerinfo_get_creation_keyword_API(const VL_LAYERINFO *layer,
   return 0;
 }
 
-VL_ERROR_CODE VL_layerinfo_set_creation_keyword_API(VL_LAYERINFO *layer,
-                                                    const char *config_keyword)
+VL_ERROR_CODE VL_layerinfo_set_creation_keyword_API(VL_LAYERINFO *layer, const char *config_keyword)
 {
   if (const VL_ERROR_CODE status = usable(layer); status != 0)
     return status;
@@ -265,7 +264,8 @@ VL_ERROR_CODE VL_layerinfo_set_spatial_index_API(VL_LAYERINFO *layer, int32_t ki
   if (const VL_ERROR_CODE status = usable(layer); status != 0)
     return status;
   double g1 = 0, g2 = 0, g3 = 0;
-  if (const VL_ERROR_CODE status = VLS_spatial_index_params_to_array(kind, p1, p2, p3, &g1, &g2, &g3);
+  if (const VL_ERROR_CODE status =
+          VLS_spatial_index_params_to_array(kind, p1, p2, p3, &g1, &g2, &g3);
       status != 0)
     return status;
   return store_grid_sizes(layer, g1, g2, g3);

@@ -39,8 +39,7 @@ VL_ERROR_CODE VL_layerinfo_set_shape_types_API(VL_LAYERINFO *layer, int32_t shap
 {
   if (const VL_ERROR_CODE status = usable(layer); status != 0)
     return status;
-  if ((shape_types & ~VL_LAYER_SHAPE_TYPES) != 0 ||
-      (shape_types & VL_LAYER_BASIC_SHAPE_TYPES) == 0)
+  if ((shape_types & ~VL_LAYER_SHAPE_TYPES) != 0 || (shape_types & VL_LAYER_BASIC_SHAPE_TYPES) == 0)
     return invalid_shape_mask;
   layer->eflags = (layer->eflags & ~VL_LAYER_SHAPE_TYPES) | shape_types;
   return 0;

@@ -49,8 +49,7 @@ VL_ERROR_CODE mark_precision(VL_LAYERINFO *layer)
 
 VL_ERROR_CODE take_coordref(VL_LAYERINFO *layer, const VL_COORDREF *coordref)
 {
-  if (const GK_ERROR_CODE status = GkCoordRefCopy(coordref, layer->coordref);
-      status != GK_SUCCESS)
+  if (const GK_ERROR_CODE status = GkCoordRefCopy(coordref, layer->coordref); status != GK_SUCCESS)
     return mapped(status);
   return mark_precision(layer);
 }
@@ -146,9 +145,8 @@ VL_ERROR_CODE VL_layerinfo_set_coordref_API(VL_LAYERINFO *layer, const VL_COORDR
   if (!VLS_coordref_is_live(coordref))
     return invalid_coordref;
   if (layer->grid_sizes[0] > 0)
-    if (const VL_ERROR_CODE status = VLS_verify_grid_sizes(coordref, layer->grid_sizes[0],
-                                                           layer->grid_sizes[1],
-                                                           layer->grid_sizes[2]);
+    if (const VL_ERROR_CODE status = VLS_verify_grid_sizes(
+            coordref, layer->grid_sizes[0], layer->grid_sizes[1], layer->grid_sizes[2]);
         status != 0)
       return status;
   return take_coordref(layer, coordref);

@@ -28,7 +28,8 @@ VL_ERROR_CODE release_ok(const VL_CONNECTION &connection)
 VL_ERROR_CODE read_entry(CHANLSYS *channel, VL_TDBTABLE_TIMESTAMP *entry)
 {
   char name[CH_STRING_BUFFER_SIZE];
-  if (CH_read_string(channel, name) != 0 || CH_read_ulong(channel, &entry->last_modified_count) != 0)
+  if (CH_read_string(channel, name) != 0 ||
+      CH_read_ulong(channel, &entry->last_modified_count) != 0)
     return network_error;
   const size_t length = strnlen(name, sizeof entry->table_name);
   if (length == sizeof entry->table_name)
@@ -103,10 +104,10 @@ VL_ERROR_CODE VL_tdbtable_get_timestamp_API(VL_CONNECTION *connection,
         return timestamp->table_name[0] == '\0' ? invalid_value : 0;
       },
       [&](CHANLSYS *channel) {
-        return sent(CH_write_string(channel, std::string(timestamp->table_name,
-                                                         strnlen(timestamp->table_name,
-                                                                 sizeof timestamp->table_name))
-                                                 .c_str()));
+        return sent(CH_write_string(
+            channel, std::string(timestamp->table_name,
+                                 strnlen(timestamp->table_name, sizeof timestamp->table_name))
+                         .c_str()));
       },
       [&](CHANLSYS *channel) {
         return sent(CH_read_ulong(channel, &timestamp->last_modified_count));
