@@ -8,6 +8,7 @@
 
 #include "gk_types.h"
 #include "kpproj.h"
+#include "vlm_coordref_api.h"
 #include "vlm_anno.h"
 #include "vlm_error.h"
 #include "vlm_shape.h"
@@ -50,14 +51,6 @@ VL_ERROR_CODE VL_shape_change_coordref(const VL_SHAPE *src_shape, const VL_COORD
                                        KP_GEOGTRAN geog_tran, VL_SHAPE *tgt_shape);
 VL_ERROR_CODE VL_shape_change_coordref_API(const VL_SHAPE *src_shape, const VL_COORDREF *coord_ref,
                                            KP_GEOGTRAN geog_tran, VL_SHAPE *tgt_shape);
-
-/* A coordinate reference with the defaults. -65; -13. */
-VL_ERROR_CODE VL_coordref_create(VL_COORDREF **coordref);
-VL_ERROR_CODE VL_coordref_create_API(VL_COORDREF **coordref);
-/* The target takes every value of the source (nothing when both are
- * equal). -141 for a handle that is no coordinate reference. */
-VL_ERROR_CODE VL_coordref_duplicate(const VL_COORDREF *src_ref, VL_COORDREF *tgt_ref);
-VL_ERROR_CODE VL_coordref_duplicate_API(const VL_COORDREF *src_ref, VL_COORDREF *tgt_ref);
 
 /* A new annotation record (justification 7). -65; -13 (the cell holds
  * NULL). */

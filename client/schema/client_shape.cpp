@@ -279,22 +279,6 @@ extern "C" VL_ERROR_CODE VL_shape_change_coordref_API(const VL_SHAPE *src_shape,
   return status;
 }
 
-extern "C" VL_ERROR_CODE VL_coordref_create_API(VL_COORDREF **coordref)
-{
-  if (const VL_ERROR_CODE status = VLS_any_connections(); status != 0)
-    return status;
-  if (coordref == nullptr)
-    return invalid_pointer;
-  return mapped(GkCoordRefCreate(coordref));
-}
-
-extern "C" VL_ERROR_CODE VL_coordref_duplicate_API(const VL_COORDREF *src_ref, VL_COORDREF *tgt_ref)
-{
-  if (const VL_ERROR_CODE status = VLS_any_connections(); status != 0)
-    return status;
-  return mapped(GkCoordRefDuplicate(src_ref, tgt_ref));
-}
-
 extern "C" VL_ERROR_CODE VL_anno_create_API(VL_ANNO **anno)
 {
   if (const VL_ERROR_CODE status = VLS_any_connections(); status != 0)

@@ -16,6 +16,9 @@ extern int32_t GkGlobalCoordinateTruncationFlag;
 GK_ERROR_CODE GkCoordRefCreate(VL_COORDREF **coordref);
 void GkCoordRefFree(VL_COORDREF *coordref);
 GK_ERROR_CODE GkCoordRefDuplicate(const VL_COORDREF *source, VL_COORDREF *target);
+/* Copies every value of the source, srid and a clone of its coordinate
+   system included, whether or not the two are equal. */
+GK_ERROR_CODE GkCoordRefCopy(const VL_COORDREF *source, VL_COORDREF *target);
 
 /* Room for the longest coordinate system text, with its NUL. */
 #define GK_DESCRIPTION_SIZE KP_OBJSTRING_SIZE

@@ -150,6 +150,13 @@ GK_ERROR_CODE GkCoordRefDuplicate(const VL_COORDREF *source, VL_COORDREF *target
   return GK_SUCCESS;
 }
 
+GK_ERROR_CODE GkCoordRefCopy(const VL_COORDREF *source, VL_COORDREF *target) {
+  if (!GksCoordRefIsActive(source) || !GksCoordRefIsActive(target)) return GK_INVALID_COORDREF;
+  if (source == target) return GK_SUCCESS;
+  GksCoordRefMemcpy(target, source);
+  return source->coordSys != nullptr && target->coordSys == nullptr ? GK_OUT_OF_MEMORY : GK_SUCCESS;
+}
+
 GK_ERROR_CODE GkCoordRefGetCoordSys(const VL_COORDREF *cr, KP_COORDSYS *coordsys) {
   if (!GksCoordRefIsActive(cr)) return GK_INVALID_COORDREF;
   if (coordsys == nullptr) return GK_NULL_ARGUMENT;

@@ -282,6 +282,24 @@ TEST(CoordRef, DuplicateSkipsReferencesWithTheSameId) {
   EXPECT_EQ(b->srid, 9);
 }
 
+TEST(CoordRef, CopyTakesEveryValueOfReferencesTakenForEqual) {
+  auto a = make_ref();
+  auto b = make_ref();
+  ASSERT_EQ(GkCoordRefSetPrecision(a.get(), 64), GK_SUCCESS);
+  ASSERT_EQ(GkCoordRefSetSrId(b.get(), 9), GK_SUCCESS);
+  ASSERT_EQ(GkCoordRefSetById(a.get(), 4326), GK_SUCCESS);
+  ASSERT_EQ(GkCoordRefSetSrId(a.get(), 9), GK_SUCCESS);
+  ASSERT_EQ(GkCoordRefCopy(a.get(), b.get()), GK_SUCCESS);
+  int32_t precision = 0, id = 0;
+  ASSERT_EQ(GkCoordRefGetPrecision(b.get(), &precision), GK_SUCCESS);
+  ASSERT_EQ(GkCoordRefGetId(b.get(), &id), GK_SUCCESS);
+  EXPECT_EQ(precision, 64);
+  EXPECT_EQ(id, 4326);
+  EXPECT_EQ(b->srid, 9);
+  EXPECT_NE(b->coordSys, a->coordSys);
+  EXPECT_EQ(GkCoordRefCopy(nullptr, b.get()), GK_INVALID_COORDREF);
+}
+
 TEST(CoordRef, SnapStopsAtTheFirstPointOutOfRange) {
   auto cr = make_ref();
   ASSERT_EQ(GkCoordRefSetXY(cr.get(), 0, 0, 10), GK_SUCCESS);
