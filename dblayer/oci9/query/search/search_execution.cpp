@@ -1,6 +1,7 @@
 // A layer query with a search envelope run as a spatial search: started at
 // execution, its rows handed out batch by batch.
 #include <new>
+#include <string>
 
 #include "core/instance.h"
 #include "core/stream/stream.h"
@@ -21,8 +22,9 @@ constexpr int16_t kNoShape = 1;
 constexpr int16_t kShape = 2;
 
 // The search statement reads candidates only: the attributes of a batch
-// come from the attribute statement by id list, so the set-up sees a
-// query without attribute columns for as long as it runs.
+// and the query's own clause come with the attribute statement by id
+// list, so the set-up sees a query without attribute columns and clause
+// for as long as it runs.
 class CandidatesOnly
 {
 public:
@@ -30,10 +32,12 @@ public:
       : stream_(stream), attribute_query_(stream->attribute_query)
   {
     stream_->attribute_query = 0;
+    where_.swap(stream_->layer_query->where);
   }
   ~CandidatesOnly()
   {
     stream_->attribute_query = attribute_query_;
+    where_.swap(stream_->layer_query->where);
   }
   CandidatesOnly(const CandidatesOnly &) = delete;
   CandidatesOnly &operator=(const CandidatesOnly &) = delete;
@@ -41,6 +45,7 @@ public:
 private:
   DB_STREAM *stream_;
   int32_t attribute_query_;
+  std::string where_;
 };
 
 const DB_SEARCH_ENTRY *entry_of(const DB_SEARCH_RUN &run, int32_t fid)

@@ -229,7 +229,7 @@ TEST_F(SearchRun, AWindowOfAThousandPolygonsEqualsTheBruteForceTest)
     int64_t min_id;
   };
   for (const Case &each : {Case{{"ID", "SHAPE"}, nullptr, 0}, Case{{"ID"}, nullptr, 0},
-                           Case{{"ID", "SHAPE"}, "ID > 5000", 5000}}) {
+                           Case{{"ID", "SHAPE"}, "ROADS.ID > 5000", 5000}}) {
     SCOPED_TRACE(each.where ? each.where : std::to_string(each.columns.size()));
     ASSERT_EQ(execute(each.columns, each.where, f.list, envelope), 0)
         << stream->error.err_msg1 << (stream->sql ? stream->sql->text : "") << "\n"
