@@ -147,8 +147,3 @@ int32_t db_fetch_search_row(DB_STREAM *stream, void *const *values, int16_t *ind
     run->attribute_pending = 1;
   }
 }
-
-void DB_reset_search_query(DB_STREAM *stream)
-{
-  db_search_run_free(stream);
-}

@@ -69,8 +69,6 @@ int32_t db_execute_search_queries(DB_STREAM *stream);
 // record, 1 without one.
 int32_t db_fetch_search_row(DB_STREAM *stream, void *const *values, int16_t *indicators,
                             int16_t *shape_indicator);
-// Ends a search: the next execution starts it again.
-void DB_reset_search_query(DB_STREAM *stream);
 
 // Fills the batch with the next candidates whose envelopes pass and whose
 // shapes pass the exact test. 0 with a batch; -4 when the index has no
