@@ -11,6 +11,7 @@
 #include "core/value_conversions.h"
 #include "query/query_execution.h"
 #include "query/query_fetch.h"
+#include "query/search/search_run.h"
 #include "query/stream_auto_log.h"
 #include "query/stream_parameters.h"
 #include "versions/row_locks.h"
@@ -245,7 +246,7 @@ extern "C" VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_
   db_clear_vlm_error(stream->instance);
   DB_stream_clear_xerr(stream);
   if (stream->spatial_constraints)
-    return -83;
+    return db_execute_search_queries(stream);
   DB_QUERY_FETCH *fetch = db_query_fetch_of(stream);
   if (!fetch)
     return -12;

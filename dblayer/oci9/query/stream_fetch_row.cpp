@@ -13,6 +13,7 @@
 #include "query/filters/feature_fetch.h"
 #include "query/query_execution.h"
 #include "query/query_fetch.h"
+#include "query/search/search_run.h"
 #include "versions/row_locks.h"
 #include "versions/state_select/state_filter.h"
 #include "vlm_dblog.h"
@@ -222,6 +223,11 @@ int32_t lock_fetched_row(DB_STREAM *stream, int32_t row_id)
 
 } // namespace
 
+int32_t db_fetch_attr_row(DB_STREAM *stream, void *const *values, int16_t *indicators)
+{
+  return fetch_attr_row(stream, stream->query_fetch, values, indicators);
+}
+
 extern "C" VL_ERROR_CODE DB_stream_fetch_row(DB_STREAM *stream, int32_t log, void *const *values,
                                              int16_t *indicators, int16_t *shape_indicator,
                                              int32_t *row_id)
@@ -229,16 +235,21 @@ extern "C" VL_ERROR_CODE DB_stream_fetch_row(DB_STREAM *stream, int32_t log, voi
   *row_id = -1;
   db_clear_vlm_error(stream->instance);
   DB_stream_clear_xerr(stream);
-  if (stream->spatial_constraints)
-    return -83;
   DB_QUERY_FETCH *fetch = stream->query_fetch;
-  if (!fetch || !fetch->executed || fetch->count == 0)
-    return -4;
-  if (int32_t status = fetch_attr_row(stream, fetch, values, indicators); status != 0)
-    return status;
-  if (fetch->shape_position >= 0 && stream->shape_selected) {
-    if (int32_t status = fetch_shape(stream, fetch, shape_indicator); status != 0)
+  if (stream->spatial_constraints) {
+    if (int32_t status = db_fetch_search_row(stream, values, indicators, shape_indicator);
+        status != 0) {
       return status;
+    }
+  } else {
+    if (!fetch || !fetch->executed || fetch->count == 0)
+      return -4;
+    if (int32_t status = fetch_attr_row(stream, fetch, values, indicators); status != 0)
+      return status;
+    if (fetch->shape_position >= 0 && stream->shape_selected) {
+      if (int32_t status = fetch_shape(stream, fetch, shape_indicator); status != 0)
+        return status;
+    }
   }
   *row_id = current_row_id(stream, fetch);
   if (log && stream->auto_log.on && stream->auto_log.descriptor > 0 && *row_id > 0) {

@@ -116,7 +116,8 @@ int32_t db_init_feature_array(DB_STREAM *stream, int32_t)
   if (int32_t status = make_state(stream); status != 0)
     return status;
   DB_FEATURE_FETCH &f = *stream->feature_fetch;
-  if (f.fixed_bytes == -1) {
+  // The point plans lay out no column arrays.
+  if (f.fixed_bytes == -1 && !point_plan(stream)) {
     if (int32_t status = db_get_feature_array_params(stream); status != 0)
       return status;
   }

@@ -13,6 +13,7 @@
 
 struct DB_STREAM;
 struct DB_FEATURE_FETCH;
+struct DB_SDA;
 
 // Sizes the arrays: slices of B / n bytes and n x 345 fixed bytes; -57
 // (nothing changed) when n x 16 > B.
@@ -35,6 +36,11 @@ int32_t db_prepare_feature_query_by_storage_type(DB_STREAM *stream);
 // on the stream's own query, after its first column_offset columns) and
 // binds the id list of fid_count ids (-1: no list).
 int32_t db_prepare_feature_query(DB_STREAM *stream, int32_t fid_count);
+// Defines the feature columns (fid, numofpts, entity, points, rowid, and
+// anno_text when wanted) of another statement, after its first `preceding`
+// columns, into the fetch arrays: a spatial search statement's rows.
+// 0; -196; -51.
+int32_t db_define_feature_columns(DB_STREAM *stream, DB_SDA *statement, int32_t preceding);
 // Binds ":fid1".. ":fid<n>" to the id list: the first fid_count to its
 // entries fid_count - 1 down to 0, the rest to the entries n - 1 down to
 // fid_count, so every entry is bound once.
@@ -63,7 +69,9 @@ void db_free_feature_array(DB_STREAM *stream, int32_t all);
 
 // Copies array row `row` (-1: the next row of the batch) into the shape
 // record: -4 when the batch is used up; -196 for another kind. A NULL
-// value clears the record's fid, point count and entity.
+// value clears the record's fid, point count and entity. Under the index
+// plans 6 and 7 the shape is the point of the search statement's row;
+// -139 for a point out of range.
 int32_t db_copy_feature_row(DB_STREAM *stream, int32_t row);
 // Reads the full value of binary array row `row` by its ROWID into the
 // shape record (a value longer than its slice).

@@ -129,6 +129,13 @@ int32_t db_prepare_feature_query_by_storage_type(DB_STREAM *stream)
   return DB_LAYER_STORAGE_INVALID;
 }
 
+int32_t db_define_feature_columns(DB_STREAM *stream, DB_SDA *statement, int32_t preceding)
+{
+  if (!stream->feature_fetch)
+    return -66;
+  return define_columns(stream, statement, preceding);
+}
+
 int32_t db_prepare_feature_query(DB_STREAM *stream, int32_t fid_count)
 {
   if (!stream->feature_fetch || stream->feature_fetch->fids.empty())

@@ -12,6 +12,7 @@
 #include "core/oci_lobs.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
+#include "core/value_conversions.h"
 #include "layers/feature_wkb.h"
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
@@ -21,6 +22,7 @@
 #include "layers/sdo/sdo_stream_section.h"
 #include "shape/gks_shape.h"
 #include "vlm_compressed_feature.h"
+#include "vlm_error.h"
 #include "vlm_row.h"
 
 namespace
@@ -29,6 +31,7 @@ namespace
 constexpr uint16_t kNull = 1405;
 constexpr uint16_t kTruncated = 1406;
 constexpr int32_t kWkbPiece = 8192;
+constexpr int32_t kCoordinateOutOfRange = -139;
 
 DB_SDA *rows_statement(DB_STREAM *stream)
 {
@@ -246,6 +249,35 @@ int32_t copy_sdo(DB_STREAM *stream, int32_t row)
   return 0;
 }
 
+// Under the index plans the shape is the point of the search statement's
+// row, compressed under the layer's flags as if read from its table.
+int32_t copy_point(DB_STREAM *stream, int32_t row)
+{
+  DB_FEATURE_FETCH &f = *stream->feature_fetch;
+  const DB_STREAM_SEARCH &search = stream->search;
+  if (row < 0 || row >= search.array_size)
+    return -66;
+  int64_t x = 0, y = 0;
+  if (!db_varnumber_to_int64(&search.emaxx[row * DB_VARNUM_SLOT_SIZE], &x) ||
+      !db_varnumber_to_int64(&search.emaxy[row * DB_VARNUM_SLOT_SIZE], &y)) {
+    return kCoordinateOutOfRange;
+  }
+  const int32_t eflags = stream->layer->eflags;
+  if (int32_t status = VLS_comp_feature_alloc(&f.shape, 1, eflags, 1); status != 0)
+    return status == VLS_NO_MEMORY_INTERNAL ? -12 : status;
+  GkShape &g = f.shape.geometry;
+  g.kind = GK_SHAPE_POINT;
+  g.numPoints = 1;
+  g.points[0] = GkSysPoint{x, y};
+  g.envelope = GkSysEnvelope{x, y, x, y};
+  g.area = g.length = 0.0;
+  GksShapeSetLengthFlag(&g, 0);
+  if (int32_t status = VLS_feature_compress(&f.shape, eflags); status != 0)
+    return status == VLS_NO_MEMORY_INTERNAL ? -12 : status;
+  g.reserved[1] = static_cast<uint32_t>(search.fids[row]);
+  return 0;
+}
+
 } // namespace
 
 int32_t db_copy_feature_row(DB_STREAM *stream, int32_t row)
@@ -260,10 +292,16 @@ int32_t db_copy_feature_row(DB_STREAM *stream, int32_t row)
     const int32_t i = f.rows_in_batch - f.rows_left;
     if (i >= f.rows_in_batch)
       return -4;
-    row = plan == DB_PLAN_JFA || plan == DB_PLAN_SEPARATE ? i : f.row_order[i];
+    const bool rows_in_order = plan == DB_PLAN_JFA || plan == DB_PLAN_SEPARATE ||
+                               plan == DB_PLAN_INDEX_ONLY || plan == DB_PLAN_INDEX_ATTRIBUTES;
+    row = rows_in_order ? i : f.row_order[i];
   }
-  if (plan == DB_PLAN_INDEX_ONLY || plan == DB_PLAN_INDEX_ATTRIBUTES)
-    return -83; // point shapes come from the spatial index search's rows
+  if (plan == DB_PLAN_INDEX_ONLY || plan == DB_PLAN_INDEX_ATTRIBUTES) {
+    const int32_t status = copy_point(stream, row);
+    if (status == 0 && in_order)
+      --f.rows_left;
+    return status;
+  }
   const bool feature_table = f.kind == DB_LAYER_STORAGE_BINARY ||
                              f.kind == DB_LAYER_STORAGE_BLOB || f.kind == DB_LAYER_STORAGE_WKB;
   if (feature_table && (row < 0 || row >= static_cast<int32_t>(f.fids.size())))

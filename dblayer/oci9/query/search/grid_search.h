@@ -31,6 +31,7 @@ struct DB_STREAM_SEARCH {
   int32_t versioned_binds;  // ":state_id1" and ":lineage_name" are bound
   int32_t state_id;
   int32_t lineage_name;
+  int32_t attribute_columns; // the select list's columns before the spatial ones
   DB_SDA statement;
   // Defines of the index plans 6 and 7: the feature id with its indicator,
   // length and return code, and the envelope maxima as VARNUM, per row.
@@ -41,6 +42,8 @@ struct DB_STREAM_SEARCH {
   uint16_t *fid_codes;
   uint8_t *emaxx;
   uint8_t *emaxy;
+  // The run of an executed search (search_run.h), owned.
+  struct DB_SEARCH_RUN *run;
 };
 
 struct DB_STREAM;

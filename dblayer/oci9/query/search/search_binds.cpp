@@ -7,8 +7,10 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
+#include "layers/fetch/feature_fetch.h"
 #include "layers/layer_storage.h"
 #include "query/layer_query/layer_query.h"
+#include "query/search/search_run.h"
 #include "query/search/search_setup.h"
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"
@@ -103,6 +105,24 @@ int32_t define_index_columns(DB_STREAM *stream, int32_t preceding)
   return 0;
 }
 
+// Plans 3 and 4: the envelope after `preceding`, then the feature columns
+// into the feature fetch arrays.
+int32_t define_feature_columns(DB_STREAM *stream, int32_t preceding)
+{
+  DB_SEARCH_RUN *run = stream->search.run;
+  DB_SDA *statement = &stream->search.statement;
+  const size_t rows = run->envelope_varnums.size() / (4 * DB_VARNUM_SLOT_SIZE);
+  for (int32_t k = 0; k < 4; ++k) {
+    uint8_t *column = &run->envelope_varnums[k * rows * DB_VARNUM_SLOT_SIZE];
+    if (db_sda_define_array_by_pos(statement, preceding + 1 + k, column, DB_VARNUM_SLOT_SIZE,
+                                   SQLT_VNU, nullptr, nullptr, DB_VARNUM_SLOT_SIZE,
+                                   nullptr) != 0) {
+      return define_failure(stream);
+    }
+  }
+  return db_define_feature_columns(stream, statement, preceding + 4);
+}
+
 } // namespace
 
 int32_t db_bind_grid_search_values(DB_STREAM *stream)
@@ -145,8 +165,7 @@ int32_t db_spatial_bind_select_columns(DB_STREAM *stream, int32_t preceding)
     return define_index_columns(stream, preceding);
   case DB_PLAN_JSF:
   case DB_PLAN_JSFA:
-  case DB_PLAN_SEPARATE:
-    return -83; // their rows fill the layers' feature fetch arrays
+    return define_feature_columns(stream, preceding);
   default:
     VLS_print_vlmerr(stream->instance->log, 0,
                      "S_bind_spatial_query_columns(): Invalid query type.\n");

@@ -132,6 +132,9 @@ int32_t db_gen_search_select_list(DB_STREAM *stream, int32_t base_filter)
   const bool written = add_attribute_columns(stream, out, &status);
   if (status != 0 || out.status() != 0)
     return status != 0 ? status : out.status();
+  // The items written are the layer query's, which its describe counted.
+  stream->search.attribute_columns =
+      written && stream->query_fetch ? stream->query_fetch->count : 0;
 
   const int32_t plan = stream->query_plan;
   const std::string x = names.versioned ? names.version_alias : "S_";

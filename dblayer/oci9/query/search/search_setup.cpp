@@ -1,12 +1,16 @@
 // The set-up of a stream's spatial search: generation, preparation and the
 // fetch buffers of the index plans.
 #include <cstdlib>
+#include <new>
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
+#include "layers/fetch/feature_fetch.h"
+#include "layers/fetch/feature_fetch_state.h"
 #include "layers/layer_storage.h"
 #include "query/search/grid_search.h"
+#include "query/search/search_run.h"
 #include "query/search/search_setup.h"
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"
@@ -47,6 +51,7 @@ int32_t versioned_binds(const DB_STREAM *stream)
 void db_stream_search_free(DB_STREAM *stream)
 {
   DB_STREAM_SEARCH &search = stream->search;
+  db_search_run_free(stream);
   db_sda_free(&search.statement);
   free_define_arrays(search);
   search = DB_STREAM_SEARCH{};
@@ -104,15 +109,28 @@ int32_t db_prepare_spatial_search(DB_STREAM *stream, VL_LAYERINFO *layer)
 
 int32_t db_bind_spatial_search(DB_STREAM *stream)
 {
-  const int32_t plan = stream->query_plan;
-  if (stream->attribute_query && (plan == DB_PLAN_JSFA || plan == DB_PLAN_INDEX_ATTRIBUTES))
-    return -83; // the attribute part runs with the search execution
   if (int32_t status = db_init_search_buffers(stream); status != 0)
     return status;
-  if (int32_t status = db_spatial_bind_select_columns(stream, 0); status != 0)
+  if (int32_t status = db_spatial_bind_select_columns(stream, stream->search.attribute_columns);
+      status != 0) {
     return status;
+  }
   if (stream->parameter_count > 0)
     return db_stream_set_parameter_values(stream, &stream->search.statement);
+  return 0;
+}
+
+int32_t db_init_envelope_buffers(DB_STREAM *stream)
+{
+  DB_SEARCH_RUN *run = db_search_run_of(stream);
+  if (!run)
+    return -12;
+  const int32_t rows = stream->feature_fetch->array_size;
+  try {
+    run->envelope_varnums.assign(static_cast<size_t>(rows) * 4 * DB_VARNUM_SLOT_SIZE, 0);
+  } catch (const std::bad_alloc &) {
+    return -12;
+  }
   return 0;
 }
 
@@ -121,9 +139,13 @@ int32_t db_init_search_buffers(DB_STREAM *stream)
   DB_STREAM_SEARCH &search = stream->search;
   if (!(stream->layer->eflags & kGridKinds))
     return 0;
+  // The shapes of every plan are copied into the feature fetch state.
+  if (int32_t status = db_init_feature_array(stream, 0); status != 0)
+    return status;
+  stream->feature_fetch->search = true;
   const int32_t plan = stream->query_plan;
   if (plan == DB_PLAN_JSF || plan == DB_PLAN_JSFA)
-    return -83; // their feature rows come with the layers' feature fetch arrays
+    return db_init_envelope_buffers(stream);
   free_define_arrays(search);
   const int32_t rows =
       stream->spec.max_array_size > 0 ? stream->spec.max_array_size : DB_MAX_ARRAY_SIZE;

@@ -29,12 +29,16 @@ int32_t db_set_search_grid_cells(DB_STREAM *stream);
 // it. 0; the prepare's status; the binds' failures.
 int32_t db_prepare_spatial_search(DB_STREAM *stream, VL_LAYERINFO *layer);
 // Sets the fetch buffers up and binds the values and defines of the
-// spatial columns (from position 1: the attribute part of plans 4 and 7
-// comes with the search execution, -83). 0; -12; -213; -51.
+// spatial columns after the select list's attribute columns. 0; -12;
+// -213; -51.
 int32_t db_bind_spatial_search(DB_STREAM *stream);
-// The fetch buffers of the index plans 6 and 7; -83 for plans 3 and 4,
-// whose feature rows come with the layers' feature fetch arrays. 0; -12.
+// The fetch buffers: the feature fetch state every plan copies shapes
+// into, with the envelope arrays of the feature-table plans 3 and 4 or the
+// id and point arrays of the index plans 6 and 7. 0; -12; -57.
 int32_t db_init_search_buffers(DB_STREAM *stream);
+// The four envelope columns of the feature-table plans, a VARNUM a row
+// each. 0; -12.
+int32_t db_init_envelope_buffers(DB_STREAM *stream);
 // Binds the search values and defines the spatial columns after the first
 // `preceding` columns. 0; -213 (logged); -38, -20, -42, -51 for a define
 // the database refuses; -51 for a bind.

@@ -25,7 +25,7 @@ namespace vlmdb::test
 namespace
 {
 
-constexpr int32_t kLayer = 7;
+constexpr int32_t kWriteLayer = 7;
 constexpr int64_t kCell = 100000; // grid size 100 at 1000 units
 
 class SpatialIndexWrites : public ::testing::Test
@@ -40,7 +40,7 @@ protected:
     clear_layer_tables();
     add_spatial_reference(1, 1000);
     LayerRow row;
-    row.layer_id = kLayer;
+    row.layer_id = kWriteLayer;
     row.owner = test_user();
     add_layer(row);
     ASSERT_EQ(c.status, 0) << c->error.err_msg1;
@@ -60,7 +60,7 @@ protected:
     VL_STREAM_SPEC spec{};
     spec.max_array_size = capacity;
     ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
-    ASSERT_EQ(DB_layer_get_info(c.get(), stream, kLayer, &stream->layer), 0);
+    ASSERT_EQ(DB_layer_get_info(c.get(), stream, kWriteLayer, &stream->layer), 0);
     ASSERT_EQ(db_init_insert_spix(stream), 0) << stream->error.err_msg1;
     ASSERT_EQ(db_bind_insert_update_spix(stream), 0);
   }

@@ -20,7 +20,7 @@ namespace vlmdb::test
 namespace
 {
 
-constexpr int32_t kLayer = 7;
+constexpr int32_t kSearchLayer = 7;
 
 class GridSearch : public ::testing::Test
 {
@@ -34,7 +34,7 @@ protected:
     clear_layer_tables();
     add_spatial_reference(1, 1000); // grid size 100 is 100000 units
     LayerRow row;
-    row.layer_id = kLayer;
+    row.layer_id = kSearchLayer;
     row.owner = test_user();
     add_layer(row);
     c.sql("DROP TABLE S7");
@@ -52,7 +52,7 @@ protected:
     }
     ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", VL_STREAM_SPEC{}), 0);
     VL_LAYERINFO *layer = nullptr;
-    ASSERT_EQ(DB_layer_get_info(c.get(), stream, kLayer, &layer), 0);
+    ASSERT_EQ(DB_layer_get_info(c.get(), stream, kSearchLayer, &layer), 0);
     db_stream_take_layer(stream, layer);
     stream->spatial_constraints = 1;
     tables[0] = table_name;
@@ -108,13 +108,13 @@ TEST_F(GridSearch, IndexOnlySearchReadsEachCandidateOnce)
   EXPECT_EQ(candidates(), (std::vector<int32_t>{2}));
 }
 
-TEST_F(GridSearch, ASearchWithoutWindowOrFeatureArraysIsRefused)
+TEST_F(GridSearch, ASearchWithoutWindowOrShapeBufferIsRefused)
 {
   stream->layer_query->constraints.envelope_set = 0;
   EXPECT_EQ(db_init_spatial_query(stream), DB_NO_SEARCH_ENVELOPE);
   stream->layer_query->constraints.envelope_set = 1;
   stream->extra_join = 1; // the feature table joins: plan 3
-  EXPECT_EQ(db_init_spatial_query(stream), -83);
+  EXPECT_EQ(db_init_spatial_query(stream), -57); // no shape buffer for its feature arrays
   EXPECT_EQ(stream->query_plan, DB_PLAN_JSF);
 }
 

@@ -1,0 +1,157 @@
+// The attribute statement of a spatial search: the layer query narrowed to
+// the features of a batch by an id list of the array size, prepared and
+// bound once, executed again for every batch with the list refilled.
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "core/instance.h"
+#include "core/ora_errors.h"
+#include "core/stream/stream.h"
+#include "query/layer_query/layer_query.h"
+#include "query/query_execution.h"
+#include "query/query_fetch.h"
+#include "query/search/search_run.h"
+#include "query/search/search_text.h"
+#include "query/stream_parameters.h"
+#include "versions/state_select/state_filter.h"
+
+namespace
+{
+
+// The text up to its last non-blank character.
+std::string trimmed(const std::string &text)
+{
+  const size_t end = text.find_last_not_of(" \t\r\n");
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+int32_t bind_failure(DB_STREAM *stream)
+{
+  DB_SDA *statement = &stream->attribute;
+  db_stream_err(stream, db_sda_oci_error(statement));
+  db_sda_free(statement);
+  db_sda_init(stream->instance, statement);
+  return -51;
+}
+
+// The ids, the feature id column after the described columns, and the
+// values the layer query binds.
+int32_t bind_and_define(DB_STREAM *stream, DB_SEARCH_RUN &run, int32_t rows)
+{
+  DB_SDA *statement = &stream->attribute;
+  for (int32_t i = 0; i < run.array_size; ++i) {
+    const std::string name = ":fid" + std::to_string(i);
+    if (db_sda_bind_by_name(statement, name.c_str(), &run.attribute_ids[i], sizeof(int32_t),
+                            SQLT_INT, nullptr, nullptr) != 0) {
+      return bind_failure(stream);
+    }
+  }
+  run.row_fids.assign(static_cast<size_t>(rows), 0);
+  run.row_fid_indicators.assign(static_cast<size_t>(rows), -1);
+  const int32_t position = stream->query_fetch->count + 1;
+  if (db_sda_define_array_by_pos(statement, position, run.row_fids.data(), sizeof(int32_t),
+                                 SQLT_INT, run.row_fid_indicators.data(), nullptr,
+                                 sizeof(int32_t), nullptr) != 0) {
+    return bind_failure(stream);
+  }
+  const DB_LAYER_QUERY *query = stream->layer_query;
+  DB_INSTANCE *instance = stream->instance;
+  if (query->lf_data_id_bind &&
+      db_sda_bind_by_name(statement, ":lf_data_id", &instance->lf_data_id, sizeof(int32_t),
+                          SQLT_INT, nullptr, nullptr) != 0) {
+    return bind_failure(stream);
+  }
+  if (const StateFilter *state = stream->state_filter;
+      state && (stream->lineage_bind_requested || query->state_bind_count > 0)) {
+    run.lineage_name = state->lineage_name;
+    run.state_id = state->state_id;
+    if (db_sda_bind_by_name(statement, ":lineage_name", &run.lineage_name, sizeof(int32_t),
+                            SQLT_INT, nullptr, nullptr) != 0 ||
+        db_sda_bind_by_name(statement, ":state_id1", &run.state_id, sizeof(int32_t), SQLT_INT,
+                            nullptr, nullptr) != 0) {
+      return bind_failure(stream);
+    }
+  }
+  if (stream->parameter_count > 0)
+    return db_stream_set_parameter_values(stream, statement);
+  return 0;
+}
+
+// Prepares the statement in place of the layer query's, whose fetch arrays
+// are laid out again for it.
+int32_t prepare(DB_STREAM *stream, DB_SEARCH_RUN &run)
+{
+  DB_QUERY_FETCH *fetch = stream->query_fetch;
+  try {
+    run.attribute_text = db_search_attribute_text(stream, run.array_size);
+  } catch (const std::bad_alloc &) {
+    return -12;
+  }
+  DB_SDA *statement = &stream->attribute;
+  db_sda_free(statement);
+  db_sda_init(stream->instance, statement);
+  statement->binds_requested = run.array_size + stream->parameter_count + 3;
+  statement->defines_requested = fetch->count + 1;
+  if (int32_t status = db_stream_prepare_stmt(stream, statement, run.attribute_text.c_str());
+      status != 0) {
+    return status;
+  }
+  db_query_fetch_free_arrays(fetch);
+  const int32_t rows =
+      std::max(stream->spec.max_array_size > 0 ? stream->spec.max_array_size : 0, DB_MAX_ARRAY_SIZE);
+  if (int32_t status = bind_and_define(stream, run, rows); status != 0)
+    return status;
+  run.attribute_prepared = 1;
+  return 0;
+}
+
+} // namespace
+
+std::string db_search_attribute_text(DB_STREAM *stream, int32_t array_size)
+{
+  const DB_LAYER_QUERY &query = *stream->layer_query;
+  const SearchNames names = db_search_names(stream);
+  // The select list, FROM list and WHERE clause the layer query was
+  // described with.
+  const bool joined = stream->search.run && stream->search.run->feature_join;
+  const std::string &select = joined ? query.feature_join_select : query.select;
+  const std::string where = trimmed(joined ? query.feature_join_where : query.where);
+  const std::string id_column = names.version_alias + "." + names.column;
+  std::string text = trimmed(select) + ", " + id_column + " " + trimmed(query.from);
+  text += where.empty() ? " WHERE " : " " + where + " AND ";
+  text += id_column + " IN (";
+  for (int32_t i = 0; i < array_size; ++i)
+    text += (i > 0 ? ", :fid" : ":fid") + std::to_string(i);
+  return text + ")";
+}
+
+int32_t db_exec_search_attr_query(DB_STREAM *stream)
+{
+  DB_SEARCH_RUN &run = *stream->search.run;
+  run.attribute_ids.resize(static_cast<size_t>(run.array_size));
+  // Unused slots hold 0, which names no feature.
+  std::fill(run.attribute_ids.begin(), run.attribute_ids.end(), 0);
+  for (size_t i = 0; i < run.batch.size(); ++i)
+    run.attribute_ids[i] = run.batch[i].fid;
+  if (!run.attribute_prepared) {
+    if (int32_t status = prepare(stream, run); status != 0)
+      return status;
+  }
+  DB_QUERY_FETCH *fetch = stream->query_fetch;
+  if (fetch->values)
+    return db_query_fetch_execute(stream, fetch);
+  return db_execute_sql(stream);
+}
+
+int32_t db_search_attribute_fid(DB_STREAM *stream)
+{
+  const DB_SEARCH_RUN *run = stream->search.run;
+  const DB_QUERY_FETCH *fetch = stream->query_fetch;
+  if (!run || !fetch || fetch->current < 0 ||
+      fetch->current >= static_cast<int32_t>(run->row_fids.size()) ||
+      run->row_fid_indicators[fetch->current] == -1) {
+    return 0;
+  }
+  return run->row_fids[fetch->current];
+}

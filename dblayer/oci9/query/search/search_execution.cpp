@@ -1,0 +1,149 @@
+// A layer query with a search envelope run as a spatial search: started at
+// execution, its rows handed out batch by batch.
+#include <new>
+#include <string>
+
+#include "core/instance.h"
+#include "core/stream/stream.h"
+#include "layers/fetch/feature_fetch.h"
+#include "layers/fetch/feature_fetch_state.h"
+#include "query/layer_query/layer_query.h"
+#include "query/query_execution.h"
+#include "query/query_fetch.h"
+#include "query/search/search_run.h"
+#include "query/search/search_setup.h"
+#include "vlm_compressed_feature.h"
+#include "vlm_error.h"
+
+namespace
+{
+
+constexpr int16_t kNoShape = 1;
+constexpr int16_t kShape = 2;
+
+// The search statement reads candidates only: the attributes of a batch
+// and the query's own clause come with the attribute statement by id
+// list, so the set-up sees a query without attribute columns and clause
+// for as long as it runs.
+class CandidatesOnly
+{
+public:
+  explicit CandidatesOnly(DB_STREAM *stream)
+      : stream_(stream), attribute_query_(stream->attribute_query)
+  {
+    stream_->attribute_query = 0;
+    where_.swap(stream_->layer_query->where);
+  }
+  ~CandidatesOnly()
+  {
+    stream_->attribute_query = attribute_query_;
+    where_.swap(stream_->layer_query->where);
+  }
+  CandidatesOnly(const CandidatesOnly &) = delete;
+  CandidatesOnly &operator=(const CandidatesOnly &) = delete;
+
+private:
+  DB_STREAM *stream_;
+  int32_t attribute_query_;
+  std::string where_;
+};
+
+const DB_SEARCH_ENTRY *entry_of(const DB_SEARCH_RUN &run, int32_t fid)
+{
+  for (const DB_SEARCH_ENTRY &entry : run.batch)
+    if (entry.fid == fid)
+      return &entry;
+  return nullptr;
+}
+
+} // namespace
+
+DB_SEARCH_RUN *db_search_run_of(DB_STREAM *stream)
+{
+  if (!stream->search.run)
+    stream->search.run = new (std::nothrow) DB_SEARCH_RUN;
+  return stream->search.run;
+}
+
+void db_search_run_free(DB_STREAM *stream)
+{
+  if (DB_SEARCH_RUN *run = stream->search.run) {
+    VLS_comp_feature_free(&run->point);
+    delete run;
+  }
+  stream->search.run = nullptr;
+}
+
+int32_t db_init_filters(DB_STREAM *stream)
+{
+  FilterSet &set = stream->filters.set;
+  if (set.specs || set.count < 1)
+    return 0;
+  const int32_t status = VLS_generate_feature_specs(set.count, set.filters, &set.specs);
+  if (status != 0) {
+    VLS_free_feature_specs(set.count, set.filters, set.specs);
+    set.specs = nullptr;
+    return status == VLS_NO_MEMORY_INTERNAL ? -12 : status;
+  }
+  return 0;
+}
+
+int32_t db_execute_search_queries(DB_STREAM *stream)
+{
+  const DB_LAYER_QUERY *query = stream->layer_query;
+  if (!query || !stream->query_fetch)
+    return -4;
+  // Filtered rows without a search envelope need the shape of every
+  // attribute row: they come with the feature fetch of layer queries.
+  if (!query->constraints.envelope_set)
+    return -83;
+  if (int32_t status = db_init_filters(stream); status != 0)
+    return status;
+  db_search_run_free(stream);
+  DB_SEARCH_RUN *run = db_search_run_of(stream);
+  if (!run)
+    return -12;
+  run->feature_join = stream->query_plan == DB_PLAN_JFA && query->feature_join_done;
+  {
+    CandidatesOnly scope(stream);
+    if (int32_t status = db_init_spatial_query(stream); status != 0)
+      return status;
+  }
+  const bool points = stream->query_plan == DB_PLAN_INDEX_ONLY ||
+                      stream->query_plan == DB_PLAN_INDEX_ATTRIBUTES;
+  run->array_size = points ? stream->search.array_size : stream->feature_fetch->array_size;
+  return 0;
+}
+
+int32_t db_fetch_search_row(DB_STREAM *stream, void *const *values, int16_t *indicators,
+                            int16_t *shape_indicator)
+{
+  DB_SEARCH_RUN *run = stream->search.run;
+  if (!run)
+    return -4;
+  for (;;) {
+    if (run->attribute_pending) {
+      const int32_t status = db_fetch_attr_row(stream, values, indicators);
+      if (status != 0 && status != -4)
+        return status;
+      if (status == 0) {
+        const DB_SEARCH_ENTRY *entry = entry_of(*run, db_search_attribute_fid(stream));
+        if (!entry)
+          continue; // a row whose feature left the batch
+        if (!stream->shape_selected)
+          return 0;
+        if (int32_t copied = db_get_search_feature(stream, *entry); copied != 0)
+          return copied;
+        *shape_indicator =
+            stream->feature_fetch->shape.geometry.reserved[1] == 0 ? kNoShape : kShape;
+        return 0;
+      }
+      run->attribute_pending = 0;
+    }
+    if (int32_t status = db_get_spix_fidlist(stream); status != 0)
+      return status;
+    if (int32_t status = db_exec_search_attr_query(stream); status != 0)
+      return status;
+    run->attribute_pending = 1;
+  }
+}

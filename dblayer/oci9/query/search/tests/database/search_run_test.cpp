@@ -1,0 +1,294 @@
+// Layer queries with spatial filters run as spatial searches on the
+// cluster: the rows handed out equal a brute-force test of every stored
+// feature with the geometry engine, batch after batch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gk_relate.h"
+#include "layers/fetch/feature_fetch_state.h"
+#include "layers/writes/tests/database/feature_fixture.h"
+#include "ops/nvelop.h"
+#include "ops/srchtest.h"
+#include "query/layer_query/layer_query.h"
+#include "query/layer_query/query_setup.h"
+#include "query/query_fetch.h"
+#include "query/search/search_run.h"
+#include "vlm_dbquery.h"
+#include "vlm_filter.h"
+
+namespace vlmdb::test
+{
+namespace search_run_test
+{
+
+constexpr int32_t kPointKind = 0x2;
+constexpr int32_t kAreaKind = 0x10;
+constexpr double kUnits = 1000; // system units per plane unit
+
+// A small deterministic generator of coordinates.
+struct Lcg {
+  uint32_t state = 12345;
+  double next(double range)
+  {
+    state = state * 1103515245u + 12345u;
+    return static_cast<double>((state >> 8) % 1000000) / 1000000.0 * range;
+  }
+};
+
+int64_t to_system(double value)
+{
+  return static_cast<int64_t>(value * kUnits + 0.5);
+}
+
+class SearchRun : public FeatureTableTest
+{
+protected:
+  // A polygon (or a point for one point) of the layer's coordinate
+  // reference, its envelope computed.
+  std::unique_ptr<Shape> make(const std::vector<VL_POINT> &points)
+  {
+    auto shape = std::make_unique<Shape>(stream->layer->coordref);
+    GkShape *g = &shape->record.geometry;
+    const auto n = static_cast<int32_t>(points.size());
+    const GK_ERROR_CODE made =
+        n == 1 ? GkShapeGeneratePoint(1, points.data(), nullptr, nullptr, g)
+               : GkShapeGeneratePolygon(n, 1, nullptr, points.data(), nullptr, nullptr, g);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(GksNvelop(g), 0);
+    EXPECT_EQ(VLS_feature_compress(&shape->record, stream->layer->eflags), 0);
+    return shape;
+  }
+  // Stores the shapes with one business row each (id = 10 x fid); the
+  // shapes by fid.
+  void store(std::vector<std::unique_ptr<Shape>> shapes)
+  {
+    ASSERT_EQ(db_init_insert_feature(stream), 0) << stream->error.err_msg1;
+    ASSERT_EQ(db_allocate_insert_feature_array(stream), 0) << stream->error.err_msg1;
+    for (auto &shape : shapes) {
+      stream->sdo.current_shape = &shape->record;
+      int32_t fid = 0;
+      ASSERT_EQ(db_buffer_feature(stream, &fid), 0) << stream->error.err_msg1;
+      stored[fid] = std::move(shape);
+    }
+    ASSERT_EQ(db_execute_features(stream), 0) << stream->error.err_msg1;
+    ASSERT_EQ(c.sql("INSERT INTO roads (id, shape) SELECT fid * 10, fid FROM F7"), 0);
+  }
+  // The layer query of the columns with the filters; executed.
+  int32_t execute(std::vector<const char *> columns, const char *where,
+                  std::vector<VL_FILTER> &filters, const int64_t window[4])
+  {
+    construct = {1, tables, const_cast<char *>(where)};
+    VLS_initialize_queryinfo(&info);
+    info.num_columns = static_cast<int32_t>(columns.size());
+    info.columns = const_cast<char **>(columns.data());
+    info.construct = &construct;
+    if (int32_t status = DB_stream_init_query_layer(stream, &info, nullptr, nullptr, nullptr);
+        status != 0) {
+      return status;
+    }
+    int16_t count = 0;
+    VL_COLUMN_DEF *described = nullptr;
+    if (int32_t status = DB_stream_describe_sql(stream, nullptr, &count, &described, nullptr);
+        status != 0) {
+      return status;
+    }
+    if (int32_t status = DB_stream_set_spatial_constraints(
+            stream, static_cast<int16_t>(filters.size()), filters.data(), window, 0);
+        status != 0) {
+      return status;
+    }
+    return DB_stream_execute_query(stream, 0, 0, nullptr, nullptr);
+  }
+  // Every row's first column, and its shape when selected; the fetch's
+  // last status must be the end.
+  std::vector<int64_t> fetch_all(bool check_shapes)
+  {
+    const DB_QUERY_FETCH *fetch = stream->query_fetch;
+    std::vector<std::vector<uint8_t>> buffers(fetch->count, std::vector<uint8_t>(4096));
+    std::vector<void *> values;
+    for (auto &buffer : buffers)
+      values.push_back(buffer.data());
+    std::vector<int16_t> indicators(fetch->count);
+    std::vector<int64_t> ids;
+    int32_t status = 0;
+    for (;;) {
+      int16_t shape_indicator = 0;
+      int32_t row_id = 0;
+      status = DB_stream_fetch_row(stream, 0, values.data(), indicators.data(), &shape_indicator,
+                                   &row_id);
+      if (status != 0)
+        break;
+      ids.push_back(first_value(buffers[0]));
+      if (check_shapes) {
+        EXPECT_EQ(shape_indicator, 2);
+        const VL_SHAPE &shape = stream->feature_fetch->shape;
+        const int32_t fid = static_cast<int32_t>(shape.geometry.reserved[1]);
+        EXPECT_EQ(fid * 10, ids.back());
+        EXPECT_EQ(VLS_get_compressed_buffer_size(&shape),
+                  VLS_get_compressed_buffer_size(&stored.at(fid)->record));
+      }
+    }
+    EXPECT_EQ(status, -4) << stream->error.err_msg1 << stream->search.run->attribute_text;
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  int64_t first_value(const std::vector<uint8_t> &buffer) const
+  {
+    const DB_QUERY_FETCH *fetch = stream->query_fetch;
+    if (fetch->fetch_types[0] == SQLT_FLT) {
+      double value;
+      std::memcpy(&value, buffer.data(), sizeof value);
+      return static_cast<int64_t>(value);
+    }
+    if (fetch->fetch_sizes[0] == 4 && fetch->columns[0].vlm_type != VL_COLUMN_INT64) {
+      int32_t value;
+      std::memcpy(&value, buffer.data(), sizeof value);
+      return value;
+    }
+    int64_t value;
+    std::memcpy(&value, buffer.data(), sizeof value);
+    return value;
+  }
+  // The ids of the stored features that pass both filters by brute force:
+  // the window's envelope and the interiors of the polygon.
+  std::vector<int64_t> brute_force(const GkSysEnvelope &window, Shape &polygon, int64_t min_id)
+  {
+    std::vector<int64_t> ids;
+    for (auto &[fid, shape] : stored) {
+      GkShape *g = &shape->record.geometry;
+      const GkSysEnvelope &e = g->envelope;
+      if (e.minx > window.maxx || e.maxx < window.minx || e.miny > window.maxy ||
+          e.maxy < window.miny || fid * 10 <= min_id) {
+        continue;
+      }
+      int32_t matrix[9] = {};
+      uint32_t word = 0;
+      EXPECT_EQ(GkShapeFindRelation(&polygon.record.geometry, g, matrix, &word), 0);
+      if (matrix[4] >= 0)
+        ids.push_back(fid * 10);
+    }
+    return ids;
+  }
+  static VL_FILTER filter(Shape &shape, int32_t method)
+  {
+    VL_FILTER f{};
+    f.filter_type = VL_SHAPE_FILTER;
+    f.filter.shape = &shape.record;
+    f.method = method;
+    f.truth = 1;
+    return f;
+  }
+
+  std::map<int32_t, std::unique_ptr<Shape>> stored;
+  char table_name[8] = "ROADS";
+  char *tables[1] = {table_name};
+  VL_SQL_CONSTRUCT construct{};
+  VL_QUERYINFO info{};
+};
+
+// A window and a diamond that crosses it: the window's envelope filter and
+// the diamond's interiors filter together.
+struct Filters {
+  std::unique_ptr<Shape> window, diamond;
+  std::vector<VL_FILTER> list;
+  int64_t envelope[4];
+};
+
+TEST_F(SearchRun, AWindowOfAThousandPolygonsEqualsTheBruteForceTest)
+{
+  open_layer(DB_LAYER_STORAGE_BINARY | kAreaKind, 100, 32000);
+  Lcg random;
+  std::vector<std::unique_ptr<Shape>> shapes;
+  for (int32_t i = 0; i < 1000; ++i) {
+    // Squares and triangles up to 2.5 cells wide over 10 x 10 cells.
+    const double x = random.next(950) + 0.25, y = random.next(950) + 0.25;
+    const double w = random.next(250) + 1, h = random.next(250) + 1;
+    if (i % 3 == 0)
+      shapes.push_back(make({{x, y}, {x + w, y}, {x, y + h}, {x, y}}));
+    else
+      shapes.push_back(make({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}));
+  }
+  store(std::move(shapes));
+
+  Filters f;
+  f.window = make({{200, 150}, {700, 150}, {700, 650}, {200, 650}, {200, 150}});
+  f.diamond = make({{450, 100}, {800, 450}, {450, 800}, {100, 450}, {450, 100}});
+  f.list = {filter(*f.window, GK_SEARCH_ENVP), filter(*f.diamond, GK_SEARCH_II)};
+  const GkSysEnvelope window = f.window->record.geometry.envelope;
+  const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
+
+  struct Case {
+    std::vector<const char *> columns;
+    const char *where;
+    int64_t min_id;
+  };
+  for (const Case &each : {Case{{"ID", "SHAPE"}, nullptr, 0}, Case{{"ID"}, nullptr, 0},
+                           Case{{"ID", "SHAPE"}, "ROADS.ID > 5000", 5000}}) {
+    SCOPED_TRACE(each.where ? each.where : std::to_string(each.columns.size()));
+    ASSERT_EQ(execute(each.columns, each.where, f.list, envelope), 0)
+        << stream->error.err_msg1 << (stream->sql ? stream->sql->text : "") << "\n"
+        << (stream->search.run ? stream->search.run->attribute_text : "");
+    EXPECT_EQ(stream->query_plan, DB_PLAN_JSF);
+    const std::vector<int64_t> expected = brute_force(window, *f.diamond, each.min_id);
+    ASSERT_GT(expected.size(), 150u); // more than one batch
+    EXPECT_EQ(fetch_all(each.columns.size() == 2), expected);
+
+    // Every batch re-ran one statement of 100 ids; the last one's unused
+    // slots are 0.
+    const DB_SEARCH_RUN &run = *stream->search.run;
+    EXPECT_NE(run.attribute_text.find(":fid99)"), std::string::npos) << run.attribute_text;
+    EXPECT_EQ(run.attribute_text.find(":fid100"), std::string::npos);
+    const auto used = static_cast<int32_t>(run.batch.size());
+    EXPECT_TRUE(std::all_of(run.attribute_ids.begin() + used, run.attribute_ids.end(),
+                            [](int32_t id) { return id == 0; }));
+  }
+}
+
+TEST_F(SearchRun, APointLayerIsSearchedThroughItsIndexRowsAlone)
+{
+  open_layer(DB_LAYER_STORAGE_BINARY | kPointKind, 50, 3200);
+  Lcg random;
+  std::vector<std::unique_ptr<Shape>> shapes;
+  for (int32_t i = 0; i < 400; ++i)
+    shapes.push_back(make({{random.next(1000) + 0.25, random.next(1000) + 0.25}}));
+  store(std::move(shapes));
+
+  Filters f;
+  f.window = make({{100, 100}, {900, 100}, {900, 900}, {100, 900}, {100, 100}});
+  f.diamond = make({{500, 0}, {1000, 500}, {500, 1000}, {0, 500}, {500, 0}});
+  f.list = {filter(*f.window, GK_SEARCH_ENVP), filter(*f.diamond, GK_SEARCH_II)};
+  const GkSysEnvelope window = f.window->record.geometry.envelope;
+  const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
+  ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
+  EXPECT_EQ(stream->query_plan, DB_PLAN_INDEX_ONLY);
+  const std::vector<int64_t> expected = brute_force(window, *f.diamond, 0);
+  ASSERT_GT(expected.size(), 50u);
+  EXPECT_EQ(fetch_all(true), expected);
+}
+
+TEST_F(SearchRun, AWindowWithoutFeaturesEndsAtOnce)
+{
+  open_layer(DB_LAYER_STORAGE_BINARY | kAreaKind, 10, 3200);
+  std::vector<std::unique_ptr<Shape>> shapes;
+  shapes.push_back(make({{10, 10}, {20, 10}, {20, 20}, {10, 10}}));
+  store(std::move(shapes));
+  Filters f;
+  f.window = make({{500, 500}, {600, 500}, {600, 600}, {500, 600}, {500, 500}});
+  f.list = {filter(*f.window, GK_SEARCH_ENVP)};
+  const GkSysEnvelope window = f.window->record.geometry.envelope;
+  const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
+  ASSERT_EQ(execute({"ID"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
+  EXPECT_EQ(fetch_all(false), std::vector<int64_t>{});
+  // Filters without a search envelope are not a search.
+  const int64_t unordered[4] = {1, 1, 0, 0};
+  EXPECT_EQ(execute({"ID"}, nullptr, f.list, unordered), -83);
+}
+
+} // namespace search_run_test
+} // namespace vlmdb::test
