@@ -17,6 +17,9 @@ struct DB_QUERY_FETCH {
   int16_t count;
   int16_t visible;
   int32_t shape_position;  // the layer's shape column; -1 none
+  // The columns fetched into these arrays: all but the feature-join plan's
+  // feature columns, which the layer's feature fetch defines.
+  int16_t attribute_columns;
   int32_t raster_position; // the raster column; -1 none
   VL_COLUMN_DEF *columns;
   int32_t *fetch_sizes;
@@ -31,6 +34,10 @@ struct DB_QUERY_FETCH {
   OCILobLocator ***locators; // non-null for LOB columns
   int32_t *lob_offsets;      // per column: the next byte (unit) of the current LOB
   int32_t lob_column_count;
+
+  // The caller's record the shape of each row goes to; null: the row
+  // storage's value of the shape column.
+  struct VL_SHAPE *shape_record;
 
   int32_t executed;        // the first execution ran (also when it failed)
   int32_t execute_pending; // a re-execution waits for the next fetch

@@ -132,6 +132,7 @@ extern "C" VL_ERROR_CODE DB_stream_describe_sql(DB_STREAM *stream, const VL_REGI
     return status;
   DB_QUERY_FETCH *fetch = stream->query_fetch;
   fetch->visible = static_cast<int16_t>(std::max(0, fetch->count - feature_join_columns(stream)));
+  fetch->attribute_columns = fetch->visible;
   mark_row_ids(stream, registration, fetch);
   VL_LAYERINFO **column_layers = nullptr;
   if (layers && fetch->visible > 0) {

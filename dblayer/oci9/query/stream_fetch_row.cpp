@@ -18,6 +18,7 @@
 #include "vlm_dblog.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
+#include "vlm_shape.h"
 
 namespace
 {
@@ -187,19 +188,33 @@ int32_t lob_segment(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t column, in
   return 0;
 }
 
-// The row's shape into the stream's shape record: through the layer's
-// feature rows fetched beside the attributes under the feature-join plan;
-// other plans read it with the search execution's shape read. A null shape
-// column gives no shape.
-int32_t fetch_shape(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, int16_t *shape_indicator)
+// The row's shape into the caller's shape record: from the feature
+// columns the feature-join plan fetched beside the attributes; other plans
+// read it with the search execution's shape read. A null shape column
+// gives no shape; a row whose shape id joined no feature is skipped
+// (*accepted 0).
+int32_t fetch_shape(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, void *const *values,
+                    int16_t *shape_indicator, bool *accepted)
 {
+  *accepted = true;
   if (fetch->indicators[fetch->shape_position][fetch->current] == -1) {
     *shape_indicator = kNull;
     return 0;
   }
   if (stream->query_plan != DB_PLAN_JFA)
     return -83;
-  return db_fetch_stream_feature(stream, shape_indicator);
+  if (int32_t status =
+          db_copy_joined_feature(stream, fetch->current, fetch->rows_in_array, shape_indicator);
+      status != 0) {
+    return status;
+  }
+  if (*shape_indicator == kNull) {
+    *accepted = false;
+    return 0;
+  }
+  auto *target = fetch->shape_record ? fetch->shape_record
+                                     : static_cast<VL_SHAPE *>(values[fetch->shape_position]);
+  return db_deliver_fetched_shape(stream, target);
 }
 
 // Locks or unlocks the fetched row as the stream's row-locking mode asks.
@@ -234,11 +249,16 @@ extern "C" VL_ERROR_CODE DB_stream_fetch_row(DB_STREAM *stream, int32_t log, voi
   DB_QUERY_FETCH *fetch = stream->query_fetch;
   if (!fetch || !fetch->executed || fetch->count == 0)
     return -4;
-  if (int32_t status = fetch_attr_row(stream, fetch, values, indicators); status != 0)
-    return status;
-  if (fetch->shape_position >= 0 && stream->shape_selected) {
-    if (int32_t status = fetch_shape(stream, fetch, shape_indicator); status != 0)
+  for (bool accepted = false; !accepted;) {
+    if (int32_t status = fetch_attr_row(stream, fetch, values, indicators); status != 0)
       return status;
+    accepted = true;
+    if (fetch->shape_position >= 0 && stream->shape_selected) {
+      if (int32_t status = fetch_shape(stream, fetch, values, shape_indicator, &accepted);
+          status != 0) {
+        return status;
+      }
+    }
   }
   *row_id = current_row_id(stream, fetch);
   if (log && stream->auto_log.on && stream->auto_log.descriptor > 0 && *row_id > 0) {

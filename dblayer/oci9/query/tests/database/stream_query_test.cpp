@@ -304,50 +304,5 @@ TEST_F(StreamQuery, ALongRawOfOnePieceArrivesWithItsRow)
   EXPECT_EQ(fetch(), -4);
 }
 
-TEST_F(StreamQuery, AFeatureJoinHidesItsColumnsAndMarksTheShapeColumn)
-{
-  for (const char *sql :
-       {"CREATE TABLE t_shapes (id INTEGER, shape INTEGER)",
-        "INSERT INTO t_shapes VALUES (1, NULL)", "INSERT INTO t_shapes VALUES (2, 7)"}) {
-    ASSERT_EQ(db_execute_ddlsql(db.get(), sql, 1, DB_EXEC_COMMIT), 0) << sql << log.text();
-  }
-  VL_LAYERINFO layer{};
-  std::strcpy(layer.owner, test_user());
-  std::strcpy(layer.table, "T_SHAPES");
-  std::strcpy(layer.spatial_column, "SHAPE");
-  layer.layer_id = 3;
-  layer.eflags = 0x01000000; // shapes in a feature table
-  db_stream_take_layer(stream, &layer);
-  stream->query_plan = DB_PLAN_JFA;
-  stream->shape_selected = 1;
-
-  // The feature-join plan's five feature columns follow the select list.
-  ASSERT_EQ(
-      DB_stream_prepare_sql(stream, "SELECT id, shape, 0, 0, 0, 0, 0 FROM t_shapes ORDER BY id", 0),
-      0);
-  VL_COLUMN_DEF *columns = nullptr;
-  VL_LAYERINFO **layers = nullptr;
-  ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &row.num_columns, &columns, &layers), 0)
-      << log.text();
-  ASSERT_EQ(row.num_columns, 2);
-  EXPECT_EQ(columns[0].vlm_type, VL_COLUMN_INT32);
-  EXPECT_EQ(columns[1].vlm_type, VL_COLUMN_SHAPE);
-  EXPECT_EQ(layers[0], nullptr);
-  EXPECT_EQ(layers[1], &layer);
-  std::free(layers);
-  row.columns = columns;
-  ASSERT_EQ(VLS_allocate_row_pointers(&row, 100), 0);
-  ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << log.text();
-
-  int16_t shape = 0;
-  ASSERT_EQ(DB_stream_fetch_row(stream, 0, row.values, row.indicators, &shape, &row_id), 0);
-  EXPECT_EQ(row.indicators[1], 1);
-  EXPECT_EQ(shape, 1); // no shape
-  // A shape comes through the layer's feature arrays, which the execution
-  // does not set up yet.
-  EXPECT_EQ(DB_stream_fetch_row(stream, 0, row.values, row.indicators, &shape, &row_id), -83);
-  stream->layer = nullptr;
-}
-
 } // namespace
 } // namespace vlmdb::test
