@@ -16,6 +16,11 @@ DB_QUERY_FETCH *db_query_fetch_of(DB_STREAM *stream)
   return stream->query_fetch;
 }
 
+int64_t db_query_fetch_row_number(const DB_QUERY_FETCH *fetch)
+{
+  return int64_t{fetch->rows_seen} - fetch->rows_in_array + fetch->current;
+}
+
 void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch)
 {
   for (int16_t i = 0; i < fetch->count; ++i) {
@@ -25,17 +30,21 @@ void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch)
       std::free(fetch->indicators[i]);
     if (fetch->lengths)
       std::free(fetch->lengths[i]);
+    if (fetch->return_codes)
+      std::free(fetch->return_codes[i]);
     if (fetch->locators && fetch->locators[i])
       db_oci_LOB_free_descriptors(fetch->locators[i], fetch->array_size);
   }
   std::free(fetch->values);
   std::free(fetch->indicators);
   std::free(fetch->lengths);
+  std::free(fetch->return_codes);
   std::free(fetch->locators);
   std::free(fetch->lob_offsets);
   fetch->values = nullptr;
   fetch->indicators = nullptr;
   fetch->lengths = nullptr;
+  fetch->return_codes = nullptr;
   fetch->locators = nullptr;
   fetch->lob_offsets = nullptr;
   fetch->array_size = 0;

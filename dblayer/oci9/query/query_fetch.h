@@ -32,6 +32,7 @@ struct DB_QUERY_FETCH {
   int16_t **indicators;
   uint16_t **lengths;
   OCILobLocator ***locators; // non-null for LOB columns
+  uint16_t **return_codes;   // non-null for LONG RAW columns: 1406 for a value cut at its define
   int32_t *lob_offsets;      // per column: the next byte (unit) of the current LOB
   int32_t lob_column_count;
 
@@ -60,6 +61,8 @@ DB_QUERY_FETCH *db_query_fetch_of(DB_STREAM *stream);
 // malloc), replacing any earlier one with its fetch arrays. 0 or -12 (the arrays are then freed).
 int32_t db_query_fetch_set_columns(DB_STREAM *stream, int16_t count, VL_COLUMN_DEF *columns,
                                    int32_t *fetch_sizes, int32_t *fetch_types);
+// The number of the current row counted from the execution.
+int64_t db_query_fetch_row_number(const DB_QUERY_FETCH *fetch);
 // Frees the fetch arrays (the select list stays).
 void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch);
 // Frees the stream's fetch record with everything it holds.

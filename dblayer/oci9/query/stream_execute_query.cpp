@@ -80,16 +80,19 @@ int32_t allocate_arrays(DB_INSTANCE *instance, DB_QUERY_FETCH *fetch, int32_t ro
   fetch->values = zeroed<void *>(count);
   fetch->indicators = zeroed<int16_t *>(count);
   fetch->lengths = zeroed<uint16_t *>(count);
+  fetch->return_codes = zeroed<uint16_t *>(count);
   fetch->locators = zeroed<OCILobLocator **>(count);
   fetch->lob_offsets = zeroed<int32_t>(count);
-  if (!fetch->values || !fetch->indicators || !fetch->lengths || !fetch->locators ||
-      !fetch->lob_offsets) {
+  if (!fetch->values || !fetch->indicators || !fetch->lengths || !fetch->return_codes ||
+      !fetch->locators || !fetch->lob_offsets) {
     return -12;
   }
   for (int32_t i = 0; i < defined; ++i) {
     fetch->indicators[i] = zeroed<int16_t>(rows);
     fetch->lengths[i] = zeroed<uint16_t>(rows);
     if (!fetch->indicators[i] || !fetch->lengths[i])
+      return -12;
+    if (fetch->fetch_types[i] == SQLT_LBI && !(fetch->return_codes[i] = zeroed<uint16_t>(rows)))
       return -12;
     if (is_lob(fetch->fetch_types[i])) {
       ++fetch->lob_column_count;
@@ -115,7 +118,8 @@ int32_t define_arrays(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
         lob ? static_cast<int32_t>(sizeof(OCILobLocator *)) : fetch->fetch_sizes[i];
     int32_t status = db_sda_define_array_by_pos(
         sda, position, buffer, size, static_cast<uint16_t>(fetch->fetch_types[i]),
-        fetch->indicators[i], fetch->lengths[i], static_cast<uint32_t>(size), nullptr);
+        fetch->indicators[i], fetch->lengths[i], static_cast<uint32_t>(size),
+        fetch->return_codes[i]);
     if (status == 0 && fetch->columns[i].vlm_type == VL_COLUMN_NSTRING)
       status = db_sda_set_define_unicode_attrs(stream->instance, sda, position);
     if (status != 0)

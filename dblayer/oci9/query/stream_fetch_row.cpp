@@ -10,7 +10,9 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
+#include "query/blob_cursors/blob_cursors.h"
 #include "query/filters/feature_fetch.h"
+#include "query/layer_query/layer_query.h"
 #include "query/query_execution.h"
 #include "query/query_fetch.h"
 #include "versions/row_locks.h"
@@ -62,6 +64,46 @@ void log_int64_overflow(DB_STREAM *stream, const VL_COLUMN_DEF &column)
                    stream->layer_owner, stream->layer_table, column.column_name);
 }
 
+// The blob cursor that reads the rest of the current row's LONG RAW value
+// in column i when the fetch cut it at its first piece; null otherwise.
+BlobCursor *long_value_cursor(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, int16_t i)
+{
+  constexpr uint16_t kTruncated = 1406;
+  if (!stream->layer_query || !fetch->return_codes[i] ||
+      fetch->return_codes[i][fetch->current] != kTruncated) {
+    return nullptr;
+  }
+  return db_blob_cursor_of_column(stream->layer_query->blobs, i);
+}
+
+// The current row's element of column i as a bind of the blob cursor.
+DB_BLOB_IDENTITY identity_of(const DB_QUERY_FETCH *fetch, int32_t i)
+{
+  if (i < 0 || i >= fetch->attribute_columns)
+    return {nullptr, 0, 0};
+  const int32_t size = fetch->fetch_sizes[i];
+  return {static_cast<const uint8_t *>(fetch->values[i]) + int64_t{fetch->current} * size, size,
+          static_cast<uint16_t>(fetch->fetch_types[i])};
+}
+
+// The whole value of the current row through its blob cursor, read once a
+// row.
+int32_t read_long_value(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, BlobCursor &cursor)
+{
+  const int64_t row = db_query_fetch_row_number(fetch);
+  if (cursor.value_row == row)
+    return 0;
+  const DB_BLOB_IDENTITY identity =
+      identity_of(fetch, cursor.versioned ? cursor.row_id_position : cursor.identity_position);
+  const DB_BLOB_IDENTITY state = identity_of(fetch, cursor.state_position);
+  if (!identity.value || (cursor.versioned && !state.value))
+    return -66;
+  if (int32_t status = db_blob_cursor_read(stream, cursor, identity, state); status != 0)
+    return status;
+  cursor.value_row = row;
+  return 0;
+}
+
 // Copies the current row's value of column i into value.
 int32_t deliver(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t i, void *value)
 {
@@ -110,6 +152,10 @@ int32_t deliver(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t i, void *value
     return 0;
   case SQLT_LBI: {
     auto *blob = static_cast<VL_BLOB_INFO *>(value);
+    if (long_value_cursor(stream, fetch, i)) {
+      blob->blob_length = -1; // longer than its first piece: read by segments
+      return 0;
+    }
     const int32_t length = std::min<int32_t>(fetch->lengths[i][row], DB_LONG_PIECE_SIZE);
     if (blob->blob_buffer)
       std::memcpy(blob->blob_buffer, element, static_cast<size_t>(length));
@@ -284,16 +330,22 @@ extern "C" VL_ERROR_CODE DB_stream_get_blob_segment(DB_STREAM *stream, int16_t c
     return lob_segment(stream, fetch, column, piece_size, length, buffer);
   if (type != SQLT_LBI)
     return -66;
-  // A LONG RAW value: its fetched bytes, from where the last piece ended.
+  // A LONG RAW value: its fetched bytes, or the whole value its blob cursor
+  // reads, from where the last piece ended.
   const int32_t size = fetch->fetch_sizes[column];
-  const int32_t value_length =
-      std::min<int32_t>(fetch->lengths[column][fetch->current], DB_LONG_PIECE_SIZE);
+  const uint8_t *value =
+      static_cast<const uint8_t *>(fetch->values[column]) + int64_t{fetch->current} * size;
+  int64_t value_length = std::min<int32_t>(fetch->lengths[column][fetch->current], DB_LONG_PIECE_SIZE);
+  if (BlobCursor *cursor = long_value_cursor(stream, fetch, column)) {
+    if (int32_t status = read_long_value(stream, fetch, *cursor); status != 0)
+      return status;
+    value = cursor->value.data();
+    value_length = static_cast<int64_t>(cursor->value.size());
+  }
   int32_t &offset = fetch->lob_offsets[column];
-  const int32_t piece = std::max(0, std::min(piece_size, value_length - offset));
-  std::memcpy(buffer,
-              static_cast<const uint8_t *>(fetch->values[column]) + int64_t{fetch->current} * size +
-                  offset,
-              static_cast<size_t>(piece));
+  const auto piece =
+      static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(piece_size, value_length - offset)));
+  std::memcpy(buffer, value + offset, static_cast<size_t>(piece));
   offset += piece;
   *length = piece;
   return 0;

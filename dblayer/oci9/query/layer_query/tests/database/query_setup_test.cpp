@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,60 @@ TEST_F(QuerySetup, LongRawColumnsAreReadThroughBlobCursors)
   EXPECT_EQ(blobs.cursors[0].identity_position, 2);
   const std::string qualified = std::string(test_user()) + ".QS_DOCS";
   EXPECT_EQ(stream->layer_query->select, "SELECT  BODY,  ID,  " + qualified + ".rowid  ");
+}
+
+// A value longer than its first piece is read whole through its cursor and
+// handed out in segments; a short one arrives with its row.
+TEST_F(QuerySetup, ALongValueIsReadThroughItsBlobCursorInSegments)
+{
+  std::vector<unsigned char> long_value(150000), short_value(10, 0x5a);
+  for (size_t i = 0; i < long_value.size(); ++i)
+    long_value[i] = static_cast<unsigned char>(i * 13 + i / 256);
+  for (auto &[id, bytes] : std::vector<std::pair<int32_t, std::vector<unsigned char> *>>{
+           {1, &long_value}, {2, &short_value}}) {
+    DB_SDA sda;
+    db_sda_init(db.get(), &sda);
+    sda.binds_requested = 2;
+    ASSERT_EQ(db_sda_prepare_stmt(&sda, "INSERT INTO qs_docs VALUES (:i, :v)"), 0);
+    ASSERT_EQ(db_sda_bind_by_name(&sda, ":i", &id, sizeof id, SQLT_INT, nullptr, nullptr), 0);
+    ASSERT_EQ(db_sda_bind_by_name(&sda, ":v", bytes->data(), static_cast<int32_t>(bytes->size()),
+                                  SQLT_LBI, nullptr, nullptr),
+              0);
+    ASSERT_EQ(db_sda_execute_stmt(&sda, 1, DB_EXEC_COMMIT), 0) << log.text();
+    db_sda_free(&sda);
+  }
+  std::strcpy(table_name, "QS_DOCS");
+  ASSERT_EQ(set_up({"BODY", "ID"}, nullptr), 0) << log.text();
+  Row_Pointers row{};
+  VL_COLUMN_DEF *columns = nullptr;
+  ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &row.num_columns, &columns, nullptr), 0);
+  EXPECT_EQ(row.num_columns, 2); // the cursor's rowid stays hidden
+  row.columns = columns;
+  ASSERT_EQ(VLS_allocate_row_pointers(&row, 100), 0);
+  ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << log.text();
+  std::map<int32_t, std::pair<std::vector<int32_t>, std::vector<unsigned char>>> read;
+  int16_t shape = 0;
+  int32_t row_id = 0;
+  while (DB_stream_fetch_row(stream, 0, row.values, row.indicators, &shape, &row_id) == 0) {
+    const int32_t id = *static_cast<int32_t *>(row.values[1]);
+    const auto *blob = static_cast<VL_BLOB_INFO *>(row.values[0]);
+    auto &[lengths, bytes] = read[id];
+    lengths.push_back(blob->blob_length);
+    if (blob->blob_length >= 0)
+      bytes.assign(blob->blob_buffer, blob->blob_buffer + blob->blob_length);
+    std::vector<unsigned char> piece(60000);
+    for (int32_t length = 1; blob->blob_length < 0 && length > 0;) {
+      ASSERT_EQ(DB_stream_get_blob_segment(stream, 0, 60000, &length, piece.data()), 0)
+          << log.text();
+      lengths.push_back(length);
+      bytes.insert(bytes.end(), piece.begin(), piece.begin() + length);
+    }
+  }
+  VLS_free_row_pointers(&row);
+  EXPECT_EQ(read[1].first, (std::vector<int32_t>{-1, 60000, 60000, 30000, 0}));
+  EXPECT_TRUE(read[1].second == long_value);
+  EXPECT_EQ(read[2].first, (std::vector<int32_t>{10}));
+  EXPECT_TRUE(read[2].second == short_value);
 }
 
 TEST_F(QuerySetup, AnUnorderedEnvelopeClearsTheSearch)
