@@ -64,6 +64,24 @@ int32_t db_query_fetch_set_columns(DB_STREAM *stream, int16_t count, VL_COLUMN_D
     std::free(fetch_types);
     return -12;
   }
+  // Room for the row-id column an execution may add behind the list.
+  const size_t room = static_cast<size_t>(count) + 1;
+  auto *grown_columns =
+      static_cast<VL_COLUMN_DEF *>(std::realloc(columns, room * sizeof(VL_COLUMN_DEF)));
+  if (grown_columns)
+    columns = grown_columns;
+  auto *grown_sizes = static_cast<int32_t *>(std::realloc(fetch_sizes, room * sizeof(int32_t)));
+  if (grown_sizes)
+    fetch_sizes = grown_sizes;
+  auto *grown_types = static_cast<int32_t *>(std::realloc(fetch_types, room * sizeof(int32_t)));
+  if (grown_types)
+    fetch_types = grown_types;
+  if (!grown_columns || !grown_sizes || !grown_types) {
+    std::free(columns);
+    std::free(fetch_sizes);
+    std::free(fetch_types);
+    return -12;
+  }
   db_query_fetch_free_arrays(fetch);
   std::free(fetch->columns);
   std::free(fetch->fetch_sizes);

@@ -58,7 +58,9 @@ struct DB_QUERY_FETCH {
 // without memory.
 DB_QUERY_FETCH *db_query_fetch_of(DB_STREAM *stream);
 // Takes over the described select list of a new query (arrays from
-// malloc), replacing any earlier one with its fetch arrays. 0 or -12 (the arrays are then freed).
+// malloc, grown by one entry for a column the execution adds), replacing
+// any earlier one with its fetch arrays. 0 or -12 (the arrays are then
+// freed).
 int32_t db_query_fetch_set_columns(DB_STREAM *stream, int16_t count, VL_COLUMN_DEF *columns,
                                    int32_t *fetch_sizes, int32_t *fetch_types);
 // The number of the current row counted from the execution.

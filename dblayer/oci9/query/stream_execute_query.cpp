@@ -12,13 +12,16 @@
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
 #include "layers/layer_storage.h"
+#include "query/added_row_id_column.h"
 #include "query/filters/feature_fetch.h"
+#include "query/layer_query/layer_query.h"
 #include "query/query_execution.h"
 #include "query/query_fetch.h"
 #include "query/stream_auto_log.h"
 #include "query/stream_parameters.h"
 #include "versions/row_locks.h"
 #include "versions/state_select/state_filter.h"
+#include "vlm_dblog.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
 
@@ -218,6 +221,15 @@ int32_t reexecute(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int32_t log_descript
   return 0;
 }
 
+// The stream's auto-log of a layer query's table wants each row's id, and
+// the select list has none yet.
+bool logs_row_ids(const DB_STREAM *stream)
+{
+  return stream->auto_log.on && (stream->auto_log.loginfo.flags & DB_LOG_TABLE_TARGET) &&
+         stream->row_id_position < 0 && stream->layer_query &&
+         !stream->layer_query->select.empty();
+}
+
 // Row locking of the fetched rows (or a lock filter) set up at the first
 // execution.
 int32_t init_row_locks(DB_STREAM *stream)
@@ -290,7 +302,13 @@ extern "C" VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_
   fetch->executed = 1;
   if (int32_t status = attach_log(stream, log_descriptor); status != 0)
     return status;
+  if (log_descriptor > 0 && logs_row_ids(stream)) {
+    if (int32_t status = db_maybe_add_rowid_column(stream); status != 0)
+      return status;
+  }
   if (int32_t status = init_row_locks(stream); status != 0)
+    return status;
+  if (int32_t status = bind_lineage(stream, fetch, state); status != 0)
     return status;
   if (stream->parameter_count > 0) {
     if (int32_t status = db_stream_set_parameter_values(stream, &stream->attribute); status != 0)

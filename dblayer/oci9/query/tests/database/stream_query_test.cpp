@@ -14,6 +14,7 @@
 #include "core/tests/database/db_test_login.h"
 #include "query/stream_layer.h"
 #include "query/stream_parameters.h"
+#include "versions/state_select/state_filter.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
 
@@ -173,6 +174,26 @@ TEST_F(StreamQuery, ParametersAreBoundAndBoundAgainAtReexecution)
   above = 0;
   ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0);
   EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{1, 2, 3}));
+}
+
+TEST_F(StreamQuery, TheStateReadsBindsAreMadeAtTheFirstExecution)
+{
+  stream->lineage_bind_requested = 1;
+  StateFilter state{};
+  state.state_id = 1;
+  state.lineage_name = 3;
+  ASSERT_EQ(DB_stream_prepare_sql(
+                stream, "SELECT id FROM t_query WHERE id > :state_id1 AND id < :lineage_name", 0),
+            0);
+  VL_COLUMN_DEF *columns = nullptr;
+  ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &row.num_columns, &columns, nullptr), 0);
+  row.columns = columns;
+  ASSERT_EQ(VLS_allocate_row_pointers(&row, 100), 0);
+  ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, &state, nullptr), 0) << log.text();
+  EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{2}));
+  state.lineage_name = 4; // and again at a re-execution
+  ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, &state, nullptr), 0) << log.text();
+  EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{2, 3}));
 }
 
 TEST_F(StreamQuery, SmallArraysAreFetchedOneAfterAnother)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -16,6 +18,7 @@
 #include "query/describe/tests/fake_registry.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
+#include "vlm_dblog.h"
 #include "vlm_dbquery.h"
 #include "vlm_record_checks.h"
 #include "vlm_row.h"
@@ -185,6 +188,40 @@ TEST_F(QuerySetup, ALongValueIsReadThroughItsBlobCursorInSegments)
   EXPECT_TRUE(read[1].second == long_value);
   EXPECT_EQ(read[2].first, (std::vector<int32_t>{10}));
   EXPECT_TRUE(read[2].second == short_value);
+}
+
+// A log file given at the execution wants each row's id: the query is
+// prepared again with the row-id column, which the caller does not see.
+TEST_F(QuerySetup, TheLoggedRowIdColumnIsAddedAtTheExecution)
+{
+  ASSERT_EQ(set_up({"NAME"}, nullptr), 0) << log.text();
+  Row_Pointers row{};
+  VL_COLUMN_DEF *columns = nullptr;
+  ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &row.num_columns, &columns, nullptr), 0);
+  ASSERT_EQ(row.num_columns, 1);
+  row.columns = columns;
+  ASSERT_EQ(VLS_allocate_row_pointers(&row, 100), 0);
+  VL_LOGINFO &loginfo = stream->auto_log.loginfo;
+  loginfo.flags = DB_LOG_TABLE_TARGET;
+  std::snprintf(loginfo.table_name, sizeof loginfo.table_name, "%s.QS_PARCELS", test_user());
+  std::strcpy(loginfo.registration.owner, test_user());
+  std::strcpy(loginfo.registration.table_name, "QS_PARCELS");
+  std::strcpy(loginfo.registration.rowid_column, "ID");
+  loginfo.registration.flags = 0x1 | 0x2;
+  stream->auto_log.on = 1;
+  stream->auto_log.descriptor = 5;
+  ASSERT_EQ(DB_stream_execute_query(stream, 5, 0, nullptr, nullptr), 0) << log.text();
+  EXPECT_EQ(stream->row_id_position, 1);
+  EXPECT_EQ(stream->column_count, 1);
+  std::vector<std::pair<std::string, int32_t>> rows;
+  int16_t shape = 0;
+  int32_t row_id = 0;
+  while (DB_stream_fetch_row(stream, 0, row.values, row.indicators, &shape, &row_id) == 0)
+    rows.emplace_back(static_cast<const char *>(row.values[0]), row_id);
+  VLS_free_row_pointers(&row);
+  stream->auto_log = {};
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::pair<std::string, int32_t>>{{"one", 1}, {"two", 2}}));
 }
 
 TEST_F(QuerySetup, AnUnorderedEnvelopeClearsTheSearch)
