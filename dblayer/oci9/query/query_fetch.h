@@ -16,7 +16,7 @@ struct DB_QUERY_FETCH {
   // columns a layer query adds.
   int16_t count;
   int16_t visible;
-  int32_t shape_position;  // the layer's shape column; -1 none
+  int32_t shape_position; // the layer's shape column; -1 none
   // The columns fetched into these arrays: all but the feature-join plan's
   // feature columns, which the layer's feature fetch defines.
   int16_t attribute_columns;

@@ -226,8 +226,7 @@ int32_t reexecute(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int32_t log_descript
 bool logs_row_ids(const DB_STREAM *stream)
 {
   return stream->auto_log.on && (stream->auto_log.loginfo.flags & DB_LOG_TABLE_TARGET) &&
-         stream->row_id_position < 0 && stream->layer_query &&
-         !stream->layer_query->select.empty();
+         stream->row_id_position < 0 && stream->layer_query && !stream->layer_query->select.empty();
 }
 
 // Row locking of the fetched rows (or a lock filter) set up at the first

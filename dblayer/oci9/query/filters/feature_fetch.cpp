@@ -45,7 +45,8 @@ int32_t db_fetch_feature_row(DB_STREAM *stream, int16_t *state)
   if (int32_t status = db_copy_feature_row(stream, -1); status != 0)
     return status;
   const int32_t row = fetch->rows_in_batch - fetch->rows_left - 1;
-  const bool row_in_arrays = row >= 0 && row < static_cast<int32_t>(fetch->points_indicators.size());
+  const bool row_in_arrays =
+      row >= 0 && row < static_cast<int32_t>(fetch->points_indicators.size());
   *state = row_in_arrays && fetch->points_indicators[row] == -1 ? 1 : 2;
   return 0;
 }

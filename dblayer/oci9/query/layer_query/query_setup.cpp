@@ -85,7 +85,6 @@ int32_t db_check_object_column(DB_STREAM *stream)
   }
 }
 
-
 // The prepared select's description.
 struct Described {
   int32_t count = 0;
