@@ -15,6 +15,7 @@
 #include "query/layer_query/layer_query.h"
 #include "query/query_execution.h"
 #include "query/query_fetch.h"
+#include "query/raster_bands.h"
 #include "versions/row_locks.h"
 #include "versions/state_select/state_filter.h"
 #include "vlm_dblog.h"
@@ -117,6 +118,13 @@ int32_t deliver(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t i, void *value
   fetch->lob_offsets[i] = 0;
   switch (type) {
   case SQLT_INT:
+    if (column.vlm_type == VL_COLUMN_RASTER) {
+      int32_t raster_id = 0;
+      std::memcpy(&raster_id, element, sizeof raster_id);
+      return db_copy_raster_bands(stream, raster_id, static_cast<VL_ROW_RASTER *>(value));
+    }
+    std::memcpy(value, element, static_cast<size_t>(size));
+    return 0;
   case SQLT_FLT:
     std::memcpy(value, element, static_cast<size_t>(size));
     return 0;
@@ -335,7 +343,8 @@ extern "C" VL_ERROR_CODE DB_stream_get_blob_segment(DB_STREAM *stream, int16_t c
   const int32_t size = fetch->fetch_sizes[column];
   const uint8_t *value =
       static_cast<const uint8_t *>(fetch->values[column]) + int64_t{fetch->current} * size;
-  int64_t value_length = std::min<int32_t>(fetch->lengths[column][fetch->current], DB_LONG_PIECE_SIZE);
+  int64_t value_length =
+      std::min<int32_t>(fetch->lengths[column][fetch->current], DB_LONG_PIECE_SIZE);
   if (BlobCursor *cursor = long_value_cursor(stream, fetch, column)) {
     if (int32_t status = read_long_value(stream, fetch, *cursor); status != 0)
       return status;
@@ -343,8 +352,8 @@ extern "C" VL_ERROR_CODE DB_stream_get_blob_segment(DB_STREAM *stream, int16_t c
     value_length = static_cast<int64_t>(cursor->value.size());
   }
   int32_t &offset = fetch->lob_offsets[column];
-  const auto piece =
-      static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(piece_size, value_length - offset)));
+  const auto piece = static_cast<int32_t>(
+      std::max<int64_t>(0, std::min<int64_t>(piece_size, value_length - offset)));
   std::memcpy(buffer, value + offset, static_cast<size_t>(piece));
   offset += piece;
   *length = piece;
