@@ -54,16 +54,21 @@ bool name_character(char c)
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
 }
 
-// The by-clause of a search that reads no business table: the layer's
-// spatial column, bare or qualified with the layer's table (and owner),
-// becomes the feature id of the feature table it aliases. Literals and
-// quoted names stay as they are.
-std::string spatial_column_as_feature_id(const DB_STREAM *stream, const std::string &by)
+std::string by_clause(const DB_STREAM *stream)
 {
-  const std::string column = stream->layer->spatial_column;
-  const std::string qualifiers[] = {std::string(stream->layer_owner) + "." + stream->layer_table +
-                                        "." + column,
-                                    std::string(stream->layer_table) + "." + column, column};
+  const char *by = stream->query_info ? stream->query_info->by_clause : nullptr;
+  std::string text = by ? by : "";
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+} // namespace
+
+std::string db_by_clause_with_feature_id(const std::string &by, const std::string &owner,
+                                         const std::string &table, const std::string &column)
+{
+  const std::string qualifiers[] = {owner + "." + table + "." + column, table + "." + column,
+                                    column};
   const std::string feature_id = column + ".fid";
   std::string out;
   char quote = 0;
@@ -92,16 +97,6 @@ std::string spatial_column_as_feature_id(const DB_STREAM *stream, const std::str
   }
   return out;
 }
-
-std::string by_clause(const DB_STREAM *stream)
-{
-  const char *by = stream->query_info ? stream->query_info->by_clause : nullptr;
-  std::string text = by ? by : "";
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-} // namespace
 
 int32_t db_gen_search_where(DB_STREAM *stream, int32_t base_filter)
 {
@@ -162,9 +157,11 @@ int32_t db_gen_search_order_by(DB_STREAM *stream)
 {
   const SearchNames names = db_search_names(stream);
   const int32_t plan = stream->query_plan;
-  const std::string by = plan == DB_PLAN_JSF
-                             ? spatial_column_as_feature_id(stream, by_clause(stream))
-                             : by_clause(stream);
+  const std::string by =
+      plan == DB_PLAN_JSF
+          ? db_by_clause_with_feature_id(by_clause(stream), stream->layer_owner,
+                                         stream->layer_table, stream->layer->spatial_column)
+          : by_clause(stream);
   // The cell order needs the subquery's row number, which the plans that
   // join the feature table select.
   const bool grid_order =
