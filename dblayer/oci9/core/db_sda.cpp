@@ -548,7 +548,7 @@ int32_t db_sda_define_array_by_pos(DB_SDA *sda, int32_t position, void *buffer, 
     return status;
   }
   return checked(sda, OCIDefineArrayOfStruct(*slot, sda->err, value_skip, indicators ? 2 : 0,
-                                             lengths ? 2 : 0, 0));
+                                             lengths ? 2 : 0, return_codes ? 2 : 0));
 }
 
 int32_t db_sda_define_object_by_pos(DB_SDA *sda, int32_t position, OCIType *type, void **object,

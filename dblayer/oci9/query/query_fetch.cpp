@@ -16,6 +16,11 @@ DB_QUERY_FETCH *db_query_fetch_of(DB_STREAM *stream)
   return stream->query_fetch;
 }
 
+int64_t db_query_fetch_row_number(const DB_QUERY_FETCH *fetch)
+{
+  return int64_t{fetch->rows_seen} - fetch->rows_in_array + fetch->current;
+}
+
 void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch)
 {
   for (int16_t i = 0; i < fetch->count; ++i) {
@@ -25,17 +30,21 @@ void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch)
       std::free(fetch->indicators[i]);
     if (fetch->lengths)
       std::free(fetch->lengths[i]);
+    if (fetch->return_codes)
+      std::free(fetch->return_codes[i]);
     if (fetch->locators && fetch->locators[i])
       db_oci_LOB_free_descriptors(fetch->locators[i], fetch->array_size);
   }
   std::free(fetch->values);
   std::free(fetch->indicators);
   std::free(fetch->lengths);
+  std::free(fetch->return_codes);
   std::free(fetch->locators);
   std::free(fetch->lob_offsets);
   fetch->values = nullptr;
   fetch->indicators = nullptr;
   fetch->lengths = nullptr;
+  fetch->return_codes = nullptr;
   fetch->locators = nullptr;
   fetch->lob_offsets = nullptr;
   fetch->array_size = 0;
@@ -55,12 +64,31 @@ int32_t db_query_fetch_set_columns(DB_STREAM *stream, int16_t count, VL_COLUMN_D
     std::free(fetch_types);
     return -12;
   }
+  // Room for the row-id column an execution may add behind the list.
+  const size_t room = static_cast<size_t>(count) + 1;
+  auto *grown_columns =
+      static_cast<VL_COLUMN_DEF *>(std::realloc(columns, room * sizeof(VL_COLUMN_DEF)));
+  if (grown_columns)
+    columns = grown_columns;
+  auto *grown_sizes = static_cast<int32_t *>(std::realloc(fetch_sizes, room * sizeof(int32_t)));
+  if (grown_sizes)
+    fetch_sizes = grown_sizes;
+  auto *grown_types = static_cast<int32_t *>(std::realloc(fetch_types, room * sizeof(int32_t)));
+  if (grown_types)
+    fetch_types = grown_types;
+  if (!grown_columns || !grown_sizes || !grown_types) {
+    std::free(columns);
+    std::free(fetch_sizes);
+    std::free(fetch_types);
+    return -12;
+  }
   db_query_fetch_free_arrays(fetch);
   std::free(fetch->columns);
   std::free(fetch->fetch_sizes);
   std::free(fetch->fetch_types);
   fetch->executed = fetch->execute_pending = 0; // a new query
-  fetch->count = fetch->visible = count;
+  fetch->count = fetch->visible = fetch->attribute_columns = count;
+  fetch->shape_record = nullptr;
   fetch->shape_position = fetch->raster_position = -1;
   fetch->columns = columns;
   fetch->fetch_sizes = fetch_sizes;

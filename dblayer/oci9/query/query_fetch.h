@@ -16,7 +16,10 @@ struct DB_QUERY_FETCH {
   // columns a layer query adds.
   int16_t count;
   int16_t visible;
-  int32_t shape_position;  // the layer's shape column; -1 none
+  int32_t shape_position; // the layer's shape column; -1 none
+  // The columns fetched into these arrays: all but the feature-join plan's
+  // feature columns, which the layer's feature fetch defines.
+  int16_t attribute_columns;
   int32_t raster_position; // the raster column; -1 none
   VL_COLUMN_DEF *columns;
   int32_t *fetch_sizes;
@@ -29,8 +32,13 @@ struct DB_QUERY_FETCH {
   int16_t **indicators;
   uint16_t **lengths;
   OCILobLocator ***locators; // non-null for LOB columns
+  uint16_t **return_codes;   // non-null for LONG RAW columns: 1406 for a value cut at its define
   int32_t *lob_offsets;      // per column: the next byte (unit) of the current LOB
   int32_t lob_column_count;
+
+  // The caller's record the shape of each row goes to; null: the row
+  // storage's value of the shape column.
+  struct VL_SHAPE *shape_record;
 
   int32_t executed;        // the first execution ran (also when it failed)
   int32_t execute_pending; // a re-execution waits for the next fetch
@@ -50,9 +58,13 @@ struct DB_QUERY_FETCH {
 // without memory.
 DB_QUERY_FETCH *db_query_fetch_of(DB_STREAM *stream);
 // Takes over the described select list of a new query (arrays from
-// malloc), replacing any earlier one with its fetch arrays. 0 or -12 (the arrays are then freed).
+// malloc, grown by one entry for a column the execution adds), replacing
+// any earlier one with its fetch arrays. 0 or -12 (the arrays are then
+// freed).
 int32_t db_query_fetch_set_columns(DB_STREAM *stream, int16_t count, VL_COLUMN_DEF *columns,
                                    int32_t *fetch_sizes, int32_t *fetch_types);
+// The number of the current row counted from the execution.
+int64_t db_query_fetch_row_number(const DB_QUERY_FETCH *fetch);
 // Frees the fetch arrays (the select list stays).
 void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch);
 // Frees the stream's fetch record with everything it holds.

@@ -63,6 +63,16 @@ int16_t feature_join_columns(const DB_STREAM *stream)
   return stream->layer->eflags & DB_LAYER_ANNOTATION ? 6 : 5;
 }
 
+// The hidden identity columns the blob cursors of a layer query read their
+// rows by.
+int16_t blob_identity_columns(const DB_STREAM *stream)
+{
+  const DB_LAYER_QUERY *query = stream->layer_query;
+  if (!query || query->feature_join_done)
+    return 0;
+  return static_cast<int16_t>(query->blobs.added_columns);
+}
+
 // Shape and raster columns among the integer columns: the layer's spatial
 // column (unless the item names a feature-table column through it) and the
 // raster column; XML columns of the stream's table.
@@ -131,7 +141,10 @@ extern "C" VL_ERROR_CODE DB_stream_describe_sql(DB_STREAM *stream, const VL_REGI
   if (status != 0)
     return status;
   DB_QUERY_FETCH *fetch = stream->query_fetch;
-  fetch->visible = static_cast<int16_t>(std::max(0, fetch->count - feature_join_columns(stream)));
+  fetch->attribute_columns =
+      static_cast<int16_t>(std::max(0, fetch->count - feature_join_columns(stream)));
+  fetch->visible =
+      static_cast<int16_t>(std::max(0, fetch->attribute_columns - blob_identity_columns(stream)));
   mark_row_ids(stream, registration, fetch);
   VL_LAYERINFO **column_layers = nullptr;
   if (layers && fetch->visible > 0) {

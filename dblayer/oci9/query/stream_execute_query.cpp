@@ -9,6 +9,12 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
+#include "layers/fetch/feature_fetch.h"
+#include "layers/fetch/feature_fetch_state.h"
+#include "layers/layer_storage.h"
+#include "query/added_row_id_column.h"
+#include "query/filters/feature_fetch.h"
+#include "query/layer_query/layer_query.h"
 #include "query/query_execution.h"
 #include "query/query_fetch.h"
 #include "query/search/search_run.h"
@@ -16,6 +22,7 @@
 #include "query/stream_parameters.h"
 #include "versions/row_locks.h"
 #include "versions/state_select/state_filter.h"
+#include "vlm_dblog.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
 
@@ -33,7 +40,7 @@ template <typename T> T *zeroed(int32_t count)
 // Define types and sizes as the fetch delivers them.
 void settle_fetch_types(DB_QUERY_FETCH *fetch)
 {
-  for (int16_t i = 0; i < fetch->count; ++i) {
+  for (int16_t i = 0; i < fetch->attribute_columns; ++i) {
     const VL_COLUMN_DEF &column = fetch->columns[i];
     int32_t &type = fetch->fetch_types[i];
     int32_t &size = fetch->fetch_sizes[i];
@@ -54,11 +61,15 @@ bool is_lob(int32_t fetch_type)
   return fetch_type == SQLT_BLOB || fetch_type == SQLT_CLOB;
 }
 
+// Rows an array fetch asks for: the stream's array size within the byte
+// budget, and within the feature arrays the feature-join plan fills too.
 int32_t array_size_of(DB_STREAM *stream, const DB_QUERY_FETCH *fetch)
 {
   int32_t size = stream->spec.max_array_size > 0 ? stream->spec.max_array_size : DB_MAX_ARRAY_SIZE;
+  if (fetch->attribute_columns < fetch->count && stream->feature_fetch)
+    size = std::min(size, stream->feature_fetch->array_size);
   int64_t row_bytes = 0;
-  for (int16_t i = 0; i < fetch->count; ++i)
+  for (int16_t i = 0; i < fetch->attribute_columns; ++i)
     row_bytes += is_lob(fetch->fetch_types[i]) ? sizeof(void *) : fetch->fetch_sizes[i];
   if (row_bytes > 0)
     size = static_cast<int32_t>(std::clamp<int64_t>(kArrayBytes / row_bytes, 1, size));
@@ -69,19 +80,23 @@ int32_t allocate_arrays(DB_INSTANCE *instance, DB_QUERY_FETCH *fetch, int32_t ro
 {
   fetch->array_size = rows;
   const int32_t count = fetch->count;
+  const int32_t defined = fetch->attribute_columns;
   fetch->values = zeroed<void *>(count);
   fetch->indicators = zeroed<int16_t *>(count);
   fetch->lengths = zeroed<uint16_t *>(count);
+  fetch->return_codes = zeroed<uint16_t *>(count);
   fetch->locators = zeroed<OCILobLocator **>(count);
   fetch->lob_offsets = zeroed<int32_t>(count);
-  if (!fetch->values || !fetch->indicators || !fetch->lengths || !fetch->locators ||
-      !fetch->lob_offsets) {
+  if (!fetch->values || !fetch->indicators || !fetch->lengths || !fetch->return_codes ||
+      !fetch->locators || !fetch->lob_offsets) {
     return -12;
   }
-  for (int32_t i = 0; i < count; ++i) {
+  for (int32_t i = 0; i < defined; ++i) {
     fetch->indicators[i] = zeroed<int16_t>(rows);
     fetch->lengths[i] = zeroed<uint16_t>(rows);
     if (!fetch->indicators[i] || !fetch->lengths[i])
+      return -12;
+    if (fetch->fetch_types[i] == SQLT_LBI && !(fetch->return_codes[i] = zeroed<uint16_t>(rows)))
       return -12;
     if (is_lob(fetch->fetch_types[i])) {
       ++fetch->lob_column_count;
@@ -99,7 +114,7 @@ int32_t allocate_arrays(DB_INSTANCE *instance, DB_QUERY_FETCH *fetch, int32_t ro
 int32_t define_arrays(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
 {
   DB_SDA *sda = &stream->attribute;
-  for (int16_t i = 0; i < fetch->count; ++i) {
+  for (int16_t i = 0; i < fetch->attribute_columns; ++i) {
     const int32_t position = i + 1;
     const bool lob = is_lob(fetch->fetch_types[i]);
     void *buffer = lob ? static_cast<void *>(fetch->locators[i]) : fetch->values[i];
@@ -107,13 +122,36 @@ int32_t define_arrays(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
         lob ? static_cast<int32_t>(sizeof(OCILobLocator *)) : fetch->fetch_sizes[i];
     int32_t status = db_sda_define_array_by_pos(
         sda, position, buffer, size, static_cast<uint16_t>(fetch->fetch_types[i]),
-        fetch->indicators[i], fetch->lengths[i], static_cast<uint32_t>(size), nullptr);
+        fetch->indicators[i], fetch->lengths[i], static_cast<uint32_t>(size),
+        fetch->return_codes[i]);
     if (status == 0 && fetch->columns[i].vlm_type == VL_COLUMN_NSTRING)
       status = db_sda_set_define_unicode_attrs(stream->instance, sda, position);
     if (status != 0)
       return status;
   }
   return 0;
+}
+
+// The feature-join plan's feature columns, behind the attribute columns,
+// defined into the layer's feature fetch arrays.
+int32_t define_feature_columns(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
+{
+  if (fetch->attribute_columns == fetch->count || !stream->feature_fetch)
+    return 0;
+  stream->feature_fetch->column_offset = fetch->attribute_columns;
+  stream->attribute.defines_requested =
+      std::max<int32_t>(stream->attribute.defines_requested, fetch->count);
+  return db_prepare_feature_query_by_storage_type(stream);
+}
+
+// The shapes of a query that selects them: the feature fetch arrays of the
+// layer's storage kind, and the caller's record of the shape column.
+int32_t prepare_shapes(DB_STREAM *stream, DB_QUERY_FETCH *fetch, void *const *shapes)
+{
+  if (!stream->shape_selected || fetch->shape_position < 0)
+    return 0;
+  fetch->shape_record = shapes ? static_cast<VL_SHAPE *>(shapes[fetch->shape_position]) : nullptr;
+  return db_init_feature_array_by_storage_kind(stream);
 }
 
 int32_t execute_failure(DB_STREAM *stream)
@@ -184,6 +222,14 @@ int32_t reexecute(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int32_t log_descript
   return 0;
 }
 
+// The stream's auto-log of a layer query's table wants each row's id, and
+// the select list has none yet.
+bool logs_row_ids(const DB_STREAM *stream)
+{
+  return stream->auto_log.on && (stream->auto_log.loginfo.flags & DB_LOG_TABLE_TARGET) &&
+         stream->row_id_position < 0 && stream->layer_query && !stream->layer_query->select.empty();
+}
+
 // Row locking of the fetched rows (or a lock filter) set up at the first
 // execution.
 int32_t init_row_locks(DB_STREAM *stream)
@@ -214,12 +260,14 @@ int32_t db_execute_sql(DB_STREAM *stream)
     int32_t status = allocate_arrays(stream->instance, fetch, array_size_of(stream, fetch));
     if (status == 0)
       status = define_arrays(stream, fetch);
-    if (status == -12)
-      return -12;
-    if (status != 0) {
+    if (status != 0 && status != -12) {
       db_stream_err(stream, db_sda_oci_error(sda));
-      return -51;
+      status = -51;
     }
+    if (status == 0)
+      status = define_feature_columns(stream, fetch);
+    if (status != 0)
+      return status;
   }
   return db_query_fetch_execute(stream, fetch);
 }
@@ -242,7 +290,6 @@ extern "C" VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_
                                                  void *const *shapes)
 {
   (void)feature_join;
-  (void)shapes;
   db_clear_vlm_error(stream->instance);
   DB_stream_clear_xerr(stream);
   if (stream->spatial_constraints)
@@ -255,13 +302,21 @@ extern "C" VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_
   fetch->executed = 1;
   if (int32_t status = attach_log(stream, log_descriptor); status != 0)
     return status;
+  if (log_descriptor > 0 && logs_row_ids(stream)) {
+    if (int32_t status = db_maybe_add_rowid_column(stream); status != 0)
+      return status;
+  }
   if (int32_t status = init_row_locks(stream); status != 0)
+    return status;
+  if (int32_t status = bind_lineage(stream, fetch, state); status != 0)
     return status;
   if (stream->parameter_count > 0) {
     if (int32_t status = db_stream_set_parameter_values(stream, &stream->attribute); status != 0)
       return status;
   }
   if (int32_t status = bind_pending_lf_data_id(stream); status != 0)
+    return status;
+  if (int32_t status = prepare_shapes(stream, fetch, shapes); status != 0)
     return status;
   return db_execute_sql(stream);
 }

@@ -10,15 +10,19 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
+#include "query/blob_cursors/blob_cursors.h"
 #include "query/filters/feature_fetch.h"
+#include "query/layer_query/layer_query.h"
 #include "query/query_execution.h"
 #include "query/query_fetch.h"
+#include "query/raster_bands.h"
 #include "query/search/search_run.h"
 #include "versions/row_locks.h"
 #include "versions/state_select/state_filter.h"
 #include "vlm_dblog.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
+#include "vlm_shape.h"
 
 namespace
 {
@@ -62,6 +66,46 @@ void log_int64_overflow(DB_STREAM *stream, const VL_COLUMN_DEF &column)
                    stream->layer_owner, stream->layer_table, column.column_name);
 }
 
+// The blob cursor that reads the rest of the current row's LONG RAW value
+// in column i when the fetch cut it at its first piece; null otherwise.
+BlobCursor *long_value_cursor(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, int16_t i)
+{
+  constexpr uint16_t kTruncated = 1406;
+  if (!stream->layer_query || !fetch->return_codes[i] ||
+      fetch->return_codes[i][fetch->current] != kTruncated) {
+    return nullptr;
+  }
+  return db_blob_cursor_of_column(stream->layer_query->blobs, i);
+}
+
+// The current row's element of column i as a bind of the blob cursor.
+DB_BLOB_IDENTITY identity_of(const DB_QUERY_FETCH *fetch, int32_t i)
+{
+  if (i < 0 || i >= fetch->attribute_columns)
+    return {nullptr, 0, 0};
+  const int32_t size = fetch->fetch_sizes[i];
+  return {static_cast<const uint8_t *>(fetch->values[i]) + int64_t{fetch->current} * size, size,
+          static_cast<uint16_t>(fetch->fetch_types[i])};
+}
+
+// The whole value of the current row through its blob cursor, read once a
+// row.
+int32_t read_long_value(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, BlobCursor &cursor)
+{
+  const int64_t row = db_query_fetch_row_number(fetch);
+  if (cursor.value_row == row)
+    return 0;
+  const DB_BLOB_IDENTITY identity =
+      identity_of(fetch, cursor.versioned ? cursor.row_id_position : cursor.identity_position);
+  const DB_BLOB_IDENTITY state = identity_of(fetch, cursor.state_position);
+  if (!identity.value || (cursor.versioned && !state.value))
+    return -66;
+  if (int32_t status = db_blob_cursor_read(stream, cursor, identity, state); status != 0)
+    return status;
+  cursor.value_row = row;
+  return 0;
+}
+
 // Copies the current row's value of column i into value.
 int32_t deliver(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t i, void *value)
 {
@@ -75,6 +119,13 @@ int32_t deliver(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t i, void *value
   fetch->lob_offsets[i] = 0;
   switch (type) {
   case SQLT_INT:
+    if (column.vlm_type == VL_COLUMN_RASTER) {
+      int32_t raster_id = 0;
+      std::memcpy(&raster_id, element, sizeof raster_id);
+      return db_copy_raster_bands(stream, raster_id, static_cast<VL_ROW_RASTER *>(value));
+    }
+    std::memcpy(value, element, static_cast<size_t>(size));
+    return 0;
   case SQLT_FLT:
     std::memcpy(value, element, static_cast<size_t>(size));
     return 0;
@@ -110,6 +161,10 @@ int32_t deliver(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t i, void *value
     return 0;
   case SQLT_LBI: {
     auto *blob = static_cast<VL_BLOB_INFO *>(value);
+    if (long_value_cursor(stream, fetch, i)) {
+      blob->blob_length = -1; // longer than its first piece: read by segments
+      return 0;
+    }
     const int32_t length = std::min<int32_t>(fetch->lengths[i][row], DB_LONG_PIECE_SIZE);
     if (blob->blob_buffer)
       std::memcpy(blob->blob_buffer, element, static_cast<size_t>(length));
@@ -188,19 +243,33 @@ int32_t lob_segment(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t column, in
   return 0;
 }
 
-// The row's shape into the stream's shape record: through the layer's
-// feature rows fetched beside the attributes under the feature-join plan;
-// other plans read it with the search execution's shape read. A null shape
-// column gives no shape.
-int32_t fetch_shape(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, int16_t *shape_indicator)
+// The row's shape into the caller's shape record: from the feature
+// columns the feature-join plan fetched beside the attributes; other plans
+// read it with the search execution's shape read. A null shape column
+// gives no shape; a row whose shape id joined no feature is skipped
+// (*accepted 0).
+int32_t fetch_shape(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, void *const *values,
+                    int16_t *shape_indicator, bool *accepted)
 {
+  *accepted = true;
   if (fetch->indicators[fetch->shape_position][fetch->current] == -1) {
     *shape_indicator = kNull;
     return 0;
   }
   if (stream->query_plan != DB_PLAN_JFA)
     return -83;
-  return db_fetch_stream_feature(stream, shape_indicator);
+  if (int32_t status =
+          db_copy_joined_feature(stream, fetch->current, fetch->rows_in_array, shape_indicator);
+      status != 0) {
+    return status;
+  }
+  if (*shape_indicator == kNull) {
+    *accepted = false;
+    return 0;
+  }
+  auto *target = fetch->shape_record ? fetch->shape_record
+                                     : static_cast<VL_SHAPE *>(values[fetch->shape_position]);
+  return db_deliver_fetched_shape(stream, target);
 }
 
 // Locks or unlocks the fetched row as the stream's row-locking mode asks.
@@ -244,11 +313,16 @@ extern "C" VL_ERROR_CODE DB_stream_fetch_row(DB_STREAM *stream, int32_t log, voi
   } else {
     if (!fetch || !fetch->executed || fetch->count == 0)
       return -4;
-    if (int32_t status = fetch_attr_row(stream, fetch, values, indicators); status != 0)
-      return status;
-    if (fetch->shape_position >= 0 && stream->shape_selected) {
-      if (int32_t status = fetch_shape(stream, fetch, shape_indicator); status != 0)
+    for (bool accepted = false; !accepted;) {
+      if (int32_t status = fetch_attr_row(stream, fetch, values, indicators); status != 0)
         return status;
+      accepted = true;
+      if (fetch->shape_position >= 0 && stream->shape_selected) {
+        if (int32_t status = fetch_shape(stream, fetch, values, shape_indicator, &accepted);
+            status != 0) {
+          return status;
+        }
+      }
     }
   }
   *row_id = current_row_id(stream, fetch);
@@ -275,16 +349,23 @@ extern "C" VL_ERROR_CODE DB_stream_get_blob_segment(DB_STREAM *stream, int16_t c
     return lob_segment(stream, fetch, column, piece_size, length, buffer);
   if (type != SQLT_LBI)
     return -66;
-  // A LONG RAW value: its fetched bytes, from where the last piece ended.
+  // A LONG RAW value: its fetched bytes, or the whole value its blob cursor
+  // reads, from where the last piece ended.
   const int32_t size = fetch->fetch_sizes[column];
-  const int32_t value_length =
+  const uint8_t *value =
+      static_cast<const uint8_t *>(fetch->values[column]) + int64_t{fetch->current} * size;
+  int64_t value_length =
       std::min<int32_t>(fetch->lengths[column][fetch->current], DB_LONG_PIECE_SIZE);
+  if (BlobCursor *cursor = long_value_cursor(stream, fetch, column)) {
+    if (int32_t status = read_long_value(stream, fetch, *cursor); status != 0)
+      return status;
+    value = cursor->value.data();
+    value_length = static_cast<int64_t>(cursor->value.size());
+  }
   int32_t &offset = fetch->lob_offsets[column];
-  const int32_t piece = std::max(0, std::min(piece_size, value_length - offset));
-  std::memcpy(buffer,
-              static_cast<const uint8_t *>(fetch->values[column]) + int64_t{fetch->current} * size +
-                  offset,
-              static_cast<size_t>(piece));
+  const auto piece = static_cast<int32_t>(
+      std::max<int64_t>(0, std::min<int64_t>(piece_size, value_length - offset)));
+  std::memcpy(buffer, value + offset, static_cast<size_t>(piece));
   offset += piece;
   *length = piece;
   return 0;

@@ -33,6 +33,10 @@ struct BlobCursor {
   int32_t versioned = 0;
   std::string rowid_column; // of a versioned table's registration
   std::string adds_table;
+  // The value read through the statement, of the query's row `value_row`
+  // (counted from the execution; -1 none).
+  std::vector<uint8_t> value;
+  int64_t value_row = -1;
 };
 
 // A query's cursors and the hidden columns they added to its column list.
@@ -63,5 +67,20 @@ int32_t db_prepare_blob_cursors(DB_STREAM *stream, DB_BLOB_CURSORS &blobs,
                                 std::vector<std::string> &columns, const int32_t *oracle_types,
                                 const VL_COLUMN_DEF *described, int32_t described_count,
                                 const VL_SQL_CONSTRUCT *construct, const StateFilter *filter);
+// The cursor of the select-list column; null when none reads it.
+BlobCursor *db_blob_cursor_of_column(DB_BLOB_CURSORS &blobs, int32_t column);
+// Reads the whole value of the cursor's column for the query's current row
+// into cursor.value, the statement prepared first when it is not: bound to
+// the row's identity values (`identity`, `row_id`, `state` point at the
+// current row's elements of those hidden columns, of the given OCI types
+// and sizes), executed and fetched piece by piece. 0; -4 when the row is
+// gone; -12; -51 (logged, recorded on the stream, the statement freed).
+struct DB_BLOB_IDENTITY {
+  const void *value;
+  int32_t size;
+  uint16_t type;
+};
+int32_t db_blob_cursor_read(DB_STREAM *stream, BlobCursor &cursor, const DB_BLOB_IDENTITY &identity,
+                            const DB_BLOB_IDENTITY &state);
 // Frees the statements of the prepared cursors.
 void db_free_blob_cursors(DB_BLOB_CURSORS &blobs);

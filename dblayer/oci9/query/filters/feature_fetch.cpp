@@ -1,9 +1,31 @@
 #include "query/filters/feature_fetch.h"
 
+#include <cstring>
+
+#include "core/instance.h"
 #include "core/stream/stream.h"
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
 #include "layers/layer_storage.h"
+#include "vlm_compressed_feature.h"
+
+int32_t db_init_feature_array_by_storage_kind(DB_STREAM *stream)
+{
+  if (!stream->layer)
+    return -20;
+  switch (db_layer_storage_kind_of(stream->layer->eflags)) {
+  case DB_LAYER_STORAGE_BINARY:
+  case DB_LAYER_STORAGE_WKB:
+  case DB_LAYER_STORAGE_BLOB:
+    return db_init_feature_array(stream, 0);
+  case DB_LAYER_STORAGE_SDO:
+  case DB_LAYER_STORAGE_TOPOLOGY:
+    return 0; // read through the stream's SDO section
+  default:
+    VLS_print_vlmerr(stream->instance->log, 0, "Invalid layer storage type.\n");
+    return DB_LAYER_STORAGE_INVALID;
+  }
+}
 
 int32_t db_fetch_feature_row(DB_STREAM *stream, int16_t *state)
 {
@@ -23,7 +45,8 @@ int32_t db_fetch_feature_row(DB_STREAM *stream, int16_t *state)
   if (int32_t status = db_copy_feature_row(stream, -1); status != 0)
     return status;
   const int32_t row = fetch->rows_in_batch - fetch->rows_left - 1;
-  const bool row_in_arrays = row >= 0 && row < static_cast<int32_t>(fetch->points_indicators.size());
+  const bool row_in_arrays =
+      row >= 0 && row < static_cast<int32_t>(fetch->points_indicators.size());
   *state = row_in_arrays && fetch->points_indicators[row] == -1 ? 1 : 2;
   return 0;
 }
@@ -40,9 +63,41 @@ int32_t db_fetch_stream_feature(DB_STREAM *stream, int16_t *state)
   }
   if (kind == DB_LAYER_STORAGE_INVALID)
     return DB_LAYER_STORAGE_INVALID;
-  // The execution of a layer query does not set up the feature arrays by
-  // storage kind yet.
-  if (!db_feature_fetch(stream))
-    return -83;
   return db_fetch_feature_row(stream, state);
+}
+
+int32_t db_copy_joined_feature(DB_STREAM *stream, int32_t row, int32_t rows, int16_t *state)
+{
+  DB_FEATURE_FETCH *fetch = db_feature_fetch(stream);
+  if (!fetch || row < 0 || row >= rows || row >= static_cast<int32_t>(fetch->fids.size()))
+    return -66;
+  // The query's array is the batch: the copy takes its rows in order, so a
+  // value longer than its slice is read again by its ROWID.
+  fetch->rows_in_batch = rows;
+  fetch->rows_left = rows - row;
+  fetch->business_row = row;
+  if (int32_t status = db_copy_feature_row(stream, -1); status != 0)
+    return status;
+  *state = fetch->fid_indicators[row] == -1 || fetch->points_indicators[row] == -1 ? 1 : 2;
+  return 0;
+}
+
+int32_t db_deliver_fetched_shape(DB_STREAM *stream, VL_SHAPE *target)
+{
+  DB_FEATURE_FETCH *fetch = db_feature_fetch(stream);
+  if (!fetch || !target)
+    return -66;
+  const VL_SHAPE &shape = fetch->shape;
+  const int32_t size = VLS_get_compressed_buffer_size(&shape);
+  if (size > 0) {
+    if (VLS_comp_feature_alloc_by_size(target, stream->layer->eflags, size) != 0)
+      return -12;
+    std::memcpy(target->compressed, shape.compressed, static_cast<size_t>(size));
+  } else if (target->compressed_capacity >= VLS_COMP_HEADER_SIZE) {
+    std::memset(target->compressed, 0, VLS_COMP_HEADER_SIZE);
+  }
+  target->geometry.reserved[1] = shape.geometry.reserved[1];
+  target->geometry.numPoints = shape.geometry.numPoints;
+  target->geometry.kind = shape.geometry.kind;
+  return 0;
 }

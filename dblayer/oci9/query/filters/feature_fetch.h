@@ -1,10 +1,19 @@
-// The next feature row of a query that reads shapes apart from the
-// attributes.
+// The shapes of a query's rows read through the layer's feature fetch
+// arrays (layers/fetch): set up by the layer's storage kind, copied row by
+// row under the separate-query plan or from the feature-join plan's
+// columns, and handed to the caller's shape record.
 #pragma once
 
 #include <stdint.h>
 
 struct DB_STREAM;
+struct VL_SHAPE;
+
+// The feature fetch arrays for the stream layer's storage kind: made for
+// the binary, well-known-binary and BLOB kinds; none for SDO_GEOMETRY and
+// SDO_TOPO_GEOMETRY columns. 0; -20 without a layer; -196 (logged "Invalid
+// layer storage type.") for another kind; the arrays' failures.
+int32_t db_init_feature_array_by_storage_kind(DB_STREAM *stream);
 
 // Copies the next fetched feature row's shape into the stream's fetch
 // state (layers/fetch), fetching the next array first under plan 5 when
@@ -13,5 +22,14 @@ struct DB_STREAM;
 // and the copy.
 int32_t db_fetch_feature_row(DB_STREAM *stream, int16_t *state);
 // The same after checking the stream layer's storage kind: -20 without a
-// layer, -196 when its flags name no kind, the look-up's failure.
+// layer, -196 when its flags name no kind, -66 before the fetch arrays
+// exist, the look-up's failure.
 int32_t db_fetch_stream_feature(DB_STREAM *stream, int16_t *state);
+// The feature-join plan: copies the feature columns of row `row` of the
+// query's current array (of `rows` rows) into the fetch state; *state
+// becomes 1 when the row joined no feature, else 2. 0; -66 before the
+// fetch arrays exist; the copy's failures.
+int32_t db_copy_joined_feature(DB_STREAM *stream, int32_t row, int32_t rows, int16_t *state);
+// Hands the fetch state's shape (id, point count, kind and stored bytes)
+// to the caller's record. 0; -66 without a fetched shape; -12.
+int32_t db_deliver_fetched_shape(DB_STREAM *stream, VL_SHAPE *target);

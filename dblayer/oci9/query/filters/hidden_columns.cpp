@@ -184,7 +184,7 @@ int32_t db_add_feature_join_columns_to_select(const DB_STREAM *stream, const std
     std::string list;
     for (const char *name : names)
       list += (list.empty() ? " " : ",") + std::string(stream->spatial_column) + "." + name;
-    feature_join_select = select + " " + list + " ";
+    feature_join_select = select + "," + list + " ";
   } catch (const std::bad_alloc &) {
     return -12;
   }

@@ -122,6 +122,7 @@ int32_t db_build_layer_query(DB_STREAM *stream, StateFilter *filter, const VL_LO
       if (status != 0)
         return status;
     }
+    query->by_clause = by;
     if (stream->query_plan == DB_PLAN_JFA && !external_layer) {
       if (int32_t status = db_add_feature_table_join(stream, filter, statement); status != 0)
         return status;

@@ -37,6 +37,7 @@ struct DB_LAYER_QUERY {
   std::string where;
   std::string feature_join_select; // the feature-join plan's
   std::string feature_join_where;
+  std::string by_clause;      // the user's, as the statement ends with it
   int32_t star = 0;           // the shapes come through a "*" item
   int32_t external_shape = 0; // an SDO_GEOMETRY column's shapes are selected
   int32_t object_shape = 0;   // an SDO_TOPO_GEOMETRY column's shapes are selected

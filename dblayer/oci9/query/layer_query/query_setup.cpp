@@ -85,30 +85,6 @@ int32_t db_check_object_column(DB_STREAM *stream)
   }
 }
 
-// Prepares the text on the stream's attribute statement with room for its
-// binds; the row-lock user is bound at once.
-int32_t prepare(DB_STREAM *stream, const std::string &text)
-{
-  DB_INSTANCE *instance = stream->instance;
-  DB_LAYER_QUERY *query = stream->layer_query;
-  char *rewritten = nullptr;
-  if (int32_t status = db_stream_check_input_binds(stream, text.c_str(), &rewritten); status != 0)
-    return status;
-  db_sda_free(&stream->attribute);
-  db_sda_init(instance, &stream->attribute);
-  stream->attribute.binds_requested = stream->input_bind_count + 2 + stream->parameter_count +
-                                      (instance->lf_data_id_pending ? 1 : 0) +
-                                      query->lock_user_bind;
-  int32_t status =
-      db_stream_prepare_stmt(stream, &stream->attribute, rewritten ? rewritten : text.c_str());
-  std::free(rewritten);
-  if (status == 0 && query->lock_user_bind)
-    status = db_sda_bind_by_name(&stream->attribute, ":lock_user", instance->user_name,
-                                 static_cast<int32_t>(sizeof instance->user_name), SQLT_STR,
-                                 nullptr, nullptr);
-  return status;
-}
-
 // The prepared select's description.
 struct Described {
   int32_t count = 0;
@@ -166,7 +142,7 @@ int32_t add_blob_cursors(DB_STREAM *stream, StateFilter *filter, const Described
     std::string statement = query->select + query->from + query->where;
     if (info->by_clause && info->by_clause[0])
       statement += std::string(" ") + info->by_clause;
-    return prepare(stream, statement);
+    return db_prepare_layer_statement(stream, statement);
   } catch (const std::bad_alloc &) {
     return -12;
   }
@@ -182,7 +158,7 @@ int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
       status != 0) {
     return status;
   }
-  if (int32_t status = prepare(stream, statement); status != 0)
+  if (int32_t status = db_prepare_layer_statement(stream, statement); status != 0)
     return status;
   Described described;
   int32_t status = describe(stream, described);
@@ -192,7 +168,7 @@ int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
         return found;
     if (int32_t joined = db_add_feature_table_join(stream, filter, statement); joined != 0)
       return joined;
-    status = prepare(stream, statement);
+    status = db_prepare_layer_statement(stream, statement);
     if (status == 0)
       status = describe(stream, described);
     if (status != 0)
@@ -216,6 +192,28 @@ int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
 }
 
 } // namespace
+
+int32_t db_prepare_layer_statement(DB_STREAM *stream, const std::string &text)
+{
+  DB_INSTANCE *instance = stream->instance;
+  DB_LAYER_QUERY *query = stream->layer_query;
+  char *rewritten = nullptr;
+  if (int32_t status = db_stream_check_input_binds(stream, text.c_str(), &rewritten); status != 0)
+    return status;
+  db_sda_free(&stream->attribute);
+  db_sda_init(instance, &stream->attribute);
+  stream->attribute.binds_requested = stream->input_bind_count + 2 + stream->parameter_count +
+                                      (instance->lf_data_id_pending ? 1 : 0) +
+                                      query->lock_user_bind;
+  int32_t status =
+      db_stream_prepare_stmt(stream, &stream->attribute, rewritten ? rewritten : text.c_str());
+  std::free(rewritten);
+  if (status == 0 && query->lock_user_bind)
+    status = db_sda_bind_by_name(&stream->attribute, ":lock_user", instance->user_name,
+                                 static_cast<int32_t>(sizeof instance->user_name), SQLT_STR,
+                                 nullptr, nullptr);
+  return status;
+}
 
 int32_t db_find_query_layer(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construct)
 {

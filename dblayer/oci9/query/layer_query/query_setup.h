@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include <string>
+
 #include "vlm_dbstream.h"
 #include "vlm_filter.h"
 #include "vlm_layerinfo.h"
@@ -35,6 +37,11 @@ int32_t DB_stream_set_spatial_constraints(DB_STREAM *stream, int16_t count, VL_F
 // tile query's offsets and value. 0; -12.
 int32_t DB_stream_set_raster_constraint(DB_STREAM *stream, VL_RASCONSTRAINT *constraint,
                                         int32_t column_offset, int32_t row_offset, int32_t value);
+
+// Prepares a layer query's statement text on the stream's attribute
+// statement with room for its binds (input markers made binds first); the
+// row-lock user is bound at once. 0; the prepare's failure.
+int32_t db_prepare_layer_statement(DB_STREAM *stream, const std::string &text);
 
 // The first layer on the construct's tables becomes the stream's. 0; -38.
 int32_t db_find_query_layer(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construct);

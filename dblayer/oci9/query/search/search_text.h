@@ -31,6 +31,13 @@ std::string db_search_index_name(const char *format, int32_t id);
 // order (method 1, the envelope by grid).
 bool db_search_in_grid_order(const DB_STREAM *stream);
 
+// A by-clause for a statement that reads the feature table (aliased by the
+// spatial column) without the layer's table: the spatial column, bare or
+// qualified with the table (and owner), becomes "<column>.fid", matched
+// without regard to case; literals and quoted names stay as they are.
+std::string db_by_clause_with_feature_id(const std::string &by, const std::string &owner,
+                                         const std::string &table, const std::string &column);
+
 // True for the kinds whose shapes have a grid index.
 bool db_is_grid_kind(int32_t kind);
 // True for the kinds whose shapes are Oracle Spatial objects.

@@ -49,6 +49,11 @@ bool has_order_by(const std::string &by)
   return false;
 }
 
+bool name_character(char c)
+{
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
+}
+
 std::string by_clause(const DB_STREAM *stream)
 {
   const char *by = stream->query_info ? stream->query_info->by_clause : nullptr;
@@ -58,6 +63,40 @@ std::string by_clause(const DB_STREAM *stream)
 }
 
 } // namespace
+
+std::string db_by_clause_with_feature_id(const std::string &by, const std::string &owner,
+                                         const std::string &table, const std::string &column)
+{
+  const std::string qualifiers[] = {owner + "." + table + "." + column, table + "." + column,
+                                    column};
+  const std::string feature_id = column + ".fid";
+  std::string out;
+  char quote = 0;
+  for (size_t i = 0; i < by.size();) {
+    const char c = by[i];
+    if (quote || c == '\'' || c == '"') {
+      quote = quote ? (c == quote ? 0 : quote) : c;
+      out += by[i++];
+      continue;
+    }
+    const bool word_start = i == 0 || !(name_character(by[i - 1]) || by[i - 1] == '.');
+    bool replaced = false;
+    for (const std::string &name : qualifiers) {
+      const size_t end = i + name.size();
+      if (word_start && end <= by.size() &&
+          strncasecmp(by.c_str() + i, name.c_str(), name.size()) == 0 &&
+          (end == by.size() || (!name_character(by[end]) && by[end] != '.'))) {
+        out += feature_id;
+        i = end;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced)
+      out += by[i++];
+  }
+  return out;
+}
 
 int32_t db_gen_search_where(DB_STREAM *stream, int32_t base_filter)
 {
@@ -117,10 +156,14 @@ int32_t db_gen_search_where(DB_STREAM *stream, int32_t base_filter)
 int32_t db_gen_search_order_by(DB_STREAM *stream)
 {
   const SearchNames names = db_search_names(stream);
-  const std::string by = by_clause(stream);
+  const int32_t plan = stream->query_plan;
+  const std::string by =
+      plan == DB_PLAN_JSF
+          ? db_by_clause_with_feature_id(by_clause(stream), stream->layer_owner,
+                                         stream->layer_table, stream->layer->spatial_column)
+          : by_clause(stream);
   // The cell order needs the subquery's row number, which the plans that
   // join the feature table select.
-  const int32_t plan = stream->query_plan;
   const bool grid_order =
       db_search_in_grid_order(stream) && (plan == DB_PLAN_JSF || plan == DB_PLAN_JSFA);
   SearchSql out(stream->sql);

@@ -154,12 +154,12 @@ TEST_F(HiddenColumns, FeatureJoinSelectNamesTheFeatureTableByTheSpatialColumn)
     const char *expected;
   } cases[] = {
       {DB_LAYER_STORAGE_BINARY,
-       "SELECT  NAME   SHAPE.fid,SHAPE.numofpts,SHAPE.entity,SHAPE.points,SHAPE.rowid "},
+       "SELECT  NAME , SHAPE.fid,SHAPE.numofpts,SHAPE.entity,SHAPE.points,SHAPE.rowid "},
       {DB_LAYER_STORAGE_BINARY | DB_LAYER_ANNOTATION,
-       "SELECT  NAME   SHAPE.fid,SHAPE.numofpts,SHAPE.entity,SHAPE.points,SHAPE.rowid,"
+       "SELECT  NAME , SHAPE.fid,SHAPE.numofpts,SHAPE.entity,SHAPE.points,SHAPE.rowid,"
        "SHAPE.anno_text "},
       {static_cast<int32_t>(0x80000000u),
-       "SELECT  NAME   SHAPE.sdo_gid,SHAPE.sdo_eseq,SHAPE.sdo_etype,SHAPE.sdo_seq "},
+       "SELECT  NAME , SHAPE.sdo_gid,SHAPE.sdo_eseq,SHAPE.sdo_etype,SHAPE.sdo_seq "},
   };
   std::string joined;
   for (const Case &c : cases) {

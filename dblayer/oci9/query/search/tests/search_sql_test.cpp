@@ -182,6 +182,35 @@ TEST_F(SearchSql, CellOrderFollowsTheUsersByClause)
   EXPECT_EQ(generate().find("rn =1"), std::string::npos);
 }
 
+// Without the business table the spatial column orders by the feature id
+// of the feature table its name aliases.
+TEST_F(SearchSql, TheSpatialColumnOfAByClauseBecomesTheFeatureIdWithoutTheTable)
+{
+  struct Case {
+    int32_t plan;
+    const char *by;
+    const char *tail;
+  } cases[] = {
+      {DB_PLAN_JSF, "ORDER BY SHAPE", " ORDER BY SHAPE.fid"},
+      {DB_PLAN_JSF, "order by gis.parcels.shape desc, Parcels.Shape",
+       " order by SHAPE.fid desc, SHAPE.fid"},
+      {DB_PLAN_JSF, "ORDER BY SHAPES, OLD_SHAPE, X.SHAPE, SHAPE.FID, 'SHAPE', \"SHAPE\"",
+       " ORDER BY SHAPES, OLD_SHAPE, X.SHAPE, SHAPE.FID, 'SHAPE', \"SHAPE\""},
+      {DB_PLAN_JSFA, "ORDER BY SHAPE", " ORDER BY SHAPE"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.by);
+    choose_plan(c.plan);
+    std::string by = c.by;
+    info.by_clause = by.data();
+    const std::string text = generate();
+    const std::string tail = c.tail;
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+  }
+  info.by_clause = nullptr;
+}
+
 TEST_F(SearchSql, TheUsersWhereClauseJoinsWithAnd)
 {
   choose_plan(DB_PLAN_INDEX_ATTRIBUTES);

@@ -14,6 +14,7 @@
 #include "core/tests/database/db_test_login.h"
 #include "query/stream_layer.h"
 #include "query/stream_parameters.h"
+#include "versions/state_select/state_filter.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
 
@@ -175,6 +176,26 @@ TEST_F(StreamQuery, ParametersAreBoundAndBoundAgainAtReexecution)
   EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{1, 2, 3}));
 }
 
+TEST_F(StreamQuery, TheStateReadsBindsAreMadeAtTheFirstExecution)
+{
+  stream->lineage_bind_requested = 1;
+  StateFilter state{};
+  state.state_id = 1;
+  state.lineage_name = 3;
+  ASSERT_EQ(DB_stream_prepare_sql(
+                stream, "SELECT id FROM t_query WHERE id > :state_id1 AND id < :lineage_name", 0),
+            0);
+  VL_COLUMN_DEF *columns = nullptr;
+  ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &row.num_columns, &columns, nullptr), 0);
+  row.columns = columns;
+  ASSERT_EQ(VLS_allocate_row_pointers(&row, 100), 0);
+  ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, &state, nullptr), 0) << log.text();
+  EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{2}));
+  state.lineage_name = 4; // and again at a re-execution
+  ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, &state, nullptr), 0) << log.text();
+  EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{2, 3}));
+}
+
 TEST_F(StreamQuery, SmallArraysAreFetchedOneAfterAnother)
 {
   DB_stream_free(stream);
@@ -302,51 +323,6 @@ TEST_F(StreamQuery, ALongRawOfOnePieceArrivesWithItsRow)
   EXPECT_EQ(length, 0);
   EXPECT_EQ(fetch(), -4);
   EXPECT_EQ(fetch(), -4);
-}
-
-TEST_F(StreamQuery, AFeatureJoinHidesItsColumnsAndMarksTheShapeColumn)
-{
-  for (const char *sql :
-       {"CREATE TABLE t_shapes (id INTEGER, shape INTEGER)",
-        "INSERT INTO t_shapes VALUES (1, NULL)", "INSERT INTO t_shapes VALUES (2, 7)"}) {
-    ASSERT_EQ(db_execute_ddlsql(db.get(), sql, 1, DB_EXEC_COMMIT), 0) << sql << log.text();
-  }
-  VL_LAYERINFO layer{};
-  std::strcpy(layer.owner, test_user());
-  std::strcpy(layer.table, "T_SHAPES");
-  std::strcpy(layer.spatial_column, "SHAPE");
-  layer.layer_id = 3;
-  layer.eflags = 0x01000000; // shapes in a feature table
-  db_stream_take_layer(stream, &layer);
-  stream->query_plan = DB_PLAN_JFA;
-  stream->shape_selected = 1;
-
-  // The feature-join plan's five feature columns follow the select list.
-  ASSERT_EQ(
-      DB_stream_prepare_sql(stream, "SELECT id, shape, 0, 0, 0, 0, 0 FROM t_shapes ORDER BY id", 0),
-      0);
-  VL_COLUMN_DEF *columns = nullptr;
-  VL_LAYERINFO **layers = nullptr;
-  ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &row.num_columns, &columns, &layers), 0)
-      << log.text();
-  ASSERT_EQ(row.num_columns, 2);
-  EXPECT_EQ(columns[0].vlm_type, VL_COLUMN_INT32);
-  EXPECT_EQ(columns[1].vlm_type, VL_COLUMN_SHAPE);
-  EXPECT_EQ(layers[0], nullptr);
-  EXPECT_EQ(layers[1], &layer);
-  std::free(layers);
-  row.columns = columns;
-  ASSERT_EQ(VLS_allocate_row_pointers(&row, 100), 0);
-  ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << log.text();
-
-  int16_t shape = 0;
-  ASSERT_EQ(DB_stream_fetch_row(stream, 0, row.values, row.indicators, &shape, &row_id), 0);
-  EXPECT_EQ(row.indicators[1], 1);
-  EXPECT_EQ(shape, 1); // no shape
-  // A shape comes through the layer's feature arrays, which the execution
-  // does not set up yet.
-  EXPECT_EQ(DB_stream_fetch_row(stream, 0, row.values, row.indicators, &shape, &row_id), -83);
-  stream->layer = nullptr;
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 // the database; the constraints the worker sets afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "query/describe/tests/fake_registry.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
+#include "vlm_dblog.h"
 #include "vlm_dbquery.h"
 #include "vlm_record_checks.h"
 #include "vlm_row.h"
@@ -130,6 +134,94 @@ TEST_F(QuerySetup, LongRawColumnsAreReadThroughBlobCursors)
   EXPECT_EQ(blobs.cursors[0].identity_position, 2);
   const std::string qualified = std::string(test_user()) + ".QS_DOCS";
   EXPECT_EQ(stream->layer_query->select, "SELECT  BODY,  ID,  " + qualified + ".rowid  ");
+}
+
+// A value longer than its first piece is read whole through its cursor and
+// handed out in segments; a short one arrives with its row.
+TEST_F(QuerySetup, ALongValueIsReadThroughItsBlobCursorInSegments)
+{
+  std::vector<unsigned char> long_value(150000), short_value(10, 0x5a);
+  for (size_t i = 0; i < long_value.size(); ++i)
+    long_value[i] = static_cast<unsigned char>(i * 13 + i / 256);
+  for (auto &[id, bytes] : std::vector<std::pair<int32_t, std::vector<unsigned char> *>>{
+           {1, &long_value}, {2, &short_value}}) {
+    DB_SDA sda;
+    db_sda_init(db.get(), &sda);
+    sda.binds_requested = 2;
+    ASSERT_EQ(db_sda_prepare_stmt(&sda, "INSERT INTO qs_docs VALUES (:i, :v)"), 0);
+    ASSERT_EQ(db_sda_bind_by_name(&sda, ":i", &id, sizeof id, SQLT_INT, nullptr, nullptr), 0);
+    ASSERT_EQ(db_sda_bind_by_name(&sda, ":v", bytes->data(), static_cast<int32_t>(bytes->size()),
+                                  SQLT_LBI, nullptr, nullptr),
+              0);
+    ASSERT_EQ(db_sda_execute_stmt(&sda, 1, DB_EXEC_COMMIT), 0) << log.text();
+    db_sda_free(&sda);
+  }
+  std::strcpy(table_name, "QS_DOCS");
+  ASSERT_EQ(set_up({"BODY", "ID"}, nullptr), 0) << log.text();
+  Row_Pointers row{};
+  VL_COLUMN_DEF *columns = nullptr;
+  ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &row.num_columns, &columns, nullptr), 0);
+  EXPECT_EQ(row.num_columns, 2); // the cursor's rowid stays hidden
+  row.columns = columns;
+  ASSERT_EQ(VLS_allocate_row_pointers(&row, 100), 0);
+  ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << log.text();
+  std::map<int32_t, std::pair<std::vector<int32_t>, std::vector<unsigned char>>> read;
+  int16_t shape = 0;
+  int32_t row_id = 0;
+  while (DB_stream_fetch_row(stream, 0, row.values, row.indicators, &shape, &row_id) == 0) {
+    const int32_t id = *static_cast<int32_t *>(row.values[1]);
+    const auto *blob = static_cast<VL_BLOB_INFO *>(row.values[0]);
+    auto &[lengths, bytes] = read[id];
+    lengths.push_back(blob->blob_length);
+    if (blob->blob_length >= 0)
+      bytes.assign(blob->blob_buffer, blob->blob_buffer + blob->blob_length);
+    std::vector<unsigned char> piece(60000);
+    for (int32_t length = 1; blob->blob_length < 0 && length > 0;) {
+      ASSERT_EQ(DB_stream_get_blob_segment(stream, 0, 60000, &length, piece.data()), 0)
+          << log.text();
+      lengths.push_back(length);
+      bytes.insert(bytes.end(), piece.begin(), piece.begin() + length);
+    }
+  }
+  VLS_free_row_pointers(&row);
+  EXPECT_EQ(read[1].first, (std::vector<int32_t>{-1, 60000, 60000, 30000, 0}));
+  EXPECT_TRUE(read[1].second == long_value);
+  EXPECT_EQ(read[2].first, (std::vector<int32_t>{10}));
+  EXPECT_TRUE(read[2].second == short_value);
+}
+
+// A log file given at the execution wants each row's id: the query is
+// prepared again with the row-id column, which the caller does not see.
+TEST_F(QuerySetup, TheLoggedRowIdColumnIsAddedAtTheExecution)
+{
+  ASSERT_EQ(set_up({"NAME"}, nullptr), 0) << log.text();
+  Row_Pointers row{};
+  VL_COLUMN_DEF *columns = nullptr;
+  ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &row.num_columns, &columns, nullptr), 0);
+  ASSERT_EQ(row.num_columns, 1);
+  row.columns = columns;
+  ASSERT_EQ(VLS_allocate_row_pointers(&row, 100), 0);
+  VL_LOGINFO &loginfo = stream->auto_log.loginfo;
+  loginfo.flags = DB_LOG_TABLE_TARGET;
+  std::snprintf(loginfo.table_name, sizeof loginfo.table_name, "%s.QS_PARCELS", test_user());
+  std::strcpy(loginfo.registration.owner, test_user());
+  std::strcpy(loginfo.registration.table_name, "QS_PARCELS");
+  std::strcpy(loginfo.registration.rowid_column, "ID");
+  loginfo.registration.flags = 0x1 | 0x2;
+  stream->auto_log.on = 1;
+  stream->auto_log.descriptor = 5;
+  ASSERT_EQ(DB_stream_execute_query(stream, 5, 0, nullptr, nullptr), 0) << log.text();
+  EXPECT_EQ(stream->row_id_position, 1);
+  EXPECT_EQ(stream->column_count, 1);
+  std::vector<std::pair<std::string, int32_t>> rows;
+  int16_t shape = 0;
+  int32_t row_id = 0;
+  while (DB_stream_fetch_row(stream, 0, row.values, row.indicators, &shape, &row_id) == 0)
+    rows.emplace_back(static_cast<const char *>(row.values[0]), row_id);
+  VLS_free_row_pointers(&row);
+  stream->auto_log = {};
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::pair<std::string, int32_t>>{{"one", 1}, {"two", 2}}));
 }
 
 TEST_F(QuerySetup, AnUnorderedEnvelopeClearsTheSearch)
