@@ -3,6 +3,7 @@
 // the shape attribute names, the extents and the change counters, and
 // answers that cannot be read whole.
 #include "test_connection.h"
+#include "export/helpers/vlmx_helpers.h"
 
 #include "gk_coordref.h"
 #include "vlm_channel_records.h"
@@ -328,6 +329,27 @@ TEST(LayerInfo, ARecordIsReadWithItsCoordinateSystem)
   EXPECT_EQ(id, 4326);
   EXPECT_EQ(target.record->coordref->text, nullptr);
   EXPECT_EQ(VL_layer_get_info_by_id(c.get(), 12, target.record), -20);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+TEST(LayerInfo, ExportFilesTakeTheOwnerAndDatabaseWithoutTheirLeadingBlank)
+{
+  fake::Step by_name =
+      fake::request(GetFeatureTypeByName, {String("ROADS"), String("SHAPE")}, {Long(0)});
+  by_name.answer_more = [](CHANLSYS *channel) {
+    Layer layer("ROADS", 12);
+    std::strcpy(layer.record->owner, " GIS");
+    std::strcpy(layer.record->database, " DB");
+    VLS_prepare_coordsys_for_transmission(layer.record->coordref);
+    return CH_write_layer(channel, layer.record);
+  };
+  TestConnection c(CH_KIND_SOCKET, {by_name});
+  Layer target("OTHER");
+  ASSERT_EQ(VLS_layer_get_info(c.get(), "ROADS", "SHAPE", target.record), 0);
+  EXPECT_STREQ(target.record->owner, "GIS");
+  EXPECT_STREQ(target.record->database, "DB");
+  EXPECT_EQ(VLS_layer_get_info(nullptr, "ROADS", "SHAPE", target.record), -92);
+  EXPECT_EQ(VLS_layer_get_info(c.get(), "ROADS", nullptr, target.record), -65);
   EXPECT_TRUE(c.worker->failures().empty());
 }
 

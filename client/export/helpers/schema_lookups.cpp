@@ -3,6 +3,7 @@
 #include "export/helpers/vlmx_helpers.h"
 
 #include "export/helpers/column_types.h"
+#include "vlm_layer_api.h"
 #include "vlm_table_api.h"
 #include "vlm_version_api.h"
 
@@ -12,10 +13,17 @@
 namespace
 {
 
-// Layer descriptions come from the client's layer operations, which the
-// client does not carry yet.
-constexpr VL_ERROR_CODE kSchemaNotBuilt = -83;
 constexpr char kRowIdColumn[] = "VL_ROW_ID";
+
+// A name kept behind a blank (the form of some servers) loses the blank.
+void drop_leading_blank(char *name, size_t size)
+{
+  if (name[0] != ' ')
+    return;
+  const size_t length = strnlen(name + 1, size - 1);
+  std::memmove(name, name + 1, length);
+  name[length] = '\0';
+}
 
 } // namespace
 
@@ -26,7 +34,12 @@ extern "C" VL_ERROR_CODE VLS_layer_get_info(VL_CONNECTION *connection, const cha
     return -92;
   if (table == nullptr || spatial_column == nullptr || layer == nullptr)
     return -65;
-  return kSchemaNotBuilt;
+  const VL_ERROR_CODE rc = VL_layer_get_info(connection, table, spatial_column, layer);
+  if (rc == 0) {
+    drop_leading_blank(layer->owner, sizeof layer->owner);
+    drop_leading_blank(layer->database, sizeof layer->database);
+  }
+  return rc;
 }
 
 extern "C" VL_ERROR_CODE VLS_table_describe(VL_CONNECTION *connection, const char *table,
