@@ -1,43 +1,11 @@
 // Seeds of fuzz_vlmclient_layer_answers: answers in the structured form
 // that a worker gives to each layer request, for both channel kinds.
+#include "client/field_bytes.h"
 #include "common/seed_corpus.h"
 
 #include <string>
 
-namespace
-{
-
-// Input fields as the target's field reader takes them.
-class FieldBytes
-{
-public:
-  FieldBytes &integer(int32_t value)
-  {
-    for (int shift = 24; shift >= 0; shift -= 8)
-      bytes_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
-    return *this;
-  }
-  FieldBytes &byte(uint8_t value)
-  {
-    bytes_.push_back(value);
-    return *this;
-  }
-  FieldBytes &text(const std::string &value)
-  {
-    bytes_.insert(bytes_.end(), value.begin(), value.end());
-    bytes_.push_back(0);
-    return *this;
-  }
-  const vlm_fuzz::Bytes &bytes() const
-  {
-    return bytes_;
-  }
-
-private:
-  vlm_fuzz::Bytes bytes_;
-};
-
-} // namespace
+using vlm_fuzz::FieldBytes;
 
 VLM_FUZZ_SEEDS(fuzz_vlmclient_layer_answers)
 {

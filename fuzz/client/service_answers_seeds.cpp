@@ -2,6 +2,7 @@
 // the service requests (all well, an import that names its faulty entry,
 // refusals) and to the start values (a user, a DBMS error, a refusal), as
 // fields and as the bytes the channel's and the FIFO's writers send.
+#include "client/field_bytes.h"
 #include "client/peer.h"
 #include "client/service_answers.h"
 #include "common/seed_corpus.h"
@@ -12,42 +13,7 @@
 namespace
 {
 
-// Input fields as fuzzlink::Fields reads them.
-class FieldBytes
-{
-public:
-  FieldBytes &integer(int32_t value)
-  {
-    for (int shift = 24; shift >= 0; shift -= 8)
-      bytes_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
-    return *this;
-  }
-  FieldBytes &byte(uint8_t value)
-  {
-    bytes_.push_back(value);
-    return *this;
-  }
-  FieldBytes &text(const std::string &value)
-  {
-    bytes_.insert(bytes_.end(), value.begin(), value.end());
-    bytes_.push_back(0);
-    return *this;
-  }
-  FieldBytes &names(int32_t status, std::initializer_list<const char *> names)
-  {
-    integer(status).byte(static_cast<uint8_t>(names.size()));
-    for (const char *name : names)
-      text(name);
-    return *this;
-  }
-  const vlm_fuzz::Bytes &bytes() const
-  {
-    return bytes_;
-  }
-
-private:
-  vlm_fuzz::Bytes bytes_;
-};
+using vlm_fuzz::FieldBytes;
 
 FieldBytes service_answers(int32_t status, int32_t import_status)
 {
