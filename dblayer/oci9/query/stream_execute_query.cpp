@@ -66,7 +66,8 @@ bool is_lob(int32_t fetch_type)
 int32_t array_size_of(DB_STREAM *stream, const DB_QUERY_FETCH *fetch)
 {
   int32_t size = stream->spec.max_array_size > 0 ? stream->spec.max_array_size : DB_MAX_ARRAY_SIZE;
-  if (fetch->attribute_columns < fetch->count && stream->feature_fetch)
+  if (fetch->attribute_columns < fetch->count && stream->feature_fetch &&
+      stream->feature_fetch->array_size > 0)
     size = std::min(size, stream->feature_fetch->array_size);
   int64_t row_bytes = 0;
   for (int16_t i = 0; i < fetch->attribute_columns; ++i)

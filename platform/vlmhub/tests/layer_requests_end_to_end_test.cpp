@@ -107,6 +107,9 @@ TEST_F(LayerRequests, ABinaryLayerIsMadeOnTheUsersTableAndReadBack)
 
 TEST_F(LayerRequests, SqlTypeLayersAndRemovalCrossTheLinkAndAnswerNotBuilt)
 {
+  ASSERT_EQ(
+      stream_test::client_statement(connection, "CREATE TABLE E2E_NEW (ID INTEGER, SHAPE INTEGER)"),
+      0);
   VL_LAYERINFO *layer = layer_record("E2E_NEW", VL_STORAGE_SQL);
   EXPECT_EQ(VL_layer_create(connection, layer, 10, 4), -83);
   VL_layerinfo_free(layer);

@@ -326,11 +326,9 @@ int32_t db_build_select_list(DB_STREAM *stream, int32_t count, char *const *colu
     stream->shape_selected = *shapes_selected;
     query->feature_column_item = db_mark_feature_column_item(stream, columns, count);
     db_set_query_plan(stream);
-    // The feature columns continue the open list.
-    const std::string open_list = select;
     end_list(select);
     if (stream->query_plan == DB_PLAN_JFA && !is_external_kind(c.kind))
-      return db_add_feature_join_columns_to_select(stream, open_list, query->feature_join_select);
+      return db_add_feature_join_columns_to_select(stream, select, query->feature_join_select);
   } catch (const std::bad_alloc &) {
     return -12;
   }
