@@ -95,9 +95,11 @@ TEST_F(QranBoxes, FileOffsetsFromRuns)
 
 TEST_F(QranBoxes, StoredColumnsOfARowAreListedOnceInsideTheGrid)
 {
-  // Runs that overlap (columns 1-2 and 2-3) and one reaching past the
-  // grid's last column (3) list each column once, within the grid.
+  // Runs that overlap (columns 1-2 and 2-3), one reaching past the grid's
+  // last column (3) and one starting before its first list each column
+  // once, within the grid.
   const Bytes index = BoxIndexWriter(4)
+                          .AddRun(1, {-1, 0, {0, 120, 240}})
                           .AddRun(2, {1, 0, {0, 120}})
                           .AddRun(2, {2, 0, {0, 120}})
                           .AddRun(3, {3, 0, {0, 120, 240}})
@@ -107,6 +109,7 @@ TEST_F(QranBoxes, StoredColumnsOfARowAreListedOnceInsideTheGrid)
   auto manager = Manager(writer, kGrid);
   EXPECT_EQ(manager->StoredColumns(2), (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(manager->StoredColumns(3), (std::vector<int32_t>{3}));
+  EXPECT_EQ(manager->StoredColumns(1), (std::vector<int32_t>{0, 1}));
   EXPECT_TRUE(manager->StoredColumns(0).empty());
   EXPECT_TRUE(manager->StoredColumns(4).empty());
 }
