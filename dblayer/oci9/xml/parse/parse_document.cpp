@@ -15,6 +15,7 @@
 
 #include "core/instance.h"
 #include "vlm_dbxml_parse.h"
+#include "xml/parse/parse_arena.h"
 #include "xml/parse/parse_handler.h"
 
 namespace
@@ -120,10 +121,12 @@ extern "C" VL_ERROR_CODE DB_xml_parse_doc(DB_INSTANCE *instance, const VL_XMLDOC
   }
   const size_t budget =
       std::min(static_cast<size_t>(document->length) + kTextAllowance, kFullTextUnits / 4);
+  // Outlives the parser, which gives its blocks back to it first.
+  ParseArena arena;
   try {
     xercesc::SecurityManager security;
     security.setEntityExpansionLimit(kEntityExpansions);
-    xercesc::SAXParser parser;
+    xercesc::SAXParser parser(nullptr, &arena);
     parser.setValidationScheme(xercesc::SAXParser::Val_Auto);
     parser.setDoNamespaces(false);
     parser.setSecurityManager(&security);

@@ -162,6 +162,7 @@ TEST(XmlParse, MalformedAndRefusedDocuments)
       {"", -340, "XML Parse Fatal Error:"},
       {"<a>x</a><b/>", -340, "XML Parse Fatal Error:"},
       {"<a " + std::string(256, 'n') + "=\"1\"/>", -66, "XML Parse Error:"},
+      {"<!DOCTYPE r SYSTEM \"x\">]><r>&e;</r>", -340, "XML Parse Fatal Error:"},
   };
   for (const Case &c : cases) {
     Parse parse(c.document, {tag(u"/a", kText)}, true);
@@ -255,6 +256,14 @@ TEST(XmlParse, EntitiesAreBoundedAndExternalOnesNeverRead)
   EXPECT_EQ(external.status, 0);
   EXPECT_EQ(external.values.count, 0);
   EXPECT_EQ(external.full_text(), u"");
+
+  // The external subset reads as empty (and the parser's entity for it is
+  // freed with the parse).
+  Parse subset("<!DOCTYPE r SYSTEM \"/etc/passwd\" [<!ELEMENT r (#PCDATA)>]><r>v</r>", {},
+               false);
+  EXPECT_EQ(subset.status, 0);
+  ASSERT_EQ(subset.values.count, 1);
+  EXPECT_EQ(units(subset.values.first->text), u"v");
 }
 
 TEST(XmlParse, FullTextBufferGrowsAndIsReused)
