@@ -179,6 +179,28 @@ TEST_F(ExportRecords, EveryTypeRoundTripsWithNulls)
   EXPECT_EQ(VL_vlmxfile_read_record(in.get()), -4);
 }
 
+TEST_F(ExportRecords, EmptyDocumentsAndNationalTextsRoundTrip)
+{
+  const VL_COLUMN_DEF columns[] = {{"DOC", 10, 0, 0, 1, 3}, {"NTEXT", 14, 8, 0, 1, 3}};
+  {
+    Handle out = writer(file_, 2, columns);
+    static char empty[] = "";
+    out->xmldoc->doc_id = 5;
+    out->xmldoc->text = empty;
+    out->xmldoc->length = 0;
+    static_cast<uint16_t *>(out->values[1])[0] = 0;
+    ASSERT_EQ(VL_vlmxfile_write_record(out.get()), 0);
+    out->xmldoc->text = nullptr; // the test's own text
+    close(std::move(out));
+  }
+  Handle in = reader(file_);
+  ASSERT_EQ(VL_vlmxfile_read_record(in.get()), 0);
+  EXPECT_EQ(in->xmldoc->doc_id, 5);
+  EXPECT_EQ(in->xmldoc->length, 0);
+  EXPECT_STREQ(in->xmldoc->text, "");
+  EXPECT_EQ(static_cast<uint16_t *>(in->values[1])[0], 0);
+}
+
 TEST_F(ExportRecords, IndicatorBytesArePaddedAndNullsCarryNothing)
 {
   for (int32_t count : {4, 5}) {
