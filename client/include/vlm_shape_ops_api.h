@@ -218,6 +218,13 @@ VL_ERROR_CODE VL_shape_as_WKB_API(VL_SHAPE *shape, int32_t alloc_size, int32_t *
                                   char *WKB_type);
 VL_ERROR_CODE VL_shape_generate_from_WKB(const char *WKB_type, VL_SHAPE *shape);
 VL_ERROR_CODE VL_shape_generate_from_WKB_API(const char *WKB_type, VL_SHAPE *shape);
+/* The same from a buffer of byte_count bytes, of which nothing past its end
+ * is read whatever its counts say: the reader for bytes from outside. -66
+ * for a negative byte_count. */
+VL_ERROR_CODE VL_shape_generate_from_WKB_bytes(const char *WKB_type, int32_t byte_count,
+                                               VL_SHAPE *shape);
+VL_ERROR_CODE VL_shape_generate_from_WKB_bytes_API(const char *WKB_type, int32_t byte_count,
+                                                   VL_SHAPE *shape);
 VL_ERROR_CODE VL_shape_get_binary_size(const VL_SHAPE *shape, int32_t *size);
 VL_ERROR_CODE VL_shape_get_binary_size_API(const VL_SHAPE *shape, int32_t *size);
 /* The stored binary form in host byte order. */
@@ -227,6 +234,10 @@ VL_ERROR_CODE VL_shape_as_binary_API(VL_SHAPE *shape, int32_t alloc_size, int32_
                                      char *binary_type);
 VL_ERROR_CODE VL_shape_generate_from_binary(const char *binary_type, VL_SHAPE *shape);
 VL_ERROR_CODE VL_shape_generate_from_binary_API(const char *binary_type, VL_SHAPE *shape);
+VL_ERROR_CODE VL_shape_generate_from_binary_bytes(const char *binary_type, int32_t byte_count,
+                                                  VL_SHAPE *shape);
+VL_ERROR_CODE VL_shape_generate_from_binary_bytes_API(const char *binary_type, int32_t byte_count,
+                                                      VL_SHAPE *shape);
 
 #ifdef __cplusplus
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "schema/shapes/form_lengths.h"
 #include "vlm_connection.h"
 #include "vlm_shape_api.h"
 #include "vlm_shape_ops_api.h"
@@ -54,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   if (VL_shape_create(nullptr, &shape) != 0)
     return 0;
   const uint8_t *bytes = data + 1;
-  const auto length = static_cast<int64_t>(size - 1);
+  const auto length = static_cast<int32_t>(size - 1);
   VL_ERROR_CODE status = -1;
   switch (data[0]) {
   case 0: {
@@ -63,10 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     break;
   }
   case 1:
-    status = vls::shapes::shape_from_wkb(bytes, length, shape);
+    status = VL_shape_generate_from_WKB_bytes(reinterpret_cast<const char *>(bytes), length, shape);
     break;
   case 2:
-    status = vls::shapes::shape_from_binary(bytes, length, shape);
+    status =
+        VL_shape_generate_from_binary_bytes(reinterpret_cast<const char *>(bytes), length, shape);
     break;
   default:
     break;

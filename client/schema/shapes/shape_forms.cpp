@@ -112,6 +112,16 @@ VL_ERROR_CODE VL_shape_generate_from_WKB_API(const char *WKB_type, VL_SHAPE *sha
   return shape_from_wkb(bytes_of(WKB_type), unbounded_form, shape);
 }
 
+VL_ERROR_CODE VL_shape_generate_from_WKB_bytes_API(const char *WKB_type, int32_t byte_count,
+                                                   VL_SHAPE *shape)
+{
+  if (const VL_ERROR_CODE status = VLS_any_connections(); status != 0)
+    return status;
+  if (byte_count < 0)
+    return invalid_value;
+  return shape_from_wkb(bytes_of(WKB_type), byte_count, shape);
+}
+
 VL_ERROR_CODE VL_shape_get_binary_size_API(const VL_SHAPE *shape, int32_t *size)
 {
   return size_of(size, [&] { return GkShapeGetBinarySize(geometry_of(shape), size); });
@@ -130,6 +140,16 @@ VL_ERROR_CODE VL_shape_generate_from_binary_API(const char *binary_type, VL_SHAP
   if (const VL_ERROR_CODE status = VLS_any_connections(); status != 0)
     return status;
   return shape_from_binary(bytes_of(binary_type), unbounded_form, shape);
+}
+
+VL_ERROR_CODE VL_shape_generate_from_binary_bytes_API(const char *binary_type, int32_t byte_count,
+                                                      VL_SHAPE *shape)
+{
+  if (const VL_ERROR_CODE status = VLS_any_connections(); status != 0)
+    return status;
+  if (byte_count < 0)
+    return invalid_value;
+  return shape_from_binary(bytes_of(binary_type), byte_count, shape);
 }
 
 } // extern "C"

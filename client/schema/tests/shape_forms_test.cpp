@@ -90,6 +90,16 @@ TEST_F(ShapeForms, EachFormGivesBackTheKindPartsAndPoints)
   }
 }
 
+const char *chars(const std::vector<uint8_t> &bytes)
+{
+  return reinterpret_cast<const char *>(bytes.data());
+}
+
+int32_t size_of(const std::vector<uint8_t> &bytes)
+{
+  return static_cast<int32_t>(bytes.size());
+}
+
 // Bytes of a little-endian 32-bit value.
 void put_u32(std::vector<uint8_t> &bytes, uint32_t value)
 {
@@ -116,9 +126,7 @@ TEST_F(ShapeForms, CountsTheBytesCannotHoldAreRefusedBeforeAnythingIsRead)
               GK_BUFFER_TOO_SMALL);
     EXPECT_EQ(length, 9);
     Shape shape = nil_shape(1000);
-    EXPECT_EQ(vls::shapes::shape_from_wkb(bytes->data(), static_cast<int64_t>(bytes->size()),
-                                          shape.get()),
-              -202);
+    EXPECT_EQ(VL_shape_generate_from_WKB_bytes(chars(*bytes), size_of(*bytes), shape.get()), -202);
   }
   // A byte order that is neither.
   std::vector<uint8_t> bad_order{7};
@@ -126,7 +134,8 @@ TEST_F(ShapeForms, CountsTheBytesCannotHoldAreRefusedBeforeAnythingIsRead)
   int32_t length = 0;
   EXPECT_EQ(vls::shapes::wkb_length(bad_order.data(), 5, &length), GK_INVALID_BYTE_ORDER);
   Shape shape = nil_shape(1000);
-  EXPECT_EQ(vls::shapes::shape_from_wkb(bad_order.data(), 5, shape.get()), -198);
+  EXPECT_EQ(VL_shape_generate_from_WKB_bytes(chars(bad_order), 5, shape.get()), -198);
+  EXPECT_EQ(VL_shape_generate_from_WKB_bytes(chars(bad_order), -1, shape.get()), -66);
 
   // A stored area record announcing 2^29 points.
   std::vector<uint8_t> area;
@@ -137,9 +146,7 @@ TEST_F(ShapeForms, CountsTheBytesCannotHoldAreRefusedBeforeAnythingIsRead)
   EXPECT_EQ(vls::shapes::binary_length(area.data(), static_cast<int64_t>(area.size()), &length),
             GK_BUFFER_TOO_SMALL);
   EXPECT_EQ(length, 44);
-  EXPECT_EQ(
-      vls::shapes::shape_from_binary(area.data(), static_cast<int64_t>(area.size()), shape.get()),
-      -202);
+  EXPECT_EQ(VL_shape_generate_from_binary_bytes(chars(area), size_of(area), shape.get()), -202);
 }
 
 TEST_F(ShapeForms, ATruncatedFormIsRefusedWhereverItEnds)
@@ -149,16 +156,15 @@ TEST_F(ShapeForms, ATruncatedFormIsRefusedWhereverItEnds)
   const std::vector<char> binary = binary_of(original.get());
   for (size_t cut = 0; cut < wkb.size(); cut += 7) {
     Shape shape = nil_shape(1000);
-    EXPECT_NE(vls::shapes::shape_from_wkb(reinterpret_cast<const uint8_t *>(wkb.data()),
-                                          static_cast<int64_t>(cut), shape.get()),
+    EXPECT_NE(VL_shape_generate_from_WKB_bytes(wkb.data(), static_cast<int32_t>(cut), shape.get()),
               0)
         << cut;
   }
   for (size_t cut = 0; cut < binary.size(); cut += 7) {
     Shape shape = nil_shape(1000);
-    EXPECT_NE(vls::shapes::shape_from_binary(reinterpret_cast<const uint8_t *>(binary.data()),
-                                             static_cast<int64_t>(cut), shape.get()),
-              0)
+    EXPECT_NE(
+        VL_shape_generate_from_binary_bytes(binary.data(), static_cast<int32_t>(cut), shape.get()),
+        0)
         << cut;
   }
 }

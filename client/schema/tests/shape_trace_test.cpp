@@ -104,8 +104,13 @@ TEST_F(ShapeTrace, ByteBuffersAreShownNoFurtherThanTheirBytes)
   Shape shape = nil_shape();
   trace_on();
   EXPECT_EQ(VL_shape_generate_from_WKB(bytes, shape.get()), -29);
+  EXPECT_EQ(VL_shape_generate_from_WKB_bytes(bytes, 3, shape.get()), -202);
   const std::string text = trace_text();
   EXPECT_NE(text.find("Input Value:            STRING WKB_type '1AAAA'\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Input Value:            STRING WKB_type '1AA'\n"
+                      "Input Value:            LONG byte_count 3\n"),
+            std::string::npos)
       << text;
   std::free(bytes);
 }
