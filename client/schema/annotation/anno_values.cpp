@@ -68,6 +68,8 @@ VL_ERROR_CODE VL_anno_duplicate_API(const VL_ANNO *src_anno, VL_ANNO *tgt_anno)
     return status;
   if (const VL_ERROR_CODE status = VLS_anno_info_ok(tgt_anno); status != 0)
     return status;
+  if (src_anno == tgt_anno)
+    return 0;
   return public_status(VLS_anno_copy(src_anno, tgt_anno));
 }
 

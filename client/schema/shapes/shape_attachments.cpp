@@ -34,6 +34,8 @@ bool cad_bytes_held(const VL_CAD *cad)
 // Copies the bytes of `source` into `target`, growing its buffer.
 VL_ERROR_CODE copy_cad_bytes(const VL_CAD *source, VL_CAD *target)
 {
+  if (source == target)
+    return 0;
   if (const VL_ERROR_CODE status = VLS_cad_allocate_buffer(target, source->cad_length); status != 0)
     return status;
   std::memcpy(target->cad_buffer, source->cad_buffer, static_cast<size_t>(source->cad_length));

@@ -20,6 +20,8 @@ VL_ERROR_CODE anno_copy_or_free(const VL_ANNO *source, VL_ANNO *&slot)
     slot = nullptr;
     return 0;
   }
+  if (source == slot) // its own copy already
+    return 0;
   if (slot == nullptr && VLS_anno_create(&slot) != 0)
     return no_memory;
   return public_status(VLS_anno_copy(source, slot));

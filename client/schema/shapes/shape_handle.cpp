@@ -106,6 +106,8 @@ extern "C" VL_ERROR_CODE VL_shape_duplicate_API(const VL_SHAPE *src_shape, VL_SH
     return status;
   if (src_shape == nullptr || tgt_shape == nullptr)
     return invalid_shape;
+  if (src_shape == tgt_shape) // a copy onto itself changes nothing
+    return 0;
   if (const GK_ERROR_CODE status = GkShapeDuplicate(&src_shape->geometry, &tgt_shape->geometry);
       status != GK_SUCCESS)
     return mapped(status);
