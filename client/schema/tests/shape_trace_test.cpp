@@ -60,6 +60,9 @@ TEST_F(ShapeTrace, OutputsKindTestsAndUntracedCalls)
   int32_t size = 0;
   ASSERT_EQ(VL_shape_get_text_size(shape.get(), &size), 0);
   EXPECT_EQ(VL_shape_is_point(nullptr), 0);
+  EXPECT_EQ(VL_shape_is_point(shape.get()), 1);
+  int32_t parts = 0;
+  EXPECT_EQ(VL_shape_get_num_parts(shape.get(), &parts, nullptr), 0);
   EXPECT_EQ(VL_shape_set_anno(shape.get(), anno), 0);
   VL_anno_free(anno);
   int32_t alignment = 0;
@@ -73,6 +76,16 @@ TEST_F(ShapeTrace, OutputsKindTestsAndUntracedCalls)
                               "Return:                 0 \n"
                               "\n~~Function: VL_shape_is_point\n"
                               "Input Address:          VL_SHAPE shape NULL\n"
+                              "Return:                 0 \n"
+                              "\n~~Function: VL_shape_is_point\n"
+                              "Input Address:          VL_SHAPE shape 0x?\n"
+                              "Return:                 1 \n"
+                              "\n~~Function: VL_shape_get_num_parts\n"
+                              "Input Address:          VL_SHAPE shape 0x?\n"
+                              "Input Address:          LONG num_parts 0x?\n"
+                              "Input Address:          LONG num_subparts NULL\n"
+                              "Output Value:           LONG num_parts 1\n"
+                              "Output Value:           LONG num_subparts NULL\n"
                               "Return:                 0 \n"
                               "\n~~Function: VL_anno_get_alignment\n"
                               "Input Address:          VL_ANNO annotation 0x?\n"
