@@ -8,8 +8,8 @@
 
 #include "gk_types.h"
 #include "kpproj.h"
+#include "vlm_anno_api.h"
 #include "vlm_coordref_api.h"
-#include "vlm_anno.h"
 #include "vlm_error.h"
 #include "vlm_shape.h"
 
@@ -31,6 +31,15 @@ VL_ERROR_CODE VL_shape_create_API(const VL_COORDREF *coord_ref, VL_SHAPE **shape
  * shape, a read-only shape, or while no connection exists. */
 void VL_shape_free(VL_SHAPE *shape);
 void VL_shape_free_API(VL_SHAPE *shape);
+/* Frees the first num_shapes records of an array an operation returned
+ * (one block of records) with what each owns, then the array. Nothing for
+ * NULL, a count below 1 or while no connection exists. */
+void VL_shape_free_array(int32_t num_shapes, VL_SHAPE **shapelist);
+void VL_shape_free_array_API(int32_t num_shapes, VL_SHAPE **shapelist);
+/* Makes the shape nil; its annotation stays. -134; -84 while it has CAD
+ * data (asked through VL_shape_has_cad). */
+VL_ERROR_CODE VL_shape_make_nil(VL_SHAPE *shape);
+VL_ERROR_CODE VL_shape_make_nil_API(VL_SHAPE *shape);
 /* Copies geometry, coordinate reference, annotation and CAD data into a
  * writable target; its compressed buffer stays. -134 for NULL. */
 VL_ERROR_CODE VL_shape_duplicate(const VL_SHAPE *src_shape, VL_SHAPE *tgt_shape);
@@ -40,6 +49,34 @@ VL_ERROR_CODE VL_shape_duplicate_API(const VL_SHAPE *src_shape, VL_SHAPE *tgt_sh
  * coordinate reference. */
 VL_ERROR_CODE VL_shape_set_anno(VL_SHAPE *shape, const VL_ANNO *anno);
 VL_ERROR_CODE VL_shape_set_anno_API(VL_SHAPE *shape, const VL_ANNO *anno);
+/* A copy of the shape's annotation into the caller's record. -134; -71;
+ * -3 when the shape has none; -13. */
+VL_ERROR_CODE VL_shape_get_anno(const VL_SHAPE *shape, VL_ANNO *anno);
+VL_ERROR_CODE VL_shape_get_anno_API(const VL_SHAPE *shape, VL_ANNO *anno);
+/* 1 for a live shape with an annotation; no connection is needed. */
+int32_t VL_shape_has_anno(const VL_SHAPE *shape);
+int32_t VL_shape_has_anno_API(const VL_SHAPE *shape);
+/* Copies the CAD bytes of `cad` into the shape's own record (made when
+ * missing). NULL or an empty record empties the shape's record, which
+ * stays: the shape keeps its CAD lock. -134; -157; -125 not a CAD record;
+ * -66 a length outside the record's buffer; -13. */
+VL_ERROR_CODE VL_shape_set_cad(VL_SHAPE *shape, const VL_CAD *cad);
+VL_ERROR_CODE VL_shape_set_cad_API(VL_SHAPE *shape, const VL_CAD *cad);
+/* The shape's CAD bytes into the caller's record, whose buffer grows as
+ * needed. -134; -125; -120 when the shape has no CAD data; -13. */
+VL_ERROR_CODE VL_shape_get_cad(const VL_SHAPE *shape, VL_CAD *cad);
+VL_ERROR_CODE VL_shape_get_cad_API(const VL_SHAPE *shape, VL_CAD *cad);
+/* 1 for a live shape whose CAD record holds data; no connection is
+ * needed. */
+int32_t VL_shape_has_cad(const VL_SHAPE *shape);
+int32_t VL_shape_has_cad_API(const VL_SHAPE *shape);
+/* A copy of the shape's coordinate reference into the caller's. -134. */
+VL_ERROR_CODE VL_shape_get_coordref(const VL_SHAPE *shape, VL_COORDREF *coord_ref);
+VL_ERROR_CODE VL_shape_get_coordref_API(const VL_SHAPE *shape, VL_COORDREF *coord_ref);
+/* Gives the shape, and its annotation's placement and leader, a copy of
+ * `coord_ref`; the points keep their values. -134; -84 CAD record. */
+VL_ERROR_CODE VL_shape_set_coordref(VL_SHAPE *shape, const VL_COORDREF *coord_ref);
+VL_ERROR_CODE VL_shape_set_coordref_API(VL_SHAPE *shape, const VL_COORDREF *coord_ref);
 /* Projects the source into `coord_ref` through `geog_tran` (or none) into
  * the target, with a copy of its annotation whose placement and leader
  * are projected too and whose text height and offsets are measured again
@@ -51,11 +88,6 @@ VL_ERROR_CODE VL_shape_change_coordref(const VL_SHAPE *src_shape, const VL_COORD
                                        KP_GEOGTRAN geog_tran, VL_SHAPE *tgt_shape);
 VL_ERROR_CODE VL_shape_change_coordref_API(const VL_SHAPE *src_shape, const VL_COORDREF *coord_ref,
                                            KP_GEOGTRAN geog_tran, VL_SHAPE *tgt_shape);
-
-/* A new annotation record (justification 7). -65; -13 (the cell holds
- * NULL). */
-VL_ERROR_CODE VL_anno_create(VL_ANNO **anno);
-VL_ERROR_CODE VL_anno_create_API(VL_ANNO **anno);
 
 /* A new empty CAD record. -65; -13 (the cell holds NULL). */
 VL_ERROR_CODE VL_cad_create(VL_CAD **cad);

@@ -11,6 +11,7 @@ Table syntax (one item per line, '#' starts a comment):
   VL_x [untraced] [no-result] [logged-as "NAME"] [switch-on-after] [switch-off-after]
        [no-flush-before] [zero-first PARAM]
     before|after "label" kind ["type name"] FLAG [count EXPR] [of EXPR] [value EXPR]
+                 [bytes "C++ EXPR"] [when success]
 
   accessors VL_record "record label" record_kind
     property "label" kind
@@ -31,7 +32,10 @@ EXPR is a parameter, or '*' and a parameter for what it points at. A label
 with "%d" traces the elements 0 to count-1 of the array; a `null` row beside
 it writes the NULL line of a null array, and a `null` row with the same
 element label writes the NULL line of a null element. EXPR may also name a
-text field of a record argument (record->field). Kind `input_data` writes
+text field of a record argument (record->field). `bytes` writes a byte
+buffer as the string formatter does but no further than the byte count the
+C++ expression gives; `when success` writes the row only after a call that
+returned 0. Kind `input_data` writes
 each element of `of` by the formatter that the type of the matching input
 description (`value`) names.
 
@@ -52,7 +56,7 @@ FLAGS = {
 }
 ENTRY_OPTIONS = {'untraced', 'no-result', 'switch-on-after', 'switch-off-after',
                  'no-flush-before'}
-ROW_CLAUSES = {'count', 'of', 'value'}
+ROW_CLAUSES = {'count', 'of', 'value', 'bytes', 'when'}
 
 
 class TableError(Exception):
@@ -252,7 +256,10 @@ class Writer:
             # Output rows read through returned pointers only after success:
             # a failed call may leave them as the caller had them.
             after_success = row.phase == 'after' and (row.indexed() or row.label.startswith('*')
-                                                      or self.reads_returned_pointer(row))
+                                                      or self.reads_returned_pointer(row)
+                                                      or 'when' in row.clauses)
+            if row.clauses.get('when', 'success') != 'success':
+                raise TableError('%s: only "when success" is known' % row.where)
             if after_success:
                 self.guarded = True
             if row.indexed():
@@ -272,6 +279,9 @@ class Writer:
                 else:
                     line = ('vls::trace_elements<%s>(VLS_apitrace_%s, %s, %s, %s);'
                             % (flag, row.kind, c_string(row.label), array, count))
+            elif 'bytes' in row.clauses:
+                line = ('VLS_apitrace_bytes(%s, %s, %s, %s);'
+                        % (c_string(row.label), self.value_of(row), row.clauses['bytes'], flag))
             elif row.kind == 'null':
                 line = ('if (%s == nullptr) VLS_apitrace_null(%s, %s, %s);'
                         % (self.array_of(row), c_string(row.label), c_string(row.type_name), flag))
@@ -371,6 +381,8 @@ def generate(table_path, prototypes, output_dir):
     text = ('// Generated from %s.trace by generate_entry_points.py: do not edit.\n'
             '#include "trace/traced_call.h"\n'
             '#include "trace/traced_values.h"\n' % module)
+    if any('bytes' in row.clauses for entry in entries for row in entry.rows):
+        text += '#include "connection/traced/traced_bytes.h"\n'
     text += ''.join('#include "%s"\n' % h for h in sorted(headers))
     text += '\nnamespace\n{\n\n' + '\n'.join(paths) + '\n} // namespace\n'
     text += '\nextern "C" {\n\n' + '\n'.join(entry_points) + '\n} // extern "C"\n'

@@ -1,61 +1,24 @@
-// The client's shape handle: creating, freeing and copying it with its
-// annotation and CAD data, attaching annotation, and projecting it into
-// another coordinate reference.
+// A shape's coordinate reference: reading it, replacing it without moving
+// the points, and projecting a shape into another one with its annotation,
+// whose text height and offsets are measured again in the new plane units.
 #include "gk_coordref.h"
 #include "gk_shape.h"
 #include "gk_transform.h"
+#include "schema/shapes/shape_frame.h"
 #include "vlm_connection.h"
 #include "vlm_shape_api.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 namespace
 {
 
-constexpr char kShapeTag[4] = {'H', 'i', 'L', '\0'};
-constexpr char kCoordrefTag[4] = {'C', 'r', 'S', '\0'};
-constexpr VL_ERROR_CODE out_of_memory = -13;
-constexpr VL_ERROR_CODE invalid_pointer = -65;
-constexpr VL_ERROR_CODE cad_locked = -84;
-constexpr VL_ERROR_CODE invalid_shape = -134;
-constexpr VL_ERROR_CODE incompatible_coordrefs = -138;
-constexpr VL_ERROR_CODE read_only_shape = -157;
+using namespace vls::shapes;
+
 constexpr VL_ERROR_CODE operation_failed = -1;
 constexpr VL_ERROR_CODE coordinate_out_of_range = -139;
 constexpr GK_SHAPE_KIND simple_line = 4;
 constexpr double largest_system_value = 9007199254740992.0; // 2^53
-
-VL_ERROR_CODE mapped(GK_ERROR_CODE status)
-{
-  return status == GK_SUCCESS ? 0 : VLS_map_shape_error_to_client(status);
-}
-
-bool read_only(const VL_SHAPE *shape)
-{
-  return (shape->geometry.flags & GK_READ_ONLY_FLAG) != 0;
-}
-
-// The annotation's shapes and records go; the slot is cleared.
-void drop_anno(VL_ANNO *&slot)
-{
-  VLS_anno_free(slot);
-  slot = nullptr;
-}
-
-// A copy of `source` in the slot, or an empty slot without one.
-VL_ERROR_CODE anno_copy_or_free(const VL_ANNO *source, VL_ANNO *&slot)
-{
-  if (source == nullptr) {
-    drop_anno(slot);
-    return 0;
-  }
-  if (slot == nullptr && VLS_anno_create(&slot) != 0)
-    return out_of_memory;
-  const VL_ERROR_CODE status = VLS_anno_copy(source, slot);
-  return status == VLS_NO_MEMORY_INTERNAL ? out_of_memory : status;
-}
 
 // Projects one of the annotation's shapes in place through `work`.
 VL_ERROR_CODE project_copy(GkShape *shape, const VL_COORDREF *coordref, KP_GEOGTRAN geogtran,
@@ -155,99 +118,31 @@ VL_ERROR_CODE carry_placement(const VL_SHAPE *source, VL_SHAPE *target, const VL
 
 } // namespace
 
-extern "C" int32_t VLS_shape_is_live(const VL_SHAPE *shape)
-{
-  return shape != nullptr && std::memcmp(shape->geometry.tag, kShapeTag, sizeof kShapeTag) == 0;
-}
-
-extern "C" int32_t VLS_coordref_is_live(const VL_COORDREF *coordref)
-{
-  return coordref != nullptr && std::memcmp(coordref->tag, kCoordrefTag, sizeof kCoordrefTag) == 0;
-}
-
-extern "C" VL_ERROR_CODE VL_shape_create_API(const VL_COORDREF *coord_ref, VL_SHAPE **shape)
+extern "C" VL_ERROR_CODE VL_shape_get_coordref_API(const VL_SHAPE *shape, VL_COORDREF *coord_ref)
 {
   if (const VL_ERROR_CODE status = VLS_any_connections(); status != 0)
     return status;
   if (shape == nullptr)
-    return invalid_pointer;
-  *shape = static_cast<VL_SHAPE *>(std::calloc(1, sizeof(VL_SHAPE)));
-  if (*shape == nullptr)
-    return out_of_memory;
-  GkShape *geometry = nullptr;
-  if (const GK_ERROR_CODE status = GkShapeCreate(coord_ref, &geometry); status != GK_SUCCESS) {
-    std::free(*shape);
-    *shape = nullptr;
-    return mapped(status);
-  }
-  // The record and what it owns move into the handle.
-  std::memcpy(&(*shape)->geometry, geometry, sizeof(GkShape));
-  std::free(geometry);
-  return 0;
+    return invalid_shape;
+  return mapped(GkShapeGetCoordRef(&shape->geometry, coord_ref));
 }
 
-extern "C" void VL_shape_free_API(VL_SHAPE *shape)
-{
-  if (VLS_any_connections() != 0 || !VLS_shape_is_live(shape) || read_only(shape))
-    return;
-  std::free(shape->compressed);
-  GkShape &g = shape->geometry;
-  std::free(g.points);
-  std::free(g.zValues);
-  std::free(g.mValues);
-  std::memset(g.tag, 0, sizeof g.tag);
-  GkCoordRefFree(g.coordRef);
-  VLS_anno_free(shape->anno);
-  VL_cad_free_API(shape->cad);
-  std::free(shape);
-}
-
-extern "C" VL_ERROR_CODE VL_shape_duplicate_API(const VL_SHAPE *src_shape, VL_SHAPE *tgt_shape)
+extern "C" VL_ERROR_CODE VL_shape_set_coordref_API(VL_SHAPE *shape, const VL_COORDREF *coord_ref)
 {
   if (const VL_ERROR_CODE status = VLS_any_connections(); status != 0)
     return status;
-  if (src_shape == nullptr || tgt_shape == nullptr)
+  if (shape == nullptr)
     return invalid_shape;
-  if (const GK_ERROR_CODE status = GkShapeDuplicate(&src_shape->geometry, &tgt_shape->geometry);
-      status != GK_SUCCESS)
-    return mapped(status);
-  if (const VL_ERROR_CODE status = anno_copy_or_free(src_shape->anno, tgt_shape->anno); status != 0)
-    return status;
-  const VL_CAD *cad = src_shape->cad;
-  if (cad == nullptr || cad->cad_length <= 0) {
-    VL_cad_free_API(tgt_shape->cad);
-    tgt_shape->cad = nullptr;
-    return 0;
+  if (is_cad_locked(shape))
+    return cad_locked;
+  GK_ERROR_CODE status = GkShapeSetCoordRef(&shape->geometry, coord_ref);
+  if (status == GK_SUCCESS && shape->anno != nullptr) {
+    if (shape->anno->placement != nullptr)
+      status = GkShapeSetCoordRef(shape->anno->placement, coord_ref);
+    if (status == GK_SUCCESS && shape->anno->leader_line != nullptr)
+      status = GkShapeSetCoordRef(shape->anno->leader_line, coord_ref);
   }
-  if (tgt_shape->cad == nullptr)
-    if (const VL_ERROR_CODE status = VL_cad_create_API(&tgt_shape->cad); status != 0)
-      return status;
-  if (const VL_ERROR_CODE status = VLS_cad_allocate_buffer(tgt_shape->cad, cad->cad_length);
-      status != 0)
-    return status;
-  std::memcpy(tgt_shape->cad->cad_buffer, cad->cad_buffer, static_cast<size_t>(cad->cad_length));
-  tgt_shape->cad->cad_length = cad->cad_length;
-  return 0;
-}
-
-extern "C" VL_ERROR_CODE VL_shape_set_anno_API(VL_SHAPE *shape, const VL_ANNO *anno)
-{
-  if (const VL_ERROR_CODE status = VLS_any_connections(); status != 0)
-    return status;
-  if (!VLS_shape_is_live(shape))
-    return invalid_shape;
-  if (read_only(shape))
-    return read_only_shape;
-  if (anno == nullptr) {
-    drop_anno(shape->anno);
-    return 0;
-  }
-  if (const VL_ERROR_CODE status = VLS_anno_info_ok(anno); status != 0)
-    return status;
-  const GkShape *anchor = anno->leader_line != nullptr ? anno->leader_line : anno->placement;
-  if (anchor != nullptr && GkCoordRefIsEqual(anchor->coordRef, shape->geometry.coordRef) != 1)
-    return incompatible_coordrefs;
-  return anno_copy_or_free(anno, shape->anno);
+  return mapped(status);
 }
 
 extern "C" VL_ERROR_CODE VL_shape_change_coordref_API(const VL_SHAPE *src_shape,
@@ -258,7 +153,7 @@ extern "C" VL_ERROR_CODE VL_shape_change_coordref_API(const VL_SHAPE *src_shape,
     return status;
   if (src_shape == nullptr || tgt_shape == nullptr)
     return invalid_shape;
-  if (src_shape->cad != nullptr)
+  if (is_cad_locked(src_shape))
     return cad_locked;
   if (const GK_ERROR_CODE status =
           GkShapeChangeCoordRef(&src_shape->geometry, coord_ref, geog_tran, &tgt_shape->geometry);
@@ -277,12 +172,4 @@ extern "C" VL_ERROR_CODE VL_shape_change_coordref_API(const VL_SHAPE *src_shape,
     status = project_copy(tgt_shape->anno->leader_line, coord_ref, geog_tran, work);
   GkShapeFree(work);
   return status;
-}
-
-extern "C" VL_ERROR_CODE VL_anno_create_API(VL_ANNO **anno)
-{
-  if (const VL_ERROR_CODE status = VLS_any_connections(); status != 0)
-    return status;
-  const VL_ERROR_CODE status = VLS_anno_create(anno);
-  return status == VLS_NO_MEMORY_INTERNAL ? out_of_memory : status;
 }

@@ -11,6 +11,8 @@ namespace
 constexpr char kLiveTag[4] = {'C', 'a', 'D', '\0'};
 constexpr char kFreedTag[4] = {'d', 'A', 'c', '\0'};
 constexpr VL_ERROR_CODE invalid_cad = -125;
+constexpr VL_ERROR_CODE invalid_pointer = -65;
+constexpr VL_ERROR_CODE no_memory = -13;
 
 } // namespace
 
@@ -31,16 +33,17 @@ extern "C" VL_ERROR_CODE VL_cad_create_API(VL_CAD **cad)
   if (const VL_ERROR_CODE status = VLS_any_connections(); status != 0)
     return status;
   if (cad == nullptr)
-    return -65;
+    return invalid_pointer;
   *cad = static_cast<VL_CAD *>(std::calloc(1, sizeof(VL_CAD)));
   if (*cad == nullptr)
-    return -13;
+    return no_memory;
   return VLS_initialize_cad(*cad);
 }
 
 extern "C" void VL_cad_free_API(VL_CAD *cad)
 {
-  if (cad == nullptr)
+  // Only a live record: anything else is not ours to release.
+  if (VLS_cad_info_ok(cad) != 0)
     return;
   std::free(cad->cad_buffer);
   std::memcpy(cad->tag, kFreedTag, sizeof kFreedTag);
@@ -60,7 +63,7 @@ extern "C" VL_ERROR_CODE VLS_cad_allocate_buffer(VL_CAD *cad, int32_t size)
     std::free(cad->cad_buffer);
     cad->cad_buffer = nullptr;
     cad->cad_buffer_size = 0;
-    return -13;
+    return no_memory;
   }
   cad->cad_buffer = static_cast<unsigned char *>(grown);
   cad->cad_buffer_size = size;

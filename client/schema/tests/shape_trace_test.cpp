@@ -1,0 +1,147 @@
+// The traced shape and annotation entry points: outputs logged by address
+// before the call and by value after it, kind tests of a missing shape, the
+// untraced calls, the nested trace of the CAD question inside make_nil, and
+// byte buffers shown no further than their bytes.
+#include "shape_fixtures.h"
+
+#include "trace/tests/trace_folder.h"
+#include "vlm_anno_api.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace shape_trace_test
+{
+namespace
+{
+
+using namespace shape_fixtures;
+
+class ShapeTrace : public TraceFolderTest
+{
+protected:
+  void SetUp() override
+  {
+    TraceFolderTest::SetUp();
+    ASSERT_EQ(VLS_connection_make(VLS_connection_check_word(7, &connection_), 7, &connection_), 0);
+  }
+  void TearDown() override
+  {
+    VLS_connection_list_remove(connection_);
+    VLS_connection_destroy(connection_);
+    TraceFolderTest::TearDown();
+  }
+  void trace_on()
+  {
+    ASSERT_EQ(VL_trace_on((dir + "/").c_str(), "CV"), 0);
+  }
+  // The trace so far with addresses as 0x?; tracing ends.
+  std::string trace_text()
+  {
+    EXPECT_EQ(VL_trace_off(), 0);
+    std::ifstream in(dir + "/vl_trace.001");
+    std::stringstream text;
+    text << in.rdbuf();
+    return std::regex_replace(text.str(), std::regex("0x[0-9a-f]+"), "0x?");
+  }
+  VL_CONNECTION *connection_ = nullptr;
+};
+
+TEST_F(ShapeTrace, OutputsKindTestsAndUntracedCalls)
+{
+  Shape shape = point_at(1, 2);
+  VL_ANNO *anno = nullptr;
+  ASSERT_EQ(VL_anno_create(&anno), 0);
+  trace_on();
+  int32_t size = 0;
+  ASSERT_EQ(VL_shape_get_text_size(shape.get(), &size), 0);
+  EXPECT_EQ(VL_shape_is_point(nullptr), 0);
+  EXPECT_EQ(VL_shape_is_point(shape.get()), 1);
+  int32_t parts = 0;
+  EXPECT_EQ(VL_shape_get_num_parts(shape.get(), &parts, nullptr), 0);
+  EXPECT_EQ(VL_shape_set_anno(shape.get(), anno), 0);
+  VL_anno_free(anno);
+  int32_t alignment = 0;
+  EXPECT_EQ(VL_anno_get_alignment(shape->anno, &alignment), 0);
+  EXPECT_EQ(trace_text(), "\n~~Function: VL_shape_get_text_size\n"
+                          "Input Address:          VL_SHAPE shape 0x?\n"
+                          "Input Address:          LONG size 0x?\n"
+                          "Output Value:           LONG size " +
+                              std::to_string(size) +
+                              "\n"
+                              "Return:                 0 \n"
+                              "\n~~Function: VL_shape_is_point\n"
+                              "Input Address:          VL_SHAPE shape NULL\n"
+                              "Return:                 0 \n"
+                              "\n~~Function: VL_shape_is_point\n"
+                              "Input Address:          VL_SHAPE shape 0x?\n"
+                              "Return:                 1 \n"
+                              "\n~~Function: VL_shape_get_num_parts\n"
+                              "Input Address:          VL_SHAPE shape 0x?\n"
+                              "Input Address:          LONG num_parts 0x?\n"
+                              "Input Address:          LONG num_subparts NULL\n"
+                              "Output Value:           LONG num_parts 1\n"
+                              "Output Value:           LONG num_subparts NULL\n"
+                              "Return:                 0 \n"
+                              "\n~~Function: VL_anno_get_alignment\n"
+                              "Input Address:          VL_ANNO annotation 0x?\n"
+                              "Input Address:          LONG alignment 0x?\n"
+                              "Output Address:         LONG alignment 0x?\n"
+                              "Return:                 0 \n");
+}
+
+TEST_F(ShapeTrace, MakeNilShowsTheCadQuestionInsideItsCall)
+{
+  Shape shape = point_at(1, 2);
+  trace_on();
+  ASSERT_EQ(VL_shape_make_nil(shape.get()), 0);
+  EXPECT_EQ(trace_text(), "\n~~Function: VL_shape_make_nil\n"
+                          "Input Address:          VL_SHAPE shape 0x?\n"
+                          "\n~~Function: VL_shape_has_cad\n"
+                          "Input Address:          VL_SHAPE shape 0x?\n"
+                          "Return:                 0 \n"
+                          "Return:                 0 \n");
+}
+
+TEST_F(ShapeTrace, ByteBuffersAreShownNoFurtherThanTheirBytes)
+{
+  // Five bytes without a zero: a byte order, then a type the reader does
+  // not know. Read past them and the address sanitizer reports it.
+  auto *bytes = static_cast<char *>(std::malloc(5));
+  ASSERT_NE(bytes, nullptr);
+  std::memcpy(bytes, "1AAAA", 5);
+  Shape shape = nil_shape();
+  trace_on();
+  EXPECT_EQ(VL_shape_generate_from_WKB(bytes, shape.get()), -29);
+  EXPECT_EQ(VL_shape_generate_from_WKB_bytes(bytes, 3, shape.get()), -202);
+  const std::string text = trace_text();
+  EXPECT_NE(text.find("Input Value:            STRING WKB_type '1AAAA'\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Input Value:            STRING WKB_type '1AA'\n"
+                      "Input Value:            LONG byte_count 3\n"),
+            std::string::npos)
+      << text;
+  std::free(bytes);
+}
+
+TEST_F(ShapeTrace, AWrittenFormIsShownUpToItsFirstZeroByte)
+{
+  Shape shape = point_at(1, 2);
+  char buffer[64];
+  std::memset(buffer, 'x', sizeof buffer);
+  int32_t written = 0;
+  trace_on();
+  ASSERT_EQ(VL_shape_as_WKB(shape.get(), sizeof buffer, &written, buffer), 0);
+  const std::string text = trace_text();
+  EXPECT_NE(text.find("Output Value:           LONG binary_size 21\n"
+                      "Output Value:           STRING WKB_type '\x01\x01'\n"),
+            std::string::npos)
+      << text;
+}
+
+} // namespace
+} // namespace shape_trace_test
