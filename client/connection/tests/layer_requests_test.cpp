@@ -15,6 +15,7 @@
 #include "vlm_layerinfo_api.h"
 #include "vlm_serverinfo_api.h"
 #include "vlm_wire.h"
+#include "vlm_xdr_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,13 @@ TEST(LayerInfoList, AListNotReadWholeIsAskedForAgain)
   EXPECT_EQ(VL_layer_get_info_list(c.get(), &refused.list, &refused.count), -10);
   EXPECT_EQ(c->layer_list_state, 0);
   EXPECT_EQ(c->num_layers, 0);
+
+  // A count no transport can carry is refused before any room is set aside.
+  TestConnection overlong(CH_KIND_SOCKET, {stamp(3), list_answer(XDR_MAX_LAYER_LIST + 1, 1)});
+  LayerList none;
+  EXPECT_EQ(VL_layer_get_info_list(overlong.get(), &none.list, &none.count), -10);
+  EXPECT_EQ(none.count, 0);
+  EXPECT_EQ(none.list, nullptr);
 
   TestConnection again(
       CH_KIND_SOCKET,

@@ -11,6 +11,7 @@
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_shape_api.h"
+#include "vlm_xdr_layer.h"
 
 using namespace request_frame;
 
@@ -62,6 +63,10 @@ VL_ERROR_CODE read_list(CHANLSYS *channel, VL_LAYERINFO ***list, int32_t *count)
     return network_error;
   if (announced <= 0)
     return 0;
+  // No transport carries a longer list: a count above it is a broken link,
+  // not a reason to set aside room for it.
+  if (announced > XDR_MAX_LAYER_LIST)
+    return network_error;
   VL_LAYERINFO **block = record_list::allocate<VL_LAYERINFO>(
       announced, [](VL_LAYERINFO *layer) { VLS_initialize_layerinfo(layer); });
   if (block == nullptr) {

@@ -185,7 +185,7 @@ PluginInputs::Outcome PluginInputs::read_blob(Server_Connection *conn, void *&va
     }
     if (keep && length > announced - received)
       keep = false;
-    if (keep)
+    if (keep && length > 0)
       std::memcpy(blob->blob_buffer + received, segment.data(), static_cast<size_t>(length));
     received += length;
   }

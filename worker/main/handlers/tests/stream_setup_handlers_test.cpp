@@ -459,6 +459,34 @@ TEST(StreamSetupRequests, QueryRowidByUuidAnswersTheLogFileAndTheNotFoundBits)
   EXPECT_EQ(h.waiting(), 0);
 }
 
+int32_t ssa_blob_length = -1;
+
+TEST(StreamSetupRequests, AnEmptyBlobInputReachesThePlugInEmpty)
+{
+  SetupHarness h;
+  ssa_blob_length = -1;
+  SV_stream_setup_operations.init_SSA = [](Server_Connection *, Server_Stream *,
+                                           const VL_INPUT_DESC *, void **values, const char *,
+                                           int16_t count, VL_COORDREF *) {
+    if (count == 1)
+      ssa_blob_length = static_cast<VL_BLOB_INFO *>(values[0])->blob_length;
+    return VL_ERROR_CODE{-5};
+  };
+  write_long(h.client, kStream);
+  ASSERT_EQ(CH_write_short(h.client, SV_SSA_MODE_FETCH), 0);
+  VL_INPUT_DESC blob{6, 0};
+  ASSERT_EQ(CH_write_short(h.client, 1), 0);
+  ASSERT_EQ(CH_write_input_desc(h.client, 1, &blob), 0);
+  write_long(h.client, 0);
+  ASSERT_EQ(CH_write_blob_seg(h.client, "", 0, 1), 0);
+  ASSERT_EQ(CH_write_blob_end(h.client, 0, 0), 0);
+  ASSERT_EQ(CH_write_string(h.client, "plugin"), 0);
+  EXPECT_EQ(h.run(126), -5);
+  EXPECT_EQ(h.read_long(), -5);
+  EXPECT_EQ(ssa_blob_length, 0);
+  EXPECT_EQ(h.waiting(), 0);
+}
+
 TEST(StreamSetupRequests, UuidsBeyondTheBlobLimitAreReadAndDroppedWithMinus12)
 {
   SetupHarness h;
