@@ -2,10 +2,10 @@
 #include "export/handle/vlmx_handle.h"
 
 #include "export/handle/schema_records.h"
+#include "export/import/vlmx_import.h"
 #include "export/volumes/vlx_volume.h"
 
 #include "vlm_raster_column_api.h"
-#include "vlm_shape_api.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -66,8 +66,7 @@ extern "C" void VL_vlmxinfo_free(VL_VLMXINFO *handle)
   vlmx_records::release_layer(&handle->layer);
   if (handle->values != nullptr)
     VLS_vlmxfile_unbind_all(handle->column_count, handle->column_defs, handle->values);
-  if (handle->shape != nullptr)
-    VL_shape_free(handle->shape);
+  vlmx_records::free_shape(handle->shape);
   if (handle->owns_rascolinfo)
     VL_rascolinfo_free(handle->rascolinfo);
   if (handle->owns_xmlcolinfo)
@@ -79,6 +78,7 @@ extern "C" void VL_vlmxinfo_free(VL_VLMXINFO *handle)
   std::free(handle->column_defs);
   std::free(handle->values);
   std::free(handle->indicators);
+  VLS_vlmxfile_free_column_maps(handle);
   std::free(handle->key_names);
   std::free(handle->key_qualified_names);
   std::free(handle->key_file_columns);

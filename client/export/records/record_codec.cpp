@@ -6,6 +6,9 @@
 #include "export/records/vlmx_records.h"
 #include "export/volumes/vlx_volume.h"
 
+#include "gk_generate.h"
+#include "vlm_compressed_feature.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +21,8 @@ namespace
 constexpr VL_ERROR_CODE kFailed = -1;
 constexpr VL_ERROR_CODE kFinished = -4;
 constexpr VL_ERROR_CODE kBadLength = -156;
-// Raster values and shapes in records come with the raster and shape
-// transfer of records, which the export files do not carry yet.
+// Raster values in records need the raster attribute's pyramid levels,
+// tile grids and tile statistics of the client's rasters, not built yet.
 constexpr VL_ERROR_CODE kNotBuilt = -83;
 constexpr int16_t kNull = 1;
 constexpr uint32_t kUuidLength = 38;
@@ -94,11 +97,44 @@ VL_ERROR_CODE read_national(XDRBUF *stream, std::vector<uint16_t> *units)
   return vlmx_scsu::decode(bytes.data(), length, units) ? 0 : kFailed;
 }
 
-VL_ERROR_CODE write_value(XDRBUF *stream, const VL_COLUMN_DEF &column, void *value)
+// The record's shape: the one the handle gives, else the column's value.
+VL_SHAPE *shape_of(VL_VLMXINFO *handle, void *value)
+{
+  return handle->shape != nullptr ? handle->shape : static_cast<VL_SHAPE *>(value);
+}
+
+VL_ERROR_CODE write_shape(VL_VLMXINFO *handle, VL_SHAPE *shape)
+{
+  if (shape == nullptr)
+    return -65;
+  VL_ERROR_CODE rc = VLS_vlmxfile_compress_shape(handle, shape);
+  return rc != 0 ? rc : VLXVOL_xdr_write_FEATURE(handle, shape);
+}
+
+VL_ERROR_CODE read_shape(VL_VLMXINFO *handle, VL_SHAPE *shape)
+{
+  if (shape == nullptr)
+    return -65;
+  int32_t size = 0;
+  VL_ERROR_CODE rc = VLXVOL_xdr_read_FEATURE(handle, shape, &size);
+  if (rc != 0)
+    return rc;
+  if (size == 0)
+    return VLS_map_shape_error_to_client(GkShapeMakeNil(&shape->geometry));
+  rc = VLS_feature_uncompress(0, shape);
+  if (rc == 0)
+    rc = VLS_calc_notransmit_fields(shape);
+  return rc == VLS_NO_MEMORY_INTERNAL ? -13 : rc;
+}
+
+VL_ERROR_CODE write_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_DEF &column,
+                          void *value)
 {
   using namespace vlmx_type;
+  if (column.vlm_type == kShape)
+    return write_shape(handle, shape_of(handle, value));
   if (value == nullptr)
-    return column.vlm_type == kShape || column.vlm_type == kRaster ? kNotBuilt : -65;
+    return column.vlm_type == kRaster ? kNotBuilt : -65;
   bool done = false;
   switch (column.vlm_type) {
   case kInt16:
@@ -165,7 +201,6 @@ VL_ERROR_CODE write_value(XDRBUF *stream, const VL_COLUMN_DEF &column, void *val
       return kFailed;
     return write_national(stream, static_cast<const uint16_t *>(blob->data), bytes / 2);
   }
-  case kShape:
   case kRaster:
     return kNotBuilt;
   default:
@@ -193,8 +228,10 @@ VL_ERROR_CODE read_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_DE
                          void *value, int16_t *indicator)
 {
   using namespace vlmx_type;
+  if (column.vlm_type == kShape)
+    return read_shape(handle, shape_of(handle, value));
   if (value == nullptr)
-    return column.vlm_type == kShape || column.vlm_type == kRaster ? kNotBuilt : -65;
+    return column.vlm_type == kRaster ? kNotBuilt : -65;
   std::vector<unsigned char> bytes;
   int32_t length = 0;
   VL_ERROR_CODE rc = 0;
@@ -283,7 +320,6 @@ VL_ERROR_CODE read_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_DE
     return take_bytes(static_cast<VLMX_BLOB *>(value), units.data(),
                       static_cast<int32_t>(units.size() * 2));
   }
-  case kShape:
   case kRaster:
     return kNotBuilt;
   default:
@@ -369,7 +405,7 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_write_record(VL_VLMXINFO *handle)
   for (int16_t i = 0; i < handle->column_count; ++i) {
     if (handle->indicators[i] == kNull)
       continue;
-    rc = write_value(stream, handle->column_defs[i], handle->values[i]);
+    rc = write_value(handle, stream, handle->column_defs[i], handle->values[i]);
     if (rc != 0)
       return rc;
   }
