@@ -286,7 +286,8 @@ VL_ERROR_CODE read_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_DE
       document->text = grown;
       document->capacity = length + 1;
     }
-    std::memcpy(document->text, bytes.data(), static_cast<size_t>(length));
+    if (length > 0)
+      std::memcpy(document->text, bytes.data(), static_cast<size_t>(length));
     document->text[length] = '\0';
     document->doc_id = doc_id;
     document->length = length;
@@ -306,7 +307,8 @@ VL_ERROR_CODE read_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_DE
       return rc;
     size_t count = std::min(units.size(), static_cast<size_t>(column.size));
     auto *target = static_cast<uint16_t *>(value);
-    std::memcpy(target, units.data(), count * 2);
+    if (count > 0)
+      std::memcpy(target, units.data(), count * 2);
     target[count] = 0;
     return 0;
   }
