@@ -202,6 +202,43 @@ VL_ERROR_CODE VL_vlmxinfo_get_record(VL_VLMXINFO *handle, void ***values, int16_
  * columns, column schema) to the handle's message stream. */
 VL_ERROR_CODE VL_vlmxfile_list_header(VL_VLMXINFO *handle);
 
+/* Statistics of the shapes of a file: counts by kind, the envelope in
+ * coordinates, the ranges of feature numbers and point counts, areas and
+ * lengths (areas' perimeters) in coordinate units, and averages over the
+ * features. */
+typedef struct VL_VLMXSTATS {
+  uint32_t nil_count;
+  uint32_t point_count;
+  uint32_t multipoint_count;
+  uint32_t line_count;
+  uint32_t multiline_count;
+  uint32_t simple_line_count;
+  uint32_t multi_simple_line_count;
+  uint32_t area_count;
+  uint32_t multiarea_count;
+  int32_t feature_count;
+  double minx, miny, maxx, maxy;
+  uint32_t min_fid, max_fid;
+  int32_t min_points, max_points;
+  double min_area, max_area;
+  double min_length, max_length;
+  double avg_points, avg_area, avg_length;
+} VL_VLMXSTATS;
+
+/* Bits of the listing flags of VL_vlmxfile_get_statistics. */
+#define VLX_LIST_SHAPES_AND_VALUES 0x1 /* shapes, XML documents, attribute values */
+#define VLX_LIST_OBJECTS_AND_NULLS 0x2 /* shapes, rasters, XML documents, null notes */
+#define VLX_LIST_VALUES_QUIETLY    0x8 /* attribute values, no null notes */
+
+/* Reads every record of a file opened for reading, lists what the flags
+ * ask on the message stream, then the statistics of the shapes. -1 for a
+ * handle that does not read; -38 when the layer's, raster's or XML
+ * column is not among the file's columns (the handle's error says which);
+ * -27 and -13 from a shape that fails its check; -83 for a file with a
+ * raster column (raster statistics are not built yet); a read failure
+ * other than the end of the data is reported after the listing. */
+VL_ERROR_CODE VL_vlmxfile_get_statistics(VL_VLMXINFO *handle, int32_t flags, VL_VLMXSTATS *stats);
+
 /* The OR of the block ids read from an 8.1 or 9.0 header. */
 VL_ERROR_CODE VL_vlmxinfo_get_blocks_read(VL_VLMXINFO *handle, uint32_t *blocks);
 
