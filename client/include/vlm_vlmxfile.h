@@ -202,6 +202,17 @@ VL_ERROR_CODE VL_vlmxinfo_get_record(VL_VLMXINFO *handle, void ***values, int16_
  * columns, column schema) to the handle's message stream. */
 VL_ERROR_CODE VL_vlmxfile_list_header(VL_VLMXINFO *handle);
 
+/* The version the handle's version name names, its state id into the
+ * handle. -126 without a version name; with writing set, -25 for a
+ * version with locks, a protected one, or a private one that the
+ * connection's user does not own; the server's status. */
+VL_ERROR_CODE VL_vlmxfile_init_version_info(VL_VLMXINFO *handle, int32_t for_writing);
+/* After VL_vlmxfile_init_version_info: the version's state, or, when it is
+ * closed and a new one is asked for, a new open child of it (created set
+ * to 1). -126 before the version is known; the server's status. */
+VL_ERROR_CODE VL_vlmxfile_init_state_info(VL_VLMXINFO *handle, int32_t open_new_state,
+                                          int32_t *state_id, int32_t *created);
+
 /* Statistics of the shapes of a file: counts by kind, the envelope in
  * coordinates, the ranges of feature numbers and point counts, areas and
  * lengths (areas' perimeters) in coordinate units, and averages over the

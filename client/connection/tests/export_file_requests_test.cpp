@@ -1,9 +1,13 @@
 // Export files that ask the server through the client's calls, against the
-// fake worker: the header of the rows a where clause selects.
+// fake worker: the header of the rows a where clause selects, the version
+// and state an import writes under.
 #include "test_connection.h"
 
 #include "vlm_channel_records.h"
 #include "vlm_command.h"
+#include "vlm_compressed_feature.h"
+#include "vlm_state_api.h"
+#include "vlm_version_api.h"
 #include "vlm_vlmxfile.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +38,12 @@ int read_where_clause(CHANLSYS *channel)
   std::free(construct.where);
   std::free(construct.tables);
   return expected ? 0 : -1;
+}
+
+fake::Step answered(fake::Step step, fake::Hook more)
+{
+  step.answer_more = std::move(more);
+  return step;
 }
 
 fake::Step extent_request(std::vector<fake::Value> answer)
@@ -116,6 +126,128 @@ TEST(ExportHeader, SelectedRowsCarryTheirExtentAndTheLayerKeepsItsOwn)
   EXPECT_EQ(cause, -20);
   EXPECT_EQ(envelope_of(handle).maxx, 100);
   EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+fake::Hook send_version(uint32_t access)
+{
+  return [access](CHANLSYS *channel) {
+    VL_VERSIONINFO version{};
+    std::memcpy(version.tag, "VeR", 4);
+    version.version_id = 5;
+    version.state_id = 45;
+    if (VL_versioninfo_set_access(&version, static_cast<int32_t>(access)) != 0)
+      return -1;
+    std::strcpy(version.owner, "editor");
+    std::strcpy(version.name, "road_edits");
+    return CH_write_version(channel, &version);
+  };
+}
+
+// The import's writes to a version: the version asked for by name, then
+// its owner compared with the connection's user, not with the user name
+// the program set.
+TEST(ExportVersion, OnlyTheOwnerWritesIntoAPrivateVersionAndNobodyIntoAProtectedOne)
+{
+  auto version_steps = [](uint32_t access) {
+    return std::vector<fake::Step>{
+        fake::request(VersionGetLocks, {String("road_edits")}, {Long(0), Long(0)}),
+        answered(fake::request(VersionGet, {String("road_edits")}, {Long(0)}),
+                 send_version(access))};
+  };
+  struct Case {
+    const char *what;
+    uint32_t access;
+    const char *connected_user;
+    VL_ERROR_CODE status;
+  } cases[] = {{"private, by its owner", VL_VERSION_PRIVATE, "EDITOR", 0},
+               {"private, by another user", VL_VERSION_PRIVATE, "SCOTT", -25},
+               {"protected, by its owner", VL_VERSION_PROTECTED, nullptr, -25},
+               {"public, by anyone", VL_VERSION_PUBLIC, nullptr, 0}};
+  for (const Case &c : cases) {
+    std::vector<fake::Step> script = version_steps(c.access);
+    if (c.connected_user != nullptr)
+      script.push_back(fake::request(GetDbUserName, {}, {String(c.connected_user)}));
+    TestConnection connection(CH_KIND_SOCKET, script);
+    VL_VLMXINFO *handle = nullptr;
+    ASSERT_EQ(VL_vlmxinfo_create(&handle), 0);
+    ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, connection.get()), 0);
+    ASSERT_EQ(VL_vlmxinfo_set_version_name(handle, "road_edits"), 0);
+    ASSERT_EQ(VL_vlmxinfo_set_user_name(handle, "editor"), 0); // not what decides
+    EXPECT_EQ(VL_vlmxfile_init_version_info(handle, 1), c.status) << c.what;
+    VL_vlmxinfo_free(handle);
+    EXPECT_TRUE(connection.worker->failures().empty()) << c.what;
+  }
+}
+
+TEST(ExportVersion, LocksAndAMissingNameAreRefusedBeforeTheVersionIsRead)
+{
+  fake::Step locked = fake::request(VersionGetLocks, {String("road_edits")}, {Long(0), Long(1)});
+  locked.answer_more = [](CHANLSYS *channel) {
+    VL_VERSION_LOCK lock{};
+    std::strcpy(lock.username, "OTHER");
+    return CH_write_vl_version_lock_list(channel, &lock, 1);
+  };
+  TestConnection c(CH_KIND_SOCKET, {locked});
+  VL_VLMXINFO *handle = nullptr;
+  ASSERT_EQ(VL_vlmxinfo_create(&handle), 0);
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+  EXPECT_EQ(VL_vlmxfile_init_version_info(handle, 1), -126);
+  int32_t state = 0, created = 0;
+  EXPECT_EQ(VL_vlmxfile_init_state_info(handle, 1, &state, &created), -126);
+  ASSERT_EQ(VL_vlmxinfo_set_version_name(handle, "road_edits"), 0);
+  EXPECT_EQ(VL_vlmxfile_init_version_info(handle, 1), -25);
+  VL_vlmxinfo_free(handle);
+  EXPECT_EQ(c.worker->count(VersionGet), 0);
+}
+
+fake::Hook send_state(int32_t id, uint32_t closing_time)
+{
+  return [id, closing_time](CHANLSYS *channel) {
+    VL_STATEINFO state{};
+    std::memcpy(state.tag, "StA", 4);
+    state.id = id;
+    std::strcpy(state.owner, "editor");
+    state.closing_time = closing_time;
+    int32_t bytes = VLS_size_varLONG_array(&id, 1);
+    unsigned char block[16];
+    VLS_encode_varLONG(id, VLS_encode_varLONG(bytes, block));
+    state.lineage = block;
+    state.lineage_length = 1;
+    return CH_write_state(channel, &state);
+  };
+}
+
+// A closed state of the version gets an open child to write into.
+TEST(ExportState, AClosedStateGetsAnOpenChild)
+{
+  fake::Step create = answered(fake::request(StateCreate, {Long(45)}, {Long(0)}), send_state(46, 9));
+  create.read_more = [](CHANLSYS *channel) {
+    VL_STATEINFO sent{};
+    const int rc = CH_read_state(channel, &sent);
+    std::free(sent.lineage);
+    return rc;
+  };
+  TestConnection c(CH_KIND_SOCKET,
+                   {answered(fake::request(VersionGet, {String("road_edits")}, {Long(0)}),
+                             send_version(VL_VERSION_PUBLIC)),
+                    answered(fake::request(StateGet, {Long(45)}, {Long(0)}), send_state(45, 9)),
+                    create, fake::request(StateOpen, {Long(46)}, {Long(0)}),
+                    answered(fake::request(StateGet, {Long(45)}, {Long(0)}), send_state(45, 0))});
+  VL_VLMXINFO *handle = nullptr;
+  ASSERT_EQ(VL_vlmxinfo_create(&handle), 0);
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+  ASSERT_EQ(VL_vlmxinfo_set_version_name(handle, "road_edits"), 0);
+  ASSERT_EQ(VL_vlmxfile_init_version_info(handle, 0), 0);
+  int32_t state = 0, created = 0;
+  ASSERT_EQ(VL_vlmxfile_init_state_info(handle, 1, &state, &created), 0);
+  EXPECT_EQ(state, 46);
+  EXPECT_EQ(created, 1);
+  // An open state is written into as it is.
+  ASSERT_EQ(VL_vlmxfile_init_state_info(handle, 1, &state, &created), 0);
+  EXPECT_EQ(state, 45);
+  EXPECT_EQ(created, 0);
+  VL_vlmxinfo_free(handle);
   EXPECT_TRUE(c.worker->failures().empty());
 }
 

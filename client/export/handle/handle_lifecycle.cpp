@@ -6,6 +6,8 @@
 #include "export/volumes/vlx_volume.h"
 
 #include "vlm_raster_column_api.h"
+#include "vlm_state_api.h"
+#include "vlm_version_api.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +81,9 @@ extern "C" void VL_vlmxinfo_free(VL_VLMXINFO *handle)
   std::free(handle->values);
   std::free(handle->indicators);
   VLS_vlmxfile_free_column_maps(handle);
+  VL_versioninfo_free(handle->versioninfo);
+  VL_stateinfo_free(handle->stateinfo);
+  VL_stateinfo_free(handle->new_stateinfo);
   std::free(handle->key_names);
   std::free(handle->key_qualified_names);
   std::free(handle->key_file_columns);

@@ -70,6 +70,9 @@ struct VL_VLMXINFO {
   int16_t date_column_count;
   int16_t *date_columns; /* owned */
 
+  struct VL_VERSIONINFO *versioninfo; /* owned */
+  struct VL_STATEINFO *stateinfo;     /* owned */
+  struct VL_STATEINFO *new_stateinfo; /* owned */
   char version_name[VL_VLMXINFO_NAME_SIZE];
   char version_full_name[VL_VLMXINFO_NAME_SIZE];
   int32_t state_id;
