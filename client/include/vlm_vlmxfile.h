@@ -202,6 +202,25 @@ VL_ERROR_CODE VL_vlmxinfo_get_record(VL_VLMXINFO *handle, void ***values, int16_
  * columns, column schema) to the handle's message stream. */
 VL_ERROR_CODE VL_vlmxfile_list_header(VL_VLMXINFO *handle);
 
+/* The definition of a new layer from the file's into `layer` (a live
+ * record): owner, table, column and minimum id; grid sizes (grid holds
+ * four values; 0, 0, 0, -5 asks for the defaults); load-only without a
+ * version state; autolocking; precision 0, 32 or 64; the storage kind of
+ * the storage text's first letter; the keyword, "DEFAULTS" unless it has
+ * 1 to 31 characters. -66 without a table or column name; -19 when the
+ * layer exists; the server's status. */
+VL_ERROR_CODE VL_vlmxfile_set_new_layerinfo(VL_VLMXINFO *handle, const char *owner,
+                                            const char *table, const char *spatial_column,
+                                            const char *keyword, uint32_t minimum_id,
+                                            const double *grid, const char *storage,
+                                            int32_t autolocking, int32_t precision,
+                                            VL_LAYERINFO *layer);
+/* The same for a new raster column from the file's; -194 when it exists. */
+VL_ERROR_CODE VL_vlmxfile_set_new_rascolinfo(VL_VLMXINFO *handle, const char *owner,
+                                             const char *table, const char *raster_column,
+                                             const char *keyword, uint32_t minimum_id,
+                                             VL_RASCOLINFO *column);
+
 /* The version the handle's version name names, its state id into the
  * handle. -126 without a version name; with writing set, -25 for a
  * version with locks, a protected one, or a private one that the

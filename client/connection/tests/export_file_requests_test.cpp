@@ -1,11 +1,16 @@
 // Export files that ask the server through the client's calls, against the
 // fake worker: the header of the rows a where clause selects, the version
-// and state an import writes under.
+// and state an import writes under, new layer and raster column
+// definitions.
 #include "test_connection.h"
 
+#include "gk_coordref.h"
 #include "vlm_channel_records.h"
+#include "vlm_client_routines.h"
 #include "vlm_command.h"
 #include "vlm_compressed_feature.h"
+#include "vlm_layerinfo_api.h"
+#include "vlm_raster_column_api.h"
 #include "vlm_state_api.h"
 #include "vlm_version_api.h"
 #include "vlm_vlmxfile.h"
@@ -248,6 +253,143 @@ TEST(ExportState, AClosedStateGetsAnOpenChild)
   EXPECT_EQ(state, 45);
   EXPECT_EQ(created, 0);
   VL_vlmxinfo_free(handle);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+// A reading handle of a file's layer whose extent reaches 10000 beyond its
+// false origin, without a grid index.
+VL_VLMXINFO *layer_file_handle(VL_CONNECTION *connection, double units)
+{
+  VL_VLMXINFO *handle = nullptr;
+  EXPECT_EQ(VL_vlmxinfo_create(&handle), 0);
+  VL_LAYERINFO layer = roads_layer();
+  EXPECT_EQ(GkCoordRefCreate(&layer.coordref), 0);
+  layer.coordref->falseX = -5000;
+  layer.coordref->falseY = -5000;
+  layer.coordref->xyUnits = units;
+  layer.envelope = {0, 0, 5000, 3000};
+  std::strcpy(layer.layer_config, "ROADS_KW");
+  EXPECT_EQ(VL_vlmxinfo_set_layerinfo(handle, &layer), 0);
+  GkCoordRefFree(layer.coordref);
+  EXPECT_EQ(VL_vlmxinfo_set_vlm_connection(handle, connection), 0);
+  return handle;
+}
+
+fake::Step no_layer()
+{
+  return fake::request(GetFeatureTypeByName, {String("GIS.NEWROADS"), String("SHAPE")},
+                       {Long(-20)});
+}
+
+TEST(ExportNewLayer, DefaultGridsComeFromTheExtentAndTheSettingsFromTheCall)
+{
+  struct Case {
+    double units;
+    double grid;
+  } cases[] = {{1000, 157}, {1, 256}};
+  for (const Case &each : cases) {
+    TestConnection c(CH_KIND_SOCKET, {no_layer()});
+    VL_VLMXINFO *handle = layer_file_handle(c.get(), each.units);
+    VL_LAYERINFO *layer = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(nullptr, &layer), 0);
+    const double defaults[4] = {0, 0, 0, -5};
+    ASSERT_EQ(VL_vlmxfile_set_new_layerinfo(handle, "GIS", "NEWROADS", "SHAPE", "", 1000,
+                                            defaults, "  Binary", 0, 64, layer),
+              0)
+        << each.units;
+    double grids[3] = {};
+    ASSERT_EQ(VL_layerinfo_get_grid_sizes(layer, &grids[0], &grids[1], &grids[2]), 0);
+    EXPECT_EQ(grids[0], each.grid) << each.units;
+    EXPECT_STREQ(layer->table, "NEWROADS");
+    EXPECT_EQ(layer->minimum_id, 1000u);
+    EXPECT_STREQ(layer->layer_config, "DEFAULTS");
+    EXPECT_NE(layer->eflags & 0x100000, 0) << "load-only without a version state";
+    EXPECT_NE(layer->eflags & 0x20000, 0) << "no autolocking";
+    EXPECT_NE(layer->eflags & 0x80, 0) << "64-bit precision";
+    EXPECT_EQ(layer->eflags & VL_STORAGE_KINDS, 0x1000000) << "binary storage";
+    EXPECT_EQ(layer->layer_mask & 0x4, 0);
+    VL_layerinfo_free(layer);
+    VL_vlmxinfo_free(handle);
+    EXPECT_TRUE(c.worker->failures().empty());
+  }
+}
+
+TEST(ExportNewLayer, AnExistingLayerOrRasterColumnIsRefused)
+{
+  fake::Step found =
+      fake::request(GetFeatureTypeByName, {String("GIS.NEWROADS"), String("SHAPE")}, {Long(0)});
+  found.answer_more = [](CHANLSYS *channel) {
+    VL_LAYERINFO *layer = nullptr;
+    if (VL_layerinfo_create(nullptr, &layer) != 0)
+      return -1;
+    VL_layerinfo_set_spatial_column(layer, "NEWROADS", "SHAPE");
+    VLS_prepare_coordsys_for_transmission(layer->coordref);
+    const int rc = CH_write_layer(channel, layer);
+    VL_layerinfo_free(layer);
+    return rc;
+  };
+  TestConnection c(
+      CH_KIND_SOCKET,
+      {found,
+       fake::request(RasterColumnGetByName, {String("GIS.IMAGES"), String("RASTER")}, {Long(-226)}),
+       fake::request(RasterColumnGetByName, {String("IMAGES"), String("RASTER")}, {Long(-51)})});
+  VL_VLMXINFO *handle = layer_file_handle(c.get(), 1000);
+  VL_LAYERINFO *layer = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(nullptr, &layer), 0);
+  const double grid[4] = {500, 0, 0, 0};
+  EXPECT_EQ(VL_vlmxfile_set_new_layerinfo(handle, "GIS", "", "SHAPE", "", 1, grid, "", 1, 32,
+                                          layer),
+            -66);
+  EXPECT_EQ(VL_vlmxfile_set_new_layerinfo(handle, "GIS", "NEWROADS", "SHAPE", "", 1, grid, "", 1,
+                                          32, layer),
+            -19);
+  VL_layerinfo_free(layer);
+
+  VL_RASCOLINFO *file_column = nullptr;
+  ASSERT_EQ(VL_rascolinfo_create(&file_column), 0);
+  std::strcpy(file_column->table_name, "IMAGES");
+  std::strcpy(file_column->raster_column, "RASTER");
+  std::strcpy(file_column->database_name, "DB");
+  file_column->database_name[31] = 'T';
+  ASSERT_EQ(VL_vlmxinfo_set_rascolinfo(handle, file_column), 0);
+  VL_RASCOLINFO *column = nullptr;
+  ASSERT_EQ(VL_rascolinfo_create(&column), 0);
+  ASSERT_EQ(VL_vlmxfile_set_new_rascolinfo(handle, "GIS", "IMAGES", "RASTER",
+                                           "A_KEYWORD_OF_THIRTY_TWO_LETTERS", 7, column),
+            0);
+  EXPECT_STREQ(column->config_keyword, "A_KEYWORD_OF_THIRTY_TWO_LETTERS");
+  EXPECT_EQ(column->database_name[0], '\0');
+  EXPECT_EQ(column->database_name[31], '\0');
+  EXPECT_EQ(column->minimum_id, 7u);
+  EXPECT_EQ(column->privileges & 0xA, 0xA) << column->privileges;
+  EXPECT_EQ(VL_vlmxfile_set_new_rascolinfo(handle, "", "IMAGES", "RASTER", "", 7, column), -51);
+  VL_rascolinfo_free(column);
+  VL_vlmxinfo_free(handle);
+  VL_rascolinfo_free(file_column);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+TEST(ExportNewLayer, ARasterKeywordOfThirtyTwoCharactersBecomesTheDefault)
+{
+  TestConnection c(CH_KIND_SOCKET, {fake::request(RasterColumnGetByName,
+                                                  {String("IMAGES"), String("RASTER")},
+                                                  {Long(-226)})});
+  VL_VLMXINFO *handle = layer_file_handle(c.get(), 1000);
+  VL_RASCOLINFO *file_column = nullptr;
+  ASSERT_EQ(VL_rascolinfo_create(&file_column), 0);
+  std::strcpy(file_column->table_name, "IMAGES");
+  std::strcpy(file_column->raster_column, "RASTER");
+  ASSERT_EQ(VL_vlmxinfo_set_rascolinfo(handle, file_column), 0);
+  VL_RASCOLINFO *column = nullptr;
+  ASSERT_EQ(VL_rascolinfo_create(&column), 0);
+  const std::string keyword(32, 'K');
+  ASSERT_EQ(VL_vlmxfile_set_new_rascolinfo(handle, nullptr, "IMAGES", "RASTER", keyword.c_str(),
+                                           1, column),
+            0);
+  EXPECT_STREQ(column->config_keyword, "DEFAULTS");
+  VL_rascolinfo_free(column);
+  VL_vlmxinfo_free(handle);
+  VL_rascolinfo_free(file_column);
   EXPECT_TRUE(c.worker->failures().empty());
 }
 

@@ -19,6 +19,13 @@ extern "C" {
 VL_ERROR_CODE VLS_vlmxfile_check_layer_compat(const VL_LAYERINFO *target, const VL_LAYERINFO *file,
                                               int32_t *ext_code, char *text);
 
+/* The grid sizes of a new layer: the four values given, or for (0, 0, 0,
+ * -5) the defaults: none on an SQL object column over a file grid, one
+ * computed from the file layer's extent where the DBMS allows it and the
+ * file has no grid index (always so on servers before 81000). */
+VL_ERROR_CODE VLS_vlmxfile_set_new_grid_sizes(VL_VLMXINFO *handle, const double *grid,
+                                              const char *storage, VL_LAYERINFO *layer);
+
 /* The column map for count pairs, and for updates (opcodes 6 and 7) the
  * update lists; the handle's older maps are freed first. -66 for a count
  * outside 1 .. 32767; -13 with nothing allocated. */
