@@ -221,6 +221,20 @@ VL_ERROR_CODE VL_vlmxfile_set_new_rascolinfo(VL_VLMXINFO *handle, const char *ow
                                              const char *keyword, uint32_t minimum_id,
                                              VL_RASCOLINFO *column);
 
+/* Creates the import's table from the file's columns (after
+ * VL_vlmxfile_alloc_feature), with the layer and raster column made by
+ * the set-new calls: the shape and raster columns become integer columns
+ * of those names, last; strings longer than the DBMS holds are cut (the
+ * file's width is kept for reading); sizes are made legal. -292 for a
+ * name that is an SQL keyword or no legal identifier, before anything is
+ * made; -83 for an XML column or a table that needs registering (a row-id
+ * column or a version state), which wait for the client's XML column and
+ * registration requests; the server's status. */
+VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const char *table,
+                                       const char *keyword, VL_LAYERINFO *layer,
+                                       VL_RASCOLINFO *raster_column,
+                                       VL_XMLCOLUMNINFO *xml_column);
+
 /* The version the handle's version name names, its state id into the
  * handle. -126 without a version name; with writing set, -25 for a
  * version with locks, a protected one, or a private one that the

@@ -1,11 +1,13 @@
 // Export files that ask the server through the client's calls, against the
 // fake worker: the header of the rows a where clause selects, the version
 // and state an import writes under, new layer and raster column
-// definitions.
+// definitions, the import's table.
 #include "test_connection.h"
 
 #include "gk_coordref.h"
+#include "export/handle/vlmx_handle.h"
 #include "vlm_channel_records.h"
+#include "vlm_channel_values.h"
 #include "vlm_client_routines.h"
 #include "vlm_command.h"
 #include "vlm_compressed_feature.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -391,6 +394,143 @@ TEST(ExportNewLayer, ARasterKeywordOfThirtyTwoCharactersBecomesTheDefault)
   VL_vlmxinfo_free(handle);
   VL_rascolinfo_free(file_column);
   EXPECT_TRUE(c.worker->failures().empty());
+}
+
+// Reads what a table creation sends: the definitions and the keyword.
+fake::Hook read_definitions(std::vector<VL_COLUMN_DEF> *seen)
+{
+  return [seen](CHANLSYS *channel) {
+    int16_t count = 0;
+    VL_COLUMN_DEF *array = nullptr;
+    if (CH_read_column_def(channel, &count, &array) != 0)
+      return -1;
+    seen->assign(array, array + count);
+    std::free(array);
+    char text[CH_STRING_BUFFER_SIZE];
+    return CH_read_string(channel, text);
+  };
+}
+
+const VL_COLUMN_DEF kImported[] = {{"ID", 2, 12, 0, 1, 3},
+                                   {"NAME", 5, 300, 0, 1, 3},
+                                   {"CODE", 1, 5, 0, 1, 3},
+                                   {"RATIO", 3, 7, 2, 1, 3},
+                                   {"TOTAL", 4, 38, 0, 1, 3}};
+
+// A handle over a file holding one record of the imported columns, with a
+// name of 300 characters, opened for reading.
+VL_VLMXINFO *imported_file(const std::string &path, const VL_COLUMN_DEF *columns, int16_t count,
+                           int32_t version = VLX_VERSION_900)
+{
+  VL_VLMXINFO *out = nullptr;
+  EXPECT_EQ(VL_vlmxinfo_create(&out), 0);
+  EXPECT_EQ(VL_vlmxinfo_set_column_def(out, count, columns), 0);
+  EXPECT_EQ(VL_vlmxfile_create_handle(out, path.c_str(), version, 0), 0);
+  if (version != VLX_VERSION_302) {
+    EXPECT_EQ(VL_vlmxfile_write_header(out), 0);
+    EXPECT_EQ(VL_vlmxfile_alloc_feature(out), 0);
+    for (int16_t i = 0; i < count; ++i)
+      out->indicators[i] = 1;
+    const int16_t name = 1;
+    if (count > name && columns[name].vlm_type == 5) {
+      out->indicators[name] = 2;
+      std::memset(out->values[name], 'n', 300);
+      static_cast<char *>(out->values[name])[300] = '\0';
+    }
+    EXPECT_EQ(VL_vlmxfile_write_record(out), 0);
+    EXPECT_EQ(VL_vlmxfile_close_handle(out), 0);
+    EXPECT_EQ(VL_vlmxinfo_create(&out), 0);
+    EXPECT_EQ(VL_vlmxfile_open_handle(out, path.c_str(), nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(VL_vlmxfile_read_header(out), 0);
+  }
+  EXPECT_EQ(VL_vlmxfile_alloc_feature(out), 0);
+  return out;
+}
+
+TEST(ExportImportTable, StringsLongerThanTheDbmsHoldsAreCutAndReadCut)
+{
+  TempFolder folder;
+  struct Case {
+    int32_t dbms_id;
+    int32_t name_size;
+  } cases[] = {{3, 255}, {1, 300}};
+  for (const Case &each : cases) {
+    std::vector<VL_COLUMN_DEF> seen;
+    fake::Step create = fake::request(TableCreate, {String("GIS.PARCELS"), fake::Short(5)}, {Long(0)});
+    create.read_more = read_definitions(&seen);
+    TestConnection c(CH_KIND_SOCKET, {create});
+    const std::string path = (folder.path / ("parcels" + std::to_string(each.dbms_id))).string();
+    VL_VLMXINFO *handle = imported_file(path, kImported, 5);
+    ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+    handle->dbms_id = each.dbms_id;
+    char *messages = nullptr;
+    size_t size = 0;
+    handle->message_stream = open_memstream(&messages, &size);
+    ASSERT_EQ(VL_vlmxfile_create_table(handle, "GIS.PARCELS", "", nullptr, nullptr, nullptr), 0);
+    std::fclose(handle->message_stream);
+    handle->message_stream = stderr;
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[1].size, each.name_size);
+    EXPECT_EQ(seen[0].size, 0) << "an integer wider than 10";
+    EXPECT_EQ(seen[2].size, 0) << "a small integer wider than 4";
+    EXPECT_EQ(seen[3].size, 0) << "a float wider than 6";
+    EXPECT_EQ(seen[3].decimal_digits, 0);
+    EXPECT_EQ(seen[4].size, 0) << "a double of 38 without digits";
+    EXPECT_EQ(handle->map_count, 5);
+    const std::string text(messages, size);
+    std::free(messages);
+    if (each.dbms_id == 3) {
+      EXPECT_EQ(text, "Truncate STRING type attribute columns to DBMS max size, may lose "
+                      "information...\n"
+                      " Truncate string type column \"NAME\" to size 255 from 300\n");
+    } else {
+      EXPECT_EQ(text, "");
+    }
+    // The record is read at the file's width and cut to the column.
+    ASSERT_EQ(VL_vlmxfile_read_record(handle), 0);
+    EXPECT_EQ(std::strlen(static_cast<char *>(handle->values[1])),
+              static_cast<size_t>(each.name_size));
+    EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
+    EXPECT_TRUE(c.worker->failures().empty());
+  }
+}
+
+TEST(ExportImportTable, IllegalNamesStopTheCreationBeforeAnythingIsMade)
+{
+  TempFolder folder;
+  TestConnection c(CH_KIND_SOCKET, {});
+  for (const char *name : {"SELECT", "A B", "9LIVES"}) {
+    const VL_COLUMN_DEF columns[] = {{"ID", 2, 10, 0, 1, 3}, {"", 5, 10, 0, 1, 3}};
+    VL_COLUMN_DEF named[2] = {columns[0], columns[1]};
+    std::strcpy(named[1].column_name, name);
+    VL_VLMXINFO *handle =
+        imported_file((folder.path / "illegal").string() + name, named, 2, VLX_VERSION_302);
+    ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+    handle->message_stream = std::fopen("/dev/null", "w");
+    EXPECT_EQ(VL_vlmxfile_create_table(handle, "PARCELS", "", nullptr, nullptr, nullptr), -292)
+        << name;
+    std::fclose(handle->message_stream);
+    VL_vlmxinfo_free(handle);
+  }
+  EXPECT_TRUE(c.worker->requests().empty());
+}
+
+TEST(ExportImportTable, AnOldFilesObjectIdIsTheUsersRowIdColumn)
+{
+  TempFolder folder;
+  TestConnection c(CH_KIND_SOCKET, {});
+  const VL_COLUMN_DEF columns[] = {{"OBJECTID", 2, 10, 0, 0, 3}, {"NAME", 5, 10, 0, 1, 3}};
+  VL_VLMXINFO *handle =
+      imported_file((folder.path / "old").string(), columns, 2, VLX_VERSION_302);
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+  // Registering it waits for the client's registration requests.
+  EXPECT_EQ(VL_vlmxfile_create_table(handle, "PARCELS", "", nullptr, nullptr, nullptr), -83);
+  EXPECT_EQ(handle->rowid_column_index, 0);
+  EXPECT_STREQ(handle->rowid_column, "OBJECTID");
+  EXPECT_EQ(handle->rowid_kind, 1);
+  EXPECT_EQ(handle->target_rowid_kind, 2);
+  VL_vlmxinfo_free(handle);
+  EXPECT_TRUE(c.worker->requests().empty());
 }
 
 } // namespace

@@ -77,6 +77,8 @@ extern "C" void VL_vlmxinfo_free(VL_VLMXINFO *handle)
     std::free(handle->xmldoc->text);
   std::free(handle->xmldoc);
   std::free(handle->date_columns);
+  std::free(handle->file_string_widths);
+  std::free(handle->string_buffer);
   std::free(handle->column_defs);
   std::free(handle->values);
   std::free(handle->indicators);

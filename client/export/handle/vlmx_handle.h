@@ -66,6 +66,12 @@ struct VL_VLMXINFO {
   int32_t owns_xmlcolinfo;
   VL_XMLDOC *xmldoc; /* owned: the value of the XML column */
 
+  /* Strings cut to the target's largest size: each one's width in the
+   * file (0 for the others), read through the scratch buffer. */
+  int32_t *file_string_widths; /* owned */
+  char *string_buffer;         /* owned */
+  int32_t max_file_string_width;
+
   int32_t date_columns_known;
   int16_t date_column_count;
   int16_t *date_columns; /* owned */

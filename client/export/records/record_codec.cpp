@@ -10,6 +10,7 @@
 #include "vlm_compressed_feature.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -224,8 +225,22 @@ VL_ERROR_CODE take_bytes(VLMX_BLOB *blob, const void *bytes, int32_t length)
   return 0;
 }
 
-VL_ERROR_CODE read_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_DEF &column,
-                         void *value, int16_t *indicator)
+// A string the file holds wider than its column: read at the file's width
+// into the handle's scratch, then cut to the column.
+VL_ERROR_CODE read_wide_string(VL_VLMXINFO *handle, XDRBUF *stream, int32_t width,
+                               const VL_COLUMN_DEF &column, char *value)
+{
+  if (handle->string_buffer == nullptr || width > handle->max_file_string_width)
+    return kFailed;
+  char *scratch = handle->string_buffer;
+  if (!XDRBUF_string(stream, &scratch, static_cast<uint32_t>(width)))
+    return kFailed;
+  std::snprintf(value, static_cast<size_t>(column.size) + 1, "%s", scratch);
+  return 0;
+}
+
+VL_ERROR_CODE read_value(VL_VLMXINFO *handle, XDRBUF *stream, int16_t index,
+                         const VL_COLUMN_DEF &column, void *value, int16_t *indicator)
 {
   using namespace vlmx_type;
   if (column.vlm_type == kShape)
@@ -248,6 +263,10 @@ VL_ERROR_CODE read_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_DE
     return XDRBUF_int64(stream, static_cast<int64_t *>(value)) ? 0 : kFailed;
   case kString: {
     auto *text = static_cast<char *>(value);
+    const int32_t width =
+        handle->file_string_widths != nullptr ? handle->file_string_widths[index] : 0;
+    if (width > 0)
+      return read_wide_string(handle, stream, width, column, text);
     return XDRBUF_string(stream, &text, static_cast<uint32_t>(column.size)) ? 0 : kFailed;
   }
   case kBlob:
@@ -437,7 +456,7 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_read_record(VL_VLMXINFO *handle)
   for (int16_t i = 0; i < handle->column_count; ++i) {
     if (handle->indicators[i] == kNull)
       continue;
-    rc = read_value(handle, stream, handle->column_defs[i], handle->values[i],
+    rc = read_value(handle, stream, i, handle->column_defs[i], handle->values[i],
                     &handle->indicators[i]);
     if (rc != 0)
       return rc;
