@@ -533,6 +533,90 @@ TEST(ExportImportTable, AnOldFilesObjectIdIsTheUsersRowIdColumn)
   EXPECT_TRUE(c.worker->requests().empty());
 }
 
+// The new layer's spatial column goes last as an integer column of the
+// layer's name; the layer is made and read back.
+TEST(ExportImportTable, TheShapeColumnBecomesTheNewLayersColumn)
+{
+  TempFolder folder;
+  const std::string path = (folder.path / "roads").string();
+  {
+    VL_VLMXINFO *out = layer_file_handle(nullptr, 1000);
+    const VL_COLUMN_DEF columns[] = {{"SHAPE", 8, 0, 0, 1, 3}, {"ID", 2, 10, 0, 1, 3}};
+    ASSERT_EQ(VL_vlmxinfo_set_column_def(out, 2, columns), 0);
+    ASSERT_EQ(VL_vlmxfile_create_handle(out, path.c_str(), VLX_VERSION_900, 0), 0);
+    ASSERT_EQ(VL_vlmxfile_write_header(out), 0);
+    ASSERT_EQ(VL_vlmxfile_close_handle(out), 0);
+  }
+  std::vector<VL_COLUMN_DEF> seen;
+  fake::Step create = fake::request(TableCreate, {String("GIS.NEWROADS"), fake::Short(1)}, {Long(0)});
+  create.read_more = read_definitions(&seen);
+  fake::Step layer_made = fake::request(LayerCreate, {}, {Long(-1012)});
+  std::string made_column;
+  layer_made.read_more = [&made_column](CHANLSYS *channel) {
+    VL_LAYERINFO seen_layer{};
+    VL_COORDREF *coordref = nullptr;
+    GkCoordRefCreate(&coordref);
+    seen_layer.coordref = coordref;
+    const int read = CH_read_layer(channel, &seen_layer);
+    std::free(coordref->text);
+    coordref->text = nullptr;
+    GkCoordRefFree(coordref);
+    made_column = seen_layer.spatial_column;
+    int32_t initial = 0, average = 0;
+    return read == 0 && CH_read_long(channel, &initial) == 0 && CH_read_long(channel, &average) == 0
+               ? 0
+               : -1;
+  };
+  fake::Step read_back =
+      fake::request(GetFeatureTypeByName, {String("GIS.NEWROADS"), String("GEOM")}, {Long(0)});
+  read_back.answer_more = [](CHANLSYS *channel) {
+    VL_LAYERINFO *layer = nullptr;
+    if (VL_layerinfo_create(nullptr, &layer) != 0)
+      return -1;
+    VL_layerinfo_set_spatial_column(layer, "NEWROADS", "GEOM");
+    layer->layer_id = 31;
+    VLS_prepare_coordsys_for_transmission(layer->coordref);
+    const int rc = CH_write_layer(channel, layer);
+    VL_layerinfo_free(layer);
+    return rc;
+  };
+  fake::Step no_new_layer =
+      fake::request(GetFeatureTypeByName, {String("GIS.NEWROADS"), String("GEOM")}, {Long(-20)});
+  TestConnection c(CH_KIND_SOCKET, {no_new_layer, create, layer_made, read_back});
+  VL_VLMXINFO *handle = nullptr;
+  ASSERT_EQ(VL_vlmxinfo_create(&handle), 0);
+  ASSERT_EQ(VL_vlmxfile_open_handle(handle, path.c_str(), nullptr, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(VL_vlmxfile_read_header(handle), 0);
+  ASSERT_EQ(VL_vlmxfile_alloc_feature(handle), 0);
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+  VL_LAYERINFO *layer = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(nullptr, &layer), 0);
+  const double grid[4] = {500, 0, 0, 0};
+  ASSERT_EQ(VL_vlmxfile_set_new_layerinfo(handle, "GIS", "NEWROADS", "GEOM", "", 1, grid, "", 1,
+                                          32, layer),
+            0);
+  char *messages = nullptr;
+  size_t size = 0;
+  handle->message_stream = open_memstream(&messages, &size);
+  ASSERT_EQ(VL_vlmxfile_create_table(handle, "GIS.NEWROADS", "", layer, nullptr, nullptr), 0);
+  std::fclose(handle->message_stream);
+  handle->message_stream = stderr;
+  ASSERT_EQ(seen.size(), 1u) << "the shape column is not sent";
+  EXPECT_STREQ(seen[0].column_name, "ID");
+  EXPECT_EQ(made_column, "GEOM");
+  EXPECT_EQ(layer->layer_id, 31) << "read back";
+  EXPECT_EQ(handle->map_count, 2);
+  EXPECT_EQ(handle->map_file_columns[1], 0);
+  EXPECT_EQ(handle->map_target_columns[1], 1);
+  EXPECT_STREQ(handle->map_column_names[1], "GEOM");
+  EXPECT_EQ(std::string(messages, size).rfind("Spatial index not created:  ", 0), 0u);
+  std::free(messages);
+  VL_layerinfo_free(layer);
+  EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
+  for (const std::string &failure : c.worker->failures())
+    ADD_FAILURE() << failure;
+}
+
 } // namespace
 
 } // namespace export_file_requests_test
