@@ -221,6 +221,19 @@ VL_ERROR_CODE VL_vlmxfile_set_new_rascolinfo(VL_VLMXINFO *handle, const char *ow
                                              const char *keyword, uint32_t minimum_id,
                                              VL_RASCOLINFO *column);
 
+/* Points the handle at an existing layer: opcode 4 to export it (the
+ * layer and its table's columns from the server; select privilege), 3 to
+ * append the file's records (insert privilege; the file's layer must fit
+ * the target's: -24 or -29 with the extended code and text in the
+ * handle's error, -138 kept as the result of an open that otherwise
+ * succeeds; -55 when the table is missing or a column cannot take the
+ * file's). load_only tells whether the layer is in load-only mode. Then
+ * the record buffers are made. Opcode 2 answers -83: it locks the layer
+ * and the table through the client's table locks, not built yet. */
+VL_ERROR_CODE VL_vlmxfile_open_layer(VL_VLMXINFO *handle, const char *table,
+                                     const char *spatial_column, int32_t opcode,
+                                     int32_t *load_only);
+
 /* Creates the import's table from the file's columns (after
  * VL_vlmxfile_alloc_feature), with the layer and raster column made by
  * the set-new calls: the shape and raster columns become integer columns

@@ -11,6 +11,7 @@
 #include "vlm_client_routines.h"
 #include "vlm_command.h"
 #include "vlm_compressed_feature.h"
+#include "vlm_coordref_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_raster_column_api.h"
 #include "vlm_state_api.h"
@@ -615,6 +616,118 @@ TEST(ExportImportTable, TheShapeColumnBecomesTheNewLayersColumn)
   EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
   for (const std::string &failure : c.worker->failures())
     ADD_FAILURE() << failure;
+}
+
+fake::Hook send_roads_layer(int32_t privileges, double units)
+{
+  return [privileges, units](CHANLSYS *channel) {
+    VL_LAYERINFO *layer = nullptr;
+    if (VL_layerinfo_create(nullptr, &layer) != 0)
+      return -1;
+    VL_layerinfo_set_spatial_column(layer, "ROADS", "SHAPE");
+    VL_layerinfo_set_shape_types(layer, 0x4001F);
+    VL_coordref_set_xy(layer->coordref, -5000, -5000, units);
+    layer->privileges = privileges;
+    layer->layer_id = 4;
+    VLS_prepare_coordsys_for_transmission(layer->coordref);
+    const int rc = CH_write_layer(channel, layer);
+    VL_layerinfo_free(layer);
+    return rc;
+  };
+}
+
+fake::Step roads_layer_step(int32_t privileges, double units = 1000)
+{
+  return answered(
+      fake::request(GetFeatureTypeByName, {String("GIS.ROADS"), String("SHAPE")}, {Long(0)}),
+      send_roads_layer(privileges, units));
+}
+
+fake::Step roads_table_step(std::vector<VL_COLUMN_DEF> columns)
+{
+  return answered(fake::request(TableDescribe, {String("GIS.ROADS")}, {Long(0)}),
+                  [columns](CHANLSYS *channel) {
+                    return CH_write_column_def(channel, static_cast<int16_t>(columns.size()),
+                                               columns.data());
+                  });
+}
+
+TEST(ExportOpenLayer, ExportTakesTheLayerAndItsTablesColumns)
+{
+  TestConnection c(CH_KIND_SOCKET,
+                   {roads_layer_step(0x2),
+                    roads_table_step({{"ID", 2, 10, 0, 0, 3}, {"SHAPE", 8, 0, 0, 1, 3}}),
+                    roads_layer_step(0x8)});
+  VL_VLMXINFO *handle = nullptr;
+  ASSERT_EQ(VL_vlmxinfo_create(&handle), 0);
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+  int32_t load_only = -1;
+  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 1, &load_only), -66);
+  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 2, &load_only), -83);
+  ASSERT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 4, &load_only), 0);
+  EXPECT_EQ(load_only, 0);
+  EXPECT_EQ(handle->layer.layer_id, 4);
+  ASSERT_EQ(handle->column_count, 2);
+  EXPECT_STREQ(handle->column_defs[1].column_name, "SHAPE");
+  ASSERT_NE(handle->shape, nullptr);
+  EXPECT_EQ(handle->values[1], handle->shape);
+  char table[VL_VLMXINFO_TABLE_NAME_SIZE] = "";
+  ASSERT_EQ(VL_vlmxinfo_get_table_name(handle, table), 0);
+  EXPECT_STREQ(table, "GIS.ROADS");
+  // Without select privilege nothing is exported.
+  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 4, &load_only), -25);
+  VL_vlmxinfo_free(handle);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+// A file of ID, NAME and SHAPE over the roads layer (units 1000).
+VL_VLMXINFO *roads_file(const std::string &path)
+{
+  VL_VLMXINFO *out = layer_file_handle(nullptr, 1000);
+  const VL_COLUMN_DEF columns[] = {
+      {"ID", 2, 10, 0, 0, 3}, {"NAME", 5, 20, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}};
+  EXPECT_EQ(VL_vlmxinfo_set_column_def(out, 3, columns), 0);
+  EXPECT_EQ(VL_vlmxfile_create_handle(out, path.c_str(), VLX_VERSION_900, 0), 0);
+  EXPECT_EQ(VL_vlmxfile_write_header(out), 0);
+  EXPECT_EQ(VL_vlmxfile_close_handle(out), 0);
+  VL_VLMXINFO *in = nullptr;
+  EXPECT_EQ(VL_vlmxinfo_create(&in), 0);
+  EXPECT_EQ(VL_vlmxfile_open_handle(in, path.c_str(), nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(VL_vlmxfile_read_header(in), 0);
+  return in;
+}
+
+TEST(ExportOpenLayer, AppendingComparesTheLayersAndMapsTheColumns)
+{
+  TempFolder folder;
+  const std::string path = (folder.path / "roads").string();
+  TestConnection c(
+      CH_KIND_SOCKET,
+      {roads_layer_step(0x2), roads_layer_step(0x8, 100), roads_layer_step(0x8),
+       roads_table_step({{"id", 2, 10, 0, 0, 3}, {"NAME", 5, 40, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}}),
+       roads_layer_step(0x8),
+       fake::request(TableDescribe, {String("GIS.ROADS")}, {Long(-37)})});
+  int32_t load_only = -1;
+  VL_VLMXINFO *handle = roads_file(path);
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 3, &load_only), -25);
+  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 3, &load_only), -24);
+  VL_ERROR_CODE code = 0;
+  int32_t ext = 0;
+  char text[VL_ERROR_MSG1_SIZE] = "";
+  ASSERT_EQ(VL_vlmxinfo_get_error(handle, &code, &ext, text, nullptr), 0);
+  EXPECT_EQ(ext, -3);
+  EXPECT_STREQ(text, "INCOMPATIBLE_SCALE_XY");
+  ASSERT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 3, &load_only), 0);
+  ASSERT_EQ(handle->map_count, 3);
+  EXPECT_EQ(handle->map_target_columns[0], 0);
+  EXPECT_EQ(handle->spatial_column_index, 2);
+  EXPECT_EQ(handle->target_spatial_column_index, 2);
+  EXPECT_EQ(handle->values[2], handle->shape);
+  // A target table that is not there takes nothing.
+  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 3, &load_only), -55);
+  EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
+  EXPECT_TRUE(c.worker->failures().empty());
 }
 
 } // namespace
