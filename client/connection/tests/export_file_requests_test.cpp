@@ -6,6 +6,7 @@
 
 #include "gk_coordref.h"
 #include "export/handle/vlmx_handle.h"
+#include "export/import/vlmx_import.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_client_routines.h"
@@ -727,6 +728,57 @@ TEST(ExportOpenLayer, AppendingComparesTheLayersAndMapsTheColumns)
   // A target table that is not there takes nothing.
   EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 3, &load_only), -55);
   EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+TEST(ExportKeyColumns, EachKeyIsAnOrdinaryColumnOfBothOfTheSameType)
+{
+  TestConnection c(CH_KIND_SOCKET,
+                   {fake::request(DbmsQualifyRules, {}, {Long(0), Long(53), String(" ..")})});
+  const VL_COLUMN_DEF file[] = {{"ID", 2, 10, 0, 0, 3},  {"NAME", 5, 20, 0, 1, 3},
+                                {"DATA", 6, 0, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3},
+                                {"EXTRA", 2, 10, 0, 1, 3}, {"GEOM", 2, 10, 0, 1, 3}};
+  const VL_COLUMN_DEF target[] = {{"id", 2, 10, 0, 0, 3},
+                                  {"NAME", 2, 10, 0, 1, 3},
+                                  {"DATA", 6, 0, 0, 1, 3},
+                                  {"GEOM", 8, 0, 0, 1, 3},
+                                  {"SHAPE", 2, 10, 0, 1, 3}};
+  struct Case {
+    const char *key;
+    VL_ERROR_CODE status;
+    int32_t ext_code;
+    const char *text;
+  } cases[] = {
+      {"ID", 0, 0, ""},
+      {"SHAPE", -1, -10, "Cannot specify Spatial column \"SHAPE\" on VLMX as key."},
+      {"MISSING", -38, -9, "Key column \"MISSING\" not found in VLMX export."},
+      {"EXTRA", -38, -9, "Key column \"EXTRA\" not found in target table."},
+      {"GEOM", -1, -10, "Cannot specify Spatial column \"GEOM\" on target as key."},
+      {"NAME", -206, -8, "Column type mismatch on key column \"NAME\"."},
+      {"DATA", -1, -10, "Key column \"DATA\" with column type VL_BLOB not allowed."},
+  };
+  for (const Case &each : cases) {
+    VL_VLMXINFO *handle = layer_file_handle(c.get(), 1000);
+    ASSERT_EQ(VL_vlmxinfo_set_column_def(handle, 6, file), 0);
+    std::strcpy(handle->table_name, "GIS.ROADS");
+    const char *keys[] = {each.key};
+    ASSERT_EQ(VL_vlmxinfo_set_key_columns(handle, 1, keys), 0);
+    EXPECT_EQ(VLS_vlmxfile_check_key_columns(handle, "GEOM", nullptr, nullptr, 5, target),
+              each.status)
+        << each.key;
+    VL_ERROR_CODE code = 0;
+    int32_t ext = 0;
+    char text[VL_ERROR_MSG1_SIZE] = "";
+    ASSERT_EQ(VL_vlmxinfo_get_error(handle, &code, &ext, text, nullptr), 0);
+    EXPECT_EQ(ext, each.ext_code) << each.key;
+    EXPECT_STREQ(text, each.text) << each.key;
+    if (each.status == 0) {
+      EXPECT_EQ(handle->key_file_columns[0], 0);
+      EXPECT_EQ(handle->key_target_columns[0], 0);
+      EXPECT_STREQ(handle->key_qualified_names[0], "GIS.ROADS.ID");
+    }
+    VL_vlmxinfo_free(handle);
+  }
   EXPECT_TRUE(c.worker->failures().empty());
 }
 

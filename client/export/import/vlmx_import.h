@@ -33,6 +33,15 @@ VL_ERROR_CODE VLS_vlmxfile_alloc_column_maps(VL_VLMXINFO *handle, int32_t opcode
 /* Frees the column map and the update lists. */
 void VLS_vlmxfile_free_column_maps(VL_VLMXINFO *handle);
 
+/* Checks each key column of the handle: -38 (extended -9) when the file
+ * or the target lacks it, -1 (extended -10) for a spatial, raster or XML
+ * column or a BLOB, -206 (extended -8) for types that differ; the text
+ * names the column. Records both positions and the key's name qualified
+ * with the handle's table. Nothing is checked without key columns. */
+VL_ERROR_CODE VLS_vlmxfile_check_key_columns(VL_VLMXINFO *handle, const char *target_spatial,
+                                             const char *target_raster, const char *target_xml,
+                                             int32_t target_count, const VL_COLUMN_DEF *target);
+
 /* Pairs each file column with the target column of the same name (any
  * case), noting every conversion on the message stream; exact is 0 when
  * a pair needs one. -55 for a pair the target cannot take, or a spatial or
