@@ -234,6 +234,16 @@ VL_ERROR_CODE VL_vlmxfile_open_layer(VL_VLMXINFO *handle, const char *table,
                                      const char *spatial_column, int32_t opcode,
                                      int32_t *load_only);
 
+/* Points the handle at a table with its optional spatial, raster and XML
+ * columns (opcodes 2 to 7; -66 otherwise). Answers -83: a table is opened
+ * through its registration, read by the client's registration requests,
+ * which are not built yet. */
+VL_ERROR_CODE VL_vlmxfile_open_table(VL_VLMXINFO *handle, const char *table,
+                                     const char *spatial_column, VL_LAYERINFO *layer,
+                                     const char *raster_column, VL_RASCOLINFO *raster_record,
+                                     const char *xml_column, VL_XMLCOLUMNINFO *xml_record,
+                                     int32_t opcode, int32_t *load_only);
+
 /* Creates the import's table from the file's columns (after
  * VL_vlmxfile_alloc_feature), with the layer and raster column made by
  * the set-new calls: the shape and raster columns become integer columns

@@ -677,6 +677,13 @@ TEST(ExportOpenLayer, ExportTakesTheLayerAndItsTablesColumns)
   EXPECT_STREQ(table, "GIS.ROADS");
   // Without select privilege nothing is exported.
   EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 4, &load_only), -25);
+  // Tables open through their registration, not read by the client yet.
+  EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, 8, &load_only),
+            -66);
+  EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, 4, &load_only),
+            -83);
   VL_vlmxinfo_free(handle);
   EXPECT_TRUE(c.worker->failures().empty());
 }

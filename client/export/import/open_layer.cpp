@@ -163,3 +163,26 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_open_layer(VL_VLMXINFO *handle, const char 
   rc = VL_vlmxfile_alloc_feature(handle);
   return rc != 0 ? rc : kept;
 }
+
+extern "C" VL_ERROR_CODE VL_vlmxfile_open_table(VL_VLMXINFO *handle, const char *table,
+                                                const char *spatial_column, VL_LAYERINFO *layer,
+                                                const char *raster_column,
+                                                VL_RASCOLINFO *raster_record,
+                                                const char *xml_column,
+                                                VL_XMLCOLUMNINFO *xml_record, int32_t opcode,
+                                                int32_t *load_only)
+{
+  (void)table, (void)spatial_column, (void)layer, (void)raster_column, (void)raster_record;
+  (void)xml_column, (void)xml_record;
+  if (load_only != nullptr)
+    *load_only = 0;
+  VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
+  if (rc != 0)
+    return rc;
+  VLS_vlmxinfo_fail(handle, 0);
+  if (opcode < VLX_OPCODE_REPLACE || opcode > VLX_OPCODE_MERGE)
+    return -66;
+  // A table is opened through its registration, which the client's
+  // registration requests read; they are not built yet.
+  return kNotBuilt;
+}
