@@ -37,6 +37,7 @@ extern "C" VL_ERROR_CODE VLS_initialize_vlmxinfo(VL_VLMXINFO *handle)
   handle->new_state_id = -1;
   handle->dbms_id = -1;
   handle->anno_text_word = 1;
+  handle->first_record_pending = 1;
   handle->message_stream = stderr;
   return 0;
 }

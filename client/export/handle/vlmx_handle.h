@@ -110,6 +110,7 @@ struct VL_VLMXINFO {
   int16_t *key_target_columns;
 
   int32_t anno_text_word;
+  int32_t first_record_pending; /* a 3.0 file's first record may be read twice */
   FILE *message_stream;
   VL_ERROR_CODE error_code;
   int32_t ext_error_code;

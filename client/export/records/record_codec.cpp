@@ -433,19 +433,12 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_write_record(VL_VLMXINFO *handle)
   return 0;
 }
 
-extern "C" VL_ERROR_CODE VL_vlmxfile_read_record(VL_VLMXINFO *handle)
+namespace
 {
-  VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
-  if (rc != 0)
-    return rc;
-  XDRBUF *stream = stream_of(handle);
-  if (stream == nullptr || !XDRBUF_is_decode(stream))
-    return kFailed;
-  if (handle->column_count < 1)
-    return 0;
-  if (handle->values == nullptr || handle->indicators == nullptr)
-    return -65;
-  rc = more_data(handle, stream);
+
+VL_ERROR_CODE read_one(VL_VLMXINFO *handle, XDRBUF *stream)
+{
+  VL_ERROR_CODE rc = more_data(handle, stream);
   if (rc != 0)
     return rc;
   std::vector<char> indicators(static_cast<size_t>(handle->column_count));
@@ -462,6 +455,58 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_read_record(VL_VLMXINFO *handle)
       return rc;
   }
   return 0;
+}
+
+// 3.0 files come in forms that differ in the annotation word of 3.0.0
+// shapes and in the dates of files other than Final ones: a first record
+// that fails is read again from its start in the older form.
+VL_ERROR_CODE read_30(VL_VLMXINFO *handle, XDRBUF *stream)
+{
+  if (!handle->first_record_pending)
+    return read_one(handle, stream);
+  bool retry = handle->image.version == 300 ||
+               (handle->image.variant != VLX_VARIANT_FINAL &&
+                VLS_vlmxfile_has_date_column(handle->column_count, handle->column_defs));
+  int32_t volume = 0;
+  int64_t position = 0;
+  if (retry && VLXVOL_getpos(handle->volinfo, &volume, &position) != 0)
+    retry = false;
+  VL_ERROR_CODE rc = read_one(handle, stream);
+  if (rc == 0)
+    handle->first_record_pending = 0;
+  if (rc == 0 || rc == kFinished || !retry)
+    return rc;
+  FILE *out = VLS_vlmxfile_message_stream();
+  std::fprintf(out, "*** WARNING ***  May be reading older version of export file.\n");
+  if (handle->image.version == 300)
+    handle->anno_text_word = 0;
+  if (VLXVOL_setpos(handle->volinfo, volume, position) != 0)
+    return rc;
+  rc = read_one(handle, stream);
+  if (rc == 0) {
+    handle->first_record_pending = 0;
+    std::fprintf(out, "\n");
+  } else {
+    std::fprintf(out, "Error in reading record...\n\n");
+  }
+  return rc;
+}
+
+} // namespace
+
+extern "C" VL_ERROR_CODE VL_vlmxfile_read_record(VL_VLMXINFO *handle)
+{
+  VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
+  if (rc != 0)
+    return rc;
+  XDRBUF *stream = stream_of(handle);
+  if (stream == nullptr || !XDRBUF_is_decode(stream))
+    return kFailed;
+  if (handle->column_count < 1)
+    return 0;
+  if (handle->values == nullptr || handle->indicators == nullptr)
+    return -65;
+  return handle->image.version < 810 ? read_30(handle, stream) : read_one(handle, stream);
 }
 
 extern "C" VL_ERROR_CODE VL_vlmxinfo_get_record(VL_VLMXINFO *handle, void ***values,

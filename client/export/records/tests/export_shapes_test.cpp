@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +226,51 @@ TEST(ExportShapes, ShapeBlocksFromTheFileAreBounded)
     }
     Handle in = reader(name);
     EXPECT_EQ(VL_vlmxfile_read_record(in.get()), c.status) << c.what;
+  }
+}
+
+// A 3.0.0 file whose shapes carry no annotation word: its first record is
+// read again in that form; a 3.0.2 file is read in one form only.
+TEST(ExportShapes, AnOldFilesFirstRecordIsReadAgainWithoutTheAnnotationWord)
+{
+  VlmTempFolder folder;
+  for (int32_t patch : {0, 2}) {
+    SCOPED_TRACE(patch);
+    const std::string name = folder.file("old" + std::to_string(patch));
+    {
+      Handle out = writer(name, 302, kLines);
+      set_road(out.get(), 12, "");
+      ASSERT_EQ(VL_vlmxfile_write_record(out.get()), 0);
+      close(std::move(out));
+    }
+    // Without its last word (the 0 that says no text follows), as 3.0.0.
+    std::filesystem::resize_file(name, std::filesystem::file_size(name) - 4);
+    {
+      std::fstream patched(name, std::ios::binary | std::ios::in | std::ios::out);
+      patched.seekp(6);
+      patched.put(static_cast<char>(patch));
+    }
+    char *messages = nullptr;
+    size_t size = 0;
+    FILE *stream = open_memstream(&messages, &size);
+    VL_vlmxfile_set_message_stream(stream);
+    Handle in = reader(name);
+    const VL_ERROR_CODE read = VL_vlmxfile_read_record(in.get());
+    const VL_ERROR_CODE after = VL_vlmxfile_read_record(in.get());
+    VL_vlmxfile_set_message_stream(stderr);
+    std::fclose(stream);
+    const std::string text(messages, size);
+    std::free(messages);
+    if (patch == 0) {
+      ASSERT_EQ(read, 0);
+      EXPECT_EQ(in->shape->geometry.reserved[1], 12u);
+      EXPECT_EQ(in->anno_text_word, 0);
+      EXPECT_EQ(after, -4);
+      EXPECT_EQ(text, "*** WARNING ***  May be reading older version of export file.\n\n");
+    } else {
+      EXPECT_EQ(read, -1);
+      EXPECT_EQ(text, "");
+    }
   }
 }
 
