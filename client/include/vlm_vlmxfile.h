@@ -253,9 +253,8 @@ VL_ERROR_CODE VL_vlmxfile_open_table(VL_VLMXINFO *handle, const char *table,
  * made; -83 for an XML column or a table that needs registering (a row-id
  * column or a version state), which wait for the client's XML column and
  * registration requests; the server's status. */
-VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const char *table,
-                                       const char *keyword, VL_LAYERINFO *layer,
-                                       VL_RASCOLINFO *raster_column,
+VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const char *table, const char *keyword,
+                                       VL_LAYERINFO *layer, VL_RASCOLINFO *raster_column,
                                        VL_XMLCOLUMNINFO *xml_column);
 
 /* The version the handle's version name names, its state id into the

@@ -5,8 +5,8 @@
 
 #include "gk_coordref.h"
 #include "gk_generate.h"
-#include "vlm_shape.h"
 #include "vlm_raster_column_api.h"
+#include "vlm_shape.h"
 #include "vlm_vlmxfile.h"
 
 #include <cstdio>

@@ -4,9 +4,9 @@
 // definitions, the import's table.
 #include "test_connection.h"
 
-#include "gk_coordref.h"
 #include "export/handle/vlmx_handle.h"
 #include "export/import/vlmx_import.h"
+#include "gk_coordref.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_client_routines.h"
@@ -106,10 +106,9 @@ TEST(ExportHeader, SelectedRowsCarryTheirExtentAndTheLayerKeepsItsOwn)
   TempFolder folder;
   const std::string written = (folder.path / "selected").string();
   const std::string refused = (folder.path / "refused").string();
-  TestConnection c(CH_KIND_SOCKET,
-                   {extent_request({Long(0), Double(10), Double(20), Double(30), Double(40),
-                                    Double(0), Double(0)}),
-                    extent_request({Long(-20)})});
+  TestConnection c(CH_KIND_SOCKET, {extent_request({Long(0), Double(10), Double(20), Double(30),
+                                                    Double(40), Double(0), Double(0)}),
+                                    extent_request({Long(-20)})});
 
   VL_VLMXINFO *handle = selecting_handle(written, c.get());
   ASSERT_EQ(VL_vlmxfile_write_header(handle), 0);
@@ -231,7 +230,8 @@ fake::Hook send_state(int32_t id, uint32_t closing_time)
 // A closed state of the version gets an open child to write into.
 TEST(ExportState, AClosedStateGetsAnOpenChild)
 {
-  fake::Step create = answered(fake::request(StateCreate, {Long(45)}, {Long(0)}), send_state(46, 9));
+  fake::Step create =
+      answered(fake::request(StateCreate, {Long(45)}, {Long(0)}), send_state(46, 9));
   create.read_more = [](CHANLSYS *channel) {
     VL_STATEINFO sent{};
     const int rc = CH_read_state(channel, &sent);
@@ -298,8 +298,8 @@ TEST(ExportNewLayer, DefaultGridsComeFromTheExtentAndTheSettingsFromTheCall)
     VL_LAYERINFO *layer = nullptr;
     ASSERT_EQ(VL_layerinfo_create(nullptr, &layer), 0);
     const double defaults[4] = {0, 0, 0, -5};
-    ASSERT_EQ(VL_vlmxfile_set_new_layerinfo(handle, "GIS", "NEWROADS", "SHAPE", "", 1000,
-                                            defaults, "  Binary", 0, 64, layer),
+    ASSERT_EQ(VL_vlmxfile_set_new_layerinfo(handle, "GIS", "NEWROADS", "SHAPE", "", 1000, defaults,
+                                            "  Binary", 0, 64, layer),
               0)
         << each.units;
     double grids[3] = {};
@@ -342,9 +342,9 @@ TEST(ExportNewLayer, AnExistingLayerOrRasterColumnIsRefused)
   VL_LAYERINFO *layer = nullptr;
   ASSERT_EQ(VL_layerinfo_create(nullptr, &layer), 0);
   const double grid[4] = {500, 0, 0, 0};
-  EXPECT_EQ(VL_vlmxfile_set_new_layerinfo(handle, "GIS", "", "SHAPE", "", 1, grid, "", 1, 32,
-                                          layer),
-            -66);
+  EXPECT_EQ(
+      VL_vlmxfile_set_new_layerinfo(handle, "GIS", "", "SHAPE", "", 1, grid, "", 1, 32, layer),
+      -66);
   EXPECT_EQ(VL_vlmxfile_set_new_layerinfo(handle, "GIS", "NEWROADS", "SHAPE", "", 1, grid, "", 1,
                                           32, layer),
             -19);
@@ -376,9 +376,9 @@ TEST(ExportNewLayer, AnExistingLayerOrRasterColumnIsRefused)
 
 TEST(ExportNewLayer, ARasterKeywordOfThirtyTwoCharactersBecomesTheDefault)
 {
-  TestConnection c(CH_KIND_SOCKET, {fake::request(RasterColumnGetByName,
-                                                  {String("IMAGES"), String("RASTER")},
-                                                  {Long(-226)})});
+  TestConnection c(
+      CH_KIND_SOCKET,
+      {fake::request(RasterColumnGetByName, {String("IMAGES"), String("RASTER")}, {Long(-226)})});
   VL_VLMXINFO *handle = layer_file_handle(c.get(), 1000);
   VL_RASCOLINFO *file_column = nullptr;
   ASSERT_EQ(VL_rascolinfo_create(&file_column), 0);
@@ -388,8 +388,8 @@ TEST(ExportNewLayer, ARasterKeywordOfThirtyTwoCharactersBecomesTheDefault)
   VL_RASCOLINFO *column = nullptr;
   ASSERT_EQ(VL_rascolinfo_create(&column), 0);
   const std::string keyword(32, 'K');
-  ASSERT_EQ(VL_vlmxfile_set_new_rascolinfo(handle, nullptr, "IMAGES", "RASTER", keyword.c_str(),
-                                           1, column),
+  ASSERT_EQ(VL_vlmxfile_set_new_rascolinfo(handle, nullptr, "IMAGES", "RASTER", keyword.c_str(), 1,
+                                           column),
             0);
   EXPECT_STREQ(column->config_keyword, "DEFAULTS");
   VL_rascolinfo_free(column);
@@ -458,7 +458,8 @@ TEST(ExportImportTable, StringsLongerThanTheDbmsHoldsAreCutAndReadCut)
   } cases[] = {{3, 255}, {1, 300}};
   for (const Case &each : cases) {
     std::vector<VL_COLUMN_DEF> seen;
-    fake::Step create = fake::request(TableCreate, {String("GIS.PARCELS"), fake::Short(5)}, {Long(0)});
+    fake::Step create =
+        fake::request(TableCreate, {String("GIS.PARCELS"), fake::Short(5)}, {Long(0)});
     create.read_more = read_definitions(&seen);
     TestConnection c(CH_KIND_SOCKET, {create});
     const std::string path = (folder.path / ("parcels" + std::to_string(each.dbms_id))).string();
@@ -522,8 +523,7 @@ TEST(ExportImportTable, AnOldFilesObjectIdIsTheUsersRowIdColumn)
   TempFolder folder;
   TestConnection c(CH_KIND_SOCKET, {});
   const VL_COLUMN_DEF columns[] = {{"OBJECTID", 2, 10, 0, 0, 3}, {"NAME", 5, 10, 0, 1, 3}};
-  VL_VLMXINFO *handle =
-      imported_file((folder.path / "old").string(), columns, 2, VLX_VERSION_302);
+  VL_VLMXINFO *handle = imported_file((folder.path / "old").string(), columns, 2, VLX_VERSION_302);
   ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
   // Registering it waits for the client's registration requests.
   EXPECT_EQ(VL_vlmxfile_create_table(handle, "PARCELS", "", nullptr, nullptr, nullptr), -83);
@@ -550,7 +550,8 @@ TEST(ExportImportTable, TheShapeColumnBecomesTheNewLayersColumn)
     ASSERT_EQ(VL_vlmxfile_close_handle(out), 0);
   }
   std::vector<VL_COLUMN_DEF> seen;
-  fake::Step create = fake::request(TableCreate, {String("GIS.NEWROADS"), fake::Short(1)}, {Long(0)});
+  fake::Step create =
+      fake::request(TableCreate, {String("GIS.NEWROADS"), fake::Short(1)}, {Long(0)});
   create.read_more = read_definitions(&seen);
   fake::Step layer_made = fake::request(LayerCreate, {}, {Long(-1012)});
   std::string made_column;
@@ -594,8 +595,8 @@ TEST(ExportImportTable, TheShapeColumnBecomesTheNewLayersColumn)
   VL_LAYERINFO *layer = nullptr;
   ASSERT_EQ(VL_layerinfo_create(nullptr, &layer), 0);
   const double grid[4] = {500, 0, 0, 0};
-  ASSERT_EQ(VL_vlmxfile_set_new_layerinfo(handle, "GIS", "NEWROADS", "GEOM", "", 1, grid, "", 1,
-                                          32, layer),
+  ASSERT_EQ(VL_vlmxfile_set_new_layerinfo(handle, "GIS", "NEWROADS", "GEOM", "", 1, grid, "", 1, 32,
+                                          layer),
             0);
   char *messages = nullptr;
   size_t size = 0;
@@ -646,11 +647,10 @@ fake::Step roads_layer_step(int32_t privileges, double units = 1000)
 
 fake::Step roads_table_step(std::vector<VL_COLUMN_DEF> columns)
 {
-  return answered(fake::request(TableDescribe, {String("GIS.ROADS")}, {Long(0)}),
-                  [columns](CHANLSYS *channel) {
-                    return CH_write_column_def(channel, static_cast<int16_t>(columns.size()),
-                                               columns.data());
-                  });
+  return answered(
+      fake::request(TableDescribe, {String("GIS.ROADS")}, {Long(0)}), [columns](CHANLSYS *channel) {
+        return CH_write_column_def(channel, static_cast<int16_t>(columns.size()), columns.data());
+      });
 }
 
 TEST(ExportOpenLayer, ExportTakesTheLayerAndItsTablesColumns)
@@ -678,11 +678,11 @@ TEST(ExportOpenLayer, ExportTakesTheLayerAndItsTablesColumns)
   // Without select privilege nothing is exported.
   EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 4, &load_only), -25);
   // Tables open through their registration, not read by the client yet.
-  EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", nullptr, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr, 8, &load_only),
+  EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, 8, &load_only),
             -66);
-  EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", nullptr, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr, 4, &load_only),
+  EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, 4, &load_only),
             -83);
   VL_vlmxinfo_free(handle);
   EXPECT_TRUE(c.worker->failures().empty());
@@ -712,9 +712,9 @@ TEST(ExportOpenLayer, AppendingComparesTheLayersAndMapsTheColumns)
   TestConnection c(
       CH_KIND_SOCKET,
       {roads_layer_step(0x2), roads_layer_step(0x8, 100), roads_layer_step(0x8),
-       roads_table_step({{"id", 2, 10, 0, 0, 3}, {"NAME", 5, 40, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}}),
-       roads_layer_step(0x8),
-       fake::request(TableDescribe, {String("GIS.ROADS")}, {Long(-37)})});
+       roads_table_step(
+           {{"id", 2, 10, 0, 0, 3}, {"NAME", 5, 40, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}}),
+       roads_layer_step(0x8), fake::request(TableDescribe, {String("GIS.ROADS")}, {Long(-37)})});
   int32_t load_only = -1;
   VL_VLMXINFO *handle = roads_file(path);
   ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
@@ -742,8 +742,8 @@ TEST(ExportKeyColumns, EachKeyIsAnOrdinaryColumnOfBothOfTheSameType)
 {
   TestConnection c(CH_KIND_SOCKET,
                    {fake::request(DbmsQualifyRules, {}, {Long(0), Long(53), String(" ..")})});
-  const VL_COLUMN_DEF file[] = {{"ID", 2, 10, 0, 0, 3},  {"NAME", 5, 20, 0, 1, 3},
-                                {"DATA", 6, 0, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3},
+  const VL_COLUMN_DEF file[] = {{"ID", 2, 10, 0, 0, 3},    {"NAME", 5, 20, 0, 1, 3},
+                                {"DATA", 6, 0, 0, 1, 3},   {"SHAPE", 8, 0, 0, 1, 3},
                                 {"EXTRA", 2, 10, 0, 1, 3}, {"GEOM", 2, 10, 0, 1, 3}};
   const VL_COLUMN_DEF target[] = {{"id", 2, 10, 0, 0, 3},
                                   {"NAME", 2, 10, 0, 1, 3},

@@ -95,13 +95,13 @@ struct VL_VLMXINFO {
   char rowid_column[VLMX_KEY_NAME_WIDTH + 1];
   int16_t map_capacity;
   int16_t map_count;
-  int16_t *map_file_columns;   /* owned block with map_target_columns */
+  int16_t *map_file_columns; /* owned block with map_target_columns */
   int16_t *map_target_columns;
-  char **map_column_names;     /* owned block */
+  char **map_column_names; /* owned block */
   int16_t update_count;
   int16_t *update_file_columns; /* owned block with update_target_columns */
   int16_t *update_target_columns;
-  char **update_column_names;   /* owned block */
+  char **update_column_names; /* owned block */
 
   int16_t key_count;
   char **key_names;           /* owned block, slots of VLMX_KEY_NAME_WIDTH */

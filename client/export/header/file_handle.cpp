@@ -135,12 +135,13 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_open_handle(VL_VLMXINFO *handle, const char
 }
 
 extern "C" VL_ERROR_CODE VLS_vlmxfile_get_version(const VL_VLMXRELEASE *image, int32_t *major,
-                                                  int32_t *minor, int32_t *patch,
-                                                  int32_t *variant)
+                                                  int32_t *minor, int32_t *patch, int32_t *variant)
 {
   if (image == nullptr)
     return -65;
-  const auto signed_byte = [](uint8_t byte) { return static_cast<int32_t>(static_cast<int8_t>(byte)); };
+  const auto signed_byte = [](uint8_t byte) {
+    return static_cast<int32_t>(static_cast<int8_t>(byte));
+  };
   if (major != nullptr)
     *major = signed_byte(image->version_major);
   if (minor != nullptr)

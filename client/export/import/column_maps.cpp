@@ -58,23 +58,23 @@ Pairing pairing(const VL_COLUMN_DEF &to, const VL_COLUMN_DEF &from)
   const int32_t t = to.vlm_type, f = from.vlm_type;
   switch (t) {
   case kInt16:
-    return f == kInt16 ? Pairing::Same
+    return f == kInt16   ? Pairing::Same
            : f == kInt32 ? Pairing::Note
            : is_float(f) ? Pairing::Warning
                          : Pairing::Refused;
   case kInt32:
-    return f == kInt32 ? Pairing::Same
+    return f == kInt32   ? Pairing::Same
            : f == kInt16 ? Pairing::Note
            : is_float(f) ? Pairing::Warning
                          : Pairing::Refused;
   case kFloat32:
-    return f == kFloat32                                       ? Pairing::Same
+    return f == kFloat32                                 ? Pairing::Same
            : f == kFloat64 || f == kInt32 || f == kInt16 ? Pairing::Warning
-                                                               : Pairing::Refused;
+                                                         : Pairing::Refused;
   case kFloat64:
-    return f == kFloat64                                       ? Pairing::Same
+    return f == kFloat64                                 ? Pairing::Same
            : f == kInt32 || f == kFloat32 || f == kInt16 ? Pairing::Note
-                                                               : Pairing::Refused;
+                                                         : Pairing::Refused;
   case kInt64:
     return f == kInt64                  ? Pairing::Same
            : f == kInt16 || f == kInt32 ? Pairing::Note
@@ -146,8 +146,7 @@ void pair_by_role(VL_VLMXINFO *handle, int32_t opcode, const Roles &r, const cha
              &handle->map_count, role.file, role.target, role.name);
     if (updates(opcode) && !update_has_object && handle->update_count < handle->map_capacity)
       append(handle->update_file_columns, handle->update_target_columns,
-             handle->update_column_names, &handle->update_count, role.file, role.target,
-             role.name);
+             handle->update_column_names, &handle->update_count, role.file, role.target, role.name);
   }
 }
 
@@ -202,9 +201,9 @@ extern "C" VL_ERROR_CODE VLS_vlmxfile_alloc_column_maps(VL_VLMXINFO *handle, int
 
 extern "C" VL_ERROR_CODE VLS_vlmxfile_map_columns(VL_VLMXINFO *handle, int32_t opcode,
                                                   const char *target_spatial,
-                                                  const char *target_raster,
-                                                  const char *target_xml, int32_t target_count,
-                                                  const VL_COLUMN_DEF *target, int32_t *exact)
+                                                  const char *target_raster, const char *target_xml,
+                                                  int32_t target_count, const VL_COLUMN_DEF *target,
+                                                  int32_t *exact)
 {
   VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
   if (rc != 0)
@@ -224,12 +223,9 @@ extern "C" VL_ERROR_CODE VLS_vlmxfile_map_columns(VL_VLMXINFO *handle, int32_t o
   if (handle->xml_column_index < 0 && VL_vlmxinfo_has_xml_col(handle))
     handle->xml_column_index =
         static_cast<int16_t>(position(handle->xmlcolinfo->column, count, file));
-  const Roles roles = {handle->spatial_column_index,
-                       position(target_spatial, target_count, target),
-                       handle->raster_column_index,
-                       position(target_raster, target_count, target),
-                       handle->xml_column_index,
-                       position(target_xml, target_count, target)};
+  const Roles roles = {handle->spatial_column_index, position(target_spatial, target_count, target),
+                       handle->raster_column_index,  position(target_raster, target_count, target),
+                       handle->xml_column_index,     position(target_xml, target_count, target)};
   handle->target_spatial_column_index = static_cast<int16_t>(roles.target_spatial);
   handle->target_raster_column_index = static_cast<int16_t>(roles.target_raster);
   handle->target_xml_column_index = static_cast<int16_t>(roles.target_xml);

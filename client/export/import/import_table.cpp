@@ -134,8 +134,8 @@ void legal_size(const Server &server, VL_COLUMN_DEF *column)
 
 // Cuts a string column longer than the DBMS holds, keeping its width in
 // the file for reading.
-VL_ERROR_CODE cut_string(VL_VLMXINFO *handle, int16_t index, int32_t largest,
-                         VL_COLUMN_DEF *column, FILE *out)
+VL_ERROR_CODE cut_string(VL_VLMXINFO *handle, int16_t index, int32_t largest, VL_COLUMN_DEF *column,
+                         FILE *out)
 {
   if (handle->file_string_widths == nullptr) {
     handle->file_string_widths = static_cast<int32_t *>(
@@ -150,8 +150,8 @@ VL_ERROR_CODE cut_string(VL_VLMXINFO *handle, int16_t index, int32_t largest,
   handle->max_file_string_width = std::max(handle->max_file_string_width, width);
   column->size = largest;
   handle->column_defs[index].size = largest;
-  std::fprintf(out, " Truncate string type column \"%s\" to size %d from %d\n",
-               column->column_name, largest, width);
+  std::fprintf(out, " Truncate string type column \"%s\" to size %d from %d\n", column->column_name,
+               largest, width);
   return 0;
 }
 
@@ -265,8 +265,9 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const cha
   const int16_t sent = objects == count ? count : static_cast<int16_t>(count - objects);
   rc = VL_table_create(handle->connection, table, sent, created.data(), keyword);
   if (rc == -87 || rc == -313) {
-    std::fprintf(out, "WARNING: Layer configuration keyword \"%s\" may not be in the dbtune "
-                      "table.\n",
+    std::fprintf(out,
+                 "WARNING: Layer configuration keyword \"%s\" may not be in the dbtune "
+                 "table.\n",
                  keyword != nullptr ? keyword : "");
     std::fprintf(out, "         Or problem with DEFAULTS keyword setting.\n");
   }
@@ -293,8 +294,8 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const cha
   if (handle->raster_column_index >= 0) {
     rc = VL_rastercolumn_create(handle->connection, raster_column);
     if (rc == 0)
-      rc = VL_rastercolumn_get_info_by_name(handle->connection, table,
-                                            raster_column->raster_column, raster_column);
+      rc = VL_rastercolumn_get_info_by_name(handle->connection, table, raster_column->raster_column,
+                                            raster_column);
     if (rc != 0)
       return rc;
   }

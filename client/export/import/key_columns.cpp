@@ -32,12 +32,10 @@ int32_t position(const char *name, int32_t count, const VL_COLUMN_DEF *columns)
 
 } // namespace
 
-extern "C" VL_ERROR_CODE VLS_vlmxfile_check_key_columns(VL_VLMXINFO *handle,
-                                                        const char *target_spatial,
-                                                        const char *target_raster,
-                                                        const char *target_xml,
-                                                        int32_t target_count,
-                                                        const VL_COLUMN_DEF *target)
+extern "C" VL_ERROR_CODE
+VLS_vlmxfile_check_key_columns(VL_VLMXINFO *handle, const char *target_spatial,
+                               const char *target_raster, const char *target_xml,
+                               int32_t target_count, const VL_COLUMN_DEF *target)
 {
   VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
   if (rc != 0 || handle->key_count < 1)
@@ -59,8 +57,8 @@ extern "C" VL_ERROR_CODE VLS_vlmxfile_check_key_columns(VL_VLMXINFO *handle,
 
   char database[VL_QUALIFIED_PART_SIZE] = "", owner[VL_QUALIFIED_PART_SIZE] = "";
   char table[VL_QUALIFIED_TABLE_SIZE] = "";
-  rc = VL_table_parse_qualified_name(handle->connection, handle->table_name, database, owner,
-                                     table, nullptr, 0);
+  rc = VL_table_parse_qualified_name(handle->connection, handle->table_name, database, owner, table,
+                                     nullptr, 0);
   if (rc != 0)
     return VLS_vlmxinfo_fail(handle, rc);
   for (int16_t k = 0; k < handle->key_count; ++k) {

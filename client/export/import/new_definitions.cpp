@@ -85,8 +85,7 @@ double computed_grid(const VL_LAYERINFO &file)
 } // namespace
 
 extern "C" VL_ERROR_CODE VLS_vlmxfile_set_new_grid_sizes(VL_VLMXINFO *handle, const double *grid,
-                                                         const char *storage,
-                                                         VL_LAYERINFO *layer)
+                                                         const char *storage, VL_LAYERINFO *layer)
 {
   if (grid == nullptr || layer == nullptr)
     return -65;
@@ -106,8 +105,7 @@ extern "C" VL_ERROR_CODE VLS_vlmxfile_set_new_grid_sizes(VL_VLMXINFO *handle, co
   if (defaults && sql_object && file_grid) {
     sizes[0] = 0;
     apply = true;
-  } else if ((defaults && !sql_object && computable) ||
-             (release.release < 81000 && computable)) {
+  } else if ((defaults && !sql_object && computable) || (release.release < 81000 && computable)) {
     sizes[0] = computed_grid(handle->layer);
     sizes[1] = sizes[2] = 0;
     apply = true;
@@ -127,10 +125,11 @@ extern "C" VL_ERROR_CODE VLS_vlmxfile_set_new_grid_sizes(VL_VLMXINFO *handle, co
   return 0;
 }
 
-extern "C" VL_ERROR_CODE VL_vlmxfile_set_new_layerinfo(
-    VL_VLMXINFO *handle, const char *owner, const char *table, const char *spatial_column,
-    const char *keyword, uint32_t minimum_id, const double *grid, const char *storage,
-    int32_t autolocking, int32_t precision, VL_LAYERINFO *layer)
+extern "C" VL_ERROR_CODE
+VL_vlmxfile_set_new_layerinfo(VL_VLMXINFO *handle, const char *owner, const char *table,
+                              const char *spatial_column, const char *keyword, uint32_t minimum_id,
+                              const double *grid, const char *storage, int32_t autolocking,
+                              int32_t precision, VL_LAYERINFO *layer)
 {
   VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
   if (rc != 0)
@@ -185,7 +184,8 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_set_new_layerinfo(
     layer->layer_mask &= ~VL_LAYER_DEFAULT_PRECISION;
   }
   // The new layer's own reference takes the precision it is made with.
-  if (layer->coordref != nullptr && (rc = VL_coordref_set_precision(layer->coordref, precision)) != 0)
+  if (layer->coordref != nullptr &&
+      (rc = VL_coordref_set_precision(layer->coordref, precision)) != 0)
     return rc;
   layer->eflags &= kStorageBits;
   if (named(storage))
@@ -195,10 +195,10 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_set_new_layerinfo(
 }
 
 extern "C" VL_ERROR_CODE VL_vlmxfile_set_new_rascolinfo(VL_VLMXINFO *handle, const char *owner,
-                                                       const char *table,
-                                                       const char *raster_column,
-                                                       const char *keyword, uint32_t minimum_id,
-                                                       VL_RASCOLINFO *column)
+                                                        const char *table,
+                                                        const char *raster_column,
+                                                        const char *keyword, uint32_t minimum_id,
+                                                        VL_RASCOLINFO *column)
 {
   VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
   if (rc != 0)

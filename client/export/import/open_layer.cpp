@@ -67,7 +67,8 @@ VL_ERROR_CODE open_for_export(VL_VLMXINFO *handle, const char *table, const char
     return rc;
   // The description is read with the client's allocator: the handle
   // keeps a copy of its own.
-  auto *copy = static_cast<VL_COLUMN_DEF *>(std::malloc(sizeof(VL_COLUMN_DEF) * (count > 0 ? count : 1)));
+  auto *copy =
+      static_cast<VL_COLUMN_DEF *>(std::malloc(sizeof(VL_COLUMN_DEF) * (count > 0 ? count : 1)));
   if (copy == nullptr) {
     VL_table_free_descriptions(columns);
     return -13;
@@ -121,8 +122,8 @@ VL_ERROR_CODE open_for_append(VL_VLMXINFO *handle, const char *table, const char
   if (rc != 0)
     return rc;
   int32_t exact = 1;
-  rc = VLS_vlmxfile_map_columns(handle, VLX_OPCODE_APPEND, column, nullptr, nullptr, count,
-                                columns, &exact);
+  rc = VLS_vlmxfile_map_columns(handle, VLX_OPCODE_APPEND, column, nullptr, nullptr, count, columns,
+                                &exact);
   VL_table_free_descriptions(columns);
   if (rc != 0 || exact || handle->values == nullptr)
     return rc;
@@ -164,13 +165,11 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_open_layer(VL_VLMXINFO *handle, const char 
   return rc != 0 ? rc : kept;
 }
 
-extern "C" VL_ERROR_CODE VL_vlmxfile_open_table(VL_VLMXINFO *handle, const char *table,
-                                                const char *spatial_column, VL_LAYERINFO *layer,
-                                                const char *raster_column,
-                                                VL_RASCOLINFO *raster_record,
-                                                const char *xml_column,
-                                                VL_XMLCOLUMNINFO *xml_record, int32_t opcode,
-                                                int32_t *load_only)
+extern "C" VL_ERROR_CODE
+VL_vlmxfile_open_table(VL_VLMXINFO *handle, const char *table, const char *spatial_column,
+                       VL_LAYERINFO *layer, const char *raster_column, VL_RASCOLINFO *raster_record,
+                       const char *xml_column, VL_XMLCOLUMNINFO *xml_record, int32_t opcode,
+                       int32_t *load_only)
 {
   (void)table, (void)spatial_column, (void)layer, (void)raster_column, (void)raster_record;
   (void)xml_column, (void)xml_record;

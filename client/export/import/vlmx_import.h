@@ -54,8 +54,8 @@ VL_ERROR_CODE VLS_vlmxfile_map_columns(VL_VLMXINFO *handle, int32_t opcode,
 /* Clears the value pointer of every ordinary column (types 1 to 7 and 11
  * to 15), freeing its buffer first in mode 1; shape, raster and XML
  * columns keep theirs. -53 at a column of another type. */
-VL_ERROR_CODE VLS_vlmxfile_unbind_values(int32_t count, const VL_COLUMN_DEF *columns,
-                                         void **values, int32_t mode);
+VL_ERROR_CODE VLS_vlmxfile_unbind_values(int32_t count, const VL_COLUMN_DEF *columns, void **values,
+                                         int32_t mode);
 
 #ifdef __cplusplus
 }

@@ -32,7 +32,8 @@ void point_table(FILE *out, GkShape *shape, int32_t count, bool z, bool m)
   if (GkShapeGetNumParts(shape, &parts, &rings) != GK_SUCCESS)
     parts = 0;
   std::vector<VL_POINT> points(static_cast<size_t>(count));
-  std::vector<LFLOAT> zs(z ? static_cast<size_t>(count) : 0), ms(m ? static_cast<size_t>(count) : 0);
+  std::vector<LFLOAT> zs(z ? static_cast<size_t>(count) : 0),
+      ms(m ? static_cast<size_t>(count) : 0);
   std::vector<int32_t> offsets(static_cast<size_t>(parts) + 1),
       ring_offsets(static_cast<size_t>(rings) + 1);
   if (GkShapeGetAllPoints(shape, 1, offsets.data(), ring_offsets.data(), points.data(),
@@ -179,9 +180,12 @@ extern "C" void VLS_list_layer_stats(const VL_VLMXSTATS *stats, uint32_t nulls)
     std::fprintf(out, "Average Line String Length:        %20.6lf %s\n", stats->avg_length, kUnit);
   }
   if (stats->area_count + stats->multiarea_count > 0) {
-    std::fprintf(out, "Minimum Polygon Area:              %20.5lf sq. %s\n", stats->min_area, kUnit);
-    std::fprintf(out, "Maximum Polygon Area:              %20.5lf sq. %s\n", stats->max_area, kUnit);
-    std::fprintf(out, "Average Polygon Area:              %20.5lf sq. %s\n", stats->avg_area, kUnit);
+    std::fprintf(out, "Minimum Polygon Area:              %20.5lf sq. %s\n", stats->min_area,
+                 kUnit);
+    std::fprintf(out, "Maximum Polygon Area:              %20.5lf sq. %s\n", stats->max_area,
+                 kUnit);
+    std::fprintf(out, "Average Polygon Area:              %20.5lf sq. %s\n", stats->avg_area,
+                 kUnit);
     std::fprintf(out, "Minimum Polygon Perimeter:         %20.5lf %s\n", stats->min_length, kUnit);
     std::fprintf(out, "Maximum Polygon Perimeter:         %20.5lf %s\n", stats->max_length, kUnit);
     std::fprintf(out, "Average Polygon Perimeter:         %20.5lf %s\n", stats->avg_length, kUnit);

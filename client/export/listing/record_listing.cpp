@@ -2,9 +2,9 @@
 #include "export/helpers/column_types.h"
 #include "export/listing/vlmx_listing.h"
 
+#include "vlm_list.h"
 #include "vlm_raster_records.h"
 #include "vlm_shape.h"
-#include "vlm_list.h"
 #include "vlm_wstring.h"
 
 #include <algorithm>

@@ -44,8 +44,8 @@ VL_ERROR_CODE find_column(VL_VLMXINFO *handle, const char *label, const char *na
     return 0;
   VLS_vlmxinfo_fail(handle, kMissingColumn);
   handle->ext_error_code = -1;
-  std::snprintf(handle->error_text, sizeof handle->error_text, "%s Column \"%s\" not found.",
-                label, name);
+  std::snprintf(handle->error_text, sizeof handle->error_text, "%s Column \"%s\" not found.", label,
+                name);
   return kMissingColumn;
 }
 

@@ -52,10 +52,11 @@ TEST(ImportLayers, TheFilesLayerMustFitTheTargetsWithinTheTolerance)
     const char *text;
   } cases[] = {
       {"the same", [](VL_LAYERINFO &, VL_LAYERINFO &) {}, 0, 0, ""},
-      {"false origins 1e-8 apart", [](VL_LAYERINFO &t, VL_LAYERINFO &) { t.coordref->falseY = 1e-8; },
-       0, 0, ""},
-      {"false origins 1e-7 apart", [](VL_LAYERINFO &t, VL_LAYERINFO &) { t.coordref->falseY = 1e-7; },
-       -24, -2, "INCOMPATIBLE_FALSE_ORIGIN_XY"},
+      {"false origins 1e-8 apart",
+       [](VL_LAYERINFO &t, VL_LAYERINFO &) { t.coordref->falseY = 1e-8; }, 0, 0, ""},
+      {"false origins 1e-7 apart",
+       [](VL_LAYERINFO &t, VL_LAYERINFO &) { t.coordref->falseY = 1e-7; }, -24, -2,
+       "INCOMPATIBLE_FALSE_ORIGIN_XY"},
       {"units", [](VL_LAYERINFO &t, VL_LAYERINFO &) { t.coordref->xyUnits = 100; }, -24, -3,
        "INCOMPATIBLE_SCALE_XY"},
       {"z origin", [](VL_LAYERINFO &t, VL_LAYERINFO &) { t.coordref->falseZ = 5; }, -24, -4,
@@ -65,8 +66,8 @@ TEST(ImportLayers, TheFilesLayerMustFitTheTargetsWithinTheTolerance)
       {"bit 0x40 and the storage kind are not compared",
        [](VL_LAYERINFO &, VL_LAYERINFO &f) { f.eflags |= 0x40 | 0x1000000; }, 0, 0, ""},
       {"another coordinate system",
-       [](VL_LAYERINFO &t, VL_LAYERINFO &) { t.coordref->text = strdup("PROJCS[\"GRID\"]"); },
-       -138, -7, "INCOMPATIBLE_COORDSYS"},
+       [](VL_LAYERINFO &t, VL_LAYERINFO &) { t.coordref->text = strdup("PROJCS[\"GRID\"]"); }, -138,
+       -7, "INCOMPATIBLE_COORDSYS"},
       {"the same system in another case",
        [](VL_LAYERINFO &t, VL_LAYERINFO &) { t.coordref->text = strdup("unknown"); }, 0, 0, ""},
   };
@@ -218,14 +219,14 @@ TEST(ImportColumns, TheSpatialColumnMustBeOnBothSides)
   EXPECT_EQ(VLS_vlmxfile_map_columns(raw, VLX_OPCODE_APPEND, nullptr, nullptr, nullptr, 2, target,
                                      &exact),
             -55);
-  EXPECT_EQ(VLS_vlmxfile_map_columns(raw, VLX_OPCODE_APPEND, "ID", nullptr, nullptr, 2, target,
-                                     &exact),
-            -55);
+  EXPECT_EQ(
+      VLS_vlmxfile_map_columns(raw, VLX_OPCODE_APPEND, "ID", nullptr, nullptr, 2, target, &exact),
+      -55);
   // Named differently, the shape columns pair by role when asked to.
   raw->map_by_role = 1;
-  ASSERT_EQ(VLS_vlmxfile_map_columns(raw, VLX_OPCODE_MERGE, "GEOM", nullptr, nullptr, 2, target,
-                                     &exact),
-            0);
+  ASSERT_EQ(
+      VLS_vlmxfile_map_columns(raw, VLX_OPCODE_MERGE, "GEOM", nullptr, nullptr, 2, target, &exact),
+      0);
   EXPECT_EQ(raw->spatial_column_index, 1);
   EXPECT_EQ(raw->target_spatial_column_index, 1);
   ASSERT_EQ(raw->map_count, 2);

@@ -221,25 +221,25 @@ TEST(ExportStatistics, AShapeIsListedWithItsPoints)
   VL_VLMXSTATS stats{};
   ASSERT_EQ(VL_vlmxfile_get_statistics(in.get(), VLX_LIST_SHAPES_AND_VALUES, &stats), 0);
   const std::string rule(63, '-');
-  const std::string expected = "Feature Record:       1 \n"
-                               "Feature ID            ........... 7        \n"
-                               "Feature Entity Type   ........... Line        \n"
-                               "Number of Points      ........... 2    \n"
-                               "Feature Envelope MinX ...........        10.00000 \n"
-                               "                 MinY ...........        20.00000 \n"
-                               "                 MaxX ...........        13.00000 \n"
-                               "                 MaxY ...........        24.00000 \n"
-                               "Line Length           ...........         5.00000  \n" +
-                               rule + "\nPoint          X                Y               2D Distance \n" +
-                               rule +
-                               "\n"
-                               "    1         10.00000         20.00000\n"
-                               "    2         13.00000         24.00000            5.000\n"
-                               "\n"
-                               "Attribute Record:     1\n"
-                               "ID                  = 1\n"
-                               "SHAPE               = 7\n"
-                               "\n";
+  const std::string expected =
+      "Feature Record:       1 \n"
+      "Feature ID            ........... 7        \n"
+      "Feature Entity Type   ........... Line        \n"
+      "Number of Points      ........... 2    \n"
+      "Feature Envelope MinX ...........        10.00000 \n"
+      "                 MinY ...........        20.00000 \n"
+      "                 MaxX ...........        13.00000 \n"
+      "                 MaxY ...........        24.00000 \n"
+      "Line Length           ...........         5.00000  \n" +
+      rule + "\nPoint          X                Y               2D Distance \n" + rule +
+      "\n"
+      "    1         10.00000         20.00000\n"
+      "    2         13.00000         24.00000            5.000\n"
+      "\n"
+      "Attribute Record:     1\n"
+      "ID                  = 1\n"
+      "SHAPE               = 7\n"
+      "\n";
   EXPECT_EQ(messages.text().substr(0, expected.size()), expected);
 }
 

@@ -191,8 +191,8 @@ TEST(ExportShapes, TheLayerDecidesWhatAShapeMayBe)
   ASSERT_EQ(VL_vlmxfile_read_record(in.get()), 0);
   EXPECT_EQ(in->shape->geometry.numPoints, 3);
   EXPECT_EQ(VL_vlmxfile_read_record(in.get()), -4);
-  const size_t header = std::filesystem::file_size(plain) - 8 - 16 -
-                        (static_cast<size_t>(compressed) + 3) / 4 * 4;
+  const size_t header =
+      std::filesystem::file_size(plain) - 8 - 16 - (static_cast<size_t>(compressed) + 3) / 4 * 4;
   EXPECT_EQ(word_at(file_bytes(plain), header + 8), 5);
 }
 
@@ -216,10 +216,9 @@ TEST(ExportShapes, ShapeBlocksFromTheFileAreBounded)
       std::ofstream append(name, std::ios::binary | std::ios::app);
       const int32_t words[] = {0x02020000, 9, 1, c.points, GK_SHAPE_LINE, c.length};
       for (int32_t word : words) {
-        const unsigned char big[4] = {static_cast<unsigned char>(word >> 24),
-                                      static_cast<unsigned char>(word >> 16),
-                                      static_cast<unsigned char>(word >> 8),
-                                      static_cast<unsigned char>(word)};
+        const unsigned char big[4] = {
+            static_cast<unsigned char>(word >> 24), static_cast<unsigned char>(word >> 16),
+            static_cast<unsigned char>(word >> 8), static_cast<unsigned char>(word)};
         append.write(reinterpret_cast<const char *>(big), 4);
       }
       append.write(std::string(8, '\0').data(), 8);
