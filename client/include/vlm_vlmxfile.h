@@ -257,6 +257,13 @@ VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const char *table, c
                                        VL_LAYERINFO *layer, VL_RASCOLINFO *raster_column,
                                        VL_XMLCOLUMNINFO *xml_column);
 
+/* The same for a new XML column; -66 without a table or column name,
+ * else -83: it waits for the client's XML column requests. */
+VL_ERROR_CODE VL_vlmxfile_set_new_xmlcolinfo(VL_VLMXINFO *handle, const char *index_name,
+                                             const char *table, const char *xml_column,
+                                             const char *keyword, int32_t minimum_id,
+                                             VL_XMLCOLUMNINFO *column);
+
 /* The version the handle's version name names, its state id into the
  * handle. -126 without a version name; with writing set, -25 for a
  * version with locks, a protected one, or a private one that the

@@ -392,6 +392,9 @@ TEST(ExportNewLayer, ARasterKeywordOfThirtyTwoCharactersBecomesTheDefault)
                                            column),
             0);
   EXPECT_STREQ(column->config_keyword, "DEFAULTS");
+  // XML columns wait for the client's XML column requests.
+  EXPECT_EQ(VL_vlmxfile_set_new_xmlcolinfo(handle, "IX", "DOCS", "", "", 1, nullptr), -66);
+  EXPECT_EQ(VL_vlmxfile_set_new_xmlcolinfo(handle, "IX", "DOCS", "DOC", "", 1, nullptr), -83);
   VL_rascolinfo_free(column);
   VL_vlmxinfo_free(handle);
   VL_rascolinfo_free(file_column);

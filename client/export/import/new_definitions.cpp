@@ -241,3 +241,19 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_set_new_rascolinfo(VL_VLMXINFO *handle, con
   set_keyword(column->config_keyword, keyword);
   return 0;
 }
+
+extern "C" VL_ERROR_CODE VL_vlmxfile_set_new_xmlcolinfo(VL_VLMXINFO *handle, const char *index_name,
+                                                        const char *table, const char *xml_column,
+                                                        const char *keyword, int32_t minimum_id,
+                                                        VL_XMLCOLUMNINFO *column)
+{
+  (void)index_name, (void)keyword, (void)minimum_id, (void)column;
+  VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
+  if (rc != 0)
+    return rc;
+  if (!named(table) || !named(xml_column))
+    return -66;
+  // Whether the XML column exists is asked through the client's XML column
+  // requests, which are not built yet.
+  return -83;
+}
