@@ -202,6 +202,116 @@ VL_ERROR_CODE VL_vlmxinfo_get_record(VL_VLMXINFO *handle, void ***values, int16_
  * columns, column schema) to the handle's message stream. */
 VL_ERROR_CODE VL_vlmxfile_list_header(VL_VLMXINFO *handle);
 
+/* The definition of a new layer from the file's into `layer` (a live
+ * record): owner, table, column and minimum id; grid sizes (grid holds
+ * four values; 0, 0, 0, -5 asks for the defaults); load-only without a
+ * version state; autolocking; precision 0, 32 or 64; the storage kind of
+ * the storage text's first letter; the keyword, "DEFAULTS" unless it has
+ * 1 to 31 characters. -66 without a table or column name; -19 when the
+ * layer exists; the server's status. */
+VL_ERROR_CODE VL_vlmxfile_set_new_layerinfo(VL_VLMXINFO *handle, const char *owner,
+                                            const char *table, const char *spatial_column,
+                                            const char *keyword, uint32_t minimum_id,
+                                            const double *grid, const char *storage,
+                                            int32_t autolocking, int32_t precision,
+                                            VL_LAYERINFO *layer);
+/* The same for a new raster column from the file's; -194 when it exists. */
+VL_ERROR_CODE VL_vlmxfile_set_new_rascolinfo(VL_VLMXINFO *handle, const char *owner,
+                                             const char *table, const char *raster_column,
+                                             const char *keyword, uint32_t minimum_id,
+                                             VL_RASCOLINFO *column);
+
+/* Points the handle at an existing layer: opcode 4 to export it (the
+ * layer and its table's columns from the server; select privilege), 3 to
+ * append the file's records (insert privilege; the file's layer must fit
+ * the target's: -24 or -29 with the extended code and text in the
+ * handle's error, -138 kept as the result of an open that otherwise
+ * succeeds; -55 when the table is missing or a column cannot take the
+ * file's). load_only tells whether the layer is in load-only mode. Then
+ * the record buffers are made. Opcode 2 answers -83: it locks the layer
+ * and the table through the client's table locks, not built yet. */
+VL_ERROR_CODE VL_vlmxfile_open_layer(VL_VLMXINFO *handle, const char *table,
+                                     const char *spatial_column, int32_t opcode,
+                                     int32_t *load_only);
+
+/* Points the handle at a table with its optional spatial, raster and XML
+ * columns (opcodes 2 to 7; -66 otherwise). Answers -83: a table is opened
+ * through its registration, read by the client's registration requests,
+ * which are not built yet. */
+VL_ERROR_CODE VL_vlmxfile_open_table(VL_VLMXINFO *handle, const char *table,
+                                     const char *spatial_column, VL_LAYERINFO *layer,
+                                     const char *raster_column, VL_RASCOLINFO *raster_record,
+                                     const char *xml_column, VL_XMLCOLUMNINFO *xml_record,
+                                     int32_t opcode, int32_t *load_only);
+
+/* Creates the import's table from the file's columns (after
+ * VL_vlmxfile_alloc_feature), with the layer and raster column made by
+ * the set-new calls: the shape and raster columns become integer columns
+ * of those names, last; strings longer than the DBMS holds are cut (the
+ * file's width is kept for reading); sizes are made legal. -292 for a
+ * name that is an SQL keyword or no legal identifier, before anything is
+ * made; -83 for an XML column or a table that needs registering (a row-id
+ * column or a version state), which wait for the client's XML column and
+ * registration requests; the server's status. */
+VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const char *table, const char *keyword,
+                                       VL_LAYERINFO *layer, VL_RASCOLINFO *raster_column,
+                                       VL_XMLCOLUMNINFO *xml_column);
+
+/* The same for a new XML column; -66 without a table or column name,
+ * else -83: it waits for the client's XML column requests. */
+VL_ERROR_CODE VL_vlmxfile_set_new_xmlcolinfo(VL_VLMXINFO *handle, const char *index_name,
+                                             const char *table, const char *xml_column,
+                                             const char *keyword, int32_t minimum_id,
+                                             VL_XMLCOLUMNINFO *column);
+
+/* The version the handle's version name names, its state id into the
+ * handle. -126 without a version name; with writing set, -25 for a
+ * version with locks, a protected one, or a private one that the
+ * connection's user does not own; the server's status. */
+VL_ERROR_CODE VL_vlmxfile_init_version_info(VL_VLMXINFO *handle, int32_t for_writing);
+/* After VL_vlmxfile_init_version_info: the version's state, or, when it is
+ * closed and a new one is asked for, a new open child of it (created set
+ * to 1). -126 before the version is known; the server's status. */
+VL_ERROR_CODE VL_vlmxfile_init_state_info(VL_VLMXINFO *handle, int32_t open_new_state,
+                                          int32_t *state_id, int32_t *created);
+
+/* Statistics of the shapes of a file: counts by kind, the envelope in
+ * coordinates, the ranges of feature numbers and point counts, areas and
+ * lengths (areas' perimeters) in coordinate units, and averages over the
+ * features. */
+typedef struct VL_VLMXSTATS {
+  uint32_t nil_count;
+  uint32_t point_count;
+  uint32_t multipoint_count;
+  uint32_t line_count;
+  uint32_t multiline_count;
+  uint32_t simple_line_count;
+  uint32_t multi_simple_line_count;
+  uint32_t area_count;
+  uint32_t multiarea_count;
+  int32_t feature_count;
+  double minx, miny, maxx, maxy;
+  uint32_t min_fid, max_fid;
+  int32_t min_points, max_points;
+  double min_area, max_area;
+  double min_length, max_length;
+  double avg_points, avg_area, avg_length;
+} VL_VLMXSTATS;
+
+/* Bits of the listing flags of VL_vlmxfile_get_statistics. */
+#define VLX_LIST_SHAPES_AND_VALUES 0x1 /* shapes, XML documents, attribute values */
+#define VLX_LIST_OBJECTS_AND_NULLS 0x2 /* shapes, rasters, XML documents, null notes */
+#define VLX_LIST_VALUES_QUIETLY    0x8 /* attribute values, no null notes */
+
+/* Reads every record of a file opened for reading, lists what the flags
+ * ask on the message stream, then the statistics of the shapes. -1 for a
+ * handle that does not read; -38 when the layer's, raster's or XML
+ * column is not among the file's columns (the handle's error says which);
+ * -27 and -13 from a shape that fails its check; -83 for a file with a
+ * raster column (raster statistics are not built yet); a read failure
+ * other than the end of the data is reported after the listing. */
+VL_ERROR_CODE VL_vlmxfile_get_statistics(VL_VLMXINFO *handle, int32_t flags, VL_VLMXSTATS *stats);
+
 /* The OR of the block ids read from an 8.1 or 9.0 header. */
 VL_ERROR_CODE VL_vlmxinfo_get_blocks_read(VL_VLMXINFO *handle, uint32_t *blocks);
 

@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes as an export file: the volume headers, the file
 // header and the bytes after it. Byte 0 picks the form: 0 one volume
 // file; 1 two volumes, the rest cut where byte 1 (of 256 parts) says.
-// The file is opened, its header read, then its records read to the end;
-// a file without columns has its data read as longs.
+// The file is opened, its header read, then its records read to the end
+// through the statistics pass, which lists every shape and value (to a
+// stream that discards them); a file without columns has its data read
+// as longs.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "common/scratch_folder.h"
@@ -22,9 +25,10 @@ void read_file(const std::string &path)
   if (VL_vlmxfile_open_handle(handle, path.c_str(), nullptr, nullptr, nullptr, nullptr) == 0 &&
       VL_vlmxfile_read_header(handle) == 0 && VL_vlmxfile_alloc_feature(handle) == 0) {
     int32_t value = 0;
+    VL_VLMXSTATS stats{};
     if (handle->column_count > 0)
-      for (int i = 0; i < 10000 && VL_vlmxfile_read_record(handle) == 0; ++i) {
-      }
+      VL_vlmxfile_get_statistics(handle, VLX_LIST_SHAPES_AND_VALUES | VLX_LIST_OBJECTS_AND_NULLS,
+                                 &stats);
     else
       for (int i = 0; i < 100000 && VLXVOL_read_long(handle->volinfo, &value) == 0; ++i) {
       }
@@ -37,6 +41,12 @@ void read_file(const std::string &path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+  static FILE *discarded = [] {
+    FILE *stream = std::fopen("/dev/null", "w");
+    VL_vlmxfile_set_message_stream(stream);
+    return stream;
+  }();
+  (void)discarded;
   if (size < 2)
     return 0;
   if (data[0] % 2 == 0) {

@@ -4,7 +4,9 @@
 #include "common/seed_corpus.h"
 
 #include "gk_coordref.h"
+#include "gk_generate.h"
 #include "vlm_raster_column_api.h"
+#include "vlm_shape.h"
 #include "vlm_vlmxfile.h"
 
 #include <cstdio>
@@ -24,7 +26,28 @@ vlm_fuzz::Bytes file_bytes(const std::string &path)
   return vlm_fuzz::Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-// Two records of the seed columns (ID, NAME, DAY), the second with nulls.
+// A line with an annotation text into the record's shape, when it has one.
+void set_shape(VL_VLMXINFO *handle)
+{
+  VL_LAYERINFO layer{};
+  if (VL_vlmxinfo_get_layerinfo(handle, &layer) != 0)
+    return;
+  GkCoordRefFree(layer.coordref);
+  void **values = nullptr;
+  int16_t *indicators = nullptr;
+  if (VL_vlmxinfo_get_record(handle, &values, &indicators) != 0 || values == nullptr ||
+      layer.spatial_column[0] == '\0')
+    return;
+  auto *shape = static_cast<VL_SHAPE *>(values[3]);
+  const VL_POINT road[3] = {{10, 20}, {30.5, 40}, {50, 20.25}};
+  GkShapeGenerateLine(3, 1, nullptr, road, nullptr, nullptr, &shape->geometry);
+  shape->geometry.reserved[1] = 9;
+  if (shape->anno != nullptr)
+    std::strcpy(shape->anno->text, "Main St");
+}
+
+// Two records of the seed columns (ID, NAME, DAY and, with a layer, its
+// shape), the second with nulls.
 void write_records(VL_VLMXINFO *handle)
 {
   void **values = nullptr;
@@ -37,6 +60,7 @@ void write_records(VL_VLMXINFO *handle)
   auto *day = static_cast<struct tm *>(values[2]);
   day->tm_year = 126;
   day->tm_mday = 16;
+  set_shape(handle);
   VL_vlmxfile_write_record(handle);
   indicators[1] = 1;
   indicators[2] = 1;
@@ -58,9 +82,11 @@ vlm_fuzz::Bytes written(int32_t version, Contents contents, int64_t volume_size 
   VL_VLMXINFO *handle = nullptr;
   if (VL_vlmxinfo_create(&handle) != 0)
     return {};
-  VL_COLUMN_DEF columns[3] = {
-      {"ID", 2, 4, 0, 0, 1}, {"NAME", 5, 20, 0, 1, 3}, {"DAY", 7, 0, 0, 1, 3}};
-  VL_vlmxinfo_set_column_def(handle, 3, columns);
+  VL_COLUMN_DEF columns[4] = {{"ID", 2, 4, 0, 0, 1},
+                              {"NAME", 5, 20, 0, 1, 3},
+                              {"DAY", 7, 0, 0, 1, 3},
+                              {"SHAPE", 8, 0, 0, 1, 3}};
+  VL_vlmxinfo_set_column_def(handle, contents.layer ? 4 : 3, columns);
   VL_LAYERINFO layer{};
   VL_RASCOLINFO raster{};
   VL_XMLTAGINFO tag{};
@@ -70,7 +96,7 @@ vlm_fuzz::Bytes written(int32_t version, Contents contents, int64_t volume_size 
     std::memcpy(layer.tag, "LaY", 4);
     std::strcpy(layer.table, "ROADS");
     std::strcpy(layer.spatial_column, "SHAPE");
-    layer.eflags = 0x4001F;
+    layer.eflags = 0x24001F; // with annotation
     layer.envelope = {0, 0, 100, 100};
     GkCoordRefCreate(&layer.coordref);
     layer.coordref->xyUnits = 1000;

@@ -2,10 +2,12 @@
 #include "export/handle/vlmx_handle.h"
 
 #include "export/handle/schema_records.h"
+#include "export/import/vlmx_import.h"
 #include "export/volumes/vlx_volume.h"
 
 #include "vlm_raster_column_api.h"
-#include "vlm_shape_api.h"
+#include "vlm_state_api.h"
+#include "vlm_version_api.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,7 @@ extern "C" VL_ERROR_CODE VLS_initialize_vlmxinfo(VL_VLMXINFO *handle)
   handle->new_state_id = -1;
   handle->dbms_id = -1;
   handle->anno_text_word = 1;
+  handle->first_record_pending = 1;
   handle->message_stream = stderr;
   return 0;
 }
@@ -66,8 +69,7 @@ extern "C" void VL_vlmxinfo_free(VL_VLMXINFO *handle)
   vlmx_records::release_layer(&handle->layer);
   if (handle->values != nullptr)
     VLS_vlmxfile_unbind_all(handle->column_count, handle->column_defs, handle->values);
-  if (handle->shape != nullptr)
-    VL_shape_free(handle->shape);
+  vlmx_records::free_shape(handle->shape);
   if (handle->owns_rascolinfo)
     VL_rascolinfo_free(handle->rascolinfo);
   if (handle->owns_xmlcolinfo)
@@ -76,9 +78,15 @@ extern "C" void VL_vlmxinfo_free(VL_VLMXINFO *handle)
     std::free(handle->xmldoc->text);
   std::free(handle->xmldoc);
   std::free(handle->date_columns);
+  std::free(handle->file_string_widths);
+  std::free(handle->string_buffer);
   std::free(handle->column_defs);
   std::free(handle->values);
   std::free(handle->indicators);
+  VLS_vlmxfile_free_column_maps(handle);
+  VL_versioninfo_free(handle->versioninfo);
+  VL_stateinfo_free(handle->stateinfo);
+  VL_stateinfo_free(handle->new_stateinfo);
   std::free(handle->key_names);
   std::free(handle->key_qualified_names);
   std::free(handle->key_file_columns);

@@ -2,12 +2,52 @@
 #include "export/handle/schema_records.h"
 
 #include "gk_coordref.h"
+#include "gk_shape.h"
+#include "vlm_anno.h"
+#include "vlm_compressed_feature.h"
+#include "vlm_shape_api.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace vlmx_records
 {
+
+VL_ERROR_CODE make_shape(const VL_COORDREF *coordref, int32_t eflags, VL_SHAPE **shape)
+{
+  constexpr int32_t kFeaturePoints = 20000;
+  auto *made = static_cast<VL_SHAPE *>(std::calloc(1, sizeof(VL_SHAPE)));
+  if (made == nullptr)
+    return -13;
+  GkShape *geometry = nullptr;
+  const GK_ERROR_CODE status = GkShapeCreate(coordref, &geometry);
+  if (status != GK_SUCCESS) {
+    std::free(made);
+    return VLS_map_shape_error_to_client(status);
+  }
+  std::memcpy(&made->geometry, geometry, sizeof(GkShape));
+  std::free(geometry);
+  *shape = made;
+  if ((eflags & VL_ENTITY_ANNOTATION) != 0 && VLS_anno_create(&made->anno) != 0)
+    return -13;
+  if ((eflags & VL_ENTITY_CAD) != 0) {
+    made->cad = static_cast<VL_CAD *>(std::calloc(1, sizeof(VL_CAD)));
+    if (made->cad == nullptr)
+      return -13;
+    VLS_initialize_cad(made->cad);
+  }
+  VL_ERROR_CODE rc = VLS_comp_feature_alloc(made, kFeaturePoints, eflags, 0);
+  return rc == VLS_NO_MEMORY_INTERNAL ? -13 : rc;
+}
+
+void free_shape(VL_SHAPE *shape)
+{
+  if (shape == nullptr)
+    return;
+  VLS_comp_feature_free(shape);
+  GkCoordRefFree(shape->geometry.coordRef);
+  std::free(shape);
+}
 
 void reset_layer(VL_LAYERINFO *layer)
 {

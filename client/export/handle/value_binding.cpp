@@ -2,12 +2,11 @@
 // handle's columns, and freed.
 #include "export/handle/vlmx_handle.h"
 
+#include "export/handle/schema_records.h"
 #include "export/helpers/column_types.h"
 #include "export/helpers/vlmx_helpers.h"
 
 #include "gk_coordref.h"
-#include "vlm_compressed_feature.h"
-#include "vlm_shape_api.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -17,9 +16,6 @@ namespace
 {
 
 constexpr int32_t kUuidBytes = 40;
-constexpr int32_t kFeaturePoints = 20000;
-constexpr int32_t kAnnotationFlag = 0x200000;
-constexpr int32_t kCadFlag = 0x400000;
 
 // Buffers that belong to the handle and are only lent to a column.
 bool borrowed(int32_t type)
@@ -62,15 +58,7 @@ VL_ERROR_CODE make_shape(VL_VLMXINFO *handle)
 {
   if (handle->layer.coordref == nullptr && GkCoordRefCreate(&handle->layer.coordref) != 0)
     return -13;
-  VL_ERROR_CODE rc = VL_shape_create(handle->layer.coordref, &handle->shape);
-  if (rc != 0)
-    return rc;
-  if ((handle->layer.eflags & kAnnotationFlag) != 0 && VL_anno_create(&handle->shape->anno) != 0)
-    return -13;
-  if ((handle->layer.eflags & kCadFlag) != 0 && VL_cad_create(&handle->shape->cad) != 0)
-    return -13;
-  rc = VLS_comp_feature_alloc(handle->shape, kFeaturePoints, handle->layer.eflags, 0);
-  return rc == VLS_NO_MEMORY_INTERNAL ? -13 : rc;
+  return vlmx_records::make_shape(handle->layer.coordref, handle->layer.eflags, &handle->shape);
 }
 
 bool has_type(const VL_VLMXINFO &handle, int32_t type)
@@ -147,7 +135,7 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_alloc_feature(VL_VLMXINFO *handle)
     for (int16_t i = 0; i < handle->column_count; ++i)
       handle->indicators[i] = 2;
   }
-  if (handle->has_layer && handle->shape == nullptr) {
+  if ((handle->has_layer || VL_vlmxinfo_has_spatial_col(handle)) && handle->shape == nullptr) {
     rc = make_shape(handle);
     if (rc != 0)
       return rc;

@@ -66,10 +66,19 @@ struct VL_VLMXINFO {
   int32_t owns_xmlcolinfo;
   VL_XMLDOC *xmldoc; /* owned: the value of the XML column */
 
+  /* Strings cut to the target's largest size: each one's width in the
+   * file (0 for the others), read through the scratch buffer. */
+  int32_t *file_string_widths; /* owned */
+  char *string_buffer;         /* owned */
+  int32_t max_file_string_width;
+
   int32_t date_columns_known;
   int16_t date_column_count;
   int16_t *date_columns; /* owned */
 
+  struct VL_VERSIONINFO *versioninfo; /* owned */
+  struct VL_STATEINFO *stateinfo;     /* owned */
+  struct VL_STATEINFO *new_stateinfo; /* owned */
   char version_name[VL_VLMXINFO_NAME_SIZE];
   char version_full_name[VL_VLMXINFO_NAME_SIZE];
   int32_t state_id;
@@ -80,6 +89,20 @@ struct VL_VLMXINFO {
   char user_name[VL_VLMXINFO_NAME_SIZE];
   char *where_clause; /* owned */
 
+  /* Import column maps: pairs of file and target positions with the
+   * column's name, and the pairs an update writes. */
+  int32_t map_by_role;
+  char rowid_column[VLMX_KEY_NAME_WIDTH + 1];
+  int16_t map_capacity;
+  int16_t map_count;
+  int16_t *map_file_columns; /* owned block with map_target_columns */
+  int16_t *map_target_columns;
+  char **map_column_names; /* owned block */
+  int16_t update_count;
+  int16_t *update_file_columns; /* owned block with update_target_columns */
+  int16_t *update_target_columns;
+  char **update_column_names; /* owned block */
+
   int16_t key_count;
   char **key_names;           /* owned block, slots of VLMX_KEY_NAME_WIDTH */
   char **key_qualified_names; /* owned block, slots of VLMX_QUALIFIED_NAME_WIDTH */
@@ -87,6 +110,7 @@ struct VL_VLMXINFO {
   int16_t *key_target_columns;
 
   int32_t anno_text_word;
+  int32_t first_record_pending; /* a 3.0 file's first record may be read twice */
   FILE *message_stream;
   VL_ERROR_CODE error_code;
   int32_t ext_error_code;

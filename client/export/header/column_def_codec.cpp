@@ -10,6 +10,8 @@
 namespace
 {
 
+constexpr int32_t kMaxColumnSize = 1 << 24;
+
 // The most columns a table of the DBMS can hold.
 constexpr int16_t kMaxColumns = 1000;
 constexpr int32_t kDateSize30 = 36;
@@ -93,6 +95,14 @@ extern "C" VL_ERROR_CODE VLXVOL_xdr_read_COLUMN_DEF(VLXVOLINFO *state, int32_t r
     *count = 0;
     return -1;
   }
+  // A size sizes the column's value buffer: none negative, none beyond
+  // what a column can hold.
+  for (int16_t i = 0; i < read_count; ++i)
+    if (read[i].size < 0 || read[i].size > kMaxColumnSize) {
+      std::free(read);
+      *count = 0;
+      return -156;
+    }
   *columns = read;
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "export/volumes/vlx_volume.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -128,18 +129,28 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_open_handle(VL_VLMXINFO *handle, const char
   rc = VLXVOLINFO_create(&handle->volinfo, path, 0, VLX_MODE_READ, VLX_STREAM_BUFFER_SIZE, handle);
   if (handle->volinfo != nullptr) {
     handle->image = *VLXVOLINFO_header_image(handle->volinfo);
-    if (major != nullptr)
-      *major = static_cast<int8_t>(handle->image.version_major);
-    if (minor != nullptr)
-      *minor = static_cast<int8_t>(handle->image.version_minor);
-    if (patch != nullptr)
-      *patch = static_cast<int8_t>(handle->image.version_patch) < 0
-                   ? 0
-                   : static_cast<int8_t>(handle->image.version_patch);
-    if (variant != nullptr)
-      *variant = handle->image.variant;
+    VLS_vlmxfile_get_version(&handle->image, major, minor, patch, variant);
   }
   return rc;
+}
+
+extern "C" VL_ERROR_CODE VLS_vlmxfile_get_version(const VL_VLMXRELEASE *image, int32_t *major,
+                                                  int32_t *minor, int32_t *patch, int32_t *variant)
+{
+  if (image == nullptr)
+    return -65;
+  const auto signed_byte = [](uint8_t byte) {
+    return static_cast<int32_t>(static_cast<int8_t>(byte));
+  };
+  if (major != nullptr)
+    *major = signed_byte(image->version_major);
+  if (minor != nullptr)
+    *minor = signed_byte(image->version_minor);
+  if (patch != nullptr)
+    *patch = std::max(0, signed_byte(image->version_patch));
+  if (variant != nullptr)
+    *variant = signed_byte(image->variant);
+  return 0;
 }
 
 extern "C" VL_ERROR_CODE VL_vlmxfile_close_handle(VL_VLMXINFO *handle)

@@ -1,5 +1,9 @@
 // Writing the header of a 3.0.2, 8.1.2 or 9.0.0 file.
 #include "export/header/header_access.h"
+#include "vlm_layer_api.h"
+#include "vlm_layerinfo_api.h"
+
+#include <cstring>
 
 namespace
 {
@@ -33,6 +37,22 @@ VL_ERROR_CODE write_raster_column(VL_VLMXINFO *handle)
 {
   VL_ERROR_CODE rc = write_id(handle, VLX_BLOCK_RASTER_COLUMN);
   return rc != 0 ? rc : VLS_vlmxfile_XDR_write_rascolinfo(handle, handle->rascolinfo);
+}
+
+// The extent of the rows the handle's where clause selects, from the
+// server: the handle's qualified table name, or the layer's.
+VL_ERROR_CODE selected_extent(VL_VLMXINFO *handle, VL_ENVELOPE *extent)
+{
+  char table[VL_VLMXINFO_TABLE_NAME_SIZE + 1] = ""; // 227: the layer call's width
+  char column[sizeof(VL_LAYERINFO::spatial_column) + 1] = "";
+  VL_ERROR_CODE rc = VL_layerinfo_get_spatial_column(&handle->layer, table, column);
+  if (rc != 0)
+    return rc;
+  if (handle->table_name[0] != '\0')
+    std::strcpy(table, handle->table_name);
+  VL_SQL_CONSTRUCT construct = {0, nullptr, handle->where_clause};
+  return VL_layer_calculate_extent(handle->connection, table, column, 0, extent, nullptr, nullptr,
+                                   &construct);
 }
 
 VL_ERROR_CODE finish(VL_VLMXINFO *handle)
@@ -107,14 +127,26 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_write_header(VL_VLMXINFO *handle)
   if (vlmx_header::check_direction(handle, true) != 0)
     return -1;
   VLS_vlmxinfo_fail(handle, 0);
-  if (handle->where_clause != nullptr && VL_vlmxinfo_has_spatial_col(handle)) {
-    // The extent of the selected rows comes from the layer operations of
-    // the client schema, which the client does not carry yet.
-    return VLS_vlmxinfo_fail(handle, -83);
+  // The header of selected rows carries their extent in place of the
+  // layer's, which is put back whatever the write gives.
+  const bool selected = handle->where_clause != nullptr && VL_vlmxinfo_has_spatial_col(handle);
+  const VL_ENVELOPE layer_envelope = handle->layer.envelope;
+  if (selected) {
+    VL_ENVELOPE extent{};
+    rc = selected_extent(handle, &extent);
+    if (rc != 0) {
+      VLS_vlmxinfo_fail(handle, rc);
+      return -1010;
+    }
+    handle->layer.envelope = extent;
   }
   if (handle->image.version >= 900)
-    return VLS_vlmxfile90_write_header(handle);
-  if (handle->image.version >= 810)
-    return VLS_vlmxfile81_write_header(handle);
-  return VLS_vlmxfile30_write_header(handle);
+    rc = VLS_vlmxfile90_write_header(handle);
+  else if (handle->image.version >= 810)
+    rc = VLS_vlmxfile81_write_header(handle);
+  else
+    rc = VLS_vlmxfile30_write_header(handle);
+  if (selected)
+    handle->layer.envelope = layer_envelope;
+  return rc;
 }

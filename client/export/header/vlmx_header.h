@@ -19,6 +19,11 @@ int32_t VLS_vlmxfile_variant_is_valid(int32_t code);
  * letter B, N, Q, S or W; 0 for anything else. */
 int32_t VLS_vlmxfile_storage_flag(const char *keyword);
 
+/* The version bytes and variant of a header image as signed numbers, a
+ * negative patch as 0; a null output is skipped. -65 without an image. */
+VL_ERROR_CODE VLS_vlmxfile_get_version(const VL_VLMXRELEASE *image, int32_t *major, int32_t *minor,
+                                       int32_t *patch, int32_t *variant);
+
 int32_t VLS_vlmxfile_XDR_is_encode(VL_VLMXINFO *handle);
 int32_t VLS_vlmxfile_XDR_is_decode(VL_VLMXINFO *handle);
 /* -1 in the wrong direction; -66 for an id outside the mask. */

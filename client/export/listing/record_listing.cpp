@@ -3,6 +3,8 @@
 #include "export/listing/vlmx_listing.h"
 
 #include "vlm_list.h"
+#include "vlm_raster_records.h"
+#include "vlm_shape.h"
 #include "vlm_wstring.h"
 
 #include <algorithm>
@@ -99,6 +101,14 @@ extern "C" void VLS_list_attr_data(int32_t type, const void *value)
   }
   case kXml:
     std::fprintf(out, "%ld\n", static_cast<long>(static_cast<const VL_XMLDOC *>(value)->doc_id));
+    break;
+  case kShape:
+    std::fprintf(out, "%ld\n",
+                 static_cast<long>(static_cast<const VL_SHAPE *>(value)->geometry.reserved[1]));
+    break;
+  case kRaster:
+    std::fprintf(out, "%ld\n",
+                 static_cast<long>(static_cast<const VL_RASTERATTR *>(value)->raster_id));
     break;
   case kBlob:
   case kClob: {

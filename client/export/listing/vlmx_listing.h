@@ -29,6 +29,10 @@ VL_ERROR_CODE VLS_list_attr_schema_list(int32_t count, const VL_COLUMN_DEF *colu
 void VLS_list_attr_data(int32_t type, const void *value);
 VL_ERROR_CODE VLS_list_attr_data_record(int32_t count, const VL_COLUMN_DEF *columns,
                                         void *const *values, const int16_t *indicators);
+/* One shape with its points; the layer's flags pick the z and measure
+ * lines. */
+void VLS_list_feature(VL_SHAPE *shape, const VL_LAYERINFO *layer);
+void VLS_list_layer_stats(const VL_VLMXSTATS *stats, uint32_t nulls);
 void VLS_list_rastercolumn_info(FILE *stream, const VL_RASCOLINFO *column, const char *indent);
 void VLS_list_xmlcolumn_info(FILE *stream, const VL_XMLCOLUMNINFO *column, const char *indent);
 void VLS_list_xmlindex(FILE *stream, const VL_XMLINDEXINFO *index, const char *indent);

@@ -6,7 +6,11 @@
 #include "export/records/vlmx_records.h"
 #include "export/volumes/vlx_volume.h"
 
+#include "gk_generate.h"
+#include "vlm_compressed_feature.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -18,8 +22,8 @@ namespace
 constexpr VL_ERROR_CODE kFailed = -1;
 constexpr VL_ERROR_CODE kFinished = -4;
 constexpr VL_ERROR_CODE kBadLength = -156;
-// Raster values and shapes in records come with the raster and shape
-// transfer of records, which the export files do not carry yet.
+// Raster values in records need the raster attribute's pyramid levels,
+// tile grids and tile statistics of the client's rasters, not built yet.
 constexpr VL_ERROR_CODE kNotBuilt = -83;
 constexpr int16_t kNull = 1;
 constexpr uint32_t kUuidLength = 38;
@@ -94,11 +98,44 @@ VL_ERROR_CODE read_national(XDRBUF *stream, std::vector<uint16_t> *units)
   return vlmx_scsu::decode(bytes.data(), length, units) ? 0 : kFailed;
 }
 
-VL_ERROR_CODE write_value(XDRBUF *stream, const VL_COLUMN_DEF &column, void *value)
+// The record's shape: the one the handle gives, else the column's value.
+VL_SHAPE *shape_of(VL_VLMXINFO *handle, void *value)
+{
+  return handle->shape != nullptr ? handle->shape : static_cast<VL_SHAPE *>(value);
+}
+
+VL_ERROR_CODE write_shape(VL_VLMXINFO *handle, VL_SHAPE *shape)
+{
+  if (shape == nullptr)
+    return -65;
+  VL_ERROR_CODE rc = VLS_vlmxfile_compress_shape(handle, shape);
+  return rc != 0 ? rc : VLXVOL_xdr_write_FEATURE(handle, shape);
+}
+
+VL_ERROR_CODE read_shape(VL_VLMXINFO *handle, VL_SHAPE *shape)
+{
+  if (shape == nullptr)
+    return -65;
+  int32_t size = 0;
+  VL_ERROR_CODE rc = VLXVOL_xdr_read_FEATURE(handle, shape, &size);
+  if (rc != 0)
+    return rc;
+  if (size == 0)
+    return VLS_map_shape_error_to_client(GkShapeMakeNil(&shape->geometry));
+  rc = VLS_feature_uncompress(0, shape);
+  if (rc == 0)
+    rc = VLS_calc_notransmit_fields(shape);
+  return rc == VLS_NO_MEMORY_INTERNAL ? -13 : rc;
+}
+
+VL_ERROR_CODE write_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_DEF &column,
+                          void *value)
 {
   using namespace vlmx_type;
+  if (column.vlm_type == kShape)
+    return write_shape(handle, shape_of(handle, value));
   if (value == nullptr)
-    return column.vlm_type == kShape || column.vlm_type == kRaster ? kNotBuilt : -65;
+    return column.vlm_type == kRaster ? kNotBuilt : -65;
   bool done = false;
   switch (column.vlm_type) {
   case kInt16:
@@ -165,7 +202,6 @@ VL_ERROR_CODE write_value(XDRBUF *stream, const VL_COLUMN_DEF &column, void *val
       return kFailed;
     return write_national(stream, static_cast<const uint16_t *>(blob->data), bytes / 2);
   }
-  case kShape:
   case kRaster:
     return kNotBuilt;
   default:
@@ -189,12 +225,28 @@ VL_ERROR_CODE take_bytes(VLMX_BLOB *blob, const void *bytes, int32_t length)
   return 0;
 }
 
-VL_ERROR_CODE read_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_DEF &column,
-                         void *value, int16_t *indicator)
+// A string the file holds wider than its column: read at the file's width
+// into the handle's scratch, then cut to the column.
+VL_ERROR_CODE read_wide_string(VL_VLMXINFO *handle, XDRBUF *stream, int32_t width,
+                               const VL_COLUMN_DEF &column, char *value)
+{
+  if (handle->string_buffer == nullptr || width > handle->max_file_string_width)
+    return kFailed;
+  char *scratch = handle->string_buffer;
+  if (!XDRBUF_string(stream, &scratch, static_cast<uint32_t>(width)))
+    return kFailed;
+  std::snprintf(value, static_cast<size_t>(column.size) + 1, "%s", scratch);
+  return 0;
+}
+
+VL_ERROR_CODE read_value(VL_VLMXINFO *handle, XDRBUF *stream, int16_t index,
+                         const VL_COLUMN_DEF &column, void *value, int16_t *indicator)
 {
   using namespace vlmx_type;
+  if (column.vlm_type == kShape)
+    return read_shape(handle, shape_of(handle, value));
   if (value == nullptr)
-    return column.vlm_type == kShape || column.vlm_type == kRaster ? kNotBuilt : -65;
+    return column.vlm_type == kRaster ? kNotBuilt : -65;
   std::vector<unsigned char> bytes;
   int32_t length = 0;
   VL_ERROR_CODE rc = 0;
@@ -211,6 +263,10 @@ VL_ERROR_CODE read_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_DE
     return XDRBUF_int64(stream, static_cast<int64_t *>(value)) ? 0 : kFailed;
   case kString: {
     auto *text = static_cast<char *>(value);
+    const int32_t width =
+        handle->file_string_widths != nullptr ? handle->file_string_widths[index] : 0;
+    if (width > 0)
+      return read_wide_string(handle, stream, width, column, text);
     return XDRBUF_string(stream, &text, static_cast<uint32_t>(column.size)) ? 0 : kFailed;
   }
   case kBlob:
@@ -285,7 +341,6 @@ VL_ERROR_CODE read_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_DE
     return take_bytes(static_cast<VLMX_BLOB *>(value), units.data(),
                       static_cast<int32_t>(units.size() * 2));
   }
-  case kShape:
   case kRaster:
     return kNotBuilt;
   default:
@@ -371,12 +426,73 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_write_record(VL_VLMXINFO *handle)
   for (int16_t i = 0; i < handle->column_count; ++i) {
     if (handle->indicators[i] == kNull)
       continue;
-    rc = write_value(stream, handle->column_defs[i], handle->values[i]);
+    rc = write_value(handle, stream, handle->column_defs[i], handle->values[i]);
     if (rc != 0)
       return rc;
   }
   return 0;
 }
+
+namespace
+{
+
+VL_ERROR_CODE read_one(VL_VLMXINFO *handle, XDRBUF *stream)
+{
+  VL_ERROR_CODE rc = more_data(handle, stream);
+  if (rc != 0)
+    return rc;
+  std::vector<char> indicators(static_cast<size_t>(handle->column_count));
+  if (!XDRBUF_opaque(stream, indicators.data(), static_cast<uint32_t>(indicators.size())))
+    return kFailed;
+  for (int16_t i = 0; i < handle->column_count; ++i)
+    handle->indicators[i] = static_cast<signed char>(indicators[static_cast<size_t>(i)]);
+  for (int16_t i = 0; i < handle->column_count; ++i) {
+    if (handle->indicators[i] == kNull)
+      continue;
+    rc = read_value(handle, stream, i, handle->column_defs[i], handle->values[i],
+                    &handle->indicators[i]);
+    if (rc != 0)
+      return rc;
+  }
+  return 0;
+}
+
+// 3.0 files come in forms that differ in the annotation word of 3.0.0
+// shapes and in the dates of files other than Final ones: a first record
+// that fails is read again from its start in the older form.
+VL_ERROR_CODE read_30(VL_VLMXINFO *handle, XDRBUF *stream)
+{
+  if (!handle->first_record_pending)
+    return read_one(handle, stream);
+  bool retry = handle->image.version == 300 ||
+               (handle->image.variant != VLX_VARIANT_FINAL &&
+                VLS_vlmxfile_has_date_column(handle->column_count, handle->column_defs));
+  int32_t volume = 0;
+  int64_t position = 0;
+  if (retry && VLXVOL_getpos(handle->volinfo, &volume, &position) != 0)
+    retry = false;
+  VL_ERROR_CODE rc = read_one(handle, stream);
+  if (rc == 0)
+    handle->first_record_pending = 0;
+  if (rc == 0 || rc == kFinished || !retry)
+    return rc;
+  FILE *out = VLS_vlmxfile_message_stream();
+  std::fprintf(out, "*** WARNING ***  May be reading older version of export file.\n");
+  if (handle->image.version == 300)
+    handle->anno_text_word = 0;
+  if (VLXVOL_setpos(handle->volinfo, volume, position) != 0)
+    return rc;
+  rc = read_one(handle, stream);
+  if (rc == 0) {
+    handle->first_record_pending = 0;
+    std::fprintf(out, "\n");
+  } else {
+    std::fprintf(out, "Error in reading record...\n\n");
+  }
+  return rc;
+}
+
+} // namespace
 
 extern "C" VL_ERROR_CODE VL_vlmxfile_read_record(VL_VLMXINFO *handle)
 {
@@ -390,23 +506,7 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_read_record(VL_VLMXINFO *handle)
     return 0;
   if (handle->values == nullptr || handle->indicators == nullptr)
     return -65;
-  rc = more_data(handle, stream);
-  if (rc != 0)
-    return rc;
-  std::vector<char> indicators(static_cast<size_t>(handle->column_count));
-  if (!XDRBUF_opaque(stream, indicators.data(), static_cast<uint32_t>(indicators.size())))
-    return kFailed;
-  for (int16_t i = 0; i < handle->column_count; ++i)
-    handle->indicators[i] = static_cast<signed char>(indicators[static_cast<size_t>(i)]);
-  for (int16_t i = 0; i < handle->column_count; ++i) {
-    if (handle->indicators[i] == kNull)
-      continue;
-    rc = read_value(handle, stream, handle->column_defs[i], handle->values[i],
-                    &handle->indicators[i]);
-    if (rc != 0)
-      return rc;
-  }
-  return 0;
+  return handle->image.version < 810 ? read_30(handle, stream) : read_one(handle, stream);
 }
 
 extern "C" VL_ERROR_CODE VL_vlmxinfo_get_record(VL_VLMXINFO *handle, void ***values,

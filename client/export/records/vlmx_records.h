@@ -13,6 +13,17 @@ extern "C" {
 VL_ERROR_CODE VLS_vlmxfile_null_empty_dates(VL_VLMXINFO *handle);
 int32_t VLS_vlmxfile_has_date_column(int32_t count, const VL_COLUMN_DEF *columns);
 
+/* Checks the shape against the layer's entity flags and compresses it
+ * with the flags both have. */
+VL_ERROR_CODE VLS_vlmxfile_compress_shape(VL_VLMXINFO *handle, VL_SHAPE *shape);
+/* The shape block from the shape's compressed feature. 0 or -1. */
+VL_ERROR_CODE VLXVOL_xdr_write_FEATURE(VL_VLMXINFO *handle, VL_SHAPE *shape);
+/* The shape block into the shape's compressed buffer (grown when short);
+ * its size, 0 when the block holds no buffer. -1 for a short read or a
+ * 2.1.1 file; -156 for a size or count out of bounds; -13. */
+VL_ERROR_CODE VLXVOL_xdr_read_FEATURE(VL_VLMXINFO *handle, VL_SHAPE *shape,
+                                      int32_t *compressed_size);
+
 #ifdef __cplusplus
 }
 #endif

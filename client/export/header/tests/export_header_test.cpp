@@ -414,6 +414,20 @@ TEST_F(ExportHeader, RefusesBlocksOutOfPlaceAndCountsOutOfBounds)
                   return x.volume_header(9, 0, 0, 2).i32(1).i32(-1);
                 }(),
                 -156},
+               {"negative column size",
+                [] {
+                  XdrBytes x;
+                  x.volume_header(9, 0, 0, 2).i32(1).i32(1).text("N").i32(14).i32(-1);
+                  return x.i32(0).i32(1).i32(3).i32(0x10000);
+                }(),
+                -156},
+               {"column size beyond any column",
+                [] {
+                  XdrBytes x;
+                  x.volume_header(9, 0, 0, 2).i32(1).i32(1).text("S").i32(5).i32(1 << 30);
+                  return x.i32(0).i32(1).i32(3).i32(0x10000);
+                }(),
+                -156},
                {"coordinate system text too long",
                 [&] {
                   XdrBytes x;

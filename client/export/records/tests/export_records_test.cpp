@@ -290,7 +290,7 @@ TEST_F(ExportRecords, LengthsFromTheFileAreBounded)
   EXPECT_EQ(VL_vlmxfile_read_record(big.get()), -1);
 }
 
-TEST_F(ExportRecords, ShapeAndRasterValuesAreNotCarriedYet)
+TEST_F(ExportRecords, RasterValuesAreNotCarriedYet)
 {
   VL_COLUMN_DEF columns[1] = {{"RASTER", 9, 0, 0, 1, 3}};
   Handle out = writer(file_, 1, columns);
