@@ -9,9 +9,9 @@
 
 #include "core/cache/edit_cache.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"
+#include "versions/row_locks.h"
 #include "vlm_dbinserts.h"
 #include "vlm_dbtrans.h"
-#include "versions/row_locks.h"
 #include "vlm_row.h"
 
 namespace vlmdb::test
@@ -244,9 +244,9 @@ TEST_F(InsertExecute, InsertedRowsAreLockedForTheWriter)
   ASSERT_EQ(insert(locking, 8, "h", 0), 0) << locking->error.err_msg1;
   EXPECT_EQ(locking->row_locks.pending, 2);
   DB_stream_close(locking, 0, 0);
-  EXPECT_EQ(rows("SELECT row_id || user_name FROM L13 ORDER BY row_id"),
-            (std::vector<std::string>{std::string("7") + test_user(),
-                                      std::string("8") + test_user()}));
+  EXPECT_EQ(
+      rows("SELECT row_id || user_name FROM L13 ORDER BY row_id"),
+      (std::vector<std::string>{std::string("7") + test_user(), std::string("8") + test_user()}));
 }
 
 } // namespace
