@@ -20,7 +20,7 @@ namespace vlmdb::test
 namespace
 {
 
-constexpr int32_t kLockRegistration = 7;
+constexpr int32_t kLockRegistration = 97;
 constexpr int32_t kLockRows = 300;
 constexpr int32_t kLockable = 0x1 | 0x2 | 0x20;
 
@@ -68,7 +68,7 @@ protected:
   {
     db.open_test_user();
     ASSERT_EQ(other.open(other_user(), other_password()), 0);
-    for (const char *table : {"LOCKED_ROWS", "L7", "A7", "D7"}) {
+    for (const char *table : {"LOCKED_ROWS", "L97", "A97", "D97"}) {
       db_execute_ddlsql(db.get(), (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_RESET);
     }
     ASSERT_EQ(db_execute_ddlsql(db.get(),
@@ -86,9 +86,15 @@ protected:
     ASSERT_EQ(db_execute_ddlsql(db.get(), ("GRANT SELECT ON LOCKED_ROWS" + grants).c_str(), 0,
                                 DB_EXEC_COMMIT),
               0);
-    ASSERT_EQ(db_execute_ddlsql(db.get(), ("GRANT SELECT, INSERT, DELETE ON L7" + grants).c_str(),
+    ASSERT_EQ(db_execute_ddlsql(db.get(), ("GRANT SELECT, INSERT, DELETE ON L97" + grants).c_str(),
                                 0, DB_EXEC_COMMIT),
               0);
+  }
+
+  void TearDown() override
+  {
+    for (const char *table : {"LOCKED_ROWS", "L97", "A97", "D97"})
+      db_execute_ddlsql(db.get(), (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_RESET);
   }
 
   // A stream of the connection locking (0x101) or unlocking (0x8) by ids.
@@ -250,7 +256,7 @@ TEST_F(RowLocks, ACallersClauseAndUserCannotWidenTheStatement)
   const int32_t id = 3;
   int32_t failing = 0;
   ASSERT_EQ(DB_row_lock_add(a.stream, 1, &id, -1, nullptr, &failing), 0);
-  for (const char *where : {"1 = 1) OR (1 = 1", "1 = 1; DELETE FROM L7", "1 = 1 --"}) {
+  for (const char *where : {"1 = 1) OR (1 = 1", "1 = 1; DELETE FROM L97", "1 = 1 --"}) {
     int32_t count = 0;
     int32_t *ids = nullptr;
     char **users = nullptr;
@@ -321,18 +327,18 @@ TEST_F(RowLocks, AFailedFlushKeepsItsIdsAndTakesNoMore)
 TEST_F(RowLocks, AVersionedTableLocksTheRowsItsStateSees)
 {
   ASSERT_EQ(db_execute_ddlsql(db.get(),
-                              "CREATE TABLE A7 (OBJECTID INTEGER, NAME VARCHAR2(20), "
+                              "CREATE TABLE A97 (OBJECTID INTEGER, NAME VARCHAR2(20), "
                               "VLM_STATE_ID INTEGER)",
                               0, DB_EXEC_COMMIT),
             0);
   ASSERT_EQ(db_execute_ddlsql(db.get(),
-                              "CREATE TABLE D7 (VLM_STATE_ID INTEGER, VLM_DELETES_ROW_ID INTEGER, "
+                              "CREATE TABLE D97 (VLM_STATE_ID INTEGER, VLM_DELETES_ROW_ID INTEGER, "
                               "DELETED_AT INTEGER)",
                               0, DB_EXEC_COMMIT),
             0);
   for (const char *sql :
-       {"INSERT INTO A7 VALUES (301, 'add', 3)", "INSERT INTO A7 VALUES (302, 'other branch', 4)",
-        "INSERT INTO D7 VALUES (0, 2, 3)", "INSERT INTO D7 VALUES (0, 4, 4)"}) {
+       {"INSERT INTO A97 VALUES (301, 'add', 3)", "INSERT INTO A97 VALUES (302, 'other branch', 4)",
+        "INSERT INTO D97 VALUES (0, 2, 3)", "INSERT INTO D97 VALUES (0, 4, 4)"}) {
     ASSERT_EQ(db_execute_ddlsql(db.get(), sql, 0, DB_EXEC_COMMIT), 0) << sql;
   }
   LockStream a(db.get());
