@@ -127,9 +127,8 @@ TEST_F(VersionDefinitions, SuffixesRunInOrderUntilEveryOneIsTaken)
   for (const Case c : {Case{99, "S0a"}, Case{105, "S1a"}, Case{159, "Sa0"}, Case{255, "S00"},
                        Case{256, nullptr}}) {
     SCOPED_TRACE(c.taken);
-    ASSERT_EQ(db_execute_ddlsql(admin.get(),
-                                "DELETE FROM versions WHERE owner = 'VLM' AND name "
-                                "LIKE 'S%'",
+    ASSERT_EQ(db_execute_ddlsql(admin.get(), "DELETE FROM versions WHERE owner = 'VLM' AND name "
+                                             "LIKE 'S%'",
                                 1, DB_EXEC_COMMIT),
               0);
     std::string names = "'S'";
@@ -160,8 +159,8 @@ TEST_F(VersionDefinitions, ChangeStateMovesOnlyFromTheStateTheCallerSaw)
   struct Case {
     int32_t seen, to, status;
   };
-  for (const Case c :
-       {Case{0, state, 0}, Case{0, 0, -174}, Case{state, 4242, -172}, Case{state, 0, 0}}) {
+  for (const Case c : {Case{0, state, 0}, Case{0, 0, -174}, Case{state, 4242, -172},
+                       Case{state, 0, 0}}) {
     v.state_id = c.seen;
     EXPECT_EQ(DB_sp_versions_def_change_state(admin.get(), &v, c.to), c.status)
         << c.seen << " -> " << c.to;
@@ -201,7 +200,8 @@ TEST_F(VersionDefinitions, UpdateRenameAndDelete)
 
   ASSERT_EQ(DB_sp_versions_def_delete(admin.get(), "VLM", "ELDER"), 0) << admin->error.err_msg2;
   EXPECT_EQ(DB_sp_versions_def_delete(admin.get(), "VLM", "ELDER"), -126);
-  EXPECT_EQ(query("SELECT string_agg(name, ' ' ORDER BY name) FROM vlm.versions"), "CHILD DEFAULT");
+  EXPECT_EQ(query("SELECT string_agg(name, ' ' ORDER BY name) FROM vlm.versions"),
+            "CHILD DEFAULT");
 }
 
 TEST_F(VersionDefinitions, AnotherLoginMovesPublicVersionsAndChangesNothingElse)
@@ -227,13 +227,14 @@ TEST_F(VersionDefinitions, AnotherLoginMovesPublicVersionsAndChangesNothingElse)
   // The login's own versions are its own to change.
   VL_VERSIONINFO own = version("OWN", kPrivate, 42);
   ASSERT_EQ(DB_sp_versions_def_insert(user.get(), &own, 0, name), 0) << user->error.err_msg2;
-  EXPECT_EQ(DB_sp_versions_def_delete(user.get(), test_user(), "OWN"), 0) << user->error.err_msg2;
+  EXPECT_EQ(DB_sp_versions_def_delete(user.get(), test_user(), "OWN"), 0)
+      << user->error.err_msg2;
 }
 
 TEST_F(VersionDefinitions, RetiredWritersAnswerFailure)
 {
-  for (auto *writer : {DB_versions_def_change_state, DB_versions_def_delete, DB_versions_def_rename,
-                       DB_versions_def_update}) {
+  for (auto *writer : {DB_versions_def_change_state, DB_versions_def_delete,
+                       DB_versions_def_rename, DB_versions_def_update}) {
     EXPECT_EQ(writer(admin.get()), -1);
   }
 }
