@@ -1,0 +1,35 @@
+/* Versioned storage: undoing recent edits of chosen rows of a
+ * multiversioned table, inside the caller's update transaction (rolled
+ * back on failure). */
+#ifndef VLM_DBROW_RESTORE_H
+#define VLM_DBROW_RESTORE_H
+
+#include <stdint.h>
+
+#include "vlm_dbinstance.h"
+#include "vlm_reginfo.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Removes the state's own adds rows and deletes entries of the rows, so
+ * that the state sees them as its parent lineage does; shapes and rasters
+ * no row holds any more go. 0; -83 for a table with XML columns; -66 for
+ * names that are not plain identifiers; the failing step's status. */
+VL_ERROR_CODE DB_registered_table_restore_rows(DB_INSTANCE *instance,
+                                               const VL_REGINFO *registration, int32_t state_id,
+                                               const int32_t *row_ids, int32_t count);
+/* Removes, for each row, the newest change the state's lineage holds: its
+ * adds row, its deletes entry, or both when they carry the same state.
+ * Shapes and rasters no row holds any more go. No table is made, so no
+ * DDL ends the caller's transaction. Status as above. */
+VL_ERROR_CODE DB_registered_table_restore_rows_from_lineage_by_rowid(
+    DB_INSTANCE *instance, const VL_REGINFO *registration, int32_t state_id, int32_t lineage_name,
+    const int32_t *row_ids, int32_t count);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

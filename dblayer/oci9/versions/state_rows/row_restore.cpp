@@ -1,0 +1,247 @@
+// Restoring rows of a multiversioned table: the state's own edits of
+// chosen rows, or the newest change of each along the state's lineage,
+// removed with the shapes and rasters only they held.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/instance.h"
+#include "core/names/object_names.h"
+#include "core/ora_errors.h"
+#include "rows/logfiles/id_tables.h"
+#include "versions/row_state_tables.h"
+#include "versions/state_rows/orphan_logs.h"
+#include "versions/state_rows/state_rows.h"
+#include "vlm_dblog.h"
+#include "vlm_dbrow_restore.h"
+#include "vlm_dbversions.h"
+#include "vlm_errlog.h"
+
+namespace
+{
+
+constexpr const char *kLineageFailure =
+    "DB_registered_table_restore_rows_from_lineage_by_rowid(): %s, result = %d.\n";
+
+// A temporary log file of row ids, deleted with the object.
+class IdLogfile
+{
+public:
+  explicit IdLogfile(DB_INSTANCE *instance) : instance_(instance) {}
+  IdLogfile(const IdLogfile &) = delete;
+  IdLogfile &operator=(const IdLogfile &) = delete;
+  ~IdLogfile()
+  {
+    if (!made_)
+      return;
+    const VL_ERROR kept = instance_->error;
+    if (DB_log_delete(instance_, logfile_.logfile_name) != 0) {
+      VLS_print_vlmerr(instance_->log, 1, "Unable to delete working logfile %s.\n",
+                       logfile_.logfile_name);
+    }
+    instance_->error = kept;
+  }
+  int32_t make(const VL_REGINFO *registration, const int32_t *ids, int32_t count)
+  {
+    const int32_t status =
+        db_registered_table_make_id_logfile(instance_, registration, ids, count, &logfile_);
+    made_ = status == 0;
+    return status;
+  }
+  // "SELECT vlm_row_id FROM <ids table> [WHERE logfile_data_id = <id>]".
+  std::string subquery() const
+  {
+    char table[DB_QUALIFIED_NAME_SIZE];
+    db_make_logfile_data_table_name(instance_, &logfile_, instance_->user_name, table);
+    std::string sql = std::string("SELECT vlm_row_id FROM ") + table;
+    if (db_log_has_data_id_column(logfile_))
+      sql += " WHERE logfile_data_id = " + std::to_string(logfile_.logfile_data_id);
+    return sql;
+  }
+
+private:
+  DB_INSTANCE *instance_;
+  VL_LOGINFO logfile_{};
+  bool made_ = false;
+};
+
+// Rolls the caller's transaction back after a failure, keeping its error.
+int32_t undo(DB_INSTANCE *instance, int32_t status)
+{
+  const VL_ERROR kept = instance->error;
+  db_rollback_ddlsql(instance);
+  instance->error = kept;
+  return status;
+}
+
+int32_t checked_tables(DB_INSTANCE *instance, const VL_REGINFO *registration,
+                       RowStateTables *tables)
+{
+  if (!instance || !registration)
+    return -65;
+  DB_instance_clear_xerr(instance);
+  // The deleted-document log files of XML columns are not built.
+  if (registration->flags & VL_REG_XML)
+    return -83;
+  return db_row_state_tables(instance, registration, tables);
+}
+
+// The row ids of the query, fetched whole.
+int32_t fetch_ids(DB_INSTANCE *instance, const std::string &sql, std::vector<int32_t> *ids)
+{
+  constexpr int32_t kBatch = 100;
+  DB_SDA sda;
+  db_sda_init(instance, &sda);
+  sda.defines_requested = 1;
+  int32_t batch[kBatch] = {};
+  int32_t status = db_sda_prepare_stmt(&sda, sql.c_str());
+  if (status == 0)
+    status = db_sda_define_array_by_pos(&sda, 1, batch, sizeof batch[0], SQLT_INT, nullptr, nullptr,
+                                        sizeof batch[0], nullptr);
+  if (status == 0) {
+    int32_t taken = 0;
+    status = db_sda_execute_and_fetch(&sda, kBatch);
+    while (status == 0 || status == 1403) {
+      const int32_t processed = db_sda_get_rpc(&sda);
+      ids->insert(ids->end(), batch, batch + (processed - taken));
+      taken = processed;
+      if (status == 1403) {
+        status = 0;
+        break;
+      }
+      status = db_sda_fetch(&sda, kBatch);
+    }
+  }
+  if (status != 0) {
+    dberr(instance, db_sda_oci_error(&sda));
+    status = -51;
+  }
+  db_sda_free(&sda);
+  return status;
+}
+
+} // namespace
+
+extern "C" VL_ERROR_CODE DB_registered_table_restore_rows(DB_INSTANCE *instance,
+                                                          const VL_REGINFO *registration,
+                                                          int32_t state_id, const int32_t *row_ids,
+                                                          int32_t count)
+{
+  RowStateTables tables;
+  if (int32_t status = checked_tables(instance, registration, &tables); status != 0)
+    return status;
+  IdLogfile ids(instance);
+  if (int32_t status = ids.make(registration, row_ids, count); status != 0)
+    return status;
+  const std::string state = std::to_string(state_id);
+  const std::string rows = ids.subquery();
+  const std::string own_adds =
+      "VLM_STATE_ID = " + state + " AND " + tables.row_id + " IN (" + rows + ")";
+  OrphanLogs orphans(instance, registration, tables);
+  int32_t status = orphans.open_shapes();
+  if (status == 0)
+    status = orphans.log_shapes_where(own_adds);
+  if (status == 0)
+    status = orphans.close_shapes();
+  if (status == 0)
+    status = orphans.log_rasters_where(own_adds);
+  if (status == 0) {
+    status = S_execute_dmlsql(
+        instance, (std::string("DELETE FROM ") + tables.adds + " WHERE  " + own_adds).c_str(),
+        DB_EXEC_DEFAULT, "Error when removing rows from the adds table");
+  }
+  if (status == 0) {
+    const std::string sql = std::string("DELETE FROM ") + tables.deletes +
+                            " WHERE  DELETED_AT = " + state + " AND VLM_DELETES_ROW_ID IN (" +
+                            rows + ")";
+    status = S_execute_dmlsql(instance, sql.c_str(), DB_EXEC_DEFAULT,
+                              "Error when removing rows from the deletes table");
+  }
+  if (status == 0)
+    status = orphans.clean_up_shapes();
+  if (status == 0)
+    status = orphans.clean_up_rasters();
+  return status == 0 ? 0 : undo(instance, status);
+}
+
+extern "C" VL_ERROR_CODE DB_registered_table_restore_rows_from_lineage_by_rowid(
+    DB_INSTANCE *instance, const VL_REGINFO *registration, int32_t state_id, int32_t lineage_name,
+    const int32_t *row_ids, int32_t count)
+{
+  RowStateTables tables;
+  if (int32_t status = checked_tables(instance, registration, &tables); status != 0)
+    return status;
+  IdLogfile ids(instance);
+  if (int32_t status = ids.make(registration, row_ids, count); status != 0) {
+    VLS_print_vlmerr(instance->log, 1, kLineageFailure, "Error creating rowid logfile", status);
+    return status;
+  }
+  // The states of the lineage up to the state (ids of this code, never
+  // outside text).
+  const std::string lineage = "SELECT l.lineage_id FROM VLM.state_lineages l WHERE "
+                              "l.lineage_name = " +
+                              std::to_string(lineage_name) +
+                              " AND l.lineage_id <= " + std::to_string(state_id);
+  const std::string rows = ids.subquery();
+  const std::string &row_id = tables.row_id;
+  const std::string adds = tables.adds;
+  const std::string deletes = tables.deletes;
+  // The newest adds state and deletion of a row in the lineage.
+  const auto newest_adds = [&](const std::string &row) {
+    return "(SELECT MAX(a2.VLM_STATE_ID) FROM " + adds + " a2 WHERE a2." + row_id + " = " + row +
+           " AND a2.VLM_STATE_ID IN (" + lineage + "))";
+  };
+  const auto newest_deletion = [&](const std::string &row) {
+    return "(SELECT MAX(d2.DELETED_AT) FROM " + deletes +
+           " d2 WHERE d2.VLM_DELETES_ROW_ID = " + row + " AND d2.DELETED_AT IN (" + lineage + "))";
+  };
+  // Rows whose newest change is an adds row alone: their deletes entries
+  // stay. Taken before anything is removed.
+  std::vector<int32_t> adds_newest;
+  int32_t status = fetch_ids(
+      instance,
+      "SELECT a." + row_id + " FROM " + adds + " a WHERE a." + row_id + " IN (" + rows +
+          ") AND a.VLM_STATE_ID IN (" + lineage + ") GROUP BY a." + row_id +
+          " HAVING MAX(a.VLM_STATE_ID) > COALESCE(" + newest_deletion("a." + row_id) + ", -1)",
+      &adds_newest);
+  IdLogfile keep_deletes(instance);
+  if (status == 0 && !adds_newest.empty()) {
+    status = keep_deletes.make(registration, adds_newest.data(),
+                               static_cast<int32_t>(adds_newest.size()));
+  }
+  // The adds rows that are the newest change of their row.
+  const std::string removed_adds =
+      row_id + " IN (" + rows + ") AND VLM_STATE_ID = " + newest_adds(adds + "." + row_id) +
+      " AND VLM_STATE_ID >= COALESCE(" + newest_deletion(adds + "." + row_id) + ", -1)";
+  OrphanLogs orphans(instance, registration, tables);
+  if (status == 0)
+    status = orphans.open_shapes();
+  if (status == 0)
+    status = orphans.log_shapes_where(removed_adds);
+  if (status == 0)
+    status = orphans.close_shapes();
+  if (status == 0)
+    status = orphans.log_rasters_where(removed_adds);
+  if (status == 0) {
+    status = S_execute_dmlsql(instance, ("DELETE FROM " + adds + " WHERE " + removed_adds).c_str(),
+                              DB_EXEC_DEFAULT, "Error when removing rows from the adds table");
+  }
+  if (status == 0) {
+    std::string sql = "DELETE FROM " + deletes + " WHERE VLM_DELETES_ROW_ID IN (" + rows +
+                      ") AND DELETED_AT = " + newest_deletion(deletes + ".VLM_DELETES_ROW_ID");
+    if (!adds_newest.empty())
+      sql += " AND VLM_DELETES_ROW_ID NOT IN (" + keep_deletes.subquery() + ")";
+    status = S_execute_dmlsql(instance, sql.c_str(), DB_EXEC_DEFAULT,
+                              "Error when removing rows from the deletes table");
+  }
+  if (status == 0)
+    status = orphans.clean_up_shapes();
+  if (status == 0)
+    status = orphans.clean_up_rasters();
+  if (status != 0) {
+    VLS_print_vlmerr(instance->log, 1, kLineageFailure, "Error restoring rows", status);
+    return undo(instance, status);
+  }
+  return 0;
+}
