@@ -14,7 +14,7 @@
 #include "versions/state_rows/orphan_logs.h"
 #include "versions/state_rows/state_rows.h"
 #include "vlm_dblog.h"
-#include "vlm_dbrow_restore.h"
+#include "vlm_dbversion_rows.h"
 #include "vlm_dbversions.h"
 #include "vlm_errlog.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "versions/state_rows/tests/database/state_rows_fixture.h"
-#include "vlm_dbrow_restore.h"
+#include "vlm_dbversion_rows.h"
 
 namespace vlmdb::test
 {

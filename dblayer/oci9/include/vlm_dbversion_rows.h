@@ -1,8 +1,8 @@
-/* Versioned storage: undoing recent edits of chosen rows of a
- * multiversioned table, inside the caller's update transaction (rolled
- * back on failure). */
-#ifndef VLM_DBROW_RESTORE_H
-#define VLM_DBROW_RESTORE_H
+/* Versioned storage: recent edits of chosen rows of a multiversioned table
+ * undone, and what one version sees written into the business table;
+ * inside the caller's transaction (rolled back on failure). */
+#ifndef VLM_DBVERSION_ROWS_H
+#define VLM_DBVERSION_ROWS_H
 
 #include <stdint.h>
 
@@ -27,6 +27,15 @@ VL_ERROR_CODE DB_registered_table_restore_rows(DB_INSTANCE *instance,
 VL_ERROR_CODE DB_registered_table_restore_rows_from_lineage_by_rowid(
     DB_INSTANCE *instance, const VL_REGINFO *registration, int32_t state_id, int32_t lineage_name,
     const int32_t *row_ids, int32_t count);
+
+/* Writes into the business table what the state of the lineage sees:
+ * the rows the lineage deleted go, the rows it added and did not delete
+ * come in with every column (a LONG RAW column's values row by row, a
+ * failure there rolling the transaction back). 0; -37 a missing table;
+ * -66 for names that are not plain identifiers; -12; -51 (recorded). */
+VL_ERROR_CODE DB_registered_table_make_single_version(DB_INSTANCE *instance,
+                                                      const VL_REGINFO *registration,
+                                                      int32_t state_id, int32_t lineage_name);
 
 #ifdef __cplusplus
 }
