@@ -28,6 +28,17 @@ VL_ERROR_CODE DB_registered_table_restore_rows_from_lineage_by_rowid(
     DB_INSTANCE *instance, const VL_REGINFO *registration, int32_t state_id, int32_t lineage_name,
     const int32_t *row_ids, int32_t count);
 
+/* Makes the rows look in the target (edit) state as they look in the
+ * source state: of the given rows those the source sees lose the target's
+ * own versions, get deletes entries for what the target's lineage sees,
+ * and the source's versions written in the target state; rows the source
+ * does not see are left alone. The lineage texts are this code's SQL
+ * (state id lists or subqueries); the lineage names are not read. Status
+ * as above. */
+VL_ERROR_CODE DB_registered_table_copy_state_rows(
+    DB_INSTANCE *instance, const VL_REGINFO *registration, int32_t source_state,
+    const char *source_lineage, int32_t source_lineage_name, int32_t target_state,
+    const char *target_lineage, int32_t target_lineage_name, const int32_t *row_ids, int32_t count);
 /* Writes into the business table what the state of the lineage sees:
  * the rows the lineage deleted go, the rows it added and did not delete
  * come in with every column (a LONG RAW column's values row by row, a

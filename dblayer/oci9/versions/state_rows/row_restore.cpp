@@ -11,6 +11,7 @@
 #include "core/ora_errors.h"
 #include "rows/logfiles/id_tables.h"
 #include "versions/row_state_tables.h"
+#include "versions/state_rows/id_logfile.h"
 #include "versions/state_rows/orphan_logs.h"
 #include "versions/state_rows/state_rows.h"
 #include "vlm_dblog.h"
@@ -23,48 +24,6 @@ namespace
 
 constexpr const char *kLineageFailure =
     "DB_registered_table_restore_rows_from_lineage_by_rowid(): %s, result = %d.\n";
-
-// A temporary log file of row ids, deleted with the object.
-class IdLogfile
-{
-public:
-  explicit IdLogfile(DB_INSTANCE *instance) : instance_(instance) {}
-  IdLogfile(const IdLogfile &) = delete;
-  IdLogfile &operator=(const IdLogfile &) = delete;
-  ~IdLogfile()
-  {
-    if (!made_)
-      return;
-    const VL_ERROR kept = instance_->error;
-    if (DB_log_delete(instance_, logfile_.logfile_name) != 0) {
-      VLS_print_vlmerr(instance_->log, 1, "Unable to delete working logfile %s.\n",
-                       logfile_.logfile_name);
-    }
-    instance_->error = kept;
-  }
-  int32_t make(const VL_REGINFO *registration, const int32_t *ids, int32_t count)
-  {
-    const int32_t status =
-        db_registered_table_make_id_logfile(instance_, registration, ids, count, &logfile_);
-    made_ = status == 0;
-    return status;
-  }
-  // "SELECT vlm_row_id FROM <ids table> [WHERE logfile_data_id = <id>]".
-  std::string subquery() const
-  {
-    char table[DB_QUALIFIED_NAME_SIZE];
-    db_make_logfile_data_table_name(instance_, &logfile_, instance_->user_name, table);
-    std::string sql = std::string("SELECT vlm_row_id FROM ") + table;
-    if (db_log_has_data_id_column(logfile_))
-      sql += " WHERE logfile_data_id = " + std::to_string(logfile_.logfile_data_id);
-    return sql;
-  }
-
-private:
-  DB_INSTANCE *instance_;
-  VL_LOGINFO logfile_{};
-  bool made_ = false;
-};
 
 // Rolls the caller's transaction back after a failure, keeping its error.
 int32_t undo(DB_INSTANCE *instance, int32_t status)
@@ -85,40 +44,6 @@ int32_t checked_tables(DB_INSTANCE *instance, const VL_REGINFO *registration,
   if (registration->flags & VL_REG_XML)
     return -83;
   return db_row_state_tables(instance, registration, tables);
-}
-
-// The row ids of the query, fetched whole.
-int32_t fetch_ids(DB_INSTANCE *instance, const std::string &sql, std::vector<int32_t> *ids)
-{
-  constexpr int32_t kBatch = 100;
-  DB_SDA sda;
-  db_sda_init(instance, &sda);
-  sda.defines_requested = 1;
-  int32_t batch[kBatch] = {};
-  int32_t status = db_sda_prepare_stmt(&sda, sql.c_str());
-  if (status == 0)
-    status = db_sda_define_array_by_pos(&sda, 1, batch, sizeof batch[0], SQLT_INT, nullptr, nullptr,
-                                        sizeof batch[0], nullptr);
-  if (status == 0) {
-    int32_t taken = 0;
-    status = db_sda_execute_and_fetch(&sda, kBatch);
-    while (status == 0 || status == 1403) {
-      const int32_t processed = db_sda_get_rpc(&sda);
-      ids->insert(ids->end(), batch, batch + (processed - taken));
-      taken = processed;
-      if (status == 1403) {
-        status = 0;
-        break;
-      }
-      status = db_sda_fetch(&sda, kBatch);
-    }
-  }
-  if (status != 0) {
-    dberr(instance, db_sda_oci_error(&sda));
-    status = -51;
-  }
-  db_sda_free(&sda);
-  return status;
 }
 
 } // namespace
@@ -199,7 +124,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_restore_rows_from_lineage_by_rowid(
   // Rows whose newest change is an adds row alone: their deletes entries
   // stay. Taken before anything is removed.
   std::vector<int32_t> adds_newest;
-  int32_t status = fetch_ids(
+  int32_t status = db_state_rows_fetch_ids(
       instance,
       "SELECT a." + row_id + " FROM " + adds + " a WHERE a." + row_id + " IN (" + rows +
           ") AND a.VLM_STATE_ID IN (" + lineage + ") GROUP BY a." + row_id +
