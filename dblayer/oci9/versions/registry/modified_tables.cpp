@@ -12,7 +12,7 @@
 #include "core/cache/held_cursor.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
-#include "versions/where_clause.h"
+#include "versions/registry/state_list_text.h"
 #include "vlm_dbregistry.h"
 #include "vlm_errlog.h"
 
@@ -22,7 +22,6 @@ namespace
 constexpr int32_t kHeldIds = 30;
 constexpr int32_t kBatch = 100;
 constexpr int32_t kNoMoreRows = 1403;
-constexpr size_t kMostSubquery = 441;
 constexpr const char *kBase = "SELECT registration_id FROM VLM.mvtables_modified WHERE state_id";
 
 // The held statement's bind values and define batch.
@@ -57,38 +56,9 @@ int32_t fetch_marks(DB_SDA *sda, int32_t *batch, VLS_Bitmap *modified)
   return status;
 }
 
-// The decimal ids of a list "7,9,12"; false for anything else.
-bool split_ids(const char *text, std::vector<int32_t> *ids)
-{
-  const char *at = text;
-  while (true) {
-    char *end = nullptr;
-    if (*at < '0' || *at > '9')
-      return false;
-    const long value = std::strtol(at, &end, 10);
-    if (value > INT32_MAX)
-      return false;
-    ids->push_back(static_cast<int32_t>(value));
-    if (*end == '\0')
-      return true;
-    if (*end != ',')
-      return false;
-    at = end + 1;
-  }
-}
-
-// A text is taken as a subquery when it holds "SELECT"; it must then be
-// one SELECT and nothing more.
-bool is_one_subquery(const char *text)
-{
-  const char *start = text + std::strspn(text, " \t\n");
-  return std::strncmp(start, "SELECT", 6) == 0 && db_is_one_clause(start) &&
-         std::strlen(text) <= kMostSubquery;
-}
-
 int32_t by_subquery(DB_INSTANCE *instance, const char *subquery, VLS_Bitmap *modified)
 {
-  if (!is_one_subquery(subquery))
+  if (!db_state_list_is_subquery(subquery))
     return -66;
   const std::string sql = std::string(kBase) + " IN (" + subquery + ")";
   DB_SDA sda;
@@ -203,7 +173,7 @@ VL_ERROR_CODE DB_state_list_get_modified_mvtables(DB_INSTANCE *instance, int32_t
   if (std::strstr(state_ids, "SELECT"))
     return by_subquery(instance, state_ids, modified);
   std::vector<int32_t> ids;
-  if (!split_ids(state_ids, &ids))
+  if (!db_state_list_ids(state_ids, &ids))
     return -66;
   return ids.size() <= static_cast<size_t>(kHeldIds) ? by_held_list(instance, ids, modified)
                                                      : by_long_list(instance, ids, modified);
