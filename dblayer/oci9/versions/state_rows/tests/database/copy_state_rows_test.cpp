@@ -45,6 +45,28 @@ TEST_F(StateRows, RowsTheTargetDeletedComeBackAsTheSourceHasThem)
   EXPECT_EQ(view(kLineage3), "10:a 11:b2 13:d 14:e");
 }
 
+// A LONG RAW value reaches the target's new version whole, and only it.
+TEST_F(StateRows, ALongRawValueIsCopiedIntoTheTargetsVersionAlone)
+{
+  const VL_REGINFO pictures = versioned_registration(8, "PICS");
+  make_versioned_tables(db.get(), "pics", 8,
+                        "objectid INTEGER, name VARCHAR2(20), picture LONG RAW NOT NULL");
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char *sql :
+       {"INSERT INTO pics VALUES (1, 'one', HEXTORAW('0102'))",
+        "INSERT INTO a8 VALUES (1, 'one', decode(repeat('0123456789abcdef', 200000), 'hex'), 1), "
+        "(1, 'three', HEXTORAW('33'), 3)",
+        "INSERT INTO d8 VALUES (0, 1, 1), (0, 1, 3)"}) {
+    ASSERT_EQ(db.sql(sql), 0) << sql;
+  }
+  const std::string big = scalar(db.get(), "SELECT md5(picture) FROM a8 WHERE vlm_state_id = 1");
+  ASSERT_EQ(copy_rows(db, pictures, 1, kLineage1, 2, kLineage2, {1}), 0) << db.log.text();
+  EXPECT_EQ(scalar(db.get(), "SELECT md5(picture) FROM a8 WHERE vlm_state_id = 2"), big);
+  EXPECT_EQ(ordered_rows(db.get(), "a8", "vlm_state_id || ':' || length(picture)"),
+            "1:1600000 2:1600000 3:1");
+  EXPECT_EQ(ordered_rows(db.get(), "d8", "vlm_state_id || '@' || deleted_at"), "0@1 0@3 1@2");
+}
+
 TEST_F(StateRows, CopyingWaitsForTheMaintenanceOfXmlColumns)
 {
   parcels.flags |= VL_REG_XML;
