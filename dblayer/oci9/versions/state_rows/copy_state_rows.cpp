@@ -23,14 +23,6 @@
 namespace
 {
 
-int32_t undo(DB_INSTANCE *instance, int32_t status)
-{
-  const VL_ERROR kept = instance->error;
-  db_rollback_ddlsql(instance);
-  instance->error = kept;
-  return status;
-}
-
 // The versions the lineage sees of the rows `rows` names, as a row source
 // "v" with the adds table's columns: base rows (state 0) the lineage did
 // not delete and adds rows of the lineage it did not delete.
@@ -172,7 +164,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_copy_state_rows(DB_INSTANCE *instan
   if (status == 0 && !seen.empty()) {
     status = move(c, source_lineage, target_state, target_lineage, work.subquery());
     if (status != 0)
-      status = undo(instance, status);
+      status = db_state_rows_rollback(instance, status);
   }
   std::free(c.columns);
   return status;

@@ -25,15 +25,6 @@ namespace
 constexpr const char *kLineageFailure =
     "DB_registered_table_restore_rows_from_lineage_by_rowid(): %s, result = %d.\n";
 
-// Rolls the caller's transaction back after a failure, keeping its error.
-int32_t undo(DB_INSTANCE *instance, int32_t status)
-{
-  const VL_ERROR kept = instance->error;
-  db_rollback_ddlsql(instance);
-  instance->error = kept;
-  return status;
-}
-
 int32_t checked_tables(DB_INSTANCE *instance, const VL_REGINFO *registration,
                        RowStateTables *tables)
 {
@@ -87,7 +78,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_restore_rows(DB_INSTANCE *instance,
     status = orphans.clean_up_shapes();
   if (status == 0)
     status = orphans.clean_up_rasters();
-  return status == 0 ? 0 : undo(instance, status);
+  return status == 0 ? 0 : db_state_rows_rollback(instance, status);
 }
 
 extern "C" VL_ERROR_CODE DB_registered_table_restore_rows_from_lineage_by_rowid(
@@ -166,7 +157,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_restore_rows_from_lineage_by_rowid(
     status = orphans.clean_up_rasters();
   if (status != 0) {
     VLS_print_vlmerr(instance->log, 1, kLineageFailure, "Error restoring rows", status);
-    return undo(instance, status);
+    return db_state_rows_rollback(instance, status);
   }
   return 0;
 }

@@ -17,15 +17,6 @@
 namespace
 {
 
-// Rolls the caller's transaction back after a failure, keeping its error.
-int32_t undo(DB_INSTANCE *instance, int32_t status)
-{
-  const VL_ERROR kept = instance->error;
-  db_rollback_ddlsql(instance);
-  instance->error = kept;
-  return status;
-}
-
 // The first BLOB column the database keeps as LONG RAW; -1 for none.
 int16_t long_raw_column(DB_INSTANCE *instance, const char *table, const VL_COLUMN_DEF *columns,
                         int16_t count)
@@ -109,7 +100,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_make_single_version(DB_INSTANCE *in
         db_copy_long_raw_values(instance, t.business, column.c_str(), t.row_id.c_str(),
                                 ("SELECT a." + column + ", a." + t.row_id + surviving).c_str());
     if (status != 0)
-      status = undo(instance, status);
+      status = db_state_rows_rollback(instance, status);
   }
   std::free(columns);
   return status;

@@ -83,6 +83,20 @@ TEST_F(StateRows, RestoringReleasesTheShapesNoRowHolds)
   EXPECT_EQ(ordered_rows(db.get(), "s9", "sp_fid || ''"), "104");
 }
 
+TEST_F(StateRows, AFailedRestoreLeavesTheRowsAsTheyWere)
+{
+  ASSERT_EQ(db.sql("DROP TABLE d7"), 0);
+  const std::string logfiles = logfile_count();
+  // The adds row goes first, then the missing deletes table fails the call.
+  EXPECT_EQ(restore(db, parcels, 2, {11}), -37);
+  EXPECT_EQ(adds(), "11@2 13@1 14@3 15@3");
+  // The choice of the newest changes reads the deletes table first.
+  EXPECT_EQ(restore_newest(db, parcels, 2, kLineageName1, {11}), -51);
+  EXPECT_EQ(db->error.ext_error, 942);
+  EXPECT_EQ(adds(), "11@2 13@1 14@3 15@3");
+  EXPECT_EQ(logfile_count(), logfiles);
+}
+
 TEST_F(StateRows, RestoringWaitsForTheMaintenanceOfXmlColumns)
 {
   parcels.flags |= VL_REG_XML;
