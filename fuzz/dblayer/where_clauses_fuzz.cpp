@@ -1,14 +1,17 @@
 // Feeds arbitrary texts to the checks of a caller's where clause: the empty
 // test, the start of the condition, the one-clause check, and the append of
-// a constraint to a statement in a buffer sized as its callers size it. An
-// accepted constraint must stay one clause behind the statement.
+// a constraint to a statement in a buffer sized as its callers size it, and
+// the forms of a text naming states. An accepted constraint must stay one
+// clause behind the statement; an accepted state list holds only its ids.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "versions/registry/state_list_text.h"
 #include "versions/where_clause.h"
 
 namespace
@@ -36,6 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   if ((status == 0) != (one || db_is_string_empty(clause)))
     abort();
   if (status == 0 && !db_is_one_clause(sql.get()))
+    abort();
+  std::vector<int32_t> ids;
+  if (db_state_list_ids(clause, &ids) &&
+      (ids.empty() || text.find_first_not_of("0123456789,") != std::string::npos))
+    abort();
+  if (db_state_list_is_subquery(clause) && !one)
     abort();
   return 0;
 }

@@ -1,5 +1,5 @@
 // Seeds of fuzz_vlmdbora_where_clauses: conditions callers write, and the
-// texts the one-clause check refuses.
+// texts the one-clause check refuses, lists and subqueries of states.
 #include "common/seed_corpus.h"
 
 #include <string>
@@ -24,6 +24,10 @@ VLM_FUZZ_SEEDS(fuzz_vlmdbora_where_clauses)
       "x > 1) OR (1 = 1",
       " \t\n",
       "where",
+      "7",
+      "7,9,2147483647",
+      "7,,9",
+      "SELECT lineage_id FROM VLM.state_lineages WHERE lineage_name = 1",
   };
   int n = 0;
   for (const char *text : texts)

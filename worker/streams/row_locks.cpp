@@ -16,6 +16,7 @@
 #include "versions/row_locks.h"
 #include "vlm_dbstream.h"
 #include "vlm_dbtrans.h"
+#include "vlm_dbversions.h"
 
 namespace
 {
@@ -34,6 +35,8 @@ constexpr int32_t kInsert = 8;
 constexpr int32_t kDelete = 16;
 constexpr int32_t kAddMode = 0x101;
 constexpr int32_t kRemoveMode = 8;
+constexpr int32_t kListMode = 0x60;
+constexpr int32_t kListCapacity = 250;
 
 // What a lock change needs of the registration: -251 for a view before
 // any privilege is looked at.
@@ -48,7 +51,9 @@ VL_ERROR_CODE check_registration(const VL_REGINFO &registration, int32_t privile
     return kNoRowId;
   if ((registration.flags & VL_REG_ROW_LOCKS) == 0)
     return kRowLocksNotEnabled;
-  return 0;
+  int32_t reason = 0;
+  DB_row_lock_is_enable(&registration, &reason);
+  return reason;
 }
 
 // The state a multiversioned table's locks are written in, automatically
@@ -61,6 +66,7 @@ public:
   LockState &operator=(const LockState &) = delete;
   ~LockState()
   {
+    std::free(lineage_);
     std::free(state_.lineage);
     if (locked_)
       sv_state_auto_unlock(conn_, state_.id);
@@ -81,12 +87,22 @@ public:
       return status;
     if (!state_user_has_access(conn_, &state_, SV_STATE_WRITE))
       return kNoPermission;
-    return state_.closing_time != 0 ? kStateClosed : 0;
+    if (state_.closing_time != 0)
+      return kStateClosed;
+    // The state's lineage as a subquery of literal ids.
+    status = DB_state_lineage_string(conn_->dbms, &state_, nullptr, 0, &lineage_, 0, 0, 0);
+    return status == VLS_NO_MEMORY_INTERNAL ? kNoMemory : status;
+  }
+  // The lineage text of a multiversioned table's state; null otherwise.
+  const char *lineage() const
+  {
+    return lineage_;
   }
 
 private:
   Server_Connection *conn_;
   VL_STATEINFO state_{};
+  char *lineage_ = nullptr;
   bool locked_ = false;
 };
 
@@ -154,13 +170,13 @@ VL_ERROR_CODE change_locks(Server_Connection *conn, const char *table, int32_t c
     return status;
   const auto distinct = static_cast<int32_t>(ids.size());
   status =
-      DB_row_lock_init(stream.get(), &registration, add ? kAddMode : kRemoveMode, 0, distinct, 0);
+      DB_row_lock_init(stream.get(), &registration, 0, 0, distinct, add ? kAddMode : kRemoveMode);
   if (status == 0)
     status = DB_trans_defwr_start(conn->dbms);
   const LockChange change = add ? DB_row_lock_add : DB_row_lock_remove_by_ids;
   if (status == 0) {
     const VL_ERROR_CODE changed =
-        change(stream.get(), distinct, ids.data(), state_id, conn->user_name, failing_row);
+        change(stream.get(), distinct, ids.data(), state_id, state.lineage(), failing_row);
     if (changed == 0 || !add) {
       status = DB_trans_def_commit(conn->dbms);
       if (status == 0) {
@@ -193,7 +209,7 @@ VL_ERROR_CODE row_lock_remove(Server_Connection *conn, const char *table, int32_
   return change_locks(conn, table, count, row_ids, state_id, failing_row, false);
 }
 
-VL_ERROR_CODE row_lock_get_by_user(Server_Connection *conn, const char *table, const char *,
+VL_ERROR_CODE row_lock_get_by_user(Server_Connection *conn, const char *table, const char *user,
                                    int32_t *count, int32_t **row_ids, char ***users)
 {
   *count = 0;
@@ -203,14 +219,25 @@ VL_ERROR_CODE row_lock_get_by_user(Server_Connection *conn, const char *table, c
   VL_ERROR_CODE status = registration_get_by_name(conn->registry, table, &registration);
   if (status == 0)
     status = check_registration(registration, kSelect, false);
-  // The lock table's reads of the versioned storage are not built yet.
-  return status != 0 ? status : -83;
+  if (status != 0)
+    return status;
+  LockStream stream(conn);
+  if ((status = stream.status()) != 0)
+    return status;
+  status = DB_row_lock_init(stream.get(), &registration, 0, 0, kListCapacity, kListMode);
+  if (status == 0) {
+    status = user && *user
+                 ? DB_row_lock_get_by_user(stream.get(), user, count, row_ids, users)
+                 : DB_row_lock_get_where(stream.get(), "1 = 1", 1, 1, count, row_ids, users);
+  }
+  if (status != 0)
+    conn->error = DB_stream_get_xerr(stream.get());
+  return status == VLS_NO_MEMORY_INTERNAL ? kNoMemory : status;
 }
 
-void row_lock_free_list(int32_t count, int32_t *row_ids, char **users)
+void row_lock_free_list(int32_t, int32_t *row_ids, char **users)
 {
-  for (int32_t i = 0; users && i < count; ++i)
-    std::free(users[i]);
+  // The names follow the pointers in the users' one allocation.
   std::free(users);
   std::free(row_ids);
 }

@@ -9,6 +9,7 @@
 #include "vlm_bitmap.h"
 #include "vlm_dbinstance.h"
 #include "vlm_reginfo.h"
+#include "vlm_table_records.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -80,12 +81,29 @@ VL_ERROR_CODE DB_sp_registry_def_delete(DB_INSTANCE *instance, int32_t registrat
 VL_ERROR_CODE DB_sp_registry_def_change_table_name(DB_INSTANCE *instance, int32_t registration_id,
                                                    const char *table);
 
-/* Marks in the bit set (bit n-1 for registration n) the registrations
- * whose tables were modified in any of the states, given as decimal ids
- * joined by ",". 0; -66 for a list of anything else (before any
- * statement); -51 (recorded), also for an id beyond the bit set. */
+/* The direct writers the registry package replaced: each logs its
+ * retirement and returns -1. */
+VL_ERROR_CODE DB_registry_def_insert(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_registry_def_update(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_registry_def_delete(DB_INSTANCE *instance);
+VL_ERROR_CODE DB_registry_def_change_table_name(DB_INSTANCE *instance);
+
+/* Marks in the bit set (bit n-1 for registration n; ids of 0 or less and
+ * beyond the set are passed over) the registrations whose tables were
+ * modified in any of the states: decimal ids joined by "," (up to 30
+ * through a statement the connection keeps prepared), or one SELECT of
+ * state ids of at most 441 characters. first_state is not read. 0; -1 for
+ * a null text; -66 for a text of neither form (before any statement);
+ * -51 (recorded); a failed prepare's status. */
 VL_ERROR_CODE DB_state_list_get_modified_mvtables(DB_INSTANCE *instance, int32_t first_state,
                                                   const char *state_ids, VLS_Bitmap *modified);
+/* The same for one state. */
+VL_ERROR_CODE DB_state_get_modified_mvtables(DB_INSTANCE *instance, const VL_STATEINFO *state,
+                                             VLS_Bitmap *modified);
+/* Kept for callers: change nothing and return 0. */
+VL_ERROR_CODE DB_state_list_unflag_modified_mvtables(DB_INSTANCE *instance, const char *owner,
+                                                     const char *state_ids);
+VL_ERROR_CODE DB_state_unflag_modified_mvtables(DB_INSTANCE *instance, const VL_STATEINFO *state);
 
 #ifdef __cplusplus
 }

@@ -280,13 +280,14 @@ int32_t lock_fetched_row(DB_STREAM *stream, int32_t row_id)
   const DB_ROW_LOCK_STATE &locks = stream->row_locks;
   if (!locks.initialised || stream->row_id_position < 0 || row_id < 1)
     return 0;
-  const int32_t state_id = stream->state_filter ? stream->state_filter->state_id : 0;
-  int32_t conflicts = 0;
+  const StateFilter *filter = stream->state_filter;
+  const int32_t state_id = filter ? filter->state_id : -1;
+  const char *lineage = filter ? filter->lineage_list : nullptr;
+  int32_t failing = 0;
   if (locks.mode & kLockFetched)
-    return DB_row_lock_add(stream, 1, &row_id, state_id, stream->instance->user_name, &conflicts);
+    return DB_row_lock_add(stream, 1, &row_id, state_id, lineage, &failing);
   if (locks.mode & kUnlockFetched)
-    return DB_row_lock_remove_by_ids(stream, 1, &row_id, state_id, stream->instance->user_name,
-                                     &conflicts);
+    return DB_row_lock_remove_by_ids(stream, 1, &row_id, state_id, lineage, &failing);
   return 0;
 }
 

@@ -8,6 +8,8 @@
 #include "versions/registry_rows.h"
 #include "vlm_bitmap.h"
 
+struct ModifiedRegistrationScan;
+
 // Id lists of up to this many ids share one held statement.
 constexpr int32_t DB_REGISTRY_HELD_IDS = 30;
 // Ids of a bit set are asked for in lists of at most this many.
@@ -29,7 +31,17 @@ struct RegistrationScan {
   int32_t batches_started;
   int32_t last_status; // of the last row asked for: 0 a batch is open, -4 none
   int32_t rows_returned;
+  // The scan of the tables modified in a range of states, with its
+  // statement kept from scan to scan; made at its first use.
+  struct ModifiedRegistrationScan *modified;
 };
+
+// The connection's scan record, made at its first use; null without memory.
+RegistrationScan *db_registration_scan_record(DB_INSTANCE *instance);
+// The uses of the modified-tables scan's statement since it was prepared.
+int32_t db_registration_modified_scan_hits(DB_INSTANCE *instance);
+// Frees the modified-tables scan with its statement.
+void db_registration_modified_scan_free(DB_INSTANCE *instance, ModifiedRegistrationScan *scan);
 
 // The number of bits set (0 for a null set).
 int32_t db_bitmap_count_set(const VLS_Bitmap *bitmap);

@@ -170,19 +170,9 @@ int32_t start_own(DB_INSTANCE *instance, RegistrationScan *scan, int32_t id_coun
   return 0;
 }
 
-// The connection's scan record, made at its first use; null without memory.
-RegistrationScan *scan_record(DB_INSTANCE *instance)
-{
-  if (!instance->registration_scan) {
-    instance->registration_scan =
-        static_cast<RegistrationScan *>(std::calloc(1, sizeof(RegistrationScan)));
-  }
-  return instance->registration_scan;
-}
-
 int32_t start_scan(DB_INSTANCE *instance, int32_t id_count, const int32_t *ids)
 {
-  RegistrationScan *scan = scan_record(instance);
+  RegistrationScan *scan = db_registration_scan_record(instance);
   if (!scan)
     return -12;
   if (scan->open)
@@ -226,10 +216,20 @@ int32_t db_bitmap_count_set(const VLS_Bitmap *bitmap)
   return count;
 }
 
+RegistrationScan *db_registration_scan_record(DB_INSTANCE *instance)
+{
+  if (!instance->registration_scan) {
+    instance->registration_scan =
+        static_cast<RegistrationScan *>(std::calloc(1, sizeof(RegistrationScan)));
+  }
+  return instance->registration_scan;
+}
+
 void db_registration_scan_free(DB_INSTANCE *instance)
 {
   if (RegistrationScan *scan = instance->registration_scan) {
     close_scan(scan);
+    db_registration_modified_scan_free(instance, scan->modified);
     std::free(scan);
     instance->registration_scan = nullptr;
   }
@@ -262,7 +262,7 @@ VL_ERROR_CODE db_registration_scan_by_bitmap(DB_INSTANCE *instance, int32_t star
   if (!instance || !registration)
     return -66;
   if (start) {
-    RegistrationScan *scan = scan_record(instance);
+    RegistrationScan *scan = db_registration_scan_record(instance);
     if (!scan)
       return -12;
     scan->bitmap_ids = db_bitmap_count_set(bitmap);

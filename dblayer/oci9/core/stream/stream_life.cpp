@@ -131,6 +131,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   (void)free_buffers; // the fetch buffers it frees belong to the fetch code
   if (!stream)
     return;
+  db_row_lock_close(stream);
   stream->operation = 0;
   stream->operation_mode = DB_STREAM_MODE_NONE;
   stream->invalid_shape_mode = 0;

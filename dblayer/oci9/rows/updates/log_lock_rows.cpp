@@ -72,8 +72,9 @@ int32_t log_and_lock(DB_STREAM *stream, bool logging, const std::string &tables,
   }
   if (locking) {
     status = (stream->row_locks.actions & DB_ROW_LOCK_ADD)
-                 ? db_row_lock_add_by_query(stream, table_list, condition)
-                 : DB_row_lock_remove_by_query(stream, table_list, condition);
+                 ? db_row_lock_add_by_query(stream, nullptr, table_list, condition)
+                 : DB_row_lock_remove_by_query(stream, nullptr, -1, nullptr, nullptr, table_list,
+                                               condition);
   }
   return status;
 }

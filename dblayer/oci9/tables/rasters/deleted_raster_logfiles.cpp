@@ -161,6 +161,20 @@ int32_t db_raster_create_deleted_logfile(DB_INSTANCE *instance, const VL_REGINFO
                 });
 }
 
+int32_t db_raster_create_deleted_logfile_where(DB_INSTANCE *instance,
+                                               const VL_REGINFO *registration,
+                                               const char *target_table, const char *condition,
+                                               VL_LOGINFO *logfile)
+{
+  if (!condition || !condition[0])
+    return -66;
+  return create(instance, registration, target_table, logfile,
+                [&](const std::string &column, const VL_LOGINFO &, LogfileFill *fill) {
+                  return build(&fill->sql,
+                               column + " IS NOT NULL AND (" + std::string(condition) + ")");
+                });
+}
+
 int32_t db_raster_create_deleted_logfile_by_state(DB_INSTANCE *instance,
                                                   const VL_REGINFO *registration,
                                                   const char *target_table, const char *states,

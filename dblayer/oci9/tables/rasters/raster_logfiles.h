@@ -31,6 +31,12 @@ int32_t db_raster_create_deleted_logfile_by_query(DB_INSTANCE *instance,
                                                   const char *deletes_table,
                                                   const char *deleting_states,
                                                   const char *adds_states, VL_LOGINFO *logfile);
+// The same, of the raster ids of the target table's rows that meet the
+// caller's condition (SQL this code writes, not outside input).
+int32_t db_raster_create_deleted_logfile_where(DB_INSTANCE *instance,
+                                               const VL_REGINFO *registration,
+                                               const char *target_table, const char *condition,
+                                               VL_LOGINFO *logfile);
 
 // Deletes the rasters of the log file that neither the business table nor
 // its adds table holds, each committed. 0 or the first failure.

@@ -81,3 +81,11 @@ int32_t db_state_rows_step_failure(DB_INSTANCE *instance, const char *message, c
   VLS_print_vlmerr(instance->log, 0, message, table, state, error.code);
   return db_state_rows_failure(instance, error);
 }
+
+int32_t db_state_rows_rollback(DB_INSTANCE *instance, int32_t status)
+{
+  const VL_ERROR kept = instance->error;
+  db_rollback_ddlsql(instance);
+  instance->error = kept;
+  return status;
+}

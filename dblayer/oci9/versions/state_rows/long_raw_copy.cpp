@@ -79,7 +79,8 @@ bool db_column_is_long_raw(DB_INSTANCE *instance, const char *table, const char 
 }
 
 int32_t db_copy_long_raw_values(DB_INSTANCE *instance, const char *table, const char *column,
-                                const char *row_id_column, const char *select)
+                                const char *row_id_column, const char *select,
+                                const char *condition)
 {
   std::vector<unsigned char> buffer(kPiece);
   int16_t null_value = 0;
@@ -111,7 +112,8 @@ int32_t db_copy_long_raw_values(DB_INSTANCE *instance, const char *table, const 
     if (status == 0 && (in_pieces || null_value != -1)) {
       status = write_value(instance,
                            std::string("UPDATE ") + table + " SET " + column + " = :1 WHERE " +
-                               row_id_column + " = " + std::to_string(row_id),
+                               row_id_column + " = " + std::to_string(row_id) +
+                               (condition ? std::string(" AND ") + condition : std::string()),
                            buffer, length);
     }
     if (status == 0)

@@ -2,6 +2,7 @@
 
 #include "core/instance.h"
 #include "gk_coordref.h"
+#include "rows/logfiles/query_fills.h"
 #include "tables/rasters/raster_logfiles.h"
 #include "versions/state_rows/state_rows.h"
 #include "vlm_dblog.h"
@@ -42,6 +43,34 @@ int32_t OrphanLogs::log_shapes_of_states(const char *states, const StateSubquery
     return status;
   }
   shapes_logged_ = instance_->rows_processed != 0;
+  return 0;
+}
+
+int32_t OrphanLogs::log_shapes_where(const std::string &condition)
+{
+  if (!has_shapes_)
+    return 0;
+  const char *column = db_shape_logfile_id_column(shapes_);
+  const std::string filter = std::string(column) + " IS NOT NULL AND (" + condition + ")";
+  if (int32_t status = db_log_add_user_ids_by_query(instance_, shape_descriptor_, column, nullptr,
+                                                    shapes_.table_name, filter.c_str());
+      status != 0) {
+    return status;
+  }
+  shapes_logged_ = instance_->rows_processed != 0;
+  return 0;
+}
+
+int32_t OrphanLogs::log_rasters_where(const std::string &condition)
+{
+  if (!(registration_->flags & VL_REG_RASTER))
+    return 0;
+  if (int32_t status = db_raster_create_deleted_logfile_where(
+          instance_, registration_, tables_.adds, condition.c_str(), &rasters_);
+      status != 0) {
+    return status;
+  }
+  has_rasters_ = true;
   return 0;
 }
 

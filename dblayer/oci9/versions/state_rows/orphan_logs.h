@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include <string>
+
 #include "versions/row_state_tables.h"
 #include "vlm_dbinstance.h"
 #include "vlm_loginfo.h"
@@ -27,6 +29,11 @@ public:
   // Adds the shape ids of the adds rows of the states (a list or, with
   // `lineage`, its bound subquery); notes whether any id came.
   int32_t log_shapes_of_states(const char *states, const struct StateSubquery *lineage);
+  // Adds the shape ids of the adds rows that meet the condition.
+  int32_t log_shapes_where(const std::string &condition);
+  // The raster ids of the adds rows that meet the condition (raster
+  // tables only).
+  int32_t log_rasters_where(const std::string &condition);
   // Closes the shape log file.
   int32_t close_shapes();
   // The raster ids of the adds rows of the states (raster tables only).

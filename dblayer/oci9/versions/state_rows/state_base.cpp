@@ -171,15 +171,6 @@ int32_t move_rows(const Fold &fold, const VL_COLUMN_DEF *columns, int16_t count)
   return status;
 }
 
-// Rolls the fold back, keeping the error of the step that failed.
-int32_t undo(DB_INSTANCE *instance, int32_t status)
-{
-  const VL_ERROR kept = instance->error;
-  db_rollback_ddlsql(instance);
-  instance->error = kept;
-  return status;
-}
-
 } // namespace
 
 extern "C" VL_ERROR_CODE DB_registered_table_make_state_base(DB_INSTANCE *instance,
@@ -219,7 +210,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_make_state_base(DB_INSTANCE *instan
     status = move_rows(fold, columns, count);
   std::free(columns);
   if (status != 0)
-    return undo(instance, status);
+    return db_state_rows_rollback(instance, status);
   // The fold stands; every clean-up runs and the first failure is the result.
   const int32_t shapes = logs.clean_up_shapes();
   const int32_t rasters = logs.clean_up_rasters();

@@ -36,6 +36,10 @@ int32_t db_state_rows_run_bound(DB_INSTANCE *instance, const char *sql,
 int32_t db_state_rows_step_failure(DB_INSTANCE *instance, const char *message, const char *table,
                                    int32_t state, const DB_ORA_ERROR &error);
 
+// Rolls the caller's transaction back after a failed step, keeping the
+// error record of that step; returns `status`.
+int32_t db_state_rows_rollback(DB_INSTANCE *instance, int32_t status);
+
 // Executes the text once in `mode`; failures as db_state_rows_failure,
 // those other than 942 and 1031 logged with the statement and `context`.
 int32_t S_execute_dmlsql(DB_INSTANCE *instance, const char *sql, int32_t mode, const char *context);

@@ -84,16 +84,21 @@ struct LockRequests : ::testing::Test {
           std::string("ALTER TABLE ") + DB_TEST_USER + ".owned_versions OWNER TO " + DB_TEST_USER,
           std::string("DROP TABLE IF EXISTS ") + DB_TEST_USER + ".owned_noid",
           std::string("CREATE TABLE ") + DB_TEST_USER + ".owned_noid (objectid INTEGER)",
-          std::string("ALTER TABLE ") + DB_TEST_USER + ".owned_noid OWNER TO " + DB_TEST_USER}) {
+          std::string("ALTER TABLE ") + DB_TEST_USER + ".owned_noid OWNER TO " + DB_TEST_USER,
+          std::string("DROP TABLE IF EXISTS ") + DB_TEST_USER + ".l5323",
+          std::string("CREATE TABLE ") + DB_TEST_USER +
+              ".l5323 (row_id INTEGER NOT NULL, user_name VARCHAR(32) NOT NULL, UNIQUE (row_id))",
+          std::string("ALTER TABLE ") + DB_TEST_USER + ".l5323 OWNER TO " + DB_TEST_USER}) {
       const std::string out = superuser(sql);
       ASSERT_EQ(out.rfind("error", 0), std::string::npos) << sql << ": " << out;
     }
     register_table(kOwned, DB_TEST_USER, "OWNED", 2);
     register_table(kReadOnly, other_user(), "SHOWN", 2);
-    register_table(kRowLocked, DB_TEST_USER, "OWNED_ROWS", VL_REG_LAYER | VL_REG_ROW_LOCKS);
+    // Row locks need a row id the system maintains (0x1 | 0x2).
+    register_table(kRowLocked, DB_TEST_USER, "OWNED_ROWS", 0x3 | VL_REG_LAYER | VL_REG_ROW_LOCKS);
     register_table(kLockedView, other_user(), "SHOWN_VIEW", VL_REG_VIEW | VL_REG_ROW_LOCKS);
     register_table(kVersioned, DB_TEST_USER, "OWNED_VERSIONS",
-                   VL_REG_MULTIVERSION | VL_REG_ROW_LOCKS);
+                   0x3 | VL_REG_MULTIVERSION | VL_REG_ROW_LOCKS);
     register_table(kNoRowId, DB_TEST_USER, "OWNED_NOID", VL_REG_ROW_LOCKS,
                    "NULL, NULL, NULL, NULL, NULL");
   }
@@ -179,8 +184,9 @@ TEST_F(LockRequests, RowLocksFollowTheRegistrationAndTheStateRules)
   }
   int32_t failing = -1;
   EXPECT_EQ(row_lock_remove(&a.conn, view.c_str(), 4, ids, -1, &failing), -251);
-  // The lock tables themselves are not built yet.
-  EXPECT_EQ(row_lock_add(&a.conn, "OWNED_ROWS", 4, ids, -1, &failing), -83);
+  // The lock table is reached: the table has none of the rows.
+  EXPECT_EQ(row_lock_add(&a.conn, "OWNED_ROWS", 4, ids, -1, &failing), -22);
+  EXPECT_EQ(failing, 3);
   int32_t count = -1;
   int32_t *locked = nullptr;
   char **users = nullptr;

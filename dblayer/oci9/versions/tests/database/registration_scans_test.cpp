@@ -9,7 +9,9 @@
 
 #include "core/cache/cursor_cache.h"
 #include "runtime/registrations/tests/database/registry_fixture.h"
+#include "versions/registration_scan.h"
 #include "vlm_bitmap.h"
+#include "vlm_dbregistry.h"
 #include "vlm_dbversions.h"
 
 namespace vlmdb::test
@@ -198,9 +200,61 @@ TEST_F(RegistrationScans, ModifiedTablesOfAStateRangeOfALineage)
   EXPECT_EQ(modified(0, 100, 2), (Ids{7, 9}));
   EXPECT_EQ(modified(0, 100, 3), Ids{});
   // One statement, prepared once, served the four scans.
-  EXPECT_EQ(hits(DB_HELD_MODIFIED_REGISTRATIONS), 4);
+  EXPECT_EQ(db_registration_modified_scan_hits(db.get()), 4);
   VL_REGINFO r{};
   EXPECT_EQ(db_registration_modified_scan(db.get(), 0, 0, 0, 0, &r), -14);
+}
+
+// The set bits of a bit set as registration ids.
+Ids marked(const VLS_Bitmap *bits)
+{
+  Ids ids;
+  for (int32_t bit = VLS_Bitmap_Scan(bits, 0, 1); bit >= 0; bit = VLS_Bitmap_Scan(bits, bit + 1, 1))
+    ids.push_back(bit + 1);
+  return ids;
+}
+
+TEST_F(RegistrationScans, TablesModifiedByStatesAreMarkedByRegistration)
+{
+  superuser("INSERT INTO vlm.mvtables_modified SELECT 100 + g, 40 FROM generate_series(1, 31) g; "
+            "INSERT INTO vlm.mvtables_modified VALUES (7, 1), (7, 33), (9, 5), (9, 0), (8, 3), "
+            "(9, 70)");
+  const struct {
+    const char *states;
+    Ids registrations;
+    int32_t hits; // of the held statement after the call
+  } cases[] = {
+      {"7", {1, 33}, 1},
+      {"7,9", {1, 5, 33}, 2}, // 0 and the id beyond the set are passed over
+      {"131", {40}, 3},
+      // 31 ids get a statement of their own.
+      {"101,102,103,104,105,106,107,108,109,110,111,112,113,114,115,116,117,118,119,120,121,"
+       "122,123,124,125,126,127,128,129,130,8",
+       {3, 40},
+       3},
+      {"SELECT 8 FROM DUAL", {3}, 3},
+  };
+  for (const auto &c : cases) {
+    VLS_Bitmap *bits = VLS_Bitmap_Create(64, 0);
+    EXPECT_EQ(DB_state_list_get_modified_mvtables(db.get(), 0, c.states, bits), 0) << c.states;
+    EXPECT_EQ(marked(bits), c.registrations) << c.states;
+    EXPECT_EQ(hits(DB_HELD_MODIFIED_REGISTRATIONS), c.hits) << c.states;
+    VLS_Bitmap_Destroy(bits);
+  }
+  VL_STATEINFO state{};
+  state.id = 9;
+  VLS_Bitmap *bits = VLS_Bitmap_Create(64, 0);
+  EXPECT_EQ(DB_state_get_modified_mvtables(db.get(), &state, bits), 0);
+  EXPECT_EQ(marked(bits), (Ids{5}));
+  // Texts that are neither a list nor one subquery run nothing.
+  for (const char *text : {"7;", "7,,9", "SELECT 7 FROM DUAL; DELETE FROM vlm.mvtables_modified",
+                           "7) OR (1 = 1", "SELECT 7 FROM DUAL -- "}) {
+    EXPECT_EQ(DB_state_list_get_modified_mvtables(db.get(), 0, text, bits), -66) << text;
+  }
+  EXPECT_EQ(DB_state_list_get_modified_mvtables(db.get(), 0, nullptr, bits), -1);
+  EXPECT_EQ(DB_state_list_unflag_modified_mvtables(db.get(), nullptr, nullptr), 0);
+  EXPECT_EQ(superuser("SELECT COUNT(*) FROM vlm.mvtables_modified"), "37");
+  VLS_Bitmap_Destroy(bits);
 }
 
 TEST_F(RegistrationScans, AMissingTableIsRecorded)

@@ -9,6 +9,7 @@
 
 #include "core/cache/edit_cache.h"
 #include "rows/inserts/tests/database/row_write_fixture.h"
+#include "versions/row_locks.h"
 #include "vlm_dbinserts.h"
 #include "vlm_dbtrans.h"
 #include "vlm_row.h"
@@ -219,11 +220,33 @@ TEST_F(InsertExecute, AFailedInsertReleasesTheStatementAndUnpreparedStreamsAreRe
 
   DB_STREAM *bare = make_stream();
   EXPECT_EQ(insert(bare, 2, "b", 0), -66);
-  // Row locks of inserted rows wait for the lock tables.
+}
+
+// A stream whose mode locks inserted rows collects their ids and writes
+// the locks when the stream closes.
+TEST_F(InsertExecute, InsertedRowsAreLockedForTheWriter)
+{
+  VL_REGINFO lockable = reg;
+  lockable.reg_id = 13;
+  std::snprintf(lockable.table_name, sizeof lockable.table_name, "T_EXEC");
+  std::snprintf(lockable.rowid_column, sizeof lockable.rowid_column, "A");
+  lockable.flags = 0x1 | 0x2 | VL_REG_ROW_LOCKS;
+  sql("DROP TABLE L13");
+  ASSERT_EQ(DB_row_lock_table_create(db.get(), &lockable), 0);
   DB_STREAM *locking = make_stream();
-  locking->row_locks.mode = 0x2;
+  int32_t fetch_only = 0;
+  ASSERT_EQ(DB_stream_set_rowlocking(locking, 0x2, &fetch_only), 0);
+  ASSERT_EQ(DB_row_lock_set_reginfo(locking, &lockable), 0);
   const char *names[] = {"A", "B"};
-  EXPECT_EQ(DB_stream_init_insert_table(locking, "t_vers", &reg, 0, 2, names, nullptr), -83);
+  ASSERT_EQ(DB_stream_init_insert_table(locking, "t_exec", &lockable, 0, 2, names, nullptr), 0);
+  ASSERT_EQ(DB_stream_init_array_insert(locking, 2, ab, 0), 0);
+  ASSERT_EQ(insert(locking, 7, "g", 0), 0) << locking->error.err_msg1;
+  ASSERT_EQ(insert(locking, 8, "h", 0), 0) << locking->error.err_msg1;
+  EXPECT_EQ(locking->row_locks.pending, 2);
+  DB_stream_close(locking, 0, 0);
+  EXPECT_EQ(
+      rows("SELECT row_id || user_name FROM L13 ORDER BY row_id"),
+      (std::vector<std::string>{std::string("7") + test_user(), std::string("8") + test_user()}));
 }
 
 } // namespace

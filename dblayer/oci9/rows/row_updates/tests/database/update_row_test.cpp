@@ -103,20 +103,27 @@ TEST_F(UpdateRow, AMissingRowIsNotUpdatedNorLogged)
   EXPECT_EQ(read_logged_ids(c.get(), log, &loginfo), std::vector<int32_t>{2});
 }
 
-// The lock tables are not built: a row lock answers -83 after the row was
-// written, a missing row takes none.
+// A row lock follows only a written row: a missing row takes none.
 TEST_F(UpdateRow, TheRowLockFollowsOnlyAWrittenRow)
 {
   init({column("NAME", VL_COLUMN_STRING, 10)});
-  stream->row_locks.on = 1;
-  stream->row_locks.initialised = 1;
-  stream->row_locks.actions = DB_ROW_LOCK_ADD;
+  VL_REGINFO lockable{};
+  lockable.reg_id = 21;
+  std::snprintf(lockable.owner, sizeof lockable.owner, "%s", test_user());
+  std::snprintf(lockable.table_name, sizeof lockable.table_name, "PARCELS");
+  std::snprintf(lockable.rowid_column, sizeof lockable.rowid_column, "OBJECTID");
+  lockable.flags = 0x1 | 0x2 | VL_REG_ROW_LOCKS;
+  c.sql("DROP TABLE L21");
+  ASSERT_EQ(DB_row_lock_table_create(c.get(), &lockable), 0);
+  ASSERT_EQ(DB_row_lock_init(stream, &lockable, 0, DB_STREAM_MODE_UPDATE, 0, 0x4), 0);
   char name[] = "locked";
   int32_t id = 99;
   EXPECT_EQ(update({name, &id}), -1005);
   id = 1;
-  EXPECT_EQ(update({name, &id}), -83);
+  EXPECT_EQ(update({name, &id}), 0) << stream->error.err_msg1;
   EXPECT_EQ(scalar("SELECT name FROM parcels WHERE objectid = 1"), "locked");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM L21 WHERE row_id = 1"), "1");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM L21"), "1");
 }
 
 // A table with an XML column: the row's document id is read first, so a
