@@ -1,0 +1,254 @@
+// Inserts and updates through the public interface: a client connected
+// through the listener to a worker on the live cluster writes rows direct
+// and buffered, reads them back and updates them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "client_statements.h"
+#include "gk_coordref.h"
+#include "gk_generate.h"
+#include "hub_fixture.h"
+#include "vlm_column_values_api.h"
+#include "vlm_connection_api.h"
+#include "vlm_coordref_api.h"
+#include "vlm_fetch_api.h"
+#include "vlm_layer_api.h"
+#include "vlm_layerinfo_api.h"
+#include "vlm_query_api.h"
+#include "vlm_shape_api.h"
+#include "vlm_stream_api.h"
+#include "vlm_write_api.h"
+
+namespace stream_writes_test
+{
+namespace
+{
+
+using stream_test::client_statement;
+using stream_test::client_table;
+
+std::string superuser(const std::string &sql)
+{
+  return worker_test::worker_database->superuser(sql);
+}
+
+class StreamWrites : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_GT(hub.pid, 0);
+    char host[256] = "";
+    gethostname(host, sizeof host - 1);
+    VL_ERROR error{};
+    ASSERT_EQ(VL_connection_create(host, hub.service.c_str(), "", DB_TEST_USER,
+                                   worker_test::login_password().c_str(), &error, &conn),
+              0)
+        << error.err_msg1;
+    ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+  }
+  void TearDown() override
+  {
+    if (stream)
+      VL_stream_free(stream);
+    if (conn)
+      VL_connection_free(conn);
+  }
+  std::string error()
+  {
+    VL_ERROR e{};
+    VL_stream_get_ext_error(stream, &e);
+    return std::to_string(e.ext_error) + " " + e.err_msg1 + " " + e.err_msg2;
+  }
+  std::string count(const std::string &table, const std::string &where = "TRUE")
+  {
+    return superuser("SELECT count(*) FROM " + client_table(table) + " WHERE " + where);
+  }
+  VL_ERROR_CODE insert_setup(const char *table, std::vector<std::string> names)
+  {
+    std::vector<char *> columns;
+    for (std::string &name : names_ = names)
+      columns.push_back(name.data());
+    return VL_stream_insert_table(stream, table, static_cast<int16_t>(columns.size()),
+                                  columns.data());
+  }
+  VL_ERROR_CODE update_setup(const char *table, std::vector<std::string> names, const char *where)
+  {
+    std::vector<char *> columns;
+    for (std::string &name : names_ = names)
+      columns.push_back(name.data());
+    return VL_stream_update_table(stream, table, static_cast<int16_t>(columns.size()),
+                                  columns.data(), where);
+  }
+  VL_ERROR_CODE plain_row(int32_t id, const std::string &name, double value)
+  {
+    VL_ERROR_CODE status = VL_stream_set_integer(stream, 1, &id);
+    if (status == 0)
+      status = VL_stream_set_string(stream, 2, name.c_str());
+    if (status == 0)
+      status = VL_stream_set_double(stream, 3, &value);
+    return status == 0 ? VL_stream_execute(stream) : status;
+  }
+
+  hub_test::Hub &hub = hub_test::plain_hub();
+  VL_CONNECTION *conn = nullptr;
+  VL_STREAM *stream = nullptr;
+  std::vector<std::string> names_;
+};
+
+TEST_F(StreamWrites, BufferedRowsAreFlushedReadBackAndUpdatedByCondition)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_rows (ID INTEGER, NAME VARCHAR2(40), VAL "
+                                   "FLOAT(64))"),
+            0);
+  ASSERT_EQ(insert_setup("sw_rows", {"ID", "NAME", "VAL"}), 0) << error();
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  for (int32_t id = 1; id <= 1000; ++id)
+    ASSERT_EQ(plain_row(id, "row " + std::to_string(id), id / 4.0), 0) << id << " " << error();
+  ASSERT_EQ(VL_stream_flush_buffered_writes(stream), 0) << error();
+  EXPECT_EQ(count("sw_rows"), "1000");
+
+  char id[] = "ID", name[] = "NAME", val[] = "VAL";
+  char *columns[] = {id, name, val};
+  char table[] = "sw_rows";
+  char *tables[] = {table};
+  char where[] = "ID = 777";
+  VL_SQL_CONSTRUCT construct{1, tables, where};
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  ASSERT_EQ(VL_stream_query(stream, 3, columns, &construct), 0) << error();
+  ASSERT_EQ(VL_stream_execute(stream), 0);
+  ASSERT_EQ(VL_stream_fetch(stream), 0);
+  char text[64] = "";
+  double value = 0;
+  EXPECT_EQ(VL_stream_get_string(stream, 2, text), 0);
+  EXPECT_STREQ(text, "row 777");
+  EXPECT_EQ(VL_stream_get_double(stream, 3, &value), 0);
+  EXPECT_EQ(value, 777 / 4.0);
+  EXPECT_EQ(VL_stream_fetch(stream), -4);
+
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  ASSERT_EQ(update_setup("sw_rows", {"NAME"}, "ID > 500"), 0) << error();
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "changed"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(count("sw_rows", "name = 'changed'"), "500");
+  // Executed again, the condition's parameters are taken again.
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "again"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(count("sw_rows", "name = 'again'"), "500");
+
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  ASSERT_EQ(update_setup("sw_rows", {"NAME"}, "ID > 5000"), 0) << error();
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "none"), 0);
+  EXPECT_EQ(VL_stream_execute(stream), -1005);
+}
+
+// A condition is one condition: a second statement is refused before
+// anything is prepared.
+TEST_F(StreamWrites, AnUpdateConditionCarriesNoSecondStatement)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_kept (ID INTEGER, NAME VARCHAR2(40))"), 0);
+  ASSERT_EQ(client_statement(conn, "INSERT INTO sw_kept VALUES (1, 'one')"), 0);
+  EXPECT_EQ(update_setup("sw_kept", {"NAME"}, "ID = 1; DROP TABLE sw_kept"), -66);
+  EXPECT_EQ(update_setup("sw_kept", {"NAME"}, "ID = 1 -- "), -66);
+  EXPECT_EQ(count("sw_kept", "name = 'one'"), "1");
+  EXPECT_EQ(update_setup("sw_kept", {"MISSING"}, "ID = 1"), -38);
+}
+
+// Rows go one at a time when a large-object column is written; the row
+// that fails is answered by the next buffered request, which reads no
+// buffer; the rows before it stay, the later ones are not written.
+TEST_F(StreamWrites, ABufferedFailureIsAnsweredByTheNextRequest)
+{
+  VL_STREAM_SPEC settings{};
+  ASSERT_EQ(VL_connection_get_stream_spec(conn, &settings), 0);
+  VL_STREAM_SPEC small{};
+  small.min_size = 256;
+  small.max_size = 1024;
+  small.min_objects = 2;
+  small.stream_pool_size = settings.stream_pool_size;
+  ASSERT_EQ(VL_connection_set_stream_spec(conn, &small), 0);
+  VL_stream_free(stream);
+  ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_checked (ID INTEGER, NAME VARCHAR2(40), VAL "
+                                   "FLOAT(64) CHECK (VAL >= 0), DATA BLOB)"),
+            0);
+  ASSERT_EQ(insert_setup("sw_checked", {"ID", "NAME", "VAL", "DATA"}), 0) << error();
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  const std::vector<unsigned char> bytes(300, 7);
+  VL_ERROR_CODE failed = 0;
+  int32_t id = 1;
+  for (; id <= 40 && failed == 0; ++id) {
+    VL_BLOB_INFO blob{static_cast<int32_t>(bytes.size()), const_cast<unsigned char *>(bytes.data())};
+    ASSERT_EQ(VL_stream_set_blob(stream, 4, &blob), 0);
+    failed = plain_row(id, "row", id == 3 ? -1.0 : 1.0);
+  }
+  EXPECT_NE(failed, 0);
+  EXPECT_LT(id, 40);
+  EXPECT_EQ(VL_stream_flush_buffered_writes(stream), failed);
+  EXPECT_EQ(count("sw_checked"), "2");
+  EXPECT_EQ(count("sw_checked", "length(data) = 300"), "2");
+
+  // Closing sends the rows still buffered, which the stored failure
+  // refuses again; prepared again, the stream writes.
+  EXPECT_EQ(VL_stream_close(stream, 1), failed);
+  ASSERT_EQ(insert_setup("sw_checked", {"ID", "NAME", "VAL"}), 0) << error();
+  EXPECT_EQ(plain_row(99, "after", 2.0), 0) << error();
+  EXPECT_EQ(count("sw_checked"), "3");
+}
+
+// A layer made through the client: its features inserted one by one and
+// read back through a query.
+TEST_F(StreamWrites, FeaturesOfABinaryLayerAreInsertedAndQueriedBack)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE SW_SITES (ID INTEGER, NAME VARCHAR2(20), SHAPE "
+                                   "INTEGER)"),
+            0);
+  VL_COORDREF *coordref = nullptr;
+  ASSERT_EQ(VL_coordref_create(&coordref), 0);
+  const VL_ENVELOPE extent{0, 0, 1000, 1000};
+  ASSERT_EQ(VL_coordref_set_xy_by_envelope(coordref, &extent), 0);
+  VL_LAYERINFO *layer = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
+  ASSERT_EQ(VL_layerinfo_set_spatial_column(layer, "SW_SITES", "SHAPE"), 0);
+  ASSERT_EQ(VL_layerinfo_set_shape_types(layer, 0x13), 0);
+  ASSERT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY), 0);
+  ASSERT_EQ(VL_layerinfo_set_grid_sizes(layer, 100, 0, 0), 0);
+  ASSERT_EQ(VL_layerinfo_set_envelope(layer, &extent), 0);
+  ASSERT_EQ(VL_layer_create(conn, layer, 10, 4), 0) << conn->error.err_msg1;
+  VL_layerinfo_free(layer);
+
+  ASSERT_EQ(insert_setup("SW_SITES", {"ID", "NAME", "SHAPE"}), 0) << error();
+  VL_SHAPE *shape = nullptr;
+  ASSERT_EQ(VL_shape_create(coordref, &shape), 0);
+  for (int32_t id = 1; id <= 3; ++id) {
+    const VL_POINT point{10.0 * id, 20.0 * id};
+    ASSERT_EQ(GkShapeGeneratePoint(1, &point, nullptr, nullptr, &shape->geometry), 0);
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
+    ASSERT_EQ(VL_stream_set_string(stream, 2, "site"), 0);
+    ASSERT_EQ(VL_stream_set_shape(stream, 3, shape), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << id << " " << error();
+  }
+  // Their shapes: the layer's feature rows, in the layer's system units.
+  VL_LAYERINFO *read = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(nullptr, &read), 0);
+  ASSERT_EQ(VL_layer_get_info(conn, "SW_SITES", "SHAPE", read), 0);
+  int32_t layer_id = 0;
+  ASSERT_EQ(VL_layerinfo_get_id(read, &layer_id), 0);
+  VL_layerinfo_free(read);
+  const std::string features = client_table("f" + std::to_string(layer_id));
+  const std::string sites = client_table("sw_sites");
+  EXPECT_EQ(superuser("SELECT count(*) FROM " + features), "3");
+  EXPECT_EQ(superuser("SELECT round(f.eminx) || ' ' || round(f.eminy) || ' ' || f.numofpts FROM " + features +
+                      " f JOIN " + sites + " s ON f.fid = s.shape WHERE s.id = 2"),
+            "20 40 1");
+  VL_shape_free(shape);
+  VL_coordref_free(coordref);
+}
+
+} // namespace
+} // namespace stream_writes_test
