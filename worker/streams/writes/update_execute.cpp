@@ -146,9 +146,11 @@ VL_ERROR_CODE S_finish_updated_row(Server_Stream *stream, VL_ERROR_CODE status, 
   return status;
 }
 
+// A set row executes as a where-clause update of its one row.
 VL_ERROR_CODE execute_update_table(CHANLSYS *channel, Server_Stream *stream)
 {
-  if (stream->operation_kind != SV_STREAM_OPERATION_UPDATE_WHERE)
+  if (stream->operation_kind != SV_STREAM_OPERATION_UPDATE_WHERE &&
+      (stream->write_flags & SV_WRITE_SET_ROW) == 0)
     return kInvalidForStream;
   VL_ERROR_CODE status = receive_parameter_info(channel, stream);
   int32_t has_lob = 0, has_xml = 0;
@@ -166,22 +168,19 @@ VL_ERROR_CODE execute_update_table(CHANLSYS *channel, Server_Stream *stream)
 
 VL_ERROR_CODE execute_update_row(CHANLSYS *channel, Server_Stream *stream)
 {
-  if (stream->operation_kind != SV_STREAM_OPERATION_UPDATE_ROW)
+  if (stream->operation_kind != SV_STREAM_OPERATION_UPDATE_ROW ||
+      (stream->write_flags & SV_WRITE_SET_ROW) != 0)
     return kInvalidForStream;
-  VL_ERROR_CODE status = 0;
-  if (stream->write_flags & SV_WRITE_SET_ROW)
-    status = receive_parameter_info(channel, stream);
   int32_t has_lob = 0, has_xml = 0;
-  if (status == 0)
-    status = S_receive_row(channel, stream, &has_lob, &has_xml, nullptr);
+  const VL_ERROR_CODE status = S_receive_row(channel, stream, &has_lob, &has_xml, nullptr);
   if (status != 0)
     return status;
   int32_t layer_id = 0, held = 0;
-  status = S_write_updated_row(stream, &layer_id, &held);
+  VL_ERROR_CODE written = S_write_updated_row(stream, &layer_id, &held);
   S_free_row_lobs(has_xml, &stream->row);
-  status = S_finish_updated_row(stream, status, layer_id, &held);
+  written = S_finish_updated_row(stream, written, layer_id, &held);
   stream->executed = 1;
-  return status;
+  return written;
 }
 
 } // extern "C"

@@ -3,6 +3,8 @@
 // and buffered, reads them back and updates them.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -201,39 +203,76 @@ TEST_F(StreamWrites, ABufferedFailureIsAnsweredByTheNextRequest)
   EXPECT_EQ(count("sw_checked"), "3");
 }
 
-// A layer made through the client: its features inserted one by one and
-// read back through a query.
-TEST_F(StreamWrites, FeaturesOfABinaryLayerAreInsertedAndQueriedBack)
+// Layers made through the client: a point layer on `table` (ID, NAME,
+// SHAPE), its features inserted one by one with points (10 id, 20 id).
+class LayerWrites : public StreamWrites
 {
-  ASSERT_EQ(client_statement(conn, "CREATE TABLE SW_SITES (ID INTEGER, NAME VARCHAR2(20), SHAPE "
-                                   "INTEGER)"),
-            0);
-  VL_COORDREF *coordref = nullptr;
-  ASSERT_EQ(VL_coordref_create(&coordref), 0);
-  const VL_ENVELOPE extent{0, 0, 1000, 1000};
-  ASSERT_EQ(VL_coordref_set_xy_by_envelope(coordref, &extent), 0);
-  VL_LAYERINFO *layer = nullptr;
-  ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
-  ASSERT_EQ(VL_layerinfo_set_spatial_column(layer, "SW_SITES", "SHAPE"), 0);
-  ASSERT_EQ(VL_layerinfo_set_shape_types(layer, 0x13), 0);
-  ASSERT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY), 0);
-  ASSERT_EQ(VL_layerinfo_set_grid_sizes(layer, 100, 0, 0), 0);
-  ASSERT_EQ(VL_layerinfo_set_envelope(layer, &extent), 0);
-  ASSERT_EQ(VL_layer_create(conn, layer, 10, 4), 0) << conn->error.err_msg1;
-  VL_layerinfo_free(layer);
-
-  ASSERT_EQ(insert_setup("SW_SITES", {"ID", "NAME", "SHAPE"}), 0) << error();
-  VL_SHAPE *shape = nullptr;
-  ASSERT_EQ(VL_shape_create(coordref, &shape), 0);
-  for (int32_t id = 1; id <= 3; ++id) {
-    const VL_POINT point{10.0 * id, 20.0 * id};
-    ASSERT_EQ(GkShapeGeneratePoint(1, &point, nullptr, nullptr, &shape->geometry), 0);
-    ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
-    ASSERT_EQ(VL_stream_set_string(stream, 2, "site"), 0);
-    ASSERT_EQ(VL_stream_set_shape(stream, 3, shape), 0);
-    ASSERT_EQ(VL_stream_execute(stream), 0) << id << " " << error();
+protected:
+  void TearDown() override
+  {
+    VL_coordref_free(coordref);
+    StreamWrites::TearDown();
   }
-  // Their shapes: the layer's feature rows, in the layer's system units.
+  void make_layer(const std::string &table)
+  {
+    ASSERT_EQ(client_statement(conn, "CREATE TABLE " + table +
+                                         " (ID INTEGER, NAME VARCHAR2(20), SHAPE INTEGER)"),
+              0);
+    ASSERT_EQ(VL_coordref_create(&coordref), 0);
+    const VL_ENVELOPE extent{0, 0, 1000, 1000};
+    ASSERT_EQ(VL_coordref_set_xy_by_envelope(coordref, &extent), 0);
+    VL_LAYERINFO *layer = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
+    EXPECT_EQ(VL_layerinfo_set_spatial_column(layer, table.c_str(), "SHAPE"), 0);
+    EXPECT_EQ(VL_layerinfo_set_shape_types(layer, 0x13), 0);
+    EXPECT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY), 0);
+    EXPECT_EQ(VL_layerinfo_set_grid_sizes(layer, 100, 0, 0), 0);
+    EXPECT_EQ(VL_layerinfo_set_envelope(layer, &extent), 0);
+    EXPECT_EQ(VL_layer_create(conn, layer, 10, 4), 0) << conn->error.err_msg1;
+    VL_layerinfo_free(layer);
+  }
+  void insert_sites(const std::string &table, int32_t count)
+  {
+    ASSERT_EQ(insert_setup(table.c_str(), {"ID", "NAME", "SHAPE"}), 0) << error();
+    VL_SHAPE *shape = nullptr;
+    ASSERT_EQ(VL_shape_create(coordref, &shape), 0);
+    for (int32_t id = 1; id <= count; ++id) {
+      const VL_POINT point{10.0 * id, 20.0 * id};
+      ASSERT_EQ(GkShapeGeneratePoint(1, &point, nullptr, nullptr, &shape->geometry), 0);
+      ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
+      ASSERT_EQ(VL_stream_set_string(stream, 2, "site"), 0);
+      ASSERT_EQ(VL_stream_set_shape(stream, 3, shape), 0);
+      ASSERT_EQ(VL_stream_execute(stream), 0) << id << " " << error();
+    }
+    VL_shape_free(shape);
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  }
+  // The feature id of the row of that ID, which names the row of a layer
+  // table without a row-id column.
+  int32_t feature_of(const std::string &table, int32_t id)
+  {
+    return std::atoi(superuser("SELECT shape FROM " + client_table(lower(table)) +
+                               " WHERE id = " + std::to_string(id))
+                         .c_str());
+  }
+  std::string names(const std::string &table)
+  {
+    return superuser("SELECT string_agg(name, ',' ORDER BY id) FROM " +
+                     client_table(lower(table)));
+  }
+  static std::string lower(std::string text)
+  {
+    for (char &c : text)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  }
+  VL_COORDREF *coordref = nullptr;
+};
+
+TEST_F(LayerWrites, FeaturesOfABinaryLayerAreInsertedWithTheirShapes)
+{
+  make_layer("SW_SITES");
+  insert_sites("SW_SITES", 3);
   VL_LAYERINFO *read = nullptr;
   ASSERT_EQ(VL_layerinfo_create(nullptr, &read), 0);
   ASSERT_EQ(VL_layer_get_info(conn, "SW_SITES", "SHAPE", read), 0);
@@ -243,11 +282,51 @@ TEST_F(StreamWrites, FeaturesOfABinaryLayerAreInsertedAndQueriedBack)
   const std::string features = client_table("f" + std::to_string(layer_id));
   const std::string sites = client_table("sw_sites");
   EXPECT_EQ(superuser("SELECT count(*) FROM " + features), "3");
-  EXPECT_EQ(superuser("SELECT round(f.eminx) || ' ' || round(f.eminy) || ' ' || f.numofpts FROM " + features +
-                      " f JOIN " + sites + " s ON f.fid = s.shape WHERE s.id = 2"),
+  EXPECT_EQ(superuser("SELECT round(f.eminx) || ' ' || round(f.eminy) || ' ' || f.numofpts FROM " +
+                      features + " f JOIN " + sites + " s ON f.fid = s.shape WHERE s.id = 2"),
             "20 40 1");
-  VL_shape_free(shape);
-  VL_coordref_free(coordref);
+}
+
+// One row by a fixed id, rows named by their last column, direct and
+// buffered, and rows in an order given first.
+TEST_F(LayerWrites, RowsAreUpdatedByTheirIds)
+{
+  make_layer("SW_ROADS");
+  insert_sites("SW_ROADS", 4);
+  char name[] = "NAME";
+  char *columns[] = {name};
+  ASSERT_EQ(VL_stream_set_row(stream, "SW_ROADS", feature_of("SW_ROADS", 2), 1, columns), 0)
+      << error();
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "fixed"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(names("SW_ROADS"), "site,fixed,site,site");
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+
+  int32_t feature = 0;
+  ASSERT_EQ(VL_stream_update_row(stream, "SW_ROADS", &feature, 1, columns), 0) << error();
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  for (int32_t id : {1, 3}) {
+    feature = feature_of("SW_ROADS", id);
+    ASSERT_EQ(VL_stream_set_string(stream, 1, "buffered"), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  }
+  ASSERT_EQ(VL_stream_flush_buffered_writes(stream), 0) << error();
+  EXPECT_EQ(names("SW_ROADS"), "buffered,fixed,buffered,site");
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+
+  const int32_t order[] = {feature_of("SW_ROADS", 4), feature_of("SW_ROADS", 1)};
+  ASSERT_EQ(VL_stream_update_ordered(stream, "SW_ROADS", &feature, order, 2, 1, columns), 0)
+      << error();
+  for (int32_t k = 0; k < 2; ++k) {
+    feature = order[k];
+    ASSERT_EQ(VL_stream_set_string(stream, 1, k == 0 ? "fourth" : "first"), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  }
+  EXPECT_EQ(names("SW_ROADS"), "first,fixed,buffered,fourth");
+  // A row id no row has.
+  feature = 987654;
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "nobody"), 0);
+  EXPECT_EQ(VL_stream_execute(stream), -1005);
 }
 
 } // namespace
