@@ -22,6 +22,7 @@
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
 #include "vlm_shape_api.h"
+#include "vlm_state_api.h"
 #include "vlm_stream_api.h"
 #include "vlm_write_api.h"
 
@@ -201,6 +202,66 @@ TEST_F(StreamWrites, ABufferedFailureIsAnsweredByTheNextRequest)
   ASSERT_EQ(insert_setup("sw_checked", {"ID", "NAME", "VAL"}), 0) << error();
   EXPECT_EQ(plain_row(99, "after", 2.0), 0) << error();
   EXPECT_EQ(count("sw_checked"), "3");
+}
+
+// A versioned table written in a state: the rows go to its adds table
+// under the state, the table is flagged modified in it once, and an update
+// changes a row of the state in place and replaces a base row by a copy
+// in the state, the base version recorded as deleted there.
+TEST_F(StreamWrites, AVersionedTableIsWrittenInTheStreamsState)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_versioned (ID INTEGER, NAME VARCHAR2(20))"),
+            0);
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE a41 (ID INTEGER, NAME VARCHAR2(20), "
+                                   "VLM_STATE_ID INTEGER)"),
+            0);
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE d41 (VLM_STATE_ID INTEGER, VLM_DELETES_ROW_ID "
+                                   "INTEGER, DELETED_AT INTEGER)"),
+            0);
+  ASSERT_EQ(client_statement(conn, "INSERT INTO sw_versioned VALUES (10, 'base')"), 0);
+  ASSERT_EQ(superuser("INSERT INTO vlm.table_registry (registration_id, table_name, owner, "
+                      "object_flags, registration_date, rowid_column) VALUES (41, "
+                      "'SW_VERSIONED', '" DB_TEST_USER "', 9, 1000, 'ID')"),
+            "");
+  VL_STATEINFO *state = nullptr;
+  ASSERT_EQ(VL_stateinfo_create(&state), 0);
+  ASSERT_EQ(VL_state_create(conn, state, 0, state), 0);
+  int32_t state_id = 0;
+  ASSERT_EQ(VL_stateinfo_get_id(state, &state_id), 0);
+  VL_stateinfo_free(state);
+  ASSERT_EQ(VL_stream_set_state(stream, state_id, 0, 0), 0);
+
+  ASSERT_EQ(insert_setup("sw_versioned", {"ID", "NAME"}), 0) << error();
+  for (int32_t id = 1; id <= 3; ++id) {
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
+    ASSERT_EQ(VL_stream_set_string(stream, 2, "added"), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << id << " " << error();
+  }
+  const std::string in_state = "vlm_state_id = " + std::to_string(state_id);
+  EXPECT_EQ(count("a41", in_state), "3");
+  EXPECT_EQ(count("sw_versioned"), "1");
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.mvtables_modified WHERE registration_id = 41 "
+                      "AND state_id = " +
+                      std::to_string(state_id)),
+            "1");
+
+  ASSERT_EQ(VL_stream_close(stream, 0), 0);
+  ASSERT_EQ(update_setup("sw_versioned", {"NAME"}, "ID IN (2, 10)"), 0) << error();
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "changed"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(superuser("SELECT string_agg(id || ':' || name, ',' ORDER BY id) FROM " +
+                      client_table("a41") + " WHERE " + in_state),
+            "1:added,2:changed,3:added,10:changed");
+  EXPECT_EQ(count("d41", "vlm_deletes_row_id = 10 AND deleted_at = " + std::to_string(state_id)),
+            "1");
+  EXPECT_EQ(superuser("SELECT name FROM " + client_table("sw_versioned")), "base");
+
+  // The state goes again: the state tests count the states there are.
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  for (const char *table : {"vlm.mvtables_modified", "vlm.states"})
+    EXPECT_EQ(superuser(std::string("DELETE FROM ") + table +
+                        " WHERE state_id = " + std::to_string(state_id)),
+              "");
 }
 
 // Layers made through the client: a point layer on `table` (ID, NAME,
