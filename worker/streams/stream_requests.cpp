@@ -18,16 +18,6 @@ VL_ERROR_CODE set_invalidshape_mode(Server_Stream *, int32_t)
   return not_implemented_yet;
 }
 
-VL_ERROR_CODE execute_buffered_insert_ssa(CHANLSYS *, Server_Stream *, int32_t)
-{
-  return not_implemented_yet;
-}
-
-VL_ERROR_CODE execute_insert_ssa(CHANLSYS *, Server_Stream *)
-{
-  return not_implemented_yet;
-}
-
 VL_ERROR_CODE execute_delete_table(CHANLSYS *, Server_Stream *)
 {
   return not_implemented_yet;

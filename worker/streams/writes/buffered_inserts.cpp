@@ -163,6 +163,8 @@ VL_ERROR_CODE flush_buffered_writes(CHANLSYS *channel, Server_Stream *stream)
     status = S_buffered_insert(channel, stream, 1, &answered);
   else if (stream->operation_kind == SV_STREAM_OPERATION_UPDATE_ROW)
     status = S_buffered_update_row(channel, stream, 1, &answered);
+  else if (stream->ssa_mode == SV_SSA_MODE_WRITE)
+    status = S_buffered_insert_ssa(channel, stream, &answered);
   else
     answered = -1; // nothing was written yet
   if (answered == 1)

@@ -99,6 +99,8 @@ VL_ERROR_CODE S_buffered_insert(CHANLSYS *channel, Server_Stream *stream, int32_
                                 int32_t *answered);
 VL_ERROR_CODE S_buffered_update_row(CHANLSYS *channel, Server_Stream *stream, int32_t flush,
                                     int32_t *answered);
+/* The same for rows written to the stream's plug-in. */
+VL_ERROR_CODE S_buffered_insert_ssa(CHANLSYS *channel, Server_Stream *stream, int32_t *answered);
 
 /* Writes the row update the stream holds (the automatic lock taken
  * first), then settles it: the modified flag, the counters and the

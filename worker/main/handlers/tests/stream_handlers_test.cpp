@@ -272,7 +272,9 @@ TEST(StreamRequests, SsaExecuteRunsByThePluginModeAndRefusesAStreamWithoutOne)
   }
 }
 
-TEST(StreamRequests, SsaExecuteOperationsAreNotBuiltYet)
+// A write-mode stream whose plug-in holds no row refuses the row, direct or
+// buffered, before reading any.
+TEST(StreamRequests, SsaExecuteWithoutAPluginsRowIsRefusedBeforeReadingOne)
 {
   for (int32_t buffered : {0, 1}) {
     StreamHarness h;
@@ -282,9 +284,11 @@ TEST(StreamRequests, SsaExecuteOperationsAreNotBuiltYet)
     stream.buffered = buffered;
     h.conn.streams = &stream;
     write_long(h.client, 12);
-    EXPECT_EQ(h.run(128), -83);
-    EXPECT_EQ(h.read_long(), -83);
+    ASSERT_EQ(CH_write_command(h.client, 43), 0);
+    h.run(128);
+    EXPECT_EQ(h.read_long(), -128);
     EXPECT_EQ(h.waiting(), 0);
+    h.expect_next_command(43);
   }
 }
 
