@@ -59,7 +59,8 @@ void S_drain_buffered_rows(CHANLSYS *channel, Server_Stream *stream);
 /* Unpacks the shape and, when it asks for it, verifies it and packs it
  * again. 0; -12; a mapped geometry status. */
 VL_ERROR_CODE S_verify_row_shape(VL_SHAPE *shape, VLS_ERROR_LOG *log);
-/* Frees the row's large-object values (and XML documents with free_xml). */
+/* Frees the row's large-object values. Rows here hold no XML documents:
+ * the set-ups refuse XML columns until new document ids can be had. */
 void S_free_row_lobs(int32_t free_xml, Row_Pointers *row);
 
 /* Flags the stream's multiversioned table as modified in its state at
