@@ -27,11 +27,7 @@ int32_t rounded_bits(int32_t registration_id)
   return (registration_id + 31) / 32 * 32;
 }
 
-// A node for the state, first in the list, with the registrations already
-// flagged in it. A flag list that does not fit the bit set (another table
-// of a higher id was flagged) leaves the node empty: the flags are then
-// written again, which the flag call takes as done.
-SV_BITMAP_NODE *make_node(Server_Connection *conn, int32_t state_id, int32_t registration_id)
+SV_BITMAP_NODE *push_node(Server_Connection *conn, int32_t state_id, int32_t registration_id)
 {
   auto *node = static_cast<SV_BITMAP_NODE *>(std::calloc(1, sizeof(SV_BITMAP_NODE)));
   if (!node)
@@ -42,16 +38,32 @@ SV_BITMAP_NODE *make_node(Server_Connection *conn, int32_t state_id, int32_t reg
     std::free(node);
     return nullptr;
   }
-  const std::string id = std::to_string(state_id);
-  if (DB_state_list_get_modified_mvtables(conn->dbms, state_id, id.c_str(), node->bitmap) != 0)
-    VLS_Bitmap_Clear(node->bitmap, 0);
   node->next = conn->bitmaps;
   conn->bitmaps = node;
   ++conn->bitmap_count;
   return node;
 }
 
+// A node for the state, first in the list, with the registrations already
+// flagged in it. A flag list that does not fit the bit set (another table
+// of a higher id was flagged) leaves the node empty: the flags are then
+// written again, which the flag call takes as done.
+SV_BITMAP_NODE *make_node(Server_Connection *conn, int32_t state_id, int32_t registration_id)
+{
+  SV_BITMAP_NODE *node = push_node(conn, state_id, registration_id);
+  const std::string id = std::to_string(state_id);
+  if (node && DB_state_list_get_modified_mvtables(conn->dbms, state_id, id.c_str(), node->bitmap))
+    VLS_Bitmap_Clear(node->bitmap, 0);
+  return node;
+}
+
 } // namespace
+
+extern "C" void S_note_new_state(Server_Connection *conn, int32_t state_id)
+{
+  if (!find_node(conn, state_id))
+    push_node(conn, state_id, 1);
+}
 
 extern "C" VL_ERROR_CODE S_mark_table_modified(Server_Stream *stream)
 {

@@ -67,6 +67,10 @@ void S_free_row_lobs(int32_t free_xml, Row_Pointers *row);
  * most once per state and connection; 0 or the flag call's failure. */
 VL_ERROR_CODE S_mark_table_modified(Server_Stream *stream);
 
+/* A state the connection made has no table flagged yet: its node starts
+ * empty, without a look-up. */
+void S_note_new_state(struct Server_Connection *conn, int32_t state_id);
+
 /* Whether the stream's writes take automatic layer locks: a registered
  * layer table neither versioned nor row-locked, a column of a layer that
  * allows them, and automatic locking on. The layer id is set. */
