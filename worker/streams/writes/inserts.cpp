@@ -12,7 +12,6 @@
 namespace
 {
 
-constexpr VL_ERROR_CODE kNotImplemented = -83;
 constexpr VL_ERROR_CODE kNoRights = -25;
 constexpr VL_ERROR_CODE kRestricted = -289;
 constexpr VL_ERROR_CODE kOnAView = -251;
@@ -42,17 +41,6 @@ VL_ERROR_CODE check_target(Server_Stream *stream)
     return status;
   if (stream->primary.active && stream->primary.state.id != 0)
     stream->write_flags |= SV_WRITE_UNDER_STATE;
-  return 0;
-}
-
-// Raster loads and new XML document ids wait for their subsystems.
-VL_ERROR_CODE check_column_kinds(const Server_Stream *stream)
-{
-  for (int16_t i = 0; i < stream->row.num_columns; ++i) {
-    const VL_COLUMN_TYPE type = stream->row.columns[i].vlm_type;
-    if (type == VL_COLUMN_RASTER || type == VL_COLUMN_XML)
-      return kNotImplemented;
-  }
   return 0;
 }
 
@@ -87,7 +75,7 @@ VL_ERROR_CODE init_insert_table(Server_Stream *stream, const char *table, int16_
   if (status == 0)
     status = S_setup_stream_columns(stream, table, count, columns, 0);
   if (status == 0)
-    status = check_column_kinds(stream);
+    status = S_check_column_kinds(stream);
   if (status != 0) {
     S_release_write_setup(stream);
     return status;

@@ -217,6 +217,8 @@ VL_ERROR_CODE prepare_update(Server_Stream *stream, const Target &target)
     else
       status = row_based(target.shape) ? plain_rows(stream, target) : plain_where(stream, target);
   }
+  if (status == 0)
+    status = S_check_column_kinds(stream);
   if (status != 0) {
     stream->operation_kind = SV_STREAM_OPERATION_NONE;
     S_release_write_setup(stream);

@@ -21,6 +21,8 @@
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
+#include "vlm_raster_column_api.h"
+#include "vlm_raster_requests_api.h"
 #include "vlm_shape_api.h"
 #include "vlm_state_api.h"
 #include "vlm_stream_api.h"
@@ -202,6 +204,27 @@ TEST_F(StreamWrites, ABufferedFailureIsAnsweredByTheNextRequest)
   ASSERT_EQ(insert_setup("sw_checked", {"ID", "NAME", "VAL"}), 0) << error();
   EXPECT_EQ(plain_row(99, "after", 2.0), 0) << error();
   EXPECT_EQ(count("sw_checked"), "3");
+}
+
+// A raster column in the written columns waits for the raster loads: the
+// set-ups refuse it before any row can carry pixels, and the stream goes
+// on with the other columns.
+TEST_F(StreamWrites, RasterColumnsAreRefusedAtTheSetUp)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_images (ID INTEGER, IMAGE INTEGER)"), 0);
+  VL_RASCOLINFO *column = nullptr;
+  ASSERT_EQ(VL_rascolinfo_create(&column), 0);
+  ASSERT_EQ(VL_rascolinfo_set_raster_column(column, "sw_images", "image"), 0);
+  ASSERT_EQ(VL_rastercolumn_create(conn, column), 0);
+  VL_rascolinfo_free(column);
+
+  EXPECT_EQ(insert_setup("sw_images", {"ID", "IMAGE"}), -83);
+  EXPECT_EQ(update_setup("sw_images", {"IMAGE"}, "ID = 1"), -83);
+  ASSERT_EQ(insert_setup("sw_images", {"ID"}), 0) << error();
+  const int32_t id = 5;
+  ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
+  EXPECT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(count("sw_images"), "1");
 }
 
 // A versioned table written in a state: the rows go to its adds table
