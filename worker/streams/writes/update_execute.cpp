@@ -46,6 +46,8 @@ VL_ERROR_CODE receive_parameter_info(CHANLSYS *channel, Server_Stream *stream)
     VL_ERROR_CODE status = 0;
     if (count > 0)
       status = stream_set_parameters(stream, count, descriptions);
+    else
+      stream_release_parameters(stream);
     std::free(descriptions);
     if (status != 0)
       return status;

@@ -145,6 +145,21 @@ TEST_F(StreamWrites, BufferedRowsAreFlushedReadBackAndUpdatedByCondition)
   ASSERT_EQ(VL_stream_execute(stream), 0) << error();
   EXPECT_EQ(count("sw_rows", "name = 'again'"), "500");
 
+  // A bound parameter of the condition: its description travels with the
+  // first execution, its value with each.
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  ASSERT_EQ(update_setup("sw_rows", {"NAME"}, "ID <= ?"), 0) << error();
+  int32_t highest = 10;
+  int16_t indicator = VL_IND_VALUE;
+  ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_INT32, 4, &highest, &indicator), 0);
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "first ten"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  highest = 3;
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "first three"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(count("sw_rows", "name = 'first three'"), "3");
+  EXPECT_EQ(count("sw_rows", "name = 'first ten'"), "7");
+
   ASSERT_EQ(VL_stream_close(stream, 1), 0);
   ASSERT_EQ(update_setup("sw_rows", {"NAME"}, "ID > 5000"), 0) << error();
   ASSERT_EQ(VL_stream_set_string(stream, 1, "none"), 0);
