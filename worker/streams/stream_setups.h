@@ -47,9 +47,10 @@ VL_ERROR_CODE send_fetch_row_data(CHANLSYS *channel, Server_Stream *stream);
 /* Writes: each leaves the target columns on the stream. A registered
  * table needs the right (-25), is no view (-251) and not restricted to
  * its application (-289); a versioned one is written in the stream's state
- * when it has one. Raster and XML columns of an insert wait for the raster
- * loads and the document ids (-83); so do updates of row-locked tables. An
- * update's condition is one condition (-66). */
+ * when it has one. Raster and XML columns wait for the raster loads and
+ * the document ids (-83), a stream bound to a plug-in for the rows the
+ * plug-in makes (-83), updates of row-locked tables for the lock tables
+ * (-83). An update's condition is one condition (-66). */
 VL_ERROR_CODE init_insert_table(Server_Stream *stream, const char *table, int16_t count,
                                 char **columns);
 VL_ERROR_CODE init_update_table(Server_Stream *stream, const char *table, int16_t count,

@@ -33,8 +33,9 @@ extern "C" {
 VL_ERROR_CODE S_setup_stream_columns(Server_Stream *stream, const char *table, int16_t count,
                                      char **names, int32_t last_is_row_id);
 
-/* -83 for a raster or XML column: the raster loads and the new document
- * ids of written rows are not built yet. */
+/* -83 for a raster or XML column, or a stream bound to a plug-in: the
+ * raster loads, the new document ids of written rows and the rows a
+ * plug-in makes of each written row are not built yet. */
 VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream);
 
 /* One row sent outside a buffer, then its large objects. The out flags
