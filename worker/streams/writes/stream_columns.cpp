@@ -2,6 +2,7 @@
 // the table's description, in the order named, with their layers.
 #include <strings.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -119,8 +120,8 @@ extern "C" VL_ERROR_CODE S_setup_stream_columns(Server_Stream *stream, const cha
   }
   if (last_is_row_id) {
     VL_COLUMN_DEF &id = columns[count - 1];
-    std::strncpy(id.column_name, names[count - 1] ? names[count - 1] : "",
-                 sizeof id.column_name - 1);
+    std::snprintf(id.column_name, sizeof id.column_name, "%s",
+                  names[count - 1] ? names[count - 1] : "");
     id.vlm_type = VL_COLUMN_INT32;
     id.size = 4;
     id.row_id_type = 3;

@@ -1,6 +1,7 @@
 // The preparations of a stream's updates: by a where clause, one row by a
 // fixed row id, or one row per execution named by its last column, on the
 // table itself or, for a versioned table, in the stream's state.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -153,9 +154,8 @@ VL_ERROR_CODE under_state(Server_Stream *stream, const Target &target)
 {
   const VL_REGINFO &registration = stream->registration;
   if (target.shape == Shape::update_row || target.shape == Shape::ordered) {
-    char *last = target.names[target.count - 1];
-    std::strncpy(last, registration.rowid_column, 31);
-    last[31] = '\0';
+    // The last name is the 32-byte slot the request appended.
+    std::snprintf(target.names[target.count - 1], 32, "%s", registration.rowid_column);
   }
   VL_ERROR_CODE status = S_setup_stream_columns(stream, target.table, target.count, target.names, 0);
   char *tables[] = {const_cast<char *>(target.table)};
