@@ -386,6 +386,62 @@ TEST_F(LayerWrites, FeaturesOfABinaryLayerAreInsertedWithTheirShapes)
             "20 40 1");
 }
 
+// With automatic layer locks on, an insert locks the area of its feature
+// for the write: another connection's exclusive lock on the layer refuses
+// it, and once that lock is gone the insert goes through and leaves no
+// lock behind.
+TEST_F(LayerWrites, AnInsertLocksItsAreaForTheWrite)
+{
+  make_layer("SW_LOCKED");
+  auto connect = [&] {
+    char host[256] = "";
+    gethostname(host, sizeof host - 1);
+    VL_ERROR failure{};
+    VL_CONNECTION *made = nullptr;
+    EXPECT_EQ(VL_connection_create(host, hub.service.c_str(), "", DB_TEST_USER,
+                                   worker_test::login_password().c_str(), &failure, &made),
+              0);
+    return made;
+  };
+  ASSERT_EQ(superuser("UPDATE vlm.server_config SET num_prop_value = 1 WHERE prop_name = "
+                      "'LAYERAUTOLOCKING'"),
+            "");
+  VL_CONNECTION *writer = connect();
+  ASSERT_EQ(superuser("UPDATE vlm.server_config SET num_prop_value = 0 WHERE prop_name = "
+                      "'LAYERAUTOLOCKING'"),
+            "");
+  VL_CONNECTION *holder = connect();
+  ASSERT_NE(writer, nullptr);
+  ASSERT_NE(holder, nullptr);
+  ASSERT_EQ(VL_layer_lock(holder, "SW_LOCKED", "SHAPE", 1), 0);
+
+  VL_STREAM *inserts = nullptr;
+  ASSERT_EQ(VL_stream_create(writer, &inserts), 0);
+  char id[] = "ID", geometry[] = "SHAPE";
+  char *columns[] = {id, geometry};
+  ASSERT_EQ(VL_stream_insert_table(inserts, "SW_LOCKED", 2, columns), 0);
+  VL_SHAPE *shape = nullptr;
+  ASSERT_EQ(VL_shape_create(coordref, &shape), 0);
+  const VL_POINT point{10.0, 20.0};
+  ASSERT_EQ(GkShapeGeneratePoint(1, &point, nullptr, nullptr, &shape->geometry), 0);
+  const int32_t row = 1;
+  ASSERT_EQ(VL_stream_set_integer(inserts, 1, &row), 0);
+  ASSERT_EQ(VL_stream_set_shape(inserts, 2, shape), 0);
+  EXPECT_NE(VL_stream_execute(inserts), 0);
+  EXPECT_EQ(count("sw_locked"), "0");
+
+  ASSERT_EQ(VL_layer_free_lock(holder, "SW_LOCKED", "SHAPE"), 0);
+  ASSERT_EQ(VL_stream_set_integer(inserts, 1, &row), 0);
+  ASSERT_EQ(VL_stream_set_shape(inserts, 2, shape), 0);
+  EXPECT_EQ(VL_stream_execute(inserts), 0);
+  EXPECT_EQ(count("sw_locked"), "1");
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.layer_locks"), "0");
+  VL_shape_free(shape);
+  VL_stream_free(inserts);
+  VL_connection_free(writer);
+  VL_connection_free(holder);
+}
+
 // One row by a fixed id, rows named by their last column, direct and
 // buffered, and rows in an order given first.
 TEST_F(LayerWrites, RowsAreUpdatedByTheirIds)
