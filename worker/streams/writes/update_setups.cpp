@@ -158,6 +158,10 @@ VL_ERROR_CODE under_state(Server_Stream *stream, const Target &target)
     std::snprintf(target.names[target.count - 1], 32, "%s", registration.rowid_column);
   }
   VL_ERROR_CODE status = S_setup_stream_columns(stream, target.table, target.count, target.names, 0);
+  // Refused before the DBMS stream takes the condition: once taken, only
+  // a raster or XML set-up could fail, and the condition would be its.
+  if (status == 0)
+    status = S_check_column_kinds(stream);
   char *tables[] = {const_cast<char *>(target.table)};
   bool failed = false;
   char *where = target.shape == Shape::where ? clause_copy(target.where, &failed) : nullptr;
