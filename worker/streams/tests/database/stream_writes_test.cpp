@@ -482,6 +482,19 @@ TEST_F(LayerWrites, RowsAreUpdatedByTheirIds)
   feature = 987654;
   ASSERT_EQ(VL_stream_set_string(stream, 1, "nobody"), 0);
   EXPECT_EQ(VL_stream_execute(stream), -1005);
+
+  // Buffered, the missing row fails its buffer at the flush: the row
+  // before it stays written, the one after it is not written.
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  ASSERT_EQ(VL_stream_update_row(stream, "SW_ROADS", &feature, 1, columns), 0) << error();
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  for (int32_t target : {feature_of("SW_ROADS", 2), 987654, feature_of("SW_ROADS", 3)}) {
+    feature = target;
+    ASSERT_EQ(VL_stream_set_string(stream, 1, "late"), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  }
+  EXPECT_EQ(VL_stream_flush_buffered_writes(stream), -1005);
+  EXPECT_EQ(names("SW_ROADS"), "first,late,buffered,fourth");
 }
 
 } // namespace
