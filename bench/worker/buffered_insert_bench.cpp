@@ -206,9 +206,8 @@ void empty_tables(PGconn *pg)
 int64_t rows_in(PGconn *pg, const char *table)
 {
   PGresult *result = PQexec(pg, (std::string("SELECT count(*) FROM ") + table).c_str());
-  const int64_t count = PQresultStatus(result) == PGRES_TUPLES_OK
-                            ? std::atoll(PQgetvalue(result, 0, 0))
-                            : -1;
+  const int64_t count =
+      PQresultStatus(result) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(result, 0, 0)) : -1;
   PQclear(result);
   return count;
 }
@@ -259,8 +258,8 @@ int main(int argc, char **argv)
   std::printf("%d rows of 4 attributes and a point, %d passes of each in alternating rounds\n"
               "  %-36s %9.2f ms\n  %-36s %9.2f ms\n  %-36s %9.2f\n",
               count, kRounds, "through the listener and a worker:", 1000 * worker / kRounds,
-              "libpq, prepared INSERTs of 250 rows:", 1000 * libpq / kRounds, "ratio:",
-              worker / libpq);
+              "libpq, prepared INSERTs of 250 rows:", 1000 * libpq / kRounds,
+              "ratio:", worker / libpq);
 
   VL_shape_free(shape);
   VL_coordref_free(coordref);

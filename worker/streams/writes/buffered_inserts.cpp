@@ -73,14 +73,13 @@ VL_ERROR_CODE insert_out_of_band_row(CHANLSYS *channel, Server_Stream *stream, b
 
 extern "C" {
 
-VL_ERROR_CODE S_execute_buffered_insert_row(Server_Stream *stream, int32_t has_lob,
-                                            int32_t has_xml, int32_t *accepted, int32_t array_mode,
-                                            int32_t flush)
+VL_ERROR_CODE S_execute_buffered_insert_row(Server_Stream *stream, int32_t has_lob, int32_t has_xml,
+                                            int32_t *accepted, int32_t array_mode, int32_t flush)
 {
   Server_Connection *conn = stream->connection;
   Row_Pointers &row = stream->row;
-  VL_ERROR_CODE status = DB_stream_execute_insert_table(
-      stream->dbms_stream, row.indicators, row.values, array_mode, stream->logfile_id);
+  VL_ERROR_CODE status = DB_stream_execute_insert_table(stream->dbms_stream, row.indicators,
+                                                        row.values, array_mode, stream->logfile_id);
   if (has_lob || has_xml)
     S_free_row_lobs(flush && has_xml, &row);
   if (status == 0) {
@@ -142,8 +141,7 @@ VL_ERROR_CODE S_buffered_insert(CHANLSYS *channel, Server_Stream *stream, int32_
   return status;
 }
 
-VL_ERROR_CODE execute_buffered_insert_table(CHANLSYS *channel, Server_Stream *stream,
-                                            int32_t flags)
+VL_ERROR_CODE execute_buffered_insert_table(CHANLSYS *channel, Server_Stream *stream, int32_t flags)
 {
   int32_t answered = 0;
   return S_buffered_insert(channel, stream, flags, &answered);

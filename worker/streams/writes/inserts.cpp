@@ -1,11 +1,11 @@
 // A stream's inserts: the preparation and one row sent on its own.
+#include "layers/envelopes/edit_envelopes.h"
 #include "main/server_connection.h"
 #include "schema/connection_services.h"
 #include "streams/state_selection.h"
 #include "streams/stream_requests.h"
 #include "streams/stream_setups.h"
 #include "streams/writes/row_writes.h"
-#include "layers/envelopes/edit_envelopes.h"
 #include "vlm_dbinserts.h"
 #include "vlm_dbtrans.h"
 

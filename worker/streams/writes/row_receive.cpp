@@ -108,7 +108,7 @@ VL_ERROR_CODE S_receive_direct_blobs(CHANLSYS *channel, Server_Stream *stream, i
     VL_BLOB_INFO *value;
   };
   std::vector<Spooled> spooled;
-  VL_ERROR_CODE kept = 0;  // a failure that lets the channel go on
+  VL_ERROR_CODE kept = 0; // a failure that lets the channel go on
   int kept_errno = 0;
   VL_ERROR_CODE broken = 0; // a failure of the channel itself
   for (int16_t i = first; i < row.num_columns; ++i) {
@@ -251,8 +251,7 @@ VL_ERROR_CODE S_take_buffered_row(CHANLSYS *channel, Server_Stream *stream, SB_B
         failed = status;
     }
   }
-  if (failed != 0)
-  {
+  if (failed != 0) {
     stream->error.vlm_error = failed == VLS_NO_MEMORY_INTERNAL ? kNoMemory : failed;
     return stream->error.vlm_error;
   }
@@ -264,7 +263,6 @@ VL_ERROR_CODE S_take_buffered_row(CHANLSYS *channel, Server_Stream *stream, SB_B
   }
   return 0;
 }
-
 
 void S_drain_buffered_rows(CHANLSYS *channel, Server_Stream *stream)
 {

@@ -99,9 +99,8 @@ VL_ERROR_CODE S_execute_insert_row(CHANLSYS *channel, Server_Stream *stream, int
                                    int32_t has_xml, int32_t has_raster);
 /* Inserts the row (into the arrays with array_mode); a failure clears
  * *accepted, is stored on the stream and rolls back. */
-VL_ERROR_CODE S_execute_buffered_insert_row(Server_Stream *stream, int32_t has_lob,
-                                            int32_t has_xml, int32_t *accepted, int32_t array_mode,
-                                            int32_t flush);
+VL_ERROR_CODE S_execute_buffered_insert_row(Server_Stream *stream, int32_t has_lob, int32_t has_xml,
+                                            int32_t *accepted, int32_t array_mode, int32_t flush);
 /* One buffered request of an insert or a row update: the stream's stored
  * error first, then, while there is none, the buffer. *answered is 1 when
  * the stored error was the whole reply. */

@@ -90,8 +90,7 @@ VL_ERROR_CODE attach_layers(Server_Stream *stream, const char *table)
 } // namespace
 
 extern "C" VL_ERROR_CODE S_setup_stream_columns(Server_Stream *stream, const char *table,
-                                                int16_t count, char **names,
-                                                int32_t last_is_row_id)
+                                                int16_t count, char **names, int32_t last_is_row_id)
 {
   drop_columns(stream);
   if (count < 1)

@@ -89,8 +89,8 @@ VL_ERROR_CODE lock_touched_envelope(Server_Stream *stream, const char *column, i
     status = DB_envelope_get_rows_update(stream->dbms_stream, row.indicators, &row_id, column,
                                          row.values, &stored, layer_id);
     if (status == 0)
-      status = DB_envelope_readjust(stream->dbms_stream, row.indicators, row.values, &stored,
-                                    &envelope);
+      status =
+          DB_envelope_readjust(stream->dbms_stream, row.indicators, row.values, &stored, &envelope);
   }
   if (status != 0) {
     status = S_write_failure(stream, status);
@@ -121,8 +121,8 @@ VL_ERROR_CODE S_write_updated_row(Server_Stream *stream, int32_t *layer_id, int3
                                           row.indicators, row.values, stream->logfile_id);
   if (by_where || (stream->write_flags & SV_WRITE_SET_ROW))
     return DB_stream_execute_update_table(dbms, row.indicators, row.values, stream->logfile_id);
-  const int32_t has_row_id_column =
-      stream->registration.rowid_column[0] != '\0' && strcasecmp(column, stream->registration.rowid_column) == 0;
+  const int32_t has_row_id_column = stream->registration.rowid_column[0] != '\0' &&
+                                    strcasecmp(column, stream->registration.rowid_column) == 0;
   return DB_stream_execute_update_row(dbms, row.indicators, row.values, has_row_id_column, column,
                                       stream->logfile_id);
 }
@@ -139,8 +139,8 @@ VL_ERROR_CODE S_finish_updated_row(Server_Stream *stream, VL_ERROR_CODE status, 
       S_write_failure(stream, status);
   } else {
     status = S_write_failure(stream, status);
-    const bool keeps = status == kNoRowsUpdated &&
-                       stream->operation_kind == SV_STREAM_OPERATION_UPDATE_WHERE;
+    const bool keeps =
+        status == kNoRowsUpdated && stream->operation_kind == SV_STREAM_OPERATION_UPDATE_WHERE;
     if (!keeps)
       DB_trans_updt_rollback(conn->dbms);
   }

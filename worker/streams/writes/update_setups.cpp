@@ -114,9 +114,8 @@ VL_ERROR_CODE plain_where(Server_Stream *stream, const Target &target)
   char *where = clause_copy(target.where, &failed);
   if (failed)
     return kNoMemory;
-  VL_ERROR_CODE status = DB_stream_init_update_table(stream->dbms_stream, &stream->registration,
-                                                     target.table, target.count, target.names,
-                                                     where);
+  VL_ERROR_CODE status = DB_stream_init_update_table(
+      stream->dbms_stream, &stream->registration, target.table, target.count, target.names, where);
   if (status != 0)
     return S_write_failure(stream, status);
   if ((status = S_setup_stream_columns(stream, target.table, target.count, target.names, 0)) != 0)
@@ -135,8 +134,8 @@ VL_ERROR_CODE plain_rows(Server_Stream *stream, const Target &target)
                                                 target.count, target.names);
   if (status == 0) {
     const int32_t last_is_row_id = target.shape == Shape::set_row ? 0 : 1;
-    status = S_setup_stream_columns(stream, target.table, target.count, target.names,
-                                    last_is_row_id);
+    status =
+        S_setup_stream_columns(stream, target.table, target.count, target.names, last_is_row_id);
   } else {
     status = S_write_failure(stream, status);
   }
@@ -157,7 +156,8 @@ VL_ERROR_CODE under_state(Server_Stream *stream, const Target &target)
     // The last name is the 32-byte slot the request appended.
     std::snprintf(target.names[target.count - 1], 32, "%s", registration.rowid_column);
   }
-  VL_ERROR_CODE status = S_setup_stream_columns(stream, target.table, target.count, target.names, 0);
+  VL_ERROR_CODE status =
+      S_setup_stream_columns(stream, target.table, target.count, target.names, 0);
   // Refused before the DBMS stream takes the condition: once taken, only
   // a raster or XML set-up could fail, and the condition would be its.
   if (status == 0)
@@ -247,8 +247,8 @@ VL_ERROR_CODE init_update_table(Server_Stream *stream, const char *table, int16_
 VL_ERROR_CODE init_set_row(Server_Stream *stream, const char *table, int32_t row_id, int16_t count,
                            char **columns)
 {
-  return prepare_update(stream, {table, Shape::set_row, count, columns, nullptr, row_id, nullptr,
-                                 0});
+  return prepare_update(stream,
+                        {table, Shape::set_row, count, columns, nullptr, row_id, nullptr, 0});
 }
 
 VL_ERROR_CODE init_update_row(Server_Stream *stream, const char *table, int16_t count,
@@ -260,8 +260,7 @@ VL_ERROR_CODE init_update_row(Server_Stream *stream, const char *table, int16_t 
 VL_ERROR_CODE init_update_ordered(Server_Stream *stream, const char *table, const int32_t *ids,
                                   int32_t id_count, int16_t count, char **columns)
 {
-  return prepare_update(stream,
-                        {table, Shape::ordered, count, columns, nullptr, 0, ids, id_count});
+  return prepare_update(stream, {table, Shape::ordered, count, columns, nullptr, 0, ids, id_count});
 }
 
 } // extern "C"

@@ -122,7 +122,7 @@ TEST(StreamRequests, WritesOnAStreamSetUpForNoneAreRefusedWithoutReadingARow)
     int32_t buffered;
     VL_ERROR_CODE stored;
     VL_ERROR_CODE answer;
-  } cases[] = {{60, 0, 0, -128}, {62, 0, 0, -128}, {63, 0, 0, -128}, {67, 0, 0, 0},
+  } cases[] = {{60, 0, 0, -128}, {62, 0, 0, -128},  {63, 0, 0, -128}, {67, 0, 0, 0},
                {68, 1, 0, 0},    {68, 1, -51, -51}, {60, 1, 0, -128}, {63, 1, 0, -128}};
   for (const auto &c : cases) {
     StreamHarness h;

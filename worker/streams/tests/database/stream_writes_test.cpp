@@ -203,7 +203,8 @@ TEST_F(StreamWrites, ABufferedFailureIsAnsweredByTheNextRequest)
   VL_ERROR_CODE failed = 0;
   int32_t id = 1;
   for (; id <= 40 && failed == 0; ++id) {
-    VL_BLOB_INFO blob{static_cast<int32_t>(bytes.size()), const_cast<unsigned char *>(bytes.data())};
+    VL_BLOB_INFO blob{static_cast<int32_t>(bytes.size()),
+                      const_cast<unsigned char *>(bytes.data())};
     ASSERT_EQ(VL_stream_set_blob(stream, 4, &blob), 0);
     failed = plain_row(id, "row", id == 3 ? -1.0 : 1.0);
   }
@@ -248,8 +249,7 @@ TEST_F(StreamWrites, RasterColumnsAreRefusedAtTheSetUp)
 // in the state, the base version recorded as deleted there.
 TEST_F(StreamWrites, AVersionedTableIsWrittenInTheStreamsState)
 {
-  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_versioned (ID INTEGER, NAME VARCHAR2(20))"),
-            0);
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_versioned (ID INTEGER, NAME VARCHAR2(20))"), 0);
   ASSERT_EQ(client_statement(conn, "CREATE TABLE a41 (ID INTEGER, NAME VARCHAR2(20), "
                                    "VLM_STATE_ID INTEGER)"),
             0);
@@ -356,8 +356,7 @@ protected:
   }
   std::string names(const std::string &table)
   {
-    return superuser("SELECT string_agg(name, ',' ORDER BY id) FROM " +
-                     client_table(lower(table)));
+    return superuser("SELECT string_agg(name, ',' ORDER BY id) FROM " + client_table(lower(table)));
   }
   static std::string lower(std::string text)
   {
