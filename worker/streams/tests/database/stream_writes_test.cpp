@@ -257,6 +257,7 @@ TEST_F(StreamWrites, AVersionedTableIsWrittenInTheStreamsState)
                                    "INTEGER, DELETED_AT INTEGER)"),
             0);
   ASSERT_EQ(client_statement(conn, "INSERT INTO sw_versioned VALUES (10, 'base')"), 0);
+  ASSERT_EQ(client_statement(conn, "INSERT INTO sw_versioned VALUES (11, 'base')"), 0);
   ASSERT_EQ(superuser("INSERT INTO vlm.table_registry (registration_id, table_name, owner, "
                       "object_flags, registration_date, rowid_column) VALUES (41, "
                       "'SW_VERSIONED', '" DB_TEST_USER "', 9, 1000, 'ID')"),
@@ -277,7 +278,7 @@ TEST_F(StreamWrites, AVersionedTableIsWrittenInTheStreamsState)
   }
   const std::string in_state = "vlm_state_id = " + std::to_string(state_id);
   EXPECT_EQ(count("a41", in_state), "3");
-  EXPECT_EQ(count("sw_versioned"), "1");
+  EXPECT_EQ(count("sw_versioned"), "2");
   EXPECT_EQ(superuser("SELECT count(*) FROM vlm.mvtables_modified WHERE registration_id = 41 "
                       "AND state_id = " +
                       std::to_string(state_id)),
@@ -292,7 +293,26 @@ TEST_F(StreamWrites, AVersionedTableIsWrittenInTheStreamsState)
             "1:added,2:changed,3:added,10:changed");
   EXPECT_EQ(count("d41", "vlm_deletes_row_id = 10 AND deleted_at = " + std::to_string(state_id)),
             "1");
-  EXPECT_EQ(superuser("SELECT name FROM " + client_table("sw_versioned")), "base");
+  EXPECT_EQ(superuser("SELECT string_agg(name, ',') FROM " + client_table("sw_versioned")),
+            "base,base");
+
+  // By row id: one fixed row of the state, then a base row named by the
+  // last column.
+  char name[] = "NAME";
+  char *columns[] = {name};
+  ASSERT_EQ(VL_stream_close(stream, 0), 0);
+  ASSERT_EQ(VL_stream_set_row(stream, "sw_versioned", 3, 1, columns), 0) << error();
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "fixed"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  ASSERT_EQ(VL_stream_close(stream, 0), 0);
+  int32_t row = 11;
+  ASSERT_EQ(VL_stream_update_row(stream, "sw_versioned", &row, 1, columns), 0) << error();
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "by id"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(superuser("SELECT string_agg(id || ':' || name, ',' ORDER BY id) FROM " +
+                      client_table("a41") + " WHERE " + in_state),
+            "1:added,2:changed,3:fixed,10:changed,11:by id");
+  EXPECT_EQ(count("d41", "deleted_at = " + std::to_string(state_id)), "2");
 
   // The state goes again: the state tests count the states there are.
   ASSERT_EQ(VL_stream_close(stream, 1), 0);
