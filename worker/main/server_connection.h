@@ -33,8 +33,10 @@ extern "C" {
 #define SV_RELEASE_TEXT   "9.1"
 #define SV_RELEASE_NUMBER 91003
 
-/* One cached id bitmap of the connection. */
+/* One cached id bitmap of the connection: the registrations flagged as
+ * modified in the state. */
 typedef struct SV_BITMAP_NODE {
+  int32_t state_id;
   VLS_Bitmap *bitmap;
   struct SV_BITMAP_NODE *next;
 } SV_BITMAP_NODE;

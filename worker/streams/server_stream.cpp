@@ -99,6 +99,9 @@ void drop_operation(Server_Stream *stream)
   std::free(stream->column_layers); // the layers themselves are the layers cache's
   stream->column_layers = nullptr;
   stream->registration_id = 0;
+  stream->registration = VL_REGINFO{};
+  stream->operation_kind = SV_STREAM_OPERATION_NONE;
+  stream->write_flags = 0;
   state_select_free(stream);
 }
 

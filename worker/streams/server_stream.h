@@ -36,6 +36,11 @@ struct StateFilter;
 #define SV_STREAM_OPERATION_QUERY        3
 #define SV_STREAM_OPERATION_UPDATE_WHERE 4
 
+/* What a write set-up found (write_flags). */
+#define SV_WRITE_UNDER_STATE 0x1 /* writes in the primary state of a versioned table */
+#define SV_WRITE_STATE_LOCK  0x2 /* the set-up holds the filter-state lock */
+#define SV_WRITE_SET_ROW     0x4 /* set up by a set row: parameters on the first execution */
+
 /* States of a pool record. */
 #define SV_POOL_IDLE_ROWS  0
 #define SV_POOL_IDLE_TILES 1
@@ -112,6 +117,9 @@ typedef struct Server_Stream {
   int32_t calc_masks;
   int32_t registration_flags; /* of the registration copied for an insert */
   char rowid_column[32];
+  VL_REGINFO registration;  /* the whole copy; reg_id 0 when none */
+  int32_t write_flags;      /* SV_WRITE_* of the write the stream is set up for */
+  int32_t set_row_id;       /* the row a set row names */
   int32_t active_operation; /* 1 once a query or write request set the stream up */
   int32_t logfile_id;       /* the two values of SetLogFile; -1 none */
   int32_t logfile_only;

@@ -9,8 +9,10 @@ extern "C" void stream_copy_registration(Server_Stream *stream, const VL_REGINFO
     stream->registration_id = 0;
     stream->registration_flags = 0;
     stream->rowid_column[0] = '\0';
+    stream->registration = VL_REGINFO{};
     return;
   }
+  stream->registration = *registration;
   stream->registration_id = registration->reg_id;
   stream->registration_flags = registration->flags;
   static_assert(sizeof stream->rowid_column == sizeof registration->rowid_column);

@@ -8,57 +8,12 @@ constexpr VL_ERROR_CODE not_implemented_yet = -83;
 
 extern "C" {
 
-VL_ERROR_CODE set_write_mode(Server_Stream *, int32_t)
-{
-  return not_implemented_yet;
-}
-
-VL_ERROR_CODE flush_buffered_writes(CHANLSYS *, Server_Stream *)
-{
-  return not_implemented_yet;
-}
-
 VL_ERROR_CODE row_lock_set_stream(Server_Stream *, int32_t)
 {
   return not_implemented_yet;
 }
 
 VL_ERROR_CODE set_invalidshape_mode(Server_Stream *, int32_t)
-{
-  return not_implemented_yet;
-}
-
-VL_ERROR_CODE execute_buffered_insert_table(CHANLSYS *, Server_Stream *, int32_t)
-{
-  return not_implemented_yet;
-}
-
-VL_ERROR_CODE execute_buffered_update_row(CHANLSYS *, Server_Stream *, int32_t)
-{
-  return not_implemented_yet;
-}
-
-VL_ERROR_CODE execute_insert_table(CHANLSYS *, Server_Stream *)
-{
-  return not_implemented_yet;
-}
-
-VL_ERROR_CODE execute_buffered_insert_ssa(CHANLSYS *, Server_Stream *, int32_t)
-{
-  return not_implemented_yet;
-}
-
-VL_ERROR_CODE execute_insert_ssa(CHANLSYS *, Server_Stream *)
-{
-  return not_implemented_yet;
-}
-
-VL_ERROR_CODE execute_update_row(CHANLSYS *, Server_Stream *)
-{
-  return not_implemented_yet;
-}
-
-VL_ERROR_CODE execute_update_table(CHANLSYS *, Server_Stream *)
 {
   return not_implemented_yet;
 }

@@ -1,9 +1,9 @@
 /* The stream operations that the stream requests call: settings,
  * executions, row buffers and deletes (creation, closing and freeing are
  * in server_stream.h, state selection in state_selection.h). Executions of
- * queries and the transfer of their rows are built in streams/queries/;
- * the others not built yet answer -83 "Function or option not implemented
- * yet". */
+ * queries and the transfer of their rows are built in streams/queries/,
+ * those of inserts and updates in streams/writes/; the others not built
+ * yet answer -83 "Function or option not implemented yet". */
 #ifndef WORKER_STREAMS_STREAM_REQUESTS_H
 #define WORKER_STREAMS_STREAM_REQUESTS_H
 
@@ -29,6 +29,9 @@ struct Server_Connection;
  * warning. */
 VL_ERROR_CODE set_stream_spec(struct Server_Connection *conn, const VL_STREAM_SPEC *settings);
 VL_ERROR_CODE set_write_mode(Server_Stream *stream, int32_t buffered);
+/* Writes its whole reply: for a buffered insert or row update the stored
+ * failure (which ends it) or 0, the last buffer, then its outcome; for
+ * any other stream the stream's error code alone. */
 VL_ERROR_CODE flush_buffered_writes(CHANLSYS *channel, Server_Stream *stream);
 VL_ERROR_CODE row_lock_set_stream(Server_Stream *stream, int32_t actions);
 VL_ERROR_CODE set_invalidshape_mode(Server_Stream *stream, int32_t fetch_invalid);
@@ -47,7 +50,8 @@ VL_ERROR_CODE execute_buffered_insert_table(CHANLSYS *channel, Server_Stream *st
                                             int32_t flags);
 VL_ERROR_CODE execute_buffered_update_row(CHANLSYS *channel, Server_Stream *stream, int32_t flags);
 VL_ERROR_CODE execute_buffered_insert_ssa(CHANLSYS *channel, Server_Stream *stream, int32_t flags);
-/* Executions answered by the handler. */
+/* Executions answered by the handler; -128 for a stream not set up for
+ * them, before any row is read. */
 VL_ERROR_CODE execute_insert_table(CHANLSYS *channel, Server_Stream *stream);
 VL_ERROR_CODE execute_insert_ssa(CHANLSYS *channel, Server_Stream *stream);
 VL_ERROR_CODE execute_update_row(CHANLSYS *channel, Server_Stream *stream);

@@ -1,8 +1,7 @@
 /* The stream operations that set a stream up for a query, a fetch, an
  * insert or an update, and the statistics over a stream's query. Queries,
- * fetches and statistics are built in streams/queries/; the set-ups of
- * inserts and updates are not built yet and answer -83 "Function or option
- * not implemented yet". */
+ * fetches and statistics are built in streams/queries/, inserts and
+ * updates in streams/writes/. */
 #ifndef WORKER_STREAMS_STREAM_SETUPS_H
 #define WORKER_STREAMS_STREAM_SETUPS_H
 
@@ -45,7 +44,13 @@ VL_ERROR_CODE init_fetch_row(CHANLSYS *channel, Server_Stream *stream, const cha
                              int32_t row_id, int16_t count, char **columns);
 VL_ERROR_CODE send_fetch_row_data(CHANLSYS *channel, Server_Stream *stream);
 
-/* Writes: each leaves the target columns on the stream. */
+/* Writes: each leaves the target columns on the stream. A registered
+ * table needs the right (-25), is no view (-251) and not restricted to
+ * its application (-289); a versioned one is written in the stream's state
+ * when it has one. Raster and XML columns wait for the raster loads and
+ * the document ids (-83), a stream bound to a plug-in for the rows the
+ * plug-in makes (-83), updates of row-locked tables for the lock tables
+ * (-83). An update's condition is one condition (-66). */
 VL_ERROR_CODE init_insert_table(Server_Stream *stream, const char *table, int16_t count,
                                 char **columns);
 VL_ERROR_CODE init_update_table(Server_Stream *stream, const char *table, int16_t count,

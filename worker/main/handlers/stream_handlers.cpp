@@ -133,6 +133,15 @@ int row_lock_set_stream_request(Server_Connection *conn)
   return sv::answer(conn, ops().row_lock_set_stream(stream, actions));
 }
 
+// The status of an operation that writes its own reply: one that is not
+// built yet wrote nothing, so the handler answers for it.
+int written_reply(Server_Connection *conn, VL_ERROR_CODE status)
+{
+  return status == sv::kNotImplemented ? sv::answer(conn, status) : status;
+}
+
+// The flush writes its whole reply: the stored error of a buffered
+// stream ends it, else the buffer's outcome follows.
 int flush_buffered_writes_request(Server_Connection *conn)
 {
   sv::Request request(conn);
@@ -141,7 +150,7 @@ int flush_buffered_writes_request(Server_Connection *conn)
   Server_Stream *stream = request.stream(stream_id);
   if (!request.ok())
     return request.answer_refusal();
-  return sv::answer(conn, ops().flush_buffered_writes(conn->channel, stream));
+  return written_reply(conn, ops().flush_buffered_writes(conn->channel, stream));
 }
 
 int set_log_file_request(Server_Connection *conn)
@@ -182,13 +191,6 @@ int update_sdo_dim_table_request(Server_Connection *conn)
   if (!request.long_value(stream_id).dynamic_string(table, true).ok())
     return request.answer_refusal();
   return sv::answer(conn, unsupported);
-}
-
-// The status of an operation that writes its own reply: one that is not
-// built yet wrote nothing, so the handler answers for it.
-int written_reply(Server_Connection *conn, VL_ERROR_CODE status)
-{
-  return status == sv::kNotImplemented ? sv::answer(conn, status) : status;
 }
 
 // A stream id; the operation writes the whole reply.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gk_coordref.h"
@@ -17,8 +18,10 @@
 #include "main/handlers/stream_setup_operations.h"
 #include "main/handlers/tests/handler_harness.h"
 #include "plugins/plugin_host.h"
+#include "streams/stream_pool.h"
 #include "vlm_channel_records.h"
 #include "vlm_home_libraries.h"
+#include "vlm_row_buffer.h"
 #include "vlm_row_transfer.h"
 #include "vlm_shape.h"
 #include "vlm_build_paths.h"
@@ -142,6 +145,60 @@ TEST_F(PluginHost, InvokeSsaBindsThePluginWhoseConnectionIsServedOnTheParentsIns
   EXPECT_EQ(stream.plugin.ssa_connection, nullptr);
   h.run(48);
   EXPECT_EQ(h.read_long(), h.conn.stream_spec.min_size);
+}
+
+// Rows written to a plug-in bound for writes: one sent on its own, then a
+// buffer of three and the flush, each row through SSA_exec (a transaction
+// on the plug-in's connection).
+TEST_F(PluginHost, RowsWrittenToAPluginReachItsExecOneByOneAndBuffered)
+{
+  ASSERT_EQ(invoke(kStream, "testssa", "hello", SV_SSA_MODE_WRITE), 0);
+  EXPECT_EQ(read_result(), std::vector<std::string>{"ID"});
+  ASSERT_EQ(stream.ssa_mode, SV_SSA_MODE_WRITE);
+  int32_t id = 7;
+  int16_t indicator = VL_IND_VALUE;
+  void *value = &id;
+  Row_Pointers row{};
+  row.num_columns = 1;
+  row.columns = stream.row.columns;
+  row.indicators = &indicator;
+  row.values = &value;
+
+  ASSERT_EQ(CH_write_long(h.client, kStream), 0);
+  ASSERT_EQ(VLS_write_out_of_band_row(h.client, &row), 0);
+  h.run(128);
+  EXPECT_EQ(h.read_long(), 0);
+  EXPECT_EQ(served.size(), 2u);
+
+  stream.buffered = 1;
+  h.conn.stream_spec.min_size = 256;
+  h.conn.stream_spec.max_size = 4096;
+  h.conn.stream_spec.min_objects = 100;
+  h.conn.stream_spec.stream_pool_size = 1;
+  SB_Buffer *buffer = nullptr;
+  ASSERT_EQ(SB_init(SB_TYPE_FILL, 256, 4096, 100, SB_NATIVE, h.client, &buffer), 0);
+  for (id = 1; id <= 3; ++id)
+    ASSERT_EQ(SB_put_row(&row, 0, buffer), 0);
+  ASSERT_EQ(CH_write_long(h.client, kStream), 0);
+  ASSERT_EQ(CH_flush(h.client), 0);
+  std::thread worker([&] { h.run(128); });
+  EXPECT_EQ(h.read_long(), 0); // the earlier buffers' outcome
+  ASSERT_EQ(SB_send_buffer(h.client, buffer), 0);
+  worker.join();
+  EXPECT_EQ(served.size(), 8u);
+
+  SB_reset(buffer);
+  ASSERT_EQ(CH_write_long(h.client, kStream), 0);
+  ASSERT_EQ(CH_flush(h.client), 0);
+  std::thread flush([&] { h.run(68); });
+  EXPECT_EQ(h.read_long(), 0);
+  ASSERT_EQ(SB_send_buffer(h.client, buffer), 0);
+  flush.join();
+  EXPECT_EQ(h.read_long(), 0);
+  EXPECT_EQ(h.waiting(), 0);
+  SB_free(buffer);
+  stream_pool_buffer_put(&h.conn, &stream.row_buffer);
+  stream_pool_destroy(&h.conn);
 }
 
 TEST_F(PluginHost, ASecondInvokeReusesTheLoadedPluginAndAnotherNameReplacesIt)

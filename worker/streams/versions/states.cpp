@@ -1,6 +1,7 @@
 // Creating, opening, closing and locking states and new edit states.
 // Merging, compressing, trimming and removing are not built yet: they
 // answer -83 "Function or option not implemented yet".
+#include "streams/writes/row_writes.h"
 #include "streams/versions/states.h"
 
 #include <cstdio>
@@ -167,6 +168,7 @@ VL_ERROR_CODE state_create(Server_Connection *conn, VL_STATEINFO *state, int32_t
   lock.release();
   if (status != 0)
     return status;
+  S_note_new_state(conn, state->id);
   return state_cache_put(conn, state, state->creation_time);
 }
 
@@ -207,6 +209,7 @@ VL_ERROR_CODE state_new_edit(Server_Connection *conn, VL_STATEINFO *state, int32
   lock.reset();
   if (status != 0)
     return status;
+  S_note_new_state(conn, state->id);
   return state_cache_put(conn, state, state->creation_time);
 }
 

@@ -93,9 +93,10 @@ TEST(StreamRequests, AnUnknownStreamIsAnsweredMinus107OnceTheRequestIsRead)
 TEST(StreamRequests, AKnownStreamReachesTheOperationNotBuiltYet)
 {
   for (const auto &r : stream_requests) {
-    if (r.code == 58 || r.code == 46 || r.code == 119 || (r.code >= 50 && r.code <= 54))
-      continue; // served by the DBMS stream, closing, state selection and the query transfer
-                // (the database tests)
+    if (r.code == 58 || r.code == 46 || r.code == 119 || (r.code >= 50 && r.code <= 54) ||
+        (r.code >= 60 && r.code <= 63) || r.code == 67 || r.code == 68)
+      continue; // served by the DBMS stream, closing, state selection, the query transfer and
+                // the writes (the database tests; a stream set up for none below)
     StreamHarness h;
     h.conn.max_blob_size = 4096;
     Server_Stream stream{};
@@ -107,6 +108,38 @@ TEST(StreamRequests, AKnownStreamReachesTheOperationNotBuiltYet)
     ASSERT_EQ(CH_write_command(h.client, 43), 0);
     EXPECT_EQ(h.run(r.code), -83) << r.code;
     EXPECT_EQ(h.read_long(), -83) << r.code;
+    h.expect_next_command(43);
+  }
+}
+
+// A stream not set up for a write refuses its executions with -128 before
+// reading a row; the write mode is taken as it comes; the flush answers
+// the stream's stored error once, alone.
+TEST(StreamRequests, WritesOnAStreamSetUpForNoneAreRefusedWithoutReadingARow)
+{
+  const struct {
+    int32_t code;
+    int32_t buffered;
+    VL_ERROR_CODE stored;
+    VL_ERROR_CODE answer;
+  } cases[] = {{60, 0, 0, -128}, {62, 0, 0, -128},  {63, 0, 0, -128}, {67, 0, 0, 0},
+               {68, 1, 0, 0},    {68, 1, -51, -51}, {60, 1, 0, -128}, {63, 1, 0, -128}};
+  for (const auto &c : cases) {
+    StreamHarness h;
+    Server_Stream stream{};
+    stream.stream_id = 12;
+    stream.connection = &h.conn;
+    stream.buffered = c.buffered;
+    stream.error.vlm_error = c.stored;
+    h.conn.streams = &stream;
+    write_long(h.client, 12);
+    for (const auto &r : stream_requests)
+      if (r.code == c.code)
+        r.rest(h.client);
+    ASSERT_EQ(CH_write_command(h.client, 43), 0);
+    h.run(c.code);
+    EXPECT_EQ(h.read_long(), c.answer) << c.code << " " << c.buffered;
+    EXPECT_EQ(h.waiting(), 0) << c.code;
     h.expect_next_command(43);
   }
 }
@@ -239,7 +272,9 @@ TEST(StreamRequests, SsaExecuteRunsByThePluginModeAndRefusesAStreamWithoutOne)
   }
 }
 
-TEST(StreamRequests, SsaExecuteOperationsAreNotBuiltYet)
+// A write-mode stream whose plug-in holds no row refuses the row, direct or
+// buffered, before reading any.
+TEST(StreamRequests, SsaExecuteWithoutAPluginsRowIsRefusedBeforeReadingOne)
 {
   for (int32_t buffered : {0, 1}) {
     StreamHarness h;
@@ -249,9 +284,11 @@ TEST(StreamRequests, SsaExecuteOperationsAreNotBuiltYet)
     stream.buffered = buffered;
     h.conn.streams = &stream;
     write_long(h.client, 12);
-    EXPECT_EQ(h.run(128), -83);
-    EXPECT_EQ(h.read_long(), -83);
+    ASSERT_EQ(CH_write_command(h.client, 43), 0);
+    h.run(128);
+    EXPECT_EQ(h.read_long(), -128);
     EXPECT_EQ(h.waiting(), 0);
+    h.expect_next_command(43);
   }
 }
 

@@ -188,7 +188,8 @@ TEST(StreamSetupRequests, AnUnknownStreamIsAnsweredMinus107OnceTheRequestIsRead)
   }
 }
 
-TEST(StreamSetupRequests, AKnownStreamReachesTheOperationNotBuiltYet)
+// A write set-up that fails is answered alone, its request read whole.
+TEST(StreamSetupRequests, AFailedWriteSetUpIsAnsweredAlone)
 {
   for (const auto &r : setup_requests) {
     if (!r.gated)
@@ -196,11 +197,26 @@ TEST(StreamSetupRequests, AKnownStreamReachesTheOperationNotBuiltYet)
     if (r.code == 256)
       continue; // served by the DBMS layer
     SetupHarness h;
+    SV_STREAM_SETUP_OPERATIONS &ops = SV_stream_setup_operations;
+    ops.init_insert_table = [](Server_Stream *, const char *, int16_t, char **) {
+      return VL_ERROR_CODE{-37};
+    };
+    ops.init_update_table = [](Server_Stream *, const char *, int16_t, char **, const char *) {
+      return VL_ERROR_CODE{-37};
+    };
+    ops.init_set_row = [](Server_Stream *, const char *, int32_t, int16_t, char **) {
+      return VL_ERROR_CODE{-37};
+    };
+    ops.init_update_row = [](Server_Stream *, const char *, int16_t, char **) {
+      return VL_ERROR_CODE{-37};
+    };
+    ops.init_update_ordered = [](Server_Stream *, const char *, const int32_t *, int32_t, int16_t,
+                                 char **) { return VL_ERROR_CODE{-37}; };
     write_long(h.client, kStream);
     r.rest(h.client);
     ASSERT_EQ(CH_write_command(h.client, 43), 0);
-    EXPECT_EQ(h.run(r.code), -83) << r.code;
-    EXPECT_EQ(h.read_long(), -83) << r.code;
+    EXPECT_EQ(h.run(r.code), -37) << r.code;
+    EXPECT_EQ(h.read_long(), -37) << r.code;
     EXPECT_EQ(h.waiting(), 0) << r.code;
     h.expect_next_command(43);
   }

@@ -1,0 +1,520 @@
+// Inserts and updates through the public interface: a client connected
+// through the listener to a worker on the live cluster writes rows direct
+// and buffered, reads them back and updates them.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "client_statements.h"
+#include "gk_coordref.h"
+#include "gk_generate.h"
+#include "hub_fixture.h"
+#include "vlm_column_values_api.h"
+#include "vlm_connection_api.h"
+#include "vlm_coordref_api.h"
+#include "vlm_fetch_api.h"
+#include "vlm_layer_api.h"
+#include "vlm_layerinfo_api.h"
+#include "vlm_query_api.h"
+#include "vlm_raster_column_api.h"
+#include "vlm_raster_requests_api.h"
+#include "vlm_shape_api.h"
+#include "vlm_state_api.h"
+#include "vlm_stream_api.h"
+#include "vlm_write_api.h"
+
+namespace stream_writes_test
+{
+namespace
+{
+
+using stream_test::client_statement;
+using stream_test::client_table;
+
+std::string superuser(const std::string &sql)
+{
+  return worker_test::worker_database->superuser(sql);
+}
+
+class StreamWrites : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_GT(hub.pid, 0);
+    char host[256] = "";
+    gethostname(host, sizeof host - 1);
+    VL_ERROR error{};
+    ASSERT_EQ(VL_connection_create(host, hub.service.c_str(), "", DB_TEST_USER,
+                                   worker_test::login_password().c_str(), &error, &conn),
+              0)
+        << error.err_msg1;
+    ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+  }
+  void TearDown() override
+  {
+    if (stream)
+      VL_stream_free(stream);
+    if (conn)
+      VL_connection_free(conn);
+  }
+  std::string error()
+  {
+    VL_ERROR e{};
+    VL_stream_get_ext_error(stream, &e);
+    return std::to_string(e.ext_error) + " " + e.err_msg1 + " " + e.err_msg2;
+  }
+  std::string count(const std::string &table, const std::string &where = "TRUE")
+  {
+    return superuser("SELECT count(*) FROM " + client_table(table) + " WHERE " + where);
+  }
+  VL_ERROR_CODE insert_setup(const char *table, std::vector<std::string> names)
+  {
+    std::vector<char *> columns;
+    for (std::string &name : names_ = names)
+      columns.push_back(name.data());
+    return VL_stream_insert_table(stream, table, static_cast<int16_t>(columns.size()),
+                                  columns.data());
+  }
+  VL_ERROR_CODE update_setup(const char *table, std::vector<std::string> names, const char *where)
+  {
+    std::vector<char *> columns;
+    for (std::string &name : names_ = names)
+      columns.push_back(name.data());
+    return VL_stream_update_table(stream, table, static_cast<int16_t>(columns.size()),
+                                  columns.data(), where);
+  }
+  VL_ERROR_CODE plain_row(int32_t id, const std::string &name, double value)
+  {
+    VL_ERROR_CODE status = VL_stream_set_integer(stream, 1, &id);
+    if (status == 0)
+      status = VL_stream_set_string(stream, 2, name.c_str());
+    if (status == 0)
+      status = VL_stream_set_double(stream, 3, &value);
+    return status == 0 ? VL_stream_execute(stream) : status;
+  }
+
+  hub_test::Hub &hub = hub_test::plain_hub();
+  VL_CONNECTION *conn = nullptr;
+  VL_STREAM *stream = nullptr;
+  std::vector<std::string> names_;
+};
+
+TEST_F(StreamWrites, BufferedRowsAreFlushedReadBackAndUpdatedByCondition)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_rows (ID INTEGER, NAME VARCHAR2(40), VAL "
+                                   "FLOAT(64))"),
+            0);
+  ASSERT_EQ(insert_setup("sw_rows", {"ID", "NAME", "VAL"}), 0) << error();
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  for (int32_t id = 1; id <= 1000; ++id)
+    ASSERT_EQ(plain_row(id, "row " + std::to_string(id), id / 4.0), 0) << id << " " << error();
+  ASSERT_EQ(VL_stream_flush_buffered_writes(stream), 0) << error();
+  EXPECT_EQ(count("sw_rows"), "1000");
+
+  char id[] = "ID", name[] = "NAME", val[] = "VAL";
+  char *columns[] = {id, name, val};
+  char table[] = "sw_rows";
+  char *tables[] = {table};
+  char where[] = "ID = 777";
+  VL_SQL_CONSTRUCT construct{1, tables, where};
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  ASSERT_EQ(VL_stream_query(stream, 3, columns, &construct), 0) << error();
+  ASSERT_EQ(VL_stream_execute(stream), 0);
+  ASSERT_EQ(VL_stream_fetch(stream), 0);
+  char text[64] = "";
+  double value = 0;
+  EXPECT_EQ(VL_stream_get_string(stream, 2, text), 0);
+  EXPECT_STREQ(text, "row 777");
+  EXPECT_EQ(VL_stream_get_double(stream, 3, &value), 0);
+  EXPECT_EQ(value, 777 / 4.0);
+  EXPECT_EQ(VL_stream_fetch(stream), -4);
+
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  ASSERT_EQ(update_setup("sw_rows", {"NAME"}, "ID > 500"), 0) << error();
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "changed"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(count("sw_rows", "name = 'changed'"), "500");
+  // Executed again, the condition's parameters are taken again.
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "again"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(count("sw_rows", "name = 'again'"), "500");
+
+  // A bound parameter of the condition: its description travels with the
+  // first execution, its value with each.
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  ASSERT_EQ(update_setup("sw_rows", {"NAME"}, "ID <= ?"), 0) << error();
+  int32_t highest = 10;
+  int16_t indicator = VL_IND_VALUE;
+  ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_INT32, 4, &highest, &indicator), 0);
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "first ten"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  highest = 3;
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "first three"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(count("sw_rows", "name = 'first three'"), "3");
+  EXPECT_EQ(count("sw_rows", "name = 'first ten'"), "7");
+
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  ASSERT_EQ(update_setup("sw_rows", {"NAME"}, "ID > 5000"), 0) << error();
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "none"), 0);
+  EXPECT_EQ(VL_stream_execute(stream), -1005);
+}
+
+// A condition is one condition: a second statement is refused before
+// anything is prepared.
+TEST_F(StreamWrites, AnUpdateConditionCarriesNoSecondStatement)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_kept (ID INTEGER, NAME VARCHAR2(40))"), 0);
+  ASSERT_EQ(client_statement(conn, "INSERT INTO sw_kept VALUES (1, 'one')"), 0);
+  EXPECT_EQ(update_setup("sw_kept", {"NAME"}, "ID = 1; DROP TABLE sw_kept"), -66);
+  EXPECT_EQ(update_setup("sw_kept", {"NAME"}, "ID = 1 -- "), -66);
+  EXPECT_EQ(count("sw_kept", "name = 'one'"), "1");
+  EXPECT_EQ(update_setup("sw_kept", {"MISSING"}, "ID = 1"), -38);
+}
+
+// Rows go one at a time when a large-object column is written; the row
+// that fails is answered by the next buffered request, which reads no
+// buffer; the rows before it stay, the later ones are not written.
+TEST_F(StreamWrites, ABufferedFailureIsAnsweredByTheNextRequest)
+{
+  VL_STREAM_SPEC settings{};
+  ASSERT_EQ(VL_connection_get_stream_spec(conn, &settings), 0);
+  VL_STREAM_SPEC small{};
+  small.min_size = 256;
+  small.max_size = 1024;
+  small.min_objects = 2;
+  small.stream_pool_size = settings.stream_pool_size;
+  ASSERT_EQ(VL_connection_set_stream_spec(conn, &small), 0);
+  VL_stream_free(stream);
+  ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_checked (ID INTEGER, NAME VARCHAR2(40), VAL "
+                                   "FLOAT(64) CHECK (VAL >= 0), DATA BLOB)"),
+            0);
+  ASSERT_EQ(insert_setup("sw_checked", {"ID", "NAME", "VAL", "DATA"}), 0) << error();
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  const std::vector<unsigned char> bytes(300, 7);
+  VL_ERROR_CODE failed = 0;
+  int32_t id = 1;
+  for (; id <= 40 && failed == 0; ++id) {
+    VL_BLOB_INFO blob{static_cast<int32_t>(bytes.size()),
+                      const_cast<unsigned char *>(bytes.data())};
+    ASSERT_EQ(VL_stream_set_blob(stream, 4, &blob), 0);
+    failed = plain_row(id, "row", id == 3 ? -1.0 : 1.0);
+  }
+  EXPECT_NE(failed, 0);
+  EXPECT_LT(id, 40);
+  EXPECT_EQ(VL_stream_flush_buffered_writes(stream), failed);
+  EXPECT_EQ(count("sw_checked"), "2");
+  EXPECT_EQ(count("sw_checked", "length(data) = 300"), "2");
+
+  // Closing sends the rows still buffered, which the stored failure
+  // refuses again; prepared again, the stream writes.
+  EXPECT_EQ(VL_stream_close(stream, 1), failed);
+  ASSERT_EQ(insert_setup("sw_checked", {"ID", "NAME", "VAL"}), 0) << error();
+  EXPECT_EQ(plain_row(99, "after", 2.0), 0) << error();
+  EXPECT_EQ(count("sw_checked"), "3");
+}
+
+// A raster column in the written columns waits for the raster loads: the
+// set-ups refuse it before any row can carry pixels, and the stream goes
+// on with the other columns.
+TEST_F(StreamWrites, RasterColumnsAreRefusedAtTheSetUp)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_images (ID INTEGER, IMAGE INTEGER)"), 0);
+  VL_RASCOLINFO *column = nullptr;
+  ASSERT_EQ(VL_rascolinfo_create(&column), 0);
+  ASSERT_EQ(VL_rascolinfo_set_raster_column(column, "sw_images", "image"), 0);
+  ASSERT_EQ(VL_rastercolumn_create(conn, column), 0);
+  VL_rascolinfo_free(column);
+
+  EXPECT_EQ(insert_setup("sw_images", {"ID", "IMAGE"}), -83);
+  EXPECT_EQ(update_setup("sw_images", {"IMAGE"}, "ID = 1"), -83);
+  ASSERT_EQ(insert_setup("sw_images", {"ID"}), 0) << error();
+  const int32_t id = 5;
+  ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
+  EXPECT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(count("sw_images"), "1");
+}
+
+// A versioned table written in a state: the rows go to its adds table
+// under the state, the table is flagged modified in it once, and an update
+// changes a row of the state in place and replaces a base row by a copy
+// in the state, the base version recorded as deleted there.
+TEST_F(StreamWrites, AVersionedTableIsWrittenInTheStreamsState)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_versioned (ID INTEGER, NAME VARCHAR2(20))"), 0);
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE a41 (ID INTEGER, NAME VARCHAR2(20), "
+                                   "VLM_STATE_ID INTEGER)"),
+            0);
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE d41 (VLM_STATE_ID INTEGER, VLM_DELETES_ROW_ID "
+                                   "INTEGER, DELETED_AT INTEGER)"),
+            0);
+  ASSERT_EQ(client_statement(conn, "INSERT INTO sw_versioned VALUES (10, 'base')"), 0);
+  ASSERT_EQ(client_statement(conn, "INSERT INTO sw_versioned VALUES (11, 'base')"), 0);
+  ASSERT_EQ(superuser("INSERT INTO vlm.table_registry (registration_id, table_name, owner, "
+                      "object_flags, registration_date, rowid_column) VALUES (41, "
+                      "'SW_VERSIONED', '" DB_TEST_USER "', 9, 1000, 'ID')"),
+            "");
+  VL_STATEINFO *state = nullptr;
+  ASSERT_EQ(VL_stateinfo_create(&state), 0);
+  ASSERT_EQ(VL_state_create(conn, state, 0, state), 0);
+  int32_t state_id = 0;
+  ASSERT_EQ(VL_stateinfo_get_id(state, &state_id), 0);
+  VL_stateinfo_free(state);
+  ASSERT_EQ(VL_stream_set_state(stream, state_id, 0, 0), 0);
+
+  ASSERT_EQ(insert_setup("sw_versioned", {"ID", "NAME"}), 0) << error();
+  for (int32_t id = 1; id <= 3; ++id) {
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
+    ASSERT_EQ(VL_stream_set_string(stream, 2, "added"), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << id << " " << error();
+  }
+  const std::string in_state = "vlm_state_id = " + std::to_string(state_id);
+  EXPECT_EQ(count("a41", in_state), "3");
+  EXPECT_EQ(count("sw_versioned"), "2");
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.mvtables_modified WHERE registration_id = 41 "
+                      "AND state_id = " +
+                      std::to_string(state_id)),
+            "1");
+
+  ASSERT_EQ(VL_stream_close(stream, 0), 0);
+  ASSERT_EQ(update_setup("sw_versioned", {"NAME"}, "ID IN (2, 10)"), 0) << error();
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "changed"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(superuser("SELECT string_agg(id || ':' || name, ',' ORDER BY id) FROM " +
+                      client_table("a41") + " WHERE " + in_state),
+            "1:added,2:changed,3:added,10:changed");
+  EXPECT_EQ(count("d41", "vlm_deletes_row_id = 10 AND deleted_at = " + std::to_string(state_id)),
+            "1");
+  EXPECT_EQ(superuser("SELECT string_agg(name, ',') FROM " + client_table("sw_versioned")),
+            "base,base");
+
+  // By row id: one fixed row of the state, then a base row named by the
+  // last column.
+  char name[] = "NAME";
+  char *columns[] = {name};
+  ASSERT_EQ(VL_stream_close(stream, 0), 0);
+  ASSERT_EQ(VL_stream_set_row(stream, "sw_versioned", 3, 1, columns), 0) << error();
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "fixed"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  ASSERT_EQ(VL_stream_close(stream, 0), 0);
+  int32_t row = 11;
+  ASSERT_EQ(VL_stream_update_row(stream, "sw_versioned", &row, 1, columns), 0) << error();
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "by id"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(superuser("SELECT string_agg(id || ':' || name, ',' ORDER BY id) FROM " +
+                      client_table("a41") + " WHERE " + in_state),
+            "1:added,2:changed,3:fixed,10:changed,11:by id");
+  EXPECT_EQ(count("d41", "deleted_at = " + std::to_string(state_id)), "2");
+
+  // The state goes again: the state tests count the states there are.
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  for (const char *table : {"vlm.mvtables_modified", "vlm.states"})
+    EXPECT_EQ(superuser(std::string("DELETE FROM ") + table +
+                        " WHERE state_id = " + std::to_string(state_id)),
+              "");
+}
+
+// Layers made through the client: a point layer on `table` (ID, NAME,
+// SHAPE), its features inserted one by one with points (10 id, 20 id).
+class LayerWrites : public StreamWrites
+{
+protected:
+  void TearDown() override
+  {
+    VL_coordref_free(coordref);
+    StreamWrites::TearDown();
+  }
+  void make_layer(const std::string &table)
+  {
+    ASSERT_EQ(client_statement(conn, "CREATE TABLE " + table +
+                                         " (ID INTEGER, NAME VARCHAR2(20), SHAPE INTEGER)"),
+              0);
+    ASSERT_EQ(VL_coordref_create(&coordref), 0);
+    const VL_ENVELOPE extent{0, 0, 1000, 1000};
+    ASSERT_EQ(VL_coordref_set_xy_by_envelope(coordref, &extent), 0);
+    VL_LAYERINFO *layer = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
+    EXPECT_EQ(VL_layerinfo_set_spatial_column(layer, table.c_str(), "SHAPE"), 0);
+    EXPECT_EQ(VL_layerinfo_set_shape_types(layer, 0x13), 0);
+    EXPECT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY), 0);
+    EXPECT_EQ(VL_layerinfo_set_grid_sizes(layer, 100, 0, 0), 0);
+    EXPECT_EQ(VL_layerinfo_set_envelope(layer, &extent), 0);
+    EXPECT_EQ(VL_layer_create(conn, layer, 10, 4), 0) << conn->error.err_msg1;
+    VL_layerinfo_free(layer);
+  }
+  void insert_sites(const std::string &table, int32_t count)
+  {
+    ASSERT_EQ(insert_setup(table.c_str(), {"ID", "NAME", "SHAPE"}), 0) << error();
+    VL_SHAPE *shape = nullptr;
+    ASSERT_EQ(VL_shape_create(coordref, &shape), 0);
+    for (int32_t id = 1; id <= count; ++id) {
+      const VL_POINT point{10.0 * id, 20.0 * id};
+      ASSERT_EQ(GkShapeGeneratePoint(1, &point, nullptr, nullptr, &shape->geometry), 0);
+      ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
+      ASSERT_EQ(VL_stream_set_string(stream, 2, "site"), 0);
+      ASSERT_EQ(VL_stream_set_shape(stream, 3, shape), 0);
+      ASSERT_EQ(VL_stream_execute(stream), 0) << id << " " << error();
+    }
+    VL_shape_free(shape);
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  }
+  // The feature id of the row of that ID, which names the row of a layer
+  // table without a row-id column.
+  int32_t feature_of(const std::string &table, int32_t id)
+  {
+    return std::atoi(superuser("SELECT shape FROM " + client_table(lower(table)) +
+                               " WHERE id = " + std::to_string(id))
+                         .c_str());
+  }
+  std::string names(const std::string &table)
+  {
+    return superuser("SELECT string_agg(name, ',' ORDER BY id) FROM " + client_table(lower(table)));
+  }
+  static std::string lower(std::string text)
+  {
+    for (char &c : text)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  }
+  VL_COORDREF *coordref = nullptr;
+};
+
+TEST_F(LayerWrites, FeaturesOfABinaryLayerAreInsertedWithTheirShapes)
+{
+  make_layer("SW_SITES");
+  insert_sites("SW_SITES", 3);
+  VL_LAYERINFO *read = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(nullptr, &read), 0);
+  ASSERT_EQ(VL_layer_get_info(conn, "SW_SITES", "SHAPE", read), 0);
+  int32_t layer_id = 0;
+  ASSERT_EQ(VL_layerinfo_get_id(read, &layer_id), 0);
+  VL_layerinfo_free(read);
+  const std::string features = client_table("f" + std::to_string(layer_id));
+  const std::string sites = client_table("sw_sites");
+  EXPECT_EQ(superuser("SELECT count(*) FROM " + features), "3");
+  EXPECT_EQ(superuser("SELECT round(f.eminx) || ' ' || round(f.eminy) || ' ' || f.numofpts FROM " +
+                      features + " f JOIN " + sites + " s ON f.fid = s.shape WHERE s.id = 2"),
+            "20 40 1");
+}
+
+// With automatic layer locks on, an insert locks the area of its feature
+// for the write: another connection's exclusive lock on the layer refuses
+// it, and once that lock is gone the insert goes through and leaves no
+// lock behind.
+TEST_F(LayerWrites, AnInsertLocksItsAreaForTheWrite)
+{
+  make_layer("SW_LOCKED");
+  auto connect = [&] {
+    char host[256] = "";
+    gethostname(host, sizeof host - 1);
+    VL_ERROR failure{};
+    VL_CONNECTION *made = nullptr;
+    EXPECT_EQ(VL_connection_create(host, hub.service.c_str(), "", DB_TEST_USER,
+                                   worker_test::login_password().c_str(), &failure, &made),
+              0);
+    return made;
+  };
+  ASSERT_EQ(superuser("UPDATE vlm.server_config SET num_prop_value = 1 WHERE prop_name = "
+                      "'LAYERAUTOLOCKING'"),
+            "");
+  VL_CONNECTION *writer = connect();
+  ASSERT_EQ(superuser("UPDATE vlm.server_config SET num_prop_value = 0 WHERE prop_name = "
+                      "'LAYERAUTOLOCKING'"),
+            "");
+  VL_CONNECTION *holder = connect();
+  ASSERT_NE(writer, nullptr);
+  ASSERT_NE(holder, nullptr);
+  ASSERT_EQ(VL_layer_lock(holder, "SW_LOCKED", "SHAPE", 1), 0);
+
+  VL_STREAM *inserts = nullptr;
+  ASSERT_EQ(VL_stream_create(writer, &inserts), 0);
+  char id[] = "ID", geometry[] = "SHAPE";
+  char *columns[] = {id, geometry};
+  ASSERT_EQ(VL_stream_insert_table(inserts, "SW_LOCKED", 2, columns), 0);
+  VL_SHAPE *shape = nullptr;
+  ASSERT_EQ(VL_shape_create(coordref, &shape), 0);
+  const VL_POINT point{10.0, 20.0};
+  ASSERT_EQ(GkShapeGeneratePoint(1, &point, nullptr, nullptr, &shape->geometry), 0);
+  const int32_t row = 1;
+  ASSERT_EQ(VL_stream_set_integer(inserts, 1, &row), 0);
+  ASSERT_EQ(VL_stream_set_shape(inserts, 2, shape), 0);
+  EXPECT_NE(VL_stream_execute(inserts), 0);
+  EXPECT_EQ(count("sw_locked"), "0");
+
+  ASSERT_EQ(VL_layer_free_lock(holder, "SW_LOCKED", "SHAPE"), 0);
+  ASSERT_EQ(VL_stream_set_integer(inserts, 1, &row), 0);
+  ASSERT_EQ(VL_stream_set_shape(inserts, 2, shape), 0);
+  EXPECT_EQ(VL_stream_execute(inserts), 0);
+  EXPECT_EQ(count("sw_locked"), "1");
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.layer_locks"), "0");
+  VL_shape_free(shape);
+  VL_stream_free(inserts);
+  VL_connection_free(writer);
+  VL_connection_free(holder);
+}
+
+// One row by a fixed id, rows named by their last column, direct and
+// buffered, and rows in an order given first.
+TEST_F(LayerWrites, RowsAreUpdatedByTheirIds)
+{
+  make_layer("SW_ROADS");
+  insert_sites("SW_ROADS", 4);
+  char name[] = "NAME";
+  char *columns[] = {name};
+  ASSERT_EQ(VL_stream_set_row(stream, "SW_ROADS", feature_of("SW_ROADS", 2), 1, columns), 0)
+      << error();
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "fixed"), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(names("SW_ROADS"), "site,fixed,site,site");
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+
+  int32_t feature = 0;
+  ASSERT_EQ(VL_stream_update_row(stream, "SW_ROADS", &feature, 1, columns), 0) << error();
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  for (int32_t id : {1, 3}) {
+    feature = feature_of("SW_ROADS", id);
+    ASSERT_EQ(VL_stream_set_string(stream, 1, "buffered"), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  }
+  ASSERT_EQ(VL_stream_flush_buffered_writes(stream), 0) << error();
+  EXPECT_EQ(names("SW_ROADS"), "buffered,fixed,buffered,site");
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+
+  const int32_t order[] = {feature_of("SW_ROADS", 4), feature_of("SW_ROADS", 1)};
+  ASSERT_EQ(VL_stream_update_ordered(stream, "SW_ROADS", &feature, order, 2, 1, columns), 0)
+      << error();
+  for (int32_t k = 0; k < 2; ++k) {
+    feature = order[k];
+    ASSERT_EQ(VL_stream_set_string(stream, 1, k == 0 ? "fourth" : "first"), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  }
+  EXPECT_EQ(names("SW_ROADS"), "first,fixed,buffered,fourth");
+  // A row id no row has.
+  feature = 987654;
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "nobody"), 0);
+  EXPECT_EQ(VL_stream_execute(stream), -1005);
+
+  // Buffered, the missing row fails its buffer at the flush: the row
+  // before it stays written, the one after it is not written.
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  ASSERT_EQ(VL_stream_update_row(stream, "SW_ROADS", &feature, 1, columns), 0) << error();
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  for (int32_t target : {feature_of("SW_ROADS", 2), 987654, feature_of("SW_ROADS", 3)}) {
+    feature = target;
+    ASSERT_EQ(VL_stream_set_string(stream, 1, "late"), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  }
+  EXPECT_EQ(VL_stream_flush_buffered_writes(stream), -1005);
+  EXPECT_EQ(names("SW_ROADS"), "first,late,buffered,fourth");
+}
+
+} // namespace
+} // namespace stream_writes_test

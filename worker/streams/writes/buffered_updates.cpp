@@ -1,0 +1,84 @@
+// Buffered row updates: each request carries one buffer of rows, each
+// naming its row by its last column, after the worker told the client how
+// the earlier ones went.
+#include "main/server_connection.h"
+#include "streams/stream_pool.h"
+#include "streams/stream_requests.h"
+#include "streams/writes/row_writes.h"
+#include "vlm_channel_values.h"
+#include "vlm_row_buffer.h"
+
+namespace
+{
+
+constexpr VL_ERROR_CODE kNetworkError = -10;
+constexpr VL_ERROR_CODE kNoMemory = -12;
+constexpr VL_ERROR_CODE kInvalidForStream = -128;
+
+VL_ERROR_CODE store_failure(Server_Stream *stream, VL_ERROR_CODE status)
+{
+  stream->error.vlm_error = status == VLS_NO_MEMORY_INTERNAL ? kNoMemory : status;
+  return stream->error.vlm_error;
+}
+
+// Writes the row the stream holds; a failure is stored on the stream.
+VL_ERROR_CODE update_one(Server_Stream *stream, int32_t has_lob, int32_t has_xml)
+{
+  int32_t layer_id = 0, held = 0;
+  VL_ERROR_CODE status = S_write_updated_row(stream, &layer_id, &held);
+  if (has_lob || has_xml)
+    S_free_row_lobs(has_xml, &stream->row);
+  status = S_finish_updated_row(stream, status, layer_id, &held);
+  return status == 0 ? 0 : store_failure(stream, status);
+}
+
+} // namespace
+
+extern "C" {
+
+VL_ERROR_CODE S_buffered_update_row(CHANLSYS *channel, Server_Stream *stream, int32_t,
+                                    int32_t *answered)
+{
+  *answered = 0;
+  if (stream->operation_kind != SV_STREAM_OPERATION_UPDATE_ROW)
+    stream->error.vlm_error = kInvalidForStream;
+  if (CH_write_long(channel, stream->error.vlm_error) != 0 || CH_flush(channel) != 0)
+    return store_failure(stream, kNetworkError);
+  if (stream->error.vlm_error != 0) {
+    *answered = 1;
+    return 0;
+  }
+  VL_ERROR_CODE status = stream_get_buffers(stream, 1);
+  SB_Buffer *buffer = stream->row_buffer ? stream->row_buffer->rows : nullptr;
+  if (!buffer)
+    return store_failure(stream, status != 0 ? status : kNoMemory);
+  SB_reset(buffer);
+  if (SB_receive_buffer(channel, buffer) != 0)
+    return store_failure(stream, kNetworkError);
+  update_buffer_stats(stream);
+  int32_t has_lob = 0, has_xml = 0;
+  if (SB_is_out_of_band(buffer)) {
+    if ((status = S_receive_row(channel, stream, &has_lob, &has_xml, nullptr)) != 0)
+      return store_failure(stream, status);
+    return update_one(stream, has_lob, has_xml);
+  }
+  status = 0;
+  while (status == 0 && SB_get_row(buffer, &stream->row) == 0) {
+    status = S_take_buffered_row(channel, stream, buffer, &has_lob, &has_xml);
+    if (status == 0)
+      status = update_one(stream, has_lob, has_xml);
+    else
+      S_free_row_lobs(has_xml, &stream->row);
+  }
+  if (status != 0)
+    S_drain_buffered_rows(channel, stream);
+  return status;
+}
+
+VL_ERROR_CODE execute_buffered_update_row(CHANLSYS *channel, Server_Stream *stream, int32_t flags)
+{
+  int32_t answered = 0;
+  return S_buffered_update_row(channel, stream, flags, &answered);
+}
+
+} // extern "C"

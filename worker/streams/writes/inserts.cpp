@@ -1,0 +1,137 @@
+// A stream's inserts: the preparation and one row sent on its own.
+#include "layers/envelopes/edit_envelopes.h"
+#include "main/server_connection.h"
+#include "schema/connection_services.h"
+#include "streams/state_selection.h"
+#include "streams/stream_requests.h"
+#include "streams/stream_setups.h"
+#include "streams/writes/row_writes.h"
+#include "vlm_dbinserts.h"
+#include "vlm_dbtrans.h"
+
+namespace
+{
+
+constexpr VL_ERROR_CODE kNoRights = -25;
+constexpr VL_ERROR_CODE kRestricted = -289;
+constexpr VL_ERROR_CODE kOnAView = -251;
+constexpr VL_ERROR_CODE kInvalidForStream = -128;
+constexpr int32_t kDataEdits = 0x400;
+
+// The rights and application rule of a registered table, then the state
+// a versioned table is written in (its filter-state lock kept).
+VL_ERROR_CODE check_target(Server_Stream *stream)
+{
+  const VL_REGINFO &registration = stream->registration;
+  if (stream->registration_id == 0)
+    return 0;
+  if (registration.flags & VL_REG_VIEW)
+    return kOnAView;
+  if ((registration.privileges & SV_RIGHT_INSERT) == 0)
+    return kNoRights;
+  if (operation_restricted(stream->connection, &registration, kDataEdits) != 0)
+    return kRestricted;
+  if ((registration.flags & VL_REG_MULTIVERSION) == 0)
+    return 0;
+  VL_ERROR_CODE status = stream_lock_filter_state(stream);
+  if (status != 0)
+    return status;
+  stream->write_flags |= SV_WRITE_STATE_LOCK;
+  if ((status = user_state_write_access(stream, 1)) != 0)
+    return status;
+  if (stream->primary.active && stream->primary.state.id != 0)
+    stream->write_flags |= SV_WRITE_UNDER_STATE;
+  return 0;
+}
+
+} // namespace
+
+extern "C" {
+
+void S_release_write_setup(Server_Stream *stream)
+{
+  if (stream->write_flags & SV_WRITE_STATE_LOCK)
+    stream_unlock_filter_state(stream);
+  stream->write_flags = 0;
+}
+
+VL_ERROR_CODE init_insert_table(Server_Stream *stream, const char *table, int16_t count,
+                                char **columns)
+{
+  S_release_write_setup(stream);
+  stream->operation_kind = SV_STREAM_OPERATION_NONE;
+  Server_Connection *conn = stream->connection;
+  VL_ERROR_CODE status = check_target(stream);
+  if (status == 0 && (status = DB_trans_defwr_start(conn->dbms)) != 0)
+    stream->error = DB_instance_get_xerr(conn->dbms);
+  if (status == 0) {
+    const int32_t state_id =
+        (stream->write_flags & SV_WRITE_UNDER_STATE) ? stream->primary.state.id : 0;
+    status = DB_stream_init_insert_table(stream->dbms_stream, table, &stream->registration,
+                                         state_id, count, columns, set_auto_lock);
+    if (status != 0)
+      status = S_write_failure(stream, status);
+  }
+  if (status == 0)
+    status = S_setup_stream_columns(stream, table, count, columns, 0);
+  if (status == 0)
+    status = S_check_column_kinds(stream);
+  if (status != 0) {
+    S_release_write_setup(stream);
+    return status;
+  }
+  stream->operation_kind = SV_STREAM_OPERATION_INSERT;
+  return DB_stream_set_operation_mode(stream->dbms_stream, DB_STREAM_MODE_INSERT);
+}
+
+VL_ERROR_CODE S_execute_insert_row(CHANLSYS *, Server_Stream *stream, int32_t has_lob,
+                                   int32_t has_xml, int32_t)
+{
+  Server_Connection *conn = stream->connection;
+  Row_Pointers &row = stream->row;
+  VL_ERROR_CODE status =
+      DB_stream_init_array_insert(stream->dbms_stream, row.num_columns, row.columns, 0);
+  if (status != 0) {
+    S_free_row_lobs(has_xml, &row);
+    return S_write_failure(stream, status);
+  }
+  int32_t layer_id = 0, held = 0;
+  if (S_auto_lock_applies(stream, &layer_id)) {
+    GkSysEnvelope envelope{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+    DB_envelope_get_insert(stream->dbms_stream, row.indicators, row.values, &envelope, &layer_id);
+    if ((status = S_auto_lock_take(stream, layer_id, &envelope, &held)) != 0) {
+      S_free_row_lobs(has_xml, &row);
+      stream->error.vlm_error = status;
+      return status;
+    }
+  }
+  status = DB_stream_execute_insert_table(stream->dbms_stream, row.indicators, row.values, 0,
+                                          stream->logfile_id);
+  if (has_lob || has_xml)
+    S_free_row_lobs(has_xml, &row);
+  if (status == 0 && (status = S_mark_table_modified(stream)) != 0)
+    stream->error = DB_instance_get_xerr(conn->dbms);
+  if (status == 0) {
+    S_count_row_written(stream);
+    if ((status = DB_trans_auto_commit_control(conn->dbms)) != 0)
+      S_write_failure(stream, status);
+  } else {
+    status = S_write_failure(stream, status);
+    DB_trans_updt_rollback(conn->dbms);
+  }
+  S_auto_lock_release(stream, layer_id, &held);
+  return status;
+}
+
+VL_ERROR_CODE execute_insert_table(CHANLSYS *channel, Server_Stream *stream)
+{
+  if (stream->operation_kind != SV_STREAM_OPERATION_INSERT)
+    return kInvalidForStream;
+  int32_t has_lob = 0, has_xml = 0, has_raster = 0;
+  const VL_ERROR_CODE status = S_receive_row(channel, stream, &has_lob, &has_xml, &has_raster);
+  if (status != 0)
+    return status;
+  return S_execute_insert_row(channel, stream, has_lob, has_xml, has_raster);
+}
+
+} // extern "C"

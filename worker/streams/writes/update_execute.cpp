@@ -1,0 +1,188 @@
+// Executions of a stream's updates: the rows a where clause selects, or
+// one row by its row id, sent on their own.
+#include <strings.h>
+
+#include <cstdlib>
+
+#include "layers/envelopes/edit_envelopes.h"
+#include "main/server_connection.h"
+#include "streams/stream_parameters.h"
+#include "streams/stream_requests.h"
+#include "streams/writes/row_writes.h"
+#include "vlm_channel_records.h"
+#include "vlm_dbnames.h"
+#include "vlm_dbstate_updates.h"
+#include "vlm_dbtrans.h"
+#include "vlm_dbupdates.h"
+#include "vlm_dbversions.h"
+#include "vlm_row_transfer.h"
+
+namespace
+{
+
+constexpr VL_ERROR_CODE kNetworkError = -10;
+constexpr VL_ERROR_CODE kInvalidForStream = -128;
+constexpr VL_ERROR_CODE kNoRowsUpdated = -1005;
+constexpr int32_t kParameterRelease = 89000;
+
+bool under_state(const Server_Stream *stream)
+{
+  return (stream->write_flags & SV_WRITE_UNDER_STATE) != 0;
+}
+
+// The where clause's parameters: their descriptions on the first
+// execution, their values on each.
+VL_ERROR_CODE receive_parameter_info(CHANLSYS *channel, Server_Stream *stream)
+{
+  if (stream->connection->peer_release < kParameterRelease)
+    return 0;
+  if (!stream->executed) {
+    int16_t count = 0;
+    VL_INPUT_DESC *descriptions = nullptr;
+    if (CH_read_input_desc(channel, &count, &descriptions) != 0) {
+      std::free(descriptions);
+      return kNetworkError;
+    }
+    VL_ERROR_CODE status = 0;
+    if (count > 0)
+      status = stream_set_parameters(stream, count, descriptions);
+    else
+      stream_release_parameters(stream);
+    std::free(descriptions);
+    if (status != 0)
+      return status;
+  }
+  if (stream->row.num_params > 0)
+    return VLS_read_parameter_data(channel, &stream->row);
+  return 0;
+}
+
+// The row ids of a row update: the column through which rows are found
+// and the row's id.
+VL_ERROR_CODE row_of_update(Server_Stream *stream, char *column, int32_t *row_id)
+{
+  const VL_ERROR_CODE status = DB_registered_table_get_row_query_column(
+      stream->connection->dbms, &stream->registration, column);
+  if (status != 0)
+    return status;
+  const Row_Pointers &row = stream->row;
+  *row_id = (stream->write_flags & SV_WRITE_SET_ROW)
+                ? stream->set_row_id
+                : *static_cast<const int32_t *>(row.values[row.num_columns - 1]);
+  return 0;
+}
+
+// The automatic lock over what the update touches.
+VL_ERROR_CODE lock_touched_envelope(Server_Stream *stream, const char *column, int32_t row_id,
+                                    int32_t *layer_id, int32_t *held)
+{
+  if (under_state(stream) || !S_auto_lock_applies(stream, layer_id))
+    return 0;
+  Row_Pointers &row = stream->row;
+  GkSysEnvelope envelope{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+  VL_ERROR_CODE status = 0;
+  if (stream->operation_kind == SV_STREAM_OPERATION_UPDATE_WHERE) {
+    status = DB_envelope_get_update(stream->dbms_stream, row.indicators, row.values, &envelope,
+                                    layer_id);
+  } else {
+    VL_ENVELOPE stored{};
+    status = DB_envelope_get_rows_update(stream->dbms_stream, row.indicators, &row_id, column,
+                                         row.values, &stored, layer_id);
+    if (status == 0)
+      status =
+          DB_envelope_readjust(stream->dbms_stream, row.indicators, row.values, &stored, &envelope);
+  }
+  if (status != 0) {
+    status = S_write_failure(stream, status);
+    DB_trans_updt_rollback(stream->connection->dbms);
+    return status;
+  }
+  return S_auto_lock_take(stream, *layer_id, &envelope, held);
+}
+
+} // namespace
+
+extern "C" {
+
+VL_ERROR_CODE S_write_updated_row(Server_Stream *stream, int32_t *layer_id, int32_t *held)
+{
+  Row_Pointers &row = stream->row;
+  DB_STREAM *dbms = stream->dbms_stream;
+  const bool by_where = stream->operation_kind == SV_STREAM_OPERATION_UPDATE_WHERE;
+  char column[DB_COLUMN_NAME_SIZE] = "";
+  int32_t row_id = 0;
+  VL_ERROR_CODE status = 0;
+  if (!by_where && !under_state(stream) && (status = row_of_update(stream, column, &row_id)) != 0)
+    return status;
+  if ((status = lock_touched_envelope(stream, column, row_id, layer_id, held)) != 0)
+    return status;
+  if (under_state(stream))
+    return DB_stream_execute_update_state(dbms, &stream->registration, stream->state_select,
+                                          row.indicators, row.values, stream->logfile_id);
+  if (by_where || (stream->write_flags & SV_WRITE_SET_ROW))
+    return DB_stream_execute_update_table(dbms, row.indicators, row.values, stream->logfile_id);
+  const int32_t has_row_id_column = stream->registration.rowid_column[0] != '\0' &&
+                                    strcasecmp(column, stream->registration.rowid_column) == 0;
+  return DB_stream_execute_update_row(dbms, row.indicators, row.values, has_row_id_column, column,
+                                      stream->logfile_id);
+}
+
+VL_ERROR_CODE S_finish_updated_row(Server_Stream *stream, VL_ERROR_CODE status, int32_t layer_id,
+                                   int32_t *held)
+{
+  Server_Connection *conn = stream->connection;
+  if (status == 0 && (status = S_mark_table_modified(stream)) != 0)
+    stream->error = DB_instance_get_xerr(conn->dbms);
+  if (status == 0) {
+    S_count_row_written(stream);
+    if ((status = DB_trans_auto_commit_control(conn->dbms)) != 0)
+      S_write_failure(stream, status);
+  } else {
+    status = S_write_failure(stream, status);
+    const bool keeps =
+        status == kNoRowsUpdated && stream->operation_kind == SV_STREAM_OPERATION_UPDATE_WHERE;
+    if (!keeps)
+      DB_trans_updt_rollback(conn->dbms);
+  }
+  S_auto_lock_release(stream, layer_id, held);
+  return status;
+}
+
+// A set row executes as a where-clause update of its one row.
+VL_ERROR_CODE execute_update_table(CHANLSYS *channel, Server_Stream *stream)
+{
+  if (stream->operation_kind != SV_STREAM_OPERATION_UPDATE_WHERE &&
+      (stream->write_flags & SV_WRITE_SET_ROW) == 0)
+    return kInvalidForStream;
+  VL_ERROR_CODE status = receive_parameter_info(channel, stream);
+  int32_t has_lob = 0, has_xml = 0;
+  if (status == 0)
+    status = S_receive_row(channel, stream, &has_lob, &has_xml, nullptr);
+  if (status != 0)
+    return status;
+  int32_t layer_id = 0, held = 0;
+  status = S_write_updated_row(stream, &layer_id, &held);
+  S_free_row_lobs(has_xml, &stream->row);
+  status = S_finish_updated_row(stream, status, layer_id, &held);
+  stream->executed = 1;
+  return status;
+}
+
+VL_ERROR_CODE execute_update_row(CHANLSYS *channel, Server_Stream *stream)
+{
+  if (stream->operation_kind != SV_STREAM_OPERATION_UPDATE_ROW ||
+      (stream->write_flags & SV_WRITE_SET_ROW) != 0)
+    return kInvalidForStream;
+  int32_t has_lob = 0, has_xml = 0;
+  const VL_ERROR_CODE status = S_receive_row(channel, stream, &has_lob, &has_xml, nullptr);
+  if (status != 0)
+    return status;
+  int32_t layer_id = 0, held = 0;
+  VL_ERROR_CODE written = S_write_updated_row(stream, &layer_id, &held);
+  S_free_row_lobs(has_xml, &stream->row);
+  written = S_finish_updated_row(stream, written, layer_id, &held);
+  stream->executed = 1;
+  return written;
+}
+
+} // extern "C"
