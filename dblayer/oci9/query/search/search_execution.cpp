@@ -93,10 +93,8 @@ int32_t db_execute_search_queries(DB_STREAM *stream)
   const DB_LAYER_QUERY *query = stream->layer_query;
   if (!query || !stream->query_fetch)
     return -4;
-  // Filtered rows without a search envelope need the shape of every
-  // attribute row: they come with the feature fetch of layer queries.
   if (!query->constraints.envelope_set)
-    return -83;
+    return -4;
   if (int32_t status = db_init_filters(stream); status != 0)
     return status;
   db_search_run_free(stream);

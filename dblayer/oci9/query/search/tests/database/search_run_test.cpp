@@ -134,7 +134,12 @@ protected:
                   VLS_get_compressed_buffer_size(&stored.at(fid)->record));
       }
     }
-    EXPECT_EQ(status, -4) << stream->error.err_msg1 << stream->search.run->attribute_text;
+    // The feature-join plan hands each shape out in the shape column's
+    // record.
+    if (fetch->shape_position >= 0)
+      VLS_comp_feature_free(reinterpret_cast<VL_SHAPE *>(buffers[fetch->shape_position].data()));
+    EXPECT_EQ(status, -4) << stream->error.err_msg1
+                          << (stream->search.run ? stream->search.run->attribute_text : "");
     std::sort(ids.begin(), ids.end());
     return ids;
   }
@@ -248,12 +253,18 @@ TEST_F(SearchRun, AWindowOfAThousandPolygonsEqualsTheBruteForceTest)
     EXPECT_TRUE(std::all_of(run.attribute_ids.begin() + used, run.attribute_ids.end(),
                             [](int32_t id) { return id == 0; }));
   }
+
+  // Without a search envelope every row of the feature join is tested; a
+  // row without shape is dropped, not a failure.
+  ASSERT_EQ(c.sql("INSERT INTO roads (id, shape) VALUES (7, NULL)"), 0);
+  const int64_t unordered[4] = {1, 1, 0, 0};
+  ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, unordered), 0) << stream->error.err_msg1;
+  EXPECT_EQ(stream->query_plan, DB_PLAN_JFA);
+  EXPECT_EQ(fetch_all(true), brute_force(window, *f.diamond, 0));
 }
 
 TEST_F(SearchRun, APointLayerIsSearchedThroughItsIndexRowsAlone)
 {
-  GTEST_SKIP() << "a point layer's batch attribute statement takes the feature-join columns and "
-                  "its first fetch answers -66";
   open_layer(DB_LAYER_STORAGE_BINARY | kPointKind, 50, 3200);
   Lcg random;
   std::vector<std::unique_ptr<Shape>> shapes;
@@ -287,7 +298,8 @@ TEST_F(SearchRun, AWindowWithoutFeaturesEndsAtOnce)
   const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
   ASSERT_EQ(execute({"ID"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
   EXPECT_EQ(fetch_all(false), std::vector<int64_t>{});
-  // Filters without a search envelope are not a search.
+  // Filters without a search envelope and without the shape column have no
+  // per-row shape to test.
   const int64_t unordered[4] = {1, 1, 0, 0};
   EXPECT_EQ(execute({"ID"}, nullptr, f.list, unordered), -83);
 }
