@@ -99,6 +99,10 @@ int32_t db_gen_search_sqlstmt(DB_STREAM *stream)
     return status;
   db_find_versioned_layer_table(stream);
   db_set_query_plan(stream);
+  // A normalized layer's shapes are rows of element ordinates, which no
+  // feature read takes yet.
+  if (stream->query_plan == DB_PLAN_SEPARATE)
+    return -83;
   if (db_is_sdo_kind(kind))
     return gen_sdo_search(stream);
   stream->search.promoted = 0;

@@ -264,6 +264,8 @@ TEST_F(SearchSql, KindsAndPlansWithoutAGridSearchAreRefused)
     int32_t status;
   } cases[] = {
       {0x00000001, DB_INVALID_STORAGE_KIND},
+      // A normalized layer's element rows have no feature read.
+      {static_cast<int32_t>(0x80000000u | DB_LAYER_STORAGE_SDO), -83},
   };
   choose_plan(DB_PLAN_INDEX_ONLY);
   for (const Case &c : cases) {
