@@ -9,6 +9,7 @@
 #include "layers/fetch/feature_fetch_state.h"
 #include "query/layer_query/layer_query.h"
 #include "query/query_execution.h"
+#include "query/filters/feature_fetch.h"
 #include "query/query_fetch.h"
 #include "query/search/search_run.h"
 #include "query/search/search_setup.h"
@@ -54,6 +55,17 @@ const DB_SEARCH_ENTRY *entry_of(const DB_SEARCH_RUN &run, int32_t fid)
     if (entry.fid == fid)
       return &entry;
   return nullptr;
+}
+
+// The row's shape into the caller's record of the shape column.
+int32_t deliver_shape(DB_STREAM *stream, void *const *values)
+{
+  const DB_QUERY_FETCH *fetch = stream->query_fetch;
+  if (fetch->shape_position < 0)
+    return 0;
+  auto *target = fetch->shape_record ? fetch->shape_record
+                                     : static_cast<VL_SHAPE *>(values[fetch->shape_position]);
+  return db_deliver_fetched_shape(stream, target);
 }
 
 } // namespace
@@ -134,7 +146,7 @@ int32_t db_fetch_search_row(DB_STREAM *stream, void *const *values, int16_t *ind
           return copied;
         *shape_indicator =
             stream->feature_fetch->shape.geometry.reserved[1] == 0 ? kNoShape : kShape;
-        return 0;
+        return deliver_shape(stream, values);
       }
       run->attribute_pending = 0;
     }

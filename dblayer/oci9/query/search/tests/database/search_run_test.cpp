@@ -132,6 +132,12 @@ protected:
         EXPECT_EQ(fid * 10, ids.back());
         EXPECT_EQ(VLS_get_compressed_buffer_size(&shape),
                   VLS_get_compressed_buffer_size(&stored.at(fid)->record));
+        // The caller's record of the shape column holds the same shape.
+        const auto *delivered =
+            reinterpret_cast<const VL_SHAPE *>(buffers[fetch->shape_position].data());
+        EXPECT_EQ(delivered->geometry.reserved[1], shape.geometry.reserved[1]);
+        EXPECT_EQ(VLS_get_compressed_buffer_size(delivered),
+                  VLS_get_compressed_buffer_size(&shape));
       }
     }
     // The feature-join plan hands each shape out in the shape column's
