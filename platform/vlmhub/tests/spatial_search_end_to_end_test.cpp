@@ -127,8 +127,9 @@ protected:
   }
 
   // A layer of areas on E2E_SEARCH_AREAS.SHAPE over (0, 0) to (1000, 1000),
-  // grid cells of 100, its catalogue row written as the set-up program
-  // would; its coordinate reference is kept for the shapes.
+  // grid cells of 100, its catalogue row and its table's registration (ID
+  // the row id) written as the set-up program would; its coordinate
+  // reference is kept for the shapes.
   static void make_layer(VL_CONNECTION *connection)
   {
     ASSERT_EQ(stream_test::client_statement(
@@ -147,6 +148,12 @@ protected:
                   std::to_string(kLayer) + ", '" DB_TEST_USER "', 'E2E_SEARCH_AREAS', 'SHAPE', " +
                   std::to_string(VL_STORAGE_VLMBINARY | kAreaKind) +
                   ", 0, 100, 0, 0, 0, 0, 1000, 1000, 1000, " + srid + ", 0)"),
+              "");
+    ASSERT_EQ(worker_test::worker_database->superuser(
+                  "INSERT INTO vlm.table_registry (registration_id, table_name, owner, "
+                  "object_flags, registration_date, rowid_column) VALUES (" +
+                  std::to_string(kLayer) + ", 'E2E_SEARCH_AREAS', '" DB_TEST_USER
+                  "', 4, 1000, 'ID')"),
               "");
     ASSERT_EQ(VL_coordref_create(&coordref), 0);
     ASSERT_EQ(VL_coordref_set_xy(coordref, 0, 0, 1000), 0);
@@ -290,22 +297,13 @@ TEST_F(SpatialSearch, AWindowAndADiamondAnswerTheBruteForceSet)
   ASSERT_GT(expected.size(), 150u); // more than one batch
 
   // The search through the grid index, and the filters tested on every row
-  // of a plain query when the spatial filters go first. The table is not
-  // registered (the worker answers -83 to a query of a registered layer
-  // table), so the query's set-up finds no layer and its first describe
-  // leaves SHAPE a number; the filters make the layer the stream's, and the
-  // next query on the connection brings shapes.
-  int32_t shape_queries = 0;
+  // of a plain query when the spatial filters go first.
   for (int16_t order : {kSearchWhenPossible, kSpatialFirst}) {
     SCOPED_TRACE(order);
     int32_t shapes = 0;
     EXPECT_EQ(query(order, filters, &shapes), expected);
-    if (shapes >= 0) {
-      EXPECT_EQ(shapes, static_cast<int32_t>(expected.size()));
-      ++shape_queries;
-    }
+    EXPECT_EQ(shapes, static_cast<int32_t>(expected.size()));
   }
-  EXPECT_GE(shape_queries, 1);
   EXPECT_EQ(connection->link_lost, 0);
   VL_shape_free(window);
   VL_shape_free(diamond);
