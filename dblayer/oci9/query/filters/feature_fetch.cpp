@@ -85,9 +85,15 @@ int32_t db_copy_joined_feature(DB_STREAM *stream, int32_t row, int32_t rows, int
 int32_t db_deliver_fetched_shape(DB_STREAM *stream, VL_SHAPE *target)
 {
   DB_FEATURE_FETCH *fetch = db_feature_fetch(stream);
-  if (!fetch || !target)
+  if (!fetch)
     return -66;
-  const VL_SHAPE &shape = fetch->shape;
+  return db_deliver_shape(stream, fetch->shape, target);
+}
+
+int32_t db_deliver_shape(DB_STREAM *stream, const VL_SHAPE &shape, VL_SHAPE *target)
+{
+  if (!target)
+    return -66;
   const int32_t size = VLS_get_compressed_buffer_size(&shape);
   if (size > 0) {
     if (VLS_comp_feature_alloc_by_size(target, stream->layer->eflags, size) != 0)

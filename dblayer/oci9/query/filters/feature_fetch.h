@@ -33,3 +33,5 @@ int32_t db_copy_joined_feature(DB_STREAM *stream, int32_t row, int32_t rows, int
 // Hands the fetch state's shape (id, point count, kind and stored bytes)
 // to the caller's record. 0; -66 without a fetched shape; -12.
 int32_t db_deliver_fetched_shape(DB_STREAM *stream, VL_SHAPE *target);
+// The same for a shape of another source (an Oracle Spatial row's).
+int32_t db_deliver_shape(DB_STREAM *stream, const VL_SHAPE &shape, VL_SHAPE *target);

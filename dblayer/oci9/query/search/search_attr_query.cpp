@@ -115,12 +115,14 @@ std::string db_search_attribute_text(DB_STREAM *stream, int32_t array_size)
 {
   const DB_LAYER_QUERY &query = *stream->layer_query;
   const SearchNames names = db_search_names(stream);
+  const DB_SEARCH_RUN *run = stream->search.run;
   // The layer query's select list, FROM list and WHERE clause without the
   // feature table the feature-join plan added.
-  const bool joined = stream->search.run && stream->search.run->feature_join;
+  const bool joined = run && run->feature_join;
   const std::string &from = joined ? query.saved_from : query.from;
   const std::string where = trimmed(query.where);
-  const std::string id_column = names.version_alias + "." + names.column;
+  const std::string id_column =
+      names.version_alias + "." + (run && !run->id_column.empty() ? run->id_column : names.column);
   std::string text = trimmed(query.select) + ", " + id_column + " " + trimmed(from);
   text += where.empty() ? " WHERE " : " " + where + " AND ";
   text += id_column + " IN (";

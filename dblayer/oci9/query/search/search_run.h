@@ -41,6 +41,7 @@ struct DB_SEARCH_RUN {
   // The attribute statement of the batches: its id list (0 for unused
   // slots), bound by address, and each fetched row's feature id.
   std::string attribute_text;
+  std::string id_column;    // an Oracle Spatial table's row-id column; else the spatial column
   int32_t feature_join = 0; // the layer query was described with the feature table joined
   int32_t attribute_prepared = 0;
   int32_t attribute_pending = 0; // the batch's rows are being handed out

@@ -11,6 +11,7 @@
 #include "layers/layer_storage.h"
 #include "query/layer_query/layer_query.h"
 #include "query/search/grid_search.h"
+#include "query/search/sdo_search_run.h"
 #include "query/search/search_run.h"
 #include "query/search/search_setup.h"
 #include "query/search/search_sql.h"
@@ -93,9 +94,7 @@ int32_t db_prepare_spatial_search(DB_STREAM *stream, VL_LAYERINFO *layer)
     if (int32_t status = db_set_search_grid_cells(stream); status != 0)
       return status;
   } else if (layer->eflags & kSdoKinds) {
-    // The statement is made; its rows' geometries are not yet read as
-    // candidates.
-    return -83;
+    return db_prepare_sdo_search(stream);
   }
   int32_t defines = kSpatialDefines;
   if (stream->attribute_query)

@@ -372,6 +372,54 @@ TEST_F(SearchRun, AnOracleSpatialWindowFindsTheBoxesItOverlaps)
   db_sda_free(&sda);
 }
 
+TEST_F(SearchRun, AnOracleSpatialSearchRunsThroughTheColumnsOwnIndex)
+{
+  constexpr int32_t kSdoLayer = 8;
+  // The server's column registry cannot be read yet.
+  c->init.registered_column_get_list = [](void *, const char *, void **, int16_t *) {
+    return -83;
+  };
+  c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'PARCELS'");
+  c.sql("DROP TABLE parcels");
+  ASSERT_EQ(c.sql("CREATE TABLE parcels (id INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
+  for (int32_t i = 0; i < 9; ++i) {
+    const std::string x = std::to_string(i % 3 * 100), y = std::to_string(i / 3 * 100);
+    ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (" + std::to_string(i) +
+                    ", MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, "
+                    "3), MDSYS.SDO_ORDINATE_ARRAY(" +
+                    x + ", " + y + ", " + x + " + 50, " + y + " + 50)))"),
+              0)
+        << c->error.err_msg1;
+  }
+  LayerRow row;
+  row.layer_id = kSdoLayer;
+  row.owner = test_user();
+  row.table = "PARCELS";
+  row.eflags = DB_LAYER_STORAGE_SDO | kAreaKind;
+  add_layer(row);
+  superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, object_flags, "
+               "registration_date, rowid_column) VALUES (8, 'PARCELS', '" +
+               std::string(test_user()) + "', 4, 1000, 'ID')");
+  VL_STREAM_SPEC spec{};
+  spec.max_array_size = 10;
+  ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
+  ASSERT_EQ(DB_layer_get_info(c.get(), stream, kSdoLayer, &stream->layer), 0);
+  std::strcpy(table_name, "PARCELS");
+
+  std::unique_ptr<Shape> window = make({{120, 20}, {260, 20}, {260, 160}, {120, 160}, {120, 20}});
+  std::unique_ptr<Shape> inside = make({{0, 0}, {180, 0}, {180, 300}, {0, 300}, {0, 0}});
+  std::vector<VL_FILTER> filters = {filter(*window, GK_SEARCH_ENVP), filter(*inside, GK_SEARCH_II)};
+  const GkSysEnvelope e = window->record.geometry.envelope;
+  const int64_t envelope[4] = {e.minx, e.miny, e.maxx, e.maxy};
+  ASSERT_EQ(execute({"ID"}, nullptr, filters, envelope), 0)
+      << stream->error.err_msg1 << (stream->sql ? stream->sql->text : "");
+  // Of the window's boxes 1, 2, 4 and 5 those whose interiors meet x < 180.
+  EXPECT_EQ(fetch_all(false), (std::vector<int64_t>{1, 4}));
+
+  // The attribute fetch does not read the geometry column's values yet.
+  EXPECT_EQ(execute({"ID", "SHAPE"}, nullptr, filters, envelope), -83);
+}
+
 TEST_F(SearchRun, AWindowWithoutFeaturesEndsAtOnce)
 {
   open_layer(DB_LAYER_STORAGE_BINARY | kAreaKind, 10, 3200);
