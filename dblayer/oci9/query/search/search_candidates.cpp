@@ -87,9 +87,10 @@ int32_t read_candidates(DB_STREAM *stream, DB_SEARCH_RUN &run)
       VL_SHAPE *shape = nullptr;
       if (int32_t status = db_read_sdo_row(stream, row, &shape, candidate.envelope); status != 0)
         return status;
-      if (!shape) // no geometry: an envelope no window meets
-        candidate.envelope[0] = candidate.envelope[1] = INT64_MAX,
+      if (!shape) { // no geometry: an envelope no window meets
+        candidate.envelope[0] = candidate.envelope[1] = INT64_MAX;
         candidate.envelope[2] = candidate.envelope[3] = INT64_MIN;
+      }
     } else if (point_plan(stream)) {
       candidate.fid = search.fids[row];
       converted = db_varnumber_to_int64(&search.emaxx[row * DB_VARNUM_SLOT_SIZE],
