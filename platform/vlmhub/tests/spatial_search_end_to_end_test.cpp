@@ -1,8 +1,8 @@
-// A spatial search as a client runs it: a binary layer written into the
-// catalogue, 1,000 polygons stored through the layer storage of this
-// process, then a window queried through the listener and a worker and
-// fetched with the public calls. The rows equal a brute-force test of every
-// stored feature.
+// A spatial search as a client runs it: a binary layer made through the
+// listener and a worker, 1,000 polygons stored through the layer storage of
+// this process, then a window queried through the worker and fetched with
+// the public calls. The rows equal a brute-force test of every stored
+// feature.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,10 +19,9 @@
 #include "gk_relate.h"
 #include "hub_fixture.h"
 #include "layers/feature_writes.h"
-#include "layers/storage/layer_tables.h"
-#include "query/layers_cache/layers_cache.h"
 #include "ops/nvelop.h"
 #include "ops/srchtest.h"
+#include "query/layers_cache/layers_cache.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
@@ -30,6 +29,7 @@
 #include "vlm_dblayers.h"
 #include "vlm_dbstream.h"
 #include "vlm_fetch_api.h"
+#include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
 #include "vlm_row.h"
@@ -44,9 +44,6 @@ namespace
 using namespace hub_test;
 
 constexpr int32_t kFeatures = 1000;
-constexpr int32_t kLayer = 9131;
-constexpr int32_t kSrid = 9131;
-constexpr int32_t kAreaKind = 0x10;
 constexpr int32_t kSearchWhenPossible = 2;
 constexpr int32_t kSpatialFirst = 1;
 
@@ -126,37 +123,31 @@ protected:
     return made;
   }
 
-  // A layer of areas on E2E_SEARCH_AREAS.SHAPE over (0, 0) to (1000, 1000),
-  // grid cells of 100, its catalogue row and its table's registration (ID
-  // the row id) written as the set-up program would; its coordinate
-  // reference is kept for the shapes.
+  // A layer of points and areas on E2E_SEARCH_AREAS.SHAPE over (0, 0) to
+  // (1000, 1000), grid cells of 100, made through the worker; its
+  // coordinate reference is kept for the shapes.
   static void make_layer(VL_CONNECTION *connection)
   {
     ASSERT_EQ(stream_test::client_statement(
                   connection, "CREATE TABLE E2E_SEARCH_AREAS (ID NUMBER(10), SHAPE INTEGER)"),
               0);
-    const std::string srid = std::to_string(kSrid);
-    ASSERT_EQ(worker_test::worker_database->superuser(
-                  "INSERT INTO vlm.spatial_references (srid, falsex, falsey, xyunits, falsez, "
-                  "zunits, falsem, munits, object_flags, srtext) VALUES (" +
-                  srid + ", 0, 0, 1000, 0, 1, 0, 1, 0, 'UNKNOWN')"),
-              "");
-    ASSERT_EQ(worker_test::worker_database->superuser(
-                  "INSERT INTO vlm.layers (layer_id, owner, table_name, spatial_column, eflags, "
-                  "layer_mask, gsize1, gsize2, gsize3, minx, miny, maxx, maxy, cdate, srid, "
-                  "base_layer_id) VALUES (" +
-                  std::to_string(kLayer) + ", '" DB_TEST_USER "', 'E2E_SEARCH_AREAS', 'SHAPE', " +
-                  std::to_string(VL_STORAGE_VLMBINARY | kAreaKind) +
-                  ", 0, 100, 0, 0, 0, 0, 1000, 1000, 1000, " + srid + ", 0)"),
-              "");
-    ASSERT_EQ(worker_test::worker_database->superuser(
-                  "INSERT INTO vlm.table_registry (registration_id, table_name, owner, "
-                  "object_flags, registration_date, rowid_column) VALUES (" +
-                  std::to_string(kLayer) + ", 'E2E_SEARCH_AREAS', '" DB_TEST_USER
-                  "', 4, 1000, 'ID')"),
-              "");
     ASSERT_EQ(VL_coordref_create(&coordref), 0);
-    ASSERT_EQ(VL_coordref_set_xy(coordref, 0, 0, 1000), 0);
+    const VL_ENVELOPE extent{0, 0, 1000, 1000};
+    ASSERT_EQ(VL_coordref_set_xy_by_envelope(coordref, &extent), 0);
+    VL_LAYERINFO *layer = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
+    EXPECT_EQ(VL_layerinfo_set_spatial_column(layer, "E2E_SEARCH_AREAS", "SHAPE"), 0);
+    EXPECT_EQ(VL_layerinfo_set_shape_types(layer, 0x12), 0);
+    EXPECT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY), 0);
+    EXPECT_EQ(VL_layerinfo_set_grid_sizes(layer, 100, 0, 0), 0);
+    EXPECT_EQ(VL_layerinfo_set_envelope(layer, &extent), 0);
+    ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
+    VL_layerinfo_free(layer);
+    VL_LAYERINFO *read = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(nullptr, &read), 0);
+    ASSERT_EQ(VL_layer_get_info(connection, "E2E_SEARCH_AREAS", "SHAPE", read), 0);
+    EXPECT_EQ(VL_layerinfo_get_id(read, &layer_id), 0);
+    VL_layerinfo_free(read);
   }
 
   // 1,000 squares and triangles up to 2.5 cells wide, stored through the
@@ -176,8 +167,7 @@ protected:
     spec.shape_point_bytes = 32000;
     DB_STREAM *stream = nullptr;
     ASSERT_EQ(DB_stream_init(&stream, instance, DB_TEST_USER, "e2e", spec), 0);
-    ASSERT_EQ(DB_layer_create_tables(instance, kLayer, "E2E_SEARCH_AREAS", 0, 0, 0, ""), 0);
-    ASSERT_EQ(DB_layer_get_info(instance, stream, kLayer, &stream->layer), 0);
+    ASSERT_EQ(DB_layer_get_info(instance, stream, layer_id, &stream->layer), 0);
     ASSERT_EQ(db_init_insert_feature(stream), 0) << stream->error.err_msg1;
     ASSERT_EQ(db_allocate_insert_feature_array(stream), 0) << stream->error.err_msg1;
     uint32_t state = 12345;
@@ -201,7 +191,7 @@ protected:
     }
     ASSERT_EQ(db_execute_features(stream), 0) << stream->error.err_msg1;
     const std::string rows = "INSERT INTO e2e_search_areas (id, shape) SELECT fid * 10, fid FROM F" +
-                             std::to_string(kLayer);
+                             std::to_string(layer_id);
     ASSERT_EQ(db_execute_ddlsql(instance, rows.c_str(), 0, DB_EXEC_COMMIT), 0);
     stream->layer = nullptr;
     DB_stream_free(stream);
@@ -272,6 +262,7 @@ protected:
     return ids;
   }
 
+  static inline int32_t layer_id = 0;
   static inline std::map<int32_t, VL_SHAPE *> stored;
   static inline VL_COORDREF *coordref = nullptr;
   VL_CONNECTION *connection = nullptr;
