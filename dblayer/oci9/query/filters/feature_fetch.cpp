@@ -20,7 +20,7 @@ int32_t db_init_feature_array_by_storage_kind(DB_STREAM *stream)
     return db_init_feature_array(stream, 0);
   case DB_LAYER_STORAGE_SDO:
   case DB_LAYER_STORAGE_TOPOLOGY:
-    return 0; // read through the stream's SDO section
+    return -83; // the attribute fetch does not read SDO_GEOMETRY values yet
   default:
     VLS_print_vlmerr(stream->instance->log, 0, "Invalid layer storage type.\n");
     return DB_LAYER_STORAGE_INVALID;

@@ -10,9 +10,10 @@ struct DB_STREAM;
 struct VL_SHAPE;
 
 // The feature fetch arrays for the stream layer's storage kind: made for
-// the binary, well-known-binary and BLOB kinds; none for SDO_GEOMETRY and
-// SDO_TOPO_GEOMETRY columns. 0; -20 without a layer; -196 (logged "Invalid
-// layer storage type.") for another kind; the arrays' failures.
+// the binary, well-known-binary and BLOB kinds. 0; -20 without a layer;
+// -83 for SDO_GEOMETRY and SDO_TOPO_GEOMETRY columns, whose values the
+// attribute fetch does not read yet; -196 (logged "Invalid layer storage
+// type.") for another kind; the arrays' failures.
 int32_t db_init_feature_array_by_storage_kind(DB_STREAM *stream);
 
 // Copies the next fetched feature row's shape into the stream's fetch

@@ -416,8 +416,11 @@ TEST_F(SearchRun, AnOracleSpatialSearchRunsThroughTheColumnsOwnIndex)
   // Of the window's boxes 1, 2, 4 and 5 those whose interiors meet x < 180.
   EXPECT_EQ(fetch_all(false), (std::vector<int64_t>{1, 4}));
 
-  // The attribute fetch does not read the geometry column's values yet.
+  // The attribute fetch does not read the geometry column's values yet,
+  // with or without a search.
   EXPECT_EQ(execute({"ID", "SHAPE"}, nullptr, filters, envelope), -83);
+  std::vector<VL_FILTER> none;
+  EXPECT_EQ(execute({"ID", "SHAPE"}, nullptr, none, envelope), -83);
 }
 
 TEST_F(SearchRun, AWindowWithoutFeaturesEndsAtOnce)
