@@ -1,11 +1,12 @@
-// Feeds arbitrary by-clauses to their rewrite for a search that reads the
-// feature table without the layer's table. The text up to the first
+// Feeds arbitrary by-clauses to their rewrites for a search that reads the
+// feature table without the layer's table and for an Oracle Spatial search. The text up to the first
 // newline names owner, table and spatial column, separated by dots
 // ("GIS.PARCELS.SHAPE" when there is no newline); the rest is the clause.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "query/search/sdo_search_text.h"
 #include "query/search/search_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -27,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   if (column.empty())
     return 0;
   db_by_clause_with_feature_id(by, owner, table, column);
+  db_qualify_spatial_column_fids(by, column);
   return 0;
 }

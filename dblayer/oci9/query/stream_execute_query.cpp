@@ -293,8 +293,15 @@ extern "C" VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_
   (void)feature_join;
   db_clear_vlm_error(stream->instance);
   DB_stream_clear_xerr(stream);
-  if (stream->spatial_constraints)
+  if (db_stream_searches(stream)) {
+    if (DB_QUERY_FETCH *fetch = stream->query_fetch; fetch && fetch->shape_position >= 0)
+      fetch->shape_record = shapes ? static_cast<VL_SHAPE *>(shapes[fetch->shape_position]) : nullptr;
     return db_execute_search_queries(stream);
+  }
+  if (stream->spatial_constraints) {
+    if (int32_t status = db_init_non_search_filters(stream); status != 0)
+      return status;
+  }
   DB_QUERY_FETCH *fetch = db_query_fetch_of(stream);
   if (!fetch)
     return -12;

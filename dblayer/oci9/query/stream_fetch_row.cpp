@@ -306,7 +306,7 @@ extern "C" VL_ERROR_CODE DB_stream_fetch_row(DB_STREAM *stream, int32_t log, voi
   db_clear_vlm_error(stream->instance);
   DB_stream_clear_xerr(stream);
   DB_QUERY_FETCH *fetch = stream->query_fetch;
-  if (stream->spatial_constraints) {
+  if (db_stream_searches(stream)) {
     if (int32_t status = db_fetch_search_row(stream, values, indicators, shape_indicator);
         status != 0) {
       return status;
@@ -323,6 +323,12 @@ extern "C" VL_ERROR_CODE DB_stream_fetch_row(DB_STREAM *stream, int32_t log, voi
             status != 0) {
           return status;
         }
+      }
+      if (accepted && stream->spatial_constraints) {
+        const int32_t status = db_get_non_search_feature(stream, *shape_indicator);
+        if (status != 0 && status != -1)
+          return status;
+        accepted = status == 0;
       }
     }
   }

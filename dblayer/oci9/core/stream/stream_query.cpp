@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/stream/stream.h"
+#include "query/layer_query/layer_query.h"
 #include "vlm_names.h"
 #include "vlm_record_checks.h"
 
@@ -114,7 +115,10 @@ int32_t db_set_query_plan(DB_STREAM *stream)
 {
   const int32_t flags = stream->layer ? stream->layer->eflags : 0;
   int32_t plan;
-  if (stream->spatial_constraints == 0) {
+  // Filters without a search envelope test the rows of a plain query.
+  const bool search = stream->spatial_constraints != 0 && stream->layer_query &&
+                      stream->layer_query->constraints.envelope_set;
+  if (!search) {
     plan = !stream->shape_selected || stream->direct || (flags & kGeometryInBusinessTable)
                ? DB_PLAN_SEPARATE
                : DB_PLAN_JFA;

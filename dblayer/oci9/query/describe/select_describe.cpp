@@ -39,7 +39,9 @@ int32_t db_describe_cache_describe_select(DB_INSTANCE *instance, SelectDescripti
 {
   start_entry(instance, entry, registration_ids, 1, query, scan_flags);
   int32_t status = db_describe_from_registry(instance, entry, query);
-  if (status == -1)
+  // A server whose column registry cannot be read yet (-83) leaves the
+  // describe to the database, as a select the registry cannot describe.
+  if (status == -1 || status == -83)
     status = db_describe_through_dbms(instance, entry, query);
   if (status == 0)
     note_blob_columns(entry);

@@ -20,7 +20,7 @@ int32_t db_init_feature_array_by_storage_kind(DB_STREAM *stream)
     return db_init_feature_array(stream, 0);
   case DB_LAYER_STORAGE_SDO:
   case DB_LAYER_STORAGE_TOPOLOGY:
-    return 0; // read through the stream's SDO section
+    return -83; // the attribute fetch does not read SDO_GEOMETRY values yet
   default:
     VLS_print_vlmerr(stream->instance->log, 0, "Invalid layer storage type.\n");
     return DB_LAYER_STORAGE_INVALID;
@@ -85,9 +85,15 @@ int32_t db_copy_joined_feature(DB_STREAM *stream, int32_t row, int32_t rows, int
 int32_t db_deliver_fetched_shape(DB_STREAM *stream, VL_SHAPE *target)
 {
   DB_FEATURE_FETCH *fetch = db_feature_fetch(stream);
-  if (!fetch || !target)
+  if (!fetch)
     return -66;
-  const VL_SHAPE &shape = fetch->shape;
+  return db_deliver_shape(stream, fetch->shape, target);
+}
+
+int32_t db_deliver_shape(DB_STREAM *stream, const VL_SHAPE &shape, VL_SHAPE *target)
+{
+  if (!target)
+    return -66;
   const int32_t size = VLS_get_compressed_buffer_size(&shape);
   if (size > 0) {
     if (VLS_comp_feature_alloc_by_size(target, stream->layer->eflags, size) != 0)

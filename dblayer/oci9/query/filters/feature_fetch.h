@@ -10,9 +10,10 @@ struct DB_STREAM;
 struct VL_SHAPE;
 
 // The feature fetch arrays for the stream layer's storage kind: made for
-// the binary, well-known-binary and BLOB kinds; none for SDO_GEOMETRY and
-// SDO_TOPO_GEOMETRY columns. 0; -20 without a layer; -196 (logged "Invalid
-// layer storage type.") for another kind; the arrays' failures.
+// the binary, well-known-binary and BLOB kinds. 0; -20 without a layer;
+// -83 for SDO_GEOMETRY and SDO_TOPO_GEOMETRY columns, whose values the
+// attribute fetch does not read yet; -196 (logged "Invalid layer storage
+// type.") for another kind; the arrays' failures.
 int32_t db_init_feature_array_by_storage_kind(DB_STREAM *stream);
 
 // Copies the next fetched feature row's shape into the stream's fetch
@@ -33,3 +34,5 @@ int32_t db_copy_joined_feature(DB_STREAM *stream, int32_t row, int32_t rows, int
 // Hands the fetch state's shape (id, point count, kind and stored bytes)
 // to the caller's record. 0; -66 without a fetched shape; -12.
 int32_t db_deliver_fetched_shape(DB_STREAM *stream, VL_SHAPE *target);
+// The same for a shape of another source (an Oracle Spatial row's).
+int32_t db_deliver_shape(DB_STREAM *stream, const VL_SHAPE &shape, VL_SHAPE *target);

@@ -84,7 +84,8 @@ bool db_is_query_column_name(const char *name)
   if (!name)
     return false;
   std::string text(name);
-  if (text == "*" || text == "0")
+  // "*" and whole-number constants ("1" of a query that only counts rows).
+  if (text == "*" || (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos))
     return true;
   const size_t open = text.find('(');
   if (open != std::string::npos) {

@@ -12,8 +12,8 @@ struct DB_INSTANCE;
 // each a plain identifier or a double-quoted name without quotes inside.
 bool db_is_query_table_name(const char *name);
 // True for a select-list column: "*", a name of one to four such parts
-// whose last may be "*", either inside one call "FUNCTION(...)", or the
-// constant 0.
+// whose last may be "*", either inside one call "FUNCTION(...)", or a
+// whole-number constant.
 bool db_is_query_column_name(const char *name);
 // The user's clause without its leading blanks and tabs and a leading
 // "where " (any case); "" for null or a clause of blanks only.

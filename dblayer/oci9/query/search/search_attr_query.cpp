@@ -88,6 +88,10 @@ int32_t prepare(DB_STREAM *stream, DB_SEARCH_RUN &run)
   } catch (const std::bad_alloc &) {
     return -12;
   }
+  // The shapes come with the search statement: the feature-join columns
+  // the layer query was described with are neither selected nor defined.
+  db_query_fetch_free_arrays(fetch);
+  fetch->count = fetch->attribute_columns;
   DB_SDA *statement = &stream->attribute;
   db_sda_free(statement);
   db_sda_init(stream->instance, statement);
@@ -97,7 +101,6 @@ int32_t prepare(DB_STREAM *stream, DB_SEARCH_RUN &run)
       status != 0) {
     return status;
   }
-  db_query_fetch_free_arrays(fetch);
   const int32_t rows =
       std::max(stream->spec.max_array_size > 0 ? stream->spec.max_array_size : 0, DB_MAX_ARRAY_SIZE);
   if (int32_t status = bind_and_define(stream, run, rows); status != 0)
@@ -112,13 +115,15 @@ std::string db_search_attribute_text(DB_STREAM *stream, int32_t array_size)
 {
   const DB_LAYER_QUERY &query = *stream->layer_query;
   const SearchNames names = db_search_names(stream);
-  // The select list, FROM list and WHERE clause the layer query was
-  // described with.
-  const bool joined = stream->search.run && stream->search.run->feature_join;
-  const std::string &select = joined ? query.feature_join_select : query.select;
-  const std::string where = trimmed(joined ? query.feature_join_where : query.where);
-  const std::string id_column = names.version_alias + "." + names.column;
-  std::string text = trimmed(select) + ", " + id_column + " " + trimmed(query.from);
+  const DB_SEARCH_RUN *run = stream->search.run;
+  // The layer query's select list, FROM list and WHERE clause without the
+  // feature table the feature-join plan added.
+  const bool joined = run && run->feature_join;
+  const std::string &from = joined ? query.saved_from : query.from;
+  const std::string where = trimmed(query.where);
+  const std::string id_column =
+      names.version_alias + "." + (run && !run->id_column.empty() ? run->id_column : names.column);
+  std::string text = trimmed(query.select) + ", " + id_column + " " + trimmed(from);
   text += where.empty() ? " WHERE " : " " + where + " AND ";
   text += id_column + " IN (";
   for (int32_t i = 0; i < array_size; ++i)

@@ -12,6 +12,7 @@
 #include "gk_types.h"
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
+#include "query/search/sdo_search_run.h"
 #include "query/search/search_run.h"
 #include "query/search/search_sql.h"
 #include "vlm_compressed_feature.h"
@@ -81,7 +82,16 @@ int32_t read_candidates(DB_STREAM *stream, DB_SEARCH_RUN &run)
   for (int32_t row = 0; row < run.rows_in_array; ++row) {
     DB_ENVELOPE_CANDIDATE &candidate = run.candidates[row];
     bool converted = true;
-    if (point_plan(stream)) {
+    if (db_sdo_search(stream)) {
+      candidate.fid = search.fids[row];
+      VL_SHAPE *shape = nullptr;
+      if (int32_t status = db_read_sdo_row(stream, row, &shape, candidate.envelope); status != 0)
+        return status;
+      if (!shape) { // no geometry: an envelope no window meets
+        candidate.envelope[0] = candidate.envelope[1] = INT64_MAX;
+        candidate.envelope[2] = candidate.envelope[3] = INT64_MIN;
+      }
+    } else if (point_plan(stream)) {
       candidate.fid = search.fids[row];
       converted = db_varnumber_to_int64(&search.emaxx[row * DB_VARNUM_SLOT_SIZE],
                                         &candidate.envelope[2]) &&
@@ -157,9 +167,10 @@ int32_t point_shape(DB_SEARCH_RUN &run, const DB_SEARCH_ENTRY &entry)
 int32_t exact_stage(DB_STREAM *stream, DB_SEARCH_RUN &run)
 {
   FilterSet &set = stream->filters.set;
-  const bool points = point_plan(stream);
+  const bool sdo = db_sdo_search(stream);
+  const bool points = !sdo && point_plan(stream);
   DB_FEATURE_FETCH *f = stream->feature_fetch;
-  if (!points) {
+  if (!points && !sdo) {
     f->refetch.cached.clear();
     for (size_t i = 0; i < run.batch.size(); ++i)
       f->row_order[i] = run.batch[i].row;
@@ -169,7 +180,12 @@ int32_t exact_stage(DB_STREAM *stream, DB_SEARCH_RUN &run)
   for (const DB_SEARCH_ENTRY &entry : run.batch) {
     VL_SHAPE *shape = &run.point;
     int32_t status = 0;
-    if (points) {
+    int64_t envelope[4];
+    if (sdo) {
+      status = db_read_sdo_row(stream, entry.row, &shape, envelope);
+      if (status == 0 && !shape)
+        continue;
+    } else if (points) {
       status = point_shape(run, entry);
     } else {
       status = db_copy_feature_row(stream, -1);
@@ -224,5 +240,10 @@ int32_t db_get_spix_fidlist(DB_STREAM *stream)
 
 int32_t db_get_search_feature(DB_STREAM *stream, const DB_SEARCH_ENTRY &entry)
 {
+  if (db_sdo_search(stream)) {
+    VL_SHAPE *shape = nullptr;
+    int64_t envelope[4];
+    return db_read_sdo_row(stream, entry.row, &shape, envelope);
+  }
   return db_copy_feature_row(stream, entry.row);
 }

@@ -7,9 +7,14 @@
 #include "core/stream/stream.h"
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
+#include "layers/sdo/sdo_stream_section.h"
 #include "query/layer_query/layer_query.h"
 #include "query/query_execution.h"
+#include "query/filters/feature_fetch.h"
 #include "query/query_fetch.h"
+#include "layers/layer_storage.h"
+#include "query/search/sdo_search_run.h"
+#include "query/search/search_text.h"
 #include "query/search/search_run.h"
 #include "query/search/search_setup.h"
 #include "vlm_compressed_feature.h"
@@ -56,6 +61,32 @@ const DB_SEARCH_ENTRY *entry_of(const DB_SEARCH_RUN &run, int32_t fid)
   return nullptr;
 }
 
+bool row_shape_missing(DB_STREAM *stream)
+{
+  if (db_sdo_search(stream)) {
+    const DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
+    return !section || section->null_shape;
+  }
+  return stream->feature_fetch->shape.geometry.reserved[1] == 0;
+}
+
+// The row's shape into the caller's record of the shape column.
+int32_t deliver_shape(DB_STREAM *stream, void *const *values)
+{
+  const DB_QUERY_FETCH *fetch = stream->query_fetch;
+  if (fetch->shape_position < 0)
+    return 0;
+  auto *target = fetch->shape_record ? fetch->shape_record
+                                     : static_cast<VL_SHAPE *>(values[fetch->shape_position]);
+  if (db_sdo_search(stream)) {
+    const DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
+    if (!section || !section->feature)
+      return -66;
+    return db_deliver_shape(stream, *section->feature, target);
+  }
+  return db_deliver_fetched_shape(stream, target);
+}
+
 } // namespace
 
 DB_SEARCH_RUN *db_search_run_of(DB_STREAM *stream)
@@ -93,10 +124,13 @@ int32_t db_execute_search_queries(DB_STREAM *stream)
   const DB_LAYER_QUERY *query = stream->layer_query;
   if (!query || !stream->query_fetch)
     return -4;
-  // Filtered rows without a search envelope need the shape of every
-  // attribute row: they come with the feature fetch of layer queries.
   if (!query->constraints.envelope_set)
+    return -4;
+  // The attribute fetch does not read SDO_GEOMETRY values yet.
+  if (stream->shape_selected && stream->layer &&
+      db_is_sdo_kind(db_layer_storage_kind_of(stream->layer->eflags))) {
     return -83;
+  }
   if (int32_t status = db_init_filters(stream); status != 0)
     return status;
   db_search_run_free(stream);
@@ -111,7 +145,8 @@ int32_t db_execute_search_queries(DB_STREAM *stream)
   }
   const bool points = stream->query_plan == DB_PLAN_INDEX_ONLY ||
                       stream->query_plan == DB_PLAN_INDEX_ATTRIBUTES;
-  run->array_size = points ? stream->search.array_size : stream->feature_fetch->array_size;
+  run->array_size = points || db_sdo_search(stream) ? stream->search.array_size
+                                                    : stream->feature_fetch->array_size;
   return 0;
 }
 
@@ -134,9 +169,8 @@ int32_t db_fetch_search_row(DB_STREAM *stream, void *const *values, int16_t *ind
           return 0;
         if (int32_t copied = db_get_search_feature(stream, *entry); copied != 0)
           return copied;
-        *shape_indicator =
-            stream->feature_fetch->shape.geometry.reserved[1] == 0 ? kNoShape : kShape;
-        return 0;
+        *shape_indicator = row_shape_missing(stream) ? kNoShape : kShape;
+        return deliver_shape(stream, values);
       }
       run->attribute_pending = 0;
     }

@@ -41,6 +41,7 @@ struct DB_SEARCH_RUN {
   // The attribute statement of the batches: its id list (0 for unused
   // slots), bound by address, and each fetched row's feature id.
   std::string attribute_text;
+  std::string id_column;    // an Oracle Spatial table's row-id column; else the spatial column
   int32_t feature_join = 0; // the layer query was described with the feature table joined
   int32_t attribute_prepared = 0;
   int32_t attribute_pending = 0; // the batch's rows are being handed out
@@ -60,9 +61,21 @@ void db_search_run_free(DB_STREAM *stream);
 int32_t db_init_filters(DB_STREAM *stream);
 // Starts the search of an executed layer query with a search envelope:
 // the filters staged, the search statement generated, prepared and bound,
-// the shape arrays laid out. 0; -83 without a search envelope; the
-// failures of those steps.
+// the shape arrays laid out. 0; the failures of those steps.
 int32_t db_execute_search_queries(DB_STREAM *stream);
+// True when the stream's filters come with a search envelope: its rows are
+// a spatial search's.
+bool db_stream_searches(const DB_STREAM *stream);
+// Checks that a filtered query without search envelope brings each row's
+// shape (the feature-join plan with the shape column selected) and stages
+// the filters. 0; -83 for the plans whose shapes come by a query of their
+// own; the failures of db_init_filters.
+int32_t db_init_non_search_filters(DB_STREAM *stream);
+// Decides the filters on the shape the current row brought into the
+// stream's feature record: 0 passes; -1 drops the row (no shape, or a
+// filter rejects it); -12; the tests' failures.
+int32_t db_get_non_search_feature(DB_STREAM *stream, int16_t shape_indicator);
+
 // The next row of the search into the caller's values: 0; -4 at the end;
 // the failures of the fetches and tests. With the spatial column selected
 // *shape_indicator becomes 2 with the row's shape in the stream's shape

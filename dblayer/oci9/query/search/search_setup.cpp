@@ -9,7 +9,9 @@
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
 #include "layers/layer_storage.h"
+#include "query/layer_query/layer_query.h"
 #include "query/search/grid_search.h"
+#include "query/search/sdo_search_run.h"
 #include "query/search/search_run.h"
 #include "query/search/search_setup.h"
 #include "query/search/search_sql.h"
@@ -61,6 +63,8 @@ int32_t db_init_spatial_query(DB_STREAM *stream)
 {
   if (!stream->layer)
     return -20;
+  if (!stream->layer_query || !stream->layer_query->constraints.envelope_set)
+    return DB_NO_SEARCH_ENVELOPE;
   int32_t kind = 0;
   if (int32_t status =
           db_layer_get_storage_type(stream->instance, stream, stream->layer->layer_id, &kind);
@@ -90,7 +94,7 @@ int32_t db_prepare_spatial_search(DB_STREAM *stream, VL_LAYERINFO *layer)
     if (int32_t status = db_set_search_grid_cells(stream); status != 0)
       return status;
   } else if (layer->eflags & kSdoKinds) {
-    search.grid = DB_GRID_SEARCH{};
+    return db_prepare_sdo_search(stream);
   }
   int32_t defines = kSpatialDefines;
   if (stream->attribute_query)

@@ -18,8 +18,10 @@ constexpr int32_t DB_INVALID_STORAGE_KIND = -196;
 // The whole statement into the stream's pooled search text: select list,
 // FROM, WHERE and tail, after the plan is chosen (a layer whose base layer
 // id is above 0 and whose table is versioned moves from plan 3 to 4 and
-// from 6 to 7). 0; -12; -196; -213; -250; -83 for shapes kept in Oracle
-// Spatial columns; the versioned reads' failures.
+// from 6 to 7). A layer with an Oracle Spatial column gets the geometry
+// and row-id columns of its table under the window condition of its own
+// index (-83 when the table is read through a version state). 0; -12;
+// -186; -196; -213; -250; the versioned reads' failures.
 int32_t db_gen_search_sqlstmt(DB_STREAM *stream);
 
 // Appends the index subquery in parentheses; with base_filter the business

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/instance.h"
+#include "query/layer_query/layer_query.h"
 
 namespace
 {
@@ -169,7 +170,9 @@ TEST_F(Streams, QueryPlans)
   };
   const int32_t binary = 0x1000000, sdo = 0x8000000, normalised = static_cast<int32_t>(0x80000000u);
   const Case cases[] = {
+      // constraints: 1 filters with a search envelope, 2 filters without.
       {binary, 0, 1, 0, 0, 0, 2},       {binary, 0, 0, 0, 0, 0, 5},
+      {binary, 2, 1, 0, 0, 0, 2},       {binary, 2, 0, 0, 0, 1, 5},
       {binary, 0, 1, 1, 0, 0, 5},       {sdo, 0, 1, 0, 0, 0, 5},
       {normalised, 1, 1, 0, 0, 1, 5},   {binary | 0x1, 1, 1, 0, 0, 1, 4},
       {binary | 0x1, 1, 1, 1, 0, 1, 3}, {binary | 0x1, 1, 1, 0, 0, 0, 3},
@@ -178,7 +181,8 @@ TEST_F(Streams, QueryPlans)
   };
   for (const Case &c : cases) {
     use_layer(c.flags);
-    stream->spatial_constraints = c.constraints;
+    stream->spatial_constraints = c.constraints != 0;
+    db_layer_query_of(stream)->constraints.envelope_set = c.constraints == 1;
     stream->shape_selected = c.shape;
     stream->direct = c.direct;
     stream->extra_join = c.extra_join;

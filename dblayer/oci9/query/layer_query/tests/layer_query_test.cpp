@@ -274,6 +274,11 @@ TEST(ClauseChecks, NamesAndClauses)
   EXPECT_TRUE(db_is_query_column_name("GIS.PARCELS.*"));
   EXPECT_FALSE(db_is_query_column_name("*.A"));
   EXPECT_FALSE(db_is_query_column_name("A+B"));
+  // Whole-number constants, nothing else that starts with a digit.
+  EXPECT_TRUE(db_is_query_column_name("1"));
+  EXPECT_FALSE(db_is_query_column_name("1.5"));
+  EXPECT_FALSE(db_is_query_column_name("1 OR 1"));
+  EXPECT_FALSE(db_is_query_column_name(""));
   EXPECT_EQ(db_check_user_clause("A = 'it''s (' AND \"b;\" = 1"), 0);
   EXPECT_EQ(db_check_user_clause(")("), -42);
   EXPECT_STREQ(db_user_clause_body("  WHERE  "), "");

@@ -11,7 +11,9 @@
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "layers/layer_storage.h"
+#include "layers/sdo/sdo_metadata.h"
 #include "query/layer_query/layer_query.h"
+#include "query/search/sdo_search_text.h"
 #include "query/search/search_sql.h"
 #include "query/stream_layer.h"
 #include "versions/state_select/state_filter.h"
@@ -48,6 +50,7 @@ protected:
     layer.grid_sizes[0] = 100;
     db_stream_take_layer(stream.get(), &layer);
     stream->spatial_constraints = 1;
+    db_layer_query_of(stream.get())->constraints.envelope_set = 1;
     stream->filters.set.filters = filters;
     tables[0] = table_name;
     construct = {1, tables, nullptr};
@@ -260,9 +263,9 @@ TEST_F(SearchSql, KindsAndPlansWithoutAGridSearchAreRefused)
     int32_t eflags;
     int32_t status;
   } cases[] = {
-      {DB_LAYER_STORAGE_SDO, -83},
-      {DB_LAYER_STORAGE_TOPOLOGY, -83},
       {0x00000001, DB_INVALID_STORAGE_KIND},
+      // A normalized layer's element rows have no feature read.
+      {static_cast<int32_t>(0x80000000u | DB_LAYER_STORAGE_SDO), -83},
   };
   choose_plan(DB_PLAN_INDEX_ONLY);
   for (const Case &c : cases) {
@@ -276,6 +279,83 @@ TEST_F(SearchSql, KindsAndPlansWithoutAGridSearchAreRefused)
   EXPECT_EQ(db_gen_search_hints(stream.get()), DB_INVALID_QUERY_TYPE);
   EXPECT_EQ(db_gen_search_from(stream.get(), 0), DB_INVALID_QUERY_TYPE);
   EXPECT_EQ(db_gen_search_where(stream.get(), 0), DB_INVALID_QUERY_TYPE);
+}
+
+int32_t registration_with_row_ids(void *, const char *, VL_REGINFO *registration)
+{
+  std::snprintf(registration->rowid_column, sizeof registration->rowid_column, "OBJECTID");
+  return 0;
+}
+
+TEST_F(SearchSql, OracleSpatialLayersAreSearchedThroughTheirColumnsOwnIndex)
+{
+  const std::string window = "MDSYS.SDO_GEOMETRY(:gtype1,:srid1,NULL,:elem_info1,:ordinates1)";
+  struct Case {
+    int32_t eflags, mask, release;
+    std::string text;
+  } cases[] = {
+      {DB_LAYER_STORAGE_SDO, 0, 11,
+       "SELECT GIS.PARCELS.SHAPE,GIS.PARCELS.OBJECTID  FROM GIS.PARCELS WHERE "
+       "mdsys.sdo_filter(PARCELS.SHAPE, " +
+           window + ", 'querytype=window') = 'TRUE'"},
+      {DB_LAYER_STORAGE_SDO, DB_LAYER_MASK_GEODETIC, 11,
+       "SELECT GIS.PARCELS.SHAPE,GIS.PARCELS.OBJECTID  FROM GIS.PARCELS WHERE "
+       "mdsys.sdo_filter(PARCELS.SHAPE, MDSYS.SDO_CS.VIEWPORT_TRANSFORM(" +
+           window + ",:srid3), 'querytype=window') = 'TRUE'"},
+      // A release before 10 has no geodetic window transform.
+      {DB_LAYER_STORAGE_SDO, DB_LAYER_MASK_GEODETIC, 9,
+       "SELECT GIS.PARCELS.SHAPE,GIS.PARCELS.OBJECTID  FROM GIS.PARCELS WHERE "
+       "mdsys.sdo_filter(PARCELS.SHAPE, " +
+           window + ", 'querytype=window') = 'TRUE'"},
+      {DB_LAYER_STORAGE_TOPOLOGY, 0, 11,
+       "SELECT tg.SHAPE.get_geometry(),tg.OBJECTID  FROM GIS.PARCELS tg WHERE "
+       "SDO_ANYINTERACT(tg.SHAPE, " +
+           window + ") = 'TRUE'"},
+  };
+  instance->init.registration_find_by_name = registration_with_row_ids;
+  choose_plan(DB_PLAN_JSF);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    layer.eflags = c.eflags;
+    layer.layer_mask = c.mask;
+    instance->dbms_release = c.release;
+    EXPECT_EQ(generate(), c.text);
+    EXPECT_EQ(stream->row_id_position, 1);
+  }
+  EXPECT_EQ(db_sdo_window_text(2, true), "MDSYS.SDO_CS.VIEWPORT_TRANSFORM(MDSYS.SDO_GEOMETRY("
+                                         ":gtype2,:srid2,NULL,:elem_info2,:ordinates2),:srid4)");
+
+  // The query's other tables follow the layer's; a table whose name only
+  // begins with the layer's is another table.
+  layer.eflags = DB_LAYER_STORAGE_SDO;
+  char owners[] = "OWNERS", longer[] = "GIS.PARCELS2", same[] = "gis.parcels";
+  char *three[] = {same, owners, longer};
+  construct = {3, three, nullptr};
+  std::string list;
+  ASSERT_EQ(db_make_sdo_search_table_list(stream.get(), list), 0);
+  EXPECT_EQ(list, "GIS.PARCELS,GIS.OWNERS ,GIS.PARCELS2 ");
+
+  // The by-clause orders by the spatial column's feature id.
+  std::string by = "ORDER BY shape, name";
+  info.by_clause = by.data();
+  const std::string text = generate();
+  EXPECT_EQ(text.substr(text.find("'TRUE'")), "'TRUE' ORDER BY shape.fid, name");
+  info.by_clause = nullptr;
+}
+
+TEST_F(SearchSql, OnlyTheWholeSpatialColumnNameGetsTheFeatureId)
+{
+  struct Case {
+    const char *by, *rewritten;
+  } cases[] = {
+      {"ORDER BY shape, name", "ORDER BY shape.fid, name"},
+      {"ORDER BY SHAPE_LEN, Shape DESC", "ORDER BY SHAPE_LEN, Shape.fid DESC"},
+      {"ORDER BY T.SHAPE, SHAPE.fid, MYSHAPE", "ORDER BY T.SHAPE.fid, SHAPE.fid, MYSHAPE"},
+      {"ORDER BY 'shape', \"SHAPE\", shape", "ORDER BY 'shape', \"SHAPE\", shape.fid"},
+      {"shape", "shape.fid"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(db_qualify_spatial_column_fids(c.by, "SHAPE"), c.rewritten) << c.by;
 }
 
 } // namespace

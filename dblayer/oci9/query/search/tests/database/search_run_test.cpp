@@ -10,15 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "core/ora_errors.h"
 #include "gk_relate.h"
 #include "layers/fetch/feature_fetch_state.h"
+#include "layers/sdo/sdo_stream_section.h"
+#include "layers/sdo_feature_buffers.h"
 #include "layers/writes/tests/database/feature_fixture.h"
 #include "ops/nvelop.h"
 #include "ops/srchtest.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
+#include "query/stream_layer.h"
 #include "query/search/search_run.h"
+#include "query/search/search_sql.h"
 #include "vlm_dbquery.h"
 #include "vlm_filter.h"
 
@@ -132,9 +137,20 @@ protected:
         EXPECT_EQ(fid * 10, ids.back());
         EXPECT_EQ(VLS_get_compressed_buffer_size(&shape),
                   VLS_get_compressed_buffer_size(&stored.at(fid)->record));
+        // The caller's record of the shape column holds the same shape.
+        const auto *delivered =
+            reinterpret_cast<const VL_SHAPE *>(buffers[fetch->shape_position].data());
+        EXPECT_EQ(delivered->geometry.reserved[1], shape.geometry.reserved[1]);
+        EXPECT_EQ(VLS_get_compressed_buffer_size(delivered),
+                  VLS_get_compressed_buffer_size(&shape));
       }
     }
-    EXPECT_EQ(status, -4) << stream->error.err_msg1 << stream->search.run->attribute_text;
+    // The feature-join plan hands each shape out in the shape column's
+    // record.
+    if (fetch->shape_position >= 0)
+      VLS_comp_feature_free(reinterpret_cast<VL_SHAPE *>(buffers[fetch->shape_position].data()));
+    EXPECT_EQ(status, -4) << stream->error.err_msg1
+                          << (stream->search.run ? stream->search.run->attribute_text : "");
     std::sort(ids.begin(), ids.end());
     return ids;
   }
@@ -248,12 +264,18 @@ TEST_F(SearchRun, AWindowOfAThousandPolygonsEqualsTheBruteForceTest)
     EXPECT_TRUE(std::all_of(run.attribute_ids.begin() + used, run.attribute_ids.end(),
                             [](int32_t id) { return id == 0; }));
   }
+
+  // Without a search envelope every row of the feature join is tested; a
+  // row without shape is dropped, not a failure.
+  ASSERT_EQ(c.sql("INSERT INTO roads (id, shape) VALUES (7, NULL)"), 0);
+  const int64_t unordered[4] = {1, 1, 0, 0};
+  ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, unordered), 0) << stream->error.err_msg1;
+  EXPECT_EQ(stream->query_plan, DB_PLAN_JFA);
+  EXPECT_EQ(fetch_all(true), brute_force(window, *f.diamond, 0));
 }
 
 TEST_F(SearchRun, APointLayerIsSearchedThroughItsIndexRowsAlone)
 {
-  GTEST_SKIP() << "a point layer's batch attribute statement takes the feature-join columns and "
-                  "its first fetch answers -66";
   open_layer(DB_LAYER_STORAGE_BINARY | kPointKind, 50, 3200);
   Lcg random;
   std::vector<std::unique_ptr<Shape>> shapes;
@@ -274,6 +296,133 @@ TEST_F(SearchRun, APointLayerIsSearchedThroughItsIndexRowsAlone)
   EXPECT_EQ(fetch_all(true), expected);
 }
 
+// The search statement of an Oracle Spatial layer run on the stand-in with
+// its window bound as a geometry: the boxes the window overlaps.
+TEST_F(SearchRun, AnOracleSpatialWindowFindsTheBoxesItOverlaps)
+{
+  constexpr int32_t kSdoLayer = 8;
+  c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'PARCELS'");
+  c.sql("DROP TABLE parcels");
+  ASSERT_EQ(c.sql("CREATE TABLE parcels (id INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
+  // Boxes of 50 on a 3 x 3 grid of 100: id = row * 3 + column.
+  for (int32_t i = 0; i < 9; ++i) {
+    const std::string x = std::to_string(i % 3 * 100), y = std::to_string(i / 3 * 100);
+    ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (" + std::to_string(i) +
+                    ", MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, "
+                    "3), MDSYS.SDO_ORDINATE_ARRAY(" +
+                    x + ", " + y + ", " + x + " + 50, " + y + " + 50)))"),
+              0)
+        << c->error.err_msg1;
+  }
+  LayerRow row;
+  row.layer_id = kSdoLayer;
+  row.owner = test_user();
+  row.table = "PARCELS";
+  row.eflags = DB_LAYER_STORAGE_SDO | kAreaKind;
+  add_layer(row);
+  superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, object_flags, "
+               "registration_date, rowid_column) VALUES (8, 'PARCELS', '" +
+               std::string(test_user()) + "', 4, 1000, 'ID')");
+  VL_STREAM_SPEC spec{};
+  spec.max_array_size = 10;
+  ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
+  ASSERT_EQ(DB_layer_get_info(c.get(), stream, kSdoLayer, &stream->layer), 0);
+  db_stream_take_layer(stream, stream->layer);
+  ASSERT_EQ(db_sqltype_allocate_buffers(stream), 0) << stream->error.err_msg1;
+
+  // The query the statement serves: the layer's table, kept by the stream
+  // for the statement only.
+  char parcels[] = "PARCELS";
+  char *names[] = {parcels};
+  construct = {1, names, nullptr};
+  VLS_initialize_queryinfo(&info);
+  info.construct = &construct;
+  struct Lend {
+    DB_STREAM *stream;
+    ~Lend() { stream->query_info = nullptr; }
+  } lent{stream};
+  stream->query_info = &info;
+  stream->spatial_constraints = 1;
+  db_layer_query_of(stream)->constraints.envelope_set = 1;
+  ASSERT_EQ(db_gen_search_sqlstmt(stream), 0) << stream->error.err_msg1;
+  const std::string search = stream->sql->text;
+  EXPECT_NE(search.find("mdsys.sdo_filter(PARCELS.SHAPE, "), std::string::npos) << search;
+
+  std::unique_ptr<Shape> window = make({{120, 20}, {260, 20}, {260, 160}, {120, 160}, {120, 20}});
+  DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
+  section->writes.filter_mode = true;
+  section->writes.filter_shape = &window->record.geometry;
+  DB_SDA sda;
+  db_sda_init(c.get(), &sda);
+  sda.binds_requested = 6;
+  sda.defines_requested = 1;
+  ASSERT_EQ(db_sda_prepare_stmt(&sda, ("SELECT q.id FROM (" + search + ") q ORDER BY 1").c_str()),
+            0)
+      << db_sda_oci_error(&sda).text << "\n" << search;
+  ASSERT_EQ(db_sqltype_bind_columns(stream, &sda), 0) << stream->error.err_msg1;
+  ASSERT_EQ(db_sqltype_buffer_feature(stream), 0) << stream->error.err_msg1;
+  int32_t ids[10] = {};
+  int16_t indicators[10] = {};
+  ASSERT_EQ(db_sda_define_array_by_pos(&sda, 1, ids, sizeof(int32_t), SQLT_INT, indicators,
+                                       nullptr, sizeof(int32_t), nullptr),
+            0);
+  EXPECT_EQ(db_sda_execute_and_fetch(&sda, 10), 1403) << db_sda_oci_error(&sda).text;
+  EXPECT_EQ(std::vector<int32_t>(ids, ids + db_sda_get_rpc(&sda)),
+            (std::vector<int32_t>{1, 2, 4, 5}));
+  db_sda_free(&sda);
+}
+
+TEST_F(SearchRun, AnOracleSpatialSearchRunsThroughTheColumnsOwnIndex)
+{
+  constexpr int32_t kSdoLayer = 8;
+  // The server's column registry cannot be read yet.
+  c->init.registered_column_get_list = [](void *, const char *, void **, int16_t *) {
+    return -83;
+  };
+  c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'PARCELS'");
+  c.sql("DROP TABLE parcels");
+  ASSERT_EQ(c.sql("CREATE TABLE parcels (id INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
+  for (int32_t i = 0; i < 9; ++i) {
+    const std::string x = std::to_string(i % 3 * 100), y = std::to_string(i / 3 * 100);
+    ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (" + std::to_string(i) +
+                    ", MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, "
+                    "3), MDSYS.SDO_ORDINATE_ARRAY(" +
+                    x + ", " + y + ", " + x + " + 50, " + y + " + 50)))"),
+              0)
+        << c->error.err_msg1;
+  }
+  LayerRow row;
+  row.layer_id = kSdoLayer;
+  row.owner = test_user();
+  row.table = "PARCELS";
+  row.eflags = DB_LAYER_STORAGE_SDO | kAreaKind;
+  add_layer(row);
+  superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, object_flags, "
+               "registration_date, rowid_column) VALUES (8, 'PARCELS', '" +
+               std::string(test_user()) + "', 4, 1000, 'ID')");
+  VL_STREAM_SPEC spec{};
+  spec.max_array_size = 10;
+  ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
+  ASSERT_EQ(DB_layer_get_info(c.get(), stream, kSdoLayer, &stream->layer), 0);
+  std::strcpy(table_name, "PARCELS");
+
+  std::unique_ptr<Shape> window = make({{120, 20}, {260, 20}, {260, 160}, {120, 160}, {120, 20}});
+  std::unique_ptr<Shape> inside = make({{0, 0}, {180, 0}, {180, 300}, {0, 300}, {0, 0}});
+  std::vector<VL_FILTER> filters = {filter(*window, GK_SEARCH_ENVP), filter(*inside, GK_SEARCH_II)};
+  const GkSysEnvelope e = window->record.geometry.envelope;
+  const int64_t envelope[4] = {e.minx, e.miny, e.maxx, e.maxy};
+  ASSERT_EQ(execute({"ID"}, nullptr, filters, envelope), 0)
+      << stream->error.err_msg1 << (stream->sql ? stream->sql->text : "");
+  // Of the window's boxes 1, 2, 4 and 5 those whose interiors meet x < 180.
+  EXPECT_EQ(fetch_all(false), (std::vector<int64_t>{1, 4}));
+
+  // The attribute fetch does not read the geometry column's values yet,
+  // with or without a search.
+  EXPECT_EQ(execute({"ID", "SHAPE"}, nullptr, filters, envelope), -83);
+  std::vector<VL_FILTER> none;
+  EXPECT_EQ(execute({"ID", "SHAPE"}, nullptr, none, envelope), -83);
+}
+
 TEST_F(SearchRun, AWindowWithoutFeaturesEndsAtOnce)
 {
   open_layer(DB_LAYER_STORAGE_BINARY | kAreaKind, 10, 3200);
@@ -287,7 +436,8 @@ TEST_F(SearchRun, AWindowWithoutFeaturesEndsAtOnce)
   const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
   ASSERT_EQ(execute({"ID"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
   EXPECT_EQ(fetch_all(false), std::vector<int64_t>{});
-  // Filters without a search envelope are not a search.
+  // Filters without a search envelope and without the shape column have no
+  // per-row shape to test.
   const int64_t unordered[4] = {1, 1, 0, 0};
   EXPECT_EQ(execute({"ID"}, nullptr, f.list, unordered), -83);
 }

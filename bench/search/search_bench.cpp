@@ -1,0 +1,487 @@
+/* vlmsearch-bench: a window holding about 1% of a layer's features,
+   100,000 by default, searched on a layer of points and on a layer of
+   small squares: (a) through the DBMS layer's spatial search (grid index,
+   envelope and exact tests of a window filter, rows and shapes fetched 250
+   at a time), (b) the same window as a PostGIS && query on a GiST index
+   over the same geometries through libpq (a binary cursor fetching the same
+   columns 250 rows at a time), (c) through the listener and a worker with
+   VL_stream_query, VL_stream_set_spatial_constraints, VL_stream_execute and
+   VL_stream_fetch. The three run in alternating rounds of the same run; the
+   bench prints the best time of each and the ratios to the libpq baseline
+   (goals: 2 for the DBMS layer, 3 through the worker).
+
+   Usage: vlmsearch-bench USER [features]
+   Standard input: the administrator's password (it writes the layers'
+   catalogue rows), then the login's. VLMHOME names the home folder whose
+   bin holds vlmhub and vlmworker; the libpq environment names a database
+   set up for the DBMS layer with the login made, for example:
+
+     eval "$(scripts/pg-cluster env)"; export PGDATABASE=velmor_run  # scripts/run made it
+     printf '%s\n' "$pw" | build/release/platform/oci/vlmoci-setup --user BENCH
+     printf '%s\n%s\n' "$admin" "$pw" | VLMHOME=$PWD/build/release/home \
+       build/release/bench/search/vlmsearch-bench BENCH
+
+   The bench makes the layers 981 (SB_POINTS) and 982 (SB_AREAS) with their
+   tables and the PostGIS tables SB_PG_POINTS and SB_PG_AREAS in the
+   login's schema, and drops them at the end. */
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_libpq.h"
+#include "bench_listener.h"
+#include "bench_login.h"
+#include "bench_sql.h"
+#include "core/stream/stream.h"
+#include "gk_coordref.h"
+#include "gk_generate.h"
+#include "gk_shape.h"
+#include "layers/feature_writes.h"
+#include "layers/layer_storage.h"
+#include "layers/storage/layer_tables.h"
+#include "ops/nvelop.h"
+#include "ops/srchtest.h"
+#include "query/layer_query/query_setup.h"
+#include "query/layers_cache/layers_cache.h"
+#include "query/query_fetch.h"
+#include "vlm_compressed_feature.h"
+#include "vlm_connection_api.h"
+#include "vlm_dbinstance.h"
+#include "vlm_dblayers.h"
+#include "vlm_dbquery.h"
+#include "vlm_dbstream.h"
+#include "vlm_fetch_api.h"
+#include "vlm_filter.h"
+#include "vlm_query_api.h"
+#include "vlm_shape_api.h"
+#include "vlm_stream_api.h"
+
+namespace
+{
+
+using bench::Clock;
+using bench::fail;
+using bench::seconds_since;
+
+constexpr int32_t kArraySize = 250;
+constexpr int32_t kRounds = 5;
+constexpr int32_t kSrid = 9810;
+constexpr double kExtent = 10000;
+constexpr double kWindow = 1000; // 1% of the extent's area
+constexpr int32_t kPointKind = 0x2, kAreaKind = 0x10;
+
+int32_t next_fid = 0;
+
+int32_t fid_range(void *, int32_t, int32_t count)
+{
+  const int32_t first = next_fid + 1;
+  next_fid += count;
+  return first;
+}
+
+struct BenchLayer {
+  int32_t id;
+  const char *table;
+  const char *postgis_table;
+  int32_t kind;
+};
+
+const BenchLayer kLayers[] = {{981, "SB_POINTS", "SB_PG_POINTS", kPointKind},
+                              {982, "SB_AREAS", "SB_PG_AREAS", kAreaKind}};
+
+struct Lcg {
+  uint32_t state = 12345;
+  double next(double range)
+  {
+    state = state * 1103515245u + 12345u;
+    return static_cast<double>((state >> 8) % 1000000) / 1000000.0 * range;
+  }
+};
+
+// The layer's tables go through the login's session, its catalogue row
+// through the administrator's.
+void drop_layer(DB_INSTANCE *admin, DB_INSTANCE *instance, const BenchLayer &layer)
+{
+  const std::string id = std::to_string(layer.id);
+  for (const std::string &table :
+       {std::string(layer.table), "F" + id, "S" + id, std::string(layer.postgis_table)})
+    bench::drop_table(instance, table);
+  bench::run_sql(admin, "DELETE FROM VLM.LAYERS WHERE LAYER_ID = " + id);
+}
+
+void make_layer(DB_INSTANCE *admin, DB_INSTANCE *instance, const char *user,
+                const BenchLayer &layer)
+{
+  drop_layer(admin, instance, layer);
+  const std::string id = std::to_string(layer.id);
+  bench::run_sql(admin, "INSERT INTO VLM.LAYERS (layer_id, owner, table_name, spatial_column, "
+                        "eflags, layer_mask, gsize1, gsize2, gsize3, minx, miny, maxx, maxy, "
+                        "cdate, srid, base_layer_id) VALUES (" +
+                            id + ", '" + user + "', '" + layer.table + "', 'SHAPE', " +
+                            std::to_string(DB_LAYER_STORAGE_BINARY | layer.kind) +
+                            ", 0, 100, 0, 0, 0, 0, 10000, 10000, 1000, " + std::to_string(kSrid) +
+                            ", 0)");
+  bench::run_sql(instance,
+                 std::string("CREATE TABLE ") + layer.table + " (ID NUMBER(10), SHAPE INTEGER)");
+  if (DB_layer_create_tables(instance, layer.id, layer.table, 0, 0, 0, "") != 0)
+    fail(std::string("layer tables of ") + layer.table);
+  bench::run_sql(instance, "CREATE INDEX A" + id + "_IX1 ON " + layer.table + " (SHAPE)");
+}
+
+const char *login = nullptr;
+
+DB_STREAM *make_stream(DB_INSTANCE *instance, int32_t layer_id)
+{
+  VL_STREAM_SPEC spec{};
+  spec.max_array_size = kArraySize;
+  spec.shape_point_bytes = kArraySize * 256;
+  DB_STREAM *stream = nullptr;
+  if (DB_stream_init(&stream, instance, login, "bench", spec) != 0)
+    fail("stream");
+  if (layer_id > 0 && DB_layer_get_info(instance, stream, layer_id, &stream->layer) != 0)
+    fail("layer " + std::to_string(layer_id));
+  return stream;
+}
+
+void free_stream(DB_STREAM *stream)
+{
+  stream->layer = nullptr;
+  DB_stream_free(stream);
+  std::free(stream);
+}
+
+// A point, or a square of side 1 to 20, of the layer's coordinate
+// reference, compressed under its flags.
+void make_feature(VL_SHAPE &shape, const VL_LAYERINFO &layer, Lcg &random)
+{
+  GkShape *made = nullptr;
+  if (GkShapeCreate(layer.coordref, &made) != 0)
+    fail("shape");
+  std::memcpy(&shape.geometry, made, sizeof(GkShape));
+  std::free(made);
+  const double x = random.next(kExtent - 21), y = random.next(kExtent - 21);
+  GK_ERROR_CODE status;
+  if (layer.eflags & kPointKind) {
+    const VL_POINT point{x, y};
+    status = GkShapeGeneratePoint(1, &point, nullptr, nullptr, &shape.geometry);
+  } else {
+    const double side = 1 + random.next(19);
+    const VL_POINT square[] = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}};
+    status = GkShapeGeneratePolygon(5, 1, nullptr, square, nullptr, nullptr, &shape.geometry);
+  }
+  if (status != 0 || GksNvelop(&shape.geometry) != 0 ||
+      VLS_feature_compress(&shape, layer.eflags) != 0) {
+    fail("feature");
+  }
+}
+
+void free_shape(VL_SHAPE &shape)
+{
+  VL_COORDREF *coordref = shape.geometry.coordRef;
+  VLS_comp_feature_free(&shape);
+  GkCoordRefFree(coordref);
+}
+
+// The features through the buffered inserts (the grid index kept with
+// them), a business row each, then the PostGIS table of the same
+// geometries and its GiST index.
+void load(DB_INSTANCE *instance, PGconn *pg, const BenchLayer &layer, int32_t features)
+{
+  DB_STREAM *stream = make_stream(instance, layer.id);
+  if (db_init_insert_feature(stream) != 0 || db_allocate_insert_feature_array(stream) != 0)
+    fail(std::string("insert set-up: ") + stream->error.err_msg1);
+  next_fid = 0;
+  Lcg random;
+  for (int32_t i = 0; i < features; ++i) {
+    VL_SHAPE shape{};
+    make_feature(shape, *stream->layer, random);
+    stream->sdo.current_shape = &shape;
+    int32_t fid = 0;
+    const int32_t status = db_buffer_feature(stream, &fid);
+    free_shape(shape);
+    if (status != 0)
+      fail(std::string("buffered insert: ") + stream->error.err_msg1);
+  }
+  if (db_execute_features(stream) != 0)
+    fail(std::string("buffered insert flush: ") + stream->error.err_msg1);
+  free_stream(stream);
+  const std::string id = std::to_string(layer.id);
+  bench::run_sql(instance, std::string("INSERT INTO ") + layer.table +
+                               " (ID, SHAPE) SELECT FID, FID FROM F" + id);
+  const std::string geometry = layer.kind == kPointKind
+                                   ? "postgis.ST_MakePoint(f.eminx, f.eminy)"
+                                   : "postgis.ST_MakeEnvelope(f.eminx, f.eminy, f.emaxx, f.emaxy)";
+  for (const std::string &sql :
+       {std::string("CREATE TABLE ") + layer.postgis_table +
+            " AS SELECT b.id, f.fid, f.numofpts, f.entity, f.points, " + geometry +
+            " AS geom FROM " + layer.table + " b JOIN f" + id + " f ON f.fid = b.shape",
+        std::string("CREATE INDEX ON ") + layer.postgis_table + " USING GIST (geom)",
+        std::string("ANALYZE ") + layer.postgis_table, std::string("ANALYZE ") + layer.table,
+        "ANALYZE f" + id, "ANALYZE s" + id}) {
+    PGresult *done = PQexec(pg, sql.c_str());
+    if (PQresultStatus(done) != PGRES_COMMAND_OK)
+      fail(sql + ": " + PQerrorMessage(pg));
+    PQclear(done);
+  }
+}
+
+// The window's two filters: its envelope and its interiors.
+struct Window {
+  explicit Window(const VL_LAYERINFO &layer)
+  {
+    const double x = kExtent / 2, y = kExtent / 3;
+    GkShape *made = nullptr;
+    if (GkShapeCreate(layer.coordref, &made) != 0)
+      fail("window");
+    std::memcpy(&shape.geometry, made, sizeof(GkShape));
+    std::free(made);
+    const VL_POINT box[] = {
+        {x, y}, {x + kWindow, y}, {x + kWindow, y + kWindow}, {x, y + kWindow}, {x, y}};
+    if (GkShapeGeneratePolygon(5, 1, nullptr, box, nullptr, nullptr, &shape.geometry) != 0 ||
+        GksNvelop(&shape.geometry) != 0) {
+      fail("window");
+    }
+    for (int32_t i = 0; i < 2; ++i) {
+      filters[i].filter_type = VL_SHAPE_FILTER;
+      filters[i].filter.shape = &shape;
+      filters[i].truth = 1;
+      std::snprintf(filters[i].column, sizeof filters[i].column, "SHAPE");
+    }
+    filters[0].method = GK_SEARCH_ENVP;
+    filters[1].method = GK_SEARCH_II;
+    const GkSysEnvelope &e = shape.geometry.envelope;
+    envelope[0] = e.minx, envelope[1] = e.miny, envelope[2] = e.maxx, envelope[3] = e.maxy;
+    postgis = "postgis.ST_MakeEnvelope(" + std::to_string(x) + ", " + std::to_string(y) + ", " +
+              std::to_string(x + kWindow) + ", " + std::to_string(y + kWindow) + ")";
+  }
+  ~Window() { free_shape(shape); }
+  void name_table(const char *table)
+  {
+    for (VL_FILTER &f : filters)
+      std::snprintf(f.table, sizeof f.table, "%s", table);
+  }
+  VL_SHAPE shape{};
+  VL_FILTER filters[2]{};
+  int64_t envelope[4];
+  std::string postgis;
+};
+
+// The search through the DBMS layer: ID and SHAPE of every row.
+double layer_search(DB_INSTANCE *instance, const BenchLayer &layer, Window &window,
+                    int32_t *rows)
+{
+  const auto start = Clock::now();
+  DB_STREAM *stream = make_stream(instance, 0);
+  char id[] = "ID", shape_column[] = "SHAPE";
+  char *columns[] = {id, shape_column};
+  char table[32];
+  std::snprintf(table, sizeof table, "%s", layer.table);
+  char *tables[] = {table};
+  VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  VL_QUERYINFO info{};
+  VLS_initialize_queryinfo(&info);
+  info.num_columns = 2;
+  info.columns = columns;
+  info.construct = &construct;
+  int16_t count = 0;
+  VL_COLUMN_DEF *described = nullptr;
+  if (DB_stream_init_query_layer(stream, &info, nullptr, nullptr, nullptr) != 0 ||
+      DB_stream_describe_sql(stream, nullptr, &count, &described, nullptr) != 0 ||
+      DB_stream_set_spatial_constraints(stream, 2, window.filters, window.envelope, 0) != 0 ||
+      DB_stream_execute_query(stream, 0, 0, nullptr, nullptr) != 0) {
+    fail(std::string("layer search: ") + stream->error.err_msg1);
+  }
+  int32_t id_value = 0;
+  VL_SHAPE shape{};
+  void *values[] = {&id_value, &shape};
+  int16_t indicators[2] = {};
+  int32_t status = 0;
+  *rows = 0;
+  for (;;) {
+    int16_t shape_indicator = 0;
+    int32_t row_id = 0;
+    status = DB_stream_fetch_row(stream, 0, values, indicators, &shape_indicator, &row_id);
+    if (status != 0)
+      break;
+    ++*rows;
+  }
+  if (status != -4)
+    fail(std::string("layer fetch: ") + stream->error.err_msg1);
+  DB_stream_free(stream);
+  std::free(stream);
+  VLS_comp_feature_free(&shape);
+  return seconds_since(start);
+}
+
+// The same window as a GiST && query through a binary cursor.
+double libpq_search(PGconn *pg, const BenchLayer &layer, const Window &window, int32_t *rows)
+{
+  const auto start = Clock::now();
+  PQclear(PQexec(pg, "BEGIN"));
+  const std::string declare =
+      std::string("DECLARE window_rows BINARY CURSOR FOR SELECT id, fid, numofpts, entity, "
+                  "points FROM ") +
+      layer.postgis_table + " WHERE geom OPERATOR(postgis.&&) " + window.postgis;
+  PGresult *declared = PQexec(pg, declare.c_str());
+  if (PQresultStatus(declared) != PGRES_COMMAND_OK)
+    fail(std::string("libpq cursor: ") + PQerrorMessage(pg));
+  PQclear(declared);
+  std::vector<uint8_t> copy;
+  *rows = 0;
+  for (;;) {
+    PGresult *batch = PQexec(pg, "FETCH 250 FROM window_rows");
+    if (PQresultStatus(batch) != PGRES_TUPLES_OK)
+      fail(std::string("libpq fetch: ") + PQerrorMessage(pg));
+    const int n = PQntuples(batch);
+    for (int r = 0; r < n; ++r)
+      copy.assign(PQgetvalue(batch, r, 4), PQgetvalue(batch, r, 4) + PQgetlength(batch, r, 4));
+    *rows += n;
+    PQclear(batch);
+    if (n == 0)
+      break;
+  }
+  PQclear(PQexec(pg, "CLOSE window_rows"));
+  PQclear(PQexec(pg, "COMMIT"));
+  return seconds_since(start);
+}
+
+// The search through the listener and a worker; a negative time carries
+// the status of the call named in *step that failed. *shapes tells whether
+// the SHAPE column arrived as a shape column, whose shapes are then read.
+double hub_search(VL_CONNECTION *connection, const BenchLayer &layer, Window &window,
+                  int32_t *rows, const char **step, bool *shapes)
+{
+  const auto start = Clock::now();
+  VL_STREAM *stream = nullptr;
+  if (VL_stream_create(connection, &stream) != 0)
+    fail("client stream");
+  char id[] = "ID", shape_column[] = "SHAPE";
+  char *columns[] = {id, shape_column};
+  char table[32];
+  std::snprintf(table, sizeof table, "%s", layer.table);
+  char *tables[] = {table};
+  const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  window.name_table(layer.table);
+  *step = "VL_stream_query";
+  VL_ERROR_CODE status = VL_stream_query(stream, 2, columns, &construct);
+  if (status == 0) {
+    *step = "VL_stream_set_spatial_constraints";
+    status = VL_stream_set_spatial_constraints(stream, 2, 0, 2, window.filters);
+  }
+  if (status == 0) {
+    *step = "VL_stream_execute";
+    status = VL_stream_execute(stream);
+  }
+  if (status == 0)
+    *step = "VL_stream_fetch";
+  VL_COLUMN_DEF second{};
+  if (status == 0 && VL_stream_describe_column(stream, 2, &second) == 0)
+    *shapes = second.vlm_type == VL_COLUMN_SHAPE;
+  *rows = 0;
+  VL_SHAPE *shape = nullptr;
+  if (status == 0)
+    status = VL_shape_create(window.shape.geometry.coordRef, &shape);
+  while (status == 0 && (status = VL_stream_fetch(stream)) == 0) {
+    int32_t value = 0;
+    status = VL_stream_get_integer(stream, 1, &value);
+    if (status == 0 && *shapes)
+      status = VL_stream_get_shape(stream, 2, shape);
+    ++*rows;
+  }
+  if (shape)
+    VL_shape_free(shape);
+  VL_stream_free(stream);
+  if (status != -4)
+    return status < 0 ? status : -1;
+  return seconds_since(start);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  bench::set_program("vlmsearch-bench");
+  const int32_t features = argc > 2 ? std::atoi(argv[2]) : 100000;
+  const char *programs = std::getenv("VLMHOME");
+  if (argc < 2 || features < 1000 || !programs)
+    fail("usage: VLMHOME=<home> vlmsearch-bench USER [features >= 1000], the administrator's "
+         "and the login's passwords on standard input");
+  login = argv[1];
+  DB_INSTANCE *admin = bench::log_in_from_stdin(nullptr);
+  std::string password = bench::read_password("the login's");
+  DB_INSTANCE_INIT init{};
+  init.layer_get_fid_range = fid_range;
+  DB_INSTANCE *instance = bench::log_in(login, password, init);
+  if (db_layers_cache_create(instance, 4) != 0)
+    fail("layers cache");
+  PGconn *pg = bench::libpq_in_schema_of(login);
+  for (const BenchLayer &layer : kLayers)
+    drop_layer(admin, instance, layer);
+  const std::string srid = std::to_string(kSrid);
+  bench::run_sql(admin, "DELETE FROM VLM.SPATIAL_REFERENCES WHERE SRID = " + srid);
+  bench::run_sql(admin, "INSERT INTO VLM.SPATIAL_REFERENCES (srid, falsex, falsey, xyunits, "
+                        "falsez, zunits, falsem, munits, object_flags, srtext) VALUES (" +
+                            srid + ", 0, 0, 1000, 0, 1, 0, 1, 0, 'UNKNOWN')");
+  for (const BenchLayer &layer : kLayers) {
+    make_layer(admin, instance, login, layer);
+    load(instance, pg, layer, features);
+  }
+  const bench::Listener listener(programs);
+
+  std::printf("features per layer: %d, window of 1%% of the extent\n", features);
+  for (const BenchLayer &layer : kLayers) {
+    // A connection of its own for each layer: its worker's streams start
+    // without a layer.
+    VL_CONNECTION *connection = nullptr;
+    VL_ERROR error{};
+    if (VL_connection_create(bench::Listener::host().c_str(), listener.service().c_str(), "",
+                             login, password.c_str(), &error, &connection) != 0)
+      fail("connection: " + std::to_string(error.vlm_error) + " " + error.err_msg1);
+    DB_STREAM *probe = make_stream(instance, layer.id);
+    Window window(*probe->layer);
+    free_stream(probe);
+    window.name_table(layer.table);
+    double best_layer = 1e9, best_libpq = 1e9, best_hub = 1e9;
+    int32_t layer_rows = 0, libpq_rows = 0, hub_rows = 0;
+    VL_ERROR_CODE hub_status = 0;
+    const char *hub_step = "";
+    bool hub_shapes = false;
+    for (int32_t round = 0; round < kRounds; ++round) {
+      best_libpq = std::min(best_libpq, libpq_search(pg, layer, window, &libpq_rows));
+      best_layer = std::min(best_layer, layer_search(instance, layer, window, &layer_rows));
+      if (hub_status == 0) {
+        const double hub = hub_search(connection, layer, window, &hub_rows, &hub_step, &hub_shapes);
+        if (hub < 0)
+          hub_status = static_cast<VL_ERROR_CODE>(hub);
+        else
+          best_hub = std::min(best_hub, hub);
+      }
+    }
+    const char *kind = layer.kind == kPointKind ? "points" : "squares";
+    std::printf("%s: libpq && on GiST (baseline):  %.4f s, %d rows\n", kind, best_libpq,
+                libpq_rows);
+    std::printf("%s: DBMS layer search:            %.4f s, %d rows  ratio %.2f (goal 2)\n", kind,
+                best_layer, layer_rows, best_layer / best_libpq);
+    if (hub_status != 0)
+      std::printf("%s: through vlmhub and vlmworker: not measured, %s answered %d\n", kind,
+                  hub_step, hub_status);
+    else
+      std::printf("%s: through vlmhub and vlmworker: %.4f s, %d rows  ratio %.2f (goal 3)%s\n",
+                  kind, best_hub, hub_rows, best_hub / best_libpq,
+                  hub_shapes ? "" : ", SHAPE described as a number: no shapes read");
+    VL_connection_free(connection);
+  }
+  bench::wipe(password);
+  for (const BenchLayer &layer : kLayers)
+    drop_layer(admin, instance, layer);
+  bench::run_sql(admin, "DELETE FROM VLM.SPATIAL_REFERENCES WHERE SRID = " + srid);
+  PQfinish(pg);
+  DB_instance_close(instance);
+  DB_instance_close(admin);
+  return 0;
+}

@@ -1,0 +1,124 @@
+// Oracle Spatial searches: the statement of sdo_search_text.h prepared
+// with its window bound and its rows' geometries and row ids defined.
+#include "query/search/sdo_search_run.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/instance.h"
+#include "core/stream/stream.h"
+#include "layers/sdo/sdo_feature_read.h"
+#include "layers/sdo/sdo_query_defines.h"
+#include "layers/sdo/sdo_stream_section.h"
+#include "layers/sdo_feature_buffers.h"
+#include "ops/nvelop.h"
+#include "query/search/search_run.h"
+#include "query/search/search_setup.h"
+#include "query/search/search_sql.h"
+#include "query/search/search_text.h"
+#include "query/stream_parameters.h"
+#include "runtime/registrations/registration_callback.h"
+#include "vlm_error.h"
+#include "vlm_filter.h"
+
+namespace
+{
+
+constexpr int32_t kWindowBinds = 6;
+
+// The filter the window is made of: the first shape that must hold.
+const GkShape *window_shape(const DB_STREAM *stream)
+{
+  const FilterSet &set = stream->filters.set;
+  for (int16_t i = 0; i < set.count; ++i) {
+    const VL_FILTER &filter = set.filters[i];
+    if (filter.filter_type == VL_SHAPE_FILTER && filter.truth && filter.filter.shape)
+      return &filter.filter.shape->geometry;
+  }
+  return nullptr;
+}
+
+int32_t define_row_ids(DB_STREAM *stream)
+{
+  DB_STREAM_SEARCH &search = stream->search;
+  const int32_t rows =
+      stream->spec.max_array_size > 0 ? stream->spec.max_array_size : DB_MAX_ARRAY_SIZE;
+  std::free(search.fids);
+  std::free(search.fid_indicators);
+  search.fids = static_cast<int32_t *>(std::calloc(rows, sizeof(int32_t)));
+  search.fid_indicators = static_cast<int16_t *>(std::calloc(rows, sizeof(int16_t)));
+  if (!search.fids || !search.fid_indicators)
+    return -12;
+  search.array_size = rows;
+  return db_sda_define_array_by_pos(&search.statement, 2, search.fids, sizeof(int32_t), SQLT_INT,
+                                    search.fid_indicators, nullptr, sizeof(int32_t), nullptr);
+}
+
+} // namespace
+
+bool db_sdo_search(const DB_STREAM *stream)
+{
+  return db_is_sdo_kind(stream->layer_storage_kind);
+}
+
+int32_t db_prepare_sdo_search(DB_STREAM *stream)
+{
+  const GkShape *window = window_shape(stream);
+  if (!window)
+    return DB_NO_SEARCH_ENVELOPE;
+  DB_SDA *statement = &stream->search.statement;
+  db_sda_free(statement);
+  db_sda_init(stream->instance, statement);
+  statement->defines_requested = 2;
+  statement->binds_requested = kWindowBinds + stream->parameter_count;
+  if (int32_t status = db_stream_prepare_stmt(stream, statement, stream->sql->text); status != 0)
+    return status;
+  DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
+  if (!section)
+    return -12;
+  if (int32_t status = db_sqltype_allocate_buffers(stream); status != 0)
+    return status;
+  section->writes.filter_mode = true;
+  section->writes.filter_shape = window;
+  if (int32_t status = db_sqltype_bind_columns(stream, statement); status != 0)
+    return status;
+  if (int32_t status = db_sqltype_buffer_feature(stream); status != 0)
+    return status;
+  if (int32_t status = db_sqltype_allocate_define_buffers(stream); status != 0)
+    return status;
+  if (int32_t status = db_sqltype_define_columns(stream, statement, 1); status != 0)
+    return status;
+  if (int32_t status = define_row_ids(stream); status != 0)
+    return status;
+  VL_REGINFO registration{};
+  const std::string table = std::string(stream->layer_owner) + "." + stream->layer_table;
+  if (int32_t status = db_registration_get_by_name(stream->instance, table.c_str(), &registration);
+      status != 0) {
+    return status;
+  }
+  DB_SEARCH_RUN *run = db_search_run_of(stream);
+  if (!run)
+    return -12;
+  run->id_column = registration.rowid_column;
+  if (stream->parameter_count > 0)
+    return db_stream_set_parameter_values(stream, statement);
+  return 0;
+}
+
+int32_t db_read_sdo_row(DB_STREAM *stream, int32_t row, VL_SHAPE **shape, int64_t envelope[4])
+{
+  *shape = nullptr;
+  if (int32_t status = db_sqltype_get_feature(stream, row); status != 0)
+    return status;
+  DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
+  if (!section || section->null_shape || !section->feature)
+    return 0;
+  GkShape &g = section->feature->geometry;
+  if (int32_t status = VLS_map_shape_error_to_vlm(GksNvelop(&g)); status != 0)
+    return status;
+  envelope[0] = g.envelope.minx, envelope[1] = g.envelope.miny;
+  envelope[2] = g.envelope.maxx, envelope[3] = g.envelope.maxy;
+  g.reserved[1] = static_cast<uint32_t>(stream->search.fids[row]);
+  *shape = section->feature;
+  return 0;
+}

@@ -1,0 +1,304 @@
+// A spatial search as a client runs it: a binary layer made through the
+// listener and a worker, 1,000 polygons stored through the layer storage of
+// this process, then a window queried through the worker and fetched with
+// the public calls. The rows equal a brute-force test of every stored
+// feature.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "client_statements.h"
+#include "core/db_sda.h"
+#include "core/stream/stream.h"
+#include "gk_generate.h"
+#include "gk_relate.h"
+#include "hub_fixture.h"
+#include "layers/feature_writes.h"
+#include "ops/nvelop.h"
+#include "ops/srchtest.h"
+#include "query/layers_cache/layers_cache.h"
+#include "vlm_compressed_feature.h"
+#include "vlm_connection_api.h"
+#include "vlm_coordref_api.h"
+#include "vlm_dbinstance.h"
+#include "vlm_dblayers.h"
+#include "vlm_dbstream.h"
+#include "vlm_fetch_api.h"
+#include "vlm_layer_api.h"
+#include "vlm_layerinfo_api.h"
+#include "vlm_query_api.h"
+#include "vlm_row.h"
+#include "vlm_shape_api.h"
+#include "vlm_stream_api.h"
+
+namespace spatial_search_end_to_end_test
+{
+namespace
+{
+
+using namespace hub_test;
+
+constexpr int32_t kFeatures = 1000;
+constexpr int32_t kSearchWhenPossible = 2;
+constexpr int32_t kSpatialFirst = 1;
+
+int32_t next_fid = 0;
+
+int32_t fid_range(void *, int32_t, int32_t count)
+{
+  const int32_t first = next_fid + 1;
+  next_fid += count;
+  return first;
+}
+
+// A polygon of the coordinate reference with its envelope.
+VL_SHAPE *polygon(const VL_COORDREF *coordref, const std::vector<VL_POINT> &points)
+{
+  VL_SHAPE *shape = nullptr;
+  EXPECT_EQ(VL_shape_create(coordref, &shape), 0);
+  EXPECT_EQ(GkShapeGeneratePolygon(static_cast<int32_t>(points.size()), 1, nullptr, points.data(),
+                                   nullptr, nullptr, &shape->geometry),
+            0);
+  EXPECT_EQ(GksNvelop(&shape->geometry), 0);
+  return shape;
+}
+
+std::vector<VL_POINT> box(double x, double y, double w, double h)
+{
+  return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}};
+}
+
+class SpatialSearch : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    Hub &hub = plain_hub();
+    ASSERT_GT(hub.pid, 0);
+    VL_CONNECTION *connection = connect(hub);
+    ASSERT_NE(connection, nullptr);
+    make_layer(connection);
+    // Shapes are made while a connection is open.
+    if (!HasFatalFailure())
+      store_features();
+    VL_connection_free(connection);
+  }
+  // Shapes are freed, as they are made, while a connection is open.
+  static void TearDownTestSuite()
+  {
+    if (stored.empty() && !coordref)
+      return;
+    VL_CONNECTION *connection = connect(plain_hub());
+    for (auto &[fid, shape] : stored)
+      VL_shape_free(shape);
+    stored.clear();
+    VL_coordref_free(coordref);
+    coordref = nullptr;
+    if (connection)
+      VL_connection_free(connection);
+  }
+  void SetUp() override
+  {
+    connection = connect(plain_hub());
+    ASSERT_NE(connection, nullptr);
+  }
+  void TearDown() override
+  {
+    if (connection)
+      VL_connection_free(connection);
+  }
+  static VL_CONNECTION *connect(Hub &hub)
+  {
+    VL_ERROR error{};
+    VL_CONNECTION *made = nullptr;
+    EXPECT_EQ(VL_connection_create("localhost", hub.service.c_str(), "", DB_TEST_USER,
+                                   worker_test::login_password().c_str(), &error, &made),
+              0)
+        << error.vlm_error << " " << error.err_msg1;
+    return made;
+  }
+
+  // A layer of points and areas on E2E_SEARCH_AREAS.SHAPE over (0, 0) to
+  // (1000, 1000), grid cells of 100, made through the worker; its
+  // coordinate reference is kept for the shapes.
+  static void make_layer(VL_CONNECTION *connection)
+  {
+    ASSERT_EQ(stream_test::client_statement(
+                  connection, "CREATE TABLE E2E_SEARCH_AREAS (ID NUMBER(10), SHAPE INTEGER)"),
+              0);
+    ASSERT_EQ(VL_coordref_create(&coordref), 0);
+    const VL_ENVELOPE extent{0, 0, 1000, 1000};
+    ASSERT_EQ(VL_coordref_set_xy_by_envelope(coordref, &extent), 0);
+    VL_LAYERINFO *layer = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
+    EXPECT_EQ(VL_layerinfo_set_spatial_column(layer, "E2E_SEARCH_AREAS", "SHAPE"), 0);
+    EXPECT_EQ(VL_layerinfo_set_shape_types(layer, 0x12), 0);
+    EXPECT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY), 0);
+    EXPECT_EQ(VL_layerinfo_set_grid_sizes(layer, 100, 0, 0), 0);
+    EXPECT_EQ(VL_layerinfo_set_envelope(layer, &extent), 0);
+    ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
+    VL_layerinfo_free(layer);
+    VL_LAYERINFO *read = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(nullptr, &read), 0);
+    ASSERT_EQ(VL_layer_get_info(connection, "E2E_SEARCH_AREAS", "SHAPE", read), 0);
+    EXPECT_EQ(VL_layerinfo_get_id(read, &layer_id), 0);
+    VL_layerinfo_free(read);
+  }
+
+  // 1,000 squares and triangles up to 2.5 cells wide, stored through the
+  // layer storage's buffered inserts (which keep the grid index), each with
+  // a business row whose ID is ten times its feature id.
+  static void store_features()
+  {
+    DB_INSTANCE_INIT init{};
+    init.layer_get_fid_range = fid_range;
+    DB_INSTANCE *instance = nullptr;
+    ASSERT_EQ(DB_instance_open(nullptr, "vlm", DB_TEST_USER, worker_test::login_password().c_str(),
+                               &init, 0, &instance, nullptr),
+              0);
+    ASSERT_EQ(db_layers_cache_create(instance, 2), 0);
+    VL_STREAM_SPEC spec{};
+    spec.max_array_size = 100;
+    spec.shape_point_bytes = 32000;
+    DB_STREAM *stream = nullptr;
+    ASSERT_EQ(DB_stream_init(&stream, instance, DB_TEST_USER, "e2e", spec), 0);
+    ASSERT_EQ(DB_layer_get_info(instance, stream, layer_id, &stream->layer), 0);
+    ASSERT_EQ(db_init_insert_feature(stream), 0) << stream->error.err_msg1;
+    ASSERT_EQ(db_allocate_insert_feature_array(stream), 0) << stream->error.err_msg1;
+    uint32_t state = 12345;
+    const auto next = [&state](double range) {
+      state = state * 1103515245u + 12345u;
+      return static_cast<double>((state >> 8) % 1000000) / 1000000.0 * range;
+    };
+    for (int32_t i = 0; i < kFeatures; ++i) {
+      const double x = next(950) + 0.25, y = next(950) + 0.25;
+      const double w = next(250) + 1, h = next(250) + 1;
+      VL_SHAPE *shape = polygon(coordref, i % 3 == 0 ? std::vector<VL_POINT>{{x, y},
+                                                                           {x + w, y},
+                                                                           {x, y + h},
+                                                                           {x, y}}
+                                                     : box(x, y, w, h));
+      ASSERT_EQ(VLS_feature_compress(shape, stream->layer->eflags), 0);
+      stream->sdo.current_shape = shape;
+      int32_t fid = 0;
+      ASSERT_EQ(db_buffer_feature(stream, &fid), 0) << stream->error.err_msg1;
+      stored[fid] = shape;
+    }
+    ASSERT_EQ(db_execute_features(stream), 0) << stream->error.err_msg1;
+    const std::string rows = "INSERT INTO e2e_search_areas (id, shape) SELECT fid * 10, fid FROM F" +
+                             std::to_string(layer_id);
+    ASSERT_EQ(db_execute_ddlsql(instance, rows.c_str(), 0, DB_EXEC_COMMIT), 0);
+    stream->layer = nullptr;
+    DB_stream_free(stream);
+    std::free(stream);
+    DB_instance_close(instance);
+  }
+
+  // The ids of the stored features whose envelopes meet the window and
+  // whose interiors meet the diamond's.
+  static std::vector<int32_t> brute_force(const GkShape &window, GkShape &diamond)
+  {
+    std::vector<int32_t> ids;
+    for (auto &[fid, shape] : stored) {
+      const GkSysEnvelope &e = shape->geometry.envelope, &w = window.envelope;
+      if (e.minx > w.maxx || e.maxx < w.minx || e.miny > w.maxy || e.maxy < w.miny)
+        continue;
+      int32_t matrix[9] = {};
+      uint32_t word = 0;
+      EXPECT_EQ(GkShapeFindRelation(&diamond, &shape->geometry, matrix, &word), 0);
+      if (matrix[4] >= 0)
+        ids.push_back(fid * 10);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+
+  // The IDs a query of ID and SHAPE answers under the filters.
+  // *shapes counts the rows whose shape was read, -1 when the SHAPE column
+  // did not arrive as a shape column.
+  std::vector<int32_t> query(int16_t search_order, std::vector<VL_FILTER> &filters,
+                             int32_t *shapes)
+  {
+    VL_STREAM *stream = nullptr;
+    EXPECT_EQ(VL_stream_create(connection, &stream), 0);
+    char id[] = "ID", shape_column[] = "SHAPE", table[] = "E2E_SEARCH_AREAS";
+    char *columns[] = {id, shape_column};
+    char *tables[] = {table};
+    const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+    std::vector<int32_t> ids;
+    VL_SHAPE *shape = nullptr;
+    EXPECT_EQ(VL_shape_create(coordref, &shape), 0);
+    VL_ERROR error{};
+    EXPECT_EQ(VL_stream_query(stream, 2, columns, &construct), 0)
+        << (VL_stream_get_ext_error(stream, &error), error.err_msg1) << " " << error.err_msg2;
+    EXPECT_EQ(VL_stream_set_spatial_constraints(stream, search_order, 0,
+                                                static_cast<int16_t>(filters.size()),
+                                                filters.data()),
+              0);
+    EXPECT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+    VL_COLUMN_DEF second{};
+    EXPECT_EQ(VL_stream_describe_column(stream, 2, &second), 0);
+    if (second.vlm_type != VL_COLUMN_SHAPE)
+      *shapes = -1;
+    VL_ERROR_CODE status = 0;
+    while ((status = VL_stream_fetch(stream)) == 0) {
+      int32_t value = 0;
+      EXPECT_EQ(VL_stream_get_integer(stream, 1, &value), 0);
+      ids.push_back(value);
+      if (*shapes >= 0 && VL_stream_get_shape(stream, 2, shape) == 0 &&
+          shape->geometry.numPoints > 0) {
+        ++*shapes;
+      }
+    }
+    EXPECT_EQ(status, -4);
+    VL_shape_free(shape);
+    VL_stream_free(stream);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+
+  static inline int32_t layer_id = 0;
+  static inline std::map<int32_t, VL_SHAPE *> stored;
+  static inline VL_COORDREF *coordref = nullptr;
+  VL_CONNECTION *connection = nullptr;
+};
+
+TEST_F(SpatialSearch, AWindowAndADiamondAnswerTheBruteForceSet)
+{
+  VL_SHAPE *window = polygon(coordref, box(200, 150, 500, 500));
+  VL_SHAPE *diamond =
+      polygon(coordref, {{450, 100}, {800, 450}, {450, 800}, {100, 450}, {450, 100}});
+  std::vector<VL_FILTER> filters(2);
+  for (VL_FILTER &f : filters) {
+    std::snprintf(f.table, sizeof f.table, "E2E_SEARCH_AREAS");
+    std::snprintf(f.column, sizeof f.column, "SHAPE");
+    f.filter_type = VL_SHAPE_FILTER;
+    f.truth = 1;
+  }
+  filters[0].filter.shape = window;
+  filters[0].method = GK_SEARCH_ENVP;
+  filters[1].filter.shape = diamond;
+  filters[1].method = GK_SEARCH_II;
+  const std::vector<int32_t> expected = brute_force(window->geometry, diamond->geometry);
+  ASSERT_GT(expected.size(), 150u); // more than one batch
+
+  // The search through the grid index, and the filters tested on every row
+  // of a plain query when the spatial filters go first.
+  for (int16_t order : {kSearchWhenPossible, kSpatialFirst}) {
+    SCOPED_TRACE(order);
+    int32_t shapes = 0;
+    EXPECT_EQ(query(order, filters, &shapes), expected);
+    EXPECT_EQ(shapes, static_cast<int32_t>(expected.size()));
+  }
+  EXPECT_EQ(connection->link_lost, 0);
+  VL_shape_free(window);
+  VL_shape_free(diamond);
+}
+
+} // namespace
+} // namespace spatial_search_end_to_end_test
