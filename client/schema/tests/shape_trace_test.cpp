@@ -6,6 +6,7 @@
 
 #include "trace/tests/trace_folder.h"
 #include "vlm_anno_api.h"
+#include "vlm_shape_relate_api.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -140,6 +141,65 @@ TEST_F(ShapeTrace, AWrittenFormIsShownUpToItsFirstZeroByte)
   EXPECT_NE(text.find("Output Value:           LONG binary_size 21\n"
                       "Output Value:           STRING WKB_type '\x01\x01'\n"),
             std::string::npos)
+      << text;
+}
+
+// Whether `lines` appear in `text` in this order.
+bool in_order(const std::string &text, std::initializer_list<const char *> lines)
+{
+  size_t at = 0;
+  for (const char *line : lines) {
+    at = text.find(line, at);
+    if (at == std::string::npos)
+      return false;
+    at += std::strlen(line);
+  }
+  return true;
+}
+
+TEST_F(ShapeTrace, OverlayLogsItsSixParametersThenThreeOutputs)
+{
+  Shape a = square_with_hole();
+  Shape b = point_at(1, 1);
+  Shape first = nil_shape(1000);
+  Shape second = nil_shape(1000);
+  int32_t count = 0;
+  VL_SHAPE **common = nullptr;
+  trace_on();
+  ASSERT_EQ(VL_shape_overlay(a.get(), b.get(), &count, first.get(), &common, second.get()), 0);
+  VL_shape_free_array(count, common);
+  const std::string text = trace_text();
+  EXPECT_TRUE(in_order(text, {"Input Address:          VL_SHAPE primary_shape 0x?\n",
+                              "Input Address:          VL_SHAPE secondary_shape 0x?\n",
+                              "Input Address:          LONG num_common_shapes 0x?\n",
+                              "Input Address:          VL_SHAPE primary_remainder 0x?\n",
+                              "common_shapes 0x?\n",
+                              "Input Address:          VL_SHAPE secondary_remainder 0x?\n",
+                              "Output Value:           LONG num_common_shapes 1\n",
+                              "primary_remainder", "secondary_remainder", "Return:"}))
+      << text;
+  const size_t count_line = text.find("num_common_shapes 1\n");
+  ASSERT_NE(count_line, std::string::npos);
+  EXPECT_EQ(text.find(" common_shapes", count_line), std::string::npos) << text;
+}
+
+TEST_F(ShapeTrace, ConversionsLogTheirSourceTwiceAndEvaluateLogsItsRecordAfter)
+{
+  Shape a = square_with_hole();
+  Shape target = nil_shape(1000);
+  VL_CBM_INFO info{};
+  ASSERT_EQ(VL_shape_find_CBM_relation(a.get(), a.get(), &info), 0);
+  int32_t result = 0;
+  trace_on();
+  ASSERT_EQ(VL_shape_as_point(a.get(), target.get()), 0);
+  ASSERT_EQ(VL_shape_evaluate_CBM(&info, "G1 EQUAL G2", &result), 0);
+  const std::string text = trace_text();
+  EXPECT_TRUE(in_order(text, {"~~Function: VL_shape_as_point\n",
+                              "Input Address:          VL_SHAPE src_shape 0x?\n",
+                              "Input Value:            VL_SHAPE src_shape",
+                              "Input Address:          VL_SHAPE tgt_shape 0x?\n",
+                              "~~Function: VL_shape_evaluate_CBM\n",
+                              "scltext 'G1 EQUAL G2'", "Output Value:", "info", "testresult TRUE"}))
       << text;
 }
 
