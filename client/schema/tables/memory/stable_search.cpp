@@ -69,18 +69,16 @@ VL_ERROR_CODE check_filter(const VL_STABLE *table, const VL_FILTER &filter)
   return 0;
 }
 
-// Compiles a relation; -217 for any failure of the compiler, -66 for code
-// the evaluator will not run (longer than it reads).
+// Compiles a relation into the compiler's own allocation, of the code's
+// size (never copied into a fixed buffer); -217 for any failure, a text
+// whose code would be too long for the evaluator included.
 VL_ERROR_CODE compile_relation(const char *text, GK_RELATION_CODE **code)
 {
-  if (GkCompareCompile(text, code) != GK_SUCCESS) {
-    std::free(*code);
-    *code = nullptr;
-    return kBadRelation;
-  }
-  const int32_t matrix[GK_RELATION_CELLS] = {};
-  const int32_t probe = GkEvaluateRelation(GK_SHAPE_POINT, GK_SHAPE_POINT, 0, matrix, *code);
-  return probe == 0 || probe == 1 ? 0 : -66;
+  if (GkCompareCompile(text, code) == GK_SUCCESS)
+    return 0;
+  std::free(*code);
+  *code = nullptr;
+  return kBadRelation;
 }
 
 // 1 the filter's condition holds, 0 it does not, negative an error.
