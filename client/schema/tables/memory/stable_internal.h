@@ -28,6 +28,19 @@ int32_t stable_check_and_lock(VL_STABLE *table);
 // The envelope (system units) on the table's 0-255 scale: x0, y0, x1, y1.
 std::array<uint8_t, 4> stable_box(const VL_STABLE *table, const GkSysEnvelope &envelope);
 
+// The slot array's allocation holds, after its `capacity` slots, a packed
+// copy of their boxes (4 bytes a slot), so that a search scans a quarter
+// of a slot's size per shape before it looks at a slot.
+using PackedBox = std::array<uint8_t, 4>;
+inline size_t stable_slot_bytes(int32_t capacity)
+{
+  return (sizeof(VL_STABLE_SLOT) + sizeof(PackedBox)) * static_cast<size_t>(capacity);
+}
+inline PackedBox *stable_packed_boxes(const VL_STABLE *table)
+{
+  return reinterpret_cast<PackedBox *>(table->slots + table->capacity);
+}
+
 // The bytes a stored copy accounts for in the table's size.
 int32_t stable_accounted_size(const VL_SHAPE *copy);
 

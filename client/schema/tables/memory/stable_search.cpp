@@ -104,6 +104,27 @@ int32_t condition(FilterWork &work, VL_SHAPE *stored, int32_t &result)
   return answer == 1 ? 1 : answer == 0 ? 0 : -1;
 }
 
+// The first slot from `from` to `highest` whose box meets the limit, or
+// highest + 1.
+int32_t next_in_box(const PackedBox *boxes, int32_t from, int32_t highest, const Box &limit)
+{
+  const int32_t x0 = limit.x0;
+  const int32_t y0 = limit.y0;
+  const int32_t x1 = limit.x1;
+  const int32_t y1 = limit.y1;
+  int32_t s = from;
+  for (; s <= highest; ++s) {
+    // One branch a box, taken once per match: random boxes would make
+    // four branches a box mispredicted.
+    const PackedBox &b = boxes[s];
+    const int meets = static_cast<int>(b[0] <= x1) & static_cast<int>(b[1] <= y1) &
+                      static_cast<int>(b[2] >= x0) & static_cast<int>(b[3] >= y0);
+    if (meets != 0)
+      break;
+  }
+  return s;
+}
+
 } // namespace
 
 extern "C" VL_ERROR_CODE VL_stable_search_API(VL_STABLE *sHandle, int16_t num_filters,
@@ -181,13 +202,16 @@ extern "C" VL_ERROR_CODE VL_stable_search_API(VL_STABLE *sHandle, int16_t num_fi
     search = inside_box;
   }
 
-  // Slots are read by index each time: a callback may add or delete shapes.
+  // The box test reads the packed boxes, the slots through pointers taken
+  // again after each callback, which may add shapes (moving the slots) or
+  // delete them.
+  const Box limit = search.value_or(Box{0, 0, 255, 255});
   for (int32_t s = 0; s <= sHandle->highest; ++s) {
+    s = next_in_box(stable_packed_boxes(sHandle), s, sHandle->highest, limit);
+    if (s > sHandle->highest)
+      break;
     const VL_STABLE_SLOT &slot = sHandle->slots[s];
     if (slot.id == 0)
-      continue;
-    if (search && (slot.box[0] > search->x1 || slot.box[1] > search->y1 ||
-                   slot.box[2] < search->x0 || slot.box[3] < search->y0))
       continue;
     bool passes = true;
     for (int32_t i = 0; i < n && passes; ++i) {

@@ -90,10 +90,14 @@ VL_ERROR_CODE choose_slot(VL_STABLE *table, int32_t *slot)
       return 0;
     }
   const int32_t capacity = table->capacity + kStableGrowth;
-  auto *slots = static_cast<VL_STABLE_SLOT *>(
-      std::realloc(table->slots, sizeof(VL_STABLE_SLOT) * static_cast<size_t>(capacity)));
+  auto *slots = static_cast<VL_STABLE_SLOT *>(std::realloc(table->slots, stable_slot_bytes(capacity)));
   if (slots == nullptr)
     return -13;
+  // The packed boxes move up past the new slots.
+  auto *old_boxes = reinterpret_cast<PackedBox *>(slots + table->capacity);
+  auto *new_boxes = reinterpret_cast<PackedBox *>(slots + capacity);
+  std::memmove(new_boxes, old_boxes, sizeof(PackedBox) * static_cast<size_t>(table->capacity));
+  std::memset(new_boxes + table->capacity, 0, sizeof(PackedBox) * kStableGrowth);
   std::memset(slots + table->capacity, 0, sizeof(VL_STABLE_SLOT) * kStableGrowth);
   *slot = table->capacity;
   table->slots = slots;
@@ -144,6 +148,7 @@ VL_ERROR_CODE VL_stable_add_shape_API(VL_STABLE *sHandle, VL_SHAPE *shape, int32
   VL_STABLE_SLOT &s = sHandle->slots[slot];
   const auto box = stable_box(sHandle, g.envelope);
   std::memcpy(s.box, box.data(), sizeof s.box);
+  stable_packed_boxes(sHandle)[slot] = box;
   s.id = user_id;
   s.shape = copy;
   s.user_data = associated;

@@ -87,7 +87,7 @@ VL_ERROR_CODE VL_stable_create_API(const VL_ENVELOPE *extent, const VL_COORDREF 
   if (system.maxx <= system.minx || system.maxy <= system.miny)
     return -58;
   auto *table = static_cast<VL_STABLE *>(std::calloc(1, sizeof(VL_STABLE)));
-  auto *slots = static_cast<VL_STABLE_SLOT *>(std::calloc(kStableGrowth, sizeof(VL_STABLE_SLOT)));
+  auto *slots = static_cast<VL_STABLE_SLOT *>(std::calloc(1, stable_slot_bytes(kStableGrowth)));
   if (table == nullptr || slots == nullptr) {
     std::free(table);
     std::free(slots);
