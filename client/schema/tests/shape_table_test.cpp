@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace shape_table_test
@@ -312,6 +313,46 @@ TEST_F(ShapeTable, SearchesAgreeWithTheRelationTests)
     EXPECT_EQ(std::set<int32_t>(found.ids.begin(), found.ids.end()), expected) << round;
     EXPECT_EQ(found.ids.size(), expected.size());
   }
+}
+
+
+TEST_F(ShapeTable, SharedBetweenThreadsUnderItsLocks)
+{
+  ASSERT_EQ(VL_stable_set_concurrency(table_, VL_LOCK_POLICY), 0);
+  Shape point = point_at(5, 5);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int32_t i = 1; i <= 50; ++i) {
+        EXPECT_EQ(VL_stable_add_shape(table_, point.get(), t * 100 + i, nullptr), 0);
+        Reported seen;
+        seen.stop_after = 1;
+        EXPECT_EQ(VL_stable_search(table_, 0, nullptr, report, &seen), 0);
+      }
+    });
+  for (std::thread &thread : threads)
+    thread.join();
+  EXPECT_EQ(VL_stable_get_num_shapes(table_), 200);
+
+  // Under the try-lock a second thread is refused while a callback runs.
+  ASSERT_EQ(VL_stable_set_concurrency(table_, VL_TRYLOCK_POLICY), 0);
+  struct Probe {
+    VL_STABLE *table;
+    int32_t other = 0;
+    int32_t same = 0;
+  } probe{table_};
+  ASSERT_EQ(VL_stable_search(
+                table_, 0, nullptr,
+                [](void *argument, VL_SHAPE *, int32_t, void *, int16_t, int32_t *) {
+                  auto *p = static_cast<Probe *>(argument);
+                  std::thread([p] { p->other = VL_stable_get_num_shapes(p->table); }).join();
+                  p->same = VL_stable_get_num_shapes(p->table);
+                  return 0;
+                },
+                &probe),
+            0);
+  EXPECT_EQ(probe.other, -118);
+  EXPECT_EQ(probe.same, 200);
 }
 
 } // namespace

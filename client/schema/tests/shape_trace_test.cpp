@@ -232,6 +232,10 @@ TEST_F(ShapeTrace, TableEntryPoints)
                              [](void *, VL_SHAPE *, int32_t, void *, int16_t, int32_t *) { return 1; },
                              nullptr),
             0);
+  EXPECT_EQ(VL_stable_search(stable, 0, filters,
+                             [](void *, VL_SHAPE *, int32_t, void *, int16_t, int32_t *) { return 1; },
+                             nullptr),
+            0);
   const std::string text = trace_text();
   VL_ptable_free(ptable);
   VL_stable_free(stable);
@@ -251,6 +255,10 @@ TEST_F(ShapeTrace, TableEntryPoints)
        at = get_lines.find("\nInput", at + 1))
     ++input_lines;
   EXPECT_EQ(input_lines, 4u) << get_lines;
+  // Without filters only the array's line is written.
+  const size_t empty_search = text.find("num_filters 0\n");
+  ASSERT_NE(empty_search, std::string::npos) << text;
+  EXPECT_EQ(text.find("filters[", empty_search), std::string::npos) << text;
 }
 
 } // namespace
