@@ -53,7 +53,7 @@ extern "C" VL_ERROR_CODE VLS_shape_array_from_geometry(int32_t count, GkShape **
 {
   *out = nullptr;
   if (count < 1) {
-    GkShapeFreeArray(count, library_array);
+    std::free(library_array); // holds no shapes
     return 0;
   }
   auto **pointers = static_cast<VL_SHAPE **>(std::calloc(static_cast<size_t>(count), sizeof(VL_SHAPE *)));

@@ -159,6 +159,9 @@ TEST_F(PointTable, SnapsInThePlaneAndInSpace)
   EXPECT_EQ(snapped.mask, 0u);
   EXPECT_EQ(VL_ptable_snap(table, &cursor, 0, 5, 2, &snapped, 0), 0); // no shared bit
 
+  // A radius past every system value is clamped to the window.
+  EXPECT_EQ(VL_ptable_snap(table, &cursor, 0, 1e300, 0, &snapped, 0), 1);
+
   const VL_POINT outside{500, 500};
   EXPECT_EQ(VL_ptable_snap(table, &outside, 0, 1000, 0, &snapped, 0), 0);
   EXPECT_DOUBLE_EQ(snapped.x, 500);

@@ -355,5 +355,39 @@ TEST_F(ShapeTable, SharedBetweenThreadsUnderItsLocks)
   EXPECT_EQ(probe.same, 200);
 }
 
+
+TEST_F(ShapeTable, CallbacksThatGrowTheTableOrSearchIt)
+{
+  Shape point = point_at(5, 5);
+  for (int32_t id = 1; id <= 256; ++id)
+    ASSERT_EQ(VL_stable_add_shape(table_, point.get(), id, nullptr), 0);
+  struct Growth {
+    VL_STABLE *table;
+    VL_SHAPE *shape;
+    int32_t calls = 0;
+    int32_t inner = -100;
+    int32_t deleted = -100;
+  } growth{table_, point.get()};
+  ASSERT_EQ(VL_stable_search(
+                table_, 0, nullptr,
+                [](void *argument, VL_SHAPE *, int32_t, void *, int16_t, int32_t *) {
+                  auto *g = static_cast<Growth *>(argument);
+                  if (++g->calls == 1) {
+                    // The slots move as they grow by 256.
+                    EXPECT_EQ(VL_stable_add_shape(g->table, g->shape, 999, nullptr), 0);
+                    Reported all;
+                    g->inner = VL_stable_search(g->table, 0, nullptr, report, &all);
+                    g->deleted = VL_stable_delete_shape(g->table, 0);
+                  }
+                  return 1;
+                },
+                &growth),
+            0);
+  EXPECT_EQ(growth.inner, 0);
+  EXPECT_EQ(growth.deleted, 0); // the shape the outer search was handing over
+  EXPECT_EQ(growth.calls, 257); // all 256 first, and the one added
+  EXPECT_EQ(VL_stable_get_num_shapes(table_), 256);
+}
+
 } // namespace
 } // namespace shape_table_test

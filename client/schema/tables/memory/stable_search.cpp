@@ -206,6 +206,7 @@ extern "C" VL_ERROR_CODE VL_stable_search_API(VL_STABLE *sHandle, int16_t num_fi
   // again after each callback, which may add shapes (moving the slots) or
   // delete them.
   const Box limit = search.value_or(Box{0, 0, 255, 255});
+  const int32_t outer = sHandle->current; // a search inside a callback hands it back
   for (int32_t s = 0; s <= sHandle->highest; ++s) {
     s = next_in_box(stable_packed_boxes(sHandle), s, sHandle->highest, limit);
     if (s > sHandle->highest)
@@ -227,6 +228,6 @@ extern "C" VL_ERROR_CODE VL_stable_search_API(VL_STABLE *sHandle, int16_t num_fi
     if (go_on == 0)
       break;
   }
-  sHandle->current = -1;
+  sHandle->current = outer;
   return 0;
 }
