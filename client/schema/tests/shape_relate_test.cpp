@@ -232,6 +232,36 @@ TEST_F(ShapeRelate, TestsOfMissingShapes)
   EXPECT_EQ(VL_shape_find_CBM_relation(a.get(), a.get(), nullptr), -65);
 }
 
+TEST_F(ShapeRelate, BuildModesReachTheLibraryAsItsOwn)
+{
+  // A closed ring drawn as a line: a polygon under the ring modes, a simple
+  // line under mode 4, and a mode the table does not know reaches the
+  // library as 0, which builds nothing.
+  Shape ring = nil_shape(1000);
+  const VL_POINT points[] = {{1, 1}, {1, 5}, {5, 5}, {5, 1}, {1, 1}};
+  ASSERT_EQ(VL_shape_generate_line(5, 1, nullptr, points, nullptr, nullptr, ring.get()), 0);
+  struct Case {
+    VL_BUILD_MODE mode;
+    VL_ERROR_CODE status;
+    int32_t kind;
+  };
+  const Case cases[] = {
+      {VL_Build_Polygons_From_All_Rings, 0, 8},
+      {VL_Build_SimpleLines, 0, 4},
+      {9, -27, -1},
+      {-1, -27, -1},
+  };
+  for (const Case &c : cases) {
+    Shape target = nil_shape(1000);
+    EXPECT_EQ(VL_shape_build(ring.get(), c.mode, 0, 0, target.get()), c.status) << c.mode;
+    int32_t kind = -1;
+    if (c.status == 0) {
+      ASSERT_EQ(VL_shape_get_type(target.get(), &kind), 0);
+    }
+    EXPECT_EQ(kind, c.kind) << c.mode;
+  }
+}
+
 TEST(ShapeRelateWithoutConnection, TestsAreFalseAndCallsRefused)
 {
   VL_SHAPE fake{};
