@@ -58,8 +58,8 @@ int32_t collect(void *argument, VL_SNAPPED_POINT *points, int32_t count)
 Batches everything(VL_PTABLE *table, uint32_t mask = 0)
 {
   Batches batches;
-  EXPECT_EQ(VL_ptable_get(table, nullptr, mask, collect, &batches),
-            static_cast<int32_t>(batches.points.size()));
+  const int32_t delivered = VL_ptable_get(table, nullptr, mask, collect, &batches);
+  EXPECT_EQ(delivered, static_cast<int32_t>(batches.points.size()));
   return batches;
 }
 
