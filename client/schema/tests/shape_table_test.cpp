@@ -167,6 +167,8 @@ TEST_F(ShapeTable, StoredCopiesAreTheTablesOwn)
   ASSERT_EQ(VL_shape_get_Mrange(stored, 0, &low, &high), 0);
   EXPECT_DOUBLE_EQ(high, 3);
   EXPECT_EQ(VL_shape_make_nil(stored), -157);
+  EXPECT_EQ(VL_shape_set_cad(stored, nullptr), -157);
+  EXPECT_EQ(VL_shape_union(stored, stored, stored), -157);
   VL_shape_free(stored); // ignored: the table frees it
   EXPECT_EQ(VL_shape_is_simple_line(stored), 1);
 
