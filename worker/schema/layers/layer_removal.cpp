@@ -1,9 +1,9 @@
-// A layer taken away (its trigger, indexes, spatial column values, storage
-// tables or views, definition, registration flag and view layers) or
-// emptied, under the connection's exclusive lock on the layer. DDL commits
-// as it runs, so a failure before the tables are gone puts the trigger
-// and indexes back; once they are gone the rest of the removal goes on,
-// and the whole is committed.
+// A layer taken away (the view layers built on it, its trigger, indexes,
+// spatial column values, storage tables or views, definition and
+// registration flag) or emptied, under the connection's exclusive lock on
+// the layer. DDL commits as it runs, so a failure before the tables are
+// gone puts the trigger and indexes back; once they are gone the rest of
+// the removal goes on, and the whole is committed.
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -370,6 +370,10 @@ extern "C" VL_ERROR_CODE layer_remove(Server_Connection *conn, const char *table
   }
   if (!may_remove(conn, layer))
     return kInsufficientPermissions;
+  // The view layers go first: their views read the tables dropped below,
+  // and the stand-in drops views with the tables they read.
+  if (!removal.view() && (status = view_layers_remove(conn, layer.layer_id, 1)) != 0)
+    return status;
   if ((status = removal.drop_trigger()) != 0 ||
       (status = removal.clear_business_table(registration)) != 0 ||
       (status = removal.drop_storage()) != 0) {
@@ -380,20 +384,14 @@ extern "C" VL_ERROR_CODE layer_remove(Server_Connection *conn, const char *table
     return status;
   }
 
-  // The storage is gone: the definition, the registration's flag and the
-  // view layers follow, and what was done is committed even when a later
-  // step fails.
-  // The cache drops the feature-id sequence while the definition names it.
+  // The storage is gone: the definition and the registration's flag
+  // follow, committed even when the registration fails. The cache drops
+  // the feature-id sequence while the definition still names it.
   SM_layer_clear_fids(conn->sm_server, layer.layer_id);
   if (Hub_Layer_Delete_Def(conn, layer.layer_id) == kLayerNotFound)
     return kLayerNotFound;
   Hub_Layer_Release_Number(conn, layer.layer_id);
   status = register_layer_deletion(conn->registry, &layer);
-  if (!removal.view()) {
-    const VL_ERROR_CODE views = view_layers_remove(conn, layer.layer_id, 1);
-    if (status == 0)
-      status = views;
-  }
   const VL_ERROR_CODE committed = change.commit();
   return status != 0 ? status : committed;
 }

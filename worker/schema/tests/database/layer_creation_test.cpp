@@ -13,12 +13,15 @@
 #include "dbtune/tests/database/dbtune_fixture.h"
 #include "gk_coordref.h"
 #include "layers/layer_storage.h"
+#include "layers/storage/layer_tables.h"
 #include "main/handlers/tests/handler_harness.h"
+#include "schema/definitions/hub_definitions.h"
 #include "schema/layers.h"
 #include "schema/tests/database/system_schema.h"
 #include "schema/tests/database/worker_instance.h"
 #include "vlm_channel_records.h"
 #include "vlm_dbtrans.h"
+#include "vlm_smlocks.h"
 #include "vlm_smserver.h"
 
 namespace vlmdb::test::layer_creation_test
@@ -330,6 +333,38 @@ TEST_F(LayerCreation, EmptyingKeepsTheLayer)
   // The layer is left unlocked.
   EXPECT_EQ(lock_layer(&conn, "roads", "shape", 1), 0) << conn.error.err_msg1;
   EXPECT_EQ(free_lock(&conn, "roads", "shape"), 0);
+}
+
+TEST_F(LayerCreation, ViewLayersAreNotEmptiedAndGoWithTheirBase)
+{
+  const int32_t base = layer_with_features();
+  ddl("DROP VIEW roads_v");
+  ASSERT_EQ(ddl("CREATE VIEW roads_v AS SELECT id, shape FROM roads"), 0) << conn.error.err_msg1;
+  // A view layer over it, as the view creation makes one.
+  VL_LAYERINFO view = record(0x10 | DB_LAYER_STORAGE_BINARY | 0x20000000, "DEFAULTS", "ROADS_V");
+  std::snprintf(view.owner, sizeof view.owner, "%s", test_user());
+  view.layer_id = Hub_Layer_Obtain_Number(&conn);
+  view.base_layer_id = base;
+  ASSERT_EQ(Hub_Layer_Insert_Def(&conn, &view), 0) << conn.error.err_msg1;
+  superuser("UPDATE vlm.layers SET base_layer_id = " + std::to_string(base) +
+            " WHERE layer_id = " + std::to_string(view.layer_id));
+  ASSERT_EQ(DB_layer_create_views(conn.dbms, view.layer_id, "ROADS_V", view.eflags, base), 0)
+      << conn.error.err_msg1;
+  ASSERT_EQ(DB_trans_updt_commit(conn.dbms), 0);
+  ASSERT_EQ(SM_layer_touch(conn.sm_server, view.layer_id), 0);
+  // A view layer is not emptied, and its lock is given back.
+  EXPECT_EQ(layer_remove(&conn, "roads_v", "shape", 0), -251);
+  Server_Connection other{};
+  WorkerInstance other_worker;
+  other_worker.open(other, "other");
+  EXPECT_EQ(SM_lock_add(other.sm_server, view.layer_id, 1, 0, 0, 0, 0), 0);
+  EXPECT_EQ(SM_lock_delete(other.sm_server, view.layer_id), 0);
+  WorkerInstance::close(other);
+
+  ASSERT_EQ(layer_remove(&conn, "roads", "shape", 1), 0) << conn.error.err_msg1;
+  EXPECT_EQ(traces(), "0|0|0|0|1|1");
+  EXPECT_EQ(query("SELECT count(*) FROM pg_views WHERE viewname ~ '^[fs][0-9]+$'"), "0");
+  EXPECT_EQ(ddl("DROP VIEW roads_v"), 0);
 }
 
 TEST_F(LayerCreation, Request4RemovesTheLayer)
