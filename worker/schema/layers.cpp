@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 
-#include "schema/schema_errors.h"
 #include "layers/ddl/business_table.h"
+#include "schema/schema_errors.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbspatial_index.h"
 #include "vlm_dbstatistics.h"

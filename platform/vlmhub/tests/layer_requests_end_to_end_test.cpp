@@ -123,8 +123,10 @@ TEST_F(LayerRequests, ALayerMadeAndRemovedLeavesNoTableTriggerOrDefinition)
   EXPECT_EQ(worker_test::worker_database->superuser(
                 "SELECT (SELECT count(*) FROM vlm.layers WHERE layer_id = " + suffix +
                 ") || '|' || (SELECT count(*) FROM pg_tables WHERE tablename IN ('f" + suffix +
-                "', 's" + suffix + "')) || '|' || (SELECT count(*) FROM pg_trigger WHERE tgname "
-                "ILIKE 'spcol_del_cascade_" + suffix + "%')"),
+                "', 's" + suffix +
+                "')) || '|' || (SELECT count(*) FROM pg_trigger WHERE tgname "
+                "ILIKE 'spcol_del_cascade_" +
+                suffix + "%')"),
             "0|0|0");
   EXPECT_EQ(VL_layer_delete(connection, "E2E_GONE", "SHAPE"), -20);
   EXPECT_EQ(connection->link_lost, 0);

@@ -11,16 +11,16 @@
 #include "gk_coordref.h"
 #include "layers/definitions/layer_definitions.h"
 #include "layers/removal/layer_removal.h"
+#include "layers/storage/layer_tables.h"
 #include "layers/verify/layer_verify.h"
 #include "query/layers_cache/layers_cache.h"
-#include "layers/storage/layer_tables.h"
 #include "schema/connection_services.h"
 #include "schema/definitions/definition_writes.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers.h"
+#include "schema/layers/feature_id_restart.h"
 #include "schema/layers/layer_change.h"
 #include "schema/layers/layer_extent_rules.h"
-#include "schema/layers/feature_id_restart.h"
 #include "schema/layers/layer_io_mode.h"
 #include "schema/layers/spatial_index_rebuild.h"
 #include "schema/layers/stored_layer.h"
@@ -111,7 +111,8 @@ VL_ERROR_CODE check_change(const VL_LAYERINFO &layer, const VL_LAYERINFO &stored
     if (view)
       return kNotOnView;
     if ((layer.eflags & kLoadOnly) && (registration.flags & VL_REG_MULTIVERSION)) {
-      VLS_print_vlmerr(log, 0, "layer_alter: \n\tMultiversion NOT SUPPORTED for Load-Only layers.\n");
+      VLS_print_vlmerr(log, 0,
+                       "layer_alter: \n\tMultiversion NOT SUPPORTED for Load-Only layers.\n");
       return kMultiversionLoadOnly;
     }
   }

@@ -86,9 +86,9 @@ extern "C" VL_ERROR_CODE log_calculate_envelope(Server_Connection *conn, const c
   if (status == 0 && (loginfo.flags & DB_LOG_LAYER_TARGET))
     status = DB_layer_get_info(conn->dbms, nullptr, DB_LOG_LAYER_ID(&loginfo), &layer);
   else if (status == 0)
-    status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, loginfo.table_name,
-                                             loginfo.spatial_column, conn->converted_user_name,
-                                             &layer);
+    status =
+        DB_layer_get_info_by_table_name(conn->dbms, nullptr, loginfo.table_name,
+                                        loginfo.spatial_column, conn->converted_user_name, &layer);
   if (status == 0)
     status = DB_envelope_get_by_logfile(conn->dbms, layer, &loginfo, &checked, nullptr, envelope,
                                         lowest_z, highest_z);

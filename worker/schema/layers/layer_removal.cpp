@@ -16,7 +16,6 @@
 #include "layers/records/layer_read.h"
 #include "layers/removal/layer_removal.h"
 #include "schema/connection_services.h"
-#include "vlm_dbtables.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers.h"
 #include "schema/layers/layer_change.h"
@@ -27,6 +26,7 @@
 #include "schema/schema_errors.h"
 #include "streams/server_stream.h"
 #include "vlm_dblayers.h"
+#include "vlm_dbtables.h"
 #include "vlm_smserver.h"
 
 namespace
@@ -49,7 +49,8 @@ constexpr int32_t kRowLocks = 0x20;
 constexpr int32_t kViewRegistration = 0x80;
 constexpr int32_t kViewLayer = 0x20000000;
 
-const char *const kAlterMessage = "Check that table permisions (ALTER TABLE) have been granted to %s.\n";
+const char *const kAlterMessage =
+    "Check that table permisions (ALTER TABLE) have been granted to %s.\n";
 
 // The removal of one layer: what it read and what it undid so far.
 class Removal
@@ -145,7 +146,8 @@ public:
   {
     const char *user = conn_->converted_user_name;
     if (view_) {
-      const VL_ERROR_CODE status = DB_layer_drop_views(conn_->dbms, id_, layer_.table, layer_.eflags);
+      const VL_ERROR_CODE status =
+          DB_layer_drop_views(conn_->dbms, id_, layer_.table, layer_.eflags);
       if (status == kInsufficientPermissions)
         VLS_print_vlmerr(&conn_->error_log, 0,
                          "Warning::User %s did not have permissions drop some views for layer "

@@ -11,14 +11,14 @@
 #include "layers/ddl/business_table.h"
 #include "layers/layer_storage.h"
 #include "layers/storage/layer_tables.h"
-#include "vlm_dblayers.h"
-#include "vlm_dbspatial_index.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers.h"
 #include "schema/log_files.h"
 #include "schema/registering.h"
 #include "schema/tests/database/system_schema.h"
 #include "schema/tests/database/worker_instance.h"
+#include "vlm_dblayers.h"
+#include "vlm_dbspatial_index.h"
 #include "vlm_dbtrans.h"
 
 namespace vlmdb::test::layer_alteration_test
@@ -83,8 +83,7 @@ struct LayerAlteration : ::testing::Test {
   // point and an area feature, each named by a row of ROADS.
   void with_tables()
   {
-    ASSERT_EQ(DB_layer_create_tables(conn.dbms, kLayer, "ROADS", layer.eflags, 0, 0, "DEFAULTS"),
-              0)
+    ASSERT_EQ(DB_layer_create_tables(conn.dbms, kLayer, "ROADS", layer.eflags, 0, 0, "DEFAULTS"), 0)
         << conn.error.err_msg1;
     VL_LAYERINFO *cached = nullptr;
     ASSERT_EQ(DB_layer_get_info(conn.dbms, nullptr, kLayer, &cached), 0);

@@ -278,9 +278,9 @@ TEST_F(LayerCreation, RemovalLeavesNoTableTriggerOrDefinitionAndKeepsTheRows)
   EXPECT_EQ(query("SELECT count(*) FROM pg_sequences WHERE schemaname = lower('" +
                   std::string(test_user()) + "') AND sequencename = 'i" + std::to_string(id) + "'"),
             "0");
-  EXPECT_EQ(query("SELECT count(*) || '|' || count(shape) FROM " + std::string(test_user()) +
-                  ".roads"),
-            "1|0");
+  EXPECT_EQ(
+      query("SELECT count(*) || '|' || count(shape) FROM " + std::string(test_user()) + ".roads"),
+      "1|0");
   // Committed: another session sees it gone, and the layer is made again.
   VL_LAYERINFO again = record();
   EXPECT_EQ(layer_create(&conn, &again, 0, 0), 0) << conn.error.err_msg1;
