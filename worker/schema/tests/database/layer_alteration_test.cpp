@@ -199,6 +199,12 @@ TEST_F(LayerAlteration, LoadOnlyModeDropsTheIndexesAndNormalModeBuildsThemAgain)
 TEST_F(LayerAlteration, ADroppedShapeTypeTakesItsFeaturesAlong)
 {
   with_tables();
+  // A change refused for another reason deletes nothing.
+  VL_LAYERINFO refused = request();
+  refused.eflags &= ~(0x2 | kCad);
+  EXPECT_EQ(layer_alter(&conn, &refused, 1), -160);
+  EXPECT_EQ(in_schema("SELECT count(*) FROM f7"), "2");
+
   VL_LAYERINFO change = request();
   change.eflags &= ~0x2;
   ASSERT_EQ(layer_alter(&conn, &change, 1), 0) << conn.error.err_msg1 << conn.error.err_msg2;
