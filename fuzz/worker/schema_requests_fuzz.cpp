@@ -127,6 +127,9 @@ void script_operations()
     return VL_ERROR_CODE{-37};
   };
   l.alter = [](Server_Connection *, VL_LAYERINFO *, int32_t) { return VL_ERROR_CODE{-20}; };
+  l.remove = [](Server_Connection *, const char *, const char *, int32_t) {
+    return VL_ERROR_CODE{-20};
+  };
   l.get_all_info = [](Server_Connection *, VL_LAYERINFO **list, int32_t *count) {
     *list = nullptr;
     *count = 0;

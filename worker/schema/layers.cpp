@@ -1,16 +1,18 @@
 // Layer look-ups by id and by table, a layer's shape statistics and the
-// grants of its tables. Removal and conversions answer -83 "Function or
-// option not implemented yet": they need the layers' drops and conversions
-// that the DBMS layer does not offer yet. Creation, the list, alteration
-// and extents are layers/, the locks layer_locks.cpp.
+// grants of its tables. Conversions answer -83 "Function or option not
+// implemented yet": they need the layers' conversions that the DBMS layer
+// does not offer yet. Creation, removal, the list, alteration and extents
+// are layers/, the locks layer_locks.cpp.
 #include "schema/layers.h"
 
 #include <cstdlib>
 
-#include "schema/schema_errors.h"
 #include "layers/ddl/business_table.h"
+#include "schema/schema_errors.h"
 #include "vlm_dblayers.h"
+#include "vlm_dbspatial_index.h"
 #include "vlm_dbstatistics.h"
+#include "vlm_dbtrans.h"
 #include "vlm_spatial_index.h"
 
 namespace
@@ -33,11 +35,6 @@ VL_ERROR_CODE copied(Server_Connection *conn, VL_ERROR_CODE status, const VL_LAY
 } // namespace
 
 extern "C" {
-
-VL_ERROR_CODE layer_remove(Server_Connection *, const char *, const char *, int32_t)
-{
-  return kNotImplemented;
-}
 
 VL_ERROR_CODE get_layer_info(Server_Connection *conn, int32_t layer_id, VL_LAYERINFO *layer)
 {
@@ -88,10 +85,10 @@ VL_ERROR_CODE layer_statistics(Server_Connection *conn, const char *table, const
   VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, table, column,
                                                          conn->converted_user_name, &layer);
   if (status == 0) {
-    const int32_t last_change = layer->cdate;
+    const int32_t created = layer->cdate;
     status = DB_layer_get_stats(conn->dbms, layer->layer_id, statistics);
-    if (status == 0)
-      statistics->lastModified = last_change;
+    if (status == 0 && statistics->lastModified == 0)
+      statistics->lastModified = created;
   }
   if (status != 0)
     schema_copy_dbms_error(conn);
@@ -99,7 +96,7 @@ VL_ERROR_CODE layer_statistics(Server_Connection *conn, const char *table, const
 }
 
 VL_ERROR_CODE layer_si_statistics(Server_Connection *conn, const char *table, const char *column,
-                                  VL_SI_STATS *)
+                                  VL_SI_STATS *statistics)
 {
   VL_LAYERINFO *layer = nullptr;
   VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, table, column,
@@ -110,9 +107,13 @@ VL_ERROR_CODE layer_si_statistics(Server_Connection *conn, const char *table, co
   double p1 = 0, p2 = 0, p3 = 0;
   if ((status = VLS_layerinfo_get_spatial_index(layer, &kind, &p1, &p2, &p3, 0)) != 0)
     return status;
-  // Only a grid index has statistics; the grid's are read with the layers'
-  // statistics, which the DBMS layer does not offer yet.
-  return kind == SPIDX_GRID ? kNotImplemented : kColumnIndexNotFound;
+  // Only a grid index has statistics.
+  if (kind != SPIDX_GRID)
+    return kColumnIndexNotFound;
+  if ((status = DB_layer_sp_stats(conn->dbms, layer, statistics)) != 0)
+    return status;
+  DB_trans_def_commit(conn->dbms);
+  return 0;
 }
 
 VL_ERROR_CODE convert_binary_layer(Server_Connection *, const char *, const char *, int32_t)

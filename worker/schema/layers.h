@@ -1,11 +1,11 @@
 /* Layers as the client manages them: create, alter, remove, look up, list,
- * lock, grant, extents, statistics and conversions. Built: creation on a
- * feature table (binary, well-known binary, BLOB), the look-ups of one
- * layer by id and by table and column (the table's owner defaults to the
- * user), the list, alteration and extents, the change stamp, the locks,
- * grants and statistics; removal, conversions and grid index statistics
- * answer -83 and hand out nothing (spatial index statistics answer -64 for
- * an index other than a grid). */
+ * lock, grant, extents, statistics and conversions. Built: creation and
+ * removal on a feature table (binary, well-known binary, BLOB), the
+ * look-ups of one layer by id and by table and column (the table's owner
+ * defaults to the user), the list, alteration and extents, the change
+ * stamp, the locks, grants and statistics, grid index statistics (-64 for
+ * an index other than a grid); conversions answer -83 and hand out
+ * nothing. */
 #ifndef WORKER_SCHEMA_LAYERS_H
 #define WORKER_SCHEMA_LAYERS_H
 
@@ -33,19 +33,32 @@ extern "C" {
  * Oracle Spatial and topology columns, whose set-up is not built yet. */
 VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *layer, int32_t initial_features,
                            int32_t average_points);
+/* With remove 1 takes the layer of the table and column away: its
+ * trigger, the spatial column's values and index, its storage tables (or
+ * a view layer's views), its definition, its registration's layer flag
+ * and the view layers built on it; committed. With remove 0 empties it
+ * (its feature ids go on where they were). 0; -20, -25 (not
+ * the owner nor the administrator), -21 (a stream of the connection uses
+ * it), -289, the lock's failure; -251 emptying a view layer; -83 emptying
+ * a layer of a versioned table or one with row locks; DBMS failures (the
+ * trigger and indexes put back when the tables could not be dropped). */
 VL_ERROR_CODE layer_remove(Server_Connection *conn, const char *table, const char *column,
-                           int32_t truncate);
+                           int32_t remove);
 /* Alters the stored layer of the record's table and column and its view
  * layers; from_client takes the table name as given, checks that the
  * caller owns the layer or is the administrator (-25) and applies the
  * client's envelope rules, else the envelope and ranges widen the stored
- * ones. The record is completed as written. -31 for a 3D or measure
- * change, -160 for annotation or CAD removed, -251 for a view layer's
- * flags, minimum id, grid or coordinate system, -299 for load-only mode on
- * a multiversioned table, -400 for annotation or CAD on well-known binary;
- * -83 for a grid change that rebuilds the spatial index, an I/O mode
- * switch, or a shape type dropped (nothing written); a failed commit is
- * the result. */
+ * ones. The features of dropped shape types are deleted, new grid sizes
+ * rebuild the spatial index (a failed rebuild puts the old one back, or
+ * leaves the layer load-only) and load-only mode drops the indexes that
+ * normal mode builds again. The record is completed as written. 0; the
+ * warning -1012 for grid sizes the index cannot take (the stored ones
+ * kept) or normal mode without an index; -31 for a 3D or measure change,
+ * -160 for annotation or CAD removed, -251 for a view layer's flags,
+ * minimum id, grid or coordinate system, -299 for load-only mode on a
+ * multiversioned table, -400 for annotation or CAD on well-known binary
+ * (refusals write nothing); -83 for new grid sizes of an Oracle Spatial
+ * layer, whose index is not built yet; a failed commit is the result. */
 VL_ERROR_CODE layer_alter(Server_Connection *conn, VL_LAYERINFO *layer, int32_t from_client);
 /* Writes the record's envelope and Z and M ranges as the stored extent;
  * nothing for an empty envelope. -69 as is, -25, other failures -51. */

@@ -11,7 +11,6 @@
 namespace
 {
 
-constexpr VL_ERROR_CODE not_implemented_yet = -83;
 constexpr VL_ERROR_CODE invalid_value = -66;
 constexpr VL_ERROR_CODE end_of_ids = -4;
 constexpr int32_t open_replace = 1;
@@ -114,16 +113,6 @@ VL_ERROR_CODE count_logfile(Server_Connection *conn, VL_LOG descriptor, int32_t 
       status != 0)
     return checked(conn, status);
   return count_ids(conn, loginfo, count);
-}
-
-// The query engine's envelope of a log file's shapes is not built yet.
-VL_ERROR_CODE log_calculate_envelope(Server_Connection *, const char *, const VL_SQL_CONSTRUCT *,
-                                     VL_ENVELOPE *envelope, double *lowest_z, double *highest_z)
-{
-  *envelope = VL_ENVELOPE{};
-  *lowest_z = 0;
-  *highest_z = 0;
-  return not_implemented_yet;
 }
 
 VL_ERROR_CODE set_log_type(Server_Connection *conn, const char *name, int32_t type)

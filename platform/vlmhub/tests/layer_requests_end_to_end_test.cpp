@@ -1,12 +1,13 @@
 // Layer requests as a client reaches them: through the listener, a worker
 // and the live cluster, with the public calls: a layer made on the user's
-// own table and read back. Layers in an SQL type and the removal of layers
-// are not built yet: those requests cross the link and come back -83, and
-// the connection stays in step.
+// own table, read back and removed. Layers in an SQL type are not built
+// yet: that request crosses the link and comes back -83, and the
+// connection stays in step.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "client_statements.h"
 #include "hub_fixture.h"
@@ -105,7 +106,33 @@ TEST_F(LayerRequests, ABinaryLayerIsMadeOnTheUsersTableAndReadBack)
   EXPECT_EQ(connection->link_lost, 0);
 }
 
-TEST_F(LayerRequests, SqlTypeLayersAndRemovalCrossTheLinkAndAnswerNotBuilt)
+TEST_F(LayerRequests, ALayerMadeAndRemovedLeavesNoTableTriggerOrDefinition)
+{
+  ASSERT_EQ(stream_test::client_statement(connection,
+                                          "CREATE TABLE E2E_GONE (ID INTEGER, SHAPE INTEGER)"),
+            0);
+  VL_LAYERINFO *layer = layer_record("E2E_GONE", VL_STORAGE_VLMBINARY);
+  ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
+  ASSERT_EQ(VL_layer_get_info(connection, "E2E_GONE", "SHAPE", layer), 0);
+  int32_t id = 0;
+  EXPECT_EQ(VL_layerinfo_get_id(layer, &id), 0);
+  VL_layerinfo_free(layer);
+
+  ASSERT_EQ(VL_layer_delete(connection, "E2E_GONE", "SHAPE"), 0) << connection->error.err_msg1;
+  const std::string suffix = std::to_string(id);
+  EXPECT_EQ(worker_test::worker_database->superuser(
+                "SELECT (SELECT count(*) FROM vlm.layers WHERE layer_id = " + suffix +
+                ") || '|' || (SELECT count(*) FROM pg_tables WHERE tablename IN ('f" + suffix +
+                "', 's" + suffix +
+                "')) || '|' || (SELECT count(*) FROM pg_trigger WHERE tgname "
+                "ILIKE 'spcol_del_cascade_" +
+                suffix + "%')"),
+            "0|0|0");
+  EXPECT_EQ(VL_layer_delete(connection, "E2E_GONE", "SHAPE"), -20);
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
+TEST_F(LayerRequests, SqlTypeLayersCrossTheLinkAndAnswerNotBuilt)
 {
   ASSERT_EQ(
       stream_test::client_statement(connection, "CREATE TABLE E2E_NEW (ID INTEGER, SHAPE INTEGER)"),
@@ -113,7 +140,6 @@ TEST_F(LayerRequests, SqlTypeLayersAndRemovalCrossTheLinkAndAnswerNotBuilt)
   VL_LAYERINFO *layer = layer_record("E2E_NEW", VL_STORAGE_SQL);
   EXPECT_EQ(VL_layer_create(connection, layer, 10, 4), -83);
   VL_layerinfo_free(layer);
-  EXPECT_EQ(VL_layer_delete(connection, "E2E_NEW", "SHAPE"), -83);
   EXPECT_EQ(connection->link_lost, 0);
 }
 

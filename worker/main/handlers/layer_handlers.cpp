@@ -58,10 +58,10 @@ int layer_delete_request(Server_Connection *conn)
 {
   sv::Request request(conn);
   char table[sv::kTableField] = "", column[sv::kNameField] = "";
-  int32_t truncate = 0;
-  if (!request.string(table, sizeof table).string(column, sizeof column).long_value(truncate).ok())
+  int32_t remove = 0; // 0 empties the layer
+  if (!request.string(table, sizeof table).string(column, sizeof column).long_value(remove).ok())
     return request.answer_refusal();
-  return sv::answer(conn, ops().remove(conn, table, column, truncate));
+  return sv::answer(conn, ops().remove(conn, table, column, remove));
 }
 
 int layer_alter_request(Server_Connection *conn)

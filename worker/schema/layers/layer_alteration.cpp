@@ -1,8 +1,8 @@
 // A layer's definition altered by its client or by the worker's own
-// extent updates, and passed on to the view layers built on it. What needs
-// the layers' index work (a grid change that rebuilds the spatial index,
-// load-only and normal I/O mode, features of a dropped shape type deleted)
-// answers -83 before anything is written.
+// extent updates, and passed on to the view layers built on it: every
+// refusal is settled before anything is written, then the features of
+// dropped shape types are deleted, the spatial index is rebuilt for new
+// grid sizes and the layer switched between load-only and normal mode.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,13 +10,20 @@
 
 #include "gk_coordref.h"
 #include "layers/definitions/layer_definitions.h"
+#include "layers/removal/layer_removal.h"
 #include "layers/storage/layer_tables.h"
+#include "layers/verify/layer_verify.h"
+#include "query/layers_cache/layers_cache.h"
 #include "schema/connection_services.h"
 #include "schema/definitions/definition_writes.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers.h"
+#include "schema/layers/feature_id_restart.h"
 #include "schema/layers/layer_change.h"
 #include "schema/layers/layer_extent_rules.h"
+#include "schema/layers/layer_io_mode.h"
+#include "schema/layers/spatial_index_rebuild.h"
+#include "schema/layers/stored_layer.h"
 #include "schema/layers/view_layer_ids.h"
 #include "schema/registry.h"
 #include "schema/schema_errors.h"
@@ -49,23 +56,20 @@ constexpr int32_t kExternalStorage = 0x8000000;
 constexpr int32_t kIndexedStorage = 0x1b000000;
 constexpr int32_t kNoSpatialIndex = 0x40000000;
 constexpr int32_t kViewLayer = 0x20000000;
+constexpr double kNoGrid = -1.0;
 constexpr int32_t kNormalized = static_cast<int32_t>(0x80000000u);
 constexpr int32_t kGeodeticMask = 0x2;
-
-// The stored definition, copied out of the layers cache with a coordinate
-// reference of its own.
-struct StoredLayer {
-  VL_LAYERINFO record{};
-  ~StoredLayer()
-  {
-    if (record.coordref)
-      GkCoordRefFree(record.coordref);
-  }
-};
 
 bool grid_changed(const VL_LAYERINFO &layer, const VL_LAYERINFO &stored)
 {
   return std::memcmp(layer.grid_sizes, stored.grid_sizes, sizeof layer.grid_sizes) != 0;
+}
+
+// New grid sizes of a layer whose grid index lives in its tables.
+bool rebuilds_index(const VL_LAYERINFO &layer, const VL_LAYERINFO &stored)
+{
+  return grid_changed(layer, stored) && !(stored.eflags & kNormalized) &&
+         (stored.eflags & kIndexedStorage);
 }
 
 bool text_differs(const VL_COORDREF *a, const VL_COORDREF *b)
@@ -86,9 +90,9 @@ VL_ERROR_CODE check_rights(Server_Connection *conn, const VL_LAYERINFO &stored)
 }
 
 // The checks of a change against the stored layer, before anything is
-// written: refusals, and -83 for the changes that need the index work.
+// written.
 VL_ERROR_CODE check_change(const VL_LAYERINFO &layer, const VL_LAYERINFO &stored,
-                           const VL_REGINFO &registration)
+                           const VL_REGINFO &registration, VLS_ERROR_LOG *log)
 {
   const bool view = (stored.eflags & kViewLayer) != 0;
   if (view && (layer.minimum_id != stored.minimum_id || layer.eflags != stored.eflags))
@@ -96,17 +100,21 @@ VL_ERROR_CODE check_change(const VL_LAYERINFO &layer, const VL_LAYERINFO &stored
   const int32_t changed = layer.eflags ^ stored.eflags;
   if (changed & kThreeDOrMeasures)
     return kInvalidShapeTypes;
-  if (stored.eflags & kShapeTypes & ~layer.eflags)
-    return kNotImplemented; // the features of a dropped shape type are deleted
-  if (grid_changed(layer, stored) && !(stored.eflags & kNormalized) &&
-      (stored.eflags & kIndexedStorage))
-    return view ? kNotOnView : kNotImplemented; // the spatial index is rebuilt
+  if (rebuilds_index(layer, stored)) {
+    if (view)
+      return kNotOnView;
+    // The Oracle Spatial index is built by the query engine, not yet.
+    if (stored.eflags & kExternalStorage)
+      return kNotImplemented;
+  }
   if (changed & kLoadOnly) {
     if (view)
       return kNotOnView;
-    if ((layer.eflags & kLoadOnly) && (registration.flags & VL_REG_MULTIVERSION))
+    if ((layer.eflags & kLoadOnly) && (registration.flags & VL_REG_MULTIVERSION)) {
+      VLS_print_vlmerr(log, 0,
+                       "layer_alter: \n\tMultiversion NOT SUPPORTED for Load-Only layers.\n");
       return kMultiversionLoadOnly;
-    return kNotImplemented; // the indexes are dropped or built again
+    }
   }
   if (changed & kAnnotation) {
     if (view)
@@ -158,7 +166,8 @@ void complete_record(VL_LAYERINFO *layer, const VL_LAYERINFO &stored, int32_t fr
   if (layer->owner[0] == '\0')
     std::memcpy(layer->owner, stored.owner, sizeof layer->owner);
   layer->layer_id = stored.layer_id;
-  // The spatial index stays as it is stored.
+  // The spatial index stays as it is stored unless the grid or the mode
+  // changes it.
   layer->eflags = (layer->eflags & ~kNoSpatialIndex) | (stored.eflags & kNoSpatialIndex);
 }
 
@@ -201,20 +210,90 @@ VL_ERROR_CODE alter_view_layers(Server_Connection *conn, const VL_LAYERINFO &lay
 }
 
 // A changed minimum id restarts the feature ids there when none above it
-// were handed out; otherwise the ids go on as they are.
+// were handed out or stored; otherwise the ids go on as they are.
 VL_ERROR_CODE restart_feature_ids(Server_Connection *conn, const VL_LAYERINFO &layer)
 {
   const int32_t next = SM_layer_get_fid_range(conn->sm_server, layer.layer_id, 0);
-  if (next < 0 || next > static_cast<int32_t>(layer.minimum_id))
+  if (next < 0)
     return 0;
-  VL_ERROR_CODE status = SM_layer_clear_fids(conn->sm_server, layer.layer_id);
-  if (status == 0)
-    status = SM_layer_set_fid_start(
-        conn->sm_server, layer.layer_id,
-        [](void *context, int32_t) {
-          return layer_get_minimum_id(static_cast<const VL_LAYERINFO *>(context));
-        },
-        const_cast<VL_LAYERINFO *>(&layer));
+  if (next > static_cast<int32_t>(layer.minimum_id)) {
+    int32_t highest = 0;
+    if (DB_layer_get_max_fid(conn->dbms, layer.layer_id, &highest) != 0 ||
+        highest > static_cast<int32_t>(layer.minimum_id))
+      return 0;
+  }
+  return layer_restart_feature_ids(conn, layer);
+}
+
+// The spatial index for the new grid sizes, built unless a mode switch
+// builds it; sizes the index kind cannot take keep the stored ones and
+// give the warning -1012.
+VL_ERROR_CODE settle_grid(Server_Connection *conn, LayerChange &change, VL_LAYERINFO *layer,
+                          const VL_LAYERINFO &stored, VL_ERROR_CODE *warning)
+{
+  if ((stored.eflags & kLoadOnly) || (layer->eflags & kLoadOnly))
+    return 0;
+  VL_LAYERINFO check = stored;
+  std::memcpy(check.grid_sizes, layer->grid_sizes, sizeof check.grid_sizes);
+  const VL_ERROR_CODE status = DB_layer_verify_spatial_index_parameters(&check);
+  if (status == 0) {
+    int32_t has_index = 0;
+    if (VL_ERROR_CODE built = layer_rebuild_spatial_index(conn, change, stored, *layer, &has_index);
+        built != 0)
+      return built;
+    layer->eflags = has_index ? layer->eflags & ~kNoSpatialIndex : layer->eflags | kNoSpatialIndex;
+    return 0;
+  }
+  if (status != DB_LAYER_SPATIAL_INDEX_NOT_CREATED)
+    return status;
+  *warning = status;
+  VLS_print_vlmerr(&conn->error_log, 0,
+                   "layer_alter: \n\tCouldn't build spatial index with new parameters (%.3f, "
+                   "%.3f, %.3f). \n",
+                   layer->grid_sizes[0], layer->grid_sizes[1], layer->grid_sizes[2]);
+  if (stored.eflags & kNoSpatialIndex) {
+    layer->eflags |= kNoSpatialIndex;
+  } else {
+    layer->eflags &= ~kNoSpatialIndex;
+    VLS_print_vlmerr(&conn->error_log, 0, "layer_alter:  Keep original spatial index.\n");
+  }
+  std::memcpy(layer->grid_sizes, stored.grid_sizes, sizeof layer->grid_sizes);
+  return 0;
+}
+
+// Load-only mode switched on or off as the record asks.
+VL_ERROR_CODE switch_mode(Server_Connection *conn, VL_LAYERINFO *layer, const VL_LAYERINFO &stored,
+                          bool grid_marked, VL_ERROR_CODE *warning)
+{
+  const int32_t changed = (layer->eflags ^ stored.eflags) & kLoadOnly;
+  if (!changed)
+    return 0;
+  const bool load_only = (layer->eflags & kLoadOnly) != 0;
+  const VL_ERROR_CODE status = SV_set_load_only(conn, layer, grid_marked ? 1 : 0, load_only);
+  if (status == 0) {
+    layer->eflags = load_only ? layer->eflags | kLoadOnly | kNoSpatialIndex
+                              : layer->eflags & ~(kLoadOnly | kNoSpatialIndex);
+    return 0;
+  }
+  if (load_only || status != DB_LAYER_SPATIAL_INDEX_NOT_CREATED)
+    return status;
+  *warning = status;
+  if (grid_marked)
+    std::memcpy(layer->grid_sizes, stored.grid_sizes, sizeof layer->grid_sizes);
+  layer->eflags = (layer->eflags & ~kLoadOnly) | kNoSpatialIndex;
+  return 0;
+}
+
+// The features of the shape types the change drops.
+VL_ERROR_CODE delete_dropped_shapes(Server_Connection *conn, const VL_LAYERINFO &layer,
+                                    const VL_LAYERINFO &stored)
+{
+  const int32_t dropped = stored.eflags & kShapeTypes & ~layer.eflags;
+  if (dropped == 0 || (stored.eflags & kViewLayer))
+    return 0;
+  const VL_ERROR_CODE status = DB_layer_delete_feat_by_entity(conn->dbms, stored.layer_id, dropped);
+  if (status != 0)
+    schema_copy_dbms_error(conn);
   return status;
 }
 
@@ -253,24 +332,40 @@ VL_ERROR_CODE layer_alter(Server_Connection *conn, VL_LAYERINFO *layer, int32_t 
   }
   if (from_client && (status = check_rights(conn, stored.record)) != 0)
     return status;
-  if ((status = check_change(*layer, stored.record, registration)) != 0)
+  if ((status = check_change(*layer, stored.record, registration, &conn->error_log)) != 0)
     return status;
+  complete_record(layer, stored.record, from_client);
+  if ((status = delete_dropped_shapes(conn, *layer, stored.record)) != 0)
+    return status;
+  VL_ERROR_CODE warning = 0;
+  const bool grid_marked = rebuilds_index(*layer, stored.record);
+  if (grid_marked && (status = settle_grid(conn, change, layer, stored.record, &warning)) != 0)
+    return status;
+  if ((status = switch_mode(conn, layer, stored.record, grid_marked, &warning)) != 0)
+    return status;
+  if (layer->grid_sizes[0] == kNoGrid)
+    layer->eflags |= kNoSpatialIndex;
   if (((layer->eflags ^ stored.record.eflags) & kAnnotation) &&
       (status = DB_layer_add_anno_column(conn->dbms, stored.record.layer_id)) != 0) {
     schema_copy_dbms_error(conn);
     return status;
   }
-  complete_record(layer, stored.record, from_client);
   if ((status = written(Hub_Layer_Update_Def(conn, layer))) != 0)
     return status;
   if (!(stored.record.eflags & kViewLayer) && (status = alter_view_layers(conn, *layer)) != 0)
     return status;
+  if ((status = change.commit()) != 0)
+    return status;
+  // This connection's cache reads the definition afresh next time.
+  db_remove_cached_layer(conn->dbms, layer->layer_id);
+  // After the commit: the per-process cache's own session drops the
+  // feature-id sequence, which would wait for this one's transaction.
   if (layer->minimum_id != stored.record.minimum_id &&
       (status = restart_feature_ids(conn, *layer)) != 0) {
     schema_copy_dbms_error(conn);
     return status;
   }
-  return change.commit();
+  return warning;
 }
 
 VL_ERROR_CODE layer_alter_extent(Server_Connection *conn, const VL_LAYERINFO *layer)

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/names/object_names.h"
 #include "layers/ddl/business_table.h"
 #include "layers/layer_storage.h"
+#include "layers/removal/layer_removal.h"
 #include "layers/storage/layer_tables.h"
 #include "layers/verify/layer_verify.h"
 #include "schema/definitions/hub_definitions.h"
@@ -105,17 +105,6 @@ VL_ERROR_CODE recorded(Server_Connection *conn, VL_ERROR_CODE status)
   return status;
 }
 
-// The feature and grid index tables made for the layer; a missing one is
-// no failure of the clean-up.
-void drop_storage_tables(DB_INSTANCE *db, int32_t layer_id)
-{
-  char name[DB_QUALIFIED_NAME_SIZE];
-  db_make_feature_table_name(db, layer_id, name);
-  DB_table_drop(db, name);
-  db_make_spix_table_name(db, layer_id, name);
-  DB_table_drop(db, name);
-}
-
 // The steps of a layer being made, undone in reverse order when a later
 // one fails. The connection's error record keeps the first failure.
 class LayerUndo
@@ -161,7 +150,7 @@ public:
     if (granted_)
       DB_layer_grant_vlm_privileges(db, &layer_, 0);
     if (stored_)
-      drop_storage_tables(db, layer_.layer_id);
+      DB_layer_drop_tables(db, layer_.layer_id);
     bool deleted = !defined_;
     if (defined_)
       deleted = Hub_Layer_Delete_Def(conn_, layer_.layer_id) == 0;

@@ -8,8 +8,10 @@
 #include "layers/ddl/business_table.h"
 #include "layers/io_mode/layer_indexes.h"
 #include "layers/io_mode/layer_keys.h"
-#include "layers/sdo/sdo_metadata.h"
 #include "layers/layer_storage.h"
+#include "layers/sdo/sdo_metadata.h"
+#include "layers/verify/layer_verify.h"
+#include "vlm_dbspatial_index.h"
 
 namespace
 {
@@ -19,6 +21,7 @@ constexpr int32_t kNormalized = static_cast<int32_t>(0x80000000u);
 constexpr int32_t kNoSuchIndex = -64;
 constexpr int32_t kNotBuilt = -83;
 constexpr const char *kTrigger = "SPCOL_DEL_CASCADE";
+constexpr double kNoGrid = -1.0;
 
 bool versioned(const VL_REGINFO *registration)
 {
@@ -86,22 +89,32 @@ int32_t DB_layer_set_load_only_mode(DB_INSTANCE *instance, VL_LAYERINFO *layer,
 }
 
 int32_t DB_layer_set_normal_io_mode(DB_INSTANCE *instance, VL_LAYERINFO *layer,
-                                    const VL_REGINFO *)
+                                    const VL_REGINFO *registration)
 {
-  int32_t kind = 0;
-  if (int32_t status = db_layer_get_storage_type(instance, nullptr, layer->layer_id, &kind);
-      status != 0) {
-    return status;
-  }
   if (normalized_sdo(layer->eflags)) {
     return refuse_normalized(instance, "DB_set_normal_io_mode: \n\t\t Error: LOAD-to-NORMAL "
                                        "Operation is not supported for this External-Normalized "
                                        "layer.\n");
   }
-  // The check of the layer's spatial index parameters, which decides
-  // whether the grid or Oracle Spatial index is built, comes with layer
-  // verification.
-  return kNotBuilt;
+  // Grid sizes the layer's index kind cannot take bring the layer back
+  // without its spatial index.
+  bool build = true;
+  int32_t warning = 0;
+  const int32_t checked = DB_layer_verify_spatial_index_parameters(layer);
+  if (checked == DB_SPATIAL_INDEX_NOT_CREATED) {
+    VLS_print_vlmerr(instance->log, 0,
+                     "DB_layer_set_normal_io_mode: \n\tCouldn't build spatial index with "
+                     "parameters (%.3f, %.3f, %.3f).\n",
+                     layer->grid_sizes[0], layer->grid_sizes[1], layer->grid_sizes[2]);
+    build = false;
+    warning = DB_SPATIAL_INDEX_NOT_CREATED;
+  } else if (checked != 0) {
+    return checked;
+  } else if (layer->grid_sizes[0] == kNoGrid) {
+    build = false;
+  }
+  const int32_t status = db_layer_restore_normal_io(instance, layer, registration, build);
+  return status == 0 ? warning : status;
 }
 
 int32_t db_layer_restore_normal_io(DB_INSTANCE *instance, VL_LAYERINFO *layer,
@@ -147,8 +160,11 @@ int32_t db_layer_restore_normal_io(DB_INSTANCE *instance, VL_LAYERINFO *layer,
   drop_table_indexes(instance, layer, registration);
   if (int32_t status = db_validate_layer_keys(instance, layer); status != 0)
     return status;
-  if (build_spatial_index && table_kind(kind))
-    return kNotBuilt;
+  // The grid index rows are written again before their indexes exist.
+  if (build_spatial_index && table_kind(kind)) {
+    if (int32_t status = DB_layer_generate_spix(instance, layer, 1); status != 0)
+      return status;
+  }
   if (int32_t status = DB_layer_enable_feat_indices(instance, layer->layer_id); status != 0)
     return status;
   if (int32_t status = DB_layer_enable_attr_indices(instance, layer); status != 0)

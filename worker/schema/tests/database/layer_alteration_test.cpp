@@ -8,12 +8,17 @@
 #include <string>
 
 #include "core/db_sda.h"
+#include "layers/ddl/business_table.h"
 #include "layers/layer_storage.h"
+#include "layers/storage/layer_tables.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers.h"
+#include "schema/log_files.h"
 #include "schema/registering.h"
 #include "schema/tests/database/system_schema.h"
 #include "schema/tests/database/worker_instance.h"
+#include "vlm_dblayers.h"
+#include "vlm_dbspatial_index.h"
 #include "vlm_dbtrans.h"
 
 namespace vlmdb::test::layer_alteration_test
@@ -37,6 +42,8 @@ struct LayerAlteration : ::testing::Test {
     worker.open(conn, "alteration");
     db_execute_ddlsql(conn.dbms, "DROP TABLE roads", 0, DB_EXEC_RESET);
     db_execute_ddlsql(conn.dbms, "DROP TABLE lanes", 0, DB_EXEC_RESET);
+    db_execute_ddlsql(conn.dbms, "DROP TABLE f7", 0, DB_EXEC_RESET);
+    db_execute_ddlsql(conn.dbms, "DROP TABLE s7", 0, DB_EXEC_RESET);
     ASSERT_EQ(db_execute_ddlsql(conn.dbms, "CREATE TABLE roads (shape INTEGER)", 0, DB_EXEC_RESET),
               0);
     ASSERT_EQ(db_execute_ddlsql(conn.dbms, "CREATE TABLE lanes (shape INTEGER)", 0, DB_EXEC_RESET),
@@ -65,11 +72,37 @@ struct LayerAlteration : ::testing::Test {
     record.envelope = {1, 2, 3, 4};
     record.grid_sizes[0] = 100;
     record.minimum_id = 1;
+    std::snprintf(record.layer_config, sizeof record.layer_config, "DEFAULTS");
     record.zm_extent = {9.999e35, 9.999e35, -9.999e35, -9.999e35};
     record.coordref = &coordref;
     ASSERT_EQ(Hub_Layer_Insert_Def(&conn, &record), 0) << conn.error.err_msg1;
     ASSERT_EQ(register_layer_creation(conn.registry, &record), 0) << conn.error.err_msg1;
     ASSERT_EQ(DB_trans_updt_commit(conn.dbms), 0);
+  }
+  // The layer's feature and grid index tables, its trigger and indexes, a
+  // point and an area feature, each named by a row of ROADS.
+  void with_tables()
+  {
+    ASSERT_EQ(DB_layer_create_tables(conn.dbms, kLayer, "ROADS", layer.eflags, 0, 0, "DEFAULTS"), 0)
+        << conn.error.err_msg1;
+    VL_LAYERINFO *cached = nullptr;
+    ASSERT_EQ(DB_layer_get_info(conn.dbms, nullptr, kLayer, &cached), 0);
+    ASSERT_EQ(DB_layer_alter_user_table(conn.dbms, cached, nullptr), 0) << conn.error.err_msg1;
+    const std::string owner = test_user();
+    superuser("INSERT INTO " + owner +
+              ".f7 (fid, numofpts, entity, eminx, eminy, emaxx, emaxy, area, len) VALUES "
+              "(1, 1, 1, 100, 100, 100, 100, 0, 0), (2, 4, 8, 0, 0, 900, 900, 1, 4)");
+    superuser("INSERT INTO " + owner + ".roads VALUES (1), (2)");
+    ASSERT_EQ(DB_trans_updt_commit(conn.dbms), 0);
+  }
+  std::string in_schema(const std::string &sql)
+  {
+    return superuser("SET search_path = " + std::string(test_user()) + "; " + sql);
+  }
+  std::string indexes()
+  {
+    return in_schema("SELECT count(*) FROM pg_indexes WHERE tablename IN ('f7', 's7', 'roads') "
+                     "AND indexname NOT LIKE '%rowid$'");
   }
   std::string stored(const std::string &columns)
   {
@@ -110,9 +143,7 @@ TEST_F(LayerAlteration, RefusedChangesWriteNothing)
   } cases[] = {
       {"3D switched on", [](VL_LAYERINFO &l) { l.eflags |= 0x10000; }, -31},
       {"CAD removed", [](VL_LAYERINFO &l) { l.eflags &= ~kCad; }, -160},
-      {"point type dropped", [](VL_LAYERINFO &l) { l.eflags &= ~0x2; }, -83},
-      {"grid rebuilt", [](VL_LAYERINFO &l) { l.grid_sizes[0] = 250; }, -83},
-      {"load-only mode", [](VL_LAYERINFO &l) { l.eflags |= 0x100000; }, -83},
+      {"3D and a dropped point type", [](VL_LAYERINFO &l) { l.eflags ^= 0x10000 | 0x2; }, -31},
   };
   for (const Case &c : cases) {
     VL_LAYERINFO change = request();
@@ -123,6 +154,65 @@ TEST_F(LayerAlteration, RefusedChangesWriteNothing)
               "roads|100|" + std::to_string(layer.eflags))
         << c.what;
   }
+}
+
+TEST_F(LayerAlteration, NewGridSizesRebuildTheIndex)
+{
+  with_tables();
+  const std::string before = indexes();
+  VL_LAYERINFO change = request();
+  change.grid_sizes[0] = 250;
+  ASSERT_EQ(layer_alter(&conn, &change, 1), 0) << conn.error.err_msg1 << conn.error.err_msg2;
+  EXPECT_EQ(stored("gsize1 || '|' || eflags"), "250|" + std::to_string(layer.eflags));
+  EXPECT_EQ(in_schema("SELECT count(DISTINCT sp_fid) FROM s7"), "2");
+  EXPECT_EQ(indexes(), before);
+
+  // Sizes the grid cannot take keep the stored ones and the index.
+  change.grid_sizes[0] = -3;
+  change.grid_sizes[1] = 8;
+  EXPECT_EQ(layer_alter(&conn, &change, 1), -1012);
+  EXPECT_EQ(stored("gsize1 || '|' || gsize2"), "250|0");
+  EXPECT_EQ(indexes(), before);
+}
+
+TEST_F(LayerAlteration, LoadOnlyModeDropsTheIndexesAndNormalModeBuildsThemAgain)
+{
+  with_tables();
+  const std::string before = indexes();
+  VL_LAYERINFO change = request();
+  change.eflags |= 0x100000;
+  ASSERT_EQ(layer_alter(&conn, &change, 1), 0) << conn.error.err_msg1 << conn.error.err_msg2;
+  EXPECT_EQ(stored("eflags"), std::to_string(layer.eflags | 0x40100000));
+  EXPECT_EQ(indexes(), "0");
+
+  // Rows loaded meanwhile get their grid index rows on the way back.
+  superuser("INSERT INTO " + std::string(test_user()) +
+            ".f7 (fid, numofpts, entity, eminx, eminy, emaxx, emaxy, area, len) VALUES "
+            "(3, 1, 1, 500, 500, 500, 500, 0, 0)");
+  change = request();
+  ASSERT_EQ(layer_alter(&conn, &change, 1), 0) << conn.error.err_msg1 << conn.error.err_msg2;
+  EXPECT_EQ(stored("eflags"), std::to_string(layer.eflags));
+  EXPECT_EQ(indexes(), before);
+  EXPECT_EQ(in_schema("SELECT count(DISTINCT sp_fid) FROM s7"), "3");
+}
+
+TEST_F(LayerAlteration, ADroppedShapeTypeTakesItsFeaturesAlong)
+{
+  with_tables();
+  // A change refused for another reason deletes nothing.
+  VL_LAYERINFO refused = request();
+  refused.eflags &= ~(0x2 | kCad);
+  EXPECT_EQ(layer_alter(&conn, &refused, 1), -160);
+  EXPECT_EQ(in_schema("SELECT count(*) FROM f7"), "2");
+
+  VL_LAYERINFO change = request();
+  change.eflags &= ~0x2;
+  ASSERT_EQ(layer_alter(&conn, &change, 1), 0) << conn.error.err_msg1 << conn.error.err_msg2;
+  EXPECT_EQ(in_schema("SELECT (SELECT string_agg(fid::text, ',') FROM f7) || '|' || "
+                      "(SELECT string_agg(coalesce(shape, 0)::text, ',' ORDER BY shape) FROM "
+                      "roads)"),
+            "2|2,0");
+  EXPECT_EQ(stored("eflags"), std::to_string(layer.eflags & ~0x2));
 }
 
 TEST_F(LayerAlteration, OnlyItsOwnerAltersALayer)
@@ -189,13 +279,19 @@ TEST_F(LayerAlteration, AnExtentConditionMustBeOneCondition)
         layer_calculate_envelope(&conn, "ROADS", "SHAPE", 0, &construct, &envelope, &low, &high),
         -66)
         << where;
+    EXPECT_EQ(log_calculate_envelope(&conn, "NO_LOG", &construct, &envelope, &low, &high), -66)
+        << where;
   }
 }
 
 TEST_F(LayerAlteration, SpatialIndexStatisticsServeOnlyAGrid)
 {
+  with_tables();
+  ASSERT_EQ(DB_layer_generate_spix(conn.dbms, &layer, 1), 0) << conn.error.err_msg1;
   VL_SI_STATS statistics{};
-  EXPECT_EQ(layer_si_statistics(&conn, "ROADS", "SHAPE", &statistics), -83);
+  ASSERT_EQ(layer_si_statistics(&conn, "ROADS", "SHAPE", &statistics), 0) << conn.error.err_msg1;
+  EXPECT_EQ(statistics.nGrids, 1);
+  EXPECT_EQ(statistics.grids[0].features, 2);
   superuser("UPDATE vlm.layers SET gsize1 = -1 WHERE layer_id = 7");
   // A connection of its own reads the layer without an index afresh.
   Server_Connection other{};

@@ -1,7 +1,8 @@
-// Layers made on the live cluster, through the worker's operation and its
-// request 3: a layer per feature-table storage kind with its definition,
-// tables, trigger, grant and registration; refusals before anything is
-// written; failures after the definition that leave nothing behind.
+// Layers made and removed on the live cluster, through the worker's
+// operations and requests 3 and 4: a layer per feature-table storage kind
+// with its definition, tables, trigger, grant and registration; refusals
+// before anything is written; failures after the definition that leave
+// nothing behind; removal and emptying of a layer with features.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,12 +13,15 @@
 #include "dbtune/tests/database/dbtune_fixture.h"
 #include "gk_coordref.h"
 #include "layers/layer_storage.h"
+#include "layers/storage/layer_tables.h"
 #include "main/handlers/tests/handler_harness.h"
+#include "schema/definitions/hub_definitions.h"
 #include "schema/layers.h"
 #include "schema/tests/database/system_schema.h"
 #include "schema/tests/database/worker_instance.h"
 #include "vlm_channel_records.h"
 #include "vlm_dbtrans.h"
+#include "vlm_smlocks.h"
 #include "vlm_smserver.h"
 
 namespace vlmdb::test::layer_creation_test
@@ -97,6 +101,19 @@ struct LayerCreation : ::testing::Test {
         "'|' || (SELECT count(*) FROM oracompat.all_tab_privs WHERE lower(table_name) LIKE "
         "'roads%' AND grantee = 'VLM') || '|' || "
         "(SELECT count(*) FROM vlm.table_registry)");
+  }
+
+  // A layer on ROADS with two features, one named by the table's row.
+  int32_t layer_with_features()
+  {
+    VL_LAYERINFO layer = record();
+    EXPECT_EQ(layer_create(&conn, &layer, 0, 0), 0) << conn.error.err_msg1;
+    const std::string features = std::string(test_user()) + ".f" + std::to_string(layer.layer_id);
+    superuser("INSERT INTO " + features +
+              " (fid, numofpts, entity, eminx, eminy, emaxx, emaxy, area, len) VALUES "
+              "(1, 1, 1, 0, 0, 1, 1, 0, 0), (2, 1, 1, 0, 0, 1, 1, 0, 0)");
+    EXPECT_EQ(ddl("UPDATE roads SET shape = 1"), 0) << conn.error.err_msg1;
+    return layer.layer_id;
   }
 
   WorkerInstance worker;
@@ -248,6 +265,121 @@ TEST_F(LayerCreation, Request3MakesTheLayerThatRequest7ReadsBack)
   EXPECT_EQ(read.grid_sizes[0], 100);
   GkCoordRefFree(read.coordref);
   WorkerInstance::close(h.conn);
+}
+
+TEST_F(LayerCreation, RemovalLeavesNoTableTriggerOrDefinitionAndKeepsTheRows)
+{
+  const int32_t id = layer_with_features();
+  ASSERT_EQ(layer_remove(&conn, "roads", "shape", 1), 0) << conn.error.err_msg1;
+  // The grant to the administrator and the registration (without its
+  // layer flag) stay with the table.
+  EXPECT_EQ(traces(), "0|0|0|0|1|1");
+  EXPECT_EQ(query("SELECT object_flags FROM vlm.table_registry"), "0");
+  EXPECT_EQ(query("SELECT count(*) FROM pg_sequences WHERE schemaname = lower('" +
+                  std::string(test_user()) + "') AND sequencename = 'i" + std::to_string(id) + "'"),
+            "0");
+  EXPECT_EQ(
+      query("SELECT count(*) || '|' || count(shape) FROM " + std::string(test_user()) + ".roads"),
+      "1|0");
+  // Committed: another session sees it gone, and the layer is made again.
+  VL_LAYERINFO again = record();
+  EXPECT_EQ(layer_create(&conn, &again, 0, 0), 0) << conn.error.err_msg1;
+  EXPECT_EQ(traces(), "1|1|2|1|1|1");
+}
+
+TEST_F(LayerCreation, ALayerWhoseTableIsGoneIsStillRemoved)
+{
+  layer_with_features();
+  ASSERT_EQ(ddl("DROP TABLE roads"), 0);
+  EXPECT_EQ(layer_remove(&conn, "roads", "shape", 1), 0) << conn.error.err_msg1;
+  EXPECT_EQ(traces(), "0|0|0|0|0|1");
+}
+
+TEST_F(LayerCreation, RemovalRefusals)
+{
+  layer_with_features();
+  const std::string indexes = query("SELECT count(*) FROM pg_indexes WHERE tablename = 'roads'");
+  EXPECT_EQ(layer_remove(&conn, "roads", "no_such_column", 1), -20);
+  // A layer whose tables another session holds is refused at once, before
+  // its trigger, index or values are touched.
+  const std::string features =
+      std::string(test_user()) + ".f" + query("SELECT layer_id FROM vlm.layers");
+  Server_Connection other{};
+  WorkerInstance other_worker;
+  other_worker.open(other, "holder");
+  ASSERT_EQ(db_execute_ddlsql(other.dbms, ("LOCK TABLE " + features + " IN ROW SHARE MODE").c_str(),
+                              0, DB_EXEC_DEFAULT),
+            0)
+      << other.error.err_msg1;
+  EXPECT_EQ(layer_remove(&conn, "roads", "shape", 1), -21);
+  EXPECT_EQ(layer_remove(&conn, "roads", "shape", 0), -21);
+  db_transaction_rollback(other.dbms);
+  WorkerInstance::close(other);
+  EXPECT_EQ(traces(), "1|1|2|1|1|1");
+  EXPECT_EQ(query("SELECT count(*) FROM pg_indexes WHERE tablename = 'roads'"), indexes);
+  EXPECT_EQ(query("SELECT count(shape) FROM " + std::string(test_user()) + ".roads"), "1");
+}
+
+TEST_F(LayerCreation, EmptyingKeepsTheLayer)
+{
+  const int32_t id = layer_with_features();
+  ASSERT_EQ(layer_remove(&conn, "roads", "shape", 0), 0) << conn.error.err_msg1;
+  EXPECT_EQ(traces(), "1|1|2|1|1|1");
+  EXPECT_EQ(query("SELECT (SELECT count(*) FROM " + std::string(test_user()) + ".f" +
+                  std::to_string(id) + ") || '|' || (SELECT count(shape) FROM " + test_user() +
+                  ".roads)"),
+            "0|0");
+
+  // The layer is left unlocked.
+  EXPECT_EQ(lock_layer(&conn, "roads", "shape", 1), 0) << conn.error.err_msg1;
+  EXPECT_EQ(free_lock(&conn, "roads", "shape"), 0);
+}
+
+TEST_F(LayerCreation, ViewLayersAreNotEmptiedAndGoWithTheirBase)
+{
+  const int32_t base = layer_with_features();
+  ddl("DROP VIEW roads_v");
+  ASSERT_EQ(ddl("CREATE VIEW roads_v AS SELECT id, shape FROM roads"), 0) << conn.error.err_msg1;
+  // A view layer over it, as the view creation makes one.
+  VL_LAYERINFO view = record(0x10 | DB_LAYER_STORAGE_BINARY | 0x20000000, "DEFAULTS", "ROADS_V");
+  std::snprintf(view.owner, sizeof view.owner, "%s", test_user());
+  view.layer_id = Hub_Layer_Obtain_Number(&conn);
+  view.base_layer_id = base;
+  ASSERT_EQ(Hub_Layer_Insert_Def(&conn, &view), 0) << conn.error.err_msg1;
+  superuser("UPDATE vlm.layers SET base_layer_id = " + std::to_string(base) +
+            " WHERE layer_id = " + std::to_string(view.layer_id));
+  ASSERT_EQ(DB_layer_create_views(conn.dbms, view.layer_id, "ROADS_V", view.eflags, base), 0)
+      << conn.error.err_msg1;
+  ASSERT_EQ(DB_trans_updt_commit(conn.dbms), 0);
+  ASSERT_EQ(SM_layer_touch(conn.sm_server, view.layer_id), 0);
+  // A view layer is not emptied, and its lock is given back.
+  EXPECT_EQ(layer_remove(&conn, "roads_v", "shape", 0), -251);
+  Server_Connection other{};
+  WorkerInstance other_worker;
+  other_worker.open(other, "other");
+  EXPECT_EQ(SM_lock_add(other.sm_server, view.layer_id, 1, 0, 0, 0, 0), 0);
+  EXPECT_EQ(SM_lock_delete(other.sm_server, view.layer_id), 0);
+  WorkerInstance::close(other);
+
+  ASSERT_EQ(layer_remove(&conn, "roads", "shape", 1), 0) << conn.error.err_msg1;
+  EXPECT_EQ(traces(), "0|0|0|0|1|1");
+  EXPECT_EQ(query("SELECT count(*) FROM pg_views WHERE viewname ~ '^[fs][0-9]+$'"), "0");
+  EXPECT_EQ(ddl("DROP VIEW roads_v"), 0);
+}
+
+TEST_F(LayerCreation, Request4RemovesTheLayer)
+{
+  layer_with_features();
+  handler_test::Harness h;
+  WorkerInstance request_worker;
+  request_worker.open(h.conn, "request");
+  ASSERT_EQ(CH_write_string(h.client, "roads"), 0);
+  ASSERT_EQ(CH_write_string(h.client, "shape"), 0);
+  ASSERT_EQ(CH_write_long(h.client, 1), 0);
+  EXPECT_EQ(h.run(4), 0) << h.conn.error.err_msg1;
+  EXPECT_EQ(h.read_long(), 0);
+  WorkerInstance::close(h.conn);
+  EXPECT_EQ(traces(), "0|0|0|0|1|1");
 }
 
 } // namespace

@@ -100,6 +100,31 @@ TEST_F(IoModesTest, BulkLoadBetweenTheModesEndsWithTheIncrementalIndexes)
   ASSERT_EQ(c.sql("TRUNCATE TABLE F7"), 0) << c->error.err_msg1;
 }
 
+TEST_F(IoModesTest, NormalModeWritesTheGridIndexRowsOfTheLoad)
+{
+  const std::string incremental = indexes();
+  ASSERT_EQ(DB_layer_set_load_only_mode(c.get(), layer, nullptr), 0) << c->error.err_msg1;
+  load({1, 2}, {1, 2});
+  ASSERT_EQ(DB_layer_set_normal_io_mode(c.get(), layer, nullptr), 0) << c->error.err_msg1;
+  EXPECT_EQ(indexes(), incremental);
+  EXPECT_EQ(trigger_state(), "O");
+  EXPECT_EQ(query("SELECT count(DISTINCT sp_fid) FROM s7"), "2");
+
+  // Grid sizes the index cannot take: everything but the grid index.
+  ASSERT_EQ(DB_layer_set_load_only_mode(c.get(), layer, nullptr), 0) << c->error.err_msg1;
+  VL_LAYERINFO unbuildable = *layer;
+  unbuildable.grid_sizes[0] = -3;
+  unbuildable.grid_sizes[1] = 8;
+  EXPECT_EQ(DB_layer_set_normal_io_mode(c.get(), &unbuildable, nullptr),
+            DB_SPATIAL_INDEX_NOT_CREATED);
+  EXPECT_EQ(query("SELECT count(*) FROM pg_indexes WHERE tablename = 's7' AND indexname NOT LIKE "
+                  "'%rowid$'"),
+            "0");
+  EXPECT_EQ(trigger_state(), "O");
+  ASSERT_EQ(c.sql("DELETE FROM roads"), 0);
+  ASSERT_EQ(c.sql("DELETE FROM F7"), 0);
+}
+
 TEST_F(IoModesTest, BrokenKeysFailWithTheirRowsNoted)
 {
   const struct {
