@@ -1,7 +1,13 @@
 // Raster services of export files: tile statistics of a raster cell, the
 // statistics of a raster column over a file, the band list and the
 // description a raster attribute takes from its bands.
+#include "export/handle/vlmx_handle.h"
+#include "export/rasters/vlmx_rasters.h"
+#include "export/volumes/vlx_volume.h"
 #include "raster/records/tests/listed_connection.h"
+#include "vlm_raster_band_attachments.h"
+#include "vlm_raster_blocks.h"
+#include "vlm_temp_folder.h"
 #include "vlm_export_rasters.h"
 #include "vlm_pixel_codec.h"
 #include "vlm_raster_attr.h"
@@ -11,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace export_rasters_test
 {
@@ -181,6 +189,156 @@ TEST(ExportRasters, DescriptionFromTheBandsMovesABlockOriginOffTheCornerToTheTil
 
   attr.record.band_list[1]->band_types = VLS_PIXEL_WORD(8, 1);
   EXPECT_EQ(VLS_rasterattr_set_info_from_rasterbands(&attr.record, 0), -296);
+}
+
+
+// The raster block of a file written item by item, as the writer lays it
+// out: 2 bands of 100 x 50 pixels in 32 x 32 tiles, 3 x 2 tiles at level 0
+// and 2 x 1 at level 1, a colour map on the first band.
+constexpr int32_t kType8 = 0x40;
+constexpr int32_t kTileRoom = 32 * 32 + 32 * 32 / 8;
+
+struct BlockWriter {
+  XDRBUF *stream = nullptr;
+  explicit BlockWriter(VL_VLMXINFO *handle)
+  {
+    EXPECT_EQ(VLXVOLINFO_get_xdrbufinfo(handle->volinfo, &stream), 0);
+  }
+  void longs(std::initializer_list<int32_t> values)
+  {
+    for (int32_t v : values)
+      EXPECT_TRUE(XDRBUF_long(stream, &v));
+  }
+  void doubles(std::initializer_list<double> values)
+  {
+    for (double v : values)
+      EXPECT_TRUE(XDRBUF_double(stream, &v));
+  }
+  void text(const char *value)
+  {
+    char *cursor = const_cast<char *>(value);
+    EXPECT_TRUE(XDRBUF_string(stream, &cursor, 64));
+  }
+  void bytes(std::vector<char> data)
+  {
+    longs({static_cast<int32_t>(data.size())});
+    if (!data.empty())
+      EXPECT_TRUE(XDRBUF_opaque(stream, data.data(), static_cast<uint32_t>(data.size())));
+  }
+  void band(int32_t id, int32_t flags)
+  {
+    longs({id, id, 0, 0, flags, VLS_PIXEL_WORD(kType8, 1), 100, 50, 32, 32});
+    doubles({0, 49});
+    longs({7, 5});
+    doubles({0, 0, 99, 49});
+    text("band");
+  }
+};
+
+void write_block(VL_VLMXINFO *handle, int32_t last_tile_length)
+{
+  BlockWriter w(handle);
+  w.longs({1, 7});
+  w.text("a raster");
+  w.longs({3, 2, 2, 1, 0x2000, VLS_PIXEL_WORD(kType8, 1), 2});
+  w.band(21, 0x2000 | (1 << 16) | 1);
+  w.longs({2, 0, 256, 1024});
+  std::vector<char> colours(1024, 9);
+  EXPECT_TRUE(XDRBUF_opaque(w.stream, colours.data(), 1024));
+  w.band(22, (1 << 16) | 1);
+  for (int i = 0; i < 15; ++i)
+    w.bytes(std::vector<char>(static_cast<size_t>(i % 4 == 0 ? 0 : 10 + i), 'x'));
+  w.bytes(std::vector<char>(static_cast<size_t>(last_tile_length), 'y'));
+}
+
+struct FileCase {
+  VlmTempFolder folder{"vlm-raster-block"};
+  std::string name = folder.path() + "/raster.vlx";
+  VL_VLMXINFO *handle = nullptr;
+  VL_RASTERATTR attr{};
+
+  explicit FileCase(int32_t last_tile_length)
+  {
+    const VL_COLUMN_DEF id = {"ID", 2, 4, 0, 1, 3};
+    VL_VLMXINFO *out = nullptr;
+    EXPECT_EQ(VL_vlmxinfo_create(&out), 0);
+    EXPECT_EQ(VL_vlmxinfo_set_column_def(out, 1, &id), 0);
+    EXPECT_EQ(VL_vlmxfile_create_handle(out, name.c_str(), 900, 0), 0);
+    EXPECT_EQ(VL_vlmxfile_write_header(out), 0);
+    write_block(out, last_tile_length);
+    EXPECT_EQ(VL_vlmxfile_close_handle(out), 0);
+    EXPECT_EQ(VL_vlmxinfo_create(&handle), 0);
+    EXPECT_EQ(VL_vlmxfile_open_handle(handle, name.c_str(), nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(VL_vlmxfile_read_header(handle), 0);
+    EXPECT_EQ(VLS_initialize_rasterattr(&attr, 0), 0);
+  }
+  ~FileCase()
+  {
+    VL_vlmxfile_close_handle(handle);
+    std::free(attr.raster_info);
+    VL_rasterband_free_info_list(attr.num_bands, attr.band_list);
+  }
+};
+
+TEST(ExportRasters, ARasterBlockIsReadWithItsBandsColourMapAndTileStatistics)
+{
+  FileCase file(20);
+  ASSERT_EQ(VLS_vlmxfile_XDR_read_rasterattr(file.handle, &file.attr), 0);
+  EXPECT_EQ(file.attr.raster_id, 7);
+  EXPECT_STREQ(file.attr.raster_info->description, "a raster");
+  EXPECT_EQ(file.attr.raster_info->rastercolumn_id, 5);
+  EXPECT_EQ(file.attr.num_bands, 2);
+  EXPECT_EQ(file.attr.band_width, 100);
+  EXPECT_EQ(file.attr.tile_height, 32);
+  EXPECT_EQ(file.attr.pixel_type, kType8);
+  EXPECT_EQ(file.attr.max_level, 1);
+  const VL_RASCOLORMAP *colours = file.attr.band_list[0]->colormap;
+  ASSERT_NE(colours, nullptr);
+  EXPECT_EQ(colours->colormap_type, 2);
+  EXPECT_EQ(colours->count, 256);
+  EXPECT_EQ(static_cast<const unsigned char *>(colours->entries)[1023], 9);
+  EXPECT_EQ(file.attr.band_list[1]->colormap, nullptr);
+  const VLS_RASATTRSTATS &stats = file.handle->raster_state->stats;
+  EXPECT_EQ(stats.num_tiles, 16);
+  EXPECT_EQ(stats.tile_bytes_min, 0u);
+  EXPECT_EQ(stats.tile_bytes_max, 24u);
+  EXPECT_EQ(stats.bits_per_pixel, kType8 >> 3);
+}
+
+TEST(ExportRasters, ATileLongerThanItsBufferIsRefused)
+{
+  FileCase file(kTileRoom + 1);
+  EXPECT_EQ(VLS_vlmxfile_XDR_read_rasterattr(file.handle, &file.attr), -156);
+}
+
+TEST(ExportRasters, TheDataCallbackHandsOutEachLevelARowAtATime)
+{
+  ListedConnection listed;
+  FileCase file(20);
+  ASSERT_EQ(VLS_vlmxfile_set_tile_callback_mode(file.handle, 1), 0);
+  ASSERT_EQ(VLS_vlmxfile_XDR_read_rasterattr(file.handle, &file.attr), 0);
+  std::vector<int32_t> counts;
+  std::vector<std::vector<int32_t>> positions;
+  for (int round = 0; round < 10; ++round) {
+    void *tiles = nullptr;
+    int32_t count = -1;
+    ASSERT_EQ(VLS_RasterDataCallBack_func(file.handle, &tiles, &count, nullptr, nullptr), 0);
+    counts.push_back(count);
+    if (count == 0)
+      break;
+    const auto *records = static_cast<const VL_RASTILEINFO *>(tiles);
+    for (int32_t i = 0; i < count; ++i)
+      positions.push_back(
+          {records[i].level, records[i].rasterband_id, records[i].row, records[i].column});
+  }
+  EXPECT_EQ(counts, (std::vector<int32_t>{3, 3, 3, 3, 3, 1, 0}));
+  ASSERT_EQ(positions.size(), 16u);
+  EXPECT_EQ(positions[4], (std::vector<int32_t>{0, 0, 1, 1}));
+  EXPECT_EQ(positions[6], (std::vector<int32_t>{0, 1, 0, 0}));
+  EXPECT_EQ(positions[13], (std::vector<int32_t>{1, 0, 0, 1}));
+  EXPECT_EQ(positions[15], (std::vector<int32_t>{1, 1, 0, 1}));
+  EXPECT_EQ(file.handle->raster_state->stats.num_tiles, 16);
+  EXPECT_EQ(VLS_RasterDataCallBack_func(file.handle, nullptr, nullptr, nullptr, nullptr), -65);
 }
 
 } // namespace
