@@ -62,8 +62,7 @@ typedef struct VLS_RASCOLSTATS {
 VL_ERROR_CODE VLS_rasattrstats_init(VLS_RASATTRSTATS *stats, const VL_RASTERATTR *attr);
 /* -65 null; -227 column, -229 raster, -246 band count below 1. */
 VL_ERROR_CODE VLS_rasattrstats_ok(const VLS_RASATTRSTATS *stats);
-VL_ERROR_CODE VLS_rasattrstats_update_tileinfo(VLS_RASATTRSTATS *stats,
-                                               const VL_RASTILEINFO *tile);
+VL_ERROR_CODE VLS_rasattrstats_update_tileinfo(VLS_RASATTRSTATS *stats, const VL_RASTILEINFO *tile);
 VL_ERROR_CODE VLS_rasattrstats_calculate(VLS_RASATTRSTATS *stats);
 
 /* -65 null stats; -244 an untagged column record. */
@@ -90,9 +89,8 @@ VL_ERROR_CODE VLS_rasterattr_set_info_from_rasterbands(VL_RASTERATTR *attr,
 /* Tile columns and rows at a pyramid level (-65 null outputs, -66 a level
  * below 0); leaves the attribute holding its raster record, pixel type,
  * pyramid settings and compression. */
-VL_ERROR_CODE VLS_rasterattr_get_image_size_in_tile_by_level(VL_RASTERATTR *attr,
-                                                             int32_t *tiles_x, int32_t *tiles_y,
-                                                             int32_t level);
+VL_ERROR_CODE VLS_rasterattr_get_image_size_in_tile_by_level(VL_RASTERATTR *attr, int32_t *tiles_x,
+                                                             int32_t *tiles_y, int32_t level);
 
 #ifdef __cplusplus
 }

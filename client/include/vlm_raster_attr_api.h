@@ -54,8 +54,8 @@ VL_ERROR_CODE VL_rasterattr_set_compression_property_API(VL_RASTERATTR *attr, co
                                                          const void *value);
 VL_ERROR_CODE VL_rasterattr_set_callback(VL_RASTERATTR *attr, VL_RASTER_DATA_CALLBACK callback,
                                          void *callback_data);
-VL_ERROR_CODE VL_rasterattr_set_callback_API(VL_RASTERATTR *attr,
-                                             VL_RASTER_DATA_CALLBACK callback, void *callback_data);
+VL_ERROR_CODE VL_rasterattr_set_callback_API(VL_RASTERATTR *attr, VL_RASTER_DATA_CALLBACK callback,
+                                             void *callback_data);
 /* -65 a null envelope; the values are copied unchecked. */
 VL_ERROR_CODE VL_rasterattr_set_extent(VL_RASTERATTR *attr, const VL_ENVELOPE *envelope);
 VL_ERROR_CODE VL_rasterattr_set_extent_API(VL_RASTERATTR *attr, const VL_ENVELOPE *envelope);
@@ -91,8 +91,7 @@ VL_ERROR_CODE VL_rasterattr_set_colormap_API(VL_RASTERATTR *attr, int32_t colorm
 /* Read-mode getters; -65 a null out-parameter. The record's own raster
  * record and band records are handed out, not copies. */
 VL_ERROR_CODE VL_rasterattr_get_raster_info(VL_RASTERATTR *attr, VL_RASTERINFO **raster_info);
-VL_ERROR_CODE VL_rasterattr_get_raster_info_API(VL_RASTERATTR *attr,
-                                                VL_RASTERINFO **raster_info);
+VL_ERROR_CODE VL_rasterattr_get_raster_info_API(VL_RASTERATTR *attr, VL_RASTERINFO **raster_info);
 VL_ERROR_CODE VL_rasterattr_get_image_size(VL_RASTERATTR *attr, int32_t *band_width,
                                            int32_t *band_height, int32_t *num_bands);
 VL_ERROR_CODE VL_rasterattr_get_image_size_API(VL_RASTERATTR *attr, int32_t *band_width,
@@ -147,8 +146,7 @@ VL_ERROR_CODE VL_rasterattr_get_image_size_by_level_API(VL_RASTERATTR *attr, int
                                                         int32_t *offset_y, int32_t *num_bands,
                                                         int32_t level);
 VL_ERROR_CODE VL_rasterattr_get_extent_by_level(VL_RASTERATTR *attr, VL_ENVELOPE *envelope,
-                                                double *offset_x, double *offset_y,
-                                                int32_t level);
+                                                double *offset_x, double *offset_y, int32_t level);
 VL_ERROR_CODE VL_rasterattr_get_extent_by_level_API(VL_RASTERATTR *attr, VL_ENVELOPE *envelope,
                                                     double *offset_x, double *offset_y,
                                                     int32_t level);
@@ -164,8 +162,7 @@ VL_ERROR_CODE VL_rasterattr_get_rasterband_info(VL_RASTERATTR *attr, VL_RASBANDI
 VL_ERROR_CODE VL_rasterattr_get_rasterband_info_API(VL_RASTERATTR *attr, VL_RASBANDINFO **band,
                                                     int32_t band_number);
 VL_ERROR_CODE VL_rasterattr_get_rasterband_info_list(VL_RASTERATTR *attr,
-                                                     VL_RASBANDINFO ***band_list,
-                                                     int32_t *count);
+                                                     VL_RASBANDINFO ***band_list, int32_t *count);
 VL_ERROR_CODE VL_rasterattr_get_rasterband_info_list_API(VL_RASTERATTR *attr,
                                                          VL_RASBANDINFO ***band_list,
                                                          int32_t *count);

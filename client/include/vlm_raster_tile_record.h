@@ -40,8 +40,7 @@ VL_ERROR_CODE VL_rastileinfo_get_pixel_data(const VL_RASTILEINFO *tile, void **p
 VL_ERROR_CODE VL_rastileinfo_get_pixel_data_API(const VL_RASTILEINFO *tile, void **pixels,
                                                 int32_t *length);
 VL_ERROR_CODE VL_rastileinfo_set_pixel_data(VL_RASTILEINFO *tile, void *pixels, int32_t length);
-VL_ERROR_CODE VL_rastileinfo_set_pixel_data_API(VL_RASTILEINFO *tile, void *pixels,
-                                                int32_t length);
+VL_ERROR_CODE VL_rastileinfo_set_pixel_data_API(VL_RASTILEINFO *tile, void *pixels, int32_t length);
 
 /* Writes the tag "TiE" into a record the caller allocated. 0. */
 VL_ERROR_CODE VLS_initialize_rastileinfo(VL_RASTILEINFO *tile);

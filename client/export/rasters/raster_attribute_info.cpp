@@ -37,8 +37,7 @@ struct Shared {
 
   explicit Shared(const VL_RASBANDINFO &b)
       : width(b.band_width), height(b.band_height), block_width(b.tile_width),
-        block_height(b.tile_height), extent(b.extent),
-        pixel_type(VL_PIXEL_TYPE_CODE(b.band_types)),
+        block_height(b.tile_height), extent(b.extent), pixel_type(VL_PIXEL_TYPE_CODE(b.band_types)),
         compression(VL_PIXEL_COMPRESSION(b.band_types)),
         max_level(static_cast<int32_t>(static_cast<uint32_t>(b.band_flags) >> 16)),
         interpolation(b.band_flags & 0x7),
@@ -48,10 +47,9 @@ struct Shared {
   bool operator==(const Shared &o) const
   {
     return width == o.width && height == o.height && block_width == o.block_width &&
-           block_height == o.block_height && same(extent, o.extent) &&
-           pixel_type == o.pixel_type && compression == o.compression &&
-           max_level == o.max_level && interpolation == o.interpolation &&
-           skip_level_one == o.skip_level_one;
+           block_height == o.block_height && same(extent, o.extent) && pixel_type == o.pixel_type &&
+           compression == o.compression && max_level == o.max_level &&
+           interpolation == o.interpolation && skip_level_one == o.skip_level_one;
   }
 };
 

@@ -105,12 +105,11 @@ VL_ERROR_CODE tile_bytes_of(const VL_RASTERATTR *attr, int32_t *bytes, int32_t *
 VL_ERROR_CODE read_colormap(XDRBUF *stream, VL_RASBANDINFO *band)
 {
   int32_t type = 0, data_type = 0, entries = 0, size = 0;
-  if (!read_long(stream, &type) || !read_long(stream, &data_type) ||
-      !read_long(stream, &entries) || !read_long(stream, &size))
+  if (!read_long(stream, &type) || !read_long(stream, &data_type) || !read_long(stream, &entries) ||
+      !read_long(stream, &size))
     return kFailed;
   const int32_t wide = data_type == 1 ? 2 : 1;
-  if (entries < 1 || entries > kMaxColormapEntries ||
-      size != (type == 2 ? 4 : 3) * entries * wide)
+  if (entries < 1 || entries > kMaxColormapEntries || size != (type == 2 ? 4 : 3) * entries * wide)
     return kBadLength;
   std::vector<char> bytes(static_cast<size_t>(size));
   if (!XDRBUF_opaque(stream, bytes.data(), static_cast<uint32_t>(size)))
@@ -150,9 +149,8 @@ VL_ERROR_CODE read_tile(XDRBUF *stream, VL_RASTILEINFO *tile)
     return kFailed;
   if (length < 0 || length > tile->data_length)
     return kBadLength;
-  if (length > 0 &&
-      !XDRBUF_opaque(stream, reinterpret_cast<char *>(tile->pixel_data),
-                     static_cast<uint32_t>(length)))
+  if (length > 0 && !XDRBUF_opaque(stream, reinterpret_cast<char *>(tile->pixel_data),
+                                   static_cast<uint32_t>(length)))
     return kFailed;
   tile->data_length = length;
   return 0;
@@ -199,11 +197,11 @@ extern "C" bool_t VLXVOL_xdr_RASTERBAND(XDRBUF *stream, VL_RASBANDINFO *band)
          read_long(stream, &band->band_flags) && read_long(stream, &band->band_types) &&
          read_long(stream, &band->band_width) && read_long(stream, &band->band_height) &&
          read_long(stream, &band->tile_width) && read_long(stream, &band->tile_height) &&
-         read_double(stream, &band->block_origin_x) &&
-         read_double(stream, &band->block_origin_y) && read_long(stream, &band->raster_id) &&
-         read_long(stream, &band->rastercolumn_id) && read_double(stream, &band->extent.minx) &&
-         read_double(stream, &band->extent.miny) && read_double(stream, &band->extent.maxx) &&
-         read_double(stream, &band->extent.maxy) && read_name(stream, band->band_name);
+         read_double(stream, &band->block_origin_x) && read_double(stream, &band->block_origin_y) &&
+         read_long(stream, &band->raster_id) && read_long(stream, &band->rastercolumn_id) &&
+         read_double(stream, &band->extent.minx) && read_double(stream, &band->extent.miny) &&
+         read_double(stream, &band->extent.maxx) && read_double(stream, &band->extent.maxy) &&
+         read_name(stream, band->band_name);
 }
 
 extern "C" bool_t VLXVOL_xdr_RASTERTILE(XDRBUF *stream, VL_RASTILEINFO *tile)
@@ -213,8 +211,7 @@ extern "C" bool_t VLXVOL_xdr_RASTERTILE(XDRBUF *stream, VL_RASTILEINFO *tile)
   return read_tile(stream, tile) == 0;
 }
 
-extern "C" VL_ERROR_CODE VLS_vlmxfile_XDR_read_rasterattr(VL_VLMXINFO *handle,
-                                                          VL_RASTERATTR *attr)
+extern "C" VL_ERROR_CODE VLS_vlmxfile_XDR_read_rasterattr(VL_VLMXINFO *handle, VL_RASTERATTR *attr)
 {
   XDRBUF *stream = stream_of(handle);
   if (stream == nullptr || !XDRBUF_is_decode(stream))
@@ -306,8 +303,8 @@ extern "C" VL_ERROR_CODE VLS_vlmxfile_XDR_init_rasterattr_callback(VL_VLMXINFO *
   std::free(state->row_buffer);
   std::free(state->tiles);
   state->row_buffer = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(row) * bytes));
-  state->tiles = static_cast<VL_RASTILEINFO *>(std::calloc(static_cast<size_t>(row),
-                                                           sizeof(VL_RASTILEINFO)));
+  state->tiles =
+      static_cast<VL_RASTILEINFO *>(std::calloc(static_cast<size_t>(row), sizeof(VL_RASTILEINFO)));
   if (state->row_buffer == nullptr || state->tiles == nullptr) {
     std::free(state->row_buffer);
     std::free(state->tiles);
@@ -329,13 +326,12 @@ extern "C" VL_ERROR_CODE VLS_vlmxfile_XDR_init_rasterattr_callback(VL_VLMXINFO *
 }
 
 extern "C" VL_ERROR_CODE VLS_vlmxfile_XDR_read_raster_tile(VL_VLMXINFO *handle,
-                                                           VL_RASTILEINFO **tiles,
-                                                           int32_t *count)
+                                                           VL_RASTILEINFO **tiles, int32_t *count)
 {
   VLMX_RASTER_STATE *state = handle->raster_state;
   XDRBUF *stream = stream_of(handle);
-  if (state == nullptr || state->attr == nullptr || state->tiles == nullptr ||
-      stream == nullptr || !XDRBUF_is_decode(stream))
+  if (state == nullptr || state->attr == nullptr || state->tiles == nullptr || stream == nullptr ||
+      !XDRBUF_is_decode(stream))
     return kFailed;
   VL_RASTERATTR *attr = state->attr;
   if (state->started == 0) {
@@ -395,6 +391,25 @@ extern "C" int32_t VLS_RasterDataCallBack_func(void *handle, void **tiles, int32
   return status;
 }
 
+extern "C" VL_ERROR_CODE VLS_vlmxfile_raster_buffer(VL_VLMXINFO *handle, VL_RASTERATTR **attr)
+{
+  VLMX_RASTER_STATE *state = state_of(handle);
+  if (state == nullptr)
+    return kClientMemory;
+  if (state->rasterattr == nullptr) {
+    auto *record = static_cast<VL_RASTERATTR *>(std::calloc(1, sizeof(VL_RASTERATTR)));
+    if (record == nullptr)
+      return kClientMemory;
+    if (const VL_ERROR_CODE status = VLS_initialize_rasterattr(record, 0); status != 0) {
+      std::free(record);
+      return status;
+    }
+    state->rasterattr = record;
+  }
+  *attr = state->rasterattr;
+  return 0;
+}
+
 extern "C" VL_ERROR_CODE VLS_vlmxfile_set_tile_callback_mode(VL_VLMXINFO *handle, int32_t on)
 {
   VLMX_RASTER_STATE *state = state_of(handle);
@@ -409,6 +424,7 @@ extern "C" void VLS_vlmxfile_free_raster_state(VL_VLMXINFO *handle)
   VLMX_RASTER_STATE *state = handle->raster_state;
   if (state == nullptr)
     return;
+  VL_rasterattr_free_API(state->rasterattr);
   std::free(state->tiles_across);
   std::free(state->row_buffer);
   std::free(state->tiles);

@@ -16,6 +16,7 @@ extern "C" {
 
 /* What the handle keeps of the raster being read. */
 typedef struct VLMX_RASTER_STATE {
+  VL_RASTERATTR *rasterattr; /* owned: the raster value of the handle's records */
   int32_t level_capacity;
   int32_t *tiles_across; /* owned block: level_capacity each, then tiles_down */
   int32_t *tiles_down;
@@ -50,14 +51,16 @@ VL_ERROR_CODE VLS_vlmxfile_XDR_read_rasterattr(VL_VLMXINFO *handle, VL_RASTERATT
 /* The tile cursor of the raster just read, and the next row of its tiles:
  * a count of 0 after the last level. */
 VL_ERROR_CODE VLS_vlmxfile_XDR_init_rasterattr_callback(VL_VLMXINFO *handle, VL_RASTERATTR *attr,
-                                                         int32_t tiles_across,
-                                                         int32_t tiles_down);
+                                                        int32_t tiles_across, int32_t tiles_down);
 VL_ERROR_CODE VLS_vlmxfile_XDR_read_raster_tile(VL_VLMXINFO *handle, VL_RASTILEINFO **tiles,
                                                 int32_t *count);
 /* The raster data callback of a tile-mode raster loaded from a file; the
  * user data is the export-file handle. -65 a null output. */
 int32_t VLS_RasterDataCallBack_func(void *handle, void **tiles, int32_t *count, void **unused,
                                     int32_t *unused_length);
+/* The handle's raster value buffer, a read-mode raster attribute made on
+ * first use. -13. */
+VL_ERROR_CODE VLS_vlmxfile_raster_buffer(VL_VLMXINFO *handle, VL_RASTERATTR **attr);
 /* Switches the callback mode of the handle's raster reads. */
 VL_ERROR_CODE VLS_vlmxfile_set_tile_callback_mode(VL_VLMXINFO *handle, int32_t on);
 void VLS_vlmxfile_free_raster_state(VL_VLMXINFO *handle);

@@ -49,8 +49,8 @@ VL_ERROR_CODE derive_pixel_type(VL_RASTERATTR *attr)
   if (const VL_ERROR_CODE status = with_bands(attr); status != 0)
     return status;
   int32_t type = 0;
-  if (!agreed(attr, [](const VL_RASBANDINFO *b) { return VL_PIXEL_TYPE_CODE(b->band_types); },
-              &type))
+  if (!agreed(
+          attr, [](const VL_RASBANDINFO *b) { return VL_PIXEL_TYPE_CODE(b->band_types); }, &type))
     return kNotAllowed;
   attr->pixel_type = type;
   return 0;
@@ -63,8 +63,8 @@ VL_ERROR_CODE derive_compression(VL_RASTERATTR *attr)
   if (const VL_ERROR_CODE status = with_bands(attr); status != 0)
     return status;
   int32_t code = 0;
-  if (!agreed(attr, [](const VL_RASBANDINFO *b) { return VL_PIXEL_COMPRESSION(b->band_types); },
-              &code))
+  if (!agreed(
+          attr, [](const VL_RASBANDINFO *b) { return VL_PIXEL_COMPRESSION(b->band_types); }, &code))
     return kNotAllowed;
   if (code > VL_COMPRESSION_JP2)
     return kBadCompression;
@@ -79,8 +79,12 @@ VL_ERROR_CODE derive_image_size(VL_RASTERATTR *attr)
   if (const VL_ERROR_CODE status = with_bands(attr); status != 0)
     return status;
   Pair size{};
-  if (!agreed(attr, [](const VL_RASBANDINFO *b) { return Pair{b->band_width, b->band_height}; },
-              &size))
+  if (!agreed(
+          attr,
+          [](const VL_RASBANDINFO *b) {
+            return Pair{b->band_width, b->band_height};
+          },
+          &size))
     return kNotAllowed;
   attr->band_width = size.first;
   attr->band_height = size.second;
@@ -94,8 +98,12 @@ VL_ERROR_CODE derive_tile_size(VL_RASTERATTR *attr)
   if (const VL_ERROR_CODE status = with_bands(attr); status != 0)
     return status;
   Pair size{};
-  if (!agreed(attr, [](const VL_RASBANDINFO *b) { return Pair{b->tile_width, b->tile_height}; },
-              &size))
+  if (!agreed(
+          attr,
+          [](const VL_RASBANDINFO *b) {
+            return Pair{b->tile_width, b->tile_height};
+          },
+          &size))
     return kNotAllowed;
   attr->tile_width = size.first;
   attr->tile_height = size.second;

@@ -33,8 +33,7 @@ bool same(const VL_ENVELOPE &a, const VL_ENVELOPE &b)
 // The origin every band gives through `origin_of`, kept in (*x, *y) of the
 // record while it is unknown there (both 0).
 template <typename OriginOf>
-VL_ERROR_CODE common_origin(VL_RASTERATTR *attr, double *kept_x, double *kept_y,
-                            OriginOf origin_of)
+VL_ERROR_CODE common_origin(VL_RASTERATTR *attr, double *kept_x, double *kept_y, OriginOf origin_of)
 {
   if (*kept_x == 0 && *kept_y == 0) {
     if (const VL_ERROR_CODE status = with_bands(attr); status != 0)
@@ -76,13 +75,10 @@ extern "C" VL_ERROR_CODE VL_rasterattr_get_raster_info_API(VL_RASTERATTR *attr,
   return 0;
 }
 
-extern "C" VL_ERROR_CODE VL_rasterattr_get_image_size_API(VL_RASTERATTR *attr,
-                                                          int32_t *band_width,
-                                                          int32_t *band_height,
-                                                          int32_t *num_bands)
+extern "C" VL_ERROR_CODE VL_rasterattr_get_image_size_API(VL_RASTERATTR *attr, int32_t *band_width,
+                                                          int32_t *band_height, int32_t *num_bands)
 {
-  if (const VL_ERROR_CODE status = readable(attr, band_width, band_height, num_bands);
-      status != 0)
+  if (const VL_ERROR_CODE status = readable(attr, band_width, band_height, num_bands); status != 0)
     return status;
   if (const VL_ERROR_CODE status = derive_image_size(attr); status != 0)
     return status;
@@ -104,8 +100,7 @@ extern "C" VL_ERROR_CODE VL_rasterattr_get_tile_size_API(VL_RASTERATTR *attr, in
   return 0;
 }
 
-extern "C" VL_ERROR_CODE VL_rasterattr_get_pixel_type_API(VL_RASTERATTR *attr,
-                                                          int32_t *pixel_type)
+extern "C" VL_ERROR_CODE VL_rasterattr_get_pixel_type_API(VL_RASTERATTR *attr, int32_t *pixel_type)
 {
   if (const VL_ERROR_CODE status = readable(attr, pixel_type); status != 0)
     return status;
@@ -190,8 +185,7 @@ extern "C" int32_t VLS_rasterattr_is_origin_set(const VL_RASTERATTR *attr)
   return static_cast<int32_t>(attr->flags & VL_RASTERATTR_ORIGIN_SET);
 }
 
-extern "C" VL_ERROR_CODE VL_rasterattr_get_pyramid_info_API(VL_RASTERATTR *attr,
-                                                            int32_t *max_level,
+extern "C" VL_ERROR_CODE VL_rasterattr_get_pyramid_info_API(VL_RASTERATTR *attr, int32_t *max_level,
                                                             int32_t *skip_level1,
                                                             int32_t *interpolation)
 {

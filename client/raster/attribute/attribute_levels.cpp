@@ -113,9 +113,10 @@ VL_ERROR_CODE level_checks(VL_RASTERATTR *attr, bool outputs_given, int32_t leve
 
 } // namespace
 
-extern "C" VL_ERROR_CODE VL_rasterattr_get_image_size_by_level_API(
-    VL_RASTERATTR *attr, int32_t *width, int32_t *height, int32_t *offset_x, int32_t *offset_y,
-    int32_t *num_bands, int32_t level)
+extern "C" VL_ERROR_CODE
+VL_rasterattr_get_image_size_by_level_API(VL_RASTERATTR *attr, int32_t *width, int32_t *height,
+                                          int32_t *offset_x, int32_t *offset_y, int32_t *num_bands,
+                                          int32_t level)
 {
   const bool given = width != nullptr && height != nullptr && offset_x != nullptr &&
                      offset_y != nullptr && num_bands != nullptr;
@@ -143,8 +144,8 @@ extern "C" VL_ERROR_CODE VL_rasterattr_get_image_size_by_level_API(
 
 extern "C" VL_ERROR_CODE VL_rasterattr_get_extent_by_level_API(VL_RASTERATTR *attr,
                                                                VL_ENVELOPE *envelope,
-                                                               double *offset_x,
-                                                               double *offset_y, int32_t level)
+                                                               double *offset_x, double *offset_y,
+                                                               int32_t level)
 {
   const bool given = envelope != nullptr && offset_x != nullptr && offset_y != nullptr;
   if (const VL_ERROR_CODE status = level_checks(attr, given, level); status != 0)

@@ -20,14 +20,13 @@ constexpr VL_ERROR_CODE kNoMemoryInternal = -999;
 
 void set_property(VL_RASTERATTR *attr, int32_t property)
 {
-  attr->compression =
-      (attr->compression & 0xFFFFu) | (static_cast<uint32_t>(static_cast<uint16_t>(property)) << 16);
+  attr->compression = (attr->compression & 0xFFFFu) |
+                      (static_cast<uint32_t>(static_cast<uint16_t>(property)) << 16);
 }
 
 } // namespace
 
-extern "C" VL_ERROR_CODE VL_rasterattr_set_image_size_API(VL_RASTERATTR *attr,
-                                                          int32_t band_width,
+extern "C" VL_ERROR_CODE VL_rasterattr_set_image_size_API(VL_RASTERATTR *attr, int32_t band_width,
                                                           int32_t band_height, int32_t num_bands)
 {
   if (const VL_ERROR_CODE status = live(attr); status != 0)
@@ -81,9 +80,8 @@ extern "C" VL_ERROR_CODE VL_rasterattr_set_compression_type_API(VL_RASTERATTR *a
   return 0;
 }
 
-extern "C" VL_ERROR_CODE VL_rasterattr_set_compression_property_API(VL_RASTERATTR *attr,
-                                                                    const char *name,
-                                                                    const void *value)
+extern "C" VL_ERROR_CODE
+VL_rasterattr_set_compression_property_API(VL_RASTERATTR *attr, const char *name, const void *value)
 {
   if (const VL_ERROR_CODE status = input_record(attr); status != 0)
     return status;
@@ -154,8 +152,7 @@ extern "C" VL_ERROR_CODE VLS_rasterattr_set_import_mode(VL_RASTERATTR *attr, int
   return 0;
 }
 
-extern "C" VL_ERROR_CODE VL_rasterattr_set_pyramid_info_API(VL_RASTERATTR *attr,
-                                                            int32_t max_level,
+extern "C" VL_ERROR_CODE VL_rasterattr_set_pyramid_info_API(VL_RASTERATTR *attr, int32_t max_level,
                                                             int32_t skip_level1,
                                                             int32_t interpolation)
 {
@@ -176,9 +173,8 @@ extern "C" VL_ERROR_CODE VL_rasterattr_set_pyramid_info_API(VL_RASTERATTR *attr,
   return 0;
 }
 
-extern "C" VL_ERROR_CODE VL_rasterattr_set_pyramid_property_API(VL_RASTERATTR *attr,
-                                                                const char *name,
-                                                                const int32_t *value)
+extern "C" VL_ERROR_CODE
+VL_rasterattr_set_pyramid_property_API(VL_RASTERATTR *attr, const char *name, const int32_t *value)
 {
   if (const VL_ERROR_CODE status = input_record(attr); status != 0)
     return status;
@@ -213,8 +209,7 @@ extern "C" VL_ERROR_CODE VLS_rasterattr_set_block_origin(VL_RASTERATTR *attr, do
   return 0;
 }
 
-extern "C" VL_ERROR_CODE VL_rasterattr_set_image_origin_API(VL_RASTERATTR *attr, double x,
-                                                            double y)
+extern "C" VL_ERROR_CODE VL_rasterattr_set_image_origin_API(VL_RASTERATTR *attr, double x, double y)
 {
   if (const VL_ERROR_CODE status = input_record(attr); status != 0)
     return status;
@@ -222,9 +217,9 @@ extern "C" VL_ERROR_CODE VL_rasterattr_set_image_origin_API(VL_RASTERATTR *attr,
   return VLS_rasterattr_set_block_origin(attr, x, y);
 }
 
-extern "C" VL_ERROR_CODE VL_rasterattr_set_colormap_API(VL_RASTERATTR *attr,
-                                                        int32_t colormap_type, int32_t data_type,
-                                                        int32_t num_entries, const void *entries)
+extern "C" VL_ERROR_CODE VL_rasterattr_set_colormap_API(VL_RASTERATTR *attr, int32_t colormap_type,
+                                                        int32_t data_type, int32_t num_entries,
+                                                        const void *entries)
 {
   if (const VL_ERROR_CODE status = live(attr); status != 0)
     return status;

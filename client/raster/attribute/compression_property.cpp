@@ -40,8 +40,7 @@ VL_ERROR_CODE read_property(CHANLSYS *channel, int32_t *property)
 } // namespace
 
 extern "C" VL_ERROR_CODE VL_rasterattr_get_compression_property_API(VL_RASTERATTR *attr,
-                                                                    const char *name,
-                                                                    void *value)
+                                                                    const char *name, void *value)
 {
   if (const VL_ERROR_CODE status = read_record(attr); status != 0)
     return status;

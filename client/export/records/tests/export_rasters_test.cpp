@@ -5,18 +5,21 @@
 #include "export/rasters/vlmx_rasters.h"
 #include "export/volumes/vlx_volume.h"
 #include "raster/records/tests/listed_connection.h"
-#include "vlm_raster_band_attachments.h"
-#include "vlm_raster_blocks.h"
-#include "vlm_temp_folder.h"
 #include "vlm_export_rasters.h"
 #include "vlm_pixel_codec.h"
 #include "vlm_raster_attr.h"
+#include "vlm_raster_band_attachments.h"
+#include "vlm_raster_blocks.h"
 #include "vlm_raster_column_api.h"
 #include "vlm_raster_requests_api.h"
+#include "export/listing/vlmx_listing.h"
+#include "vlm_temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -191,7 +194,6 @@ TEST(ExportRasters, DescriptionFromTheBandsMovesABlockOriginOffTheCornerToTheTil
   EXPECT_EQ(VLS_rasterattr_set_info_from_rasterbands(&attr.record, 0), -296);
 }
 
-
 // The raster block of a file written item by item, as the writer lays it
 // out: 2 bands of 100 x 50 pixels in 32 x 32 tiles, 3 x 2 tiles at level 0
 // and 2 x 1 at level 1, a colour map on the first band.
@@ -339,6 +341,74 @@ TEST(ExportRasters, TheDataCallbackHandsOutEachLevelARowAtATime)
   EXPECT_EQ(positions[15], (std::vector<int32_t>{1, 1, 0, 1}));
   EXPECT_EQ(file.handle->raster_state->stats.num_tiles, 16);
   EXPECT_EQ(VLS_RasterDataCallBack_func(file.handle, nullptr, nullptr, nullptr, nullptr), -65);
+}
+
+
+// Captures the export message stream for a scope.
+struct Messages {
+  char *text = nullptr;
+  size_t size = 0;
+  FILE *stream = open_memstream(&text, &size);
+  Messages()
+  {
+    VL_vlmxfile_set_message_stream(stream);
+  }
+  ~Messages()
+  {
+    VL_vlmxfile_set_message_stream(stderr);
+    VLS_list_set_file_ptr(nullptr);
+    std::fclose(stream);
+    std::free(text);
+  }
+  std::string all()
+  {
+    std::fflush(stream);
+    return std::string(text, size);
+  }
+};
+
+TEST(ExportRasters, TheStatisticsOfAFileCountItsRastersAndTheirTiles)
+{
+  VlmTempFolder folder{"vlm-raster-stats"};
+  const std::string name = folder.path() + "/rasters.vlx";
+  const VL_COLUMN_DEF columns[2] = {{"ID", 2, 4, 0, 0, 3}, {"IMG", 9, 0, 0, 1, 3}};
+  VL_RASCOLINFO column{};
+  ASSERT_EQ(VLS_initialize_rascolinfo(&column), 0);
+  column.rastercolumn_id = 5;
+  std::strcpy(column.raster_column, "IMG");
+  std::strcpy(column.table_name, "PICTURES");
+  VL_VLMXINFO *out = nullptr;
+  ASSERT_EQ(VL_vlmxinfo_create(&out), 0);
+  ASSERT_EQ(VL_vlmxinfo_set_column_def(out, 2, columns), 0);
+  ASSERT_EQ(VL_vlmxinfo_set_rascolinfo(out, &column), 0);
+  ASSERT_EQ(VL_vlmxfile_create_handle(out, name.c_str(), 900, 0), 0);
+  ASSERT_EQ(VL_vlmxfile_write_header(out), 0);
+  BlockWriter w(out);
+  for (const char present : {2, 1}) {
+    char indicators[2] = {2, present};
+    EXPECT_TRUE(XDRBUF_opaque(w.stream, indicators, 2));
+    w.longs({present == 2 ? 1 : 2});
+    if (present == 2)
+      write_block(out, 20);
+  }
+  ASSERT_EQ(VL_vlmxfile_close_handle(out), 0);
+
+  VL_VLMXINFO *in = nullptr;
+  ASSERT_EQ(VL_vlmxinfo_create(&in), 0);
+  ASSERT_EQ(VL_vlmxfile_open_handle(in, name.c_str(), nullptr, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(VL_vlmxfile_read_header(in), 0);
+  Messages messages;
+  VL_VLMXSTATS stats{};
+  EXPECT_EQ(VL_vlmxfile_get_statistics(in, 0x2, &stats), 0);
+  const std::string text = messages.all();
+  for (const char *line :
+       {"RasterAttr Record:    1 \nRaster ID:            7\n", "Raster Bands Info:\n",
+        " RasterAttr Stats:\n  Total # tiles:        16\n", "RasterAttr Record:    2   IS_NULL \n",
+        "Num of NULL_VALUE Images:     1\n", "Total Images:                 1\n",
+        "Total Number of Tiles:        16\n", "Average Tiles per Band:       8.0\n",
+        "Average Band Dimension:       100 x 50 (W x H)\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  VL_vlmxfile_close_handle(in);
 }
 
 } // namespace

@@ -106,9 +106,9 @@ TEST(RasterAttribute, PyramidSettingsThatDoNotFitTogetherAreRefused)
     int32_t level, skip, interpolation;
     VL_ERROR_CODE expected;
   };
-  for (const Case &c : {Case{0, 0, 0, 0}, Case{0, 0, 2, -66}, Case{3, 0, 0, -66},
-                        Case{1, 1, 1, -66}, Case{-1, 0, 1, 0}, Case{-2, 0, 1, -66},
-                        Case{4, 1, 3, 0}})
+  for (const Case &c :
+       {Case{0, 0, 0, 0}, Case{0, 0, 2, -66}, Case{3, 0, 0, -66}, Case{1, 1, 1, -66},
+        Case{-1, 0, 1, 0}, Case{-2, 0, 1, -66}, Case{4, 1, 3, 0}})
     EXPECT_EQ(VL_rasterattr_set_pyramid_info(input.record, c.level, c.skip, c.interpolation),
               c.expected)
         << c.level << " " << c.skip << " " << c.interpolation;
@@ -142,7 +142,7 @@ TEST(RasterAttribute, CompressionPropertyTakesTheUpperHalfOfTheWord)
                         Case{"bitrate", 0.0, 0, 0, 0}, Case{"bitrate", std::nan(""), 0, -66, 0},
                         Case{"ratio", 1.0, 0, -66, 0}}) {
     const void *value = std::strcmp(c.name, "quality") == 0 ? static_cast<const void *>(&c.quality)
-                                                             : static_cast<const void *>(&c.rate);
+                                                            : static_cast<const void *>(&c.rate);
     EXPECT_EQ(VL_rasterattr_set_compression_property(input.record, c.name, value), c.expected)
         << c.name << " " << c.rate << " " << c.quality;
     EXPECT_EQ(property(), c.stored) << c.name << " " << c.rate << " " << c.quality;
@@ -345,14 +345,14 @@ TEST(RasterAttribute, NativeFormsAreTheRecordImageByteForByte)
   Bytes expected(VLS_RASTERATTR_IMAGE_SIZE, 0);
   std::memcpy(&expected[0], "AtR", 4);
   const std::pair<size_t, uint32_t> words[] = {
-      {4, 1},   {8, 2},   {12, 3},  {16, 4},  {28, 1},   {32, 1},           {36, 128},
-      {40, 64}, {44, 1000}, {48, 800}, {52, 3}, {56, 8}, {60, 0xFD120003u}, {64, 0xFFFFFFFFu},
-      {68, 3},  {72, 1},  {76, 1},  {80, 12}, {88, 2},   {96, 1}};
+      {4, 1},  {8, 2},    {12, 3},           {16, 4},           {28, 1},
+      {32, 1}, {36, 128}, {40, 64},          {44, 1000},        {48, 800},
+      {52, 3}, {56, 8},   {60, 0xFD120003u}, {64, 0xFFFFFFFFu}, {68, 3},
+      {72, 1}, {76, 1},   {80, 12},          {88, 2},           {96, 1}};
   for (const auto &[at, value] : words)
     put_int(expected, at, value);
-  const std::pair<size_t, double> doubles[] = {{108, 0.5}, {116, 1.5}, {124, 999.5},
-                                               {132, 799.5}, {140, -1}, {148, 2},
-                                               {156, -10}, {164, 20}};
+  const std::pair<size_t, double> doubles[] = {{108, 0.5}, {116, 1.5}, {124, 999.5}, {132, 799.5},
+                                               {140, -1},  {148, 2},   {156, -10},   {164, 20}};
   for (const auto &[at, value] : doubles)
     put_double(expected, at, value);
 

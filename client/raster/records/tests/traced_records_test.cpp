@@ -63,7 +63,8 @@ void call_each_band_operation()
   VL_rasbandinfo_get_band_size(band, &a, &b);
   VL_rasbandinfo_get_extent(band, &extent);
   VL_rasbandinfo_get_tile_origin(band, &x, &y);
-  struct tm time{};
+  struct tm time {
+  };
   VL_rasbandinfo_get_time(band, VL_RASBAND_CREATION_TIME, &time);
   VL_rasbandinfo_get_max_level(band, &a, &b);
   char name[64] = {};
@@ -109,8 +110,8 @@ template <typename Calls> std::string traced(Calls calls)
   EXPECT_EQ(VL_trace_on((folder + "/").c_str(), "CV"), 0);
   calls();
   EXPECT_EQ(VL_trace_off(), 0);
-  const std::string text = std::regex_replace(file_text(folder + "/vl_trace.001"),
-                                              std::regex("0x[0-9a-f]+"), "0x?");
+  const std::string text =
+      std::regex_replace(file_text(folder + "/vl_trace.001"), std::regex("0x[0-9a-f]+"), "0x?");
   std::filesystem::remove_all(folder);
   return text;
 }
