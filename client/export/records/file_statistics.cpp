@@ -1,6 +1,7 @@
 // Statistics of a whole file: every record read, listed as the flags ask,
 // its shape counted by kind and measured.
 #include "export/handle/vlmx_handle.h"
+#include "export/helpers/column_types.h"
 #include "export/helpers/vlmx_helpers.h"
 #include "export/listing/vlmx_listing.h"
 #include "export/rasters/vlmx_rasters.h"
@@ -36,6 +37,16 @@ void start(VL_VLMXSTATS *stats)
   stats->min_area = stats->min_length = DBL_MAX;
 }
 
+// -38 with the handle's error saying that the column is missing.
+VL_ERROR_CODE missing_column(VL_VLMXINFO *handle, const char *label, const char *name)
+{
+  VLS_vlmxinfo_fail(handle, kMissingColumn);
+  handle->ext_error_code = -1;
+  std::snprintf(handle->error_text, sizeof handle->error_text, "%s Column \"%s\" not found.", label,
+                name);
+  return kMissingColumn;
+}
+
 // The column of that name, or -38 with the handle's error saying so.
 VL_ERROR_CODE find_column(VL_VLMXINFO *handle, const char *label, const char *name,
                           int32_t *position)
@@ -43,11 +54,7 @@ VL_ERROR_CODE find_column(VL_VLMXINFO *handle, const char *label, const char *na
   *position = VLS_get_coldefs_id(name, handle->column_count, handle->column_defs);
   if (*position >= 0)
     return 0;
-  VLS_vlmxinfo_fail(handle, kMissingColumn);
-  handle->ext_error_code = -1;
-  std::snprintf(handle->error_text, sizeof handle->error_text, "%s Column \"%s\" not found.", label,
-                name);
-  return kMissingColumn;
+  return missing_column(handle, label, name);
 }
 
 // Adds the record's raster value to the column's statistics and, with
@@ -204,7 +211,10 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_get_statistics(VL_VLMXINFO *handle, int32_t
   int32_t raster = -1;
   VLS_RASCOLSTATS rasters{};
   if (VL_vlmxinfo_has_raster_col(handle)) {
-    if ((rc = find_column(handle, "Raster", handle->rascolinfo->raster_column, &raster)) != 0)
+    // A column of that name of another type holds no raster value.
+    if ((rc = find_column(handle, "Raster", handle->rascolinfo->raster_column, &raster)) != 0 ||
+        (handle->column_defs[raster].vlm_type != vlmx_type::kRaster &&
+         (rc = missing_column(handle, "Raster", handle->rascolinfo->raster_column)) != 0))
       return rc;
     if ((rc = VLS_rascolstats_init(&rasters, handle->rascolinfo)) != 0)
       return VLS_vlmxinfo_fail(handle, rc);

@@ -367,15 +367,15 @@ struct Messages {
   }
 };
 
-TEST(ExportRasters, TheStatisticsOfAFileCountItsRastersAndTheirTiles)
+// A file of an id and a raster column named `raster_column` in its
+// raster column record: a record with a raster, then one without.
+void write_raster_file(const std::string &name, const char *raster_column)
 {
-  VlmTempFolder folder{"vlm-raster-stats"};
-  const std::string name = folder.path() + "/rasters.vlx";
   const VL_COLUMN_DEF columns[2] = {{"ID", 2, 4, 0, 0, 3}, {"IMG", 9, 0, 0, 1, 3}};
   VL_RASCOLINFO column{};
   ASSERT_EQ(VLS_initialize_rascolinfo(&column), 0);
   column.rastercolumn_id = 5;
-  std::strcpy(column.raster_column, "IMG");
+  std::strcpy(column.raster_column, raster_column);
   std::strcpy(column.table_name, "PICTURES");
   VL_VLMXINFO *out = nullptr;
   ASSERT_EQ(VL_vlmxinfo_create(&out), 0);
@@ -392,7 +392,13 @@ TEST(ExportRasters, TheStatisticsOfAFileCountItsRastersAndTheirTiles)
       write_block(out, 20);
   }
   ASSERT_EQ(VL_vlmxfile_close_handle(out), 0);
+}
 
+TEST(ExportRasters, TheStatisticsOfAFileCountItsRastersAndTheirTiles)
+{
+  VlmTempFolder folder{"vlm-raster-stats"};
+  const std::string name = folder.path() + "/rasters.vlx";
+  write_raster_file(name, "IMG");
   VL_VLMXINFO *in = nullptr;
   ASSERT_EQ(VL_vlmxinfo_create(&in), 0);
   ASSERT_EQ(VL_vlmxfile_open_handle(in, name.c_str(), nullptr, nullptr, nullptr, nullptr), 0);
@@ -408,6 +414,24 @@ TEST(ExportRasters, TheStatisticsOfAFileCountItsRastersAndTheirTiles)
         "Total Number of Tiles:        16\n", "Average Tiles per Band:       8.0\n",
         "Average Band Dimension:       100 x 50 (W x H)\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  VL_vlmxfile_close_handle(in);
+}
+
+// A raster column record that names a column of another type: no value
+// of that column is read as a raster.
+TEST(ExportRasters, ARasterColumnNamingAColumnOfAnotherTypeIsMissing)
+{
+  VlmTempFolder folder{"vlm-raster-stats"};
+  const std::string name = folder.path() + "/rasters.vlx";
+  write_raster_file(name, "ID");
+  VL_VLMXINFO *in = nullptr;
+  ASSERT_EQ(VL_vlmxinfo_create(&in), 0);
+  ASSERT_EQ(VL_vlmxfile_open_handle(in, name.c_str(), nullptr, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(VL_vlmxfile_read_header(in), 0);
+  Messages messages;
+  VL_VLMXSTATS stats{};
+  EXPECT_EQ(VL_vlmxfile_get_statistics(in, 0x2, &stats), -38);
+  EXPECT_STREQ(in->error_text, "Raster Column \"ID\" not found.");
   VL_vlmxfile_close_handle(in);
 }
 
