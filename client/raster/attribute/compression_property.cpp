@@ -1,6 +1,8 @@
 // The compression property of a raster read from a row: the quality of a
 // JPEG or JPEG 2000 raster or the bit rate of a JPEG 2000 one, asked of the
 // worker as an object of the raster's first band.
+#include "connection/list_drain.h"
+#include "connection/record_list_read.h"
 #include "connection/request_frame.h"
 #include "raster/attribute/attribute_access.h"
 #include "vlm_command.h"
@@ -24,10 +26,14 @@ constexpr int32_t kPropertyObjectLength = 8;
 VL_ERROR_CODE read_property(CHANLSYS *channel, int32_t *property)
 {
   int32_t length = 0;
-  if (CH_read_long(channel, &length) != 0)
+  if (CH_read_long(channel, &length) != 0 || length < 0 ||
+      length > record_list::max_announced_block)
     return request_frame::network_error;
-  if (length != kPropertyObjectLength)
-    return kFailed;
+  if (length != kPropertyObjectLength) {
+    // The object is read and dropped so that the link stays in step.
+    const VL_ERROR_CODE drained = list_drain::bytes(channel, length);
+    return drained != 0 ? drained : kFailed;
+  }
   unsigned char object[kPropertyObjectLength] = {};
   if (CH_read_block(channel, object, kPropertyObjectLength) != 0)
     return request_frame::network_error;

@@ -2,6 +2,7 @@
 // statistics of a raster column over a file, the band list and the
 // description a raster attribute takes from its bands.
 #include "export/handle/vlmx_handle.h"
+#include "export/listing/vlmx_listing.h"
 #include "export/rasters/vlmx_rasters.h"
 #include "export/volumes/vlx_volume.h"
 #include "raster/records/tests/listed_connection.h"
@@ -12,15 +13,14 @@
 #include "vlm_raster_blocks.h"
 #include "vlm_raster_column_api.h"
 #include "vlm_raster_requests_api.h"
-#include "export/listing/vlmx_listing.h"
 #include "vlm_temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace export_rasters_test
@@ -342,7 +342,6 @@ TEST(ExportRasters, TheDataCallbackHandsOutEachLevelARowAtATime)
   EXPECT_EQ(file.handle->raster_state->stats.num_tiles, 16);
   EXPECT_EQ(VLS_RasterDataCallBack_func(file.handle, nullptr, nullptr, nullptr, nullptr), -65);
 }
-
 
 // Captures the export message stream for a scope.
 struct Messages {
