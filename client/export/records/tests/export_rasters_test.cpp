@@ -237,18 +237,27 @@ struct BlockWriter {
   }
 };
 
-void write_block(VL_VLMXINFO *handle, int32_t last_tile_length)
+// An 8.1.2 file has no level word, level 0 alone and no colour maps.
+void write_block(VL_VLMXINFO *handle, int32_t last_tile_length, bool older = false)
 {
   BlockWriter w(handle);
-  w.longs({1, 7});
+  if (!older)
+    w.longs({1});
+  w.longs({7});
   w.text("a raster");
-  w.longs({3, 2, 2, 1, 0x2000, VLS_PIXEL_WORD(kType8, 1), 2});
+  w.longs({3, 2});
+  if (!older)
+    w.longs({2, 1});
+  w.longs({0x2000, VLS_PIXEL_WORD(kType8, 1), 2});
   w.band(21, 0x2000 | (1 << 16) | 1);
-  w.longs({2, 0, 256, 1024});
-  std::vector<char> colours(1024, 9);
-  EXPECT_TRUE(XDRBUF_opaque(w.stream, colours.data(), 1024));
+  if (!older) {
+    w.longs({2, 0, 256, 1024});
+    std::vector<char> colours(1024, 9);
+    EXPECT_TRUE(XDRBUF_opaque(w.stream, colours.data(), 1024));
+  }
   w.band(22, (1 << 16) | 1);
-  for (int i = 0; i < 15; ++i)
+  const int tiles = older ? 12 : 16;
+  for (int i = 0; i < tiles - 1; ++i)
     w.bytes(std::vector<char>(static_cast<size_t>(i % 4 == 0 ? 0 : 10 + i), 'x'));
   w.bytes(std::vector<char>(static_cast<size_t>(last_tile_length), 'y'));
 }
@@ -259,15 +268,15 @@ struct FileCase {
   VL_VLMXINFO *handle = nullptr;
   VL_RASTERATTR attr{};
 
-  explicit FileCase(int32_t last_tile_length)
+  explicit FileCase(int32_t last_tile_length, int32_t version = 900)
   {
     const VL_COLUMN_DEF id = {"ID", 2, 4, 0, 1, 3};
     VL_VLMXINFO *out = nullptr;
     EXPECT_EQ(VL_vlmxinfo_create(&out), 0);
     EXPECT_EQ(VL_vlmxinfo_set_column_def(out, 1, &id), 0);
-    EXPECT_EQ(VL_vlmxfile_create_handle(out, name.c_str(), 900, 0), 0);
+    EXPECT_EQ(VL_vlmxfile_create_handle(out, name.c_str(), version, 0), 0);
     EXPECT_EQ(VL_vlmxfile_write_header(out), 0);
-    write_block(out, last_tile_length);
+    write_block(out, last_tile_length, version < 900);
     EXPECT_EQ(VL_vlmxfile_close_handle(out), 0);
     EXPECT_EQ(VL_vlmxinfo_create(&handle), 0);
     EXPECT_EQ(VL_vlmxfile_open_handle(handle, name.c_str(), nullptr, nullptr, nullptr, nullptr), 0);
@@ -305,6 +314,16 @@ TEST(ExportRasters, ARasterBlockIsReadWithItsBandsColourMapAndTileStatistics)
   EXPECT_EQ(stats.tile_bytes_min, 0u);
   EXPECT_EQ(stats.tile_bytes_max, 24u);
   EXPECT_EQ(stats.bits_per_pixel, kType8 >> 3);
+}
+
+TEST(ExportRasters, AnOlderFileHoldsLevelZeroAloneAndNoColourMap)
+{
+  FileCase file(20, 812);
+  ASSERT_EQ(VLS_vlmxfile_XDR_read_rasterattr(file.handle, &file.attr), 0);
+  EXPECT_EQ(file.handle->raster_state->max_level, 0);
+  EXPECT_EQ(file.handle->raster_state->stats.num_tiles, 12);
+  EXPECT_EQ(file.attr.band_list[0]->colormap, nullptr);
+  EXPECT_EQ(file.attr.band_list[1]->band_id, 22);
 }
 
 TEST(ExportRasters, ATileLongerThanItsBufferIsRefused)
