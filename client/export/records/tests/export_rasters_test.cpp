@@ -109,6 +109,20 @@ TEST(ExportRasters, ColumnStatisticsAddUpTheCellsAndTheirTiles)
   EXPECT_EQ(stats.extent.maxx, 999);
 }
 
+TEST(ExportRasters, SumsOfHugeImagesStopAtTheEndOfTheirRange)
+{
+  VL_RASCOLINFO column{};
+  ASSERT_EQ(VLS_initialize_rascolinfo(&column), 0);
+  column.rastercolumn_id = 5;
+  VLS_RASCOLSTATS stats{};
+  ASSERT_EQ(VLS_rascolstats_init(&stats, &column), 0);
+  Attr huge(7, 1, INT32_MAX, 1);
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(VLS_rascolstats_update_rasterattr(&stats, &huge.record, nullptr, 0), 0);
+  EXPECT_EQ(stats.image_width.sum, INT32_MAX);
+  EXPECT_EQ(stats.image_width.max, INT32_MAX);
+}
+
 TEST(ExportRasters, AColumnOfNullCellsKeepsAnEmptyExtent)
 {
   VL_RASCOLINFO column{};

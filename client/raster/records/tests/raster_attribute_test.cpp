@@ -6,6 +6,7 @@
 #include "vlm_export_rasters.h"
 #include "vlm_pixel_codec.h"
 #include "vlm_raster_attr.h"
+#include "vlm_raster_band_attachments.h"
 
 #include <gtest/gtest.h>
 #include <rpc/xdr.h>
@@ -191,6 +192,24 @@ TEST(RasterAttribute, ReadValuesComeFromTheBandsWhenTheyAgree)
     b.band_types = VLS_PIXEL_WORD(8, 4);
   });
   EXPECT_EQ(VL_rasterattr_get_compression_type(unknown_code.record, &compression), -316);
+}
+
+// Under the leak checker: the bands' attachments go with the band list.
+TEST(RasterAttribute, ClearingForTheNextRowReleasesTheBandsAndWhatTheyHold)
+{
+  ListedConnection listed;
+  ReadRecord read(2, offset_band);
+  const unsigned char entries[3] = {1, 2, 3};
+  ASSERT_EQ(VLS_rasbandinfo_set_colormap(read.record->band_list[1], 1, 0, 1, entries), 0);
+  int32_t type = 0;
+  ASSERT_EQ(VL_rasterattr_get_pixel_type(read.record, &type), 0);
+  VLS_rasterattr_clear(read.record);
+  EXPECT_EQ(read.record->num_bands, 0);
+  EXPECT_EQ(read.record->band_list, nullptr);
+  EXPECT_EQ(read.record->pixel_type, 0);
+  EXPECT_EQ(read.record->compression, 0xFFFFFFFFu);
+  EXPECT_EQ(read.record->extent.minx, kTwoTo63);
+  EXPECT_EQ(read.record->input_mode, 0);
 }
 
 TEST(RasterAttribute, CompressionPropertyOfAnOlderWorkerIsRefusedWithoutARequest)
