@@ -86,8 +86,13 @@ void halve(Level *level, int32_t times)
   }
 }
 
-VL_ERROR_CODE read_image(VL_RASTERATTR *attr, Image *image, VL_ERROR_CODE *extent_status)
+// The extent is read last for the sizes and first for the extents by
+// level, whose first failure is the extent's.
+VL_ERROR_CODE read_image(VL_RASTERATTR *attr, Image *image, VL_ERROR_CODE *extent_status,
+                         bool extent_first = false)
 {
+  if (extent_first && (*extent_status = VL_rasterattr_get_extent(attr, &image->extent)) != 0)
+    return *extent_status;
   if (const VL_ERROR_CODE status =
           VL_rasterattr_get_image_size(attr, &image->width, &image->height, &image->bands);
       status != 0)
@@ -98,6 +103,8 @@ VL_ERROR_CODE read_image(VL_RASTERATTR *attr, Image *image, VL_ERROR_CODE *exten
     return status;
   if (image->tile_width < 1 || image->tile_height < 1)
     return kInvalidValue;
+  if (extent_first)
+    return 0;
   *extent_status = VL_rasterattr_get_extent(attr, &image->extent);
   return *extent_status == 0 || *extent_status == kNoCoordref ? 0 : *extent_status;
 }
@@ -152,10 +159,8 @@ extern "C" VL_ERROR_CODE VL_rasterattr_get_extent_by_level_API(VL_RASTERATTR *at
     return status;
   Image image;
   VL_ERROR_CODE extent_status = 0;
-  if (const VL_ERROR_CODE status = read_image(attr, &image, &extent_status); status != 0)
+  if (const VL_ERROR_CODE status = read_image(attr, &image, &extent_status, true); status != 0)
     return status;
-  if (extent_status != 0)
-    return extent_status;
   Level at;
   if (const VL_ERROR_CODE status = first_level(attr, image, &at); status != 0)
     return status;
