@@ -52,6 +52,9 @@ VL_ERROR_CODE read_block(int32_t announced, Prepare prepare, Read read, Drain dr
   }
   int32_t received = announced;
   if (const VL_ERROR_CODE status = read(records(block, announced), &received); status != 0) {
+    // Records read before the failure may own what they read.
+    for (int32_t i = 0; i < announced; ++i)
+      drop(block[i]);
     release(block, announced);
     return request_frame::list_read_failure(status);
   }

@@ -5,6 +5,7 @@
 #define VLM_RASTER_ATTR_H
 
 #include "vlm_error.h"
+#include "vlm_raster_attr_api.h"
 #include "vlm_raster_records.h"
 
 #ifdef __cplusplus
@@ -20,14 +21,6 @@ VL_ERROR_CODE VLS_initialize_rasbandinfo(VL_RASBANDINFO *band);
  * freed; extent emptied; origins zeroed. The modes, flags, colour map,
  * interpolation and raster record stay. NULL does nothing. */
 void VLS_rasterattr_clear(VL_RASTERATTR *attribute);
-
-/* Stores the data callback and its user data in a load-mode attribute.
- * 0; -5 while the process holds no connection; -297 a null or untagged
- * record; -296 a read-mode record. */
-VL_ERROR_CODE VL_rasterattr_set_callback(VL_RASTERATTR *attribute, VL_RASTER_DATA_CALLBACK callback,
-                                         void *callback_data);
-VL_ERROR_CODE VL_rasterattr_set_callback_API(VL_RASTERATTR *attribute,
-                                             VL_RASTER_DATA_CALLBACK callback, void *callback_data);
 
 /* Writes the tag "FtR", all bands (-1) and interleave 2 into a zeroed
  * record. 0. */

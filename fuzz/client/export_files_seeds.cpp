@@ -1,13 +1,17 @@
 // Seeds of fuzz_vlmclient_export_files: files of every version written
-// by the export-file writers, in one volume and cut into two.
+// by the export-file writers, in one volume and cut into two, and files
+// whose records carry raster blocks laid out item by item.
 #include "common/scratch_folder.h"
 #include "common/seed_corpus.h"
+#include "export/handle/vlmx_handle.h"
+#include "export/volumes/vlx_volume.h"
 
 #include "gk_coordref.h"
 #include "gk_generate.h"
 #include "vlm_raster_column_api.h"
 #include "vlm_shape.h"
 #include "vlm_vlmxfile.h"
+#include "vlm_xdrbuf.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -136,6 +140,86 @@ vlm_fuzz::Bytes written(int32_t version, Contents contents, int64_t volume_size 
   return bytes;
 }
 
+// A raster block: 2 bands of 100 x 50 pixels of 8 bits in 32 x 32 tiles,
+// 3 x 2 tiles at level 0 and 2 x 1 at level 1, a colour map on the first
+// band, some tiles empty.
+void write_raster_block(XDRBUF *stream)
+{
+  const auto longs = [stream](std::initializer_list<int32_t> values) {
+    for (int32_t v : values)
+      XDRBUF_long(stream, &v);
+  };
+  const auto doubles = [stream](std::initializer_list<double> values) {
+    for (double v : values)
+      XDRBUF_double(stream, &v);
+  };
+  const auto text = [stream](const char *value) {
+    char *cursor = const_cast<char *>(value);
+    XDRBUF_string(stream, &cursor, 64);
+  };
+  const int32_t types = (0x40 << 16) | (1 << 10);
+  longs({1, 7});
+  text("a raster");
+  longs({3, 2, 2, 1, 0x2000, types, 2});
+  for (int32_t band = 0; band < 2; ++band) {
+    longs({21 + band, band + 1, 0, 0, (band == 0 ? 0x2000 : 0) | (1 << 16) | 1, types, 100, 50,
+           32, 32});
+    doubles({0, 49});
+    longs({7, 5});
+    doubles({0, 0, 99, 49});
+    text("band");
+    if (band == 0) {
+      longs({2, 0, 4, 16});
+      char colours[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+      XDRBUF_opaque(stream, colours, 16);
+    }
+  }
+  char pixels[24] = {};
+  for (int32_t tile = 0; tile < 16; ++tile) {
+    const int32_t length = tile % 4 == 0 ? 0 : 8 + tile;
+    longs({length});
+    if (length > 0)
+      XDRBUF_opaque(stream, pixels, static_cast<uint32_t>(length));
+  }
+}
+
+// A 9.0 file with an id and a raster column: a record with a raster and
+// one whose raster is null.
+vlm_fuzz::Bytes written_rasters()
+{
+  std::string path = vlm_fuzz::scratch_path("seed");
+  std::filesystem::remove(path);
+  VL_VLMXINFO *handle = nullptr;
+  if (VL_vlmxinfo_create(&handle) != 0)
+    return {};
+  const VL_COLUMN_DEF columns[2] = {{"ID", 2, 4, 0, 0, 3}, {"IMG", 9, 0, 0, 1, 3}};
+  VL_vlmxinfo_set_column_def(handle, 2, columns);
+  VL_RASCOLINFO raster{};
+  VLS_initialize_rascolinfo(&raster);
+  raster.rastercolumn_id = 5;
+  std::strcpy(raster.table_name, "IMAGES");
+  std::strcpy(raster.raster_column, "IMG");
+  VL_vlmxinfo_set_rascolinfo(handle, &raster);
+  vlm_fuzz::Bytes bytes;
+  XDRBUF *stream = nullptr;
+  if (VL_vlmxfile_create_handle(handle, path.c_str(), 900, 0) == 0) {
+    VL_vlmxfile_write_header(handle);
+    if (VLXVOLINFO_get_xdrbufinfo(handle->volinfo, &stream) == 0)
+      for (char present : {2, 1}) {
+        char indicators[2] = {2, present};
+        XDRBUF_opaque(stream, indicators, 2);
+        int32_t id = present;
+        XDRBUF_long(stream, &id);
+        if (present == 2)
+          write_raster_block(stream);
+      }
+    VL_vlmxfile_close_handle(handle);
+    bytes = file_bytes(path);
+  }
+  std::filesystem::remove(path);
+  return bytes;
+}
+
 } // namespace
 
 VLM_FUZZ_SEEDS(fuzz_vlmclient_export_files)
@@ -154,6 +238,8 @@ VLM_FUZZ_SEEDS(fuzz_vlmclient_export_files)
       continue;
     seeds.add(seed.name, {0}, bytes);
   }
+  if (vlm_fuzz::Bytes rasters = written_rasters(); !rasters.empty())
+    seeds.add("v900-rasters", {0}, rasters);
   // Two volumes: the first volume's header and a second that continues it.
   vlm_fuzz::Bytes first = written(900, {true, false, false}, 4096);
   if (!first.empty()) {

@@ -6,7 +6,10 @@
 // otherwise the rest gives the answers' fields (image size, the load's
 // status, band count, each band's flags, origin, extent and tile size,
 // buffer answers, final status, the query's status, the tiles of the
-// buffers), written with the channel's writers.
+// buffers), written with the channel's writers. The fetched row's raster
+// then fills a read-mode raster attribute whose getters derive its values
+// and level geometry from the bands; its compression property asks the
+// worker (149's answer is followed by one for request 249).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +20,8 @@
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_connection_api.h"
+#include "vlm_export_rasters.h"
+#include "vlm_fetch_ops.h"
 #include "vlm_query_api.h"
 #include "vlm_raster_attr.h"
 #include "vlm_raster_tile_api.h"
@@ -118,6 +123,36 @@ void write_answers(CHANLSYS *worker, fuzzlink::Fields &fields, const Image &imag
   CH_flush(worker);
   for (int i = 0; i < 3; ++i)
     write_tile_buffer(worker, fields);
+  CH_write_long(worker, fields.byte() < 8 ? -static_cast<int32_t>(fields.byte()) : 0);
+  CH_write_long(worker, (fields.byte() & 1) != 0 ? 8 : fields.integer());
+  CH_write_long(worker, fields.integer());
+  CH_write_long(worker, fields.integer());
+  CH_flush(worker);
+}
+
+// The getters of a raster attribute read from the current row.
+void read_attribute(VL_STREAM *stream)
+{
+  VL_RASTERATTR *attribute = nullptr;
+  if (VL_rasterattr_create(&attribute, 0) != 0)
+    return;
+  if (VLS_stream_fill_rasterattr(stream, 0, attribute) == 0) {
+    attribute->refreshed = 1; // no raster record request
+    int32_t width, height, x, y, bands, across, down, value;
+    VL_ENVELOPE extent;
+    double ox, oy;
+    VL_rasterattr_get_pixel_type(attribute, &value);
+    VL_rasterattr_get_pyramid_info(attribute, &value, &x, &y);
+    VL_rasterattr_get_extent(attribute, &extent);
+    VL_rasterattr_get_tile_origin(attribute, &ox, &oy);
+    for (int32_t level = 0; level < 3; ++level) {
+      VL_rasterattr_get_image_size_by_level(attribute, &width, &height, &x, &y, &bands, level);
+      VL_rasterattr_get_extent_by_level(attribute, &extent, &ox, &oy, level);
+      VLS_rasterattr_get_image_size_in_tile_by_level(attribute, &across, &down, level);
+    }
+    VL_rasterattr_get_compression_property(attribute, "quality", &value);
+  }
+  VL_rasterattr_free(attribute);
 }
 
 // The stream as a query whose current row holds a raster of `bands`.
@@ -198,6 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int i = 0; i < 64 && VL_stream_get_raster_tile(stream, &tile) == 0; ++i)
           ;
       }
+      read_attribute(stream);
       VLS_free_row_pointers(&stream->row);
     }
     stream->row.columns = nullptr;

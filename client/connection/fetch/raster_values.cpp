@@ -1,5 +1,6 @@
 // Raster values of the current row into a read-mode raster attribute.
 #include "connection/fetch/fetch_steps.h"
+#include "connection/record_list_block.h"
 
 #include "vlm_fetch_ops.h"
 #include "vlm_raster_attr.h"
@@ -16,15 +17,11 @@ extern "C" VL_ERROR_CODE VLS_stream_fill_rasterattr(VL_STREAM *stream, int32_t i
   const auto *raster = static_cast<const VL_ROW_RASTER *>(stream->row.values[index]);
   const int32_t n = raster != nullptr ? raster->num_bands : 0;
   if (n > 0) {
-    // One block: the pointers (an even count keeps the records aligned),
-    // then the records.
-    const auto slots = static_cast<size_t>(n + (n % 2));
-    const size_t bytes =
-        slots * sizeof(VL_RASBANDINFO *) + static_cast<size_t>(n) * sizeof(VL_RASBANDINFO);
-    auto **list = static_cast<VL_RASBANDINFO **>(std::malloc(bytes));
+    // The band list block that VL_rasterband_free_info_list gives back.
+    auto **list = record_list::allocate<VL_RASBANDINFO>(n, [](VL_RASBANDINFO *) {});
     if (list == nullptr)
       return out_of_memory;
-    auto *records = reinterpret_cast<VL_RASBANDINFO *>(list + slots);
+    auto *records = record_list::records(list, n);
     std::memcpy(records, raster->bands, static_cast<size_t>(n) * sizeof(VL_RASBANDINFO));
     for (int32_t i = 0; i < n; ++i) {
       list[i] = &records[i];

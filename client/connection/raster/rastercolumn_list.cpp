@@ -52,16 +52,22 @@ extern "C" VL_ERROR_CODE VL_rastercolumn_get_info_list_API(VL_CONNECTION *handle
             [channel](int32_t announced) {
               return list_drain::plain(channel, announced, read_one);
             },
-            [](VL_RASCOLINFO *) {}, drop_coordref,
-            rascol_list, count);
+            [](VL_RASCOLINFO *) {}, drop_coordref, rascol_list, count);
         if (status != 0)
           return status;
-        for (int32_t i = 0; i < *count; ++i)
-          if ((*rascol_list)[i]->coordref != nullptr)
-            if (const VL_ERROR_CODE rebuilt =
-                    VLS_rebuild_transmitted_coordsys((*rascol_list)[i]->coordref);
-                rebuilt != 0)
-              return rebuilt;
+        for (int32_t i = 0; i < *count; ++i) {
+          VL_COORDREF *coordref = (*rascol_list)[i]->coordref;
+          if (coordref == nullptr)
+            continue;
+          if (const VL_ERROR_CODE rebuilt = VLS_rebuild_transmitted_coordsys(coordref);
+              rebuilt != 0) {
+            // A failed request hands out no list.
+            VL_rastercolumn_free_info_list_API(*count, *rascol_list);
+            *rascol_list = nullptr;
+            *count = 0;
+            return rebuilt;
+          }
+        }
         return VL_ERROR_CODE{0};
       });
 }

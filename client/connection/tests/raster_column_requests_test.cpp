@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -172,6 +175,32 @@ TEST(RasterColumnRequests, ListsComeWithTheirCoordinateSystemsRebuilt)
   EXPECT_EQ(columns[0]->coordref, nullptr);
   VL_rastercolumn_free_info_list(count, columns);
   EXPECT_TRUE(c.worker->failures().empty());
+}
+
+TEST(RasterColumnRequests, AListWhoseCoordinateSystemCannotBeRebuiltIsNotHandedOut)
+{
+  fake::Step list = fake::request(RasterColumnGetList, {}, {Long(0), Long(2)});
+  list.answer_more = [](CHANLSYS *channel) {
+    VL_RASCOLINFO columns[2]{};
+    for (VL_RASCOLINFO &column : columns) {
+      VLS_initialize_rascolinfo(&column);
+      GkCoordRefCreate(&column.coordref);
+      GkCoordRefSetByDescription(column.coordref, kWgs84);
+      VLS_prepare_coordsys_for_transmission(column.coordref);
+    }
+    std::free(columns[1].coordref->text);
+    columns[1].coordref->text = strdup("NOT A COORDINATE SYSTEM");
+    const VL_ERROR_CODE status = CH_write_rastercolumn_list(channel, columns, 2);
+    for (VL_RASCOLINFO &column : columns)
+      GkCoordRefFree(column.coordref);
+    return status;
+  };
+  TestConnection c(CH_KIND_SOCKET, {list});
+  VL_RASCOLINFO **columns = nullptr;
+  int32_t count = 9;
+  EXPECT_NE(VL_rastercolumn_get_info_list(c.get(), &columns, &count), 0);
+  EXPECT_EQ(columns, nullptr);
+  EXPECT_EQ(count, 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "export/handle/schema_records.h"
 #include "export/import/vlmx_import.h"
+#include "export/rasters/vlmx_rasters.h"
 #include "export/volumes/vlx_volume.h"
 
 #include "vlm_raster_column_api.h"
@@ -78,6 +79,7 @@ extern "C" void VL_vlmxinfo_free(VL_VLMXINFO *handle)
     std::free(handle->xmldoc->text);
   std::free(handle->xmldoc);
   std::free(handle->date_columns);
+  VLS_vlmxfile_free_raster_state(handle);
   std::free(handle->file_string_widths);
   std::free(handle->string_buffer);
   std::free(handle->column_defs);

@@ -5,6 +5,7 @@
 #include "export/handle/schema_records.h"
 #include "export/helpers/column_types.h"
 #include "export/helpers/vlmx_helpers.h"
+#include "export/rasters/vlmx_rasters.h"
 
 #include "gk_coordref.h"
 
@@ -151,8 +152,12 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_alloc_feature(VL_VLMXINFO *handle)
       return -13;
     std::memcpy(handle->xmldoc->tag, "XdN", 4);
   }
+  VL_RASTERATTR *raster = nullptr;
+  if (has_type(*handle, vlmx_type::kRaster) &&
+      (rc = VLS_vlmxfile_raster_buffer(handle, &raster)) != 0)
+    return rc;
   rc = VLS_vlmxfile_bind_values(handle->column_count, handle->column_defs, handle->values,
-                                handle->shape, nullptr, handle->xmldoc);
+                                handle->shape, raster, handle->xmldoc);
   return rc == -6 ? 0 : rc;
 }
 

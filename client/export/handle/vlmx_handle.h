@@ -58,6 +58,7 @@ struct VL_VLMXINFO {
   int16_t target_raster_column_index;
   VL_RASCOLINFO *rascolinfo; /* the caller's, or owned when read from a file */
   int32_t owns_rascolinfo;
+  struct VLMX_RASTER_STATE *raster_state; /* owned: raster values read from the file */
 
   int32_t has_xml;
   int16_t xml_column_index;

@@ -7,6 +7,8 @@
 
 #include "export/handle/vlmx_handle.h"
 
+#include "vlm_export_rasters.h"
+
 #include <stdio.h>
 
 #ifdef __cplusplus
@@ -34,6 +36,16 @@ VL_ERROR_CODE VLS_list_attr_data_record(int32_t count, const VL_COLUMN_DEF *colu
 void VLS_list_feature(VL_SHAPE *shape, const VL_LAYERINFO *layer);
 void VLS_list_layer_stats(const VL_VLMXSTATS *stats, uint32_t nulls);
 void VLS_list_rastercolumn_info(FILE *stream, const VL_RASCOLINFO *column, const char *indent);
+/* A raster (with `detail` its derived description), a raster with its
+ * bands, the bands alone, the tile statistics of a raster and the
+ * statistics of a raster column. */
+void VLS_list_rasterattr(FILE *stream, const VL_RASTERATTR *attr, int32_t detail,
+                         const char *indent);
+void VLS_list_raster_attribute(FILE *stream, VL_RASTERATTR *attr, const char *indent);
+void VLS_list_rasterband_list(FILE *stream, VL_RASBANDINFO *const *bands, int32_t count,
+                              const char *indent);
+void VLS_list_rasterattr_stats(FILE *stream, const VLS_RASATTRSTATS *stats, const char *indent);
+void VLS_list_rastercolumn_stats(FILE *stream, const VLS_RASCOLSTATS *stats, const char *indent);
 void VLS_list_xmlcolumn_info(FILE *stream, const VL_XMLCOLUMNINFO *column, const char *indent);
 void VLS_list_xmlindex(FILE *stream, const VL_XMLINDEXINFO *index, const char *indent);
 void VL_list_xmltags(FILE *stream, const VL_XMLTAGINFO *tags, int32_t count, int32_t full,

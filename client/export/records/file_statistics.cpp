@@ -1,8 +1,10 @@
 // Statistics of a whole file: every record read, listed as the flags ask,
 // its shape counted by kind and measured.
 #include "export/handle/vlmx_handle.h"
+#include "export/helpers/column_types.h"
 #include "export/helpers/vlmx_helpers.h"
 #include "export/listing/vlmx_listing.h"
+#include "export/rasters/vlmx_rasters.h"
 #include "export/volumes/vlx_volume.h"
 
 #include "util/geometry_services.h"
@@ -35,6 +37,16 @@ void start(VL_VLMXSTATS *stats)
   stats->min_area = stats->min_length = DBL_MAX;
 }
 
+// -38 with the handle's error saying that the column is missing.
+VL_ERROR_CODE missing_column(VL_VLMXINFO *handle, const char *label, const char *name)
+{
+  VLS_vlmxinfo_fail(handle, kMissingColumn);
+  handle->ext_error_code = -1;
+  std::snprintf(handle->error_text, sizeof handle->error_text, "%s Column \"%s\" not found.", label,
+                name);
+  return kMissingColumn;
+}
+
 // The column of that name, or -38 with the handle's error saying so.
 VL_ERROR_CODE find_column(VL_VLMXINFO *handle, const char *label, const char *name,
                           int32_t *position)
@@ -42,11 +54,33 @@ VL_ERROR_CODE find_column(VL_VLMXINFO *handle, const char *label, const char *na
   *position = VLS_get_coldefs_id(name, handle->column_count, handle->column_defs);
   if (*position >= 0)
     return 0;
-  VLS_vlmxinfo_fail(handle, kMissingColumn);
-  handle->ext_error_code = -1;
-  std::snprintf(handle->error_text, sizeof handle->error_text, "%s Column \"%s\" not found.", label,
-                name);
-  return kMissingColumn;
+  return missing_column(handle, label, name);
+}
+
+// Adds the record's raster value to the column's statistics and, with
+// flag bit 1, lists it with its tile statistics.
+VL_ERROR_CODE count_raster(VL_VLMXINFO *handle, int32_t column, int32_t number, int32_t flags,
+                           VLS_RASCOLSTATS *rasters)
+{
+  const bool null = handle->indicators[column] == kNull;
+  auto *attr = static_cast<VL_RASTERATTR *>(handle->values[column]);
+  const VLS_RASATTRSTATS *tiles =
+      handle->raster_state != nullptr ? &handle->raster_state->stats : nullptr;
+  const VL_ERROR_CODE rc = VLS_rascolstats_update_rasterattr(rasters, attr, tiles, null ? 1 : 0);
+  if (rc != 0 || (flags & 0x2) == 0)
+    return rc;
+  FILE *out = VLS_vlmxfile_message_stream();
+  if (null) {
+    if ((flags & 0x8) == 0)
+      std::fprintf(out, "RasterAttr Record:    %d   IS_NULL \n\n", number);
+    return 0;
+  }
+  std::fprintf(out, "RasterAttr Record:    %d \n", number);
+  VLS_list_raster_attribute(out, attr, "");
+  std::fprintf(out, " RasterAttr Stats:\n");
+  VLS_list_rasterattr_stats(out, tiles, "  ");
+  std::fprintf(out, "\n");
+  return 0;
 }
 
 uint32_t *kind_count(VL_VLMXSTATS *stats, GK_SHAPE_KIND kind)
@@ -174,8 +208,17 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_get_statistics(VL_VLMXINFO *handle, int32_t
   int32_t spatial = -1, xml = -1;
   if (layer && (rc = find_column(handle, "Spatial", handle->layer.spatial_column, &spatial)) != 0)
     return rc;
-  if (VL_vlmxinfo_has_raster_col(handle))
-    return VLS_vlmxinfo_fail(handle, -83);
+  int32_t raster = -1;
+  VLS_RASCOLSTATS rasters{};
+  if (VL_vlmxinfo_has_raster_col(handle)) {
+    // A column of that name of another type holds no raster value.
+    if ((rc = find_column(handle, "Raster", handle->rascolinfo->raster_column, &raster)) != 0 ||
+        (handle->column_defs[raster].vlm_type != vlmx_type::kRaster &&
+         (rc = missing_column(handle, "Raster", handle->rascolinfo->raster_column)) != 0))
+      return rc;
+    if ((rc = VLS_rascolstats_init(&rasters, handle->rascolinfo)) != 0)
+      return VLS_vlmxinfo_fail(handle, rc);
+  }
   if (VL_vlmxinfo_has_xml_col(handle) &&
       (rc = find_column(handle, "XML", handle->xmlcolinfo->column, &xml)) != 0)
     return rc;
@@ -206,6 +249,8 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_get_statistics(VL_VLMXINFO *handle, int32_t
           return VLS_vlmxinfo_fail(handle, rc);
       }
     }
+    if (raster >= 0 && (rc = count_raster(handle, raster, number, flags, &rasters)) != 0)
+      return VLS_vlmxinfo_fail(handle, rc);
     if (xml >= 0) {
       if (handle->indicators[xml] == kNull) {
         if (note_nulls)
@@ -228,6 +273,11 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_get_statistics(VL_VLMXINFO *handle, int32_t
   if (layer) {
     finish(handle->layer, sums, stats);
     VLS_list_layer_stats(stats, sums.nulls);
+  }
+  if (raster >= 0) {
+    if ((rc = VLS_rascolstats_calculate(&rasters)) != 0)
+      return VLS_vlmxinfo_fail(handle, rc);
+    VLS_list_rastercolumn_stats(out, &rasters, "");
   }
   // A pass that stopped early says so, once its statistics are listed.
   return read != kFinished ? VLS_vlmxinfo_fail(handle, read) : 0;

@@ -4,6 +4,7 @@
 #include "export/helpers/column_types.h"
 #include "export/records/scsu.h"
 #include "export/records/vlmx_records.h"
+#include "export/rasters/vlmx_rasters.h"
 #include "export/volumes/vlx_volume.h"
 
 #include "gk_generate.h"
@@ -22,8 +23,8 @@ namespace
 constexpr VL_ERROR_CODE kFailed = -1;
 constexpr VL_ERROR_CODE kFinished = -4;
 constexpr VL_ERROR_CODE kBadLength = -156;
-// Raster values in records need the raster attribute's pyramid levels,
-// tile grids and tile statistics of the client's rasters, not built yet.
+// Writing a raster value needs its level tiles gathered from the export
+// query and the tile queries, not built yet.
 constexpr VL_ERROR_CODE kNotBuilt = -83;
 constexpr int16_t kNull = 1;
 constexpr uint32_t kUuidLength = 38;
@@ -246,7 +247,7 @@ VL_ERROR_CODE read_value(VL_VLMXINFO *handle, XDRBUF *stream, int16_t index,
   if (column.vlm_type == kShape)
     return read_shape(handle, shape_of(handle, value));
   if (value == nullptr)
-    return column.vlm_type == kRaster ? kNotBuilt : -65;
+    return -65;
   std::vector<unsigned char> bytes;
   int32_t length = 0;
   VL_ERROR_CODE rc = 0;
@@ -342,7 +343,7 @@ VL_ERROR_CODE read_value(VL_VLMXINFO *handle, XDRBUF *stream, int16_t index,
                       static_cast<int32_t>(units.size() * 2));
   }
   case kRaster:
-    return kNotBuilt;
+    return 0; // the raster block ends the record
   default:
     return -53;
   }
@@ -454,6 +455,10 @@ VL_ERROR_CODE read_one(VL_VLMXINFO *handle, XDRBUF *stream)
     if (rc != 0)
       return rc;
   }
+  for (int16_t i = 0; i < handle->column_count; ++i)
+    if (handle->column_defs[i].vlm_type == vlmx_type::kRaster && handle->indicators[i] != kNull)
+      return VLS_vlmxfile_XDR_read_rasterattr(handle,
+                                              static_cast<VL_RASTERATTR *>(handle->values[i]));
   return 0;
 }
 
