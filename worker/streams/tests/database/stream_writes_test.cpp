@@ -222,6 +222,65 @@ TEST_F(StreamWrites, ABufferedFailureIsAnsweredByTheNextRequest)
   EXPECT_EQ(count("sw_checked"), "3");
 }
 
+// Rows another user holds locked are refused whole, by condition, by id
+// and from a buffer; rows free of locks or locked by the writer are written.
+TEST_F(StreamWrites, RowsAnotherUserLockedAreNotUpdated)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_held (ID INTEGER, NAME VARCHAR2(20))"), 0);
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE L43 (ROW_ID INTEGER NOT NULL, USER_NAME "
+                                   "VARCHAR2(32) NOT NULL)"),
+            0);
+  for (int32_t id = 1; id <= 4; ++id)
+    ASSERT_EQ(
+        client_statement(conn, "INSERT INTO sw_held VALUES (" + std::to_string(id) + ", 'base')"),
+        0);
+  ASSERT_EQ(client_statement(conn, "INSERT INTO L43 VALUES (2, 'SOMEONE_ELSE')"), 0);
+  ASSERT_EQ(client_statement(conn, "INSERT INTO L43 VALUES (4, '" DB_TEST_USER "')"), 0);
+  ASSERT_EQ(superuser("INSERT INTO vlm.table_registry (registration_id, table_name, owner, "
+                      "object_flags, registration_date, rowid_column) VALUES (43, "
+                      "'SW_HELD', '" DB_TEST_USER "', 35, 1000, 'ID')"),
+            "");
+  const auto names = [&] {
+    return superuser("SELECT string_agg(name, ',' ORDER BY id) FROM " + client_table("sw_held"));
+  };
+
+  for (const char *where : {"ID >= 2", "ID = 2"}) {
+    ASSERT_EQ(update_setup("sw_held", {"NAME"}, where), 0) << error();
+    ASSERT_EQ(VL_stream_set_string(stream, 1, "cond"), 0);
+    EXPECT_EQ(VL_stream_execute(stream), -49) << where;
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  }
+  ASSERT_EQ(update_setup("sw_held", {"NAME"}, "ID IN (3, 4)"), 0) << error();
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "cond"), 0);
+  EXPECT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(names(), "base,base,cond,cond");
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+
+  char name[] = "NAME";
+  char *columns[] = {name};
+  int32_t row = 0;
+  ASSERT_EQ(VL_stream_update_row(stream, "sw_held", &row, 1, columns), 0) << error();
+  for (const auto &[id, expected] : {std::pair{2, -49}, std::pair{1, 0}}) {
+    row = id;
+    ASSERT_EQ(VL_stream_set_string(stream, 1, "direct"), 0);
+    EXPECT_EQ(VL_stream_execute(stream), expected) << id;
+  }
+  EXPECT_EQ(names(), "direct,base,cond,cond");
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+
+  // Buffered, the locked row fails its buffer: the row before it stays
+  // written, the one after it is not written.
+  ASSERT_EQ(VL_stream_update_row(stream, "sw_held", &row, 1, columns), 0) << error();
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  for (int32_t id : {3, 2, 4}) {
+    row = id;
+    ASSERT_EQ(VL_stream_set_string(stream, 1, "buffered"), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  }
+  EXPECT_EQ(VL_stream_flush_buffered_writes(stream), -49);
+  EXPECT_EQ(names(), "direct,base,buffered,cond");
+}
+
 // A raster column in the written columns waits for the raster loads: the
 // set-ups refuse it before any row can carry pixels, and the stream goes
 // on with the other columns.
