@@ -409,12 +409,12 @@ protected:
     EXPECT_EQ(VL_layer_create(conn, layer, 10, 4), 0) << conn->error.err_msg1;
     VL_layerinfo_free(layer);
   }
-  void insert_sites(const std::string &table, int32_t count)
+  void insert_sites(const std::string &table, int32_t count, int32_t first = 1)
   {
     ASSERT_EQ(insert_setup(table.c_str(), {"ID", "NAME", "SHAPE"}), 0) << error();
     VL_SHAPE *shape = nullptr;
     ASSERT_EQ(VL_shape_create(coordref, &shape), 0);
-    for (int32_t id = 1; id <= count; ++id) {
+    for (int32_t id = first; id < first + count; ++id) {
       const VL_POINT point{10.0 * id, 20.0 * id};
       ASSERT_EQ(GkShapeGeneratePoint(1, &point, nullptr, nullptr, &shape->geometry), 0);
       ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
@@ -573,6 +573,33 @@ TEST_F(LayerWrites, RowsAreUpdatedByTheirIds)
   }
   EXPECT_EQ(VL_stream_flush_buffered_writes(stream), -1005);
   EXPECT_EQ(names("SW_ROADS"), "first,late,buffered,fourth");
+}
+
+// Feature ids come in blocks of the size the layer's sequence had when the
+// connection drew its first block: a later change of its increment moves
+// where blocks start, not how many ids each holds.
+TEST_F(LayerWrites, FeatureIdBlocksKeepTheirFirstSize)
+{
+  make_layer("SW_BLOCKS");
+  insert_sites("SW_BLOCKS", 1);
+  VL_LAYERINFO *read = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(nullptr, &read), 0);
+  ASSERT_EQ(VL_layer_get_info(conn, "SW_BLOCKS", "SHAPE", read), 0);
+  int32_t layer_id = 0;
+  ASSERT_EQ(VL_layerinfo_get_id(read, &layer_id), 0);
+  VL_layerinfo_free(read);
+  const std::string sequence = superuser(
+      "SELECT schemaname || '.' || sequencename FROM pg_sequences WHERE lower(sequencename) = 'i" +
+      std::to_string(layer_id) + "' AND lower(schemaname) = lower('" DB_TEST_USER "')");
+  ASSERT_FALSE(sequence.empty());
+  EXPECT_EQ(superuser("ALTER SEQUENCE " + sequence + " INCREMENT BY 50"), "");
+  insert_sites("SW_BLOCKS", 20, 2);
+  const int32_t first = feature_of("SW_BLOCKS", 1);
+  const struct {
+    int32_t id, offset;
+  } cases[] = {{10, 9}, {11, 50}, {20, 59}, {21, 100}};
+  for (const auto &c : cases)
+    EXPECT_EQ(feature_of("SW_BLOCKS", c.id) - first, c.offset) << c.id;
 }
 
 } // namespace
