@@ -14,7 +14,9 @@
 #include "gk_coordref.h"
 #include "gk_generate.h"
 #include "hub_fixture.h"
+#include "vlm_channel_values.h"
 #include "vlm_column_values_api.h"
+#include "vlm_command.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
@@ -23,6 +25,7 @@
 #include "vlm_query_api.h"
 #include "vlm_raster_column_api.h"
 #include "vlm_raster_requests_api.h"
+#include "vlm_request.h"
 #include "vlm_shape_api.h"
 #include "vlm_state_api.h"
 #include "vlm_stream_api.h"
@@ -279,6 +282,31 @@ TEST_F(StreamWrites, RowsAnotherUserLockedAreNotUpdated)
   }
   EXPECT_EQ(VL_stream_flush_buffered_writes(stream), -49);
   EXPECT_EQ(names(), "direct,base,buffered,cond");
+}
+
+// RowLockSetStream as the client frames it: the stream and the mask.
+TEST_F(StreamWrites, AStreamsRowLockingModeIsCheckedAndSet)
+{
+  const auto set_mode = [&](int32_t mask) {
+    CHANLSYS *channel = conn->channel;
+    VL_ERROR_CODE status = 0;
+    if (VLS_srvr_command(channel, RowLockSetStream) != 0 ||
+        CH_write_long(channel, stream->server_stream_id) != 0 ||
+        CH_write_long(channel, mask) != 0 || CH_read_long(channel, &status) != 0)
+      return -10;
+    return status;
+  };
+  const struct {
+    int32_t mask;
+    VL_ERROR_CODE status;
+  } cases[] = {
+      {0x200, -66},      // beyond the nine mode bits
+      {0x100, -66},      // fetch-only without fetch locking
+      {0x1 | 0x8, -241}, // lock and unlock on fetch
+      {0x101, 0},        {0x10, 0},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(set_mode(c.mask), c.status) << c.mask;
 }
 
 // A raster column in the written columns waits for the raster loads: the
