@@ -1,8 +1,9 @@
-// Tiles a raster load reads from the client: byte 0 picks the routine (even:
-// a tile merged over a stored one, odd: a pyramid tile resampled), bytes 1-4
-// its mode or method, pixel depth or type, and tile size; the rest is the
-// tiles' bytes (for a merge, byte 5 splits them between stored and
-// incoming; for a resample, byte 5 marks the missing and masked sources).
+// Tiles and bands a raster load reads from the client: byte 0 picks the
+// routine (0 a tile merged over a stored one, 1 a pyramid tile resampled, 2
+// the stored levels a load keeps), bytes 1-4 its mode or method, pixel
+// depth or type, and tile size; the rest is the tiles' bytes (for a merge,
+// byte 5 splits them between stored and incoming; for a resample, byte 5
+// marks the missing and masked sources) or the two bands' fields.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "streams/raster_load/pyramid_resample.h"
+#include "streams/raster_load/pyramid_save.h"
 #include "streams/raster_load/tile_merge.h"
 #include "vlm_pixel_codec.h"
 
@@ -75,15 +77,50 @@ void resample(const uint8_t *data, size_t size)
   S_pyramid_resample(method, &tiles);
 }
 
+// Two bands and the ranges taken whole from the bytes, partial from byte 1.
+void save_plan(const uint8_t *data, size_t size)
+{
+  struct Fields {
+    int32_t flags, width, height, tile_width, tile_height;
+    double origin_x, origin_y;
+    VL_ENVELOPE extent;
+  } fields[2]{};
+  int64_t ranges[2][4]{};
+  const size_t need = sizeof fields + sizeof ranges;
+  std::vector<uint8_t> bytes(need, 0);
+  std::memcpy(bytes.data(), data + 6, std::min(need, size - 6));
+  std::memcpy(fields, bytes.data(), sizeof fields);
+  std::memcpy(ranges, bytes.data() + sizeof fields, sizeof ranges);
+  VL_RASBANDINFO bands[2]{};
+  for (int k = 0; k < 2; ++k) {
+    bands[k].band_flags = fields[k].flags;
+    bands[k].band_width = fields[k].width;
+    bands[k].band_height = fields[k].height;
+    bands[k].tile_width = fields[k].tile_width;
+    bands[k].tile_height = fields[k].tile_height;
+    bands[k].block_origin_x = fields[k].origin_x;
+    bands[k].block_origin_y = fields[k].origin_y;
+    bands[k].extent = fields[k].extent;
+  }
+  SV_PYRAMID_SAVE plan{};
+  S_pyramid_save_plan(&bands[0], &bands[1], data[1] % 2, ranges[0], ranges[1], &plan);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
   if (size < 6)
     return 0;
-  if (data[0] % 2 == 0)
+  switch (data[0] % 3) {
+  case 0:
     merge(data, size);
-  else
+    break;
+  case 1:
     resample(data, size);
+    break;
+  default:
+    save_plan(data, size);
+  }
   return 0;
 }

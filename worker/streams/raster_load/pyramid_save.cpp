@@ -40,14 +40,19 @@ void whole(const VL_RASBANDINFO &stored, const VL_RASBANDINFO &band, SV_PYRAMID_
 }
 
 // The new tiles' level-1 range, each bound shifted right by one after the
-// base is taken off.
+// base is taken off. A range beyond 64 bits hides every stored level.
 void partial_range(const int64_t *range, int64_t base_column, int64_t base_row,
                    SV_PYRAMID_SAVE &plan)
 {
-  plan.range[0] = (range[0] - base_column) >> 1;
-  plan.range[1] = (range[1] - base_row) >> 1;
-  plan.range[2] = (range[2] - base_column) >> 1;
-  plan.range[3] = (range[3] - base_row) >> 1;
+  const int64_t bases[4] = {base_column, base_row, base_column, base_row};
+  for (int k = 0; k < 4; ++k) {
+    int64_t offset = 0;
+    if (__builtin_sub_overflow(range[k], bases[k], &offset)) {
+      plan = SV_PYRAMID_SAVE{1, 2, {0, 0, 0, 0}, 0};
+      return;
+    }
+    plan.range[k] = offset >> 1;
+  }
   plan.hide = 1;
 }
 
@@ -74,7 +79,8 @@ VL_ERROR_CODE S_pyramid_save_plan(const VL_RASBANDINFO *stored, const VL_RASBAND
     if (same && inside) {
       partial_range(new_range, std::min(stored_range[0], new_range[0]),
                     std::min(stored_range[1], new_range[1]), *plan);
-      plan->first_level = plan->level = kept;
+      if (plan->hide == 1)
+        plan->first_level = plan->level = kept;
       return 0;
     }
     plan->hide = 2;
@@ -82,11 +88,17 @@ VL_ERROR_CODE S_pyramid_save_plan(const VL_RASBANDINFO *stored, const VL_RASBAND
   }
   if (same && has_origin(*band)) {
     partial_range(new_range, 0, 0, *plan);
-    plan->first_level = plan->level = kept;
+    if (plan->hide == 1)
+      plan->first_level = plan->level = kept;
     return 0;
   }
-  // The stored band's whole block range, at every level.
+  // The stored band's whole block range, at every level; a band of one
+  // pixel across or down has no cell size: every tile of it.
   const VL_ENVELOPE &e = stored->extent;
+  if (stored->band_width < 2 || stored->band_height < 2) {
+    plan->hide = 2;
+    return 0;
+  }
   const double cell_x = (e.maxx - e.minx) / (stored->band_width - 1);
   const double cell_y = (e.maxy - e.miny) / (stored->band_height - 1);
   int64_t blocks[4] = {0, 0, 0, 0};

@@ -91,6 +91,14 @@ TEST(PyramidSave, ANullOutOrMissingRangesAreRefused)
   EXPECT_EQ(S_rasterband_save_pyramid(nullptr, &b, &b, 0, nullptr, nullptr, nullptr, nullptr), -65);
   SV_PYRAMID_SAVE plan{};
   EXPECT_EQ(S_pyramid_save_plan(&b, &b, 1, nullptr, nullptr, &plan), -65);
+  // Ranges whose difference leaves 64 bits hide every stored level.
+  const int64_t low[4] = {INT64_MIN, INT64_MIN, 0, 0};
+  const int64_t high[4] = {INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX};
+  const VL_RASBANDINFO loaded = band(2, 1, false, 10, 900);
+  ASSERT_EQ(S_pyramid_save_plan(&b, &loaded, 1, low, high, &plan), 0);
+  EXPECT_EQ(plan.hide, 2);
+  EXPECT_EQ(plan.level, 0);
+  EXPECT_EQ(plan.first_level, 1);
   // Nothing to hide: the database is not reached.
   int32_t first = 0;
   const VL_RASBANDINFO more = band(4, 1);
