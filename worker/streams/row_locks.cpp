@@ -10,6 +10,8 @@
 
 #include "main/server_connection.h"
 #include "schema/registry.h"
+#include "streams/server_stream.h"
+#include "streams/stream_requests.h"
 #include "streams/versions/state_locks.h"
 #include "streams/versions/state_reads.h"
 #include "streams/versions/states.h"
@@ -240,6 +242,24 @@ void row_lock_free_list(int32_t, int32_t *row_ids, char **users)
   // The names follow the pointers in the users' one allocation.
   std::free(users);
   std::free(row_ids);
+}
+
+// The mode is the DBMS stream's; the registration a query set up on the
+// stream is readied for it when it allows row locks.
+VL_ERROR_CODE row_lock_set_stream(Server_Stream *stream, int32_t mask)
+{
+  int32_t fetch_only = 0;
+  VL_ERROR_CODE status = DB_stream_set_rowlocking(stream->dbms_stream, mask, &fetch_only);
+  if (status != 0)
+    return status;
+  stream->lock_only = fetch_only;
+  int32_t reason = 0;
+  if (!DB_row_lock_is_enable(&stream->registration, &reason))
+    return 0;
+  status = DB_row_lock_init(stream->dbms_stream, &stream->registration, 1, -1, 0, mask);
+  if (status != 0)
+    stream->error = DB_stream_get_xerr(stream->dbms_stream);
+  return status == VLS_NO_MEMORY_INTERNAL ? kNoMemory : status;
 }
 
 } // extern "C"

@@ -28,10 +28,10 @@ constexpr VL_ERROR_CODE kNoMemory = -12;
 void follow_default(Server_Stream *stream)
 {
   Server_Connection *conn = stream->connection;
-  const int32_t state = conn->sm_server
-                            ? static_cast<int32_t>(SM_shared_info(conn->sm_server,
-                                                                  SM_INFO_DEFAULT_STATE_ID))
-                            : 0;
+  const int32_t state =
+      conn->sm_server
+          ? static_cast<int32_t>(SM_shared_info(conn->sm_server, SM_INFO_DEFAULT_STATE_ID))
+          : 0;
   for (SV_STATE_SELECTION *selection : {&stream->primary, &stream->difference}) {
     selection->state.id = state;
     selection->active = state != 0 ? 1 : 0;
@@ -76,7 +76,6 @@ VL_ERROR_CODE write_grown_extent(Server_Stream *stream, const char *operation)
   return kExtentNotWritten;
 }
 
-
 // The describe's columns and the parameters; columns a plug-in described
 // are its own to free.
 void free_row_definitions(Server_Stream *stream)
@@ -102,6 +101,8 @@ void drop_operation(Server_Stream *stream)
   stream->registration = VL_REGINFO{};
   stream->operation_kind = SV_STREAM_OPERATION_NONE;
   stream->write_flags = 0;
+  std::free(stream->update_where);
+  stream->update_where = nullptr;
   state_select_free(stream);
 }
 
@@ -159,8 +160,8 @@ VL_ERROR_CODE stream_create(Server_Connection *conn, Server_Stream **out, int32_
   stream->connection = conn;
   char name[32];
   std::snprintf(name, sizeof name, "%d_%d", conn->vlm_id, conn->next_stream_id);
-  if (const VL_ERROR_CODE status =
-          DB_stream_init(&stream->dbms_stream, conn->dbms, conn->user_name, name, conn->stream_spec);
+  if (const VL_ERROR_CODE status = DB_stream_init(&stream->dbms_stream, conn->dbms, conn->user_name,
+                                                  name, conn->stream_spec);
       status != 0) {
     std::free(stream->dbms_stream);
     std::free(stream);
@@ -171,8 +172,8 @@ VL_ERROR_CODE stream_create(Server_Connection *conn, Server_Stream **out, int32_
   append(conn, stream);
   stream->open_log = -1;
   stream->logfile_id = -1;
-  VL_ERROR_CODE status = stream_pool_buffer_get(conn, SV_POOL_FILL_ROWS, &conn->stream_spec,
-                                                &stream->row_buffer);
+  VL_ERROR_CODE status =
+      stream_pool_buffer_get(conn, SV_POOL_FILL_ROWS, &conn->stream_spec, &stream->row_buffer);
   if (status == 0)
     status = stream_pool_buffer_get(conn, SV_POOL_TILES, &conn->stream_spec, &stream->tile_buffer);
   follow_default(stream);

@@ -120,6 +120,7 @@ typedef struct Server_Stream {
   VL_REGINFO registration;  /* the whole copy; reg_id 0 when none */
   int32_t write_flags;      /* SV_WRITE_* of the write the stream is set up for */
   int32_t set_row_id;       /* the row a set row names */
+  char *update_where;       /* owned copy of a where-update's condition, or null */
   int32_t active_operation; /* 1 once a query or write request set the stream up */
   int32_t logfile_id;       /* the two values of SetLogFile; -1 none */
   int32_t logfile_only;

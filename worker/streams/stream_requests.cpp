@@ -8,11 +8,6 @@ constexpr VL_ERROR_CODE not_implemented_yet = -83;
 
 extern "C" {
 
-VL_ERROR_CODE row_lock_set_stream(Server_Stream *, int32_t)
-{
-  return not_implemented_yet;
-}
-
 VL_ERROR_CODE set_invalidshape_mode(Server_Stream *, int32_t)
 {
   return not_implemented_yet;

@@ -5,6 +5,7 @@
 #include "streams/stream_pool.h"
 #include "streams/stream_requests.h"
 #include "streams/writes/row_writes.h"
+#include "versions/row_locks.h"
 #include "vlm_channel_values.h"
 #include "vlm_row_buffer.h"
 
@@ -57,6 +58,15 @@ VL_ERROR_CODE S_buffered_update_row(CHANLSYS *channel, Server_Stream *stream, in
     return store_failure(stream, kNetworkError);
   update_buffer_stats(stream);
   int32_t has_lob = 0, has_xml = 0;
+  if ((status = S_prepare_row_locks(stream, 1, DB_ROW_LOCK_DEFAULT_CAPACITY)) != 0) {
+    // The rows are read all the same, to keep the channel in step.
+    store_failure(stream, status);
+    if (!SB_is_out_of_band(buffer))
+      S_drain_buffered_rows(channel, stream);
+    else if (S_receive_row(channel, stream, &has_lob, &has_xml, nullptr) == 0)
+      S_free_row_lobs(has_xml, &stream->row);
+    return status;
+  }
   if (SB_is_out_of_band(buffer)) {
     if ((status = S_receive_row(channel, stream, &has_lob, &has_xml, nullptr)) != 0)
       return store_failure(stream, status);

@@ -9,6 +9,7 @@
 #include "streams/stream_parameters.h"
 #include "streams/stream_requests.h"
 #include "streams/writes/row_writes.h"
+#include "versions/row_locks.h"
 #include "vlm_channel_records.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbstate_updates.h"
@@ -72,6 +73,30 @@ VL_ERROR_CODE row_of_update(Server_Stream *stream, char *column, int32_t *row_id
   return 0;
 }
 
+// Refuses rows another user holds locked, for a row-locked table written
+// outside a state. A condition with parameters is tested on the whole
+// table: its markers cannot be bound in the lock test.
+VL_ERROR_CODE check_row_locks(Server_Stream *stream, bool by_where, int32_t row_id)
+{
+  const int32_t flags = stream->registration.flags;
+  if ((flags & VL_REG_ROW_LOCKS) == 0 || (flags & VL_REG_MULTIVERSION) != 0)
+    return 0;
+  int32_t locked_row = 0;
+  VL_ERROR_CODE status = 0;
+  if (by_where) {
+    const char *where = stream->row.num_params > 0 ? nullptr : stream->update_where;
+    status = DB_row_lock_conflict_by_query(stream->dbms_stream, -1, nullptr, nullptr, nullptr,
+                                           where, &locked_row);
+  } else {
+    status = DB_row_lock_conflict_by_ids(stream->dbms_stream, 1, &row_id, &locked_row);
+  }
+  if (status != 0) {
+    status = S_write_failure(stream, status);
+    DB_trans_updt_rollback(stream->connection->dbms);
+  }
+  return status;
+}
+
 // The automatic lock over what the update touches.
 VL_ERROR_CODE lock_touched_envelope(Server_Stream *stream, const char *column, int32_t row_id,
                                     int32_t *layer_id, int32_t *held)
@@ -104,6 +129,19 @@ VL_ERROR_CODE lock_touched_envelope(Server_Stream *stream, const char *column, i
 
 extern "C" {
 
+VL_ERROR_CODE S_prepare_row_locks(Server_Stream *stream, int32_t buffered, int32_t capacity)
+{
+  if (stream->registration.reg_id == 0)
+    return 0;
+  VL_ERROR_CODE status = DB_row_lock_init(stream->dbms_stream, &stream->registration, buffered,
+                                          DB_STREAM_MODE_UPDATE, capacity, 0);
+  if (status != 0) {
+    status = S_write_failure(stream, status);
+    DB_trans_updt_rollback(stream->connection->dbms);
+  }
+  return status;
+}
+
 VL_ERROR_CODE S_write_updated_row(Server_Stream *stream, int32_t *layer_id, int32_t *held)
 {
   Row_Pointers &row = stream->row;
@@ -113,6 +151,8 @@ VL_ERROR_CODE S_write_updated_row(Server_Stream *stream, int32_t *layer_id, int3
   int32_t row_id = 0;
   VL_ERROR_CODE status = 0;
   if (!by_where && !under_state(stream) && (status = row_of_update(stream, column, &row_id)) != 0)
+    return status;
+  if ((status = check_row_locks(stream, by_where, row_id)) != 0)
     return status;
   if ((status = lock_touched_envelope(stream, column, row_id, layer_id, held)) != 0)
     return status;
@@ -161,7 +201,10 @@ VL_ERROR_CODE execute_update_table(CHANLSYS *channel, Server_Stream *stream)
   if (status != 0)
     return status;
   int32_t layer_id = 0, held = 0;
-  status = S_write_updated_row(stream, &layer_id, &held);
+  if (!stream->executed)
+    status = S_prepare_row_locks(stream, 1, 0);
+  if (status == 0)
+    status = S_write_updated_row(stream, &layer_id, &held);
   S_free_row_lobs(has_xml, &stream->row);
   status = S_finish_updated_row(stream, status, layer_id, &held);
   stream->executed = 1;
@@ -178,7 +221,9 @@ VL_ERROR_CODE execute_update_row(CHANLSYS *channel, Server_Stream *stream)
   if (status != 0)
     return status;
   int32_t layer_id = 0, held = 0;
-  VL_ERROR_CODE written = S_write_updated_row(stream, &layer_id, &held);
+  VL_ERROR_CODE written = S_prepare_row_locks(stream, 0, 0);
+  if (written == 0)
+    written = S_write_updated_row(stream, &layer_id, &held);
   S_free_row_lobs(has_xml, &stream->row);
   written = S_finish_updated_row(stream, written, layer_id, &held);
   stream->executed = 1;

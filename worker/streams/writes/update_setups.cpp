@@ -12,6 +12,7 @@
 #include "streams/state_selection.h"
 #include "streams/stream_setups.h"
 #include "streams/writes/row_writes.h"
+#include "versions/row_locks.h"
 #include "versions/where_clause.h"
 #include "vlm_dbstate_updates.h"
 #include "vlm_dbtrans.h"
@@ -23,7 +24,6 @@ namespace
 constexpr VL_ERROR_CODE kNoMemory = -12;
 constexpr VL_ERROR_CODE kNoRights = -25;
 constexpr VL_ERROR_CODE kBadArgument = -66;
-constexpr VL_ERROR_CODE kNotImplemented = -83;
 constexpr VL_ERROR_CODE kNotRegistered = -220;
 constexpr VL_ERROR_CODE kOnAView = -251;
 constexpr VL_ERROR_CODE kRestricted = -289;
@@ -79,9 +79,6 @@ VL_ERROR_CODE check_target(Server_Stream *stream, const Target &target)
     return kNoRights;
   if (operation_restricted(conn, &registration, kDataEdits) != 0)
     return kRestricted;
-  // Row-lock conflicts need the lock tables, not built yet.
-  if (registration.flags & VL_REG_ROW_LOCKS)
-    return kNotImplemented;
   if ((registration.flags & VL_REG_MULTIVERSION) == 0)
     return 0;
   if (stream->primary.active && stream->primary.state.id != 0) {
@@ -110,12 +107,22 @@ VL_ERROR_CODE update_buffer(Server_Stream *stream)
 
 VL_ERROR_CODE plain_where(Server_Stream *stream, const Target &target)
 {
+  VL_ERROR_CODE status = 0;
+  if (stream->registration.reg_id != 0 &&
+      (status = DB_row_lock_set_reginfo(stream->dbms_stream, &stream->registration)) != 0)
+    return S_write_failure(stream, status);
   bool failed = false;
   char *where = clause_copy(target.where, &failed);
   if (failed)
     return kNoMemory;
-  VL_ERROR_CODE status = DB_stream_init_update_table(
-      stream->dbms_stream, &stream->registration, target.table, target.count, target.names, where);
+  // Kept for the row-lock conflict test of each execution.
+  stream->update_where = clause_copy(target.where, &failed);
+  if (failed) {
+    std::free(where);
+    return kNoMemory;
+  }
+  status = DB_stream_init_update_table(stream->dbms_stream, &stream->registration, target.table,
+                                       target.count, target.names, where);
   if (status != 0)
     return S_write_failure(stream, status);
   if ((status = S_setup_stream_columns(stream, target.table, target.count, target.names, 0)) != 0)
@@ -196,6 +203,12 @@ VL_ERROR_CODE under_state(Server_Stream *stream, const Target &target)
   }
   stream->operation_kind = SV_STREAM_OPERATION_UPDATE_ROW;
   DB_stream_set_operation_mode(dbms, DB_STREAM_MODE_UPDATE);
+  if (status == 0 && target.shape != Shape::set_row) {
+    status = DB_row_lock_init(dbms, &registration, 1, DB_STREAM_MODE_UPDATE,
+                              DB_ROW_LOCK_DEFAULT_CAPACITY, 0);
+    if (status != 0)
+      status = S_write_failure(stream, status);
+  }
   return status;
 }
 
@@ -204,6 +217,8 @@ VL_ERROR_CODE prepare_update(Server_Stream *stream, const Target &target)
   S_release_write_setup(stream);
   stream->operation_kind = SV_STREAM_OPERATION_NONE;
   stream->executed = 0;
+  std::free(stream->update_where);
+  stream->update_where = nullptr;
   if (target.count < 1 || !target.names)
     return kBadArgument;
   // A user's clause is one condition: nothing runs after it.

@@ -1,5 +1,6 @@
 // Feature ids of layers drawn from their sequences in blocks.
 #include <algorithm>
+#include <new>
 
 #include "core/names/object_names.h"
 #include "runtime/server_cache/server_record.h"
@@ -74,16 +75,32 @@ int32_t create_and_draw(SM_SERVER *server, const VL_LAYERINFO &layer, const char
   return next_value(server, sequence, count, id);
 }
 
-// Keeps the rest of the block that begins at id.
-void keep_block(SM_SERVER *server, int32_t layer_id, uint32_t id, int32_t block_size)
+// The block size of a new node: 10 for a sequence this draw created, else
+// the sequence's increment (10 when it cannot be read).
+uint32_t new_block_size(SM_SERVER *server, const char *sequence, bool created)
+{
+  int32_t increment = kFidBlock;
+  if (!created && DBS_sequence_get_increment(server->instance, sequence, &increment) != 0)
+    increment = kFidBlock;
+  return static_cast<uint32_t>(std::max(increment, 1));
+}
+
+// Keeps the rest of the block that begins at id: a kept node is refilled
+// with its own size, a new one takes the sequence's.
+void keep_block(SM_SERVER *server, int32_t layer_id, uint32_t id, const char *sequence,
+                bool created)
 {
   SmFidBlock *block = cached_block(server, layer_id);
   if (!block) {
-    server->fid_blocks.push_back({layer_id, 0, 0});
+    try {
+      server->fid_blocks.push_back({layer_id, 0, 0, new_block_size(server, sequence, created)});
+    } catch (const std::bad_alloc &) {
+      return;
+    }
     block = &server->fid_blocks.back();
   }
   block->next_id = id + 1;
-  block->left = static_cast<uint32_t>(block_size - 1);
+  block->left = block->block_size - 1;
 }
 
 } // namespace
@@ -126,12 +143,8 @@ int32_t SM_layer_get_fid_range(SM_SERVER *server, int32_t layer_id, int32_t coun
   }
   if (status != 0)
     return status;
-  if (count == 1 && id >= 1) {
-    int32_t block_size = kFidBlock;
-    if (!created && DBS_sequence_get_increment(server->instance, sequence, &block_size) != 0)
-      block_size = kFidBlock;
-    keep_block(server, layer_id, id, std::max(block_size, 1));
-  }
+  if (count == 1 && id >= 1)
+    keep_block(server, layer_id, id, sequence, created);
   return static_cast<int32_t>(id);
 }
 

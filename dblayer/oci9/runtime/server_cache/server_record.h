@@ -32,12 +32,14 @@ struct SmCachedRegistration {
   int32_t block_size;
 };
 
-// A block of feature ids of a layer drawn from its sequence: the next id
-// and how many of the block are left (0: spent, refilled on the next draw).
+// A block of feature ids of a layer drawn from its sequence: the next id,
+// how many of the block are left (0: spent, refilled on the next draw) and
+// the block's size, read once when the block is first made.
 struct SmFidBlock {
   int32_t layer_id;
   uint32_t next_id;
   uint32_t left;
+  uint32_t block_size;
 };
 
 // The time of last change of one lineage (-1: any lineage) and when it was

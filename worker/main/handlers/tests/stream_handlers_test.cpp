@@ -94,9 +94,10 @@ TEST(StreamRequests, AKnownStreamReachesTheOperationNotBuiltYet)
 {
   for (const auto &r : stream_requests) {
     if (r.code == 58 || r.code == 46 || r.code == 119 || (r.code >= 50 && r.code <= 54) ||
-        (r.code >= 60 && r.code <= 63) || r.code == 67 || r.code == 68)
-      continue; // served by the DBMS stream, closing, state selection, the query transfer and
-                // the writes (the database tests; a stream set up for none below)
+        (r.code >= 60 && r.code <= 63) || r.code == 67 || r.code == 68 || r.code == 164)
+      continue; // served by the DBMS stream, closing, state selection, the query transfer,
+                // the writes and the row-locking mode (the database tests; a stream set up
+                // for none below)
     StreamHarness h;
     h.conn.max_blob_size = 4096;
     Server_Stream stream{};

@@ -14,7 +14,9 @@
 #include "gk_coordref.h"
 #include "gk_generate.h"
 #include "hub_fixture.h"
+#include "vlm_channel_values.h"
 #include "vlm_column_values_api.h"
+#include "vlm_command.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
@@ -23,6 +25,7 @@
 #include "vlm_query_api.h"
 #include "vlm_raster_column_api.h"
 #include "vlm_raster_requests_api.h"
+#include "vlm_request.h"
 #include "vlm_shape_api.h"
 #include "vlm_state_api.h"
 #include "vlm_stream_api.h"
@@ -222,6 +225,90 @@ TEST_F(StreamWrites, ABufferedFailureIsAnsweredByTheNextRequest)
   EXPECT_EQ(count("sw_checked"), "3");
 }
 
+// Rows another user holds locked are refused whole, by condition, by id
+// and from a buffer; rows free of locks or locked by the writer are written.
+TEST_F(StreamWrites, RowsAnotherUserLockedAreNotUpdated)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_held (ID INTEGER, NAME VARCHAR2(20))"), 0);
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE L43 (ROW_ID INTEGER NOT NULL, USER_NAME "
+                                   "VARCHAR2(32) NOT NULL)"),
+            0);
+  for (int32_t id = 1; id <= 4; ++id)
+    ASSERT_EQ(
+        client_statement(conn, "INSERT INTO sw_held VALUES (" + std::to_string(id) + ", 'base')"),
+        0);
+  ASSERT_EQ(client_statement(conn, "INSERT INTO L43 VALUES (2, 'SOMEONE_ELSE')"), 0);
+  ASSERT_EQ(client_statement(conn, "INSERT INTO L43 VALUES (4, '" DB_TEST_USER "')"), 0);
+  ASSERT_EQ(superuser("INSERT INTO vlm.table_registry (registration_id, table_name, owner, "
+                      "object_flags, registration_date, rowid_column) VALUES (43, "
+                      "'SW_HELD', '" DB_TEST_USER "', 35, 1000, 'ID')"),
+            "");
+  const auto names = [&] {
+    return superuser("SELECT string_agg(name, ',' ORDER BY id) FROM " + client_table("sw_held"));
+  };
+
+  for (const char *where : {"ID >= 2", "ID = 2"}) {
+    ASSERT_EQ(update_setup("sw_held", {"NAME"}, where), 0) << error();
+    ASSERT_EQ(VL_stream_set_string(stream, 1, "cond"), 0);
+    EXPECT_EQ(VL_stream_execute(stream), -49) << where;
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  }
+  ASSERT_EQ(update_setup("sw_held", {"NAME"}, "ID IN (3, 4)"), 0) << error();
+  ASSERT_EQ(VL_stream_set_string(stream, 1, "cond"), 0);
+  EXPECT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(names(), "base,base,cond,cond");
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+
+  char name[] = "NAME";
+  char *columns[] = {name};
+  int32_t row = 0;
+  ASSERT_EQ(VL_stream_update_row(stream, "sw_held", &row, 1, columns), 0) << error();
+  for (const auto &[id, expected] : {std::pair{2, -49}, std::pair{1, 0}}) {
+    row = id;
+    ASSERT_EQ(VL_stream_set_string(stream, 1, "direct"), 0);
+    EXPECT_EQ(VL_stream_execute(stream), expected) << id;
+  }
+  EXPECT_EQ(names(), "direct,base,cond,cond");
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+
+  // Buffered, the locked row fails its buffer: the row before it stays
+  // written, the one after it is not written.
+  ASSERT_EQ(VL_stream_update_row(stream, "sw_held", &row, 1, columns), 0) << error();
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  for (int32_t id : {3, 2, 4}) {
+    row = id;
+    ASSERT_EQ(VL_stream_set_string(stream, 1, "buffered"), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  }
+  EXPECT_EQ(VL_stream_flush_buffered_writes(stream), -49);
+  EXPECT_EQ(names(), "direct,base,buffered,cond");
+}
+
+// RowLockSetStream as the client frames it: the stream and the mask.
+TEST_F(StreamWrites, AStreamsRowLockingModeIsCheckedAndSet)
+{
+  const auto set_mode = [&](int32_t mask) {
+    CHANLSYS *channel = conn->channel;
+    VL_ERROR_CODE status = 0;
+    if (VLS_srvr_command(channel, RowLockSetStream) != 0 ||
+        CH_write_long(channel, stream->server_stream_id) != 0 ||
+        CH_write_long(channel, mask) != 0 || CH_read_long(channel, &status) != 0)
+      return -10;
+    return status;
+  };
+  const struct {
+    int32_t mask;
+    VL_ERROR_CODE status;
+  } cases[] = {
+      {0x200, -66},      // beyond the nine mode bits
+      {0x100, -66},      // fetch-only without fetch locking
+      {0x1 | 0x8, -241}, // lock and unlock on fetch
+      {0x101, 0},        {0x10, 0},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(set_mode(c.mask), c.status) << c.mask;
+}
+
 // A raster column in the written columns waits for the raster loads: the
 // set-ups refuse it before any row can carry pixels, and the stream goes
 // on with the other columns.
@@ -350,12 +437,12 @@ protected:
     EXPECT_EQ(VL_layer_create(conn, layer, 10, 4), 0) << conn->error.err_msg1;
     VL_layerinfo_free(layer);
   }
-  void insert_sites(const std::string &table, int32_t count)
+  void insert_sites(const std::string &table, int32_t count, int32_t first = 1)
   {
     ASSERT_EQ(insert_setup(table.c_str(), {"ID", "NAME", "SHAPE"}), 0) << error();
     VL_SHAPE *shape = nullptr;
     ASSERT_EQ(VL_shape_create(coordref, &shape), 0);
-    for (int32_t id = 1; id <= count; ++id) {
+    for (int32_t id = first; id < first + count; ++id) {
       const VL_POINT point{10.0 * id, 20.0 * id};
       ASSERT_EQ(GkShapeGeneratePoint(1, &point, nullptr, nullptr, &shape->geometry), 0);
       ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
@@ -514,6 +601,33 @@ TEST_F(LayerWrites, RowsAreUpdatedByTheirIds)
   }
   EXPECT_EQ(VL_stream_flush_buffered_writes(stream), -1005);
   EXPECT_EQ(names("SW_ROADS"), "first,late,buffered,fourth");
+}
+
+// Feature ids come in blocks of the size the layer's sequence had when the
+// connection drew its first block: a later change of its increment moves
+// where blocks start, not how many ids each holds.
+TEST_F(LayerWrites, FeatureIdBlocksKeepTheirFirstSize)
+{
+  make_layer("SW_BLOCKS");
+  insert_sites("SW_BLOCKS", 1);
+  VL_LAYERINFO *read = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(nullptr, &read), 0);
+  ASSERT_EQ(VL_layer_get_info(conn, "SW_BLOCKS", "SHAPE", read), 0);
+  int32_t layer_id = 0;
+  ASSERT_EQ(VL_layerinfo_get_id(read, &layer_id), 0);
+  VL_layerinfo_free(read);
+  const std::string sequence = superuser(
+      "SELECT schemaname || '.' || sequencename FROM pg_sequences WHERE lower(sequencename) = 'i" +
+      std::to_string(layer_id) + "' AND lower(schemaname) = lower('" DB_TEST_USER "')");
+  ASSERT_FALSE(sequence.empty());
+  EXPECT_EQ(superuser("ALTER SEQUENCE " + sequence + " INCREMENT BY 50"), "");
+  insert_sites("SW_BLOCKS", 20, 2);
+  const int32_t first = feature_of("SW_BLOCKS", 1);
+  const struct {
+    int32_t id, offset;
+  } cases[] = {{10, 9}, {11, 50}, {20, 59}, {21, 100}};
+  for (const auto &c : cases)
+    EXPECT_EQ(feature_of("SW_BLOCKS", c.id) - first, c.offset) << c.id;
 }
 
 } // namespace
