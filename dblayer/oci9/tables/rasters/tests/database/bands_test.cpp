@@ -15,6 +15,7 @@ TEST_F(Bands, InsertUpdateReadAndTheirErrors)
   std::strcpy(first.band_name, "red");
   VL_RASBANDINFO second = band_of(12, 1, 2);
   ASSERT_EQ(DB_rasterband_def_insert(db.get(), &first), 0) << log.text();
+  const int32_t stored_cdate = first.cdate; // a later insert stamps the record again
   ASSERT_EQ(DB_rasterband_def_insert(db.get(), &second), 0) << log.text();
   EXPECT_EQ(DB_rasterband_def_insert(db.get(), &first), -232);
   second.sequence_nbr = first.sequence_nbr;
@@ -31,7 +32,7 @@ TEST_F(Bands, InsertUpdateReadAndTheirErrors)
   EXPECT_EQ(read.extent.minx, 1);
   EXPECT_EQ(read.rastercolumn_id, kColumn);
   EXPECT_EQ(read.statistics, nullptr);
-  EXPECT_EQ(read.cdate, first.cdate);
+  EXPECT_EQ(read.cdate, stored_cdate);
 
   EXPECT_EQ(DB_rasterband_get_info_by_id(db.get(), nullptr, kColumn, 99, &read), -233);
   EXPECT_EQ(db.get()->error.vlm_error, 0);
