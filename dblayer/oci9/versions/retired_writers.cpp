@@ -1,55 +1,51 @@
 // Direct writers of state and version rows that the version package
 // replaced: each only complains.
-#include "core/instance.h"
+#include "versions/retired_writer.h"
+
 #include "vlm_dbversions.h"
 #include "vlm_errlog.h"
 
-namespace
-{
-
-int32_t retired(DB_INSTANCE *instance, const char *function)
+int32_t db_retired_writer(DB_INSTANCE *instance, const char *function)
 {
   VLS_print_vlmerr(instance->log, 0, "Obsolete function %s() called!", function);
   return -1;
 }
 
-} // namespace
-
 extern "C" {
 
 VL_ERROR_CODE DB_versions_def_change_state(DB_INSTANCE *instance)
 {
-  return retired(instance, "DB_versions_def_change_state");
+  return db_retired_writer(instance, "DB_versions_def_change_state");
 }
 
 VL_ERROR_CODE DB_versions_def_delete(DB_INSTANCE *instance)
 {
-  return retired(instance, "DB_versions_def_delete");
+  return db_retired_writer(instance, "DB_versions_def_delete");
 }
 
 VL_ERROR_CODE DB_versions_def_rename(DB_INSTANCE *instance)
 {
-  return retired(instance, "DB_versions_def_rename");
+  return db_retired_writer(instance, "DB_versions_def_rename");
 }
 
 VL_ERROR_CODE DB_versions_def_update(DB_INSTANCE *instance)
 {
-  return retired(instance, "DB_versions_def_update");
+  return db_retired_writer(instance, "DB_versions_def_update");
 }
 
 VL_ERROR_CODE DB_states_def_delete(DB_INSTANCE *instance)
 {
-  return retired(instance, "DB_states_def_delete");
+  return db_retired_writer(instance, "DB_states_def_delete");
 }
 
 VL_ERROR_CODE DB_states_def_trim_lineage(DB_INSTANCE *instance)
 {
-  return retired(instance, "DB_states_def_trim_lineage");
+  return db_retired_writer(instance, "DB_states_def_trim_lineage");
 }
 
 VL_ERROR_CODE DB_states_def_update(DB_INSTANCE *instance)
 {
-  return retired(instance, "DB_states_def_update");
+  return db_retired_writer(instance, "DB_states_def_update");
 }
 
 } // extern "C"

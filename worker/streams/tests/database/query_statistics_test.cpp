@@ -12,6 +12,7 @@
 #include "gk_coordref.h"
 #include "gk_generate.h"
 #include "hub_fixture.h"
+#include "hub_session.h"
 #include "layers/layer_storage.h"
 #include "vlm_channel_composite.h"
 #include "vlm_channel_records.h"
@@ -59,20 +60,15 @@ std::string number(double value)
   return std::to_string(value);
 }
 
-class QueryStatistics : public ::testing::Test
+class QueryStatistics : public hub_test::SocketSession
 {
 protected:
   void SetUp() override
   {
-    ASSERT_GT(hub.pid, 0);
-    char host[256] = "";
-    gethostname(host, sizeof host - 1);
-    VL_ERROR error{};
-    ASSERT_EQ(VL_connection_create(host, hub.service.c_str(), "", DB_TEST_USER,
-                                   worker_test::login_password().c_str(), &error, &conn),
-              0)
-        << error.err_msg1;
-    ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+    SocketSession::SetUp();
+    if (HasFatalFailure())
+      return;
+    open_stream();
     ASSERT_EQ(VL_queryinfo_create(&query), 0);
     static bool made = false;
     if (!made) {
@@ -83,10 +79,7 @@ protected:
   void TearDown() override
   {
     VL_queryinfo_free(query);
-    if (stream)
-      VL_stream_free(stream);
-    if (conn)
-      VL_connection_free(conn);
+    SocketSession::TearDown();
   }
 
   static void add_layer(int32_t layer_id, const char *table)
@@ -195,9 +188,6 @@ protected:
                : worker_test::worker_database->superuser("SELECT count(*) FROM " + catalogue);
   }
 
-  hub_test::Hub &hub = hub_test::plain_hub();
-  VL_CONNECTION *conn = nullptr;
-  VL_STREAM *stream = nullptr;
   VL_QUERYINFO *query = nullptr;
 };
 

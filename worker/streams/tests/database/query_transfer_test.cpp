@@ -13,6 +13,7 @@
 #include "gk_coordref.h"
 #include "gk_generate.h"
 #include "hub_fixture.h"
+#include "hub_session.h"
 #include "vlm_connection_api.h"
 #include "vlm_fetch_api.h"
 #include "vlm_query_api.h"
@@ -44,32 +45,20 @@ std::string name_of(int32_t id)
   return id == kLongNameRow ? std::string(kLongName, 'x') : "row " + std::to_string(id);
 }
 
-class QueryTransfer : public ::testing::Test
+class QueryTransfer : public hub_test::SocketSession
 {
 protected:
   void SetUp() override
   {
-    ASSERT_GT(hub.pid, 0);
-    char host[256] = "";
-    gethostname(host, sizeof host - 1);
-    VL_ERROR error{};
-    ASSERT_EQ(VL_connection_create(host, hub.service.c_str(), "", DB_TEST_USER,
-                                   worker_test::login_password().c_str(), &error, &conn),
-              0)
-        << error.err_msg1;
-    ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+    SocketSession::SetUp();
+    if (HasFatalFailure())
+      return;
+    open_stream();
     static bool made = false;
     if (!made) {
       make_table();
       made = true;
     }
-  }
-  void TearDown() override
-  {
-    if (stream)
-      VL_stream_free(stream);
-    if (conn)
-      VL_connection_free(conn);
   }
 
   VL_ERROR_CODE statement(const std::string &sql)
@@ -111,10 +100,6 @@ protected:
     VL_stream_get_ext_error(stream, &e);
     return std::to_string(e.ext_error) + " " + e.err_msg1 + " " + e.err_msg2;
   }
-
-  hub_test::Hub &hub = hub_test::plain_hub();
-  VL_CONNECTION *conn = nullptr;
-  VL_STREAM *stream = nullptr;
 };
 
 TEST_F(QueryTransfer, RowsLongValuesAndLargeObjectsArriveWhole)

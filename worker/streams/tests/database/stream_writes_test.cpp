@@ -14,6 +14,7 @@
 #include "gk_coordref.h"
 #include "gk_generate.h"
 #include "hub_fixture.h"
+#include "hub_session.h"
 #include "vlm_channel_values.h"
 #include "vlm_column_values_api.h"
 #include "vlm_command.h"
@@ -44,27 +45,15 @@ std::string superuser(const std::string &sql)
   return worker_test::worker_database->superuser(sql);
 }
 
-class StreamWrites : public ::testing::Test
+class StreamWrites : public hub_test::SocketSession
 {
 protected:
   void SetUp() override
   {
-    ASSERT_GT(hub.pid, 0);
-    char host[256] = "";
-    gethostname(host, sizeof host - 1);
-    VL_ERROR error{};
-    ASSERT_EQ(VL_connection_create(host, hub.service.c_str(), "", DB_TEST_USER,
-                                   worker_test::login_password().c_str(), &error, &conn),
-              0)
-        << error.err_msg1;
-    ASSERT_EQ(VL_stream_create(conn, &stream), 0);
-  }
-  void TearDown() override
-  {
-    if (stream)
-      VL_stream_free(stream);
-    if (conn)
-      VL_connection_free(conn);
+    SocketSession::SetUp();
+    if (HasFatalFailure())
+      return;
+    open_stream();
   }
   std::string error()
   {
@@ -102,9 +91,6 @@ protected:
     return status == 0 ? VL_stream_execute(stream) : status;
   }
 
-  hub_test::Hub &hub = hub_test::plain_hub();
-  VL_CONNECTION *conn = nullptr;
-  VL_STREAM *stream = nullptr;
   std::vector<std::string> names_;
 };
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "hub_fixture.h"
+#include "hub_session.h"
 #include "vlm_connection_api.h"
 #include "vlm_query_api.h"
 #include "vlm_state_api.h"
@@ -16,28 +17,7 @@
 namespace
 {
 
-class StreamsEndToEnd : public ::testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    ASSERT_GT(hub.pid, 0);
-    char host[256] = "";
-    gethostname(host, sizeof host - 1);
-    VL_ERROR error{};
-    ASSERT_EQ(VL_connection_create(host, hub.service.c_str(), "", DB_TEST_USER,
-                                   worker_test::login_password().c_str(), &error, &conn),
-              0)
-        << error.err_msg1;
-  }
-  void TearDown() override
-  {
-    if (conn)
-      VL_connection_free(conn);
-  }
-  hub_test::Hub &hub = hub_test::plain_hub();
-  VL_CONNECTION *conn = nullptr;
-};
+using StreamsEndToEnd = hub_test::SocketSession;
 
 TEST_F(StreamsEndToEnd, StreamsGetRisingIdsAndTheirSettingsAreChecked)
 {

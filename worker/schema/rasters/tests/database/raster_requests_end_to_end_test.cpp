@@ -13,6 +13,7 @@
 
 #include "connection/request_frame.h"
 #include "hub_fixture.h"
+#include "hub_session.h"
 #include "schema/tests/database/raster_tiles.h"
 #include "vlm_channel_records.h"
 #include "vlm_connection_api.h"
@@ -35,19 +36,14 @@ std::string lower(std::string text)
   return text;
 }
 
-class RasterRequestsEndToEnd : public ::testing::Test
+class RasterRequestsEndToEnd : public hub_test::SocketSession
 {
 protected:
   void SetUp() override
   {
-    ASSERT_GT(hub.pid, 0);
-    char host[256] = "";
-    gethostname(host, sizeof host - 1);
-    VL_ERROR error{};
-    ASSERT_EQ(VL_connection_create(host, hub.service.c_str(), "", DB_TEST_USER,
-                                   worker_test::login_password().c_str(), &error, &conn),
-              0)
-        << error.err_msg1;
+    SocketSession::SetUp();
+    if (HasFatalFailure())
+      return;
     auto &database = *worker_test::worker_database;
     const std::string schema = lower(DB_TEST_USER);
     ASSERT_EQ(database.superuser("DELETE FROM vlm.dbtune WHERE keyword = 'DEFAULTS'; INSERT INTO "
@@ -57,11 +53,6 @@ protected:
     ASSERT_EQ(database.superuser("CREATE TABLE " + schema + ".scans (id integer, image integer); "
                                  "ALTER TABLE " + schema + ".scans OWNER TO " + schema),
               "");
-  }
-  void TearDown() override
-  {
-    if (conn)
-      VL_connection_free(conn);
   }
   template <typename Send, typename Answer>
   VL_ERROR_CODE request(CH_COMMAND_CODE code, Send send, Answer answer)
@@ -74,8 +65,6 @@ protected:
     VL_connection_get_ext_error(conn, &error);
     return error.err_msg1;
   }
-  hub_test::Hub &hub = hub_test::plain_hub();
-  VL_CONNECTION *conn = nullptr;
 };
 
 TEST_F(RasterRequestsEndToEnd, ARasterColumnAndABandGiveTheirStatistics)
