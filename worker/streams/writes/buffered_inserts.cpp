@@ -113,20 +113,10 @@ VL_ERROR_CODE S_buffered_insert(CHANLSYS *channel, Server_Stream *stream, int32_
     if (status != 0)
       S_write_failure(stream, status);
   }
-  if (CH_write_long(channel, stream->error.vlm_error) != 0 || CH_flush(channel) != 0)
-    return store_failure(stream, kNetworkError);
-  if (stream->error.vlm_error != 0) {
-    *answered = 1;
-    return 0;
-  }
-  VL_ERROR_CODE status = stream_get_buffers(stream, 1);
-  SB_Buffer *buffer = stream->row_buffer ? stream->row_buffer->rows : nullptr;
+  VL_ERROR_CODE status = 0;
+  SB_Buffer *buffer = S_receive_write_buffer(channel, stream, answered, &status);
   if (!buffer)
-    return store_failure(stream, status != 0 ? status : kNoMemory);
-  SB_reset(buffer);
-  if (SB_receive_buffer(channel, buffer) != 0)
-    return store_failure(stream, kNetworkError);
-  update_buffer_stats(stream);
+    return status;
   bool failed = false;
   if (SB_is_out_of_band(buffer))
     status = insert_out_of_band_row(channel, stream, &failed);

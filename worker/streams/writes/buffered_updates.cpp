@@ -12,7 +12,6 @@
 namespace
 {
 
-constexpr VL_ERROR_CODE kNetworkError = -10;
 constexpr VL_ERROR_CODE kNoMemory = -12;
 constexpr VL_ERROR_CODE kInvalidForStream = -128;
 
@@ -43,20 +42,10 @@ VL_ERROR_CODE S_buffered_update_row(CHANLSYS *channel, Server_Stream *stream, in
   *answered = 0;
   if (stream->operation_kind != SV_STREAM_OPERATION_UPDATE_ROW)
     stream->error.vlm_error = kInvalidForStream;
-  if (CH_write_long(channel, stream->error.vlm_error) != 0 || CH_flush(channel) != 0)
-    return store_failure(stream, kNetworkError);
-  if (stream->error.vlm_error != 0) {
-    *answered = 1;
-    return 0;
-  }
-  VL_ERROR_CODE status = stream_get_buffers(stream, 1);
-  SB_Buffer *buffer = stream->row_buffer ? stream->row_buffer->rows : nullptr;
+  VL_ERROR_CODE status = 0;
+  SB_Buffer *buffer = S_receive_write_buffer(channel, stream, answered, &status);
   if (!buffer)
-    return store_failure(stream, status != 0 ? status : kNoMemory);
-  SB_reset(buffer);
-  if (SB_receive_buffer(channel, buffer) != 0)
-    return store_failure(stream, kNetworkError);
-  update_buffer_stats(stream);
+    return status;
   int32_t has_lob = 0, has_xml = 0;
   if ((status = S_prepare_row_locks(stream, 1, DB_ROW_LOCK_DEFAULT_CAPACITY)) != 0) {
     // The rows are read all the same, to keep the channel in step.

@@ -11,8 +11,6 @@
 namespace
 {
 
-constexpr VL_ERROR_CODE kNetworkError = -10;
-constexpr VL_ERROR_CODE kNoMemory = -12;
 constexpr VL_ERROR_CODE kInvalidForStream = -128;
 
 bool writes_to_plugin(const Server_Stream *stream)
@@ -49,22 +47,10 @@ VL_ERROR_CODE S_buffered_insert_ssa(CHANLSYS *channel, Server_Stream *stream, in
   *answered = 0;
   if (!writes_to_plugin(stream))
     stream->error.vlm_error = kInvalidForStream;
-  if (CH_write_long(channel, stream->error.vlm_error) != 0 || CH_flush(channel) != 0) {
-    stream->error.vlm_error = kNetworkError;
-    return kNetworkError;
-  }
-  if (stream->error.vlm_error != 0) {
-    *answered = 1;
-    return 0;
-  }
-  VL_ERROR_CODE status = stream_get_buffers(stream, 1);
-  SB_Buffer *buffer = stream->row_buffer ? stream->row_buffer->rows : nullptr;
+  VL_ERROR_CODE status = 0;
+  SB_Buffer *buffer = S_receive_write_buffer(channel, stream, answered, &status);
   if (!buffer)
-    return stream->error.vlm_error = status != 0 ? status : kNoMemory;
-  SB_reset(buffer);
-  if (SB_receive_buffer(channel, buffer) != 0)
-    return stream->error.vlm_error = kNetworkError;
-  update_buffer_stats(stream);
+    return status;
   int32_t has_lob = 0, has_xml = 0;
   if (SB_is_out_of_band(buffer)) {
     if ((status = S_receive_row(channel, stream, &has_lob, &has_xml, nullptr)) != 0)

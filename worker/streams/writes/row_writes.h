@@ -101,6 +101,12 @@ VL_ERROR_CODE S_execute_insert_row(CHANLSYS *channel, Server_Stream *stream, int
  * *accepted, is stored on the stream and rolls back. */
 VL_ERROR_CODE S_execute_buffered_insert_row(Server_Stream *stream, int32_t has_lob, int32_t has_xml,
                                             int32_t *accepted, int32_t array_mode, int32_t flush);
+/* The start of a buffered request: the stream's stored error answered,
+ * then, while there is none, the next buffer of rows received. nullptr
+ * with *answered 1 when the stored error was the whole reply, or with the
+ * failure in *status and stored on the stream. */
+SB_Buffer *S_receive_write_buffer(CHANLSYS *channel, Server_Stream *stream, int32_t *answered,
+                                  VL_ERROR_CODE *status);
 /* One buffered request of an insert or a row update: the stream's stored
  * error first, then, while there is none, the buffer. *answered is 1 when
  * the stored error was the whole reply. */
