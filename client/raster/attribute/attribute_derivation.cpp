@@ -72,42 +72,40 @@ VL_ERROR_CODE derive_compression(VL_RASTERATTR *attr)
   return 0;
 }
 
-VL_ERROR_CODE derive_image_size(VL_RASTERATTR *attr)
+// A pair of sizes (of the image, of its tiles) the record takes from its
+// bands unless it holds both already.
+static VL_ERROR_CODE derive_size(VL_RASTERATTR *attr, int32_t VL_RASTERATTR::*width,
+                                 int32_t VL_RASTERATTR::*height,
+                                 int32_t VL_RASBANDINFO::*band_width,
+                                 int32_t VL_RASBANDINFO::*band_height)
 {
-  if (attr->band_width != 0 && attr->band_height != 0)
+  if (attr->*width != 0 && attr->*height != 0)
     return 0;
   if (const VL_ERROR_CODE status = with_bands(attr); status != 0)
     return status;
   Pair size{};
   if (!agreed(
           attr,
-          [](const VL_RASBANDINFO *b) {
-            return Pair{b->band_width, b->band_height};
+          [&](const VL_RASBANDINFO *b) {
+            return Pair{b->*band_width, b->*band_height};
           },
           &size))
     return kNotAllowed;
-  attr->band_width = size.first;
-  attr->band_height = size.second;
+  attr->*width = size.first;
+  attr->*height = size.second;
   return 0;
+}
+
+VL_ERROR_CODE derive_image_size(VL_RASTERATTR *attr)
+{
+  return derive_size(attr, &VL_RASTERATTR::band_width, &VL_RASTERATTR::band_height,
+                     &VL_RASBANDINFO::band_width, &VL_RASBANDINFO::band_height);
 }
 
 VL_ERROR_CODE derive_tile_size(VL_RASTERATTR *attr)
 {
-  if (attr->tile_width != 0 && attr->tile_height != 0)
-    return 0;
-  if (const VL_ERROR_CODE status = with_bands(attr); status != 0)
-    return status;
-  Pair size{};
-  if (!agreed(
-          attr,
-          [](const VL_RASBANDINFO *b) {
-            return Pair{b->tile_width, b->tile_height};
-          },
-          &size))
-    return kNotAllowed;
-  attr->tile_width = size.first;
-  attr->tile_height = size.second;
-  return 0;
+  return derive_size(attr, &VL_RASTERATTR::tile_width, &VL_RASTERATTR::tile_height,
+                     &VL_RASBANDINFO::tile_width, &VL_RASBANDINFO::tile_height);
 }
 
 VL_ERROR_CODE derive_pyramid(VL_RASTERATTR *attr)
