@@ -20,6 +20,7 @@
 namespace
 {
 
+constexpr int32_t ora_table_missing = 942;
 constexpr const char *nil_uuid = "{00000000-0000-0000-0000-000000000000}";
 
 bool multiversioned(const VL_REGINFO *registration)
@@ -64,6 +65,36 @@ int32_t distinct_uuids(DB_INSTANCE *instance, const VL_REGINFO *registration,
     return -83; // a table without row ids waits for a fill by ROWID
   }
   return DB_table_populate_uuid_column(instance, registration, column);
+}
+
+// The column dropped from the business table, then the adds table; when
+// the adds table keeps it, the business table gets it back (empty) so
+// both keep the same columns.
+int32_t drop_columns(DB_INSTANCE *instance, const VL_REGINFO *registration,
+                     const VL_COLUMN_DEF *column)
+{
+  const std::string table = business_table(registration);
+  if (int32_t status = DB_table_drop_column(instance, table.c_str(), column->column_name);
+      status != 0) {
+    return status;
+  }
+  if (!multiversioned(registration))
+    return 0;
+  const int32_t status =
+      DB_table_drop_column(instance, adds_table(registration).c_str(), column->column_name);
+  if (status != 0) {
+    const VL_ERROR kept = instance->error;
+    VL_COLUMN_DEF nullable = *column;
+    nullable.nulls_allowed = 1;
+    if (int32_t added = DB_table_add_column(instance, table.c_str(), &nullable); added != 0) {
+      VLS_print_vlmerr(instance->log, 1,
+                       "DB_registered_table_drop_column: Adding column %s back to %s failed, "
+                       "rc = %d.\n",
+                       column->column_name, table.c_str(), added);
+    }
+    instance->error = kept;
+  }
+  return status;
 }
 
 } // namespace
@@ -182,31 +213,21 @@ extern "C" VL_ERROR_CODE DB_registered_table_drop_column(DB_INSTANCE *instance,
                                                          const VL_REGINFO *registration,
                                                          const VL_COLUMN_DEF *column)
 {
-  const std::string table = business_table(registration);
-  if (int32_t status = DB_table_drop_column(instance, table.c_str(), column->column_name);
-      status != 0) {
+  // The view goes first (it would hold the column) and is made again
+  // whatever the drops gave.
+  const bool view = registration->imv_view_name[0] != '\0';
+  if (view)
+    DB_registered_table_delete_imv_view(instance, registration);
+  const int32_t status = drop_columns(instance, registration, column);
+  if (!view)
+    return status;
+  const VL_ERROR kept = instance->error;
+  const int32_t made = DB_registered_table_create_imv_view(instance, registration);
+  if (status != 0) {
+    instance->error = kept;
     return status;
   }
-  if (multiversioned(registration)) {
-    const int32_t status =
-        DB_table_drop_column(instance, adds_table(registration).c_str(), column->column_name);
-    if (status != 0) {
-      // The adds table keeps the column: the business table gets it back
-      // (empty) so both keep the same columns.
-      const VL_ERROR kept = instance->error;
-      VL_COLUMN_DEF nullable = *column;
-      nullable.nulls_allowed = 1;
-      if (int32_t added = DB_table_add_column(instance, table.c_str(), &nullable); added != 0) {
-        VLS_print_vlmerr(instance->log, 1,
-                         "DB_registered_table_drop_column: Adding column %s back to %s failed, "
-                         "rc = %d.\n",
-                         column->column_name, table.c_str(), added);
-      }
-      instance->error = kept;
-      return status;
-    }
-  }
-  return remake_view(instance, registration);
+  return made;
 }
 
 extern "C" VL_ERROR_CODE DB_registered_table_has_delta_rows(DB_INSTANCE *instance,
@@ -221,7 +242,12 @@ extern "C" VL_ERROR_CODE DB_registered_table_has_delta_rows(DB_INSTANCE *instanc
   db_make_deletes_table_name(registration->reg_id, registration->owner, deletes);
   for (const char *table : {adds, deletes}) {
     uint32_t rows = 0;
-    const int32_t status = DBS_table_get_row_count(instance, table, &rows);
+    const VL_ERROR kept = instance->error;
+    int32_t status = DBS_table_get_row_count(instance, table, &rows);
+    if (status == -51 && instance->error.ext_error == ora_table_missing) {
+      instance->error = kept;
+      status = -37;
+    }
     if (status != 0 && status != -37)
       return status;
     if (status == 0 && rows > 0) {
