@@ -8,6 +8,7 @@
 #include "core/names/object_names.h"
 #include "versions/columns/registered_ddl.h"
 #include "versions/columns/rowid_update_block.h"
+#include "versions/columns/uuid_rowid_fill.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbregistered_tables.h"
 #include "vlm_dbtable_ddl.h"
@@ -60,11 +61,13 @@ int32_t remake_view(DB_INSTANCE *instance, const VL_REGINFO *registration)
 int32_t distinct_uuids(DB_INSTANCE *instance, const VL_REGINFO *registration,
                        const char *column)
 {
-  if (registration->rowid_column[0] == '\0' ||
-      (registration->flags & VL_REG_ROWID_NONE) == VL_REG_ROWID_NONE) {
-    return -83; // a table without row ids waits for a fill by ROWID
+  const int32_t rowid_kind = registration->flags & 0x3;
+  if (multiversioned(registration) ||
+      (registration->rowid_column[0] != '\0' && (rowid_kind == 1 || rowid_kind == 2))) {
+    return DB_table_populate_uuid_column(instance, registration, column);
   }
-  return DB_table_populate_uuid_column(instance, registration, column);
+  // Without row ids the rows are found by ROWID.
+  return db_fill_uuids_by_rowid(instance, business_table(registration).c_str(), column);
 }
 
 // The column dropped from the business table, then the adds table; when

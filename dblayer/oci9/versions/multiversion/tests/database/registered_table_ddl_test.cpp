@@ -210,6 +210,24 @@ TEST_F(RegisteredTableDdl, ANotNullUuidColumnFillsBothTablesAndTheView)
   EXPECT_EQ(has_rows, 0);
 }
 
+TEST_F(RegisteredTableDdl, ATableWithoutRowIdsGetsItsUuidsByRowid)
+{
+  parcels.flags = VL_REG_ROWID_NONE;
+  parcels.rowid_column[0] = '\0';
+  VL_COLUMN_DEF guid{};
+  std::strcpy(guid.column_name, "GUID");
+  guid.vlm_type = VL_COLUMN_UUID;
+  guid.size = 38;
+  ASSERT_EQ(DB_registered_table_add_column(db.get(), &parcels, &guid), 0) << db->error.err_msg1;
+  EXPECT_EQ(scalar(db.get(), "SELECT count(DISTINCT guid) FROM parcels WHERE guid LIKE "
+                             "'{%-%-%-%-%}' AND guid <> '{00000000-0000-0000-0000-000000000000}'"),
+            "3");
+  EXPECT_EQ(nullable("PARCELS", "GUID"), "N");
+  // Only a NOT NULL UUID column is filled.
+  guid.nulls_allowed = 1;
+  EXPECT_EQ(S_alter_uuid_column(db.get(), &parcels, "PARCELS", &guid), -53);
+}
+
 TEST_F(RegisteredTableDdl, AColumnTheAddsTableRefusesLeavesTheBusinessTableAsItWas)
 {
   make_versioned_tables(db.get(), "cities", kRegistration,
