@@ -52,53 +52,6 @@ VL_COLUMNINFO blank_row(const VL_REGINFO *registration, const VL_COLUMN_DEF &des
   return row;
 }
 
-// Whether a numeric column of Oracle size `oracle_size` may be registered
-// as `to` instead of `from`.
-bool type_change_allowed(int32_t from, int32_t to, int32_t decimals, int32_t oracle_size,
-                         int32_t size)
-{
-  auto any = [](int32_t type, std::initializer_list<int32_t> set) {
-    for (int32_t t : set) {
-      if (t == type)
-        return true;
-    }
-    return false;
-  };
-  if (decimals != 0) {
-    if (size != 7)
-      return false;
-    if (to == 4)
-      return from == 3;
-    if (to == 3)
-      return from == 4;
-    return any(to, {1, 2, 11});
-  }
-  if (oracle_size == 5) {
-    if (to == 1)
-      return from == 2;
-    if (to == 2)
-      return from == 1;
-    return any(to, {3, 4, 11});
-  }
-  if (oracle_size == 10)
-    return any(to, {2, 4, 11}) && any(from, {2, 4, 11});
-  if (oracle_size >= 11 && oracle_size <= 19) {
-    if (to == 11)
-      return from == 4;
-    if (to == 4)
-      return from == 11;
-    return any(to, {1, 2, 3});
-  }
-  if (oracle_size == 38) {
-    if (to == 11)
-      return from == 2;
-    if (to == 2)
-      return from == 11;
-    return any(to, {1, 3, 4});
-  }
-  return false;
-}
-
 bool int64_types(DB_INSTANCE *instance)
 {
   return instance->server_info && instance->server_info->Int64_types != 0;
@@ -113,7 +66,8 @@ int32_t check_alter(DB_INSTANCE *instance, const VL_COLUMNINFO &row, const VL_CO
     return -53;
   if (to.vlm_type != row.vlm_type &&
       (!numeric(to.vlm_type) || !numeric(row.vlm_type) ||
-       !type_change_allowed(row.vlm_type, to.vlm_type, to.decimal_digits, oracle_size, to.size))) {
+       !db_column_type_change_allowed(row.vlm_type, to.vlm_type, to.decimal_digits, oracle_size,
+                                      to.size))) {
     return -53;
   }
   const int32_t alterable = DB_COLREG_NULLABLE | DB_COLREG_CLIENT_FLAGS;

@@ -188,6 +188,23 @@ TEST_F(ColumnRegistry, ListingBringsTheRowsInLineWithTheTable)
   EXPECT_EQ(list, nullptr);
 }
 
+TEST_F(ColumnRegistry, RowsOutOfLineThatTheCallerMayNotChangeAskForTheOwner)
+{
+  // Rows kept under another owner for a table the login reads: the
+  // package refuses the login's changes.
+  superuser("INSERT INTO vlm.column_registry VALUES ('GAUGES', 'SOMEONE', 'OBJECTID', 5, 10, "
+            "NULL, NULL, 4, NULL)");
+  VL_COLUMNINFO *list = nullptr;
+  int16_t count = 0;
+  EXPECT_EQ(DB_registered_columns_get_list(db.get(), "SOMEONE.GAUGES", &list, &count), -407);
+  EXPECT_EQ(db->error.vlm_error, -407);
+  EXPECT_EQ(db->error.ext_error, 0);
+  EXPECT_STREQ(db->error.err_msg1,
+               "Schema metadata is out of date Retry operation as Owner or Vlmadmin");
+  EXPECT_EQ(list, nullptr);
+  EXPECT_EQ(count, 0);
+}
+
 TEST_F(ColumnRegistry, AlterChangesOnlyWhatTheColumnAllows)
 {
   ASSERT_EQ(create(), 0) << db->error.err_msg1;
