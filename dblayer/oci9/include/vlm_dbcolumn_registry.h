@@ -64,8 +64,9 @@ VL_ERROR_CODE DB_registered_column_metadata_alter(DB_INSTANCE *instance,
 VL_ERROR_CODE DB_registered_column_metadata_view(DB_INSTANCE *instance, const char *view,
                                                  const VL_COLUMNINFO *columns, int16_t count);
 /* The rows of "[owner.]table" in its column order after bringing them in
- * line; *columns is the caller's to free with free. -220 no rows; -407
- * rows out of line that the caller may not change. */
+ * line (a registered table without rows gets them); *columns is the
+ * caller's to free with free. -220 the table is not registered; -407 rows
+ * out of line that the caller may not change. */
 VL_ERROR_CODE DB_registered_columns_get_list(DB_INSTANCE *instance, const char *table,
                                              VL_COLUMNINFO **columns, int16_t *count);
 

@@ -251,8 +251,12 @@ extern "C" VL_ERROR_CODE DB_registered_columns_get_list(DB_INSTANCE *instance, c
   *count = 0;
   VL_COLUMNINFO *rows = nullptr;
   int16_t row_count = 0;
-  if (int32_t status = db_column_registry_read(instance, table, &rows, &row_count); status != 0)
-    return status;
+  const int32_t read = db_column_registry_read(instance, table, &rows, &row_count);
+  if (read != 0 && read != -220)
+    return read;
+  // A registered table without rows (registered before the registry kept
+  // its columns) gets them now rather than reading as a table without
+  // columns; a table that is not registered stays -220.
   VL_REGINFO registration{};
   int32_t status = db_registration_get_by_name(instance, table, &registration);
   VL_COLUMN_DEF *described = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 #include "core/db_sda.h"
 #include "core/instance.h"
@@ -23,8 +24,11 @@ namespace
 
 VL_REGINFO gauges_registration;
 
-int32_t find_registration(void *, const char *, VL_REGINFO *registration)
+int32_t find_registration(void *, const char *table, VL_REGINFO *registration)
 {
+  const char *dot = std::strrchr(table, '.');
+  if (strcasecmp(dot ? dot + 1 : table, "GAUGES") != 0)
+    return -220;
   *registration = gauges_registration;
   return 0;
 }
@@ -183,9 +187,24 @@ TEST_F(ColumnRegistry, ListingBringsTheRowsInLineWithTheTable)
   EXPECT_EQ(superuser("SELECT vlm_type || ':' || coalesce(description, '-') FROM "
                       "vlm.column_registry WHERE column_name = 'ADDED'"),
             "2:-");
-  // A table without rows.
+  // A table that is not registered.
   EXPECT_EQ(DB_registered_columns_get_list(db.get(), "NOT_REGISTERED", &list, &count), -220);
   EXPECT_EQ(list, nullptr);
+}
+
+TEST_F(ColumnRegistry, ARegisteredTableWithoutRowsGetsThem)
+{
+  VL_COLUMNINFO *list = nullptr;
+  int16_t count = 0;
+  ASSERT_EQ(DB_registered_columns_get_list(db.get(), "GAUGES", &list, &count), 0)
+      << db->error.err_msg1;
+  ASSERT_EQ(count, 5);
+  EXPECT_STREQ(list[0].column_name, "OBJECTID");
+  EXPECT_EQ(list[0].column_flags, 3);
+  EXPECT_STREQ(list[4].column_name, "PHOTO");
+  EXPECT_EQ(list[4].column_flags, 0x14);
+  std::free(list);
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.column_registry"), "5");
 }
 
 TEST_F(ColumnRegistry, RowsOutOfLineThatTheCallerMayNotChangeAskForTheOwner)
