@@ -28,7 +28,8 @@ extern "C" VL_ERROR_CODE registered_column_get_list(Registration_Cache *cache, c
   Server_Connection *conn = cache->conn;
   VL_COLUMNINFO *read = nullptr;
   int16_t read_count = 0;
-  const VL_ERROR_CODE status = DB_registered_columns_get_list(conn->dbms, table, &read, &read_count);
+  const VL_ERROR_CODE status =
+      DB_registered_columns_get_list(conn->dbms, table, &read, &read_count);
   if (status == -220)
     return 0;
   if (status != 0) {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "schema/tables.h"
 #include "schema/registry.h"
+#include "schema/tables.h"
 #include "vlm_smserver.h"
 
 namespace

@@ -16,19 +16,19 @@ extern "C" {
 #endif
 
 /* object_flags of a row. */
-#define DB_COLREG_ROWID           0x1
-#define DB_COLREG_SYSTEM_ROWID    0x2
-#define DB_COLREG_NULLABLE        0x4
-#define DB_COLREG_LONG_RAW        0x8
-#define DB_COLREG_BLOB            0x10
-#define DB_COLREG_CLOB            0x20
-#define DB_COLREG_CLIENT_FLAGS    0xFF00
-#define DB_COLREG_BINARY_SHAPES   0x10000
-#define DB_COLREG_SDO_SHAPES      0x20000
-#define DB_COLREG_LOB_SHAPES      0x40000
-#define DB_COLREG_RASTER          0x80000
-#define DB_COLREG_XML             0x100000
-#define DB_COLREG_WKB_SHAPES      0x200000
+#define DB_COLREG_ROWID         0x1
+#define DB_COLREG_SYSTEM_ROWID  0x2
+#define DB_COLREG_NULLABLE      0x4
+#define DB_COLREG_LONG_RAW      0x8
+#define DB_COLREG_BLOB          0x10
+#define DB_COLREG_CLOB          0x20
+#define DB_COLREG_CLIENT_FLAGS  0xFF00
+#define DB_COLREG_BINARY_SHAPES 0x10000
+#define DB_COLREG_SDO_SHAPES    0x20000
+#define DB_COLREG_LOB_SHAPES    0x40000
+#define DB_COLREG_RASTER        0x80000
+#define DB_COLREG_XML           0x100000
+#define DB_COLREG_WKB_SHAPES    0x200000
 
 /* Rows written through vlm.registry_util (its refusals: -25 not the
  * table's owner, -38 no such row; other codes -51). Delete and update

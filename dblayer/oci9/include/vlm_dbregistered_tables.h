@@ -49,34 +49,30 @@ VL_ERROR_CODE DB_registered_table_revoke_access(DB_INSTANCE *instance,
  * (-195) before anything is made; an empty keyword is the registration's.
  * A failed adds step drops the business index again. */
 VL_ERROR_CODE DB_registered_table_create_index(DB_INSTANCE *instance,
-                                               const VL_REGINFO *registration,
-                                               const char *column, int32_t unique,
-                                               int32_t ascending, const char *index,
+                                               const VL_REGINFO *registration, const char *column,
+                                               int32_t unique, int32_t ascending, const char *index,
                                                const char *keyword);
 /* Drops the index and its adds counterpart (a missing counterpart is no
  * failure). -25 for another user than the owner. */
-VL_ERROR_CODE DB_registered_table_drop_index(DB_INSTANCE *instance,
-                                             const VL_REGINFO *registration, const char *index);
+VL_ERROR_CODE DB_registered_table_drop_index(DB_INSTANCE *instance, const VL_REGINFO *registration,
+                                             const char *index);
 /* The indexes of the definitions, as above for each. */
 VL_ERROR_CODE DB_registered_table_create_indexes(DB_INSTANCE *instance,
                                                  const VL_REGINFO *registration, int16_t count,
-                                                 const VL_INDEX_DEF *indexes,
-                                                 const char *keyword);
+                                                 const VL_INDEX_DEF *indexes, const char *keyword);
 
 /* Adds the column to the business table and, when multiversioned, to the
  * adds table; a NOT NULL VL_COLUMN_UUID column is filled with a distinct
  * UUID per row (an adds row takes its business row's) and made NOT NULL on
  * both. A failed adds step drops the column from the business table again.
  * The multiversion view, when there is one, is made again. */
-VL_ERROR_CODE DB_registered_table_add_column(DB_INSTANCE *instance,
-                                             const VL_REGINFO *registration,
+VL_ERROR_CODE DB_registered_table_add_column(DB_INSTANCE *instance, const VL_REGINFO *registration,
                                              const VL_COLUMN_DEF *column);
 /* Drops the column from the business table, then the adds table, then
  * makes the multiversion view again; the first failure is returned. When
  * the adds table keeps the column after the business table lost it, the
  * column is added back to the business table so both stay alike. */
-VL_ERROR_CODE DB_registered_table_drop_column(DB_INSTANCE *instance,
-                                              const VL_REGINFO *registration,
+VL_ERROR_CODE DB_registered_table_drop_column(DB_INSTANCE *instance, const VL_REGINFO *registration,
                                               const VL_COLUMN_DEF *column);
 /* Fills a new NOT NULL VL_COLUMN_UUID column of `table` with the nil UUID
  * placeholder and makes it NOT NULL. -53 for another type or a nullable
@@ -86,8 +82,7 @@ VL_ERROR_CODE S_alter_uuid_column(DB_INSTANCE *instance, const VL_REGINFO *regis
 /* *has_rows 1 when the adds or deletes table holds a row; a missing one
  * counts as empty; 0 for a table that is not multiversioned. */
 VL_ERROR_CODE DB_registered_table_has_delta_rows(DB_INSTANCE *instance,
-                                                 const VL_REGINFO *registration,
-                                                 int32_t *has_rows);
+                                                 const VL_REGINFO *registration, int32_t *has_rows);
 
 #ifdef __cplusplus
 }

@@ -58,8 +58,7 @@ int32_t remake_view(DB_INSTANCE *instance, const VL_REGINFO *registration)
 
 // The nil placeholder replaced by a distinct UUID per row: business rows
 // get new ones, adds rows their business row's.
-int32_t distinct_uuids(DB_INSTANCE *instance, const VL_REGINFO *registration,
-                       const char *column)
+int32_t distinct_uuids(DB_INSTANCE *instance, const VL_REGINFO *registration, const char *column)
 {
   const int32_t rowid_kind = registration->flags & 0x3;
   if (multiversioned(registration) ||
@@ -102,9 +101,8 @@ int32_t drop_columns(DB_INSTANCE *instance, const VL_REGINFO *registration,
 
 } // namespace
 
-extern "C" VL_ERROR_CODE S_alter_uuid_column(DB_INSTANCE *instance,
-                                             const VL_REGINFO *registration, const char *table,
-                                             const VL_COLUMN_DEF *column)
+extern "C" VL_ERROR_CODE S_alter_uuid_column(DB_INSTANCE *instance, const VL_REGINFO *registration,
+                                             const char *table, const VL_COLUMN_DEF *column)
 {
   if (!uuid_not_null(column))
     return -53;
@@ -136,8 +134,8 @@ extern "C" VL_ERROR_CODE S_alter_uuid_column(DB_INSTANCE *instance,
     std::strcpy(target.owner, owner);
     std::strcpy(target.table_name, name);
     char *block = nullptr;
-    if (int32_t status = db_make_rowid_or_uuid_update_block(&target, interval, 0,
-                                                            column->column_name, &block);
+    if (int32_t status =
+            db_make_rowid_or_uuid_update_block(&target, interval, 0, column->column_name, &block);
         status != 0) {
       return status;
     }
@@ -204,8 +202,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_add_column(DB_INSTANCE *instance,
     }
   }
   if (fill) {
-    if (int32_t status = distinct_uuids(instance, registration, column->column_name);
-        status != 0) {
+    if (int32_t status = distinct_uuids(instance, registration, column->column_name); status != 0) {
       return status;
     }
   }

@@ -101,11 +101,9 @@ extern "C" VL_ERROR_CODE DB_registered_table_drop_index(DB_INSTANCE *instance,
   return status == -64 ? 0 : status;
 }
 
-extern "C" VL_ERROR_CODE DB_registered_table_create_indexes(DB_INSTANCE *instance,
-                                                            const VL_REGINFO *registration,
-                                                            int16_t count,
-                                                            const VL_INDEX_DEF *indexes,
-                                                            const char *keyword)
+extern "C" VL_ERROR_CODE
+DB_registered_table_create_indexes(DB_INSTANCE *instance, const VL_REGINFO *registration,
+                                   int16_t count, const VL_INDEX_DEF *indexes, const char *keyword)
 {
   if (!owner_is_user(instance, registration))
     return -25;
@@ -130,9 +128,8 @@ extern "C" VL_ERROR_CODE DB_registered_table_create_indexes(DB_INSTANCE *instanc
   }
   if (!multiversioned(registration))
     return 0;
-  const int32_t status =
-      DB_table_create_indexes(instance, adds_table(registration).c_str(), count, adds.data(),
-                              keyword, DB_TABLE_KIND_ADDS);
+  const int32_t status = DB_table_create_indexes(instance, adds_table(registration).c_str(), count,
+                                                 adds.data(), keyword, DB_TABLE_KIND_ADDS);
   if (status != 0) {
     const VL_ERROR kept = instance->error;
     for (int16_t i = 0; i < count; ++i) {

@@ -43,8 +43,7 @@ struct RowidColumn {
   }
   int32_t make_not_null(DB_ORA_ERROR *error) const
   {
-    return db_registered_ddl(instance,
-                             "ALTER TABLE " + table + " MODIFY (" + column + " NOT NULL)",
+    return db_registered_ddl(instance, "ALTER TABLE " + table + " MODIFY (" + column + " NOT NULL)",
                              DB_EXEC_COMMIT, error);
   }
   // The table's first single-column index on the column (*found): kept
@@ -71,8 +70,8 @@ int32_t RowidColumn::replace_column_index(bool *found) const
     *found = true;
     if (def.unique != 1) {
       DB_ORA_ERROR error{};
-      if (db_registered_ddl(instance, std::string("DROP INDEX ") + def.index_name,
-                            DB_EXEC_COMMIT, &error) != 0) {
+      if (db_registered_ddl(instance, std::string("DROP INDEX ") + def.index_name, DB_EXEC_COMMIT,
+                            &error) != 0) {
         status = db_registered_ddl_fail(instance, error);
       } else if (create_index(&error) != 0) {
         status = db_registered_ddl_fail(instance, error);
@@ -159,12 +158,9 @@ extern "C" VL_ERROR_CODE DB_registered_table_add_rowid_column(DB_INSTANCE *insta
   }
   char table[DB_QUALIFIED_NAME_SIZE];
   DB_table_make_name(registration->owner, registration->table_name, table);
-  const RowidColumn work{instance,
-                         registration,
-                         table,
-                         registration->rowid_column,
-                         index,
-                         storage.clause(storage.config.B_INDEX_ROWID)};
+  const RowidColumn work{instance, registration,
+                         table,    registration->rowid_column,
+                         index,    storage.clause(storage.config.B_INDEX_ROWID)};
 
   int16_t count = 0;
   VL_COLUMN_DEF *columns = nullptr;

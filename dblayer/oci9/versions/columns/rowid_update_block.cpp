@@ -95,7 +95,8 @@ int32_t db_rowid_block_commit_interval(int32_t commit_base)
   if (commit_base <= 0)
     return 100000;
   const int64_t interval = int64_t{commit_base} * 10;
-  return interval < 2500 ? 2500 : static_cast<int32_t>(interval > 0x7fffffff ? 0x7fffffff : interval);
+  return interval < 2500 ? 2500
+                         : static_cast<int32_t>(interval > 0x7fffffff ? 0x7fffffff : interval);
 }
 
 int32_t db_uuid_block_commit_interval(int32_t commit_base)

@@ -114,9 +114,15 @@ extern "C" VL_ERROR_CODE DB_registered_column_metadata_create(DB_INSTANCE *insta
       row.column_flags |= DB_COLREG_NULLABLE;
     if (described[i].vlm_type == 6) {
       switch (oracle[i].data_type) {
-      case 24: row.column_flags |= DB_COLREG_LONG_RAW; break;
-      case 113: row.column_flags |= DB_COLREG_BLOB; break;
-      case 112: row.column_flags |= DB_COLREG_CLOB; break;
+      case 24:
+        row.column_flags |= DB_COLREG_LONG_RAW;
+        break;
+      case 113:
+        row.column_flags |= DB_COLREG_BLOB;
+        break;
+      case 112:
+        row.column_flags |= DB_COLREG_CLOB;
+        break;
       }
     }
     if (described[i].vlm_type == 10)
@@ -143,9 +149,9 @@ extern "C" VL_ERROR_CODE DB_registered_column_metadata_update(DB_INSTANCE *insta
   int32_t changed = 0;
   VL_COLUMN_DEF *described = nullptr;
   int16_t described_count = 0;
-  const int32_t status = db_registered_columns_sync(instance, registration, column, table.c_str(),
-                                                    rows, count, &changed, &described,
-                                                    &described_count);
+  const int32_t status =
+      db_registered_columns_sync(instance, registration, column, table.c_str(), rows, count,
+                                 &changed, &described, &described_count);
   db_free_reg_cols_list(instance, rows, count);
   std::free(described);
   return status;
@@ -168,8 +174,7 @@ extern "C" VL_ERROR_CODE DB_registered_column_metadata_alter(DB_INSTANCE *instan
   VL_COLUMN_DEF *definition = nullptr;
   const char *names[] = {column->column_name};
   int32_t status = db_table_get_column_defs_from_dbms(instance, nullptr, table.c_str(),
-                                                      registration, 1, names, &definition,
-                                                      nullptr);
+                                                      registration, 1, names, &definition, nullptr);
   const VL_COLUMNINFO *row = nullptr;
   for (int16_t i = 0; status == 0 && i < count && !row; ++i) {
     if (std::strcmp(rows[i].column_name, column->column_name) == 0)
@@ -195,8 +200,7 @@ extern "C" VL_ERROR_CODE DB_registered_column_metadata_alter(DB_INSTANCE *instan
   return status;
 }
 
-extern "C" VL_ERROR_CODE DB_registered_column_metadata_view(DB_INSTANCE *instance,
-                                                            const char *view,
+extern "C" VL_ERROR_CODE DB_registered_column_metadata_view(DB_INSTANCE *instance, const char *view,
                                                             const VL_COLUMNINFO *columns,
                                                             int16_t count)
 {
@@ -208,8 +212,8 @@ extern "C" VL_ERROR_CODE DB_registered_column_metadata_view(DB_INSTANCE *instanc
   int32_t status = 0;
   if (registration.flags & VL_REG_LAYER) {
     VL_LAYERINFO *layer = nullptr;
-    status = DB_layer_get_info_by_table_name(instance, nullptr, view, nullptr,
-                                             registration.owner, &layer);
+    status = DB_layer_get_info_by_table_name(instance, nullptr, view, nullptr, registration.owner,
+                                             &layer);
     int16_t n = 0;
     VL_COLUMN_DEF *described = nullptr;
     if (status == 0 && (static_cast<uint32_t>(layer->eflags) & 0x08000000u))

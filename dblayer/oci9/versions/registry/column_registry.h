@@ -45,5 +45,5 @@ ColumnRegistryNulls db_column_registry_written(int32_t type);
 
 // Whether a numeric column of Oracle size oracle_size may be registered as
 // `to` instead of `from`, with the new decimal digits and size.
-bool db_column_type_change_allowed(int32_t from, int32_t to, int32_t decimals,
-                                   int32_t oracle_size, int32_t size);
+bool db_column_type_change_allowed(int32_t from, int32_t to, int32_t decimals, int32_t oracle_size,
+                                   int32_t size);

@@ -57,8 +57,8 @@ int32_t db_column_registry_read(DB_INSTANCE *instance, const char *table, VL_COL
                                  sizeof a.names[0], nullptr) == 0 &&
       db_sda_define_array_by_pos(&sda, 2, a.types, sizeof(int32_t), SQLT_INT, nullptr, nullptr,
                                  sizeof(int32_t), nullptr) == 0 &&
-      db_sda_define_array_by_pos(&sda, 3, a.sizes, sizeof(int32_t), SQLT_INT, a.size_nulls,
-                                 nullptr, sizeof(int32_t), nullptr) == 0 &&
+      db_sda_define_array_by_pos(&sda, 3, a.sizes, sizeof(int32_t), SQLT_INT, a.size_nulls, nullptr,
+                                 sizeof(int32_t), nullptr) == 0 &&
       db_sda_define_array_by_pos(&sda, 4, a.decimals, sizeof(int32_t), SQLT_INT, a.decimal_nulls,
                                  nullptr, sizeof(int32_t), nullptr) == 0 &&
       db_sda_define_array_by_pos(&sda, 5, a.flags, sizeof(int32_t), SQLT_INT, nullptr, nullptr,
@@ -70,8 +70,8 @@ int32_t db_column_registry_read(DB_INSTANCE *instance, const char *table, VL_COL
                                  nullptr) == 0 &&
       db_sda_bind_by_name(&sda, ":table_name", name, static_cast<int32_t>(std::strlen(name)),
                           SQLT_CHR, nullptr, nullptr) == 0 &&
-      db_sda_bind_by_name(&sda, ":owner", owner, static_cast<int32_t>(std::strlen(owner)),
-                          SQLT_CHR, nullptr, nullptr) == 0;
+      db_sda_bind_by_name(&sda, ":owner", owner, static_cast<int32_t>(std::strlen(owner)), SQLT_CHR,
+                          nullptr, nullptr) == 0;
   int32_t fetched = 0;
   if (ok) {
     status = db_sda_execute_and_fetch(&sda, max_rows);

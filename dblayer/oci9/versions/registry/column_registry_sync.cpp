@@ -49,8 +49,7 @@ void forget_descriptions(DB_INSTANCE *instance, const VL_REGINFO *registration)
 }
 
 // The row-id flags a described column's row-id kind asks of a row.
-int32_t rowid_flags(const VL_REGINFO *registration, const VL_COLUMN_DEF &described,
-                    int32_t flags)
+int32_t rowid_flags(const VL_REGINFO *registration, const VL_COLUMN_DEF &described, int32_t flags)
 {
   if (std::strcmp(described.column_name, registration->rowid_column) == 0) {
     switch (described.row_id_type) {
@@ -118,7 +117,7 @@ int32_t new_row(DB_INSTANCE *instance, const VL_REGINFO *registration,
   std::snprintf(row->table_name, sizeof row->table_name, "%s", registration->table_name);
   std::snprintf(row->column_name, sizeof row->column_name, "%s", described.column_name);
   row->vlm_type = names_definition(definition, described.column_name) ? definition->vlm_type
-                                                                       : described.vlm_type;
+                                                                      : described.vlm_type;
   row->size = described.size;
   row->decimal_digits = described.decimal_digits;
   if (std::strcmp(described.column_name, registration->rowid_column) == 0)
@@ -147,8 +146,8 @@ int32_t db_registered_columns_sync(DB_INSTANCE *instance, const VL_REGINFO *regi
   int16_t n = 0;
   VL_COLUMN_DEF *defs = nullptr;
   DB_PARAM_DESC *oracle = nullptr;
-  if (int32_t status = db_table_describe_dbmstypes(instance, table, registration, &n, &defs,
-                                                   &oracle);
+  if (int32_t status =
+          db_table_describe_dbmstypes(instance, table, registration, &n, &defs, &oracle);
       status != 0) {
     return status;
   }
@@ -166,8 +165,8 @@ int32_t db_registered_columns_sync(DB_INSTANCE *instance, const VL_REGINFO *regi
     }
     if (row) {
       int32_t modified = 0;
-      status = align_row(instance, registration, column, defs[i], oracle[i].data_type, row,
-                         &modified);
+      status =
+          align_row(instance, registration, column, defs[i], oracle[i].data_type, row, &modified);
       if (status == 0 && modified) {
         status = DB_column_registry_def_update(instance, row);
         forget_descriptions(instance, registration);

@@ -25,7 +25,7 @@ constexpr const char *delete_block =
   "DECLARE reg_column  vlm.registry_util.registered_column_record_t; BEGIN /* Velmor plsql */ "    \
   "reg_column.table_name := :table_name; reg_column.owner := :owner; reg_column.column_name := "   \
   ":column_name; reg_column.vlm_type := :vlm_type; reg_column.column_size := :column_size; "       \
-  "reg_column.decimal_digits := :decimal_digits; reg_column.description := :description; "        \
+  "reg_column.decimal_digits := :decimal_digits; reg_column.description := :description; "         \
   "reg_column.object_flags := :object_flags; reg_column.object_id := :object_id; "                 \
   "vlm.registry_util." procedure " (reg_column); :sql_code := vlm.vlm_util.VL_SUCCESS; "           \
   "EXCEPTION WHEN OTHERS THEN :sql_code := SQLCODE; :error_string := SQLERRM; END;"
@@ -90,8 +90,7 @@ int32_t package_write(DB_INSTANCE *instance, const char *block, const char *proc
   char message[96];
   std::snprintf(message, sizeof message, "Error executing stored procedure vlm.registry_util.%s",
                 procedure);
-  const int32_t status =
-      db_package_call(instance, block, binds, all_columns ? 9 : 3, message, who);
+  const int32_t status = db_package_call(instance, block, binds, all_columns ? 9 : 3, message, who);
   if (status == -51 && instance->error.ext_error != 0) {
     if (instance->error.ext_error == 3114 || instance->error.ext_error == 1092) {
       instance->error.vlm_error = -69;
@@ -103,8 +102,7 @@ int32_t package_write(DB_INSTANCE *instance, const char *block, const char *proc
       VLS_print_vlmerr(instance->log, 0,
                        "%s() OCI Exec error (%d).\ntable_name       = \"%s\"\nowner            = "
                        "\"%s\"\ncolumn_name      = \"%s\"\n",
-                       who, instance->error.ext_error, row.table_name, row.owner,
-                       row.column_name);
+                       who, instance->error.ext_error, row.table_name, row.owner, row.column_name);
     }
   }
   return status;
@@ -124,13 +122,24 @@ int32_t commit(DB_INSTANCE *instance)
 ColumnRegistryNulls db_column_registry_written(int32_t type)
 {
   switch (type) {
-  case 1: case 2: case 5: case 7: case 11: case 12: case 14:
+  case 1:
+  case 2:
+  case 5:
+  case 7:
+  case 11:
+  case 12:
+  case 14:
     return {true, false, false};
-  case 3: case 4:
+  case 3:
+  case 4:
     return {true, true, false};
-  case 6: case 10: case 13: case 15:
+  case 6:
+  case 10:
+  case 13:
+  case 15:
     return {false, false, false};
-  case 8: case 9:
+  case 8:
+  case 9:
     return {false, false, true};
   default:
     return {true, true, true};
@@ -146,8 +155,7 @@ extern "C" VL_ERROR_CODE DB_column_registry_def_delete(DB_INSTANCE *instance,
 }
 
 extern "C" VL_ERROR_CODE DB_column_registry_def_insert(DB_INSTANCE *instance,
-                                                       const VL_COLUMNINFO *columns,
-                                                       int16_t count)
+                                                       const VL_COLUMNINFO *columns, int16_t count)
 {
   for (int16_t i = 0; i < count; ++i) {
     if (int32_t status = package_write(instance, insert_block, "insert_registered_column",
@@ -192,7 +200,8 @@ extern "C" VL_ERROR_CODE DB_column_registry_def_direct_insert(DB_INSTANCE *insta
       instance->error.vlm_error = -69;
       status = -69;
     } else {
-      VLS_print_vlmerr(instance->log, 0, "DB_column_registry_def_direct_insert OCI oparse error.\n");
+      VLS_print_vlmerr(instance->log, 0,
+                       "DB_column_registry_def_direct_insert OCI oparse error.\n");
     }
     db_sda_free(&sda);
     return status;

@@ -47,4 +47,3 @@ bool db_column_type_change_allowed(int32_t from, int32_t to, int32_t decimals, i
   }
   return false;
 }
-

@@ -37,16 +37,17 @@ TEST(RowidUpdateBlock, CommitIntervalsByMode)
     int32_t rowid_interval;
     int32_t uuid_interval;
   } cases[] = {{0, 100000, 1000}, {-5, 100000, 1000}, {50, 2500, 50},
-               {100, 2500, 100},  {400, 4000, 400},  {0x7fffffff, 0x7fffffff, 0x7fffffff}};
+               {100, 2500, 100},  {400, 4000, 400},   {0x7fffffff, 0x7fffffff, 0x7fffffff}};
   const VL_REGINFO reg = registration();
   for (const auto &c : cases) {
     EXPECT_EQ(db_rowid_block_commit_interval(c.base), c.rowid_interval) << c.base;
     EXPECT_EQ(db_uuid_block_commit_interval(c.base), c.uuid_interval) << c.base;
-    EXPECT_NE(block(reg, c.base, nullptr).find("commit_interval PLS_INTEGER := " +
-                                               std::to_string(c.rowid_interval) + "; "),
-              std::string::npos);
-    EXPECT_NE(block(reg, c.base, "GUID").find("commit_interval PLS_INTEGER := " +
-                                              std::to_string(c.uuid_interval) + "; "),
+    EXPECT_NE(
+        block(reg, c.base, nullptr)
+            .find("commit_interval PLS_INTEGER := " + std::to_string(c.rowid_interval) + "; "),
+        std::string::npos);
+    EXPECT_NE(block(reg, c.base, "GUID")
+                  .find("commit_interval PLS_INTEGER := " + std::to_string(c.uuid_interval) + "; "),
               std::string::npos);
   }
 }

@@ -99,8 +99,7 @@ struct RegisteredColumns : ::testing::Test {
     ASSERT_EQ(SM_server_open(conn.dbms, "columns", 0, 1, 0, -1, 0, &conn.sm_server, nullptr), 0);
     ASSERT_EQ(registry_create(&conn, &conn.registry), 0);
     for (const char *table : {"gauges", "empty_table"}) {
-      db_execute_ddlsql(conn.dbms, (std::string("DROP TABLE ") + table).c_str(), 0,
-                        DB_EXEC_RESET);
+      db_execute_ddlsql(conn.dbms, (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_RESET);
       ASSERT_EQ(db_execute_ddlsql(conn.dbms,
                                   (std::string("CREATE TABLE ") + table +
                                    " (objectid INTEGER NOT NULL, label VARCHAR2(38))")

@@ -154,12 +154,12 @@ TEST_F(ColumnRegistry, ListingBringsTheRowsInLineWithTheTable)
             "', 'GONE', 2, 10, NULL, NULL, 4, NULL); UPDATE vlm.column_registry SET "
             "object_flags = 12 WHERE column_name = 'PHOTO'");
   ASSERT_EQ(db_execute_ddlsql(db.get(),
-                              "ALTER TABLE gauges ADD (station VARCHAR2(8), level2 NUMBER(10))",
-                              0, DB_EXEC_COMMIT),
+                              "ALTER TABLE gauges ADD (station VARCHAR2(8), level2 NUMBER(10))", 0,
+                              DB_EXEC_COMMIT),
             0);
   superuser("INSERT INTO vlm.column_registry VALUES ('GAUGES', '" + std::string(test_user()) +
-            "', 'STATION', 2, 10, NULL, NULL, 4, NULL), ('GAUGES', '" +
-            std::string(test_user()) + "', 'LEVEL2', 1, 5, NULL, NULL, 4, NULL)");
+            "', 'STATION', 2, 10, NULL, NULL, 4, NULL), ('GAUGES', '" + std::string(test_user()) +
+            "', 'LEVEL2', 1, 5, NULL, NULL, 4, NULL)");
   VL_COLUMNINFO *list = nullptr;
   int16_t count = 0;
   ASSERT_EQ(DB_registered_columns_get_list(db.get(), "GAUGES", &list, &count), 0)
@@ -176,12 +176,11 @@ TEST_F(ColumnRegistry, ListingBringsTheRowsInLineWithTheTable)
   EXPECT_EQ(superuser("SELECT object_flags FROM vlm.column_registry WHERE column_name = "
                       "'PHOTO'"),
             "20");
-  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.column_registry WHERE column_name = 'GONE'"),
-            "0");
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.column_registry WHERE column_name = 'GONE'"), "0");
   // A column added without a row gets one with an empty description.
-  ASSERT_EQ(db_execute_ddlsql(db.get(), "ALTER TABLE gauges ADD (added NUMBER(5))", 0,
-                              DB_EXEC_COMMIT),
-            0);
+  ASSERT_EQ(
+      db_execute_ddlsql(db.get(), "ALTER TABLE gauges ADD (added NUMBER(5))", 0, DB_EXEC_COMMIT),
+      0);
   ASSERT_EQ(DB_registered_column_metadata_update(db.get(), &gauges_registration, nullptr), 0)
       << db->error.err_msg1;
   EXPECT_EQ(superuser("SELECT vlm_type || ':' || coalesce(description, '-') FROM "
@@ -246,9 +245,9 @@ TEST_F(ColumnRegistry, AlterChangesOnlyWhatTheColumnAllows)
             "2:772");
   // NOT NULL reaches the column itself.
   ASSERT_EQ(level(VL_COLUMN_INT32, 0x300), 0) << db->error.err_msg1;
-  EXPECT_NE(db_execute_ddlsql(db.get(), "INSERT INTO gauges (objectid) VALUES (1)", 0,
-                              DB_EXEC_DEFAULT),
-            0);
+  EXPECT_NE(
+      db_execute_ddlsql(db.get(), "INSERT INTO gauges (objectid) VALUES (1)", 0, DB_EXEC_DEFAULT),
+      0);
   server_info.Int64_types = 1;
   EXPECT_EQ(level(VL_COLUMN_INT64, 0x300), 0) << db->error.err_msg1;
   VL_COLUMNINFO missing{};

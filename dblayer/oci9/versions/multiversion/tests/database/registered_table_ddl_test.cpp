@@ -154,8 +154,7 @@ TEST_F(RegisteredTableDdl, IndexesFollowOnTheAddsTable)
   std::strcpy(foreign.owner, "SOMEONE_ELSE");
   EXPECT_EQ(DB_registered_table_create_index(db.get(), &foreign, "NAME", 0, 1, "X_IX", ""), -25);
   // Unique on a table that is not multiversioned: business table only.
-  EXPECT_EQ(DB_registered_table_create_index(db.get(), &parcels, "OWNER_NAME", 1, 1, "P_UX", ""),
-            0)
+  EXPECT_EQ(DB_registered_table_create_index(db.get(), &parcels, "OWNER_NAME", 1, 1, "P_UX", ""), 0)
       << db->error.err_msg1;
   EXPECT_EQ(indexes("PARCELS"), "P_UX:UNIQUE");
 }
