@@ -31,8 +31,9 @@ int32_t server_pinfo_find_by_id(void *context, int32_t connection_id, void **rec
  * connection without a registration cache. */
 int32_t server_registration_get_by_name(void *context, const char *table, VL_REGINFO *reginfo);
 int32_t server_registration_get_by_id(void *context, int32_t registration_id, VL_REGINFO *reginfo);
-/* A table's registered columns: *count is 0 first; -66 for a null name.
- * Not implemented yet: -83. */
+/* A table's registered columns from the registration cache, which owns the
+ * list (the free does nothing): *count is 0 first; -66 for a null name or
+ * a connection without a registration cache. */
 int32_t server_registered_column_get_list(void *context, const char *table, void **list,
                                           int16_t *count);
 void server_registered_column_free_list(int16_t count, void *list);

@@ -92,19 +92,6 @@ VL_ERROR_CODE registered_column_alter(Registration_Cache *, const char *, VL_COL
   return kNotImplemented;
 }
 
-VL_ERROR_CODE registered_column_get_list(Registration_Cache *, const char *, VL_COLUMNINFO **list,
-                                         int16_t *count)
-{
-  *list = nullptr;
-  *count = 0;
-  return kNotImplemented;
-}
-
-void registered_column_free_list(int16_t, VL_COLUMNINFO *list)
-{
-  std::free(list);
-}
-
 VL_ERROR_CODE table_create_indexes(Server_Connection *, const char *, int32_t, VL_INDEX_DEF *,
                                    const char *)
 {

@@ -99,8 +99,6 @@ TEST_F(TableRequests, EveryTableRequestCrossesTheLinkAndAnswersNotBuilt)
       {"list", [&] { return VL_table_list(connection, 0x02, &num_tables, &tables); }},
       {"permissions", [&] { return VL_table_get_permissions(connection, kTable, &permissions); }},
       {"add column", [&] { return VL_table_add_column(connection, kTable, &extra); }},
-      {"column list",
-       [&] { return VL_table_get_column_list(connection, kTable, &registered, &count); }},
       {"alter column", [&] { return VL_table_alter_column(connection, kTable, changed); }},
       {"drop column", [&] { return VL_table_drop_column(connection, kTable, "OWNER_NAME"); }},
       {"add uuid", [&] { return VL_table_add_uuid_column(connection, kTable, "GID"); }},
@@ -114,6 +112,9 @@ TEST_F(TableRequests, EveryTableRequestCrossesTheLinkAndAnswersNotBuilt)
     EXPECT_EQ(request.call(), kNotBuilt);
     EXPECT_EQ(connection->error.vlm_error, kNotBuilt);
   }
+  // The registered columns are read by the worker: a table that is not
+  // registered has none.
+  EXPECT_EQ(VL_table_get_column_list(connection, kTable, &registered, &count), -220);
   // Statistics are computed by the worker: of a table that does not exist
   // there are none.
   EXPECT_EQ(VL_table_calculate_stats(connection, "ID", 0x05, &construct, 0, &stats), -37);

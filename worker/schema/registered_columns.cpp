@@ -1,0 +1,56 @@
+// Registered columns through the registration cache.
+#include "schema/registry.h"
+#include "schema/tables.h"
+
+#include <cstdlib>
+
+#include "schema/schema_errors.h"
+#include "vlm_dbcolumn_registry.h"
+#include "vlm_smserver.h"
+
+// The cached rows while the registration is unchanged, else read (and
+// brought in line) by the DBMS layer and cached; a table without rows gives
+// count 0 and 0.
+extern "C" VL_ERROR_CODE registered_column_get_list(Registration_Cache *cache, const char *table,
+                                                    VL_COLUMNINFO **columns, int16_t *count)
+{
+  *columns = nullptr;
+  *count = 0;
+  VL_REGINFO registration{};
+  if (VL_ERROR_CODE status = registration_get_by_name(cache, table, &registration); status != 0)
+    return status;
+  Registration_Cache_Entry *entry = registry_entry_find(cache, registration.reg_id);
+  if (entry && (entry->valid & REGISTRY_COLUMNS_VALID)) {
+    *columns = static_cast<VL_COLUMNINFO *>(entry->columns);
+    *count = static_cast<int16_t>(entry->column_count);
+    return 0;
+  }
+  Server_Connection *conn = cache->conn;
+  VL_COLUMNINFO *read = nullptr;
+  int16_t read_count = 0;
+  const VL_ERROR_CODE status =
+      DB_registered_columns_get_list(conn->dbms, table, &read, &read_count);
+  if (status == -220)
+    return 0;
+  if (status != 0) {
+    schema_copy_dbms_error(conn);
+    return status;
+  }
+  if (read_count < 1 || !entry) {
+    // No rows, or no entry to own them (the look-up above makes one).
+    std::free(read);
+    return read_count < 1 ? 0 : -1;
+  }
+  std::free(entry->columns);
+  entry->columns = read;
+  entry->column_count = read_count;
+  entry->stamp = static_cast<int32_t>(
+      SM_registration_time_last_modified(conn->sm_server, registration.reg_id));
+  entry->valid |= REGISTRY_COLUMNS_VALID;
+  *columns = read;
+  *count = read_count;
+  return 0;
+}
+
+// The list belongs to the registration cache.
+extern "C" void registered_column_free_list(int16_t, VL_COLUMNINFO *) {}
