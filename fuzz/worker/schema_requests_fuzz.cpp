@@ -102,6 +102,82 @@ void script_raster_operations()
   };
 }
 
+// Table operations answer as for a missing table, but for a describe of
+// two columns and a list of one name, whose replies are written.
+void script_table_operations(SV_TABLE_OPERATIONS &t)
+{
+  t.table_create = [](Server_Connection *, const char *, int32_t, VL_COLUMN_DEF *, const char *) {
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_delete = [](Server_Connection *, const char *, int32_t) { return VL_ERROR_CODE{-37}; };
+  t.table_describe = [](Server_Connection *, const char *, int16_t *count,
+                        VL_COLUMN_DEF **columns) {
+    *count = 0;
+    *columns = static_cast<VL_COLUMN_DEF *>(std::calloc(2, sizeof **columns));
+    if (*columns == nullptr)
+      return VL_ERROR_CODE{-12};
+    std::strcpy((*columns)[0].column_name, "ID");
+    (*columns)[0].vlm_type = 2;
+    std::strcpy((*columns)[1].column_name, "NAME");
+    (*columns)[1].vlm_type = 5;
+    (*columns)[1].size = 20;
+    *count = 2;
+    return VL_ERROR_CODE{0};
+  };
+  t.table_list = [](Server_Connection *, int32_t, int32_t *count, char ***names) {
+    *count = 0;
+    *names = static_cast<char **>(std::calloc(1, sizeof **names));
+    if (*names == nullptr || ((*names)[0] = strdup("OWNER.PARCELS")) == nullptr)
+      return VL_ERROR_CODE{-12};
+    *count = 1;
+    return VL_ERROR_CODE{0};
+  };
+  t.table_get_permissions = [](Server_Connection *, const char *, int32_t *permissions) {
+    *permissions = 0;
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_create_index = [](Server_Connection *, const char *, const char *, int32_t, int32_t,
+                            const char *, const char *) { return VL_ERROR_CODE{-37}; };
+  t.table_delete_index = [](Server_Connection *, const char *, const char *) {
+    return VL_ERROR_CODE{-64};
+  };
+  t.table_grant_access = [](Server_Connection *, const char *, int32_t, int32_t, const char *) {
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_revoke_access = [](Server_Connection *, const char *, int32_t, const char *) {
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_rename = [](Server_Connection *, const char *, const char *) {
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_add_column = [](Server_Connection *, const char *, VL_COLUMN_DEF *) {
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_drop_column = [](Server_Connection *, const char *, const char *) {
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_create_indexes = [](Server_Connection *, const char *, int32_t, VL_INDEX_DEF *,
+                              const char *) { return VL_ERROR_CODE{-37}; };
+  t.table_describe_indexes = [](Server_Connection *, const char *, int16_t *count,
+                                VL_INDEX_DEF **indexes) {
+    *count = 0;
+    *indexes = nullptr;
+    return VL_ERROR_CODE{0};
+  };
+  t.table_create_imv_view = [](Server_Connection *, const char *, const char *) {
+    return VL_ERROR_CODE{-220};
+  };
+  t.table_delete_imv_view = [](Server_Connection *, const char *) { return VL_ERROR_CODE{-220}; };
+  t.table_update_dbms_stats = [](Server_Connection *, const char *, const char *, const char *,
+                                 int32_t) { return VL_ERROR_CODE{-37}; };
+  t.populate_uuid_column = [](Server_Connection *, const char *, const char *) {
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_rebuild_index = [](Server_Connection *, const char *, int32_t, VL_REGINFO) {
+    return VL_ERROR_CODE{-220};
+  };
+}
+
 void script_operations()
 {
   SV_REGISTRATION_OPERATIONS &r = SV_registration_operations;
@@ -150,6 +226,7 @@ void script_operations()
   SV_TABLE_OPERATIONS &t = SV_table_operations;
   t.table_calculate_stats = [](Server_Connection *, const char *, int32_t, VL_SQL_CONSTRUCT *,
                                int32_t, int32_t *, VL_STATS *) { return VL_ERROR_CODE{-37}; };
+  script_table_operations(t);
   t.row_lock_add = [](Server_Connection *, const char *, int32_t, const int32_t *, int32_t,
                       int32_t *) { return VL_ERROR_CODE{-220}; };
   t.row_lock_remove = t.row_lock_add;

@@ -1,11 +1,11 @@
 // Table definitions, column descriptions, qualified names and attribute
 // statistics as a client reaches them: through the listener, a worker and
-// the live cluster, with the public calls. The worker's table operations
-// are not built yet: each such request crosses the link and comes back
-// -83; the statistics reach the database. The connection stays in step.
+// the live cluster, with the public calls. The registered-column requests
+// are not built yet and come back -83. The connection stays in step.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <strings.h>
 #include <functional>
 #include <string>
 
@@ -72,59 +72,67 @@ protected:
   VL_CONNECTION *connection = nullptr;
 };
 
-TEST_F(TableRequests, EveryTableRequestCrossesTheLinkAndAnswersNotBuilt)
+TEST_F(TableRequests, ATableIsMadeDescribedChangedAndDeletedThroughTheWorker)
 {
+  VL_table_delete(connection, "E2E_LOTS");
+  VL_table_delete(connection, kTable);
   const VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("NAME", 5, 20),
-                                   column("AREA", VL_COLUMN_FLOAT64), column("BORN", 7),
-                                   column("CODE", VL_COLUMN_INT16)};
+                                   column("AREA", VL_COLUMN_FLOAT64)};
+  ASSERT_EQ(VL_table_create(connection, kTable, 3, columns, nullptr), 0)
+      << connection->error.err_msg1;
   const VL_COLUMN_DEF extra = column("OWNER_NAME", 5, 30);
+  ASSERT_EQ(VL_table_add_column(connection, kTable, &extra), 0) << connection->error.err_msg1;
+
+  int16_t count = 0;
+  VL_COLUMN_DEF *described = nullptr;
+  ASSERT_EQ(VL_table_describe(connection, kTable, &count, &described), 0);
+  std::string names;
+  for (int16_t i = 0; i < count; ++i)
+    names += std::string(described[i].column_name) + " ";
+  EXPECT_EQ(names, "ID NAME AREA OWNER_NAME ");
+  VL_table_free_descriptions(described);
+
+  int32_t num_tables = 0, permissions = 0;
+  char **tables = nullptr;
+  ASSERT_EQ(VL_table_list(connection, 0x02, &num_tables, &tables), 0);
+  bool listed = false;
+  for (int32_t i = 0; i < num_tables; ++i)
+    listed = listed || strcasecmp(tables[i], (std::string(DB_TEST_USER) + "." + kTable).c_str()) == 0;
+  EXPECT_TRUE(listed);
+  VL_table_free_list(num_tables, tables);
+  EXPECT_EQ(VL_table_get_permissions(connection, kTable, &permissions), 0);
+  EXPECT_EQ(permissions, 30);
+
+  EXPECT_EQ(VL_table_drop_column(connection, kTable, "OWNER_NAME"), 0);
+  EXPECT_EQ(VL_table_rename(connection, kTable, "E2E_LOTS"), 0) << connection->error.err_msg1;
+  EXPECT_EQ(VL_table_truncate(connection, "E2E_LOTS"), 0) << connection->error.err_msg1;
+  EXPECT_EQ(VL_table_delete(connection, "E2E_LOTS"), 0) << connection->error.err_msg1;
+  EXPECT_EQ(VL_table_describe(connection, "E2E_LOTS", &count, &described), -37);
+  expect_link_in_step();
+}
+
+TEST_F(TableRequests, TheRegisteredColumnRequestsCrossTheLinkAndAnswerNotBuilt)
+{
   VL_COLUMNINFO *changed = nullptr;
   ASSERT_EQ(VL_columninfo_create(&changed), 0);
   int16_t count = 7;
-  VL_COLUMN_DEF *described = nullptr;
-  int32_t num_tables = 7, permissions = 0;
-  char **tables = nullptr;
   VL_COLUMNINFO **registered = nullptr;
+  EXPECT_EQ(VL_table_get_column_list(connection, kTable, &registered, &count), kNotBuilt);
+  EXPECT_EQ(VL_table_alter_column(connection, kTable, changed), kNotBuilt);
+  EXPECT_EQ(connection->error.vlm_error, kNotBuilt);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(registered, nullptr);
+  VL_columninfo_free(changed);
+
+  // Statistics are computed by the worker: of a table that does not exist
+  // there are none.
   char table_name[sizeof kTable];
   std::strcpy(table_name, kTable);
   char *construct_tables[] = {table_name};
   VL_SQL_CONSTRUCT construct{1, construct_tables, nullptr};
   VL_STATS *stats = nullptr;
-  const struct {
-    const char *what;
-    std::function<VL_ERROR_CODE()> call;
-  } requests[] = {
-      {"create", [&] { return VL_table_create(connection, kTable, 5, columns, nullptr); }},
-      {"describe", [&] { return VL_table_describe(connection, kTable, &count, &described); }},
-      {"list", [&] { return VL_table_list(connection, 0x02, &num_tables, &tables); }},
-      {"permissions", [&] { return VL_table_get_permissions(connection, kTable, &permissions); }},
-      {"add column", [&] { return VL_table_add_column(connection, kTable, &extra); }},
-      {"column list",
-       [&] { return VL_table_get_column_list(connection, kTable, &registered, &count); }},
-      {"alter column", [&] { return VL_table_alter_column(connection, kTable, changed); }},
-      {"drop column", [&] { return VL_table_drop_column(connection, kTable, "OWNER_NAME"); }},
-      {"add uuid", [&] { return VL_table_add_uuid_column(connection, kTable, "GID"); }},
-      {"fill uuid", [&] { return VL_table_populate_uuid_column(connection, kTable, "GID"); }},
-      {"rename", [&] { return VL_table_rename(connection, kTable, "E2E_LOTS"); }},
-      {"truncate", [&] { return VL_table_truncate(connection, kTable); }},
-      {"delete", [&] { return VL_table_delete(connection, kTable); }},
-  };
-  for (const auto &request : requests) {
-    SCOPED_TRACE(request.what);
-    EXPECT_EQ(request.call(), kNotBuilt);
-    EXPECT_EQ(connection->error.vlm_error, kNotBuilt);
-  }
-  // Statistics are computed by the worker: of a table that does not exist
-  // there are none.
   EXPECT_EQ(VL_table_calculate_stats(connection, "ID", 0x05, &construct, 0, &stats), -37);
-  // Nothing is handed out for a refused request.
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(described, nullptr);
-  EXPECT_EQ(num_tables, 0);
-  EXPECT_EQ(tables, nullptr);
-  EXPECT_EQ(registered, nullptr);
   EXPECT_EQ(stats, nullptr);
-  VL_columninfo_free(changed);
   expect_link_in_step();
 }
 
