@@ -198,6 +198,21 @@ TEST_F(TableOperations, HiddenTablesAreNotListed)
   EXPECT_FALSE(listed("HIDDEN_ONE"));
 }
 
+TEST_F(TableOperations, ATableRegisteredAsAViewIsNotEmptied)
+{
+  ASSERT_EQ(make_parcels(), 0) << conn.error.err_msg1;
+  superuser(std::string("INSERT INTO ") + test_user() + ".parcels (id) VALUES (1)");
+  VL_REGINFO registration{};
+  ASSERT_EQ(registration_get_by_name(conn.registry, "PARCELS", &registration), 0);
+  registration.flags |= 0x80;
+  ASSERT_EQ(Hub_Registry_Update_Def(&conn, &registration), 0);
+  ASSERT_EQ(DB_trans_updt_commit(conn.dbms), 0);
+  EXPECT_EQ(table_delete(&conn, "PARCELS", 0), -251);
+  EXPECT_EQ(superuser(std::string("SELECT count(*) FROM ") + test_user() + ".parcels"), "1");
+  VL_COLUMN_DEF extra = column("EXTRA", VL_COLUMN_INT32);
+  EXPECT_EQ(table_add_column(&conn, "PARCELS", &extra), -251);
+}
+
 TEST_F(TableOperations, GrantsTakeOnlyTablePrivilegesAndPlainGrantees)
 {
   ASSERT_EQ(make_parcels(), 0) << conn.error.err_msg1;
