@@ -15,7 +15,9 @@
 #include <cstring>
 #include <set>
 
+#include "main/handlers/catalogue_operations.h"
 #include "main/handlers/layer_operations.h"
+#include "main/handlers/locator_operations.h"
 #include "main/handlers/raster_operations.h"
 #include "main/handlers/registration_operations.h"
 #include "main/handlers/table_operations.h"
@@ -178,8 +180,60 @@ void script_table_operations(SV_TABLE_OPERATIONS &t)
   };
 }
 
+// Metadata and locator operations answer as for a missing table or
+// locator.
+void script_catalogue_operations()
+{
+  SV_CATALOGUE_OPERATIONS &c = SV_catalogue_operations;
+  c.table_metadata_add = [](Server_Connection *, const char *, int32_t, VL_METADATAINFO *) {
+    return VL_ERROR_CODE{-220};
+  };
+  c.table_metadata_alter = c.table_metadata_add;
+  c.table_metadata_remove = [](Server_Connection *, const char *, int32_t, const int32_t *) {
+    return VL_ERROR_CODE{-220};
+  };
+  c.table_metadata_remove_where = [](Server_Connection *, const char *, const char *) {
+    return VL_ERROR_CODE{-220};
+  };
+  c.table_metadata_get_list = [](Server_Connection *, const char *, VL_METADATAINFO **list,
+                                 int32_t *count) {
+    *list = nullptr;
+    *count = 0;
+    return VL_ERROR_CODE{0};
+  };
+  c.metadata_get_list = c.table_metadata_get_list;
+  c.metadata_get_by_id = [](Server_Connection *, int32_t, VL_METADATAINFO *) {
+    return VL_ERROR_CODE{-267};
+  };
+  SV_LOCATOR_OPERATIONS &l = SV_locator_operations;
+  l.alter = [](Server_Connection *, VL_LOCATORINFO *) { return VL_ERROR_CODE{-275}; };
+  l.create = l.alter;
+  l.remove = [](Server_Connection *, int32_t) { return VL_ERROR_CODE{-275}; };
+  l.get_info = [](Server_Connection *, const char *, VL_LOCATORINFO *) {
+    return VL_ERROR_CODE{-275};
+  };
+  l.get_info_by_id = [](Server_Connection *, int32_t, VL_LOCATORINFO *) {
+    return VL_ERROR_CODE{-275};
+  };
+  l.get_info_list = [](Server_Connection *, const char *, VL_LOCATORINFO **list, int32_t *count) {
+    *list = nullptr;
+    *count = 0;
+    return VL_ERROR_CODE{0};
+  };
+  l.table_add = [](Server_Connection *, const char *, VL_LOCATORINFO *) {
+    return VL_ERROR_CODE{-220};
+  };
+  l.table_delete = [](Server_Connection *, const char *, int32_t) { return VL_ERROR_CODE{-220}; };
+  l.table_get = [](Server_Connection *, const char *, int32_t **ids, int32_t *count) {
+    *ids = nullptr;
+    *count = 0;
+    return VL_ERROR_CODE{-220};
+  };
+}
+
 void script_operations()
 {
+  script_catalogue_operations();
   SV_REGISTRATION_OPERATIONS &r = SV_registration_operations;
   r.get_by_id = [](Registration_Cache *, int32_t, VL_REGINFO *) { return VL_ERROR_CODE{-220}; };
   r.get_by_name = [](Registration_Cache *, const char *, VL_REGINFO *) {
