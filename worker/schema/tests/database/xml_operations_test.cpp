@@ -170,5 +170,65 @@ TEST_F(XmlOperations, AnAutomaticIndexWithTagsIsStoredAsTheColumnsOwnDefinition)
   DB_xmlcolumn_free_index(&stored);
 }
 
+TEST_F(XmlOperations, AnAlteredColumnGetsItsIndexButNeverUncompressedDocuments)
+{
+  VL_XMLCOLUMNINFO doc = column("DOC", nullptr);
+  ASSERT_EQ(xmlcolumn_create(&conn, &doc), 0) << conn.error.err_msg1;
+
+  VL_XMLCOLUMNINFO uncompressed = column("DOC", nullptr);
+  uncompressed.flags = VL_XML_COLUMN_UNCOMPRESSED;
+  EXPECT_EQ(xmlcolumn_alter(&conn, &uncompressed), -410);
+
+  Index own("PARTS_DOC", VL_XML_INDEX_DEFINITION, {{"/part/name", 0}});
+  VL_XMLCOLUMNINFO indexed = column("DOC", &own.index);
+  ASSERT_EQ(xmlcolumn_alter(&conn, &indexed), 0) << conn.error.err_msg1;
+  VL_XMLCOLUMNINFO stored{};
+  ASSERT_EQ(xmlcolumn_get_info(&conn, "PARTS", "DOC", &stored), 0) << conn.error.err_msg1;
+  ASSERT_NE(stored.index, nullptr);
+  EXPECT_STRCASEEQ(stored.index->index_name, "PARTS_DOC");
+  DB_xmlcolumn_free_index(&stored);
+
+  VL_XMLCOLUMNINFO plain = column("DOC", nullptr);
+  ASSERT_EQ(xmlcolumn_alter(&conn, &plain), 0) << conn.error.err_msg1;
+  ASSERT_EQ(xmlcolumn_get_info(&conn, "PARTS", "DOC", &stored), 0);
+  EXPECT_EQ(stored.index, nullptr);
+  DB_xmlcolumn_free_index(&stored);
+  VL_XMLINDEXINFO gone{};
+  EXPECT_EQ(xmlindex_get_info(&conn, "PARTS_DOC", &gone), -334);
+}
+
+TEST_F(XmlOperations, ADocumentGivesItsPathsAndTheValuesThatContradictTheirTags)
+{
+  char text[] = "<part><name>bolt</name><size>large</size></part>";
+  VL_XMLDOC document{};
+  std::memcpy(document.tag, "XdN", 4);
+  document.text = text;
+  document.length = static_cast<int32_t>(std::strlen(text));
+
+  Index generated("FROM_DOC", VL_XML_INDEX_DEFINITION, {});
+  ASSERT_EQ(generate_xmlindex_from_doc(&conn, &document, &generated.index), 0)
+      << conn.error.err_msg1;
+  ASSERT_EQ(xmlindex_fromWCHAR(&conn, &generated.index), 0);
+  ASSERT_EQ(generated.index.num_tags, 2);
+  EXPECT_STREQ(generated.index.tags[0].tag_name, "/part/name");
+  EXPECT_STREQ(generated.index.tags[1].tag_name, "/part/size");
+  DB_xmlindex_free_tags(&generated.index);
+
+  Index numbers("SIZES", VL_XML_INDEX_DEFINITION, {{"/part/name", 0}, {"/part/size", 0}});
+  numbers.tags[1].data_type = 2;
+  ASSERT_EQ(xmlindex_toWCHAR(&conn, &numbers.index), 0);
+  int32_t count = 0;
+  VL_XMLTAGINFO *conflicts = nullptr;
+  ASSERT_EQ(xmldoc_get_tag_conflicts(&conn, &document, &numbers.index, &count, &conflicts), 0);
+  ASSERT_EQ(count, 1);
+  EXPECT_STREQ(conflicts[0].tag_name, "/part/size");
+  xmldoc_free_tag_conflicts(conflicts);
+
+  numbers.tags[1].data_type = 1;
+  ASSERT_EQ(xmldoc_get_tag_conflicts(&conn, &document, &numbers.index, &count, &conflicts), 0);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(conflicts, nullptr);
+}
+
 } // namespace
 } // namespace vlmdb::test::xml_operations_test
