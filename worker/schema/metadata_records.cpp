@@ -1,5 +1,6 @@
 // Metadata records of tables: added, altered and deleted by the table's
-// owner (or the administrator), read by id and listed. A record belongs to
+// owner (or the administrator), committed unless the client holds a user
+// transaction, read by id and listed. A record belongs to
 // the table its object name and owner name: records of other tables are
 // never changed through a table's request.
 #include <strings.h>
@@ -16,6 +17,7 @@
 #include "vlm_dbcounts.h"
 #include "vlm_dbinstance.h"
 #include "vlm_dbmetadata.h"
+#include "vlm_dbtrans.h"
 #include "vlm_smserver.h"
 
 namespace
@@ -36,6 +38,24 @@ VL_ERROR_CODE failed(Server_Connection *conn, VL_ERROR_CODE status)
   schema_copy_dbms_error(conn);
   if (conn->error.vlm_error == 0)
     conn->error.vlm_error = status;
+  return status;
+}
+
+// A metadata write inside the update transaction, committed unless the
+// client holds a user transaction; rolled back when it fails.
+template <typename Write> VL_ERROR_CODE committed_write(Server_Connection *conn, Write write)
+{
+  if (!conn->in_user_transaction) {
+    if (VL_ERROR_CODE status = DB_trans_updt_start(conn->dbms); status != 0)
+      return failed(conn, status);
+  }
+  VL_ERROR_CODE status = write();
+  if (conn->in_user_transaction)
+    return status;
+  if (status == 0 && (status = DB_trans_updt_commit(conn->dbms)) != 0)
+    failed(conn, status);
+  if (status != 0)
+    DB_trans_updt_rollback(conn->dbms);
   return status;
 }
 
@@ -114,7 +134,8 @@ VL_ERROR_CODE table_metadata_add(Server_Connection *conn, const char *table, int
     record.object_type = kTableObject;
     record.date_modified = static_cast<uint32_t>(std::time(nullptr));
   }
-  const VL_ERROR_CODE status = DB_sp_metadata_def_insert(conn->dbms, records, count);
+  const VL_ERROR_CODE status =
+      committed_write(conn, [&] { return DB_sp_metadata_def_insert(conn->dbms, records, count); });
   return status == kTableMissing ? kNoMetadataTable : status;
 }
 
@@ -126,22 +147,24 @@ VL_ERROR_CODE table_metadata_alter(Server_Connection *conn, const char *table, i
   VL_REGINFO registration{};
   if (VL_ERROR_CODE status = owned_registration(conn, table, &registration); status != 0)
     return status;
-  for (int32_t i = 0; i < count; ++i) {
-    VL_METADATAINFO stored{};
-    if (VL_ERROR_CODE status =
-            DB_metadata_get_info_by_id(conn->dbms, records[i].record_id, &stored))
-      return failed(conn, status);
-    if (!belongs_to(stored, registration))
-      continue;
-    std::memcpy(stored.class_name, records[i].class_name, sizeof stored.class_name);
-    std::memcpy(stored.property, records[i].property, sizeof stored.property);
-    std::memcpy(stored.value, records[i].value, sizeof stored.value);
-    std::memcpy(stored.description, records[i].description, sizeof stored.description);
-    stored.date_modified = static_cast<uint32_t>(std::time(nullptr));
-    if (VL_ERROR_CODE status = DB_sp_metadata_def_update(conn->dbms, &stored); status != 0)
-      return status == kInsufficientPermissions ? status : kDbmsError;
-  }
-  return 0;
+  return committed_write(conn, [&] {
+    for (int32_t i = 0; i < count; ++i) {
+      VL_METADATAINFO stored{};
+      if (VL_ERROR_CODE status =
+              DB_metadata_get_info_by_id(conn->dbms, records[i].record_id, &stored))
+        return failed(conn, status);
+      if (!belongs_to(stored, registration))
+        continue;
+      std::memcpy(stored.class_name, records[i].class_name, sizeof stored.class_name);
+      std::memcpy(stored.property, records[i].property, sizeof stored.property);
+      std::memcpy(stored.value, records[i].value, sizeof stored.value);
+      std::memcpy(stored.description, records[i].description, sizeof stored.description);
+      stored.date_modified = static_cast<uint32_t>(std::time(nullptr));
+      if (VL_ERROR_CODE status = DB_sp_metadata_def_update(conn->dbms, &stored); status != 0)
+        return status == kInsufficientPermissions ? status : kDbmsError;
+    }
+    return VL_ERROR_CODE{0};
+  });
 }
 
 VL_ERROR_CODE table_metadata_remove(Server_Connection *conn, const char *table, int32_t count,
@@ -164,7 +187,9 @@ VL_ERROR_CODE table_metadata_remove(Server_Connection *conn, const char *table, 
   }
   if (own.empty())
     return 0;
-  return DB_sp_metadata_def_delete(conn->dbms, static_cast<int32_t>(own.size()), own.data());
+  return committed_write(conn, [&] {
+    return DB_sp_metadata_def_delete(conn->dbms, static_cast<int32_t>(own.size()), own.data());
+  });
 }
 
 VL_ERROR_CODE table_metadata_remove_where(Server_Connection *conn, const char *table,
@@ -175,7 +200,8 @@ VL_ERROR_CODE table_metadata_remove_where(Server_Connection *conn, const char *t
   VL_REGINFO registration{};
   if (VL_ERROR_CODE status = owned_registration(conn, table, &registration); status != 0)
     return status;
-  return DB_sp_metadata_def_delete_by_where(conn->dbms, &registration, where);
+  return committed_write(
+      conn, [&] { return DB_sp_metadata_def_delete_by_where(conn->dbms, &registration, where); });
 }
 
 VL_ERROR_CODE table_metadata_get_list(Server_Connection *conn, const char *table,

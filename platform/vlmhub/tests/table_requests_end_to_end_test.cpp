@@ -9,7 +9,9 @@
 #include <functional>
 #include <string>
 
+#include "connection/request_frame.h"
 #include "hub_fixture.h"
+#include "vlm_channel_records.h"
 #include "vlm_columninfo_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_connection_info.h"
@@ -133,6 +135,47 @@ TEST_F(TableRequests, TheRegisteredColumnRequestsCrossTheLinkAndAnswerNotBuilt)
   VL_STATS *stats = nullptr;
   EXPECT_EQ(VL_table_calculate_stats(connection, "ID", 0x05, &construct, 0, &stats), -37);
   EXPECT_EQ(stats, nullptr);
+  expect_link_in_step();
+}
+
+// Metadata requests have no public calls yet: they are written as the
+// client library frames requests.
+TEST_F(TableRequests, AMetadataDeleteWhoseConditionIsTwoClausesDeletesNothing)
+{
+  VL_table_delete(connection, kTable);
+  const VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32)};
+  ASSERT_EQ(VL_table_create(connection, kTable, 1, columns, nullptr), 0)
+      << connection->error.err_msg1;
+  VL_METADATAINFO record{};
+  std::memcpy(record.tag, "MtD", 4);
+  std::strcpy(record.class_name, "survey");
+  std::strcpy(record.property, "area");
+  std::strcpy(record.value, "12");
+  const auto add = [&](CHANLSYS *channel) {
+    return request_frame::all_sent(CH_write_string(channel, kTable) == 0 &&
+                                   CH_write_long(channel, 1) == 0 &&
+                                   CH_write_metadata(channel, &record) == 0);
+  };
+  ASSERT_EQ(request_frame::run(connection, static_cast<CH_COMMAND_CODE>(174),
+                               request_frame::no_checks, add, request_frame::nothing),
+            0)
+      << connection->error.err_msg1;
+  const auto delete_where = [&](const char *where) {
+    return request_frame::run(
+        connection, static_cast<CH_COMMAND_CODE>(176), request_frame::no_checks,
+        [&](CHANLSYS *channel) {
+          return request_frame::all_sent(CH_write_string(channel, kTable) == 0 &&
+                                         CH_write_dynamic_string(channel, where) == 0);
+        },
+        request_frame::nothing);
+  };
+  const std::string rows = "SELECT count(*) FROM vlm.metadata WHERE object_name = '" +
+                           std::string(kTable) + "'";
+  EXPECT_EQ(delete_where("1=1) OR (1=1"), -66);
+  EXPECT_EQ(worker_test::worker_database->superuser(rows), "1");
+  EXPECT_EQ(delete_where("property = 'area'"), 0) << connection->error.err_msg1;
+  EXPECT_EQ(worker_test::worker_database->superuser(rows), "0");
+  EXPECT_EQ(VL_table_delete(connection, kTable), 0) << connection->error.err_msg1;
   expect_link_in_step();
 }
 
