@@ -1,10 +1,11 @@
 // A business table dropped or emptied with the parts that hang on it: its
-// raster columns and its registration. The table's lock in the per-process
+// raster columns, its registration and its layer. The table's lock in the per-process
 // cache keeps other connections out while it changes.
 #include "schema/connection_services.h"
 #include "schema/rasters.h"
 #include "schema/registering.h"
 #include "schema/tables.h"
+#include "schema/tables/table_layer.h"
 #include "schema/tables/table_steps.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbtable_ddl.h"
@@ -17,28 +18,32 @@ using namespace tables;
 
 constexpr VL_ERROR_CODE kLayerMissing = -20;
 
-// 1 when the table has a layer, 0 when not, or the look-up's failure.
-VL_ERROR_CODE table_has_layer(Server_Connection *conn, const char *table, bool *has_layer)
+// The table's layer, when it has one (*layer keeps no coordinate
+// reference); 0 or the look-up's failure.
+VL_ERROR_CODE find_table_layer(Server_Connection *conn, const char *table, bool *has_layer,
+                               VL_LAYERINFO *layer)
 {
-  VL_LAYERINFO *layer = nullptr;
-  const VL_ERROR_CODE status =
-      DB_layer_get_info_by_table_name(conn->dbms, nullptr, table, nullptr, conn->user_name, &layer);
-  *has_layer = status == 0 || ((status == kLayerMissing || status == kInsufficientPermissions) &&
-                               layer != nullptr);
-  if (*has_layer || status == kLayerMissing)
+  VL_LAYERINFO *cached = nullptr;
+  const VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, table,
+                                                               nullptr, conn->user_name, &cached);
+  *has_layer = cached != nullptr && (status == 0 || status == kLayerMissing ||
+                                     status == kInsufficientPermissions);
+  if (*has_layer) {
+    *layer = *cached;
+    layer->coordref = nullptr;
     return 0;
-  return failed(conn, status);
+  }
+  return status == kLayerMissing ? 0 : failed(conn, status);
 }
 
-// Parts of a table whose removal is not built here: the layer (layer
-// removal), XML columns, and the adds, deletes, row-lock and locator tables
-// of the versioned storage.
-bool has_unbuilt_parts(const VL_REGINFO &registration, bool has_layer, bool drop)
+// Parts of a table whose removal is not built here: XML columns, and the
+// adds, deletes, row-lock and locator tables of the versioned storage.
+bool has_unbuilt_parts(const VL_REGINFO &registration, bool drop)
 {
   int32_t unbuilt = kFlagXml | kFlagMultiversion | kFlagRowLocks;
   if (drop)
     unbuilt |= kFlagLocators;
-  return has_layer || (registration.flags & unbuilt);
+  return (registration.flags & unbuilt) != 0;
 }
 
 VL_ERROR_CODE truncate_table(Server_Connection *conn, const char *table,
@@ -95,11 +100,12 @@ VL_ERROR_CODE drop_table(Server_Connection *conn, const char *table,
 extern "C" VL_ERROR_CODE table_delete(Server_Connection *conn, const char *table, int32_t drop)
 {
   bool has_layer = false;
-  if (VL_ERROR_CODE status = table_has_layer(conn, table, &has_layer); status != 0)
+  VL_LAYERINFO layer{};
+  if (VL_ERROR_CODE status = find_table_layer(conn, table, &has_layer, &layer); status != 0)
     return status;
   VL_REGINFO registration{};
   VL_ERROR_CODE status = registration_get_by_name(conn->registry, table, &registration);
-  bool registered = status == 0;
+  const bool registered = status == 0;
   bool lock_needed = registered;
   if (status == kTableMissing && registration.reg_id > 0) {
     lock_needed = true;
@@ -111,7 +117,7 @@ extern "C" VL_ERROR_CODE table_delete(Server_Connection *conn, const char *table
     registration = VL_REGINFO{.reg_id = registration.reg_id};
   if (registered && operation_restricted(conn, &registration, kFlagSchemaRestricted) != 0)
     return -289;
-  if (has_unbuilt_parts(registration, has_layer, drop != 0))
+  if (has_unbuilt_parts(registration, drop != 0))
     return kNotImplemented;
   ExclusiveTableLock lock(conn);
   if (lock_needed) {
@@ -120,6 +126,15 @@ extern "C" VL_ERROR_CODE table_delete(Server_Connection *conn, const char *table
   }
   if ((status = check_table_owner(conn, table)) != 0)
     return status;
-  return drop ? drop_table(conn, table, registration, registered)
-              : truncate_table(conn, table, registration, registered);
+  // A layer that cannot go keeps its table as well.
+  if (has_layer && (status = check_layer_removable(conn, layer)) != 0)
+    return status;
+  status = drop ? drop_table(conn, table, registration, registered)
+                : truncate_table(conn, table, registration, registered);
+  lock.release();
+  // The table goes first and its layer last, so that a table already gone
+  // still loses its layer.
+  if (has_layer && (status == 0 || status == kTableMissing || status == kViewMissing))
+    status = remove_table_layer(conn, layer, status == kTableMissing || drop != 0);
+  return status;
 }

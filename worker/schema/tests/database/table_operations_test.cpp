@@ -10,7 +10,9 @@
 #include <strings.h>
 #include <string>
 
+#include "gk_coordref.h"
 #include "schema/definitions/hub_definitions.h"
+#include "schema/layers.h"
 #include "schema/tables.h"
 #include "schema/tests/database/system_schema.h"
 #include "schema/tests/database/worker_instance.h"
@@ -255,6 +257,76 @@ TEST_F(TableOperations, IndexesAreMadeDescribedAndDropped)
   ASSERT_EQ(table_describe_indexes(&conn, "PARCELS", &count, &indexes), 0);
   EXPECT_EQ(count, 0);
   VLS_free_index_defs(count, indexes);
+}
+
+// A layer on PARCELS.SHAPE, stored in binary feature tables.
+struct TableWithLayer : TableOperations {
+  void SetUp() override
+  {
+    TableOperations::SetUp();
+    superuser("DELETE FROM vlm.geometry_columns");
+    superuser("DELETE FROM vlm.layers");
+    superuser(std::string("DO $$DECLARE t text; BEGIN FOR t IN SELECT tablename FROM pg_tables "
+                          "WHERE schemaname = lower('") +
+              test_user() +
+              "') AND tablename ~ '^[fs][0-9]+$' LOOP EXECUTE 'DROP TABLE ' || lower('" +
+              test_user() + "') || '.' || t; END LOOP; END$$");
+    VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("SHAPE", VL_COLUMN_INT32)};
+    ASSERT_EQ(table_create(&conn, "PARCELS", 2, columns, ""), 0) << conn.error.err_msg1;
+    ASSERT_EQ(GkCoordRefCreate(&coordref), 0);
+    coordref->xyUnits = 1000;
+    VL_LAYERINFO layer{};
+    std::memcpy(layer.tag, "LaY", 4);
+    std::snprintf(layer.table, sizeof layer.table, "PARCELS");
+    std::snprintf(layer.spatial_column, sizeof layer.spatial_column, "SHAPE");
+    layer.eflags = 0x10;
+    layer.grid_sizes[0] = 100;
+    layer.envelope = {0, 0, 1000, 1000};
+    layer.minimum_id = 1;
+    layer.coordref = coordref;
+    ASSERT_EQ(layer_create(&conn, &layer, 0, 0), 0) << conn.error.err_msg1;
+    layer_id = layer.layer_id;
+  }
+  void TearDown() override
+  {
+    GkCoordRefFree(coordref);
+    TableOperations::TearDown();
+  }
+  std::string layer_traces()
+  {
+    return superuser("SELECT (SELECT count(*) FROM vlm.layers) || '|' || (SELECT count(*) FROM "
+                     "pg_tables WHERE schemaname = lower('" +
+                     std::string(test_user()) + "') AND tablename ~ '^[fs][0-9]+$')");
+  }
+  VL_COORDREF *coordref = nullptr;
+  int32_t layer_id = 0;
+};
+
+TEST_F(TableWithLayer, DroppingTheTableRemovesItsLayer)
+{
+  ASSERT_EQ(layer_traces(), "1|2");
+  ASSERT_EQ(table_delete(&conn, "PARCELS", 1), 0) << conn.error.err_msg1;
+  EXPECT_EQ(layer_traces(), "0|0");
+  EXPECT_EQ(exists("PARCELS"), "0");
+  EXPECT_EQ(registered("PARCELS"), "0");
+}
+
+TEST_F(TableWithLayer, EmptyingTheTableKeepsItsLayer)
+{
+  superuser(std::string("INSERT INTO ") + test_user() + ".parcels (id) VALUES (1)");
+  ASSERT_EQ(table_delete(&conn, "PARCELS", 0), 0) << conn.error.err_msg1;
+  EXPECT_EQ(layer_traces(), "1|2");
+  EXPECT_EQ(registered("PARCELS"), "1");
+  EXPECT_EQ(superuser(std::string("SELECT count(*) FROM ") + test_user() + ".parcels"), "0");
+}
+
+TEST_F(TableWithLayer, AShapeColumnNeverGoesWithoutItsLayer)
+{
+  // The layer's removal is the layer operations': when it cannot be done
+  // the column stays with its layer.
+  const VL_ERROR_CODE status = table_drop_column(&conn, "PARCELS", "SHAPE");
+  EXPECT_EQ(layer_traces(), status == 0 ? "0|0" : "1|2");
+  EXPECT_EQ(described(conn, "PARCELS").find("SHAPE") == std::string::npos, status == 0);
 }
 
 } // namespace
