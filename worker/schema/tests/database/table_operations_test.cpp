@@ -320,6 +320,15 @@ TEST_F(TableWithLayer, EmptyingTheTableKeepsItsLayer)
   EXPECT_EQ(superuser(std::string("SELECT count(*) FROM ") + test_user() + ".parcels"), "0");
 }
 
+TEST_F(TableWithLayer, AShapeColumnTakesNoIndexHoweverItIsNamed)
+{
+  EXPECT_EQ(table_create_index(&conn, "PARCELS", "SHAPE", 0, 1, "PARCELS_SHAPE", ""), -405);
+  EXPECT_EQ(table_create_index(&conn, "PARCELS", "ID, SHAPE", 0, 1, "PARCELS_BOTH", ""), -405);
+  EXPECT_EQ(table_create_index(&conn, "PARCELS", "PARCELS.SHAPE", 0, 1, "PARCELS_Q", ""), -405);
+  EXPECT_EQ(table_create_index(&conn, "PARCELS", "ID", 0, 1, "PARCELS_ID", ""), 0)
+      << conn.error.err_msg1;
+}
+
 TEST_F(TableWithLayer, AShapeColumnNeverGoesWithoutItsLayer)
 {
   // The layer's removal is the layer operations': when it cannot be done
