@@ -17,6 +17,7 @@
 #include "schema/spatial_references.h"
 #include "vlm_dbinstance.h"
 #include "vlm_dbmetadata.h"
+#include "vlm_dbtrans.h"
 
 namespace
 {
@@ -34,6 +35,20 @@ VL_ERROR_CODE failed(Server_Connection *conn, VL_ERROR_CODE status)
   schema_copy_dbms_error(conn);
   if (conn->error.vlm_error == 0)
     conn->error.vlm_error = status;
+  return status;
+}
+
+// The registration's locator flag written and committed (unless the client
+// holds a user transaction).
+VL_ERROR_CODE write_flags(Server_Connection *conn, VL_REGINFO &registration)
+{
+  VL_ERROR_CODE status = registration_alter(conn->registry, &registration);
+  if (status != 0 || conn->in_user_transaction)
+    return status;
+  if ((status = DB_trans_updt_commit(conn->dbms)) != 0) {
+    failed(conn, status);
+    DB_trans_updt_rollback(conn->dbms);
+  }
   return status;
 }
 
@@ -98,7 +113,7 @@ VL_ERROR_CODE table_add_locator(Server_Connection *conn, const char *table,
   if (registration.flags & kLocatorFlag)
     return 0;
   registration.flags |= kLocatorFlag;
-  return registration_alter(conn->registry, &registration);
+  return write_flags(conn, registration);
 }
 
 VL_ERROR_CODE table_delete_locator(Server_Connection *conn, const char *table, int32_t id)
@@ -126,7 +141,7 @@ VL_ERROR_CODE table_delete_locator(Server_Connection *conn, const char *table, i
   if (gone.size() < records.size())
     return 0;
   registration.flags &= ~kLocatorFlag;
-  return registration_alter(conn->registry, &registration);
+  return write_flags(conn, registration);
 }
 
 VL_ERROR_CODE table_get_locator(Server_Connection *conn, const char *table, int32_t **ids,

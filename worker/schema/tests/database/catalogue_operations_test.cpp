@@ -140,6 +140,11 @@ TEST_F(CatalogueOperations, ALocatorAttachedToTwoTablesClearsBothFlagsWhenRemove
   ASSERT_EQ(table_add_locator(&conn, "ROADS", &locator), 0) << conn.error.err_msg1;
   EXPECT_EQ(flags("PARCELS") & 0x100, 0x100);
   EXPECT_EQ(flags("ROADS") & 0x100, 0x100);
+  // Written for every connection to see.
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.table_registry WHERE object_flags::int & 256 = "
+                      "256"),
+            "2");
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.metadata WHERE property = 'Locator ID'"), "2");
   int32_t *ids = nullptr;
   int32_t count = 0;
   ASSERT_EQ(table_get_locator(&conn, "ROADS", &ids, &count), 0);
