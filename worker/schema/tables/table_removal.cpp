@@ -1,5 +1,5 @@
 // A business table dropped or emptied with the parts that hang on it: its
-// raster columns, its registration and its layer. The table's lock in the per-process
+// raster columns, XML columns, registration and layer. The table's lock in the per-process
 // cache keeps other connections out while it changes.
 #include "schema/connection_services.h"
 #include "schema/rasters.h"
@@ -7,6 +7,7 @@
 #include "schema/tables.h"
 #include "schema/tables/table_layer.h"
 #include "schema/tables/table_steps.h"
+#include "schema/xml/xml_table_columns.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbtable_ddl.h"
 #include "vlm_dbtables.h"
@@ -36,13 +37,14 @@ VL_ERROR_CODE find_table_layer(Server_Connection *conn, const char *table, bool 
   return status == kLayerMissing ? 0 : failed(conn, status);
 }
 
-// Parts of a table whose removal is not built here: XML columns, and the
-// adds, deletes, row-lock and locator tables of the versioned storage.
+// Parts of a table whose removal is not built here: the adds, deletes,
+// row-lock and locator tables of the versioned storage, and the emptying
+// of XML columns (their foreign keys cannot be set aside while the
+// documents go).
 bool has_unbuilt_parts(const VL_REGINFO &registration, bool drop)
 {
-  int32_t unbuilt = kFlagXml | kFlagMultiversion | kFlagRowLocks;
-  if (drop)
-    unbuilt |= kFlagLocators;
+  int32_t unbuilt = kFlagMultiversion | kFlagRowLocks;
+  unbuilt |= drop ? kFlagLocators : kFlagXml;
   return (registration.flags & unbuilt) != 0;
 }
 
@@ -75,6 +77,11 @@ VL_ERROR_CODE drop_table_or_view(Server_Connection *conn, const char *table)
 VL_ERROR_CODE drop_table(Server_Connection *conn, const char *table,
                          const VL_REGINFO &registration, bool registered)
 {
+  // The XML columns' storage goes while the table still describes them.
+  if (registered && (registration.flags & kFlagXml)) {
+    if (VL_ERROR_CODE status = xml::remove_table_xml_columns(conn, table, registration))
+      return status;
+  }
   VL_ERROR_CODE status = drop_table_or_view(conn, table);
   if (status != 0 && status != kTableMissing)
     return failed(conn, status);

@@ -20,7 +20,6 @@ namespace
 
 using namespace xml;
 
-constexpr VL_ERROR_CODE kTableMissing = -37;
 constexpr size_t kIndexNameSize = 80;
 
 VL_ERROR_CODE recorded(Server_Connection *conn, VL_ERROR_CODE status)
@@ -29,23 +28,6 @@ VL_ERROR_CODE recorded(Server_Connection *conn, VL_ERROR_CODE status)
   if (conn->error.vlm_error == 0)
     conn->error.vlm_error = status;
   return status;
-}
-
-// The column's index table goes, and the index with it unless a template.
-VL_ERROR_CODE detach(Server_Connection *conn, const VL_XMLCOLUMNINFO &column)
-{
-  VL_ERROR_CODE result = DB_xml_delete_index_table(conn->dbms, column.column_id);
-  if (result == kTableMissing)
-    result = 0;
-  if (result != 0)
-    recorded(conn, result);
-  if (column.index && column.index->index_type != VL_XML_INDEX_TEMPLATE) {
-    char name[kIndexNameSize] = "";
-    index_name(*column.index, name, sizeof name);
-    if (VL_ERROR_CODE status = DB_xmlindex_delete(conn->dbms, name); status != 0 && result == 0)
-      result = recorded(conn, status);
-  }
-  return result;
 }
 
 // The column's index (a template that must match, or a definition made
@@ -106,10 +88,10 @@ VL_ERROR_CODE change_index(Server_Connection *conn, VL_XMLCOLUMNINFO &stored,
   if (!stored.index)
     return attach(conn, column);
   if (!column.index)
-    return detach(conn, stored);
+    return detach_index(conn, stored);
   if (same_definition(*column.index, *stored.index))
     return 0;
-  if (VL_ERROR_CODE status = detach(conn, stored); status != 0)
+  if (VL_ERROR_CODE status = detach_index(conn, stored); status != 0)
     return status;
   return attach(conn, column);
 }

@@ -10,6 +10,7 @@
 #include "vlm_dbinstance.h"
 #include "vlm_dbms.h"
 #include "vlm_dbtrans.h"
+#include "vlm_dbxml.h"
 #include "xml/xpath/xpath_tag_path.h"
 
 namespace xml
@@ -134,6 +135,26 @@ bool same_definition(const VL_XMLINDEXINFO &given, const VL_XMLINDEXINFO &stored
       return false;
   }
   return true;
+}
+
+VL_ERROR_CODE detach_index(Server_Connection *conn, const VL_XMLCOLUMNINFO &column)
+{
+  VL_ERROR_CODE result = DB_xml_delete_index_table(conn->dbms, column.column_id);
+  if (result == -37)
+    result = 0;
+  if (result != 0)
+    schema_copy_dbms_error(conn);
+  if (column.index && column.index->index_type != VL_XML_INDEX_TEMPLATE) {
+    char name[80] = "";
+    index_name(*column.index, name, sizeof name);
+    if (VL_ERROR_CODE status = DB_xmlindex_delete(conn->dbms, name); status != 0 && result == 0) {
+      schema_copy_dbms_error(conn);
+      result = status;
+    }
+  }
+  if (result != 0 && conn->error.vlm_error == 0)
+    conn->error.vlm_error = result;
+  return result;
 }
 
 void index_name(const VL_XMLINDEXINFO &index, char *name, size_t size)

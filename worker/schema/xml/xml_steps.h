@@ -43,6 +43,10 @@ VL_ERROR_CODE validate_tags(Server_Connection *conn, const VL_XMLINDEXINFO &inde
 // description and exclusion.
 bool same_definition(const VL_XMLINDEXINFO &given, const VL_XMLINDEXINFO &stored);
 
+// The column's index table goes, and its index definition with it unless
+// a template; the first failure is recorded and returned.
+VL_ERROR_CODE detach_index(Server_Connection *conn, const VL_XMLCOLUMNINFO &column);
+
 // "owner.name" of an index with an owner, else its name.
 void index_name(const VL_XMLINDEXINFO &index, char *name, size_t size);
 

@@ -86,6 +86,13 @@ struct XmlOperations : ::testing::Test {
     c.index = index;
     return c;
   }
+  // Catalogue rows, document tables and index tables of XML columns.
+  std::string xml_storage()
+  {
+    return superuser("SELECT (SELECT count(*) FROM vlm.vlm_xml_columns) || '|' || (SELECT "
+                     "count(*) FROM pg_tables WHERE tablename ~ '^vlm_xml_doc[0-9]+$') || '|' || "
+                     "(SELECT count(*) FROM pg_tables WHERE tablename ~ '^vlm_xml_idx[0-9]+$')");
+  }
   int32_t flags()
   {
     VL_REGINFO registration{};
@@ -163,11 +170,34 @@ TEST_F(XmlOperations, AnAutomaticIndexWithTagsIsStoredAsTheColumnsOwnDefinition)
 
   VL_XMLCOLUMNINFO again = column("DOC", nullptr);
   EXPECT_EQ(xmlcolumn_create(&conn, &again), -331);
-  // Removing XML columns waits for their removal in the DBMS layer: the
-  // table stays whole.
-  EXPECT_EQ(table_delete(&conn, "PARTS", 1), -83);
-  EXPECT_EQ(xmlcolumn_get_info(&conn, "PARTS", "DOC", &stored), 0);
-  DB_xmlcolumn_free_index(&stored);
+
+  // Dropping the table takes the column's storage and own index with it.
+  ASSERT_EQ(table_delete(&conn, "PARTS", 1), 0) << conn.error.err_msg1;
+  EXPECT_EQ(xml_storage(), "0|0|0");
+  EXPECT_EQ(xmlindex_get_info(&conn, "PARTS_DOC", &read), -334);
+}
+
+TEST_F(XmlOperations, TheTableKeepsItsXmlFlagUntilItsLastXmlColumnGoes)
+{
+  Index own("PARTS_NOTE", VL_XML_INDEX_DEFINITION, {{"/note/text", 0}});
+  VL_XMLCOLUMNINFO doc = column("DOC", nullptr), note = column("NOTE", &own.index);
+  ASSERT_EQ(xmlcolumn_create(&conn, &doc), 0) << conn.error.err_msg1;
+  ASSERT_EQ(xmlcolumn_create(&conn, &note), 0) << conn.error.err_msg1;
+  EXPECT_EQ(xml_storage(), "2|2|1");
+
+  ASSERT_EQ(xmlcolumn_delete(&conn, "PARTS", "NOTE"), 0) << conn.error.err_msg1;
+  EXPECT_EQ(flags() & 0x2000, 0x2000);
+  EXPECT_EQ(xml_storage(), "1|1|0");
+  VL_XMLINDEXINFO gone{};
+  EXPECT_EQ(xmlindex_get_info(&conn, "PARTS_NOTE", &gone), -334);
+
+  ASSERT_EQ(xmlcolumn_delete(&conn, "PARTS", "DOC"), 0) << conn.error.err_msg1;
+  EXPECT_EQ(flags() & 0x2000, 0);
+  EXPECT_EQ(xml_storage(), "0|0|0");
+  EXPECT_EQ(superuser("SELECT count(*) FROM information_schema.columns WHERE table_name = "
+                      "'parts' AND column_name IN ('doc', 'note')"),
+            "0");
+  EXPECT_EQ(xmlcolumn_delete(&conn, "PARTS", "DOC"), -343);
 }
 
 TEST_F(XmlOperations, AnAlteredColumnGetsItsIndexButNeverUncompressedDocuments)
