@@ -1,6 +1,6 @@
-/* XML columns taken apart: one column with its business column, or the
- * document storage of a column whose table is going (its business column
- * left to the table). Every step runs even after a failed one; the first
+/* XML columns taken apart or emptied: one column with its business column,
+ * or the document storage of a column whose table is going (its business
+ * column left to the table). Every step runs even after a failed one; the first
  * failure is the result, with its error record kept on the connection.
  * The caller has removed the column's index table and index definition;
  * the column leaves the connection's XML column cache. */
@@ -26,6 +26,13 @@ VL_ERROR_CODE DB_xmlcolumn_delete(DB_INSTANCE *instance, const VL_XMLCOLUMNINFO 
  * the documents go instead. */
 VL_ERROR_CODE DB_xmlcolumn_delete_storage(DB_INSTANCE *instance, const VL_XMLCOLUMNINFO *column,
                                           const VL_REGINFO *registration);
+
+/* Empties the column's index table (when it has one) and document table
+ * of the registered table ("[owner.]table"). The table's own rows must no
+ * longer name documents: the caller empties it first. 0; -343 no such
+ * column; -66; -51 (recorded). */
+VL_ERROR_CODE DB_xml_column_truncate(DB_INSTANCE *instance, const char *table,
+                                     const char *column);
 
 #ifdef __cplusplus
 }

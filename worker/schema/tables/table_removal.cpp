@@ -38,13 +38,12 @@ VL_ERROR_CODE find_table_layer(Server_Connection *conn, const char *table, bool 
 }
 
 // Parts of a table whose removal is not built here: the adds, deletes,
-// row-lock and locator tables of the versioned storage, and the emptying
-// of XML columns (their foreign keys cannot be set aside while the
-// documents go).
+// row-lock and locator tables of the versioned storage.
 bool has_unbuilt_parts(const VL_REGINFO &registration, bool drop)
 {
   int32_t unbuilt = kFlagMultiversion | kFlagRowLocks;
-  unbuilt |= drop ? kFlagLocators : kFlagXml;
+  if (drop)
+    unbuilt |= kFlagLocators;
   return (registration.flags & unbuilt) != 0;
 }
 
@@ -61,6 +60,10 @@ VL_ERROR_CODE truncate_table(Server_Connection *conn, const char *table,
   }
   if (VL_ERROR_CODE status = register_table_truncation(conn->registry, table); status != 0)
     return failed(conn, status);
+  if (registered && (registration.flags & kFlagXml)) {
+    if (VL_ERROR_CODE status = xml::empty_table_xml_columns(conn, table, registration))
+      return status;
+  }
   return commit_unless_user_transaction(conn);
 }
 

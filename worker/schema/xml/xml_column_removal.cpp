@@ -1,4 +1,5 @@
-// XML columns removed by their table's owner in a definition transaction:
+// XML columns removed by their table's owner in a definition transaction
+// (and with their tables, or emptied with them):
 // the index table and the column's own index definition (never a
 // template), the document storage and the business column; the table
 // keeps its XML flag while one is left.
@@ -71,6 +72,33 @@ VL_ERROR_CODE remove_table_xml_columns(Server_Connection *conn, const char *tabl
   if (VL_ERROR_CODE touched = SM_xml_touch(conn->sm_server); touched != 0 && result == 0)
     result = touched;
   return result;
+}
+
+VL_ERROR_CODE empty_table_xml_columns(Server_Connection *conn, const char *table,
+                                      const VL_REGINFO &registration)
+{
+  int16_t count = 0;
+  VL_COLUMN_DEF *columns = nullptr;
+  VL_ERROR_CODE status = xml_column_names(conn, table, registration, &count, &columns);
+  for (int16_t i = 0; status == 0 && i < count; ++i) {
+    if (columns[i].vlm_type != VL_COLUMN_XML)
+      continue;
+    const char *name = columns[i].column_name;
+    VL_XMLCOLUMNINFO stored{};
+    status = DB_xml_column_truncate(conn->dbms, table, name);
+    if (status == 0)
+      status = DB_xmlcolumn_get_info(conn->dbms, table, name, &stored);
+    if (status == 0)
+      status = SM_xml_set_id_start(conn->sm_server, &registration, name, stored.column_id,
+                                   static_cast<uint32_t>(stored.minimum_id));
+    if (status != 0)
+      schema_copy_dbms_error(conn);
+    DB_xmlcolumn_free_index(&stored);
+  }
+  std::free(columns);
+  if (VL_ERROR_CODE touched = SM_xml_touch(conn->sm_server); touched != 0 && status == 0)
+    status = touched;
+  return status;
 }
 
 } // namespace xml

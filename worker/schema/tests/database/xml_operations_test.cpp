@@ -200,6 +200,24 @@ TEST_F(XmlOperations, TheTableKeepsItsXmlFlagUntilItsLastXmlColumnGoes)
   EXPECT_EQ(xmlcolumn_delete(&conn, "PARTS", "DOC"), -343);
 }
 
+TEST_F(XmlOperations, AnEmptiedTableLosesItsDocumentsAndKeepsItsXmlColumn)
+{
+  Index own("PARTS_DOC", VL_XML_INDEX_DEFINITION, {{"/part/name", 0}});
+  VL_XMLCOLUMNINFO doc = column("DOC", &own.index);
+  ASSERT_EQ(xmlcolumn_create(&conn, &doc), 0) << conn.error.err_msg1;
+  const std::string schema = test_user();
+  const std::string documents = schema + ".vlm_xml_doc" + std::to_string(doc.column_id);
+  ASSERT_EQ(superuser("INSERT INTO " + documents + " (vlm_xml_id, xml_doc) VALUES (7, "
+                      "'\\x3c612f3e'::bytea); INSERT INTO " + schema +
+                      ".parts (id, doc) VALUES (1, 7)"),
+            "");
+  ASSERT_EQ(table_delete(&conn, "PARTS", 0), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT count(*) FROM " + documents), "0");
+  EXPECT_EQ(superuser("SELECT count(*) FROM " + schema + ".parts"), "0");
+  EXPECT_EQ(xml_storage(), "1|1|1");
+  EXPECT_EQ(flags() & 0x2000, 0x2000);
+}
+
 TEST_F(XmlOperations, AnAlteredColumnGetsItsIndexButNeverUncompressedDocuments)
 {
   VL_XMLCOLUMNINFO doc = column("DOC", nullptr);
