@@ -1,5 +1,5 @@
 /* XML index templates, XML columns and the tag conflicts of a document
- * (built in xml/; the removal of a column answers -83). Index records
+ * (built in xml/). Index records
  * handed out own their tags (DB_xmlindex_free_tags); a column's index is a
  * record of its own (free its tags, then the record). */
 #ifndef WORKER_SCHEMA_XML_COLUMNS_H
