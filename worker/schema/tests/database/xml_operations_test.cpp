@@ -171,6 +171,15 @@ TEST_F(XmlOperations, AnAutomaticIndexWithTagsIsStoredAsTheColumnsOwnDefinition)
   VL_XMLCOLUMNINFO again = column("DOC", nullptr);
   EXPECT_EQ(xmlcolumn_create(&conn, &again), -331);
 
+  // The DBMS layer's inserts draw the column's document ids through the
+  // worker: each one new.
+  int32_t first = 0, second = 0;
+  ASSERT_EQ(table_get_xml_id_range(&conn, stored.column_id, &first, 1), 0);
+  ASSERT_EQ(table_get_xml_id_range(&conn, stored.column_id, &second, 1), 0);
+  EXPECT_GE(first, 1);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(table_get_xml_id_range(&conn, stored.column_id + 1000, &first, 1), -343);
+
   // Dropping the table takes the column's storage and own index with it.
   ASSERT_EQ(table_delete(&conn, "PARTS", 1), 0) << conn.error.err_msg1;
   EXPECT_EQ(xml_storage(), "0|0|0");
