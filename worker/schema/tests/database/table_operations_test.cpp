@@ -329,6 +329,18 @@ TEST_F(TableWithLayer, AShapeColumnTakesNoIndexHoweverItIsNamed)
       << conn.error.err_msg1;
 }
 
+TEST_F(TableWithLayer, AGrantOnTheLayerReachesItsTablesWithTheTablePrivilegesOnly)
+{
+  EXPECT_EQ(layer_grant_access(&conn, "PARCELS", "SHAPE", 0x40, 0, "PUBLIC"), -66);
+  ASSERT_EQ(layer_grant_access(&conn, "PARCELS", "SHAPE", 0x02, 0, "PUBLIC"), 0)
+      << conn.error.err_msg1;
+  const std::string f_table = std::string(test_user()) + ".f" + std::to_string(layer_id);
+  EXPECT_EQ(superuser("SELECT has_table_privilege('public', '" + f_table + "', 'SELECT')"), "t");
+  ASSERT_EQ(layer_revoke_access(&conn, "PARCELS", "SHAPE", 0x02, "PUBLIC"), 0)
+      << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT has_table_privilege('public', '" + f_table + "', 'SELECT')"), "f");
+}
+
 TEST_F(TableWithLayer, AShapeColumnNeverGoesWithoutItsLayer)
 {
   // The layer's removal is the layer operations': when it cannot be done
