@@ -241,6 +241,14 @@ TEST_F(TableOperations, GrantsTakeOnlyTablePrivilegesAndPlainGrantees)
   EXPECT_EQ(exists("PARCELS"), "1");
 }
 
+TEST_F(TableOperations, OnlyAUuidColumnIsFilledWithUuids)
+{
+  ASSERT_EQ(make_parcels(), 0) << conn.error.err_msg1;
+  EXPECT_EQ(populate_uuid_column(&conn, "PARCELS", "ID"), -372);
+  EXPECT_EQ(populate_uuid_column(&conn, "PARCELS", "NO_SUCH"), -372);
+  EXPECT_EQ(populate_uuid_column(&conn, "PARCELS", ""), -371);
+}
+
 TEST_F(TableOperations, IndexesAreMadeDescribedAndDropped)
 {
   ASSERT_EQ(make_parcels(), 0) << conn.error.err_msg1;
