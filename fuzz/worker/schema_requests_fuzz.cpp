@@ -178,6 +178,16 @@ void script_table_operations(SV_TABLE_OPERATIONS &t)
   t.table_rebuild_index = [](Server_Connection *, const char *, int32_t, VL_REGINFO) {
     return VL_ERROR_CODE{-220};
   };
+  t.tdbtable_get_timestamp = [](Server_Connection *, const char *, uint32_t *stamp) {
+    *stamp = 0;
+    return VL_ERROR_CODE{-37};
+  };
+  t.tdbtable_get_timestamp_list = [](Server_Connection *, SV_TDBTABLE_TIMESTAMP **list,
+                                     int32_t *count) {
+    *list = nullptr;
+    *count = 0;
+    return VL_ERROR_CODE{-37};
+  };
 }
 
 // Metadata and locator operations answer as for a missing table or

@@ -56,23 +56,7 @@ VL_ERROR_CODE table_create_view(Server_Connection *, const char *, int16_t, int1
 
 
 
-VL_ERROR_CODE tdbtable_get_timestamp(Server_Connection *, const char *, uint32_t *time_stamp)
-{
-  *time_stamp = 0;
-  return kNotImplemented;
-}
 
-VL_ERROR_CODE tdbtable_get_timestamp_list(Server_Connection *, SV_TDBTABLE_TIMESTAMP **list,
-                                          int32_t *count)
-{
-  *list = nullptr;
-  *count = 0;
-  return kNotImplemented;
-}
 
-void tdbtable_free_timestamp_list(int32_t, SV_TDBTABLE_TIMESTAMP *list)
-{
-  std::free(list);
-}
 
 } // extern "C"

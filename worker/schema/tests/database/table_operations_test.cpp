@@ -249,6 +249,33 @@ TEST_F(TableOperations, OnlyAUuidColumnIsFilledWithUuids)
   EXPECT_EQ(populate_uuid_column(&conn, "PARCELS", ""), -371);
 }
 
+TEST_F(TableOperations, TerrabaseTablesTellTheirChangeCountsWhenTheirTableExists)
+{
+  superuser("DROP TABLE IF EXISTS vlm.tdb_tables_last_modified");
+  uint32_t stamp = 9;
+  EXPECT_EQ(tdbtable_get_timestamp(&conn, "tdb_styles", &stamp), -37);
+  EXPECT_EQ(stamp, 0u);
+  ASSERT_EQ(superuser("CREATE TABLE vlm.tdb_tables_last_modified (table_name varchar(160), "
+                      "last_modified_count integer); ALTER TABLE vlm.tdb_tables_last_modified "
+                      "OWNER TO vlm; GRANT SELECT ON vlm.tdb_tables_last_modified TO PUBLIC; "
+                      "INSERT INTO vlm.tdb_tables_last_modified VALUES ('TDB_STYLES', 4), "
+                      "('TDB_RULES', 11)"),
+            "");
+  EXPECT_EQ(tdbtable_get_timestamp(&conn, "tdb_styles", &stamp), 0) << conn.error.err_msg1;
+  EXPECT_EQ(stamp, 4u);
+  EXPECT_EQ(tdbtable_get_timestamp(&conn, "tdb_other", &stamp), -37);
+  SV_TDBTABLE_TIMESTAMP *list = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(tdbtable_get_timestamp_list(&conn, &list, &count), 0) << conn.error.err_msg1;
+  ASSERT_EQ(count, 2);
+  EXPECT_STREQ(list[1].table_name, "TDB_RULES");
+  EXPECT_EQ(list[1].time_stamp, 11u);
+  tdbtable_free_timestamp_list(count, list);
+  // The reads' transaction ends before the table goes.
+  ASSERT_EQ(DB_trans_def_commit(conn.dbms), 0);
+  superuser("DROP TABLE vlm.tdb_tables_last_modified");
+}
+
 TEST_F(TableOperations, IndexesAreMadeDescribedAndDropped)
 {
   ASSERT_EQ(make_parcels(), 0) << conn.error.err_msg1;
