@@ -15,7 +15,9 @@
 #include <cstring>
 #include <set>
 
+#include "main/handlers/catalogue_operations.h"
 #include "main/handlers/layer_operations.h"
+#include "main/handlers/locator_operations.h"
 #include "main/handlers/raster_operations.h"
 #include "main/handlers/registration_operations.h"
 #include "main/handlers/table_operations.h"
@@ -102,8 +104,146 @@ void script_raster_operations()
   };
 }
 
+// Table operations answer as for a missing table, but for a describe of
+// two columns and a list of one name, whose replies are written.
+void script_table_operations(SV_TABLE_OPERATIONS &t)
+{
+  t.table_create = [](Server_Connection *, const char *, int32_t, VL_COLUMN_DEF *, const char *) {
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_delete = [](Server_Connection *, const char *, int32_t) { return VL_ERROR_CODE{-37}; };
+  t.table_describe = [](Server_Connection *, const char *, int16_t *count,
+                        VL_COLUMN_DEF **columns) {
+    *count = 0;
+    *columns = static_cast<VL_COLUMN_DEF *>(std::calloc(2, sizeof **columns));
+    if (*columns == nullptr)
+      return VL_ERROR_CODE{-12};
+    std::strcpy((*columns)[0].column_name, "ID");
+    (*columns)[0].vlm_type = 2;
+    std::strcpy((*columns)[1].column_name, "NAME");
+    (*columns)[1].vlm_type = 5;
+    (*columns)[1].size = 20;
+    *count = 2;
+    return VL_ERROR_CODE{0};
+  };
+  t.table_list = [](Server_Connection *, int32_t, int32_t *count, char ***names) {
+    *count = 0;
+    *names = static_cast<char **>(std::calloc(1, sizeof **names));
+    if (*names == nullptr || ((*names)[0] = strdup("OWNER.PARCELS")) == nullptr)
+      return VL_ERROR_CODE{-12};
+    *count = 1;
+    return VL_ERROR_CODE{0};
+  };
+  t.table_get_permissions = [](Server_Connection *, const char *, int32_t *permissions) {
+    *permissions = 0;
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_create_index = [](Server_Connection *, const char *, const char *, int32_t, int32_t,
+                            const char *, const char *) { return VL_ERROR_CODE{-37}; };
+  t.table_delete_index = [](Server_Connection *, const char *, const char *) {
+    return VL_ERROR_CODE{-64};
+  };
+  t.table_grant_access = [](Server_Connection *, const char *, int32_t, int32_t, const char *) {
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_revoke_access = [](Server_Connection *, const char *, int32_t, const char *) {
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_rename = [](Server_Connection *, const char *, const char *) {
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_add_column = [](Server_Connection *, const char *, VL_COLUMN_DEF *) {
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_drop_column = [](Server_Connection *, const char *, const char *) {
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_create_indexes = [](Server_Connection *, const char *, int32_t, VL_INDEX_DEF *,
+                              const char *) { return VL_ERROR_CODE{-37}; };
+  t.table_describe_indexes = [](Server_Connection *, const char *, int16_t *count,
+                                VL_INDEX_DEF **indexes) {
+    *count = 0;
+    *indexes = nullptr;
+    return VL_ERROR_CODE{0};
+  };
+  t.table_create_imv_view = [](Server_Connection *, const char *, const char *) {
+    return VL_ERROR_CODE{-220};
+  };
+  t.table_delete_imv_view = [](Server_Connection *, const char *) { return VL_ERROR_CODE{-220}; };
+  t.table_update_dbms_stats = [](Server_Connection *, const char *, const char *, const char *,
+                                 int32_t) { return VL_ERROR_CODE{-37}; };
+  t.populate_uuid_column = [](Server_Connection *, const char *, const char *) {
+    return VL_ERROR_CODE{-37};
+  };
+  t.table_rebuild_index = [](Server_Connection *, const char *, int32_t, VL_REGINFO) {
+    return VL_ERROR_CODE{-220};
+  };
+  t.tdbtable_get_timestamp = [](Server_Connection *, const char *, uint32_t *stamp) {
+    *stamp = 0;
+    return VL_ERROR_CODE{-37};
+  };
+  t.tdbtable_get_timestamp_list = [](Server_Connection *, SV_TDBTABLE_TIMESTAMP **list,
+                                     int32_t *count) {
+    *list = nullptr;
+    *count = 0;
+    return VL_ERROR_CODE{-37};
+  };
+}
+
+// Metadata and locator operations answer as for a missing table or
+// locator.
+void script_catalogue_operations()
+{
+  SV_CATALOGUE_OPERATIONS &c = SV_catalogue_operations;
+  c.table_metadata_add = [](Server_Connection *, const char *, int32_t, VL_METADATAINFO *) {
+    return VL_ERROR_CODE{-220};
+  };
+  c.table_metadata_alter = c.table_metadata_add;
+  c.table_metadata_remove = [](Server_Connection *, const char *, int32_t, const int32_t *) {
+    return VL_ERROR_CODE{-220};
+  };
+  c.table_metadata_remove_where = [](Server_Connection *, const char *, const char *) {
+    return VL_ERROR_CODE{-220};
+  };
+  c.table_metadata_get_list = [](Server_Connection *, const char *, VL_METADATAINFO **list,
+                                 int32_t *count) {
+    *list = nullptr;
+    *count = 0;
+    return VL_ERROR_CODE{0};
+  };
+  c.metadata_get_list = c.table_metadata_get_list;
+  c.metadata_get_by_id = [](Server_Connection *, int32_t, VL_METADATAINFO *) {
+    return VL_ERROR_CODE{-267};
+  };
+  SV_LOCATOR_OPERATIONS &l = SV_locator_operations;
+  l.alter = [](Server_Connection *, VL_LOCATORINFO *) { return VL_ERROR_CODE{-275}; };
+  l.create = l.alter;
+  l.remove = [](Server_Connection *, int32_t) { return VL_ERROR_CODE{-275}; };
+  l.get_info = [](Server_Connection *, const char *, VL_LOCATORINFO *) {
+    return VL_ERROR_CODE{-275};
+  };
+  l.get_info_by_id = [](Server_Connection *, int32_t, VL_LOCATORINFO *) {
+    return VL_ERROR_CODE{-275};
+  };
+  l.get_info_list = [](Server_Connection *, const char *, VL_LOCATORINFO **list, int32_t *count) {
+    *list = nullptr;
+    *count = 0;
+    return VL_ERROR_CODE{0};
+  };
+  l.table_add = [](Server_Connection *, const char *, VL_LOCATORINFO *) {
+    return VL_ERROR_CODE{-220};
+  };
+  l.table_delete = [](Server_Connection *, const char *, int32_t) { return VL_ERROR_CODE{-220}; };
+  l.table_get = [](Server_Connection *, const char *, int32_t **ids, int32_t *count) {
+    *ids = nullptr;
+    *count = 0;
+    return VL_ERROR_CODE{-220};
+  };
+}
+
 void script_operations()
 {
+  script_catalogue_operations();
   SV_REGISTRATION_OPERATIONS &r = SV_registration_operations;
   r.get_by_id = [](Registration_Cache *, int32_t, VL_REGINFO *) { return VL_ERROR_CODE{-220}; };
   r.get_by_name = [](Registration_Cache *, const char *, VL_REGINFO *) {
@@ -153,6 +293,7 @@ void script_operations()
   SV_TABLE_OPERATIONS &t = SV_table_operations;
   t.table_calculate_stats = [](Server_Connection *, const char *, int32_t, VL_SQL_CONSTRUCT *,
                                int32_t, int32_t *, VL_STATS *) { return VL_ERROR_CODE{-37}; };
+  script_table_operations(t);
   t.row_lock_add = [](Server_Connection *, const char *, int32_t, const int32_t *, int32_t,
                       int32_t *) { return VL_ERROR_CODE{-220}; };
   t.row_lock_remove = t.row_lock_add;

@@ -72,6 +72,11 @@ void script_operations()
     }
     return VL_ERROR_CODE{0};
   };
+  x.index_delete = [](Server_Connection *, const char *) { return VL_ERROR_CODE{-334}; };
+  x.index_update_text_index = [](Server_Connection *, const char *, const char *) {
+    return VL_ERROR_CODE{-343};
+  };
+  x.column_delete = x.index_update_text_index;
   x.column_create = [](Server_Connection *, VL_XMLCOLUMNINFO *) { return VL_ERROR_CODE{0}; };
   x.column_alter = x.column_create;
   x.column_get_info = [](Server_Connection *, const char *table, const char *column,

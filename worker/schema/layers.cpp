@@ -9,6 +9,8 @@
 
 #include "layers/ddl/business_table.h"
 #include "schema/schema_errors.h"
+#include "schema/tables.h"
+#include "vlm_dbnames.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbspatial_index.h"
 #include "vlm_dbstatistics.h"
@@ -52,30 +54,36 @@ VL_ERROR_CODE get_layer_info_by_table_name(Server_Connection *conn, const char *
   return copied(conn, status, cached, layer);
 }
 
+// Grants on a layer are grants on its table, which take the layer's
+// tables with them.
 VL_ERROR_CODE layer_grant_access(Server_Connection *conn, const char *table, const char *column,
                                  int32_t privilege, int32_t grant_option, const char *user)
 {
   VL_LAYERINFO *layer = nullptr;
-  VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, table, column,
-                                                         conn->converted_user_name, &layer);
-  if (status == 0)
-    status = DB_layer_grant_access(conn->dbms, layer, privilege, grant_option, user);
-  if (status != 0)
+  const VL_ERROR_CODE status = DB_layer_get_info_by_table_name(
+      conn->dbms, nullptr, table, column, conn->converted_user_name, &layer);
+  if (status != 0) {
     schema_copy_dbms_error(conn);
-  return status;
+    return status;
+  }
+  char name[DB_QUALIFIED_NAME_SIZE] = "";
+  DB_table_make_name(layer->owner, layer->table, name);
+  return table_grant_access(conn, name, privilege, grant_option, user);
 }
 
 VL_ERROR_CODE layer_revoke_access(Server_Connection *conn, const char *table, const char *column,
                                   int32_t privilege, const char *user)
 {
   VL_LAYERINFO *layer = nullptr;
-  VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, table, column,
-                                                         conn->converted_user_name, &layer);
-  if (status == 0)
-    status = DB_layer_revoke_access(conn->dbms, layer, privilege, user);
-  if (status != 0)
+  const VL_ERROR_CODE status = DB_layer_get_info_by_table_name(
+      conn->dbms, nullptr, table, column, conn->converted_user_name, &layer);
+  if (status != 0) {
     schema_copy_dbms_error(conn);
-  return status;
+    return status;
+  }
+  char name[DB_QUALIFIED_NAME_SIZE] = "";
+  DB_table_make_name(layer->owner, layer->table, name);
+  return table_revoke_access(conn, name, privilege, user);
 }
 
 VL_ERROR_CODE layer_statistics(Server_Connection *conn, const char *table, const char *column,

@@ -1,5 +1,7 @@
-/* Geocoding locators and their attachment to tables. Not built yet: each
- * operation answers -83 and hands out nothing. */
+/* Geocoding locators and their attachment to tables: changes by the
+ * locator's or table's owner or the administrator (-25), list conditions
+ * of one clause (-66); a table keeps its locator flag while one is
+ * attached. */
 #ifndef WORKER_SCHEMA_LOCATORS_H
 #define WORKER_SCHEMA_LOCATORS_H
 

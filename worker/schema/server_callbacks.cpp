@@ -47,10 +47,6 @@ int32_t xml_set_time_of_last_DDL(void *context)
   return SM_xml_touch(connection(context)->sm_server);
 }
 
-int32_t table_get_xml_id_range(void *, int32_t, int32_t *, int32_t)
-{
-  return -83;
-}
 
 int32_t rastercolumn_get_time_of_last_DDL(void *context)
 {

@@ -18,7 +18,9 @@ int32_t layer_get_time_of_last_DDL(void *context, int32_t layer_id);
 int32_t layer_get_fid_range(void *context, int32_t layer_id, int32_t count);
 int32_t xml_get_time_of_last_DDL(void *context);
 int32_t xml_set_time_of_last_DDL(void *context);
-/* XML document ids: not implemented yet, -83. */
+/* The next document id of an XML column the connection has met
+ * (xml/xml_document_ids.cpp): 0; -343 for one it has not; -51 when the
+ * column's sequence cannot be drawn from. */
 int32_t table_get_xml_id_range(void *context, int32_t xml_column_id, int32_t *first_id,
                                int32_t count);
 int32_t rastercolumn_get_time_of_last_DDL(void *context);

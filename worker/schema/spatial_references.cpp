@@ -1,4 +1,4 @@
-// Spatial references and metadata rows: not built yet, every operation
+// Spatial references: not built yet, every operation
 // answers -83 "Function or option not implemented yet" and hands out nothing.
 #include "schema/spatial_references.h"
 
@@ -49,50 +49,12 @@ void spatial_ref_free_list(int32_t count, VL_SPATIALREF *list)
   std::free(list);
 }
 
-VL_ERROR_CODE table_metadata_add(Server_Connection *, const char *, int32_t, VL_METADATAINFO *)
-{
-  return kNotImplemented;
-}
 
-VL_ERROR_CODE table_metadata_alter(Server_Connection *, const char *, int32_t, VL_METADATAINFO *)
-{
-  return kNotImplemented;
-}
 
-VL_ERROR_CODE table_metadata_remove(Server_Connection *, const char *, int32_t, const int32_t *)
-{
-  return kNotImplemented;
-}
 
-VL_ERROR_CODE table_metadata_remove_where(Server_Connection *, const char *, const char *)
-{
-  return kNotImplemented;
-}
 
-VL_ERROR_CODE table_metadata_get_list(Server_Connection *, const char *, VL_METADATAINFO **list,
-                                      int32_t *count)
-{
-  *list = nullptr;
-  *count = 0;
-  return kNotImplemented;
-}
 
-VL_ERROR_CODE metadata_get_by_id(Server_Connection *, int32_t, VL_METADATAINFO *)
-{
-  return kNotImplemented;
-}
 
-VL_ERROR_CODE metadata_get_list(Server_Connection *, const char *, VL_METADATAINFO **list,
-                                int32_t *count)
-{
-  *list = nullptr;
-  *count = 0;
-  return kNotImplemented;
-}
 
-void metadata_free_list(int32_t, VL_METADATAINFO *list)
-{
-  std::free(list);
-}
 
 } // extern "C"

@@ -1,7 +1,8 @@
 /* Tables as the client manages them: create, delete, describe, list,
  * indexes, views, columns, grants, locks, registered columns and the
- * versioned-feature tables' time stamps. Not built yet but for the locks:
- * each operation answers -83 and hands out nothing. */
+ * versioned-feature tables' time stamps. Built in tables/ and
+ * table_locks.cpp; views and registered columns answer -83 and hand out
+ * nothing. */
 #ifndef WORKER_SCHEMA_TABLES_H
 #define WORKER_SCHEMA_TABLES_H
 

@@ -1,7 +1,7 @@
-/* XML index templates, XML columns and the tag conflicts of a document.
- * Not built yet: each operation answers -83 and hands out nothing. Index
- * records handed out own their tags (DB_xmlindex_free_tags); a column's
- * index is a record of its own (free its tags, then the record). */
+/* XML index templates, XML columns and the tag conflicts of a document
+ * (built in xml/). Index records
+ * handed out own their tags (DB_xmlindex_free_tags); a column's index is a
+ * record of its own (free its tags, then the record). */
 #ifndef WORKER_SCHEMA_XML_COLUMNS_H
 #define WORKER_SCHEMA_XML_COLUMNS_H
 

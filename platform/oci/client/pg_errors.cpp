@@ -167,6 +167,9 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     std::string relation = quoted_name(message);
     return ora_error(names_sequence(sql, relation) ? 2289 : 942);
   }
+  // A table dropped as a view or a view as a table: Oracle finds no such object.
+  if (is("42809") && (contains(message, "is not a table") || contains(message, "is not a view")))
+    return ora_error(942);
   if (is("42P07") || is("42710") || is("42P06") || is("42723") || is("42P04")) {
     return ora_error(955);
   }

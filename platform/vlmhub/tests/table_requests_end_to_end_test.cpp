@@ -1,15 +1,17 @@
 // Table definitions, column descriptions, qualified names and attribute
 // statistics as a client reaches them: through the listener, a worker and
-// the live cluster, with the public calls. The worker's table operations
-// are not built yet: each such request crosses the link and comes back
-// -83; the statistics reach the database. The connection stays in step.
+// the live cluster, with the public calls. The registered-column requests
+// are not built yet and come back -83. The connection stays in step.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <strings.h>
 #include <functional>
 #include <string>
 
+#include "connection/request_frame.h"
 #include "hub_fixture.h"
+#include "vlm_channel_records.h"
 #include "vlm_columninfo_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_connection_info.h"
@@ -72,60 +74,110 @@ protected:
   VL_CONNECTION *connection = nullptr;
 };
 
-TEST_F(TableRequests, EveryTableRequestCrossesTheLinkAndAnswersNotBuilt)
+TEST_F(TableRequests, ATableIsMadeDescribedChangedAndDeletedThroughTheWorker)
 {
+  VL_table_delete(connection, "E2E_LOTS");
+  VL_table_delete(connection, kTable);
   const VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("NAME", 5, 20),
-                                   column("AREA", VL_COLUMN_FLOAT64), column("BORN", 7),
-                                   column("CODE", VL_COLUMN_INT16)};
+                                   column("AREA", VL_COLUMN_FLOAT64)};
+  ASSERT_EQ(VL_table_create(connection, kTable, 3, columns, nullptr), 0)
+      << connection->error.err_msg1;
   const VL_COLUMN_DEF extra = column("OWNER_NAME", 5, 30);
+  ASSERT_EQ(VL_table_add_column(connection, kTable, &extra), 0) << connection->error.err_msg1;
+
+  int16_t count = 0;
+  VL_COLUMN_DEF *described = nullptr;
+  ASSERT_EQ(VL_table_describe(connection, kTable, &count, &described), 0);
+  std::string names;
+  for (int16_t i = 0; i < count; ++i)
+    names += std::string(described[i].column_name) + " ";
+  EXPECT_EQ(names, "ID NAME AREA OWNER_NAME ");
+  VL_table_free_descriptions(described);
+
+  int32_t num_tables = 0, permissions = 0;
+  char **tables = nullptr;
+  ASSERT_EQ(VL_table_list(connection, 0x02, &num_tables, &tables), 0);
+  bool listed = false;
+  for (int32_t i = 0; i < num_tables; ++i)
+    listed = listed || strcasecmp(tables[i], (std::string(DB_TEST_USER) + "." + kTable).c_str()) == 0;
+  EXPECT_TRUE(listed);
+  VL_table_free_list(num_tables, tables);
+  EXPECT_EQ(VL_table_get_permissions(connection, kTable, &permissions), 0);
+  EXPECT_EQ(permissions, 30);
+
+  EXPECT_EQ(VL_table_drop_column(connection, kTable, "OWNER_NAME"), 0);
+  EXPECT_EQ(VL_table_rename(connection, kTable, "E2E_LOTS"), 0) << connection->error.err_msg1;
+  EXPECT_EQ(VL_table_truncate(connection, "E2E_LOTS"), 0) << connection->error.err_msg1;
+  EXPECT_EQ(VL_table_delete(connection, "E2E_LOTS"), 0) << connection->error.err_msg1;
+  EXPECT_EQ(VL_table_describe(connection, "E2E_LOTS", &count, &described), -37);
+  expect_link_in_step();
+}
+
+TEST_F(TableRequests, TheRegisteredColumnRequestsCrossTheLink)
+{
   VL_COLUMNINFO *changed = nullptr;
   ASSERT_EQ(VL_columninfo_create(&changed), 0);
   int16_t count = 7;
-  VL_COLUMN_DEF *described = nullptr;
-  int32_t num_tables = 7, permissions = 0;
-  char **tables = nullptr;
   VL_COLUMNINFO **registered = nullptr;
+  // The registered columns are read by the worker: a table that is not
+  // registered has none. Their alteration is not built.
+  EXPECT_EQ(VL_table_get_column_list(connection, kTable, &registered, &count), -220);
+  EXPECT_EQ(VL_table_alter_column(connection, kTable, changed), kNotBuilt);
+  EXPECT_EQ(connection->error.vlm_error, kNotBuilt);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(registered, nullptr);
+  VL_columninfo_free(changed);
+
+  // Statistics are computed by the worker: of a table that does not exist
+  // there are none.
   char table_name[sizeof kTable];
   std::strcpy(table_name, kTable);
   char *construct_tables[] = {table_name};
   VL_SQL_CONSTRUCT construct{1, construct_tables, nullptr};
   VL_STATS *stats = nullptr;
-  const struct {
-    const char *what;
-    std::function<VL_ERROR_CODE()> call;
-  } requests[] = {
-      {"create", [&] { return VL_table_create(connection, kTable, 5, columns, nullptr); }},
-      {"describe", [&] { return VL_table_describe(connection, kTable, &count, &described); }},
-      {"list", [&] { return VL_table_list(connection, 0x02, &num_tables, &tables); }},
-      {"permissions", [&] { return VL_table_get_permissions(connection, kTable, &permissions); }},
-      {"add column", [&] { return VL_table_add_column(connection, kTable, &extra); }},
-      {"alter column", [&] { return VL_table_alter_column(connection, kTable, changed); }},
-      {"drop column", [&] { return VL_table_drop_column(connection, kTable, "OWNER_NAME"); }},
-      {"add uuid", [&] { return VL_table_add_uuid_column(connection, kTable, "GID"); }},
-      {"fill uuid", [&] { return VL_table_populate_uuid_column(connection, kTable, "GID"); }},
-      {"rename", [&] { return VL_table_rename(connection, kTable, "E2E_LOTS"); }},
-      {"truncate", [&] { return VL_table_truncate(connection, kTable); }},
-      {"delete", [&] { return VL_table_delete(connection, kTable); }},
-  };
-  for (const auto &request : requests) {
-    SCOPED_TRACE(request.what);
-    EXPECT_EQ(request.call(), kNotBuilt);
-    EXPECT_EQ(connection->error.vlm_error, kNotBuilt);
-  }
-  // The registered columns are read by the worker: a table that is not
-  // registered has none.
-  EXPECT_EQ(VL_table_get_column_list(connection, kTable, &registered, &count), -220);
-  // Statistics are computed by the worker: of a table that does not exist
-  // there are none.
   EXPECT_EQ(VL_table_calculate_stats(connection, "ID", 0x05, &construct, 0, &stats), -37);
-  // Nothing is handed out for a refused request.
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(described, nullptr);
-  EXPECT_EQ(num_tables, 0);
-  EXPECT_EQ(tables, nullptr);
-  EXPECT_EQ(registered, nullptr);
   EXPECT_EQ(stats, nullptr);
-  VL_columninfo_free(changed);
+  expect_link_in_step();
+}
+
+// Metadata requests have no public calls yet: they are written as the
+// client library frames requests.
+TEST_F(TableRequests, AMetadataDeleteWhoseConditionIsTwoClausesDeletesNothing)
+{
+  VL_table_delete(connection, kTable);
+  const VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32)};
+  ASSERT_EQ(VL_table_create(connection, kTable, 1, columns, nullptr), 0)
+      << connection->error.err_msg1;
+  VL_METADATAINFO record{};
+  std::memcpy(record.tag, "MtD", 4);
+  std::strcpy(record.class_name, "survey");
+  std::strcpy(record.property, "area");
+  std::strcpy(record.value, "12");
+  const auto add = [&](CHANLSYS *channel) {
+    return request_frame::all_sent(CH_write_string(channel, kTable) == 0 &&
+                                   CH_write_long(channel, 1) == 0 &&
+                                   CH_write_metadata(channel, &record) == 0);
+  };
+  ASSERT_EQ(request_frame::run(connection, static_cast<CH_COMMAND_CODE>(174),
+                               request_frame::no_checks, add, request_frame::nothing),
+            0)
+      << connection->error.err_msg1;
+  const auto delete_where = [&](const char *where) {
+    return request_frame::run(
+        connection, static_cast<CH_COMMAND_CODE>(176), request_frame::no_checks,
+        [&](CHANLSYS *channel) {
+          return request_frame::all_sent(CH_write_string(channel, kTable) == 0 &&
+                                         CH_write_dynamic_string(channel, where) == 0);
+        },
+        request_frame::nothing);
+  };
+  const std::string rows = "SELECT count(*) FROM vlm.metadata WHERE object_name = '" +
+                           std::string(kTable) + "'";
+  EXPECT_EQ(delete_where("1=1) OR (1=1"), -66);
+  EXPECT_EQ(worker_test::worker_database->superuser(rows), "1");
+  EXPECT_EQ(delete_where("property = 'area'"), 0) << connection->error.err_msg1;
+  EXPECT_EQ(worker_test::worker_database->superuser(rows), "0");
+  EXPECT_EQ(VL_table_delete(connection, kTable), 0) << connection->error.err_msg1;
   expect_link_in_step();
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "gk_coordref.h"
 #include "handler_harness.h"
@@ -141,8 +142,16 @@ TEST(LocatorRequests, TableWithoutLocatorsAnswersZeroAndCountZero)
   SV_locator_operations = SV_locator_operations_default;
 }
 
-TEST(LocatorRequests, LocatorRecordsAreReadWholeBeforeMinus83)
+TEST(LocatorRequests, LocatorRecordsAreReadWholeBeforeTheOperation)
 {
+  static std::string seen;
+  SV_locator_operations.table_add = [](Server_Connection *, const char *table,
+                                       VL_LOCATORINFO *received) -> VL_ERROR_CODE {
+    seen = std::string(table) + " " + received->name + " " +
+           std::to_string(received->num_properties) + " " + received->property_names[0] + "=" +
+           received->property_values[0];
+    return -220;
+  };
   handler_test::Harness h;
   char name0[] = "CITY", value0[] = "yes";
   char *names[] = {name0}, *values[] = {value0};
@@ -155,10 +164,12 @@ TEST(LocatorRequests, LocatorRecordsAreReadWholeBeforeMinus83)
   ASSERT_EQ(CH_write_string(h.client, "PARCELS"), 0);
   ASSERT_EQ(CH_write_locator(h.client, &locator), 0);
   ASSERT_EQ(CH_write_command(h.client, 43), 0);
-  EXPECT_EQ(h.run(96), -83);
-  EXPECT_EQ(h.read_long(), -83);
+  EXPECT_EQ(h.run(96), -220);
+  EXPECT_EQ(h.read_long(), -220);
+  EXPECT_EQ(seen, "PARCELS GEOCODER 1 CITY=yes");
   h.expect_next_command(43);
   EXPECT_EQ(h.waiting(), 0);
+  SV_locator_operations = SV_locator_operations_default;
 }
 
 } // namespace

@@ -127,6 +127,10 @@ TEST_F(TableRequests, StatisticsPartsFollowTheMaskInOrder)
 
 TEST_F(TableRequests, SixtyFourBitColumnsNeedTheSetting)
 {
+  // An allowed column reaches the operation, which answers a status of its own.
+  SV_table_operations.table_add_column = [](Server_Connection *, const char *, VL_COLUMN_DEF *) {
+    return VL_ERROR_CODE{-37};
+  };
   VL_SERVERINFO info{};
   h.conn.server_info = &info;
   VL_COLUMN_DEF column{};
@@ -136,8 +140,8 @@ TEST_F(TableRequests, SixtyFourBitColumnsNeedTheSetting)
     ASSERT_EQ(CH_write_string(h.client, ""), 0);
     ASSERT_EQ(CH_write_column_def(h.client, 1, &column), 0);
     ASSERT_EQ(CH_write_command(h.client, 43), 0);
-    EXPECT_EQ(h.run(88), allowed ? -83 : -53);
-    EXPECT_EQ(h.read_long(), allowed ? -83 : -53);
+    EXPECT_EQ(h.run(88), allowed ? -37 : -53);
+    EXPECT_EQ(h.read_long(), allowed ? -37 : -53);
     h.expect_next_command(43);
   }
   h.conn.server_info = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "schema/rasters.h"
+#include "schema/tables.h"
 #include "schema/rasters/rastercolumn_internal.h"
 #include "schema/tests/database/raster_worker.h"
 
@@ -24,8 +25,9 @@ protected:
   {
     clear_raster_catalogue();
     w.open();
-    for (const char *table : {"PHOTOS", "MAPS"})
-      w.run(std::string("DROP TABLE ") + table);
+    // Views of earlier tests go with their tables.
+    for (const char *table : {"photos", "maps"})
+      superuser(std::string("DROP TABLE IF EXISTS ") + test_user() + "." + table + " CASCADE");
     ASSERT_EQ(w.run("CREATE TABLE photos (id INTEGER, image INTEGER, scan INTEGER)"), 0);
   }
   std::string count(const std::string &from_where)
@@ -159,6 +161,33 @@ TEST_F(RasterColumnOperations, ARasterColumnOnAViewReadsItsBaseThroughViews)
   VL_RASTERINFO seen{};
   EXPECT_EQ(raster_get_by_id(&w.conn, view.rastercolumn_id, raster.raster_id, &seen), 0)
       << w.conn.error.err_msg1;
+}
+
+TEST_F(RasterColumnOperations, ARenamedTableCarriesItsRasterColumnOrKeepsEveryOldName)
+{
+  for (const char *table : {"plans", "sheets"})
+    superuser(std::string("DROP TABLE IF EXISTS ") + test_user() + "." + table + " CASCADE");
+  ASSERT_EQ(w.run("CREATE TABLE plans (id INTEGER, image INTEGER)"), 0);
+  VL_RASCOLINFO column = RasterWorker::column("plans", "image");
+  ASSERT_EQ(rastercolumn_create(&w.conn, &column), 0) << w.conn.error.err_msg1;
+  const std::string trigger = "pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid WHERE "
+                              "upper(t.tgname) = 'RASTER_LAYER_" +
+                              std::to_string(column.rastercolumn_id) + "' AND c.relname = ";
+  ASSERT_EQ(table_rename(&w.conn, "PLANS", "SHEETS"), 0) << w.conn.error.err_msg1;
+  EXPECT_EQ(count("vlm.raster_columns WHERE table_name = 'SHEETS'"), "1");
+  EXPECT_EQ(count("vlm.table_registry WHERE table_name = 'SHEETS'"), "1");
+  EXPECT_EQ(count(trigger + "'sheets'"), "1");
+
+  // The raster column's definition cannot be renamed: every name changed
+  // before it goes back.
+  VL_RASCOLINFO cached{};
+  ASSERT_EQ(rastercolumn_get_by_name(&w.conn, "SHEETS", "IMAGE", &cached), 0);
+  superuser("UPDATE vlm.raster_columns SET owner = 'SOMEONE_ELSE'");
+  EXPECT_EQ(table_rename(&w.conn, "SHEETS", "PLANS"), -25);
+  EXPECT_EQ(count("pg_tables WHERE tablename = 'plans'"), "0");
+  EXPECT_EQ(count("pg_tables WHERE tablename = 'sheets'"), "1");
+  EXPECT_EQ(count("vlm.table_registry WHERE table_name = 'SHEETS'"), "1");
+  EXPECT_EQ(count(trigger + "'sheets'"), "1");
 }
 
 } // namespace rastercolumn_operations_test

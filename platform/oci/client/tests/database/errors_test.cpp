@@ -54,6 +54,7 @@ TEST_F(Errors, EachFailureHasItsOracleNumber)
       {"CREATE INDEX i_parent_name_2 ON t_parent (id)", 1408, "ORA-01408: such column list"},
       {"SELECT fail_custom() FROM DUAL", 20001, "ORA-20001: custom failure"},
       {"SELECT 1 / 0 FROM DUAL", 1476, "ORA-01476: divisor is equal to zero"},
+      {"DROP VIEW t_parent", 942, "ORA-00942"},
       {"DROP INDEX no_such_sql_ix1", 1418, "ORA-01418: specified index does not exist"},
       {"GRANT SELECT ON t_parent TO no_such_role_38", 1917,
        "ORA-01917: user or role 'no_such_role_38' does not exist"},

@@ -119,8 +119,32 @@ TEST_F(XmlRequests, CreatingATemplateClearsTheErrorChecksTheNameAndHandsTheIndex
   EXPECT_EQ(seen.calls, 1);
 }
 
-TEST_F(XmlRequests, RequestsWithoutTheirOperationAnswerNotImplementedAndAreReadWhole)
+TEST_F(XmlRequests, RequestsAreReadWholeAndAnswerTheirOperationsStatus)
 {
+  // Each operation answers as for a missing XML column.
+  SV_XML_OPERATIONS &x = SV_xml_operations;
+  x.index_create = [](Server_Connection *, VL_XMLINDEXINFO *) { return VL_ERROR_CODE{-343}; };
+  x.index_alter = x.index_create;
+  x.index_delete = [](Server_Connection *, const char *) { return VL_ERROR_CODE{-343}; };
+  x.index_get_info = [](Server_Connection *, const char *, VL_XMLINDEXINFO *) {
+    return VL_ERROR_CODE{-343};
+  };
+  x.index_get_list = [](Server_Connection *, int32_t *count, VL_XMLINDEXINFO **list) {
+    *count = 0;
+    *list = nullptr;
+    return VL_ERROR_CODE{-343};
+  };
+  x.index_update_text_index = [](Server_Connection *, const char *, const char *) {
+    return VL_ERROR_CODE{-343};
+  };
+  x.column_create = [](Server_Connection *, VL_XMLCOLUMNINFO *) { return VL_ERROR_CODE{-343}; };
+  x.column_alter = x.column_create;
+  x.column_delete = [](Server_Connection *, const char *, const char *) {
+    return VL_ERROR_CODE{-343};
+  };
+  x.column_get_info = [](Server_Connection *, const char *, const char *, VL_XMLCOLUMNINFO *) {
+    return VL_ERROR_CODE{-343};
+  };
   VL_XMLCOLUMNINFO column{};
   std::strcpy(column.table, "PARTS");
   std::strcpy(column.column, "DOC");
@@ -158,8 +182,8 @@ TEST_F(XmlRequests, RequestsWithoutTheirOperationAnswerNotImplementedAndAreReadW
     Harness t;
     c.write(t);
     ASSERT_EQ(CH_write_command(t.client, 43), 0);
-    EXPECT_EQ(t.run(c.code), -83) << c.code;
-    EXPECT_EQ(t.read_long(), -83) << c.code;
+    EXPECT_EQ(t.run(c.code), -343) << c.code;
+    EXPECT_EQ(t.read_long(), -343) << c.code;
     t.expect_next_command(43);
     EXPECT_EQ(t.waiting(), 0) << c.code;
   }

@@ -1,0 +1,101 @@
+// Columns added to and dropped from business tables; a dropped shape,
+// raster or XML column takes its layer, raster column or XML column with it.
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "schema/layers.h"
+#include "schema/rasters.h"
+#include "schema/tables.h"
+#include "schema/tables/registered_changes.h"
+#include "schema/tables/table_steps.h"
+#include "schema/xml_columns.h"
+#include "vlm_dbms.h"
+#include "vlm_dbtable_ddl.h"
+#include "vlm_row.h"
+
+namespace
+{
+
+using namespace tables;
+
+VL_ERROR_CODE dbms(Server_Connection *conn, VL_ERROR_CODE status)
+{
+  return status == 0 ? 0 : failed(conn, status);
+}
+
+bool same_column(const char *a, const char *b)
+{
+  return DB_dbms_is_case_sensitive() ? std::strcmp(a, b) == 0 : strcasecmp(a, b) == 0;
+}
+
+// The described type of the column, 0 when the table has none of that name.
+VL_ERROR_CODE column_type(Server_Connection *conn, const char *table, const char *column,
+                          int32_t *type)
+{
+  *type = 0;
+  int16_t count = 0;
+  VL_COLUMN_DEF *columns = nullptr;
+  if (VL_ERROR_CODE status = table_describe(conn, table, &count, &columns); status != 0)
+    return status;
+  for (int16_t i = 0; i < count; ++i)
+    if (same_column(columns[i].column_name, column)) {
+      *type = columns[i].vlm_type;
+      break;
+    }
+  std::free(columns);
+  return 0;
+}
+
+// The layer, raster column or XML column the column holds goes first.
+VL_ERROR_CODE remove_complex_column(Server_Connection *conn, const char *table,
+                                    const char *column, int32_t type)
+{
+  switch (type) {
+  case VL_COLUMN_RASTER:
+    return rastercolumn_remove(conn, table, column, 1);
+  case VL_COLUMN_SHAPE:
+    return layer_remove(conn, table, column, 1);
+  case VL_COLUMN_XML:
+    return xmlcolumn_delete(conn, table, column);
+  default:
+    return 0;
+  }
+}
+
+} // namespace
+
+extern "C" {
+
+VL_ERROR_CODE table_add_column(Server_Connection *conn, const char *table, VL_COLUMN_DEF *column)
+{
+  return change_table(conn, table, {}, [&](const VL_REGINFO &, bool registered) {
+    if (registered && column->vlm_type == VL_COLUMN_XML)
+      return kInvalidType;
+    // A NOT NULL UUID column of a registered table is filled as it is
+    // added, which the versioned storage's update block does.
+    if (registered && column->vlm_type == VL_COLUMN_UUID && !column->nulls_allowed)
+      return kNotImplemented;
+    return dbms(conn, DB_table_add_column(conn->dbms, table, column));
+  });
+}
+
+VL_ERROR_CODE table_drop_column(Server_Connection *conn, const char *table, const char *column)
+{
+  return change_table(conn, table, {}, [&](const VL_REGINFO &, bool registered) {
+    if (!registered)
+      return dbms(conn, DB_table_drop_column(conn->dbms, table, column));
+    int32_t type = 0;
+    if (VL_ERROR_CODE status = column_type(conn, table, column, &type); status != 0)
+      return status;
+    if (VL_ERROR_CODE status = remove_complex_column(conn, table, column, type); status != 0)
+      return status;
+    // An XML column's removal drops the column itself.
+    if (type == VL_COLUMN_XML)
+      return VL_ERROR_CODE{0};
+    return dbms(conn, DB_table_drop_column(conn->dbms, table, column));
+  });
+}
+
+} // extern "C"

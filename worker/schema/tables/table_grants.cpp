@@ -1,0 +1,135 @@
+// Privileges on business tables granted and revoked; a registered table's
+// layer and raster column tables follow the business table, and every
+// connection reads the privileges again.
+#include "layers/ddl/business_table.h"
+#include "schema/registry.h"
+#include "schema/tables.h"
+#include "schema/tables/registered_changes.h"
+#include "schema/tables/table_steps.h"
+#include "vlm_dblayers.h"
+#include "vlm_dbnames.h"
+#include "vlm_dbraster_columns.h"
+#include "vlm_dbraster_grants.h"
+#include "vlm_dbtables.h"
+#include "vlm_smserver.h"
+
+namespace
+{
+
+using namespace tables;
+
+constexpr int32_t kGrantable = DB_PRIVILEGE_SELECT | DB_PRIVILEGE_UPDATE | DB_PRIVILEGE_INSERT |
+                               DB_PRIVILEGE_DELETE;
+constexpr int32_t kWritePrivileges = DB_PRIVILEGE_UPDATE | DB_PRIVILEGE_INSERT |
+                                     DB_PRIVILEGE_DELETE;
+
+// Privilege bits other than the four a table has are refused.
+bool valid_mask(int32_t mask)
+{
+  return mask != 0 && (mask & ~kGrantable) == 0;
+}
+
+struct Grant {
+  int32_t mask;
+  int32_t grant_option;
+  const char *grantee;
+  bool revoke;
+};
+
+VL_ERROR_CODE on_table(Server_Connection *conn, const char *table, const Grant &grant)
+{
+  const VL_ERROR_CODE status =
+      grant.revoke ? DB_table_revoke_access(conn->dbms, table, grant.mask, grant.grantee)
+                   : DB_table_grant_access(conn->dbms, table, grant.mask, grant.grant_option,
+                                           grant.grantee);
+  return status == 0 ? 0 : failed(conn, status);
+}
+
+// The layer's feature tables and the raster column's tables with the
+// business table, then the caches told.
+VL_ERROR_CODE on_registered_table(Server_Connection *conn, const char *table,
+                                  const VL_REGINFO &registration, const Grant &grant)
+{
+  char qualified[DB_QUALIFIED_NAME_SIZE] = "";
+  DB_table_make_name(registration.owner, registration.table_name, qualified);
+  VL_LAYERINFO *layer = nullptr;
+  if (registration.flags & kFlagLayer) {
+    if (VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, qualified,
+                                                               nullptr, conn->user_name, &layer);
+        status != 0 || !layer)
+      return failed(conn, status != 0 ? status : -20);
+  }
+  VL_RASCOLINFO raster{};
+  if (registration.flags & kFlagRaster) {
+    if (VL_ERROR_CODE status = DB_rastercolumn_get_info_by_name(conn->dbms, nullptr, qualified,
+                                                                nullptr, conn->user_name, &raster))
+      return failed(conn, status);
+  }
+  // Each call covers the business table as well.
+  if (!layer && !(registration.flags & kFlagRaster)) {
+    if (VL_ERROR_CODE status = on_table(conn, table, grant); status != 0)
+      return status;
+  }
+  if (layer) {
+    const VL_ERROR_CODE status =
+        grant.revoke ? DB_layer_revoke_access(conn->dbms, layer, grant.mask, grant.grantee)
+                     : DB_layer_grant_access(conn->dbms, layer, grant.mask, grant.grant_option,
+                                             grant.grantee);
+    if (status != 0)
+      return failed(conn, status);
+  }
+  if (registration.flags & kFlagRaster) {
+    const VL_ERROR_CODE status =
+        grant.revoke
+            ? DB_rastercolumn_revoke_access(conn->dbms, &raster, grant.mask, grant.grantee)
+            : DB_rastercolumn_grant_access(conn->dbms, &raster, grant.mask, grant.grant_option,
+                                           grant.grantee);
+    if (status != 0)
+      return failed(conn, status);
+  }
+  if (layer)
+    SM_layer_touch(conn->sm_server, layer->layer_id);
+  if (registration.flags & kFlagRaster)
+    SM_rastercolumn_touch(conn->sm_server);
+  return registration_touch(conn->registry, registration.reg_id);
+}
+
+} // namespace
+
+extern "C" {
+
+VL_ERROR_CODE table_grant_access(Server_Connection *conn, const char *table, int32_t privilege,
+                                 int32_t grant_option, const char *user)
+{
+  if (!valid_mask(privilege))
+    return kBadArgument;
+  const Grant grant{privilege, grant_option, user, false};
+  return change_table(conn, table, {.refuse_views = false, .take_lock = false},
+                      [&](const VL_REGINFO &registration, bool registered) {
+                        return registered ? on_registered_table(conn, table, registration, grant)
+                                          : on_table(conn, table, grant);
+                      });
+}
+
+VL_ERROR_CODE table_revoke_access(Server_Connection *conn, const char *table, int32_t privilege,
+                                  const char *user)
+{
+  if (!valid_mask(privilege))
+    return kBadArgument;
+  const Grant grant{privilege, 0, user, true};
+  return change_table(conn, table, {.refuse_views = false},
+                      [&](const VL_REGINFO &registration, bool registered) {
+                        if (!registered)
+                          return on_table(conn, table, grant);
+                        // The grantee's row locks go with its last writing
+                        // privilege; the row-lock tables are the versioned
+                        // storage's.
+                        if ((registration.flags & kFlagRowLocks) &&
+                            (registration.privileges & kWritePrivileges) &&
+                            !(privilege & kWritePrivileges))
+                          return kNotImplemented;
+                        return on_registered_table(conn, table, registration, grant);
+                      });
+}
+
+} // extern "C"
