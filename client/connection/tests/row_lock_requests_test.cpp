@@ -2,6 +2,7 @@
 // fake worker, and what their traced entry points log.
 #include "stream_steps.h"
 #include "test_connection.h"
+#include "trace_capture.h"
 
 #include "vlm_channel_values.h"
 #include "vlm_command.h"
@@ -11,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -210,27 +209,7 @@ TEST_P(RowLockRequests, AStreamRemembersTheKeptLocksOnlyWhenTheWorkerTakesThem)
   VL_stream_free(stream);
 }
 
-// Tracing into a private folder; off again at the end.
-class RowLockTrace : public ::testing::Test
-{
-protected:
-  EnvSetting location{"VLMTRACELOC", nullptr};
-  EnvSetting mode{"VLMTRACEMODE", nullptr};
-  TempFolder folder;
-
-  void SetUp() override
-  {
-    ASSERT_EQ(VL_trace_on((folder.path.string() + "/").c_str(), "CV"), 0);
-  }
-  std::string trace_off()
-  {
-    EXPECT_EQ(VL_trace_off(), 0);
-    std::ifstream in(folder.path.string() + "/vl_trace.001");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-};
+using RowLockTrace = TraceCapture;
 
 TEST_F(RowLockTrace, ElementsLocksAndTheFailedRowAreLoggedByTheirRules)
 {
