@@ -9,6 +9,7 @@
 
 #include "hub_fixture.h"
 #include "vlm_connection_api.h"
+#include "vlm_registration_api.h"
 #include "vlm_row_lock_api.h"
 #include "vlm_stream_api.h"
 
@@ -208,6 +209,45 @@ TEST_F(RowLocks, AStreamTakesItsRowLockingActions)
   EXPECT_EQ(stream->row_locking, status == 0 ? 1 : 0);
   EXPECT_EQ(VL_stream_set_rowlocking(stream, 0x21), -241);
   EXPECT_EQ(VL_stream_free(stream), 0);
+}
+
+TEST_F(RowLocks, ATableRegisteredWithRowLocksTakesThem)
+{
+  const std::string table = std::string(DB_TEST_USER) + ".E2E_REGISTERED";
+  for (const std::string &sql : {"DROP TABLE IF EXISTS " + table,
+                                 "CREATE TABLE " + table + " (objectid INTEGER NOT NULL)",
+                                 "INSERT INTO " + table + " VALUES (3), (5), (7)",
+                                 "ALTER TABLE " + table + " OWNER TO " + DB_TEST_USER}) {
+    const std::string out = worker_test::worker_database->superuser(sql);
+    ASSERT_EQ(out.rfind("error", 0), std::string::npos) << sql << ": " << out;
+  }
+  VL_REGINFO *registration = nullptr;
+  ASSERT_EQ(VL_reginfo_create(&registration), 0);
+  ASSERT_EQ(VL_reginfo_set_table_name(registration, "E2E_REGISTERED"), 0);
+  ASSERT_EQ(VL_reginfo_set_rowid_column(registration, "OBJECTID", 1), 0);
+  ASSERT_EQ(VL_reginfo_set_rowlocks(registration, 1), 0);
+  const VL_ERROR_CODE created = VL_registration_create(first, registration);
+  if (created == -83) {
+    VL_reginfo_free(registration);
+    GTEST_SKIP() << "the worker does not register tables yet";
+  }
+  ASSERT_EQ(created, 0) << first->error.err_msg1;
+  ASSERT_EQ(VL_registration_get_info(first, "E2E_REGISTERED", registration), 0);
+  EXPECT_GT(registration->reg_id, 0);
+  EXPECT_NE(VL_reginfo_allow_rowlocks(registration), 0);
+
+  const int32_t ids[] = {7, 3, 7, 5};
+  int32_t failed = -1;
+  ASSERT_EQ(VL_table_add_rowlocks(first, "E2E_REGISTERED", 4, ids, -1, &failed), 0)
+      << first->error.err_msg1;
+  int32_t count = 0;
+  int32_t *locked = nullptr;
+  char **users = nullptr;
+  ASSERT_EQ(VL_table_get_rowlocks(second, table.c_str(), &count, &locked, &users), 0);
+  EXPECT_EQ(count, 3);
+  VL_table_free_rowlocks_list(count, locked, users);
+  EXPECT_EQ(VL_registration_delete(first, "E2E_REGISTERED"), 0) << first->error.err_msg1;
+  VL_reginfo_free(registration);
 }
 
 } // namespace
