@@ -11,6 +11,8 @@
 #include "vlm_connection_api.h"
 #include "vlm_registration_api.h"
 #include "vlm_row_lock_api.h"
+#include "vlm_table_access_api.h"
+#include "vlm_table_api.h"
 #include "vlm_stream_api.h"
 
 namespace row_locks_end_to_end_test
@@ -248,6 +250,32 @@ TEST_F(RowLocks, ATableRegisteredWithRowLocksTakesThem)
   VL_table_free_rowlocks_list(count, locked, users);
   EXPECT_EQ(VL_registration_delete(first, "E2E_REGISTERED"), 0) << first->error.err_msg1;
   VL_reginfo_free(registration);
+}
+
+TEST_F(RowLocks, RowIdsReservedForOneLoginAreNeverTheOthers)
+{
+  int32_t start = 0, count = 0;
+  const VL_ERROR_CODE reserved = VL_table_get_ids(first, kTable.c_str(), 10, &start, &count);
+  if (reserved == -83)
+    GTEST_SKIP() << "the worker does not hand out row-id ranges yet";
+  ASSERT_EQ(reserved, 0) << first->error.err_msg1;
+  EXPECT_GE(count, 10); // the worker may reserve a whole block
+  int32_t other_start = 0, other_count = 0;
+  ASSERT_EQ(VL_table_get_ids(second, kTable.c_str(), 10, &other_start, &other_count), 0);
+  EXPECT_TRUE(other_start >= start + count || other_start + other_count <= start);
+  EXPECT_EQ(VL_table_return_ids(first, kTable.c_str(), start, count), 0)
+      << first->error.err_msg1;
+}
+
+TEST_F(RowLocks, AGrantLetsTheOtherLoginSelect)
+{
+  const VL_ERROR_CODE granted = VL_table_grant_access(first, kTable.c_str(), 0x2, 0, kOther);
+  if (granted == -83)
+    GTEST_SKIP() << "the worker does not grant table access yet";
+  ASSERT_EQ(granted, 0) << first->error.err_msg1;
+  int32_t permissions = 0;
+  ASSERT_EQ(VL_table_get_permissions(second, kTable.c_str(), &permissions), 0);
+  EXPECT_NE(permissions & 0x2, 0);
 }
 
 } // namespace
