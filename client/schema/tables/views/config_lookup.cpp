@@ -1,0 +1,133 @@
+// The configuration string of one parameter of a storage keyword, read
+// from the storage keyword table with the parameter and keyword bound.
+#include "vlm_column_values_api.h"
+#include "vlm_connection_api.h"
+#include "vlm_fetch_api.h"
+#include "vlm_query_api.h"
+#include "vlm_row.h"
+#include "vlm_stream_api.h"
+#include "vlm_table_view_api.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+constexpr VL_ERROR_CODE client_memory = -13;
+constexpr VL_ERROR_CODE no_more_rows = -4;
+constexpr VL_ERROR_CODE not_supported_by_release = -88;
+constexpr int32_t last_release_without_keywords = 80999;
+constexpr size_t keyword_size = 33;
+constexpr size_t config_size = 2049;
+
+constexpr char exact_statement[] =
+    "select KEYWORD, CONFIG_STRING from VLM.DBTUNE where VLM.DBTUNE.PARAMETER_NAME = ?   and "
+    "VLM.DBTUNE.KEYWORD = ?";
+constexpr char fallback_statement[] =
+    "select KEYWORD, CONFIG_STRING from VLM.DBTUNE where VLM.DBTUNE.PARAMETER_NAME = ?   and "
+    "(VLM.DBTUNE.KEYWORD = ?    or  VLM.DBTUNE.KEYWORD = 'DEFAULTS')";
+
+std::string upper(const char *text, size_t longest)
+{
+  std::string out(text, strnlen(text, longest));
+  for (char &c : out)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The stored string, in a buffer of its length and 16 more bytes that
+// grows when a later string does not fit. False when none can be had.
+bool store(char **stored, size_t *room, const char *text)
+{
+  const size_t length = std::strlen(text);
+  if (*stored == nullptr || length + 1 > *room) {
+    char *grown = static_cast<char *>(std::realloc(*stored, length + 16));
+    if (grown == nullptr)
+      return false;
+    *stored = grown;
+    *room = length + 16;
+  }
+  std::memcpy(*stored, text, length + 1);
+  return true;
+}
+
+} // namespace
+
+extern "C" VL_ERROR_CODE S_connection_get_config_str(VL_CONNECTION *connection,
+                                                     const char *keyword, const char *parameter,
+                                                     char **config_string, int32_t with_fallback)
+{
+  if (config_string == nullptr)
+    return -65;
+  *config_string = nullptr;
+  VL_RELEASE release{};
+  if (const VL_ERROR_CODE status = VL_connection_get_release(connection, &release); status != 0)
+    return status;
+  if (release.release <= last_release_without_keywords)
+    return not_supported_by_release;
+  if (keyword == nullptr || parameter == nullptr || keyword[0] == '\0' || parameter[0] == '\0')
+    return -66;
+  // The stored keywords are upper case.
+  std::string wanted = upper(keyword, keyword_size - 1);
+  std::string parameter_name(parameter, strnlen(parameter, keyword_size - 1));
+  const bool fallback = with_fallback != 0 && wanted != "DEFAULTS";
+
+  VL_STREAM *stream = nullptr;
+  if (const VL_ERROR_CODE status = VL_stream_create(connection, &stream); status != 0)
+    return status;
+  char row_keyword[keyword_size] = "";
+  char row_config[config_size] = "";
+  int16_t keyword_indicator = 0, config_indicator = 0;
+  int16_t parameter_bound = VL_IND_VALUE, keyword_bound = VL_IND_VALUE;
+  char *stored = nullptr;
+  size_t room = 0;
+  VL_ERROR_CODE status = VL_stream_prepare_sql(stream, fallback ? fallback_statement : exact_statement);
+  if (status == 0)
+    status = VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_STRING,
+                                        static_cast<int32_t>(parameter_name.size()),
+                                        parameter_name.data(), &parameter_bound);
+  if (status == 0)
+    status = VL_stream_set_dynamic_bind(stream, 2, VL_COLUMN_STRING,
+                                        static_cast<int32_t>(wanted.size()), wanted.data(),
+                                        &keyword_bound);
+  if (status == 0)
+    status = VL_stream_bind_output_column(stream, 1, row_keyword, &keyword_indicator);
+  if (status == 0)
+    status = VL_stream_bind_output_column(stream, 2, row_config, &config_indicator);
+  if (status == 0)
+    status = VL_stream_execute(stream);
+  while (status == 0) {
+    row_keyword[0] = '\0';
+    row_config[0] = '\0';
+    status = VL_stream_fetch(stream);
+    if (status == no_more_rows) {
+      status = 0;
+      break;
+    }
+    if (status != 0 || config_indicator == VL_IND_NULL || row_config[0] == '\0')
+      continue;
+    if (!store(&stored, &room, row_config)) {
+      // A clause that cannot be held is not left out silently.
+      std::free(stored);
+      stored = nullptr;
+      status = client_memory;
+      break;
+    }
+    if (!(fallback && upper(row_keyword, keyword_size - 1) == "DEFAULTS"))
+      break;
+  }
+  VL_stream_free(stream);
+  if (status != 0 && status != client_memory) {
+    std::fprintf(stderr, "Error: S_connection_get_config_str rc=%d \n", static_cast<int>(status));
+    std::fprintf(stderr, "\t%s/%s = %s\n", wanted.c_str(), parameter_name.c_str(),
+                 stored != nullptr ? stored : "<Null>");
+    std::free(stored);
+    return status;
+  }
+  *config_string = stored;
+  return status;
+}
