@@ -24,12 +24,10 @@ constexpr int32_t last_release_without_keywords = 80999;
 constexpr size_t keyword_size = 33;
 constexpr size_t config_size = 2049;
 
-constexpr char exact_statement[] =
-    "select KEYWORD, CONFIG_STRING from VLM.DBTUNE where VLM.DBTUNE.PARAMETER_NAME = ?   and "
-    "VLM.DBTUNE.KEYWORD = ?";
-constexpr char fallback_statement[] =
-    "select KEYWORD, CONFIG_STRING from VLM.DBTUNE where VLM.DBTUNE.PARAMETER_NAME = ?   and "
-    "(VLM.DBTUNE.KEYWORD = ?    or  VLM.DBTUNE.KEYWORD = 'DEFAULTS')";
+// The conditions of the look-up, the parameter and the keyword bound.
+constexpr char exact_condition[] = "PARAMETER_NAME = ?   and KEYWORD = ?";
+constexpr char fallback_condition[] =
+    "PARAMETER_NAME = ?   and (KEYWORD = ?    or  KEYWORD = 'DEFAULTS')";
 
 std::string upper(const char *text, size_t longest)
 {
@@ -85,15 +83,23 @@ extern "C" VL_ERROR_CODE S_connection_get_config_str(VL_CONNECTION *connection,
   int16_t parameter_bound = VL_IND_VALUE, keyword_bound = VL_IND_VALUE;
   char *stored = nullptr;
   size_t room = 0;
-  VL_ERROR_CODE status = VL_stream_prepare_sql(stream, fallback ? fallback_statement : exact_statement);
-  if (status == 0)
-    status = VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_STRING,
+  char table[] = "VLM.DBTUNE";
+  char *tables[] = {table};
+  char condition[sizeof fallback_condition];
+  std::strcpy(condition, fallback ? fallback_condition : exact_condition);
+  VL_SQL_CONSTRUCT construct{1, tables, condition};
+  char keyword_column[] = "KEYWORD";
+  char config_column[] = "CONFIG_STRING";
+  char *columns[] = {keyword_column, config_column};
+  VL_ERROR_CODE status = VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_STRING,
                                         static_cast<int32_t>(parameter_name.size()),
                                         parameter_name.data(), &parameter_bound);
   if (status == 0)
     status = VL_stream_set_dynamic_bind(stream, 2, VL_COLUMN_STRING,
                                         static_cast<int32_t>(wanted.size()), wanted.data(),
                                         &keyword_bound);
+  if (status == 0)
+    status = VL_stream_query(stream, 2, columns, &construct);
   if (status == 0)
     status = VL_stream_bind_output_column(stream, 1, row_keyword, &keyword_indicator);
   if (status == 0)
