@@ -13,6 +13,7 @@
 #include "vlm_row_lock_api.h"
 #include "vlm_table_access_api.h"
 #include "vlm_table_api.h"
+#include "vlm_table_index_api.h"
 #include "vlm_stream_api.h"
 
 namespace row_locks_end_to_end_test
@@ -276,6 +277,26 @@ TEST_F(RowLocks, AGrantLetsTheOtherLoginSelect)
   int32_t permissions = 0;
   ASSERT_EQ(VL_table_get_permissions(second, kTable.c_str(), &permissions), 0);
   EXPECT_NE(permissions & 0x2, 0);
+}
+
+TEST_F(RowLocks, AnIndexMadeIsDescribedAndDropped)
+{
+  const VL_ERROR_CODE made =
+      VL_table_create_index(first, kTable.c_str(), "NAME", 0, 1, "E2E_LOCKED_IX", nullptr);
+  if (made == -83)
+    GTEST_SKIP() << "the worker does not create indexes yet";
+  ASSERT_EQ(made, 0) << first->error.err_msg1;
+  int16_t count = 0;
+  VL_INDEX_DEF *indexes = nullptr;
+  ASSERT_EQ(VL_table_describe_indexes(first, kTable.c_str(), &count, &indexes), 0)
+      << first->error.err_msg1;
+  bool found = false;
+  for (int16_t i = 0; i < count; ++i)
+    found = found || std::string(indexes[i].index_name) == "E2E_LOCKED_IX";
+  EXPECT_TRUE(found);
+  VL_table_free_index_descriptions(count, indexes);
+  EXPECT_EQ(VL_table_delete_index(first, kTable.c_str(), "E2E_LOCKED_IX"), 0)
+      << first->error.err_msg1;
 }
 
 } // namespace
