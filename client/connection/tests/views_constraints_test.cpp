@@ -2,6 +2,7 @@
 // from checked names.
 #include "test_connection.h"
 
+#include "schema/tables/views/config_rows.h"
 #include "schema/tables/views/constraint_statements.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
@@ -70,6 +71,44 @@ TEST(ConstraintStatements, OnlyCheckedNamesAreJoined)
   EXPECT_TRUE(constraint_statements::storage_clause_ok("TABLESPACE IX PCTFREE 10"));
   EXPECT_FALSE(constraint_statements::storage_clause_ok("TABLESPACE IX; DROP TABLE T"));
   EXPECT_FALSE(constraint_statements::storage_clause_ok("TABLESPACE IX --"));
+}
+
+TEST(ConfigRows, TheKeywordsOwnRowWinsOverTheDefaults)
+{
+  struct Row {
+    const char *keyword, *config;
+  };
+  struct Case {
+    bool fallback;
+    std::vector<Row> rows;
+    const char *kept;
+    size_t taken; // rows taken before the look-up ended
+  };
+  const std::string longer(100, 'x');
+  const Case cases[] = {
+      {true, {{"DEFAULTS", "TABLESPACE D"}, {"ROADS", "TABLESPACE R"}}, "TABLESPACE R", 2},
+      {true, {{"ROADS", "TABLESPACE R"}, {"DEFAULTS", "TABLESPACE D"}}, "TABLESPACE R", 1},
+      {true, {{"defaults", "TABLESPACE D"}}, "TABLESPACE D", 1},
+      {true, {{"ROADS", ""}, {"DEFAULTS", "TABLESPACE D"}}, "TABLESPACE D", 2},
+      {false, {{"DEFAULTS", "TABLESPACE D"}, {"ROADS", "TABLESPACE R"}}, "TABLESPACE D", 1},
+      {true, {{"DEFAULTS", "D"}, {"ROADS", longer.c_str()}}, longer.c_str(), 2},
+      {false, {}, nullptr, 0},
+  };
+  for (const Case &k : cases) {
+    ConfigRows rows(k.fallback);
+    size_t taken = 0;
+    for (const Row &row : k.rows) {
+      ++taken;
+      if (rows.take(row.keyword, row.config) != 0)
+        break;
+    }
+    EXPECT_EQ(taken, k.taken);
+    if (k.kept == nullptr)
+      EXPECT_EQ(rows.kept(), nullptr);
+    else
+      EXPECT_STREQ(rows.kept(), k.kept);
+    std::free(rows.release());
+  }
 }
 
 class Views : public ::testing::TestWithParam<CH_KIND>

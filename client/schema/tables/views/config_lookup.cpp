@@ -1,5 +1,6 @@
 // The configuration string of one parameter of a storage keyword, read
 // from the storage keyword table with the parameter and keyword bound.
+#include "schema/tables/views/config_rows.h"
 #include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_fetch_api.h"
@@ -37,22 +38,6 @@ std::string upper(const char *text, size_t longest)
   return out;
 }
 
-// The stored string, in a buffer of its length and 16 more bytes that
-// grows when a later string does not fit. False when none can be had.
-bool store(char **stored, size_t *room, const char *text)
-{
-  const size_t length = std::strlen(text);
-  if (*stored == nullptr || length + 1 > *room) {
-    char *grown = static_cast<char *>(std::realloc(*stored, length + 16));
-    if (grown == nullptr)
-      return false;
-    *stored = grown;
-    *room = length + 16;
-  }
-  std::memcpy(*stored, text, length + 1);
-  return true;
-}
-
 } // namespace
 
 extern "C" VL_ERROR_CODE S_connection_get_config_str(VL_CONNECTION *connection,
@@ -81,8 +66,7 @@ extern "C" VL_ERROR_CODE S_connection_get_config_str(VL_CONNECTION *connection,
   char row_config[config_size] = "";
   int16_t keyword_indicator = 0, config_indicator = 0;
   int16_t parameter_bound = VL_IND_VALUE, keyword_bound = VL_IND_VALUE;
-  char *stored = nullptr;
-  size_t room = 0;
+  ConfigRows rows(fallback);
   char table[] = "VLM.DBTUNE";
   char *tables[] = {table};
   char condition[sizeof fallback_condition];
@@ -114,26 +98,22 @@ extern "C" VL_ERROR_CODE S_connection_get_config_str(VL_CONNECTION *connection,
       status = 0;
       break;
     }
-    if (status != 0 || config_indicator == VL_IND_NULL || row_config[0] == '\0')
+    if (status != 0 || config_indicator == VL_IND_NULL)
       continue;
-    if (!store(&stored, &room, row_config)) {
+    const VL_ERROR_CODE taken = rows.take(row_keyword, row_config);
+    if (taken != 0) {
       // A clause that cannot be held is not left out silently.
-      std::free(stored);
-      stored = nullptr;
-      status = client_memory;
+      status = taken < 0 ? taken : 0;
       break;
     }
-    if (!(fallback && upper(row_keyword, keyword_size - 1) == "DEFAULTS"))
-      break;
   }
   VL_stream_free(stream);
   if (status != 0 && status != client_memory) {
     std::fprintf(stderr, "Error: S_connection_get_config_str rc=%d \n", static_cast<int>(status));
     std::fprintf(stderr, "\t%s/%s = %s\n", wanted.c_str(), parameter_name.c_str(),
-                 stored != nullptr ? stored : "<Null>");
-    std::free(stored);
+                 rows.kept() != nullptr ? rows.kept() : "<Null>");
     return status;
   }
-  *config_string = stored;
+  *config_string = rows.release();
   return status;
 }
