@@ -190,6 +190,35 @@ TEST_P(Views, ConstraintsAreCheckedAndRefusedOnMultiversionedTables)
     ADD_FAILURE() << failure;
 }
 
+TEST_P(Views, AConstraintOnAnUnregisteredTableRunsItsStatementOnAStream)
+{
+  fake::Options old;
+  old.release = 80999;
+  constexpr int32_t kStream = 17;
+  fake::Step prepare = fake::request(
+      PrepareSql,
+      {Long(kStream), fake::DynamicString("ALTER TABLE GIS.ROADS ADD CONSTRAINT ROADS_PK PRIMARY "
+                                          "KEY (a,b)")},
+      {Long(0)});
+  prepare.answer_more = [](CHANLSYS *channel) { return CH_write_column_def(channel, 0, nullptr); };
+  TestConnection c(
+      GetParam(),
+      {fake::request(RegistrationGetByName, {String("GIS.ROADS")}, {Long(-220)}),
+       fake::request(TableGetPermissions, {String("GIS.ROADS")}, {Long(0), Long(0x1e)}),
+       fake::request(CreateStream, {},
+                     {Long(kStream), Long(4096), Long(8192), Long(10), Long(16384)}),
+       prepare, fake::request(ExecuteSql, {Long(kStream)}, {Long(-51)}),
+       fake::request(CloseStream, {Long(kStream), fake::Any(fake::Kind::Long)}, {Long(0)}),
+       fake::request(DeleteStream, {Long(kStream)}, {Long(0)})},
+      old);
+  const char *columns[] = {"a", "", "b"};
+  EXPECT_EQ(
+      VL_table_create_primarykey_constraint(c.get(), "GIS.ROADS", 3, columns, "ROADS_PK", ""),
+      -51);
+  for (const std::string &failure : c.worker->failures())
+    ADD_FAILURE() << failure;
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, Views, ::testing::Values(CH_KIND_SOCKET, CH_KIND_XDR),
                          [](const auto &info) {
                            return info.param == CH_KIND_XDR ? std::string("Xdr")
