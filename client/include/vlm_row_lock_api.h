@@ -21,12 +21,12 @@ extern "C" {
 VL_ERROR_CODE VL_table_add_rowlocks(VL_CONNECTION *handle, const char *table, int32_t num_locks,
                                     const int32_t *row_ids, int32_t state_ID,
                                     int32_t *failed_rowID);
-VL_ERROR_CODE VL_table_add_rowlocks_API(VL_CONNECTION *handle, const char *table,
-                                        int32_t num_locks, const int32_t *row_ids,
-                                        int32_t state_ID, int32_t *failed_rowID);
-VL_ERROR_CODE VL_table_remove_rowlocks(VL_CONNECTION *handle, const char *table,
-                                       int32_t num_locks, const int32_t *row_ids,
-                                       int32_t state_ID, int32_t *failed_rowID);
+VL_ERROR_CODE VL_table_add_rowlocks_API(VL_CONNECTION *handle, const char *table, int32_t num_locks,
+                                        const int32_t *row_ids, int32_t state_ID,
+                                        int32_t *failed_rowID);
+VL_ERROR_CODE VL_table_remove_rowlocks(VL_CONNECTION *handle, const char *table, int32_t num_locks,
+                                       const int32_t *row_ids, int32_t state_ID,
+                                       int32_t *failed_rowID);
 VL_ERROR_CODE VL_table_remove_rowlocks_API(VL_CONNECTION *handle, const char *table,
                                            int32_t num_locks, const int32_t *row_ids,
                                            int32_t state_ID, int32_t *failed_rowID);
@@ -38,8 +38,7 @@ VL_ERROR_CODE VL_table_remove_rowlocks_API(VL_CONNECTION *handle, const char *ta
 VL_ERROR_CODE VL_table_get_rowlocks(VL_CONNECTION *handle, const char *table, int32_t *num_locks,
                                     int32_t **row_ids, char ***user_names);
 VL_ERROR_CODE VL_table_get_rowlocks_API(VL_CONNECTION *handle, const char *table,
-                                        int32_t *num_locks, int32_t **row_ids,
-                                        char ***user_names);
+                                        int32_t *num_locks, int32_t **row_ids, char ***user_names);
 /* The row ids one user holds locked. */
 VL_ERROR_CODE VL_table_get_rowlocks_by_user(VL_CONNECTION *handle, const char *table,
                                             const char *user_name, int32_t *num_locks,

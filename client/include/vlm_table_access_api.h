@@ -20,8 +20,8 @@ extern "C" {
  * 31 characters or blanks only. The grant flag travels as 16 bits. */
 VL_ERROR_CODE VL_table_grant_access(VL_CONNECTION *handle, const char *table, int32_t privilege,
                                     int32_t grant, const char *user);
-VL_ERROR_CODE VL_table_grant_access_API(VL_CONNECTION *handle, const char *table,
-                                        int32_t privilege, int32_t grant, const char *user);
+VL_ERROR_CODE VL_table_grant_access_API(VL_CONNECTION *handle, const char *table, int32_t privilege,
+                                        int32_t grant, const char *user);
 VL_ERROR_CODE VL_table_revoke_access(VL_CONNECTION *handle, const char *table, int32_t privilege,
                                      const char *user);
 VL_ERROR_CODE VL_table_revoke_access_API(VL_CONNECTION *handle, const char *table,
@@ -36,8 +36,8 @@ VL_ERROR_CODE VL_table_free_lock_API(VL_CONNECTION *handle, const char *table);
  * list that cannot be held is read and dropped (-13). */
 VL_ERROR_CODE VL_table_get_locks(VL_CONNECTION *handle, const char *table, int32_t *lock_count,
                                  VL_TABLE_LOCK **lock_list);
-VL_ERROR_CODE VL_table_get_locks_API(VL_CONNECTION *handle, const char *table,
-                                     int32_t *lock_count, VL_TABLE_LOCK **lock_list);
+VL_ERROR_CODE VL_table_get_locks_API(VL_CONNECTION *handle, const char *table, int32_t *lock_count,
+                                     VL_TABLE_LOCK **lock_list);
 void VL_table_free_locks(VL_TABLE_LOCK *lock_list, int32_t lock_count);
 void VL_table_free_locks_API(VL_TABLE_LOCK *lock_list, int32_t lock_count);
 
@@ -48,8 +48,8 @@ VL_ERROR_CODE VL_table_get_ids_API(VL_CONNECTION *handle, const char *table, int
                                    int32_t *start_id, int32_t *id_count);
 VL_ERROR_CODE VL_table_return_ids(VL_CONNECTION *handle, const char *table, int32_t start_id,
                                   int32_t ids_returned);
-VL_ERROR_CODE VL_table_return_ids_API(VL_CONNECTION *handle, const char *table,
-                                      int32_t start_id, int32_t ids_returned);
+VL_ERROR_CODE VL_table_return_ids_API(VL_CONNECTION *handle, const char *table, int32_t start_id,
+                                      int32_t ids_returned);
 
 /* The states in which a multiversioned table was edited (-178 for one that
  * is not, -220 not registered, -37 no such table), freed with

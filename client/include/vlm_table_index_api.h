@@ -33,9 +33,8 @@ VL_ERROR_CODE VL_table_create_index_API(VL_CONNECTION *handle, const char *table
 VL_ERROR_CODE VL_table_delete_index(VL_CONNECTION *handle, const char *table, const char *index);
 VL_ERROR_CODE VL_table_delete_index_API(VL_CONNECTION *handle, const char *table,
                                         const char *index);
-VL_ERROR_CODE VL_table_create_indexes(VL_CONNECTION *handle, const char *table,
-                                      int16_t num_indexes, const VL_INDEX_DEF *index_defs,
-                                      const char *config_keyword);
+VL_ERROR_CODE VL_table_create_indexes(VL_CONNECTION *handle, const char *table, int16_t num_indexes,
+                                      const VL_INDEX_DEF *index_defs, const char *config_keyword);
 VL_ERROR_CODE VL_table_create_indexes_API(VL_CONNECTION *handle, const char *table,
                                           int16_t num_indexes, const VL_INDEX_DEF *index_defs,
                                           const char *config_keyword);
@@ -47,15 +46,13 @@ void VL_table_free_index_descriptions(int32_t count, VL_INDEX_DEF *index_defs);
 void VL_table_free_index_descriptions_API(int32_t count, VL_INDEX_DEF *index_defs);
 /* -65 null table; -88 before release 90000; -374 a mask the table's
  * registration does not allow. */
-VL_ERROR_CODE VL_table_rebuild_index(VL_CONNECTION *handle, const char *table,
-                                     int32_t index_mask);
+VL_ERROR_CODE VL_table_rebuild_index(VL_CONNECTION *handle, const char *table, int32_t index_mask);
 VL_ERROR_CODE VL_table_rebuild_index_API(VL_CONNECTION *handle, const char *table,
                                          int32_t index_mask);
 VL_ERROR_CODE VL_table_update_dbms_stats(VL_CONNECTION *handle, const char *table,
                                          const char *index, const char *mode, int32_t keyword);
 VL_ERROR_CODE VL_table_update_dbms_stats_API(VL_CONNECTION *handle, const char *table,
-                                             const char *index, const char *mode,
-                                             int32_t keyword);
+                                             const char *index, const char *mode, int32_t keyword);
 
 #ifdef __cplusplus
 }

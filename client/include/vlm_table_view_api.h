@@ -38,9 +38,8 @@ VL_ERROR_CODE VL_table_create_primarykey_constraint(VL_CONNECTION *handle, const
                                                     int16_t num_columns, const char **columns,
                                                     const char *constraint_name,
                                                     const char *config_keyword);
-VL_ERROR_CODE VL_table_create_primarykey_constraint_API(VL_CONNECTION *handle,
-                                                        const char *table, int16_t num_columns,
-                                                        const char **columns,
+VL_ERROR_CODE VL_table_create_primarykey_constraint_API(VL_CONNECTION *handle, const char *table,
+                                                        int16_t num_columns, const char **columns,
                                                         const char *constraint_name,
                                                         const char *config_keyword);
 VL_ERROR_CODE VL_table_create_unique_constraint(VL_CONNECTION *handle, const char *table,

@@ -80,8 +80,8 @@ void write_answer(CHANLSYS *worker, int request, fuzzlink::Fields &fields)
   case 5:
     CH_write_long(worker, announced);
     for (int32_t i = 0; i < count; ++i)
-      CH_write_dynamic_string(worker, (fields.byte() & 1) != 0 ? nullptr
-                                                              : fields.text(200).c_str());
+      CH_write_dynamic_string(worker,
+                              (fields.byte() & 1) != 0 ? nullptr : fields.text(200).c_str());
     break;
   case 6: {
     CH_write_long(worker, announced);
@@ -196,12 +196,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const CH_KIND kind = (data[0] & 1) != 0 ? CH_KIND_XDR : CH_KIND_SOCKET;
   const bool raw = (data[0] & 2) != 0;
   const int request = (data[0] >> 2) & 7;
-  const fuzzlink::AnsweredClient client(
-      {kind, 0, kRelease, kRelease}, data + 1, size - 1, raw,
-      [request](CHANLSYS *worker, fuzzlink::Fields &fields) {
-        write_answer(worker, request, fields);
-        CH_flush(worker);
-      });
+  const fuzzlink::AnsweredClient client({kind, 0, kRelease, kRelease}, data + 1, size - 1, raw,
+                                        [request](CHANLSYS *worker, fuzzlink::Fields &fields) {
+                                          write_answer(worker, request, fields);
+                                          CH_flush(worker);
+                                        });
   if (VL_CONNECTION *connection = client.connection(); connection != nullptr)
     run_request(connection, request);
   return 0;

@@ -77,17 +77,15 @@ TEST_P(Indexes, OneIndexTakesTheRequestOfTheWorkersRelease)
   }
   TestConnection c(GetParam(),
                    {fake::request(TableCreateLongIndex,
-                                  {String("ROADS"), fake::DynamicString(column33), Long(0),
-                                   Long(1), String("ROADS_IX"), String("DEFAULTS")},
+                                  {String("ROADS"), fake::DynamicString(column33), Long(0), Long(1),
+                                   String("ROADS_IX"), String("DEFAULTS")},
                                   {Long(-63)})},
                    at(81100));
   EXPECT_EQ(VL_table_create_index(c.get(), "ROADS", "", 0, 1, "IX", nullptr), -66);
   EXPECT_EQ(VL_table_create_index(c.get(), "ROADS", "A", 0, 1, nullptr, nullptr), -65);
-  EXPECT_EQ(VL_table_create_index(c.get(), "ROADS", "A", 0, 1, "IX",
-                                  std::string(32, 'k').c_str()),
+  EXPECT_EQ(VL_table_create_index(c.get(), "ROADS", "A", 0, 1, "IX", std::string(32, 'k').c_str()),
             -66);
-  EXPECT_EQ(VL_table_create_index(c.get(), "ROADS", column33.c_str(), 0, 1, "ROADS_IX",
-                                  "DEFAULTS"),
+  EXPECT_EQ(VL_table_create_index(c.get(), "ROADS", column33.c_str(), 0, 1, "ROADS_IX", "DEFAULTS"),
             -63);
   EXPECT_TRUE(c.worker->failures().empty());
 }
@@ -111,8 +109,8 @@ TEST_P(Indexes, DefinitionsAreCheckedBeforeAnythingIsSent)
     return same && CH_read_string(channel, keyword) == 0 && keyword[0] == '\0' ? 0 : -1;
   };
   step.answer = {Long(0)};
-  TestConnection c(GetParam(), {step, fake::request(TableDeleteIndex, {String(""), String("IX")},
-                                                    {Long(-64)})});
+  TestConnection c(
+      GetParam(), {step, fake::request(TableDeleteIndex, {String(""), String("IX")}, {Long(-64)})});
   VL_INDEX_DEF bad = definition;
   bad.ascending = nullptr;
   EXPECT_EQ(VL_table_create_indexes(c.get(), "ROADS", 1, &bad, nullptr), -65);
@@ -162,12 +160,13 @@ TEST_P(Indexes, TheWholeStatisticsMaskIsNarrowedForOlderWorkers)
   for (const auto &[release, sent] : releases) {
     SCOPED_TRACE(release);
     fake::Step describe = fake::request(TableDescribe, {String("ROADS")}, {Long(-25)});
-    TestConnection c(GetParam(),
-                     {describe, fake::request(TableUpdateDbmsStats,
-                                              {String("ROADS"), fake::Any(fake::Kind::DynamicString),
-                                               fake::DynamicString("COMPUTE"), Long(sent)},
-                                              {Long(0)})},
-                     at(release));
+    TestConnection c(
+        GetParam(),
+        {describe, fake::request(TableUpdateDbmsStats,
+                                 {String("ROADS"), fake::Any(fake::Kind::DynamicString),
+                                  fake::DynamicString("COMPUTE"), Long(sent)},
+                                 {Long(0)})},
+        at(release));
     EXPECT_EQ(VL_table_update_dbms_stats(c.get(), "ROADS", nullptr, "COMPUTE", 0xf6), 0);
     for (const std::string &failure : c.worker->failures())
       ADD_FAILURE() << failure;

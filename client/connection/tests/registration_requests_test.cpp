@@ -132,9 +132,9 @@ TEST(RegistrationRecords, FieldsFlagsAndTheirChecks)
   struct Name {
     const char *database, *owner, *expected;
   };
-  for (const Name &n : {Name{"", "GIS", "GIS.ROADS"}, Name{"DB", "GIS", "DB.GIS.ROADS"},
-                        Name{" DB", "GIS", " DB:GIS.ROADS"}, Name{"", " GIS", "ROADS"},
-                        Name{"", "", ".ROADS"}}) {
+  for (const Name &n :
+       {Name{"", "GIS", "GIS.ROADS"}, Name{"DB", "GIS", "DB.GIS.ROADS"},
+        Name{" DB", "GIS", " DB:GIS.ROADS"}, Name{"", " GIS", "ROADS"}, Name{"", "", ".ROADS"}}) {
     std::strcpy(record->database, n.database);
     std::strcpy(record->owner, n.owner);
     ASSERT_EQ(VL_reginfo_get_table_name(record, text), 0);
@@ -284,11 +284,11 @@ TEST_F(RegistrationTrace, SingleVersionNestsItsCallsAndListsLogTheirElements)
   for (size_t at = text.find("~~Function: "); at != std::string::npos;
        at = text.find("~~Function: ", at + 1))
     order.push_back(text.substr(at + 12, text.find('\n', at) - at - 12));
-  EXPECT_EQ(order, (std::vector<std::string>{
-                       "VL_registration_make_single_version", "VL_reginfo_create",
-                       "VL_registration_get_info", "VL_reginfo_set_multiversion",
-                       "VL_registration_alter", "VL_reginfo_free",
-                       "VL_registration_get_info_list", "VL_registration_free_info_list"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"VL_registration_make_single_version",
+                                             "VL_reginfo_create", "VL_registration_get_info",
+                                             "VL_reginfo_set_multiversion", "VL_registration_alter",
+                                             "VL_reginfo_free", "VL_registration_get_info_list",
+                                             "VL_registration_free_info_list"}));
   EXPECT_NE(text.find("*reg_list_addr[1]"), std::string::npos) << text;
   EXPECT_EQ(text.find("*reg_list_addr[2]"), std::string::npos) << text;
 }

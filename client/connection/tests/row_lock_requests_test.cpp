@@ -59,8 +59,7 @@ fake::Step listing(int32_t code, std::vector<int32_t> ids, std::vector<std::stri
   std::vector<fake::Value> reads{String("PARCELS")};
   if (code == RowLockGetByUser)
     reads.push_back(String("bob"));
-  fake::Step step =
-      fake::request(code, reads, {Long(0), Long(static_cast<int32_t>(ids.size()))});
+  fake::Step step = fake::request(code, reads, {Long(0), Long(static_cast<int32_t>(ids.size()))});
   step.answer_more = [ids, users](CHANLSYS *channel) {
     if (!ids.empty() &&
         CH_write_fid_array(channel, ids.data(), static_cast<int32_t>(ids.size())) != 0)
@@ -79,9 +78,9 @@ class RowLockRequests : public ::testing::TestWithParam<CH_KIND>
 
 TEST_P(RowLockRequests, ChangesSendTheIdsAndReadTheRowThatFailed)
 {
-  TestConnection c(GetParam(), {change(RowLockAdd, {7, 3, 7, 5}, 0),
-                                change(RowLockAdd, {2, 9}, -49, 9),
-                                change(RowLockRemove, {4}, -22, 4), change(RowLockAdd, {1}, 0)});
+  TestConnection c(GetParam(),
+                   {change(RowLockAdd, {7, 3, 7, 5}, 0), change(RowLockAdd, {2, 9}, -49, 9),
+                    change(RowLockRemove, {4}, -22, 4), change(RowLockAdd, {1}, 0)});
   const std::vector<int32_t> ids{7, 3, 7, 5};
   int32_t failed = 99;
   EXPECT_EQ(VL_table_add_rowlocks(c.get(), "PARCELS", 4, ids.data(), 5, &failed), 0);
@@ -130,10 +129,10 @@ TEST_P(RowLockRequests, ArgumentsAreCheckedBeforeAnythingIsSent)
 TEST_P(RowLockRequests, ListingsHoldIdsAndNamesEntryForEntry)
 {
   const std::string long_name(40, 'n');
-  TestConnection c(GetParam(), {listing(RowLockGet, {42, 43}, {"bob", long_name}),
-                                listing(RowLockGetByUser, {}, {}),
-                                listing(RowLockGetByUser, {5, 6, 8}, {}),
-                                fake::request(RowLockGet, {String("PARCELS")}, {Long(-37)})});
+  TestConnection c(GetParam(),
+                   {listing(RowLockGet, {42, 43}, {"bob", long_name}),
+                    listing(RowLockGetByUser, {}, {}), listing(RowLockGetByUser, {5, 6, 8}, {}),
+                    fake::request(RowLockGet, {String("PARCELS")}, {Long(-37)})});
   int32_t count = 0;
   int32_t *ids = nullptr;
   char **users = nullptr;
@@ -178,10 +177,9 @@ TEST(RowLockListing, AListThatCannotBeHeldIsDroppedAndTheConnectionStaysInStep)
 TEST(RowLockActions, MasksTheClientRefuses)
 {
   const std::pair<int32_t, VL_ERROR_CODE> cases[] = {
-      {0x9, -241},  {0x14, -241}, {0x41, -241}, {0x21, -241}, {0x48, -241},
-      {0x88, -241}, {0x0, -66},   {0x200, -66}, {-1, -66},    {0x100, -66},
-      {0x104, -66}, {0x101, 0},   {0xA1, 0},    {0x8A8, -66}, {0x22, 0},
-      {0x28, 0},    {0x1, 0},     {0x10, 0}};
+      {0x9, -241}, {0x14, -241}, {0x41, -241}, {0x21, -241}, {0x48, -241}, {0x88, -241},
+      {0x0, -66},  {0x200, -66}, {-1, -66},    {0x100, -66}, {0x104, -66}, {0x101, 0},
+      {0xA1, 0},   {0x8A8, -66}, {0x22, 0},    {0x28, 0},    {0x1, 0},     {0x10, 0}};
   for (const auto &[mask, status] : cases)
     EXPECT_EQ(VLS_rowlock_actions_check(mask), status) << std::hex << mask;
 }
@@ -213,11 +211,11 @@ using RowLockTrace = TraceCapture;
 
 TEST_F(RowLockTrace, ElementsLocksAndTheFailedRowAreLoggedByTheirRules)
 {
-  TestConnection c(CH_KIND_SOCKET,
-                   {change(RowLockAdd, {4, 8, 15}, 0), change(RowLockRemove, {16}, -49, 16),
-                    listing(RowLockGet, {42, 43}, {"bob", "ann"}),
-                    fake::request(RowLockGetByUser, {String("PARCELS"), String("bob")},
-                                  {Long(-37)})});
+  TestConnection c(
+      CH_KIND_SOCKET,
+      {change(RowLockAdd, {4, 8, 15}, 0), change(RowLockRemove, {16}, -49, 16),
+       listing(RowLockGet, {42, 43}, {"bob", "ann"}),
+       fake::request(RowLockGetByUser, {String("PARCELS"), String("bob")}, {Long(-37)})});
   const std::vector<int32_t> ids{4, 8, 15};
   int32_t failed = 0;
   ASSERT_EQ(VL_table_add_rowlocks(c.get(), "PARCELS", 3, ids.data(), 5, &failed), 0);

@@ -32,12 +32,11 @@ class TableAccess : public ::testing::TestWithParam<CH_KIND>
 TEST_P(TableAccess, GranteesAreCheckedAndTheFlagTravelsAs16Bits)
 {
   const std::string longest(31, 'u');
-  TestConnection c(GetParam(),
-                   {fake::request(TableGrantAccess,
-                                  {String("ROADS"), Long(0x6), Short(1), String(longest)},
-                                  {Long(0)}),
-                    fake::request(TableRevokeAccess, {String("ROADS"), Long(0x2), String("ann")},
-                                  {Long(-25)})});
+  TestConnection c(
+      GetParam(),
+      {fake::request(TableGrantAccess, {String("ROADS"), Long(0x6), Short(1), String(longest)},
+                     {Long(0)}),
+       fake::request(TableRevokeAccess, {String("ROADS"), Long(0x2), String("ann")}, {Long(-25)})});
   EXPECT_EQ(VL_table_grant_access(c.get(), "ROADS", 0x6, 7, longest.c_str()), 0);
   EXPECT_EQ(VL_table_grant_access(c.get(), "ROADS", 0x6, 1, (longest + "u").c_str()), -9);
   EXPECT_EQ(VL_table_grant_access(c.get(), "ROADS", 0x6, 1, "   "), -9);
@@ -60,9 +59,8 @@ TEST_P(TableAccess, LocksTakeTwoModesAndListTheHolders)
     locks[1].lock_type = 2;
     return CH_write_vl_table_lock_list(channel, locks, 2);
   };
-  TestConnection c(GetParam(),
-                   {fake::request(TableLock, {String("ROADS"), Long(2)}, {Long(0)}), list,
-                    fake::request(TableFreeLock, {String("ROADS")}, {Long(0)})});
+  TestConnection c(GetParam(), {fake::request(TableLock, {String("ROADS"), Long(2)}, {Long(0)}),
+                                list, fake::request(TableFreeLock, {String("ROADS")}, {Long(0)})});
   for (int32_t mode : {0, 3})
     EXPECT_EQ(VL_table_lock(c.get(), "ROADS", mode), -34) << mode;
   EXPECT_EQ(VL_table_lock(c.get(), "", 1), -66);
@@ -80,11 +78,10 @@ TEST_P(TableAccess, LocksTakeTwoModesAndListTheHolders)
 
 TEST_P(TableAccess, RowIdRangesAreAskedForAndGivenBack)
 {
-  TestConnection c(GetParam(),
-                   {fake::request(RowIdsGetRangeByName, {String("ROADS"), Long(10)},
-                                  {Long(0), Long(101), Long(10)}),
-                    fake::request(RowIdsReturnRangeByName, {String("ROADS"), Long(105), Long(6)},
-                                  {Long(0)})});
+  TestConnection c(GetParam(), {fake::request(RowIdsGetRangeByName, {String("ROADS"), Long(10)},
+                                              {Long(0), Long(101), Long(10)}),
+                                fake::request(RowIdsReturnRangeByName,
+                                              {String("ROADS"), Long(105), Long(6)}, {Long(0)})});
   int32_t start = 0, count = 0;
   EXPECT_EQ(VL_table_get_ids(c.get(), "ROADS", 0, &start, &count), -66);
   ASSERT_EQ(VL_table_get_ids(c.get(), "ROADS", 10, &start, &count), 0);

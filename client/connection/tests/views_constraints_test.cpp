@@ -36,8 +36,9 @@ TEST(ConstraintStatements, EachDbmsGetsItsForm)
     const char *expected;
   };
   const Case cases[] = {
-      {Kind::primary_key, 1, "TABLESPACE IX", "ALTER TABLE T ADD CONSTRAINT C PRIMARY KEY (a,b) "
-                                              "USING INDEX TABLESPACE IX"},
+      {Kind::primary_key, 1, "TABLESPACE IX",
+       "ALTER TABLE T ADD CONSTRAINT C PRIMARY KEY (a,b) "
+       "USING INDEX TABLESPACE IX"},
       {Kind::primary_key, 1, "", "ALTER TABLE T ADD CONSTRAINT C PRIMARY KEY (a,b)"},
       {Kind::unique, 4, "TABLESPACE IX", "ALTER TABLE T ADD CONSTRAINT C UNIQUE (a,b)"},
       {Kind::unique, 2, "", "ALTER TABLE T ADD CONSTRAINT UNIQUE (a,b) CONSTRAINT C"},
@@ -132,11 +133,10 @@ TEST_P(Views, ViewsSendTheirColumnsAndTheConstruct)
     std::free(construct.where);
     return same ? 0 : -1;
   };
-  TestConnection c(GetParam(),
-                   {view,
-                    fake::request(TableCreateIMVView, {String("ROADS"), String("ROADS_MV")},
-                                  {Long(0)}),
-                    fake::request(TableDeleteIMVView, {String("ROADS")}, {Long(-220)})});
+  TestConnection c(
+      GetParam(),
+      {view, fake::request(TableCreateIMVView, {String("ROADS"), String("ROADS_MV")}, {Long(0)}),
+       fake::request(TableDeleteIMVView, {String("ROADS")}, {Long(-220)})});
   char table[] = "ROADS";
   char *tables[] = {table};
   char where[] = "ID > 3";
@@ -144,8 +144,7 @@ TEST_P(Views, ViewsSendTheirColumnsAndTheConstruct)
   const char *columns[] = {"NAME", longest.c_str()};
   const std::string too_long(260, 'c');
   const char *bad_columns[] = {"NAME", too_long.c_str()};
-  EXPECT_EQ(VL_table_create_view(c.get(), "ROAD_VIEW", 0, 300, nullptr, columns, &construct),
-            -66);
+  EXPECT_EQ(VL_table_create_view(c.get(), "ROAD_VIEW", 0, 300, nullptr, columns, &construct), -66);
   EXPECT_EQ(VL_table_create_view(c.get(), "ROAD_VIEW", 0, 2, nullptr, bad_columns, &construct),
             -56);
   EXPECT_EQ(VL_table_create_view(c.get(), "ROAD_VIEW", 0, 2, nullptr, columns, nullptr), -65);
@@ -212,9 +211,8 @@ TEST_P(Views, AConstraintOnAnUnregisteredTableRunsItsStatementOnAStream)
        fake::request(DeleteStream, {Long(kStream)}, {Long(0)})},
       old);
   const char *columns[] = {"a", "", "b"};
-  EXPECT_EQ(
-      VL_table_create_primarykey_constraint(c.get(), "GIS.ROADS", 3, columns, "ROADS_PK", ""),
-      -51);
+  EXPECT_EQ(VL_table_create_primarykey_constraint(c.get(), "GIS.ROADS", 3, columns, "ROADS_PK", ""),
+            -51);
   for (const std::string &failure : c.worker->failures())
     ADD_FAILURE() << failure;
 }

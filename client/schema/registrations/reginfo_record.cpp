@@ -281,7 +281,7 @@ extern "C" VL_ERROR_CODE VL_reginfo_set_application_id(VL_REGINFO *registration,
 }
 
 #define REGINFO_FLAG_TEST(NAME, BIT)                                                               \
-  extern "C" int32_t VL_reginfo_##NAME##_API(const VL_REGINFO *registration)                      \
+  extern "C" int32_t VL_reginfo_##NAME##_API(const VL_REGINFO *registration)                       \
   {                                                                                                \
     return flag(registration, BIT);                                                                \
   }
@@ -296,7 +296,7 @@ REGINFO_FLAG_TEST(has_raster, VL_REG_RASTER)
 REGINFO_FLAG_TEST(allows_interioredits, VL_REG_INTERIOR_EDITS)
 
 #define REGINFO_FLAG_SET(NAME, BIT)                                                                \
-  extern "C" VL_ERROR_CODE VL_reginfo_set_##NAME##_API(VL_REGINFO *registration, int32_t on)      \
+  extern "C" VL_ERROR_CODE VL_reginfo_set_##NAME##_API(VL_REGINFO *registration, int32_t on)       \
   {                                                                                                \
     return set_flag(registration, BIT, on);                                                        \
   }

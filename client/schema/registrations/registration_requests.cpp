@@ -76,8 +76,7 @@ VL_ERROR_CODE read_list(CHANLSYS *channel, VL_REGINFO ***list, int32_t *count)
 
 } // namespace
 
-extern "C" VL_ERROR_CODE VL_registration_alter_API(VL_CONNECTION *handle,
-                                                   const VL_REGINFO *reginfo)
+extern "C" VL_ERROR_CODE VL_registration_alter_API(VL_CONNECTION *handle, const VL_REGINFO *reginfo)
 {
   return run(
       handle, RegistrationAlter,
@@ -101,12 +100,11 @@ extern "C" VL_ERROR_CODE VL_registration_delete_API(VL_CONNECTION *handle,
 {
   return run(
       handle, RegistrationDelete, [&] { return table_name(table_name_text); },
-      [&](CHANLSYS *channel) { return sent(CH_write_string(channel, table_name_text)); },
-      nothing);
+      [&](CHANLSYS *channel) { return sent(CH_write_string(channel, table_name_text)); }, nothing);
 }
 
-extern "C" VL_ERROR_CODE VL_registration_get_info_by_id_API(VL_CONNECTION *handle,
-                                                            int32_t reg_id, VL_REGINFO *reginfo)
+extern "C" VL_ERROR_CODE VL_registration_get_info_by_id_API(VL_CONNECTION *handle, int32_t reg_id,
+                                                            VL_REGINFO *reginfo)
 {
   return run(
       handle, RegistrationGetById,
@@ -133,11 +131,9 @@ extern "C" VL_ERROR_CODE VL_registration_get_info_API(VL_CONNECTION *handle, con
       [&](CHANLSYS *channel) { return read_record(channel, reginfo); });
 }
 
-extern "C" VL_ERROR_CODE VL_registration_get_difference_list_API(VL_CONNECTION *handle,
-                                                                 int32_t state1_id,
-                                                                 int32_t state2_id,
-                                                                 VL_REGINFO ***reg_list_addr,
-                                                                 int32_t *count_addr)
+extern "C" VL_ERROR_CODE
+VL_registration_get_difference_list_API(VL_CONNECTION *handle, int32_t state1_id, int32_t state2_id,
+                                        VL_REGINFO ***reg_list_addr, int32_t *count_addr)
 {
   if (reg_list_addr != nullptr)
     *reg_list_addr = nullptr;
@@ -204,10 +200,10 @@ extern "C" VL_ERROR_CODE VL_registration_get_dependent_tables_API(VL_CONNECTION 
           return network_error;
         if (count <= 0)
           return 0;
-        char **names = record_list::within_announced_bound(count, sizeof(char *))
-                           ? static_cast<char **>(std::calloc(static_cast<size_t>(count) + 1,
-                                                              sizeof(char *)))
-                           : nullptr;
+        char **names =
+            record_list::within_announced_bound(count, sizeof(char *))
+                ? static_cast<char **>(std::calloc(static_cast<size_t>(count) + 1, sizeof(char *)))
+                : nullptr;
         if (names == nullptr) {
           // Read and dropped, so that the connection stays in step.
           for (int32_t i = 0; i < count; ++i) {
@@ -231,8 +227,7 @@ extern "C" VL_ERROR_CODE VL_registration_get_dependent_tables_API(VL_CONNECTION 
       });
 }
 
-extern "C" void VL_registration_free_dependent_tables_API(char **table_list,
-                                                          int32_t *table_count)
+extern "C" void VL_registration_free_dependent_tables_API(char **table_list, int32_t *table_count)
 {
   if (table_count == nullptr)
     return;

@@ -11,10 +11,10 @@
 #include "vlm_connection_api.h"
 #include "vlm_registration_api.h"
 #include "vlm_row_lock_api.h"
+#include "vlm_stream_api.h"
 #include "vlm_table_access_api.h"
 #include "vlm_table_api.h"
 #include "vlm_table_index_api.h"
-#include "vlm_stream_api.h"
 
 namespace row_locks_end_to_end_test
 {
@@ -55,18 +55,16 @@ struct Answer {
 Answer add(VL_CONNECTION *connection, const std::vector<int32_t> &ids)
 {
   Answer answer;
-  answer.status = VL_table_add_rowlocks(connection, kTable.c_str(),
-                                        static_cast<int32_t>(ids.size()), ids.data(), -1,
-                                        &answer.row);
+  answer.status = VL_table_add_rowlocks(
+      connection, kTable.c_str(), static_cast<int32_t>(ids.size()), ids.data(), -1, &answer.row);
   return answer;
 }
 
 Answer remove(VL_CONNECTION *connection, const std::vector<int32_t> &ids)
 {
   Answer answer;
-  answer.status = VL_table_remove_rowlocks(connection, kTable.c_str(),
-                                           static_cast<int32_t>(ids.size()), ids.data(), -1,
-                                           &answer.row);
+  answer.status = VL_table_remove_rowlocks(
+      connection, kTable.c_str(), static_cast<int32_t>(ids.size()), ids.data(), -1, &answer.row);
   return answer;
 }
 
@@ -217,10 +215,10 @@ TEST_F(RowLocks, AStreamTakesItsRowLockingActions)
 TEST_F(RowLocks, ATableRegisteredWithRowLocksTakesThem)
 {
   const std::string table = std::string(DB_TEST_USER) + ".E2E_REGISTERED";
-  for (const std::string &sql : {"DROP TABLE IF EXISTS " + table,
-                                 "CREATE TABLE " + table + " (objectid INTEGER NOT NULL)",
-                                 "INSERT INTO " + table + " VALUES (3), (5), (7)",
-                                 "ALTER TABLE " + table + " OWNER TO " + DB_TEST_USER}) {
+  for (const std::string &sql :
+       {"DROP TABLE IF EXISTS " + table, "CREATE TABLE " + table + " (objectid INTEGER NOT NULL)",
+        "INSERT INTO " + table + " VALUES (3), (5), (7)",
+        "ALTER TABLE " + table + " OWNER TO " + DB_TEST_USER}) {
     const std::string out = worker_test::worker_database->superuser(sql);
     ASSERT_EQ(out.rfind("error", 0), std::string::npos) << sql << ": " << out;
   }
@@ -264,8 +262,9 @@ TEST_F(RowLocks, RowIdsReservedForOneLoginAreNeverTheOthers)
   int32_t other_start = 0, other_count = 0;
   ASSERT_EQ(VL_table_get_ids(second, kTable.c_str(), 10, &other_start, &other_count), 0);
   EXPECT_TRUE(other_start >= start + count || other_start + other_count <= start);
-  EXPECT_EQ(VL_table_return_ids(first, kTable.c_str(), start, count), 0)
-      << first->error.err_msg1;
+  EXPECT_EQ(VL_table_return_ids(first, kTable.c_str(), start, count), 0) << first->error.err_msg1;
+  EXPECT_EQ(VL_table_return_ids(second, kTable.c_str(), other_start, other_count), 0)
+      << second->error.err_msg1;
 }
 
 TEST_F(RowLocks, AGrantLetsTheOtherLoginSelect)

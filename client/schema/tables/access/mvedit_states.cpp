@@ -41,8 +41,7 @@ VL_ERROR_CODE multiversion_id(VL_CONNECTION *handle, const char *table, int32_t 
 } // namespace
 
 extern "C" VL_ERROR_CODE VL_table_get_mvedit_states_API(VL_CONNECTION *handle, const char *table,
-                                                        VL_STATEINFO ***state_list,
-                                                        int32_t *count)
+                                                        VL_STATEINFO ***state_list, int32_t *count)
 {
   if (const VL_ERROR_CODE status = VLS_connection_ok(handle); status != 0)
     return status;
@@ -58,8 +57,7 @@ extern "C" VL_ERROR_CODE VL_table_get_mvedit_states_API(VL_CONNECTION *handle, c
   char where[256];
   if (dbms == sql_server) {
     char admin[VL_CONNECTION_DATABASE_SIZE] = "";
-    if (const VL_ERROR_CODE status = VL_connection_get_admin_database(handle, admin);
-        status != 0)
+    if (const VL_ERROR_CODE status = VL_connection_get_admin_database(handle, admin); status != 0)
       return status;
     std::snprintf(where, sizeof where,
                   "state_id IN (SELECT state_id FROM   %.31s.vlm.VLM_mvtables_modified WHERE  "

@@ -177,8 +177,7 @@ extern "C" void VL_table_free_locks_API(VL_TABLE_LOCK *lock_list, int32_t lock_c
 }
 
 extern "C" VL_ERROR_CODE VL_table_get_ids_API(VL_CONNECTION *handle, const char *table,
-                                              int32_t num_ids, int32_t *start_id,
-                                              int32_t *id_count)
+                                              int32_t num_ids, int32_t *start_id, int32_t *id_count)
 {
   return run(
       handle, RowIdsGetRangeByName,

@@ -31,7 +31,8 @@ constexpr size_t longest_definition_name = 31;
 // The keyword sent: empty when absent, else its first 31 characters.
 std::string keyword_sent(const char *keyword)
 {
-  return keyword == nullptr ? std::string() : std::string(keyword, strnlen(keyword, longest_keyword));
+  return keyword == nullptr ? std::string()
+                            : std::string(keyword, strnlen(keyword, longest_keyword));
 }
 
 bool within(const char *text, size_t longest)

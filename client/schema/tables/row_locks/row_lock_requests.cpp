@@ -133,8 +133,7 @@ VL_ERROR_CODE read_names(CHANLSYS *channel, int32_t count, char ***user_names)
 }
 
 VL_ERROR_CODE listing(VL_CONNECTION *handle, CH_COMMAND_CODE code, const char *table,
-                      const char *user, int32_t *num_locks, int32_t **row_ids,
-                      char ***user_names)
+                      const char *user, int32_t *num_locks, int32_t **row_ids, char ***user_names)
 {
   if (num_locks != nullptr)
     *num_locks = 0;
@@ -156,9 +155,9 @@ VL_ERROR_CODE listing(VL_CONNECTION *handle, CH_COMMAND_CODE code, const char *t
     return VLS_connection_return(handle, status, 1);
   CHANLSYS *channel = handle->channel;
   status = VLS_srvr_command(channel, code);
-  if (status == 0 && (CH_write_string(channel, table) != 0 ||
-                      (by_user && CH_write_string(channel, user) != 0) ||
-                      CH_read_long(channel, &status) != 0))
+  if (status == 0 &&
+      (CH_write_string(channel, table) != 0 || (by_user && CH_write_string(channel, user) != 0) ||
+       CH_read_long(channel, &status) != 0))
     status = network_error;
   int32_t count = 0;
   if (status == 0 && CH_read_long(channel, &count) != 0)
@@ -200,8 +199,7 @@ extern "C" VL_ERROR_CODE VL_table_get_rowlocks_API(VL_CONNECTION *handle, const 
   return listing(handle, RowLockGet, table, nullptr, num_locks, row_ids, user_names);
 }
 
-extern "C" VL_ERROR_CODE VL_table_get_rowlocks_by_user_API(VL_CONNECTION *handle,
-                                                           const char *table,
+extern "C" VL_ERROR_CODE VL_table_get_rowlocks_by_user_API(VL_CONNECTION *handle, const char *table,
                                                            const char *user_name,
                                                            int32_t *num_locks, int32_t **row_ids)
 {

@@ -40,9 +40,9 @@ std::string upper(const char *text, size_t longest)
 
 } // namespace
 
-extern "C" VL_ERROR_CODE S_connection_get_config_str(VL_CONNECTION *connection,
-                                                     const char *keyword, const char *parameter,
-                                                     char **config_string, int32_t with_fallback)
+extern "C" VL_ERROR_CODE S_connection_get_config_str(VL_CONNECTION *connection, const char *keyword,
+                                                     const char *parameter, char **config_string,
+                                                     int32_t with_fallback)
 {
   if (config_string == nullptr)
     return -65;
@@ -76,12 +76,12 @@ extern "C" VL_ERROR_CODE S_connection_get_config_str(VL_CONNECTION *connection,
   char config_column[] = "CONFIG_STRING";
   char *columns[] = {keyword_column, config_column};
   VL_ERROR_CODE status = VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_STRING,
-                                        static_cast<int32_t>(parameter_name.size()),
-                                        parameter_name.data(), &parameter_bound);
+                                                    static_cast<int32_t>(parameter_name.size()),
+                                                    parameter_name.data(), &parameter_bound);
   if (status == 0)
-    status = VL_stream_set_dynamic_bind(stream, 2, VL_COLUMN_STRING,
-                                        static_cast<int32_t>(wanted.size()), wanted.data(),
-                                        &keyword_bound);
+    status =
+        VL_stream_set_dynamic_bind(stream, 2, VL_COLUMN_STRING, static_cast<int32_t>(wanted.size()),
+                                   wanted.data(), &keyword_bound);
   if (status == 0)
     status = VL_stream_query(stream, 2, columns, &construct);
   if (status == 0)

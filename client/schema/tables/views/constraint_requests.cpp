@@ -65,8 +65,8 @@ VL_ERROR_CODE storage_clause(VL_CONNECTION *handle, int32_t dbms, int32_t releas
 }
 
 VL_ERROR_CODE add_constraint(VL_CONNECTION *handle, Kind kind, const char *table,
-                             int16_t num_columns, const char **columns,
-                             const char *constraint_name, const char *config_keyword)
+                             int16_t num_columns, const char **columns, const char *constraint_name,
+                             const char *config_keyword)
 {
   if (table == nullptr || columns == nullptr || constraint_name == nullptr ||
       config_keyword == nullptr)
@@ -74,8 +74,9 @@ VL_ERROR_CODE add_constraint(VL_CONNECTION *handle, Kind kind, const char *table
   if (const VL_ERROR_CODE status = table_checks::table_name(table); status != 0)
     return status;
   const std::string keyword =
-      config_keyword[0] == '\0' ? std::string("DEFAULTS")
-                                : std::string(config_keyword, strnlen(config_keyword, longest_keyword));
+      config_keyword[0] == '\0'
+          ? std::string("DEFAULTS")
+          : std::string(config_keyword, strnlen(config_keyword, longest_keyword));
   if (num_columns <= 0)
     return invalid_value;
   std::string column_list;
@@ -93,8 +94,7 @@ VL_ERROR_CODE add_constraint(VL_CONNECTION *handle, Kind kind, const char *table
   if (const VL_ERROR_CODE status = VL_connection_get_release(handle, &release); status != 0)
     return status;
   std::string clause;
-  if (const VL_ERROR_CODE status =
-          storage_clause(handle, dbms, release.release, keyword, &clause);
+  if (const VL_ERROR_CODE status = storage_clause(handle, dbms, release.release, keyword, &clause);
       status != 0)
     return status;
   const VL_ERROR_CODE versioned = VLS_table_check_multiversion(handle, table);
@@ -108,8 +108,7 @@ VL_ERROR_CODE add_constraint(VL_CONNECTION *handle, Kind kind, const char *table
 
 } // namespace
 
-extern "C" VL_ERROR_CODE VLS_table_check_multiversion(VL_CONNECTION *connection,
-                                                      const char *table)
+extern "C" VL_ERROR_CODE VLS_table_check_multiversion(VL_CONNECTION *connection, const char *table)
 {
   VL_REGINFO *registration = nullptr;
   if (const VL_ERROR_CODE status = VL_reginfo_create(&registration); status != 0)
@@ -127,9 +126,10 @@ extern "C" VL_ERROR_CODE VLS_table_check_multiversion(VL_CONNECTION *connection,
   return status;
 }
 
-extern "C" VL_ERROR_CODE VL_table_create_primarykey_constraint_API(
-    VL_CONNECTION *handle, const char *table, int16_t num_columns, const char **columns,
-    const char *constraint_name, const char *config_keyword)
+extern "C" VL_ERROR_CODE
+VL_table_create_primarykey_constraint_API(VL_CONNECTION *handle, const char *table,
+                                          int16_t num_columns, const char **columns,
+                                          const char *constraint_name, const char *config_keyword)
 {
   if (const VL_ERROR_CODE status = VLS_connection_ok(handle); status != 0)
     return status;
@@ -139,9 +139,10 @@ extern "C" VL_ERROR_CODE VL_table_create_primarykey_constraint_API(
   return VLS_connection_return(handle, status, 1);
 }
 
-extern "C" VL_ERROR_CODE VL_table_create_unique_constraint_API(
-    VL_CONNECTION *handle, const char *table, int16_t num_columns, const char **columns,
-    const char *constraint_name, const char *config_keyword)
+extern "C" VL_ERROR_CODE
+VL_table_create_unique_constraint_API(VL_CONNECTION *handle, const char *table, int16_t num_columns,
+                                      const char **columns, const char *constraint_name,
+                                      const char *config_keyword)
 {
   if (const VL_ERROR_CODE status = VLS_connection_ok(handle); status != 0)
     return status;

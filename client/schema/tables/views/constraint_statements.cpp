@@ -78,8 +78,8 @@ std::string add_statement(Kind kind, int32_t dbms, const std::string &table,
 {
   const std::string what = kind == Kind::primary_key ? "PRIMARY KEY" : "UNIQUE";
   if (dbms == informix)
-    return "ALTER TABLE " + table + " ADD CONSTRAINT " + what + " (" + columns +
-           ") CONSTRAINT " + constraint;
+    return "ALTER TABLE " + table + " ADD CONSTRAINT " + what + " (" + columns + ") CONSTRAINT " +
+           constraint;
   std::string statement =
       "ALTER TABLE " + table + " ADD CONSTRAINT " + constraint + " " + what + " (" + columns + ")";
   if (dbms == oracle && !storage.empty())

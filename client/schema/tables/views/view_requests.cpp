@@ -51,12 +51,10 @@ VL_ERROR_CODE registered_table(const char *table)
 
 } // namespace
 
-extern "C" VL_ERROR_CODE VL_table_create_view_API(VL_CONNECTION *handle, const char *view,
-                                                  int16_t num_view_columns,
-                                                  int16_t num_table_columns,
-                                                  const char **view_columns,
-                                                  const char **table_columns,
-                                                  const VL_SQL_CONSTRUCT *sqlc)
+extern "C" VL_ERROR_CODE
+VL_table_create_view_API(VL_CONNECTION *handle, const char *view, int16_t num_view_columns,
+                         int16_t num_table_columns, const char **view_columns,
+                         const char **table_columns, const VL_SQL_CONSTRUCT *sqlc)
 {
   const int16_t views = view_columns != nullptr ? num_view_columns : 0;
   return run(
