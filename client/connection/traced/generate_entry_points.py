@@ -35,7 +35,10 @@ element label writes the NULL line of a null element. EXPR may also name a
 text field of a record argument (record->field). `bytes` writes a byte
 buffer as the string formatter does but no further than the byte count the
 C++ expression gives; `when success` writes the row only after a call that
-returned 0. Kind `input_data` writes
+returned 0, `when failure` only after one that did not. Kind `lock_entries`
+writes lock i of a listing as "row id, \"user\"" (the row ids from `of`,
+the user names from `value`, or the row id alone without `value`). Kind
+`input_data` writes
 each element of `of` by the formatter that the type of the matching input
 description (`value`) names.
 
@@ -255,12 +258,15 @@ class Writer:
             flag = FLAGS[row.flag]
             # Output rows read through returned pointers only after success:
             # a failed call may leave them as the caller had them.
-            after_success = row.phase == 'after' and (row.indexed() or row.label.startswith('*')
-                                                      or self.reads_returned_pointer(row)
-                                                      or 'when' in row.clauses)
-            if row.clauses.get('when', 'success') != 'success':
-                raise TableError('%s: only "when success" is known' % row.where)
-            if after_success:
+            when = row.clauses.get('when', 'success')
+            if when not in ('success', 'failure'):
+                raise TableError('%s: only "when success" or "when failure" is known'
+                                 % row.where)
+            after_failure = row.phase == 'after' and when == 'failure'
+            after_success = row.phase == 'after' and not after_failure and (
+                row.indexed() or row.label.startswith('*') or self.reads_returned_pointer(row)
+                or 'when' in row.clauses)
+            if after_success or after_failure:
                 self.guarded = True
             if row.indexed():
                 if 'count' not in row.clauses:
@@ -268,7 +274,12 @@ class Writer:
                 count = expression(row.clauses['count'], self.params, row.where)
                 array = self.array_of(row)
                 partner = rows[i + 1] if i + 1 < len(rows) else None
-                if row.kind == 'input_data':
+                if row.kind == 'lock_entries':
+                    names = (expression(row.clauses['value'], self.params, row.where)
+                             if 'value' in row.clauses else 'nullptr')
+                    line = ('vls::trace_lock_entries<%s>(%s, %s, %s, %s);'
+                            % (flag, c_string(row.label), array, names, count))
+                elif row.kind == 'input_data':
                     line = ('vls::trace_input_data<%s>(%s, %s, %s, %s);'
                             % (flag, c_string(row.label), self.value_of(row), array, count))
                 elif row.kind == 'null' and partner and partner.label == row.label:
@@ -295,7 +306,10 @@ class Writer:
                 deref = 'true' if row.label.startswith('*') else 'false'
                 line = ('vls::trace_value<%s, %s>(VLS_apitrace_%s, %s, %s);'
                         % (flag, deref, row.kind, c_string(row.label), self.value_of(row)))
-            lines.append(('if (status == 0) ' if after_success else '') + line)
+            guard = 'if (status == 0) ' if after_success else ''
+            if after_failure:
+                guard = 'if (status != 0) '
+            lines.append(guard + line)
             i += 1
         return lines
 
@@ -383,6 +397,8 @@ def generate(table_path, prototypes, output_dir):
             '#include "trace/traced_values.h"\n' % module)
     if any('bytes' in row.clauses for entry in entries for row in entry.rows):
         text += '#include "connection/traced/traced_bytes.h"\n'
+    if any(row.kind == 'lock_entries' for entry in entries for row in entry.rows):
+        text += '#include "connection/traced/traced_lock_entries.h"\n'
     text += ''.join('#include "%s"\n' % h for h in sorted(headers))
     text += '\nnamespace\n{\n\n' + '\n'.join(paths) + '\n} // namespace\n'
     text += '\nextern "C" {\n\n' + '\n'.join(entry_points) + '\n} // extern "C"\n'

@@ -173,6 +173,10 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   if (is("42P07") || is("42710") || is("42P06") || is("42723") || is("42P04")) {
     return ora_error(955);
   }
+  if (is("42P16") && contains(message, "multiple primary keys"))
+    return ora_error(2260);
+  if (is("42704") && contains(message, "constraint"))
+    return ora_error(2443);
   if (is("42704") && contains(message, "index"))
     return ora_error(1418);
   if (is("42704") && contains(message, "role"))

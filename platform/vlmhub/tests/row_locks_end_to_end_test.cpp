@@ -1,6 +1,5 @@
 // Row locks as two clients take them: two logins connected through the
-// listener to their workers on the live cluster, sending the row-lock
-// requests as the client writes them.
+// listener to their workers on the live cluster.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,10 +8,13 @@
 #include <vector>
 
 #include "hub_fixture.h"
-#include "vlm_channel_values.h"
-#include "vlm_command.h"
 #include "vlm_connection_api.h"
-#include "vlm_request.h"
+#include "vlm_registration_api.h"
+#include "vlm_row_lock_api.h"
+#include "vlm_stream_api.h"
+#include "vlm_table_access_api.h"
+#include "vlm_table_api.h"
+#include "vlm_table_index_api.h"
 
 namespace row_locks_end_to_end_test
 {
@@ -50,55 +52,48 @@ struct Answer {
   int32_t row = 0;
 };
 
-// RowLockAdd (160) or RowLockRemove (161) of the ids, no state.
-Answer change(VL_CONNECTION *connection, CH_COMMAND_CODE code, const std::vector<int32_t> &ids)
+Answer add(VL_CONNECTION *connection, const std::vector<int32_t> &ids)
 {
   Answer answer;
-  if ((answer.status = VLS_connection_ok(connection)) != 0)
-    return answer;
-  VLS_clear_connection_error(connection);
-  CHANLSYS *channel = connection->channel;
-  const auto count = static_cast<int32_t>(ids.size());
-  VL_ERROR_CODE status = VLS_srvr_command(channel, code);
-  if (status == 0 &&
-      (CH_write_string(channel, kTable.c_str()) != 0 || CH_write_long(channel, count) != 0 ||
-       CH_write_fid_array(channel, ids.data(), count) != 0 || CH_write_long(channel, -1) != 0 ||
-       CH_read_long(channel, &status) != 0)) {
-    status = -10;
-  }
-  if (status != 0 && status != -10 && CH_read_long(channel, &answer.row) != 0)
-    status = -10;
-  answer.status = VLS_connection_return(connection, status, 1);
+  answer.status = VL_table_add_rowlocks(
+      connection, kTable.c_str(), static_cast<int32_t>(ids.size()), ids.data(), -1, &answer.row);
   return answer;
 }
 
-// RowLockGet (162): every lock as "id:user".
+Answer remove(VL_CONNECTION *connection, const std::vector<int32_t> &ids)
+{
+  Answer answer;
+  answer.status = VL_table_remove_rowlocks(
+      connection, kTable.c_str(), static_cast<int32_t>(ids.size()), ids.data(), -1, &answer.row);
+  return answer;
+}
+
+// Every lock as "id:user".
 std::vector<std::string> locks(VL_CONNECTION *connection)
 {
-  std::vector<std::string> out;
-  if (VLS_connection_ok(connection) != 0)
-    return {"not connected"};
-  VLS_clear_connection_error(connection);
-  CHANLSYS *channel = connection->channel;
-  VL_ERROR_CODE status = VLS_srvr_command(channel, RowLockGet);
   int32_t count = 0;
-  if (status == 0 &&
-      (CH_write_string(channel, kTable.c_str()) != 0 || CH_read_long(channel, &status) != 0))
-    status = -10;
-  if (status == 0 && CH_read_long(channel, &count) != 0)
-    status = -10;
-  std::vector<int32_t> ids(static_cast<size_t>(count > 0 ? count : 0));
-  if (status == 0 && count > 0 && CH_read_fid_array(channel, ids.data(), count) != 0)
-    status = -10;
-  for (int32_t i = 0; status == 0 && i < count; ++i) {
-    char *user = nullptr;
-    if (CH_read_dynamic_string(channel, &user) != 0)
-      status = -10;
-    out.push_back(std::to_string(ids[i]) + ":" + (user ? user : ""));
-    std::free(user);
-  }
-  if (VLS_connection_return(connection, status, 1) != 0)
+  int32_t *ids = nullptr;
+  char **users = nullptr;
+  if (const VL_ERROR_CODE status =
+          VL_table_get_rowlocks(connection, kTable.c_str(), &count, &ids, &users);
+      status != 0)
     return {"failed " + std::to_string(status)};
+  std::vector<std::string> out;
+  for (int32_t i = 0; i < count; ++i)
+    out.push_back(std::to_string(ids[i]) + ":" + users[i]);
+  VL_table_free_rowlocks_list(count, ids, users);
+  return out;
+}
+
+// One user's locked rows.
+std::vector<int32_t> locks_of(VL_CONNECTION *connection, const char *user)
+{
+  int32_t count = 0;
+  int32_t *ids = nullptr;
+  if (VL_table_get_rowlocks_by_user(connection, kTable.c_str(), user, &count, &ids) != 0)
+    return {-1};
+  std::vector<int32_t> out(ids, ids + count);
+  VL_table_free_rowlocks_list(count, ids, nullptr);
   return out;
 }
 
@@ -169,25 +164,138 @@ TEST_F(RowLocks, TheSecondClientIsRefusedTheRowTheFirstHolds)
 {
   const std::string mine = std::string(":") + DB_TEST_USER;
   const std::string theirs = std::string(":") + kOther;
-  Answer answer = change(first, RowLockAdd, {2});
+  Answer answer = add(first, {2});
   ASSERT_EQ(answer.status, 0) << first->error.err_msg1;
-  answer = change(second, RowLockAdd, {3, 2});
+  answer = add(second, {3, 2});
   EXPECT_EQ(answer.status, -49);
   EXPECT_EQ(answer.row, 2);
-  answer = change(second, RowLockAdd, {9});
+  answer = add(second, {9});
   EXPECT_EQ(answer.status, -22);
   EXPECT_EQ(answer.row, 9);
   // Nothing of a refused request stays locked.
   EXPECT_EQ(locks(second), (std::vector<std::string>{"2" + mine}));
-  answer = change(second, RowLockRemove, {2});
+  answer = remove(second, {2});
   EXPECT_EQ(answer.status, -49);
   EXPECT_EQ(answer.row, 2);
 
-  ASSERT_EQ(change(first, RowLockRemove, {2}).status, 0);
-  ASSERT_EQ(change(second, RowLockAdd, {2, 3}).status, 0);
+  ASSERT_EQ(remove(first, {2}).status, 0);
+  ASSERT_EQ(add(second, {2, 3}).status, 0);
   EXPECT_EQ(locks(first), (std::vector<std::string>{"2" + theirs, "3" + theirs}));
-  EXPECT_EQ(change(second, RowLockRemove, {2, 3}).status, 0);
+  EXPECT_EQ(locks_of(first, kOther), (std::vector<int32_t>{2, 3}));
+  EXPECT_TRUE(locks_of(first, DB_TEST_USER).empty());
+  EXPECT_EQ(remove(second, {2, 3}).status, 0);
   EXPECT_TRUE(locks(first).empty());
+}
+
+TEST_F(RowLocks, ARowNamedTwiceIsLockedOnce)
+{
+  ASSERT_EQ(add(first, {1, 3, 1, 2}).status, 0) << first->error.err_msg1;
+  const std::string mine = std::string(":") + DB_TEST_USER;
+  EXPECT_EQ(locks(second), (std::vector<std::string>{"1" + mine, "2" + mine, "3" + mine}));
+  int32_t failed = 5;
+  const int32_t none = 1;
+  EXPECT_EQ(VL_table_add_rowlocks(first, kTable.c_str(), 0, &none, -1, &failed), -66);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(remove(first, {1, 2, 3}).status, 0);
+}
+
+TEST_F(RowLocks, AStreamTakesItsRowLockingActions)
+{
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(first, &stream), 0);
+  // The worker's stream actions may not be built yet (-83); the stream
+  // keeps its actions only when the worker took them.
+  const VL_ERROR_CODE status = VL_stream_set_rowlocking(stream, 0x101);
+  EXPECT_TRUE(status == 0 || status == -83) << status;
+  EXPECT_EQ(stream->row_locking, status == 0 ? 1 : 0);
+  EXPECT_EQ(VL_stream_set_rowlocking(stream, 0x21), -241);
+  EXPECT_EQ(VL_stream_free(stream), 0);
+}
+
+TEST_F(RowLocks, ATableRegisteredWithRowLocksTakesThem)
+{
+  const std::string table = std::string(DB_TEST_USER) + ".E2E_REGISTERED";
+  for (const std::string &sql :
+       {"DROP TABLE IF EXISTS " + table, "CREATE TABLE " + table + " (objectid INTEGER NOT NULL)",
+        "INSERT INTO " + table + " VALUES (3), (5), (7)",
+        "ALTER TABLE " + table + " OWNER TO " + DB_TEST_USER}) {
+    const std::string out = worker_test::worker_database->superuser(sql);
+    ASSERT_EQ(out.rfind("error", 0), std::string::npos) << sql << ": " << out;
+  }
+  VL_REGINFO *registration = nullptr;
+  ASSERT_EQ(VL_reginfo_create(&registration), 0);
+  ASSERT_EQ(VL_reginfo_set_table_name(registration, "E2E_REGISTERED"), 0);
+  ASSERT_EQ(VL_reginfo_set_rowid_column(registration, "OBJECTID", 1), 0);
+  ASSERT_EQ(VL_reginfo_set_rowlocks(registration, 1), 0);
+  const VL_ERROR_CODE created = VL_registration_create(first, registration);
+  if (created == -83) {
+    VL_reginfo_free(registration);
+    GTEST_SKIP() << "the worker does not register tables yet";
+  }
+  ASSERT_EQ(created, 0) << first->error.err_msg1;
+  ASSERT_EQ(VL_registration_get_info(first, "E2E_REGISTERED", registration), 0);
+  EXPECT_GT(registration->reg_id, 0);
+  EXPECT_NE(VL_reginfo_allow_rowlocks(registration), 0);
+
+  const int32_t ids[] = {7, 3, 7, 5};
+  int32_t failed = -1;
+  ASSERT_EQ(VL_table_add_rowlocks(first, "E2E_REGISTERED", 4, ids, -1, &failed), 0)
+      << first->error.err_msg1;
+  int32_t count = 0;
+  int32_t *locked = nullptr;
+  char **users = nullptr;
+  ASSERT_EQ(VL_table_get_rowlocks(second, table.c_str(), &count, &locked, &users), 0);
+  EXPECT_EQ(count, 3);
+  VL_table_free_rowlocks_list(count, locked, users);
+  EXPECT_EQ(VL_registration_delete(first, "E2E_REGISTERED"), 0) << first->error.err_msg1;
+  VL_reginfo_free(registration);
+}
+
+TEST_F(RowLocks, RowIdsReservedForOneLoginAreNeverTheOthers)
+{
+  int32_t start = 0, count = 0;
+  const VL_ERROR_CODE reserved = VL_table_get_ids(first, kTable.c_str(), 10, &start, &count);
+  if (reserved == -83)
+    GTEST_SKIP() << "the worker does not hand out row-id ranges yet";
+  ASSERT_EQ(reserved, 0) << first->error.err_msg1;
+  EXPECT_GE(count, 10); // the worker may reserve a whole block
+  int32_t other_start = 0, other_count = 0;
+  ASSERT_EQ(VL_table_get_ids(second, kTable.c_str(), 10, &other_start, &other_count), 0);
+  EXPECT_TRUE(other_start >= start + count || other_start + other_count <= start);
+  EXPECT_EQ(VL_table_return_ids(first, kTable.c_str(), start, count), 0) << first->error.err_msg1;
+  EXPECT_EQ(VL_table_return_ids(second, kTable.c_str(), other_start, other_count), 0)
+      << second->error.err_msg1;
+}
+
+TEST_F(RowLocks, AGrantLetsTheOtherLoginSelect)
+{
+  const VL_ERROR_CODE granted = VL_table_grant_access(first, kTable.c_str(), 0x2, 0, kOther);
+  if (granted == -83)
+    GTEST_SKIP() << "the worker does not grant table access yet";
+  ASSERT_EQ(granted, 0) << first->error.err_msg1;
+  int32_t permissions = 0;
+  ASSERT_EQ(VL_table_get_permissions(second, kTable.c_str(), &permissions), 0);
+  EXPECT_NE(permissions & 0x2, 0);
+}
+
+TEST_F(RowLocks, AnIndexMadeIsDescribedAndDropped)
+{
+  const VL_ERROR_CODE made =
+      VL_table_create_index(first, kTable.c_str(), "NAME", 0, 1, "E2E_LOCKED_IX", nullptr);
+  if (made == -83)
+    GTEST_SKIP() << "the worker does not create indexes yet";
+  ASSERT_EQ(made, 0) << first->error.err_msg1;
+  int16_t count = 0;
+  VL_INDEX_DEF *indexes = nullptr;
+  ASSERT_EQ(VL_table_describe_indexes(first, kTable.c_str(), &count, &indexes), 0)
+      << first->error.err_msg1;
+  bool found = false;
+  for (int16_t i = 0; i < count; ++i)
+    found = found || std::string(indexes[i].index_name) == "E2E_LOCKED_IX";
+  EXPECT_TRUE(found);
+  VL_table_free_index_descriptions(count, indexes);
+  EXPECT_EQ(VL_table_delete_index(first, kTable.c_str(), "E2E_LOCKED_IX"), 0)
+      << first->error.err_msg1;
 }
 
 } // namespace

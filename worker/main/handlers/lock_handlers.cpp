@@ -29,13 +29,16 @@ int row_lock_change_request(Server_Connection *conn)
   std::vector<int32_t> ids;
   request.string(table, sizeof table).long_value(count);
   sv::read_ids(conn, request, ids, count);
-  if (!request.long_value(state_id).ok())
-    return request.answer_refusal();
   int32_t failing = 0;
-  const VL_ERROR_CODE status =
-      conn->command == 160
-          ? ops().row_lock_add(conn, table, count, ids.data(), state_id, &failing)
-          : ops().row_lock_remove(conn, table, count, ids.data(), state_id, &failing);
+  VL_ERROR_CODE status = request.long_value(state_id).status();
+  // A refused request answers like a failed one, so that the client's
+  // read of the failing row stays in step.
+  if (status == sv::kNetworkError)
+    return request.answer_refusal();
+  if (status == 0)
+    status = conn->command == 160
+                 ? ops().row_lock_add(conn, table, count, ids.data(), state_id, &failing)
+                 : ops().row_lock_remove(conn, table, count, ids.data(), state_id, &failing);
   sv::Reply reply(conn);
   reply.status(status);
   if (status != 0)

@@ -184,6 +184,7 @@ TEST_F(TableRequests, RowLockIdsBeyondTheArrayLimitAreDroppedThenMinus12)
   ASSERT_EQ(CH_write_command(h.client, 43), 0);
   EXPECT_EQ(h.run(160), -12);
   EXPECT_EQ(h.read_long(), -12);
+  EXPECT_EQ(h.read_long(), 0); // no failing row, but the client reads one
   h.expect_next_command(43);
 
   // Within the limit the operation's failure brings the failing row id.
