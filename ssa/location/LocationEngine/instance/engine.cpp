@@ -3,6 +3,7 @@
 #include "instance/instance_record.h"
 
 #include "le_com.h"
+#include "le_package.h"
 #include "vlm_mutex.h"
 
 #include <pthread.h>
@@ -126,6 +127,7 @@ extern "C" int32_t LE_instance_init(LE_INSTANCE **out)
   if (instance == nullptr)
     return -12;
   memcpy(instance->tag, LE_INSTANCE_TAG, sizeof instance->tag);
+  instance->property_package = &g_DEFAULTPropertyPackage;
   instance->attributes = le_new_attribute_list();
   if (instance->attributes == nullptr) {
     delete instance;
