@@ -27,9 +27,9 @@ extern "C" {
 #define LE_PROP_VALUE_FALSE "FALSE"
 
 typedef struct LE_PROPERTY {
-  void *handle;                     /* the package's native record */
-  const LE_PROPERTY_PACKAGE *pkg;   /* the package serving it */
-  int32_t attached;                 /* 1: the native record is borrowed */
+  void *handle;                   /* the package's native record */
+  const LE_PROPERTY_PACKAGE *pkg; /* the package serving it */
+  int32_t attached;               /* 1: the native record is borrowed */
 } LE_PROPERTY;
 
 /* Handles. Buffers of get_property hold LE_MAX_PROP_NAME characters, of
@@ -55,8 +55,8 @@ int32_t _LE_get_property(int32_t count, LE_PROPERTY **properties, const char *na
  * (LE_PROPERTY_VALUE_BUFFER); -1 when there is none or more than one. */
 int32_t _LE_get_single_property(int32_t count, LE_PROPERTY **properties, const char *name,
                                 char *value_buffer);
-int32_t _LE_property_get_property_values(int32_t count, LE_PROPERTY **properties,
-                                         const char *name, int32_t *out_count, char ***out_values);
+int32_t _LE_property_get_property_values(int32_t count, LE_PROPERTY **properties, const char *name,
+                                         int32_t *out_count, char ***out_values);
 void _LE_property_free_property_values(int32_t count, char **values);
 /* The values of every property named `name` joined without separator. */
 int32_t _LE_property_get_concatenated(int32_t count, LE_PROPERTY **properties, const char *name,

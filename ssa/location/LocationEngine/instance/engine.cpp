@@ -3,7 +3,7 @@
 #include "instance/instance_record.h"
 
 #include "le_com.h"
-#include "le_package.h"
+#include "le_shape.h"
 #include "vlm_mutex.h"
 
 #include <pthread.h>
@@ -139,6 +139,10 @@ extern "C" int32_t LE_instance_init(LE_INSTANCE **out)
     delete instance;
     return status;
   }
+  // Without the client library the shape and coordinate-reference
+  // packages stay unset and their handles answer LE_PACKAGE_NOT_CONNECTED.
+  LE_instance_set_package_shape_basic_VLM(instance);
+  LE_instance_set_package_coordref_VLM(instance);
   *out = instance;
   return 0;
 }

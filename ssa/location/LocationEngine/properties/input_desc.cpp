@@ -80,8 +80,7 @@ int32_t read_aliases(int32_t count, LE_PROPERTY **properties, int32_t names_coun
 
 extern "C" int32_t _LE_get_input_desc_from_properties(int32_t count, LE_PROPERTY **properties,
                                                       int32_t *out_num_inputs, char ***out_names,
-                                                      char ***out_aliases,
-                                                      int32_t **out_required,
+                                                      char ***out_aliases, int32_t **out_required,
                                                       int32_t **out_sizes)
 {
   if (out_num_inputs == nullptr || out_names == nullptr || out_aliases == nullptr ||
@@ -98,17 +97,17 @@ extern "C" int32_t _LE_get_input_desc_from_properties(int32_t count, LE_PROPERTY
   char **aliases = nullptr;
   int32_t *required = nullptr;
   int32_t *sizes = nullptr;
-  int32_t status = _LE_property_get_property_values(count, properties, "Fields", &names_count,
-                                                    &names);
+  int32_t status =
+      _LE_property_get_property_values(count, properties, "Fields", &names_count, &names);
   if (status == 0)
     status = read_numbers(count, properties, "FieldsRequired", _LE_property_get_bool,
                           &required_count, &required);
   if (status == 0)
-    status = read_numbers(count, properties, "FieldSizes", _LE_property_get_long, &sizes_count,
-                          &sizes);
+    status =
+        read_numbers(count, properties, "FieldSizes", _LE_property_get_long, &sizes_count, &sizes);
   if (status == 0 && (required_count != names_count || sizes_count != names_count))
-    status = le::trace_failed_check(LABEL, __LINE__, "same number of fields",
-                                    LE_INCONSISTENT_PROPERTY);
+    status =
+        le::trace_failed_check(LABEL, __LINE__, "same number of fields", LE_INCONSISTENT_PROPERTY);
   if (status == 0)
     status = read_aliases(count, properties, names_count, names, &aliases);
   if (status != 0) {

@@ -170,7 +170,10 @@ extern "C" int32_t _LE_property_get_concatenated(int32_t count, LE_PROPERTY **pr
   return 0;
 }
 
-extern "C" void _LE_property_free_concatenated(char *text) { free(text); }
+extern "C" void _LE_property_free_concatenated(char *text)
+{
+  free(text);
+}
 
 extern "C" int32_t _LE_property_get_long_array(int32_t count, LE_PROPERTY **properties,
                                                const char *name, int32_t *out_count,
@@ -206,4 +209,7 @@ extern "C" int32_t _LE_property_get_long_array(int32_t count, LE_PROPERTY **prop
   return 0;
 }
 
-extern "C" void _LE_property_free_long_array(int32_t *array) { free(array); }
+extern "C" void _LE_property_free_long_array(int32_t *array)
+{
+  free(array);
+}

@@ -117,8 +117,8 @@ extern "C" int32_t LE_build_property_list(LE_INSTANCE *instance, int32_t *out_co
       status = le::trace_failed_check(LABEL, __LINE__, "count < LE_BUILD_PROPERTY_LIST_MAX", -1);
       break;
     }
-    status = add_property(instance, std::string(name, strnlen(name, LE_MAX_PROP_NAME - 1)),
-                          value, made);
+    status =
+        add_property(instance, std::string(name, strnlen(name, LE_MAX_PROP_NAME - 1)), value, made);
     if (status != 0)
       break;
   }
@@ -167,7 +167,10 @@ extern "C" int32_t _LE_property_build_init_string(int32_t count, LE_PROPERTY **p
   return 0;
 }
 
-extern "C" void _LE_property_free_init_string(char *text) { free(text); }
+extern "C" void _LE_property_free_init_string(char *text)
+{
+  free(text);
+}
 
 extern "C" int32_t _LE_property_create_from_init_string(LE_INSTANCE *instance, const char *text,
                                                         int32_t *out_count,

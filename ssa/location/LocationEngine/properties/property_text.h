@@ -20,7 +20,10 @@ struct PropertyText {
     return status != 0 ? status : LE_property_get_value(property, value);
   }
   // The info text "name = value".
-  std::string info() const { return std::string(name) + " = " + value; }
+  std::string info() const
+  {
+    return std::string(name) + " = " + value;
+  }
 };
 
 } // namespace le

@@ -39,8 +39,8 @@ protected:
   {
     int32_t count = -1;
     LE_PROPERTY **list = nullptr;
-    const int32_t status = _LE_property_create_from_init_string(instance, text.c_str(), &count,
-                                                                &list);
+    const int32_t status =
+        _LE_property_create_from_init_string(instance, text.c_str(), &count, &list);
     for (int32_t i = 0; status == 0 && i < count; ++i) {
       char name[LE_MAX_PROP_NAME];
       char value[LE_PROPERTY_VALUE_BUFFER];
@@ -62,9 +62,9 @@ TEST_F(PropertyString, ListWritesAndReadsBackWithRuleTables)
   EXPECT_EQ(text, std::string("Locator.Library=07\"korageo\";Locator.CLSID=26\"") + CLSID + "\";");
   Pairs pairs;
   ASSERT_EQ(parse(text, pairs), 0);
-  EXPECT_EQ(pairs, (Pairs{{"Locator.Library", "korageo"},
-                          {"Locator.CLSID", CLSID},
-                          {"UseRuleTables", "TRUE"}}));
+  EXPECT_EQ(
+      pairs,
+      (Pairs{{"Locator.Library", "korageo"}, {"Locator.CLSID", CLSID}, {"UseRuleTables", "TRUE"}}));
 }
 
 TEST_F(PropertyString, ValueLengthsUpTo255)
@@ -82,16 +82,17 @@ TEST_F(PropertyString, ValueLengthsUpTo255)
 TEST_F(PropertyString, ValueTooLongForTheStringFails)
 {
   // A package that keeps longer values than the string can carry.
-  static const LE_PROPERTY_PACKAGE long_values = {
-      g_DEFAULTPropertyPackage.create,   g_DEFAULTPropertyPackage.free,
-      g_DEFAULTPropertyPackage.get_property,
-      [](const void *, char *buffer) -> int32_t {
-        std::string(256, 'z').copy(buffer, 256);
-        buffer[256] = '\0';
-        return 0;
-      },
-      g_DEFAULTPropertyPackage.duplicate, g_DEFAULTPropertyPackage.set_property,
-      g_DEFAULTPropertyPackage.set_value};
+  static const LE_PROPERTY_PACKAGE long_values = {g_DEFAULTPropertyPackage.create,
+                                                  g_DEFAULTPropertyPackage.free,
+                                                  g_DEFAULTPropertyPackage.get_property,
+                                                  [](const void *, char *buffer) -> int32_t {
+                                                    std::string(256, 'z').copy(buffer, 256);
+                                                    buffer[256] = '\0';
+                                                    return 0;
+                                                  },
+                                                  g_DEFAULTPropertyPackage.duplicate,
+                                                  g_DEFAULTPropertyPackage.set_property,
+                                                  g_DEFAULTPropertyPackage.set_value};
   ASSERT_EQ(LE_instance_set_package(instance, LE_PACKAGE_PROPERTY, &long_values), 0);
   std::string text;
   EXPECT_EQ(build({{"V", "short"}}, text), LE_PROPERTY_VALUE_TOO_LONG);
@@ -107,14 +108,14 @@ TEST_F(PropertyString, ParserTakesExactlyTheAnnouncedCharacters)
       {"A=03\"x;y\";", 0, "x;y"},
       {"A=03\"\"\"\"\";", 0, "\"\"\""},
       {"", 0, "TRUE"},
-      {"A=03\"x;y\"", LE_INVALID_LOCATORINFO_STRING, nullptr},      // no closing ";"
-      {"A=03\"x;y;\"", LE_INVALID_LOCATORINFO_STRING, nullptr},     // wrong closing pair
+      {"A=03\"x;y\"", LE_INVALID_LOCATORINFO_STRING, nullptr},         // no closing ";"
+      {"A=03\"x;y;\"", LE_INVALID_LOCATORINFO_STRING, nullptr},        // wrong closing pair
       {"A=0a\"0123456789\";", LE_INVALID_LOCATORINFO_STRING, nullptr}, // lower-case digit
-      {"A=FF\"short\";", LE_INVALID_LOCATORINFO_STRING, nullptr},   // length past the end
+      {"A=FF\"short\";", LE_INVALID_LOCATORINFO_STRING, nullptr},      // length past the end
       {"A=0", LE_INVALID_LOCATORINFO_STRING, nullptr},
-      {"A03\"abc\";", LE_INVALID_LOCATORINFO_STRING, nullptr},      // no "="
-      {"=01\"a\";", LE_INVALID_LOCATORINFO_STRING, nullptr},        // empty name
-      {"A=01a\";", LE_INVALID_LOCATORINFO_STRING, nullptr},         // no opening quote
+      {"A03\"abc\";", LE_INVALID_LOCATORINFO_STRING, nullptr}, // no "="
+      {"=01\"a\";", LE_INVALID_LOCATORINFO_STRING, nullptr},   // empty name
+      {"A=01a\";", LE_INVALID_LOCATORINFO_STRING, nullptr},    // no opening quote
   };
   for (const auto &c : cases) {
     Pairs pairs;

@@ -96,8 +96,7 @@ TEST_F(Properties, PrefixSearchFindsEveryNameThatBeginsWithIt)
   EXPECT_EQ(name_of(found[2]), "fieldaliases");
   EXPECT_EQ(value_of(found[2]), "b");
   LE_free_property(found_count, found);
-  EXPECT_EQ(_LE_get_property(count, list, "Field", 1, &found_count, &found),
-            LE_PROPERTY_NOT_FOUND);
+  EXPECT_EQ(_LE_get_property(count, list, "Field", 1, &found_count, &found), LE_PROPERTY_NOT_FOUND);
   EXPECT_EQ(_LE_get_property(count, list, nullptr, 1, &found_count, &found), -66);
 }
 
@@ -132,8 +131,7 @@ TEST_F(Properties, GroupReadsTakeEveryPropertyOfTheName)
   ASSERT_EQ(n, 1);
   EXPECT_STREQ(values[0], "9");
   _LE_property_free_property_values(n, values);
-  EXPECT_EQ(_LE_property_get_property_values(count, list, "Y", &n, &values),
-            LE_PROPERTY_NOT_FOUND);
+  EXPECT_EQ(_LE_property_get_property_values(count, list, "Y", &n, &values), LE_PROPERTY_NOT_FOUND);
 }
 
 TEST_F(Properties, TypedReadsConvertOrFailWithTheText)
@@ -142,8 +140,12 @@ TEST_F(Properties, TypedReadsConvertOrFailWithTheText)
     const char *value;
     int32_t status;
     int32_t number;
-  } longs[] = {{"0", 0, 0},   {"12abc", 0, 12}, {"-7", 0, -7}, {"abc", LE_CANNOT_CONVERT_PROPERTY, 0},
-               {"", LE_CANNOT_CONVERT_PROPERTY, 0}, {"99999999999", LE_CANNOT_CONVERT_PROPERTY, 0}};
+  } longs[] = {{"0", 0, 0},
+               {"12abc", 0, 12},
+               {"-7", 0, -7},
+               {"abc", LE_CANNOT_CONVERT_PROPERTY, 0},
+               {"", LE_CANNOT_CONVERT_PROPERTY, 0},
+               {"99999999999", LE_CANNOT_CONVERT_PROPERTY, 0}};
   for (const auto &c : longs) {
     make({{"N", c.value}});
     int32_t number = -1;
@@ -209,14 +211,17 @@ TEST_F(Properties, BuiltListSkipsNullValuesAndCutsNames)
 
 TEST_F(Properties, InputDescriptionNeedsFieldsOfEqualNumber)
 {
-  make({{"Fields", "Street"}, {"Fields", "Zone"}, {"FieldsRequired", "TRUE"},
-        {"FieldsRequired", "FALSE"}, {"FieldSizes", "40"}, {"FieldSizes", "10"}});
+  make({{"Fields", "Street"},
+        {"Fields", "Zone"},
+        {"FieldsRequired", "TRUE"},
+        {"FieldsRequired", "FALSE"},
+        {"FieldSizes", "40"},
+        {"FieldSizes", "10"}});
   int32_t n = 0;
   char **names = nullptr, **aliases = nullptr;
   int32_t *required = nullptr, *sizes = nullptr;
-  ASSERT_EQ(_LE_get_input_desc_from_properties(count, list, &n, &names, &aliases, &required,
-                                               &sizes),
-            0);
+  ASSERT_EQ(
+      _LE_get_input_desc_from_properties(count, list, &n, &names, &aliases, &required, &sizes), 0);
   ASSERT_EQ(n, 2);
   EXPECT_STREQ(names[1], "Zone");
   EXPECT_STREQ(aliases[1], "Zone");
@@ -225,23 +230,29 @@ TEST_F(Properties, InputDescriptionNeedsFieldsOfEqualNumber)
   EXPECT_EQ(sizes[0], 40);
   _LE_free_input_desc_from_properties(n, names, aliases, required, sizes);
 
-  make({{"Fields", "Street"}, {"Fields", "Zone"}, {"FieldsRequired", "TRUE"},
-        {"FieldsRequired", "FALSE"}, {"FieldSizes", "40"}, {"FieldSizes", "10"},
+  make({{"Fields", "Street"},
+        {"Fields", "Zone"},
+        {"FieldsRequired", "TRUE"},
+        {"FieldsRequired", "FALSE"},
+        {"FieldSizes", "40"},
+        {"FieldSizes", "10"},
         {"FieldAliases", "Address"}});
-  EXPECT_EQ(_LE_get_input_desc_from_properties(count, list, &n, &names, &aliases, &required,
-                                               &sizes),
-            LE_INCONSISTENT_PROPERTY);
+  EXPECT_EQ(
+      _LE_get_input_desc_from_properties(count, list, &n, &names, &aliases, &required, &sizes),
+      LE_INCONSISTENT_PROPERTY);
   EXPECT_EQ(names, nullptr);
 
-  make({{"Fields", "Street"}, {"FieldsRequired", "TRUE"}, {"FieldsRequired", "TRUE"},
+  make({{"Fields", "Street"},
+        {"FieldsRequired", "TRUE"},
+        {"FieldsRequired", "TRUE"},
         {"FieldSizes", "40"}});
-  EXPECT_EQ(_LE_get_input_desc_from_properties(count, list, &n, &names, &aliases, &required,
-                                               &sizes),
-            LE_INCONSISTENT_PROPERTY);
+  EXPECT_EQ(
+      _LE_get_input_desc_from_properties(count, list, &n, &names, &aliases, &required, &sizes),
+      LE_INCONSISTENT_PROPERTY);
   make({{"Fields", "Street"}, {"FieldsRequired", "TRUE"}});
-  EXPECT_EQ(_LE_get_input_desc_from_properties(count, list, &n, &names, &aliases, &required,
-                                               &sizes),
-            LE_PROPERTY_NOT_FOUND);
+  EXPECT_EQ(
+      _LE_get_input_desc_from_properties(count, list, &n, &names, &aliases, &required, &sizes),
+      LE_PROPERTY_NOT_FOUND);
 }
 
 } // namespace
