@@ -3,6 +3,7 @@
 #include "instance/instance_record.h"
 
 #include "le_com.h"
+#include "le_locator.h"
 #include "le_shape.h"
 #include "vlm_mutex.h"
 
@@ -151,6 +152,7 @@ extern "C" int32_t LE_instance_done(LE_INSTANCE *instance)
 {
   if (instance == nullptr)
     return -65;
+  _LE_free_all_locators(instance);
   ListDelete(instance->attributes);
   unregister_instance(instance);
   delete instance;
