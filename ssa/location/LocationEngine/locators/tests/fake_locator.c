@@ -40,6 +40,10 @@ typedef struct FakeLocator {
   const IReverseLocateVtbl *reverse;
   int32_t reusable;
   int32_t set_fails;
+  int32_t outputs;
+  int32_t candidates;
+  int32_t given;
+  VL_COLUMN_DEF columns[8];
 } FakeLocator;
 
 #ifdef FAKE_LOCATOR_NO_REVERSE
@@ -116,6 +120,66 @@ static int32_t take_properties(FakeLocator *self, int32_t count, LE_PROPERTY **p
 {
   self->reusable = flag(count, properties, "Fake.Reusable", 1);
   self->set_fails = flag(count, properties, "Fake.SetFails", 0);
+  char value[LE_PROPERTY_VALUE_BUFFER];
+  self->outputs = 1;
+  if (_LE_get_single_property(count, properties, "Fake.Outputs", value) == 0)
+    self->outputs = atoi(value);
+  if (self->outputs < 1 || self->outputs > 8)
+    return -1;
+  for (int32_t i = 0; i < self->outputs; ++i)
+    self->columns[i].vlm_type = 2;
+  return 0;
+}
+
+static int32_t locate_locate(ILocate *self, int32_t num_inputs, const LE_INPUT_DESC *input_desc,
+                             void **input_values)
+{
+  FakeLocator *locator = FROM(locate, self);
+  if (num_inputs != 1 || input_desc[0].column_type != 2)
+    return -1;
+  locator->candidates = *(const int32_t *)input_values[0];
+  locator->given = 0;
+  if (locator->candidates < 0)
+    return -1;
+  return locator->candidates == 0 ? LE_NO_MATCH : 0;
+}
+
+static int32_t locate_get_next_result(ILocate *self, void **output_values, int16_t *indicators)
+{
+  FakeLocator *locator = FROM(locate, self);
+  if (locator->given >= locator->candidates)
+    return -4;
+  ++locator->given;
+  if (output_values[0] != NULL)
+    *(int32_t *)output_values[0] = locator->given;
+  indicators[0] = 2;
+  return 0;
+}
+
+static int32_t locate_batch(ILocate *self, LE_INSTANCE *instance, void *batch_handle,
+                            int32_t num_inputs, const LE_INPUT_DESC *input_desc,
+                            void **input_values, LE_BATCH_INPUT_FUNC input_callback,
+                            int32_t num_outputs, const LE_INPUT_DESC *output_desc,
+                            void **output_values, int16_t *indicators,
+                            LE_BATCH_OUTPUT_FUNC output_callback)
+{
+  (void)self, (void)instance, (void)batch_handle, (void)num_inputs, (void)input_desc;
+  (void)input_values, (void)input_callback, (void)num_outputs, (void)output_desc;
+  (void)output_values, (void)indicators, (void)output_callback;
+  return LE_NOT_IMPLEMENTED;
+}
+
+static int32_t locate_describe_output(ILocate *self, int32_t *count, VL_COLUMN_DEF **columns)
+{
+  *count = FROM(locate, self)->outputs;
+  *columns = FROM(locate, self)->columns;
+  return 0;
+}
+
+static int32_t locate_free_output_descriptions(ILocate *self, VL_COLUMN_DEF *columns)
+{
+  (void)self;
+  (void)columns;
   return 0;
 }
 
@@ -150,13 +214,20 @@ static int32_t locate_reusable(ILocate *self, LE_INSTANCE *instance, int32_t cou
 }
 
 static const IUnknownVtbl g_unknown_table = {unknown_query, unknown_add_ref, unknown_release};
-static const ILocateVtbl g_locate_table = {locate_query,   locate_add_ref,
-                                           locate_release, NULL,
-                                           NULL,           NULL,
-                                           NULL,           NULL,
-                                           NULL,           NULL,
-                                           NULL,           locate_set_property,
-                                           locate_init,    locate_validate,
+static const ILocateVtbl g_locate_table = {locate_query,
+                                           locate_add_ref,
+                                           locate_release,
+                                           locate_locate,
+                                           locate_get_next_result,
+                                           locate_batch,
+                                           NULL,
+                                           NULL,
+                                           locate_describe_output,
+                                           locate_free_output_descriptions,
+                                           NULL,
+                                           locate_set_property,
+                                           locate_init,
+                                           locate_validate,
                                            locate_reusable};
 
 #ifndef FAKE_LOCATOR_NO_REVERSE
@@ -172,8 +243,21 @@ static int32_t reverse_release(IReverseLocate *self)
 {
   return release(FROM(reverse, self));
 }
+static int32_t reverse_locate(IReverseLocate *self, LE_SHAPE *shape, int32_t intersection)
+{
+  (void)self;
+  (void)intersection;
+  return shape != NULL ? 0 : -66;
+}
+static int32_t reverse_get_next_result(IReverseLocate *self, LE_SHAPE *shape, char ***texts)
+{
+  (void)self;
+  (void)shape;
+  (void)texts;
+  return -4;
+}
 static const IReverseLocateVtbl g_reverse_table = {reverse_query, reverse_add_ref, reverse_release,
-                                                   NULL, NULL};
+                                                   reverse_locate, reverse_get_next_result};
 #endif
 
 /* The factory: counts its calls and answers 0. */
