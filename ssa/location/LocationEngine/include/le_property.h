@@ -91,6 +91,47 @@ void _LE_property_free_init_string(char *text);
 int32_t _LE_property_create_from_init_string(LE_INSTANCE *instance, const char *text,
                                              int32_t *out_count, LE_PROPERTY ***out_array);
 
+/* Entries of a property enumeration: a name, the key handed to the
+ * callback, and an optional target read by type (0 boolean into an i32,
+ * 1 integer into an i32, 2 integer into an i16, 3 real into an f64, 4 real
+ * into an f32, 5 text into a buffer of LE_MAX_PROP_VALUE + 1). */
+#define LE_ENUMERATE_PROPERTIES_MAX_PROP 128
+#define LE_PROPERTY_TYPE_BOOL            0
+#define LE_PROPERTY_TYPE_LONG            1
+#define LE_PROPERTY_TYPE_SHORT           2
+#define LE_PROPERTY_TYPE_DOUBLE          3
+#define LE_PROPERTY_TYPE_FLOAT           4
+#define LE_PROPERTY_TYPE_STRING          5
+typedef struct LE_ENUMERATE_ENTRY {
+  const char *prop_name;
+  int32_t short_key;
+  void *value;
+  int32_t type;
+} LE_ENUMERATE_ENTRY;
+/* The four arguments of one entry of _LE_enumerate_properties. */
+#define PROPERTY_BOOL(name, key, target)   (name), (int32_t)(key), (void *)(target), 0
+#define PROPERTY_LONG(name, key, target)   (name), (int32_t)(key), (void *)(target), 1
+#define PROPERTY_SHORT(name, key, target)  (name), (int32_t)(key), (void *)(target), 2
+#define PROPERTY_DOUBLE(name, key, target) (name), (int32_t)(key), (void *)(target), 3
+#define PROPERTY_FLOAT(name, key, target)  (name), (int32_t)(key), (void *)(target), 4
+#define PROPERTY_STRING(name, key, target) (name), (int32_t)(key), (void *)(target), 5
+/* Called for a run of properties of one name whose entry has no target. */
+typedef int32_t (*LE_PROPERTY_PROCESS_FUNC)(int32_t run_count, LE_PROPERTY **run_properties,
+                                            const char *prop_name, int32_t short_key,
+                                            void *client_data);
+/* Walks the list in runs of one name: an entry with a target takes the
+ * run's first value, one without goes to `process_func`; a run without an
+ * entry is skipped when `accept_unknown_properties`, else
+ * LE_UNEXPECTED_PROPERTY. The entries follow `client_data`, four values
+ * each, ended by a null name; more than 128 give -1. */
+int32_t _LE_enumerate_properties(int32_t count, LE_PROPERTY **properties,
+                                 LE_PROPERTY_PROCESS_FUNC process_func,
+                                 int32_t accept_unknown_properties, void *client_data, ...);
+int32_t _LE_enumerate_properties_on_tbl(int32_t count, LE_PROPERTY **properties,
+                                        LE_PROPERTY_PROCESS_FUNC process_func,
+                                        int32_t accept_unknown_properties, void *client_data,
+                                        int32_t table_size, const LE_ENUMERATE_ENTRY *table);
+
 /* The input fields of a locator from "Fields", "FieldsRequired",
  * "FieldSizes" and "FieldAliases" (copies of the names when absent). */
 int32_t _LE_get_input_desc_from_properties(int32_t count, LE_PROPERTY **properties,

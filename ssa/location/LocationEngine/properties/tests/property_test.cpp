@@ -256,3 +256,60 @@ TEST_F(Properties, InputDescriptionNeedsFieldsOfEqualNumber)
 }
 
 } // namespace
+
+namespace
+{
+
+class Enumeration : public Properties
+{
+protected:
+  static int32_t take_run(int32_t run_count, LE_PROPERTY **, const char *name, int32_t key,
+                          void *client_data)
+  {
+    auto *seen = static_cast<std::vector<std::string> *>(client_data);
+    seen->push_back(std::string(name) + ":" + std::to_string(key) + ":" +
+                    std::to_string(run_count));
+    return key == 99 ? -7 : 0;
+  }
+};
+
+TEST_F(Enumeration, RunsGoToTargetsOrTheCallback)
+{
+  make({{"Spelling", "80"},
+        {"Fields", "Street"},
+        {"Fields", "Zone"},
+        {"Score", "0.5"},
+        {"Short", "12"},
+        {"On", "TRUE"},
+        {"Label", "x;y"},
+        {"Other", "1"}});
+  int32_t spelling = 0, on = 0;
+  int16_t small = 0;
+  double score = 0;
+  char label[LE_MAX_PROP_VALUE + 1] = "";
+  std::vector<std::string> seen;
+  EXPECT_EQ(_LE_enumerate_properties(
+                count, list, take_run, 1, &seen, PROPERTY_LONG("spelling", 1, &spelling),
+                PROPERTY_LONG("Fields", 2, nullptr), PROPERTY_DOUBLE("Score", 3, &score),
+                PROPERTY_SHORT("Short", 4, &small), PROPERTY_BOOL("On", 5, &on),
+                PROPERTY_STRING("Label", 6, label), nullptr),
+            0);
+  EXPECT_EQ(spelling, 80);
+  EXPECT_EQ(score, 0.5);
+  EXPECT_EQ(small, 12);
+  EXPECT_EQ(on, 1);
+  EXPECT_STREQ(label, "x;y");
+  EXPECT_EQ(seen, std::vector<std::string>{"Fields:2:2"});
+  EXPECT_EQ(_LE_enumerate_properties(count, list, take_run, 0, &seen,
+                                     PROPERTY_LONG("Spelling", 1, &spelling), nullptr),
+            LE_UNEXPECTED_PROPERTY);
+  EXPECT_EQ(_LE_enumerate_properties(count, list, take_run, 1, &seen,
+                                     PROPERTY_LONG("Fields", 99, nullptr), nullptr),
+            -7);
+  make({{"Short", "70000"}});
+  EXPECT_EQ(_LE_enumerate_properties(count, list, nullptr, 1, nullptr,
+                                     PROPERTY_SHORT("Short", 4, &small), nullptr),
+            LE_CANNOT_CONVERT_PROPERTY);
+}
+
+} // namespace
