@@ -118,6 +118,10 @@ int32_t _LE_load_VLM_library(void);
 int32_t LE_instance_set_package_shape_basic_VLM(LE_INSTANCE *instance);
 int32_t LE_instance_set_package_coordref_VLM(LE_INSTANCE *instance);
 
+/* Projects `source` into `target` on the target's coordinate reference,
+ * read into `coordref_buffer` (a coordinate reference of the package). */
+int32_t _LE_output_shape(const LE_SHAPE *source, LE_SHAPE *target, LE_COORDREF *coordref_buffer);
+
 /* The client status of a geometry-library status: 0 stays 0, an unknown
  * status gives -1. */
 int32_t _LE_gk_to_vlm(int32_t status);

@@ -318,3 +318,17 @@ extern "C" int32_t LE_shape_make_nil(LE_SHAPE *shape)
     return status;
   return shape->pkg->make_nil(native(shape));
 }
+
+extern "C" int32_t _LE_output_shape(const LE_SHAPE *source, LE_SHAPE *target,
+                                    LE_COORDREF *coordref_buffer)
+{
+  int32_t status = LE_shape_get_coordref(target, coordref_buffer);
+  if (status != 0)
+    return le::trace_failed_call(LABEL, __LINE__, "LE_shape_get_coordref(dst, buf_coordref)",
+                                 status);
+  status = LE_shape_change_coordref(source, coordref_buffer, nullptr, target);
+  if (status != 0)
+    return le::trace_failed_call(LABEL, __LINE__,
+                                 "LE_shape_change_coordref(src, buf_coordref, NULL, dst)", status);
+  return 0;
+}

@@ -61,6 +61,30 @@ TEST_F(ShapePackage, ShapeOperationsReachTheClientLibrary)
   LE_coordref_free(coordref);
 }
 
+TEST_F(ShapePackage, OutputShapeTakesTheTargetsReference)
+{
+  LE_COORDREF *fine = nullptr;
+  ASSERT_EQ(LE_coordref_create(instance, &fine), 0);
+  ASSERT_EQ(LE_coordref_set_xy(fine, 0, 0, 1000), 0);
+  LE_SHAPE *source = nullptr;
+  LE_SHAPE *target = nullptr;
+  ASSERT_EQ(LE_shape_create(instance, nullptr, &source), 0);
+  ASSERT_EQ(LE_shape_create(instance, fine, &target), 0);
+  const VL_POINT point = {1.25, 2.5};
+  ASSERT_EQ(LE_shape_generate_point(1, &point, nullptr, nullptr, source), 0);
+  LE_COORDREF *buffer = nullptr;
+  ASSERT_EQ(LE_coordref_create(instance, &buffer), 0);
+  ASSERT_EQ(_LE_output_shape(source, target, buffer), 0);
+  EXPECT_EQ(LE_shape_is_point(target), 1);
+  LFLOAT falsex = -1, falsey = -1, units = 0;
+  ASSERT_EQ(LE_coordref_get_xy(buffer, &falsex, &falsey, &units), 0);
+  EXPECT_EQ(units, 1000);
+  LE_coordref_free(buffer);
+  LE_shape_free(target);
+  LE_shape_free(source);
+  LE_coordref_free(fine);
+}
+
 TEST_F(ShapePackage, HandlesOfDifferentPackagesDoNotMix)
 {
   // A second table serving the same native shapes.
