@@ -118,6 +118,12 @@ int32_t _LE_load_VLM_library(void);
 int32_t LE_instance_set_package_shape_basic_VLM(LE_INSTANCE *instance);
 int32_t LE_instance_set_package_coordref_VLM(LE_INSTANCE *instance);
 
+/* The packages over the geometry library, and their installation. */
+extern const LE_SHAPE_PACKAGE g_DEFAULTShapeBasicPackage;
+extern const LE_COORDREF_PACKAGE g_GkCoordRefPackageImpl;
+int32_t LE_instance_set_package_shape_basic_default(LE_INSTANCE *instance);
+int32_t LE_instance_set_package_coordref_default(LE_INSTANCE *instance);
+
 /* Projects `source` into `target` on the target's coordinate reference,
  * read into `coordref_buffer` (a coordinate reference of the package). */
 int32_t _LE_output_shape(const LE_SHAPE *source, LE_SHAPE *target, LE_COORDREF *coordref_buffer);

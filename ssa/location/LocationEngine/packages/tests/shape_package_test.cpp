@@ -122,6 +122,35 @@ TEST_F(ShapePackage, AttachedShapeOutlivesItsHandle)
   VL_shape_free(native);
 }
 
+TEST_F(ShapePackage, GeometryPackageShapesDoNotMixWithClientShapes)
+{
+  LE_SHAPE *client = nullptr;
+  ASSERT_EQ(LE_shape_create(instance, nullptr, &client), 0);
+  ASSERT_EQ(LE_instance_set_package_shape_basic_default(instance), 0);
+  ASSERT_EQ(LE_instance_set_package_coordref_default(instance), 0);
+  LE_COORDREF *coordref = nullptr;
+  ASSERT_EQ(LE_coordref_create(instance, &coordref), 0);
+  ASSERT_EQ(LE_coordref_set_xy(coordref, 0, 0, 100), 0);
+  LE_SHAPE *geometry = nullptr;
+  ASSERT_EQ(LE_shape_create(instance, coordref, &geometry), 0);
+  EXPECT_EQ(geometry->pkg, &g_DEFAULTShapeBasicPackage);
+  const VL_POINT points[] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}};
+  ASSERT_EQ(LE_shape_generate_polygon(5, 1, nullptr, points, nullptr, nullptr, geometry), 0);
+  EXPECT_EQ(LE_shape_is_polygon(geometry), 1);
+  EXPECT_EQ(LE_shape_is_point(geometry), 0);
+  LFLOAT area = 0;
+  ASSERT_EQ(LE_shape_get_area(geometry, 0, &area), 0);
+  EXPECT_EQ(area, 12);
+  int32_t type = 0;
+  EXPECT_EQ(LE_shape_get_type(geometry, nullptr), -65);
+  ASSERT_EQ(LE_shape_get_type(geometry, &type), 0);
+  EXPECT_EQ(LE_shape_duplicate(client, geometry), -1);
+  EXPECT_EQ(LE_shape_duplicate(geometry, client), -1);
+  LE_shape_free(geometry);
+  LE_shape_free(client);
+  LE_coordref_free(coordref);
+}
+
 TEST(GeometryStatus, MapsToClientStatuses)
 {
   const struct {
