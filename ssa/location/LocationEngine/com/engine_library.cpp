@@ -4,6 +4,7 @@
 #include "le_status.h"
 
 #include "instance/trace.h"
+#include "row/row_record.h"
 
 namespace
 {
@@ -17,14 +18,25 @@ VLS_MUTEX *g_LibraryMutex = nullptr;
 
 } // namespace
 
-extern "C" int32_t create_instance(const GUID * /*clsid*/, const GUID * /*iid*/, void **out)
+int32_t *le::engine_library_count()
 {
-  // The engine's only class, Row, is not built yet: no identifier is
-  // answered.
-  if (out != nullptr)
-    *out = nullptr;
-  return le::trace_failed_check(LABEL, __LINE__, "riid == IID_IRow", LE_CREATE_INSTANCE_FAILED,
-                                "geocodecore");
+  return &g_LibraryRefCount;
+}
+VLS_MUTEX *le::engine_library_mutex()
+{
+  return g_LibraryMutex;
+}
+
+// The engine's only class is the row; the class identifier is not read.
+extern "C" int32_t create_instance(const GUID * /*clsid*/, const GUID *iid, void **out)
+{
+  if (out == nullptr)
+    return le::trace_failed_check(LABEL, __LINE__, "ppv", -65);
+  *out = nullptr;
+  if (le::make_row_interface(iid, out) != 0)
+    return le::trace_failed_check(LABEL, __LINE__, "riid == IID_IRow", LE_CREATE_INSTANCE_FAILED,
+                                  "geocodecore");
+  return 0;
 }
 
 extern "C" int32_t library_startup(CO_LIBRARY *record)

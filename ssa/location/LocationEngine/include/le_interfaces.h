@@ -73,13 +73,13 @@ typedef struct ILocateVtbl {
   int32_t (*describe_shape_parameters)(ILocate *this_, int32_t *shape_type, LE_COORDREF *coordref,
                                        int32_t *has_z, int32_t *has_measure);
   int32_t (*set_property)(ILocate *this_, LE_INSTANCE *instance, int32_t num_properties,
-                          LE_PROPERTY *properties);
+                          LE_PROPERTY **properties);
   int32_t (*init)(ILocate *this_, LE_INSTANCE *instance, int32_t num_properties,
-                  LE_PROPERTY *properties);
+                  LE_PROPERTY **properties);
   int32_t (*validate)(ILocate *this_);
   /* 0 when the object can serve a request with these properties. */
   int32_t (*reusable)(ILocate *this_, LE_INSTANCE *instance, int32_t num_properties,
-                      LE_PROPERTY *properties);
+                      LE_PROPERTY **properties);
 } ILocateVtbl;
 
 /* Reverse geocoding, answered by the same locator object. */
@@ -101,11 +101,11 @@ typedef struct ILocatorFactory {
 typedef struct ILocatorFactoryVtbl {
   LE_IUNKNOWN_SLOTS(ILocatorFactory);
   int32_t (*define_locator)(ILocatorFactory *this_, LE_INSTANCE *instance, int32_t num_properties,
-                            LE_PROPERTY *properties, const char *locator_name);
+                            LE_PROPERTY **properties, const char *locator_name);
   int32_t (*delete_locator)(ILocatorFactory *this_, LE_INSTANCE *instance, int32_t num_properties,
-                            LE_PROPERTY *properties, const char *locator_name);
+                            LE_PROPERTY **properties, const char *locator_name);
   int32_t (*refresh_locator)(ILocatorFactory *this_, LE_INSTANCE *instance, int32_t num_properties,
-                             LE_PROPERTY *properties, const char *locator_name);
+                             LE_PROPERTY **properties, const char *locator_name);
 } ILocatorFactoryVtbl;
 
 /* The expression evaluator. */
@@ -114,7 +114,7 @@ typedef struct IExprEval {
 } IExprEval;
 typedef struct IExprEvalVtbl {
   LE_IUNKNOWN_SLOTS(IExprEval);
-  int32_t (*init)(IExprEval *this_, int32_t num_properties, LE_PROPERTY *properties);
+  int32_t (*init)(IExprEval *this_, int32_t num_properties, LE_PROPERTY **properties);
   int32_t (*evaluate_expr)(IExprEval *this_, const char *expression, VL_COLUMN_DEF *result_def,
                            void **result_value);
 } IExprEvalVtbl;

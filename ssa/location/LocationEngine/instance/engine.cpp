@@ -3,6 +3,8 @@
 #include "instance/instance_record.h"
 
 #include "le_com.h"
+#include "le_locator.h"
+#include "le_shape.h"
 #include "vlm_mutex.h"
 
 #include <pthread.h>
@@ -126,6 +128,7 @@ extern "C" int32_t LE_instance_init(LE_INSTANCE **out)
   if (instance == nullptr)
     return -12;
   memcpy(instance->tag, LE_INSTANCE_TAG, sizeof instance->tag);
+  instance->property_package = &g_DEFAULTPropertyPackage;
   instance->attributes = le_new_attribute_list();
   if (instance->attributes == nullptr) {
     delete instance;
@@ -137,6 +140,10 @@ extern "C" int32_t LE_instance_init(LE_INSTANCE **out)
     delete instance;
     return status;
   }
+  // Without the client library the shape and coordinate-reference
+  // packages stay unset and their handles answer LE_PACKAGE_NOT_CONNECTED.
+  LE_instance_set_package_shape_basic_VLM(instance);
+  LE_instance_set_package_coordref_VLM(instance);
   *out = instance;
   return 0;
 }
@@ -145,6 +152,7 @@ extern "C" int32_t LE_instance_done(LE_INSTANCE *instance)
 {
   if (instance == nullptr)
     return -65;
+  _LE_free_all_locators(instance);
   ListDelete(instance->attributes);
   unregister_instance(instance);
   delete instance;

@@ -3,6 +3,7 @@
 #include "le_com.h"
 #include "le_instance.h"
 #include "le_interfaces.h"
+#include "le_row.h"
 #include "vlm_build_paths.h"
 #include "vlm_home_libraries.h"
 #include "vlm_temp_folder.h"
@@ -190,12 +191,12 @@ TEST_F(Loader, CreateInstanceFailuresLeaveNoObject)
   EXPECT_FALSE(is_open(vlm_build::test_component));
 }
 
-TEST_F(Loader, TheEngineLoadsItselfButMakesNoRowYet)
+TEST_F(Loader, TheEngineLoadsItselfAndMakesRows)
 {
-  void *row = &row;
-  EXPECT_EQ(CO_create_instance_from_lib("geocodecore", &test_class, &IID_IRow, &row),
+  void *object = &object;
+  EXPECT_EQ(CO_create_instance_from_lib("geocodecore", &test_class, &IID_ILocate, &object),
             LE_CREATE_INSTANCE_FAILED);
-  EXPECT_EQ(row, nullptr);
+  EXPECT_EQ(object, nullptr);
   int32_t code = 0;
   char info[LE_ERROR_INFO_SIZE];
   ASSERT_EQ(LE_instance_get_error(instance, 0, &code, info), 0);
@@ -204,8 +205,13 @@ TEST_F(Loader, TheEngineLoadsItselfButMakesNoRowYet)
   char message[LE_ERROR_INFO_SIZE];
   LE_instance_get_last_error(instance, message, sizeof message);
   EXPECT_STREQ(message, "create_instance() failed for \"geocodecore\" library");
+
+  IRow *row = NewRow();
+  ASSERT_NE(row, nullptr);
   CO_LIBRARY *engine = nullptr;
   ASSERT_EQ(CO_load_library("geocodecore", &engine), 0);
+  EXPECT_EQ(engine->can_unload_now(engine), -1); // the row lives
+  row->vtbl->release(row);
   EXPECT_EQ(engine->can_unload_now(engine), 0);
   EXPECT_EQ(engine->register_server(), 0);
   EXPECT_EQ(engine->unregister_server(), LE_NOT_IMPLEMENTED);

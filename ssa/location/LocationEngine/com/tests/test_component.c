@@ -69,7 +69,7 @@ static int32_t eval_release(IExprEval *self)
   return unknown_release(object_of(self));
 }
 
-static int32_t eval_init(IExprEval *self, int32_t num_properties, LE_PROPERTY *properties)
+static int32_t eval_init(IExprEval *self, int32_t num_properties, LE_PROPERTY **properties)
 {
   (void)self;
   (void)num_properties;
