@@ -7,6 +7,7 @@
 #include "vlm_connection_api.h"
 #include "vlm_connection_info.h"
 #include "vlm_database_api.h"
+#include "places.h"
 
 static VL_ERROR_CODE read_release(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE])
 {
@@ -59,6 +60,11 @@ const SessionStep session_steps[] = {
     {"read the user name", read_user_name},
     {"begin a transaction", begin_transaction},
     {"commit the transaction", commit_transaction},
+    {"make a table of places", make_places_table},
+    {"make a layer of points", make_places_layer},
+    {"insert the places", insert_places},
+    {"query a window", query_places_window},
+    {"remove the table", remove_places_table},
 };
 
 const size_t session_step_count = sizeof session_steps / sizeof session_steps[0];

@@ -97,9 +97,19 @@ TEST(FirstSession, EveryStepPassesOverTcpAndOverTheUnixSocket)
       << run.out;
   for (const char *step :
        {"connect", "read the release", "read the server time", "read the user name",
-        "begin a transaction", "commit the transaction", "disconnect"})
+        "begin a transaction", "commit the transaction", "make a table of places",
+        "make a layer of points", "insert the places", "query a window", "remove the table",
+        "disconnect"})
     EXPECT_EQ(count(run.out, std::string("  ") + step), 2u) << step << "\n" << run.out;
-  EXPECT_EQ(count(run.out, " ok"), 14u) << run.out;
+  EXPECT_EQ(count(run.out, " ok"), 24u) << run.out;
+  // The window holds three of the five places, found through the layer's index.
+  for (const char *place : {"1 Mill", "2 Bridge", "5 Square"})
+    EXPECT_EQ(count(run.out, place), 2u) << place << "\n" << run.out;
+  for (const char *place : {"Tower", "Harbour"})
+    EXPECT_EQ(count(run.out, place), 0u) << place << "\n" << run.out;
+  EXPECT_EQ(count(run.out, "remove the table           ok: FIRST_SESSION_PLACES and its layer"),
+            2u)
+      << run.out;
   EXPECT_NE(run.out.find("read the release           ok: 9.1.0 (91003) "), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("read the user name         ok: " DB_TEST_USER "\n"), std::string::npos)

@@ -1,0 +1,208 @@
+#include "places.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "vlm_coordref_api.h"
+#include "vlm_column_values_api.h"
+#include "vlm_fetch_api.h"
+#include "vlm_filter.h"
+#include "vlm_layer_api.h"
+#include "vlm_layerinfo_api.h"
+#include "vlm_query_api.h"
+#include "vlm_row.h"
+#include "vlm_shape_api.h"
+#include "vlm_shape_ops_api.h"
+#include "vlm_stream_api.h"
+#include "vlm_table_api.h"
+#include "vlm_write_api.h"
+
+#define PLACES_TABLE "FIRST_SESSION_PLACES"
+#define PLACES_COLUMN "SHAPE"
+/* Layer shape types: nil and point shapes. */
+#define PLACES_SHAPE_TYPES 0x03
+/* The envelope search method (SM_ENVP). */
+#define SEARCH_BY_ENVELOPES 0
+/* Search order: through the layer's spatial index when it can. */
+#define SEARCH_INDEX_WHEN_POSSIBLE 2
+
+typedef struct {
+  int32_t id;
+  const char *name;
+  VL_POINT where;
+} Place;
+
+static const Place places[] = {
+    {1, "Mill", {100, 100}},   {2, "Bridge", {200, 400}}, {3, "Tower", {600, 300}},
+    {4, "Harbour", {800, 800}}, {5, "Square", {450, 550}},
+};
+enum { PLACE_COUNT = sizeof places / sizeof places[0] };
+
+/* The window of the query and the layer's extent. */
+static const VL_ENVELOPE window = {0, 0, 500, 600};
+static const VL_ENVELOPE extent = {0, 0, 1000, 1000};
+
+/* The layer's coordinate reference: the extent at the default precision. */
+static VL_ERROR_CODE places_coordref(VL_COORDREF **coordref)
+{
+  VL_ERROR_CODE status = VL_coordref_create(coordref);
+  if (status == VL_SUCCESS)
+    status = VL_coordref_set_xy_by_envelope(*coordref, &extent);
+  if (status != VL_SUCCESS) {
+    VL_coordref_free(*coordref);
+    *coordref = NULL;
+  }
+  return status;
+}
+
+VL_ERROR_CODE make_places_table(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE])
+{
+  static const VL_COLUMN_DEF columns[] = {
+      {"ID", VL_COLUMN_INT32, 0, 0, 0, 3},
+      {"NAME", VL_COLUMN_STRING, 32, 0, 1, 3},
+  };
+  (void)VL_table_delete(connection, PLACES_TABLE); /* an earlier session's */
+  const VL_ERROR_CODE status = VL_table_create(connection, PLACES_TABLE, 2, columns, NULL);
+  if (status == VL_SUCCESS)
+    snprintf(result, STEP_RESULT_SIZE, "%s (ID, NAME)", PLACES_TABLE);
+  return status;
+}
+
+VL_ERROR_CODE make_places_layer(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE])
+{
+  VL_COORDREF *coordref = NULL;
+  VL_ERROR_CODE status = places_coordref(&coordref);
+  if (status != VL_SUCCESS)
+    return status;
+  VL_LAYERINFO *layer = NULL;
+  status = VL_layerinfo_create(coordref, &layer);
+  if (status == VL_SUCCESS)
+    status = VL_layerinfo_set_spatial_column(layer, PLACES_TABLE, PLACES_COLUMN);
+  if (status == VL_SUCCESS)
+    status = VL_layerinfo_set_shape_types(layer, PLACES_SHAPE_TYPES);
+  if (status == VL_SUCCESS)
+    status = VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY);
+  if (status == VL_SUCCESS)
+    status = VL_layerinfo_set_grid_sizes(layer, 100, 0, 0);
+  if (status == VL_SUCCESS)
+    status = VL_layerinfo_set_envelope(layer, &extent);
+  if (status == VL_SUCCESS)
+    status = VL_layer_create(connection, layer, PLACE_COUNT, 1);
+  if (status == VL_SUCCESS)
+    snprintf(result, STEP_RESULT_SIZE, "points on %s.%s, grid cells of 100", PLACES_TABLE,
+             PLACES_COLUMN);
+  VL_layerinfo_free(layer);
+  VL_coordref_free(coordref);
+  return status;
+}
+
+/* Inserts each place as a row of ID, NAME and its point. */
+static VL_ERROR_CODE insert_rows(VL_STREAM *stream, VL_SHAPE *shape)
+{
+  static char id[] = "ID", name[] = "NAME", column[] = PLACES_COLUMN;
+  char *columns[] = {id, name, column};
+  VL_ERROR_CODE status = VL_stream_insert_table(stream, PLACES_TABLE, 3, columns);
+  for (int i = 0; status == VL_SUCCESS && i < PLACE_COUNT; ++i) {
+    status = VL_shape_generate_point(1, &places[i].where, NULL, NULL, shape);
+    if (status == VL_SUCCESS)
+      status = VL_stream_set_integer(stream, 1, &places[i].id);
+    if (status == VL_SUCCESS)
+      status = VL_stream_set_string(stream, 2, places[i].name);
+    if (status == VL_SUCCESS)
+      status = VL_stream_set_shape(stream, 3, shape);
+    if (status == VL_SUCCESS)
+      status = VL_stream_execute(stream);
+  }
+  return status;
+}
+
+VL_ERROR_CODE insert_places(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE])
+{
+  VL_COORDREF *coordref = NULL;
+  VL_ERROR_CODE status = places_coordref(&coordref);
+  if (status != VL_SUCCESS)
+    return status;
+  VL_SHAPE *shape = NULL;
+  VL_STREAM *stream = NULL;
+  status = VL_shape_create(coordref, &shape);
+  if (status == VL_SUCCESS)
+    status = VL_stream_create(connection, &stream);
+  if (status == VL_SUCCESS)
+    status = insert_rows(stream, shape);
+  if (stream != NULL)
+    VL_stream_free(stream);
+  VL_shape_free(shape);
+  VL_coordref_free(coordref);
+  if (status == VL_SUCCESS)
+    snprintf(result, STEP_RESULT_SIZE, "%d places", PLACE_COUNT);
+  return status;
+}
+
+/* Runs the window query on `stream` and lists the IDs it fetches. */
+static VL_ERROR_CODE fetch_window(VL_STREAM *stream, VL_SHAPE *window_shape,
+                                  char result[STEP_RESULT_SIZE])
+{
+  static char id[] = "ID", name[] = "NAME", table[] = PLACES_TABLE;
+  char *columns[] = {id, name};
+  char *tables[] = {table};
+  const VL_SQL_CONSTRUCT construct = {1, tables, NULL};
+  VL_FILTER filter;
+  memset(&filter, 0, sizeof filter);
+  snprintf(filter.table, sizeof filter.table, "%s", PLACES_TABLE);
+  snprintf(filter.column, sizeof filter.column, "%s", PLACES_COLUMN);
+  filter.filter_type = VL_SHAPE_FILTER;
+  filter.filter.shape = window_shape;
+  filter.method = SEARCH_BY_ENVELOPES;
+  filter.truth = 1;
+  VL_ERROR_CODE status = VL_stream_query(stream, 2, columns, &construct);
+  if (status == VL_SUCCESS)
+    status = VL_stream_set_spatial_constraints(stream, SEARCH_INDEX_WHEN_POSSIBLE, 0, 1, &filter);
+  if (status == VL_SUCCESS)
+    status = VL_stream_execute(stream);
+  int found = 0;
+  size_t used = 0;
+  while (status == VL_SUCCESS && (status = VL_stream_fetch(stream)) == VL_SUCCESS) {
+    int32_t value = 0;
+    char place[40] = "";
+    status = VL_stream_get_integer(stream, 1, &value);
+    if (status == VL_SUCCESS)
+      status = VL_stream_get_string(stream, 2, place);
+    if (status == VL_SUCCESS && used < STEP_RESULT_SIZE) {
+      const int written = snprintf(result + used, STEP_RESULT_SIZE - used, "%s%d %s",
+                                   found == 0 ? "" : ", ", value, place);
+      used += written > 0 ? (size_t)written : 0;
+    }
+    ++found;
+  }
+  return status == VL_FINISHED ? VL_SUCCESS : status;
+}
+
+VL_ERROR_CODE query_places_window(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE])
+{
+  VL_COORDREF *coordref = NULL;
+  VL_ERROR_CODE status = places_coordref(&coordref);
+  if (status != VL_SUCCESS)
+    return status;
+  VL_SHAPE *window_shape = NULL;
+  VL_STREAM *stream = NULL;
+  status = VL_shape_create(coordref, &window_shape);
+  if (status == VL_SUCCESS)
+    status = VL_shape_generate_rectangle(&window, window_shape);
+  if (status == VL_SUCCESS)
+    status = VL_stream_create(connection, &stream);
+  if (status == VL_SUCCESS)
+    status = fetch_window(stream, window_shape, result);
+  if (stream != NULL)
+    VL_stream_free(stream);
+  VL_shape_free(window_shape);
+  VL_coordref_free(coordref);
+  return status;
+}
+
+VL_ERROR_CODE remove_places_table(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE])
+{
+  const VL_ERROR_CODE status = VL_table_delete(connection, PLACES_TABLE);
+  if (status == VL_SUCCESS)
+    snprintf(result, STEP_RESULT_SIZE, "%s and its layer", PLACES_TABLE);
+  return status;
+}
