@@ -138,12 +138,13 @@ VL_ERROR_CODE insert_places(VL_CONNECTION *connection, char result[STEP_RESULT_S
   return status;
 }
 
-/* Runs the window query on `stream` and lists the IDs it fetches. */
-static VL_ERROR_CODE fetch_window(VL_STREAM *stream, VL_SHAPE *window_shape,
+/* Runs the window query on `stream` and lists the places it fetches with
+ * where their shapes (read into `place_shape`) lie. */
+static VL_ERROR_CODE fetch_window(VL_STREAM *stream, VL_SHAPE *window_shape, VL_SHAPE *place_shape,
                                   char result[STEP_RESULT_SIZE])
 {
-  static char id[] = "ID", name[] = "NAME", table[] = PLACES_TABLE;
-  char *columns[] = {id, name};
+  static char id[] = "ID", name[] = "NAME", column[] = PLACES_COLUMN, table[] = PLACES_TABLE;
+  char *columns[] = {id, name, column};
   char *tables[] = {table};
   const VL_SQL_CONSTRUCT construct = {1, tables, NULL};
   VL_FILTER filter;
@@ -154,7 +155,7 @@ static VL_ERROR_CODE fetch_window(VL_STREAM *stream, VL_SHAPE *window_shape,
   filter.filter.shape = window_shape;
   filter.method = SEARCH_BY_ENVELOPES;
   filter.truth = 1;
-  VL_ERROR_CODE status = VL_stream_query(stream, 2, columns, &construct);
+  VL_ERROR_CODE status = VL_stream_query(stream, 3, columns, &construct);
   if (status == VL_SUCCESS)
     status = VL_stream_set_spatial_constraints(stream, SEARCH_INDEX_WHEN_POSSIBLE, 0, 1, &filter);
   if (status == VL_SUCCESS)
@@ -164,12 +165,17 @@ static VL_ERROR_CODE fetch_window(VL_STREAM *stream, VL_SHAPE *window_shape,
   while (status == VL_SUCCESS && (status = VL_stream_fetch(stream)) == VL_SUCCESS) {
     int32_t value = 0;
     char place[40] = "";
+    VL_ENVELOPE at = {0, 0, 0, 0};
     status = VL_stream_get_integer(stream, 1, &value);
     if (status == VL_SUCCESS)
       status = VL_stream_get_string(stream, 2, place);
+    if (status == VL_SUCCESS)
+      status = VL_stream_get_shape(stream, 3, place_shape);
+    if (status == VL_SUCCESS)
+      status = VL_shape_get_extent(place_shape, 0, &at);
     if (status == VL_SUCCESS && used < STEP_RESULT_SIZE) {
-      const int written = snprintf(result + used, STEP_RESULT_SIZE - used, "%s%d %s",
-                                   found == 0 ? "" : ", ", value, place);
+      const int written = snprintf(result + used, STEP_RESULT_SIZE - used, "%s%d %s at (%.0f, %.0f)",
+                                   found == 0 ? "" : ", ", value, place, at.minx, at.miny);
       used += written > 0 ? (size_t)written : 0;
     }
     ++found;
@@ -183,17 +189,20 @@ VL_ERROR_CODE query_places_window(VL_CONNECTION *connection, char result[STEP_RE
   VL_ERROR_CODE status = places_coordref(&coordref);
   if (status != VL_SUCCESS)
     return status;
-  VL_SHAPE *window_shape = NULL;
+  VL_SHAPE *window_shape = NULL, *place_shape = NULL;
   VL_STREAM *stream = NULL;
   status = VL_shape_create(coordref, &window_shape);
+  if (status == VL_SUCCESS)
+    status = VL_shape_create(coordref, &place_shape);
   if (status == VL_SUCCESS)
     status = VL_shape_generate_rectangle(&window, window_shape);
   if (status == VL_SUCCESS)
     status = VL_stream_create(connection, &stream);
   if (status == VL_SUCCESS)
-    status = fetch_window(stream, window_shape, result);
+    status = fetch_window(stream, window_shape, place_shape, result);
   if (stream != NULL)
     VL_stream_free(stream);
+  VL_shape_free(place_shape);
   VL_shape_free(window_shape);
   VL_coordref_free(coordref);
   return status;

@@ -103,7 +103,8 @@ TEST(FirstSession, EveryStepPassesOverTcpAndOverTheUnixSocket)
     EXPECT_EQ(count(run.out, std::string("  ") + step), 2u) << step << "\n" << run.out;
   EXPECT_EQ(count(run.out, " ok"), 24u) << run.out;
   // The window holds three of the five places, found through the layer's index.
-  for (const char *place : {"1 Mill", "2 Bridge", "5 Square"})
+  for (const char *place : {"1 Mill at (100, 100)", "2 Bridge at (200, 400)",
+                            "5 Square at (450, 550)"})
     EXPECT_EQ(count(run.out, place), 2u) << place << "\n" << run.out;
   for (const char *place : {"Tower", "Harbour"})
     EXPECT_EQ(count(run.out, place), 0u) << place << "\n" << run.out;
