@@ -3,8 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "vlm_coordref_api.h"
 #include "vlm_column_values_api.h"
+#include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
 #include "vlm_filter.h"
 #include "vlm_layer_api.h"
@@ -17,7 +17,7 @@
 #include "vlm_table_api.h"
 #include "vlm_write_api.h"
 
-#define PLACES_TABLE "FIRST_SESSION_PLACES"
+#define PLACES_TABLE  "FIRST_SESSION_PLACES"
 #define PLACES_COLUMN "SHAPE"
 /* Layer shape types: nil and point shapes. */
 #define PLACES_SHAPE_TYPES 0x03
@@ -33,7 +33,7 @@ typedef struct {
 } Place;
 
 static const Place places[] = {
-    {1, "Mill", {100, 100}},   {2, "Bridge", {200, 400}}, {3, "Tower", {600, 300}},
+    {1, "Mill", {100, 100}},    {2, "Bridge", {200, 400}}, {3, "Tower", {600, 300}},
     {4, "Harbour", {800, 800}}, {5, "Square", {450, 550}},
 };
 enum { PLACE_COUNT = sizeof places / sizeof places[0] };
@@ -174,8 +174,9 @@ static VL_ERROR_CODE fetch_window(VL_STREAM *stream, VL_SHAPE *window_shape, VL_
     if (status == VL_SUCCESS)
       status = VL_shape_get_extent(place_shape, 0, &at);
     if (status == VL_SUCCESS && used < STEP_RESULT_SIZE) {
-      const int written = snprintf(result + used, STEP_RESULT_SIZE - used, "%s%d %s at (%.0f, %.0f)",
-                                   found == 0 ? "" : ", ", value, place, at.minx, at.miny);
+      const int written =
+          snprintf(result + used, STEP_RESULT_SIZE - used, "%s%d %s at (%.0f, %.0f)",
+                   found == 0 ? "" : ", ", value, place, at.minx, at.miny);
       used += written > 0 ? (size_t)written : 0;
     }
     ++found;

@@ -4,10 +4,10 @@
 #include <stdio.h>
 #include <time.h>
 
+#include "places.h"
 #include "vlm_connection_api.h"
 #include "vlm_connection_info.h"
 #include "vlm_database_api.h"
-#include "places.h"
 
 static VL_ERROR_CODE read_release(VL_CONNECTION *connection, char result[STEP_RESULT_SIZE])
 {
