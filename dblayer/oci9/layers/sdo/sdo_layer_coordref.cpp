@@ -85,9 +85,3 @@ int32_t db_sqltype_set_layer_coordref(DB_INSTANCE *, const DB_SDO_METADATA *meta
   layer->envelope = {x.lower, y.lower, x.lower + x.span, y.lower + y.span};
   return 0;
 }
-
-int32_t db_sqltype_validate_spatial_ref_text(DB_INSTANCE *, VL_LAYERINFO *, int32_t, int32_t *srid)
-{
-  *srid = 0;
-  return -83;
-}

@@ -28,8 +28,11 @@ int32_t db_sqltype_set_layer_coordref(DB_INSTANCE *instance, const DB_SDO_METADA
                                       VL_LAYERINFO *layer);
 
 // Checks the layer's coordinate system against an Oracle srid's entry of
-// the coordinate system catalogue. -83: the catalogue's texts and the
-// spatial reference rewrite belong to the Oracle Spatial layer support,
-// not built yet.
+// the coordinate system catalogue (query/sdo_layers/sdo_spatial_refs.cpp):
+// *srid the Oracle srid when the entry reads, else 0 (logged, not an
+// error). A system that differs rewrites the layer's spatial reference
+// with the entry's text and authority srid, or gives the layer a new one
+// when other layers share it and may not; layers of flag 0x20 are read
+// into the layers cache again. 0; -65; a read's or write's failure.
 int32_t db_sqltype_validate_spatial_ref_text(DB_INSTANCE *instance, VL_LAYERINFO *layer,
                                              int32_t oracle_srid, int32_t *srid);
