@@ -11,6 +11,7 @@
 #include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
 #include "layers/sdo/sdo_stream_section.h"
+#include "query/sdo_layers/sdo_type_forms.h"
 #include "query/sdo_stream_columns.h"
 #include "rows/values/row_write_release.h"
 
@@ -94,6 +95,49 @@ TEST_F(SdoStreamColumns, AnIndicatorOutsideTheBindRowsIsRefused)
 {
   EXPECT_EQ(db_sqltype_set_indicator(stream, -1, 0), -66); // no bind rows yet
   EXPECT_EQ(db_sqltype_set_indicator(stream, 1, 0), -66);
+}
+
+} // namespace
+} // namespace vlmdb::test
+
+namespace vlmdb::test
+{
+namespace
+{
+
+TEST_F(SdoStreamColumns, APointLayerUpdatesThroughThePointForm)
+{
+  const struct {
+    int32_t eflags;
+    int32_t point_form;
+  } cases[] = {{0x2, 1}, {0x2 | 0x00080000, 0}, {0x10, 0}, {0x1 | 0x2, 0}};
+  for (const auto &c : cases) {
+    layer.eflags = c.eflags;
+    std::string text = "UPDATE t SET shape = ";
+    ASSERT_EQ(db_sqltype_add_update_stmt(stream, &text), 0);
+    EXPECT_EQ(stream->sdo.point_form, c.point_form) << c.eflags;
+    EXPECT_EQ(text, std::string("UPDATE t SET shape = ") +
+                        (c.point_form ? "MDSYS.SDO_GEOMETRY(:gtype1,:srid1,:point,NULL,NULL)"
+                                      : "MDSYS.SDO_GEOMETRY(:gtype1,:srid1,NULL,:elem_info1,"
+                                        ":ordinates1)"))
+        << c.eflags;
+  }
+}
+
+TEST(SdoTypeNames, GeometryAndTopologyColumnsAreSpatial)
+{
+  const struct {
+    const char *owner, *type;
+    int32_t spatial;
+  } cases[] = {{"MDSYS", "SDO_GEOMETRY", 1},  {"mdsys", "sdo_geometry", 1},
+               {"", "SDO_TOPO_GEOMETRY", 1},  {"MDSYS", "SDO_TOPO_GEOMETRY", 1},
+               {"", "SDO_GEOMETRY", 0},       {"SCOTT", "SDO_GEOMETRY", 0}};
+  for (const auto &c : cases) {
+    DB_PARAM_DESC column{};
+    std::snprintf(column.schema_name, sizeof column.schema_name, "%s", c.owner);
+    std::snprintf(column.type_name, sizeof column.type_name, "%s", c.type);
+    EXPECT_EQ(db_is_dbmstype_Spatial_type(column), c.spatial) << c.owner << "." << c.type;
+  }
 }
 
 } // namespace
