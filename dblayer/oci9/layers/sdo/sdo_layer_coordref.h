@@ -19,11 +19,10 @@ double db_sqltype_units_of(double span, double tolerance, bool *fits);
 // Sets the layer's envelope and its coordinate reference's x and y
 // origins from the lower bounds of the first two dimensions, its units from
 // their range and tolerance, and with more dimensions the z, then measure
-// origins and units as the layer's flags have them; srid 0. 0; -65 for a
-// layer without a coordinate reference or fewer than two dimensions; -83
-// when the bounds are too wide for the tolerance (the column's real extent
-// is needed, which the Oracle Spatial extent query of a later subsystem
-// reads); a mapped geometry status.
+// origins and units as the layer's flags have them; srid 0. Bounds too
+// wide for the tolerance are replaced by the column's real extent (logged).
+// 0; -65 for a layer without a coordinate reference or fewer than two
+// dimensions; the extent read's failure; a mapped geometry status.
 int32_t db_sqltype_set_layer_coordref(DB_INSTANCE *instance, const DB_SDO_METADATA *metadata,
                                       VL_LAYERINFO *layer);
 
