@@ -33,6 +33,21 @@ template <typename Write> int32_t locked_write(DB_INSTANCE *instance, Write writ
   return status;
 }
 
+// -254 with the srid of a row equal to a reference without an authority
+// srid; 0 when a new row is to be made; the look-up's failure.
+int32_t equal_row(DB_INSTANCE *instance, VL_SPATIALREF *reference)
+{
+  int32_t existing = 0;
+  const int32_t found = db_get_srid(instance, reference->coordref, &existing, 0);
+  if (found != 0 && found != kNoMatch)
+    return found;
+  if (found == 0 && reference->auth_srid == 0) {
+    reference->srid = existing;
+    return kAlreadyExists;
+  }
+  return 0;
+}
+
 } // namespace
 
 extern "C" {
@@ -42,28 +57,26 @@ VL_ERROR_CODE DB_spatial_ref_create(DB_INSTANCE *instance, VL_SPATIALREF *refere
   clear_ext_error(instance);
   if (!reference || !reference->coordref)
     return -65;
-  int32_t existing = 0;
-  const int32_t found =
-      db_get_srid(instance, reference->coordref, &existing, 0);
-  if (found != 0 && found != kNoMatch)
-    return found;
-  if (found == 0 && reference->auth_srid == 0) {
-    reference->srid = existing;
-    return kAlreadyExists;
-  }
+  int32_t status = equal_row(instance, reference);
+  if (status != 0)
+    return status;
   return locked_write(instance, [&] {
+    // Another connection may have added the reference while this one
+    // waited for the lock.
+    if (int32_t again = equal_row(instance, reference); again != 0)
+      return again;
     char table[DB_QUALIFIED_NAME_SIZE];
     db_make_srid_table_name(table);
     int32_t highest = 0;
     const std::string sql = std::string("select max(srid) from ") + table;
-    int32_t status = db_sref_select_count(instance, sql.c_str(), &highest);
-    if (status != 0)
-      return status;
+    int32_t written = db_sref_select_count(instance, sql.c_str(), &highest);
+    if (written != 0)
+      return written;
     reference->srid = highest + 1;
-    status = db_sref_insert(instance, reference);
-    if (status != 0)
+    written = db_sref_insert(instance, reference);
+    if (written != 0)
       reference->srid = 0;
-    return status;
+    return written;
   });
 }
 

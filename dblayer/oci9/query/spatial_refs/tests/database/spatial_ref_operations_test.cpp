@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <string>
 
 #include "gk_coordref.h"
@@ -79,6 +81,29 @@ TEST_F(SpatialRefOperations, AnEqualReferenceWithoutAuthoritySridAnswersItsSrid)
   ASSERT_EQ(DB_spatial_ref_create(c.get(), &authority.record), 0) << c->error.err_msg2;
   EXPECT_EQ(authority.record.srid, 2);
   EXPECT_EQ(column("auth_srid", 2), "4326");
+}
+
+TEST_F(SpatialRefOperations, AnEqualRowAddedWhileWaitingForTheLockIsFound)
+{
+  LayersConnection holder;
+  ASSERT_EQ(holder.status, 0);
+  ASSERT_EQ(db_sref_lock(holder.get()), 0);
+  Reference waiting;
+  auto created = std::async(std::launch::async,
+                            [&] { return DB_spatial_ref_create(c.get(), &waiting.record); });
+  // The creation found no row and now waits for the table lock.
+  for (int32_t tries = 0; tries < 500; ++tries) {
+    if (superuser("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'") != "0")
+      break;
+    std::this_thread::yield();
+  }
+  Reference first;
+  first.record.srid = 1;
+  ASSERT_EQ(db_sref_insert(holder.get(), &first.record), 0) << holder->error.err_msg2;
+  ASSERT_EQ(db_transaction_commit(holder.get()), 0);
+  EXPECT_EQ(created.get(), -254);
+  EXPECT_EQ(waiting.record.srid, 1);
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.spatial_references"), "1");
 }
 
 TEST_F(SpatialRefOperations, ARowReadBackOwnsANewCoordinateReference)
