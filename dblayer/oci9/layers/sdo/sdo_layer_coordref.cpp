@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "core/instance.h"
 #include "gk_coordref.h"
 #include "layers/layer_storage.h"
+#include "query/sdo_layers/sdo_extent.h"
 #include "vlm_error.h"
+#include "vlm_errlog.h"
 
 namespace
 {
@@ -23,6 +27,33 @@ Range range_of(const DB_SDO_DIM_ELEMENT &dimension)
 {
   return {dimension.lower_bound, dimension.upper_bound - dimension.lower_bound,
           dimension.tolerance};
+}
+
+// The x and y ranges of the column's geometries as Oracle computes them.
+int32_t real_extent(DB_INSTANCE *instance, const DB_SDO_METADATA &metadata,
+                    const VL_LAYERINFO &layer, Range *x, Range *y)
+{
+  VL_LAYERINFO probe{};
+  std::snprintf(probe.owner, sizeof probe.owner, "%s", metadata.owner);
+  std::snprintf(probe.table, sizeof probe.table, "%s", metadata.table_name);
+  std::snprintf(probe.spatial_column, sizeof probe.spatial_column, "%s", metadata.column_name);
+  probe.eflags = layer.eflags;
+  probe.coordref = layer.coordref;
+  double envelope[4] = {x->lower, y->lower, x->lower + x->span, y->lower + y->span};
+  double zmin = 0, zmax = 0;
+  if (int32_t status = db_sqltype_get_extent(instance, &probe, nullptr, envelope, &zmin, &zmax);
+      status != 0) {
+    return status;
+  }
+  VLS_print_vlmerr(instance->log, 0,
+                   "\n(AUTOREG) Setting Oracle Spatial Layer Coordinate Reference\nExtetnt "
+                   "retrieved for %s.%s.%s to calculate coordref.\nExtent: XY min(%lf,%lf) XY "
+                   "max(%lf,%lf)\n",
+                   probe.owner, probe.table, probe.spatial_column, envelope[0], envelope[1],
+                   envelope[2], envelope[3]);
+  *x = {envelope[0], envelope[2] - envelope[0], x->tolerance};
+  *y = {envelope[1], envelope[3] - envelope[1], y->tolerance};
+  return 0;
 }
 
 } // namespace
@@ -52,18 +83,24 @@ double db_sqltype_units_of(double span, double tolerance, bool *fits)
   return units < 1 ? 1 : units;
 }
 
-int32_t db_sqltype_set_layer_coordref(DB_INSTANCE *, const DB_SDO_METADATA *metadata,
+int32_t db_sqltype_set_layer_coordref(DB_INSTANCE *instance, const DB_SDO_METADATA *metadata,
                                       VL_LAYERINFO *layer)
 {
   if (!layer->coordref || metadata->dimension_count < 2)
     return -65;
-  const Range x = range_of(metadata->dimensions[0]);
-  const Range y = range_of(metadata->dimensions[1]);
+  Range x = range_of(metadata->dimensions[0]);
+  Range y = range_of(metadata->dimensions[1]);
   bool fits = false;
-  const double xy_units =
+  double xy_units =
       db_sqltype_units_of(std::max(x.span, y.span), std::min(x.tolerance, y.tolerance), &fits);
-  if (!fits)
-    return -83;
+  if (!fits) {
+    // The bounds are too wide for the tolerance: the column's real extent
+    // gives the range instead.
+    if (int32_t status = real_extent(instance, *metadata, *layer, &x, &y); status != 0)
+      return status;
+    xy_units =
+        db_sqltype_units_of(std::max(x.span, y.span), std::min(x.tolerance, y.tolerance), &fits);
+  }
   VL_COORDREF *coordref = layer->coordref;
   int32_t status = GkCoordRefSetXY(coordref, x.lower, y.lower, xy_units);
   if (status == 0)
@@ -84,10 +121,4 @@ int32_t db_sqltype_set_layer_coordref(DB_INSTANCE *, const DB_SDO_METADATA *meta
   coordref->srid = 0;
   layer->envelope = {x.lower, y.lower, x.lower + x.span, y.lower + y.span};
   return 0;
-}
-
-int32_t db_sqltype_validate_spatial_ref_text(DB_INSTANCE *, VL_LAYERINFO *, int32_t, int32_t *srid)
-{
-  *srid = 0;
-  return -83;
 }

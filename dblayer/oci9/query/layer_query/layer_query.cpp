@@ -10,6 +10,7 @@
 #include "layers/layer_storage.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/select_list.h"
+#include "query/rasters/tile_fetch.h"
 #include "query/stream_parameters.h"
 #include "query/user_clause.h"
 #include "runtime/registrations/registration_callback.h"
@@ -45,6 +46,7 @@ DB_LAYER_QUERY::~DB_LAYER_QUERY()
 {
   VLS_rasconstraint_free(constraints.raster);
   db_free_blob_cursors(blobs);
+  delete tile_fetch;
 }
 
 DB_LAYER_QUERY *db_layer_query_of(DB_STREAM *stream)

@@ -13,6 +13,7 @@
 #include "vlm_raster_records.h"
 
 struct DB_STREAM;
+struct DB_TILE_FETCH;
 struct StateFilter;
 
 // What the worker set besides the filters: the search envelope (cleared by
@@ -24,7 +25,7 @@ struct DB_QUERY_CONSTRAINTS {
   VL_RASCONSTRAINT *raster = nullptr;
   int32_t raster_column_offset = 0;
   int32_t raster_row_offset = 0;
-  int32_t raster_value = 0;
+  int32_t raster_value = 0; // the largest stored tile in bytes
 };
 
 // The three parts of the statement and the texts derived from them; owned
@@ -51,6 +52,7 @@ struct DB_LAYER_QUERY {
   int32_t state_bind_count = 0;     // binds of the versioned reads
   DB_QUERY_CONSTRAINTS constraints;
   DB_BLOB_CURSORS blobs;
+  DB_TILE_FETCH *tile_fetch = nullptr; // the tile reads (query/rasters), owned
 
   DB_LAYER_QUERY() = default;
   DB_LAYER_QUERY(const DB_LAYER_QUERY &) = delete;

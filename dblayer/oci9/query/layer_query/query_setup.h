@@ -34,7 +34,8 @@ int32_t DB_stream_init_query_layer(DB_STREAM *stream, const VL_QUERYINFO *query,
 int32_t DB_stream_set_spatial_constraints(DB_STREAM *stream, int16_t count, VL_FILTER *filters,
                                           const int64_t *envelope, int32_t calc_masks);
 // Takes the raster constraint (owned; the previous one is freed) with the
-// tile query's offsets and value. 0; -12.
+// tile query's column and row offsets and its largest stored tile in bytes.
+// 0; -12.
 int32_t DB_stream_set_raster_constraint(DB_STREAM *stream, VL_RASCONSTRAINT *constraint,
                                         int32_t column_offset, int32_t row_offset, int32_t value);
 

@@ -199,8 +199,9 @@ TEST_F(SpatialTableRegistration, RegisteredColumnIsALayerWithItsTable)
   EXPECT_EQ(discover(kSlots, &again).count("AR_LINES"), 0u);
 }
 
-// The check of an Oracle srid against the coordinate system catalogue is
-// not built: the layer stays unmarked and the call succeeds.
+// The check of an Oracle srid against the coordinate system catalogue
+// needs the layer's coordinate reference: without one the layer stays
+// unmarked and the call succeeds.
 TEST_F(SpatialTableRegistration, GeodeticMarkNeedsTheSridCheck)
 {
   spatial_table("AR_LINES", {kLine});
@@ -214,7 +215,7 @@ TEST_F(SpatialTableRegistration, GeodeticMarkNeedsTheSridCheck)
   EXPECT_EQ(db_flag_autoreg_geodetic(c.get(), &layer), 0);
   EXPECT_EQ(layer.layer_mask, 0);
   EXPECT_NE(c.log.text().find("db_flag_autoreg_geodetic::Error validating SQL type Spatial "
-                              "Reference (-83)"),
+                              "Reference (-65)"),
             std::string::npos);
 }
 

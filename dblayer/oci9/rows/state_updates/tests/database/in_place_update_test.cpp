@@ -329,15 +329,16 @@ TEST_F(InPlaceShapeUpdate, ANewShapeGoesToANewFeatureUnlessTheOldOneIsTheRowsOwn
 
 // An SDO_GEOMETRY column has no feature ids: a where-clause update gives
 // the layer log the fetched row id, and the caller's extent becomes the new
-// shape's envelope. (The geometry binds answer -83 until layers are
-// stored, after these are set.)
+// shape's envelope. (The stream has no geometry bind rows, which the
+// update's preparation makes: the geometry's indicator answers -66 after
+// these are set.)
 TEST_F(InPlaceShapeUpdate, AnSdoColumnLogsTheFetchedRowId)
 {
   layer.eflags = DB_LAYER_STORAGE_SDO;
   ASSERT_EQ(GkCoordRefSetXY(layer.coordref, 100.0, 200.0, 10.0), GK_SUCCESS);
   stream->layer = &layer;
   shape.geometry.envelope = {10, 20, 30, 40};
-  EXPECT_EQ(set_shape(2, 0, &shape), -83);
+  EXPECT_EQ(set_shape(2, 0, &shape), -66);
   EXPECT_EQ(result.logged_feature_id, 2);
   EXPECT_DOUBLE_EQ(stream->extent.xmin, 101.0);
   EXPECT_DOUBLE_EQ(stream->extent.ymin, 202.0);
