@@ -64,10 +64,12 @@ TEST_F(CatalogueRequests, CreatingAnExistingSpatialReferenceAnswersItAsStored)
 
 TEST_F(CatalogueRequests, OtherStatusesOfSpatialReferencesAreAnsweredAlone)
 {
+  SV_catalogue_operations.spatial_ref_create =
+      [](Server_Connection *, VL_SPATIALREF *) -> VL_ERROR_CODE { return -255; };
   send_spatial_ref(4326);
   ASSERT_EQ(CH_write_command(h.client, 43), 0);
-  EXPECT_EQ(h.run(169), -83);
-  EXPECT_EQ(h.read_long(), -83);
+  EXPECT_EQ(h.run(169), -255);
+  EXPECT_EQ(h.read_long(), -255);
   h.expect_next_command(43);
   EXPECT_EQ(h.waiting(), 0);
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "gk_coordref.h"
 #include "schema/locators.h"
 #include "schema/registry.h"
 #include "schema/spatial_references.h"
@@ -179,6 +180,54 @@ TEST_F(CatalogueOperations, ALocatorKeepsItsIdAndGetsNewPropertyRecordsWhenAlter
   std::free(read.property_names);
   std::free(read.property_values);
   EXPECT_EQ(table_delete_locator(&conn, "PARCELS", locator.locator_id), -272);
+}
+
+} // namespace
+} // namespace vlmdb::test::catalogue_operations_test
+
+namespace vlmdb::test::catalogue_operations_test
+{
+namespace
+{
+
+// A spatial reference record owning its coordinate reference.
+VL_SPATIALREF spatial_reference(const char *description)
+{
+  VL_SPATIALREF r{};
+  std::memcpy(r.tag, "SrF", 4);
+  std::snprintf(r.description, sizeof r.description, "%s", description);
+  EXPECT_EQ(GkCoordRefCreate(&r.coordref), 0);
+  r.coordref->falseX = -400;
+  r.coordref->falseY = 0.5;
+  r.coordref->xyUnits = 1000;
+  r.coordref->zUnits = r.coordref->mUnits = 1;
+  r.coordref->text = strdup("UNKNOWN");
+  return r;
+}
+
+TEST_F(CatalogueOperations, SpatialReferencesReachTheDatabaseAndAnEqualOneIsFound)
+{
+  VL_SPATIALREF first = spatial_reference("first");
+  VL_SPATIALREF second = spatial_reference("second");
+  ASSERT_EQ(spatial_ref_create(&conn, &first), 0) << conn.error.err_msg1;
+  EXPECT_GT(first.srid, 0);
+  // An equal reference without an authority srid is the existing one.
+  EXPECT_EQ(spatial_ref_create(&conn, &second), -254);
+  EXPECT_EQ(second.srid, first.srid);
+
+  VL_SPATIALREF *list = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(spatial_ref_get_info_list(&conn, &list, &count), 0);
+  int32_t found = 0;
+  for (int32_t i = 0; i < count; ++i)
+    found += list[i].srid == first.srid ? 1 : 0;
+  EXPECT_EQ(found, 1);
+  spatial_ref_free_list(count, list);
+
+  EXPECT_EQ(spatial_ref_delete(&conn, first.srid), 0);
+  EXPECT_EQ(spatial_ref_get_info(&conn, first.srid, &second), -255);
+  GkCoordRefFree(first.coordref);
+  GkCoordRefFree(second.coordref);
 }
 
 } // namespace
