@@ -241,7 +241,7 @@ TEST_P(Registrations, SingleVersionNeedsRelease90000AndNestsItsCalls)
     fake::Options old;
     old.release = 89001;
     TestConnection c(GetParam(), {}, old);
-    EXPECT_EQ(VL_registration_make_single_version(c.get(), "SDE.DEFAULT", "ROADS"), -88);
+    EXPECT_EQ(VL_registration_make_single_version(c.get(), "VLM.DEFAULT", "ROADS"), -88);
     EXPECT_EQ(VL_registration_make_single_version(c.get(), nullptr, "ROADS"), -171);
     EXPECT_EQ(VL_registration_make_single_version(c.get(), std::string(65, 'v').c_str(), "R"),
               -126);
@@ -251,12 +251,12 @@ TEST_P(Registrations, SingleVersionNeedsRelease90000AndNestsItsCalls)
   fake::Step by_name = fake::request(RegistrationGetByName, {String("ROADS")}, {Long(0)});
   by_name.answer_more = send_record(stored);
   fake::Step single =
-      fake::request(RegistrationMakeSingleVersion, {String("SDE.DEFAULT")}, {Long(0)});
+      fake::request(RegistrationMakeSingleVersion, {String("VLM.DEFAULT")}, {Long(0)});
   single.read_more = expect_record(12, "ROADS", 0xB);
   fake::Step alter = fake::request(RegistrationAlter, {}, {Long(0)});
   alter.read_more = expect_record(12, "ROADS", 0x3);
   TestConnection c(GetParam(), {by_name, single, alter});
-  EXPECT_EQ(VL_registration_make_single_version(c.get(), "SDE.DEFAULT", "ROADS"), 0);
+  EXPECT_EQ(VL_registration_make_single_version(c.get(), "VLM.DEFAULT", "ROADS"), 0);
   EXPECT_TRUE(c.worker->failures().empty());
   EXPECT_EQ(c.worker->count(RegistrationAlter), 1);
 }
@@ -269,12 +269,12 @@ TEST_F(RegistrationTrace, SingleVersionNestsItsCallsAndListsLogTheirElements)
   fake::Step by_name = fake::request(RegistrationGetByName, {String("ROADS")}, {Long(0)});
   by_name.answer_more = send_record(stored);
   fake::Step single =
-      fake::request(RegistrationMakeSingleVersion, {String("SDE.DEFAULT")}, {Long(0)});
+      fake::request(RegistrationMakeSingleVersion, {String("VLM.DEFAULT")}, {Long(0)});
   single.read_more = expect_record(12, "ROADS");
   fake::Step alter = fake::request(RegistrationAlter, {}, {Long(0)});
   alter.read_more = expect_record(12, "ROADS");
   TestConnection c(CH_KIND_SOCKET, {by_name, single, alter, list_step(RegistrationGetList, {}, 2)});
-  ASSERT_EQ(VL_registration_make_single_version(c.get(), "SDE.DEFAULT", "ROADS"), 0);
+  ASSERT_EQ(VL_registration_make_single_version(c.get(), "VLM.DEFAULT", "ROADS"), 0);
   VL_REGINFO **list = nullptr;
   int32_t count = 0;
   ASSERT_EQ(VL_registration_get_info_list(c.get(), &list, &count), 0);

@@ -92,7 +92,7 @@ TEST(TraceAdmin, StateWithoutClosingTimeAndItsParent)
   end = VLS_encode_varLONG(17, end);
   VL_STATEINFO state{};
   state.id = 18;
-  std::strcpy(state.owner, "SDE");
+  std::strcpy(state.owner, "VLM");
   state.creation_time = 1700000000;
   state.lineage = lineage;
   state.lineage_length = 1;
@@ -100,7 +100,7 @@ TEST(TraceAdmin, StateWithoutClosingTimeAndItsParent)
             "Output Value:           VL_STATEINFO *state\n" + in24 + "closing_time:   \n" +
                 time_group(0, in28.c_str()) + in24 + "creation_time:    \n" +
                 time_group(1700000000, in28.c_str()) + in24 + "id:               18\n" + in24 +
-                "owner:            SDE\n" + in24 + "parent_id:        17\n");
+                "owner:            VLM\n" + in24 + "parent_id:        17\n");
   state.lineage = nullptr;
   EXPECT_NE(
       traced([&] { VLS_apitrace_stateinfo("*state", &state, 64); }).find("parent_id:        0\n"),
