@@ -133,8 +133,8 @@ TEST(ConnectionInfo, ReleaseGates)
   const int32_t id = VLS_accepted_application_id();
   VL_DBTUNE_ERROR error{};
   EXPECT_EQ(VL_connection_set_application_ids(c.get(), &id, 1), -88);
-  EXPECT_EQ(VL_connection_import_dbtune(c.get(), "dbtune.sde", &error), -88);
-  EXPECT_EQ(VL_connection_export_dbtune(c.get(), "dbtune.sde"), -88);
+  EXPECT_EQ(VL_connection_import_dbtune(c.get(), "dbtune.vlm", &error), -88);
+  EXPECT_EQ(VL_connection_export_dbtune(c.get(), "dbtune.vlm"), -88);
   EXPECT_EQ(VL_connection_disable_tlm_check(c.get()), -88);
   EXPECT_EQ(VL_connection_enable_tlm_check(c.get()), -88);
   EXPECT_EQ(VL_connection_test_server(c.get(), 0), -88);
@@ -169,17 +169,17 @@ TEST(ConnectionInfo, ApplicationIdsMustBeTheAcceptedOne)
 
 TEST(ConnectionInfo, DbtuneImportNamesTheFailingEntry)
 {
-  TestConnection c(CH_KIND_XDR, {fake::request(DBTuneImport, {String("/srv/dbtune.sde")},
+  TestConnection c(CH_KIND_XDR, {fake::request(DBTuneImport, {String("/srv/dbtune.vlm")},
                                                {Long(-374), String("DEFAULTS"),
                                                 String("GEOMETRY_STORAGE"), String("BAD")}),
-                                 fake::request(DBTuneExport, {String("/srv/out.sde")}, {Long(0)})});
+                                 fake::request(DBTuneExport, {String("/srv/out.vlm")}, {Long(0)})});
   VL_DBTUNE_ERROR error;
   std::memset(&error, 'x', sizeof error);
-  EXPECT_EQ(VL_connection_import_dbtune(c.get(), "/srv/dbtune.sde", &error), -374);
+  EXPECT_EQ(VL_connection_import_dbtune(c.get(), "/srv/dbtune.vlm", &error), -374);
   EXPECT_STREQ(error.keyword, "DEFAULTS");
   EXPECT_STREQ(error.parameter_name, "GEOMETRY_STORAGE");
   EXPECT_STREQ(error.config_string, "BAD");
-  EXPECT_EQ(VL_connection_export_dbtune(c.get(), "/srv/out.sde"), 0);
+  EXPECT_EQ(VL_connection_export_dbtune(c.get(), "/srv/out.vlm"), 0);
   EXPECT_EQ(VL_connection_export_dbtune(c.get(), std::string(512, 'a').c_str()), -66);
   EXPECT_EQ(VL_connection_import_dbtune(c.get(), "x", nullptr), -65);
   c.free();
