@@ -28,7 +28,7 @@ void requests(CHANLSYS *channel)
   CH_write_long(channel, 3);
   CH_write_fid_array(channel, ids, 3);
   CH_write_command(channel, 215);
-  CH_write_string(channel, "dbtune.sde");
+  CH_write_string(channel, "dbtune.vlm");
   CH_write_command(channel, 233);
   CH_write_serverInfo(channel, &info);
   CH_write_command(channel, 244);

@@ -67,26 +67,26 @@ TEST(BuiltinDefaults, WarningForms)
   const char *tail = "\n\t Inserting the default values.\n";
   const Case cases[] = {
       {"DEFAULTS", "UI_TEXT",
-       "WARNING: dbtune.sde does not contain DEFAULTS config parameter 'UI_TEXT'. "},
+       "WARNING: dbtune.vlm does not contain DEFAULTS config parameter 'UI_TEXT'. "},
       {"DEFAULTS", "B_INDEX_SHAPE",
-       "WARNING: dbtune.sde does not contain DEFAULTS config parameter 'B_INDEX_SHAPE'."},
+       "WARNING: dbtune.vlm does not contain DEFAULTS config parameter 'B_INDEX_SHAPE'."},
       {"DEFAULTS", "RAS_STORAGE",
-       "WARNING: File dbtune.sde does not contain DEFAULTS config parameter 'RAS_STORAGE'. "},
+       "WARNING: File dbtune.vlm does not contain DEFAULTS config parameter 'RAS_STORAGE'. "},
       {"DEFAULTS", "XML_IDX_TEXT_TAG_STORAGE",
-       "WARNING: dbtune.sde does not contain DEFAULTS config parameter "
+       "WARNING: dbtune.vlm does not contain DEFAULTS config parameter "
        "'XML_IDX_TEXT_TAG_STORAGE'"},
       {"LMO_GAZETTEER", "XML_DOC_VAL_LOB_STORAGE",
-       "WARNING: dbtune.sde does not contain LMO_GAZETTEER  config parameter "
+       "WARNING: dbtune.vlm does not contain LMO_GAZETTEER  config parameter "
        "'XML_DOC_VAL_LOB_STORAGE'. "},
       {"TOPOLOGY_DEFAULTS::DIRTYAREAS", "B_STORAGE",
-       "WARNING: dbtune.sde does not contain TOPOLOGY_DEFAULTS::DIRTYAREAS's config parameter "
+       "WARNING: dbtune.vlm does not contain TOPOLOGY_DEFAULTS::DIRTYAREAS's config parameter "
        "'B_STORAGE'."},
   };
   for (const Case &c : cases) {
     for (const auto &keyword : default_keywords()) {
       for (const DefaultRow &row : keyword.rows) {
         if (std::string(keyword.keyword) == c.keyword && std::string(row.parameter) == c.parameter)
-          EXPECT_EQ(default_row_warning("dbtune.sde", keyword.keyword, row),
+          EXPECT_EQ(default_row_warning("dbtune.vlm", keyword.keyword, row),
                     std::string(c.expected) + tail);
       }
     }

@@ -222,7 +222,7 @@ TEST(ConnectionRequests, ReadOnlyRefusesEveryChangeAfterReadingItsRequest)
   VL_SERVERINFO info{};
   ASSERT_EQ(CH_write_serverInfo(h.client, &info), 0);
   EXPECT_EQ(h.run(233), -302);
-  ASSERT_EQ(CH_write_string(h.client, "dbtune.sde"), 0);
+  ASSERT_EQ(CH_write_string(h.client, "dbtune.vlm"), 0);
   EXPECT_EQ(h.run(215), -302);
   ASSERT_EQ(CH_write_long(h.client, 2), 0);
   ASSERT_EQ(CH_write_command(h.client, 43), 0);

@@ -28,7 +28,7 @@ protected:
     db_transaction_rollback(admin.get());
   }
   // Runs the pass with the warnings captured.
-  int32_t run(const char *source = "dbtune.sde")
+  int32_t run(const char *source = "dbtune.vlm")
   {
     testing::internal::CaptureStderr();
     const int32_t status =
@@ -60,8 +60,8 @@ TEST_F(DefaultsInsert, EverythingMissingAddsEveryRowInTableOrder)
 {
   ASSERT_EQ(run(), 0);
   EXPECT_EQ(count_of(warnings, "WARNING"), 185);
-  EXPECT_EQ(count_of(warnings, "WARNING: File dbtune.sde does not contain"), 14);
-  EXPECT_EQ(warnings.find("WARNING: dbtune.sde does not contain DEFAULTS config parameter "
+  EXPECT_EQ(count_of(warnings, "WARNING: File dbtune.vlm does not contain"), 14);
+  EXPECT_EQ(warnings.find("WARNING: dbtune.vlm does not contain DEFAULTS config parameter "
                           "'UI_TEXT'. \n\t Inserting the default values.\n"),
             0u)
       << warnings.substr(0, 200);
