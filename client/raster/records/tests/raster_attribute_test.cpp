@@ -177,6 +177,22 @@ TEST(RasterAttribute, ReadValuesComeFromTheBandsWhenTheyAgree)
   ASSERT_EQ(VL_rasterattr_get_rasterband_info(read.record, &band, 2), 0);
   EXPECT_EQ(band, read.record->band_list[1]);
 
+  // Sizes keep their order: width first, then height.
+  ReadRecord oblong(2, [](VL_RASBANDINFO &b, int32_t i) {
+    offset_band(b, i);
+    b.band_height = 600;
+    b.tile_height = 64;
+  });
+  int32_t across = 0, down = 0;
+  ASSERT_EQ(VL_rasterattr_get_tile_size(oblong.record, &across, &down), 0);
+  EXPECT_EQ(across, 128);
+  EXPECT_EQ(down, 64);
+  int32_t bands = 0;
+  ASSERT_EQ(VL_rasterattr_get_image_size(oblong.record, &across, &down, &bands), 0);
+  EXPECT_EQ(across, 1000);
+  EXPECT_EQ(down, 600);
+  EXPECT_EQ(bands, 2);
+
   ReadRecord mixed(2, [](VL_RASBANDINFO &b, int32_t i) {
     offset_band(b, i);
     b.tile_width = i == 0 ? 128 : 256;
