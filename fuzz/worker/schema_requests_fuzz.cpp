@@ -108,6 +108,12 @@ void script_raster_operations()
 // two columns and a list of one name, whose replies are written.
 void script_table_operations(SV_TABLE_OPERATIONS &t)
 {
+  t.registered_column_get_list = [](Registration_Cache *, const char *, VL_COLUMNINFO **list,
+                                    int16_t *count) {
+    *list = nullptr;
+    *count = 0;
+    return VL_ERROR_CODE{-220};
+  };
   t.table_create = [](Server_Connection *, const char *, int32_t, VL_COLUMN_DEF *, const char *) {
     return VL_ERROR_CODE{-37};
   };
@@ -190,11 +196,22 @@ void script_table_operations(SV_TABLE_OPERATIONS &t)
   };
 }
 
-// Metadata and locator operations answer as for a missing table or
-// locator.
+// Metadata, locator and spatial reference operations answer as for a
+// missing table, locator or reference.
 void script_catalogue_operations()
 {
   SV_CATALOGUE_OPERATIONS &c = SV_catalogue_operations;
+  c.spatial_ref_alter = [](Server_Connection *, VL_SPATIALREF *) { return VL_ERROR_CODE{-255}; };
+  c.spatial_ref_create = c.spatial_ref_alter;
+  c.spatial_ref_delete = [](Server_Connection *, int32_t) { return VL_ERROR_CODE{-255}; };
+  c.spatial_ref_get_info = [](Server_Connection *, int32_t, VL_SPATIALREF *) {
+    return VL_ERROR_CODE{-255};
+  };
+  c.spatial_ref_get_info_list = [](Server_Connection *, VL_SPATIALREF **list, int32_t *count) {
+    *list = nullptr;
+    *count = 0;
+    return VL_ERROR_CODE{0};
+  };
   c.table_metadata_add = [](Server_Connection *, const char *, int32_t, VL_METADATAINFO *) {
     return VL_ERROR_CODE{-220};
   };
