@@ -1,14 +1,18 @@
 // Reading a list that the worker announced with a count into a list block
 // (record_list_block.h), shared by the object lock, state and version
-// lists.
+// lists, and the plain blocks of table and version locks.
 #ifndef VLM_CONNECTION_RECORD_LIST_READ_H
 #define VLM_CONNECTION_RECORD_LIST_READ_H
 
+#include "connection/list_drain.h"
 #include "connection/record_list_block.h"
 #include "connection/request_frame.h"
+#include "vlm_channel_values.h"
+#include "vlm_wire_tables.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace record_list
 {
@@ -92,6 +96,43 @@ VL_ERROR_CODE read_announced(CHANLSYS *channel, Prepare prepare, Read read, Drai
   }
   return read_block(
       announced, prepare, read, [&] { return drain(announced); }, finish, drop, list, count);
+}
+
+// A list of table or version locks after its announced count, into one
+// block of records the program frees with free(), each user name ended
+// inside its field. A block that cannot be had (or that passes
+// max_announced_block) is read and dropped record by record: -13.
+template <typename Lock>
+VL_ERROR_CODE read_lock_list(CHANLSYS *channel,
+                             VL_ERROR_CODE (*read)(CHANLSYS *, Lock *, int32_t *), int32_t *count,
+                             Lock **list)
+{
+  int32_t announced = 0;
+  if (CH_read_long(channel, &announced) != 0)
+    return request_frame::network_error;
+  if (announced <= 0)
+    return 0;
+  Lock *block = nullptr;
+  if (within_announced_bound(announced, sizeof(Lock)))
+    block = static_cast<Lock *>(std::calloc(announced, sizeof(Lock)));
+  if (block == nullptr) {
+    const auto drop = [](CHANLSYS *c, Lock *) -> VL_ERROR_CODE {
+      unsigned char image[VLS_TABLE_LOCK_IMAGE_SIZE];
+      return CH_read_block(c, image, VLS_TABLE_LOCK_IMAGE_SIZE);
+    };
+    const VL_ERROR_CODE drained = list_drain::plain<Lock>(channel, announced, drop);
+    return drained != 0 ? drained : request_frame::client_memory;
+  }
+  int32_t received = announced;
+  if (const VL_ERROR_CODE status = read(channel, block, &received); status != 0 || received <= 0) {
+    std::free(block);
+    return status != 0 ? request_frame::list_read_failure(status) : 0;
+  }
+  for (int32_t i = 0; i < received; ++i)
+    block[i].username[sizeof block[i].username - 1] = '\0';
+  *list = block;
+  *count = received;
+  return 0;
 }
 
 } // namespace record_list

@@ -63,40 +63,6 @@ VL_ERROR_CODE by_name(VL_CONNECTION *handle, CH_COMMAND_CODE code, const char *n
       [&](CHANLSYS *channel) { return sent(CH_write_string(channel, name)); }, nothing);
 }
 
-// A lock list without room for it: read and dropped, record by record.
-VL_ERROR_CODE drop_lock(CHANLSYS *channel, VL_VERSION_LOCK *)
-{
-  unsigned char image[VLS_TABLE_LOCK_IMAGE_SIZE];
-  return CH_read_block(channel, image, VLS_TABLE_LOCK_IMAGE_SIZE);
-}
-
-VL_ERROR_CODE read_locks(CHANLSYS *channel, int32_t *num_locks, VL_VERSION_LOCK **locks)
-{
-  int32_t announced = 0;
-  if (CH_read_long(channel, &announced) != 0)
-    return request_frame::network_error;
-  if (announced <= 0)
-    return 0;
-  VL_VERSION_LOCK *block = nullptr;
-  if (record_list::within_announced_bound(announced, sizeof(VL_VERSION_LOCK)))
-    block = static_cast<VL_VERSION_LOCK *>(std::calloc(announced, sizeof(VL_VERSION_LOCK)));
-  if (block == nullptr) {
-    const VL_ERROR_CODE drained = list_drain::plain<VL_VERSION_LOCK>(channel, announced, drop_lock);
-    return drained != 0 ? drained : request_frame::client_memory;
-  }
-  int32_t received = announced;
-  if (const VL_ERROR_CODE status = CH_read_vl_version_lock_list(channel, block, &received);
-      status != 0 || received <= 0) {
-    std::free(block);
-    return status != 0 ? request_frame::list_read_failure(status) : 0;
-  }
-  for (int32_t i = 0; i < received; ++i)
-    block[i].username[sizeof block[i].username - 1] = '\0';
-  *locks = block;
-  *num_locks = received;
-  return 0;
-}
-
 } // namespace
 
 extern "C" VL_ERROR_CODE VL_version_create_API(VL_CONNECTION *handle, const VL_VERSIONINFO *version,
@@ -261,7 +227,9 @@ extern "C" VL_ERROR_CODE VL_version_get_locks_API(VL_CONNECTION *handle, const c
         return VL_ERROR_CODE{0};
       },
       [&](CHANLSYS *channel) { return sent(CH_write_string(channel, version)); },
-      [&](CHANLSYS *channel) { return read_locks(channel, num_locks, locks); });
+      [&](CHANLSYS *channel) {
+        return record_list::read_lock_list(channel, CH_read_vl_version_lock_list, num_locks, locks);
+      });
 }
 
 extern "C" void VL_version_free_locks_API(VL_VERSION_LOCK *lock_list, int32_t lock_count)

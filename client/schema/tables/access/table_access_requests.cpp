@@ -52,39 +52,6 @@ VL_ERROR_CODE named(const char *table)
   return table[0] == '\0' ? invalid_value : VL_ERROR_CODE{0};
 }
 
-VL_ERROR_CODE drop_lock(CHANLSYS *channel, VL_TABLE_LOCK *)
-{
-  unsigned char image[VLS_TABLE_LOCK_IMAGE_SIZE];
-  return CH_read_block(channel, image, VLS_TABLE_LOCK_IMAGE_SIZE);
-}
-
-VL_ERROR_CODE read_locks(CHANLSYS *channel, int32_t *lock_count, VL_TABLE_LOCK **lock_list)
-{
-  int32_t announced = 0;
-  if (CH_read_long(channel, &announced) != 0)
-    return request_frame::network_error;
-  if (announced <= 0)
-    return 0;
-  VL_TABLE_LOCK *block = nullptr;
-  if (record_list::within_announced_bound(announced, sizeof(VL_TABLE_LOCK)))
-    block = static_cast<VL_TABLE_LOCK *>(std::calloc(announced, sizeof(VL_TABLE_LOCK)));
-  if (block == nullptr) {
-    const VL_ERROR_CODE drained = list_drain::plain<VL_TABLE_LOCK>(channel, announced, drop_lock);
-    return drained != 0 ? drained : request_frame::client_memory;
-  }
-  int32_t received = announced;
-  if (const VL_ERROR_CODE status = CH_read_vl_table_lock_list(channel, block, &received);
-      status != 0 || received <= 0) {
-    std::free(block);
-    return status != 0 ? request_frame::list_read_failure(status) : 0;
-  }
-  for (int32_t i = 0; i < received; ++i)
-    block[i].username[sizeof block[i].username - 1] = '\0';
-  *lock_list = block;
-  *lock_count = received;
-  return 0;
-}
-
 } // namespace
 
 extern "C" VL_ERROR_CODE VL_table_grant_access_API(VL_CONNECTION *handle, const char *table,
@@ -167,7 +134,10 @@ extern "C" VL_ERROR_CODE VL_table_get_locks_API(VL_CONNECTION *handle, const cha
         return named(table);
       },
       [&](CHANLSYS *channel) { return sent(CH_write_string(channel, table)); },
-      [&](CHANLSYS *channel) { return read_locks(channel, lock_count, lock_list); });
+      [&](CHANLSYS *channel) {
+        return record_list::read_lock_list(channel, CH_read_vl_table_lock_list, lock_count,
+                                           lock_list);
+      });
 }
 
 extern "C" void VL_table_free_locks_API(VL_TABLE_LOCK *lock_list, int32_t lock_count)
