@@ -172,7 +172,7 @@ TEST(QueryInfoValues, ReleaseDecidesXPathAndParameterMarkers)
     bool params;
   };
   const Case cases[] = {
-      {88999, false, false}, {89000, true, false}, {89999, true, false}, {90000, true, true}};
+      {88999, false, false}, {89000, true, true}, {89999, true, true}, {90000, true, true}};
   SampleInfo sample;
   for (const auto &[name, make] : encodings)
     for (const Case &c : cases) {

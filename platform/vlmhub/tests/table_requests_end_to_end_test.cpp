@@ -9,15 +9,20 @@
 #include <functional>
 #include <string>
 
+#include "client_statements.h"
 #include "connection/request_frame.h"
 #include "hub_fixture.h"
 #include "vlm_channel_records.h"
 #include "vlm_columninfo_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_connection_info.h"
+#include "vlm_column_values_api.h"
+#include "vlm_fetch_api.h"
+#include "vlm_query_api.h"
 #include "vlm_queryinfo_api.h"
 #include "vlm_stream_api.h"
 #include "vlm_table_api.h"
+#include "vlm_table_view_api.h"
 
 namespace table_requests_end_to_end_test
 {
@@ -110,6 +115,105 @@ TEST_F(TableRequests, ATableIsMadeDescribedChangedAndDeletedThroughTheWorker)
   EXPECT_EQ(VL_table_truncate(connection, "E2E_LOTS"), 0) << connection->error.err_msg1;
   EXPECT_EQ(VL_table_delete(connection, "E2E_LOTS"), 0) << connection->error.err_msg1;
   EXPECT_EQ(VL_table_describe(connection, "E2E_LOTS", &count, &described), -37);
+  expect_link_in_step();
+}
+
+// String parameters of a query reach the worker with the query and their
+// values with each execution, set on the stream or in a query description.
+TEST_F(TableRequests, AQueryCarriesItsBoundStringsToTheWorker)
+{
+  VL_table_delete(connection, "E2E_NAMES");
+  ASSERT_EQ(stream_test::client_statement(
+                connection, "CREATE TABLE E2E_NAMES (ID INTEGER, NAME VARCHAR2(20))"),
+            0);
+  ASSERT_EQ(stream_test::client_statement(
+                connection, "INSERT INTO E2E_NAMES VALUES (1, 'one')"),
+            0);
+  ASSERT_EQ(stream_test::client_statement(
+                connection, "INSERT INTO E2E_NAMES VALUES (2, 'O''Brien')"),
+            0);
+  char table[] = "E2E_NAMES", where[] = "NAME = ?", id[] = "ID";
+  char *tables[] = {table}, *columns[] = {id};
+  VL_SQL_CONSTRUCT construct{1, tables, where};
+  char name[32] = "O'Brien";
+  int16_t indicator = VL_IND_VALUE;
+  auto first_id = [&](VL_STREAM *stream) {
+    int32_t value = 0;
+    if (VL_stream_execute(stream) != 0 || VL_stream_fetch(stream) != 0 ||
+        VL_stream_get_integer(stream, 1, &value) != 0)
+      return -1;
+    return static_cast<int>(value);
+  };
+
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_STRING, 20, name, &indicator), 0);
+  ASSERT_EQ(VL_stream_query(stream, 1, columns, &construct), 0);
+  EXPECT_EQ(first_id(stream), 2);
+  std::strcpy(name, "one");
+  EXPECT_EQ(first_id(stream), 1);
+  VL_stream_free(stream);
+
+  VL_QUERYINFO *query = nullptr;
+  ASSERT_EQ(VL_queryinfo_create(&query), 0);
+  ASSERT_EQ(VL_queryinfo_set_tables(query, 1, tables, nullptr), 0);
+  ASSERT_EQ(VL_queryinfo_set_columns(query, 1, columns), 0);
+  ASSERT_EQ(VL_queryinfo_set_where_clause(query, where), 0);
+  ASSERT_EQ(VL_queryinfo_set_dynamic_bind(query, 1, VL_COLUMN_STRING, 20, name, &indicator), 0);
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  ASSERT_EQ(VL_stream_query_with_info(stream, query), 0);
+  EXPECT_EQ(first_id(stream), 1);
+  VL_stream_free(stream);
+  VL_queryinfo_free(query);
+  EXPECT_EQ(VL_table_delete(connection, "E2E_NAMES"), 0);
+  expect_link_in_step();
+}
+
+// A constraint takes the index storage of its keyword, looked up in the
+// storage keyword table with the keyword and parameter as values.
+TEST_F(TableRequests, ConstraintsTakeTheStorageOfTheirKeyword)
+{
+  struct Case {
+    const char *keyword;
+    int32_t fallback;
+    const char *found; // nullptr: no row
+  } cases[] = {
+      {"DEFAULTS", 0, "PCTFREE 0 INITRANS 4 NOLOGGING"},
+      {"defaults", 0, "PCTFREE 0 INITRANS 4 NOLOGGING"},
+      {"NO_SUCH_KEYWORD", 0, nullptr},
+      {"NO_SUCH_KEYWORD", 1, "PCTFREE 0 INITRANS 4 NOLOGGING"},
+      {"X' OR '1'='1", 0, nullptr},
+  };
+  for (const Case &c : cases) {
+    char *found = nullptr;
+    EXPECT_EQ(S_connection_get_config_str(connection, c.keyword, "B_INDEX_USER", &found,
+                                          c.fallback),
+              0)
+        << c.keyword;
+    EXPECT_STREQ(found, c.found) << c.keyword;
+    std::free(found);
+  }
+
+  VL_table_delete(connection, "E2E_KEYED");
+  ASSERT_EQ(stream_test::client_statement(
+                connection, "CREATE TABLE E2E_KEYED (ID INTEGER NOT NULL, CODE VARCHAR2(8))"),
+            0);
+  const char *id[] = {"ID"};
+  const char *code[] = {"CODE"};
+  EXPECT_EQ(VL_table_create_primarykey_constraint(connection, "E2E_KEYED", 1, id, "E2E_KEYED_PK",
+                                                  "DEFAULTS"),
+            0)
+      << connection->error.err_msg1;
+  EXPECT_EQ(VL_table_create_unique_constraint(connection, "E2E_KEYED", 1, code, "E2E_KEYED_UK",
+                                              ""),
+            0)
+      << connection->error.err_msg1;
+  EXPECT_EQ(stream_test::client_statement(connection, "INSERT INTO E2E_KEYED VALUES (1, 'a')"), 0);
+  EXPECT_NE(stream_test::client_statement(connection, "INSERT INTO E2E_KEYED VALUES (1, 'b')"), 0)
+      << "the primary key holds";
+  EXPECT_EQ(VL_table_delete_constraint(connection, "E2E_KEYED", "E2E_KEYED_PK"), 0);
+  EXPECT_EQ(stream_test::client_statement(connection, "INSERT INTO E2E_KEYED VALUES (1, 'b')"), 0);
+  EXPECT_EQ(VL_table_delete(connection, "E2E_KEYED"), 0);
   expect_link_in_step();
 }
 
