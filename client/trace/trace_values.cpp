@@ -9,15 +9,18 @@ namespace
 
 using namespace vlm::trace;
 
-// The one-line value form: label, type word, name and the value text.
-template <typename... Values>
+// The one-line value form: label, type word, name and the value text. The
+// value is read only for a value line: an address line or a NULL line
+// leaves what it points at alone (an output's storage may be too short or
+// not yet written).
+template <typename Read>
 void value_line(const char *type, const char *name, const void *value, int32_t flags,
-                const char *format, Values... values)
+                const char *format, Read read)
 {
   if (!short_form(type, name, value, flags))
     return;
   put("%-23s %s %s ", direction_label(flags), type, text_of(name));
-  put(format, values...);
+  put(format, read());
   put("\n");
 }
 
@@ -51,67 +54,69 @@ void VLS_apitrace_opaque(const char *name, const char *type, const void *value, 
 
 void VLS_apitrace_bool(const char *name, const int32_t *value, int32_t flags)
 {
-  value_line("BOOL", name, value, flags, "%s", value ? boolean_word(*value) : "");
+  value_line("BOOL", name, value, flags, "%s", [&] { return boolean_word(*value); });
 }
 
 void VLS_apitrace_short(const char *name, const int16_t *value, int32_t flags)
 {
-  value_line("SHORT", name, value, flags, "%d", value ? *value : 0);
+  value_line("SHORT", name, value, flags, "%d", [&] { return *value; });
 }
 
 void VLS_apitrace_long(const char *name, const int32_t *value, int32_t flags)
 {
-  value_line("LONG", name, value, flags, "%d", value ? *value : 0);
+  value_line("LONG", name, value, flags, "%d", [&] { return *value; });
 }
 
 void VLS_apitrace_log(const char *name, const int32_t *value, int32_t flags)
 {
-  value_line("VL_LOG", name, value, flags, "%d", value ? *value : 0);
+  value_line("VL_LOG", name, value, flags, "%d", [&] { return *value; });
 }
 
 void VLS_apitrace_ulong(const char *name, const uint32_t *value, int32_t flags)
 {
-  value_line("ULONG", name, value, flags, "%u", value ? *value : 0u);
+  value_line("ULONG", name, value, flags, "%u", [&] { return *value; });
 }
 
 void VLS_apitrace_int64(const char *name, const int64_t *value, int32_t flags)
 {
-  value_line("VL_INT64", name, value, flags, "%lld", static_cast<long long>(value ? *value : 0));
+  value_line("VL_INT64", name, value, flags, "%lld",
+             [&] { return static_cast<long long>(*value); });
 }
 
 void VLS_apitrace_float(const char *name, const float *value, int32_t flags)
 {
-  value_line("FLOAT", name, value, flags, "%.5f", value ? static_cast<double>(*value) : 0.0);
+  value_line("FLOAT", name, value, flags, "%.5f", [&] { return static_cast<double>(*value); });
 }
 
 void VLS_apitrace_lfloat(const char *name, const double *value, int32_t flags)
 {
-  value_line("LFLOAT", name, value, flags, "%.5f", value ? *value : 0.0);
+  value_line("LFLOAT", name, value, flags, "%.5f", [&] { return *value; });
 }
 
 void VLS_apitrace_string(const char *name, const char *value, int32_t flags)
 {
-  value_line("STRING", name, value, flags, "'%s'", text_of(value));
+  value_line("STRING", name, value, flags, "'%s'", [&] { return text_of(value); });
 }
 
 void VLS_apitrace_password(const char *name, const char *value, int32_t flags)
 {
-  value_line("STRING", name, value, flags, "%s", "'********'");
+  value_line("STRING", name, value, flags, "%s", [&] { return "'********'"; });
 }
 
 void VLS_apitrace_uuid(const char *name, const char *value, int32_t flags)
 {
-  value_line("UUID", name, value, flags, "'%s'", text_of(value));
+  value_line("UUID", name, value, flags, "'%s'", [&] { return text_of(value); });
 }
 
 void VLS_apitrace_build_mode(const char *name, const int32_t *value, int32_t flags)
 {
-  value_line("VL_BUILD_MODE", name, value, flags, "%s", value ? build_mode_name(*value) : "");
+  value_line("VL_BUILD_MODE", name, value, flags, "%s", [&] { return build_mode_name(*value); });
 }
 
 void VLS_apitrace_rotation_type(const char *name, const int32_t *value, int32_t flags)
 {
-  value_line("VL_ROTATION_TYPE", name, value, flags, "%s", value ? rotation_type_name(*value) : "");
+  value_line("VL_ROTATION_TYPE", name, value, flags, "%s",
+             [&] { return rotation_type_name(*value); });
 }
 
 void VLS_apitrace_cad(const char *name, const struct VL_CAD *value, int32_t flags)

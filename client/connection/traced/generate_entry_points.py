@@ -11,7 +11,7 @@ Table syntax (one item per line, '#' starts a comment):
   VL_x [untraced] [no-result] [logged-as "NAME"] [switch-on-after] [switch-off-after]
        [no-flush-before] [zero-first PARAM]
     before|after "label" kind ["type name"] FLAG [count EXPR] [of EXPR] [value EXPR]
-                 [bytes "C++ EXPR"] [when success]
+                 [bytes "C++ EXPR"] [when success|failure|present|status:N,M]
 
   accessors VL_record "record label" record_kind
     property "label" kind
@@ -35,7 +35,9 @@ element label writes the NULL line of a null element. EXPR may also name a
 text field of a record argument (record->field). `bytes` writes a byte
 buffer as the string formatter does but no further than the byte count the
 C++ expression gives; `when success` writes the row only after a call that
-returned 0, `when failure` only after one that did not. Kind `lock_entries`
+returned 0, `when failure` only after one that did not, `when status:N,M`
+only after one that returned one of those statuses, and `when present`
+only when the parameter the label names is not NULL. Kind `lock_entries`
 writes lock i of a listing as "row id, \"user\"" (the row ids from `of`,
 the user names from `value`, or the row id alone without `value`). Kind
 `input_data` writes
@@ -259,14 +261,21 @@ class Writer:
             # Output rows read through returned pointers only after success:
             # a failed call may leave them as the caller had them.
             when = row.clauses.get('when', 'success')
-            if when not in ('success', 'failure'):
-                raise TableError('%s: only "when success" or "when failure" is known'
-                                 % row.where)
+            statuses = when[len('status:'):].split(',') if when.startswith('status:') else []
+            if when not in ('success', 'failure', 'present') and not statuses:
+                raise TableError('%s: only "when success", "when failure", "when present" '
+                                 'or "when status:N,M" is known' % row.where)
+            for status in statuses:
+                if not re.fullmatch(r'-?[0-9]+', status):
+                    raise TableError('%s: %s is not a status' % (row.where, status))
             after_failure = row.phase == 'after' and when == 'failure'
-            after_success = row.phase == 'after' and not after_failure and (
+            after_present = when == 'present'
+            after_statuses = row.phase == 'after' and bool(statuses)
+            after_success = row.phase == 'after' and not (
+                after_failure or after_present or after_statuses) and (
                 row.indexed() or row.label.startswith('*') or self.reads_returned_pointer(row)
                 or 'when' in row.clauses)
-            if after_success or after_failure:
+            if after_success or after_failure or after_statuses:
                 self.guarded = True
             if row.indexed():
                 if 'count' not in row.clauses:
@@ -309,6 +318,10 @@ class Writer:
             guard = 'if (status == 0) ' if after_success else ''
             if after_failure:
                 guard = 'if (status != 0) '
+            if after_statuses:
+                guard = 'if (%s) ' % ' || '.join('status == %s' % n for n in statuses)
+            if after_present:
+                guard = 'if (%s != nullptr) ' % expression(row.base(), self.params, row.where)
             lines.append(guard + line)
             i += 1
         return lines

@@ -1,12 +1,15 @@
 // Column description records: the answers before any connection exists,
 // a new record's values, the row-id kinds of the flag word, the range
 // checks of the setters, the qualified table name and copies.
+#include "trace/tests/trace_folder.h"
 #include "vlm_columninfo_api.h"
 #include "vlm_connection.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace columninfo_test
@@ -34,6 +37,54 @@ protected:
 private:
   VL_CONNECTION *connection_ = nullptr;
 };
+
+class ColumnInfoTrace : public TraceFolderTest
+{
+protected:
+  void SetUp() override
+  {
+    TraceFolderTest::SetUp();
+    ASSERT_EQ(VLS_connection_make(VLS_connection_check_word(7, &connection_), 7, &connection_), 0);
+    ASSERT_EQ(VL_columninfo_create(&column), 0);
+  }
+  void TearDown() override
+  {
+    VL_columninfo_free(column);
+    VLS_connection_list_remove(connection_);
+    VLS_connection_destroy(connection_);
+    TraceFolderTest::TearDown();
+  }
+  std::string trace_text()
+  {
+    EXPECT_EQ(VL_trace_off(), 0);
+    std::ifstream in(dir + "/vl_trace.001");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  VL_COLUMNINFO *column = nullptr;
+
+private:
+  VL_CONNECTION *connection_ = nullptr;
+};
+
+// The flag byte is logged after the call only through an address the
+// caller gave.
+TEST_F(ColumnInfoTrace, TheTdbFlagIsLoggedOnlyThroughAGivenAddress)
+{
+  ASSERT_EQ(VL_columninfo_set_tdbflag(column, 1), 0);
+  ASSERT_EQ(VL_trace_on((dir + "/").c_str(), "CV"), 0);
+  unsigned char flag = 0;
+  EXPECT_EQ(VL_columninfo_get_tdbflag(column, &flag), 0);
+  EXPECT_EQ(VL_columninfo_get_tdbflag(column, nullptr), -65);
+  const std::string text = trace_text();
+  size_t values = 0;
+  for (size_t at = text.find("Output Value:"); at != std::string::npos;
+       at = text.find("Output Value:", at + 1))
+    ++values;
+  EXPECT_EQ(values, 1u) << text;
+  EXPECT_NE(text.find("tdbflag"), std::string::npos) << text;
+}
 
 TEST(ColumnInfoWithoutConnection, OnlyTheFreeAndTheNullTestAnswer)
 {

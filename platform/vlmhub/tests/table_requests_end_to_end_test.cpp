@@ -5,18 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <strings.h>
 #include <functional>
 #include <string>
+#include <strings.h>
 
 #include "client_statements.h"
 #include "connection/request_frame.h"
 #include "hub_fixture.h"
 #include "vlm_channel_records.h"
+#include "vlm_column_values_api.h"
 #include "vlm_columninfo_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_connection_info.h"
-#include "vlm_column_values_api.h"
 #include "vlm_fetch_api.h"
 #include "vlm_query_api.h"
 #include "vlm_queryinfo_api.h"
@@ -104,7 +104,8 @@ TEST_F(TableRequests, ATableIsMadeDescribedChangedAndDeletedThroughTheWorker)
   ASSERT_EQ(VL_table_list(connection, 0x02, &num_tables, &tables), 0);
   bool listed = false;
   for (int32_t i = 0; i < num_tables; ++i)
-    listed = listed || strcasecmp(tables[i], (std::string(DB_TEST_USER) + "." + kTable).c_str()) == 0;
+    listed =
+        listed || strcasecmp(tables[i], (std::string(DB_TEST_USER) + "." + kTable).c_str()) == 0;
   EXPECT_TRUE(listed);
   VL_table_free_list(num_tables, tables);
   EXPECT_EQ(VL_table_get_permissions(connection, kTable, &permissions), 0);
@@ -123,15 +124,13 @@ TEST_F(TableRequests, ATableIsMadeDescribedChangedAndDeletedThroughTheWorker)
 TEST_F(TableRequests, AQueryCarriesItsBoundStringsToTheWorker)
 {
   VL_table_delete(connection, "E2E_NAMES");
-  ASSERT_EQ(stream_test::client_statement(
-                connection, "CREATE TABLE E2E_NAMES (ID INTEGER, NAME VARCHAR2(20))"),
+  ASSERT_EQ(stream_test::client_statement(connection,
+                                          "CREATE TABLE E2E_NAMES (ID INTEGER, NAME VARCHAR2(20))"),
             0);
-  ASSERT_EQ(stream_test::client_statement(
-                connection, "INSERT INTO E2E_NAMES VALUES (1, 'one')"),
+  ASSERT_EQ(stream_test::client_statement(connection, "INSERT INTO E2E_NAMES VALUES (1, 'one')"),
             0);
-  ASSERT_EQ(stream_test::client_statement(
-                connection, "INSERT INTO E2E_NAMES VALUES (2, 'O''Brien')"),
-            0);
+  ASSERT_EQ(
+      stream_test::client_statement(connection, "INSERT INTO E2E_NAMES VALUES (2, 'O''Brien')"), 0);
   char table[] = "E2E_NAMES", where[] = "NAME = ?", id[] = "ID";
   char *tables[] = {table}, *columns[] = {id};
   VL_SQL_CONSTRUCT construct{1, tables, where};
@@ -186,9 +185,8 @@ TEST_F(TableRequests, ConstraintsTakeTheStorageOfTheirKeyword)
   };
   for (const Case &c : cases) {
     char *found = nullptr;
-    EXPECT_EQ(S_connection_get_config_str(connection, c.keyword, "B_INDEX_USER", &found,
-                                          c.fallback),
-              0)
+    EXPECT_EQ(
+        S_connection_get_config_str(connection, c.keyword, "B_INDEX_USER", &found, c.fallback), 0)
         << c.keyword;
     EXPECT_STREQ(found, c.found) << c.keyword;
     std::free(found);
@@ -204,8 +202,7 @@ TEST_F(TableRequests, ConstraintsTakeTheStorageOfTheirKeyword)
                                                   "DEFAULTS"),
             0)
       << connection->error.err_msg1;
-  EXPECT_EQ(VL_table_create_unique_constraint(connection, "E2E_KEYED", 1, code, "E2E_KEYED_UK",
-                                              ""),
+  EXPECT_EQ(VL_table_create_unique_constraint(connection, "E2E_KEYED", 1, code, "E2E_KEYED_UK", ""),
             0)
       << connection->error.err_msg1;
   EXPECT_EQ(stream_test::client_statement(connection, "INSERT INTO E2E_KEYED VALUES (1, 'a')"), 0);
@@ -275,8 +272,8 @@ TEST_F(TableRequests, AMetadataDeleteWhoseConditionIsTwoClausesDeletesNothing)
         },
         request_frame::nothing);
   };
-  const std::string rows = "SELECT count(*) FROM vlm.metadata WHERE object_name = '" +
-                           std::string(kTable) + "'";
+  const std::string rows =
+      "SELECT count(*) FROM vlm.metadata WHERE object_name = '" + std::string(kTable) + "'";
   EXPECT_EQ(delete_where("1=1) OR (1=1"), -66);
   EXPECT_EQ(worker_test::worker_database->superuser(rows), "1");
   EXPECT_EQ(delete_where("property = 'area'"), 0) << connection->error.err_msg1;
