@@ -2,13 +2,16 @@
 // listener and a worker, 1,000 polygons stored through the layer storage of
 // this process, then a window queried through the worker and fetched with
 // the public calls. The rows equal a brute-force test of every stored
-// feature.
+// feature; the fetched shapes, kept in a shape table, answer the window as
+// the worker and PostGIS do.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,9 @@
 #include "vlm_query_api.h"
 #include "vlm_row.h"
 #include "vlm_shape_api.h"
+#include "vlm_shape_ops_api.h"
+#include "vlm_shape_relate_api.h"
+#include "vlm_shape_table_api.h"
 #include "vlm_stream_api.h"
 
 namespace spatial_search_end_to_end_test
@@ -178,11 +184,9 @@ protected:
     for (int32_t i = 0; i < kFeatures; ++i) {
       const double x = next(950) + 0.25, y = next(950) + 0.25;
       const double w = next(250) + 1, h = next(250) + 1;
-      VL_SHAPE *shape = polygon(coordref, i % 3 == 0 ? std::vector<VL_POINT>{{x, y},
-                                                                           {x + w, y},
-                                                                           {x, y + h},
-                                                                           {x, y}}
-                                                     : box(x, y, w, h));
+      VL_SHAPE *shape = polygon(
+          coordref, i % 3 == 0 ? std::vector<VL_POINT>{{x, y}, {x + w, y}, {x, y + h}, {x, y}}
+                               : box(x, y, w, h));
       ASSERT_EQ(VLS_feature_compress(shape, stream->layer->eflags), 0);
       stream->sdo.current_shape = shape;
       int32_t fid = 0;
@@ -190,8 +194,9 @@ protected:
       stored[fid] = shape;
     }
     ASSERT_EQ(db_execute_features(stream), 0) << stream->error.err_msg1;
-    const std::string rows = "INSERT INTO e2e_search_areas (id, shape) SELECT fid * 10, fid FROM F" +
-                             std::to_string(layer_id);
+    const std::string rows =
+        "INSERT INTO e2e_search_areas (id, shape) SELECT fid * 10, fid FROM F" +
+        std::to_string(layer_id);
     ASSERT_EQ(db_execute_ddlsql(instance, rows.c_str(), 0, DB_EXEC_COMMIT), 0);
     stream->layer = nullptr;
     DB_stream_free(stream);
@@ -221,8 +226,7 @@ protected:
   // The IDs a query of ID and SHAPE answers under the filters.
   // *shapes counts the rows whose shape was read, -1 when the SHAPE column
   // did not arrive as a shape column.
-  std::vector<int32_t> query(int16_t search_order, std::vector<VL_FILTER> &filters,
-                             int32_t *shapes)
+  std::vector<int32_t> query(int16_t search_order, std::vector<VL_FILTER> &filters, int32_t *shapes)
   {
     VL_STREAM *stream = nullptr;
     EXPECT_EQ(VL_stream_create(connection, &stream), 0);
@@ -236,9 +240,8 @@ protected:
     VL_ERROR error{};
     EXPECT_EQ(VL_stream_query(stream, 2, columns, &construct), 0)
         << (VL_stream_get_ext_error(stream, &error), error.err_msg1) << " " << error.err_msg2;
-    EXPECT_EQ(VL_stream_set_spatial_constraints(stream, search_order, 0,
-                                                static_cast<int16_t>(filters.size()),
-                                                filters.data()),
+    EXPECT_EQ(VL_stream_set_spatial_constraints(
+                  stream, search_order, 0, static_cast<int16_t>(filters.size()), filters.data()),
               0);
     EXPECT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
     VL_COLUMN_DEF second{};
@@ -298,6 +301,109 @@ TEST_F(SpatialSearch, AWindowAndADiamondAnswerTheBruteForceSet)
   EXPECT_EQ(connection->link_lost, 0);
   VL_shape_free(window);
   VL_shape_free(diamond);
+}
+
+int32_t collect_id(void *argument, VL_SHAPE *, int32_t id, void *, int16_t, int32_t *)
+{
+  static_cast<std::set<int32_t> *>(argument)->insert(id);
+  return 1;
+}
+
+// The IDs of the stored features that ST_Intersects finds for the window.
+std::set<int32_t> postgis_ids(const std::map<int32_t, VL_SHAPE *> &shapes, VL_SHAPE *window)
+{
+  std::set<int32_t> ids;
+  PGconn *pg = PQconnectdb("");
+  EXPECT_EQ(PQstatus(pg), CONNECTION_OK) << PQerrorMessage(pg);
+  const auto run = [pg](const std::string &sql, int count, const char *const *values) {
+    PGresult *result = PQexecParams(pg, sql.c_str(), count, nullptr, values, nullptr, nullptr, 0);
+    EXPECT_TRUE(PQresultStatus(result) == PGRES_COMMAND_OK ||
+                PQresultStatus(result) == PGRES_TUPLES_OK)
+        << sql << ": " << PQerrorMessage(pg);
+    return result;
+  };
+  const auto text_of = [](VL_SHAPE *shape) {
+    int32_t size = 0;
+    EXPECT_EQ(VL_shape_get_text_size(shape, &size), 0);
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    EXPECT_EQ(VL_shape_as_text(shape, size + 1, text.data()), 0);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+  };
+  PQclear(run("SET search_path = pg_temp, postgis, public", 0, nullptr));
+  PQclear(run("CREATE TEMPORARY TABLE areas (id integer, geom postgis.geometry)", 0, nullptr));
+  for (const auto &[fid, shape] : shapes) {
+    const std::string id = std::to_string(fid * 10), text = text_of(shape);
+    const char *values[] = {id.c_str(), text.c_str()};
+    PQclear(run("INSERT INTO areas VALUES ($1::integer, ST_GeomFromText($2))", 2, values));
+  }
+  const std::string window_text = text_of(window);
+  const char *values[] = {window_text.c_str()};
+  PGresult *result =
+      run("SELECT id FROM areas WHERE ST_Intersects(geom, ST_GeomFromText($1))", 1, values);
+  for (int row = 0; row < PQntuples(result); ++row)
+    ids.insert(std::atoi(PQgetvalue(result, row, 0)));
+  PQclear(result);
+  PQfinish(pg);
+  return ids;
+}
+
+// The shapes of a window query kept in a shape table: its search over the
+// window, the disjoint test over the fetched shapes and ST_Intersects over
+// every stored feature find the rows the worker returned.
+TEST_F(SpatialSearch, FetchedShapesAnswerTheWindowAsTheWorkerAndPostgisDo)
+{
+  VL_SHAPE *window = polygon(coordref, box(200.5, 150.5, 500, 500));
+  VL_FILTER filter{};
+  std::snprintf(filter.table, sizeof filter.table, "E2E_SEARCH_AREAS");
+  std::snprintf(filter.column, sizeof filter.column, "SHAPE");
+  filter.filter_type = VL_SHAPE_FILTER;
+  filter.truth = 1;
+  filter.filter.shape = window;
+  filter.method = GK_SEARCH_ET_OR_II;
+
+  const VL_ENVELOPE extent{0, 0, 1300, 1300};
+  VL_STABLE *table = nullptr;
+  ASSERT_EQ(VL_stable_create(&extent, coordref, &table), 0);
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  char id[] = "ID", shape_column[] = "SHAPE", table_name[] = "E2E_SEARCH_AREAS";
+  char *columns[] = {id, shape_column};
+  char *tables[] = {table_name};
+  const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  ASSERT_EQ(VL_stream_query(stream, 2, columns, &construct), 0);
+  ASSERT_EQ(VL_stream_set_spatial_constraints(stream, kSearchWhenPossible, 0, 1, &filter), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+  std::set<int32_t> returned, not_disjoint;
+  std::vector<VL_SHAPE *> fetched;
+  VL_ERROR_CODE status = 0;
+  while ((status = VL_stream_fetch(stream)) == 0) {
+    int32_t value = 0;
+    VL_SHAPE *shape = nullptr;
+    ASSERT_EQ(VL_shape_create(coordref, &shape), 0);
+    fetched.push_back(shape);
+    ASSERT_EQ(VL_stream_get_integer(stream, 1, &value), 0);
+    ASSERT_EQ(VL_stream_get_shape(stream, 2, shape), 0);
+    returned.insert(value);
+    ASSERT_EQ(VL_stable_add_shape(table, shape, value, nullptr), 0);
+    if (VL_shape_is_disjoint(window, shape) == 0)
+      not_disjoint.insert(value);
+  }
+  EXPECT_EQ(status, -4);
+  VL_stream_free(stream);
+  ASSERT_GT(returned.size(), 100u);
+
+  std::set<int32_t> searched;
+  EXPECT_EQ(VL_stable_search(table, 1, &filter, collect_id, &searched), 0);
+  EXPECT_EQ(searched, returned);
+  EXPECT_EQ(not_disjoint, returned);
+  EXPECT_EQ(postgis_ids(stored, window), returned);
+
+  VL_stable_free(table);
+  for (VL_SHAPE *shape : fetched)
+    VL_shape_free(shape);
+  VL_shape_free(window);
+  EXPECT_EQ(connection->link_lost, 0);
 }
 
 } // namespace
