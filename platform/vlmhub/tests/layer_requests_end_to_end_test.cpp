@@ -8,13 +8,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "client_statements.h"
 #include "hub_fixture.h"
+#include "second_login.h"
+#include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
+#include "vlm_fetch_api.h"
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
+#include "vlm_query_api.h"
+#include "vlm_shape_api.h"
+#include "vlm_shape_ops_api.h"
+#include "vlm_stream_api.h"
+#include "vlm_write_api.h"
 
 namespace layer_requests_end_to_end_test
 {
@@ -37,12 +46,13 @@ protected:
     if (connection != nullptr)
       VL_connection_free(connection);
   }
-  VL_CONNECTION *connect()
+  VL_CONNECTION *connect(const char *user = DB_TEST_USER,
+                         const std::string &password = worker_test::login_password())
   {
     VL_ERROR error{};
     VL_CONNECTION *made = nullptr;
-    EXPECT_EQ(VL_connection_create("localhost", hub.service.c_str(), "", DB_TEST_USER,
-                                   worker_test::login_password().c_str(), &error, &made),
+    EXPECT_EQ(VL_connection_create("localhost", hub.service.c_str(), "", user, password.c_str(),
+                                   &error, &made),
               0)
         << error.vlm_error << " " << error.err_msg1;
     return made;
@@ -129,6 +139,139 @@ TEST_F(LayerRequests, ALayerMadeAndRemovedLeavesNoTableTriggerOrDefinition)
                 suffix + "%')"),
             "0|0|0");
   EXPECT_EQ(VL_layer_delete(connection, "E2E_GONE", "SHAPE"), -20);
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
+// The description of the named layer in a fresh list of the connection.
+std::string listed_description(VL_CONNECTION *connection, const char *table)
+{
+  VL_LAYERINFO **list = nullptr;
+  int32_t count = 0;
+  std::string description = "not listed";
+  if (VL_layer_get_info_list(connection, &list, &count) != 0)
+    return "list failed";
+  for (int32_t i = 0; i < count; ++i) {
+    char name[VL_QUALIFIED_NAME_SIZE] = "", column[VL_QUALIFIED_NAME_SIZE] = "";
+    char text[sizeof(VL_LAYERINFO::description)] = "";
+    VL_layerinfo_get_spatial_column(list[i], name, column);
+    if (std::strstr(name, table) != nullptr && VL_layerinfo_get_description(list[i], text) == 0)
+      description = text;
+  }
+  VL_layer_free_info_list(count, list);
+  return description;
+}
+
+// Three rectangles written through a stream into the layer's table.
+void write_rectangles(VL_CONNECTION *connection, const char *table,
+                      const std::vector<VL_ENVELOPE> &rectangles)
+{
+  VL_LAYERINFO *layer = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(nullptr, &layer), 0);
+  ASSERT_EQ(VL_layer_get_info(connection, table, "SHAPE", layer), 0);
+  VL_COORDREF *coordref = nullptr;
+  ASSERT_EQ(VL_coordref_create(&coordref), 0);
+  ASSERT_EQ(VL_layerinfo_get_coordref(layer, coordref), 0);
+  VL_layerinfo_free(layer);
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  char id[] = "ID", shape_column[] = "SHAPE";
+  char *columns[] = {id, shape_column};
+  ASSERT_EQ(VL_stream_insert_table(stream, table, 2, columns), 0);
+  VL_SHAPE *shape = nullptr;
+  ASSERT_EQ(VL_shape_create(coordref, &shape), 0);
+  int32_t n = 0;
+  for (const VL_ENVELOPE &rectangle : rectangles) {
+    ++n;
+    ASSERT_EQ(VL_shape_generate_rectangle(&rectangle, shape), 0);
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &n), 0);
+    ASSERT_EQ(VL_stream_set_shape(stream, 2, shape), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+  }
+  VL_shape_free(shape);
+  VL_stream_free(stream);
+  VL_coordref_free(coordref);
+}
+
+// A layer made through the client: its extent measured, its description
+// changed by another connection and seen in the first one's list, an area
+// locked, and the right to read it granted to a second login.
+TEST_F(LayerRequests, ALayerIsMeasuredListedLockedAndGranted)
+{
+  ASSERT_EQ(stream_test::client_statement(connection,
+                                          "CREATE TABLE E2E_PARKS (ID INTEGER, SHAPE INTEGER)"),
+            0);
+  VL_LAYERINFO *layer = layer_record("E2E_PARKS", VL_STORAGE_VLMBINARY);
+  ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
+  VL_layerinfo_free(layer);
+  write_rectangles(connection, "E2E_PARKS",
+                   {{100, 100, 150, 150}, {300, 400, 320, 480}, {700, 200, 800, 210}});
+
+  VL_ENVELOPE extent{};
+  ASSERT_EQ(VL_layer_calculate_extent(connection, "E2E_PARKS", "SHAPE", 0, &extent, nullptr,
+                                      nullptr, nullptr),
+            0)
+      << connection->error.err_msg1;
+  EXPECT_NEAR(extent.minx, 100, 1e-6);
+  EXPECT_NEAR(extent.miny, 100, 1e-6);
+  EXPECT_NEAR(extent.maxx, 800, 1e-6);
+  EXPECT_NEAR(extent.maxy, 480, 1e-6);
+
+  // The list is cached; another connection's change refreshes it.
+  const std::string before = listed_description(connection, "E2E_PARKS");
+  EXPECT_EQ(listed_description(connection, "E2E_PARKS"), before);
+  VL_CONNECTION *other = connect();
+  ASSERT_NE(other, nullptr);
+  VL_LAYERINFO *changed = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(nullptr, &changed), 0);
+  ASSERT_EQ(VL_layer_get_info(other, "E2E_PARKS", "SHAPE", changed), 0);
+  ASSERT_EQ(VL_layerinfo_set_description(changed, "city parks"), 0);
+  ASSERT_EQ(VL_layer_alter(other, changed), 0) << other->error.err_msg1;
+  VL_layerinfo_free(changed);
+  EXPECT_EQ(listed_description(connection, "E2E_PARKS"), "city parks");
+
+  // An exclusive area lock of one connection is seen by the other and
+  // refuses its lock of the whole layer until it is freed.
+  const VL_ENVELOPE area{90, 90, 200, 200};
+  ASSERT_EQ(VL_layer_lock_area(connection, "E2E_PARKS", "SHAPE", 1, &area), 0)
+      << connection->error.err_msg1;
+  int32_t num_locks = 0;
+  VL_LAYER_LOCKS *locks = nullptr;
+  ASSERT_EQ(VL_layer_get_locks(other, "E2E_PARKS", "SHAPE", &num_locks, &locks), 0);
+  EXPECT_EQ(num_locks, 1);
+  VL_layer_free_locks(locks);
+  EXPECT_EQ(VL_layer_lock(other, "E2E_PARKS", "SHAPE", 2), -49);
+  EXPECT_EQ(VL_layer_free_lock(connection, "E2E_PARKS", "SHAPE"), 0);
+  EXPECT_EQ(VL_layer_lock(other, "E2E_PARKS", "SHAPE", 1), 0) << other->error.err_msg1;
+  EXPECT_EQ(VL_layer_free_lock(other, "E2E_PARKS", "SHAPE"), 0);
+  VL_connection_free(other);
+
+  // A second login reads the layer once it may.
+  VL_CONNECTION *reader = connect(kSecondUser, second_password());
+  ASSERT_NE(reader, nullptr);
+  const std::string table = std::string(DB_TEST_USER) + ".E2E_PARKS";
+  VL_LAYERINFO *seen = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(nullptr, &seen), 0);
+  EXPECT_NE(VL_layer_get_info(reader, table.c_str(), "SHAPE", seen), 0);
+  ASSERT_EQ(VL_layer_grant_access(connection, "E2E_PARKS", "SHAPE", 0x02, 0, kSecondUser), 0)
+      << connection->error.err_msg1;
+  EXPECT_EQ(VL_layer_get_info(reader, table.c_str(), "SHAPE", seen), 0) << reader->error.err_msg1;
+  VL_layerinfo_free(seen);
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(reader, &stream), 0);
+  char id[] = "ID";
+  char *columns[] = {id};
+  char *tables[] = {const_cast<char *>(table.c_str())};
+  const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  ASSERT_EQ(VL_stream_query(stream, 1, columns, &construct), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0);
+  int32_t rows = 0;
+  while (VL_stream_fetch(stream) == 0)
+    ++rows;
+  EXPECT_EQ(rows, 3);
+  VL_stream_free(stream);
+  VL_connection_free(reader);
+
+  ASSERT_EQ(VL_layer_delete(connection, "E2E_PARKS", "SHAPE"), 0);
   EXPECT_EQ(connection->link_lost, 0);
 }
 

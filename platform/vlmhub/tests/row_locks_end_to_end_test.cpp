@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hub_fixture.h"
+#include "second_login.h"
 #include "vlm_connection_api.h"
 #include "vlm_registration_api.h"
 #include "vlm_row_lock_api.h"
@@ -24,27 +25,8 @@ namespace
 using namespace hub_test;
 
 constexpr int32_t kRegistration = 6101;
-constexpr char kOther[] = DB_TEST_USER "_B";
+const char *const kOther = kSecondUser;
 const std::string kTable = std::string(DB_TEST_USER) + ".E2E_LOCKED";
-
-// The second login's password; the login is made on the first call.
-const std::string &other_password()
-{
-  static const std::string password = [] {
-    const std::string made = vlmdb::test::random_hex(12);
-    FILE *setup = popen(
-        (std::string(vlm_build::vlmoci_setup) + " --user " + kOther + " >/dev/null 2>&1").c_str(),
-        "w");
-    if (setup) {
-      std::fprintf(setup, "%s\n", made.c_str());
-      if (pclose(setup) == 0)
-        return made;
-    }
-    ADD_FAILURE() << "vlmoci-setup failed for " << kOther;
-    return std::string();
-  }();
-  return password;
-}
 
 // What a lock change answers: the status and, after a failure, the row.
 struct Answer {
@@ -102,7 +84,7 @@ class RowLocks : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    other_password();
+    second_password();
     const std::string owner = DB_TEST_USER;
     const std::string lock_table = owner + ".L" + std::to_string(kRegistration);
     for (const std::string &sql : {
@@ -134,7 +116,7 @@ protected:
   {
     ASSERT_GT(hub.pid, 0);
     first = connect(DB_TEST_USER, worker_test::login_password());
-    second = connect(kOther, other_password());
+    second = connect(kOther, second_password());
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
   }
