@@ -3,6 +3,7 @@
 // the shape attribute names, the extents and the change counters, and
 // answers that cannot be read whole.
 #include "test_connection.h"
+#include "trace_capture.h"
 #include "export/helpers/vlmx_helpers.h"
 
 #include "gk_coordref.h"
@@ -616,6 +617,42 @@ TEST(TdbtableTimestamp, SentAboveRelease90000WithTheLastErrorKept)
   EXPECT_EQ(list, kept_list);
   VL_tdbtable_free_timestamp_list(list);
   EXPECT_TRUE(c.worker->failures().empty());
+}
+
+// The time stamps are traced as records: the table name before the call,
+// the record after it, and the list the cell holds with its count.
+class TdbtableTrace : public TraceCapture
+{
+};
+
+TEST_F(TdbtableTrace, TimestampsAreTracedAsRecords)
+{
+  fake::Options newer;
+  newer.release = 90001;
+  TestConnection c(
+      CH_KIND_SOCKET,
+      {fake::request(TDBTableGetTimestamp, {String("PARCELS")}, {Long(0), fake::ULong(41)}),
+       fake::request(TDBTableGetTimestampList, {},
+                     {Long(0), Long(2), String("A"), fake::ULong(1), String("B"), fake::ULong(2)})},
+      newer);
+  VL_TDBTABLE_TIMESTAMP stamp{};
+  std::strcpy(stamp.table_name, "PARCELS");
+  ASSERT_EQ(VL_tdbtable_get_timestamp(c.get(), &stamp), 0);
+  VL_TDBTABLE_TIMESTAMP *list = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(VL_tdbtable_get_timestamp_list(c.get(), &list, &count), 0);
+  VL_tdbtable_free_timestamp_list(list);
+  const std::string text = trace_off();
+  const auto after = [&text](const std::string &function) {
+    return text.substr(text.find("~~Function: " + function + "\n"));
+  };
+  const std::string one = after("VL_tdbtable_get_timestamp");
+  EXPECT_NE(one.find("STRING table_name 'PARCELS'"), std::string::npos) << one;
+  EXPECT_NE(one.find("last_modified_count:   41"), std::string::npos) << one;
+  const std::string all = after("VL_tdbtable_get_timestamp_list");
+  const size_t first = all.find("table_name:            A");
+  EXPECT_NE(first, std::string::npos) << all;
+  EXPECT_NE(all.find("last_modified_count:   2", first), std::string::npos) << all;
 }
 
 } // namespace

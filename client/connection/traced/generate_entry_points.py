@@ -34,7 +34,9 @@ it writes the NULL line of a null array, and a `null` row with the same
 element label writes the NULL line of a null element. EXPR may also name a
 text field of a record argument (record->field). `bytes` writes a byte
 buffer as the string formatter does but no further than the byte count the
-C++ expression gives; `when success` writes the row only after a call that
+C++ expression gives. A row that is not an element row but has a `count`
+calls the kind's list formatter with the value and that count (a number or
+'*' and a parameter). `when success` writes the row only after a call that
 returned 0, `when failure` only after one that did not, `when status:N,M`
 only after one that returned one of those statuses, and `when present`
 only when the parameter the label names is not NULL. Kind `lock_entries`
@@ -299,6 +301,14 @@ class Writer:
                 else:
                     line = ('vls::trace_elements<%s>(VLS_apitrace_%s, %s, %s, %s);'
                             % (flag, row.kind, c_string(row.label), array, count))
+            elif 'count' in row.clauses:
+                # A list formatter of its own: the list and how many entries
+                # to show (a number or what a parameter points at).
+                count = row.clauses['count']
+                if not re.fullmatch(r'[0-9]+', count):
+                    count = expression(count, self.params, row.where)
+                line = ('VLS_apitrace_%s(%s, %s, %s, %s);'
+                        % (row.kind, c_string(row.label), self.value_of(row), count, flag))
             elif 'bytes' in row.clauses:
                 line = ('VLS_apitrace_bytes(%s, %s, %s, %s);'
                         % (c_string(row.label), self.value_of(row), row.clauses['bytes'], flag))
