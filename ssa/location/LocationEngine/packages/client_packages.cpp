@@ -131,8 +131,8 @@ bool g_loaded = false;
 
 } // namespace
 
-extern "C" LE_SHAPE_PACKAGE g_VLMShapeBasicPackage = {};
-extern "C" LE_COORDREF_PACKAGE g_VLMCoordrefPackage = {};
+LE_SHAPE_PACKAGE g_VLMShapeBasicPackage = {};
+LE_COORDREF_PACKAGE g_VLMCoordrefPackage = {};
 extern "C" const LE_PROPERTY_PACKAGE g_VLMPropertyPackage = {
     property_create,    property_free,         property_get_property, property_get_value,
     property_duplicate, property_set_property, property_set_value,
