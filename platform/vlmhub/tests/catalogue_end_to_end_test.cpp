@@ -71,8 +71,7 @@ TEST_F(Catalogue, ASpatialReferenceIsMadeFoundAgainUsedByALayerAndDeleted)
   ASSERT_EQ(VL_spatialrefinfo_create(&made), 0);
   ASSERT_EQ(VL_spatialrefinfo_set_coordref(made, coordref), 0);
   ASSERT_EQ(VL_spatialrefinfo_set_description(made, "e2e geographic"), 0);
-  const VL_ERROR_CODE first = VL_spatialref_create(connection, made);
-  ASSERT_TRUE(first == 0 || first == -254) << first << " " << connection->error.err_msg1;
+  ASSERT_EQ(VL_spatialref_create(connection, made), 0) << connection->error.err_msg1;
   int32_t srid = 0;
   ASSERT_EQ(VL_spatialrefinfo_get_srid(made, &srid), 0);
   EXPECT_GT(srid, 0);
