@@ -5,6 +5,7 @@
 
 #include "core/oci_lobs.h"
 #include "core/stream/stream.h"
+#include "query/rasters/band_query.h"
 
 DB_QUERY_FETCH *db_query_fetch_of(DB_STREAM *stream)
 {
@@ -52,6 +53,7 @@ void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch)
   fetch->rows_in_array = fetch->rows_seen = fetch->next = 0;
   fetch->current = -1;
   fetch->end_reached = 0;
+  db_band_query_forget(fetch->band_query);
 }
 
 int32_t db_query_fetch_set_columns(DB_STREAM *stream, int16_t count, VL_COLUMN_DEF *columns,
@@ -105,6 +107,7 @@ void db_query_fetch_free(DB_STREAM *stream)
   std::free(fetch->columns);
   std::free(fetch->fetch_sizes);
   std::free(fetch->fetch_types);
+  db_band_query_free(fetch->band_query);
   std::free(fetch);
   stream->query_fetch = nullptr;
 }

@@ -48,6 +48,10 @@ struct DB_QUERY_FETCH {
   int32_t current;         // the row handed out last; -1 none
   int32_t end_reached;     // the last array fetch met the end
 
+  // The band records of the rasters of the current array (query/rasters/
+  // band_query.h), made on the first raster value.
+  struct DB_BAND_QUERY *band_query;
+
   // The lineage of a re-execution, bound to ":lineage_name" and
   // ":state_id1".
   int32_t lineage_name;

@@ -17,6 +17,7 @@
 #include "query/layer_query/layer_query.h"
 #include "query/query_execution.h"
 #include "query/query_fetch.h"
+#include "query/rasters/band_query.h"
 #include "query/search/search_run.h"
 #include "query/stream_auto_log.h"
 #include "query/stream_parameters.h"
@@ -280,6 +281,7 @@ int32_t db_query_fetch_execute(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
   if (status != 0 && status != 1403)
     return execute_failure(stream);
   fetch->rows_seen = fetch->rows_in_array = db_sda_get_rpc(&stream->attribute);
+  db_band_query_forget(fetch->band_query);
   fetch->next = 0;
   fetch->current = -1;
   fetch->end_reached = status == 1403;
@@ -295,7 +297,8 @@ extern "C" VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_
   DB_stream_clear_xerr(stream);
   if (db_stream_searches(stream)) {
     if (DB_QUERY_FETCH *fetch = stream->query_fetch; fetch && fetch->shape_position >= 0)
-      fetch->shape_record = shapes ? static_cast<VL_SHAPE *>(shapes[fetch->shape_position]) : nullptr;
+      fetch->shape_record =
+          shapes ? static_cast<VL_SHAPE *>(shapes[fetch->shape_position]) : nullptr;
     return db_execute_search_queries(stream);
   }
   if (stream->spatial_constraints) {

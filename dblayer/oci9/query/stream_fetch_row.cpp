@@ -15,7 +15,7 @@
 #include "query/layer_query/layer_query.h"
 #include "query/query_execution.h"
 #include "query/query_fetch.h"
-#include "query/raster_bands.h"
+#include "query/rasters/band_query.h"
 #include "query/search/search_run.h"
 #include "versions/row_locks.h"
 #include "versions/state_select/state_filter.h"
@@ -122,7 +122,7 @@ int32_t deliver(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t i, void *value
     if (column.vlm_type == VL_COLUMN_RASTER) {
       int32_t raster_id = 0;
       std::memcpy(&raster_id, element, sizeof raster_id);
-      return db_copy_raster_bands(stream, raster_id, static_cast<VL_ROW_RASTER *>(value));
+      return db_row_raster_bands(stream, raster_id, static_cast<VL_ROW_RASTER *>(value));
     }
     std::memcpy(value, element, static_cast<size_t>(size));
     return 0;

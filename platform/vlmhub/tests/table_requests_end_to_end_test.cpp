@@ -241,8 +241,8 @@ TEST_F(TableRequests, TheRegisteredColumnRequestsCrossTheLink)
   expect_link_in_step();
 }
 
-// Metadata requests have no public calls yet: they are written as the
-// client library frames requests.
+// The worker's answer to a metadata delete by condition, the request
+// written frame by frame.
 TEST_F(TableRequests, AMetadataDeleteWhoseConditionIsTwoClausesDeletesNothing)
 {
   VL_table_delete(connection, kTable);

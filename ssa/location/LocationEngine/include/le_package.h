@@ -32,11 +32,17 @@ int32_t LE_instance_set_package(LE_INSTANCE *instance, int32_t kind, const void 
 /* Installs the default property package: a record of a name (at most 31
  * characters) and a value (at most 255); get gives back all that set kept. */
 int32_t LE_instance_set_package_property_default(LE_INSTANCE *instance);
-/* The property package over the client library's metadata records: -83
- * while the client library has no metadata-record operations. */
+/* The property package over the client library's metadata records (the
+ * property and value fields; longer texts are refused, not cut). Its
+ * records need a connection of the process, as every metadata record
+ * does, so a new instance keeps the default package until this is asked;
+ * -1 when the client library cannot be opened. */
 int32_t LE_instance_set_package_property_VLM(LE_INSTANCE *instance);
 /* The default property package's table. */
 extern const LE_PROPERTY_PACKAGE g_DEFAULTPropertyPackage;
+/* The client library's property package; its operations answer
+ * LE_PACKAGE_NOT_CONNECTED until the library is opened. */
+extern const LE_PROPERTY_PACKAGE g_VLMPropertyPackage;
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,10 @@
-// The shape and coordinate-reference packages over the client library,
-// bound by name once per process.
+// The shape, coordinate-reference and property packages over the client
+// library, bound by name once per process. A property of the client
+// package is a metadata record: its property and value fields.
 #include "le_com.h"
+#include "le_property.h"
 #include "le_shape.h"
+#include "vlm_table_records.h"
 
 #include "instance/instance_record.h"
 #include "instance/trace.h"
@@ -41,6 +44,78 @@ int32_t coordref_free(VL_COORDREF *coordref)
   return 0;
 }
 
+// The metadata-record operations behind the property package.
+VL_ERROR_CODE (*g_metadata_create)(VL_METADATAINFO **) = nullptr;
+void (*g_metadata_free)(VL_METADATAINFO *) = nullptr;
+VL_ERROR_CODE (*g_metadata_get_property)(const VL_METADATAINFO *, char *) = nullptr;
+VL_ERROR_CODE (*g_metadata_get_value)(const VL_METADATAINFO *, char *) = nullptr;
+VL_ERROR_CODE (*g_metadata_duplicate)(const VL_METADATAINFO *, VL_METADATAINFO *) = nullptr;
+VL_ERROR_CODE (*g_metadata_set_property)(VL_METADATAINFO *, const char *) = nullptr;
+VL_ERROR_CODE (*g_metadata_set_value)(VL_METADATAINFO *, const char *) = nullptr;
+
+const VL_METADATAINFO *record_of(const void *record)
+{
+  return static_cast<const VL_METADATAINFO *>(record);
+}
+
+VL_METADATAINFO *record_of(void *record)
+{
+  return static_cast<VL_METADATAINFO *>(record);
+}
+
+int32_t property_create(void **out)
+{
+  if (g_metadata_create == nullptr)
+    return LE_PACKAGE_NOT_CONNECTED;
+  if (out == nullptr)
+    return le::trace_failed_check(LABEL, __LINE__, "prop", -65);
+  VL_METADATAINFO *record = nullptr;
+  const int32_t status = g_metadata_create(&record);
+  if (status != 0)
+    return le::trace_failed_check(LABEL, __LINE__, "*prop", status);
+  *out = record;
+  return 0;
+}
+
+int32_t property_free(void *record)
+{
+  if (g_metadata_free == nullptr)
+    return LE_PACKAGE_NOT_CONNECTED;
+  g_metadata_free(record_of(record));
+  return 0;
+}
+
+int32_t property_get_property(const void *record, char *buffer)
+{
+  return g_metadata_get_property == nullptr ? LE_PACKAGE_NOT_CONNECTED
+                                            : g_metadata_get_property(record_of(record), buffer);
+}
+
+int32_t property_get_value(const void *record, char *buffer)
+{
+  return g_metadata_get_value == nullptr ? LE_PACKAGE_NOT_CONNECTED
+                                         : g_metadata_get_value(record_of(record), buffer);
+}
+
+int32_t property_duplicate(const void *source, void *target)
+{
+  return g_metadata_duplicate == nullptr
+             ? LE_PACKAGE_NOT_CONNECTED
+             : g_metadata_duplicate(record_of(source), record_of(target));
+}
+
+int32_t property_set_property(void *record, const char *name)
+{
+  return g_metadata_set_property == nullptr ? LE_PACKAGE_NOT_CONNECTED
+                                            : g_metadata_set_property(record_of(record), name);
+}
+
+int32_t property_set_value(void *record, const char *value)
+{
+  return g_metadata_set_value == nullptr ? LE_PACKAGE_NOT_CONNECTED
+                                         : g_metadata_set_value(record_of(record), value);
+}
+
 template <typename Function> Function resolve(void *library, const char *name)
 {
   return reinterpret_cast<Function>(_dyn_library_get_func(library, name));
@@ -56,8 +131,12 @@ bool g_loaded = false;
 
 } // namespace
 
-extern "C" LE_SHAPE_PACKAGE g_VLMShapeBasicPackage = {};
-extern "C" LE_COORDREF_PACKAGE g_VLMCoordrefPackage = {};
+LE_SHAPE_PACKAGE g_VLMShapeBasicPackage = {};
+LE_COORDREF_PACKAGE g_VLMCoordrefPackage = {};
+extern "C" const LE_PROPERTY_PACKAGE g_VLMPropertyPackage = {
+    property_create,    property_free,         property_get_property, property_get_value,
+    property_duplicate, property_set_property, property_set_value,
+};
 
 int32_t le::client_library_opens()
 {
@@ -132,6 +211,13 @@ extern "C" int32_t _LE_load_VLM_library(void)
   resolve_into(g_VLMCoordrefPackage.set_xy_by_envelope, library, "VL_coordref_set_xy_by_envelope");
   resolve_into(g_VLMCoordrefPackage.set_z, library, "VL_coordref_set_z");
   resolve_into(g_VLMCoordrefPackage.set_z_by_range, library, "VL_coordref_set_z_by_range");
+  resolve_into(g_metadata_create, library, "VL_metadatainfo_create");
+  resolve_into(g_metadata_free, library, "VL_metadatainfo_free");
+  resolve_into(g_metadata_get_property, library, "VL_metadatainfo_get_property");
+  resolve_into(g_metadata_get_value, library, "VL_metadatainfo_get_value");
+  resolve_into(g_metadata_duplicate, library, "VL_metadatainfo_duplicate");
+  resolve_into(g_metadata_set_property, library, "VL_metadatainfo_set_property");
+  resolve_into(g_metadata_set_value, library, "VL_metadatainfo_set_value");
   g_VLMShapeBasicPackage.free = shape_free;
   g_VLMShapeBasicPackage.free_array = shape_free_array;
   g_VLMCoordrefPackage.free = coordref_free;
@@ -153,4 +239,12 @@ extern "C" int32_t LE_instance_set_package_coordref_VLM(LE_INSTANCE *instance)
   if (status != 0)
     return status;
   return LE_instance_set_package(instance, LE_PACKAGE_COORDREF, &g_VLMCoordrefPackage);
+}
+
+extern "C" int32_t LE_instance_set_package_property_VLM(LE_INSTANCE *instance)
+{
+  const int32_t status = _LE_load_VLM_library();
+  if (status != 0)
+    return status;
+  return LE_instance_set_package(instance, LE_PACKAGE_PROPERTY, &g_VLMPropertyPackage);
 }

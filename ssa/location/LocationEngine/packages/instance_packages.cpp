@@ -26,8 +26,3 @@ extern "C" int32_t LE_instance_set_package_property_default(LE_INSTANCE *instanc
 {
   return LE_instance_set_package(instance, LE_PACKAGE_PROPERTY, &g_DEFAULTPropertyPackage);
 }
-
-extern "C" int32_t LE_instance_set_package_property_VLM(LE_INSTANCE * /*instance*/)
-{
-  return -83;
-}

@@ -214,6 +214,12 @@ TEST_F(CatalogueOperations, SpatialReferencesReachTheDatabaseAndAnEqualOneIsFoun
   // An equal reference without an authority srid is the existing one.
   EXPECT_EQ(spatial_ref_create(&conn, &second), -254);
   EXPECT_EQ(second.srid, first.srid);
+  EXPECT_STREQ(second.description, "first");
+  // The entry read back lands in the caller's own coordinate reference.
+  VL_COORDREF *own = second.coordref;
+  ASSERT_EQ(spatial_ref_get_info(&conn, first.srid, &second), 0) << conn.error.err_msg1;
+  EXPECT_EQ(second.coordref, own);
+  EXPECT_EQ(second.coordref->falseX, -400);
 
   VL_SPATIALREF *list = nullptr;
   int32_t count = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "query/rasters/band_query.h"
 #include "query/rasters/tile_query_text.h"
 
 namespace vlmdb::test
@@ -90,6 +91,15 @@ TEST(TileQueryText, APixelElementHasRoomForCompressionAndItsLength)
   EXPECT_EQ(db_pixel_element_size(0), 32);
   EXPECT_EQ(db_pixel_element_size(0x7fffff00), -1);
   EXPECT_EQ(db_pixel_element_size(-1), -1);
+}
+
+TEST(BandQueryText, OneBindPerRowOfTheArrayInRasterAndSequenceOrder)
+{
+  EXPECT_EQ(db_make_band_query("ME.VLM_BND_6", 3),
+            "SELECT /*+ NO_EXPAND */ rasterband_id, sequence_nbr, raster_id, band_flags, eminx, "
+            "eminy, emaxx, emaxy, cdate, mdate, band_width, band_height, block_width, "
+            "block_height, block_origin_x, block_origin_y, band_types, name FROM ME.VLM_BND_6 "
+            "WHERE raster_id IN (:rid1,:rid2,:rid3) ORDER BY raster_id, sequence_nbr");
 }
 
 } // namespace

@@ -1,8 +1,14 @@
+#include "le_property.h"
 #include "le_shape.h"
 
 #include "instance/tests/instance_fixture.h"
 #include "packages/client_library.h"
 #include "vlm_connection.h"
+#include "vlm_table_records.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -149,6 +155,55 @@ TEST_F(ShapePackage, GeometryPackageShapesDoNotMixWithClientShapes)
   LE_shape_free(geometry);
   LE_shape_free(client);
   LE_coordref_free(coordref);
+}
+
+TEST_F(ShapePackage, ClientPropertiesAreMetadataRecordsThatRefuseWhatTheyCannotHold)
+{
+  ASSERT_EQ(LE_instance_set_package_property_VLM(instance), 0);
+  LE_PROPERTY **list = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(LE_build_property_list(instance, &count, &list, "Locator.Library", "korageo", "Fields",
+                                   "Street", nullptr),
+            0);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(list[0]->pkg, &g_VLMPropertyPackage);
+  EXPECT_EQ(std::memcmp(static_cast<VL_METADATAINFO *>(list[0]->handle)->tag, "MtD", 4), 0);
+  char name[LE_MAX_PROP_NAME] = "";
+  char value[LE_PROPERTY_VALUE_BUFFER] = "";
+  ASSERT_EQ(LE_property_get_property(list[1], name), 0);
+  ASSERT_EQ(LE_property_get_value(list[1], value), 0);
+  EXPECT_STREQ(name, "Fields");
+  EXPECT_STREQ(value, "Street");
+
+  // Every character a set kept comes back; a longer value is refused whole.
+  const std::string longest(LE_MAX_PROP_VALUE - 1, 'v');
+  ASSERT_EQ(LE_property_set_value(list[1], longest.c_str()), 0);
+  EXPECT_EQ(LE_property_set_value(list[1], (longest + "w").c_str()), -66);
+  ASSERT_EQ(LE_property_get_value(list[1], value), 0);
+  EXPECT_EQ(value, longest);
+  EXPECT_EQ(LE_property_set_property(list[1], std::string(LE_MAX_PROP_NAME, 'n').c_str()), -66);
+
+  ASSERT_EQ(LE_property_duplicate(list[1], list[0]), 0);
+  ASSERT_EQ(LE_property_get_property(list[0], name), 0);
+  EXPECT_STREQ(name, "Fields");
+  char *text = nullptr;
+  ASSERT_EQ(_LE_property_build_init_string(1, list, &text), 0);
+  EXPECT_EQ(std::string(text).substr(0, 10), "Fields=FE\"");
+  _LE_property_free_init_string(text);
+  LE_free_property(count, list);
+}
+
+TEST(ClientProperties, WithoutAConnectionNoRecordIsMade)
+{
+  ASSERT_EQ(LE_init(), 0);
+  LE_INSTANCE *instance = nullptr;
+  ASSERT_EQ(LE_instance_init(&instance), 0);
+  ASSERT_EQ(LE_instance_set_package_property_VLM(instance), 0);
+  LE_PROPERTY *property = nullptr;
+  EXPECT_EQ(LE_property_create(instance, &property), -5);
+  EXPECT_EQ(property, nullptr);
+  EXPECT_EQ(LE_instance_done(instance), 0);
+  EXPECT_EQ(LE_done(), 0);
 }
 
 TEST(GeometryStatus, MapsToClientStatuses)

@@ -66,7 +66,6 @@ TEST_F(Properties, HandleOperationsCheckTheirArguments)
   EXPECT_EQ(LE_property_create(instance, &property), LE_PACKAGE_NOT_CONNECTED);
   EXPECT_EQ(LE_instance_set_package(instance, 3, nullptr), -1);
   EXPECT_EQ(LE_instance_set_package_property_default(instance), 0);
-  EXPECT_EQ(LE_instance_set_package_property_VLM(instance), -83);
   LE_free_property(0, nullptr);
 }
 

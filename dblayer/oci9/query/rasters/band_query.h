@@ -1,0 +1,47 @@
+// The band query of an attribute query that selects a raster column: the
+// band records of every raster the rows of one fetched array reference,
+// read by one statement and handed out row by row.
+#pragma once
+
+#include <stdint.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vlm_raster_records.h"
+
+struct DB_STREAM;
+struct VL_ROW_RASTER;
+class RasterStatement;
+
+struct DB_BAND_QUERY {
+  std::unique_ptr<RasterStatement> statement;
+  int32_t rastercolumn_id = 0; // what the statement was prepared for
+  std::vector<int32_t> rids;   // one bind per row of a fetch array, 0 unused
+  VL_RASBANDINFO row{};        // the define target
+  int16_t name_indicator = 0;
+  // The bands of the array read last, ordered by raster and sequence.
+  std::vector<VL_RASBANDINFO> bands;
+  bool held = false;
+  int32_t held_rows_seen = 0; // the fetch's count of rows when they were read
+
+  DB_BAND_QUERY();
+  ~DB_BAND_QUERY();
+  DB_BAND_QUERY(const DB_BAND_QUERY &) = delete;
+  DB_BAND_QUERY &operator=(const DB_BAND_QUERY &) = delete;
+};
+
+// The text for `rid_count` raster ids bound as ":rid1" to ":rid<n>".
+std::string db_make_band_query(const std::string &band_table, int32_t rid_count);
+// Prepares the statement for the stream's raster column and `rid_count`
+// raster ids, its binds on the id slots (zeroed) and its defines on the
+// query's row. 0; -12; the prepare's failure; -51.
+int32_t db_prepare_band_query(DB_STREAM *stream, DB_BAND_QUERY *query, int32_t rid_count);
+// Replaces the value's bands by those of `raster_id` among the bands of the
+// current fetch array, which are read the first time a row of that array
+// asks. 0; -12; the query's failure.
+int32_t db_row_raster_bands(DB_STREAM *stream, int32_t raster_id, VL_ROW_RASTER *raster);
+// Forgets the bands held, so that the next array reads its own.
+void db_band_query_forget(DB_BAND_QUERY *query);
+void db_band_query_free(DB_BAND_QUERY *query);
