@@ -7,6 +7,7 @@
 
 #include "client_statements.h"
 #include "hub_fixture.h"
+#include "hub_session.h"
 #include "vlm_columninfo_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
@@ -26,25 +27,8 @@ using namespace hub_test;
 constexpr int32_t kGeographic = 4326;
 constexpr char kTable[] = "E2E_SURVEYS";
 
-class Catalogue : public ::testing::Test
+class Catalogue : public ClientSession
 {
-protected:
-  void SetUp() override
-  {
-    ASSERT_GT(hub.pid, 0);
-    VL_ERROR error{};
-    ASSERT_EQ(VL_connection_create("localhost", hub.service.c_str(), "", DB_TEST_USER,
-                                   worker_test::login_password().c_str(), &error, &connection),
-              0)
-        << error.vlm_error << " " << error.err_msg1;
-  }
-  void TearDown() override
-  {
-    if (connection != nullptr)
-      VL_connection_free(connection);
-  }
-  Hub &hub = plain_hub();
-  VL_CONNECTION *connection = nullptr;
 };
 
 // A geographic coordinate reference over the whole globe.

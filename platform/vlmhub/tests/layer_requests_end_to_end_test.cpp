@@ -12,6 +12,7 @@
 
 #include "client_statements.h"
 #include "hub_fixture.h"
+#include "hub_session.h"
 #include "second_login.h"
 #include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
@@ -32,33 +33,8 @@ namespace
 
 using namespace hub_test;
 
-class LayerRequests : public ::testing::Test
+class LayerRequests : public ClientSession
 {
-protected:
-  void SetUp() override
-  {
-    ASSERT_GT(hub.pid, 0);
-    connection = connect();
-    ASSERT_NE(connection, nullptr);
-  }
-  void TearDown() override
-  {
-    if (connection != nullptr)
-      VL_connection_free(connection);
-  }
-  VL_CONNECTION *connect(const char *user = DB_TEST_USER,
-                         const std::string &password = worker_test::login_password())
-  {
-    VL_ERROR error{};
-    VL_CONNECTION *made = nullptr;
-    EXPECT_EQ(VL_connection_create("localhost", hub.service.c_str(), "", user, password.c_str(),
-                                   &error, &made),
-              0)
-        << error.vlm_error << " " << error.err_msg1;
-    return made;
-  }
-  Hub &hub = plain_hub();
-  VL_CONNECTION *connection = nullptr;
 };
 
 // A record of a layer of lines and areas on `table`.SHAPE over (0, 0) to
@@ -219,7 +195,7 @@ TEST_F(LayerRequests, ALayerIsMeasuredListedLockedAndGranted)
   // The list is cached; another connection's change refreshes it.
   const std::string before = listed_description(connection, "E2E_PARKS");
   EXPECT_EQ(listed_description(connection, "E2E_PARKS"), before);
-  VL_CONNECTION *other = connect();
+  VL_CONNECTION *other = connect_client(hub);
   ASSERT_NE(other, nullptr);
   VL_LAYERINFO *changed = nullptr;
   ASSERT_EQ(VL_layerinfo_create(nullptr, &changed), 0);
@@ -246,7 +222,7 @@ TEST_F(LayerRequests, ALayerIsMeasuredListedLockedAndGranted)
   VL_connection_free(other);
 
   // A second login reads the layer once it may.
-  VL_CONNECTION *reader = connect(kSecondUser, second_password());
+  VL_CONNECTION *reader = connect_client(hub, kSecondUser, second_password());
   ASSERT_NE(reader, nullptr);
   const std::string table = std::string(DB_TEST_USER) + ".E2E_PARKS";
   VL_LAYERINFO *seen = nullptr;

@@ -9,6 +9,7 @@
 
 #include "client_statements.h"
 #include "hub_fixture.h"
+#include "hub_session.h"
 #include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
@@ -58,17 +59,14 @@ Outline outline_of(const VL_SHAPE *shape)
   return o;
 }
 
-class ShapeRoundTrip : public ::testing::Test
+class ShapeRoundTrip : public ClientSession
 {
 protected:
   void SetUp() override
   {
-    ASSERT_GT(hub.pid, 0);
-    VL_ERROR error{};
-    ASSERT_EQ(VL_connection_create("localhost", hub.service.c_str(), "", DB_TEST_USER,
-                                   worker_test::login_password().c_str(), &error, &connection),
-              0)
-        << error.vlm_error << " " << error.err_msg1;
+    ClientSession::SetUp();
+    if (HasFatalFailure())
+      return;
     const VL_ENVELOPE extent{0, 0, 1000, 1000};
     ASSERT_EQ(VL_coordref_create(&coordref), 0);
     ASSERT_EQ(VL_coordref_set_xy_by_envelope(coordref, &extent), 0);
@@ -78,8 +76,7 @@ protected:
     for (VL_SHAPE *shape : made)
       VL_shape_free(shape);
     VL_coordref_free(coordref);
-    if (connection != nullptr)
-      VL_connection_free(connection);
+    ClientSession::TearDown();
   }
   VL_SHAPE *new_shape()
   {
@@ -104,8 +101,6 @@ protected:
     EXPECT_EQ(VL_layer_create(connection, layer, 10, 8), 0) << connection->error.err_msg1;
     VL_layerinfo_free(layer);
   }
-  Hub &hub = plain_hub();
-  VL_CONNECTION *connection = nullptr;
   VL_COORDREF *coordref = nullptr;
   std::vector<VL_SHAPE *> made;
 };

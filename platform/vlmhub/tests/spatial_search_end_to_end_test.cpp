@@ -21,6 +21,7 @@
 #include "gk_generate.h"
 #include "gk_relate.h"
 #include "hub_fixture.h"
+#include "hub_session.h"
 #include "layers/feature_writes.h"
 #include "ops/nvelop.h"
 #include "ops/srchtest.h"
@@ -120,13 +121,7 @@ protected:
   }
   static VL_CONNECTION *connect(Hub &hub)
   {
-    VL_ERROR error{};
-    VL_CONNECTION *made = nullptr;
-    EXPECT_EQ(VL_connection_create("localhost", hub.service.c_str(), "", DB_TEST_USER,
-                                   worker_test::login_password().c_str(), &error, &made),
-              0)
-        << error.vlm_error << " " << error.err_msg1;
-    return made;
+    return connect_client(hub);
   }
 
   // A layer of points and areas on E2E_SEARCH_AREAS.SHAPE over (0, 0) to

@@ -12,6 +12,7 @@
 #include "client_statements.h"
 #include "connection/request_frame.h"
 #include "hub_fixture.h"
+#include "hub_session.h"
 #include "vlm_channel_records.h"
 #include "vlm_column_values_api.h"
 #include "vlm_columninfo_api.h"
@@ -46,24 +47,9 @@ VL_COLUMN_DEF column(const char *name, int32_t type, int32_t size = 0)
   return definition;
 }
 
-class TableRequests : public ::testing::Test
+class TableRequests : public ClientSession
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_GT(hub.pid, 0);
-    VL_ERROR error{};
-    ASSERT_EQ(VL_connection_create("localhost", hub.service.c_str(), "", DB_TEST_USER,
-                                   worker_test::login_password().c_str(), &error, &connection),
-              0)
-        << error.vlm_error << " " << error.err_msg1;
-  }
-  void TearDown() override
-  {
-    if (connection != nullptr)
-      VL_connection_free(connection);
-  }
-
   // The link is still in step: a request of another family answers.
   void expect_link_in_step()
   {
@@ -74,9 +60,6 @@ protected:
     EXPECT_STRCASEEQ(user, DB_TEST_USER);
     EXPECT_EQ(connection->link_lost, 0);
   }
-
-  Hub &hub = plain_hub();
-  VL_CONNECTION *connection = nullptr;
 };
 
 TEST_F(TableRequests, ATableIsMadeDescribedChangedAndDeletedThroughTheWorker)
