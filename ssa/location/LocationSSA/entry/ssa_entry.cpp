@@ -4,7 +4,7 @@
 #include "location_ssa.h"
 
 #include "entry/ssa_trace.h"
-#include "ssa_plugin.h"
+#include "entry/ssa_entry.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -159,9 +159,11 @@ extern "C" int32_t SSA_init(void **out, VL_CONNECTION *connection, int32_t count
       status = LE_INVALID_SSA_SUBFUNCTION;
     else
       handle->table = g_tables[code];
-    --count;
-    ++arguments;
-    ++values;
+    if (status == 0) {
+      --count;
+      ++arguments;
+      ++values;
+    }
   }
   if (status == 0) {
     status = handle->table->init(&handle->data, connection, g_engine.instance, count, arguments,

@@ -9,11 +9,17 @@ namespace ssa
 
 int32_t new_row(RowPair &pair)
 {
-  pair.row = NewRow();
-  if (pair.row == nullptr)
+  // The engine's own class, made without the loader.
+  IUnknown *object = Row_Make();
+  if (object == nullptr)
     return -12;
+  void *row = nullptr;
+  int32_t status = object->vtbl->query_interface(object, &IID_IRow, &row);
+  if (status != 0)
+    return status;
+  pair.row = static_cast<IRow *>(row);
   void *vlm = nullptr;
-  const int32_t status = pair.row->vtbl->query_interface(pair.row, &IID_IVlmRow, &vlm);
+  status = object->vtbl->query_interface(object, &IID_IVlmRow, &vlm);
   if (status != 0) {
     release_row(pair);
     return status;
