@@ -183,9 +183,15 @@ int32_t make_sample(DescribeLocator *self, LE_COORDREF *coordref)
     return 0;
   }
   case 8: {
-    const int32_t offsets[2] = {0, 3};
-    SSA_TRY(LABEL, LE_shape_generate_polygon(3 * parts, parts, offsets, points, zs, ms,
-                                             self->sample));
+    // Each triangle closed on its first point, as an area's ring must be.
+    const VL_POINT rings[8] = {points[0], points[1], points[2], points[0],
+                               points[3], points[4], points[5], points[3]};
+    const LFLOAT ring_z[8] = {z[0], z[1], z[2], z[0], z[3], z[4], z[5], z[3]};
+    const LFLOAT ring_m[8] = {m[0], m[1], m[2], m[0], m[3], m[4], m[5], m[3]};
+    const int32_t offsets[2] = {0, 4};
+    SSA_TRY(LABEL, LE_shape_generate_polygon(4 * parts, parts, offsets, rings,
+                                             has_z ? ring_z : nullptr,
+                                             has_measure ? ring_m : nullptr, self->sample));
     return 0;
   }
   default:
