@@ -211,11 +211,13 @@ extern "C" int32_t SSA_describe(void *handle, VL_CONNECTION *connection, int16_t
 extern "C" int32_t SSA_exec(void *handle, VL_CONNECTION *connection, void **values,
                             int16_t *indicators, int32_t flag)
 {
-  (void)flag;
   auto *self = static_cast<SsaHandle *>(handle);
   if (self == nullptr)
     return -66;
   enter(self, connection);
+  // The worker's call after a filtered query's last row: nothing to locate.
+  if (flag != 0 && self->table == &SSAFilter_functions)
+    return -4;
   return self->table->exec(self->data, connection, values, indicators);
 }
 

@@ -123,6 +123,11 @@ TEST_F(Filter, EachRowGetsItsCandidatesInItsNamedColumns)
   set_row(row, 8, nullptr);
   ASSERT_EQ(exec(handle, row), 0) << last_error();
   EXPECT_EQ(fetch(handle, row), -4);
+
+  // The worker's call after the query's last row locates nothing again.
+  set_row(row, 9, "Elm St");
+  EXPECT_EQ(SSA_exec(handle, nullptr, row.values.data(), row.indicators.data(), 1), -4);
+  EXPECT_EQ(fetch(handle, row), -4);
 }
 
 TEST_F(Filter, AnEmptyInputColumnPassesANullValue)
