@@ -18,15 +18,14 @@ extern "C" int32_t get_string(char **out, const LE_INPUT_DESC *description, cons
   if (out == nullptr)
     return -1;
   *out = nullptr;
-  if (description == nullptr || description->column_type != kStringType ||
-      description->size < 0 || description->size > SSA_TEXT_ARGUMENT_LIMIT)
+  if (description == nullptr || description->column_type != kStringType || description->size < 0 ||
+      description->size > SSA_TEXT_ARGUMENT_LIMIT)
     return -1;
   if (value == nullptr && description->size > 0)
     return -1;
-  const size_t length =
-      description->size == 0
-          ? 0
-          : strnlen(static_cast<const char *>(value), static_cast<size_t>(description->size));
+  const size_t length = description->size == 0 ? 0
+                                               : strnlen(static_cast<const char *>(value),
+                                                         static_cast<size_t>(description->size));
   char *copy = static_cast<char *>(malloc(length + 1));
   if (copy == nullptr)
     return -12;

@@ -3,8 +3,8 @@
 // kept while any stream holds a handle.
 #include "location_ssa.h"
 
-#include "entry/ssa_trace.h"
 #include "entry/ssa_entry.h"
+#include "entry/ssa_trace.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -20,8 +20,8 @@ int32_t SSA_init(void **handle, struct VL_CONNECTION *connection, int32_t count,
 int32_t SSA_describe(void *handle, struct VL_CONNECTION *connection, int16_t *num_columns,
                      VL_COLUMN_DEF **columns);
 /* `flag` 1 follows a filtered query's last row: the filter gives -4. */
-int32_t SSA_exec(void *handle, struct VL_CONNECTION *connection, void **values,
-                 int16_t *indicators, int32_t flag);
+int32_t SSA_exec(void *handle, struct VL_CONNECTION *connection, void **values, int16_t *indicators,
+                 int32_t flag);
 int32_t SSA_fetch(void *handle, struct VL_CONNECTION *connection, void **values,
                   int16_t *indicators);
 /* Frees the handle; with `final` set and no other handle open the engine

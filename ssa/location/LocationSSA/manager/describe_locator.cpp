@@ -172,14 +172,13 @@ int32_t make_sample(DescribeLocator *self, LE_COORDREF *coordref)
     return 0;
   case 2: {
     const int32_t offsets[2] = {0, 3};
-    SSA_TRY(LABEL, LE_shape_generate_line(3 * parts, parts, offsets, points, zs, ms,
-                                          self->sample));
+    SSA_TRY(LABEL, LE_shape_generate_line(3 * parts, parts, offsets, points, zs, ms, self->sample));
     return 0;
   }
   case 4: {
     const int32_t offsets[2] = {0, 2};
-    SSA_TRY(LABEL, LE_shape_generate_simple_line(2 * parts, parts, offsets, points, zs, ms,
-                                                 self->sample));
+    SSA_TRY(LABEL,
+            LE_shape_generate_simple_line(2 * parts, parts, offsets, points, zs, ms, self->sample));
     return 0;
   }
   case 8: {
@@ -189,9 +188,9 @@ int32_t make_sample(DescribeLocator *self, LE_COORDREF *coordref)
     const LFLOAT ring_z[8] = {z[0], z[1], z[2], z[0], z[3], z[4], z[5], z[3]};
     const LFLOAT ring_m[8] = {m[0], m[1], m[2], m[0], m[3], m[4], m[5], m[3]};
     const int32_t offsets[2] = {0, 4};
-    SSA_TRY(LABEL, LE_shape_generate_polygon(4 * parts, parts, offsets, rings,
-                                             has_z ? ring_z : nullptr,
-                                             has_measure ? ring_m : nullptr, self->sample));
+    SSA_TRY(LABEL,
+            LE_shape_generate_polygon(4 * parts, parts, offsets, rings, has_z ? ring_z : nullptr,
+                                      has_measure ? ring_m : nullptr, self->sample));
     return 0;
   }
   default:

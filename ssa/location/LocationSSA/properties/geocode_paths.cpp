@@ -176,9 +176,8 @@ int32_t confine_geocode_paths(int32_t count, LE_PROPERTY **properties)
     return refuse("DefaultPath");
   const std::string folder = defaults.empty() ? std::string() : defaults.front();
   for (const std::string &file : files) {
-    const std::string path = folder.empty() || (!file.empty() && file[0] == '/')
-                                 ? file
-                                 : joined(folder, file);
+    const std::string path =
+        folder.empty() || (!file.empty() && file[0] == '/') ? file : joined(folder, file);
     if (!inside(path, folders))
       return refuse("Ref.File");
   }

@@ -6,8 +6,7 @@
 namespace ssa
 {
 
-std::vector<std::string> property_values(int32_t count, LE_PROPERTY **properties,
-                                         const char *name)
+std::vector<std::string> property_values(int32_t count, LE_PROPERTY **properties, const char *name)
 {
   std::vector<std::string> values;
   char property[LE_MAX_PROP_NAME] = "";

@@ -11,8 +11,7 @@
 namespace ssa
 {
 
-std::vector<std::string> property_values(int32_t count, LE_PROPERTY **properties,
-                                         const char *name);
+std::vector<std::string> property_values(int32_t count, LE_PROPERTY **properties, const char *name);
 
 } // namespace ssa
 

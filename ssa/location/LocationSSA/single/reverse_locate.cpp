@@ -39,8 +39,8 @@ int32_t prepare_column_defs(ReverseLocate *self)
   int32_t count = 0;
   char **names = nullptr, **aliases = nullptr;
   int32_t *required = nullptr, *sizes = nullptr;
-  SSA_TRY(LABEL, LE_locator_describe_input(self->locator, &count, &names, &aliases, &required,
-                                           &sizes));
+  SSA_TRY(LABEL,
+          LE_locator_describe_input(self->locator, &count, &names, &aliases, &required, &sizes));
   if (count < 0 || count >= INT16_MAX) {
     LE_locator_free_input_descriptions(self->locator, count, names, aliases, required, sizes);
     return ssa::failed_check(LABEL, __LINE__, "num_inputs < SHRT_MAX", -1);
@@ -84,8 +84,8 @@ int32_t init(void **data, VL_CONNECTION *, LE_INSTANCE *instance, int32_t count,
       SSA_parse_locator_properties(instance, text, &self->property_count, &self->properties);
   free(text);
   SSA_TRY(LABEL, parsed);
-  SSA_TRY(LABEL, LE_return_locator(instance, self->property_count, self->properties,
-                                   &self->locator));
+  SSA_TRY(LABEL,
+          LE_return_locator(instance, self->property_count, self->properties, &self->locator));
   SSA_TRY(LABEL, LE_shape_create(instance, nullptr, &self->shape));
   VL_SHAPE *native = nullptr;
   SSA_TRY(LABEL, LE_shape_get_native_handle(self->shape, &native));
@@ -119,8 +119,8 @@ int32_t fetch(void *data, VL_CONNECTION *, void **values, int16_t *indicators)
 {
   auto *self = static_cast<ReverseLocate *>(data);
   char **texts = nullptr;
-  const int32_t status = LE_reverse_locate_get_next_result(self->locator, self->result_shape,
-                                                           &texts);
+  const int32_t status =
+      LE_reverse_locate_get_next_result(self->locator, self->result_shape, &texts);
   if (status == -4)
     return -4;
   SSA_TRY(LABEL, status);

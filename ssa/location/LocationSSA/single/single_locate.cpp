@@ -81,8 +81,8 @@ int32_t init(void **data, VL_CONNECTION *, LE_INSTANCE *instance, int32_t count,
   free(text);
   SSA_TRY(LABEL, parsed);
   SSA_TRY(LABEL, LE_shape_create(instance, nullptr, &self->shape));
-  SSA_TRY(LABEL, LE_return_locator(instance, self->property_count, self->properties,
-                                   &self->locator));
+  SSA_TRY(LABEL,
+          LE_return_locator(instance, self->property_count, self->properties, &self->locator));
   self->input_desc.assign(desc + 1, desc + count);
   SSA_TRY(LABEL, prepare_input_row(self, count - 1, desc + 1, values + 1));
   return 0;
@@ -92,8 +92,7 @@ int32_t describe(void *data, VL_CONNECTION *, int16_t *count, VL_COLUMN_DEF **co
 {
   auto *self = static_cast<SingleLocate *>(data);
   if (self->columns == nullptr) {
-    SSA_TRY(LABEL,
-            LE_locator_describe_output(self->locator, &self->num_columns, &self->columns));
+    SSA_TRY(LABEL, LE_locator_describe_output(self->locator, &self->num_columns, &self->columns));
     if (self->num_columns < 0 || self->num_columns > INT16_MAX)
       return ssa::failed_check(LABEL, __LINE__, "num_columns <= SHRT_MAX", -1);
     self->shape_index = -1;
@@ -113,17 +112,15 @@ int32_t exec(void *data, VL_CONNECTION *, void **, int16_t *)
 {
   auto *self = static_cast<SingleLocate *>(data);
   self->exhausted = false;
-  const int32_t status =
-      LE_locate(self->locator, static_cast<int32_t>(self->input_desc.size()),
-                self->input_desc.data(), self->input_ptrs.data());
+  const int32_t status = LE_locate(self->locator, static_cast<int32_t>(self->input_desc.size()),
+                                   self->input_desc.data(), self->input_ptrs.data());
   if (status == LE_NO_MATCH || status == LE_CAND_LOW_SCORE) {
     LE_instance_clean_errors(self->instance);
     self->exhausted = true;
     return 0;
   }
-  return ssa::failed_call(LABEL, __LINE__,
-                          "LE_locate(self->LocatorHandle, num_inputs, InputDesc, InputPtrs)",
-                          status);
+  return ssa::failed_call(
+      LABEL, __LINE__, "LE_locate(self->LocatorHandle, num_inputs, InputDesc, InputPtrs)", status);
 }
 
 int32_t fetch(void *data, VL_CONNECTION *, void **values, int16_t *indicators)

@@ -78,8 +78,8 @@ int32_t init(void **data, VL_CONNECTION *, LE_INSTANCE *instance, int32_t count,
   SSA_TRY(LABEL, ssa::new_row(self->row_buffer));
   auto column_count = static_cast<int16_t>(num_columns);
   VL_COLUMN_DEF *arrays[] = {self->columns.data()};
-  SSA_TRY(LABEL, self->row_buffer.vlm->vtbl->init(self->row_buffer.vlm, instance, 1,
-                                                   &column_count, arrays));
+  SSA_TRY(LABEL, self->row_buffer.vlm->vtbl->init(self->row_buffer.vlm, instance, 1, &column_count,
+                                                  arrays));
 
   for (const std::string &name : in_columns) {
     int32_t index = -1;
@@ -95,12 +95,13 @@ int32_t init(void **data, VL_CONNECTION *, LE_INSTANCE *instance, int32_t count,
   }
   self->inputs.assign(self->input_desc.size(), nullptr);
 
-  SSA_TRY(LABEL, LE_return_locator(instance, self->property_count, self->properties,
-                                   &self->locator));
+  SSA_TRY(LABEL,
+          LE_return_locator(instance, self->property_count, self->properties, &self->locator));
   int32_t num_outputs = 0;
   VL_COLUMN_DEF *out_defs = nullptr;
   SSA_TRY(LABEL, LE_locator_describe_output(self->locator, &num_outputs, &out_defs));
-  std::vector<VL_COLUMN_DEF> locator_columns(out_defs, out_defs + (num_outputs > 0 ? num_outputs : 0));
+  std::vector<VL_COLUMN_DEF> locator_columns(out_defs,
+                                             out_defs + (num_outputs > 0 ? num_outputs : 0));
   LE_locator_free_output_descriptions(self->locator, out_defs);
   if (num_outputs != static_cast<int32_t>(out_columns.size()))
     return ssa::failed_check(LABEL, __LINE__, "self->NumLocateOutputs == num_out_filter_cols", -1);
@@ -148,8 +149,8 @@ int32_t copy_in(SSAFilter *self, void **values, const int16_t *indicators)
     const bool null = values[i] == nullptr || (indicators != nullptr && indicators[i] == kNull);
     if (self->columns[i].vlm_type == kShapeType) {
       void *target = nullptr;
-      SSA_TRY(LABEL, self->row_buffer.vlm->vtbl->get_value_direct(self->row_buffer.vlm, column,
-                                                                   &target));
+      SSA_TRY(LABEL,
+              self->row_buffer.vlm->vtbl->get_value_direct(self->row_buffer.vlm, column, &target));
       auto *shape = static_cast<LE_SHAPE *>(target);
       if (null) {
         SSA_TRY(LABEL, LE_shape_make_nil(shape));
@@ -181,9 +182,8 @@ int32_t exec(void *data, VL_CONNECTION *, void **values, int16_t *indicators)
       self->inputs[i] = value;
   }
   LE_instance_clean_errors(self->instance);
-  const int32_t status =
-      LE_locate(self->locator, static_cast<int32_t>(self->inputs.size()), self->input_desc.data(),
-                self->inputs.data());
+  const int32_t status = LE_locate(self->locator, static_cast<int32_t>(self->inputs.size()),
+                                   self->input_desc.data(), self->inputs.data());
   // A row that matches nothing passes with no candidate.
   if (status == LE_NO_MATCH || status == LE_CAND_LOW_SCORE) {
     LE_instance_clean_errors(self->instance);
@@ -207,8 +207,8 @@ int32_t fetch(void *data, VL_CONNECTION *, void **values, int16_t *indicators)
   }
   SSA_TRY(LABEL, status);
   int16_t *row_indicators = nullptr;
-  SSA_TRY(LABEL, self->row_buffer.vlm->vtbl->get_indicators_direct(self->row_buffer.vlm,
-                                                                    &row_indicators));
+  SSA_TRY(LABEL,
+          self->row_buffer.vlm->vtbl->get_indicators_direct(self->row_buffer.vlm, &row_indicators));
   for (size_t i = 0; i < self->output_indexes.size(); ++i)
     if (self->output_indexes[i] >= 0)
       row_indicators[self->output_indexes[i]] = self->output_indicators[i];
@@ -260,5 +260,5 @@ int32_t get_last_error(char *)
 
 } // namespace
 
-extern "C" const SSA_SUBFUNCTION SSAFilter_functions = {init,  describe, exec,          fetch,
-                                                        free_description, close, get_last_error};
+extern "C" const SSA_SUBFUNCTION SSAFilter_functions = {
+    init, describe, exec, fetch, free_description, close, get_last_error};

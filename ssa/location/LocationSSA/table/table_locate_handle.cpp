@@ -117,18 +117,18 @@ int32_t open_input(TableLocateHandle *self, const VL_SQL_CONSTRUCT *sqlc, char *
     if (!ssa::is_identifier(name))
       return ssa::failed_check(LABEL, __LINE__, "input column name", LE_COLUMN_NOT_FOUND, name);
   SSA_TRY(LABEL, open_stream(self, &self->in_stream));
-  STREAM_TRY(self, self->in_stream,
-             VL_stream_query(self->in_stream, static_cast<int16_t>(names.size()), names.data(),
-                             sqlc));
+  STREAM_TRY(
+      self, self->in_stream,
+      VL_stream_query(self->in_stream, static_cast<int16_t>(names.size()), names.data(), sqlc));
   std::vector<VL_COLUMN_DEF> columns(names.size());
   for (size_t i = 0; i < names.size(); ++i)
-    STREAM_TRY(self, self->in_stream,
-               VL_stream_describe_column(self->in_stream, static_cast<int16_t>(i + 1),
-                                         &columns[i]));
+    STREAM_TRY(
+        self, self->in_stream,
+        VL_stream_describe_column(self->in_stream, static_cast<int16_t>(i + 1), &columns[i]));
   self->key_column_defs.assign(columns.begin(), columns.begin() + self->num_keys);
   SSA_TRY(LABEL, make_row(self, self->in_row, columns));
-  SSA_TRY(LABEL, self->in_row.vlm->vtbl->bind_to_stream_as_input(self->in_row.vlm,
-                                                                  self->in_stream));
+  SSA_TRY(LABEL,
+          self->in_row.vlm->vtbl->bind_to_stream_as_input(self->in_row.vlm, self->in_stream));
   return 0;
 }
 
@@ -170,7 +170,7 @@ int32_t check_output_coordref(TableLocateHandle *self, const std::vector<VL_COLU
     }
     void *value = nullptr;
     SSA_TRY(LABEL, self->out_row.vlm->vtbl->get_value_direct(self->out_row.vlm,
-                                                              static_cast<int16_t>(i), &value));
+                                                             static_cast<int16_t>(i), &value));
     SSA_TRY(LABEL, LE_shape_set_coordref(static_cast<LE_SHAPE *>(value), self->output_coordref));
     self->output_shape_column = static_cast<int32_t>(i);
   }
@@ -193,8 +193,8 @@ int32_t open_output(TableLocateHandle *self, char **out_key_columns, char **outp
 
   int16_t described = 0;
   VL_COLUMN_DEF *table_columns = nullptr;
-  int32_t status = VL_table_describe(self->connection, self->output_table.c_str(), &described,
-                                     &table_columns);
+  int32_t status =
+      VL_table_describe(self->connection, self->output_table.c_str(), &described, &table_columns);
   if (status != 0) {
     LE_check_error(self->connection, nullptr, status, LABEL);
     return ssa::failed_call(LABEL, __LINE__, "VL_table_describe(connection, output_table)", status);
@@ -246,20 +246,19 @@ int32_t open_output(TableLocateHandle *self, char **out_key_columns, char **outp
                                       self->num_keys > 0 ? where.c_str() : nullptr));
     SSA_TRY(LABEL, make_row(self, self->key_values, keys));
     int16_t *indicators = nullptr;
-    SSA_TRY(LABEL, self->key_values.vlm->vtbl->get_indicators_direct(self->key_values.vlm,
-                                                                      &indicators));
+    SSA_TRY(LABEL,
+            self->key_values.vlm->vtbl->get_indicators_direct(self->key_values.vlm, &indicators));
     for (int32_t k = 0; k < self->num_keys; ++k) {
       void *value = nullptr;
-      SSA_TRY(LABEL, self->key_values.vlm->vtbl->get_value_direct(
-                         self->key_values.vlm, static_cast<int16_t>(k), &value));
+      SSA_TRY(LABEL, self->key_values.vlm->vtbl->get_value_direct(self->key_values.vlm,
+                                                                  static_cast<int16_t>(k), &value));
       STREAM_TRY(self, self->out_stream,
                  VL_stream_set_dynamic_bind(self->out_stream, static_cast<int16_t>(k + 1),
-                                            keys[k].vlm_type, keys[k].size, value,
-                                            &indicators[k]));
+                                            keys[k].vlm_type, keys[k].size, value, &indicators[k]));
     }
   }
-  SSA_TRY(LABEL, self->out_row.vlm->vtbl->bind_to_stream_as_output(self->out_row.vlm,
-                                                                    self->out_stream));
+  SSA_TRY(LABEL,
+          self->out_row.vlm->vtbl->bind_to_stream_as_output(self->out_row.vlm, self->out_stream));
 
   // The locator writes each present output into out_row, a shape into the
   // transformation shape first.
@@ -276,7 +275,7 @@ int32_t open_output(TableLocateHandle *self, char **out_key_columns, char **outp
       self->output_shape_output = i;
     } else {
       SSA_TRY(LABEL, self->out_row.vlm->vtbl->get_value_direct(self->out_row.vlm, column,
-                                                                &self->outputs[i]));
+                                                               &self->outputs[i]));
     }
     ++column;
   }

@@ -46,9 +46,11 @@ TEST_F(Plugin, AStreamWithColumnsRunsTheFilterWhateverItsArguments)
   EXPECT_EQ(init(coded, &handle, 2, columns), LE_INVALID_SSA_PARAMETER);
   EXPECT_EQ(handle, nullptr);
 
-  Request filter = Request{}.text(property_string(
-      geocoder({{"InColumns", "STREET"}, {"InColumns", "ZONE"}, {"OutColumns", ""},
-                {"OutColumns", ""}, {"OutColumns", ""}})));
+  Request filter = Request{}.text(property_string(geocoder({{"InColumns", "STREET"},
+                                                            {"InColumns", "ZONE"},
+                                                            {"OutColumns", ""},
+                                                            {"OutColumns", ""},
+                                                            {"OutColumns", ""}})));
   ASSERT_EQ(init(filter, &handle, 2, columns), 0) << last_error();
   int16_t count = 0;
   VL_COLUMN_DEF *described = nullptr;
@@ -61,11 +63,12 @@ TEST_F(Plugin, AStreamWithColumnsRunsTheFilterWhateverItsArguments)
 Request single_locate(const std::string &street)
 {
   Request request;
-  request.code(SSA_SUBFUNCTION_SINGLE_LOCATE).text(property_string(geocoder())).text(street).text(
-      "Z1");
+  request.code(SSA_SUBFUNCTION_SINGLE_LOCATE)
+      .text(property_string(geocoder()))
+      .text(street)
+      .text("Z1");
   return request;
 }
-
 
 TEST_F(Plugin, TheEngineAndItsLocatorsLastUntilAFinalCloseLeavesNoHandle)
 {

@@ -251,8 +251,8 @@ static int32_t locate_batch(ILocate *self, LE_INSTANCE *instance, void *batch_ha
   return LE_NOT_IMPLEMENTED;
 }
 
-static int32_t locate_describe_input(ILocate *self_, int32_t *count, char ***names,
-                                     char ***aliases, int32_t **required, int32_t **sizes)
+static int32_t locate_describe_input(ILocate *self_, int32_t *count, char ***names, char ***aliases,
+                                     int32_t **required, int32_t **sizes)
 {
   FakeGeocoder *self = FROM(locate, self_);
   *count = self->num_inputs;
@@ -440,9 +440,9 @@ static void fill_evaluator_members(void)
 }
 static int32_t evaluator_query(IExprEval *self, const GUID *iid, void **out)
 {
-  return std_unknown_query_interface_loop(fill_evaluator_members,
-                                          &g_evaluator_members_initialized, 0, g_evaluator_members,
-                                          2, self, iid, out, g_LibraryMutex);
+  return std_unknown_query_interface_loop(fill_evaluator_members, &g_evaluator_members_initialized,
+                                          0, g_evaluator_members, 2, self, iid, out,
+                                          g_LibraryMutex);
 }
 static int32_t evaluator_add_ref(IExprEval *self)
 {
@@ -478,9 +478,8 @@ static int32_t evaluator_evaluate(IExprEval *self_, const char *expression,
   }
   return 0;
 }
-static const IExprEvalVtbl g_evaluator_table = {evaluator_query, evaluator_add_ref,
-                                                evaluator_release, evaluator_init,
-                                                evaluator_evaluate};
+static const IExprEvalVtbl g_evaluator_table = {
+    evaluator_query, evaluator_add_ref, evaluator_release, evaluator_init, evaluator_evaluate};
 
 int32_t create_instance(const GUID *clsid, const GUID *iid, void **out)
 {

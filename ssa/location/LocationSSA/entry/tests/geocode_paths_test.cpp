@@ -28,9 +28,8 @@ protected:
   {
     int32_t count = 0;
     LE_PROPERTY **properties = nullptr;
-    const int32_t status =
-        SSA_parse_locator_properties(instance(), property_string(pairs).c_str(), &count,
-                                     &properties);
+    const int32_t status = SSA_parse_locator_properties(instance(), property_string(pairs).c_str(),
+                                                        &count, &properties);
     LE_free_property(count, properties);
     return status;
   }
@@ -62,23 +61,29 @@ TEST_F(GeocodePaths, PathsResolveInsideTheGeocodingFolders)
       {"no path", {{"FileMAT", "us.mat"}}, 0},
       {"the search path itself", {{"GeocodePath", home_path + "/geocode"}}, 0},
       {"a folder below it", {{"GeocodePath", "$VLMHOME/geocode/rules"}}, 0},
-      {"a search path outside", {{"GeocodePath", home_path + "/elsewhere"}},
+      {"a search path outside",
+       {{"GeocodePath", home_path + "/elsewhere"}},
        LE_INVALID_PROPERTY_VALUE},
-      {"one of two folders outside", {{"GeocodePath", home_path + "/geocode;/etc"}},
+      {"one of two folders outside",
+       {{"GeocodePath", home_path + "/geocode;/etc"}},
        LE_INVALID_PROPERTY_VALUE},
       {"an empty search path", {{"GeocodePath", " "}}, LE_INVALID_PROPERTY_VALUE},
       {"a relative search path", {{"GeocodePath", "geocode"}}, LE_INVALID_PROPERTY_VALUE},
-      {"a rule file climbing out", {{"FileMAT", "../elsewhere/secret.mat"}},
+      {"a rule file climbing out",
+       {{"FileMAT", "../elsewhere/secret.mat"}},
        LE_INVALID_PROPERTY_VALUE},
-      {"a rule file through a link out", {{"FileSTN", "escape/secret.mat"}},
+      {"a rule file through a link out",
+       {{"FileSTN", "escape/secret.mat"}},
        LE_INVALID_PROPERTY_VALUE},
       {"an absolute rule file inside", {{"IntFileMAT", home_path + "/geocode/us.mat"}}, 0},
-      {"an absolute rule file outside", {{"IntFileSTN", "/etc/passwd"}},
-       LE_INVALID_PROPERTY_VALUE},
-      {"a street file under its default folder", {{"Ref.File", "streets.qrn"}, {"DefaultPath", home_path + "/geocode"}}, 0},
+      {"an absolute rule file outside", {{"IntFileSTN", "/etc/passwd"}}, LE_INVALID_PROPERTY_VALUE},
+      {"a street file under its default folder",
+       {{"Ref.File", "streets.qrn"}, {"DefaultPath", home_path + "/geocode"}},
+       0},
       {"a street file with no folder", {{"Ref.File", "streets.qrn"}}, LE_INVALID_PROPERTY_VALUE},
       {"a street file outside", {{"Ref.File", "/tmp/streets.qrn"}}, LE_INVALID_PROPERTY_VALUE},
-      {"a default folder outside", {{"Ref.File", "s.qrn"}, {"DefaultPath", "/tmp"}},
+      {"a default folder outside",
+       {{"Ref.File", "s.qrn"}, {"DefaultPath", "/tmp"}},
        LE_INVALID_PROPERTY_VALUE},
   };
   for (const PathCase &c : cases)

@@ -15,8 +15,8 @@ using namespace plugin_tests;
 
 TEST_F(Plugin, LocatorInputsAreRowsOfNameRequiredSizeAndAlias)
 {
-  Request request = Request{}.code(SSA_SUBFUNCTION_LOCATOR_INPUTS).text(
-      property_string(geocoder()));
+  Request request =
+      Request{}.code(SSA_SUBFUNCTION_LOCATOR_INPUTS).text(property_string(geocoder()));
   void *handle = nullptr;
   ASSERT_EQ(init(request, &handle), 0) << last_error();
   auto row = describe(handle);

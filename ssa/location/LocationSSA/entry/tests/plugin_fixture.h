@@ -5,8 +5,8 @@
 #ifndef LOCATION_SSA_ENTRY_TESTS_PLUGIN_FIXTURE_H
 #define LOCATION_SSA_ENTRY_TESTS_PLUGIN_FIXTURE_H
 
-#include "location_ssa.h"
 #include "entry/ssa_entry.h"
+#include "location_ssa.h"
 
 #include "vlm_connection.h"
 #include "vlm_home_libraries.h"
@@ -210,7 +210,8 @@ protected:
     fs::create_directory(home.file("etc"));
     fs::create_directory(home.file("lib"));
     fs::create_directory(home.file("geocode"));
-    std::ofstream(home.file("etc/" VLS_LIBRARY_ALLOW_LIST)) << "libfakegeocoder.so\nlibkorageo.so\n";
+    std::ofstream(home.file("etc/" VLS_LIBRARY_ALLOW_LIST))
+        << "libfakegeocoder.so\nlibkorageo.so\n";
     fs::create_symlink(vlm_build::fake_geocoder, home.file("lib/libfakegeocoder.so"));
     fs::create_symlink(vlm_build::fake_geocoder, home.file("lib/libkorageo.so"));
     setenv("VLMHOME", home.path().c_str(), 1);

@@ -21,7 +21,7 @@ struct TableCase {
 
 TEST_F(Plugin, ATableLocateRequestIsCheckedBeforeItRuns)
 {
-  const Pairs columns = {{"InColumns", "ADDR"}, {"InColumns", ""}, {"OutColumns", "LOC"},
+  const Pairs columns = {{"InColumns", "ADDR"},   {"InColumns", ""},  {"OutColumns", "LOC"},
                          {"OutColumns", "SCORE"}, {"OutColumns", ""}, {"OutTable", "RESULTS"}};
   auto with = [&](Pairs extra) {
     Pairs all = columns;
@@ -29,8 +29,7 @@ TEST_F(Plugin, ATableLocateRequestIsCheckedBeforeItRuns)
     return geocoder(all);
   };
   const std::vector<TableCase> cases = {
-      {"keys of both sides", with({{"InKeyColumns", "ID"}, {"OutKeyColumns", "ID"}}), "PLACES",
-       0},
+      {"keys of both sides", with({{"InKeyColumns", "ID"}, {"OutKeyColumns", "ID"}}), "PLACES", 0},
       {"two input keys for one output key",
        with({{"InKeyColumns", "ID"}, {"InKeyColumns", "NAME"}, {"OutKeyColumns", "ID"}}), "PLACES",
        LE_KEY_COLUMNS_MISMATCH},
@@ -62,8 +61,8 @@ TEST_F(Plugin, ATableLocateRequestIsCheckedBeforeItRuns)
 
 // A query's columns: ID, STREET, ZONE, then the columns the filter fills.
 const VL_COLUMN_DEF kQueryColumns[] = {
-    {"ID", 2, 4, 0, 0, 3},      {"STREET", 5, 60, 0, 1, 3}, {"ZONE", 5, 10, 0, 1, 3},
-    {"LOC", 8, 0, 0, 1, 3},     {"SCORE", 2, 4, 0, 1, 3},   {"MATCHED", 5, 40, 0, 1, 3},
+    {"ID", 2, 4, 0, 0, 3},  {"STREET", 5, 60, 0, 1, 3}, {"ZONE", 5, 10, 0, 1, 3},
+    {"LOC", 8, 0, 0, 1, 3}, {"SCORE", 2, 4, 0, 1, 3},   {"MATCHED", 5, 40, 0, 1, 3},
 };
 constexpr int16_t kQueryCount = 6;
 
@@ -93,8 +92,11 @@ protected:
   std::deque<Request> requests;
 };
 
-const Pairs kFilled = {{"InColumns", "STREET"}, {"InColumns", "zone"},  {"OutColumns", "LOC"},
-                       {"OutColumns", "SCORE"}, {"OutColumns", "MATCHED"}};
+const Pairs kFilled = {{"InColumns", "STREET"},
+                       {"InColumns", "zone"},
+                       {"OutColumns", "LOC"},
+                       {"OutColumns", "SCORE"},
+                       {"OutColumns", "MATCHED"}};
 
 TEST_F(Filter, EachRowGetsItsCandidatesInItsNamedColumns)
 {
@@ -158,7 +160,9 @@ TEST_F(Filter, OutputColumnsMustHoldTheLocatorsResults)
        {{"InColumns", "STREET"}, {"OutColumns", ""}, {"OutColumns", "STREET"}, {"OutColumns", ""}},
        "",
        LE_LOCATOR_OUTPUT_MISMATCH},
-      {"fewer outputs than the locator's", {{"InColumns", "STREET"}, {"OutColumns", "SCORE"}}, "",
+      {"fewer outputs than the locator's",
+       {{"InColumns", "STREET"}, {"OutColumns", "SCORE"}},
+       "",
        -1},
       {"an unknown input column",
        {{"InColumns", "CITY"}, {"OutColumns", ""}, {"OutColumns", ""}, {"OutColumns", ""}},

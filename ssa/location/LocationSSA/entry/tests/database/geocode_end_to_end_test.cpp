@@ -134,9 +134,9 @@ protected:
   }
   static std::string rows_of(const std::string &table, const std::string &columns)
   {
-    return worker_test::worker_database->superuser(
-        "SELECT string_agg(" + columns + ", ';' ORDER BY " + columns + ") FROM " +
-        client_table(table));
+    return worker_test::worker_database->superuser("SELECT string_agg(" + columns +
+                                                   ", ';' ORDER BY " + columns + ") FROM " +
+                                                   client_table(table));
   }
   VL_CONNECTION *connection = nullptr;
   VL_STREAM *stream = nullptr;
@@ -159,8 +159,8 @@ TEST_F(Geocode, ARecordIsGeocodedInTheWorker)
     ASSERT_EQ(VL_stream_get_shape(stream, 1, shape), 0);
     VL_POINT point{};
     int32_t offsets[2]{};
-    ASSERT_EQ(VL_shape_get_all_points(shape, VL_DEFAULT_ROTATION, offsets, nullptr, &point,
-                                      nullptr, nullptr),
+    ASSERT_EQ(VL_shape_get_all_points(shape, VL_DEFAULT_ROTATION, offsets, nullptr, &point, nullptr,
+                                      nullptr),
               0);
     EXPECT_EQ(point.x, 10.0 * candidate);
   }
@@ -187,10 +187,10 @@ TEST_F(Geocode, ATableIsGeocodedIntoANewTable)
   ASSERT_EQ(client_statement(connection, "CREATE TABLE gx_found (ID INTEGER, SCORE INTEGER, "
                                          "MATCHED VARCHAR2(40))"),
             0);
-  const Pairs table = {{"InColumns", "ADDR"},     {"OutColumns", ""},
-                       {"OutColumns", "SCORE"},   {"OutColumns", "MATCHED"},
-                       {"InKeyColumns", "ID"},    {"OutKeyColumns", "ID"},
-                       {"OutTable", "GX_FOUND"},  {"OutTableInsertMode", "true"}};
+  const Pairs table = {{"InColumns", "ADDR"},    {"OutColumns", ""},
+                       {"OutColumns", "SCORE"},  {"OutColumns", "MATCHED"},
+                       {"InKeyColumns", "ID"},   {"OutKeyColumns", "ID"},
+                       {"OutTable", "GX_FOUND"}, {"OutTableInsertMode", "true"}};
   ASSERT_EQ(invoke(2, {property_string(geocoder(table)), "GX_PLACES", "ID > 0"}), 0)
       << stream_error();
   ASSERT_EQ(VL_stream_execute(stream), 0) << stream_error();
@@ -211,9 +211,9 @@ TEST_F(Geocode, AnUpdateIsKeyedByBoundValues)
     ASSERT_EQ(client_statement(connection, std::string("INSERT INTO gx_scores VALUES (") + name +
                                                ", 0, 'none')"),
               0);
-  const Pairs table = {{"InColumns", "ADDR"},     {"OutColumns", ""},
-                       {"OutColumns", "SCORE"},   {"OutColumns", "MATCHED"},
-                       {"InKeyColumns", "NAME"},  {"OutKeyColumns", "NAME"},
+  const Pairs table = {{"InColumns", "ADDR"},    {"OutColumns", ""},
+                       {"OutColumns", "SCORE"},  {"OutColumns", "MATCHED"},
+                       {"InKeyColumns", "NAME"}, {"OutKeyColumns", "NAME"},
                        {"OutTable", "GX_SCORES"}};
   ASSERT_EQ(invoke(2, {property_string(geocoder(table)), "GX_PEOPLE", ""}), 0) << stream_error();
   ASSERT_EQ(VL_stream_execute(stream), 0) << stream_error();
@@ -239,8 +239,8 @@ TEST_F(Geocode, AQuerysRowsPassThroughTheFilter)
   ASSERT_EQ(client_statement(connection, "CREATE TABLE gx_filtered (ID INTEGER, ADDR "
                                          "VARCHAR2(60), SCORE INTEGER, MATCHED VARCHAR2(40))"),
             0);
-  for (const char *row : {"(1, 'Elm St', 0, '')", "(2, 'Nowhere Rd', 0, '')",
-                          "(3, 'Twin Oaks', 0, '')"})
+  for (const char *row :
+       {"(1, 'Elm St', 0, '')", "(2, 'Nowhere Rd', 0, '')", "(3, 'Twin Oaks', 0, '')"})
     ASSERT_EQ(client_statement(connection, std::string("INSERT INTO gx_filtered VALUES ") + row),
               0);
   char id[] = "ID", addr[] = "ADDR", score[] = "SCORE", matched[] = "MATCHED";
@@ -254,9 +254,8 @@ TEST_F(Geocode, AQuerysRowsPassThroughTheFilter)
                         {"OutColumns", ""},
                         {"OutColumns", "SCORE"},
                         {"OutColumns", "MATCHED"}};
-  ASSERT_EQ(VL_stream_set_ssa_filter(stream, "geocodeext",
-                                     property_string(geocoder(filter)).c_str()),
-            0)
+  ASSERT_EQ(
+      VL_stream_set_ssa_filter(stream, "geocodeext", property_string(geocoder(filter)).c_str()), 0)
       << stream_error();
   ASSERT_EQ(VL_stream_execute(stream), 0) << stream_error();
   std::vector<std::string> rows;
