@@ -168,8 +168,10 @@ extern "C" int32_t SSA_init(void **out, VL_CONNECTION *connection, int32_t count
   if (status == 0) {
     status = handle->table->init(&handle->data, connection, g_engine.instance, count, arguments,
                                  values, num_columns, columns, 0);
+    // The sub-function recorded what it had to; the log names the step.
     if (status != 0)
-      ssa::failed_call(LABEL, __LINE__, "(*tbl->init)(&handle->data, ...)", status);
+      _Error("%s(%d) : (*tbl->init)(&handle->data, ...) failed. Error code: %d\n", LABEL, __LINE__,
+             status);
   }
   if (status != 0) {
     // The worker unloads the plug-in after a failed start without closing.

@@ -86,6 +86,10 @@ int32_t init(void **data, VL_CONNECTION *, LE_INSTANCE *instance, int32_t count,
   self->output_table = table.front();
   const std::vector<std::string> mode = ssa::property_values(n, p, "OutTableInsertMode");
   self->insert = mode.size() == 1 && STRICMP(mode.front().c_str(), LE_PROP_VALUE_TRUE) == 0;
+  // An update without keys would write every row of the table for each result.
+  if (!self->insert && self->in_keys.empty())
+    return ssa::failed_check(LABEL, __LINE__, "num_keys > 0 || insert", LE_PROPERTY_NOT_FOUND,
+                             "InKeyColumns");
   return 0;
 }
 

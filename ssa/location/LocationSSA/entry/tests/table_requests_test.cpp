@@ -37,8 +37,10 @@ TEST_F(Plugin, ATableLocateRequestIsCheckedBeforeItRuns)
        LE_PROPERTY_NOT_FOUND},
       {"no input columns", geocoder({{"OutColumns", "SCORE"}, {"OutTable", "R"}}), "PLACES",
        LE_PROPERTY_NOT_FOUND},
-      {"an input table that is no name", with({}), "PLACES; DROP TABLE X",
-       LE_INVALID_SSA_PARAMETER},
+      {"an input table that is no name", with({{"OutTableInsertMode", "TRUE"}}),
+       "PLACES; DROP TABLE X", LE_INVALID_SSA_PARAMETER},
+      {"inserts without keys", with({{"OutTableInsertMode", "True"}}), "PLACES", 0},
+      {"an update without keys", with({}), "PLACES", LE_PROPERTY_NOT_FOUND},
   };
   for (const TableCase &c : cases) {
     Request request;

@@ -232,6 +232,16 @@ TEST_F(Geocode, AnOutputTableLackingAColumnIsNamedInTheError)
   EXPECT_EQ(VL_stream_execute(stream), -188);
   EXPECT_NE(stream_error().find("Column not found: \"MATCHED\""), std::string::npos)
       << stream_error();
+
+  // An output column that is also the output key is refused too.
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  const Pairs keyed = {{"InColumns", "ADDR"},  {"OutColumns", ""},
+                       {"OutColumns", "ID"},   {"OutColumns", ""},
+                       {"InKeyColumns", "ID"}, {"OutKeyColumns", "id"},
+                       {"OutTable", "GX_OUT"}, {"OutTableInsertMode", "TRUE"}};
+  ASSERT_EQ(invoke(2, {property_string(geocoder(keyed)), "GX_IN", ""}), 0) << stream_error();
+  EXPECT_EQ(VL_stream_execute(stream), -188);
+  EXPECT_EQ(rows_of("gx_out", "id::text"), "");
 }
 
 TEST_F(Geocode, AQuerysRowsPassThroughTheFilter)
