@@ -13,8 +13,11 @@
 #include "client_statements.h"
 #include "hub_fixture.h"
 #include "vlm_connection_api.h"
+#include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
 #include "vlm_home_libraries.h"
+#include "vlm_layer_api.h"
+#include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
 #include "vlm_shape_api.h"
 #include "vlm_shape_ops_api.h"
@@ -196,6 +199,58 @@ TEST_F(Geocode, ATableIsGeocodedIntoANewTable)
   ASSERT_EQ(VL_stream_execute(stream), 0) << stream_error();
   EXPECT_EQ(rows_of("gx_found", "id || ':' || score || ':' || matched"),
             "1:99:ELM ST;3:98:TWIN OAKS;3:99:TWIN OAKS");
+}
+
+TEST_F(Geocode, ShapesLandInTheOutputLayersCoordinateReference)
+{
+  ASSERT_EQ(client_statement(connection, "CREATE TABLE gx_streets (ID INTEGER, ADDR "
+                                         "VARCHAR2(60))"),
+            0);
+  ASSERT_EQ(client_statement(connection, "INSERT INTO gx_streets VALUES (4, 'Long Street')"), 0);
+  ASSERT_EQ(client_statement(connection, "CREATE TABLE gx_spots (ID INTEGER, SHAPE INTEGER)"), 0);
+  const VL_ENVELOPE extent{0, 0, 1000, 1000};
+  VL_COORDREF *coordref = nullptr;
+  ASSERT_EQ(VL_coordref_create(&coordref), 0);
+  ASSERT_EQ(VL_coordref_set_xy_by_envelope(coordref, &extent), 0);
+  VL_LAYERINFO *layer = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
+  EXPECT_EQ(VL_layerinfo_set_spatial_column(layer, "GX_SPOTS", "SHAPE"), 0);
+  EXPECT_EQ(VL_layerinfo_set_shape_types(layer, VL_LAYER_SHAPE_TYPES), 0);
+  EXPECT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY), 0);
+  EXPECT_EQ(VL_layerinfo_set_grid_sizes(layer, 100, 0, 0), 0);
+  EXPECT_EQ(VL_layerinfo_set_envelope(layer, &extent), 0);
+  ASSERT_EQ(VL_layer_create(connection, layer, 10, 8), 0) << connection->error.err_msg1;
+  VL_layerinfo_free(layer);
+
+  const Pairs table = {{"InColumns", "ADDR"},    {"OutColumns", "SHAPE"},
+                       {"OutColumns", ""},       {"OutColumns", ""},
+                       {"InKeyColumns", "ID"},   {"OutKeyColumns", "ID"},
+                       {"OutTable", "GX_SPOTS"}, {"OutTableInsertMode", "TRUE"}};
+  ASSERT_EQ(invoke(2, {property_string(geocoder(table)), "GX_STREETS", ""}), 0) << stream_error();
+  ASSERT_EQ(VL_stream_execute(stream), 0) << stream_error();
+
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  char id[] = "ID", shape_column[] = "SHAPE", spots[] = "GX_SPOTS";
+  char *columns[] = {id, shape_column};
+  char *tables[] = {spots};
+  VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  ASSERT_EQ(VL_stream_query(stream, 2, columns, &construct), 0) << stream_error();
+  ASSERT_EQ(VL_stream_execute(stream), 0) << stream_error();
+  ASSERT_EQ(VL_stream_fetch(stream), 0) << stream_error();
+  VL_SHAPE *shape = nullptr;
+  ASSERT_EQ(VL_shape_create(coordref, &shape), 0);
+  ASSERT_EQ(VL_stream_get_shape(stream, 2, shape), 0) << stream_error();
+  VL_POINT point{};
+  int32_t offsets[2]{};
+  ASSERT_EQ(VL_shape_get_all_points(shape, VL_DEFAULT_ROTATION, offsets, nullptr, &point, nullptr,
+                                    nullptr),
+            0);
+  // On the layer's grid.
+  EXPECT_NEAR(point.x, 10.0, 1e-3);
+  EXPECT_NEAR(point.y, 11.0, 1e-3); // the street's length
+  EXPECT_EQ(VL_stream_fetch(stream), -4);
+  VL_shape_free(shape);
+  VL_coordref_free(coordref);
 }
 
 TEST_F(Geocode, AnUpdateIsKeyedByBoundValues)
