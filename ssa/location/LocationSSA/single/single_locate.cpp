@@ -6,8 +6,10 @@
 #include "entry/ssa_trace.h"
 #include "le_locate.h"
 #include "le_shape.h"
+#include "single/worker_values.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -83,8 +85,21 @@ int32_t init(void **data, VL_CONNECTION *, LE_INSTANCE *instance, int32_t count,
   SSA_TRY(LABEL, LE_shape_create(instance, nullptr, &self->shape));
   SSA_TRY(LABEL,
           LE_return_locator(instance, self->property_count, self->properties, &self->locator));
+  // Texts are taken at their length, which the request only announces;
+  // values without a fixed buffer here are refused.
   self->input_desc.assign(desc + 1, desc + count);
-  SSA_TRY(LABEL, prepare_input_row(self, count - 1, desc + 1, values + 1));
+  for (int32_t i = 1; i < count; ++i) {
+    LE_INPUT_DESC &input = self->input_desc[static_cast<size_t>(i - 1)];
+    if (!ssa::is_plain_value_type(input.column_type) || values[i] == nullptr)
+      return ssa::failed_check(LABEL, __LINE__, "input value type", LE_INVALID_SSA_PARAMETER);
+    if (input.column_type == kStringType) {
+      if (input.size < 0 || input.size > SSA_TEXT_ARGUMENT_LIMIT)
+        return ssa::failed_check(LABEL, __LINE__, "input text length", LE_INVALID_SSA_PARAMETER);
+      input.size = static_cast<int32_t>(
+          strnlen(static_cast<const char *>(values[i]), static_cast<size_t>(input.size)));
+    }
+  }
+  SSA_TRY(LABEL, prepare_input_row(self, count - 1, self->input_desc.data(), values + 1));
   return 0;
 }
 

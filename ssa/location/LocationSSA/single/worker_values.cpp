@@ -15,6 +15,23 @@ constexpr int32_t kInt16 = 1, kInt32 = 2, kFloat32 = 3, kFloat64 = 4, kString = 
 namespace ssa
 {
 
+bool is_plain_value_type(int32_t type)
+{
+  switch (type) {
+  case kInt16:
+  case kInt32:
+  case kFloat32:
+  case kFloat64:
+  case kString:
+  case kDate:
+  case kInt64:
+  case 8:
+    return true;
+  default:
+    return false;
+  }
+}
+
 int32_t copy_to_worker(const VL_COLUMN_DEF &column, const void *value, void *target)
 {
   if (target == nullptr || value == nullptr)

@@ -12,6 +12,11 @@
 namespace ssa
 {
 
+// 1 for the types whose values the plug-in copies between the worker's
+// buffers and rows: integers, reals, texts, dates and shapes; 0 for large
+// objects, rasters, XML and the others.
+bool is_plain_value_type(int32_t type);
+
 // Copies `value` of the column's type into `target`: 0; -53 for a type
 // that has no fixed buffer here (shapes go through copy_shape); -65 for a
 // missing target.

@@ -75,9 +75,14 @@ int32_t init(void **data, VL_CONNECTION *, LE_INSTANCE *instance, int32_t count,
     return ssa::failed_check(LABEL, __LINE__, "OutColumns", LE_PROPERTY_NOT_FOUND, "OutColumns");
 
   self->columns.assign(columns, columns + num_columns);
+  // Columns of other types pass the filter untouched and take no buffer.
+  std::vector<VL_COLUMN_DEF> row_columns = self->columns;
+  for (VL_COLUMN_DEF &column : row_columns)
+    if (!ssa::is_plain_value_type(column.vlm_type))
+      column = VL_COLUMN_DEF{"", 0, 0, 0, 1, 3};
   SSA_TRY(LABEL, ssa::new_row(self->row_buffer));
   auto column_count = static_cast<int16_t>(num_columns);
-  VL_COLUMN_DEF *arrays[] = {self->columns.data()};
+  VL_COLUMN_DEF *arrays[] = {row_columns.data()};
   SSA_TRY(LABEL, self->row_buffer.vlm->vtbl->init(self->row_buffer.vlm, instance, 1, &column_count,
                                                   arrays));
 
@@ -86,7 +91,7 @@ int32_t init(void **data, VL_CONNECTION *, LE_INSTANCE *instance, int32_t count,
     LE_INPUT_DESC input{0, 0};
     if (!name.empty()) {
       index = find_column(self, name);
-      if (index < 0)
+      if (index < 0 || !ssa::is_plain_value_type(self->columns[index].vlm_type))
         return ssa::failed_check(LABEL, __LINE__, "ind < num_columns", -1);
       input = LE_INPUT_DESC{self->columns[index].vlm_type, self->columns[index].size};
     }
@@ -146,6 +151,8 @@ int32_t copy_in(SSAFilter *self, void **values, const int16_t *indicators)
   IRow *row = self->row_buffer.row;
   for (size_t i = 0; i < self->columns.size(); ++i) {
     const auto column = static_cast<int16_t>(i);
+    if (!ssa::is_plain_value_type(self->columns[i].vlm_type))
+      continue;
     const bool null = values[i] == nullptr || (indicators != nullptr && indicators[i] == kNull);
     if (self->columns[i].vlm_type == kShapeType) {
       void *target = nullptr;
@@ -214,6 +221,8 @@ int32_t fetch(void *data, VL_CONNECTION *, void **values, int16_t *indicators)
       row_indicators[self->output_indexes[i]] = self->output_indicators[i];
   for (size_t i = 0; i < self->columns.size(); ++i) {
     const auto column = static_cast<int16_t>(i);
+    if (!ssa::is_plain_value_type(self->columns[i].vlm_type))
+      continue;
     indicators[i] = row_indicators[i];
     if (row_indicators[i] == kNull)
       continue;

@@ -86,6 +86,30 @@ TEST_F(Locate, WithoutAShapeOutputTheValuePointersStayAsTheyAre)
   EXPECT_EQ(row->text(1), "ELM ST");
 }
 
+TEST_F(Locate, InputTextsAreTakenAtTheirLengthAndOtherValuesRefused)
+{
+  Request announced;
+  announced.code(SSA_SUBFUNCTION_SINGLE_LOCATE)
+      .text(property_string(geocoder()))
+      .text("Elm St", 1 << 19)
+      .text("Z1", 1);
+  void *handle = nullptr;
+  ASSERT_EQ(init(announced, &handle), 0) << last_error();
+  auto row = describe(handle);
+  ASSERT_EQ(exec(handle, *row), 0);
+  ASSERT_EQ(fetch(handle, *row), 0);
+  EXPECT_EQ(row->text(2), "ELM ST");
+
+  std::vector<Request> refused(3);
+  refused[0].code(1).text(property_string(geocoder())).text("Elm St", SSA_TEXT_ARGUMENT_LIMIT + 1);
+  refused[1].code(1).text(property_string(geocoder())).text("Elm St", -1);
+  refused[2].code(1).text(property_string(geocoder())).other(6, 1 << 30);
+  for (Request &request : refused) {
+    void *none = nullptr;
+    EXPECT_EQ(init(request, &none), LE_INVALID_SSA_PARAMETER);
+  }
+}
+
 TEST_F(Locate, AFirstArgumentThatIsNoTextIsRefused)
 {
   Request request = Request{}.code(SSA_SUBFUNCTION_SINGLE_LOCATE).number(3);

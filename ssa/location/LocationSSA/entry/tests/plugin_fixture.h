@@ -107,9 +107,22 @@ struct Request {
   }
   Request &text(const std::string &value)
   {
+    return text(value, static_cast<int32_t>(value.size()));
+  }
+  // A text whose description announces another length.
+  Request &text(const std::string &value, int32_t announced)
+  {
     texts.push_back(value);
-    words.insert(words.end(), {5, static_cast<int32_t>(value.size())});
+    words.insert(words.end(), {5, announced});
     items.emplace_back('t', nullptr);
+    return *this;
+  }
+  // A value of another type, by its description.
+  Request &other(int32_t type, int32_t size)
+  {
+    longs.push_back(0);
+    words.insert(words.end(), {type, size});
+    items.emplace_back('l', nullptr);
     return *this;
   }
   Request &shape(VL_SHAPE *value)
@@ -161,6 +174,9 @@ struct Row {
         EXPECT_EQ(VL_shape_create(nullptr, &shape), 0);
         storage.emplace_back();
         values.push_back(shape);
+      } else if (defs[i].vlm_type == 6) {
+        storage.emplace_back(sizeof(VL_BLOB_INFO), '\0');
+        values.push_back(storage.back().data());
       } else {
         storage.emplace_back(static_cast<size_t>(defs[i].size > 8 ? defs[i].size + 1 : 64), '\0');
         values.push_back(storage.back().data());

@@ -151,6 +151,40 @@ TEST_F(Filter, AnEmptyInputColumnPassesANullValue)
   EXPECT_EQ(fetch(handle, row), -4);
 }
 
+TEST_F(Filter, ColumnsOfOtherTypesPassUntouched)
+{
+  const VL_COLUMN_DEF columns[] = {
+      {"STREET", 5, 60, 0, 1, 3}, {"DATA", 6, 1 << 30, 0, 1, 3}, {"SCORE", 2, 4, 0, 1, 3}};
+  requests.emplace_back();
+  requests.back().text(property_string(geocoder({{"InColumns", "STREET"},
+                                                 {"InColumns", ""},
+                                                 {"OutColumns", ""},
+                                                 {"OutColumns", "SCORE"},
+                                                 {"OutColumns", ""}})));
+  void *handle = nullptr;
+  ASSERT_EQ(init(requests.back(), &handle, 3, columns), 0) << last_error();
+  Row row(columns, 3);
+  std::snprintf(static_cast<char *>(row.values[0]), 61, "%s", "Elm St");
+  unsigned char bytes[3] = {1, 2, 3};
+  VL_BLOB_INFO blob{3, bytes};
+  std::memcpy(row.values[1], &blob, sizeof blob);
+  row.indicators = {2, 2, 1};
+  ASSERT_EQ(exec(handle, row), 0) << last_error();
+  ASSERT_EQ(fetch(handle, row), 0) << last_error();
+  EXPECT_EQ(row.number(2), 99);
+  VL_BLOB_INFO after{};
+  std::memcpy(&after, row.values[1], sizeof after);
+  EXPECT_EQ(after.blob_buffer, bytes);
+  EXPECT_EQ(row.indicators, (std::vector<int16_t>{2, 2, 2}));
+
+  // Neither an input nor an output may name it.
+  requests.emplace_back();
+  requests.back().text(property_string(geocoder(
+      {{"InColumns", "DATA"}, {"OutColumns", ""}, {"OutColumns", ""}, {"OutColumns", ""}})));
+  void *refused = nullptr;
+  EXPECT_EQ(init(requests.back(), &refused, 3, columns), -1);
+}
+
 TEST_F(Filter, OutputColumnsMustHoldTheLocatorsResults)
 {
   const std::vector<TableCase> cases = {
