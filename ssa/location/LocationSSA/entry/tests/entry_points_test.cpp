@@ -131,6 +131,22 @@ TEST_F(Plugin, TheLastErrorIsTheEngineInstancesMessage)
   EXPECT_EQ(last_error(), "");
 }
 
+// The worker frees its row buffers, which read the description, after
+// the close.
+TEST_F(Plugin, TheDescriptionOutlivesTheClose)
+{
+  Request request = single_locate("Elm St");
+  void *handle = nullptr;
+  ASSERT_EQ(init(request, &handle), 0);
+  int16_t count = 0;
+  VL_COLUMN_DEF *columns = nullptr;
+  ASSERT_EQ(SSA_describe(handle, nullptr, &count, &columns), 0);
+  close(handle, 1);
+  ASSERT_EQ(count, 3);
+  EXPECT_STREQ(columns[2].column_name, "Match");
+  EXPECT_EQ(SSA_free_description(columns), 0);
+}
+
 struct TextCase {
   const char *what;
   LE_INPUT_DESC description;

@@ -112,5 +112,19 @@ TEST_F(GeocodePaths, ARefusedPathStopsTheRequestBeforeAnyLocatorIsMade)
   EXPECT_NE(last_error().find("GeocodePath"), std::string::npos) << last_error();
 }
 
+TEST_F(GeocodePaths, LibrariesLoadOnlyFromTheAllowList)
+{
+  fs::create_symlink(vlm_build::fake_geocoder, home.file("lib/libunlisted.so"));
+  for (const char *library : {"unlisted", "../lib/fakegeocoder", "/tmp/fakegeocoder"}) {
+    void *handle = nullptr;
+    Pairs pairs = geocoder();
+    pairs[0].second = library;
+    Request single;
+    single.code(SSA_SUBFUNCTION_SINGLE_LOCATE).text(property_string(pairs)).text("Elm St");
+    EXPECT_EQ(init(single, &handle), LE_LIBRARY_LOAD_FAILED) << library;
+    EXPECT_EQ(handle, nullptr) << library;
+  }
+}
+
 } // namespace
 } // namespace geocode_paths_test
