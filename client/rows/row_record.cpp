@@ -1,5 +1,6 @@
 // The row record's value storage and the parameter value blocks.
 #include "rows/row_values.h"
+#include "gk_coordref.h"
 #include "vlm_compressed_feature.h"
 #include "vlm_row.h"
 #include "vlm_xmldoc.h"
@@ -16,9 +17,14 @@ void free_value(VL_COLUMN_TYPE type, void *value)
   if (value == nullptr)
     return;
   switch (type) {
-  case VL_COLUMN_SHAPE:
-    VLS_comp_feature_free(static_cast<VL_SHAPE *>(value));
+  case VL_COLUMN_SHAPE: {
+    // A row's shape owns the coordinate reference its geometry was made with.
+    auto *shape = static_cast<VL_SHAPE *>(value);
+    GkCoordRefFree(shape->geometry.coordRef);
+    shape->geometry.coordRef = nullptr;
+    VLS_comp_feature_free(shape);
     break;
+  }
   case VL_COLUMN_BLOB:
   case VL_COLUMN_CLOB:
   case VL_COLUMN_NCLOB:

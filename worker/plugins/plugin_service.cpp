@@ -8,6 +8,7 @@
 #include <future>
 
 #include "main/svr_loop.h"
+#include "streams/server_stream.h"
 #include "vlm_connection.h"
 #include "vlm_dbms.h"
 #include "vlm_direct_connect.h"
@@ -25,7 +26,8 @@ struct ServiceStart {
 };
 
 // A copy of the parent that shares its instance, caches and catalogue,
-// with a channel, streams, errors, id bitmaps and application ids of its own.
+// with a channel, streams, a buffer pool, errors, id bitmaps and application
+// ids of its own.
 Server_Connection *service_record(const SV_PLUGIN *plugin)
 {
   auto *service = static_cast<Server_Connection *>(std::malloc(sizeof(Server_Connection)));
@@ -38,6 +40,7 @@ Server_Connection *service_record(const SV_PLUGIN *plugin)
   service->stream_count = 0;
   service->next_stream_id = 1;
   service->streams = nullptr;
+  service->buffer_pool = nullptr;
   service->peer_release = parent->server_release.release;
   service->error = VL_ERROR{};
   service->error_log = VLS_ERROR_LOG{};
@@ -99,8 +102,12 @@ void *ssa_service_thread(void *argument)
 
 extern "C" void SV_service_record_free(Server_Connection *service)
 {
-  if (service)
-    std::free(service->application_ids);
+  if (service == nullptr)
+    return;
+  // Streams the plug-in opened on its own connection and left open, and
+  // their buffers.
+  free_server_streams(service);
+  std::free(service->application_ids);
   std::free(service);
 }
 

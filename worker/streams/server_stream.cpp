@@ -252,7 +252,7 @@ VL_ERROR_CODE stream_free(Server_Connection *conn, int32_t stream_id)
   return status;
 }
 
-void destroy_server_streams(Server_Connection *conn)
+void free_server_streams(Server_Connection *conn)
 {
   stream_pool_destroy(conn);
   while (Server_Stream *stream = conn->streams) {
@@ -271,6 +271,11 @@ void destroy_server_streams(Server_Connection *conn)
     std::free(stream);
   }
   conn->stream_count = 0;
+}
+
+void destroy_server_streams(Server_Connection *conn)
+{
+  free_server_streams(conn);
   std::free(conn->state_slot.state.lineage);
   conn->state_slot = SV_STATE_SELECTION{};
 }

@@ -149,6 +149,8 @@ VL_ERROR_CODE stream_free(struct Server_Connection *conn, int32_t stream_id);
  * for a null stream; otherwise as stream_free. */
 VL_ERROR_CODE stream_close(Server_Stream *stream, int32_t reset);
 /* Frees every pooled buffer and every stream at the connection's end. */
+/* Frees the connection's streams and its buffer pool. */
+void free_server_streams(struct Server_Connection *conn);
 void destroy_server_streams(struct Server_Connection *conn);
 /* -21 when a stream of the connection selects a column of the layer. */
 VL_ERROR_CODE stream_check_active_layers(struct Server_Connection *conn, int32_t layer_id);

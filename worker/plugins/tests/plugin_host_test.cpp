@@ -325,8 +325,8 @@ TEST(PluginFetch, AChangedCoordinateReferenceIsFlaggedOnceAndTheEndIsNoError)
   EXPECT_EQ(changed, (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(stream.error.vlm_error, 0);
   GkCoordRefFree(stream.plugin.ssa_coordref);
-  GkCoordRefFree(shape->geometry.coordRef);
-  VLS_free_row_pointers(&stream.row);
+  VLS_free_row_pointers(&stream.row); // the row's shape takes its coordinate reference along
+
 }
 
 } // namespace

@@ -24,8 +24,10 @@ struct ThreadNode {
 
 VLS_MUTEX *g_LETreadListMutex = nullptr;
 VLS_MUTEX *g_LEMasterMutex = nullptr;
-// Newest first.
-std::vector<ThreadNode> g_LEThreadList;
+// Newest first; made with the first instance and deleted with the last, so
+// that no static destructor takes it away from an instance that a plug-in
+// ends while the process exits.
+std::vector<ThreadNode> *g_LEThreadList = nullptr;
 
 // Runs `work` under the thread-list mutex: its result, or the mutex status.
 template <typename Work> int32_t with_thread_list(Work work)
@@ -41,11 +43,13 @@ template <typename Work> int32_t with_thread_list(Work work)
 int32_t register_instance(LE_INSTANCE *instance)
 {
   return with_thread_list([instance]() -> int32_t {
-    for (const ThreadNode &node : g_LEThreadList)
-      if (node.instance == instance)
-        return 0;
     try {
-      g_LEThreadList.insert(g_LEThreadList.begin(), {_LE_get_thread_id(nullptr), instance});
+      if (g_LEThreadList == nullptr)
+        g_LEThreadList = new std::vector<ThreadNode>();
+      for (const ThreadNode &node : *g_LEThreadList)
+        if (node.instance == instance)
+          return 0;
+      g_LEThreadList->insert(g_LEThreadList->begin(), {_LE_get_thread_id(nullptr), instance});
     } catch (const std::bad_alloc &) {
       return -12;
     }
@@ -56,8 +60,14 @@ int32_t register_instance(LE_INSTANCE *instance)
 void unregister_instance(LE_INSTANCE *instance)
 {
   with_thread_list([instance]() -> int32_t {
-    std::erase_if(g_LEThreadList,
+    if (g_LEThreadList == nullptr)
+      return 0;
+    std::erase_if(*g_LEThreadList,
                   [instance](const ThreadNode &node) { return node.instance == instance; });
+    if (g_LEThreadList->empty()) {
+      delete g_LEThreadList;
+      g_LEThreadList = nullptr;
+    }
     return 0;
   });
 }
@@ -166,7 +176,9 @@ extern "C" int32_t LE_find_active_instance(LE_INSTANCE **out)
   *out = nullptr;
   const LE_THREAD_ID self = _LE_get_thread_id(nullptr);
   const int32_t status = with_thread_list([out, self]() -> int32_t {
-    for (const ThreadNode &node : g_LEThreadList) {
+    if (g_LEThreadList == nullptr)
+      return -1;
+    for (const ThreadNode &node : *g_LEThreadList) {
       if (_LE_threads_equal(node.thread, self)) {
         *out = node.instance;
         return 0;
