@@ -102,6 +102,83 @@ TEST_F(TableRequests, ATableIsMadeDescribedChangedAndDeletedThroughTheWorker)
   expect_link_in_step();
 }
 
+// A client's table from creation to removal: described, listed, widened,
+// given a UUID column filled in every row, measured, renamed and deleted,
+// leaving nothing in the catalogue.
+TEST_F(TableRequests, ATableLivesFromCreationToRemoval)
+{
+  VL_table_delete(connection, "E2E_FIVE");
+  VL_table_delete(connection, "E2E_FIVE_RENAMED");
+  const VL_COLUMN_DEF columns[] = {
+      column("ID", VL_COLUMN_INT32), column("NAME", 5, 20), column("AREA", VL_COLUMN_FLOAT64),
+      column("SMALL", VL_COLUMN_INT16), column("BORN", VL_COLUMN_DATE)};
+  ASSERT_EQ(VL_table_create(connection, "E2E_FIVE", 5, columns, nullptr), 0)
+      << connection->error.err_msg1;
+  int16_t count = 0;
+  VL_COLUMN_DEF *described = nullptr;
+  ASSERT_EQ(VL_table_describe(connection, "E2E_FIVE", &count, &described), 0);
+  EXPECT_EQ(count, 5);
+  VL_table_free_descriptions(described);
+  int32_t num_tables = 0;
+  char **tables = nullptr;
+  ASSERT_EQ(VL_table_list(connection, 0x02, &num_tables, &tables), 0);
+  int32_t listed = 0;
+  for (int32_t i = 0; i < num_tables; ++i)
+    listed += std::strstr(tables[i], "E2E_FIVE") != nullptr ? 1 : 0;
+  EXPECT_EQ(listed, 1);
+  VL_table_free_list(num_tables, tables);
+
+  const VL_COLUMN_DEF extra = column("OWNER_NAME", 5, 30);
+  ASSERT_EQ(VL_table_add_column(connection, "E2E_FIVE", &extra), 0) << connection->error.err_msg1;
+  ASSERT_EQ(VL_table_describe(connection, "E2E_FIVE", &count, &described), 0);
+  EXPECT_EQ(count, 6);
+  VL_table_free_descriptions(described);
+  VL_COLUMNINFO **registered = nullptr;
+  int16_t registered_count = 0;
+  const VL_ERROR_CODE listed_columns =
+      VL_table_get_column_list(connection, "E2E_FIVE", &registered, &registered_count);
+  if (listed_columns == 0) {
+    EXPECT_EQ(registered_count, 6);
+    VL_table_free_column_list(registered_count, registered);
+  } else {
+    EXPECT_EQ(listed_columns, -220) << "a table the client made is not registered";
+  }
+
+  for (int32_t id = 1; id <= 100; ++id)
+    ASSERT_EQ(stream_test::client_statement(connection, "INSERT INTO E2E_FIVE (ID) VALUES (" +
+                                                            std::to_string(id) + ")"),
+              0);
+  ASSERT_EQ(VL_table_add_uuid_column(connection, "E2E_FIVE", "GUID"), 0)
+      << connection->error.err_msg1;
+  ASSERT_EQ(VL_table_populate_uuid_column(connection, "E2E_FIVE", "GUID"), 0)
+      << connection->error.err_msg1;
+  EXPECT_EQ(worker_test::worker_database->superuser(
+                "SELECT count(DISTINCT guid) || '|' || count(*) FROM " + std::string(DB_TEST_USER) +
+                ".e2e_five WHERE guid IS NOT NULL"),
+            "100|100");
+
+  char table_name[] = "E2E_FIVE";
+  char *construct_tables[] = {table_name};
+  VL_SQL_CONSTRUCT construct{1, construct_tables, nullptr};
+  VL_STATS *stats = nullptr;
+  ASSERT_EQ(VL_table_calculate_stats(connection, "ID", 0x05, &construct, 0, &stats), 0)
+      << connection->error.err_msg1;
+  ASSERT_NE(stats, nullptr);
+  EXPECT_EQ(stats->min, 1);
+  EXPECT_EQ(stats->max, 100);
+  VL_table_free_stats(stats);
+
+  ASSERT_EQ(VL_table_rename(connection, "E2E_FIVE", "E2E_FIVE_RENAMED"), 0);
+  ASSERT_EQ(VL_table_delete(connection, "E2E_FIVE_RENAMED"), 0);
+  EXPECT_EQ(stream_test::client_statement(
+                connection, "SELECT 1 FROM ALL_CATALOG WHERE TABLE_NAME LIKE 'E2E_FIVE%'"),
+            0);
+  EXPECT_EQ(worker_test::worker_database->superuser(
+                "SELECT count(*) FROM pg_tables WHERE tablename LIKE 'e2e_five%'"),
+            "0");
+  expect_link_in_step();
+}
+
 // String parameters of a query reach the worker with the query and their
 // values with each execution, set on the stream or in a query description.
 TEST_F(TableRequests, AQueryCarriesItsBoundStringsToTheWorker)
