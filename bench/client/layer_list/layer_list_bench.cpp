@@ -124,7 +124,8 @@ void copy_layers(PGconn *pg, const std::string &owner, int32_t layers)
   const std::string first = std::string(kPrefix) + "0";
   const std::string count = std::to_string(layers - 1);
   run(pg, "DO $$BEGIN FOR n IN 1.." + count + " LOOP EXECUTE format('CREATE TABLE %I.%I " +
-              "(id integer, shape integer)', '" + owner + "', 'll_' || n); END LOOP; END$$");
+              "(id integer, shape integer)', '" + owner +
+              "', 'll_' || n); IF n % 500 = 0 THEN COMMIT; END IF; END LOOP; END$$");
   const std::string match = "table_name = '" + first + "' AND owner = upper('" + owner + "')";
   copy_rows(pg, "table_registry", "registration_id", match, layers - 1);
   copy_rows(pg, "layers", "layer_id", match, layers - 1);
@@ -140,7 +141,7 @@ void drop_layers(PGconn *pg, VL_CONNECTION *connection, const std::string &owner
               "') AND table_name LIKE 'LL\\_%' AND table_name <> 'LL_0'");
   run(pg, "DO $$BEGIN FOR n IN 1.." + std::to_string(layers - 1) +
               " LOOP EXECUTE format('DROP TABLE %I.%I', '" + owner +
-              "', 'll_' || n); END LOOP; END$$");
+              "', 'll_' || n); IF n % 500 = 0 THEN COMMIT; END IF; END LOOP; END$$");
   VL_layer_delete(connection, (std::string(kPrefix) + "0").c_str(), "SHAPE");
   statement(connection, std::string("DROP TABLE ") + kPrefix + "0");
 }

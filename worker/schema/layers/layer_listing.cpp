@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <unordered_set>
 
 #include "gk_coordref.h"
 #include "layers/autoreg/spatial_table_registration.h"
@@ -73,23 +75,36 @@ struct LayerBlock {
   }
 };
 
-// The registrations of the tables whose layers the client may list.
+// The registrations of the tables whose layers the client may list, with
+// their qualified names kept for look-up.
 struct ListedTables {
   VL_REGINFO *list = nullptr;
   int32_t count = 0;
+  std::unordered_set<std::string> names;
   ~ListedTables()
   {
     registration_free_list(count, list);
   }
+  // The three names, each read no further than its field.
+  template <size_t D, size_t O, size_t T>
+  static std::string key(const char (&database)[D], const char (&owner)[O], const char (&table)[T])
+  {
+    std::string name(database, strnlen(database, D));
+    name += '\x1f';
+    name.append(owner, strnlen(owner, O));
+    name += '\x1f';
+    name.append(table, strnlen(table, T));
+    return name;
+  }
+  void index()
+  {
+    names.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+      names.insert(key(list[i].database, list[i].owner, list[i].table_name));
+  }
   bool holds(const VL_LAYERINFO &layer) const
   {
-    for (int32_t i = 0; i < count; ++i) {
-      const VL_REGINFO &r = list[i];
-      if (std::strcmp(r.database, layer.database) == 0 && std::strcmp(r.owner, layer.owner) == 0 &&
-          std::strcmp(r.table_name, layer.table) == 0)
-        return true;
-    }
-    return false;
+    return names.count(key(layer.database, layer.owner, layer.table)) != 0;
   }
 };
 
@@ -164,6 +179,11 @@ VL_ERROR_CODE get_all_layers_info(Server_Connection *conn, VL_LAYERINFO **list, 
           registration_get_masked_list(conn->registry, mask, 0, 0, &tables.list, &tables.count);
       status != 0)
     return status;
+  try {
+    tables.index();
+  } catch (const std::bad_alloc &) {
+    return kNoMemory;
+  }
   for (;;) {
     LayerBlock block;
     if (!block.allocate(total + 1))
