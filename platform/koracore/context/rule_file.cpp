@@ -36,7 +36,10 @@ public:
   RuleFile(const RuleFile &) = delete;
   RuleFile &operator=(const RuleFile &) = delete;
 
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const
+  {
+    return file_ != nullptr;
+  }
 
   char *gets(char *buffer, int32_t size)
   {

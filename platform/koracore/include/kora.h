@@ -23,10 +23,10 @@ typedef struct KORA_RESULT KORA_RESULT; /* the ranked candidates of one match */
 
 /* Statuses. */
 #define KORA_OK                0
-#define KORA_ERR_ARGUMENT      2  /* a NULL handle or buffer, or a value out of range */
+#define KORA_ERR_ARGUMENT      2 /* a NULL handle or buffer, or a value out of range */
 #define KORA_ERR_MEMORY        3
-#define KORA_ERR_OPEN          4  /* a rule file cannot be opened */
-#define KORA_ERR_SYNTAX        5  /* a rule file line is malformed */
+#define KORA_ERR_OPEN          4 /* a rule file cannot be opened */
+#define KORA_ERR_SYNTAX        5 /* a rule file line is malformed */
 #define KORA_ERR_UNKNOWN_KEY   6
 #define KORA_ERR_UNKNOWN_FIELD 7
 #define KORA_ERR_RANK          8  /* a rank beyond the ranked candidates */
@@ -87,8 +87,7 @@ int32_t KORA_mkSet(KORA_MK *mk, const char *key, const char *field, const char *
 /* The value into `buffer`, which holds the field's length and a NUL. */
 int32_t KORA_mkGet(KORA_MK *mk, const char *key, const char *field, char *buffer);
 /* The value cut to size-1 characters into `buffer`; size at least 1. */
-int32_t KORA_mkGetBuf(KORA_MK *mk, const char *key, const char *field, char *buffer,
-                      int16_t size);
+int32_t KORA_mkGetBuf(KORA_MK *mk, const char *key, const char *field, char *buffer, int16_t size);
 int32_t KORA_mkGetNumFields(KORA_MK *mk, const char *key, int16_t *count);
 /* Field `index` (from 1): its name (KORA_MAX_NAME + 1 bytes), its role
  * code and its offset in the copy text (either may be NULL), its length. */

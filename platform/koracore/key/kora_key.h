@@ -58,9 +58,7 @@ struct KORA_MK {
 };
 
 struct KORA_STAN {
-  KORA_STAN(KORA_MK *keys, std::string key) : lib(keys->lib), mk(keys), key_name(std::move(key))
-  {
-  }
+  KORA_STAN(KORA_MK *keys, std::string key) : lib(keys->lib), mk(keys), key_name(std::move(key)) {}
   KORA_LIB *lib;
   KORA_MK *mk; // outlives the standardiser
   std::string key_name;

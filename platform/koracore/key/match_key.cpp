@@ -9,8 +9,8 @@ namespace kora
 
 int16_t role_of_word(const std::string &word)
 {
-  static const char *const kWords[] = {"HOUSE",    "PREDIR",  "NAME", "TYPE",
-                                       "SUFDIR",   "UNITTYPE", "UNITNUM", "ZONE"};
+  static const char *const kWords[] = {"HOUSE",  "PREDIR",   "NAME",    "TYPE",
+                                       "SUFDIR", "UNITTYPE", "UNITNUM", "ZONE"};
   std::string base = upper(word);
   int16_t second = 0;
   if (!base.empty() && base.back() == '2') {
@@ -157,8 +157,7 @@ int32_t KORA_mkGet(KORA_MK *mk, const char *key, const char *field, char *buffer
   return KORA_OK;
 }
 
-int32_t KORA_mkGetBuf(KORA_MK *mk, const char *key, const char *field, char *buffer,
-                      int16_t size)
+int32_t KORA_mkGetBuf(KORA_MK *mk, const char *key, const char *field, char *buffer, int16_t size)
 {
   kora::KeyField *source = nullptr;
   const int32_t status = find_field(mk, key, field, &source);

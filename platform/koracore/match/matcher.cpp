@@ -12,8 +12,8 @@ std::string cut_field(const std::string &text, const kora::CandidateVar &var)
 {
   if (static_cast<std::size_t>(var.offset) >= text.size())
     return std::string();
-  return kora::upper(kora::trim(text.substr(static_cast<std::size_t>(var.offset),
-                                            static_cast<std::size_t>(var.length))));
+  return kora::upper(kora::trim(
+      text.substr(static_cast<std::size_t>(var.offset), static_cast<std::size_t>(var.length))));
 }
 
 KORA_RESULT::Ranked score_candidate(const KORA_RULES &rules, const kora::KeyDef &def,
@@ -141,8 +141,8 @@ int32_t KORA_mtGetCand(KORA_MT *mt, KORA_RESULT *result, int32_t rank, char *can
     return KORA_ERR_RANK;
   const KORA_RESULT::Ranked &ranked = result->ranked[static_cast<std::size_t>(index)];
   std::memcpy(candidate, ranked.text.c_str(), ranked.text.size() + 1);
-  const int32_t clamped = std::clamp(ranked.score, static_cast<int32_t>(INT16_MIN),
-                                     static_cast<int32_t>(INT16_MAX));
+  const int32_t clamped =
+      std::clamp(ranked.score, static_cast<int32_t>(INT16_MIN), static_cast<int32_t>(INT16_MAX));
   *score = static_cast<int16_t>(clamped);
   *side = ranked.side;
   *position = ranked.position;

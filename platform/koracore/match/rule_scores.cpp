@@ -61,8 +61,9 @@ bool within(int32_t number, const std::string &from_text, const std::string &to_
   const int32_t high = from < to ? to : from;
   if (number < low || number > high || (parity && number % 2 != from % 2))
     return false;
-  *position = from == to ? 50.0f
-                         : 100.0f * static_cast<float>(number - from) / static_cast<float>(to - from);
+  *position = from == to
+                  ? 50.0f
+                  : 100.0f * static_cast<float>(number - from) / static_cast<float>(to - from);
   return true;
 }
 
@@ -79,8 +80,7 @@ RuleScore range_score(const MatchRule &rule, const std::string &key,
   switch (rule.kind) {
   case kIntervalNoParity:
   case kIntervalParity:
-    if (within(number, references[0], references[1], rule.kind == kIntervalParity,
-               &score.position))
+    if (within(number, references[0], references[1], rule.kind == kIntervalParity, &score.position))
       return score;
     break;
   default:

@@ -82,7 +82,8 @@ TEST_F(MatchKey, RuleFilesAndBlocksGoThroughTheCallersCallbacks)
     int closes = 0;
   } calls;
   KORA_LibSetClientData(lib_, &calls);
-  KORA_cbSet(lib_, KORA_CB_ALLOC, reinterpret_cast<KORA_CALLBACK>(+[](KORA_LIB *lib, uint32_t size) {
+  KORA_cbSet(lib_, KORA_CB_ALLOC,
+             reinterpret_cast<KORA_CALLBACK>(+[](KORA_LIB *lib, uint32_t size) {
                ++static_cast<Calls *>(KORA_LibGetClientData(lib))->allocations;
                return std::calloc(1, size);
              }));
@@ -95,8 +96,8 @@ TEST_F(MatchKey, RuleFilesAndBlocksGoThroughTheCallersCallbacks)
              reinterpret_cast<KORA_CALLBACK>(+[](KORA_LIB *lib, const char *name, const char *) {
                ++static_cast<Calls *>(KORA_LibGetClientData(lib))->opens;
                return std::strcmp(name, "cb.stn") == 0
-                          ? static_cast<void *>(fmemopen(const_cast<char *>("FIELD SN 8 NAME\n"),
-                                                         16, "r"))
+                          ? static_cast<void *>(
+                                fmemopen(const_cast<char *>("FIELD SN 8 NAME\n"), 16, "r"))
                           : nullptr;
              }));
   KORA_cbSet(lib_, KORA_CB_CLOSE, reinterpret_cast<KORA_CALLBACK>(+[](KORA_LIB *lib, void *file) {

@@ -57,8 +57,7 @@ protected:
     for (int32_t rank = 0;; ++rank) {
       Ranked one;
       char text[89];
-      if (KORA_mtGetCand(mt_, result, ~rank, text, &one.score, &one.side, &one.position) !=
-          KORA_OK)
+      if (KORA_mtGetCand(mt_, result, ~rank, text, &one.score, &one.side, &one.position) != KORA_OK)
         break;
       one.text = text;
       ranked.push_back(one);

@@ -72,8 +72,7 @@ TEST_F(StreetAddress, IntersectionFillsBothStreets)
   char tokens[256];
   char classes[256];
   int16_t flag = 1;
-  ASSERT_EQ(KORA_asProcStan(stan_, "N MAIN ST & 5TH AVE E", tokens, classes, &flag, ""),
-            KORA_OK);
+  ASSERT_EQ(KORA_asProcStan(stan_, "N MAIN ST & 5TH AVE E", tokens, classes, &flag, ""), KORA_OK);
   EXPECT_EQ(get("us_intsec", "PD"), "N");
   EXPECT_EQ(get("us_intsec", "SN"), "MAIN");
   EXPECT_EQ(get("us_intsec", "ST"), "ST");
