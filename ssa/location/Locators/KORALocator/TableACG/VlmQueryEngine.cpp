@@ -38,6 +38,7 @@ void cleanup(VlmQueryEngine *self)
   if (self->stream != nullptr)
     VL_stream_free(self->stream);
   self->stream = nullptr;
+  self->inserting = 0;
   if (self->query_info != nullptr)
     VL_queryinfo_free(self->query_info);
   self->query_info = nullptr;
@@ -242,7 +243,7 @@ int32_t select(IQueryEngine *engine, const char *where_clause)
   int32_t status = VL_queryinfo_set_where_clause(self->query_info, where_clause);
   if (status != 0)
     return trace_failed_call(LABEL, __LINE__, "VL_queryinfo_set_where_clause", status);
-  if (self->stream == nullptr && (status = recreate_stream(self)) != 0)
+  if ((status = ready_stream(self)) != 0)
     return status;
   status = VL_stream_query_with_info(self->stream, self->query_info);
   if (status != 0)
@@ -262,14 +263,28 @@ int32_t insert(IQueryEngine *engine)
     return status;
   if (self->names->tables.size() != 1)
     return trace_failed_check(LABEL, __LINE__, "num_tables == 1", -1);
-  std::vector<char *> columns = pointers(self->names->columns);
-  status = VL_stream_insert_table(self->stream, self->names->tables[0].c_str(),
-                                  static_cast<int16_t>(columns.size()), columns.data());
+  // An insert names its columns without the table part.
+  const std::string &table = self->names->tables[0];
+  std::vector<std::string> names;
+  try {
+    for (const std::string &column : self->names->columns) {
+      const std::size_t dot = column.rfind('.');
+      names.push_back(dot != std::string::npos && same_name(column.substr(0, dot), table.c_str())
+                          ? column.substr(dot + 1)
+                          : column);
+    }
+  } catch (const std::bad_alloc &) {
+    return trace_failed_check(LABEL, __LINE__, "columns", -12);
+  }
+  std::vector<char *> columns = pointers(names);
+  status = VL_stream_insert_table(self->stream, table.c_str(), static_cast<int16_t>(columns.size()),
+                                  columns.data());
   if (status != 0)
     return query_failed(self, self->stream, status);
   status = VL_stream_set_write_mode(self->stream, 1);
   if (status != 0)
     return trace_failed_call(LABEL, __LINE__, "VL_stream_set_write_mode", status);
+  self->inserting = 1;
   if (!self->row_on_stream) {
     status = self->vlm_row->vtbl->init_on_stream(self->vlm_row, self->le_instance, self->stream);
     if (status != 0)
@@ -392,10 +407,11 @@ int32_t close(IQueryEngine *engine)
   VlmQueryEngine *self = self_of(engine);
   if (self->stream == nullptr)
     return 0;
-  const int32_t status = VL_stream_flush_buffered_writes(self->stream);
+  // Only an insert has buffered rows to send; a query stream has none.
+  const int32_t status = self->inserting ? VL_stream_flush_buffered_writes(self->stream) : 0;
   VL_stream_free(self->stream);
   self->stream = nullptr;
-  // The row was bound to that stream: the next query binds it again.
+  self->inserting = 0;
   if (status != 0)
     return query_failed(self, nullptr, status);
   return 0;
@@ -443,6 +459,7 @@ int32_t recreate_stream(VlmQueryEngine *self)
   if (self->stream != nullptr)
     VL_stream_free(self->stream);
   self->stream = nullptr;
+  self->inserting = 0;
   void *connection = nullptr;
   LE_get_instance_attr(self->le_instance, &LE_ENV_CONNECTION, &connection);
   if (connection == nullptr)
@@ -456,6 +473,15 @@ int32_t recreate_stream(VlmQueryEngine *self)
   if (status != 0)
     return trace_failed_call(LABEL, __LINE__, "VL_stream_set_state", status);
   return 0;
+}
+
+int32_t ready_stream(VlmQueryEngine *self)
+{
+  int32_t in_progress = 0;
+  if (self->stream != nullptr && !self->inserting &&
+      VL_stream_in_progress(self->stream, &in_progress) == 0 && !in_progress)
+    return 0;
+  return recreate_stream(self);
 }
 
 int32_t post_select(VlmQueryEngine *self, VL_STREAM *stream)

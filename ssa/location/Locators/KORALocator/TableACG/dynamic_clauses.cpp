@@ -111,7 +111,7 @@ int32_t reverse_select(IReverseQE *reverse, LE_SHAPE *shape, int32_t method,
   int32_t status = VL_queryinfo_set_where_clause(self->query_info, where_clause);
   if (status != 0)
     return trace_failed_call(LABEL, __LINE__, "VL_queryinfo_set_where_clause", status);
-  if (self->stream == nullptr && (status = recreate_stream(self)) != 0)
+  if ((status = ready_stream(self)) != 0)
     return status;
   VL_FILTER filter;
   std::memset(&filter, 0, sizeof filter);

@@ -50,6 +50,7 @@ struct VlmQueryEngine {
   char *shape_table;
   char *shape_column;
   int32_t coordref_taken;
+  int32_t inserting; // the stream holds an insert with buffered writes
   StreamInformation stream_information;
   EngineNames *names;
 };
@@ -68,6 +69,8 @@ extern const char *const kQueryEngineLabel __attribute__((visibility("hidden")))
 // Frees the stream, takes the connection and stream information from the
 // instance again, makes a new stream in the instance's version state.
 int32_t recreate_stream(VlmQueryEngine *self) __attribute__((visibility("hidden")));
+// The stream ready for a new query: kept when idle, else made anew.
+int32_t ready_stream(VlmQueryEngine *self) __attribute__((visibility("hidden")));
 // Binds the row to `stream`, first initialising it on the first stream.
 int32_t post_select(VlmQueryEngine *self, VL_STREAM *stream) __attribute__((visibility("hidden")));
 
