@@ -42,6 +42,8 @@ int32_t read_var(const std::vector<std::string> &tokens, KORA_RULES &rules)
 
 int32_t read_match(const std::vector<std::string> &tokens, const KeyDef &def, KORA_RULES &rules)
 {
+  if (tokens.size() < 2)
+    return KORA_ERR_SYNTAX;
   const std::string kind_word = upper(tokens[1]);
   const KindWord *kind = nullptr;
   for (const KindWord &candidate : kKinds)

@@ -200,6 +200,8 @@ TEST_F(Matching, MalformedRulesAreRefused)
   };
   const std::vector<BadRules> cases = {
       {"no rule", "VAR PREDIR 1 2 s\n", KORA_ERR_SYNTAX},
+      {"a bare MATCH line", "VAR PREDIR 1 2 s\nMATCH\n", KORA_ERR_SYNTAX},
+      {"a MATCH line without its fields", "VAR PREDIR 1 2 s\nMATCH CHAR\n", KORA_ERR_SYNTAX},
       {"unknown kind", "VAR PREDIR 1 2 s\nMATCH EXACT PD PREDIR 0.8 0.1\n", KORA_ERR_SYNTAX},
       {"missing reference", "VAR FL 1 10 N\nMATCH D_INT HN FL FL FL 0.9 0.01\n", KORA_ERR_SYNTAX},
       {"unknown reference", "VAR PREDIR 1 2 s\nMATCH CHAR PD SUFDIR 0.8 0.1\n",
