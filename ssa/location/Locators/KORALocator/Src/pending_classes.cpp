@@ -5,6 +5,7 @@
 
 #include "korageo.h"
 #include "korageo_interfaces.h"
+#include "le_property.h"
 
 #include <initializer_list>
 
@@ -12,6 +13,8 @@ namespace korageo
 {
 namespace
 {
+
+const char *const kFactoryLabel = "ssa/location/Locators/KORALocator/Src/KORALocatorFactory";
 
 template <int N> struct PlainObject {
   const IUnknownVtbl *primary;
@@ -119,13 +122,36 @@ template <int Which> struct FactoryClass {
   static constexpr void (*destroy)(void *) = nullptr;
 };
 
+// The factory body: the generator class named by "Query.CLSID" decides.
+// Checking a street database and building index tables wait for the
+// street-database generator and the reference-data configuration.
+int32_t build_locator(LE_INSTANCE *instance, int32_t count, LE_PROPERTY **properties)
+{
+  (void)instance;
+  char text[LE_PROPERTY_VALUE_BUFFER];
+  if (_LE_get_single_property(count, properties, "Query.CLSID", text) != 0)
+    return trace_failed_check(kFactoryLabel, __LINE__, "_LE_get_single_property(Query.CLSID)",
+                              LE_PROPERTY_NOT_FOUND, "Query.CLSID");
+  GUID clsid{};
+  CO_convert_string_to_guid(text, &clsid);
+  if (CO_guid_equal(&clsid, &CLSID_QranACG) || CO_guid_equal(&clsid, &CLSID_TableACG))
+    return KORAGEO_NOT_BUILT;
+  return -1;
+}
+
+int32_t define_locator(ILocatorFactory *, LE_INSTANCE *instance, int32_t count,
+                       LE_PROPERTY **properties, const char *)
+{
+  return build_locator(instance, count, properties);
+}
+
 // The locator factory: defining and refreshing build index tables or check
 // a street database; deleting does nothing.
 const ILocatorFactoryVtbl kLocatorFactory = {
     KORAGEO_UNKNOWN_SLOTS(FactoryClass<0>, 0, ILocatorFactory),
-    not_built,
+    define_locator,
     does_nothing,
-    not_built,
+    define_locator,
 };
 const ILocatorFactoryVtbl kNullFactory = {
     KORAGEO_UNKNOWN_SLOTS(FactoryClass<1>, 0, ILocatorFactory),

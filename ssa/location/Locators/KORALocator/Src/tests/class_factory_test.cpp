@@ -1,6 +1,7 @@
 #include "korageo_fixture.h"
 
 #include "korageo_interfaces.h"
+#include "le_property.h"
 
 #include <vector>
 
@@ -138,6 +139,28 @@ TEST_F(ClassFactory, OperationsOfPartsNotBuiltAnswerTheirStatus)
       0);
   EXPECT_EQ(factory->vtbl->define_locator(factory, instance_, 0, nullptr, "T"), 0);
   EXPECT_EQ(factory->vtbl->refresh_locator(factory, instance_, 0, nullptr, "T"), 0);
+  factory->vtbl->release(factory);
+
+  ASSERT_EQ(
+      create(&CLSID_KORALocatorFactory, &IID_ILocatorFactory, reinterpret_cast<void **>(&factory)),
+      0);
+  // The generator class named by the properties decides what is built.
+  struct Definition {
+    const char *clsid; // NULL: no "Query.CLSID"
+    int32_t status;
+  };
+  for (const Definition &d : {Definition{"{0CD74639-E97C-4ABB-B627-AFFF13F2210E}", -1},
+                              Definition{"{1845B140-FC3B-11D2-AAFA-00C04FA379E3}", -83},
+                              Definition{nullptr, LE_PROPERTY_NOT_FOUND}}) {
+    SCOPED_TRACE(d.clsid != nullptr ? d.clsid : "none");
+    LE_PROPERTY *property = nullptr;
+    ASSERT_EQ(LE_property_create(instance_, &property), 0);
+    LE_property_set_property(property, d.clsid != nullptr ? "Query.CLSID" : "Other");
+    LE_property_set_value(property, d.clsid != nullptr ? d.clsid : "x");
+    EXPECT_EQ(factory->vtbl->define_locator(factory, instance_, 1, &property, ""), d.status);
+    EXPECT_EQ(factory->vtbl->delete_locator(factory, instance_, 1, &property, ""), 0);
+    LE_property_free(property);
+  }
   factory->vtbl->release(factory);
 
   IACG *generator = nullptr;
