@@ -179,10 +179,14 @@ TEST_F(Polylines, PointsAlongTheLine)
     double fraction, offset;
     GeoPoint point;
   } cases[] = {
-      {0.0, 0, {0, 0}},  {1.0, 0, {10, 10}}, {2.0, 0, {10, 10}},
-      {0.25, 0, {5, 0}}, {0.75, 0, {10, 5}},
+      {0.0, 0, {0, 0}},
+      {1.0, 0, {10, 10}},
+      {2.0, 0, {10, 10}},
+      {0.25, 0, {5, 0}},
+      {0.75, 0, {10, 5}},
       // A positive offset is to the left of the direction of travel.
-      {0.25, 2, {5, 2}}, {0.75, -2, {12, 5}},
+      {0.25, 2, {5, 2}},
+      {0.75, -2, {12, 5}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::to_string(c.fraction) + " offset " + std::to_string(c.offset));
@@ -209,15 +213,15 @@ TEST_F(Polylines, NearestPlaceFractionAndSide)
   // 10 of the first part and 4 of the second's 10, of 20 in all.
   EXPECT_DOUBLE_EQ(fraction, 0.7);
   EXPECT_EQ(side, 2);
-  ASSERT_EQ(dist_to_polyline(&preferences, {5, 3}, shape_, &distance, nullptr, &fraction, nullptr,
-                             &side),
-            0);
+  ASSERT_EQ(
+      dist_to_polyline(&preferences, {5, 3}, shape_, &distance, nullptr, &fraction, nullptr, &side),
+      0);
   EXPECT_DOUBLE_EQ(distance, 3.0);
   EXPECT_DOUBLE_EQ(fraction, 0.25);
   EXPECT_EQ(side, 1);
-  EXPECT_EQ(dist_to_polyline(&preferences, {5, 3}, shape_, nullptr, nullptr, nullptr, nullptr,
-                             nullptr),
-            -65);
+  EXPECT_EQ(
+      dist_to_polyline(&preferences, {5, 3}, shape_, nullptr, nullptr, nullptr, nullptr, nullptr),
+      -65);
 }
 
 } // namespace routines_test
