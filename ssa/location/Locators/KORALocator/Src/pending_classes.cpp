@@ -1,6 +1,6 @@
 // The classes whose operations wait for parts of the locator not built yet
-// (the geocoder, the candidate generators, the expression evaluator), and
-// the factory that does nothing.
+// (the geocoder, the street and table candidate generators, the expression
+// evaluator), and the locator factories.
 #include "Src/component.h"
 
 #include "korageo.h"
@@ -84,32 +84,6 @@ template <int Which> struct GeneratorClass {
       not_built,
       does_nothing,
   };
-};
-
-struct DummyClass {
-  using Object = PlainObject<1>;
-  static constexpr int kInterfaces = 1;
-  static const GUID *iid(int)
-  {
-    return &IID_IACG;
-  }
-  static constexpr void (*destroy)(void *) = nullptr;
-};
-
-const IACGVtbl kDummyGenerator = {
-    KORAGEO_UNKNOWN_SLOTS(DummyClass, 0, IACG),
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
 };
 
 template <int Which> struct FactoryClass {
@@ -204,11 +178,6 @@ IUnknown *TableACG_Make()
 {
   using Class = GeneratorClass<1>;
   return make<Class>({&Class::generator, &Class::reverse});
-}
-
-IUnknown *DummyACG_Make()
-{
-  return make<DummyClass>({&kDummyGenerator});
 }
 
 IUnknown *KORALocatorFactory_Make()

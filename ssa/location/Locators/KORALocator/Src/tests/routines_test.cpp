@@ -224,4 +224,38 @@ TEST_F(Polylines, NearestPlaceFractionAndSide)
       -65);
 }
 
+TEST_F(Polylines, TheDummyGeneratorHandsOutOneCandidateForever)
+{
+  IACG *dummy = nullptr;
+  ASSERT_EQ(CO_create_instance_from_lib(KORAGEO_LIBRARY_NAME, &CLSID_DummyACG, &IID_IACG,
+                                        reinterpret_cast<void **>(&dummy)),
+            0);
+  EXPECT_EQ(dummy->vtbl->init(dummy, instance_, 0, nullptr), 0);
+  int16_t length = 0;
+  ASSERT_EQ(dummy->vtbl->return_candidate_len(dummy, 1, &length), 0);
+  EXPECT_EQ(length, 1);
+  for (int i = 0; i < 3; ++i) {
+    char *candidate = nullptr;
+    ASSERT_EQ(dummy->vtbl->get_next_candidate(dummy, &candidate), 0);
+    EXPECT_STREQ(candidate, "0");
+  }
+  int32_t id = 0;
+  int32_t at_end = -1;
+  ASSERT_EQ(dummy->vtbl->get_candidate_parameters(dummy, "0", shape_, &id, &at_end), 0);
+  EXPECT_EQ(LE_shape_is_nil(shape_), 1);
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(at_end, 0);
+  EXPECT_EQ(dummy->vtbl->get_candidate_parameters(dummy, nullptr, shape_, &id, &at_end), -66);
+  EXPECT_EQ(dummy->vtbl->get_candidate_parameters(dummy, "0", shape_, nullptr, &at_end), -65);
+  int32_t type = -1;
+  int32_t has_z = -1;
+  int32_t has_measure = -1;
+  ASSERT_EQ(dummy->vtbl->get_shape_parameters(dummy, &type, coordref_, &has_z, &has_measure), 0);
+  EXPECT_EQ(type, 0);
+  EXPECT_EQ(dummy->vtbl->get_shape_parameters(dummy, &type, nullptr, &has_z, &has_measure), -65);
+  EXPECT_EQ(dummy->vtbl->find(dummy, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(dummy->vtbl->validate(dummy), 0);
+  dummy->vtbl->release(dummy);
+}
+
 } // namespace routines_test
