@@ -105,7 +105,8 @@ int32_t KORA_mkCopyFromString(KORA_MK *mk, const char *key, const char *buffer);
 int32_t KORA_asStanComp(const char *file, KORA_STAN **stan, KORA_MK *mk, int16_t *reserved);
 /* Kept for callers of the older formats; the rules are always the new ones. */
 int32_t KORA_asSetNewFormats(KORA_STAN *stan);
-/* Fills the bound key from `text` (see README): the key is cleared first.
+/* Fills the bound key from `text` (see README): its fields other than the
+ * zones are cleared first.
  * `tokens` receives the tokens joined by blanks and `classes` one class
  * letter per token (both 256 bytes, cut); `*flag` is not changed; `original`
  * is not read. */

@@ -216,8 +216,10 @@ int32_t KORA_asProcStan(KORA_STAN *stan, const char *text, char *tokens, char *c
   if (def == nullptr)
     return KORA_ERR_UNKNOWN_KEY;
   try {
+    // The zones are the caller's: the standardiser fills the street fields.
     for (kora::KeyField &field : def->fields)
-      field.value.clear();
+      if (field.role % kora::kSecondStreet != kora::kZone % kora::kSecondStreet)
+        field.value.clear();
     std::string first(text);
     std::string second;
     const std::size_t ampersand = first.find('&');

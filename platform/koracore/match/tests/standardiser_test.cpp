@@ -53,15 +53,17 @@ TEST_F(StreetAddress, FillsTheKeyFields)
   }
 }
 
-TEST_F(StreetAddress, ClearsTheZoneSetBeforeAndReportsTheTokens)
+TEST_F(StreetAddress, KeepsTheZoneAndReportsTheTokens)
 {
   ASSERT_EQ(compile(shipped_rule_file("us_addr.stn")), KORA_OK);
   ASSERT_EQ(KORA_mkSet(mk_, "us_addr", "ZN", "92373"), KORA_OK);
   char tokens[256];
   char classes[256];
   int16_t flag = 1;
+  ASSERT_EQ(KORA_mkSet(mk_, "us_addr", "UT", "STE"), KORA_OK);
   ASSERT_EQ(KORA_asProcStan(stan_, "123 n main st", tokens, classes, &flag, ""), KORA_OK);
-  EXPECT_EQ(get("us_addr", "ZN"), "");
+  EXPECT_EQ(get("us_addr", "ZN"), "92373");
+  EXPECT_EQ(get("us_addr", "UT"), "");
   EXPECT_STREQ(tokens, "123 N MAIN ST");
   EXPECT_STREQ(classes, "HPNT");
 }
