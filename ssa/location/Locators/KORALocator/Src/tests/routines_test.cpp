@@ -1,6 +1,7 @@
 #include "korageo_fixture.h"
 
 #include "korageo_routines.h"
+#include "le_property.h"
 #include "le_shape.h"
 #include "vlm_connection.h"
 
@@ -138,6 +139,27 @@ TEST(Names, TokensAndDottedNames)
   EXPECT_STREQ(out, "OWNER.STREETS");
   EXPECT_EQ(remove_dot_column("NAME", out), -1);
   EXPECT_STREQ(out, "");
+}
+
+class GeocodePath : public EngineTest
+{
+};
+
+TEST_F(GeocodePath, ThePropertyWithItsVariablesOrTheHomeFolder)
+{
+  setenv("KORAGEO_TEST_RULES", "/srv/rules", 1);
+  LE_PROPERTY *property = nullptr;
+  ASSERT_EQ(LE_property_create(instance_, &property), 0);
+  LE_property_set_property(property, "GeocodePath");
+  LE_property_set_value(property, "${KORAGEO_TEST_RULES}/us");
+  char path[128] = "";
+  ASSERT_EQ(get_geocode_path_by_property(1, &property, path, sizeof path), 0);
+  EXPECT_STREQ(path, "/srv/rules/us");
+  // Without the property: the geocode folder of the home folder.
+  ASSERT_EQ(get_geocode_path_by_property(0, nullptr, path, sizeof path), 0);
+  EXPECT_EQ(std::string(path), home_.path() + "/geocode");
+  LE_property_free(property);
+  unsetenv("KORAGEO_TEST_RULES");
 }
 
 class Polylines : public EngineTest
