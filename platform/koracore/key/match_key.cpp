@@ -141,7 +141,11 @@ int32_t KORA_mkSet(KORA_MK *mk, const char *key, const char *field, const char *
     return status;
   if (value == nullptr)
     return KORA_ERR_ARGUMENT;
-  target->value.assign(value, strnlen(value, static_cast<std::size_t>(target->length)));
+  try {
+    target->value.assign(value, strnlen(value, static_cast<std::size_t>(target->length)));
+  } catch (const std::bad_alloc &) {
+    return KORA_ERR_MEMORY;
+  }
   return KORA_OK;
 }
 
@@ -233,14 +237,18 @@ int32_t KORA_mkCopyFromString(KORA_MK *mk, const char *key, const char *buffer)
   if (buffer == nullptr)
     return KORA_ERR_ARGUMENT;
   const char *at = buffer;
-  for (kora::KeyField &field : def->fields) {
-    // Stop at the text's end: a short text leaves the later fields empty.
-    const std::size_t count = strnlen(at, static_cast<std::size_t>(field.length));
-    std::string value(at, count);
-    at += count;
-    const std::size_t last = value.find_last_not_of(' ');
-    value.erase(last == std::string::npos ? 0 : last + 1);
-    field.value = value;
+  try {
+    for (kora::KeyField &field : def->fields) {
+      // Stop at the text's end: a short text leaves the later fields empty.
+      const std::size_t count = strnlen(at, static_cast<std::size_t>(field.length));
+      std::string value(at, count);
+      at += count;
+      const std::size_t last = value.find_last_not_of(' ');
+      value.erase(last == std::string::npos ? 0 : last + 1);
+      field.value = value;
+    }
+  } catch (const std::bad_alloc &) {
+    return KORA_ERR_MEMORY;
   }
   return KORA_OK;
 }

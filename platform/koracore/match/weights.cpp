@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,14 @@ int32_t KORA_proximity(const char *a, const char *b)
     return 900;
   const std::size_t longer = la > lb ? la : lb;
   const std::size_t window = longer <= 10 ? 2 : longer <= 15 ? 3 : 4;
-  std::vector<char> matched_a(la, 0);
-  std::vector<char> matched_b(lb, 0);
+  std::vector<char> matched_a;
+  std::vector<char> matched_b;
+  try {
+    matched_a.assign(la, 0);
+    matched_b.assign(lb, 0);
+  } catch (const std::bad_alloc &) {
+    return 0;
+  }
   int32_t common = 0;
   for (std::size_t i = 0; i < la; ++i) {
     const std::size_t from = i > window ? i - window : 0;

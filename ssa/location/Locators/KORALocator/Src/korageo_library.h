@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 // A call whose work needs a part of the locator not built yet.
 #define KORAGEO_NOT_BUILT (-83)
@@ -38,6 +39,17 @@ int32_t trace_failed_call(const char *label, int line, const char *expression, i
 // A check failed with `status` (and `info` when neither NULL nor empty).
 int32_t trace_failed_check(const char *label, int line, const char *expression, int32_t status,
                            const char *info = nullptr) __attribute__((visibility("hidden")));
+
+// Runs `body`, answering -12 when it runs out of memory: no exception
+// leaves a call of the C interface.
+template <class Body> int32_t guarded(Body body)
+{
+  try {
+    return body();
+  } catch (const std::bad_alloc &) {
+    return -12;
+  }
+}
 
 // The object of the interface pointer `pointer` whose table is `Object::member`.
 template <class Object> Object *object_of(void *pointer, std::size_t member_offset)

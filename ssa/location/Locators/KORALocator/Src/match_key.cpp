@@ -5,6 +5,7 @@
 #include "le_instance.h"
 #include "le_text.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -74,9 +75,9 @@ int32_t MKey_set_field_value(MKey *key, const char *field, const char *value)
     upper[i] = static_cast<char>(TOUPPER(value[i]));
   upper[i] = '\0';
   if (KORA_mkSet(key->mk, key->Name, field, upper) != KORA_OK) {
-    const std::string info = std::string(field) + " = " + upper;
-    return korageo::trace_failed_check(LABEL, __LINE__, "KORA_mkSet", LE_MKEY_SET_FAILED,
-                                       info.c_str());
+    char info[LE_ERROR_INFO_SIZE];
+    std::snprintf(info, sizeof info, "%s = %s", field, upper);
+    return korageo::trace_failed_check(LABEL, __LINE__, "KORA_mkSet", LE_MKEY_SET_FAILED, info);
   }
   return 0;
 }

@@ -151,8 +151,9 @@ std::vector<char *> pointers(std::vector<std::string> &texts)
   return result;
 }
 
-int32_t init(IQueryEngine *engine, LE_INSTANCE *instance, int32_t num_tables, char **tables,
-             int32_t num_columns, char **columns, int32_t num_properties, LE_PROPERTY **properties)
+int32_t init_engine(IQueryEngine *engine, LE_INSTANCE *instance, int32_t num_tables, char **tables,
+                    int32_t num_columns, char **columns, int32_t num_properties,
+                    LE_PROPERTY **properties)
 {
   (void)num_properties; // "Hints" are not applied by this engine.
   (void)properties;
@@ -214,6 +215,15 @@ int32_t init(IQueryEngine *engine, LE_INSTANCE *instance, int32_t num_tables, ch
   return 0;
 }
 
+int32_t init(IQueryEngine *engine, LE_INSTANCE *instance, int32_t num_tables, char **tables,
+             int32_t num_columns, char **columns, int32_t num_properties, LE_PROPERTY **properties)
+{
+  return guarded([&] {
+    return init_engine(engine, instance, num_tables, tables, num_columns, columns, num_properties,
+                       properties);
+  });
+}
+
 int32_t update_properties(IQueryEngine *engine, LE_INSTANCE *instance, int32_t num_properties,
                           LE_PROPERTY **properties)
 {
@@ -253,7 +263,7 @@ int32_t select(IQueryEngine *engine, const char *where_clause)
   return status;
 }
 
-int32_t insert(IQueryEngine *engine)
+int32_t insert_rows(IQueryEngine *engine)
 {
   VlmQueryEngine *self = self_of(engine);
   if (self->query_info == nullptr)
@@ -296,6 +306,11 @@ int32_t insert(IQueryEngine *engine)
     return trace_failed_call(LABEL, __LINE__, "bind_to_stream_as_output", status);
   self->curr_clause = nullptr;
   return 0;
+}
+
+int32_t insert(IQueryEngine *engine)
+{
+  return guarded([&] { return insert_rows(engine); });
 }
 
 int32_t update(IQueryEngine *engine, const char *condition)

@@ -72,6 +72,63 @@ char *workspace_of(int32_t count, LE_PROPERTY **properties)
   return joined;
 }
 
+int32_t read_aliases(PlacenameAliasTable *table)
+{
+  IQueryEngine *engine = table->QueryEngine;
+  int32_t status = engine->vtbl->select(engine, "");
+  if (status == 0)
+    status = engine->vtbl->execute(engine);
+  int16_t count = 0;
+  VL_COLUMN_DEF *columns = nullptr;
+  if (status == 0)
+    status = engine->vtbl->describe(engine, &count, &columns);
+  if (status != 0) {
+    engine->vtbl->close(engine);
+    return korageo::trace_failed_call(LABEL, __LINE__, "select", status);
+  }
+  int32_t widest = 1;
+  for (int16_t i = 0; i < count; ++i)
+    if (columns[i].size > widest)
+      widest = columns[i].size;
+  std::vector<char> buffer(static_cast<std::size_t>(widest) + 1);
+  const auto text = [&](int16_t column, char **out) {
+    buffer[0] = '\0';
+    int32_t got = engine->vtbl->get_string_value(engine, column, buffer.data(),
+                                                 static_cast<int32_t>(buffer.size()));
+    if (got != 0)
+      return got;
+    return MemoryPool_strdup(table->Memory, Trim(buffer.data()), out);
+  };
+  while ((status = engine->vtbl->fetch(engine)) == 0) {
+    AliasRecord *alias = nullptr;
+    status = MemoryPool_new(table->Memory, table->SizeOfAlias, reinterpret_cast<void **>(&alias));
+    if (status != 0)
+      break;
+    std::memset(alias, 0, static_cast<std::size_t>(table->SizeOfAlias));
+    status = text(0, &alias->Name);
+    int16_t next = 1;
+    for (int32_t i = 0; status == 0 && i < table->NumAddressColumns; ++i) {
+      if (table->AddressColumns[i][0] == '\0')
+        status = MemoryPool_strdup(table->Memory, "", &alias->Values[i]);
+      else
+        status = text(next++, &alias->Values[i]);
+    }
+    if (status == 0)
+      status = ListAdd(table->Aliases, alias);
+    if (status != 0)
+      break;
+  }
+  if (status == -4) {
+    ListSort(table->Aliases);
+    status = 0;
+  } else {
+    korageo::trace_failed_call(LABEL, __LINE__, "fetch", status);
+  }
+  engine->vtbl->free_description(engine, columns);
+  engine->vtbl->close(engine);
+  return status;
+}
+
 int32_t fail(PlacenameAliasTable *table, PlacenameAliasTable **out, int32_t status)
 {
   PAT_free(table);
@@ -158,7 +215,8 @@ int32_t PAT_create(LE_INSTANCE *instance, int32_t num_properties, LE_PROPERTY **
   if (table->Aliases == nullptr)
     return fail(table, out, korageo::trace_failed_check(LABEL, __LINE__, "Aliases", -12));
   table->WorkspaceString = workspace_of(num_properties, properties);
-  const int32_t status = open_query_engine(table, instance, num_properties, properties);
+  const int32_t status = korageo::guarded(
+      [&] { return open_query_engine(table, instance, num_properties, properties); });
   if (status != 0)
     return fail(table, out, status);
   *out = table;
@@ -169,59 +227,7 @@ int32_t PAT_read(PlacenameAliasTable *table)
 {
   if (table == nullptr || table->QueryEngine == nullptr)
     return -65;
-  IQueryEngine *engine = table->QueryEngine;
-  int32_t status = engine->vtbl->select(engine, "");
-  if (status == 0)
-    status = engine->vtbl->execute(engine);
-  int16_t count = 0;
-  VL_COLUMN_DEF *columns = nullptr;
-  if (status == 0)
-    status = engine->vtbl->describe(engine, &count, &columns);
-  if (status != 0) {
-    engine->vtbl->close(engine);
-    return korageo::trace_failed_call(LABEL, __LINE__, "select", status);
-  }
-  int32_t widest = 1;
-  for (int16_t i = 0; i < count; ++i)
-    if (columns[i].size > widest)
-      widest = columns[i].size;
-  std::vector<char> buffer(static_cast<std::size_t>(widest) + 1);
-  const auto text = [&](int16_t column, char **out) {
-    buffer[0] = '\0';
-    int32_t got = engine->vtbl->get_string_value(engine, column, buffer.data(),
-                                                 static_cast<int32_t>(buffer.size()));
-    if (got != 0)
-      return got;
-    return MemoryPool_strdup(table->Memory, Trim(buffer.data()), out);
-  };
-  while ((status = engine->vtbl->fetch(engine)) == 0) {
-    AliasRecord *alias = nullptr;
-    status = MemoryPool_new(table->Memory, table->SizeOfAlias, reinterpret_cast<void **>(&alias));
-    if (status != 0)
-      break;
-    std::memset(alias, 0, static_cast<std::size_t>(table->SizeOfAlias));
-    status = text(0, &alias->Name);
-    int16_t next = 1;
-    for (int32_t i = 0; status == 0 && i < table->NumAddressColumns; ++i) {
-      if (table->AddressColumns[i][0] == '\0')
-        status = MemoryPool_strdup(table->Memory, "", &alias->Values[i]);
-      else
-        status = text(next++, &alias->Values[i]);
-    }
-    if (status == 0)
-      status = ListAdd(table->Aliases, alias);
-    if (status != 0)
-      break;
-  }
-  if (status == -4) {
-    ListSort(table->Aliases);
-    status = 0;
-  } else {
-    korageo::trace_failed_call(LABEL, __LINE__, "fetch", status);
-  }
-  engine->vtbl->free_description(engine, columns);
-  engine->vtbl->close(engine);
-  return status;
+  return korageo::guarded([&] { return read_aliases(table); });
 }
 
 int32_t PAT_get_alias(PlacenameAliasTable *table, const char *name, char ***values, int32_t *count)

@@ -244,6 +244,30 @@ int32_t candidates_pass(Matcher *m, const MatchPref *preferences)
   return status;
 }
 
+int32_t rebuild_standardized_address(Matcher *matcher)
+{
+  {
+    int32_t fields = 0;
+    MKey_get_num_vars(matcher->Key, &fields);
+    std::string address;
+    bool previous_empty = false;
+    for (int32_t i = 0; i < fields; ++i) {
+      char name[KORA_MAX_NAME + 1];
+      int32_t length = 0;
+      char value[KORA_MAX_VALUE + 1] = "";
+      if (MKey_get_var_info(matcher->Key, i, name, &length) == 0)
+        MKey_get_field_value(matcher->Key, name, value, sizeof value);
+      if (i > 0)
+        address += previous_empty ? "| " : " | ";
+      address += value;
+      previous_empty = value[0] == '\0';
+    }
+    // The buffer holds every field's length and three more each.
+    std::strcpy(matcher->StanAddrBuf, address.c_str());
+  }
+  return 0;
+}
+
 bool no_match(int32_t status)
 {
   return status == LE_NO_MATCH || status == LE_CAND_LOW_SCORE;
@@ -276,25 +300,8 @@ int32_t Matcher_standardize(Matcher *matcher, int32_t num_inputs, const LE_INPUT
       return status;
     }
   }
-  if (preferences->OutputStanAddress && matcher->StanAddrBuf != nullptr) {
-    int32_t fields = 0;
-    MKey_get_num_vars(matcher->Key, &fields);
-    std::string address;
-    bool previous_empty = false;
-    for (int32_t i = 0; i < fields; ++i) {
-      char name[KORA_MAX_NAME + 1];
-      int32_t length = 0;
-      char value[KORA_MAX_VALUE + 1] = "";
-      if (MKey_get_var_info(matcher->Key, i, name, &length) == 0)
-        MKey_get_field_value(matcher->Key, name, value, sizeof value);
-      if (i > 0)
-        address += previous_empty ? "| " : " | ";
-      address += value;
-      previous_empty = value[0] == '\0';
-    }
-    // The buffer holds every field's length and three more each.
-    std::strcpy(matcher->StanAddrBuf, address.c_str());
-  }
+  if (preferences->OutputStanAddress && matcher->StanAddrBuf != nullptr)
+    return korageo::guarded([&] { return rebuild_standardized_address(matcher); });
   return 0;
 }
 
