@@ -4,6 +4,7 @@
 #include "export/handle/schema_records.h"
 #include "export/import/vlmx_import.h"
 #include "export/rasters/vlmx_rasters.h"
+#include "export/records/vlmx_stream_rows.h"
 #include "export/volumes/vlx_volume.h"
 
 #include "vlm_raster_column_api.h"
@@ -86,6 +87,7 @@ extern "C" void VL_vlmxinfo_free(VL_VLMXINFO *handle)
   std::free(handle->values);
   std::free(handle->indicators);
   VLS_vlmxfile_free_column_maps(handle);
+  VLS_vlmxfile_free_stream_map(handle);
   VL_versioninfo_free(handle->versioninfo);
   VL_stateinfo_free(handle->stateinfo);
   VL_stateinfo_free(handle->new_stateinfo);

@@ -110,6 +110,8 @@ struct VL_VLMXINFO {
   int16_t *key_file_columns;  /* owned block with key_target_columns */
   int16_t *key_target_columns;
 
+  struct VLMX_STREAM_MAP *stream_map; /* owned: columns of a stream bound to the file */
+
   int32_t anno_text_word;
   int32_t first_record_pending; /* a 3.0 file's first record may be read twice */
   FILE *message_stream;

@@ -2,9 +2,9 @@
 // each value by its column type.
 #include "export/handle/vlmx_handle.h"
 #include "export/helpers/column_types.h"
+#include "export/rasters/vlmx_rasters.h"
 #include "export/records/scsu.h"
 #include "export/records/vlmx_records.h"
-#include "export/rasters/vlmx_rasters.h"
 #include "export/volumes/vlx_volume.h"
 
 #include "gk_generate.h"
@@ -121,8 +121,13 @@ VL_ERROR_CODE read_shape(VL_VLMXINFO *handle, VL_SHAPE *shape)
   VL_ERROR_CODE rc = VLXVOL_xdr_read_FEATURE(handle, shape, &size);
   if (rc != 0)
     return rc;
-  if (size == 0)
+  if (size == 0) {
+    // No compact form is left behind: a nil shape holds none.
+    std::free(shape->compressed);
+    shape->compressed = nullptr;
+    shape->compressed_capacity = 0;
     return VLS_map_shape_error_to_client(GkShapeMakeNil(&shape->geometry));
+  }
   rc = VLS_feature_uncompress(0, shape);
   if (rc == 0)
     rc = VLS_calc_notransmit_fields(shape);
