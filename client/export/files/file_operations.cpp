@@ -154,8 +154,15 @@ extern "C" VL_ERROR_CODE VL_file_open_API(VL_FILEINFO *fileinfo)
       VL_vlmxinfo_free(handle);
     return status;
   }
+  // An open that fails leaves no file open.
+  const VL_ERROR_CODE status = take_file_schema(fileinfo, handle);
+  if (status != 0) {
+    if (VL_vlmxfile_close_handle(handle) != 0)
+      VL_vlmxinfo_free(handle);
+    return status;
+  }
   fileinfo->extfile_handle = handle;
-  return take_file_schema(fileinfo, handle);
+  return 0;
 }
 
 extern "C" VL_ERROR_CODE VL_file_close_API(VL_FILEINFO *fileinfo)
