@@ -227,9 +227,12 @@ VL_ERROR_CODE VL_vlmxfile_set_new_rascolinfo(VL_VLMXINFO *handle, const char *ow
  * the target's: -24 or -29 with the extended code and text in the
  * handle's error, -138 kept as the result of an open that otherwise
  * succeeds; -55 when the table is missing or a column cannot take the
- * file's). load_only tells whether the layer is in load-only mode. Then
- * the record buffers are made. Opcode 2 answers -83: it locks the layer
- * and the table through the client's table locks, not built yet. */
+ * file's), 2 to replace its rows (insert and delete privileges; a layer
+ * stored as an SQL type goes into load-only mode; a missing table is made
+ * from the file's columns, shape and raster columns as integers; the
+ * layer and the table are locked and the table emptied). load_only tells
+ * whether the layer is in load-only mode. Then the record buffers are
+ * made. */
 VL_ERROR_CODE VL_vlmxfile_open_layer(VL_VLMXINFO *handle, const char *table,
                                      const char *spatial_column, int32_t opcode,
                                      int32_t *load_only);

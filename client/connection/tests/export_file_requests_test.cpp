@@ -667,7 +667,6 @@ TEST(ExportOpenLayer, ExportTakesTheLayerAndItsTablesColumns)
   ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
   int32_t load_only = -1;
   EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 1, &load_only), -66);
-  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 2, &load_only), -83);
   ASSERT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 4, &load_only), 0);
   EXPECT_EQ(load_only, 0);
   EXPECT_EQ(handle->layer.layer_id, 4);
@@ -739,6 +738,68 @@ TEST(ExportOpenLayer, AppendingComparesTheLayersAndMapsTheColumns)
   EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 3, &load_only), -55);
   EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
   EXPECT_TRUE(c.worker->failures().empty());
+}
+
+fake::Step lock_layer(VL_ERROR_CODE status)
+{
+  return fake::request(LockFeatureType, {String("GIS.ROADS"), String("SHAPE"), Long(1)},
+                       {Long(status)});
+}
+
+// The table a replace makes: the file's three columns, the shape column
+// as an integer column, with the layer's keyword.
+fake::Step create_roads_table()
+{
+  fake::Step step = fake::request(TableCreate, {String("GIS.ROADS")}, {Long(0)});
+  step.read_more = [](CHANLSYS *channel) {
+    int16_t count = 0;
+    VL_COLUMN_DEF *columns = nullptr;
+    char keyword[256] = "";
+    if (CH_read_short(channel, &count) != 0 || CH_read_column_def(channel, &count, &columns) != 0 ||
+        CH_read_string(channel, keyword) != 0)
+      return -1;
+    const bool expected = count == 3 && std::strcmp(columns[2].column_name, "SHAPE") == 0 &&
+                          columns[2].vlm_type == 2 && std::strcmp(keyword, "DEFAULTS") == 0;
+    std::free(columns);
+    return expected ? 0 : -1;
+  };
+  return step;
+}
+
+TEST(ExportOpenLayer, ReplacingNeedsDeleteRightsThenLocksAndEmptiesTheTable)
+{
+  TempFolder folder;
+  const std::string path = (folder.path / "roads").string();
+  const std::vector<VL_COLUMN_DEF> target = {
+      {"ID", 2, 10, 0, 0, 3}, {"NAME", 5, 20, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}};
+  TestConnection c(CH_KIND_SOCKET,
+                   {roads_layer_step(0x8),
+                    // A missing table is made from the file's columns, then locked and emptied.
+                    roads_layer_step(0x18),
+                    fake::request(TableDescribe, {String("GIS.ROADS")}, {Long(-37)}),
+                    create_roads_table(), roads_table_step(target), lock_layer(0),
+                    fake::request(TableLock, {String("GIS.ROADS"), Long(2)}, {Long(0)}),
+                    fake::request(TableDelete, {String("GIS.ROADS"), Long(0)}, {Long(0)}),
+                    // A refused layer lock leaves the table alone.
+                    roads_layer_step(0x18), roads_table_step(target), lock_layer(-48)});
+  int32_t load_only = -1;
+  VL_VLMXINFO *handle = roads_file(path);
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+  char *messages = nullptr;
+  size_t size = 0;
+  handle->message_stream = open_memstream(&messages, &size);
+  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 2, &load_only), -25);
+  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 2, &load_only), 0);
+  EXPECT_EQ(handle->map_count, 3);
+  EXPECT_EQ(load_only, 0);
+  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 2, &load_only), -48);
+  std::fclose(handle->message_stream);
+  handle->message_stream = stderr;
+  EXPECT_EQ(std::string(messages, size), "Unable to create layer lock.\n");
+  std::free(messages);
+  EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
+  for (const std::string &failure : c.worker->failures())
+    ADD_FAILURE() << failure;
 }
 
 TEST(ExportKeyColumns, EachKeyIsAnOrdinaryColumnOfBothOfTheSameType)
