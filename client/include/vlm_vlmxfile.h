@@ -253,9 +253,10 @@ VL_ERROR_CODE VL_vlmxfile_open_table(VL_VLMXINFO *handle, const char *table,
  * of those names, last; strings longer than the DBMS holds are cut (the
  * file's width is kept for reading); sizes are made legal. -292 for a
  * name that is an SQL keyword or no legal identifier, before anything is
- * made; -83 for an XML column or a table that needs registering (a row-id
- * column or a version state), which wait for the client's XML column and
- * registration requests; the server's status. */
+ * made; a row-id column or a version state registers the table with its
+ * row-id column (multiversioned under a version state), read back into
+ * the handle; -83 for an XML column, which waits for the client's XML
+ * column requests; the server's status. */
 VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const char *table, const char *keyword,
                                        VL_LAYERINFO *layer, VL_RASCOLINFO *raster_column,
                                        VL_XMLCOLUMNINFO *xml_column);

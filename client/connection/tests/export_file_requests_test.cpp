@@ -15,6 +15,7 @@
 #include "vlm_coordref_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_raster_column_api.h"
+#include "vlm_registration_api.h"
 #include "vlm_state_api.h"
 #include "vlm_version_api.h"
 #include "vlm_vlmxfile.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -521,21 +523,47 @@ TEST(ExportImportTable, IllegalNamesStopTheCreationBeforeAnythingIsMade)
   EXPECT_TRUE(c.worker->requests().empty());
 }
 
-TEST(ExportImportTable, AnOldFilesObjectIdIsTheUsersRowIdColumn)
+// The new table is registered with the row-id column: the worker keeps
+// the altered record and answers it back.
+TEST(ExportImportTable, AnOldFilesObjectIdIsRegisteredAsTheUsersRowIdColumn)
 {
   TempFolder folder;
-  TestConnection c(CH_KIND_SOCKET, {});
+  auto kept = std::make_shared<VL_REGINFO>();
+  std::memcpy(kept->tag, "ReG", 4);
+  kept->reg_id = 41;
+  std::strcpy(kept->table_name, "PARCELS");
+  std::strcpy(kept->owner, "GIS");
+  std::vector<VL_COLUMN_DEF> seen;
+  fake::Step create = fake::request(TableCreate, {String("PARCELS"), fake::Short(2)}, {Long(0)});
+  create.read_more = read_definitions(&seen);
+  fake::Step get = fake::request(RegistrationGetByName, {String("PARCELS")}, {Long(0)});
+  get.answer_more = [kept](CHANLSYS *channel) {
+    return CH_write_registration(channel, kept.get());
+  };
+  fake::Step alter = fake::request(RegistrationAlter, {}, {Long(0)});
+  alter.read_more = [kept](CHANLSYS *channel) {
+    return CH_read_registration(channel, kept.get()) == 0 && kept->reg_id == 41 ? 0 : -1;
+  };
+  TestConnection c(CH_KIND_SOCKET, {create, get, alter, get});
   const VL_COLUMN_DEF columns[] = {{"OBJECTID", 2, 10, 0, 0, 3}, {"NAME", 5, 10, 0, 1, 3}};
   VL_VLMXINFO *handle = imported_file((folder.path / "old").string(), columns, 2, VLX_VERSION_302);
   ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
-  // Registering it waits for the client's registration requests.
-  EXPECT_EQ(VL_vlmxfile_create_table(handle, "PARCELS", "", nullptr, nullptr, nullptr), -83);
+  ASSERT_EQ(VL_vlmxfile_create_table(handle, "PARCELS", "", nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(handle->rowid_column_index, 0);
   EXPECT_STREQ(handle->rowid_column, "OBJECTID");
   EXPECT_EQ(handle->rowid_kind, 1);
   EXPECT_EQ(handle->target_rowid_kind, 2);
+  EXPECT_EQ(handle->registration_id, 41);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].row_id_type, 3) << "made as a plain column, registered after";
+  char name[VLMX_KEY_NAME_WIDTH + 1] = "";
+  int32_t kind = 0;
+  ASSERT_EQ(VL_reginfo_get_rowid_column(kept.get(), name, &kind), 0);
+  EXPECT_STREQ(name, "OBJECTID");
+  EXPECT_EQ(kind, 2);
   VL_vlmxinfo_free(handle);
-  EXPECT_TRUE(c.worker->requests().empty());
+  for (const std::string &failure : c.worker->failures())
+    ADD_FAILURE() << failure;
 }
 
 // The new layer's spatial column goes last as an integer column of the

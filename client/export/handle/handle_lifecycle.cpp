@@ -8,6 +8,7 @@
 #include "export/volumes/vlx_volume.h"
 
 #include "vlm_raster_column_api.h"
+#include "vlm_registration_api.h"
 #include "vlm_state_api.h"
 #include "vlm_version_api.h"
 
@@ -88,6 +89,7 @@ extern "C" void VL_vlmxinfo_free(VL_VLMXINFO *handle)
   std::free(handle->indicators);
   VLS_vlmxfile_free_column_maps(handle);
   VLS_vlmxfile_free_stream_map(handle);
+  VL_reginfo_free(handle->reginfo);
   VL_versioninfo_free(handle->versioninfo);
   VL_stateinfo_free(handle->stateinfo);
   VL_stateinfo_free(handle->new_stateinfo);

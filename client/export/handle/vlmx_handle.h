@@ -77,6 +77,8 @@ struct VL_VLMXINFO {
   int16_t date_column_count;
   int16_t *date_columns; /* owned */
 
+  struct VL_REGINFO *reginfo; /* owned: the import table's registration */
+  int32_t registration_id;
   struct VL_VERSIONINFO *versioninfo; /* owned */
   struct VL_STATEINFO *stateinfo;     /* owned */
   struct VL_STATEINFO *new_stateinfo; /* owned */
