@@ -237,10 +237,17 @@ VL_ERROR_CODE VL_vlmxfile_open_layer(VL_VLMXINFO *handle, const char *table,
                                      const char *spatial_column, int32_t opcode,
                                      int32_t *load_only);
 
-/* Points the handle at a table with its optional spatial, raster and XML
- * columns (opcodes 2 to 7; -66 otherwise). Answers -83: a table is opened
- * through its registration, read by the client's registration requests,
- * which are not built yet. */
+/* Points the handle at a table with its optional spatial and raster
+ * columns (opcodes 2 to 7; -66 otherwise): its registration (row-id
+ * column, id, qualified name) when it has one, the user's rights on it
+ * (select needed: -25), the layer and raster column records (the given
+ * ones fetched again when they name another column, or made for a column
+ * named). Export (4) takes the layer, raster column and table columns;
+ * append and replace (3, 2) check the rights on the layer, compare the
+ * layers and map the columns, a replace locking and emptying the table;
+ * deletes, updates and merges (5 to 7) check the key columns, map the
+ * updated ones and compare the layers. An XML column answers -83: it is
+ * read through the client's XML column requests, not built yet. */
 VL_ERROR_CODE VL_vlmxfile_open_table(VL_VLMXINFO *handle, const char *table,
                                      const char *spatial_column, VL_LAYERINFO *layer,
                                      const char *raster_column, VL_RASCOLINFO *raster_record,

@@ -707,13 +707,6 @@ TEST(ExportOpenLayer, ExportTakesTheLayerAndItsTablesColumns)
   EXPECT_STREQ(table, "GIS.ROADS");
   // Without select privilege nothing is exported.
   EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 4, &load_only), -25);
-  // Tables open through their registration, not read by the client yet.
-  EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", nullptr, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr, 8, &load_only),
-            -66);
-  EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", nullptr, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr, 4, &load_only),
-            -83);
   VL_vlmxinfo_free(handle);
   EXPECT_TRUE(c.worker->failures().empty());
 }
@@ -766,6 +759,98 @@ TEST(ExportOpenLayer, AppendingComparesTheLayersAndMapsTheColumns)
   EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 3, &load_only), -55);
   EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
   EXPECT_TRUE(c.worker->failures().empty());
+}
+
+fake::Step roads_registration(bool registered)
+{
+  if (!registered)
+    return fake::request(RegistrationGetByName, {String("GIS.ROADS")}, {Long(-220)});
+  VL_REGINFO record{};
+  std::memcpy(record.tag, "ReG", 4);
+  record.reg_id = 9;
+  std::strcpy(record.table_name, "ROADS");
+  std::strcpy(record.owner, "GIS");
+  return answered(fake::request(RegistrationGetByName, {String("GIS.ROADS")}, {Long(0)}),
+                  [record](CHANLSYS *channel) { return CH_write_registration(channel, &record); });
+}
+
+fake::Step roads_permissions(int32_t privileges)
+{
+  return fake::request(TableGetPermissions, {String("GIS.ROADS")}, {Long(0), Long(privileges)});
+}
+
+TEST(ExportOpenTable, ExportTakesTheRegisteredTablesLayerAndColumns)
+{
+  TestConnection c(CH_KIND_SOCKET,
+                   {roads_registration(true), roads_permissions(0x2), roads_layer_step(0x2),
+                    roads_table_step({{"ID", 2, 10, 0, 0, 3}, {"SHAPE", 8, 0, 0, 1, 3}}),
+                    roads_registration(false), roads_permissions(0x8)});
+  VL_VLMXINFO *handle = nullptr;
+  ASSERT_EQ(VL_vlmxinfo_create(&handle), 0);
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+  int32_t load_only = -1;
+  VL_XMLCOLUMNINFO xml{};
+  struct Refused {
+    const char *xml_column;
+    VL_XMLCOLUMNINFO *xml_record;
+    int32_t opcode;
+    VL_ERROR_CODE status;
+  } refused[] = {{nullptr, nullptr, 1, -66},
+                 {nullptr, nullptr, 8, -66},
+                 {"DOC", nullptr, 4, -83}, // XML columns wait for their requests
+                 {nullptr, &xml, 3, -83}};
+  for (const Refused &r : refused)
+    EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", nullptr, nullptr, nullptr, nullptr,
+                                     r.xml_column, r.xml_record, r.opcode, &load_only),
+              r.status)
+        << r.opcode;
+  ASSERT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", "SHAPE", nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, 4, &load_only),
+            0);
+  EXPECT_EQ(handle->registration_id, 9);
+  EXPECT_TRUE(handle->has_layer);
+  EXPECT_EQ(handle->layer.layer_id, 4);
+  ASSERT_EQ(handle->column_count, 2);
+  EXPECT_STREQ(handle->column_defs[1].column_name, "SHAPE");
+  EXPECT_STREQ(handle->table_name, "ROADS") << "the layer's table, as the worker names it";
+  // Without select rights on the table nothing opens.
+  EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", "SHAPE", nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, 4, &load_only),
+            -25);
+  VL_vlmxinfo_free(handle);
+  for (const std::string &failure : c.worker->failures())
+    ADD_FAILURE() << failure;
+}
+
+TEST(ExportOpenTable, AppendingToAnUnregisteredTableComparesTheLayersAndMapsTheColumns)
+{
+  TempFolder folder;
+  const std::string path = (folder.path / "roads").string();
+  const std::vector<VL_COLUMN_DEF> target = {
+      {"ID", 2, 10, 0, 0, 3}, {"NAME", 5, 40, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}};
+  TestConnection c(CH_KIND_SOCKET,
+                   {roads_registration(false), roads_permissions(0x2), roads_layer_step(0x2),
+                    roads_registration(false), roads_permissions(0x2), roads_layer_step(0xA),
+                    roads_table_step(target)});
+  VL_VLMXINFO *handle = roads_file(path);
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+  int32_t load_only = -1;
+  // The layer grants no inserts.
+  EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", "SHAPE", nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, 3, &load_only),
+            -25);
+  char text[VL_ERROR_MSG1_SIZE] = "";
+  ASSERT_EQ(VL_vlmxinfo_get_error(handle, nullptr, nullptr, text, nullptr), 0);
+  EXPECT_STREQ(text, "Insert");
+  ASSERT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", "SHAPE", nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, 3, &load_only),
+            0);
+  EXPECT_EQ(load_only, 0);
+  EXPECT_EQ(handle->map_count, 3);
+  EXPECT_EQ(handle->target_spatial_column_index, 2);
+  EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
+  for (const std::string &failure : c.worker->failures())
+    ADD_FAILURE() << failure;
 }
 
 fake::Step lock_layer(VL_ERROR_CODE status)

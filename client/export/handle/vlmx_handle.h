@@ -77,8 +77,9 @@ struct VL_VLMXINFO {
   int16_t date_column_count;
   int16_t *date_columns; /* owned */
 
-  struct VL_REGINFO *reginfo; /* owned: the import table's registration */
+  struct VL_REGINFO *reginfo; /* owned: the target table's registration */
   int32_t registration_id;
+  int32_t table_privileges;           /* the user's on the target table */
   struct VL_VERSIONINFO *versioninfo; /* owned */
   struct VL_STATEINFO *stateinfo;     /* owned */
   struct VL_STATEINFO *new_stateinfo; /* owned */
