@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "client_statements.h"
+#include "export/handle/vlmx_handle.h"
+#include "export/helpers/vlmx_helpers.h"
 #include "hub_fixture.h"
 #include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
@@ -21,6 +24,7 @@
 #include "vlm_shape_ops_api.h"
 #include "vlm_stream_api.h"
 #include "vlm_temp_folder.h"
+#include "vlm_vlmxfile.h"
 #include "vlm_write_api.h"
 
 namespace export_file_end_to_end_test
@@ -31,12 +35,18 @@ namespace
 using namespace hub_test;
 
 constexpr int32_t kFeatures = 1000;
+constexpr int32_t kImported = 60;
 
 struct Feature {
   std::string name;
   std::vector<double> coordinates;
   bool operator==(const Feature &) const = default;
 };
+
+void PrintTo(const Feature &feature, std::ostream *out)
+{
+  *out << '"' << feature.name << "\" with " << feature.coordinates.size() / 2 << " points";
+}
 
 class ExportFileRoundTrip : public ::testing::Test
 {
@@ -122,6 +132,7 @@ protected:
     EXPECT_EQ(VL_stream_query(stream, 3, columns, &construct), 0) << stream->last_error.err_msg1;
     EXPECT_EQ(VL_stream_execute(stream), 0);
     VL_ERROR_CODE status = 0;
+    size_t fetched = 0;
     while ((status = VL_stream_fetch(stream)) == 0) {
       int32_t id = 0;
       char name[41] = "";
@@ -130,8 +141,10 @@ protected:
       EXPECT_TRUE(named == 0 || named == -1004) << named;
       EXPECT_EQ(VL_stream_get_shape(stream, 3, shape), 0);
       rows[id] = {name, coordinates()};
+      ++fetched;
     }
     EXPECT_EQ(status, -4);
+    EXPECT_EQ(fetched, rows.size()) << table << ": each id once";
     VL_stream_free(stream);
     VL_connection_free(reader);
     return rows;
@@ -186,7 +199,7 @@ TEST_F(ExportFileRoundTrip, ALayerExportedToAFileAndImportedBackHoldsTheSameRows
   ASSERT_EQ(VL_fileinfo_set_type(fileinfo, VL_FILEINFO_OBJECT_TYPE_EXPORT_FMT, nullptr), 0);
   ASSERT_EQ(VL_fileinfo_set_layerinfo(fileinfo, source), 0);
   const VL_COLUMN_DEF file_columns[3] = {
-      {"ID", 2, 4, 0, 0, 3}, {"NAME", 5, 40, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}};
+      {"ID", 2, 10, 0, 0, 3}, {"NAME", 5, 40, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}};
   ASSERT_EQ(VL_file_create(fileinfo, 3, const_cast<VL_COLUMN_DEF *>(file_columns)), 0);
   VL_STREAM *query = nullptr, *file = nullptr;
   ASSERT_EQ(VL_stream_create(connection, &query), 0);
@@ -236,6 +249,135 @@ TEST_F(ExportFileRoundTrip, ALayerExportedToAFileAndImportedBackHoldsTheSameRows
   EXPECT_EQ(exported_rows.at(7).coordinates.size(), 6u);
   VL_layerinfo_free(source);
   VL_layerinfo_free(target);
+}
+
+// The file's records, read with the import calls, inserted into `table`
+// through a stream: ID, NAME and SHAPE by the handle's column positions.
+void insert_records(VL_CONNECTION *connection, VL_VLMXINFO *handle, const char *table,
+                    char **columns)
+{
+  const int16_t id =
+      static_cast<int16_t>(VLS_get_coldefs_id("ID", handle->column_count, handle->column_defs));
+  const int16_t name =
+      static_cast<int16_t>(VLS_get_coldefs_id("NAME", handle->column_count, handle->column_defs));
+  ASSERT_GE(id, 0);
+  ASSERT_GE(name, 0);
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  ASSERT_EQ(VL_stream_insert_table(stream, table, 3, columns), 0);
+  VL_ERROR_CODE status = 0;
+  int32_t records = 0;
+  while ((status = VL_vlmxfile_read_record(handle)) == 0) {
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, static_cast<int32_t *>(handle->values[id])), 0);
+    ASSERT_EQ(VL_stream_set_string(stream, 2,
+                                   handle->indicators[name] == 2
+                                       ? static_cast<const char *>(handle->values[name])
+                                       : nullptr),
+              0);
+    ASSERT_EQ(VL_stream_set_shape(stream, 3, handle->shape), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+    ++records;
+  }
+  EXPECT_EQ(status, -4);
+  EXPECT_EQ(records, kImported);
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  VL_stream_free(stream);
+}
+
+// A layer made for an import is in load-only mode until the import ends.
+void end_load_only(VL_CONNECTION *connection, const char *table)
+{
+  VL_LAYERINFO *layer = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(nullptr, &layer), 0);
+  ASSERT_EQ(VL_layer_get_info(connection, table, "SHAPE", layer), 0);
+  EXPECT_EQ(VL_layerinfo_set_load_mode(layer, 0), 0);
+  EXPECT_EQ(VL_layer_alter(connection, layer), 0) << connection->error.err_msg1;
+  VL_layerinfo_free(layer);
+}
+
+// The file opened with the import calls, for a connection.
+VL_VLMXINFO *opened(const std::string &path, VL_CONNECTION *connection)
+{
+  VL_VLMXINFO *handle = nullptr;
+  EXPECT_EQ(VL_vlmxinfo_create(&handle), 0);
+  EXPECT_EQ(VL_vlmxfile_open_handle(handle, path.c_str(), nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(VL_vlmxfile_read_header(handle), 0);
+  EXPECT_EQ(VL_vlmxinfo_set_vlm_connection(handle, connection), 0);
+  return handle;
+}
+
+TEST_F(ExportFileRoundTrip, AFileImportedIntoANewLayerAndReplacingItHoldsTheSameRows)
+{
+  VL_LAYERINFO *source = make_layer("E2E_IMPORT_FROM");
+  VL_STREAM *insert = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &insert), 0);
+  ASSERT_EQ(VL_stream_insert_table(insert, "E2E_IMPORT_FROM", 3, columns), 0);
+  for (int32_t i = 1; i <= kImported; ++i) {
+    feature_shape(i);
+    const std::string name = "place " + std::to_string(i);
+    ASSERT_EQ(VL_stream_set_integer(insert, 1, &i), 0);
+    ASSERT_EQ(VL_stream_set_string(insert, 2, i % 4 == 0 ? nullptr : name.c_str()), 0);
+    ASSERT_EQ(VL_stream_set_shape(insert, 3, shape), 0);
+    ASSERT_EQ(VL_stream_execute(insert), 0) << i << " " << connection->error.err_msg1;
+  }
+  ASSERT_EQ(VL_stream_close(insert, 1), 0);
+
+  // The layer exported through a stream bound to the file.
+  VlmTempFolder folder{"import-file"};
+  const std::string path = folder.file("places.vlx");
+  VL_FILEINFO *fileinfo = nullptr;
+  ASSERT_EQ(VL_fileinfo_create(&fileinfo), 0);
+  ASSERT_EQ(VL_fileinfo_set_name(fileinfo, path.c_str()), 0);
+  ASSERT_EQ(VL_fileinfo_set_type(fileinfo, VL_FILEINFO_OBJECT_TYPE_EXPORT_FMT, nullptr), 0);
+  ASSERT_EQ(VL_fileinfo_set_layerinfo(fileinfo, source), 0);
+  const VL_COLUMN_DEF file_columns[3] = {
+      {"ID", 2, 10, 0, 0, 3}, {"NAME", 5, 40, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}};
+  ASSERT_EQ(VL_file_create(fileinfo, 3, const_cast<VL_COLUMN_DEF *>(file_columns)), 0);
+  VL_STREAM *file = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &file), 0);
+  char from[] = "E2E_IMPORT_FROM";
+  char *tables[] = {from};
+  const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  ASSERT_EQ(VL_stream_query(insert, 3, columns, &construct), 0);
+  ASSERT_EQ(VL_stream_execute(insert), 0) << connection->error.err_msg1;
+  ASSERT_EQ(VL_stream_insert_into_file(file, fileinfo, 3, columns), 0);
+  while (VL_stream_fetch(insert) == 0)
+    copy_row(insert, file, shape);
+  ASSERT_EQ(VL_file_close(fileinfo), 0);
+  VL_stream_free(insert);
+  VL_stream_free(file);
+  VL_fileinfo_free(fileinfo);
+
+  // A new layer and its table made from the file's definitions.
+  VL_VLMXINFO *handle = opened(path, connection);
+  VL_LAYERINFO *made = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(nullptr, &made), 0);
+  const double grid[4] = {1000, 0, 0, 0};
+  ASSERT_EQ(VL_vlmxfile_set_new_layerinfo(handle, "", "E2E_IMPORT_NEW", "SHAPE", "", 1, grid, "", 1,
+                                          0, made),
+            0)
+      << connection->error.err_msg1;
+  ASSERT_EQ(VL_vlmxfile_alloc_feature(handle), 0);
+  ASSERT_EQ(VL_vlmxfile_create_table(handle, "E2E_IMPORT_NEW", "", made, nullptr, nullptr), 0)
+      << connection->error.err_msg1;
+  insert_records(connection, handle, "E2E_IMPORT_NEW", columns);
+  ASSERT_EQ(VL_vlmxfile_close_handle(handle), 0);
+  end_load_only(connection, "E2E_IMPORT_NEW");
+  const std::map<int32_t, Feature> exported = rows_of("E2E_IMPORT_FROM");
+  ASSERT_EQ(exported.size(), static_cast<size_t>(kImported));
+  EXPECT_EQ(rows_of("E2E_IMPORT_NEW"), exported);
+
+  // Replacing the new layer's rows from the same file leaves them as they were.
+  handle = opened(path, connection);
+  int32_t load_only = -1;
+  ASSERT_EQ(
+      VL_vlmxfile_open_layer(handle, "E2E_IMPORT_NEW", "SHAPE", VLX_OPCODE_REPLACE, &load_only), 0)
+      << connection->error.err_msg1;
+  insert_records(connection, handle, "E2E_IMPORT_NEW", columns);
+  ASSERT_EQ(VL_vlmxfile_close_handle(handle), 0);
+  EXPECT_EQ(rows_of("E2E_IMPORT_NEW"), exported);
+  VL_layerinfo_free(made);
+  VL_layerinfo_free(source);
 }
 
 } // namespace
