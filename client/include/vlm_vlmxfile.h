@@ -136,6 +136,10 @@ VL_ERROR_CODE VL_vlmxinfo_get_server_release(VL_VLMXINFO *handle, const VL_RELEA
 int32_t VL_vlmxinfo_has_spatial_col(VL_VLMXINFO *handle);
 int32_t VL_vlmxinfo_has_raster_col(VL_VLMXINFO *handle);
 int32_t VL_vlmxinfo_has_xml_col(VL_VLMXINFO *handle);
+/* The export query whose current row's raster the next record written
+ * carries: its tiles of level 0 are queried on it, those of higher levels
+ * on a stream of the handle's own. The stream stays the caller's. */
+VL_ERROR_CODE VL_vlmxinfo_set_raster_query_stream(VL_VLMXINFO *handle, VL_STREAM *stream);
 /* Key columns of an update or merge; -66 for a count below 1. */
 VL_ERROR_CODE VL_vlmxinfo_set_key_columns(VL_VLMXINFO *handle, int32_t count,
                                           const char *const *names);

@@ -10,6 +10,7 @@
 #include "vlm_raster_column_api.h"
 #include "vlm_registration_api.h"
 #include "vlm_state_api.h"
+#include "vlm_stream_api.h"
 #include "vlm_version_api.h"
 
 #include <cstdlib>
@@ -82,6 +83,8 @@ extern "C" void VL_vlmxinfo_free(VL_VLMXINFO *handle)
   std::free(handle->xmldoc);
   std::free(handle->date_columns);
   VLS_vlmxfile_free_raster_state(handle);
+  if (handle->raster_stream != nullptr)
+    VL_stream_free_API(handle->raster_stream);
   std::free(handle->file_string_widths);
   std::free(handle->string_buffer);
   std::free(handle->column_defs);

@@ -59,6 +59,8 @@ struct VL_VLMXINFO {
   VL_RASCOLINFO *rascolinfo; /* the caller's, or owned when read from a file */
   int32_t owns_rascolinfo;
   struct VLMX_RASTER_STATE *raster_state; /* owned: raster values read from the file */
+  VL_STREAM *raster_query_stream;         /* borrowed: the export query, on the row */
+  VL_STREAM *raster_stream;               /* owned: tile queries of pyramid levels */
 
   int32_t has_xml;
   int16_t xml_column_index;
