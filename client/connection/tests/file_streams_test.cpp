@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -275,6 +276,109 @@ TEST(FileStreams, RowsInsertedIntoAFileComeBackFromIt)
   EXPECT_EQ(VL_stream_insert_into_file(make_stream(c), fileinfo, 3, exact), -128);
   VL_shape_free(point);
   VL_shape_free(read);
+  ASSERT_EQ(VL_file_close(fileinfo), 0);
+  VL_fileinfo_free(fileinfo);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+// Every value type a file takes, written through an insert stream and
+// read back through a query stream: a row of values, then a row of nulls.
+TEST(FileStreams, ValuesOfEveryTypeAndNullsComeBackAsTheyWent)
+{
+  constexpr int32_t kWriter = 3, kReader = 4;
+  TestConnection c(CH_KIND_SOCKET, {create(kWriter), create(kReader)});
+  TempFolder folder;
+  VL_FILEINFO *fileinfo = described((folder.path / "values").string());
+  const std::vector<VL_COLUMN_DEF> columns = {
+      {"SMALL", VL_COLUMN_INT16, 4, 0, 1, 3},     {"RATIO", VL_COLUMN_FLOAT32, 6, 2, 1, 3},
+      {"LENGTH", VL_COLUMN_FLOAT64, 15, 4, 1, 3}, {"SEEN", VL_COLUMN_DATE, 0, 0, 1, 3},
+      {"NOTE", VL_COLUMN_BLOB, 0, 0, 1, 3},       {"TITLE", VL_COLUMN_NSTRING, 10, 0, 1, 3},
+      {"TEXT", VL_COLUMN_NCLOB, 0, 0, 1, 3}};
+  ASSERT_EQ(VL_file_create(fileinfo, static_cast<int16_t>(columns.size()),
+                           const_cast<VL_COLUMN_DEF *>(columns.data())),
+            0);
+  std::vector<std::string> names;
+  for (const VL_COLUMN_DEF &column : columns)
+    names.emplace_back(column.column_name);
+  std::vector<char *> requested;
+  for (std::string &name : names)
+    requested.push_back(name.data());
+  const auto count = static_cast<int16_t>(requested.size());
+
+  const int16_t small = -12;
+  const float ratio = 2.5f;
+  const double length = 1234.5678;
+  struct tm seen {
+  };
+  seen.tm_year = 126;
+  seen.tm_mon = 11;
+  seen.tm_mday = 16;
+  seen.tm_hour = 18;
+  unsigned char note_bytes[] = {0, 1, 2, 0xFE, 0xFF};
+  const VL_BLOB_INFO note = {5, note_bytes};
+  const uint16_t title[] = {'K', 0x00F6, 'l', 'n', 0x4E2D, 0};
+  uint16_t text_units[] = {0x0100, 0x3042, 'a'};
+  const VL_NCLOB_INFO text = {6, text_units};
+  VL_STREAM *writer = make_stream(c);
+  ASSERT_EQ(VL_stream_insert_into_file(writer, fileinfo, count, requested.data()), 0);
+  ASSERT_EQ(VL_stream_set_smallint(writer, 1, &small), 0);
+  ASSERT_EQ(VL_stream_set_float(writer, 2, &ratio), 0);
+  ASSERT_EQ(VL_stream_set_double(writer, 3, &length), 0);
+  ASSERT_EQ(VL_stream_set_date(writer, 4, &seen), 0);
+  ASSERT_EQ(VL_stream_set_blob(writer, 5, &note), 0);
+  ASSERT_EQ(VL_stream_set_nstring(writer, 6, title), 0);
+  ASSERT_EQ(VL_stream_set_nclob(writer, 7, &text), 0);
+  ASSERT_EQ(VL_stream_execute(writer), 0);
+  ASSERT_EQ(VL_stream_set_smallint(writer, 1, nullptr), 0);
+  ASSERT_EQ(VL_stream_set_float(writer, 2, nullptr), 0);
+  ASSERT_EQ(VL_stream_set_double(writer, 3, nullptr), 0);
+  ASSERT_EQ(VL_stream_set_date(writer, 4, nullptr), 0);
+  ASSERT_EQ(VL_stream_set_blob(writer, 5, nullptr), 0);
+  ASSERT_EQ(VL_stream_set_nstring(writer, 6, nullptr), 0);
+  ASSERT_EQ(VL_stream_set_nclob(writer, 7, nullptr), 0);
+  ASSERT_EQ(VL_stream_execute(writer), 0);
+  ASSERT_EQ(VL_file_close(fileinfo), 0);
+
+  ASSERT_EQ(VL_file_open(fileinfo), 0);
+  VL_STREAM *reader = make_stream(c);
+  ASSERT_EQ(VL_stream_query_from_file(reader, fileinfo, count, requested.data()), 0);
+  ASSERT_EQ(VL_stream_execute(reader), 0);
+  ASSERT_EQ(VL_stream_fetch(reader), 0);
+  int16_t small_back = 0;
+  float ratio_back = 0;
+  double length_back = 0;
+  struct tm seen_back {
+  };
+  VL_BLOB_INFO note_back{};
+  uint16_t title_back[11] = {};
+  VL_NCLOB_INFO text_back{};
+  EXPECT_EQ(VL_stream_get_smallint(reader, 1, &small_back), 0);
+  EXPECT_EQ(small_back, small);
+  EXPECT_EQ(VL_stream_get_float(reader, 2, &ratio_back), 0);
+  EXPECT_EQ(ratio_back, ratio);
+  EXPECT_EQ(VL_stream_get_double(reader, 3, &length_back), 0);
+  EXPECT_EQ(length_back, length);
+  EXPECT_EQ(VL_stream_get_date(reader, 4, &seen_back), 0);
+  EXPECT_EQ(seen_back.tm_mday, 16);
+  EXPECT_EQ(seen_back.tm_hour, 18);
+  ASSERT_EQ(VL_stream_get_blob(reader, 5, &note_back), 0);
+  ASSERT_EQ(note_back.blob_length, 5);
+  EXPECT_EQ(std::memcmp(note_back.blob_buffer, note_bytes, 5), 0);
+  EXPECT_EQ(VL_stream_get_nstring(reader, 6, title_back), 0);
+  EXPECT_EQ(std::memcmp(title_back, title, sizeof title), 0);
+  ASSERT_EQ(VL_stream_get_nclob(reader, 7, &text_back), 0);
+  ASSERT_EQ(text_back.nclob_length, 6);
+  EXPECT_EQ(std::memcmp(text_back.nclob_buffer, text_units, 6), 0) << "in the program's order";
+  std::free(note_back.blob_buffer);
+  std::free(text_back.nclob_buffer);
+
+  ASSERT_EQ(VL_stream_fetch(reader), 0);
+  VL_BLOB_INFO null_note{};
+  EXPECT_EQ(VL_stream_get_smallint(reader, 1, &small_back), -1004);
+  EXPECT_EQ(VL_stream_get_date(reader, 4, &seen_back), -1004);
+  EXPECT_EQ(VL_stream_get_blob(reader, 5, &null_note), -1004);
+  EXPECT_EQ(VL_stream_get_nstring(reader, 6, title_back), -1004);
+  EXPECT_EQ(VL_stream_fetch(reader), -4);
   ASSERT_EQ(VL_file_close(fileinfo), 0);
   VL_fileinfo_free(fileinfo);
   EXPECT_TRUE(c.worker->failures().empty());
