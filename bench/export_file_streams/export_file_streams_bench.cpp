@@ -9,7 +9,8 @@
    reads the one-volume file through a stream bound to it
    (VL_stream_query_from_file) and inserts each row through a buffered
    insert stream. Prints the time, the MB/s of the file and the ratio to
-   the COPY of each (the goal: within 3).
+   the COPY of each (the goal: within 3), and the query and fetch of the
+   export alone.
 
    Usage: vlmexport-file-streams-bench USER [rows]
    The login's password on the first line of standard input; VLMHOME names
@@ -180,6 +181,18 @@ void export_to_file(VL_CONNECTION *connection, VL_LAYERINFO *layer, const std::s
   VL_fileinfo_free(fileinfo);
 }
 
+// The layer's rows fetched and decoded only: what the export costs
+// without the file.
+void fetch_only(VL_CONNECTION *connection, VL_SHAPE *shape)
+{
+  VL_STREAM *query = layer_query(connection, kFrom);
+  int32_t id = 0;
+  while (VL_stream_fetch(query) == 0)
+    if (VL_stream_get_integer(query, 1, &id) != 0 || VL_stream_get_shape(query, 2, shape) != 0)
+      fail("a row could not be fetched");
+  VL_stream_free(query);
+}
+
 // The layer's rows through the export handle into volumes of 4096 bytes.
 void export_to_volumes(VL_CONNECTION *connection, VL_LAYERINFO *layer, const std::string &path,
                        VL_SHAPE *shape)
@@ -342,6 +355,9 @@ int main(int argc, char **argv)
   export_to_volumes(connection, from, (many / "lines").string(), shape);
   const double volumes = seconds_since(start);
   start = Clock::now();
+  fetch_only(connection, shape);
+  const double fetched = seconds_since(start);
+  start = Clock::now();
   const int32_t imported = import_from_file(connection, (one / "lines.vlx").string(), shape);
   const double import_s = seconds_since(start);
   if (imported != count)
@@ -357,6 +373,8 @@ int main(int argc, char **argv)
               mb_one / exported, exported / copy_out);
   std::printf("  %-40s %9.2f s %8.1f MB/s  ratio %.2f\n", "export to 4096-byte volumes:", volumes,
               mb_many / volumes, volumes / copy_out);
+  std::printf("  %-40s %9.2f s %8.1f MB/s  ratio %.2f\n", "of which the query and fetch:", fetched,
+              mb_one / fetched, fetched / copy_out);
   std::printf("  %-40s %9.2f s %8.1f MB/s  ratio %.2f\n", "import from one volume:", import_s,
               mb_one / import_s, import_s / copy_in);
   std::printf("  %-40s %9.2f s\n  %-40s %9.2f s\n", "COPY TO STDOUT (FORMAT binary):", copy_out,
