@@ -711,13 +711,16 @@ TEST(ExportOpenLayer, ExportTakesTheLayerAndItsTablesColumns)
   EXPECT_TRUE(c.worker->failures().empty());
 }
 
-// A file of ID, NAME and SHAPE over the roads layer (units 1000).
-VL_VLMXINFO *roads_file(const std::string &path)
+// A file of ID, NAME and SHAPE (or the columns given) over the roads
+// layer (units 1000).
+VL_VLMXINFO *roads_file(const std::string &path,
+                        std::vector<VL_COLUMN_DEF> columns = {{"ID", 2, 10, 0, 0, 3},
+                                                              {"NAME", 5, 20, 0, 1, 3},
+                                                              {"SHAPE", 8, 0, 0, 1, 3}})
 {
   VL_VLMXINFO *out = layer_file_handle(nullptr, 1000);
-  const VL_COLUMN_DEF columns[] = {
-      {"ID", 2, 10, 0, 0, 3}, {"NAME", 5, 20, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}};
-  EXPECT_EQ(VL_vlmxinfo_set_column_def(out, 3, columns), 0);
+  EXPECT_EQ(VL_vlmxinfo_set_column_def(out, static_cast<int32_t>(columns.size()), columns.data()),
+            0);
   EXPECT_EQ(VL_vlmxfile_create_handle(out, path.c_str(), VLX_VERSION_900, 0), 0);
   EXPECT_EQ(VL_vlmxfile_write_header(out), 0);
   EXPECT_EQ(VL_vlmxfile_close_handle(out), 0);
@@ -913,6 +916,29 @@ TEST(ExportOpenLayer, ReplacingNeedsDeleteRightsThenLocksAndEmptiesTheTable)
   EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
   for (const std::string &failure : c.worker->failures())
     ADD_FAILURE() << failure;
+}
+
+// The table a replace makes takes the file's names only as plain
+// identifiers: nothing is made for a file whose column is no identifier.
+TEST(ExportOpenLayer, AReplacedTablesColumnNamesFromTheFileAreCheckedFirst)
+{
+  TempFolder folder;
+  TestConnection c(
+      CH_KIND_SOCKET,
+      {roads_layer_step(0x18), fake::request(TableDescribe, {String("GIS.ROADS")}, {Long(-37)})});
+  VL_VLMXINFO *handle =
+      roads_file((folder.path / "roads").string(), {{"ID", 2, 10, 0, 0, 3},
+                                                    {"NAME\"; DROP TABLE x; --", 5, 20, 0, 1, 3},
+                                                    {"SHAPE", 8, 0, 0, 1, 3}});
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+  handle->message_stream = std::fopen("/dev/null", "w");
+  int32_t load_only = -1;
+  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 2, &load_only), -292);
+  std::fclose(handle->message_stream);
+  handle->message_stream = stderr;
+  EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
+  EXPECT_TRUE(c.worker->failures().empty()) << "no table made";
+  EXPECT_EQ(c.worker->count(TableCreate), 0);
 }
 
 TEST(ExportKeyColumns, EachKeyIsAnOrdinaryColumnOfBothOfTheSameType)

@@ -80,28 +80,6 @@ void take_rowid(VL_VLMXINFO *handle, const Server &server, int16_t index, int16_
   column->size = rowid_size(server);
 }
 
-// A legal column name: no SQL keyword, letters, digits and '_' or '$'
-// after a letter or '_', at most 32 characters.
-VL_ERROR_CODE check_name(VL_COLUMN_DEF *column, FILE *out)
-{
-  char name[VLMX_COLUMN_NAME_SIZE] = "";
-  if (VLS_ColName_Generate(name, column->column_name, "") != 0) {
-    std::fprintf(out, "\"%s\" is an SQL keyword, hence not a legal column name.\n",
-                 column->column_name);
-    return kIllegalName;
-  }
-  bool legal = name[0] != '\0' && std::strlen(name) < sizeof column->column_name &&
-               (std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_');
-  for (const char *at = name; legal && *at != '\0'; ++at)
-    legal = std::isalnum(static_cast<unsigned char>(*at)) || *at == '_' || *at == '$';
-  if (!legal) {
-    std::fprintf(out, "\"%s\" is not a legal column name.\n", column->column_name);
-    return kIllegalName;
-  }
-  set_name(column, name);
-  return 0;
-}
-
 // Numeric sizes and digits the DBMS takes.
 void legal_size(const Server &server, VL_COLUMN_DEF *column)
 {
@@ -264,7 +242,7 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const cha
   if (handle->image.release < 81201 && handle->rowid_column_index < 0)
     guess_rowid(handle, server, &columns);
   for (VL_COLUMN_DEF &column : columns) {
-    if ((rc = check_name(&column, out)) != 0)
+    if ((rc = VLS_vlmxfile_legal_column_name(&column, out)) != 0)
       return rc;
     legal_size(server, &column);
   }
@@ -332,4 +310,24 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const cha
   rc = VLS_vlmxfile_bind_values(count, handle->column_defs, handle->values, handle->shape, nullptr,
                                 handle->xmldoc);
   return rc == -6 ? 0 : rc;
+}
+
+extern "C" VL_ERROR_CODE VLS_vlmxfile_legal_column_name(VL_COLUMN_DEF *column, FILE *out)
+{
+  char name[VLMX_COLUMN_NAME_SIZE] = "";
+  if (VLS_ColName_Generate(name, column->column_name, "") != 0) {
+    std::fprintf(out, "\"%s\" is an SQL keyword, hence not a legal column name.\n",
+                 column->column_name);
+    return kIllegalName;
+  }
+  bool legal = name[0] != '\0' && std::strlen(name) < sizeof column->column_name &&
+               (std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_');
+  for (const char *at = name; legal && *at != '\0'; ++at)
+    legal = std::isalnum(static_cast<unsigned char>(*at)) || *at == '_' || *at == '$';
+  if (!legal) {
+    std::fprintf(out, "\"%s\" is not a legal column name.\n", column->column_name);
+    return kIllegalName;
+  }
+  set_name(column, name);
+  return 0;
 }

@@ -118,6 +118,9 @@ VL_ERROR_CODE vlmx_open::describe_target(VL_VLMXINFO *handle, const char *table,
   // the table holds integer columns of their names.
   std::vector<VL_COLUMN_DEF> made(handle->column_defs, handle->column_defs + handle->column_count);
   for (VL_COLUMN_DEF &column : made) {
+    // Names from the file reach the new table only as plain identifiers.
+    if ((rc = VLS_vlmxfile_legal_column_name(&column, handle->message_stream)) != 0)
+      return rc;
     if (column.vlm_type != VL_COLUMN_SHAPE && column.vlm_type != VL_COLUMN_RASTER)
       continue;
     column.vlm_type = VL_COLUMN_INT32;
