@@ -16,6 +16,7 @@
 #include "vlm_raster_tile_api.h"
 #include "vlm_stream_api.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@ namespace
 constexpr VL_ERROR_CODE kFailed = -1;
 constexpr VL_ERROR_CODE kFinished = -4;
 constexpr VL_ERROR_CODE kNullPointer = -65;
+constexpr VL_ERROR_CODE kInvalidValue = -66;
 constexpr int32_t kColormapFlag = 0x2000;
 constexpr int32_t kBandFastest = 2;
 constexpr uint32_t kNameMaximum = 64;
@@ -96,6 +98,17 @@ int64_t position_of(const VL_RASTERATTR &attr, const VL_RASTILEINFO &tile, int32
   return (int64_t{band} * down + tile.row) * across + tile.column;
 }
 
+// A column name that can stand in a where clause as it is.
+bool plain_identifier(const char *name)
+{
+  if (!(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+    return false;
+  for (const char *at = name; *at != '\0'; ++at)
+    if (!(std::isalnum(static_cast<unsigned char>(*at)) || *at == '_' || *at == '$'))
+      return false;
+  return true;
+}
+
 // The tiles of the levels above 0: the raster's row queried again on the
 // handle's own stream, then one tile query per level.
 VL_ERROR_CODE write_pyramid(VL_VLMXINFO *handle, VL_RASTERATTR *attr,
@@ -103,14 +116,16 @@ VL_ERROR_CODE write_pyramid(VL_VLMXINFO *handle, VL_RASTERATTR *attr,
 {
   if (handle->rascolinfo == nullptr || handle->connection == nullptr)
     return kNullPointer;
+  char column[sizeof handle->rascolinfo->raster_column + 1] = "";
+  std::memcpy(column, handle->rascolinfo->raster_column,
+              strnlen(handle->rascolinfo->raster_column, sizeof column - 1));
+  if (!plain_identifier(column))
+    return kInvalidValue;
   VL_ERROR_CODE status = handle->raster_stream != nullptr
                              ? VL_stream_close_API(handle->raster_stream, 1)
                              : VL_stream_create_API(handle->connection, &handle->raster_stream);
   if (status != 0)
     return status;
-  char column[sizeof handle->rascolinfo->raster_column + 1] = "";
-  std::memcpy(column, handle->rascolinfo->raster_column,
-              strnlen(handle->rascolinfo->raster_column, sizeof column - 1));
   std::string where = std::string(column) + " = " + std::to_string(attr->raster_id);
   std::string table = handle->table_name;
   char *tables[] = {table.data()};
