@@ -127,7 +127,14 @@ VL_ERROR_CODE write_pyramid(VL_VLMXINFO *handle, VL_RASTERATTR *attr,
   if (status != 0)
     return status;
   std::string where = std::string(column) + " = " + std::to_string(attr->raster_id);
+  // The table the handle was opened on, else the raster column's.
   std::string table = handle->table_name;
+  if (table.empty()) {
+    const VL_RASCOLINFO &raster = *handle->rascolinfo;
+    const std::string owner(raster.owner, strnlen(raster.owner, sizeof raster.owner));
+    table = (owner.empty() ? "" : owner + ".") +
+            std::string(raster.table_name, strnlen(raster.table_name, sizeof raster.table_name));
+  }
   char *tables[] = {table.data()};
   char *columns[] = {column};
   VL_SQL_CONSTRUCT construct = {1, tables, where.data()};
