@@ -5,6 +5,7 @@
 #include "stream_steps.h"
 #include "test_connection.h"
 
+#include "export/handle/vlmx_handle.h"
 #include "vlm_column_values_api.h"
 #include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -155,7 +157,7 @@ TEST(FileInfo, DuplicateNeedsColumnsAndTakesNoOpenFile)
   VL_fileinfo_free(target);
 }
 
-TEST(ExportFile, CreatingOverAFileKeepsTheColumnsAndExistTellsWhy)
+TEST(ExportFile, CreatingOverAFileKeepsTheColumnsExistTellsWhyAndTheHeaderLists)
 {
   TestConnection c(CH_KIND_SOCKET, {});
   TempFolder folder;
@@ -179,6 +181,22 @@ TEST(ExportFile, CreatingOverAFileKeepsTheColumnsAndExistTellsWhy)
   EXPECT_STREQ(columns[0].column_name, "OWNER");
   EXPECT_EQ(columns[0].row_id_type, 3);
   VL_file_free_descriptions(columns);
+
+  // The header of the open file is listed on its message stream; without
+  // an open file there is nothing to list.
+  EXPECT_EQ(VLS_file_list_header(fileinfo), -282);
+  ASSERT_EQ(VL_file_open(fileinfo), 0);
+  char *listing = nullptr;
+  size_t size = 0;
+  fileinfo->extfile_handle->message_stream = open_memstream(&listing, &size);
+  EXPECT_EQ(VLS_file_list_header(fileinfo), 0);
+  std::fclose(fileinfo->extfile_handle->message_stream);
+  fileinfo->extfile_handle->message_stream = stderr;
+  const std::string text(listing, size);
+  std::free(listing);
+  EXPECT_NE(text.find("VLMX File:             " + path), std::string::npos) << text;
+  EXPECT_NE(text.find("Version:               VLMX 3.0.2"), std::string::npos) << text;
+  EXPECT_EQ(VL_file_close(fileinfo), 0);
   VL_fileinfo_free(fileinfo);
 }
 
