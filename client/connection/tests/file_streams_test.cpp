@@ -264,12 +264,23 @@ TEST(FileStreams, RowsInsertedIntoAFileComeBackFromIt)
   ASSERT_EQ(VL_stream_set_integer(writer, 2, &late), 0);
   ASSERT_EQ(VL_stream_set_shape(writer, 3, point), 0);
   EXPECT_EQ(VL_stream_execute(writer), -282); // its file is closed
+  // A stream in the middle of its operation is not bound again.
+  EXPECT_EQ(VL_stream_query_from_file(writer, fileinfo, 3, exact), -52);
 
   ASSERT_EQ(VL_file_open(fileinfo), 0);
   EXPECT_EQ(fileinfo->num_columns, 4);
   VL_STREAM *reader = make_stream(c);
-  char note[] = "note";
+  char note[] = "note", empty[] = "";
   char *wanted[] = {mixed, note, shape, count};
+  char *blank[] = {mixed, empty};
+  char *missing[] = {mixed, nullptr};
+  struct Refused {
+    int16_t count;
+    char **names;
+    VL_ERROR_CODE status;
+  } refused[] = {{0, wanted, -66}, {2, blank, -66}, {2, missing, -65}, {1, nullptr, -65}};
+  for (const Refused &r : refused)
+    EXPECT_EQ(VL_stream_query_from_file(reader, fileinfo, r.count, r.names), r.status);
   ASSERT_EQ(VL_stream_query_from_file(reader, fileinfo, 4, wanted), 0);
   ASSERT_EQ(VL_stream_execute(reader), 0);
   VL_SHAPE *read = nullptr;
