@@ -1,6 +1,7 @@
-/* Streams bound to an export file instead of the worker: the steps the
- * stream operations take for them. No stream is bound to a file until the
- * export file streams exist: the test answers 0 and the steps -83. */
+/* Streams bound to an export file instead of the worker (vlm_file_api.h):
+ * the steps the stream operations take for them. The steps answer -128 for
+ * a stream not bound to a file and -282 when its description holds no open
+ * file. */
 #ifndef VLM_FILE_STREAM_H
 #define VLM_FILE_STREAM_H
 

@@ -136,6 +136,10 @@ VL_ERROR_CODE VL_vlmxinfo_get_server_release(VL_VLMXINFO *handle, const VL_RELEA
 int32_t VL_vlmxinfo_has_spatial_col(VL_VLMXINFO *handle);
 int32_t VL_vlmxinfo_has_raster_col(VL_VLMXINFO *handle);
 int32_t VL_vlmxinfo_has_xml_col(VL_VLMXINFO *handle);
+/* The export query whose current row's raster the next record written
+ * carries: its tiles of level 0 are queried on it, those of higher levels
+ * on a stream of the handle's own. The stream stays the caller's. */
+VL_ERROR_CODE VL_vlmxinfo_set_raster_query_stream(VL_VLMXINFO *handle, VL_STREAM *stream);
 /* Key columns of an update or merge; -66 for a count below 1. */
 VL_ERROR_CODE VL_vlmxinfo_set_key_columns(VL_VLMXINFO *handle, int32_t count,
                                           const char *const *names);
@@ -227,17 +231,27 @@ VL_ERROR_CODE VL_vlmxfile_set_new_rascolinfo(VL_VLMXINFO *handle, const char *ow
  * the target's: -24 or -29 with the extended code and text in the
  * handle's error, -138 kept as the result of an open that otherwise
  * succeeds; -55 when the table is missing or a column cannot take the
- * file's). load_only tells whether the layer is in load-only mode. Then
- * the record buffers are made. Opcode 2 answers -83: it locks the layer
- * and the table through the client's table locks, not built yet. */
+ * file's), 2 to replace its rows (insert and delete privileges; a layer
+ * stored as an SQL type goes into load-only mode; a missing table is made
+ * from the file's columns, shape and raster columns as integers; the
+ * layer and the table are locked and the table emptied). load_only tells
+ * whether the layer is in load-only mode. Then the record buffers are
+ * made. */
 VL_ERROR_CODE VL_vlmxfile_open_layer(VL_VLMXINFO *handle, const char *table,
                                      const char *spatial_column, int32_t opcode,
                                      int32_t *load_only);
 
-/* Points the handle at a table with its optional spatial, raster and XML
- * columns (opcodes 2 to 7; -66 otherwise). Answers -83: a table is opened
- * through its registration, read by the client's registration requests,
- * which are not built yet. */
+/* Points the handle at a table with its optional spatial and raster
+ * columns (opcodes 2 to 7; -66 otherwise): its registration (row-id
+ * column, id, qualified name) when it has one, the user's rights on it
+ * (select needed: -25), the layer and raster column records (the given
+ * ones fetched again when they name another column, or made for a column
+ * named). Export (4) takes the layer, raster column and table columns;
+ * append and replace (3, 2) check the rights on the layer, compare the
+ * layers and map the columns, a replace locking and emptying the table;
+ * deletes, updates and merges (5 to 7) check the key columns, map the
+ * updated ones and compare the layers. An XML column answers -83: it is
+ * read through the client's XML column requests, not built yet. */
 VL_ERROR_CODE VL_vlmxfile_open_table(VL_VLMXINFO *handle, const char *table,
                                      const char *spatial_column, VL_LAYERINFO *layer,
                                      const char *raster_column, VL_RASCOLINFO *raster_record,
@@ -250,9 +264,10 @@ VL_ERROR_CODE VL_vlmxfile_open_table(VL_VLMXINFO *handle, const char *table,
  * of those names, last; strings longer than the DBMS holds are cut (the
  * file's width is kept for reading); sizes are made legal. -292 for a
  * name that is an SQL keyword or no legal identifier, before anything is
- * made; -83 for an XML column or a table that needs registering (a row-id
- * column or a version state), which wait for the client's XML column and
- * registration requests; the server's status. */
+ * made; a row-id column or a version state registers the table with its
+ * row-id column (multiversioned under a version state), read back into
+ * the handle; -83 for an XML column, which waits for the client's XML
+ * column requests; the server's status. */
 VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const char *table, const char *keyword,
                                        VL_LAYERINFO *layer, VL_RASCOLINFO *raster_column,
                                        VL_XMLCOLUMNINFO *xml_column);

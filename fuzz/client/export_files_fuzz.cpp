@@ -1,18 +1,25 @@
 // Feeds arbitrary bytes as an export file: the volume headers, the file
 // header and the bytes after it. Byte 0 picks the form: 0 one volume
-// file; 1 two volumes, the rest cut where byte 1 (of 256 parts) says.
-// The file is opened, its header read, then its records read to the end
-// through the statistics pass, which lists every shape and value (to a
-// stream that discards them); a file without columns has its data read
-// as longs.
+// file; 1 two volumes, the rest cut where byte 1 (of 256 parts) says; 2
+// one volume file read through a file description as a bound stream reads
+// it. The file is opened, its header read, then its records read to the
+// end through the statistics pass, which lists every shape and value (to
+// a stream that discards them), or handed to a row column by column; a
+// file without columns has its data read as longs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "common/scratch_folder.h"
 #include "export/handle/vlmx_handle.h"
+#include "export/records/vlmx_stream_rows.h"
 #include "export/volumes/vlx_volume.h"
+
+#include "gk_coordref.h"
+#include "vlm_file_api.h"
+#include "vlm_row.h"
 
 namespace
 {
@@ -37,6 +44,39 @@ void read_file(const std::string &path)
     VL_vlmxinfo_free(handle);
 }
 
+// The file opened through a description, its columns other than rasters
+// handed to a row record after record.
+void read_rows(const std::string &path)
+{
+  VL_FILEINFO fileinfo{};
+  if (VLS_initialize_fileinfo(&fileinfo) == 0) {
+    std::snprintf(fileinfo.name, sizeof fileinfo.name, "%s", path.c_str());
+    fileinfo.file_type = VL_FILEINFO_OBJECT_TYPE_EXPORT_FMT;
+    fileinfo.file_version = 3;
+    VL_file_open_API(&fileinfo);
+    if (fileinfo.extfile_handle != nullptr) {
+      VL_VLMXINFO *handle = fileinfo.extfile_handle;
+      Row_Pointers row{};
+      row.columns = static_cast<VL_COLUMN_DEF *>(
+          std::calloc(static_cast<size_t>(handle->column_count), sizeof(VL_COLUMN_DEF)));
+      for (int16_t i = 0; row.columns != nullptr && i < handle->column_count; ++i)
+        if (handle->column_defs[i].vlm_type != 9)
+          row.columns[row.num_columns++] = handle->column_defs[i];
+      if (row.num_columns > 0 &&
+          VLS_vlmxfile_init_stream_row_for_read(handle, row.num_columns, row.columns) == 0 &&
+          VLS_allocate_row_pointers(&row, 0) == 0)
+        for (int i = 0; i < 100000 && VLS_vlmxfile_read_stream_row(handle, &row) == 0; ++i) {
+        }
+      VLS_free_row_pointers(&row);
+      std::free(row.columns);
+      if (VL_file_close_API(&fileinfo) != 0)
+        VL_vlmxinfo_free(fileinfo.extfile_handle);
+    }
+  }
+  std::free(fileinfo.column_defs);
+  GkCoordRefFree(fileinfo.layerinfo.coordref);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -51,8 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     return 0;
   if (data[0] % 2 == 0) {
     std::string path = vlm_fuzz::write_scratch_file("single", data + 1, size - 1);
-    if (!path.empty())
-      read_file(path);
+    if (!path.empty()) {
+      if (data[0] % 4 == 2)
+        read_rows(path);
+      else
+        read_file(path);
+    }
     return 0;
   }
   size_t rest = size - 2;

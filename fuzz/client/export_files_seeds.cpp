@@ -4,11 +4,13 @@
 #include "common/scratch_folder.h"
 #include "common/seed_corpus.h"
 #include "export/handle/vlmx_handle.h"
+#include "export/records/vlmx_stream_rows.h"
 #include "export/volumes/vlx_volume.h"
 
 #include "gk_coordref.h"
 #include "gk_generate.h"
 #include "vlm_raster_column_api.h"
+#include "vlm_row.h"
 #include "vlm_shape.h"
 #include "vlm_vlmxfile.h"
 #include "vlm_xdrbuf.h"
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace
 {
@@ -162,8 +165,8 @@ void write_raster_block(XDRBUF *stream)
   text("a raster");
   longs({3, 2, 2, 1, 0x2000, types, 2});
   for (int32_t band = 0; band < 2; ++band) {
-    longs({21 + band, band + 1, 0, 0, (band == 0 ? 0x2000 : 0) | (1 << 16) | 1, types, 100, 50,
-           32, 32});
+    longs({21 + band, band + 1, 0, 0, (band == 0 ? 0x2000 : 0) | (1 << 16) | 1, types, 100, 50, 32,
+           32});
     doubles({0, 49});
     longs({7, 5});
     doubles({0, 0, 99, 49});
@@ -220,6 +223,56 @@ vlm_fuzz::Bytes written_rasters()
   return bytes;
 }
 
+// A 3.0.2 file of a text, a large object, wide text and a national large
+// object, written from a row as a stream bound to the file writes it: one
+// record with values, one with nulls.
+vlm_fuzz::Bytes written_values()
+{
+  std::string path = vlm_fuzz::scratch_path("seed");
+  std::filesystem::remove(path);
+  VL_VLMXINFO *handle = nullptr;
+  if (VL_vlmxinfo_create(&handle) != 0)
+    return {};
+  VL_COLUMN_DEF columns[4] = {{"NAME", 5, 20, 0, 1, 3},
+                              {"NOTE", 6, 0, 0, 1, 3},
+                              {"TITLE", 14, 10, 0, 1, 3},
+                              {"TEXT", 15, 0, 0, 1, 3}};
+  VL_vlmxinfo_set_column_def(handle, 4, columns);
+  VL_LAYERINFO layer{};
+  std::memcpy(layer.tag, "LaY", 4);
+  GkCoordRefCreate(&layer.coordref);
+  VL_vlmxinfo_set_layerinfo(handle, &layer);
+  GkCoordRefFree(layer.coordref);
+  vlm_fuzz::Bytes bytes;
+  if (VL_vlmxfile_create_handle(handle, path.c_str(), 302, 0) == 0) {
+    VL_vlmxfile_write_header(handle);
+    char name[21] = "Harbour";
+    unsigned char note[5] = {0, 1, 2, 0xFE, 0xFF};
+    uint16_t title[11] = {'K', 0x00F6, 'l', 'n', 0x4E2D};
+    uint16_t text[3] = {0x0100, 0x3042, 'a'}; // storage (big-endian) order
+    VL_BLOB_INFO note_value = {5, note};
+    VL_BLOB_INFO text_value = {6, reinterpret_cast<unsigned char *>(text)};
+    int16_t indicators[4] = {2, 2, 2, 2};
+    void *values[4] = {name, &note_value, title, &text_value};
+    Row_Pointers row{};
+    row.num_columns = 4;
+    row.columns = columns;
+    row.indicators = indicators;
+    row.values = values;
+    if (VL_vlmxfile_alloc_feature(handle) == 0 &&
+        VLS_vlmxfile_init_stream_row_for_write(handle, 4, columns) == 0) {
+      VLS_vlmxfile_write_stream_row(handle, &row);
+      for (int16_t &indicator : indicators)
+        indicator = 1;
+      VLS_vlmxfile_write_stream_row(handle, &row);
+    }
+    VL_vlmxfile_close_handle(handle);
+    bytes = file_bytes(path);
+  }
+  std::filesystem::remove(path);
+  return bytes;
+}
+
 } // namespace
 
 VLM_FUZZ_SEEDS(fuzz_vlmclient_export_files)
@@ -237,7 +290,10 @@ VLM_FUZZ_SEEDS(fuzz_vlmclient_export_files)
     if (bytes.empty())
       continue;
     seeds.add(seed.name, {0}, bytes);
+    seeds.add(std::string(seed.name) + "-rows", {2}, bytes);
   }
+  if (vlm_fuzz::Bytes values = written_values(); !values.empty())
+    seeds.add("v302-values-rows", {2}, values);
   if (vlm_fuzz::Bytes rasters = written_rasters(); !rasters.empty())
     seeds.add("v900-rasters", {0}, rasters);
   // Two volumes: the first volume's header and a second that continues it.

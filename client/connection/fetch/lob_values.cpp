@@ -11,6 +11,8 @@
 #include "vlm_wstring.h"
 
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 
 using namespace fetchsteps;
 
@@ -57,12 +59,32 @@ VL_ERROR_CODE get_lob(VL_STREAM *stream, int16_t column, int32_t type, Info *inf
   return VLS_stream_return(stream, status, 1);
 }
 
+// A record of an export file lends its value; wide text is in host order.
+VL_ERROR_CODE lob_from_file(VL_STREAM &stream, int32_t index, VL_BLOB_INFO *lob)
+{
+  const auto *value = static_cast<const VL_BLOB_INFO *>(stream.row.values[index]);
+  const int32_t length = value != nullptr && value->blob_buffer != nullptr ? value->blob_length : 0;
+  if (length <= 0) {
+    stream.row.indicators[index] = VL_IND_NULL;
+    return 0;
+  }
+  void *grown = std::realloc(lob->blob_buffer, static_cast<size_t>(length));
+  if (grown == nullptr)
+    return out_of_memory;
+  lob->blob_buffer = static_cast<unsigned char *>(grown);
+  std::memcpy(lob->blob_buffer, value->blob_buffer, static_cast<size_t>(length));
+  lob->blob_length = length;
+  return 0;
+}
+
 } // namespace
 
 extern "C" VL_ERROR_CODE VLS_stream_get_lob(VL_STREAM *stream, int32_t index, VL_BLOB_INFO *lob)
 {
   // A caller's buffer (from malloc) is filled from its start and grown.
   lob->blob_length = 0;
+  if (stream->operation == VL_STREAM_OP_FILE_QUERY)
+    return lob_from_file(*stream, index, lob);
   VL_ERROR_CODE status = SB_BLOB_NOT_HERE;
   if (stream->operation != VL_STREAM_OP_FETCH_ROW && stream->row_buffer != nullptr)
     status =

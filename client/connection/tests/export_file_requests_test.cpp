@@ -15,6 +15,7 @@
 #include "vlm_coordref_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_raster_column_api.h"
+#include "vlm_registration_api.h"
 #include "vlm_state_api.h"
 #include "vlm_version_api.h"
 #include "vlm_vlmxfile.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -521,21 +523,47 @@ TEST(ExportImportTable, IllegalNamesStopTheCreationBeforeAnythingIsMade)
   EXPECT_TRUE(c.worker->requests().empty());
 }
 
-TEST(ExportImportTable, AnOldFilesObjectIdIsTheUsersRowIdColumn)
+// The new table is registered with the row-id column: the worker keeps
+// the altered record and answers it back.
+TEST(ExportImportTable, AnOldFilesObjectIdIsRegisteredAsTheUsersRowIdColumn)
 {
   TempFolder folder;
-  TestConnection c(CH_KIND_SOCKET, {});
+  auto kept = std::make_shared<VL_REGINFO>();
+  std::memcpy(kept->tag, "ReG", 4);
+  kept->reg_id = 41;
+  std::strcpy(kept->table_name, "PARCELS");
+  std::strcpy(kept->owner, "GIS");
+  std::vector<VL_COLUMN_DEF> seen;
+  fake::Step create = fake::request(TableCreate, {String("PARCELS"), fake::Short(2)}, {Long(0)});
+  create.read_more = read_definitions(&seen);
+  fake::Step get = fake::request(RegistrationGetByName, {String("PARCELS")}, {Long(0)});
+  get.answer_more = [kept](CHANLSYS *channel) {
+    return CH_write_registration(channel, kept.get());
+  };
+  fake::Step alter = fake::request(RegistrationAlter, {}, {Long(0)});
+  alter.read_more = [kept](CHANLSYS *channel) {
+    return CH_read_registration(channel, kept.get()) == 0 && kept->reg_id == 41 ? 0 : -1;
+  };
+  TestConnection c(CH_KIND_SOCKET, {create, get, alter, get});
   const VL_COLUMN_DEF columns[] = {{"OBJECTID", 2, 10, 0, 0, 3}, {"NAME", 5, 10, 0, 1, 3}};
   VL_VLMXINFO *handle = imported_file((folder.path / "old").string(), columns, 2, VLX_VERSION_302);
   ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
-  // Registering it waits for the client's registration requests.
-  EXPECT_EQ(VL_vlmxfile_create_table(handle, "PARCELS", "", nullptr, nullptr, nullptr), -83);
+  ASSERT_EQ(VL_vlmxfile_create_table(handle, "PARCELS", "", nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(handle->rowid_column_index, 0);
   EXPECT_STREQ(handle->rowid_column, "OBJECTID");
   EXPECT_EQ(handle->rowid_kind, 1);
   EXPECT_EQ(handle->target_rowid_kind, 2);
+  EXPECT_EQ(handle->registration_id, 41);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].row_id_type, 3) << "made as a plain column, registered after";
+  char name[VLMX_KEY_NAME_WIDTH + 1] = "";
+  int32_t kind = 0;
+  ASSERT_EQ(VL_reginfo_get_rowid_column(kept.get(), name, &kind), 0);
+  EXPECT_STREQ(name, "OBJECTID");
+  EXPECT_EQ(kind, 2);
   VL_vlmxinfo_free(handle);
-  EXPECT_TRUE(c.worker->requests().empty());
+  for (const std::string &failure : c.worker->failures())
+    ADD_FAILURE() << failure;
 }
 
 // The new layer's spatial column goes last as an integer column of the
@@ -667,7 +695,6 @@ TEST(ExportOpenLayer, ExportTakesTheLayerAndItsTablesColumns)
   ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
   int32_t load_only = -1;
   EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 1, &load_only), -66);
-  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 2, &load_only), -83);
   ASSERT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 4, &load_only), 0);
   EXPECT_EQ(load_only, 0);
   EXPECT_EQ(handle->layer.layer_id, 4);
@@ -680,24 +707,20 @@ TEST(ExportOpenLayer, ExportTakesTheLayerAndItsTablesColumns)
   EXPECT_STREQ(table, "GIS.ROADS");
   // Without select privilege nothing is exported.
   EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 4, &load_only), -25);
-  // Tables open through their registration, not read by the client yet.
-  EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", nullptr, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr, 8, &load_only),
-            -66);
-  EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", nullptr, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr, 4, &load_only),
-            -83);
   VL_vlmxinfo_free(handle);
   EXPECT_TRUE(c.worker->failures().empty());
 }
 
-// A file of ID, NAME and SHAPE over the roads layer (units 1000).
-VL_VLMXINFO *roads_file(const std::string &path)
+// A file of ID, NAME and SHAPE (or the columns given) over the roads
+// layer (units 1000).
+VL_VLMXINFO *roads_file(const std::string &path,
+                        std::vector<VL_COLUMN_DEF> columns = {{"ID", 2, 10, 0, 0, 3},
+                                                              {"NAME", 5, 20, 0, 1, 3},
+                                                              {"SHAPE", 8, 0, 0, 1, 3}})
 {
   VL_VLMXINFO *out = layer_file_handle(nullptr, 1000);
-  const VL_COLUMN_DEF columns[] = {
-      {"ID", 2, 10, 0, 0, 3}, {"NAME", 5, 20, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}};
-  EXPECT_EQ(VL_vlmxinfo_set_column_def(out, 3, columns), 0);
+  EXPECT_EQ(VL_vlmxinfo_set_column_def(out, static_cast<int32_t>(columns.size()), columns.data()),
+            0);
   EXPECT_EQ(VL_vlmxfile_create_handle(out, path.c_str(), VLX_VERSION_900, 0), 0);
   EXPECT_EQ(VL_vlmxfile_write_header(out), 0);
   EXPECT_EQ(VL_vlmxfile_close_handle(out), 0);
@@ -739,6 +762,183 @@ TEST(ExportOpenLayer, AppendingComparesTheLayersAndMapsTheColumns)
   EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 3, &load_only), -55);
   EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
   EXPECT_TRUE(c.worker->failures().empty());
+}
+
+fake::Step roads_registration(bool registered)
+{
+  if (!registered)
+    return fake::request(RegistrationGetByName, {String("GIS.ROADS")}, {Long(-220)});
+  VL_REGINFO record{};
+  std::memcpy(record.tag, "ReG", 4);
+  record.reg_id = 9;
+  std::strcpy(record.table_name, "ROADS");
+  std::strcpy(record.owner, "GIS");
+  return answered(fake::request(RegistrationGetByName, {String("GIS.ROADS")}, {Long(0)}),
+                  [record](CHANLSYS *channel) { return CH_write_registration(channel, &record); });
+}
+
+fake::Step roads_permissions(int32_t privileges)
+{
+  return fake::request(TableGetPermissions, {String("GIS.ROADS")}, {Long(0), Long(privileges)});
+}
+
+TEST(ExportOpenTable, ExportTakesTheRegisteredTablesLayerAndColumns)
+{
+  TestConnection c(CH_KIND_SOCKET,
+                   {roads_registration(true), roads_permissions(0x2), roads_layer_step(0x2),
+                    roads_table_step({{"ID", 2, 10, 0, 0, 3}, {"SHAPE", 8, 0, 0, 1, 3}}),
+                    roads_registration(false), roads_permissions(0x8)});
+  VL_VLMXINFO *handle = nullptr;
+  ASSERT_EQ(VL_vlmxinfo_create(&handle), 0);
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+  int32_t load_only = -1;
+  VL_XMLCOLUMNINFO xml{};
+  struct Refused {
+    const char *xml_column;
+    VL_XMLCOLUMNINFO *xml_record;
+    int32_t opcode;
+    VL_ERROR_CODE status;
+  } refused[] = {{nullptr, nullptr, 1, -66},
+                 {nullptr, nullptr, 8, -66},
+                 {"DOC", nullptr, 4, -83}, // XML columns wait for their requests
+                 {nullptr, &xml, 3, -83}};
+  for (const Refused &r : refused)
+    EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", nullptr, nullptr, nullptr, nullptr,
+                                     r.xml_column, r.xml_record, r.opcode, &load_only),
+              r.status)
+        << r.opcode;
+  ASSERT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", "SHAPE", nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, 4, &load_only),
+            0);
+  EXPECT_EQ(handle->registration_id, 9);
+  EXPECT_TRUE(handle->has_layer);
+  EXPECT_EQ(handle->layer.layer_id, 4);
+  ASSERT_EQ(handle->column_count, 2);
+  EXPECT_STREQ(handle->column_defs[1].column_name, "SHAPE");
+  EXPECT_STREQ(handle->table_name, "ROADS") << "the layer's table, as the worker names it";
+  // Without select rights on the table nothing opens.
+  EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", "SHAPE", nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, 4, &load_only),
+            -25);
+  VL_vlmxinfo_free(handle);
+  for (const std::string &failure : c.worker->failures())
+    ADD_FAILURE() << failure;
+}
+
+TEST(ExportOpenTable, AppendingToAnUnregisteredTableComparesTheLayersAndMapsTheColumns)
+{
+  TempFolder folder;
+  const std::string path = (folder.path / "roads").string();
+  const std::vector<VL_COLUMN_DEF> target = {
+      {"ID", 2, 10, 0, 0, 3}, {"NAME", 5, 40, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}};
+  TestConnection c(CH_KIND_SOCKET,
+                   {roads_registration(false), roads_permissions(0x2), roads_layer_step(0x2),
+                    roads_registration(false), roads_permissions(0x2), roads_layer_step(0xA),
+                    roads_table_step(target)});
+  VL_VLMXINFO *handle = roads_file(path);
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+  int32_t load_only = -1;
+  // The layer grants no inserts.
+  EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", "SHAPE", nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, 3, &load_only),
+            -25);
+  char text[VL_ERROR_MSG1_SIZE] = "";
+  ASSERT_EQ(VL_vlmxinfo_get_error(handle, nullptr, nullptr, text, nullptr), 0);
+  EXPECT_STREQ(text, "Insert");
+  ASSERT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", "SHAPE", nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, 3, &load_only),
+            0);
+  EXPECT_EQ(load_only, 0);
+  EXPECT_EQ(handle->map_count, 3);
+  EXPECT_EQ(handle->target_spatial_column_index, 2);
+  EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
+  for (const std::string &failure : c.worker->failures())
+    ADD_FAILURE() << failure;
+}
+
+fake::Step lock_layer(VL_ERROR_CODE status)
+{
+  return fake::request(LockFeatureType, {String("GIS.ROADS"), String("SHAPE"), Long(1)},
+                       {Long(status)});
+}
+
+// The table a replace makes: the file's three columns, the shape column
+// as an integer column, with the layer's keyword.
+fake::Step create_roads_table()
+{
+  fake::Step step = fake::request(TableCreate, {String("GIS.ROADS")}, {Long(0)});
+  step.read_more = [](CHANLSYS *channel) {
+    int16_t count = 0;
+    VL_COLUMN_DEF *columns = nullptr;
+    char keyword[256] = "";
+    if (CH_read_short(channel, &count) != 0 || CH_read_column_def(channel, &count, &columns) != 0 ||
+        CH_read_string(channel, keyword) != 0)
+      return -1;
+    const bool expected = count == 3 && std::strcmp(columns[2].column_name, "SHAPE") == 0 &&
+                          columns[2].vlm_type == 2 && std::strcmp(keyword, "DEFAULTS") == 0;
+    std::free(columns);
+    return expected ? 0 : -1;
+  };
+  return step;
+}
+
+TEST(ExportOpenLayer, ReplacingNeedsDeleteRightsThenLocksAndEmptiesTheTable)
+{
+  TempFolder folder;
+  const std::string path = (folder.path / "roads").string();
+  const std::vector<VL_COLUMN_DEF> target = {
+      {"ID", 2, 10, 0, 0, 3}, {"NAME", 5, 20, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}};
+  TestConnection c(CH_KIND_SOCKET,
+                   {roads_layer_step(0x8),
+                    // A missing table is made from the file's columns, then locked and emptied.
+                    roads_layer_step(0x18),
+                    fake::request(TableDescribe, {String("GIS.ROADS")}, {Long(-37)}),
+                    create_roads_table(), roads_table_step(target), lock_layer(0),
+                    fake::request(TableLock, {String("GIS.ROADS"), Long(2)}, {Long(0)}),
+                    fake::request(TableDelete, {String("GIS.ROADS"), Long(0)}, {Long(0)}),
+                    // A refused layer lock leaves the table alone.
+                    roads_layer_step(0x18), roads_table_step(target), lock_layer(-48)});
+  int32_t load_only = -1;
+  VL_VLMXINFO *handle = roads_file(path);
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+  char *messages = nullptr;
+  size_t size = 0;
+  handle->message_stream = open_memstream(&messages, &size);
+  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 2, &load_only), -25);
+  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 2, &load_only), 0);
+  EXPECT_EQ(handle->map_count, 3);
+  EXPECT_EQ(load_only, 0);
+  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 2, &load_only), -48);
+  std::fclose(handle->message_stream);
+  handle->message_stream = stderr;
+  EXPECT_EQ(std::string(messages, size), "Unable to create layer lock.\n");
+  std::free(messages);
+  EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
+  for (const std::string &failure : c.worker->failures())
+    ADD_FAILURE() << failure;
+}
+
+// The table a replace makes takes the file's names only as plain
+// identifiers: nothing is made for a file whose column is no identifier.
+TEST(ExportOpenLayer, AReplacedTablesColumnNamesFromTheFileAreCheckedFirst)
+{
+  TempFolder folder;
+  TestConnection c(
+      CH_KIND_SOCKET,
+      {roads_layer_step(0x18), fake::request(TableDescribe, {String("GIS.ROADS")}, {Long(-37)})});
+  VL_VLMXINFO *handle =
+      roads_file((folder.path / "roads").string(), {{"ID", 2, 10, 0, 0, 3},
+                                                    {"NAME\"; DROP TABLE x; --", 5, 20, 0, 1, 3},
+                                                    {"SHAPE", 8, 0, 0, 1, 3}});
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+  handle->message_stream = std::fopen("/dev/null", "w");
+  int32_t load_only = -1;
+  EXPECT_EQ(VL_vlmxfile_open_layer(handle, "GIS.ROADS", "SHAPE", 2, &load_only), -292);
+  std::fclose(handle->message_stream);
+  handle->message_stream = stderr;
+  EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
+  EXPECT_TRUE(c.worker->failures().empty()) << "no table made";
+  EXPECT_EQ(c.worker->count(TableCreate), 0);
 }
 
 TEST(ExportKeyColumns, EachKeyIsAnOrdinaryColumnOfBothOfTheSameType)

@@ -14,6 +14,7 @@
 #include "vlm_columninfo_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_fetch_api.h"
+#include "vlm_file_api.h"
 #include "vlm_instance_api.h"
 #include "vlm_log_api.h"
 #include "vlm_query_api.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vlm_build_paths.h"
 #include <atomic>
 #include <cstring>
 #include <dirent.h>
@@ -38,7 +40,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "vlm_build_paths.h"
 
 namespace traced_entry_points_test
 {
@@ -172,7 +173,8 @@ constexpr char kSecret[] = "tiger";
 // listener's port.
 std::string golden_session()
 {
-  return file_text(std::string(vlm_build::source_dir) + "/client/connection/tests/traced_session.golden");
+  return file_text(std::string(vlm_build::source_dir) +
+                   "/client/connection/tests/traced_session.golden");
 }
 
 TEST_F(TracedSession, AScriptedSessionGivesTheGoldenTrace)
@@ -314,6 +316,32 @@ TEST_F(Traced, ArraysHandlesAndTheExceptions)
                                "Return:                 " +
                                std::to_string(bind) + " \n");
   EXPECT_EQ(create, -65);
+}
+
+// The export-file modules: a file's status traced after the call, a
+// description's free without a result line.
+TEST_F(Traced, ExportFileEntryPointsTraceTheirStatusesAndFreesNoResult)
+{
+  TestConnection c(CH_KIND_SOCKET, {});
+  VL_FILEINFO *fileinfo = nullptr;
+  ASSERT_EQ(VL_fileinfo_create(&fileinfo), 0);
+  trace_on("CV");
+  EXPECT_EQ(VL_fileinfo_set_name(fileinfo, "missing.vlx"), 0);
+  int32_t status = 0;
+  EXPECT_EQ(VL_file_exist(fileinfo, &status), 0);
+  VL_fileinfo_free(fileinfo);
+  ASSERT_EQ(VL_trace_off(), 0);
+  EXPECT_EQ(stable_text(), "\n~~Function: VL_fileinfo_set_name\n"
+                           "Input Address:          VL_FILEINFO fileinfo 0x?\n"
+                           "Input Value:            STRING name 'missing.vlx'\n"
+                           "Return:                 0 \n"
+                           "\n~~Function: VL_file_exist\n"
+                           "Input Address:          VL_FILEINFO fileinfo 0x?\n"
+                           "Input Address:          LONG status 0x?\n"
+                           "Output Value:           LONG status -283\n" // no type set
+                           "Return:                 0 \n"
+                           "\n~~Function: VL_fileinfo_free\n"
+                           "Input Address:          VL_FILEINFO fileinfo 0x?\n");
 }
 
 // Passwords masked, the delete mode as a number, plug-in inputs by their

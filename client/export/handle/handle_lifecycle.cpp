@@ -4,10 +4,13 @@
 #include "export/handle/schema_records.h"
 #include "export/import/vlmx_import.h"
 #include "export/rasters/vlmx_rasters.h"
+#include "export/records/vlmx_stream_rows.h"
 #include "export/volumes/vlx_volume.h"
 
 #include "vlm_raster_column_api.h"
+#include "vlm_registration_api.h"
 #include "vlm_state_api.h"
+#include "vlm_stream_api.h"
 #include "vlm_version_api.h"
 
 #include <cstdlib>
@@ -80,12 +83,16 @@ extern "C" void VL_vlmxinfo_free(VL_VLMXINFO *handle)
   std::free(handle->xmldoc);
   std::free(handle->date_columns);
   VLS_vlmxfile_free_raster_state(handle);
+  if (handle->raster_stream != nullptr)
+    VL_stream_free_API(handle->raster_stream);
   std::free(handle->file_string_widths);
   std::free(handle->string_buffer);
   std::free(handle->column_defs);
   std::free(handle->values);
   std::free(handle->indicators);
   VLS_vlmxfile_free_column_maps(handle);
+  VLS_vlmxfile_free_stream_map(handle);
+  VL_reginfo_free(handle->reginfo);
   VL_versioninfo_free(handle->versioninfo);
   VL_stateinfo_free(handle->stateinfo);
   VL_stateinfo_free(handle->new_stateinfo);

@@ -421,3 +421,12 @@ extern "C" VL_ERROR_CODE VL_vlmxinfo_get_blocks_read(VL_VLMXINFO *handle, uint32
   *blocks = handle->blocks_read;
   return 0;
 }
+
+extern "C" VL_ERROR_CODE VL_vlmxinfo_set_raster_query_stream(VL_VLMXINFO *handle, VL_STREAM *stream)
+{
+  VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
+  if (rc != 0)
+    return rc;
+  handle->raster_query_stream = stream;
+  return 0;
+}

@@ -59,6 +59,8 @@ struct VL_VLMXINFO {
   VL_RASCOLINFO *rascolinfo; /* the caller's, or owned when read from a file */
   int32_t owns_rascolinfo;
   struct VLMX_RASTER_STATE *raster_state; /* owned: raster values read from the file */
+  VL_STREAM *raster_query_stream;         /* borrowed: the export query, on the row */
+  VL_STREAM *raster_stream;               /* owned: tile queries of pyramid levels */
 
   int32_t has_xml;
   int16_t xml_column_index;
@@ -77,6 +79,9 @@ struct VL_VLMXINFO {
   int16_t date_column_count;
   int16_t *date_columns; /* owned */
 
+  struct VL_REGINFO *reginfo; /* owned: the target table's registration */
+  int32_t registration_id;
+  int32_t table_privileges;           /* the user's on the target table */
   struct VL_VERSIONINFO *versioninfo; /* owned */
   struct VL_STATEINFO *stateinfo;     /* owned */
   struct VL_STATEINFO *new_stateinfo; /* owned */
@@ -109,6 +114,8 @@ struct VL_VLMXINFO {
   char **key_qualified_names; /* owned block, slots of VLMX_QUALIFIED_NAME_WIDTH */
   int16_t *key_file_columns;  /* owned block with key_target_columns */
   int16_t *key_target_columns;
+
+  struct VLMX_STREAM_MAP *stream_map; /* owned: columns of a stream bound to the file */
 
   int32_t anno_text_word;
   int32_t first_record_pending; /* a 3.0 file's first record may be read twice */

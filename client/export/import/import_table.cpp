@@ -11,6 +11,7 @@
 #include "vlm_layer_api.h"
 #include "vlm_list.h"
 #include "vlm_raster_requests_api.h"
+#include "vlm_registration_api.h"
 #include "vlm_spatial_index.h"
 #include "vlm_table_api.h"
 
@@ -77,28 +78,6 @@ void take_rowid(VL_VLMXINFO *handle, const Server &server, int16_t index, int16_
   handle->rowid_kind = file_kind;
   handle->target_rowid_kind = target_kind;
   column->size = rowid_size(server);
-}
-
-// A legal column name: no SQL keyword, letters, digits and '_' or '$'
-// after a letter or '_', at most 32 characters.
-VL_ERROR_CODE check_name(VL_COLUMN_DEF *column, FILE *out)
-{
-  char name[VLMX_COLUMN_NAME_SIZE] = "";
-  if (VLS_ColName_Generate(name, column->column_name, "") != 0) {
-    std::fprintf(out, "\"%s\" is an SQL keyword, hence not a legal column name.\n",
-                 column->column_name);
-    return kIllegalName;
-  }
-  bool legal = name[0] != '\0' && std::strlen(name) < sizeof column->column_name &&
-               (std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_');
-  for (const char *at = name; legal && *at != '\0'; ++at)
-    legal = std::isalnum(static_cast<unsigned char>(*at)) || *at == '_' || *at == '$';
-  if (!legal) {
-    std::fprintf(out, "\"%s\" is not a legal column name.\n", column->column_name);
-    return kIllegalName;
-  }
-  set_name(column, name);
-  return 0;
 }
 
 // Numeric sizes and digits the DBMS takes.
@@ -171,6 +150,37 @@ void guess_rowid(VL_VLMXINFO *handle, const Server &server, std::vector<VL_COLUM
   }
 }
 
+// The new table's registration takes its row-id column and, under a
+// version state, becomes multiversioned; the row-id column and kind are
+// read back from it.
+VL_ERROR_CODE register_table(VL_VLMXINFO *handle, const char *table)
+{
+  VL_ERROR_CODE rc = handle->reginfo == nullptr ? VL_reginfo_create(&handle->reginfo) : 0;
+  if (rc == 0)
+    rc = VL_registration_get_info(handle->connection, table, handle->reginfo);
+  if (rc == 0)
+    rc = VL_reginfo_get_id(handle->reginfo, &handle->registration_id);
+  if (rc == 0 && handle->rowid_column_index >= 0)
+    rc = VL_reginfo_set_rowid_column(handle->reginfo, handle->rowid_column,
+                                     handle->target_rowid_kind);
+  if (rc == 0 && handle->state_id >= 0)
+    rc = VL_reginfo_set_multiversion(handle->reginfo, 1);
+  if (rc == 0)
+    rc = VL_registration_alter(handle->connection, handle->reginfo);
+  if (rc == 0)
+    rc = VL_registration_get_info(handle->connection, table, handle->reginfo);
+  if (rc != 0)
+    return rc;
+  char name[VLMX_KEY_NAME_WIDTH + 1] = "";
+  int32_t kind = 3;
+  rc = VL_reginfo_get_rowid_column(handle->reginfo, name, &kind);
+  if (rc != 0)
+    return rc;
+  std::snprintf(handle->rowid_column, sizeof handle->rowid_column, "%s", name);
+  handle->target_rowid_kind = kind;
+  return 0;
+}
+
 } // namespace
 
 extern "C" VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const char *table,
@@ -232,15 +242,10 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const cha
   if (handle->image.release < 81201 && handle->rowid_column_index < 0)
     guess_rowid(handle, server, &columns);
   for (VL_COLUMN_DEF &column : columns) {
-    if ((rc = check_name(&column, out)) != 0)
+    if ((rc = VLS_vlmxfile_legal_column_name(&column, out)) != 0)
       return rc;
     legal_size(server, &column);
   }
-  // Registering the row-id column or the version comes with the client's
-  // registration requests.
-  if (handle->rowid_column_index >= 0 || handle->state_id >= 0)
-    return kNotBuilt;
-
   // The ordinary columns in order, then the shape, raster and XML columns.
   rc = VLS_vlmxfile_alloc_column_maps(handle, VLX_OPCODE_CREATE, count);
   if (rc != 0)
@@ -274,6 +279,9 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const cha
   if (rc != 0)
     return rc;
   std::snprintf(handle->table_name, sizeof handle->table_name, "%s", table);
+  if (handle->rowid_column_index >= 0 || handle->state_id >= 0)
+    if ((rc = register_table(handle, table)) != 0)
+      return rc;
 
   if (handle->spatial_column_index >= 0) {
     rc = VL_layer_create(handle->connection, layer, 0, 0);
@@ -302,4 +310,24 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const cha
   rc = VLS_vlmxfile_bind_values(count, handle->column_defs, handle->values, handle->shape, nullptr,
                                 handle->xmldoc);
   return rc == -6 ? 0 : rc;
+}
+
+extern "C" VL_ERROR_CODE VLS_vlmxfile_legal_column_name(VL_COLUMN_DEF *column, FILE *out)
+{
+  char name[VLMX_COLUMN_NAME_SIZE] = "";
+  if (VLS_ColName_Generate(name, column->column_name, "") != 0) {
+    std::fprintf(out, "\"%s\" is an SQL keyword, hence not a legal column name.\n",
+                 column->column_name);
+    return kIllegalName;
+  }
+  bool legal = name[0] != '\0' && std::strlen(name) < sizeof column->column_name &&
+               (std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_');
+  for (const char *at = name; legal && *at != '\0'; ++at)
+    legal = std::isalnum(static_cast<unsigned char>(*at)) || *at == '_' || *at == '$';
+  if (!legal) {
+    std::fprintf(out, "\"%s\" is not a legal column name.\n", column->column_name);
+    return kIllegalName;
+  }
+  set_name(column, name);
+  return 0;
 }

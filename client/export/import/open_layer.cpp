@@ -1,47 +1,20 @@
 // Pointing a handle at an existing layer: to export its rows, or to
-// append the file's records to it.
+// append the file's records to it or replace its rows with them.
 #include "export/handle/schema_records.h"
 #include "export/helpers/vlmx_helpers.h"
+#include "export/import/open_steps.h"
 #include "export/import/vlmx_import.h"
 
+#include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_table_api.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace
 {
 
-constexpr VL_ERROR_CODE kNotBuilt = -83;
-constexpr VL_ERROR_CODE kNoTable = -37;
-constexpr VL_ERROR_CODE kNotPermitted = -25;
-constexpr int32_t kSelect = 0x2, kInsert = 0x8;
-
-struct LayerRecord {
-  VL_LAYERINFO *record = nullptr;
-  ~LayerRecord()
-  {
-    VL_layerinfo_free(record);
-  }
-};
-
-// The table's columns become the handle's, its older record buffers
-// released first.
-void take_columns(VL_VLMXINFO *handle, int16_t count, VL_COLUMN_DEF *columns)
-{
-  if (handle->values != nullptr)
-    VLS_vlmxfile_unbind_all(handle->column_count, handle->column_defs, handle->values);
-  std::free(handle->values);
-  std::free(handle->indicators);
-  std::free(handle->column_defs);
-  handle->values = nullptr;
-  handle->indicators = nullptr;
-  handle->column_defs = columns;
-  handle->column_count = count;
-  handle->date_columns_known = 0;
-}
+using namespace vlmx_open;
 
 // Export: the layer and its table's columns from the server.
 VL_ERROR_CODE open_for_export(VL_VLMXINFO *handle, const char *table, const char *column,
@@ -58,33 +31,14 @@ VL_ERROR_CODE open_for_export(VL_VLMXINFO *handle, const char *table, const char
   if ((handle->layer.privileges & kSelect) == 0)
     return kNotPermitted;
   *load_only = (handle->layer.eflags & VL_LAYER_LOAD_ONLY) != 0;
-  int16_t count = 0;
-  VL_COLUMN_DEF *columns = nullptr;
-  rc = VLS_table_describe(handle->connection, table, &count, &columns);
-  if (rc == kNoTable)
-    return 0;
-  if (rc != 0)
-    return rc;
-  // The description is read with the client's allocator: the handle
-  // keeps a copy of its own.
-  auto *copy =
-      static_cast<VL_COLUMN_DEF *>(std::malloc(sizeof(VL_COLUMN_DEF) * (count > 0 ? count : 1)));
-  if (copy == nullptr) {
-    VL_table_free_descriptions(columns);
-    return -13;
-  }
-  if (count > 0)
-    std::memcpy(copy, columns, sizeof(VL_COLUMN_DEF) * static_cast<size_t>(count));
-  VL_table_free_descriptions(columns);
-  take_columns(handle, count, copy);
-  return 0;
+  return take_table_columns(handle, table);
 }
 
-// Append: the file's layer compared with the target's, its columns mapped
-// onto the target table's. A difference that does not stop the append is
-// kept as the result.
-VL_ERROR_CODE open_for_append(VL_VLMXINFO *handle, const char *table, const char *column,
-                              int32_t *load_only, VL_ERROR_CODE *kept)
+// Append and replace: the file's layer compared with the target's, its
+// columns mapped onto the target table's. A difference that does not stop
+// the import is kept as the result.
+VL_ERROR_CODE open_for_import(VL_VLMXINFO *handle, const char *table, const char *column,
+                              int32_t opcode, int32_t *load_only, VL_ERROR_CODE *kept)
 {
   LayerRecord target;
   VL_ERROR_CODE rc = VL_layerinfo_create(nullptr, &target.record);
@@ -92,21 +46,15 @@ VL_ERROR_CODE open_for_append(VL_VLMXINFO *handle, const char *table, const char
     rc = VLS_layer_get_info(handle->connection, table, column, target.record);
   if (rc != 0)
     return rc;
-  if ((target.record->privileges & kInsert) == 0)
+  if (opcode == VLX_OPCODE_REPLACE ? check_rights(handle, opcode, target.record->privileges) != 0
+                                   : (target.record->privileges & kInsert) == 0)
     return kNotPermitted;
-  int32_t ext_code = 0;
-  char text[VLMX_COMPAT_TEXT_SIZE] = "";
-  const VL_ERROR_CODE differs =
-      VLS_vlmxfile_check_layer_compat(target.record, &handle->layer, &ext_code, text);
-  if (differs != 0) {
-    VLS_vlmxinfo_fail(handle, differs);
-    handle->ext_error_code = ext_code;
-    std::snprintf(handle->error_text, sizeof handle->error_text, "%s", text);
-    if (differs == -24 || differs == -29 || differs == -65)
-      return differs;
-    *kept = differs;
-  }
+  if ((rc = compare_layers(handle, *target.record, kept)) != 0)
+    return rc;
   *load_only = (target.record->eflags & VL_LAYER_LOAD_ONLY) != 0;
+  if (opcode == VLX_OPCODE_REPLACE &&
+      (rc = load_only_for_replace(handle, target.record, load_only)) != 0)
+    return rc;
   // The file's spatial column is known by the file layer's name.
   if (handle->spatial_column_index < 0 && VL_vlmxinfo_has_spatial_col(handle))
     handle->spatial_column_index = static_cast<int16_t>(VLS_get_coldefs_id(
@@ -116,23 +64,15 @@ VL_ERROR_CODE open_for_append(VL_VLMXINFO *handle, const char *table, const char
     return rc;
   int16_t count = 0;
   VL_COLUMN_DEF *columns = nullptr;
-  rc = VLS_table_describe(handle->connection, table, &count, &columns);
-  if (rc == kNoTable)
-    return -55;
+  rc = describe_target(handle, table, opcode, handle->layer.layer_config, &count, &columns);
   if (rc != 0)
     return rc;
-  int32_t exact = 1;
-  rc = VLS_vlmxfile_map_columns(handle, VLX_OPCODE_APPEND, column, nullptr, nullptr, count, columns,
-                                &exact);
-  VL_table_free_descriptions(columns);
-  if (rc != 0 || exact || handle->values == nullptr)
+  rc = map_and_rebind(handle, opcode, column, nullptr, count, columns);
+  if (columns != nullptr)
+    VL_table_free_descriptions(columns);
+  if (rc != 0 || opcode != VLX_OPCODE_REPLACE)
     return rc;
-  // Conversions read into buffers of the file's types, made afresh.
-  rc = VLS_vlmxfile_unbind_values(handle->column_count, handle->column_defs, handle->values, 1);
-  if (rc == 0)
-    rc = VLS_vlmxfile_bind_values(handle->column_count, handle->column_defs, handle->values,
-                                  handle->shape, nullptr, handle->xmldoc);
-  return rc == -6 ? 0 : rc;
+  return lock_and_empty(handle, table, column);
 }
 
 } // namespace
@@ -148,40 +88,16 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_open_layer(VL_VLMXINFO *handle, const char 
     return rc;
   if (table == nullptr || spatial_column == nullptr || load_only == nullptr)
     return -65;
-  // Replacing locks the layer and the table first, through the client's
-  // table locks, which are not built yet.
-  if (opcode == VLX_OPCODE_REPLACE)
-    return kNotBuilt;
-  if (opcode != VLX_OPCODE_APPEND && opcode != VLX_OPCODE_INIT)
+  if (opcode != VLX_OPCODE_REPLACE && opcode != VLX_OPCODE_APPEND && opcode != VLX_OPCODE_INIT)
     return -66;
   VL_ERROR_CODE kept = 0;
-  rc = opcode == VLX_OPCODE_INIT ? open_for_export(handle, table, spatial_column, load_only)
-                                 : open_for_append(handle, table, spatial_column, load_only, &kept);
+  rc = opcode == VLX_OPCODE_INIT
+           ? open_for_export(handle, table, spatial_column, load_only)
+           : open_for_import(handle, table, spatial_column, opcode, load_only, &kept);
   if (rc != 0)
     return rc;
   std::snprintf(handle->table_name, sizeof handle->table_name, "%s", table);
   handle->has_layer = 1;
   rc = VL_vlmxfile_alloc_feature(handle);
   return rc != 0 ? rc : kept;
-}
-
-extern "C" VL_ERROR_CODE
-VL_vlmxfile_open_table(VL_VLMXINFO *handle, const char *table, const char *spatial_column,
-                       VL_LAYERINFO *layer, const char *raster_column, VL_RASCOLINFO *raster_record,
-                       const char *xml_column, VL_XMLCOLUMNINFO *xml_record, int32_t opcode,
-                       int32_t *load_only)
-{
-  (void)table, (void)spatial_column, (void)layer, (void)raster_column, (void)raster_record;
-  (void)xml_column, (void)xml_record;
-  if (load_only != nullptr)
-    *load_only = 0;
-  VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
-  if (rc != 0)
-    return rc;
-  VLS_vlmxinfo_fail(handle, 0);
-  if (opcode < VLX_OPCODE_REPLACE || opcode > VLX_OPCODE_MERGE)
-    return -66;
-  // A table is opened through its registration, which the client's
-  // registration requests read; they are not built yet.
-  return kNotBuilt;
 }

@@ -51,6 +51,12 @@ VL_ERROR_CODE VLS_vlmxfile_map_columns(VL_VLMXINFO *handle, int32_t opcode,
                                        const char *target_xml, int32_t target_count,
                                        const VL_COLUMN_DEF *target, int32_t *exact);
 
+/* A file's column name made legal for a new table (VLS_ColName_Generate):
+ * -292 with a note on `out` for an SQL keyword or a name that is no plain
+ * identifier (letters, digits, '_' and '$' after a letter or '_', at most
+ * 31 characters). */
+VL_ERROR_CODE VLS_vlmxfile_legal_column_name(VL_COLUMN_DEF *column, FILE *out);
+
 /* Clears the value pointer of every ordinary column (types 1 to 7 and 11
  * to 15), freeing its buffer first in mode 1; shape, raster and XML
  * columns keep theirs. -53 at a column of another type. */

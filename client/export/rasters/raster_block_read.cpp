@@ -185,7 +185,11 @@ VL_ERROR_CODE gather_statistics(VL_VLMXINFO *handle, XDRBUF *stream, VL_RASTERAT
 
 extern "C" bool_t VLXVOL_xdr_RASTERBAND(XDRBUF *stream, VL_RASBANDINFO *band)
 {
-  if (stream == nullptr || band == nullptr || !XDRBUF_is_decode(stream))
+  if (stream == nullptr || band == nullptr)
+    return FALSE;
+  if (XDRBUF_is_encode(stream))
+    return VLS_vlmxfile_encode_rasterband(stream, band);
+  if (!XDRBUF_is_decode(stream))
     return FALSE;
   band->statistics = nullptr;
   band->colormap = nullptr;
@@ -206,7 +210,11 @@ extern "C" bool_t VLXVOL_xdr_RASTERBAND(XDRBUF *stream, VL_RASBANDINFO *band)
 
 extern "C" bool_t VLXVOL_xdr_RASTERTILE(XDRBUF *stream, VL_RASTILEINFO *tile)
 {
-  if (stream == nullptr || tile == nullptr || !XDRBUF_is_decode(stream))
+  if (stream == nullptr || tile == nullptr)
+    return FALSE;
+  if (XDRBUF_is_encode(stream))
+    return VLS_vlmxfile_encode_rastertile(stream, tile);
+  if (!XDRBUF_is_decode(stream))
     return FALSE;
   return read_tile(stream, tile) == 0;
 }

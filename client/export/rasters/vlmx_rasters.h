@@ -37,11 +37,28 @@ typedef struct VLMX_RASTER_STATE {
   VL_RASTILEINFO *tiles;     /* owned, row_tiles records */
 } VLMX_RASTER_STATE;
 
-/* The band and tile codecs. Decoding a band clears what it owns; decoding
- * a tile takes at most tile->data_length bytes into tile->pixel_data and
- * fails on a longer tile. */
+/* The band and tile codecs, by the stream's direction. Decoding a band
+ * clears what it owns; decoding a tile takes at most tile->data_length
+ * bytes into tile->pixel_data and fails on a longer tile. */
 bool_t VLXVOL_xdr_RASTERBAND(XDRBUF *stream, VL_RASBANDINFO *band);
 bool_t VLXVOL_xdr_RASTERTILE(XDRBUF *stream, VL_RASTILEINFO *tile);
+
+/* Writes the raster block of `attr`: its header and bands, then the tiles
+ * of level 0 from the handle's raster query stream and, in 9.0.0 files
+ * and later, those of each higher level from tile queries on the
+ * handle's own stream. -1 on a stream that does not encode or an item
+ * that cannot be written; -65 without a raster query stream; -13; the
+ * statuses of the raster attribute, the queries and the tile reads. */
+VL_ERROR_CODE VLS_vlmxfile_XDR_write_rasterattr(VL_VLMXINFO *handle, VL_RASTERATTR *attr);
+/* The tiles of one level from `source`, whose tile query is open: one tile
+ * block per position of the level's grid (bands, rows, columns), an empty
+ * one for each position the query left out. */
+VL_ERROR_CODE VLS_vlmxfile_XDR_write_level_tiles(VL_VLMXINFO *handle, VL_RASTERATTR *attr,
+                                                 VL_STREAM *source, int32_t level,
+                                                 int32_t tiles_across, int32_t tiles_down);
+/* The encoding halves of the band and tile codecs. */
+bool_t VLS_vlmxfile_encode_rasterband(XDRBUF *stream, const VL_RASBANDINFO *band);
+bool_t VLS_vlmxfile_encode_rastertile(XDRBUF *stream, const VL_RASTILEINFO *tile);
 
 /* Reads a raster block into `attr` (its band list grown as needed). -1 on
  * a stream that does not decode or an item that cannot be read; -156 for

@@ -2,9 +2,9 @@
 // each value by its column type.
 #include "export/handle/vlmx_handle.h"
 #include "export/helpers/column_types.h"
+#include "export/rasters/vlmx_rasters.h"
 #include "export/records/scsu.h"
 #include "export/records/vlmx_records.h"
-#include "export/rasters/vlmx_rasters.h"
 #include "export/volumes/vlx_volume.h"
 
 #include "gk_generate.h"
@@ -25,7 +25,6 @@ constexpr VL_ERROR_CODE kFinished = -4;
 constexpr VL_ERROR_CODE kBadLength = -156;
 // Writing a raster value needs its level tiles gathered from the export
 // query and the tile queries, not built yet.
-constexpr VL_ERROR_CODE kNotBuilt = -83;
 constexpr int16_t kNull = 1;
 constexpr uint32_t kUuidLength = 38;
 constexpr uint32_t kReadPiece = 1 << 20;
@@ -121,8 +120,13 @@ VL_ERROR_CODE read_shape(VL_VLMXINFO *handle, VL_SHAPE *shape)
   VL_ERROR_CODE rc = VLXVOL_xdr_read_FEATURE(handle, shape, &size);
   if (rc != 0)
     return rc;
-  if (size == 0)
+  if (size == 0) {
+    // No compact form is left behind: a nil shape holds none.
+    std::free(shape->compressed);
+    shape->compressed = nullptr;
+    shape->compressed_capacity = 0;
     return VLS_map_shape_error_to_client(GkShapeMakeNil(&shape->geometry));
+  }
   rc = VLS_feature_uncompress(0, shape);
   if (rc == 0)
     rc = VLS_calc_notransmit_fields(shape);
@@ -136,7 +140,7 @@ VL_ERROR_CODE write_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_D
   if (column.vlm_type == kShape)
     return write_shape(handle, shape_of(handle, value));
   if (value == nullptr)
-    return column.vlm_type == kRaster ? kNotBuilt : -65;
+    return -65;
   bool done = false;
   switch (column.vlm_type) {
   case kInt16:
@@ -204,7 +208,7 @@ VL_ERROR_CODE write_value(VL_VLMXINFO *handle, XDRBUF *stream, const VL_COLUMN_D
     return write_national(stream, static_cast<const uint16_t *>(blob->data), bytes / 2);
   }
   case kRaster:
-    return kNotBuilt;
+    return 0; // the raster block ends the record
   default:
     return -53;
   }
@@ -431,6 +435,10 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_write_record(VL_VLMXINFO *handle)
     if (rc != 0)
       return rc;
   }
+  for (int16_t i = 0; i < handle->column_count; ++i)
+    if (handle->column_defs[i].vlm_type == vlmx_type::kRaster && handle->indicators[i] != kNull)
+      return VLS_vlmxfile_XDR_write_rasterattr(handle,
+                                               static_cast<VL_RASTERATTR *>(handle->values[i]));
   return 0;
 }
 

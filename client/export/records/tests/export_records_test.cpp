@@ -290,11 +290,11 @@ TEST_F(ExportRecords, LengthsFromTheFileAreBounded)
   EXPECT_EQ(VL_vlmxfile_read_record(big.get()), -1);
 }
 
-TEST_F(ExportRecords, RasterValuesAreNotCarriedYet)
+TEST_F(ExportRecords, ARasterValueNeedsTheExportQueryItsTilesComeFrom)
 {
   VL_COLUMN_DEF columns[1] = {{"RASTER", 9, 0, 0, 1, 3}};
   Handle out = writer(file_, 1, columns);
-  EXPECT_EQ(VL_vlmxfile_write_record(out.get()), -83);
+  EXPECT_EQ(VL_vlmxfile_write_record(out.get()), -65);
   out->indicators[0] = 1;
   EXPECT_EQ(VL_vlmxfile_write_record(out.get()), 0);
   close(std::move(out));
