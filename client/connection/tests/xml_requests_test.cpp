@@ -299,11 +299,17 @@ TEST(XmlRequests, AColumnDescriptionIsReadLiveWithItsTemplate)
     std::strcpy(column.table, "GIS.PARTS");
     std::strcpy(column.column, "DOC");
     column.minimum_id = 1;
+    column.flags = 1;
     column.index = &t.record;
     return CH_write_xml_column(channel, &column);
   };
   fake::Step remove = fake::request(XmlColumnDelete, {String("PARTS"), String("DOC")}, {Long(-37)});
-  TestConnection c(CH_KIND_SOCKET, {create, get, remove});
+  // Both ends speak the client's release; the worker's own is 91003, so
+  // the column's flags travel both ways.
+  fake::Options link;
+  link.release = 89003;
+  TestConnection c(CH_KIND_SOCKET, {create, get, remove}, link);
+  c->release.release = 91003;
   VL_XMLCOLUMNINFO *column = nullptr;
   ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
   ASSERT_EQ(VL_xmlcolumninfo_set_xml_column(column, "PARTS", "DOC"), 0);
@@ -318,6 +324,7 @@ TEST(XmlRequests, AColumnDescriptionIsReadLiveWithItsTemplate)
   int32_t id = 0;
   ASSERT_EQ(VL_xmlcolumninfo_get_id(read, &id), 0);
   EXPECT_EQ(id, 4);
+  EXPECT_EQ(VL_xmlcolumninfo_is_in_load_mode(read), 1);
   ASSERT_EQ(VL_xmlcolumninfo_has_index(read), 1);
   EXPECT_STREQ(read->index->tag, "XiN");
   EXPECT_EQ(read->index->num_tags, 2);
