@@ -34,8 +34,7 @@ void VLS_initialize_xmlcolumn(VL_XMLCOLUMNINFO *xmlcolumn);
 void VLS_xmlindexinfo_release_tags(VL_XMLINDEXINFO *xml_index);
 /* Every field of the source over the target, with a template of its own
  * when the source has one (the target's old one freed). -13 no memory. */
-VL_ERROR_CODE VLS_xmlcolumninfo_duplicate(const VL_XMLCOLUMNINFO *source,
-                                          VL_XMLCOLUMNINFO *target);
+VL_ERROR_CODE VLS_xmlcolumninfo_duplicate(const VL_XMLCOLUMNINFO *source, VL_XMLCOLUMNINFO *target);
 
 /* Documents. The text is a counted byte string; it need not end with a
  * NUL. */
@@ -62,8 +61,7 @@ VL_ERROR_CODE VL_xmldoc_get_tag_conflicts(VL_CONNECTION *handle, const VL_XMLDOC
                                           int32_t *num_tag_conflicts, VL_XMLTAGINFO ***tags);
 VL_ERROR_CODE VL_xmldoc_get_tag_conflicts_API(VL_CONNECTION *handle, const VL_XMLDOC *xml_doc,
                                               const VL_XMLINDEXINFO *xml_index,
-                                              int32_t *num_tag_conflicts,
-                                              VL_XMLTAGINFO ***tags);
+                                              int32_t *num_tag_conflicts, VL_XMLTAGINFO ***tags);
 
 /* Tag descriptions: data type 1, not excluded. */
 VL_ERROR_CODE VL_xmltaginfo_create(VL_XMLTAGINFO **tag);
@@ -107,8 +105,7 @@ void VL_xmlindexinfo_free(VL_XMLINDEXINFO *xml_index);
 void VL_xmlindexinfo_free_API(VL_XMLINDEXINFO *xml_index);
 /* 1 to 4 (-349). */
 VL_ERROR_CODE VL_xmlindexinfo_get_type(const VL_XMLINDEXINFO *xml_index, int32_t *index_type);
-VL_ERROR_CODE VL_xmlindexinfo_get_type_API(const VL_XMLINDEXINFO *xml_index,
-                                           int32_t *index_type);
+VL_ERROR_CODE VL_xmlindexinfo_get_type_API(const VL_XMLINDEXINFO *xml_index, int32_t *index_type);
 VL_ERROR_CODE VL_xmlindexinfo_set_type(VL_XMLINDEXINFO *xml_index, int32_t index_type);
 VL_ERROR_CODE VL_xmlindexinfo_set_type_API(VL_XMLINDEXINFO *xml_index, int32_t index_type);
 /* name holds 64 bytes: "owner.name", or the name without an owner. The
@@ -118,12 +115,10 @@ VL_ERROR_CODE VL_xmlindexinfo_get_name_API(const VL_XMLINDEXINFO *xml_index, cha
 VL_ERROR_CODE VL_xmlindexinfo_set_name(VL_XMLINDEXINFO *xml_index, const char *name);
 VL_ERROR_CODE VL_xmlindexinfo_set_name_API(VL_XMLINDEXINFO *xml_index, const char *name);
 /* description holds 64 bytes; a null text clears it; -66 above 63. */
-VL_ERROR_CODE VL_xmlindexinfo_get_description(const VL_XMLINDEXINFO *xml_index,
-                                              char *description);
+VL_ERROR_CODE VL_xmlindexinfo_get_description(const VL_XMLINDEXINFO *xml_index, char *description);
 VL_ERROR_CODE VL_xmlindexinfo_get_description_API(const VL_XMLINDEXINFO *xml_index,
                                                   char *description);
-VL_ERROR_CODE VL_xmlindexinfo_set_description(VL_XMLINDEXINFO *xml_index,
-                                              const char *description);
+VL_ERROR_CODE VL_xmlindexinfo_set_description(VL_XMLINDEXINFO *xml_index, const char *description);
 VL_ERROR_CODE VL_xmlindexinfo_set_description_API(VL_XMLINDEXINFO *xml_index,
                                                   const char *description);
 /* Copies of the tags as an array freed with VL_xmltaginfo_free_array
@@ -148,8 +143,7 @@ VL_ERROR_CODE VL_xmlindexinfo_generate_from_doc_API(VL_CONNECTION *handle,
 
 /* Template requests. Create (220) takes a template of type 1 only
  * (-349). */
-VL_ERROR_CODE VL_xmlindex_create_template(VL_CONNECTION *handle,
-                                          const VL_XMLINDEXINFO *xml_index);
+VL_ERROR_CODE VL_xmlindex_create_template(VL_CONNECTION *handle, const VL_XMLINDEXINFO *xml_index);
 VL_ERROR_CODE VL_xmlindex_create_template_API(VL_CONNECTION *handle,
                                               const VL_XMLINDEXINFO *xml_index);
 VL_ERROR_CODE VL_xmlindex_alter_template(VL_CONNECTION *handle, const VL_XMLINDEXINFO *xml_index);
@@ -172,8 +166,7 @@ VL_ERROR_CODE VL_xmlindex_get_info_API(VL_CONNECTION *handle, const char *index_
 VL_ERROR_CODE VL_xmlindex_get_info_list(VL_CONNECTION *handle, VL_XMLINDEXINFO ***xml_index_list,
                                         int32_t *count_addr);
 VL_ERROR_CODE VL_xmlindex_get_info_list_API(VL_CONNECTION *handle,
-                                            VL_XMLINDEXINFO ***xml_index_list,
-                                            int32_t *count_addr);
+                                            VL_XMLINDEXINFO ***xml_index_list, int32_t *count_addr);
 void VL_xmlindex_free_info_list(int32_t count, VL_XMLINDEXINFO **xml_index_list);
 void VL_xmlindex_free_info_list_API(int32_t count, VL_XMLINDEXINFO **xml_index_list);
 
@@ -197,8 +190,7 @@ VL_ERROR_CODE VL_xmlcolumninfo_get_minimum_id(const VL_XMLCOLUMNINFO *xmlcolumn,
 VL_ERROR_CODE VL_xmlcolumninfo_get_minimum_id_API(const VL_XMLCOLUMNINFO *xmlcolumn,
                                                   int32_t *minimum_id);
 VL_ERROR_CODE VL_xmlcolumninfo_set_minimum_id(VL_XMLCOLUMNINFO *xmlcolumn, int32_t minimum_id);
-VL_ERROR_CODE VL_xmlcolumninfo_set_minimum_id_API(VL_XMLCOLUMNINFO *xmlcolumn,
-                                                  int32_t minimum_id);
+VL_ERROR_CODE VL_xmlcolumninfo_set_minimum_id_API(VL_XMLCOLUMNINFO *xmlcolumn, int32_t minimum_id);
 /* table holds 226 bytes, column_name 32; the setter takes a table of 1 to
  * 225 characters and a column of 1 to 31. */
 VL_ERROR_CODE VL_xmlcolumninfo_get_xml_column(const VL_XMLCOLUMNINFO *xmlcolumn, char *table,
@@ -211,21 +203,18 @@ VL_ERROR_CODE VL_xmlcolumninfo_set_xml_column_API(VL_XMLCOLUMNINFO *xmlcolumn, c
                                                   const char *column_name);
 /* The record's template copied over the caller's live one; nothing when
  * the record has none. */
-VL_ERROR_CODE VL_xmlcolumninfo_get_index(const VL_XMLCOLUMNINFO *xmlcolumn,
-                                         VL_XMLINDEXINFO *index);
+VL_ERROR_CODE VL_xmlcolumninfo_get_index(const VL_XMLCOLUMNINFO *xmlcolumn, VL_XMLINDEXINFO *index);
 VL_ERROR_CODE VL_xmlcolumninfo_get_index_API(const VL_XMLCOLUMNINFO *xmlcolumn,
                                              VL_XMLINDEXINFO *index);
 /* A copy of the template becomes the record's; NULL removes it. */
-VL_ERROR_CODE VL_xmlcolumninfo_set_index(VL_XMLCOLUMNINFO *xmlcolumn,
-                                         const VL_XMLINDEXINFO *index);
+VL_ERROR_CODE VL_xmlcolumninfo_set_index(VL_XMLCOLUMNINFO *xmlcolumn, const VL_XMLINDEXINFO *index);
 VL_ERROR_CODE VL_xmlcolumninfo_set_index_API(VL_XMLCOLUMNINFO *xmlcolumn,
                                              const VL_XMLINDEXINFO *index);
 /* 1 or 0; 0 when a check fails. */
 int32_t VL_xmlcolumninfo_has_index(const VL_XMLCOLUMNINFO *xmlcolumn);
 int32_t VL_xmlcolumninfo_has_index_API(const VL_XMLCOLUMNINFO *xmlcolumn);
 VL_ERROR_CODE VL_xmlcolumninfo_get_id(const VL_XMLCOLUMNINFO *xmlcolumn, int32_t *xmlcolumn_id);
-VL_ERROR_CODE VL_xmlcolumninfo_get_id_API(const VL_XMLCOLUMNINFO *xmlcolumn,
-                                          int32_t *xmlcolumn_id);
+VL_ERROR_CODE VL_xmlcolumninfo_get_id_API(const VL_XMLCOLUMNINFO *xmlcolumn, int32_t *xmlcolumn_id);
 /* 0 or 1 (-66). */
 VL_ERROR_CODE VL_xmlcolumninfo_set_load_mode(VL_XMLCOLUMNINFO *xmlcolumn, int32_t load_mode);
 VL_ERROR_CODE VL_xmlcolumninfo_set_load_mode_API(VL_XMLCOLUMNINFO *xmlcolumn, int32_t load_mode);
@@ -245,8 +234,7 @@ VL_ERROR_CODE VL_xmlcolumn_create_API(VL_CONNECTION *handle, const VL_XMLCOLUMNI
 VL_ERROR_CODE VL_xmlcolumn_alter(VL_CONNECTION *handle, const VL_XMLCOLUMNINFO *xmlcolumn);
 VL_ERROR_CODE VL_xmlcolumn_alter_API(VL_CONNECTION *handle, const VL_XMLCOLUMNINFO *xmlcolumn);
 VL_ERROR_CODE VL_xmlcolumn_delete(VL_CONNECTION *handle, const char *table, const char *column);
-VL_ERROR_CODE VL_xmlcolumn_delete_API(VL_CONNECTION *handle, const char *table,
-                                      const char *column);
+VL_ERROR_CODE VL_xmlcolumn_delete_API(VL_CONNECTION *handle, const char *table, const char *column);
 VL_ERROR_CODE VL_xmlcolumn_get_info(VL_CONNECTION *handle, const char *table, const char *column,
                                     VL_XMLCOLUMNINFO *xmlcolumn);
 VL_ERROR_CODE VL_xmlcolumn_get_info_API(VL_CONNECTION *handle, const char *table,

@@ -45,13 +45,14 @@ VLM_FUZZ_SEEDS(fuzz_vlmclient_xml_answers)
       {"refused", 0, FieldBytes().byte(0x80)},
       {"templates", 1, with_template(with_template(FieldBytes().byte(0).byte(2)))},
       {"derived", 2, with_template(FieldBytes().byte(0))},
-      {"conflicts", 3, FieldBytes().byte(0).byte(1).byte(1).text("/a/b").integer(2).integer(0)
-                           .text("").byte(0)},
+      {"conflicts", 3,
+       FieldBytes().byte(0).byte(1).byte(1).text("/a/b").integer(2).integer(0).text("").byte(0)},
       {"conflicts-overclaimed", 3, FieldBytes().byte(0).byte(0x80).integer(0x7fffffff).byte(0)},
-      {"column", 4, with_template(FieldBytes().byte(0).integer(4).byte(9).byte(3).integer(1)
-                                      .integer(2).byte(1))},
-      {"column-bare", 4, FieldBytes().byte(0).integer(4).byte(9).byte(3).integer(1).integer(0)
-                             .byte(0)},
+      {"column", 4,
+       with_template(
+           FieldBytes().byte(0).integer(4).byte(9).byte(3).integer(1).integer(2).byte(1))},
+      {"column-bare", 4,
+       FieldBytes().byte(0).integer(4).byte(9).byte(3).integer(1).integer(0).byte(0)},
   };
   for (const Seed &seed : answers)
     for (const uint8_t xdr : {0, 1}) {

@@ -263,8 +263,7 @@ TEST(XmlRequests, TagConflictCountsAreBoundedBeforeAllocation)
     Doc doc(kDoc);
     int32_t count = 9;
     VL_XMLTAGINFO **tags = nullptr;
-    EXPECT_EQ(VL_xmldoc_get_tag_conflicts(c.get(), &doc.record, &t.record, &count, &tags),
-              k.status)
+    EXPECT_EQ(VL_xmldoc_get_tag_conflicts(c.get(), &doc.record, &t.record, &count, &tags), k.status)
         << k.count;
     EXPECT_EQ(count, k.status == 0 ? k.count : 0);
     if (k.count == 1 && k.status == 0) {
@@ -382,7 +381,8 @@ TEST_F(XmlTrace, NewHandlesAreWrittenAsTheirEntryPointsSay)
   const size_t null_call = text.find("~~Function: VL_xmldoc_create", doc_call + 1);
   const std::string doc_part = text.substr(doc_call, null_call - doc_call);
   EXPECT_EQ(lines_naming(doc_part, "*xml_doc"), 2) << doc_part;
-  const std::string null_part = text.substr(null_call, text.find("~~Function", null_call + 1) - null_call);
+  const std::string null_part =
+      text.substr(null_call, text.find("~~Function", null_call + 1) - null_call);
   EXPECT_EQ(lines_naming(null_part, "*xml_doc"), 0) << null_part;
   const size_t free_call = text.find("~~Function: VL_xmltaginfo_free_array");
   const std::string free_part =

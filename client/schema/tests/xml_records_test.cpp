@@ -100,8 +100,8 @@ TEST(XmlRecords, TagFieldsTakeOnlyWhatFitsTheirRules)
     std::string text;
     VL_ERROR_CODE status;
   };
-  for (const Name &n : {Name{std::string(255, 'n'), 0}, Name{std::string(256, 'n'), -66},
-                        Name{"", -66}}) {
+  for (const Name &n :
+       {Name{std::string(255, 'n'), 0}, Name{std::string(256, 'n'), -66}, Name{"", -66}}) {
     EXPECT_EQ(VL_xmltaginfo_set_name(tag, n.text.c_str()), n.status) << n.text.size();
   }
   char name[512] = "";
@@ -119,12 +119,10 @@ TEST(XmlRecords, TagFieldsTakeOnlyWhatFitsTheirRules)
     int32_t value;
     VL_ERROR_CODE status;
   };
-  for (const Setting &s : {Setting{VL_xmltaginfo_set_data_type, 2, 0},
-                           Setting{VL_xmltaginfo_set_data_type, 0, -66},
-                           Setting{VL_xmltaginfo_set_data_type, 3, -66},
-                           Setting{VL_xmltaginfo_set_exclusion, 1, 0},
-                           Setting{VL_xmltaginfo_set_exclusion, 2, -66},
-                           Setting{VL_xmltaginfo_set_alias, -7, 0}}) {
+  for (const Setting &s :
+       {Setting{VL_xmltaginfo_set_data_type, 2, 0}, Setting{VL_xmltaginfo_set_data_type, 0, -66},
+        Setting{VL_xmltaginfo_set_data_type, 3, -66}, Setting{VL_xmltaginfo_set_exclusion, 1, 0},
+        Setting{VL_xmltaginfo_set_exclusion, 2, -66}, Setting{VL_xmltaginfo_set_alias, -7, 0}}) {
     EXPECT_EQ(s.set(tag, s.value), s.status) << s.value;
   }
   EXPECT_EQ(tag->data_type, 2);

@@ -104,7 +104,7 @@ VL_ERROR_CODE read_column(CHANLSYS *channel, const VL_CONNECTION *handle, VL_XML
     std::memcpy(column->index->tag, kIndexTag, sizeof kIndexTag);
     if (status != 0)
       return status == request_frame::no_memory_internal ? request_frame::client_memory
-                                                          : network_error;
+                                                         : network_error;
   }
   return read ? 0 : network_error;
 }

@@ -128,8 +128,8 @@ extern "C" VL_ERROR_CODE VL_xmlindex_delete_template_API(VL_CONNECTION *handle,
       [&](CHANLSYS *channel) { return sent(CH_write_string(channel, index_name)); }, nothing);
 }
 
-extern "C" VL_ERROR_CODE VL_xmlindex_update_text_index_API(VL_CONNECTION *handle,
-                                                           const char *table, const char *column)
+extern "C" VL_ERROR_CODE VL_xmlindex_update_text_index_API(VL_CONNECTION *handle, const char *table,
+                                                           const char *column)
 {
   return run(
       handle, XmlIndexUpdTextIndex,

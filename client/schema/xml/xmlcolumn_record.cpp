@@ -93,8 +93,8 @@ extern "C" void VL_xmlcolumninfo_free_API(VL_XMLCOLUMNINFO *xmlcolumn)
   std::free(xmlcolumn);
 }
 
-extern "C" VL_ERROR_CODE VL_xmlcolumninfo_get_creation_keyword_API(const VL_XMLCOLUMNINFO *xmlcolumn,
-                                                                   char *config_keyword)
+extern "C" VL_ERROR_CODE
+VL_xmlcolumninfo_get_creation_keyword_API(const VL_XMLCOLUMNINFO *xmlcolumn, char *config_keyword)
 {
   if (const VL_ERROR_CODE status = usable(VLS_xmlcolumninfo_ok, xmlcolumn, config_keyword);
       status != 0)
@@ -115,8 +115,7 @@ extern "C" VL_ERROR_CODE VL_xmlcolumninfo_set_creation_keyword_API(VL_XMLCOLUMNI
 extern "C" VL_ERROR_CODE VL_xmlcolumninfo_get_minimum_id_API(const VL_XMLCOLUMNINFO *xmlcolumn,
                                                              int32_t *minimum_id)
 {
-  if (const VL_ERROR_CODE status = usable(VLS_xmlcolumninfo_ok, xmlcolumn, minimum_id);
-      status != 0)
+  if (const VL_ERROR_CODE status = usable(VLS_xmlcolumninfo_ok, xmlcolumn, minimum_id); status != 0)
     return status;
   *minimum_id = xmlcolumn->minimum_id;
   return 0;
@@ -224,8 +223,7 @@ extern "C" VL_ERROR_CODE VL_xmlcolumninfo_set_load_mode_API(VL_XMLCOLUMNINFO *xm
 
 extern "C" int32_t VL_xmlcolumninfo_is_in_load_mode_API(const VL_XMLCOLUMNINFO *xmlcolumn)
 {
-  return column_usable(xmlcolumn) == 0 && (xmlcolumn->flags & VL_XML_COLUMN_LOAD_ONLY) != 0 ? 1
-                                                                                           : 0;
+  return column_usable(xmlcolumn) == 0 && (xmlcolumn->flags & VL_XML_COLUMN_LOAD_ONLY) != 0 ? 1 : 0;
 }
 
 extern "C" VL_ERROR_CODE VL_xmlcolumninfo_set_uncompress_mode_API(VL_XMLCOLUMNINFO *xmlcolumn)
@@ -238,7 +236,6 @@ extern "C" VL_ERROR_CODE VL_xmlcolumninfo_set_uncompress_mode_API(VL_XMLCOLUMNIN
 
 extern "C" int32_t VL_xmlcolumninfo_is_in_uncompress_mode_API(const VL_XMLCOLUMNINFO *xmlcolumn)
 {
-  return column_usable(xmlcolumn) == 0 && (xmlcolumn->flags & VL_XML_COLUMN_UNCOMPRESSED) != 0
-             ? 1
-             : 0;
+  return column_usable(xmlcolumn) == 0 && (xmlcolumn->flags & VL_XML_COLUMN_UNCOMPRESSED) != 0 ? 1
+                                                                                               : 0;
 }

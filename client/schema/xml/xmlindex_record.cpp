@@ -81,8 +81,7 @@ extern "C" void VL_xmlindexinfo_free_API(VL_XMLINDEXINFO *xml_index)
 extern "C" VL_ERROR_CODE VL_xmlindexinfo_get_type_API(const VL_XMLINDEXINFO *xml_index,
                                                       int32_t *index_type)
 {
-  if (const VL_ERROR_CODE status = usable(VLS_xmlindexinfo_ok, xml_index, index_type);
-      status != 0)
+  if (const VL_ERROR_CODE status = usable(VLS_xmlindexinfo_ok, xml_index, index_type); status != 0)
     return status;
   *index_type = xml_index->index_type;
   return 0;
@@ -104,7 +103,8 @@ extern "C" VL_ERROR_CODE VL_xmlindexinfo_get_name_API(const VL_XMLINDEXINFO *xml
   if (const VL_ERROR_CODE status = usable(VLS_xmlindexinfo_ok, xml_index, name); status != 0)
     return status;
   const int owner = static_cast<int>(strnlen(xml_index->owner, sizeof xml_index->owner - 1));
-  const int own = static_cast<int>(strnlen(xml_index->index_name, sizeof xml_index->index_name - 1));
+  const int own =
+      static_cast<int>(strnlen(xml_index->index_name, sizeof xml_index->index_name - 1));
   if (owner > 0)
     std::snprintf(name, 64, "%.*s.%.*s", owner, xml_index->owner, own, xml_index->index_name);
   else
@@ -122,8 +122,7 @@ extern "C" VL_ERROR_CODE VL_xmlindexinfo_set_name_API(VL_XMLINDEXINFO *xml_index
 extern "C" VL_ERROR_CODE VL_xmlindexinfo_get_description_API(const VL_XMLINDEXINFO *xml_index,
                                                              char *description)
 {
-  if (const VL_ERROR_CODE status = usable(VLS_xmlindexinfo_ok, xml_index, description);
-      status != 0)
+  if (const VL_ERROR_CODE status = usable(VLS_xmlindexinfo_ok, xml_index, description); status != 0)
     return status;
   get_text(description, xml_index->description);
   return 0;
@@ -138,8 +137,7 @@ extern "C" VL_ERROR_CODE VL_xmlindexinfo_set_description_API(VL_XMLINDEXINFO *xm
 }
 
 extern "C" VL_ERROR_CODE VL_xmlindexinfo_get_tags_API(const VL_XMLINDEXINFO *xml_index,
-                                                      int32_t *num_tags,
-                                                      VL_XMLTAGINFO ***tag_names)
+                                                      int32_t *num_tags, VL_XMLTAGINFO ***tag_names)
 {
   if (const VL_ERROR_CODE status = usable(VLS_xmlindexinfo_ok, xml_index, num_tags, tag_names);
       status != 0)

@@ -27,8 +27,8 @@ VL_ERROR_CODE new_tag_array(int32_t count, VL_XMLTAGINFO ***tags)
     return 0;
   auto **pointers =
       static_cast<VL_XMLTAGINFO **>(std::calloc(static_cast<size_t>(count), sizeof(void *)));
-  auto *block = static_cast<VL_XMLTAGINFO *>(
-      std::calloc(static_cast<size_t>(count), sizeof(VL_XMLTAGINFO)));
+  auto *block =
+      static_cast<VL_XMLTAGINFO *>(std::calloc(static_cast<size_t>(count), sizeof(VL_XMLTAGINFO)));
   if (pointers == nullptr || block == nullptr) {
     std::free(pointers);
     std::free(block);
@@ -47,8 +47,8 @@ VL_ERROR_CODE copy_tag_records(const VL_XMLTAGINFO *source, int32_t count, VL_XM
   *copy = nullptr;
   if (count < 1 || source == nullptr)
     return 0;
-  auto *records = static_cast<VL_XMLTAGINFO *>(
-      std::malloc(static_cast<size_t>(count) * sizeof(VL_XMLTAGINFO)));
+  auto *records =
+      static_cast<VL_XMLTAGINFO *>(std::malloc(static_cast<size_t>(count) * sizeof(VL_XMLTAGINFO)));
   if (records == nullptr)
     return kClientMemory;
   std::memcpy(records, source, static_cast<size_t>(count) * sizeof(VL_XMLTAGINFO));

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "hub_fixture.h"
+#include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_fetch_api.h"
 #include "vlm_query_api.h"
 #include "vlm_queryinfo_api.h"
 #include "vlm_stream_api.h"
-#include "vlm_column_values_api.h"
 #include "vlm_table_api.h"
 #include "vlm_xml_api.h"
 
