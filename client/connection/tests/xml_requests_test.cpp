@@ -391,6 +391,63 @@ TEST_F(XmlTrace, NewHandlesAreWrittenAsTheirEntryPointsSay)
   EXPECT_EQ(free_part.find("Return:"), std::string::npos) << free_part;
 }
 
+// The part of `text` from the call of `function` (the n-th, from 0) to
+// the next call.
+std::string call_of(const std::string &text, const std::string &function, int n = 0)
+{
+  size_t at = std::string::npos;
+  for (int i = 0; i <= n; ++i)
+    at = text.find("~~Function: " + function + "\n", at == std::string::npos ? 0 : at + 1);
+  if (at == std::string::npos)
+    return "";
+  const size_t end = text.find("~~Function: ", at + 1);
+  return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+TEST_F(XmlTrace, ConflictsExclusionsAndTagListsWriteTheirElementsAndResults)
+{
+  fake::Step none = fake::request(XmlGetTagConflicts, {}, {Long(0), Long(0)});
+  fake::Step two = fake::request(XmlGetTagConflicts, {}, {Long(0), Long(2)});
+  for (fake::Step *step : {&none, &two})
+    step->read_more = [](CHANLSYS *channel) {
+      const int rc = expect_document(kDoc)(channel);
+      return rc != 0 ? rc : expect_template("PRICES", {"/a/b", "/a/c"})(channel);
+    };
+  two.answer_more = [](CHANLSYS *channel) {
+    const VL_XMLTAGINFO tags[] = {tag_record("/a/b", 2), tag_record("/a/c", 1)};
+    return CH_write_xml_tag_array(channel, tags, 2);
+  };
+  TestConnection c(CH_KIND_SOCKET, {none, two});
+  Template t("PRICES");
+  Doc doc(kDoc);
+  int32_t count = 0;
+  VL_XMLTAGINFO **tags = nullptr;
+  ASSERT_EQ(VL_xmldoc_get_tag_conflicts(c.get(), &doc.record, &t.record, &count, &tags), 0);
+  ASSERT_EQ(VL_xmldoc_get_tag_conflicts(c.get(), &doc.record, &t.record, &count, &tags), 0);
+  VL_xmltaginfo_free_array(count, tags);
+  t.tags[0].is_excluded = 1;
+  EXPECT_EQ(VL_xmltaginfo_is_excluded(&t.tags[0]), 1);
+  EXPECT_EQ(VL_xmltaginfo_is_excluded(nullptr), -348);
+  EXPECT_EQ(VL_xmlindexinfo_get_tags(&t.record, &count, nullptr), -65);
+  const std::string text = trace_off();
+
+  const std::string found_none = call_of(text, "VL_xmldoc_get_tag_conflicts");
+  EXPECT_EQ(lines_naming(found_none, "num_tag_conflicts"), 2) << found_none;
+  EXPECT_EQ(lines_naming(found_none, "tags"), 0) << found_none;
+  const std::string found_two = call_of(text, "VL_xmldoc_get_tag_conflicts", 1);
+  EXPECT_EQ(lines_naming(found_two, "tags"), 2) << found_two;
+  EXPECT_NE(found_two.find("/a/c"), std::string::npos) << found_two;
+  const std::string excluded = call_of(text, "VL_xmltaginfo_is_excluded");
+  EXPECT_NE(excluded.find("Return:                 1"), std::string::npos) << excluded;
+  const std::string null_tag = call_of(text, "VL_xmltaginfo_is_excluded", 1);
+  EXPECT_NE(null_tag.find("NULL"), std::string::npos) << null_tag;
+  EXPECT_NE(null_tag.find("Return:                 -348"), std::string::npos) << null_tag;
+  const std::string listed = call_of(text, "VL_xmlindexinfo_get_tags");
+  EXPECT_EQ(lines_naming(listed, "num_tags"), 2) << listed;
+  EXPECT_EQ(lines_naming(listed, "tags"), 0) << listed;
+  EXPECT_NE(listed.find("Return:                 -65"), std::string::npos) << listed;
+}
+
 TEST_F(XmlTrace, TheTemplateListCountIsZeroAfterAFailureTracedOrNot)
 {
   fake::Step refused = fake::request(XmlIndexGetList, {}, {Long(-330)});
