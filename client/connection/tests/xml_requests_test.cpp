@@ -159,6 +159,12 @@ TEST(XmlRequests, ArgumentsAreCheckedBeforeAnythingIsSent)
       {[&] { return VL_xmlcolumn_delete(c.get(), "PARTS", std::string(33, 'c').c_str()); }, -66},
       {[&] { return VL_xmlcolumn_create(c.get(), &column); }, -364},
       {[&] { return VL_xmlindexinfo_generate_from_doc(c.get(), nullptr, &doc.record); }, -65},
+      {[&] {
+         VL_XMLDOC stale = doc.record;
+         stale.tag[0] = 'n';
+         return VL_xmlindexinfo_generate_from_doc(c.get(), &automatic.record, &stale);
+       },
+       -338},
       {[&] { return VL_xmldoc_get_tag_conflicts(c.get(), &doc.record, &untagged, &count, &tags); },
        -330},
   };

@@ -201,7 +201,8 @@ extern "C" VL_ERROR_CODE VL_xmlindexinfo_generate_from_doc_API(VL_CONNECTION *ha
   VL_ERROR_CODE status = 0;
   if (xml_index == nullptr || xml_doc == nullptr)
     status = request_frame::invalid_pointer;
-  else if ((status = VLS_xmlindexinfo_ok(xml_index)) == 0 && xml_doc->length <= 0) {
+  else if ((status = VLS_xmlindexinfo_ok(xml_index)) == 0 &&
+           (status = VLS_xmldoc_ok(xml_doc)) == 0 && xml_doc->length <= 0) {
     // Nothing to derive from: no tags, nothing sent.
     VLS_xmlindexinfo_release_tags(xml_index);
     return VLS_connection_return(handle, 0, 1);
