@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "schema/registry.h"
+#include "schema/tables.h"
 #include "vlm_smserver.h"
 
 namespace
@@ -81,24 +82,28 @@ int32_t server_registration_get_by_id(void *context, int32_t registration_id, VL
   return registration_get_by_id(conn->registry, registration_id, reginfo);
 }
 
-// The DBMS layer describes tables from the database, not from the column
-// registry: the registry does not yet mark the columns that hold XML
-// documents, so a description from it would lose them.
-int32_t server_registered_column_get_list(void *, const char *table, void **list, int16_t *count)
+// The DBMS layer describes registered tables from the column registry,
+// through the registration cache.
+int32_t server_registered_column_get_list(void *context, const char *table, void **list,
+                                          int16_t *count)
 {
   if (count)
     *count = 0;
   if (list)
     *list = nullptr;
-  if (!table)
+  if (!table || !list || !count)
     return -66;
-  return -83;
+  Server_Connection *conn = connection(context);
+  if (!conn->registry)
+    return -66;
+  VL_COLUMNINFO *columns = nullptr;
+  const int32_t status = registered_column_get_list(conn->registry, table, &columns, count);
+  *list = columns;
+  return status;
 }
 
-void server_registered_column_free_list(int16_t, void *list)
-{
-  std::free(list);
-}
+// The list belongs to the registration cache.
+void server_registered_column_free_list(int16_t, void *) {}
 
 void server_discard_cached_bitmaps(void *context)
 {

@@ -29,7 +29,8 @@ FLAG is V (input value), A (input address), a (output address) or v (output
 value). The value is the parameter the label names (without a leading '*'
 and a trailing "[%d]") unless `value` or, for elements, `of` names another;
 EXPR is a parameter, or '*' and a parameter for what it points at. A label
-with "%d" traces the elements 0 to count-1 of the array; a `null` row beside
+with "%d", or a row with a count, traces the elements 0 to count-1 of the
+array (a label without "%d" writes every element under that label); a `null` row beside
 it writes the NULL line of a null array, and a `null` row with the same
 element label writes the NULL line of a null element. EXPR may also name a
 text field of a record argument (record->field). `bytes` writes a byte
@@ -114,7 +115,7 @@ class Row:
         self.where = where
 
     def indexed(self):
-        return '%d' in self.label
+        return '%d' in self.label or 'count' in self.clauses
 
     def base(self):
         return self.label.lstrip('*').split('[')[0]

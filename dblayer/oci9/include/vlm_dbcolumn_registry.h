@@ -54,6 +54,12 @@ VL_ERROR_CODE DB_registered_column_metadata_create(DB_INSTANCE *instance,
 VL_ERROR_CODE DB_registered_column_metadata_update(DB_INSTANCE *instance,
                                                    const VL_REGINFO *registration,
                                                    const VL_COLUMN_DEF *column);
+/* The rows of a table after one of its XML columns was made (xml_column
+ * names it; it is registered as XML with its flag) or removed (null: the
+ * dropped column's row goes), read from the registry itself. */
+VL_ERROR_CODE DB_registered_column_mark_xml(DB_INSTANCE *instance,
+                                            const VL_REGINFO *registration,
+                                            const char *xml_column);
 /* One column's registered type, nullability (the column altered too) or
  * client flags. -38 no row of that column; -53 a change the column cannot
  * take; -51 (recorded). */

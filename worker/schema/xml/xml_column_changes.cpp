@@ -142,6 +142,10 @@ VL_ERROR_CODE xmlcolumn_create(Server_Connection *conn, VL_XMLCOLUMNINFO *column
   }
   if (status == 0)
     status = DB_xmlcolumn_create(conn->dbms, column, &registration);
+  // The column registry says the column holds documents, and every
+  // connection reads the table's columns again.
+  if (status == 0)
+    status = register_xml_column(conn, registration, column->column);
   if (status != 0) {
     schema_copy_dbms_error(conn);
     const VL_ERROR kept = conn->error;

@@ -120,6 +120,10 @@ extern "C" VL_ERROR_CODE xmlcolumn_delete(Server_Connection *conn, const char *t
   DB_xmlcolumn_free_index(&stored);
   if (status == 0)
     status = SM_xml_touch(conn->sm_server);
+  // The dropped column leaves the column registry before the table's
+  // columns are described again.
+  if (status == 0)
+    status = register_xml_column(conn, registration, nullptr);
   if (status != 0)
     return fail(conn, status, false);
   // The XML flag goes with the last XML column; a flag that was clear

@@ -47,6 +47,12 @@ bool same_definition(const VL_XMLINDEXINFO &given, const VL_XMLINDEXINFO &stored
 // a template; the first failure is recorded and returned.
 VL_ERROR_CODE detach_index(Server_Connection *conn, const VL_XMLCOLUMNINFO &column);
 
+// The table's column registry rows after an XML column was made
+// (`column`) or removed (null), and the rows this connection and the
+// others hold dropped; the first failure is recorded and returned.
+VL_ERROR_CODE register_xml_column(Server_Connection *conn, const VL_REGINFO &registration,
+                                  const char *column);
+
 // "owner.name" of an index with an owner, else its name.
 void index_name(const VL_XMLINDEXINFO &index, char *name, size_t size);
 

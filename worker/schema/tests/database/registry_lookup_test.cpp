@@ -135,16 +135,16 @@ TEST_F(RegisteredColumns, TheCacheHandsOutTheRowsInColumnOrderOnce)
   EXPECT_EQ(list[0].column_flags, 3);
   EXPECT_STREQ(list[1].column_name, "LABEL");
   EXPECT_EQ(list[1].vlm_type, 12); // registered as UUID, stays one
-  // Kept by the cache: the same list; releasing it leaves it to the cache.
-  // The DBMS layer still describes from the database: its callback does
-  // not answer from the registry.
+  // Kept by the cache: the same list, and the callback the DBMS layer
+  // calls answers it too; releasing it leaves it to the cache.
   VL_COLUMNINFO *again = nullptr;
   ASSERT_EQ(registered_column_get_list(conn.registry, "GAUGES", &again, &count), 0);
   EXPECT_EQ(again, list);
   registered_column_free_list(count, again);
   void *through_callback = nullptr;
-  EXPECT_EQ(server_registered_column_get_list(&conn, "GAUGES", &through_callback, &count), -83);
-  EXPECT_EQ(through_callback, nullptr);
+  ASSERT_EQ(server_registered_column_get_list(&conn, "GAUGES", &through_callback, &count), 0);
+  EXPECT_EQ(through_callback, list);
+  server_registered_column_free_list(count, through_callback);
   EXPECT_STREQ(list[0].column_name, "OBJECTID");
 }
 

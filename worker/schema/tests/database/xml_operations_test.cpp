@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "schema/tests/database/worker_instance.h"
 #include "schema/xml_columns.h"
 #include "schema/xml_tag_names.h"
+#include "vlm_dbtables.h"
 #include "vlm_dbtrans.h"
 #include "vlm_dbxml.h"
 #include "vlm_row.h"
@@ -60,6 +62,11 @@ struct XmlOperations : ::testing::Test {
     superuser("DELETE FROM vlm.table_registry");
     superuser("DELETE FROM vlm.vlm_xml_index_tags");
     superuser("DELETE FROM vlm.vlm_xml_indexes");
+    // Storage that an earlier run's tables left behind when they were
+    // dropped around the worker.
+    superuser("DO $$ DECLARE r record; BEGIN FOR r IN SELECT schemaname, tablename FROM "
+              "pg_tables WHERE tablename ~ '^vlm_xml_(doc|idx)[0-9]+$' LOOP EXECUTE 'DROP "
+              "TABLE ' || r.schemaname || '.' || r.tablename || ' CASCADE'; END LOOP; END $$");
     // The DBMS layer finds the table's registration through the worker.
     server_callbacks_fill(&worker.init, &conn);
     worker.open(conn, "xml");
@@ -207,6 +214,36 @@ TEST_F(XmlOperations, TheTableKeepsItsXmlFlagUntilItsLastXmlColumnGoes)
                       "'parts' AND column_name IN ('doc', 'note')"),
             "0");
   EXPECT_EQ(xmlcolumn_delete(&conn, "PARTS", "DOC"), -343);
+}
+
+TEST_F(XmlOperations, TheColumnRegistryMarksAnXmlColumnAndDescribesItSoToTheDbmsLayer)
+{
+  // The connection reads the table's registered columns before the XML
+  // column exists, within the same second as the column is made.
+  int16_t count = 0;
+  VL_COLUMN_DEF *described = nullptr;
+  VL_REGINFO registration{};
+  ASSERT_EQ(registration_get_by_name(conn.registry, "PARTS", &registration), 0);
+  ASSERT_EQ(DB_table_describe(conn.dbms, "PARTS", &registration, &count, &described), 0);
+  std::free(described);
+  VL_XMLCOLUMNINFO doc = column("DOC", nullptr);
+  ASSERT_EQ(xmlcolumn_create(&conn, &doc), 0) << conn.error.err_msg1;
+  const std::string rows = "SELECT string_agg(column_name || ':' || vlm_type || ':' || "
+                           "(object_flags::bigint & 1048576), ',' ORDER BY column_name) FROM "
+                           "vlm.column_registry WHERE table_name = 'PARTS'";
+  EXPECT_EQ(superuser(rows), "DOC:10:1048576,ID:2:0");
+  ASSERT_EQ(registration_get_by_name(conn.registry, "PARTS", &registration), 0);
+  ASSERT_EQ(DB_table_describe(conn.dbms, "PARTS", &registration, &count, &described), 0);
+  ASSERT_EQ(count, 2);
+  EXPECT_STREQ(described[1].column_name, "DOC");
+  EXPECT_EQ(described[1].vlm_type, VL_COLUMN_XML);
+  std::free(described);
+
+  ASSERT_EQ(xmlcolumn_delete(&conn, "PARTS", "DOC"), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser(rows), "ID:2:0");
+  ASSERT_EQ(xmlcolumn_create(&conn, &doc), 0) << conn.error.err_msg1;
+  ASSERT_EQ(table_delete(&conn, "PARTS", 1), 0) << conn.error.err_msg1;
+  EXPECT_EQ(xml_storage(), "0|0|0");
 }
 
 TEST_F(XmlOperations, AnEmptiedTableLosesItsDocumentsAndKeepsItsXmlColumn)

@@ -1,0 +1,211 @@
+// XML index templates and XML columns as a client reaches them: through
+// the listener, a worker and the live cluster, with the public calls. A
+// template of two tags, an XML column that uses it, an XPath search over
+// it, a document whose value contradicts its tag, and the column removed
+// with its storage while the template stays; a dropped table takes its XML
+// storage. The worker's stream writes do not take XML values yet, nor its
+// queries XPath constraints (-83).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "hub_fixture.h"
+#include "vlm_column_values_api.h"
+#include "vlm_connection_api.h"
+#include "vlm_fetch_api.h"
+#include "vlm_query_api.h"
+#include "vlm_queryinfo_api.h"
+#include "vlm_stream_api.h"
+#include "vlm_table_api.h"
+#include "vlm_xml_api.h"
+
+namespace xml_columns_end_to_end_test
+{
+
+namespace
+{
+
+using namespace hub_test;
+
+constexpr char kTable[] = "E2E_XML_PARTS";
+constexpr char kTemplate[] = "E2E_PARTS_T";
+constexpr VL_ERROR_CODE kNotBuilt = -83;
+
+int32_t xml_tables()
+{
+  return std::stoi(worker_test::worker_database->superuser(
+      "SELECT count(*) FROM pg_tables WHERE tablename ~ '^vlm_xml_(doc|idx)[0-9]+$'"));
+}
+
+class XmlColumns : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_GT(hub.pid, 0);
+    VL_ERROR error{};
+    ASSERT_EQ(VL_connection_create("localhost", hub.service.c_str(), "", DB_TEST_USER,
+                                   worker_test::login_password().c_str(), &error, &conn),
+              0)
+        << error.vlm_error << " " << error.err_msg1;
+    VL_table_delete(conn, kTable);
+    VL_xmlindex_delete_template(conn, kTemplate);
+  }
+  void TearDown() override
+  {
+    if (conn != nullptr)
+      VL_connection_free(conn);
+  }
+
+  VL_XMLTAGINFO *tag(const char *name, int32_t data_type)
+  {
+    VL_XMLTAGINFO *made = nullptr;
+    EXPECT_EQ(VL_xmltaginfo_create(&made), 0);
+    EXPECT_EQ(VL_xmltaginfo_set_name(made, name), 0);
+    EXPECT_EQ(VL_xmltaginfo_set_data_type(made, data_type), 0);
+    return made;
+  }
+
+  // The template /a/b (a number) and /a/c (a text).
+  VL_XMLINDEXINFO *parts_template()
+  {
+    VL_XMLINDEXINFO *index = nullptr;
+    EXPECT_EQ(VL_xmlindexinfo_create(&index), 0);
+    EXPECT_EQ(VL_xmlindexinfo_set_name(index, kTemplate), 0);
+    for (VL_XMLTAGINFO *t : {tag("/a/b", 2), tag("/a/c", 1)}) {
+      EXPECT_EQ(VL_xmlindexinfo_add_tag(index, t), 0);
+      VL_xmltaginfo_free(t);
+    }
+    return index;
+  }
+
+  Hub &hub = plain_hub();
+  VL_CONNECTION *conn = nullptr;
+};
+
+TEST_F(XmlColumns, ATemplateAndAColumnAreMadeSearchedAndRemoved)
+{
+  VL_COLUMN_DEF id{};
+  std::strcpy(id.column_name, "ID");
+  id.vlm_type = 2;
+  id.nulls_allowed = 1;
+  id.row_id_type = 3;
+  ASSERT_EQ(VL_table_create(conn, kTable, 1, &id, nullptr), 0) << conn->error.err_msg1;
+  const int32_t tables_before = xml_tables();
+
+  VL_XMLINDEXINFO *index = parts_template();
+  EXPECT_EQ(VL_xmlindex_create_template(conn, index), -349); // type 3 is not a template
+  ASSERT_EQ(VL_xmlindexinfo_set_type(index, 1), 0);
+  ASSERT_EQ(VL_xmlindex_create_template(conn, index), 0) << conn->error.err_msg1;
+
+  VL_XMLCOLUMNINFO *column = nullptr;
+  ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
+  ASSERT_EQ(VL_xmlcolumninfo_set_xml_column(column, kTable, "DOC"), 0);
+  ASSERT_EQ(VL_xmlcolumninfo_set_index(column, index), 0);
+  ASSERT_EQ(VL_xmlcolumn_create(conn, column), 0) << conn->error.err_msg1;
+  VL_XMLCOLUMNINFO *read = nullptr;
+  ASSERT_EQ(VL_xmlcolumninfo_create(&read), 0);
+  ASSERT_EQ(VL_xmlcolumn_get_info(conn, kTable, "DOC", read), 0) << conn->error.err_msg1;
+  EXPECT_EQ(VL_xmlcolumninfo_has_index(read), 1);
+  EXPECT_GT(xml_tables(), tables_before);
+
+  // The worker's stream writes do not take XML values yet: the insert's
+  // set-up answers so and the link stays in step.
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+  char id_name[] = "ID", doc_name[] = "DOC";
+  char *columns[] = {id_name, doc_name};
+  EXPECT_EQ(VL_stream_insert_table(stream, kTable, 2, columns), kNotBuilt);
+  ASSERT_EQ(VL_stream_free(stream), 0);
+
+  // Nor do its queries take XPath constraints yet.
+  VL_QUERYINFO *query = nullptr;
+  ASSERT_EQ(VL_queryinfo_create(&query), 0);
+  char table_name[sizeof kTable];
+  std::strcpy(table_name, kTable);
+  char *tables[] = {table_name};
+  char *ids[] = {id_name};
+  EXPECT_EQ(VL_queryinfo_set_tables(query, 1, tables, nullptr), 0);
+  EXPECT_EQ(VL_queryinfo_set_columns(query, 1, ids), 0);
+  EXPECT_EQ(VL_queryinfo_set_xpath_constraint(query, kTable, "DOC", "/a[b > 50]"), 0);
+  ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+  EXPECT_EQ(VL_stream_query_with_info(stream, query), kNotBuilt);
+  VL_stream_free(stream);
+  VL_queryinfo_free(query);
+
+  VL_XMLDOC *doc = nullptr;
+  ASSERT_EQ(VL_xmldoc_create(&doc), 0);
+
+  const char contradicting[] = "<a><b>abc</b><c>x</c></a>";
+  ASSERT_EQ(VL_xmldoc_set_text(doc, sizeof contradicting - 1, contradicting), 0);
+  int32_t count = 0;
+  VL_XMLTAGINFO **conflicts = nullptr;
+  ASSERT_EQ(VL_xmldoc_get_tag_conflicts(conn, doc, index, &count, &conflicts), 0)
+      << conn->error.err_msg1;
+  ASSERT_EQ(count, 1);
+  char name[512] = "";
+  ASSERT_EQ(VL_xmltaginfo_get_name(conflicts[0], name), 0);
+  EXPECT_STREQ(name, "/a/b");
+  VL_xmltaginfo_free_array(count, conflicts);
+
+  // A template derived from a document names the document's tags.
+  const char sample[] = "<a><b>1</b><c>x</c></a>";
+  ASSERT_EQ(VL_xmldoc_set_text(doc, sizeof sample - 1, sample), 0);
+  VL_XMLINDEXINFO *derived = nullptr;
+  ASSERT_EQ(VL_xmlindexinfo_create(&derived), 0);
+  ASSERT_EQ(VL_xmlindexinfo_set_name(derived, "DERIVED"), 0);
+  ASSERT_EQ(VL_xmlindexinfo_generate_from_doc(conn, derived, doc), 0) << conn->error.err_msg1;
+  std::string paths;
+  for (int32_t i = 0; i < derived->num_tags; ++i)
+    paths += std::string(derived->tags[i].tag_name) + " ";
+  EXPECT_EQ(paths, "/a/b /a/c ");
+  EXPECT_STREQ(derived->index_name, "DERIVED");
+  VL_xmlindexinfo_free(derived);
+
+  VL_XMLINDEXINFO **templates = nullptr;
+  ASSERT_EQ(VL_xmlindex_get_info_list(conn, &templates, &count), 0) << conn->error.err_msg1;
+  bool listed = false;
+  for (int32_t i = 0; i < count; ++i)
+    listed = listed || std::strcmp(templates[i]->index_name, kTemplate) == 0;
+  EXPECT_TRUE(listed);
+  VL_xmlindex_free_info_list(count, templates);
+
+  ASSERT_EQ(VL_xmlcolumn_delete(conn, kTable, "DOC"), 0) << conn->error.err_msg1;
+  EXPECT_EQ(xml_tables(), tables_before);
+  VL_XMLINDEXINFO *kept = nullptr;
+  ASSERT_EQ(VL_xmlindexinfo_create(&kept), 0);
+  EXPECT_EQ(VL_xmlindex_get_info(conn, kTemplate, kept), 0) << conn->error.err_msg1;
+  EXPECT_EQ(kept->num_tags, 2);
+  EXPECT_EQ(VL_xmlindex_delete_template(conn, kTemplate), 0) << conn->error.err_msg1;
+  EXPECT_EQ(VL_table_delete(conn, kTable), 0) << conn->error.err_msg1;
+
+  VL_xmlindexinfo_free(kept);
+  VL_xmldoc_free(doc);
+  VL_xmlcolumninfo_free(read);
+  VL_xmlcolumninfo_free(column);
+  VL_xmlindexinfo_free(index);
+}
+
+TEST_F(XmlColumns, DroppingTheTableTakesItsXmlStorage)
+{
+  VL_COLUMN_DEF id{};
+  std::strcpy(id.column_name, "ID");
+  id.vlm_type = 2;
+  id.nulls_allowed = 1;
+  id.row_id_type = 3;
+  ASSERT_EQ(VL_table_create(conn, kTable, 1, &id, nullptr), 0) << conn->error.err_msg1;
+  const int32_t tables_before = xml_tables();
+  VL_XMLCOLUMNINFO *column = nullptr;
+  ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
+  ASSERT_EQ(VL_xmlcolumninfo_set_xml_column(column, kTable, "DOC"), 0);
+  ASSERT_EQ(VL_xmlcolumn_create(conn, column), 0) << conn->error.err_msg1;
+  EXPECT_GT(xml_tables(), tables_before);
+  ASSERT_EQ(VL_table_delete(conn, kTable), 0) << conn->error.err_msg1;
+  EXPECT_EQ(xml_tables(), tables_before);
+  VL_xmlcolumninfo_free(column);
+}
+
+} // namespace
+
+} // namespace xml_columns_end_to_end_test
