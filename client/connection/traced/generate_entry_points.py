@@ -10,7 +10,7 @@ Table syntax (one item per line, '#' starts a comment):
 
   VL_x [untraced] [no-result] [logged-as "NAME"] [switch-on-after] [switch-off-after]
        [no-flush-before] [zero-first PARAM]
-    before|after "label" kind ["type name"] FLAG [count EXPR] [of EXPR] [value EXPR]
+    before|after "label" kind ["type name"] FLAG [count EXPR] [entries EXPR] [of EXPR] [value EXPR]
                  [bytes "C++ EXPR"] [when success|failure|present|status:N,M]
 
   accessors VL_record "record label" record_kind
@@ -35,9 +35,9 @@ it writes the NULL line of a null array, and a `null` row with the same
 element label writes the NULL line of a null element. EXPR may also name a
 text field of a record argument (record->field). `bytes` writes a byte
 buffer as the string formatter does but no further than the byte count the
-C++ expression gives. A row that is not an element row but has a `count`
-calls the kind's list formatter with the value and that count (a number or
-'*' and a parameter). `when success` writes the row only after a call that
+C++ expression gives. A row with `entries EXPR` calls the kind's list
+formatter with the value and that many entries (a number or '*' and a
+parameter). `when success` writes the row only after a call that
 returned 0, `when failure` only after one that did not, `when status:N,M`
 only after one that returned one of those statuses, and `when present`
 only when the parameter the label names is not NULL. Kind `lock_entries`
@@ -64,7 +64,7 @@ FLAGS = {
 }
 ENTRY_OPTIONS = {'untraced', 'no-result', 'switch-on-after', 'switch-off-after',
                  'no-flush-before'}
-ROW_CLAUSES = {'count', 'of', 'value', 'bytes', 'when'}
+ROW_CLAUSES = {'count', 'entries', 'of', 'value', 'bytes', 'when'}
 
 
 class TableError(Exception):
@@ -302,10 +302,10 @@ class Writer:
                 else:
                     line = ('vls::trace_elements<%s>(VLS_apitrace_%s, %s, %s, %s);'
                             % (flag, row.kind, c_string(row.label), array, count))
-            elif 'count' in row.clauses:
+            elif 'entries' in row.clauses:
                 # A list formatter of its own: the list and how many entries
                 # to show (a number or what a parameter points at).
-                count = row.clauses['count']
+                count = row.clauses['entries']
                 if not re.fullmatch(r'[0-9]+', count):
                     count = expression(count, self.params, row.where)
                 line = ('VLS_apitrace_%s(%s, %s, %s, %s);'
