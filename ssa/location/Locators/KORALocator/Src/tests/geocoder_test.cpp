@@ -508,4 +508,139 @@ TEST_F(Geocoding, ABatchRunsTheEnginesLoopBetweenTheGeneratorsStartAndFinish)
   EXPECT_EQ(state_->batch_finishes, 1);
 }
 
+class ReverseGeocoding : public Geocoding
+{
+protected:
+  LE_SHAPE *point(double x, double y)
+  {
+    LE_SHAPE *shape = new_shape();
+    const VL_POINT p{x, y};
+    EXPECT_EQ(LE_shape_generate_point(1, &p, nullptr, nullptr, shape), 0);
+    return shape;
+  }
+  // The first result's texts and location.
+  int32_t first(double x, double y, std::vector<std::string> *texts, VL_POINT *placed)
+  {
+    int32_t status = LE_reverse_locate(locator_, point(x, y), 0);
+    if (status != 0)
+      return status;
+    LE_SHAPE *result = new_shape();
+    char **out = nullptr;
+    status = LE_reverse_locate_get_next_result(locator_, result, &out);
+    if (status != 0)
+      return status;
+    for (char **text = out; *text != nullptr; ++text)
+      texts->emplace_back(*text);
+    int32_t offsets[2] = {0, 0};
+    int32_t subparts[2] = {0, 0};
+    if (LE_shape_is_point(result))
+      LE_shape_get_all_points(result, VL_DEFAULT_ROTATION, offsets, subparts, placed, nullptr,
+                              nullptr);
+    return 0;
+  }
+  // Odd numbers 101 to 199 on the left of (0, 0) to (100, 0).
+  scripted::Scripted odd_left()
+  {
+    return {segment("101", "199", "100", "198", "MAIN", "ST"), {{0, 0}, {100, 0}}, 0};
+  }
+};
+
+TEST_F(ReverseGeocoding, APointLeftOfTheLineGetsItsInterpolatedNumber)
+{
+  const struct {
+    const char *name;
+    Properties extra;
+    double x;
+    const char *text;
+    double placed_x;
+  } cases[] = {
+      {"default form", {}, 30, "131 MAIN ST", 100.0 * 30 / 98},
+      {"left template",
+       {{"RD.ReverseFMT.Left", "{FL} %STNAME%"}, {"RD.ReverseFMT", "general"}},
+       30,
+       "131 MAIN",
+       100.0 * 30 / 98},
+      // Trimmed to 10..90, the middle is number 151 at 50 / 98 of it.
+      {"ends trimmed", {{"EndOffset", "10"}}, 50, "151 MAIN ST", 10 + 80.0 * 50 / 98},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    state_->features = {odd_left()};
+    Properties extra = c.extra;
+    extra.push_back({"SideOffset", "5"});
+    extra.push_back({"ReverseDistance", "10"});
+    extra.push_back({"ReverseDistanceUnits", "Feet"});
+    ASSERT_EQ(open(properties(extra)), 0);
+    std::vector<std::string> texts;
+    VL_POINT placed{};
+    ASSERT_EQ(first(c.x, 7, &texts, &placed), 0);
+    EXPECT_EQ(texts, std::vector<std::string>{c.text});
+    // Coordinates are kept to the reference's 1/1000.
+    EXPECT_NEAR(placed.x, c.placed_x, 1e-3);
+    EXPECT_NEAR(placed.y, 5, 1e-3);
+    EXPECT_NEAR(state_->query_tolerance, 3.0480061, 1e-6);
+    EXPECT_NEAR(state_->query_point[0], c.x, 1e-9);
+    LE_free_locator(locator_);
+    locator_ = nullptr;
+  }
+}
+
+TEST_F(ReverseGeocoding, APointFeatureTakesTheGeneralTemplate)
+{
+  state_->features = {{segment("101", "199", "100", "198", "MAIN", "ST"), {{40, 40}}, 0}};
+  ASSERT_EQ(open(properties({{"RD.ReverseFMT", "%NOPE%[%Pre \\STNAME\\ Post%]%<\\PREDIR\\>%"},
+                             {"RD.ReverseFMT.Left", "left"},
+                             {"RD.ReverseFMT.Right", "right"}})),
+            0);
+  std::vector<std::string> texts;
+  VL_POINT placed{};
+  ASSERT_EQ(first(30, 7, &texts, &placed), 0);
+  // A field the rule file lacks and an empty one write nothing.
+  EXPECT_EQ(texts, std::vector<std::string>{"[Pre MAIN Post]"});
+  EXPECT_EQ(placed.x, 40);
+  EXPECT_EQ(placed.y, 40);
+  LE_SHAPE *result = new_shape();
+  char **out = nullptr;
+  EXPECT_EQ(LE_reverse_locate_get_next_result(locator_, result, &out), -4);
+}
+
+TEST_F(ReverseGeocoding, OnlyAPointIsLocated)
+{
+  ASSERT_EQ(open(properties()), 0);
+  LE_SHAPE *line = new_shape();
+  const VL_POINT points[] = {{0, 0}, {1, 1}};
+  const int32_t parts[] = {0};
+  ASSERT_EQ(LE_shape_generate_line(2, 1, parts, points, nullptr, nullptr, line), 0);
+  EXPECT_EQ(LE_reverse_locate(locator_, line, 0), -1);
+}
+
+TEST_F(ReverseGeocoding, RangesWithoutSidesServeBothSides)
+{
+  // A rule file whose single range carries no side.
+  const std::string folder = home_.file("geocode");
+  std::filesystem::create_directory(folder);
+  std::filesystem::copy_file(shipped_geocode_folder() + "/us_addr.stn", folder + "/us_addr.stn");
+  std::ofstream(folder + "/ranges.mat") << "VAR FROM 1 10 N\nVAR TO 11 10 N\nVAR STNAME 21 40 s\n"
+                                           "MATCH INTERVAL_PARITY HN FROM TO 0.9 0.01\n"
+                                           "MATCH UNCERT SN STNAME 0.9 0.01\n";
+  char text[61];
+  std::snprintf(text, sizeof text, "%-10s%-10s%-40s", "101", "199", "MAIN");
+  // Left of a line running east, then right of one running west.
+  const struct {
+    VL_POINT from, to;
+    double x;
+  } cases[] = {{{0, 0}, {100, 0}, 30}, {{100, 0}, {0, 0}, 70}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.x);
+    state_->features = {{text, {c.from, c.to}, 0}};
+    ASSERT_EQ(open(properties({{"GeocodePath", folder}, {"FileMAT", "ranges.mat"}})), 0);
+    std::vector<std::string> texts;
+    VL_POINT placed{};
+    ASSERT_EQ(first(c.x, 7, &texts, &placed), 0);
+    EXPECT_EQ(texts, std::vector<std::string>{"131 MAIN"});
+    LE_free_locator(locator_);
+    locator_ = nullptr;
+  }
+}
+
 } // namespace geocoder_test
