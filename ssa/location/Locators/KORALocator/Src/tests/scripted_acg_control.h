@@ -7,6 +7,7 @@
 
 #include "scripted_generator.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct ScriptedACGState {
   int inits = 0;
   size_t next = 0;
   size_t next_feature = 0;
+  // The database environment: each table's columns, by upper-case name,
+  // and the workspace text its init got.
+  std::map<std::string, std::vector<std::string>> tables;
+  std::string workspace;
 };
 
 // Exported by the library; the tests find it with dlsym.

@@ -1,5 +1,7 @@
-// A candidate generator library of the geocoder tests, answering IACG and
-// IReverseACG with the texts and shapes of scripted_acg_state().
+// A library of the geocoder and configuration tests: a candidate generator
+// answering IACG and IReverseACG with the texts and shapes of
+// scripted_acg_state(), and a database environment (IDBEnv) whose tables
+// are the state's map and whose names are dotted identifiers.
 #include "scripted_acg_control.h"
 
 #include "korageo.h"
@@ -7,8 +9,11 @@
 #include "le_shape.h"
 #include "le_status.h"
 
+#include <cctype>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
 namespace
 {
@@ -149,6 +154,131 @@ const IReverseACGVtbl kReverse_ = {
     [](IReverseACG *) { return int32_t{0}; },
 };
 
+struct EnvObject {
+  const IUnknownVtbl *primary;
+  int32_t ref_count;
+  const IDBEnvVtbl *environment;
+};
+
+CO_MEMBER g_env_members[2];
+int32_t g_env_members_initialized = 0;
+
+void fill_env_members()
+{
+  g_env_members[0] = {IID_IUnknown, 0};
+  g_env_members[1] = {IID_IDBEnv, static_cast<int32_t>(offsetof(EnvObject, environment))};
+}
+
+constexpr size_t kEnv = offsetof(EnvObject, environment);
+
+template <size_t Offset, class I> int32_t env_query(I *self, const GUID *iid, void **out)
+{
+  return std_unknown_query_interface_loop(
+      fill_env_members, &g_env_members_initialized, 0, g_env_members, 2,
+      reinterpret_cast<char *>(self) - Offset, iid, out, g_LibraryMutex);
+}
+template <size_t Offset, class I> int32_t env_add_ref(I *self)
+{
+  return std_unknown_add_ref(reinterpret_cast<char *>(self) - Offset, &g_LibraryRefCount,
+                             g_LibraryMutex);
+}
+template <size_t Offset, class I> int32_t env_release(I *self)
+{
+  void *object = reinterpret_cast<char *>(self) - Offset;
+  return std_unknown_release(object, object, nullptr, &g_LibraryRefCount, g_LibraryMutex);
+}
+
+const IUnknownVtbl kEnvUnknown = {env_query<0, IUnknown>, env_add_ref<0, IUnknown>,
+                                  env_release<0, IUnknown>};
+
+std::string upper(std::string text)
+{
+  for (char &c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool identifier(const std::string &part)
+{
+  if (part.empty() || !(std::isalpha(static_cast<unsigned char>(part[0])) || part[0] == '_'))
+    return false;
+  for (char c : part)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+      return false;
+  return true;
+}
+
+const IDBEnvVtbl kEnvironment = {
+    env_query<kEnv, IDBEnv>,
+    env_add_ref<kEnv, IDBEnv>,
+    env_release<kEnv, IDBEnv>,
+    [](IDBEnv *, LE_INSTANCE *, int32_t, LE_PROPERTY **, const char *workspace) {
+      g_state.workspace = workspace != nullptr ? workspace : "";
+      return int32_t{0};
+    },
+    [](IDBEnv *, LE_INSTANCE *) { return int32_t{0}; },
+    [](IDBEnv *, const char *table, int16_t *count, VL_COLUMN_DEF **columns) {
+      const auto found = g_state.tables.find(upper(table));
+      if (found == g_state.tables.end())
+        return int32_t{-37};
+      *count = static_cast<int16_t>(found->second.size());
+      *columns = static_cast<VL_COLUMN_DEF *>(
+          std::calloc(found->second.size() + 1, sizeof(VL_COLUMN_DEF)));
+      for (size_t i = 0; i < found->second.size(); ++i)
+        std::strncpy((*columns)[i].column_name, found->second[i].c_str(), 31);
+      return int32_t{0};
+    },
+    [](IDBEnv *, VL_COLUMN_DEF *columns) {
+      std::free(columns);
+      return int32_t{0};
+    },
+    [](IDBEnv *, const char *, int16_t, VL_COLUMN_DEF *) { return int32_t{-1}; },
+    [](IDBEnv *, const char *) { return int32_t{-1}; },
+    [](IDBEnv *, const char *, const char *, const char *, const char *) { return int32_t{-1}; },
+    [](IDBEnv *, const char *, const char *) { return int32_t{-1}; },
+    // Up to four dotted identifiers: database, owner, table and column
+    // (a table name has no column part).
+    [](IDBEnv *, const char *name, char *database, char *owner, char *table, char *column,
+       int32_t is_column) {
+      std::vector<std::string> parts;
+      std::string text = name;
+      for (size_t start = 0;;) {
+        const size_t dot = text.find('.', start);
+        parts.push_back(text.substr(start, dot == std::string::npos ? dot : dot - start));
+        if (dot == std::string::npos)
+          break;
+        start = dot + 1;
+      }
+      for (const std::string &part : parts)
+        if (!identifier(part))
+          return int32_t{-9};
+      if (parts.size() > (is_column ? 4u : 3u))
+        return int32_t{-9};
+      std::string slots[4];
+      const size_t used = is_column ? 4 : 3;
+      for (size_t i = 0; i < parts.size(); ++i)
+        slots[used - parts.size() + i] = parts[i];
+      std::strcpy(database, slots[0].c_str());
+      std::strcpy(owner, slots[1].c_str());
+      std::strcpy(table, slots[2].c_str());
+      std::strcpy(column, is_column ? slots[3].c_str() : "");
+      return int32_t{0};
+    },
+    [](IDBEnv *, const char *database, const char *owner, const char *table, const char *column,
+       char *name) {
+      std::string joined;
+      for (const char *part : {database, owner, table, column})
+        if (part != nullptr && part[0] != '\0')
+          joined += (joined.empty() ? "" : ".") + std::string(part);
+      std::strcpy(name, joined.c_str());
+      return int32_t{0};
+    },
+    [](IDBEnv *, int32_t, LE_PROPERTY **, IQueryEngine **) { return int32_t{-1}; },
+    [](IDBEnv *) { return int32_t{0}; },
+    [](IDBEnv *) { return int32_t{0}; },
+    [](IDBEnv *) { return int32_t{0}; },
+};
+
 } // namespace
 
 extern "C" {
@@ -161,6 +291,17 @@ ScriptedACGState *scripted_acg_state()
 int32_t create_instance(const GUID *, const GUID *iid, void **out)
 {
   *out = nullptr;
+  if (CO_guid_equal(iid, &IID_IDBEnv)) {
+    auto *object = static_cast<EnvObject *>(std::calloc(1, sizeof(EnvObject)));
+    if (object == nullptr)
+      return -12;
+    object->primary = &kEnvUnknown;
+    object->environment = &kEnvironment;
+    void *environment = &object->environment;
+    kEnvironment.add_ref(static_cast<IDBEnv *>(environment));
+    *out = environment;
+    return 0;
+  }
   if (!CO_guid_equal(iid, &IID_IACG))
     return LE_CREATE_INSTANCE_FAILED;
   auto *object = static_cast<ScriptedObject *>(std::calloc(1, sizeof(ScriptedObject)));
