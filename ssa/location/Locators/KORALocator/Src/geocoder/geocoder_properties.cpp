@@ -2,6 +2,7 @@
 // intersection connectors, key fields, the input description, the
 // place-name alias table, reverse templates and buffers.
 #include "Src/geocoder/geocoder.h"
+#include "Src/property_lookup.h"
 
 #include "korageo_routines.h"
 #include "le_instance.h"
@@ -30,7 +31,8 @@ int32_t read_first(int32_t count, LE_PROPERTY **properties, const char *name, T 
 {
   int32_t found = 0;
   LE_PROPERTY **copies = nullptr;
-  if (_LE_get_property(count, properties, name, 1, &found, &copies) != 0 || found == 0) {
+  if (count_named(count, properties, name) == 0 ||
+      _LE_get_property(count, properties, name, 1, &found, &copies) != 0 || found == 0) {
     LE_free_property(found, copies);
     return 0;
   }
@@ -128,7 +130,8 @@ int32_t read_key_fields(Geocoder *g, int32_t count, LE_PROPERTY **properties)
   g->MKeyXXInd = -1;
   int32_t found = 0;
   char **values = nullptr;
-  if (_LE_property_get_property_values(count, properties, "MKeyField", &found, &values) == 0) {
+  if (count_named(count, properties, "MKeyField") > 0 &&
+      _LE_property_get_property_values(count, properties, "MKeyField", &found, &values) == 0) {
     std::vector<std::string> fields;
     for (int32_t i = 0; i < found; ++i)
       fields.emplace_back(Trim(values[i]));
@@ -320,7 +323,8 @@ int32_t set_properties(Geocoder *g, LE_INSTANCE *instance, int32_t count,
   LE_free_property(g->NumMKeyAliasProperties, g->MKeyAliasProperties);
   g->MKeyAliasProperties = nullptr;
   g->NumMKeyAliasProperties = 0;
-  if (_LE_get_property(count, properties, "MKeyAlias.", 0, &g->NumMKeyAliasProperties,
+  if (count_named(count, properties, "MKeyAlias.", false) == 0 ||
+      _LE_get_property(count, properties, "MKeyAlias.", 0, &g->NumMKeyAliasProperties,
                        &g->MKeyAliasProperties) != 0) {
     g->MKeyAliasProperties = nullptr;
     g->NumMKeyAliasProperties = 0;

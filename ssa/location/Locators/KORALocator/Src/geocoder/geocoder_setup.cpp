@@ -1,6 +1,7 @@
 // The geocoder's set-up: init, reuse, validation and freeing, and its
 // class tables.
 #include "Src/geocoder/geocoder.h"
+#include "Src/property_lookup.h"
 
 #include "korageo.h"
 #include "korageo_routines.h"
@@ -269,7 +270,7 @@ int32_t geocoder_init(ILocate *self, LE_INSTANCE *instance, int32_t count,
 {
   Geocoder *g = geocoder_of_locate(self);
   if (g->Initialized) {
-    LE_error_log(instance, "attempt to initialize geocoder twice!");
+    LE_error_log(instance, "attempt to initialize geocoder twice!\n");
     return trace_failed_check(LABEL, __LINE__, "self->Initialized", -1);
   }
   g->Initialized = 1;
@@ -293,7 +294,7 @@ int32_t geocoder_reusable(ILocate *self, LE_INSTANCE *instance, int32_t count,
     return -1;
   char value[LE_PROPERTY_VALUE_BUFFER];
   if (_LE_get_single_property(count, properties, "Query.CLSID", value) != 0) {
-    LE_error_log(instance, "KORAGeocoder::reusable: no Query.CLSID");
+    LE_error_log(instance, "KORAGeocoder::reusable: no Query.CLSID\n");
     return -1;
   }
   GUID clsid{};
@@ -303,11 +304,7 @@ int32_t geocoder_reusable(ILocate *self, LE_INSTANCE *instance, int32_t count,
   // FALSE when absent; more than one, or a value other than TRUE or FALSE,
   // is no match.
   int32_t intersections = 0;
-  int32_t given = 0;
-  LE_PROPERTY **copies = nullptr;
-  if (_LE_get_property(count, properties, "SupportIntersections", 1, &given, &copies) != 0)
-    given = 0;
-  LE_free_property(given, copies);
+  const int32_t given = count_named(count, properties, "SupportIntersections");
   if (given > 1 || (given == 1 && _LE_get_single_bool_property(count, properties,
                                                                "SupportIntersections",
                                                                &intersections) != 0))

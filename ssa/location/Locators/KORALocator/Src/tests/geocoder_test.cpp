@@ -237,6 +237,10 @@ TEST_F(Geocoding, ASecondInitFailsAndChangesNothing)
 {
   state_->candidates = {main_street()};
   ASSERT_EQ(open(properties()), 0);
+  // Without an alias table or optional properties nothing is recorded.
+  int32_t code = 0;
+  char info[LE_ERROR_INFO_SIZE] = "";
+  EXPECT_EQ(LE_instance_get_error(instance_, 0, &code, info), -1);
   ILocate *locate_object = locator_->locator;
   EXPECT_EQ(locate_object->vtbl->init(locate_object, instance_, 0, nullptr), -1);
   EXPECT_EQ(state_->inits, 1);

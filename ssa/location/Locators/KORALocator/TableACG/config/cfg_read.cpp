@@ -1,6 +1,7 @@
 // Making and freeing a configuration, reading its properties into
 // variables and requests, and the reuse test.
 #include "Src/korageo_library.h"
+#include "Src/property_lookup.h"
 #include "TableACG/config/cfg_label.h"
 
 #include "korageo.h"
@@ -48,7 +49,8 @@ int32_t sorted_rd_properties(int32_t count, LE_PROPERTY **properties, int32_t *o
   *out_array = nullptr;
   int32_t found = 0;
   LE_PROPERTY **copies = nullptr;
-  if (_LE_get_property(count, properties, "RD.", 0, &found, &copies) != 0)
+  if (count_named(count, properties, "RD.", false) == 0 ||
+      _LE_get_property(count, properties, "RD.", 0, &found, &copies) != 0)
     return 0; // none
   std::vector<std::pair<std::string, std::string>> keys;
   for (int32_t i = 0; i < found; ++i) {
@@ -146,7 +148,8 @@ int32_t read_all(TableACGCfg *cfg, LE_INSTANCE *instance, int32_t count, LE_PROP
     return trace_failed_check(kCfgLabel, __LINE__, "DBEnv", -1);
   cfg->DBEnv = static_cast<IDBEnv *>(environment);
   char *workspace = nullptr;
-  if (_LE_property_get_concatenated(count, properties, "RD.WorkspaceString", &workspace) != 0)
+  if (count_named(count, properties, "RD.WorkspaceString") == 0 ||
+      _LE_property_get_concatenated(count, properties, "RD.WorkspaceString", &workspace) != 0)
     workspace = nullptr;
   status = cfg->DBEnv->vtbl->init(cfg->DBEnv, instance, count, properties,
                                   workspace != nullptr ? workspace : "");
@@ -171,11 +174,7 @@ int32_t read_all(TableACGCfg *cfg, LE_INSTANCE *instance, int32_t count, LE_PROP
                                           Request_add_query)) != 0)
     return status;
 
-  int32_t given = 0;
-  LE_PROPERTY **copies = nullptr;
-  if (_LE_get_property(count, properties, "SupportIntersections", 1, &given, &copies) != 0)
-    given = 0;
-  LE_free_property(given, copies);
+  const int32_t given = count_named(count, properties, "SupportIntersections");
   if (given > 1)
     return trace_failed_check(kCfgLabel, __LINE__, "num_int_prop == 1", -1);
   cfg->SupportIntersections =
