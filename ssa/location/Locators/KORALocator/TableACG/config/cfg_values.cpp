@@ -12,7 +12,9 @@
 #include "le_text.h"
 #include "vlm_table_api.h"
 
+#include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <strings.h>
 #include <string>
 
@@ -47,6 +49,37 @@ bool column_of(const CfgVar *var, const CfgVar *table)
          strncasecmp(var->Name, table->Name, std::strlen(table->Name)) == 0;
 }
 
+bool identifier(const char *part)
+{
+  const auto first = static_cast<unsigned char>(part[0]);
+  if (!(std::isalpha(first) || first == '_'))
+    return false;
+  for (const char *c = part; *c != '\0'; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    if (!std::isalnum(byte) && byte != '_' && byte != '$' && byte != '#')
+      return false;
+  }
+  return true;
+}
+
+// Every part the environment split a name into is an identifier (empty
+// parts aside), so the name can only ever name a table or a column.
+int32_t check_parts(const char *name, std::initializer_list<const char *> parts)
+{
+  bool any = false;
+  for (const char *part : parts) {
+    if (part[0] == '\0')
+      continue;
+    any = true;
+    if (!identifier(part))
+      return trace_failed_check(kCfgLabel, __LINE__, "identifier", LE_INVALID_PROPERTY_VALUE,
+                                name);
+  }
+  if (!any)
+    return trace_failed_check(kCfgLabel, __LINE__, "identifier", LE_INVALID_PROPERTY_VALUE, name);
+  return 0;
+}
+
 int32_t expand_column(TableACGCfg *cfg, const CfgVar *table, CfgVar *column)
 {
   char database[VL_QUALIFIED_PART_SIZE];
@@ -55,6 +88,8 @@ int32_t expand_column(TableACGCfg *cfg, const CfgVar *table, CfgVar *column)
   char bare_column[VL_QUALIFIED_PART_SIZE];
   int32_t status = table_parse_qualified_name(cfg->DBEnv, column->Value, database, owner,
                                               bare_table, bare_column, 1);
+  if (status == 0)
+    status = check_parts(column->Value, {database, owner, bare_table, bare_column});
   if (status != 0)
     return status;
   char name[VL_QUALIFIED_NAME_SIZE];
@@ -83,6 +118,8 @@ int32_t expand_column_names(TableACGCfg *cfg)
     char bare_column[VL_QUALIFIED_PART_SIZE];
     int32_t status = table_parse_qualified_name(cfg->DBEnv, table->Value, database, owner,
                                                 bare_table, bare_column, 0);
+    if (status == 0)
+      status = check_parts(table->Value, {database, owner, bare_table, bare_column});
     if (status != 0)
       return status;
     for (int32_t c = 0; c < ListGetCount(cfg->Vars); ++c) {
