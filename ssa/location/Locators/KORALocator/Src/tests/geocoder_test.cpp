@@ -335,6 +335,26 @@ TEST_F(Geocoding, SideOffsetIsTakenInReferenceUnits)
   }
 }
 
+TEST_F(Geocoding, OverDegreesTheOffsetIsTakenAsAnArc)
+{
+  state_->coordsys = "GEOGCS[\"GCS_WGS_1984\",DATUM[\"D_WGS_1984\",SPHEROID[\"WGS_1984\","
+                     "6378137.0,298.257223563]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\","
+                     "0.0174532925199433]]";
+  state_->false_x = -180;
+  state_->false_y = -90;
+  state_->xy_units = 1e6;
+  state_->candidates = {main_street()};
+  ASSERT_EQ(open(properties({{"SideOffset", "10"},
+                             {"SideOffsetUnits", "Kilometers"},
+                             {"Interpolate", "TRUE"},
+                             {"WriteXYCoordFields", "TRUE"}})),
+            0);
+  ASSERT_EQ(locate("123 MAIN ST"), 0);
+  Row row;
+  ASSERT_EQ(next_row(row), 0);
+  EXPECT_NEAR(row.reals["Y"], -10000 * 8.993220293e-6, 1e-6);
+}
+
 TEST_F(Geocoding, CandidateModeListsEachCandidateWithItsFields)
 {
   state_->candidates = {main_street(),
