@@ -377,6 +377,12 @@ TEST_F(Geocoding, CandidateModeListsEachCandidateWithItsFields)
   EXPECT_LT(second.integers["Score"], first.integers["Score"]);
   Row end;
   EXPECT_EQ(next_row(end), -4);
+  // No candidate reaches the minimum: there is no first row.
+  LE_free_locator(locator_);
+  locator_ = nullptr;
+  ASSERT_EQ(open(properties({{"CandidateMode", "TRUE"}, {"MinimumCandidateScore", "101"}})), 0);
+  locate("150 MAIN ST");
+  EXPECT_EQ(next_row(end), -4);
 }
 
 TEST_F(Geocoding, ConnectorsMakeIntersectionsOnlyBetweenTwoNames)
@@ -584,6 +590,9 @@ TEST_F(ReverseGeocoding, APointLeftOfTheLineGetsItsInterpolatedNumber)
        30,
        "131 MAIN",
        100.0 * 30 / 98},
+      // Without a left template the general one is not taken.
+      {"general template only", {{"RD.ReverseFMT", "general"}}, 30, "131 MAIN ST",
+       100.0 * 30 / 98},
       // Trimmed to 10..90, the middle is number 151 at 50 / 98 of it.
       {"ends trimmed", {{"EndOffset", "10"}}, 50, "151 MAIN ST", 10 + 80.0 * 50 / 98},
   };
@@ -626,6 +635,21 @@ TEST_F(ReverseGeocoding, APointFeatureTakesTheGeneralTemplate)
   LE_SHAPE *result = new_shape();
   char **out = nullptr;
   EXPECT_EQ(LE_reverse_locate_get_next_result(locator_, result, &out), -4);
+}
+
+TEST_F(ReverseGeocoding, AnIntersectionLeavesOutRangesAndSidesAndKeepsTheFeature)
+{
+  state_->features = {odd_left()};
+  ASSERT_EQ(open(properties({{"SideOffset", "5"}})), 0);
+  ASSERT_EQ(LE_reverse_locate(locator_, point(30, 7), 1), 0);
+  EXPECT_EQ(state_->query_intersection, 1);
+  LE_SHAPE *result = new_shape();
+  char **texts = nullptr;
+  ASSERT_EQ(LE_reverse_locate_get_next_result(locator_, result, &texts), 0);
+  ASSERT_NE(texts[0], nullptr);
+  EXPECT_STREQ(texts[0], "MAIN ST");
+  EXPECT_EQ(texts[1], nullptr);
+  EXPECT_EQ(LE_shape_is_line(result), 1);
 }
 
 TEST_F(ReverseGeocoding, OnlyAPointIsLocated)
