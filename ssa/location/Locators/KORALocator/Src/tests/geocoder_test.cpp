@@ -422,6 +422,7 @@ TEST_F(Geocoding, StandardizedInputTakesOnlyAddressTypesAAndI)
   state_->candidates = {main_street()};
   ASSERT_EQ(open(properties({{"SupportIntersections", "TRUE"},
                              {"IntersectionConnectors", "AND"},
+                             {"MKeyAlias.SN", "Street name"},
                              {"Mode", "2"}})),
             0);
   int32_t count = 0;
@@ -433,6 +434,11 @@ TEST_F(Geocoding, StandardizedInputTakesOnlyAddressTypesAAndI)
   ASSERT_GT(count, 1);
   EXPECT_STREQ(names[count - 1], "Addr_type");
   EXPECT_EQ(sizes[count - 1], 2);
+  // Address fields first, each with its alias.
+  EXPECT_STREQ(names[0], "AHN");
+  EXPECT_STREQ(names[2], "ASN");
+  EXPECT_STREQ(aliases[2], "Street name");
+  EXPECT_STREQ(aliases[0], "");
   std::vector<LE_INPUT_DESC> desc;
   std::vector<std::string> texts(static_cast<size_t>(count));
   std::vector<void *> values;
