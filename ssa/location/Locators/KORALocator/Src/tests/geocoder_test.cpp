@@ -391,12 +391,13 @@ TEST_F(Geocoding, ConnectorsMakeIntersectionsOnlyBetweenTwoNames)
     const char *connectors;
     const char *address;
     const char *type;
+    const char *second_street; // of an intersection
   } cases[] = {
-      {"AND", "MAIN ST AND OAK AVE", "I"},
-      {"AND", "ANDERSON ST", "A"},
-      {"AND", "AND MAIN ST", "A"},
-      {"AND &", "MAIN&OAK", "I"},
-      {"AND", "MAIN ST AND", "A"},
+      {"AND", "MAIN ST AND OAK AVE", "I", "OAK"},
+      {"AND", "ANDERSON ST", "A", ""},
+      {"AND", "AND MAIN ST", "A", ""},
+      {"AND &", "MAIN&OAK", "I", "OAK"},
+      {"AND", "MAIN ST AND", "A", ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.address);
@@ -412,6 +413,9 @@ TEST_F(Geocoding, ConnectorsMakeIntersectionsOnlyBetweenTwoNames)
     Row row;
     ASSERT_EQ(next_row(row), 0);
     EXPECT_EQ(row.texts["Addr_type"], c.type);
+    EXPECT_EQ(row.texts["ISN2"], c.second_street);
+    if (std::string(c.type) == "I")
+      EXPECT_EQ(row.texts["ISN"], "MAIN");
     LE_free_locator(locator_);
     locator_ = nullptr;
   }
