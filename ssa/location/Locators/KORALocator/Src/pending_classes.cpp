@@ -1,6 +1,6 @@
 // The classes whose operations wait for parts of the locator not built yet
-// (the geocoder, the street and table candidate generators, the expression
-// evaluator), and the locator factories.
+// (the street and table candidate generators, the expression evaluator),
+// and the locator factories.
 #include "Src/component.h"
 
 #include "korageo.h"
@@ -20,37 +20,6 @@ template <int N> struct PlainObject {
   const IUnknownVtbl *primary;
   int32_t ref_count;
   const void *tables[N];
-};
-
-struct GeocoderClass {
-  using Object = PlainObject<2>;
-  static constexpr int kInterfaces = 2;
-  static const GUID *iid(int k)
-  {
-    return k == 0 ? &IID_ILocate : &IID_IReverseLocate;
-  }
-  static constexpr void (*destroy)(void *) = nullptr;
-};
-
-const ILocateVtbl kGeocoderLocate = {
-    KORAGEO_UNKNOWN_SLOTS(GeocoderClass, 0, ILocate),
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-    not_built,
-};
-const IReverseLocateVtbl kGeocoderReverse = {
-    KORAGEO_UNKNOWN_SLOTS(GeocoderClass, 1, IReverseLocate),
-    not_built,
-    not_built,
 };
 
 // The generators answering IACG and IReverseACG; their reserved slot
@@ -162,11 +131,6 @@ template <class Class> IUnknown *make(std::initializer_list<const void *> tables
 }
 
 } // namespace
-
-IUnknown *KORAGeocoder_Make()
-{
-  return make<GeocoderClass>({&kGeocoderLocate, &kGeocoderReverse});
-}
 
 IUnknown *QranACG_Make()
 {

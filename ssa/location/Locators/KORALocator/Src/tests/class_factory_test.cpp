@@ -128,11 +128,6 @@ TEST_F(ClassFactory, PairsNoClassAnswersFailAndLeaveTheOutputAlone)
 
 TEST_F(ClassFactory, OperationsOfPartsNotBuiltAnswerTheirStatus)
 {
-  ILocate *geocoder = nullptr;
-  ASSERT_EQ(create(&CLSID_KORAGeocoder, &IID_ILocate, reinterpret_cast<void **>(&geocoder)), 0);
-  EXPECT_EQ(geocoder->vtbl->init(geocoder, instance_, 0, nullptr), -83);
-  geocoder->vtbl->release(geocoder);
-
   ILocatorFactory *factory = nullptr;
   ASSERT_EQ(
       create(&CLSID_NullLocatorFactory, &IID_ILocatorFactory, reinterpret_cast<void **>(&factory)),

@@ -1,6 +1,11 @@
 #include "korageo_database.h"
 
 #include "korageo_aliases.h"
+#include "le_locate.h"
+#include "le_locator.h"
+#include "vlm_build_paths.h"
+
+#include <map>
 
 namespace place_name_aliases_test
 {
@@ -106,6 +111,67 @@ TEST_F(PlaceNameAliases, AnAliasTableNameCarryingSqlIsRefused)
   PlacenameAliasTable *table = nullptr;
   EXPECT_EQ(PAT_create(instance_, count, list, &table), LE_INVALID_REFERENCE_DATA_TABLE);
   EXPECT_EQ(table, nullptr);
+}
+
+TEST_F(PlaceNameAliases, TheGeocoderStandardisesTheAliasAddressInsteadOfItsName)
+{
+  char locator_class[64];
+  char generator_class[64];
+  CO_convert_guid_to_string(locator_class, &CLSID_KORAGeocoder);
+  CO_convert_guid_to_string(generator_class, &CLSID_DummyACG);
+  auto pairs = alias_properties("KG_ALIASES");
+  const std::vector<std::pair<std::string, std::string>> locator = {
+      {"Locator.Library", "korageo"},
+      {"Locator.CLSID", locator_class},
+      {"Query.Library", "korageo"},
+      {"Query.CLSID", generator_class},
+      {"GeocodePath",
+       std::string(vlm_build::source_dir) + "/ssa/location/Locators/KORALocator/geocode"},
+      {"FileMAT", "us_addr.mat"},
+      {"FileSTN", "us_addr.stn"},
+      {"Mode", "1"},
+      {"Fields", "Street"},
+      {"Fields", "Unit"},
+      {"Fields", "Zone"},
+      {"FieldSizes", "60"},
+      {"FieldSizes", "8"},
+      {"FieldSizes", "10"},
+      {"FieldsRequired", "TRUE"},
+      {"FieldsRequired", "FALSE"},
+      {"FieldsRequired", "FALSE"},
+      {"MKeyField", "XX"},
+      {"MKeyField", "UN"},
+      {"MKeyField", "ZN"},
+  };
+  pairs.insert(pairs.end(), locator.begin(), locator.end());
+  int32_t count = 0;
+  LE_PROPERTY **list = properties(pairs, count);
+  LE_LOCATOR *handle = nullptr;
+  ASSERT_EQ(LE_return_locator_no_caching(instance_, count, list, &handle), 0) << last_error().first;
+  int32_t outputs = 0;
+  VL_COLUMN_DEF *columns = nullptr;
+  ASSERT_EQ(LE_locator_describe_output(handle, &outputs, &columns), 0);
+  std::vector<std::string> buffers(static_cast<size_t>(outputs), std::string(64, '\0'));
+  std::vector<void *> values;
+  for (std::string &buffer : buffers)
+    values.push_back(buffer.data());
+  std::vector<int16_t> indicators(static_cast<size_t>(outputs), 0);
+  char street[] = "city hall";
+  char empty[] = "";
+  void *inputs[] = {street, empty, empty};
+  const LE_INPUT_DESC desc[] = {{VL_COLUMN_STRING, 60}, {VL_COLUMN_STRING, 8},
+                                {VL_COLUMN_STRING, 10}};
+  ASSERT_EQ(LE_locate(handle, 3, desc, inputs), 0);
+  ASSERT_EQ(LE_locate_get_next_result(handle, values.data(), indicators.data()), 0);
+  std::map<std::string, std::string> key;
+  for (int32_t i = 0; i < outputs; ++i)
+    key[columns[i].column_name] = buffers[static_cast<size_t>(i)].c_str();
+  LE_locator_free_output_descriptions(handle, columns);
+  EXPECT_EQ(key["AHN"], "100");
+  EXPECT_EQ(key["ASN"], "MAIN");
+  EXPECT_EQ(key["AST"], "ST");
+  EXPECT_EQ(key["AZN"], "REDLANDS");
+  LE_free_locator(handle);
 }
 
 } // namespace place_name_aliases_test

@@ -1,0 +1,125 @@
+// The address locator's readers of texts from properties and inputs. The
+// first byte picks the reader: 0 the field split of an RD list value, 1 the
+// Soundex built-in, 2 intersection connectors in an address, 3 a reverse
+// template over a street candidate (the second byte is the point's side,
+// the third its position in percent).
+#include "Src/geocoder/geocoder.h"
+#include "Src/geocoder/reverse_templates.h"
+#include "TableACG/config/builtin_functions.h"
+
+#include "korageo_config.h"
+#include "korageo_mkey.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+void split(const uint8_t *data, size_t size)
+{
+  std::string value(reinterpret_cast<const char *>(data), size);
+  const size_t length = std::strlen(value.c_str());
+  char *fields[4];
+  const int32_t count = TableACGCfg_split_fields(value.data(), fields);
+  if (count < 1 || count > 4)
+    __builtin_trap();
+  for (char *field : fields)
+    if (field[0] != '\0' && (field < value.data() || field + std::strlen(field) > value.data() + length))
+      __builtin_trap();
+}
+
+void soundex(const uint8_t *data, size_t size)
+{
+  int32_t status = 0;
+  CfgFunctionProc sx = korageo::builtin_function("SX", &status);
+  std::string text(reinterpret_cast<const char *>(data), size);
+  char *parameters[] = {text.data()};
+  char code[5];
+  if (sx == nullptr || sx(1, parameters, code, sizeof code, nullptr) != 0 || std::strlen(code) != 4)
+    __builtin_trap();
+}
+
+void connectors(const uint8_t *data, size_t size)
+{
+  std::string text(reinterpret_cast<const char *>(data), size);
+  const size_t before = std::strlen(text.c_str());
+  char and_word[] = "AND";
+  char ampersand[] = "&";
+  char at[] = "AT";
+  char *words[] = {and_word, ampersand, at};
+  korageo::Address_is_intersection(text.data(), 3, words);
+  if (std::strlen(text.c_str()) > before)
+    __builtin_trap();
+}
+
+List *street_fields()
+{
+  List *list = NewMFieldList();
+  const struct {
+    const char *name;
+    int32_t offset, length;
+    uint8_t flags;
+    int16_t group;
+  } fields[] = {
+      {"FL", 0, 10, 0x02 | (1 << 2) | (1 << 5), 1}, {"TL", 10, 10, 0x02 | (1 << 2) | (2 << 5), 1},
+      {"FR", 20, 10, 0x02 | (2 << 2) | (1 << 5), 1}, {"TR", 30, 10, 0x02 | (2 << 2) | (2 << 5), 1},
+      {"STNAME", 40, 40, 0x01, 0},                  {"STTYPE", 80, 4, 0x01, 0},
+  };
+  for (const auto &f : fields) {
+    MField field{};
+    std::strcpy(field.Name, f.name);
+    int32_t offset = f.offset;
+    field.Length = f.length;
+    field.Flags = f.flags;
+    field.InterpolateGroup = f.group;
+    std::strcpy(field.MKeyField, "XX");
+    MFieldList_add_mfield(list, &field, &offset);
+  }
+  return list;
+}
+
+void reverse_template(const uint8_t *data, size_t size)
+{
+  if (size < 2)
+    return;
+  static List *fields = street_fields();
+  const std::string format(reinterpret_cast<const char *>(data + 2), size - 2);
+  static const char candidate[] =
+      "101       199       100       198       MAIN                                    ST  ";
+  korageo::Place place;
+  place.side = data[0] % 3;
+  place.position = (data[1] % 101) / 100.0;
+  place.text = candidate;
+  place.text_length = sizeof candidate - 1;
+  std::string out;
+  korageo::fill_template(format.c_str(), fields, place, 60, out);
+  if (out.size() > 60)
+    __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+  if (size < 1)
+    return 0;
+  switch (data[0] % 4) {
+  case 0:
+    split(data + 1, size - 1);
+    break;
+  case 1:
+    soundex(data + 1, size - 1);
+    break;
+  case 2:
+    connectors(data + 1, size - 1);
+    break;
+  default:
+    reverse_template(data + 1, size - 1);
+    break;
+  }
+  return 0;
+}
