@@ -3,7 +3,7 @@
 #include "le_interfaces.h"
 #include "le_status.h"
 
-#include "instance/trace.h"
+#include "le_trace.h"
 #include "row/row_record.h"
 
 namespace

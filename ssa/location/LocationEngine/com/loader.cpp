@@ -1,7 +1,7 @@
 // The loader of component libraries and its list of loaded libraries.
 #include "le_com.h"
 
-#include "instance/trace.h"
+#include "le_trace.h"
 #include "le_status.h"
 #include "vlm_env.h"
 #include "vlm_home_libraries.h"

@@ -1,7 +1,7 @@
 // Attributes of an instance keyed by GUID: plain values the caller owns,
 // or lists the instance owns.
 #include "instance/instance_record.h"
-#include "instance/trace.h"
+#include "le_trace.h"
 
 #include <cstdlib>
 #include <new>

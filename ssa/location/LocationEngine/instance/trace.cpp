@@ -1,5 +1,5 @@
 // Trace lines of failing steps.
-#include "instance/trace.h"
+#include "le_trace.h"
 
 #include "le_instance.h"
 

@@ -2,7 +2,7 @@
 // cancellation through the instance's cancel tracker.
 #include "le_locate.h"
 
-#include "instance/trace.h"
+#include "le_trace.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "le_com.h"
 #include "le_locate.h"
 
-#include "instance/trace.h"
+#include "le_trace.h"
 
 namespace
 {

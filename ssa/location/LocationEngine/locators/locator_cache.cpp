@@ -3,7 +3,7 @@
 #include "le_locator.h"
 
 #include "instance/instance_record.h"
-#include "instance/trace.h"
+#include "le_trace.h"
 #include "locators/class_object.h"
 
 #include <cstdlib>

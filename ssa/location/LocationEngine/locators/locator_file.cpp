@@ -4,7 +4,7 @@
 #include "le_locator.h"
 #include "le_text.h"
 
-#include "instance/trace.h"
+#include "le_trace.h"
 
 #include <cstdlib>
 #include <string>

@@ -7,7 +7,7 @@
 #include "vlm_table_records.h"
 
 #include "instance/instance_record.h"
-#include "instance/trace.h"
+#include "le_trace.h"
 #include "packages/client_library.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include "le_shape.h"
 
-#include "instance/trace.h"
+#include "le_trace.h"
 
 #include <initializer_list>
 

@@ -2,7 +2,7 @@
 // field and a value field, each with room for its NUL.
 #include "le_property.h"
 
-#include "instance/trace.h"
+#include "le_trace.h"
 
 #include <cstdlib>
 #include <cstring>

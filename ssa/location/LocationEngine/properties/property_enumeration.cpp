@@ -2,7 +2,7 @@
 #include "le_property.h"
 #include "le_text.h"
 
-#include "instance/trace.h"
+#include "le_trace.h"
 
 #include <cstdarg>
 #include <cstring>

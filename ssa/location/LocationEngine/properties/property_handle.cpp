@@ -2,7 +2,7 @@
 #include "le_property.h"
 
 #include "instance/instance_record.h"
-#include "instance/trace.h"
+#include "le_trace.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // value pairs.
 #include "le_property.h"
 
-#include "instance/trace.h"
+#include "le_trace.h"
 #include "properties/property_text.h"
 
 #include <cstdarg>

@@ -2,7 +2,7 @@
 #include "le_row.h"
 #include "le_shape.h"
 
-#include "instance/trace.h"
+#include "le_trace.h"
 #include "row/row_record.h"
 
 #include <clocale>

@@ -3,7 +3,7 @@
 #include "le_row.h"
 #include "le_shape.h"
 
-#include "instance/trace.h"
+#include "le_trace.h"
 #include "row/row_record.h"
 #include "vlm_column_values_api.h"
 #include "vlm_fetch_api.h"

@@ -1,7 +1,7 @@
 // The growable text buffer.
 #include "le_buffer.h"
 
-#include "instance/trace.h"
+#include "le_trace.h"
 
 #include <cstdlib>
 #include <cstring>

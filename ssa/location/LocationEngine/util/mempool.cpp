@@ -1,7 +1,7 @@
 // Page-based memory pools and the arrays of fixed-size elements on them.
 #include "le_mempool.h"
 
-#include "instance/trace.h"
+#include "le_trace.h"
 
 #include <cstdlib>
 #include <cstring>

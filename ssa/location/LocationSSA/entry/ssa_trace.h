@@ -6,14 +6,22 @@
 
 #include <stdint.h>
 
+#include "le_trace.h"
+
 namespace ssa
 {
 
 // A called operation answered `status` (0 passes through). Returns `status`.
-int32_t failed_call(const char *label, int line, const char *expression, int32_t status);
+inline int32_t failed_call(const char *label, int line, const char *expression, int32_t status)
+{
+  return status == 0 ? 0 : le::trace_failed_call(label, line, expression, status);
+}
 // A check failed with `status`, recorded with `info` when it is not empty.
-int32_t failed_check(const char *label, int line, const char *expression, int32_t status,
-                     const char *info = nullptr);
+inline int32_t failed_check(const char *label, int line, const char *expression, int32_t status,
+                            const char *info = nullptr)
+{
+  return le::trace_failed_check(label, line, expression, status, info);
+}
 
 } // namespace ssa
 

@@ -6,6 +6,7 @@
 
 #include "le_com.h"
 #include "le_interfaces.h"
+#include "le_trace.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,13 +33,10 @@ IUnknown *KORALocatorFactory_Make() __attribute__((visibility("hidden")));
 IUnknown *NullLocatorFactory_Make() __attribute__((visibility("hidden")));
 IUnknown *ExprEval_Make() __attribute__((visibility("hidden")));
 
-// A called operation answered `status`: recorded on the active instance and
-// logged with the source label and line. Returns `status`.
-int32_t trace_failed_call(const char *label, int line, const char *expression, int32_t status)
-    __attribute__((visibility("hidden")));
-// A check failed with `status` (and `info` when neither NULL nor empty).
-int32_t trace_failed_check(const char *label, int line, const char *expression, int32_t status,
-                           const char *info = nullptr) __attribute__((visibility("hidden")));
+// The engine's trace of a failing step: recorded on the active instance
+// and logged with the source label and line.
+using le::trace_failed_call;
+using le::trace_failed_check;
 
 // Runs `body`, answering -12 when it runs out of memory: no exception
 // leaves a call of the C interface.

@@ -1,8 +1,8 @@
 // The trace of a failing step: the status recorded on the active instance
 // and one line in its log naming the source unit, the line, the thread and
 // the failed expression.
-#ifndef LE_INSTANCE_TRACE_H
-#define LE_INSTANCE_TRACE_H
+#ifndef LE_TRACE_H
+#define LE_TRACE_H
 
 #include <stdint.h>
 
