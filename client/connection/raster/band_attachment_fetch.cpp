@@ -67,12 +67,13 @@ VL_ERROR_CODE fetch(VL_RASBANDINFO *band, const Attachment &attachment, Rebuild 
   const bool by_kind = attachment.older_code == RasterBandGetObject ||
                        connection->release.release >= kObjectRequestRelease;
   return request_frame::run(
-      connection, by_kind ? RasterBandGetObject : attachment.older_code, request_frame::no_checks,
+      connection,
+      by_kind ? static_cast<CH_COMMAND_CODE>(RasterBandGetObject) : attachment.older_code,
+      request_frame::no_checks,
       [&](CHANLSYS *channel) {
-        return request_frame::all_sent(
-            CH_write_long(channel, band->rastercolumn_id) == 0 &&
-            CH_write_long(channel, band->band_id) == 0 &&
-            (!by_kind || CH_write_long(channel, attachment.kind) == 0));
+        return request_frame::all_sent(CH_write_long(channel, band->rastercolumn_id) == 0 &&
+                                       CH_write_long(channel, band->band_id) == 0 &&
+                                       (!by_kind || CH_write_long(channel, attachment.kind) == 0));
       },
       [&](CHANLSYS *channel) {
         Block block;
