@@ -68,7 +68,7 @@ protected:
     for (const char *sql :
          {"UPDATE vlm.versions SET state_id = 0", "DELETE FROM vlm.mvtables_modified",
           "DELETE FROM vlm.states WHERE state_id > 0",
-          "DELETE FROM vlm.state_lineages WHERE lineage_id > 0"})
+          "DELETE FROM vlm.state_lineages WHERE lineage_name > 0"})
       superuser(sql);
   }
   std::string error()
