@@ -356,6 +356,33 @@ TEST_F(StateTree, MergeTrimAndRemovalKeepTheModelsRows)
   EXPECT_EQ(deletes(65), "");
 }
 
+// Each table's trim stands on its own: a table that fails stops the trim
+// with the chain still defined, and the same trim run again finishes it.
+TEST_F(StateTree, ATrimThatFailsPartWayIsFinishedByRunningItAgain)
+{
+  ASSERT_NO_FATAL_FAILURE(versioned("st_trim_a", 67, {{10, "base"}}));
+  ASSERT_NO_FATAL_FAILURE(versioned("st_trim_b", 68, {{20, "base"}}));
+  const int32_t low = child(0);
+  insert("st_trim_a", low, 1, "low");
+  insert("st_trim_b", low, 2, "low");
+  remove("st_trim_b", low, 20);
+  const int32_t high = child(low);
+  insert("st_trim_a", high, 3, "high");
+  insert("st_trim_b", high, 4, "high");
+
+  ASSERT_EQ(client_statement(conn, "ALTER TABLE d68 RENAME TO d68_away"), 0);
+  EXPECT_NE(VL_state_trim_tree(conn, low, high), 0);
+  EXPECT_EQ(state_ids(), expected_ids()) << "the chain stays defined";
+  EXPECT_EQ(own(67, high), "1:low,3:high") << "the first table's trim stands";
+  ASSERT_EQ(client_statement(conn, "ALTER TABLE d68_away RENAME TO d68"), 0);
+  ASSERT_EQ(VL_state_trim_tree(conn, low, high), 0);
+  model.trim(low, high);
+  EXPECT_EQ(state_ids(), expected_ids());
+  expect_model("st_trim_a", 67, high);
+  expect_model("st_trim_b", 68, high);
+  EXPECT_EQ(deletes(68), "20:0:" + std::to_string(high));
+}
+
 // The administrator's connection record in this process, as a worker
 // holds it; its process row is one of its own.
 struct AdminConnection {
