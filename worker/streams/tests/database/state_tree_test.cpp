@@ -319,6 +319,11 @@ TEST_F(StateTree, MergeTrimAndRemovalKeepTheModelsRows)
   EXPECT_EQ(state_ids(), expected_ids());
 
   ASSERT_EQ(VL_state_close(conn, side), 0);
+  // A table whose copy fails is the merge's result, and the new state goes.
+  ASSERT_EQ(client_statement(conn, "ALTER TABLE d65 RENAME TO d65_away"), 0);
+  EXPECT_NE(VL_state_merge(conn, side, two, merged), 0);
+  EXPECT_EQ(state_ids(), expected_ids());
+  ASSERT_EQ(client_statement(conn, "ALTER TABLE d65_away RENAME TO d65"), 0);
   ASSERT_EQ(VL_state_merge(conn, side, two, merged), 0);
   int32_t merged_id = -1;
   ASSERT_EQ(VL_stateinfo_get_id(merged, &merged_id), 0);
