@@ -6,7 +6,10 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "client_statements.h"
@@ -16,6 +19,7 @@
 #include "schema/registry.h"
 #include "state_tree_model.h"
 #include "streams/versions/states.h"
+#include "vlm_build_paths.h"
 #include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_dblocks.h"
@@ -50,6 +54,26 @@ std::string text(const Rows &rows)
   for (const auto &[id, name] : rows)
     out += (out.empty() ? "" : ",") + std::to_string(id) + ":" + name;
   return out;
+}
+
+// A second login of the program, made on first use; its password.
+const char *const kOtherUser = DB_TEST_USER "_B";
+const std::string &other_password()
+{
+  static const std::string password = [] {
+    const std::string made = "st" + std::to_string(getpid()) + "b" + std::to_string(time(nullptr));
+    const std::string command =
+        std::string(vlm_build::vlmoci_setup) + " --user " + kOtherUser + " >/dev/null";
+    FILE *setup = popen(command.c_str(), "w");
+    if (setup) {
+      std::fprintf(setup, "%s\n", made.c_str());
+      if (pclose(setup) == 0)
+        return made;
+    }
+    ADD_FAILURE() << "vlmoci-setup failed for " << kOtherUser;
+    return std::string();
+  }();
+  return password;
 }
 
 class StateTree : public hub_test::SocketSession
@@ -359,6 +383,49 @@ TEST_F(StateTree, MergeTrimAndRemovalKeepTheModelsRows)
   EXPECT_EQ(state_ids(), expected_ids());
   EXPECT_EQ(own(65, merged_id), "");
   EXPECT_EQ(deletes(65), "");
+}
+
+// A state that modified a table the user may not rewrite keeps its rows
+// and its definition: removal and merge refuse (-25) before any table
+// changes, and the merge's new state goes again.
+TEST_F(StateTree, TablesTheUserCannotRewriteKeepTheirStates)
+{
+  const std::string other = kOtherUser;
+  VL_CONNECTION *owner = nullptr;
+  VL_ERROR failure{};
+  char host[256] = "";
+  gethostname(host, sizeof host - 1);
+  ASSERT_EQ(VL_connection_create(host, hub.service.c_str(), "", other.c_str(),
+                                 other_password().c_str(), &failure, &owner),
+            0)
+      << failure.err_msg1;
+  for (const std::string &sql :
+       {std::string("CREATE TABLE st_shared (ID INTEGER, NAME VARCHAR2(20))"),
+        std::string("CREATE TABLE a70 (ID INTEGER, NAME VARCHAR2(20), VLM_STATE_ID INTEGER)"),
+        std::string("CREATE TABLE d70 (VLM_STATE_ID INTEGER, VLM_DELETES_ROW_ID INTEGER, "
+                    "DELETED_AT INTEGER)"),
+        std::string("GRANT SELECT, INSERT ON st_shared TO " DB_TEST_USER),
+        std::string("GRANT SELECT, INSERT ON a70 TO " DB_TEST_USER),
+        std::string("GRANT SELECT, INSERT ON d70 TO " DB_TEST_USER)})
+    ASSERT_EQ(client_statement(owner, sql), 0) << sql;
+  VL_connection_free(owner);
+  ASSERT_EQ(superuser("INSERT INTO vlm.table_registry (registration_id, table_name, owner, "
+                      "object_flags, registration_date, rowid_column) VALUES (70, 'ST_SHARED', '" +
+                      other + "', 9, 1000, 'ID')"),
+            "");
+  const std::string shared = other + ".ST_SHARED";
+  model.add_table(shared, {});
+  const int32_t state = child(0);
+  insert(shared, state, 1, "kept");
+  const std::string rows = "SELECT count(*) FROM " + client_table("a70");
+
+  EXPECT_EQ(VL_state_delete(conn, state), -25);
+  VL_STATEINFO *merged = nullptr;
+  ASSERT_EQ(VL_stateinfo_create(&merged), 0);
+  EXPECT_EQ(VL_state_merge(conn, 0, state, merged), -25);
+  VL_stateinfo_free(merged);
+  EXPECT_EQ(state_ids(), expected_ids());
+  EXPECT_EQ(superuser(rows), "1");
 }
 
 // Each table's trim stands on its own: a table that fails stops the trim
