@@ -8,17 +8,17 @@
 #include <stdint.h>
 
 #include "plugins/plugin_loader.h"
-#include "vlm_raster_tile.h"
-#include "vlm_reginfo.h"
-#include "vlm_row_buffer.h"
-#include "vlm_stream.h"
-#include "vlm_table_records.h"
-#include "vlm_tile_buffer.h"
 #include "vlm_error.h"
 #include "vlm_filter.h"
 #include "vlm_layerinfo.h"
 #include "vlm_loginfo.h"
+#include "vlm_raster_tile.h"
+#include "vlm_reginfo.h"
 #include "vlm_row.h"
+#include "vlm_row_buffer.h"
+#include "vlm_stream.h"
+#include "vlm_table_records.h"
+#include "vlm_tile_buffer.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -35,6 +35,7 @@ struct StateFilter;
 #define SV_STREAM_OPERATION_UPDATE_ROW   2
 #define SV_STREAM_OPERATION_QUERY        3
 #define SV_STREAM_OPERATION_UPDATE_WHERE 4
+#define SV_STREAM_OPERATION_DELETE       5 /* a prepared delete */
 
 /* What a write set-up found (write_flags). */
 #define SV_WRITE_UNDER_STATE 0x1 /* writes in the primary state of a versioned table */

@@ -314,8 +314,8 @@ int delete_row_request(Server_Connection *conn)
   return sv::answer(conn, ops().delete_row(stream, table, row_id));
 }
 
-// A stream id, a table and an id list; ids whose array cannot be held are
-// read and dropped (-12).
+// A stream id, a table and an id list; ids beyond what MAXARRAYBYTES
+// allows, or whose array cannot be held, are read and dropped (-12).
 int ids_of_table(Server_Connection *conn, SV_STREAM_ID_LIST operation)
 {
   sv::Request request(conn);
@@ -324,7 +324,7 @@ int ids_of_table(Server_Connection *conn, SV_STREAM_ID_LIST operation)
   int32_t count = 0;
   std::vector<int32_t> ids;
   request.long_value(stream_id).string(table, sizeof table).count(count, INT32_MAX);
-  if (count > conn->max_blob_size / static_cast<int32_t>(sizeof(int32_t)))
+  if (count > conn->max_array_bytes / static_cast<int32_t>(sizeof(int32_t)))
     request.drop_ids(count);
   else
     request.id_array(ids, count);

@@ -30,6 +30,16 @@ VL_ERROR_CODE Hub_State_Update_Def(Server_Connection *conn, const VL_STATEINFO *
  * lock on the parent. */
 VL_ERROR_CODE Hub_State_New_Edit(Server_Connection *conn, const VL_STATEINFO *state,
                                  int32_t *state_id, int32_t *lineage_name, uint32_t *time);
+/* Deletes the states (their definitions and lineage rows) and stamps the
+ * lineages named (-1 for none). */
+VL_ERROR_CODE Hub_State_Delete_Def(Server_Connection *conn, const int32_t *state_ids, int32_t count,
+                                   int32_t lineage_name, int32_t second_lineage_name);
+/* Deletes the chain's states, which lie between kept_state and
+ * high_state on high_state's lineage; high_state takes their place under
+ * kept_state. Both lineages are stamped. */
+VL_ERROR_CODE Hub_State_Trim_Lineage(Server_Connection *conn, const int32_t *chain, int32_t count,
+                                     int32_t low_lineage_name, int32_t high_lineage_name,
+                                     int32_t kept_state, int32_t high_state);
 
 /* A new version of the current user; with name_rule non-zero a taken name
  * gets a suffix, and the name stored comes back in `name` (64 bytes). */

@@ -1,8 +1,7 @@
 // Creating, opening, closing and locking states and new edit states.
-// Merging, compressing, trimming and removing are not built yet: they
-// answer -83 "Function or option not implemented yet".
-#include "streams/writes/row_writes.h"
+// Merging, compressing, trimming and removing live in files of their own.
 #include "streams/versions/states.h"
+#include "streams/writes/row_writes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +19,6 @@
 namespace
 {
 
-constexpr VL_ERROR_CODE kNotImplemented = -83;
 constexpr VL_ERROR_CODE kNoPermission = -25;
 constexpr VL_ERROR_CODE kHasChildren = -175;
 constexpr VL_ERROR_CODE kParentOpen = -176;
@@ -163,8 +161,8 @@ VL_ERROR_CODE state_create(Server_Connection *conn, VL_STATEINFO *state, int32_t
     return kParentOpen;
   if (const VL_ERROR_CODE status = make_child(conn, parent.state, state); status != 0)
     return status;
-  const VL_ERROR_CODE status = Hub_State_Insert_Def(conn, state, &state->id,
-                                                    &state->lineage_name, &state->creation_time);
+  const VL_ERROR_CODE status =
+      Hub_State_Insert_Def(conn, state, &state->id, &state->lineage_name, &state->creation_time);
   lock.release();
   if (status != 0)
     return status;
@@ -204,38 +202,13 @@ VL_ERROR_CODE state_new_edit(Server_Connection *conn, VL_STATEINFO *state, int32
     state->creation_time = created;
   }
   if (status == 0)
-    status = sv_dbms_status(
-        SM_state_lock_record(conn->sm_server, state->id, SV_STATE_LOCK_EXCLUSIVE));
+    status =
+        sv_dbms_status(SM_state_lock_record(conn->sm_server, state->id, SV_STATE_LOCK_EXCLUSIVE));
   lock.reset();
   if (status != 0)
     return status;
   S_note_new_state(conn, state->id);
   return state_cache_put(conn, state, state->creation_time);
-}
-
-VL_ERROR_CODE state_compress_tree(Server_Connection *)
-{
-  return kNotImplemented;
-}
-
-VL_ERROR_CODE state_merge(Server_Connection *, int32_t, int32_t, VL_STATEINFO *)
-{
-  return kNotImplemented;
-}
-
-VL_ERROR_CODE state_remove(Server_Connection *, int32_t, int32_t)
-{
-  return kNotImplemented;
-}
-
-VL_ERROR_CODE state_delete_range(Server_Connection *, int32_t, int32_t)
-{
-  return kNotImplemented;
-}
-
-VL_ERROR_CODE state_trim_tree(Server_Connection *, int32_t, int32_t, int32_t)
-{
-  return kNotImplemented;
 }
 
 } // extern "C"

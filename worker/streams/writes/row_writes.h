@@ -118,15 +118,20 @@ VL_ERROR_CODE S_buffered_update_row(CHANLSYS *channel, Server_Stream *stream, in
 VL_ERROR_CODE S_buffered_insert_ssa(CHANLSYS *channel, Server_Stream *stream, int32_t *answered);
 
 /* Writes the row update the stream holds (rows another user locked
- * refused, the automatic lock taken first), then settles it: the modified flag, the counters and the
- * commit rule on success, a rollback on failure (but for a where-clause
- * update that matched no row), the lock dropped either way. */
+ * refused, the automatic lock taken first), then settles it: the modified flag, the counters and
+ * the commit rule on success, a rollback on failure (but for a where-clause update that matched no
+ * row), the lock dropped either way. */
 /* Readies the row locks of an update on a registered table (nothing for
  * an unregistered one); a failure is copied and rolled back. */
 VL_ERROR_CODE S_prepare_row_locks(Server_Stream *stream, int32_t buffered, int32_t capacity);
 VL_ERROR_CODE S_write_updated_row(Server_Stream *stream, int32_t *layer_id, int32_t *held);
 VL_ERROR_CODE S_finish_updated_row(Server_Stream *stream, VL_ERROR_CODE status, int32_t layer_id,
                                    int32_t *held);
+
+/* The where clause's parameters of an execution: their descriptions on
+ * the first one (clients of release 89000 on), their values on each. 0;
+ * -10; a failed description or value. */
+VL_ERROR_CODE S_receive_parameter_info(CHANLSYS *channel, Server_Stream *stream);
 
 /* Copies the DBMS stream's error into the stream's record and sets its
  * code; -999 comes back as -12. */

@@ -31,9 +31,9 @@ bool under_state(const Server_Stream *stream)
   return (stream->write_flags & SV_WRITE_UNDER_STATE) != 0;
 }
 
-// The where clause's parameters: their descriptions on the first
-// execution, their values on each.
-VL_ERROR_CODE receive_parameter_info(CHANLSYS *channel, Server_Stream *stream)
+} // namespace
+
+extern "C" VL_ERROR_CODE S_receive_parameter_info(CHANLSYS *channel, Server_Stream *stream)
 {
   if (stream->connection->peer_release < kParameterRelease)
     return 0;
@@ -57,6 +57,9 @@ VL_ERROR_CODE receive_parameter_info(CHANLSYS *channel, Server_Stream *stream)
     return VLS_read_parameter_data(channel, &stream->row);
   return 0;
 }
+
+namespace
+{
 
 // The row ids of a row update: the column through which rows are found
 // and the row's id.
@@ -194,7 +197,7 @@ VL_ERROR_CODE execute_update_table(CHANLSYS *channel, Server_Stream *stream)
   if (stream->operation_kind != SV_STREAM_OPERATION_UPDATE_WHERE &&
       (stream->write_flags & SV_WRITE_SET_ROW) == 0)
     return kInvalidForStream;
-  VL_ERROR_CODE status = receive_parameter_info(channel, stream);
+  VL_ERROR_CODE status = S_receive_parameter_info(channel, stream);
   int32_t has_lob = 0, has_xml = 0;
   if (status == 0)
     status = S_receive_row(channel, stream, &has_lob, &has_xml, nullptr);

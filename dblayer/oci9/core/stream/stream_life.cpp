@@ -181,6 +181,10 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
 
   stream->spatial_constraints = 0;
   db_stream_filters_free(stream);
+  // The next operation finds its own layer.
+  stream->layer = nullptr;
+  stream->layer_owner[0] = stream->layer_table[0] = stream->spatial_column[0] = '\0';
+  stream->feature_table[0] = '\0';
   db_feature_columns_reset(&stream->feature_columns);
   stream->shape_selected = stream->direct = stream->extra_join = stream->attribute_query = 0;
   stream->buffered_rows[0] = stream->buffered_rows[1] = 0;

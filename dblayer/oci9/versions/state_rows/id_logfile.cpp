@@ -23,6 +23,12 @@ IdLogfile::~IdLogfile()
 
 int32_t IdLogfile::make(const VL_REGINFO *registration, const int32_t *ids, int32_t count)
 {
+  if (count >= 0 && count <= kLiteralIds && (ids || count == 0)) {
+    literal_ = count == 0 ? "NULL" : "";
+    for (int32_t i = 0; i < count; ++i)
+      literal_ += (i == 0 ? "" : ",") + std::to_string(ids[i]);
+    return 0;
+  }
   const int32_t status =
       db_registered_table_make_id_logfile(instance_, registration, ids, count, &logfile_);
   made_ = status == 0;
@@ -31,6 +37,8 @@ int32_t IdLogfile::make(const VL_REGINFO *registration, const int32_t *ids, int3
 
 std::string IdLogfile::subquery() const
 {
+  if (!made_)
+    return literal_;
   char table[DB_QUALIFIED_NAME_SIZE];
   db_make_logfile_data_table_name(instance_, &logfile_, instance_->user_name, table);
   std::string sql = std::string("SELECT vlm_row_id FROM ") + table;

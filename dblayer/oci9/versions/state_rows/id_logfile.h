@@ -1,5 +1,7 @@
-// A temporary log file of given row ids that lives as long as the object,
-// the subquery of its ids, and the row ids of a query fetched whole.
+// The given row ids as the text inside "IN (...)": a literal list up to
+// kLiteralIds ids, else a temporary log file that lives as long as the
+// object and the subquery of its ids; and the row ids of a query fetched
+// whole.
 #pragma once
 
 #include <stdint.h>
@@ -20,16 +22,22 @@ public:
   // Deletes the log file, keeping the connection's error record; a failed
   // deletion is only logged.
   ~IdLogfile();
-  // Makes the log file of the registration's row ids.
+  // The literal list ("NULL" for none), or the log file of the
+  // registration's row ids. A log file read in the caller's transaction
+  // cannot be deleted while that transaction runs (the deletion waits on
+  // its lock), so lists short enough for an IN list never make one.
   int32_t make(const VL_REGINFO *registration, const int32_t *ids, int32_t count);
-  // "SELECT vlm_row_id FROM <id table>", restricted to the log file's data
-  // id when its id table holds other log files' ids too.
+  // The literal list, or "SELECT vlm_row_id FROM <id table>" restricted to
+  // the log file's data id when its id table holds other log files' ids.
   std::string subquery() const;
+
+  static constexpr int32_t kLiteralIds = 1000;
 
 private:
   DB_INSTANCE *instance_;
   VL_LOGINFO logfile_{};
   bool made_ = false;
+  std::string literal_;
 };
 
 // The integers of the query's single column, fetched whole. 0; -51

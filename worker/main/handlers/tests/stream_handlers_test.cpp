@@ -18,6 +18,10 @@ namespace
 using handler_test::Harness;
 
 struct StreamHarness : Harness {
+  StreamHarness()
+  {
+    conn.max_array_bytes = 1 << 16;
+  }
   ~StreamHarness()
   {
     SV_stream_operations = SV_stream_operations_default;
@@ -94,10 +98,12 @@ TEST(StreamRequests, AKnownStreamReachesTheOperationNotBuiltYet)
 {
   for (const auto &r : stream_requests) {
     if (r.code == 58 || r.code == 46 || r.code == 119 || (r.code >= 50 && r.code <= 54) ||
-        (r.code >= 60 && r.code <= 63) || r.code == 67 || r.code == 68 || r.code == 164)
+        (r.code >= 60 && r.code <= 63) || r.code == 67 || r.code == 68 || r.code == 164 ||
+        r.code == 66 || r.code == 118 || r.code == 120 || r.code == 121 || r.code == 122 ||
+        r.code == 234 || r.code == 235 || r.code == 255)
       continue; // served by the DBMS stream, closing, state selection, the query transfer,
-                // the writes and the row-locking mode (the database tests; a stream set up
-                // for none below)
+                // the writes, deletes and row moves, and the row-locking mode (the
+                // database tests; a stream set up for none below)
     StreamHarness h;
     h.conn.max_blob_size = 4096;
     Server_Stream stream{};
@@ -123,8 +129,9 @@ TEST(StreamRequests, WritesOnAStreamSetUpForNoneAreRefusedWithoutReadingARow)
     int32_t buffered;
     VL_ERROR_CODE stored;
     VL_ERROR_CODE answer;
-  } cases[] = {{60, 0, 0, -128}, {62, 0, 0, -128},  {63, 0, 0, -128}, {67, 0, 0, 0},
-               {68, 1, 0, 0},    {68, 1, -51, -51}, {60, 1, 0, -128}, {63, 1, 0, -128}};
+  } cases[] = {{60, 0, 0, -128}, {62, 0, 0, -128}, {63, 0, 0, -128},
+               {67, 0, 0, 0},    {68, 1, 0, 0},    {68, 1, -51, -51},
+               {60, 1, 0, -128}, {63, 1, 0, -128}, {235, 0, 0, -128}};
   for (const auto &c : cases) {
     StreamHarness h;
     Server_Stream stream{};
@@ -147,15 +154,20 @@ TEST(StreamRequests, WritesOnAStreamSetUpForNoneAreRefusedWithoutReadingARow)
 
 // The ids of a delete fill at most a blob: 4 ids of 16 bytes are taken and
 // reach the operation, a fifth is read and dropped with -12.
-TEST(StreamRequests, IdsUpToTheBlobSizeAreTakenAndOneMoreIsDropped)
+TEST(StreamRequests, IdsUpToTheArrayBoundAreTakenAndOneMoreIsDropped)
 {
   const struct {
     int32_t count;
     VL_ERROR_CODE status;
-  } cases[] = {{4, -83}, {5, -12}};
+  } cases[] = {{4, 4}, {5, -12}};
   for (const auto &c : cases) {
     StreamHarness h;
-    h.conn.max_blob_size = 16;
+    h.conn.max_array_bytes = 16;
+    h.conn.max_blob_size = 4096;
+    SV_stream_operations.delete_from_table_by_ids = [](Server_Stream *, const char *,
+                                                       const int32_t *, int32_t count) {
+      return VL_ERROR_CODE{count};
+    };
     Server_Stream stream{};
     stream.stream_id = 12;
     stream.connection = &h.conn;

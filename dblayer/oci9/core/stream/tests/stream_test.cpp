@@ -92,6 +92,20 @@ TEST_F(Streams, OperationModesBeyondQueryAreRefused)
   EXPECT_EQ(DB_stream_get_rastercolumn_id(stream, nullptr), -65);
 }
 
+// The layer of one operation is not the next one's: a stream reused for a
+// spatial filter on another layer would meet the old layer and answer -24.
+TEST_F(Streams, CloseForgetsTheOperationsLayer)
+{
+  use_layer(0);
+  std::strcpy(stream->feature_table, "TIGER.F21");
+  DB_stream_close(stream, 0, 0);
+  EXPECT_EQ(stream->layer, nullptr);
+  EXPECT_STREQ(stream->layer_owner, "");
+  EXPECT_STREQ(stream->layer_table, "");
+  EXPECT_STREQ(stream->spatial_column, "");
+  EXPECT_STREQ(stream->feature_table, "");
+}
+
 TEST_F(Streams, CloseEndsTheOperationAndClosingTwiceIsHarmless)
 {
   DB_stream_set_operation_mode(stream, 1);
