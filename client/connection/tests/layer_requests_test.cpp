@@ -9,6 +9,7 @@
 #include "gk_coordref.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
+#include "vlm_client_routines.h"
 #include "vlm_command.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
