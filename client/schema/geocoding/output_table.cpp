@@ -125,7 +125,16 @@ VL_ERROR_CODE create_output_table(VL_CONNECTION *connection, VL_LOCATORINFO *loc
       return column_not_found;
     columns.push_back(*found);
   }
-  columns.insert(columns.end(), output, output + output_count);
+  // A locator measures numbers in bytes, a table in digits: numeric
+  // outputs take the DBMS's own width.
+  for (int16_t i = 0; i < output_count; ++i) {
+    VL_COLUMN_DEF column = output[i];
+    if (column.vlm_type >= VL_COLUMN_INT16 && column.vlm_type <= VL_COLUMN_FLOAT64) {
+      column.size = 0;
+      column.decimal_digits = 0;
+    }
+    columns.push_back(column);
+  }
   make_unique(columns);
 
   std::vector<std::string> names;
