@@ -6,6 +6,7 @@
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_command.h"
+#include "vlm_geocoding_api.h"
 #include "vlm_locator_api.h"
 
 #include <gtest/gtest.h>
@@ -389,6 +390,17 @@ TEST_P(LocatorRequests, TableLocatorsAreAddedAndRemovedById)
   EXPECT_EQ(VL_table_delete_locator(c.get(), "ROADS", "Streets"), 0);
   EXPECT_EQ(VL_table_delete_locator(c.get(), "ROADS", "Gone"), -275);
   EXPECT_EQ(c.worker->count(TableDeleteLocator), 1);
+  EXPECT_TRUE(c.worker->failures().empty());
+}
+
+TEST_P(LocatorRequests, ARematchNeedsTheTablesOneLocator)
+{
+  // Two locators, none: -272 before the plug-in is called.
+  TestConnection c(GetParam(), {locator_ids("FOUND", {3, 5}), get_by_id(3), get_by_id(5),
+                                fake::request(TableGetLocator, {String("BARE")}, {Long(-272)})});
+  EXPECT_EQ(VL_table_rematch(c.get(), nullptr, "FOUND", ""), -272);
+  EXPECT_EQ(VL_table_rematch(c.get(), nullptr, "BARE", ""), -272);
+  EXPECT_EQ(c.worker->count(TableGetLocator), 2);
   EXPECT_TRUE(c.worker->failures().empty());
 }
 

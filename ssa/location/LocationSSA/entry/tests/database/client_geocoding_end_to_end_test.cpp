@@ -219,6 +219,19 @@ TEST_F(ClientGeocoding, ALocatedTableIsRematchedByItsOwnLocator)
             "1:ELM ST;2:TWIN OAKS");
 }
 
+TEST_F(ClientGeocoding, TheLocatorManagerMustAcceptALocatorOfAnotherType)
+{
+  describe_locator("GX_UNMANAGED");
+  ASSERT_EQ(VL_locatorinfo_set_single_property(locator, "Locator.Library", "nosuchgeocoder"), 0);
+  ASSERT_EQ(VL_locatorinfo_set_type(locator, 1), 0);
+  EXPECT_EQ(VL_locator_create(connection, locator), -271);
+  EXPECT_EQ(VL_locator_get_info(connection, "GX_UNMANAGED", locator), -275);
+  // Type 0 asks no manager.
+  ASSERT_EQ(VL_locatorinfo_set_type(locator, 0), 0);
+  ASSERT_EQ(VL_locator_create(connection, locator), 0) << error();
+  ASSERT_EQ(VL_locator_delete(connection, "GX_UNMANAGED"), 0) << error();
+}
+
 TEST_F(ClientGeocoding, AMissingKeyColumnCreatesNothing)
 {
   describe_locator("GX_MISSING");
