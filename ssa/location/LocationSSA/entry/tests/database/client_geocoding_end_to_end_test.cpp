@@ -25,6 +25,7 @@
 #include "vlm_shape_ops_api.h"
 #include "vlm_stream_api.h"
 #include "vlm_table_api.h"
+#include "vlm_trace.h"
 
 namespace client_geocoding_end_to_end_test
 {
@@ -230,6 +231,37 @@ TEST_F(ClientGeocoding, TheLocatorManagerMustAcceptALocatorOfAnotherType)
   ASSERT_EQ(VL_locatorinfo_set_type(locator, 0), 0);
   ASSERT_EQ(VL_locator_create(connection, locator), 0) << error();
   ASSERT_EQ(VL_locator_delete(connection, "GX_UNMANAGED"), 0) << error();
+}
+
+TEST_F(ClientGeocoding, OutputColumnsAreDescribedAndTheirCountTraced)
+{
+  describe_locator("GX_DESCRIBED");
+  VlmTempFolder traces{"geocode-trace"};
+  ASSERT_EQ(VL_trace_on((traces.path() + "/").c_str(), "CV"), 0);
+  int16_t count = 0;
+  VL_COLUMN_DEF *columns = nullptr;
+  const VL_ERROR_CODE status = VL_locator_describe_output(connection, locator, &count, &columns);
+  ASSERT_EQ(VL_trace_off(), 0);
+  ASSERT_EQ(status, 0) << error();
+  ASSERT_EQ(count, 3);
+  EXPECT_STREQ(columns[0].column_name, "Shape");
+  EXPECT_EQ(columns[0].vlm_type, VL_COLUMN_SHAPE);
+  EXPECT_STREQ(columns[2].column_name, "Match");
+  VL_locator_free_descriptions(columns);
+  std::ifstream in(traces.file("vl_trace.001"));
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  const size_t call = text.find("VL_locator_describe_output");
+  ASSERT_NE(call, std::string::npos) << text;
+  // After the call, the count as an input value; no column descriptions.
+  // The last line before the call's return, after its nested calls.
+  const size_t count_line = text.rfind("num_columns");
+  ASSERT_GT(count_line, call) << text;
+  const size_t line_start = text.rfind('\n', count_line) + 1;
+  const std::string line = text.substr(line_start, text.find('\n', count_line) - line_start);
+  EXPECT_EQ(line.find("Input Value:"), 0u) << line;
+  EXPECT_NE(line.find("SHORT num_columns 3"), std::string::npos) << line;
+  EXPECT_EQ(text.find("Return:", count_line), text.find('\n', count_line) + 1);
+  EXPECT_EQ(text.find("column_defs", call), std::string::npos) << text;
 }
 
 TEST_F(ClientGeocoding, AMissingKeyColumnCreatesNothing)
