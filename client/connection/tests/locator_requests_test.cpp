@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -346,7 +347,9 @@ TEST_P(LocatorRequests, TableLocatorsAreReadOneByOne)
                                 get_by_id(5, {{"Side", "Left"}}), get_by_id(9),
                                 locator_ids("ROADS", {3, 5}), get_by_id(3),
                                 fake::request(LocatorGetInfoById, {Long(5)}, {Long(-275)}),
-                                locator_ids("EMPTY", {})});
+                                locator_ids("EMPTY", {}),
+                                fake::request(TableGetLocator, {String("HUGE")},
+                                              {Long(0), Long(INT32_MAX)})});
   VL_LOCATORINFO **list = nullptr;
   int32_t count = 0;
   ASSERT_EQ(VL_table_get_locator_list(c.get(), "ROADS", &list, &count), 0);
@@ -368,6 +371,12 @@ TEST_P(LocatorRequests, TableLocatorsAreReadOneByOne)
   VL_LOCATORINFO **untouched = reinterpret_cast<VL_LOCATORINFO **>(&count);
   list = untouched;
   ASSERT_EQ(VL_table_get_locator_list(c.get(), "EMPTY", &list, &count), 0);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(list, untouched);
+
+  // A count no block could hold is not believed.
+  count = 4;
+  EXPECT_EQ(VL_table_get_locator_list(c.get(), "HUGE", &list, &count), -10);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(list, untouched);
   EXPECT_TRUE(c.worker->failures().empty());

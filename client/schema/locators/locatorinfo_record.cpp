@@ -170,8 +170,6 @@ VL_ERROR_CODE VL_locatorinfo_duplicate_API(const VL_LOCATORINFO *src_locator,
     return status;
   if (const VL_ERROR_CODE status = VLS_locator_info_ok(tgt_locator); status != 0)
     return status;
-  if (src_locator == tgt_locator)
-    return invalid_value;
   char **names = nullptr, **values = nullptr;
   const int32_t count = src_locator->num_properties > 0 ? src_locator->num_properties : 0;
   if (count > 0 &&

@@ -1,6 +1,7 @@
 // Locators attached to a table: attached, detached by name, and the
 // table's locators listed by reading each one by its id.
 #include "connection/record_list_block.h"
+#include "connection/record_list_read.h"
 #include "connection/request_frame.h"
 #include "schema/tables/table_checks.h"
 #include "vlm_channel_records.h"
@@ -45,6 +46,12 @@ VL_ERROR_CODE locator_ids(VL_CONNECTION *handle, const char *table, int32_t **id
         *count = announced;
         if (announced <= 0)
           return 0;
+        // A count no list block could hold is not taken on the worker's
+        // word: the ids that follow leave the link out of step.
+        if (!record_list::within_announced_bound(announced, sizeof(VL_LOCATORINFO))) {
+          *count = 0;
+          return network_error;
+        }
         auto *read = static_cast<int32_t *>(std::calloc(announced, sizeof(int32_t)));
         if (read == nullptr)
           return client_memory;
