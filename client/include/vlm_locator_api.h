@@ -45,8 +45,7 @@ VL_ERROR_CODE VL_locatorinfo_get_owner_API(const VL_LOCATORINFO *locator, char *
 VL_ERROR_CODE VL_locatorinfo_get_category(const VL_LOCATORINFO *locator, char *category);
 VL_ERROR_CODE VL_locatorinfo_get_category_API(const VL_LOCATORINFO *locator, char *category);
 VL_ERROR_CODE VL_locatorinfo_get_description(const VL_LOCATORINFO *locator, char *description);
-VL_ERROR_CODE VL_locatorinfo_get_description_API(const VL_LOCATORINFO *locator,
-                                                 char *description);
+VL_ERROR_CODE VL_locatorinfo_get_description_API(const VL_LOCATORINFO *locator, char *description);
 VL_ERROR_CODE VL_locatorinfo_get_type(const VL_LOCATORINFO *locator, int32_t *type);
 VL_ERROR_CODE VL_locatorinfo_get_type_API(const VL_LOCATORINFO *locator, int32_t *type);
 /* At most 31 characters and no '.' (-274). */
@@ -55,8 +54,7 @@ VL_ERROR_CODE VL_locatorinfo_set_name_API(VL_LOCATORINFO *locator, const char *n
 VL_ERROR_CODE VL_locatorinfo_set_category(VL_LOCATORINFO *locator, const char *category);
 VL_ERROR_CODE VL_locatorinfo_set_category_API(VL_LOCATORINFO *locator, const char *category);
 VL_ERROR_CODE VL_locatorinfo_set_description(VL_LOCATORINFO *locator, const char *description);
-VL_ERROR_CODE VL_locatorinfo_set_description_API(VL_LOCATORINFO *locator,
-                                                 const char *description);
+VL_ERROR_CODE VL_locatorinfo_set_description_API(VL_LOCATORINFO *locator, const char *description);
 /* 0, 1 or 2. */
 VL_ERROR_CODE VL_locatorinfo_set_type(VL_LOCATORINFO *locator, int32_t type);
 VL_ERROR_CODE VL_locatorinfo_set_type_API(VL_LOCATORINFO *locator, int32_t type);
@@ -64,15 +62,13 @@ VL_ERROR_CODE VL_locatorinfo_set_type_API(VL_LOCATORINFO *locator, int32_t type)
 /* Copies of every pair in two new blocks laid out as the record's, freed
  * with VL_locatorinfo_free_property_values; none for a record without
  * properties. */
-VL_ERROR_CODE VL_locatorinfo_get_property_values(const VL_LOCATORINFO *locator,
-                                                 int32_t *num_props, char ***properties,
-                                                 char ***values);
+VL_ERROR_CODE VL_locatorinfo_get_property_values(const VL_LOCATORINFO *locator, int32_t *num_props,
+                                                 char ***properties, char ***values);
 VL_ERROR_CODE VL_locatorinfo_get_property_values_API(const VL_LOCATORINFO *locator,
                                                      int32_t *num_props, char ***properties,
                                                      char ***values);
 void VL_locatorinfo_free_property_values(int32_t num_props, char **properties, char **values);
-void VL_locatorinfo_free_property_values_API(int32_t num_props, char **properties,
-                                             char **values);
+void VL_locatorinfo_free_property_values_API(int32_t num_props, char **properties, char **values);
 /* Replaces every pair: names of 1 to 32 characters, values of at most 255
  * (a null value is stored empty). A refused list leaves the record's pairs
  * as they were. */
@@ -110,8 +106,7 @@ VL_ERROR_CODE VL_locator_get_info(VL_CONNECTION *handle, const char *locator_nam
                                   VL_LOCATORINFO *locator);
 VL_ERROR_CODE VL_locator_get_info_API(VL_CONNECTION *handle, const char *locator_name,
                                       VL_LOCATORINFO *locator);
-VL_ERROR_CODE VL_locator_get_info_by_id(VL_CONNECTION *handle, int32_t id,
-                                        VL_LOCATORINFO *locator);
+VL_ERROR_CODE VL_locator_get_info_by_id(VL_CONNECTION *handle, int32_t id, VL_LOCATORINFO *locator);
 VL_ERROR_CODE VL_locator_get_info_by_id_API(VL_CONNECTION *handle, int32_t id,
                                             VL_LOCATORINFO *locator);
 /* One block of even pointer slots and records (VL_locator_free_info_list);
@@ -137,8 +132,7 @@ VL_ERROR_CODE VL_table_delete_locator_API(VL_CONNECTION *handle, const char *tab
 VL_ERROR_CODE VL_table_get_locator_list(VL_CONNECTION *handle, const char *table,
                                         VL_LOCATORINFO ***locator_list, int32_t *num_locators);
 VL_ERROR_CODE VL_table_get_locator_list_API(VL_CONNECTION *handle, const char *table,
-                                            VL_LOCATORINFO ***locator_list,
-                                            int32_t *num_locators);
+                                            VL_LOCATORINFO ***locator_list, int32_t *num_locators);
 void VL_table_free_locator_list(int32_t count, VL_LOCATORINFO **locator_list);
 void VL_table_free_locator_list_API(int32_t count, VL_LOCATORINFO **locator_list);
 

@@ -16,16 +16,14 @@ VLM_FUZZ_SEEDS(fuzz_vlmclient_locator_answers)
   };
   // Id, name, category, type, two pairs.
   const auto record = [](FieldBytes bytes) {
-    return bytes.integer(7).byte(7).byte(7).byte(0).byte(2).byte(4).text("Left").byte(2).text(
-        "US");
+    return bytes.integer(7).byte(7).byte(7).byte(0).byte(2).byte(4).text("Left").byte(2).text("US");
   };
   const auto locator = [&](FieldBytes bytes) { return record(bytes.byte(0)); };
   const Seed answers[] = {
       {"locator", 0, locator(FieldBytes())},
       {"missing", 0, FieldBytes().byte(0x80)},
       {"list", 1, record(record(FieldBytes().byte(0).byte(2).byte(0)))},
-      {"table-locators", 2,
-       locator(locator(FieldBytes().byte(0).byte(2).integer(3).integer(5)))},
+      {"table-locators", 2, locator(locator(FieldBytes().byte(0).byte(2).integer(3).integer(5)))},
       {"delete", 3, locator(FieldBytes()).byte(0)},
   };
   for (const Seed &seed : answers)

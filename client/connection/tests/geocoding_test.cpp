@@ -78,12 +78,12 @@ TEST(Geocoding, ArgumentsAreRefusedWithoutARequest)
   char **names = nullptr, **aliases = nullptr;
   int16_t *required = nullptr;
   int32_t *sizes = nullptr;
-  EXPECT_EQ(VL_locator_describe_inputs(c.get(), locator, &count, nullptr, &aliases, &required,
-                                       &sizes),
-            -65);
-  EXPECT_EQ(VL_locator_describe_inputs(c.get(), &stale, &count, &names, &aliases, &required,
-                                       &sizes),
-            -270);
+  EXPECT_EQ(
+      VL_locator_describe_inputs(c.get(), locator, &count, nullptr, &aliases, &required, &sizes),
+      -65);
+  EXPECT_EQ(
+      VL_locator_describe_inputs(c.get(), &stale, &count, &names, &aliases, &required, &sizes),
+      -270);
   EXPECT_EQ(stream, nullptr);
   EXPECT_TRUE(c.worker->requests().empty());
   VL_locatorinfo_free(locator);
@@ -156,8 +156,8 @@ TEST(Geocoding, RuleFileCallsRefuseMissingNames)
   EXPECT_EQ(VL_connection_import_gcdrule_file(c.get(), nullptr, 0), -269);
   EXPECT_EQ(VL_connection_export_gcdrule_file(c.get(), nullptr, "/tmp", 0), -269);
   EXPECT_EQ(VL_connection_delete_gcdrule_file(c.get(), nullptr), -269);
-  EXPECT_EQ(
-      VL_connection_import_gcdrule_file(c.get(), (folder.path / "none.stn").c_str(), 0), -361);
+  EXPECT_EQ(VL_connection_import_gcdrule_file(c.get(), (folder.path / "none.stn").c_str(), 0),
+            -361);
   EXPECT_TRUE(c.worker->requests().empty());
 }
 

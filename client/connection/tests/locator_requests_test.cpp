@@ -133,8 +133,8 @@ TEST(LocatorRecords, FieldsKeepTheirLimits)
            Case{"name of 31", VL_locatorinfo_set_name(locator, n31.c_str()), 0},
            Case{"no name", VL_locatorinfo_set_name(locator, nullptr), -65},
            Case{"category of 32", VL_locatorinfo_set_category(locator, (n31 + "c").c_str()), -66},
-           Case{"description of 64",
-                VL_locatorinfo_set_description(locator, (d63 + "d").c_str()), -66},
+           Case{"description of 64", VL_locatorinfo_set_description(locator, (d63 + "d").c_str()),
+                -66},
            Case{"description of 63", VL_locatorinfo_set_description(locator, d63.c_str()), 0},
            Case{"type 3", VL_locatorinfo_set_type(locator, 3), -66},
            Case{"type 2", VL_locatorinfo_set_type(locator, 2), 0},
@@ -242,8 +242,7 @@ TEST_P(LocatorRequests, ChecksComeBeforeAnythingIsSent)
     VL_ERROR_CODE status, expected;
   };
   for (const Case &k : {
-           Case{"65 characters", VL_locator_get_info(c.get(), name65.c_str(), locator.get()),
-                -275},
+           Case{"65 characters", VL_locator_get_info(c.get(), name65.c_str(), locator.get()), -275},
            Case{"blanks", VL_locator_get_info(c.get(), "   ", locator.get()), -275},
            Case{"no name", VL_locator_get_info(c.get(), nullptr, locator.get()), -65},
            Case{"stale record", VL_locator_get_info(c.get(), "Streets", &stale), -270},
@@ -311,9 +310,9 @@ TEST_P(LocatorRequests, ListsComeInOneBlock)
     VL_LOCATORINFO list[] = {first.record, second.record};
     return CH_write_locator_list(channel, list, 2);
   };
-  TestConnection c(GetParam(), {two, fake::request(LocatorGetInfoList,
-                                                   {fake::DynamicString("type = 1")},
-                                                   {Long(0), Long(0)})});
+  TestConnection c(GetParam(),
+                   {two, fake::request(LocatorGetInfoList, {fake::DynamicString("type = 1")},
+                                       {Long(0), Long(0)})});
   VL_LOCATORINFO **list = nullptr;
   int32_t count = 0;
   ASSERT_EQ(VL_locator_get_info_list(c.get(), nullptr, &list, &count), 0);
@@ -343,13 +342,12 @@ fake::Step locator_ids(const char *table, std::vector<int32_t> ids)
 
 TEST_P(LocatorRequests, TableLocatorsAreReadOneByOne)
 {
-  TestConnection c(GetParam(), {locator_ids("ROADS", {3, 5, 9}), get_by_id(3),
-                                get_by_id(5, {{"Side", "Left"}}), get_by_id(9),
-                                locator_ids("ROADS", {3, 5}), get_by_id(3),
-                                fake::request(LocatorGetInfoById, {Long(5)}, {Long(-275)}),
-                                locator_ids("EMPTY", {}),
-                                fake::request(TableGetLocator, {String("HUGE")},
-                                              {Long(0), Long(INT32_MAX)})});
+  TestConnection c(GetParam(),
+                   {locator_ids("ROADS", {3, 5, 9}), get_by_id(3), get_by_id(5, {{"Side", "Left"}}),
+                    get_by_id(9), locator_ids("ROADS", {3, 5}), get_by_id(3),
+                    fake::request(LocatorGetInfoById, {Long(5)}, {Long(-275)}),
+                    locator_ids("EMPTY", {}),
+                    fake::request(TableGetLocator, {String("HUGE")}, {Long(0), Long(INT32_MAX)})});
   VL_LOCATORINFO **list = nullptr;
   int32_t count = 0;
   ASSERT_EQ(VL_table_get_locator_list(c.get(), "ROADS", &list, &count), 0);
@@ -423,8 +421,8 @@ using LocatorTrace = TraceCapture;
 
 TEST_F(LocatorTrace, ListsAndPairsAreLoggedByElement)
 {
-  fake::Step two = fake::request(LocatorGetInfoList, {fake::DynamicString("type = 0")},
-                                 {Long(0), Long(2)});
+  fake::Step two =
+      fake::request(LocatorGetInfoList, {fake::DynamicString("type = 0")}, {Long(0), Long(2)});
   two.answer_more = [](CHANLSYS *channel) {
     Stored first(1, "A", 0, {}), second(2, "B", 0, {});
     VL_LOCATORINFO list[] = {first.record, second.record};

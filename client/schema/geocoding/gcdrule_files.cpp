@@ -103,8 +103,7 @@ VL_ERROR_CODE VLS_connection_get_gcdrule_table_name(VL_CONNECTION *handle, char 
 {
   char database[VL_QUALIFIED_PART_SIZE] = "";
   char owner[VL_QUALIFIED_PART_SIZE] = "";
-  if (const VL_ERROR_CODE status = VL_connection_get_admin_database(handle, database);
-      status != 0)
+  if (const VL_ERROR_CODE status = VL_connection_get_admin_database(handle, database); status != 0)
     return status;
   if (const VL_ERROR_CODE status = VL_connection_get_vlmdba_name(handle, owner); status != 0)
     return status;
@@ -182,8 +181,8 @@ VL_ERROR_CODE VL_connection_export_gcdrule_file(VL_CONNECTION *handle, const cha
   // failure leaves an existing file as it was.
   std::string written;
   for (int attempt = 0; attempt < 100 && written.empty(); ++attempt) {
-    std::string candidate = path + ".part" + std::to_string(getpid()) + "_" +
-                            std::to_string(attempt);
+    std::string candidate =
+        path + ".part" + std::to_string(getpid()) + "_" + std::to_string(attempt);
     const VL_ERROR_CODE status = export_into(handle, rule_file_name, candidate, create);
     if (status == 0)
       written = candidate;

@@ -49,8 +49,8 @@ VL_ERROR_CODE call(VL_CONNECTION *connection, VL_LOCATORINFO *locator, int32_t o
 
 extern "C" {
 
-VL_ERROR_CODE VL_stream_locate_single(VL_STREAM *stream, VL_LOCATORINFO *locator,
-                                      int32_t arg_count, const int32_t *kinds, void **values)
+VL_ERROR_CODE VL_stream_locate_single(VL_STREAM *stream, VL_LOCATORINFO *locator, int32_t arg_count,
+                                      const int32_t *kinds, void **values)
 {
   VL_CONNECTION *connection = nullptr;
   if (const VL_ERROR_CODE status = VL_stream_get_connection(stream, &connection); status != 0)
@@ -89,8 +89,7 @@ VL_ERROR_CODE VL_stream_locate_table_API(VL_STREAM *stream, const char *table, c
   return VLS_stream_return(stream, status, 0);
 }
 
-VL_ERROR_CODE VL_locator_refresh(VL_CONNECTION *handle, VL_LOCATORINFO *locator,
-                                 const char *name)
+VL_ERROR_CODE VL_locator_refresh(VL_CONNECTION *handle, VL_LOCATORINFO *locator, const char *name)
 {
   int32_t operation = refresh_operation;
   std::vector<char> text(1, '\0');

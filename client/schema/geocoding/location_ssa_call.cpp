@@ -3,9 +3,9 @@
 
 #include "vlm_connection_api.h"
 #include "vlm_locator_api.h"
+#include "vlm_query_api.h"
 #include "vlm_record_checks.h"
 #include "vlm_request.h"
-#include "vlm_query_api.h"
 #include "vlm_ssa_api.h"
 #include "vlm_stream_api.h"
 

@@ -116,6 +116,10 @@ extern "C" {
 VL_ERROR_CODE VL_locator_describe_output_API(VL_CONNECTION *handle, VL_LOCATORINFO *locator,
                                              int16_t *num_columns, VL_COLUMN_DEF **column_defs)
 {
+  if (num_columns != nullptr)
+    *num_columns = 0;
+  if (column_defs != nullptr)
+    *column_defs = nullptr;
   VL_STREAM *stream = nullptr;
   char empty[] = "";
   if (const VL_ERROR_CODE status =
@@ -126,8 +130,6 @@ VL_ERROR_CODE VL_locator_describe_output_API(VL_CONNECTION *handle, VL_LOCATORIN
   const HeldStream held(stream);
   if (num_columns == nullptr || column_defs == nullptr)
     return location_ssa::failed_after_call(handle, nullptr);
-  *num_columns = 0;
-  *column_defs = nullptr;
   int16_t count = 0;
   if (VL_stream_num_result_columns(stream, &count) != 0 || count < 0)
     return location_ssa::failed_after_call(handle, stream);
@@ -228,8 +230,8 @@ void VL_locator_free_input_descriptions(int32_t count, char **names, char **alia
 }
 
 VL_ERROR_CODE VL_locator_describe_shape(VL_CONNECTION *handle, VL_LOCATORINFO *locator,
-                                        int32_t *shape_types, VL_COORDREF *coordref,
-                                        int32_t *is_3D, int32_t *is_measured)
+                                        int32_t *shape_types, VL_COORDREF *coordref, int32_t *is_3D,
+                                        int32_t *is_measured)
 {
   if (shape_types == nullptr || coordref == nullptr || is_3D == nullptr || is_measured == nullptr)
     return invalid_pointer;

@@ -108,8 +108,7 @@ VL_ERROR_CODE create_output_table(VL_CONNECTION *connection, VL_LOCATORINFO *loc
     return status;
   const std::unique_ptr<VL_COLUMN_DEF, void (*)(VL_COLUMN_DEF *)> held_output(
       output, VL_locator_free_descriptions);
-  if (const VL_ERROR_CODE status =
-          VL_table_describe(connection, in_table, &input_count, &input);
+  if (const VL_ERROR_CODE status = VL_table_describe(connection, in_table, &input_count, &input);
       status != 0)
     return status;
   const std::unique_ptr<VL_COLUMN_DEF, void (*)(VL_COLUMN_DEF *)> held_input(
@@ -156,9 +155,8 @@ VL_ERROR_CODE create_output_table(VL_CONNECTION *connection, VL_LOCATORINFO *loc
   for (std::string &name : names)
     values.push_back(name.data());
   if (!values.empty())
-    if (const VL_ERROR_CODE status =
-            VL_locatorinfo_set_property(locator, "OutColumns", static_cast<int32_t>(values.size()),
-                                        values.data());
+    if (const VL_ERROR_CODE status = VL_locatorinfo_set_property(
+            locator, "OutColumns", static_cast<int32_t>(values.size()), values.data());
         status != 0)
       return status;
   if (shape_column.empty())

@@ -56,15 +56,29 @@ VL_ERROR_CODE set_list(VL_LOCATORINFO *locator, const char *name, std::vector<ch
                                      values.data());
 }
 
+// A table property's one value; a locator without the property gives the
+// empty text, so that the rematched table stands in for it.
+VL_ERROR_CODE table_property(const VL_LOCATORINFO *locator, const char *name, char *buffer)
+{
+  int32_t count = 0;
+  char **values = nullptr;
+  if (const VL_ERROR_CODE status =
+          VL_locatorinfo_get_property_value(locator, name, &count, &values);
+      status != 0)
+    return status;
+  VL_locatorinfo_free_property_value(count, values);
+  return count == 0 ? VL_ERROR_CODE{0}
+                    : VL_locatorinfo_get_single_property_value(locator, name, buffer);
+}
+
 } // namespace
 
 extern "C" {
 
-VL_ERROR_CODE VL_table_locate(VL_CONNECTION *handle, VL_LOCATORINFO *locator,
-                              const char *in_table, const char *where, int32_t num_columns,
-                              char **in_columns, int32_t num_keys, char **keys,
-                              int32_t num_extra_keys, char **extra_keys, const char *out_table,
-                              const char *config_keyword)
+VL_ERROR_CODE VL_table_locate(VL_CONNECTION *handle, VL_LOCATORINFO *locator, const char *in_table,
+                              const char *where, int32_t num_columns, char **in_columns,
+                              int32_t num_keys, char **keys, int32_t num_extra_keys,
+                              char **extra_keys, const char *out_table, const char *config_keyword)
 {
   if (num_extra_keys < 0 || num_keys < 0 || num_columns < 1)
     return invalid_value;
@@ -101,8 +115,8 @@ VL_ERROR_CODE VL_table_locate(VL_CONNECTION *handle, VL_LOCATORINFO *locator,
     status = VL_locatorinfo_set_name(made, out_table);
   if (status == 0)
     status = output_columns::create_output_table(handle, made, in_table, out_table,
-                                                 static_cast<int32_t>(joined.size()),
-                                                 joined.data(), config_keyword);
+                                                 static_cast<int32_t>(joined.size()), joined.data(),
+                                                 config_keyword);
   if (status == 0)
     status = VL_locatorinfo_set_type(made, located_table_type);
   if (status == 0)
@@ -140,13 +154,13 @@ VL_ERROR_CODE VL_table_rematch(VL_CONNECTION *handle, VL_LOCATORINFO *locator, c
     locator = list[0];
   }
   char in_table[value_buffer] = "", out_table[value_buffer] = "";
-  VL_ERROR_CODE status = VL_locatorinfo_get_single_property_value(locator, "InTable", in_table);
+  VL_ERROR_CODE status = table_property(locator, "InTable", in_table);
   if (status == 0 && in_table[0] == '\0') {
     status = set_one(locator, "InTable", table);
     std::strncpy(in_table, table, value_buffer - 1);
   }
   if (status == 0)
-    status = VL_locatorinfo_get_single_property_value(locator, "OutTable", out_table);
+    status = table_property(locator, "OutTable", out_table);
   if (status == 0 && out_table[0] == '\0')
     status = set_one(locator, "OutTable", table);
   if (status == 0)

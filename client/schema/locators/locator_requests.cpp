@@ -134,7 +134,9 @@ VL_ERROR_CODE VL_locator_get_info_API(VL_CONNECTION *handle, const char *locator
           return no_such_locator;
         return VLS_locator_info_ok(locator);
       },
-      [&](CHANLSYS *channel) { return request_frame::sent(CH_write_string(channel, locator_name)); },
+      [&](CHANLSYS *channel) {
+        return request_frame::sent(CH_write_string(channel, locator_name));
+      },
       [&](CHANLSYS *channel) { return read_into(channel, locator); });
 }
 

@@ -102,7 +102,8 @@ VL_ERROR_CODE VL_locatorinfo_get_single_property_value(const VL_LOCATORINFO *loc
     return invalid_value;
   int32_t count = 0;
   char **values = nullptr;
-  if (const VL_ERROR_CODE status = VL_locatorinfo_get_property_value(locator, name, &count, &values);
+  if (const VL_ERROR_CODE status =
+          VL_locatorinfo_get_property_value(locator, name, &count, &values);
       status != 0)
     return status;
   if (count != 1) {

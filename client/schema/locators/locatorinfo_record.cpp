@@ -46,8 +46,7 @@ VL_ERROR_CODE get_text(const VL_LOCATORINFO *locator, char (VL_LOCATORINFO::*fie
 }
 
 template <size_t N>
-VL_ERROR_CODE set_text(VL_LOCATORINFO *locator, char (VL_LOCATORINFO::*field)[N],
-                       const char *text)
+VL_ERROR_CODE set_text(VL_LOCATORINFO *locator, char (VL_LOCATORINFO::*field)[N], const char *text)
 {
   if (const VL_ERROR_CODE status = usable(locator); status != 0)
     return status;
@@ -72,9 +71,8 @@ VL_ERROR_CODE check_pairs(int32_t count, char **names, char **values)
     const size_t name = strnlen(names[i], locator_properties::longest_name + 1);
     if (name == 0 || name > static_cast<size_t>(locator_properties::longest_name))
       return invalid_value;
-    if (values[i] != nullptr &&
-        strnlen(values[i], locator_properties::longest_value + 1) >
-            static_cast<size_t>(locator_properties::longest_value))
+    if (values[i] != nullptr && strnlen(values[i], locator_properties::longest_value + 1) >
+                                    static_cast<size_t>(locator_properties::longest_value))
       return invalid_value;
   }
   return 0;
@@ -172,10 +170,9 @@ VL_ERROR_CODE VL_locatorinfo_duplicate_API(const VL_LOCATORINFO *src_locator,
     return status;
   char **names = nullptr, **values = nullptr;
   const int32_t count = src_locator->num_properties > 0 ? src_locator->num_properties : 0;
-  if (count > 0 &&
-      (src_locator->property_names == nullptr ||
-       !locator_properties::copy(count, src_locator->property_names,
-                                 src_locator->property_values, &names, &values)))
+  if (count > 0 && (src_locator->property_names == nullptr ||
+                    !locator_properties::copy(count, src_locator->property_names,
+                                              src_locator->property_values, &names, &values)))
     return src_locator->property_names == nullptr ? invalid_pointer : client_memory;
   VLS_locatorinfo_drop_properties(tgt_locator);
   *tgt_locator = *src_locator;
@@ -221,8 +218,7 @@ VL_ERROR_CODE VL_locatorinfo_get_category_API(const VL_LOCATORINFO *locator, cha
   return get_text(locator, &VL_LOCATORINFO::category, category);
 }
 
-VL_ERROR_CODE VL_locatorinfo_get_description_API(const VL_LOCATORINFO *locator,
-                                                 char *description)
+VL_ERROR_CODE VL_locatorinfo_get_description_API(const VL_LOCATORINFO *locator, char *description)
 {
   return get_text(locator, &VL_LOCATORINFO::description, description);
 }
@@ -242,8 +238,7 @@ VL_ERROR_CODE VL_locatorinfo_set_category_API(VL_LOCATORINFO *locator, const cha
   return set_text(locator, &VL_LOCATORINFO::category, category);
 }
 
-VL_ERROR_CODE VL_locatorinfo_set_description_API(VL_LOCATORINFO *locator,
-                                                 const char *description)
+VL_ERROR_CODE VL_locatorinfo_set_description_API(VL_LOCATORINFO *locator, const char *description)
 {
   return set_text(locator, &VL_LOCATORINFO::description, description);
 }

@@ -109,8 +109,7 @@ VL_ERROR_CODE VL_table_delete_locator_API(VL_CONNECTION *handle, const char *tab
 }
 
 VL_ERROR_CODE VL_table_get_locator_list_API(VL_CONNECTION *handle, const char *table,
-                                            VL_LOCATORINFO ***locator_list,
-                                            int32_t *num_locators)
+                                            VL_LOCATORINFO ***locator_list, int32_t *num_locators)
 {
   int32_t *ids = nullptr;
   int32_t count = 0;

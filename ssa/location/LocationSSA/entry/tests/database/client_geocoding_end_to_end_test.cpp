@@ -100,8 +100,8 @@ protected:
   }
   std::string error()
   {
-    return std::to_string(connection->error.vlm_error) + " " + connection->error.err_msg1 +
-           " | " + connection->error.err_msg2;
+    return std::to_string(connection->error.vlm_error) + " " + connection->error.err_msg1 + " | " +
+           connection->error.err_msg2;
   }
   VL_CONNECTION *connection = nullptr;
   VL_LOCATORINFO *locator = nullptr;
@@ -114,7 +114,8 @@ TEST_F(ClientGeocoding, ATableIsLocatedIntoAPointLayerAndItsLocatorsListed)
   ASSERT_EQ(VL_locator_get_info(connection, "GX_STREETS", locator), 0) << error();
   EXPECT_GT(locator->locator_id, 0);
   // Points lie at (10, the street's length), inside the locator's extent.
-  address_table("GX_HOMES", {"Elm Street North Side", "Oak Avenue South Point", "Pine Road East End Lane"});
+  address_table("GX_HOMES",
+                {"Elm Street North Side", "Oak Avenue South Point", "Pine Road East End Lane"});
   ASSERT_EQ(VL_table_add_locator(connection, "GX_HOMES", locator), 0) << error();
   EXPECT_TRUE(has_locator_flag("GX_HOMES"));
   VL_LOCATORINFO **list = nullptr;
@@ -130,9 +131,9 @@ TEST_F(ClientGeocoding, ATableIsLocatedIntoAPointLayerAndItsLocatorsListed)
   char **names = nullptr, **aliases = nullptr;
   int16_t *required = nullptr;
   int32_t *sizes = nullptr;
-  ASSERT_EQ(VL_locator_describe_inputs(connection, locator, &inputs, &names, &aliases, &required,
-                                       &sizes),
-            0)
+  ASSERT_EQ(
+      VL_locator_describe_inputs(connection, locator, &inputs, &names, &aliases, &required, &sizes),
+      0)
       << error();
   ASSERT_EQ(inputs, 1);
   EXPECT_STREQ(names[0], "Street");
@@ -144,8 +145,8 @@ TEST_F(ClientGeocoding, ATableIsLocatedIntoAPointLayerAndItsLocatorsListed)
   char in_column[] = "ADDR", key[] = "id";
   char *in_columns[] = {in_column};
   char *keys[] = {key};
-  ASSERT_EQ(VL_table_locate(connection, locator, "GX_HOMES", "", 1, in_columns, 1, keys, 0,
-                            nullptr, "GX_HOMES_FOUND", nullptr),
+  ASSERT_EQ(VL_table_locate(connection, locator, "GX_HOMES", "", 1, in_columns, 1, keys, 0, nullptr,
+                            "GX_HOMES_FOUND", nullptr),
             0)
       << error();
   EXPECT_EQ(worker_test::worker_database->superuser(
@@ -171,8 +172,8 @@ TEST_F(ClientGeocoding, ATableIsLocatedIntoAPointLayerAndItsLocatorsListed)
     EXPECT_EQ(kind, 1); // a point
     VL_POINT point{};
     int32_t offsets[2]{};
-    ASSERT_EQ(VL_shape_get_all_points(shape, VL_DEFAULT_ROTATION, offsets, nullptr, &point,
-                                      nullptr, nullptr),
+    ASSERT_EQ(VL_shape_get_all_points(shape, VL_DEFAULT_ROTATION, offsets, nullptr, &point, nullptr,
+                                      nullptr),
               0);
     EXPECT_NEAR(point.x, 10.0, 1e-3);
     lengths.push_back(std::round(point.y));
@@ -182,8 +183,7 @@ TEST_F(ClientGeocoding, ATableIsLocatedIntoAPointLayerAndItsLocatorsListed)
   VL_stream_free(stream);
 
   // The output table keeps its locator, named after it, for rematching.
-  ASSERT_EQ(VL_table_get_locator_list(connection, "GX_HOMES_FOUND", &list, &count), 0)
-      << error();
+  ASSERT_EQ(VL_table_get_locator_list(connection, "GX_HOMES_FOUND", &list, &count), 0) << error();
   ASSERT_EQ(count, 1);
   EXPECT_STREQ(list[0]->name, "GX_HOMES_FOUND");
   EXPECT_EQ(list[0]->type, 2);
@@ -288,9 +288,9 @@ TEST_F(ClientGeocoding, ALocatorThePluginRefusesKeepsItsMessage)
   char **names = nullptr, **aliases = nullptr;
   int16_t *required = nullptr;
   int32_t *sizes = nullptr;
-  EXPECT_EQ(VL_locator_describe_inputs(connection, locator, &inputs, &names, &aliases, &required,
-                                       &sizes),
-            -271);
+  EXPECT_EQ(
+      VL_locator_describe_inputs(connection, locator, &inputs, &names, &aliases, &required, &sizes),
+      -271);
   EXPECT_EQ(connection->error.vlm_error, -271);
   EXPECT_NE(connection->error.err_msg2[0], '\0');
   EXPECT_EQ(names, nullptr);
@@ -310,8 +310,8 @@ protected:
       rule_table += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(worker_test::worker_database->superuser(
                   "CREATE TABLE IF NOT EXISTS " + rule_table +
-                  " (style VARCHAR(32), type VARCHAR(32), data BYTEA); GRANT ALL ON " +
-                  rule_table + " TO PUBLIC; DELETE FROM " + rule_table),
+                  " (style VARCHAR(32), type VARCHAR(32), data BYTEA); GRANT ALL ON " + rule_table +
+                  " TO PUBLIC; DELETE FROM " + rule_table),
               "")
         << rule_table;
   }
@@ -327,13 +327,15 @@ std::string contents_of(const std::string &path)
 
 TEST_F(RuleFiles, AnImportedFileIsExportedByteForByte)
 {
-  const std::string rules("PREFIX N\n\0\xff" "SUFFIX ST\n", 21);
+  const std::string rules("PREFIX N\n\0\xff"
+                          "SUFFIX ST\n",
+                          21);
   const std::string source = folder.file("US_Addr.STN");
   std::ofstream(source, std::ios::binary) << rules;
   ASSERT_EQ(VL_connection_import_gcdrule_file(connection, source.c_str(), 0), 0) << error();
-  EXPECT_EQ(worker_test::worker_database->superuser("SELECT style || '.' || type FROM " +
-                                                    rule_table),
-            "us_addr.stn");
+  EXPECT_EQ(
+      worker_test::worker_database->superuser("SELECT style || '.' || type FROM " + rule_table),
+      "us_addr.stn");
   EXPECT_EQ(VL_connection_import_gcdrule_file(connection, source.c_str(), 0), -363);
 
   const std::string out = folder.file("out");
@@ -347,8 +349,7 @@ TEST_F(RuleFiles, AnImportedFileIsExportedByteForByte)
   EXPECT_EQ(VL_connection_export_gcdrule_file(connection, "us_addr.stn", (out + "/").c_str(), 0),
             -360);
   EXPECT_EQ(contents_of(out + "/us_addr.stn"), "OLD");
-  ASSERT_EQ(VL_connection_export_gcdrule_file(connection, "US_ADDR.stn", (out + "/").c_str(), 1),
-            0)
+  ASSERT_EQ(VL_connection_export_gcdrule_file(connection, "US_ADDR.stn", (out + "/").c_str(), 1), 0)
       << error();
   EXPECT_EQ(contents_of(out + "/US_ADDR.stn"), rules);
   ASSERT_EQ(VL_connection_export_gcdrule_file(connection, "us_addr.stn", out.c_str(), 1), 0);
