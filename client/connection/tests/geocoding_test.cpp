@@ -1,11 +1,18 @@
 // Client-side geocoding before the worker is asked: the locator's
 // property string, the names of a geocoded table's columns, arguments
 // refused without a request, and the keys of rule files.
+#include "stream_steps.h"
 #include "test_connection.h"
+#include "worker_answers.h"
 
+#include "gk_coordref.h"
 #include "schema/geocoding/gcdrule_names.h"
 #include "schema/geocoding/location_ssa_call.h"
 #include "schema/geocoding/output_columns.h"
+#include "vlm_channel_records.h"
+#include "vlm_channel_values.h"
+#include "vlm_command.h"
+#include "vlm_coordref_api.h"
 #include "vlm_geocoding_api.h"
 #include "vlm_locator_api.h"
 
@@ -86,6 +93,95 @@ TEST(Geocoding, ArgumentsAreRefusedWithoutARequest)
       -270);
   EXPECT_EQ(stream, nullptr);
   EXPECT_TRUE(c.worker->requests().empty());
+  VL_locatorinfo_free(locator);
+}
+
+// The plug-in call of a description: a new stream, request 126 with the
+// function code, the property string and the argument 0, the result
+// columns the worker gives, the execute, and the stream closed.
+fake::Script describe_call(int32_t code, std::vector<VL_COLUMN_DEF> columns, int32_t executed = 0)
+{
+  constexpr int32_t id = 6;
+  fake::Step invoke = fake::request(
+      StreamInvokeSsa, {fake::Long(id), fake::Short(1), fake::Short(3)}, {fake::Long(0)});
+  invoke.read_more = [code](CHANLSYS *channel) {
+    int16_t count = 0;
+    VL_INPUT_DESC *desc = nullptr;
+    int32_t function = 0, argument = -1;
+    char *properties = nullptr;
+    char name[CH_STRING_BUFFER_SIZE] = "";
+    int rc = CH_read_input_desc(channel, &count, &desc) | CH_read_long(channel, &function) |
+             CH_read_dynamic_string(channel, &properties) | CH_read_long(channel, &argument) |
+             CH_read_string(channel, name);
+    const bool same = rc == 0 && count == 3 && desc[1].vlm_type == VL_COLUMN_STRING &&
+                      function == code && argument == 0 && std::string(name) == "geocodeext" &&
+                      properties != nullptr && std::string(properties) == "Side=04\"Left\";";
+    std::free(desc);
+    std::free(properties);
+    return same ? 0 : -1;
+  };
+  invoke.answer_more = [columns](CHANLSYS *channel) {
+    VL_COORDREF *coordref = nullptr;
+    GkCoordRefCreate(&coordref);
+    const int rc =
+        CH_write_column_def(channel, static_cast<int16_t>(columns.size()), columns.data()) |
+        CH_write_coordref(channel, coordref);
+    GkCoordRefFree(coordref);
+    return rc;
+  };
+  fake::Script script{streamtest::create(id), invoke,
+                      fake::request(SsaExecute, {fake::Long(id)}, {fake::Long(executed)})};
+  // A failure's record is asked of the worker.
+  if (executed != 0)
+    script.push_back(
+        fake::request(GetstreamError, {fake::Long(id)},
+                      {fake::Long(executed), fake::Long(-515),
+                       fake::String("Cannot load dynamic library"), fake::String("")}));
+  script.push_back(streamtest::close(id, 1));
+  return script;
+}
+
+TEST(Geocoding, DescribedInputsMustComeInFourColumns)
+{
+  using queryanswers::column;
+  TestConnection c(CH_KIND_SOCKET, describe_call(3, {column("Name", VL_COLUMN_STRING, 32),
+                                                     column("Required", VL_COLUMN_INT16),
+                                                     column("Alias", VL_COLUMN_STRING, 32)}));
+  VL_LOCATORINFO *locator = made_locator();
+  ASSERT_EQ(VL_locatorinfo_set_single_property(locator, "Side", "Left"), 0);
+  int32_t count = 5;
+  char **names = nullptr, **aliases = nullptr;
+  int16_t *required = nullptr;
+  int32_t *sizes = nullptr;
+  EXPECT_EQ(
+      VL_locator_describe_inputs(c.get(), locator, &count, &names, &aliases, &required, &sizes),
+      -188);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(names, nullptr);
+  EXPECT_EQ(c.worker->count(CloseStream), 1);
+  EXPECT_TRUE(c.worker->failures().empty()) << c.worker->failures()[0];
+  VL_locatorinfo_free(locator);
+}
+
+TEST(Geocoding, AFailedPluginCallKeepsItsMessageAndFreesItsStream)
+{
+  using queryanswers::column;
+  TestConnection c(CH_KIND_SOCKET,
+                   describe_call(4, {column("SampleShape", VL_COLUMN_SHAPE)}, -188));
+  VL_LOCATORINFO *locator = made_locator();
+  ASSERT_EQ(VL_locatorinfo_set_single_property(locator, "Side", "Left"), 0);
+  VL_COORDREF *coordref = nullptr;
+  ASSERT_EQ(VL_coordref_create(&coordref), 0);
+  int32_t types = 9, is_3D = 9, measured = 9;
+  EXPECT_EQ(VL_locator_describe_shape(c.get(), locator, &types, coordref, &is_3D, &measured), -271);
+  EXPECT_EQ(types, 0);
+  EXPECT_EQ(c->error.vlm_error, -271);
+  EXPECT_EQ(c->error.ext_error, -515);
+  EXPECT_STREQ(c->error.err_msg1, "Locator cannot be validated");
+  EXPECT_STREQ(c->error.err_msg2, "Cannot load dynamic library");
+  EXPECT_EQ(c.worker->count(CloseStream), 1);
+  EXPECT_TRUE(c.worker->failures().empty());
+  VL_coordref_free(coordref);
   VL_locatorinfo_free(locator);
 }
 
