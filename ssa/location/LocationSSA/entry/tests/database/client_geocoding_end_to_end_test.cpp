@@ -264,6 +264,46 @@ TEST_F(ClientGeocoding, OutputColumnsAreDescribedAndTheirCountTraced)
   EXPECT_EQ(text.find("column_defs", call), std::string::npos) << text;
 }
 
+TEST_F(ClientGeocoding, AddressesAreLocatedOnTheCallersStream)
+{
+  describe_locator("GX_SINGLE");
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  char street[] = "Twin Oaks";
+  const int32_t kinds[] = {VL_COLUMN_STRING};
+  void *values[] = {street};
+  ASSERT_EQ(VL_stream_locate_single(stream, locator, 1, kinds, values), 0) << error();
+  std::vector<int32_t> scores;
+  while (VL_stream_fetch(stream) == 0) {
+    int32_t score = 0;
+    ASSERT_EQ(VL_stream_get_integer(stream, 2, &score), 0);
+    scores.push_back(score);
+  }
+  EXPECT_EQ(scores, (std::vector<int32_t>{99, 98}));
+
+  // The rows of a table into an existing one, on the same stream.
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  address_table("GX_STOPS", {"Elm St", "Nowhere Rd"});
+  ASSERT_EQ(client_statement(connection, "CREATE TABLE gx_stops_found (ID INTEGER, SCORE "
+                                         "INTEGER, MATCHED VARCHAR2(40))"),
+            0);
+  for (const auto &[property, value] : Pairs{{"InColumns", "ADDR"},
+                                             {"InKeyColumns", "ID"},
+                                             {"OutKeyColumns", "ID"},
+                                             {"OutTable", "GX_STOPS_FOUND"},
+                                             {"OutTableInsertMode", "TRUE"}})
+    ASSERT_EQ(VL_locatorinfo_set_single_property(locator, property.c_str(), value.c_str()), 0);
+  char none[] = "", score[] = "SCORE", matched[] = "MATCHED";
+  char *outputs[] = {none, score, matched};
+  ASSERT_EQ(VL_locatorinfo_set_property(locator, "OutColumns", 3, outputs), 0);
+  ASSERT_EQ(VL_stream_locate_table(stream, "GX_STOPS", "ID > 0", locator), 0) << error();
+  EXPECT_EQ(worker_test::worker_database->superuser(
+                "SELECT string_agg(id || ':' || score || ':' || matched, ';') FROM " +
+                client_table("gx_stops_found")),
+            "1:99:ELM ST");
+  VL_stream_free(stream);
+}
+
 TEST_F(ClientGeocoding, AMissingKeyColumnCreatesNothing)
 {
   describe_locator("GX_MISSING");
