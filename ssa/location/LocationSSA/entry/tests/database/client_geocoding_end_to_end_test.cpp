@@ -318,6 +318,15 @@ TEST_F(ClientGeocoding, AMissingKeyColumnCreatesNothing)
   VL_COLUMN_DEF *columns = nullptr;
   EXPECT_NE(VL_table_describe(connection, "GX_MISSING_OUT", &count, &columns), 0);
   EXPECT_EQ(VL_locator_get_info(connection, "GX_MISSING_OUT", locator), -275);
+
+  // An output name the locator copy cannot take is refused before the
+  // table is made.
+  char id[] = "ID";
+  keys[0] = id;
+  EXPECT_EQ(VL_table_locate(connection, locator, "GX_MISSING_IN", "", 1, in_columns, 1, keys, 0,
+                            nullptr, "GEOCODE_HUB.GX_POINTED", nullptr),
+            -274);
+  EXPECT_EQ(client_table("gx_pointed"), "");
 }
 
 TEST_F(ClientGeocoding, ALocatorThePluginRefusesKeepsItsMessage)
