@@ -98,6 +98,20 @@ void trace_elements(Formatter<Arg> format, const char *pattern, T *array, int32_
     trace_value<Flag, false>(format, ElementLabel(pattern, i).c_str(), array[i]);
 }
 
+// Two arrays of one length, element by element: the first's element under
+// its label, then the second's under its own, neither with an index.
+template <int32_t Flag, typename Arg, typename T, typename U>
+void trace_pairs(Formatter<Arg> format, const char *label, T *first, const char *second_label,
+                 U *second, int32_t count)
+{
+  if (first == nullptr || second == nullptr)
+    return;
+  for (int32_t i = 0; i < count; ++i) {
+    trace_value<Flag, false>(format, label, first[i]);
+    trace_value<Flag, false>(format, second_label, second[i]);
+  }
+}
+
 // Elements of an array of pointers, a null element written as NULL.
 template <int32_t Flag, typename Arg, typename T>
 void trace_elements_or_null(Formatter<Arg> format, const char *pattern, const char *type, T *array,

@@ -43,7 +43,9 @@ only after one that returned one of those statuses, and `when present`
 only when the parameter the label names is not NULL. Kind `lock_entries`
 writes lock i of a listing as "row id, \"user\"" (the row ids from `of`,
 the user names from `value`, or the row id alone without `value`). Kind
-`input_data` writes
+`string_pairs` writes, for each index below `count`, the text of `of`
+under the row's label, then the text of `value` under that parameter's
+name, neither with an index. Kind `input_data` writes
 each element of `of` by the formatter that the type of the matching input
 description (`value`) names.
 
@@ -278,9 +280,20 @@ class Writer:
                 after_failure or after_present or after_statuses) and (
                 row.indexed() or row.label.startswith('*') or self.reads_returned_pointer(row)
                 or 'when' in row.clauses)
+            if row.kind == 'string_pairs' and row.phase == 'after' and not after_failure:
+                after_success = True
             if after_success or after_failure or after_statuses:
                 self.guarded = True
-            if row.indexed():
+            if row.kind == 'string_pairs':
+                if not {'of', 'value', 'count'} <= set(row.clauses):
+                    raise TableError('%s: a pair row needs of, value and count' % row.where)
+                second = row.clauses['value']
+                line = ('vls::trace_pairs<%s>(VLS_apitrace_string, %s, %s, %s, %s, %s);'
+                        % (flag, c_string(row.label), self.array_of(row),
+                           c_string(second.lstrip('*')),
+                           expression(second, self.params, row.where),
+                           expression(row.clauses['count'], self.params, row.where)))
+            elif row.indexed():
                 if 'count' not in row.clauses:
                     raise TableError('%s: an element row needs a count' % row.where)
                 count = expression(row.clauses['count'], self.params, row.where)

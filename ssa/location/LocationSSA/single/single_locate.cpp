@@ -88,18 +88,24 @@ int32_t init(void **data, VL_CONNECTION *, LE_INSTANCE *instance, int32_t count,
   // Texts are taken at their length, which the request only announces;
   // values without a fixed buffer here are refused.
   self->input_desc.assign(desc + 1, desc + count);
+  // An empty text reaches the worker as no value at all.
+  static char empty_text[] = "";
+  std::vector<void *> inputs(values + 1, values + count);
   for (int32_t i = 1; i < count; ++i) {
     LE_INPUT_DESC &input = self->input_desc[static_cast<size_t>(i - 1)];
-    if (!ssa::is_plain_value_type(input.column_type) || values[i] == nullptr)
+    void *&value = inputs[static_cast<size_t>(i - 1)];
+    if (input.column_type == kStringType && value == nullptr && input.size == 0)
+      value = empty_text;
+    if (!ssa::is_plain_value_type(input.column_type) || value == nullptr)
       return ssa::failed_check(LABEL, __LINE__, "input value type", LE_INVALID_SSA_PARAMETER);
     if (input.column_type == kStringType) {
       if (input.size < 0 || input.size > SSA_TEXT_ARGUMENT_LIMIT)
         return ssa::failed_check(LABEL, __LINE__, "input text length", LE_INVALID_SSA_PARAMETER);
       input.size = static_cast<int32_t>(
-          strnlen(static_cast<const char *>(values[i]), static_cast<size_t>(input.size)));
+          strnlen(static_cast<const char *>(value), static_cast<size_t>(input.size)));
     }
   }
-  SSA_TRY(LABEL, prepare_input_row(self, count - 1, self->input_desc.data(), values + 1));
+  SSA_TRY(LABEL, prepare_input_row(self, count - 1, self->input_desc.data(), inputs.data()));
   return 0;
 }
 

@@ -86,6 +86,22 @@ TEST_F(Locate, WithoutAShapeOutputTheValuePointersStayAsTheyAre)
   EXPECT_EQ(row->text(1), "ELM ST");
 }
 
+TEST_F(Locate, AnEmptyTextWithoutAValueIsEmpty)
+{
+  // The output columns are described from a request with one empty text.
+  Request empty;
+  empty.code(SSA_SUBFUNCTION_SINGLE_LOCATE).text(property_string(geocoder())).missing_text();
+  void *handle = nullptr;
+  ASSERT_EQ(init(empty, &handle), 0) << last_error();
+  auto row = describe(handle);
+  EXPECT_EQ(row->columns.size(), 3u);
+  // A text announced with a length needs its value.
+  Request missing;
+  missing.code(SSA_SUBFUNCTION_SINGLE_LOCATE).text(property_string(geocoder())).missing_text(4);
+  void *none = nullptr;
+  EXPECT_EQ(init(missing, &none), LE_INVALID_SSA_PARAMETER);
+}
+
 TEST_F(Locate, InputTextsAreTakenAtTheirLengthAndOtherValuesRefused)
 {
   Request announced;

@@ -118,6 +118,13 @@ struct Request {
     return *this;
   }
   // A value of another type, by its description.
+  // A text the worker hands without a value, as it hands an empty one.
+  Request &missing_text(int32_t announced = 0)
+  {
+    words.insert(words.end(), {5, announced});
+    items.emplace_back('n', nullptr);
+    return *this;
+  }
   Request &other(int32_t type, int32_t size)
   {
     longs.push_back(0);

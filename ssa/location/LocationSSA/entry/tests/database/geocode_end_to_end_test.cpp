@@ -5,17 +5,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "client_statements.h"
+#include "geocode_hub.h"
 #include "hub_fixture.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
-#include "vlm_home_libraries.h"
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
@@ -24,74 +22,14 @@
 #include "vlm_ssa_api.h"
 #include "vlm_stream_api.h"
 
-namespace vlm_build
-{
-// Defined with the build's other paths.
-extern const char *const geocodeext;
-extern const char *const fake_geocoder;
-} // namespace vlm_build
-
 namespace geocode_end_to_end_test
 {
 namespace
 {
 
-namespace fs = std::filesystem;
-using namespace hub_test;
+using namespace geocode_hub_test;
 using stream_test::client_statement;
 using stream_test::client_table;
-
-const char *const GEOCODER_CLASS = "{6B1D2C3E-4F50-4A61-9B72-8C93A4B5C001}";
-
-using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-std::string property_string(const Pairs &pairs)
-{
-  std::string text;
-  for (const auto &[name, value] : pairs) {
-    char length[3];
-    std::snprintf(length, sizeof length, "%02X", static_cast<unsigned>(value.size()));
-    text += name + "=" + length + "\"" + value + "\";";
-  }
-  return text;
-}
-
-Pairs geocoder(const Pairs &extra)
-{
-  Pairs pairs = {{"Locator.Library", "fakegeocoder"},
-                 {"Locator.CLSID", GEOCODER_CLASS},
-                 {"Fields", "Street"},
-                 {"FieldsRequired", "TRUE"},
-                 {"FieldSizes", "60"}};
-  pairs.insert(pairs.end(), extra.begin(), extra.end());
-  return pairs;
-}
-
-// The engine's home (VLMHOME of the listener and its workers) with the
-// fake geocoder, and the listener whose home holds the plug-in.
-struct GeocodeHub {
-  VlmTempFolder engine_home{"geocode-home"};
-  std::unique_ptr<Hub> hub;
-
-  GeocodeHub()
-  {
-    fs::create_directory(engine_home.file("etc"));
-    fs::create_directory(engine_home.file("lib"));
-    fs::create_directory(engine_home.file("geocode"));
-    std::ofstream(engine_home.file("etc/" VLS_LIBRARY_ALLOW_LIST)) << "libfakegeocoder.so\n";
-    fs::create_symlink(vlm_build::fake_geocoder, engine_home.file("lib/libfakegeocoder.so"));
-    hub = std::make_unique<Hub>("", std::vector<std::string>{"VLMHOME=" + engine_home.path()});
-    fs::create_directory(hub->home.file("lib"));
-    std::ofstream(hub->home.file("etc/" VLS_LIBRARY_ALLOW_LIST)) << "libgeocodeext.so\n";
-    fs::create_symlink(vlm_build::geocodeext, hub->home.file("lib/libgeocodeext.so"));
-  }
-};
-
-GeocodeHub &geocode_hub()
-{
-  static GeocodeHub made;
-  return made;
-}
 
 class Geocode : public ::testing::Test
 {
