@@ -210,7 +210,7 @@ VL_ERROR_CODE VL_connection_delete_gcdrule_file(VL_CONNECTION *handle, const cha
   if (const VL_ERROR_CODE status = open_stream(handle, &stream); status != 0)
     return status;
   BoundKey bound{gcdrule::key_of(rule_file_name)};
-  VL_ERROR_CODE status = VL_stream_delete_from_table(stream.get(), table, row_condition);
+  VL_ERROR_CODE status = VL_stream_delete_table(stream.get(), table, row_condition);
   if (status == 0)
     status = bound.bind([&](int16_t position, std::string &text) {
       return VL_stream_set_dynamic_bind(stream.get(), position, VL_COLUMN_STRING,

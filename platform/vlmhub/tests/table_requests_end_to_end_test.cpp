@@ -24,6 +24,7 @@
 #include "vlm_stream_api.h"
 #include "vlm_table_api.h"
 #include "vlm_table_view_api.h"
+#include "vlm_write_api.h"
 
 namespace table_requests_end_to_end_test
 {
@@ -224,6 +225,19 @@ TEST_F(TableRequests, AQueryCarriesItsBoundStringsToTheWorker)
   EXPECT_EQ(first_id(stream), 1);
   VL_stream_free(stream);
   VL_queryinfo_free(query);
+
+  // A prepared delete takes its bound strings the same way; executed again
+  // it finds nothing.
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  ASSERT_EQ(VL_stream_delete_table(stream, "E2E_NAMES", where), 0);
+  std::strcpy(name, "O'Brien");
+  ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_STRING, 20, name, &indicator), 0);
+  EXPECT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+  EXPECT_EQ(VL_stream_execute(stream), -1002);
+  VL_stream_free(stream);
+  EXPECT_EQ(worker_test::worker_database->superuser("SELECT string_agg(name, ',') FROM " +
+                                                    std::string(DB_TEST_USER) + ".e2e_names"),
+            "one");
   EXPECT_EQ(VL_table_delete(connection, "E2E_NAMES"), 0);
   expect_link_in_step();
 }

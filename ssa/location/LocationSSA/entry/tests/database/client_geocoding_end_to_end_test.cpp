@@ -437,8 +437,6 @@ TEST_F(RuleFiles, RulesAreReplacedAndDeleted)
   std::ofstream(source, std::ios::binary) << "FIRST";
   ASSERT_EQ(VL_connection_import_gcdrule_file(connection, source.c_str(), 0), 0) << error();
   const VL_ERROR_CODE removed = VL_connection_delete_gcdrule_file(connection, "x' OR '1'='1.mat");
-  if (removed == -83)
-    GTEST_SKIP() << "the worker does not delete table rows yet";
   EXPECT_EQ(removed, -362);
   std::ofstream(source, std::ios::binary) << "SECOND";
   ASSERT_EQ(VL_connection_import_gcdrule_file(connection, source.c_str(), 1), 0) << error();
