@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "client/array_insert.h"
+#include "client/binary_values.h"
 #include "client/bind_callbacks.h"
 #include "client/pg_errors.h"
 #include "client/pipeline.h"
@@ -731,7 +732,8 @@ OraError fetch_chunk(OCIStmt &s, ub4 rows)
   const Releases releases = send_releases(c, pipeline);
   if (protect)
     pipeline.command(kSavepoint);
-  pipeline.command(fetch_command(s, rows));
+  // The last rows (or the description) tell the columns' types.
+  pipeline.command(fetch_command(s, rows), s.result && fetch_in_binary(s.result.get()));
   if (protect)
     pipeline.command(kRelease);
   pipeline.sync();
@@ -805,16 +807,17 @@ RowOutcome store_row(OCIStmt &s, ub4 out, size_t first, ub4 rows, OraError &fail
   const PGresult *result = s.result.get();
   const int row = s.next_row;
   bool truncated = false;
+  std::string scratch;
   for (size_t j = first; j < s.defines.size() && j < s.fields.size(); ++j) {
     const OCIDefine *define = s.defines[j].get();
     if (!define)
       continue;
     const int col = s.fields[j];
     FieldValue value;
-    value.null = PQgetisnull(result, row, col);
-    value.text = std::string_view(PQgetvalue(result, row, col),
-                                  static_cast<size_t>(PQgetlength(result, row, col)));
-    value.kind = value_kind(PQftype(result, col));
+    if (!field_value(result, row, col, value, scratch)) {
+      failure = ora_error(1722);
+      return RowOutcome::Failed;
+    }
     if (define->buffer.type == SQLT_BLOB || define->buffer.type == SQLT_CLOB) {
       if (!store_locator(define->buffer, out, result, row, col, failure))
         return RowOutcome::Failed;
