@@ -331,6 +331,10 @@ std::string Connection::add_block_function(const std::string &name)
   std::string oldest = std::move(block_function_order_.front());
   block_function_order_.pop_front();
   block_functions_.erase(oldest);
+  if (const auto call = block_calls_.find(oldest); call != block_calls_.end()) {
+    release_statement(std::move(call->second));
+    block_calls_.erase(call);
+  }
   return oldest;
 }
 

@@ -253,18 +253,32 @@ public:
     // release in one round trip; PL/SQL tables are released after their
     // arrays were found to fit. An error when the round trip itself
     // failed; the call's outcome is then in `result`.
+    // The call is a statement prepared on the server with its first run.
     auto call = [&]() -> OraError {
+      const std::string *prepared = c.block_call(name_);
+      const std::string statement = prepared ? *prepared : c.new_statement_name();
       Pipeline pipeline(c.pg());
       const Releases releases = send_releases(c, pipeline);
       pipeline.command(kSavepoint);
+      if (!prepared)
+        pipeline.prepare(statement, call_, types_);
       for (const auto &row : values)
-        pipeline.execute(call_, types_, row);
+        pipeline.execute_prepared(statement, row);
       if (!has_tables_)
         pipeline.command(kRelease);
       pipeline.sync();
       read_releases(c, pipeline, releases);
       Result savepoint = pipeline.next();
       result = nullptr;
+      if (savepoint && !prepared) {
+        Result made = pipeline.next();
+        if (!made)
+          savepoint = nullptr;
+        else if (succeeded(made.get()))
+          c.set_block_call(name_, statement);
+        else
+          result = std::move(made); // its failure tells
+      }
       for (ub4 row = 0; savepoint && row < iterations; ++row) {
         Result next = pipeline.next();
         // After a failure the pipeline answers "aborted"; the failure tells.

@@ -340,6 +340,10 @@ TEST_F(Blocks, OnlyTheMostRecentBlocksKeepTheirFunctions)
                     "pg_catalog.pg_my_temp_schema()"
                     " AND proname LIKE 'vlm\\_block\\_%' ESCAPE '\\'"),
             (Rows{{std::to_string(Connection::kMaxBlockFunctions)}}));
+  // Each kept function has its prepared call; a dropped one's goes with it.
+  EXPECT_EQ(a.query("SELECT count(*) FROM pg_catalog.pg_prepared_statements WHERE statement LIKE "
+                    "'%vlm\\_block\\_%' ESCAPE '\\'"),
+            (Rows{{std::to_string(Connection::kMaxBlockFunctions)}}));
   ASSERT_EQ(prepare("BEGIN :x := 0; END;"), OCI_SUCCESS)
       << a.error_text(); // the first, dropped: made again
   int32_t x = -1;
