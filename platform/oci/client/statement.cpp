@@ -629,6 +629,9 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
     return fail(error, c.lost_error());
   clear_result(s);
   const auto &t = translation(s);
+  // Any statement but a block may end or undo what made a block's function.
+  if (!t.plsql)
+    c.forget_certain_blocks();
   if (t.ddl)
     return execute_ddl(c, s, error);
   switch (transaction_control(s)) {

@@ -411,6 +411,43 @@ TEST_F(Blocks, ABlockMadeInARolledBackTransactionIsMadeAgain)
   EXPECT_EQ(n, 3);
 }
 
+// A block whose handler catches every error runs its later calls without a
+// savepoint: a failing row leaves the rows before it, and after the
+// transaction is rolled back (however) its function is made again.
+TEST_F(Blocks, AHandlerBlockKeepsEachRowsOutcomeAndOutlivesARollback)
+{
+  const char *ends[] = {"OCITransRollback", "ROLLBACK", "BEGIN ROLLBACK; END;"};
+  for (const char *end : ends) {
+    ASSERT_EQ(prepare(std::string("BEGIN /* Velmor plsql */ INSERT INTO t_block (id) VALUES (:id);") +
+                      kConvention),
+              OCI_SUCCESS)
+        << a.error_text();
+    int32_t id = 0;
+    bind(":id", &id, sizeof id, SQLT_INT);
+    bind_convention();
+    const std::pair<int32_t, int32_t> rows[] = {{1, 0}, {2, 0}, {1, -1}, {3, 0}}; // id, code
+    for (const auto &[next, code] : rows) {
+      id = next;
+      ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
+      EXPECT_EQ(sql_code, code) << end << " " << next << ": " << error_string;
+    }
+    if (std::string(end) == "OCITransRollback")
+      ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+    else
+      ASSERT_EQ(a.execute(end), OCI_SUCCESS) << a.error_text();
+    ASSERT_EQ(prepare(std::string("BEGIN /* Velmor plsql */ INSERT INTO t_block (id) VALUES (:id);") +
+                      kConvention),
+              OCI_SUCCESS);
+    bind(":id", &id, sizeof id, SQLT_INT);
+    bind_convention();
+    id = 5;
+    ASSERT_EQ(run(), OCI_SUCCESS) << end << ": " << a.error_text();
+    EXPECT_EQ(sql_code, 0) << end << ": " << error_string;
+    EXPECT_EQ(a.query("SELECT id FROM t_block ORDER BY id"), (Rows{{"5"}})) << end;
+    ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  }
+}
+
 TEST_F(Blocks, SqlRowCountFoundAndNotFoundFollowTheLastStatement)
 {
   for (int id : {1, 2, 3}) {
