@@ -162,6 +162,21 @@ std::string cursor_text(OCIStmt &s)
   return "DECLARE " + s.cursor_name + " NO SCROLL CURSOR WITH HOLD FOR " + translation(s).text;
 }
 
+// Whether the rows of the statement's next execute on `c` come in binary
+// form, and the form its last rows allow.
+bool binary_rows_next(const OCIStmt &s, const Connection &c)
+{
+  return s.binary_rows_on.lock().get() == &c && s.binary_rows_generation == c.schema_generation();
+}
+void learn_row_form(OCIStmt &s, Connection &c)
+{
+  s.binary_rows_on.reset();
+  if (s.result && fetch_in_binary(s.result.get())) {
+    s.binary_rows_on = c.shared_from_this();
+    s.binary_rows_generation = c.schema_generation();
+  }
+}
+
 bool failed(const Result &result)
 {
   if (!result)
@@ -339,7 +354,7 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
   if (timed)
     pipeline.command("SET LOCAL lock_timeout = DEFAULT");
   if (cursor && fetch > 0)
-    pipeline.command(fetch_command(s, fetch));
+    pipeline.command(fetch_command(s, fetch), binary_rows_next(s, c));
   if (cursor && fetch == 0)
     pipeline.describe_portal(s.cursor_name);
   if (!began)
@@ -407,6 +422,7 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
       s.cursor_done = fetch > 0 && static_cast<ub4>(PQntuples(fetched.get())) < fetch;
       s.result = std::move(fetched);
       s.fields = visible_fields(s.result.get());
+      learn_row_form(s, c);
       if (s.cursor_done)
         close_cursor(s);
     }
@@ -614,6 +630,7 @@ OraError prepare_statement(OCIStmt &s, std::string_view oracle_sql)
     s.binds.clear();
     s.defines.clear();
     s.executions = 0;
+    s.binary_rows_on.reset();
     s.oracle_sql = oracle_sql;
   }
   clear_result(s);
@@ -767,6 +784,7 @@ OraError fetch_chunk(OCIStmt &s, ub4 rows)
   s.cursor_done = static_cast<ub4>(PQntuples(fetched.get())) < rows;
   s.result = std::move(fetched);
   s.next_row = 0;
+  learn_row_form(s, c);
   if (s.cursor_done)
     close_cursor(s);
   return {};

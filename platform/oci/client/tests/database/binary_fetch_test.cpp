@@ -1,4 +1,5 @@
-// Cursor rows with bytes fetched in binary form: numbers read as the
+// Cursor rows with bytes fetched in binary form (after the first fetch, and
+// from the execute on when the statement runs again): numbers read as the
 // server writes them, and every value as a query without bytes reads it.
 #include <libpq-fe.h>
 
@@ -150,13 +151,15 @@ class BinaryFetch : public DatabaseTest {
   // that read as hex text when taken for it, zero bytes, high bytes. An
   // empty value is a null.
   const std::vector<std::string> kBytes = {
-      "plain", "", "\xff\xfe\x80", "\\", std::string("\\x41", 4), std::string("a\0b", 3), "\x80\xff",
+      std::string("\\x41", 4), "", "\xff\xfe\x80", "\\", "plain", std::string("a\0b", 3), "\x80\xff",
   };
 };
 
 TEST_F(BinaryFetch, RowsWithBytesReadTheSameAsRowsWithout) {
   const std::vector<Row> plain = read_rows(false);
   const std::vector<Row> bytes = read_rows(true);
+  // Executed again, its first rows too come in binary form.
+  EXPECT_EQ(read_rows(true), bytes);
   ASSERT_EQ(plain.size(), kBytes.size());
   ASSERT_EQ(bytes.size(), kBytes.size());
   EXPECT_EQ(plain[1].amount, "-.5");
