@@ -199,6 +199,15 @@ public:
       has_tables_ = has_tables_ || bind->max_elements > 0;
       BlockParameter p = block_parameter(*bind);
       types_.push_back(p.type);
+      // The handler's assignments cannot fail: SQLERRM goes to text,
+      // SQLCODE to text or a number.
+      auto named = [&](const std::vector<std::string> &names) {
+        return std::find(names.begin(), names.end(), bind->name) != names.end();
+      };
+      if (named(t.handler_messages) && p.type != pg_type::kText)
+        handled_ = false;
+      if (named(t.handler_codes) && p.type != pg_type::kText && p.type != pg_type::kNumeric)
+        handled_ = false;
       if (!signature.empty())
         signature += ", ";
       signature += "INOUT b" + std::to_string(types_.size()) + " " + p.name;

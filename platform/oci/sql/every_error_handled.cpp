@@ -5,8 +5,11 @@
 namespace vlmoci::sql
 {
 
-bool every_error_handled(const Tokens &tokens)
+bool every_error_handled(const Tokens &tokens, std::vector<std::string> &codes,
+                         std::vector<std::string> &messages)
 {
+  codes.clear();
+  messages.clear();
   std::vector<const Token *> code;
   for (const Token &t : tokens) {
     if (!t.is_comment())
@@ -27,6 +30,7 @@ bool every_error_handled(const Tokens &tokens)
          code[k + 1]->is_symbol(":=") && (code[k + 2]->is("SQLCODE") || code[k + 2]->is("SQLERRM")) &&
          code[k + 3]->is_symbol(";")) {
     assigned = true;
+    (code[k + 2]->is("SQLCODE") ? codes : messages).push_back(upper(code[k]->text));
     k += 4;
   }
   if (!assigned || k >= code.size() || !code[k]->is("END"))

@@ -612,6 +612,9 @@ TEST(Translate, BlocksWhoseHandlerCatchesEveryError)
     ASSERT_TRUE(r.ok()) << block << ": " << r.error.message;
     EXPECT_EQ(r.translation.every_error_handled, handled) << block;
   }
+  const Translation t = translate(cases[0].first).translation;
+  EXPECT_EQ(t.handler_codes, std::vector<std::string>{"CODE"});
+  EXPECT_EQ(t.handler_messages, std::vector<std::string>{"MSG"});
 }
 
 TEST(Translate, StatementTypes)

@@ -448,6 +448,23 @@ TEST_F(Blocks, AHandlerBlockKeepsEachRowsOutcomeAndOutlivesARollback)
   }
 }
 
+// A handler whose own assignment can fail (SQLERRM into a number) keeps
+// the savepoint: its failure undoes only the block.
+TEST_F(Blocks, AHandlerThatCanFailUndoesOnlyItsBlock)
+{
+  ASSERT_EQ(a.execute("INSERT INTO t_block (id, note) VALUES (1, 'before')"), OCI_SUCCESS);
+  ASSERT_EQ(prepare("BEGIN IF :fail = 1 THEN raise_application_error(-20001, 'x'); END IF; "
+                    "EXCEPTION WHEN OTHERS THEN :code := SQLERRM; END;"),
+            OCI_SUCCESS);
+  int32_t fail = 0, code = 0;
+  bind(":fail", &fail, sizeof fail, SQLT_INT);
+  bind(":code", &code, sizeof code, SQLT_INT);
+  ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
+  fail = 1;
+  EXPECT_EQ(run(), OCI_ERROR);
+  EXPECT_EQ(a.query("SELECT note FROM t_block"), (Rows{{"before"}}));
+}
+
 TEST_F(Blocks, SqlRowCountFoundAndNotFoundFollowTheLastStatement)
 {
   for (int id : {1, 2, 3}) {
