@@ -3,8 +3,9 @@
 // values in the server's binary form, the record and array text of spatial
 // objects, and the connect-target file. Byte 0 picks the reader (and, for
 // objects and binary values, the type: 2 is NUMBER bytes, 7, 12, ... a
-// binary value of each type in turn); the rest is the input. For the connect-target file it is an alias, a zero byte and
-// the file, written into a private home folder of the process.
+// binary value of each type in turn); the rest is the input. For the
+// connect-target file it is an alias, a zero byte and the file, written
+// into a private home folder of the process.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,12 +15,12 @@
 
 #include "client/binary_values.h"
 #include "client/connect_target.h"
-#include "client/pg_types.h"
 #include "client/object_text.h"
 #include "client/object_types.h"
 #include "client/objects.h"
 #include "client/oracle_number.h"
 #include "client/pg_array.h"
+#include "client/pg_types.h"
 #include "common/scratch_folder.h"
 
 namespace
@@ -59,10 +60,10 @@ void number_bytes(const uint8_t *data, size_t size)
     vlmoci::oracle_number_text(number);
 }
 
-constexpr Oid kBinaryTypes[] = {
-    vlmoci::pg_type::kNumeric, vlmoci::pg_type::kFloat8, vlmoci::pg_type::kFloat4,
-    vlmoci::pg_type::kInt8,    vlmoci::pg_type::kInt4,   vlmoci::pg_type::kInt2,
-    vlmoci::pg_type::kOid,     vlmoci::pg_type::kText};
+constexpr Oid kBinaryTypes[] = {vlmoci::pg_type::kNumeric, vlmoci::pg_type::kFloat8,
+                                vlmoci::pg_type::kFloat4,  vlmoci::pg_type::kInt8,
+                                vlmoci::pg_type::kInt4,    vlmoci::pg_type::kInt2,
+                                vlmoci::pg_type::kOid,     vlmoci::pg_type::kText};
 
 void binary_value(uint8_t selector, const std::string &bytes)
 {

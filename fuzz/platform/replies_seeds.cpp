@@ -57,8 +57,8 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_replies)
     std::string bytes;
   } binary[] = {
       {0, std::string("\0\3\0\1\0\0\0\3\0\x0c\x0d\x48\x13\x88", 14)}, // 123400.500
-      {0, std::string("\0\1\xff\xfe\x40\0\0\x08\0\5", 10)},             // -0.00000005
-      {0, std::string("\0\0\0\0\xd0\0\0\0", 8)},                         // Infinity
+      {0, std::string("\0\1\xff\xfe\x40\0\0\x08\0\5", 10)},           // -0.00000005
+      {0, std::string("\0\0\0\0\xd0\0\0\0", 8)},                      // Infinity
       {1, std::string("\x3f\xf8\0\0\0\0\0\0", 8)},
       {2, std::string("\x3f\xc0\0\0", 4)},
       {3, std::string("\x80\0\0\0\0\0\0\0", 8)},

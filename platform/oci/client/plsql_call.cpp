@@ -266,8 +266,8 @@ public:
     // The call is a statement prepared on the server with its first run.
     // A block whose own handler catches every error needs no savepoint once
     // its function surely exists: only a cancel can fail its call.
-    const bool guarded = !(handled_ && !has_tables_ && c.block_function_certain(name_) &&
-                           c.block_call(name_));
+    const bool guarded =
+        !(handled_ && !has_tables_ && c.block_function_certain(name_) && c.block_call(name_));
     auto call = [&]() -> OraError {
       const std::string *prepared = c.block_call(name_);
       const std::string statement = prepared ? *prepared : c.new_statement_name();

@@ -418,9 +418,10 @@ TEST_F(Blocks, AHandlerBlockKeepsEachRowsOutcomeAndOutlivesARollback)
 {
   const char *ends[] = {"OCITransRollback", "ROLLBACK", "BEGIN ROLLBACK; END;"};
   for (const char *end : ends) {
-    ASSERT_EQ(prepare(std::string("BEGIN /* Velmor plsql */ INSERT INTO t_block (id) VALUES (:id);") +
-                      kConvention),
-              OCI_SUCCESS)
+    ASSERT_EQ(
+        prepare(std::string("BEGIN /* Velmor plsql */ INSERT INTO t_block (id) VALUES (:id);") +
+                kConvention),
+        OCI_SUCCESS)
         << a.error_text();
     int32_t id = 0;
     bind(":id", &id, sizeof id, SQLT_INT);
@@ -435,9 +436,10 @@ TEST_F(Blocks, AHandlerBlockKeepsEachRowsOutcomeAndOutlivesARollback)
       ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
     else
       ASSERT_EQ(a.execute(end), OCI_SUCCESS) << a.error_text();
-    ASSERT_EQ(prepare(std::string("BEGIN /* Velmor plsql */ INSERT INTO t_block (id) VALUES (:id);") +
-                      kConvention),
-              OCI_SUCCESS);
+    ASSERT_EQ(
+        prepare(std::string("BEGIN /* Velmor plsql */ INSERT INTO t_block (id) VALUES (:id);") +
+                kConvention),
+        OCI_SUCCESS);
     bind(":id", &id, sizeof id, SQLT_INT);
     bind_convention();
     id = 5;
