@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "client/pg_types.h"
@@ -52,8 +51,11 @@ void float_text(Float value, std::string& text) {
   constexpr int kFixedBelow = sizeof(Float) == 4 ? 6 : 15;
   char digits[64];
   char* end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific).ptr;
+  // The exponent after "e" and its sign, up to the end of what was written.
   const char* mark = std::find(digits, end, 'e');
-  const int exponent = mark < end ? std::atoi(mark + 1) : 0;
+  int exponent = 0;
+  if (mark + 2 < end) std::from_chars(mark + 2, end, exponent);
+  if (mark + 1 < end && mark[1] == '-') exponent = -exponent;
   if (exponent >= -4 && exponent < kFixedBelow)
     end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr;
   text.assign(digits, end);

@@ -43,6 +43,9 @@ TEST(BinaryValues, NumbersAndTheirRefusals)
       {pg_type::kInt8, std::string("\0\0\0\0\0\0\1\0", 8), "256"},
       {pg_type::kFloat8, std::string("\x3f\xf8\0\0\0\0\0\0", 8), "1.5"},
       {pg_type::kFloat4, std::string("\x3f\xc0\0\0", 4), "1.5"},
+      {pg_type::kFloat4, std::string("\x47\xf1\x20\0", 4), "123456"},
+      {pg_type::kFloat8, std::string("\x43\x0c\x6b\xf5\x26\x34\0\0", 8), "1e+15"},
+      {pg_type::kFloat8, std::string("\x3e\xe4\xf8\xb5\x88\xe3\x68\xf1", 8), "1e-05"},
       {pg_type::kFloat8, std::string("\x3f\xc0\0\0", 4), nullptr},
       {pg_type::kBool, std::string("\1", 1), nullptr}, // no binary reading
   };
