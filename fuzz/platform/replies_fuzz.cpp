@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the stand-in's readers of what the server and
 // the installation give it: array text, decimal text and NUMBER bytes,
-// the record and array text of spatial objects, and the connect-target
-// file. Byte 0 picks the reader (and, for objects, the type); the rest is
-// the input. For the connect-target file it is an alias, a zero byte and
-// the file, written into a private home folder of the process.
+// values in the server's binary form, the record and array text of spatial
+// objects, and the connect-target file. Byte 0 picks the reader (and, for
+// objects and binary values, the type: 2 is NUMBER bytes, 7, 12, ... a
+// binary value of each type in turn); the rest is the input. For the
+// connect-target file it is an alias, a zero byte and the file, written
+// into a private home folder of the process.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "client/binary_values.h"
 #include "client/connect_target.h"
 #include "client/object_text.h"
 #include "client/object_types.h"
 #include "client/objects.h"
 #include "client/oracle_number.h"
 #include "client/pg_array.h"
+#include "client/pg_types.h"
 #include "common/scratch_folder.h"
 
 namespace
@@ -56,6 +60,17 @@ void number_bytes(const uint8_t *data, size_t size)
     vlmoci::oracle_number_text(number);
 }
 
+constexpr Oid kBinaryTypes[] = {vlmoci::pg_type::kNumeric, vlmoci::pg_type::kFloat8,
+                                vlmoci::pg_type::kFloat4,  vlmoci::pg_type::kInt8,
+                                vlmoci::pg_type::kInt4,    vlmoci::pg_type::kInt2,
+                                vlmoci::pg_type::kOid,     vlmoci::pg_type::kText};
+
+void binary_value(uint8_t selector, const std::string &bytes)
+{
+  std::string text;
+  vlmoci::binary_to_text(kBinaryTypes[(selector / 5 - 1) % std::size(kBinaryTypes)], bytes, text);
+}
+
 void object(const char *type_name, const std::string &text)
 {
   const vlmoci::ObjectType *type = vlmoci::find_object_type(type_name);
@@ -87,7 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     number_text(text);
     break;
   case 2:
-    number_bytes(data + 1, size - 1);
+    if (data[0] < 5)
+      number_bytes(data + 1, size - 1);
+    else
+      binary_value(data[0], text);
     break;
   case 3:
     object(kObjectTypes[data[0] / 5 % std::size(kObjectTypes)], text);

@@ -50,6 +50,28 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_replies)
     ++i;
   }
 
+  // Binary values as the server sends them; byte 0: 2 + 5 * (1 + the index
+  // of the type in the target's list).
+  const struct {
+    uint8_t type;
+    std::string bytes;
+  } binary[] = {
+      {0, std::string("\0\3\0\1\0\0\0\3\0\x0c\x0d\x48\x13\x88", 14)}, // 123400.500
+      {0, std::string("\0\1\xff\xfe\x40\0\0\x08\0\5", 10)},           // -0.00000005
+      {0, std::string("\0\0\0\0\xd0\0\0\0", 8)},                      // Infinity
+      {1, std::string("\x3f\xf8\0\0\0\0\0\0", 8)},
+      {2, std::string("\x3f\xc0\0\0", 4)},
+      {3, std::string("\x80\0\0\0\0\0\0\0", 8)},
+      {4, std::string("\xff\xff\xff\xfe", 4)},
+      {5, std::string("\x80\0", 2)},
+      {6, std::string("\xff\xff\xff\xff", 4)},
+      {7, "text"},
+  };
+  i = 0;
+  for (const auto &b : binary)
+    seeds.add("binary-" + std::to_string(i++),
+              with_reader(static_cast<uint8_t>(2 + 5 * (1 + b.type)), b.bytes));
+
   // Byte 0: 3 + 5 * the index of the type in the target's list.
   const struct {
     uint8_t type;

@@ -196,6 +196,7 @@ OraError Connection::lost_error()
 
 OraError Connection::run(std::string_view sql)
 {
+  forget_certain_blocks();
   if (lost())
     return lost_error();
   std::string text(sql);
@@ -331,6 +332,11 @@ std::string Connection::add_block_function(const std::string &name)
   std::string oldest = std::move(block_function_order_.front());
   block_function_order_.pop_front();
   block_functions_.erase(oldest);
+  certain_blocks_.erase(oldest);
+  if (const auto call = block_calls_.find(oldest); call != block_calls_.end()) {
+    release_statement(std::move(call->second));
+    block_calls_.erase(call);
+  }
   return oldest;
 }
 

@@ -119,6 +119,32 @@ public:
     return block_functions_.count(name) > 0;
   }
   std::string add_block_function(const std::string &name);
+  // The server-side prepared statement that calls a block's function, once
+  // made; given back with the function.
+  const std::string *block_call(const std::string &function) const
+  {
+    const auto found = block_calls_.find(function);
+    return found == block_calls_.end() ? nullptr : &found->second;
+  }
+  void set_block_call(const std::string &function, std::string statement)
+  {
+    block_calls_[function] = std::move(statement);
+  }
+  // Block functions known to exist: made or called since the last
+  // statement that could have undone their making (any other statement,
+  // simple command, commit or rollback forgets them all).
+  bool block_function_certain(const std::string &function) const
+  {
+    return certain_blocks_.count(function) > 0;
+  }
+  void block_function_seen(const std::string &function)
+  {
+    certain_blocks_.insert(function);
+  }
+  void forget_certain_blocks()
+  {
+    certain_blocks_.clear();
+  }
 
   // The second session of the same login that runs autonomous blocks,
   // opened on first use. The login's password is kept (masked) only until
@@ -151,6 +177,8 @@ private:
   uint64_t autonomous_routines_generation_ = 0;
   std::unordered_set<std::string> block_functions_;
   std::deque<std::string> block_function_order_; // oldest first
+  std::unordered_map<std::string, std::string> block_calls_;
+  std::unordered_set<std::string> certain_blocks_;
   // Wipes the kept password and its mask.
   void forget_password();
 

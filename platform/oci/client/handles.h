@@ -182,6 +182,10 @@ struct OCIStmt {
   uint64_t server_schema_generation = 0;
   ub4 executions = 0;
   std::vector<vlmoci::RowsStatement> rows_statements;  // most recently used last
+  // The rows of the next execute come in binary form when the last one's
+  // columns allowed it, on the same connection and before any DDL.
+  std::weak_ptr<vlmoci::Connection> binary_rows_on;
+  uint64_t binary_rows_generation = 0;
 
   // Last execute. A query's rows stay in a server-side cursor (named once
   // per statement) and come over in chunks as fetches ask for them.

@@ -146,6 +146,10 @@ void point_locator(OCILobLocator& l, const PGresult* result, int row, int field)
     return;
   }
   const char* text = PQgetvalue(result, row, field);
+  if (PQfformat(result, field) == 1) {  // the value's own bytes
+    l.value.assign(text, static_cast<size_t>(PQgetlength(result, row, field)));
+    return;
+  }
   if (!l.binary) {
     l.value = text;
     return;

@@ -17,8 +17,9 @@ void Pipeline::finish() {
   PQexitPipelineMode(pg_);
 }
 
-bool Pipeline::command(const std::string& sql) {
-  return entered_ && PQsendQueryParams(pg_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+bool Pipeline::command(const std::string& sql, bool binary_rows) {
+  return entered_ && PQsendQueryParams(pg_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr,
+                                       binary_rows ? 1 : 0);
 }
 
 bool Pipeline::prepare(const std::string& name, const std::string& sql,

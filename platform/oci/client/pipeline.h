@@ -20,7 +20,7 @@ class Pipeline {
   Pipeline& operator=(const Pipeline&) = delete;
 
   // Each send returns false when the connection refuses it.
-  bool command(const std::string& sql);
+  bool command(const std::string& sql, bool binary_rows = false);
   bool prepare(const std::string& name, const std::string& sql, const std::vector<Oid>& types);
   bool describe(const std::string& name);
   bool describe_portal(const std::string& name);

@@ -191,13 +191,23 @@ bool succeeded(const PGresult *result)
 class BlockCall
 {
 public:
-  BlockCall(const sql::Translation &t, const std::vector<OCIBind *> &binds) : binds_(binds)
+  BlockCall(const sql::Translation &t, const std::vector<OCIBind *> &binds)
+      : binds_(binds), handled_(t.every_error_handled)
   {
     std::string signature;
     for (const OCIBind *bind : binds) {
       has_tables_ = has_tables_ || bind->max_elements > 0;
       BlockParameter p = block_parameter(*bind);
       types_.push_back(p.type);
+      // The handler's assignments cannot fail: SQLERRM goes to text,
+      // SQLCODE to text or a number.
+      auto named = [&](const std::vector<std::string> &names) {
+        return std::find(names.begin(), names.end(), bind->name) != names.end();
+      };
+      if (named(t.handler_messages) && p.type != pg_type::kText)
+        handled_ = false;
+      if (named(t.handler_codes) && p.type != pg_type::kText && p.type != pg_type::kNumeric)
+        handled_ = false;
       if (!signature.empty())
         signature += ", ";
       signature += "INOUT b" + std::to_string(types_.size()) + " " + p.name;
@@ -253,19 +263,40 @@ public:
     // release in one round trip; PL/SQL tables are released after their
     // arrays were found to fit. An error when the round trip itself
     // failed; the call's outcome is then in `result`.
+    // The call is a statement prepared on the server with its first run.
+    // A block whose own handler catches every error needs no savepoint once
+    // its function surely exists: only a cancel can fail its call.
+    const bool guarded =
+        !(handled_ && !has_tables_ && c.block_function_certain(name_) && c.block_call(name_));
     auto call = [&]() -> OraError {
+      const std::string *prepared = c.block_call(name_);
+      const std::string statement = prepared ? *prepared : c.new_statement_name();
+      const bool release = guarded && !has_tables_;
       Pipeline pipeline(c.pg());
       const Releases releases = send_releases(c, pipeline);
-      pipeline.command(kSavepoint);
+      if (guarded)
+        pipeline.command(kSavepoint);
+      if (!prepared)
+        pipeline.prepare(statement, call_, types_);
       for (const auto &row : values)
-        pipeline.execute(call_, types_, row);
-      if (!has_tables_)
+        pipeline.execute_prepared(statement, row);
+      if (release)
         pipeline.command(kRelease);
       pipeline.sync();
       read_releases(c, pipeline, releases);
-      Result savepoint = pipeline.next();
+      Result savepoint = guarded ? pipeline.next() : nullptr;
+      bool opened = !guarded || savepoint;
       result = nullptr;
-      for (ub4 row = 0; savepoint && row < iterations; ++row) {
+      if (opened && !prepared) {
+        Result made = pipeline.next();
+        if (!made)
+          opened = false;
+        else if (succeeded(made.get()))
+          c.set_block_call(name_, statement);
+        else
+          result = std::move(made); // its failure tells
+      }
+      for (ub4 row = 0; opened && row < iterations; ++row) {
         Result next = pipeline.next();
         // After a failure the pipeline answers "aborted"; the failure tells.
         const bool keep = !result || succeeded(result.get());
@@ -276,16 +307,22 @@ public:
         if (keep)
           result = std::move(next);
       }
-      Result released = result && !has_tables_ ? pipeline.next() : nullptr;
+      Result released = result && release ? pipeline.next() : nullptr;
       pipeline.finish();
-      if (!(has_tables_ ? result : released) || c.lost())
+      if (!(release ? released : result) || c.lost())
         return c.lost_error();
-      if (!succeeded(savepoint.get()))
+      if (guarded && !succeeded(savepoint.get()))
         return ora_error_from_result(savepoint.get());
       return {};
     };
     if (OraError e = call(); !e.ok())
       return e;
+    if (!guarded && !succeeded(result.get())) {
+      // Nothing undoes the call alone: its transaction is rolled back.
+      OraError e = c.lost() ? c.lost_error() : call_error(result.get());
+      c.run("ROLLBACK");
+      return e;
+    }
     if (!succeeded(result.get()) && !made && function_missing(result.get())) {
       // Undone by a rollback since it was made: make it again.
       c.run(kBackToSavepoint);
@@ -311,6 +348,7 @@ public:
       }
       return c.run(kRelease);
     }
+    c.block_function_seen(name_);
     return {};
   }
 
@@ -376,6 +414,7 @@ private:
   std::vector<Oid> types_;
   std::string name_, create_, call_;
   bool has_tables_ = false;
+  bool handled_ = false; // the block's own handler catches every error
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "client/array_insert.h"
+#include "client/binary_values.h"
 #include "client/bind_callbacks.h"
 #include "client/pg_errors.h"
 #include "client/pipeline.h"
@@ -159,6 +160,21 @@ std::string cursor_text(OCIStmt &s)
   if (s.cursor_name.empty())
     s.cursor_name = new_cursor_name();
   return "DECLARE " + s.cursor_name + " NO SCROLL CURSOR WITH HOLD FOR " + translation(s).text;
+}
+
+// Whether the rows of the statement's next execute on `c` come in binary
+// form, and the form its last rows allow.
+bool binary_rows_next(const OCIStmt &s, const Connection &c)
+{
+  return s.binary_rows_on.lock().get() == &c && s.binary_rows_generation == c.schema_generation();
+}
+void learn_row_form(OCIStmt &s, Connection &c)
+{
+  s.binary_rows_on.reset();
+  if (s.result && fetch_in_binary(s.result.get())) {
+    s.binary_rows_on = c.shared_from_this();
+    s.binary_rows_generation = c.schema_generation();
+  }
 }
 
 bool failed(const Result &result)
@@ -338,7 +354,7 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
   if (timed)
     pipeline.command("SET LOCAL lock_timeout = DEFAULT");
   if (cursor && fetch > 0)
-    pipeline.command(fetch_command(s, fetch));
+    pipeline.command(fetch_command(s, fetch), binary_rows_next(s, c));
   if (cursor && fetch == 0)
     pipeline.describe_portal(s.cursor_name);
   if (!began)
@@ -406,6 +422,7 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
       s.cursor_done = fetch > 0 && static_cast<ub4>(PQntuples(fetched.get())) < fetch;
       s.result = std::move(fetched);
       s.fields = visible_fields(s.result.get());
+      learn_row_form(s, c);
       if (s.cursor_done)
         close_cursor(s);
     }
@@ -613,6 +630,7 @@ OraError prepare_statement(OCIStmt &s, std::string_view oracle_sql)
     s.binds.clear();
     s.defines.clear();
     s.executions = 0;
+    s.binary_rows_on.reset();
     s.oracle_sql = oracle_sql;
   }
   clear_result(s);
@@ -628,6 +646,9 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
     return fail(error, c.lost_error());
   clear_result(s);
   const auto &t = translation(s);
+  // Any statement but a block may end or undo what made a block's function.
+  if (!t.plsql)
+    c.forget_certain_blocks();
   if (t.ddl)
     return execute_ddl(c, s, error);
   switch (transaction_control(s)) {
@@ -731,7 +752,8 @@ OraError fetch_chunk(OCIStmt &s, ub4 rows)
   const Releases releases = send_releases(c, pipeline);
   if (protect)
     pipeline.command(kSavepoint);
-  pipeline.command(fetch_command(s, rows));
+  // The last rows (or the description) tell the columns' types.
+  pipeline.command(fetch_command(s, rows), s.result && fetch_in_binary(s.result.get()));
   if (protect)
     pipeline.command(kRelease);
   pipeline.sync();
@@ -762,6 +784,7 @@ OraError fetch_chunk(OCIStmt &s, ub4 rows)
   s.cursor_done = static_cast<ub4>(PQntuples(fetched.get())) < rows;
   s.result = std::move(fetched);
   s.next_row = 0;
+  learn_row_form(s, c);
   if (s.cursor_done)
     close_cursor(s);
   return {};
@@ -805,16 +828,17 @@ RowOutcome store_row(OCIStmt &s, ub4 out, size_t first, ub4 rows, OraError &fail
   const PGresult *result = s.result.get();
   const int row = s.next_row;
   bool truncated = false;
+  std::string scratch;
   for (size_t j = first; j < s.defines.size() && j < s.fields.size(); ++j) {
     const OCIDefine *define = s.defines[j].get();
     if (!define)
       continue;
     const int col = s.fields[j];
     FieldValue value;
-    value.null = PQgetisnull(result, row, col);
-    value.text = std::string_view(PQgetvalue(result, row, col),
-                                  static_cast<size_t>(PQgetlength(result, row, col)));
-    value.kind = value_kind(PQftype(result, col));
+    if (!field_value(result, row, col, value, scratch)) {
+      failure = ora_error(1722);
+      return RowOutcome::Failed;
+    }
     if (define->buffer.type == SQLT_BLOB || define->buffer.type == SQLT_CLOB) {
       if (!store_locator(define->buffer, out, result, row, col, failure))
         return RowOutcome::Failed;

@@ -32,9 +32,11 @@ int hex_digit(char c) {
   return -1;
 }
 
-// Bytes of a bytea in hex text form ("\x0aff").
-std::string bytea_bytes(std::string_view text) {
-  if (text.substr(0, 2) != "\\x") return std::string(text);
+// Bytes of a bytea: its own (binary form), or from its hex text form
+// ("\x0aff").
+std::string bytea_bytes(const FieldValue& v) {
+  const std::string_view text = v.text;
+  if (v.raw || text.substr(0, 2) != "\\x") return std::string(text);
   std::string bytes((text.size() - 2) / 2, '\0');
   for (size_t i = 0; i < bytes.size(); ++i) {
     bytes[i] = static_cast<char>(hex_digit(text[2 + 2 * i]) * 16 + hex_digit(text[3 + 2 * i]));
@@ -50,7 +52,7 @@ std::string character_form(const FieldValue& v) {
       return parse_decimal(v.text, number) ? oracle_number_text(number) : std::string(v.text);
     }
     case ValueKind::Binary: {
-      std::string bytes = bytea_bytes(v.text), hex;
+      std::string bytes = bytea_bytes(v), hex;
       static const char digits[] = "0123456789ABCDEF";
       for (unsigned char c : bytes) {
         hex += digits[c >> 4];
@@ -132,7 +134,7 @@ bool date_value(const FieldValue& v, DateTime& date, OraError& error) {
 
 std::string long_value_bytes(const HostBuffer& b, const FieldValue& v) {
   if (b.type == SQLT_LBI || b.type == SQLT_BIN) {
-    return v.kind == ValueKind::Binary ? bytea_bytes(v.text) : std::string(v.text);
+    return v.kind == ValueKind::Binary ? bytea_bytes(v) : std::string(v.text);
   }
   std::string text = character_form(v);
   if (!b.utf16()) return text;
@@ -314,7 +316,7 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
         error = ora_error(932);
         return StoreOutcome::Failed;
       }
-      std::string bytes = v.kind == ValueKind::Binary ? bytea_bytes(v.text) : std::string(v.text);
+      std::string bytes = v.kind == ValueKind::Binary ? bytea_bytes(v) : std::string(v.text);
       stored = std::min(size, bytes.size());
       std::memcpy(p, bytes.data(), stored);
       b.set_length(row, stored);

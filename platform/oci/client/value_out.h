@@ -1,4 +1,4 @@
-// PostgreSQL values (text form) into defined buffers and output binds.
+// PostgreSQL values (text form, or a bytea's bytes) into defined buffers and output binds.
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@ struct FieldValue {
   bool null = false;
   std::string_view text;  // PostgreSQL text form
   ValueKind kind = ValueKind::Text;
+  bool raw = false;  // a bytea's own bytes (binary form), not its hex text
 };
 
 enum class StoreOutcome { Stored, Truncated, Failed };

@@ -117,6 +117,11 @@ bool rewrite_dbms_utility_block(Tokens &tokens, std::vector<std::string> &output
 // (an autonomous one that does not commit included).
 std::string lone_dml(const Tokens &tokens, bool &commits);
 
+// Whether a block (no declarations) ends in a WHEN OTHERS handler that only
+// assigns SQLCODE and SQLERRM to binds; the binds given each (upper case).
+bool every_error_handled(const Tokens &tokens, std::vector<std::string> &codes,
+                         std::vector<std::string> &messages);
+
 // Identifier as PostgreSQL must see it: plain upper-case quoted names
 // unquoted, other quoted names as their catalogue names (`catalogue_case`)
 // in quotes, names PostgreSQL reserves or that hold '#' quoted in lower case.

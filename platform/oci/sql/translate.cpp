@@ -518,6 +518,9 @@ TranslationResult translate(std::string_view oracle_sql)
       out.call_target = single_call(tokens);
       out.types = std::move(block.types);
       out.lone_dml = lone_dml_translation(tokens, out.lone_dml_commits);
+      out.every_error_handled =
+          !out.autonomous &&
+          sql::every_error_handled(tokens, out.handler_codes, out.handler_messages);
       return result;
     }
   } else {

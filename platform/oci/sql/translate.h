@@ -183,6 +183,11 @@ struct Translation {
   // the block executed with an iteration count as one array execution.
   std::shared_ptr<const Translation> lone_dml = {};
   bool lone_dml_commits = false;
+  // A block whose own WHEN OTHERS handler catches every error and only
+  // hands SQLCODE and SQLERRM to binds (not autonomous), and those binds.
+  bool every_error_handled = false;
+  std::vector<std::string> handler_codes = {};
+  std::vector<std::string> handler_messages = {};
   std::shared_ptr<const ValuesRow> values_row = {}; // an INSERT of one VALUES row
 };
 

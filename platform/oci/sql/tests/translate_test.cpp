@@ -586,6 +586,37 @@ TEST(Translate, InsertsOfOneValuesRowGiveTheirManyRowsForm)
   EXPECT_TRUE(block.translation.lone_dml->values_row);
 }
 
+// Blocks whose own handler catches every error and only hands SQLCODE and
+// SQLERRM to binds; a handler that could fail, one of a nested block,
+// declarations and autonomous blocks do not count.
+TEST(Translate, BlocksWhoseHandlerCatchesEveryError)
+{
+  const std::pair<const char *, bool> cases[] = {
+      {"BEGIN /* c */ vlm.p (:a); :code := 0; EXCEPTION WHEN OTHERS THEN :code := SQLCODE; "
+       ":msg := SQLERRM; END;",
+       true},
+      {"BEGIN p(:a); EXCEPTION WHEN OTHERS THEN :code := SQLCODE; END", true},
+      {"BEGIN p(:a); EXCEPTION WHEN OTHERS THEN :code := SQLCODE + 1; END;", false},
+      {"BEGIN p(:a); EXCEPTION WHEN OTHERS THEN :code := SQLCODE; RAISE; END;", false},
+      {"BEGIN p(:a); EXCEPTION WHEN NO_DATA_FOUND THEN :code := SQLCODE; END;", false},
+      {"BEGIN BEGIN p(:a); EXCEPTION WHEN OTHERS THEN :code := SQLCODE; END; END;", false},
+      {"BEGIN p(:a); END;", false},
+      {"DECLARE n NUMBER := 1/0; BEGIN p(n); EXCEPTION WHEN OTHERS THEN :code := SQLCODE; END;",
+       false},
+      {"DECLARE PRAGMA AUTONOMOUS_TRANSACTION; BEGIN p(:a); COMMIT; EXCEPTION WHEN OTHERS THEN "
+       ":code := SQLCODE; END;",
+       false},
+  };
+  for (const auto &[block, handled] : cases) {
+    TranslationResult r = translate(block);
+    ASSERT_TRUE(r.ok()) << block << ": " << r.error.message;
+    EXPECT_EQ(r.translation.every_error_handled, handled) << block;
+  }
+  const Translation t = translate(cases[0].first).translation;
+  EXPECT_EQ(t.handler_codes, std::vector<std::string>{"CODE"});
+  EXPECT_EQ(t.handler_messages, std::vector<std::string>{"MSG"});
+}
+
 TEST(Translate, StatementTypes)
 {
   struct TypeCase {

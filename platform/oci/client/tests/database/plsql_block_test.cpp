@@ -340,6 +340,10 @@ TEST_F(Blocks, OnlyTheMostRecentBlocksKeepTheirFunctions)
                     "pg_catalog.pg_my_temp_schema()"
                     " AND proname LIKE 'vlm\\_block\\_%' ESCAPE '\\'"),
             (Rows{{std::to_string(Connection::kMaxBlockFunctions)}}));
+  // Each kept function has its prepared call; a dropped one's goes with it.
+  EXPECT_EQ(a.query("SELECT count(*) FROM pg_catalog.pg_prepared_statements WHERE statement LIKE "
+                    "'%vlm\\_block\\_%' ESCAPE '\\'"),
+            (Rows{{std::to_string(Connection::kMaxBlockFunctions)}}));
   ASSERT_EQ(prepare("BEGIN :x := 0; END;"), OCI_SUCCESS)
       << a.error_text(); // the first, dropped: made again
   int32_t x = -1;
@@ -405,6 +409,62 @@ TEST_F(Blocks, ABlockMadeInARolledBackTransactionIsMadeAgain)
     ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
   }
   EXPECT_EQ(n, 3);
+}
+
+// A block whose handler catches every error runs its later calls without a
+// savepoint: a failing row leaves the rows before it, and after the
+// transaction is rolled back (however) its function is made again.
+TEST_F(Blocks, AHandlerBlockKeepsEachRowsOutcomeAndOutlivesARollback)
+{
+  const char *ends[] = {"OCITransRollback", "ROLLBACK", "BEGIN ROLLBACK; END;"};
+  for (const char *end : ends) {
+    ASSERT_EQ(
+        prepare(std::string("BEGIN /* Velmor plsql */ INSERT INTO t_block (id) VALUES (:id);") +
+                kConvention),
+        OCI_SUCCESS)
+        << a.error_text();
+    int32_t id = 0;
+    bind(":id", &id, sizeof id, SQLT_INT);
+    bind_convention();
+    const std::pair<int32_t, int32_t> rows[] = {{1, 0}, {2, 0}, {1, -1}, {3, 0}}; // id, code
+    for (const auto &[next, code] : rows) {
+      id = next;
+      ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
+      EXPECT_EQ(sql_code, code) << end << " " << next << ": " << error_string;
+    }
+    if (std::string(end) == "OCITransRollback")
+      ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+    else
+      ASSERT_EQ(a.execute(end), OCI_SUCCESS) << a.error_text();
+    ASSERT_EQ(
+        prepare(std::string("BEGIN /* Velmor plsql */ INSERT INTO t_block (id) VALUES (:id);") +
+                kConvention),
+        OCI_SUCCESS);
+    bind(":id", &id, sizeof id, SQLT_INT);
+    bind_convention();
+    id = 5;
+    ASSERT_EQ(run(), OCI_SUCCESS) << end << ": " << a.error_text();
+    EXPECT_EQ(sql_code, 0) << end << ": " << error_string;
+    EXPECT_EQ(a.query("SELECT id FROM t_block ORDER BY id"), (Rows{{"5"}})) << end;
+    ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  }
+}
+
+// A handler whose own assignment can fail (SQLERRM into a number) keeps
+// the savepoint: its failure undoes only the block.
+TEST_F(Blocks, AHandlerThatCanFailUndoesOnlyItsBlock)
+{
+  ASSERT_EQ(a.execute("INSERT INTO t_block (id, note) VALUES (1, 'before')"), OCI_SUCCESS);
+  ASSERT_EQ(prepare("BEGIN IF :fail = 1 THEN raise_application_error(-20001, 'x'); END IF; "
+                    "EXCEPTION WHEN OTHERS THEN :code := SQLERRM; END;"),
+            OCI_SUCCESS);
+  int32_t fail = 0, code = 0;
+  bind(":fail", &fail, sizeof fail, SQLT_INT);
+  bind(":code", &code, sizeof code, SQLT_INT);
+  ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
+  fail = 1;
+  EXPECT_EQ(run(), OCI_ERROR);
+  EXPECT_EQ(a.query("SELECT note FROM t_block"), (Rows{{"before"}}));
 }
 
 TEST_F(Blocks, SqlRowCountFoundAndNotFoundFollowTheLastStatement)
