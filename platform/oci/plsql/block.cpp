@@ -67,8 +67,7 @@ void append(Tokens &out, const Tokens &in, std::size_t from, std::size_t to)
 bool owner_member(const Tokens &t, std::size_t i)
 {
   return i + 4 < t.size() && (t[i].is("VLM") || t[i].is("CTXSYS")) && t[i + 1].is_symbol(".") &&
-         sql::is_name(t[i + 2]) &&
-         t[i + 3].is_symbol(".") && sql::is_name(t[i + 4]);
+         sql::is_name(t[i + 2]) && t[i + 3].is_symbol(".") && sql::is_name(t[i + 4]);
 }
 
 // Words that begin a statement of their own; any other name there starts a
@@ -922,8 +921,8 @@ private:
   }
 
   // PostgreSQL's name of an Oracle exception named in a handler, or null
-  // when PostgreSQL knows the name as it is (NO_DATA_FOUND, TOO_MANY_ROWS,
-  // OTHERS).
+  // when PostgreSQL knows the name as it is (NO_DATA_FOUND, TOO_MANY_ROWS).
+  // OTHERS takes a cancel too, as Oracle's does (ORA-01013).
   static const char *postgres_condition(const Token &t)
   {
     static constexpr std::pair<const char *, const char *> kConditions[] = {
@@ -934,6 +933,7 @@ private:
         {"CURSOR_ALREADY_OPEN", "duplicate_cursor"},
         {"INVALID_CURSOR", "invalid_cursor_name"},
         {"TIMEOUT_ON_RESOURCE", "lock_not_available"},
+        {"OTHERS", "OTHERS OR query_canceled"},
     };
     if (t.kind != TokenKind::Word)
       return nullptr;

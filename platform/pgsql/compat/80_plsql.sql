@@ -32,6 +32,7 @@ CREATE OR REPLACE FUNCTION oracompat.ora_number(state text, message text) RETURN
     WHEN state = '40P01' THEN 60
     WHEN state = '24000' THEN 1001
     WHEN state = '42P03' THEN 6511
+    WHEN state = '57014' THEN 1013
     ELSE 600
   END $$;
 

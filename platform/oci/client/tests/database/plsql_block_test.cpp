@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <iostream>
+#include <thread>
 
 #include "client/connection.h"
 #include "oci_session.h"
@@ -448,6 +449,38 @@ TEST_F(Blocks, AHandlerBlockKeepsEachRowsOutcomeAndOutlivesARollback)
     EXPECT_EQ(a.query("SELECT id FROM t_block ORDER BY id"), (Rows{{"5"}})) << end;
     ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
   }
+}
+
+// A cancel is caught by a WHEN OTHERS handler as any other error: the
+// block answers ORA-01013 and the transaction keeps its earlier work, also
+// for a block that runs without a savepoint.
+TEST_F(Blocks, ACancelledHandlerBlockKeepsTheTransaction)
+{
+  ASSERT_EQ(a.execute("INSERT INTO t_block (id, note) VALUES (1, 'before')"), OCI_SUCCESS);
+  const Rows pid = a.query("SELECT pg_backend_pid() FROM dual");
+  ASSERT_EQ(pid.size(), 1u);
+  ASSERT_EQ(
+      prepare(std::string("BEGIN /* Velmor plsql */ FOR i IN 1 .. :rounds LOOP NULL; END LOOP;") +
+              kConvention),
+      OCI_SUCCESS)
+      << a.error_text();
+  int32_t rounds = 0;
+  bind(":rounds", &rounds, sizeof rounds, SQLT_INT);
+  bind_convention();
+  ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text(); // the block's function now exists
+  ASSERT_EQ(sql_code, 0) << error_string;
+  rounds = 2000000000;
+  std::thread canceller([&pid] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run_as_superuser("SELECT pg_cancel_backend(" + pid[0][0] + ")");
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const sword ran = run();
+  canceller.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  ASSERT_EQ(ran, OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(sql_code, -1013) << error_string;
+  EXPECT_EQ(a.query("SELECT note FROM t_block"), (Rows{{"before"}}));
 }
 
 // A handler whose own assignment can fail (SQLERRM into a number) keeps
