@@ -12,6 +12,7 @@
 #include "export/handle/vlmx_handle.h"
 #include "export/helpers/vlmx_helpers.h"
 #include "hub_fixture.h"
+#include "hub_session.h"
 #include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
@@ -48,17 +49,14 @@ void PrintTo(const Feature &feature, std::ostream *out)
   *out << '"' << feature.name << "\" with " << feature.coordinates.size() / 2 << " points";
 }
 
-class ExportFileRoundTrip : public ::testing::Test
+class ExportFileRoundTrip : public ClientSession
 {
 protected:
   void SetUp() override
   {
-    ASSERT_GT(hub.pid, 0);
-    VL_ERROR error{};
-    ASSERT_EQ(VL_connection_create("localhost", hub.service.c_str(), "", DB_TEST_USER,
-                                   worker_test::login_password().c_str(), &error, &connection),
-              0)
-        << error.vlm_error << " " << error.err_msg1;
+    ClientSession::SetUp();
+    if (HasFatalFailure())
+      return;
     const VL_ENVELOPE extent{0, 0, 10000, 10000};
     ASSERT_EQ(VL_coordref_create(&coordref), 0);
     ASSERT_EQ(VL_coordref_set_xy_by_envelope(coordref, &extent), 0);
@@ -68,8 +66,7 @@ protected:
   {
     VL_shape_free(shape);
     VL_coordref_free(coordref);
-    if (connection != nullptr)
-      VL_connection_free(connection);
+    ClientSession::TearDown();
   }
   VL_LAYERINFO *make_layer(const char *table)
   {
@@ -118,11 +115,7 @@ protected:
   std::map<int32_t, Feature> rows_of(const char *table)
   {
     std::map<int32_t, Feature> rows;
-    VL_CONNECTION *reader = nullptr;
-    VL_ERROR error{};
-    EXPECT_EQ(VL_connection_create("localhost", hub.service.c_str(), "", DB_TEST_USER,
-                                   worker_test::login_password().c_str(), &error, &reader),
-              0);
+    VL_CONNECTION *reader = connect_client(hub);
     VL_STREAM *stream = nullptr;
     EXPECT_EQ(VL_stream_create(reader, &stream), 0);
     char copy[32] = "";
@@ -149,8 +142,6 @@ protected:
     VL_connection_free(reader);
     return rows;
   }
-  Hub &hub = plain_hub();
-  VL_CONNECTION *connection = nullptr;
   VL_COORDREF *coordref = nullptr;
   VL_SHAPE *shape = nullptr;
   char id_column[3] = "ID", name_column[5] = "NAME", shape_column[6] = "SHAPE";
