@@ -11,6 +11,7 @@
 #include "layers/layer_storage.h"
 #include "query/layer_query/clause_checks.h"
 #include "query/layer_query/from_where.h"
+#include "query/layer_query/xml_query.h"
 #include "rows/logfiles/id_tables.h"
 #include "versions/state_select/state_select_clause.h"
 
@@ -119,6 +120,8 @@ int32_t db_build_from_clause(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construc
       } else {
         from += " " + plain + ",";
       }
+      if (query->xml)
+        db_add_xml_from_tables(*query->xml, t, from);
       if (versioned)
         plain_from += " " + plain + ",";
     }

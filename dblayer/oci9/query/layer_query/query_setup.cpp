@@ -23,6 +23,7 @@
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/select_list.h"
+#include "query/layer_query/xml_query.h"
 #include "query/layers_cache/stream_layers.h"
 #include "query/stream_auto_log.h"
 #include "query/stream_layer.h"
@@ -204,7 +205,7 @@ int32_t db_prepare_layer_statement(DB_STREAM *stream, const std::string &text)
   db_sda_init(instance, &stream->attribute);
   stream->attribute.binds_requested = stream->input_bind_count + 2 + stream->parameter_count +
                                       (instance->lf_data_id_pending ? 1 : 0) +
-                                      query->lock_user_bind;
+                                      query->lock_user_bind + db_xml_query_bind_count(query->xml);
   int32_t status =
       db_stream_prepare_stmt(stream, &stream->attribute, rewritten ? rewritten : text.c_str());
   std::free(rewritten);
@@ -212,6 +213,8 @@ int32_t db_prepare_layer_statement(DB_STREAM *stream, const std::string &text)
     status = db_sda_bind_by_name(&stream->attribute, ":lock_user", instance->user_name,
                                  static_cast<int32_t>(sizeof instance->user_name), SQLT_STR,
                                  nullptr, nullptr);
+  if (status == 0)
+    status = db_bind_xml_query_values(query->xml, &stream->attribute);
   return status;
 }
 
@@ -249,8 +252,8 @@ int32_t DB_stream_init_query_layer(DB_STREAM *stream, const VL_QUERYINFO *query,
   for (int32_t t = 0; t < construct->num_tables; ++t)
     if (!db_is_query_table_name(construct->tables[t]))
       return -42;
-  if (query->num_xpath_exprs > 0 || query->num_doc_props > 0)
-    return -83; // XPath and document-property restrictions come with the XML search
+  delete texts->xml;
+  texts->xml = nullptr;
 
   bool layer_handling = true;
   if (construct->num_tables == 1) {
@@ -306,6 +309,8 @@ int32_t DB_stream_init_query_layer(DB_STREAM *stream, const VL_QUERYINFO *query,
     stream->layer_owner[0] = stream->layer_table[0] = '\0';
     stream->spatial_column[0] = stream->feature_table[0] = '\0';
   }
+  if (int32_t status = db_xml_query_init(stream, stream->query_info, &texts->xml); status != 0)
+    return status;
   const VL_SERVERINFO *config = instance->server_info;
   if (!config || !config->DisableDC) {
     const int32_t status = db_describe_cache_get_select_info(
