@@ -309,7 +309,7 @@ int32_t DB_stream_init_query_layer(DB_STREAM *stream, const VL_QUERYINFO *query,
     stream->layer_owner[0] = stream->layer_table[0] = '\0';
     stream->spatial_column[0] = stream->feature_table[0] = '\0';
   }
-  if (int32_t status = db_xml_query_init(stream, stream->query_info, &texts->xml); status != 0)
+  if (int32_t status = db_xml_query_init(stream, query, &texts->xml); status != 0)
     return status;
   const VL_SERVERINFO *config = instance->server_info;
   if (!config || !config->DisableDC) {

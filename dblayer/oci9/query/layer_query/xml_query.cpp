@@ -135,6 +135,12 @@ int32_t db_xml_query_init(DB_STREAM *stream, const VL_QUERYINFO *query, DB_XML_Q
   if ((xpaths > 0 && (!query->xpath_exprs || !query->xpath_tables || !query->xpath_columns)) ||
       (properties > 0 && (!query->doc_props || !query->doc_prop_tables || !query->doc_prop_columns)))
     return -65;
+  // The stream's copy of the query keeps its tables, not its restrictions.
+  const VL_SQL_CONSTRUCT *construct =
+      stream->query_info && stream->query_info->construct ? stream->query_info->construct
+                                                          : query->construct;
+  if (!construct)
+    return -259;
   DB_XML_QUERY *xml = new (std::nothrow) DB_XML_QUERY;
   if (!xml)
     return -12;
@@ -142,9 +148,9 @@ int32_t db_xml_query_init(DB_STREAM *stream, const VL_QUERYINFO *query, DB_XML_Q
   int32_t status = 0;
   try {
     for (int32_t k = 0; status == 0 && k < xpaths; ++k)
-      status = add_xpath(stream, *query->construct, *query, k, *xml);
+      status = add_xpath(stream, *construct, *query, k, *xml);
     for (int32_t k = 0; status == 0 && k < properties; ++k)
-      status = add_property(stream, *query->construct, *query, k, *xml);
+      status = add_property(stream, *construct, *query, k, *xml);
   } catch (const std::bad_alloc &) {
     status = -12;
   }

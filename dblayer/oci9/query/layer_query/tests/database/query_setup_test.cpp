@@ -1,6 +1,10 @@
 // Layer queries set up on a stream over the live cluster: the generated
 // statement prepares, describes and fetches; refused clauses never reach
 // the database; the constraints the worker sets afterwards.
+// The program's tests run in a database of their own with the system
+// tables (the XML restrictions need them), made before the test login.
+#include "core/setup/tests/database/system_schema.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
