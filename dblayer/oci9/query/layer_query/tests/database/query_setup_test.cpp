@@ -128,6 +128,24 @@ TEST_F(QuerySetup, RefusedClausesAndNamesNeverReachTheDatabase)
   EXPECT_EQ(set_up({"NOSUCH"}, nullptr), -38);
 }
 
+TEST_F(QuerySetup, OnlyServersBeforeRelease10MarkARegisteredView)
+{
+  const int32_t release = db->dbms_release;
+  ASSERT_GE(release, 10);
+  const struct {
+    int32_t release;
+    int32_t flags;
+    int32_t marked;
+  } cases[] = {{release, 0x80, 0}, {9, 0x80, 1}, {9, 0, 0}};
+  for (const auto &c : cases) {
+    registry.registrations[std::string(test_user()) + ".QS_PARCELS"].flags = c.flags;
+    db->dbms_release = c.release;
+    ASSERT_EQ(set_up({"NAME"}, nullptr), 0) << log.text();
+    EXPECT_EQ(stream->layer_query->registered_view, c.marked) << c.release << " " << c.flags;
+  }
+  db->dbms_release = release;
+}
+
 TEST_F(QuerySetup, LongRawColumnsAreReadThroughBlobCursors)
 {
   std::strcpy(table_name, "QS_DOCS");
