@@ -88,6 +88,7 @@ protected:
     DB_stream_free(stream);
     std::free(stream);
     stream = nullptr;
+    // The fixture serves no registered columns for the describe cache.
     config.DisableDC = 1;
     db->server_info = &config;
     ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "q", spec), 0);
