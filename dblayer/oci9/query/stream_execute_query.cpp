@@ -3,6 +3,7 @@
 // array fetched; later calls re-bind and leave the execution to the fetch.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "core/instance.h"
 #include "core/oci_lobs.h"
@@ -31,6 +32,7 @@ namespace
 
 // The fetch arrays stay within this many bytes (one row at the least).
 constexpr int64_t kArrayBytes = 4 << 20;
+constexpr int32_t kIllegalVariableName = 1036; // a bind name the statement does not hold
 
 template <typename T> T *zeroed(int32_t count)
 {
@@ -186,12 +188,15 @@ int32_t bind_lineage(DB_STREAM *stream, DB_QUERY_FETCH *fetch, const StateFilter
   fetch->lineage_name = state->lineage_name;
   fetch->state_id = state->state_id;
   DB_SDA *sda = &stream->attribute;
-  if (db_sda_bind_by_name(sda, ":lineage_name", &fetch->lineage_name, sizeof(int32_t), SQLT_INT,
-                          nullptr, nullptr) != 0 ||
-      db_sda_bind_by_name(sda, ":state_id1", &fetch->state_id, sizeof(int32_t), SQLT_INT, nullptr,
-                          nullptr) != 0) {
-    db_stream_err(stream, db_sda_oci_error(sda));
-    return -51;
+  // A statement without one of the names (1036) needs no value for it.
+  for (const auto &[name, value] : {std::pair{":lineage_name", &fetch->lineage_name},
+                                    std::pair{":state_id1", &fetch->state_id}}) {
+    const int32_t status =
+        db_sda_bind_by_name(sda, name, value, sizeof(int32_t), SQLT_INT, nullptr, nullptr);
+    if (status != 0 && status != kIllegalVariableName) {
+      db_stream_err(stream, db_sda_oci_error(sda));
+      return -51;
+    }
   }
   return 0;
 }
