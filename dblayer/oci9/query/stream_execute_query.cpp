@@ -117,8 +117,11 @@ int32_t allocate_arrays(DB_INSTANCE *instance, DB_QUERY_FETCH *fetch, int32_t ro
 int32_t define_arrays(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
 {
   DB_SDA *sda = &stream->attribute;
+  const bool sdo_shapes = db_query_reads_sdo_shapes(stream);
   for (int16_t i = 0; i < fetch->attribute_columns; ++i) {
     const int32_t position = i + 1;
+    if (sdo_shapes && i == fetch->shape_position)
+      continue; // defined as the SDO section's objects
     const bool lob = is_lob(fetch->fetch_types[i]);
     void *buffer = lob ? static_cast<void *>(fetch->locators[i]) : fetch->values[i];
     const int32_t size =
@@ -263,7 +266,12 @@ int32_t db_execute_sql(DB_STREAM *stream)
   }
   if (!fetch->values) {
     settle_fetch_types(fetch);
-    int32_t status = allocate_arrays(stream->instance, fetch, array_size_of(stream, fetch));
+    int32_t rows = array_size_of(stream, fetch);
+    int32_t status = 0;
+    if (db_query_reads_sdo_shapes(stream))
+      status = db_define_sdo_shapes(stream, sda, fetch->shape_position + 1, &rows);
+    if (status == 0)
+      status = allocate_arrays(stream->instance, fetch, rows);
     if (status == 0)
       status = define_arrays(stream, fetch);
     if (status != 0 && status != -12) {
