@@ -41,8 +41,7 @@ bool db_query_reads_sdo_shapes(const DB_STREAM *stream)
   return kind == DB_LAYER_STORAGE_SDO || kind == DB_LAYER_STORAGE_TOPOLOGY;
 }
 
-int32_t db_define_sdo_shapes(DB_STREAM *stream, DB_SDA *statement, int32_t position,
-                             int32_t *rows)
+int32_t db_define_sdo_shapes(DB_STREAM *stream, DB_SDA *statement, int32_t position, int32_t *rows)
 {
   if (int32_t status = db_sqltype_allocate_define_buffers(stream); status != 0)
     return status;

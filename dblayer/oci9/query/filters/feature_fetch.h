@@ -24,8 +24,7 @@ bool db_query_reads_sdo_shapes(const DB_STREAM *stream);
 // The section's objects for the query's rows (at most one array of the
 // stream's size, which *rows is cut to) defined at the geometry column's
 // position (from 1). 0; -12; -66 without a layer; the define's failure.
-int32_t db_define_sdo_shapes(DB_STREAM *stream, DB_SDA *statement, int32_t position,
-                             int32_t *rows);
+int32_t db_define_sdo_shapes(DB_STREAM *stream, DB_SDA *statement, int32_t position, int32_t *rows);
 // The geometry of fetched row `row` handed to target: *indicator 1 for a
 // NULL geometry, else 2. 0; the read's failures (-27, -196, -12, -66).
 int32_t db_fetch_sdo_shape(DB_STREAM *stream, int32_t row, VL_SHAPE *target, int16_t *indicator);

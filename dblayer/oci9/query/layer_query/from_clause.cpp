@@ -55,8 +55,8 @@ int32_t add_versioned_read(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construct,
   const bool bound_lineage =
       filter->kind != STATE_FILTER_DIFF_RETURNS_NO_ROWS &&
       (construct->num_tables == 1 ||
-       (stream->layer && db_equal_table_names(instance, table, stream->layer_owner,
-                                              stream->layer_table)));
+       (stream->layer &&
+        db_equal_table_names(instance, table, stream->layer_owner, stream->layer_table)));
   char *lineage = nullptr;
   if (bound_lineage) {
     VL_STATEINFO state{};
@@ -77,9 +77,9 @@ int32_t add_versioned_read(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construct,
   if (lineage)
     filter->lineage_list = lineage;
   SQLstring sql = db_SQLstring_growable();
-  const int32_t status =
-      db_make_state_select_clause(instance, stream, filter, stream->layer, table,
-                                  stream->default_owner, t, DB_STATE_SELECT_GROWABLE, nullptr, &sql);
+  const int32_t status = db_make_state_select_clause(instance, stream, filter, stream->layer, table,
+                                                     stream->default_owner, t,
+                                                     DB_STATE_SELECT_GROWABLE, nullptr, &sql);
   filter->lineage_list = given;
   std::free(lineage);
   if (status == 0) {
@@ -142,7 +142,8 @@ int32_t db_build_from_clause(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construc
           query->feature_table_in_from = 1;
         }
       } else if (versioned && t < filter->table_count && filter->tables[t].registration_id > 0) {
-        if (int32_t status = add_versioned_read(stream, construct, filter, t, table, from, bind_count);
+        if (int32_t status =
+                add_versioned_read(stream, construct, filter, t, table, from, bind_count);
             status != 0) {
           return status;
         }

@@ -19,8 +19,7 @@ const char *and_or_where(const std::string &where)
 
 // The query's table as the statement names it: a versioned read by its
 // alias, any other as the client wrote it.
-std::string table_reference(const VL_SQL_CONSTRUCT *construct, const StateFilter *filter,
-                            int32_t t)
+std::string table_reference(const VL_SQL_CONSTRUCT *construct, const StateFilter *filter, int32_t t)
 {
   if (db_state_filter_is_versioned(filter) && t < filter->table_count &&
       filter->tables[t].registration_id > 0)

@@ -60,8 +60,8 @@ int32_t add_xpath(DB_STREAM *stream, const VL_SQL_CONSTRUCT &construct, const VL
   DB_INSTANCE *instance = stream->instance;
   DB_XML_XPATH xpath;
   int32_t index_id = 0;
-  if (int32_t status = find_column(stream, construct, query.xpath_tables[k],
-                                   query.xpath_columns[k], &xpath.column, &index_id);
+  if (int32_t status = find_column(stream, construct, query.xpath_tables[k], query.xpath_columns[k],
+                                   &xpath.column, &index_id);
       status != 0) {
     return status;
   }
@@ -74,8 +74,8 @@ int32_t add_xpath(DB_STREAM *stream, const VL_SQL_CONSTRUCT &construct, const VL
   }
   const std::string id_column = xpath.column.document_table + ".VLM_XML_ID";
   const std::string prefix = "xq" + std::to_string(k) + "_";
-  const XpathSearchTarget target{&registration, xpath.column.column_id, index_id,
-                                 id_column.c_str(), prefix.c_str()};
+  const XpathSearchTarget target{&registration, xpath.column.column_id, index_id, id_column.c_str(),
+                                 prefix.c_str()};
   XpathSearch search{};
   if (int32_t status = db_generate_xpath_search(stream, target, query.xpath_exprs[k], &search);
       status != 0) {
@@ -133,12 +133,13 @@ int32_t db_xml_query_init(DB_STREAM *stream, const VL_QUERYINFO *query, DB_XML_Q
   if (xpaths == 0 && properties == 0)
     return 0;
   if ((xpaths > 0 && (!query->xpath_exprs || !query->xpath_tables || !query->xpath_columns)) ||
-      (properties > 0 && (!query->doc_props || !query->doc_prop_tables || !query->doc_prop_columns)))
+      (properties > 0 &&
+       (!query->doc_props || !query->doc_prop_tables || !query->doc_prop_columns)))
     return -65;
   // The stream's copy of the query keeps its tables, not its restrictions.
-  const VL_SQL_CONSTRUCT *construct =
-      stream->query_info && stream->query_info->construct ? stream->query_info->construct
-                                                          : query->construct;
+  const VL_SQL_CONSTRUCT *construct = stream->query_info && stream->query_info->construct
+                                          ? stream->query_info->construct
+                                          : query->construct;
   if (!construct)
     return -259;
   DB_XML_QUERY *xml = new (std::nothrow) DB_XML_QUERY;

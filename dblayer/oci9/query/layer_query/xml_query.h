@@ -31,10 +31,10 @@ struct DB_XML_QUERY_COLUMN {
 
 struct DB_XML_XPATH {
   DB_XML_QUERY_COLUMN column;
-  XpathSql sql;           // the condition and its bind values; empty in log-file mode
-  VL_LOGINFO log{};       // the log file of the document ids (log-file mode)
-  std::string log_table;  // its id table
-  std::string log_alias;  // the id table's alias, "XLF_<column id>"
+  XpathSql sql;          // the condition and its bind values; empty in log-file mode
+  VL_LOGINFO log{};      // the log file of the document ids (log-file mode)
+  std::string log_table; // its id table
+  std::string log_alias; // the id table's alias, "XLF_<column id>"
 };
 
 struct DB_XML_PROPERTY {
