@@ -148,6 +148,10 @@ int32_t db_xml_query_init(DB_STREAM *stream, const VL_QUERYINFO *query, DB_XML_Q
   xml->instance = stream->instance;
   int32_t status = 0;
   try {
+    // Room for every restriction first: a log file made is never lost to
+    // a failed append.
+    xml->xpaths.reserve(static_cast<size_t>(xpaths));
+    xml->properties.reserve(static_cast<size_t>(properties));
     for (int32_t k = 0; status == 0 && k < xpaths; ++k)
       status = add_xpath(stream, *construct, *query, k, *xml);
     for (int32_t k = 0; status == 0 && k < properties; ++k)
