@@ -3,6 +3,7 @@
 // array fetched; later calls re-bind and leave the execution to the fetch.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "core/instance.h"
 #include "core/oci_lobs.h"
@@ -32,6 +33,7 @@ namespace
 
 // The fetch arrays stay within this many bytes (one row at the least).
 constexpr int64_t kArrayBytes = 4 << 20;
+constexpr int32_t kIllegalVariableName = 1036; // a bind name the statement does not hold
 
 template <typename T> T *zeroed(int32_t count)
 {
@@ -116,8 +118,11 @@ int32_t allocate_arrays(DB_INSTANCE *instance, DB_QUERY_FETCH *fetch, int32_t ro
 int32_t define_arrays(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
 {
   DB_SDA *sda = &stream->attribute;
+  const bool sdo_shapes = db_query_reads_sdo_shapes(stream);
   for (int16_t i = 0; i < fetch->attribute_columns; ++i) {
     const int32_t position = i + 1;
+    if (sdo_shapes && i == fetch->shape_position)
+      continue; // defined as the SDO section's objects
     const bool lob = is_lob(fetch->fetch_types[i]);
     void *buffer = lob ? static_cast<void *>(fetch->locators[i]) : fetch->values[i];
     const int32_t size =
@@ -187,12 +192,15 @@ int32_t bind_lineage(DB_STREAM *stream, DB_QUERY_FETCH *fetch, const StateFilter
   fetch->lineage_name = state->lineage_name;
   fetch->state_id = state->state_id;
   DB_SDA *sda = &stream->attribute;
-  if (db_sda_bind_by_name(sda, ":lineage_name", &fetch->lineage_name, sizeof(int32_t), SQLT_INT,
-                          nullptr, nullptr) != 0 ||
-      db_sda_bind_by_name(sda, ":state_id1", &fetch->state_id, sizeof(int32_t), SQLT_INT, nullptr,
-                          nullptr) != 0) {
-    db_stream_err(stream, db_sda_oci_error(sda));
-    return -51;
+  // A statement without one of the names (1036) needs no value for it.
+  for (const auto &[name, value] : {std::pair{":lineage_name", &fetch->lineage_name},
+                                    std::pair{":state_id1", &fetch->state_id}}) {
+    const int32_t status =
+        db_sda_bind_by_name(sda, name, value, sizeof(int32_t), SQLT_INT, nullptr, nullptr);
+    if (status != 0 && status != kIllegalVariableName) {
+      db_stream_err(stream, db_sda_oci_error(sda));
+      return -51;
+    }
   }
   return 0;
 }
@@ -259,7 +267,12 @@ int32_t db_execute_sql(DB_STREAM *stream)
   }
   if (!fetch->values) {
     settle_fetch_types(fetch);
-    int32_t status = allocate_arrays(stream->instance, fetch, array_size_of(stream, fetch));
+    int32_t rows = array_size_of(stream, fetch);
+    int32_t status = 0;
+    if (db_query_reads_sdo_shapes(stream))
+      status = db_define_sdo_shapes(stream, sda, fetch->shape_position + 1, &rows);
+    if (status == 0)
+      status = allocate_arrays(stream->instance, fetch, rows);
     if (status == 0)
       status = define_arrays(stream, fetch);
     if (status != 0 && status != -12) {

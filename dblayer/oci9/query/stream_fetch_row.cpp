@@ -188,7 +188,14 @@ int32_t fetch_attr_row(DB_STREAM *stream, DB_QUERY_FETCH *fetch, void *const *va
 {
   if (int32_t status = next_row(stream, fetch); status != 0)
     return status;
+  // An Oracle Spatial geometry is no attribute value: its shape is read
+  // from the row's object into the shape record.
+  const int16_t sdo_shape = db_query_reads_sdo_shapes(stream) ? fetch->shape_position : -1;
   for (int16_t i = 0; i < fetch->visible; ++i) {
+    if (i == sdo_shape) {
+      indicators[i] = kValue;
+      continue;
+    }
     const bool null = fetch->indicators[i][fetch->current] == -1;
     indicators[i] = null ? kNull : kValue;
     if (null)
@@ -244,7 +251,8 @@ int32_t lob_segment(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t column, in
 }
 
 // The row's shape into the caller's shape record: from the feature
-// columns the feature-join plan fetched beside the attributes; other plans
+// columns the feature-join plan fetched beside the attributes, or from the
+// geometry object fetched in an Oracle Spatial layer's row; other plans
 // read it with the search execution's shape read. A null shape column
 // gives no shape; a row whose shape id joined no feature is skipped
 // (*accepted 0).
@@ -256,6 +264,10 @@ int32_t fetch_shape(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, void *const 
     *shape_indicator = kNull;
     return 0;
   }
+  auto *target = fetch->shape_record ? fetch->shape_record
+                                     : static_cast<VL_SHAPE *>(values[fetch->shape_position]);
+  if (db_query_reads_sdo_shapes(stream))
+    return db_fetch_sdo_shape(stream, fetch->current, target, shape_indicator);
   if (stream->query_plan != DB_PLAN_JFA)
     return -83;
   if (int32_t status =
@@ -267,8 +279,6 @@ int32_t fetch_shape(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, void *const 
     *accepted = false;
     return 0;
   }
-  auto *target = fetch->shape_record ? fetch->shape_record
-                                     : static_cast<VL_SHAPE *>(values[fetch->shape_position]);
   return db_deliver_fetched_shape(stream, target);
 }
 
@@ -323,6 +333,8 @@ extern "C" VL_ERROR_CODE DB_stream_fetch_row(DB_STREAM *stream, int32_t log, voi
             status != 0) {
           return status;
         }
+        if (db_query_reads_sdo_shapes(stream) && fetch->shape_position < fetch->visible)
+          indicators[fetch->shape_position] = *shape_indicator == kNull ? kNull : kValue;
       }
       if (accepted && stream->spatial_constraints) {
         const int32_t status = db_get_non_search_feature(stream, *shape_indicator);

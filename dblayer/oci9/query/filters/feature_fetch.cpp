@@ -1,5 +1,6 @@
 #include "query/filters/feature_fetch.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/instance.h"
@@ -7,6 +8,10 @@
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
 #include "layers/layer_storage.h"
+#include "layers/sdo/sdo_feature_read.h"
+#include "layers/sdo/sdo_query_defines.h"
+#include "layers/sdo/sdo_stream_section.h"
+#include "query/query_fetch.h"
 #include "vlm_compressed_feature.h"
 
 int32_t db_init_feature_array_by_storage_kind(DB_STREAM *stream)
@@ -20,11 +25,45 @@ int32_t db_init_feature_array_by_storage_kind(DB_STREAM *stream)
     return db_init_feature_array(stream, 0);
   case DB_LAYER_STORAGE_SDO:
   case DB_LAYER_STORAGE_TOPOLOGY:
-    return -83; // the attribute fetch does not read SDO_GEOMETRY values yet
+    return 0;
   default:
     VLS_print_vlmerr(stream->instance->log, 0, "Invalid layer storage type.\n");
     return DB_LAYER_STORAGE_INVALID;
   }
+}
+
+bool db_query_reads_sdo_shapes(const DB_STREAM *stream)
+{
+  const DB_QUERY_FETCH *fetch = stream->query_fetch;
+  if (!stream->shape_selected || !fetch || fetch->shape_position < 0 || !stream->layer)
+    return false;
+  const int32_t kind = db_layer_storage_kind_of(stream->layer->eflags);
+  return kind == DB_LAYER_STORAGE_SDO || kind == DB_LAYER_STORAGE_TOPOLOGY;
+}
+
+int32_t db_define_sdo_shapes(DB_STREAM *stream, DB_SDA *statement, int32_t position, int32_t *rows)
+{
+  if (int32_t status = db_sqltype_allocate_define_buffers(stream); status != 0)
+    return status;
+  if (int32_t status = db_sqltype_define_columns(stream, statement, position); status != 0)
+    return status;
+  const DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
+  *rows = std::min(*rows, static_cast<int32_t>(section->objects.size()));
+  return 0;
+}
+
+int32_t db_fetch_sdo_shape(DB_STREAM *stream, int32_t row, VL_SHAPE *target, int16_t *indicator)
+{
+  constexpr int16_t kNoShape = 1, kShape = 2;
+  if (int32_t status = db_sqltype_get_feature(stream, row); status != 0)
+    return status;
+  const DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
+  if (section->null_shape || !section->feature) {
+    *indicator = kNoShape;
+    return 0;
+  }
+  *indicator = kShape;
+  return db_deliver_shape(stream, *section->feature, target);
 }
 
 int32_t db_fetch_feature_row(DB_STREAM *stream, int16_t *state)

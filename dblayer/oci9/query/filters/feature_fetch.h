@@ -6,15 +6,28 @@
 
 #include <stdint.h>
 
+struct DB_SDA;
 struct DB_STREAM;
 struct VL_SHAPE;
 
 // The feature fetch arrays for the stream layer's storage kind: made for
-// the binary, well-known-binary and BLOB kinds. 0; -20 without a layer;
-// -83 for SDO_GEOMETRY and SDO_TOPO_GEOMETRY columns, whose values the
-// attribute fetch does not read yet; -196 (logged "Invalid layer storage
-// type.") for another kind; the arrays' failures.
+// the binary, well-known-binary and BLOB kinds; none for SDO_GEOMETRY and
+// SDO_TOPO_GEOMETRY columns, whose rows carry their geometries. 0; -20
+// without a layer; -196 (logged "Invalid layer storage type.") for another
+// kind; the arrays' failures.
 int32_t db_init_feature_array_by_storage_kind(DB_STREAM *stream);
+
+// True when the stream's query selects the geometry column of an Oracle
+// Spatial layer: its values are fetched as objects of the stream's SDO
+// section, one per row of the array.
+bool db_query_reads_sdo_shapes(const DB_STREAM *stream);
+// The section's objects for the query's rows (at most one array of the
+// stream's size, which *rows is cut to) defined at the geometry column's
+// position (from 1). 0; -12; -66 without a layer; the define's failure.
+int32_t db_define_sdo_shapes(DB_STREAM *stream, DB_SDA *statement, int32_t position, int32_t *rows);
+// The geometry of fetched row `row` handed to target: *indicator 1 for a
+// NULL geometry, else 2. 0; the read's failures (-27, -196, -12, -66).
+int32_t db_fetch_sdo_shape(DB_STREAM *stream, int32_t row, VL_SHAPE *target, int16_t *indicator);
 
 // Copies the next fetched feature row's shape into the stream's fetch
 // state (layers/fetch), fetching the next array first under plan 5 when

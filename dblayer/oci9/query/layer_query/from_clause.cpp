@@ -11,8 +11,10 @@
 #include "layers/layer_storage.h"
 #include "query/layer_query/clause_checks.h"
 #include "query/layer_query/from_where.h"
+#include "query/layer_query/xml_query.h"
 #include "rows/logfiles/id_tables.h"
 #include "versions/state_select/state_select_clause.h"
+#include "vlm_dbversions.h"
 
 namespace
 {
@@ -40,19 +42,51 @@ void add_log_subquery(DB_STREAM *stream, const DB_QUERY_LOG &log, std::string &f
   from += " ) LF_, ";
 }
 
-int32_t add_versioned_read(DB_STREAM *stream, StateFilter *filter, int32_t t, const char *table,
-                           std::string &from, int32_t *bind_count)
+// The versioned read of the query's table t. A lineage written as numbers
+// would tie the statement to one state: while the read of the only table
+// or the layer's table is written, the lineage's subquery with the binds
+// ":lineage_name" and ":state_id1" stands in, so that a re-execution under
+// another state reads that state's rows.
+int32_t add_versioned_read(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construct,
+                           StateFilter *filter, int32_t t, const char *table, std::string &from,
+                           int32_t *bind_count)
 {
+  DB_INSTANCE *instance = stream->instance;
+  const bool bound_lineage =
+      filter->kind != STATE_FILTER_DIFF_RETURNS_NO_ROWS &&
+      (construct->num_tables == 1 ||
+       (stream->layer &&
+        db_equal_table_names(instance, table, stream->layer_owner, stream->layer_table)));
+  char *lineage = nullptr;
+  if (bound_lineage) {
+    VL_STATEINFO state{};
+    state.id = filter->state_id;
+    state.lineage_name = filter->lineage_name;
+    if (int32_t status = DB_state_lineage_string(instance, &state, nullptr, 0, &lineage, 1, 0, 0);
+        status != 0) {
+      std::free(lineage);
+      return status;
+    }
+    *bind_count += 2;
+  }
   if (filter->kind == STATE_FILTER_NORMAL) {
     filter->kind = STATE_FILTER_NORMAL_SL_JOIN;
     *bind_count += 2;
   }
+  char *const given = filter->lineage_list;
+  if (lineage)
+    filter->lineage_list = lineage;
   SQLstring sql = db_SQLstring_growable();
-  const int32_t status = db_make_state_select_clause(stream->instance, stream, filter,
-                                                     stream->layer, table, stream->default_owner, t,
+  const int32_t status = db_make_state_select_clause(instance, stream, filter, stream->layer, table,
+                                                     stream->default_owner, t,
                                                      DB_STATE_SELECT_GROWABLE, nullptr, &sql);
-  if (status == 0)
+  filter->lineage_list = given;
+  std::free(lineage);
+  if (status == 0) {
+    if (lineage)
+      stream->lineage_bind_requested = 1;
     from += std::string(" ") + (sql.text ? sql.text : "") + ",";
+  }
   std::free(sql.text);
   return status;
 }
@@ -108,7 +142,8 @@ int32_t db_build_from_clause(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construc
           query->feature_table_in_from = 1;
         }
       } else if (versioned && t < filter->table_count && filter->tables[t].registration_id > 0) {
-        if (int32_t status = add_versioned_read(stream, filter, t, table, from, bind_count);
+        if (int32_t status =
+                add_versioned_read(stream, construct, filter, t, table, from, bind_count);
             status != 0) {
           return status;
         }
@@ -119,6 +154,8 @@ int32_t db_build_from_clause(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construc
       } else {
         from += " " + plain + ",";
       }
+      if (query->xml)
+        db_add_xml_from_tables(*query->xml, t, from);
       if (versioned)
         plain_from += " " + plain + ",";
     }

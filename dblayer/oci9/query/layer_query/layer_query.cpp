@@ -10,6 +10,7 @@
 #include "layers/layer_storage.h"
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/select_list.h"
+#include "query/layer_query/xml_query.h"
 #include "query/rasters/tile_fetch.h"
 #include "query/stream_parameters.h"
 #include "query/user_clause.h"
@@ -47,6 +48,7 @@ DB_LAYER_QUERY::~DB_LAYER_QUERY()
   VLS_rasconstraint_free(constraints.raster);
   db_free_blob_cursors(blobs);
   delete tile_fetch;
+  delete xml;
 }
 
 DB_LAYER_QUERY *db_layer_query_of(DB_STREAM *stream)

@@ -14,6 +14,7 @@
 
 struct DB_STREAM;
 struct DB_TILE_FETCH;
+struct DB_XML_QUERY;
 struct StateFilter;
 
 // What the worker set besides the filters: the search envelope (cleared by
@@ -53,6 +54,7 @@ struct DB_LAYER_QUERY {
   DB_QUERY_CONSTRAINTS constraints;
   DB_BLOB_CURSORS blobs;
   DB_TILE_FETCH *tile_fetch = nullptr; // the tile reads (query/rasters), owned
+  DB_XML_QUERY *xml = nullptr;         // the XML restrictions (xml_query.h), owned
 
   DB_LAYER_QUERY() = default;
   DB_LAYER_QUERY(const DB_LAYER_QUERY &) = delete;

@@ -3,6 +3,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -23,9 +25,11 @@
 #include "query/layer_query/from_where.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/select_list.h"
+#include "query/layer_query/xml_query.h"
 #include "query/layers_cache/stream_layers.h"
 #include "query/stream_auto_log.h"
 #include "query/stream_layer.h"
+#include "rows/raster_tiles/raster_tiles.h"
 #include "runtime/registrations/registration_callback.h"
 #include "versions/row_locks.h"
 #include "versions/state_select/state_filter.h"
@@ -64,6 +68,32 @@ int32_t check_log(DB_STREAM *stream, const VL_SQL_CONSTRUCT &construct, const VL
     return 0;
   }
   return -24;
+}
+
+// The raster column the query selects, if any, which its tile reads use.
+int32_t init_raster_column(DB_STREAM *stream)
+{
+  const VL_QUERYINFO &info = *stream->query_info;
+  const VL_SQL_CONSTRUCT &construct = *info.construct;
+  const int16_t count = static_cast<int16_t>(std::clamp<int32_t>(info.num_columns, 0, INT16_MAX));
+  return db_raster_column_init(stream, count, info.columns, construct.num_tables, construct.tables,
+                               DB_RASTER_ACCESS_SELECT);
+}
+
+// Servers before release 10 join a registered view's feature table without
+// the outer-join marker: true when one of the query's tables is one there.
+bool old_release_registered_view(DB_STREAM *stream, const VL_SQL_CONSTRUCT &construct)
+{
+  if (stream->instance->dbms_release >= 10)
+    return false;
+  for (int32_t t = 0; t < construct.num_tables; ++t) {
+    VL_REGINFO registration{};
+    if (db_registration_of_table(stream->instance, construct.tables[t], stream->default_owner,
+                                 &registration) == 0 &&
+        (registration.flags & kRegisteredView))
+      return true;
+  }
+  return false;
 }
 
 // An object column of the select must be the layer's spatial column.
@@ -204,7 +234,7 @@ int32_t db_prepare_layer_statement(DB_STREAM *stream, const std::string &text)
   db_sda_init(instance, &stream->attribute);
   stream->attribute.binds_requested = stream->input_bind_count + 2 + stream->parameter_count +
                                       (instance->lf_data_id_pending ? 1 : 0) +
-                                      query->lock_user_bind;
+                                      query->lock_user_bind + db_xml_query_bind_count(query->xml);
   int32_t status =
       db_stream_prepare_stmt(stream, &stream->attribute, rewritten ? rewritten : text.c_str());
   std::free(rewritten);
@@ -212,6 +242,8 @@ int32_t db_prepare_layer_statement(DB_STREAM *stream, const std::string &text)
     status = db_sda_bind_by_name(&stream->attribute, ":lock_user", instance->user_name,
                                  static_cast<int32_t>(sizeof instance->user_name), SQLT_STR,
                                  nullptr, nullptr);
+  if (status == 0)
+    status = db_bind_xml_query_values(query->xml, &stream->attribute);
   return status;
 }
 
@@ -249,16 +281,16 @@ int32_t DB_stream_init_query_layer(DB_STREAM *stream, const VL_QUERYINFO *query,
   for (int32_t t = 0; t < construct->num_tables; ++t)
     if (!db_is_query_table_name(construct->tables[t]))
       return -42;
-  if (query->num_xpath_exprs > 0 || query->num_doc_props > 0)
-    return -83; // XPath and document-property restrictions come with the XML search
+  delete texts->xml;
+  texts->xml = nullptr;
 
-  bool layer_handling = true;
+  bool layer_handling = true, raster_handling = true;
   if (construct->num_tables == 1) {
     VL_REGINFO registration{};
     if (db_registration_of_table(instance, construct->tables[0], stream->default_owner,
                                  &registration) == 0) {
       layer_handling = (registration.flags & kRegisteredLayer) != 0;
-      texts->registered_view = (registration.flags & kRegisteredView) != 0;
+      raster_handling = (registration.flags & VL_REG_RASTER) != 0;
     }
   }
   VL_LAYERINFO *saved = stream->layer;
@@ -306,6 +338,12 @@ int32_t DB_stream_init_query_layer(DB_STREAM *stream, const VL_QUERYINFO *query,
     stream->layer_owner[0] = stream->layer_table[0] = '\0';
     stream->spatial_column[0] = stream->feature_table[0] = '\0';
   }
+  if (raster_handling)
+    if (int32_t status = init_raster_column(stream); status != 0)
+      return status;
+  texts->registered_view = old_release_registered_view(stream, *construct);
+  if (int32_t status = db_xml_query_init(stream, query, &texts->xml); status != 0)
+    return status;
   const VL_SERVERINFO *config = instance->server_info;
   if (!config || !config->DisableDC) {
     const int32_t status = db_describe_cache_get_select_info(

@@ -20,10 +20,13 @@ struct StateFilter;
 // tables (the saved layer must match: -24; the given layer when the tables
 // name none), checks the log file (-24, -133), row locking (-220, -224),
 // select rights (-25) and load-only mode (-77), binds earlier filters to
-// the layer, then builds and prepares the statement, joining the feature
-// table when the database does not know a column otherwise. 0; -259; -12;
-// -42; -83 for XPath and document-property restrictions; -320 for an
-// object column outside a layer; the failures of the steps.
+// the layer, takes the raster column it selects (-25 without select on it,
+// -247 for a second one) and its XML restrictions, then builds and
+// prepares the statement, joining the feature table when the database does
+// not know a column otherwise. 0; -259; -12;
+// -42; -343 for an XPath or property restriction on a column that is no
+// XML column, -344 on a table the query does not name; -320 for an object
+// column outside a layer; the failures of the steps.
 int32_t DB_stream_init_query_layer(DB_STREAM *stream, const VL_QUERYINFO *query,
                                    StateFilter *filter, const VL_LOGINFO *loginfo,
                                    VL_LAYERINFO *layer);

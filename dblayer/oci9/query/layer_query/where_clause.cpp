@@ -9,6 +9,7 @@
 #include "query/input_binds.h"
 #include "query/layer_query/clause_checks.h"
 #include "query/layer_query/from_where.h"
+#include "query/layer_query/xml_query.h"
 #include "query/user_clause.h"
 #include "runtime/registrations/registration_callback.h"
 
@@ -131,7 +132,10 @@ int32_t db_build_where_clause(DB_STREAM *stream, const VL_SQL_CONSTRUCT *constru
     if (db_log_joins_query(filter, log))
       add_log_join(stream, *log, where);
     if (lock_terms)
-      return add_lock_terms(stream, construct, where);
+      if (int32_t status = add_lock_terms(stream, construct, where); status != 0)
+        return status;
+    if (stream->layer_query->xml)
+      db_add_xml_where_joins(*stream->layer_query->xml, construct, filter, where);
   } catch (const std::bad_alloc &) {
     return -12;
   }

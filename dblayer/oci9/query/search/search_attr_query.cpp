@@ -9,6 +9,7 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "query/layer_query/layer_query.h"
+#include "query/layer_query/xml_query.h"
 #include "query/query_execution.h"
 #include "query/query_fetch.h"
 #include "query/search/search_run.h"
@@ -73,6 +74,8 @@ int32_t bind_and_define(DB_STREAM *stream, DB_SEARCH_RUN &run, int32_t rows)
       return bind_failure(stream);
     }
   }
+  if (db_bind_xml_query_values(query->xml, statement) != 0)
+    return bind_failure(stream);
   if (stream->parameter_count > 0)
     return db_stream_set_parameter_values(stream, statement);
   return 0;
@@ -95,7 +98,8 @@ int32_t prepare(DB_STREAM *stream, DB_SEARCH_RUN &run)
   DB_SDA *statement = &stream->attribute;
   db_sda_free(statement);
   db_sda_init(stream->instance, statement);
-  statement->binds_requested = run.array_size + stream->parameter_count + 3;
+  statement->binds_requested = run.array_size + stream->parameter_count + 3 +
+                               db_xml_query_bind_count(stream->layer_query->xml);
   statement->defines_requested = fetch->count + 1;
   if (int32_t status = db_stream_prepare_stmt(stream, statement, run.attribute_text.c_str());
       status != 0) {

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "core/stream/stream.h"
+#include "query/layer_query/query_setup.h"
 #include "tables/rasters/tests/database/raster_fixture.h"
 #include "vlm_dbquery.h"
 #include "vlm_dbstream.h"
@@ -84,6 +86,49 @@ TEST_F(RasterColumnQuery, EachRowCarriesTheBandsOfItsRaster)
       {1, {11, 12}}, {3, {13}}, {4, {}}, {5, {11, 12}}};
   for (const int32_t array_size : {0, 2, 1})
     EXPECT_EQ(bands_by_row(array_size), expected) << array_size;
+}
+
+// PHOTOS is registered with a raster column.
+int32_t find_photos(void *, const char *table, VL_REGINFO *registration)
+{
+  if (std::string(table).find("PHOTOS") == std::string::npos)
+    return -220;
+  *registration = VL_REGINFO{};
+  registration->reg_id = 5;
+  registration->flags = VL_REG_RASTER;
+  return 0;
+}
+
+TEST_F(RasterColumnQuery, ALayerQueryTakesTheRasterColumnItSelects)
+{
+  db->init.registration_find_by_name = find_photos;
+  VL_SERVERINFO config{};
+  config.DisableDC = 1;
+  db->server_info = &config;
+  DB_STREAM *stream = nullptr;
+  ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "q", VL_STREAM_SPEC{}), 0);
+  char photos[8] = "PHOTOS";
+  char *tables[] = {photos};
+  VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  const struct {
+    const char *column;
+    int32_t raster_column_id;
+  } cases[] = {{"IMAGE", kColumn}, {"ID", 0}};
+  for (const auto &c : cases) {
+    char column[8];
+    std::strcpy(column, c.column);
+    char *columns[] = {column};
+    VL_QUERYINFO query{};
+    query.num_columns = 1;
+    query.columns = columns;
+    query.construct = &construct;
+    ASSERT_EQ(DB_stream_init_query_layer(stream, &query, nullptr, nullptr, nullptr), 0)
+        << log.text();
+    EXPECT_EQ(stream->raster_column_id, c.raster_column_id) << c.column;
+    EXPECT_STREQ(stream->raster_table, c.raster_column_id ? "PHOTOS" : "") << c.column;
+  }
+  DB_stream_free(stream);
+  std::free(stream);
 }
 
 } // namespace raster_column_query_test

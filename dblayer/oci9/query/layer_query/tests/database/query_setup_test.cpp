@@ -1,6 +1,10 @@
 // Layer queries set up on a stream over the live cluster: the generated
 // statement prepares, describes and fetches; refused clauses never reach
 // the database; the constraints the worker sets afterwards.
+// The program's tests run in a database of their own with the system
+// tables (the XML restrictions need them), made before the test login.
+#include "core/setup/tests/database/system_schema.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,6 +126,24 @@ TEST_F(QuerySetup, RefusedClausesAndNamesNeverReachTheDatabase)
   EXPECT_EQ(db->describe_count, describes);
   // An unknown column is the database's to refuse.
   EXPECT_EQ(set_up({"NOSUCH"}, nullptr), -38);
+}
+
+TEST_F(QuerySetup, OnlyServersBeforeRelease10MarkARegisteredView)
+{
+  const int32_t release = db->dbms_release;
+  ASSERT_GE(release, 10);
+  const struct {
+    int32_t release;
+    int32_t flags;
+    int32_t marked;
+  } cases[] = {{release, 0x80, 0}, {9, 0x80, 1}, {9, 0, 0}};
+  for (const auto &c : cases) {
+    registry.registrations[std::string(test_user()) + ".QS_PARCELS"].flags = c.flags;
+    db->dbms_release = c.release;
+    ASSERT_EQ(set_up({"NAME"}, nullptr), 0) << log.text();
+    EXPECT_EQ(stream->layer_query->registered_view, c.marked) << c.release << " " << c.flags;
+  }
+  db->dbms_release = release;
 }
 
 TEST_F(QuerySetup, LongRawColumnsAreReadThroughBlobCursors)

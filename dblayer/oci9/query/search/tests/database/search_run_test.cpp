@@ -416,11 +416,91 @@ TEST_F(SearchRun, AnOracleSpatialSearchRunsThroughTheColumnsOwnIndex)
   // Of the window's boxes 1, 2, 4 and 5 those whose interiors meet x < 180.
   EXPECT_EQ(fetch_all(false), (std::vector<int64_t>{1, 4}));
 
-  // The attribute fetch does not read the geometry column's values yet,
-  // with or without a search.
+  // A search does not read the geometry column's values with the rows
+  // yet; without filters there is no search and the rows bring them.
   EXPECT_EQ(execute({"ID", "SHAPE"}, nullptr, filters, envelope), -83);
   std::vector<VL_FILTER> none;
-  EXPECT_EQ(execute({"ID", "SHAPE"}, nullptr, none, envelope), -83);
+  EXPECT_EQ(execute({"ID", "SHAPE"}, nullptr, none, envelope), 0) << stream->error.err_msg1;
+  EXPECT_EQ(fetch_all(false).size(), 9u);
+}
+
+// A query of an Oracle Spatial layer's geometry column without a search:
+// each row's shape is read from its fetched geometry.
+TEST_F(SearchRun, AnOracleSpatialQueryWithoutASearchDeliversEachRowsShape)
+{
+  constexpr int32_t kSdoLayer = 8;
+  c->init.registered_column_get_list = [](void *, const char *, void **, int16_t *) {
+    return -83;
+  };
+  c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'PARCELS'");
+  c.sql("DROP TABLE parcels");
+  ASSERT_EQ(c.sql("CREATE TABLE parcels (id INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
+  // Boxes of 50 at x = 100 * id; row 3 has no geometry.
+  for (int32_t i = 0; i < 12; ++i) {
+    const std::string x = std::to_string(i * 100);
+    const std::string shape =
+        i == 3 ? std::string("NULL")
+               : "MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, 3), "
+                 "MDSYS.SDO_ORDINATE_ARRAY(" + x + ", 0, " + x + " + 50, 50))";
+    ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (" + std::to_string(i) + ", " + shape + ")"), 0)
+        << c->error.err_msg1;
+  }
+  LayerRow row;
+  row.layer_id = kSdoLayer;
+  row.owner = test_user();
+  row.table = "PARCELS";
+  row.eflags = DB_LAYER_STORAGE_SDO | kAreaKind;
+  add_layer(row);
+  superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, object_flags, "
+               "registration_date, rowid_column) VALUES (8, 'PARCELS', '" +
+               std::string(test_user()) + "', 4, 1000, 'ID')");
+  VL_STREAM_SPEC spec{};
+  spec.max_array_size = 5; // the rows come in three arrays
+  ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
+  ASSERT_EQ(DB_layer_get_info(c.get(), stream, kSdoLayer, &stream->layer), 0);
+  std::strcpy(table_name, "PARCELS");
+  std::vector<VL_FILTER> none;
+  const int64_t no_window[4] = {1, 1, 0, 0};
+  ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, none, no_window), 0) << stream->error.err_msg1;
+  const DB_QUERY_FETCH *fetch = stream->query_fetch;
+  ASSERT_EQ(fetch->shape_position, 1);
+  std::vector<std::vector<uint8_t>> buffers(fetch->count, std::vector<uint8_t>(4096));
+  std::vector<void *> values;
+  for (auto &buffer : buffers)
+    values.push_back(buffer.data());
+  std::vector<int16_t> indicators(fetch->count);
+  std::map<int64_t, int64_t> min_x; // by id, in system units; -1 without a shape
+  int32_t status;
+  int16_t shape_indicator = 0;
+  int32_t row_id = 0;
+  while ((status = DB_stream_fetch_row(stream, 0, values.data(), indicators.data(),
+                                       &shape_indicator, &row_id)) == 0) {
+    const int64_t id = first_value(buffers[0]);
+    const auto *shape = reinterpret_cast<const VL_SHAPE *>(buffers[1].data());
+    if (shape_indicator != 2) {
+      min_x[id] = -1;
+      continue;
+    }
+    Shape got(stream->layer->coordref);
+    const int32_t size = VLS_get_compressed_buffer_size(shape);
+    ASSERT_EQ(VLS_comp_feature_alloc_by_size(&got.record, stream->layer->eflags, size), 0);
+    std::memcpy(got.record.compressed, shape->compressed, static_cast<size_t>(size));
+    got.record.geometry.numPoints = shape->geometry.numPoints;
+    got.record.geometry.kind = shape->geometry.kind;
+    ASSERT_EQ(VLS_feature_uncompress(1, &got.record), 0);
+    ASSERT_EQ(GksNvelop(&got.record.geometry), 0);
+    min_x[id] = got.record.geometry.envelope.minx;
+  }
+  EXPECT_EQ(status, -4) << stream->error.err_msg1;
+  VLS_comp_feature_free(reinterpret_cast<VL_SHAPE *>(buffers[1].data()));
+  ASSERT_EQ(min_x.size(), 12u);
+  for (const auto &[id, x] : min_x) {
+    const double at = static_cast<double>(id) * 100;
+    const int64_t expected =
+        id == 3 ? -1 : make({{at, 0}, {at + 50, 0}, {at + 50, 50}, {at, 50}, {at, 0}})
+                           ->record.geometry.envelope.minx;
+    EXPECT_EQ(x, expected) << id;
+  }
 }
 
 TEST_F(SearchRun, AWindowWithoutFeaturesEndsAtOnce)
