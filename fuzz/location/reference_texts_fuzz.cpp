@@ -1,11 +1,11 @@
 // The address locator's readers of texts from properties and inputs. The
 // first byte picks the reader: 0 the field split of an RD list value, 1 the
-// Soundex built-in, 2 intersection connectors in an address, 3 a reverse
+// built-in functions, 2 intersection connectors in an address, 3 a reverse
 // template over a street candidate (the second byte is the point's side,
 // the third its position in percent).
 #include "Src/geocoder/geocoder.h"
 #include "Src/geocoder/reverse_templates.h"
-#include "TableACG/config/builtin_functions.h"
+#include "TableACG/builtins/builtin_functions.h"
 
 #include "korageo_config.h"
 #include "korageo_mkey.h"
@@ -32,14 +32,37 @@ void split(const uint8_t *data, size_t size)
       __builtin_trap();
 }
 
-void soundex(const uint8_t *data, size_t size)
+// The second byte picks the function; the rest is its parameters split at
+// "|", "\x01" standing for a null one. A string result ends inside its
+// column's size.
+void builtin(const uint8_t *data, size_t size)
 {
+  static const char *const names[] = {"SX",        "ISX",        "RSX",     "LastWordSX", "ZoneSX",
+                                      "SpellSens", "NYRange",    "GridRange", "Concat",   "Substr",
+                                      "Token",     "Metaphone",  "IMetaphone", "Minimum", "Maximum"};
+  if (size < 1)
+    return;
   int32_t status = 0;
-  CfgFunctionProc sx = korageo::builtin_function("SX", &status);
-  std::string text(reinterpret_cast<const char *>(data), size);
-  char *parameters[] = {text.data()};
-  char code[5];
-  if (sx == nullptr || sx(1, parameters, code, sizeof code, nullptr) != 0 || std::strlen(code) != 4)
+  CfgFunctionProc function = korageo::builtin_function(names[data[0] % 15], &status);
+  VL_COLUMN_DEF column{};
+  if (function == nullptr || function(0, nullptr, &column, sizeof column, nullptr) != 0)
+    __builtin_trap();
+  std::vector<std::string> texts(1);
+  for (size_t i = 1; i < size; ++i)
+    if (data[i] == '|')
+      texts.emplace_back();
+    else
+      texts.back() += static_cast<char>(data[i]);
+  std::vector<char *> parameters;
+  for (std::string &text : texts)
+    parameters.push_back(text == "\x01" ? nullptr : text.data());
+  int32_t threshold = 800;
+  int32_t *threshold_address = &threshold;
+  const int32_t buffer_size = column.vlm_type == 5 ? column.size + 1 : 16;
+  std::vector<char> buffer(static_cast<size_t>(buffer_size), '\x7f');
+  if (function(static_cast<int32_t>(parameters.size()), parameters.data(), buffer.data(),
+               buffer_size, &threshold_address) == 0 &&
+      column.vlm_type == 5 && std::memchr(buffer.data(), '\0', buffer.size()) == nullptr)
     __builtin_trap();
 }
 
@@ -112,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     split(data + 1, size - 1);
     break;
   case 1:
-    soundex(data + 1, size - 1);
+    builtin(data + 1, size - 1);
     break;
   case 2:
     connectors(data + 1, size - 1);
