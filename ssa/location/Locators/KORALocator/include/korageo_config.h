@@ -47,14 +47,27 @@ typedef struct CfgVar {
 
 typedef struct TableACGCfg TableACGCfg;
 
-/* A query of a request as far as the configuration reads it: its name and
- * its joined "Where" text. */
+typedef struct Request Request;
+
+/* A bound parameter of a query's prepared clause and the buffer its value
+ * is read from at each run. */
+typedef struct QueryDynParam {
+  DynParamDesc Desc;
+  void *Value;
+} QueryDynParam;
+
+/* A query of a request: its name, its joined "Where" text, the engine whose
+ * current row filters read, and the bound parameters of its clause. */
 typedef struct Query {
   char Name[32];
   char *WhereText;
+  Request *Owner;
+  IQueryEngine *Engine;
+  List *DynParams; /* of QueryDynParam, in clause order */
 } Query;
 
-typedef struct Request {
+struct Request {
+  MKey *MatchKey; /* the key of the address being located */
   List *MFields; /* the match rule file's fields, then "Shape" and "ID" */
   List *Queries; /* of Query, in reading order */
   char *CandBuffer;
@@ -62,7 +75,7 @@ typedef struct Request {
   int32_t ShapeValueOffset;
   int32_t IDValueOffset;
   TableACGCfg *Cfg;
-} Request;
+};
 
 struct TableACGCfg {
   LE_INSTANCE *LeInstance;
@@ -117,6 +130,9 @@ int32_t Request_get_match_rules(Request *request, int32_t count, LE_PROPERTY **p
                                 const char *key);
 int32_t Request_add_query(void *request, int32_t count, LE_PROPERTY **properties,
                           int32_t num_fields, char **fields);
+/* Appends a bound parameter read from `value` at each run of the query's
+ * clause; -65 for a NULL argument, -12 when out of memory. */
+int32_t Query_add_dynamic_parameter(Query *query, const DynParamDesc *desc, void *value);
 
 #ifdef __cplusplus
 }

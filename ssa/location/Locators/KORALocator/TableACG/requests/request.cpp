@@ -22,8 +22,10 @@ namespace
 void free_query(void *item, int32_t)
 {
   auto *query = static_cast<Query *>(item);
-  if (query != nullptr)
+  if (query != nullptr) {
     std::free(query->WhereText);
+    ListDelete(query->DynParams);
+  }
   std::free(query);
 }
 
@@ -138,6 +140,7 @@ int32_t Request_add_query(void *target, int32_t count, LE_PROPERTY **properties,
     if (query == nullptr)
       return trace_failed_check(kRequestLabel, __LINE__, "Query", -12);
     std::strncpy(query->Name, fields[0], sizeof query->Name - 1);
+    query->Owner = request;
     if (ListAdd(request->Queries, query) != 0) {
       free_query(query, 0);
       return trace_failed_check(kRequestLabel, __LINE__, "ListAdd", -12);
@@ -154,6 +157,21 @@ int32_t Request_add_query(void *target, int32_t count, LE_PROPERTY **properties,
     std::memcpy(query->WhereText, where.c_str(), where.size() + 1);
     return 0;
   });
+}
+
+int32_t Query_add_dynamic_parameter(Query *query, const DynParamDesc *desc, void *value)
+{
+  if (query == nullptr || desc == nullptr || value == nullptr)
+    return -65;
+  if (query->DynParams == nullptr && (query->DynParams = ListNew()) == nullptr)
+    return -12;
+  auto *parameter =
+      static_cast<QueryDynParam *>(ListAddNew(query->DynParams, sizeof(QueryDynParam), 0));
+  if (parameter == nullptr)
+    return -12;
+  parameter->Desc = *desc;
+  parameter->Value = value;
+  return 0;
 }
 
 } // extern "C"
