@@ -2,16 +2,18 @@
 // first byte picks the reader: 0 the field split of an RD list value, 1 the
 // built-in functions, 2 intersection connectors in an address, 3 a reverse
 // template over a street candidate (the second byte is the point's side,
-// the third its position in percent).
+// the third its position in percent), 4 an expression.
 #include "Src/geocoder/geocoder.h"
 #include "Src/geocoder/reverse_templates.h"
 #include "TableACG/builtins/builtin_functions.h"
 
 #include "korageo_config.h"
+#include "korageo_expr.h"
 #include "korageo_mkey.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -124,13 +126,52 @@ void reverse_template(const uint8_t *data, size_t size)
     __builtin_trap();
 }
 
+// A configuration with a table, a column and the Soundex function.
+TableACGCfg *expression_config()
+{
+  TableACGCfg *cfg = nullptr;
+  if (TableACGCfg_init(&cfg, nullptr) != 0 ||
+      TableACGCfg_add_variable(cfg, "T", "STREETS", "", "", CFG_VARTYPE_TABLE) != 0 ||
+      TableACGCfg_add_variable(cfg, "T.NAME", "STREETS.NAME", "", "", CFG_VARTYPE_COLUMN) != 0 ||
+      TableACGCfg_add_variable(cfg, "F", "SX", "Builtin", "", CFG_VARTYPE_FUNCTION) != 0)
+    __builtin_trap();
+  CfgVar *var = TableACGCfg_find_variable(cfg, "F", CFG_VARTYPE_FUNCTION);
+  auto *function = static_cast<CfgFunction *>(std::calloc(1, sizeof(CfgFunction)));
+  int32_t status = 0;
+  function->Func = korageo::builtin_function("SX", &status);
+  function->Func(0, nullptr, &function->ColumnDef, sizeof(VL_COLUMN_DEF), nullptr);
+  function->BufferSize = 5;
+  function->Buffer = static_cast<unsigned char *>(std::calloc(5, 1));
+  var->ClientPtr = function;
+  return cfg;
+}
+
+// Parses an expression and writes its clause texts and source columns.
+void expression(const uint8_t *data, size_t size)
+{
+  static TableACGCfg *cfg = expression_config();
+  const std::string text(reinterpret_cast<const char *>(data), size);
+  List *list = NewExprList();
+  Expr_init_from_string(list, cfg->Vars, cfg, text.c_str());
+  std::free(Expr_get_text(list, nullptr));
+  Query query{};
+  char *clause = nullptr;
+  Expr_get_dynamic_text(list, &query, &clause);
+  std::free(clause);
+  ListDelete(query.DynParams);
+  List *references = NewSrcColumnList();
+  Expr_get_src_columns(list, references, cfg);
+  ListDelete(references);
+  ListDelete(list);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
   if (size < 1)
     return 0;
-  switch (data[0] % 4) {
+  switch (data[0] % 5) {
   case 0:
     split(data + 1, size - 1);
     break;
@@ -140,8 +181,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   case 2:
     connectors(data + 1, size - 1);
     break;
-  default:
+  case 3:
     reverse_template(data + 1, size - 1);
+    break;
+  default:
+    expression(data + 1, size - 1);
     break;
   }
   return 0;

@@ -1,5 +1,6 @@
 // Seeds of the address locator's text readers: RD list values, calls of the
-// built-in functions, addresses with connectors and reverse templates.
+// built-in functions, addresses with connectors, reverse templates and
+// expressions.
 #include "common/seed_corpus.h"
 
 #include <string>
@@ -31,4 +32,7 @@ VLM_FUZZ_SEEDS(fuzz_korageo_reference_texts)
   for (const char *format : {"{FL} %STNAME% %STTYPE%", "%NOPE%[%Pre \\STNAME\\ Post%]",
                              "{\\TL\\ block}", "%unterminated", "{FR"})
     add('\3', std::string("\1\36") + format);
+  for (const char *expression : {"$T.NAME = %SN% AND @F(%SN%, \"a,b\") > 'x'", "%unclosed",
+                                 "@F(\"a)\")", "$NOPE", "@F", "literal only"})
+    add('\4', expression);
 }
