@@ -58,16 +58,32 @@ typedef struct QueryDynParam {
 
 /* A query of a request: its name, its joined "Where" text, the engine whose
  * current row filters read, and the bound parameters of its clause. */
+/* A field of candidate texts a query maps and the column it reads. */
+typedef struct QueryField {
+  MField Field;
+  CfgVar *Column;
+} QueryField;
+
 typedef struct Query {
   char Name[32];
-  char *WhereText;
+  char *WhereText; /* the joined "Where" values */
   Request *Owner;
   IQueryEngine *Engine;
-  List *DynParams; /* of QueryDynParam, in clause order */
+  IDynamicQE *DynQE; /* the engine's prepared clauses, or NULL */
+  List *DynParams;   /* of QueryDynParam, in clause order */
+  List *WhereExprs;  /* of WhereExpr: Where, FallbackWhere, InvariantWhere, ConditionalWhere */
+  List *MFields;     /* of QueryField, in "MF" order */
+  List *Filter;      /* the row filter's entries, empty without one */
+  int16_t NumColumns;
+  VL_COLUMN_DEF *ColumnDefs; /* described on the first run */
 } Query;
 
 struct Request {
   MKey *MatchKey; /* the key of the address being located */
+  List *Candidates; /* candidate texts of the current search */
+  LE_SHAPE **Shapes; /* the shapes of the current search's candidates */
+  int32_t NumShapes;
+  int32_t ShapesCapacity;
   List *MFields; /* the match rule file's fields, then "Shape" and "ID" */
   List *Queries; /* of Query, in reading order */
   char *CandBuffer;

@@ -70,6 +70,47 @@ ExprEntry *FunctionEntry_Make(List *variables, const char *name, const char *par
                               TableACGCfg *cfg);
 ExprEntry *MatchKeyEntry_Make(const char *name);
 
+#define WHERE_EXPR_TYPE_NORMAL    1
+#define WHERE_EXPR_TYPE_COND      2
+#define WHERE_EXPR_TYPE_FALLBACK  4
+#define WHERE_EXPR_TYPE_INVARIANT 8
+
+/* A where expression of a query: its entries, the match-key field that
+ * decides whether a conditional or fallback one is used, the value that
+ * excludes it, and its kind. */
+typedef struct WhereExpr {
+  List *List;
+  char *FieldName;
+  int32_t type;
+  char *ExcludedValue; /* NULL without one */
+} WhereExpr;
+
+/* Reads the query's where kinds, "MF" and "Filter" keys from the sorted
+ * "RD." properties. */
+int32_t Query_read_properties(Query *query, int32_t count, LE_PROPERTY **properties);
+/* The where clause of the expressions the type mask chooses for the
+ * request's current key (free() it); NULL with `*status` on failure. */
+char *Query_build_string(Query *query, int32_t type_mask, int32_t *status);
+/* The invariant where clause of a reverse search: leading blanks and a
+ * leading "AND " left out (free() it). */
+char *Query_build_reverse_string(Query *query, int32_t *status);
+/* Selects the chosen expressions' rows through a prepared clause whose
+ * match-key values and function results are bound parameters. */
+int32_t Query_select_prepared(Query *query, int32_t type_mask);
+/* Runs the query and appends a candidate text per row to the request. */
+int32_t Query_run(Query *query, int32_t intersection, int32_t type_mask);
+/* Writes the current row into the request's candidate buffer and appends
+ * it. */
+int32_t Query_build_candidate(Query *query, int32_t intersection);
+/* Runs the queries for `key` (mask 11); with `use_fallback`, when none
+ * found a candidate, again with mask 12. */
+int32_t Request_run(Request *request, MKey *key, int32_t intersection, int32_t use_fallback);
+/* The reference id, at-end flag and shape of a candidate text; the shape
+ * is copied into `shape` when the candidate names one of the request's. */
+int32_t Request_get_candidate_parameters(Request *request, const char *candidate, LE_SHAPE *shape,
+                                         int32_t *reference_id, int32_t *at_end);
+void Request_free_candidates(Request *request);
+
 int32_t SrcColumnRefList_add_column_ref(List *references, TableACGCfg *cfg, const char *name,
                                         SrcColumnRef **out);
 

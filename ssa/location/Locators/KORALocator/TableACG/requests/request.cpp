@@ -5,6 +5,7 @@
 #include "TableACG/config/cfg_label.h"
 
 #include "korageo_config.h"
+#include "korageo_expr.h"
 #include "korageo_routines.h"
 #include "le_property.h"
 #include "le_status.h"
@@ -25,6 +26,16 @@ void free_query(void *item, int32_t)
   if (query != nullptr) {
     std::free(query->WhereText);
     ListDelete(query->DynParams);
+    ListDelete(query->WhereExprs);
+    ListDelete(query->MFields);
+    ListDelete(query->Filter);
+    if (query->Engine != nullptr) {
+      if (query->ColumnDefs != nullptr)
+        query->Engine->vtbl->free_description(query->Engine, query->ColumnDefs);
+      query->Engine->vtbl->release(query->Engine);
+    }
+    if (query->DynQE != nullptr)
+      query->DynQE->vtbl->release(query->DynQE);
   }
   std::free(query);
 }
@@ -72,7 +83,8 @@ int32_t Request_init(Request *request, TableACGCfg *cfg)
   request->Cfg = cfg;
   request->MFields = NewMFieldList();
   request->Queries = ListBasicNew(korageo::free_query, nullptr);
-  if (request->MFields == nullptr || request->Queries == nullptr) {
+  request->Candidates = StrListNew(1);
+  if (request->MFields == nullptr || request->Queries == nullptr || request->Candidates == nullptr) {
     Request_delete(request);
     return -12;
   }
@@ -83,12 +95,18 @@ void Request_delete(Request *request)
 {
   if (request == nullptr)
     return;
+  Request_free_candidates(request);
+  ListDelete(request->Candidates);
+  std::free(request->Shapes);
   ListDelete(request->MFields);
   ListDelete(request->Queries);
   std::free(request->CandBuffer);
   request->MFields = nullptr;
   request->Queries = nullptr;
   request->CandBuffer = nullptr;
+  request->Candidates = nullptr;
+  request->Shapes = nullptr;
+  request->NumShapes = request->ShapesCapacity = 0;
 }
 
 int32_t Request_get_match_rules(Request *request, int32_t count, LE_PROPERTY **properties,
@@ -155,7 +173,7 @@ int32_t Request_add_query(void *target, int32_t count, LE_PROPERTY **properties,
     if (query->WhereText == nullptr)
       return trace_failed_check(kRequestLabel, __LINE__, "WhereText", -12);
     std::memcpy(query->WhereText, where.c_str(), where.size() + 1);
-    return 0;
+    return Query_read_properties(query, count, properties);
   });
 }
 
