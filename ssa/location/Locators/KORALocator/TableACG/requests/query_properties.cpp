@@ -32,25 +32,32 @@ std::string property_value(LE_PROPERTY *property)
   return value;
 }
 
-std::string trimmed(const std::string &text)
-{
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 // Splits a conditional or fallback value at commas: double quotes protect
 // commas, a backslash takes the next character as it is, a ";" outside
-// quotes ends the value; blanks around fields are removed.
+// quotes ends the value; blanks around fields are removed, quoted ones
+// kept.
 std::vector<std::string> split_condition(const std::string &value)
 {
-  std::vector<std::string> fields(1);
+  struct Field {
+    std::string text;
+    size_t first_kept = std::string::npos; // quoted characters are never trimmed
+    size_t last_kept = 0;
+  };
+  std::vector<Field> fields(1);
+  const auto keep = [&](char c, bool protect) {
+    Field &field = fields.back();
+    field.text += c;
+    if (protect || (c != ' ' && c != '\t')) {
+      if (field.first_kept == std::string::npos)
+        field.first_kept = field.text.size() - 1;
+      field.last_kept = field.text.size();
+    }
+  };
   bool quoted = false;
   for (size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
     if (c == '\\' && i + 1 < value.size())
-      fields.back() += value[++i];
+      keep(value[++i], true);
     else if (c == '"')
       quoted = !quoted;
     else if (c == ';' && !quoted)
@@ -58,11 +65,14 @@ std::vector<std::string> split_condition(const std::string &value)
     else if (c == ',' && !quoted)
       fields.emplace_back();
     else
-      fields.back() += c;
+      keep(c, quoted);
   }
-  for (std::string &field : fields)
-    field = trimmed(field);
-  return fields;
+  std::vector<std::string> out;
+  for (const Field &field : fields)
+    out.push_back(field.first_kept == std::string::npos
+                      ? std::string()
+                      : field.text.substr(field.first_kept, field.last_kept - field.first_kept));
+  return out;
 }
 
 char *copied(const std::string &text)

@@ -63,7 +63,8 @@ int32_t column_text(Query *query, int16_t column, std::string &value)
     if (status != 0)
       return status;
     LE_SHAPE *shape = nullptr;
-    if ((status = LE_shape_create(nullptr, nullptr, &shape)) != 0)
+    if ((status = LE_shape_create_by_example(static_cast<LE_SHAPE *>(row_shape), nullptr,
+                                             &shape)) != 0)
       return status;
     if ((status = LE_shape_duplicate(static_cast<LE_SHAPE *>(row_shape), shape)) != 0) {
       LE_shape_free(shape);

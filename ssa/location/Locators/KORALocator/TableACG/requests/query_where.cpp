@@ -49,11 +49,12 @@ char *copied(const std::string &text)
   return strdup(text.c_str());
 }
 
-// A "?" with a "'" right before and after it loses both quotes.
-void unquote_markers(std::string &clause)
+// Unquotes the markers of bound parameters that stand as '?'; a "?" of
+// the author's own text is left as it is.
+void unquote_markers(std::string &clause, const std::vector<size_t> &markers)
 {
-  for (size_t i = 1; i + 1 < clause.size(); ++i)
-    if (clause[i] == '?' && clause[i - 1] == '\'' && clause[i + 1] == '\'')
+  for (const size_t i : markers)
+    if (i > 0 && i + 1 < clause.size() && clause[i - 1] == '\'' && clause[i + 1] == '\'')
       clause[i - 1] = clause[i + 1] = ' ';
 }
 
@@ -118,15 +119,22 @@ int32_t Query_select_prepared(Query *query, int32_t type_mask)
     ListDelete(query->DynParams);
     query->DynParams = nullptr;
     std::string clause;
-    for (const auto &[index, where] : expressions) {
-      char *text = nullptr;
-      status = Expr_get_dynamic_text(where->List, query, &text);
-      if (status != 0)
-        return status;
-      clause += text;
-      std::free(text);
-    }
-    unquote_markers(clause);
+    std::vector<size_t> markers;
+    for (const auto &[index, where] : expressions)
+      for (int32_t i = 0; i < ListGetCount(where->List); ++i) {
+        auto *entry = static_cast<ExprEntry *>(ListGet(where->List, i));
+        if (entry->GetDynamicFunc == nullptr)
+          return trace_failed_check(kQueryLabel, __LINE__, "GetDynamicFunc", -1);
+        const int32_t bound = ListGetCount(query->DynParams);
+        const char *piece = nullptr;
+        status = entry->GetDynamicFunc(entry, query, &piece);
+        if (status != 0)
+          return trace_failed_call(kQueryLabel, __LINE__, "GetDynamicFunc", status);
+        if (ListGetCount(query->DynParams) > bound)
+          markers.push_back(clause.size());
+        clause += piece;
+      }
+    unquote_markers(clause, markers);
     const int32_t count = ListGetCount(query->DynParams);
     std::vector<DynParamDesc> descriptions;
     std::vector<void *> values;

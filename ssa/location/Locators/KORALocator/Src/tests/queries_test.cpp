@@ -1,0 +1,368 @@
+#include "korageo_fixture.h"
+
+#include "korageo_expr.h"
+#include "korageo_mkey.h"
+#include "le_property.h"
+#include "le_shape.h"
+#include "le_status.h"
+#include "le_text.h"
+#include "vlm_connection.h"
+
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace queries_test
+{
+
+void *open_in_shipped_folder(KORA_LIB *, const char *name, const char *mode)
+{
+  return fopen_with_search_path(name, mode, shipped_geocode_folder().c_str());
+}
+
+// A query engine over fixed rows (STNAME text, SHAPE, ID) that keeps the
+// clauses it was given, with prepared clauses when `prepared` is set.
+struct FakeEngine;
+struct DynamicFace {
+  IDynamicQE iface;
+  FakeEngine *owner;
+};
+
+struct FakeEngine {
+  IQueryEngine engine;
+  DynamicFace dynamic;
+  std::vector<std::vector<std::optional<std::string>>> rows;
+  std::vector<std::string> selects;
+  std::map<std::string, std::string> clauses;     // by id
+  std::vector<DynParamDesc> registered;
+  std::vector<std::vector<std::string>> bound; // the bound values at each select
+  size_t next = 0;
+  LE_SHAPE *shape = nullptr;
+  int closes = 0;
+};
+
+FakeEngine *of(IQueryEngine *engine)
+{
+  return reinterpret_cast<FakeEngine *>(engine);
+}
+
+FakeEngine *of(IDynamicQE *dynamic)
+{
+  return reinterpret_cast<DynamicFace *>(dynamic)->owner;
+}
+
+const IQueryEngineVtbl kEngineTable = {
+    [](IQueryEngine *, const GUID *, void **) { return int32_t{-1}; },
+    [](IQueryEngine *) { return int32_t{1}; },
+    [](IQueryEngine *) { return int32_t{0}; },
+    nullptr,
+    nullptr,
+    [](IQueryEngine *self, const char *where) {
+      of(self)->selects.push_back(where);
+      of(self)->next = 0;
+      return int32_t{0};
+    },
+    nullptr,
+    nullptr,
+    [](IQueryEngine *) { return int32_t{0}; },
+    [](IQueryEngine *, int16_t *count, VL_COLUMN_DEF **columns) {
+      static VL_COLUMN_DEF definitions[3] = {{"STNAME", 5, 20, 0, 1, 3},
+                                             {"SHAPE", 8, 0, 0, 1, 3},
+                                             {"ID", 2, 0, 0, 1, 3}};
+      *count = 3;
+      *columns = definitions;
+      return int32_t{0};
+    },
+    [](IQueryEngine *, VL_COLUMN_DEF *) { return int32_t{0}; },
+    nullptr,
+    [](IQueryEngine *self) {
+      FakeEngine *fake = of(self);
+      return fake->next < fake->rows.size() ? (++fake->next, int32_t{0}) : int32_t{-4};
+    },
+    [](IQueryEngine *self, int16_t, void **value) {
+      *value = of(self)->shape;
+      return int32_t{0};
+    },
+    [](IQueryEngine *self, int16_t column, char *buffer, int32_t size) {
+      const auto &value = of(self)->rows[of(self)->next - 1][static_cast<size_t>(column)];
+      if (!value.has_value())
+        return int32_t{-1004};
+      std::snprintf(buffer, static_cast<size_t>(size), "%s", value->c_str());
+      return int32_t{0};
+    },
+    nullptr,
+    [](IQueryEngine *self) {
+      ++of(self)->closes;
+      return int32_t{0};
+    },
+    nullptr,
+    nullptr,
+};
+
+const IDynamicQEVtbl kDynamicTable = {
+    [](IDynamicQE *, const GUID *, void **) { return int32_t{-1}; },
+    [](IDynamicQE *) { return int32_t{1}; },
+    [](IDynamicQE *) { return int32_t{0}; },
+    [](IDynamicQE *self, const char *id, const char *where, int32_t count,
+       const DynParamDesc *parameters, void **values) {
+      FakeEngine *fake = of(self);
+      fake->clauses[id] = where;
+      fake->registered.assign(parameters, parameters + count);
+      fake->bound.clear();
+      static std::vector<void *> kept;
+      kept.assign(values, values + count);
+      return int32_t{0};
+    },
+    [](IDynamicQE *self, const char *id) {
+      FakeEngine *fake = of(self);
+      if (fake->clauses.count(id) == 0)
+        return int32_t{1};
+      fake->selects.push_back(std::string("id ") + id);
+      fake->next = 0;
+      return int32_t{0};
+    },
+};
+
+class Queries : public EngineTest
+{
+protected:
+  void SetUp() override
+  {
+    EngineTest::SetUp();
+    ASSERT_EQ(TableACGCfg_init(&cfg_, instance_), 0);
+    ASSERT_EQ(TableACGCfg_add_variable(cfg_, "S", "STREETS", "", "", CFG_VARTYPE_TABLE), 0);
+    for (const char *column : {"S.STNAME", "S.SHAPE", "S.ID"})
+      ASSERT_EQ(TableACGCfg_add_variable(cfg_, column, column + 2, "", "", CFG_VARTYPE_COLUMN), 0);
+    request_ = &cfg_->NormalRequest;
+    int32_t size = 0;
+    for (const auto &[name, length] : {std::pair<const char *, int32_t>{"STNAME", 10},
+                                       {"Shape", 10},
+                                       {"ID", 12}}) {
+      MField field{};
+      std::strcpy(field.Name, name);
+      field.Length = length;
+      ASSERT_EQ(MFieldList_add_mfield(request_->MFields, &field, &size), 0);
+    }
+    request_->ShapeValueOffset = 10;
+    request_->IDValueOffset = 20;
+    request_->CandBufferSize = size + 1;
+    request_->CandBuffer = static_cast<char *>(std::calloc(static_cast<size_t>(size) + 2, 1));
+    std::memset(request_->CandBuffer, ' ', static_cast<size_t>(size) + 1);
+
+    ASSERT_NE(KORA_LibInit(&library_), 0);
+    KORA_cbSet(library_, KORA_CB_OPEN, reinterpret_cast<KORA_CALLBACK>(open_in_shipped_folder));
+    LE_get_master_lock();
+    const int32_t key_status = MKey_init(library_, &key_, "us_addr.stn");
+    const int32_t stan_status = Stan_init(library_, &stan_, &key_, "us_addr.stn");
+    LE_release_master_lock();
+    ASSERT_EQ(key_status, 0);
+    ASSERT_EQ(stan_status, 0);
+    request_->MatchKey = &key_;
+    fake_.engine.vtbl = &kEngineTable;
+    fake_.dynamic.iface.vtbl = &kDynamicTable;
+    fake_.dynamic.owner = &fake_;
+    // Client shapes need a connection record, not a database.
+    ASSERT_EQ(VLS_connection_make(VLS_connection_check_word(7, &connection_), 7, &connection_), 0);
+    ASSERT_EQ(LE_coordref_create(instance_, &coordref_), 0);
+    ASSERT_EQ(LE_coordref_set_xy(coordref_, -1000, -1000, 1000), 0);
+    ASSERT_EQ(LE_shape_create(instance_, coordref_, &fake_.shape), 0);
+  }
+  void TearDown() override
+  {
+    TableACGCfg_delete(cfg_);
+    Stan_close(&stan_);
+    MKey_close(&key_, 1);
+    KORA_LibFree(library_);
+    LE_shape_free(fake_.shape);
+    LE_coordref_free(coordref_);
+    VLS_connection_list_remove(connection_);
+    VLS_connection_destroy(connection_);
+    EngineTest::TearDown();
+  }
+  // Reads query Q from `properties` (the "RD." ones, sorted as the
+  // configuration sorts them).
+  int32_t add_query(const std::vector<std::pair<std::string, std::string>> &properties)
+  {
+    std::vector<LE_PROPERTY *> list;
+    for (const auto &[name, value] : properties) {
+      LE_PROPERTY *property = nullptr;
+      EXPECT_EQ(LE_property_create(instance_, &property), 0);
+      LE_property_set_property(property, name.c_str());
+      LE_property_set_value(property, value.c_str());
+      list.push_back(property);
+    }
+    char name[] = "Q";
+    char *fields[] = {name};
+    LE_instance_clean_errors(instance_);
+    const int32_t status = Request_add_query(request_, static_cast<int32_t>(list.size()),
+                                             list.data(), 1, fields);
+    for (LE_PROPERTY *property : list)
+      LE_property_free(property);
+    if (status == 0) {
+      query_ = static_cast<Query *>(ListGet(request_->Queries, 0));
+      query_->Engine = &fake_.engine;
+    }
+    return status;
+  }
+  void address(const char *text)
+  {
+    ASSERT_EQ(Stan_standardize(stan_, &key_, text), 0);
+  }
+  std::string where(int32_t mask)
+  {
+    int32_t status = 0;
+    char *clause = Query_build_string(query_, mask, &status);
+    const std::string out = clause != nullptr ? clause : "<failed>";
+    std::free(clause);
+    return out;
+  }
+  std::vector<std::string> candidates()
+  {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < ListGetCount(request_->Candidates); ++i)
+      out.emplace_back(static_cast<const char *>(ListGet(request_->Candidates, i)));
+    return out;
+  }
+
+  TableACGCfg *cfg_ = nullptr;
+  Request *request_ = nullptr;
+  Query *query_ = nullptr;
+  KORA_LIB *library_ = nullptr;
+  MKey key_{};
+  KORA_STAN *stan_ = nullptr;
+  FakeEngine fake_;
+  VL_CONNECTION *connection_ = nullptr;
+  LE_COORDREF *coordref_ = nullptr;
+};
+
+TEST_F(Queries, ConditionalClausesFollowTheirKeyField)
+{
+  ASSERT_EQ(add_query({{"RD.Q.ConditionalWhere", "PD, E, \" AND P = '%PD%'\""},
+                       {"RD.Q.ConditionalWhere", "SD,\" AND D = '%SD%'\" ; suffix"},
+                       {"RD.Q.Where", "N = '%SN%'"}}),
+            0);
+  const struct {
+    const char *address, *clause;
+  } cases[] = {
+      {"123 MAIN ST", "N = 'MAIN'"},
+      {"123 N MAIN ST", "N = 'MAIN' AND P = 'N'"},
+      {"123 e MAIN ST", "N = 'MAIN'"},
+      {"123 MAIN ST N", "N = 'MAIN' AND D = 'N'"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.address);
+    address(c.address);
+    EXPECT_EQ(where(WHERE_EXPR_TYPE_NORMAL | WHERE_EXPR_TYPE_INVARIANT | WHERE_EXPR_TYPE_COND),
+              c.clause);
+  }
+}
+
+TEST_F(Queries, FallbackRunsOnlyWhenAskedAndNothingWasFound)
+{
+  ASSERT_EQ(add_query({{"RD.Q.FallbackWhere", "SN, N LIKE '%SN%'"},
+                       {"RD.Q.InvariantWhere", " AND K = 1"},
+                       {"RD.Q.Where", "N = '%SN%'"}}),
+            0);
+  address("123 MAIN ST");
+  ASSERT_EQ(Request_run(request_, &key_, 0, 0), 0);
+  EXPECT_EQ(fake_.selects, (std::vector<std::string>{"N = 'MAIN' AND K = 1"}));
+  fake_.selects.clear();
+  ASSERT_EQ(Request_run(request_, &key_, 0, 1), 0);
+  EXPECT_EQ(fake_.selects,
+            (std::vector<std::string>{"N = 'MAIN' AND K = 1", "N LIKE 'MAIN' AND K = 1"}));
+  EXPECT_EQ(fake_.closes, 3);
+  // A leading AND is left out of the reverse search's clause.
+  int32_t status = 0;
+  char *reverse = Query_build_reverse_string(query_, &status);
+  EXPECT_STREQ(reverse, "K = 1");
+  std::free(reverse);
+}
+
+TEST_F(Queries, QuotedKeyFieldsArePreparedAsBoundParameters)
+{
+  ASSERT_EQ(add_query({{"RD.Q.Where", "$S.STNAME = '%SN%' AND T = '?'"}}), 0);
+  query_->DynQE = &fake_.dynamic.iface;
+  address("123 MAIN ST");
+  ASSERT_EQ(Request_run(request_, &key_, 0, 0), 0);
+  ASSERT_EQ(fake_.clauses.size(), 1u);
+  EXPECT_EQ(fake_.clauses.begin()->first, "0;");
+  // The author's own '?' stays a quoted text.
+  EXPECT_EQ(fake_.clauses.begin()->second, "STNAME =  ?  AND T = '?'");
+  ASSERT_EQ(fake_.registered.size(), 1u);
+  EXPECT_EQ(fake_.registered[0].column_type, 5);
+  EXPECT_EQ(fake_.registered[0].size, 40);
+  const auto *parameter = static_cast<QueryDynParam *>(ListGet(query_->DynParams, 0));
+  EXPECT_STREQ(static_cast<const char *>(parameter->Value), "MAIN");
+  // The next address reuses the clause with its own value.
+  address("9 OAK AVE");
+  ASSERT_EQ(Request_run(request_, &key_, 0, 0), 0);
+  EXPECT_EQ(fake_.selects, (std::vector<std::string>{"id 0;", "id 0;"}));
+  EXPECT_STREQ(static_cast<const char *>(parameter->Value), "OAK");
+}
+
+TEST_F(Queries, RowsBecomeCandidatesBlankedBetweenRows)
+{
+  ASSERT_EQ(add_query({{"RD.Q.MF", "STNAME,S.STNAME"},
+                       {"RD.Q.MF", "Shape,S.SHAPE"},
+                       {"RD.Q.MF", "ID,S.ID"},
+                       {"RD.Q.Where", "1 = 1"}}),
+            0);
+  fake_.rows = {{"  main", "", "17"}, {std::nullopt, "", "18"}};
+  address("123 MAIN ST");
+  ASSERT_EQ(Request_run(request_, &key_, 0, 0), 0);
+  ASSERT_EQ(candidates(), (std::vector<std::string>{"MAIN      1         17           ",
+                                                    "          2         18           "}));
+  int32_t id = 0;
+  int32_t at_end = -1;
+  LE_SHAPE *shape = nullptr;
+  ASSERT_EQ(LE_shape_create(instance_, coordref_, &shape), 0);
+  EXPECT_EQ(Request_get_candidate_parameters(request_, candidates()[1].c_str(), shape, &id, &at_end),
+            0);
+  EXPECT_EQ(id, 18);
+  EXPECT_EQ(at_end, 0);
+  // A number outside the request's shapes names none.
+  std::string forged = candidates()[1];
+  forged.replace(10, 10, "3         ");
+  EXPECT_EQ(Request_get_candidate_parameters(request_, forged.c_str(), shape, &id, &at_end), -1);
+  Request_free_candidates(request_);
+  EXPECT_EQ(request_->NumShapes, 0);
+  EXPECT_EQ(Request_get_candidate_parameters(request_, candidates().empty() ? forged.c_str() : "",
+                                             shape, &id, &at_end),
+            -1);
+  LE_shape_free(shape);
+}
+
+TEST_F(Queries, ReadingRefusesBadFieldsAndConditions)
+{
+  const struct {
+    std::vector<std::pair<std::string, std::string>> properties;
+    int32_t status;
+    const char *info;
+  } cases[] = {
+      {{{"RD.Q.MF", "NOPE,S.STNAME"}, {"RD.Q.Where", "1 = 1"}},
+       LE_VLMACG_UNDEFINED_MFIELD_VARIABLE,
+       "NOPE"},
+      {{{"RD.Q.MF", "STNAME,S.NOPE"}, {"RD.Q.Where", "1 = 1"}},
+       LE_VLMACG_UNDEFINED_VARIABLE,
+       "S.NOPE"},
+      {{{"RD.Q.MF", "STNAME,S"}, {"RD.Q.Where", "1 = 1"}},
+       LE_VLMACG_NON_COLUMN_VARIABLE,
+       "RD.Q.MF = STNAME,S"},
+      {{{"RD.Q.ConditionalWhere", "PD"}, {"RD.Q.Where", "1 = 1"}},
+       LE_INVALID_PROPERTY_VALUE,
+       "RD.Q.ConditionalWhere"},
+      {{{"RD.Q.FallbackWhere", "PD,a,b,c"}, {"RD.Q.Where", "1 = 1"}}, -1, nullptr},
+      {{{"RD.Q.Where", "N = '%SN"}}, LE_VLMACG_INVALID_EXPR, "\"N = '%SN\", at pos. 8"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.properties.front().second);
+    ListRemoveAll(request_->Queries);
+    EXPECT_EQ(add_query(c.properties), c.status);
+    if (c.info != nullptr)
+      EXPECT_EQ(last_error(), std::make_pair(c.status, std::string(c.info)));
+  }
+}
+
+} // namespace queries_test
