@@ -74,6 +74,9 @@ typedef struct Query {
   List *WhereExprs;  /* of WhereExpr: Where, FallbackWhere, InvariantWhere, ConditionalWhere */
   List *MFields;     /* of QueryField, in "MF" order */
   List *Filter;      /* the row filter's entries, empty without one */
+  List *FilterSrcColumnRefs; /* of SrcColumnRef */
+  int32_t ShapeColumnInd;    /* the shape column of reverse searches, -1 until found */
+  LE_SHAPE *RowShape;        /* stands for the row's shape while a candidate is built */
   int16_t NumColumns;
   VL_COLUMN_DEF *ColumnDefs; /* described on the first run */
 } Query;
@@ -84,6 +87,7 @@ struct Request {
   LE_SHAPE **Shapes; /* the shapes of the current search's candidates */
   int32_t NumShapes;
   int32_t ShapesCapacity;
+  double ReverseMinDistance; /* the nearest distance over all queries of a reverse search */
   List *MFields; /* the match rule file's fields, then "Shape" and "ID" */
   List *Queries; /* of Query, in reading order */
   char *CandBuffer;

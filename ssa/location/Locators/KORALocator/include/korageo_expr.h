@@ -6,6 +6,7 @@
 #define KORAGEO_EXPR_H
 
 #include "korageo_config.h"
+#include "korageo_matchpref.h"
 
 #include <stdint.h>
 
@@ -88,6 +89,13 @@ typedef struct WhereExpr {
 /* Reads the query's where kinds, "MF" and "Filter" keys from the sorted
  * "RD." properties. */
 int32_t Query_read_properties(Query *query, int32_t count, LE_PROPERTY **properties);
+/* Makes the query's engine through the configuration's environment: the
+ * select list of its present mapped columns, the tables they and its where
+ * expressions name, "KORAIndex", "Hints" from its "DBHint" expressions,
+ * and the filter's columns found in the select list. */
+int32_t Query_prepare(Query *query, LE_INSTANCE *instance, int32_t count, LE_PROPERTY **properties);
+int32_t Request_prepare(Request *request, LE_INSTANCE *instance, int32_t count,
+                        LE_PROPERTY **properties);
 /* The where clause of the expressions the type mask chooses for the
  * request's current key (free() it); NULL with `*status` on failure. */
 char *Query_build_string(Query *query, int32_t type_mask, int32_t *status);
@@ -110,6 +118,15 @@ int32_t Request_run(Request *request, MKey *key, int32_t intersection, int32_t u
 int32_t Request_get_candidate_parameters(Request *request, const char *candidate, LE_SHAPE *shape,
                                          int32_t *reference_id, int32_t *at_end);
 void Request_free_candidates(Request *request);
+/* The reverse search of one query around `point` (a point shape): rows
+ * within `tolerance` whose shape is nearest to the point over every query
+ * of the request's search. */
+int32_t Query_run_reverse(Query *query, LE_INSTANCE *instance, const LE_SHAPE *point,
+                          double tolerance, int32_t intersection, MatchPref *preferences);
+/* The reverse search of every query: the candidates are the nearest rows
+ * over all of them. */
+int32_t Request_run_reverse(Request *request, LE_INSTANCE *instance, const LE_SHAPE *point,
+                            double tolerance, int32_t intersection, MatchPref *preferences);
 
 int32_t SrcColumnRefList_add_column_ref(List *references, TableACGCfg *cfg, const char *name,
                                         SrcColumnRef **out);

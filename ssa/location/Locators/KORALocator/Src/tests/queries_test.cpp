@@ -1,5 +1,6 @@
 #include "korageo_fixture.h"
 
+#include "korageo.h"
 #include "korageo_expr.h"
 #include "korageo_mkey.h"
 #include "le_property.h"
@@ -30,9 +31,18 @@ struct DynamicFace {
   FakeEngine *owner;
 };
 
+struct ReverseFace {
+  IReverseQE iface;
+  FakeEngine *owner;
+};
+
 struct FakeEngine {
   IQueryEngine engine;
   DynamicFace dynamic;
+  ReverseFace reverse;
+  std::vector<std::vector<LE_SHAPE *>> shapes_by_select; // the row shapes of each select
+  std::vector<std::string> tables, columns;
+  std::vector<std::string> init_properties; // "name=value"
   std::vector<std::vector<std::optional<std::string>>> rows;
   std::vector<std::string> selects;
   std::map<std::string, std::string> clauses;     // by id
@@ -53,11 +63,41 @@ FakeEngine *of(IDynamicQE *dynamic)
   return reinterpret_cast<DynamicFace *>(dynamic)->owner;
 }
 
+std::string property_pair(LE_PROPERTY *property)
+{
+  char name[LE_PROPERTY_VALUE_BUFFER] = "";
+  char value[LE_PROPERTY_VALUE_BUFFER] = "";
+  LE_property_get_property(property, name);
+  LE_property_get_value(property, value);
+  return std::string(name) + "=" + value;
+}
+
+LE_SHAPE *row_shape(FakeEngine *fake)
+{
+  const size_t select = fake->selects.size();
+  if (select == 0 || select > fake->shapes_by_select.size())
+    return fake->shape;
+  return fake->shapes_by_select[select - 1][fake->next - 1];
+}
+
 const IQueryEngineVtbl kEngineTable = {
-    [](IQueryEngine *, const GUID *, void **) { return int32_t{-1}; },
+    [](IQueryEngine *self, const GUID *iid, void **out) {
+      if (std::memcmp(iid, &IID_IReverseQE, sizeof(GUID)) != 0)
+        return int32_t{-1};
+      *out = &of(self)->reverse.iface;
+      return int32_t{0};
+    },
     [](IQueryEngine *) { return int32_t{1}; },
     [](IQueryEngine *) { return int32_t{0}; },
-    nullptr,
+    [](IQueryEngine *self, LE_INSTANCE *, int32_t num_tables, char **tables, int32_t num_columns,
+       char **columns, int32_t num_properties, LE_PROPERTY **properties) {
+      FakeEngine *fake = of(self);
+      fake->tables.assign(tables, tables + num_tables);
+      fake->columns.assign(columns, columns + num_columns);
+      for (int32_t i = 0; i < num_properties; ++i)
+        fake->init_properties.push_back(property_pair(properties[i]));
+      return int32_t{0};
+    },
     nullptr,
     [](IQueryEngine *self, const char *where) {
       of(self)->selects.push_back(where);
@@ -79,14 +119,23 @@ const IQueryEngineVtbl kEngineTable = {
     nullptr,
     [](IQueryEngine *self) {
       FakeEngine *fake = of(self);
-      return fake->next < fake->rows.size() ? (++fake->next, int32_t{0}) : int32_t{-4};
+      const size_t select = fake->selects.size();
+      const size_t count = select >= 1 && select <= fake->shapes_by_select.size()
+                               ? fake->shapes_by_select[select - 1].size()
+                               : fake->rows.size();
+      return fake->next < count ? (++fake->next, int32_t{0}) : int32_t{-4};
     },
     [](IQueryEngine *self, int16_t, void **value) {
-      *value = of(self)->shape;
+      *value = row_shape(of(self));
       return int32_t{0};
     },
     [](IQueryEngine *self, int16_t column, char *buffer, int32_t size) {
-      const auto &value = of(self)->rows[of(self)->next - 1][static_cast<size_t>(column)];
+      FakeEngine *fake = of(self);
+      if (fake->next > fake->rows.size()) {
+        std::snprintf(buffer, static_cast<size_t>(size), "%zu", fake->selects.size() * 10 + fake->next);
+        return int32_t{0};
+      }
+      const auto &value = fake->rows[fake->next - 1][static_cast<size_t>(column)];
       if (!value.has_value())
         return int32_t{-1004};
       std::snprintf(buffer, static_cast<size_t>(size), "%s", value->c_str());
@@ -124,6 +173,42 @@ const IDynamicQEVtbl kDynamicTable = {
       return int32_t{0};
     },
 };
+
+const IReverseQEVtbl kReverseTable = {
+    [](IReverseQE *, const GUID *, void **) { return int32_t{-1}; },
+    [](IReverseQE *) { return int32_t{1}; },
+    [](IReverseQE *) { return int32_t{0}; },
+    [](IReverseQE *self, LE_SHAPE *, int32_t, const char *where) {
+      FakeEngine *fake = reinterpret_cast<ReverseFace *>(self)->owner;
+      fake->selects.push_back(std::string("reverse ") + where);
+      fake->next = 0;
+      return int32_t{0};
+    },
+};
+
+// An environment that hands out the fake engine.
+struct FakeEnvironment {
+  IDBEnv iface;
+  FakeEngine *engine;
+  std::vector<std::string> asked; // the properties of each engine asked for
+};
+
+IDBEnvVtbl environment_table()
+{
+  IDBEnvVtbl table{};
+  table.add_ref = [](IDBEnv *) { return int32_t{1}; };
+  table.release = [](IDBEnv *) { return int32_t{0}; };
+  table.return_query_engine = [](IDBEnv *self, int32_t count, LE_PROPERTY **properties,
+                                 IQueryEngine **engine) {
+    auto *environment = reinterpret_cast<FakeEnvironment *>(self);
+    for (int32_t i = 0; i < count; ++i)
+      environment->asked.push_back(property_pair(properties[i]));
+    *engine = &environment->engine->engine;
+    return int32_t{0};
+  };
+  return table;
+}
+const IDBEnvVtbl kEnvironmentTable = environment_table();
 
 class Queries : public EngineTest
 {
@@ -163,6 +248,10 @@ protected:
     fake_.engine.vtbl = &kEngineTable;
     fake_.dynamic.iface.vtbl = &kDynamicTable;
     fake_.dynamic.owner = &fake_;
+    fake_.reverse.iface.vtbl = &kReverseTable;
+    fake_.reverse.owner = &fake_;
+    environment_.iface.vtbl = &kEnvironmentTable;
+    environment_.engine = &fake_;
     // Client shapes need a connection record, not a database.
     ASSERT_EQ(VLS_connection_make(VLS_connection_check_word(7, &connection_), 7, &connection_), 0);
     ASSERT_EQ(LE_coordref_create(instance_, &coordref_), 0);
@@ -183,7 +272,8 @@ protected:
   }
   // Reads query Q from `properties` (the "RD." ones, sorted as the
   // configuration sorts them).
-  int32_t add_query(const std::vector<std::pair<std::string, std::string>> &properties)
+  int32_t add_query(const std::vector<std::pair<std::string, std::string>> &properties,
+                    const char *query_name = "Q")
   {
     std::vector<LE_PROPERTY *> list;
     for (const auto &[name, value] : properties) {
@@ -193,15 +283,15 @@ protected:
       LE_property_set_value(property, value.c_str());
       list.push_back(property);
     }
-    char name[] = "Q";
-    char *fields[] = {name};
+    std::string name = query_name;
+    char *fields[] = {name.data()};
     LE_instance_clean_errors(instance_);
     const int32_t status = Request_add_query(request_, static_cast<int32_t>(list.size()),
                                              list.data(), 1, fields);
     for (LE_PROPERTY *property : list)
       LE_property_free(property);
     if (status == 0) {
-      query_ = static_cast<Query *>(ListGet(request_->Queries, 0));
+      query_ = static_cast<Query *>(ListGet(request_->Queries, ListGetCount(request_->Queries) - 1));
       query_->Engine = &fake_.engine;
     }
     return status;
@@ -235,6 +325,7 @@ protected:
   FakeEngine fake_;
   VL_CONNECTION *connection_ = nullptr;
   LE_COORDREF *coordref_ = nullptr;
+  FakeEnvironment environment_{};
 };
 
 TEST_F(Queries, ConditionalClausesFollowTheirKeyField)
@@ -363,6 +454,83 @@ TEST_F(Queries, ReadingRefusesBadFieldsAndConditions)
     if (c.info != nullptr)
       EXPECT_EQ(last_error(), std::make_pair(c.status, std::string(c.info)));
   }
+}
+
+TEST_F(Queries, AReverseSearchKeepsTheNearestRowsOverAllQueries)
+{
+  const std::vector<std::pair<std::string, std::string>> mapping = {
+      {"RD.Q.MF", "STNAME,S.STNAME"},           {"RD.Q.MF", "Shape,S.SHAPE"},
+      {"RD.Q.MF", "ID,S.ID"},                   {"RD.Q.InvariantWhere", " and K = 1"},
+      {"RD.Q.Where", "1 = 1"}};
+  ASSERT_EQ(add_query(mapping, "Q"), 0);
+  std::vector<std::pair<std::string, std::string>> second = mapping;
+  for (auto &[name, value] : second)
+    name.replace(3, 1, "R");
+  ASSERT_EQ(add_query(second, "R"), 0);
+  // Horizontal lines at heights 1, 1, 5 (first query) and 3 (second).
+  std::vector<LE_SHAPE *> lines;
+  for (const double y : {1.0, 1.0, 5.0, 3.0}) {
+    LE_SHAPE *line = nullptr;
+    ASSERT_EQ(LE_shape_create(instance_, coordref_, &line), 0);
+    const VL_POINT points[] = {{-10, y}, {10, y}};
+    const int32_t parts[] = {0};
+    ASSERT_EQ(LE_shape_generate_line(2, 1, parts, points, nullptr, nullptr, line), 0);
+    lines.push_back(line);
+  }
+  fake_.shapes_by_select = {{lines[2], lines[0], lines[1]}, {lines[3]}};
+  LE_SHAPE *point = nullptr;
+  ASSERT_EQ(LE_shape_create(instance_, coordref_, &point), 0);
+  const VL_POINT origin{0, 0};
+  ASSERT_EQ(LE_shape_generate_point(1, &origin, nullptr, nullptr, point), 0);
+  MatchPref preferences{};
+  ASSERT_EQ(Request_run_reverse(request_, instance_, point, 10, 0, &preferences), 0);
+  EXPECT_EQ(fake_.selects, (std::vector<std::string>{"reverse K = 1", "reverse K = 1"}));
+  // Both rows at distance 1 of the first select; the second query's row
+  // at 3 does not replace them.
+  ASSERT_EQ(ListGetCount(request_->Candidates), 2);
+  int32_t id = 0;
+  int32_t at_end = 0;
+  const std::vector<std::string> found = candidates();
+  EXPECT_EQ(Request_get_candidate_parameters(request_, found[0].c_str(), nullptr, &id, &at_end), 0);
+  EXPECT_EQ(id, 12);
+  EXPECT_EQ(Request_get_candidate_parameters(request_, found[1].c_str(), nullptr, &id, &at_end), 0);
+  EXPECT_EQ(id, 13);
+  LE_shape_free(point);
+  for (LE_SHAPE *line : lines)
+    LE_shape_free(line);
+}
+
+TEST_F(Queries, PreparingMakesTheEngineWithItsTablesColumnsAndIndexSetting)
+{
+  ASSERT_EQ(TableACGCfg_add_variable(cfg_, "A", "ALIASES", "", "", CFG_VARTYPE_TABLE), 0);
+  ASSERT_EQ(TableACGCfg_add_variable(cfg_, "A.NAME", "ALIASES.NAME", "", "", CFG_VARTYPE_COLUMN),
+            0);
+  ASSERT_EQ(TableACGCfg_add_variable(cfg_, "F", "Minimum", "Builtin", "", CFG_VARTYPE_FUNCTION), 0);
+  cfg_->DBEnv = &environment_.iface;
+  ASSERT_EQ(add_query({{"RD.Q.MF", "STNAME,S.STNAME"},
+                       {"RD.Q.MF", "ID,S.ID"},
+                       {"RD.Q.Filter", "@F($S.ID, 5)"},
+                       {"RD.Q.Where", "$s.STNAME = $A.NAME"}}),
+            0);
+  query_->Engine = nullptr;
+  LE_PROPERTY *index_file = nullptr;
+  ASSERT_EQ(LE_property_create(instance_, &index_file), 0);
+  LE_property_set_property(index_file, "RD.IndexFile");
+  LE_property_set_value(index_file, "x");
+  ASSERT_EQ(Request_prepare(request_, instance_, 1, &index_file), 0);
+  EXPECT_EQ(environment_.asked, (std::vector<std::string>{"KORAIndex=TRUE"}));
+  EXPECT_EQ(fake_.tables, (std::vector<std::string>{"ALIASES", "STREETS"}));
+  EXPECT_EQ(fake_.columns, (std::vector<std::string>{"STNAME", "ID"}));
+  EXPECT_EQ(fake_.init_properties, (std::vector<std::string>{"RD.IndexFile=x"}));
+  ASSERT_EQ(ListGetCount(query_->FilterSrcColumnRefs), 1);
+  EXPECT_EQ(static_cast<SrcColumnRef *>(ListGet(query_->FilterSrcColumnRefs, 0))->ColumnInd, 1);
+  // Its own KORAIndex decides; a value other than TRUE or FALSE fails.
+  LE_property_set_property(index_file, "RD.Q.KORAIndex");
+  LE_property_set_value(index_file, "maybe");
+  query_->Engine = nullptr;
+  EXPECT_EQ(Query_prepare(query_, instance_, 1, &index_file), LE_CANNOT_CONVERT_PROPERTY);
+  LE_property_free(index_file);
+  cfg_->DBEnv = nullptr;
 }
 
 } // namespace queries_test

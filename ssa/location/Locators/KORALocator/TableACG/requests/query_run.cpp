@@ -58,8 +58,8 @@ int32_t column_text(Query *query, int16_t column, std::string &value)
   IQueryEngine *engine = query->Engine;
   const VL_COLUMN_DEF &definition = query->ColumnDefs[column];
   if (definition.vlm_type == 8) {
-    void *row_shape = nullptr;
-    int32_t status = engine->vtbl->get_value(engine, column, &row_shape);
+    void *row_shape = query->RowShape;
+    int32_t status = row_shape != nullptr ? 0 : engine->vtbl->get_value(engine, column, &row_shape);
     if (status != 0)
       return status;
     LE_SHAPE *shape = nullptr;

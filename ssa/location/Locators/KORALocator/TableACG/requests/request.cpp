@@ -29,6 +29,7 @@ void free_query(void *item, int32_t)
     ListDelete(query->WhereExprs);
     ListDelete(query->MFields);
     ListDelete(query->Filter);
+    ListDelete(query->FilterSrcColumnRefs);
     if (query->Engine != nullptr) {
       if (query->ColumnDefs != nullptr)
         query->Engine->vtbl->free_description(query->Engine, query->ColumnDefs);
@@ -159,6 +160,7 @@ int32_t Request_add_query(void *target, int32_t count, LE_PROPERTY **properties,
       return trace_failed_check(kRequestLabel, __LINE__, "Query", -12);
     std::strncpy(query->Name, fields[0], sizeof query->Name - 1);
     query->Owner = request;
+    query->ShapeColumnInd = -1;
     if (ListAdd(request->Queries, query) != 0) {
       free_query(query, 0);
       return trace_failed_check(kRequestLabel, __LINE__, "ListAdd", -12);
