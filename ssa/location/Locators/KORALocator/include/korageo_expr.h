@@ -118,6 +118,11 @@ int32_t Request_run(Request *request, MKey *key, int32_t intersection, int32_t u
 int32_t Request_get_candidate_parameters(Request *request, const char *candidate, LE_SHAPE *shape,
                                          int32_t *reference_id, int32_t *at_end);
 void Request_free_candidates(Request *request);
+/* Each query's engine in turn. */
+int32_t Request_update_properties(Request *request, LE_INSTANCE *instance, int32_t count,
+                                  LE_PROPERTY **properties);
+int32_t Request_batch_start(Request *request);
+int32_t Request_batch_finish(Request *request);
 /* The reverse search of one query around `point` (a point shape): rows
  * within `tolerance` whose shape is nearest to the point over every query
  * of the request's search. */
