@@ -2,10 +2,12 @@
 // first byte picks the reader: 0 the field split of an RD list value, 1 the
 // built-in functions, 2 intersection connectors in an address, 3 a reverse
 // template over a street candidate (the second byte is the point's side,
-// the third its position in percent), 4 an expression.
+// the third its position in percent), 4 an expression, 5 a conditional where
+// value.
 #include "Src/geocoder/geocoder.h"
 #include "Src/geocoder/reverse_templates.h"
 #include "TableACG/builtins/builtin_functions.h"
+#include "TableACG/requests/condition_fields.h"
 
 #include "korageo_config.h"
 #include "korageo_expr.h"
@@ -165,13 +167,22 @@ void expression(const uint8_t *data, size_t size)
   ListDelete(list);
 }
 
+// Splits a conditional where value; no field is longer than the value.
+void condition(const uint8_t *data, size_t size)
+{
+  const std::string value(reinterpret_cast<const char *>(data), size);
+  for (const std::string &field : korageo::split_condition(value))
+    if (field.size() > value.size())
+      __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
   if (size < 1)
     return 0;
-  switch (data[0] % 5) {
+  switch (data[0] % 6) {
   case 0:
     split(data + 1, size - 1);
     break;
@@ -184,8 +195,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   case 3:
     reverse_template(data + 1, size - 1);
     break;
-  default:
+  case 4:
     expression(data + 1, size - 1);
+    break;
+  default:
+    condition(data + 1, size - 1);
     break;
   }
   return 0;

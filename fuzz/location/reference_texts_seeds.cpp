@@ -1,6 +1,6 @@
 // Seeds of the address locator's text readers: RD list values, calls of the
-// built-in functions, addresses with connectors, reverse templates and
-// expressions.
+// built-in functions, addresses with connectors, reverse templates,
+// expressions and conditional where values.
 #include "common/seed_corpus.h"
 
 #include <string>
@@ -35,4 +35,7 @@ VLM_FUZZ_SEEDS(fuzz_korageo_reference_texts)
   for (const char *expression : {"$T.NAME = %SN% AND @F(%SN%, \"a,b\") > 'x'", "%unclosed",
                                  "@F(\"a)\")", "$NOPE", "@F", "literal only"})
     add('\4', expression);
+  for (const char *value : {"PD, E, \" AND P = '%PD%'\"", "SD,\" AND D = 1\" ; note",
+                            "a\\,b,c", "\"unclosed, x", "one"})
+    add('\5', value);
 }

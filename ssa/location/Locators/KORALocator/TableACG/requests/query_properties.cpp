@@ -1,6 +1,7 @@
 // Reading a query's where expressions of every kind, its mapped fields and
 // its row filter from the sorted "RD." properties.
 #include "Src/korageo_library.h"
+#include "TableACG/requests/condition_fields.h"
 #include "TableACG/requests/query_label.h"
 
 #include "korageo_expr.h"
@@ -32,48 +33,6 @@ std::string property_value(LE_PROPERTY *property)
   return value;
 }
 
-// Splits a conditional or fallback value at commas: double quotes protect
-// commas, a backslash takes the next character as it is, a ";" outside
-// quotes ends the value; blanks around fields are removed, quoted ones
-// kept.
-std::vector<std::string> split_condition(const std::string &value)
-{
-  struct Field {
-    std::string text;
-    size_t first_kept = std::string::npos; // quoted characters are never trimmed
-    size_t last_kept = 0;
-  };
-  std::vector<Field> fields(1);
-  const auto keep = [&](char c, bool protect) {
-    Field &field = fields.back();
-    field.text += c;
-    if (protect || (c != ' ' && c != '\t')) {
-      if (field.first_kept == std::string::npos)
-        field.first_kept = field.text.size() - 1;
-      field.last_kept = field.text.size();
-    }
-  };
-  bool quoted = false;
-  for (size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    if (c == '\\' && i + 1 < value.size())
-      keep(value[++i], true);
-    else if (c == '"')
-      quoted = !quoted;
-    else if (c == ';' && !quoted)
-      break;
-    else if (c == ',' && !quoted)
-      fields.emplace_back();
-    else
-      keep(c, quoted);
-  }
-  std::vector<std::string> out;
-  for (const Field &field : fields)
-    out.push_back(field.first_kept == std::string::npos
-                      ? std::string()
-                      : field.text.substr(field.first_kept, field.last_kept - field.first_kept));
-  return out;
-}
 
 char *copied(const std::string &text)
 {
@@ -181,6 +140,46 @@ int32_t add_field(Query *query, const std::string &value)
 }
 
 } // namespace
+
+std::vector<std::string> split_condition(const std::string &value)
+{
+  struct Field {
+    std::string text;
+    size_t first_kept = std::string::npos; // quoted characters are never trimmed
+    size_t last_kept = 0;
+  };
+  std::vector<Field> fields(1);
+  const auto keep = [&](char c, bool protect) {
+    Field &field = fields.back();
+    field.text += c;
+    if (protect || (c != ' ' && c != '\t')) {
+      if (field.first_kept == std::string::npos)
+        field.first_kept = field.text.size() - 1;
+      field.last_kept = field.text.size();
+    }
+  };
+  bool quoted = false;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '\\' && i + 1 < value.size())
+      keep(value[++i], true);
+    else if (c == '"')
+      quoted = !quoted;
+    else if (c == ';' && !quoted)
+      break;
+    else if (c == ',' && !quoted)
+      fields.emplace_back();
+    else
+      keep(c, quoted);
+  }
+  std::vector<std::string> out;
+  for (const Field &field : fields)
+    out.push_back(field.first_kept == std::string::npos
+                      ? std::string()
+                      : field.text.substr(field.first_kept, field.last_kept - field.first_kept));
+  return out;
+}
+
 } // namespace korageo
 
 extern "C" int32_t Query_read_properties(Query *query, int32_t count, LE_PROPERTY **properties)
