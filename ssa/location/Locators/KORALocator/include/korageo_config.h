@@ -49,6 +49,19 @@ typedef struct TableACGCfg TableACGCfg;
 
 typedef struct Request Request;
 
+#define INTNODE_MAX_SEGMENTS 16
+
+/* An end node of candidate lines in an intersection search: for each side
+ * (0 the left request, 1 the right), the positions of its lines'
+ * candidates and whether the node is the line's first ('0') or last ('1')
+ * vertex. */
+typedef struct IntNodeInfo {
+  double Pt[2];
+  int32_t NumSegs[2];
+  int32_t Segs[2][INTNODE_MAX_SEGMENTS];
+  char EndFlags[2][INTNODE_MAX_SEGMENTS];
+} IntNodeInfo;
+
 /* A bound parameter of a query's prepared clause and the buffer its value
  * is read from at each run. */
 typedef struct QueryDynParam {
@@ -88,6 +101,7 @@ struct Request {
   int32_t NumShapes;
   int32_t ShapesCapacity;
   double ReverseMinDistance; /* the nearest distance over all queries of a reverse search */
+  List *IntNodes;            /* of IntNodeInfo: end nodes of the current intersection search */
   List *MFields; /* the match rule file's fields, then "Shape" and "ID" */
   List *Queries; /* of Query, in reading order */
   char *CandBuffer;
@@ -108,6 +122,7 @@ struct TableACGCfg {
   int32_t SupportIntersections;
   int32_t IsIntersection;
   List *IntersectionCandidates;
+  List *IntNodes; /* of IntNodeInfo: the nodes both intersection requests share */
   LE_COORDREF *Coordref;
   int32_t shape_type;
   int32_t is_3D;
@@ -141,6 +156,12 @@ CfgVar *TableACGCfg_find_variable(TableACGCfg *cfg, const char *name, int32_t ty
 int32_t TableACGCfg_get_coordref(TableACGCfg *cfg, int32_t *shape_type, LE_COORDREF *coordref,
                                  int32_t *is_3D, int32_t *is_measured);
 int32_t TableACGCfg_reusable(TableACGCfg *cfg, int32_t count, LE_PROPERTY **properties);
+/* Joins the end nodes of both intersection requests and builds a candidate
+ * for each pair of a left and a right street meeting there. */
+int32_t TableACGCfg_find_intersections(TableACGCfg *cfg, LE_INSTANCE *instance);
+/* Empties the intersection candidates (freeing their node shapes through
+ * the left request) and the joined nodes. */
+void TableACGCfg_free_intersections(TableACGCfg *cfg);
 void TableACGCfg_delete(TableACGCfg *cfg);
 
 int32_t Request_init(Request *request, TableACGCfg *cfg);

@@ -25,8 +25,9 @@ struct TableACGObject {
   const void *tables[2];
   TableACGCfg *Cfg;
   LE_INSTANCE *LeInstance;
-  Request *Current;     // the request whose candidates are handed out
-  int32_t NextCandidate; // the next of its Candidates
+  Request *Current;      // the request whose layout and shapes the candidates use
+  List *CurrentList;     // the candidates handed out
+  int32_t NextCandidate; // the next of them
 };
 
 void destroy(void *object)
@@ -74,6 +75,7 @@ int32_t init(IACG *self, LE_INSTANCE *instance, int32_t count, LE_PROPERTY **pro
     return trace_failed_call(kTableACGLabel, __LINE__, "init", status);
   acg->LeInstance = instance;
   acg->Current = &acg->Cfg->NormalRequest;
+  acg->CurrentList = acg->Current->Candidates;
   return 0;
 }
 
@@ -93,34 +95,47 @@ int32_t return_candidate_len(IACG *self, int32_t intersection, int16_t *length)
   return 0;
 }
 
-// Intersection searches join the end nodes of two requests' lines; that
-// join is not built, so they answer -83.
+// An intersection search runs the left and right requests and joins their
+// lines' end nodes; a node with more than 16 lines of one side is no match.
 int32_t find(IACG *self, int32_t intersection, MKey *key, MatchPref *preferences)
 {
   TableACGObject *acg = of(self);
-  if (acg->Cfg == nullptr || key == nullptr || preferences == nullptr)
+  TableACGCfg *cfg = acg->Cfg;
+  if (cfg == nullptr || key == nullptr || preferences == nullptr)
     return -65;
-  acg->Cfg->IsIntersection = intersection;
-  if (intersection != 0) {
-    if (acg->Cfg->SupportIntersections == 0)
-      return trace_failed_check(kTableACGLabel, __LINE__, "SupportIntersections",
-                                LE_VLMACG_INTSEC_NOT_SUPPORTED);
-    return trace_failed_check(kTableACGLabel, __LINE__, "intersection nodes", KORAGEO_NOT_BUILT);
-  }
-  acg->Current = &acg->Cfg->NormalRequest;
+  cfg->IsIntersection = intersection;
   acg->NextCandidate = 0;
-  const int32_t status = Request_run(acg->Current, key, 0, preferences->UseFallback);
-  return status != 0 ? trace_failed_call(kTableACGLabel, __LINE__, "Request_run", status) : 0;
+  if (intersection == 0) {
+    acg->Current = &cfg->NormalRequest;
+    acg->CurrentList = acg->Current->Candidates;
+    const int32_t status = Request_run(acg->Current, key, 0, preferences->UseFallback);
+    return status != 0 ? trace_failed_call(kTableACGLabel, __LINE__, "Request_run", status) : 0;
+  }
+  if (cfg->SupportIntersections == 0)
+    return trace_failed_check(kTableACGLabel, __LINE__, "SupportIntersections",
+                              LE_VLMACG_INTSEC_NOT_SUPPORTED);
+  acg->Current = &cfg->IntsecRequest[0];
+  acg->CurrentList = cfg->IntersectionCandidates;
+  int32_t status = 0;
+  for (int k = 0; status == 0 && k < 2; ++k)
+    status = Request_run(&cfg->IntsecRequest[k], key, 1, preferences->UseFallback);
+  if (status == 0)
+    status = TableACGCfg_find_intersections(cfg, acg->LeInstance);
+  if (status == LE_VLMACG_TOO_MANY_INTSEC_SEGMENTS) {
+    trace_failed_call(kTableACGLabel, __LINE__, "TableACGCfg_find_intersections", status);
+    return LE_NO_MATCH;
+  }
+  return status != 0 ? trace_failed_call(kTableACGLabel, __LINE__, "intersections", status) : 0;
 }
 
 int32_t get_next_candidate(IACG *self, char **candidate)
 {
   TableACGObject *acg = of(self);
-  if (candidate == nullptr || acg->Current == nullptr)
+  if (candidate == nullptr || acg->CurrentList == nullptr)
     return -65;
-  if (acg->NextCandidate >= ListGetCount(acg->Current->Candidates))
+  if (acg->NextCandidate >= ListGetCount(acg->CurrentList))
     return -4;
-  *candidate = static_cast<char *>(ListGet(acg->Current->Candidates, acg->NextCandidate++));
+  *candidate = static_cast<char *>(ListGet(acg->CurrentList, acg->NextCandidate++));
   return 0;
 }
 
@@ -141,6 +156,7 @@ int32_t free_candidates(IACG *self)
   Request_free_candidates(&acg->Cfg->NormalRequest);
   Request_free_candidates(&acg->Cfg->IntsecRequest[0]);
   Request_free_candidates(&acg->Cfg->IntsecRequest[1]);
+  TableACGCfg_free_intersections(acg->Cfg);
   acg->NextCandidate = 0;
   return 0;
 }
@@ -217,6 +233,7 @@ int32_t reverse_query(IReverseACG *self, const double *point, double tolerance,
   LE_shape_free(search_point);
   LE_coordref_free(coordref);
   acg->Current = request;
+  acg->CurrentList = request->Candidates;
   acg->NextCandidate = 0;
   cfg->IsIntersection = intersection;
   return status != 0 ? trace_failed_call(kTableACGLabel, __LINE__, "reverse_query", status) : 0;
@@ -225,11 +242,11 @@ int32_t reverse_query(IReverseACG *self, const double *point, double tolerance,
 int32_t reverse_next(IReverseACG *self, char **candidate, LE_SHAPE *shape, int32_t *reference_id)
 {
   TableACGObject *acg = of(self);
-  if (candidate == nullptr || shape == nullptr || reference_id == nullptr || acg->Current == nullptr)
+  if (candidate == nullptr || shape == nullptr || reference_id == nullptr || acg->CurrentList == nullptr)
     return -65;
-  if (acg->NextCandidate >= ListGetCount(acg->Current->Candidates))
+  if (acg->NextCandidate >= ListGetCount(acg->CurrentList))
     return -4;
-  *candidate = static_cast<char *>(ListGet(acg->Current->Candidates, acg->NextCandidate++));
+  *candidate = static_cast<char *>(ListGet(acg->CurrentList, acg->NextCandidate++));
   int32_t at_end = 0;
   return Request_get_candidate_parameters(acg->Current, *candidate, shape, reference_id, &at_end);
 }

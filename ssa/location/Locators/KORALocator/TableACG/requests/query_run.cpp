@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace korageo
 {
@@ -52,8 +54,43 @@ void write_field(Request *request, const MField &field, const std::string &value
                                                                 : static_cast<size_t>(field.Length));
 }
 
+// The first and last vertex of the row's line as end nodes of the
+// candidate about to be added.
+int32_t add_end_nodes(Request *request, const LE_SHAPE *shape)
+{
+  int32_t count = 0;
+  int32_t parts = 0;
+  int32_t subparts = 0;
+  int32_t status = LE_shape_get_num_parts(shape, &parts, &subparts);
+  if (status == 0)
+    status = LE_shape_get_num_points(shape, 0, 0, &count);
+  if (status != 0)
+    return status;
+  if (count < 1)
+    return -1;
+  std::vector<int32_t> part_offsets(static_cast<size_t>(parts) + 1);
+  std::vector<int32_t> subpart_offsets(static_cast<size_t>(subparts > parts ? subparts : parts) + 1);
+  std::vector<VL_POINT> points(static_cast<size_t>(count));
+  status = LE_shape_get_all_points(shape, VL_DEFAULT_ROTATION, part_offsets.data(),
+                                   subpart_offsets.data(), points.data(), nullptr, nullptr);
+  if (status != 0)
+    return status;
+  const int32_t position = ListGetCount(request->Candidates);
+  for (const auto &[vertex, flag] : {std::pair{points.front(), '0'}, std::pair{points.back(), '1'}}) {
+    auto *node = static_cast<IntNodeInfo *>(ListAddNew(request->IntNodes, sizeof(IntNodeInfo), 0));
+    if (node == nullptr)
+      return trace_failed_check(kQueryLabel, __LINE__, "node", -12);
+    node->Pt[0] = vertex.x;
+    node->Pt[1] = vertex.y;
+    node->NumSegs[0] = 1;
+    node->Segs[0][0] = position;
+    node->EndFlags[0][0] = flag;
+  }
+  return 0;
+}
+
 // The value of the column at `column` of the current row, as candidate text.
-int32_t column_text(Query *query, int16_t column, std::string &value)
+int32_t column_text(Query *query, int16_t column, int32_t intersection, std::string &value)
 {
   IQueryEngine *engine = query->Engine;
   const VL_COLUMN_DEF &definition = query->ColumnDefs[column];
@@ -62,6 +99,10 @@ int32_t column_text(Query *query, int16_t column, std::string &value)
     int32_t status = row_shape != nullptr ? 0 : engine->vtbl->get_value(engine, column, &row_shape);
     if (status != 0)
       return status;
+    if (intersection != 0) {
+      value = "0";
+      return add_end_nodes(query->Owner, static_cast<LE_SHAPE *>(row_shape));
+    }
     LE_SHAPE *shape = nullptr;
     if ((status = LE_shape_create_by_example(static_cast<LE_SHAPE *>(row_shape), nullptr,
                                              &shape)) != 0)
@@ -120,7 +161,7 @@ int32_t filtered_in(Query *query, bool *keep)
 
 extern "C" {
 
-int32_t Query_build_candidate(Query *query, int32_t)
+int32_t Query_build_candidate(Query *query, int32_t intersection)
 {
   using namespace korageo;
   Request *request = query->Owner;
@@ -136,7 +177,7 @@ int32_t Query_build_candidate(Query *query, int32_t)
       if (mapped->Column != nullptr && mapped->Column->Value[0] != '\0') {
         if (column >= query->NumColumns)
           return trace_failed_check(kQueryLabel, __LINE__, "column", -1, mapped->Field.Name);
-        const int32_t status = column_text(query, column++, value);
+        const int32_t status = column_text(query, column++, intersection, value);
         if (status != 0)
           return trace_failed_call(kQueryLabel, __LINE__, mapped->Field.Name, status);
       }
@@ -248,6 +289,8 @@ void Request_free_candidates(Request *request)
   request->NumShapes = 0;
   if (request->Candidates != nullptr)
     ListRemoveAll(request->Candidates);
+  if (request->IntNodes != nullptr)
+    ListRemoveAll(request->IntNodes);
 }
 
 } // extern "C"

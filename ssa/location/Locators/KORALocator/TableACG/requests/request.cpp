@@ -85,7 +85,9 @@ int32_t Request_init(Request *request, TableACGCfg *cfg)
   request->MFields = NewMFieldList();
   request->Queries = ListBasicNew(korageo::free_query, nullptr);
   request->Candidates = StrListNew(1);
-  if (request->MFields == nullptr || request->Queries == nullptr || request->Candidates == nullptr) {
+  request->IntNodes = ListNew();
+  if (request->MFields == nullptr || request->Queries == nullptr || request->Candidates == nullptr ||
+      request->IntNodes == nullptr) {
     Request_delete(request);
     return -12;
   }
@@ -98,6 +100,8 @@ void Request_delete(Request *request)
     return;
   Request_free_candidates(request);
   ListDelete(request->Candidates);
+  ListDelete(request->IntNodes);
+  request->IntNodes = nullptr;
   std::free(request->Shapes);
   ListDelete(request->MFields);
   ListDelete(request->Queries);
