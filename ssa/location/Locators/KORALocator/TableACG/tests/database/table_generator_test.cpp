@@ -2,6 +2,7 @@
 
 #include "korageo_matchpref.h"
 #include "korageo_mkey.h"
+#include "korageo_routines.h"
 #include "le_status.h"
 #include "le_text.h"
 #include "vlm_build_paths.h"
@@ -167,6 +168,31 @@ TEST_F(TableGenerator, StoredTextEntersTrimmedInCapitals)
   const std::vector<std::string> texts = find("250 OAK AVE");
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].substr(42, 4), "OAK ");
+}
+
+TEST_F(TableGenerator, SpellingSensitivitySetsTheProximityThreshold)
+{
+  ASSERT_EQ(make_generator("$S.STTYPE = '%ST%'"), 0) << last_error().second;
+  // ABCDEF and XBCDEF score 800: apart below a threshold of 900, alike at 450.
+  for (const auto &[sensitivity, apart] :
+       std::vector<std::pair<const char *, int32_t>>{{"100", 1}, {"0", 0}, {"", 0}}) {
+    SCOPED_TRACE(sensitivity);
+    int32_t count = 0;
+    LE_PROPERTY **list = properties({{"SpellingSensitivity", sensitivity}}, count);
+    ASSERT_EQ(generator_->vtbl->update_properties(generator_, instance_, count, list), 0);
+    EXPECT_EQ(strprox("ABCDEF", "XBCDEF"), apart);
+  }
+  // Nothing searched yet: the reverse list is at its end.
+  IReverseACG *reverse = nullptr;
+  ASSERT_EQ(generator_->vtbl->query_interface(generator_, &IID_IReverseACG,
+                                              reinterpret_cast<void **>(&reverse)),
+            0);
+  char *text = nullptr;
+  int32_t id = 0;
+  LE_SHAPE *shape = reinterpret_cast<LE_SHAPE *>(&id);
+  EXPECT_EQ(reverse->vtbl->reverse_next(reverse, &text, shape, &id), -4);
+  EXPECT_EQ(reverse->vtbl->reverse_next(reverse, nullptr, shape, &id), -65);
+  reverse->vtbl->release(reverse);
 }
 
 } // namespace table_generator_test
