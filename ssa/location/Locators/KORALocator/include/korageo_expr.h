@@ -97,7 +97,9 @@ int32_t Query_prepare(Query *query, LE_INSTANCE *instance, int32_t count, LE_PRO
 int32_t Request_prepare(Request *request, LE_INSTANCE *instance, int32_t count,
                         LE_PROPERTY **properties);
 /* The where clause of the expressions the type mask chooses for the
- * request's current key (free() it); NULL with `*status` on failure. */
+ * request's current key (free() it); NULL with `*status` on failure, -1
+ * when a chosen expression holds a match-key field or a function call
+ * (their values reach SQL only through Query_select_prepared). */
 char *Query_build_string(Query *query, int32_t type_mask, int32_t *status);
 /* The invariant where clause of a reverse search: leading blanks and a
  * leading "AND " left out (free() it). */

@@ -330,17 +330,17 @@ protected:
 
 TEST_F(Queries, ConditionalClausesFollowTheirKeyField)
 {
-  ASSERT_EQ(add_query({{"RD.Q.ConditionalWhere", "PD, E, \" AND P = '%PD%'\""},
-                       {"RD.Q.ConditionalWhere", "SD,\" AND D = '%SD%'\" ; suffix"},
-                       {"RD.Q.Where", "N = '%SN%'"}}),
+  ASSERT_EQ(add_query({{"RD.Q.ConditionalWhere", "PD, E, \" AND P = 1\""},
+                       {"RD.Q.ConditionalWhere", "SD,\" AND D = 2\" ; suffix"},
+                       {"RD.Q.Where", "N = 0"}}),
             0);
   const struct {
     const char *address, *clause;
   } cases[] = {
-      {"123 MAIN ST", "N = 'MAIN'"},
-      {"123 N MAIN ST", "N = 'MAIN' AND P = 'N'"},
-      {"123 e MAIN ST", "N = 'MAIN'"},
-      {"123 MAIN ST N", "N = 'MAIN' AND D = 'N'"},
+      {"123 MAIN ST", "N = 0"},
+      {"123 N MAIN ST", "N = 0 AND P = 1"},
+      {"123 e MAIN ST", "N = 0"},
+      {"123 MAIN ST N", "N = 0 AND D = 2"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.address);
@@ -356,19 +356,35 @@ TEST_F(Queries, FallbackRunsOnlyWhenAskedAndNothingWasFound)
                        {"RD.Q.InvariantWhere", " AND K = 1"},
                        {"RD.Q.Where", "N = '%SN%'"}}),
             0);
+  query_->DynQE = &fake_.dynamic.iface;
   address("123 MAIN ST");
   ASSERT_EQ(Request_run(request_, &key_, 0, 0), 0);
-  EXPECT_EQ(fake_.selects, (std::vector<std::string>{"N = 'MAIN' AND K = 1"}));
+  EXPECT_EQ(fake_.selects, (std::vector<std::string>{"id 0;2;"}));
   fake_.selects.clear();
   ASSERT_EQ(Request_run(request_, &key_, 0, 1), 0);
-  EXPECT_EQ(fake_.selects,
-            (std::vector<std::string>{"N = 'MAIN' AND K = 1", "N LIKE 'MAIN' AND K = 1"}));
+  EXPECT_EQ(fake_.selects, (std::vector<std::string>{"id 0;2;", "id 1;2;"}));
+  EXPECT_EQ(fake_.clauses["0;2;"], "N =  ?  AND K = 1");
+  EXPECT_EQ(fake_.clauses["1;2;"], "N LIKE  ?  AND K = 1");
   EXPECT_EQ(fake_.closes, 3);
   // A leading AND is left out of the reverse search's clause.
   int32_t status = 0;
   char *reverse = Query_build_reverse_string(query_, &status);
   EXPECT_STREQ(reverse, "K = 1");
   std::free(reverse);
+}
+
+TEST_F(Queries, AddressValuesNeverEnterAClauseText)
+{
+  // Without prepared clauses, and in the reverse search, a key field or a
+  // function call refuses the run instead of being spliced in.
+  ASSERT_EQ(add_query({{"RD.Q.InvariantWhere", " AND T = '%ST%'"}, {"RD.Q.Where", "N = '%SN%'"}}),
+            0);
+  address("123 MAIN ST");
+  EXPECT_EQ(Request_run(request_, &key_, 0, 0), -1);
+  EXPECT_TRUE(fake_.selects.empty());
+  int32_t status = 0;
+  EXPECT_EQ(Query_build_reverse_string(query_, &status), nullptr);
+  EXPECT_EQ(status, -1);
 }
 
 TEST_F(Queries, QuotedKeyFieldsArePreparedAsBoundParameters)

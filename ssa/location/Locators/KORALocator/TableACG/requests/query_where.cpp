@@ -44,6 +44,17 @@ std::vector<std::pair<int32_t, WhereExpr *>> chosen(Query *query, int32_t type_m
   return out;
 }
 
+// True when a chosen expression holds a match-key field or a function
+// call: values that may reach SQL only as bound parameters.
+bool needs_binds(const std::vector<std::pair<int32_t, WhereExpr *>> &expressions)
+{
+  for (const auto &[index, where] : expressions)
+    for (int32_t i = 0; i < ListGetCount(where->List); ++i)
+      if (static_cast<ExprEntry *>(ListGet(where->List, i))->NewAddress != nullptr)
+        return true;
+  return false;
+}
+
 char *copied(const std::string &text)
 {
   return strdup(text.c_str());
@@ -69,7 +80,13 @@ char *Query_build_string(Query *query, int32_t type_mask, int32_t *status)
   char *out = nullptr;
   *status = guarded([&] {
     std::string clause;
-    for (const auto &[index, where] : chosen(query, type_mask)) {
+    const auto expressions = chosen(query, type_mask);
+    // Address values never enter a clause text: only a prepared clause
+    // takes them, as bound parameters.
+    if (needs_binds(expressions))
+      return trace_failed_check(kQueryLabel, __LINE__, "bound values need IDynamicQE", -1,
+                                query->Name);
+    for (const auto &[index, where] : expressions) {
       char *text = Expr_get_text(where->List, query->Owner);
       if (text == nullptr)
         return trace_failed_check(kQueryLabel, __LINE__, "GetFunc", -1);
