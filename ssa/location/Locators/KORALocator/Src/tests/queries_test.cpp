@@ -1,5 +1,7 @@
 #include "korageo_fixture.h"
 
+#include "TableACG/builtins/builtin_functions.h"
+
 #include "korageo.h"
 #include "korageo_expr.h"
 #include "korageo_mkey.h"
@@ -547,6 +549,39 @@ TEST_F(Queries, PreparingMakesTheEngineWithItsTablesColumnsAndIndexSetting)
   EXPECT_EQ(Query_prepare(query_, instance_, 1, &index_file), LE_CANNOT_CONVERT_PROPERTY);
   LE_property_free(index_file);
   cfg_->DBEnv = nullptr;
+}
+
+TEST_F(Queries, TheRowFilterReadsColumnsAsText)
+{
+  ASSERT_EQ(TableACGCfg_add_variable(cfg_, "F", "Maximum", "Builtin", "", CFG_VARTYPE_FUNCTION), 0);
+  CfgVar *function_var = TableACGCfg_find_variable(cfg_, "F", CFG_VARTYPE_FUNCTION);
+  auto *function = static_cast<CfgFunction *>(std::calloc(1, sizeof(CfgFunction)));
+  int32_t status = 0;
+  function->Func = korageo::builtin_function("Maximum", &status);
+  ASSERT_EQ(function->Func(0, nullptr, &function->ColumnDef, sizeof(VL_COLUMN_DEF), nullptr), 0);
+  function->BufferSize = 16;
+  function->Buffer = static_cast<unsigned char *>(std::calloc(16, 1));
+  function_var->ClientPtr = function;
+  ASSERT_EQ(add_query({{"RD.Q.MF", "STNAME,S.STNAME"},
+                       {"RD.Q.MF", "Shape,S.SHAPE"},
+                       {"RD.Q.MF", "ID,S.ID"},
+                       {"RD.Q.Filter", "@F($S.ID)"},
+                       {"RD.Q.Where", "1 = 1"}}),
+            0);
+  // The filter's column is the third of the select list.
+  List *references = NewSrcColumnList();
+  ASSERT_EQ(Expr_get_src_columns(query_->Filter, references, cfg_), 0);
+  static_cast<SrcColumnRef *>(ListGet(references, 0))->ColumnInd = 2;
+  fake_.rows = {{"A", "", "0"}, {"B", "", "5"}, {"C", "", "x"}};
+  address("1 A ST");
+  ASSERT_EQ(Request_run(request_, &key_, 0, 0), 0);
+  // The row whose text is 0 is left out; a text that is no number leaves
+  // Maximum at its smallest value, which keeps the row.
+  const std::vector<std::string> kept = candidates();
+  ListDelete(references);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].substr(0, 1), "B");
+  EXPECT_EQ(kept[1].substr(0, 1), "C");
 }
 
 } // namespace queries_test

@@ -174,11 +174,17 @@ int32_t var_string_value(ExprEntry *self, IQueryEngine *source, char **text)
   return 0;
 }
 
+// Filter values are handed to functions as texts, so a column's value is
+// read as text whatever its type.
 int32_t var_filter_value(ExprEntry *self, Query *query, void **value)
 {
-  if (query == nullptr)
+  if (query == nullptr || value == nullptr)
     return -65;
-  return row_value(as_var(self), query->Engine, value);
+  char *text = nullptr;
+  const int32_t status = var_string_value(self, query->Engine, &text);
+  if (status == 0)
+    *value = text;
+  return status;
 }
 
 int32_t var_dynamic(ExprEntry *self, Query *, const char **text)
