@@ -48,12 +48,12 @@ TEST(BuiltinFunctions, OutputColumns)
     const char *function, *column;
     int32_t type, size;
   } cases[] = {
-      {"SX", "Soundex", 5, 4},          {"ISX", "Soundex", 2, 0},
-      {"RSX", "RevSoundex", 5, 4},      {"LastWordSX", "LastWordSoundex", 5, 4},
-      {"ZoneSX", "ZoneSoundex", 5, 5},  {"SpellSens", "SpellSens", 2, 0},
-      {"NYRange", "NYRange", 5, 12},    {"GridRange", "GridRange", 5, 12},
-      {"Concat", "Concat", 5, 256},     {"Substr", "Substr", 5, 256},
-      {"Token", "Token", 5, 256},       {"Metaphone", "Metaphone", 5, 4},
+      {"SX", "Soundex", 5, 4},           {"ISX", "Soundex", 2, 0},
+      {"RSX", "RevSoundex", 5, 4},       {"LastWordSX", "LastWordSoundex", 5, 4},
+      {"ZoneSX", "ZoneSoundex", 5, 5},   {"SpellSens", "SpellSens", 2, 0},
+      {"NYRange", "NYRange", 5, 12},     {"GridRange", "GridRange", 5, 12},
+      {"Concat", "Concat", 5, 256},      {"Substr", "Substr", 5, 256},
+      {"Token", "Token", 5, 256},        {"Metaphone", "Metaphone", 5, 4},
       {"IMetaphone", "Metaphone", 2, 0}, {"Minimum", "Minimum", 2, 0},
       {"Maximum", "Maximum", 2, 0},
   };
@@ -226,12 +226,9 @@ TEST(BuiltinFunctions, ResultsNeverPassTheBuffer)
     int32_t status;
     const char *result;
   } cases[] = {
-      {"SX", {"Robert"}, 4, -1, nullptr},
-      {"ZoneSX", {"123"}, 5, -1, nullptr},
-      {"Metaphone", {"Thompson"}, 4, -1, nullptr},
-      {"Concat", {"abc", "def"}, 5, 0, "abcd"},
-      {"Token", {"abcdef,x", "0"}, 3, 0, "ab"},
-      {"Minimum", {"1"}, 3, -1, nullptr},
+      {"SX", {"Robert"}, 4, -1, nullptr},          {"ZoneSX", {"123"}, 5, -1, nullptr},
+      {"Metaphone", {"Thompson"}, 4, -1, nullptr}, {"Concat", {"abc", "def"}, 5, 0, "abcd"},
+      {"Token", {"abcdef,x", "0"}, 3, 0, "ab"},    {"Minimum", {"1"}, 3, -1, nullptr},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.function);

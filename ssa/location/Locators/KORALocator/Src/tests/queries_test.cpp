@@ -47,7 +47,7 @@ struct FakeEngine {
   std::vector<std::string> init_properties; // "name=value"
   std::vector<std::vector<std::optional<std::string>>> rows;
   std::vector<std::string> selects;
-  std::map<std::string, std::string> clauses;     // by id
+  std::map<std::string, std::string> clauses; // by id
   std::vector<DynParamDesc> registered;
   std::vector<std::vector<std::string>> bound; // the bound values at each select
   size_t next = 0;
@@ -110,9 +110,8 @@ const IQueryEngineVtbl kEngineTable = {
     nullptr,
     [](IQueryEngine *) { return int32_t{0}; },
     [](IQueryEngine *, int16_t *count, VL_COLUMN_DEF **columns) {
-      static VL_COLUMN_DEF definitions[3] = {{"STNAME", 5, 20, 0, 1, 3},
-                                             {"SHAPE", 8, 0, 0, 1, 3},
-                                             {"ID", 2, 0, 0, 1, 3}};
+      static VL_COLUMN_DEF definitions[3] = {
+          {"STNAME", 5, 20, 0, 1, 3}, {"SHAPE", 8, 0, 0, 1, 3}, {"ID", 2, 0, 0, 1, 3}};
       *count = 3;
       *columns = definitions;
       return int32_t{0};
@@ -134,7 +133,8 @@ const IQueryEngineVtbl kEngineTable = {
     [](IQueryEngine *self, int16_t column, char *buffer, int32_t size) {
       FakeEngine *fake = of(self);
       if (fake->next > fake->rows.size()) {
-        std::snprintf(buffer, static_cast<size_t>(size), "%zu", fake->selects.size() * 10 + fake->next);
+        std::snprintf(buffer, static_cast<size_t>(size), "%zu",
+                      fake->selects.size() * 10 + fake->next);
         return int32_t{0};
       }
       const auto &value = fake->rows[fake->next - 1][static_cast<size_t>(column)];
@@ -224,9 +224,8 @@ protected:
       ASSERT_EQ(TableACGCfg_add_variable(cfg_, column, column + 2, "", "", CFG_VARTYPE_COLUMN), 0);
     request_ = &cfg_->NormalRequest;
     int32_t size = 0;
-    for (const auto &[name, length] : {std::pair<const char *, int32_t>{"STNAME", 10},
-                                       {"Shape", 10},
-                                       {"ID", 12}}) {
+    for (const auto &[name, length] :
+         {std::pair<const char *, int32_t>{"STNAME", 10}, {"Shape", 10}, {"ID", 12}}) {
       MField field{};
       std::strcpy(field.Name, name);
       field.Length = length;
@@ -288,12 +287,13 @@ protected:
     std::string name = query_name;
     char *fields[] = {name.data()};
     LE_instance_clean_errors(instance_);
-    const int32_t status = Request_add_query(request_, static_cast<int32_t>(list.size()),
-                                             list.data(), 1, fields);
+    const int32_t status =
+        Request_add_query(request_, static_cast<int32_t>(list.size()), list.data(), 1, fields);
     for (LE_PROPERTY *property : list)
       LE_property_free(property);
     if (status == 0) {
-      query_ = static_cast<Query *>(ListGet(request_->Queries, ListGetCount(request_->Queries) - 1));
+      query_ =
+          static_cast<Query *>(ListGet(request_->Queries, ListGetCount(request_->Queries) - 1));
       query_->Engine = &fake_.engine;
     }
     return status;
@@ -427,8 +427,8 @@ TEST_F(Queries, RowsBecomeCandidatesBlankedBetweenRows)
   int32_t at_end = -1;
   LE_SHAPE *shape = nullptr;
   ASSERT_EQ(LE_shape_create(instance_, coordref_, &shape), 0);
-  EXPECT_EQ(Request_get_candidate_parameters(request_, candidates()[1].c_str(), shape, &id, &at_end),
-            0);
+  EXPECT_EQ(
+      Request_get_candidate_parameters(request_, candidates()[1].c_str(), shape, &id, &at_end), 0);
   EXPECT_EQ(id, 18);
   EXPECT_EQ(at_end, 0);
   // A number outside the request's shapes names none.
@@ -477,8 +477,10 @@ TEST_F(Queries, ReadingRefusesBadFieldsAndConditions)
 TEST_F(Queries, AReverseSearchKeepsTheNearestRowsOverAllQueries)
 {
   const std::vector<std::pair<std::string, std::string>> mapping = {
-      {"RD.Q.MF", "STNAME,S.STNAME"},           {"RD.Q.MF", "Shape,S.SHAPE"},
-      {"RD.Q.MF", "ID,S.ID"},                   {"RD.Q.InvariantWhere", " and K = 1"},
+      {"RD.Q.MF", "STNAME,S.STNAME"},
+      {"RD.Q.MF", "Shape,S.SHAPE"},
+      {"RD.Q.MF", "ID,S.ID"},
+      {"RD.Q.InvariantWhere", " and K = 1"},
       {"RD.Q.Where", "1 = 1"}};
   ASSERT_EQ(add_query(mapping, "Q"), 0);
   std::vector<std::pair<std::string, std::string>> second = mapping;

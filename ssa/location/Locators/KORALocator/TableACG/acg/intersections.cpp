@@ -79,8 +79,7 @@ std::vector<SideText> texts_at(const IntNodeInfo &node, int side, const Request 
                    [](const SideText &a, const SideText &b) { return a.text < b.text; });
   std::vector<SideText> kept;
   for (const SideText &text : texts)
-    if (kept.empty() ||
-        kept.back().text.compare(0, match_length, text.text, 0, match_length) != 0)
+    if (kept.empty() || kept.back().text.compare(0, match_length, text.text, 0, match_length) != 0)
       kept.push_back(text);
   return kept;
 }
@@ -184,7 +183,8 @@ int32_t TableACGCfg_find_intersections(TableACGCfg *cfg, LE_INSTANCE *instance)
         if (!hand_over(right[r], left[l], 1))
           return trace_failed_check(kCfgLabel, __LINE__, "NumSegs",
                                     LE_VLMACG_TOO_MANY_INTSEC_SEGMENTS);
-        auto *joined = static_cast<IntNodeInfo *>(ListAddNew(cfg->IntNodes, sizeof(IntNodeInfo), 0));
+        auto *joined =
+            static_cast<IntNodeInfo *>(ListAddNew(cfg->IntNodes, sizeof(IntNodeInfo), 0));
         if (joined == nullptr)
           return trace_failed_check(kCfgLabel, __LINE__, "tmp_node", -12);
         *joined = left[l];

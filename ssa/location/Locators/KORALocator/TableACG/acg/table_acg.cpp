@@ -79,8 +79,8 @@ int32_t init(IACG *self, LE_INSTANCE *instance, int32_t count, LE_PROPERTY **pro
   return 0;
 }
 
-int32_t get_shape_parameters(IACG *self, int32_t *shape_type, LE_COORDREF *coordref,
-                             int32_t *has_z, int32_t *has_measure)
+int32_t get_shape_parameters(IACG *self, int32_t *shape_type, LE_COORDREF *coordref, int32_t *has_z,
+                             int32_t *has_measure)
 {
   return TableACGCfg_get_coordref(of(self)->Cfg, shape_type, coordref, has_z, has_measure);
 }
@@ -242,7 +242,8 @@ int32_t reverse_query(IReverseACG *self, const double *point, double tolerance,
 int32_t reverse_next(IReverseACG *self, char **candidate, LE_SHAPE *shape, int32_t *reference_id)
 {
   TableACGObject *acg = of(self);
-  if (candidate == nullptr || shape == nullptr || reference_id == nullptr || acg->CurrentList == nullptr)
+  if (candidate == nullptr || shape == nullptr || reference_id == nullptr ||
+      acg->CurrentList == nullptr)
     return -65;
   if (acg->NextCandidate >= ListGetCount(acg->CurrentList))
     return -4;

@@ -5,7 +5,6 @@
 #ifndef KORAGEO_BUILTIN_PROCS_H
 #define KORAGEO_BUILTIN_PROCS_H
 
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,7 +13,8 @@
 namespace korageo::builtins
 {
 
-#define KORAGEO_BUILTIN(name) int32_t name(int32_t count, char **parameters, void *buffer, int32_t size, void *property)
+#define KORAGEO_BUILTIN(name)                                                                      \
+  int32_t name(int32_t count, char **parameters, void *buffer, int32_t size, void *property)
 
 KORAGEO_BUILTIN(SX);
 KORAGEO_BUILTIN(ISX);

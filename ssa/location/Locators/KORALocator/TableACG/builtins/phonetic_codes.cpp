@@ -13,19 +13,38 @@ namespace
 int soundex_class(unsigned char c)
 {
   switch (c) {
-  case 'B': case 'F': case 'P': case 'V':
+  case 'B':
+  case 'F':
+  case 'P':
+  case 'V':
     return 1;
-  case 'C': case 'G': case 'J': case 'K': case 'Q': case 'S': case 'X': case 'Z':
+  case 'C':
+  case 'G':
+  case 'J':
+  case 'K':
+  case 'Q':
+  case 'S':
+  case 'X':
+  case 'Z':
     return 2;
-  case 'D': case 'T':
+  case 'D':
+  case 'T':
     return 3;
   case 'L':
     return 4;
-  case 'M': case 'N':
+  case 'M':
+  case 'N':
     return 5;
   case 'R':
     return 6;
-  case 'A': case 'E': case 'H': case 'I': case 'O': case 'U': case 'W': case 'Y':
+  case 'A':
+  case 'E':
+  case 'H':
+  case 'I':
+  case 'O':
+  case 'U':
+  case 'W':
+  case 'Y':
     return 7;
   default:
     return 8;
@@ -82,23 +101,35 @@ unsigned char to_roman_capital(unsigned char b)
   if (b >= 'a' && b <= 'z')
     return static_cast<unsigned char>(b - 'a' + 'A');
   switch (b) {
-  case 0x8A: case 0x9A: case 0xDF:
+  case 0x8A:
+  case 0x9A:
+  case 0xDF:
     return 'S';
-  case 0x8C: case 0x9C:
+  case 0x8C:
+  case 0x9C:
     return 'O';
-  case 0x8E: case 0x9E:
+  case 0x8E:
+  case 0x9E:
     return 'Z';
-  case 0x9F: case 0xDD: case 0xFD: case 0xFF:
+  case 0x9F:
+  case 0xDD:
+  case 0xFD:
+  case 0xFF:
     return 'Y';
-  case 0xC7: case 0xE7:
+  case 0xC7:
+  case 0xE7:
     return 'C';
-  case 0xD0: case 0xF0:
+  case 0xD0:
+  case 0xF0:
     return 'D';
-  case 0xD1: case 0xF1:
+  case 0xD1:
+  case 0xF1:
     return 'N';
-  case 0xD8: case 0xF8:
+  case 0xD8:
+  case 0xF8:
     return 'O';
-  case 0xDE: case 0xFE:
+  case 0xDE:
+  case 0xFE:
     return 'T';
   default:
     break;

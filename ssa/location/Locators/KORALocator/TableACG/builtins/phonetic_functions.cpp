@@ -57,8 +57,8 @@ int32_t ISX(int32_t count, char **parameters, void *buffer, int32_t size, void *
     return write_integer(buffer, size, 0);
   char code[5];
   soundex_code(folded(text, kCodedLength).c_str(), 4, code);
-  const int32_t value = 1000 * (code[0] - 64) + 100 * (code[1] - 48) + 10 * (code[2] - 48) +
-                        (code[3] - 48);
+  const int32_t value =
+      1000 * (code[0] - 64) + 100 * (code[1] - 48) + 10 * (code[2] - 48) + (code[3] - 48);
   return write_integer(buffer, size, value);
 }
 

@@ -103,8 +103,8 @@ int32_t NYRange(int32_t count, char **parameters, void *buffer, int32_t size, vo
     return write_output_column(buffer, size, "NYRange", kStringType, 12);
   if (count != 3 || parameters == nullptr)
     return -1;
-  return write_piece(buffer, size,
-                     piece(hyphen_parts(parameters[0]), hyphen_parts(parameters[1]), parameters[2]));
+  return write_piece(
+      buffer, size, piece(hyphen_parts(parameters[0]), hyphen_parts(parameters[1]), parameters[2]));
 }
 
 int32_t GridRange(int32_t count, char **parameters, void *buffer, int32_t size, void *)

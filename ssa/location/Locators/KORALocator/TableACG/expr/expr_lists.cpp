@@ -170,8 +170,7 @@ int32_t SrcColumnRefList_add_column_ref(List *references, TableACGCfg *cfg, cons
   if (var == nullptr)
     return trace_failed_check(kExprExecLabel, __LINE__, "TableACGCfg_find_variable",
                               LE_VLMACG_UNDEFINED_VARIABLE, name);
-  auto *reference =
-      static_cast<SrcColumnRef *>(ListAddNew(references, sizeof(SrcColumnRef), 0));
+  auto *reference = static_cast<SrcColumnRef *>(ListAddNew(references, sizeof(SrcColumnRef), 0));
   if (reference == nullptr)
     return trace_failed_check(kExprExecLabel, __LINE__, "ListAddNew", -12);
   reference->Var = var;

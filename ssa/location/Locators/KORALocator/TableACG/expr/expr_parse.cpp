@@ -92,8 +92,8 @@ int32_t parse_expression(List *list, List *variables, TableACGCfg *cfg, const ch
         *fault = text.size();
         return LE_VLMACG_INVALID_EXPR;
       }
-      const int32_t status =
-          append(list, MatchKeyEntry_Make(text.substr(name_start_at, close - name_start_at).c_str()));
+      const int32_t status = append(
+          list, MatchKeyEntry_Make(text.substr(name_start_at, close - name_start_at).c_str()));
       if (status != 0)
         return status;
       at = close + 1;
@@ -138,8 +138,7 @@ extern "C" int32_t Expr_init_from_string(List *list, List *variables, TableACGCf
     const int32_t status = parse_expression(list, variables, cfg, text, &fault);
     if (status != LE_VLMACG_INVALID_EXPR)
       return status;
-    const std::string info =
-        std::string("\"") + text + "\", at pos. " + std::to_string(fault);
+    const std::string info = std::string("\"") + text + "\", at pos. " + std::to_string(fault);
     return trace_failed_check(kExprExecLabel, __LINE__, "Expr_init_from_string", status,
                               info.c_str());
   });

@@ -102,8 +102,8 @@ const char *function_text(ExprEntry *self, Request *request)
   std::vector<char *> texts;
   for (int32_t i = 0; i < ListGetCount(entry->ParamList); ++i) {
     auto *parameter = static_cast<ExprEntry *>(ListGet(entry->ParamList, i));
-    const char *text = parameter->GetFunc != nullptr ? parameter->GetFunc(parameter, request)
-                                                     : nullptr;
+    const char *text =
+        parameter->GetFunc != nullptr ? parameter->GetFunc(parameter, request) : nullptr;
     if (text == nullptr)
       return nullptr;
     texts.push_back(const_cast<char *>(text));
@@ -231,8 +231,7 @@ extern "C" ExprEntry *FunctionEntry_Make(List *variables, const char *name, cons
   guarded([&] {
     CfgVar *var = name != nullptr ? find_variable(variables, name) : nullptr;
     if (var == nullptr || var->type != CFG_VARTYPE_FUNCTION) {
-      trace_failed_check(kExprEntryLabel, __LINE__, "self->FuncVar", LE_VLMACG_INVALID_EXPR,
-                         name);
+      trace_failed_check(kExprEntryLabel, __LINE__, "self->FuncVar", LE_VLMACG_INVALID_EXPR, name);
       return 0;
     }
     std::vector<std::string> fields;
@@ -241,8 +240,8 @@ extern "C" ExprEntry *FunctionEntry_Make(List *variables, const char *name, cons
     auto *entry = static_cast<FunctionEntry *>(std::calloc(1, sizeof(FunctionEntry)));
     if (entry == nullptr)
       return 0;
-    entry->ops = ExprEntry{function_text,   function_free,         function_dependencies,
-                           function_column, function_value,        function_string_value,
+    entry->ops = ExprEntry{function_text,         function_free,        function_dependencies,
+                           function_column,       function_value,       function_string_value,
                            function_filter_value, function_new_address, function_dynamic};
     std::strncpy(entry->Name, name, sizeof entry->Name - 1);
     entry->FuncVar = var;

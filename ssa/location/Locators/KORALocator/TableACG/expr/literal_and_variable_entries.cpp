@@ -209,9 +209,9 @@ ExprEntry *StringEntry_Make(const char *text)
     std::free(entry);
     return nullptr;
   }
-  entry->ops = ExprEntry{string_text,   string_free,         string_dependencies,
-                         string_column, string_value,        string_string_value,
-                         string_filter_value, nullptr,       string_dynamic};
+  entry->ops = ExprEntry{string_text,         string_free,  string_dependencies,
+                         string_column,       string_value, string_string_value,
+                         string_filter_value, nullptr,      string_dynamic};
   return &entry->ops;
 }
 
@@ -226,8 +226,9 @@ ExprEntry *VarEntry_Make(List *variables, const char *name)
     return nullptr;
   std::strncpy(entry->Name, name, sizeof entry->Name - 1);
   entry->Var = var;
-  entry->ops = ExprEntry{var_text,  var_free,         var_dependencies, var_column, var_value,
-                         var_string_value, var_filter_value, nullptr,   var_dynamic};
+  entry->ops =
+      ExprEntry{var_text,         var_free,         var_dependencies, var_column, var_value,
+                var_string_value, var_filter_value, nullptr,          var_dynamic};
   return &entry->ops;
 }
 

@@ -102,7 +102,7 @@ extern "C" ExprEntry *MatchKeyEntry_Make(const char *name)
     return nullptr;
   std::strncpy(entry->Name, name != nullptr ? name : "", sizeof entry->Name - 1);
   entry->Dirty = 1;
-  entry->ops = ExprEntry{key_text, key_free, nullptr,          nullptr,    nullptr,
+  entry->ops = ExprEntry{key_text, key_free,         nullptr,         nullptr,    nullptr,
                          nullptr,  key_filter_value, key_new_address, key_dynamic};
   return &entry->ops;
 }

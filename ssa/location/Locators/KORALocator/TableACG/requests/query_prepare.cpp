@@ -148,8 +148,8 @@ int32_t prepare(Query *query, LE_INSTANCE *instance, int32_t count, LE_PROPERTY 
     List *entries = NewExprList();
     if (entries == nullptr)
       return -12;
-    status = Expr_init_from_string(entries, cfg->Vars, cfg,
-                                   property_text(properties[i], false).c_str());
+    status =
+        Expr_init_from_string(entries, cfg->Vars, cfg, property_text(properties[i], false).c_str());
     char *text = status == 0 ? Expr_get_text(entries, query->Owner) : nullptr;
     ListDelete(entries);
     if (text == nullptr)
@@ -166,11 +166,11 @@ int32_t prepare(Query *query, LE_INSTANCE *instance, int32_t count, LE_PROPERTY 
   for (std::string &column : columns)
     column_texts.push_back(column.data());
   const bool own_hints = !hints.list.empty();
-  status = query->Engine->vtbl->init(
-      query->Engine, instance, static_cast<int32_t>(table_texts.size()), table_texts.data(),
-      static_cast<int32_t>(column_texts.size()), column_texts.data(),
-      own_hints ? static_cast<int32_t>(hints.list.size()) : count,
-      own_hints ? hints.list.data() : properties);
+  status = query->Engine->vtbl->init(query->Engine, instance,
+                                     static_cast<int32_t>(table_texts.size()), table_texts.data(),
+                                     static_cast<int32_t>(column_texts.size()), column_texts.data(),
+                                     own_hints ? static_cast<int32_t>(hints.list.size()) : count,
+                                     own_hints ? hints.list.data() : properties);
   if (status != 0)
     return trace_failed_call(kQueryLabel, __LINE__, "IQueryEngine::init", status);
 
@@ -210,8 +210,8 @@ int32_t Request_prepare(Request *request, LE_INSTANCE *instance, int32_t count,
   if (request == nullptr)
     return -65;
   for (int32_t i = 0; i < ListGetCount(request->Queries); ++i) {
-    const int32_t status =
-        Query_prepare(static_cast<Query *>(ListGet(request->Queries, i)), instance, count, properties);
+    const int32_t status = Query_prepare(static_cast<Query *>(ListGet(request->Queries, i)),
+                                         instance, count, properties);
     if (status != 0)
       return korageo::trace_failed_call(korageo::kTableQueryLabel, __LINE__, "Query_prepare",
                                         status);

@@ -33,7 +33,6 @@ std::string property_value(LE_PROPERTY *property)
   return value;
 }
 
-
 char *copied(const std::string &text)
 {
   char *copy = strdup(text.c_str());
@@ -188,14 +187,14 @@ extern "C" int32_t Query_read_properties(Query *query, int32_t count, LE_PROPERT
   if (query == nullptr || query->Owner == nullptr)
     return -65;
   return guarded([&] {
-    int32_t status = add_where(query, WHERE_EXPR_TYPE_NORMAL,
-                               query->WhereText != nullptr ? query->WhereText : "", nullptr,
-                               nullptr);
+    int32_t status =
+        add_where(query, WHERE_EXPR_TYPE_NORMAL,
+                  query->WhereText != nullptr ? query->WhereText : "", nullptr, nullptr);
     if (status == 0)
       status = read_conditions(query, count, properties, "FallbackWhere", WHERE_EXPR_TYPE_FALLBACK);
     if (status == 0)
-      status = read_conditions(query, count, properties, "InvariantWhere",
-                               WHERE_EXPR_TYPE_INVARIANT);
+      status =
+          read_conditions(query, count, properties, "InvariantWhere", WHERE_EXPR_TYPE_INVARIANT);
     if (status == 0)
       status = read_conditions(query, count, properties, "ConditionalWhere", WHERE_EXPR_TYPE_COND);
     const std::string mf_key = std::string("RD.") + query->Name + ".MF";

@@ -40,7 +40,8 @@ int32_t read_vertices(const LE_SHAPE *shape, Vertices &out)
   if (count < 1)
     return -1;
   std::vector<int32_t> part_offsets(static_cast<size_t>(parts) + 1);
-  std::vector<int32_t> subpart_offsets(static_cast<size_t>(subparts > parts ? subparts : parts) + 1);
+  std::vector<int32_t> subpart_offsets(static_cast<size_t>(subparts > parts ? subparts : parts) +
+                                       1);
   out.points.assign(static_cast<size_t>(count), VL_POINT{});
   out.z.assign(static_cast<size_t>(count), 0);
   return LE_shape_get_all_points(shape, VL_DEFAULT_ROTATION, part_offsets.data(),
@@ -80,8 +81,8 @@ int32_t record_row(Query *query, LE_INSTANCE *instance, GeoPoint point, int32_t 
 {
   Request *request = query->Owner;
   void *value = nullptr;
-  int32_t status = query->Engine->vtbl->get_value(query->Engine,
-                                                  static_cast<int16_t>(query->ShapeColumnInd), &value);
+  int32_t status = query->Engine->vtbl->get_value(
+      query->Engine, static_cast<int16_t>(query->ShapeColumnInd), &value);
   if (status != 0)
     return status;
   const auto *row_shape = static_cast<const LE_SHAPE *>(value);
@@ -109,9 +110,9 @@ int32_t record_row(Query *query, LE_INSTANCE *instance, GeoPoint point, int32_t 
   LE_SHAPE *node = nullptr;
   if ((status = shape_like(instance, row_shape, nullptr, &node)) != 0)
     return status;
-  status = LE_shape_generate_point(1, &vertices.points[at],
-                                   LE_shape_is_3D(row_shape) ? &vertices.z[at] : nullptr, nullptr,
-                                   node);
+  status =
+      LE_shape_generate_point(1, &vertices.points[at],
+                              LE_shape_is_3D(row_shape) ? &vertices.z[at] : nullptr, nullptr, node);
   if (status == 0) {
     query->RowShape = node;
     status = Query_build_candidate(query, 0);

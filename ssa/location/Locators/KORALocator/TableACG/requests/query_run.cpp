@@ -45,13 +45,14 @@ int32_t keep_shape(Request *request, LE_SHAPE *shape, int32_t *number)
 
 void write_field(Request *request, const MField &field, const std::string &value)
 {
-  if (field.Offset < 0 || field.Length <= 0 || field.Offset + field.Length > request->CandBufferSize)
+  if (field.Offset < 0 || field.Length <= 0 ||
+      field.Offset + field.Length > request->CandBufferSize)
     return;
   char *target = request->CandBuffer + field.Offset;
   std::memset(target, ' ', static_cast<size_t>(field.Length));
   std::memcpy(target, value.data(),
               value.size() < static_cast<size_t>(field.Length) ? value.size()
-                                                                : static_cast<size_t>(field.Length));
+                                                               : static_cast<size_t>(field.Length));
 }
 
 // The first and last vertex of the row's line as end nodes of the
@@ -69,14 +70,16 @@ int32_t add_end_nodes(Request *request, const LE_SHAPE *shape)
   if (count < 1)
     return -1;
   std::vector<int32_t> part_offsets(static_cast<size_t>(parts) + 1);
-  std::vector<int32_t> subpart_offsets(static_cast<size_t>(subparts > parts ? subparts : parts) + 1);
+  std::vector<int32_t> subpart_offsets(static_cast<size_t>(subparts > parts ? subparts : parts) +
+                                       1);
   std::vector<VL_POINT> points(static_cast<size_t>(count));
   status = LE_shape_get_all_points(shape, VL_DEFAULT_ROTATION, part_offsets.data(),
                                    subpart_offsets.data(), points.data(), nullptr, nullptr);
   if (status != 0)
     return status;
   const int32_t position = ListGetCount(request->Candidates);
-  for (const auto &[vertex, flag] : {std::pair{points.front(), '0'}, std::pair{points.back(), '1'}}) {
+  for (const auto &[vertex, flag] :
+       {std::pair{points.front(), '0'}, std::pair{points.back(), '1'}}) {
     auto *node = static_cast<IntNodeInfo *>(ListAddNew(request->IntNodes, sizeof(IntNodeInfo), 0));
     if (node == nullptr)
       return trace_failed_check(kQueryLabel, __LINE__, "node", -12);
@@ -104,8 +107,8 @@ int32_t column_text(Query *query, int16_t column, int32_t intersection, std::str
       return add_end_nodes(query->Owner, static_cast<LE_SHAPE *>(row_shape));
     }
     LE_SHAPE *shape = nullptr;
-    if ((status = LE_shape_create_by_example(static_cast<LE_SHAPE *>(row_shape), nullptr,
-                                             &shape)) != 0)
+    if ((status =
+             LE_shape_create_by_example(static_cast<LE_SHAPE *>(row_shape), nullptr, &shape)) != 0)
       return status;
     if ((status = LE_shape_duplicate(static_cast<LE_SHAPE *>(row_shape), shape)) != 0) {
       LE_shape_free(shape);
@@ -235,19 +238,18 @@ int32_t Request_run(Request *request, MKey *key, int32_t intersection, int32_t u
   request->MatchKey = key;
   const int32_t queries = ListGetCount(request->Queries);
   for (int32_t i = 0; i < queries; ++i) {
-    const int32_t status = Query_run(static_cast<Query *>(ListGet(request->Queries, i)),
-                                     intersection,
-                                     WHERE_EXPR_TYPE_NORMAL | WHERE_EXPR_TYPE_INVARIANT |
-                                         WHERE_EXPR_TYPE_COND);
+    const int32_t status =
+        Query_run(static_cast<Query *>(ListGet(request->Queries, i)), intersection,
+                  WHERE_EXPR_TYPE_NORMAL | WHERE_EXPR_TYPE_INVARIANT | WHERE_EXPR_TYPE_COND);
     if (status != 0)
       return trace_failed_call(kTableQueryLabel, __LINE__, "Query_run", status);
   }
   if (use_fallback == 0 || queries == 0 || ListGetCount(request->Candidates) > 0)
     return 0;
   for (int32_t i = 0; i < queries; ++i) {
-    const int32_t status = Query_run(static_cast<Query *>(ListGet(request->Queries, i)),
-                                     intersection,
-                                     WHERE_EXPR_TYPE_FALLBACK | WHERE_EXPR_TYPE_INVARIANT);
+    const int32_t status =
+        Query_run(static_cast<Query *>(ListGet(request->Queries, i)), intersection,
+                  WHERE_EXPR_TYPE_FALLBACK | WHERE_EXPR_TYPE_INVARIANT);
     if (status != 0)
       return trace_failed_call(kTableQueryLabel, __LINE__, "Query_run", status);
   }

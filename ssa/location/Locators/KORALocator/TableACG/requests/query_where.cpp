@@ -10,8 +10,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 namespace korageo
@@ -31,8 +31,8 @@ std::vector<std::pair<int32_t, WhereExpr *>> chosen(Query *query, int32_t type_m
       continue;
     if (where->type == WHERE_EXPR_TYPE_COND || where->type == WHERE_EXPR_TYPE_FALLBACK) {
       char value[256] = "";
-      if (key == nullptr ||
-          MKey_get_field_value(key, where->FieldName, value, static_cast<int32_t>(sizeof value)) != 0)
+      if (key == nullptr || MKey_get_field_value(key, where->FieldName, value,
+                                                 static_cast<int32_t>(sizeof value)) != 0)
         value[0] = '\0';
       if (value[0] == '\0' ||
           (where->ExcludedValue != nullptr && STRICMP(value, where->ExcludedValue) == 0))

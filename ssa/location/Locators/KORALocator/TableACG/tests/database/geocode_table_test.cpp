@@ -41,10 +41,10 @@ protected:
     LocatorDatabase::SetUp();
     VL_table_delete(connection_, "KG_STREETS");
     const VL_COLUMN_DEF columns[] = {
-        column("OBJECTID", VL_COLUMN_INT32),     column("FL", VL_COLUMN_INT32),
-        column("TL", VL_COLUMN_INT32),           column("FR", VL_COLUMN_INT32),
-        column("TR", VL_COLUMN_INT32),           column("PREDIR", VL_COLUMN_STRING, 2),
-        column("STNAME", VL_COLUMN_STRING, 40),  column("STTYPE", VL_COLUMN_STRING, 4),
+        column("OBJECTID", VL_COLUMN_INT32),    column("FL", VL_COLUMN_INT32),
+        column("TL", VL_COLUMN_INT32),          column("FR", VL_COLUMN_INT32),
+        column("TR", VL_COLUMN_INT32),          column("PREDIR", VL_COLUMN_STRING, 2),
+        column("STNAME", VL_COLUMN_STRING, 40), column("STTYPE", VL_COLUMN_STRING, 4),
         column("SUFDIR", VL_COLUMN_STRING, 2)};
     ASSERT_EQ(VL_table_create(connection_, "KG_STREETS", 9, columns, nullptr), 0);
     VL_COORDREF *coordref = nullptr;
@@ -63,8 +63,8 @@ protected:
     VL_STREAM *stream = nullptr;
     ASSERT_EQ(VL_shape_create(coordref, &shape), 0);
     ASSERT_EQ(VL_stream_create(connection_, &stream), 0);
-    std::vector<std::string> names = {"OBJECTID", "FL", "TL", "FR", "TR", "PREDIR",
-                                      "STNAME",   "STTYPE", "SUFDIR", "SHAPE"};
+    std::vector<std::string> names = {"OBJECTID", "FL",     "TL",     "FR",     "TR",
+                                      "PREDIR",   "STNAME", "STTYPE", "SUFDIR", "SHAPE"};
     std::vector<char *> name_list;
     for (std::string &name : names)
       name_list.push_back(name.data());

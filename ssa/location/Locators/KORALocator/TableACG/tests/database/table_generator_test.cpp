@@ -35,16 +35,16 @@ protected:
     env_ = environment();
     ASSERT_NE(env_, nullptr);
     env_->vtbl->table_delete(env_, "KG_SEGMENTS");
-    VL_COLUMN_DEF columns[] = {column("OBJECTID", VL_COLUMN_INT32), column("FL", VL_COLUMN_INT32),
-                               column("TL", VL_COLUMN_INT32),       column("FR", VL_COLUMN_INT32),
-                               column("TR", VL_COLUMN_INT32),
-                               column("PREDIR", VL_COLUMN_STRING, 2),
-                               column("STNAME", VL_COLUMN_STRING, 40),
-                               column("STTYPE", VL_COLUMN_STRING, 4)};
+    VL_COLUMN_DEF columns[] = {
+        column("OBJECTID", VL_COLUMN_INT32),    column("FL", VL_COLUMN_INT32),
+        column("TL", VL_COLUMN_INT32),          column("FR", VL_COLUMN_INT32),
+        column("TR", VL_COLUMN_INT32),          column("PREDIR", VL_COLUMN_STRING, 2),
+        column("STNAME", VL_COLUMN_STRING, 40), column("STTYPE", VL_COLUMN_STRING, 4)};
     ASSERT_EQ(env_->vtbl->table_create(env_, "KG_SEGMENTS", 8, columns), 0);
     IQueryEngine *loader = nullptr;
     ASSERT_EQ(env_->vtbl->return_query_engine(env_, 0, nullptr, &loader), 0);
-    std::vector<std::string> names = {"OBJECTID", "FL", "TL", "FR", "TR", "PREDIR", "STNAME", "STTYPE"};
+    std::vector<std::string> names = {"OBJECTID", "FL",     "TL",     "FR",
+                                      "TR",       "PREDIR", "STNAME", "STTYPE"};
     std::vector<char *> name_list;
     for (std::string &name : names)
       name_list.push_back(name.data());
