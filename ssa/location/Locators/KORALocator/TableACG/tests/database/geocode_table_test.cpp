@@ -120,6 +120,7 @@ protected:
         {"MKeyField", "XX"},
         {"Interpolate", "TRUE"},
         {"WriteReferenceIDField", "TRUE"},
+        {"ReverseDistance", "20"},
         {"RD.Table", "S,\"Street segments\""},
         {"RD.VAL.S", "KG_STREETS"},
         {"RD.Query", "Q"},
@@ -192,6 +193,27 @@ TEST_F(GeocodeTable, AddressesAreMatchedAgainstTheStreetTable)
   EXPECT_LT(std::stoi(row["Score"]), 100);
   row = locate("5 NOWHERE LN", LE_NO_MATCH);
   EXPECT_EQ(row["Status"], "U");
+}
+
+TEST_F(GeocodeTable, APointIsReverseGeocodedToTheNearestStreet)
+{
+  ASSERT_EQ(open(), 0) << last_error().first << " " << last_error().second;
+  LE_SHAPE *point = nullptr;
+  ASSERT_EQ(LE_shape_create(instance_, nullptr, &point), 0);
+  shapes_.push_back(point);
+  const VL_POINT at{50, 7};
+  ASSERT_EQ(LE_shape_generate_point(1, &at, nullptr, nullptr, point), 0);
+  ASSERT_EQ(LE_reverse_locate(locator_, point, 0), 0) << last_error().first << " "
+                                                       << last_error().second;
+  LE_SHAPE *result = nullptr;
+  ASSERT_EQ(LE_shape_create(instance_, nullptr, &result), 0);
+  shapes_.push_back(result);
+  char **texts = nullptr;
+  ASSERT_EQ(LE_reverse_locate_get_next_result(locator_, result, &texts), 0);
+  ASSERT_NE(texts, nullptr);
+  ASSERT_NE(texts[0], nullptr);
+  EXPECT_NE(std::string(texts[0]).find("MAIN"), std::string::npos) << texts[0];
+  EXPECT_EQ(LE_reverse_locate_get_next_result(locator_, result, &texts), -4);
 }
 
 } // namespace geocode_table_test
