@@ -152,7 +152,12 @@ int32_t run_reverse(Query *query, LE_INSTANCE *instance, const LE_SHAPE *point_s
   void *reverse = nullptr;
   char *clause = nullptr;
   IReverseQE *engine = nullptr;
-  if ((status = LE_shape_generate_rectangle(&window, search)) == 0 &&
+  // Without a tolerance the point itself is the search shape: a rectangle
+  // of no size is no shape.
+  const VL_POINT at{point.x, point.y};
+  status = tolerance > 0 ? LE_shape_generate_rectangle(&window, search)
+                         : LE_shape_generate_point(1, &at, nullptr, nullptr, search);
+  if (status == 0 &&
       (status = query->Engine->vtbl->query_interface(query->Engine, &IID_IReverseQE, &reverse)) ==
           0) {
     engine = static_cast<IReverseQE *>(reverse);

@@ -101,7 +101,7 @@ protected:
     VL_table_delete(connection_, "KG_STREETS");
     LocatorDatabase::TearDown();
   }
-  int32_t open()
+  int32_t open(const char *reverse_distance = "20")
   {
     std::vector<std::pair<std::string, std::string>> pairs = {
         {"Locator.Library", "korageo"},
@@ -120,7 +120,7 @@ protected:
         {"MKeyField", "XX"},
         {"Interpolate", "TRUE"},
         {"WriteReferenceIDField", "TRUE"},
-        {"ReverseDistance", "20"},
+        {"ReverseDistance", reverse_distance},
         {"RD.Table", "S,\"Street segments\""},
         {"RD.VAL.S", "KG_STREETS"},
         {"RD.Query", "Q"},
@@ -214,6 +214,24 @@ TEST_F(GeocodeTable, APointIsReverseGeocodedToTheNearestStreet)
   ASSERT_NE(texts[0], nullptr);
   EXPECT_NE(std::string(texts[0]).find("MAIN"), std::string::npos) << texts[0];
   EXPECT_EQ(LE_reverse_locate_get_next_result(locator_, result, &texts), -4);
+}
+
+TEST_F(GeocodeTable, WithoutATolerancePointsOnAStreetAreFound)
+{
+  ASSERT_EQ(open("0"), 0) << last_error().first << " " << last_error().second;
+  LE_SHAPE *point = nullptr;
+  ASSERT_EQ(LE_shape_create(instance_, nullptr, &point), 0);
+  shapes_.push_back(point);
+  const VL_POINT on_main{50, 0};
+  ASSERT_EQ(LE_shape_generate_point(1, &on_main, nullptr, nullptr, point), 0);
+  ASSERT_EQ(LE_reverse_locate(locator_, point, 0), 0) << last_error().first << " "
+                                                       << last_error().second;
+  LE_SHAPE *result = nullptr;
+  ASSERT_EQ(LE_shape_create(instance_, nullptr, &result), 0);
+  shapes_.push_back(result);
+  char **texts = nullptr;
+  ASSERT_EQ(LE_reverse_locate_get_next_result(locator_, result, &texts), 0);
+  EXPECT_NE(std::string(texts[0]).find("MAIN"), std::string::npos) << texts[0];
 }
 
 } // namespace geocode_table_test
