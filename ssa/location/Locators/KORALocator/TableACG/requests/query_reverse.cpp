@@ -157,9 +157,8 @@ int32_t run_reverse(Query *query, LE_INSTANCE *instance, const LE_SHAPE *point_s
   const VL_POINT at{point.x, point.y};
   status = tolerance > 0 ? LE_shape_generate_rectangle(&window, search)
                          : LE_shape_generate_point(1, &at, nullptr, nullptr, search);
-  if (status == 0 &&
-      (status = query->Engine->vtbl->query_interface(query->Engine, &IID_IReverseQE, &reverse)) ==
-          0) {
+  if (status == 0 && (status = query->Engine->vtbl->query_interface(query->Engine, &IID_IReverseQE,
+                                                                    &reverse)) == 0) {
     engine = static_cast<IReverseQE *>(reverse);
     clause = Query_build_reverse_string(query, &status);
   }

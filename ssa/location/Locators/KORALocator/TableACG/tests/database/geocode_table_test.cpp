@@ -203,8 +203,8 @@ TEST_F(GeocodeTable, APointIsReverseGeocodedToTheNearestStreet)
   shapes_.push_back(point);
   const VL_POINT at{50, 7};
   ASSERT_EQ(LE_shape_generate_point(1, &at, nullptr, nullptr, point), 0);
-  ASSERT_EQ(LE_reverse_locate(locator_, point, 0), 0) << last_error().first << " "
-                                                       << last_error().second;
+  ASSERT_EQ(LE_reverse_locate(locator_, point, 0), 0)
+      << last_error().first << " " << last_error().second;
   LE_SHAPE *result = nullptr;
   ASSERT_EQ(LE_shape_create(instance_, nullptr, &result), 0);
   shapes_.push_back(result);
@@ -224,8 +224,8 @@ TEST_F(GeocodeTable, WithoutATolerancePointsOnAStreetAreFound)
   shapes_.push_back(point);
   const VL_POINT on_main{50, 0};
   ASSERT_EQ(LE_shape_generate_point(1, &on_main, nullptr, nullptr, point), 0);
-  ASSERT_EQ(LE_reverse_locate(locator_, point, 0), 0) << last_error().first << " "
-                                                       << last_error().second;
+  ASSERT_EQ(LE_reverse_locate(locator_, point, 0), 0)
+      << last_error().first << " " << last_error().second;
   LE_SHAPE *result = nullptr;
   ASSERT_EQ(LE_shape_create(instance_, nullptr, &result), 0);
   shapes_.push_back(result);
