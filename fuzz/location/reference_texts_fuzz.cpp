@@ -1,17 +1,21 @@
 // The address locator's readers of texts from properties and inputs. The
 // first byte picks the reader: 0 the field split of an RD list value, 1 the
-// Soundex built-in, 2 intersection connectors in an address, 3 a reverse
+// built-in functions, 2 intersection connectors in an address, 3 a reverse
 // template over a street candidate (the second byte is the point's side,
-// the third its position in percent).
+// the third its position in percent), 4 an expression, 5 a conditional where
+// value.
 #include "Src/geocoder/geocoder.h"
 #include "Src/geocoder/reverse_templates.h"
-#include "TableACG/config/builtin_functions.h"
+#include "TableACG/builtins/builtin_functions.h"
+#include "TableACG/requests/condition_fields.h"
 
 #include "korageo_config.h"
+#include "korageo_expr.h"
 #include "korageo_mkey.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,14 +36,37 @@ void split(const uint8_t *data, size_t size)
       __builtin_trap();
 }
 
-void soundex(const uint8_t *data, size_t size)
+// The second byte picks the function; the rest is its parameters split at
+// "|", "\x01" standing for a null one. A string result ends inside its
+// column's size.
+void builtin(const uint8_t *data, size_t size)
 {
+  static const char *const names[] = {"SX",        "ISX",        "RSX",     "LastWordSX", "ZoneSX",
+                                      "SpellSens", "NYRange",    "GridRange", "Concat",   "Substr",
+                                      "Token",     "Metaphone",  "IMetaphone", "Minimum", "Maximum"};
+  if (size < 1)
+    return;
   int32_t status = 0;
-  CfgFunctionProc sx = korageo::builtin_function("SX", &status);
-  std::string text(reinterpret_cast<const char *>(data), size);
-  char *parameters[] = {text.data()};
-  char code[5];
-  if (sx == nullptr || sx(1, parameters, code, sizeof code, nullptr) != 0 || std::strlen(code) != 4)
+  CfgFunctionProc function = korageo::builtin_function(names[data[0] % 15], &status);
+  VL_COLUMN_DEF column{};
+  if (function == nullptr || function(0, nullptr, &column, sizeof column, nullptr) != 0)
+    __builtin_trap();
+  std::vector<std::string> texts(1);
+  for (size_t i = 1; i < size; ++i)
+    if (data[i] == '|')
+      texts.emplace_back();
+    else
+      texts.back() += static_cast<char>(data[i]);
+  std::vector<char *> parameters;
+  for (std::string &text : texts)
+    parameters.push_back(text == "\x01" ? nullptr : text.data());
+  int32_t threshold = 800;
+  int32_t *threshold_address = &threshold;
+  const int32_t buffer_size = column.vlm_type == 5 ? column.size + 1 : 16;
+  std::vector<char> buffer(static_cast<size_t>(buffer_size), '\x7f');
+  if (function(static_cast<int32_t>(parameters.size()), parameters.data(), buffer.data(),
+               buffer_size, &threshold_address) == 0 &&
+      column.vlm_type == 5 && std::memchr(buffer.data(), '\0', buffer.size()) == nullptr)
     __builtin_trap();
 }
 
@@ -101,24 +128,78 @@ void reverse_template(const uint8_t *data, size_t size)
     __builtin_trap();
 }
 
+// A configuration with a table, a column and the Soundex function.
+TableACGCfg *expression_config()
+{
+  TableACGCfg *cfg = nullptr;
+  if (TableACGCfg_init(&cfg, nullptr) != 0 ||
+      TableACGCfg_add_variable(cfg, "T", "STREETS", "", "", CFG_VARTYPE_TABLE) != 0 ||
+      TableACGCfg_add_variable(cfg, "T.NAME", "STREETS.NAME", "", "", CFG_VARTYPE_COLUMN) != 0 ||
+      TableACGCfg_add_variable(cfg, "F", "SX", "Builtin", "", CFG_VARTYPE_FUNCTION) != 0)
+    __builtin_trap();
+  CfgVar *var = TableACGCfg_find_variable(cfg, "F", CFG_VARTYPE_FUNCTION);
+  auto *function = static_cast<CfgFunction *>(std::calloc(1, sizeof(CfgFunction)));
+  int32_t status = 0;
+  function->Func = korageo::builtin_function("SX", &status);
+  function->Func(0, nullptr, &function->ColumnDef, sizeof(VL_COLUMN_DEF), nullptr);
+  function->BufferSize = 5;
+  function->Buffer = static_cast<unsigned char *>(std::calloc(5, 1));
+  var->ClientPtr = function;
+  return cfg;
+}
+
+// Parses an expression and writes its clause texts and source columns.
+void expression(const uint8_t *data, size_t size)
+{
+  static TableACGCfg *cfg = expression_config();
+  const std::string text(reinterpret_cast<const char *>(data), size);
+  List *list = NewExprList();
+  Expr_init_from_string(list, cfg->Vars, cfg, text.c_str());
+  std::free(Expr_get_text(list, nullptr));
+  Query query{};
+  char *clause = nullptr;
+  Expr_get_dynamic_text(list, &query, &clause);
+  std::free(clause);
+  ListDelete(query.DynParams);
+  List *references = NewSrcColumnList();
+  Expr_get_src_columns(list, references, cfg);
+  ListDelete(references);
+  ListDelete(list);
+}
+
+// Splits a conditional where value; no field is longer than the value.
+void condition(const uint8_t *data, size_t size)
+{
+  const std::string value(reinterpret_cast<const char *>(data), size);
+  for (const std::string &field : korageo::split_condition(value))
+    if (field.size() > value.size())
+      __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
   if (size < 1)
     return 0;
-  switch (data[0] % 4) {
+  switch (data[0] % 6) {
   case 0:
     split(data + 1, size - 1);
     break;
   case 1:
-    soundex(data + 1, size - 1);
+    builtin(data + 1, size - 1);
     break;
   case 2:
     connectors(data + 1, size - 1);
     break;
-  default:
+  case 3:
     reverse_template(data + 1, size - 1);
+    break;
+  case 4:
+    expression(data + 1, size - 1);
+    break;
+  default:
+    condition(data + 1, size - 1);
     break;
   }
   return 0;

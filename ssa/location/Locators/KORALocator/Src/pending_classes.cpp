@@ -1,5 +1,5 @@
 // The classes whose operations wait for parts of the locator not built yet
-// (the street and table candidate generators, the expression evaluator),
+// (the street-database candidate generator, the expression evaluator),
 // and the locator factories.
 #include "Src/component.h"
 
@@ -135,12 +135,6 @@ template <class Class> IUnknown *make(std::initializer_list<const void *> tables
 IUnknown *QranACG_Make()
 {
   using Class = GeneratorClass<0>;
-  return make<Class>({&Class::generator, &Class::reverse});
-}
-
-IUnknown *TableACG_Make()
-{
-  using Class = GeneratorClass<1>;
   return make<Class>({&Class::generator, &Class::reverse});
 }
 

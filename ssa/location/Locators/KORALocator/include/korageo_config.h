@@ -47,14 +47,61 @@ typedef struct CfgVar {
 
 typedef struct TableACGCfg TableACGCfg;
 
-/* A query of a request as far as the configuration reads it: its name and
- * its joined "Where" text. */
+typedef struct Request Request;
+
+#define INTNODE_MAX_SEGMENTS 16
+
+/* An end node of candidate lines in an intersection search: for each side
+ * (0 the left request, 1 the right), the positions of its lines'
+ * candidates and whether the node is the line's first ('0') or last ('1')
+ * vertex. */
+typedef struct IntNodeInfo {
+  double Pt[2];
+  int32_t NumSegs[2];
+  int32_t Segs[2][INTNODE_MAX_SEGMENTS];
+  char EndFlags[2][INTNODE_MAX_SEGMENTS];
+} IntNodeInfo;
+
+/* A bound parameter of a query's prepared clause and the buffer its value
+ * is read from at each run. */
+typedef struct QueryDynParam {
+  DynParamDesc Desc;
+  void *Value;
+} QueryDynParam;
+
+/* A query of a request: its name, its joined "Where" text, the engine whose
+ * current row filters read, and the bound parameters of its clause. */
+/* A field of candidate texts a query maps and the column it reads. */
+typedef struct QueryField {
+  MField Field;
+  CfgVar *Column;
+} QueryField;
+
 typedef struct Query {
   char Name[32];
-  char *WhereText;
+  char *WhereText; /* the joined "Where" values */
+  Request *Owner;
+  IQueryEngine *Engine;
+  IDynamicQE *DynQE; /* the engine's prepared clauses, or NULL */
+  List *DynParams;   /* of QueryDynParam, in clause order */
+  List *WhereExprs;  /* of WhereExpr: Where, FallbackWhere, InvariantWhere, ConditionalWhere */
+  List *MFields;     /* of QueryField, in "MF" order */
+  List *Filter;      /* the row filter's entries, empty without one */
+  List *FilterSrcColumnRefs; /* of SrcColumnRef */
+  int32_t ShapeColumnInd;    /* the shape column of reverse searches, -1 until found */
+  LE_SHAPE *RowShape;        /* stands for the row's shape while a candidate is built */
+  int16_t NumColumns;
+  VL_COLUMN_DEF *ColumnDefs; /* described on the first run */
 } Query;
 
-typedef struct Request {
+struct Request {
+  MKey *MatchKey; /* the key of the address being located */
+  List *Candidates; /* candidate texts of the current search */
+  LE_SHAPE **Shapes; /* the shapes of the current search's candidates */
+  int32_t NumShapes;
+  int32_t ShapesCapacity;
+  double ReverseMinDistance; /* the nearest distance over all queries of a reverse search */
+  List *IntNodes;            /* of IntNodeInfo: end nodes of the current intersection search */
   List *MFields; /* the match rule file's fields, then "Shape" and "ID" */
   List *Queries; /* of Query, in reading order */
   char *CandBuffer;
@@ -62,7 +109,7 @@ typedef struct Request {
   int32_t ShapeValueOffset;
   int32_t IDValueOffset;
   TableACGCfg *Cfg;
-} Request;
+};
 
 struct TableACGCfg {
   LE_INSTANCE *LeInstance;
@@ -75,6 +122,7 @@ struct TableACGCfg {
   int32_t SupportIntersections;
   int32_t IsIntersection;
   List *IntersectionCandidates;
+  List *IntNodes; /* of IntNodeInfo: the nodes both intersection requests share */
   LE_COORDREF *Coordref;
   int32_t shape_type;
   int32_t is_3D;
@@ -108,6 +156,12 @@ CfgVar *TableACGCfg_find_variable(TableACGCfg *cfg, const char *name, int32_t ty
 int32_t TableACGCfg_get_coordref(TableACGCfg *cfg, int32_t *shape_type, LE_COORDREF *coordref,
                                  int32_t *is_3D, int32_t *is_measured);
 int32_t TableACGCfg_reusable(TableACGCfg *cfg, int32_t count, LE_PROPERTY **properties);
+/* Joins the end nodes of both intersection requests and builds a candidate
+ * for each pair of a left and a right street meeting there. */
+int32_t TableACGCfg_find_intersections(TableACGCfg *cfg, LE_INSTANCE *instance);
+/* Empties the intersection candidates (freeing their node shapes through
+ * the left request) and the joined nodes. */
+void TableACGCfg_free_intersections(TableACGCfg *cfg);
 void TableACGCfg_delete(TableACGCfg *cfg);
 
 int32_t Request_init(Request *request, TableACGCfg *cfg);
@@ -117,6 +171,9 @@ int32_t Request_get_match_rules(Request *request, int32_t count, LE_PROPERTY **p
                                 const char *key);
 int32_t Request_add_query(void *request, int32_t count, LE_PROPERTY **properties,
                           int32_t num_fields, char **fields);
+/* Appends a bound parameter read from `value` at each run of the query's
+ * clause; -65 for a NULL argument, -12 when out of memory. */
+int32_t Query_add_dynamic_parameter(Query *query, const DynParamDesc *desc, void *value);
 
 #ifdef __cplusplus
 }

@@ -165,7 +165,7 @@ TEST_F(ClassFactory, OperationsOfPartsNotBuiltAnswerTheirStatus)
                                              reinterpret_cast<void **>(&reverse)),
             0);
   EXPECT_EQ(reverse->vtbl->reverse_reserved(reverse), 0);
-  EXPECT_EQ(reverse->vtbl->reverse_next(reverse, nullptr, nullptr, nullptr), -83);
+  EXPECT_EQ(reverse->vtbl->reverse_next(reverse, nullptr, nullptr, nullptr), -65);
   reverse->vtbl->release(reverse);
   generator->vtbl->release(generator);
 }

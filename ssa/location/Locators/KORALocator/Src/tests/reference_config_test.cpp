@@ -176,7 +176,6 @@ TEST_F(ReferenceConfig, FailuresNameWhatIsWrong)
        {{"RD.Func", "F,Builtin,system"}},
        LE_VLMACG_INVALID_LIBRARY_FUNC,
        "system"},
-      {"a built-in not built yet", {{"RD.Func", "F,Builtin,Metaphone"}}, -83, "Metaphone"},
       {"a table value that is not a name",
        {{"RD.VAL.STREETS_T", "STREETS; DROP TABLE X"}},
        -9,

@@ -260,7 +260,11 @@ int32_t TableACGCfg_init(TableACGCfg **out, LE_INSTANCE *instance)
       },
       nullptr);
   cfg->IntersectionCandidates = StrListNew(1);
-  int32_t status = cfg->Vars != nullptr && cfg->IntersectionCandidates != nullptr ? 0 : -12;
+  cfg->IntNodes = ListNew();
+  int32_t status =
+      cfg->Vars != nullptr && cfg->IntersectionCandidates != nullptr && cfg->IntNodes != nullptr
+          ? 0
+          : -12;
   if (status == 0)
     status = Request_init(&cfg->NormalRequest, cfg);
   for (int32_t k = 0; status == 0 && k < 2; ++k)
@@ -310,6 +314,7 @@ void TableACGCfg_delete(TableACGCfg *cfg)
     LE_coordref_free(cfg->Coordref);
   ListDelete(cfg->Vars);
   ListDelete(cfg->IntersectionCandidates);
+  ListDelete(cfg->IntNodes);
   LE_free_property(cfg->NumProperties, cfg->Properties);
   Request_delete(&cfg->NormalRequest);
   Request_delete(&cfg->IntsecRequest[0]);

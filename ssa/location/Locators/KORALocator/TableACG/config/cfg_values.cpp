@@ -8,6 +8,7 @@
 #include "korageo_routines.h"
 #include "le_instance.h"
 #include "le_property.h"
+#include "le_shape.h"
 #include "le_status.h"
 #include "le_text.h"
 #include "vlm_table_api.h"
@@ -218,16 +219,33 @@ int32_t TableACGCfg_validate(TableACGCfg *cfg)
 int32_t TableACGCfg_get_coordref(TableACGCfg *cfg, int32_t *shape_type, LE_COORDREF *coordref,
                                  int32_t *is_3D, int32_t *is_measured)
 {
-  (void)shape_type;
-  (void)coordref;
-  (void)is_3D;
-  (void)is_measured;
-  if (cfg == nullptr)
+  using namespace korageo;
+  if (cfg == nullptr || shape_type == nullptr || coordref == nullptr || is_3D == nullptr ||
+      is_measured == nullptr)
     return -65;
-  // The coordinate reference comes from the first query's engine, which
-  // the table candidate generator's queries make.
-  return korageo::trace_failed_check(korageo::kCfgLabel, __LINE__, "Query_get_shape_parameters",
-                                     KORAGEO_NOT_BUILT);
+  // Made on first use from the first query's engine; candidates are points.
+  if (cfg->Coordref == nullptr) {
+    const auto *query = static_cast<const Query *>(ListGet(cfg->NormalRequest.Queries, 0));
+    if (query == nullptr || query->Engine == nullptr)
+      return trace_failed_check(kCfgLabel, __LINE__, "query engine", -1);
+    int32_t status = LE_coordref_create(cfg->LeInstance, &cfg->Coordref);
+    if (status != 0)
+      return trace_failed_call(kCfgLabel, __LINE__, "LE_coordref_create", status);
+    int32_t type = 0;
+    status = query->Engine->vtbl->get_shape_parameters(query->Engine, &type, cfg->Coordref,
+                                                       &cfg->is_3D, &cfg->is_measured);
+    if (status != 0) {
+      LE_coordref_free(cfg->Coordref);
+      cfg->Coordref = nullptr;
+      return trace_failed_call(kCfgLabel, __LINE__, "get_shape_parameters", status);
+    }
+    cfg->shape_type = 1;
+  }
+  *shape_type = cfg->shape_type;
+  *is_3D = cfg->is_3D;
+  *is_measured = cfg->is_measured;
+  const int32_t status = LE_coordref_duplicate(cfg->Coordref, coordref);
+  return status != 0 ? trace_failed_call(kCfgLabel, __LINE__, "LE_coordref_duplicate", status) : 0;
 }
 
 } // extern "C"

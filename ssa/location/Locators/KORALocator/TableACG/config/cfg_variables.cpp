@@ -3,7 +3,7 @@
 // an allow-listed library).
 #include "Src/korageo_library.h"
 #include "TableACG/config/cfg_label.h"
-#include "TableACG/config/builtin_functions.h"
+#include "TableACG/builtins/builtin_functions.h"
 
 #include "korageo_config.h"
 #include "le_com.h"

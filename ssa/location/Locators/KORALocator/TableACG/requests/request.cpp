@@ -5,6 +5,7 @@
 #include "TableACG/config/cfg_label.h"
 
 #include "korageo_config.h"
+#include "korageo_expr.h"
 #include "korageo_routines.h"
 #include "le_property.h"
 #include "le_status.h"
@@ -22,8 +23,21 @@ namespace
 void free_query(void *item, int32_t)
 {
   auto *query = static_cast<Query *>(item);
-  if (query != nullptr)
+  if (query != nullptr) {
     std::free(query->WhereText);
+    ListDelete(query->DynParams);
+    ListDelete(query->WhereExprs);
+    ListDelete(query->MFields);
+    ListDelete(query->Filter);
+    ListDelete(query->FilterSrcColumnRefs);
+    if (query->Engine != nullptr) {
+      if (query->ColumnDefs != nullptr)
+        query->Engine->vtbl->free_description(query->Engine, query->ColumnDefs);
+      query->Engine->vtbl->release(query->Engine);
+    }
+    if (query->DynQE != nullptr)
+      query->DynQE->vtbl->release(query->DynQE);
+  }
   std::free(query);
 }
 
@@ -70,7 +84,10 @@ int32_t Request_init(Request *request, TableACGCfg *cfg)
   request->Cfg = cfg;
   request->MFields = NewMFieldList();
   request->Queries = ListBasicNew(korageo::free_query, nullptr);
-  if (request->MFields == nullptr || request->Queries == nullptr) {
+  request->Candidates = StrListNew(1);
+  request->IntNodes = ListNew();
+  if (request->MFields == nullptr || request->Queries == nullptr || request->Candidates == nullptr ||
+      request->IntNodes == nullptr) {
     Request_delete(request);
     return -12;
   }
@@ -81,12 +98,20 @@ void Request_delete(Request *request)
 {
   if (request == nullptr)
     return;
+  Request_free_candidates(request);
+  ListDelete(request->Candidates);
+  ListDelete(request->IntNodes);
+  request->IntNodes = nullptr;
+  std::free(request->Shapes);
   ListDelete(request->MFields);
   ListDelete(request->Queries);
   std::free(request->CandBuffer);
   request->MFields = nullptr;
   request->Queries = nullptr;
   request->CandBuffer = nullptr;
+  request->Candidates = nullptr;
+  request->Shapes = nullptr;
+  request->NumShapes = request->ShapesCapacity = 0;
 }
 
 int32_t Request_get_match_rules(Request *request, int32_t count, LE_PROPERTY **properties,
@@ -138,6 +163,8 @@ int32_t Request_add_query(void *target, int32_t count, LE_PROPERTY **properties,
     if (query == nullptr)
       return trace_failed_check(kRequestLabel, __LINE__, "Query", -12);
     std::strncpy(query->Name, fields[0], sizeof query->Name - 1);
+    query->Owner = request;
+    query->ShapeColumnInd = -1;
     if (ListAdd(request->Queries, query) != 0) {
       free_query(query, 0);
       return trace_failed_check(kRequestLabel, __LINE__, "ListAdd", -12);
@@ -152,8 +179,23 @@ int32_t Request_add_query(void *target, int32_t count, LE_PROPERTY **properties,
     if (query->WhereText == nullptr)
       return trace_failed_check(kRequestLabel, __LINE__, "WhereText", -12);
     std::memcpy(query->WhereText, where.c_str(), where.size() + 1);
-    return 0;
+    return Query_read_properties(query, count, properties);
   });
+}
+
+int32_t Query_add_dynamic_parameter(Query *query, const DynParamDesc *desc, void *value)
+{
+  if (query == nullptr || desc == nullptr || value == nullptr)
+    return -65;
+  if (query->DynParams == nullptr && (query->DynParams = ListNew()) == nullptr)
+    return -12;
+  auto *parameter =
+      static_cast<QueryDynParam *>(ListAddNew(query->DynParams, sizeof(QueryDynParam), 0));
+  if (parameter == nullptr)
+    return -12;
+  parameter->Desc = *desc;
+  parameter->Value = value;
+  return 0;
 }
 
 } // extern "C"
