@@ -97,6 +97,8 @@ void drop_operation(Server_Stream *stream)
   stream->column_flags = nullptr;
   std::free(stream->column_layers); // the layers themselves are the layers cache's
   stream->column_layers = nullptr;
+  std::free(stream->xml_column_ids);
+  stream->xml_column_ids = nullptr;
   stream->registration_id = 0;
   stream->registration = VL_REGINFO{};
   stream->operation_kind = SV_STREAM_OPERATION_NONE;

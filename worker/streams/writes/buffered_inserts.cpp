@@ -78,6 +78,14 @@ VL_ERROR_CODE S_execute_buffered_insert_row(Server_Stream *stream, int32_t has_l
 {
   Server_Connection *conn = stream->connection;
   Row_Pointers &row = stream->row;
+  if (has_xml) {
+    if (const VL_ERROR_CODE failed = S_new_xml_ids(stream); failed != 0) {
+      S_free_row_lobs(flush, &row);
+      *accepted = 0;
+      DB_trans_updt_rollback(conn->dbms);
+      return failed;
+    }
+  }
   VL_ERROR_CODE status = DB_stream_execute_insert_table(stream->dbms_stream, row.indicators,
                                                         row.values, array_mode, stream->logfile_id);
   if (has_lob || has_xml)

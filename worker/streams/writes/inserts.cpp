@@ -75,7 +75,7 @@ VL_ERROR_CODE init_insert_table(Server_Stream *stream, const char *table, int16_
   if (status == 0)
     status = S_setup_stream_columns(stream, table, count, columns, 0);
   if (status == 0)
-    status = S_check_column_kinds(stream);
+    status = S_check_column_kinds(stream, 0);
   if (status != 0) {
     S_release_write_setup(stream);
     return status;
@@ -104,6 +104,12 @@ VL_ERROR_CODE S_execute_insert_row(CHANLSYS *, Server_Stream *stream, int32_t ha
       stream->error.vlm_error = status;
       return status;
     }
+  }
+  if (has_xml && (status = S_new_xml_ids(stream)) != 0) {
+    S_free_row_lobs(has_xml, &row);
+    DB_trans_updt_rollback(conn->dbms);
+    S_auto_lock_release(stream, layer_id, &held);
+    return status;
   }
   status = DB_stream_execute_insert_table(stream->dbms_stream, row.indicators, row.values, 0,
                                           stream->logfile_id);

@@ -33,10 +33,22 @@ extern "C" {
 VL_ERROR_CODE S_setup_stream_columns(Server_Stream *stream, const char *table, int16_t count,
                                      char **names, int32_t last_is_row_id);
 
-/* -83 for a raster or XML column, or a stream bound to a plug-in: the
- * raster loads, the new document ids of written rows and the rows a
- * plug-in makes of each written row are not built yet. */
-VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream);
+/* -83 for a raster column, an XML column of an update, or a stream bound
+ * to a plug-in: the raster loads, the DBMS layer's update of a row's
+ * document (its row update names a document that is not stored and fails
+ * the foreign key) and the rows a plug-in makes of each written row are
+ * not built yet. */
+VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream, int32_t update);
+
+/* The XML column id of each XML column of the stream's row, looked up in
+ * the table's ("[owner.]table") XML columns; nothing kept without one.
+ * 0; -12; the look-up's failure (-343 for a column that is not an XML
+ * column), stored on the stream. */
+VL_ERROR_CODE S_setup_xml_columns(Server_Stream *stream, const char *table);
+/* A new document id for each XML value of the row that travels; 0 for one
+ * that does not. 0, or the failure of drawing an id (stored on the
+ * stream). */
+VL_ERROR_CODE S_new_xml_ids(Server_Stream *stream);
 
 /* One row sent outside a buffer, then its large objects. The out flags
  * tell whether the row has large-object, XML and (when asked for) raster
@@ -64,8 +76,8 @@ void S_drain_buffered_rows(CHANLSYS *channel, Server_Stream *stream);
 /* Unpacks the shape and, when it asks for it, verifies it and packs it
  * again. 0; -12; a mapped geometry status. */
 VL_ERROR_CODE S_verify_row_shape(VL_SHAPE *shape, VLS_ERROR_LOG *log);
-/* Frees the row's large-object values. Rows here hold no XML documents:
- * the set-ups refuse XML columns until new document ids can be had. */
+/* Frees the row's large-object values, and with free_xml the texts of its
+ * XML documents. */
 void S_free_row_lobs(int32_t free_xml, Row_Pointers *row);
 
 /* Flags the stream's multiversioned table as modified in its state at

@@ -30,7 +30,9 @@
 #include "vlm_shape_api.h"
 #include "vlm_state_api.h"
 #include "vlm_stream_api.h"
+#include "vlm_table_api.h"
 #include "vlm_write_api.h"
+#include "vlm_xml_api.h"
 
 namespace stream_writes_test
 {
@@ -314,6 +316,53 @@ TEST_F(StreamWrites, RasterColumnsAreRefusedAtTheSetUp)
   ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
   EXPECT_EQ(VL_stream_execute(stream), 0) << error();
   EXPECT_EQ(count("sw_images"), "1");
+}
+
+// XML values of written rows: each document present gets a document id of
+// its own and a stored document, a null one neither; a document that does
+// not parse fails its row and writes nothing.
+TEST_F(StreamWrites, XmlDocumentsAreWrittenWithIdsOfTheirOwn)
+{
+  VL_COLUMN_DEF id{};
+  std::strcpy(id.column_name, "ID");
+  id.vlm_type = VL_COLUMN_INT32;
+  id.nulls_allowed = 1;
+  id.row_id_type = 3;
+  ASSERT_EQ(VL_table_create(conn, "sw_docs", 1, &id, nullptr), 0);
+  VL_XMLCOLUMNINFO *column = nullptr;
+  ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
+  ASSERT_EQ(VL_xmlcolumninfo_set_xml_column(column, "sw_docs", "DOC"), 0);
+  ASSERT_EQ(VL_xmlcolumn_create(conn, column), 0);
+  ASSERT_EQ(VL_xmlcolumn_get_info(conn, "sw_docs", "DOC", column), 0);
+  int32_t column_id = 0;
+  ASSERT_EQ(VL_xmlcolumninfo_get_id(column, &column_id), 0);
+  VL_xmlcolumninfo_free(column);
+  const std::string documents = client_table("vlm_xml_doc" + std::to_string(column_id));
+
+  VL_XMLDOC *doc = nullptr;
+  ASSERT_EQ(VL_xmldoc_create(&doc), 0);
+  auto write = [&](int32_t row, const char *text) {
+    VL_ERROR_CODE status = VL_stream_set_integer(stream, 1, &row);
+    if (status == 0 && text)
+      status = VL_xmldoc_set_text(doc, static_cast<int32_t>(std::strlen(text)), text);
+    if (status == 0)
+      status = VL_stream_set_xml(stream, 2, text ? doc : nullptr);
+    return status == 0 ? VL_stream_execute(stream) : status;
+  };
+  ASSERT_EQ(insert_setup("sw_docs", {"ID", "DOC"}), 0) << error();
+  EXPECT_EQ(write(1, "<a>one</a>"), 0) << error();
+  EXPECT_EQ(write(2, nullptr), 0) << error();
+  EXPECT_EQ(write(3, "<a>three</a>"), 0) << error();
+  EXPECT_EQ(write(4, "<a><b>"), -340); // does not parse
+  EXPECT_EQ(count("sw_docs"), "3");
+  EXPECT_EQ(superuser("SELECT count(*) FROM " + documents), "2");
+  EXPECT_EQ(count("sw_docs", "doc IN (SELECT vlm_xml_id FROM " + documents + ")"), "2");
+  EXPECT_EQ(count("sw_docs", "doc IS NULL AND id = 2"), "1");
+
+  // Updates of documents wait for the DBMS layer's document updates.
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  EXPECT_EQ(update_setup("sw_docs", {"DOC"}, "ID = 1"), -83);
+  VL_xmldoc_free(doc);
 }
 
 // A versioned table written in a state: the rows go to its adds table
