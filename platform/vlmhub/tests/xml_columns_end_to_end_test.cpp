@@ -53,9 +53,9 @@ std::string stream_error(VL_STREAM *stream)
 // The distinct document ids the table's rows hold.
 std::string distinct_document_ids()
 {
-  return worker_test::worker_database->superuser(
-      "SELECT count(DISTINCT doc) FROM " + stream_test::client_table("e2e_xml_parts") +
-      " WHERE doc > 0");
+  return worker_test::worker_database->superuser("SELECT count(DISTINCT doc) FROM " +
+                                                 stream_test::client_table("e2e_xml_parts") +
+                                                 " WHERE doc > 0");
 }
 
 // The documents' index rows that agree with their rows (/a/b equal to the

@@ -42,8 +42,8 @@ VL_ERROR_CODE S_setup_xml_columns(Server_Stream *stream, const char *table)
     if (row.columns[i].vlm_type != VL_COLUMN_XML)
       continue;
     VL_XMLCOLUMNINFO info{};
-    const VL_ERROR_CODE status = DB_xmlcolumn_get_info(stream->connection->dbms, table,
-                                                       row.columns[i].column_name, &info);
+    const VL_ERROR_CODE status =
+        DB_xmlcolumn_get_info(stream->connection->dbms, table, row.columns[i].column_name, &info);
     DB_xmlcolumn_free_index(&info);
     if (status != 0)
       return instance_failure(stream, status);

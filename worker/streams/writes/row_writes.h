@@ -130,9 +130,9 @@ VL_ERROR_CODE S_buffered_update_row(CHANLSYS *channel, Server_Stream *stream, in
 VL_ERROR_CODE S_buffered_insert_ssa(CHANLSYS *channel, Server_Stream *stream, int32_t *answered);
 
 /* Writes the row update the stream holds (rows another user locked
- * refused, the automatic lock taken first), then settles it: the modified flag, the counters and the
- * commit rule on success, a rollback on failure (but for a where-clause
- * update that matched no row), the lock dropped either way. */
+ * refused, the automatic lock taken first), then settles it: the modified flag, the counters and
+ * the commit rule on success, a rollback on failure (but for a where-clause update that matched no
+ * row), the lock dropped either way. */
 /* Readies the row locks of an update on a registered table (nothing for
  * an unregistered one); a failure is copied and rolled back. */
 VL_ERROR_CODE S_prepare_row_locks(Server_Stream *stream, int32_t buffered, int32_t capacity);
