@@ -134,10 +134,15 @@ VL_ERROR_CODE execute_insert_table(CHANLSYS *channel, Server_Stream *stream)
   if (stream->operation_kind != SV_STREAM_OPERATION_INSERT)
     return kInvalidForStream;
   int32_t has_lob = 0, has_xml = 0, has_raster = 0;
-  const VL_ERROR_CODE status = S_receive_row(channel, stream, &has_lob, &has_xml, &has_raster);
+  VL_ERROR_CODE status = S_receive_row(channel, stream, &has_lob, &has_xml, &has_raster);
   if (status != 0)
     return status;
-  return S_execute_insert_row(channel, stream, has_lob, has_xml, has_raster);
+  if (!stream->plugin.ssa_loaded)
+    return S_execute_insert_row(channel, stream, has_lob, has_xml, has_raster);
+  status = S_insert_plugin_rows(channel, stream, has_xml, has_raster, nullptr, 0, 0);
+  if (has_lob || has_xml)
+    S_free_row_lobs(has_xml, &stream->row);
+  return status;
 }
 
 } // extern "C"

@@ -33,11 +33,10 @@ extern "C" {
 VL_ERROR_CODE S_setup_stream_columns(Server_Stream *stream, const char *table, int16_t count,
                                      char **names, int32_t last_is_row_id);
 
-/* -83 for a raster column, an XML column of an update, or a stream bound
- * to a plug-in: the raster loads, the DBMS layer's update of a row's
- * document (its row update names a document that is not stored and fails
- * the foreign key) and the rows a plug-in makes of each written row are
- * not built yet. */
+/* -83 for a raster column, or an XML column or a plug-in of an update:
+ * the raster loads, the DBMS layer's update of a row's document (its row
+ * update names a document that is not stored and fails the foreign key)
+ * and updates through a plug-in are not built yet. */
 VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream, int32_t update);
 
 /* The XML column id of each XML column of the stream's row, looked up in
@@ -126,6 +125,14 @@ VL_ERROR_CODE S_buffered_insert(CHANLSYS *channel, Server_Stream *stream, int32_
                                 int32_t *answered);
 VL_ERROR_CODE S_buffered_update_row(CHANLSYS *channel, Server_Stream *stream, int32_t flush,
                                     int32_t *answered);
+/* The row the stream holds handed to its plug-in filter, and each row the
+ * plug-in gives back inserted (direct without `accepted`, else buffered
+ * with its shapes checked first). The row's large objects stay for the
+ * caller to free. 0 once the plug-in has no more rows; the first failed
+ * insert's status; -188 (the plug-in's error text on the stream). */
+VL_ERROR_CODE S_insert_plugin_rows(CHANLSYS *channel, Server_Stream *stream, int32_t has_xml,
+                                   int32_t has_raster, int32_t *accepted, int32_t array_mode,
+                                   int32_t flush);
 /* The same for rows written to the stream's plug-in. */
 VL_ERROR_CODE S_buffered_insert_ssa(CHANLSYS *channel, Server_Stream *stream, int32_t *answered);
 

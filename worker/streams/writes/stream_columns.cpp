@@ -150,7 +150,7 @@ extern "C" VL_ERROR_CODE S_setup_stream_columns(Server_Stream *stream, const cha
 
 extern "C" VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream, int32_t update)
 {
-  if (stream->plugin.ssa_loaded)
+  if (update && stream->plugin.ssa_loaded)
     return -83;
   for (int16_t i = 0; i < stream->row.num_columns; ++i) {
     const VL_COLUMN_TYPE type = stream->row.columns[i].vlm_type;

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
+#include "vlm_home_libraries.h"
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
@@ -28,6 +31,7 @@
 #include "vlm_raster_requests_api.h"
 #include "vlm_request.h"
 #include "vlm_shape_api.h"
+#include "vlm_ssa_api.h"
 #include "vlm_state_api.h"
 #include "vlm_stream_api.h"
 #include "vlm_table_api.h"
@@ -364,6 +368,47 @@ TEST_F(StreamWrites, XmlDocumentsAreWrittenWithIdsOfTheirOwn)
   EXPECT_EQ(update_setup("sw_docs", {"DOC"}, "ID = 1"), -83);
   VL_xmldoc_free(doc);
 }
+
+#ifdef TEST_PLUGIN_FILE
+// Rows written through a plug-in filter: the test plug-in answers each
+// stream's first row with the rows 1 and 2 and later rows with none, so
+// what reaches the table is what the plug-in gave back, direct and
+// buffered.
+TEST_F(StreamWrites, RowsWrittenThroughAPluginFilterAreTheRowsItGivesBack)
+{
+  // The listener's home lets its workers load the test plug-in.
+  std::filesystem::create_directories(hub.home.file("lib"));
+  std::error_code ignored;
+  std::filesystem::create_symlink(TEST_PLUGIN_FILE, hub.home.file("lib/libtestssa.so"), ignored);
+  std::ofstream(hub.home.file("etc/" VLS_LIBRARY_ALLOW_LIST)) << "libtestssa.so\n";
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_filtered (ID INTEGER)"), 0);
+
+  // One connection each: the worker's plug-in host serves one plug-in load
+  // per connection.
+  for (const int32_t buffered : {0, 1}) {
+    VL_CONNECTION *writer = hub_test::connect_client(hub);
+    ASSERT_NE(writer, nullptr);
+    VL_STREAM *through = nullptr;
+    ASSERT_EQ(VL_stream_create(writer, &through), 0);
+    char id_name[] = "ID";
+    char *columns[] = {id_name};
+    ASSERT_EQ(VL_stream_insert_table(through, "sw_filtered", 1, columns), 0);
+    ASSERT_EQ(VL_stream_set_ssa_filter(through, "testssa", "rows"), 0);
+    ASSERT_EQ(VL_stream_set_write_mode(through, buffered), 0);
+    for (const int32_t id : {7, 8}) {
+      ASSERT_EQ(VL_stream_set_integer(through, 1, &id), 0);
+      ASSERT_EQ(VL_stream_execute(through), 0) << buffered;
+    }
+    if (buffered)
+      ASSERT_EQ(VL_stream_flush_buffered_writes(through), 0);
+    VL_stream_free(through);
+    VL_connection_free(writer);
+  }
+  EXPECT_EQ(
+      superuser("SELECT string_agg(id::text, ' ' ORDER BY id) FROM " + client_table("sw_filtered")),
+      "1 1 2 2");
+}
+#endif
 
 // A versioned table written in a state: the rows go to its adds table
 // under the state, the table is flagged modified in it once, and an update
