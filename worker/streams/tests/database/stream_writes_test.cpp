@@ -383,26 +383,19 @@ TEST_F(StreamWrites, RowsWrittenThroughAPluginFilterAreTheRowsItGivesBack)
   std::ofstream(hub.home.file("etc/" VLS_LIBRARY_ALLOW_LIST)) << "libtestssa.so\n";
   ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_filtered (ID INTEGER)"), 0);
 
-  // One connection each: the worker's plug-in host serves one plug-in load
-  // per connection.
+  // The stream is closed and set up again between the two: the filter's
+  // close ends the insert under it as well.
   for (const int32_t buffered : {0, 1}) {
-    VL_CONNECTION *writer = hub_test::connect_client(hub);
-    ASSERT_NE(writer, nullptr);
-    VL_STREAM *through = nullptr;
-    ASSERT_EQ(VL_stream_create(writer, &through), 0);
-    char id_name[] = "ID";
-    char *columns[] = {id_name};
-    ASSERT_EQ(VL_stream_insert_table(through, "sw_filtered", 1, columns), 0);
-    ASSERT_EQ(VL_stream_set_ssa_filter(through, "testssa", "rows"), 0);
-    ASSERT_EQ(VL_stream_set_write_mode(through, buffered), 0);
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+    ASSERT_EQ(insert_setup("sw_filtered", {"ID"}), 0) << error();
+    ASSERT_EQ(VL_stream_set_ssa_filter(stream, "testssa", "rows"), 0) << error();
+    ASSERT_EQ(VL_stream_set_write_mode(stream, buffered), 0);
     for (const int32_t id : {7, 8}) {
-      ASSERT_EQ(VL_stream_set_integer(through, 1, &id), 0);
-      ASSERT_EQ(VL_stream_execute(through), 0) << buffered;
+      ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
+      ASSERT_EQ(VL_stream_execute(stream), 0) << buffered << " " << error();
     }
     if (buffered)
-      ASSERT_EQ(VL_stream_flush_buffered_writes(through), 0);
-    VL_stream_free(through);
-    VL_connection_free(writer);
+      ASSERT_EQ(VL_stream_flush_buffered_writes(stream), 0) << error();
   }
   EXPECT_EQ(
       superuser("SELECT string_agg(id::text, ' ' ORDER BY id) FROM " + client_table("sw_filtered")),
