@@ -33,11 +33,14 @@ extern "C" {
 VL_ERROR_CODE S_setup_stream_columns(Server_Stream *stream, const char *table, int16_t count,
                                      char **names, int32_t last_is_row_id);
 
-/* -83 for a raster column, or an XML column or a plug-in of an update:
- * the raster loads, the DBMS layer's update of a row's document (its row
- * update names a document that is not stored and fails the foreign key)
- * and updates through a plug-in are not built yet. */
-VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream, int32_t update);
+/* What a write set-up refuses besides raster columns (S_check_column_kinds). */
+#define SV_REFUSE_XML    0x1 /* XML columns: the updates of a state's rows */
+#define SV_REFUSE_PLUGIN 0x2 /* a plug-in: updates */
+
+/* -83 for a raster column, and for what `refused` names: the raster loads,
+ * the document writes of versioned updates and updates through a plug-in
+ * are not built yet. */
+VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream, int32_t refused);
 
 /* The XML column id of each XML column of the stream's row, looked up in
  * the table's ("[owner.]table") XML columns; nothing kept without one.

@@ -148,13 +148,13 @@ extern "C" VL_ERROR_CODE S_setup_stream_columns(Server_Stream *stream, const cha
   return status;
 }
 
-extern "C" VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream, int32_t update)
+extern "C" VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream, int32_t refused)
 {
-  if (update && stream->plugin.ssa_loaded)
+  if ((refused & SV_REFUSE_PLUGIN) && stream->plugin.ssa_loaded)
     return -83;
   for (int16_t i = 0; i < stream->row.num_columns; ++i) {
     const VL_COLUMN_TYPE type = stream->row.columns[i].vlm_type;
-    if (type == VL_COLUMN_RASTER || (update && type == VL_COLUMN_XML))
+    if (type == VL_COLUMN_RASTER || ((refused & SV_REFUSE_XML) && type == VL_COLUMN_XML))
       return -83;
   }
   return 0;

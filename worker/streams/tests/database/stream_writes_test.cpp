@@ -324,7 +324,8 @@ TEST_F(StreamWrites, RasterColumnsAreRefusedAtTheSetUp)
 
 // XML values of written rows: each document present gets a document id of
 // its own and a stored document, a null one neither; a document that does
-// not parse fails its row and writes nothing.
+// not parse fails its row and writes nothing; an update replaces documents
+// and gives rows without one theirs.
 TEST_F(StreamWrites, XmlDocumentsAreWrittenWithIdsOfTheirOwn)
 {
   VL_COLUMN_DEF id{};
@@ -363,9 +364,25 @@ TEST_F(StreamWrites, XmlDocumentsAreWrittenWithIdsOfTheirOwn)
   EXPECT_EQ(count("sw_docs", "doc IN (SELECT vlm_xml_id FROM " + documents + ")"), "2");
   EXPECT_EQ(count("sw_docs", "doc IS NULL AND id = 2"), "1");
 
-  // Updates of documents wait for the DBMS layer's document updates.
+  // An update replaces a row's document in place and gives a row without
+  // one its first.
+  const std::string before =
+      superuser("SELECT doc FROM " + client_table("sw_docs") + " WHERE id = 1");
+  const auto stored = [&] {
+    return superuser("SELECT md5(coalesce(xml_doc::text, '') || coalesce(xml_doc_val::text, '')) "
+                     "FROM " +
+                     documents + " WHERE vlm_xml_id = " + before);
+  };
+  const std::string stored_before = stored();
   ASSERT_EQ(VL_stream_close(stream, 1), 0);
-  EXPECT_EQ(update_setup("sw_docs", {"DOC"}, "ID = 1"), -83);
+  ASSERT_EQ(update_setup("sw_docs", {"DOC"}, "ID < 3"), 0) << error();
+  ASSERT_EQ(VL_xmldoc_set_text(doc, 10, "<a>new</a>"), 0);
+  ASSERT_EQ(VL_stream_set_xml(stream, 1, doc), 0);
+  EXPECT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(superuser("SELECT doc FROM " + client_table("sw_docs") + " WHERE id = 1"), before);
+  EXPECT_NE(stored(), stored_before);
+  EXPECT_EQ(superuser("SELECT count(*) FROM " + documents), "3");
+  EXPECT_EQ(count("sw_docs", "doc IN (SELECT vlm_xml_id FROM " + documents + ")"), "3");
   VL_xmldoc_free(doc);
 }
 
