@@ -97,6 +97,8 @@ void drop_operation(Server_Stream *stream)
   stream->column_flags = nullptr;
   std::free(stream->column_layers); // the layers themselves are the layers cache's
   stream->column_layers = nullptr;
+  std::free(stream->xml_column_ids);
+  stream->xml_column_ids = nullptr;
   stream->registration_id = 0;
   stream->registration = VL_REGINFO{};
   stream->operation_kind = SV_STREAM_OPERATION_NONE;
@@ -189,14 +191,14 @@ VL_ERROR_CODE stream_close(Server_Stream *stream, int32_t reset)
   if (stream->buffered)
     DB_stream_flush_buffered_inserts(stream->dbms_stream);
   VLS_free_row_pointers(&stream->row);
-  VL_ERROR_CODE status = 0;
-  if (stream->plugin.ssa_loaded) {
-    status = ssa_stream_close(stream, 0);
-  } else {
-    status = write_grown_extent(stream, "stream_close");
-    DB_stream_close(stream->dbms_stream, reset, 0);
-    free_row_definitions(stream);
-  }
+  // A plug-in filter runs over the stream's own insert or query: that
+  // operation ends too, so that no DBMS state outlives its columns.
+  VL_ERROR_CODE status = stream->plugin.ssa_loaded ? ssa_stream_close(stream, 0) : 0;
+  const VL_ERROR_CODE extent = write_grown_extent(stream, "stream_close");
+  if (status == 0)
+    status = extent;
+  DB_stream_close(stream->dbms_stream, reset, 0);
+  free_row_definitions(stream);
   drop_operation(stream);
   stream->error = VL_ERROR{};
   stream->error_from_connection = 0;

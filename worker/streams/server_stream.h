@@ -113,6 +113,7 @@ typedef struct Server_Stream {
   Row_Pointers row;             /* columns, parameters, row values and indicators */
   void **param_pointers;        /* each parameter's value, as the DBMS stream binds it */
   VL_LAYERINFO **column_layers; /* per column: the active layer of a shape column, or null */
+  int32_t *xml_column_ids;      /* per written column: its XML column's id, else 0; owned */
   int16_t num_filters;          /* spatial constraints */
   VL_FILTER *filters;
   int32_t calc_masks;

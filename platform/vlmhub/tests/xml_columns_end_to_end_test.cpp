@@ -1,15 +1,16 @@
 // XML index templates and XML columns as a client reaches them: through
 // the listener, a worker and the live cluster, with the public calls. A
-// template of two tags, an XML column that uses it, an XPath search over
-// it, a document whose value contradicts its tag, and the column removed
-// with its storage while the template stays; a dropped table takes its XML
-// storage. The worker's stream writes do not take XML values yet, nor its
-// queries XPath constraints (-83).
+// template of two tags, an XML column that uses it, documents written into
+// it through a buffered stream and indexed, a document whose value
+// contradicts its tag, and the column removed with its storage while the
+// template stays; a dropped table takes its XML storage. The worker's
+// queries do not take XPath constraints yet (-83).
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "client_statements.h"
 #include "hub_fixture.h"
 #include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
@@ -18,6 +19,7 @@
 #include "vlm_queryinfo_api.h"
 #include "vlm_stream_api.h"
 #include "vlm_table_api.h"
+#include "vlm_write_api.h"
 #include "vlm_xml_api.h"
 
 namespace xml_columns_end_to_end_test
@@ -31,6 +33,44 @@ using namespace hub_test;
 constexpr char kTable[] = "E2E_XML_PARTS";
 constexpr char kTemplate[] = "E2E_PARTS_T";
 constexpr VL_ERROR_CODE kNotBuilt = -83;
+
+constexpr int32_t kDocuments = 100;
+
+// Document n: /a/b is n, /a/c a text that grows with it.
+std::string document(int32_t n)
+{
+  return "<a><b>" + std::to_string(n) + "</b><c>" + std::string(static_cast<size_t>(n), 'x') +
+         "</c></a>";
+}
+
+std::string stream_error(VL_STREAM *stream)
+{
+  VL_ERROR e{};
+  VL_stream_get_ext_error(stream, &e);
+  return std::to_string(e.ext_error) + " " + e.err_msg1 + " " + e.err_msg2;
+}
+
+// The distinct document ids the table's rows hold.
+std::string distinct_document_ids()
+{
+  return worker_test::worker_database->superuser("SELECT count(DISTINCT doc) FROM " +
+                                                 stream_test::client_table("e2e_xml_parts") +
+                                                 " WHERE doc > 0");
+}
+
+// The documents' index rows that agree with their rows (/a/b equal to the
+// row's ID), then the count and sum of /a/b and the count and total length
+// of /a/c over all index rows.
+std::string indexed_values(int32_t column_id)
+{
+  const std::string index = stream_test::client_table("vlm_xml_idx" + std::to_string(column_id));
+  const std::string rows = stream_test::client_table("e2e_xml_parts");
+  return worker_test::worker_database->superuser(
+      "SELECT (SELECT count(*) FROM " + rows + " r JOIN " + index +
+      " i ON i.vlm_xml_id = r.doc AND i.double_tag = r.id) || ' ' || sum(double_tag) || ' ' || "
+      "count(text_tag) || ' ' || sum(length(text_tag)) FROM " +
+      index);
+}
 
 int32_t xml_tables()
 {
@@ -110,16 +150,35 @@ TEST_F(XmlColumns, ATemplateAndAColumnAreMadeSearchedAndRemoved)
   EXPECT_EQ(VL_xmlcolumninfo_has_index(read), 1);
   EXPECT_GT(xml_tables(), tables_before);
 
-  // The worker's stream writes do not take XML values yet: the insert's
-  // set-up answers so and the link stays in step.
+  // A hundred documents written through a buffered stream, each with an
+  // id of its own, read back as they were written.
   VL_STREAM *stream = nullptr;
   ASSERT_EQ(VL_stream_create(conn, &stream), 0);
   char id_name[] = "ID", doc_name[] = "DOC";
   char *columns[] = {id_name, doc_name};
-  EXPECT_EQ(VL_stream_insert_table(stream, kTable, 2, columns), kNotBuilt);
+  ASSERT_EQ(VL_stream_insert_table(stream, kTable, 2, columns), 0) << stream_error(stream);
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  VL_XMLDOC *written = nullptr;
+  ASSERT_EQ(VL_xmldoc_create(&written), 0);
+  for (int32_t n = 1; n <= kDocuments; ++n) {
+    const std::string text = document(n);
+    ASSERT_EQ(VL_xmldoc_set_text(written, static_cast<int32_t>(text.size()), text.c_str()), 0);
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &n), 0);
+    ASSERT_EQ(VL_stream_set_xml(stream, 2, written), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << n << " " << stream_error(stream);
+  }
+  ASSERT_EQ(VL_stream_flush_buffered_writes(stream), 0) << stream_error(stream);
+  VL_xmldoc_free(written);
+  EXPECT_EQ(distinct_document_ids(), std::to_string(kDocuments));
+
+  // Each row's document id leads to its own document: the index rows of
+  // /a/b (a number) and /a/c (a text) hold what each document said.
+  int32_t column_id = 0;
+  ASSERT_EQ(VL_xmlcolumninfo_get_id(read, &column_id), 0);
+  EXPECT_EQ(indexed_values(column_id), "100 5050 100 5050");
   ASSERT_EQ(VL_stream_free(stream), 0);
 
-  // Nor do its queries take XPath constraints yet.
+  // Its queries do not take XPath constraints yet.
   VL_QUERYINFO *query = nullptr;
   ASSERT_EQ(VL_queryinfo_create(&query), 0);
   char table_name[sizeof kTable];

@@ -37,10 +37,14 @@ VL_ERROR_CODE insert_buffer_rows(CHANLSYS *channel, Server_Stream *stream, SB_Bu
     status = S_take_buffered_row(channel, stream, buffer, &has_lob, &has_xml);
     if (has_lob)
       array_mode = 0;
-    if (status == 0)
+    if (status == 0 && stream->plugin.ssa_loaded) {
+      status = S_insert_plugin_rows(channel, stream, has_xml, 0, &accepted, array_mode, 0);
+      S_free_row_lobs(0, &stream->row);
+    } else if (status == 0) {
       status = S_execute_buffered_insert_row(stream, has_lob, has_xml, &accepted, array_mode, 0);
-    else
+    } else {
       S_free_row_lobs(has_xml, &stream->row);
+    }
     if (status == 0 && !array_mode && (status = DB_trans_auto_commit_control(conn->dbms)) != 0)
       store_failure(stream, S_write_failure(stream, status));
   }
@@ -61,10 +65,14 @@ VL_ERROR_CODE insert_out_of_band_row(CHANLSYS *channel, Server_Stream *stream, b
   const VL_ERROR_CODE received = S_receive_row(channel, stream, &has_lob, &has_xml, nullptr);
   if (status == 0 && received != 0)
     status = store_failure(stream, received);
-  if (status == 0)
-    status = S_execute_buffered_insert_row(stream, has_lob, has_xml, &accepted, 1, 1);
-  else
+  if (status == 0 && stream->plugin.ssa_loaded) {
+    status = S_insert_plugin_rows(channel, stream, has_xml, 0, &accepted, 1, 1);
     S_free_row_lobs(has_xml, &stream->row);
+  } else if (status == 0) {
+    status = S_execute_buffered_insert_row(stream, has_lob, has_xml, &accepted, 1, 1);
+  } else {
+    S_free_row_lobs(has_xml, &stream->row);
+  }
   *failed = status != 0;
   return status;
 }
@@ -78,6 +86,14 @@ VL_ERROR_CODE S_execute_buffered_insert_row(Server_Stream *stream, int32_t has_l
 {
   Server_Connection *conn = stream->connection;
   Row_Pointers &row = stream->row;
+  if (has_xml) {
+    if (const VL_ERROR_CODE failed = S_new_xml_ids(stream); failed != 0) {
+      S_free_row_lobs(flush, &row);
+      *accepted = 0;
+      DB_trans_updt_rollback(conn->dbms);
+      return failed;
+    }
+  }
   VL_ERROR_CODE status = DB_stream_execute_insert_table(stream->dbms_stream, row.indicators,
                                                         row.values, array_mode, stream->logfile_id);
   if (has_lob || has_xml)

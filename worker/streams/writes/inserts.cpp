@@ -75,7 +75,7 @@ VL_ERROR_CODE init_insert_table(Server_Stream *stream, const char *table, int16_
   if (status == 0)
     status = S_setup_stream_columns(stream, table, count, columns, 0);
   if (status == 0)
-    status = S_check_column_kinds(stream);
+    status = S_check_column_kinds(stream, 0);
   if (status != 0) {
     S_release_write_setup(stream);
     return status;
@@ -105,6 +105,12 @@ VL_ERROR_CODE S_execute_insert_row(CHANLSYS *, Server_Stream *stream, int32_t ha
       return status;
     }
   }
+  if (has_xml && (status = S_new_xml_ids(stream)) != 0) {
+    S_free_row_lobs(has_xml, &row);
+    DB_trans_updt_rollback(conn->dbms);
+    S_auto_lock_release(stream, layer_id, &held);
+    return status;
+  }
   status = DB_stream_execute_insert_table(stream->dbms_stream, row.indicators, row.values, 0,
                                           stream->logfile_id);
   if (has_lob || has_xml)
@@ -128,10 +134,15 @@ VL_ERROR_CODE execute_insert_table(CHANLSYS *channel, Server_Stream *stream)
   if (stream->operation_kind != SV_STREAM_OPERATION_INSERT)
     return kInvalidForStream;
   int32_t has_lob = 0, has_xml = 0, has_raster = 0;
-  const VL_ERROR_CODE status = S_receive_row(channel, stream, &has_lob, &has_xml, &has_raster);
+  VL_ERROR_CODE status = S_receive_row(channel, stream, &has_lob, &has_xml, &has_raster);
   if (status != 0)
     return status;
-  return S_execute_insert_row(channel, stream, has_lob, has_xml, has_raster);
+  if (!stream->plugin.ssa_loaded)
+    return S_execute_insert_row(channel, stream, has_lob, has_xml, has_raster);
+  status = S_insert_plugin_rows(channel, stream, has_xml, has_raster, nullptr, 0, 0);
+  if (has_lob || has_xml)
+    S_free_row_lobs(has_xml, &stream->row);
+  return status;
 }
 
 } // extern "C"

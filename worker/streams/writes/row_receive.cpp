@@ -16,6 +16,7 @@
 #include "vlm_row_buffer.h"
 #include "vlm_row_transfer.h"
 #include "vlm_wstring.h"
+#include "vlm_xmldoc.h"
 
 namespace
 {
@@ -87,10 +88,21 @@ VL_ERROR_CODE receive_failure(Server_Stream *stream, VL_ERROR_CODE status)
 
 extern "C" {
 
-void S_free_row_lobs(int32_t, Row_Pointers *row)
+void S_free_row_lobs(int32_t free_xml, Row_Pointers *row)
 {
   for (int16_t i = 0; i < row->num_columns; ++i) {
-    if (!is_lob(row->columns[i].vlm_type) || !row->storage || !row->storage[i])
+    if (!row->storage || !row->storage[i])
+      continue;
+    if (free_xml && row->columns[i].vlm_type == VL_COLUMN_XML) {
+      auto *document = static_cast<VL_XMLDOC *>(row->storage[i]);
+      if (document->capacity > 0)
+        std::free(document->text);
+      document->text = nullptr;
+      document->capacity = 0;
+      document->length = 0;
+      continue;
+    }
+    if (!is_lob(row->columns[i].vlm_type))
       continue;
     auto *value = static_cast<VL_BLOB_INFO *>(row->storage[i]);
     std::free(value->blob_buffer);

@@ -33,10 +33,24 @@ extern "C" {
 VL_ERROR_CODE S_setup_stream_columns(Server_Stream *stream, const char *table, int16_t count,
                                      char **names, int32_t last_is_row_id);
 
-/* -83 for a raster or XML column, or a stream bound to a plug-in: the
- * raster loads, the new document ids of written rows and the rows a
- * plug-in makes of each written row are not built yet. */
-VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream);
+/* What a write set-up refuses besides raster columns (S_check_column_kinds). */
+#define SV_REFUSE_XML    0x1 /* XML columns: the updates of a state's rows */
+#define SV_REFUSE_PLUGIN 0x2 /* a plug-in: updates */
+
+/* -83 for a raster column, and for what `refused` names: the raster loads,
+ * the document writes of versioned updates and updates through a plug-in
+ * are not built yet. */
+VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream, int32_t refused);
+
+/* The XML column id of each XML column of the stream's row, looked up in
+ * the table's ("[owner.]table") XML columns; nothing kept without one.
+ * 0; -12; the look-up's failure (-343 for a column that is not an XML
+ * column), stored on the stream. */
+VL_ERROR_CODE S_setup_xml_columns(Server_Stream *stream, const char *table);
+/* A new document id for each XML value of the row that travels; 0 for one
+ * that does not. 0, or the failure of drawing an id (stored on the
+ * stream). */
+VL_ERROR_CODE S_new_xml_ids(Server_Stream *stream);
 
 /* One row sent outside a buffer, then its large objects. The out flags
  * tell whether the row has large-object, XML and (when asked for) raster
@@ -64,8 +78,8 @@ void S_drain_buffered_rows(CHANLSYS *channel, Server_Stream *stream);
 /* Unpacks the shape and, when it asks for it, verifies it and packs it
  * again. 0; -12; a mapped geometry status. */
 VL_ERROR_CODE S_verify_row_shape(VL_SHAPE *shape, VLS_ERROR_LOG *log);
-/* Frees the row's large-object values. Rows here hold no XML documents:
- * the set-ups refuse XML columns until new document ids can be had. */
+/* Frees the row's large-object values, and with free_xml the texts of its
+ * XML documents. */
 void S_free_row_lobs(int32_t free_xml, Row_Pointers *row);
 
 /* Flags the stream's multiversioned table as modified in its state at
@@ -114,6 +128,14 @@ VL_ERROR_CODE S_buffered_insert(CHANLSYS *channel, Server_Stream *stream, int32_
                                 int32_t *answered);
 VL_ERROR_CODE S_buffered_update_row(CHANLSYS *channel, Server_Stream *stream, int32_t flush,
                                     int32_t *answered);
+/* The row the stream holds handed to its plug-in filter, and each row the
+ * plug-in gives back inserted (direct without `accepted`, else buffered
+ * with its shapes checked first). The row's large objects stay for the
+ * caller to free. 0 once the plug-in has no more rows; the first failed
+ * insert's status; -188 (the plug-in's error text on the stream). */
+VL_ERROR_CODE S_insert_plugin_rows(CHANLSYS *channel, Server_Stream *stream, int32_t has_xml,
+                                   int32_t has_raster, int32_t *accepted, int32_t array_mode,
+                                   int32_t flush);
 /* The same for rows written to the stream's plug-in. */
 VL_ERROR_CODE S_buffered_insert_ssa(CHANLSYS *channel, Server_Stream *stream, int32_t *answered);
 

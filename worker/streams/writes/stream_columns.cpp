@@ -34,6 +34,8 @@ void drop_columns(Server_Stream *stream)
   stream->column_layers = nullptr;
   std::free(stream->column_flags);
   stream->column_flags = nullptr;
+  std::free(stream->xml_column_ids);
+  stream->xml_column_ids = nullptr;
   VLS_free_row_pointers(&stream->row);
   if (!stream->plugin.ssa_described)
     std::free(stream->row.columns);
@@ -139,18 +141,20 @@ extern "C" VL_ERROR_CODE S_setup_stream_columns(Server_Stream *stream, const cha
     drop_columns(stream);
     return kNoMemory;
   }
-  if ((status = attach_layers(stream, table)) != 0)
+  if ((status = attach_layers(stream, table)) == 0)
+    status = S_setup_xml_columns(stream, table);
+  if (status != 0)
     drop_columns(stream);
   return status;
 }
 
-extern "C" VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream)
+extern "C" VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream, int32_t refused)
 {
-  if (stream->plugin.ssa_loaded)
+  if ((refused & SV_REFUSE_PLUGIN) && stream->plugin.ssa_loaded)
     return -83;
   for (int16_t i = 0; i < stream->row.num_columns; ++i) {
     const VL_COLUMN_TYPE type = stream->row.columns[i].vlm_type;
-    if (type == VL_COLUMN_RASTER || type == VL_COLUMN_XML)
+    if (type == VL_COLUMN_RASTER || ((refused & SV_REFUSE_XML) && type == VL_COLUMN_XML))
       return -83;
   }
   return 0;

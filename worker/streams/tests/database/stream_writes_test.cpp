@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
+#include "vlm_home_libraries.h"
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
@@ -28,9 +31,12 @@
 #include "vlm_raster_requests_api.h"
 #include "vlm_request.h"
 #include "vlm_shape_api.h"
+#include "vlm_ssa_api.h"
 #include "vlm_state_api.h"
 #include "vlm_stream_api.h"
+#include "vlm_table_api.h"
 #include "vlm_write_api.h"
+#include "vlm_xml_api.h"
 
 namespace stream_writes_test
 {
@@ -315,6 +321,104 @@ TEST_F(StreamWrites, RasterColumnsAreRefusedAtTheSetUp)
   EXPECT_EQ(VL_stream_execute(stream), 0) << error();
   EXPECT_EQ(count("sw_images"), "1");
 }
+
+// XML values of written rows: each document present gets a document id of
+// its own and a stored document, a null one neither; a document that does
+// not parse fails its row and writes nothing; an update replaces documents
+// and gives rows without one theirs.
+TEST_F(StreamWrites, XmlDocumentsAreWrittenWithIdsOfTheirOwn)
+{
+  VL_COLUMN_DEF id{};
+  std::strcpy(id.column_name, "ID");
+  id.vlm_type = VL_COLUMN_INT32;
+  id.nulls_allowed = 1;
+  id.row_id_type = 3;
+  ASSERT_EQ(VL_table_create(conn, "sw_docs", 1, &id, nullptr), 0);
+  VL_XMLCOLUMNINFO *column = nullptr;
+  ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
+  ASSERT_EQ(VL_xmlcolumninfo_set_xml_column(column, "sw_docs", "DOC"), 0);
+  ASSERT_EQ(VL_xmlcolumn_create(conn, column), 0);
+  ASSERT_EQ(VL_xmlcolumn_get_info(conn, "sw_docs", "DOC", column), 0);
+  int32_t column_id = 0;
+  ASSERT_EQ(VL_xmlcolumninfo_get_id(column, &column_id), 0);
+  VL_xmlcolumninfo_free(column);
+  const std::string documents = client_table("vlm_xml_doc" + std::to_string(column_id));
+
+  VL_XMLDOC *doc = nullptr;
+  ASSERT_EQ(VL_xmldoc_create(&doc), 0);
+  auto write = [&](int32_t row, const char *text) {
+    VL_ERROR_CODE status = VL_stream_set_integer(stream, 1, &row);
+    if (status == 0 && text)
+      status = VL_xmldoc_set_text(doc, static_cast<int32_t>(std::strlen(text)), text);
+    if (status == 0)
+      status = VL_stream_set_xml(stream, 2, text ? doc : nullptr);
+    return status == 0 ? VL_stream_execute(stream) : status;
+  };
+  ASSERT_EQ(insert_setup("sw_docs", {"ID", "DOC"}), 0) << error();
+  EXPECT_EQ(write(1, "<a>one</a>"), 0) << error();
+  EXPECT_EQ(write(2, nullptr), 0) << error();
+  EXPECT_EQ(write(3, "<a>three</a>"), 0) << error();
+  EXPECT_EQ(write(4, "<a><b>"), -340); // does not parse
+  EXPECT_EQ(count("sw_docs"), "3");
+  EXPECT_EQ(superuser("SELECT count(*) FROM " + documents), "2");
+  EXPECT_EQ(count("sw_docs", "doc IN (SELECT vlm_xml_id FROM " + documents + ")"), "2");
+  EXPECT_EQ(count("sw_docs", "doc IS NULL AND id = 2"), "1");
+
+  // An update replaces a row's document in place and gives a row without
+  // one its first.
+  const std::string before =
+      superuser("SELECT doc FROM " + client_table("sw_docs") + " WHERE id = 1");
+  const auto stored = [&] {
+    return superuser("SELECT md5(coalesce(xml_doc::text, '') || coalesce(xml_doc_val::text, '')) "
+                     "FROM " +
+                     documents + " WHERE vlm_xml_id = " + before);
+  };
+  const std::string stored_before = stored();
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  ASSERT_EQ(update_setup("sw_docs", {"DOC"}, "ID < 3"), 0) << error();
+  ASSERT_EQ(VL_xmldoc_set_text(doc, 10, "<a>new</a>"), 0);
+  ASSERT_EQ(VL_stream_set_xml(stream, 1, doc), 0);
+  EXPECT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(superuser("SELECT doc FROM " + client_table("sw_docs") + " WHERE id = 1"), before);
+  EXPECT_NE(stored(), stored_before);
+  EXPECT_EQ(superuser("SELECT count(*) FROM " + documents), "3");
+  EXPECT_EQ(count("sw_docs", "doc IN (SELECT vlm_xml_id FROM " + documents + ")"), "3");
+  VL_xmldoc_free(doc);
+}
+
+#ifdef TEST_PLUGIN_FILE
+// Rows written through a plug-in filter: the test plug-in answers each
+// stream's first row with the rows 1 and 2 and later rows with none, so
+// what reaches the table is what the plug-in gave back, direct and
+// buffered.
+TEST_F(StreamWrites, RowsWrittenThroughAPluginFilterAreTheRowsItGivesBack)
+{
+  // The listener's home lets its workers load the test plug-in.
+  std::filesystem::create_directories(hub.home.file("lib"));
+  std::error_code ignored;
+  std::filesystem::create_symlink(TEST_PLUGIN_FILE, hub.home.file("lib/libtestssa.so"), ignored);
+  std::ofstream(hub.home.file("etc/" VLS_LIBRARY_ALLOW_LIST)) << "libtestssa.so\n";
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_filtered (ID INTEGER)"), 0);
+
+  // The stream is closed and set up again between the two: the filter's
+  // close ends the insert under it as well.
+  for (const int32_t buffered : {0, 1}) {
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+    ASSERT_EQ(insert_setup("sw_filtered", {"ID"}), 0) << error();
+    ASSERT_EQ(VL_stream_set_ssa_filter(stream, "testssa", "rows"), 0) << error();
+    ASSERT_EQ(VL_stream_set_write_mode(stream, buffered), 0);
+    for (const int32_t id : {7, 8}) {
+      ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
+      ASSERT_EQ(VL_stream_execute(stream), 0) << buffered << " " << error();
+    }
+    if (buffered)
+      ASSERT_EQ(VL_stream_flush_buffered_writes(stream), 0) << error();
+  }
+  EXPECT_EQ(
+      superuser("SELECT string_agg(id::text, ' ' ORDER BY id) FROM " + client_table("sw_filtered")),
+      "1 1 2 2");
+}
+#endif
 
 // A versioned table written in a state: the rows go to its adds table
 // under the state, the table is flagged modified in it once, and an update
