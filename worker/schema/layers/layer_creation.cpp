@@ -16,6 +16,7 @@
 #include "schema/layers.h"
 #include "schema/layers/layer_change.h"
 #include "schema/registering.h"
+#include "schema/registration_catalogue.h"
 #include "schema/registry.h"
 #include "schema/schema_errors.h"
 #include "vlm_dbnames.h"
@@ -37,7 +38,8 @@ constexpr VL_ERROR_CODE kNotForWkb = -400;
 
 constexpr int32_t kExistingSpatialTable = 0x20;
 constexpr int32_t kGridFromEnvelope = DB_LAYER_STORAGE_BINARY | DB_LAYER_STORAGE_BLOB;
-constexpr int32_t kObjectColumns = DB_LAYER_STORAGE_SDO | DB_LAYER_STORAGE_TOPOLOGY;
+constexpr int32_t kRowIdColumn = 0x1;
+constexpr int32_t kSystemRowId = 0x2;
 constexpr int32_t kNotForWkbFlags = DB_LAYER_3D | DB_LAYER_MEASURED | DB_LAYER_ANNOTATION;
 constexpr int32_t kNormalized = static_cast<int32_t>(0x80000000u);
 constexpr int32_t kMultiversionRegistration = 0x8;
@@ -176,9 +178,8 @@ VL_ERROR_CODE verify(Server_Connection *conn, VL_LAYERINFO *layer, VL_ERROR_CODE
     schema_copy_dbms_error(conn);
     return status;
   }
-  // Oracle Spatial columns are set up by the query engine's row-id column
-  // of Oracle Spatial tables, not built yet.
-  if (layer->eflags & kObjectColumns)
+  // Topology columns need the topology subsystem, not built.
+  if (layer->eflags & DB_LAYER_STORAGE_TOPOLOGY)
     return kNotImplemented;
   if (VL_ERROR_CODE status = grid_from_envelope(layer); status != 0)
     return status;
@@ -229,13 +230,37 @@ VL_ERROR_CODE find_registration(Server_Connection *conn, const VL_LAYERINFO &lay
   return 0;
 }
 
+// The row-id column the column's set-up gave the registration record, kept
+// in the table's registration when that names none.
+VL_ERROR_CODE keep_row_id_column(Server_Connection *conn, const VL_LAYERINFO &layer,
+                                 const VL_REGINFO &before, const VL_REGINFO &set_up)
+{
+  if (set_up.rowid_column[0] == '\0')
+    return 0;
+  char name[DB_QUALIFIED_NAME_SIZE];
+  DB_table_make_name(layer.owner, layer.table, name);
+  VL_REGINFO registration{};
+  if (VL_ERROR_CODE status = registration_get_by_name(conn->registry, name, &registration);
+      status != 0) {
+    return status;
+  }
+  if (registration.flags & kRowIdColumn)
+    return 0;
+  std::snprintf(registration.rowid_column, sizeof registration.rowid_column, "%s",
+                set_up.rowid_column);
+  registration.flags |= kRowIdColumn;
+  if ((before.flags | set_up.flags) & kSystemRowId)
+    registration.flags |= kSystemRowId;
+  return registration_alter(conn->registry, &registration);
+}
+
 } // namespace
 
 extern "C" VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *layer,
                                       int32_t initial_features, int32_t average_points)
 {
-  // Existing Oracle Spatial columns are registered, not made; their column
-  // set-up is not built yet.
+  // Existing Oracle Spatial columns are registered by the layer listing's
+  // discovery, not made here.
   if (layer->eflags & kExistingSpatialTable)
     return kNotImplemented;
   LayerChange change(conn);
@@ -278,8 +303,15 @@ extern "C" VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *lay
   if (VL_ERROR_CODE status = find_registration(conn, *layer, &registration); status != 0) {
     return undo.fail(recorded(conn, status), true);
   }
-  if (VL_ERROR_CODE status = DB_layer_alter_user_table(conn->dbms, layer, &registration);
-      status != 0) {
+  // An Oracle Spatial column's set-up finds or adds the table's row-id
+  // column in the registration record, written once the table is
+  // registered.
+  const VL_REGINFO before = registration;
+  const VL_ERROR_CODE altered =
+      (layer->eflags & DB_LAYER_STORAGE_SDO)
+          ? S_alter_spatial_column(conn->dbms, layer, &registration)
+          : DB_layer_alter_user_table(conn->dbms, layer, &registration);
+  if (VL_ERROR_CODE status = altered; status != 0) {
     if (status == kInsufficientPermissions)
       VLS_print_vlmerr(&conn->error_log, 0,
                        "Check that table permisions (ALTER TABLE) have been granted to %s.\n",
@@ -295,6 +327,11 @@ extern "C" VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *lay
                      layer->owner, layer->table, layer->spatial_column);
     return undo.fail(recorded(conn, status), true);
   }
+  if (layer->eflags & DB_LAYER_STORAGE_SDO)
+    if (VL_ERROR_CODE status = keep_row_id_column(conn, *layer, before, registration);
+        status != 0) {
+      return undo.fail(recorded(conn, status), true);
+    }
   if (VL_ERROR_CODE status = change.commit(); status != 0)
     return undo.fail(status, true);
   return warning;
