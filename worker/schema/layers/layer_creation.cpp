@@ -16,7 +16,6 @@
 #include "schema/layers.h"
 #include "schema/layers/layer_change.h"
 #include "schema/registering.h"
-#include "schema/registration_catalogue.h"
 #include "schema/registry.h"
 #include "schema/schema_errors.h"
 #include "vlm_dbnames.h"
@@ -231,7 +230,9 @@ VL_ERROR_CODE find_registration(Server_Connection *conn, const VL_LAYERINFO &lay
 }
 
 // The row-id column the column's set-up gave the registration record, kept
-// in the table's registration when that names none.
+// in the table's registration when that names none. The column is the
+// table's key or the unique OBJECTID column just made, so the definition
+// is written as it stands.
 VL_ERROR_CODE keep_row_id_column(Server_Connection *conn, const VL_LAYERINFO &layer,
                                  const VL_REGINFO &before, const VL_REGINFO &set_up)
 {
@@ -251,7 +252,7 @@ VL_ERROR_CODE keep_row_id_column(Server_Connection *conn, const VL_LAYERINFO &la
   registration.flags |= kRowIdColumn;
   if ((before.flags | set_up.flags) & kSystemRowId)
     registration.flags |= kSystemRowId;
-  return registration_alter(conn->registry, &registration);
+  return Hub_Registry_Update_Def(conn, &registration);
 }
 
 } // namespace
