@@ -91,6 +91,11 @@ int32_t db_sqltype_gen_index_parameters(std::string *sql, const VL_LAYERINFO *la
       kind != SPIDX_DBTUNE) {
     return DB_SDO_INVALID_INDEX_TYPE;
   }
+  // Configured texts stand inside the quoted parameters.
+  if (config && (std::strchr(config->SDO_INDEX_SHAPE, '\'') ||
+                 std::strchr(config->SDO_LAYER_GTYPE, '\''))) {
+    return -66;
+  }
   std::string items;
   if (kind == SPIDX_FIXED || kind == SPIDX_HYBRID)
     append_item(&items, "%sSDO_LEVEL = %d,", "", static_cast<int32_t>(p1));

@@ -20,7 +20,7 @@ constexpr int32_t DB_SDO_INVALID_INDEX_TYPE = -318;
 // n", "SDO_COMMIT_INTERVAL = n", "LAYER_GTYPE = POINT" (point-only layers)
 // and the configured SDO_INDEX_SHAPE text after a blank, comma-separated;
 // no item gives a single blank. 0; the decoding failure; -318 for the grid
-// kind (nothing appended).
+// kind; -66 for a configured text holding a quote (nothing appended).
 int32_t db_sqltype_gen_index_parameters(std::string *sql, const VL_LAYERINFO *layer,
                                         const DB_LAYER_CONFIG *config);
 

@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"IndexShapeLast", SPIDX_RTREE, 0, 0, kLine, -1, -1, "sdo_indx_dims=2", 0,
              " sdo_indx_dims=2')"},
         Case{"NoItemKeepsTheQuotes", SPIDX_RTREE, 0, 0, kLine, -1, -1, "", 0, " ')"},
+        Case{"QuoteInIndexShapeRefused", SPIDX_RTREE, 0, 0, kLine, -1, -1, "x') --", -66, ""},
         Case{"GridRefused", SPIDX_GRID, 100, 0, kLine, 30, 100, "", DB_SDO_INVALID_INDEX_TYPE,
              ""}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
