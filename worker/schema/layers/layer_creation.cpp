@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "layers/autoreg/spatial_table_registration.h"
 #include "layers/ddl/business_table.h"
 #include "layers/layer_storage.h"
 #include "layers/removal/layer_removal.h"
@@ -20,6 +21,7 @@
 #include "schema/schema_errors.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbtables.h"
+#include "vlm_smserver.h"
 #include "vlm_spatial_index.h"
 
 namespace
@@ -27,6 +29,8 @@ namespace
 
 constexpr VL_ERROR_CODE kNotImplemented = -83;
 constexpr VL_ERROR_CODE kNoLayerNumber = -16;
+constexpr VL_ERROR_CODE kNoRegistrationNumber = -221;
+constexpr VL_ERROR_CODE kWrongColumnType = -114;
 constexpr VL_ERROR_CODE kInsufficientPermissions = -25;
 constexpr VL_ERROR_CODE kTableNotFound = -37;
 constexpr VL_ERROR_CODE kNotForNormalized = -166;
@@ -180,6 +184,14 @@ VL_ERROR_CODE verify(Server_Connection *conn, VL_LAYERINFO *layer, VL_ERROR_CODE
   // Topology columns need the topology subsystem, not built.
   if (layer->eflags & DB_LAYER_STORAGE_TOPOLOGY)
     return kNotImplemented;
+  // An SDO_GEOMETRY column is checked before anything is made for it.
+  if (layer->eflags & DB_LAYER_STORAGE_SDO)
+    if (VL_ERROR_CODE status = db_sdo_column_check(conn->dbms, layer); status != 0) {
+      if (status == kWrongColumnType)
+        return recorded(conn, status);
+      schema_copy_dbms_error(conn);
+      return status;
+    }
   if (VL_ERROR_CODE status = grid_from_envelope(layer); status != 0)
     return status;
   const VL_ERROR_CODE status = DB_layer_verify(conn->dbms, layer);
@@ -255,21 +267,38 @@ VL_ERROR_CODE keep_row_id_column(Server_Connection *conn, const VL_LAYERINFO &la
   return Hub_Registry_Update_Def(conn, &registration);
 }
 
+// An existing Oracle Spatial table's layer, registration and geometry
+// column rows written in one call once its column is set up; the
+// registration's number is given back when the write fails.
+VL_ERROR_CODE register_existing(Server_Connection *conn, VL_LAYERINFO *layer,
+                                VL_REGINFO *registration)
+{
+  const int32_t id = Hub_Registry_Obtain_Number(conn);
+  if (id <= 0)
+    return recorded(conn, id < 0 ? id : kNoRegistrationNumber);
+  registration->reg_id = id;
+  if (VL_ERROR_CODE status = DB_layer_register_spatial_table(conn->dbms, layer, *registration);
+      status != 0) {
+    schema_copy_dbms_error(conn);
+    Hub_Registry_Release_Number(conn, id);
+    return status;
+  }
+  return 0;
+}
+
 } // namespace
 
 extern "C" VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *layer,
                                       int32_t initial_features, int32_t average_points)
 {
-  // Existing Oracle Spatial columns are registered by the layer listing's
-  // discovery, not made here.
-  if (layer->eflags & kExistingSpatialTable)
-    return kNotImplemented;
+  const bool existing = (layer->eflags & kExistingSpatialTable) != 0;
   LayerChange change(conn);
   if (VL_ERROR_CODE status = change.begin(); status != 0)
     return status;
   if (layer->layer_config[0] == '\0')
     std::snprintf(layer->layer_config, sizeof layer->layer_config, "DEFAULTS");
-  std::snprintf(layer->owner, sizeof layer->owner, "%s", conn->converted_user_name);
+  if (!existing)
+    std::snprintf(layer->owner, sizeof layer->owner, "%s", conn->converted_user_name);
   VL_ERROR_CODE warning = 0;
   if (VL_ERROR_CODE status = verify(conn, layer, &warning); status != 0)
     return status;
@@ -281,7 +310,7 @@ extern "C" VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *lay
   layer->base_layer_id = 0;
   LayerUndo undo(conn, change, *layer);
   undo.numbered();
-  if (VL_ERROR_CODE status = Hub_Layer_Insert_Def(conn, layer); status != 0) {
+  if (VL_ERROR_CODE status = existing ? 0 : Hub_Layer_Insert_Def(conn, layer); status != 0) {
     if (status == kInsufficientPermissions)
       VLS_print_vlmerr(&conn->error_log, 0,
                        "Check that table permisions (SELECT/UPDATE/INSERT/DELETE)\nhave been "
@@ -320,6 +349,19 @@ extern "C" VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *lay
     return undo.fail(status);
   }
   undo.columned();
+  if (existing) {
+    if (VL_ERROR_CODE status = register_existing(conn, layer, &registration); status != 0)
+      return undo.fail(status, true);
+    if (VL_ERROR_CODE status = change.commit(); status != 0)
+      return undo.fail(status, true);
+    // The cached registration sets up the row-id sequence.
+    if (VL_ERROR_CODE status =
+            SM_shared_registration_set(conn->sm_server, registration.reg_id, &registration);
+        status != 0) {
+      return recorded(conn, status);
+    }
+    return warning;
+  }
   // Registered inside the transaction: a registration that fails leaves no
   // layer behind, and the registration commits with the layer.
   if (VL_ERROR_CODE status = register_layer_creation(conn->registry, layer); status != 0) {

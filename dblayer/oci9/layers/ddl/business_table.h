@@ -36,6 +36,11 @@ int32_t DB_layer_alter_user_table(DB_INSTANCE *instance, const VL_LAYERINFO *lay
 // the row-id, metadata and index steps' statuses.
 int32_t S_alter_spatial_column(DB_INSTANCE *instance, VL_LAYERINFO *layer,
                                VL_REGINFO *registration);
+// Whether the business table can take the layer's SDO_GEOMETRY column as
+// S_alter_spatial_column sets it up: -114 for a column of another type in
+// a table of more columns; 0 otherwise (also for a missing column); -37;
+// -12; -51 (recorded).
+int32_t db_sdo_column_check(DB_INSTANCE *instance, const VL_LAYERINFO *layer);
 
 // The delete-cascade trigger "SPCOL_DEL_CASCADE_<id>" of the business
 // table: a deleted row, or a value set to NULL, deletes its feature and

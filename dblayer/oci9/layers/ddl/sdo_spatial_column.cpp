@@ -194,6 +194,24 @@ int32_t metadata_and_index(DB_INSTANCE *instance, VL_LAYERINFO *layer)
 
 } // namespace
 
+int32_t db_sdo_column_check(DB_INSTANCE *instance, const VL_LAYERINFO *layer)
+{
+  Columns columns;
+  if (int32_t status = db_oci_describe_all_columns(instance, layer->owner, layer->table,
+                                                   &columns.list, &columns.count);
+      status != 0) {
+    if (status == -12)
+      return -12;
+    const DB_ORA_ERROR error = db_oci_get_trans_error(instance);
+    dberr(instance, error);
+    return error.code == 942 || error.code == 4043 ? -37 : -51;
+  }
+  const DB_PARAM_DESC *described = columns.find(layer->spatial_column);
+  if (described && !db_is_dbmstype_Spatial_type(*described) && columns.count != 1)
+    return kWrongColumnType;
+  return 0;
+}
+
 int32_t S_alter_spatial_column(DB_INSTANCE *instance, VL_LAYERINFO *layer,
                                VL_REGINFO *registration)
 {
