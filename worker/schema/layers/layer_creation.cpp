@@ -11,6 +11,7 @@
 #include "layers/ddl/business_table.h"
 #include "layers/layer_storage.h"
 #include "layers/removal/layer_removal.h"
+#include "layers/sdo/sdo_index.h"
 #include "layers/storage/layer_tables.h"
 #include "layers/verify/layer_verify.h"
 #include "schema/definitions/hub_definitions.h"
@@ -150,8 +151,15 @@ public:
     // DDL commits what came before it: the failed step's own writes are
     // rolled back, the committed steps undone and the undoing committed.
     change_.restart();
+    const bool sdo = (layer_.eflags & DB_LAYER_STORAGE_SDO) != 0;
+    if (columned_ && sdo)
+      db_sqltype_drop_index(db, &layer_);
     if (columned_)
       DB_layer_drop_user_trigger(db, layer_.layer_id);
+    // An SDO layer's metadata row was made with its storage, unless the
+    // table came with its own.
+    if (stored_ && sdo && !(layer_.eflags & kExistingSpatialTable))
+      DB_layer_delete_sqltype_metadata(db, &layer_);
     if (granted_)
       DB_layer_grant_vlm_privileges(db, &layer_, 0);
     if (stored_)

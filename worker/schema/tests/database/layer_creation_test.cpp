@@ -243,6 +243,24 @@ TEST_F(LayerCreation, AnExistingSpatialTableIsRegisteredAsItStands)
             "0");
 }
 
+// An SDO layer whose column cannot be set up leaves neither its
+// definition nor the metadata row its storage step wrote.
+TEST_F(LayerCreation, AnSdoColumnThatCannotBeSetUpLeavesNoMetadataRow)
+{
+  ddl("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'LANES'");
+  ASSERT_EQ(ddl("CREATE TABLE lanes (shape INTEGER)"), 0);
+  ASSERT_EQ(ddl("INSERT INTO lanes VALUES (7)"), 0);
+  VL_LAYERINFO layer = record(0x10 | DB_LAYER_STORAGE_SDO, "", "LANES");
+  std::snprintf(layer.spatial_column, sizeof layer.spatial_column, "SHAPE");
+  layer.grid_sizes[0] = -2;
+  EXPECT_EQ(layer_create(&conn, &layer, 0, 0), -220) << conn.error.err_msg1;
+  EXPECT_EQ(query("SELECT count(*) FROM oracompat.all_sdo_geom_metadata WHERE table_name = "
+                  "'LANES'"),
+            "0");
+  EXPECT_EQ(traces(), "0|0|0|0|0|0");
+  EXPECT_EQ(query("SELECT count(*) FROM " + std::string(test_user()) + ".lanes"), "1");
+}
+
 TEST_F(LayerCreation, TheServersDefaultPrecisionAndAnUnbuildableIndexAreSettled)
 {
   // A layer that chose no precision takes the server's 64 bits.
