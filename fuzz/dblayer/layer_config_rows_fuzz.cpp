@@ -2,13 +2,19 @@
 // takes them into the layer storage record. The input: the keyword asked
 // for, NUL, then rows of keyword, NUL, parameter, NUL, configuration
 // string, NUL (a row cut short ends the input). The record is a heap block
-// of exactly its size, so a write past it is caught.
+// of exactly its size, so a write past it is caught. The record's texts
+// then make an SDO layer's index parameters, which must close their quotes
+// and hold no other.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "dbtune/layer_config.h"
+#include "layers/layer_storage.h"
+#include "layers/sdo/sdo_index.h"
+#include "vlm_spatial_index.h"
 #include "nul_texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -44,6 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     vlm_fuzz::check_terminated(dimension.SDO_DIMNAME, DB_LAYER_CONFIG_DIMNAME_SIZE);
   if (rows.count == 0 && config->found_count != 0)
     abort();
+  VL_LAYERINFO layer{};
+  layer.eflags = DB_LAYER_STORAGE_SDO | (size % 2 == 0 ? 0x2 : 0x10);
+  VLS_spatial_index_params_to_array(SPIDX_HYBRID, 8, 4, 0, &layer.grid_sizes[0],
+                                    &layer.grid_sizes[1], &layer.grid_sizes[2]);
+  std::string sql = "PARAMETERS('";
+  if (db_sqltype_gen_index_parameters(&sql, &layer, config) == 0) {
+    const std::string items = sql.substr(12);
+    if (items.size() < 2 || items.compare(items.size() - 2, 2, "')") != 0 ||
+        items.find('\'') != items.size() - 2) {
+      abort();
+    }
+  }
   std::free(config);
   return 0;
 }

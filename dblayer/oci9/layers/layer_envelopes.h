@@ -18,10 +18,11 @@ struct StateFilter;
 // filter's state (null or a cleared filter: no state). With use_index and
 // no state, feature-table layers answer from their grid index, rounded
 // outward to whole cells. The construct's tables must be names and its
-// clause one clause (-42). z outputs may be null. 0; -42; -196 for a layer
-// of no storage kind this knows; -83 for an SDO_GEOMETRY column that is not
-// geodetic (its extent comes with the query engine's Oracle Spatial
-// statements); -12; -51 (recorded).
+// clause one clause (-42). An SDO_GEOMETRY column gives the extent of all
+// its geometries (a geodetic one the whole globe), z 0. z outputs may be
+// null. 0; -42; -196 for a layer of no storage kind this knows; -83 for
+// the SQL-type request form (its extent procedure waits for the query
+// engine's object binds); -12; -51 (recorded).
 int32_t DB_layer_calculate_envelope(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
                                     const VL_SQL_CONSTRUCT *construct, const StateFilter *filter,
                                     int32_t use_index, VL_ENVELOPE *envelope, double *minz,

@@ -251,14 +251,20 @@ TEST_F(LayerRequests, ALayerIsMeasuredListedLockedAndGranted)
   EXPECT_EQ(connection->link_lost, 0);
 }
 
-TEST_F(LayerRequests, SqlTypeLayersCrossTheLinkAndAnswerNotBuilt)
+// An SDO_GEOMETRY layer asked for over an INTEGER column of a table of
+// more columns is refused, and no part of it stays.
+TEST_F(LayerRequests, SqlTypeLayerOverAnIntegerColumnIsRefusedAndLeavesNothing)
 {
   ASSERT_EQ(
       stream_test::client_statement(connection, "CREATE TABLE E2E_NEW (ID INTEGER, SHAPE INTEGER)"),
       0);
   VL_LAYERINFO *layer = layer_record("E2E_NEW", VL_STORAGE_SQL);
-  EXPECT_EQ(VL_layer_create(connection, layer, 10, 4), -83);
+  EXPECT_EQ(VL_layer_create(connection, layer, 10, 4), -114) << connection->error.err_msg1;
   VL_layerinfo_free(layer);
+  VL_LAYERINFO *read = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(nullptr, &read), 0);
+  EXPECT_EQ(VL_layer_get_info(connection, "E2E_NEW", "SHAPE", read), -20);
+  VL_layerinfo_free(read);
   EXPECT_EQ(connection->link_lost, 0);
 }
 

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "layers/autoreg/spatial_table_registration.h"
 #include "layers/ddl/business_table.h"
 #include "layers/layer_storage.h"
 #include "layers/removal/layer_removal.h"
+#include "layers/sdo/sdo_index.h"
 #include "layers/storage/layer_tables.h"
 #include "layers/verify/layer_verify.h"
 #include "schema/definitions/hub_definitions.h"
@@ -20,6 +22,7 @@
 #include "schema/schema_errors.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbtables.h"
+#include "vlm_smserver.h"
 #include "vlm_spatial_index.h"
 
 namespace
@@ -27,6 +30,8 @@ namespace
 
 constexpr VL_ERROR_CODE kNotImplemented = -83;
 constexpr VL_ERROR_CODE kNoLayerNumber = -16;
+constexpr VL_ERROR_CODE kNoRegistrationNumber = -221;
+constexpr VL_ERROR_CODE kWrongColumnType = -114;
 constexpr VL_ERROR_CODE kInsufficientPermissions = -25;
 constexpr VL_ERROR_CODE kTableNotFound = -37;
 constexpr VL_ERROR_CODE kNotForNormalized = -166;
@@ -37,7 +42,8 @@ constexpr VL_ERROR_CODE kNotForWkb = -400;
 
 constexpr int32_t kExistingSpatialTable = 0x20;
 constexpr int32_t kGridFromEnvelope = DB_LAYER_STORAGE_BINARY | DB_LAYER_STORAGE_BLOB;
-constexpr int32_t kObjectColumns = DB_LAYER_STORAGE_SDO | DB_LAYER_STORAGE_TOPOLOGY;
+constexpr int32_t kRowIdColumn = 0x1;
+constexpr int32_t kSystemRowId = 0x2;
 constexpr int32_t kNotForWkbFlags = DB_LAYER_3D | DB_LAYER_MEASURED | DB_LAYER_ANNOTATION;
 constexpr int32_t kNormalized = static_cast<int32_t>(0x80000000u);
 constexpr int32_t kMultiversionRegistration = 0x8;
@@ -145,8 +151,15 @@ public:
     // DDL commits what came before it: the failed step's own writes are
     // rolled back, the committed steps undone and the undoing committed.
     change_.restart();
+    const bool sdo = (layer_.eflags & DB_LAYER_STORAGE_SDO) != 0;
+    if (columned_ && sdo)
+      db_sqltype_drop_index(db, &layer_);
     if (columned_)
       DB_layer_drop_user_trigger(db, layer_.layer_id);
+    // An SDO layer's metadata row was made with its storage, unless the
+    // table came with its own.
+    if (stored_ && sdo && !(layer_.eflags & kExistingSpatialTable))
+      DB_layer_delete_sqltype_metadata(db, &layer_);
     if (granted_)
       DB_layer_grant_vlm_privileges(db, &layer_, 0);
     if (stored_)
@@ -176,10 +189,17 @@ VL_ERROR_CODE verify(Server_Connection *conn, VL_LAYERINFO *layer, VL_ERROR_CODE
     schema_copy_dbms_error(conn);
     return status;
   }
-  // Oracle Spatial columns are set up by the query engine's row-id column
-  // of Oracle Spatial tables, not built yet.
-  if (layer->eflags & kObjectColumns)
+  // Topology columns need the topology subsystem, not built.
+  if (layer->eflags & DB_LAYER_STORAGE_TOPOLOGY)
     return kNotImplemented;
+  // An SDO_GEOMETRY column is checked before anything is made for it.
+  if (layer->eflags & DB_LAYER_STORAGE_SDO)
+    if (VL_ERROR_CODE status = db_sdo_column_check(conn->dbms, layer); status != 0) {
+      if (status == kWrongColumnType)
+        return recorded(conn, status);
+      schema_copy_dbms_error(conn);
+      return status;
+    }
   if (VL_ERROR_CODE status = grid_from_envelope(layer); status != 0)
     return status;
   const VL_ERROR_CODE status = DB_layer_verify(conn->dbms, layer);
@@ -229,21 +249,64 @@ VL_ERROR_CODE find_registration(Server_Connection *conn, const VL_LAYERINFO &lay
   return 0;
 }
 
+// The row-id column the column's set-up gave the registration record, kept
+// in the table's registration when that names none. The column is the
+// table's key or the unique OBJECTID column just made, so the definition
+// is written as it stands.
+VL_ERROR_CODE keep_row_id_column(Server_Connection *conn, const VL_LAYERINFO &layer,
+                                 const VL_REGINFO &before, const VL_REGINFO &set_up)
+{
+  if (set_up.rowid_column[0] == '\0')
+    return 0;
+  char name[DB_QUALIFIED_NAME_SIZE];
+  DB_table_make_name(layer.owner, layer.table, name);
+  VL_REGINFO registration{};
+  if (VL_ERROR_CODE status = registration_get_by_name(conn->registry, name, &registration);
+      status != 0) {
+    return status;
+  }
+  if (registration.flags & kRowIdColumn)
+    return 0;
+  std::snprintf(registration.rowid_column, sizeof registration.rowid_column, "%s",
+                set_up.rowid_column);
+  registration.flags |= kRowIdColumn;
+  if ((before.flags | set_up.flags) & kSystemRowId)
+    registration.flags |= kSystemRowId;
+  return Hub_Registry_Update_Def(conn, &registration);
+}
+
+// An existing Oracle Spatial table's layer, registration and geometry
+// column rows written in one call once its column is set up; the
+// registration's number is given back when the write fails.
+VL_ERROR_CODE register_existing(Server_Connection *conn, VL_LAYERINFO *layer,
+                                VL_REGINFO *registration)
+{
+  const int32_t id = Hub_Registry_Obtain_Number(conn);
+  if (id <= 0)
+    return recorded(conn, id < 0 ? id : kNoRegistrationNumber);
+  registration->reg_id = id;
+  if (VL_ERROR_CODE status = DB_layer_register_spatial_table(conn->dbms, layer, *registration);
+      status != 0) {
+    schema_copy_dbms_error(conn);
+    Hub_Registry_Release_Number(conn, id);
+    return status;
+  }
+  return 0;
+}
+
 } // namespace
 
 extern "C" VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *layer,
                                       int32_t initial_features, int32_t average_points)
 {
-  // Existing Oracle Spatial columns are registered, not made; their column
-  // set-up is not built yet.
-  if (layer->eflags & kExistingSpatialTable)
-    return kNotImplemented;
+  const bool existing = (layer->eflags & kExistingSpatialTable) != 0;
   LayerChange change(conn);
   if (VL_ERROR_CODE status = change.begin(); status != 0)
     return status;
   if (layer->layer_config[0] == '\0')
     std::snprintf(layer->layer_config, sizeof layer->layer_config, "DEFAULTS");
-  std::snprintf(layer->owner, sizeof layer->owner, "%s", conn->converted_user_name);
+  if (!existing)
+    std::snprintf(layer->owner, sizeof layer->owner, "%s", conn->converted_user_name);
   VL_ERROR_CODE warning = 0;
   if (VL_ERROR_CODE status = verify(conn, layer, &warning); status != 0)
     return status;
@@ -255,7 +318,7 @@ extern "C" VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *lay
   layer->base_layer_id = 0;
   LayerUndo undo(conn, change, *layer);
   undo.numbered();
-  if (VL_ERROR_CODE status = Hub_Layer_Insert_Def(conn, layer); status != 0) {
+  if (VL_ERROR_CODE status = existing ? 0 : Hub_Layer_Insert_Def(conn, layer); status != 0) {
     if (status == kInsufficientPermissions)
       VLS_print_vlmerr(&conn->error_log, 0,
                        "Check that table permisions (SELECT/UPDATE/INSERT/DELETE)\nhave been "
@@ -278,8 +341,15 @@ extern "C" VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *lay
   if (VL_ERROR_CODE status = find_registration(conn, *layer, &registration); status != 0) {
     return undo.fail(recorded(conn, status), true);
   }
-  if (VL_ERROR_CODE status = DB_layer_alter_user_table(conn->dbms, layer, &registration);
-      status != 0) {
+  // An Oracle Spatial column's set-up finds or adds the table's row-id
+  // column in the registration record, written once the table is
+  // registered.
+  const VL_REGINFO before = registration;
+  const VL_ERROR_CODE altered =
+      (layer->eflags & DB_LAYER_STORAGE_SDO)
+          ? S_alter_spatial_column(conn->dbms, layer, &registration)
+          : DB_layer_alter_user_table(conn->dbms, layer, &registration);
+  if (VL_ERROR_CODE status = altered; status != 0) {
     if (status == kInsufficientPermissions)
       VLS_print_vlmerr(&conn->error_log, 0,
                        "Check that table permisions (ALTER TABLE) have been granted to %s.\n",
@@ -287,6 +357,19 @@ extern "C" VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *lay
     return undo.fail(status);
   }
   undo.columned();
+  if (existing) {
+    if (VL_ERROR_CODE status = register_existing(conn, layer, &registration); status != 0)
+      return undo.fail(status, true);
+    if (VL_ERROR_CODE status = change.commit(); status != 0)
+      return undo.fail(status, true);
+    // The cached registration sets up the row-id sequence.
+    if (VL_ERROR_CODE status =
+            SM_shared_registration_set(conn->sm_server, registration.reg_id, &registration);
+        status != 0) {
+      return recorded(conn, status);
+    }
+    return warning;
+  }
   // Registered inside the transaction: a registration that fails leaves no
   // layer behind, and the registration commits with the layer.
   if (VL_ERROR_CODE status = register_layer_creation(conn->registry, layer); status != 0) {
@@ -295,6 +378,11 @@ extern "C" VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *lay
                      layer->owner, layer->table, layer->spatial_column);
     return undo.fail(recorded(conn, status), true);
   }
+  if (layer->eflags & DB_LAYER_STORAGE_SDO)
+    if (VL_ERROR_CODE status = keep_row_id_column(conn, *layer, before, registration);
+        status != 0) {
+      return undo.fail(recorded(conn, status), true);
+    }
   if (VL_ERROR_CODE status = change.commit(); status != 0)
     return undo.fail(status, true);
   return warning;

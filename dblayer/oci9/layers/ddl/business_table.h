@@ -18,12 +18,29 @@ constexpr int32_t DB_SPATIAL_COLUMN_NOT_NULL = -129;
 // versioned registration (flags 0x8), its adds table; a column that holds
 // values is refused before any change. An unversioned table gets the
 // delete-cascade trigger (disabled in load-only mode); a layer not in
-// load-only mode the unique index of the column on each table. 0; -129;
-// -25; -66 for names that are no plain identifiers; -83 for Oracle
-// Spatial and topology columns (their set-up needs the query engine's
-// row-id column of Oracle Spatial tables); -51 (recorded).
+// load-only mode the unique index of the column on each table. Oracle
+// Spatial layers go to S_alter_spatial_column. 0; -129; -25; -66 for
+// names that are no plain identifiers; -83 for topology columns; -51
+// (recorded).
 int32_t DB_layer_alter_user_table(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
                                   const VL_REGINFO *registration);
+// An Oracle Spatial layer's column: added as SDO_GEOMETRY when missing
+// (also to the adds table of a versioned registration) with the row-id
+// column OBJECTID; a numeric column of a business table of that column
+// alone and without rows makes the table again with an SDO_GEOMETRY column
+// (-129 with rows, -114 for another type, -220 unregistered); another
+// table's column of another type gives -114. Then the annotation and CAD
+// columns, and but in load-only mode the metadata row when missing and
+// the spatial index (when the connected user owns the table or is VLM). A
+// view only marks the registration (0x80). 0; -37; -12; -51 (recorded);
+// the row-id, metadata and index steps' statuses.
+int32_t S_alter_spatial_column(DB_INSTANCE *instance, VL_LAYERINFO *layer,
+                               VL_REGINFO *registration);
+// Whether the business table can take the layer's SDO_GEOMETRY column as
+// S_alter_spatial_column sets it up: -114 for a column of another type in
+// a table of more columns; 0 otherwise (also for a missing column); -37;
+// -12; -51 (recorded).
+int32_t db_sdo_column_check(DB_INSTANCE *instance, const VL_LAYERINFO *layer);
 
 // The delete-cascade trigger "SPCOL_DEL_CASCADE_<id>" of the business
 // table: a deleted row, or a value set to NULL, deletes its feature and

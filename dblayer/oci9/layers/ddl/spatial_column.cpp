@@ -17,7 +17,6 @@ constexpr int32_t kVersioned = 0x8;
 constexpr int32_t kColumnExists = 1430;
 constexpr int32_t kAlreadyIndexed = 1408;
 constexpr int32_t kInvalidIdentifier = 904;
-constexpr int32_t kObjectColumns = DB_LAYER_STORAGE_SDO | DB_LAYER_STORAGE_TOPOLOGY;
 
 // Rows whose spatial column already holds a value; a missing column counts
 // none.
@@ -80,13 +79,22 @@ int32_t create_index(DB_INSTANCE *instance, const std::string &name, const std::
 int32_t DB_layer_alter_user_table(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
                                   const VL_REGINFO *registration)
 {
-  if (layer->eflags & kObjectColumns)
+  if (layer->eflags & DB_LAYER_STORAGE_TOPOLOGY)
     return -83;
   const char *column = layer->spatial_column;
   if (!db_is_plain_identifier(layer->owner, DB_OWNER_NAME_SIZE) ||
       !db_is_plain_identifier(layer->table, DB_TABLE_NAME_SIZE) ||
       !db_is_plain_identifier(column, DB_COLUMN_NAME_SIZE)) {
     return -66;
+  }
+  if (layer->eflags & DB_LAYER_STORAGE_SDO) {
+    VL_LAYERINFO sdo_layer = *layer;
+    VL_REGINFO sdo_registration = registration ? *registration : VL_REGINFO{};
+    try {
+      return S_alter_spatial_column(instance, &sdo_layer, &sdo_registration);
+    } catch (const std::bad_alloc &) {
+      return -12;
+    }
   }
   const bool versioned = registration && (registration->flags & kVersioned);
   try {

@@ -12,6 +12,7 @@
 #include "layers/envelopes/shape_sql.h"
 #include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
+#include "query/sdo_layers/sdo_extent.h"
 #include "vlm_dblayers.h"
 
 namespace
@@ -80,6 +81,22 @@ int32_t construct_extent(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
   return db_exec_get_envelope(instance, sql.text.c_str(), filter, extent);
 }
 
+// The extent of the whole SDO_GEOMETRY column as Oracle computes it; no
+// geometry leaves the empty extent. The z range stays 0.
+int32_t sdo_extent(DB_INSTANCE *instance, const VL_LAYERINFO *layer, DbLayerExtent *extent)
+{
+  double box[4] = {extent->envelope.minx, extent->envelope.miny, extent->envelope.maxx,
+                   extent->envelope.maxy};
+  double zmin = 0, zmax = 0;
+  if (int32_t status = db_sqltype_get_extent(instance, layer, nullptr, box, &zmin, &zmax);
+      status != 0) {
+    return status;
+  }
+  extent->envelope = {box[0], box[1], box[2], box[3]};
+  extent->minz = extent->maxz = 0;
+  return 0;
+}
+
 int32_t layer_extent(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
                      const VL_SQL_CONSTRUCT *construct, StateFilter *filter, int32_t use_index,
                      DbLayerExtent *extent)
@@ -96,7 +113,9 @@ int32_t layer_extent(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
     extent->envelope = {-180.0, -90.0, 180.0, 90.0};
     return 0;
   }
-  if (kind == DB_LAYER_STORAGE_SDO || kind == DB_LAYER_STORAGE_SQL_TYPE)
+  if (kind == DB_LAYER_STORAGE_SDO)
+    return sdo_extent(instance, layer, extent);
+  if (kind == DB_LAYER_STORAGE_SQL_TYPE)
     return kNotBuilt;
   return DB_LAYER_STORAGE_INVALID;
 }

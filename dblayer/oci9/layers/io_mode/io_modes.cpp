@@ -6,6 +6,7 @@
 #include "core/ora_errors.h"
 #include "dbtune/layer_config.h"
 #include "layers/ddl/business_table.h"
+#include "layers/sdo/sdo_index.h"
 #include "layers/io_mode/layer_indexes.h"
 #include "layers/io_mode/layer_keys.h"
 #include "layers/layer_storage.h"
@@ -19,7 +20,6 @@ namespace
 constexpr int32_t kVersioned = 0x8;
 constexpr int32_t kNormalized = static_cast<int32_t>(0x80000000u);
 constexpr int32_t kNoSuchIndex = -64;
-constexpr int32_t kNotBuilt = -83;
 constexpr const char *kTrigger = "SPCOL_DEL_CASCADE";
 constexpr double kNoGrid = -1.0;
 
@@ -155,7 +155,7 @@ int32_t db_layer_restore_normal_io(DB_INSTANCE *instance, VL_LAYERINFO *layer,
     const int32_t status = DB_layer_disable_attr_indices(instance, layer->layer_id);
     if (status != 0 && status != kNoSuchIndex)
       return status;
-    return build_spatial_index ? kNotBuilt : 0;
+    return build_spatial_index ? DB_sqltype_create_index(instance, layer) : 0;
   }
   drop_table_indexes(instance, layer, registration);
   if (int32_t status = db_validate_layer_keys(instance, layer); status != 0)

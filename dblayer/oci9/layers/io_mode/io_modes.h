@@ -24,8 +24,7 @@ int32_t DB_layer_set_load_only_mode(DB_INSTANCE *instance, VL_LAYERINFO *layer,
 // owner's VLM_EXCEPTIONS), then writes the grid index rows again, rebuilds
 // every index and enables the trigger. Grid sizes the index kind cannot
 // take leave the layer without its spatial index: -1012, all else done.
-// -211 for a normalized Oracle Spatial layer; -83 for the Oracle Spatial
-// index, not built yet; the first failed step.
+// -211 for a normalized Oracle Spatial layer; the first failed step.
 int32_t DB_layer_set_normal_io_mode(DB_INSTANCE *instance, VL_LAYERINFO *layer,
                                     const VL_REGINFO *registration);
 // Normal mode once the spatial index parameters are checked: the trigger
@@ -33,7 +32,8 @@ int32_t DB_layer_set_normal_io_mode(DB_INSTANCE *instance, VL_LAYERINFO *layer,
 // and row-id indexes built, then with `build_spatial_index` the grid
 // index's (its rows written again first) and the adds table's index of a
 // versioned registration. Oracle
-// Spatial layers keep their metadata row and answer -83 for their index.
+// Spatial layers keep their metadata row and get their spatial index made
+// again.
 // 0; the first failure.
 int32_t db_layer_restore_normal_io(DB_INSTANCE *instance, VL_LAYERINFO *layer,
                                    const VL_REGINFO *registration, bool build_spatial_index);

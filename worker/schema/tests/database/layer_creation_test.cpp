@@ -201,7 +201,8 @@ TEST_F(LayerCreation, RefusalsWriteNothing)
        -96},
       {"a spatial column named like its table",
        [](VL_LAYERINFO &l) { std::strcpy(l.spatial_column, "ROADS"); }, -161},
-      {"an Oracle Spatial column", [](VL_LAYERINFO &l) { l.eflags |= 0x04000000; }, -83},
+      {"an Oracle Spatial layer over an INTEGER column of a wider table",
+       [](VL_LAYERINFO &l) { l.eflags |= 0x04000000; }, -114},
   };
   for (const Case &c : cases) {
     VL_LAYERINFO layer = record();
@@ -211,6 +212,53 @@ TEST_F(LayerCreation, RefusalsWriteNothing)
     coordref->precisionFlags = 0;
   }
   EXPECT_EQ(traces(), "0|0|0|0|0|1");
+}
+
+// An existing SDO_GEOMETRY table with its metadata row becomes a layer
+// with its definition, geometry column row and registration (its key as
+// row-id column), without a spatial index made for it.
+TEST_F(LayerCreation, AnExistingSpatialTableIsRegisteredAsItStands)
+{
+  ddl("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'LANES'");
+  ASSERT_EQ(ddl("CREATE TABLE lanes (id INTEGER PRIMARY KEY, shape MDSYS.SDO_GEOMETRY)"), 0);
+  ASSERT_EQ(ddl("INSERT INTO USER_SDO_GEOM_METADATA (TABLE_NAME, COLUMN_NAME, DIMINFO) VALUES "
+                "('LANES', 'SHAPE', MDSYS.SDO_DIM_ARRAY(MDSYS.SDO_DIM_ELEMENT('X', 0, 1000, "
+                "0.005), MDSYS.SDO_DIM_ELEMENT('Y', 0, 1000, 0.005)))"),
+            0)
+      << conn.error.err_msg1;
+  // Named as the discovery of spatial tables names them.
+  VL_LAYERINFO layer = record(0x10 | DB_LAYER_STORAGE_SDO | 0x20, "", "LANES");
+  std::snprintf(layer.spatial_column, sizeof layer.spatial_column, "SHAPE");
+  std::snprintf(layer.owner, sizeof layer.owner, "%s", test_user());
+  layer.grid_sizes[0] = -2;
+  EXPECT_EQ(layer_create(&conn, &layer, 0, 0), 0) << conn.error.err_msg1;
+  EXPECT_EQ(query("SELECT count(*) || '|' || min(lower(rowid_column)) FROM vlm.table_registry "
+                  "WHERE table_name = 'LANES'"),
+            "1|id");
+  EXPECT_EQ(query("SELECT count(*) FROM vlm.layers WHERE table_name = 'LANES' AND layer_id = " +
+                  std::to_string(layer.layer_id)),
+            "1");
+  EXPECT_EQ(query("SELECT count(*) FROM mdsys.spatial_index WHERE table_oid = '" +
+                  std::string(test_user()) + ".lanes'::regclass"),
+            "0");
+}
+
+// An SDO layer whose column cannot be set up leaves neither its
+// definition nor the metadata row its storage step wrote.
+TEST_F(LayerCreation, AnSdoColumnThatCannotBeSetUpLeavesNoMetadataRow)
+{
+  ddl("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'LANES'");
+  ASSERT_EQ(ddl("CREATE TABLE lanes (shape INTEGER)"), 0);
+  ASSERT_EQ(ddl("INSERT INTO lanes VALUES (7)"), 0);
+  VL_LAYERINFO layer = record(0x10 | DB_LAYER_STORAGE_SDO, "", "LANES");
+  std::snprintf(layer.spatial_column, sizeof layer.spatial_column, "SHAPE");
+  layer.grid_sizes[0] = -2;
+  EXPECT_EQ(layer_create(&conn, &layer, 0, 0), -220) << conn.error.err_msg1;
+  EXPECT_EQ(query("SELECT count(*) FROM oracompat.all_sdo_geom_metadata WHERE table_name = "
+                  "'LANES'"),
+            "0");
+  EXPECT_EQ(traces(), "0|0|0|0|0|0");
+  EXPECT_EQ(query("SELECT count(*) FROM " + std::string(test_user()) + ".lanes"), "1");
 }
 
 TEST_F(LayerCreation, TheServersDefaultPrecisionAndAnUnbuildableIndexAreSettled)

@@ -1,0 +1,217 @@
+// A layer in SDO_GEOMETRY storage from creation to removal through the
+// listener and a worker: its column, metadata row and spatial index made,
+// shapes written through a stream and read back in SQL, a window answered
+// through the GiST index, the layer's extent equal to PostGIS's, and its
+// definition and metadata row gone after removal.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "client_statements.h"
+#include "hub_fixture.h"
+#include "hub_session.h"
+#include "vlm_connection_api.h"
+#include "vlm_coordref_api.h"
+#include "vlm_layer_api.h"
+#include "vlm_layerinfo_api.h"
+#include "vlm_shape_api.h"
+#include "vlm_spatial_index.h"
+#include "vlm_stream_api.h"
+
+namespace sdo_layer_end_to_end_test
+{
+namespace
+{
+
+using namespace hub_test;
+
+constexpr const char *kTable = "E2E_SDO_PARCELS";
+
+// One value of a query as the database's superuser sees it.
+std::string superuser(const std::string &sql)
+{
+  PGconn *pg = PQconnectdb("");
+  std::string out = "error";
+  if (PQstatus(pg) == CONNECTION_OK) {
+    PGresult *result = PQexec(pg, sql.c_str());
+    if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1)
+      out = PQgetisnull(result, 0, 0) ? "NULL" : PQgetvalue(result, 0, 0);
+    else if (PQresultStatus(result) != PGRES_TUPLES_OK)
+      out = std::string("error ") + PQerrorMessage(pg);
+    PQclear(result);
+  }
+  PQfinish(pg);
+  return out;
+}
+
+// The plan of a query with sequential scans switched off.
+std::string plan(const std::string &sql)
+{
+  PGconn *pg = PQconnectdb("");
+  std::string out;
+  PQclear(PQexec(pg, "SET enable_seqscan = off"));
+  PGresult *result = PQexec(pg, ("EXPLAIN " + sql).c_str());
+  for (int row = 0; PQresultStatus(result) == PGRES_TUPLES_OK && row < PQntuples(result); ++row)
+    out += std::string(PQgetvalue(result, row, 0)) + "\n";
+  PQclear(result);
+  PQfinish(pg);
+  return out;
+}
+
+class SdoLayer : public ClientSession
+{
+protected:
+  void SetUp() override
+  {
+    ClientSession::SetUp();
+    if (HasFatalFailure())
+      return;
+    const VL_ENVELOPE extent{0, 0, 1000, 1000};
+    ASSERT_EQ(VL_coordref_create(&coordref), 0);
+    ASSERT_EQ(VL_coordref_set_xy_by_envelope(coordref, &extent), 0);
+    VL_layer_delete(connection, kTable, "SHAPE");
+    stream_test::client_statement(connection, std::string("DROP TABLE ") + kTable);
+  }
+  void TearDown() override
+  {
+    for (VL_SHAPE *shape : made)
+      VL_shape_free(shape);
+    VL_coordref_free(coordref);
+    ClientSession::TearDown();
+  }
+  VL_SHAPE *box(double x, double y, double w, double h)
+  {
+    VL_SHAPE *shape = nullptr;
+    EXPECT_EQ(VL_shape_create(coordref, &shape), 0);
+    made.push_back(shape);
+    const VL_POINT ring[] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}};
+    EXPECT_EQ(VL_shape_generate_polygon(5, 1, nullptr, ring, nullptr, nullptr, shape), 0);
+    return shape;
+  }
+  VL_COORDREF *coordref = nullptr;
+  std::vector<VL_SHAPE *> made;
+};
+
+TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
+{
+  ASSERT_EQ(stream_test::client_statement(
+                connection, std::string("CREATE TABLE ") + kTable + " (ID INTEGER PRIMARY KEY)"),
+            0);
+  const VL_ENVELOPE extent{0, 0, 1000, 1000};
+  VL_LAYERINFO *layer = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
+  EXPECT_EQ(VL_layerinfo_set_spatial_column(layer, kTable, "SHAPE"), 0);
+  EXPECT_EQ(VL_layerinfo_set_shape_types(layer, 0x10), 0);
+  EXPECT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_EXTERNAL), 0);
+  EXPECT_EQ(VL_layerinfo_set_spatial_index(layer, SPIDX_RTREE, 0, 0, 0), 0);
+  EXPECT_EQ(VL_layerinfo_set_envelope(layer, &extent), 0);
+  const VL_ERROR_CODE created = VL_layer_create(connection, layer, 10, 5);
+  VL_layerinfo_free(layer);
+  ASSERT_EQ(created, 0) << connection->error.err_msg1;
+  VL_LAYERINFO *read = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(nullptr, &read), 0);
+  EXPECT_EQ(VL_layer_get_info(connection, kTable, "SHAPE", read), 0);
+  int32_t layer_id = 0, storage = 0;
+  EXPECT_EQ(VL_layerinfo_get_id(read, &layer_id), 0);
+  EXPECT_EQ(VL_layerinfo_get_storage_type(read, &storage), 0);
+  EXPECT_EQ(storage, VL_STORAGE_EXTERNAL);
+  VL_layerinfo_free(read);
+
+  const std::string lower = "lower(relname) = 'e2e_sdo_parcels'";
+  EXPECT_EQ(superuser("SELECT format_type(atttypid, NULL) FROM pg_attribute a JOIN pg_class c ON "
+                      "c.oid = a.attrelid WHERE lower(c.relname) = 'e2e_sdo_parcels' AND "
+                      "lower(a.attname) = 'shape'"),
+            "mdsys.sdo_geometry");
+  EXPECT_EQ(superuser("SELECT count(*) FROM mdsys.spatial_index s JOIN pg_class c ON c.oid = "
+                      "s.table_oid WHERE " + lower),
+            "1");
+  EXPECT_EQ(superuser("SELECT count(*) FROM oracompat.all_sdo_geom_metadata WHERE "
+                      "lower(table_name) = 'e2e_sdo_parcels'"),
+            "1");
+
+  // Three squares written through a stream, read back whole.
+  const std::map<int32_t, VL_ENVELOPE> sent = {
+      {1, {10, 10, 60, 60}}, {2, {400, 400, 450, 480}}, {3, {800, 100, 900, 150}}};
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  char id[] = "ID", shape_column[] = "SHAPE";
+  char *columns[] = {id, shape_column};
+  ASSERT_EQ(VL_stream_insert_table(stream, kTable, 2, columns), 0) << connection->error.err_msg1;
+  for (const auto &[key, e] : sent) {
+    int32_t value = key;
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &value), 0);
+    ASSERT_EQ(VL_stream_set_shape(stream, 2, box(e.minx, e.miny, e.maxx - e.minx, e.maxy - e.miny)),
+              0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << key << " " << connection->error.err_msg1;
+  }
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  VL_stream_free(stream);
+  const std::string table = std::string(DB_TEST_USER) + ".e2e_sdo_parcels";
+  // The rows as the database holds them, to the coordinate reference's
+  // resolution.
+  EXPECT_EQ(superuser("SELECT string_agg(concat_ws(' ', id, round(postgis.ST_XMin(b)::numeric, 3), "
+                      "round(postgis.ST_YMin(b)::numeric, 3), round(postgis.ST_XMax(b)::numeric, "
+                      "3), round(postgis.ST_YMax(b)::numeric, 3)), ';' ORDER BY id) FROM (SELECT "
+                      "id, postgis.Box3D(mdsys.sdo_postgis(shape)) AS b FROM " + table + ") x"),
+            "1 10.000 10.000 60.000 60.000;2 400.000 400.000 450.000 480.000;3 800.000 100.000 "
+            "900.000 150.000");
+
+  // A window over the second square, answered through the GiST index.
+  const std::string window =
+      "SELECT id FROM " + table + " WHERE mdsys.sdo_box(shape) && box(point(380, 380), "
+      "point(480, 480))";
+  EXPECT_EQ(superuser("SELECT string_agg(id::text, ',') FROM (" + window + ") w"), "2");
+  EXPECT_NE(plan(window).find("Index Scan using"), std::string::npos) << plan(window);
+  VL_ENVELOPE computed{};
+  double minz = -1, maxz = -1;
+  ASSERT_EQ(VL_layer_calculate_extent(connection, kTable, "SHAPE", 0, &computed, &minz, &maxz,
+                                      nullptr),
+            0)
+      << connection->error.err_msg1;
+  const std::string postgis =
+      superuser("SELECT concat_ws(',', postgis.ST_XMin(e), postgis.ST_YMin(e), postgis.ST_XMax(e), "
+                "postgis.ST_YMax(e)) FROM "
+                "(SELECT postgis.ST_Extent(mdsys.sdo_postgis(shape)) AS e FROM " +
+                std::string(DB_TEST_USER) + ".e2e_sdo_parcels) x");
+  double expected[4] = {};
+  ASSERT_EQ(std::sscanf(postgis.c_str(), "%lf,%lf,%lf,%lf", &expected[0], &expected[1],
+                        &expected[2], &expected[3]),
+            4)
+      << postgis;
+  EXPECT_NEAR(computed.minx, expected[0], 1e-9);
+  EXPECT_NEAR(computed.miny, expected[1], 1e-9);
+  EXPECT_NEAR(computed.maxx, expected[2], 1e-9);
+  EXPECT_NEAR(computed.maxy, expected[3], 1e-9);
+  EXPECT_NEAR(computed.maxx, 900, 1e-6);
+  EXPECT_EQ(minz, 0);
+  EXPECT_EQ(maxz, 0);
+
+  ASSERT_EQ(VL_layer_delete(connection, kTable, "SHAPE"), 0) << connection->error.err_msg1;
+  // The user's rows stay; the layer's definition and metadata row go, and
+  // no feature or grid index table was ever made.
+  EXPECT_EQ(superuser("SELECT count(*) FROM " + table), "3");
+  EXPECT_EQ(superuser("SELECT count(*) FROM pg_class WHERE relname ~* '^[fs]" +
+                      std::to_string(layer_id) + "$' AND relnamespace = (SELECT oid FROM "
+                      "pg_namespace WHERE lower(nspname) = lower('" DB_TEST_USER "'))"),
+            "0");
+  EXPECT_EQ(superuser("SELECT count(*) FROM oracompat.all_sdo_geom_metadata WHERE "
+                      "lower(table_name) = 'e2e_sdo_parcels'"),
+            "0");
+  EXPECT_EQ(superuser("SELECT count(*) FROM vlm.layers WHERE lower(table_name) = "
+                      "'e2e_sdo_parcels'"),
+            "0");
+  EXPECT_EQ(connection->link_lost, 0);
+
+  // The stand-in holds few row-id pipes for the whole cluster: the
+  // registration's goes.
+  const std::string registration = superuser(
+      "SELECT registration_id FROM vlm.table_registry WHERE table_name = 'E2E_SDO_PARCELS'");
+  superuser("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe" + registration + "')");
+}
+
+} // namespace
+} // namespace sdo_layer_end_to_end_test
