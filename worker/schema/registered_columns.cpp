@@ -1,4 +1,5 @@
 // Registered columns through the registration cache.
+#include "schema/registering.h"
 #include "schema/registry.h"
 #include "schema/tables.h"
 
@@ -54,3 +55,37 @@ extern "C" VL_ERROR_CODE registered_column_get_list(Registration_Cache *cache, c
 
 // The list belongs to the registration cache.
 extern "C" void registered_column_free_list(int16_t, VL_COLUMNINFO *) {}
+
+// The rows brought in line after the table changed (read once, which
+// brings them in line, or with the changed column's definition); the
+// cached ones go.
+extern "C" VL_ERROR_CODE register_columns_updated(Registration_Cache *cache, const char *table,
+                                                  const VL_COLUMN_DEF *column)
+{
+  VL_REGINFO registration{};
+  if (VL_ERROR_CODE status = registration_get_by_name(cache, table, &registration); status != 0)
+    return status;
+  Server_Connection *conn = cache->conn;
+  VL_ERROR_CODE status = 0;
+  if (column) {
+    status = DB_registered_column_metadata_update(conn->dbms, &registration, column);
+  } else {
+    VL_COLUMNINFO *rows = nullptr;
+    int16_t count = 0;
+    status = DB_registered_columns_get_list(conn->dbms, table, &rows, &count);
+    std::free(rows);
+    if (status == -220) // no registry row to bring in line yet
+      status = 0;
+  }
+  if (status != 0) {
+    schema_copy_dbms_error(conn);
+    return status;
+  }
+  if (Registration_Cache_Entry *entry = registry_entry_find(cache, registration.reg_id)) {
+    std::free(entry->columns);
+    entry->columns = nullptr;
+    entry->column_count = 0;
+    entry->valid &= ~REGISTRY_COLUMNS_VALID;
+  }
+  return 0;
+}

@@ -10,6 +10,7 @@
 #include "schema/registry.h"
 #include "vlm_layerinfo.h"
 #include "vlm_reginfo.h"
+#include "vlm_table_records.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -54,6 +55,11 @@ VL_ERROR_CODE register_table_deletion(Registration_Cache *cache, const char *tab
  * minimum id; 0 for an unregistered table. -83 for a versioned table or
  * one with row locks, whose tables the versioned storage empties. */
 VL_ERROR_CODE register_table_truncation(Registration_Cache *cache, const char *table);
+/* The registered columns of "[owner.]table" brought in line with the table
+ * after a change (column, null: none, gives its column's type); the
+ * connection's cached rows go. The look-up's or the write's failure. */
+VL_ERROR_CODE register_columns_updated(Registration_Cache *cache, const char *table,
+                                       const VL_COLUMN_DEF *column);
 /* Writes the registration with the multiversion view name its caller set. */
 VL_ERROR_CODE register_imv_view_creation(Registration_Cache *cache, const VL_REGINFO *registration);
 

@@ -1,6 +1,7 @@
 // Registrations created, altered and deleted by their clients on the live
-// cluster: the checks before anything is written, what is written, and the
-// refusal of a table that still carries a layer.
+// cluster: the checks before anything is written, what is written, the
+// refusal of a table that still carries a layer, and the tables that
+// versioning and row locks make and drop.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "core/db_sda.h"
 #include "schema/registering.h"
 #include "schema/registration_catalogue.h"
+#include "schema/server_callbacks.h"
 #include "schema/tests/database/system_schema.h"
 #include "schema/tests/database/worker_instance.h"
 #include "vlm_dbtrans.h"
@@ -27,6 +29,8 @@ struct RegistrationChanges : ::testing::Test {
   void SetUp() override
   {
     superuser("DELETE FROM vlm.table_registry");
+    // The DBMS layer reads registered columns through the worker.
+    server_callbacks_fill(&worker.init, &conn);
     worker.open(conn, "registrations");
     db_execute_ddlsql(conn.dbms, "DROP TABLE lakes", 0, DB_EXEC_RESET);
     ASSERT_EQ(db_execute_ddlsql(conn.dbms, "CREATE TABLE lakes (id INTEGER)", 0, DB_EXEC_RESET), 0);
@@ -115,7 +119,7 @@ TEST_F(RegistrationChanges, AlterationWritesTheRecordsFieldsAndRefusesBadFlags)
   } cases[] = {
       {0x8, -169},           // versioning without system row ids
       {0x8000, -178},        // interior edits without versioning
-      {0x8 | 0x2 | 0x1, -83} // versioning needs the adds and deletes tables
+      {0x1, -38},            // a user row-id column the table does not have
   };
   for (const auto &c : cases) {
     VL_REGINFO refused = lakes();
@@ -125,6 +129,144 @@ TEST_F(RegistrationChanges, AlterationWritesTheRecordsFieldsAndRefusesBadFlags)
     EXPECT_EQ(registration_alter(conn.registry, &refused), c.status) << c.flags;
   }
   EXPECT_EQ(stored("description || '|' || object_flags"), "fresh water|0");
+}
+
+// Whether the test login has the table.
+bool table_exists(const std::string &table)
+{
+  return superuser("SELECT count(*) FROM information_schema.tables WHERE table_schema = lower('" +
+                   std::string(test_user()) + "') AND table_name = lower('" + table + "')") == "1";
+}
+
+struct VersionedRegistrations : RegistrationChanges {
+  void SetUp() override
+  {
+    RegistrationChanges::SetUp();
+    // What earlier cases left: registrations' own tables, sequences and
+    // registered columns.
+    superuser("DELETE FROM vlm.column_registry WHERE owner = '" + std::string(test_user()) + "'");
+    superuser("DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.relname, c.relkind FROM pg_class c "
+              "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = lower('" +
+              std::string(test_user()) +
+              "') AND c.relname ~ '^[adlr][0-9]+$' AND c.relkind IN ('r', 'S') LOOP EXECUTE 'DROP "
+              "' || CASE r.relkind WHEN 'S' THEN 'SEQUENCE ' ELSE 'TABLE ' END || lower('" +
+              std::string(test_user()) + "') || '.' || r.relname || ' CASCADE'; END LOOP; END $$");
+    for (const char *table : {"rivers", "roads"})
+      db_execute_ddlsql(conn.dbms, (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_RESET);
+    ASSERT_EQ(db_execute_ddlsql(conn.dbms,
+                                "CREATE TABLE rivers (objectid INTEGER NOT NULL, name VARCHAR2(20))",
+                                0, DB_EXEC_COMMIT),
+              0);
+  }
+  VL_ERROR_CODE create(const char *table, int32_t flags, VL_REGINFO *made)
+  {
+    *made = VL_REGINFO{};
+    std::memcpy(made->tag, "ReG", 4);
+    std::snprintf(made->table_name, sizeof made->table_name, "%s", table);
+    std::snprintf(made->rowid_column, sizeof made->rowid_column, "OBJECTID");
+    made->flags = flags;
+    made->minimum_id = 1;
+    return registration_create(conn.registry, made);
+  }
+  // The registration's own tables: adds, deletes and row locks.
+  std::string own_tables(int32_t id)
+  {
+    std::string out;
+    for (const char *kind : {"A", "D", "L"})
+      if (table_exists(kind + std::to_string(id)))
+        out += kind;
+    return out;
+  }
+};
+
+TEST_F(VersionedRegistrations, CreationMakesWhatTheFlagsAskFor)
+{
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x8 | 0x20 | 0x3, &rivers), 0) << conn.error.err_msg1;
+  EXPECT_GT(rivers.reg_id, 0);
+  EXPECT_EQ(own_tables(rivers.reg_id), "ADL");
+  EXPECT_EQ(stored("object_flags || '|' || rowid_column || '|' || config_keyword", "RIVERS"),
+            "43|OBJECTID|DEFAULTS");
+  EXPECT_NE(superuser("SELECT count(*) FROM vlm.column_registry WHERE table_name = 'RIVERS'"), "0");
+
+  char **names = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(registration_get_dependent_tables(conn.registry, "rivers", &names, &count), 0);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(std::string(names[0]) + "," + names[1],
+            "A" + std::to_string(rivers.reg_id) + ",D" + std::to_string(rivers.reg_id));
+  registration_free_dependent_tables(names, count);
+}
+
+TEST_F(VersionedRegistrations, CreationTakesBackWhatItMadeWhenAStepFails)
+{
+  VL_REGINFO rivers{};
+  // A layer's table cannot have both versioning and row locks.
+  EXPECT_EQ(create("rivers", 0x4 | 0x8 | 0x20 | 0x3, &rivers), -34);
+  EXPECT_EQ(stored("count(*)", "RIVERS"), "0");
+  for (int32_t id = 1; id < 10; ++id)
+    EXPECT_EQ(own_tables(id), "") << id;
+
+  const struct {
+    const char *table;
+    const char *column;
+    VL_ERROR_CODE status;
+  } refused[] = {{"roads", "OBJECTID", -37}, {"rivers", "NAME", -53}, {"rivers", "GONE", -38}};
+  for (const auto &c : refused) {
+    VL_REGINFO r{};
+    std::memcpy(r.tag, "ReG", 4);
+    std::snprintf(r.table_name, sizeof r.table_name, "%s", c.table);
+    std::snprintf(r.rowid_column, sizeof r.rowid_column, "%s", c.column);
+    r.flags = 0x1;
+    EXPECT_EQ(registration_create(conn.registry, &r), c.status) << c.table << " " << c.column;
+  }
+  EXPECT_EQ(stored("count(*)", "RIVERS"), "0");
+}
+
+TEST_F(VersionedRegistrations, VersioningAndRowLocksAreSwitchedOnAndOff)
+{
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x3, &rivers), 0) << conn.error.err_msg1;
+  const int32_t id = rivers.reg_id;
+  const struct {
+    int32_t flags;
+    const char *tables;
+  } steps[] = {{0x8 | 0x3, "AD"}, {0x8 | 0x20 | 0x3, "ADL"}, {0x20 | 0x3, "L"}, {0x3, ""}};
+  for (const auto &step : steps) {
+    VL_REGINFO change{};
+    ASSERT_EQ(registration_get_by_id(conn.registry, id, &change), 0);
+    change.flags = step.flags;
+    ASSERT_EQ(registration_alter(conn.registry, &change), 0) << step.flags << conn.error.err_msg1;
+    EXPECT_EQ(own_tables(id), step.tables) << step.flags;
+    EXPECT_EQ(stored("object_flags", "RIVERS"), std::to_string(step.flags));
+  }
+}
+
+TEST_F(VersionedRegistrations, AFailedRowLockTableUndoesTheVersioningOfTheSameChange)
+{
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x3, &rivers), 0) << conn.error.err_msg1;
+  const std::string lock_table = "L" + std::to_string(rivers.reg_id);
+  ASSERT_EQ(db_execute_ddlsql(conn.dbms, ("CREATE TABLE " + lock_table + " (x INTEGER)").c_str(),
+                              0, DB_EXEC_COMMIT),
+            0);
+  VL_REGINFO change = rivers;
+  change.flags = 0x8 | 0x20 | 0x3;
+  EXPECT_LT(registration_alter(conn.registry, &change), 0);
+  EXPECT_EQ(own_tables(rivers.reg_id), "L"); // the one made by hand
+  EXPECT_EQ(stored("object_flags", "RIVERS"), "3");
+  db_execute_ddlsql(conn.dbms, ("DROP TABLE " + lock_table).c_str(), 0, DB_EXEC_COMMIT);
+}
+
+TEST_F(VersionedRegistrations, AddingASystemRowidColumnNumbersTheRows)
+{
+  ASSERT_EQ(db_execute_ddlsql(conn.dbms, "INSERT INTO lakes VALUES (7)", 0, DB_EXEC_COMMIT), 0);
+  VL_REGINFO change = lakes();
+  change.flags = 0x3;
+  std::snprintf(change.rowid_column, sizeof change.rowid_column, "objectid");
+  ASSERT_EQ(registration_alter(conn.registry, &change), 0) << conn.error.err_msg1;
+  EXPECT_EQ(stored("rowid_column || '|' || object_flags"), "OBJECTID|3");
+  EXPECT_EQ(superuser("SELECT count(objectid) FROM " + std::string(test_user()) + ".lakes"), "1");
 }
 
 } // namespace
