@@ -12,6 +12,7 @@
 #include "schema/registering.h"
 #include "schema/registration_catalogue.h"
 #include "schema/server_callbacks.h"
+#include "schema/tables.h"
 #include "schema/tests/database/system_schema.h"
 #include "schema/tests/database/worker_instance.h"
 #include "vlm_dbtrans.h"
@@ -267,6 +268,23 @@ TEST_F(VersionedRegistrations, AddingASystemRowidColumnNumbersTheRows)
   ASSERT_EQ(registration_alter(conn.registry, &change), 0) << conn.error.err_msg1;
   EXPECT_EQ(stored("rowid_column || '|' || object_flags"), "OBJECTID|3");
   EXPECT_EQ(superuser("SELECT count(objectid) FROM " + std::string(test_user()) + ".lakes"), "1");
+}
+
+TEST_F(VersionedRegistrations, EmptyingAndDroppingAVersionedTableTakeItsOwnTables)
+{
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x8 | 0x20 | 0x3, &rivers), 0) << conn.error.err_msg1;
+  const std::string adds = std::string(test_user()) + ".a" + std::to_string(rivers.reg_id);
+  superuser("INSERT INTO " + adds + " (objectid, vlm_state_id) VALUES (5, 1)");
+  std::snprintf(conn.user_name, sizeof conn.user_name, "%s", test_user());
+  ASSERT_EQ(table_delete(&conn, "RIVERS", 0), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT count(*) FROM " + adds), "0");
+  EXPECT_EQ(own_tables(rivers.reg_id), "ADL");
+
+  ASSERT_EQ(table_delete(&conn, "RIVERS", 1), 0) << conn.error.err_msg1;
+  EXPECT_EQ(own_tables(rivers.reg_id), "");
+  EXPECT_EQ(stored("count(*)", "RIVERS"), "0");
+  EXPECT_FALSE(table_exists("RIVERS"));
 }
 
 } // namespace
