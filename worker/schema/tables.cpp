@@ -12,11 +12,6 @@ constexpr VL_ERROR_CODE kNotImplemented = -83;
 
 extern "C" {
 
-VL_ERROR_CODE registered_column_alter(Registration_Cache *, const char *, VL_COLUMNINFO *)
-{
-  return kNotImplemented;
-}
-
 VL_ERROR_CODE table_create_view(Server_Connection *, const char *, int16_t, int16_t, char **,
                                 char **, VL_SQL_CONSTRUCT *)
 {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "core/db_sda.h"
+#include "core/instance.h"
 #include "schema/registering.h"
 #include "schema/registration_catalogue.h"
 #include "schema/server_callbacks.h"
@@ -130,6 +132,46 @@ TEST_F(RegistrationChanges, AlterationWritesTheRecordsFieldsAndRefusesBadFlags)
     EXPECT_EQ(registration_alter(conn.registry, &refused), c.status) << c.flags;
   }
   EXPECT_EQ(stored("description || '|' || object_flags"), "fresh water|0");
+}
+
+// The registered columns the worker holds, handed to the DBMS layer as a
+// copy it frees.
+int32_t serve_registered_columns(void *context, const char *table, void **list, int16_t *count)
+{
+  auto *conn = static_cast<Server_Connection *>(context);
+  VL_COLUMNINFO *columns = nullptr;
+  const VL_ERROR_CODE status = registered_column_get_list(conn->registry, table, &columns, count);
+  *list = nullptr;
+  if (status != 0 || *count == 0)
+    return status;
+  *list = std::malloc(sizeof(VL_COLUMNINFO) * static_cast<size_t>(*count));
+  std::memcpy(*list, columns, sizeof(VL_COLUMNINFO) * static_cast<size_t>(*count));
+  return 0;
+}
+
+TEST_F(RegistrationChanges, ARegisteredColumnTakesItsNewNullability)
+{
+  conn.dbms->init.registered_column_get_list = serve_registered_columns;
+  VL_COLUMNINFO *columns = nullptr;
+  int16_t count = 0;
+  ASSERT_EQ(registered_column_get_list(conn.registry, "LAKES", &columns, &count), 0)
+      << conn.error.err_msg1;
+  ASSERT_EQ(count, 1);
+  VL_COLUMNINFO id = columns[0];
+  ASSERT_EQ(id.column_flags & 0x4, 0x4);
+  id.column_flags &= ~0x4;
+  std::snprintf(id.column_name, sizeof id.column_name, "id");
+  ASSERT_EQ(registered_column_alter(conn.registry, "lakes", &id), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT is_nullable FROM information_schema.columns WHERE table_schema = "
+                      "lower('" + std::string(test_user()) +
+                      "') AND table_name = 'lakes' AND column_name = 'id'"),
+            "NO");
+  ASSERT_EQ(registered_column_get_list(conn.registry, "LAKES", &columns, &count), 0);
+  EXPECT_EQ(columns[0].column_flags & 0x4, 0); // the cached rows were read again
+
+  std::snprintf(id.column_name, sizeof id.column_name, "DEPTH");
+  EXPECT_EQ(registered_column_alter(conn.registry, "lakes", &id), -38);
+  EXPECT_EQ(registered_column_alter(conn.registry, "rivers", &id), -220);
 }
 
 // Whether the test login has the table.
