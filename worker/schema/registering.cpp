@@ -26,6 +26,8 @@ constexpr VL_ERROR_CODE kNoRegistrationNumber = -221;
 constexpr VL_ERROR_CODE kRowidIsSpatialColumn = -129;
 constexpr VL_ERROR_CODE kNoMemory = -12;
 constexpr VL_ERROR_CODE kTableMissing = -37;
+constexpr VL_ERROR_CODE kAlreadyRegistered = -218;
+constexpr int32_t kView = 0x80;
 constexpr int32_t kSchemaRestriction = 0x200;
 constexpr int32_t kHasRowidColumn = 0x1;
 constexpr int32_t kMultiversion = 0x8;
@@ -255,6 +257,50 @@ VL_ERROR_CODE register_table_truncation(Registration_Cache *cache, const char *t
   Registry_Restart_Context context{conn, 0, 0};
   return SM_shared_registration_operate(conn->sm_server, registration.reg_id,
                                         registration_rowid_restart_value, &context);
+}
+
+VL_ERROR_CODE register_view_creation(Registration_Cache *cache, const char *view, int32_t layer_id,
+                                     const char *spatial_column)
+{
+  Server_Connection *conn = cache->conn;
+  VL_REGINFO registration{};
+  VL_ERROR_CODE status = find_table_registration(conn, view, &registration);
+  if (status == 0)
+    return kAlreadyRegistered;
+  if (status != kNotRegistered)
+    return status;
+  VL_REGINFO names{};
+  if ((status = DB_table_parse_name(conn->dbms, view, names.database, names.owner,
+                                    names.table_name)) != 0)
+    return status;
+  if (names.database[0] == '\0' &&
+      (status = DB_database_get_current(conn->dbms, names.database)) != 0)
+    return status;
+  if (names.owner[0] == '\0' &&
+      (status = DB_instance_get_current_user(conn->dbms, names.owner)) != 0)
+    return status;
+  if (!DB_dbms_is_case_sensitive()) {
+    VLS_CpgToUpper(names.owner, sizeof names.owner, &conn->code_page);
+    VLS_CpgToUpper(names.table_name, sizeof names.table_name, &conn->code_page);
+  }
+  if ((status = DB_registration_verify_table(conn->dbms, &names)) != 0) {
+    schema_copy_dbms_error(conn);
+    return status;
+  }
+  if ((status = new_registration(conn, &registration)) != 0)
+    return status;
+  copy_field(registration.database, names.database);
+  copy_field(registration.owner, names.owner);
+  copy_field(registration.table_name, names.table_name);
+  copy_field(registration.config_keyword, "DEFAULTS");
+  registration.flags = kView;
+  if ((status = DB_registration_set_rowid_info(conn->dbms, &registration, layer_id,
+                                               spatial_column)) != 0) {
+    schema_copy_dbms_error(conn);
+    Hub_Registry_Release_Number(conn, registration.reg_id);
+    return status;
+  }
+  return insert_new(conn, registration);
 }
 
 VL_ERROR_CODE register_imv_view_creation(Registration_Cache *cache, const VL_REGINFO *registration)

@@ -60,6 +60,12 @@ VL_ERROR_CODE register_table_truncation(Registration_Cache *cache, const char *t
  * connection's cached rows go. The look-up's or the write's failure. */
 VL_ERROR_CODE register_columns_updated(Registration_Cache *cache, const char *table,
                                        const VL_COLUMN_DEF *column);
+/* The registration of a new view "[owner.]view" (flag 0x80, keyword
+ * DEFAULTS) with the row-id settings of the layer whose spatial column it
+ * shows (layer 0: none). -218 when registered; the view check's failure;
+ * -221 no number left; the write's failure (the number given back). */
+VL_ERROR_CODE register_view_creation(Registration_Cache *cache, const char *view, int32_t layer_id,
+                                     const char *spatial_column);
 /* Writes the registration with the multiversion view name its caller set. */
 VL_ERROR_CODE register_imv_view_creation(Registration_Cache *cache, const VL_REGINFO *registration);
 
