@@ -10,6 +10,7 @@
 #include "vlm_dbnames.h"
 #include "vlm_dbraster_columns.h"
 #include "vlm_dbraster_grants.h"
+#include "vlm_dbregistered_tables.h"
 #include "vlm_dbtables.h"
 #include "vlm_smserver.h"
 
@@ -52,6 +53,26 @@ VL_ERROR_CODE on_registered_table(Server_Connection *conn, const char *table,
 {
   char qualified[DB_QUALIFIED_NAME_SIZE] = "";
   DB_table_make_name(registration.owner, registration.table_name, qualified);
+  // A versioned or row-locked table's own tables follow its privileges.
+  if (registration.flags & (kFlagMultiversion | kFlagRowLocks)) {
+    const VL_ERROR_CODE status =
+        grant.revoke ? DB_registered_table_revoke_access(conn->dbms, &registration, grant.mask,
+                                                         grant.grantee)
+                     : DB_registered_table_grant_access(conn->dbms, &registration, grant.mask,
+                                                        grant.grantee, grant.grant_option);
+    if (status != 0)
+      return failed(conn, status);
+    if (registration.flags & kFlagLayer) {
+      VL_LAYERINFO *layer = nullptr;
+      if (DB_layer_get_info_by_table_name(conn->dbms, nullptr, qualified, nullptr,
+                                          conn->user_name, &layer) == 0 &&
+          layer)
+        SM_layer_touch(conn->sm_server, layer->layer_id);
+    }
+    if (registration.flags & kFlagRaster)
+      SM_rastercolumn_touch(conn->sm_server);
+    return registration_touch(conn->registry, registration.reg_id);
+  }
   VL_LAYERINFO *layer = nullptr;
   if (registration.flags & kFlagLayer) {
     if (VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, qualified,
@@ -122,8 +143,8 @@ VL_ERROR_CODE table_revoke_access(Server_Connection *conn, const char *table, in
                         if (!registered)
                           return on_table(conn, table, grant);
                         // The grantee's row locks go with its last writing
-                        // privilege; the row-lock tables are the versioned
-                        // storage's.
+                        // privilege, which waits for the worker's row-lock
+                        // removal by query.
                         if ((registration.flags & kFlagRowLocks) &&
                             (registration.privileges & kWritePrivileges) &&
                             !(privilege & kWritePrivileges))

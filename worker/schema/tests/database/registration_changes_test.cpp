@@ -329,5 +329,48 @@ TEST_F(VersionedRegistrations, EmptyingAndDroppingAVersionedTableTakeItsOwnTable
   EXPECT_FALSE(table_exists("RIVERS"));
 }
 
+TEST_F(VersionedRegistrations, ColumnsIndexesAndGrantsOfAVersionedTableReachItsAddsTable)
+{
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x8 | 0x3, &rivers), 0) << conn.error.err_msg1;
+  const std::string schema = std::string(test_user());
+  const std::string adds = "a" + std::to_string(rivers.reg_id);
+  auto columns_of = [&](const std::string &table) {
+    return superuser("SELECT string_agg(column_name, ',' ORDER BY column_name) FROM "
+                     "information_schema.columns WHERE table_schema = lower('" +
+                     schema + "') AND table_name = '" + table + "' AND column_name = 'depth'");
+  };
+  std::snprintf(conn.user_name, sizeof conn.user_name, "%s", test_user());
+  VL_COLUMN_DEF depth{};
+  std::snprintf(depth.column_name, sizeof depth.column_name, "DEPTH");
+  depth.vlm_type = 4; // 64-bit float
+  depth.nulls_allowed = 1;
+  depth.row_id_type = 3;
+  ASSERT_EQ(table_add_column(&conn, "RIVERS", &depth), 0) << conn.error.err_msg1;
+  EXPECT_EQ(columns_of("rivers"), "depth");
+  EXPECT_EQ(columns_of(adds), "depth");
+
+  ASSERT_EQ(table_create_index(&conn, "RIVERS", "NAME", 0, 1, "RIVERS_NAME_IX", ""), 0)
+      << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT string_agg(tablename, ',' ORDER BY tablename) FROM pg_indexes "
+                      "WHERE schemaname = lower('" +
+                      schema + "') AND indexname LIKE 'rivers_name_ix%'"),
+            adds + ",rivers");
+  ASSERT_EQ(table_delete_index(&conn, "RIVERS", "RIVERS_NAME_IX"), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT count(*) FROM pg_indexes WHERE schemaname = lower('" + schema +
+                      "') AND indexname LIKE 'rivers_name_ix%'"),
+            "0");
+
+  ASSERT_EQ(table_grant_access(&conn, "RIVERS", 0x02, 0, "PUBLIC"), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT has_table_privilege('public', '" + schema + "." + adds +
+                      "', 'SELECT')"),
+            "t");
+  ASSERT_EQ(table_revoke_access(&conn, "RIVERS", 0x02, "PUBLIC"), 0) << conn.error.err_msg1;
+
+  ASSERT_EQ(table_drop_column(&conn, "RIVERS", "DEPTH"), 0) << conn.error.err_msg1;
+  EXPECT_EQ(columns_of("rivers"), "");
+  EXPECT_EQ(columns_of(adds), "");
+}
+
 } // namespace
 } // namespace vlmdb::test::registration_changes_test
