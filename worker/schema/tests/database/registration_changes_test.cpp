@@ -372,5 +372,24 @@ TEST_F(VersionedRegistrations, ColumnsIndexesAndGrantsOfAVersionedTableReachItsA
   EXPECT_EQ(columns_of(adds), "");
 }
 
+TEST_F(VersionedRegistrations, RevokingAllButReadingTakesTheGranteesRowLocks)
+{
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x20 | 0x3, &rivers), 0) << conn.error.err_msg1;
+  superuser("CREATE ROLE reader");
+  const std::string locks =
+      std::string(test_user()) + ".l" + std::to_string(rivers.reg_id);
+  superuser("INSERT INTO " + locks + " (row_id, user_name) VALUES (1, 'READER'), (2, 'OTHER')");
+  std::snprintf(conn.user_name, sizeof conn.user_name, "%s", test_user());
+  ASSERT_EQ(table_grant_access(&conn, "RIVERS", 0x02 | 0x04, 0, "READER"), 0)
+      << conn.error.err_msg1;
+  // Revoking a writing privilege keeps the locks; revoking the rest takes them.
+  ASSERT_EQ(table_revoke_access(&conn, "RIVERS", 0x04, "READER"), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT string_agg(user_name, ',' ORDER BY row_id) FROM " + locks),
+            "READER,OTHER");
+  ASSERT_EQ(table_revoke_access(&conn, "RIVERS", 0x02, "READER"), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT string_agg(user_name, ',' ORDER BY row_id) FROM " + locks), "OTHER");
+}
+
 } // namespace
 } // namespace vlmdb::test::registration_changes_test
