@@ -391,5 +391,22 @@ TEST_F(VersionedRegistrations, RevokingAllButReadingTakesTheGranteesRowLocks)
   EXPECT_EQ(superuser("SELECT string_agg(user_name, ',' ORDER BY row_id) FROM " + locks), "OTHER");
 }
 
+TEST_F(VersionedRegistrations, AVersionsEditsAreWrittenIntoTheBusinessTable)
+{
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x8 | 0x3, &rivers), 0) << conn.error.err_msg1;
+  const std::string schema = std::string(test_user());
+  superuser("INSERT INTO " + schema + ".rivers VALUES (1, 'old')");
+  superuser("INSERT INTO " + schema + ".a" + std::to_string(rivers.reg_id) +
+            " (objectid, name, vlm_state_id) VALUES (9, 'new', 0)");
+  EXPECT_EQ(registration_make_single_version(conn.registry, "VLM.NO_SUCH_VERSION", &rivers),
+            -126);
+  ASSERT_EQ(registration_make_single_version(conn.registry, "VLM.DEFAULT", &rivers), 0)
+      << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT string_agg(objectid || ':' || name, ',' ORDER BY objectid) FROM " +
+                      schema + ".rivers"),
+            "1:old,9:new");
+}
+
 } // namespace
 } // namespace vlmdb::test::registration_changes_test
