@@ -37,6 +37,8 @@ protected:
     add_spatial_reference(1);
     superuser_ok("DELETE FROM vlm.vlm_xml_columns");
     db.open_test_user();
+    for (const char *view : {"parcels_v", "parcels_w"})
+      db_execute_ddlsql(db.get(), (std::string("DROP VIEW ") + view).c_str(), 0, DB_EXEC_RESET);
     for (const char *table : {"parcels", "a5", "d5", "vlm_xml_doc3", "vlm_xml_idx3",
                               "vlm_xml_doc4", "vlm_xml_idx4", "vlm_logfiles"})
       db_execute_ddlsql(db.get(), (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_RESET);
@@ -206,6 +208,51 @@ TEST_F(RegistrationChecks, LogFileTablesOfTheOlderLayoutsKeepTheirRows)
   // A second run finds nothing to change.
   ASSERT_EQ(DB_registered_tables_upgrade(admin.get()), 0) << admin->error.err_msg1;
   EXPECT_EQ(superuser("SELECT count(*) FROM " + owner + ".vlm_logfiles"), "1");
+}
+
+TEST_F(RegistrationChecks, AViewOverAnSdoLayerTakesItsTablesRowidSettings)
+{
+  LayerRow sdo;
+  sdo.owner = test_user();
+  sdo.table = "PARCELS";
+  sdo.eflags = 0x8000000 | 0x2;
+  add_layer(sdo);
+  LayerRow binary = sdo;
+  binary.layer_id = 2;
+  binary.table = "ROADS";
+  binary.eflags = 0x2;
+  add_layer(binary);
+  register_table(5, test_user(), "PARCELS", 0x3 | 0x4);
+  register_table(6, test_user(), "ROADS", 0x3 | 0x4);
+  run("CREATE VIEW parcels_v AS SELECT objectid, name FROM parcels");
+  run("CREATE VIEW parcels_w AS SELECT name FROM parcels");
+  LayersConnection connection;
+  ASSERT_EQ(connection.status, 0);
+
+  const struct {
+    const char *view;
+    int32_t layer_id;
+    const char *column;
+    int32_t flags;
+    const char *rowid_column;
+  } cases[] = {
+      {"PARCELS_V", 1, "SHAPE", 0x80 | 0x7, "OBJECTID"},  // the table's integer column
+      {"PARCELS_W", 1, "SHAPE", 0x80 | 0x7, "VL_SDO_ROWID"}, // the view lacks it
+      {"PARCELS_V", 2, "SHAPE", 0x80, ""},                // not an Oracle Spatial layer
+      {"PARCELS_V", 77, "SHAPE", 0x80, ""},               // no such layer
+      {"PARCELS_V", 0, "SHAPE", 0x80, ""},
+      {"PARCELS_V", 1, "", 0x80, ""},
+  };
+  for (const auto &c : cases) {
+    VL_REGINFO view{};
+    std::strcpy(view.owner, test_user());
+    std::strcpy(view.table_name, c.view);
+    view.flags = 0x80;
+    EXPECT_EQ(DB_registration_set_rowid_info(connection.get(), &view, c.layer_id, c.column), 0)
+        << c.view << " " << c.layer_id;
+    EXPECT_EQ(view.flags, c.flags) << c.view << " " << c.layer_id;
+    EXPECT_STREQ(view.rowid_column, c.rowid_column) << c.view << " " << c.layer_id;
+  }
 }
 
 } // namespace
