@@ -189,8 +189,10 @@ VL_ERROR_CODE registration_create(Registration_Cache *cache, VL_REGINFO *registr
   if (number == 0)
     return kNoRegistrationNumber;
   copy.reg_id = number;
-  if (!registry_entry_find(cache, number) && (status = registry_entry_add(cache, number)) != 0)
+  if (!registry_entry_find(cache, number) && (status = registry_entry_add(cache, number)) != 0) {
+    Hub_Registry_Release_Number(conn, number);
     return status;
+  }
   NewRegistration made(cache, copy);
   if ((status = made.add_storage()) != 0)
     return status;
