@@ -27,7 +27,6 @@ namespace
 
 using namespace hub_test;
 
-constexpr VL_ERROR_CODE kNotBuilt = -83;
 constexpr char kTable[] = "E2E_PARCELS";
 
 VL_COLUMN_DEF column(const char *name, int32_t type, int32_t size = 0)
