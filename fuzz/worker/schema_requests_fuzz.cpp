@@ -3,8 +3,8 @@
 // client sent: byte 0 picks the channel (bit 0: XDR) and small array and
 // blob limits (bit 1); the rest is a run of those requests, served until a
 // read fails or another code arrives. The operations that need a database
-// (the raster ones among them) are scripted or answer -83; the replies are
-// drained. The layer reads
+// (the raster and registration ones among them) are scripted; the replies
+// are drained. The layer reads
 // (6, 7), the registration lists (81, 82), the layer, table and object
 // locks, and the state and version requests reach the database and are
 // left to their own tests.
@@ -117,6 +117,11 @@ void script_table_operations(SV_TABLE_OPERATIONS &t)
   t.table_create = [](Server_Connection *, const char *, int32_t, VL_COLUMN_DEF *, const char *) {
     return VL_ERROR_CODE{-37};
   };
+  t.registered_column_alter = [](Registration_Cache *, const char *, VL_COLUMNINFO *) {
+    return VL_ERROR_CODE{-220};
+  };
+  t.table_create_view = [](Server_Connection *, const char *, int16_t, int16_t, char **, char **,
+                           VL_SQL_CONSTRUCT *) { return VL_ERROR_CODE{-37}; };
   t.table_delete = [](Server_Connection *, const char *, int32_t) { return VL_ERROR_CODE{-37}; };
   t.table_describe = [](Server_Connection *, const char *, int16_t *count,
                         VL_COLUMN_DEF **columns) {
@@ -279,6 +284,25 @@ void script_operations()
   r.alter = [](Registration_Cache *, VL_REGINFO *) { return VL_ERROR_CODE{-220}; };
   r.create = [](Registration_Cache *, VL_REGINFO *) { return VL_ERROR_CODE{-37}; };
   r.remove = [](Registration_Cache *, const char *) { return VL_ERROR_CODE{-220}; };
+  r.make_single_version = [](Registration_Cache *, const char *, VL_REGINFO *) {
+    return VL_ERROR_CODE{-220};
+  };
+  // Two dependent tables, whose names the reply writes.
+  r.get_dependent_tables = [](Registration_Cache *, const char *, char ***names,
+                              int32_t *count) {
+    *count = 0;
+    *names = static_cast<char **>(std::calloc(2, sizeof **names));
+    if (*names == nullptr || ((*names)[0] = strdup("A7")) == nullptr ||
+        ((*names)[1] = strdup("D7")) == nullptr) {
+      if (*names)
+        std::free((*names)[0]);
+      std::free(*names);
+      *names = nullptr;
+      return VL_ERROR_CODE{-12};
+    }
+    *count = 2;
+    return VL_ERROR_CODE{0};
+  };
   SV_LAYER_OPERATIONS &l = SV_layer_operations;
   l.create = [](Server_Connection *, VL_LAYERINFO *, int32_t, int32_t) {
     return VL_ERROR_CODE{-37};

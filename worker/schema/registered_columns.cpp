@@ -1,12 +1,25 @@
 // Registered columns through the registration cache.
+#include "schema/registering.h"
 #include "schema/registry.h"
 #include "schema/tables.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "schema/connection_services.h"
+#include "schema/definitions/definition_writes.h"
 #include "schema/schema_errors.h"
 #include "vlm_dbcolumn_registry.h"
+#include "vlm_dbms.h"
+#include "vlm_dbnames.h"
 #include "vlm_smserver.h"
+
+namespace
+{
+constexpr VL_ERROR_CODE kInsufficientPermissions = -25;
+constexpr int32_t kSchemaRestriction = 0x200;
+} // namespace
 
 // The cached rows while the registration is unchanged, else read (and
 // brought in line) by the DBMS layer and cached; a table without rows gives
@@ -54,3 +67,89 @@ extern "C" VL_ERROR_CODE registered_column_get_list(Registration_Cache *cache, c
 
 // The list belongs to the registration cache.
 extern "C" void registered_column_free_list(int16_t, VL_COLUMNINFO *) {}
+
+// The rows brought in line after the table changed (read once, which
+// brings them in line, or with the changed column's definition); the
+// cached ones go.
+extern "C" VL_ERROR_CODE register_columns_updated(Registration_Cache *cache, const char *table,
+                                                  const VL_COLUMN_DEF *column)
+{
+  VL_REGINFO registration{};
+  if (VL_ERROR_CODE status = registration_get_by_name(cache, table, &registration); status != 0)
+    return status;
+  Server_Connection *conn = cache->conn;
+  VL_ERROR_CODE status = 0;
+  if (column) {
+    status = DB_registered_column_metadata_update(conn->dbms, &registration, column);
+  } else {
+    VL_COLUMNINFO *rows = nullptr;
+    int16_t count = 0;
+    status = DB_registered_columns_get_list(conn->dbms, table, &rows, &count);
+    std::free(rows);
+    if (status == -220) // no registry row to bring in line yet
+      status = 0;
+  }
+  if (status != 0) {
+    schema_copy_dbms_error(conn);
+    return status;
+  }
+  if (Registration_Cache_Entry *entry = registry_entry_find(cache, registration.reg_id)) {
+    std::free(entry->columns);
+    entry->columns = nullptr;
+    entry->column_count = 0;
+    entry->valid &= ~REGISTRY_COLUMNS_VALID;
+  }
+  return 0;
+}
+
+// One registered column's type, nullability or flags changed by the
+// table's owner or the administrator.
+extern "C" VL_ERROR_CODE registered_column_alter(Registration_Cache *cache, const char *table,
+                                                 VL_COLUMNINFO *column)
+{
+  Server_Connection *conn = cache->conn;
+  VL_REGINFO registration{};
+  VL_ERROR_CODE status = DB_table_parse_name(conn->dbms, table, registration.database,
+                                             registration.owner, registration.table_name);
+  if (status != 0)
+    return status;
+  if (registration.database[0] == '\0' &&
+      (status = DB_database_get_current(conn->dbms, registration.database)) != 0)
+    return status;
+  definitions::fold_name(conn, registration.owner, sizeof registration.owner);
+  definitions::fold_name(conn, registration.table_name, sizeof registration.table_name);
+  status = SM_registration_find(conn->sm_server, registration.database, registration.owner,
+                                registration.table_name, &registration);
+  if (status != 0)
+    return status;
+  char user[SV_NAME_SIZE] = "";
+  DB_instance_get_current_user(conn->dbms, user);
+  if (std::strcmp(user, registration.owner) != 0 && !schema_user_is_admin(conn))
+    return kInsufficientPermissions;
+  if ((status = operation_restricted(conn, &registration, kSchemaRestriction)) != 0)
+    return status;
+  VL_COLUMNINFO copy = *column;
+  std::snprintf(copy.database, sizeof copy.database, "%s", registration.database);
+  std::snprintf(copy.owner, sizeof copy.owner, "%s", registration.owner);
+  std::snprintf(copy.table_name, sizeof copy.table_name, "%s", registration.table_name);
+  definitions::fold_name(conn, copy.column_name, sizeof copy.column_name);
+  if ((status = DB_registered_column_metadata_alter(conn->dbms, &registration, &copy)) != 0) {
+    schema_copy_dbms_error(conn);
+    return status;
+  }
+  if (Registration_Cache_Entry *entry = registry_entry_find(cache, registration.reg_id)) {
+    const bool privileges_current =
+        (entry->valid & REGISTRY_PRIVILEGES_VALID) &&
+        entry->stamp == static_cast<int32_t>(
+                            SM_registration_time_last_modified(conn->sm_server, registration.reg_id));
+    std::free(entry->columns);
+    entry->columns = nullptr;
+    entry->column_count = 0;
+    entry->valid &= ~REGISTRY_COLUMNS_VALID;
+    // This connection's own change leaves its cached privileges valid.
+    if (privileges_current)
+      entry->stamp = static_cast<int32_t>(
+          SM_registration_time_last_modified(conn->sm_server, registration.reg_id));
+  }
+  return 0;
+}

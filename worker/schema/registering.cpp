@@ -12,7 +12,10 @@
 #include "vlm_dbmetadata.h"
 #include "vlm_dbms.h"
 #include "vlm_dbnames.h"
+#include "vlm_dbregistration_checks.h"
+#include "vlm_dbversions.h"
 #include "vlm_smserver.h"
+#include "versions/row_locks.h"
 
 namespace
 {
@@ -22,14 +25,15 @@ constexpr VL_ERROR_CODE kLayerExists = -19;
 constexpr VL_ERROR_CODE kNoRegistrationNumber = -221;
 constexpr VL_ERROR_CODE kRowidIsSpatialColumn = -129;
 constexpr VL_ERROR_CODE kNoMemory = -12;
-constexpr VL_ERROR_CODE kNotImplemented = -83;
+constexpr VL_ERROR_CODE kTableMissing = -37;
+constexpr VL_ERROR_CODE kAlreadyRegistered = -218;
+constexpr int32_t kView = 0x80;
 constexpr int32_t kSchemaRestriction = 0x200;
 constexpr int32_t kHasRowidColumn = 0x1;
 constexpr int32_t kMultiversion = 0x8;
 constexpr int32_t kSixtyFourBitTable = 0x4000;
 constexpr int32_t kSystemRowids = 0x2;
 constexpr int32_t kRowLocks = 0x20;
-constexpr int32_t kLocators = 0x100;
 
 template <size_t N> void copy_field(char (&to)[N], const char *from)
 {
@@ -92,11 +96,19 @@ VL_ERROR_CODE find_table_registration(Server_Connection *conn, const char *table
                               registration);
 }
 
-// A versioned table's multiversion view follows its registration's layer
-// flag; rebuilding it comes with the versioned storage's views.
-bool view_needs_rebuild(const VL_REGINFO &registration)
+// Writes the registration; a versioned table's multiversion view, which
+// follows the layer flag, is made again.
+VL_ERROR_CODE update_and_rebuild_view(Server_Connection *conn, const VL_REGINFO &registration)
 {
-  return (registration.flags & kMultiversion) && registration.imv_view_name[0] != '\0';
+  if (VL_ERROR_CODE status = Hub_Registry_Update_Def(conn, &registration); status != 0)
+    return status;
+  if (!(registration.flags & kMultiversion) || registration.imv_view_name[0] == '\0')
+    return 0;
+  DB_registered_table_delete_imv_view(conn->dbms, &registration);
+  const VL_ERROR_CODE status = DB_registered_table_create_imv_view(conn->dbms, &registration);
+  if (status != 0)
+    schema_copy_dbms_error(conn);
+  return status;
 }
 
 } // namespace
@@ -139,14 +151,12 @@ VL_ERROR_CODE register_layer_creation(Registration_Cache *cache, const VL_LAYERI
     return status;
   if (registration.flags & REGISTERING_FLAG_LAYER)
     return kLayerExists;
-  if (view_needs_rebuild(registration))
-    return kNotImplemented;
   registration.flags |= REGISTERING_FLAG_LAYER;
   if (layer->eflags & REGISTERING_LAYER_64BIT_FLAG)
     registration.flags |= kSixtyFourBitTable;
   if (registration.description[0] == '\0')
     copy_field(registration.description, layer->description);
-  return Hub_Registry_Update_Def(conn, &registration);
+  return update_and_rebuild_view(conn, registration);
 }
 
 VL_ERROR_CODE register_layer_deletion(Registration_Cache *cache, const VL_LAYERINFO *layer)
@@ -160,10 +170,8 @@ VL_ERROR_CODE register_layer_deletion(Registration_Cache *cache, const VL_LAYERI
     return status;
   if (!(registration.flags & REGISTERING_FLAG_LAYER))
     return 0;
-  if (view_needs_rebuild(registration))
-    return kNotImplemented;
   registration.flags &= ~REGISTERING_FLAG_LAYER;
-  return Hub_Registry_Update_Def(conn, &registration);
+  return update_and_rebuild_view(conn, registration);
 }
 
 VL_ERROR_CODE register_table_creation(Registration_Cache *cache, const char *table,
@@ -201,16 +209,29 @@ VL_ERROR_CODE register_table_deletion(Registration_Cache *cache, const char *tab
     return 0;
   if (status != 0)
     return status;
-  // The adds, deletes, row-lock and locator tables go with the versioned storage.
-  if (registration.flags & (kMultiversion | kRowLocks | kLocators))
-    return kNotImplemented;
+  // The versioned storage goes while its registration can still be read;
+  // from here the first failure is the result while the steps go on.
+  auto keep_first = [&](VL_ERROR_CODE step) {
+    if (step != 0 && status == 0) {
+      schema_copy_dbms_error(conn);
+      status = step;
+    }
+  };
+  if (registration.flags & kMultiversion)
+    keep_first(DB_registered_table_multiversion(conn->dbms, &registration, 0));
+  if (registration.flags & kRowLocks) {
+    const VL_ERROR_CODE dropped = DB_row_lock_table_drop(conn->dbms, &registration);
+    keep_first(dropped == kTableMissing ? 0 : dropped);
+  }
+  const VL_ERROR_CODE storage_status = status;
   if ((status = SM_shared_registration_clear(conn->sm_server, registration.reg_id)) != 0 ||
       (status = Hub_Registry_Delete_Def(conn, registration.reg_id)) != 0 ||
       (status = Hub_Registry_Release_Number(conn, registration.reg_id)) != 0)
     return status;
-  status = DB_sp_metadata_def_delete_by_where(conn->dbms, &registration, nullptr);
-  if (status != 0)
-    schema_copy_dbms_error(conn);
+  status = storage_status;
+  // The table's metadata rows, its locator attachments among them; a
+  // locator that other tables use stays theirs.
+  keep_first(DB_sp_metadata_def_delete_by_where(conn->dbms, &registration, nullptr));
   registry_entry_remove(cache, registration.reg_id);
   return status;
 }
@@ -224,14 +245,62 @@ VL_ERROR_CODE register_table_truncation(Registration_Cache *cache, const char *t
     return 0;
   if (status != 0)
     return status;
-  // The adds, deletes and row-lock tables are emptied by the versioned storage.
-  if (registration.flags & (kMultiversion | kRowLocks))
-    return kNotImplemented;
+  if (((registration.flags & kMultiversion) &&
+       (status = DB_registered_table_truncate(conn->dbms, &registration)) != 0) ||
+      ((registration.flags & kRowLocks) &&
+       (status = DB_row_lock_table_truncate(conn->dbms, &registration)) != 0)) {
+    schema_copy_dbms_error(conn);
+    return status;
+  }
   if (!(registration.flags & kSystemRowids))
     return 0;
   Registry_Restart_Context context{conn, 0, 0};
   return SM_shared_registration_operate(conn->sm_server, registration.reg_id,
                                         registration_rowid_restart_value, &context);
+}
+
+VL_ERROR_CODE register_view_creation(Registration_Cache *cache, const char *view, int32_t layer_id,
+                                     const char *spatial_column)
+{
+  Server_Connection *conn = cache->conn;
+  VL_REGINFO registration{};
+  VL_ERROR_CODE status = find_table_registration(conn, view, &registration);
+  if (status == 0)
+    return kAlreadyRegistered;
+  if (status != kNotRegistered)
+    return status;
+  VL_REGINFO names{};
+  if ((status = DB_table_parse_name(conn->dbms, view, names.database, names.owner,
+                                    names.table_name)) != 0)
+    return status;
+  if (names.database[0] == '\0' &&
+      (status = DB_database_get_current(conn->dbms, names.database)) != 0)
+    return status;
+  if (names.owner[0] == '\0' &&
+      (status = DB_instance_get_current_user(conn->dbms, names.owner)) != 0)
+    return status;
+  if (!DB_dbms_is_case_sensitive()) {
+    VLS_CpgToUpper(names.owner, sizeof names.owner, &conn->code_page);
+    VLS_CpgToUpper(names.table_name, sizeof names.table_name, &conn->code_page);
+  }
+  if ((status = DB_registration_verify_table(conn->dbms, &names)) != 0) {
+    schema_copy_dbms_error(conn);
+    return status;
+  }
+  if ((status = new_registration(conn, &registration)) != 0)
+    return status;
+  copy_field(registration.database, names.database);
+  copy_field(registration.owner, names.owner);
+  copy_field(registration.table_name, names.table_name);
+  copy_field(registration.config_keyword, "DEFAULTS");
+  registration.flags = kView;
+  if ((status = DB_registration_set_rowid_info(conn->dbms, &registration, layer_id,
+                                               spatial_column)) != 0) {
+    schema_copy_dbms_error(conn);
+    Hub_Registry_Release_Number(conn, registration.reg_id);
+    return status;
+  }
+  return insert_new(conn, registration);
 }
 
 VL_ERROR_CODE register_imv_view_creation(Registration_Cache *cache, const VL_REGINFO *registration)

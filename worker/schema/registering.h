@@ -10,6 +10,7 @@
 #include "schema/registry.h"
 #include "vlm_layerinfo.h"
 #include "vlm_reginfo.h"
+#include "vlm_table_records.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -32,28 +33,39 @@ VL_ERROR_CODE register_layer_verify(Registration_Cache *cache, const VL_LAYERINF
  * write fails); a registered one gains the layer flag (and the 64-bit flag
  * with the layer's 0x80), and the layer's description when it has none.
  * -19 for a table that has a layer; -221 when no registration number is
- * left; -83 for a versioned table with a multiversion view, whose view
- * cannot be rebuilt yet (nothing written). */
+ * left. A versioned table's multiversion view is made again after the
+ * write (its failure is the result). */
 VL_ERROR_CODE register_layer_creation(Registration_Cache *cache, const VL_LAYERINFO *layer);
 /* Clears the layer flag; 0 when the table is not registered or has no
- * layer. -83 as for the creation. */
+ * layer. The view as for the creation. */
 VL_ERROR_CODE register_layer_deletion(Registration_Cache *cache, const VL_LAYERINFO *layer);
 /* The registration of a new table ("[owner.]table") with the keyword,
  * cached for this connection; its number given back on any failure. */
 VL_ERROR_CODE register_table_creation(Registration_Cache *cache, const char *table,
                                       const char *keyword);
 /* Before "[owner.]table" is dropped: its registration, row-id sequence,
- * metadata records and cache entry go; 0 for an unregistered table. A
- * failure of the sequence, the definition or the number is returned at
- * once; a later step's failure is the result while the steps go on. -83
- * for a versioned table, one with row locks or one with locators, whose
- * tables the versioned storage drops (nothing removed). */
+ * adds and deletes tables, row-lock table, metadata records (locator
+ * attachments among them) and cache entry go; 0 for an unregistered
+ * table. A failure of the sequence, the definition or the number is
+ * returned at once; a later step's failure is the result while the steps
+ * go on. */
 VL_ERROR_CODE register_table_deletion(Registration_Cache *cache, const char *table);
-/* After "[owner.]table" was emptied: a table with system row ids has its
- * row-id sequence restarted at the larger of its next value and the
- * minimum id; 0 for an unregistered table. -83 for a versioned table or
- * one with row locks, whose tables the versioned storage empties. */
+/* After "[owner.]table" was emptied: its adds, deletes and row-lock
+ * tables are emptied (a failure returned), and a table with system row ids
+ * has its row-id sequence restarted at the larger of its next value and
+ * the minimum id; 0 for an unregistered table. */
 VL_ERROR_CODE register_table_truncation(Registration_Cache *cache, const char *table);
+/* The registered columns of "[owner.]table" brought in line with the table
+ * after a change (column, null: none, gives its column's type); the
+ * connection's cached rows go. The look-up's or the write's failure. */
+VL_ERROR_CODE register_columns_updated(Registration_Cache *cache, const char *table,
+                                       const VL_COLUMN_DEF *column);
+/* The registration of a new view "[owner.]view" (flag 0x80, keyword
+ * DEFAULTS) with the row-id settings of the layer whose spatial column it
+ * shows (layer 0: none). -218 when registered; the view check's failure;
+ * -221 no number left; the write's failure (the number given back). */
+VL_ERROR_CODE register_view_creation(Registration_Cache *cache, const char *view, int32_t layer_id,
+                                     const char *spatial_column);
 /* Writes the registration with the multiversion view name its caller set. */
 VL_ERROR_CODE register_imv_view_creation(Registration_Cache *cache, const VL_REGINFO *registration);
 

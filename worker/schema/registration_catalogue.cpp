@@ -1,183 +1,156 @@
-// Registrations created, altered and deleted by their clients. What needs
-// the versioned storage's table work (row-id columns added, the adds and
-// deletes tables, row-lock tables, the table check, dependent tables and
-// the single-version copy) answers -83 before anything is written.
+// Registrations created and deleted by their clients, and the tables a
+// registration owns besides its own. A new registration's row-id column,
+// adds and deletes tables and row-lock table are made before its
+// definition is written and go again when a later step fails.
 #include "schema/registration_catalogue.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
-#include "schema/connection_services.h"
 #include "schema/definitions/definition_writes.h"
 #include "schema/definitions/hub_definitions.h"
+#include "schema/connection_services.h"
+#include "schema/layers.h"
 #include "schema/registration_names.h"
 #include "schema/schema_errors.h"
-#include "vlm_dblayers.h"
+#include "schema/tables/table_steps.h"
+#include "vlm_dbcolumn_registry.h"
+#include "vlm_dbms.h"
 #include "vlm_dbnames.h"
+#include "vlm_dbregistered_tables.h"
+#include "vlm_dbregistration_checks.h"
+#include "vlm_dbversions.h"
+#include "vlm_errlog.h"
 #include "vlm_smserver.h"
+#include "versions/row_locks.h"
 
 namespace
 {
 
-constexpr VL_ERROR_CODE kNotImplemented = -83;
-constexpr VL_ERROR_CODE kInsufficientPermissions = -25;
-constexpr VL_ERROR_CODE kOwnerOnly = -96;
 constexpr VL_ERROR_CODE kAlreadyRegistered = -218;
 constexpr VL_ERROR_CODE kNotRegistered = -220;
+constexpr VL_ERROR_CODE kNoRegistrationNumber = -221;
 constexpr VL_ERROR_CODE kHasDependentObjects = -222;
 constexpr VL_ERROR_CODE kNeedsSystemRowids = -169;
-constexpr VL_ERROR_CODE kRowidColumnChanged = -326;
-constexpr VL_ERROR_CODE kNotOnView = -251;
-constexpr VL_ERROR_CODE kInteriorEditsNeedVersioning = -178;
-constexpr VL_ERROR_CODE kSdoRowidColumnChanged = -323;
+constexpr VL_ERROR_CODE kLockConflict = -49;
+constexpr VL_ERROR_CODE kLayerLocked = -21;
+constexpr VL_ERROR_CODE kVersionedRowLocks = -34;
 
 constexpr int32_t kSchemaRestriction = 0x200;
-constexpr int32_t kRowidColumn = 0x1;
 constexpr int32_t kSystemRowids = 0x2;
 constexpr int32_t kLayer = 0x4;
 constexpr int32_t kMultiversion = 0x8;
 constexpr int32_t kRowLocks = 0x20;
-constexpr int32_t kView = 0x80;
-constexpr int32_t kInteriorEdits = 0x8000;
 // Layer, multiversion, 0x10, row locks and XML: objects hanging on the table.
 constexpr int32_t kDependentObjects = 0x203c;
-constexpr int32_t kSdoStorage = 0x8000000;
+constexpr int32_t kExclusiveLayerLock = 1;
 
 template <size_t N> void copy_field(char (&to)[N], const char *from)
 {
   std::snprintf(to, N, "%s", from);
 }
 
+VL_ERROR_CODE failed(Server_Connection *conn, VL_ERROR_CODE status)
+{
+  schema_copy_dbms_error(conn);
+  return status;
+}
+
+// The storage a new registration's flags ask for, made before its
+// definition is written and taken away again unless kept.
+class NewRegistration
+{
+public:
+  NewRegistration(Registration_Cache *cache, const VL_REGINFO &registration)
+      : cache_(cache), conn_(cache->conn), registration_(registration)
+  {
+    DB_table_make_name(registration.owner, registration.table_name, table_);
+  }
+  NewRegistration(const NewRegistration &) = delete;
+  NewRegistration &operator=(const NewRegistration &) = delete;
+  ~NewRegistration()
+  {
+    if (!kept_)
+      undo(0);
+  }
+
+  // The row-id column, the adds and deletes tables and the row-lock table.
+  VL_ERROR_CODE add_storage()
+  {
+    const int32_t flags = registration_.flags;
+    VL_ERROR_CODE status = 0;
+    if ((flags & kSystemRowids) &&
+        (status = DB_registered_table_add_rowid_column(conn_->dbms, &registration_)) != 0)
+      return undo(failed(conn_, status));
+    if (flags & kMultiversion) {
+      if ((status = DB_registered_table_multiversion(conn_->dbms, &registration_, 1)) != 0)
+        return undo(failed(conn_, status));
+      multiversioned_ = true;
+    }
+    if (!(flags & kRowLocks))
+      return 0;
+    if (flags & kLayer) {
+      if ((status = lock_layer(conn_, table_, nullptr, kExclusiveLayerLock)) != 0) {
+        if (status == kLockConflict)
+          status = kLayerLocked;
+        VLS_print_vlmerr(&conn_->error_log, 0,
+                         "Warning: encountered error %d while attempting to setup table %s for "
+                         "ROW_LOCK.\n",
+                         status, table_);
+        return undo(failed(conn_, status));
+      }
+      layer_locked_ = true;
+    }
+    if ((status = DB_row_lock_table_create(conn_->dbms, &registration_)) != 0)
+      return undo(failed(conn_, status));
+    lock_table_made_ = true;
+    return 0;
+  }
+  // Takes back what was made, in reverse order; the status handed in.
+  VL_ERROR_CODE undo(VL_ERROR_CODE status)
+  {
+    if (lock_table_made_)
+      DB_row_lock_table_drop(conn_->dbms, &registration_);
+    if (multiversioned_)
+      DB_registered_table_multiversion(conn_->dbms, &registration_, 0);
+    if (layer_locked_)
+      free_lock(conn_, table_, nullptr);
+    if (!kept_) {
+      Hub_Registry_Release_Number(conn_, registration_.reg_id);
+      registry_entry_remove(cache_, registration_.reg_id);
+    }
+    lock_table_made_ = multiversioned_ = layer_locked_ = false;
+    kept_ = true;
+    return status;
+  }
+  void keep()
+  {
+    if (layer_locked_)
+      free_lock(conn_, table_, nullptr);
+    layer_locked_ = false;
+    kept_ = true;
+  }
+
+private:
+  Registration_Cache *cache_;
+  Server_Connection *conn_;
+  VL_REGINFO registration_;
+  char table_[DB_QUALIFIED_NAME_SIZE] = "";
+  bool multiversioned_ = false;
+  bool layer_locked_ = false;
+  bool lock_table_made_ = false;
+  bool kept_ = false;
+};
+
 bool versioning_without_system_rowids(int32_t flags)
 {
   return (flags & (kMultiversion | kRowLocks)) && !(flags & kSystemRowids);
 }
 
-// The owner and administrator checks of an alteration, then the
-// application restriction.
-VL_ERROR_CODE check_alter_rights(Server_Connection *conn, const VL_REGINFO &current,
-                                 const VL_REGINFO &wanted)
-{
-  char user[SV_NAME_SIZE] = "";
-  DB_instance_get_current_user(conn->dbms, user);
-  const bool owner = std::strcmp(user, current.owner) == 0;
-  if (!owner && !schema_user_is_admin(conn))
-    return kInsufficientPermissions;
-  if ((current.flags & kMultiversion) && !(wanted.flags & kMultiversion) && !owner)
-    return kOwnerOnly;
-  return operation_restricted(conn, &current, kSchemaRestriction);
-}
-
-// -323 when a layer stored as an Oracle Spatial column on system row ids
-// would get another row-id column.
-VL_ERROR_CODE check_layer_rowid(Server_Connection *conn, const VL_REGINFO &current,
-                                const VL_REGINFO &wanted)
-{
-  if (!(current.flags & kLayer))
-    return 0;
-  char name[DB_QUALIFIED_NAME_SIZE] = "";
-  DB_table_make_name(current.owner, current.table_name, name);
-  VL_LAYERINFO *layer = nullptr;
-  const VL_ERROR_CODE status =
-      DB_layer_get_info_by_table_name(conn->dbms, nullptr, name, nullptr, current.owner, &layer);
-  if (status != 0) {
-    schema_copy_dbms_error(conn);
-    return status;
-  }
-  const bool sdo = (layer->eflags & kSdoStorage) != 0;
-  if (sdo && (current.flags & kSystemRowids) &&
-      strcasecmp(wanted.rowid_column, current.rowid_column) != 0)
-    return kSdoRowidColumnChanged;
-  return 0;
-}
-
-// The record written: the current one with what may change taken over.
-VL_REGINFO altered(const VL_REGINFO &current, const VL_REGINFO &wanted)
-{
-  VL_REGINFO update = current;
-  update.flags = wanted.flags | (current.flags & kLayer);
-  copy_field(update.rowid_column, (wanted.flags & kRowidColumn) ? wanted.rowid_column : "");
-  copy_field(update.description, wanted.description);
-  update.minimum_id = wanted.minimum_id;
-  if (wanted.config_keyword[0] != '\0')
-    copy_field(update.config_keyword, wanted.config_keyword);
-  return update;
-}
-
-VL_ERROR_CODE check_new_flags(const VL_REGINFO &current, const VL_REGINFO &update)
-{
-  if (versioning_without_system_rowids(update.flags))
-    return kNeedsSystemRowids;
-  if ((current.flags & kMultiversion) && (update.flags & kMultiversion) &&
-      strcasecmp(current.rowid_column, update.rowid_column) != 0)
-    return kRowidColumnChanged;
-  const bool view = (current.flags & kView) != 0;
-  if ((update.flags & kMultiversion) && view && !(current.flags & kMultiversion))
-    return kNotOnView;
-  if (view && ((current.flags ^ update.flags) & kSystemRowids))
-    return kNotOnView;
-  if ((update.flags & kInteriorEdits) && !(update.flags & kMultiversion))
-    return kInteriorEditsNeedVersioning;
-  return 0;
-}
-
-// Changes whose table work belongs to the versioned storage: a row-id
-// column added or checked, versioning, row locks or interior edits
-// switched.
-bool needs_table_work(Server_Connection *conn, const VL_REGINFO &current, const VL_REGINFO &update)
-{
-  char column[sizeof update.rowid_column] = "";
-  copy_field(column, update.rowid_column);
-  definitions::fold_name(conn, column, sizeof column);
-  const bool same_column = std::strcmp(column, current.rowid_column) == 0;
-  if ((update.flags & kSystemRowids) && !((current.flags & kSystemRowids) && same_column))
-    return true;
-  if ((update.flags & kRowidColumn) && !((current.flags & kRowidColumn) && same_column))
-    return true;
-  const int32_t switched = current.flags ^ update.flags;
-  return (switched & (kMultiversion | kRowLocks)) ||
-         ((switched & kInteriorEdits) && (update.flags & kInteriorEdits));
-}
-
 } // namespace
 
 extern "C" {
-
-VL_ERROR_CODE registration_alter(Registration_Cache *cache, VL_REGINFO *registration)
-{
-  Server_Connection *conn = cache->conn;
-  VL_REGINFO current{};
-  VL_ERROR_CODE status = registration_get_by_id(cache, registration->reg_id, &current);
-  if (status != 0)
-    return status;
-  if ((status = check_alter_rights(conn, current, *registration)) != 0)
-    return status;
-  if ((status = check_layer_rowid(conn, current, *registration)) != 0)
-    return status;
-  VL_REGINFO update = altered(current, *registration);
-  if ((status = check_new_flags(current, update)) != 0)
-    return status;
-  if (needs_table_work(conn, current, update))
-    return kNotImplemented;
-  definitions::fold_name(conn, update.rowid_column, sizeof update.rowid_column);
-  if ((current.flags & kSystemRowids) && !(update.flags & kSystemRowids) &&
-      (status = SM_shared_registration_clear(conn->sm_server, current.reg_id)) != 0)
-    return status;
-  if ((status = Hub_Registry_Update_Def(conn, &update)) != 0)
-    return status;
-  if ((update.flags & kSystemRowids) && update.minimum_id > current.minimum_id) {
-    Registry_Restart_Context context{conn, 0, 0};
-    status = SM_shared_registration_operate(conn->sm_server, update.reg_id,
-                                            registration_rowid_restart_value, &context);
-    if (status != 0)
-      return status;
-    if (Registration_Cache_Entry *entry = registry_entry_find(cache, update.reg_id))
-      entry->rowids_initialised = 1;
-  }
-  return 0;
-}
 
 VL_ERROR_CODE registration_create(Registration_Cache *cache, VL_REGINFO *registration)
 {
@@ -195,8 +168,45 @@ VL_ERROR_CODE registration_create(Registration_Cache *cache, VL_REGINFO *registr
     return status;
   if (versioning_without_system_rowids(registration->flags))
     return kNeedsSystemRowids;
-  // The table and row-id column check comes with the versioned storage.
-  return kNotImplemented;
+  // Row locks on a layer's table exclude versioning: refused before any
+  // table is made.
+  if ((registration->flags & (kLayer | kMultiversion | kRowLocks)) ==
+      (kLayer | kMultiversion | kRowLocks))
+    return kVersionedRowLocks;
+  VL_REGINFO copy = *registration;
+  copy_field(copy.database, names.database);
+  copy_field(copy.owner, names.owner);
+  copy_field(copy.table_name, names.table_name);
+  definitions::fold_name(conn, copy.rowid_column, sizeof copy.rowid_column);
+  if ((status = DB_registration_verify_table(conn->dbms, &copy)) != 0)
+    return failed(conn, status);
+  if (copy.config_keyword[0] == '\0')
+    copy_field(copy.config_keyword, "DEFAULTS");
+  copy.imv_view_name[0] = '\0';
+  const int32_t number = Hub_Registry_Obtain_Number(conn);
+  if (number < 0)
+    return number;
+  if (number == 0)
+    return kNoRegistrationNumber;
+  copy.reg_id = number;
+  if (!registry_entry_find(cache, number) && (status = registry_entry_add(cache, number)) != 0) {
+    Hub_Registry_Release_Number(conn, number);
+    return status;
+  }
+  NewRegistration made(cache, copy);
+  if ((status = made.add_storage()) != 0)
+    return status;
+  if ((status = Hub_Registry_Insert_Def(conn, &copy)) != 0)
+    return made.undo(status);
+  if ((status = DB_registered_column_metadata_create(conn->dbms, &copy, nullptr, 0)) != 0) {
+    // No definition is left whose columns were never recorded.
+    schema_copy_dbms_error(conn);
+    Hub_Registry_Delete_Def(conn, copy.reg_id);
+    return made.undo(status);
+  }
+  made.keep();
+  registration->reg_id = copy.reg_id;
+  return tables::commit_unless_user_transaction(conn);
 }
 
 VL_ERROR_CODE registration_delete(Registration_Cache *cache, const char *table)
@@ -222,13 +232,28 @@ VL_ERROR_CODE registration_delete(Registration_Cache *cache, const char *table)
   return 0;
 }
 
-VL_ERROR_CODE registration_get_dependent_tables(Registration_Cache *, const char *, char ***names,
-                                                int32_t *count)
+VL_ERROR_CODE registration_get_dependent_tables(Registration_Cache *cache, const char *table,
+                                                char ***names, int32_t *count)
 {
-  // The listing of a table's dependent tables comes with the versioned storage.
   *names = nullptr;
   *count = 0;
-  return kNotImplemented;
+  Server_Connection *conn = cache->conn;
+  VL_REGINFO registration{};
+  VL_ERROR_CODE status = DB_table_parse_name(conn->dbms, table, registration.database,
+                                             registration.owner, registration.table_name);
+  if (status != 0)
+    return status;
+  if (registration.database[0] == '\0' &&
+      (status = DB_database_get_current(conn->dbms, registration.database)) != 0)
+    return status;
+  definitions::fold_name(conn, registration.owner, sizeof registration.owner);
+  definitions::fold_name(conn, registration.table_name, sizeof registration.table_name);
+  status = SM_registration_find(conn->sm_server, registration.database, registration.owner,
+                                registration.table_name, &registration);
+  if (status != 0)
+    return status;
+  status = DB_registration_get_dependent_tables(conn->dbms, &registration, table, names, count);
+  return status == 0 ? 0 : failed(conn, status);
 }
 
 void registration_free_dependent_tables(char **names, int32_t count)
@@ -236,13 +261,6 @@ void registration_free_dependent_tables(char **names, int32_t count)
   for (int32_t i = 0; names && i < count; ++i)
     std::free(names[i]);
   std::free(names);
-}
-
-VL_ERROR_CODE registration_make_single_version(Registration_Cache *, const char *, VL_REGINFO *)
-{
-  // Copying a version's edits into the business table comes with the
-  // versioned storage.
-  return kNotImplemented;
 }
 
 } // extern "C"

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -204,20 +205,23 @@ TEST_F(RowLocks, ATableRegisteredWithRowLocksTakesThem)
     const std::string out = worker_test::worker_database->superuser(sql);
     ASSERT_EQ(out.rfind("error", 0), std::string::npos) << sql << ": " << out;
   }
-  VL_REGINFO *registration = nullptr;
-  ASSERT_EQ(VL_reginfo_create(&registration), 0);
+  VL_REGINFO *record = nullptr;
+  ASSERT_EQ(VL_reginfo_create(&record), 0);
+  const std::unique_ptr<VL_REGINFO, decltype(&VL_reginfo_free)> owned(record, VL_reginfo_free);
+  VL_REGINFO *registration = owned.get();
   ASSERT_EQ(VL_reginfo_set_table_name(registration, "E2E_REGISTERED"), 0);
   ASSERT_EQ(VL_reginfo_set_rowid_column(registration, "OBJECTID", 1), 0);
   ASSERT_EQ(VL_reginfo_set_rowlocks(registration, 1), 0);
   const VL_ERROR_CODE created = VL_registration_create(first, registration);
-  if (created == -83) {
-    VL_reginfo_free(registration);
+  if (created == -83)
     GTEST_SKIP() << "the worker does not register tables yet";
-  }
   ASSERT_EQ(created, 0) << first->error.err_msg1;
   ASSERT_EQ(VL_registration_get_info(first, "E2E_REGISTERED", registration), 0);
   EXPECT_GT(registration->reg_id, 0);
   EXPECT_NE(VL_reginfo_allow_rowlocks(registration), 0);
+  // The other login reads the table, and with it its row locks.
+  ASSERT_EQ(VL_table_grant_access(first, "E2E_REGISTERED", 0x2, 0, kOther), 0)
+      << first->error.err_msg1;
 
   const int32_t ids[] = {7, 3, 7, 5};
   int32_t failed = -1;
@@ -226,11 +230,12 @@ TEST_F(RowLocks, ATableRegisteredWithRowLocksTakesThem)
   int32_t count = 0;
   int32_t *locked = nullptr;
   char **users = nullptr;
-  ASSERT_EQ(VL_table_get_rowlocks(second, table.c_str(), &count, &locked, &users), 0);
+  ASSERT_EQ(VL_table_get_rowlocks(second, table.c_str(), &count, &locked, &users), 0)
+      << second->error.err_msg1;
   EXPECT_EQ(count, 3);
   VL_table_free_rowlocks_list(count, locked, users);
-  EXPECT_EQ(VL_registration_delete(first, "E2E_REGISTERED"), 0) << first->error.err_msg1;
-  VL_reginfo_free(registration);
+  // A registration does not go while its row locks are on.
+  EXPECT_EQ(VL_registration_delete(first, "E2E_REGISTERED"), -222);
 }
 
 TEST_F(RowLocks, RowIdsReservedForOneLoginAreNeverTheOthers)

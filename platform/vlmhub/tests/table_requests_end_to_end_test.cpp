@@ -34,7 +34,6 @@ namespace
 
 using namespace hub_test;
 
-constexpr VL_ERROR_CODE kNotBuilt = -83;
 constexpr char kTable[] = "E2E_PARCELS";
 
 VL_COLUMN_DEF column(const char *name, int32_t type, int32_t size = 0)
@@ -294,11 +293,11 @@ TEST_F(TableRequests, TheRegisteredColumnRequestsCrossTheLink)
   ASSERT_EQ(VL_columninfo_create(&changed), 0);
   int16_t count = 7;
   VL_COLUMNINFO **registered = nullptr;
-  // The registered columns are read by the worker: a table that is not
-  // registered has none. Their alteration is not built.
+  // The registered columns are read and altered by the worker: a table
+  // that is not registered has none.
   EXPECT_EQ(VL_table_get_column_list(connection, kTable, &registered, &count), -220);
-  EXPECT_EQ(VL_table_alter_column(connection, kTable, changed), kNotBuilt);
-  EXPECT_EQ(connection->error.vlm_error, kNotBuilt);
+  EXPECT_EQ(VL_table_alter_column(connection, kTable, changed), -220);
+  EXPECT_EQ(connection->error.vlm_error, -220);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(registered, nullptr);
   VL_columninfo_free(changed);

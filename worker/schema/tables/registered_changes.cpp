@@ -19,8 +19,6 @@ VL_ERROR_CODE change_table(Server_Connection *conn, const char *table, ChangeRul
     return kNotOnView;
   if (operation_restricted(conn, &registration, kFlagSchemaRestricted) != 0)
     return -289;
-  if (registration.flags & kFlagMultiversion)
-    return kNotImplemented;
   ExclusiveTableLock lock(conn);
   if (rules.take_lock) {
     if (VL_ERROR_CODE status = lock.take(registration.reg_id); status != 0)

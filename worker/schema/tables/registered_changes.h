@@ -1,8 +1,7 @@
 // The pattern of a schema change on a business table: an unregistered
 // table is changed at once; a registered one is checked (a view, the
-// application's restriction) and changed under its exclusive table lock.
-// Multiversioned tables change their adds tables with them, which the
-// versioned storage does: they answer -83 and nothing changes.
+// application's restriction) and changed under its exclusive table lock;
+// the change of a registered table carries its adds table with it.
 #pragma once
 
 #include <functional>

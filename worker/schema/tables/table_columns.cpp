@@ -2,6 +2,7 @@
 // raster or XML column takes its layer, raster column or XML column with it.
 #include <strings.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "schema/tables/table_steps.h"
 #include "schema/xml_columns.h"
 #include "vlm_dbms.h"
+#include "vlm_dbregistered_tables.h"
 #include "vlm_dbtable_ddl.h"
 #include "vlm_row.h"
 
@@ -70,20 +72,19 @@ extern "C" {
 
 VL_ERROR_CODE table_add_column(Server_Connection *conn, const char *table, VL_COLUMN_DEF *column)
 {
-  return change_table(conn, table, {}, [&](const VL_REGINFO &, bool registered) {
-    if (registered && column->vlm_type == VL_COLUMN_XML)
+  return change_table(conn, table, {}, [&](const VL_REGINFO &registration, bool registered) {
+    if (!registered)
+      return dbms(conn, DB_table_add_column(conn->dbms, table, column));
+    if (column->vlm_type == VL_COLUMN_XML)
       return kInvalidType;
-    // A NOT NULL UUID column of a registered table is filled as it is
-    // added, which the versioned storage's update block does.
-    if (registered && column->vlm_type == VL_COLUMN_UUID && !column->nulls_allowed)
-      return kNotImplemented;
-    return dbms(conn, DB_table_add_column(conn->dbms, table, column));
+    // The adds table takes the column too; a NOT NULL UUID column is filled.
+    return dbms(conn, DB_registered_table_add_column(conn->dbms, &registration, column));
   });
 }
 
 VL_ERROR_CODE table_drop_column(Server_Connection *conn, const char *table, const char *column)
 {
-  return change_table(conn, table, {}, [&](const VL_REGINFO &, bool registered) {
+  return change_table(conn, table, {}, [&](const VL_REGINFO &registration, bool registered) {
     if (!registered)
       return dbms(conn, DB_table_drop_column(conn->dbms, table, column));
     int32_t type = 0;
@@ -94,7 +95,10 @@ VL_ERROR_CODE table_drop_column(Server_Connection *conn, const char *table, cons
     // An XML column's removal drops the column itself.
     if (type == VL_COLUMN_XML)
       return VL_ERROR_CODE{0};
-    return dbms(conn, DB_table_drop_column(conn->dbms, table, column));
+    VL_COLUMN_DEF dropped{};
+    std::snprintf(dropped.column_name, sizeof dropped.column_name, "%s", column);
+    dropped.vlm_type = type;
+    return dbms(conn, DB_registered_table_drop_column(conn->dbms, &registration, &dropped));
   });
 }
 

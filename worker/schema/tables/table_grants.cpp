@@ -1,6 +1,9 @@
 // Privileges on business tables granted and revoked; a registered table's
 // layer and raster column tables follow the business table, and every
 // connection reads the privileges again.
+#include <cstdio>
+#include <cstdlib>
+
 #include "layers/ddl/business_table.h"
 #include "schema/registry.h"
 #include "schema/tables.h"
@@ -10,7 +13,10 @@
 #include "vlm_dbnames.h"
 #include "vlm_dbraster_columns.h"
 #include "vlm_dbraster_grants.h"
+#include "vlm_dbregistered_tables.h"
 #include "vlm_dbtables.h"
+#include "versions/row_locks.h"
+#include "vlm_dbstream.h"
 #include "vlm_smserver.h"
 
 namespace
@@ -22,6 +28,7 @@ constexpr int32_t kGrantable = DB_PRIVILEGE_SELECT | DB_PRIVILEGE_UPDATE | DB_PR
                                DB_PRIVILEGE_DELETE;
 constexpr int32_t kWritePrivileges = DB_PRIVILEGE_UPDATE | DB_PRIVILEGE_INSERT |
                                      DB_PRIVILEGE_DELETE;
+constexpr int32_t kRowLockRemoval = 8;
 
 // Privilege bits other than the four a table has are refused.
 bool valid_mask(int32_t mask)
@@ -52,6 +59,26 @@ VL_ERROR_CODE on_registered_table(Server_Connection *conn, const char *table,
 {
   char qualified[DB_QUALIFIED_NAME_SIZE] = "";
   DB_table_make_name(registration.owner, registration.table_name, qualified);
+  // A versioned or row-locked table's own tables follow its privileges.
+  if (registration.flags & (kFlagMultiversion | kFlagRowLocks)) {
+    const VL_ERROR_CODE status =
+        grant.revoke ? DB_registered_table_revoke_access(conn->dbms, &registration, grant.mask,
+                                                         grant.grantee)
+                     : DB_registered_table_grant_access(conn->dbms, &registration, grant.mask,
+                                                        grant.grantee, grant.grant_option);
+    if (status != 0)
+      return failed(conn, status);
+    if (registration.flags & kFlagLayer) {
+      VL_LAYERINFO *layer = nullptr;
+      if (DB_layer_get_info_by_table_name(conn->dbms, nullptr, qualified, nullptr,
+                                          conn->user_name, &layer) == 0 &&
+          layer)
+        SM_layer_touch(conn->sm_server, layer->layer_id);
+    }
+    if (registration.flags & kFlagRaster)
+      SM_rastercolumn_touch(conn->sm_server);
+    return registration_touch(conn->registry, registration.reg_id);
+  }
   VL_LAYERINFO *layer = nullptr;
   if (registration.flags & kFlagLayer) {
     if (VL_ERROR_CODE status = DB_layer_get_info_by_table_name(conn->dbms, nullptr, qualified,
@@ -94,6 +121,30 @@ VL_ERROR_CODE on_registered_table(Server_Connection *conn, const char *table,
   return registration_touch(conn->registry, registration.reg_id);
 }
 
+// Every row lock the user holds on the registration's table.
+VL_ERROR_CODE remove_row_locks(Server_Connection *conn, const VL_REGINFO &registration,
+                               const char *user)
+{
+  char name[32];
+  std::snprintf(name, sizeof name, "%d_%d", conn->vlm_id, conn->next_stream_id);
+  DB_STREAM *stream = nullptr;
+  VL_ERROR_CODE status =
+      DB_stream_init(&stream, conn->dbms, conn->user_name, name, conn->stream_spec);
+  if (status == 0)
+    status = DB_row_lock_init(stream, &registration, 0, 0, 0, kRowLockRemoval);
+  if (status == 0)
+    status = DB_row_lock_remove_by_query(stream, user, -1, nullptr, nullptr, nullptr, nullptr);
+  if (status == 0)
+    status = commit_unless_user_transaction(conn);
+  if (stream) {
+    if (status != 0)
+      conn->error = DB_stream_get_xerr(stream);
+    DB_stream_free(stream);
+    std::free(stream);
+  }
+  return status == VLS_NO_MEMORY_INTERNAL ? -12 : status;
+}
+
 } // namespace
 
 extern "C" {
@@ -121,14 +172,13 @@ VL_ERROR_CODE table_revoke_access(Server_Connection *conn, const char *table, in
                       [&](const VL_REGINFO &registration, bool registered) {
                         if (!registered)
                           return on_table(conn, table, grant);
-                        // The grantee's row locks go with its last writing
-                        // privilege; the row-lock tables are the versioned
-                        // storage's.
-                        if ((registration.flags & kFlagRowLocks) &&
-                            (registration.privileges & kWritePrivileges) &&
-                            !(privilege & kWritePrivileges))
-                          return kNotImplemented;
-                        return on_registered_table(conn, table, registration, grant);
+                        const VL_ERROR_CODE status =
+                            on_registered_table(conn, table, registration, grant);
+                        if (status != 0 || !(registration.flags & kFlagRowLocks) ||
+                            !(registration.privileges & kWritePrivileges) ||
+                            (privilege & kWritePrivileges))
+                          return status;
+                        return remove_row_locks(conn, registration, user);
                       });
 }
 

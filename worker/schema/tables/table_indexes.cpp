@@ -2,6 +2,7 @@
 // and XML columns take no index.
 #include <strings.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "vlm_dbinstance.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbraster_columns.h"
+#include "vlm_dbregistered_tables.h"
 #include "vlm_dbtable_ddl.h"
 #include "vlm_dbtables.h"
 #include "vlm_dbxml.h"
@@ -121,6 +123,10 @@ VL_ERROR_CODE table_create_index(Server_Connection *conn, const char *table, con
     }
     char used[kKeywordSize] = "";
     index_keyword(keyword, registration, registered, used);
+    // A registered table's adds table gets its counterpart.
+    if (registered)
+      return dbms(conn, DB_registered_table_create_index(conn->dbms, &registration, columns,
+                                                         unique, ascending, index, used));
     return dbms(conn, DB_table_create_index(conn->dbms, table, columns, unique, ascending, index,
                                             used, DB_TABLE_KIND_BUSINESS));
   });
@@ -129,7 +135,7 @@ VL_ERROR_CODE table_create_index(Server_Connection *conn, const char *table, con
 VL_ERROR_CODE table_create_indexes(Server_Connection *conn, const char *table, int32_t count,
                                    VL_INDEX_DEF *indexes, const char *keyword)
 {
-  if (count < 0 || (count > 0 && !indexes))
+  if (count < 0 || count > INT16_MAX || (count > 0 && !indexes))
     return kBadArgument;
   for (int32_t i = 0; i < count; ++i)
     for (int16_t c = 0; c < indexes[i].num_columns; ++c)
@@ -142,6 +148,9 @@ VL_ERROR_CODE table_create_indexes(Server_Connection *conn, const char *table, i
     }
     char used[kKeywordSize] = "";
     index_keyword(keyword, registration, registered, used);
+    if (registered)
+      return dbms(conn, DB_registered_table_create_indexes(
+                            conn->dbms, &registration, static_cast<int16_t>(count), indexes, used));
     return dbms(conn, DB_table_create_indexes(conn->dbms, table, count, indexes, used,
                                               DB_TABLE_KIND_BUSINESS));
   });
@@ -160,11 +169,12 @@ VL_ERROR_CODE table_delete_index(Server_Connection *conn, const char *table, con
   }
   return change_table(conn, name.c_str(), {.refuse_views = false},
                       [&](const VL_REGINFO &registration, bool registered) {
-                        if (registered) {
-                          if (VL_ERROR_CODE status = check_registered_owner(conn, registration))
-                            return status;
-                        }
-                        return dbms(conn, DB_table_drop_index(conn->dbms, nullptr, index));
+                        if (!registered)
+                          return dbms(conn, DB_table_drop_index(conn->dbms, nullptr, index));
+                        if (VL_ERROR_CODE status = check_registered_owner(conn, registration))
+                          return status;
+                        return dbms(conn, DB_registered_table_drop_index(conn->dbms,
+                                                                         &registration, index));
                       });
 }
 

@@ -37,16 +37,6 @@ VL_ERROR_CODE find_table_layer(Server_Connection *conn, const char *table, bool 
   return status == kLayerMissing ? 0 : failed(conn, status);
 }
 
-// Parts of a table whose removal is not built here: the adds, deletes,
-// row-lock and locator tables of the versioned storage.
-bool has_unbuilt_parts(const VL_REGINFO &registration, bool drop)
-{
-  int32_t unbuilt = kFlagMultiversion | kFlagRowLocks;
-  if (drop)
-    unbuilt |= kFlagLocators;
-  return (registration.flags & unbuilt) != 0;
-}
-
 VL_ERROR_CODE truncate_table(Server_Connection *conn, const char *table,
                              const VL_REGINFO &registration, bool registered)
 {
@@ -127,8 +117,6 @@ extern "C" VL_ERROR_CODE table_delete(Server_Connection *conn, const char *table
     registration = VL_REGINFO{.reg_id = registration.reg_id};
   if (registered && operation_restricted(conn, &registration, kFlagSchemaRestricted) != 0)
     return -289;
-  if (has_unbuilt_parts(registration, drop != 0))
-    return kNotImplemented;
   ExclusiveTableLock lock(conn);
   if (lock_needed) {
     if ((status = lock.take(registration.reg_id)) != 0)

@@ -84,14 +84,14 @@ TEST_F(Registering, ALayerMayNotBeTheRowIdColumn)
   EXPECT_EQ(multiversion, 1);
 }
 
-TEST_F(Registering, ADroppedTablesRegistrationGoesUnlessVersionedStorageHangsOnIt)
+TEST_F(Registering, ADroppedTablesRegistrationGoesWithItsVersionedStorage)
 {
   ASSERT_EQ(register_table_creation(conn.registry, "roads", "DEFAULTS"), 0) << conn.error.err_msg1;
   EXPECT_EQ(stored("count(*)"), "1");
+  // Versioned, but its adds and deletes tables are gone.
   superuser("UPDATE vlm.table_registry SET object_flags = 8 WHERE table_name = 'ROADS'");
   ASSERT_EQ(SM_shared_registration_touch(conn.sm_server), 0);
-  EXPECT_EQ(register_table_deletion(conn.registry, "roads"), -83);
-  EXPECT_EQ(register_table_truncation(conn.registry, "roads"), -83);
+  EXPECT_EQ(register_table_truncation(conn.registry, "roads"), -37);
   EXPECT_EQ(stored("count(*)"), "1");
 
   superuser("UPDATE vlm.table_registry SET object_flags = 0 WHERE table_name = 'ROADS'");

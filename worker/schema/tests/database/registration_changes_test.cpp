@@ -1,15 +1,20 @@
 // Registrations created, altered and deleted by their clients on the live
-// cluster: the checks before anything is written, what is written, and the
-// refusal of a table that still carries a layer.
+// cluster: the checks before anything is written, what is written, the
+// refusal of a table that still carries a layer, and the tables that
+// versioning and row locks make and drop.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "core/db_sda.h"
+#include "core/instance.h"
 #include "schema/registering.h"
 #include "schema/registration_catalogue.h"
+#include "schema/server_callbacks.h"
+#include "schema/tables.h"
 #include "schema/tests/database/system_schema.h"
 #include "schema/tests/database/worker_instance.h"
 #include "vlm_dbtrans.h"
@@ -27,6 +32,8 @@ struct RegistrationChanges : ::testing::Test {
   void SetUp() override
   {
     superuser("DELETE FROM vlm.table_registry");
+    // The DBMS layer reads registered columns through the worker.
+    server_callbacks_fill(&worker.init, &conn);
     worker.open(conn, "registrations");
     db_execute_ddlsql(conn.dbms, "DROP TABLE lakes", 0, DB_EXEC_RESET);
     ASSERT_EQ(db_execute_ddlsql(conn.dbms, "CREATE TABLE lakes (id INTEGER)", 0, DB_EXEC_RESET), 0);
@@ -115,7 +122,7 @@ TEST_F(RegistrationChanges, AlterationWritesTheRecordsFieldsAndRefusesBadFlags)
   } cases[] = {
       {0x8, -169},           // versioning without system row ids
       {0x8000, -178},        // interior edits without versioning
-      {0x8 | 0x2 | 0x1, -83} // versioning needs the adds and deletes tables
+      {0x1, -38},            // a user row-id column the table does not have
   };
   for (const auto &c : cases) {
     VL_REGINFO refused = lakes();
@@ -125,6 +132,280 @@ TEST_F(RegistrationChanges, AlterationWritesTheRecordsFieldsAndRefusesBadFlags)
     EXPECT_EQ(registration_alter(conn.registry, &refused), c.status) << c.flags;
   }
   EXPECT_EQ(stored("description || '|' || object_flags"), "fresh water|0");
+}
+
+// The registered columns the worker holds, handed to the DBMS layer as a
+// copy it frees.
+int32_t serve_registered_columns(void *context, const char *table, void **list, int16_t *count)
+{
+  auto *conn = static_cast<Server_Connection *>(context);
+  VL_COLUMNINFO *columns = nullptr;
+  const VL_ERROR_CODE status = registered_column_get_list(conn->registry, table, &columns, count);
+  *list = nullptr;
+  if (status != 0 || *count == 0)
+    return status;
+  *list = std::malloc(sizeof(VL_COLUMNINFO) * static_cast<size_t>(*count));
+  std::memcpy(*list, columns, sizeof(VL_COLUMNINFO) * static_cast<size_t>(*count));
+  return 0;
+}
+
+TEST_F(RegistrationChanges, ARegisteredColumnTakesItsNewNullability)
+{
+  conn.dbms->init.registered_column_get_list = serve_registered_columns;
+  VL_COLUMNINFO *columns = nullptr;
+  int16_t count = 0;
+  ASSERT_EQ(registered_column_get_list(conn.registry, "LAKES", &columns, &count), 0)
+      << conn.error.err_msg1;
+  ASSERT_EQ(count, 1);
+  VL_COLUMNINFO id = columns[0];
+  ASSERT_EQ(id.column_flags & 0x4, 0x4);
+  id.column_flags &= ~0x4;
+  std::snprintf(id.column_name, sizeof id.column_name, "id");
+  ASSERT_EQ(registered_column_alter(conn.registry, "lakes", &id), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT is_nullable FROM information_schema.columns WHERE table_schema = "
+                      "lower('" + std::string(test_user()) +
+                      "') AND table_name = 'lakes' AND column_name = 'id'"),
+            "NO");
+  ASSERT_EQ(registered_column_get_list(conn.registry, "LAKES", &columns, &count), 0);
+  EXPECT_EQ(columns[0].column_flags & 0x4, 0); // the cached rows were read again
+
+  std::snprintf(id.column_name, sizeof id.column_name, "DEPTH");
+  EXPECT_EQ(registered_column_alter(conn.registry, "lakes", &id), -38);
+  EXPECT_EQ(registered_column_alter(conn.registry, "rivers", &id), -220);
+}
+
+// Whether the test login has the table.
+bool table_exists(const std::string &table)
+{
+  return superuser("SELECT count(*) FROM information_schema.tables WHERE table_schema = lower('" +
+                   std::string(test_user()) + "') AND table_name = lower('" + table + "')") == "1";
+}
+
+struct VersionedRegistrations : RegistrationChanges {
+  void SetUp() override
+  {
+    RegistrationChanges::SetUp();
+    // What earlier cases left: registrations' own tables, sequences and
+    // registered columns.
+    superuser("DELETE FROM vlm.column_registry WHERE owner = '" + std::string(test_user()) + "'");
+    superuser("DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.relname, c.relkind FROM pg_class c "
+              "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = lower('" +
+              std::string(test_user()) +
+              "') AND c.relname ~ '^[adlr][0-9]+$' AND c.relkind IN ('r', 'S') LOOP EXECUTE 'DROP "
+              "' || CASE r.relkind WHEN 'S' THEN 'SEQUENCE ' ELSE 'TABLE ' END || lower('" +
+              std::string(test_user()) + "') || '.' || r.relname || ' CASCADE'; END LOOP; END $$");
+    for (const char *table : {"rivers", "roads"})
+      db_execute_ddlsql(conn.dbms, (std::string("DROP TABLE ") + table).c_str(), 0, DB_EXEC_RESET);
+    ASSERT_EQ(db_execute_ddlsql(conn.dbms,
+                                "CREATE TABLE rivers (objectid INTEGER NOT NULL, name VARCHAR2(20))",
+                                0, DB_EXEC_COMMIT),
+              0);
+  }
+  VL_ERROR_CODE create(const char *table, int32_t flags, VL_REGINFO *made)
+  {
+    *made = VL_REGINFO{};
+    std::memcpy(made->tag, "ReG", 4);
+    std::snprintf(made->table_name, sizeof made->table_name, "%s", table);
+    std::snprintf(made->rowid_column, sizeof made->rowid_column, "OBJECTID");
+    made->flags = flags;
+    made->minimum_id = 1;
+    return registration_create(conn.registry, made);
+  }
+  // The registration's own tables: adds, deletes and row locks.
+  std::string own_tables(int32_t id)
+  {
+    std::string out;
+    for (const char *kind : {"A", "D", "L"})
+      if (table_exists(kind + std::to_string(id)))
+        out += kind;
+    return out;
+  }
+};
+
+TEST_F(VersionedRegistrations, CreationMakesWhatTheFlagsAskFor)
+{
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x8 | 0x20 | 0x3, &rivers), 0) << conn.error.err_msg1;
+  EXPECT_GT(rivers.reg_id, 0);
+  EXPECT_EQ(own_tables(rivers.reg_id), "ADL");
+  EXPECT_EQ(stored("object_flags || '|' || rowid_column || '|' || config_keyword", "RIVERS"),
+            "43|OBJECTID|DEFAULTS");
+  EXPECT_NE(superuser("SELECT count(*) FROM vlm.column_registry WHERE table_name = 'RIVERS'"), "0");
+
+  char **names = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(registration_get_dependent_tables(conn.registry, "rivers", &names, &count), 0);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(std::string(names[0]) + "," + names[1],
+            "A" + std::to_string(rivers.reg_id) + ",D" + std::to_string(rivers.reg_id));
+  registration_free_dependent_tables(names, count);
+}
+
+TEST_F(VersionedRegistrations, CreationTakesBackWhatItMadeWhenAStepFails)
+{
+  VL_REGINFO rivers{};
+  // A layer's table cannot have both versioning and row locks.
+  EXPECT_EQ(create("rivers", 0x4 | 0x8 | 0x20 | 0x3, &rivers), -34);
+  EXPECT_EQ(stored("count(*)", "RIVERS"), "0");
+  for (int32_t id = 1; id < 10; ++id)
+    EXPECT_EQ(own_tables(id), "") << id;
+
+  const struct {
+    const char *table;
+    const char *column;
+    VL_ERROR_CODE status;
+  } refused[] = {{"roads", "OBJECTID", -37}, {"rivers", "NAME", -53}, {"rivers", "GONE", -38}};
+  for (const auto &c : refused) {
+    VL_REGINFO r{};
+    std::memcpy(r.tag, "ReG", 4);
+    std::snprintf(r.table_name, sizeof r.table_name, "%s", c.table);
+    std::snprintf(r.rowid_column, sizeof r.rowid_column, "%s", c.column);
+    r.flags = 0x1;
+    EXPECT_EQ(registration_create(conn.registry, &r), c.status) << c.table << " " << c.column;
+  }
+  EXPECT_EQ(stored("count(*)", "RIVERS"), "0");
+}
+
+TEST_F(VersionedRegistrations, VersioningAndRowLocksAreSwitchedOnAndOff)
+{
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x3, &rivers), 0) << conn.error.err_msg1;
+  const int32_t id = rivers.reg_id;
+  const struct {
+    int32_t flags;
+    const char *tables;
+  } steps[] = {{0x8 | 0x3, "AD"}, {0x8 | 0x20 | 0x3, "ADL"}, {0x20 | 0x3, "L"}, {0x3, ""}};
+  for (const auto &step : steps) {
+    VL_REGINFO change{};
+    ASSERT_EQ(registration_get_by_id(conn.registry, id, &change), 0);
+    change.flags = step.flags;
+    ASSERT_EQ(registration_alter(conn.registry, &change), 0) << step.flags << conn.error.err_msg1;
+    EXPECT_EQ(own_tables(id), step.tables) << step.flags;
+    EXPECT_EQ(stored("object_flags", "RIVERS"), std::to_string(step.flags));
+  }
+}
+
+TEST_F(VersionedRegistrations, AFailedRowLockTableUndoesTheVersioningOfTheSameChange)
+{
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x3, &rivers), 0) << conn.error.err_msg1;
+  const std::string lock_table = "L" + std::to_string(rivers.reg_id);
+  ASSERT_EQ(db_execute_ddlsql(conn.dbms, ("CREATE TABLE " + lock_table + " (x INTEGER)").c_str(),
+                              0, DB_EXEC_COMMIT),
+            0);
+  VL_REGINFO change = rivers;
+  change.flags = 0x8 | 0x20 | 0x3;
+  EXPECT_LT(registration_alter(conn.registry, &change), 0);
+  EXPECT_EQ(own_tables(rivers.reg_id), "L"); // the one made by hand
+  EXPECT_EQ(stored("object_flags", "RIVERS"), "3");
+  db_execute_ddlsql(conn.dbms, ("DROP TABLE " + lock_table).c_str(), 0, DB_EXEC_COMMIT);
+}
+
+TEST_F(VersionedRegistrations, AddingASystemRowidColumnNumbersTheRows)
+{
+  ASSERT_EQ(db_execute_ddlsql(conn.dbms, "INSERT INTO lakes VALUES (7)", 0, DB_EXEC_COMMIT), 0);
+  VL_REGINFO change = lakes();
+  change.flags = 0x3;
+  std::snprintf(change.rowid_column, sizeof change.rowid_column, "objectid");
+  ASSERT_EQ(registration_alter(conn.registry, &change), 0) << conn.error.err_msg1;
+  EXPECT_EQ(stored("rowid_column || '|' || object_flags"), "OBJECTID|3");
+  EXPECT_EQ(superuser("SELECT count(objectid) FROM " + std::string(test_user()) + ".lakes"), "1");
+}
+
+TEST_F(VersionedRegistrations, EmptyingAndDroppingAVersionedTableTakeItsOwnTables)
+{
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x8 | 0x20 | 0x3, &rivers), 0) << conn.error.err_msg1;
+  const std::string adds = std::string(test_user()) + ".a" + std::to_string(rivers.reg_id);
+  superuser("INSERT INTO " + adds + " (objectid, vlm_state_id) VALUES (5, 1)");
+  std::snprintf(conn.user_name, sizeof conn.user_name, "%s", test_user());
+  ASSERT_EQ(table_delete(&conn, "RIVERS", 0), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT count(*) FROM " + adds), "0");
+  EXPECT_EQ(own_tables(rivers.reg_id), "ADL");
+
+  ASSERT_EQ(table_delete(&conn, "RIVERS", 1), 0) << conn.error.err_msg1;
+  EXPECT_EQ(own_tables(rivers.reg_id), "");
+  EXPECT_EQ(stored("count(*)", "RIVERS"), "0");
+  EXPECT_FALSE(table_exists("RIVERS"));
+}
+
+TEST_F(VersionedRegistrations, ColumnsIndexesAndGrantsOfAVersionedTableReachItsAddsTable)
+{
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x8 | 0x3, &rivers), 0) << conn.error.err_msg1;
+  const std::string schema = std::string(test_user());
+  const std::string adds = "a" + std::to_string(rivers.reg_id);
+  auto columns_of = [&](const std::string &table) {
+    return superuser("SELECT string_agg(column_name, ',' ORDER BY column_name) FROM "
+                     "information_schema.columns WHERE table_schema = lower('" +
+                     schema + "') AND table_name = '" + table + "' AND column_name = 'depth'");
+  };
+  std::snprintf(conn.user_name, sizeof conn.user_name, "%s", test_user());
+  VL_COLUMN_DEF depth{};
+  std::snprintf(depth.column_name, sizeof depth.column_name, "DEPTH");
+  depth.vlm_type = 4; // 64-bit float
+  depth.nulls_allowed = 1;
+  depth.row_id_type = 3;
+  ASSERT_EQ(table_add_column(&conn, "RIVERS", &depth), 0) << conn.error.err_msg1;
+  EXPECT_EQ(columns_of("rivers"), "depth");
+  EXPECT_EQ(columns_of(adds), "depth");
+
+  ASSERT_EQ(table_create_index(&conn, "RIVERS", "NAME", 0, 1, "RIVERS_NAME_IX", ""), 0)
+      << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT string_agg(tablename, ',' ORDER BY tablename) FROM pg_indexes "
+                      "WHERE schemaname = lower('" +
+                      schema + "') AND indexname LIKE 'rivers_name_ix%'"),
+            adds + ",rivers");
+  ASSERT_EQ(table_delete_index(&conn, "RIVERS", "RIVERS_NAME_IX"), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT count(*) FROM pg_indexes WHERE schemaname = lower('" + schema +
+                      "') AND indexname LIKE 'rivers_name_ix%'"),
+            "0");
+
+  ASSERT_EQ(table_grant_access(&conn, "RIVERS", 0x02, 0, "PUBLIC"), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT has_table_privilege('public', '" + schema + "." + adds +
+                      "', 'SELECT')"),
+            "t");
+  ASSERT_EQ(table_revoke_access(&conn, "RIVERS", 0x02, "PUBLIC"), 0) << conn.error.err_msg1;
+
+  ASSERT_EQ(table_drop_column(&conn, "RIVERS", "DEPTH"), 0) << conn.error.err_msg1;
+  EXPECT_EQ(columns_of("rivers"), "");
+  EXPECT_EQ(columns_of(adds), "");
+}
+
+TEST_F(VersionedRegistrations, RevokingAllButReadingTakesTheGranteesRowLocks)
+{
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x20 | 0x3, &rivers), 0) << conn.error.err_msg1;
+  superuser("CREATE ROLE reader");
+  const std::string locks =
+      std::string(test_user()) + ".l" + std::to_string(rivers.reg_id);
+  superuser("INSERT INTO " + locks + " (row_id, user_name) VALUES (1, 'READER'), (2, 'OTHER')");
+  std::snprintf(conn.user_name, sizeof conn.user_name, "%s", test_user());
+  ASSERT_EQ(table_grant_access(&conn, "RIVERS", 0x02 | 0x04, 0, "READER"), 0)
+      << conn.error.err_msg1;
+  // Revoking a writing privilege keeps the locks; revoking the rest takes them.
+  ASSERT_EQ(table_revoke_access(&conn, "RIVERS", 0x04, "READER"), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT string_agg(user_name, ',' ORDER BY row_id) FROM " + locks),
+            "READER,OTHER");
+  ASSERT_EQ(table_revoke_access(&conn, "RIVERS", 0x02, "READER"), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT string_agg(user_name, ',' ORDER BY row_id) FROM " + locks), "OTHER");
+}
+
+TEST_F(VersionedRegistrations, AVersionsEditsAreWrittenIntoTheBusinessTable)
+{
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x8 | 0x3, &rivers), 0) << conn.error.err_msg1;
+  const std::string schema = std::string(test_user());
+  superuser("INSERT INTO " + schema + ".rivers VALUES (1, 'old')");
+  superuser("INSERT INTO " + schema + ".a" + std::to_string(rivers.reg_id) +
+            " (objectid, name, vlm_state_id) VALUES (9, 'new', 0)");
+  EXPECT_EQ(registration_make_single_version(conn.registry, "VLM.NO_SUCH_VERSION", &rivers),
+            -126);
+  ASSERT_EQ(registration_make_single_version(conn.registry, "VLM.DEFAULT", &rivers), 0)
+      << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT string_agg(objectid || ':' || name, ',' ORDER BY objectid) FROM " +
+                      schema + ".rivers"),
+            "1:old,9:new");
 }
 
 } // namespace

@@ -171,6 +171,42 @@ TEST_F(TableOperations, DeletingAViewDropsTheView)
   EXPECT_EQ(exists("PARCELS"), "1");
 }
 
+TEST_F(TableOperations, AViewIsMadeRegisteredWithItsColumnsAndKeepsToOneClause)
+{
+  ASSERT_EQ(make_parcels(), 0) << conn.error.err_msg1;
+  char parcels[] = "PARCELS";
+  char *tables[] = {parcels};
+  char pid[] = "PID", pname[] = "PNAME", id[] = "ID", name[] = "NAME";
+  char *view_columns[] = {pid, pname};
+  char *table_columns[] = {id, name};
+  for (const char *where : {"1=1) OR (1=1", "id > 1; DROP TABLE parcels", "id > 1 --"}) {
+    std::string text = where;
+    VL_SQL_CONSTRUCT construct{1, tables, text.data()};
+    EXPECT_EQ(table_create_view(&conn, "PARCEL_VIEW", 2, 2, view_columns, table_columns,
+                                &construct),
+              -66)
+        << where;
+  }
+  EXPECT_EQ(exists("PARCEL_VIEW"), "0");
+
+  std::string where = "id > 1";
+  VL_SQL_CONSTRUCT construct{1, tables, where.data()};
+  ASSERT_EQ(table_create_view(&conn, "PARCEL_VIEW", 2, 2, view_columns, table_columns, &construct),
+            0)
+      << conn.error.err_msg1;
+  EXPECT_EQ(exists("PARCEL_VIEW"), "1");
+  EXPECT_EQ(superuser("SELECT object_flags || '|' || config_keyword FROM vlm.table_registry WHERE "
+                      "table_name = 'PARCEL_VIEW'"),
+            "128|DEFAULTS");
+  EXPECT_EQ(superuser("SELECT string_agg(column_name, ',' ORDER BY column_name) FROM "
+                      "vlm.column_registry WHERE table_name = 'PARCEL_VIEW'"),
+            "PID,PNAME");
+  // A second view of that name changes nothing.
+  EXPECT_EQ(table_create_view(&conn, "PARCEL_VIEW", 2, 2, view_columns, table_columns, &construct),
+            -238);
+  EXPECT_EQ(registered("PARCEL_VIEW"), "1");
+}
+
 TEST_F(TableOperations, ARenameCarriesTheRegistrationAndATakenNameChangesNothing)
 {
   ASSERT_EQ(make_parcels(), 0) << conn.error.err_msg1;

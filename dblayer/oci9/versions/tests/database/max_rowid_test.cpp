@@ -66,7 +66,7 @@ TEST_F(MaxRowid, TheAddsTableCountsBelowItsLimitForMultiversionedTables)
 TEST_F(MaxRowid, AMissingTableIsRecordedAs942)
 {
   reg.flags = VL_REG_MULTIVERSION;
-  reg.reg_id = 8;
+  reg.reg_id = 908; // no test of this program makes A908
   uint32_t id = 1;
   EXPECT_EQ(DB_registered_table_get_max_rowid(db.get(), &reg, &id), -51);
   EXPECT_EQ(db->error.ext_error, 942);

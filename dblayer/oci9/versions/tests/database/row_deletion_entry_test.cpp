@@ -47,7 +47,7 @@ TEST_F(RowDeletionEntry, TheDeletedVersionAndTheDeletingStateAreRecorded)
 
 TEST_F(RowDeletionEntry, FailuresAreRecordedAndUnsafeOwnersRefused)
 {
-  registration.reg_id = 8; // no deletes table
+  registration.reg_id = 908; // no test of this program makes D908
   EXPECT_EQ(DB_registered_table_insert_delete_row(db.get(), &registration, 42, 3, 9), -51);
   EXPECT_EQ(db->error.ext_error, 942);
   EXPECT_NE(std::string(db->error.err_msg1), "");

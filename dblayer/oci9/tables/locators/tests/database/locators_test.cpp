@@ -14,6 +14,7 @@
 #include "tables/locators/locator_rows.h"
 #include "vlm_build_paths.h"
 #include "vlm_dblocators.h"
+#include "vlm_dbregistration_checks.h"
 #include "vlm_dbsetup.h"
 
 namespace vlmdb::test
@@ -252,6 +253,38 @@ TEST_F(Locators, DeleteDetachesTablesAttachedToItAlone)
   count = 0;
   EXPECT_EQ(DB_sp_vlmlocators_def_delete(db.get(), 5, &ids, &count), -275);
   EXPECT_EQ(count, 0);
+}
+
+TEST_F(Locators, ATablesLocatorsAreListedAndTheLastOneDetachedSaysSo)
+{
+  VL_REGINFO parcels{};
+  std::strcpy(parcels.owner, test_user());
+  std::strcpy(parcels.table_name, "PARCELS");
+  int32_t *ids = reinterpret_cast<int32_t *>(1);
+  int32_t count = -1;
+  ASSERT_EQ(DB_registered_table_get_locator(db.get(), &parcels, &ids, &count), 0);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(ids, nullptr);
+
+  attach("PARCELS", 4, 1);
+  attach("PARCELS", 9, 2);
+  attach("ROADS", 4, 3);
+  ASSERT_EQ(DB_registered_table_get_locator(db.get(), &parcels, &ids, &count), 0)
+      << db->error.err_msg1;
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(std::vector<int32_t>(ids, ids + 2), (std::vector<int32_t>{4, 9}));
+  std::free(ids);
+
+  int32_t last = -1;
+  ASSERT_EQ(DB_registered_table_delete_locator(db.get(), &parcels, 4, &last), 0)
+      << db->error.err_msg1;
+  EXPECT_EQ(last, 0);
+  ASSERT_EQ(DB_registered_table_delete_locator(db.get(), &parcels, 9, &last), 0);
+  EXPECT_EQ(last, 1);
+  ASSERT_EQ(db_transaction_commit(db.get()), 0);
+  EXPECT_EQ(superuser("SELECT string_agg(object_name || ':' || prop_value, ',' ORDER BY "
+                      "record_id) FROM vlm.metadata"),
+            "ROADS:4");
 }
 
 } // namespace

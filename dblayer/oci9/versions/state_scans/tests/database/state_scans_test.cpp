@@ -311,6 +311,23 @@ TEST_F(CurrentLayout, TheLineageStatementClosedByTheBudgetIsPreparedAgain)
   EXPECT_FALSE(db_lineage_cache_loaded(admin.get()));
 }
 
+TEST_F(CurrentLayout, TheParentageScanReadsEveryStateAcrossItsBatches)
+{
+  sql("DELETE FROM vlm.states");
+  sql("INSERT INTO vlm.states SELECT g, 'A', '2020-01-02', NULL, g / 2, 0 FROM "
+      "generate_series(1, 250) g");
+  std::vector<std::pair<int32_t, int32_t>> rows;
+  int32_t state = 0, parent = 0;
+  int32_t status = db_state_parentage_scan(admin.get(), DB_SCAN_OPEN, &state, &parent);
+  for (; status == 0; status = db_state_parentage_scan(admin.get(), DB_SCAN_NEXT, &state, &parent))
+    rows.emplace_back(state, parent);
+  EXPECT_EQ(status, DB_SCAN_END);
+  ASSERT_EQ(rows.size(), 250u);
+  for (int32_t i : {0, 99, 100, 199, 200, 249})
+    EXPECT_EQ(rows[i], std::make_pair(i + 1, (i + 1) / 2)) << i;
+  EXPECT_EQ(db_state_parentage_scan(admin.get(), DB_SCAN_NEXT, &state, &parent), -14);
+}
+
 TEST_F(CurrentLayout, TheScanOfAllStatesInOrderLoadsTheLineageCache)
 {
   EXPECT_EQ(scan("1 = 1 ORDER BY state_id"), all);
