@@ -1,10 +1,9 @@
 // XML index templates and XML columns as a client reaches them: through
 // the listener, a worker and the live cluster, with the public calls. A
 // template of two tags, an XML column that uses it, documents written into
-// it through a buffered stream and indexed, a document whose value
-// contradicts its tag, and the column removed with its storage while the
-// template stays; a dropped table takes its XML storage. The worker's
-// queries do not take XPath constraints yet (-83).
+// it through a buffered stream, indexed and searched by XPath, a document
+// whose value contradicts its tag, and the column removed with its storage
+// while the template stays; a dropped table takes its XML storage.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -32,7 +31,6 @@ using namespace hub_test;
 
 constexpr char kTable[] = "E2E_XML_PARTS";
 constexpr char kTemplate[] = "E2E_PARTS_T";
-constexpr VL_ERROR_CODE kNotBuilt = -83;
 
 constexpr int32_t kDocuments = 100;
 
@@ -178,7 +176,7 @@ TEST_F(XmlColumns, ATemplateAndAColumnAreMadeSearchedAndRemoved)
   EXPECT_EQ(indexed_values(column_id), "100 5050 100 5050");
   ASSERT_EQ(VL_stream_free(stream), 0);
 
-  // Its queries do not take XPath constraints yet.
+  // An XPath constraint selects the documents whose b is above 50.
   VL_QUERYINFO *query = nullptr;
   ASSERT_EQ(VL_queryinfo_create(&query), 0);
   char table_name[sizeof kTable];
@@ -189,7 +187,12 @@ TEST_F(XmlColumns, ATemplateAndAColumnAreMadeSearchedAndRemoved)
   EXPECT_EQ(VL_queryinfo_set_columns(query, 1, ids), 0);
   EXPECT_EQ(VL_queryinfo_set_xpath_constraint(query, kTable, "DOC", "/a[b > 50]"), 0);
   ASSERT_EQ(VL_stream_create(conn, &stream), 0);
-  EXPECT_EQ(VL_stream_query_with_info(stream, query), kNotBuilt);
+  ASSERT_EQ(VL_stream_query_with_info(stream, query), 0) << conn->error.err_msg1;
+  ASSERT_EQ(VL_stream_execute(stream), 0);
+  int32_t found = 0;
+  while (VL_stream_fetch(stream) == 0)
+    ++found;
+  EXPECT_EQ(found, 50);
   VL_stream_free(stream);
   VL_queryinfo_free(query);
 

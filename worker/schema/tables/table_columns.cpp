@@ -8,6 +8,7 @@
 
 #include "schema/layers.h"
 #include "schema/rasters.h"
+#include "schema/registering.h"
 #include "schema/tables.h"
 #include "schema/tables/registered_changes.h"
 #include "schema/tables/table_steps.h"
@@ -51,8 +52,8 @@ VL_ERROR_CODE column_type(Server_Connection *conn, const char *table, const char
 }
 
 // The layer, raster column or XML column the column holds goes first.
-VL_ERROR_CODE remove_complex_column(Server_Connection *conn, const char *table,
-                                    const char *column, int32_t type)
+VL_ERROR_CODE remove_complex_column(Server_Connection *conn, const char *table, const char *column,
+                                    int32_t type)
 {
   switch (type) {
   case VL_COLUMN_RASTER:
@@ -78,7 +79,12 @@ VL_ERROR_CODE table_add_column(Server_Connection *conn, const char *table, VL_CO
     if (column->vlm_type == VL_COLUMN_XML)
       return kInvalidType;
     // The adds table takes the column too; a NOT NULL UUID column is filled.
-    return dbms(conn, DB_registered_table_add_column(conn->dbms, &registration, column));
+    if (VL_ERROR_CODE status =
+            dbms(conn, DB_registered_table_add_column(conn->dbms, &registration, column));
+        status != 0)
+      return status;
+    // The column registry follows, and the connection's cached columns go.
+    return register_columns_updated(conn->registry, table, column);
   });
 }
 
@@ -98,7 +104,11 @@ VL_ERROR_CODE table_drop_column(Server_Connection *conn, const char *table, cons
     VL_COLUMN_DEF dropped{};
     std::snprintf(dropped.column_name, sizeof dropped.column_name, "%s", column);
     dropped.vlm_type = type;
-    return dbms(conn, DB_registered_table_drop_column(conn->dbms, &registration, &dropped));
+    if (VL_ERROR_CODE status =
+            dbms(conn, DB_registered_table_drop_column(conn->dbms, &registration, &dropped));
+        status != 0)
+      return status;
+    return register_columns_updated(conn->registry, table, nullptr);
   });
 }
 
