@@ -84,7 +84,7 @@ VL_ERROR_CODE table_add_column(Server_Connection *conn, const char *table, VL_CO
         status != 0)
       return status;
     // The column registry follows, and the connection's cached columns go.
-    return register_columns_updated(conn->registry, table, column);
+    return register_columns_updated(conn->registry, table, nullptr);
   });
 }
 

@@ -67,7 +67,7 @@ struct LockRequests : ::testing::Test {
     for (const std::string &sql :
          {std::string("DROP TABLE IF EXISTS ") + DB_TEST_USER + ".owned",
           std::string("DROP TABLE IF EXISTS ") + DB_TEST_USER + ".owned_rows",
-          std::string("DROP TABLE IF EXISTS ") + other_user() + ".shown",
+          std::string("DROP TABLE IF EXISTS ") + other_user() + ".shown CASCADE",
           std::string("CREATE TABLE ") + DB_TEST_USER + ".owned (objectid INTEGER)",
           std::string("ALTER TABLE ") + DB_TEST_USER + ".owned OWNER TO " + DB_TEST_USER,
           std::string("CREATE TABLE ") + DB_TEST_USER + ".owned_rows (objectid INTEGER)",

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <string>
+#include <strings.h>
 
 #include "gk_coordref.h"
 #include "schema/definitions/hub_definitions.h"
@@ -62,11 +62,13 @@ struct TableOperations : ::testing::Test {
     std::snprintf(c.user_name, sizeof c.user_name, "%s", test_user());
     c.peer_release = 91003;
   }
-  VL_ERROR_CODE make_parcels()
+  // A table of parcels; a name of its own where another test's layer on
+  // PARCELS may still be cached.
+  VL_ERROR_CODE make_parcels(const char *name = "PARCELS")
   {
     VL_COLUMN_DEF columns[] = {column("ID", VL_COLUMN_INT32), column("NAME", VL_COLUMN_STRING, 20),
                                column("AREA", VL_COLUMN_FLOAT64)};
-    return table_create(&conn, "PARCELS", 3, columns, "");
+    return table_create(&conn, name, 3, columns, "");
   }
   std::string registered(const char *table)
   {
@@ -110,29 +112,29 @@ struct TableOperations : ::testing::Test {
 
 TEST_F(TableOperations, ATableIsMadeRegisteredChangedAndDroppedWithItsRegistration)
 {
-  ASSERT_EQ(make_parcels(), 0) << conn.error.err_msg1;
-  EXPECT_EQ(registered("PARCELS"), "1");
-  EXPECT_EQ(described(conn, "PARCELS"), "0 ID:2 NAME:5 AREA:4");
-  EXPECT_TRUE(listed("PARCELS"));
+  ASSERT_EQ(make_parcels("PARCEL_LIFE"), 0) << conn.error.err_msg1;
+  EXPECT_EQ(registered("PARCEL_LIFE"), "1");
+  EXPECT_EQ(described(conn, "PARCEL_LIFE"), "0 ID:2 NAME:5 AREA:4");
+  EXPECT_TRUE(listed("PARCEL_LIFE"));
   int32_t permissions = 0;
-  EXPECT_EQ(table_get_permissions(&conn, "PARCELS", &permissions), 0);
+  EXPECT_EQ(table_get_permissions(&conn, "PARCEL_LIFE", &permissions), 0);
   EXPECT_EQ(permissions, 30);
 
   VL_COLUMN_DEF owner = column("OWNER_NAME", VL_COLUMN_STRING, 30);
-  ASSERT_EQ(table_add_column(&conn, "PARCELS", &owner), 0) << conn.error.err_msg1;
-  EXPECT_EQ(described(conn, "PARCELS"), "0 ID:2 NAME:5 AREA:4 OWNER_NAME:5");
-  ASSERT_EQ(table_drop_column(&conn, "PARCELS", "NAME"), 0) << conn.error.err_msg1;
-  EXPECT_EQ(described(conn, "PARCELS"), "0 ID:2 AREA:4 OWNER_NAME:5");
+  ASSERT_EQ(table_add_column(&conn, "PARCEL_LIFE", &owner), 0) << conn.error.err_msg1;
+  EXPECT_EQ(described(conn, "PARCEL_LIFE"), "0 ID:2 NAME:5 AREA:4 OWNER_NAME:5");
+  ASSERT_EQ(table_drop_column(&conn, "PARCEL_LIFE", "NAME"), 0) << conn.error.err_msg1;
+  EXPECT_EQ(described(conn, "PARCEL_LIFE"), "0 ID:2 AREA:4 OWNER_NAME:5");
 
-  superuser(std::string("INSERT INTO ") + test_user() + ".parcels (id) VALUES (1), (2)");
-  ASSERT_EQ(table_delete(&conn, "PARCELS", 0), 0) << conn.error.err_msg1;
-  EXPECT_EQ(superuser(std::string("SELECT count(*) FROM ") + test_user() + ".parcels"), "0");
-  EXPECT_EQ(registered("PARCELS"), "1");
+  superuser(std::string("INSERT INTO ") + test_user() + ".parcel_life (id) VALUES (1), (2)");
+  ASSERT_EQ(table_delete(&conn, "PARCEL_LIFE", 0), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser(std::string("SELECT count(*) FROM ") + test_user() + ".parcel_life"), "0");
+  EXPECT_EQ(registered("PARCEL_LIFE"), "1");
 
-  ASSERT_EQ(table_delete(&conn, "PARCELS", 1), 0) << conn.error.err_msg1;
-  EXPECT_EQ(exists("PARCELS"), "0");
-  EXPECT_EQ(registered("PARCELS"), "0");
-  EXPECT_EQ(table_delete(&conn, "PARCELS", 1), -37);
+  ASSERT_EQ(table_delete(&conn, "PARCEL_LIFE", 1), 0) << conn.error.err_msg1;
+  EXPECT_EQ(exists("PARCEL_LIFE"), "0");
+  EXPECT_EQ(registered("PARCEL_LIFE"), "0");
+  EXPECT_EQ(table_delete(&conn, "PARCEL_LIFE", 1), -37);
 }
 
 TEST_F(TableOperations, AnXmlColumnIsRefusedAndNothingIsMade)
@@ -182,9 +184,8 @@ TEST_F(TableOperations, AViewIsMadeRegisteredWithItsColumnsAndKeepsToOneClause)
   for (const char *where : {"1=1) OR (1=1", "id > 1; DROP TABLE parcels", "id > 1 --"}) {
     std::string text = where;
     VL_SQL_CONSTRUCT construct{1, tables, text.data()};
-    EXPECT_EQ(table_create_view(&conn, "PARCEL_VIEW", 2, 2, view_columns, table_columns,
-                                &construct),
-              -66)
+    EXPECT_EQ(
+        table_create_view(&conn, "PARCEL_VIEW", 2, 2, view_columns, table_columns, &construct), -66)
         << where;
   }
   EXPECT_EQ(exists("PARCEL_VIEW"), "0");
