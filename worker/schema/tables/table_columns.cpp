@@ -83,8 +83,11 @@ VL_ERROR_CODE table_add_column(Server_Connection *conn, const char *table, VL_CO
             dbms(conn, DB_registered_table_add_column(conn->dbms, &registration, column));
         status != 0)
       return status;
-    // The column registry follows, and the connection's cached columns go.
-    return register_columns_updated(conn->registry, table, nullptr);
+    // The column registry follows, and the connection's cached columns go;
+    // a UUID column is recorded by its definition, since the database
+    // describes it as text.
+    return register_columns_updated(conn->registry, table,
+                                    column->vlm_type == VL_COLUMN_UUID ? column : nullptr);
   });
 }
 

@@ -149,9 +149,15 @@ int32_t serve_registered_columns(void *context, const char *table, void **list, 
   return 0;
 }
 
+void free_served_columns(int16_t, void *list)
+{
+  std::free(list);
+}
+
 TEST_F(RegistrationChanges, ARegisteredColumnTakesItsNewNullability)
 {
   conn.dbms->init.registered_column_get_list = serve_registered_columns;
+  conn.dbms->init.registered_column_free_list = free_served_columns;
   VL_COLUMNINFO *columns = nullptr;
   int16_t count = 0;
   ASSERT_EQ(registered_column_get_list(conn.registry, "LAKES", &columns, &count), 0)
