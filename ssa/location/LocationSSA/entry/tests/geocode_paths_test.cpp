@@ -81,7 +81,7 @@ TEST_F(GeocodePaths, PathsResolveInsideTheGeocodingFolders)
        {{"Ref.File", "streets.qrn"}, {"DefaultPath", home_path + "/geocode"}},
        0},
       {"a street file with no folder", {{"Ref.File", "streets.qrn"}}, LE_INVALID_PROPERTY_VALUE},
-      {"a street file outside", {{"Ref.File", "/tmp/streets.qrn"}}, LE_INVALID_PROPERTY_VALUE},
+      {"a street file outside", {{"Ref.File", "/srv/elsewhere/streets.qrn"}}, LE_INVALID_PROPERTY_VALUE},
       {"a default folder outside",
        {{"Ref.File", "s.qrn"}, {"DefaultPath", "/tmp"}},
        LE_INVALID_PROPERTY_VALUE},
@@ -115,7 +115,7 @@ TEST_F(GeocodePaths, ARefusedPathStopsTheRequestBeforeAnyLocatorIsMade)
 TEST_F(GeocodePaths, LibrariesLoadOnlyFromTheAllowList)
 {
   fs::create_symlink(vlm_build::fake_geocoder, home.file("lib/libunlisted.so"));
-  for (const char *library : {"unlisted", "../lib/fakegeocoder", "/tmp/fakegeocoder"}) {
+  for (const char *library : {"unlisted", "../lib/fakegeocoder", "/srv/elsewhere/fakegeocoder"}) {
     void *handle = nullptr;
     Pairs pairs = geocoder();
     pairs[0].second = library;
