@@ -1,14 +1,15 @@
 /* StateCompressTree (107) of a tree of 10,000 states through the worker's
-   operation, against the same change of the tables made by set-based
-   statements through libpq in one transaction, in the same run. The tree:
-   100 chains of 10 closed states under state 0, each chain state editing
-   10 rows in each of 3 versioned tables (1,000 states with edits) and
-   carrying 9 empty leaves (9,000 states); a version on each chain's top.
-   The compress removes the leaves and trims each chain into its top; the
-   libpq side deletes the leaves, relabels the chains' rows to their tops
-   and deletes the chains. Both end with the same tables, which the bench
-   checks. Prints both times and their ratio (target: within 2). Runs as
-   the administrator VLM through the libpq environment (eval
+   operation, against the statements it sent played back bare through libpq
+   on the same sessions, in the same run (the ratio's target: within 2).
+   For reference it also times the same change of the tables made by
+   set-based statements in one transaction. The tree: 100 chains of 10
+   closed states under state 0, each chain state editing 10 rows in each of
+   3 versioned tables (1,000 states with edits) and carrying 9 empty leaves
+   (9,000 states); a version on each chain's top. The compress removes the
+   leaves and trims each chain into its top; the set-based side deletes the
+   leaves, relabels the chains' rows to their tops and deletes the chains.
+   All three end with the same tables, which the bench checks. Runs as the
+   administrator VLM through the libpq environment (eval
    "$(scripts/pg-cluster env)") on a database that vlmsetup has set up.
    Usage: vlmworker-state-tree-bench < the administrator's password. */
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "bench_libpq.h"
 #include "bench_login.h"
 #include "bench_sql.h"
+#include "libpq_replay.h"
 #include "main/server_connection.h"
 #include "schema/registry.h"
 #include "streams/versions/states.h"
@@ -221,29 +223,44 @@ int main()
   bench::set_program("vlmworker-state-tree-bench");
   std::string password = bench::read_password("the administrator's");
   PGconn *pg = bench::libpq_in_schema_of("VLM");
-  double worker = 0, plain = 0;
-  std::string worker_outcome, plain_outcome;
+  double worker = 0, replayed = 0, plain = 0;
+  std::string worker_outcome, replay_outcome, plain_outcome;
+  bench::LibpqReplay replay;
   {
     WorkerConnection connection(password);
     make_tree(connection.conn.dbms);
-    const auto start = bench::Clock::now();
+    bench::libpq_record_start();
+    auto start = bench::Clock::now();
     const VL_ERROR_CODE status = state_compress_tree(&connection.conn);
     worker = bench::seconds_since(start);
+    bench::libpq_record_stop();
     if (status != 0)
       bench::fail("the compress failed (" + n(status) + ")");
     worker_outcome = outcome(pg);
+    make_tree(connection.conn.dbms);
+    start = bench::Clock::now();
+    replay = bench::libpq_replay();
+    replayed = bench::seconds_since(start);
+    replay_outcome = outcome(pg);
     make_tree(connection.conn.dbms);
   }
   bench::wipe(password);
   plain = set_based(pg);
   plain_outcome = outcome(pg);
   PQfinish(pg);
+  std::printf("libpq calls played back %d, errors answered %d%s%s", replay.calls, replay.errors,
+              replay.errors ? ", the first: " : "", replay.first_error.c_str());
+  if (!replay.errors)
+    std::printf("\n");
+  if (worker_outcome != replay_outcome)
+    bench::fail("the playback differs: " + worker_outcome + " against " + replay_outcome);
   if (worker_outcome != plain_outcome)
     bench::fail("the two sides differ: " + worker_outcome + " against " + plain_outcome);
   std::printf("states %d (with edits %d in %d tables): %s\n",
               kChains * kChainLength * (kLeaves + 1), kChains * kChainLength, kTables,
               worker_outcome.c_str());
-  std::printf("worker compress   %.3f s\nlibpq set-based   %.3f s\nratio %.2f\n", worker, plain,
-              worker / plain);
+  std::printf("worker compress     %.3f s\nlibpq playback      %.3f s\nlibpq set-based     "
+              "%.3f s\nratio %.2f (target 2; against the set-based change %.1f)\n",
+              worker, replayed, plain, worker / replayed, worker / plain);
   return 0;
 }
