@@ -11,6 +11,7 @@
 #include "runtime/registrations/rowid_pipe.h"
 #include "runtime/registrations/tests/database/registry_fixture.h"
 #include "runtime/server_cache/server_record.h"
+#include "tables/raster_columns/tests/database/raster_catalogue.h"
 #include "vlm_dbregistry.h"
 #include "vlm_dbsequence.h"
 #include "vlm_files.h"
@@ -330,6 +331,35 @@ TEST_F(RegistrationCache, AClearedRegistrationLosesItsSequence)
   // Already gone counts as dropped.
   EXPECT_EQ(SM_shared_registration_clear(w.server, 3706), 0);
   EXPECT_EQ(SM_shared_registration_clear(w.server, 3799), -220);
+}
+
+TEST_F(RegistrationCache, ASetRegistrationWithARasterColumnGetsItsTwoSequences)
+{
+  superuser(raster_catalogue_sql());
+  superuser(raster_column_row_sql(3721, test_user(), "PARCELS", "RASTER"));
+  superuser("UPDATE vlm.raster_columns SET minimum_id = 100");
+  for (const char *sql : {"DROP TABLE vlm_ras_3721", "DROP TABLE vlm_bnd_3721"})
+    db_execute_ddlsql(w.instance, sql, 0, DB_EXEC_RESET);
+  run("CREATE TABLE vlm_ras_3721 (raster_id INTEGER)");
+  run("CREATE TABLE vlm_bnd_3721 (rasterband_id INTEGER)");
+  run("INSERT INTO vlm_ras_3721 VALUES (57)");
+  run("INSERT INTO vlm_bnd_3721 VALUES (7)");
+  register_parcels(3702, 0x40);
+  VL_REGINFO r{};
+  ASSERT_EQ(SM_shared_registration_get(w.server, 3702, &r), 0);
+  ASSERT_EQ(SM_shared_registration_set(w.server, 3702, &r), 0) << w.instance->error.err_msg1;
+  EXPECT_EQ(sequence("vlm_rid_3721", "start_value"), "100") << "at the column's minimum id";
+  EXPECT_EQ(sequence("vlm_bid_3721", "start_value"), "8") << "past the largest band id";
+  EXPECT_EQ(sequence("vlm_rid_3721", "increment_by"), "1");
+  // Present sequences are left as they are.
+  ASSERT_EQ(SM_shared_registration_set(w.server, 3702, &r), 0) << w.instance->error.err_msg1;
+  EXPECT_EQ(sequence("vlm_bid_3721", "start_value"), "8");
+  // A registration whose raster column is not in the catalogue has none to
+  // make.
+  superuser("DELETE FROM vlm.raster_columns");
+  EXPECT_EQ(SM_shared_registration_set(w.server, 3702, &r), 0) << w.instance->error.err_msg1;
+  for (const char *sql : {"DROP TABLE vlm_ras_3721", "DROP TABLE vlm_bnd_3721"})
+    db_execute_ddlsql(w.instance, sql, 0, DB_EXEC_RESET);
 }
 
 // Operations on a registration: one that changes nothing, one that asks
