@@ -16,6 +16,7 @@
 #include "vlm_dbsequence.h"
 #include "vlm_files.h"
 #include "vlm_smserver.h"
+#include "vlm_smxml_ids.h"
 
 namespace vlmdb::test::registration_cache_test
 {
@@ -468,6 +469,37 @@ TEST_F(RegistrationCache, XmlDocumentIdsRestartAboveTheLoadedDocuments)
   EXPECT_EQ(SM_xml_set_id_start(w.server, &r, "DOC", 3731, 5), -37);
   std::strcpy(r.owner, "X\" OR 1=1");
   EXPECT_EQ(SM_xml_set_id_start(w.server, &r, "DOC", 3731, 5), -66);
+}
+
+TEST_F(RegistrationCache, XmlDocumentIdsComeInBlocksOfTheSequence)
+{
+  run("CREATE TABLE vlm_xml_doc3731 (vlm_xml_id INTEGER)");
+  run("INSERT INTO vlm_xml_doc3731 VALUES (40)");
+  const std::string owner = test_user();
+  // Missing: the owner makes it above the largest document id.
+  int32_t id = 0;
+  ASSERT_EQ(SM_xml_get_id_range(w.server, 3731, owner.c_str(), 1, &id), 0)
+      << w.instance->error.err_msg1;
+  EXPECT_EQ(id, 41);
+  EXPECT_EQ(sequence("xml_doc3731_id_generator", "increment_by"), "10");
+  EXPECT_EQ(sequence("xml_doc3731_id_generator", "cache_size"), "1");
+  // The rest of the block, one by one, then a new block.
+  std::vector<int32_t> ids;
+  for (int32_t i = 0; i < 10; ++i) {
+    ASSERT_EQ(SM_xml_get_id_range(w.server, 3731, owner.c_str(), 1, &id), 0);
+    ids.push_back(id);
+  }
+  EXPECT_EQ(ids, (std::vector<int32_t>{42, 43, 44, 45, 46, 47, 48, 49, 50, 51}));
+  // A negative count drops the block: the next id starts the next block.
+  ASSERT_EQ(SM_xml_get_id_range(w.server, 3731, owner.c_str(), -1, &id), 0);
+  EXPECT_EQ(id, 0);
+  ASSERT_EQ(SM_xml_get_id_range(w.server, 3731, owner.c_str(), 1, &id), 0);
+  EXPECT_EQ(id, 61);
+  // Another owner's missing sequence is not made.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(SM_xml_get_id_range(w.server, 3732, "SOMEONE", 1, &id), -51);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("No sequence exists for xml column 3732."), std::string::npos) << log;
 }
 
 } // namespace
