@@ -140,9 +140,10 @@ int32_t db_make_normal_clause(DB_INSTANCE *instance, DB_STREAM *stream, StateFil
 {
   if (!filter->lineage_list)
     return -66;
-  // The spatial pieces are the query's search over the stream's layer.
-  if (layer && (!stream || !stream->layer))
-    return -66;
+  // The spatial pieces are the search of the stream's layer: without a
+  // stream (a size estimate) they are left out.
+  if (!stream || !stream->layer)
+    layer = nullptr;
   const bool sdo_condition = layer && db_stream_shapes_in_sdo_column(stream);
   NormalView view{instance, stream,        layer, *filter, filter->tables[table_index],
                   sl_join != 0, sdo_condition, {},    {},      {}};

@@ -151,10 +151,7 @@ TEST_F(StateSelectClause, KindsWithoutAViewAreRefused)
     EXPECT_EQ(status, -66) << kind;
   }
   filter.kind = STATE_FILTER_NORMAL;
-  VL_LAYERINFO layer{};
   int32_t status = 0;
-  view(&status, nullptr, &layer);
-  EXPECT_EQ(status, -66); // a layer comes with the stream that searches it
   filter.lineage_list = nullptr;
   view(&status);
   EXPECT_EQ(status, -66);
@@ -285,6 +282,8 @@ TEST_F(LayerStateSelect, SdoColumnsAreFilteredByTheWindowAndCloseTheView)
                           "AND SL.lineage_id <= :state_id3)V__7";
   ASSERT_GE(text.size(), end.size());
   EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+  // Without a stream (a size estimate) the layer's pieces are left out.
+  EXPECT_EQ(view(nullptr, nullptr, &layer), view()) << "no stream";
   // Another table of the same query is a closed view of its own.
   const std::string other = view(nullptr, &stream, nullptr);
   EXPECT_EQ(other.substr(other.size() - 6), ") V__7") << other;
