@@ -57,6 +57,23 @@ int32_t sdo_where(DB_STREAM *stream, const char *alias, const char *rowid_column
 
 } // namespace
 
+bool db_stream_searches_layer(const DB_STREAM *stream)
+{
+  if (!stream || !stream->layer)
+    return false;
+  if (db_stream_shapes_in_sdo_column(stream))
+    return stream->filters.set.filters && stream->filters.set.count > 0;
+  switch (stream->query_plan) {
+  case DB_PLAN_JSF:
+  case DB_PLAN_JSFA:
+  case DB_PLAN_INDEX_ONLY:
+  case DB_PLAN_INDEX_ATTRIBUTES:
+    return true;
+  default:
+    return false;
+  }
+}
+
 void db_normal_spatial_hints(const DB_STREAM *stream, const VL_LAYERINFO *layer,
                              int32_t registration_id, const char *deletes_table,
                              NormalSpatialHints *hints)

@@ -10,6 +10,11 @@
 
 struct DB_STREAM;
 
+// True when the stream runs a spatial search of its layer: a grid layer
+// under a search plan (3, 4, 6, 7), an SDO_GEOMETRY column with spatial
+// filters.
+bool db_stream_searches_layer(const DB_STREAM *stream);
+
 // The hints and names a layer's branches use.
 struct NormalSpatialHints {
   char base[256];    // the base branch's list hint ("" for none)

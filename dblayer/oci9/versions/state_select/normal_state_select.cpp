@@ -141,8 +141,9 @@ int32_t db_make_normal_clause(DB_INSTANCE *instance, DB_STREAM *stream, StateFil
   if (!filter->lineage_list)
     return -66;
   // The spatial pieces are the search of the stream's layer: without a
-  // stream (a size estimate) they are left out.
-  if (!stream || !stream->layer)
+  // stream (a size estimate), or for a stream that runs no spatial search,
+  // they are left out.
+  if (!db_stream_searches_layer(stream))
     layer = nullptr;
   const bool sdo_condition = layer && db_stream_shapes_in_sdo_column(stream);
   NormalView view{instance, stream,        layer, *filter, filter->tables[table_index],

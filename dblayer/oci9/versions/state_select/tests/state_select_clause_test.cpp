@@ -223,6 +223,12 @@ TEST_F(LayerStateSelect, GridLayersJoinTheSearchInBothBranches)
 
 TEST_F(LayerStateSelect, HintsAndSearchColumnsFollowTheQueryPlan)
 {
+  // Plans that run no spatial search read the table as without a layer.
+  for (const int32_t plan : {0, static_cast<int32_t>(DB_PLAN_JFA),
+                             static_cast<int32_t>(DB_PLAN_SEPARATE)}) {
+    stream.query_plan = plan;
+    EXPECT_EQ(layer_view(), view()) << plan;
+  }
   struct Case {
     int32_t plan;
     int32_t status;
@@ -235,16 +241,12 @@ TEST_F(LayerStateSelect, HintsAndSearchColumnsFollowTheQueryPlan)
        "/*+ HASH_AJ INDEX(GIS.D7 D7_IDX1) INDEX(GIS.D7 D7_PK) */"},
       {DB_PLAN_INDEX_ATTRIBUTES, 0, "S_.sp_fid,S_.emaxx,S_.emaxy  ",
        "/*+ HASH_AJ INDEX(GIS.D7 D7_IDX1) INDEX(GIS.D7 D7_PK) */"},
-      {DB_PLAN_JFA, -213, nullptr, nullptr},
-      {DB_PLAN_SEPARATE, -213, nullptr, nullptr},
   };
   for (const Case &c : cases) {
     stream.query_plan = c.plan;
     int32_t status = 0;
     const std::string text = layer_view(&status);
     EXPECT_EQ(status, c.status) << c.plan;
-    if (c.status != 0)
-      continue;
     EXPECT_TRUE(has(text, std::string(",") + c.columns + " FROM")) << c.plan << text;
     EXPECT_TRUE(has(text, std::string("NOT IN (SELECT ") + c.deletes_hint + " VLM_DELETES_ROW_ID"))
         << c.plan << text;
@@ -265,6 +267,11 @@ TEST_F(LayerStateSelect, SdoColumnsAreFilteredByTheWindowAndCloseTheView)
 {
   layer.eflags = 0x08000000;
   stream.layer_storage_kind = 0x08000000;
+  // Without spatial filters there is no window to read through.
+  EXPECT_EQ(layer_view().find("sdo_filter"), std::string::npos);
+  VL_FILTER window{};
+  stream.filters.set.filters = &window;
+  stream.filters.set.count = 1;
   const std::string text = layer_view();
   EXPECT_EQ(text.find("/*+ LEADING"), std::string::npos) << text;
   EXPECT_EQ(text.find("S_."), std::string::npos) << text;
@@ -286,6 +293,7 @@ TEST_F(LayerStateSelect, SdoColumnsAreFilteredByTheWindowAndCloseTheView)
   EXPECT_EQ(view(nullptr, nullptr, &layer), view()) << "no stream";
   // Another table of the same query is a closed view of its own.
   const std::string other = view(nullptr, &stream, nullptr);
+  stream.filters.set = {};
   EXPECT_EQ(other.substr(other.size() - 6), ") V__7") << other;
 }
 
