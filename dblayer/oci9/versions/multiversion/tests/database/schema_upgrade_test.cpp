@@ -168,5 +168,48 @@ TEST_F(SchemaUpgrade, DeletesKeyIsRebuiltForReleasesBefore83000)
   EXPECT_EQ(key_columns(), "DELETED_AT,VLM_DELETES_ROW_ID,VLM_STATE_ID");
 }
 
+TEST_F(SchemaUpgrade, LayersGetFeatureIdSequencesUnlessTheirShapesAreObjects)
+{
+  superuser_ok("DELETE FROM vlm.spatial_references WHERE srid = 1");
+  add_spatial_reference(1);
+  struct Case {
+    int32_t eflags;
+    const char *line;
+  };
+  const Case cases[] = {
+      {0x01000002, "Sequence " /* made past the largest feature id */},
+      {0x08000002, " is a spatial type layer, no sequence is required.\n"},
+  };
+  for (const Case &c : cases) {
+    superuser_ok("DELETE FROM vlm.table_registry; DELETE FROM vlm.layers");
+    db.sql("DROP SEQUENCE i9");
+    db.sql("DROP TABLE f9");
+    LayerRow row;
+    row.layer_id = 9;
+    row.owner = test_user();
+    row.table = "CITIES";
+    row.eflags = c.eflags;
+    row.minimum_id = "5";
+    add_layer(row);
+    register_cities(0x4, 1);
+    ASSERT_EQ(db.sql("CREATE TABLE f9 (fid INTEGER)"), 0);
+    ASSERT_EQ(db.sql("INSERT INTO f9 VALUES (33)"), 0);
+    ASSERT_EQ(upgrade(90000), 0) << log_text();
+    EXPECT_NE(log_text().find(c.line), std::string::npos) << log_text();
+    uint32_t next = 0;
+    if (c.eflags & 0x01000000) {
+      ASSERT_EQ(DBS_sequence_get_nextval(db.get(), "I9", &next), 0) << log_text();
+      EXPECT_EQ(next, 34u);
+      int32_t increment = 0;
+      ASSERT_EQ(DBS_sequence_get_increment(db.get(), "I9", &increment), 0);
+      EXPECT_EQ(increment, 10);
+    } else {
+      EXPECT_EQ(DBS_sequence_exists(db.get(), "I9"), -400);
+    }
+  }
+  db.sql("DROP TABLE f9");
+  superuser_ok("DELETE FROM vlm.layers");
+}
+
 } // namespace
 } // namespace vlmdb::test
