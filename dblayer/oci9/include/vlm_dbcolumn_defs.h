@@ -23,10 +23,10 @@ extern "C" {
  * without a registry, sends the whole list to the database's describe
  * (its failures as there: -37 missing table, -38 missing column, -66 a
  * name that is not a plain identifier, -12). */
-VL_ERROR_CODE DB_table_get_column_defs(DB_INSTANCE *instance, DB_STREAM *stream,
-                                       const char *table, const VL_REGINFO *registration,
-                                       int32_t count, const char *const *names,
-                                       VL_COLUMN_DEF **columns, VL_LAYERINFO ***layers);
+VL_ERROR_CODE DB_table_get_column_defs(DB_INSTANCE *instance, DB_STREAM *stream, const char *table,
+                                       const VL_REGINFO *registration, int32_t count,
+                                       const char *const *names, VL_COLUMN_DEF **columns,
+                                       VL_LAYERINFO ***layers);
 
 /* Makes the layer of table (and column, when given) the stream's, looked
  * up through the layers cache, with its spatial column name copied into

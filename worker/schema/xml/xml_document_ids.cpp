@@ -35,8 +35,7 @@ extern "C" int32_t table_get_xml_id_range(void *context, int32_t xml_column_id, 
   *first_id = 0;
   const char *owner = column_owner(conn->dbms, xml_column_id);
   if (count < 0)
-    return SM_xml_get_id_range(conn->sm_server, xml_column_id, owner ? owner : "", count,
-                               first_id);
+    return SM_xml_get_id_range(conn->sm_server, xml_column_id, owner ? owner : "", count, first_id);
   if (!owner)
     return kColumnMissing;
   return SM_xml_get_id_range(conn->sm_server, xml_column_id, owner, count, first_id);

@@ -80,9 +80,8 @@ bool from_registry(DB_STREAM *stream, const VL_COLUMNINFO *list, int16_t listed,
 } // namespace
 
 extern "C" VL_ERROR_CODE DB_table_get_column_defs(DB_INSTANCE *instance, DB_STREAM *stream,
-                                                  const char *table,
-                                                  const VL_REGINFO *registration, int32_t count,
-                                                  const char *const *names,
+                                                  const char *table, const VL_REGINFO *registration,
+                                                  int32_t count, const char *const *names,
                                                   VL_COLUMN_DEF **columns, VL_LAYERINFO ***layers)
 {
   if (!instance || !table || !names || !columns || count < 1)

@@ -55,10 +55,11 @@ int32_t fill_registration(DB_INSTANCE *instance, const VL_REGINFO &registration)
         table);
     return status;
   }
-  auto *rows = static_cast<VL_COLUMNINFO *>(std::calloc(count > 0 ? count : 1, sizeof(VL_COLUMNINFO)));
+  auto *rows =
+      static_cast<VL_COLUMNINFO *>(std::calloc(count > 0 ? count : 1, sizeof(VL_COLUMNINFO)));
   int32_t status = rows ? 0 : -12;
-  const bool has_row_id = registration.rowid_column[0] != '\0' &&
-                          (registration.flags & DB_COLREG_ROWID) != 0;
+  const bool has_row_id =
+      registration.rowid_column[0] != '\0' && (registration.flags & DB_COLREG_ROWID) != 0;
   for (int16_t i = 0; status == 0 && i < count; ++i) {
     VL_COLUMNINFO &row = rows[i];
     std::memcpy(row.tag, "CoL", 4);

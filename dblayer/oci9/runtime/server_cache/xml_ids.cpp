@@ -34,9 +34,8 @@ SmXmlBlock *cached_block(SM_SERVER *server, int32_t xml_column_id)
 
 void drop_blocks(SM_SERVER *server, int32_t xml_column_id)
 {
-  std::erase_if(server->xml_blocks, [xml_column_id](const SmXmlBlock &b) {
-    return b.xml_column_id == xml_column_id;
-  });
+  std::erase_if(server->xml_blocks,
+                [xml_column_id](const SmXmlBlock &b) { return b.xml_column_id == xml_column_id; });
 }
 
 // The owner's missing sequence made above the largest document id, then
@@ -56,9 +55,9 @@ int32_t create_and_draw(SM_SERVER *server, int32_t xml_column_id, const char *ow
       status != 0) {
     return status;
   }
-  const int32_t made = DBS_sequence_create(server->instance, sequence, largest + 1,
-                                           kDocumentIdBlock, DBS_SEQUENCE_NO_MAXIMUM, 0,
-                                           DBS_SEQUENCE_NO_CACHE);
+  const int32_t made =
+      DBS_sequence_create(server->instance, sequence, largest + 1, kDocumentIdBlock,
+                          DBS_SEQUENCE_NO_MAXIMUM, 0, DBS_SEQUENCE_NO_CACHE);
   if (made != 0 && made != kSequenceExists)
     return made;
   *created = made == 0;

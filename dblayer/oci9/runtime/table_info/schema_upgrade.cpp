@@ -98,17 +98,17 @@ Next row_id_sequence(Upgrade &u, const VL_REGINFO &r, bool *done)
     return stop(u, status);
   }
   const uint32_t start = db_upgrade_start_id(largest, r.minimum_id);
-  const int32_t made =
-      DBS_sequence_create(u.instance, name, start, db_upgrade_rowid_increment(r.owner, r.table_name),
-                          kRowIdMaximum, 0, DBS_SEQUENCE_DEFAULT_CACHE);
+  const int32_t made = DBS_sequence_create(u.instance, name, start,
+                                           db_upgrade_rowid_increment(r.owner, r.table_name),
+                                           kRowIdMaximum, 0, DBS_SEQUENCE_DEFAULT_CACHE);
   if (made == 0 || made == -401) {
     S_printf_upgrade("Sequence %s successfully created for table %s.%s (%d) with a starting id of "
                      "%d.\n",
                      name, r.owner, r.table_name, r.reg_id, static_cast<int32_t>(start));
     return Next::Go;
   }
-  S_printf_upgrade("Unable to create sequence %s for table %s.%s (%d), error = %d\n", name,
-                   r.owner, r.table_name, r.reg_id, made);
+  S_printf_upgrade("Unable to create sequence %s for table %s.%s (%d), error = %d\n", name, r.owner,
+                   r.table_name, r.reg_id, made);
   return stop(u, made);
 }
 
@@ -154,8 +154,8 @@ Next layer_sequence(Upgrade &u, const VL_REGINFO &r)
       S_printf_upgrade("Table %s.F%d not found.\n", layer->owner, layer->layer_id);
       return Next::Go;
     }
-    S_printf_upgrade("Error %d in determining max FID for layer %s,%s (%d)\n", status,
-                     layer->table, layer->spatial_column, layer->layer_id);
+    S_printf_upgrade("Error %d in determining max FID for layer %s,%s (%d)\n", status, layer->table,
+                     layer->spatial_column, layer->layer_id);
     return stop(u, status);
   }
   const uint32_t start = db_upgrade_start_id(static_cast<uint32_t>(largest), layer->minimum_id);

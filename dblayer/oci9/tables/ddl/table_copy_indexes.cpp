@@ -38,8 +38,8 @@ struct SourceIndex {
   bool unique = false;
   bool left_out = false;
   bool oracle_spatial = false;
-  std::string spatial_column;   // of an Oracle Spatial index
-  std::string parameters;       // of an Oracle Spatial index; empty: none
+  std::string spatial_column; // of an Oracle Spatial index
+  std::string parameters;     // of an Oracle Spatial index; empty: none
   bool has_parameters = false;
 };
 

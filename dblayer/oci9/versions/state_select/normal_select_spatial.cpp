@@ -31,10 +31,9 @@ int32_t sdo_where(DB_STREAM *stream, const char *alias, const char *rowid_column
   const bool adds = adds_alias(alias);
   if (int32_t status = db_add_spatialtype_spatial_query(stream, sql, adds ? 2 : 1); status != 0)
     return status;
-  int32_t status =
-      adds ? db_SQLstring_addline(sql, " AND (", alias, ".", rowid_column, ", ", alias, ".",
-                                  "VLM_STATE_ID", ")", nullptr)
-           : db_SQLstring_addline(sql, " AND ", alias, ".", rowid_column, nullptr);
+  int32_t status = adds ? db_SQLstring_addline(sql, " AND (", alias, ".", rowid_column, ", ", alias,
+                                               ".", "VLM_STATE_ID", ")", nullptr)
+                        : db_SQLstring_addline(sql, " AND ", alias, ".", rowid_column, nullptr);
   if (status == 0)
     status = db_SQLstring_addline(sql, " NOT IN (SELECT ", "/*+ HASH_AJ */", " ",
                                   "VLM_DELETES_ROW_ID", nullptr);
@@ -48,11 +47,10 @@ int32_t sdo_where(DB_STREAM *stream, const char *alias, const char *rowid_column
     return db_SQLstring_addline(sql, "DELETED_AT", " IN (", kLineageSubquery,
                                 ":lineage_name1 AND l.lineage_id <= :state_id1", "))", nullptr);
   }
-  return db_SQLstring_addline(sql, "DELETED_AT", " IN (", kLineageSubquery,
-                              ":lineage_name2 AND l.lineage_id <= :state_id2", ")) AND ", alias,
-                              ".", "VLM_STATE_ID", " = SL.lineage_id AND ",
-                              "SL.lineage_name = :lineage_name3 AND ",
-                              "SL.lineage_id <= :state_id3", ")", nullptr);
+  return db_SQLstring_addline(
+      sql, "DELETED_AT", " IN (", kLineageSubquery, ":lineage_name2 AND l.lineage_id <= :state_id2",
+      ")) AND ", alias, ".", "VLM_STATE_ID", " = SL.lineage_id AND ",
+      "SL.lineage_name = :lineage_name3 AND ", "SL.lineage_id <= :state_id3", ")", nullptr);
 }
 
 } // namespace
@@ -92,8 +90,8 @@ void db_normal_spatial_hints(const DB_STREAM *stream, const VL_LAYERINFO *layer,
   std::snprintf(hints->base, sizeof hints->base,
                 "/*+ LEADING USE_NL(%s) INDEX(%s %s) INDEX(%s %s) */", "b", "b", shape_index, "b",
                 rowid_index);
-  std::snprintf(hints->adds, sizeof hints->adds, "/*+ LEADING USE_NL(%s) INDEX(%s %s) */", "a",
-                "a", adds_shape_index);
+  std::snprintf(hints->adds, sizeof hints->adds, "/*+ LEADING USE_NL(%s) INDEX(%s %s) */", "a", "a",
+                adds_shape_index);
   const int32_t plan = stream ? stream->query_plan : 0;
   if (plan == DB_PLAN_JSF || plan == DB_PLAN_JSFA) {
     std::snprintf(hints->deletes, sizeof hints->deletes, "/*+ HASH_AJ */");
@@ -101,9 +99,8 @@ void db_normal_spatial_hints(const DB_STREAM *stream, const VL_LAYERINFO *layer,
     char index[DB_QUALIFIED_NAME_SIZE];
     char key[DB_QUALIFIED_NAME_SIZE];
     db_make_deletes_index_name(registration_id, nullptr, index, key);
-    std::snprintf(hints->deletes, sizeof hints->deletes,
-                  "/*+ HASH_AJ INDEX(%s %s) INDEX(%s %s) */", deletes_table, index, deletes_table,
-                  key);
+    std::snprintf(hints->deletes, sizeof hints->deletes, "/*+ HASH_AJ INDEX(%s %s) INDEX(%s %s) */",
+                  deletes_table, index, deletes_table, key);
   }
 }
 

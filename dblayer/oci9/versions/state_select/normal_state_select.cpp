@@ -20,7 +20,7 @@ struct NormalView {
   const StateFilter &filter;
   const StateFilterTable &entry;
   bool sl_join;
-  bool sdo_condition; // the layer's SDO_GEOMETRY window closes each branch
+  bool sdo_condition;                   // the layer's SDO_GEOMETRY window closes each branch
   char deletes[DB_QUALIFIED_NAME_SIZE]; // with owner
   char adds[DB_QUALIFIED_NAME_SIZE];    // with owner
   NormalSpatialHints hints;
@@ -48,8 +48,8 @@ void make_names(NormalView &view, const char *table_name, const char *default_ow
   char key[DB_QUALIFIED_NAME_SIZE];
   db_make_deletes_table_name(id, nullptr, bare);
   db_make_deletes_index_name(id, nullptr, index, key);
-  std::snprintf(view.hints.deletes, sizeof view.hints.deletes, "/*+ HASH_AJ INDEX(%s %s) */",
-                bare, key);
+  std::snprintf(view.hints.deletes, sizeof view.hints.deletes, "/*+ HASH_AJ INDEX(%s %s) */", bare,
+                key);
 }
 
 // "SELECT" and the select list of a branch.
@@ -146,7 +146,7 @@ int32_t db_make_normal_clause(DB_INSTANCE *instance, DB_STREAM *stream, StateFil
   if (!db_stream_searches_layer(stream))
     layer = nullptr;
   const bool sdo_condition = layer && db_stream_shapes_in_sdo_column(stream);
-  NormalView view{instance, stream,        layer, *filter, filter->tables[table_index],
+  NormalView view{instance,     stream,        layer, *filter, filter->tables[table_index],
                   sl_join != 0, sdo_condition, {},    {},      {}};
   make_names(view, table_name, default_owner);
   int32_t status = db_SQLstring_concat(sql, "(");

@@ -224,8 +224,8 @@ TEST_F(LayerStateSelect, GridLayersJoinTheSearchInBothBranches)
 TEST_F(LayerStateSelect, HintsAndSearchColumnsFollowTheQueryPlan)
 {
   // Plans that run no spatial search read the table as without a layer.
-  for (const int32_t plan : {0, static_cast<int32_t>(DB_PLAN_JFA),
-                             static_cast<int32_t>(DB_PLAN_SEPARATE)}) {
+  for (const int32_t plan :
+       {0, static_cast<int32_t>(DB_PLAN_JFA), static_cast<int32_t>(DB_PLAN_SEPARATE)}) {
     stream.query_plan = plan;
     EXPECT_EQ(layer_view(), view()) << plan;
   }

@@ -316,9 +316,9 @@ TEST_F(Describe, ColumnDefinitionsComeFromTheRegistryWhenItNamesEveryColumn)
   std::free(layers);
   // A column the registry lacks sends the list to the database.
   const char *more[] = {"ID", "N"};
-  ASSERT_EQ(DB_table_get_column_defs(db.get(), nullptr, "D_TYPES", nullptr, 2, more, &columns,
-                                     nullptr),
-            0)
+  ASSERT_EQ(
+      DB_table_get_column_defs(db.get(), nullptr, "D_TYPES", nullptr, 2, more, &columns, nullptr),
+      0)
       << db->error.err_msg1;
   EXPECT_STREQ(columns[1].column_name, "N");
   EXPECT_EQ(columns[1].vlm_type, 4) << "NUMBER without precision";

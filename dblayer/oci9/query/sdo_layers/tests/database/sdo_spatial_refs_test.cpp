@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "gk_coordref.h"
 #include "dbtune/layer_config.h"
+#include "gk_coordref.h"
 #include "layers/sdo/sdo_layer_coordref.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/tests/database/layers_fixture.h"

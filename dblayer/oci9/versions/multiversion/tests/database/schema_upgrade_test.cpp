@@ -23,15 +23,16 @@ TEST(SchemaUpgradeRules, StartIdsAndRowIdIncrements)
   struct Start {
     uint32_t largest, minimum, start;
   };
-  for (const Start &c : {Start{41, 1000, 1000}, Start{41, 10, 42}, Start{0, 1, 1}, Start{41, 42, 42}})
+  for (const Start &c :
+       {Start{41, 1000, 1000}, Start{41, 10, 42}, Start{0, 1, 1}, Start{41, 42, 42}})
     EXPECT_EQ(db_upgrade_start_id(c.largest, c.minimum), c.start) << c.largest << "/" << c.minimum;
   struct Increment {
     const char *owner, *table;
     int32_t increment;
   };
-  for (const Increment &c : {Increment{"vlm", "tdb_x", 1}, Increment{"VLM", "TDB_X", 1},
-                             Increment{"BOB", "tdb_x", 16}, Increment{"VLM", "TDBX", 16},
-                             Increment{"VLM", "PARCELS", 16}}) {
+  for (const Increment &c :
+       {Increment{"vlm", "tdb_x", 1}, Increment{"VLM", "TDB_X", 1}, Increment{"BOB", "tdb_x", 16},
+        Increment{"VLM", "TDBX", 16}, Increment{"VLM", "PARCELS", 16}}) {
     EXPECT_EQ(db_upgrade_rowid_increment(c.owner, c.table), c.increment)
         << c.owner << "." << c.table;
   }
