@@ -1,6 +1,5 @@
 // Column definitions of a table: the worker's registered columns first,
-// the database's describe for what they do not name; and the layer a
-// stream works on, by its table.
+// the database's describe for what they do not name.
 #include <strings.h>
 
 #include <cstdio>
@@ -9,9 +8,7 @@
 #include "core/describe/describe.h"
 #include "core/instance.h"
 #include "core/stream/stream.h"
-#include "query/stream_layer.h"
 #include "vlm_dbcolumn_defs.h"
-#include "vlm_dblayers.h"
 #include "vlm_errlog.h"
 
 namespace
@@ -102,17 +99,4 @@ extern "C" VL_ERROR_CODE DB_table_get_column_defs(DB_INSTANCE *instance, DB_STRE
   VLS_print_debug(stderr, "   Describe SQL (DBMS)(get_column_defs)...\n");
   return db_table_get_column_defs_from_dbms(instance, stream, table, registration, count, names,
                                             columns, layers);
-}
-
-extern "C" VL_ERROR_CODE DB_stream_set_layer(DB_STREAM *stream, const char *table,
-                                             const char *column)
-{
-  if (!stream || !table)
-    return -66;
-  VL_LAYERINFO *layer = nullptr;
-  const VL_ERROR_CODE status = DB_layer_get_info_by_table_name(
-      stream->instance, stream, table, column, stream->default_owner, &layer);
-  if (status == 0)
-    db_stream_take_layer(stream, layer);
-  return status;
 }
