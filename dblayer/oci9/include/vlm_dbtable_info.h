@@ -57,7 +57,10 @@ VL_ERROR_CODE DBS_lineage_time_last_modified_set(DB_INSTANCE *instance, int32_t 
  * the Oracle error number. */
 int32_t DBS_process_information_table_upgrade(DB_INSTANCE *instance);
 /* Upgrades the registered tables, layers and raster columns of a schema
- * made by `release`: not built yet, -83. */
+ * made by `release` (only the connected user's unless global): their id
+ * sequences, the multiversioned views of releases before 81000 and the
+ * deletes keys of releases before 83000, logged to "upgrade.log". 0 or the
+ * status of the step that stopped it. */
 VL_ERROR_CODE DBS_upgrade(DB_INSTANCE *instance, int32_t global, VL_RELEASE release);
 
 #ifdef __cplusplus

@@ -1,12 +1,11 @@
-// Document ids of XML columns for the DBMS layer's inserts: the next value
-// of the column's document id sequence, in its owner's schema. Each call
-// draws a value of its own, so ids are unique but not dense.
+// Document ids of XML columns for the DBMS layer's inserts, from the server
+// cache's blocks of the column's document id sequence in its owner's
+// schema.
 #include <cstdio>
 
 #include "core/names/object_names.h"
 #include "schema/server_callbacks.h"
-#include "vlm_dbsequence.h"
-#include "vlm_errlog.h"
+#include "vlm_smxml_ids.h"
 #include "xml/xml_column_cache.h"
 
 namespace
@@ -34,19 +33,10 @@ extern "C" int32_t table_get_xml_id_range(void *context, int32_t xml_column_id, 
   if (!conn || !conn->dbms || !first_id)
     return -66;
   *first_id = 0;
-  if (count < 0)
-    return 0;
   const char *owner = column_owner(conn->dbms, xml_column_id);
+  if (count < 0)
+    return SM_xml_get_id_range(conn->sm_server, xml_column_id, owner ? owner : "", count, first_id);
   if (!owner)
     return kColumnMissing;
-  char sequence[DB_QUALIFIED_NAME_SIZE] = "";
-  db_make_xmldoc_sequence_name(xml_column_id, owner, sequence);
-  uint32_t value = 0;
-  if (DBS_sequence_get_nextval(conn->dbms, sequence, &value) != 0 || value < 1 ||
-      value > INT32_MAX) {
-    VLS_print_vlmerr(&conn->error_log, 0, "Error getting xml id.\n");
-    return -51;
-  }
-  *first_id = static_cast<int32_t>(value);
-  return 0;
+  return SM_xml_get_id_range(conn->sm_server, xml_column_id, owner, count, first_id);
 }

@@ -5,6 +5,7 @@
 
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "core/setup/column_registry_fill.h"
 #include "core/systables/existence_probes.h"
 #include "dbtune/systab_builtin.h"
 #include "vlm_dbsetup.h"
@@ -20,17 +21,6 @@ void drop_column_registry(DB_INSTANCE *instance)
   const VL_ERROR kept = instance->error;
   DB_table_drop(instance, "COLUMN_REGISTRY");
   instance->error = kept;
-}
-
-// Filling the registry from registered tables needs the look-ups of layers
-// and raster columns, which come with their caches: until then a schema
-// with registrations cannot have its registry made (-83).
-int32_t fill_from_registrations(DB_INSTANCE *instance)
-{
-  VL_REGINFO registration{};
-  const int32_t status = DB_registration_scan(instance, 1, &registration);
-  if (status == -4) return 0;
-  return status == 0 ? -83 : status;
 }
 
 // Storage flags of a layer's shape column, by the layer's storage kind.
@@ -145,7 +135,7 @@ VL_ERROR_CODE DB_instance_column_registry_table_create(DB_INSTANCE *instance,
     drop_column_registry(instance);
     return status;
   }
-  if (int32_t status = fill_from_registrations(instance); status != 0) {
+  if (int32_t status = db_column_registry_fill(instance); status != 0) {
     drop_column_registry(instance);
     return status;
   }

@@ -75,9 +75,10 @@ int32_t db_sqltype_update_sdo_geom_metadata(DB_INSTANCE *instance, const DB_SDO_
 // else from the layer's envelope (coordref_bounds 0) or from its coordinate
 // reference's range; geodetic layers -180..180 and -90..90 and the geodetic
 // bit set in their layer mask; a third dimension for 3D layers and one more
-// for measured ones. 0; -83 when the keyword sets SDO_SRID (its check
-// against the coordinate system catalogue and the layer's spatial reference
-// is not built, nor therefore the geodetic form).
+// for measured ones. A srid the keyword sets is checked against the
+// coordinate system catalogue and the layer's spatial reference first (the
+// record's srid is 0 when the catalogue has no usable entry); a geographic
+// one makes the layer geodetic. 0 or the failing step's status.
 int32_t db_sqltype_get_sdo_metadata(DB_INSTANCE *instance, VL_LAYERINFO *layer,
                                     const DB_LAYER_CONFIG *config, int32_t coordref_bounds,
                                     DB_SDO_METADATA *metadata);

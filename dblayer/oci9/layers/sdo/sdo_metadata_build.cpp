@@ -7,6 +7,7 @@
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
 #include "layers/layer_storage.h"
+#include "layers/sdo/sdo_layer_coordref.h"
 #include "layers/sdo/sdo_metadata.h"
 #include "layers/sdo/sdo_metadata_dimensions.h"
 
@@ -124,15 +125,25 @@ int32_t db_sqltype_get_sdo_metadata(DB_INSTANCE *instance, VL_LAYERINFO *layer,
   std::snprintf(metadata->column_name, sizeof metadata->column_name, "%s", layer->spatial_column);
   metadata->diminfo = nullptr;
   metadata->srid = -1;
-  // A configured srid must first be checked against the coordinate system
-  // catalogue and the layer's spatial reference, which the query engine's
-  // spatial reference validation does; it is not built yet.
-  if (config && config->SDO_SRID > 0)
-    return -83;
-  // Without a configured srid the layer has none, so it is not geodetic.
+  bool geodetic = false;
+  if (config && config->SDO_SRID > 0) {
+    int32_t srid = 0;
+    if (int32_t status =
+            db_sqltype_validate_spatial_ref_text(instance, layer, config->SDO_SRID, &srid);
+        status != 0) {
+      return status;
+    }
+    metadata->srid = srid;
+    const int32_t geographic = db_is_srid_geodetic(instance, srid);
+    if (geographic < 0)
+      return geographic;
+    geodetic = geographic == 1;
+    if (geodetic)
+      layer->layer_mask |= DB_LAYER_MASK_GEODETIC;
+  }
   int32_t release = 0;
   if (int32_t status = db_get_dbms_release(instance, &release); status != 0)
     return status;
-  db_sdo_metadata_dimensions(layer, config, coordref_bounds, false, release, metadata);
+  db_sdo_metadata_dimensions(layer, config, coordref_bounds, geodetic, release, metadata);
   return 0;
 }

@@ -1,6 +1,7 @@
 // The connection's cache of registrations: records read by id or by name
-// and kept until the registrations change, and the row-id sequences of a
-// registration brought in line when the worker changes or removes it.
+// and kept until the registrations change, and the row-id and raster
+// sequences of a registration brought in line when the worker changes or
+// removes it.
 #include <strings.h>
 
 #include <cstring>
@@ -9,6 +10,8 @@
 #include "runtime/registrations/rowid_pipe.h"
 #include "runtime/server_cache/server_record.h"
 #include "vlm_dbnames.h"
+#include "vlm_dbraster_columns.h"
+#include "vlm_dbrasters.h"
 #include "vlm_dbregistry.h"
 #include "vlm_dbsequence.h"
 #include "vlm_smserver.h"
@@ -49,6 +52,65 @@ int32_t align_rowid_sequence(SM_SERVER *server, const VL_REGINFO &registration)
       return raised;
   }
   return DBS_registration_set_increment(instance, &registration);
+}
+
+constexpr int32_t kRasterColumn = 0x40;
+constexpr int32_t kNoRasterColumn = -226;
+
+// A raster column's missing sequence made by its owner above the largest id
+// in use (at `minimum_id` at least); an existing one counts as made.
+int32_t create_raster_sequence(DB_INSTANCE *instance, const char *name, uint32_t largest,
+                               uint32_t minimum_id)
+{
+  const uint32_t start = largest + 1 < minimum_id ? minimum_id : largest + 1;
+  const int32_t made = DBS_sequence_create(instance, name, start, 1, DBS_SEQUENCE_NO_MAXIMUM, 0,
+                                           DBS_SEQUENCE_DEFAULT_CACHE);
+  return made == -401 ? 0 : made;
+}
+
+// The raster-id and band-id sequences of the registration's raster column:
+// missing ones made for the owner; a present raster-id sequence below the
+// registration's minimum id moves the row-id sequence up to it.
+int32_t align_raster_sequences(SM_SERVER *server, const VL_REGINFO &registration)
+{
+  DB_INSTANCE *instance = server->instance;
+  char table[DB_QUALIFIED_NAME_SIZE];
+  DB_table_make_name(registration.owner, registration.table_name, table);
+  VL_RASCOLINFO raster{};
+  const int32_t found = DB_rastercolumn_get_info_by_name(instance, nullptr, table, nullptr,
+                                                         registration.owner, &raster);
+  if (found == kNoRasterColumn)
+    return 0;
+  if (found != 0)
+    return found;
+  const bool owner = sm_user_owns(server, raster.owner);
+  char name[DB_QUALIFIED_NAME_SIZE];
+  DBS_rastercolumn_make_sequence_name(instance, &raster, DBS_RASTER_ID_SEQUENCE, name);
+  uint32_t current = 0;
+  int32_t status = DBS_sequence_get_currval(instance, name, &current);
+  if (status == -400 && owner) {
+    uint32_t largest = 0;
+    status = DB_raster_get_max_id(instance, raster.rastercolumn_id, &largest);
+    if (status == 0)
+      status = create_raster_sequence(instance, name, largest, raster.minimum_id);
+  } else if (status == 0 && current < registration.minimum_id && system_rowids(registration)) {
+    status = DBS_registration_set_minimum_rowid(instance, &registration);
+  } else if (status == -400) {
+    status = 0;
+  }
+  if (status != 0)
+    return status;
+  DBS_rastercolumn_make_sequence_name(instance, &raster, DBS_BAND_ID_SEQUENCE, name);
+  status = DBS_sequence_exists(instance, name);
+  if (status == -400 && owner) {
+    uint32_t largest = 0;
+    status = DB_rasterband_get_max_id(instance, raster.rastercolumn_id, &largest);
+    if (status == 0)
+      status = create_raster_sequence(instance, name, largest, 0);
+  } else if (status == -400) {
+    status = 0;
+  }
+  return status;
 }
 
 // The registration read by id, and the name of its row-id sequence.
@@ -137,8 +199,10 @@ VL_ERROR_CODE SM_shared_registration_set(SM_SERVER *server, int32_t registration
     if (VL_ERROR_CODE status = align_rowid_sequence(server, changed); status != 0)
       return status;
   }
-  // The sequences of a raster column are brought in line by the raster
-  // column cache, which is not part of this library yet.
+  if (changed.flags & kRasterColumn) {
+    if (VL_ERROR_CODE status = align_raster_sequences(server, changed); status != 0)
+      return status;
+  }
   return SM_shared_registration_touch(server);
 }
 

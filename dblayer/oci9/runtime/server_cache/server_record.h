@@ -42,6 +42,14 @@ struct SmFidBlock {
   uint32_t block_size;
 };
 
+// The rest of a drawn block of an XML column's document ids.
+struct SmXmlBlock {
+  int32_t xml_column_id;
+  uint32_t next_id;
+  uint32_t left;
+  uint32_t block_size;
+};
+
 // The time of last change of one lineage (-1: any lineage) and when it was
 // last read.
 struct SmLineageTime {
@@ -69,6 +77,7 @@ struct SM_SERVER {
   std::vector<SmCachedRegistration> registrations;
   std::list<SmLineageTime> lineages;
   std::vector<SmFidBlock> fid_blocks;
+  std::vector<SmXmlBlock> xml_blocks;
   VLS_ERROR_LOG *log = nullptr;
   int32_t default_state = -1;
   time_t default_state_stamp = 1;

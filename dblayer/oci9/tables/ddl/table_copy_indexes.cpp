@@ -9,6 +9,7 @@
 #include "core/instance.h"
 #include "core/names/object_names.h"
 #include "core/names/upper_case.h"
+#include "layers/sdo/sdo_index.h"
 #include "tables/ddl/ddl_statement.h"
 #include "tables/ddl/dictionary_rows.h"
 #include "tables/ddl/table_copy.h"
@@ -37,6 +38,9 @@ struct SourceIndex {
   bool unique = false;
   bool left_out = false;
   bool oracle_spatial = false;
+  std::string spatial_column; // of an Oracle Spatial index
+  std::string parameters;     // of an Oracle Spatial index; empty: none
+  bool has_parameters = false;
 };
 
 struct Copy {
@@ -55,8 +59,9 @@ struct Copy {
     db_make_adds_index_name(index.name.c_str(), name);
     int32_t status;
     if (index.oracle_spatial) {
-      // Oracle Spatial indexes come with the query engine.
-      status = -83;
+      status = db_sqltype_create_index_by_param(
+          instance, target, name, index.spatial_column.c_str(),
+          index.has_parameters ? index.parameters.c_str() : nullptr, keyword);
     } else if (!layer_index.empty() && strcasecmp(index.name.c_str(), layer_index.c_str()) == 0) {
       status =
           db_create_adds_table_shape_index(instance, target, name, index.columns.c_str(), keyword);
@@ -142,6 +147,9 @@ int32_t db_table_duplicate_indexes(DB_INSTANCE *instance, const VL_REGINFO *regi
           if (!row.null[3] && strcasecmp(row.values[3].c_str(), "MDSYS") == 0 &&
               strcasecmp(row.values[4].c_str(), "SPATIAL_INDEX") == 0) {
             current.oracle_spatial = true;
+            current.spatial_column = row.values[1];
+            current.has_parameters = !row.null[5];
+            current.parameters = row.null[5] ? "" : row.values[5];
           }
           current.columns += current.columns.empty() ? "" : ",";
           current.columns += row.values[1];

@@ -88,7 +88,9 @@ TEST_F(BandRasterOperations, IdsStartAboveWhatIsInUse)
   EXPECT_EQ(new_band().band_id, 18);
 }
 
-TEST_F(BandRasterOperations, AnotherUserWaitsForTheOwnersFirstBand)
+// The owner's column is made with its id sequences, from which another
+// user draws; without them another user cannot make them and waits.
+TEST_F(BandRasterOperations, AnotherUserDrawsFromTheOwnersSequencesOnly)
 {
   const std::string password = login_password("RASTER_GUEST");
   superuser("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " +
@@ -101,6 +103,11 @@ TEST_F(BandRasterOperations, AnotherUserWaitsForTheOwnersFirstBand)
   band.sequence_nbr = 1;
   band.band_types = VLS_PIXEL_WORD(VLS_PIXEL_TYPE_UCHAR, 0);
   band.band_width = band.band_height = band.tile_width = band.tile_height = 8;
+  EXPECT_EQ(rasterband_create(&guest.conn, &band, 0, SV_BAND_BLOCK{}), 0)
+      << guest.conn.error.err_msg1;
+  ASSERT_EQ(w.run("DROP SEQUENCE vlm_bid_" + std::to_string(column.rastercolumn_id)), 0);
+  band.band_id = 0;
+  band.sequence_nbr = 2;
   EXPECT_EQ(rasterband_create(&guest.conn, &band, 0, SV_BAND_BLOCK{}), -1);
 }
 

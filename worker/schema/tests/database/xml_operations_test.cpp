@@ -179,12 +179,12 @@ TEST_F(XmlOperations, AnAutomaticIndexWithTagsIsStoredAsTheColumnsOwnDefinition)
   EXPECT_EQ(xmlcolumn_create(&conn, &again), -331);
 
   // The DBMS layer's inserts draw the column's document ids through the
-  // worker: each one new.
+  // worker, from a block of the column's sequence.
   int32_t first = 0, second = 0;
   ASSERT_EQ(table_get_xml_id_range(&conn, stored.column_id, &first, 1), 0);
   ASSERT_EQ(table_get_xml_id_range(&conn, stored.column_id, &second, 1), 0);
   EXPECT_GE(first, 1);
-  EXPECT_NE(first, second);
+  EXPECT_EQ(second, first + 1);
   EXPECT_EQ(table_get_xml_id_range(&conn, stored.column_id + 1000, &first, 1), -343);
 
   // Dropping the table takes the column's storage and own index with it.

@@ -151,10 +151,7 @@ TEST_F(StateSelectClause, KindsWithoutAViewAreRefused)
     EXPECT_EQ(status, -66) << kind;
   }
   filter.kind = STATE_FILTER_NORMAL;
-  VL_LAYERINFO layer{};
   int32_t status = 0;
-  view(&status, nullptr, &layer);
-  EXPECT_EQ(status, -83); // the spatial search comes with the query engine
   filter.lineage_list = nullptr;
   view(&status);
   EXPECT_EQ(status, -66);
@@ -164,6 +161,140 @@ TEST_F(StateSelectClause, KindsWithoutAViewAreRefused)
                                         "GIS", 1, 0, &out, nullptr),
             -66);
   EXPECT_EQ(out, nullptr);
+}
+
+// The layer's table of a spatial search: each branch joined to the search.
+class LayerStateSelect : public StateSelectClause
+{
+protected:
+  void SetUp() override
+  {
+    StateSelectClause::SetUp();
+    set_columns({"OBJECTID", "SHAPE"});
+    instance->dbms_release = 10;
+    layer.layer_id = 12;
+    layer.eflags = 0x01000000;
+    layer.grid_sizes[0] = 100;
+    std::strcpy(layer.spatial_column, "SHAPE");
+    stream.instance = instance.get();
+    stream.layer = &layer;
+    stream.layer_storage_kind = 0x01000000;
+    stream.query_plan = DB_PLAN_JSF;
+    stream.state_filter = &filter;
+    std::strcpy(stream.spatial_column, "SHAPE");
+    std::strcpy(stream.layer_owner, "GIS");
+    std::strcpy(stream.layer_table, "PARCELS");
+    filter.spatial_table_versioned = 1;
+    filter.spatial_table_pos = 0;
+  }
+  std::string layer_view(int32_t *status = nullptr)
+  {
+    return view(status, &stream, &layer);
+  }
+  static bool has(const std::string &text, const std::string &part)
+  {
+    return text.find(part) != std::string::npos;
+  }
+
+  VL_LAYERINFO layer{};
+  DB_STREAM stream{};
+};
+
+TEST_F(LayerStateSelect, GridLayersJoinTheSearchInBothBranches)
+{
+  const std::string text = layer_view();
+  EXPECT_EQ(text.rfind("(SELECT /*+ LEADING USE_NL(b) INDEX(b A12_IX1) INDEX(b R7_VLM_ROWID_UK) "
+                       "*/ b.OBJECTID,b.SHAPE,S_.sp_fid,S_.eminx,S_.eminy,S_.emaxx,S_.emaxy  FROM "
+                       "(SELECT ",
+                       0),
+            0u)
+      << text;
+  EXPECT_TRUE(has(text, "S_, GIS.PARCELS b WHERE S_.SP_FID = b.SHAPE AND b.OBJECTID NOT IN "
+                        "(SELECT /*+ HASH_AJ */ VLM_DELETES_ROW_ID FROM GIS.D7"))
+      << text;
+  EXPECT_TRUE(has(text, " UNION ALL SELECT /*+ LEADING USE_NL(a) INDEX(a A12_IX1_a) */ "
+                        "a.OBJECTID,a.SHAPE,S_.sp_fid,"))
+      << text;
+  EXPECT_TRUE(has(text, "S_, GIS.A7 a WHERE S_.SP_FID = a.SHAPE AND (a.OBJECTID, a.VLM_STATE_ID) "
+                        "NOT IN"))
+      << text;
+  EXPECT_EQ(text.substr(text.size() - 9), "5) ) V__7") << text;
+}
+
+TEST_F(LayerStateSelect, HintsAndSearchColumnsFollowTheQueryPlan)
+{
+  // Plans that run no spatial search read the table as without a layer.
+  for (const int32_t plan :
+       {0, static_cast<int32_t>(DB_PLAN_JFA), static_cast<int32_t>(DB_PLAN_SEPARATE)}) {
+    stream.query_plan = plan;
+    EXPECT_EQ(layer_view(), view()) << plan;
+  }
+  struct Case {
+    int32_t plan;
+    int32_t status;
+    const char *columns;
+    const char *deletes_hint;
+  };
+  const Case cases[] = {
+      {DB_PLAN_JSFA, 0, "S_.sp_fid,S_.eminx,S_.eminy,S_.emaxx,S_.emaxy ", "/*+ HASH_AJ */"},
+      {DB_PLAN_INDEX_ONLY, 0, "S_.sp_fid,S_.emaxx,S_.emaxy  ",
+       "/*+ HASH_AJ INDEX(GIS.D7 D7_IDX1) INDEX(GIS.D7 D7_PK) */"},
+      {DB_PLAN_INDEX_ATTRIBUTES, 0, "S_.sp_fid,S_.emaxx,S_.emaxy  ",
+       "/*+ HASH_AJ INDEX(GIS.D7 D7_IDX1) INDEX(GIS.D7 D7_PK) */"},
+  };
+  for (const Case &c : cases) {
+    stream.query_plan = c.plan;
+    int32_t status = 0;
+    const std::string text = layer_view(&status);
+    EXPECT_EQ(status, c.status) << c.plan;
+    EXPECT_TRUE(has(text, std::string(",") + c.columns + " FROM")) << c.plan << text;
+    EXPECT_TRUE(has(text, std::string("NOT IN (SELECT ") + c.deletes_hint + " VLM_DELETES_ROW_ID"))
+        << c.plan << text;
+  }
+}
+
+TEST_F(LayerStateSelect, KindThreeWritesNoHintInTheBaseBranch)
+{
+  filter.kind = STATE_FILTER_NORMAL_SL_JOIN;
+  const std::string text = layer_view();
+  EXPECT_EQ(text.rfind("(SELECT b.OBJECTID,b.SHAPE,S_.sp_fid", 0), 0u) << text;
+  EXPECT_TRUE(has(text, "UNION ALL SELECT /*+ LEADING USE_NL(a) INDEX(a A12_IX1_a) */ ")) << text;
+  EXPECT_TRUE(has(text, "S_, GIS.A7 a, VLM.state_lineages SL WHERE S_.SP_FID = a.SHAPE AND"))
+      << text;
+}
+
+TEST_F(LayerStateSelect, SdoColumnsAreFilteredByTheWindowAndCloseTheView)
+{
+  layer.eflags = 0x08000000;
+  stream.layer_storage_kind = 0x08000000;
+  // Without spatial filters there is no window to read through.
+  EXPECT_EQ(layer_view().find("sdo_filter"), std::string::npos);
+  VL_FILTER window{};
+  stream.filters.set.filters = &window;
+  stream.filters.set.count = 1;
+  const std::string text = layer_view();
+  EXPECT_EQ(text.find("/*+ LEADING"), std::string::npos) << text;
+  EXPECT_EQ(text.find("S_."), std::string::npos) << text;
+  EXPECT_EQ(text.find("S_,"), std::string::npos) << text;
+  EXPECT_TRUE(has(text, "FROM GIS.PARCELS b WHERE mdsys.sdo_filter(b.SHAPE, ")) << text;
+  EXPECT_TRUE(has(text, "'querytype=window') = 'TRUE' AND b.OBJECTID NOT IN (SELECT /*+ HASH_AJ "
+                        "*/ VLM_DELETES_ROW_ID FROM GIS.D7 WHERE DELETED_AT IN (SELECT /*+ "
+                        "(USE_HASH(l) INDEX_DESC(l LINEAGES_PK) */ l.lineage_id FROM "
+                        "VLM.state_lineages l WHERE l.lineage_name = :lineage_name1 AND "
+                        "l.lineage_id <= :state_id1)) UNION ALL "))
+      << text;
+  EXPECT_TRUE(has(text, "FROM GIS.A7 a WHERE mdsys.sdo_filter(a.SHAPE, ")) << text;
+  const std::string end = "l.lineage_name = :lineage_name2 AND l.lineage_id <= :state_id2)) AND "
+                          "a.VLM_STATE_ID = SL.lineage_id AND SL.lineage_name = :lineage_name3 "
+                          "AND SL.lineage_id <= :state_id3)V__7";
+  ASSERT_GE(text.size(), end.size());
+  EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
+  // Without a stream (a size estimate) the layer's pieces are left out.
+  EXPECT_EQ(view(nullptr, nullptr, &layer), view()) << "no stream";
+  // Another table of the same query is a closed view of its own.
+  const std::string other = view(nullptr, &stream, nullptr);
+  stream.filters.set = {};
+  EXPECT_EQ(other.substr(other.size() - 6), ") V__7") << other;
 }
 
 TEST(StateSelectSetOperator, KindsWhoseViewsJoinTwoSelects)

@@ -9,6 +9,7 @@
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "core/tests/database/db_test_login.h"
+#include "vlm_dbcolumn_defs.h"
 #include "vlm_dbstream.h"
 #include "vlm_row.h"
 
@@ -263,6 +264,70 @@ TEST_F(Describe, TableColumnsWithRowIdShapeAndRasterMarked)
   stream->layer = nullptr;
   DB_stream_free(stream);
   std::free(stream);
+}
+
+// The worker's registered columns of D_TYPES and of a table the database
+// does not have.
+int32_t registered_columns(void *, const char *table, void **list, int16_t *count)
+{
+  static VL_COLUMNINFO columns[3] = {};
+  const char *names[] = {"ID", "V", "SHAPE"};
+  const int32_t types[] = {2, 5, 8};
+  const int32_t flags[] = {0x3, 0x4, 0x4};
+  for (int32_t i = 0; i < 3; ++i) {
+    std::strcpy(columns[i].column_name, names[i]);
+    columns[i].vlm_type = types[i];
+    columns[i].size = 10 * (i + 1);
+    columns[i].column_flags = flags[i];
+  }
+  if (std::strstr(table, "D_TYPES") == nullptr && std::strstr(table, "ONLY_REGISTERED") == nullptr)
+    return -220;
+  *list = columns;
+  *count = 3;
+  return 0;
+}
+
+TEST_F(Describe, ColumnDefinitionsComeFromTheRegistryWhenItNamesEveryColumn)
+{
+  db->init.registered_column_get_list = registered_columns;
+  db->init.registered_column_free_list = [](int16_t, void *) {};
+  const char *names[] = {"shape", "ID", "v"};
+  VL_COLUMN_DEF *columns = nullptr;
+  VL_LAYERINFO **layers = nullptr;
+  // No such table in the database: the registry answers alone.
+  ASSERT_EQ(DB_table_get_column_defs(db.get(), nullptr, "ONLY_REGISTERED", nullptr, 3, names,
+                                     &columns, &layers),
+            0);
+  struct Expected {
+    const char *name;
+    int32_t type;
+    int32_t nulls;
+    int16_t row_id_type;
+  };
+  const Expected expected[] = {{"SHAPE", 8, 1, 3}, {"ID", 2, 0, 1}, {"V", 5, 1, 3}};
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_STREQ(columns[i].column_name, expected[i].name);
+    EXPECT_EQ(columns[i].vlm_type, expected[i].type) << i;
+    EXPECT_EQ(columns[i].nulls_allowed, expected[i].nulls) << i;
+    EXPECT_EQ(columns[i].row_id_type, expected[i].row_id_type) << i;
+    EXPECT_EQ(layers[i], nullptr) << i;
+  }
+  std::free(columns);
+  std::free(layers);
+  // A column the registry lacks sends the list to the database.
+  const char *more[] = {"ID", "N"};
+  ASSERT_EQ(
+      DB_table_get_column_defs(db.get(), nullptr, "D_TYPES", nullptr, 2, more, &columns, nullptr),
+      0)
+      << db->error.err_msg1;
+  EXPECT_STREQ(columns[1].column_name, "N");
+  EXPECT_EQ(columns[1].vlm_type, 4) << "NUMBER without precision";
+  std::free(columns);
+  columns = nullptr;
+  EXPECT_EQ(DB_table_get_column_defs(db.get(), nullptr, "ONLY_REGISTERED", nullptr, 2, more,
+                                     &columns, nullptr),
+            -37);
+  EXPECT_EQ(columns, nullptr);
 }
 
 } // namespace

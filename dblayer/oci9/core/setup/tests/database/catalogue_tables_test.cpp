@@ -142,20 +142,100 @@ TEST_F(XmlTables, TagsOfTheOlderLayoutAreMigrated)
   EXPECT_EQ(admin.scalar("SELECT COUNT(*) FROM vlm_xml_index_tags"), "0");
 }
 
-TEST_F(CatalogueTables, ColumnRegistryIsDroppedWhileRegistrationsCannotFillIt)
+TEST_F(CatalogueTables, ColumnRegistryMadeEmptyWithoutRegistrations)
 {
   ASSERT_EQ(DB_instance_registry_table_create(admin.get(), nullptr), 0) << admin.log();
   EXPECT_EQ(DB_instance_column_registry_table_exists(admin.get()), -37);
   ASSERT_EQ(DB_instance_column_registry_table_create(admin.get(), nullptr), 0) << admin.log();
   EXPECT_EQ(DB_instance_column_registry_table_exists(admin.get()), 0);
+  EXPECT_EQ(admin.scalar("SELECT COUNT(*) FROM column_registry"), "0");
   EXPECT_EQ(superuser("SELECT has_table_privilege('public', 'vlm.column_registry', 'SELECT')"),
             "t");
-  ASSERT_EQ(admin.run("DROP TABLE column_registry"), 0);
-  ASSERT_EQ(admin.run("INSERT INTO table_registry (registration_id, table_name, owner, "
-                      "rowid_column, object_flags, registration_date, minimum_id) VALUES (1, 'T', "
-                      "'VLM', 'OBJECTID', 0, 0, 1)"),
+}
+
+// A schema whose tables were registered before the registry existed: the
+// registry is filled from them, or dropped again when one cannot be read.
+class ColumnRegistryFill : public CatalogueTables
+{
+protected:
+  void SetUp() override
+  {
+    CatalogueTables::SetUp();
+    ASSERT_EQ(DB_instance_system_tables_create(admin.get(), nullptr), 0) << admin.log();
+    ASSERT_EQ(admin.run("DROP TABLE column_registry"), 0);
+  }
+  void register_table(int32_t id, const char *table, int32_t flags)
+  {
+    ASSERT_EQ(admin.run("INSERT INTO table_registry (registration_id, table_name, owner, "
+                        "rowid_column, object_flags, registration_date, minimum_id) VALUES (" +
+                        std::to_string(id) + ", '" + table + "', 'VLM', 'OBJECTID', " +
+                        std::to_string(flags) + ", 0, 1)"),
+              0)
+        << admin.log();
+  }
+};
+
+TEST_F(ColumnRegistryFill, RowsOfEveryRegisteredColumn)
+{
+  ASSERT_EQ(admin.run("CREATE TABLE parcels (objectid INTEGER NOT NULL, name VARCHAR2(20), shape "
+                      "INTEGER NOT NULL, scan BLOB, raw_bytes LONG RAW, image INTEGER)"),
             0);
-  EXPECT_EQ(DB_instance_column_registry_table_create(admin.get(), nullptr), -83);
+  ASSERT_EQ(admin.run("CREATE TABLE notes (objectid INTEGER, body VARCHAR2(10) NOT NULL)"), 0);
+  ASSERT_EQ(admin.run("INSERT INTO spatial_references (srid, falsex, falsey, xyunits, falsez, "
+                      "zunits, falsem, munits, object_flags, srtext) VALUES (1, 0, 0, 1, 0, 1, "
+                      "0, 1, 0, 'UNKNOWN')"),
+            0);
+  ASSERT_EQ(admin.run("INSERT INTO layers (layer_id, description, owner, table_name, "
+                      "spatial_column, eflags, layer_mask, gsize1, gsize2, gsize3, minx, miny, "
+                      "maxx, maxy, cdate, srid, base_layer_id) VALUES (7, 'lots', 'VLM', "
+                      "'PARCELS', 'SHAPE', 16777216, 0, 1, 0, 0, 0, 0, 1, 1, 0, 1, 0)"),
+            0)
+      << admin.log();
+  ASSERT_EQ(admin.run("INSERT INTO raster_columns VALUES (3, 'photos', NULL, 'VLM', 'PARCELS', "
+                      "'IMAGE', 0, NULL, NULL, 0, 0, NULL)"),
+            0)
+      << admin.log();
+  register_table(1, "PARCELS", 0x4 | 0x40 | 0x1 | 0x2); // row ids kept by the server
+  register_table(2, "NOTES", 0x1);                // row ids kept by the user
+  ASSERT_EQ(DB_instance_column_registry_table_create(admin.get(), nullptr), 0) << admin.log();
+  struct Row {
+    const char *table;
+    const char *column;
+    const char *flags;
+    const char *object_id;
+    const char *description;
+  };
+  const Row rows[] = {
+      {"PARCELS", "OBJECTID", "3", "", ""},
+      {"PARCELS", "NAME", "4", "", ""},
+      {"PARCELS", "SHAPE", "65536", "7", "lots"}, // binary layer, NOT NULL
+      {"PARCELS", "SCAN", "20", "", ""},          // BLOB, nullable
+      {"PARCELS", "RAW_BYTES", "12", "", ""},     // LONG RAW, nullable
+      {"PARCELS", "IMAGE", "524292", "3", "photos"},
+      {"NOTES", "OBJECTID", "5", "", ""},         // user row ids, nullable
+      {"NOTES", "BODY", "0", "", ""},
+  };
+  for (const Row &row : rows) {
+    EXPECT_EQ(admin.scalar(std::string("SELECT object_flags || ',' || object_id || ',' || "
+                                       "description FROM column_registry WHERE owner = 'VLM' "
+                                       "AND table_name = '") +
+                           row.table + "' AND column_name = '" + row.column + "'"),
+              std::string(row.flags) + "," + row.object_id + "," + row.description)
+        << row.table << "." << row.column;
+  }
+  EXPECT_EQ(admin.scalar("SELECT COUNT(*) FROM column_registry"), "8");
+}
+
+TEST_F(ColumnRegistryFill, ARegisteredTableThatIsGoneDropsTheRegistry)
+{
+  ASSERT_EQ(admin.run("CREATE TABLE kept (objectid INTEGER)"), 0);
+  register_table(1, "KEPT", 0x1);
+  register_table(2, "GONE", 0x1);
+  EXPECT_LT(DB_instance_column_registry_table_create(admin.get(), nullptr), 0);
+  EXPECT_NE(admin.log().find("Table VLM.GONE either does not exist or cannot be accessed by the "
+                             "VLM user account."),
+            std::string::npos)
+      << admin.log();
   EXPECT_EQ(DB_instance_column_registry_table_exists(admin.get()), -37);
 }
 

@@ -12,6 +12,7 @@
 #include "gk_coordref.h"
 #include "layers/tests/database/layers_fixture.h"
 #include "query/layers_cache/stream_layers.h"
+#include "vlm_dbcolumn_defs.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbms.h"
 
@@ -140,6 +141,24 @@ TEST_F(LayerLookups, ALayerIsFoundByItsTableAndColumn)
   ASSERT_EQ(
       DB_layer_get_info_by_table_name(c.get(), stream, "ROADS", nullptr, owner.c_str(), &layer), 0);
   EXPECT_EQ(layer->table, std::string("ROADS")) << "the cache answers without a column";
+}
+
+TEST_F(LayerLookups, AStreamTakesTheLayerOfItsTableAndColumn)
+{
+  add_layer(row(7, "ROADS"));
+  LayerRow second = row(8, "ROADS");
+  second.column = "CENTRELINE";
+  add_layer(second);
+  ASSERT_EQ(DB_stream_set_layer(stream, "ROADS", "CENTRELINE"), 0);
+  ASSERT_NE(stream->layer, nullptr);
+  EXPECT_EQ(stream->layer->layer_id, 8);
+  EXPECT_STREQ(stream->spatial_column, "CENTRELINE");
+  ASSERT_EQ(DB_stream_set_layer(stream, "roads", "shape"), 0);
+  EXPECT_EQ(stream->layer->layer_id, 7);
+  EXPECT_STREQ(stream->spatial_column, "SHAPE");
+  // A table without a layer leaves the stream's layer as it was.
+  EXPECT_EQ(DB_stream_set_layer(stream, "LAKES", nullptr), -20);
+  EXPECT_EQ(stream->layer->layer_id, 7);
 }
 
 TEST_F(LayerLookups, TheLayersOfAStatementsTablesEachGetTheirOwnSpatialReference)

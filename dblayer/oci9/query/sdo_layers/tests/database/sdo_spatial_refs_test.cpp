@@ -5,8 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "dbtune/layer_config.h"
 #include "gk_coordref.h"
 #include "layers/sdo/sdo_layer_coordref.h"
+#include "layers/sdo/sdo_metadata.h"
 #include "layers/tests/database/layers_fixture.h"
 #include "query/sdo_layers/sdo_spatial_refs.h"
 
@@ -145,6 +147,43 @@ TEST_F(SdoSpatialRefs, ALookUpWithoutAnEqualRowAnswersNotFound)
   EXPECT_EQ(srid, 3);
   layer.coordref->xyUnits = 10;
   EXPECT_EQ(db_sref_lookup_srid(c.get(), &record, &srid), -255);
+}
+
+// A layer's metadata record built with the srid its keyword sets: the
+// srid checked against the catalogue first, geographic ones geodetic.
+TEST_F(SdoSpatialRefs, AConfiguredSridIsCheckedBeforeTheMetadataIsBuilt)
+{
+  struct Case {
+    int32_t configured;
+    int32_t srid;
+    bool geodetic;
+    double min_x, max_x, tolerance;
+  };
+  const Case cases[] = {
+      {4326, 4326, true, -180.0, 180.0, 0.001},
+      {32633, 32633, false, 10.0, 20.0, 0.001},
+      {999999, 0, false, 10.0, 20.0, 0.001}, // not in the catalogue: no srid, logged
+  };
+  for (const Case &k : cases) {
+    clear_layer_tables();
+    add_spatial_reference(1);
+    add_user(1, 1, kExternal);
+    layer.coordref->srid = 1;
+    layer.layer_mask = 0;
+    layer.envelope = {10.0, 30.0, 20.0, 40.0};
+    DB_LAYER_CONFIG config;
+    S_init_layer_config(&config);
+    config.SDO_SRID = k.configured;
+    DB_SDO_METADATA metadata{};
+    ASSERT_EQ(db_sqltype_get_sdo_metadata(c.get(), &layer, &config, 0, &metadata), 0)
+        << k.configured << c->error.err_msg1;
+    EXPECT_EQ(metadata.srid, k.srid) << k.configured;
+    EXPECT_EQ((layer.layer_mask & DB_LAYER_MASK_GEODETIC) != 0, k.geodetic) << k.configured;
+    ASSERT_EQ(metadata.dimension_count, 2);
+    EXPECT_EQ(metadata.dimensions[0].lower_bound, k.min_x) << k.configured;
+    EXPECT_EQ(metadata.dimensions[0].upper_bound, k.max_x) << k.configured;
+    EXPECT_EQ(metadata.dimensions[1].tolerance, k.tolerance) << k.configured;
+  }
 }
 
 } // namespace

@@ -11,10 +11,12 @@
 #include "runtime/registrations/rowid_pipe.h"
 #include "runtime/registrations/tests/database/registry_fixture.h"
 #include "runtime/server_cache/server_record.h"
+#include "tables/raster_columns/tests/database/raster_catalogue.h"
 #include "vlm_dbregistry.h"
 #include "vlm_dbsequence.h"
 #include "vlm_files.h"
 #include "vlm_smserver.h"
+#include "vlm_smxml_ids.h"
 
 namespace vlmdb::test::registration_cache_test
 {
@@ -332,6 +334,35 @@ TEST_F(RegistrationCache, AClearedRegistrationLosesItsSequence)
   EXPECT_EQ(SM_shared_registration_clear(w.server, 3799), -220);
 }
 
+TEST_F(RegistrationCache, ASetRegistrationWithARasterColumnGetsItsTwoSequences)
+{
+  superuser(raster_catalogue_sql());
+  superuser(raster_column_row_sql(3721, test_user(), "PARCELS", "RASTER"));
+  superuser("UPDATE vlm.raster_columns SET minimum_id = 100");
+  for (const char *sql : {"DROP TABLE vlm_ras_3721", "DROP TABLE vlm_bnd_3721"})
+    db_execute_ddlsql(w.instance, sql, 0, DB_EXEC_RESET);
+  run("CREATE TABLE vlm_ras_3721 (raster_id INTEGER)");
+  run("CREATE TABLE vlm_bnd_3721 (rasterband_id INTEGER)");
+  run("INSERT INTO vlm_ras_3721 VALUES (57)");
+  run("INSERT INTO vlm_bnd_3721 VALUES (7)");
+  register_parcels(3702, 0x40);
+  VL_REGINFO r{};
+  ASSERT_EQ(SM_shared_registration_get(w.server, 3702, &r), 0);
+  ASSERT_EQ(SM_shared_registration_set(w.server, 3702, &r), 0) << w.instance->error.err_msg1;
+  EXPECT_EQ(sequence("vlm_rid_3721", "start_value"), "100") << "at the column's minimum id";
+  EXPECT_EQ(sequence("vlm_bid_3721", "start_value"), "8") << "past the largest band id";
+  EXPECT_EQ(sequence("vlm_rid_3721", "increment_by"), "1");
+  // Present sequences are left as they are.
+  ASSERT_EQ(SM_shared_registration_set(w.server, 3702, &r), 0) << w.instance->error.err_msg1;
+  EXPECT_EQ(sequence("vlm_bid_3721", "start_value"), "8");
+  // A registration whose raster column is not in the catalogue has none to
+  // make.
+  superuser("DELETE FROM vlm.raster_columns");
+  EXPECT_EQ(SM_shared_registration_set(w.server, 3702, &r), 0) << w.instance->error.err_msg1;
+  for (const char *sql : {"DROP TABLE vlm_ras_3721", "DROP TABLE vlm_bnd_3721"})
+    db_execute_ddlsql(w.instance, sql, 0, DB_EXEC_RESET);
+}
+
 // Operations on a registration: one that changes nothing, one that asks
 // for row ids one at a time.
 struct Seen {
@@ -438,6 +469,37 @@ TEST_F(RegistrationCache, XmlDocumentIdsRestartAboveTheLoadedDocuments)
   EXPECT_EQ(SM_xml_set_id_start(w.server, &r, "DOC", 3731, 5), -37);
   std::strcpy(r.owner, "X\" OR 1=1");
   EXPECT_EQ(SM_xml_set_id_start(w.server, &r, "DOC", 3731, 5), -66);
+}
+
+TEST_F(RegistrationCache, XmlDocumentIdsComeInBlocksOfTheSequence)
+{
+  run("CREATE TABLE vlm_xml_doc3731 (vlm_xml_id INTEGER)");
+  run("INSERT INTO vlm_xml_doc3731 VALUES (40)");
+  const std::string owner = test_user();
+  // Missing: the owner makes it above the largest document id.
+  int32_t id = 0;
+  ASSERT_EQ(SM_xml_get_id_range(w.server, 3731, owner.c_str(), 1, &id), 0)
+      << w.instance->error.err_msg1;
+  EXPECT_EQ(id, 41);
+  EXPECT_EQ(sequence("xml_doc3731_id_generator", "increment_by"), "10");
+  EXPECT_EQ(sequence("xml_doc3731_id_generator", "cache_size"), "1");
+  // The rest of the block, one by one, then a new block.
+  std::vector<int32_t> ids;
+  for (int32_t i = 0; i < 10; ++i) {
+    ASSERT_EQ(SM_xml_get_id_range(w.server, 3731, owner.c_str(), 1, &id), 0);
+    ids.push_back(id);
+  }
+  EXPECT_EQ(ids, (std::vector<int32_t>{42, 43, 44, 45, 46, 47, 48, 49, 50, 51}));
+  // A negative count drops the block: the next id starts the next block.
+  ASSERT_EQ(SM_xml_get_id_range(w.server, 3731, owner.c_str(), -1, &id), 0);
+  EXPECT_EQ(id, 0);
+  ASSERT_EQ(SM_xml_get_id_range(w.server, 3731, owner.c_str(), 1, &id), 0);
+  EXPECT_EQ(id, 61);
+  // Another owner's missing sequence is not made.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(SM_xml_get_id_range(w.server, 3732, "SOMEONE", 1, &id), -51);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("No sequence exists for xml column 3732."), std::string::npos) << log;
 }
 
 } // namespace

@@ -111,7 +111,6 @@ TEST_F(ServerCache, InfoCodes)
             superuser("SELECT count(*) FROM vlm.process_information"));
   EXPECT_EQ(SM_shared_info(w.server, SM_INFO_DEFAULT_STATE_ID), 5u);
   EXPECT_EQ(SM_local_server_open(), -83);
-  EXPECT_EQ(SM_convert(w.instance, 0, VL_RELEASE{}), -83);
 }
 
 TEST_F(ServerCache, ProcessRowIsWrittenOncePerInterval)

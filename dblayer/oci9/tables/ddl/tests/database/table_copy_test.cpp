@@ -8,6 +8,7 @@
 #include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
 #include "core/tests/database/other_login.h"
+#include "dbtune/tests/database/dbtune_fixture.h"
 #include "runtime/shared/tests/database/admin_login.h"
 #include "tables/ddl/table_copy.h"
 #include "vlm_dbtable_ddl.h"
@@ -118,6 +119,29 @@ TEST_F(TableCopy, IndexesUnderAddsNamesAndUniqueOnesChecked)
                             "already exists.\n"),
             std::string::npos)
       << log.text();
+}
+
+TEST_F(TableCopy, OracleSpatialIndexesAreMadeAgainAsSpatialIndexes)
+{
+  ensure_dbtune_table(); // the index parameters of the keyword
+  ASSERT_EQ(run("CREATE TABLE t_src (a INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
+  ASSERT_EQ(run("CREATE TABLE t_dst (a INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
+  ASSERT_EQ(run("CREATE INDEX t_src_sx ON t_src (shape) INDEXTYPE IS MDSYS.SPATIAL_INDEX "
+                "PARAMETERS('sdo_indx_dims=2')"),
+            0)
+      << log.text();
+  ASSERT_EQ(run("CREATE INDEX t_src_a ON t_src (a)"), 0);
+  EXPECT_EQ(db_table_duplicate_indexes(db.get(), nullptr, "t_src", "t_dst", nullptr, 0, 0, nullptr,
+                                       0, "", DB_TABLE_KIND_ADDS),
+            0)
+      << log.text();
+  EXPECT_EQ(scalar(db.get(), "SELECT string_agg(index_name || ':' || nvl(ityp_name, '-'), ' ' "
+                             "ORDER BY index_name) FROM user_indexes "
+                             "WHERE table_name = 'T_DST'"),
+            "T_SRC_A_A:- T_SRC_SX_A:SPATIAL_INDEX");
+  EXPECT_EQ(scalar(db.get(), "SELECT column_name FROM user_ind_columns WHERE index_name = "
+                             "'T_SRC_SX_A'"),
+            "SHAPE");
 }
 
 TEST_F(TableCopy, DefaultsAndChecksReadWhole)

@@ -174,6 +174,77 @@ TEST_F(StateRead, ALogFileKeepsOnlyTheLoggedIds)
   EXPECT_EQ(rows(), (Rows{{1, 0}, {2, 0}, {3, 0}, {7, 3}}));
 }
 
+// The table as a grid layer's table (its spatial column OBJECTID holding
+// the feature ids) read through a spatial search: the grid index table S12
+// finds rows 1, 2 and 6 in the window, row 3 lies outside it.
+TEST_F(StateRead, ALayersTableIsJoinedToTheSpatialSearchInBothBranches)
+{
+  db_execute_ddlsql(db.get(), "DROP TABLE s12", 0, DB_EXEC_RESET);
+  run("CREATE TABLE s12 (sp_fid INTEGER, gx INTEGER, gy INTEGER, eminx INTEGER, eminy INTEGER, "
+      "emaxx INTEGER, emaxy INTEGER)");
+  run("INSERT INTO s12 VALUES (1, 0, 0, 0, 0, 10, 10), (2, 0, 0, 0, 0, 10, 10), "
+      "(6, 0, 0, 0, 0, 10, 10), (3, 5, 5, 500, 500, 510, 510)");
+  VL_LAYERINFO layer{};
+  layer.layer_id = 12;
+  layer.eflags = 0x01000000;
+  layer.grid_sizes[0] = 100;
+  std::strcpy(layer.spatial_column, "OBJECTID");
+  DB_STREAM *stream = nullptr;
+  ASSERT_EQ(DB_stream_init(&stream, db.get(), "DBCORE_VERSIONS_STATE_SELECT", "test", {}), 0);
+  stream->layer = &layer;
+  stream->layer_storage_kind = 0x01000000;
+  stream->query_plan = DB_PLAN_JSF;
+  stream->state_filter = &filter;
+  std::strcpy(stream->spatial_column, "OBJECTID");
+  std::snprintf(stream->layer_owner, sizeof stream->layer_owner, "%s", db->user_name);
+  std::strcpy(stream->layer_table, "PARCELS");
+  filter.spatial_table_versioned = 1;
+  filter.spatial_table_pos = 0;
+  read_state(STATE_FILTER_NORMAL, 2);
+
+  SQLstring sql = db_SQLstring_growable();
+  db_SQLstring_concat(&sql, "SELECT V__7.OBJECTID, V__7.VLM_STATE_ID FROM ");
+  ASSERT_EQ(db_make_state_select_clause(db.get(), stream, &filter, &layer, "PARCELS",
+                                        db->user_name, 0, 0, nullptr, &sql),
+            0);
+  db_SQLstring_concat(&sql, " ORDER BY 1");
+  // Cells 0..1 in x and y, and the window 0..20.
+  int32_t window[8] = {0, 1, 0, 1, 20, 20, 0, 0};
+  int32_t ids[20] = {}, states[20] = {};
+  DB_SDA sda;
+  db_sda_init(db.get(), &sda);
+  sda.defines_requested = 2;
+  sda.binds_requested = 8;
+  int32_t status = db_sda_prepare_stmt(&sda, sql.text);
+  for (int32_t i = 0; status == 0 && i < 8; ++i) {
+    const std::string name = ":" + std::to_string(i + 1);
+    status = db_sda_bind_by_name(&sda, name.c_str(), &window[i], sizeof(int32_t), SQLT_INT,
+                                 nullptr, nullptr);
+  }
+  if (status == 0)
+    status =
+        db_sda_define_by_pos(&sda, 1, ids, sizeof(int32_t), SQLT_INT, nullptr, nullptr, nullptr);
+  if (status == 0)
+    status = db_sda_define_by_pos(&sda, 2, states, sizeof(int32_t), SQLT_INT, nullptr, nullptr,
+                                  nullptr);
+  if (status == 0)
+    status = db_sda_execute_and_fetch(&sda, 20);
+  EXPECT_TRUE(status == 0 || status == 1403) << db->error.err_msg1 << "\n" << sql.text;
+  Rows found;
+  for (int32_t i = 0; i < sda.rows_processed && i < 20; ++i)
+    found.emplace_back(ids[i], states[i]);
+  // State 2 without the search has rows 1, 2 (its version of state 1), 3,
+  // 4 and 6.
+  EXPECT_EQ(found, (Rows{{1, 0}, {2, 1}, {6, 2}})) << sql.text;
+  db_sda_free(&sda);
+  std::free(sql.text);
+  stream->layer = nullptr;
+  stream->state_filter = nullptr;
+  DB_stream_free(stream);
+  std::free(stream);
+  run("DROP TABLE s12");
+}
+
 // A branching tree with edits in every state, its tables written from the
 // model: every kind of normal read of every state sees what the model does.
 class StateReadModel : public StateRead
