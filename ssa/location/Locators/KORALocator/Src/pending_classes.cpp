@@ -1,6 +1,5 @@
 // The classes whose operations wait for parts of the locator not built yet
-// (the street-database candidate generator, the expression evaluator),
-// and the locator factories.
+// (the street-database candidate generator), and the locator factories.
 #include "Src/component.h"
 
 #include "korageo.h"
@@ -103,22 +102,6 @@ const ILocatorFactoryVtbl kNullFactory = {
     does_nothing,
 };
 
-struct EvaluatorClass {
-  using Object = PlainObject<1>;
-  static constexpr int kInterfaces = 1;
-  static const GUID *iid(int)
-  {
-    return &IID_IExprEval;
-  }
-  static constexpr void (*destroy)(void *) = nullptr;
-};
-
-const IExprEvalVtbl kEvaluator = {
-    KORAGEO_UNKNOWN_SLOTS(EvaluatorClass, 0, IExprEval),
-    not_built,
-    not_built,
-};
-
 template <class Class> IUnknown *make(std::initializer_list<const void *> tables)
 {
   auto *object = Component<Class>::allocate();
@@ -146,11 +129,6 @@ IUnknown *KORALocatorFactory_Make()
 IUnknown *NullLocatorFactory_Make()
 {
   return make<FactoryClass<1>>({&kNullFactory});
-}
-
-IUnknown *ExprEval_Make()
-{
-  return make<EvaluatorClass>({&kEvaluator});
 }
 
 } // namespace korageo
