@@ -1,5 +1,5 @@
-// The classes whose operations wait for parts of the locator not built yet
-// (the street-database candidate generator), and the locator factories.
+// The street-database candidate generator, whose operations wait for the
+// generator over the street library.
 #include "Src/component.h"
 
 #include "korageo.h"
@@ -12,8 +12,6 @@ namespace korageo
 {
 namespace
 {
-
-const char *const kFactoryLabel = "ssa/location/Locators/KORALocator/Src/KORALocatorFactory";
 
 template <int N> struct PlainObject {
   const IUnknownVtbl *primary;
@@ -54,54 +52,6 @@ template <int Which> struct GeneratorClass {
   };
 };
 
-template <int Which> struct FactoryClass {
-  using Object = PlainObject<1>;
-  static constexpr int kInterfaces = 1;
-  static const GUID *iid(int)
-  {
-    return &IID_ILocatorFactory;
-  }
-  static constexpr void (*destroy)(void *) = nullptr;
-};
-
-// The factory body: the generator class named by "Query.CLSID" decides.
-// Checking a street database and building index tables wait for the
-// street-database generator and the reference-data configuration.
-int32_t build_locator(LE_INSTANCE *instance, int32_t count, LE_PROPERTY **properties)
-{
-  (void)instance;
-  char text[LE_PROPERTY_VALUE_BUFFER];
-  if (_LE_get_single_property(count, properties, "Query.CLSID", text) != 0)
-    return trace_failed_check(kFactoryLabel, __LINE__, "_LE_get_single_property(Query.CLSID)",
-                              LE_PROPERTY_NOT_FOUND, "Query.CLSID");
-  GUID clsid{};
-  CO_convert_string_to_guid(text, &clsid);
-  if (CO_guid_equal(&clsid, &CLSID_QranACG) || CO_guid_equal(&clsid, &CLSID_TableACG))
-    return KORAGEO_NOT_BUILT;
-  return -1;
-}
-
-int32_t define_locator(ILocatorFactory *, LE_INSTANCE *instance, int32_t count,
-                       LE_PROPERTY **properties, const char *)
-{
-  return build_locator(instance, count, properties);
-}
-
-// The locator factory: defining and refreshing build index tables or check
-// a street database; deleting does nothing.
-const ILocatorFactoryVtbl kLocatorFactory = {
-    KORAGEO_UNKNOWN_SLOTS(FactoryClass<0>, 0, ILocatorFactory),
-    define_locator,
-    does_nothing,
-    define_locator,
-};
-const ILocatorFactoryVtbl kNullFactory = {
-    KORAGEO_UNKNOWN_SLOTS(FactoryClass<1>, 0, ILocatorFactory),
-    does_nothing,
-    does_nothing,
-    does_nothing,
-};
-
 template <class Class> IUnknown *make(std::initializer_list<const void *> tables)
 {
   auto *object = Component<Class>::allocate();
@@ -115,20 +65,15 @@ template <class Class> IUnknown *make(std::initializer_list<const void *> tables
 
 } // namespace
 
+int32_t VerifyQRANFile(LE_INSTANCE *, int32_t, LE_PROPERTY **)
+{
+  return KORAGEO_NOT_BUILT;
+}
+
 IUnknown *QranACG_Make()
 {
   using Class = GeneratorClass<0>;
   return make<Class>({&Class::generator, &Class::reverse});
-}
-
-IUnknown *KORALocatorFactory_Make()
-{
-  return make<FactoryClass<0>>({&kLocatorFactory});
-}
-
-IUnknown *NullLocatorFactory_Make()
-{
-  return make<FactoryClass<1>>({&kNullFactory});
 }
 
 } // namespace korageo
