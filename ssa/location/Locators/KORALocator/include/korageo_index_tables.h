@@ -21,12 +21,12 @@ typedef struct DstColumn {
 } DstColumn;
 
 typedef struct IdxTableBuilder {
-  CfgVar *SrcTable;     /* the TABLE variable the rows come from */
-  CfgVar *DstTable;     /* the IDXTABLE variable */
-  List *SrcColumnRefs;  /* of SrcColumnRef, in the order first met */
-  List *DstColumns;     /* of DstColumn, in the order of the variables */
-  IQueryEngine *SrcQE;  /* reads the source table */
-  IQueryEngine *DstQE;  /* writes the index table */
+  CfgVar *SrcTable;    /* the TABLE variable the rows come from */
+  CfgVar *DstTable;    /* the IDXTABLE variable */
+  List *SrcColumnRefs; /* of SrcColumnRef, in the order first met */
+  List *DstColumns;    /* of DstColumn, in the order of the variables */
+  IQueryEngine *SrcQE; /* reads the source table */
+  IQueryEngine *DstQE; /* writes the index table */
   TableACGCfg *Cfg;
   int32_t OIDColumnInd; /* the row-identifying column in update mode */
 } IdxTableBuilder;

@@ -87,16 +87,14 @@ TEST_F(ExprEvaluator, RefusesWhatIsNotOneEvaluableEntry)
     const char *expression;
     int32_t status;
   };
-  for (const Case &c : {Case{"@SX(Robert) and @SX(Rupert)", -1},
-                        Case{"@NotAFunction(Robert)", LE_VLMACG_INVALID_EXPR},
-                        Case{"@SX(%SN%)", -1},
-                        Case{"$SX", LE_VLMACG_INVALID_EXPR},
-                        Case{"$STREETS.NAME", LE_VLMACG_INVALID_EXPR}}) {
+  for (const Case &c :
+       {Case{"@SX(Robert) and @SX(Rupert)", -1},
+        Case{"@NotAFunction(Robert)", LE_VLMACG_INVALID_EXPR}, Case{"@SX(%SN%)", -1},
+        Case{"$SX", LE_VLMACG_INVALID_EXPR}, Case{"$STREETS.NAME", LE_VLMACG_INVALID_EXPR}}) {
     SCOPED_TRACE(c.expression);
     VL_COLUMN_DEF column{};
     void *value = nullptr;
-    EXPECT_EQ(evaluator_->vtbl->evaluate_expr(evaluator_, c.expression, &column, &value),
-              c.status);
+    EXPECT_EQ(evaluator_->vtbl->evaluate_expr(evaluator_, c.expression, &column, &value), c.status);
   }
   // A failure leaves the evaluator usable.
   VL_COLUMN_DEF column{};

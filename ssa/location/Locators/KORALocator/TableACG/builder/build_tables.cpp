@@ -109,8 +109,7 @@ int32_t delete_tables(TableACGCfg *cfg, LE_INSTANCE *instance, const char *only)
   for (int32_t i = 0; i < ListGetCount(cfg->Vars); ++i) {
     const auto *var = static_cast<const CfgVar *>(ListGet(cfg->Vars, i));
     if ((var->type == CFG_VARTYPE_TABLE || var->type == CFG_VARTYPE_IDXTABLE) &&
-        selected_table(environment, var->Value, only) &&
-        table_exists(cfg, instance, var->Value))
+        selected_table(environment, var->Value, only) && table_exists(cfg, instance, var->Value))
       TableACGCfg_delete_indexes(cfg, instance, var->Value);
   }
   for (int32_t i = 0; i < ListGetCount(cfg->IdxBuilders); ++i) {
@@ -134,7 +133,8 @@ int32_t update_index_tables(TableACGCfg *cfg, LE_INSTANCE *instance, int32_t cou
     return trace_failed_call(kBuilderLabel, __LINE__, "update_connection", status);
   for (int32_t i = 0; status == 0 && i < ListGetCount(cfg->IdxBuilders); ++i) {
     IdxTableBuilder *builder = builder_at(cfg, i);
-    if (builder->SrcTable == nullptr || !selected_table(environment, builder->SrcTable->Value, modified))
+    if (builder->SrcTable == nullptr ||
+        !selected_table(environment, builder->SrcTable->Value, modified))
       continue;
     status = IdxTableBuilder_prepare_input_stream(builder, instance, count, properties, where);
     if (status == 0)

@@ -96,7 +96,8 @@ int32_t count_source_rows(IdxTableBuilder *builder, LE_INSTANCE *instance, int32
     return trace_failed_call(kBuilderLabel, __LINE__, "return_query_engine", status);
   std::vector<std::string> columns;
   if (ListGetCount(builder->SrcColumnRefs) > 0)
-    columns.emplace_back(static_cast<SrcColumnRef *>(ListGet(builder->SrcColumnRefs, 0))->Var->Value);
+    columns.emplace_back(
+        static_cast<SrcColumnRef *>(ListGet(builder->SrcColumnRefs, 0))->Var->Value);
   status = init_engine(counter, instance, builder->SrcTable->Value, columns, 0, nullptr);
   if (status == 0)
     status = counter->vtbl->select(counter, "");
@@ -118,8 +119,8 @@ int32_t setup_build_indicator(IdxTableBuilder *builder, LE_INSTANCE *instance,
   progressor->vtbl->set_position(progressor, 0);
   progressor->vtbl->set_step_value(progressor, kProgressStep);
   progressor->vtbl->show(progressor);
-  const std::string message = std::string("Building ") + builder->DstTable->ExData1 + ": " +
-                              builder->DstTable->Value;
+  const std::string message =
+      std::string("Building ") + builder->DstTable->ExData1 + ": " + builder->DstTable->Value;
   LE_IStepProgressor_put_message(progressor, message.c_str());
   int32_t rows = 0;
   const int32_t status = count_source_rows(builder, instance, &rows);
@@ -276,8 +277,8 @@ int32_t IdxTableBuilder_prepare_src(IdxTableBuilder *builder)
     }
     builder->SrcTable = TableACGCfg_find_variable(builder->Cfg, table.c_str(), CFG_VARTYPE_TABLE);
     if (builder->SrcTable == nullptr)
-      return trace_failed_check(kBuilderLabel, __LINE__, "SrcTable",
-                                LE_VLMACG_UNDEFINED_VARIABLE, table.c_str());
+      return trace_failed_check(kBuilderLabel, __LINE__, "SrcTable", LE_VLMACG_UNDEFINED_VARIABLE,
+                                table.c_str());
     return 0;
   });
 }
@@ -298,9 +299,10 @@ int32_t IdxTableBuilder_prepare_input_stream(IdxTableBuilder *builder, LE_INSTAN
       return trace_failed_call(kBuilderLabel, __LINE__, "return_query_engine", status);
     std::vector<std::string> columns;
     for (int32_t i = 0; i < ListGetCount(builder->SrcColumnRefs); ++i)
-      columns.emplace_back(static_cast<SrcColumnRef *>(ListGet(builder->SrcColumnRefs, i))->Var->Value);
-    status = init_engine(builder->SrcQE, instance, builder->SrcTable->Value, columns, count,
-                         properties);
+      columns.emplace_back(
+          static_cast<SrcColumnRef *>(ListGet(builder->SrcColumnRefs, i))->Var->Value);
+    status =
+        init_engine(builder->SrcQE, instance, builder->SrcTable->Value, columns, count, properties);
     if (status != 0)
       return trace_failed_call(kBuilderLabel, __LINE__, "SrcQE->init", status);
     status = builder->SrcQE->vtbl->select(builder->SrcQE, where != nullptr ? where : "");

@@ -71,8 +71,7 @@ int32_t apply_indexes(TableACGCfg *cfg, LE_INSTANCE *instance, const char *table
     if (!asks_index(var) || var->Value[0] == '\0')
       continue;
     char owner_table[VL_QUALIFIED_NAME_SIZE] = "";
-    if (table_name(environment, var->Value, owner_table) != 0 ||
-        STRICMP(owner_table, table) != 0)
+    if (table_name(environment, var->Value, owner_table) != 0 || STRICMP(owner_table, table) != 0)
       continue;
     char column[VL_QUALIFIED_PART_SIZE] = "";
     char simple[VL_QUALIFIED_TABLE_SIZE] = "";
@@ -86,13 +85,13 @@ int32_t apply_indexes(TableACGCfg *cfg, LE_INSTANCE *instance, const char *table
       break;
     }
     if (!is_plain_identifier(index) || !is_plain_identifier(column)) {
-      status = trace_failed_check(kBuilderLabel, __LINE__, "identifier",
-                                  LE_INVALID_PROPERTY_VALUE, index);
+      status = trace_failed_check(kBuilderLabel, __LINE__, "identifier", LE_INVALID_PROPERTY_VALUE,
+                                  index);
       break;
     }
     if (create) {
-      status = environment->vtbl->table_create_index(environment, simple, column, index,
-                                                     var->ExData2);
+      status =
+          environment->vtbl->table_create_index(environment, simple, column, index, var->ExData2);
       if (status != VL_SUCCESS && status != VL_INDEX_EXISTS) {
         status = trace_failed_check(kBuilderLabel, __LINE__,
                                     "VL_SUCCESS == rc || VL_INDEX_EXISTS == rc", status, index);

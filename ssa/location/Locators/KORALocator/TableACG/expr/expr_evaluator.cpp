@@ -11,8 +11,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <string>
+#include <strings.h>
 
 namespace korageo
 {

@@ -136,10 +136,10 @@ protected:
                                column("STNAME", VL_COLUMN_STRING, 40),
                                column("CITY", VL_COLUMN_STRING, 20)};
     ASSERT_EQ(env_->vtbl->table_create(env_, "KG_IX_STREETS", 3, columns), 0);
-    ASSERT_EQ(
-        CO_create_instance_from_lib(KORAGEO_LIBRARY_NAME, &CLSID_KORALocatorFactory,
-                                    &IID_ILocatorFactory, reinterpret_cast<void **>(&factory_)),
-        0);
+    ASSERT_EQ(CO_create_instance_from_lib(KORAGEO_LIBRARY_NAME, &CLSID_KORALocatorFactory,
+                                          &IID_ILocatorFactory,
+                                          reinterpret_cast<void **>(&factory_)),
+              0);
   }
   void TearDown() override
   {
@@ -395,10 +395,10 @@ TEST_F(IndexTables, DeleteOfEitherFactoryChangesNothing)
   insert_streets({{1, "Robert"}});
   ASSERT_EQ(define(locator()), 0);
   ILocatorFactory *null_factory = nullptr;
-  ASSERT_EQ(
-      CO_create_instance_from_lib(KORAGEO_LIBRARY_NAME, &CLSID_NullLocatorFactory,
-                                  &IID_ILocatorFactory, reinterpret_cast<void **>(&null_factory)),
-      0);
+  ASSERT_EQ(CO_create_instance_from_lib(KORAGEO_LIBRARY_NAME, &CLSID_NullLocatorFactory,
+                                        &IID_ILocatorFactory,
+                                        reinterpret_cast<void **>(&null_factory)),
+            0);
   int32_t count = 0;
   LE_PROPERTY **list = properties(locator(), count);
   EXPECT_EQ(factory_->vtbl->delete_locator(factory_, instance_, count, list, ""), 0);
