@@ -4,6 +4,8 @@
 #include "QranACG/qran_paths.h"
 #include "korageo_interfaces.h"
 #include "korageo_mkey.h"
+#include "le_locate.h"
+#include "le_locator.h"
 #include "le_property.h"
 #include "le_shape.h"
 #include "le_status.h"
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -441,6 +444,103 @@ TEST_F(StreetGenerator, TheFactoryChecksTheStreetDatabase)
     EXPECT_EQ(factory->vtbl->delete_locator(factory, instance_, count, list, ""), 0);
   }
   factory->vtbl->release(factory);
+}
+
+std::string guid_text(const GUID &guid)
+{
+  char text[64];
+  CO_convert_guid_to_string(text, &guid);
+  return text;
+}
+
+TEST_F(StreetGenerator, TheGeocoderLocatesAddressesOverTheStreetDatabase)
+{
+  // The shipped standardisation with the ZIP as the key's zone, and match
+  // rules over the street candidates' layout.
+  std::ifstream shipped(shipped_geocode_folder() + "/us_addr.stn");
+  std::stringstream rules;
+  rules << shipped.rdbuf();
+  std::string stn = rules.str();
+  const std::string zone = "FIELD ZN 10 ZONE";
+  stn.replace(stn.find(zone), zone.size(), "FIELD ZP 10 ZONE");
+  std::ofstream(folder_ + "/streets.stn") << stn;
+  std::ofstream(folder_ + "/streets.mat")
+      << "VAR FL 1 12 N\nVAR TL 13 12 N\nVAR FR 25 12 N\nVAR TR 37 12 N\n"
+         "VAR PREDIR 49 4 s\nVAR STNAME 61 32 s\nVAR STTYPE 93 8 s\nVAR SUFDIR 101 4 s\n"
+         "MATCH D_INT HN FL TL FR TR 0.9 0.01\nMATCH CHAR PD PREDIR 0.8 0.1\n"
+         "MATCH UNCERT SN STNAME 0.9 0.01\nMATCH CHAR ST STTYPE 0.85 0.1\n"
+         "MATCH CHAR SD SUFDIR 0.8 0.1\n";
+  int32_t count = 0;
+  LE_PROPERTY **list = properties({{"Locator.Library", "korageo"},
+                                   {"Locator.CLSID", guid_text(CLSID_KORAGeocoder)},
+                                   {"Query.Library", "korageo"},
+                                   {"Query.CLSID", guid_text(CLSID_QranACG)},
+                                   {"Ref.File", "sample.qran"},
+                                   {"DefaultPath", folder_},
+                                   {"GeocodePath", folder_},
+                                   {"FileMAT", "streets.mat"},
+                                   {"FileSTN", "streets.stn"},
+                                   {"Fields", "Address"},
+                                   {"Fields", "Zip"},
+                                   {"FieldsRequired", "TRUE"},
+                                   {"FieldsRequired", "FALSE"},
+                                   {"FieldSizes", "60"},
+                                   {"FieldSizes", "10"},
+                                   {"MKeyField", "XX"},
+                                   {"MKeyField", "ZP"},
+                                   {"WriteReferenceIDField", "TRUE"}},
+                                  count);
+  LE_LOCATOR *locator = nullptr;
+  ASSERT_EQ(LE_return_locator_no_caching(instance_, count, list, &locator), 0)
+      << last_error().first << " " << last_error().second;
+  struct Case {
+    const char *address, *zip;
+    int32_t status;
+    const char *match;
+    int32_t score; // -1: below 100
+  };
+  for (const Case &c :
+       {Case{"150 MAIN ST", "12345", 0, "M", 100}, Case{"250 MAIN ST", "12345", 0, "M", 100},
+        Case{"250 MAIN ST", "99999", LE_NO_MATCH, "U", 0},
+        Case{"150 MAIN AVE", "12345", 0, "M", -1},
+        Case{"150 PINE ST", "12345", LE_NO_MATCH, "U", 0}}) {
+    SCOPED_TRACE(c.address);
+    LE_INPUT_DESC inputs[] = {{5, 60}, {5, 10}};
+    void *values[] = {const_cast<char *>(c.address), const_cast<char *>(c.zip)};
+    EXPECT_EQ(LE_locate(locator, 2, inputs, values), c.status);
+    int32_t columns_count = 0;
+    VL_COLUMN_DEF *columns = nullptr;
+    ASSERT_EQ(LE_locator_describe_output(locator, &columns_count, &columns), 0);
+    std::vector<std::vector<char>> buffers(static_cast<size_t>(columns_count));
+    std::vector<void *> outputs(static_cast<size_t>(columns_count));
+    std::vector<int16_t> indicators(static_cast<size_t>(columns_count), 0);
+    for (int32_t i = 0; i < columns_count; ++i) {
+      if (columns[i].vlm_type == 8) {
+        LE_SHAPE *shape = nullptr;
+        EXPECT_EQ(LE_shape_create(instance_, nullptr, &shape), 0);
+        shapes_.push_back(shape);
+        outputs[i] = shape;
+      } else {
+        buffers[i].assign(static_cast<size_t>(columns[i].size) + 16, '\0');
+        outputs[i] = buffers[i].data();
+      }
+    }
+    ASSERT_EQ(LE_locate_get_next_result(locator, outputs.data(), indicators.data()), 0);
+    for (int32_t i = 0; i < columns_count; ++i) {
+      const std::string name = columns[i].column_name;
+      if (name == "Status")
+        EXPECT_STREQ(buffers[i].data(), c.match);
+      if (name == "Score") {
+        const int16_t score = *reinterpret_cast<int16_t *>(buffers[i].data());
+        if (c.score >= 0)
+          EXPECT_EQ(score, c.score);
+        else
+          EXPECT_LT(score, 100);
+      }
+    }
+    LE_locator_free_output_descriptions(locator, columns);
+  }
+  LE_free_locator(locator);
 }
 
 } // namespace street_generator_test
