@@ -28,7 +28,6 @@ typedef struct IdxTableBuilder {
   IQueryEngine *SrcQE; /* reads the source table */
   IQueryEngine *DstQE; /* writes the index table */
   TableACGCfg *Cfg;
-  int32_t OIDColumnInd; /* the row-identifying column in update mode */
 } IdxTableBuilder;
 
 /* One builder per IDXTABLE variable, in the order of the variables. */
@@ -42,7 +41,9 @@ int32_t TableACGCfg_build_tables(TableACGCfg *cfg, LE_INSTANCE *instance, int32_
 int32_t TableACGCfg_delete_tables(TableACGCfg *cfg, LE_INSTANCE *instance, int32_t force,
                                   const char *table);
 /* Recomputes the index tables whose source is `modified_table` from its
- * rows that `where` selects; -66 without a modified table. */
+ * rows that `where` selects, appending them with `insert`; -66 without a
+ * modified table. Without `insert` (rows updated in place) the answer is
+ * LE_NOT_IMPLEMENTED: no engine updates rows through bound values. */
 int32_t TableACGCfg_update_index_tables(TableACGCfg *cfg, LE_INSTANCE *instance, int32_t count,
                                         LE_PROPERTY **properties, const char *where,
                                         const char *modified_table, int32_t insert);

@@ -129,27 +129,8 @@ int32_t setup_build_indicator(IdxTableBuilder *builder, LE_INSTANCE *instance,
   return status;
 }
 
-// Update mode: the row is found by the column at OIDColumnInd.
-int32_t update_row(IdxTableBuilder *builder)
-{
-  IQueryEngine *output = builder->DstQE;
-  const auto *column =
-      static_cast<DstColumn *>(ListGet(builder->DstColumns, builder->OIDColumnInd));
-  if (column == nullptr)
-    return trace_failed_check(kBuilderLabel, __LINE__, "OIDColumnInd", -1);
-  char value[256] = "";
-  int32_t status = output->vtbl->get_string_value(
-      output, static_cast<int16_t>(builder->OIDColumnInd), value, sizeof value);
-  if (status != 0)
-    return trace_failed_call(kBuilderLabel, __LINE__, "get_string_value", status);
-  const std::string name = simple_column_of(builder->Cfg->DBEnv, column->Column->Value);
-  const std::string condition = name + " = " + value;
-  status = output->vtbl->update(output, condition.c_str());
-  return status != 0 ? trace_failed_call(kBuilderLabel, __LINE__, "update", status) : 0;
-}
-
-int32_t copy_rows(IdxTableBuilder *builder, int32_t insert, ITrackCancel *tracker,
-                  IStepProgressor *progressor, int32_t *rows_done)
+int32_t copy_rows(IdxTableBuilder *builder, ITrackCancel *tracker, IStepProgressor *progressor,
+                  int32_t *rows_done)
 {
   IQueryEngine *source = builder->SrcQE;
   IQueryEngine *output = builder->DstQE;
@@ -165,8 +146,6 @@ int32_t copy_rows(IdxTableBuilder *builder, int32_t insert, ITrackCancel *tracke
       if ((status = output->vtbl->set_value(output, static_cast<int16_t>(i), value)) != 0)
         return trace_failed_call(kBuilderLabel, __LINE__, "DstQE->set_value", status);
     }
-    if (!insert && (status = update_row(builder)) != 0)
-      return status;
     if ((status = output->vtbl->execute(output)) != 0)
       return trace_failed_call(kBuilderLabel, __LINE__, "DstQE->execute", status);
     ++*rows_done;
@@ -376,18 +355,24 @@ int32_t IdxTableBuilder_build(IdxTableBuilder *builder, LE_INSTANCE *instance, i
   using namespace korageo;
   if (builder == nullptr || builder->SrcQE == nullptr || builder->DstQE == nullptr)
     return -65;
+  // Updating rows in place would find each by a condition holding the
+  // row's value as text; values reach SQL only as bound parameters, and
+  // the query engine has no update with them.
+  if (!insert) {
+    builder->SrcQE->vtbl->close(builder->SrcQE);
+    builder->DstQE->vtbl->close(builder->DstQE);
+    return trace_failed_check(kBuilderLabel, __LINE__, "update", LE_NOT_IMPLEMENTED);
+  }
   return guarded([&] {
     ITrackCancel *tracker = nullptr;
     IStepProgressor *progressor = nullptr;
     int32_t status = 0;
-    if (insert) {
-      LE_instance_get_step_progressor(instance, &tracker, &progressor);
-      if (progressor != nullptr)
-        status = setup_build_indicator(builder, instance, progressor);
-    }
+    LE_instance_get_step_progressor(instance, &tracker, &progressor);
+    if (progressor != nullptr)
+      status = setup_build_indicator(builder, instance, progressor);
     int32_t rows_done = 0;
     if (status == 0)
-      status = copy_rows(builder, insert, tracker, progressor, &rows_done);
+      status = copy_rows(builder, tracker, progressor, &rows_done);
     if (progressor != nullptr)
       progressor->vtbl->set_position(progressor, rows_done);
     const int32_t source_closed = builder->SrcQE->vtbl->close(builder->SrcQE);

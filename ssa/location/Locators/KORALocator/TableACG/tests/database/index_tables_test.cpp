@@ -410,4 +410,35 @@ TEST_F(IndexTables, DeleteOfEitherFactoryChangesNothing)
   EXPECT_EQ(rows_of("KG_IX_CODES", "SEG_ID", "SX_CODE").size(), 1u);
 }
 
+TEST_F(IndexTables, UpdatesRecomputeTheRowsOfTheModifiedSource)
+{
+  insert_streets({{1, "Robert"}});
+  ASSERT_EQ(define(locator()), 0);
+  insert_streets({{2, "Leeds"}, {3, "Tymczak"}});
+  int32_t count = 0;
+  LE_PROPERTY **list = properties(locator(), count);
+  TableACGCfg *cfg = nullptr;
+  ASSERT_EQ(TableACGCfg_init(&cfg, instance_), 0);
+  ASSERT_EQ(TableACGCfg_read_properties(cfg, instance_, count, list), 0);
+  ASSERT_EQ(TableACGCfg_set_variable_values(cfg, count, list), 0);
+  ASSERT_EQ(TableACGCfg_get_idx_builders(cfg), 0);
+  ASSERT_EQ(TableACGCfg_prepare_builders(cfg), 0);
+  for (const char *table : {"", static_cast<const char *>(nullptr)})
+    EXPECT_EQ(TableACGCfg_update_index_tables(cfg, instance_, count, list, "", table, 1), -66);
+  // The new rows of the source reach both of its index tables.
+  EXPECT_EQ(TableACGCfg_update_index_tables(cfg, instance_, count, list, "OBJECTID > 1",
+                                            "KG_IX_STREETS", 1),
+            0);
+  EXPECT_EQ(rows_of("KG_IX_CODES", "SEG_ID", "SX_CODE"),
+            (std::map<std::string, std::string>{{"1", "R163"}, {"2", "L320"}, {"3", "T522"}}));
+  EXPECT_EQ(rows_of("KG_IX_UPPER", "SEG_ID", "HEAD").size(), 3u);
+  // A table that is no builder's source changes nothing.
+  EXPECT_EQ(TableACGCfg_update_index_tables(cfg, instance_, count, list, "", "KG_IX_CODES", 1), 0);
+  // Rows are not updated in place by this engine.
+  EXPECT_EQ(TableACGCfg_update_index_tables(cfg, instance_, count, list, "OBJECTID = 1",
+                                            "KG_IX_STREETS", 0),
+            LE_NOT_IMPLEMENTED);
+  TableACGCfg_delete(cfg);
+}
+
 } // namespace index_tables_test
