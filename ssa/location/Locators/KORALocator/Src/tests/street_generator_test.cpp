@@ -279,6 +279,13 @@ TEST_F(StreetGenerator, FilesOutsideTheGeocodingFoldersAreNeverOpened)
   EXPECT_EQ(make({{"Ref.File", "sample.qran"}, {"DefaultPath", elsewhere}}), 0);
 }
 
+TEST_F(StreetGenerator, TheStreetLibraryLoadsOnlyFromTheAllowList)
+{
+  std::ofstream(home_.file("etc/" VLS_LIBRARY_ALLOW_LIST), std::ios::trunc) << "libkorageo.so\n";
+  EXPECT_EQ(make(sample()), LE_QRANACG_CANNOT_LOAD_QRAN_LIB);
+  EXPECT_EQ(last_error(), std::make_pair(LE_QRANACG_CANNOT_LOAD_QRAN_LIB, std::string("qranfind")));
+}
+
 TEST_F(StreetGenerator, AddressSearchesRetryByCityThenWithoutTheState)
 {
   ASSERT_EQ(make(sample()), 0);

@@ -154,4 +154,23 @@ TEST_F(LocatorsThroughPlugin, ATableLocatorDefinitionBuildsItsIndexTables)
             "1:R163;2:T522;3:L000");
 }
 
+TEST_F(LocatorsThroughPlugin, ExpressionsAreEvaluatedByTheLocatorLibrary)
+{
+  ASSERT_EQ(invoke(stream_, 7,
+                   {text(property_string({{"RD.Func", "SX,Builtin,SX"}})), text("@SX(\"Robert\")"),
+                    text("Main Street")}),
+            0)
+      << stream_error();
+  ASSERT_EQ(VL_stream_execute(stream_), 0) << stream_error();
+  ASSERT_EQ(VL_stream_fetch(stream_), 0) << stream_error();
+  char code[8] = "", literal[16] = "";
+  EXPECT_EQ(VL_stream_get_string(stream_, 1, code), 0);
+  EXPECT_STREQ(code, "R163");
+  EXPECT_EQ(VL_stream_get_string(stream_, 2, literal), 0);
+  EXPECT_STREQ(literal, "Main Street");
+  VL_stream_close(stream_, 1);
+  // A call of a name that is no function fails the request.
+  EXPECT_NE(invoke(stream_, 7, {text(property_string({})), text("@SX(Robert)")}), 0);
+}
+
 } // namespace locators_through_plugin_test
