@@ -4,6 +4,7 @@
 #include "QranACG/qran_paths.h"
 #include "korageo_interfaces.h"
 #include "korageo_mkey.h"
+#include "korageo_routines.h"
 #include "le_locate.h"
 #include "le_locator.h"
 #include "le_property.h"
@@ -251,6 +252,22 @@ TEST_F(StreetGenerator, InitReadsTheDatabaseAndDescribesItsCandidates)
   EXPECT_EQ(generator_->vtbl->reusable(generator_, instance_, count, same), 0);
   LE_PROPERTY **other = properties({{"Ref.File", folder_ + "/other.qran"}}, count);
   EXPECT_EQ(generator_->vtbl->reusable(generator_, instance_, count, other), -1);
+
+  // The spelling threshold from the whole part of the sensitivity (the
+  // process-wide one is set too, and put back to the library's first).
+  struct Case {
+    const char *sensitivity; // NULL: absent
+    int32_t threshold;
+  };
+  for (const Case &c : {Case{"55.9", 450 + 55 * 450 / 100}, Case{"100", 900}, Case{nullptr, 450}}) {
+    LE_PROPERTY **list = c.sensitivity != nullptr
+                             ? properties({{"SpellingSensitivity", c.sensitivity}}, count)
+                             : properties({}, count);
+    EXPECT_EQ(generator_->vtbl->update_properties(generator_, instance_, count, list), 0);
+    EXPECT_EQ(korageo::Component<korageo::QranACGClass>::from<0>(generator_)->threshold,
+              c.threshold);
+  }
+  PROX_SetMaxCompareWeight(100);
 }
 
 TEST_F(StreetGenerator, FilesOutsideTheGeocodingFoldersAreNeverOpened)
