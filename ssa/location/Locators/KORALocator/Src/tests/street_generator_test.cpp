@@ -432,6 +432,14 @@ TEST_F(StreetGenerator, ReverseSearchesKeepTheNearestWithinTheTolerance)
     EXPECT_EQ(LE_shape_is_line(shape), 1);
     EXPECT_EQ(reverse->vtbl->reverse_next(reverse, &text, shape, &id), -4);
   }
+  // A search that found nothing leaves no error for the reverse search.
+  set_key({{"HN", "150"}, {"SN", "NOWHERE"}, {"ZP", "12345"}});
+  EXPECT_EQ(generator_->vtbl->find(generator_, 0, &key_, nullptr), LE_NO_MATCH);
+  const double near_main[2] = {x, y - 0.0005};
+  EXPECT_EQ(reverse->vtbl->reverse_query(reverse, near_main, 0.001, 0, nullptr), 0);
+  char *found = nullptr;
+  int32_t found_id = -1;
+  EXPECT_EQ(reverse->vtbl->reverse_next(reverse, &found, shape, &found_id), 0);
   // Near the crossing an intersection search finds the node.
   const double crossing[2] = {places.crossing.x / 1e6 + 0.0002, places.crossing.y / 1e6};
   ASSERT_EQ(reverse->vtbl->reverse_query(reverse, crossing, 0.001, 1, nullptr), 0);
