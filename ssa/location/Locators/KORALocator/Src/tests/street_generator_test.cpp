@@ -14,6 +14,8 @@
 #include "sample_database.h"
 #include "vlm_connection.h"
 
+#include <sys/resource.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -227,7 +229,17 @@ TEST(ReverseCandidates, FieldsWithoutTerminatorsKeepTheirWidths)
 
 TEST_F(StreetGenerator, InitReadsTheDatabaseAndDescribesItsCandidates)
 {
+  rlimit files{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+  if (files.rlim_cur > 64 && files.rlim_max > files.rlim_cur) {
+    rlimit lowered = files;
+    lowered.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  }
   ASSERT_EQ(make(sample()), 0) << last_error().first << " " << last_error().second;
+  // Loading the street library raised the open-file limit to its ceiling.
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+  EXPECT_EQ(files.rlim_cur, files.rlim_max);
   int16_t length = 0;
   EXPECT_EQ(generator_->vtbl->return_candidate_len(generator_, 0, &length), 0);
   EXPECT_EQ(length, 213);
