@@ -3,7 +3,9 @@
 // built-in functions, 2 intersection connectors in an address, 3 a reverse
 // template over a street candidate (the second byte is the point's side,
 // the third its position in percent), 4 an expression, 5 a conditional where
-// value.
+// value, 6 an expression evaluated outside any query, 7 a street database
+// file name and its default folder (separated by "|").
+#include "QranACG/qran_paths.h"
 #include "Src/geocoder/geocoder.h"
 #include "Src/geocoder/reverse_templates.h"
 #include "TableACG/builtins/builtin_functions.h"
@@ -176,13 +178,52 @@ void condition(const uint8_t *data, size_t size)
       __builtin_trap();
 }
 
+// As the evaluator component: functions only, no configuration and no
+// source row.
+void evaluation(const uint8_t *data, size_t size)
+{
+  static TableACGCfg *cfg = expression_config();
+  static List *functions = [] {
+    List *list = ListNew();
+    ListAdd(list, TableACGCfg_find_variable(cfg, "F", CFG_VARTYPE_FUNCTION));
+    return list;
+  }();
+  const std::string text(reinterpret_cast<const char *>(data), size);
+  List *list = NewExprList();
+  List *references = NewSrcColumnList();
+  if (Expr_init_from_string(list, functions, nullptr, text.c_str()) == 0 &&
+      Expr_get_src_columns(list, references, nullptr) == 0 && ListGetCount(references) == 0) {
+    VL_COLUMN_DEF column{};
+    void *value = nullptr;
+    if (Expr_get_column_def(list, nullptr, &column) == 0 &&
+        Expr_get_value(list, nullptr, &value) == 0 && column.vlm_type == 5 &&
+        std::strlen(static_cast<const char *>(value)) > static_cast<size_t>(column.size))
+      __builtin_trap();
+  }
+  ListDelete(references);
+  ListDelete(list);
+}
+
+void street_path(const uint8_t *data, size_t size)
+{
+  const std::string text(reinterpret_cast<const char *>(data), size);
+  const size_t bar = text.find('|');
+  const std::string file = text.substr(0, bar);
+  const std::string folder = bar == std::string::npos ? std::string() : text.substr(bar + 1);
+  char path[256];
+  std::memset(path, 0x7f, sizeof path);
+  if (korageo::get_full_path(file.c_str(), folder.c_str(), path, sizeof path) == 0 &&
+      std::strlen(path) > 254)
+    __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
   if (size < 1)
     return 0;
-  switch (data[0] % 6) {
+  switch (data[0] % 8) {
   case 0:
     split(data + 1, size - 1);
     break;
@@ -198,8 +239,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   case 4:
     expression(data + 1, size - 1);
     break;
-  default:
+  case 5:
     condition(data + 1, size - 1);
+    break;
+  case 6:
+    evaluation(data + 1, size - 1);
+    break;
+  default:
+    street_path(data + 1, size - 1);
     break;
   }
   return 0;

@@ -1,6 +1,7 @@
 // Seeds of the address locator's text readers: RD list values, calls of the
 // built-in functions, addresses with connectors, reverse templates,
-// expressions and conditional where values.
+// expressions, conditional where values, evaluated expressions and street
+// database file names.
 #include "common/seed_corpus.h"
 
 #include <string>
@@ -38,4 +39,10 @@ VLM_FUZZ_SEEDS(fuzz_korageo_reference_texts)
   for (const char *value : {"PD, E, \" AND P = '%PD%'\"", "SD,\" AND D = 1\" ; note",
                             "a\\,b,c", "\"unclosed, x", "one"})
     add('\5', value);
+  for (const char *expression : {"@F(\"Robert\")", "@F(Tymczak)", "Main Street", "@F(%SN%)",
+                                 "$T.NAME", "@F(a) and @F(b)"})
+    add('\6', expression);
+  for (const char *names : {"city.qran|/data/geo", "/abs/city.qran|/data/geo/",
+                            "${HOME}/x.qran|", "$NOPE/x|$HOME", "city.qran"})
+    add('\7', names);
 }

@@ -129,6 +129,7 @@ struct TableACGCfg {
   int32_t is_measured;
   int32_t SpellingThreshold;
   int32_t PropertiesRead;
+  List *IdxBuilders; /* of IdxTableBuilder (korageo_index_tables.h); made by the factory only */
 };
 
 /* A variable with its texts cut to their widths and trimmed; -65 for a

@@ -126,7 +126,7 @@ TEST_F(ClassFactory, PairsNoClassAnswersFailAndLeaveTheOutputAlone)
   }
 }
 
-TEST_F(ClassFactory, OperationsOfPartsNotBuiltAnswerTheirStatus)
+TEST_F(ClassFactory, FactoryOperationsAnswerByTheGeneratorClass)
 {
   ILocatorFactory *factory = nullptr;
   ASSERT_EQ(
@@ -139,13 +139,14 @@ TEST_F(ClassFactory, OperationsOfPartsNotBuiltAnswerTheirStatus)
   ASSERT_EQ(
       create(&CLSID_KORALocatorFactory, &IID_ILocatorFactory, reinterpret_cast<void **>(&factory)),
       0);
-  // The generator class named by the properties decides what is built.
+  // The generator class named by the properties decides what is built; a
+  // table locator without its database environment is refused.
   struct Definition {
     const char *clsid; // NULL: no "Query.CLSID"
     int32_t status;
   };
   for (const Definition &d : {Definition{"{0CD74639-E97C-4ABB-B627-AFFF13F2210E}", -1},
-                              Definition{"{1845B140-FC3B-11D2-AAFA-00C04FA379E3}", -83},
+                              Definition{"{1845B140-FC3B-11D2-AAFA-00C04FA379E3}", -1},
                               Definition{nullptr, LE_PROPERTY_NOT_FOUND}}) {
     SCOPED_TRACE(d.clsid != nullptr ? d.clsid : "none");
     LE_PROPERTY *property = nullptr;

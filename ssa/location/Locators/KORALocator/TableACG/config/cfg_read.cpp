@@ -312,6 +312,7 @@ void TableACGCfg_delete(TableACGCfg *cfg)
     return;
   if (cfg->Coordref != nullptr)
     LE_coordref_free(cfg->Coordref);
+  ListDelete(cfg->IdxBuilders);
   ListDelete(cfg->Vars);
   ListDelete(cfg->IntersectionCandidates);
   ListDelete(cfg->IntNodes);
