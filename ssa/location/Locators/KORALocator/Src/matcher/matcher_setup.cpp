@@ -163,7 +163,8 @@ int32_t Matcher_describe_cand_field(Matcher *matcher, int32_t index, VL_COLUMN_D
   if (field == nullptr)
     return -1;
   std::memset(column, 0, sizeof *column);
-  std::strncpy(column->column_name, field->Name, sizeof column->column_name - 1);
+  std::memcpy(column->column_name, field->Name,
+              strnlen(field->Name, sizeof column->column_name - 1));
   column->vlm_type = 5;
   column->size = field->Length;
   column->nulls_allowed = 1;
