@@ -74,8 +74,8 @@ struct GeocodeHub {
     fs::create_symlink(vlm_build::korageo, engine_home.file("lib/libkorageo.so"));
     fs::create_symlink(vlm_build::geocodecore, engine_home.file("lib/libgeocodecore.so"));
     for (const char *rules : {"us_addr.stn", "us_addr.mat"})
-      fs::copy_file(std::string(vlm_build::source_dir) + "/ssa/location/Locators/KORALocator/geocode/" +
-                        rules,
+      fs::copy_file(std::string(vlm_build::source_dir) +
+                        "/ssa/location/Locators/KORALocator/geocode/" + rules,
                     engine_home.file(std::string("geocode/") + rules));
     hub = std::make_unique<Hub>("", std::vector<std::string>{"VLMHOME=" + engine_home.path()});
     fs::create_directory(hub->home.file("lib"));

@@ -73,21 +73,21 @@ protected:
   int32_t open()
   {
     int32_t count = 0;
-    LE_PROPERTY **list = properties(
-        {{"Locator.Library", "korageo"},
-         {"Locator.CLSID", guid_text(CLSID_KORAGeocoder)},
-         {"Query.Library", "korageo"},
-         {"Query.CLSID", guid_text(CLSID_DummyACG)},
-         {"GeocodePath",
-          std::string(vlm_build::source_dir) + "/ssa/location/Locators/KORALocator/geocode"},
-         {"UseRuleTables", "TRUE"},
-         {"FileMAT", "us_addr.mat"},
-         {"FileSTN", "us_addr.stn"},
-         {"Fields", "Address"},
-         {"FieldsRequired", "TRUE"},
-         {"FieldSizes", "60"},
-         {"MKeyField", "XX"}},
-        count);
+    LE_PROPERTY **list =
+        properties({{"Locator.Library", "korageo"},
+                    {"Locator.CLSID", guid_text(CLSID_KORAGeocoder)},
+                    {"Query.Library", "korageo"},
+                    {"Query.CLSID", guid_text(CLSID_DummyACG)},
+                    {"GeocodePath", std::string(vlm_build::source_dir) +
+                                        "/ssa/location/Locators/KORALocator/geocode"},
+                    {"UseRuleTables", "TRUE"},
+                    {"FileMAT", "us_addr.mat"},
+                    {"FileSTN", "us_addr.stn"},
+                    {"Fields", "Address"},
+                    {"FieldsRequired", "TRUE"},
+                    {"FieldSizes", "60"},
+                    {"MKeyField", "XX"}},
+                   count);
     return LE_return_locator_no_caching(instance_, count, list, &locator_);
   }
 
