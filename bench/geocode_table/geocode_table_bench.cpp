@@ -70,10 +70,10 @@ namespace fs = std::filesystem;
 // Street names of three syllables.
 std::string street_name(int i)
 {
-  static const char *const syllables[] = {
-      "BAR", "CEN", "DOL", "FAR", "GIL", "HAM", "JOR", "KEL", "LAN", "MOR",
-      "NEL", "PAR", "QUIN", "ROS", "SAL", "TOR", "VAN", "WIL", "YOR", "ZEL",
-      "ASH", "BEL", "COR", "DUN", "ELM", "FOX", "GRE", "HOL", "IVY", "LIN"};
+  static const char *const syllables[] = {"BAR", "CEN", "DOL", "FAR", "GIL",  "HAM", "JOR", "KEL",
+                                          "LAN", "MOR", "NEL", "PAR", "QUIN", "ROS", "SAL", "TOR",
+                                          "VAN", "WIL", "YOR", "ZEL", "ASH",  "BEL", "COR", "DUN",
+                                          "ELM", "FOX", "GRE", "HOL", "IVY",  "LIN"};
   constexpr int n = 30;
   return std::string(syllables[i % n]) + syllables[i / n % n] + syllables[i / (n * n) % n];
 }
@@ -163,12 +163,11 @@ void load_rules(VL_CONNECTION *connection, PGconn *pg, const std::string &home)
   std::string name;
   for (const char c : std::string(table))
     name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  run(pg, "CREATE TABLE IF NOT EXISTS " + name +
-              " (style VARCHAR(32), type VARCHAR(32), data BYTEA)");
+  run(pg,
+      "CREATE TABLE IF NOT EXISTS " + name + " (style VARCHAR(32), type VARCHAR(32), data BYTEA)");
   run(pg, "GRANT ALL ON " + name + " TO PUBLIC");
   for (const char *rules : {"us_addr.stn", "us_addr.mat"})
-    if (VL_connection_import_gcdrule_file(connection, (home + "/geocode/" + rules).c_str(), 1) !=
-        0)
+    if (VL_connection_import_gcdrule_file(connection, (home + "/geocode/" + rules).c_str(), 1) != 0)
       fail(std::string("cannot import ") + rules + ": " + connection_error(connection));
 }
 
@@ -189,7 +188,8 @@ int32_t load_streets(VL_CONNECTION *connection, PGconn *pg, int32_t segments)
   const VL_ENVELOPE extent{-10, -10, kBlocks * 100.0 + 10, streets * 10.0 + 10};
   VL_COORDREF *coordref = nullptr;
   VL_LAYERINFO *layer = nullptr;
-  if (VL_coordref_create(&coordref) != 0 || VL_coordref_set_xy_by_envelope(coordref, &extent) != 0 ||
+  if (VL_coordref_create(&coordref) != 0 ||
+      VL_coordref_set_xy_by_envelope(coordref, &extent) != 0 ||
       VL_layerinfo_create(coordref, &layer) != 0 ||
       VL_layerinfo_set_spatial_column(layer, kStreets, "SHAPE") != 0 ||
       VL_layerinfo_set_shape_types(layer, 0x04) != 0 ||
@@ -360,12 +360,12 @@ VL_LOCATORINFO *make_locator(VL_CONNECTION *connection, const std::string &home)
     pairs.emplace_back("OutColumns", name == "Status" ? "STATUS" : name == "Score" ? "SCORE" : "");
   }
   VL_locator_free_descriptions(outputs);
-  for (const auto &[name, value] : std::vector<std::pair<std::string, std::string>>{
-           {"InColumns", "ADDR"},
-           {"InKeyColumns", "ID"},
-           {"OutKeyColumns", "ID"},
-           {"OutTable", kFound},
-           {"OutTableInsertMode", "TRUE"}})
+  for (const auto &[name, value] :
+       std::vector<std::pair<std::string, std::string>>{{"InColumns", "ADDR"},
+                                                        {"InKeyColumns", "ID"},
+                                                        {"OutKeyColumns", "ID"},
+                                                        {"OutTable", kFound},
+                                                        {"OutTableInsertMode", "TRUE"}})
     pairs.emplace_back(name, value);
   set_all();
   return locator;
@@ -389,8 +389,8 @@ double plugin_pass(VL_CONNECTION *connection, PGconn *pg, VL_LOCATORINFO *locato
   VL_stream_free(stream);
   const int64_t matched = count_of(pg, "SELECT count(*) FROM gt_found WHERE status = 'M'");
   if (matched != addresses)
-    fail("table locate matched " + std::to_string(matched) + " of " +
-         std::to_string(addresses) + " addresses");
+    fail("table locate matched " + std::to_string(matched) + " of " + std::to_string(addresses) +
+         " addresses");
   return seconds;
 }
 
@@ -476,8 +476,8 @@ int main(int argc, char **argv)
               "  %-44s %9.2f ms\n  %-44s %9.2f ms\n  %-44s %9.2f\n",
               count, segments, static_cast<double>(rows) / count, kRounds,
               "table locate through the plug-in in a worker:", 1000 * plugin / kRounds,
-              "libpq, the candidate SELECT per address:", 1000 * libpq / kRounds, "ratio:",
-              plugin / libpq);
+              "libpq, the candidate SELECT per address:", 1000 * libpq / kRounds,
+              "ratio:", plugin / libpq);
 
   VL_locatorinfo_free(locator);
   for (const char *table : {kFound, kAddresses, kStreets})
