@@ -111,7 +111,7 @@ protected:
   }
 
   // MAIN ST with the prefix N from (0, 0) to (100, 0), odd numbers on the
-  // left; OAK AVE above it.
+  // left; OAK AVE above it; SNDX holds the Soundex code of the name.
   void load_streets()
   {
     VL_table_delete(connection, "GX_ROADS");
@@ -120,8 +120,8 @@ protected:
         column("TL", VL_COLUMN_INT32),          column("FR", VL_COLUMN_INT32),
         column("TR", VL_COLUMN_INT32),          column("PREDIR", VL_COLUMN_STRING, 2),
         column("STNAME", VL_COLUMN_STRING, 40), column("STTYPE", VL_COLUMN_STRING, 4),
-        column("SUFDIR", VL_COLUMN_STRING, 2)};
-    ASSERT_EQ(VL_table_create(connection, "GX_ROADS", 9, columns, nullptr), 0) << error();
+        column("SUFDIR", VL_COLUMN_STRING, 2),  column("SNDX", VL_COLUMN_STRING, 4)};
+    ASSERT_EQ(VL_table_create(connection, "GX_ROADS", 10, columns, nullptr), 0) << error();
     VL_COORDREF *coordref = nullptr;
     ASSERT_EQ(VL_coordref_create(&coordref), 0);
     ASSERT_EQ(VL_coordref_set_xy_by_envelope(coordref, &kExtent), 0);
@@ -136,18 +136,18 @@ protected:
     VL_layerinfo_free(layer);
     VL_SHAPE *shape = nullptr;
     ASSERT_EQ(VL_shape_create(coordref, &shape), 0);
-    std::vector<std::string> names = {"OBJECTID", "FL",     "TL",     "FR",     "TR",
-                                      "PREDIR",   "STNAME", "STTYPE", "SUFDIR", "SHAPE"};
+    std::vector<std::string> names = {"OBJECTID", "FL",     "TL",     "FR",    "TR",  "PREDIR",
+                                      "STNAME",   "STTYPE", "SUFDIR", "SHAPE", "SNDX"};
     std::vector<char *> name_list;
     for (std::string &name : names)
       name_list.push_back(name.data());
-    ASSERT_EQ(VL_stream_insert_table(stream, "GX_ROADS", 10, name_list.data()), 0) << error();
+    ASSERT_EQ(VL_stream_insert_table(stream, "GX_ROADS", 11, name_list.data()), 0) << error();
     const struct {
       int32_t numbers[5];
-      const char *predir, *name, *type;
+      const char *predir, *name, *type, *soundex;
       VL_POINT from, to;
-    } segments[] = {{{1, 101, 199, 100, 198}, "N", "MAIN", "ST", {0, 0}, {100, 0}},
-                    {{2, 1, 99, 2, 98}, "", "OAK", "AVE", {0, 100}, {100, 100}}};
+    } segments[] = {{{1, 101, 199, 100, 198}, "N", "MAIN", "ST", "M500", {0, 0}, {100, 0}},
+                    {{2, 1, 99, 2, 98}, "", "OAK", "AVE", "O200", {0, 100}, {100, 100}}};
     for (const auto &s : segments) {
       for (int16_t i = 0; i < 5; ++i)
         ASSERT_EQ(VL_stream_set_integer(stream, static_cast<int16_t>(i + 1), &s.numbers[i]), 0);
@@ -159,6 +159,7 @@ protected:
       const int32_t parts[] = {0};
       ASSERT_EQ(VL_shape_generate_line(2, 1, parts, points, nullptr, nullptr, shape), 0);
       ASSERT_EQ(VL_stream_set_shape(stream, 10, shape), 0);
+      ASSERT_EQ(VL_stream_set_string(stream, 11, s.soundex), 0);
       ASSERT_EQ(VL_stream_execute(stream), 0) << error();
     }
     ASSERT_EQ(VL_stream_close(stream, 1), 0);
@@ -168,7 +169,7 @@ protected:
 
   // The locator's properties in order, repeated names kept; the classes are
   // the geocoder, the table generator and the database environment.
-  static Pairs locator_pairs(const Pairs &extra = {})
+  static Pairs locator_pairs(const char *where = "$S.STNAME = '%SN%'", const Pairs &extra = {})
   {
     Pairs pairs = {
         {"Locator.Library", "korageo"},
@@ -190,12 +191,12 @@ protected:
         {"RD.Table", "S,\"Street segments\""},
         {"RD.VAL.S", "GX_ROADS"},
         {"RD.Query", "Q"},
-        {"RD.Q.Where", "$S.STNAME = '%SN%'"},
+        {"RD.Q.Where", where},
         {"RD.Q.MF", "Shape,S.SHAPE"},
         {"RD.Q.MF", "ID,S.OBJECTID"},
     };
-    for (const char *name :
-         {"OBJECTID", "FL", "TL", "FR", "TR", "PREDIR", "STNAME", "STTYPE", "SUFDIR", "SHAPE"}) {
+    for (const char *name : {"OBJECTID", "FL", "TL", "FR", "TR", "PREDIR", "STNAME", "STTYPE",
+                             "SUFDIR", "SHAPE", "SNDX"}) {
       pairs.emplace_back("RD.S.Column", std::string(name) + ",text,,TRUE");
       pairs.emplace_back(std::string("RD.VAL.S.") + name, name);
     }
@@ -301,6 +302,44 @@ TEST_F(AddressLocator, AddressesAreLocatedOneByOneInTheWorker)
     EXPECT_NEAR(point.y, 0.0, 1e-3);
     VL_shape_free(shape);
   }
+}
+
+TEST_F(AddressLocator, ASoundexColumnFindsAMisspelledStreet)
+{
+  // The candidates are the segments whose code is the typed name's, bound
+  // as the built-in's result.
+  const Locator streets =
+      locator("GX_SOUNDEX_LOC",
+              locator_pairs("$S.SNDX = '@SOUNDEX(%SN%)'", {{"RD.Func", "SOUNDEX,Builtin,SX"}}));
+  const struct {
+    const char *address;
+    bool exact;
+  } cases[] = {{"123 N MAIN ST", true}, {"123 N MANE ST", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.address);
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+    char address[64];
+    std::strcpy(address, c.address);
+    const int32_t kinds[] = {VL_COLUMN_STRING};
+    void *values[] = {address};
+    ASSERT_EQ(VL_stream_locate_single(stream, streets.get(), 1, kinds, values), 0) << error();
+    ASSERT_EQ(VL_stream_fetch(stream), 0) << error();
+    auto row = row_texts();
+    EXPECT_EQ(row["Status"], "M");
+    EXPECT_EQ(row["Ref_ID"], "1");
+    if (c.exact)
+      EXPECT_EQ(row["Score"], "100");
+    else
+      EXPECT_LT(std::stoi(row["Score"]), 100);
+  }
+  // Compared by name, the misspelled street has no candidate.
+  const Locator by_name = locator("GX_NAMES_LOC", locator_pairs());
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  char misspelled[] = "123 N MANE ST";
+  const int32_t kinds[] = {VL_COLUMN_STRING};
+  void *values[] = {misspelled};
+  ASSERT_EQ(VL_stream_locate_single(stream, by_name.get(), 1, kinds, values), 0) << error();
+  EXPECT_EQ(VL_stream_fetch(stream), -4);
 }
 
 TEST_F(AddressLocator, ATableOfAddressesIsLocatedIntoANewTable)
