@@ -38,7 +38,6 @@ struct Geocoder {
   int32_t ref_count;
   const void *tables[2]; // ILocate, IReverseLocate
   LE_INSTANCE *LeInstance;
-  void *Connection; // the instance's connection at init, which the generator's streams use
   GUID acg_clsid;
   IACG *ACG;
   IReverseACG *RevACG;

@@ -275,7 +275,6 @@ int32_t geocoder_init(ILocate *self, LE_INSTANCE *instance, int32_t count,
   }
   g->Initialized = 1;
   g->LeInstance = instance;
-  LE_get_instance_attr(instance, &LE_ENV_CONNECTION, &g->Connection);
   return guarded([&] { return start(g, instance, count, properties); });
 }
 
@@ -292,11 +291,6 @@ int32_t geocoder_reusable(ILocate *self, LE_INSTANCE *instance, int32_t count,
 {
   Geocoder *g = geocoder_of_locate(self);
   if (g->ACG == nullptr)
-    return -1;
-  // The generator's streams belong to the connection it was made on.
-  void *connection = nullptr;
-  LE_get_instance_attr(instance, &LE_ENV_CONNECTION, &connection);
-  if (connection != g->Connection)
     return -1;
   char value[LE_PROPERTY_VALUE_BUFFER];
   if (_LE_get_single_property(count, properties, "Query.CLSID", value) != 0) {

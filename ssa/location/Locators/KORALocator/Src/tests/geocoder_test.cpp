@@ -476,21 +476,15 @@ TEST_F(Geocoding, ACachedGeocoderIsReusedForFileNamesDifferingInCase)
 {
   ASSERT_EQ(open(properties()), 0);
   ILocate *object = locator_->locator;
-  void *made_on = nullptr; // none unless the instance has one
-  LE_get_instance_attr(instance_, &LE_ENV_CONNECTION, &made_on);
-  int other_connection = 0;
   const struct {
     Properties extra;
-    void *connection;
     int32_t reusable;
   } cases[] = {
-      {{{"FileMAT", "US_ADDR.MAT"}}, made_on, 0},
-      {{{"FileSTN", "us_intsec.stn"}}, made_on, -1},
-      {{{"SupportIntersections", "TRUE"}, {"IntersectionConnectors", "AND"}}, made_on, -1},
-      {{{"Query.CLSID", guid_text(CLSID_DummyACG)}}, made_on, -1},
-      {{{"GeocodePath", "/elsewhere"}}, made_on, -1},
-      // The generator's streams belong to the connection it was made on.
-      {{}, &other_connection, -1},
+      {{{"FileMAT", "US_ADDR.MAT"}}, 0},
+      {{{"FileSTN", "us_intsec.stn"}}, -1},
+      {{{"SupportIntersections", "TRUE"}, {"IntersectionConnectors", "AND"}}, -1},
+      {{{"Query.CLSID", guid_text(CLSID_DummyACG)}}, -1},
+      {{{"GeocodePath", "/elsewhere"}}, -1},
   };
   for (const auto &c : cases) {
     std::vector<LE_PROPERTY *> made;
@@ -501,14 +495,12 @@ TEST_F(Geocoding, ACachedGeocoderIsReusedForFileNamesDifferingInCase)
       LE_property_set_value(property, value.c_str());
       made.push_back(property);
     }
-    ASSERT_EQ(LE_set_instance_attr(instance_, &LE_ENV_CONNECTION, c.connection), 0);
-    EXPECT_EQ(
-        object->vtbl->reusable(object, instance_, static_cast<int32_t>(made.size()), made.data()),
-        c.reusable);
+    EXPECT_EQ(object->vtbl->reusable(object, instance_, static_cast<int32_t>(made.size()),
+                                     made.data()),
+              c.reusable);
     for (LE_PROPERTY *property : made)
       LE_property_free(property);
   }
-  ASSERT_EQ(LE_set_instance_attr(instance_, &LE_ENV_CONNECTION, made_on), 0);
 }
 
 TEST_F(Geocoding, ABatchRunsTheEnginesLoopBetweenTheGeneratorsStartAndFinish)
