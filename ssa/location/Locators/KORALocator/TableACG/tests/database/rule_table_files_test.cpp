@@ -114,6 +114,21 @@ TEST_F(RuleTableFiles, ARuleIsServedFromItsRow)
   EXPECT_EQ(tbl_fclose(file), 0);
 }
 
+TEST_F(RuleTableFiles, ARuleLargerThanTheConnectionTakesIsRefused)
+{
+  import("big.stn", std::string(64, 'x'));
+  const int32_t limit = connection_->max_blob_size;
+  connection_->max_blob_size = 63;
+  EXPECT_EQ(tbl_fopen("big.stn", "rt"), nullptr);
+  EXPECT_EQ(last_error().first, -79); // the writer took nothing
+  connection_->max_blob_size = 64;
+  TBL_FILE *file = tbl_fopen("big.stn", "rt");
+  connection_->max_blob_size = limit;
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->length, 64);
+  tbl_fclose(file);
+}
+
 TEST_F(RuleTableFiles, AMissingRuleReplacesTheEarlierErrorsByItsName)
 {
   le::trace_failed_check("rule_table_files_test", __LINE__, "an earlier step", -1);
