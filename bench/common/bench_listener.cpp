@@ -17,7 +17,9 @@
 namespace bench
 {
 
-Listener::Listener(const std::string &programs) : service_(std::to_string(vlm_free_port()))
+Listener::Listener(const std::string &programs,
+                   const std::function<void(const std::string &home)> &prepare)
+    : service_(std::to_string(vlm_free_port()))
 {
   std::string pattern = "/tmp/vlmhub-bench-XXXXXX";
   if (!mkdtemp(pattern.data()))
@@ -29,6 +31,8 @@ Listener::Listener(const std::string &programs) : service_(std::to_string(vlm_fr
       dladdr(reinterpret_cast<void *>(&S_vlmworker_main), &worker) == 0 ||
       symlink(worker.dli_fname, (home_ + "/lib/libvlmworker.so").c_str()) != 0)
     fail("cannot prepare " + home_);
+  if (prepare)
+    prepare(home_);
   setenv("VLMHOME", home_.c_str(), 1);
   if (VLS_start_hub(home_.c_str(), "", service_.c_str()) != 0)
     fail("the listener did not start from " + programs);

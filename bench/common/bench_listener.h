@@ -4,6 +4,7 @@
 // and is ended with SIGTERM when the object goes.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace bench
@@ -14,8 +15,10 @@ class Listener
 public:
   // `programs`: the home folder whose bin holds vlmhub and vlmworker. Also
   // points VLMHOME at the private home, for the direct connection's worker
-  // library. Fails the bench when the listener does not start.
-  explicit Listener(const std::string &programs);
+  // library. `prepare`, when given, adds to the private home before the
+  // listener starts. Fails the bench when the listener does not start.
+  explicit Listener(const std::string &programs,
+                    const std::function<void(const std::string &home)> &prepare = {});
   ~Listener();
   Listener(const Listener &) = delete;
   Listener &operator=(const Listener &) = delete;

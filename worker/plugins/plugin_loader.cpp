@@ -10,6 +10,7 @@
 #include "gk_coordref.h"
 #include "main/server_connection.h"
 #include "plugins/plugin_service.h"
+#include "plugins/ssa_plugin.h"
 #include "vlm_connection_api.h"
 #include "vlm_home_libraries.h"
 
@@ -19,6 +20,8 @@ extern "C" const char SSA_FUNC_NAMES[SSA_FUNCTION_COUNT][SSA_FUNCTION_NAME_SIZE]
 
 namespace
 {
+
+constexpr int32_t kCloseEntry = 4; // "SSA_close" above
 
 std::string join(const char *home, const char *folder, const std::string &file)
 {
@@ -105,6 +108,11 @@ extern "C" VL_ERROR_CODE VLS_unload_ssa(SV_PLUGIN *plugin, VL_ERROR *error)
     return 0;
   void *library = plugin->ssa_library;
   GkCoordRefFree(plugin->ssa_coordref);
+  // A final close without a handle tells the plug-in its connection ends,
+  // so nothing it keeps (streams of that connection) outlives it.
+  if (plugin->ssa_connection != nullptr && plugin->ssa_functions[kCloseEntry] != nullptr)
+    reinterpret_cast<SSA_CLOSE_FUNC>(plugin->ssa_functions[kCloseEntry])(nullptr,
+                                                                         plugin->ssa_connection, 1);
   // The shutdown request ends the service thread, which the free joins.
   if (plugin->ssa_connection != nullptr)
     VL_connection_free(plugin->ssa_connection);

@@ -101,8 +101,8 @@ extern "C" {
 
 VL_ERROR_CODE VLS_connection_get_gcdrule_table_name(VL_CONNECTION *handle, char *name_out)
 {
-  char database[VL_QUALIFIED_PART_SIZE] = "";
-  char owner[VL_QUALIFIED_PART_SIZE] = "";
+  char database[VL_CONNECTION_DATABASE_SIZE] = "";
+  char owner[VL_NAME_SIZE] = "";
   if (const VL_ERROR_CODE status = VL_connection_get_admin_database(handle, database); status != 0)
     return status;
   if (const VL_ERROR_CODE status = VL_connection_get_vlmdba_name(handle, owner); status != 0)

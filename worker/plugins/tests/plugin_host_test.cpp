@@ -2,6 +2,7 @@
 // its own connection served on the parent's instance by the service thread,
 // rows through SSA_exec and SSA_fetch, the shape flags of fetched rows, and
 // the refusals of the plug-in requests.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -224,6 +225,23 @@ TEST_F(PluginHost, ASecondInvokeReusesTheLoadedPluginAndAnotherNameReplacesIt)
   EXPECT_STREQ(stream.plugin.ssa_name, "testssb");
   EXPECT_EQ(SSA_stream_execute(&stream, 0), 0);
   EXPECT_EQ(served.size(), 4u);
+}
+
+TEST_F(PluginHost, AnUnloadedPluginHearsThatItsConnectionEnds)
+{
+  ASSERT_EQ(invoke(kStream, "testssa", "a"), 0);
+  read_result();
+  // Held open here, the library keeps its count past the unload.
+  void *held = dlopen((home / "lib" / "libtestssa.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(held, nullptr);
+  auto ended = reinterpret_cast<int32_t (*)()>(dlsym(held, "test_plugin_connections_ended"));
+  ASSERT_NE(ended, nullptr);
+  const int32_t before = ended();
+  ASSERT_EQ(ssa_stream_close(&stream, 0), 0);
+  EXPECT_EQ(ended(), before) << "a plain close keeps the connection";
+  ASSERT_EQ(ssa_stream_close(&stream, 1), 0);
+  EXPECT_EQ(ended(), before + 1);
+  dlclose(held);
 }
 
 TEST_F(PluginHost, AFailingInitIsReportedWithThePluginsTextAndUnloadsIt)

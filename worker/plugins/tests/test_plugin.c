@@ -1,7 +1,8 @@
 /* A plug-in for the host's tests. SSA_init keeps its connection and a text
  * input ("fail" makes it fail); SSA_describe gives one integer column "ID";
  * SSA_exec begins and commits a transaction on the plug-in's own connection;
- * SSA_fetch gives the rows 1 and 2, then no more. Built without
+ * SSA_fetch gives the rows 1 and 2, then no more; SSA_close counts the
+ * final closes without a handle (test_plugin_connections_ended). Built without
  * SSA_get_last_error when TEST_PLUGIN_NO_LAST_ERROR is set. */
 #include <stdlib.h>
 #include <string.h>
@@ -73,9 +74,18 @@ int SSA_fetch(void *handle, struct VL_CONNECTION *connection, void **values, int
   return 0;
 }
 
+/* Final closes without a handle: the host telling that a connection ends. */
+static int32_t connections_ended = 0;
+
+int32_t test_plugin_connections_ended(void)
+{
+  return connections_ended;
+}
+
 int SSA_close(void *handle, struct VL_CONNECTION *connection, int32_t final)
 {
-  (void)connection, (void) final;
+  if (handle == NULL && connection != NULL && final != 0)
+    ++connections_ended;
   free(handle);
   return 0;
 }

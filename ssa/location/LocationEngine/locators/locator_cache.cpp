@@ -1,11 +1,14 @@
 // Locator handles and the instance's cache of them, newest first.
 #include "le_com.h"
+#include "le_instance.h"
 #include "le_locator.h"
+#include "le_locator_connections.h"
 
 #include "instance/instance_record.h"
 #include "le_trace.h"
 #include "locators/class_object.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace
@@ -18,12 +21,34 @@ LE_LOCATOR *&cache_head(LE_INSTANCE *instance)
   return reinterpret_cast<LE_LOCATOR *&>(instance->locators);
 }
 
+// A handle as the engine allocates it: with the connection its locator was
+// made on, whose streams the locator may keep.
+struct LocatorRecord {
+  LE_LOCATOR handle;
+  void *connection;
+};
+static_assert(offsetof(LocatorRecord, handle) == 0, "a handle is its record's start");
+
+void *&made_on(LE_LOCATOR *handle)
+{
+  return reinterpret_cast<LocatorRecord *>(handle)->connection;
+}
+
+void *connection_of(LE_INSTANCE *instance)
+{
+  void *connection = nullptr;
+  if (LE_get_instance_attr(instance, &LE_ENV_CONNECTION, &connection) != 0)
+    return nullptr;
+  return connection;
+}
+
 // A cached locator of the class that takes the properties, or null.
 LE_LOCATOR *reuse_cached(LE_INSTANCE *instance, const GUID &clsid, int32_t count,
                          LE_PROPERTY **properties)
 {
+  void *connection = connection_of(instance);
   for (LE_LOCATOR *handle = cache_head(instance); handle != nullptr; handle = handle->next) {
-    if (CO_guid_equal(&handle->clsid, &clsid) == 0)
+    if (CO_guid_equal(&handle->clsid, &clsid) == 0 || made_on(handle) != connection)
       continue;
     ILocate *locator = handle->locator;
     if (locator->vtbl->reusable(locator, instance, count, properties) != 0)
@@ -39,7 +64,7 @@ LE_LOCATOR *reuse_cached(LE_INSTANCE *instance, const GUID &clsid, int32_t count
 int32_t make_locator(LE_INSTANCE *instance, int32_t count, LE_PROPERTY **properties,
                      const GUID &clsid, LE_LOCATOR **out)
 {
-  auto *handle = static_cast<LE_LOCATOR *>(calloc(1, sizeof(LE_LOCATOR)));
+  auto *handle = static_cast<LE_LOCATOR *>(calloc(1, sizeof(LocatorRecord)));
   if (handle == nullptr)
     return le::trace_failed_check(LABEL, __LINE__, "*locator_handle", -12);
   void *object = nullptr;
@@ -62,6 +87,7 @@ int32_t make_locator(LE_INSTANCE *instance, int32_t count, LE_PROPERTY **propert
   }
   handle->clsid = clsid;
   handle->instance = instance;
+  made_on(handle) = connection_of(instance);
   *out = handle;
   return 0;
 }
@@ -171,5 +197,22 @@ extern "C" int32_t _LE_free_all_locators(LE_INSTANCE *instance)
     _LE_free_locator_proc(handle);
     handle = next;
   }
+  return 0;
+}
+
+extern "C" int32_t LE_free_cached_locators_of(LE_INSTANCE *instance, void *connection)
+{
+  if (instance == nullptr)
+    return -65;
+  for (LE_LOCATOR **link = &cache_head(instance); *link != nullptr;) {
+    LE_LOCATOR *handle = *link;
+    if (made_on(handle) != connection) {
+      link = &handle->next;
+      continue;
+    }
+    *link = handle->next;
+    _LE_free_locator_proc(handle);
+  }
+  CO_library_list_unload_unused();
   return 0;
 }

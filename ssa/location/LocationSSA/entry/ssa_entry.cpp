@@ -5,6 +5,7 @@
 
 #include "entry/ssa_entry.h"
 #include "entry/ssa_trace.h"
+#include "le_locator_connections.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -240,6 +241,10 @@ extern "C" int32_t SSA_close(void *handle, VL_CONNECTION *connection, int32_t fi
     enter(self, connection);
     free_handle(self);
   }
+  // The connection ends with a final close: the locators made on it keep
+  // streams of it, so none stays cached.
+  if (final != 0 && connection != nullptr && g_engine.instance != nullptr)
+    LE_free_cached_locators_of(g_engine.instance, connection);
   if (final != 0 && g_engine.handles == nullptr)
     end_engine();
   return 0;

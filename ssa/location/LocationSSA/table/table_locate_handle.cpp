@@ -232,6 +232,9 @@ int32_t open_output(TableLocateHandle *self, char **out_key_columns, char **outp
     STREAM_TRY(self, self->out_stream,
                VL_stream_insert_table(self->out_stream, self->output_table.c_str(),
                                       static_cast<int16_t>(names.size()), names.data()));
+    // Results are inserted in buffers, sent when full and at the end of the
+    // batch.
+    STREAM_TRY(self, self->out_stream, VL_stream_set_write_mode(self->out_stream, 1));
   } else {
     // Key values travel as bound parameters of the condition.
     std::string where;
@@ -467,6 +470,8 @@ extern "C" int32_t TableLocateHandle_locate(TableLocateHandle *self, LE_LOCATOR 
                                  input_desc.data(), self->inputs.data(), input_callback,
                                  self->num_outputs, self->output_desc.data(), self->outputs.data(),
                                  self->out_indicators.data(), output_callback));
+  if (self->insert)
+    STREAM_TRY(self, self->out_stream, VL_stream_flush_buffered_writes(self->out_stream));
   return 0;
 }
 

@@ -1,5 +1,8 @@
 #include "locators/tests/locator_fixture.h"
 
+#include "le_instance.h"
+#include "le_locator_connections.h"
+
 namespace
 {
 
@@ -46,6 +49,36 @@ TEST_F(Locators, RefusedReuseMakesANewHandleInFront)
   EXPECT_EQ(third->next, second);
   EXPECT_EQ(second->next, nullptr);
   EXPECT_EQ(LE_free_locator(nullptr), LE_INVALID_LOCATOR_HANDLE);
+}
+
+TEST_F(Locators, CachedLocatorsBelongToTheConnectionTheyWereMadeOn)
+{
+  int32_t count = 0;
+  LE_PROPERTY **list = locator_properties(count);
+  int first_connection = 0, second_connection = 0;
+  ASSERT_EQ(LE_set_instance_attr(instance, &LE_ENV_CONNECTION, &first_connection), 0);
+  LE_LOCATOR *first = nullptr;
+  ASSERT_EQ(LE_return_locator(instance, count, list, &first), 0);
+  const int32_t inits = calls().inits;
+  // On another connection a new locator is made, then reused there.
+  ASSERT_EQ(LE_set_instance_attr(instance, &LE_ENV_CONNECTION, &second_connection), 0);
+  LE_LOCATOR *second = nullptr;
+  ASSERT_EQ(LE_return_locator(instance, count, list, &second), 0);
+  EXPECT_NE(second, first);
+  LE_LOCATOR *again = nullptr;
+  ASSERT_EQ(LE_return_locator(instance, count, list, &again), 0);
+  EXPECT_EQ(again, second);
+  EXPECT_EQ(calls().inits, inits + 1);
+  // The first connection ends: its locator goes, the other stays cached.
+  EXPECT_EQ(LE_free_cached_locators_of(instance, &first_connection), 0);
+  EXPECT_EQ(second->next, nullptr);
+  ASSERT_EQ(LE_set_instance_attr(instance, &LE_ENV_CONNECTION, &first_connection), 0);
+  LE_LOCATOR *remade = nullptr;
+  ASSERT_EQ(LE_return_locator(instance, count, list, &remade), 0);
+  EXPECT_EQ(calls().inits, inits + 2);
+  EXPECT_EQ(remade->next, second);
+  EXPECT_EQ(LE_free_cached_locators_of(nullptr, &first_connection), -65);
+  ASSERT_EQ(LE_set_instance_attr(instance, &LE_ENV_CONNECTION, nullptr), 0);
 }
 
 TEST_F(Locators, UncachedLocatorWithoutReverseInterface)

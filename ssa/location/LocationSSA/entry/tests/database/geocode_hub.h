@@ -1,6 +1,7 @@
 // The listener of the geocoding end-to-end tests: its home holds the
 // plug-in, and the engine's home (VLMHOME of the listener and its workers)
-// the fake geocoder, each on its home's allow-list. One for the program.
+// the fake geocoder and the address locator library with its sample rule
+// files, each on its home's allow-list. One for the program.
 #ifndef GEOCODE_HUB_TEST_H
 #define GEOCODE_HUB_TEST_H
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "hub_fixture.h"
+#include "vlm_build_paths.h"
 #include "vlm_home_libraries.h"
 
 namespace vlm_build
@@ -20,6 +22,7 @@ namespace vlm_build
 // Defined with the build's other paths.
 extern const char *const geocodeext;
 extern const char *const fake_geocoder;
+extern const char *const korageo;
 } // namespace vlm_build
 
 namespace geocode_hub_test
@@ -65,8 +68,15 @@ struct GeocodeHub {
     fs::create_directory(engine_home.file("etc"));
     fs::create_directory(engine_home.file("lib"));
     fs::create_directory(engine_home.file("geocode"));
-    std::ofstream(engine_home.file("etc/" VLS_LIBRARY_ALLOW_LIST)) << "libfakegeocoder.so\n";
+    std::ofstream(engine_home.file("etc/" VLS_LIBRARY_ALLOW_LIST))
+        << "libfakegeocoder.so\nlibkorageo.so\nlibgeocodecore.so\n";
     fs::create_symlink(vlm_build::fake_geocoder, engine_home.file("lib/libfakegeocoder.so"));
+    fs::create_symlink(vlm_build::korageo, engine_home.file("lib/libkorageo.so"));
+    fs::create_symlink(vlm_build::geocodecore, engine_home.file("lib/libgeocodecore.so"));
+    for (const char *rules : {"us_addr.stn", "us_addr.mat"})
+      fs::copy_file(std::string(vlm_build::source_dir) +
+                        "/ssa/location/Locators/KORALocator/geocode/" + rules,
+                    engine_home.file(std::string("geocode/") + rules));
     hub = std::make_unique<Hub>("", std::vector<std::string>{"VLMHOME=" + engine_home.path()});
     fs::create_directory(hub->home.file("lib"));
     std::ofstream(hub->home.file("etc/" VLS_LIBRARY_ALLOW_LIST)) << "libgeocodeext.so\n";

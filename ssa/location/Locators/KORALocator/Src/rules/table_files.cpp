@@ -3,6 +3,9 @@
 
 #include "korageo_rule_files.h"
 #include "le_instance.h"
+#include "le_status.h"
+#include "vlm_connection.h"
+#include "vlm_geocoding_api.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +35,26 @@ bool reserve(TBL_FILE *file, int64_t needed)
   file->data = grown;
   file->capacity = static_cast<int32_t>(capacity);
   return true;
+}
+
+// A rule-table status: the table has no row of the name.
+constexpr int32_t RULE_NOT_FOUND = -362;
+
+// Where the rule table's writer puts a rule: the file, and the largest
+// object the connection takes.
+struct RuleSink {
+  TBL_FILE *file;
+  int32_t limit;
+};
+
+// The writer handed to the rule table: a rule larger than the connection's
+// large-object limit is refused before the content grows.
+size_t write_rule(const void *bytes, size_t size, size_t count, FILE *target)
+{
+  auto *sink = reinterpret_cast<RuleSink *>(target);
+  if (size != 0 && sink->limit > 0 && count > static_cast<size_t>(sink->limit) / size)
+    return 0;
+  return tbl_fwrite(bytes, size, count, sink->file);
 }
 
 } // namespace
@@ -68,9 +91,25 @@ TBL_FILE *tbl_fopen(const char *name, const char *mode)
     korageo::trace_failed_call(LABEL, __LINE__, "LE_get_instance_attr(LE_ENV_CONNECTION)", -1);
     return nullptr;
   }
-  // Reading a rule waits for the client library's geocoding rule table.
-  korageo::trace_failed_check(LABEL, __LINE__, "VLS_connection_export_gcdrule_file_proc",
-                              KORAGEO_NOT_BUILT, name != nullptr ? name : "");
+  TBL_FILE *file = tbl_fcreate();
+  if (file == nullptr)
+    return nullptr;
+  auto *handle = static_cast<VL_CONNECTION *>(connection);
+  RuleSink sink{file, handle->max_blob_size};
+  status = VLS_connection_export_gcdrule_file_proc(handle, name, write_rule,
+                                                   reinterpret_cast<FILE *>(&sink));
+  if (status == 0) {
+    file->position = 0;
+    return file;
+  }
+  tbl_fclose(file);
+  if (status == RULE_NOT_FOUND) {
+    LE_instance_clean_errors(instance);
+    korageo::trace_failed_check(LABEL, __LINE__, "VLS_connection_export_gcdrule_file_proc",
+                                LE_GCDRULE_NOT_FOUND, name);
+  } else {
+    korageo::trace_failed_call(LABEL, __LINE__, "VLS_connection_export_gcdrule_file_proc", status);
+  }
   return nullptr;
 }
 

@@ -106,11 +106,10 @@ TEST_F(TableFileOpen, TheMatchingLibraryReadsThroughTheCallbacks)
   KORA_MK *mk = nullptr;
   ASSERT_EQ(KORA_mkInit(lib, &mk), KORA_OK);
   KORA_STAN *stan = nullptr;
-  int dummy = 0;
-  // Reading a rule waits for the rule table: the open fails and is recorded.
-  ASSERT_EQ(LE_set_instance_attr(instance_, &LE_ENV_CONNECTION, &dummy), 0);
+  // The library opens the rule through the callbacks: without a
+  // connection to read the rule table on, the open fails and is recorded.
   EXPECT_EQ(KORA_asStanComp("us_addr.stn", &stan, mk, nullptr), KORA_ERR_OPEN);
-  EXPECT_EQ(last_error(), std::make_pair(-83, std::string("us_addr.stn")));
+  EXPECT_EQ(last_error().first, -1);
   KORA_mkClose(mk);
   KORA_LibFree(lib);
 }
