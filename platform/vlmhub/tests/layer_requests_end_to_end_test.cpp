@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -298,8 +299,8 @@ std::string corners(VL_CONNECTION *connection, const char *table)
       const bool shaped = VL_stream_get_shape(stream, 2, shape) == 0 &&
                           VL_shape_get_extent(shape, 0, &extent) == 0;
       rows.push_back(std::to_string(key) + ":" +
-                     (shaped ? std::to_string(static_cast<int>(extent.minx)) + "," +
-                                   std::to_string(static_cast<int>(extent.miny))
+                     (shaped ? std::to_string(std::lround(extent.minx)) + "," +
+                                   std::to_string(std::lround(extent.miny))
                              : std::string("-")));
     }
     VL_shape_free(shape);
@@ -346,7 +347,7 @@ TEST_F(LayerRequests, AViewOfTheSpatialColumnReadsItsRowsShapes)
   VL_layerinfo_free(view);
   const std::string id = std::to_string(view_id);
   EXPECT_EQ(worker_test::worker_database->superuser(
-                "SELECT (eflags & 536870912) || '|' || (base_layer_id > 0) FROM vlm.layers "
+                "SELECT (eflags::bigint & 536870912) || '|' || (base_layer_id > 0) FROM vlm.layers "
                 "WHERE layer_id = " +
                 id),
             "536870912|true");
