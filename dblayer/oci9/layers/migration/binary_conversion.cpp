@@ -13,7 +13,6 @@ namespace
 {
 
 constexpr int32_t kVersioned = 0x8;
-constexpr int32_t kMultiversionView = 0x80;
 constexpr int32_t kViewMissing = -37;
 
 struct Direction {
@@ -48,14 +47,15 @@ int32_t convert_tables(DB_INSTANCE *instance, const char *owner, const char *tab
   return db_convert_binary_table(instance, owner, adds, type_code, interval, &adds_converted);
 }
 
-// The multiversion view goes while columns change under it and comes back
-// after, whatever the conversion's outcome.
+// The multiversion view (named in the registration; 0x80 marks a
+// registered view, not one of these) goes while columns change under it
+// and comes back after, whatever the conversion's outcome.
 class ViewAside
 {
 public:
   ViewAside(DB_INSTANCE *instance, const VL_REGINFO *registration)
       : instance_(instance), registration_(registration),
-        has_view_(registration && (registration->flags & kMultiversionView) &&
+        has_view_(registration && (registration->flags & kVersioned) &&
                   registration->imv_view_name[0] != '\0')
   {
   }

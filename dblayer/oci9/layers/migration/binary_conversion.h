@@ -22,7 +22,8 @@ constexpr int32_t DB_NO_BINARY_COLUMNS = -308;
 // The business table's columns of the direction's source type, the adds
 // table's of a versioned registration (flag 0x8), and the feature table
 // when the layer's storage kind is the direction's source kind; the
-// multiversion view (flag 0x80) dropped first and made again at the end.
+// multiversion view the registration names dropped first and made again
+// at the end.
 // *new_storage gets the kind the layer then has (0x10000000 BLOB,
 // 0x01000000 binary); the flags tell whether a business-table column and
 // the feature table were converted. 0; -308 when nothing was converted;
