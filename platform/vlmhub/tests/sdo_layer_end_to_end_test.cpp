@@ -1,8 +1,9 @@
 // A layer in SDO_GEOMETRY storage from creation to removal through the
 // listener and a worker: its column, metadata row and spatial index made,
 // shapes written through a stream and read back in SQL, a window answered
-// through the GiST index, the layer's extent equal to PostGIS's, and its
-// definition and metadata row gone after removal.
+// through the GiST index, the layer's extent equal to PostGIS's, its index
+// made again for new parameters, and its definition and metadata row gone
+// after removal.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -189,6 +190,32 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
   EXPECT_NEAR(computed.maxx, 900, 1e-6);
   EXPECT_EQ(minz, 0);
   EXPECT_EQ(maxz, 0);
+
+  // New index parameters make the column's index again: none, then fixed
+  // tiles, then an R-tree; the window's answer stays.
+  const struct {
+    int32_t kind;
+    double level;
+    const char *indexes;
+  } steps[] = {{SPIDX_NONE, 0, "0"}, {SPIDX_FIXED, 8, "1"}, {SPIDX_RTREE, 0, "1"}};
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.kind);
+    VL_LAYERINFO *altered = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(nullptr, &altered), 0);
+    ASSERT_EQ(VL_layer_get_info(connection, kTable, "SHAPE", altered), 0);
+    ASSERT_EQ(VL_layerinfo_set_spatial_index(altered, step.kind, step.level, 0, 0), 0);
+    EXPECT_EQ(VL_layer_alter(connection, altered), 0) << connection->error.err_msg1;
+    ASSERT_EQ(VL_layer_get_info(connection, kTable, "SHAPE", altered), 0);
+    int32_t kind = 0;
+    LFLOAT p[3] = {};
+    EXPECT_EQ(VL_layerinfo_get_spatial_index(altered, &kind, &p[0], &p[1], &p[2]), 0);
+    EXPECT_EQ(kind, step.kind);
+    VL_layerinfo_free(altered);
+    EXPECT_EQ(superuser("SELECT count(*) FROM mdsys.spatial_index s JOIN pg_class c ON c.oid = "
+                        "s.table_oid WHERE " + lower),
+              step.indexes);
+    EXPECT_EQ(superuser("SELECT string_agg(id::text, ',') FROM (" + window + ") w"), "2");
+  }
 
   ASSERT_EQ(VL_layer_delete(connection, kTable, "SHAPE"), 0) << connection->error.err_msg1;
   // The user's rows stay; the layer's definition and metadata row go, and
