@@ -37,11 +37,12 @@ VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *layer, int32_t
  * trigger, the spatial column's values and index, its storage tables (or
  * a view layer's views), its definition, its registration's layer flag
  * and the view layers built on it; committed. With remove 0 empties it
- * (its feature ids go on where they were). 0; -20, -25 (not
+ * (its feature ids go on where they were; a versioned table's adds rows
+ * lose their shapes too and keep their other values). 0; -20, -25 (not
  * the owner nor the administrator), -21 (a stream of the connection uses
- * it), -289, the lock's failure; -251 emptying a view layer; -83 emptying
- * a layer of a versioned table or one with row locks; DBMS failures (the
- * trigger and indexes put back when the tables could not be dropped). */
+ * it), -289, the lock's failure; -251 emptying a view layer; DBMS failures
+ * (the trigger and indexes put back when the tables could not be
+ * dropped). */
 VL_ERROR_CODE layer_remove(Server_Connection *conn, const char *table, const char *column,
                            int32_t remove);
 /* Alters the stored layer of the record's table and column and its view
