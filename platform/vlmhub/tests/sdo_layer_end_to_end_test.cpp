@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -21,7 +22,10 @@
 #include "vlm_layerinfo_api.h"
 #include "vlm_shape_api.h"
 #include "vlm_spatial_index.h"
+#include "vlm_shape_ops_api.h"
 #include "vlm_stream_api.h"
+#include "vlm_table_api.h"
+#include "vlm_table_view_api.h"
 
 namespace sdo_layer_end_to_end_test
 {
@@ -190,6 +194,40 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
   EXPECT_NEAR(computed.maxx, 900, 1e-6);
   EXPECT_EQ(minz, 0);
   EXPECT_EQ(maxz, 0);
+
+  // A view of the spatial column gets its view layer; its rows come back
+  // with their shapes.
+  {
+    const char *view_columns[] = {"ID", "SHAPE"};
+    char base[] = "E2E_SDO_PARCELS";
+    char *tables[] = {base};
+    char where[] = "ID <> 2";
+    const VL_SQL_CONSTRUCT only{1, tables, where};
+    ASSERT_EQ(VL_table_create_view(connection, "E2E_SDO_PARCELS_V", 2, 2, view_columns,
+                                   view_columns, &only),
+              0)
+        << connection->error.err_msg1;
+    VL_STREAM *query = nullptr;
+    ASSERT_EQ(VL_stream_create(connection, &query), 0);
+    char view[] = "E2E_SDO_PARCELS_V";
+    char *views[] = {view};
+    const VL_SQL_CONSTRUCT from_view{1, views, nullptr};
+    ASSERT_EQ(VL_stream_query(query, 2, columns, &from_view), 0) << connection->error.err_msg1;
+    ASSERT_EQ(VL_stream_execute(query), 0) << connection->error.err_msg1;
+    VL_SHAPE *shape = box(0, 0, 1, 1);
+    std::string rows;
+    while (VL_stream_fetch(query) == 0) {
+      int32_t key = 0;
+      VL_ENVELOPE e{};
+      EXPECT_EQ(VL_stream_get_integer(query, 1, &key), 0);
+      EXPECT_EQ(VL_stream_get_shape(query, 2, shape), 0);
+      EXPECT_EQ(VL_shape_get_extent(shape, 0, &e), 0);
+      rows += std::to_string(key) + ":" + std::to_string(std::lround(e.minx)) + " ";
+    }
+    VL_stream_free(query);
+    EXPECT_EQ(rows, "1:10 3:800 ");
+    EXPECT_EQ(VL_table_delete(connection, "E2E_SDO_PARCELS_V"), 0) << connection->error.err_msg1;
+  }
 
   // New index parameters make the column's index again: none, then fixed
   // tiles, then an R-tree; the window's answer stays.

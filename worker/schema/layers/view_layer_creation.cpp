@@ -14,6 +14,7 @@
 #include "schema/layers/layer_change.h"
 #include "schema/layers/stored_layer.h"
 #include "schema/registering.h"
+#include "schema/registry.h"
 #include "schema/schema_errors.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbnames.h"
@@ -25,6 +26,7 @@ namespace
 constexpr VL_ERROR_CODE kNoLayerNumber = -16;
 constexpr VL_ERROR_CODE kInsufficientPermissions = -25;
 constexpr int32_t kViewLayer = 0x20000000;
+constexpr int32_t kRegisteredLayer = 0x4;
 
 // The steps taken so far, taken back by fail().
 class ViewLayerUndo
@@ -89,6 +91,16 @@ VL_ERROR_CODE view_record(Server_Connection *conn, const char *view, const char 
   return 0;
 }
 
+// True when the view's registration carries the layer flag.
+bool already_registered(Server_Connection *conn, const VL_LAYERINFO &layer)
+{
+  char name[DB_QUALIFIED_NAME_SIZE];
+  DB_table_make_name(layer.owner, layer.table, name);
+  VL_REGINFO registration{};
+  return registration_get_by_name(conn->registry, name, &registration) == 0 &&
+         (registration.flags & kRegisteredLayer) != 0;
+}
+
 } // namespace
 
 VL_ERROR_CODE layer_view_create(Server_Connection *conn, const char *view, const char *column,
@@ -134,8 +146,12 @@ VL_ERROR_CODE layer_view_create(Server_Connection *conn, const char *view, const
     return undo.fail(status);
   undo.granted = true;
   // Registered inside the transaction: a view layer whose registration
-  // fails is not left behind.
-  if (VL_ERROR_CODE status = register_layer_creation(conn->registry, &layer); status != 0) {
+  // fails is not left behind. The view of an Oracle Spatial layer was
+  // registered with the layer flag already.
+  if (VL_ERROR_CODE status = already_registered(conn, layer)
+                                 ? 0
+                                 : register_layer_creation(conn->registry, &layer);
+      status != 0) {
     VLS_print_vlmerr(&conn->error_log, 0,
                      "Error %d occured when attempting to register layer %s.%s/%s.\n", status,
                      layer.owner, layer.table, layer.spatial_column);
