@@ -364,8 +364,9 @@ TEST_F(LayerRequests, AViewOfTheSpatialColumnReadsItsRowsShapes)
 }
 
 // A binary layer and its LONG RAW column converted to BLOB and back: the
-// stored kind follows, the shapes and values read back unchanged; a table
-// with nothing to convert is no failure, a layer with nothing is -308.
+// stored kind follows, the shapes and values read back unchanged, through
+// the layer and through a view layer over it; a table with nothing to
+// convert is no failure, a layer with nothing is -308.
 TEST_F(LayerRequests, ABinaryLayerConvertsToBlobAndBack)
 {
   ASSERT_EQ(stream_test::client_statement(
@@ -393,10 +394,21 @@ TEST_F(LayerRequests, ABinaryLayerConvertsToBlobAndBack)
         DB_TEST_USER + ".e2e_pipes");
   };
 
+  // A view layer over it reads the converted feature table.
+  const char *view_columns[] = {"ID", "SHAPE"};
+  char table[] = "E2E_PIPES";
+  char *tables[] = {table};
+  const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  ASSERT_EQ(VL_table_create_view(connection, "E2E_PIPES_V", 2, 2, view_columns, view_columns,
+                                 &construct),
+            0)
+      << connection->error.err_msg1;
+
   ASSERT_EQ(VLS_convert_binary_layer(connection, "E2E_PIPES", "SHAPE", 1), 0)
       << connection->error.err_msg1;
   EXPECT_EQ(stored_kind(), VL_STORAGE_LOB);
   EXPECT_EQ(corners(connection, "E2E_PIPES"), expected);
+  EXPECT_EQ(corners(connection, "E2E_PIPES_V"), expected);
   EXPECT_EQ(notes(), "0a0b0c,0a0b0c");
   EXPECT_EQ(VLS_convert_binary_layer(connection, "E2E_PIPES", "SHAPE", 1), -308);
   EXPECT_EQ(VLS_convert_binary_table(connection, "E2E_PIPES", 1), 0)
@@ -406,7 +418,9 @@ TEST_F(LayerRequests, ABinaryLayerConvertsToBlobAndBack)
       << connection->error.err_msg1;
   EXPECT_EQ(stored_kind(), VL_STORAGE_VLMBINARY);
   EXPECT_EQ(corners(connection, "E2E_PIPES"), expected);
+  EXPECT_EQ(corners(connection, "E2E_PIPES_V"), expected);
   EXPECT_EQ(notes(), "0a0b0c,0a0b0c");
+  EXPECT_EQ(VL_table_delete(connection, "E2E_PIPES_V"), 0) << connection->error.err_msg1;
   EXPECT_EQ(connection->link_lost, 0);
 }
 

@@ -37,23 +37,50 @@ VL_ERROR_CODE recorded(Server_Connection *conn, VL_ERROR_CODE status)
 }
 
 // The views of the layer's view layers read its feature table, which the
-// conversion made anew.
-VL_ERROR_CODE renew_view_layers(Server_Connection *conn, int32_t layer_id)
+// conversion makes anew: they are dropped before it and made again after,
+// whatever its outcome.
+class ViewLayerViews
 {
-  int32_t count = 0;
-  int32_t *ids = nullptr;
-  VL_ERROR_CODE status = view_layer_collect_ids(conn, layer_id, &count, &ids);
-  for (int32_t i = 0; status == 0 && i < count; ++i) {
-    VL_LAYERINFO *view = nullptr;
-    if ((status = DB_layer_get_info(conn->dbms, nullptr, ids[i], &view)) != 0)
-      break;
-    DB_layer_drop_views(conn->dbms, view->layer_id, view->table, view->eflags);
-    status = DB_layer_create_views(conn->dbms, view->layer_id, view->table, view->eflags,
-                                   view->base_layer_id);
+public:
+  explicit ViewLayerViews(Server_Connection *conn) : conn_(conn) {}
+  ViewLayerViews(const ViewLayerViews &) = delete;
+  ViewLayerViews &operator=(const ViewLayerViews &) = delete;
+  ~ViewLayerViews()
+  {
+    std::free(ids_);
   }
-  std::free(ids);
-  return status == 0 ? 0 : recorded(conn, status);
-}
+  VL_ERROR_CODE drop(int32_t layer_id)
+  {
+    if (VL_ERROR_CODE status = view_layer_collect_ids(conn_, layer_id, &count_, &ids_))
+      return status;
+    for (int32_t i = 0; i < count_; ++i) {
+      VL_LAYERINFO *view = nullptr;
+      if (VL_ERROR_CODE status = DB_layer_get_info(conn_->dbms, nullptr, ids_[i], &view))
+        return recorded(conn_, status);
+      DB_layer_drop_views(conn_->dbms, view->layer_id, view->table, view->eflags);
+    }
+    return 0;
+  }
+  VL_ERROR_CODE make()
+  {
+    VL_ERROR_CODE first = 0;
+    for (int32_t i = 0; i < count_; ++i) {
+      VL_LAYERINFO *view = nullptr;
+      VL_ERROR_CODE status = DB_layer_get_info(conn_->dbms, nullptr, ids_[i], &view);
+      if (status == 0)
+        status = DB_layer_create_views(conn_->dbms, view->layer_id, view->table, view->eflags,
+                                       view->base_layer_id);
+      if (status != 0 && first == 0)
+        first = recorded(conn_, status);
+    }
+    return first;
+  }
+
+private:
+  Server_Connection *conn_;
+  int32_t count_ = 0;
+  int32_t *ids_ = nullptr;
+};
 
 } // namespace
 
@@ -88,12 +115,20 @@ VL_ERROR_CODE convert_binary_layer(Server_Connection *conn, const char *table, c
     LayerChange change(conn);
     if ((status = change.begin()) != 0 || (status = change.lock(layer.record.layer_id)) != 0)
       return status;
+    ViewLayerViews views(conn);
+    if ((status = views.drop(layer.record.layer_id)) != 0)
+      return status;
     status = DB_convert_binary_layer(conn->dbms, &layer.record, option, &new_kind, &registration,
                                      &columns, &features);
     if (status != 0)
-      return recorded(conn, status);
-    if (features && (status = renew_view_layers(conn, layer.record.layer_id)) != 0)
+      recorded(conn, status);
+    const VL_ERROR_CODE remade = views.make();
+    if (status == 0)
+      status = remade;
+    if (status != 0) {
+      change.commit();
       return status;
+    }
     if ((status = change.commit()) != 0)
       return status;
   }
