@@ -148,9 +148,8 @@ VL_ERROR_CODE layer_view_create(Server_Connection *conn, const char *view, const
   // Registered inside the transaction: a view layer whose registration
   // fails is not left behind. The view of an Oracle Spatial layer was
   // registered with the layer flag already.
-  if (VL_ERROR_CODE status = already_registered(conn, layer)
-                                 ? 0
-                                 : register_layer_creation(conn->registry, &layer);
+  if (VL_ERROR_CODE status =
+          already_registered(conn, layer) ? 0 : register_layer_creation(conn->registry, &layer);
       status != 0) {
     VLS_print_vlmerr(&conn->error_log, 0,
                      "Error %d occured when attempting to register layer %s.%s/%s.\n", status,

@@ -44,13 +44,12 @@ int32_t segment_of(DB_INSTANCE *instance, const char *table, int64_t *bytes, cha
   int32_t status =
       db_sda_prepare_stmt(&sda, "SELECT bytes, tablespace_name FROM USER_SEGMENTS WHERE "
                                 "SEGMENT_NAME = :segment_name");
-  if (status == 0 &&
-      (db_sda_bind_by_name(&sda, ":segment_name", name, sizeof name, SQLT_STR, nullptr,
-                           nullptr) != 0 ||
-       db_sda_define_by_pos(&sda, 1, &size, sizeof size, SQLT_FLT, nullptr, nullptr, nullptr) !=
-           0 ||
-       db_sda_define_by_pos(&sda, 2, tablespace, tablespace_size, SQLT_STR, nullptr, nullptr,
-                            nullptr) != 0)) {
+  if (status == 0 && (db_sda_bind_by_name(&sda, ":segment_name", name, sizeof name, SQLT_STR,
+                                          nullptr, nullptr) != 0 ||
+                      db_sda_define_by_pos(&sda, 1, &size, sizeof size, SQLT_FLT, nullptr, nullptr,
+                                           nullptr) != 0 ||
+                      db_sda_define_by_pos(&sda, 2, tablespace, tablespace_size, SQLT_STR, nullptr,
+                                           nullptr, nullptr) != 0)) {
     status = -51;
   }
   if (status == 0 && db_sda_execute_and_fetch(&sda, 1) != 0)
@@ -119,8 +118,7 @@ void drop_copy(DB_INSTANCE *instance, const std::string &copy)
 
 // The conversion table made and filled; dropped again when that fails.
 int32_t copy_to_conversion_table(DB_INSTANCE *instance, const char *owner, const char *table,
-                                 const char *column, int32_t type_code,
-                                 const std::string &copy)
+                                 const char *column, int32_t type_code, const std::string &copy)
 {
   int64_t bytes = 0;
   char tablespace[32] = "";
@@ -136,14 +134,13 @@ int32_t copy_to_conversion_table(DB_INSTANCE *instance, const char *owner, const
                 "CREATE TABLE %s (row_id varchar(32), %s %s) tablespace %s storage (initial %lld)",
                 copy.c_str(), column, new_type, tablespace, static_cast<long long>(bytes));
   if (int32_t status = run(instance, create); status != 0) {
-    VLS_print_vlmerr(instance->log, 0, "S_copy_attr_to_temp_table(%s) Error(%d).\n",
-                     copy.c_str(), instance->error.ext_error);
+    VLS_print_vlmerr(instance->log, 0, "S_copy_attr_to_temp_table(%s) Error(%d).\n", copy.c_str(),
+                     instance->error.ext_error);
     return status;
   }
   const std::string source = qualified(owner, table);
-  const std::string value = type_code == DB_ORACLE_LONG_RAW
-                                ? std::string("TO_LOB(") + column + ")"
-                                : std::string(column);
+  const std::string value =
+      type_code == DB_ORACLE_LONG_RAW ? std::string("TO_LOB(") + column + ")" : std::string(column);
   const std::string insert = "INSERT INTO " + copy + " (row_id, " + column + ")  (SELECT ROWID, " +
                              value + " FROM " + source + " WHERE ROWID > :row_id)";
   char restart[kRowIdSize] = "0";
@@ -166,9 +163,9 @@ int32_t copy_to_conversion_table(DB_INSTANCE *instance, const char *owner, const
 int32_t copy_back(DB_INSTANCE *instance, const std::string &target, const char *column,
                   const std::string &copy, int32_t commit_interval)
 {
-  const std::string next_high = "SELECT MAX(row_id) FROM (SELECT row_id FROM " + copy +
-                                " WHERE row_id > :low ORDER BY row_id) WHERE ROWNUM <= " +
-                                std::to_string(kBatchRows);
+  const std::string next_high =
+      "SELECT MAX(row_id) FROM (SELECT row_id FROM " + copy +
+      " WHERE row_id > :low ORDER BY row_id) WHERE ROWNUM <= " + std::to_string(kBatchRows);
   const std::string update = "UPDATE " + target + " a SET " + column + " = (SELECT b." + column +
                              " FROM " + copy +
                              " b WHERE b.row_id = a.ROWID) WHERE a.ROWID > :low AND a.ROWID <= "
@@ -201,8 +198,7 @@ int32_t copy_back(DB_INSTANCE *instance, const std::string &target, const char *
     status = db_sda_prepare_stmt(&write, update.c_str());
     if (status == 0 &&
         (db_sda_bind_by_name(&write, ":low", low, sizeof low, SQLT_STR, nullptr, nullptr) != 0 ||
-         db_sda_bind_by_name(&write, ":high", high, sizeof high, SQLT_STR, nullptr, nullptr) !=
-             0 ||
+         db_sda_bind_by_name(&write, ":high", high, sizeof high, SQLT_STR, nullptr, nullptr) != 0 ||
          db_sda_execute_stmt(&write, 1, DB_EXEC_DEFAULT) != 0)) {
       dberr(instance, db_sda_oci_error(&write));
       status = -51;
@@ -230,8 +226,7 @@ int32_t db_convert_binary_column(DB_INSTANCE *instance, const char *owner, const
   const bool to_blob = type_code == DB_ORACLE_LONG_RAW;
   const std::string target = qualified(owner, table);
   const std::string copy = qualified(owner, db_binary_conversion_table(table));
-  if (int32_t status =
-          copy_to_conversion_table(instance, owner, table, column, type_code, copy);
+  if (int32_t status = copy_to_conversion_table(instance, owner, table, column, type_code, copy);
       status != 0) {
     return status;
   }
@@ -242,28 +237,26 @@ int32_t db_convert_binary_column(DB_INSTANCE *instance, const char *owner, const
   int32_t ora = 0;
   if (int32_t status = run(instance, "ALTER TABLE " + target + " DROP COLUMN " + column, &ora);
       status != 0) {
-    VLS_print_vlmerr(instance->log, 0,
-                     "S_convert_attr_binary::Error dropping binary column (%d)\n", ora);
+    VLS_print_vlmerr(instance->log, 0, "S_convert_attr_binary::Error dropping binary column (%d)\n",
+                     ora);
     db_transaction_rollback(instance);
     drop_copy(instance, copy);
     return status;
   }
   // From here on the conversion table holds the only copy of the values.
   const char *kept = "S_convert_attr_binary::Values of %s.%s kept in %s\n";
-  if (int32_t status = run(instance,
-                           "ALTER TABLE " + target + " ADD " + column +
-                               (to_blob ? " BLOB" : " LONG RAW"),
-                           &ora);
+  if (int32_t status =
+          run(instance,
+              "ALTER TABLE " + target + " ADD " + column + (to_blob ? " BLOB" : " LONG RAW"), &ora);
       status != 0) {
     VLS_print_vlmerr(instance->log, 0,
                      "S_convert_attr_binary::Error adding new binary column (%d)\n", ora);
     VLS_print_vlmerr(instance->log, 0, kept, target.c_str(), column, copy.c_str());
     return status;
   }
-  if (int32_t status = to_blob ? run(instance, "UPDATE " + target + " SET " + column +
-                                                   " = EMPTY_BLOB()",
-                                     &ora)
-                               : 0;
+  if (int32_t status =
+          to_blob ? run(instance, "UPDATE " + target + " SET " + column + " = EMPTY_BLOB()", &ora)
+                  : 0;
       status != 0) {
     VLS_print_vlmerr(instance->log, 0,
                      "S_convert_attr_binary::Error updating LOB (EMPTY_LOB) binary column (%d)\n",

@@ -79,10 +79,9 @@ private:
 
 } // namespace
 
-int32_t DB_convert_binary_layer(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
-                                int32_t direction, int32_t *new_storage,
-                                const VL_REGINFO *registration, int32_t *columns_converted,
-                                int32_t *features_converted)
+int32_t DB_convert_binary_layer(DB_INSTANCE *instance, const VL_LAYERINFO *layer, int32_t direction,
+                                int32_t *new_storage, const VL_REGINFO *registration,
+                                int32_t *columns_converted, int32_t *features_converted)
 {
   DB_instance_clear_xerr(instance);
   const Direction d = direction_of(direction);
@@ -94,8 +93,8 @@ int32_t DB_convert_binary_layer(DB_INSTANCE *instance, const VL_LAYERINFO *layer
   int32_t status = convert_tables(instance, layer->owner, layer->table, registration, d.type_code,
                                   columns_converted);
   if (status == 0 && (layer->eflags & d.source_kind)) {
-    status = db_convert_binary_features(instance, layer, d.source_kind,
-                                        instance->autocommit_interval);
+    status =
+        db_convert_binary_features(instance, layer, d.source_kind, instance->autocommit_interval);
     if (status == 0)
       *features_converted = 1;
   }

@@ -28,10 +28,9 @@ constexpr int32_t DB_NO_BINARY_COLUMNS = -308;
 // 0x01000000 binary); the flags tell whether a business-table column and
 // the feature table were converted. 0; -308 when nothing was converted;
 // -196; -12; -51 (recorded); the view's failure.
-int32_t DB_convert_binary_layer(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
-                                int32_t direction, int32_t *new_storage,
-                                const VL_REGINFO *registration, int32_t *columns_converted,
-                                int32_t *features_converted);
+int32_t DB_convert_binary_layer(DB_INSTANCE *instance, const VL_LAYERINFO *layer, int32_t direction,
+                                int32_t *new_storage, const VL_REGINFO *registration,
+                                int32_t *columns_converted, int32_t *features_converted);
 // The registration's table and adds table as above, without the -308 rule.
 int32_t DB_convert_binary_table(DB_INSTANCE *instance, const VL_REGINFO *registration,
                                 int32_t direction);

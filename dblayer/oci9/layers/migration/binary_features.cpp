@@ -51,8 +51,8 @@ int32_t storage_clause(DB_INSTANCE *instance, const VL_LAYERINFO *layer, std::st
   return 0;
 }
 
-int32_t create_new_table(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
-                         const std::string &table, int32_t source_kind)
+int32_t create_new_table(DB_INSTANCE *instance, const VL_LAYERINFO *layer, const std::string &table,
+                         int32_t source_kind)
 {
   const char *points = source_kind == DB_LAYER_STORAGE_BINARY ? "points BLOB" : "points LONG RAW";
   std::string clause;
@@ -69,8 +69,8 @@ int32_t create_new_table(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
     sql += ", anno_text VARCHAR(256) NULL";
   sql += ")" + clause;
   if (int32_t ora = 0; run(instance, sql, &ora) != 0) {
-    VLS_print_vlmerr(instance->log, 0, "S_create_new_feature_table(%s) Error(%d).\n",
-                     table.c_str(), ora);
+    VLS_print_vlmerr(instance->log, 0, "S_create_new_feature_table(%s) Error(%d).\n", table.c_str(),
+                     ora);
     return -51;
   }
   return 0;
@@ -115,8 +115,7 @@ int32_t copy_rows(DB_INSTANCE *instance, const VL_LAYERINFO *layer, const std::s
   const std::string points =
       source_kind == DB_LAYER_STORAGE_BINARY ? "TO_LOB(points)" : std::string("points");
   const std::string sql = "INSERT INTO " + to + " (" + columns + ",points) (SELECT " + columns +
-                          "," + points + " FROM " + from +
-                          " WHERE fid >= :fid1 and fid <= :fid2)";
+                          "," + points + " FROM " + from + " WHERE fid >= :fid1 and fid <= :fid2)";
   DB_SDA sda;
   db_sda_init(instance, &sda);
   sda.binds_requested = 2;
@@ -160,8 +159,8 @@ int32_t same_row_count(DB_INSTANCE *instance, const std::string &from, const std
   if (counts[0] == counts[1])
     return 0;
   VLS_print_vlmerr(instance->log, 0,
-                   "S_convert_binary_features::%s holds %.0f rows of the %.0f of %s\n",
-                   to.c_str(), counts[1], counts[0], from.c_str());
+                   "S_convert_binary_features::%s holds %.0f rows of the %.0f of %s\n", to.c_str(),
+                   counts[1], counts[0], from.c_str());
   return -51;
 }
 

@@ -42,8 +42,8 @@ protected:
     clear_layer_tables();
     add_spatial_reference(1);
     ASSERT_EQ(c.status, 0) << c->error.err_msg1;
-    for (const char *table : {"F7", "S7", "F7__BC", "ROADS", "ROADS__BC", kLongName,
-                              "\"_ATTR_BIN_CONV_TBL_\""}) {
+    for (const char *table :
+         {"F7", "S7", "F7__BC", "ROADS", "ROADS__BC", kLongName, "\"_ATTR_BIN_CONV_TBL_\""}) {
       c.sql(std::string("DROP TABLE ") + table);
     }
     ASSERT_EQ(c.sql("CREATE TABLE roads (id INTEGER, shape INTEGER, photo LONG RAW)"), 0);
@@ -83,8 +83,8 @@ protected:
   // A digest of the rows' bytes and their count.
   std::string digest(const char *table, const char *column, const char *key)
   {
-    return query(std::string("SELECT count(*) || ':' || md5(coalesce(string_agg(encode(") +
-                 column + ", 'hex'), ',' ORDER BY " + key + "), '')) FROM " + table);
+    return query(std::string("SELECT count(*) || ':' || md5(coalesce(string_agg(encode(") + column +
+                 ", 'hex'), ',' ORDER BY " + key + "), '')) FROM " + table);
   }
   // The Oracle type code of the column as the database describes it.
   int32_t type_of(const char *table, const char *column)

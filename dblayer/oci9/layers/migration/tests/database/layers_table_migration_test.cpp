@@ -21,11 +21,11 @@ TEST(LayerFlagMigration, OldBitsTakeTheirNewPlaces)
     uint32_t expected;
   };
   const Case cases[] = {
-      {0x800000 | 0x2, 0x80000000 | 0x2},       // normalized, not binary
+      {0x800000 | 0x2, 0x80000000 | 0x2},          // normalized, not binary
       {0x4 | 0x40000, 0x01000000 | 0x4 | 0x40000}, // binary added
-      {0x02000000 | 0x10, 0x08000000 | 0x10},   // SDO_GEOMETRY, not binary as well
+      {0x02000000 | 0x10, 0x08000000 | 0x10},      // SDO_GEOMETRY, not binary as well
       {0x800000 | 0x02000000, 0x80000000 | 0x08000000},
-      {0x100000, 0x01100000},                   // other bits carried over
+      {0x100000, 0x01100000}, // other bits carried over
   };
   for (const Case &c : cases)
     EXPECT_EQ(db_migrate_layer_flags(c.old_flags), c.expected) << std::hex << c.old_flags;
@@ -63,9 +63,10 @@ protected:
     const std::string i = std::to_string(id);
     ASSERT_EQ(c.sql("INSERT INTO layers_old VALUES (" + i + ", " + description +
                     ", 50, 0, 0, 0, 0, 100, 100, NULL, NULL, NULL, NULL, " +
-                    std::to_string(eflags) + ", 'T" + i + "', 'VLM', 'SHAPE', 1000, NULL, NULL, "
-                    "NULL, 7, 0, 0, " + std::to_string(xyunits) + ", 0, 1, 0, 1, '" + text +
-                    "')"),
+                    std::to_string(eflags) + ", 'T" + i +
+                    "', 'VLM', 'SHAPE', 1000, NULL, NULL, "
+                    "NULL, 7, 0, 0, " +
+                    std::to_string(xyunits) + ", 0, 1, 0, 1, '" + text + "')"),
               0);
   }
   std::string layers()
@@ -115,8 +116,8 @@ TEST_F(LayersTableMigration, EmptyTableAndRowsBeforeAFailure)
 
 TEST_F(LayersTableMigration, OldTableNameIsAnIdentifier)
 {
-  for (const char *name : {"LAYERS_OLD WHERE 1=0", "LAYERS_OLD;DROP TABLE X", "A.B.C", "VLM.",
-                           "\"LAYERS_OLD\"", ""}) {
+  for (const char *name :
+       {"LAYERS_OLD WHERE 1=0", "LAYERS_OLD;DROP TABLE X", "A.B.C", "VLM.", "\"LAYERS_OLD\"", ""}) {
     EXPECT_EQ(DB_layers_table_migrate(c.get(), name), -322) << name;
   }
   EXPECT_EQ(layers(), "");
