@@ -171,6 +171,17 @@ TEST_F(BinaryConversion, FeatureTablesOfAnyFidsAndNothingToConvert)
   EXPECT_EQ(points.substr(0, 4), "100:");
 }
 
+TEST_F(BinaryConversion, AnnotationTextGoesWithTheFeatures)
+{
+  make_layer(kBinaryLines | DB_LAYER_ANNOTATION);
+  fill(3);
+  query("UPDATE f7 SET anno_text = 'label ' || fid");
+  ASSERT_EQ(DB_convert_binary_layer(c.get(), &layer, 1, &storage, nullptr, &columns, &features), 0)
+      << c->error.err_msg1;
+  EXPECT_EQ(query("SELECT string_agg(anno_text, ',' ORDER BY fid) FROM f7"),
+            "label 1,label 2,label 3");
+}
+
 TEST_F(BinaryConversion, TablesOfLongNamesConvertThroughTheSharedTable)
 {
   ASSERT_EQ(c.sql(std::string("CREATE TABLE ") + kLongName + " (id INTEGER, a LONG RAW)"), 0);
