@@ -116,8 +116,11 @@ VL_ERROR_CODE convert_binary_layer(Server_Connection *conn, const char *table, c
     if ((status = change.begin()) != 0 || (status = change.lock(layer.record.layer_id)) != 0)
       return status;
     ViewLayerViews views(conn);
-    if ((status = views.drop(layer.record.layer_id)) != 0)
+    if ((status = views.drop(layer.record.layer_id)) != 0) {
+      views.make();
+      change.commit();
       return status;
+    }
     status = DB_convert_binary_layer(conn->dbms, &layer.record, option, &new_kind, &registration,
                                      &columns, &features);
     if (status != 0)
@@ -125,17 +128,16 @@ VL_ERROR_CODE convert_binary_layer(Server_Connection *conn, const char *table, c
     const VL_ERROR_CODE remade = views.make();
     if (status == 0)
       status = remade;
-    if (status != 0) {
-      change.commit();
-      return status;
-    }
-    if ((status = change.commit()) != 0)
-      return status;
+    const VL_ERROR_CODE committed = change.commit();
+    if (status == 0)
+      status = committed;
   }
+  // A converted feature table is the layer's whatever failed after it.
   if (!features)
-    return 0;
+    return status;
   layer.record.eflags = (layer.record.eflags & ~kStorageBits) | new_kind;
-  return layer_alter(conn, &layer.record, 0);
+  const VL_ERROR_CODE written = layer_alter(conn, &layer.record, 0);
+  return status != 0 ? status : written;
 }
 
 VL_ERROR_CODE convert_binary_table(Server_Connection *conn, const char *table, int32_t option)
