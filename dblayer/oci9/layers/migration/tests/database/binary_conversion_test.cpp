@@ -122,6 +122,7 @@ TEST_F(BinaryConversion, ALayerGoesToBlobAndBackByteEqual)
   fill(250);
   const std::string points = digest("f7", "points", "fid");
   const std::string photos = digest("roads", "photo", "id");
+  ASSERT_EQ(c.sql("GRANT SELECT ON F7 TO VLM"), 0);
   c->autocommit_interval = 60; // commits inside the copies
   ASSERT_EQ(DB_convert_binary_layer(c.get(), &layer, 1, &storage, nullptr, &columns, &features), 0)
       << c->error.err_msg1;
@@ -133,6 +134,7 @@ TEST_F(BinaryConversion, ALayerGoesToBlobAndBackByteEqual)
   EXPECT_EQ(digest("f7", "points", "fid"), points);
   EXPECT_EQ(digest("roads", "photo", "id"), photos);
   EXPECT_EQ(indexes(), "f7_area_ix2,f7_len_ix3,f7_uk1");
+  EXPECT_EQ(query("SELECT has_table_privilege('vlm', 'f7', 'SELECT')"), "t");
   EXPECT_EQ(leftovers(), "-");
 
   layer.eflags = kBlobLines;
