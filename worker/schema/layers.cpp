@@ -1,8 +1,6 @@
 // Layer look-ups by id and by table, a layer's shape statistics and the
-// grants of its tables. Conversions answer -83 "Function or option not
-// implemented yet": they need the layers' conversions that the DBMS layer
-// does not offer yet. Creation, removal, the list, alteration and extents
-// are layers/, the locks layer_locks.cpp.
+// grants of its tables. Creation, removal, the list, alteration, extents
+// and conversions are layers/, the locks layer_locks.cpp.
 #include "schema/layers.h"
 
 #include <cstdlib>
@@ -19,7 +17,6 @@
 
 namespace
 {
-constexpr VL_ERROR_CODE kNotImplemented = -83;
 constexpr VL_ERROR_CODE kColumnIndexNotFound = -64;
 
 // The cached record of a look-up copied into the caller's; a failure
@@ -122,16 +119,6 @@ VL_ERROR_CODE layer_si_statistics(Server_Connection *conn, const char *table, co
     return status;
   DB_trans_def_commit(conn->dbms);
   return 0;
-}
-
-VL_ERROR_CODE convert_binary_layer(Server_Connection *, const char *, const char *, int32_t)
-{
-  return kNotImplemented;
-}
-
-VL_ERROR_CODE convert_binary_table(Server_Connection *, const char *, int32_t)
-{
-  return kNotImplemented;
 }
 
 } // extern "C"

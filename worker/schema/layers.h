@@ -4,8 +4,8 @@
  * look-ups of one layer by id and by table and column (the table's owner
  * defaults to the user), the list, alteration and extents, the change
  * stamp, the locks, grants and statistics, grid index statistics (-64 for
- * an index other than a grid); conversions answer -83 and hand out
- * nothing. */
+ * an index other than a grid), view layers and the conversions between
+ * LONG RAW and BLOB storage. */
 #ifndef WORKER_SCHEMA_LAYERS_H
 #define WORKER_SCHEMA_LAYERS_H
 
@@ -37,11 +37,12 @@ VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *layer, int32_t
  * trigger, the spatial column's values and index, its storage tables (or
  * a view layer's views), its definition, its registration's layer flag
  * and the view layers built on it; committed. With remove 0 empties it
- * (its feature ids go on where they were). 0; -20, -25 (not
+ * (its feature ids go on where they were; a versioned table's adds rows
+ * lose their shapes too and keep their other values). 0; -20, -25 (not
  * the owner nor the administrator), -21 (a stream of the connection uses
- * it), -289, the lock's failure; -251 emptying a view layer; -83 emptying
- * a layer of a versioned table or one with row locks; DBMS failures (the
- * trigger and indexes put back when the tables could not be dropped). */
+ * it), -289, the lock's failure; -251 emptying a view layer; DBMS failures
+ * (the trigger and indexes put back when the tables could not be
+ * dropped). */
 VL_ERROR_CODE layer_remove(Server_Connection *conn, const char *table, const char *column,
                            int32_t remove);
 /* Alters the stored layer of the record's table and column and its view
@@ -57,8 +58,8 @@ VL_ERROR_CODE layer_remove(Server_Connection *conn, const char *table, const cha
  * -160 for annotation or CAD removed, -251 for a view layer's flags,
  * minimum id, grid or coordinate system, -299 for load-only mode on a
  * multiversioned table, -400 for annotation or CAD on well-known binary
- * (refusals write nothing); -83 for new grid sizes of an Oracle Spatial
- * layer, whose index is not built yet; a failed commit is the result. */
+ * (refusals write nothing); new grid sizes of an Oracle Spatial layer
+ * make its index again with them; a failed commit is the result. */
 VL_ERROR_CODE layer_alter(Server_Connection *conn, VL_LAYERINFO *layer, int32_t from_client);
 /* Writes the record's envelope and Z and M ranges as the stored extent;
  * nothing for an empty envelope. -69 as is, -25, other failures -51. */
@@ -103,8 +104,17 @@ VL_ERROR_CODE layer_si_statistics(Server_Connection *conn, const char *table, co
 VL_ERROR_CODE get_layer_locks(Server_Connection *conn, const char *table, const char *column,
                               int32_t *count, VL_LAYER_LOCKS **list);
 void layer_lock_free_list(int32_t count, VL_LAYER_LOCKS *list);
+/* Option 1 converts LONG RAW to BLOB, any other BLOB to LONG RAW: the
+ * layer's business (and adds) table columns and its feature table, under
+ * the exclusive layer lock, by its owner or the administrator (-25); the
+ * new storage kind written through the alteration. 0; -308 nothing to
+ * convert; -21 a stream of the connection uses the layer; the DBMS
+ * layer's failures (recorded). */
 VL_ERROR_CODE convert_binary_layer(Server_Connection *conn, const char *table, const char *column,
                                    int32_t option);
+/* The registered table's (and adds table's) columns under the exclusive
+ * table lock, by its owner or the administrator. 0 also with nothing to
+ * convert; -220 not registered; -289; -248 locked; -25; DBMS failures. */
 VL_ERROR_CODE convert_binary_table(Server_Connection *conn, const char *table, int32_t option);
 
 #ifdef __cplusplus

@@ -1,9 +1,11 @@
 // Views over tables: the view made from the caller's columns and tables,
-// registered, its raster column defined, its columns recorded; a failed
-// step takes away what the earlier ones made. Table locks are in
-// table_locks.cpp, the other table operations in tables/.
+// registered, its view layer and raster column defined, its columns
+// recorded; a failed step takes away what the earlier ones made. Table
+// locks are in table_locks.cpp, the other table operations in tables/.
 #include "schema/tables.h"
 
+#include "schema/layers.h"
+#include "schema/layers/view_layer_creation.h"
 #include "schema/registering.h"
 #include "schema/rasters.h"
 #include "schema/rasters/rastercolumn_internal.h"
@@ -18,7 +20,6 @@
 namespace
 {
 
-constexpr VL_ERROR_CODE kNotImplemented = -83;
 constexpr VL_ERROR_CODE kBadArgument = -66;
 constexpr int32_t kSpatialColumnSize = 32;
 
@@ -96,15 +97,21 @@ extern "C" VL_ERROR_CODE table_create_view(Server_Connection *conn, const char *
     return status;
   }
   made.registered();
-  // A view showing a layer's spatial column needs a view layer of its own.
-  if (layer_id != 0)
-    return kNotImplemented;
-  if (raster_id != 0 &&
-      (status = rastercolumn_view_create(conn, view, raster_column, raster_id)) != 0)
+  // A view showing a layer's spatial column gets a view layer of its own.
+  if (layer_id != 0 &&
+      (status = layer_view_create(conn, view, spatial_column, layer_id)) != 0)
     return status;
+  if (raster_id != 0 &&
+      (status = rastercolumn_view_create(conn, view, raster_column, raster_id)) != 0) {
+    if (layer_id != 0)
+      layer_remove(conn, view, spatial_column, 1);
+    return status;
+  }
   if ((status = record_view_columns(conn, view)) != 0) {
     if (raster_id != 0)
       rastercolumn_remove(conn, view, raster_column, 0);
+    if (layer_id != 0)
+      layer_remove(conn, view, spatial_column, 1);
     return status;
   }
   made.keep();

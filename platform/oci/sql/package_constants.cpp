@@ -57,6 +57,7 @@ constexpr std::array kDictionaryViews = {
     "USER_OBJECTS",
     "USER_SDO_GEOM_METADATA",
     "USER_SDO_INDEX_METADATA",
+    "USER_SEGMENTS",
     "USER_SEQUENCES",
     "USER_SYS_PRIVS",
     "USER_TAB_COLUMNS",

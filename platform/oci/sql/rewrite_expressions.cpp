@@ -540,6 +540,10 @@ private:
       out.push_back(symbol(")"));
       return i + 1;
     }
+    if (t.is("TO_LOB") && call) {
+      out.push_back(word("oracompat.to_lob", t.space));
+      return i + 1;
+    }
     if ((t.is("EMPTY_BLOB") || t.is("EMPTY_CLOB")) && call) {
       out.push_back(
           word(t.is("EMPTY_BLOB") ? "oracompat.empty_blob" : "oracompat.empty_clob", t.space));

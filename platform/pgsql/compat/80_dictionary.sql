@@ -215,6 +215,15 @@ CREATE OR REPLACE VIEW oracompat.user_objects AS
   SELECT object_name, subobject_name, object_id, object_type, status, temporary
     FROM oracompat.all_objects WHERE owner = oracompat.oracle_name(current_user);
 
+-- The storage of the user's tables and indexes: bytes on disk, with the
+-- one tablespace the stand-in names.
+CREATE OR REPLACE VIEW oracompat.user_segments AS
+  SELECT oracompat.oracle_name(c.relname) AS segment_name,
+         CASE c.relkind WHEN 'i' THEN 'INDEX' ELSE 'TABLE' END AS segment_type,
+         'USERS'::text AS tablespace_name, pg_total_relation_size(c.oid)::numeric AS bytes
+    FROM pg_class c JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
+   WHERE c.relkind IN ('r', 'p', 'i') AND s.owner = oracompat.oracle_name(current_user);
+
 CREATE OR REPLACE VIEW oracompat.all_users AS
   SELECT oracompat.oracle_name(r.rolname) AS username, r.oid::bigint::numeric AS user_id, NULL::timestamp(0) AS created
     FROM pg_roles r WHERE r.rolcanlogin;
@@ -308,6 +317,7 @@ GRANT SELECT ON oracompat.dictionary_schema, oracompat.dictionary_column, oracom
   oracompat.all_tables, oracompat.user_tables, oracompat.all_views, oracompat.all_tab_columns, oracompat.user_tab_columns,
   oracompat.all_indexes, oracompat.user_indexes, oracompat.all_ind_columns, oracompat.user_ind_columns,
   oracompat.all_constraints, oracompat.user_constraints, oracompat.all_cons_columns, oracompat.all_sequences,
-  oracompat.user_sequences, oracompat.all_objects, oracompat.user_objects, oracompat.all_users, oracompat.user_tab_privs,
+  oracompat.user_sequences, oracompat.all_objects, oracompat.user_objects, oracompat.user_segments,
+  oracompat.all_users, oracompat.user_tab_privs,
   oracompat.all_tab_privs, oracompat.user_sys_privs, oracompat.role_sys_privs, oracompat.session_privs,
   oracompat."v$version", oracompat."v$parameter", oracompat.nls_database_parameters TO PUBLIC;

@@ -1,10 +1,13 @@
 // Layer requests as a client reaches them: through the listener, a worker
 // and the live cluster, with the public calls: a layer made on the user's
-// own table, read back and removed. Layers in an SQL type are not built
-// yet: that request crosses the link and comes back -83, and the
+// own table, read back and removed; a view over it with its view layer;
+// its storage converted to BLOB and back. Layers in an SQL type are not
+// built yet: that request crosses the link and comes back -83, and the
 // connection stays in step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +18,7 @@
 #include "hub_session.h"
 #include "second_login.h"
 #include "vlm_column_values_api.h"
+#include "vlm_connection_info.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
@@ -24,6 +28,8 @@
 #include "vlm_shape_api.h"
 #include "vlm_shape_ops_api.h"
 #include "vlm_stream_api.h"
+#include "vlm_table_api.h"
+#include "vlm_table_view_api.h"
 #include "vlm_write_api.h"
 
 namespace layer_requests_end_to_end_test
@@ -265,6 +271,156 @@ TEST_F(LayerRequests, SqlTypeLayerOverAnIntegerColumnIsRefusedAndLeavesNothing)
   ASSERT_EQ(VL_layerinfo_create(nullptr, &read), 0);
   EXPECT_EQ(VL_layer_get_info(connection, "E2E_NEW", "SHAPE", read), -20);
   VL_layerinfo_free(read);
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
+// The lower-left corners of the shapes of `table`'s rows by ID, read
+// through a query of its spatial column ("-" for a row without shape).
+std::string corners(VL_CONNECTION *connection, const char *table)
+{
+  VL_STREAM *stream = nullptr;
+  if (VL_stream_create(connection, &stream) != 0)
+    return "no stream";
+  char id[] = "ID", shape_column[] = "SHAPE";
+  char *columns[] = {id, shape_column};
+  char *tables[] = {const_cast<char *>(table)};
+  const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  std::string out;
+  if (VL_stream_query(stream, 2, columns, &construct) != 0 || VL_stream_execute(stream) != 0) {
+    out = std::string("query failed: ") + connection->error.err_msg1;
+  } else {
+    VL_SHAPE *shape = nullptr;
+    VL_shape_create(nullptr, &shape);
+    std::vector<std::string> rows;
+    while (VL_stream_fetch(stream) == 0) {
+      int32_t key = 0;
+      VL_ENVELOPE extent{};
+      VL_stream_get_integer(stream, 1, &key);
+      const bool shaped = VL_stream_get_shape(stream, 2, shape) == 0 &&
+                          VL_shape_get_extent(shape, 0, &extent) == 0;
+      rows.push_back(std::to_string(key) + ":" +
+                     (shaped ? std::to_string(std::lround(extent.minx)) + "," +
+                                   std::to_string(std::lround(extent.miny))
+                             : std::string("-")));
+    }
+    VL_shape_free(shape);
+    std::sort(rows.begin(), rows.end());
+    for (const std::string &row : rows)
+      out += (out.empty() ? "" : " ") + row;
+  }
+  VL_stream_free(stream);
+  return out;
+}
+
+// A view showing a layer's spatial column gets a view layer of its own:
+// its rows come back with their shapes through a query of the view, and
+// the view goes with its view layer.
+TEST_F(LayerRequests, AViewOfTheSpatialColumnReadsItsRowsShapes)
+{
+  ASSERT_EQ(stream_test::client_statement(connection,
+                                          "CREATE TABLE E2E_LAKES (ID INTEGER, SHAPE INTEGER)"),
+            0);
+  VL_LAYERINFO *layer = layer_record("E2E_LAKES", VL_STORAGE_VLMBINARY);
+  ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
+  VL_layerinfo_free(layer);
+  write_rectangles(connection, "E2E_LAKES",
+                   {{100, 100, 150, 150}, {300, 400, 320, 480}, {700, 200, 800, 210}});
+
+  const char *view_columns[] = {"ID", "SHAPE"};
+  const char *table_columns[] = {"ID", "SHAPE"};
+  char table[] = "E2E_LAKES";
+  char *tables[] = {table};
+  char where[] = "ID > 1";
+  const VL_SQL_CONSTRUCT construct{1, tables, where};
+  ASSERT_EQ(VL_table_create_view(connection, "E2E_LAKES_V", 2, 2, view_columns, table_columns,
+                                 &construct),
+            0)
+      << connection->error.err_msg1;
+  VL_LAYERINFO *view = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(nullptr, &view), 0);
+  ASSERT_EQ(VL_layer_get_info(connection, "E2E_LAKES_V", "SHAPE", view), 0)
+      << connection->error.err_msg1;
+  int32_t view_id = 0, storage = 0;
+  EXPECT_EQ(VL_layerinfo_get_id(view, &view_id), 0);
+  EXPECT_EQ(VL_layerinfo_get_storage_type(view, &storage), 0);
+  EXPECT_EQ(storage, VL_STORAGE_VLMBINARY);
+  VL_layerinfo_free(view);
+  const std::string id = std::to_string(view_id);
+  EXPECT_EQ(worker_test::worker_database->superuser(
+                "SELECT (eflags::bigint & 536870912) || '|' || (base_layer_id > 0) FROM vlm.layers "
+                "WHERE layer_id = " +
+                id),
+            "536870912|true");
+
+  EXPECT_EQ(corners(connection, "E2E_LAKES_V"), "2:300,400 3:700,200");
+  EXPECT_EQ(corners(connection, "E2E_LAKES"), "1:100,100 2:300,400 3:700,200");
+
+  // Removing the base layer takes its view layer with it.
+  ASSERT_EQ(VL_layer_delete(connection, "E2E_LAKES", "SHAPE"), 0) << connection->error.err_msg1;
+  EXPECT_EQ(worker_test::worker_database->superuser(
+                "SELECT count(*) FROM vlm.layers WHERE layer_id = " + id),
+            "0");
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
+// A binary layer and its LONG RAW column converted to BLOB and back: the
+// stored kind follows, the shapes and values read back unchanged, through
+// the layer and through a view layer over it; a table with nothing to
+// convert is no failure, a layer with nothing is -308.
+TEST_F(LayerRequests, ABinaryLayerConvertsToBlobAndBack)
+{
+  ASSERT_EQ(stream_test::client_statement(
+                connection, "CREATE TABLE E2E_PIPES (ID INTEGER, SHAPE INTEGER, NOTE LONG RAW)"),
+            0);
+  VL_LAYERINFO *layer = layer_record("E2E_PIPES", VL_STORAGE_VLMBINARY);
+  ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
+  VL_layerinfo_free(layer);
+  write_rectangles(connection, "E2E_PIPES", {{10, 20, 30, 40}, {500, 600, 700, 800}});
+  worker_test::worker_database->superuser(std::string("UPDATE ") + DB_TEST_USER +
+                                          ".e2e_pipes SET note = '\\x0a0b0c'");
+  const std::string expected = "1:10,20 2:500,600";
+  const auto stored_kind = [&] {
+    VL_LAYERINFO *read = nullptr;
+    int32_t kind = 0;
+    VL_layerinfo_create(nullptr, &read);
+    EXPECT_EQ(VL_layer_get_info(connection, "E2E_PIPES", "SHAPE", read), 0);
+    VL_layerinfo_get_storage_type(read, &kind);
+    VL_layerinfo_free(read);
+    return kind;
+  };
+  const auto notes = [&] {
+    return worker_test::worker_database->superuser(
+        std::string("SELECT string_agg(encode(note, 'hex'), ',' ORDER BY id) FROM ") +
+        DB_TEST_USER + ".e2e_pipes");
+  };
+
+  // A view layer over it reads the converted feature table.
+  const char *view_columns[] = {"ID", "SHAPE"};
+  char table[] = "E2E_PIPES";
+  char *tables[] = {table};
+  const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  ASSERT_EQ(VL_table_create_view(connection, "E2E_PIPES_V", 2, 2, view_columns, view_columns,
+                                 &construct),
+            0)
+      << connection->error.err_msg1;
+
+  ASSERT_EQ(VLS_convert_binary_layer(connection, "E2E_PIPES", "SHAPE", 1), 0)
+      << connection->error.err_msg1;
+  EXPECT_EQ(stored_kind(), VL_STORAGE_LOB);
+  EXPECT_EQ(corners(connection, "E2E_PIPES"), expected);
+  EXPECT_EQ(corners(connection, "E2E_PIPES_V"), expected);
+  EXPECT_EQ(notes(), "0a0b0c,0a0b0c");
+  EXPECT_EQ(VLS_convert_binary_layer(connection, "E2E_PIPES", "SHAPE", 1), -308);
+  EXPECT_EQ(VLS_convert_binary_table(connection, "E2E_PIPES", 1), 0)
+      << connection->error.err_msg1;
+
+  ASSERT_EQ(VLS_convert_binary_layer(connection, "E2E_PIPES", "SHAPE", 2), 0)
+      << connection->error.err_msg1;
+  EXPECT_EQ(stored_kind(), VL_STORAGE_VLMBINARY);
+  EXPECT_EQ(corners(connection, "E2E_PIPES"), expected);
+  EXPECT_EQ(corners(connection, "E2E_PIPES_V"), expected);
+  EXPECT_EQ(notes(), "0a0b0c,0a0b0c");
+  EXPECT_EQ(VL_table_delete(connection, "E2E_PIPES_V"), 0) << connection->error.err_msg1;
   EXPECT_EQ(connection->link_lost, 0);
 }
 

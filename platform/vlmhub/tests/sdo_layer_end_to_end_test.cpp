@@ -1,11 +1,13 @@
 // A layer in SDO_GEOMETRY storage from creation to removal through the
 // listener and a worker: its column, metadata row and spatial index made,
 // shapes written through a stream and read back in SQL, a window answered
-// through the GiST index, the layer's extent equal to PostGIS's, and its
-// definition and metadata row gone after removal.
+// through the GiST index, the layer's extent equal to PostGIS's, its index
+// made again for new parameters, and its definition and metadata row gone
+// after removal.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -20,7 +22,10 @@
 #include "vlm_layerinfo_api.h"
 #include "vlm_shape_api.h"
 #include "vlm_spatial_index.h"
+#include "vlm_shape_ops_api.h"
 #include "vlm_stream_api.h"
+#include "vlm_table_api.h"
+#include "vlm_table_view_api.h"
 
 namespace sdo_layer_end_to_end_test
 {
@@ -189,6 +194,66 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
   EXPECT_NEAR(computed.maxx, 900, 1e-6);
   EXPECT_EQ(minz, 0);
   EXPECT_EQ(maxz, 0);
+
+  // A view of the spatial column gets its view layer; its rows come back
+  // with their shapes.
+  {
+    const char *view_columns[] = {"ID", "SHAPE"};
+    char base[] = "E2E_SDO_PARCELS";
+    char *tables[] = {base};
+    char where[] = "ID <> 2";
+    const VL_SQL_CONSTRUCT only{1, tables, where};
+    ASSERT_EQ(VL_table_create_view(connection, "E2E_SDO_PARCELS_V", 2, 2, view_columns,
+                                   view_columns, &only),
+              0)
+        << connection->error.err_msg1;
+    VL_STREAM *query = nullptr;
+    ASSERT_EQ(VL_stream_create(connection, &query), 0);
+    char view[] = "E2E_SDO_PARCELS_V";
+    char *views[] = {view};
+    const VL_SQL_CONSTRUCT from_view{1, views, nullptr};
+    ASSERT_EQ(VL_stream_query(query, 2, columns, &from_view), 0) << connection->error.err_msg1;
+    ASSERT_EQ(VL_stream_execute(query), 0) << connection->error.err_msg1;
+    VL_SHAPE *shape = box(0, 0, 1, 1);
+    std::string rows;
+    while (VL_stream_fetch(query) == 0) {
+      int32_t key = 0;
+      VL_ENVELOPE e{};
+      EXPECT_EQ(VL_stream_get_integer(query, 1, &key), 0);
+      EXPECT_EQ(VL_stream_get_shape(query, 2, shape), 0);
+      EXPECT_EQ(VL_shape_get_extent(shape, 0, &e), 0);
+      rows += std::to_string(key) + ":" + std::to_string(std::lround(e.minx)) + " ";
+    }
+    VL_stream_free(query);
+    EXPECT_EQ(rows, "1:10 3:800 ");
+    EXPECT_EQ(VL_table_delete(connection, "E2E_SDO_PARCELS_V"), 0) << connection->error.err_msg1;
+  }
+
+  // New index parameters make the column's index again: none, then fixed
+  // tiles, then an R-tree; the window's answer stays.
+  const struct {
+    int32_t kind;
+    double level;
+    const char *indexes;
+  } steps[] = {{SPIDX_NONE, 0, "0"}, {SPIDX_FIXED, 8, "1"}, {SPIDX_RTREE, 0, "1"}};
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.kind);
+    VL_LAYERINFO *altered = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(nullptr, &altered), 0);
+    ASSERT_EQ(VL_layer_get_info(connection, kTable, "SHAPE", altered), 0);
+    ASSERT_EQ(VL_layerinfo_set_spatial_index(altered, step.kind, step.level, 0, 0), 0);
+    EXPECT_EQ(VL_layer_alter(connection, altered), 0) << connection->error.err_msg1;
+    ASSERT_EQ(VL_layer_get_info(connection, kTable, "SHAPE", altered), 0);
+    int32_t kind = 0;
+    LFLOAT p[3] = {};
+    EXPECT_EQ(VL_layerinfo_get_spatial_index(altered, &kind, &p[0], &p[1], &p[2]), 0);
+    EXPECT_EQ(kind, step.kind);
+    VL_layerinfo_free(altered);
+    EXPECT_EQ(superuser("SELECT count(*) FROM mdsys.spatial_index s JOIN pg_class c ON c.oid = "
+                        "s.table_oid WHERE " + lower),
+              step.indexes);
+    EXPECT_EQ(superuser("SELECT string_agg(id::text, ',') FROM (" + window + ") w"), "2");
+  }
 
   ASSERT_EQ(VL_layer_delete(connection, kTable, "SHAPE"), 0) << connection->error.err_msg1;
   // The user's rows stay; the layer's definition and metadata row go, and

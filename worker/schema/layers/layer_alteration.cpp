@@ -34,7 +34,6 @@
 namespace
 {
 
-constexpr VL_ERROR_CODE kNotImplemented = -83;
 constexpr VL_ERROR_CODE kInsufficientPermissions = -25;
 constexpr VL_ERROR_CODE kInvalidShapeTypes = -31;
 constexpr VL_ERROR_CODE kDbmsError = -51;
@@ -100,13 +99,8 @@ VL_ERROR_CODE check_change(const VL_LAYERINFO &layer, const VL_LAYERINFO &stored
   const int32_t changed = layer.eflags ^ stored.eflags;
   if (changed & kThreeDOrMeasures)
     return kInvalidShapeTypes;
-  if (rebuilds_index(layer, stored)) {
-    if (view)
-      return kNotOnView;
-    // The Oracle Spatial index is built by the query engine, not yet.
-    if (stored.eflags & kExternalStorage)
-      return kNotImplemented;
-  }
+  if (rebuilds_index(layer, stored) && view)
+    return kNotOnView;
   if (changed & kLoadOnly) {
     if (view)
       return kNotOnView;

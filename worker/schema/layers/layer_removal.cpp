@@ -32,7 +32,6 @@
 namespace
 {
 
-constexpr VL_ERROR_CODE kNotImplemented = -83;
 constexpr VL_ERROR_CODE kNoMemory = -12;
 constexpr VL_ERROR_CODE kInsufficientPermissions = -25;
 constexpr VL_ERROR_CODE kLayerNotFound = -20;
@@ -262,10 +261,6 @@ VL_ERROR_CODE truncate_layer(Server_Connection *conn, const VL_LAYERINFO &layer,
 {
   if (view)
     return kNotOnView;
-  // The adds, deletes and row-lock tables of a versioned table are
-  // emptied by the versioned storage's table work, not built yet.
-  if (registration.flags & (kMultiversion | kRowLocks))
-    return kNotImplemented;
   VL_ERROR_CODE status =
       (layer.eflags & DB_LAYER_STORAGE_SDO)
           ? DB_layer_null_spatial_column(conn->dbms, &layer, &registration, nullptr)
@@ -274,6 +269,11 @@ VL_ERROR_CODE truncate_layer(Server_Connection *conn, const VL_LAYERINFO &layer,
     schema_copy_dbms_error(conn);
     return status;
   }
+  // The table keeps its rows: the versions' adds and deletes rows and the
+  // row locks stay with them (the spatial column of the adds rows is
+  // NULL now as the table's is).
+  if (registration.flags & (kMultiversion | kRowLocks))
+    return 0;
   if ((status = register_table_truncation(conn->registry, table)) != 0)
     return conn->error.vlm_error = status;
   return 0;

@@ -4,6 +4,7 @@
 
 #include "layers/io_mode/layer_indexes.h"
 #include "layers/layer_storage.h"
+#include "layers/sdo/sdo_index.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers/layer_io_mode.h"
 #include "schema/schema_errors.h"
@@ -12,7 +13,6 @@
 namespace
 {
 
-constexpr VL_ERROR_CODE kNotImplemented = -83;
 constexpr VL_ERROR_CODE kInsufficientPermissions = -25;
 constexpr VL_ERROR_CODE kDbmsError = -51;
 constexpr int32_t kLoadOnly = 0x100000;
@@ -24,13 +24,28 @@ VL_ERROR_CODE written(VL_ERROR_CODE status)
   return status == 0 || status == kInsufficientPermissions ? status : kDbmsError;
 }
 
+// An Oracle Spatial column's index made again with the record's
+// parameters; none for a first grid size of -1.
+VL_ERROR_CODE build_sdo_index(Server_Connection *conn, const VL_LAYERINFO &record,
+                              int32_t *has_index)
+{
+  DB_INSTANCE *db = conn->dbms;
+  if (!(record.eflags & kNoSpatialIndex))
+    if (VL_ERROR_CODE status = db_sqltype_drop_index(db, &record); status != 0)
+      return status > 0 ? kDbmsError : status;
+  const VL_ERROR_CODE status = DB_sqltype_create_index(db, &record);
+  if (status != 0)
+    return status > 0 ? kDbmsError : status;
+  *has_index = record.grid_sizes[0] == kNoGrid ? 0 : 1;
+  return 0;
+}
+
 // The grid index rows written for the record's sizes and their indexes
 // built; *has_index 0 for a layer without a grid.
 VL_ERROR_CODE build_index(Server_Connection *conn, const VL_LAYERINFO &record, int32_t *has_index)
 {
-  // The Oracle Spatial index is built by the query engine, not yet.
   if (record.eflags & DB_LAYER_STORAGE_SDO)
-    return kNotImplemented;
+    return build_sdo_index(conn, record, has_index);
   DB_INSTANCE *db = conn->dbms;
   DB_layer_disable_spix_indices(db, record.layer_id);
   if (VL_ERROR_CODE status = DB_layer_generate_spix(db, &record, 1); status != 0)

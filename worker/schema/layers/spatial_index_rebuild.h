@@ -1,5 +1,6 @@
-// A layer's grid index built again for new grid sizes, falling back to the
-// stored index and, failing that, to load-only mode.
+// A layer's grid index (or its Oracle Spatial column's index) built again
+// for new grid sizes, falling back to the stored index and, failing that,
+// to load-only mode.
 #pragma once
 
 #include <stdint.h>

@@ -2,8 +2,6 @@
 
 #include <strings.h>
 
-#include <cstdlib>
-
 #include "layers/layer_storage.h"
 #include "layers/removal/layer_removal.h"
 #include "schema/definitions/hub_definitions.h"
@@ -78,6 +76,10 @@ VL_ERROR_CODE empty_layer(Server_Connection *conn, const VL_LAYERINFO &layer)
 
 VL_ERROR_CODE drop_layer(Server_Connection *conn, const VL_LAYERINFO &layer)
 {
+  // The view layers go first: their views read the tables dropped below.
+  if (!is_view_layer(layer))
+    if (VL_ERROR_CODE status = view_layers_remove(conn, layer.layer_id, 1); status != 0)
+      return status;
   if (VL_ERROR_CODE status = drop_storage(conn, layer); status != 0)
     return status;
   if (db_layer_storage_kind_of(layer.eflags) == DB_LAYER_STORAGE_SQL_TYPE) {
@@ -98,15 +100,7 @@ VL_ERROR_CODE check_layer_removable(Server_Connection *conn, const VL_LAYERINFO 
   if (strcasecmp(layer.owner, conn->user_name) != 0 &&
       !DB_instance_user_is_vlm_admin(conn->dbms, conn->user_name))
     return kInsufficientPermissions;
-  if (is_view_layer(layer))
-    return 0;
-  int32_t count = 0;
-  int32_t *ids = nullptr;
-  const VL_ERROR_CODE status = view_layer_collect_ids(conn, layer.layer_id, &count, &ids);
-  std::free(ids);
-  if (status != 0)
-    return status;
-  return count > 0 ? kNotImplemented : 0;
+  return 0;
 }
 
 VL_ERROR_CODE remove_table_layer(Server_Connection *conn, const VL_LAYERINFO &layer, bool drop)

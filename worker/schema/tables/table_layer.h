@@ -11,11 +11,10 @@ namespace tables
 
 // Checked before the table changes, so that a layer that cannot go keeps
 // its table too: -25 unless the user owns the layer or is the
-// administrator; -83 for a layer with view layers on it, whose removal is
-// the layer operations'.
+// administrator.
 VL_ERROR_CODE check_layer_removable(Server_Connection *conn, const VL_LAYERINFO &layer);
 
-// Drops the layer's storage and definition (drop) or empties it and
+// Drops the layer's view layers, storage and definition (drop) or empties it and
 // restarts its feature ids at its minimum id, under the exclusive layer
 // lock and in the update transaction. -21 while a stream of the
 // connection uses it; -251 when emptying a view layer.

@@ -86,6 +86,11 @@ TEST(Translate, Expressions)
        "SELECT b FROM t, u WHERE t.id = u.id FOR UPDATE"},
       {"INSERT INTO t (b, c) VALUES (EMPTY_BLOB(), empty_clob())",
        "INSERT INTO t (b, c) VALUES (oracompat.empty_blob(), oracompat.empty_clob())"},
+      {"INSERT INTO c (row_id, p) (SELECT ROWID, TO_LOB(p) FROM t WHERE ROWID > :r)",
+       "INSERT INTO c (row_id, p) (SELECT ROWID AS \"ROWID\", oracompat.to_lob(p) FROM t WHERE "
+       "ROWID > $1)"},
+      {"SELECT bytes, tablespace_name FROM USER_SEGMENTS WHERE SEGMENT_NAME = :n",
+       "SELECT bytes, tablespace_name FROM oracompat.user_segments WHERE SEGMENT_NAME = $1"},
       {"SELECT x FROM (SELECT a x FROM t FOR UPDATE ORDER BY a) s",
        "SELECT x FROM (SELECT a x FROM t ORDER BY a FOR UPDATE) s"},
       // Names PostgreSQL reserves and quoted upper-case names.

@@ -17,6 +17,7 @@
 #include "main/handlers/tests/handler_harness.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers.h"
+#include "schema/tables.h"
 #include "schema/tests/database/system_schema.h"
 #include "schema/tests/database/worker_instance.h"
 #include "vlm_channel_records.h"
@@ -413,6 +414,56 @@ TEST_F(LayerCreation, ViewLayersAreNotEmptiedAndGoWithTheirBase)
   EXPECT_EQ(traces(), "0|0|0|0|1|1");
   EXPECT_EQ(query("SELECT count(*) FROM pg_views WHERE viewname ~ '^[fs][0-9]+$'"), "0");
   EXPECT_EQ(ddl("DROP VIEW roads_v"), 0);
+}
+
+// A view showing the layer's spatial column gets its view layer; one that
+// cannot be made leaves neither view nor registration nor definition; the
+// base table's removal takes the view layer with it.
+TEST_F(LayerCreation, ViewsOfTheSpatialColumnGetTheirViewLayer)
+{
+  const int32_t base = layer_with_features();
+  ddl("DROP VIEW roads_v");
+  char id[] = "ID", shape[] = "SHAPE", roads[] = "ROADS";
+  char *columns[] = {id, shape};
+  char *tables[] = {roads};
+  VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  const std::string base_features = std::string(test_user()) + ".f" + std::to_string(base);
+  const auto view_traces = [&] {
+    return query("SELECT (SELECT count(*) FROM vlm.layers WHERE table_name = 'ROADS_V') || '|' "
+                 "|| (SELECT count(*) FROM vlm.table_registry WHERE table_name = 'ROADS_V') || "
+                 "'|' || (SELECT count(*) FROM pg_views WHERE viewname ~ '^(roads_v|[fs][0-9]+)$')");
+  };
+
+  // The base layer's feature table is hidden: its view cannot be made.
+  superuser("ALTER TABLE " + base_features + " RENAME TO hidden_features");
+  EXPECT_NE(table_create_view(&conn, "ROADS_V", 2, 2, columns, columns, &construct), 0);
+  EXPECT_EQ(view_traces(), "0|0|0");
+  superuser("ALTER TABLE " + std::string(test_user()) + ".hidden_features RENAME TO f" +
+            std::to_string(base));
+
+  ASSERT_EQ(table_create_view(&conn, "ROADS_V", 2, 2, columns, columns, &construct), 0)
+      << conn.error.err_msg1;
+  EXPECT_EQ(view_traces(), "1|1|3");
+  EXPECT_EQ(query("SELECT (eflags::bigint & 536870912) || '|' || (base_layer_id = " +
+                  std::to_string(base) + ") || '|' || spatial_column FROM vlm.layers WHERE "
+                  "table_name = 'ROADS_V'"),
+            "536870912|true|SHAPE");
+  // The view's registration carries the layer and view flags.
+  EXPECT_EQ(query("SELECT object_flags::bigint & 132 FROM vlm.table_registry WHERE table_name = "
+                  "'ROADS_V'"),
+            "132");
+
+  // The view goes with its view layer.
+  std::snprintf(conn.user_name, sizeof conn.user_name, "%s", test_user());
+  ASSERT_EQ(table_delete(&conn, "ROADS_V", 1), 0) << conn.error.err_msg1;
+  EXPECT_EQ(view_traces(), "0|0|0");
+  // A view layer whose view is gone goes with its base table.
+  ASSERT_EQ(table_create_view(&conn, "ROADS_V", 2, 2, columns, columns, &construct), 0)
+      << conn.error.err_msg1;
+  ASSERT_EQ(ddl("DROP VIEW roads_v"), 0);
+  ASSERT_EQ(table_delete(&conn, "roads", 1), 0) << conn.error.err_msg1;
+  EXPECT_EQ(query("SELECT count(*) FROM vlm.layers"), "0");
+  EXPECT_EQ(query("SELECT count(*) FROM pg_views WHERE viewname ~ '^[fs][0-9]+$'"), "0");
 }
 
 TEST_F(LayerCreation, Request4RemovesTheLayer)

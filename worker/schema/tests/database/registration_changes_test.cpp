@@ -11,6 +11,8 @@
 
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "gk_coordref.h"
+#include "schema/layers.h"
 #include "schema/registering.h"
 #include "schema/registration_catalogue.h"
 #include "schema/server_callbacks.h"
@@ -316,6 +318,87 @@ TEST_F(VersionedRegistrations, AddingASystemRowidColumnNumbersTheRows)
   ASSERT_EQ(registration_alter(conn.registry, &change), 0) << conn.error.err_msg1;
   EXPECT_EQ(stored("rowid_column || '|' || object_flags"), "OBJECTID|3");
   EXPECT_EQ(superuser("SELECT count(objectid) FROM " + std::string(test_user()) + ".lakes"), "1");
+}
+
+// A versioned table's LONG RAW column, in the table and its adds table,
+// converted to BLOB under its multiversion view, which comes back.
+TEST_F(VersionedRegistrations, BinaryColumnsConvertInTheAddsTableToo)
+{
+  ASSERT_EQ(db_execute_ddlsql(conn.dbms, "DROP TABLE rivers", 0, DB_EXEC_COMMIT), 0);
+  ASSERT_EQ(db_execute_ddlsql(conn.dbms,
+                              "CREATE TABLE rivers (objectid INTEGER NOT NULL, photo LONG RAW)", 0,
+                              DB_EXEC_COMMIT),
+            0);
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x8 | 0x3, &rivers), 0) << conn.error.err_msg1;
+  const std::string owner = test_user();
+  const std::string adds = owner + ".a" + std::to_string(rivers.reg_id);
+  superuser("INSERT INTO " + owner + ".rivers VALUES (1, '\\x0102'), (2, '\\x0304')");
+  superuser("INSERT INTO " + adds + " (objectid, photo, vlm_state_id) VALUES (3, '\\x0506', 1)");
+  std::snprintf(conn.user_name, sizeof conn.user_name, "%s", test_user());
+  ASSERT_EQ(table_create_imv_view(&conn, "RIVERS", "RIVERS_MV"), 0) << conn.error.err_msg1;
+  const auto photos = [&](const std::string &table) {
+    return superuser("SELECT string_agg(encode(photo, 'hex'), ',' ORDER BY objectid) FROM " +
+                     table);
+  };
+  const auto types = [&] {
+    return superuser("SELECT string_agg(data_type, ',' ORDER BY table_name) FROM "
+                     "oracompat.all_tab_columns WHERE owner = '" +
+                     owner + "' AND column_name = 'PHOTO' AND table_name IN ('RIVERS', 'A" +
+                     std::to_string(rivers.reg_id) + "')");
+  };
+  EXPECT_EQ(types(), "LONG RAW,LONG RAW");
+
+  ASSERT_EQ(convert_binary_table(&conn, "RIVERS", 1), 0) << conn.error.err_msg1;
+  EXPECT_EQ(types(), "BLOB,BLOB");
+  EXPECT_EQ(photos(owner + ".rivers"), "0102,0304");
+  EXPECT_EQ(photos(adds), "0506");
+  EXPECT_EQ(superuser("SELECT count(*) FROM pg_views WHERE viewname = 'rivers_mv'"), "1");
+  EXPECT_EQ(table_delete_imv_view(&conn, "RIVERS"), 0) << conn.error.err_msg1;
+}
+
+// Emptying the layer of a versioned table takes the shapes of its rows and
+// of its adds rows; the rows, their versions and the layer stay.
+TEST_F(VersionedRegistrations, EmptyingALayerKeepsTheVersionsRows)
+{
+  ASSERT_EQ(db_execute_ddlsql(conn.dbms, "DROP TABLE rivers", 0, DB_EXEC_COMMIT), 0);
+  ASSERT_EQ(db_execute_ddlsql(conn.dbms,
+                              "CREATE TABLE rivers (objectid INTEGER NOT NULL, shape INTEGER)", 0,
+                              DB_EXEC_COMMIT),
+            0);
+  VL_REGINFO rivers{};
+  ASSERT_EQ(create("rivers", 0x8 | 0x3, &rivers), 0) << conn.error.err_msg1;
+  VL_COORDREF *coordref = nullptr;
+  ASSERT_EQ(GkCoordRefCreate(&coordref), 0);
+  coordref->xyUnits = 1000;
+  VL_LAYERINFO layer{};
+  std::memcpy(layer.tag, "LaY", 4);
+  std::snprintf(layer.table, sizeof layer.table, "rivers");
+  std::snprintf(layer.spatial_column, sizeof layer.spatial_column, "shape");
+  layer.eflags = 0x4 | 0x01000000;
+  layer.grid_sizes[0] = 100;
+  layer.envelope = {0, 0, 1000, 1000};
+  layer.minimum_id = 1;
+  layer.coordref = coordref;
+  const VL_ERROR_CODE created = layer_create(&conn, &layer, 0, 0);
+  GkCoordRefFree(coordref);
+  ASSERT_EQ(created, 0) << conn.error.err_msg1;
+  const std::string owner = test_user();
+  const std::string adds = owner + ".a" + std::to_string(rivers.reg_id);
+  superuser("INSERT INTO " + owner + ".f" + std::to_string(layer.layer_id) +
+            " (fid, numofpts, entity, eminx, eminy, emaxx, emaxy, area, len) VALUES (1, 1, 1, 0, "
+            "0, 1, 1, 0, 0), (2, 1, 1, 0, 0, 1, 1, 0, 0)");
+  superuser("INSERT INTO " + owner + ".rivers VALUES (1, 1)");
+  superuser("INSERT INTO " + adds + " (objectid, shape, vlm_state_id) VALUES (2, 2, 1)");
+  std::snprintf(conn.user_name, sizeof conn.user_name, "%s", test_user());
+
+  ASSERT_EQ(layer_remove(&conn, "rivers", "shape", 0), 0) << conn.error.err_msg1;
+  EXPECT_EQ(superuser("SELECT (SELECT count(*) FROM " + owner + ".f" +
+                      std::to_string(layer.layer_id) + ") || '|' || (SELECT count(shape) || '/' "
+                      "|| count(*) FROM " + owner + ".rivers) || '|' || (SELECT count(shape) || "
+                      "'/' || count(*) FROM " + adds + ")"),
+            "0|0/1|0/1");
+  ASSERT_EQ(layer_remove(&conn, "rivers", "shape", 1), 0) << conn.error.err_msg1;
 }
 
 TEST_F(VersionedRegistrations, EmptyingAndDroppingAVersionedTableTakeItsOwnTables)

@@ -294,8 +294,16 @@ TEST_F(TableOperations, TerrabaseTablesTellTheirChangeCountsWhenTheirTableExists
   EXPECT_EQ(stamp, 0u);
   ASSERT_EQ(superuser("CREATE TABLE vlm.tdb_tables_last_modified (table_name varchar(160), "
                       "last_modified_count integer); ALTER TABLE vlm.tdb_tables_last_modified "
-                      "OWNER TO vlm; GRANT SELECT ON vlm.tdb_tables_last_modified TO PUBLIC; "
-                      "INSERT INTO vlm.tdb_tables_last_modified VALUES ('TDB_STYLES', 4), "
+                      "OWNER TO vlm; GRANT SELECT ON vlm.tdb_tables_last_modified TO PUBLIC"),
+            "");
+  // An empty table lists nothing.
+  SV_TDBTABLE_TIMESTAMP *none = nullptr;
+  int32_t none_count = 5;
+  ASSERT_EQ(tdbtable_get_timestamp_list(&conn, &none, &none_count), 0) << conn.error.err_msg1;
+  EXPECT_EQ(none_count, 0);
+  tdbtable_free_timestamp_list(none_count, none);
+  ASSERT_EQ(DB_trans_def_commit(conn.dbms), 0);
+  ASSERT_EQ(superuser("INSERT INTO vlm.tdb_tables_last_modified VALUES ('TDB_STYLES', 4), "
                       "('TDB_RULES', 11)"),
             "");
   EXPECT_EQ(tdbtable_get_timestamp(&conn, "tdb_styles", &stamp), 0) << conn.error.err_msg1;
