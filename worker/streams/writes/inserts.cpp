@@ -2,11 +2,13 @@
 #include "layers/envelopes/edit_envelopes.h"
 #include "main/server_connection.h"
 #include "schema/connection_services.h"
+#include "streams/raster_load/raster_insert.h"
 #include "streams/state_selection.h"
 #include "streams/stream_requests.h"
 #include "streams/stream_setups.h"
 #include "streams/writes/row_writes.h"
 #include "vlm_dbinserts.h"
+#include "tables/raster_columns.h"
 #include "vlm_dbtrans.h"
 
 namespace
@@ -42,6 +44,52 @@ VL_ERROR_CODE check_target(Server_Stream *stream)
   if (stream->primary.active && stream->primary.state.id != 0)
     stream->write_flags |= SV_WRITE_UNDER_STATE;
   return 0;
+}
+
+// The first raster column holding a value, whose raster the client loads
+// after the row; -1 for none.
+int16_t loaded_raster_column(const Row_Pointers &row)
+{
+  for (int16_t i = 0; i < row.num_columns; ++i)
+    if (row.columns[i].vlm_type == VL_COLUMN_RASTER && row.indicators[i] == VL_IND_VALUE)
+      return i;
+  return -1;
+}
+
+// While the row is inserted its raster column holds the loaded attribute
+// (what the DBMS layer stores) instead of the received band list.
+class RasterCellSwap
+{
+public:
+  RasterCellSwap(Row_Pointers &row, int16_t column, VL_RASTERATTR *cell)
+      : row_(row), column_(column), kept_(column >= 0 ? row.values[column] : nullptr)
+  {
+    if (column_ >= 0)
+      row_.values[column_] = cell;
+  }
+  ~RasterCellSwap()
+  {
+    if (column_ >= 0)
+      row_.values[column_] = kept_;
+  }
+  RasterCellSwap(const RasterCellSwap &) = delete;
+  RasterCellSwap &operator=(const RasterCellSwap &) = delete;
+
+private:
+  Row_Pointers &row_;
+  int16_t column_;
+  void *kept_;
+};
+
+// The raster of a row that failed, deleted again.
+void drop_raster(Server_Connection *conn, int32_t column_id, int32_t raster_id)
+{
+  if (column_id < 1 || raster_id < 1)
+    return;
+  if (const VL_ERROR_CODE status = DB_raster_def_delete(conn->dbms, column_id, raster_id);
+      status != 0)
+    VLS_print_vlmerr(&conn->error_log, 0, "S_execute_insert_row transaction rollback (%d)\n",
+                     status);
 }
 
 } // namespace
@@ -84,8 +132,8 @@ VL_ERROR_CODE init_insert_table(Server_Stream *stream, const char *table, int16_
   return DB_stream_set_operation_mode(stream->dbms_stream, DB_STREAM_MODE_INSERT);
 }
 
-VL_ERROR_CODE S_execute_insert_row(CHANLSYS *, Server_Stream *stream, int32_t has_lob,
-                                   int32_t has_xml, int32_t)
+VL_ERROR_CODE S_execute_insert_row(CHANLSYS *channel, Server_Stream *stream, int32_t has_lob,
+                                   int32_t has_xml, int32_t has_raster)
 {
   Server_Connection *conn = stream->connection;
   Row_Pointers &row = stream->row;
@@ -105,14 +153,25 @@ VL_ERROR_CODE S_execute_insert_row(CHANLSYS *, Server_Stream *stream, int32_t ha
       return status;
     }
   }
-  if (has_xml && (status = S_new_xml_ids(stream)) != 0) {
+  int32_t raster_column = 0, raster_id = 0;
+  VL_RASTERATTR loaded{};
+  const int16_t raster_index = has_raster ? loaded_raster_column(row) : -1;
+  if (raster_index >= 0)
+    status = S_read_and_insert_raster(channel, stream, &loaded, &raster_column, &raster_id);
+  if (status == 0 && has_xml)
+    status = S_new_xml_ids(stream);
+  if (status != 0) {
     S_free_row_lobs(has_xml, &row);
     DB_trans_updt_rollback(conn->dbms);
+    drop_raster(conn, raster_column, raster_id);
     S_auto_lock_release(stream, layer_id, &held);
     return status;
   }
-  status = DB_stream_execute_insert_table(stream->dbms_stream, row.indicators, row.values, 0,
-                                          stream->logfile_id);
+  {
+    const RasterCellSwap swap(row, raster_index, &loaded);
+    status = DB_stream_execute_insert_table(stream->dbms_stream, row.indicators, row.values, 0,
+                                            stream->logfile_id);
+  }
   if (has_lob || has_xml)
     S_free_row_lobs(has_xml, &row);
   if (status == 0 && (status = S_mark_table_modified(stream)) != 0)
@@ -124,6 +183,7 @@ VL_ERROR_CODE S_execute_insert_row(CHANLSYS *, Server_Stream *stream, int32_t ha
   } else {
     status = S_write_failure(stream, status);
     DB_trans_updt_rollback(conn->dbms);
+    drop_raster(conn, raster_column, raster_id);
   }
   S_auto_lock_release(stream, layer_id, &held);
   return status;

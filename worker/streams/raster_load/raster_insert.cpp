@@ -1,0 +1,379 @@
+// The raster load of an inserted row: the attribute and colour map read,
+// the raster and its bands made through the raster operations, the band
+// list answered, the tile buffers received with every tile stored under
+// its band as the client encoded it, and the pyramid levels built.
+#include "streams/raster_load/raster_insert.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "gk_coordref.h"
+#include "main/server_connection.h"
+#include "schema/rasters.h"
+#include "streams/raster_load/pyramid_build.h"
+#include "streams/raster_load/pyramid_levels.h"
+#include "streams/raster_load/pyramid_save.h"
+#include "vlm_channel_records.h"
+#include "vlm_channel_values.h"
+#include "vlm_dbrasters.h"
+#include "vlm_dbstream.h"
+#include "vlm_dbtiles.h"
+#include "vlm_pixel_codec.h"
+#include "vlm_raster_attr_api.h"
+#include "vlm_raster_tile.h"
+#include "vlm_record_checks.h"
+#include "vlm_tile_buffer.h"
+
+namespace
+{
+
+constexpr VL_ERROR_CODE kNetwork = -10;
+constexpr VL_ERROR_CODE kNoMemory = -12;
+constexpr VL_ERROR_CODE kInvalid = -66;
+constexpr VL_ERROR_CODE kMosaicRefused = -303;
+constexpr VL_ERROR_CODE kOriginRefused = -401;
+constexpr VL_ERROR_CODE kOriginInvalid = -402;
+constexpr VL_ERROR_CODE kEmptyBuffer = -3002;
+constexpr int32_t kMaxBands = 65535;
+constexpr int32_t kLengthBytes = 4;
+constexpr int32_t kCompressionObject = 6;
+constexpr int32_t kAutoLevelFlag = 0x200;
+constexpr int32_t kColormapFlag = 0x2000;
+constexpr int32_t kSkipLevelOneFlag = 0x4000;
+
+bool extent_valid(const VL_ENVELOPE &e)
+{
+  return e.minx <= e.maxx && e.miny <= e.maxy;
+}
+
+// Reads `length` bytes and drops them.
+VL_ERROR_CODE drain(CHANLSYS *channel, int32_t length)
+{
+  unsigned char chunk[4096];
+  while (length > 0) {
+    const int32_t n = length < static_cast<int32_t>(sizeof chunk) ? length : sizeof chunk;
+    if (CH_read_block(channel, chunk, n) != 0)
+      return kNetwork;
+    length -= n;
+  }
+  return 0;
+}
+
+// What one load holds, freed on every path.
+struct Load {
+  VL_RASTERATTR attribute{};
+  std::vector<unsigned char> colormap;
+  VL_RASBANDINFO *bands = nullptr;
+  int32_t band_count = 0;
+  VL_COORDREF *column_coordref = nullptr;
+  std::vector<unsigned char> room; // a received tile after its 4 length bytes
+
+  Load() = default;
+  Load(const Load &) = delete;
+  Load &operator=(const Load &) = delete;
+  ~Load()
+  {
+    if (bands)
+      rasterband_free_list(band_count, bands);
+    if (column_coordref)
+      GkCoordRefFree(column_coordref);
+  }
+};
+
+// Wire step 1: the raster column id, the attribute (its pointers dropped:
+// none of them travels) and the colour map.
+VL_ERROR_CODE read_attribute(CHANLSYS *channel, int32_t *column_id, Load &load)
+{
+  VL_RASTERATTR &a = load.attribute;
+  if (CH_read_long(channel, column_id) != 0 || CH_read_rasterattr(channel, &a) != 0)
+    return kNetwork;
+  a.callback = nullptr;
+  a.callback_data = nullptr;
+  a.colormap = nullptr;
+  a.connection = nullptr;
+  a.raster_info = nullptr;
+  a.band_list = nullptr;
+  if (a.colormap_length <= 0)
+    return 0;
+  if (a.colormap_length > SV_RASTER_COLORMAP_MAX) {
+    const VL_ERROR_CODE drained = drain(channel, a.colormap_length);
+    return drained != 0 ? drained : kInvalid;
+  }
+  try {
+    load.colormap.resize(static_cast<size_t>(a.colormap_length));
+  } catch (const std::bad_alloc &) {
+    const VL_ERROR_CODE drained = drain(channel, a.colormap_length);
+    return drained != 0 ? drained : kNoMemory;
+  }
+  return CH_read_block(channel, load.colormap.data(), a.colormap_length) != 0 ? kNetwork : 0;
+}
+
+// The attribute's sizes, before anything is made from them.
+VL_ERROR_CODE check_sizes(const VL_RASTERATTR &a)
+{
+  if (a.tile_width < 1 || a.tile_height < 1 || a.band_width < 1 || a.band_height < 1 ||
+      a.num_bands < 1 || a.num_bands > kMaxBands || !VLS_pixel_type_is_valid(a.pixel_type) ||
+      (a.compression & 0xFFFF) > 3 || a.max_level < -1 || a.max_level > 0x7FFF ||
+      a.interpolation < 0 || a.interpolation > 3)
+    return kInvalid;
+  const int64_t pixels = static_cast<int64_t>(a.tile_width) * a.tile_height;
+  if (pixels * (a.pixel_type >> 3) / 8 + pixels / 8 > INT32_MAX / 4)
+    return kInvalid;
+  return 0;
+}
+
+// An image origin lies at or left of and at or above the extent's
+// upper-left corner, and whole cells away from its far sides.
+VL_ERROR_CODE check_origin(const VL_RASTERATTR &a, bool has_coordref)
+{
+  if ((a.flags & VL_RASTERATTR_ORIGIN_SET) == 0)
+    return 0;
+  if (!has_coordref)
+    return kOriginRefused;
+  if (a.import_mode != 0 || a.band_width == 1 || a.band_height == 1)
+    return 0;
+  const VL_ENVELOPE &e = a.extent;
+  const double ox = a.block_origin_x, oy = a.block_origin_y;
+  if (!extent_valid(e) || VLS_lfloat_compare(ox, e.minx) > 0 || VLS_lfloat_compare(oy, e.maxy) < 0)
+    return kOriginInvalid;
+  const double cw = (e.maxx - e.minx) / (a.band_width - 1);
+  const double ch = (e.maxy - e.miny) / (a.band_height - 1);
+  const auto on_grid = [](double cell, double distance, double reference) {
+    const double cells = std::trunc(distance / cell + 0.5);
+    return cells >= 1 && VLS_cell_size_equal(cell, distance / cells, reference) != 0;
+  };
+  if (!on_grid(cw, e.maxx - ox, e.maxx) || !on_grid(ch, oy - e.miny, e.maxy))
+    return kOriginInvalid;
+  return 0;
+}
+
+// The band of number `sequence` as the attribute describes it.
+VL_RASBANDINFO band_of(const VL_RASTERATTR &a, int32_t column_id, int32_t sequence,
+                       bool colormap, bool automatic, bool origin)
+{
+  VL_RASBANDINFO band{};
+  std::memcpy(band.tag, "BnD", 4);
+  band.rastercolumn_id = column_id;
+  band.sequence_nbr = sequence;
+  int32_t flags = (a.max_level << 16) | (a.interpolation & 0x7);
+  if (a.flags & VL_RASTERATTR_SKIP_LEVEL_ONE)
+    flags |= kSkipLevelOneFlag;
+  if (colormap)
+    flags |= kColormapFlag;
+  if (origin)
+    flags |= SV_BAND_IMAGE_ORIGIN;
+  if (automatic)
+    flags |= kAutoLevelFlag;
+  band.band_flags = flags;
+  band.band_types = VLS_PIXEL_WORD(a.pixel_type, a.compression & 0x3F);
+  band.band_width = a.band_width;
+  band.band_height = a.band_height;
+  band.tile_width = a.tile_width;
+  band.tile_height = a.tile_height;
+  band.extent = a.extent;
+  if (origin) {
+    band.block_origin_x = a.block_origin_x;
+    band.block_origin_y = a.block_origin_y;
+  } else {
+    band.block_origin_x = a.extent.minx;
+    band.block_origin_y = a.extent.maxy;
+  }
+  return band;
+}
+
+// The compression property as a band object: the length 8 and the
+// property, both 32-bit big-endian.
+VL_ERROR_CODE store_compression_property(Server_Connection *conn, const VL_RASBANDINFO &band,
+                                         int32_t property)
+{
+  unsigned char bytes[8];
+  const auto put = [&](int32_t at, uint32_t v) {
+    for (int32_t i = 0; i < 4; ++i)
+      bytes[at + i] = static_cast<unsigned char>(v >> (24 - 8 * i));
+  };
+  put(0, 8);
+  put(4, static_cast<uint32_t>(property));
+  return DB_rasterband_set_serialized_object(conn->dbms, band.rastercolumn_id, band.band_id,
+                                             kCompressionObject, bytes, sizeof bytes, 0);
+}
+
+// The raster, then each band made and added to it.
+VL_ERROR_CODE make_raster(Server_Connection *conn, Load &load, int32_t column_id, bool automatic,
+                          int32_t *raster_id)
+{
+  const VL_RASTERATTR &a = load.attribute;
+  VL_RASTERINFO raster{};
+  std::memcpy(raster.tag, "RaT", 4);
+  raster.rastercolumn_id = column_id;
+  if (VL_ERROR_CODE status = raster_create(conn, &raster, nullptr); status != 0)
+    return status;
+  *raster_id = raster.raster_id;
+  const bool origin =
+      ((a.flags & VL_RASTERATTR_ORIGIN_SET) || a.import_mode != 0) && load.column_coordref;
+  const int32_t code = static_cast<int32_t>(a.compression & 0x3F);
+  const auto property = static_cast<int16_t>(a.compression >> 16);
+  const SV_BAND_BLOCK colormap{load.colormap.empty() ? nullptr : load.colormap.data(),
+                               static_cast<int32_t>(load.colormap.size())};
+  for (int32_t n = 1; n <= a.num_bands; ++n) {
+    VL_RASBANDINFO band = band_of(a, column_id, n, !load.colormap.empty(), automatic, origin);
+    VL_ERROR_CODE status = rasterband_create(conn, &band, 0, colormap);
+    if (status == 0 && (code == VL_COMPRESSION_JP2 || (code == VL_COMPRESSION_JPEG && property > 0)))
+      status = store_compression_property(conn, band, property);
+    if (status == 0)
+      status = raster_add_band(conn, column_id, raster.raster_id, band.band_id, 0);
+    if (status != 0)
+      return status;
+  }
+  return rasterband_get_list(conn, column_id, raster.raster_id, &load.bands, &load.band_count);
+}
+
+// Everything before the band list goes out: checks, the raster column,
+// the automatic level, the raster and its bands.
+VL_ERROR_CODE prepare(Server_Stream *stream, Load &load, int32_t column_id, int32_t *raster_id)
+{
+  VL_RASTERATTR &a = load.attribute;
+  if (a.mosaic_mode != 0)
+    return kMosaicRefused;
+  if (VL_ERROR_CODE status = check_sizes(a); status != 0)
+    return status;
+  int32_t stream_column = 0;
+  if (DB_stream_get_rastercolumn_id(stream->dbms_stream, &stream_column) != 0 ||
+      stream_column < 1 || stream_column != column_id)
+    return kInvalid;
+  VL_RASCOLINFO column{};
+  VL_ERROR_CODE status = rastercolumn_get_by_id(stream->connection, column_id, &column);
+  load.column_coordref = column.coordref;
+  if (status != 0)
+    return status;
+  if ((status = check_origin(a, load.column_coordref != nullptr)) != 0)
+    return status;
+  const bool automatic = a.max_level == -1;
+  if (automatic && (status = S_pyramid_auto_level(a.band_width, a.band_height, &a.max_level)) != 0)
+    return status;
+  if (a.max_level > 0 && (a.interpolation < 1 || a.interpolation > 3))
+    return kInvalid;
+  return make_raster(stream->connection, load, column_id, automatic, raster_id);
+}
+
+// Wire step 3: 0, the band count and the bands.
+VL_ERROR_CODE send_bands(CHANLSYS *channel, const Load &load)
+{
+  if (CH_write_long(channel, 0) != 0 || CH_write_long(channel, load.band_count) != 0 ||
+      (load.band_count > 0 &&
+       CH_write_rasterband_list(channel, load.bands, load.band_count) != 0) ||
+      CH_flush(channel) != 0)
+    return kNetwork;
+  return 0;
+}
+
+bool owns_band(const Load &load, int32_t band_id)
+{
+  for (int32_t i = 0; i < load.band_count; ++i)
+    if (load.bands[i].band_id == band_id)
+      return true;
+  return false;
+}
+
+// The tiles of one received buffer stored as they came.
+VL_ERROR_CODE store_buffer(Server_Stream *stream, const Load &load, RB_Buffer *buffer,
+                           std::vector<unsigned char> &room)
+{
+  VL_RASTILEINFO tile{};
+  for (;;) {
+    tile.pixel_data = room.data() + kLengthBytes;
+    VL_ERROR_CODE status = RB_get_tile(buffer, &tile, 0);
+    if (status == RB_BUFFER_EMPTY)
+      return 0;
+    if (status != 0)
+      return status;
+    if (!owns_band(load, tile.rasterband_id) || tile.level != 0)
+      return kInvalid;
+    status = DB_execute_insert_tile(stream->dbms_stream, tile.rasterband_id, tile.row,
+                                    tile.column, 0, room.data(), tile.data_length);
+    if (status != 0) {
+      stream->error = DB_stream_get_xerr(stream->dbms_stream);
+      return status;
+    }
+  }
+}
+
+// Wire step 4: buffers until the last, each but the last answered.
+VL_ERROR_CODE receive_tiles(CHANLSYS *channel, Server_Stream *stream, Load &load)
+{
+  RB_Buffer *buffer = stream->tile_buffer->tiles;
+  std::vector<unsigned char> &room = load.room;
+  for (;;) {
+    RB_reset(buffer);
+    if (RB_receive_buffer(buffer, channel) != 0)
+      return kNetwork;
+    if (VL_ERROR_CODE status = RB_get_error(buffer); status != 0)
+      return status;
+    const bool last = RB_is_last(buffer) != 0;
+    VL_ERROR_CODE status = RB_is_empty(buffer) && !last ? kEmptyBuffer : 0;
+    if (status == 0)
+      status = store_buffer(stream, load, buffer, room);
+    if (last)
+      return status;
+    // Every buffer but the last is answered, a failure included.
+    if (CH_write_long(channel, status) != 0 || CH_flush(channel) != 0)
+      return kNetwork;
+    if (status != 0)
+      return status;
+  }
+}
+
+} // namespace
+
+extern "C" VL_ERROR_CODE S_read_and_insert_raster(CHANLSYS *channel, Server_Stream *stream,
+                                                  VL_RASTERATTR *cell, int32_t *rastercolumn_id,
+                                                  int32_t *raster_id)
+{
+  *rastercolumn_id = 0;
+  *raster_id = 0;
+  Load load;
+  int32_t column_id = 0;
+  VL_ERROR_CODE status = read_attribute(channel, &column_id, load);
+  if (status == kNetwork) {
+    stream->error.vlm_error = kNetwork;
+    return kNetwork;
+  }
+  if (status == 0 && stream->tile_buffer == nullptr)
+    status = kNoMemory;
+  if (status == 0) {
+    try {
+      load.room.resize(static_cast<size_t>(RB_get_buffer_size(stream->tile_buffer->tiles)) +
+                       kLengthBytes);
+    } catch (const std::bad_alloc &) {
+      status = kNoMemory;
+    }
+  }
+  if (status == 0)
+    status = prepare(stream, load, column_id, raster_id);
+  if (status != 0) {
+    if (CH_write_long(channel, status) != 0 || CH_flush(channel) != 0)
+      stream->error.vlm_error = kNetwork;
+    return status;
+  }
+  *rastercolumn_id = column_id;
+  *cell = load.attribute;
+  cell->raster_id = *raster_id;
+  cell->rascol_id = column_id;
+  if ((status = send_bands(channel, load)) != 0) {
+    stream->error.vlm_error = kNetwork;
+    return status;
+  }
+  if ((status = receive_tiles(channel, stream, load)) != 0) {
+    if (status == kNetwork)
+      stream->error.vlm_error = kNetwork;
+    return status;
+  }
+  if (load.attribute.import_mode != 0)
+    return 0;
+  status = S_build_pyramids(stream->dbms_stream, load.bands, load.band_count, &load.attribute,
+                            nullptr, 1);
+  if (status == -51)
+    stream->error = DB_stream_get_xerr(stream->dbms_stream);
+  return status;
+}

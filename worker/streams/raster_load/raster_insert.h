@@ -1,0 +1,42 @@
+/* The raster of a row inserted through a stream, loaded after the row:
+ * its attribute received, the raster and its bands made, the band list
+ * sent, the tiles taken from the client's tile buffers and stored, then
+ * the pyramid levels built. */
+#ifndef WORKER_STREAMS_RASTER_LOAD_RASTER_INSERT_H
+#define WORKER_STREAMS_RASTER_LOAD_RASTER_INSERT_H
+
+#include <stdint.h>
+
+#include "streams/server_stream.h"
+#include "vlm_channel.h"
+#include "vlm_error.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Largest colour map a load takes. */
+#define SV_RASTER_COLORMAP_MAX 0x100000
+
+/* Loads the raster the client sends after the row. `cell` receives the
+ * attribute with the new raster's id: what the row's raster column
+ * stores. *raster_id is set as soon as the raster exists, so that the
+ * caller deletes it when the row fails. A failure before the band list
+ * went out is answered to the client as one status; one while a buffer
+ * that is not the last is handled replaces that buffer's answer; later
+ * ones are left to the row's answer. 0; -10 (also the stream's error);
+ * -12; -66 for an attribute the load cannot take, a raster column other
+ * than the stream's or a tile of another raster's band or of a level
+ * above 0; -303 for a mosaic; -401, -402 for an image origin that cannot
+ * be or is not on the cell grid; -3002 for an empty buffer before the
+ * last; a buffer's own status; the failures of the raster, band, tile
+ * and pyramid writes. */
+VL_ERROR_CODE S_read_and_insert_raster(CHANLSYS *channel, Server_Stream *stream,
+                                       VL_RASTERATTR *cell, int32_t *rastercolumn_id,
+                                       int32_t *raster_id);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
