@@ -23,6 +23,7 @@
 #include "vlm_raster_tile_api.h"
 #include "vlm_raster_tile_record.h"
 #include "vlm_stream_api.h"
+#include "vlm_table_api.h"
 #include "vlm_write_api.h"
 
 namespace raster_load_end_to_end_test
@@ -164,6 +165,15 @@ TEST_F(RasterLoadEndToEnd, ALoadedRasterReadsBackByteEqualWithItsAveragedLevel)
 
   VL_RASTERATTR *raster = nullptr;
   VL_STREAM *stream = fetch_raster("E2E_RASTER_3X2", &raster);
+  VL_COLUMN_DEF described{};
+  ASSERT_EQ(VL_stream_describe_column(stream, 1, &described), 0);
+  EXPECT_EQ(described.vlm_type, VL_COLUMN_RASTER);
+  int16_t count = 0;
+  VL_COLUMN_DEF *table_columns = nullptr;
+  ASSERT_EQ(VL_table_describe(connection, "E2E_RASTER_3X2", &count, &table_columns), 0);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(table_columns[1].vlm_type, VL_COLUMN_RASTER);
+  VL_table_free_descriptions(table_columns);
   int32_t width = 0, height = 0, bands = 0;
   EXPECT_EQ(VL_rasterattr_get_image_size(raster, &width, &height, &bands), 0);
   EXPECT_EQ(std::vector<int32_t>({width, height, bands}),
