@@ -15,6 +15,7 @@
 #include "streams/raster_load/pyramid_build.h"
 #include "streams/raster_load/pyramid_levels.h"
 #include "streams/raster_load/pyramid_save.h"
+#include "streams/raster_load/raster_wire.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_dbrasters.h"
@@ -33,33 +34,10 @@ constexpr VL_ERROR_CODE kNetwork = -10;
 constexpr VL_ERROR_CODE kNoMemory = -12;
 constexpr VL_ERROR_CODE kInvalid = -66;
 constexpr VL_ERROR_CODE kMosaicRefused = -303;
-constexpr VL_ERROR_CODE kOriginRefused = -401;
-constexpr VL_ERROR_CODE kOriginInvalid = -402;
-constexpr VL_ERROR_CODE kEmptyBuffer = -3002;
-constexpr int32_t kMaxBands = 65535;
-constexpr int32_t kLengthBytes = 4;
 constexpr int32_t kCompressionObject = 6;
 constexpr int32_t kAutoLevelFlag = 0x200;
 constexpr int32_t kColormapFlag = 0x2000;
 constexpr int32_t kSkipLevelOneFlag = 0x4000;
-
-bool extent_valid(const VL_ENVELOPE &e)
-{
-  return e.minx <= e.maxx && e.miny <= e.maxy;
-}
-
-// Reads `length` bytes and drops them.
-VL_ERROR_CODE drain(CHANLSYS *channel, int32_t length)
-{
-  unsigned char chunk[4096];
-  while (length > 0) {
-    const int32_t n = length < static_cast<int32_t>(sizeof chunk) ? length : sizeof chunk;
-    if (CH_read_block(channel, chunk, n) != 0)
-      return kNetwork;
-    length -= n;
-  }
-  return 0;
-}
 
 // What one load holds, freed on every path.
 struct Load {
@@ -81,73 +59,6 @@ struct Load {
       GkCoordRefFree(column_coordref);
   }
 };
-
-// Wire step 1: the raster column id, the attribute (its pointers dropped:
-// none of them travels) and the colour map.
-VL_ERROR_CODE read_attribute(CHANLSYS *channel, int32_t *column_id, Load &load)
-{
-  VL_RASTERATTR &a = load.attribute;
-  if (CH_read_long(channel, column_id) != 0 || CH_read_rasterattr(channel, &a) != 0)
-    return kNetwork;
-  a.callback = nullptr;
-  a.callback_data = nullptr;
-  a.colormap = nullptr;
-  a.connection = nullptr;
-  a.raster_info = nullptr;
-  a.band_list = nullptr;
-  if (a.colormap_length <= 0)
-    return 0;
-  if (a.colormap_length > SV_RASTER_COLORMAP_MAX) {
-    const VL_ERROR_CODE drained = drain(channel, a.colormap_length);
-    return drained != 0 ? drained : kInvalid;
-  }
-  try {
-    load.colormap.resize(static_cast<size_t>(a.colormap_length));
-  } catch (const std::bad_alloc &) {
-    const VL_ERROR_CODE drained = drain(channel, a.colormap_length);
-    return drained != 0 ? drained : kNoMemory;
-  }
-  return CH_read_block(channel, load.colormap.data(), a.colormap_length) != 0 ? kNetwork : 0;
-}
-
-// The attribute's sizes, before anything is made from them.
-VL_ERROR_CODE check_sizes(const VL_RASTERATTR &a)
-{
-  if (a.tile_width < 1 || a.tile_height < 1 || a.band_width < 1 || a.band_height < 1 ||
-      a.num_bands < 1 || a.num_bands > kMaxBands || !VLS_pixel_type_is_valid(a.pixel_type) ||
-      (a.compression & 0xFFFF) > 3 || a.max_level < -1 || a.max_level > 0x7FFF ||
-      a.interpolation < 0 || a.interpolation > 3)
-    return kInvalid;
-  const int64_t pixels = static_cast<int64_t>(a.tile_width) * a.tile_height;
-  if (pixels * (a.pixel_type >> 3) / 8 + pixels / 8 > INT32_MAX / 4)
-    return kInvalid;
-  return 0;
-}
-
-// An image origin lies at or left of and at or above the extent's
-// upper-left corner, and whole cells away from its far sides.
-VL_ERROR_CODE check_origin(const VL_RASTERATTR &a, bool has_coordref)
-{
-  if ((a.flags & VL_RASTERATTR_ORIGIN_SET) == 0)
-    return 0;
-  if (!has_coordref)
-    return kOriginRefused;
-  if (a.import_mode != 0 || a.band_width == 1 || a.band_height == 1)
-    return 0;
-  const VL_ENVELOPE &e = a.extent;
-  const double ox = a.block_origin_x, oy = a.block_origin_y;
-  if (!extent_valid(e) || VLS_lfloat_compare(ox, e.minx) > 0 || VLS_lfloat_compare(oy, e.maxy) < 0)
-    return kOriginInvalid;
-  const double cw = (e.maxx - e.minx) / (a.band_width - 1);
-  const double ch = (e.maxy - e.miny) / (a.band_height - 1);
-  const auto on_grid = [](double cell, double distance, double reference) {
-    const double cells = std::trunc(distance / cell + 0.5);
-    return cells >= 1 && VLS_cell_size_equal(cell, distance / cells, reference) != 0;
-  };
-  if (!on_grid(cw, e.maxx - ox, e.maxx) || !on_grid(ch, oy - e.miny, e.maxy))
-    return kOriginInvalid;
-  return 0;
-}
 
 // The band of number `sequence` as the attribute describes it.
 VL_RASBANDINFO band_of(const VL_RASTERATTR &a, int32_t column_id, int32_t sequence,
@@ -236,7 +147,7 @@ VL_ERROR_CODE prepare(Server_Stream *stream, Load &load, int32_t column_id, int3
   VL_RASTERATTR &a = load.attribute;
   if (a.mosaic_mode != 0)
     return kMosaicRefused;
-  if (VL_ERROR_CODE status = check_sizes(a); status != 0)
+  if (VL_ERROR_CODE status = raster_wire::check_sizes(a); status != 0)
     return status;
   int32_t stream_column = 0;
   if (DB_stream_get_rastercolumn_id(stream->dbms_stream, &stream_column) != 0 ||
@@ -247,7 +158,7 @@ VL_ERROR_CODE prepare(Server_Stream *stream, Load &load, int32_t column_id, int3
   load.column_coordref = column.coordref;
   if (status != 0)
     return status;
-  if ((status = check_origin(a, load.column_coordref != nullptr)) != 0)
+  if ((status = raster_wire::check_origin(a, load.column_coordref != nullptr)) != 0)
     return status;
   const bool automatic = a.max_level == -1;
   if (automatic && (status = S_pyramid_auto_level(a.band_width, a.band_height, &a.max_level)) != 0)
@@ -276,52 +187,19 @@ bool owns_band(const Load &load, int32_t band_id)
   return false;
 }
 
-// The tiles of one received buffer stored as they came.
-VL_ERROR_CODE store_buffer(Server_Stream *stream, const Load &load, RB_Buffer *buffer,
-                           std::vector<unsigned char> &room)
+// Stores a received tile of one of the raster's bands at level 0 as the
+// client encoded it.
+VL_ERROR_CODE store_tile(Server_Stream *stream, const Load &load, const VL_RASTILEINFO &tile,
+                         unsigned char *room)
 {
-  VL_RASTILEINFO tile{};
-  for (;;) {
-    tile.pixel_data = room.data() + kLengthBytes;
-    VL_ERROR_CODE status = RB_get_tile(buffer, &tile, 0);
-    if (status == RB_BUFFER_EMPTY)
-      return 0;
-    if (status != 0)
-      return status;
-    if (!owns_band(load, tile.rasterband_id) || tile.level != 0)
-      return kInvalid;
-    status = DB_execute_insert_tile(stream->dbms_stream, tile.rasterband_id, tile.row,
-                                    tile.column, 0, room.data(), tile.data_length);
-    if (status != 0) {
-      stream->error = DB_stream_get_xerr(stream->dbms_stream);
-      return status;
-    }
-  }
-}
-
-// Wire step 4: buffers until the last, each but the last answered.
-VL_ERROR_CODE receive_tiles(CHANLSYS *channel, Server_Stream *stream, Load &load)
-{
-  RB_Buffer *buffer = stream->tile_buffer->tiles;
-  std::vector<unsigned char> &room = load.room;
-  for (;;) {
-    RB_reset(buffer);
-    if (RB_receive_buffer(buffer, channel) != 0)
-      return kNetwork;
-    if (VL_ERROR_CODE status = RB_get_error(buffer); status != 0)
-      return status;
-    const bool last = RB_is_last(buffer) != 0;
-    VL_ERROR_CODE status = RB_is_empty(buffer) && !last ? kEmptyBuffer : 0;
-    if (status == 0)
-      status = store_buffer(stream, load, buffer, room);
-    if (last)
-      return status;
-    // Every buffer but the last is answered, a failure included.
-    if (CH_write_long(channel, status) != 0 || CH_flush(channel) != 0)
-      return kNetwork;
-    if (status != 0)
-      return status;
-  }
+  if (!owns_band(load, tile.rasterband_id) || tile.level != 0)
+    return kInvalid;
+  const VL_ERROR_CODE status = DB_execute_insert_tile(stream->dbms_stream, tile.rasterband_id,
+                                                      tile.row, tile.column, 0, room,
+                                                      tile.data_length);
+  if (status != 0)
+    stream->error = DB_stream_get_xerr(stream->dbms_stream);
+  return status;
 }
 
 } // namespace
@@ -334,7 +212,8 @@ extern "C" VL_ERROR_CODE S_read_and_insert_raster(CHANLSYS *channel, Server_Stre
   *raster_id = 0;
   Load load;
   int32_t column_id = 0;
-  VL_ERROR_CODE status = read_attribute(channel, &column_id, load);
+  VL_ERROR_CODE status =
+      raster_wire::read_attribute(channel, &column_id, &load.attribute, load.colormap);
   if (status == kNetwork) {
     stream->error.vlm_error = kNetwork;
     return kNetwork;
@@ -344,7 +223,7 @@ extern "C" VL_ERROR_CODE S_read_and_insert_raster(CHANLSYS *channel, Server_Stre
   if (status == 0) {
     try {
       load.room.resize(static_cast<size_t>(RB_get_buffer_size(stream->tile_buffer->tiles)) +
-                       kLengthBytes);
+                       raster_wire::kLengthBytes);
     } catch (const std::bad_alloc &) {
       status = kNoMemory;
     }
@@ -364,7 +243,12 @@ extern "C" VL_ERROR_CODE S_read_and_insert_raster(CHANLSYS *channel, Server_Stre
     stream->error.vlm_error = kNetwork;
     return status;
   }
-  if ((status = receive_tiles(channel, stream, load)) != 0) {
+  status = raster_wire::receive_tiles(
+      channel, stream->tile_buffer->tiles, load.room,
+      [&](const VL_RASTILEINFO &tile, unsigned char *room) {
+        return store_tile(stream, load, tile, room);
+      });
+  if (status != 0) {
     if (status == kNetwork)
       stream->error.vlm_error = kNetwork;
     return status;

@@ -15,9 +15,6 @@
 extern "C" {
 #endif
 
-/* Largest colour map a load takes. */
-#define SV_RASTER_COLORMAP_MAX 0x100000
-
 /* Loads the raster the client sends after the row. `cell` receives the
  * attribute with the new raster's id: what the row's raster column
  * stores. *raster_id is set as soon as the raster exists, so that the
