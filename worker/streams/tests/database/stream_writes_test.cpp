@@ -34,6 +34,7 @@
 #include "vlm_channel_records.h"
 #include "vlm_raster_attr_api.h"
 #include "vlm_tile_buffer.h"
+#include "vlm_write_ops.h"
 #include "vlm_shape_api.h"
 #include "vlm_ssa_api.h"
 #include "vlm_state_api.h"
@@ -433,6 +434,36 @@ TEST_F(StreamWrites, AFailedRasterLoadLeavesNeitherRowNorRaster)
     EXPECT_EQ(superuser("SELECT count(*) FROM " + client_table("vlm_blk_" + id_text)), "0");
     ASSERT_EQ(VL_stream_close(stream, 1), 0);
   }
+  EXPECT_EQ(conn->link_lost, 0);
+}
+
+// A buffered row loads no raster: a raster value a client put into a row
+// buffer (the library itself refuses to) is stored null, and the worker
+// goes on serving.
+TEST_F(StreamWrites, ABufferedRowsRasterValueIsStoredNull)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_buffered (ID INTEGER, IMAGE INTEGER)"), 0);
+  VL_RASCOLINFO *column = nullptr;
+  ASSERT_EQ(VL_rascolinfo_create(&column), 0);
+  ASSERT_EQ(VL_rascolinfo_set_raster_column(column, "sw_buffered", "image"), 0);
+  ASSERT_EQ(VL_rastercolumn_create(conn, column), 0);
+  VL_rascolinfo_free(column);
+  ASSERT_EQ(insert_setup("sw_buffered", {"ID", "IMAGE"}), 0) << error();
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  VL_RASTERATTR attribute{};
+  std::memcpy(attribute.tag, "AtR", 4);
+  for (int32_t id = 1; id <= 2; ++id) {
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
+    stream->row.values[1] = &attribute;
+    stream->row.indicators[1] = VL_IND_VALUE;
+    ASSERT_EQ(VLS_stream_buffer_row(stream, 0), 0);
+    stream->state = VL_STREAM_STATE_EXECUTED; // as VL_stream_execute leaves it
+  }
+  stream->row.values[1] = nullptr;
+  stream->row.indicators[1] = VL_IND_NULL;
+  EXPECT_EQ(VL_stream_flush_buffered_writes(stream), 0) << error();
+  EXPECT_EQ(count("sw_buffered"), "2");
+  EXPECT_EQ(count("sw_buffered", "image IS NULL"), "2");
   EXPECT_EQ(conn->link_lost, 0);
 }
 
