@@ -148,8 +148,9 @@ struct StoredTile {
 // The tiles the worker stored, every level, as the block table holds them.
 std::vector<StoredTile> stored_tiles(PGconn *pg, int32_t raster_column)
 {
-  const std::string sql = "SELECT rasterband_id, rrd_factor, row_nbr, col_nbr, block_data FROM "
-                          "vlm_blk_" + std::to_string(raster_column);
+  const std::string sql = "SELECT rasterband_id::int4, rrd_factor::int4, row_nbr::int4, "
+                          "col_nbr::int4, block_data FROM vlm_blk_" +
+                          std::to_string(raster_column);
   PGresult *result = PQexecParams(pg, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 1);
   if (PQresultStatus(result) != PGRES_TUPLES_OK)
     fail(std::string("libpq: ") + PQerrorMessage(pg));

@@ -1,6 +1,6 @@
-// Pyramid levels built tile by tile: the sources read back from the level
-// below and decoded, resampled into the output tile, which is encoded and
-// inserted under its level.
+// Pyramid levels built tile by tile: the sources taken from the load's
+// cache or read back from the level below and decoded, resampled into the
+// output tile, which is encoded, inserted under its level and cached.
 #include "streams/raster_load/pyramid_build.h"
 
 #include <cmath>
@@ -128,6 +128,7 @@ struct TileJob {
   int32_t quality;
   int32_t level;
   const int64_t *below; // the tile range of the level below
+  Stored_Tile_Cache *cache;
 };
 
 // Reads and decodes one source tile into its slot; a missing tile leaves
@@ -147,11 +148,17 @@ VL_ERROR_CODE fetch_source(const TileJob &job, Scratch &scratch, int32_t k, int6
     return kInvalid;
   const unsigned char *data = nullptr;
   int32_t length = scratch.pixel_bytes + scratch.mask_bytes;
-  if (VL_ERROR_CODE status = DB_stream_fetch_pixel_data(
-          job.stream, job.band->band_id, job.level - 1, static_cast<int32_t>(row),
-          static_cast<int32_t>(column), &data, &length);
-      status != 0)
+  if (job.cache && job.cache->whole(job.level - 1)) {
+    const std::vector<unsigned char> *kept = job.cache->find(
+        job.band->band_id, job.level - 1, static_cast<int32_t>(row), static_cast<int32_t>(column));
+    data = kept ? kept->data() : nullptr;
+    length = kept ? static_cast<int32_t>(kept->size()) : 0;
+  } else if (VL_ERROR_CODE status = DB_stream_fetch_pixel_data(
+                 job.stream, job.band->band_id, job.level - 1, static_cast<int32_t>(row),
+                 static_cast<int32_t>(column), &data, &length);
+             status != 0) {
     return status;
+  }
   if (data == nullptr || length == 0)
     return 0;
   unsigned char *slot = scratch.slot(k);
@@ -211,9 +218,14 @@ VL_ERROR_CODE make_tile(const TileJob &job, Scratch &scratch, int64_t column, in
                                       band.tile_height, scratch.work.data(),
                                       static_cast<int32_t>(scratch.work.size()))) != 0)
     return status;
-  return DB_execute_insert_tile(job.stream, band.band_id, static_cast<int32_t>(row),
-                                static_cast<int32_t>(column), job.level, scratch.out.data(),
-                                length);
+  if ((status = DB_execute_insert_tile(job.stream, band.band_id, static_cast<int32_t>(row),
+                                       static_cast<int32_t>(column), job.level,
+                                       scratch.out.data(), length)) != 0)
+    return status;
+  if (job.cache)
+    job.cache->keep(band.band_id, job.level, static_cast<int32_t>(row),
+                    static_cast<int32_t>(column), out, length);
+  return 0;
 }
 
 VL_ERROR_CODE build_region(TileJob &job, Scratch &scratch, const int64_t *region)
@@ -227,9 +239,9 @@ VL_ERROR_CODE build_region(TileJob &job, Scratch &scratch, const int64_t *region
 
 } // namespace
 
-extern "C" VL_ERROR_CODE S_build_pyramids(DB_STREAM *stream, const VL_RASBANDINFO *bands,
-                                          int32_t band_count, const VL_RASTERATTR *attribute,
-                                          const int64_t *level1_range, int32_t first_level)
+VL_ERROR_CODE S_build_pyramids(DB_STREAM *stream, const VL_RASBANDINFO *bands, int32_t band_count,
+                               const VL_RASTERATTR *attribute, const int64_t *level1_range,
+                               int32_t first_level, Stored_Tile_Cache *cache)
 {
   if (attribute->max_level < 1 || band_count < 1)
     return 0;
@@ -269,13 +281,16 @@ extern "C" VL_ERROR_CODE S_build_pyramids(DB_STREAM *stream, const VL_RASBANDINF
       halve(below, ranges[b].data());
       if (!whole && level1_range == nullptr)
         continue;
-      TileJob job{stream, &bands[b], &bases[b], bands[b].band_flags & 0x7, quality, level, below};
+      TileJob job{stream,  &bands[b], &bases[b], bands[b].band_flags & 0x7,
+                  quality, level,     below,     cache};
       if (VL_ERROR_CODE status = build_region(job, scratch, whole ? ranges[b].data() : part);
           status != 0)
         return status;
     }
     if (!whole)
       halve(part, part);
+    if (cache)
+      cache->drop_level(level - 1);
   }
   return 0;
 }

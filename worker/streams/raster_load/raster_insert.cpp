@@ -38,6 +38,8 @@ constexpr int32_t kCompressionObject = 6;
 constexpr int32_t kAutoLevelFlag = 0x200;
 constexpr int32_t kColormapFlag = 0x2000;
 constexpr int32_t kSkipLevelOneFlag = 0x4000;
+// Stored bytes of the load's tiles kept for its pyramid build.
+constexpr size_t kCacheBudget = 64u << 20;
 
 // What one load holds, freed on every path.
 struct Load {
@@ -47,6 +49,7 @@ struct Load {
   int32_t band_count = 0;
   VL_COORDREF *column_coordref = nullptr;
   std::vector<unsigned char> room; // a received tile after its 4 length bytes
+  Stored_Tile_Cache stored{kCacheBudget};
 
   Load() = default;
   Load(const Load &) = delete;
@@ -189,7 +192,7 @@ bool owns_band(const Load &load, int32_t band_id)
 
 // Stores a received tile of one of the raster's bands at level 0 as the
 // client encoded it.
-VL_ERROR_CODE store_tile(Server_Stream *stream, const Load &load, const VL_RASTILEINFO &tile,
+VL_ERROR_CODE store_tile(Server_Stream *stream, Load &load, const VL_RASTILEINFO &tile,
                          unsigned char *room)
 {
   if (!owns_band(load, tile.rasterband_id) || tile.level != 0)
@@ -197,9 +200,14 @@ VL_ERROR_CODE store_tile(Server_Stream *stream, const Load &load, const VL_RASTI
   const VL_ERROR_CODE status = DB_execute_insert_tile(stream->dbms_stream, tile.rasterband_id,
                                                       tile.row, tile.column, 0, room,
                                                       tile.data_length);
-  if (status != 0)
+  if (status != 0) {
     stream->error = DB_stream_get_xerr(stream->dbms_stream);
-  return status;
+    return status;
+  }
+  if (load.attribute.max_level > 0)
+    load.stored.keep(tile.rasterband_id, 0, tile.row, tile.column, tile.pixel_data,
+                     tile.data_length);
+  return 0;
 }
 
 } // namespace
@@ -256,7 +264,7 @@ extern "C" VL_ERROR_CODE S_read_and_insert_raster(CHANLSYS *channel, Server_Stre
   if (load.attribute.import_mode != 0)
     return 0;
   status = S_build_pyramids(stream->dbms_stream, load.bands, load.band_count, &load.attribute,
-                            nullptr, 1);
+                            nullptr, 1, &load.stored);
   if (status == -51)
     stream->error = DB_stream_get_xerr(stream->dbms_stream);
   return status;
