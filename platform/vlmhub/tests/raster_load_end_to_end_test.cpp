@@ -12,17 +12,25 @@
 #include "client_statements.h"
 #include "hub_fixture.h"
 #include "hub_session.h"
+#include "vlm_channel_records.h"
+#include "vlm_channel_values.h"
 #include "vlm_column_values_api.h"
+#include "vlm_command.h"
 #include "vlm_connection_api.h"
 #include "vlm_fetch_api.h"
 #include "vlm_pixel_codec.h"
 #include "vlm_query_api.h"
 #include "vlm_raster_attr_api.h"
+#include "vlm_raster_column_api.h"
 #include "vlm_raster_info_api.h"
 #include "vlm_raster_requests_api.h"
 #include "vlm_raster_tile_api.h"
 #include "vlm_raster_tile_record.h"
+#include "vlm_request.h"
+#include "vlm_row_transfer.h"
 #include "vlm_stream_api.h"
+#include "vlm_stream_ops.h"
+#include "vlm_tile_buffer.h"
 #include "vlm_table_api.h"
 #include "vlm_write_api.h"
 
@@ -40,10 +48,11 @@ struct Image {
   std::vector<unsigned char> pixels;
   int32_t next_line = 0;
 
-  Image(int32_t w, int32_t h) : width(w), height(h), pixels(static_cast<size_t>(w) * h)
+  Image(int32_t w, int32_t h, int32_t salt = 0)
+      : width(w), height(h), pixels(static_cast<size_t>(w) * h)
   {
     for (size_t i = 0; i < pixels.size(); ++i)
-      pixels[i] = static_cast<unsigned char>((i * 7 + i / w * 3) % 251);
+      pixels[i] = static_cast<unsigned char>((i * 7 + i / w * 3 + salt) % 251);
   }
   unsigned char at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
@@ -79,6 +88,54 @@ protected:
     std::strcpy(column.raster_column, "IMG");
     column.minimum_id = 1;
     ASSERT_EQ(VL_rastercolumn_create(connection, &column), 0) << connection->error.err_msg1;
+  }
+
+  // The attribute of an 8-bit image without pyramids, handed out by
+  // scanlines.
+  static VL_RASTERATTR *plain_attribute(Image &image, int32_t tile)
+  {
+    VL_RASTERATTR *attribute = nullptr;
+    EXPECT_EQ(VL_rasterattr_create(&attribute, 1), 0);
+    EXPECT_EQ(VL_rasterattr_set_image_size(attribute, image.width, image.height, 1), 0);
+    EXPECT_EQ(VL_rasterattr_set_tile_size(attribute, tile, tile), 0);
+    EXPECT_EQ(VL_rasterattr_set_pixel_type(attribute, VLS_PIXEL_TYPE_UCHAR), 0);
+    EXPECT_EQ(VL_rasterattr_set_callback(attribute, give_scanline, &image), 0);
+    return attribute;
+  }
+
+  // The row of ID 1 updated with `attribute` (null: the raster column set
+  // null); the status of the execute.
+  VL_ERROR_CODE update(const char *table, VL_RASTERATTR *attribute)
+  {
+    VL_STREAM *stream = nullptr;
+    EXPECT_EQ(VL_stream_create(connection, &stream), 0);
+    char img[] = "IMG";
+    char *columns[] = {img};
+    int16_t indicator = attribute ? VL_IND_VALUE : VL_IND_NULL;
+    VL_ERROR_CODE status = VL_stream_update_table(stream, table, 1, columns, "ID = 1");
+    if (status == 0)
+      status = VL_stream_bind_input_column(stream, 1, attribute, &indicator);
+    if (status == 0)
+      status = VL_stream_execute(stream);
+    VL_stream_free(stream);
+    return status;
+  }
+
+  std::string count_in(const std::string &table, const std::string &where = "TRUE")
+  {
+    return worker_test::worker_database->superuser(
+        "SELECT count(*) FROM " + stream_test::client_table(table) + " WHERE " + where);
+  }
+
+  int32_t raster_column_id(const char *table)
+  {
+    VL_RASCOLINFO *column = nullptr;
+    int32_t id = 0;
+    EXPECT_EQ(VL_rascolinfo_create(&column), 0);
+    EXPECT_EQ(VL_rastercolumn_get_info_by_name(connection, table, "IMG", column), 0);
+    EXPECT_EQ(VL_rascolinfo_get_id(column, &id), 0);
+    VL_rascolinfo_free(column);
+    return id;
   }
 
   // One row with its raster; the status of the execute.
@@ -236,6 +293,115 @@ TEST_F(RasterLoadEndToEnd, AutomaticPyramidsStoreEveryLevelTheAttributeDescribes
   }
   VL_stream_free(stream);
   VL_rasterattr_free(raster);
+}
+
+// An update of the row's raster replaces its bands (the raster keeps its
+// id, the old bands go when the update commits); a null raster value
+// removes the raster with the row's reference to it.
+TEST_F(RasterLoadEndToEnd, AnUpdateReplacesTheRastersBandsAndNullRemovesIt)
+{
+  make_table("E2E_RASTER_UPDATED");
+  constexpr int32_t kTile = 16;
+  Image first(2 * kTile, kTile);
+  ASSERT_EQ(insert("E2E_RASTER_UPDATED", first, kTile, 0, 0), 0) << connection->error.err_msg1;
+  const std::string id = std::to_string(raster_column_id("E2E_RASTER_UPDATED"));
+  const std::string raster_before = worker_test::worker_database->superuser(
+      "SELECT img FROM " + stream_test::client_table("e2e_raster_updated"));
+
+  Image second(2 * kTile, kTile, 100);
+  VL_RASTERATTR *attribute = plain_attribute(second, kTile);
+  ASSERT_EQ(update("E2E_RASTER_UPDATED", attribute), 0) << connection->error.err_msg1;
+  VL_rasterattr_free(attribute);
+  EXPECT_EQ(worker_test::worker_database->superuser(
+                "SELECT img FROM " + stream_test::client_table("e2e_raster_updated")),
+            raster_before);
+  EXPECT_EQ(count_in("vlm_bnd_" + id), "1"); // the old band went with the commit
+
+  VL_RASTERATTR *raster = nullptr;
+  VL_STREAM *stream = fetch_raster("E2E_RASTER_UPDATED", &raster);
+  const Tiles tiles = read_level(stream, 0);
+  ASSERT_EQ(tiles.size(), 2u);
+  for (const auto &[key, bytes] : tiles)
+    for (int32_t y = 0; y < kTile; ++y)
+      for (int32_t x = 0; x < kTile; ++x)
+        ASSERT_EQ(bytes[y * kTile + x], second.at(key.second * kTile + x, y));
+  VL_stream_free(stream);
+  VL_rasterattr_free(raster);
+
+  ASSERT_EQ(update("E2E_RASTER_UPDATED", nullptr), 0) << connection->error.err_msg1;
+  EXPECT_EQ(count_in("e2e_raster_updated", "img IS NULL"), "1");
+  EXPECT_EQ(count_in("vlm_ras_" + id), "0");
+  EXPECT_EQ(count_in("vlm_bnd_" + id), "0");
+  EXPECT_EQ(count_in("vlm_blk_" + id), "0");
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
+// An update whose load fails (a tile of a band that is not the raster's,
+// sent as a client could) is answered in place of the buffer's answer and
+// by the row; the raster keeps its old band and pixels.
+TEST_F(RasterLoadEndToEnd, AFailedUpdateLoadPutsTheOldBandsBack)
+{
+  make_table("E2E_RASTER_KEPT");
+  constexpr int32_t kTile = 16;
+  Image first(kTile, kTile);
+  ASSERT_EQ(insert("E2E_RASTER_KEPT", first, kTile, 0, 0), 0) << connection->error.err_msg1;
+  const std::string id = std::to_string(raster_column_id("E2E_RASTER_KEPT"));
+
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  char img[] = "IMG";
+  char *columns[] = {img};
+  ASSERT_EQ(VL_stream_update_table(stream, "E2E_RASTER_KEPT", 1, columns, "ID = 1"), 0);
+  Image second(kTile, kTile, 50);
+  VL_RASTERATTR *attribute = plain_attribute(second, kTile);
+  stream->row.values[0] = attribute;
+  stream->row.indicators[0] = VL_IND_VALUE;
+  CHANLSYS *channel = connection->channel;
+  ASSERT_EQ(VLS_srvr_command(channel, ExecuteUpdateTable), 0);
+  ASSERT_EQ(CH_write_long(channel, stream->server_stream_id), 0);
+  ASSERT_EQ(VLS_stream_write_parameters(stream), 0);
+  ASSERT_EQ(VLS_write_out_of_band_row(channel, &stream->row), 0);
+  ASSERT_EQ(CH_write_long(channel, stream->raster_column_id), 0);
+  ASSERT_EQ(CH_write_rasterattr(channel, attribute), 0);
+  ASSERT_EQ(CH_flush(channel), 0);
+  stream->row.values[0] = nullptr;
+  stream->row.indicators[0] = VL_IND_NULL;
+  VL_ERROR_CODE answer = -1;
+  int32_t count = 0;
+  ASSERT_EQ(CH_read_long(channel, &answer), 0);
+  ASSERT_EQ(answer, 0);
+  ASSERT_EQ(CH_read_long(channel, &count), 0);
+  ASSERT_EQ(count, 1);
+  VL_RASBANDINFO band{};
+  ASSERT_EQ(CH_read_rasterband_list(channel, &band, &count), 0);
+  RB_Buffer *buffer = nullptr;
+  ASSERT_EQ(RB_init(&buffer, 4096), 0);
+  VL_RASTILEINFO tile{};
+  std::memcpy(tile.tag, "TiE", 4);
+  tile.rasterband_id = band.band_id + 1000;
+  tile.band_types = static_cast<uint32_t>(band.band_types);
+  tile.pixel_data = second.pixels.data();
+  tile.data_length = kTile * kTile;
+  tile.num_pixels = kTile * kTile;
+  ASSERT_EQ(RB_put_tile(buffer, &tile, kTile, kTile, 0, 0, 0), 0);
+  ASSERT_EQ(RB_send_buffer(buffer, channel), 0); // not the last: answered
+  RB_free(&buffer);
+  ASSERT_EQ(CH_read_long(channel, &answer), 0);
+  EXPECT_EQ(answer, -66);
+  ASSERT_EQ(CH_read_long(channel, &answer), 0);
+  EXPECT_EQ(answer, -66);
+  VL_rasterattr_free(attribute);
+  VL_stream_free(stream);
+
+  EXPECT_EQ(count_in("vlm_bnd_" + id), "1");
+  VL_RASTERATTR *raster = nullptr;
+  stream = fetch_raster("E2E_RASTER_KEPT", &raster);
+  const Tiles tiles = read_level(stream, 0);
+  ASSERT_EQ(tiles.size(), 1u);
+  EXPECT_EQ(tiles.begin()->second, first.pixels);
+  VL_stream_free(stream);
+  VL_rasterattr_free(raster);
+  EXPECT_EQ(connection->link_lost, 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// The raster load of an inserted row: the attribute and colour map read,
-// the raster and its bands made through the raster operations, the band
-// list answered, the tile buffers received with every tile stored under
+// The raster load of an inserted or updated row: the attribute and colour
+// map read, the raster and its bands made through the raster operations
+// (an update's raster keeps its id and gets new bands), the band list
+// answered, the tile buffers received with every tile stored under
 // its band as the client encoded it, and the pyramid levels built.
 #include "streams/raster_load/raster_insert.h"
 
@@ -34,6 +35,8 @@ constexpr VL_ERROR_CODE kNetwork = -10;
 constexpr VL_ERROR_CODE kNoMemory = -12;
 constexpr VL_ERROR_CODE kInvalid = -66;
 constexpr VL_ERROR_CODE kMosaicRefused = -303;
+constexpr VL_ERROR_CODE kNotBuilt = -83;
+constexpr VL_ERROR_CODE kNoRowsUpdated = -1005;
 constexpr int32_t kCompressionObject = 6;
 constexpr int32_t kAutoLevelFlag = 0x200;
 constexpr int32_t kColormapFlag = 0x2000;
@@ -113,16 +116,34 @@ VL_ERROR_CODE store_compression_property(Server_Connection *conn, const VL_RASBA
                                              kCompressionObject, bytes, sizeof bytes, 0);
 }
 
-// The raster, then each band made and added to it.
+// The raster, or the bands of an updated row's raster detached, then each
+// band made and added to it.
 VL_ERROR_CODE make_raster(Server_Connection *conn, Load &load, int32_t column_id, bool automatic,
-                          int32_t *raster_id)
+                          int32_t *raster_id, SV_RASTER_UPDATE *update)
 {
   const VL_RASTERATTR &a = load.attribute;
   VL_RASTERINFO raster{};
   std::memcpy(raster.tag, "RaT", 4);
   raster.rastercolumn_id = column_id;
-  if (VL_ERROR_CODE status = raster_create(conn, &raster, nullptr); status != 0)
-    return status;
+  raster.raster_id = update ? update->raster_id : 0;
+  if (raster.raster_id > 0) {
+    if (VL_ERROR_CODE status = rasterband_get_list(conn, column_id, raster.raster_id,
+                                                   &update->old_bands, &update->old_count);
+        status != 0)
+      return status;
+    for (int32_t i = 0; i < update->old_count; ++i)
+      if (VL_ERROR_CODE status =
+              raster_drop_band(conn, column_id, raster.raster_id, update->old_bands[i].band_id);
+          status != 0)
+        return status;
+  } else {
+    if (VL_ERROR_CODE status = raster_create(conn, &raster, nullptr); status != 0)
+      return status;
+    if (update) {
+      update->raster_id = raster.raster_id;
+      update->new_raster = 1;
+    }
+  }
   *raster_id = raster.raster_id;
   const bool origin =
       ((a.flags & VL_RASTERATTR_ORIGIN_SET) || a.import_mode != 0) && load.column_coordref;
@@ -145,9 +166,12 @@ VL_ERROR_CODE make_raster(Server_Connection *conn, Load &load, int32_t column_id
 
 // Everything before the band list goes out: checks, the raster column,
 // the automatic level, the raster and its bands.
-VL_ERROR_CODE prepare(Server_Stream *stream, Load &load, int32_t column_id, int32_t *raster_id)
+VL_ERROR_CODE prepare(Server_Stream *stream, Load &load, int32_t column_id, int32_t *raster_id,
+                      SV_RASTER_UPDATE *update)
 {
   VL_RASTERATTR &a = load.attribute;
+  if (update && (a.mosaic_mode != 0 || (a.band_width == 0 && a.band_height == 0)))
+    return kNotBuilt; // mosaics and attribute changes of a stored raster
   if (a.mosaic_mode != 0)
     return kMosaicRefused;
   if (VL_ERROR_CODE status = raster_wire::check_sizes(a); status != 0)
@@ -168,7 +192,13 @@ VL_ERROR_CODE prepare(Server_Stream *stream, Load &load, int32_t column_id, int3
     return status;
   if (a.max_level > 0 && (a.interpolation < 1 || a.interpolation > 3))
     return kInvalid;
-  return make_raster(stream->connection, load, column_id, automatic, raster_id);
+  if (update) {
+    update->rastercolumn_id = column_id;
+    if (DB_stream_query_raster_id(stream->dbms_stream, &stream->registration, nullptr, nullptr,
+                                  &stream->row, 0, &update->raster_id) != 0)
+      return kNoRowsUpdated;
+  }
+  return make_raster(stream->connection, load, column_id, automatic, raster_id, update);
 }
 
 // Wire step 3: 0, the band count and the bands.
@@ -214,7 +244,7 @@ VL_ERROR_CODE store_tile(Server_Stream *stream, Load &load, const VL_RASTILEINFO
 
 extern "C" VL_ERROR_CODE S_read_and_insert_raster(CHANLSYS *channel, Server_Stream *stream,
                                                   VL_RASTERATTR *cell, int32_t *rastercolumn_id,
-                                                  int32_t *raster_id)
+                                                  int32_t *raster_id, SV_RASTER_UPDATE *update)
 {
   *rastercolumn_id = 0;
   *raster_id = 0;
@@ -237,7 +267,7 @@ extern "C" VL_ERROR_CODE S_read_and_insert_raster(CHANLSYS *channel, Server_Stre
     }
   }
   if (status == 0)
-    status = prepare(stream, load, column_id, raster_id);
+    status = prepare(stream, load, column_id, raster_id, update);
   if (status != 0) {
     if (CH_write_long(channel, status) != 0 || CH_flush(channel) != 0)
       stream->error.vlm_error = kNetwork;
@@ -267,5 +297,19 @@ extern "C" VL_ERROR_CODE S_read_and_insert_raster(CHANLSYS *channel, Server_Stre
                             nullptr, 1, &load.stored);
   if (status == -51)
     stream->error = DB_stream_get_xerr(stream->dbms_stream);
+  return status;
+}
+
+extern "C" VL_ERROR_CODE S_refuse_raster_load(CHANLSYS *channel, Server_Stream *stream,
+                                              VL_ERROR_CODE status)
+{
+  int32_t column_id = 0;
+  VL_RASTERATTR attribute{};
+  std::vector<unsigned char> colormap;
+  if (raster_wire::read_attribute(channel, &column_id, &attribute, colormap) == kNetwork ||
+      CH_write_long(channel, status) != 0 || CH_flush(channel) != 0) {
+    stream->error.vlm_error = kNetwork;
+    return kNetwork;
+  }
   return status;
 }

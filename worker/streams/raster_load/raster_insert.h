@@ -1,12 +1,13 @@
-/* The raster of a row inserted through a stream, loaded after the row:
- * its attribute received, the raster and its bands made, the band list
- * sent, the tiles taken from the client's tile buffers and stored, then
- * the pyramid levels built. */
+/* The raster of a row inserted or updated through a stream, loaded after
+ * the row: its attribute received, the raster and its bands made, the
+ * band list sent, the tiles taken from the client's tile buffers and
+ * stored, then the pyramid levels built. */
 #ifndef WORKER_STREAMS_RASTER_LOAD_RASTER_INSERT_H
 #define WORKER_STREAMS_RASTER_LOAD_RASTER_INSERT_H
 
 #include <stdint.h>
 
+#include "streams/raster_load/raster_update.h"
 #include "streams/server_stream.h"
 #include "vlm_channel.h"
 #include "vlm_error.h"
@@ -18,7 +19,11 @@ extern "C" {
 /* Loads the raster the client sends after the row. `cell` receives the
  * attribute with the new raster's id: what the row's raster column
  * stores. *raster_id is set as soon as the raster exists, so that the
- * caller deletes it when the row fails. A failure before the band list
+ * caller deletes it when the row fails. With `update` (a where-update
+ * outside a state) the raster of the row the update selects gets new
+ * bands in place of its own, which the load detaches and lists in the
+ * record (a row without raster gets a new one); -1005 when no single row
+ * is selected, -83 for a mosaic or an update of the attributes alone. A failure before the band list
  * went out is answered to the client as one status; one while a buffer
  * that is not the last is handled replaces that buffer's answer; later
  * ones are left to the row's answer. 0; -10 (also the stream's error);
@@ -30,7 +35,14 @@ extern "C" {
  * and pyramid writes. */
 VL_ERROR_CODE S_read_and_insert_raster(CHANLSYS *channel, Server_Stream *stream,
                                        VL_RASTERATTR *cell, int32_t *rastercolumn_id,
-                                       int32_t *raster_id);
+                                       int32_t *raster_id, SV_RASTER_UPDATE *update);
+
+/* Reads the raster exchange of a row that fails before its raster is
+ * loaded (the column id, attribute and colour map) and answers `status`
+ * to it, so that the client reads the row's own answer next. -10 (also the
+ * stream's error) when the exchange cannot be read or answered, else
+ * `status`. */
+VL_ERROR_CODE S_refuse_raster_load(CHANLSYS *channel, Server_Stream *stream, VL_ERROR_CODE status);
 
 #ifdef __cplusplus
 }

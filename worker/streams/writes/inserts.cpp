@@ -6,6 +6,7 @@
 #include "streams/state_selection.h"
 #include "streams/stream_requests.h"
 #include "streams/stream_setups.h"
+#include "streams/writes/raster_cell.h"
 #include "streams/writes/row_writes.h"
 #include "vlm_dbinserts.h"
 #include "tables/raster_columns.h"
@@ -18,6 +19,7 @@ constexpr VL_ERROR_CODE kNoRights = -25;
 constexpr VL_ERROR_CODE kRestricted = -289;
 constexpr VL_ERROR_CODE kOnAView = -251;
 constexpr VL_ERROR_CODE kInvalidForStream = -128;
+constexpr VL_ERROR_CODE kNetworkError = -10;
 constexpr int32_t kDataEdits = 0x400;
 
 // The rights and application rule of a registered table, then the state
@@ -45,41 +47,6 @@ VL_ERROR_CODE check_target(Server_Stream *stream)
     stream->write_flags |= SV_WRITE_UNDER_STATE;
   return 0;
 }
-
-// The first raster column holding a value, whose raster the client loads
-// after the row; -1 for none.
-int16_t loaded_raster_column(const Row_Pointers &row)
-{
-  for (int16_t i = 0; i < row.num_columns; ++i)
-    if (row.columns[i].vlm_type == VL_COLUMN_RASTER && row.indicators[i] == VL_IND_VALUE)
-      return i;
-  return -1;
-}
-
-// While the row is inserted its raster column holds the loaded attribute
-// (what the DBMS layer stores) instead of the received band list.
-class RasterCellSwap
-{
-public:
-  RasterCellSwap(Row_Pointers &row, int16_t column, VL_RASTERATTR *cell)
-      : row_(row), column_(column), kept_(column >= 0 ? row.values[column] : nullptr)
-  {
-    if (column_ >= 0)
-      row_.values[column_] = cell;
-  }
-  ~RasterCellSwap()
-  {
-    if (column_ >= 0)
-      row_.values[column_] = kept_;
-  }
-  RasterCellSwap(const RasterCellSwap &) = delete;
-  RasterCellSwap &operator=(const RasterCellSwap &) = delete;
-
-private:
-  Row_Pointers &row_;
-  int16_t column_;
-  void *kept_;
-};
 
 // The raster of a row that failed, deleted again.
 void drop_raster(Server_Connection *conn, int32_t column_id, int32_t raster_id)
@@ -137,11 +104,13 @@ VL_ERROR_CODE S_execute_insert_row(CHANLSYS *channel, Server_Stream *stream, int
 {
   Server_Connection *conn = stream->connection;
   Row_Pointers &row = stream->row;
+  const int16_t raster_index = has_raster ? raster_cell::loaded_column(row) : -1;
   VL_ERROR_CODE status =
       DB_stream_init_array_insert(stream->dbms_stream, row.num_columns, row.columns, 0);
   if (status != 0) {
     S_free_row_lobs(has_xml, &row);
-    return S_write_failure(stream, status);
+    status = S_write_failure(stream, status);
+    return raster_index >= 0 ? S_refuse_raster_load(channel, stream, status) : status;
   }
   int32_t layer_id = 0, held = 0;
   if (S_auto_lock_applies(stream, &layer_id)) {
@@ -150,14 +119,14 @@ VL_ERROR_CODE S_execute_insert_row(CHANLSYS *channel, Server_Stream *stream, int
     if ((status = S_auto_lock_take(stream, layer_id, &envelope, &held)) != 0) {
       S_free_row_lobs(has_xml, &row);
       stream->error.vlm_error = status;
-      return status;
+      return raster_index >= 0 ? S_refuse_raster_load(channel, stream, status) : status;
     }
   }
   int32_t raster_column = 0, raster_id = 0;
   VL_RASTERATTR loaded{};
-  const int16_t raster_index = has_raster ? loaded_raster_column(row) : -1;
   if (raster_index >= 0)
-    status = S_read_and_insert_raster(channel, stream, &loaded, &raster_column, &raster_id);
+    status = S_read_and_insert_raster(channel, stream, &loaded, &raster_column, &raster_id,
+                                      nullptr);
   if (status == 0 && has_xml)
     status = S_new_xml_ids(stream);
   if (status != 0) {
@@ -168,7 +137,7 @@ VL_ERROR_CODE S_execute_insert_row(CHANLSYS *channel, Server_Stream *stream, int
     return status;
   }
   {
-    const RasterCellSwap swap(row, raster_index, &loaded);
+    const raster_cell::Swap swap(row, raster_index, &loaded);
     status = DB_stream_execute_insert_table(stream->dbms_stream, row.indicators, row.values, 0,
                                             stream->logfile_id);
   }
@@ -195,6 +164,8 @@ VL_ERROR_CODE execute_insert_table(CHANLSYS *channel, Server_Stream *stream)
     return kInvalidForStream;
   int32_t has_lob = 0, has_xml = 0, has_raster = 0;
   VL_ERROR_CODE status = S_receive_row(channel, stream, &has_lob, &has_xml, &has_raster);
+  if (status != 0 && status != kNetworkError && raster_cell::loaded_column(stream->row) >= 0)
+    return S_refuse_raster_load(channel, stream, status);
   if (status != 0)
     return status;
   if (!stream->plugin.ssa_loaded)

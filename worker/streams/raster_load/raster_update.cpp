@@ -1,0 +1,88 @@
+// The end of a row update's raster: the detached bands or the cleared
+// raster deleted on commit; the load's raster or bands deleted and the
+// detached bands attached again on failure.
+#include "streams/raster_load/raster_update.h"
+
+#include <cstdlib>
+
+#include "main/server_connection.h"
+#include "schema/rasters.h"
+#include "tables/raster_columns.h"
+#include "vlm_dbrasters.h"
+#include "vlm_dbstream.h"
+#include "vlm_dbtiles.h"
+#include "vlm_errlog.h"
+
+namespace
+{
+
+void log_failure(Server_Connection *conn, const char *format, VL_ERROR_CODE status)
+{
+  if (status != 0)
+    VLS_print_vlmerr(&conn->error_log, 0, format, status);
+}
+
+} // namespace
+
+extern "C" {
+
+VL_ERROR_CODE S_find_cleared_raster(Server_Stream *stream, SV_RASTER_UPDATE *update)
+{
+  if (DB_stream_get_rastercolumn_id(stream->dbms_stream, &update->rastercolumn_id) != 0 ||
+      update->rastercolumn_id < 1)
+    return 0;
+  const VL_ERROR_CODE status = DB_stream_query_raster_id(
+      stream->dbms_stream, &stream->registration, nullptr, nullptr, &stream->row, 0,
+      &update->raster_id);
+  if (status != 0)
+    stream->error = DB_stream_get_xerr(stream->dbms_stream);
+  update->cleared = status == 0 && update->raster_id > 0;
+  return status;
+}
+
+void S_raster_update_commit(Server_Stream *stream, SV_RASTER_UPDATE *update)
+{
+  Server_Connection *conn = stream->connection;
+  if (update->cleared) {
+    log_failure(conn, "S_raster_update_commit (%d)\n",
+                DB_raster_def_delete(conn->dbms, update->rastercolumn_id, update->raster_id));
+    return;
+  }
+  for (int32_t i = 0; i < update->old_count; ++i)
+    log_failure(conn, "S_raster_update_commit (%d)\n",
+                DB_rasterband_def_delete(conn->dbms, &update->old_bands[i]));
+}
+
+void S_raster_update_rollback(Server_Stream *stream, SV_RASTER_UPDATE *update)
+{
+  Server_Connection *conn = stream->connection;
+  const int32_t column = update->rastercolumn_id, raster = update->raster_id;
+  if (column < 1 || raster < 1 || update->cleared)
+    return;
+  if (update->new_raster) {
+    log_failure(conn, "S_raster_update_rollback (%d)\n",
+                DB_raster_def_delete(conn->dbms, column, raster));
+    return;
+  }
+  VL_RASBANDINFO *current = nullptr;
+  int32_t count = 0;
+  VL_ERROR_CODE status = rasterband_get_list(conn, column, raster, &current, &count);
+  log_failure(conn, "S_raster_update_rollback (%d)\n", status);
+  for (int32_t i = 0; status == 0 && i < count; ++i)
+    log_failure(conn, "S_raster_update_rollback (%d)\n",
+                DB_rasterband_def_delete(conn->dbms, &current[i]));
+  if (current)
+    rasterband_free_list(count, current);
+  for (int32_t i = 0; i < update->old_count; ++i)
+    log_failure(conn, "S_raster_update_rollback (%d)\n",
+                raster_add_band(conn, column, raster, update->old_bands[i].band_id, 0));
+}
+
+void S_raster_update_free(SV_RASTER_UPDATE *update)
+{
+  if (update->old_bands)
+    rasterband_free_list(update->old_count, update->old_bands);
+  *update = SV_RASTER_UPDATE{};
+}
+
+} // extern "C"

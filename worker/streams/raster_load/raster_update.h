@@ -1,0 +1,43 @@
+/* The raster side of a row update through a stream: what a load that
+ * replaced the bands of the row's raster (or made it a raster) leaves for
+ * the update's end, and that end, kept on commit or undone on failure. */
+#ifndef WORKER_STREAMS_RASTER_LOAD_RASTER_UPDATE_H
+#define WORKER_STREAMS_RASTER_LOAD_RASTER_UPDATE_H
+
+#include <stdint.h>
+
+#include "streams/server_stream.h"
+#include "vlm_error.h"
+#include "vlm_raster_records.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct SV_RASTER_UPDATE {
+  int32_t rastercolumn_id;
+  int32_t raster_id;        /* the raster the update loads or clears, 0 none */
+  int32_t new_raster;       /* the load made the raster */
+  int32_t cleared;          /* the raster column is set null: the raster goes at commit */
+  VL_RASBANDINFO *old_bands; /* the bands the load detached; owned */
+  int32_t old_count;
+} SV_RASTER_UPDATE;
+
+/* The raster of the row a where-update selects, for a raster column set
+ * null: deleted when the update commits. 0; the query's failure (-235 no
+ * row, -83 more than one). */
+VL_ERROR_CODE S_find_cleared_raster(Server_Stream *stream, SV_RASTER_UPDATE *update);
+/* After the row was written: the detached bands' definitions and tiles
+ * deleted, or the cleared raster. Failures are logged. */
+void S_raster_update_commit(Server_Stream *stream, SV_RASTER_UPDATE *update);
+/* After a failed update: a raster the load made deleted, or the bands it
+ * made deleted and the detached ones attached again. Failures are logged. */
+void S_raster_update_rollback(Server_Stream *stream, SV_RASTER_UPDATE *update);
+/* Frees what the record owns and clears it. */
+void S_raster_update_free(SV_RASTER_UPDATE *update);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
