@@ -306,10 +306,11 @@ TEST_F(StreamWrites, AStreamsRowLockingModeIsCheckedAndSet)
     EXPECT_EQ(set_mode(c.mask), c.status) << c.mask;
 }
 
-// A raster column in the updated columns waits for the raster loads of
-// updates: the set-up refuses it before any row can carry pixels, and the
-// stream goes on with the other columns. Inserts take it.
-TEST_F(StreamWrites, RasterColumnsAreRefusedByUpdateSetUps)
+// A raster column in the columns of an update by row id waits for the
+// raster loads of those updates: the set-up refuses it before any row can
+// carry pixels, and the stream goes on with the other columns. Inserts and
+// where-updates take it.
+TEST_F(StreamWrites, RasterColumnsAreRefusedByUpdatesByRowId)
 {
   ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_images (ID INTEGER, IMAGE INTEGER)"), 0);
   VL_RASCOLINFO *column = nullptr;
@@ -320,7 +321,12 @@ TEST_F(StreamWrites, RasterColumnsAreRefusedByUpdateSetUps)
 
   EXPECT_EQ(insert_setup("sw_images", {"ID", "IMAGE"}), 0) << error();
   ASSERT_EQ(VL_stream_close(stream, 1), 0);
-  EXPECT_EQ(update_setup("sw_images", {"IMAGE"}, "ID = 1"), -83);
+  EXPECT_EQ(update_setup("sw_images", {"IMAGE"}, "ID = 1"), 0) << error();
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  int32_t row = 1;
+  char image[] = "IMAGE";
+  char *image_column[] = {image};
+  EXPECT_EQ(VL_stream_update_row(stream, "sw_images", &row, 1, image_column), -83);
   ASSERT_EQ(insert_setup("sw_images", {"ID"}), 0) << error();
   const int32_t id = 5;
   ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
