@@ -267,32 +267,73 @@ TEST_F(RasterLoadEndToEnd, ALoadedRasterReadsBackByteEqualWithItsAveragedLevel)
   EXPECT_EQ(connection->link_lost, 0);
 }
 
+// Each level is made from the level below: kept in memory by the load, or
+// read back from the database when the worker may hold little (BLOBMEM of
+// 2,000 bytes keeps 128,000: less than level 0 and the levels above it).
 TEST_F(RasterLoadEndToEnd, AutomaticPyramidsStoreEveryLevelTheAttributeDescribes)
 {
-  make_table("E2E_RASTER_AUTO");
   constexpr int32_t kTile = 128;
-  Image image(1000, 600);
-  ASSERT_EQ(insert("E2E_RASTER_AUTO", image, kTile, -1, 1), 0) << connection->error.err_msg1;
+  const struct {
+    const char *table;
+    int32_t blob_memory; // 0: the configured one
+  } cases[] = {{"E2E_RASTER_AUTO", 0}, {"E2E_RASTER_READ_BACK", 2000}};
+  VL_CONNECTION *own = connection;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.table);
+    VL_CONNECTION *small = nullptr;
+    if (c.blob_memory > 0) {
+      auto &database = *worker_test::worker_database;
+      const std::string kept =
+          database.superuser("SELECT num_prop_value FROM vlm.server_config WHERE prop_name = "
+                             "'BLOBMEM'");
+      ASSERT_EQ(database.superuser("UPDATE vlm.server_config SET num_prop_value = " +
+                                   std::to_string(c.blob_memory) +
+                                   " WHERE prop_name = 'BLOBMEM'"),
+                "");
+      small = connect_client(hub);
+      ASSERT_EQ(database.superuser("UPDATE vlm.server_config SET num_prop_value = " + kept +
+                                   " WHERE prop_name = 'BLOBMEM'"),
+                "");
+      ASSERT_NE(small, nullptr);
+      connection = small;
+    }
+    make_table(c.table);
+    Image image(1000, 600);
+    ASSERT_EQ(insert(c.table, image, kTile, -1, 1), 0) << connection->error.err_msg1;
 
-  VL_RASTERATTR *raster = nullptr;
-  VL_STREAM *stream = fetch_raster("E2E_RASTER_AUTO", &raster);
-  int32_t max_level = 0, skip = 0;
-  ASSERT_EQ(VL_rasterattr_get_max_level(raster, &max_level, &skip), 0);
-  EXPECT_EQ(max_level, 4); // the larger of 4 (1000 columns) and 3 (600 rows)
-  const std::vector<std::pair<int32_t, int32_t>> sizes{
-      {1000, 600}, {500, 300}, {250, 150}, {125, 75}, {63, 38}};
-  for (int32_t level = 0; level <= max_level; ++level) {
-    SCOPED_TRACE(level);
-    int32_t width = 0, height = 0, dx = 0, dy = 0, bands = 0;
-    ASSERT_EQ(VL_rasterattr_get_image_size_by_level(raster, &width, &height, &dx, &dy, &bands,
-                                                    level),
-              0);
-    EXPECT_EQ(std::make_pair(width, height), sizes[level]);
-    const size_t across = (width + kTile - 1) / kTile, down = (height + kTile - 1) / kTile;
-    EXPECT_EQ(read_level(stream, level).size(), across * down);
+    VL_RASTERATTR *raster = nullptr;
+    VL_STREAM *stream = fetch_raster(c.table, &raster);
+    int32_t max_level = 0, skip = 0;
+    ASSERT_EQ(VL_rasterattr_get_max_level(raster, &max_level, &skip), 0);
+    EXPECT_EQ(max_level, 4); // the larger of 4 (1000 columns) and 3 (600 rows)
+    const std::vector<std::pair<int32_t, int32_t>> sizes{
+        {1000, 600}, {500, 300}, {250, 150}, {125, 75}, {63, 38}};
+    for (int32_t level = 0; level <= max_level && level < 5; ++level) {
+      SCOPED_TRACE(level);
+      int32_t width = 0, height = 0, dx = 0, dy = 0, bands = 0;
+      ASSERT_EQ(VL_rasterattr_get_image_size_by_level(raster, &width, &height, &dx, &dy, &bands,
+                                                      level),
+                0);
+      EXPECT_EQ(std::make_pair(width, height), sizes[level]);
+      const size_t across = (width + kTile - 1) / kTile, down = (height + kTile - 1) / kTile;
+      const Tiles tiles = read_level(stream, level);
+      EXPECT_EQ(tiles.size(), across * down);
+      // Nearest pixels: the first pixel of a tile at level L is the pixel
+      // (2^L - 1, 2^L - 1) steps into the tile's block of the image.
+      const int32_t step = 1 << level;
+      for (const auto &[key, bytes] : tiles) {
+        const int32_t x = key.second * kTile * step + step - 1;
+        const int32_t y = key.first * kTile * step + step - 1;
+        if (x < image.width && y < image.height && !bytes.empty())
+          EXPECT_EQ(bytes[0], image.at(x, y)) << key.first << "," << key.second;
+      }
+    }
+    VL_stream_free(stream);
+    VL_rasterattr_free(raster);
+    connection = own;
+    if (small)
+      VL_connection_free(small);
   }
-  VL_stream_free(stream);
-  VL_rasterattr_free(raster);
 }
 
 // An update of the row's raster replaces its bands (the raster keeps its

@@ -41,8 +41,9 @@ constexpr int32_t kCompressionObject = 6;
 constexpr int32_t kAutoLevelFlag = 0x200;
 constexpr int32_t kColormapFlag = 0x2000;
 constexpr int32_t kSkipLevelOneFlag = 0x4000;
-// Stored bytes of the load's tiles kept for its pyramid build.
-constexpr size_t kCacheBudget = 64u << 20;
+// Stored bytes of the load's tiles kept for its pyramid build, in large
+// values a connection may hold in memory (BLOBMEM).
+constexpr size_t kCachedValues = 64;
 
 // What one load holds, freed on every path.
 struct Load {
@@ -52,9 +53,9 @@ struct Load {
   int32_t band_count = 0;
   VL_COORDREF *column_coordref = nullptr;
   std::vector<unsigned char> room; // a received tile after its 4 length bytes
-  Stored_Tile_Cache stored{kCacheBudget};
+  Stored_Tile_Cache stored;
 
-  Load() = default;
+  explicit Load(size_t cache_budget) : stored(cache_budget) {}
   Load(const Load &) = delete;
   Load &operator=(const Load &) = delete;
   ~Load()
@@ -248,7 +249,8 @@ extern "C" VL_ERROR_CODE S_read_and_insert_raster(CHANLSYS *channel, Server_Stre
 {
   *rastercolumn_id = 0;
   *raster_id = 0;
-  Load load;
+  const int32_t blob_memory = stream->connection->blob_memory;
+  Load load(kCachedValues * static_cast<size_t>(blob_memory > 0 ? blob_memory : 0));
   int32_t column_id = 0;
   VL_ERROR_CODE status =
       raster_wire::read_attribute(channel, &column_id, &load.attribute, load.colormap);
