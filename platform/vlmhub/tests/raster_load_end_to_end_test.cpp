@@ -138,6 +138,26 @@ protected:
     return id;
   }
 
+  // Level 1 of a one-tile-row 8-bit image, averaged from level 0.
+  void expect_averaged_level1(VL_STREAM *stream, const Image &image, int32_t tile)
+  {
+    const Tiles level1 = read_level(stream, 1);
+    ASSERT_EQ(level1.size(), static_cast<size_t>((image.width / 2 + tile - 1) / tile));
+    for (const auto &[key, bytes] : level1) {
+      SCOPED_TRACE(testing::Message() << "level 1 tile " << key.first << "," << key.second);
+      ASSERT_GE(bytes.size(), static_cast<size_t>(tile * tile));
+      for (int32_t y = 0; y < tile && 2 * y + 1 < image.height; ++y)
+        for (int32_t x = 0; x < tile; ++x) {
+          const int32_t sx = 2 * (key.second * tile + x), sy = 2 * y;
+          if (sx + 1 >= image.width)
+            continue;
+          const int32_t sum = image.at(sx, sy) + image.at(sx + 1, sy) + image.at(sx, sy + 1) +
+                              image.at(sx + 1, sy + 1);
+          ASSERT_EQ(bytes[y * tile + x], sum >> 2) << x << "," << y;
+        }
+    }
+  }
+
   // One row with its raster; the status of the execute.
   VL_ERROR_CODE insert(const char *table, Image &image, int32_t tile, int32_t max_level,
                        int32_t interpolation)
@@ -247,21 +267,7 @@ TEST_F(RasterLoadEndToEnd, ALoadedRasterReadsBackByteEqualWithItsAveragedLevel)
   }
 
   // Level 1 is 24 x 16 pixels: two tiles, the second valid in its left half.
-  const Tiles level1 = read_level(stream, 1);
-  ASSERT_EQ(level1.size(), 2u);
-  for (const auto &[key, bytes] : level1) {
-    SCOPED_TRACE(testing::Message() << "level 1 tile " << key.first << "," << key.second);
-    ASSERT_GE(bytes.size(), static_cast<size_t>(kTile * kTile));
-    for (int32_t y = 0; y < kTile; ++y)
-      for (int32_t x = 0; x < kTile; ++x) {
-        const int32_t sx = 2 * (key.second * kTile + x), sy = 2 * y;
-        if (sx >= image.width)
-          continue;
-        const int32_t sum = image.at(sx, sy) + image.at(sx + 1, sy) + image.at(sx, sy + 1) +
-                            image.at(sx + 1, sy + 1);
-        ASSERT_EQ(bytes[y * kTile + x], sum >> 2) << x << "," << y;
-      }
-  }
+  expect_averaged_level1(stream, image, kTile);
   VL_stream_free(stream);
   VL_rasterattr_free(raster);
   EXPECT_EQ(connection->link_lost, 0);
@@ -443,6 +449,31 @@ TEST_F(RasterLoadEndToEnd, AFailedUpdateLoadPutsTheOldBandsBack)
   VL_stream_free(stream);
   VL_rasterattr_free(raster);
   EXPECT_EQ(connection->link_lost, 0);
+}
+
+// An update of the pyramid settings alone sends no tiles: the worker
+// builds the new level from the stored tiles and keeps the raster's id.
+TEST_F(RasterLoadEndToEnd, AnUpdateOfThePyramidSettingsBuildsTheLevels)
+{
+  make_table("E2E_RASTER_PYRAMIDS");
+  constexpr int32_t kTile = 16;
+  Image image(3 * kTile, 2 * kTile);
+  ASSERT_EQ(insert("E2E_RASTER_PYRAMIDS", image, kTile, 0, 0), 0) << connection->error.err_msg1;
+  VL_RASTERATTR *settings = nullptr;
+  ASSERT_EQ(VL_rasterattr_create(&settings, 1), 0);
+  ASSERT_EQ(VL_rasterattr_set_pyramid_info(settings, 1, 0, 2), 0);
+  ASSERT_EQ(update("E2E_RASTER_PYRAMIDS", settings), 0) << connection->error.err_msg1;
+  VL_rasterattr_free(settings);
+
+  VL_RASTERATTR *raster = nullptr;
+  VL_STREAM *stream = fetch_raster("E2E_RASTER_PYRAMIDS", &raster);
+  int32_t max_level = 0, skip = 0;
+  ASSERT_EQ(VL_rasterattr_get_max_level(raster, &max_level, &skip), 0);
+  EXPECT_EQ(max_level, 1);
+  EXPECT_EQ(read_level(stream, 0).size(), 6u);
+  expect_averaged_level1(stream, image, kTile);
+  VL_stream_free(stream);
+  VL_rasterattr_free(raster);
 }
 
 } // namespace

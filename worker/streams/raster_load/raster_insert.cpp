@@ -37,6 +37,7 @@ constexpr VL_ERROR_CODE kInvalid = -66;
 constexpr VL_ERROR_CODE kMosaicRefused = -303;
 constexpr VL_ERROR_CODE kNotBuilt = -83;
 constexpr VL_ERROR_CODE kNoRowsUpdated = -1005;
+constexpr VL_ERROR_CODE kNoRaster = -235;
 constexpr int32_t kCompressionObject = 6;
 constexpr int32_t kAutoLevelFlag = 0x200;
 constexpr int32_t kColormapFlag = 0x2000;
@@ -171,8 +172,8 @@ VL_ERROR_CODE prepare(Server_Stream *stream, Load &load, int32_t column_id, int3
                       SV_RASTER_UPDATE *update)
 {
   VL_RASTERATTR &a = load.attribute;
-  if (update && (a.mosaic_mode != 0 || (a.band_width == 0 && a.band_height == 0)))
-    return kNotBuilt; // mosaics and attribute changes of a stored raster
+  if (update && a.mosaic_mode != 0)
+    return kNotBuilt; // mosaics into a stored raster
   if (a.mosaic_mode != 0)
     return kMosaicRefused;
   if (VL_ERROR_CODE status = raster_wire::check_sizes(a); status != 0)
@@ -200,6 +201,76 @@ VL_ERROR_CODE prepare(Server_Stream *stream, Load &load, int32_t column_id, int3
       return kNoRowsUpdated;
   }
   return make_raster(stream->connection, load, column_id, automatic, raster_id, update);
+}
+
+// An update of the pyramid settings alone: each band of the row's raster
+// altered, the stored levels that no longer hold hidden, and the levels
+// from the first one to rebuild made again from the stored tiles.
+VL_ERROR_CODE update_pyramids(Server_Stream *stream, Load &load, int32_t column_id,
+                              SV_RASTER_UPDATE *update)
+{
+  Server_Connection *conn = stream->connection;
+  VL_RASTERATTR &a = load.attribute;
+  update->rastercolumn_id = column_id;
+  if (DB_stream_query_raster_id(stream->dbms_stream, &stream->registration, nullptr, nullptr,
+                                &stream->row, 0, &update->raster_id) != 0)
+    return kNoRowsUpdated;
+  if (update->raster_id < 1)
+    return kNoRaster;
+  if (a.max_level < -1 || a.max_level > 0x7FFF || a.interpolation < 0 || a.interpolation > 3)
+    return kInvalid;
+  VL_ERROR_CODE status = rasterband_get_list(conn, column_id, update->raster_id,
+                                             &update->old_bands, &update->old_count);
+  if (status != 0 || update->old_count < 1)
+    return status != 0 ? status : kInvalid;
+  const bool automatic = a.max_level == -1;
+  if (automatic && (status = S_pyramid_auto_level(update->old_bands[0].band_width,
+                                                  update->old_bands[0].band_height,
+                                                  &a.max_level)) != 0)
+    return status;
+  if (a.max_level > 0 && (a.interpolation < 1 || a.interpolation > 3))
+    return kInvalid;
+  update->attributes_only = 1;
+  update->first_level = INT32_MAX;
+  for (int32_t i = 0; i < update->old_count; ++i) {
+    const VL_RASBANDINFO &stored = update->old_bands[i];
+    if ((stored.band_flags & kColormapFlag) && a.max_level > 0 && a.interpolation != 1) {
+      VLS_print_vlmerr(&conn->error_log, 0,
+                       "S_read_and_insert_raster: invalid interpolation method for "
+                       "indexed-color images.\n");
+      return kInvalid;
+    }
+  }
+  for (int32_t i = 0; i < update->old_count; ++i) {
+    const VL_RASBANDINFO &stored = update->old_bands[i];
+    VL_RASBANDINFO band = stored;
+    band.statistics = nullptr;
+    band.colormap = nullptr;
+    band.transforms = nullptr;
+    band.metadata = nullptr;
+    int32_t flags = stored.band_flags & ~(0x7FFF0000 | kSkipLevelOneFlag | kAutoLevelFlag | 0x7);
+    flags |= (a.max_level << 16) | (a.interpolation & 0x7);
+    if (a.flags & VL_RASTERATTR_SKIP_LEVEL_ONE)
+      flags |= kSkipLevelOneFlag;
+    if (automatic)
+      flags |= kAutoLevelFlag;
+    band.band_flags = flags;
+    int32_t first = 1;
+    if ((status = S_rasterband_save_pyramid(conn->dbms, &stored, &band, 0, nullptr, nullptr,
+                                            &first, &conn->error_log)) != 0 ||
+        (status = rasterband_alter(conn, &band, SV_BAND_BLOCK{}, SV_BAND_BLOCK{}, SV_BAND_BLOCK{},
+                                   SV_BAND_BLOCK{}, nullptr)) != 0)
+      return status;
+    update->first_level = first < update->first_level ? first : update->first_level;
+  }
+  if ((status = rasterband_get_list(conn, column_id, update->raster_id, &load.bands,
+                                    &load.band_count)) != 0)
+    return status;
+  status = S_build_pyramids(stream->dbms_stream, load.bands, load.band_count, &a, nullptr,
+                            update->first_level, nullptr);
+  if (status == -51)
+    stream->error = DB_stream_get_xerr(stream->dbms_stream);
+  return status;
 }
 
 // Wire step 3: 0, the band count and the bands.
@@ -267,6 +338,22 @@ extern "C" VL_ERROR_CODE S_read_and_insert_raster(CHANLSYS *channel, Server_Stre
     } catch (const std::bad_alloc &) {
       status = kNoMemory;
     }
+  }
+  const VL_RASTERATTR &a = load.attribute;
+  if (status == 0 && update && a.band_width == 0 && a.band_height == 0 &&
+      a.is_max_level_set != 0) {
+    // The pyramid settings alone: one status ends the exchange.
+    status = update_pyramids(stream, load, column_id, update);
+    *rastercolumn_id = column_id;
+    *raster_id = update->raster_id;
+    *cell = load.attribute;
+    cell->raster_id = update->raster_id;
+    cell->rascol_id = column_id;
+    if (CH_write_long(channel, status) != 0 || CH_flush(channel) != 0) {
+      stream->error.vlm_error = kNetwork;
+      return kNetwork;
+    }
+    return status;
   }
   if (status == 0)
     status = prepare(stream, load, column_id, raster_id, update);

@@ -23,7 +23,10 @@ extern "C" {
  * outside a state) the raster of the row the update selects gets new
  * bands in place of its own, which the load detaches and lists in the
  * record (a row without raster gets a new one); -1005 when no single row
- * is selected, -83 for a mosaic or an update of the attributes alone. A failure before the band list
+ * is selected, -83 for a mosaic. An update of the pyramid settings alone
+ * (no image size) alters the bands of the row's raster, hides the levels
+ * they no longer keep and rebuilds the rest from the stored tiles, and is
+ * answered with one status (-235 for a row without raster). A failure before the band list
  * went out is answered to the client as one status; one while a buffer
  * that is not the last is handled replaces that buffer's answer; later
  * ones are left to the row's answer. 0; -10 (also the stream's error);

@@ -50,7 +50,9 @@ void S_raster_update_commit(Server_Stream *stream, SV_RASTER_UPDATE *update)
   }
   for (int32_t i = 0; i < update->old_count; ++i)
     log_failure(conn, "S_raster_update_commit (%d)\n",
-                DB_rasterband_def_delete(conn->dbms, &update->old_bands[i]));
+                update->attributes_only
+                    ? DB_rasterband_delete_pyramid(conn->dbms, &update->old_bands[i], nullptr, 1, 0)
+                    : DB_rasterband_def_delete(conn->dbms, &update->old_bands[i]));
 }
 
 void S_raster_update_rollback(Server_Stream *stream, SV_RASTER_UPDATE *update)
@@ -62,6 +64,20 @@ void S_raster_update_rollback(Server_Stream *stream, SV_RASTER_UPDATE *update)
   if (update->new_raster) {
     log_failure(conn, "S_raster_update_rollback (%d)\n",
                 DB_raster_def_delete(conn->dbms, column, raster));
+    return;
+  }
+  if (update->attributes_only) {
+    for (int32_t i = 0; i < update->old_count; ++i) {
+      VL_RASBANDINFO &band = update->old_bands[i];
+      log_failure(conn, "S_raster_update_rollback (%d)\n",
+                  DB_rasterband_delete_pyramid(conn->dbms, &band, nullptr,
+                                               update->first_level, 1));
+      log_failure(conn, "S_raster_update_rollback (%d)\n",
+                  DB_rasterband_restore_pyramid(conn->dbms, &band, nullptr, 0));
+      log_failure(conn, "S_raster_update_rollback (%d)\n",
+                  rasterband_alter(conn, &band, SV_BAND_BLOCK{}, SV_BAND_BLOCK{},
+                                   SV_BAND_BLOCK{}, SV_BAND_BLOCK{}, nullptr));
+    }
     return;
   }
   VL_RASBANDINFO *current = nullptr;

@@ -19,8 +19,10 @@ typedef struct SV_RASTER_UPDATE {
   int32_t raster_id;        /* the raster the update loads or clears, 0 none */
   int32_t new_raster;       /* the load made the raster */
   int32_t cleared;          /* the raster column is set null: the raster goes at commit */
-  VL_RASBANDINFO *old_bands; /* the bands the load detached; owned */
+  VL_RASBANDINFO *old_bands; /* the bands the load detached, or altered; owned */
   int32_t old_count;
+  int32_t attributes_only; /* the bands were altered and their pyramids rebuilt */
+  int32_t first_level;     /* the first level rebuilt */
 } SV_RASTER_UPDATE;
 
 /* The raster of the row a where-update selects, for a raster column set
@@ -28,10 +30,13 @@ typedef struct SV_RASTER_UPDATE {
  * row, -83 more than one). */
 VL_ERROR_CODE S_find_cleared_raster(Server_Stream *stream, SV_RASTER_UPDATE *update);
 /* After the row was written: the detached bands' definitions and tiles
- * deleted, or the cleared raster. Failures are logged. */
+ * deleted, the pyramid levels an attribute update hid, or the cleared
+ * raster. Failures are logged. */
 void S_raster_update_commit(Server_Stream *stream, SV_RASTER_UPDATE *update);
 /* After a failed update: a raster the load made deleted, or the bands it
- * made deleted and the detached ones attached again. Failures are logged. */
+ * made deleted and the detached ones attached again, or an attribute
+ * update's levels deleted, the hidden ones shown and the old band
+ * definitions written back. Failures are logged. */
 void S_raster_update_rollback(Server_Stream *stream, SV_RASTER_UPDATE *update);
 /* Frees what the record owns and clears it. */
 void S_raster_update_free(SV_RASTER_UPDATE *update);
