@@ -17,6 +17,7 @@
 #include "vlm_column_values_api.h"
 #include "vlm_command.h"
 #include "vlm_connection_api.h"
+#include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
 #include "vlm_pixel_codec.h"
 #include "vlm_query_api.h"
@@ -76,7 +77,7 @@ using Tiles = std::map<std::pair<int32_t, int32_t>, std::vector<unsigned char>>;
 class RasterLoadEndToEnd : public ClientSession
 {
 protected:
-  void make_table(const char *table)
+  void make_table(const char *table, bool with_coordref = false)
   {
     stream_test::client_statement(connection, std::string("DROP TABLE ") + table);
     ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + table +
@@ -87,7 +88,15 @@ protected:
     std::strcpy(column.table_name, table);
     std::strcpy(column.raster_column, "IMG");
     column.minimum_id = 1;
-    ASSERT_EQ(VL_rastercolumn_create(connection, &column), 0) << connection->error.err_msg1;
+    VL_COORDREF *coordref = nullptr;
+    if (with_coordref) {
+      const VL_ENVELOPE extent{-1000, -1000, 1000, 1000};
+      ASSERT_EQ(VL_coordref_create(&coordref), 0);
+      ASSERT_EQ(VL_coordref_set_xy_by_envelope(coordref, &extent), 0);
+      column.coordref = coordref;
+    }
+    EXPECT_EQ(VL_rastercolumn_create(connection, &column), 0) << connection->error.err_msg1;
+    VL_coordref_free(coordref);
   }
 
   // The attribute of an 8-bit image without pyramids, handed out by
@@ -101,6 +110,19 @@ protected:
     EXPECT_EQ(VL_rasterattr_set_pixel_type(attribute, VLS_PIXEL_TYPE_UCHAR), 0);
     EXPECT_EQ(VL_rasterattr_set_callback(attribute, give_scanline, &image), 0);
     return attribute;
+  }
+
+  // A mosaic of `image` into the row's raster at `extent`.
+  VL_ERROR_CODE mosaic(const char *table, Image &image, int32_t tile, int32_t mode,
+                       const VL_ENVELOPE &extent, int32_t pixel_type = VLS_PIXEL_TYPE_UCHAR)
+  {
+    VL_RASTERATTR *attribute = plain_attribute(image, tile);
+    EXPECT_EQ(VL_rasterattr_set_extent(attribute, &extent), 0);
+    EXPECT_EQ(VL_rasterattr_set_mosaic_mode(attribute, mode), 0);
+    EXPECT_EQ(VL_rasterattr_set_pixel_type(attribute, pixel_type), 0);
+    const VL_ERROR_CODE status = update(table, attribute);
+    VL_rasterattr_free(attribute);
+    return status;
   }
 
   // The row of ID 1 updated with `attribute` (null: the raster column set
@@ -474,6 +496,68 @@ TEST_F(RasterLoadEndToEnd, AnUpdateOfThePyramidSettingsBuildsTheLevels)
   expect_averaged_level1(stream, image, kTile);
   VL_stream_free(stream);
   VL_rasterattr_free(raster);
+}
+
+// Mosaics into a stored raster: an image beside it grows the raster by its
+// tiles; one over it is merged tile by tile, its pixels over the stored
+// ones and the stored ones kept where it has none; the stored tiles parked
+// during the load are gone after the commit; another pixel type is refused.
+TEST_F(RasterLoadEndToEnd, MosaicsGrowTheRasterAndMergeOverlappingTiles)
+{
+  make_table("E2E_RASTER_MOSAIC", true);
+  constexpr int32_t kTile = 16;
+  Image first(2 * kTile, kTile), beside(kTile, kTile, 70), over(kTile, kTile, 140);
+  {
+    VL_RASTERATTR *attribute = plain_attribute(first, kTile);
+    const VL_ENVELOPE extent{0, 0, 31, 15};
+    ASSERT_EQ(VL_rasterattr_set_extent(attribute, &extent), 0);
+    VL_STREAM *stream = nullptr;
+    ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+    char id[] = "ID", img[] = "IMG";
+    char *columns[] = {id, img};
+    int32_t key = 1;
+    int16_t indicator = VL_IND_VALUE;
+    ASSERT_EQ(VL_stream_insert_table(stream, "E2E_RASTER_MOSAIC", 2, columns), 0);
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &key), 0);
+    ASSERT_EQ(VL_stream_bind_input_column(stream, 2, attribute, &indicator), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+    VL_stream_free(stream);
+    VL_rasterattr_free(attribute);
+  }
+  ASSERT_EQ(mosaic("E2E_RASTER_MOSAIC", beside, kTile, 1, VL_ENVELOPE{32, 0, 47, 15}), 0)
+      << connection->error.err_msg1;
+  ASSERT_EQ(mosaic("E2E_RASTER_MOSAIC", over, kTile, 1, VL_ENVELOPE{8, 0, 23, 15}), 0)
+      << connection->error.err_msg1;
+  EXPECT_EQ(mosaic("E2E_RASTER_MOSAIC", over, kTile, 1, VL_ENVELOPE{8, 0, 23, 15},
+                   VLS_PIXEL_TYPE_USHORT),
+            -303);
+
+  // What each pixel of the 48 x 16 raster must hold now.
+  const auto expected = [&](int32_t x, int32_t y) -> unsigned char {
+    if (x >= 8 && x < 24)
+      return over.at(x - 8, y);
+    return x < 32 ? first.at(x, y) : beside.at(x - 32, y);
+  };
+  VL_RASTERATTR *raster = nullptr;
+  VL_STREAM *stream = fetch_raster("E2E_RASTER_MOSAIC", &raster);
+  int32_t width = 0, height = 0, bands = 0;
+  EXPECT_EQ(VL_rasterattr_get_image_size(raster, &width, &height, &bands), 0);
+  EXPECT_EQ(std::make_pair(width, height), std::make_pair(3 * kTile, kTile));
+  const Tiles tiles = read_level(stream, 0);
+  ASSERT_EQ(tiles.size(), 3u);
+  for (const auto &[key, bytes] : tiles) {
+    SCOPED_TRACE(key.second);
+    ASSERT_GE(bytes.size(), static_cast<size_t>(kTile * kTile));
+    for (int32_t y = 0; y < kTile; ++y)
+      for (int32_t x = 0; x < kTile; ++x)
+        ASSERT_EQ(bytes[y * kTile + x], expected(key.second * kTile + x, y)) << x << "," << y;
+  }
+  VL_stream_free(stream);
+  VL_rasterattr_free(raster);
+  const std::string id = std::to_string(raster_column_id("E2E_RASTER_MOSAIC"));
+  EXPECT_EQ(count_in("vlm_blk_" + id, "rasterband_id < 0"), "0");
+  EXPECT_EQ(count_in("vlm_blk_" + id), "3");
+  EXPECT_EQ(connection->link_lost, 0);
 }
 
 } // namespace

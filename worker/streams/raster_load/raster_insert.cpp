@@ -16,6 +16,7 @@
 #include "streams/raster_load/pyramid_build.h"
 #include "streams/raster_load/pyramid_levels.h"
 #include "streams/raster_load/pyramid_save.h"
+#include "streams/raster_load/raster_mosaic.h"
 #include "streams/raster_load/raster_wire.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
@@ -35,7 +36,7 @@ constexpr VL_ERROR_CODE kNetwork = -10;
 constexpr VL_ERROR_CODE kNoMemory = -12;
 constexpr VL_ERROR_CODE kInvalid = -66;
 constexpr VL_ERROR_CODE kMosaicRefused = -303;
-constexpr VL_ERROR_CODE kNotBuilt = -83;
+constexpr VL_ERROR_CODE kRasterOutOfRange = -229;
 constexpr VL_ERROR_CODE kNoRowsUpdated = -1005;
 constexpr VL_ERROR_CODE kNoRaster = -235;
 constexpr int32_t kCompressionObject = 6;
@@ -55,6 +56,8 @@ struct Load {
   VL_COORDREF *column_coordref = nullptr;
   std::vector<unsigned char> room; // a received tile after its 4 length bytes
   Stored_Tile_Cache stored;
+  Raster_Mosaic mosaic;
+  bool mosaicking = false;
 
   explicit Load(size_t cache_budget) : stored(cache_budget) {}
   Load(const Load &) = delete;
@@ -168,13 +171,31 @@ VL_ERROR_CODE make_raster(Server_Connection *conn, Load &load, int32_t column_id
 
 // Everything before the band list goes out: checks, the raster column,
 // the automatic level, the raster and its bands.
+// A mosaic into the row's raster: its bands grown to take the new image.
+VL_ERROR_CODE prepare_mosaic(Server_Connection *conn, Load &load, int32_t column_id,
+                             int32_t *raster_id, SV_RASTER_UPDATE *update)
+{
+  if (update->raster_id < 1)
+    return kRasterOutOfRange;
+  *raster_id = update->raster_id;
+  load.mosaicking = true;
+  VL_ERROR_CODE status = rasterband_get_list(conn, column_id, update->raster_id,
+                                             &update->old_bands, &update->old_count);
+  if (status == 0)
+    status = load.mosaic.prepare(conn, load.attribute, load.column_coordref != nullptr, update);
+  if (status == kMosaicRefused)
+    update->refused = 1;
+  if (status == 0)
+    status = rasterband_get_list(conn, column_id, update->raster_id, &load.bands,
+                                 &load.band_count);
+  return status;
+}
+
 VL_ERROR_CODE prepare(Server_Stream *stream, Load &load, int32_t column_id, int32_t *raster_id,
                       SV_RASTER_UPDATE *update)
 {
   VL_RASTERATTR &a = load.attribute;
-  if (update && a.mosaic_mode != 0)
-    return kNotBuilt; // mosaics into a stored raster
-  if (a.mosaic_mode != 0)
+  if (a.mosaic_mode != 0 && !update)
     return kMosaicRefused;
   if (VL_ERROR_CODE status = raster_wire::check_sizes(a); status != 0)
     return status;
@@ -189,10 +210,10 @@ VL_ERROR_CODE prepare(Server_Stream *stream, Load &load, int32_t column_id, int3
     return status;
   if ((status = raster_wire::check_origin(a, load.column_coordref != nullptr)) != 0)
     return status;
-  const bool automatic = a.max_level == -1;
+  const bool automatic = a.max_level == -1 && a.mosaic_mode == 0;
   if (automatic && (status = S_pyramid_auto_level(a.band_width, a.band_height, &a.max_level)) != 0)
     return status;
-  if (a.max_level > 0 && (a.interpolation < 1 || a.interpolation > 3))
+  if (a.mosaic_mode == 0 && a.max_level > 0 && (a.interpolation < 1 || a.interpolation > 3))
     return kInvalid;
   if (update) {
     update->rastercolumn_id = column_id;
@@ -200,6 +221,8 @@ VL_ERROR_CODE prepare(Server_Stream *stream, Load &load, int32_t column_id, int3
                                   &stream->row, 0, &update->raster_id) != 0)
       return kNoRowsUpdated;
   }
+  if (a.mosaic_mode != 0)
+    return prepare_mosaic(stream->connection, load, column_id, raster_id, update);
   return make_raster(stream->connection, load, column_id, automatic, raster_id, update);
 }
 
@@ -299,14 +322,17 @@ VL_ERROR_CODE store_tile(Server_Stream *stream, Load &load, const VL_RASTILEINFO
 {
   if (!owns_band(load, tile.rasterband_id) || tile.level != 0)
     return kInvalid;
-  const VL_ERROR_CODE status = DB_execute_insert_tile(stream->dbms_stream, tile.rasterband_id,
-                                                      tile.row, tile.column, 0, room,
-                                                      tile.data_length);
+  const VL_ERROR_CODE status =
+      load.mosaicking
+          ? load.mosaic.store(stream->dbms_stream, tile.rasterband_id, tile.row, tile.column,
+                              tile.pixel_data, tile.data_length, room)
+          : DB_execute_insert_tile(stream->dbms_stream, tile.rasterband_id, tile.row,
+                                   tile.column, 0, room, tile.data_length);
   if (status != 0) {
     stream->error = DB_stream_get_xerr(stream->dbms_stream);
     return status;
   }
-  if (load.attribute.max_level > 0)
+  if (load.attribute.max_level > 0 && !load.mosaicking)
     load.stored.keep(tile.rasterband_id, 0, tile.row, tile.column, tile.pixel_data,
                      tile.data_length);
   return 0;
@@ -380,10 +406,25 @@ extern "C" VL_ERROR_CODE S_read_and_insert_raster(CHANLSYS *channel, Server_Stre
       stream->error.vlm_error = kNetwork;
     return status;
   }
-  if (load.attribute.import_mode != 0)
+  if (load.mosaicking) {
+    if ((status = load.mosaic.finish(stream->connection, load.bands, load.band_count, update)) !=
+        0)
+      return status;
+    if (load.attribute.import_mode != 0)
+      return 0;
+    // The bands keep their pyramid settings; the tiles over the new image
+    // are rebuilt below the first level, every tile from it on.
+    VL_RASTERATTR levels = load.attribute;
+    levels.max_level = load.bands[0].band_flags >> 16;
+    levels.interpolation = load.bands[0].band_flags & 0x7;
+    status = S_build_pyramids(stream->dbms_stream, load.bands, load.band_count, &levels,
+                              update->level1_range, update->first_level, nullptr);
+  } else if (load.attribute.import_mode != 0) {
     return 0;
-  status = S_build_pyramids(stream->dbms_stream, load.bands, load.band_count, &load.attribute,
-                            nullptr, 1, &load.stored);
+  } else {
+    status = S_build_pyramids(stream->dbms_stream, load.bands, load.band_count, &load.attribute,
+                              nullptr, 1, &load.stored);
+  }
   if (status == -51)
     stream->error = DB_stream_get_xerr(stream->dbms_stream);
   return status;

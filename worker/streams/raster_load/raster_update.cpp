@@ -48,6 +48,19 @@ void S_raster_update_commit(Server_Stream *stream, SV_RASTER_UPDATE *update)
                 DB_raster_def_delete(conn->dbms, update->rastercolumn_id, update->raster_id));
     return;
   }
+  if (update->partial) {
+    for (int32_t i = 0; i < update->old_count; ++i) {
+      const VL_RASBANDINFO &band = update->old_bands[i];
+      log_failure(conn, "S_raster_update_commit (%d)\n",
+                  DB_rasterband_delete_tiles(conn->dbms, &band, update->new_range,
+                                             update->old_mask, update->mask_column,
+                                             update->mask_row, 1, 1));
+      log_failure(conn, "S_raster_update_commit (%d)\n",
+                  DB_rasterband_delete_pyramid(conn->dbms, &band, update->level1_range,
+                                               update->first_level, 0));
+    }
+    return;
+  }
   for (int32_t i = 0; i < update->old_count; ++i)
     log_failure(conn, "S_raster_update_commit (%d)\n",
                 update->attributes_only
@@ -64,6 +77,32 @@ void S_raster_update_rollback(Server_Stream *stream, SV_RASTER_UPDATE *update)
   if (update->new_raster) {
     log_failure(conn, "S_raster_update_rollback (%d)\n",
                 DB_raster_def_delete(conn->dbms, column, raster));
+    return;
+  }
+  if (update->partial) {
+    for (int32_t i = 0; i < update->old_count; ++i) {
+      VL_RASBANDINFO &band = update->old_bands[i];
+      if (!update->refused) {
+        if (update->old_mask)
+          log_failure(conn, "S_raster_update_rollback (%d)\n",
+                      DB_rasterband_delete_tiles(conn->dbms, &band, update->new_range,
+                                                 update->old_mask, update->mask_column,
+                                                 update->mask_row, 1, 0));
+        log_failure(conn, "S_raster_update_rollback (%d)\n",
+                    DB_rasterband_delete_pyramid(conn->dbms, &band, update->level1_range,
+                                                 update->first_level, 1));
+        log_failure(conn, "S_raster_update_rollback (%d)\n",
+                    DB_rasterband_restore_pyramid(conn->dbms, &band, update->level1_range,
+                                                  update->first_level));
+        if (update->mask_updated)
+          log_failure(conn, "S_raster_update_rollback (%d)\n",
+                      DB_rasterband_set_bitmap_mask(
+                          conn->dbms, &band, update->old_mask_stored ? update->old_mask : nullptr));
+      }
+      log_failure(conn, "S_raster_update_rollback (%d)\n",
+                  rasterband_alter(conn, &band, SV_BAND_BLOCK{}, SV_BAND_BLOCK{},
+                                   SV_BAND_BLOCK{}, SV_BAND_BLOCK{}, nullptr));
+    }
     return;
   }
   if (update->attributes_only) {
@@ -98,6 +137,7 @@ void S_raster_update_free(SV_RASTER_UPDATE *update)
 {
   if (update->old_bands)
     rasterband_free_list(update->old_count, update->old_bands);
+  VLS_raster_bitmap_destroy(update->old_mask, 1);
   *update = SV_RASTER_UPDATE{};
 }
 

@@ -8,6 +8,7 @@
 
 #include "streams/server_stream.h"
 #include "vlm_error.h"
+#include "vlm_raster_bitmap.h"
 #include "vlm_raster_records.h"
 
 #ifdef __cplusplus
@@ -23,6 +24,19 @@ typedef struct SV_RASTER_UPDATE {
   int32_t old_count;
   int32_t attributes_only; /* the bands were altered and their pyramids rebuilt */
   int32_t first_level;     /* the first level rebuilt */
+  /* A mosaic into the stored raster (partial): the new image's level-0
+   * tile range, the level-1 range of the pyramid tiles rebuilt below the
+   * first level, and the first band's block mask before the load (its
+   * first tile at mask_column, mask_row; all set when none was stored). */
+  int32_t partial;
+  int32_t refused; /* the mosaic was refused before anything was stored */
+  int64_t new_range[4];
+  int64_t level1_range[4];
+  Raster_Bitmap *old_mask; /* owned */
+  int32_t old_mask_stored;        /* the band had a mask of its own */
+  int32_t mask_column;
+  int32_t mask_row;
+  int32_t mask_updated;
 } SV_RASTER_UPDATE;
 
 /* The raster of the row a where-update selects, for a raster column set
