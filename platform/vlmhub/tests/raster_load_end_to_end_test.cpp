@@ -407,69 +407,104 @@ TEST_F(RasterLoadEndToEnd, AnUpdateReplacesTheRastersBandsAndNullRemovesIt)
 
 // An update whose load fails (a tile of a band that is not the raster's,
 // sent as a client could) is answered in place of the buffer's answer and
-// by the row; the raster keeps its old band and pixels.
+// by the row; the raster keeps its old band, size and pixels, whether the
+// load replaced its bands or was a mosaic over it.
 TEST_F(RasterLoadEndToEnd, AFailedUpdateLoadPutsTheOldBandsBack)
 {
-  make_table("E2E_RASTER_KEPT");
   constexpr int32_t kTile = 16;
-  Image first(kTile, kTile);
-  ASSERT_EQ(insert("E2E_RASTER_KEPT", first, kTile, 0, 0), 0) << connection->error.err_msg1;
-  const std::string id = std::to_string(raster_column_id("E2E_RASTER_KEPT"));
+  const struct {
+    const char *table;
+    int32_t mosaic_mode;
+  } cases[] = {{"E2E_RASTER_KEPT", 0}, {"E2E_RASTER_KEPT_MOSAIC", 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.table);
+    make_table(c.table, true);
+    Image first(kTile, kTile);
+    {
+      VL_RASTERATTR *attribute = plain_attribute(first, kTile);
+      const VL_ENVELOPE extent{0, 0, 15, 15};
+      ASSERT_EQ(VL_rasterattr_set_extent(attribute, &extent), 0);
+      VL_STREAM *stream = nullptr;
+      ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+      char id[] = "ID", img[] = "IMG";
+      char *columns[] = {id, img};
+      int32_t key = 1;
+      int16_t indicator = VL_IND_VALUE;
+      ASSERT_EQ(VL_stream_insert_table(stream, c.table, 2, columns), 0);
+      ASSERT_EQ(VL_stream_set_integer(stream, 1, &key), 0);
+      ASSERT_EQ(VL_stream_bind_input_column(stream, 2, attribute, &indicator), 0);
+      ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+      VL_stream_free(stream);
+      VL_rasterattr_free(attribute);
+    }
+    const std::string id = std::to_string(raster_column_id(c.table));
 
-  VL_STREAM *stream = nullptr;
-  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
-  char img[] = "IMG";
-  char *columns[] = {img};
-  ASSERT_EQ(VL_stream_update_table(stream, "E2E_RASTER_KEPT", 1, columns, "ID = 1"), 0);
-  Image second(kTile, kTile, 50);
-  VL_RASTERATTR *attribute = plain_attribute(second, kTile);
-  stream->row.values[0] = attribute;
-  stream->row.indicators[0] = VL_IND_VALUE;
-  CHANLSYS *channel = connection->channel;
-  ASSERT_EQ(VLS_srvr_command(channel, ExecuteUpdateTable), 0);
-  ASSERT_EQ(CH_write_long(channel, stream->server_stream_id), 0);
-  ASSERT_EQ(VLS_stream_write_parameters(stream), 0);
-  ASSERT_EQ(VLS_write_out_of_band_row(channel, &stream->row), 0);
-  ASSERT_EQ(CH_write_long(channel, stream->raster_column_id), 0);
-  ASSERT_EQ(CH_write_rasterattr(channel, attribute), 0);
-  ASSERT_EQ(CH_flush(channel), 0);
-  stream->row.values[0] = nullptr;
-  stream->row.indicators[0] = VL_IND_NULL;
-  VL_ERROR_CODE answer = -1;
-  int32_t count = 0;
-  ASSERT_EQ(CH_read_long(channel, &answer), 0);
-  ASSERT_EQ(answer, 0);
-  ASSERT_EQ(CH_read_long(channel, &count), 0);
-  ASSERT_EQ(count, 1);
-  VL_RASBANDINFO band{};
-  ASSERT_EQ(CH_read_rasterband_list(channel, &band, &count), 0);
-  RB_Buffer *buffer = nullptr;
-  ASSERT_EQ(RB_init(&buffer, 4096), 0);
-  VL_RASTILEINFO tile{};
-  std::memcpy(tile.tag, "TiE", 4);
-  tile.rasterband_id = band.band_id + 1000;
-  tile.band_types = static_cast<uint32_t>(band.band_types);
-  tile.pixel_data = second.pixels.data();
-  tile.data_length = kTile * kTile;
-  tile.num_pixels = kTile * kTile;
-  ASSERT_EQ(RB_put_tile(buffer, &tile, kTile, kTile, 0, 0, 0), 0);
-  ASSERT_EQ(RB_send_buffer(buffer, channel), 0); // not the last: answered
-  RB_free(&buffer);
-  ASSERT_EQ(CH_read_long(channel, &answer), 0);
-  EXPECT_EQ(answer, -66);
-  ASSERT_EQ(CH_read_long(channel, &answer), 0);
-  EXPECT_EQ(answer, -66);
-  VL_rasterattr_free(attribute);
-  VL_stream_free(stream);
+    VL_STREAM *stream = nullptr;
+    ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+    char img[] = "IMG";
+    char *columns[] = {img};
+    ASSERT_EQ(VL_stream_update_table(stream, c.table, 1, columns, "ID = 1"), 0);
+    Image second(kTile, kTile, 50);
+    VL_RASTERATTR *attribute = plain_attribute(second, kTile);
+    const VL_ENVELOPE moved{8, 0, 23, 15};
+    if (c.mosaic_mode != 0) {
+      ASSERT_EQ(VL_rasterattr_set_extent(attribute, &moved), 0);
+      ASSERT_EQ(VL_rasterattr_set_mosaic_mode(attribute, c.mosaic_mode), 0);
+    }
+    stream->row.values[0] = attribute;
+    stream->row.indicators[0] = VL_IND_VALUE;
+    CHANLSYS *channel = connection->channel;
+    ASSERT_EQ(VLS_srvr_command(channel, ExecuteUpdateTable), 0);
+    ASSERT_EQ(CH_write_long(channel, stream->server_stream_id), 0);
+    ASSERT_EQ(VLS_stream_write_parameters(stream), 0);
+    ASSERT_EQ(VLS_write_out_of_band_row(channel, &stream->row), 0);
+    ASSERT_EQ(CH_write_long(channel, stream->raster_column_id), 0);
+    ASSERT_EQ(CH_write_rasterattr(channel, attribute), 0);
+    ASSERT_EQ(CH_flush(channel), 0);
+    stream->row.values[0] = nullptr;
+    stream->row.indicators[0] = VL_IND_NULL;
+    VL_ERROR_CODE answer = -1;
+    int32_t count = 0;
+    ASSERT_EQ(CH_read_long(channel, &answer), 0);
+    ASSERT_EQ(answer, 0);
+    ASSERT_EQ(CH_read_long(channel, &count), 0);
+    ASSERT_EQ(count, 1);
+    VL_RASBANDINFO band{};
+    ASSERT_EQ(CH_read_rasterband_list(channel, &band, &count), 0);
+    RB_Buffer *buffer = nullptr;
+    ASSERT_EQ(RB_init(&buffer, 4096), 0);
+    VL_RASTILEINFO tile{};
+    std::memcpy(tile.tag, "TiE", 4);
+    tile.band_types = static_cast<uint32_t>(band.band_types);
+    tile.pixel_data = second.pixels.data();
+    tile.data_length = kTile * kTile;
+    tile.num_pixels = kTile * kTile;
+    tile.rasterband_id = band.band_id; // stored (merged in a mosaic), then a foreign band's
+    ASSERT_EQ(RB_put_tile(buffer, &tile, kTile, kTile, 0, 0, 0), 0);
+    tile.rasterband_id = band.band_id + 1000;
+    ASSERT_EQ(RB_put_tile(buffer, &tile, kTile, kTile, 0, 0, 0), 0);
+    ASSERT_EQ(RB_send_buffer(buffer, channel), 0); // not the last: answered
+    RB_free(&buffer);
+    ASSERT_EQ(CH_read_long(channel, &answer), 0);
+    EXPECT_EQ(answer, -66);
+    ASSERT_EQ(CH_read_long(channel, &answer), 0);
+    EXPECT_EQ(answer, -66);
+    VL_rasterattr_free(attribute);
+    VL_stream_free(stream);
 
-  EXPECT_EQ(count_in("vlm_bnd_" + id), "1");
-  VL_RASTERATTR *raster = nullptr;
-  stream = fetch_raster("E2E_RASTER_KEPT", &raster);
-  const Tiles tiles = read_level(stream, 0);
-  ASSERT_EQ(tiles.size(), 1u);
-  EXPECT_EQ(tiles.begin()->second, first.pixels);
-  VL_stream_free(stream);
-  VL_rasterattr_free(raster);
+    EXPECT_EQ(count_in("vlm_bnd_" + id), "1");
+    EXPECT_EQ(count_in("vlm_blk_" + id), "1");
+    VL_RASTERATTR *raster = nullptr;
+    stream = fetch_raster(c.table, &raster);
+    int32_t width = 0, height = 0, bands = 0;
+    EXPECT_EQ(VL_rasterattr_get_image_size(raster, &width, &height, &bands), 0);
+    EXPECT_EQ(std::make_pair(width, height), std::make_pair(kTile, kTile));
+    const Tiles tiles = read_level(stream, 0);
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles.begin()->second, first.pixels);
+    VL_stream_free(stream);
+    VL_rasterattr_free(raster);
+  }
   EXPECT_EQ(connection->link_lost, 0);
 }
 

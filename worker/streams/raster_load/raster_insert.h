@@ -22,8 +22,9 @@ extern "C" {
  * caller deletes it when the row fails. With `update` (a where-update
  * outside a state) the raster of the row the update selects gets new
  * bands in place of its own, which the load detaches and lists in the
- * record (a row without raster gets a new one); -1005 when no single row
- * is selected, -83 for a mosaic. An update of the pyramid settings alone
+ * record (a row without raster gets a new one), or for a mosaic grow to
+ * take the new image (see raster_mosaic.h); -1005 when no single row is
+ * selected, -229 for a mosaic into a row without raster. An update of the pyramid settings alone
  * (no image size) alters the bands of the row's raster, hides the levels
  * they no longer keep and rebuilds the rest from the stored tiles, and is
  * answered with one status (-235 for a row without raster). A failure before the band list
