@@ -33,7 +33,7 @@ extern "C" {
  * ones are left to the row's answer. 0; -10 (also the stream's error);
  * -12; -66 for an attribute the load cannot take, a raster column other
  * than the stream's or a tile of another raster's band or of a level
- * above 0; -303 for a mosaic; -401, -402 for an image origin that cannot
+ * above 0; -303 for a mosaic into a new row; -401, -402 for an image origin that cannot
  * be or is not on the cell grid; -3002 for an empty buffer before the
  * last; a buffer's own status; the failures of the raster, band, tile
  * and pyramid writes. */
