@@ -99,8 +99,8 @@ int32_t make_tables(DB_INSTANCE *instance, VL_CONNECTION *connection)
     fail("no raster column record");
   if (VL_rastercolumn_get_info_by_name(connection, kImageTable, "IMG", column) != 0) {
     bench::drop_table(instance, kImageTable);
-    bench::run_sql(instance, std::string("CREATE TABLE ") + kImageTable +
-                                 " (id INTEGER, img INTEGER)");
+    bench::run_sql(instance,
+                   std::string("CREATE TABLE ") + kImageTable + " (id INTEGER, img INTEGER)");
     if (VL_rascolinfo_set_raster_column(column, kImageTable, "IMG") != 0 ||
         VL_rastercolumn_create(connection, column) != 0 ||
         VL_rastercolumn_get_info_by_name(connection, kImageTable, "IMG", column) != 0)
@@ -264,9 +264,10 @@ int main(int argc, char **argv)
   }
   std::printf("%d x %d 8-bit raster, %zu stored tiles of every level, %d passes of each in "
               "alternating rounds\n  %-40s %9.2f ms\n  %-40s %9.2f ms\n  %-40s %9.2f\n",
-              side, side, tiles.size(), kRounds, "through the listener and a worker:",
-              1000 * worker / kRounds, "libpq, the same tiles as bytea INSERTs:",
-              1000 * libpq / kRounds, "ratio:", worker / libpq);
+              side, side, tiles.size(), kRounds,
+              "through the listener and a worker:", 1000 * worker / kRounds,
+              "libpq, the same tiles as bytea INSERTs:", 1000 * libpq / kRounds,
+              "ratio:", worker / libpq);
 
   VL_stream_free(stream);
   VL_connection_free(connection);

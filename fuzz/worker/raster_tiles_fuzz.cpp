@@ -133,13 +133,12 @@ void load_exchange(const uint8_t *data, size_t size)
     RB_Buffer *buffer = nullptr;
     if (RB_init(&buffer, 2048) == 0) {
       std::vector<unsigned char> room(2048 + raster_wire::kLengthBytes);
-      raster_wire::receive_tiles(channel, buffer, room,
-                                 [&](const VL_RASTILEINFO &tile, unsigned char *start) {
-                                   if (start != room.data() || tile.data_length < 0 ||
-                                       tile.data_length > 2048)
-                                     std::abort();
-                                   return data[2] == 0xFF ? -51 : 0;
-                                 });
+      raster_wire::receive_tiles(
+          channel, buffer, room, [&](const VL_RASTILEINFO &tile, unsigned char *start) {
+            if (start != room.data() || tile.data_length < 0 || tile.data_length > 2048)
+              std::abort();
+            return data[2] == 0xFF ? -51 : 0;
+          });
     }
     RB_free(&buffer);
   }

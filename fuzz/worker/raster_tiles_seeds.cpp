@@ -108,8 +108,8 @@ VLM_FUZZ_SEEDS(fuzz_vlmworker_raster_tiles)
     const std::string name = xdr ? "load_xdr" : "load_native";
     seeds.add(name, head + load_exchange(kind, false, 1, false));
     seeds.add(name + "_two_buffers", head + load_exchange(kind, false, 2, false));
-    seeds.add(name + "_colormap_origin",
-              std::string("\3", 1) + static_cast<char>(xdr | 2) + std::string(4, '\0') +
-                  load_exchange(kind, true, 1, true));
+    seeds.add(name + "_colormap_origin", std::string("\3", 1) + static_cast<char>(xdr | 2) +
+                                             std::string(4, '\0') +
+                                             load_exchange(kind, true, 1, true));
   }
 }

@@ -31,8 +31,8 @@
 #include "vlm_row_transfer.h"
 #include "vlm_stream_api.h"
 #include "vlm_stream_ops.h"
-#include "vlm_tile_buffer.h"
 #include "vlm_table_api.h"
+#include "vlm_tile_buffer.h"
 #include "vlm_write_api.h"
 
 namespace raster_load_end_to_end_test
@@ -55,7 +55,10 @@ struct Image {
     for (size_t i = 0; i < pixels.size(); ++i)
       pixels[i] = static_cast<unsigned char>((i * 7 + i / w * 3 + salt) % 251);
   }
-  unsigned char at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  unsigned char at(int32_t x, int32_t y) const
+  {
+    return pixels[static_cast<size_t>(y) * width + x];
+  }
 };
 
 int32_t give_scanline(void *data, void **pixels, int32_t *length, void **, int32_t *)
@@ -315,8 +318,7 @@ TEST_F(RasterLoadEndToEnd, AutomaticPyramidsStoreEveryLevelTheAttributeDescribes
           database.superuser("SELECT num_prop_value FROM vlm.server_config WHERE prop_name = "
                              "'BLOBMEM'");
       ASSERT_EQ(database.superuser("UPDATE vlm.server_config SET num_prop_value = " +
-                                   std::to_string(c.blob_memory) +
-                                   " WHERE prop_name = 'BLOBMEM'"),
+                                   std::to_string(c.blob_memory) + " WHERE prop_name = 'BLOBMEM'"),
                 "");
       small = connect_client(hub);
       ASSERT_EQ(database.superuser("UPDATE vlm.server_config SET num_prop_value = " + kept +
@@ -339,9 +341,9 @@ TEST_F(RasterLoadEndToEnd, AutomaticPyramidsStoreEveryLevelTheAttributeDescribes
     for (int32_t level = 0; level <= max_level && level < 5; ++level) {
       SCOPED_TRACE(level);
       int32_t width = 0, height = 0, dx = 0, dy = 0, bands = 0;
-      ASSERT_EQ(VL_rasterattr_get_image_size_by_level(raster, &width, &height, &dx, &dy, &bands,
-                                                      level),
-                0);
+      ASSERT_EQ(
+          VL_rasterattr_get_image_size_by_level(raster, &width, &height, &dx, &dy, &bands, level),
+          0);
       EXPECT_EQ(std::make_pair(width, height), sizes[level]);
       const size_t across = (width + kTile - 1) / kTile, down = (height + kTile - 1) / kTile;
       const Tiles tiles = read_level(stream, level);
@@ -563,9 +565,9 @@ TEST_F(RasterLoadEndToEnd, MosaicsGrowTheRasterAndMergeOverlappingTiles)
       << connection->error.err_msg1;
   ASSERT_EQ(mosaic("E2E_RASTER_MOSAIC", over, kTile, 1, VL_ENVELOPE{8, 0, 23, 15}), 0)
       << connection->error.err_msg1;
-  EXPECT_EQ(mosaic("E2E_RASTER_MOSAIC", over, kTile, 1, VL_ENVELOPE{8, 0, 23, 15},
-                   VLS_PIXEL_TYPE_USHORT),
-            -303);
+  EXPECT_EQ(
+      mosaic("E2E_RASTER_MOSAIC", over, kTile, 1, VL_ENVELOPE{8, 0, 23, 15}, VLS_PIXEL_TYPE_USHORT),
+      -303);
 
   // What each pixel of the 48 x 16 raster must hold now.
   const auto expected = [&](int32_t x, int32_t y) -> unsigned char {

@@ -3,8 +3,8 @@
 // output tile, which is encoded, inserted under its level and cached.
 #include "streams/raster_load/pyramid_build.h"
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -35,7 +35,7 @@ bool extent_valid(const VL_ENVELOPE &e)
 struct Scratch {
   int32_t pixel_bytes = 0;
   int32_t mask_bytes = 0;
-  int32_t room = 0; // bytes of one slot: a decoded or encoded tile fits
+  int32_t room = 0;                   // bytes of one slot: a decoded or encoded tile fits
   std::vector<unsigned char> sources; // 16 slots
   std::vector<unsigned char> work;
   std::vector<unsigned char> out; // 4 length bytes, then the tile
@@ -71,7 +71,10 @@ struct Scratch {
     return VLS_codec_init(&codec) == 0 ? 0 : kNoMemory;
   }
 
-  unsigned char *slot(int32_t k) { return sources.data() + static_cast<size_t>(room) * k; }
+  unsigned char *slot(int32_t k)
+  {
+    return sources.data() + static_cast<size_t>(room) * k;
+  }
 };
 
 // A band's level-0 tile range and the offsets that address its stored
@@ -219,8 +222,8 @@ VL_ERROR_CODE make_tile(const TileJob &job, Scratch &scratch, int64_t column, in
                                       static_cast<int32_t>(scratch.work.size()))) != 0)
     return status;
   if ((status = DB_execute_insert_tile(job.stream, band.band_id, static_cast<int32_t>(row),
-                                       static_cast<int32_t>(column), job.level,
-                                       scratch.out.data(), length)) != 0)
+                                       static_cast<int32_t>(column), job.level, scratch.out.data(),
+                                       length)) != 0)
     return status;
   if (job.cache)
     job.cache->keep(band.band_id, job.level, static_cast<int32_t>(row),

@@ -72,8 +72,8 @@ struct Load {
 };
 
 // The band of number `sequence` as the attribute describes it.
-VL_RASBANDINFO band_of(const VL_RASTERATTR &a, int32_t column_id, int32_t sequence,
-                       bool colormap, bool automatic, bool origin)
+VL_RASBANDINFO band_of(const VL_RASTERATTR &a, int32_t column_id, int32_t sequence, bool colormap,
+                       bool automatic, bool origin)
 {
   VL_RASBANDINFO band{};
   std::memcpy(band.tag, "BnD", 4);
@@ -159,7 +159,8 @@ VL_ERROR_CODE make_raster(Server_Connection *conn, Load &load, int32_t column_id
   for (int32_t n = 1; n <= a.num_bands; ++n) {
     VL_RASBANDINFO band = band_of(a, column_id, n, !load.colormap.empty(), automatic, origin);
     VL_ERROR_CODE status = rasterband_create(conn, &band, 0, colormap);
-    if (status == 0 && (code == VL_COMPRESSION_JP2 || (code == VL_COMPRESSION_JPEG && property > 0)))
+    if (status == 0 &&
+        (code == VL_COMPRESSION_JP2 || (code == VL_COMPRESSION_JPEG && property > 0)))
       status = store_compression_property(conn, band, property);
     if (status == 0)
       status = raster_add_band(conn, column_id, raster.raster_id, band.band_id, 0);
@@ -179,15 +180,14 @@ VL_ERROR_CODE prepare_mosaic(Server_Connection *conn, Load &load, int32_t column
     return kRasterOutOfRange;
   *raster_id = update->raster_id;
   load.mosaicking = true;
-  VL_ERROR_CODE status = rasterband_get_list(conn, column_id, update->raster_id,
-                                             &update->old_bands, &update->old_count);
+  VL_ERROR_CODE status = rasterband_get_list(conn, column_id, update->raster_id, &update->old_bands,
+                                             &update->old_count);
   if (status == 0)
     status = load.mosaic.prepare(conn, load.attribute, load.column_coordref != nullptr, update);
   if (status == kMosaicRefused)
     update->refused = 1;
   if (status == 0)
-    status = rasterband_get_list(conn, column_id, update->raster_id, &load.bands,
-                                 &load.band_count);
+    status = rasterband_get_list(conn, column_id, update->raster_id, &load.bands, &load.band_count);
   return status;
 }
 
@@ -242,14 +242,14 @@ VL_ERROR_CODE update_pyramids(Server_Stream *stream, Load &load, int32_t column_
     return kNoRaster;
   if (a.max_level < -1 || a.max_level > 0x7FFF || a.interpolation < 0 || a.interpolation > 3)
     return kInvalid;
-  VL_ERROR_CODE status = rasterband_get_list(conn, column_id, update->raster_id,
-                                             &update->old_bands, &update->old_count);
+  VL_ERROR_CODE status = rasterband_get_list(conn, column_id, update->raster_id, &update->old_bands,
+                                             &update->old_count);
   if (status != 0 || update->old_count < 1)
     return status != 0 ? status : kInvalid;
   const bool automatic = a.max_level == -1;
-  if (automatic && (status = S_pyramid_auto_level(update->old_bands[0].band_width,
-                                                  update->old_bands[0].band_height,
-                                                  &a.max_level)) != 0)
+  if (automatic &&
+      (status = S_pyramid_auto_level(update->old_bands[0].band_width,
+                                     update->old_bands[0].band_height, &a.max_level)) != 0)
     return status;
   if (a.max_level > 0 && (a.interpolation < 1 || a.interpolation > 3))
     return kInvalid;
@@ -279,8 +279,8 @@ VL_ERROR_CODE update_pyramids(Server_Stream *stream, Load &load, int32_t column_
       flags |= kAutoLevelFlag;
     band.band_flags = flags;
     int32_t first = 1;
-    if ((status = S_rasterband_save_pyramid(conn->dbms, &stored, &band, 0, nullptr, nullptr,
-                                            &first, &conn->error_log)) != 0 ||
+    if ((status = S_rasterband_save_pyramid(conn->dbms, &stored, &band, 0, nullptr, nullptr, &first,
+                                            &conn->error_log)) != 0 ||
         (status = rasterband_alter(conn, &band, SV_BAND_BLOCK{}, SV_BAND_BLOCK{}, SV_BAND_BLOCK{},
                                    SV_BAND_BLOCK{}, nullptr)) != 0)
       return status;
@@ -323,11 +323,10 @@ VL_ERROR_CODE store_tile(Server_Stream *stream, Load &load, const VL_RASTILEINFO
   if (!owns_band(load, tile.rasterband_id) || tile.level != 0)
     return kInvalid;
   const VL_ERROR_CODE status =
-      load.mosaicking
-          ? load.mosaic.store(stream->dbms_stream, tile.rasterband_id, tile.row, tile.column,
-                              tile.pixel_data, tile.data_length, room)
-          : DB_execute_insert_tile(stream->dbms_stream, tile.rasterband_id, tile.row,
-                                   tile.column, 0, room, tile.data_length);
+      load.mosaicking ? load.mosaic.store(stream->dbms_stream, tile.rasterband_id, tile.row,
+                                          tile.column, tile.pixel_data, tile.data_length, room)
+                      : DB_execute_insert_tile(stream->dbms_stream, tile.rasterband_id, tile.row,
+                                               tile.column, 0, room, tile.data_length);
   if (status != 0) {
     stream->error = DB_stream_get_xerr(stream->dbms_stream);
     return status;
@@ -366,8 +365,7 @@ extern "C" VL_ERROR_CODE S_read_and_insert_raster(CHANLSYS *channel, Server_Stre
     }
   }
   const VL_RASTERATTR &a = load.attribute;
-  if (status == 0 && update && a.band_width == 0 && a.band_height == 0 &&
-      a.is_max_level_set != 0) {
+  if (status == 0 && update && a.band_width == 0 && a.band_height == 0 && a.is_max_level_set != 0) {
     // The pyramid settings alone: one status ends the exchange.
     status = update_pyramids(stream, load, column_id, update);
     *rastercolumn_id = column_id;
@@ -396,19 +394,17 @@ extern "C" VL_ERROR_CODE S_read_and_insert_raster(CHANLSYS *channel, Server_Stre
     stream->error.vlm_error = kNetwork;
     return status;
   }
-  status = raster_wire::receive_tiles(
-      channel, stream->tile_buffer->tiles, load.room,
-      [&](const VL_RASTILEINFO &tile, unsigned char *room) {
-        return store_tile(stream, load, tile, room);
-      });
+  status = raster_wire::receive_tiles(channel, stream->tile_buffer->tiles, load.room,
+                                      [&](const VL_RASTILEINFO &tile, unsigned char *room) {
+                                        return store_tile(stream, load, tile, room);
+                                      });
   if (status != 0) {
     if (status == kNetwork)
       stream->error.vlm_error = kNetwork;
     return status;
   }
   if (load.mosaicking) {
-    if ((status = load.mosaic.finish(stream->connection, load.bands, load.band_count, update)) !=
-        0)
+    if ((status = load.mosaic.finish(stream->connection, load.bands, load.band_count, update)) != 0)
       return status;
     if (load.attribute.import_mode != 0)
       return 0;

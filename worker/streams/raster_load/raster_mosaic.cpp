@@ -55,9 +55,8 @@ Raster_Bitmap *copy_of(const Raster_Bitmap *source)
 bool mask_may_be_kept(int64_t width, int64_t height)
 {
   return width >= 1 && height >= 1 && fits_int32(width) && fits_int32(height) &&
-         VLS_raster_bitmap_get_encoded_length(static_cast<int32_t>(width),
-                                              static_cast<int32_t>(height)) <=
-             DB_BAND_MASK_MAX_BYTES;
+         VLS_raster_bitmap_get_encoded_length(
+             static_cast<int32_t>(width), static_cast<int32_t>(height)) <= DB_BAND_MASK_MAX_BYTES;
 }
 
 } // namespace
@@ -79,8 +78,7 @@ VL_ERROR_CODE Raster_Mosaic::prepare(Server_Connection *conn, const VL_RASTERATT
   const VL_RASBANDINFO &s = update->old_bands[0];
   if (VL_PIXEL_TYPE_CODE(s.band_types) != a.pixel_type || (s.band_flags & kColormapFlag) ||
       s.band_width < 2 || s.band_height < 2 || a.band_width < 2 || a.band_height < 2 ||
-      !extent_valid(s.extent) || !extent_valid(a.extent) || s.tile_width < 1 ||
-      s.tile_height < 1)
+      !extent_valid(s.extent) || !extent_valid(a.extent) || s.tile_width < 1 || s.tile_height < 1)
     return kMosaicRefused;
   const double cw = (s.extent.maxx - s.extent.minx) / (s.band_width - 1);
   const double ch = (s.extent.maxy - s.extent.miny) / (s.band_height - 1);
@@ -90,10 +88,9 @@ VL_ERROR_CODE Raster_Mosaic::prepare(Server_Connection *conn, const VL_RASTERATT
       !VLS_cell_size_equal(ch, new_ch, s.extent.maxy))
     return kMosaicRefused;
 
-  const VL_ENVELOPE joined{std::min(s.extent.minx, a.extent.minx),
-                           std::min(s.extent.miny, a.extent.miny),
-                           std::max(s.extent.maxx, a.extent.maxx),
-                           std::max(s.extent.maxy, a.extent.maxy)};
+  const VL_ENVELOPE joined{
+      std::min(s.extent.minx, a.extent.minx), std::min(s.extent.miny, a.extent.miny),
+      std::max(s.extent.maxx, a.extent.maxx), std::max(s.extent.maxy, a.extent.maxy)};
   const double columns = std::trunc((joined.maxx - joined.minx) / cw + 0.5) + 1;
   const double rows = std::trunc((joined.maxy - joined.miny) / ch + 0.5) + 1;
   if (!(columns >= 1 && columns <= INT32_MAX && rows >= 1 && rows <= INT32_MAX))
@@ -169,7 +166,8 @@ VL_ERROR_CODE Raster_Mosaic::prepare(Server_Connection *conn, const VL_RASTERATT
   const int64_t pixels = static_cast<int64_t>(tile_width_) * tile_height_;
   const int64_t pixel_bytes = (pixels * VL_PIXEL_BITS(pixel_word_) + 7) / 8;
   const int64_t mask_bytes = (pixels + 7) / 8;
-  const int64_t room = static_cast<int64_t>(std::trunc((pixel_bytes + mask_bytes) * 1.001 + 12.5)) + 20;
+  const int64_t room =
+      static_cast<int64_t>(std::trunc((pixel_bytes + mask_bytes) * 1.001 + 12.5)) + 20;
   if (room > INT32_MAX / 4)
     return kMosaicRefused;
   pixel_bytes_ = static_cast<int32_t>(pixel_bytes);
@@ -206,9 +204,8 @@ VL_ERROR_CODE Raster_Mosaic::put(DB_STREAM *stream, int32_t band_id, int32_t row
   return DB_execute_insert_tile(stream, band_id, row, column, 0, room, length);
 }
 
-VL_ERROR_CODE Raster_Mosaic::store(DB_STREAM *stream, int32_t band_id, int32_t row,
-                                   int32_t column, const unsigned char *data, int32_t length,
-                                   unsigned char *room)
+VL_ERROR_CODE Raster_Mosaic::store(DB_STREAM *stream, int32_t band_id, int32_t row, int32_t column,
+                                   const unsigned char *data, int32_t length, unsigned char *room)
 {
   if (!overlap_ || !stored_tile_exists(column, row))
     return mode_ == SV_MOSAIC_CLIP ? 0 : put(stream, band_id, row, column, room, length);

@@ -33,8 +33,8 @@ public:
   // band count, pixel type, colour map or cell size differ, or the raster
   // column has no coordinate reference; -304 for a block mask that cannot
   // be had; -65; -12; the band writes' failures.
-  VL_ERROR_CODE prepare(Server_Connection *conn, const VL_RASTERATTR &attribute,
-                        bool has_coordref, SV_RASTER_UPDATE *update);
+  VL_ERROR_CODE prepare(Server_Connection *conn, const VL_RASTERATTR &attribute, bool has_coordref,
+                        SV_RASTER_UPDATE *update);
   // Stores one incoming tile (its stored bytes at `data`) as the mosaic
   // mode asks. 0; -1 a tile that cannot be merged; the codec's or the
   // DBMS stream's failure.

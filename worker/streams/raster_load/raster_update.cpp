@@ -31,9 +31,9 @@ VL_ERROR_CODE S_find_cleared_raster(Server_Stream *stream, SV_RASTER_UPDATE *upd
   if (DB_stream_get_rastercolumn_id(stream->dbms_stream, &update->rastercolumn_id) != 0 ||
       update->rastercolumn_id < 1)
     return 0;
-  const VL_ERROR_CODE status = DB_stream_query_raster_id(
-      stream->dbms_stream, &stream->registration, nullptr, nullptr, &stream->row, 0,
-      &update->raster_id);
+  const VL_ERROR_CODE status =
+      DB_stream_query_raster_id(stream->dbms_stream, &stream->registration, nullptr, nullptr,
+                                &stream->row, 0, &update->raster_id);
   if (status != 0)
     stream->error = DB_stream_get_xerr(stream->dbms_stream);
   update->cleared = status == 0 && update->raster_id > 0;
@@ -52,9 +52,8 @@ void S_raster_update_commit(Server_Stream *stream, SV_RASTER_UPDATE *update)
     for (int32_t i = 0; i < update->old_count; ++i) {
       const VL_RASBANDINFO &band = update->old_bands[i];
       log_failure(conn, "S_raster_update_commit (%d)\n",
-                  DB_rasterband_delete_tiles(conn->dbms, &band, update->new_range,
-                                             update->old_mask, update->mask_column,
-                                             update->mask_row, 1, 1));
+                  DB_rasterband_delete_tiles(conn->dbms, &band, update->new_range, update->old_mask,
+                                             update->mask_column, update->mask_row, 1, 1));
       log_failure(conn, "S_raster_update_commit (%d)\n",
                   DB_rasterband_delete_pyramid(conn->dbms, &band, update->level1_range,
                                                update->first_level, 0));
@@ -100,8 +99,8 @@ void S_raster_update_rollback(Server_Stream *stream, SV_RASTER_UPDATE *update)
                           conn->dbms, &band, update->old_mask_stored ? update->old_mask : nullptr));
       }
       log_failure(conn, "S_raster_update_rollback (%d)\n",
-                  rasterband_alter(conn, &band, SV_BAND_BLOCK{}, SV_BAND_BLOCK{},
-                                   SV_BAND_BLOCK{}, SV_BAND_BLOCK{}, nullptr));
+                  rasterband_alter(conn, &band, SV_BAND_BLOCK{}, SV_BAND_BLOCK{}, SV_BAND_BLOCK{},
+                                   SV_BAND_BLOCK{}, nullptr));
     }
     return;
   }
@@ -109,13 +108,12 @@ void S_raster_update_rollback(Server_Stream *stream, SV_RASTER_UPDATE *update)
     for (int32_t i = 0; i < update->old_count; ++i) {
       VL_RASBANDINFO &band = update->old_bands[i];
       log_failure(conn, "S_raster_update_rollback (%d)\n",
-                  DB_rasterband_delete_pyramid(conn->dbms, &band, nullptr,
-                                               update->first_level, 1));
+                  DB_rasterband_delete_pyramid(conn->dbms, &band, nullptr, update->first_level, 1));
       log_failure(conn, "S_raster_update_rollback (%d)\n",
                   DB_rasterband_restore_pyramid(conn->dbms, &band, nullptr, 0));
       log_failure(conn, "S_raster_update_rollback (%d)\n",
-                  rasterband_alter(conn, &band, SV_BAND_BLOCK{}, SV_BAND_BLOCK{},
-                                   SV_BAND_BLOCK{}, SV_BAND_BLOCK{}, nullptr));
+                  rasterband_alter(conn, &band, SV_BAND_BLOCK{}, SV_BAND_BLOCK{}, SV_BAND_BLOCK{},
+                                   SV_BAND_BLOCK{}, nullptr));
     }
     return;
   }

@@ -17,9 +17,9 @@ extern "C" {
 
 typedef struct SV_RASTER_UPDATE {
   int32_t rastercolumn_id;
-  int32_t raster_id;        /* the raster the update loads or clears, 0 none */
-  int32_t new_raster;       /* the load made the raster */
-  int32_t cleared;          /* the raster column is set null: the raster goes at commit */
+  int32_t raster_id;         /* the raster the update loads or clears, 0 none */
+  int32_t new_raster;        /* the load made the raster */
+  int32_t cleared;           /* the raster column is set null: the raster goes at commit */
   VL_RASBANDINFO *old_bands; /* the bands the load detached, or altered; owned */
   int32_t old_count;
   int32_t attributes_only; /* the bands were altered and their pyramids rebuilt */
@@ -33,7 +33,7 @@ typedef struct SV_RASTER_UPDATE {
   int64_t new_range[4];
   int64_t level1_range[4];
   Raster_Bitmap *old_mask; /* owned */
-  int32_t old_mask_stored;        /* the band had a mask of its own */
+  int32_t old_mask_stored; /* the band had a mask of its own */
   int32_t mask_column;
   int32_t mask_row;
   int32_t mask_updated;

@@ -8,8 +8,8 @@
 #include "streams/stream_setups.h"
 #include "streams/writes/raster_cell.h"
 #include "streams/writes/row_writes.h"
-#include "vlm_dbinserts.h"
 #include "tables/raster_columns.h"
+#include "vlm_dbinserts.h"
 #include "vlm_dbtrans.h"
 
 namespace
@@ -125,8 +125,8 @@ VL_ERROR_CODE S_execute_insert_row(CHANLSYS *channel, Server_Stream *stream, int
   int32_t raster_column = 0, raster_id = 0;
   VL_RASTERATTR loaded{};
   if (raster_index >= 0)
-    status = S_read_and_insert_raster(channel, stream, &loaded, &raster_column, &raster_id,
-                                      nullptr);
+    status =
+        S_read_and_insert_raster(channel, stream, &loaded, &raster_column, &raster_id, nullptr);
   if (status == 0 && has_xml)
     status = S_new_xml_ids(stream);
   if (status != 0) {

@@ -6,8 +6,8 @@
 
 #include "layers/envelopes/edit_envelopes.h"
 #include "main/server_connection.h"
-#include "streams/stream_parameters.h"
 #include "streams/raster_load/raster_insert.h"
+#include "streams/stream_parameters.h"
 #include "streams/stream_requests.h"
 #include "streams/writes/raster_cell.h"
 #include "streams/writes/row_writes.h"

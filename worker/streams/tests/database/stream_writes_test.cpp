@@ -17,6 +17,7 @@
 #include "gk_generate.h"
 #include "hub_fixture.h"
 #include "hub_session.h"
+#include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_column_values_api.h"
 #include "vlm_command.h"
@@ -27,20 +28,19 @@
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
+#include "vlm_raster_attr_api.h"
 #include "vlm_raster_column_api.h"
 #include "vlm_raster_requests_api.h"
 #include "vlm_request.h"
 #include "vlm_row_transfer.h"
-#include "vlm_channel_records.h"
-#include "vlm_raster_attr_api.h"
-#include "vlm_tile_buffer.h"
-#include "vlm_write_ops.h"
 #include "vlm_shape_api.h"
 #include "vlm_ssa_api.h"
 #include "vlm_state_api.h"
 #include "vlm_stream_api.h"
 #include "vlm_table_api.h"
+#include "vlm_tile_buffer.h"
 #include "vlm_write_api.h"
+#include "vlm_write_ops.h"
 #include "vlm_xml_api.h"
 
 namespace stream_writes_test
@@ -365,8 +365,8 @@ TEST_F(StreamWrites, AFailedRasterLoadLeavesNeitherRowNorRaster)
       {"origin without coordinate reference",
        [](VL_RASTERATTR &a) { a.flags |= VL_RASTERATTR_ORIGIN_SET; }, Exchange::refused, 0, 0, 0,
        true, -401},
-      {"no tile size", [](VL_RASTERATTR &a) { a.tile_width = 0; }, Exchange::refused, 0, 0, 0,
-       true, -66},
+      {"no tile size", [](VL_RASTERATTR &a) { a.tile_width = 0; }, Exchange::refused, 0, 0, 0, true,
+       -66},
       {"tile of another band", plain, Exchange::buffer_answered, 1000, 0, 1, false, -66},
       {"empty buffer before the last", plain, Exchange::buffer_answered, 0, 0, 0, false, -3002},
       {"client's failure in the last buffer", plain, Exchange::row_only, 0, -295, 1, true, -295},
