@@ -597,5 +597,98 @@ TEST_F(RasterLoadEndToEnd, MosaicsGrowTheRasterAndMergeOverlappingTiles)
   EXPECT_EQ(connection->link_lost, 0);
 }
 
+// A clip, sent as the worker takes it: a tile without data removes the
+// stored tile when the update commits, a fully valid one leaves it as it
+// is, and one where nothing is stored is not added.
+TEST_F(RasterLoadEndToEnd, AClipRemovesTheTilesItSendsEmpty)
+{
+  make_table("E2E_RASTER_CLIP", true);
+  constexpr int32_t kTile = 16;
+  Image first(2 * kTile, kTile);
+  {
+    VL_RASTERATTR *attribute = plain_attribute(first, kTile);
+    const VL_ENVELOPE extent{0, 0, 31, 15};
+    ASSERT_EQ(VL_rasterattr_set_extent(attribute, &extent), 0);
+    VL_STREAM *stream = nullptr;
+    ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+    char id[] = "ID", img[] = "IMG";
+    char *columns[] = {id, img};
+    int32_t key = 1;
+    int16_t indicator = VL_IND_VALUE;
+    ASSERT_EQ(VL_stream_insert_table(stream, "E2E_RASTER_CLIP", 2, columns), 0);
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &key), 0);
+    ASSERT_EQ(VL_stream_bind_input_column(stream, 2, attribute, &indicator), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+    VL_stream_free(stream);
+    VL_rasterattr_free(attribute);
+  }
+  const std::string id = std::to_string(raster_column_id("E2E_RASTER_CLIP"));
+
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  char img[] = "IMG";
+  char *columns[] = {img};
+  ASSERT_EQ(VL_stream_update_table(stream, "E2E_RASTER_CLIP", 1, columns, "ID = 1"), 0);
+  Image whole(3 * kTile, kTile, 9);
+  VL_RASTERATTR *attribute = plain_attribute(whole, kTile);
+  const VL_ENVELOPE extent{0, 0, 47, 15};
+  ASSERT_EQ(VL_rasterattr_set_extent(attribute, &extent), 0);
+  ASSERT_EQ(VL_rasterattr_set_mosaic_mode(attribute, 2), 0);
+  stream->row.values[0] = attribute;
+  stream->row.indicators[0] = VL_IND_VALUE;
+  CHANLSYS *channel = connection->channel;
+  ASSERT_EQ(VLS_srvr_command(channel, ExecuteUpdateTable), 0);
+  ASSERT_EQ(CH_write_long(channel, stream->server_stream_id), 0);
+  ASSERT_EQ(VLS_stream_write_parameters(stream), 0);
+  ASSERT_EQ(VLS_write_out_of_band_row(channel, &stream->row), 0);
+  ASSERT_EQ(CH_write_long(channel, stream->raster_column_id), 0);
+  ASSERT_EQ(CH_write_rasterattr(channel, attribute), 0);
+  ASSERT_EQ(CH_flush(channel), 0);
+  stream->row.values[0] = nullptr;
+  stream->row.indicators[0] = VL_IND_NULL;
+  VL_ERROR_CODE answer = -1;
+  int32_t count = 0;
+  ASSERT_EQ(CH_read_long(channel, &answer), 0);
+  ASSERT_EQ(answer, 0);
+  ASSERT_EQ(CH_read_long(channel, &count), 0);
+  ASSERT_EQ(count, 1);
+  VL_RASBANDINFO band{};
+  ASSERT_EQ(CH_read_rasterband_list(channel, &band, &count), 0);
+  RB_Buffer *buffer = nullptr;
+  ASSERT_EQ(RB_init(&buffer, 4096), 0);
+  std::vector<unsigned char> pixels(kTile * kTile, 200);
+  VL_RASTILEINFO tile{};
+  std::memcpy(tile.tag, "TiE", 4);
+  tile.rasterband_id = band.band_id;
+  tile.band_types = static_cast<uint32_t>(band.band_types);
+  tile.num_pixels = kTile * kTile;
+  for (int32_t column = 0; column < 3; ++column) {
+    tile.column = column;
+    tile.pixel_data = column == 0 ? nullptr : pixels.data();
+    tile.data_length = column == 0 ? 0 : kTile * kTile; // empty, then fully valid
+    ASSERT_EQ(RB_put_tile(buffer, &tile, kTile, kTile, 0, 0, 0), 0);
+  }
+  RB_set_last(buffer);
+  ASSERT_EQ(RB_send_buffer(buffer, channel), 0);
+  RB_free(&buffer);
+  ASSERT_EQ(CH_read_long(channel, &answer), 0);
+  EXPECT_EQ(answer, 0);
+  VL_rasterattr_free(attribute);
+  VL_stream_free(stream);
+
+  EXPECT_EQ(count_in("vlm_blk_" + id, "rasterband_id < 0"), "0");
+  EXPECT_EQ(count_in("vlm_blk_" + id), "1");
+  VL_RASTERATTR *raster = nullptr;
+  stream = fetch_raster("E2E_RASTER_CLIP", &raster);
+  const Tiles tiles = read_level(stream, 0);
+  ASSERT_EQ(tiles.size(), 1u);
+  EXPECT_EQ(tiles.begin()->first.second, 1);
+  for (int32_t y = 0; y < kTile; ++y)
+    for (int32_t x = 0; x < kTile; ++x)
+      ASSERT_EQ(tiles.begin()->second[y * kTile + x], first.at(kTile + x, y)) << x << "," << y;
+  VL_stream_free(stream);
+  VL_rasterattr_free(raster);
+}
+
 } // namespace
 } // namespace raster_load_end_to_end_test
