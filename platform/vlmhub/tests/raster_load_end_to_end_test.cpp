@@ -3,6 +3,7 @@
 // byte for byte and the pyramid levels the worker built from them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -686,6 +687,50 @@ TEST_F(RasterLoadEndToEnd, AClipRemovesTheTilesItSendsEmpty)
   for (int32_t y = 0; y < kTile; ++y)
     for (int32_t x = 0; x < kTile; ++x)
       ASSERT_EQ(tiles.begin()->second[y * kTile + x], first.at(kTile + x, y)) << x << "," << y;
+  VL_stream_free(stream);
+  VL_rasterattr_free(raster);
+}
+
+// An update by row id of a table whose rows are found by their raster
+// (no row-id column, no layer) names the row by its raster id: the raster
+// keeps it and gets the new image's band.
+TEST_F(RasterLoadEndToEnd, AnUpdateByRowIdReplacesTheRastersBands)
+{
+  make_table("E2E_RASTER_BY_ID");
+  constexpr int32_t kTile = 16;
+  Image first(2 * kTile, kTile);
+  ASSERT_EQ(insert("E2E_RASTER_BY_ID", first, kTile, 0, 0), 0) << connection->error.err_msg1;
+  const std::string id = std::to_string(raster_column_id("E2E_RASTER_BY_ID"));
+  int32_t raster_id =
+      std::atoi(worker_test::worker_database
+                    ->superuser("SELECT img FROM " + stream_test::client_table("e2e_raster_by_id"))
+                    .c_str());
+  ASSERT_GT(raster_id, 0);
+
+  Image second(2 * kTile, kTile, 33);
+  VL_RASTERATTR *attribute = plain_attribute(second, kTile);
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  char img[] = "IMG";
+  char *columns[] = {img};
+  int16_t indicator = VL_IND_VALUE;
+  ASSERT_EQ(VL_stream_update_row(stream, "E2E_RASTER_BY_ID", &raster_id, 1, columns), 0)
+      << connection->error.err_msg1;
+  ASSERT_EQ(VL_stream_bind_input_column(stream, 1, attribute, &indicator), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+  VL_stream_free(stream);
+  VL_rasterattr_free(attribute);
+  EXPECT_EQ(count_in("e2e_raster_by_id", "img = " + std::to_string(raster_id)), "1");
+  EXPECT_EQ(count_in("vlm_bnd_" + id), "1");
+
+  VL_RASTERATTR *raster = nullptr;
+  stream = fetch_raster("E2E_RASTER_BY_ID", &raster);
+  const Tiles tiles = read_level(stream, 0);
+  ASSERT_EQ(tiles.size(), 2u);
+  for (const auto &[key, bytes] : tiles)
+    for (int32_t y = 0; y < kTile; ++y)
+      for (int32_t x = 0; x < kTile; ++x)
+        ASSERT_EQ(bytes[y * kTile + x], second.at(key.second * kTile + x, y));
   VL_stream_free(stream);
   VL_rasterattr_free(raster);
 }

@@ -217,8 +217,7 @@ VL_ERROR_CODE prepare(Server_Stream *stream, Load &load, int32_t column_id, int3
     return kInvalid;
   if (update) {
     update->rastercolumn_id = column_id;
-    if (DB_stream_query_raster_id(stream->dbms_stream, &stream->registration, nullptr, nullptr,
-                                  &stream->row, 0, &update->raster_id) != 0)
+    if (S_raster_update_query_id(stream, update) != 0)
       return kNoRowsUpdated;
   }
   if (a.mosaic_mode != 0)
@@ -235,8 +234,7 @@ VL_ERROR_CODE update_pyramids(Server_Stream *stream, Load &load, int32_t column_
   Server_Connection *conn = stream->connection;
   VL_RASTERATTR &a = load.attribute;
   update->rastercolumn_id = column_id;
-  if (DB_stream_query_raster_id(stream->dbms_stream, &stream->registration, nullptr, nullptr,
-                                &stream->row, 0, &update->raster_id) != 0)
+  if (S_raster_update_query_id(stream, update) != 0)
     return kNoRowsUpdated;
   if (update->raster_id < 1)
     return kNoRaster;

@@ -4,6 +4,7 @@
 #include "streams/raster_load/raster_update.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "main/server_connection.h"
 #include "schema/rasters.h"
@@ -31,13 +32,18 @@ VL_ERROR_CODE S_find_cleared_raster(Server_Stream *stream, SV_RASTER_UPDATE *upd
   if (DB_stream_get_rastercolumn_id(stream->dbms_stream, &update->rastercolumn_id) != 0 ||
       update->rastercolumn_id < 1)
     return 0;
-  const VL_ERROR_CODE status =
-      DB_stream_query_raster_id(stream->dbms_stream, &stream->registration, nullptr, nullptr,
-                                &stream->row, 0, &update->raster_id);
+  const VL_ERROR_CODE status = S_raster_update_query_id(stream, update);
   if (status != 0)
     stream->error = DB_stream_get_xerr(stream->dbms_stream);
   update->cleared = status == 0 && update->raster_id > 0;
   return status;
+}
+
+VL_ERROR_CODE S_raster_update_query_id(Server_Stream *stream, SV_RASTER_UPDATE *update)
+{
+  return DB_stream_query_raster_id(stream->dbms_stream, &stream->registration, nullptr,
+                                   update->by_row_id ? update->row_column : nullptr, &stream->row,
+                                   update->by_row_id, &update->raster_id);
 }
 
 void S_raster_update_commit(Server_Stream *stream, SV_RASTER_UPDATE *update)

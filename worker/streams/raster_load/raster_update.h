@@ -16,6 +16,10 @@ extern "C" {
 #endif
 
 typedef struct SV_RASTER_UPDATE {
+  /* How the updated row is found: by the update's condition, or (by_row_id)
+   * by the row's last value in row_column. */
+  int32_t by_row_id;
+  char row_column[32];
   int32_t rastercolumn_id;
   int32_t raster_id;         /* the raster the update loads or clears, 0 none */
   int32_t new_raster;        /* the load made the raster */
@@ -39,9 +43,9 @@ typedef struct SV_RASTER_UPDATE {
   int32_t mask_updated;
 } SV_RASTER_UPDATE;
 
-/* The raster of the row a where-update selects, for a raster column set
- * null: deleted when the update commits. 0; the query's failure (-235 no
- * row, -83 more than one). */
+/* The raster of the row the update selects, for a raster column set null:
+ * deleted when the update commits. 0; the query's failure (-235 no row,
+ * -83 more than one). */
 VL_ERROR_CODE S_find_cleared_raster(Server_Stream *stream, SV_RASTER_UPDATE *update);
 /* After the row was written: the detached bands' definitions and tiles
  * deleted, the pyramid levels an attribute update hid, or the cleared
@@ -54,6 +58,9 @@ void S_raster_update_commit(Server_Stream *stream, SV_RASTER_UPDATE *update);
 void S_raster_update_rollback(Server_Stream *stream, SV_RASTER_UPDATE *update);
 /* Frees what the record owns and clears it. */
 void S_raster_update_free(SV_RASTER_UPDATE *update);
+/* The raster id of the row the update selects: DB_stream_query_raster_id
+ * with the record's way of finding the row. */
+VL_ERROR_CODE S_raster_update_query_id(Server_Stream *stream, SV_RASTER_UPDATE *update);
 
 #ifdef __cplusplus
 }

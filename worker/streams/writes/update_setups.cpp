@@ -236,8 +236,8 @@ VL_ERROR_CODE prepare_update(Server_Stream *stream, const Target &target)
     else
       status = row_based(target.shape) ? plain_rows(stream, target) : plain_where(stream, target);
   }
-  // Raster loads serve the updates of a condition's one row.
-  const bool one_row = target.shape == Shape::where || target.shape == Shape::set_row;
+  // Raster loads serve the updates of one row: by a condition or its id.
+  const bool one_row = target.shape != Shape::ordered;
   if (status == 0)
     status = S_check_column_kinds(stream, SV_REFUSE_PLUGIN | (one_row ? 0 : SV_REFUSE_RASTER));
   if (status != 0) {

@@ -306,11 +306,11 @@ TEST_F(StreamWrites, AStreamsRowLockingModeIsCheckedAndSet)
     EXPECT_EQ(set_mode(c.mask), c.status) << c.mask;
 }
 
-// A raster column in the columns of an update by row id waits for the
+// A raster column in the columns of an ordered update waits for the
 // raster loads of those updates: the set-up refuses it before any row can
-// carry pixels, and the stream goes on with the other columns. Inserts and
-// where-updates take it.
-TEST_F(StreamWrites, RasterColumnsAreRefusedByUpdatesByRowId)
+// carry pixels, and the stream goes on with the other columns. Inserts,
+// where-updates and updates by row id take it.
+TEST_F(StreamWrites, RasterColumnsAreRefusedByOrderedUpdates)
 {
   ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_images (ID INTEGER, IMAGE INTEGER)"), 0);
   VL_RASCOLINFO *column = nullptr;
@@ -326,7 +326,10 @@ TEST_F(StreamWrites, RasterColumnsAreRefusedByUpdatesByRowId)
   int32_t row = 1;
   char image[] = "IMAGE";
   char *image_column[] = {image};
-  EXPECT_EQ(VL_stream_update_row(stream, "sw_images", &row, 1, image_column), -83);
+  EXPECT_EQ(VL_stream_update_row(stream, "sw_images", &row, 1, image_column), 0) << error();
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  const int32_t ids[] = {1};
+  EXPECT_EQ(VL_stream_update_ordered(stream, "sw_images", &row, ids, 1, 1, image_column), -83);
   ASSERT_EQ(insert_setup("sw_images", {"ID"}), 0) << error();
   const int32_t id = 5;
   ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
