@@ -474,6 +474,22 @@ TEST_F(StreamWrites, ABufferedRowsRasterValueIsStoredNull)
   EXPECT_EQ(count("sw_buffered"), "2");
   EXPECT_EQ(count("sw_buffered", "image IS NULL"), "2");
   EXPECT_EQ(conn->link_lost, 0);
+
+  // A buffered update refuses such a row: nothing loads its raster.
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  int32_t row = 7;
+  char image[] = "IMAGE";
+  char *image_column[] = {image};
+  ASSERT_EQ(VL_stream_update_row(stream, "sw_buffered", &row, 1, image_column), 0) << error();
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  stream->row.values[0] = &attribute;
+  stream->row.indicators[0] = VL_IND_VALUE;
+  ASSERT_EQ(VLS_stream_buffer_row(stream, 0), 0);
+  stream->state = VL_STREAM_STATE_EXECUTED;
+  stream->row.values[0] = nullptr;
+  stream->row.indicators[0] = VL_IND_NULL;
+  EXPECT_EQ(VL_stream_flush_buffered_writes(stream), -128);
+  EXPECT_EQ(conn->link_lost, 0);
 }
 
 // XML values of written rows: each document present gets a document id of
