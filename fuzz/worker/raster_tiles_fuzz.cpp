@@ -3,15 +3,20 @@
 // the stored levels a load keeps), bytes 1-4 its mode or method, pixel
 // depth or type, and tile size; the rest is the tiles' bytes (for a merge,
 // byte 5 splits them between stored and incoming; for a resample, byte 5
-// marks the missing and masked sources) or the two bands' fields.
+// marks the missing and masked sources) or the two bands' fields. Routine
+// 3 reads a load's exchange as a client sends it from byte 6 on (byte 1
+// bit 0: XDR): the raster column id, the attribute with its colour map,
+// its checks, then tile buffers until the last.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "client/peer.h"
 #include "streams/raster_load/pyramid_resample.h"
 #include "streams/raster_load/pyramid_save.h"
+#include "streams/raster_load/raster_wire.h"
 #include "streams/raster_load/tile_merge.h"
 #include "vlm_pixel_codec.h"
 
@@ -106,21 +111,58 @@ void save_plan(const uint8_t *data, size_t size)
   S_pyramid_save_plan(&bands[0], &bands[1], data[1] % 2, ranges[0], ranges[1], &plan);
 }
 
+// Every stored tile must lie inside the room it was read into.
+void load_exchange(const uint8_t *data, size_t size)
+{
+  vlm_fuzz::PeerBytes peer(data + 6, size - 6);
+  if (!peer.ready())
+    return;
+  CHANLSYS *channel =
+      CH_create((data[1] & 1) ? CH_KIND_XDR : CH_KIND_SOCKET, 0, peer.reader_cell(), nullptr);
+  if (!channel)
+    return;
+  CH_set_release(channel, 91003);
+  int32_t column_id = 0;
+  VL_RASTERATTR attribute{};
+  std::vector<unsigned char> colormap;
+  if (raster_wire::read_attribute(channel, &column_id, &attribute, colormap) == 0) {
+    if (static_cast<int64_t>(colormap.size()) != std::max(attribute.colormap_length, 0))
+      std::abort();
+    raster_wire::check_sizes(attribute);
+    raster_wire::check_origin(attribute, data[1] & 2);
+    RB_Buffer *buffer = nullptr;
+    if (RB_init(&buffer, 2048) == 0) {
+      std::vector<unsigned char> room(2048 + raster_wire::kLengthBytes);
+      raster_wire::receive_tiles(
+          channel, buffer, room, [&](const VL_RASTILEINFO &tile, unsigned char *start) {
+            if (start != room.data() || tile.data_length < 0 || tile.data_length > 2048)
+              std::abort();
+            return data[2] == 0xFF ? -51 : 0;
+          });
+    }
+    RB_free(&buffer);
+  }
+  CH_destroy(channel);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
   if (size < 6)
     return 0;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
   case 0:
     merge(data, size);
     break;
   case 1:
     resample(data, size);
     break;
-  default:
+  case 2:
     save_plan(data, size);
+    break;
+  default:
+    load_exchange(data, size);
   }
   return 0;
 }

@@ -368,8 +368,8 @@ int next_raster_buffer_request(Server_Connection *conn)
   return ops().next_raster_buffer(conn->channel, stream);
 }
 
-// 148 sets the constraint, 149 also runs the tile query; the stream keeps
-// the constraint when the operation succeeds.
+// 148 sets the constraint, 149 also runs the tile query; both operations
+// take the constraint, whatever they answer.
 int raster_constraint_request(Server_Connection *conn)
 {
   sv::Request request(conn);
@@ -393,8 +393,6 @@ int raster_constraint_request(Server_Connection *conn)
   const VL_ERROR_CODE status =
       query ? ops().query_raster_tile(stream, constraint, values[0], values[1], values[2])
             : ops().set_raster_constraint(stream, constraint);
-  if (status != 0)
-    VLS_rasconstraint_free(constraint);
   return sv::answer(conn, status);
 }
 

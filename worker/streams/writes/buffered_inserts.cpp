@@ -94,6 +94,11 @@ VL_ERROR_CODE S_execute_buffered_insert_row(Server_Stream *stream, int32_t has_l
       return failed;
     }
   }
+  // No raster follows a buffered row: its raster cell (a received band
+  // list, not a loaded raster) is stored null.
+  for (int16_t i = 0; i < row.num_columns; ++i)
+    if (row.columns[i].vlm_type == VL_COLUMN_RASTER)
+      row.indicators[i] = VL_IND_NULL;
   VL_ERROR_CODE status = DB_stream_execute_insert_table(stream->dbms_stream, row.indicators,
                                                         row.values, array_mode, stream->logfile_id);
   if (has_lob || has_xml)

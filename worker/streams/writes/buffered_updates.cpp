@@ -4,6 +4,7 @@
 #include "main/server_connection.h"
 #include "streams/stream_pool.h"
 #include "streams/stream_requests.h"
+#include "streams/writes/raster_cell.h"
 #include "streams/writes/row_writes.h"
 #include "versions/row_locks.h"
 #include "vlm_channel_values.h"
@@ -21,11 +22,15 @@ VL_ERROR_CODE store_failure(Server_Stream *stream, VL_ERROR_CODE status)
   return stream->error.vlm_error;
 }
 
-// Writes the row the stream holds; a failure is stored on the stream.
+// Writes the row the stream holds; a failure is stored on the stream. No
+// raster follows a buffered row: one carrying a raster value is refused.
 VL_ERROR_CODE update_one(Server_Stream *stream, int32_t has_lob, int32_t has_xml)
 {
   int32_t layer_id = 0, held = 0;
-  VL_ERROR_CODE status = S_write_updated_row(stream, &layer_id, &held);
+  VL_ERROR_CODE status =
+      raster_cell::loaded_column(stream->row) >= 0 ? kInvalidForStream : VL_ERROR_CODE{0};
+  if (status == 0)
+    status = S_write_updated_row(stream, &layer_id, &held);
   if (has_lob || has_xml)
     S_free_row_lobs(has_xml, &stream->row);
   status = S_finish_updated_row(stream, status, layer_id, &held);

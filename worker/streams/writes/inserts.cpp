@@ -2,10 +2,13 @@
 #include "layers/envelopes/edit_envelopes.h"
 #include "main/server_connection.h"
 #include "schema/connection_services.h"
+#include "streams/raster_load/raster_insert.h"
 #include "streams/state_selection.h"
 #include "streams/stream_requests.h"
 #include "streams/stream_setups.h"
+#include "streams/writes/raster_cell.h"
 #include "streams/writes/row_writes.h"
+#include "tables/raster_columns.h"
 #include "vlm_dbinserts.h"
 #include "vlm_dbtrans.h"
 
@@ -16,6 +19,7 @@ constexpr VL_ERROR_CODE kNoRights = -25;
 constexpr VL_ERROR_CODE kRestricted = -289;
 constexpr VL_ERROR_CODE kOnAView = -251;
 constexpr VL_ERROR_CODE kInvalidForStream = -128;
+constexpr VL_ERROR_CODE kNetworkError = -10;
 constexpr int32_t kDataEdits = 0x400;
 
 // The rights and application rule of a registered table, then the state
@@ -42,6 +46,17 @@ VL_ERROR_CODE check_target(Server_Stream *stream)
   if (stream->primary.active && stream->primary.state.id != 0)
     stream->write_flags |= SV_WRITE_UNDER_STATE;
   return 0;
+}
+
+// The raster of a row that failed, deleted again.
+void drop_raster(Server_Connection *conn, int32_t column_id, int32_t raster_id)
+{
+  if (column_id < 1 || raster_id < 1)
+    return;
+  if (const VL_ERROR_CODE status = DB_raster_def_delete(conn->dbms, column_id, raster_id);
+      status != 0)
+    VLS_print_vlmerr(&conn->error_log, 0, "S_execute_insert_row transaction rollback (%d)\n",
+                     status);
 }
 
 } // namespace
@@ -84,16 +99,18 @@ VL_ERROR_CODE init_insert_table(Server_Stream *stream, const char *table, int16_
   return DB_stream_set_operation_mode(stream->dbms_stream, DB_STREAM_MODE_INSERT);
 }
 
-VL_ERROR_CODE S_execute_insert_row(CHANLSYS *, Server_Stream *stream, int32_t has_lob,
-                                   int32_t has_xml, int32_t)
+VL_ERROR_CODE S_execute_insert_row(CHANLSYS *channel, Server_Stream *stream, int32_t has_lob,
+                                   int32_t has_xml, int32_t has_raster)
 {
   Server_Connection *conn = stream->connection;
   Row_Pointers &row = stream->row;
+  const int16_t raster_index = has_raster ? raster_cell::loaded_column(row) : -1;
   VL_ERROR_CODE status =
       DB_stream_init_array_insert(stream->dbms_stream, row.num_columns, row.columns, 0);
   if (status != 0) {
     S_free_row_lobs(has_xml, &row);
-    return S_write_failure(stream, status);
+    status = S_write_failure(stream, status);
+    return raster_index >= 0 ? S_refuse_raster_load(channel, stream, status) : status;
   }
   int32_t layer_id = 0, held = 0;
   if (S_auto_lock_applies(stream, &layer_id)) {
@@ -102,17 +119,28 @@ VL_ERROR_CODE S_execute_insert_row(CHANLSYS *, Server_Stream *stream, int32_t ha
     if ((status = S_auto_lock_take(stream, layer_id, &envelope, &held)) != 0) {
       S_free_row_lobs(has_xml, &row);
       stream->error.vlm_error = status;
-      return status;
+      return raster_index >= 0 ? S_refuse_raster_load(channel, stream, status) : status;
     }
   }
-  if (has_xml && (status = S_new_xml_ids(stream)) != 0) {
+  int32_t raster_column = 0, raster_id = 0;
+  VL_RASTERATTR loaded{};
+  if (raster_index >= 0)
+    status =
+        S_read_and_insert_raster(channel, stream, &loaded, &raster_column, &raster_id, nullptr);
+  if (status == 0 && has_xml)
+    status = S_new_xml_ids(stream);
+  if (status != 0) {
     S_free_row_lobs(has_xml, &row);
     DB_trans_updt_rollback(conn->dbms);
+    drop_raster(conn, raster_column, raster_id);
     S_auto_lock_release(stream, layer_id, &held);
     return status;
   }
-  status = DB_stream_execute_insert_table(stream->dbms_stream, row.indicators, row.values, 0,
-                                          stream->logfile_id);
+  {
+    const raster_cell::Swap swap(row, raster_index, &loaded);
+    status = DB_stream_execute_insert_table(stream->dbms_stream, row.indicators, row.values, 0,
+                                            stream->logfile_id);
+  }
   if (has_lob || has_xml)
     S_free_row_lobs(has_xml, &row);
   if (status == 0 && (status = S_mark_table_modified(stream)) != 0)
@@ -124,6 +152,7 @@ VL_ERROR_CODE S_execute_insert_row(CHANLSYS *, Server_Stream *stream, int32_t ha
   } else {
     status = S_write_failure(stream, status);
     DB_trans_updt_rollback(conn->dbms);
+    drop_raster(conn, raster_column, raster_id);
   }
   S_auto_lock_release(stream, layer_id, &held);
   return status;
@@ -135,6 +164,8 @@ VL_ERROR_CODE execute_insert_table(CHANLSYS *channel, Server_Stream *stream)
     return kInvalidForStream;
   int32_t has_lob = 0, has_xml = 0, has_raster = 0;
   VL_ERROR_CODE status = S_receive_row(channel, stream, &has_lob, &has_xml, &has_raster);
+  if (status != 0 && status != kNetworkError && raster_cell::loaded_column(stream->row) >= 0)
+    return S_refuse_raster_load(channel, stream, status);
   if (status != 0)
     return status;
   if (!stream->plugin.ssa_loaded)

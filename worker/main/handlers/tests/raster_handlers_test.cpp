@@ -8,6 +8,7 @@
 #include "handler_harness.h"
 #include "main/handlers/raster_operations.h"
 #include "vlm_channel_records.h"
+#include "vlm_tile_buffer.h"
 
 namespace raster_handlers_test
 {
@@ -209,6 +210,28 @@ TEST_F(RasterRequests, NextTileBufferOfAnUnknownStreamIsStreamNotFound)
   EXPECT_EQ(h.read_long(), -107);
   h.expect_next_command(43);
   EXPECT_EQ(h.waiting(), 0);
+}
+
+// Without an open tile query the reply is still a tile buffer, empty and
+// last, carrying -113: the client reads a buffer whatever happened.
+TEST_F(RasterRequests, NextTileBufferWithoutATileQueryIsAnEmptyLastBuffer)
+{
+  Server_Stream stream{};
+  stream.stream_id = 12;
+  stream.connection = &h.conn;
+  h.conn.streams = &stream;
+  ASSERT_EQ(CH_write_long(h.client, 12), 0);
+  ASSERT_EQ(CH_write_command(h.client, 43), 0);
+  EXPECT_EQ(h.run(147), -113);
+  RB_Buffer *buffer = nullptr;
+  ASSERT_EQ(RB_init(&buffer, 64), 0);
+  ASSERT_EQ(RB_receive_buffer(buffer, h.client), 0);
+  EXPECT_EQ(RB_get_error(buffer), -113);
+  EXPECT_NE(RB_is_last(buffer), 0);
+  EXPECT_EQ(RB_get_num_tiles(buffer), 0);
+  RB_free(&buffer);
+  h.expect_next_command(43);
+  h.conn.streams = nullptr;
 }
 
 } // namespace

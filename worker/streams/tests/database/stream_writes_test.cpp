@@ -17,6 +17,7 @@
 #include "gk_generate.h"
 #include "hub_fixture.h"
 #include "hub_session.h"
+#include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_column_values_api.h"
 #include "vlm_command.h"
@@ -27,15 +28,19 @@
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
+#include "vlm_raster_attr_api.h"
 #include "vlm_raster_column_api.h"
 #include "vlm_raster_requests_api.h"
 #include "vlm_request.h"
+#include "vlm_row_transfer.h"
 #include "vlm_shape_api.h"
 #include "vlm_ssa_api.h"
 #include "vlm_state_api.h"
 #include "vlm_stream_api.h"
 #include "vlm_table_api.h"
+#include "vlm_tile_buffer.h"
 #include "vlm_write_api.h"
+#include "vlm_write_ops.h"
 #include "vlm_xml_api.h"
 
 namespace stream_writes_test
@@ -301,10 +306,11 @@ TEST_F(StreamWrites, AStreamsRowLockingModeIsCheckedAndSet)
     EXPECT_EQ(set_mode(c.mask), c.status) << c.mask;
 }
 
-// A raster column in the written columns waits for the raster loads: the
-// set-ups refuse it before any row can carry pixels, and the stream goes
-// on with the other columns.
-TEST_F(StreamWrites, RasterColumnsAreRefusedAtTheSetUp)
+// A raster column in the columns of an ordered update waits for the
+// raster loads of those updates: the set-up refuses it before any row can
+// carry pixels, and the stream goes on with the other columns. Inserts,
+// where-updates and updates by row id take it.
+TEST_F(StreamWrites, RasterColumnsAreRefusedByOrderedUpdates)
 {
   ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_images (ID INTEGER, IMAGE INTEGER)"), 0);
   VL_RASCOLINFO *column = nullptr;
@@ -313,13 +319,177 @@ TEST_F(StreamWrites, RasterColumnsAreRefusedAtTheSetUp)
   ASSERT_EQ(VL_rastercolumn_create(conn, column), 0);
   VL_rascolinfo_free(column);
 
-  EXPECT_EQ(insert_setup("sw_images", {"ID", "IMAGE"}), -83);
-  EXPECT_EQ(update_setup("sw_images", {"IMAGE"}, "ID = 1"), -83);
+  EXPECT_EQ(insert_setup("sw_images", {"ID", "IMAGE"}), 0) << error();
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  EXPECT_EQ(update_setup("sw_images", {"IMAGE"}, "ID = 1"), 0) << error();
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  int32_t row = 1;
+  char image[] = "IMAGE";
+  char *image_column[] = {image};
+  EXPECT_EQ(VL_stream_update_row(stream, "sw_images", &row, 1, image_column), 0) << error();
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  const int32_t ids[] = {1};
+  EXPECT_EQ(VL_stream_update_ordered(stream, "sw_images", &row, ids, 1, 1, image_column), -83);
   ASSERT_EQ(insert_setup("sw_images", {"ID"}), 0) << error();
   const int32_t id = 5;
   ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
   EXPECT_EQ(VL_stream_execute(stream), 0) << error();
   EXPECT_EQ(count("sw_images"), "1");
+}
+
+// Raster loads that fail, driven on the wire as the client library frames
+// an insert: the failure is answered where the exchange stands (before the
+// band list, in place of a buffer's answer, or by the row alone), the row
+// is not written and no band or tile of the raster is left behind.
+TEST_F(StreamWrites, AFailedRasterLoadLeavesNeitherRowNorRaster)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_loads (ID INTEGER, IMAGE INTEGER)"), 0);
+  VL_RASCOLINFO *column = nullptr;
+  ASSERT_EQ(VL_rascolinfo_create(&column), 0);
+  ASSERT_EQ(VL_rascolinfo_set_raster_column(column, "sw_loads", "image"), 0);
+  ASSERT_EQ(VL_rastercolumn_create(conn, column), 0);
+  VL_rascolinfo_free(column);
+
+  enum class Exchange { refused, buffer_answered, row_only };
+  struct Case {
+    const char *name;
+    void (*attribute)(VL_RASTERATTR &);
+    Exchange exchange;
+    int32_t tile_band_offset; // added to the first band's id for the tile sent
+    int32_t buffer_status;
+    int32_t tiles;
+    bool last;
+    VL_ERROR_CODE expected;
+  };
+  const auto plain = [](VL_RASTERATTR &) {};
+  const Case cases[] = {
+      {"mosaic into a new row", [](VL_RASTERATTR &a) { a.mosaic_mode = 1; }, Exchange::refused, 0,
+       0, 0, true, -303},
+      {"origin without coordinate reference",
+       [](VL_RASTERATTR &a) { a.flags |= VL_RASTERATTR_ORIGIN_SET; }, Exchange::refused, 0, 0, 0,
+       true, -401},
+      {"no tile size", [](VL_RASTERATTR &a) { a.tile_width = 0; }, Exchange::refused, 0, 0, 0, true,
+       -66},
+      {"tile of another band", plain, Exchange::buffer_answered, 1000, 0, 1, false, -66},
+      {"empty buffer before the last", plain, Exchange::buffer_answered, 0, 0, 0, false, -3002},
+      {"client's failure in the last buffer", plain, Exchange::row_only, 0, -295, 1, true, -295},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(insert_setup("sw_loads", {"ID", "IMAGE"}), 0) << error();
+    VL_RASTERATTR attribute{};
+    std::memcpy(attribute.tag, "AtR", 4);
+    attribute.input_mode = 1;
+    attribute.tile_width = attribute.tile_height = 4;
+    attribute.band_width = attribute.band_height = 4;
+    attribute.num_bands = 1;
+    attribute.pixel_type = 64; // unsigned 8-bit
+    attribute.extent = VL_ENVELOPE{1, 1, 0, 0};
+    c.attribute(attribute);
+    const int32_t id = 1;
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
+    stream->row.values[1] = &attribute;
+    stream->row.indicators[1] = VL_IND_VALUE;
+
+    CHANLSYS *channel = conn->channel;
+    ASSERT_EQ(VLS_srvr_command(channel, ExecuteInsertTable), 0);
+    ASSERT_EQ(CH_write_long(channel, stream->server_stream_id), 0);
+    ASSERT_EQ(VLS_write_out_of_band_row(channel, &stream->row), 0);
+    stream->row.values[1] = nullptr;
+    stream->row.indicators[1] = VL_IND_NULL;
+    ASSERT_EQ(CH_write_long(channel, stream->raster_column_id), 0);
+    ASSERT_EQ(CH_write_rasterattr(channel, &attribute), 0);
+    ASSERT_EQ(CH_flush(channel), 0);
+    VL_ERROR_CODE answer = 0;
+    ASSERT_EQ(CH_read_long(channel, &answer), 0);
+    if (c.exchange == Exchange::refused) {
+      EXPECT_EQ(answer, c.expected);
+    } else {
+      ASSERT_EQ(answer, 0);
+      int32_t count = 0;
+      ASSERT_EQ(CH_read_long(channel, &count), 0);
+      ASSERT_EQ(count, 1);
+      VL_RASBANDINFO band{};
+      ASSERT_EQ(CH_read_rasterband_list(channel, &band, &count), 0);
+      RB_Buffer *buffer = nullptr;
+      ASSERT_EQ(RB_init(&buffer, 4096), 0);
+      unsigned char pixels[16] = {};
+      VL_RASTILEINFO tile{};
+      std::memcpy(tile.tag, "TiE", 4);
+      tile.rasterband_id = band.band_id + c.tile_band_offset;
+      tile.band_types = static_cast<uint32_t>(band.band_types);
+      tile.pixel_data = pixels;
+      tile.data_length = sizeof pixels;
+      tile.num_pixels = 16;
+      for (int32_t t = 0; t < c.tiles; ++t)
+        ASSERT_EQ(RB_put_tile(buffer, &tile, 4, 4, 0, 0, 0), 0);
+      if (c.buffer_status != 0)
+        RB_set_error(buffer, c.buffer_status);
+      if (c.last)
+        RB_set_last(buffer);
+      ASSERT_EQ(RB_send_buffer(buffer, channel), 0);
+      RB_free(&buffer);
+      if (c.exchange == Exchange::buffer_answered) {
+        ASSERT_EQ(CH_read_long(channel, &answer), 0);
+        EXPECT_EQ(answer, c.expected);
+      }
+    }
+    VL_ERROR_CODE row_status = 0;
+    ASSERT_EQ(CH_read_long(channel, &row_status), 0);
+    EXPECT_EQ(row_status, c.expected);
+    EXPECT_EQ(count("sw_loads"), "0");
+    const std::string id_text = std::to_string(stream->raster_column_id);
+    EXPECT_EQ(superuser("SELECT count(*) FROM " + client_table("vlm_bnd_" + id_text)), "0");
+    EXPECT_EQ(superuser("SELECT count(*) FROM " + client_table("vlm_blk_" + id_text)), "0");
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  }
+  EXPECT_EQ(conn->link_lost, 0);
+}
+
+// A buffered row loads no raster: a raster value a client put into a row
+// buffer (the library itself refuses to) is stored null, and the worker
+// goes on serving.
+TEST_F(StreamWrites, ABufferedRowsRasterValueIsStoredNull)
+{
+  ASSERT_EQ(client_statement(conn, "CREATE TABLE sw_buffered (ID INTEGER, IMAGE INTEGER)"), 0);
+  VL_RASCOLINFO *column = nullptr;
+  ASSERT_EQ(VL_rascolinfo_create(&column), 0);
+  ASSERT_EQ(VL_rascolinfo_set_raster_column(column, "sw_buffered", "image"), 0);
+  ASSERT_EQ(VL_rastercolumn_create(conn, column), 0);
+  VL_rascolinfo_free(column);
+  ASSERT_EQ(insert_setup("sw_buffered", {"ID", "IMAGE"}), 0) << error();
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  VL_RASTERATTR attribute{};
+  std::memcpy(attribute.tag, "AtR", 4);
+  for (int32_t id = 1; id <= 2; ++id) {
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
+    stream->row.values[1] = &attribute;
+    stream->row.indicators[1] = VL_IND_VALUE;
+    ASSERT_EQ(VLS_stream_buffer_row(stream, 0), 0);
+    stream->state = VL_STREAM_STATE_EXECUTED; // as VL_stream_execute leaves it
+  }
+  stream->row.values[1] = nullptr;
+  stream->row.indicators[1] = VL_IND_NULL;
+  EXPECT_EQ(VL_stream_flush_buffered_writes(stream), 0) << error();
+  EXPECT_EQ(count("sw_buffered"), "2");
+  EXPECT_EQ(count("sw_buffered", "image IS NULL"), "2");
+  EXPECT_EQ(conn->link_lost, 0);
+
+  // A buffered update refuses such a row: nothing loads its raster.
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  int32_t row = 7;
+  char image[] = "IMAGE";
+  char *image_column[] = {image};
+  ASSERT_EQ(VL_stream_update_row(stream, "sw_buffered", &row, 1, image_column), 0) << error();
+  ASSERT_EQ(VL_stream_set_write_mode(stream, 1), 0);
+  stream->row.values[0] = &attribute;
+  stream->row.indicators[0] = VL_IND_VALUE;
+  ASSERT_EQ(VLS_stream_buffer_row(stream, 0), 0);
+  stream->state = VL_STREAM_STATE_EXECUTED;
+  stream->row.values[0] = nullptr;
+  stream->row.indicators[0] = VL_IND_NULL;
+  EXPECT_EQ(VL_stream_flush_buffered_writes(stream), -128);
+  EXPECT_EQ(conn->link_lost, 0);
 }
 
 // XML values of written rows: each document present gets a document id of
