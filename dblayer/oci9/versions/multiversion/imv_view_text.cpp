@@ -8,7 +8,8 @@
 // evaluates by hashing the lineage once whatever its statistics say (a
 // plain IN becomes a join that a stale row estimate turns into a scan of
 // the lineage per deletes row); on the adds side IN keeps the join small,
-// so the deletes are reached by their key.
+// so the deletes are reached by their key. A base row without deletes is
+// told by the missing join key, so that the outer join runs as an anti-join.
 #include "core/instance.h"
 #include "versions/multiversion/imv_names.h"
 #include "versions/multiversion/imv_text.h"
@@ -56,7 +57,7 @@ int32_t db_make_imv_view_create_statement(DB_INSTANCE *instance, const VL_REGINF
   text.line({"WHERE ", "VLM_STATE_ID", " = 0 AND "});
   text.line({"NOT ", "DELETED_AT", " NOT IN ", lineage, ") d "});
   text.line({"WHERE b.", n.row_id, " = d.", "VLM_DELETES_ROW_ID", "(+) AND "});
-  text.line({"d.", "VLM_STATE_ID", " IS NULL "});
+  text.line({"d.", "VLM_DELETES_ROW_ID", " IS NULL "});
   text.line({"UNION ALL "});
   select_list(instance, columns, column_count, "a", &text);
   text.line({"FROM ", n.adds, " a,"});
