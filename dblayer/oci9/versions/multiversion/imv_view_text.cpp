@@ -1,6 +1,15 @@
 // The view of a multiversioned table in the connection's current state:
 // base rows no state of the current lineage deleted, and the adds rows of
 // the lineage not deleted within it.
+//
+// The lineage is one uncorrelated subquery over the lineage tables, the
+// current state read once in it, rather than a package call per row. The
+// base rows' deletes test it as "NOT ... NOT IN", which the database
+// evaluates by hashing the lineage once whatever its statistics say (a
+// plain IN becomes a join that a stale row estimate turns into a scan of
+// the lineage per deletes row); on the adds side IN keeps the join small,
+// so the deletes are reached by their key. A base row without deletes is
+// told by the missing join key, so that the outer join runs as an anti-join.
 #include "core/instance.h"
 #include "versions/multiversion/imv_names.h"
 #include "versions/multiversion/imv_text.h"
@@ -35,7 +44,10 @@ int32_t db_make_imv_view_create_statement(DB_INSTANCE *instance, const VL_REGINF
       status != 0) {
     return status;
   }
-  const std::string in_lineage = "vlm.version_util.in_current_lineage (";
+  const std::string lineage =
+      "(SELECT l.lineage_id FROM VLM.state_lineages l,VLM.states s "
+      "WHERE s.state_id = (SELECT vlm.version_util.current_state () FROM DUAL) AND "
+      "l.lineage_name = s.lineage_name AND l.lineage_id <= s.state_id)";
   ImvTextBuilder text(size, out);
   text.line({"CREATE OR REPLACE VIEW ", n.view, " AS "});
   select_list(instance, columns, column_count, "b", &text);
@@ -43,18 +55,18 @@ int32_t db_make_imv_view_create_statement(DB_INSTANCE *instance, const VL_REGINF
   text.line({"(SELECT ", "VLM_DELETES_ROW_ID", ",VLM_STATE_ID", " "});
   text.line({"FROM ", n.deletes, " "});
   text.line({"WHERE ", "VLM_STATE_ID", " = 0 AND "});
-  text.line({in_lineage, "DELETED_AT", ") > 0) d "});
+  text.line({"NOT ", "DELETED_AT", " NOT IN ", lineage, ") d "});
   text.line({"WHERE b.", n.row_id, " = d.", "VLM_DELETES_ROW_ID", "(+) AND "});
-  text.line({"d.", "VLM_STATE_ID", " IS NULL "});
+  text.line({"d.", "VLM_DELETES_ROW_ID", " IS NULL "});
   text.line({"UNION ALL "});
   select_list(instance, columns, column_count, "a", &text);
   text.line({"FROM ", n.adds, " a,"});
   text.line({"(SELECT ", "VLM_DELETES_ROW_ID", ",VLM_STATE_ID", " "});
   text.line({"FROM ", n.deletes, " "});
-  text.line({"WHERE ", in_lineage, "DELETED_AT", ") > 0) d "});
+  text.line({"WHERE ", "DELETED_AT", " IN ", lineage, ") d "});
   text.line({"WHERE a.", n.row_id, " = d.", "VLM_DELETES_ROW_ID", "(+) AND "});
   text.line({"a.", "VLM_STATE_ID", " = d.", "VLM_STATE_ID", "(+) AND "});
-  text.line({in_lineage, "a.", "VLM_STATE_ID", ") > 0 AND "});
+  text.line({"a.", "VLM_STATE_ID", " IN ", lineage, " AND "});
   text.line({"d.", "VLM_STATE_ID", " IS NULL "});
   if (text.status() == 0)
     text.hand_over();

@@ -1,7 +1,7 @@
 // The tables of states and versions made afresh by the administrator:
 // STATES with its sequence, VERSIONS holding DEFAULT with the version id
 // sequence, MVTABLES_MODIFIED, LINEAGES_MODIFIED, and STATE_LINEAGES
-// holding the base state.
+// holding the base state, readable by everyone as the set-up makes it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ inline void make_state_tables(DB_INSTANCE *admin)
   for (const char *sql :
        {"CREATE TABLE state_lineages (lineage_name INTEGER NOT NULL, lineage_id INTEGER NOT "
         "NULL, CONSTRAINT lineages_pk PRIMARY KEY (lineage_name, lineage_id))",
-        "INSERT INTO state_lineages VALUES (0, 0)",
+        "INSERT INTO state_lineages VALUES (0, 0)", "GRANT SELECT ON state_lineages TO PUBLIC",
         "CREATE SEQUENCE version_id_generator START WITH 2"}) {
     ASSERT_EQ(db_execute_ddlsql(admin, sql, 1, DB_EXEC_COMMIT), 0) << sql;
   }

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "versions/multiversion/imv_text.h"
 #include "versions/multiversion/tests/database/multiversion_fixture.h"
+#include "versions/tests/support/state_tree_model.h"
 
 namespace vlmdb::test
 {
@@ -59,6 +63,84 @@ TEST_F(ImvView, EditsThroughTheViewBecomeAddsAndDeletesRows)
   ASSERT_EQ(set_current_state(0), 0);
   EXPECT_EQ(visible(), "1:Bern 2:Basel");
   EXPECT_EQ(edit("INSERT INTO cities_mv (name) VALUES ('Chur')"), -396);
+  ASSERT_EQ(db_transaction_rollback(db.get()), 0);
+}
+
+// Each current state sees the versions of its own lineage only: deletes
+// made outside it or in a later state of the same lineage name do not
+// count, a row removed and written again shows its new version, a row
+// deleted twice shows once or not at all.
+TEST_F(ImvView, EachStateSeesTheVersionsOfItsLineage)
+{
+  make_cities();
+  ASSERT_EQ(db.sql("DELETE FROM cities"), 0);
+  // p under the base, c under p, x beside c (a lineage of its own), g under
+  // c (c's lineage name, a later id).
+  StateTreeModel model;
+  std::map<char, int32_t> id;
+  for (const auto &[name, parent] : {std::pair{'p', '0'}, {'c', 'p'}, {'x', 'p'}, {'g', 'c'}}) {
+    const std::vector<int32_t> path = model.lineage(parent == '0' ? 0 : id.at(parent));
+    VL_STATEINFO record{};
+    record.closing_time = 1;
+    record.lineage_length = static_cast<int32_t>(path.size());
+    ASSERT_EQ(db_make_lineage_buffer(path.data(), record.lineage_length, &record.lineage), 0);
+    int32_t lineage_name = 0;
+    time_t created = 0;
+    const int32_t status =
+        DB_sp_states_def_insert(db.get(), &record, &id[name], &lineage_name, &created);
+    std::free(record.lineage);
+    ASSERT_EQ(status, 0) << db->error.err_msg2;
+    model.add_state(id[name], path.back());
+  }
+  for (int32_t row = 1; row <= 7; ++row)
+    model.base_row(row);
+  enum Edit { kInsert, kUpdate, kRemove };
+  const struct {
+    char state;
+    Edit edit;
+    int32_t row;
+  } edits[] = {{'x', kRemove, 1},  {'p', kRemove, 2},  {'p', kUpdate, 3},  {'g', kRemove, 4},
+               {'c', kUpdate, 5},  {'c', kUpdate, 5},  {'x', kRemove, 6},  {'p', kRemove, 6},
+               {'x', kRemove, 7},  {'g', kRemove, 7},  {'p', kInsert, 10}, {'c', kRemove, 10},
+               {'p', kInsert, 11}, {'x', kRemove, 11}, {'x', kInsert, 12}, {'g', kInsert, 13},
+               {'p', kInsert, 14}, {'c', kUpdate, 14}, {'c', kRemove, 3}};
+  for (const auto &e : edits) {
+    const int32_t state = id.at(e.state);
+    if (e.edit == kInsert)
+      model.insert(state, e.row);
+    else if (e.edit == kUpdate)
+      model.update(state, e.row);
+    else
+      model.remove(state, e.row);
+  }
+  for (int32_t row : model.base_rows())
+    ASSERT_EQ(db.sql("INSERT INTO cities VALUES (" + std::to_string(row) + ", 'base')"), 0);
+  for (const auto &[row, state] : model.adds_rows()) {
+    ASSERT_EQ(db.sql("INSERT INTO a7 (objectid, name, vlm_state_id) VALUES (" +
+                     std::to_string(row) + ", 'added', " + std::to_string(state) + ")"),
+              0);
+  }
+  for (const auto &d : model.deletes_rows()) {
+    ASSERT_EQ(db.sql("INSERT INTO d7 (deleted_at, vlm_deletes_row_id, vlm_state_id) VALUES (" +
+                     std::to_string(d.deleted_at) + ", " + std::to_string(d.version.first) +
+                     ", " + std::to_string(d.version.second) + ")"),
+              0);
+  }
+  ASSERT_EQ(DB_registered_table_create_imv_view(db.get(), &cities), 0) << db.log.text();
+  for (const char name : {'0', 'p', 'c', 'x', 'g'}) {
+    const int32_t state = name == '0' ? 0 : id.at(name);
+    std::string expected;
+    for (const auto &[row, writer] : model.visible(state)) {
+      expected += (expected.empty() ? "" : " ") + std::to_string(row) +
+                  (writer == 0 ? "b" : "a") + std::to_string(writer);
+    }
+    ASSERT_EQ(set_current_state(state), 0) << db->error.err_msg2;
+    // "<row id><b for base, a for added><state>"
+    EXPECT_EQ(scalar(db.get(), "SELECT string_agg(objectid || substr(name, 1, 1) || "
+                               "vlm_state_id, ' ' ORDER BY objectid, vlm_state_id) FROM cities_mv"),
+              expected)
+        << "state " << name;
+  }
   ASSERT_EQ(db_transaction_rollback(db.get()), 0);
 }
 

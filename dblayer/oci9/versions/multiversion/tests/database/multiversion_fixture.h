@@ -40,6 +40,9 @@ protected:
   }
   static void TearDownTestSuite()
   {
+    // The view reads the state tables, which the next suite makes afresh.
+    if (connection != nullptr && connection->status == 0)
+      connection->sql("DROP VIEW cities_mv");
     delete connection;
     connection = nullptr;
   }
