@@ -90,9 +90,9 @@ OraError returned_elements(const OCIBind &bind, const PGresult *result, int col,
   return {};
 }
 
-// Writes a returned value into the bind: the elements of an array into
-// the PL/SQL table's rows, with the element count.
-OraError store_bound_value(const OCIBind &bind, const PGresult *result, int col)
+// Writes a returned value into the bind's row: the elements of an array
+// into the PL/SQL table's rows, with the element count.
+OraError store_bound_value(const OCIBind &bind, const PGresult *result, int col, ub4 row)
 {
   const ValueKind kind = value_kind(parameter_type(bind.buffer.type));
   OraError error;
@@ -105,13 +105,13 @@ OraError store_bound_value(const OCIBind &bind, const PGresult *result, int col)
     if (value.null && !bind.buffer.has_indicator()) {
       // No value and nowhere to say so (":error_string" of a block that
       // succeeded): the buffer is left empty.
-      bind.buffer.set_length(0, 0);
+      bind.buffer.set_length(row, 0);
       if (bind.buffer.type == SQLT_STR && bind.buffer.value && bind.buffer.value_size > 0) {
-        *bind.buffer.value_at(0) = '\0';
+        *bind.buffer.value_at(row) = '\0';
       }
       return {};
     }
-    if (store_value(bind.buffer, 0, value, error) == StoreOutcome::Failed)
+    if (store_value(bind.buffer, row, value, error) == StoreOutcome::Failed)
       return error;
     return {};
   }
@@ -237,7 +237,7 @@ public:
   // taking its row of the binds (as Oracle runs a block executed with an
   // iteration count); the error of a failure, which the savepoint has
   // undone with every iteration. `result` is the last call's, or the
-  // failed one's.
+  // failed one's; the calls before it are kept for store().
   OraError run(Connection &c, Result &result, ub4 iterations)
   {
     std::vector<std::vector<ParameterValue>> values(iterations,
@@ -284,6 +284,7 @@ public:
         pipeline.command(kRelease);
       pipeline.sync();
       read_releases(c, pipeline, releases);
+      earlier_.clear();
       Result savepoint = guarded ? pipeline.next() : nullptr;
       bool opened = !guarded || savepoint;
       result = nullptr;
@@ -304,8 +305,11 @@ public:
           result = nullptr;
           break;
         }
-        if (keep)
+        if (keep) {
+          if (result)
+            earlier_.push_back(std::move(result));
           result = std::move(next);
+        }
       }
       Result released = result && release ? pipeline.next() : nullptr;
       pipeline.finish();
@@ -352,14 +356,20 @@ public:
     return {};
   }
 
-  // The binds from the result row.
-  OraError store(const PGresult *result) const
+  // The binds of each iteration's row from its call's result row, the
+  // last call's being `last`.
+  OraError store(const PGresult *last) const
   {
-    if (PQntuples(result) < 1)
-      return {};
-    for (std::size_t k = 0; k < binds_.size(); ++k) {
-      if (OraError e = store_bound_value(*binds_[k], result, static_cast<int>(k)); !e.ok())
-        return e;
+    for (std::size_t row = 0; row <= earlier_.size(); ++row) {
+      const PGresult *result = row < earlier_.size() ? earlier_[row].get() : last;
+      if (PQntuples(result) < 1)
+        continue;
+      for (std::size_t k = 0; k < binds_.size(); ++k) {
+        if (OraError e = store_bound_value(*binds_[k], result, static_cast<int>(k),
+                                           static_cast<ub4>(row));
+            !e.ok())
+          return e;
+      }
     }
     return {};
   }
@@ -413,6 +423,7 @@ private:
   const std::vector<OCIBind *> &binds_;
   std::vector<Oid> types_;
   std::string name_, create_, call_;
+  std::vector<Result> earlier_; // the successful calls before the last
   bool has_tables_ = false;
   bool handled_ = false; // the block's own handler catches every error
 };

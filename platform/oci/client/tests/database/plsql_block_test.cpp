@@ -1,6 +1,8 @@
 // Anonymous PL/SQL blocks: binds in and out, the package-call convention,
 // autonomous transactions and the cost of running one block many times.
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstring>
 #include <iostream>
 #include <thread>
@@ -449,6 +451,42 @@ TEST_F(Blocks, AHandlerBlockKeepsEachRowsOutcomeAndOutlivesARollback)
     EXPECT_EQ(a.query("SELECT id FROM t_block ORDER BY id"), (Rows{{"5"}})) << end;
     ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
   }
+}
+
+// Executed with an iteration count, a handler block gives each row its own
+// outputs: a row failing in the middle keeps its code and message, and the
+// rows around it run and stay.
+TEST_F(Blocks, AHandlerBlockRunManyTimesGivesEachRowItsOutputs)
+{
+  ASSERT_EQ(prepare(std::string("BEGIN /* Velmor plsql */ INSERT INTO t_block (id, note) VALUES "
+                                "(:id, :note); :note := 'kept';") +
+                    kConvention),
+            OCI_SUCCESS)
+      << a.error_text();
+  int32_t ids[5] = {1, 2, 1, 3, 4}; // the third repeats the first
+  char notes[5][8] = {"a", "b", "c", "d", "e"};
+  int32_t codes[5];
+  char messages[5][512];
+  sb2 message_indicators[5];
+  std::fill(std::begin(codes), std::end(codes), 12345);
+  std::fill(std::begin(message_indicators), std::end(message_indicators), sb2{-1});
+  std::memset(messages, 0, sizeof messages);
+  bind(":id", ids, sizeof ids[0], SQLT_INT);
+  bind(":note", notes, sizeof notes[0], SQLT_STR);
+  bind(":sql_code", codes, sizeof codes[0], SQLT_INT);
+  bind(":error_string", messages, sizeof messages[0], SQLT_STR, message_indicators);
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 5, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+      << a.error_text();
+  for (int row = 0; row < 5; ++row) {
+    const bool failing = row == 2;
+    EXPECT_EQ(codes[row], failing ? -1 : 0) << row;
+    EXPECT_EQ(message_indicators[row] < 0, !failing) << row;
+    if (failing)
+      EXPECT_EQ(std::string(messages[row]).rfind("ORA-00001", 0), 0u) << messages[row];
+    EXPECT_STREQ(notes[row], failing ? "c" : "kept") << row;
+  }
+  EXPECT_EQ(a.query("SELECT id, note FROM t_block ORDER BY id"),
+            (Rows{{"1", "a"}, {"2", "b"}, {"3", "d"}, {"4", "e"}}));
 }
 
 // A cancel is caught by a WHEN OTHERS handler as any other error: the
