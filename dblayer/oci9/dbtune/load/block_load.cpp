@@ -8,10 +8,12 @@
 #include <span>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 #include "core/instance.h"
 #include "dbtune/defaults/param_flags.h"
 #include "dbtune/file/param_names.h"
+#include "dbtune/insert/insert_batch.h"
 #include "dbtune/old_params/old_clauses.h"
 
 namespace
@@ -326,31 +328,23 @@ void mark_from_rows(const DB_DBTUNE_ROW_LIST &rows, const char *keyword,
   }
 }
 
-// One row through the single-row insert, on copies it may upper-case.
-int32_t insert(DB_INSTANCE *instance, DB_SDA *sda, const char *keyword, const char *parameter,
-               const char *config_string, DB_DBTUNE_ROW *failed_row)
+// The block's rows in one execution: the verbatim rows, then the clauses
+// of its records. The marks of the rows that went in are set.
+int32_t insert_rows(DbtuneInsertBatch &batch, const DB_DBTUNE_ROW_LIST &rows, const Block &block,
+                    DB_DBTUNE_ROW *failed_row, DB_DBTUNE_PARAM_SEEN *seen)
 {
-  char keyword_text[DB_DBTUNE_KEYWORD_SIZE + 1];
-  char parameter_text[DB_DBTUNE_PARAMETER_SIZE + 1];
-  std::snprintf(keyword_text, sizeof keyword_text, "%s", keyword);
-  std::snprintf(parameter_text, sizeof parameter_text, "%s", parameter);
-  return S_insert_dbtuneTab_row(instance, sda, keyword_text, parameter_text, config_string,
-                                failed_row);
-}
-
-int32_t insert_rows(DB_INSTANCE *instance, DB_SDA *sda, const DB_DBTUNE_ROW_LIST &rows,
-                    const Block &block, DB_DBTUNE_ROW *failed_row, DB_DBTUNE_PARAM_SEEN *seen)
-{
+  int32_t verbatim = 0;
   for (int32_t i = 0; i < rows.count; ++i) {
     if (!S_is_verbatim_dbtune_param(rows.parameter_name[i]))
       continue;
-    if (int32_t status = insert(instance, sda, rows.keyword[i], rows.parameter_name[i],
-                                rows.config_string[i], failed_row);
-        status != 0) {
-      return status;
-    }
+    batch.add(rows.keyword[i], rows.parameter_name[i], rows.config_string[i]);
+    ++verbatim;
   }
-  mark_from_rows(rows, block.keyword, seen);
+  struct Marked {
+    int32_t row;
+    const char *parameter;
+  };
+  std::vector<Marked> marks;
   const bool data_dictionary = strcasecmp(block.keyword, "DATA_DICTIONARY") == 0;
   for (const RecordParam &param : kRecordParams) {
     if (param.marks.data() == kDataDictionary && !data_dictionary)
@@ -358,15 +352,19 @@ int32_t insert_rows(DB_INSTANCE *instance, DB_SDA *sda, const DB_DBTUNE_ROW_LIST
     const std::string text = record_text(block, param);
     if (text.empty())
       continue;
-    if (int32_t status = insert(instance, sda, block.keyword, param.parameter, text.c_str(),
-                                failed_row);
-        status != 0) {
-      return status;
-    }
     if (in_set(param.marks, block.keyword))
-      mark(seen, block.keyword, param.parameter);
+      marks.push_back({batch.size(), param.parameter});
+    batch.add(block.keyword, param.parameter, text.c_str());
   }
-  return 0;
+  int32_t kept = 0;
+  const int32_t status = batch.flush(failed_row, &kept);
+  if (kept >= verbatim)
+    mark_from_rows(rows, block.keyword, seen);
+  for (const Marked &marked : marks) {
+    if (marked.row < kept)
+      mark(seen, block.keyword, marked.parameter);
+  }
+  return status;
 }
 
 } // namespace
@@ -398,13 +396,10 @@ int32_t S_insert_dbtuneTab_data(DB_INSTANCE *instance, DB_DBTUNE_ROW_LIST *row_l
   S_build_logfile_old_clauses(instance, logfile_config, &block->logfile_clauses);
   std::snprintf(block->keyword, sizeof block->keyword, "%s", row_list->keyword[0]);
 
-  DbtuneInsertStatement statement(instance);
-  if (int32_t status = statement.prepare("S_insert_dbtuneTab_data OCI oparse error.\n");
-      status != 0) {
+  DbtuneInsertBatch batch(instance);
+  if (int32_t status = batch.prepare("S_insert_dbtuneTab_data OCI oparse error.\n"); status != 0)
     return status;
-  }
-  if (int32_t status =
-          insert_rows(instance, &statement.sda, *row_list, *block, failed_row, param_seen);
+  if (int32_t status = insert_rows(batch, *row_list, *block, failed_row, param_seen);
       status != 0) {
     VLS_print_vlmerr(instance->log, 0,
                      "S_insert_dbtuneTab_data(): Error insert data to DBTUNE table.\n");
