@@ -128,8 +128,23 @@ int32_t DbtuneInsertBatch::flush(DB_DBTUNE_ROW *failed_row, int32_t *kept,
 {
   std::vector<Row> rows;
   rows.swap(rows_);
+  std::vector<Action> actions;
+  actions.swap(actions_);
+  int32_t in = 0;
+  const int32_t status = execute(rows, failed_row, &in, before_row);
+  for (const Action &action : actions) {
+    if (action.rows <= in)
+      action.run();
+  }
   if (kept)
-    *kept = static_cast<int32_t>(rows.size());
+    *kept = in;
+  return status;
+}
+
+int32_t DbtuneInsertBatch::execute(const std::vector<Row> &rows, DB_DBTUNE_ROW *failed_row,
+                                   int32_t *kept, const std::function<void(int32_t)> &before_row)
+{
+  *kept = static_cast<int32_t>(rows.size());
   if (rows.empty())
     return 0;
   DB_SDA *sda = &statement_.sda;
@@ -153,8 +168,7 @@ int32_t DbtuneInsertBatch::flush(DB_DBTUNE_ROW *failed_row, int32_t *kept,
       sda->last_status = -1; // a failed bind leaves its error on the handle
     dberr(instance, db_sda_oci_error(sda));
     instance->error.vlm_error = -51;
-    if (kept)
-      *kept = 0;
+    *kept = 0;
     if (before_row)
       before_row(0);
     report_failed_row(instance, rows[0].keyword, rows[0].parameter_name, rows[0].config_string,
@@ -169,8 +183,7 @@ int32_t DbtuneInsertBatch::flush(DB_DBTUNE_ROW *failed_row, int32_t *kept,
   }
   if (failing == outputs.codes.end())
     return 0;
-  if (kept)
-    *kept = failed;
+  *kept = failed;
   status = undo_after(rows, outputs.codes, failed);
   if (status == 0) {
     status = db_package_status(instance, *failing, outputs.message(failed),
