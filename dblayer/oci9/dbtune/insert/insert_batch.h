@@ -36,8 +36,9 @@ public:
   }
 
   // Inserts the queued rows in the caller's transaction, runs the actions
-  // of the rows that went in and empties the queue. `before_row` (when given) is called with each row's index in
-  // order up to the first failing row, before that failure is logged.
+  // of the rows that went in and empties the queue. `before_row` (when
+  // given) is called with each row's index in order up to the first
+  // failing row, before that failure is logged.
   // 0; else the first failing row's status as S_insert_dbtuneTab_row gives
   // it (failed_row filled, the row logged), the rows before it kept and
   // those after it undone, `*kept` their count. A failure of the execution

@@ -31,7 +31,8 @@ int32_t S_insert_dbtuneTab_data(DB_INSTANCE *instance, DB_DBTUNE_ROW_LIST *row_l
                                 DB_DBTUNE_PARAM_SEEN *param_seen);
 
 // The message logged when the insert block cannot be prepared.
-constexpr const char *DB_DBTUNE_BLOCK_PREPARE_MESSAGE = "S_insert_dbtuneTab_data OCI oparse error.\n";
+constexpr const char *DB_DBTUNE_BLOCK_PREPARE_MESSAGE =
+    "S_insert_dbtuneTab_data OCI oparse error.\n";
 
 // Queues the rows S_insert_dbtuneTab_data inserts for the block on a
 // prepared batch, the marks set when the batch puts them in (the texts are
