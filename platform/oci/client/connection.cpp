@@ -7,6 +7,7 @@
 
 #include "client/pg_errors.h"
 #include "client/pg_result.h"
+#include "client/plsql_call.h"
 #include "client/releases.h"
 #include "sql/token.h"
 
@@ -333,9 +334,11 @@ std::string Connection::add_block_function(const std::string &name)
   block_function_order_.pop_front();
   block_functions_.erase(oldest);
   certain_blocks_.erase(oldest);
-  if (const auto call = block_calls_.find(oldest); call != block_calls_.end()) {
-    release_statement(std::move(call->second));
-    block_calls_.erase(call);
+  for (const std::string &key : {oldest, block_rows_call(oldest)}) {
+    if (const auto call = block_calls_.find(key); call != block_calls_.end()) {
+      release_statement(std::move(call->second));
+      block_calls_.erase(call);
+    }
   }
   return oldest;
 }

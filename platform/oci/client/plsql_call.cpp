@@ -37,10 +37,11 @@ struct BlockParameter {
   const char *name;
 };
 
-// A PL/SQL table bind is an array of the element's type.
-BlockParameter block_parameter(const OCIBind &bind)
+// A PL/SQL table bind is an array of the element's type, as is a bind
+// whose rows are sent together (`rows`).
+BlockParameter block_parameter(const OCIBind &bind, bool rows = false)
 {
-  const bool table = bind.max_elements > 0;
+  const bool table = rows || bind.max_elements > 0;
   if (bind.buffer.type == SQLT_NTY && bind.buffer.objects.type && !table) {
     return BlockParameter{0, bind.buffer.objects.type->postgres}; // an object: its composite type
   }
@@ -90,28 +91,29 @@ OraError returned_elements(const OCIBind &bind, const PGresult *result, int col,
   return {};
 }
 
-// Writes a returned value into the bind: the elements of an array into
-// the PL/SQL table's rows, with the element count.
-OraError store_bound_value(const OCIBind &bind, const PGresult *result, int col)
+// Writes a returned value into the bind's row: the elements of an array
+// into the PL/SQL table's rows, with the element count.
+OraError store_bound_value(const OCIBind &bind, const PGresult *result, int tuple, int col,
+                           ub4 row)
 {
   const ValueKind kind = value_kind(parameter_type(bind.buffer.type));
   OraError error;
   if (bind.max_elements == 0) {
     FieldValue value;
-    value.null = PQgetisnull(result, 0, col);
-    value.text = std::string_view(PQgetvalue(result, 0, col),
-                                  static_cast<size_t>(PQgetlength(result, 0, col)));
+    value.null = PQgetisnull(result, tuple, col);
+    value.text = std::string_view(PQgetvalue(result, tuple, col),
+                                  static_cast<size_t>(PQgetlength(result, tuple, col)));
     value.kind = value_kind(PQftype(result, col));
     if (value.null && !bind.buffer.has_indicator()) {
       // No value and nowhere to say so (":error_string" of a block that
       // succeeded): the buffer is left empty.
-      bind.buffer.set_length(0, 0);
+      bind.buffer.set_length(row, 0);
       if (bind.buffer.type == SQLT_STR && bind.buffer.value && bind.buffer.value_size > 0) {
-        *bind.buffer.value_at(0) = '\0';
+        *bind.buffer.value_at(row) = '\0';
       }
       return {};
     }
-    if (store_value(bind.buffer, 0, value, error) == StoreOutcome::Failed)
+    if (store_value(bind.buffer, row, value, error) == StoreOutcome::Failed)
       return error;
     return {};
   }
@@ -231,13 +233,32 @@ public:
       call_ += (k > 1 ? ", $" : "$") + std::to_string(k);
     }
     call_ += ") f";
+
+    // Many iterations of scalar binds run as one statement: each bind's
+    // rows as an array, the function called for each row in order.
+    rows_form_ = !binds.empty() && !has_tables_ &&
+                 std::none_of(binds.begin(), binds.end(),
+                              [](const OCIBind *b) { return b->buffer.type == SQLT_NTY; });
+    if (rows_form_) {
+      std::string columns, arguments, arrays;
+      for (std::size_t k = 1; k <= binds.size(); ++k) {
+        rows_types_.push_back(block_parameter(*binds[k - 1], true).type);
+        const std::string b = "b" + std::to_string(k);
+        arrays += (k > 1 ? ", $" : "$") + std::to_string(k);
+        columns += b + ", ";
+        arguments += (k > 1 ? ", a." : "a.") + b;
+      }
+      rows_call_ = "SELECT f.*, current_setting('" + std::string(kEndTransaction) +
+                   "', true) FROM unnest(" + arrays + ") WITH ORDINALITY AS a(" + columns +
+                   "n) CROSS JOIN LATERAL " + name_ + "(" + arguments + ") f ORDER BY a.n";
+    }
   }
 
   // Runs the block on `c` inside a savepoint, once per iteration, each
   // taking its row of the binds (as Oracle runs a block executed with an
   // iteration count); the error of a failure, which the savepoint has
   // undone with every iteration. `result` is the last call's, or the
-  // failed one's.
+  // failed one's; the calls before it are kept for store().
   OraError run(Connection &c, Result &result, ub4 iterations)
   {
     std::vector<std::vector<ParameterValue>> values(iterations,
@@ -248,6 +269,18 @@ public:
           return e;
       }
     }
+    const bool rows_form = rows_form_ && iterations > 1;
+    if (rows_form) {
+      std::vector<ParameterValue> arrays(binds_.size());
+      std::vector<ParameterValue> column(iterations);
+      for (std::size_t k = 0; k < binds_.size(); ++k) {
+        for (ub4 row = 0; row < iterations; ++row)
+          column[row] = std::move(values[row][k]);
+        arrays[k] = ParameterValue{false, false, array_literal(column)};
+      }
+      values.assign(1, std::move(arrays));
+    }
+    const std::string call_key = rows_form ? block_rows_call(name_) : name_;
     bool made = false;
     if (!c.has_block_function(name_)) {
       if (OraError e = c.run(kSavepoint); !e.ok())
@@ -267,9 +300,9 @@ public:
     // A block whose own handler catches every error needs no savepoint once
     // its function surely exists: only a cancel can fail its call.
     const bool guarded =
-        !(handled_ && !has_tables_ && c.block_function_certain(name_) && c.block_call(name_));
+        !(handled_ && !has_tables_ && c.block_function_certain(name_) && c.block_call(call_key));
     auto call = [&]() -> OraError {
-      const std::string *prepared = c.block_call(name_);
+      const std::string *prepared = c.block_call(call_key);
       const std::string statement = prepared ? *prepared : c.new_statement_name();
       const bool release = guarded && !has_tables_;
       Pipeline pipeline(c.pg());
@@ -277,13 +310,15 @@ public:
       if (guarded)
         pipeline.command(kSavepoint);
       if (!prepared)
-        pipeline.prepare(statement, call_, types_);
+        pipeline.prepare(statement, rows_form ? rows_call_ : call_,
+                         rows_form ? rows_types_ : types_);
       for (const auto &row : values)
         pipeline.execute_prepared(statement, row);
       if (release)
         pipeline.command(kRelease);
       pipeline.sync();
       read_releases(c, pipeline, releases);
+      earlier_.clear();
       Result savepoint = guarded ? pipeline.next() : nullptr;
       bool opened = !guarded || savepoint;
       result = nullptr;
@@ -292,11 +327,11 @@ public:
         if (!made)
           opened = false;
         else if (succeeded(made.get()))
-          c.set_block_call(name_, statement);
+          c.set_block_call(call_key, statement);
         else
           result = std::move(made); // its failure tells
       }
-      for (ub4 row = 0; opened && row < iterations; ++row) {
+      for (std::size_t row = 0; opened && row < values.size(); ++row) {
         Result next = pipeline.next();
         // After a failure the pipeline answers "aborted"; the failure tells.
         const bool keep = !result || succeeded(result.get());
@@ -304,8 +339,11 @@ public:
           result = nullptr;
           break;
         }
-        if (keep)
+        if (keep) {
+          if (result)
+            earlier_.push_back(std::move(result));
           result = std::move(next);
+        }
       }
       Result released = result && release ? pipeline.next() : nullptr;
       pipeline.finish();
@@ -352,14 +390,21 @@ public:
     return {};
   }
 
-  // The binds from the result row.
-  OraError store(const PGresult *result) const
+  // The binds of each iteration's row from its call's result row, the
+  // last call's being `last`
+  // (one row each), or the rows of `last` alone when it ran them all.
+  OraError store(const PGresult *last) const
   {
-    if (PQntuples(result) < 1)
-      return {};
-    for (std::size_t k = 0; k < binds_.size(); ++k) {
-      if (OraError e = store_bound_value(*binds_[k], result, static_cast<int>(k)); !e.ok())
-        return e;
+    ub4 row = 0;
+    for (std::size_t call = 0; call <= earlier_.size(); ++call) {
+      const PGresult *result = call < earlier_.size() ? earlier_[call].get() : last;
+      for (int tuple = 0; tuple < PQntuples(result); ++tuple, ++row) {
+        for (std::size_t k = 0; k < binds_.size(); ++k) {
+          if (OraError e = store_bound_value(*binds_[k], result, tuple, static_cast<int>(k), row);
+              !e.ok())
+            return e;
+        }
+      }
     }
     return {};
   }
@@ -382,9 +427,10 @@ public:
   std::string_view ends_transaction(const PGresult *result) const
   {
     const int col = static_cast<int>(binds_.size());
-    if (PQntuples(result) < 1 || PQnfields(result) <= col || PQgetisnull(result, 0, col))
+    const int last = PQntuples(result) - 1;
+    if (last < 0 || PQnfields(result) <= col || PQgetisnull(result, last, col))
       return {};
-    return PQgetvalue(result, 0, col);
+    return PQgetvalue(result, last, col);
   }
 
 private:
@@ -413,6 +459,10 @@ private:
   const std::vector<OCIBind *> &binds_;
   std::vector<Oid> types_;
   std::string name_, create_, call_;
+  std::string rows_call_;       // the call of many iterations at once
+  std::vector<Oid> rows_types_; // its array parameters
+  bool rows_form_ = false;
+  std::vector<Result> earlier_; // the successful calls before the last
   bool has_tables_ = false;
   bool handled_ = false; // the block's own handler catches every error
 };
@@ -478,6 +528,11 @@ sword execute_block(Connection &connection, OCIStmt &s, OCIError &error, bool co
     return fail(error, e);
   s.row_count = static_cast<ub4>(iterations);
   return OCI_SUCCESS;
+}
+
+std::string block_rows_call(const std::string &function)
+{
+  return function + "/rows";
 }
 
 } // namespace vlmoci

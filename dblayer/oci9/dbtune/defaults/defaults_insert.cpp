@@ -2,10 +2,12 @@
 #include "dbtune/defaults/defaults_insert.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "core/db_sda.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
+#include "dbtune/insert/insert_batch.h"
 
 namespace vlmdb::dbtune
 {
@@ -47,18 +49,6 @@ using vlmdb::dbtune::default_keywords;
 using vlmdb::dbtune::default_row_warning;
 using vlmdb::dbtune::DefaultRow;
 
-int32_t insert_row(DB_INSTANCE *instance, DB_SDA *sda, const char *keyword, const DefaultRow &row,
-                   DB_DBTUNE_ROW *failed_row)
-{
-  // The insert upper-cases its texts in place.
-  char keyword_text[DB_DBTUNE_KEYWORD_SIZE + 1];
-  char parameter_text[DB_DBTUNE_PARAMETER_SIZE + 1];
-  std::snprintf(keyword_text, sizeof keyword_text, "%s", keyword);
-  std::snprintf(parameter_text, sizeof parameter_text, "%s", row.parameter);
-  return S_insert_dbtuneTab_row(instance, sda, keyword_text, parameter_text, row.config_string,
-                                failed_row);
-}
-
 } // namespace
 
 int32_t S_insert_dbtuneTab_defaults_data(DB_INSTANCE *instance, const char *source_name,
@@ -66,29 +56,31 @@ int32_t S_insert_dbtuneTab_defaults_data(DB_INSTANCE *instance, const char *sour
                                          DB_DBTUNE_ROW *failed_row,
                                          const DB_DBTUNE_PARAM_SEEN *param_seen)
 {
-  DbtuneInsertStatement statement(instance);
-  DB_SDA *sda = &statement.sda;
+  DbtuneInsertBatch batch(instance);
   const std::string message =
       std::string("Error: OCI oparse error.\nSqlstmt: ") + DB_DBTUNE_INSERT_BLOCK + " \n";
-  if (int32_t status = statement.prepare(message.c_str()); status != 0)
+  if (int32_t status = batch.prepare(message.c_str()); status != 0)
     return status;
+  // Every missing row in one execution, each warned about as its turn comes.
+  std::vector<std::string> warnings;
   for (const auto &keyword : default_keywords()) {
     if (keyword_complete->flags[keyword.complete_flag] != 0)
       continue;
     for (const DefaultRow &row : keyword.rows) {
       if (param_seen->flags[row.flag] != 0)
         continue;
-      VLS_print_vlmerr(instance->log, 0, "%s",
-                       default_row_warning(source_name, keyword.keyword, row).c_str());
-      const int32_t status = insert_row(instance, sda, keyword.keyword, row, failed_row);
-      if (status == 0)
-        continue;
-      if (db_dbtune_connection_lost(instance->error.ext_error))
-        return instance->error.vlm_error = DB_DBTUNE_CONNECTION_LOST;
-      VLS_print_vlmerr(instance->log, 0,
-                       "S_insert_dbtuneTab_defaults_data(): Error insert data to DBTUNE table.\n");
-      return status;
+      warnings.push_back(default_row_warning(source_name, keyword.keyword, row));
+      batch.add(keyword.keyword, row.parameter, row.config_string);
     }
   }
-  return 0;
+  const int32_t status = batch.flush(failed_row, nullptr, [&](int32_t row) {
+    VLS_print_vlmerr(instance->log, 0, "%s", warnings[static_cast<size_t>(row)].c_str());
+  });
+  if (status == 0)
+    return 0;
+  if (db_dbtune_connection_lost(instance->error.ext_error))
+    return instance->error.vlm_error = DB_DBTUNE_CONNECTION_LOST;
+  VLS_print_vlmerr(instance->log, 0,
+                   "S_insert_dbtuneTab_defaults_data(): Error insert data to DBTUNE table.\n");
+  return status;
 }

@@ -13,10 +13,12 @@
 
 // For every keyword whose complete flag is 0, every built-in row whose
 // seen flag is 0: the warning naming source_name (the keyword file, or
-// "DBTUNE"), then the row through S_insert_dbtuneTab_row. Neither commits
-// nor rolls back. 0; -69 (on the instance too) when the connection is
-// lost, nothing inserted; a failed preparation's status; the status of
-// the first failed insert, later rows untouched.
+// "DBTUNE"), then the row, all rows in one execution of the insert block
+// (the warnings logged up to the first failing row). Neither commits nor
+// rolls back. 0; -69 (on the instance too) when the connection is lost,
+// nothing inserted; a failed preparation's status; the status of the
+// first failed insert as S_insert_dbtuneTab_row gives it, later rows not
+// kept.
 int32_t S_insert_dbtuneTab_defaults_data(DB_INSTANCE *instance, const char *source_name,
                                          const DB_DBTUNE_KEYWORD_COMPLETE *keyword_complete,
                                          DB_DBTUNE_ROW *failed_row,

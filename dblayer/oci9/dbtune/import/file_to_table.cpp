@@ -72,25 +72,63 @@ int32_t complete_ui_text(const char *keyword, DB_DBTUNE_ROW_LIST *rows,
   return 0;
 }
 
-// Parses, completes and loads one block.
+// The blocks' rows, sent a few hundred at a time: a failing row is the
+// first in file order, and the rows after it are never kept.
+class BlockRows
+{
+public:
+  explicit BlockRows(DB_INSTANCE *instance) : batch_(instance) {}
+
+  // Queues a parsed block, sending the rows once there are enough.
+  int32_t add(const DB_DBTUNE_ROW_LIST *rows, const Records &records, DB_DBTUNE_ROW *failed_row,
+              DB_DBTUNE_PARAM_SEEN *seen)
+  {
+    if (rows->count == 0)
+      return 0;
+    if (!prepared_) {
+      if (int32_t status = batch_.prepare(DB_DBTUNE_BLOCK_PREPARE_MESSAGE); status != 0)
+        return status;
+      prepared_ = true;
+    }
+    db_dbtune_queue_block(batch_.instance(), &batch_, rows, &records.layer, &records.logfile,
+                          &records.raster, seen);
+    return batch_.size() >= kRowsPerExecution ? flush(failed_row) : 0;
+  }
+  int32_t flush(DB_DBTUNE_ROW *failed_row)
+  {
+    const int32_t status = batch_.flush(failed_row);
+    if (status != 0)
+      db_dbtune_log_block_failure(batch_.instance());
+    return status;
+  }
+
+private:
+  static constexpr int32_t kRowsPerExecution = 500;
+  DbtuneInsertBatch batch_;
+  bool prepared_ = false;
+};
+
+// Parses, completes and queues one block; the rows queued before are sent
+// first when it cannot be parsed, so that their failure comes first.
 int32_t load_block(DB_INSTANCE *instance, FILE *stream, char *line, const char *keyword,
                    Records *current, const Records &defaults, DB_DBTUNE_ROW_LIST *rows,
-                   DB_DBTUNE_ROW *failed_row, DB_DBTUNE_PARAM_SEEN *seen)
+                   BlockRows *block_rows, DB_DBTUNE_ROW *failed_row, DB_DBTUNE_PARAM_SEEN *seen)
 {
   db_free_dbtune_rows(rows);
   current->reset();
-  if (int32_t status = S_parse_keyword_block(instance, stream, &current->layer, &current->logfile,
-                                             &current->raster, 0, keyword, rows, line);
-      status != 0) {
-    return status;
+  int32_t status = S_parse_keyword_block(instance, stream, &current->layer, &current->logfile,
+                                         &current->raster, 0, keyword, rows, line);
+  if (status == 0) {
+    if (!begins(keyword, "DEFAULTS") && !begins(keyword, "LOGFILE_DEFAULTS"))
+      db_dbtune_merge_defaults(keyword, &current->layer, &current->logfile, &defaults.layer,
+                               &defaults.logfile);
+    status = complete_ui_text(keyword, rows, seen);
   }
-  if (!begins(keyword, "DEFAULTS") && !begins(keyword, "LOGFILE_DEFAULTS"))
-    db_dbtune_merge_defaults(keyword, &current->layer, &current->logfile, &defaults.layer,
-                             &defaults.logfile);
-  if (int32_t status = complete_ui_text(keyword, rows, seen); status != 0)
-    return status;
-  return S_insert_dbtuneTab_data(instance, rows, &current->layer, &current->logfile,
-                                 &current->raster, failed_row, seen);
+  if (status != 0) {
+    const int32_t earlier = block_rows->flush(failed_row);
+    return earlier != 0 ? earlier : status;
+  }
+  return block_rows->add(rows, *current, failed_row, seen);
 }
 
 int32_t fail(DB_INSTANCE *instance, int32_t status)
@@ -149,14 +187,18 @@ int32_t db_copy_dbtune_FileToTable(DB_INSTANCE *instance, const char *file_name,
   }
 
   RowsHolder rows;
+  BlockRows block_rows(instance);
   char line[DB_DBTUNE_LINE_SIZE];
   int32_t status = db_dbtune_scan_blocks(
       file.get(), line, [](const char *) { return true; },
       [&](const char *keyword, bool *) {
         return load_block(instance, file.get(), line, keyword, current.get(), *defaults,
-                          &rows.rows, failed_row, &seen);
+                          &rows.rows, &block_rows, failed_row, &seen);
       });
   file.reset();
+  // Rows still queued came before whatever ended the walk.
+  if (int32_t sent = block_rows.flush(failed_row); sent != 0)
+    status = sent;
   if (status != 0)
     return fail(instance, status);
   db_dbtune_mark_complete(&seen, &complete, DbtuneCompleteRule::Import);

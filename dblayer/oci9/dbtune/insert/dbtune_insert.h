@@ -1,6 +1,6 @@
 // One row into VLM.DBTUNE through the server procedure
 // vlm.dbtune_util.insert_dbtune, on a statement prepared once and executed
-// for every row.
+// for every row (insert_batch.h sends many rows in one execution).
 #pragma once
 
 #include <stdint.h>

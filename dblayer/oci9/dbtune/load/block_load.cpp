@@ -8,10 +8,12 @@
 #include <span>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 #include "core/instance.h"
 #include "dbtune/defaults/param_flags.h"
 #include "dbtune/file/param_names.h"
+#include "dbtune/insert/insert_batch.h"
 #include "dbtune/old_params/old_clauses.h"
 
 namespace
@@ -309,64 +311,44 @@ bool in_set(KeywordSet set, const char *keyword)
   return false;
 }
 
-void mark_from_rows(const DB_DBTUNE_ROW_LIST &rows, const char *keyword,
-                    DB_DBTUNE_PARAM_SEEN *seen)
+// Queues the block's verbatim rows, then the clauses of its records, each
+// mark set once its row is in.
+void queue_rows(DbtuneInsertBatch &batch, const DB_DBTUNE_ROW_LIST &rows,
+                std::shared_ptr<const Block> block, DB_DBTUNE_PARAM_SEEN *seen)
 {
+  for (int32_t i = 0; i < rows.count; ++i) {
+    if (S_is_verbatim_dbtune_param(rows.parameter_name[i]))
+      batch.add(rows.keyword[i], rows.parameter_name[i], rows.config_string[i]);
+  }
+  // The marks the rows' names give, copied: the list is the caller's.
+  std::vector<const RowMark *> row_marks;
   for (const RowMark &row_mark : kRowMarks) {
-    if (strcasecmp(row_mark.keyword, keyword) != 0)
+    if (strcasecmp(row_mark.keyword, block->keyword) != 0)
       continue;
     for (int32_t i = 0; i < rows.count; ++i) {
       const char *name = rows.parameter_name[i];
-      const bool hit = row_mark.whole
-                           ? strcasecmp(name, row_mark.parameter) == 0
-                           : strncasecmp(name, row_mark.parameter, std::strlen(row_mark.parameter)) == 0;
+      const bool hit = row_mark.whole ? strcasecmp(name, row_mark.parameter) == 0
+                                      : strncasecmp(name, row_mark.parameter,
+                                                    std::strlen(row_mark.parameter)) == 0;
       if (hit)
-        mark(seen, row_mark.keyword, row_mark.parameter);
+        row_marks.push_back(&row_mark);
     }
   }
-}
-
-// One row through the single-row insert, on copies it may upper-case.
-int32_t insert(DB_INSTANCE *instance, DB_SDA *sda, const char *keyword, const char *parameter,
-               const char *config_string, DB_DBTUNE_ROW *failed_row)
-{
-  char keyword_text[DB_DBTUNE_KEYWORD_SIZE + 1];
-  char parameter_text[DB_DBTUNE_PARAMETER_SIZE + 1];
-  std::snprintf(keyword_text, sizeof keyword_text, "%s", keyword);
-  std::snprintf(parameter_text, sizeof parameter_text, "%s", parameter);
-  return S_insert_dbtuneTab_row(instance, sda, keyword_text, parameter_text, config_string,
-                                failed_row);
-}
-
-int32_t insert_rows(DB_INSTANCE *instance, DB_SDA *sda, const DB_DBTUNE_ROW_LIST &rows,
-                    const Block &block, DB_DBTUNE_ROW *failed_row, DB_DBTUNE_PARAM_SEEN *seen)
-{
-  for (int32_t i = 0; i < rows.count; ++i) {
-    if (!S_is_verbatim_dbtune_param(rows.parameter_name[i]))
-      continue;
-    if (int32_t status = insert(instance, sda, rows.keyword[i], rows.parameter_name[i],
-                                rows.config_string[i], failed_row);
-        status != 0) {
-      return status;
-    }
-  }
-  mark_from_rows(rows, block.keyword, seen);
-  const bool data_dictionary = strcasecmp(block.keyword, "DATA_DICTIONARY") == 0;
+  batch.when_in([row_marks, seen] {
+    for (const RowMark *row_mark : row_marks)
+      mark(seen, row_mark->keyword, row_mark->parameter);
+  });
+  const bool data_dictionary = strcasecmp(block->keyword, "DATA_DICTIONARY") == 0;
   for (const RecordParam &param : kRecordParams) {
     if (param.marks.data() == kDataDictionary && !data_dictionary)
       continue;
-    const std::string text = record_text(block, param);
+    const std::string text = record_text(*block, param);
     if (text.empty())
       continue;
-    if (int32_t status = insert(instance, sda, block.keyword, param.parameter, text.c_str(),
-                                failed_row);
-        status != 0) {
-      return status;
-    }
-    if (in_set(param.marks, block.keyword))
-      mark(seen, block.keyword, param.parameter);
+    batch.add(block->keyword, param.parameter, text.c_str());
+    if (in_set(param.marks, block->keyword))
+      batch.when_in([block, seen, &param] { mark(seen, block->keyword, param.parameter); });
   }
-  return 0;
 }
 
 } // namespace
@@ -380,15 +362,14 @@ int32_t S_is_verbatim_dbtune_param(const char *name)
   return 0;
 }
 
-int32_t S_insert_dbtuneTab_data(DB_INSTANCE *instance, DB_DBTUNE_ROW_LIST *row_list,
-                                const DB_LAYER_CONFIG *layer_config,
-                                const DB_LOGFILE_CONFIG *logfile_config,
-                                const DB_RASTER_CONFIG *raster_config, DB_DBTUNE_ROW *failed_row,
-                                DB_DBTUNE_PARAM_SEEN *param_seen)
+void db_dbtune_queue_block(DB_INSTANCE *instance, DbtuneInsertBatch *batch,
+                           const DB_DBTUNE_ROW_LIST *row_list, const DB_LAYER_CONFIG *layer_config,
+                           const DB_LOGFILE_CONFIG *logfile_config,
+                           const DB_RASTER_CONFIG *raster_config, DB_DBTUNE_PARAM_SEEN *param_seen)
 {
   if (row_list->count == 0)
-    return 0;
-  auto block = std::make_unique<Block>();
+    return;
+  auto block = std::make_shared<Block>();
   block->layer = layer_config;
   block->logfile = logfile_config;
   block->raster = raster_config;
@@ -397,17 +378,30 @@ int32_t S_insert_dbtuneTab_data(DB_INSTANCE *instance, DB_DBTUNE_ROW_LIST *row_l
   S_build_layer_old_clauses(instance, layer_config, &block->layer_clauses);
   S_build_logfile_old_clauses(instance, logfile_config, &block->logfile_clauses);
   std::snprintf(block->keyword, sizeof block->keyword, "%s", row_list->keyword[0]);
+  queue_rows(*batch, *row_list, std::move(block), param_seen);
+}
 
-  DbtuneInsertStatement statement(instance);
-  if (int32_t status = statement.prepare("S_insert_dbtuneTab_data OCI oparse error.\n");
-      status != 0) {
+void db_dbtune_log_block_failure(DB_INSTANCE *instance)
+{
+  VLS_print_vlmerr(instance->log, 0,
+                   "S_insert_dbtuneTab_data(): Error insert data to DBTUNE table.\n");
+}
+
+int32_t S_insert_dbtuneTab_data(DB_INSTANCE *instance, DB_DBTUNE_ROW_LIST *row_list,
+                                const DB_LAYER_CONFIG *layer_config,
+                                const DB_LOGFILE_CONFIG *logfile_config,
+                                const DB_RASTER_CONFIG *raster_config, DB_DBTUNE_ROW *failed_row,
+                                DB_DBTUNE_PARAM_SEEN *param_seen)
+{
+  if (row_list->count == 0)
+    return 0;
+  DbtuneInsertBatch batch(instance);
+  if (int32_t status = batch.prepare(DB_DBTUNE_BLOCK_PREPARE_MESSAGE); status != 0)
     return status;
-  }
-  if (int32_t status =
-          insert_rows(instance, &statement.sda, *row_list, *block, failed_row, param_seen);
-      status != 0) {
-    VLS_print_vlmerr(instance->log, 0,
-                     "S_insert_dbtuneTab_data(): Error insert data to DBTUNE table.\n");
+  db_dbtune_queue_block(instance, &batch, row_list, layer_config, logfile_config, raster_config,
+                        param_seen);
+  if (int32_t status = batch.flush(failed_row); status != 0) {
+    db_dbtune_log_block_failure(instance);
     return status;
   }
   db_free_dbtune_rows(row_list);

@@ -9,6 +9,7 @@
 #include "dbtune/dbtune_rows.h"
 #include "dbtune/defaults/builtin_defaults.h"
 #include "dbtune/insert/dbtune_insert.h"
+#include "dbtune/insert/insert_batch.h"
 #include "dbtune/layer_config.h"
 #include "dbtune/logfile_config.h"
 #include "dbtune/readers/raster_config.h"
@@ -28,3 +29,17 @@ int32_t S_insert_dbtuneTab_data(DB_INSTANCE *instance, DB_DBTUNE_ROW_LIST *row_l
                                 const DB_LOGFILE_CONFIG *logfile_config,
                                 const DB_RASTER_CONFIG *raster_config, DB_DBTUNE_ROW *failed_row,
                                 DB_DBTUNE_PARAM_SEEN *param_seen);
+
+// The message logged when the insert block cannot be prepared.
+constexpr const char *DB_DBTUNE_BLOCK_PREPARE_MESSAGE =
+    "S_insert_dbtuneTab_data OCI oparse error.\n";
+
+// Queues the rows S_insert_dbtuneTab_data inserts for the block on a
+// prepared batch, the marks set when the batch puts them in (the texts are
+// copied: records and list may go). An empty list queues nothing.
+void db_dbtune_queue_block(DB_INSTANCE *instance, DbtuneInsertBatch *batch,
+                           const DB_DBTUNE_ROW_LIST *row_list, const DB_LAYER_CONFIG *layer_config,
+                           const DB_LOGFILE_CONFIG *logfile_config,
+                           const DB_RASTER_CONFIG *raster_config, DB_DBTUNE_PARAM_SEEN *param_seen);
+// The line logged after a block's failed insert.
+void db_dbtune_log_block_failure(DB_INSTANCE *instance);

@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/db_sda.h"
 #include "dbtune/insert/dbtune_insert.h"
+#include "dbtune/insert/insert_batch.h"
 #include "dbtune/tests/database/dbtune_writes.h"
 
 namespace vlmdb::test
@@ -100,6 +102,67 @@ TEST_F(DbtuneInsert, ErrorsMapToStatuses)
   }
   ASSERT_EQ(db_transaction_commit(admin.get()), 0);
   EXPECT_EQ(committed_rows(), "TAKEN:B_STORAGE=x");
+}
+
+// Rows sent together keep the single-row outcome: a failing middle row is
+// reported with its own status, the rows before it stay and those after it
+// are undone, even where they went in.
+TEST_F(DbtuneInsert, ABatchStopsAtItsFirstFailingRow)
+{
+  ASSERT_EQ(insert("TAKEN", "B_STORAGE", "x"), 0);
+  struct Case {
+    const char *keyword;
+    std::string config;
+    int32_t status, ext_error;
+  };
+  const Case cases[] = {
+      {"TAKEN", "y", -51, -1},
+      {"LONG", std::string(2049, 'c'), -41, -1401},
+      {"REFUSED10", "x", -10, 0},
+      {"", "x", -51, -1400},
+  };
+  for (const Case &c : cases) {
+    DbtuneInsertBatch batch(admin.get());
+    ASSERT_EQ(batch.prepare("prepare"), 0);
+    batch.add("first", "b_storage", "1");
+    batch.add("second", "b_storage", "");
+    batch.add(c.keyword, "b_storage", c.config.c_str());
+    batch.add("fourth", "b_storage", "4");
+    batch.add("TAKEN", "b_storage", "5"); // fails after the failure
+    failed = DB_DBTUNE_ROW{};
+    int32_t kept = -1;
+    std::vector<int32_t> seen_rows;
+    EXPECT_EQ(batch.flush(&failed, &kept, [&](int32_t row) { seen_rows.push_back(row); }),
+              c.status)
+        << c.keyword;
+    EXPECT_EQ(batch.size(), 0);
+    EXPECT_EQ(kept, 2) << c.keyword;
+    EXPECT_EQ(seen_rows, (std::vector<int32_t>{0, 1, 2})) << c.keyword;
+    EXPECT_EQ(admin->error.vlm_error, c.status) << c.keyword;
+    EXPECT_EQ(admin->error.ext_error, c.ext_error) << c.keyword;
+    EXPECT_STREQ(admin->error.err_msg1,
+                 "Error executing stored procedure vlm.dbtune_util.insert_dbtune");
+    EXPECT_STREQ(failed.keyword, c.keyword);
+    EXPECT_STREQ(failed.parameter_name, "B_STORAGE");
+    EXPECT_EQ(std::string(failed.config_string), c.config.substr(0, 2047));
+    ASSERT_EQ(db_transaction_commit(admin.get()), 0);
+    const std::string rows = committed_rows();
+    EXPECT_TRUE(rows == "TAKEN:B_STORAGE=x|FIRST:B_STORAGE=1|SECOND:B_STORAGE=<null>" ||
+                rows == "TAKEN:B_STORAGE=x|FIRST:B_STORAGE=1|SECOND:B_STORAGE=")
+        << c.keyword << ": " << rows;
+    superuser("DELETE FROM vlm.dbtune WHERE keyword <> 'TAKEN'");
+  }
+
+  // A clean batch puts every row in, in order.
+  DbtuneInsertBatch batch(admin.get());
+  ASSERT_EQ(batch.prepare("prepare"), 0);
+  for (const char *keyword : {"a", "b", "c"})
+    batch.add(keyword, "ui_text", keyword);
+  int32_t kept = -1;
+  ASSERT_EQ(batch.flush(&failed, &kept), 0);
+  EXPECT_EQ(kept, 3);
+  ASSERT_EQ(db_transaction_commit(admin.get()), 0);
+  EXPECT_EQ(committed_rows(), "TAKEN:B_STORAGE=x|A:UI_TEXT=a|B:UI_TEXT=b|C:UI_TEXT=c");
 }
 
 TEST_F(DbtuneInsert, AStatementThatCannotBeBoundIsADatabaseError)

@@ -145,6 +145,33 @@ TEST_F(KeywordFileImport, AFailingBlockRollsBackTheBlocksBefore)
   EXPECT_EQ(rows_in_transaction(), "");
 }
 
+// Rows of many blocks go in together: the failing row named is still the
+// first in file order, whether its execution is the first or a later one.
+TEST_F(KeywordFileImport, AFailingRowAmongManyBlocksIsTheFirstInFileOrder)
+{
+  for (const int32_t failing : {3, 70}) {
+    std::string text;
+    for (int32_t k = 0; k < 80; ++k) { // eight rows each
+      text += "##K" + std::to_string(k) +
+              "\nUI_TEXT \"u\"\nCOMMENT \"c\"\nSDO_SRID 1\nSDO_NUMTILES 4\nSDO_MAXLEVEL 5\n"
+              "ORDCNT 6\nSDO_LEVEL 2\n";
+      // A repeated parameter breaks the unique key; the later one never
+      // comes first.
+      if (k == failing || k == failing + 2)
+        text += "sdo_level 3\n";
+      text += "F_STORAGE \"PCTFREE " + std::to_string(k) + "\"\nEND\n\n";
+    }
+    write("dbtune.vlm", text);
+    failed = DB_DBTUNE_ROW{};
+    EXPECT_EQ(import(), -51) << failing;
+    EXPECT_EQ(admin->error.ext_error, -1) << failing;
+    EXPECT_EQ(std::string(failed.keyword), "K" + std::to_string(failing));
+    EXPECT_STREQ(failed.parameter_name, "SDO_LEVEL");
+    EXPECT_STREQ(failed.config_string, "3");
+    EXPECT_EQ(rows_in_transaction(), "") << failing;
+  }
+}
+
 TEST_F(KeywordFileImport, UiTextRowsAndALastKeywordLine)
 {
   write("dbtune.vlm", "##K\nUI_TEXT \"\"\nF_STORAGE \"PCTFREE 1\"\nEND\n"

@@ -1,6 +1,9 @@
 // Anonymous PL/SQL blocks: binds in and out, the package-call convention,
 // autonomous transactions and the cost of running one block many times.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <iostream>
 #include <thread>
@@ -448,6 +451,57 @@ TEST_F(Blocks, AHandlerBlockKeepsEachRowsOutcomeAndOutlivesARollback)
     EXPECT_EQ(sql_code, 0) << end << ": " << error_string;
     EXPECT_EQ(a.query("SELECT id FROM t_block ORDER BY id"), (Rows{{"5"}})) << end;
     ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  }
+}
+
+// Executed with an iteration count, a handler block gives each row its own
+// outputs: a row failing in the middle keeps its code and message, and the
+// rows around it run and stay.
+TEST_F(Blocks, AHandlerBlockRunManyTimesGivesEachRowItsOutputs)
+{
+  int32_t ids[5];
+  char notes[5][8];
+  int32_t codes[5];
+  char messages[5][512];
+  sb2 message_indicators[5];
+  // The function is made, then undone by a rollback and made again, then
+  // called as one known to exist.
+  for (int32_t round = 0; round < 3; ++round) {
+    ASSERT_EQ(prepare(std::string("BEGIN /* Velmor plsql */ INSERT INTO t_block (id, note) "
+                                  "VALUES (:id, :note); :note := 'kept';") +
+                      kConvention),
+              OCI_SUCCESS)
+        << a.error_text();
+    bind(":id", ids, sizeof ids[0], SQLT_INT);
+    bind(":note", notes, sizeof notes[0], SQLT_STR);
+    bind(":sql_code", codes, sizeof codes[0], SQLT_INT);
+    bind(":error_string", messages, sizeof messages[0], SQLT_STR, message_indicators);
+    const int32_t base = 10 * round;
+    const int32_t round_ids[5] = {base + 1, base + 2, base + 1, base + 3, base + 4};
+    std::copy(std::begin(round_ids), std::end(round_ids), ids); // the third repeats the first
+    for (int row = 0; row < 5; ++row)
+      std::snprintf(notes[row], sizeof notes[row], "%c", 'a' + row);
+    std::fill(std::begin(codes), std::end(codes), 12345);
+    std::fill(std::begin(message_indicators), std::end(message_indicators), sb2{-1});
+    std::memset(messages, 0, sizeof messages);
+    ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 5, 0, nullptr, nullptr, OCI_DEFAULT),
+              OCI_SUCCESS)
+        << round << ": " << a.error_text();
+    for (int row = 0; row < 5; ++row) {
+      const bool failing = row == 2;
+      EXPECT_EQ(codes[row], failing ? -1 : 0) << round << " " << row;
+      EXPECT_EQ(message_indicators[row] < 0, !failing) << round << " " << row;
+      if (failing)
+        EXPECT_EQ(std::string(messages[row]).rfind("ORA-00001", 0), 0u) << messages[row];
+      EXPECT_STREQ(notes[row], failing ? "c" : "kept") << round << " " << row;
+    }
+    const auto id = [&](int32_t k) { return std::to_string(base + k); };
+    EXPECT_EQ(a.query("SELECT id, note FROM t_block WHERE id > " + std::to_string(base) +
+                      " ORDER BY id"),
+              (Rows{{id(1), "a"}, {id(2), "b"}, {id(3), "d"}, {id(4), "e"}}))
+        << round;
+    if (round == 0)
+      ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
   }
 }
 
