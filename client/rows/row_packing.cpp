@@ -1,8 +1,12 @@
 // Rows into the row buffer. The column list's layout gives the fixed
-// sizes; one pass over the row checks the list against the layout, adds
-// the fixed sizes of the present values and measures each text, shape,
-// band list, XML value and national string once; the whole row is checked
-// against the room once; then the image is stored without further checks.
+// sizes. A row at the end of the buffer whose list the layout describes
+// goes in one pass: each value is measured and stored at once, and the row
+// is kept when the bytes so far still fit. Any other row, and one that
+// pass gives up on, is measured first: one pass over the row checks the
+// list against the layout, adds the fixed sizes of the present values and
+// measures each text, shape, band list, XML value and national string
+// once; the whole row is checked against the room once; then the image is
+// stored without further checks.
 #include "records/compressed_header.h"
 #include "rows/forms/native.h"
 #include "rows/forms/xdr.h"
