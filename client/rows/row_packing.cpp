@@ -262,6 +262,55 @@ VL_ERROR_CODE store(unsigned char *&out, const Layout &layout, const Row_Pointer
   return 0;
 }
 
+// Measures and stores one present value of kind K: whether it was stored
+// with the row's bytes, `size`, still within `room`.
+template <typename Form, Kind K, typename Writer>
+inline __attribute__((always_inline)) bool put_value_of(Writer &w, const void *value,
+                                                       int64_t &size, int64_t room)
+{
+  Measured m{};
+  if (rowlayout::is_variable(K))
+    size += measure_value<Form>(K, value, m);
+  return size <= room && store_value<Form>(w, K, value, m) == 0;
+}
+
+// put_value_of for the column's kind: one dispatch for both steps.
+template <typename Form, typename Writer>
+inline __attribute__((always_inline)) bool put_value(Writer &w, Kind kind, const void *value,
+                                                    int64_t &size, int64_t room)
+{
+  switch (kind) {
+  case Kind::Int16:
+    return put_value_of<Form, Kind::Int16>(w, value, size, room);
+  case Kind::Int32:
+    return put_value_of<Form, Kind::Int32>(w, value, size, room);
+  case Kind::Float32:
+    return put_value_of<Form, Kind::Float32>(w, value, size, room);
+  case Kind::Float64:
+    return put_value_of<Form, Kind::Float64>(w, value, size, room);
+  case Kind::Int64:
+    return put_value_of<Form, Kind::Int64>(w, value, size, room);
+  case Kind::Date:
+    return put_value_of<Form, Kind::Date>(w, value, size, room);
+  case Kind::Uuid:
+    return put_value_of<Form, Kind::Uuid>(w, value, size, room);
+  case Kind::RasterWord:
+    return put_value_of<Form, Kind::RasterWord>(w, value, size, room);
+  case Kind::Text:
+    return put_value_of<Form, Kind::Text>(w, value, size, room);
+  case Kind::Shape:
+    return put_value_of<Form, Kind::Shape>(w, value, size, room);
+  case Kind::Bands:
+    return put_value_of<Form, Kind::Bands>(w, value, size, room);
+  case Kind::Xml:
+    return put_value_of<Form, Kind::Xml>(w, value, size, room);
+  case Kind::Units:
+    return put_value_of<Form, Kind::Units>(w, value, size, room);
+  default: // large objects follow the row
+    return size <= room;
+  }
+}
+
 // The common row in one pass: each value is measured and stored at once,
 // the bytes counted as measuring counts them. Taken only when the buffer
 // is filled at its end, its layout is for the row's counts and has no
@@ -298,13 +347,8 @@ template <typename Form> bool put_in_one_pass(SB_Buffer *buffer, const Row_Point
       return false;
     if (indicators[c] != VL_IND_VALUE)
       continue;
-    const Kind kind = kinds[c];
-    const void *value = values[c];
-    Measured m{};
     size += sizes[c];
-    if (rowlayout::is_variable(kind))
-      size += measure_value<Form>(kind, value, m);
-    if (size > room || store_value<Form>(w, kind, value, m) != 0)
+    if (!put_value<Form>(w, kinds[c], values[c], size, room))
       return false;
   }
   buffer->position = buffer->bytes_used = static_cast<int32_t>(w.p - buffer->data);
