@@ -1,8 +1,12 @@
 // Rows into the row buffer. The column list's layout gives the fixed
-// sizes; one pass over the row checks the list against the layout, adds
-// the fixed sizes of the present values and measures each text, shape,
-// band list, XML value and national string once; the whole row is checked
-// against the room once; then the image is stored without further checks.
+// sizes. A row at the end of the buffer whose list the layout describes
+// goes in one pass: each value is measured and stored at once, and the row
+// is kept when the bytes so far still fit. Any other row, and one that
+// pass gives up on, is measured first: one pass over the row checks the
+// list against the layout, adds the fixed sizes of the present values and
+// measures each text, shape, band list, XML value and national string
+// once; the whole row is checked against the room once; then the image is
+// stored without further checks.
 #include "records/compressed_header.h"
 #include "rows/forms/native.h"
 #include "rows/forms/xdr.h"
@@ -54,7 +58,9 @@ int32_t band_count(const VL_ROW_RASTER *raster)
 }
 
 // Variable part of a present value; what it measures goes into `m`.
-template <typename Form> int64_t measure_value(Kind kind, const void *value, Measured &m)
+template <typename Form>
+inline __attribute__((always_inline)) int64_t measure_value(Kind kind, const void *value,
+                                                             Measured &m)
 {
   switch (kind) {
   case Kind::Text:
@@ -131,8 +137,106 @@ template <typename Writer> void put_band(Writer &w, const VL_RASBANDINFO &band)
   w.band_name(band.band_name);
 }
 
-// Stores the measured row at `w`. 0; -66 for a value that must exist and
-// does not; -10 for an annotation text that XDR cannot carry.
+// Stores one present value at `w`, `m` being what measuring it learnt.
+// 0; -66 for a value that must exist and does not; -10 for an annotation
+// text that XDR cannot carry.
+template <typename Form, typename Writer>
+inline __attribute__((always_inline)) VL_ERROR_CODE store_value(Writer &w, Kind kind,
+                                                                const void *value,
+                                                                const Measured &m)
+{
+  switch (kind) {
+  case Kind::Int16:
+    if (!value)
+      return -66;
+    w.i16(*static_cast<const int16_t *>(value));
+    break;
+  case Kind::Int32:
+    if (!value)
+      return -66;
+    w.i32(*static_cast<const int32_t *>(value));
+    break;
+  case Kind::Float32:
+    if (!value)
+      return -66;
+    w.f32(*static_cast<const float *>(value));
+    break;
+  case Kind::Float64:
+    if (!value)
+      return -66;
+    w.f64(*static_cast<const double *>(value));
+    break;
+  case Kind::Int64:
+    if (!value)
+      return -66;
+    w.i64(*static_cast<const int64_t *>(value));
+    break;
+  case Kind::Date:
+    if (!value)
+      return -66;
+    w.date(static_cast<const struct tm *>(value));
+    break;
+  case Kind::Uuid:
+    if (!value)
+      return -66;
+    w.uuid(static_cast<const char *>(value));
+    break;
+  case Kind::RasterWord:
+    if (!value)
+      return -66;
+    w.i32(static_cast<const VL_ROW_RASTER *>(value)->band_capacity);
+    break;
+  case Kind::Text:
+    w.text(value ? static_cast<const char *>(value) : "", m.length);
+    break;
+  case Kind::Xml: {
+    const auto *doc = static_cast<const VL_XMLDOC *>(value);
+    if (doc && doc->length > 0 && !doc->text)
+      return -66;
+    w.i32(m.length);
+    w.raw(m.length > 0 ? doc->text : nullptr, m.length);
+    break;
+  }
+  case Kind::Units: {
+    static const uint16_t empty = 0;
+    w.i32(m.length);
+    w.units(value ? static_cast<const uint16_t *>(value) : &empty, m.length);
+    break;
+  }
+  case Kind::Bands: {
+    if (!value)
+      return -66;
+    const auto *raster = static_cast<const VL_ROW_RASTER *>(value);
+    w.i32(m.length);
+    for (int32_t i = 0; i < m.length; ++i)
+      put_band(w, raster->bands[i]);
+    break;
+  }
+  case Kind::Shape: {
+    const auto *shape = static_cast<const VL_SHAPE *>(value);
+    if (!shape || m.extra > shape->compressed_capacity)
+      return -66;
+    w.u32(shape->geometry.reserved[1]);
+    w.i32(shape->geometry.numPoints);
+    w.i16(static_cast<int16_t>(shape->geometry.kind));
+    if (shape->anno) {
+      // An XDR string is the text up to its NUL, which must lie inside
+      // the field.
+      if (Form::short_size == 4 && m.length == kAnnoLimit && shape->anno->text[kAnnoLimit] != 0)
+        return -10;
+      w.text(shape->anno->text, m.length);
+    }
+    w.i32(m.extra);
+    w.raw(shape->compressed, m.extra);
+    break;
+  }
+  default: // large objects follow the row
+    break;
+  }
+  return 0;
+}
+
+// Stores the measured row at `out`: 0 or store_value's status.
 template <typename Form>
 VL_ERROR_CODE store(unsigned char *&out, const Layout &layout, const Row_Pointers *row)
 {
@@ -150,99 +254,107 @@ VL_ERROR_CODE store(unsigned char *&out, const Layout &layout, const Row_Pointer
   for (int c = 0; c < n; ++c) {
     if (indicators[c] != VL_IND_VALUE)
       continue;
-    const void *value = values[c];
-    const Measured &m = measured[c];
-    switch (kinds[c]) {
-    case Kind::Int16:
-      if (!value)
-        return -66;
-      w.i16(*static_cast<const int16_t *>(value));
-      break;
-    case Kind::Int32:
-      if (!value)
-        return -66;
-      w.i32(*static_cast<const int32_t *>(value));
-      break;
-    case Kind::Float32:
-      if (!value)
-        return -66;
-      w.f32(*static_cast<const float *>(value));
-      break;
-    case Kind::Float64:
-      if (!value)
-        return -66;
-      w.f64(*static_cast<const double *>(value));
-      break;
-    case Kind::Int64:
-      if (!value)
-        return -66;
-      w.i64(*static_cast<const int64_t *>(value));
-      break;
-    case Kind::Date:
-      if (!value)
-        return -66;
-      w.date(static_cast<const struct tm *>(value));
-      break;
-    case Kind::Uuid:
-      if (!value)
-        return -66;
-      w.uuid(static_cast<const char *>(value));
-      break;
-    case Kind::RasterWord:
-      if (!value)
-        return -66;
-      w.i32(static_cast<const VL_ROW_RASTER *>(value)->band_capacity);
-      break;
-    case Kind::Text:
-      w.text(value ? static_cast<const char *>(value) : "", m.length);
-      break;
-    case Kind::Xml: {
-      const auto *doc = static_cast<const VL_XMLDOC *>(value);
-      if (doc && doc->length > 0 && !doc->text)
-        return -66;
-      w.i32(m.length);
-      w.raw(m.length > 0 ? doc->text : nullptr, m.length);
-      break;
-    }
-    case Kind::Units: {
-      static const uint16_t empty = 0;
-      w.i32(m.length);
-      w.units(value ? static_cast<const uint16_t *>(value) : &empty, m.length);
-      break;
-    }
-    case Kind::Bands: {
-      if (!value)
-        return -66;
-      const auto *raster = static_cast<const VL_ROW_RASTER *>(value);
-      w.i32(m.length);
-      for (int32_t i = 0; i < m.length; ++i)
-        put_band(w, raster->bands[i]);
-      break;
-    }
-    case Kind::Shape: {
-      const auto *shape = static_cast<const VL_SHAPE *>(value);
-      if (!shape || m.extra > shape->compressed_capacity)
-        return -66;
-      w.u32(shape->geometry.reserved[1]);
-      w.i32(shape->geometry.numPoints);
-      w.i16(static_cast<int16_t>(shape->geometry.kind));
-      if (shape->anno) {
-        // An XDR string is the text up to its NUL, which must lie
-        // inside the field.
-        if (Form::short_size == 4 && m.length == kAnnoLimit && shape->anno->text[kAnnoLimit] != 0)
-          return -10;
-        w.text(shape->anno->text, m.length);
-      }
-      w.i32(m.extra);
-      w.raw(shape->compressed, m.extra);
-      break;
-    }
-    default: // large objects follow the row
-      break;
-    }
+    const VL_ERROR_CODE rc = store_value<Form>(w, kinds[c], values[c], measured[c]);
+    if (rc != 0)
+      return rc;
   }
   out = w.p;
   return 0;
+}
+
+// Measures and stores one present value of kind K: whether it was stored
+// with the row's bytes, `size`, still within `room`.
+template <typename Form, Kind K, typename Writer>
+inline __attribute__((always_inline)) bool put_value_of(Writer &w, const void *value,
+                                                       int64_t &size, int64_t room)
+{
+  Measured m{};
+  if (rowlayout::is_variable(K))
+    size += measure_value<Form>(K, value, m);
+  return size <= room && store_value<Form>(w, K, value, m) == 0;
+}
+
+// put_value_of for the column's kind: one dispatch for both steps.
+template <typename Form, typename Writer>
+inline __attribute__((always_inline)) bool put_value(Writer &w, Kind kind, const void *value,
+                                                    int64_t &size, int64_t room)
+{
+  switch (kind) {
+  case Kind::Int16:
+    return put_value_of<Form, Kind::Int16>(w, value, size, room);
+  case Kind::Int32:
+    return put_value_of<Form, Kind::Int32>(w, value, size, room);
+  case Kind::Float32:
+    return put_value_of<Form, Kind::Float32>(w, value, size, room);
+  case Kind::Float64:
+    return put_value_of<Form, Kind::Float64>(w, value, size, room);
+  case Kind::Int64:
+    return put_value_of<Form, Kind::Int64>(w, value, size, room);
+  case Kind::Date:
+    return put_value_of<Form, Kind::Date>(w, value, size, room);
+  case Kind::Uuid:
+    return put_value_of<Form, Kind::Uuid>(w, value, size, room);
+  case Kind::RasterWord:
+    return put_value_of<Form, Kind::RasterWord>(w, value, size, room);
+  case Kind::Text:
+    return put_value_of<Form, Kind::Text>(w, value, size, room);
+  case Kind::Shape:
+    return put_value_of<Form, Kind::Shape>(w, value, size, room);
+  case Kind::Bands:
+    return put_value_of<Form, Kind::Bands>(w, value, size, room);
+  case Kind::Xml:
+    return put_value_of<Form, Kind::Xml>(w, value, size, room);
+  case Kind::Units:
+    return put_value_of<Form, Kind::Units>(w, value, size, room);
+  default: // large objects follow the row
+    return size <= room;
+  }
+}
+
+// The common row in one pass: each value is measured and stored at once,
+// the bytes counted as measuring counts them. Taken only when the buffer
+// is filled at its end, its layout is for the row's counts and has no
+// column it refuses, and the check (when asked) passes; it keeps the row
+// only when every column still matches the layout, every value is stored
+// and the whole row fits. Otherwise nothing is kept and false sends the row
+// the measured road, which then gives the status.
+template <typename Form> bool put_in_one_pass(SB_Buffer *buffer, const Row_Pointers *row,
+                                              int32_t check, VL_ERROR_CODE *status)
+{
+  const Layout &layout = buffer->layout;
+  if (buffer->position != buffer->bytes_used || !layout.counts_of(row) ||
+      layout.first_invalid >= 0 || (Form::short_size == 4 && layout.large_object_beyond_xdr) ||
+      (check != 0 &&
+       (buffer->bytes_used > buffer->fill_threshold || buffer->row_count >= buffer->row_limit)))
+    return false;
+  const int64_t room = int64_t{buffer->capacity} - buffer->bytes_used;
+  int64_t size = layout.head;
+  if (size > room)
+    return false;
+  const int n = layout.num_columns;
+  const VL_COLUMN_DEF *list = row->columns;
+  const uint64_t *keys = layout.keys.data();
+  const int16_t *indicators = row->indicators;
+  void *const *values = row->values;
+  const Kind *kinds = layout.kinds.data();
+  const int32_t *sizes = layout.sizes.data();
+  typename Form::Writer w{buffer->data + buffer->position};
+  w.shorts(indicators, n);
+  if (layout.num_row_ids > 0)
+    w.words(row->row_ids, layout.num_row_ids);
+  for (int c = 0; c < n; ++c) {
+    if (rowlayout::column_key(list[c]) != keys[c])
+      return false;
+    if (indicators[c] != VL_IND_VALUE)
+      continue;
+    size += sizes[c];
+    if (!put_value<Form>(w, kinds[c], values[c], size, room))
+      return false;
+  }
+  buffer->position = buffer->bytes_used = static_cast<int32_t>(w.p - buffer->data);
+  ++buffer->row_count;
+  *status = layout.has_large_object ? SB_BLOBS_FOLLOW : 0;
+  return true;
 }
 
 template <typename Form>
@@ -293,6 +405,9 @@ VL_ERROR_CODE prepare(SB_Buffer *buffer, const Row_Pointers *row, int64_t *size)
 template <typename Form>
 VL_ERROR_CODE put(SB_Buffer *buffer, const Row_Pointers *row, int32_t check)
 {
+  VL_ERROR_CODE status = 0;
+  if (put_in_one_pass<Form>(buffer, row, check, &status))
+    return status;
   int64_t size = 0;
   const VL_ERROR_CODE rc = prepare<Form>(buffer, row, &size);
   return rc != 0 ? rc : put_row<Form>(buffer, row, size, check);

@@ -1,3 +1,4 @@
+#include "rows/row_buffer_state.h"
 #include "vlm_channel.h"
 #include "vlm_channel_values.h"
 #include "vlm_row_buffer.h"
@@ -651,6 +652,44 @@ TEST(RowBuffer, CheckHonoursThresholdAndRowLimit)
   EXPECT_EQ(SB_put_row(&row.row, 1, by_threshold.b), 0);
   EXPECT_EQ(SB_put_row(&row.row, 1, by_threshold.b), 0);
   EXPECT_EQ(SB_put_row(&row.row, 1, by_threshold.b), SB_FULL);
+}
+
+// The bytes a fill buffer holds.
+std::string held_bytes(const SB_Buffer *buffer)
+{
+  return std::string(reinterpret_cast<const char *>(buffer->data),
+                     static_cast<size_t>(SB_get_bytes_used(buffer)));
+}
+
+// Rows of two lists of the same count but other types, taking turns in one
+// buffer, are the images each row has alone; a row that no longer fits
+// leaves the buffer as it was.
+TEST(RowBuffer, ListsTakingTurnsKeepTheirImages)
+{
+  for (int32_t encoding : {SB_NATIVE, SB_XDR}) {
+    SCOPED_TRACE(encoding);
+    TestRow a({VL_COLUMN_INT32, VL_COLUMN_STRING});
+    TestRow b({VL_COLUMN_STRING, VL_COLUMN_INT32});
+    *a.own<int32_t>(0) = 7;
+    std::strcpy(a.own<char>(1), "abc");
+    std::strcpy(b.own<char>(0), "wxyz");
+    *b.own<int32_t>(1) = -9;
+    std::string image_a, image_b;
+    for (auto [row, image] : {std::pair{&a, &image_a}, std::pair{&b, &image_b}}) {
+      Buffer alone(SB_TYPE_FILL, 100, encoding);
+      ASSERT_EQ(SB_put_row(&row->row, 0, alone.b), 0);
+      *image = held_bytes(alone.b);
+    }
+    const auto room = static_cast<int32_t>(2 * image_a.size() + image_b.size());
+    Buffer mixed(SB_TYPE_FILL, room, encoding);
+    ASSERT_EQ(SB_put_row(&a.row, 0, mixed.b), 0);
+    ASSERT_EQ(SB_put_row(&b.row, 0, mixed.b), 0);
+    ASSERT_EQ(SB_put_row(&a.row, 0, mixed.b), 0);
+    EXPECT_EQ(held_bytes(mixed.b), image_a + image_b + image_a);
+    EXPECT_EQ(SB_put_row(&b.row, 0, mixed.b), SB_FULL);
+    EXPECT_EQ(held_bytes(mixed.b), image_a + image_b + image_a);
+    EXPECT_EQ(mixed.b->row_count, 3);
+  }
 }
 
 TEST(RowBuffer, CoordinateReferenceBeforeARow)

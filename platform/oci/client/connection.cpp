@@ -9,6 +9,7 @@
 #include "client/pg_result.h"
 #include "client/plsql_call.h"
 #include "client/releases.h"
+#include "client/statement_savepoint.h"
 #include "sql/token.h"
 
 namespace vlmoci
@@ -116,6 +117,7 @@ OraError Connection::open(const ConnectTarget &target, const Login &login,
   // exists.
   if (std::string_view(PQgetvalue(setup.get(), 0, 1)) != "f" && !privileged_logins_allowed())
     return ora_error(1017);
+  prepare_savepoint_statements(*connection);
   connection->target_ = target;
   connection->login_ = login;
   std::random_device random;

@@ -76,6 +76,17 @@ public:
     return released_;
   }
 
+  // Whether the statement savepoint's two statements are prepared on the
+  // server (client/statement_savepoint.h).
+  bool savepoint_statements_prepared() const
+  {
+    return savepoint_statements_prepared_;
+  }
+  void savepoint_statements_prepared(bool made)
+  {
+    savepoint_statements_prepared_ = made;
+  }
+
   // Server-side cursors no longer wanted; closed with the next statement
   // sent, when they still exist (a transaction's end may have closed them).
   void close_cursor(std::string name)
@@ -167,6 +178,7 @@ private:
   PGconn *pg_;
   bool lost_reported_ = false;
   bool has_column_types_ = false;
+  bool savepoint_statements_prepared_ = false;
   uint64_t next_statement_ = 0;
   uint64_t schema_generation_ = 0;
   std::vector<std::string> released_;

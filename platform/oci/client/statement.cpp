@@ -338,7 +338,10 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
   const bool began = !c.in_transaction();
   Pipeline pipeline(c.pg());
   const Releases releases = send_releases(c, pipeline);
-  pipeline.command(began ? "BEGIN" : kSavepoint);
+  if (began)
+    pipeline.command("BEGIN");
+  else
+    send_savepoint(c, pipeline);
   // FOR UPDATE WAIT n: locks are waited for n seconds (ORA-30006 after).
   const bool timed = t.lock_wait_ms >= 0;
   if (timed)
@@ -358,7 +361,7 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
   if (cursor && fetch == 0)
     pipeline.describe_portal(s.cursor_name);
   if (!began)
-    pipeline.command(kRelease);
+    send_release(c, pipeline);
   if (commit)
     pipeline.command("COMMIT");
   pipeline.sync();
@@ -499,11 +502,11 @@ sword describe_only(Connection &c, OCIStmt &s, OCIError &error)
   Pipeline pipeline(c.pg());
   const Releases releases = send_releases(c, pipeline);
   if (protect)
-    pipeline.command(kSavepoint);
+    send_savepoint(c, pipeline);
   pipeline.prepare("", t.text, types);
   pipeline.describe("");
   if (protect)
-    pipeline.command(kRelease);
+    send_release(c, pipeline);
   pipeline.sync();
 
   read_releases(c, pipeline, releases);
@@ -751,11 +754,11 @@ OraError fetch_chunk(OCIStmt &s, ub4 rows)
   Pipeline pipeline(c.pg());
   const Releases releases = send_releases(c, pipeline);
   if (protect)
-    pipeline.command(kSavepoint);
+    send_savepoint(c, pipeline);
   // The last rows (or the description) tell the columns' types.
   pipeline.command(fetch_command(s, rows), s.result && fetch_in_binary(s.result.get()));
   if (protect)
-    pipeline.command(kRelease);
+    send_release(c, pipeline);
   pipeline.sync();
 
   read_releases(c, pipeline, releases);

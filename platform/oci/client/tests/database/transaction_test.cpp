@@ -40,6 +40,30 @@ TEST_F(TwoSessions, FailedStatementUndoesOnlyItselfAndOthersSeeNothingBeforeComm
   EXPECT_EQ(b.query("SELECT COUNT(*) FROM t_pair"), (Rows{{"2"}}));
 }
 
+// Each failure undoes only its statement, again and again in one
+// transaction, and so after DDL has committed and the session's statements
+// are parsed again.
+TEST_F(TwoSessions, EveryFailureUndoesOnlyItselfBeforeAndAfterDdl)
+{
+  for (int first : {1, 11}) {
+    SCOPED_TRACE(first);
+    for (int id : {first, first + 1}) {
+      const std::string insert = "INSERT INTO t_pair VALUES (" + std::to_string(id) + ", 'x')";
+      ASSERT_EQ(a.execute(insert), OCI_SUCCESS) << a.error_text();
+      EXPECT_EQ(a.execute(insert), OCI_ERROR);
+      EXPECT_EQ(a.error_code(), 1);
+    }
+    EXPECT_EQ(a.execute("UPDATE t_pair SET note = 'too long a note'"), OCI_ERROR);
+    if (first == 1) {
+      ASSERT_EQ(a.execute("CREATE TABLE t_other (x NUMBER)"), OCI_SUCCESS) << a.error_text();
+      ASSERT_EQ(a.execute("DROP TABLE t_other"), OCI_SUCCESS) << a.error_text();
+    }
+  }
+  EXPECT_EQ(a.query("SELECT id, note FROM t_pair ORDER BY id"),
+            (Rows{{"1", "x"}, {"2", "x"}, {"11", "x"}, {"12", "x"}}));
+  EXPECT_EQ(b.query("SELECT COUNT(*) FROM t_pair"), (Rows{{"2"}}));
+}
+
 TEST_F(TwoSessions, RowLockedByOneSessionGives54ToNowaitInTheOther)
 {
   ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (1, 'one')", 1, OCI_COMMIT_ON_SUCCESS),
