@@ -147,10 +147,9 @@ protected:
   void make_layer(const char *table, int32_t storage)
   {
     const bool sdo = storage == VL_STORAGE_EXTERNAL;
-    ASSERT_EQ(stream_test::client_statement(connection,
-                                            std::string("CREATE TABLE ") + table +
-                                                (sdo ? " (ID INTEGER PRIMARY KEY)"
-                                                     : " (ID INTEGER, SHAPE INTEGER)")),
+    ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + table +
+                                                            (sdo ? " (ID INTEGER PRIMARY KEY)"
+                                                                 : " (ID INTEGER, SHAPE INTEGER)")),
               0);
     const VL_ENVELOPE extent{0, 0, 1000, 1000};
     VL_LAYERINFO *layer = nullptr;
@@ -214,6 +213,30 @@ TEST_P(ShapeRoundTrip, PolygonsWithHolesMultipartLinesAndAnnotatedPointsComeBack
   }
   ASSERT_EQ(VL_stream_close(stream, 1), 0);
 
+  // A shape changed by a condition with a bound key moves its row.
+  {
+    const VL_POINT moved{640.5, 128.25};
+    VL_SHAPE *point = new_shape();
+    ASSERT_EQ(VL_shape_generate_point(1, &moved, nullptr, nullptr, point), 0);
+    int32_t key = 4;
+    ASSERT_EQ(VL_stream_insert_table(stream, storage.table, 2, columns), 0);
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &key), 0);
+    ASSERT_EQ(VL_stream_set_shape(stream, 2, sent[3]), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+    char *changed[] = {shape_column};
+    ASSERT_EQ(VL_stream_update_table(stream, storage.table, 1, changed, "ID = ?"), 0);
+    int16_t indicator = VL_IND_VALUE;
+    ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_INT32, 4, &key, &indicator), 0);
+    ASSERT_EQ(VL_stream_set_shape(stream, 1, point), 0);
+    const VL_ERROR_CODE updated = VL_stream_execute(stream);
+    VL_ERROR e{};
+    VL_stream_get_ext_error(stream, &e);
+    ASSERT_EQ(updated, 0) << e.ext_error << " " << e.err_msg1 << " " << e.err_msg2;
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+    sent[4] = point;
+  }
+
   std::string table_name = storage.table;
   char *tables[] = {table_name.data()};
   const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
@@ -256,8 +279,8 @@ TEST_P(ShapeRoundTrip, PolygonsWithHolesMultipartLinesAndAnnotatedPointsComeBack
     for (auto &[key, shape] : sent) {
       const std::string text = as_text(shape);
       EXPECT_EQ(superuser("SELECT postgis.ST_Equals(mdsys.sdo_postgis(shape), "
-                          "postgis.ST_GeomFromText('" + text + "')) FROM " + table +
-                          " WHERE id = " + std::to_string(key)),
+                          "postgis.ST_GeomFromText('" +
+                          text + "')) FROM " + table + " WHERE id = " + std::to_string(key)),
                 "t")
           << key << " " << text << " | "
           << superuser("SELECT postgis.ST_AsText(mdsys.sdo_postgis(shape)) FROM " + table +
