@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "hub_session.h"
 #include "vlm_anno_api.h"
 #include "vlm_column_values_api.h"
+#include "vlm_columninfo_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
@@ -25,6 +27,7 @@
 #include "vlm_shape_ops_api.h"
 #include "vlm_spatial_index.h"
 #include "vlm_stream_api.h"
+#include "vlm_table_api.h"
 #include "vlm_write_api.h"
 
 namespace shape_round_trip_end_to_end_test
@@ -147,10 +150,20 @@ protected:
   void make_layer(const char *table, int32_t storage)
   {
     const bool sdo = storage == VL_STORAGE_EXTERNAL;
-    ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + table +
-                                                            (sdo ? " (ID INTEGER PRIMARY KEY)"
-                                                                 : " (ID INTEGER, SHAPE INTEGER)")),
-              0);
+    if (sdo) {
+      // A registered table: the row-id index of its layer is named by the
+      // registration's id.
+      VL_COLUMN_DEF id{};
+      std::strcpy(id.column_name, "ID");
+      id.vlm_type = VL_COLUMN_INT32;
+      id.row_id_type = VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE;
+      ASSERT_EQ(VL_table_create(connection, table, 1, &id, nullptr), 0)
+          << connection->error.err_msg1;
+    } else {
+      ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + table +
+                                                              " (ID INTEGER, SHAPE INTEGER)"),
+                0);
+    }
     const VL_ENVELOPE extent{0, 0, 1000, 1000};
     VL_LAYERINFO *layer = nullptr;
     ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
