@@ -241,17 +241,16 @@ VL_ERROR_CODE VL_vlmxfile_open_layer(VL_VLMXINFO *handle, const char *table,
                                      const char *spatial_column, int32_t opcode,
                                      int32_t *load_only);
 
-/* Points the handle at a table with its optional spatial and raster
+/* Points the handle at a table with its optional spatial, raster and XML
  * columns (opcodes 2 to 7; -66 otherwise): its registration (row-id
  * column, id, qualified name) when it has one, the user's rights on it
- * (select needed: -25), the layer and raster column records (the given
- * ones fetched again when they name another column, or made for a column
- * named). Export (4) takes the layer, raster column and table columns;
- * append and replace (3, 2) check the rights on the layer, compare the
- * layers and map the columns, a replace locking and emptying the table;
- * deletes, updates and merges (5 to 7) check the key columns, map the
- * updated ones and compare the layers. An XML column answers -83: it is
- * read through the client's XML column requests, not built yet. */
+ * (select needed: -25), the layer, raster column and XML column records
+ * (the given ones fetched again when they name another column, or made
+ * for a column named). Export (4) takes the layer, raster column, XML
+ * column and table columns; append and replace (3, 2) check the rights on
+ * the layer, compare the layers and map the columns, a replace locking
+ * and emptying the table; deletes, updates and merges (5 to 7) check the
+ * key columns, map the updated ones and compare the layers. */
 VL_ERROR_CODE VL_vlmxfile_open_table(VL_VLMXINFO *handle, const char *table,
                                      const char *spatial_column, VL_LAYERINFO *layer,
                                      const char *raster_column, VL_RASCOLINFO *raster_record,
@@ -259,21 +258,25 @@ VL_ERROR_CODE VL_vlmxfile_open_table(VL_VLMXINFO *handle, const char *table,
                                      int32_t opcode, int32_t *load_only);
 
 /* Creates the import's table from the file's columns (after
- * VL_vlmxfile_alloc_feature), with the layer and raster column made by
- * the set-new calls: the shape and raster columns become integer columns
- * of those names, last; strings longer than the DBMS holds are cut (the
- * file's width is kept for reading); sizes are made legal. -292 for a
- * name that is an SQL keyword or no legal identifier, before anything is
- * made; a row-id column or a version state registers the table with its
- * row-id column (multiversioned under a version state), read back into
- * the handle; -83 for an XML column, which waits for the client's XML
- * column requests; the server's status. */
+ * VL_vlmxfile_alloc_feature), with the layer, raster column and XML column
+ * made by the set-new calls: the shape, raster and XML columns become
+ * integer columns of those names, last; strings longer than the DBMS
+ * holds are cut (the file's width is kept for reading); sizes are made
+ * legal. -292 for a name that is an SQL keyword or no legal identifier,
+ * before anything is made; a row-id column or a version state registers
+ * the table with its row-id column (multiversioned under a version
+ * state), read back into the handle; an XML index name the server finds
+ * taken is replaced by "<table>_xmlidx", then "<table>_xmlidx1", ...; the
+ * server's status. */
 VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const char *table, const char *keyword,
                                        VL_LAYERINFO *layer, VL_RASCOLINFO *raster_column,
                                        VL_XMLCOLUMNINFO *xml_column);
 
-/* The same for a new XML column; -66 without a table or column name,
- * else -83: it waits for the client's XML column requests. */
+/* The same for a new XML column: a copy of the file's with the names,
+ * minimum id and keyword given, its index template named index_name (when
+ * given) without its unnamed tags; the file's record is listed on the
+ * export message stream. -66 without a table or column name, -65 without
+ * the file's XML column or an out record, -331 when the column exists. */
 VL_ERROR_CODE VL_vlmxfile_set_new_xmlcolinfo(VL_VLMXINFO *handle, const char *index_name,
                                              const char *table, const char *xml_column,
                                              const char *keyword, int32_t minimum_id,

@@ -1,12 +1,13 @@
 // Export files that ask the server through the client's calls, against the
 // fake worker: the header of the rows a where clause selects, the version
-// and state an import writes under, new layer and raster column
-// definitions, the import's table.
+// and state an import writes under, new layer, raster column and XML
+// column definitions, the import's table.
 #include "test_connection.h"
 
 #include "export/handle/vlmx_handle.h"
 #include "export/import/vlmx_import.h"
 #include "gk_coordref.h"
+#include "vlm_channel_composite.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_client_routines.h"
@@ -19,6 +20,7 @@
 #include "vlm_state_api.h"
 #include "vlm_version_api.h"
 #include "vlm_vlmxfile.h"
+#include "vlm_xml_api.h"
 
 #include <gtest/gtest.h>
 
@@ -394,9 +396,6 @@ TEST(ExportNewLayer, ARasterKeywordOfThirtyTwoCharactersBecomesTheDefault)
                                            column),
             0);
   EXPECT_STREQ(column->config_keyword, "DEFAULTS");
-  // XML columns wait for the client's XML column requests.
-  EXPECT_EQ(VL_vlmxfile_set_new_xmlcolinfo(handle, "IX", "DOCS", "", "", 1, nullptr), -66);
-  EXPECT_EQ(VL_vlmxfile_set_new_xmlcolinfo(handle, "IX", "DOCS", "DOC", "", 1, nullptr), -83);
   VL_rascolinfo_free(column);
   VL_vlmxinfo_free(handle);
   VL_rascolinfo_free(file_column);
@@ -416,6 +415,148 @@ fake::Hook read_definitions(std::vector<VL_COLUMN_DEF> *seen)
     char text[CH_STRING_BUFFER_SIZE];
     return CH_read_string(channel, text);
   };
+}
+
+// A file's XML column: DOCS.DOC with the template DOCS_IX of three tags,
+// the second without a name.
+struct FileXmlColumn {
+  FileXmlColumn()
+  {
+    EXPECT_EQ(VL_xmlcolumninfo_create(&column), 0);
+    EXPECT_EQ(VL_xmlcolumninfo_set_xml_column(column, "DOCS", "DOC"), 0);
+    VL_XMLINDEXINFO *index = nullptr;
+    EXPECT_EQ(VL_xmlindexinfo_create(&index), 0);
+    EXPECT_EQ(VL_xmlindexinfo_set_name(index, "DOCS_IX"), 0);
+    for (const char *name : {"/a/b", "/a/unnamed", "/a/c"}) {
+      VL_XMLTAGINFO *tag = nullptr;
+      EXPECT_EQ(VL_xmltaginfo_create(&tag), 0);
+      EXPECT_EQ(VL_xmltaginfo_set_name(tag, name), 0);
+      EXPECT_EQ(VL_xmltaginfo_set_data_type(tag, 1), 0);
+      EXPECT_EQ(VL_xmlindexinfo_add_tag(index, tag), 0);
+      VL_xmltaginfo_free(tag);
+    }
+    std::memset(index->tags[1].tag_name, 0, sizeof index->tags[1].tag_name);
+    EXPECT_EQ(VL_xmlcolumninfo_set_index(column, index), 0);
+    VL_xmlindexinfo_free(index);
+  }
+  ~FileXmlColumn()
+  {
+    VL_xmlcolumninfo_free(column);
+  }
+  VL_XMLCOLUMNINFO *column = nullptr;
+};
+
+fake::Step xml_column_answer(const char *table, VL_ERROR_CODE status)
+{
+  fake::Step step = fake::request(XmlColumnGetInfo, {String(table), String("DOC")}, {Long(status)});
+  if (status == 0)
+    step.answer_more = [table](CHANLSYS *channel) {
+      VL_XMLCOLUMNINFO column{};
+      column.column_id = 8;
+      std::snprintf(column.table, sizeof column.table, "%s", table);
+      std::strcpy(column.column, "DOC");
+      column.minimum_id = 1;
+      return CH_write_xml_column(channel, &column);
+    };
+  return step;
+}
+
+// A new XML column takes the names, minimum id and keyword given and a
+// copy of the file's template under the index name given, without its
+// unnamed tags; an existing column is refused.
+TEST(ExportNewXmlColumn, ACopyOfTheFilesColumnTakesTheNamesGiven)
+{
+  TestConnection c(CH_KIND_SOCKET,
+                   {xml_column_answer("GIS.DOCS", 0), xml_column_answer("GIS.NEWDOCS", -343)});
+  VL_VLMXINFO *handle = layer_file_handle(c.get(), 1000);
+  FileXmlColumn file;
+  ASSERT_EQ(VL_vlmxinfo_set_xmlcolinfo(handle, file.column), 0);
+  VL_XMLCOLUMNINFO *column = nullptr;
+  ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
+  EXPECT_EQ(VL_vlmxfile_set_new_xmlcolinfo(handle, "IX", "GIS.DOCS", "", "", 1, column), -66);
+  EXPECT_EQ(VL_vlmxfile_set_new_xmlcolinfo(handle, "IX", "GIS.DOCS", "DOC", "", 1, nullptr), -65);
+  EXPECT_EQ(VL_vlmxfile_set_new_xmlcolinfo(handle, "IX", "GIS.DOCS", "DOC", "", 1, column), -331);
+  ASSERT_EQ(VL_vlmxfile_set_new_xmlcolinfo(handle, "NEW_IX", "GIS.NEWDOCS", "DOC",
+                                           std::string(32, 'K').c_str(), 7, column),
+            0);
+  EXPECT_STREQ(column->table, "GIS.NEWDOCS");
+  EXPECT_STREQ(column->column, "DOC");
+  EXPECT_EQ(column->minimum_id, 7);
+  EXPECT_STREQ(column->config_keyword, "DEFAULTS");
+  ASSERT_NE(column->index, nullptr);
+  ASSERT_NE(column->index, file.column->index) << "a copy of its own";
+  EXPECT_STREQ(column->index->index_name, "NEW_IX");
+  ASSERT_EQ(column->index->num_tags, 2);
+  EXPECT_STREQ(column->index->tags[0].tag_name, "/a/b");
+  EXPECT_STREQ(column->index->tags[1].tag_name, "/a/c");
+  EXPECT_EQ(file.column->index->num_tags, 3) << "the file's record is left as it was";
+  VL_xmlcolumninfo_free(column);
+  VL_vlmxinfo_free(handle);
+  for (const std::string &failure : c.worker->failures())
+    ADD_FAILURE() << failure;
+}
+
+// The import's table gets its XML column last, made by its own request:
+// an index name the server finds taken twice becomes "<table>_xmlidx1".
+TEST(ExportImportTable, AnXmlColumnWhoseIndexNameIsTakenGetsTheTablesName)
+{
+  TempFolder folder;
+  const std::string path = (folder.path / "docs").string();
+  std::vector<VL_COLUMN_DEF> seen;
+  fake::Step create =
+      fake::request(TableCreate, {String("GIS.NEWDOCS"), fake::Short(1)}, {Long(0)});
+  create.read_more = read_definitions(&seen);
+  std::vector<std::string> index_names;
+  const auto xml_create = [&index_names](VL_ERROR_CODE status) {
+    fake::Step step = fake::request(XmlColumnCreate, {}, {Long(status)});
+    step.read_more = [&index_names](CHANLSYS *channel) {
+      VL_XMLCOLUMNINFO sent{};
+      const int rc = CH_read_xml_column(channel, &sent);
+      index_names.push_back(sent.index != nullptr ? sent.index->index_name : "");
+      if (sent.index)
+        std::free(sent.index->tags);
+      std::free(sent.index);
+      return rc;
+    };
+    return step;
+  };
+  TestConnection c(CH_KIND_SOCKET,
+                   {xml_column_answer("GIS.NEWDOCS", -343), create, xml_create(-333),
+                    xml_create(-333), xml_create(0), xml_column_answer("GIS.NEWDOCS", 0)});
+  FileXmlColumn file;
+  {
+    VL_VLMXINFO *out = nullptr;
+    ASSERT_EQ(VL_vlmxinfo_create(&out), 0);
+    const VL_COLUMN_DEF columns[] = {{"DOC", 10, 0, 0, 1, 3}, {"ID", 2, 10, 0, 1, 3}};
+    ASSERT_EQ(VL_vlmxinfo_set_column_def(out, 2, columns), 0);
+    ASSERT_EQ(VL_vlmxinfo_set_xmlcolinfo(out, file.column), 0);
+    ASSERT_EQ(VL_vlmxfile_create_handle(out, path.c_str(), VLX_VERSION_900, 0), 0);
+    ASSERT_EQ(VL_vlmxfile_write_header(out), 0);
+    ASSERT_EQ(VL_vlmxfile_close_handle(out), 0);
+  }
+  VL_VLMXINFO *handle = nullptr;
+  ASSERT_EQ(VL_vlmxinfo_create(&handle), 0);
+  ASSERT_EQ(VL_vlmxfile_open_handle(handle, path.c_str(), nullptr, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(VL_vlmxfile_read_header(handle), 0);
+  ASSERT_EQ(VL_vlmxfile_alloc_feature(handle), 0);
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(handle, c.get()), 0);
+  VL_XMLCOLUMNINFO *column = nullptr;
+  ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
+  ASSERT_EQ(VL_vlmxfile_set_new_xmlcolinfo(handle, "IX", "GIS.NEWDOCS", "DOC", "", 1, column), 0);
+  ASSERT_EQ(VL_vlmxfile_create_table(handle, "GIS.NEWDOCS", "", nullptr, nullptr, column), 0);
+  ASSERT_EQ(seen.size(), 1u) << "the XML column is not sent with the table";
+  EXPECT_STREQ(seen[0].column_name, "ID");
+  EXPECT_EQ(index_names, (std::vector<std::string>{"IX", "NEWDOCS_xmlidx", "NEWDOCS_xmlidx1"}));
+  EXPECT_EQ(column->column_id, 8) << "read back";
+  EXPECT_EQ(handle->xml_column_index, 0);
+  ASSERT_EQ(handle->map_count, 2);
+  EXPECT_EQ(handle->map_file_columns[1], 0);
+  EXPECT_EQ(handle->map_target_columns[1], 1);
+  EXPECT_STREQ(handle->map_column_names[1], "DOC");
+  VL_xmlcolumninfo_free(column);
+  EXPECT_EQ(VL_vlmxfile_close_handle(handle), 0);
+  for (const std::string &failure : c.worker->failures())
+    ADD_FAILURE() << failure;
 }
 
 const VL_COLUMN_DEF kImported[] = {{"ID", 2, 12, 0, 1, 3},
@@ -800,8 +941,8 @@ TEST(ExportOpenTable, ExportTakesTheRegisteredTablesLayerAndColumns)
     VL_ERROR_CODE status;
   } refused[] = {{nullptr, nullptr, 1, -66},
                  {nullptr, nullptr, 8, -66},
-                 {"DOC", nullptr, 4, -83}, // XML columns wait for their requests
-                 {nullptr, &xml, 3, -83}};
+                 {"DOC", nullptr, 1, -66},
+                 {nullptr, &xml, 8, -66}};
   for (const Refused &r : refused)
     EXPECT_EQ(VL_vlmxfile_open_table(handle, "GIS.ROADS", nullptr, nullptr, nullptr, nullptr,
                                      r.xml_column, r.xml_record, r.opcode, &load_only),

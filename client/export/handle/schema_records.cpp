@@ -87,7 +87,7 @@ VL_XMLCOLUMNINFO *new_xml_column()
 {
   auto *column = static_cast<VL_XMLCOLUMNINFO *>(std::calloc(1, sizeof(VL_XMLCOLUMNINFO)));
   if (column != nullptr)
-    std::memcpy(column->tag, "XcL", 4);
+    std::memcpy(column->tag, "XcO", 4);
   return column;
 }
 

@@ -1,9 +1,10 @@
 // The table an import creates from the file's columns: shape, raster and
 // XML columns as integer columns named by their new definitions, strings
 // cut to what the DBMS holds, a row-id column found, numeric sizes made
-// legal; then the table, its layer and raster column.
+// legal; then the table, its layer, raster column and XML column.
 #include "export/helpers/column_types.h"
 #include "export/helpers/vlmx_helpers.h"
+#include "export/import/new_xml_column.h"
 #include "export/import/vlmx_import.h"
 
 #include "vlm_connection_api.h"
@@ -20,12 +21,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace
 {
 
-constexpr VL_ERROR_CODE kNotBuilt = -83;
 constexpr VL_ERROR_CODE kIllegalName = -292;
 constexpr int16_t kNoRowId = 3;
 
@@ -188,7 +189,6 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const cha
                                                   VL_RASCOLINFO *raster_column,
                                                   VL_XMLCOLUMNINFO *xml_column)
 {
-  (void)xml_column;
   VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
   if (rc != 0)
     return rc;
@@ -222,8 +222,10 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const cha
       make_object_column(&column, raster_column->raster_column);
       handle->raster_column_index = i;
     } else if (type == vlmx_type::kXml) {
-      // XML columns are made through the client's XML column requests.
-      return kNotBuilt;
+      if (xml_column == nullptr)
+        return -65;
+      make_object_column(&column, xml_column->column);
+      handle->xml_column_index = i;
     } else if (type == vlmx_type::kString && largest > 0 && column.size > largest &&
                (rc = cut_string(handle, i, largest, &column, out)) != 0) {
       return rc;
@@ -251,22 +253,30 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const cha
   if (rc != 0)
     return rc;
   std::vector<VL_COLUMN_DEF> created;
-  for (int16_t pass = 0; pass < 2; ++pass)
-    for (int16_t i = 0; i < count; ++i) {
-      const bool object = i == handle->spatial_column_index || i == handle->raster_column_index;
-      if (object != (pass == 1))
-        continue;
-      VL_COLUMN_DEF column = columns[static_cast<size_t>(i)];
-      column.row_id_type = kNoRowId;
-      handle->map_file_columns[handle->map_count] = i;
-      handle->map_target_columns[handle->map_count] = static_cast<int16_t>(created.size());
-      std::snprintf(handle->map_column_names[handle->map_count], sizeof column.column_name, "%s",
-                    column.column_name);
-      ++handle->map_count;
-      created.push_back(column);
+  const int16_t object_columns[] = {handle->spatial_column_index, handle->raster_column_index,
+                                    handle->xml_column_index};
+  const auto pair = [&](int16_t i) {
+    VL_COLUMN_DEF column = columns[static_cast<size_t>(i)];
+    column.row_id_type = kNoRowId;
+    handle->map_file_columns[handle->map_count] = i;
+    handle->map_target_columns[handle->map_count] = static_cast<int16_t>(created.size());
+    std::snprintf(handle->map_column_names[handle->map_count], sizeof column.column_name, "%s",
+                  column.column_name);
+    ++handle->map_count;
+    created.push_back(column);
+  };
+  int16_t objects = 0;
+  for (int16_t i = 0; i < count; ++i) {
+    if (std::find(std::begin(object_columns), std::end(object_columns), i) ==
+        std::end(object_columns))
+      pair(i);
+  }
+  for (const int16_t i : object_columns) {
+    if (i >= 0) {
+      pair(i);
+      ++objects;
     }
-  const int16_t objects = static_cast<int16_t>((handle->spatial_column_index >= 0) +
-                                               (handle->raster_column_index >= 0));
+  }
   const int16_t sent = objects == count ? count : static_cast<int16_t>(count - objects);
   rc = VL_table_create(handle->connection, table, sent, created.data(), keyword);
   if (rc == -87 || rc == -313) {
@@ -307,6 +317,9 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_create_table(VL_VLMXINFO *handle, const cha
     if (rc != 0)
       return rc;
   }
+  if (handle->xml_column_index >= 0 &&
+      (rc = vlmx_xml::create_column(handle, table, xml_column)) != 0)
+    return rc;
   rc = VLS_vlmxfile_bind_values(count, handle->column_defs, handle->values, handle->shape, nullptr,
                                 handle->xmldoc);
   return rc == -6 ? 0 : rc;

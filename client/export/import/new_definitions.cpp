@@ -1,9 +1,11 @@
-// Definitions of a layer and a raster column that do not exist yet,
-// derived from the file's: names, minimum id, grid sizes, modes,
-// precision, storage kind and configuration keyword.
+// Definitions of a layer, a raster column and an XML column that do not
+// exist yet, derived from the file's: names, minimum id, grid sizes,
+// modes, precision, storage kind, configuration keyword and index
+// template.
 #include "export/handle/schema_records.h"
 #include "export/header/vlmx_header.h"
 #include "export/import/vlmx_import.h"
+#include "export/listing/vlmx_listing.h"
 
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
@@ -14,6 +16,7 @@
 #include "vlm_raster_column_api.h"
 #include "vlm_raster_requests_api.h"
 #include "vlm_spatial_index.h"
+#include "vlm_xml_api.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +30,7 @@ namespace
 constexpr int32_t kGridIndex = 1;
 constexpr int32_t kLayerExists = -19, kLayerMissing = -20;
 constexpr int32_t kRasterExists = -194, kRasterMissing = -226;
+constexpr int32_t kXmlColumnExists = -331, kXmlColumnMissing = -343;
 constexpr int32_t kStorageBits = 0x40ffffff;
 constexpr int32_t kKeywordWidth = 31;
 
@@ -247,13 +251,43 @@ extern "C" VL_ERROR_CODE VL_vlmxfile_set_new_xmlcolinfo(VL_VLMXINFO *handle, con
                                                         const char *keyword, int32_t minimum_id,
                                                         VL_XMLCOLUMNINFO *column)
 {
-  (void)index_name, (void)keyword, (void)minimum_id, (void)column;
   VL_ERROR_CODE rc = VLS_vlmxinfo_ok(handle);
   if (rc != 0)
     return rc;
   if (!named(table) || !named(xml_column))
     return -66;
-  // Whether the XML column exists is asked through the client's XML column
-  // requests, which are not built yet.
-  return -83;
+  if (column == nullptr || handle->xmlcolinfo == nullptr)
+    return -65;
+  VL_XMLCOLUMNINFO *existing = nullptr;
+  rc = VL_xmlcolumninfo_create(&existing);
+  if (rc == 0)
+    rc = VL_xmlcolumn_get_info(handle->connection, table, xml_column, existing);
+  VL_xmlcolumninfo_free(existing);
+  if (rc == 0)
+    return kXmlColumnExists;
+  if (rc != kXmlColumnMissing)
+    return rc;
+  if ((rc = VLS_xmlcolumninfo_duplicate(handle->xmlcolinfo, column)) != 0 ||
+      (rc = VL_xmlcolumninfo_set_xml_column(column, table, xml_column)) != 0 ||
+      (rc = VL_xmlcolumninfo_set_minimum_id(column, minimum_id)) != 0)
+    return rc;
+  set_keyword(column->config_keyword, keyword);
+  if (VL_XMLINDEXINFO *index = column->index; index != nullptr) {
+    if (named(index_name) && (rc = VL_xmlindexinfo_set_name(index, index_name)) != 0)
+      return rc;
+    // Tags without a name are dropped; the later ones move up.
+    int32_t kept = 0;
+    for (int32_t i = 0; i < index->num_tags; ++i) {
+      if (index->tags[i].tag_name[0] == '\0')
+        continue;
+      if (kept != i)
+        index->tags[kept] = index->tags[i];
+      ++kept;
+    }
+    index->num_tags = kept;
+  }
+  FILE *out = VLS_vlmxfile_message_stream();
+  std::fprintf(out, "Original: xmlcolinfo -- \n");
+  VLS_list_xmlcolumn_info(out, handle->xmlcolinfo, " ");
+  return 0;
 }

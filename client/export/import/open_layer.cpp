@@ -67,7 +67,7 @@ VL_ERROR_CODE open_for_import(VL_VLMXINFO *handle, const char *table, const char
   rc = describe_target(handle, table, opcode, handle->layer.layer_config, &count, &columns);
   if (rc != 0)
     return rc;
-  rc = map_and_rebind(handle, opcode, column, nullptr, count, columns);
+  rc = map_and_rebind(handle, opcode, {column, nullptr, nullptr}, count, columns);
   if (columns != nullptr)
     VL_table_free_descriptions(columns);
   if (rc != 0 || opcode != VLX_OPCODE_REPLACE)

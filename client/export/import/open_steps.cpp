@@ -136,14 +136,14 @@ VL_ERROR_CODE vlmx_open::describe_target(VL_VLMXINFO *handle, const char *table,
 }
 
 VL_ERROR_CODE vlmx_open::map_and_rebind(VL_VLMXINFO *handle, int32_t opcode,
-                                        const char *spatial_column, const char *raster_column,
-                                        int16_t count, const VL_COLUMN_DEF *columns)
+                                        const TargetColumns &names, int16_t count,
+                                        const VL_COLUMN_DEF *columns)
 {
   if (columns == nullptr)
     return 0;
   int32_t exact = 1;
-  VL_ERROR_CODE rc = VLS_vlmxfile_map_columns(handle, opcode, spatial_column, raster_column,
-                                              nullptr, count, columns, &exact);
+  VL_ERROR_CODE rc = VLS_vlmxfile_map_columns(handle, opcode, names.spatial, names.raster,
+                                              names.xml, count, columns, &exact);
   if (rc != 0 || exact || handle->values == nullptr)
     return rc;
   // Conversions read into buffers of the file's types, made afresh.

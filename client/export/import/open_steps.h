@@ -38,11 +38,17 @@ VL_ERROR_CODE load_only_for_replace(VL_VLMXINFO *handle, VL_LAYERINFO *target, i
 // integers) with the keyword and describes it again.
 VL_ERROR_CODE describe_target(VL_VLMXINFO *handle, const char *table, int32_t opcode,
                               const char *keyword, int16_t *count, VL_COLUMN_DEF **columns);
+// The target's spatial, raster and XML column names (each may be NULL).
+struct TargetColumns {
+  const char *spatial;
+  const char *raster;
+  const char *xml;
+};
+
 // The column map; a map that converts gets value buffers of the file's
 // types made afresh.
-VL_ERROR_CODE map_and_rebind(VL_VLMXINFO *handle, int32_t opcode, const char *spatial_column,
-                             const char *raster_column, int16_t count,
-                             const VL_COLUMN_DEF *columns);
+VL_ERROR_CODE map_and_rebind(VL_VLMXINFO *handle, int32_t opcode, const TargetColumns &names,
+                             int16_t count, const VL_COLUMN_DEF *columns);
 // Locks the layer (when a spatial column is given) and the table, then
 // empties the table.
 VL_ERROR_CODE lock_and_empty(VL_VLMXINFO *handle, const char *table, const char *spatial_column);

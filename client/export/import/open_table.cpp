@@ -1,4 +1,4 @@
-// Pointing a handle at a table with its optional spatial and raster
+// Pointing a handle at a table with its optional spatial, raster and XML
 // columns: to export its rows, or to replace, append, delete, update or
 // merge the file's records into it.
 #include "export/handle/schema_records.h"
@@ -11,6 +11,7 @@
 #include "vlm_raster_requests_api.h"
 #include "vlm_registration_api.h"
 #include "vlm_table_api.h"
+#include "vlm_xml_api.h"
 
 #include <strings.h>
 
@@ -21,7 +22,6 @@ namespace
 
 using namespace vlmx_open;
 
-constexpr VL_ERROR_CODE kNotBuilt = -83;
 constexpr VL_ERROR_CODE kNotRegistered = -220;
 constexpr VL_ERROR_CODE kServerTooOld = -88;
 
@@ -30,19 +30,23 @@ bool named(const char *name)
   return name != nullptr && name[0] != '\0';
 }
 
-// The target's layer and raster column records: the caller's, or made
-// here and freed unless the handle keeps them.
+// The target's layer, raster column and XML column records: the
+// caller's, or made here and freed unless the handle keeps them.
 struct Targets {
   VL_LAYERINFO *layer = nullptr;
   bool own_layer = false;
   VL_RASCOLINFO *raster = nullptr;
   bool own_raster = false;
+  VL_XMLCOLUMNINFO *xml = nullptr;
+  bool own_xml = false;
   ~Targets()
   {
     if (own_layer)
       VL_layerinfo_free(layer);
     if (own_raster)
       VL_rascolinfo_free(raster);
+    if (own_xml)
+      VL_xmlcolumninfo_free(xml);
   }
 };
 
@@ -110,6 +114,40 @@ VL_ERROR_CODE fetch_raster(VL_VLMXINFO *handle, const char *table, const char *c
   return VL_rastercolumn_get_info_by_name(handle->connection, table, column, targets->raster);
 }
 
+VL_ERROR_CODE fetch_xml(VL_VLMXINFO *handle, const char *table, const char *column,
+                        VL_XMLCOLUMNINFO *given, Targets *targets)
+{
+  if (given == nullptr && !named(column))
+    return 0;
+  targets->xml = given;
+  if (given == nullptr) {
+    if (const VL_ERROR_CODE rc = VL_xmlcolumninfo_create(&targets->xml); rc != 0)
+      return rc;
+    targets->own_xml = true;
+  }
+  if (!targets->own_xml && (!named(column) || strcasecmp(targets->xml->column, column) == 0))
+    return 0;
+  return VL_xmlcolumn_get_info(handle->connection, table, column, targets->xml);
+}
+
+// Export: the handle keeps the XML column's record and takes the table
+// name from it.
+VL_ERROR_CODE export_xml(VL_VLMXINFO *handle, Targets *targets)
+{
+  if (targets->own_xml) {
+    if (handle->owns_xmlcolinfo)
+      vlmx_records::free_xml_column(handle->xmlcolinfo);
+    handle->xmlcolinfo = targets->xml;
+    handle->owns_xmlcolinfo = 1;
+    targets->own_xml = false;
+  } else if (const VL_ERROR_CODE rc = VL_vlmxinfo_set_xmlcolinfo(handle, targets->xml); rc != 0) {
+    return rc;
+  }
+  std::snprintf(handle->table_name, sizeof handle->table_name, "%s", handle->xmlcolinfo->table);
+  handle->has_xml = 1;
+  return 0;
+}
+
 // Export: select rights on the layer and the raster column, whose records
 // the handle takes, then the table's columns.
 VL_ERROR_CODE open_for_export(VL_VLMXINFO *handle, const char *table, Targets *targets)
@@ -144,24 +182,27 @@ VL_ERROR_CODE open_for_export(VL_VLMXINFO *handle, const char *table, Targets *t
       std::snprintf(handle->table_name, sizeof handle->table_name, "%.159s", raster.table_name);
     handle->has_raster = 1;
   }
+  if (targets->xml != nullptr)
+    if (const VL_ERROR_CODE rc = export_xml(handle, targets); rc != 0)
+      return rc;
   return take_table_columns(handle, table);
 }
 
 // Deletes, updates and merges by key: the key columns checked, updates
 // mapped, then the rights on the layer and, for updates, the layers
 // compared.
-VL_ERROR_CODE open_for_keys(VL_VLMXINFO *handle, const char *table, const char *spatial_column,
-                            const char *raster_column, int32_t opcode, const Targets &targets)
+VL_ERROR_CODE open_for_keys(VL_VLMXINFO *handle, const char *table, const TargetColumns &names,
+                            int32_t opcode, const Targets &targets)
 {
   int16_t count = 0;
   VL_COLUMN_DEF *columns = nullptr;
   VL_ERROR_CODE rc = describe_target(handle, table, opcode, nullptr, &count, &columns);
   if (rc != 0)
     return rc;
-  rc = VLS_vlmxfile_check_key_columns(handle, spatial_column, raster_column, nullptr, count,
+  rc = VLS_vlmxfile_check_key_columns(handle, names.spatial, names.raster, names.xml, count,
                                       columns);
   if (rc == 0 && opcode != VLX_OPCODE_DELETE)
-    rc = map_and_rebind(handle, opcode, spatial_column, raster_column, count, columns);
+    rc = map_and_rebind(handle, opcode, names, count, columns);
   VL_table_free_descriptions(columns);
   if (rc != 0 || !VL_vlmxinfo_has_spatial_col(handle) || targets.layer == nullptr)
     return rc;
@@ -176,9 +217,9 @@ VL_ERROR_CODE open_for_keys(VL_VLMXINFO *handle, const char *table, const char *
 // Replace and append: the layers compared, a replaced SQL-type layer put
 // into load-only mode, the columns mapped; a replace locks and empties
 // the table (a missing one is made from the file's columns).
-VL_ERROR_CODE open_for_import(VL_VLMXINFO *handle, const char *table, const char *spatial_column,
-                              const char *raster_column, int32_t opcode, const Targets &targets,
-                              int32_t *load_only, VL_ERROR_CODE *kept)
+VL_ERROR_CODE open_for_import(VL_VLMXINFO *handle, const char *table, const TargetColumns &names,
+                              int32_t opcode, const Targets &targets, int32_t *load_only,
+                              VL_ERROR_CODE *kept)
 {
   const bool file_layer = VL_vlmxinfo_has_spatial_col(handle) && targets.layer != nullptr;
   VL_ERROR_CODE rc = 0;
@@ -195,12 +236,12 @@ VL_ERROR_CODE open_for_import(VL_VLMXINFO *handle, const char *table, const char
   rc = describe_target(handle, table, opcode, handle->layer.layer_config, &count, &columns);
   if (rc != 0)
     return rc;
-  rc = map_and_rebind(handle, opcode, spatial_column, raster_column, count, columns);
+  rc = map_and_rebind(handle, opcode, names, count, columns);
   if (columns != nullptr)
     VL_table_free_descriptions(columns);
   if (rc != 0 || opcode != VLX_OPCODE_REPLACE)
     return rc;
-  return lock_and_empty(handle, table, file_layer ? spatial_column : nullptr);
+  return lock_and_empty(handle, table, file_layer ? names.spatial : nullptr);
 }
 
 } // namespace
@@ -221,10 +262,6 @@ VL_vlmxfile_open_table(VL_VLMXINFO *handle, const char *table, const char *spati
     return -66;
   if (!named(table) || load_only == nullptr)
     return -65;
-  // XML columns are read through the client's XML column requests, which
-  // are not built yet.
-  if (named(xml_column) || xml_record != nullptr)
-    return kNotBuilt;
   bool registered = false;
   if ((rc = read_registration(handle, table, &registered)) != 0)
     return rc;
@@ -246,13 +283,17 @@ VL_vlmxfile_open_table(VL_VLMXINFO *handle, const char *table, const char *spati
   }
   if ((rc = fetch_raster(handle, table, raster_column, raster_record, &targets)) != 0)
     return rc;
-  const char *spatial = targets.layer != nullptr ? targets.layer->spatial_column : spatial_column;
-  const char *raster = targets.raster != nullptr ? targets.raster->raster_column : raster_column;
+  if ((rc = fetch_xml(handle, table, xml_column, xml_record, &targets)) != 0)
+    return rc;
+  const TargetColumns names = {
+      targets.layer != nullptr ? targets.layer->spatial_column : spatial_column,
+      targets.raster != nullptr ? targets.raster->raster_column : raster_column,
+      targets.xml != nullptr ? targets.xml->column : xml_column};
   if (opcode == VLX_OPCODE_INIT)
     return open_for_export(handle, table, &targets);
   if (opcode >= VLX_OPCODE_DELETE)
-    return open_for_keys(handle, table, spatial, raster, opcode, targets);
+    return open_for_keys(handle, table, names, opcode, targets);
   VL_ERROR_CODE kept = 0;
-  rc = open_for_import(handle, table, spatial, raster, opcode, targets, load_only, &kept);
+  rc = open_for_import(handle, table, names, opcode, targets, load_only, &kept);
   return rc != 0 ? rc : kept;
 }

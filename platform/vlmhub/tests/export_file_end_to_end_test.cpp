@@ -1,6 +1,8 @@
 // A layer's features exported to an export file and imported back into a
 // second layer, through streams bound to the file and streams on the
-// listener and a worker: both layers hold the same rows.
+// listener and a worker: both layers hold the same rows. A file's XML
+// documents are imported into a new table with its XML column and
+// appended to it again.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -24,9 +26,11 @@
 #include "vlm_shape_api.h"
 #include "vlm_shape_ops_api.h"
 #include "vlm_stream_api.h"
+#include "vlm_table_api.h"
 #include "vlm_temp_folder.h"
 #include "vlm_vlmxfile.h"
 #include "vlm_write_api.h"
+#include "vlm_xml_api.h"
 
 namespace export_file_end_to_end_test
 {
@@ -369,6 +373,130 @@ TEST_F(ExportFileRoundTrip, AFileImportedIntoANewLayerAndReplacingItHoldsTheSame
   EXPECT_EQ(rows_of("E2E_IMPORT_NEW"), exported);
   VL_layerinfo_free(made);
   VL_layerinfo_free(source);
+}
+
+// The documents of a table's XML column, "id:text" in the order of the
+// ids ("id:" for a row without one).
+std::string documents_of(const char *table, const VL_XMLCOLUMNINFO &column)
+{
+  const std::string rows = stream_test::client_table(table);
+  const std::string documents =
+      stream_test::client_table("vlm_xml_doc" + std::to_string(column.column_id));
+  return worker_test::worker_database->superuser(
+      "SELECT string_agg(r.id || ':' || coalesce(convert_from(d.xml_doc, 'UTF8'), ''), ';' "
+      "ORDER BY r.id, d.xml_doc) FROM " +
+      rows + " r LEFT JOIN " + documents + " d ON d.vlm_xml_id = r.doc");
+}
+
+// Every record of the file inserted into the table's ID and DOC columns.
+void insert_documents(VL_CONNECTION *connection, VL_VLMXINFO *handle, const char *table)
+{
+  const int16_t id =
+      static_cast<int16_t>(VLS_get_coldefs_id("ID", handle->column_count, handle->column_defs));
+  ASSERT_GE(id, 0);
+  ASSERT_GE(handle->xml_column_index, 0);
+  char id_column[] = "ID", doc_column[] = "DOC";
+  char *columns[] = {id_column, doc_column};
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  ASSERT_EQ(VL_stream_insert_table(stream, table, 2, columns), 0) << connection->error.err_msg1;
+  VL_ERROR_CODE status = 0;
+  while ((status = VL_vlmxfile_read_record(handle)) == 0) {
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, static_cast<int32_t *>(handle->values[id])), 0);
+    const bool has_document = handle->indicators[handle->xml_column_index] == 2;
+    ASSERT_EQ(VL_stream_set_xml(stream, 2, has_document ? handle->xmldoc : nullptr), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+  }
+  EXPECT_EQ(status, -4);
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  VL_stream_free(stream);
+}
+
+TEST_F(ExportFileRoundTrip, XmlDocumentsAreImportedIntoANewTableAndAppendedToIt)
+{
+  VL_table_delete(connection, "E2E_DOCS_NEW");
+  VlmTempFolder folder{"xml-file"};
+  const std::string path = folder.file("documents.vlx");
+  {
+    // The file: ID and DOC, the third record without a document.
+    VL_XMLCOLUMNINFO *column = nullptr;
+    ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
+    ASSERT_EQ(VL_xmlcolumninfo_set_xml_column(column, "E2E_DOCS_FROM", "DOC"), 0);
+    VL_VLMXINFO *out = nullptr;
+    ASSERT_EQ(VL_vlmxinfo_create(&out), 0);
+    const VL_COLUMN_DEF file_columns[] = {{"ID", 2, 10, 0, 0, 3}, {"DOC", 10, 0, 0, 1, 3}};
+    ASSERT_EQ(VL_vlmxinfo_set_column_def(out, 2, file_columns), 0);
+    ASSERT_EQ(VL_vlmxinfo_set_xmlcolinfo(out, column), 0);
+    ASSERT_EQ(VL_vlmxfile_create_handle(out, path.c_str(), VLX_VERSION_900, 0), 0);
+    ASSERT_EQ(VL_vlmxfile_write_header(out), 0);
+    ASSERT_EQ(VL_vlmxfile_alloc_feature(out), 0);
+    for (int32_t n = 1; n <= 4; ++n) {
+      std::string text = "<part><n>" + std::to_string(n) + "</n></part>";
+      *static_cast<int32_t *>(out->values[0]) = n;
+      out->indicators[0] = 2;
+      out->indicators[1] = n == 3 ? 1 : 2;
+      out->xmldoc->text = text.data();
+      out->xmldoc->length = static_cast<int32_t>(text.size());
+      ASSERT_EQ(VL_vlmxfile_write_record(out), 0);
+      out->xmldoc->text = nullptr; // the loop's own text
+      out->xmldoc->length = 0;
+    }
+    ASSERT_EQ(VL_vlmxfile_close_handle(out), 0);
+    VL_xmlcolumninfo_free(column);
+  }
+
+  // A new table and its XML column made from the file's definitions; the
+  // documents kept as text.
+  VL_VLMXINFO *handle = opened(path, connection);
+  VL_XMLCOLUMNINFO *made = nullptr;
+  ASSERT_EQ(VL_xmlcolumninfo_create(&made), 0);
+  ASSERT_EQ(VL_vlmxfile_set_new_xmlcolinfo(handle, "", "E2E_DOCS_NEW", "DOC", "", 1, made), 0)
+      << connection->error.err_msg1;
+  ASSERT_EQ(VL_xmlcolumninfo_set_uncompress_mode(made), 0);
+  ASSERT_EQ(VL_vlmxfile_alloc_feature(handle), 0);
+  ASSERT_EQ(VL_vlmxfile_create_table(handle, "E2E_DOCS_NEW", "", nullptr, nullptr, made), 0)
+      << connection->error.err_msg1;
+  EXPECT_GT(made->column_id, 0) << "read back";
+  insert_documents(connection, handle, "E2E_DOCS_NEW");
+  ASSERT_EQ(VL_vlmxfile_close_handle(handle), 0);
+  const std::string once = "1:<part><n>1</n></part>;2:<part><n>2</n></part>;3:;"
+                           "4:<part><n>4</n></part>";
+  EXPECT_EQ(documents_of("e2e_docs_new", *made), once);
+  // A second column of the name is refused.
+  handle = opened(path, connection);
+  VL_XMLCOLUMNINFO *again = nullptr;
+  ASSERT_EQ(VL_xmlcolumninfo_create(&again), 0);
+  EXPECT_EQ(VL_vlmxfile_set_new_xmlcolinfo(handle, "", "E2E_DOCS_NEW", "DOC", "", 1, again), -331);
+  VL_xmlcolumninfo_free(again);
+
+  // The same file appended through the table's XML column.
+  int32_t load_only = -1;
+  ASSERT_EQ(VL_vlmxfile_open_table(handle, "E2E_DOCS_NEW", nullptr, nullptr, nullptr, nullptr,
+                                   "DOC", nullptr, VLX_OPCODE_APPEND, &load_only),
+            0)
+      << connection->error.err_msg1;
+  ASSERT_EQ(VL_vlmxfile_alloc_feature(handle), 0);
+  insert_documents(connection, handle, "E2E_DOCS_NEW");
+  ASSERT_EQ(VL_vlmxfile_close_handle(handle), 0);
+  EXPECT_EQ(documents_of("e2e_docs_new", *made),
+            "1:<part><n>1</n></part>;1:<part><n>1</n></part>;2:<part><n>2</n></part>;"
+            "2:<part><n>2</n></part>;3:;3:;4:<part><n>4</n></part>;4:<part><n>4</n></part>");
+
+  // Opened for export, the handle takes the table's XML column and columns.
+  VL_VLMXINFO *exporting = nullptr;
+  ASSERT_EQ(VL_vlmxinfo_create(&exporting), 0);
+  ASSERT_EQ(VL_vlmxinfo_set_vlm_connection(exporting, connection), 0);
+  ASSERT_EQ(VL_vlmxfile_open_table(exporting, "E2E_DOCS_NEW", nullptr, nullptr, nullptr, nullptr,
+                                   "DOC", nullptr, VLX_OPCODE_INIT, &load_only),
+            0)
+      << connection->error.err_msg1;
+  EXPECT_TRUE(exporting->has_xml);
+  ASSERT_NE(exporting->xmlcolinfo, nullptr);
+  EXPECT_EQ(exporting->xmlcolinfo->column_id, made->column_id);
+  EXPECT_EQ(exporting->column_count, 2);
+  VL_vlmxinfo_free(exporting);
+  EXPECT_EQ(VL_table_delete(connection, "E2E_DOCS_NEW"), 0) << connection->error.err_msg1;
+  VL_xmlcolumninfo_free(made);
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 // Shapes made with the public shape calls, inserted into a binary layer
-// through a stream on the listener and a worker, and fetched back: each
-// comes back with the kind, parts and points it was sent with.
+// and an SDO_GEOMETRY layer through a stream on the listener and a worker,
+// and fetched back: each comes back with the kind, parts and points it was
+// sent with, an annotated point with its text and placement, and an SDO
+// row equals the shape's text form as PostGIS reads both.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,7 +14,9 @@
 #include "client_statements.h"
 #include "hub_fixture.h"
 #include "hub_session.h"
+#include "vlm_anno_api.h"
 #include "vlm_column_values_api.h"
+#include "vlm_columninfo_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
@@ -19,7 +25,9 @@
 #include "vlm_query_api.h"
 #include "vlm_shape_api.h"
 #include "vlm_shape_ops_api.h"
+#include "vlm_spatial_index.h"
 #include "vlm_stream_api.h"
+#include "vlm_table_api.h"
 #include "vlm_write_api.h"
 
 namespace shape_round_trip_end_to_end_test
@@ -59,7 +67,58 @@ Outline outline_of(const VL_SHAPE *shape)
   return o;
 }
 
-class ShapeRoundTrip : public ClientSession
+// One value of a query as the database's superuser sees it.
+std::string superuser(const std::string &sql)
+{
+  PGconn *pg = PQconnectdb("");
+  std::string out = "error";
+  if (PQstatus(pg) == CONNECTION_OK) {
+    PGresult *result = PQexec(pg, sql.c_str());
+    if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1)
+      out = PQgetisnull(result, 0, 0) ? "NULL" : PQgetvalue(result, 0, 0);
+    else if (PQresultStatus(result) != PGRES_TUPLES_OK)
+      out = std::string("error ") + PQerrorMessage(pg);
+    PQclear(result);
+  }
+  PQfinish(pg);
+  return out;
+}
+
+std::string as_text(const VL_SHAPE *shape)
+{
+  int32_t size = 0;
+  EXPECT_EQ(VL_shape_get_text_size(shape, &size), 0);
+  std::string text(static_cast<size_t>(size > 0 ? size : 1), '\0');
+  EXPECT_EQ(VL_shape_as_text(shape, size, text.data()), 0);
+  return text.c_str();
+}
+
+// The annotation text and placement outline of a shape ("" without one).
+std::pair<std::string, Outline> annotation_of(const VL_SHAPE *shape)
+{
+  if (!VL_shape_has_anno(shape))
+    return {};
+  VL_ANNO *anno = nullptr;
+  EXPECT_EQ(VL_anno_create(&anno), 0);
+  EXPECT_EQ(VL_shape_get_anno(shape, anno), 0);
+  char text[256] = "";
+  EXPECT_EQ(VL_anno_get_text(anno, text), 0);
+  VL_SHAPE *placement = nullptr;
+  EXPECT_EQ(VL_shape_create(nullptr, &placement), 0);
+  EXPECT_EQ(VL_anno_get_placement(anno, placement), 0);
+  const Outline outline = outline_of(placement);
+  VL_shape_free(placement);
+  VL_anno_free(anno);
+  return {text, outline};
+}
+
+struct Storage {
+  const char *name;
+  const char *table;
+  int32_t kind;
+};
+
+class ShapeRoundTrip : public ClientSession, public ::testing::WithParamInterface<Storage>
 {
 protected:
   void SetUp() override
@@ -67,9 +126,12 @@ protected:
     ClientSession::SetUp();
     if (HasFatalFailure())
       return;
-    const VL_ENVELOPE extent{0, 0, 1000, 1000};
+    // Thousandths of a unit: every coordinate below lies on the grid, and
+    // the text form and the stored geometry can be compared exactly.
     ASSERT_EQ(VL_coordref_create(&coordref), 0);
-    ASSERT_EQ(VL_coordref_set_xy_by_envelope(coordref, &extent), 0);
+    ASSERT_EQ(VL_coordref_set_xy(coordref, 0, 0, 1000), 0);
+    VL_layer_delete(connection, GetParam().table, "SHAPE");
+    stream_test::client_statement(connection, std::string("DROP TABLE ") + GetParam().table);
   }
   void TearDown() override
   {
@@ -85,18 +147,34 @@ protected:
     made.push_back(shape);
     return shape;
   }
-  void make_layer(const char *table)
+  void make_layer(const char *table, int32_t storage)
   {
-    ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + table +
-                                                            " (ID INTEGER, SHAPE INTEGER)"),
-              0);
+    const bool sdo = storage == VL_STORAGE_EXTERNAL;
+    if (sdo) {
+      // A registered table: the row-id index of its layer is named by the
+      // registration's id.
+      VL_COLUMN_DEF id{};
+      std::strcpy(id.column_name, "ID");
+      id.vlm_type = VL_COLUMN_INT32;
+      id.row_id_type = VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE;
+      ASSERT_EQ(VL_table_create(connection, table, 1, &id, nullptr), 0)
+          << connection->error.err_msg1;
+    } else {
+      ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + table +
+                                                              " (ID INTEGER, SHAPE INTEGER)"),
+                0);
+    }
     const VL_ENVELOPE extent{0, 0, 1000, 1000};
     VL_LAYERINFO *layer = nullptr;
     ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
     EXPECT_EQ(VL_layerinfo_set_spatial_column(layer, table, "SHAPE"), 0);
     EXPECT_EQ(VL_layerinfo_set_shape_types(layer, VL_LAYER_SHAPE_TYPES), 0);
-    EXPECT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_VLMBINARY), 0);
-    EXPECT_EQ(VL_layerinfo_set_grid_sizes(layer, 100, 0, 0), 0);
+    EXPECT_EQ(VL_layerinfo_set_anno(layer, 1), 0);
+    EXPECT_EQ(VL_layerinfo_set_storage_type(layer, storage), 0);
+    if (sdo)
+      EXPECT_EQ(VL_layerinfo_set_spatial_index(layer, SPIDX_RTREE, 0, 0, 0), 0);
+    else
+      EXPECT_EQ(VL_layerinfo_set_grid_sizes(layer, 100, 0, 0), 0);
     EXPECT_EQ(VL_layerinfo_set_envelope(layer, &extent), 0);
     EXPECT_EQ(VL_layer_create(connection, layer, 10, 8), 0) << connection->error.err_msg1;
     VL_layerinfo_free(layer);
@@ -105,9 +183,10 @@ protected:
   std::vector<VL_SHAPE *> made;
 };
 
-TEST_F(ShapeRoundTrip, PolygonsWithHolesMultipartLinesAndPointsComeBackWhole)
+TEST_P(ShapeRoundTrip, PolygonsWithHolesMultipartLinesAndAnnotatedPointsComeBackWhole)
 {
-  make_layer("E2E_SHAPES");
+  const Storage &storage = GetParam();
+  make_layer(storage.table, storage.kind);
   std::map<int32_t, VL_SHAPE *> sent;
   {
     const std::vector<VL_POINT> ring{{100, 100}, {100, 300}, {300, 300}, {300, 100}, {100, 100},
@@ -123,13 +202,23 @@ TEST_F(ShapeRoundTrip, PolygonsWithHolesMultipartLinesAndPointsComeBackWhole)
     const VL_POINT point{812.5, 47.25};
     sent[3] = new_shape();
     ASSERT_EQ(VL_shape_generate_point(1, &point, nullptr, nullptr, sent[3]), 0);
+    // The point's label, placed along a line beside it.
+    VL_SHAPE *placement = new_shape();
+    const VL_POINT along[] = {{815, 50}, {870, 50}};
+    ASSERT_EQ(VL_shape_generate_line(2, 1, nullptr, along, nullptr, nullptr, placement), 0);
+    VL_ANNO *anno = nullptr;
+    ASSERT_EQ(VL_anno_create(&anno), 0);
+    EXPECT_EQ(VL_anno_set_text(anno, "Well 7"), 0);
+    EXPECT_EQ(VL_anno_set_placement(anno, placement), 0);
+    EXPECT_EQ(VL_shape_set_anno(sent[3], anno), 0);
+    VL_anno_free(anno);
   }
 
   VL_STREAM *stream = nullptr;
   ASSERT_EQ(VL_stream_create(connection, &stream), 0);
   char id[] = "ID", shape_column[] = "SHAPE";
   char *columns[] = {id, shape_column};
-  ASSERT_EQ(VL_stream_insert_table(stream, "E2E_SHAPES", 2, columns), 0);
+  ASSERT_EQ(VL_stream_insert_table(stream, storage.table, 2, columns), 0);
   for (auto &[key, shape] : sent) {
     ASSERT_EQ(VL_stream_set_integer(stream, 1, &key), 0);
     ASSERT_EQ(VL_stream_set_shape(stream, 2, shape), 0);
@@ -137,33 +226,95 @@ TEST_F(ShapeRoundTrip, PolygonsWithHolesMultipartLinesAndPointsComeBackWhole)
   }
   ASSERT_EQ(VL_stream_close(stream, 1), 0);
 
-  char table[] = "E2E_SHAPES";
-  char *tables[] = {table};
+  // A shape changed by a condition with a bound key moves its row.
+  {
+    const VL_POINT moved{640.5, 128.25};
+    VL_SHAPE *point = new_shape();
+    ASSERT_EQ(VL_shape_generate_point(1, &moved, nullptr, nullptr, point), 0);
+    int32_t key = 4;
+    ASSERT_EQ(VL_stream_insert_table(stream, storage.table, 2, columns), 0);
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &key), 0);
+    ASSERT_EQ(VL_stream_set_shape(stream, 2, sent[3]), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+    char *changed[] = {shape_column};
+    ASSERT_EQ(VL_stream_update_table(stream, storage.table, 1, changed, "ID = ?"), 0);
+    int16_t indicator = VL_IND_VALUE;
+    ASSERT_EQ(VL_stream_set_dynamic_bind(stream, 1, VL_COLUMN_INT32, 4, &key, &indicator), 0);
+    ASSERT_EQ(VL_stream_set_shape(stream, 1, point), 0);
+    const VL_ERROR_CODE updated = VL_stream_execute(stream);
+    VL_ERROR e{};
+    VL_stream_get_ext_error(stream, &e);
+    ASSERT_EQ(updated, 0) << e.ext_error << " " << e.err_msg1 << " " << e.err_msg2;
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+    sent[4] = point;
+  }
+
+  std::string table_name = storage.table;
+  char *tables[] = {table_name.data()};
   const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
   ASSERT_EQ(VL_stream_query(stream, 2, columns, &construct), 0);
   ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
   VL_SHAPE *got = new_shape();
   std::map<int32_t, Outline> fetched;
+  std::map<int32_t, std::pair<std::string, Outline>> labels;
   VL_ERROR_CODE status = 0;
   while ((status = VL_stream_fetch(stream)) == 0) {
     int32_t key = 0;
     ASSERT_EQ(VL_stream_get_integer(stream, 1, &key), 0);
     ASSERT_EQ(VL_stream_get_shape(stream, 2, got), 0);
     fetched[key] = outline_of(got);
+    labels[key] = annotation_of(got);
   }
   EXPECT_EQ(status, -4);
   VL_stream_free(stream);
 
+  const bool sdo = storage.kind == VL_STORAGE_EXTERNAL;
   ASSERT_EQ(fetched.size(), sent.size());
   for (auto &[key, shape] : sent) {
     SCOPED_TRACE(key);
-    const Outline expected = outline_of(shape);
+    Outline expected = outline_of(shape);
     EXPECT_GT(expected.coordinates.size(), 0u);
+    // An SDO geometry does not tell a line from a simple line.
+    if (sdo && (expected.kind & 0xFF) == GK_SHAPE_LINE &&
+        (fetched[key].kind & 0xFF) == GK_SHAPE_SIMPLE_LINE)
+      expected.kind = (expected.kind & ~0xFF) | GK_SHAPE_SIMPLE_LINE;
     EXPECT_EQ(fetched[key], expected);
   }
   EXPECT_EQ(fetched[2].parts, 2);
+  // The label's placement comes back with a binary layer's point.
+  if (!sdo)
+    EXPECT_EQ(labels[3].second.coordinates, (std::vector<double>{815, 50, 870, 50}));
+
+  if (sdo) {
+    // The stored geometry and the client's text form are the same shape.
+    const std::string table = std::string(DB_TEST_USER) + "." + storage.table;
+    for (auto &[key, shape] : sent) {
+      const std::string text = as_text(shape);
+      EXPECT_EQ(superuser("SELECT postgis.ST_Equals(mdsys.sdo_postgis(shape), "
+                          "postgis.ST_GeomFromText('" +
+                          text + "')) FROM " + table + " WHERE id = " + std::to_string(key)),
+                "t")
+          << key << " " << text << " | "
+          << superuser("SELECT postgis.ST_AsText(mdsys.sdo_postgis(shape)) FROM " + table +
+                       " WHERE id = " + std::to_string(key));
+    }
+  }
+  EXPECT_EQ(VL_layer_delete(connection, storage.table, "SHAPE"), 0) << connection->error.err_msg1;
   EXPECT_EQ(connection->link_lost, 0);
+  // The stand-in holds few row-id pipes for the whole cluster: the
+  // registration's goes with the table.
+  const std::string registration =
+      superuser("SELECT registration_id FROM vlm.table_registry WHERE table_name = '" +
+                std::string(storage.table) + "'");
+  EXPECT_EQ(VL_table_delete(connection, storage.table), 0) << connection->error.err_msg1;
+  superuser("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe" + registration + "')");
 }
+
+INSTANTIATE_TEST_SUITE_P(Storages, ShapeRoundTrip,
+                         ::testing::Values(Storage{"Binary", "E2E_SHAPES", VL_STORAGE_VLMBINARY},
+                                           Storage{"Sdo", "E2E_SDO_SHAPES", VL_STORAGE_EXTERNAL}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace shape_round_trip_end_to_end_test

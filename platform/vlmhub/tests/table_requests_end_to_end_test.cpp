@@ -21,6 +21,7 @@
 #include "vlm_fetch_api.h"
 #include "vlm_query_api.h"
 #include "vlm_queryinfo_api.h"
+#include "vlm_registration_api.h"
 #include "vlm_stream_api.h"
 #include "vlm_table_api.h"
 #include "vlm_table_view_api.h"
@@ -150,9 +151,23 @@ TEST_F(TableRequests, ATableLivesFromCreationToRemoval)
               0);
   ASSERT_EQ(VL_table_add_uuid_column(connection, "E2E_FIVE", "GUID"), 0)
       << connection->error.err_msg1;
-  // Filling it needs a registered row-id column, which a table made by the
-  // client does not get.
+  // Filling it needs a row-id column: the registration that creation made
+  // has none until the program names one.
   EXPECT_EQ(VL_table_populate_uuid_column(connection, "E2E_FIVE", "GUID"), -169);
+  VL_REGINFO *registration = nullptr;
+  ASSERT_EQ(VL_reginfo_create(&registration), 0);
+  ASSERT_EQ(VL_registration_get_info(connection, "E2E_FIVE", registration), 0)
+      << connection->error.err_msg1;
+  ASSERT_EQ(VL_reginfo_set_rowid_column(registration, "ID", VL_REGISTRATION_ROW_ID_COLUMN_TYPE_USER),
+            0);
+  ASSERT_EQ(VL_registration_alter(connection, registration), 0) << connection->error.err_msg1;
+  VL_reginfo_free(registration);
+  ASSERT_EQ(VL_table_populate_uuid_column(connection, "E2E_FIVE", "GUID"), 0)
+      << connection->error.err_msg1;
+  EXPECT_EQ(worker_test::worker_database->superuser(
+                "SELECT count(DISTINCT guid) || '/' || count(*) FROM " +
+                std::string(DB_TEST_USER) + ".e2e_five WHERE guid IS NOT NULL"),
+            "100/100");
 
   char table_name[] = "E2E_FIVE";
   char *construct_tables[] = {table_name};

@@ -52,28 +52,23 @@ int32_t bind_failure(DB_STREAM *stream)
                                       "db_init_update_features:", "OCI Bind Error");
 }
 
-// The grid index rows' insert of the first batch and the delete of the
-// updated ids' rows.
-int32_t prepare_grid(DB_STREAM *stream, int32_t first, int32_t n, const int32_t *feature_ids)
+// The grid index rows' insert, prepared before the feature binds bind it:
+// rows an earlier update buffered are written first. A stream that has
+// only updated has no insert statement until then.
+int32_t prepare_grid_insert(DB_STREAM *stream, int32_t first)
+{
+  if (!first || !db_feature_grid_maintained(stream->layer))
+    return 0;
+  if (int32_t status = db_execute_insert_spix(stream); status != 0)
+    return status;
+  return db_init_insert_spix(stream);
+}
+
+// The delete of the updated ids' grid index rows.
+int32_t prepare_grid_delete(DB_STREAM *stream, int32_t first, int32_t n, const int32_t *feature_ids)
 {
   if (!db_feature_grid_maintained(stream->layer))
     return 0;
-  if (first) {
-    // Rows an earlier update buffered are written before the insert is
-    // prepared afresh.
-    if (int32_t status = db_execute_insert_spix(stream); status != 0) {
-      db_sda_free(&stream->feature);
-      return status;
-    }
-    if (int32_t status = db_init_insert_spix(stream); status != 0) {
-      db_sda_free(&stream->feature);
-      return status;
-    }
-    if (int32_t status = db_bind_insert_update_spix(stream); status != 0) {
-      db_sda_free(&stream->feature);
-      return status;
-    }
-  }
   if (int32_t status =
           db_init_delete_spix_array(stream, first, n, const_cast<int32_t *>(feature_ids));
       status != 0) {
@@ -101,6 +96,8 @@ int32_t db_init_update_features(DB_STREAM *stream, int32_t first_time, void *sha
   for (int32_t i = 1; i < count; ++i)
     sql += ", :row" + std::to_string(i);
   sql += ")";
+  if (int32_t status = prepare_grid_insert(stream, first_time); status != 0)
+    return status;
   if (int32_t status = prepare(stream, sql, count + 15); status != 0)
     return status;
   if (int32_t status = db_bind_feature_shape(stream, &stream->feature, -1, shape, 0,
@@ -117,7 +114,7 @@ int32_t db_init_update_features(DB_STREAM *stream, int32_t first_time, void *sha
       return bind_failure(stream);
     }
   }
-  return prepare_grid(stream, first_time, count, feature_ids);
+  return prepare_grid_delete(stream, first_time, count, feature_ids);
 }
 
 int32_t db_init_update_one_feature(DB_STREAM *stream, void *shape, const int32_t *feature_id)
@@ -132,6 +129,8 @@ int32_t db_init_update_one_feature(DB_STREAM *stream, void *shape, const int32_t
   std::string sql = update_sql(stream, kind) + " WHERE fid = :fid";
   if (db_feature_locator_kind(kind))
     sql += " RETURNING ROWID INTO :row_id";
+  if (int32_t status = prepare_grid_insert(stream, 1); status != 0)
+    return status;
   if (int32_t status = prepare(stream, sql, 16); status != 0)
     return status;
   if (int32_t status = db_bind_feature_shape(stream, &stream->feature, -1, shape, 0,
@@ -143,7 +142,7 @@ int32_t db_init_update_one_feature(DB_STREAM *stream, void *shape, const int32_t
                           sizeof(int32_t), SQLT_INT, nullptr, nullptr) != 0) {
     return bind_failure(stream);
   }
-  return prepare_grid(stream, 1, 1, feature_id);
+  return prepare_grid_delete(stream, 1, 1, feature_id);
 }
 
 int32_t db_execute_update_features(DB_STREAM *stream, int32_t count, const int32_t *feature_ids)

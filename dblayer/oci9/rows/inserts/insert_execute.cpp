@@ -166,7 +166,7 @@ int32_t write_row(DB_STREAM *stream, const int16_t *indicators, void *const *val
   if (int32_t status = bind_row_values(stream, lob_write); status != 0)
     return status;
   if (stream->companions.on) {
-    if (int32_t status = S_sqltype_bind_anno_columns(stream); status != 0)
+    if (int32_t status = S_sqltype_bind_anno_columns(stream, stream->write_statement); status != 0)
       return status;
     stream->write_statement->returned.rows_expected = 1;
     *lob_write = true;

@@ -34,9 +34,8 @@ int32_t bind_failure(DB_STREAM *stream, DB_SDA *statement)
 
 } // namespace
 
-int32_t S_sqltype_bind_anno_columns(DB_STREAM *stream)
+int32_t S_sqltype_bind_anno_columns(DB_STREAM *stream, DB_SDA *statement)
 {
-  DB_SDA *statement = stream->write_statement;
   DB_ROW_VALUES &values = stream->row_values;
   const DB_ANNO_COMPANIONS &c = stream->companions;
   DB_BLOB_TRANSFER &blobs = stream->blobs;

@@ -7,12 +7,14 @@
 
 #include <stdint.h>
 
+struct DB_SDA;
 struct DB_STREAM;
 
-// Binds the companion columns on the write statement: "VL_ANNO_CAD_DATA" as
-// an empty locator, "VL_ANNO_TEXT" (annotation layers) from its slot. 0;
-// -51 (recorded, the statement released).
-int32_t S_sqltype_bind_anno_columns(DB_STREAM *stream);
+// Binds the companion columns on the statement that writes the row (the
+// insert's or the update's): "VL_ANNO_CAD_DATA" as an empty locator,
+// "VL_ANNO_TEXT" (annotation layers) from its slot. 0; -51 (recorded, the
+// statement released).
+int32_t S_sqltype_bind_anno_columns(DB_STREAM *stream, DB_SDA *statement);
 // The CAD value of the current row: the first 8 bytes of the shape's
 // compressed buffer, then its annotation/CAD tail, in a buffer of the
 // stream's. 0; -12.

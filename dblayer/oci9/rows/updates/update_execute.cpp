@@ -85,7 +85,7 @@ int32_t S_execute_update_table(DB_STREAM *stream)
       return status;
   }
   if (stream->companions.on) {
-    if (int32_t status = S_sqltype_bind_anno_columns(stream); status != 0)
+    if (int32_t status = S_sqltype_bind_anno_columns(stream, statement); status != 0)
       return status;
     const int32_t cad = stream->companions.cad_index;
     if (cad >= 0 && values.indicators[cad] == 0)

@@ -12,7 +12,8 @@
  * (110, 70). Reverse locate gives one candidate: the query point and the
  * texts "Main St" and "Z1" for the first two input fields ("" for more).
  *
- * The factory records each call and its locator name; the evaluator
+ * The factory records each call and its locator name (a refresh may
+ * also write it to a file, see factory_refresh); the evaluator
  * turns "'text" into a text, "shape" into a shape result and any other
  * expression into the integer it starts with. fake_geocoder_calls gives
  * the counts of locator inits and factory calls and the last name. */
@@ -417,8 +418,27 @@ static int32_t factory_call(ILocatorFactory *self, LE_INSTANCE *instance, int32_
   snprintf(g_last_name, sizeof g_last_name, "%s", locator_name != NULL ? locator_name : "(null)");
   return 0;
 }
-static const ILocatorFactoryVtbl g_factory_table = {factory_query, factory_add_ref, factory_release,
-                                                    factory_call,  factory_call,    factory_call};
+/* A refresh is recorded like the other calls; when "Fake.RefreshLog" names
+ * a file, "refresh <name>" is added to it as a line, so that a refresh in
+ * another process can be seen. A name beginning with "Stale" is refused. */
+static int32_t factory_refresh(ILocatorFactory *self, LE_INSTANCE *instance, int32_t count,
+                               LE_PROPERTY **properties, const char *locator_name)
+{
+  factory_call(self, instance, count, properties, locator_name);
+  const char *name = locator_name != NULL ? locator_name : "";
+  if (strncmp(name, "Stale", 5) == 0)
+    return LE_INVALID_PROPERTY_VALUE;
+  char path[LE_PROPERTY_VALUE_BUFFER];
+  if (_LE_get_single_property(count, properties, "Fake.RefreshLog", path) != 0 || path[0] == '\0')
+    return 0;
+  FILE *log = fopen(path, "a");
+  if (log == NULL)
+    return LE_INVALID_PROPERTY_VALUE;
+  fprintf(log, "refresh %s\n", name);
+  return fclose(log) == 0 ? 0 : LE_INVALID_PROPERTY_VALUE;
+}
+static const ILocatorFactoryVtbl g_factory_table = {
+    factory_query, factory_add_ref, factory_release, factory_call, factory_call, factory_refresh};
 
 /* The expression evaluator. */
 typedef struct FakeEvaluator {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,50 @@ TEST_F(FeatureInsert, UpdatesStoreExactlyTheNewShape)
   }
   std::vector<DB_SPIX_ROW> expected;
   for (int32_t fid = 101; fid <= 103; ++fid) {
+    const std::vector<DB_SPIX_ROW> rows = expected_grid_rows(fid, short_line.record);
+    expected.insert(expected.end(), rows.begin(), rows.end());
+  }
+  EXPECT_TRUE(same_rows(grid_rows(), expected));
+}
+
+// A stream that has written no feature prepares the grid rows' insert
+// itself, whether it names the rows by id or by row id.
+TEST_F(FeatureInsert, AStreamThatOnlyUpdatesWritesTheGridRows)
+{
+  open_layer(DB_LAYER_STORAGE_BINARY | kLine);
+  Shape long_line(stream->layer->coordref);
+  long_line.line({{10, 20}, {150, 20}, {150, 260}}, stream->layer->eflags);
+  int32_t fids[2] = {};
+  for (int32_t &fid : fids)
+    ASSERT_EQ(insert(long_line, &fid), 0) << stream->error.err_msg1;
+  Shape short_line(stream->layer->coordref);
+  short_line.line({{300, 300}, {310, 300}}, stream->layer->eflags);
+  const std::string row_ids = text("SELECT ROWID FROM F7 WHERE fid = " + std::to_string(fids[1]));
+  struct Case {
+    const char *what;
+    std::function<int32_t(DB_STREAM *)> init;
+    int32_t fid;
+  } cases[] = {
+      {"by id",
+       [&](DB_STREAM *s) { return db_init_update_one_feature(s, &short_line.record, &fids[0]); },
+       fids[0]},
+      {"by row id",
+       [&](DB_STREAM *s) {
+         return db_init_update_features(s, 1, &short_line.record, 1, row_ids.c_str(), &fids[1]);
+       },
+       fids[1]},
+  };
+  for (const Case &each : cases) {
+    DB_STREAM *updater = nullptr;
+    ASSERT_EQ(DB_stream_init(&updater, c.get(), test_user(), "u", VL_STREAM_SPEC{}), 0);
+    ASSERT_EQ(DB_layer_get_info(c.get(), updater, kLayer, &updater->layer), 0);
+    EXPECT_EQ(each.init(updater), 0) << each.what << " " << updater->error.err_msg1;
+    EXPECT_EQ(db_execute_update_features(updater, 1, &each.fid), 0) << each.what;
+    EXPECT_EQ(db_execute_insert_spix(updater), 0) << each.what;
+    db_stream_destroy(updater);
+  }
+  std::vector<DB_SPIX_ROW> expected;
+  for (const int32_t fid : fids) {
     const std::vector<DB_SPIX_ROW> rows = expected_grid_rows(fid, short_line.record);
     expected.insert(expected.end(), rows.begin(), rows.end());
   }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ namespace
 using namespace geocode_hub_test;
 using stream_test::client_statement;
 using stream_test::client_table;
+
+std::string contents_of(const std::string &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class ClientGeocoding : public ::testing::Test
 {
@@ -199,11 +206,45 @@ TEST_F(ClientGeocoding, ATableIsLocatedIntoAPointLayerAndItsLocatorsListed)
   EXPECT_EQ(VL_locator_get_info(connection, "GX_STREETS", locator), -275);
 }
 
+// The rows' point shapes in the order of their IDs, as (x, y) pairs.
+std::vector<double> located_points(VL_CONNECTION *connection, const char *table)
+{
+  std::map<int32_t, VL_POINT> by_id;
+  VL_STREAM *stream = nullptr;
+  EXPECT_EQ(VL_stream_create(connection, &stream), 0);
+  std::string name = table;
+  char id[] = "ID", shape_column[] = "SHAPE", where[] = "ID > 0";
+  char *columns[] = {id, shape_column};
+  char *tables[] = {name.data()};
+  VL_SQL_CONSTRUCT construct{1, tables, where};
+  EXPECT_EQ(VL_stream_query(stream, 2, columns, &construct), 0);
+  EXPECT_EQ(VL_stream_execute(stream), 0);
+  VL_SHAPE *shape = nullptr;
+  EXPECT_EQ(VL_shape_create(nullptr, &shape), 0);
+  while (VL_stream_fetch(stream) == 0) {
+    int32_t key = 0;
+    VL_POINT point{};
+    int32_t offsets[2]{};
+    if (VL_stream_get_integer(stream, 1, &key) == 0 && VL_stream_get_shape(stream, 2, shape) == 0 &&
+        VL_shape_get_all_points(shape, VL_DEFAULT_ROTATION, offsets, nullptr, &point, nullptr,
+                                nullptr) == 0)
+      by_id[key] = point;
+  }
+  VL_shape_free(shape);
+  VL_stream_free(stream);
+  std::vector<double> points;
+  for (const auto &[key, point] : by_id) {
+    points.push_back(std::round(point.x));
+    points.push_back(std::round(point.y));
+  }
+  return points;
+}
+
 TEST_F(ClientGeocoding, ALocatedTableIsRematchedByItsOwnLocator)
 {
   describe_locator("GX_PLAIN");
-  ASSERT_EQ(VL_locatorinfo_set_single_property(locator, "Fake.NoShape", "TRUE"), 0);
-  address_table("GX_VISITS", {"Elm St", "Oak Ave"});
+  // Points lie at (10, the street's length), inside the locator's extent.
+  address_table("GX_VISITS", {"Elm Street North Side", "Oak Avenue South Point"});
   char in_column[] = "ADDR", key[] = "ID";
   char *in_columns[] = {in_column};
   char *keys[] = {key};
@@ -211,13 +252,38 @@ TEST_F(ClientGeocoding, ALocatedTableIsRematchedByItsOwnLocator)
                             nullptr, "GX_VISITS_FOUND", nullptr),
             0)
       << error();
-  ASSERT_EQ(client_statement(connection, "UPDATE GX_VISITS SET ADDR = 'Twin Oaks' WHERE ID = 2"),
+  EXPECT_EQ(located_points(connection, "GX_VISITS_FOUND"), (std::vector<double>{10, 21, 10, 22}));
+  ASSERT_EQ(client_statement(connection,
+                             "UPDATE GX_VISITS SET ADDR = 'Maple Crescent West End' WHERE ID = 2"),
             0);
   ASSERT_EQ(VL_table_rematch(connection, nullptr, "GX_VISITS_FOUND", "ID = 2"), 0) << error();
   EXPECT_EQ(worker_test::worker_database->superuser(
                 "SELECT string_agg(id || ':' || match, ';' ORDER BY id) FROM " +
                 client_table("gx_visits_found")),
-            "1:ELM ST;2:TWIN OAKS");
+            "1:ELM STREET NORTH SIDE;2:MAPLE CRESCENT WEST END");
+  // The match's point moved with it; the other row kept its own.
+  EXPECT_EQ(located_points(connection, "GX_VISITS_FOUND"), (std::vector<double>{10, 21, 10, 23}));
+}
+
+// A refresh reaches the locator's factory in the worker with the name it
+// was given; a refusal comes back as the plug-in's failure.
+TEST_F(ClientGeocoding, ALocatorIsRefreshedByItsFactory)
+{
+  describe_locator("GX_REFRESHED");
+  VlmTempFolder folder{"refresh"};
+  const std::string log = folder.file("refreshes");
+  for (const auto &[property, value] : Pairs{{"Locator.FactoryLibrary", "fakegeocoder"},
+                                             {"Locator.FactoryCLSID", FACTORY_CLASS},
+                                             {"Fake.RefreshLog", log}})
+    ASSERT_EQ(VL_locatorinfo_set_single_property(locator, property.c_str(), value.c_str()), 0);
+  ASSERT_EQ(VL_locator_refresh(connection, locator, "streets since 2024"), 0) << error();
+  ASSERT_EQ(VL_locator_refresh(connection, locator, nullptr), 0) << error();
+  EXPECT_EQ(contents_of(log), "refresh streets since 2024\nrefresh \n");
+  EXPECT_EQ(VL_locator_refresh(connection, locator, "Stale streets"), -271);
+  EXPECT_EQ(connection->error.vlm_error, -271);
+  EXPECT_NE(connection->error.err_msg2[0], '\0');
+  EXPECT_EQ(contents_of(log), "refresh streets since 2024\nrefresh \n");
+  EXPECT_EQ(VL_locator_refresh(connection, nullptr, "streets"), -270);
 }
 
 TEST_F(ClientGeocoding, TheLocatorManagerMustAcceptALocatorOfAnotherType)
@@ -367,12 +433,6 @@ protected:
   std::string rule_table;
   VlmTempFolder folder{"gcdrules"};
 };
-
-std::string contents_of(const std::string &path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST_F(RuleFiles, AnImportedFileIsExportedByteForByte)
 {

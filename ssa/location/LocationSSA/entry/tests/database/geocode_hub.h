@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 using hub_test::Hub;
 
 inline const char *const GEOCODER_CLASS = "{6B1D2C3E-4F50-4A61-9B72-8C93A4B5C001}";
+inline const char *const FACTORY_CLASS = "{6B1D2C3E-4F50-4A61-9B72-8C93A4B5C002}";
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
