@@ -66,4 +66,16 @@ std::string Listener::host()
   return name;
 }
 
+VL_CONNECTION *Listener::client(const char *user, const std::string &password) const
+{
+  VL_ERROR error{};
+  VL_CONNECTION *connection = nullptr;
+  if (VL_connection_create(host().c_str(), service_.c_str(), "", user, password.c_str(), &error,
+                           &connection) != 0) {
+    fail("connect through the listener: " + std::to_string(error.vlm_error) + " " +
+         error.err_msg1);
+  }
+  return connection;
+}
+
 } // namespace bench

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "vlm_connection_api.h"
+
 namespace bench
 {
 
@@ -29,6 +31,9 @@ public:
   }
   // This machine's name: a client connecting to it uses the Unix socket.
   static std::string host();
+  // A client connection through this listener as `user`; fails the bench,
+  // naming the refusal, when there is none.
+  VL_CONNECTION *client(const char *user, const std::string &password) const;
 
 private:
   std::string service_;

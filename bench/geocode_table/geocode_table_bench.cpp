@@ -439,11 +439,7 @@ int main(int argc, char **argv)
     add_geocoding(programs, made);
     home = made;
   });
-  VL_ERROR error{};
-  VL_CONNECTION *connection = nullptr;
-  if (VL_connection_create(bench::Listener::host().c_str(), listener.service().c_str(), "", user,
-                           password.c_str(), &error, &connection) != 0)
-    fail("connect through the listener: " + std::to_string(error.vlm_error) + " " + error.err_msg1);
+  VL_CONNECTION *connection = listener.client(user, password);
   bench::wipe(password);
 
   load_rules(connection, pg, home);

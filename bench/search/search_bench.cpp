@@ -437,11 +437,7 @@ int main(int argc, char **argv)
   for (const BenchLayer &layer : kLayers) {
     // A connection of its own for each layer: its worker's streams start
     // without a layer.
-    VL_CONNECTION *connection = nullptr;
-    VL_ERROR error{};
-    if (VL_connection_create(bench::Listener::host().c_str(), listener.service().c_str(), "",
-                             login, password.c_str(), &error, &connection) != 0)
-      fail("connection: " + std::to_string(error.vlm_error) + " " + error.err_msg1);
+    VL_CONNECTION *connection = listener.client(login, password);
     DB_STREAM *probe = make_stream(instance, layer.id);
     Window window(*probe->layer);
     free_stream(probe);

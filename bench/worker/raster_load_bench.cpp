@@ -226,11 +226,7 @@ int main(int argc, char **argv)
   PGconn *pg = bench::libpq_in_schema_of(user);
   setenv("VLMNOIPTEST", "1", 1);
   const bench::Listener listener(programs);
-  VL_ERROR error{};
-  VL_CONNECTION *connection = nullptr;
-  if (VL_connection_create(bench::Listener::host().c_str(), listener.service().c_str(), "", user,
-                           password.c_str(), &error, &connection) != 0)
-    fail("connect through the listener: " + std::to_string(error.vlm_error) + " " + error.err_msg1);
+  VL_CONNECTION *connection = listener.client(user, password);
   bench::wipe(password);
   const int32_t raster_column = make_tables(instance, connection);
   PGresult *prepared = PQprepare(pg, "rl_tile",

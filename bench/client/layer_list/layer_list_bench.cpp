@@ -192,11 +192,7 @@ int main(int argc, char **argv)
 
   setenv("VLMNOIPTEST", "1", 1);
   const bench::Listener listener(programs);
-  VL_ERROR error{};
-  VL_CONNECTION *connection = nullptr;
-  if (VL_connection_create(bench::Listener::host().c_str(), listener.service().c_str(), "", user,
-                           password.c_str(), &error, &connection) != 0)
-    fail(std::string("connect through the listener: ") + error.err_msg1);
+  VL_CONNECTION *connection = listener.client(user, password);
   bench::wipe(password);
   make_first_layer(connection);
   copy_layers(pg, owner, layers);
