@@ -55,8 +55,8 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_replies)
   const struct {
     uint8_t define;
     const char *text;
-  } defines[] = {{3, "42"}, {2, "-2147483648"}, {2, "2147483648"}, {4, "255"},
-                 {0, "-0.125"}, {1, "1e-5"},    {7, "-1"},          {3, "999999999999999999"}};
+  } defines[] = {{3, "42"},     {2, "-2147483648"}, {2, "2147483648"}, {4, "255"},
+                 {0, "-0.125"}, {1, "1e-5"},        {7, "-1"},         {3, "999999999999999999"}};
   i = 0;
   for (const auto &d : defines)
     seeds.add("number-define-" + std::to_string(i++),

@@ -1,8 +1,8 @@
 #include "client/value_out.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -125,8 +125,9 @@ bool store_plain_integer(std::string_view text, unsigned char* p) {
   int64_t wide = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), wide);
   if (ec != std::errc() || end != text.data() + text.size()) return false;
+  const auto highest = static_cast<uint64_t>(std::numeric_limits<T>::max());
   if (wide < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-      (wide > 0 && static_cast<uint64_t>(wide) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+      (wide > 0 && static_cast<uint64_t>(wide) > highest))
     return false;
   if (!std::numeric_limits<T>::is_signed && text[0] == '-') return false;
   const T v = static_cast<T>(wide);

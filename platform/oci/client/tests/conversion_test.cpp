@@ -279,9 +279,9 @@ TEST(StoredValue, IntegerAndDoubleTexts)
   for (const auto &c : integers) {
     OraError error;
     unsigned char bytes[8] = {};
-    const StoreOutcome outcome = store_value(
-        buffer(bytes, c.size, c.is_signed ? SQLT_INT : SQLT_UIN), 0,
-        {false, c.text, ValueKind::Number}, error);
+    const StoreOutcome outcome =
+        store_value(buffer(bytes, c.size, c.is_signed ? SQLT_INT : SQLT_UIN), 0,
+                    {false, c.text, ValueKind::Number}, error);
     if (c.code != 0) {
       EXPECT_EQ(outcome, StoreOutcome::Failed) << c.text;
       EXPECT_EQ(error.code, c.code) << c.text;
