@@ -386,14 +386,17 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
     case SQLT_LNG:
     case SQLT_RID:
     case SQLT_VCS: {
-      std::string text = character_form(v);
-      std::string bytes;
+      // Text values go in as they are; others take their character form.
+      std::string converted;
+      std::string_view bytes = v.text;
       const size_t unit = b.utf16() ? 2 : 1;
       if (b.utf16()) {
-        std::u16string units = utf8_to_utf16(text);
-        bytes.assign(reinterpret_cast<const char*>(units.data()), units.size() * 2);
-      } else {
-        bytes = std::move(text);
+        std::u16string units = utf8_to_utf16(character_form(v));
+        converted.assign(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+        bytes = converted;
+      } else if (v.kind == ValueKind::Number || v.kind == ValueKind::Binary) {
+        converted = character_form(v);
+        bytes = converted;
       }
       size_t room = size;
       if (b.type == SQLT_STR) room = size >= unit ? size - unit : 0;
