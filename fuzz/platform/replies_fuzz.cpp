@@ -3,12 +3,14 @@
 // values in the server's binary form, the record and array text of spatial
 // objects, and the connect-target file. Byte 0 picks the reader (and, for
 // objects and binary values, the type: 2 is NUMBER bytes, 7, 12, ... a
-// binary value of each type in turn); the rest is the input. For the
+// binary value of each type in turn; for decimal text, the size and sign
+// of the integer define it is also stored into); the rest is the input. For the
 // connect-target file it is an alias, a zero byte and the file, written
 // into a private home folder of the process.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "client/oracle_number.h"
 #include "client/pg_array.h"
 #include "client/pg_types.h"
+#include "client/value_out.h"
 #include "common/scratch_folder.h"
 
 namespace
@@ -38,10 +41,41 @@ bool write_connect_file(const std::string &text)
          !vlm_fuzz::write_scratch_file("etc/pgconnect.conf", text.data(), text.size()).empty();
 }
 
-void number_text(const std::string &text)
+// The text into an integer define (size and sign from `selector`) and a
+// double define; a double stored must be the one the decimal text names.
+void number_defines(uint8_t selector, const std::string &text, bool decimal)
+{
+  constexpr sb4 kSizes[] = {1, 2, 4, 8};
+  unsigned char integer[8] = {};
+  vlmoci::HostBuffer buffer;
+  buffer.value = integer;
+  buffer.value_size = kSizes[selector / 5 % 4];
+  buffer.value_skip = static_cast<ub4>(buffer.value_size);
+  buffer.type = selector / 20 % 2 == 0 ? SQLT_INT : SQLT_UIN;
+  const vlmoci::FieldValue value{false, text, vlmoci::ValueKind::Number};
+  vlmoci::OraError error;
+  vlmoci::store_value(buffer, 0, value, error);
+
+  double stored = 0;
+  buffer.value = &stored;
+  buffer.value_size = 8;
+  buffer.value_skip = 8;
+  buffer.type = SQLT_FLT;
+  const bool ok = vlmoci::store_value(buffer, 0, value, error) == vlmoci::StoreOutcome::Stored;
+  if (ok != decimal)
+    std::abort();
+  const double expected = ok ? std::strtod(text.c_str(), nullptr) : 0;
+  if (ok && std::memcmp(&stored, &expected, sizeof stored) != 0)
+    std::abort();
+}
+
+void number_text(uint8_t selector, const std::string &text)
 {
   vlmoci::Decimal number;
-  if (!vlmoci::parse_decimal(text, number))
+  const bool decimal = vlmoci::parse_decimal(text, number);
+  if (text.find('\0') == std::string::npos)
+    number_defines(selector, text, decimal);
+  if (!decimal)
     return;
   vlmoci::oracle_number_text(number);
   vlmoci::plain_number_text(number);
@@ -99,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     break;
   }
   case 1:
-    number_text(text);
+    number_text(data[0], text);
     break;
   case 2:
     if (data[0] < 5)

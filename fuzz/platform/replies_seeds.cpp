@@ -50,6 +50,18 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_replies)
     ++i;
   }
 
+  // Integer and double texts as the server writes them; byte 0: 1 + 5 *
+  // (size index 0-3, + 4 for an unsigned define).
+  const struct {
+    uint8_t define;
+    const char *text;
+  } defines[] = {{3, "42"},     {2, "-2147483648"}, {2, "2147483648"}, {4, "255"},
+                 {0, "-0.125"}, {1, "1e-5"},        {7, "-1"},         {3, "999999999999999999"}};
+  i = 0;
+  for (const auto &d : defines)
+    seeds.add("number-define-" + std::to_string(i++),
+              with_reader(static_cast<uint8_t>(1 + 5 * d.define), d.text));
+
   // Binary values as the server sends them; byte 0: 2 + 5 * (1 + the index
   // of the type in the target's list).
   const struct {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -105,6 +106,52 @@ bool integer_value(const Decimal& number, T& out) {
     out = static_cast<T>(v);
   }
   return true;
+}
+
+// A text of an optional minus and digits only, as the database writes its
+// integers: the common case that needs no decimal parse.
+bool plain_integer_text(std::string_view text) {
+  const size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.size() == start || text.size() - start > 18) return false;
+  return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Stores a plain integer text that fits T; false leaves the value to the
+// general path (a fraction, an exponent, a value out of T's range).
+template <typename T>
+bool store_plain_integer(std::string_view text, unsigned char* p) {
+  if (!plain_integer_text(text)) return false;
+  int64_t wide = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), wide);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  const auto highest = static_cast<uint64_t>(std::numeric_limits<T>::max());
+  if (wide < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+      (wide > 0 && static_cast<uint64_t>(wide) > highest))
+    return false;
+  if (!std::numeric_limits<T>::is_signed && text[0] == '-') return false;
+  const T v = static_cast<T>(wide);
+  std::memcpy(p, &v, sizeof v);
+  return true;
+}
+
+bool store_plain_integer(std::string_view text, size_t size, bool is_signed, unsigned char* p) {
+  switch (size) {
+    case 1: return is_signed ? store_plain_integer<int8_t>(text, p) : store_plain_integer<uint8_t>(text, p);
+    case 2: return is_signed ? store_plain_integer<int16_t>(text, p) : store_plain_integer<uint16_t>(text, p);
+    case 4: return is_signed ? store_plain_integer<int32_t>(text, p) : store_plain_integer<uint32_t>(text, p);
+    case 8: return is_signed ? store_plain_integer<int64_t>(text, p) : store_plain_integer<uint64_t>(text, p);
+    default: return false;
+  }
+}
+
+// A decimal text (digits first, after an optional minus) read whole as a
+// double; false for anything else, which the general path judges.
+bool plain_double(std::string_view text, double& out) {
+  const size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.size() <= first || text[first] < '0' || text[first] > '9') return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
 }
 
 template <typename T>
@@ -245,10 +292,13 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
   switch (b.type) {
     case SQLT_INT:
     case SQLT_UIN: {
+      bool is_signed = b.type == SQLT_INT;
+      if (v.kind != ValueKind::Date && v.kind != ValueKind::Binary &&
+          store_plain_integer(v.text, size, is_signed, p))
+        break;
       Decimal number;
       if (!number_value(v, number, error)) return StoreOutcome::Failed;
       bool ok = false;
-      bool is_signed = b.type == SQLT_INT;
       switch (size) {
         case 1: ok = is_signed ? store_integer<int8_t>(number, p, error) : store_integer<uint8_t>(number, p, error); break;
         case 2: ok = is_signed ? store_integer<int16_t>(number, p, error) : store_integer<uint16_t>(number, p, error); break;
@@ -260,9 +310,12 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
       break;
     }
     case SQLT_FLT: {
-      Decimal number;
-      if (!number_value(v, number, error)) return StoreOutcome::Failed;
-      double d = std::strtod(std::string(v.text).c_str(), nullptr);
+      double d = 0;
+      if (v.kind == ValueKind::Date || v.kind == ValueKind::Binary || !plain_double(v.text, d)) {
+        Decimal number;
+        if (!number_value(v, number, error)) return StoreOutcome::Failed;
+        d = std::strtod(std::string(v.text).c_str(), nullptr);
+      }
       if (size == 8) {
         std::memcpy(p, &d, 8);
       } else if (size == 4) {
@@ -333,14 +386,17 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
     case SQLT_LNG:
     case SQLT_RID:
     case SQLT_VCS: {
-      std::string text = character_form(v);
-      std::string bytes;
+      // Text values go in as they are; others take their character form.
+      std::string converted;
+      std::string_view bytes = v.text;
       const size_t unit = b.utf16() ? 2 : 1;
       if (b.utf16()) {
-        std::u16string units = utf8_to_utf16(text);
-        bytes.assign(reinterpret_cast<const char*>(units.data()), units.size() * 2);
-      } else {
-        bytes = std::move(text);
+        std::u16string units = utf8_to_utf16(character_form(v));
+        converted.assign(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+        bytes = converted;
+      } else if (v.kind == ValueKind::Number || v.kind == ValueKind::Binary) {
+        converted = character_form(v);
+        bytes = converted;
       }
       size_t room = size;
       if (b.type == SQLT_STR) room = size >= unit ? size - unit : 0;

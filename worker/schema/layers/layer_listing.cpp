@@ -46,20 +46,24 @@ struct LayerBlock {
     layers = static_cast<VL_LAYERINFO *>(block);
     coordrefs = reinterpret_cast<VL_COORDREF *>(layers + count);
     texts = reinterpret_cast<char *>(coordrefs + count);
+    // Every slot starts from one fresh coordinate reference, copied.
+    VL_COORDREF *fresh = nullptr;
+    if (GkCoordRefCreate(&fresh) != GK_SUCCESS) {
+      std::free(fresh);
+      return false;
+    }
+    std::free(fresh->text);
+    fresh->text = nullptr;
     for (int32_t i = 0; i < count; ++i)
-      wire(i);
+      wire(i, *fresh);
+    std::free(fresh);
     return true;
   }
   // A slot's record pointing at its own coordinate reference and text.
-  void wire(int32_t slot)
+  void wire(int32_t slot, const VL_COORDREF &fresh)
   {
     VL_COORDREF *coordref = &coordrefs[slot];
-    VL_COORDREF *fresh = nullptr;
-    if (GkCoordRefCreate(&fresh) == GK_SUCCESS) {
-      std::free(fresh->text);
-      *coordref = *fresh;
-      std::free(fresh);
-    }
+    *coordref = fresh;
     coordref->text = texts + static_cast<size_t>(slot) * kTextSize;
     layers[slot].coordref = coordref;
   }

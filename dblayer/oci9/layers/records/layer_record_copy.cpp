@@ -1,6 +1,5 @@
 #include "layers/records/layer_record_copy.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,7 +63,9 @@ void db_layer_record_copy(VL_LAYERINFO *to, const VL_LAYERINFO *from)
   coordref->mUnits = source->mUnits;
   coordref->srid = source->srid;
   coordref->precisionFlags = source->precisionFlags;
-  std::snprintf(coordref->text, DB_LAYER_COORDSYS_TEXT_SIZE, "%s",
-                source->text ? source->text : "");
+  const char *text = source->text ? source->text : "";
+  const size_t length = strnlen(text, DB_LAYER_COORDSYS_TEXT_SIZE - 1);
+  std::memcpy(coordref->text, text, length);
+  coordref->text[length] = '\0';
   db_coordref_derive_steps(coordref);
 }

@@ -1,5 +1,6 @@
 #include "layers/scan/layer_scan.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -27,8 +28,9 @@ int32_t build_entries(LayerScan *scan, const LayerFetchArrays &arrays, int32_t r
     }
     db_layer_from_fetch_row(arrays, row, &entry);
     try {
+      // Doubling keeps the copies of a long listing linear.
       if (scan->layers.size() == scan->layers.capacity())
-        scan->layers.reserve(scan->layers.size() + kBatch);
+        scan->layers.reserve(std::max(scan->layers.size() * 2, scan->layers.size() + kBatch));
       scan->layers.push_back(entry);
     } catch (const std::bad_alloc &) {
       GkCoordRefFree(entry.coordref);

@@ -1,6 +1,7 @@
 // Oracle number, date and character conversions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -245,6 +246,105 @@ TEST(StoredValue, NumbersDatesAndNulls)
             StoreOutcome::Stored);
   EXPECT_EQ(indicator, -1);
   EXPECT_EQ(code, 1405);
+}
+
+// Integer and double defines: plain texts and the forms only the general
+// decimal reading takes give the same values and the same errors.
+TEST(StoredValue, IntegerAndDoubleTexts)
+{
+  struct IntegerCase {
+    const char *text;
+    int size;
+    bool is_signed;
+    int64_t value; // expected when code is 0
+    int code;
+  } integers[] = {
+      {"42", 4, true, 42, 0},
+      {"-2147483648", 4, true, -2147483648LL, 0},
+      {"2147483648", 4, true, 0, 1455},
+      {"-129", 1, true, 0, 1455},
+      {"255", 1, false, 255, 0},
+      {"-1", 2, false, 0, 1455},
+      {"-0", 4, false, 0, 0},
+      {"999999999999999999", 8, true, 999999999999999999LL, 0},
+      {"9223372036854775807", 8, true, 9223372036854775807LL, 0},
+      {"12.9", 4, true, 12, 0},
+      {"1e3", 4, true, 1000, 0},
+      {" 7 ", 4, true, 7, 0},
+      {"+7", 4, true, 7, 0},
+      {"-", 4, true, 0, 1722},
+      {"", 4, true, 0, 1722},
+      {"7x", 4, true, 0, 1722},
+  };
+  for (const auto &c : integers) {
+    OraError error;
+    unsigned char bytes[8] = {};
+    const StoreOutcome outcome =
+        store_value(buffer(bytes, c.size, c.is_signed ? SQLT_INT : SQLT_UIN), 0,
+                    {false, c.text, ValueKind::Number}, error);
+    if (c.code != 0) {
+      EXPECT_EQ(outcome, StoreOutcome::Failed) << c.text;
+      EXPECT_EQ(error.code, c.code) << c.text;
+      continue;
+    }
+    ASSERT_EQ(outcome, StoreOutcome::Stored) << c.text;
+    int64_t got = 0;
+    switch (c.size) {
+    case 1:
+      got = c.is_signed ? int64_t{static_cast<int8_t>(bytes[0])} : int64_t{bytes[0]};
+      break;
+    case 2: {
+      uint16_t v;
+      std::memcpy(&v, bytes, 2);
+      got = v;
+      break;
+    }
+    case 4: {
+      int32_t v;
+      std::memcpy(&v, bytes, 4);
+      got = v;
+      break;
+    }
+    default:
+      std::memcpy(&got, bytes, 8);
+    }
+    EXPECT_EQ(got, c.value) << c.text;
+  }
+
+  struct DoubleCase {
+    const char *text;
+    double value;
+    int code;
+  } doubles[] = {
+      {"0.1", 0.1, 0},
+      {"-123.25", -123.25, 0},
+      {"1e-5", 1e-5, 0},
+      {"1.", 1.0, 0},
+      {".5", 0.5, 0},
+      {"1e400", HUGE_VAL, 0},
+      {"12345678901234567890123", 12345678901234567890123.0, 0},
+      {"Infinity", 0, 1722},
+      {"NaN", 0, 1722},
+      {"1e", 0, 1722},
+  };
+  for (const auto &c : doubles) {
+    OraError error;
+    double d = -1;
+    const StoreOutcome outcome =
+        store_value(buffer(&d, 8, SQLT_FLT), 0, {false, c.text, ValueKind::Number}, error);
+    if (c.code != 0) {
+      EXPECT_EQ(outcome, StoreOutcome::Failed) << c.text;
+      EXPECT_EQ(error.code, c.code) << c.text;
+      continue;
+    }
+    ASSERT_EQ(outcome, StoreOutcome::Stored) << c.text;
+    EXPECT_EQ(d, c.value) << c.text;
+  }
+  OraError error;
+  int32_t i = 0;
+  EXPECT_EQ(store_value(buffer(&i, 4, SQLT_INT), 0, {false, "12", ValueKind::Date}, error),
+            StoreOutcome::Failed);
+  EXPECT_EQ(error.code, 932);
 }
 
 TEST(StoredValue, IntervalsAreDays)

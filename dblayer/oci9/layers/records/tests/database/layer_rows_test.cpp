@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "gk_coordref.h"
 #include "layers/layer_storage.h"
 #include "layers/records/layer_read.h"
+#include "layers/records/layer_record_copy.h"
 #include "layers/records/layers_cache_fill.h"
 #include "layers/tests/database/layers_fixture.h"
 #include "versions/state_select/state_filter.h"
@@ -162,6 +164,39 @@ TEST_F(LayerRows, ACoordinateSystemTextOfTheFullColumnIsKeptWhole)
   OwnRecord read_back;
   ASSERT_EQ(read(1, &read_back.record), 0);
   EXPECT_EQ(std::string(read_back.record.coordref->text), text);
+}
+
+// A copied record's coordinate system text: whole up to the buffer's room,
+// cut there beyond it, empty for a source without text.
+TEST(LayerRecordCopy, CoordinateSystemTextsFitTheTargetsBuffer)
+{
+  struct Case {
+    int32_t source_length; // -1: no text
+    size_t copied;
+  } cases[] = {{-1, 0}, {0, 0}, {10, 10}, {1024, 1024}, {1500, 1024}};
+  for (const Case &c : cases) {
+    VL_LAYERINFO from{}, to{};
+    ASSERT_EQ(db_layer_record_ensure_coordref(&from), 0);
+    ASSERT_EQ(db_layer_record_ensure_coordref(&to), 0);
+    std::string text;
+    if (c.source_length < 0) {
+      std::free(from.coordref->text);
+      from.coordref->text = nullptr;
+    } else {
+      text.assign(static_cast<size_t>(c.source_length), 'P');
+      std::free(from.coordref->text);
+      from.coordref->text = strdup(text.c_str());
+    }
+    std::memset(to.coordref->text, 'x', DB_LAYER_COORDSYS_TEXT_SIZE);
+    from.coordref->srid = 7;
+    from.layer_id = 12;
+    db_layer_record_copy(&to, &from);
+    EXPECT_EQ(std::string(to.coordref->text), std::string(c.copied, 'P')) << c.source_length;
+    EXPECT_EQ(to.coordref->srid, 7);
+    EXPECT_EQ(to.layer_id, 12);
+    GkCoordRefFree(from.coordref);
+    GkCoordRefFree(to.coordref);
+  }
 }
 
 TEST_F(LayerRows, ReadFailuresHaveTheirStatuses)
