@@ -401,5 +401,50 @@ TEST_F(SpatialSearch, FetchedShapesAnswerTheWindowAsTheWorkerAndPostgisDo)
   EXPECT_EQ(connection->link_lost, 0);
 }
 
+// A row-id filter names its shape by a row of the layer's table: the
+// worker reads that row's shape and searches with it; a row that does not
+// exist answers -22 and the stream keeps its filters.
+TEST_F(SpatialSearch, ARowIdFilterSearchesWithTheShapeOfItsRow)
+{
+  constexpr int32_t kFid = 17;
+  // The rows are found by the registered row-id column, else by the
+  // spatial column (the feature id).
+  const std::string rowid_column = worker_test::worker_database->superuser(
+      "SELECT coalesce(rowid_column, '') FROM vlm.table_registry WHERE table_name = "
+      "'E2E_SEARCH_AREAS'");
+  const int32_t row = rowid_column.empty() ? kFid : kFid * 10;
+  VL_FILTER by_id{};
+  std::snprintf(by_id.table, sizeof by_id.table, "E2E_SEARCH_AREAS");
+  std::snprintf(by_id.column, sizeof by_id.column, "SHAPE");
+  std::snprintf(by_id.id_table, sizeof by_id.id_table, "E2E_SEARCH_AREAS");
+  by_id.filter_type = VL_ID_FILTER;
+  by_id.filter.id = row;
+  by_id.truth = 1;
+  by_id.method = GK_SEARCH_ENVP;
+  std::vector<VL_FILTER> filters{by_id};
+
+  const GkSysEnvelope &named = stored.at(kFid)->geometry.envelope;
+  std::vector<int32_t> expected;
+  for (auto &[fid, shape] : stored) {
+    const GkSysEnvelope &e = shape->geometry.envelope;
+    if (e.minx <= named.maxx && e.maxx >= named.minx && e.miny <= named.maxy &&
+        e.maxy >= named.miny)
+      expected.push_back(fid * 10);
+  }
+  std::sort(expected.begin(), expected.end());
+  ASSERT_GT(expected.size(), 1u);
+  int32_t shapes = 0;
+  EXPECT_EQ(query(kSearchWhenPossible, filters, &shapes), expected);
+  EXPECT_EQ(shapes, static_cast<int32_t>(expected.size()));
+
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  VL_FILTER missing = by_id;
+  missing.filter.id = 999999;
+  EXPECT_EQ(VL_stream_set_spatial_constraints(stream, kSearchWhenPossible, 0, 1, &missing), -22);
+  VL_stream_free(stream);
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
 } // namespace
 } // namespace spatial_search_end_to_end_test

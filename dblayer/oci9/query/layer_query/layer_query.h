@@ -33,6 +33,10 @@ struct DB_QUERY_CONSTRAINTS {
 // by the stream (DB_STREAM::layer_query), rebuilt by every set-up.
 struct DB_LAYER_QUERY {
   std::string select;
+  // The select list with an Oracle Spatial geometry item made " 0": the
+  // attribute statement of a search, whose shapes come with the search's
+  // own rows; empty when no geometry item is selected by name.
+  std::string select_without_geometry;
   std::string from;
   std::string plain_from; // the FROM list with plain table names (versioned)
   std::string saved_from; // the FROM list before the feature table joined it

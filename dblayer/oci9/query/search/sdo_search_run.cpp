@@ -56,6 +56,23 @@ int32_t define_row_ids(DB_STREAM *stream)
 
 } // namespace
 
+int32_t db_bind_sqltype_search_values(DB_STREAM *stream)
+{
+  const GkShape *window = window_shape(stream);
+  if (!window)
+    return DB_NO_SEARCH_ENVELOPE;
+  DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
+  if (!section)
+    return -12;
+  if (int32_t status = db_sqltype_allocate_buffers(stream); status != 0)
+    return status;
+  section->writes.filter_mode = true;
+  section->writes.filter_shape = window;
+  if (int32_t status = db_sqltype_bind_columns(stream, &stream->search.statement); status != 0)
+    return status;
+  return db_sqltype_buffer_feature(stream);
+}
+
 bool db_sdo_search(const DB_STREAM *stream)
 {
   return db_is_sdo_kind(stream->layer_storage_kind);
@@ -63,8 +80,7 @@ bool db_sdo_search(const DB_STREAM *stream)
 
 int32_t db_prepare_sdo_search(DB_STREAM *stream)
 {
-  const GkShape *window = window_shape(stream);
-  if (!window)
+  if (!window_shape(stream))
     return DB_NO_SEARCH_ENVELOPE;
   DB_SDA *statement = &stream->search.statement;
   db_sda_free(statement);
@@ -73,16 +89,7 @@ int32_t db_prepare_sdo_search(DB_STREAM *stream)
   statement->binds_requested = kWindowBinds + stream->parameter_count;
   if (int32_t status = db_stream_prepare_stmt(stream, statement, stream->sql->text); status != 0)
     return status;
-  DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
-  if (!section)
-    return -12;
-  if (int32_t status = db_sqltype_allocate_buffers(stream); status != 0)
-    return status;
-  section->writes.filter_mode = true;
-  section->writes.filter_shape = window;
-  if (int32_t status = db_sqltype_bind_columns(stream, statement); status != 0)
-    return status;
-  if (int32_t status = db_sqltype_buffer_feature(stream); status != 0)
+  if (int32_t status = db_bind_sqltype_search_values(stream); status != 0)
     return status;
   if (int32_t status = db_sqltype_allocate_define_buffers(stream); status != 0)
     return status;

@@ -25,8 +25,9 @@ constexpr int32_t DB_INVALID_STORAGE_KIND = -196;
 int32_t db_gen_search_sqlstmt(DB_STREAM *stream);
 
 // Appends the index subquery in parentheses; with base_filter the business
-// table joins it as B_. 0; -196 for a kind without a grid index; -83 for
-// Oracle Spatial kinds; the append's failure.
+// table joins it as B_. An Oracle Spatial kind appends its table list and
+// the window condition of filter 1 instead. 0; -196 for a kind without a
+// spatial index; the append's failure.
 int32_t db_gen_spatial_sqlstmt(DB_STREAM *stream, SQLstring *sql, int32_t base_filter);
 // Appends the cell-range and envelope conditions of the layer's levels and
 // sets the stream's grid-range bind count (4, 8 or 12).

@@ -416,9 +416,49 @@ TEST_F(SearchRun, AnOracleSpatialSearchRunsThroughTheColumnsOwnIndex)
   // Of the window's boxes 1, 2, 4 and 5 those whose interiors meet x < 180.
   EXPECT_EQ(fetch_all(false), (std::vector<int64_t>{1, 4}));
 
-  // A search does not read the geometry column's values with the rows
-  // yet; without filters there is no search and the rows bring them.
-  EXPECT_EQ(execute({"ID", "SHAPE"}, nullptr, filters, envelope), -83);
+  // With the geometry column selected each row's shape is the search
+  // row's geometry, handed to the caller's record of the column; a column
+  // behind the geometry keeps its place.
+  ASSERT_EQ(execute({"ID", "SHAPE", "ID"}, nullptr, filters, envelope), 0)
+      << stream->error.err_msg1;
+  {
+    const DB_QUERY_FETCH *fetch = stream->query_fetch;
+    ASSERT_EQ(fetch->shape_position, 1);
+    std::vector<std::vector<uint8_t>> buffers(fetch->count, std::vector<uint8_t>(4096));
+    std::vector<void *> values;
+    for (auto &buffer : buffers)
+      values.push_back(buffer.data());
+    std::vector<int16_t> indicators(fetch->count);
+    std::map<int64_t, int64_t> min_x; // by id, in system units
+    int32_t status;
+    int16_t shape_indicator = 0;
+    int32_t row_id = 0;
+    while ((status = DB_stream_fetch_row(stream, 0, values.data(), indicators.data(),
+                                         &shape_indicator, &row_id)) == 0) {
+      EXPECT_EQ(shape_indicator, 2);
+      int32_t again = 0;
+      std::memcpy(&again, buffers[2].data(), sizeof again);
+      EXPECT_EQ(again, first_value(buffers[0]));
+      Shape got(stream->layer->coordref);
+      const auto *shape = reinterpret_cast<const VL_SHAPE *>(buffers[1].data());
+      const int32_t size = VLS_get_compressed_buffer_size(shape);
+      ASSERT_EQ(VLS_comp_feature_alloc_by_size(&got.record, stream->layer->eflags, size), 0);
+      std::memcpy(got.record.compressed, shape->compressed, static_cast<size_t>(size));
+      got.record.geometry.numPoints = shape->geometry.numPoints;
+      got.record.geometry.kind = shape->geometry.kind;
+      ASSERT_EQ(VLS_feature_uncompress(1, &got.record), 0);
+      ASSERT_EQ(GksNvelop(&got.record.geometry), 0);
+      min_x[first_value(buffers[0])] = got.record.geometry.envelope.minx;
+    }
+    EXPECT_EQ(status, -4) << stream->error.err_msg1;
+    VLS_comp_feature_free(reinterpret_cast<VL_SHAPE *>(buffers[1].data()));
+    const std::map<int64_t, int64_t> expected = {
+        {1, make({{100, 0}, {150, 0}, {150, 50}, {100, 50}, {100, 0}})->record.geometry.envelope.minx},
+        {4, make({{100, 100}, {150, 100}, {150, 150}, {100, 150}, {100, 100}})
+                ->record.geometry.envelope.minx}};
+    EXPECT_EQ(min_x, expected);
+  }
+  // Without filters there is no search and the rows bring the geometries.
   std::vector<VL_FILTER> none;
   EXPECT_EQ(execute({"ID", "SHAPE"}, nullptr, none, envelope), 0) << stream->error.err_msg1;
   EXPECT_EQ(fetch_all(false).size(), 9u);
