@@ -12,7 +12,9 @@
 
 #include "core/ora_errors.h"
 #include "gk_relate.h"
+#include "layers/envelopes/edit_envelopes.h"
 #include "layers/fetch/feature_fetch_state.h"
+#include "layers/layer_envelopes.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "layers/sdo_feature_buffers.h"
 #include "layers/writes/tests/database/feature_fixture.h"
@@ -541,6 +543,93 @@ TEST_F(SearchRun, AnOracleSpatialQueryWithoutASearchDeliversEachRowsShape)
                            ->record.geometry.envelope.minx;
     EXPECT_EQ(x, expected) << id;
   }
+}
+
+// The extents of an Oracle Spatial layer's rows as the database bounds
+// them: those a log file lists (within the construct's clause) and one row
+// by its row id.
+TEST_F(SearchRun, AnOracleSpatialLayersExtentsOfALogFileAndOfARow)
+{
+  constexpr int32_t kSdoLayer = 8;
+  constexpr int32_t kDataId = 77;
+  c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'PARCELS'");
+  c.sql("DROP TABLE parcels");
+  c.sql("DROP TABLE VLM_logfile_data");
+  ASSERT_EQ(c.sql("CREATE TABLE parcels (id INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
+  // Boxes of 50 on a 3 x 3 grid of 100: id = row * 3 + column.
+  for (int32_t i = 0; i < 9; ++i) {
+    const std::string x = std::to_string(i % 3 * 100), y = std::to_string(i / 3 * 100);
+    ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (" + std::to_string(i) +
+                    ", MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, "
+                    "3), MDSYS.SDO_ORDINATE_ARRAY(" +
+                    x + ", " + y + ", " + x + " + 50, " + y + " + 50)))"),
+              0)
+        << c->error.err_msg1;
+  }
+  // The log file lists rows 1 and 5; another log file's row 8 is no part.
+  ASSERT_EQ(c.sql("CREATE TABLE VLM_logfile_data (logfile_data_id INTEGER, vlm_row_id INTEGER)"),
+            0);
+  ASSERT_EQ(c.sql("INSERT INTO VLM_logfile_data VALUES (77, 1)"), 0);
+  ASSERT_EQ(c.sql("INSERT INTO VLM_logfile_data VALUES (77, 5)"), 0);
+  ASSERT_EQ(c.sql("INSERT INTO VLM_logfile_data VALUES (78, 8)"), 0);
+  LayerRow row;
+  row.layer_id = kSdoLayer;
+  row.owner = test_user();
+  row.table = "PARCELS";
+  row.eflags = DB_LAYER_STORAGE_SDO | kAreaKind;
+  add_layer(row);
+  superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, object_flags, "
+               "registration_date, rowid_column) VALUES (8, 'PARCELS', '" +
+               std::string(test_user()) + "', 4, 1000, 'ID')");
+  VL_STREAM_SPEC spec{};
+  ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
+  ASSERT_EQ(DB_layer_get_info(c.get(), stream, kSdoLayer, &stream->layer), 0);
+
+  VL_LOGINFO log{};
+  std::snprintf(log.table_name, sizeof log.table_name, "PARCELS");
+  log.logfile_data_id = kDataId;
+  char parcels[] = "PARCELS";
+  char *names[] = {parcels};
+  struct Case {
+    const char *where;
+    VL_ENVELOPE expected;
+  } cases[] = {
+      {nullptr, {100, 0, 250, 150}},
+      {"ID > 1", {200, 100, 250, 150}},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.where ? k.where : "no clause");
+    construct = {1, names, const_cast<char *>(k.where)};
+    VL_ENVELOPE got{};
+    double minz = 0, maxz = 0;
+    ASSERT_EQ(DB_envelope_get_by_logfile(c.get(), stream->layer, &log, &construct, nullptr, &got,
+                                         &minz, &maxz),
+              0)
+        << c->error.err_msg1;
+    EXPECT_EQ(got.minx, k.expected.minx);
+    EXPECT_EQ(got.miny, k.expected.miny);
+    EXPECT_EQ(got.maxx, k.expected.maxx);
+    EXPECT_EQ(got.maxy, k.expected.maxy);
+  }
+  // A clause that is more than one condition is refused.
+  char bad[] = "ID > 1) OR (1 = 1";
+  construct = {1, names, bad};
+  VL_ENVELOPE ignored{};
+  EXPECT_EQ(DB_envelope_get_by_logfile(c.get(), stream->layer, &log, &construct, nullptr, &ignored,
+                                       nullptr, nullptr),
+            -42);
+
+  construct = {1, names, nullptr};
+  VL_ENVELOPE one{};
+  ASSERT_EQ(DB_layer_calculate_row_envelope(stream, stream->layer, &construct, 0, 4, &one, nullptr,
+                                            nullptr),
+            0)
+      << stream->error.err_msg1 << c->error.err_msg1;
+  EXPECT_EQ(one.minx, 100);
+  EXPECT_EQ(one.miny, 100);
+  EXPECT_EQ(one.maxx, 150);
+  EXPECT_EQ(one.maxy, 150);
+  c.sql("DROP TABLE VLM_logfile_data");
 }
 
 TEST_F(SearchRun, AWindowWithoutFeaturesEndsAtOnce)
