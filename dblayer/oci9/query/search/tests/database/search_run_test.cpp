@@ -26,6 +26,7 @@
 #include "query/stream_layer.h"
 #include "query/search/search_run.h"
 #include "query/search/search_sql.h"
+#include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dbquery.h"
 #include "vlm_filter.h"
 
@@ -542,6 +543,94 @@ TEST_F(SearchRun, AnOracleSpatialQueryWithoutASearchDeliversEachRowsShape)
         id == 3 ? -1 : make({{at, 0}, {at + 50, 0}, {at + 50, 50}, {at, 50}, {at, 0}})
                            ->record.geometry.envelope.minx;
     EXPECT_EQ(x, expected) << id;
+  }
+}
+
+// An Oracle Spatial layer whose table is versioned is searched in the
+// state the query reads: the window finds the rows of the state's read,
+// deleted base rows left out and the lineage's added rows taken in.
+TEST_F(SearchRun, AVersionedOracleSpatialLayerIsSearchedInItsState)
+{
+  constexpr int32_t kSdoLayer = 9;
+  constexpr int32_t kRegistration = 42;
+  // Selects are described by the database, as the versioned layer
+  // queries' own tests have them.
+  VL_SERVERINFO config{};
+  config.DisableDC = 1;
+  c->server_info = &config;
+  struct Restore {
+    DB_INSTANCE *instance;
+    ~Restore() { instance->server_info = nullptr; }
+  } restore{c.get()};
+  make_state_tree();
+  c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'VS_PARCELS'");
+  make_versioned_tables(c.get(), "vs_parcels", kRegistration,
+                        "objectid INTEGER, shape MDSYS.SDO_GEOMETRY");
+  const auto box = [](int32_t x, int32_t y) {
+    return "MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, 3), "
+           "MDSYS.SDO_ORDINATE_ARRAY(" +
+           std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(x + 50) + ", " +
+           std::to_string(y + 50) + "))";
+  };
+  // Base boxes on a 3 x 3 grid of 100 (id = row * 3 + column); row 1 is
+  // deleted in state 1 (lineage 0, 1, 2), row 10 added in state 3 (0, 3).
+  for (int32_t i = 0; i < 9; ++i)
+    ASSERT_EQ(c.sql("INSERT INTO vs_parcels VALUES (" + std::to_string(i) + ", " +
+                    box(i % 3 * 100, i / 3 * 100) + ")"),
+              0)
+        << c->error.err_msg1;
+  ASSERT_EQ(c.sql("INSERT INTO d42 VALUES (0, 1, 1)"), 0);
+  ASSERT_EQ(c.sql("INSERT INTO a42 VALUES (10, " + box(200, 50) + ", 3)"), 0);
+  LayerRow row;
+  row.layer_id = kSdoLayer;
+  row.owner = test_user();
+  row.table = "VS_PARCELS";
+  row.eflags = DB_LAYER_STORAGE_SDO | kAreaKind;
+  add_layer(row);
+  superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, object_flags, "
+               "registration_date, rowid_column) VALUES (42, 'VS_PARCELS', '" +
+               std::string(test_user()) + "', 12, 1000, 'OBJECTID')");
+  VL_STREAM_SPEC spec{};
+  spec.max_array_size = 10;
+  ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
+  ASSERT_EQ(DB_layer_get_info(c.get(), stream, kSdoLayer, &stream->layer), 0);
+
+  std::unique_ptr<Shape> window = make({{120, 20}, {260, 20}, {260, 160}, {120, 160}, {120, 20}});
+  std::vector<VL_FILTER> filters = {filter(*window, GK_SEARCH_ENVP)};
+  std::strcpy(filters[0].table, "VS_PARCELS");
+  std::strcpy(filters[0].column, "SHAPE");
+  const GkSysEnvelope e = window->record.geometry.envelope;
+  const int64_t envelope[4] = {e.minx, e.miny, e.maxx, e.maxy};
+  char objectid[] = "OBJECTID", shape[] = "SHAPE", vs[] = "VS_PARCELS";
+  char *view_columns[] = {objectid, shape};
+  char *names[] = {vs};
+  char *columns[] = {objectid};
+  struct Case {
+    int32_t state;
+    std::vector<int64_t> ids;
+  } cases[] = {{2, {2, 4, 5}}, {3, {1, 2, 4, 5, 10}}};
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.state);
+    StateFilterTable table{};
+    StateFilter state{};
+    one_table_filter("VS_PARCELS", kRegistration, view_columns, 2, &table, &state);
+    read_state(c.get(), &state, STATE_FILTER_NORMAL, k.state);
+    construct = {1, names, nullptr};
+    VLS_initialize_queryinfo(&info);
+    info.num_columns = 1;
+    info.columns = columns;
+    info.construct = &construct;
+    ASSERT_EQ(DB_stream_init_query_layer(stream, &info, &state, nullptr, nullptr), 0)
+        << stream->error.err_msg1 << " " << c->error.err_msg1 << " " << c->error.err_msg2;
+    int16_t count = 0;
+    VL_COLUMN_DEF *described = nullptr;
+    ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &count, &described, nullptr), 0);
+    ASSERT_EQ(DB_stream_set_spatial_constraints(stream, 1, filters.data(), envelope, 0), 0);
+    ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, &state, nullptr), 0)
+        << stream->error.err_msg1 << (stream->sql ? stream->sql->text : "");
+    EXPECT_EQ(fetch_all(false), k.ids) << (stream->sql ? stream->sql->text : "");
+    DB_stream_close(stream, 0, 0);
+    std::free(state.lineage_list);
   }
 }
 
