@@ -16,6 +16,7 @@
 #include "query/added_row_id_column.h"
 #include "query/filters/feature_fetch.h"
 #include "query/layer_query/layer_query.h"
+#include "query/layer_query/query_setup.h"
 #include "query/query_execution.h"
 #include "query/query_fetch.h"
 #include "query/rasters/band_query.h"
@@ -328,13 +329,19 @@ extern "C" VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_
           shapes ? static_cast<VL_SHAPE *>(shapes[fetch->shape_position]) : nullptr;
     return db_execute_search_queries(stream);
   }
-  if (stream->spatial_constraints) {
-    if (int32_t status = db_init_non_search_filters(stream); status != 0)
-      return status;
-  }
   DB_QUERY_FETCH *fetch = db_query_fetch_of(stream);
   if (!fetch)
     return -12;
+  if (stream->spatial_constraints) {
+    // The filters test each row's shape: a select without the shape column
+    // is prepared again with the feature table joined.
+    if (!fetch->executed && !stream->shape_selected && stream->layer && stream->layer_query) {
+      if (int32_t status = db_rebuild_select_with_shape_column(stream); status != 0)
+        return status;
+    }
+    if (int32_t status = db_init_non_search_filters(stream); status != 0)
+      return status;
+  }
   if (fetch->executed)
     return reexecute(stream, fetch, log_descriptor, state);
   fetch->executed = 1;

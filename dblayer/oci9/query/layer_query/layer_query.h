@@ -50,6 +50,7 @@ struct DB_LAYER_QUERY {
   int32_t shapes_only = 0;    // the spatial column alone of one table, nothing else
   int32_t feature_table_in_from = 0;
   int32_t feature_join_done = 0;
+  int32_t hidden_shape = 0; // the feature join brings shapes the caller did not select
   int32_t feature_column_item = -1; // the item naming a feature-table column
   int32_t registered_view = 0;      // a registered view among the tables
   int32_t lock_user_bind = 0;       // the WHERE clause binds ":lock_user"

@@ -271,6 +271,7 @@ int32_t DB_stream_init_query_layer(DB_STREAM *stream, const VL_QUERYINFO *query,
   if (!texts)
     return -12;
   texts->constraints.envelope_set = 0;
+  texts->hidden_shape = 0;
   stream->shape_selected = 0;
   stream->state_filter = filter;
   if (int32_t status = db_set_queryinfo(stream, query); status != 0)

@@ -275,6 +275,14 @@ TEST_F(SearchRun, AWindowOfAThousandPolygonsEqualsTheBruteForceTest)
   ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, unordered), 0) << stream->error.err_msg1;
   EXPECT_EQ(stream->query_plan, DB_PLAN_JFA);
   EXPECT_EQ(fetch_all(true), brute_force(window, *f.diamond, 0));
+  // Without the shape column the feature table is joined for the filters
+  // alone: the caller sees its columns only, with a clause of its own.
+  for (const Case &each : {Case{{"ID"}, nullptr, 0}, Case{{"ID"}, "ROADS.ID > 5000", 5000}}) {
+    SCOPED_TRACE(each.where ? each.where : "no clause");
+    ASSERT_EQ(execute(each.columns, each.where, f.list, unordered), 0) << stream->error.err_msg1;
+    EXPECT_EQ(stream->query_fetch->visible, 1);
+    EXPECT_EQ(fetch_all(false), brute_force(window, *f.diamond, each.min_id));
+  }
 }
 
 TEST_F(SearchRun, APointLayerIsSearchedThroughItsIndexRowsAlone)
@@ -734,10 +742,10 @@ TEST_F(SearchRun, AWindowWithoutFeaturesEndsAtOnce)
   const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
   ASSERT_EQ(execute({"ID"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
   EXPECT_EQ(fetch_all(false), std::vector<int64_t>{});
-  // Filters without a search envelope and without the shape column have no
-  // per-row shape to test.
+  // Filters without a search envelope test every row, none passing.
   const int64_t unordered[4] = {1, 1, 0, 0};
-  EXPECT_EQ(execute({"ID"}, nullptr, f.list, unordered), -83);
+  ASSERT_EQ(execute({"ID"}, nullptr, f.list, unordered), 0) << stream->error.err_msg1;
+  EXPECT_EQ(fetch_all(false), std::vector<int64_t>{});
 }
 
 } // namespace search_run_test
