@@ -207,10 +207,15 @@ bool cached_description_serves(const DB_STREAM *stream, const StateFilter *filte
   for (int32_t i = 0; i < info->num_columns; ++i)
     if (std::strchr(info->columns[i], '*') || std::strchr(info->columns[i], '('))
       return false;
-  // Without a layer an object column is refused by the database's describe.
-  for (int32_t i = 0; !stream->layer && i < entry->described_count; ++i)
-    if (entry->columns[static_cast<size_t>(i)].vlm_type == VL_COLUMN_SHAPE)
+  // Without a layer an object column is refused by the database's describe;
+  // XML and raster columns are marked by what the describe finds.
+  for (int32_t i = 0; i < entry->described_count; ++i) {
+    const int32_t type = entry->columns[static_cast<size_t>(i)].vlm_type;
+    if ((!stream->layer && type == VL_COLUMN_SHAPE) || type == VL_COLUMN_XML ||
+        type == VL_COLUMN_RASTER) {
       return false;
+    }
+  }
   return true;
 }
 
