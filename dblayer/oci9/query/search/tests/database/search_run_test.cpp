@@ -612,21 +612,23 @@ TEST_F(SearchRun, AVersionedOracleSpatialLayerIsSearchedInItsState)
   char objectid[] = "OBJECTID", shape[] = "SHAPE", vs[] = "VS_PARCELS";
   char *view_columns[] = {objectid, shape};
   char *names[] = {vs};
-  char *columns[] = {objectid};
   struct Case {
     int32_t state;
+    std::vector<char *> columns;
     std::vector<int64_t> ids;
-  } cases[] = {{2, {2, 4, 5}}, {3, {1, 2, 4, 5, 10}}};
-  for (const Case &k : cases) {
-    SCOPED_TRACE(k.state);
+  } cases[] = {{2, {objectid}, {2, 4, 5}},
+               {3, {objectid}, {1, 2, 4, 5, 10}},
+               {3, {objectid, shape}, {1, 2, 4, 5, 10}}};
+  for (Case &k : cases) {
+    SCOPED_TRACE(std::to_string(k.state) + " " + std::to_string(k.columns.size()));
     StateFilterTable table{};
     StateFilter state{};
     one_table_filter("VS_PARCELS", kRegistration, view_columns, 2, &table, &state);
     read_state(c.get(), &state, STATE_FILTER_NORMAL, k.state);
     construct = {1, names, nullptr};
     VLS_initialize_queryinfo(&info);
-    info.num_columns = 1;
-    info.columns = columns;
+    info.num_columns = static_cast<int32_t>(k.columns.size());
+    info.columns = k.columns.data();
     info.construct = &construct;
     ASSERT_EQ(DB_stream_init_query_layer(stream, &info, &state, nullptr, nullptr), 0)
         << stream->error.err_msg1 << " " << c->error.err_msg1 << " " << c->error.err_msg2;
