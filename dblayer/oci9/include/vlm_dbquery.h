@@ -1,8 +1,8 @@
 /* Queries of a stream in SQL text: the select list described, the query
  * executed with the stream's parameters, rows fetched into the caller's
  * values and large values read in pieces. A stream's query lives until its
- * operation ends (DB_stream_close). Attribute queries only: a stream with
- * spatial constraints answers -83. */
+ * operation ends (DB_stream_close). A stream with spatial constraints runs
+ * as a spatial search (query/search/) or tests each row's shape. */
 #ifndef VLM_DBQUERY_H
 #define VLM_DBQUERY_H
 
@@ -38,9 +38,10 @@ VL_ERROR_CODE DB_stream_describe_sql(DB_STREAM *stream, const VL_REGINFO *regist
  * ":lineage_name" and ":state_id1") and leaves the execution to the next
  * fetch. A positive log descriptor switches automatic logging of fetched
  * row ids on. A statement that is no query runs once here. feature_join
- * and shapes serve spatial queries. 0; -83 for a stream with spatial
- * constraints; -12; -51 (recorded on the stream); the failures of the
- * binds and the log file. */
+ * and shapes serve spatial queries. 0; -83 for spatial constraints on a
+ * normalized layer, or without search envelope on an Oracle Spatial layer
+ * whose geometry is not selected; -12; -51 (recorded on the stream); the
+ * failures of the binds, the log file and the search. */
 VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_descriptor,
                                       int32_t feature_join, const StateFilter *state,
                                       void *const *shapes);

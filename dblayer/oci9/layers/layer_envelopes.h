@@ -34,7 +34,10 @@ int32_t DB_envelope_get_by_fids(DB_INSTANCE *instance, const VL_LAYERINFO *layer
                                 const int32_t *feature_ids, const VL_SQL_CONSTRUCT *construct,
                                 VL_ENVELOPE *envelope, double *minz, double *maxz);
 // The extent of the rows of the log file among those the construct selects
-// in the filter's state. Results as above; -83 for an SDO_GEOMETRY column.
+// in the filter's state; of an SDO_GEOMETRY column as the database computes
+// it over the rows the log file lists by the table's registered row-id
+// column (-186 without one; -83 for a versioned read or a construct of
+// several tables). Results as above.
 int32_t DB_envelope_get_by_logfile(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
                                    const VL_LOGINFO *logfile, const VL_SQL_CONSTRUCT *construct,
                                    const StateFilter *filter, VL_ENVELOPE *envelope, double *minz,

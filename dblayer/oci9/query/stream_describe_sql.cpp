@@ -11,6 +11,7 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "layers/layer_storage.h"
+#include "query/describe/describe_cache.h"
 #include "query/layer_query/layer_query.h"
 #include "query/query_fetch.h"
 #include "vlm_dblog.h"
@@ -105,6 +106,31 @@ void mark_special_columns(DB_STREAM *stream, const VL_REGINFO *registration, DB_
   }
 }
 
+// The description the describe-cache entry keeps of a statement prepared
+// without a describe, in arrays of the caller's own. 0; -12.
+int32_t db_describe_from_cache(const SelectDescription &entry, int32_t *count,
+                               VL_COLUMN_DEF **columns, int32_t **sizes, int32_t **types)
+{
+  const auto n = static_cast<size_t>(entry.described_count);
+  *count = entry.described_count;
+  *columns = static_cast<VL_COLUMN_DEF *>(std::calloc(n + 1, sizeof(VL_COLUMN_DEF)));
+  *sizes = static_cast<int32_t *>(std::calloc(n + 1, sizeof(int32_t)));
+  *types = static_cast<int32_t *>(std::calloc(n + 1, sizeof(int32_t)));
+  if (!*columns || !*sizes || !*types || entry.columns.size() < n ||
+      entry.fetch_sizes.size() < n || entry.fetch_types.size() < n) {
+    std::free(*columns);
+    std::free(*sizes);
+    std::free(*types);
+    *columns = nullptr;
+    *sizes = *types = nullptr;
+    return -12;
+  }
+  std::copy_n(entry.columns.begin(), n, *columns);
+  std::copy_n(entry.fetch_sizes.begin(), n, *sizes);
+  std::copy_n(entry.fetch_types.begin(), n, *types);
+  return 0;
+}
+
 } // namespace
 
 extern "C" VL_ERROR_CODE DB_stream_describe_sql(DB_STREAM *stream, const VL_REGINFO *registration,
@@ -123,8 +149,12 @@ extern "C" VL_ERROR_CODE DB_stream_describe_sql(DB_STREAM *stream, const VL_REGI
   int32_t described = 0;
   VL_COLUMN_DEF *definitions = nullptr;
   int32_t *sizes = nullptr, *types = nullptr;
-  int32_t status = db_describe_select(instance, stream, &stream->attribute, &described,
-                                      &definitions, &sizes, &types);
+  const DB_LAYER_QUERY *query = stream->layer_query;
+  int32_t status =
+      query && query->cached_describe && stream->describe_entry
+          ? db_describe_from_cache(*stream->describe_entry, &described, &definitions, &sizes, &types)
+          : db_describe_select(instance, stream, &stream->attribute, &described, &definitions,
+                               &sizes, &types);
   if (status == -112) {
     described = 0; // a statement that returns no rows
   } else if (status != 0) {

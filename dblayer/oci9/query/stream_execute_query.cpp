@@ -16,6 +16,7 @@
 #include "query/added_row_id_column.h"
 #include "query/filters/feature_fetch.h"
 #include "query/layer_query/layer_query.h"
+#include "query/layer_query/query_setup.h"
 #include "query/query_execution.h"
 #include "query/query_fetch.h"
 #include "query/rasters/band_query.h"
@@ -40,14 +41,28 @@ template <typename T> T *zeroed(int32_t count)
   return static_cast<T *>(std::calloc(static_cast<size_t>(count), sizeof(T)));
 }
 
-// Define types and sizes as the fetch delivers them.
-void settle_fetch_types(DB_QUERY_FETCH *fetch)
+// The rows of the attribute statement bring an Oracle Spatial geometry:
+// a search's rows bring the constant 0 in its place instead, its shapes
+// being read from the search's own rows.
+bool rows_bring_sdo_shapes(const DB_STREAM *stream)
 {
+  return db_query_reads_sdo_shapes(stream) && !db_stream_searches(stream);
+}
+
+// Define types and sizes as the fetch delivers them.
+void settle_fetch_types(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
+{
+  const int16_t geometry_constant =
+      db_query_reads_sdo_shapes(stream) && !rows_bring_sdo_shapes(stream) ? fetch->shape_position
+                                                                         : -1;
   for (int16_t i = 0; i < fetch->attribute_columns; ++i) {
     const VL_COLUMN_DEF &column = fetch->columns[i];
     int32_t &type = fetch->fetch_types[i];
     int32_t &size = fetch->fetch_sizes[i];
-    if (column.vlm_type == VL_COLUMN_FLOAT64 && (type == SQLT_VNU || type == SQLT_INT)) {
+    if (i == geometry_constant) {
+      type = SQLT_INT;
+      size = sizeof(int32_t);
+    } else if (column.vlm_type == VL_COLUMN_FLOAT64 && (type == SQLT_VNU || type == SQLT_INT)) {
       type = SQLT_FLT;
       size = 8;
     } else if (column.vlm_type == VL_COLUMN_INT64) {
@@ -118,7 +133,7 @@ int32_t allocate_arrays(DB_INSTANCE *instance, DB_QUERY_FETCH *fetch, int32_t ro
 int32_t define_arrays(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
 {
   DB_SDA *sda = &stream->attribute;
-  const bool sdo_shapes = db_query_reads_sdo_shapes(stream);
+  const bool sdo_shapes = rows_bring_sdo_shapes(stream);
   for (int16_t i = 0; i < fetch->attribute_columns; ++i) {
     const int32_t position = i + 1;
     if (sdo_shapes && i == fetch->shape_position)
@@ -266,10 +281,10 @@ int32_t db_execute_sql(DB_STREAM *stream)
     return 0;
   }
   if (!fetch->values) {
-    settle_fetch_types(fetch);
+    settle_fetch_types(stream, fetch);
     int32_t rows = array_size_of(stream, fetch);
     int32_t status = 0;
-    if (db_query_reads_sdo_shapes(stream))
+    if (rows_bring_sdo_shapes(stream))
       status = db_define_sdo_shapes(stream, sda, fetch->shape_position + 1, &rows);
     if (status == 0)
       status = allocate_arrays(stream->instance, fetch, rows);
@@ -314,13 +329,19 @@ extern "C" VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_
           shapes ? static_cast<VL_SHAPE *>(shapes[fetch->shape_position]) : nullptr;
     return db_execute_search_queries(stream);
   }
-  if (stream->spatial_constraints) {
-    if (int32_t status = db_init_non_search_filters(stream); status != 0)
-      return status;
-  }
   DB_QUERY_FETCH *fetch = db_query_fetch_of(stream);
   if (!fetch)
     return -12;
+  if (stream->spatial_constraints) {
+    // The filters test each row's shape: a select without the shape column
+    // is prepared again with the feature table joined.
+    if (!fetch->executed && !stream->shape_selected && stream->layer && stream->layer_query) {
+      if (int32_t status = db_rebuild_select_with_shape_column(stream); status != 0)
+        return status;
+    }
+    if (int32_t status = db_init_non_search_filters(stream); status != 0)
+      return status;
+  }
   if (fetch->executed)
     return reexecute(stream, fetch, log_descriptor, state);
   fetch->executed = 1;

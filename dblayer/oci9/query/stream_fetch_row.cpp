@@ -335,6 +335,13 @@ extern "C" VL_ERROR_CODE DB_stream_fetch_row(DB_STREAM *stream, int32_t log, voi
         }
         if (db_query_reads_sdo_shapes(stream) && fetch->shape_position < fetch->visible)
           indicators[fetch->shape_position] = *shape_indicator == kNull ? kNull : kValue;
+      } else if (stream->layer_query && stream->layer_query->hidden_shape) {
+        // The shape the filters test, joined behind the caller's columns.
+        if (int32_t status = db_copy_joined_feature(stream, fetch->current, fetch->rows_in_array,
+                                                    shape_indicator);
+            status != 0) {
+          return status;
+        }
       }
       if (accepted && stream->spatial_constraints) {
         const int32_t status = db_get_non_search_feature(stream, *shape_indicator);

@@ -6,6 +6,7 @@
 #include "core/stream/stream.h"
 #include "core/trace/session_trace.h"
 #include "query/input_binds.h"
+#include "query/layer_query/layer_query.h"
 #include "vlm_dbstream.h"
 
 namespace
@@ -52,6 +53,9 @@ extern "C" VL_ERROR_CODE DB_stream_prepare_sql(DB_STREAM *stream, const char *sq
   DB_INSTANCE *instance = stream->instance;
   db_clear_vlm_error(instance);
   DB_stream_clear_xerr(stream);
+  // The database describes the client's own statement.
+  if (stream->layer_query)
+    stream->layer_query->cached_describe = 0;
   const int32_t previous_defines = stream->attribute.defines_requested;
   db_sda_free(&stream->attribute);
   db_sda_init(instance, &stream->attribute);

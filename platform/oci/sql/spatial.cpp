@@ -20,6 +20,9 @@ constexpr std::array kPointAttributes = {"X", "Y", "Z"};
 constexpr std::array kObjectTypes = {"SDO_GEOMETRY",       "SDO_POINT_TYPE", "SDO_ELEM_INFO_ARRAY",
                                      "SDO_ORDINATE_ARRAY", "SDO_DIM_ARRAY",  "SDO_DIM_ELEMENT"};
 
+// MDSYS functions also known by their names alone.
+constexpr std::array kObjectFunctions = {"SDO_AGGR_MBR"};
+
 template <std::size_t N> bool is_one_of(const std::array<const char *, N> &words, const Token &t)
 {
   return t.kind == TokenKind::Word &&
@@ -182,11 +185,13 @@ void unnest_table_collections(Tokens &tokens)
   }
 }
 
-// "SDO_GEOMETRY(...)" and the other constructors named without MDSYS.
+// "SDO_GEOMETRY(...)", the other constructors and the MDSYS functions
+// named without MDSYS.
 void qualify_constructors(Tokens &tokens)
 {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (!is_one_of(kObjectTypes, tokens[i]) || after_dot(tokens, i))
+    if ((!is_one_of(kObjectTypes, tokens[i]) && !is_one_of(kObjectFunctions, tokens[i])) ||
+        after_dot(tokens, i))
       continue;
     std::size_t open = next_code(tokens, i + 1);
     if (open < tokens.size() && tokens[open].is_symbol("("))

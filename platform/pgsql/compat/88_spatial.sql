@@ -219,6 +219,22 @@ BEGIN
                                (extent[0])[0]::numeric, (extent[0])[1]::numeric));
 END $$;
 
+-- SDO_AGGR_MBR: the rectangle of the x and y extent of the geometries it
+-- aggregates; NULL when none has one.
+CREATE OR REPLACE FUNCTION mdsys.sdo_aggr_mbr_step(extent box, g mdsys.sdo_geometry) RETURNS box
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  AS $$ SELECT CASE WHEN mdsys.sdo_box(g) IS NULL THEN extent
+                    WHEN extent IS NULL THEN mdsys.sdo_box(g)
+                    ELSE bound_box(extent, mdsys.sdo_box(g)) END $$;
+CREATE OR REPLACE FUNCTION mdsys.sdo_aggr_mbr_final(extent box) RETURNS mdsys.sdo_geometry
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  AS $$ SELECT CASE WHEN extent IS NULL THEN NULL ELSE
+    mdsys.sdo_geometry(2003, NULL, NULL, mdsys.sdo_elem_info_array(1, 1003, 3),
+      mdsys.sdo_ordinate_array((extent[1])[0]::numeric, (extent[1])[1]::numeric,
+                               (extent[0])[0]::numeric, (extent[0])[1]::numeric)) END $$;
+CREATE OR REPLACE AGGREGATE mdsys.sdo_aggr_mbr(mdsys.sdo_geometry) (
+  SFUNC = mdsys.sdo_aggr_mbr_step, STYPE = box, FINALFUNC = mdsys.sdo_aggr_mbr_final);
+
 -- A search window in a geodetic system: the window with that system's id.
 CREATE SCHEMA IF NOT EXISTS sdo_cs;
 GRANT USAGE ON SCHEMA sdo_cs TO PUBLIC;

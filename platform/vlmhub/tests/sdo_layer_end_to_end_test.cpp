@@ -17,6 +17,10 @@
 #include "hub_fixture.h"
 #include "hub_session.h"
 #include "vlm_connection_api.h"
+#include "vlm_fetch_api.h"
+#include "vlm_filter.h"
+#include "vlm_query_api.h"
+#include "vlm_shape_ops_api.h"
 #include "vlm_coordref_api.h"
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
@@ -100,6 +104,9 @@ protected:
   VL_COORDREF *coordref = nullptr;
   std::vector<VL_SHAPE *> made;
 };
+
+constexpr int16_t kSearchWhenPossible = 2;
+constexpr int32_t kEnvelopeSearch = 0;
 
 TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
 {
@@ -253,6 +260,43 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
                         "s.table_oid WHERE " + lower),
               step.indexes);
     EXPECT_EQ(superuser("SELECT string_agg(id::text, ',') FROM (" + window + ") w"), "2");
+  }
+
+  // A search through the worker with the geometry column selected: the
+  // window over the second square finds it, its shape read back whole.
+  {
+    VL_STREAM *search = nullptr;
+    ASSERT_EQ(VL_stream_create(connection, &search), 0);
+    char table_name[] = "E2E_SDO_PARCELS";
+    char *tables[] = {table_name};
+    const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+    ASSERT_EQ(VL_stream_query(search, 2, columns, &construct), 0) << connection->error.err_msg1;
+    VL_FILTER filter{};
+    std::snprintf(filter.table, sizeof filter.table, "%s", kTable);
+    std::snprintf(filter.column, sizeof filter.column, "SHAPE");
+    filter.filter_type = VL_SHAPE_FILTER;
+    filter.filter.shape = box(380, 380, 100, 100);
+    filter.method = kEnvelopeSearch;
+    filter.truth = 1;
+    ASSERT_EQ(VL_stream_set_spatial_constraints(search, kSearchWhenPossible, 0, 1, &filter), 0)
+        << connection->error.err_msg1;
+    ASSERT_EQ(VL_stream_execute(search), 0) << connection->error.err_msg1;
+    std::vector<int32_t> ids;
+    VL_SHAPE *got = box(0, 0, 1, 1);
+    VL_ERROR_CODE status = 0;
+    while ((status = VL_stream_fetch(search)) == 0) {
+      int32_t value = 0;
+      ASSERT_EQ(VL_stream_get_integer(search, 1, &value), 0);
+      ids.push_back(value);
+      ASSERT_EQ(VL_stream_get_shape(search, 2, got), 0);
+      VL_ENVELOPE e{};
+      ASSERT_EQ(VL_shape_get_extent(got, 0, &e), 0);
+      EXPECT_NEAR(e.minx, 400, 1e-6);
+      EXPECT_NEAR(e.maxy, 480, 1e-6);
+    }
+    EXPECT_EQ(status, -4) << connection->error.err_msg1;
+    EXPECT_EQ(ids, std::vector<int32_t>{2});
+    VL_stream_free(search);
   }
 
   ASSERT_EQ(VL_layer_delete(connection, kTable, "SHAPE"), 0) << connection->error.err_msg1;

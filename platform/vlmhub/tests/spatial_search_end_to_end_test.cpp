@@ -221,7 +221,9 @@ protected:
   // The IDs a query of ID and SHAPE answers under the filters.
   // *shapes counts the rows whose shape was read, -1 when the SHAPE column
   // did not arrive as a shape column.
-  std::vector<int32_t> query(int16_t search_order, std::vector<VL_FILTER> &filters, int32_t *shapes)
+  // Without with_shape the query selects ID alone (*shapes untouched).
+  std::vector<int32_t> query(int16_t search_order, std::vector<VL_FILTER> &filters, int32_t *shapes,
+                             bool with_shape = true)
   {
     VL_STREAM *stream = nullptr;
     EXPECT_EQ(VL_stream_create(connection, &stream), 0);
@@ -233,22 +235,24 @@ protected:
     VL_SHAPE *shape = nullptr;
     EXPECT_EQ(VL_shape_create(coordref, &shape), 0);
     VL_ERROR error{};
-    EXPECT_EQ(VL_stream_query(stream, 2, columns, &construct), 0)
+    EXPECT_EQ(VL_stream_query(stream, with_shape ? 2 : 1, columns, &construct), 0)
         << (VL_stream_get_ext_error(stream, &error), error.err_msg1) << " " << error.err_msg2;
     EXPECT_EQ(VL_stream_set_spatial_constraints(
                   stream, search_order, 0, static_cast<int16_t>(filters.size()), filters.data()),
               0);
     EXPECT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
     VL_COLUMN_DEF second{};
-    EXPECT_EQ(VL_stream_describe_column(stream, 2, &second), 0);
-    if (second.vlm_type != VL_COLUMN_SHAPE)
-      *shapes = -1;
+    if (with_shape) {
+      EXPECT_EQ(VL_stream_describe_column(stream, 2, &second), 0);
+      if (second.vlm_type != VL_COLUMN_SHAPE)
+        *shapes = -1;
+    }
     VL_ERROR_CODE status = 0;
     while ((status = VL_stream_fetch(stream)) == 0) {
       int32_t value = 0;
       EXPECT_EQ(VL_stream_get_integer(stream, 1, &value), 0);
       ids.push_back(value);
-      if (*shapes >= 0 && VL_stream_get_shape(stream, 2, shape) == 0 &&
+      if (with_shape && *shapes >= 0 && VL_stream_get_shape(stream, 2, shape) == 0 &&
           shape->geometry.numPoints > 0) {
         ++*shapes;
       }
@@ -292,6 +296,8 @@ TEST_F(SpatialSearch, AWindowAndADiamondAnswerTheBruteForceSet)
     int32_t shapes = 0;
     EXPECT_EQ(query(order, filters, &shapes), expected);
     EXPECT_EQ(shapes, static_cast<int32_t>(expected.size()));
+    // The filters decide on the rows' shapes without the shape column too.
+    EXPECT_EQ(query(order, filters, &shapes, false), expected);
   }
   EXPECT_EQ(connection->link_lost, 0);
   VL_shape_free(window);
@@ -398,6 +404,51 @@ TEST_F(SpatialSearch, FetchedShapesAnswerTheWindowAsTheWorkerAndPostgisDo)
   for (VL_SHAPE *shape : fetched)
     VL_shape_free(shape);
   VL_shape_free(window);
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
+// A row-id filter names its shape by a row of the layer's table: the
+// worker reads that row's shape and searches with it; a row that does not
+// exist answers -22 and the stream keeps its filters.
+TEST_F(SpatialSearch, ARowIdFilterSearchesWithTheShapeOfItsRow)
+{
+  constexpr int32_t kFid = 17;
+  // The rows are found by the registered row-id column, else by the
+  // spatial column (the feature id).
+  const std::string rowid_column = worker_test::worker_database->superuser(
+      "SELECT coalesce(rowid_column, '') FROM vlm.table_registry WHERE table_name = "
+      "'E2E_SEARCH_AREAS'");
+  const int32_t row = rowid_column.empty() ? kFid : kFid * 10;
+  VL_FILTER by_id{};
+  std::snprintf(by_id.table, sizeof by_id.table, "E2E_SEARCH_AREAS");
+  std::snprintf(by_id.column, sizeof by_id.column, "SHAPE");
+  std::snprintf(by_id.id_table, sizeof by_id.id_table, "E2E_SEARCH_AREAS");
+  by_id.filter_type = VL_ID_FILTER;
+  by_id.filter.id = row;
+  by_id.truth = 1;
+  by_id.method = GK_SEARCH_ENVP;
+  std::vector<VL_FILTER> filters{by_id};
+
+  const GkSysEnvelope &named = stored.at(kFid)->geometry.envelope;
+  std::vector<int32_t> expected;
+  for (auto &[fid, shape] : stored) {
+    const GkSysEnvelope &e = shape->geometry.envelope;
+    if (e.minx <= named.maxx && e.maxx >= named.minx && e.miny <= named.maxy &&
+        e.maxy >= named.miny)
+      expected.push_back(fid * 10);
+  }
+  std::sort(expected.begin(), expected.end());
+  ASSERT_GT(expected.size(), 1u);
+  int32_t shapes = 0;
+  EXPECT_EQ(query(kSearchWhenPossible, filters, &shapes), expected);
+  EXPECT_EQ(shapes, static_cast<int32_t>(expected.size()));
+
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  VL_FILTER missing = by_id;
+  missing.filter.id = 999999;
+  EXPECT_EQ(VL_stream_set_spatial_constraints(stream, kSearchWhenPossible, 0, 1, &missing), -22);
+  VL_stream_free(stream);
   EXPECT_EQ(connection->link_lost, 0);
 }
 

@@ -10,6 +10,7 @@
 #include "main/server_connection.h"
 #include "ops/nvelop.h"
 #include "query/layer_query/query_setup.h"
+#include "streams/queries/id_filter_shapes.h"
 #include "streams/queries/query_setup.h"
 #include "streams/stream_setups.h"
 #include "vlm_dblayers.h"
@@ -41,16 +42,6 @@ void unconstrained(Server_Stream *stream)
   stream->search_envelope[0] = stream->search_envelope[1] = INT64_MAX;
   stream->search_envelope[2] = stream->search_envelope[3] = 0;
   stream->no_match = 0;
-}
-
-// Row-id filters name their shape through a row of another layer, whose
-// shape the feature fetch reads: not built yet.
-VL_ERROR_CODE resolve_id_filters(int16_t count, const VL_FILTER *filters)
-{
-  for (int16_t i = 0; i < count; ++i)
-    if (filters[i].filter_type == VL_ID_FILTER)
-      return -83;
-  return 0;
 }
 
 VL_ERROR_CODE verify_pending_shapes(int16_t count, VL_FILTER *filters)
@@ -127,7 +118,7 @@ VL_ERROR_CODE check_against_layer(Server_Stream *stream, const VL_FILTER &filter
 extern "C" VL_ERROR_CODE set_spatial_constraints(Server_Stream *stream, int16_t search_order,
                                                  int16_t count, VL_FILTER *filters)
 {
-  VL_ERROR_CODE status = resolve_id_filters(count, filters);
+  VL_ERROR_CODE status = resolve_id_filters(stream, count, filters);
   if (status == 0)
     status = verify_pending_shapes(count, filters);
   if (status != 0)

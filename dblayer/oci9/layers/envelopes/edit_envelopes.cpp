@@ -16,7 +16,9 @@
 #include "layers/envelopes/shape_sql.h"
 #include "layers/layer_envelopes.h"
 #include "layers/layer_storage.h"
+#include "query/sdo_layers/sdo_extent.h"
 #include "query/stream_parameters.h"
+#include "runtime/registrations/registration_callback.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbnames.h"
 #include "vlm_dbversions.h"
@@ -26,7 +28,6 @@
 namespace
 {
 
-constexpr int32_t kNotBuilt = -83;
 constexpr int32_t kShapeNotFound = -22;
 constexpr int16_t kNullShape = 1;
 
@@ -111,6 +112,35 @@ int32_t readjust(const DB_STREAM *stream, const VL_ENVELOPE &found, const GkShap
   return 0;
 }
 
+// The extent of one row's geometry of an Oracle Spatial layer, found by
+// the table's registered row-id column; the empty extent for a row without
+// one. -186 for a table without a row-id column.
+int32_t sdo_row_extent(DB_INSTANCE *instance, const VL_LAYERINFO *layer, int32_t row_id,
+                       DbLayerExtent *extent)
+{
+  const std::string table = std::string(layer->owner) + "." + layer->table;
+  VL_REGINFO registration{};
+  if (int32_t status = db_registration_get_by_name(instance, table.c_str(), &registration);
+      status != 0) {
+    return status;
+  }
+  if (!registration.rowid_column[0] ||
+      !db_is_plain_identifier(registration.rowid_column,
+                              static_cast<int32_t>(sizeof registration.rowid_column)))
+    return -186;
+  const std::string where =
+      table + "." + registration.rowid_column + " = " + std::to_string(row_id);
+  double box[4] = {extent->envelope.minx, extent->envelope.miny, extent->envelope.maxx,
+                   extent->envelope.maxy};
+  VL_ZMEXTENT zm{};
+  if (int32_t status = db_sqltype_get_aggr_mbr(instance, layer, where.c_str(), box, &zm);
+      status != 0) {
+    return status;
+  }
+  extent->envelope = {box[0], box[1], box[2], box[3]};
+  return 0;
+}
+
 int32_t row_extent(DB_STREAM *stream, const VL_LAYERINFO *layer, const VL_SQL_CONSTRUCT *construct,
                    int32_t use_index, int32_t row_id, DbLayerExtent *extent)
 {
@@ -139,7 +169,7 @@ int32_t row_extent(DB_STREAM *stream, const VL_LAYERINFO *layer, const VL_SQL_CO
   if (db_layer_storage_kind_of(layer->eflags) != DB_LAYER_STORAGE_SDO)
     return DB_LAYER_STORAGE_INVALID;
   if (!stream->current_shape)
-    return kNotBuilt;
+    return sdo_row_extent(instance, layer, row_id, extent);
   return VLS_map_shape_error_to_vlm(
       GksEnvelopeToPlane(layer->coordref, &stream->current_shape->envelope, &extent->envelope));
 }

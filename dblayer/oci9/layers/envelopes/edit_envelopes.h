@@ -16,9 +16,9 @@
 // The extent of the rows the construct selects, its clause binding the row
 // id as ":a1", on the stream's row-envelope statement (prepared again only
 // when the statement changes). Oracle Spatial layers: the stream's current
-// shape (-83 without one: the column's extent comes with the query
-// engine's Oracle Spatial statements). z outputs may be null. Results as
-// DB_layer_calculate_envelope.
+// shape, else the row's geometry found by the table's registered row-id
+// column as the database bounds it (-186 without a row-id column). z
+// outputs may be null. Results as DB_layer_calculate_envelope.
 int32_t DB_layer_calculate_row_envelope(DB_STREAM *stream, const VL_LAYERINFO *layer,
                                         const VL_SQL_CONSTRUCT *construct, int32_t use_index,
                                         int32_t row_id, VL_ENVELOPE *envelope, double *minz,

@@ -6,13 +6,17 @@
 #include <string>
 
 #include "core/instance.h"
+#include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "layers/envelopes/envelope_exec.h"
 #include "layers/envelopes/grid_envelope.h"
 #include "layers/envelopes/shape_sql.h"
 #include "layers/layer_storage.h"
 #include "layers/sdo/sdo_metadata.h"
+#include "query/layer_query/clause_checks.h"
 #include "query/sdo_layers/sdo_extent.h"
+#include "rows/logfiles/id_tables.h"
+#include "runtime/registrations/registration_callback.h"
 #include "vlm_dblayers.h"
 
 namespace
@@ -120,6 +124,53 @@ int32_t layer_extent(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
   return DB_LAYER_STORAGE_INVALID;
 }
 
+// The extent of the log file's rows of an Oracle Spatial layer, as the
+// database computes it over the rows whose registered row ids the log
+// file lists, within the clause of a one-table construct. A versioned read
+// or a join of several tables is not computed here (-83).
+int32_t sdo_logfile_extent(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
+                           const VL_LOGINFO *logfile, const VL_SQL_CONSTRUCT *construct,
+                           const StateFilter *filter, DbLayerExtent *extent)
+{
+  if (db_filter_is_versioned(filter) || (construct && construct->num_tables > 1))
+    return kNotBuilt;
+  const std::string table = std::string(layer->owner) + "." + layer->table;
+  VL_REGINFO registration{};
+  if (int32_t status = db_registration_get_by_name(instance, table.c_str(), &registration);
+      status != 0) {
+    return status;
+  }
+  if (!registration.rowid_column[0] ||
+      !db_is_plain_identifier(registration.rowid_column,
+                              static_cast<int32_t>(sizeof registration.rowid_column)))
+    return -186;
+  char owner[DB_OWNER_NAME_SIZE], name[DB_QUALIFIED_NAME_SIZE];
+  char log_table[DB_TABLE_NAME_SIZE];
+  db_parse_table_name(instance, logfile->table_name, instance->user_name, nullptr, owner,
+                      log_table);
+  db_make_logfile_data_table_name(instance, logfile, owner, name);
+  std::string where = table + "." + registration.rowid_column + " IN (SELECT vlm_row_id FROM " +
+                      name;
+  if (db_log_has_data_id_column(*logfile))
+    where += " WHERE logfile_data_id = " + std::to_string(logfile->logfile_data_id);
+  where += ")";
+  if (construct && construct->where && db_user_clause_body(construct->where)[0]) {
+    if (int32_t status = db_check_user_clause(construct->where); status != 0)
+      return status;
+    where += std::string(" AND (") + db_user_clause_body(construct->where) + ")";
+  }
+  double box[4] = {extent->envelope.minx, extent->envelope.miny, extent->envelope.maxx,
+                   extent->envelope.maxy};
+  VL_ZMEXTENT zm{};
+  if (int32_t status = db_sqltype_get_aggr_mbr(instance, layer, where.c_str(), box, &zm);
+      status != 0) {
+    return status;
+  }
+  extent->envelope = {box[0], box[1], box[2], box[3]};
+  extent->minz = extent->maxz = 0;
+  return 0;
+}
+
 } // namespace
 
 int32_t DB_layer_calculate_envelope(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
@@ -178,12 +229,23 @@ int32_t DB_envelope_get_by_logfile(DB_INSTANCE *instance, const VL_LAYERINFO *la
   int32_t kind = 0;
   if (int32_t status = storage_kind(instance, layer, &kind); status != 0)
     return status;
-  if (kind == DB_LAYER_STORAGE_SDO)
-    return kNotBuilt;
+  DbLayerExtent extent = db_empty_layer_extent();
+  if (kind == DB_LAYER_STORAGE_SDO) {
+    try {
+      if (int32_t status =
+              sdo_logfile_extent(instance, layer, logfile, construct, filter, &extent);
+          status != 0) {
+        return status;
+      }
+    } catch (const std::bad_alloc &) {
+      return -12;
+    }
+    hand_out(extent, envelope, minz, maxz);
+    return 0;
+  }
   if (!in_feature_table(kind))
     return DB_LAYER_STORAGE_INVALID;
   StateFilter state = filter ? *filter : StateFilter{};
-  DbLayerExtent extent = db_empty_layer_extent();
   try {
     DbShapeSql sql;
     if (int32_t status = db_make_shape_sql(instance, DbShapeSqlForm::EXTENT, layer, construct,

@@ -59,8 +59,8 @@ int32_t db_exec_feat_array_query(DB_STREAM *stream);
 // 1403 at the end; -42; -51.
 int32_t db_array_fetch_features(DB_STREAM *stream);
 // The next shape of a shape-only query that passes the stream's filters;
-// answers -83 until the query engine's filtered fetch without search
-// exists.
+// answers -83: shapes-only scans run as the feature join, which reads
+// each row's shape with its business row.
 int32_t db_fetch_features_only(DB_STREAM *stream, int32_t *fid, int16_t *indicator,
                                void *filter_context);
 // Releases the per-query state (all 0), or everything with the state

@@ -77,7 +77,9 @@ int32_t add_versioned_read(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construct,
   if (lineage)
     filter->lineage_list = lineage;
   SQLstring sql = db_SQLstring_growable();
-  const int32_t status = db_make_state_select_clause(instance, stream, filter, stream->layer, table,
+  // The read carries no spatial record: only a search statement joins the
+  // grid index into it.
+  const int32_t status = db_make_state_select_clause(instance, stream, filter, nullptr, table,
                                                      stream->default_owner, t,
                                                      DB_STATE_SELECT_GROWABLE, nullptr, &sql);
   filter->lineage_list = given;

@@ -33,6 +33,10 @@ struct DB_QUERY_CONSTRAINTS {
 // by the stream (DB_STREAM::layer_query), rebuilt by every set-up.
 struct DB_LAYER_QUERY {
   std::string select;
+  // The select list with an Oracle Spatial geometry item made " 0": the
+  // attribute statement of a search, whose shapes come with the search's
+  // own rows; empty when no geometry item is selected by name.
+  std::string select_without_geometry;
   std::string from;
   std::string plain_from; // the FROM list with plain table names (versioned)
   std::string saved_from; // the FROM list before the feature table joined it
@@ -46,6 +50,8 @@ struct DB_LAYER_QUERY {
   int32_t shapes_only = 0;    // the spatial column alone of one table, nothing else
   int32_t feature_table_in_from = 0;
   int32_t feature_join_done = 0;
+  int32_t hidden_shape = 0; // the feature join brings shapes the caller did not select
+  int32_t cached_describe = 0; // prepared without a describe: the describe cache entry describes it
   int32_t feature_column_item = -1; // the item naming a feature-table column
   int32_t registered_view = 0;      // a registered view among the tables
   int32_t lock_user_bind = 0;       // the WHERE clause binds ":lock_user"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
 #include "layers/layer_storage.h"
+#include "query/describe/describe_cache.h"
 #include "query/describe/select_info.h"
 #include "query/filters/feature_tests.h"
 #include "query/filters/stream_filters.h"
@@ -178,6 +180,45 @@ int32_t add_blob_cursors(DB_STREAM *stream, StateFilter *filter, const Described
   }
 }
 
+// The stream's describe-cache entry describes the built statement as it
+// stands: one table's own columns named one by one, nothing the statement
+// adds behind them (feature join, hidden row-id, lock, annotation or blob
+// cursor columns), no log file, version state or XML restriction.
+bool cached_description_serves(const DB_STREAM *stream, const StateFilter *filter,
+                               const VL_LOGINFO *loginfo)
+{
+  const SelectDescription *entry = stream->describe_entry;
+  const DB_LAYER_QUERY *query = stream->layer_query;
+  const VL_QUERYINFO *info = stream->query_info;
+  constexpr uint32_t kUnsure = DB_DESC_ALIASED_FEATURE | DB_DESC_PARENTHESES |
+                               DB_DESC_TWO_ROW_IDS | DB_DESC_SAME_NAMES | DB_DESC_STAR;
+  if (!entry || !query || !info || loginfo || db_state_filter_is_versioned(filter) || query->xml ||
+      entry->is_join() || (entry->flags & kUnsure) || !entry->blob_positions.empty() ||
+      !entry->xml_positions.empty() || entry->described_count != info->num_columns ||
+      stream->query_plan == DB_PLAN_JFA || stream->added_row_id_column || stream->row_locks.on ||
+      stream->auto_log.on || query->star || query->external_shape || query->object_shape) {
+    return false;
+  }
+  if (stream->layer && db_layer_storage_kind_of(stream->layer->eflags) != DB_LAYER_STORAGE_BINARY &&
+      db_layer_storage_kind_of(stream->layer->eflags) != DB_LAYER_STORAGE_BLOB &&
+      db_layer_storage_kind_of(stream->layer->eflags) != DB_LAYER_STORAGE_WKB) {
+    return false;
+  }
+  for (int32_t i = 0; i < info->num_columns; ++i)
+    if (std::strchr(info->columns[i], '*') || std::strchr(info->columns[i], '('))
+      return false;
+  // Without a layer an object column is refused by the database's describe;
+  // XML and raster columns are marked by what the describe finds.
+  for (int32_t i = 0; i < entry->described_count; ++i) {
+    const int32_t type = entry->columns[static_cast<size_t>(i)].vlm_type;
+    if ((!stream->layer && type == VL_COLUMN_SHAPE) || type == VL_COLUMN_XML ||
+        type == VL_COLUMN_RASTER) {
+      return false;
+    }
+  }
+  return true;
+}
+
 int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
                                       const VL_LOGINFO *loginfo)
 {
@@ -190,6 +231,13 @@ int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
   }
   if (int32_t status = db_prepare_layer_statement(stream, statement); status != 0)
     return status;
+  const char *clause = stream->query_info->construct->where;
+  if (cached_description_serves(stream, filter, loginfo)) {
+    stream->layer_query->cached_describe = 1;
+    stream->shape_selected = shapes;
+    stream->attribute_query = !shapes || (db_user_clause_body(clause)[0] != '\0');
+    return 0;
+  }
   Described described;
   int32_t status = describe(stream, described);
   if (status == -38) {
@@ -271,6 +319,8 @@ int32_t DB_stream_init_query_layer(DB_STREAM *stream, const VL_QUERYINFO *query,
   if (!texts)
     return -12;
   texts->constraints.envelope_set = 0;
+  texts->hidden_shape = 0;
+  texts->cached_describe = 0;
   stream->shape_selected = 0;
   stream->state_filter = filter;
   if (int32_t status = db_set_queryinfo(stream, query); status != 0)

@@ -47,5 +47,15 @@ int32_t DB_stream_set_raster_constraint(DB_STREAM *stream, VL_RASCONSTRAINT *con
 // row-lock user is bound at once. 0; the prepare's failure.
 int32_t db_prepare_layer_statement(DB_STREAM *stream, const std::string &text);
 
+// The described layer query of a stream with spatial filters and no search
+// envelope whose select list lacks the shape column, prepared again with
+// the layer's feature table joined: its feature columns follow the
+// caller's columns (neither visible nor described), the plan becomes the
+// feature join and the fetch arrays of the layer's kind are made. 0; -1
+// without a built layer query; -83 for a layer whose shapes the feature
+// join does not read (Oracle Spatial, normalized) or a plan that cannot
+// join; -12; the prepare's failure.
+int32_t db_rebuild_select_with_shape_column(DB_STREAM *stream);
+
 // The first layer on the construct's tables becomes the stream's. 0; -38.
 int32_t db_find_query_layer(DB_STREAM *stream, const VL_SQL_CONSTRUCT *construct);

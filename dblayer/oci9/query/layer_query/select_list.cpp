@@ -220,7 +220,10 @@ int32_t db_build_select_list(DB_STREAM *stream, int32_t count, char *const *colu
                                         ? lock_row_id_column(c)
                                         : std::string();
     bool row_id_selected = false, external_star = false;
+    query->select_without_geometry.clear();
+    size_t geometry_item = std::string::npos, geometry_item_size = 0;
     for (int32_t i = 0; i < count; ++i) {
+      const size_t item_start = select.size();
       const char *column = columns[i];
       if (!db_is_query_column_name(column))
         return -42;
@@ -283,6 +286,10 @@ int32_t db_build_select_list(DB_STREAM *stream, int32_t count, char *const *colu
             query->object_shape = 1;
           else if (c.kind == DB_LAYER_STORAGE_SDO)
             query->external_shape = 1;
+          if (is_external_kind(c.kind) && spatial_column && geometry_item == std::string::npos) {
+            geometry_item = item_start;
+            geometry_item_size = select.size() - item_start;
+          }
         }
         if (spatial_column && count == 1 && single_table && !construct->where &&
             !(log && log->info))
@@ -327,6 +334,12 @@ int32_t db_build_select_list(DB_STREAM *stream, int32_t count, char *const *colu
     query->feature_column_item = db_mark_feature_column_item(stream, columns, count);
     db_set_query_plan(stream);
     end_list(select);
+    if (geometry_item != std::string::npos && geometry_item_size >= 2) {
+      // " <item>, " (or "  " at the end of the list) becomes " 0, ".
+      query->select_without_geometry =
+          select.substr(0, geometry_item) + " 0" +
+          select.substr(geometry_item + geometry_item_size - 2);
+    }
     if (stream->query_plan == DB_PLAN_JFA && !is_external_kind(c.kind))
       return db_add_feature_join_columns_to_select(stream, select, query->feature_join_select);
   } catch (const std::bad_alloc &) {

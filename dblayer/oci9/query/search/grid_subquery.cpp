@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/stream/stream.h"
+#include "query/search/sdo_search_text.h"
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"
 
@@ -45,7 +46,7 @@ int32_t db_gen_spatial_sqlstmt(DB_STREAM *stream, SQLstring *sql, int32_t base_f
 {
   const int32_t kind = stream->layer_storage_kind;
   if (db_is_sdo_kind(kind))
-    return -83; // Oracle Spatial window queries come with their search statements
+    return db_add_spatialtype_spatial_query(stream, sql, 1);
   if (!db_is_grid_kind(kind))
     return DB_INVALID_STORAGE_KIND;
   const SearchNames names = db_search_names(stream);

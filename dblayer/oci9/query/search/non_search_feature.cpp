@@ -42,7 +42,7 @@ int32_t db_init_non_search_filters(DB_STREAM *stream)
   // Only the feature join brings each row's shape with its attributes; the
   // separate shape query of the other plans has no per-row read yet.
   if (stream->query_plan != DB_PLAN_JFA || !query->feature_join_done || !stream->shape_selected ||
-      fetch->shape_position < 0) {
+      (fetch->shape_position < 0 && !query->hidden_shape)) {
     return -83;
   }
   return db_init_filters(stream);

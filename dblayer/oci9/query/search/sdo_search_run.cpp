@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "core/instance.h"
+#include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "layers/sdo/sdo_feature_read.h"
 #include "layers/sdo/sdo_query_defines.h"
@@ -18,6 +20,7 @@
 #include "query/search/search_text.h"
 #include "query/stream_parameters.h"
 #include "runtime/registrations/registration_callback.h"
+#include "versions/state_select/state_filter.h"
 #include "vlm_error.h"
 #include "vlm_filter.h"
 
@@ -25,6 +28,8 @@ namespace
 {
 
 constexpr int32_t kWindowBinds = 6;
+constexpr int32_t kLineageBinds = 2;
+constexpr int32_t kIllegalVariableName = 1036; // a name the statement does not hold
 
 // The filter the window is made of: the first shape that must hold.
 const GkShape *window_shape(const DB_STREAM *stream)
@@ -54,7 +59,49 @@ int32_t define_row_ids(DB_STREAM *stream)
                                     search.fid_indicators, nullptr, sizeof(int32_t), nullptr);
 }
 
+// The state a versioned table's read asks for: ":state_id1" and
+// ":lineage_name" of the stream's state read; a statement without them
+// needs none.
+int32_t bind_lineage(DB_STREAM *stream)
+{
+  const StateFilter *state = stream->state_filter;
+  if (!state || !stream->lineage_bind_requested)
+    return 0;
+  DB_STREAM_SEARCH &search = stream->search;
+  search.state_id = state->state_id;
+  search.lineage_name = state->lineage_name;
+  DB_SDA *statement = &search.statement;
+  for (const auto &[name, value] : {std::pair{":state_id1", &search.state_id},
+                                    std::pair{":lineage_name", &search.lineage_name}}) {
+    const int32_t status =
+        db_sda_bind_by_name(statement, name, value, sizeof(int32_t), SQLT_INT, nullptr, nullptr);
+    if (status != 0 && status != kIllegalVariableName) {
+      db_stream_err(stream, db_sda_oci_error(statement));
+      return -51;
+    }
+  }
+  search.versioned_binds = 1;
+  return 0;
+}
+
 } // namespace
+
+int32_t db_bind_sqltype_search_values(DB_STREAM *stream)
+{
+  const GkShape *window = window_shape(stream);
+  if (!window)
+    return DB_NO_SEARCH_ENVELOPE;
+  DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
+  if (!section)
+    return -12;
+  if (int32_t status = db_sqltype_allocate_buffers(stream); status != 0)
+    return status;
+  section->writes.filter_mode = true;
+  section->writes.filter_shape = window;
+  if (int32_t status = db_sqltype_bind_columns(stream, &stream->search.statement); status != 0)
+    return status;
+  return db_sqltype_buffer_feature(stream);
+}
 
 bool db_sdo_search(const DB_STREAM *stream)
 {
@@ -63,32 +110,24 @@ bool db_sdo_search(const DB_STREAM *stream)
 
 int32_t db_prepare_sdo_search(DB_STREAM *stream)
 {
-  const GkShape *window = window_shape(stream);
-  if (!window)
+  if (!window_shape(stream))
     return DB_NO_SEARCH_ENVELOPE;
   DB_SDA *statement = &stream->search.statement;
   db_sda_free(statement);
   db_sda_init(stream->instance, statement);
   statement->defines_requested = 2;
-  statement->binds_requested = kWindowBinds + stream->parameter_count;
+  statement->binds_requested = kWindowBinds + kLineageBinds + stream->parameter_count;
   if (int32_t status = db_stream_prepare_stmt(stream, statement, stream->sql->text); status != 0)
     return status;
-  DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
-  if (!section)
-    return -12;
-  if (int32_t status = db_sqltype_allocate_buffers(stream); status != 0)
-    return status;
-  section->writes.filter_mode = true;
-  section->writes.filter_shape = window;
-  if (int32_t status = db_sqltype_bind_columns(stream, statement); status != 0)
-    return status;
-  if (int32_t status = db_sqltype_buffer_feature(stream); status != 0)
+  if (int32_t status = db_bind_sqltype_search_values(stream); status != 0)
     return status;
   if (int32_t status = db_sqltype_allocate_define_buffers(stream); status != 0)
     return status;
   if (int32_t status = db_sqltype_define_columns(stream, statement, 1); status != 0)
     return status;
   if (int32_t status = define_row_ids(stream); status != 0)
+    return status;
+  if (int32_t status = bind_lineage(stream); status != 0)
     return status;
   VL_REGINFO registration{};
   const std::string table = std::string(stream->layer_owner) + "." + stream->layer_table;

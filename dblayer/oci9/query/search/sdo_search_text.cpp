@@ -96,12 +96,8 @@ int32_t db_make_sdo_search_table_list(DB_STREAM *stream, std::string &list)
   return 0;
 }
 
-int32_t db_add_spatialtype_spatial_query(DB_STREAM *stream, SQLstring *sql,
-                                         int32_t filter_number)
+int32_t db_sdo_search_window(DB_STREAM *stream, int32_t filter_number, std::string &window)
 {
-  const int32_t kind = stream->layer_storage_kind;
-  if (!db_is_sdo_kind(kind))
-    return 0;
   int32_t release = 0;
   if (int32_t status = release_code(stream, &release); status != 0)
     return status;
@@ -109,7 +105,23 @@ int32_t db_add_spatialtype_spatial_query(DB_STREAM *stream, SQLstring *sql,
       (stream->layer->layer_mask & DB_LAYER_MASK_GEODETIC) && release >= kGeodeticRelease;
   if (geodetic)
     VLS_print_vlmerr(stream->instance->log, 1, "spatialtype_spatial_query::geodetic layer query.\n");
-  const std::string window = db_sdo_window_text(filter_number, geodetic);
+  try {
+    window = db_sdo_window_text(filter_number, geodetic);
+  } catch (const std::bad_alloc &) {
+    return -12;
+  }
+  return 0;
+}
+
+int32_t db_add_spatialtype_spatial_query(DB_STREAM *stream, SQLstring *sql,
+                                         int32_t filter_number)
+{
+  const int32_t kind = stream->layer_storage_kind;
+  if (!db_is_sdo_kind(kind))
+    return 0;
+  std::string window;
+  if (int32_t status = db_sdo_search_window(stream, filter_number, window); status != 0)
+    return status;
   const SearchNames names = db_search_names(stream);
   SearchSql out(sql);
   if (names.versioned) {

@@ -17,6 +17,11 @@ struct DB_STREAM;
 // the layer's srid (":srid3", ":srid4").
 std::string db_sdo_window_text(int32_t filter_number, bool geodetic);
 
+// The bound window of filter 1 or 2 for the stream's layer: transformed
+// when the layer is geodetic and the server's release (read on first use)
+// is 10 or later. 0; -12; the release read's status.
+int32_t db_sdo_search_window(DB_STREAM *stream, int32_t filter_number, std::string &window);
+
 // The table list of the search: the layer's table (" tg" behind it for a
 // topology column), then the query's other tables with their versioned
 // aliases. A query table is left out only when it is the layer's table.

@@ -127,7 +127,10 @@ std::string db_search_attribute_text(DB_STREAM *stream, int32_t array_size)
   const std::string where = trimmed(query.where);
   const std::string id_column =
       names.version_alias + "." + (run && !run->id_column.empty() ? run->id_column : names.column);
-  std::string text = trimmed(query.select) + ", " + id_column + " " + trimmed(from);
+  // An Oracle Spatial geometry comes with the search's own row.
+  const std::string &select =
+      query.select_without_geometry.empty() ? query.select : query.select_without_geometry;
+  std::string text = trimmed(select) + ", " + id_column + " " + trimmed(from);
   text += where.empty() ? " WHERE " : " " + where + " AND ";
   text += id_column + " IN (";
   for (int32_t i = 0; i < array_size; ++i)

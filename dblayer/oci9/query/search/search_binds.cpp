@@ -147,11 +147,6 @@ int32_t db_bind_grid_search_values(DB_STREAM *stream)
   return 0;
 }
 
-int32_t db_bind_sqltype_search_values(DB_STREAM *stream)
-{
-  (void)stream;
-  return -83; // the filter geometry binds come with the Oracle Spatial search statements
-}
 
 int32_t db_spatial_bind_select_columns(DB_STREAM *stream, int32_t preceding)
 {

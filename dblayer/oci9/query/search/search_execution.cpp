@@ -126,11 +126,6 @@ int32_t db_execute_search_queries(DB_STREAM *stream)
     return -4;
   if (!query->constraints.envelope_set)
     return -4;
-  // The attribute fetch does not read SDO_GEOMETRY values yet.
-  if (stream->shape_selected && stream->layer &&
-      db_is_sdo_kind(db_layer_storage_kind_of(stream->layer->eflags))) {
-    return -83;
-  }
   if (int32_t status = db_init_filters(stream); status != 0)
     return status;
   db_search_run_free(stream);

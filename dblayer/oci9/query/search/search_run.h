@@ -67,9 +67,10 @@ int32_t db_execute_search_queries(DB_STREAM *stream);
 // a spatial search's.
 bool db_stream_searches(const DB_STREAM *stream);
 // Checks that a filtered query without search envelope brings each row's
-// shape (the feature-join plan with the shape column selected) and stages
-// the filters. 0; -83 for the plans whose shapes come by a query of their
-// own; the failures of db_init_filters.
+// shape (the feature-join plan, with the shape column selected or the
+// feature table joined behind the caller's columns) and stages the
+// filters. 0; -83 for the plans whose shapes come by a query of their own;
+// the failures of db_init_filters.
 int32_t db_init_non_search_filters(DB_STREAM *stream);
 // Decides the filters on the shape the current row brought into the
 // stream's feature record: 0 passes; -1 drops the row (no shape, or a

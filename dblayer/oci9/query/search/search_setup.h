@@ -49,6 +49,7 @@ int32_t db_spatial_bind_select_columns(DB_STREAM *stream, int32_t preceding);
 // ":state_id1" and ":lineage_name". 0; -51 (recorded on the instance, the
 // statement freed).
 int32_t db_bind_grid_search_values(DB_STREAM *stream);
-// The filter geometry of an Oracle Spatial layer: -83 until the Oracle
-// Spatial search statements exist.
+// The window of an Oracle Spatial layer's search bound on the search
+// statement as a geometry: the first shape filter that must hold, reduced
+// as filters are. 0; -127 without such a filter; -12; the bind's failure.
 int32_t db_bind_sqltype_search_values(DB_STREAM *stream);

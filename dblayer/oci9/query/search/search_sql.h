@@ -20,13 +20,15 @@ constexpr int32_t DB_INVALID_STORAGE_KIND = -196;
 // id is above 0 and whose table is versioned moves from plan 3 to 4 and
 // from 6 to 7). A layer with an Oracle Spatial column gets the geometry
 // and row-id columns of its table under the window condition of its own
-// index (-83 when the table is read through a version state). 0; -12;
+// index, a versioned table's from its state read (-83 for a topology
+// column read through a version state); a normalized layer -83. 0; -12;
 // -186; -196; -213; -250; the versioned reads' failures.
 int32_t db_gen_search_sqlstmt(DB_STREAM *stream);
 
 // Appends the index subquery in parentheses; with base_filter the business
-// table joins it as B_. 0; -196 for a kind without a grid index; -83 for
-// Oracle Spatial kinds; the append's failure.
+// table joins it as B_. An Oracle Spatial kind appends its table list and
+// the window condition of filter 1 instead. 0; -196 for a kind without a
+// spatial index; the append's failure.
 int32_t db_gen_spatial_sqlstmt(DB_STREAM *stream, SQLstring *sql, int32_t base_filter);
 // Appends the cell-range and envelope conditions of the layer's levels and
 // sets the stream's grid-range bind count (4, 8 or 12).

@@ -7,6 +7,8 @@
 #include "query/search/search_sql.h"
 #include "query/search/search_text.h"
 #include "query/table_equality.h"
+#include "runtime/registrations/registration_callback.h"
+#include "versions/state_select/state_select_clause.h"
 #include "versions/state_select/state_filter.h"
 
 namespace
@@ -29,14 +31,82 @@ bool base_filter_wanted(const DB_STREAM *stream)
          (plan == DB_PLAN_JSF || plan == DB_PLAN_INDEX_ONLY);
 }
 
+// The by-clause of the query with the spatial column's feature id, and the
+// whole statement logged.
+int32_t end_sdo_search(DB_STREAM *stream)
+{
+  SearchSql out(stream->sql);
+  const char *by = stream->query_info ? stream->query_info->by_clause : nullptr;
+  if (by && by[0])
+    out.line({" ", db_qualify_spatial_column_fids(by, stream->layer->spatial_column)});
+  if (out.status() == 0)
+    VLS_print_vlmerr(stream->instance->log, 1, "Search SQL: << %s >>\n\n", stream->sql->text);
+  return out.status();
+}
+
+// The candidates of an Oracle Spatial layer read in a version state: the
+// geometry and row id of the rows of the table's state read (its base rows
+// and adds of the lineage) that the window filter finds, the query's other
+// tables beside it.
+int32_t gen_versioned_sdo_search(DB_STREAM *stream)
+{
+  // A topology column's geometry is read through its own alias.
+  if (stream->layer_storage_kind != DB_LAYER_STORAGE_SDO)
+    return -83;
+  StateFilter *filter = stream->state_filter;
+  const VL_SQL_CONSTRUCT *construct = stream->query_info ? stream->query_info->construct : nullptr;
+  const int32_t position = filter->spatial_table_pos;
+  if (position < 0 || position >= filter->table_count)
+    return -20;
+  VL_REGINFO registration{};
+  const std::string table = std::string(stream->layer_owner) + "." + stream->layer_table;
+  if (int32_t status = db_registration_get_by_name(stream->instance, table.c_str(), &registration);
+      status != 0) {
+    return status;
+  }
+  if (!registration.rowid_column[0])
+    return -186;
+  std::string window;
+  if (int32_t status = db_sdo_search_window(stream, 1, window); status != 0)
+    return status;
+  const std::string alias = filter->tables[position].alias;
+  const std::string column = stream->layer->spatial_column;
+  SearchSql out(stream->sql);
+  out.add({"SELECT "}).line({alias, ".", column, ",", alias, ".", registration.rowid_column, " "});
+  out.add({" FROM "});
+  for (int32_t i = 0; i < filter->table_count; ++i) {
+    if (i > 0)
+      out.add({", "});
+    const char *name = construct && i < construct->num_tables ? construct->tables[i]
+                                                              : filter->tables[i].table_name;
+    if (filter->tables[i].registration_id == 0) {
+      out.line({" ", name});
+      continue;
+    }
+    if (out.status() != 0)
+      return out.status();
+    if (int32_t status = db_make_state_select_clause(stream->instance, stream, filter, nullptr,
+                                                     name, stream->layer_owner, i,
+                                                     DB_STATE_SELECT_GROWABLE, nullptr, stream->sql);
+        status != 0) {
+      return status;
+    }
+  }
+  out.line({" WHERE mdsys.sdo_filter(", alias, ".", column, ", ", window,
+            ", 'querytype=window') = 'TRUE'"});
+  if (out.status() != 0)
+    return out.status();
+  stream->row_id_position = 1;
+  stream->added_row_id_column = 1;
+  return end_sdo_search(stream);
+}
+
 // The candidates of an Oracle Spatial layer: geometry and row id of the
 // rows its own index finds in the window.
 int32_t gen_sdo_search(DB_STREAM *stream)
 {
-  // A versioned table's rows come from its union read, which the window
-  // condition does not join yet.
   if (db_search_names(stream).versioned)
-    return -83;
+    return gen_versioned_sdo_search(stream);
   SearchSql out(stream->sql);
   if (out.add({"SELECT "}).status() != 0)
     return out.status();
@@ -46,12 +116,7 @@ int32_t gen_sdo_search(DB_STREAM *stream)
     return out.status();
   if (int32_t status = db_add_spatialtype_spatial_query(stream, stream->sql, 1); status != 0)
     return status;
-  const char *by = stream->query_info ? stream->query_info->by_clause : nullptr;
-  if (by && by[0])
-    out.line({" ", db_qualify_spatial_column_fids(by, stream->layer->spatial_column)});
-  if (out.status() == 0)
-    VLS_print_vlmerr(stream->instance->log, 1, "Search SQL: << %s >>\n\n", stream->sql->text);
-  return out.status();
+  return end_sdo_search(stream);
 }
 
 } // namespace

@@ -343,8 +343,9 @@ TEST_F(QueryStatistics, FilteredFiguresLeaveNoTemporaryLogFile)
   ASSERT_EQ(VL_stream_set_spatial_constraints(stream, 1, 1, 1, &site.filter), 0);
   on({"QS_SITES"});
   VL_LAYER_STATS stats{};
-  // The filtered run needs the spatial search's execution, not built yet.
-  EXPECT_EQ(layer_stats(&stats), -83);
+  // The filtered run reads each row's shape through the feature table,
+  // which here holds no shapes: the run fails in the database.
+  EXPECT_EQ(layer_stats(&stats), -51);
   // The temporary log file was made in the catalogue and is gone.
   EXPECT_FALSE(client_table("vlm_logfiles").empty());
   EXPECT_EQ(log_files(), before);
@@ -354,7 +355,7 @@ TEST_F(QueryStatistics, FilteredFiguresLeaveNoTemporaryLogFile)
   VL_STATS *column = nullptr;
   EXPECT_EQ(
       VL_stream_calculate_table_statistics(stream, "SITE_ID", VL_STATS_MAX, query, 0, &column),
-      -83);
+      -51);
   EXPECT_EQ(column, nullptr);
   EXPECT_EQ(log_files(), before);
 }

@@ -220,14 +220,14 @@ TEST_F(QueryTransfer, SpatialFiltersFollowTheSearchOrder)
   PointFilter must_not(0);
   EXPECT_EQ(VL_stream_set_spatial_constraints(stream, 2, 0, 1, &must_not.filter), -127);
   EXPECT_EQ(VL_stream_set_spatial_constraints(stream, 3, 0, 1, &must_not.filter), -17);
-  // A row-id filter needs the shape of a layer's row.
+  // A row-id filter takes the shape of a layer's row: a table without a
+  // layer has none (-20), and the stream keeps going without filters.
   VL_FILTER by_id{};
   by_id.filter_type = VL_ID_FILTER;
   by_id.filter.id = 1;
   std::strcpy(by_id.id_table, "qt_rows");
   by_id.truth = 1;
-  EXPECT_EQ(VL_stream_set_spatial_constraints(stream, 2, 0, 1, &by_id), -83);
-  // The stream goes on without filters.
+  EXPECT_EQ(VL_stream_set_spatial_constraints(stream, 2, 0, 1, &by_id), -20);
   ASSERT_EQ(query("id = 2"), 0) << error();
   ASSERT_EQ(VL_stream_execute(stream), 0);
   EXPECT_EQ(VL_stream_fetch(stream), 0);

@@ -27,6 +27,9 @@ struct FakeRegistry {
   // before the ids.
   std::map<std::string, VL_REGINFO> registrations;
   int32_t reads = 0;
+  // The owner of a table named alone, as the worker's look-ups take the
+  // connection's user; empty: names are looked up as given.
+  std::string default_owner;
 
   static VL_COLUMNINFO column(const std::string &table, const char *name, int32_t type,
                               int32_t size, int32_t flags)
@@ -59,6 +62,13 @@ struct FakeRegistry {
   }
 
 private:
+  std::string key(const char *table) const
+  {
+    const std::string name = std::strchr(table, '.') || default_owner.empty()
+                                 ? std::string(table)
+                                 : default_owner + "." + table;
+    return upper(name.c_str());
+  }
   static std::string upper(const char *text)
   {
     std::string s(text);
@@ -70,7 +80,7 @@ private:
   {
     auto *self = static_cast<FakeRegistry *>(context);
     ++self->reads;
-    const std::vector<VL_COLUMNINFO> columns = self->columns_of(upper(table));
+    const std::vector<VL_COLUMNINFO> columns = self->columns_of(self->key(table));
     auto *copy = static_cast<VL_COLUMNINFO *>(std::calloc(columns.size() + 1, sizeof(VL_COLUMNINFO)));
     std::memcpy(copy, columns.data(), columns.size() * sizeof(VL_COLUMNINFO));
     *list = copy;
@@ -84,14 +94,14 @@ private:
   {
     auto *self = static_cast<FakeRegistry *>(context);
     *registration = VL_REGINFO{};
-    if (const auto whole = self->registrations.find(upper(table));
+    if (const auto whole = self->registrations.find(self->key(table));
         whole != self->registrations.end()) {
       *registration = whole->second;
       return 0;
     }
     if (self->ids.empty())
       return 0;
-    const auto found = self->ids.find(upper(table));
+    const auto found = self->ids.find(self->key(table));
     if (found == self->ids.end())
       return -220;
     registration->reg_id = found->second;

@@ -325,6 +325,19 @@ TEST_F(SearchSql, OracleSpatialLayersAreSearchedThroughTheirColumnsOwnIndex)
   EXPECT_EQ(db_sdo_window_text(2, true), "MDSYS.SDO_CS.VIEWPORT_TRANSFORM(MDSYS.SDO_GEOMETRY("
                                          ":gtype2,:srid2,NULL,:elem_info2,:ordinates2),:srid4)");
 
+  // The spatial subquery of an Oracle Spatial kind is its table list and
+  // window condition.
+  layer.eflags = DB_LAYER_STORAGE_SDO;
+  layer.layer_mask = 0;
+  stream->layer_storage_kind = DB_LAYER_STORAGE_SDO;
+  SQLstring *subquery = nullptr;
+  ASSERT_EQ(db_get_SQLstring(instance.get(), &subquery), 0);
+  EXPECT_EQ(db_gen_spatial_sqlstmt(stream.get(), subquery, 0), 0);
+  EXPECT_EQ(std::string(subquery->text),
+            " GIS.PARCELS WHERE mdsys.sdo_filter(PARCELS.SHAPE, " + window +
+                ", 'querytype=window') = 'TRUE'");
+  db_release_SQLstring(instance.get(), subquery);
+
   // The query's other tables follow the layer's; a table whose name only
   // begins with the layer's is another table.
   layer.eflags = DB_LAYER_STORAGE_SDO;

@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/stream/stream.h"
 #include "core/tests/database/db_test_login.h"
 #include "query/describe/describe_cache.h"
 #include "query/describe/tests/fake_registry.h"
+#include "query/layer_query/query_setup.h"
+#include "vlm_dbquery.h"
+#include "vlm_dbstream.h"
 
 namespace vlmdb::test
 {
@@ -125,6 +129,82 @@ TEST_F(DescribeCacheDb, LongRawColumnsAreKeptAsTheEntrysBlobColumns)
   SelectDescription *plain = scan({1}, {"ID", "NAME"}, {table("DC_A")});
   ASSERT_NE(plain, nullptr);
   EXPECT_TRUE(plain->blob_positions.empty());
+}
+
+// A layer query of a registered table named without its owner finds its
+// description in the cache, which describes the prepared statement without
+// another round trip; the rows come as described. Client SQL on the stream
+// afterwards is described by the database.
+TEST_F(DescribeCacheDb, ALayerQueryIsPreparedWithTheCachedDescription)
+{
+  registry.ids[table("DC_A")] = 1;
+  registry.default_owner = test_user();
+  ASSERT_EQ(db_execute_ddlsql(db.get(), "DELETE FROM dc_a", 1, DB_EXEC_COMMIT), 0);
+  ASSERT_EQ(db_execute_ddlsql(db.get(), "INSERT INTO dc_a VALUES (7, 'seven')", 1, DB_EXEC_COMMIT),
+            0);
+  DB_STREAM *stream = nullptr;
+  ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "dc", VL_STREAM_SPEC{}), 0);
+  struct Free {
+    DB_STREAM *stream;
+    ~Free()
+    {
+      DB_stream_free(stream);
+      std::free(stream);
+    }
+  } free_stream{stream};
+  char dc_a[] = "dc_a";
+  char *tables[] = {dc_a};
+  VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  struct Case {
+    std::vector<std::string> columns;
+    int32_t database_describes; // the cache's own, when the registry lacks a column
+    std::vector<int32_t> types;
+  } cases[] = {{{"ID"}, 0, {VL_COLUMN_INT32}},
+               {{"ID", "NAME"}, 1, {VL_COLUMN_INT32, VL_COLUMN_STRING}}};
+  for (Case &k : cases) {
+    SCOPED_TRACE(k.columns.size());
+    std::vector<char *> names;
+    for (std::string &c : k.columns)
+      names.push_back(c.data());
+    VL_QUERYINFO query{};
+    query.num_columns = static_cast<int32_t>(names.size());
+    query.columns = names.data();
+    query.construct = &construct;
+    const int32_t describes = db->describe_count;
+    ASSERT_EQ(DB_stream_init_query_layer(stream, &query, nullptr, nullptr, nullptr), 0)
+        << stream->error.err_msg1;
+    ASSERT_NE(stream->describe_entry, nullptr);
+    int16_t count = 0;
+    VL_COLUMN_DEF *columns = nullptr;
+    ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &count, &columns, nullptr), 0);
+    EXPECT_EQ(db->describe_count, describes + k.database_describes);
+    ASSERT_EQ(count, static_cast<int16_t>(k.types.size()));
+    for (size_t i = 0; i < k.types.size(); ++i)
+      EXPECT_EQ(columns[i].vlm_type, k.types[i]) << i;
+    ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << stream->error.err_msg1;
+    int32_t id = 0;
+    char name[32] = "";
+    void *values[] = {&id, name};
+    int16_t indicators[2] = {};
+    int16_t shape = 0;
+    int32_t row_id = 0;
+    ASSERT_EQ(DB_stream_fetch_row(stream, 0, values, indicators, &shape, &row_id), 0)
+        << stream->error.err_msg1;
+    EXPECT_EQ(id, 7);
+    if (count == 2)
+      EXPECT_STREQ(name, "seven");
+    EXPECT_EQ(DB_stream_fetch_row(stream, 0, values, indicators, &shape, &row_id), -4);
+    DB_stream_close(stream, 0, 0);
+  }
+
+  const int32_t describes = db->describe_count;
+  ASSERT_EQ(DB_stream_prepare_sql(stream, "SELECT name FROM dc_a", 0), 0);
+  int16_t count = 0;
+  VL_COLUMN_DEF *columns = nullptr;
+  ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &count, &columns, nullptr), 0);
+  EXPECT_GT(db->describe_count, describes);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(columns[0].vlm_type, VL_COLUMN_STRING);
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 
 #include "core/ora_errors.h"
 #include "gk_relate.h"
+#include "layers/envelopes/edit_envelopes.h"
 #include "layers/fetch/feature_fetch_state.h"
+#include "layers/layer_envelopes.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "layers/sdo_feature_buffers.h"
 #include "layers/writes/tests/database/feature_fixture.h"
@@ -24,6 +26,7 @@
 #include "query/stream_layer.h"
 #include "query/search/search_run.h"
 #include "query/search/search_sql.h"
+#include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dbquery.h"
 #include "vlm_filter.h"
 
@@ -272,6 +275,14 @@ TEST_F(SearchRun, AWindowOfAThousandPolygonsEqualsTheBruteForceTest)
   ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, unordered), 0) << stream->error.err_msg1;
   EXPECT_EQ(stream->query_plan, DB_PLAN_JFA);
   EXPECT_EQ(fetch_all(true), brute_force(window, *f.diamond, 0));
+  // Without the shape column the feature table is joined for the filters
+  // alone: the caller sees its columns only, with a clause of its own.
+  for (const Case &each : {Case{{"ID"}, nullptr, 0}, Case{{"ID"}, "ROADS.ID > 5000", 5000}}) {
+    SCOPED_TRACE(each.where ? each.where : "no clause");
+    ASSERT_EQ(execute(each.columns, each.where, f.list, unordered), 0) << stream->error.err_msg1;
+    EXPECT_EQ(stream->query_fetch->visible, 1);
+    EXPECT_EQ(fetch_all(false), brute_force(window, *f.diamond, each.min_id));
+  }
 }
 
 TEST_F(SearchRun, APointLayerIsSearchedThroughItsIndexRowsAlone)
@@ -416,9 +427,49 @@ TEST_F(SearchRun, AnOracleSpatialSearchRunsThroughTheColumnsOwnIndex)
   // Of the window's boxes 1, 2, 4 and 5 those whose interiors meet x < 180.
   EXPECT_EQ(fetch_all(false), (std::vector<int64_t>{1, 4}));
 
-  // A search does not read the geometry column's values with the rows
-  // yet; without filters there is no search and the rows bring them.
-  EXPECT_EQ(execute({"ID", "SHAPE"}, nullptr, filters, envelope), -83);
+  // With the geometry column selected each row's shape is the search
+  // row's geometry, handed to the caller's record of the column; a column
+  // behind the geometry keeps its place.
+  ASSERT_EQ(execute({"ID", "SHAPE", "ID"}, nullptr, filters, envelope), 0)
+      << stream->error.err_msg1;
+  {
+    const DB_QUERY_FETCH *fetch = stream->query_fetch;
+    ASSERT_EQ(fetch->shape_position, 1);
+    std::vector<std::vector<uint8_t>> buffers(fetch->count, std::vector<uint8_t>(4096));
+    std::vector<void *> values;
+    for (auto &buffer : buffers)
+      values.push_back(buffer.data());
+    std::vector<int16_t> indicators(fetch->count);
+    std::map<int64_t, int64_t> min_x; // by id, in system units
+    int32_t status;
+    int16_t shape_indicator = 0;
+    int32_t row_id = 0;
+    while ((status = DB_stream_fetch_row(stream, 0, values.data(), indicators.data(),
+                                         &shape_indicator, &row_id)) == 0) {
+      EXPECT_EQ(shape_indicator, 2);
+      int32_t again = 0;
+      std::memcpy(&again, buffers[2].data(), sizeof again);
+      EXPECT_EQ(again, first_value(buffers[0]));
+      Shape got(stream->layer->coordref);
+      const auto *shape = reinterpret_cast<const VL_SHAPE *>(buffers[1].data());
+      const int32_t size = VLS_get_compressed_buffer_size(shape);
+      ASSERT_EQ(VLS_comp_feature_alloc_by_size(&got.record, stream->layer->eflags, size), 0);
+      std::memcpy(got.record.compressed, shape->compressed, static_cast<size_t>(size));
+      got.record.geometry.numPoints = shape->geometry.numPoints;
+      got.record.geometry.kind = shape->geometry.kind;
+      ASSERT_EQ(VLS_feature_uncompress(1, &got.record), 0);
+      ASSERT_EQ(GksNvelop(&got.record.geometry), 0);
+      min_x[first_value(buffers[0])] = got.record.geometry.envelope.minx;
+    }
+    EXPECT_EQ(status, -4) << stream->error.err_msg1;
+    VLS_comp_feature_free(reinterpret_cast<VL_SHAPE *>(buffers[1].data()));
+    const std::map<int64_t, int64_t> expected = {
+        {1, make({{100, 0}, {150, 0}, {150, 50}, {100, 50}, {100, 0}})->record.geometry.envelope.minx},
+        {4, make({{100, 100}, {150, 100}, {150, 150}, {100, 150}, {100, 100}})
+                ->record.geometry.envelope.minx}};
+    EXPECT_EQ(min_x, expected);
+  }
+  // Without filters there is no search and the rows bring the geometries.
   std::vector<VL_FILTER> none;
   EXPECT_EQ(execute({"ID", "SHAPE"}, nullptr, none, envelope), 0) << stream->error.err_msg1;
   EXPECT_EQ(fetch_all(false).size(), 9u);
@@ -503,6 +554,183 @@ TEST_F(SearchRun, AnOracleSpatialQueryWithoutASearchDeliversEachRowsShape)
   }
 }
 
+// An Oracle Spatial layer whose table is versioned is searched in the
+// state the query reads: the window finds the rows of the state's read,
+// deleted base rows left out and the lineage's added rows taken in.
+TEST_F(SearchRun, AVersionedOracleSpatialLayerIsSearchedInItsState)
+{
+  constexpr int32_t kSdoLayer = 9;
+  constexpr int32_t kRegistration = 42;
+  // Selects are described by the database, as the versioned layer
+  // queries' own tests have them.
+  VL_SERVERINFO config{};
+  config.DisableDC = 1;
+  c->server_info = &config;
+  struct Restore {
+    DB_INSTANCE *instance;
+    ~Restore() { instance->server_info = nullptr; }
+  } restore{c.get()};
+  make_state_tree();
+  c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'VS_PARCELS'");
+  make_versioned_tables(c.get(), "vs_parcels", kRegistration,
+                        "objectid INTEGER, shape MDSYS.SDO_GEOMETRY");
+  const auto box = [](int32_t x, int32_t y) {
+    return "MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, 3), "
+           "MDSYS.SDO_ORDINATE_ARRAY(" +
+           std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(x + 50) + ", " +
+           std::to_string(y + 50) + "))";
+  };
+  // Base boxes on a 3 x 3 grid of 100 (id = row * 3 + column); row 1 is
+  // deleted in state 1 (lineage 0, 1, 2), row 10 added in state 3 (0, 3).
+  for (int32_t i = 0; i < 9; ++i)
+    ASSERT_EQ(c.sql("INSERT INTO vs_parcels VALUES (" + std::to_string(i) + ", " +
+                    box(i % 3 * 100, i / 3 * 100) + ")"),
+              0)
+        << c->error.err_msg1;
+  ASSERT_EQ(c.sql("INSERT INTO d42 VALUES (0, 1, 1)"), 0);
+  ASSERT_EQ(c.sql("INSERT INTO a42 VALUES (10, " + box(200, 50) + ", 3)"), 0);
+  LayerRow row;
+  row.layer_id = kSdoLayer;
+  row.owner = test_user();
+  row.table = "VS_PARCELS";
+  row.eflags = DB_LAYER_STORAGE_SDO | kAreaKind;
+  add_layer(row);
+  superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, object_flags, "
+               "registration_date, rowid_column) VALUES (42, 'VS_PARCELS', '" +
+               std::string(test_user()) + "', 12, 1000, 'OBJECTID')");
+  VL_STREAM_SPEC spec{};
+  spec.max_array_size = 10;
+  ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
+  ASSERT_EQ(DB_layer_get_info(c.get(), stream, kSdoLayer, &stream->layer), 0);
+
+  std::unique_ptr<Shape> window = make({{120, 20}, {260, 20}, {260, 160}, {120, 160}, {120, 20}});
+  std::vector<VL_FILTER> filters = {filter(*window, GK_SEARCH_ENVP)};
+  std::strcpy(filters[0].table, "VS_PARCELS");
+  std::strcpy(filters[0].column, "SHAPE");
+  const GkSysEnvelope e = window->record.geometry.envelope;
+  const int64_t envelope[4] = {e.minx, e.miny, e.maxx, e.maxy};
+  char objectid[] = "OBJECTID", shape[] = "SHAPE", vs[] = "VS_PARCELS";
+  char *view_columns[] = {objectid, shape};
+  char *names[] = {vs};
+  struct Case {
+    int32_t state;
+    std::vector<char *> columns;
+    std::vector<int64_t> ids;
+  } cases[] = {{2, {objectid}, {2, 4, 5}},
+               {3, {objectid}, {1, 2, 4, 5, 10}},
+               {3, {objectid, shape}, {1, 2, 4, 5, 10}}};
+  for (Case &k : cases) {
+    SCOPED_TRACE(std::to_string(k.state) + " " + std::to_string(k.columns.size()));
+    StateFilterTable table{};
+    StateFilter state{};
+    one_table_filter("VS_PARCELS", kRegistration, view_columns, 2, &table, &state);
+    read_state(c.get(), &state, STATE_FILTER_NORMAL, k.state);
+    construct = {1, names, nullptr};
+    VLS_initialize_queryinfo(&info);
+    info.num_columns = static_cast<int32_t>(k.columns.size());
+    info.columns = k.columns.data();
+    info.construct = &construct;
+    ASSERT_EQ(DB_stream_init_query_layer(stream, &info, &state, nullptr, nullptr), 0)
+        << stream->error.err_msg1 << " " << c->error.err_msg1 << " " << c->error.err_msg2;
+    int16_t count = 0;
+    VL_COLUMN_DEF *described = nullptr;
+    ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &count, &described, nullptr), 0);
+    ASSERT_EQ(DB_stream_set_spatial_constraints(stream, 1, filters.data(), envelope, 0), 0);
+    ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, &state, nullptr), 0)
+        << stream->error.err_msg1 << (stream->sql ? stream->sql->text : "");
+    EXPECT_EQ(fetch_all(false), k.ids) << (stream->sql ? stream->sql->text : "");
+    DB_stream_close(stream, 0, 0);
+    std::free(state.lineage_list);
+  }
+}
+
+// The extents of an Oracle Spatial layer's rows as the database bounds
+// them: those a log file lists (within the construct's clause) and one row
+// by its row id.
+TEST_F(SearchRun, AnOracleSpatialLayersExtentsOfALogFileAndOfARow)
+{
+  constexpr int32_t kSdoLayer = 8;
+  constexpr int32_t kDataId = 77;
+  c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'PARCELS'");
+  c.sql("DROP TABLE parcels");
+  c.sql("DROP TABLE VLM_logfile_data");
+  ASSERT_EQ(c.sql("CREATE TABLE parcels (id INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
+  // Boxes of 50 on a 3 x 3 grid of 100: id = row * 3 + column.
+  for (int32_t i = 0; i < 9; ++i) {
+    const std::string x = std::to_string(i % 3 * 100), y = std::to_string(i / 3 * 100);
+    ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (" + std::to_string(i) +
+                    ", MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, "
+                    "3), MDSYS.SDO_ORDINATE_ARRAY(" +
+                    x + ", " + y + ", " + x + " + 50, " + y + " + 50)))"),
+              0)
+        << c->error.err_msg1;
+  }
+  // The log file lists rows 1 and 5; another log file's row 8 is no part.
+  ASSERT_EQ(c.sql("CREATE TABLE VLM_logfile_data (logfile_data_id INTEGER, vlm_row_id INTEGER)"),
+            0);
+  ASSERT_EQ(c.sql("INSERT INTO VLM_logfile_data VALUES (77, 1)"), 0);
+  ASSERT_EQ(c.sql("INSERT INTO VLM_logfile_data VALUES (77, 5)"), 0);
+  ASSERT_EQ(c.sql("INSERT INTO VLM_logfile_data VALUES (78, 8)"), 0);
+  LayerRow row;
+  row.layer_id = kSdoLayer;
+  row.owner = test_user();
+  row.table = "PARCELS";
+  row.eflags = DB_LAYER_STORAGE_SDO | kAreaKind;
+  add_layer(row);
+  superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, object_flags, "
+               "registration_date, rowid_column) VALUES (8, 'PARCELS', '" +
+               std::string(test_user()) + "', 4, 1000, 'ID')");
+  VL_STREAM_SPEC spec{};
+  ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
+  ASSERT_EQ(DB_layer_get_info(c.get(), stream, kSdoLayer, &stream->layer), 0);
+
+  VL_LOGINFO log{};
+  std::snprintf(log.table_name, sizeof log.table_name, "PARCELS");
+  log.logfile_data_id = kDataId;
+  char parcels[] = "PARCELS";
+  char *names[] = {parcels};
+  struct Case {
+    const char *where;
+    VL_ENVELOPE expected;
+  } cases[] = {
+      {nullptr, {100, 0, 250, 150}},
+      {"ID > 1", {200, 100, 250, 150}},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.where ? k.where : "no clause");
+    construct = {1, names, const_cast<char *>(k.where)};
+    VL_ENVELOPE got{};
+    double minz = 0, maxz = 0;
+    ASSERT_EQ(DB_envelope_get_by_logfile(c.get(), stream->layer, &log, &construct, nullptr, &got,
+                                         &minz, &maxz),
+              0)
+        << c->error.err_msg1;
+    EXPECT_EQ(got.minx, k.expected.minx);
+    EXPECT_EQ(got.miny, k.expected.miny);
+    EXPECT_EQ(got.maxx, k.expected.maxx);
+    EXPECT_EQ(got.maxy, k.expected.maxy);
+  }
+  // A clause that is more than one condition is refused.
+  char bad[] = "ID > 1) OR (1 = 1";
+  construct = {1, names, bad};
+  VL_ENVELOPE ignored{};
+  EXPECT_EQ(DB_envelope_get_by_logfile(c.get(), stream->layer, &log, &construct, nullptr, &ignored,
+                                       nullptr, nullptr),
+            -42);
+
+  construct = {1, names, nullptr};
+  VL_ENVELOPE one{};
+  ASSERT_EQ(DB_layer_calculate_row_envelope(stream, stream->layer, &construct, 0, 4, &one, nullptr,
+                                            nullptr),
+            0)
+      << stream->error.err_msg1 << c->error.err_msg1;
+  EXPECT_EQ(one.minx, 100);
+  EXPECT_EQ(one.miny, 100);
+  EXPECT_EQ(one.maxx, 150);
+  EXPECT_EQ(one.maxy, 150);
+  c.sql("DROP TABLE VLM_logfile_data");
+}
+
 TEST_F(SearchRun, AWindowWithoutFeaturesEndsAtOnce)
 {
   open_layer(DB_LAYER_STORAGE_BINARY | kAreaKind, 10, 3200);
@@ -516,10 +744,10 @@ TEST_F(SearchRun, AWindowWithoutFeaturesEndsAtOnce)
   const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
   ASSERT_EQ(execute({"ID"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
   EXPECT_EQ(fetch_all(false), std::vector<int64_t>{});
-  // Filters without a search envelope and without the shape column have no
-  // per-row shape to test.
+  // Filters without a search envelope test every row, none passing.
   const int64_t unordered[4] = {1, 1, 0, 0};
-  EXPECT_EQ(execute({"ID"}, nullptr, f.list, unordered), -83);
+  ASSERT_EQ(execute({"ID"}, nullptr, f.list, unordered), 0) << stream->error.err_msg1;
+  EXPECT_EQ(fetch_all(false), std::vector<int64_t>{});
 }
 
 } // namespace search_run_test
