@@ -164,10 +164,10 @@ int32_t db_gen_search_sqlstmt(DB_STREAM *stream)
     return status;
   db_find_versioned_layer_table(stream);
   db_set_query_plan(stream);
-  // A normalized layer's shapes are rows of element ordinates, which no
-  // feature read takes yet.
+  // Plan 5 under a search is a normalized layer's: the search statement
+  // serves plans 3, 4, 6 and 7 only.
   if (stream->query_plan == DB_PLAN_SEPARATE)
-    return -83;
+    return DB_INVALID_QUERY_TYPE;
   if (db_is_sdo_kind(kind))
     return gen_sdo_search(stream);
   stream->search.promoted = 0;

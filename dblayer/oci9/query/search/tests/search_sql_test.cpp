@@ -264,8 +264,9 @@ TEST_F(SearchSql, KindsAndPlansWithoutAGridSearchAreRefused)
     int32_t status;
   } cases[] = {
       {0x00000001, DB_INVALID_STORAGE_KIND},
-      // A normalized layer's element rows have no feature read.
-      {static_cast<int32_t>(0x80000000u | DB_LAYER_STORAGE_SDO), -83},
+      // A normalized layer is searched under plan 5, which no search
+      // statement serves.
+      {static_cast<int32_t>(0x80000000u | DB_LAYER_STORAGE_SDO), DB_INVALID_QUERY_TYPE},
   };
   choose_plan(DB_PLAN_INDEX_ONLY);
   for (const Case &c : cases) {
