@@ -331,6 +331,12 @@ void script_operations()
   l.si_statistics = [](Server_Connection *, const char *, const char *, VL_SI_STATS *) {
     return VL_ERROR_CODE{-20};
   };
+  l.convert_binary_layer = [](Server_Connection *, const char *, const char *, int32_t) {
+    return VL_ERROR_CODE{-20};
+  };
+  l.convert_binary_table = [](Server_Connection *, const char *, int32_t) {
+    return VL_ERROR_CODE{-20};
+  };
   SV_TABLE_OPERATIONS &t = SV_table_operations;
   t.table_calculate_stats = [](Server_Connection *, const char *, int32_t, VL_SQL_CONSTRUCT *,
                                int32_t, int32_t *, VL_STATS *) { return VL_ERROR_CODE{-37}; };
