@@ -176,23 +176,35 @@ TEST_F(XmlColumns, ATemplateAndAColumnAreMadeSearchedAndRemoved)
   EXPECT_EQ(indexed_values(column_id), "100 5050 100 5050");
   ASSERT_EQ(VL_stream_free(stream), 0);
 
-  // An XPath constraint selects the documents whose b is above 50.
+  // An XPath constraint selects the documents whose b is above 50; each
+  // row brings its own document.
   VL_QUERYINFO *query = nullptr;
   ASSERT_EQ(VL_queryinfo_create(&query), 0);
   char table_name[sizeof kTable];
   std::strcpy(table_name, kTable);
   char *tables[] = {table_name};
-  char *ids[] = {id_name};
   EXPECT_EQ(VL_queryinfo_set_tables(query, 1, tables, nullptr), 0);
-  EXPECT_EQ(VL_queryinfo_set_columns(query, 1, ids), 0);
+  EXPECT_EQ(VL_queryinfo_set_columns(query, 2, columns), 0);
   EXPECT_EQ(VL_queryinfo_set_xpath_constraint(query, kTable, "DOC", "/a[b > 50]"), 0);
   ASSERT_EQ(VL_stream_create(conn, &stream), 0);
   ASSERT_EQ(VL_stream_query_with_info(stream, query), 0) << conn->error.err_msg1;
   ASSERT_EQ(VL_stream_execute(stream), 0);
-  int32_t found = 0;
-  while (VL_stream_fetch(stream) == 0)
+  VL_XMLDOC *fetched = nullptr;
+  ASSERT_EQ(VL_xmldoc_create(&fetched), 0);
+  int32_t found = 0, matching = 0;
+  while (VL_stream_fetch(stream) == 0) {
     ++found;
+    int32_t n = 0, length = 0;
+    ASSERT_EQ(VL_stream_get_integer(stream, 1, &n), 0);
+    ASSERT_EQ(VL_stream_get_xml(stream, 2, fetched), 0) << stream_error(stream);
+    ASSERT_EQ(VL_xmldoc_get_length(fetched, &length), 0);
+    std::string text(static_cast<size_t>(length), '\0');
+    ASSERT_EQ(VL_xmldoc_get_text(fetched, text.data()), 0);
+    matching += n > 50 && text == document(n);
+  }
   EXPECT_EQ(found, 50);
+  EXPECT_EQ(matching, 50);
+  VL_xmldoc_free(fetched);
   VL_stream_free(stream);
   VL_queryinfo_free(query);
 
