@@ -17,6 +17,9 @@
 #include "vlm_dbinserts.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
+#include "vlm_xmldoc.h"
+#include "xml/xml_doc_handle.h"
+#include "xml/xml_documents.h"
 
 namespace
 {
@@ -177,6 +180,29 @@ int32_t gather_row(const int16_t *indicators, void *const *values, DB_STATE_UPDA
   return 0;
 }
 
+// A document the caller gives a copied row is a new one: it takes a new
+// id, and the version it replaces keeps its own.
+int32_t new_document_ids(DB_STREAM *stream, DB_STATE_UPDATE *context)
+{
+  if (!stream->xml_handle)
+    return 0;
+  for (size_t i = 0; i < context->copy_sources.size(); ++i) {
+    if (context->copy_sources[i] < 0 || context->table_columns[i].vlm_type != VL_COLUMN_XML ||
+        context->copy_indicators[i] == VL_IND_NULL || !context->copy_values[i])
+      continue;
+    for (const XmlDocColumn &column : stream->xml_handle->columns) {
+      if (std::strcmp(column.name, context->table_columns[i].column_name) != 0)
+        continue;
+      const int32_t id = db_table_get_xml_id_range(stream->instance, column.xml_column_id,
+                                                   &context->table_columns[i], 1);
+      if (id < 0)
+        return id;
+      static_cast<VL_XMLDOC *>(context->copy_values[i])->doc_id = id;
+    }
+  }
+  return 0;
+}
+
 } // namespace
 
 int32_t db_state_update_copy_row(DB_STREAM *stream, const VL_REGINFO *registration,
@@ -192,6 +218,8 @@ int32_t db_state_update_copy_row(DB_STREAM *stream, const VL_REGINFO *registrati
     db_stream_set_xerr(stream, context->select->error);
     return status;
   }
+  if (int32_t status = new_document_ids(stream, context); status != 0)
+    return status;
   if (int32_t status = DB_stream_execute_insert_table(stream, context->copy_indicators.data(),
                                                       context->copy_values.data(), kBuffered, log);
       status != 0) {

@@ -51,8 +51,9 @@ int32_t prepare_documents(DB_STREAM *stream, const StateUpdateInPlace &kept,
   const size_t count = stream->xml_handle->columns.size();
   documents.pending.assign(count, 0);
   documents.doc_ids.assign(count, 0);
-  return db_xml_update_state(stream, row.registration, kept.indicators.data(), kept.values.data(),
-                             documents.pending.data(), documents.doc_ids.data());
+  return db_xml_update_state(stream, row.registration, row.row_id, row.state_id,
+                             kept.indicators.data(), kept.values.data(), documents.pending.data(),
+                             documents.doc_ids.data());
 }
 
 int32_t update_documents(DB_STREAM *adds, StateUpdateInPlace &kept, PendingDocuments &documents)
