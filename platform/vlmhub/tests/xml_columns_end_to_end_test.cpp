@@ -17,6 +17,7 @@
 #include "vlm_query_api.h"
 #include "vlm_queryinfo_api.h"
 #include "vlm_stream_api.h"
+#include "vlm_table_access_api.h"
 #include "vlm_table_api.h"
 #include "vlm_write_api.h"
 #include "vlm_xml_api.h"
@@ -147,6 +148,20 @@ TEST_F(XmlColumns, ATemplateAndAColumnAreMadeSearchedAndRemoved)
   ASSERT_EQ(VL_xmlcolumn_get_info(conn, kTable, "DOC", read), 0) << conn->error.err_msg1;
   EXPECT_EQ(VL_xmlcolumninfo_has_index(read), 1);
   EXPECT_GT(xml_tables(), tables_before);
+
+  // A right on the table reaches its document and index tables.
+  int32_t xml_id = 0;
+  ASSERT_EQ(VL_xmlcolumninfo_get_id(read, &xml_id), 0);
+  const auto public_reads = [&](const char *kind) {
+    return worker_test::worker_database->superuser(
+        "SELECT has_table_privilege('public', '" +
+        stream_test::client_table(std::string("vlm_xml_") + kind + std::to_string(xml_id)) +
+        "', 'SELECT')");
+  };
+  ASSERT_EQ(VL_table_grant_access(conn, kTable, 0x2, 0, "PUBLIC"), 0) << conn->error.err_msg1;
+  EXPECT_EQ(public_reads("doc") + public_reads("idx"), "tt");
+  ASSERT_EQ(VL_table_revoke_access(conn, kTable, 0x2, "PUBLIC"), 0) << conn->error.err_msg1;
+  EXPECT_EQ(public_reads("doc") + public_reads("idx"), "ff");
 
   // A hundred documents written through a buffered stream, each with an
   // id of its own, read back as they were written.
