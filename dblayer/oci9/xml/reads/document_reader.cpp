@@ -193,7 +193,7 @@ int32_t db_xml_select_init(DB_STREAM *stream, const VL_REGINFO *registration, in
 {
   if (stream->xml_handle && stream->xml_handle->reads)
     db_stream_free_xml_handle(stream);
-  if (count <= 0 || !columns || (registration && !(registration->flags & VL_REG_XML)))
+  if (count <= 0 || !columns)
     return 0;
   bool integers = false;
   for (int16_t i = 0; i < count && !integers; ++i)
@@ -202,7 +202,10 @@ int32_t db_xml_select_init(DB_STREAM *stream, const VL_REGINFO *registration, in
     return 0;
   try {
     const std::vector<std::string> tables = query_tables(stream, registration);
-    if (tables.empty())
+    // A lone registered table without XML columns needs no look-up.
+    const bool plain = tables.size() == 1 && registration && registration->reg_id > 0 &&
+                       !(registration->flags & VL_REG_XML);
+    if (tables.empty() || plain)
       return 0;
     std::vector<const char *> names;
     for (const std::string &table : tables)

@@ -17,8 +17,9 @@ constexpr uint32_t DB_XML_READ_PIECE = 60000;
 
 // Replaces the stream's XML handle by a read handle for the select list's
 // integer columns that are XML columns of the query's tables (the stream's
-// query, else the registration's table), and makes those columns VL_XML of
-// size 0. No XML column: no handle. 0; -12; the XML column cache's failure.
+// query, else the registration's table; a lone registered table without
+// the XML flag is not looked at), and makes those columns VL_XML of size 0.
+// No XML column: no handle. 0; -12; the XML column cache's failure.
 int32_t db_xml_select_init(DB_STREAM *stream, const VL_REGINFO *registration, int16_t count,
                            VL_COLUMN_DEF *columns);
 
