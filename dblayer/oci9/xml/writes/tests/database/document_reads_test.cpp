@@ -33,6 +33,17 @@ const std::map<int32_t, std::string> kDocuments = {
     {2, "<a>" + std::string(DB_XML_READ_PIECE + 9000, 'r') + "</a>"},
 };
 
+// The text as an NCLOB column stores it: UTF-16 in host order.
+std::string wide(const std::string &text)
+{
+  std::string units;
+  for (const char c : text) {
+    const auto unit = static_cast<char16_t>(static_cast<unsigned char>(c));
+    units.append(reinterpret_cast<const char *>(&unit), sizeof unit);
+  }
+  return units;
+}
+
 class DocumentReads : public XmlColumnTest
 {
 protected:
@@ -44,8 +55,9 @@ protected:
     }
   }
   // DOCS (ID, BODY), BODY an XML column stored by the keyword, its rows
-  // those of kDocuments and a row 3 without a document.
-  void make_rows(const char *keyword)
+  // those of kDocuments (as UTF-16 when `utf16`) and a row 3 without a
+  // document.
+  void make_rows(const char *keyword, bool utf16)
   {
     make_table("ID INTEGER");
     registration.flags |= VL_REG_XML;
@@ -61,7 +73,8 @@ protected:
     ASSERT_EQ(DB_stream_init_insert_table(stream, "DOCS", &registration, 0, 2, names, nullptr), 0)
         << db->error.err_msg1;
     ASSERT_EQ(DB_stream_init_array_insert(stream, 2, columns, 0), 0) << db->error.err_msg1;
-    for (const auto &[id, text] : kDocuments) {
+    for (const auto &[id, ascii] : kDocuments) {
+      const std::string text = utf16 ? wide(ascii) : ascii;
       VL_XMLDOC doc{};
       std::memcpy(doc.tag, "XdN", 4);
       doc.doc_id = id;
@@ -156,6 +169,7 @@ protected:
 struct Storage {
   const char *keyword; // of vlm.dbtune; "" for the default storage
   bool compressed;
+  bool utf16;
 };
 
 class DocumentReadsByStorage : public DocumentReads, public ::testing::WithParamInterface<Storage>
@@ -165,16 +179,21 @@ class DocumentReadsByStorage : public DocumentReads, public ::testing::WithParam
 TEST_P(DocumentReadsByStorage, EveryRowHandsOutItsDocument)
 {
   su("INSERT INTO vlm.dbtune VALUES ('XBLOB', 'XML_DOC_MODE', 'UNCOMPRESSED'), "
-     "('XCLOB', 'XML_DOC_MODE', 'UNCOMPRESSED'), ('XCLOB', 'XML_DOC_UNCOMPRESSED_TYPE', 'CLOB')");
-  ASSERT_NO_FATAL_FAILURE(make_rows(GetParam().keyword));
-  std::map<int32_t, std::string> expected(kDocuments.begin(), kDocuments.end());
+     "('XCLOB', 'XML_DOC_MODE', 'UNCOMPRESSED'), ('XCLOB', 'XML_DOC_UNCOMPRESSED_TYPE', 'CLOB'), "
+     "('XNCLOB', 'XML_DOC_MODE', 'UNCOMPRESSED'), ('XNCLOB', 'XML_DOC_UNCOMPRESSED_TYPE', "
+     "'NCLOB')");
+  ASSERT_NO_FATAL_FAILURE(make_rows(GetParam().keyword, GetParam().utf16));
+  std::map<int32_t, std::string> expected;
+  for (const auto &[id, text] : kDocuments)
+    expected[id] = GetParam().utf16 ? wide(text) : text;
   expected[3] = "NULL";
   EXPECT_EQ(fetched(GetParam().compressed), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, DocumentReadsByStorage,
-                         ::testing::Values(Storage{"", true}, Storage{"XBLOB", false},
-                                           Storage{"XCLOB", false}));
+                         ::testing::Values(Storage{"", true, false}, Storage{"XBLOB", false, false},
+                                           Storage{"XCLOB", false, false},
+                                           Storage{"XNCLOB", false, true}));
 
 } // namespace document_reads_test
 } // namespace vlmdb::test
