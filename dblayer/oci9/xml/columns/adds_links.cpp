@@ -3,6 +3,7 @@
 #include "xml/columns/adds_links.h"
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ int32_t db_xml_link_adds_table(DB_INSTANCE *instance, const VL_REGINFO *registra
   int32_t count = 0;
   XmlColumnCacheEntry **entries = nullptr;
   int32_t status = db_construct_xml_cache(instance, nullptr, 1, &all, 1, tables, &count, &entries);
+  const std::unique_ptr<XmlColumnCacheEntry *, decltype(&std::free)> owned(entries, &std::free);
   struct Made {
     XmlColumnLink link;
     std::string column;
@@ -48,7 +50,6 @@ int32_t db_xml_link_adds_table(DB_INSTANCE *instance, const VL_REGINFO *registra
   } catch (const std::bad_alloc &) {
     status = -12;
   }
-  std::free(entries);
   if (status != 0) {
     const VL_ERROR kept = instance->error;
     for (const Made &link : made)

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "core/db_sda.h"
@@ -61,6 +62,7 @@ int32_t xml_columns(DB_INSTANCE *instance, const VL_REGINFO *registration,
   int32_t count = 0;
   XmlColumnCacheEntry **entries = nullptr;
   int32_t status = db_construct_xml_cache(instance, nullptr, 1, &all, 1, tables, &count, &entries);
+  const std::unique_ptr<XmlColumnCacheEntry *, decltype(&std::free)> owned(entries, &std::free);
   for (int32_t e = 0; status == 0 && e < count; ++e) {
     if (!entries[e]->column[0])
       continue;
@@ -73,7 +75,6 @@ int32_t xml_columns(DB_INSTANCE *instance, const VL_REGINFO *registration,
     column.column = entries[e]->column;
     logs->push_back(std::move(column));
   }
-  std::free(entries);
   return status;
 }
 

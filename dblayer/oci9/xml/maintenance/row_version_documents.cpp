@@ -4,6 +4,7 @@
 #include "xml/maintenance/row_version_documents.h"
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ int32_t columns_of(DB_INSTANCE *instance, const VL_REGINFO *registration,
   int32_t count = 0;
   XmlColumnCacheEntry **entries = nullptr;
   int32_t status = db_construct_xml_cache(instance, nullptr, 1, &all, 1, tables, &count, &entries);
+  const std::unique_ptr<XmlColumnCacheEntry *, decltype(&std::free)> owned(entries, &std::free);
   for (int32_t e = 0; status == 0 && e < count; ++e) {
     if (!entries[e]->column[0])
       continue;
@@ -44,7 +46,6 @@ int32_t columns_of(DB_INSTANCE *instance, const VL_REGINFO *registration,
     else
       columns->push_back({entries[e]->column_id, entries[e]->column});
   }
-  std::free(entries);
   return status;
 }
 

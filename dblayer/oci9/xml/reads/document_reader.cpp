@@ -213,13 +213,12 @@ int32_t db_xml_select_init(DB_STREAM *stream, const VL_REGINFO *registration, in
     const char *all = "*";
     int32_t found = 0;
     XmlColumnCacheEntry **entries = nullptr;
-    if (int32_t status = db_construct_xml_cache(stream->instance, stream, 1, &all,
-                                                static_cast<int32_t>(names.size()), names.data(),
-                                                &found, &entries);
-        status != 0) {
-      std::free(entries);
+    const int32_t status =
+        db_construct_xml_cache(stream->instance, stream, 1, &all,
+                               static_cast<int32_t>(names.size()), names.data(), &found, &entries);
+    const std::unique_ptr<XmlColumnCacheEntry *, decltype(&std::free)> owned(entries, &std::free);
+    if (status != 0)
       return status;
-    }
     auto state = std::make_unique<XmlDocReadState>();
     auto handle = std::make_unique<XmlDocHandle>();
     for (int16_t i = 0; i < count; ++i) {
@@ -250,7 +249,6 @@ int32_t db_xml_select_init(DB_STREAM *stream, const VL_REGINFO *registration, in
         break;
       }
     }
-    std::free(entries);
     if (state->columns.empty())
       return 0;
     db_stream_free_xml_handle(stream);
