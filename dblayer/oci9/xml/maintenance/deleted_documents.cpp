@@ -149,31 +149,6 @@ int32_t create(DB_INSTANCE *instance, const VL_REGINFO *registration, const char
 
 } // namespace
 
-int32_t db_xml_create_deleted_logfiles(DB_INSTANCE *instance, const VL_REGINFO *registration,
-                                       const char *adds_table, const VL_LOGINFO *rows,
-                                       int32_t state_id, std::vector<XmlDeletedDocuments> *logs)
-{
-  if (!instance || !rows || !registration)
-    return -65;
-  char ids[DB_QUALIFIED_NAME_SIZE];
-  db_make_logfile_data_table_name(instance, rows, instance->user_name, ids);
-  if (!db_is_plain_object_name(ids) ||
-      !db_is_plain_identifier(registration->rowid_column, DB_COLUMN_NAME_SIZE))
-    return -66;
-  return create(instance, registration, adds_table, logs,
-                [&](const std::string &column, const VL_LOGINFO &, Fill *fill) {
-                  fill->sql =
-                      "VLM_STATE_ID = " + std::to_string(state_id) + " AND " + column +
-                      " IS NOT NULL AND " + registration->rowid_column +
-                      " IN (SELECT vlm_row_id FROM " + ids +
-                      (db_log_has_data_id_column(*rows)
-                           ? " WHERE logfile_data_id = " + std::to_string(rows->logfile_data_id)
-                           : std::string()) +
-                      ")";
-                  return 0;
-                });
-}
-
 int32_t db_xml_create_deleted_logfiles_by_state(DB_INSTANCE *instance,
                                                 const VL_REGINFO *registration,
                                                 const char *adds_table, const char *states,

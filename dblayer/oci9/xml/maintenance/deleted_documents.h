@@ -21,16 +21,11 @@ struct XmlDeletedDocuments {
 
 // The log files of every XML column of the registered table (none for a
 // table without XML columns), each a new temporary log file on the adds
-// table, filled and closed: the document ids of the adds rows of state_id
-// whose row ids are in `rows` (a log file of row ids). A failure deletes
-// every log file made so far, keeps the error that caused it and leaves
-// *logs empty. 0; -65; -66 for a name that is no plain identifier; -12;
-// the failures of the column cache and the log files.
-int32_t db_xml_create_deleted_logfiles(DB_INSTANCE *instance, const VL_REGINFO *registration,
-                                       const char *adds_table, const VL_LOGINFO *rows,
-                                       int32_t state_id, std::vector<XmlDeletedDocuments> *logs);
-// The same, of the adds rows of the states listed ("1,2,3": integers only,
-// else -66).
+// table, filled and closed: the document ids of the adds rows of the states
+// listed ("1,2,3": integers only, else -66). A failure deletes every log
+// file made so far, keeps the error that caused it and leaves *logs empty.
+// 0; -65; -66 for a name that is no plain identifier; -12; the failures of
+// the column cache and the log files.
 int32_t db_xml_create_deleted_logfiles_by_state(DB_INSTANCE *instance,
                                                 const VL_REGINFO *registration,
                                                 const char *adds_table, const char *states,
