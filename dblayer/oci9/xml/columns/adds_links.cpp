@@ -42,7 +42,11 @@ int32_t db_xml_link_adds_table(DB_INSTANCE *instance, const VL_REGINFO *registra
       const std::string n = std::to_string(entry.column_id);
       char documents[DB_QUALIFIED_NAME_SIZE];
       db_make_xmldoc_table_name(entry.column_id, entry.owner, documents);
-      Made link{{adds, "vlm_xmlid_aix" + n, "vlm_xmlid_afk" + n, "", false}, entry.column};
+      Made link;
+      link.link.table = adds;
+      link.link.index = "vlm_xmlid_aix" + n;
+      link.link.foreign_key = "vlm_xmlid_afk" + n;
+      link.column = entry.column;
       status = db_xml_link_table(instance, link.link, entry.column, documents);
       if (status == 0)
         made.push_back(std::move(link));
