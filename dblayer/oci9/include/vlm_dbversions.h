@@ -61,10 +61,11 @@ VL_ERROR_CODE DB_registered_table_insert_delete_row(DB_INSTANCE *instance,
  * lineage 2 whose adds row no state of lineage 1 deleted. With the shape
  * id (-1 for none) and the raster id (0 for none). The lineages are
  * subqueries of DB_state_lineage_subquery, bound by their suffixes. 0;
- * -22 when no version is visible; -83 for a table with XML columns; -66
- * for names that are not plain identifiers; -51 (recorded); a look-up's
- * failure. The edit state is not read; xml_doc_ids (may be null) is set
- * to null. */
+ * -22 when no version is visible; -66 for names that are not plain
+ * identifiers; -51 (recorded); a look-up's failure. The edit state is not
+ * read; *xml_doc_ids (xml_doc_ids may be null) gets the version's document
+ * ids, one per XML column (-1 for NULL), malloc'd for the caller to free,
+ * or null for a table without XML columns. */
 VL_ERROR_CODE DB_registered_table_get_row_state(
     DB_INSTANCE *instance, DB_STREAM *stream, const VL_REGINFO *registration,
     int32_t edit_state_id, const StateSubquery *lineage1, const StateSubquery *lineage2,
@@ -74,10 +75,11 @@ VL_ERROR_CODE DB_registered_table_get_row_state(
 /* Removes the row's version that state_id wrote, then its shape (its
  * feature and spatial-index rows; shape_id -1 for none) and its raster
  * (raster_id 0 or less for none) when no base or adds row carries them any
- * more; inside the caller's transaction, steps done stay done on failure.
- * 0; -83 with XML document ids of a table with XML columns; -66 for names
- * that are not plain identifiers; -51 (logged); a look-up's failure. The
- * layer id is not read: the layer is the table's. */
+ * more, and the documents of xml_doc_ids (as the row state gives them)
+ * no base or adds row holds any more; inside the caller's transaction,
+ * steps done stay done on failure. 0; -66 for names that are not plain
+ * identifiers; -51 (logged); a look-up's failure. The layer id is not
+ * read: the layer is the table's. */
 VL_ERROR_CODE DB_registered_table_delete_adds_row(DB_INSTANCE *instance, DB_STREAM *stream,
                                                   const VL_REGINFO *registration, int32_t layer_id,
                                                   int32_t row_id, int32_t state_id,

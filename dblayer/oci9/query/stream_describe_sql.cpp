@@ -17,6 +17,7 @@
 #include "vlm_dblog.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
+#include "xml/reads/document_reader.h"
 #include "xml/xml_column_cache.h"
 
 namespace
@@ -182,6 +183,11 @@ extern "C" VL_ERROR_CODE DB_stream_describe_sql(DB_STREAM *stream, const VL_REGI
         static_cast<VL_LAYERINFO **>(std::calloc(fetch->visible, sizeof(VL_LAYERINFO *)));
     if (!column_layers)
       return -12;
+  }
+  if (int32_t xml = db_xml_select_init(stream, registration, fetch->visible, fetch->columns);
+      xml != 0) {
+    std::free(column_layers);
+    return xml;
   }
   mark_special_columns(stream, registration, fetch, column_layers);
   if (layers)

@@ -23,6 +23,7 @@
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
 #include "vlm_shape.h"
+#include "xml/reads/document_reader.h"
 
 namespace
 {
@@ -123,6 +124,11 @@ int32_t deliver(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t i, void *value
       int32_t raster_id = 0;
       std::memcpy(&raster_id, element, sizeof raster_id);
       return db_row_raster_bands(stream, raster_id, static_cast<VL_ROW_RASTER *>(value));
+    }
+    if (column.vlm_type == VL_COLUMN_XML) {
+      int32_t doc_id = 0;
+      std::memcpy(&doc_id, element, sizeof doc_id);
+      return db_extract_xml_column(stream, i, doc_id, static_cast<VL_XMLDOC *>(value));
     }
     std::memcpy(value, element, static_cast<size_t>(size));
     return 0;

@@ -1,5 +1,5 @@
 // Removal of a version of a row that the editing state wrote itself, with
-// the shape and raster no other row carries any more.
+// the shape, raster and XML documents no other row carries any more.
 #include <string>
 
 #include "core/db_sda.h"
@@ -9,6 +9,7 @@
 #include "tables/raster_columns.h"
 #include "versions/row_state_tables.h"
 #include "vlm_dbversions.h"
+#include "xml/maintenance/row_version_documents.h"
 
 namespace
 {
@@ -74,10 +75,6 @@ extern "C" VL_ERROR_CODE DB_registered_table_delete_adds_row(
     DB_INSTANCE *instance, DB_STREAM *, const VL_REGINFO *registration, int32_t, int32_t row_id,
     int32_t state_id, int32_t shape_id, const int32_t *xml_doc_ids, int32_t raster_id)
 {
-  // The XML documents of a row come with the stream's XML document handle,
-  // which versioned edits do not carry yet.
-  if ((registration->flags & VL_REG_XML) && xml_doc_ids)
-    return -83;
   RowStateTables tables;
   if (int32_t status = db_row_state_tables(instance, registration, &tables); status != 0)
     return status;
@@ -91,7 +88,11 @@ extern "C" VL_ERROR_CODE DB_registered_table_delete_adds_row(
     if (int32_t status = remove_shape(instance, tables, shape_id); status != 0)
       return status;
   }
-  if (!tables.raster_column.empty() && raster_id > 0)
-    return remove_raster(instance, tables, raster_id);
+  if (!tables.raster_column.empty() && raster_id > 0) {
+    if (int32_t status = remove_raster(instance, tables, raster_id); status != 0)
+      return status;
+  }
+  if (registration->flags & VL_REG_XML)
+    return db_xml_delete_released_documents(instance, registration, xml_doc_ids);
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "versions/row_states.h"
 #include "vlm_dbversions.h"
 #include "vlm_errlog.h"
+#include "xml/maintenance/row_version_documents.h"
 
 namespace
 {
@@ -221,18 +222,13 @@ int32_t db_cached_get_row_state_from_base(DB_INSTANCE *instance, const VL_REGINF
   return held_base_probe(instance, registration, tables, lineage, row_id, state_id, shape_id);
 }
 
-extern "C" VL_ERROR_CODE DB_registered_table_get_row_state(
-    DB_INSTANCE *instance, DB_STREAM *, const VL_REGINFO *registration, int32_t,
-    const StateSubquery *lineage1, const StateSubquery *lineage2, int32_t row_id, int32_t *state_id,
-    int32_t *shape_id, int32_t **xml_doc_ids, int32_t *raster_id)
+namespace
 {
-  *raster_id = 0;
-  if (xml_doc_ids)
-    *xml_doc_ids = nullptr;
-  // The XML documents of a row come with the stream's XML document handle,
-  // which versioned edits do not carry yet.
-  if (registration->flags & VL_REG_XML)
-    return -83;
+
+int32_t visible_version(DB_INSTANCE *instance, const VL_REGINFO *registration,
+                        const StateSubquery *lineage1, const StateSubquery *lineage2,
+                        int32_t row_id, int32_t *state_id, int32_t *shape_id, int32_t *raster_id)
+{
   RowStateTables tables;
   if (int32_t status = db_row_state_tables(instance, registration, &tables); status != 0)
     return status;
@@ -267,4 +263,21 @@ extern "C" VL_ERROR_CODE DB_registered_table_get_row_state(
     *raster_id = v.raster_id;
   }
   return status;
+}
+
+} // namespace
+
+extern "C" VL_ERROR_CODE DB_registered_table_get_row_state(
+    DB_INSTANCE *instance, DB_STREAM *, const VL_REGINFO *registration, int32_t,
+    const StateSubquery *lineage1, const StateSubquery *lineage2, int32_t row_id, int32_t *state_id,
+    int32_t *shape_id, int32_t **xml_doc_ids, int32_t *raster_id)
+{
+  *raster_id = 0;
+  if (xml_doc_ids)
+    *xml_doc_ids = nullptr;
+  const int32_t status = visible_version(instance, registration, lineage1, lineage2, row_id,
+                                         state_id, shape_id, raster_id);
+  if (status != 0 || !xml_doc_ids || !(registration->flags & VL_REG_XML))
+    return status;
+  return db_xml_row_version_ids(instance, registration, row_id, *state_id, xml_doc_ids);
 }

@@ -6,12 +6,14 @@
 
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
+#include "xml/reads/document_reader.h"
 #include "xml/writes/document_writer.h"
 #include "xml/xml_column_cache.h"
 
 XmlDocHandle::~XmlDocHandle()
 {
   delete writes;
+  db_xml_free_read_state(reads);
 }
 
 void db_stream_free_xml_handle(DB_STREAM *stream)

@@ -1,5 +1,6 @@
-// The XML columns of the table a stream writes or deletes from: each
-// column's name and XML column id, and its place among the stream's columns.
+// The XML columns of the table a stream writes or deletes from, or of the
+// tables its query reads: each column's name and XML column id, and its
+// place among the stream's columns.
 #pragma once
 
 #include <stdint.h>
@@ -15,6 +16,7 @@ struct XmlDocColumn {
 };
 
 struct XmlDocWriteState;
+struct XmlDocReadState;
 
 struct XmlDocHandle {
   XmlDocHandle() = default;
@@ -28,6 +30,9 @@ struct XmlDocHandle {
   // The document writes of the columns (xml/writes/document_writer.h);
   // owned, null until a write is prepared.
   XmlDocWriteState *writes = nullptr;
+  // The document reads of a query's XML columns (xml/reads/
+  // document_reader.h); owned, null for a handle of writes or deletes.
+  XmlDocReadState *reads = nullptr;
 };
 
 // Releases the stream's handle, if any, and clears it.

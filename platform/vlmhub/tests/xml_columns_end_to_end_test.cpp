@@ -17,6 +17,7 @@
 #include "vlm_query_api.h"
 #include "vlm_queryinfo_api.h"
 #include "vlm_stream_api.h"
+#include "vlm_table_access_api.h"
 #include "vlm_table_api.h"
 #include "vlm_write_api.h"
 #include "vlm_xml_api.h"
@@ -148,6 +149,20 @@ TEST_F(XmlColumns, ATemplateAndAColumnAreMadeSearchedAndRemoved)
   EXPECT_EQ(VL_xmlcolumninfo_has_index(read), 1);
   EXPECT_GT(xml_tables(), tables_before);
 
+  // A right on the table reaches its document and index tables.
+  int32_t xml_id = 0;
+  ASSERT_EQ(VL_xmlcolumninfo_get_id(read, &xml_id), 0);
+  const auto public_reads = [&](const char *kind) {
+    return worker_test::worker_database->superuser(
+        "SELECT has_table_privilege('public', '" +
+        stream_test::client_table(std::string("vlm_xml_") + kind + std::to_string(xml_id)) +
+        "', 'SELECT')");
+  };
+  ASSERT_EQ(VL_table_grant_access(conn, kTable, 0x2, 0, "PUBLIC"), 0) << conn->error.err_msg1;
+  EXPECT_EQ(public_reads("doc") + public_reads("idx"), "tt");
+  ASSERT_EQ(VL_table_revoke_access(conn, kTable, 0x2, "PUBLIC"), 0) << conn->error.err_msg1;
+  EXPECT_EQ(public_reads("doc") + public_reads("idx"), "ff");
+
   // A hundred documents written through a buffered stream, each with an
   // id of its own, read back as they were written.
   VL_STREAM *stream = nullptr;
@@ -176,23 +191,35 @@ TEST_F(XmlColumns, ATemplateAndAColumnAreMadeSearchedAndRemoved)
   EXPECT_EQ(indexed_values(column_id), "100 5050 100 5050");
   ASSERT_EQ(VL_stream_free(stream), 0);
 
-  // An XPath constraint selects the documents whose b is above 50.
+  // An XPath constraint selects the documents whose b is above 50; each
+  // row brings its own document.
   VL_QUERYINFO *query = nullptr;
   ASSERT_EQ(VL_queryinfo_create(&query), 0);
   char table_name[sizeof kTable];
   std::strcpy(table_name, kTable);
   char *tables[] = {table_name};
-  char *ids[] = {id_name};
   EXPECT_EQ(VL_queryinfo_set_tables(query, 1, tables, nullptr), 0);
-  EXPECT_EQ(VL_queryinfo_set_columns(query, 1, ids), 0);
+  EXPECT_EQ(VL_queryinfo_set_columns(query, 2, columns), 0);
   EXPECT_EQ(VL_queryinfo_set_xpath_constraint(query, kTable, "DOC", "/a[b > 50]"), 0);
   ASSERT_EQ(VL_stream_create(conn, &stream), 0);
   ASSERT_EQ(VL_stream_query_with_info(stream, query), 0) << conn->error.err_msg1;
   ASSERT_EQ(VL_stream_execute(stream), 0);
-  int32_t found = 0;
-  while (VL_stream_fetch(stream) == 0)
+  VL_XMLDOC *fetched = nullptr;
+  ASSERT_EQ(VL_xmldoc_create(&fetched), 0);
+  int32_t found = 0, matching = 0;
+  while (VL_stream_fetch(stream) == 0) {
     ++found;
+    int32_t n = 0, length = 0;
+    ASSERT_EQ(VL_stream_get_integer(stream, 1, &n), 0);
+    ASSERT_EQ(VL_stream_get_xml(stream, 2, fetched), 0) << stream_error(stream);
+    ASSERT_EQ(VL_xmldoc_get_length(fetched, &length), 0);
+    std::string text(static_cast<size_t>(length), '\0');
+    ASSERT_EQ(VL_xmldoc_get_text(fetched, text.data()), 0);
+    matching += n > 50 && text == document(n);
+  }
   EXPECT_EQ(found, 50);
+  EXPECT_EQ(matching, 50);
+  VL_xmldoc_free(fetched);
   VL_stream_free(stream);
   VL_queryinfo_free(query);
 

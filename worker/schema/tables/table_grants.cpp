@@ -59,8 +59,9 @@ VL_ERROR_CODE on_registered_table(Server_Connection *conn, const char *table,
 {
   char qualified[DB_QUALIFIED_NAME_SIZE] = "";
   DB_table_make_name(registration.owner, registration.table_name, qualified);
-  // A versioned or row-locked table's own tables follow its privileges.
-  if (registration.flags & (kFlagMultiversion | kFlagRowLocks)) {
+  // A versioned or row-locked table's own tables, and the document and
+  // index tables of its XML columns, follow its privileges.
+  if (registration.flags & (kFlagMultiversion | kFlagRowLocks | kFlagXml)) {
     const VL_ERROR_CODE status =
         grant.revoke ? DB_registered_table_revoke_access(conn->dbms, &registration, grant.mask,
                                                          grant.grantee)

@@ -34,13 +34,11 @@ VL_ERROR_CODE S_setup_stream_columns(Server_Stream *stream, const char *table, i
                                      char **names, int32_t last_is_row_id);
 
 /* What a write set-up refuses (S_check_column_kinds). */
-#define SV_REFUSE_XML    0x1 /* XML columns: the updates of a state's rows */
 #define SV_REFUSE_PLUGIN 0x2 /* a plug-in: updates */
 #define SV_REFUSE_RASTER 0x4 /* raster columns: updates */
 
-/* -83 for what `refused` names: the raster loads of updates, the document
- * writes of versioned updates and updates through a plug-in are not built
- * yet. */
+/* -83 for what `refused` names: the raster loads of ordered and versioned
+ * updates and updates through a plug-in are not built yet. */
 VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream, int32_t refused);
 
 /* The XML column id of each XML column of the stream's row, looked up in

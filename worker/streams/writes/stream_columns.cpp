@@ -154,8 +154,7 @@ extern "C" VL_ERROR_CODE S_check_column_kinds(const Server_Stream *stream, int32
     return -83;
   for (int16_t i = 0; i < stream->row.num_columns; ++i) {
     const VL_COLUMN_TYPE type = stream->row.columns[i].vlm_type;
-    if (((refused & SV_REFUSE_RASTER) && type == VL_COLUMN_RASTER) ||
-        ((refused & SV_REFUSE_XML) && type == VL_COLUMN_XML))
+    if ((refused & SV_REFUSE_RASTER) && type == VL_COLUMN_RASTER)
       return -83;
   }
   return 0;

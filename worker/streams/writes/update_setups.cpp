@@ -168,7 +168,7 @@ VL_ERROR_CODE under_state(Server_Stream *stream, const Target &target)
   // Refused before the DBMS stream takes the condition: once taken, only
   // a raster or XML set-up could fail, and the condition would be its.
   if (status == 0)
-    status = S_check_column_kinds(stream, SV_REFUSE_XML | SV_REFUSE_PLUGIN | SV_REFUSE_RASTER);
+    status = S_check_column_kinds(stream, SV_REFUSE_PLUGIN | SV_REFUSE_RASTER);
   char *tables[] = {const_cast<char *>(target.table)};
   bool failed = false;
   char *where = target.shape == Shape::where ? clause_copy(target.where, &failed) : nullptr;

@@ -49,6 +49,8 @@ int32_t last_value(const DB_STREAM *stream)
 void fill_xml_handle(DB_STREAM *stream)
 {
   const DB_STREAM_UPDATE &update = stream->update;
+  if (stream->xml_handle && stream->xml_handle->reads)
+    db_stream_free_xml_handle(stream); // a query's, not the update's
   if (update.xml_count == 0 || stream->xml_handle)
     return;
   auto handle = std::make_unique<XmlDocHandle>();

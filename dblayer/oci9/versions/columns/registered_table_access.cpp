@@ -13,6 +13,7 @@
 #include "vlm_dbraster_grants.h"
 #include "vlm_dbregistered_tables.h"
 #include "vlm_dbtables.h"
+#include "xml/maintenance/xml_grants.h"
 
 namespace
 {
@@ -64,9 +65,8 @@ extern "C" VL_ERROR_CODE DB_registered_table_grant_access(DB_INSTANCE *instance,
     if (status == 0)
       status = DB_rastercolumn_grant_access(instance, &raster, mask, grant_option, user);
   }
-  // The XML document and index tables wait for the XML column grants.
   if (status == 0 && (flags & VL_REG_XML))
-    status = -83;
+    status = db_xml_grant_access(instance, registration, mask, user, grant_option);
   if (status == 0 && (flags & (VL_REG_LAYER | VL_REG_RASTER | VL_REG_XML)) == 0) {
     char table[DB_QUALIFIED_NAME_SIZE];
     DB_table_make_name(registration->owner, registration->table_name, table);
@@ -115,7 +115,7 @@ extern "C" VL_ERROR_CODE DB_registered_table_revoke_access(DB_INSTANCE *instance
       status = DB_rastercolumn_revoke_access(instance, &raster, mask, user);
   }
   if (status == 0 && (flags & VL_REG_XML))
-    status = -83;
+    status = db_xml_revoke_access(instance, registration, mask, user, held);
   if (status == 0 && (flags & (VL_REG_LAYER | VL_REG_RASTER | VL_REG_XML)) == 0)
     status = DB_table_revoke_access(instance, table, mask, user);
   if (status == 0 && (flags & VL_REG_MULTIVERSION)) {

@@ -19,6 +19,7 @@
 #include "vlm_dbraster_columns.h"
 #include "vlm_dbraster_tables.h"
 #include "vlm_dbversions.h"
+#include "xml/columns/adds_links.h"
 
 namespace
 {
@@ -131,10 +132,6 @@ void drop_both(DB_INSTANCE *instance, const VL_REGINFO *registration)
 
 int32_t enable(DB_INSTANCE *instance, const VL_REGINFO *registration)
 {
-  // The documents of XML columns are versioned through the XML column
-  // maintenance, which is not built yet.
-  if (registration->flags & VL_REG_XML)
-    return -83;
   if (!db_is_plain_identifier(registration->owner, DB_OWNER_NAME_SIZE) ||
       !db_is_plain_identifier(registration->table_name, DB_TABLE_NAME_SIZE) ||
       !db_is_plain_identifier(registration->rowid_column, DB_COLUMN_NAME_SIZE)) {
@@ -170,6 +167,12 @@ int32_t enable(DB_INSTANCE *instance, const VL_REGINFO *registration)
   }
   if (registration->flags & VL_REG_RASTER) {
     if (int32_t status = prepare_raster_tables(instance, registration); status != 0) {
+      drop_both(instance, registration);
+      return status;
+    }
+  }
+  if (registration->flags & VL_REG_XML) {
+    if (int32_t status = db_xml_link_adds_table(instance, registration); status != 0) {
       drop_both(instance, registration);
       return status;
     }

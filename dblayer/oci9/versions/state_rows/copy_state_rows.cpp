@@ -71,6 +71,8 @@ int32_t move(Copy &c, const std::string &source_lineage, int32_t target_state,
     status = orphans.close_shapes();
   if (status == 0)
     status = orphans.log_rasters_where(own);
+  if (status == 0)
+    status = orphans.log_documents_where(own);
   if (status == 0) {
     status = S_execute_dmlsql(
         c.instance, (std::string("DELETE FROM ") + t.adds + " WHERE " + own).c_str(),
@@ -80,6 +82,8 @@ int32_t move(Copy &c, const std::string &source_lineage, int32_t target_state,
     status = orphans.clean_up_shapes();
   if (status == 0)
     status = orphans.clean_up_rasters();
+  if (status == 0)
+    status = orphans.clean_up_documents();
   if (status == 0) {
     const std::string sql = std::string("INSERT INTO ") + t.deletes +
                             " (DELETED_AT, VLM_DELETES_ROW_ID, VLM_STATE_ID) SELECT " + target +
@@ -128,8 +132,6 @@ extern "C" VL_ERROR_CODE DB_registered_table_copy_state_rows(DB_INSTANCE *instan
   if (!instance || !registration || !source_lineage || !target_lineage)
     return -65;
   DB_instance_clear_xerr(instance);
-  if (registration->flags & VL_REG_XML)
-    return -83;
   Copy c{instance, registration, {}};
   if (int32_t status = db_row_state_tables(instance, registration, &c.tables); status != 0)
     return status;

@@ -17,6 +17,7 @@ OrphanLogs::~OrphanLogs()
     DB_log_delete(instance_, shapes_.logfile_name);
   if (has_rasters_)
     DB_log_delete(instance_, rasters_.logfile_name);
+  db_xml_delete_deleted_logfiles(instance_, &documents_);
   instance_->error = kept;
 }
 
@@ -140,4 +141,37 @@ int32_t OrphanLogs::clean_up_rasters()
     return status;
   has_rasters_ = false;
   return DB_log_delete(instance_, rasters_.logfile_name);
+}
+
+int32_t OrphanLogs::log_documents_of_states(const char *states)
+{
+  if (!(registration_->flags & VL_REG_XML))
+    return 0;
+  return db_xml_create_deleted_logfiles_by_state(instance_, registration_, tables_.adds, states,
+                                                 &documents_);
+}
+
+int32_t OrphanLogs::log_documents_where(const std::string &condition)
+{
+  if (!(registration_->flags & VL_REG_XML))
+    return 0;
+  return db_xml_create_deleted_logfiles_by_sql(instance_, registration_, tables_.adds,
+                                               condition.c_str(), &documents_);
+}
+
+int32_t OrphanLogs::log_documents_by_query(const char *deleting, const char *adds_states)
+{
+  if (!(registration_->flags & VL_REG_XML))
+    return 0;
+  return db_xml_create_deleted_logfiles_by_query(
+      instance_, registration_, tables_.adds, tables_.deletes, deleting, adds_states, &documents_);
+}
+
+int32_t OrphanLogs::clean_up_documents()
+{
+  if (documents_.empty())
+    return 0;
+  const int32_t status = db_xml_delete_orphan_docs_by_log(instance_, registration_, documents_);
+  const int32_t deleted = db_xml_delete_deleted_logfiles(instance_, &documents_);
+  return status != 0 ? status : deleted;
 }

@@ -1,5 +1,5 @@
-// The log files of the shapes and rasters a state-row operation may leave
-// without a row: filled before the rows go, searched for orphans after,
+// The log files of the shapes, rasters and XML documents a state-row
+// operation may leave without a row: filled before the rows go, searched for orphans after,
 // and deleted whatever happens (the error that stopped the operation is
 // kept).
 #pragma once
@@ -7,11 +7,13 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "versions/row_state_tables.h"
 #include "vlm_dbinstance.h"
 #include "vlm_loginfo.h"
 #include "vlm_reginfo.h"
+#include "xml/maintenance/deleted_documents.h"
 
 class OrphanLogs
 {
@@ -42,12 +44,22 @@ public:
   // rows of `adds_states` (raster tables only).
   int32_t log_rasters_by_query(const char *deleting, const char *adds_states);
 
+  // The document ids of the adds rows of the states, of those that meet
+  // the condition, and of base rows that `deleting` states deleted with
+  // adds rows of `adds_states`, per XML column (XML tables only).
+  int32_t log_documents_of_states(const char *states);
+  int32_t log_documents_where(const std::string &condition);
+  int32_t log_documents_by_query(const char *deleting, const char *adds_states);
+
   // Deletes the logged shapes no row refers to (unless none was logged)
   // and the log file: the failure of the log file's close or deletion.
   int32_t clean_up_shapes();
   // Deletes the logged rasters no row holds (unless none was logged) and
   // the log file: the first failure.
   int32_t clean_up_rasters();
+  // Deletes the logged documents no row refers to and the log files: the
+  // first failure.
+  int32_t clean_up_documents();
 
   bool has_shapes() const
   {
@@ -69,6 +81,7 @@ private:
   VL_LOGINFO shapes_{};
   VL_LOG shape_descriptor_ = 0;
   VL_LOGINFO rasters_{};
+  std::vector<XmlDeletedDocuments> documents_;
   bool has_shapes_ = false, has_rasters_ = false;
   bool shapes_logged_ = true; // false when the shape log file got no id
 };

@@ -31,9 +31,6 @@ int32_t checked_tables(DB_INSTANCE *instance, const VL_REGINFO *registration,
   if (!instance || !registration)
     return -65;
   DB_instance_clear_xerr(instance);
-  // The deleted-document log files of XML columns are not built.
-  if (registration->flags & VL_REG_XML)
-    return -83;
   return db_row_state_tables(instance, registration, tables);
 }
 
@@ -62,6 +59,8 @@ extern "C" VL_ERROR_CODE DB_registered_table_restore_rows(DB_INSTANCE *instance,
     status = orphans.close_shapes();
   if (status == 0)
     status = orphans.log_rasters_where(own_adds);
+  if (status == 0)
+    status = orphans.log_documents_where(own_adds);
   if (status == 0) {
     status = S_execute_dmlsql(
         instance, (std::string("DELETE FROM ") + tables.adds + " WHERE  " + own_adds).c_str(),
@@ -78,6 +77,8 @@ extern "C" VL_ERROR_CODE DB_registered_table_restore_rows(DB_INSTANCE *instance,
     status = orphans.clean_up_shapes();
   if (status == 0)
     status = orphans.clean_up_rasters();
+  if (status == 0)
+    status = orphans.clean_up_documents();
   return status == 0 ? 0 : db_state_rows_rollback(instance, status);
 }
 
@@ -139,6 +140,8 @@ extern "C" VL_ERROR_CODE DB_registered_table_restore_rows_from_lineage_by_rowid(
     status = orphans.close_shapes();
   if (status == 0)
     status = orphans.log_rasters_where(removed_adds);
+  if (status == 0)
+    status = orphans.log_documents_where(removed_adds);
   if (status == 0) {
     status = S_execute_dmlsql(instance, ("DELETE FROM " + adds + " WHERE " + removed_adds).c_str(),
                               DB_EXEC_DEFAULT, "Error when removing rows from the adds table");
@@ -155,6 +158,8 @@ extern "C" VL_ERROR_CODE DB_registered_table_restore_rows_from_lineage_by_rowid(
     status = orphans.clean_up_shapes();
   if (status == 0)
     status = orphans.clean_up_rasters();
+  if (status == 0)
+    status = orphans.clean_up_documents();
   if (status != 0) {
     VLS_print_vlmerr(instance->log, 1, kLineageFailure, "Error restoring rows", status);
     return db_state_rows_rollback(instance, status);

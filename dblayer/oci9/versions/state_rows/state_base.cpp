@@ -77,8 +77,8 @@ int32_t log_replaced_base_shapes(const Fold &fold, const VL_LOGINFO &logfile)
                           "Error while adding base table rows to deleted feature logfile.");
 }
 
-// Shapes and rasters the fold may orphan: the ids of the folded states' adds
-// rows and of the base rows the lineage deleted.
+// Shapes, rasters and documents the fold may orphan: the ids of the folded
+// states' adds rows and of the base rows the lineage deleted.
 int32_t log_orphan_candidates(const Fold &fold, OrphanLogs *logs)
 {
   int32_t status = logs->log_shapes_of_states(fold.folded.c_str(), nullptr);
@@ -93,8 +93,9 @@ int32_t log_orphan_candidates(const Fold &fold, OrphanLogs *logs)
     VLS_print_vlmerr(fold.instance->log, 0,
                      "DB_registered_table_make_state_base: \n\tError adding base table rows to "
                      "raster logfile.\n");
+    return status;
   }
-  return status;
+  return logs->log_documents_by_query(fold.lineage.c_str(), fold.folded.c_str());
 }
 
 // The business columns for the copy, the LONG RAW column as a placeholder
@@ -183,10 +184,6 @@ extern "C" VL_ERROR_CODE DB_registered_table_make_state_base(DB_INSTANCE *instan
       !folded_states[0]) {
     return -65;
   }
-  // The documents of XML columns are released through the XML column
-  // maintenance, which is not built yet.
-  if (registration->flags & VL_REG_XML)
-    return -83;
   Fold fold{instance, {}, high_state, lineage, folded_states};
   if (int32_t status = db_row_state_tables(instance, registration, &fold.tables); status != 0)
     return status;
@@ -214,5 +211,6 @@ extern "C" VL_ERROR_CODE DB_registered_table_make_state_base(DB_INSTANCE *instan
   // The fold stands; every clean-up runs and the first failure is the result.
   const int32_t shapes = logs.clean_up_shapes();
   const int32_t rasters = logs.clean_up_rasters();
-  return shapes != 0 ? shapes : rasters;
+  const int32_t documents = logs.clean_up_documents();
+  return shapes != 0 ? shapes : rasters != 0 ? rasters : documents;
 }

@@ -1,6 +1,6 @@
 // Removing what a list of states wrote into a versioned table: its adds
-// rows and deletes rows, then the shapes and rasters no row refers to any
-// more.
+// rows and deletes rows, then the shapes, rasters and documents no row refers
+// to any more.
 #include <string>
 
 #include "core/instance.h"
@@ -33,10 +33,6 @@ VL_ERROR_CODE DB_registered_table_remove_state_list(DB_INSTANCE *instance,
 {
   if (!instance || !registration || !states || !states[0])
     return -65;
-  // The documents of XML columns are released through the XML column
-  // maintenance, which is not built yet.
-  if (registration->flags & VL_REG_XML)
-    return -83;
   RowStateTables tables;
   if (int32_t status = db_row_state_tables(instance, registration, &tables); status != 0)
     return status;
@@ -46,6 +42,8 @@ VL_ERROR_CODE DB_registered_table_remove_state_list(DB_INSTANCE *instance,
     status = logs.log_shapes_of_states(states, nullptr);
   if (status == 0)
     status = logs.log_rasters_of_states(states);
+  if (status == 0)
+    status = logs.log_documents_of_states(states);
   if (status != 0)
     return status;
   const std::string list = std::string(" IN (") + states + ")";
@@ -62,11 +60,12 @@ VL_ERROR_CODE DB_registered_table_remove_state_list(DB_INSTANCE *instance,
       status != 0) {
     return status;
   }
-  // Every clean-up runs: a raster clean-up failure is the result, else a
-  // failure of the shape clean-up.
+  // Every clean-up runs: a document or raster clean-up failure is the
+  // result, else a failure of the shape clean-up.
   const int32_t result = logs.clean_up_shapes();
   status = logs.clean_up_rasters();
-  return status != 0 ? status : result;
+  const int32_t documents = logs.clean_up_documents();
+  return documents != 0 ? documents : status != 0 ? status : result;
 }
 
 VL_ERROR_CODE DB_registered_table_remove_state(DB_INSTANCE *instance,

@@ -69,4 +69,3 @@ int32_t db_registered_table_make_id_logfile(DB_INSTANCE *instance, const VL_REGI
 // The column whose ids a shape log file holds: the row-id column for a
 // table target (shapes in an SDO_GEOMETRY column), else the spatial column.
 const char *db_shape_logfile_id_column(const VL_LOGINFO &logfile);
-

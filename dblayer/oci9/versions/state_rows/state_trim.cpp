@@ -151,6 +151,8 @@ int32_t move_rows(const Trim &trim, OrphanLogs *logs)
   if (status == 0)
     status = logs->log_rasters_of_states(trim.trimmed);
   if (status == 0)
+    status = logs->log_documents_of_states(trim.trimmed);
+  if (status == 0)
     status = delete_trimmed_adds(trim);
   const char *kept_deletes = "Error when updating kept rows in deletes table.";
   if (status == 0) {
@@ -183,10 +185,6 @@ extern "C" VL_ERROR_CODE DB_registered_table_trim_states(
       (states->text && !states2->text)) {
     return -65;
   }
-  // The documents of XML columns are released through the XML column
-  // maintenance, which is not built yet.
-  if (registration->flags & VL_REG_XML)
-    return -83;
   Trim trim{instance, {}, high_state, trimmed_states, *segment, *segment2, *states, *states2};
   if (int32_t status = db_row_state_tables(instance, registration, &trim.tables); status != 0)
     return status;
@@ -203,5 +201,6 @@ extern "C" VL_ERROR_CODE DB_registered_table_trim_states(
   // The trim stands; every clean-up runs and the first failure is the result.
   const int32_t shapes = logs.clean_up_shapes();
   const int32_t rasters = logs.clean_up_rasters();
-  return shapes != 0 ? shapes : rasters;
+  const int32_t documents = logs.clean_up_documents();
+  return shapes != 0 ? shapes : rasters != 0 ? rasters : documents;
 }

@@ -75,8 +75,8 @@ int32_t db_xml_wide_bytes(const uint16_t *text)
   return units * 2;
 }
 
-int32_t S_get_text_index_update_method(DB_INSTANCE *instance, const char *keyword,
-                                       bool has_index, int32_t *method, char *memory)
+int32_t S_get_text_index_update_method(DB_INSTANCE *instance, const char *keyword, bool has_index,
+                                       int32_t *method, char *memory)
 {
   *method = DB_XML_TEXT_UPDATE_NONE;
   memory[0] = '\0';
@@ -208,6 +208,9 @@ int32_t db_xml_writer_state(DB_STREAM *stream, const char *owner, const char *ta
                             XmlDocWriteState **state)
 {
   try {
+    // A query's read handle names the columns it read, not those written.
+    if (stream->xml_handle && stream->xml_handle->reads)
+      db_stream_free_xml_handle(stream);
     if (!stream->xml_handle) {
       stream->xml_handle = new XmlDocHandle;
       std::snprintf(stream->xml_handle->owner, sizeof stream->xml_handle->owner, "%s", owner);

@@ -669,6 +669,88 @@ TEST_F(StreamWrites, AVersionedTableIsWrittenInTheStreamsState)
               "");
 }
 
+// The documents of a versioned table written in a state: an update
+// replaces the document a row of the state holds alone where it is, gives
+// a base row's copy a document of its own and leaves the base document;
+// deleting the state's row takes its document.
+TEST_F(StreamWrites, AVersionedTablesDocumentsFollowItsRowsInTheStreamsState)
+{
+  for (const char *sql :
+       {"CREATE TABLE sw_vdocs (ID INTEGER)", "CREATE TABLE a42 (ID INTEGER, VLM_STATE_ID INTEGER)",
+        "CREATE TABLE d42 (VLM_STATE_ID INTEGER, VLM_DELETES_ROW_ID INTEGER, "
+        "DELETED_AT INTEGER)"})
+    ASSERT_EQ(client_statement(conn, sql), 0) << sql;
+  ASSERT_EQ(superuser("INSERT INTO vlm.table_registry (registration_id, table_name, owner, "
+                      "object_flags, registration_date, rowid_column) VALUES (42, "
+                      "'SW_VDOCS', '" DB_TEST_USER "', 9, 1000, 'ID')"),
+            "");
+  VL_XMLCOLUMNINFO *column = nullptr;
+  ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
+  ASSERT_EQ(VL_xmlcolumninfo_set_xml_column(column, "sw_vdocs", "DOC"), 0);
+  ASSERT_EQ(VL_xmlcolumn_create(conn, column), 0) << conn->error.err_msg1;
+  ASSERT_EQ(VL_xmlcolumn_get_info(conn, "sw_vdocs", "DOC", column), 0);
+  int32_t column_id = 0;
+  ASSERT_EQ(VL_xmlcolumninfo_get_id(column, &column_id), 0);
+  VL_xmlcolumninfo_free(column);
+  const std::string documents = client_table("vlm_xml_doc" + std::to_string(column_id));
+  // Base row 10 holds document 900.
+  ASSERT_EQ(superuser("INSERT INTO " + documents + " (vlm_xml_id, xml_doc) VALUES (900, 'base')"),
+            "");
+  ASSERT_EQ(superuser("INSERT INTO " + client_table("sw_vdocs") + " VALUES (10, 900)"), "");
+
+  VL_STATEINFO *state = nullptr;
+  ASSERT_EQ(VL_stateinfo_create(&state), 0);
+  ASSERT_EQ(VL_state_create(conn, state, 0, state), 0);
+  int32_t state_id = 0;
+  ASSERT_EQ(VL_stateinfo_get_id(state, &state_id), 0);
+  VL_stateinfo_free(state);
+  ASSERT_EQ(VL_stream_set_state(stream, state_id, 0, 0), 0);
+  VL_XMLDOC *doc = nullptr;
+  ASSERT_EQ(VL_xmldoc_create(&doc), 0);
+  ASSERT_EQ(insert_setup("sw_vdocs", {"ID", "DOC"}), 0) << error();
+  for (int32_t id = 1; id <= 2; ++id) {
+    ASSERT_EQ(VL_xmldoc_set_text(doc, 10, "<a>old</a>"), 0);
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &id), 0);
+    ASSERT_EQ(VL_stream_set_xml(stream, 2, doc), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << id << " " << error();
+  }
+  const auto doc_of = [&](int32_t id) {
+    return superuser("SELECT doc FROM " + client_table("a42") + " WHERE id = " +
+                     std::to_string(id) + " AND vlm_state_id = " + std::to_string(state_id));
+  };
+  const auto stored = [&](const std::string &doc_id) {
+    return superuser("SELECT md5(xml_doc::text) FROM " + documents +
+                     " WHERE vlm_xml_id = " + doc_id);
+  };
+  const std::string first = doc_of(1), base_stored = stored("900"), first_stored = stored(first);
+
+  ASSERT_EQ(VL_stream_close(stream, 0), 0);
+  ASSERT_EQ(update_setup("sw_vdocs", {"DOC"}, "ID IN (1, 10)"), 0) << error();
+  ASSERT_EQ(VL_xmldoc_set_text(doc, 10, "<a>new</a>"), 0);
+  ASSERT_EQ(VL_stream_set_xml(stream, 1, doc), 0);
+  ASSERT_EQ(VL_stream_execute(stream), 0) << error();
+  EXPECT_EQ(doc_of(1), first);
+  EXPECT_NE(stored(first), first_stored);
+  const std::string copied = doc_of(10);
+  EXPECT_NE(copied, "900");
+  EXPECT_NE(stored(copied), "");
+  EXPECT_EQ(stored("900"), base_stored);
+  EXPECT_EQ(superuser("SELECT count(*) FROM " + documents), "4");
+
+  ASSERT_EQ(VL_stream_close(stream, 0), 0);
+  const std::string second = doc_of(2);
+  ASSERT_EQ(VL_stream_delete_row(stream, "sw_vdocs", 2), 0) << error();
+  EXPECT_EQ(stored(second), "");
+  EXPECT_EQ(superuser("SELECT count(*) FROM " + documents), "3");
+  VL_xmldoc_free(doc);
+
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  for (const char *table : {"vlm.mvtables_modified", "vlm.states"})
+    EXPECT_EQ(superuser(std::string("DELETE FROM ") + table +
+                        " WHERE state_id = " + std::to_string(state_id)),
+              "");
+}
+
 // Layers made through the client: a point layer on `table` (ID, NAME,
 // SHAPE), its features inserted one by one with points (10 id, 20 id).
 class LayerWrites : public StreamWrites

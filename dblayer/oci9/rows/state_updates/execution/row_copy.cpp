@@ -17,6 +17,9 @@
 #include "vlm_dbinserts.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
+#include "vlm_xmldoc.h"
+#include "xml/xml_doc_handle.h"
+#include "xml/xml_documents.h"
 
 namespace
 {
@@ -177,6 +180,51 @@ int32_t gather_row(const int16_t *indicators, void *const *values, DB_STATE_UPDA
   return 0;
 }
 
+// The XML handle's columns pointed at the copy's values for the insert: a
+// document the caller gives a copied row is a new one under a new id (the
+// version it replaces keeps its own); a column the update leaves is copied
+// as its document id. The handle's own positions come back at the end.
+class CopyDocuments
+{
+public:
+  explicit CopyDocuments(DB_STREAM *stream) : handle_(stream->xml_handle) {}
+  ~CopyDocuments()
+  {
+    for (size_t x = 0; handle_ && x < kept_.size(); ++x)
+      handle_->columns[x].stream_index = kept_[x];
+  }
+  CopyDocuments(const CopyDocuments &) = delete;
+  CopyDocuments &operator=(const CopyDocuments &) = delete;
+
+  int32_t prepare(DB_INSTANCE *instance, DB_STATE_UPDATE *context)
+  {
+    if (!handle_)
+      return 0;
+    for (XmlDocColumn &column : handle_->columns) {
+      kept_.push_back(column.stream_index);
+      column.stream_index = -1;
+      for (size_t i = 0; i < context->copy_sources.size(); ++i) {
+        if (context->copy_sources[i] < 0 || context->table_columns[i].vlm_type != VL_COLUMN_XML ||
+            std::strcmp(column.name, context->table_columns[i].column_name) != 0)
+          continue;
+        column.stream_index = static_cast<int32_t>(i);
+        if (context->copy_indicators[i] == VL_IND_NULL || !context->copy_values[i])
+          continue;
+        const int32_t id = db_table_get_xml_id_range(instance, column.xml_column_id,
+                                                     &context->table_columns[i], 1);
+        if (id < 0)
+          return id;
+        static_cast<VL_XMLDOC *>(context->copy_values[i])->doc_id = id;
+      }
+    }
+    return 0;
+  }
+
+private:
+  XmlDocHandle *handle_;
+  std::vector<int32_t> kept_;
+};
+
 } // namespace
 
 int32_t db_state_update_copy_row(DB_STREAM *stream, const VL_REGINFO *registration,
@@ -192,10 +240,15 @@ int32_t db_state_update_copy_row(DB_STREAM *stream, const VL_REGINFO *registrati
     db_stream_set_xerr(stream, context->select->error);
     return status;
   }
-  if (int32_t status = DB_stream_execute_insert_table(stream, context->copy_indicators.data(),
-                                                      context->copy_values.data(), kBuffered, log);
-      status != 0) {
-    return status;
+  {
+    CopyDocuments documents(stream);
+    if (int32_t status = documents.prepare(stream->instance, context); status != 0)
+      return status;
+    if (int32_t status = DB_stream_execute_insert_table(
+            stream, context->copy_indicators.data(), context->copy_values.data(), kBuffered, log);
+        status != 0) {
+      return status;
+    }
   }
   context->deleted_row_id = row_id;
   context->deleted_state_id = fetched_state_id;

@@ -1,6 +1,7 @@
 // The in-place update of one fetched row: its feature, raster value and
 // XML documents kept right around the UPDATE of its adds row, and the row
 // logged.
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "rows/values/auto_log_ids.h"
 #include "vlm_raster_records.h"
 #include "vlm_row.h"
+#include "vlm_xmldoc.h"
 #include "xml/xml_documents.h"
 #include "xml/xml_state_updates.h"
 
@@ -48,11 +50,21 @@ int32_t prepare_documents(DB_STREAM *stream, const StateUpdateInPlace &kept,
 {
   if (!stream->xml_handle || stream->xml_handle->columns.empty())
     return 0;
+  // The handle's columns at their places among the update columns, where
+  // the values of the row and of its documents are.
+  for (XmlDocColumn &column : stream->xml_handle->columns) {
+    column.stream_index = -1;
+    for (int16_t k = 0; k < row.update_column_count; ++k)
+      if (row.update_columns[k].vlm_type == VL_COLUMN_XML &&
+          std::strcmp(row.update_columns[k].column_name, column.name) == 0)
+        column.stream_index = k;
+  }
   const size_t count = stream->xml_handle->columns.size();
   documents.pending.assign(count, 0);
   documents.doc_ids.assign(count, 0);
-  return db_xml_update_state(stream, row.registration, kept.indicators.data(), kept.values.data(),
-                             documents.pending.data(), documents.doc_ids.data());
+  return db_xml_update_state(stream, row.registration, row.row_id, row.state_id,
+                             kept.indicators.data(), kept.values.data(), documents.pending.data(),
+                             documents.doc_ids.data());
 }
 
 int32_t update_documents(DB_STREAM *adds, StateUpdateInPlace &kept, PendingDocuments &documents)
@@ -78,7 +90,13 @@ int32_t write_row(DB_STREAM *stream, StateUpdateInPlace &kept, const StateUpdate
   XmlDocHandle *own = adds->xml_handle;
   adds->xml_handle = stream->xml_handle;
   stream->xml_handle = nullptr;
-  int32_t status = S_execute_update_state_row(adds, kept.indicators.data(), kept.values.data(),
+  // The adds table holds an XML column's document id.
+  std::vector<void *> written = kept.values;
+  for (int16_t k = 0; k < row.update_column_count; ++k)
+    if (row.update_columns[k].vlm_type == VL_COLUMN_XML && written[static_cast<size_t>(k)])
+      written[static_cast<size_t>(k)] =
+          &static_cast<VL_XMLDOC *>(written[static_cast<size_t>(k)])->doc_id;
+  int32_t status = S_execute_update_state_row(adds, kept.indicators.data(), written.data(),
                                               &kept.state_id, row.registration->rowid_column);
   if (status == 0)
     status = update_documents(adds, kept, documents);

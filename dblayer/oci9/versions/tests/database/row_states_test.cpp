@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/instance.h"
 #include "core/tests/database/db_test_login.h"
+#include "core/tests/database/superuser_link.h"
 #include "versions/row_states.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dbversions.h"
@@ -136,7 +138,7 @@ TEST_F(RowStates, DeletingOrReplacingARowUnderAState)
   EXPECT_EQ(row_state(parcels, 11, &state_id), 0);
 }
 
-TEST_F(RowStates, UnsafeNamesAndXmlTablesAreRefused)
+TEST_F(RowStates, UnsafeNamesAreRefused)
 {
   see_from(2, 1);
   int32_t state_id = -1;
@@ -146,9 +148,97 @@ TEST_F(RowStates, UnsafeNamesAndXmlTablesAreRefused)
   EXPECT_EQ(
       DB_registered_table_delete_adds_row(db.get(), nullptr, &unsafe, 0, 11, 2, -1, nullptr, 0),
       -66);
-  VL_REGINFO xml = parcels;
-  xml.flags |= VL_REG_XML;
-  EXPECT_EQ(row_state(xml, 10, &state_id), -83);
+}
+
+// NOTES (registration 9) with its XML column DOC (XML column 900): base 10
+// and 11 hold documents 100 and 101, state 2's version of 11 document 102,
+// state 2's own 10 the base row's 100, state 1's 13 none.
+class RowDocuments : public RowStates
+{
+protected:
+  void SetUp() override
+  {
+    RowStates::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    make_versioned_tables(db.get(), "notes", 9, "objectid INTEGER, doc INTEGER");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string owner = test_user();
+    for (const std::string &sql :
+         {std::string("CREATE TABLE IF NOT EXISTS vlm.table_registry (registration_id INTEGER "
+                      "NOT NULL, table_name VARCHAR(160) NOT NULL, owner VARCHAR(32) NOT NULL, "
+                      "object_flags INTEGER NOT NULL, registration_date INTEGER NOT NULL)"),
+          std::string("CREATE TABLE IF NOT EXISTS vlm.vlm_xml_columns (column_id INTEGER NOT "
+                      "NULL, registration_id INTEGER NOT NULL, column_name VARCHAR (32) NOT "
+                      "NULL, index_id INTEGER NULL, minimum_id INTEGER NULL, config_keyword "
+                      "VARCHAR (32) NULL, xflags INTEGER DEFAULT 0)"),
+          std::string("GRANT SELECT ON vlm.table_registry, vlm.vlm_xml_columns TO PUBLIC"),
+          std::string("DELETE FROM vlm.vlm_xml_columns WHERE column_id = 900"),
+          std::string("DELETE FROM vlm.table_registry WHERE registration_id = 9"),
+          "INSERT INTO vlm.table_registry (registration_id, table_name, owner, object_flags, "
+          "registration_date) VALUES (9, 'NOTES', '" +
+              owner + "', 0, 0)",
+          std::string("INSERT INTO vlm.vlm_xml_columns (column_id, registration_id, column_name) "
+                      "VALUES (900, 9, 'DOC')")}) {
+      ASSERT_EQ(superuser_in("", sql).rfind("error:", 0), std::string::npos) << sql;
+    }
+    db_execute_ddlsql(db.get(), "DROP TABLE vlm_xml_doc900", 0, DB_EXEC_RESET);
+    for (const char *sql :
+         {"CREATE TABLE vlm_xml_doc900 (vlm_xml_id INTEGER, xml_doc BLOB)",
+          "INSERT INTO vlm_xml_doc900 VALUES (100, NULL), (101, NULL), (102, NULL)",
+          "INSERT INTO notes VALUES (10, 100), (11, 101)",
+          "INSERT INTO a9 VALUES (11, 102, 2), (10, 100, 2), (13, NULL, 1)",
+          "INSERT INTO d9 VALUES (0, 11, 2), (0, 10, 2)"}) {
+      ASSERT_EQ(db_execute_ddlsql(db.get(), sql, 1, DB_EXEC_COMMIT), 0) << sql;
+    }
+    notes.flags |= VL_REG_XML;
+    registration = notes;
+    db->init.registration_find_by_name = [](void *, const char *table, VL_REGINFO *found) {
+      if (!std::strstr(table, "NOTES"))
+        return -220;
+      *found = registration;
+      return 0;
+    };
+  }
+  // "state:document" of the row's visible version.
+  std::string version(int32_t row_id)
+  {
+    int32_t state_id = -1, shape_id = 0, raster_id = 0;
+    int32_t *ids = nullptr;
+    const int32_t status =
+        DB_registered_table_get_row_state(db.get(), nullptr, &notes, 0, &lineage1, &lineage2,
+                                          row_id, &state_id, &shape_id, &ids, &raster_id);
+    const std::string text = status != 0 ? std::to_string(status)
+                             : ids       ? std::to_string(state_id) + ":" + std::to_string(ids[0])
+                                         : "no ids";
+    std::free(ids);
+    return text;
+  }
+  std::string documents()
+  {
+    return ordered_rows(db.get(), "vlm_xml_doc900", "vlm_xml_id || ''");
+  }
+
+  static inline VL_REGINFO registration{};
+  VL_REGINFO notes = versioned_registration(9, "NOTES");
+};
+
+TEST_F(RowDocuments, TheVisibleVersionBringsItsDocumentsAndTakesThoseNoRowHolds)
+{
+  see_from(2, 1);
+  EXPECT_EQ(version(10), "2:100");
+  EXPECT_EQ(version(11), "2:102");
+  EXPECT_EQ(version(13), "1:-1");
+  see_from(3, 3);
+  EXPECT_EQ(version(11), "0:101");
+  // State 2's own versions go: 102 with its row, 100 stays with the base.
+  for (const auto &[row_id, document] : {std::pair{11, 102}, std::pair{10, 100}}) {
+    ASSERT_EQ(DB_registered_table_delete_adds_row(db.get(), nullptr, &notes, 0, row_id, 2, -1,
+                                                  &document, 0),
+              0)
+        << db->error.err_msg1;
+  }
+  EXPECT_EQ(documents(), "100 101");
+  EXPECT_EQ(ordered_rows(db.get(), "a9", "objectid || '@' || vlm_state_id"), "13@1");
 }
 
 } // namespace

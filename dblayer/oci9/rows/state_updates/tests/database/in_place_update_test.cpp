@@ -221,17 +221,17 @@ TEST_F(InPlaceUpdate, TheRasterColumnTakesTheRasterIdAndLeavesTheCallersRecord)
   EXPECT_STREQ(raster.tag, "AtR");
 }
 
-// Documents of XML columns answer -83 until XML columns are built: the row
-// is left as it was and the stream keeps its XML columns.
+// An XML column the update does not name keeps its documents: the row is
+// updated and the stream keeps its XML columns.
 TEST_F(InPlaceUpdate, XmlColumnsGoToTheirDocumentServices)
 {
   auto handle = new XmlDocHandle;
-  handle->columns.push_back(XmlDocColumn{"NOTES", 3, 0});
+  handle->columns.push_back(XmlDocColumn{"NOTES", 3, -1});
   stream->xml_handle = handle;
   char name[] = "changed";
-  EXPECT_EQ(update({column("NAME", VL_COLUMN_STRING, 10)}, {name}, 1, 2), -83);
+  EXPECT_EQ(update({column("NAME", VL_COLUMN_STRING, 10)}, {name}, 1, 2), 0);
   EXPECT_EQ(stream->xml_handle, handle);
-  EXPECT_EQ(adds("name"), "1:1=one 1:2=two 2:2=two");
+  EXPECT_EQ(adds("name"), "1:1=one 1:2=changed 2:2=two");
 }
 
 // Layer 3 keeps its shapes in the feature table F3 with grid index rows in

@@ -67,10 +67,16 @@ TEST_F(StateRows, ALongRawValueIsCopiedIntoTheTargetsVersionAlone)
   EXPECT_EQ(ordered_rows(db.get(), "d8", "vlm_state_id || '@' || deleted_at"), "0@1 0@3 1@2");
 }
 
-TEST_F(StateRows, CopyingWaitsForTheMaintenanceOfXmlColumns)
+TEST_F(StateRows, CopyingKeepsTheDocumentsRowsStillHold)
 {
-  parcels.flags |= VL_REG_XML;
-  EXPECT_EQ(copy_rows(db, parcels, 1, kLineage1, 2, kLineage2, {11}), -83);
+  ASSERT_NO_FATAL_FAILURE(use_xml_column());
+  // State 2's own version of 11 holds a document of its own.
+  ASSERT_EQ(db.sql("UPDATE a7 SET shape = 106 WHERE objectid = 11 AND vlm_state_id = 2"), 0);
+  ASSERT_EQ(db.sql("INSERT INTO vlm_xml_doc700 VALUES (106, NULL)"), 0);
+  ASSERT_EQ(copy_rows(db, parcels, 1, kLineage1, 2, kLineage2, {11}), 0) << db.log.text();
+  EXPECT_EQ(view(kLineage2), "10:a 11:b 13:d");
+  EXPECT_EQ(documents(), held_documents());
+  EXPECT_EQ(documents(), "100 101 102 103 104 105");
 }
 
 } // namespace

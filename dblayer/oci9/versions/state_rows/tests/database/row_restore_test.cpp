@@ -97,12 +97,15 @@ TEST_F(StateRows, AFailedRestoreLeavesTheRowsAsTheyWere)
   EXPECT_EQ(logfile_count(), logfiles);
 }
 
-TEST_F(StateRows, RestoringWaitsForTheMaintenanceOfXmlColumns)
+TEST_F(StateRows, RestoringKeepsTheDocumentsRowsStillHold)
 {
-  parcels.flags |= VL_REG_XML;
-  EXPECT_EQ(restore(db, parcels, 2, {11}), -83);
-  EXPECT_EQ(restore_newest(db, parcels, 2, kLineageName1, {11}), -83);
-  EXPECT_EQ(adds(), "11@2 13@1 14@3 15@3");
+  ASSERT_NO_FATAL_FAILURE(use_xml_column());
+  ASSERT_EQ(restore(db, parcels, 3, {14}), 0) << db.log.text();
+  ASSERT_EQ(restore_newest(db, parcels, 2, kLineageName1, {11}), 0) << db.log.text();
+  EXPECT_EQ(adds(), "13@1 15@3");
+  // 101 stays with base row 11; 104 had no other row.
+  EXPECT_EQ(documents(), held_documents());
+  EXPECT_EQ(documents(), "100 101 102 103 105");
 }
 
 } // namespace

@@ -61,6 +61,7 @@ class StateCompress : public StateRows
 protected:
   void TearDown() override
   {
+    StateRows::TearDown();
     make_state_tree();
   }
   // The tree (state, parent) with base rows 1 to 6 and the edits.
@@ -233,17 +234,12 @@ TEST_F(StateCompress, AFailedTrimLeavesTheTables)
   EXPECT_EQ(adds() + deletes_rows(db.get(), "d7"), before);
 }
 
-TEST_F(StateCompress, TablesWithXmlColumnsWaitForTheirMaintenance)
+TEST_F(StateCompress, FoldingKeepsTheDocumentsRowsStillHold)
 {
-  parcels.flags |= VL_REG_XML;
-  char lineage[] = "SELECT 1";
-  StateSubquery segment = subquery('1'), none = subquery('3');
-  segment.text = lineage;
-  EXPECT_EQ(DB_registered_table_make_state_base(db.get(), &parcels, 2, 0, "0,1,2", "0,1"), -83);
-  EXPECT_EQ(DB_registered_table_trim_states(db.get(), &parcels, 2, 1, nullptr, "1", &segment,
-                                            &segment, &none, &none),
-            -83);
-  EXPECT_EQ(adds(), "11@2 13@1 14@3 15@3");
+  ASSERT_NO_FATAL_FAILURE(use_xml_column());
+  ASSERT_EQ(DB_registered_table_make_state_base(db.get(), &parcels, 2, 0, "0,1,2", "1,2"), 0)
+      << db.log.text();
+  EXPECT_EQ(documents(), held_documents());
 }
 
 // A LONG RAW column, null or not, whose values the fold copies row by row.

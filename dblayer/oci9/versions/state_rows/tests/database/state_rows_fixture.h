@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "dbtune/tests/database/dbtune_fixture.h"
@@ -13,6 +14,7 @@
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbversions.h"
+#include "xml/xml_column_cache.h"
 
 namespace vlmdb::test
 {
@@ -41,6 +43,11 @@ protected:
   {
     delete connection;
     connection = nullptr;
+  }
+  void TearDown() override
+  {
+    if (parcels.flags & VL_REG_XML)
+      drop_xml_column();
   }
   void SetUp() override
   {
@@ -93,12 +100,62 @@ protected:
   {
     return scalar(db.get(), "SELECT count(*) FROM vlm_logfiles");
   }
+  // PARCELS with its SHAPE column as the XML column 700, whose document
+  // table holds a document for every shape id the rows hold (100..105).
+  void use_xml_column()
+  {
+    superuser_ok("CREATE TABLE IF NOT EXISTS vlm.vlm_xml_columns (column_id INTEGER NOT NULL, "
+                 "registration_id INTEGER NOT NULL, column_name VARCHAR (32) NOT NULL, index_id "
+                 "INTEGER NULL, minimum_id INTEGER NULL, config_keyword VARCHAR (32) NULL, xflags "
+                 "INTEGER DEFAULT 0); GRANT SELECT ON vlm.vlm_xml_columns TO PUBLIC");
+    superuser_ok("DELETE FROM vlm.vlm_xml_columns WHERE column_id = 700; DELETE FROM "
+                 "vlm.table_registry WHERE registration_id = 7");
+    superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, "
+                 "object_flags, registration_date) VALUES (7, 'PARCELS', '" +
+                 std::string(test_user()) + "', 0, 0)");
+    superuser_ok("INSERT INTO vlm.vlm_xml_columns (column_id, registration_id, column_name) "
+                 "VALUES (700, 7, 'SHAPE')");
+    db.sql("DROP TABLE vlm_xml_doc700");
+    ASSERT_EQ(db.sql("CREATE TABLE vlm_xml_doc700 (vlm_xml_id INTEGER, xml_doc BLOB)"), 0);
+    ASSERT_EQ(db.sql("INSERT INTO vlm_xml_doc700 SELECT n, NULL FROM generate_series(100, 105) n"),
+              0);
+    parcels.flags |= VL_REG_XML;
+    // The worker's registration of PARCELS marks its XML columns.
+    xml_registration = parcels;
+    (*connection)->init.registration_find_by_name = [](void *, const char *table,
+                                                       VL_REGINFO *found) {
+      if (!std::strstr(table, "PARCELS"))
+        return -220;
+      *found = xml_registration;
+      return 0;
+    };
+  }
+  void drop_xml_column()
+  {
+    (*connection)->init.registration_find_by_name = nullptr;
+    db_xml_cache_free(connection->get());
+    superuser_ok("DELETE FROM vlm.vlm_xml_columns WHERE column_id = 700; DELETE FROM "
+                 "vlm.table_registry WHERE registration_id = 7");
+    db.sql("DROP TABLE vlm_xml_doc700");
+  }
+  // The documents left, and whether they are exactly those a row holds.
+  std::string documents()
+  {
+    return ordered_rows(db.get(), "vlm_xml_doc700", "vlm_xml_id || ''");
+  }
+  std::string held_documents()
+  {
+    return scalar(db.get(), "SELECT string_agg(shape || '', ' ' ORDER BY shape) FROM (SELECT "
+                            "shape FROM parcels UNION SELECT shape FROM a7) held");
+  }
+
   std::string adds()
   {
     return ordered_rows(db.get(), "a7", "objectid || '@' || vlm_state_id");
   }
 
   static inline LayersConnection *connection = nullptr;
+  static inline VL_REGINFO xml_registration{};
   LayersConnection &db = *connection;
   VL_REGINFO parcels = versioned_registration(7, "PARCELS");
 };

@@ -66,11 +66,31 @@ TEST_F(StateRows, RemovingAStateDeletesOnlyTheShapesNoRowRefersTo)
       << "the shape log file is deleted";
 }
 
-TEST_F(StateRows, TablesWithXmlColumnsWaitForTheirMaintenance)
+TEST_F(StateRows, RemovingStatesDeletesOnlyTheDocumentsNoRowRefersTo)
 {
-  parcels.flags |= VL_REG_XML;
-  EXPECT_EQ(DB_registered_table_remove_state(db.get(), &parcels, 2), -83);
+  ASSERT_NO_FATAL_FAILURE(use_xml_column());
+  const std::string logfiles = logfile_count();
+  // Base 11 still holds 101, which state 2's version of 11 held too.
+  ASSERT_EQ(DB_registered_table_remove_state_list(db.get(), &parcels, "2,3"), 0) << db.log.text();
+  EXPECT_EQ(adds(), "13@1");
+  EXPECT_EQ(documents(), "100 101 102 103");
+  EXPECT_EQ(logfile_count(), logfiles) << "the document log files are deleted";
+}
+
+TEST_F(StateRows, AFailedDocumentLogFileLeavesNoLogFileAndNoChange)
+{
+  ASSERT_NO_FATAL_FAILURE(use_xml_column());
+  // A second XML column whose business column is gone: its log file
+  // cannot be filled, after the first one was.
+  superuser_ok("INSERT INTO vlm.vlm_xml_columns (column_id, registration_id, column_name) "
+               "VALUES (701, 7, 'GONE')");
+  db_xml_cache_free(db.get()); // read the columns again
+  const std::string logfiles = logfile_count();
+  EXPECT_NE(DB_registered_table_remove_state_list(db.get(), &parcels, "2,3"), 0);
+  EXPECT_EQ(logfile_count(), logfiles);
   EXPECT_EQ(adds(), "11@2 13@1 14@3 15@3");
+  EXPECT_EQ(documents(), "100 101 102 103 104 105");
+  superuser_ok("DELETE FROM vlm.vlm_xml_columns WHERE column_id = 701");
 }
 
 TEST_F(StateRows, MergingMakesTheTargetSeeTheSourcesChanges)

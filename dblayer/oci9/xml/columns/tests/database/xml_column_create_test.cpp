@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "vlm_dbsequence.h"
+#include "xml/columns/adds_links.h"
 
 namespace vlmdb::test
 {
@@ -26,13 +27,13 @@ TEST_F(XmlColumnTest, NewColumnIsAddedAndLinkedOnTableAndAddsTable)
                             "vlm_xmlid_fk100 vlm_xmlid_ix100 xml_doc100_id_generator xml_doc100_ix "
                             "xml_doc100_pk xmldocix100_tx");
   EXPECT_EQ(su("SELECT data_type || ':' || nullable FROM oracompat.all_tab_columns WHERE "
-                      "table_name = 'DOCS' AND column_name = 'BODY'"),
+               "table_name = 'DOCS' AND column_name = 'BODY'"),
             "NUMBER:Y");
   EXPECT_EQ(su("SELECT oracle_type FROM oracompat.column_type WHERE relid = '" + schema() +
-                      ".vlm_xml_doc100'::regclass"),
+               ".vlm_xml_doc100'::regclass"),
             "BLOB");
   EXPECT_EQ(su("SELECT ityp_name FROM oracompat.all_indexes WHERE index_name = "
-                      "'XMLDOCIX100_TX'"),
+               "'XMLDOCIX100_TX'"),
             "CONTEXT");
   // A row points only at a stored document.
   EXPECT_NE(run("INSERT INTO docs VALUES (1, 5)"), 0);
@@ -44,6 +45,24 @@ TEST_F(XmlColumnTest, NewColumnIsAddedAndLinkedOnTableAndAddsTable)
   EXPECT_EQ(std::string(read.table), std::string(test_user()) + ".DOCS");
   EXPECT_EQ(read.index, nullptr);
   EXPECT_EQ(DB_xmlcolumn_get_info(db.get(), "DOCS", "OTHER", &read), -343);
+}
+
+// A table made multiversioned after its XML column: the new adds table is
+// linked like the business table; a failed link leaves none behind.
+TEST_F(XmlColumnTest, AnAddsTableMadeLaterIsLinkedToTheDocuments)
+{
+  make_table("ID INTEGER NOT NULL");
+  set_column("BODY");
+  ASSERT_EQ(DB_xmlcolumn_create(db.get(), &column, &registration), 0) << db->error.err_msg1;
+  ASSERT_EQ(run("CREATE TABLE a11 (ID INTEGER, BODY INTEGER, VLM_STATE_ID INTEGER)"), 0);
+  registration.flags |= VL_REG_MULTIVERSION | VL_REG_XML;
+  ASSERT_EQ(db_xml_link_adds_table(db.get(), &registration), 0) << db->error.err_msg1;
+  ASSERT_EQ(DB_trans_def_commit(db.get()), 0);
+  EXPECT_NE(made_objects().find("vlm_xmlid_afk100 vlm_xmlid_aix100"), std::string::npos);
+  EXPECT_NE(run("INSERT INTO a11 VALUES (1, 5, 0)"), 0);
+  // The links exist: a second attempt fails and takes nothing away.
+  EXPECT_NE(db_xml_link_adds_table(db.get(), &registration), 0);
+  EXPECT_NE(made_objects().find("vlm_xmlid_afk100 vlm_xmlid_aix100"), std::string::npos);
 }
 
 TEST_F(XmlColumnTest, AnExistingColumnIsCheckedBeforeAnythingIsMade)
@@ -68,8 +87,7 @@ TEST_F(XmlColumnTest, AnExistingColumnIsCheckedBeforeAnythingIsMade)
     set_column("BODY");
     EXPECT_EQ(DB_xmlcolumn_create(db.get(), &column, &registration), c.expected)
         << db->error.err_msg1;
-    ASSERT_EQ(c.expected == 0 ? DB_trans_def_commit(db.get()) : DB_trans_def_rollback(db.get()),
-              0);
+    ASSERT_EQ(c.expected == 0 ? DB_trans_def_commit(db.get()) : DB_trans_def_rollback(db.get()), 0);
     if (c.expected == 0) {
       EXPECT_EQ(catalogue_rows(), "100:BODY:0:0");
       continue;
@@ -88,7 +106,7 @@ TEST_F(XmlColumnTest, KeywordChoosesUncompressedNationalText)
   ASSERT_EQ(DB_xmlcolumn_create(db.get(), &column, &registration), 0) << db->error.err_msg1;
   EXPECT_EQ(column.flags, VL_XML_COLUMN_UNCOMPRESSED | VL_XML_COLUMN_NCLOB);
   EXPECT_EQ(su("SELECT oracle_type FROM oracompat.column_type WHERE relid = '" + schema() +
-                      ".vlm_xml_doc100'::regclass"),
+               ".vlm_xml_doc100'::regclass"),
             "NCLOB");
 }
 
@@ -105,12 +123,9 @@ TEST_F(XmlColumnTest, AFailureAtAnyStepLeavesNothingBehind)
 {
   // Each object already there makes its step fail.
   const char *blockers[] = {
-      "CREATE TABLE vlm_xml_doc100 (a INTEGER)",
-      "CREATE INDEX xml_doc100_ix ON other (a)",
-      "CREATE INDEX xmldocix100_tx ON other (a)",
-      "CREATE INDEX xmlix100_tg ON other (a)",
-      "CREATE SEQUENCE xml_doc100_id_generator",
-      "CREATE INDEX vlm_xmlid_ix100 ON other (a)",
+      "CREATE TABLE vlm_xml_doc100 (a INTEGER)",    "CREATE INDEX xml_doc100_ix ON other (a)",
+      "CREATE INDEX xmldocix100_tx ON other (a)",   "CREATE INDEX xmlix100_tg ON other (a)",
+      "CREATE SEQUENCE xml_doc100_id_generator",    "CREATE INDEX vlm_xmlid_ix100 ON other (a)",
       "CREATE INDEX vlm_xmlid_aix100 ON other (a)",
   };
   for (const char *blocker : blockers) {

@@ -78,7 +78,7 @@ protected:
   {
     ASSERT_EQ(run("CREATE TABLE docs (" + columns + ")"), 0);
     if (versioned)
-      ASSERT_EQ(run("CREATE TABLE a11 (" + columns + ", SDE_STATE_ID INTEGER)"), 0);
+      ASSERT_EQ(run("CREATE TABLE a11 (" + columns + ", VLM_STATE_ID INTEGER)"), 0);
     registration.reg_id = 11;
     std::snprintf(registration.owner, sizeof registration.owner, "%s", test_user());
     std::snprintf(registration.table_name, sizeof registration.table_name, "DOCS");
