@@ -72,8 +72,7 @@ VL_CONNECTION *Listener::client(const char *user, const std::string &password) c
   VL_CONNECTION *connection = nullptr;
   if (VL_connection_create(host().c_str(), service_.c_str(), "", user, password.c_str(), &error,
                            &connection) != 0) {
-    fail("connect through the listener: " + std::to_string(error.vlm_error) + " " +
-         error.err_msg1);
+    fail("connect through the listener: " + std::to_string(error.vlm_error) + " " + error.err_msg1);
   }
   return connection;
 }

@@ -81,8 +81,8 @@ Call call_of(Kind kind, PGconn *conn, const char *name = "", const char *text = 
 
 // The same with parameters: their types, values and formats.
 Call call_with(Kind kind, PGconn *conn, const char *name, const char *text, int count,
-               const Oid *types, const char *const *values, const int *lengths,
-               const int *formats, int result_format)
+               const Oid *types, const char *const *values, const int *lengths, const int *formats,
+               int result_format)
 {
   Call call = call_of(kind, conn, name, text);
   if (types)
@@ -99,7 +99,10 @@ thread_local int32_t depth = 0;
 
 struct Outermost {
   const bool outermost = depth++ == 0;
-  ~Outermost() { --depth; }
+  ~Outermost()
+  {
+    --depth;
+  }
 };
 
 void record(const Outermost &scope, Call call)
@@ -139,9 +142,8 @@ public:
       take(REAL(PQexec)(conn, mapped_text(call.text).c_str()));
       break;
     case Kind::exec_params:
-      take(REAL(PQexecParams)(conn, call.text.c_str(), count, types(call),
-                              parameters.values.data(), parameters.lengths.data(),
-                              call.formats.data(), call.result_format));
+      take(REAL(PQexecParams)(conn, call.text.c_str(), count, types(call), parameters.values.data(),
+                              parameters.lengths.data(), call.formats.data(), call.result_format));
       break;
     case Kind::send_query:
       sent(REAL(PQsendQuery)(conn, mapped_text(call.text).c_str()), conn, false);
@@ -261,10 +263,9 @@ PGresult *PQexecParams(PGconn *conn, const char *command, int count, const Oid *
                        int result_format)
 {
   const Outermost scope;
-  record(scope, call_with(Kind::exec_params, conn, "", command, count, types, values, lengths, formats,
-                   result_format));
-  return REAL(PQexecParams)(conn, command, count, types, values, lengths, formats,
-                            result_format);
+  record(scope, call_with(Kind::exec_params, conn, "", command, count, types, values, lengths,
+                          formats, result_format));
+  return REAL(PQexecParams)(conn, command, count, types, values, lengths, formats, result_format);
 }
 
 int PQsendQuery(PGconn *conn, const char *query)
@@ -280,7 +281,7 @@ int PQsendQueryParams(PGconn *conn, const char *command, int count, const Oid *t
 {
   const Outermost scope;
   record(scope, call_with(Kind::send_query_params, conn, "", command, count, types, values, lengths,
-                   formats, result_format));
+                          formats, result_format));
   return REAL(PQsendQueryParams)(conn, command, count, types, values, lengths, formats,
                                  result_format);
 }
@@ -301,8 +302,8 @@ int PQsendQueryPrepared(PGconn *conn, const char *name, int count, const char *c
                         const int *lengths, const int *formats, int result_format)
 {
   const Outermost scope;
-  record(scope, call_with(Kind::send_query_prepared, conn, name, "", count, nullptr, values, lengths,
-                   formats, result_format));
+  record(scope, call_with(Kind::send_query_prepared, conn, name, "", count, nullptr, values,
+                          lengths, formats, result_format));
   return REAL(PQsendQueryPrepared)(conn, name, count, values, lengths, formats, result_format);
 }
 

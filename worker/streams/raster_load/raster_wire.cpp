@@ -98,8 +98,8 @@ VL_ERROR_CODE check_origin(const VL_RASTERATTR &a, bool has_coordref)
   const double ox = a.block_origin_x, oy = a.block_origin_y;
   if (!extent_valid(e) || VLS_lfloat_compare(ox, e.minx) > 0 || VLS_lfloat_compare(oy, e.maxy) < 0)
     return kOriginInvalid;
-  const double cw = (e.maxx - e.minx) / (a.band_width - 1);
-  const double ch = (e.maxy - e.miny) / (a.band_height - 1);
+  const double cw = (e.maxx - e.minx) / (static_cast<double>(a.band_width) - 1);
+  const double ch = (e.maxy - e.miny) / (static_cast<double>(a.band_height) - 1);
   const auto on_grid = [](double cell, double distance, double reference) {
     if (!(cell > 0) || !std::isfinite(distance))
       return false;

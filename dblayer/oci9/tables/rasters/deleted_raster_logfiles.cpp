@@ -11,6 +11,7 @@
 #include "rows/logfiles/id_tables.h"
 #include "rows/logfiles/query_fills.h"
 #include "tables/object_name_check.h"
+#include "versions/state_list_text.h"
 #include "tables/rasters/raster_logfiles.h"
 #include "vlm_dblog.h"
 #include "vlm_dbraster_columns.h"
@@ -24,29 +25,6 @@ struct LogfileFill {
   bool complete_query = false;
   std::string sql;
 };
-
-// A list of states as the caller writes it: integers, each with an
-// optional minus sign, separated by commas and blanks.
-bool is_state_list(const char *states)
-{
-  if (!states || !states[0])
-    return false;
-  bool in_number = false, wants_number = true;
-  for (const char *c = states; *c; ++c) {
-    if (std::isdigit(static_cast<unsigned char>(*c))) {
-      in_number = true;
-      wants_number = false;
-    } else if (*c == '-' && wants_number && std::isdigit(static_cast<unsigned char>(c[1]))) {
-      wants_number = false;
-    } else if (*c == ',' && in_number) {
-      in_number = false;
-      wants_number = true;
-    } else if (*c != ' ' || (!in_number && !wants_number)) {
-      return false;
-    }
-  }
-  return in_number;
-}
 
 // Builds the text of the lines in the SQL builder (one line each).
 template <typename... Lines> int32_t build(std::string *sql, Lines... lines)
@@ -180,7 +158,7 @@ int32_t db_raster_create_deleted_logfile_by_state(DB_INSTANCE *instance,
                                                   const char *target_table, const char *states,
                                                   VL_LOGINFO *logfile)
 {
-  if (!is_state_list(states))
+  if (!db_is_state_list(states))
     return -66;
   return create(instance, registration, target_table, logfile,
                 [&](const std::string &column, const VL_LOGINFO &, LogfileFill *fill) {
@@ -196,8 +174,8 @@ int32_t db_raster_create_deleted_logfile_by_query(DB_INSTANCE *instance,
                                                   const char *deleting_states,
                                                   const char *adds_states, VL_LOGINFO *logfile)
 {
-  if ((deleting_states && deleting_states[0] && !is_state_list(deleting_states)) ||
-      (adds_states && adds_states[0] && !is_state_list(adds_states)) ||
+  if ((deleting_states && deleting_states[0] && !db_is_state_list(deleting_states)) ||
+      (adds_states && adds_states[0] && !db_is_state_list(adds_states)) ||
       !db_is_plain_object_name(adds_table) || !db_is_plain_object_name(deletes_table) ||
       !db_is_plain_identifier(registration ? registration->rowid_column : nullptr,
                               DB_COLUMN_NAME_SIZE)) {

@@ -14,6 +14,7 @@
 #include "rows/logfiles/id_tables.h"
 #include "rows/logfiles/query_fills.h"
 #include "tables/object_name_check.h"
+#include "versions/state_list_text.h"
 #include "vlm_dblog.h"
 #include "vlm_errlog.h"
 #include "xml/xml_column_cache.h"
@@ -27,29 +28,6 @@ struct Fill {
   bool complete_query = false;
   std::string sql;
 };
-
-// Integers, each with an optional minus sign, separated by commas and
-// blanks.
-bool is_state_list(const char *states)
-{
-  if (!states || !states[0])
-    return false;
-  bool in_number = false, wants_number = true;
-  for (const char *c = states; *c; ++c) {
-    if (std::isdigit(static_cast<unsigned char>(*c))) {
-      in_number = true;
-      wants_number = false;
-    } else if (*c == '-' && wants_number && std::isdigit(static_cast<unsigned char>(c[1]))) {
-      wants_number = false;
-    } else if (*c == ',' && in_number) {
-      in_number = false;
-      wants_number = true;
-    } else if (*c != ' ' || (!in_number && !wants_number)) {
-      return false;
-    }
-  }
-  return in_number;
-}
 
 // The XML columns of the registered table, in the cache's order.
 int32_t xml_columns(DB_INSTANCE *instance, const VL_REGINFO *registration,
@@ -154,7 +132,7 @@ int32_t db_xml_create_deleted_logfiles_by_state(DB_INSTANCE *instance,
                                                 const char *adds_table, const char *states,
                                                 std::vector<XmlDeletedDocuments> *logs)
 {
-  if (!is_state_list(states))
+  if (!db_is_state_list(states))
     return -66;
   return create(instance, registration, adds_table, logs,
                 [&](const std::string &column, const VL_LOGINFO &, Fill *fill) {
@@ -175,7 +153,7 @@ int32_t db_xml_create_deleted_logfiles_by_query(DB_INSTANCE *instance,
     return -65;
   if (!deleting_states || !deleting_states[0] || !adds_states || !adds_states[0])
     return -1;
-  if (!is_state_list(deleting_states) || !is_state_list(adds_states) ||
+  if (!db_is_state_list(deleting_states) || !db_is_state_list(adds_states) ||
       !db_is_plain_object_name(deletes_table) ||
       !db_is_plain_identifier(registration->rowid_column, DB_COLUMN_NAME_SIZE))
     return -66;

@@ -72,6 +72,27 @@ protected:
     EXPECT_EQ(VLS_feature_compress(&shape->record, stream->layer->eflags), 0);
     return shape;
   }
+  // A stream over the Oracle Spatial layer `layer_id` of `table`,
+  // registered under `registration_id` with its flags and row-id column;
+  // arrays of `array_size` rows (0: the default).
+  void sdo_layer_stream(int32_t layer_id, const char *table, int32_t registration_id,
+                        int32_t flags, const char *rowid_column, int32_t array_size)
+  {
+    LayerRow row;
+    row.layer_id = layer_id;
+    row.owner = test_user();
+    row.table = table;
+    row.eflags = DB_LAYER_STORAGE_SDO | kAreaKind;
+    add_layer(row);
+    superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, "
+                 "object_flags, registration_date, rowid_column) VALUES (" +
+                 std::to_string(registration_id) + ", '" + table + "', '" + test_user() + "', " +
+                 std::to_string(flags) + ", 1000, '" + rowid_column + "')");
+    VL_STREAM_SPEC spec{};
+    spec.max_array_size = array_size;
+    ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
+    ASSERT_EQ(DB_layer_get_info(c.get(), stream, layer_id, &stream->layer), 0);
+  }
   // Stores the shapes with one business row each (id = 10 x fid); the
   // shapes by fid.
   void store(std::vector<std::unique_ptr<Shape>> shapes)
@@ -311,7 +332,6 @@ TEST_F(SearchRun, APointLayerIsSearchedThroughItsIndexRowsAlone)
 // its window bound as a geometry: the boxes the window overlaps.
 TEST_F(SearchRun, AnOracleSpatialWindowFindsTheBoxesItOverlaps)
 {
-  constexpr int32_t kSdoLayer = 8;
   c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'PARCELS'");
   c.sql("DROP TABLE parcels");
   ASSERT_EQ(c.sql("CREATE TABLE parcels (id INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
@@ -325,19 +345,7 @@ TEST_F(SearchRun, AnOracleSpatialWindowFindsTheBoxesItOverlaps)
               0)
         << c->error.err_msg1;
   }
-  LayerRow row;
-  row.layer_id = kSdoLayer;
-  row.owner = test_user();
-  row.table = "PARCELS";
-  row.eflags = DB_LAYER_STORAGE_SDO | kAreaKind;
-  add_layer(row);
-  superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, object_flags, "
-               "registration_date, rowid_column) VALUES (8, 'PARCELS', '" +
-               std::string(test_user()) + "', 4, 1000, 'ID')");
-  VL_STREAM_SPEC spec{};
-  spec.max_array_size = 10;
-  ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
-  ASSERT_EQ(DB_layer_get_info(c.get(), stream, kSdoLayer, &stream->layer), 0);
+  ASSERT_NO_FATAL_FAILURE(sdo_layer_stream(8, "PARCELS", 8, 4, "ID", 10));
   db_stream_take_layer(stream, stream->layer);
   ASSERT_EQ(db_sqltype_allocate_buffers(stream), 0) << stream->error.err_msg1;
 
@@ -385,7 +393,6 @@ TEST_F(SearchRun, AnOracleSpatialWindowFindsTheBoxesItOverlaps)
 
 TEST_F(SearchRun, AnOracleSpatialSearchRunsThroughTheColumnsOwnIndex)
 {
-  constexpr int32_t kSdoLayer = 8;
   // The server's column registry cannot be read yet.
   c->init.registered_column_get_list = [](void *, const char *, void **, int16_t *) {
     return -83;
@@ -402,19 +409,7 @@ TEST_F(SearchRun, AnOracleSpatialSearchRunsThroughTheColumnsOwnIndex)
               0)
         << c->error.err_msg1;
   }
-  LayerRow row;
-  row.layer_id = kSdoLayer;
-  row.owner = test_user();
-  row.table = "PARCELS";
-  row.eflags = DB_LAYER_STORAGE_SDO | kAreaKind;
-  add_layer(row);
-  superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, object_flags, "
-               "registration_date, rowid_column) VALUES (8, 'PARCELS', '" +
-               std::string(test_user()) + "', 4, 1000, 'ID')");
-  VL_STREAM_SPEC spec{};
-  spec.max_array_size = 10;
-  ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
-  ASSERT_EQ(DB_layer_get_info(c.get(), stream, kSdoLayer, &stream->layer), 0);
+  ASSERT_NO_FATAL_FAILURE(sdo_layer_stream(8, "PARCELS", 8, 4, "ID", 10));
   std::strcpy(table_name, "PARCELS");
 
   std::unique_ptr<Shape> window = make({{120, 20}, {260, 20}, {260, 160}, {120, 160}, {120, 20}});
@@ -479,7 +474,6 @@ TEST_F(SearchRun, AnOracleSpatialSearchRunsThroughTheColumnsOwnIndex)
 // each row's shape is read from its fetched geometry.
 TEST_F(SearchRun, AnOracleSpatialQueryWithoutASearchDeliversEachRowsShape)
 {
-  constexpr int32_t kSdoLayer = 8;
   c->init.registered_column_get_list = [](void *, const char *, void **, int16_t *) {
     return -83;
   };
@@ -496,19 +490,8 @@ TEST_F(SearchRun, AnOracleSpatialQueryWithoutASearchDeliversEachRowsShape)
     ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (" + std::to_string(i) + ", " + shape + ")"), 0)
         << c->error.err_msg1;
   }
-  LayerRow row;
-  row.layer_id = kSdoLayer;
-  row.owner = test_user();
-  row.table = "PARCELS";
-  row.eflags = DB_LAYER_STORAGE_SDO | kAreaKind;
-  add_layer(row);
-  superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, object_flags, "
-               "registration_date, rowid_column) VALUES (8, 'PARCELS', '" +
-               std::string(test_user()) + "', 4, 1000, 'ID')");
-  VL_STREAM_SPEC spec{};
-  spec.max_array_size = 5; // the rows come in three arrays
-  ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
-  ASSERT_EQ(DB_layer_get_info(c.get(), stream, kSdoLayer, &stream->layer), 0);
+  // The rows come in three arrays.
+  ASSERT_NO_FATAL_FAILURE(sdo_layer_stream(8, "PARCELS", 8, 4, "ID", 5));
   std::strcpy(table_name, "PARCELS");
   std::vector<VL_FILTER> none;
   const int64_t no_window[4] = {1, 1, 0, 0};
@@ -559,7 +542,6 @@ TEST_F(SearchRun, AnOracleSpatialQueryWithoutASearchDeliversEachRowsShape)
 // deleted base rows left out and the lineage's added rows taken in.
 TEST_F(SearchRun, AVersionedOracleSpatialLayerIsSearchedInItsState)
 {
-  constexpr int32_t kSdoLayer = 9;
   constexpr int32_t kRegistration = 42;
   // Selects are described by the database, as the versioned layer
   // queries' own tests have them.
@@ -589,19 +571,7 @@ TEST_F(SearchRun, AVersionedOracleSpatialLayerIsSearchedInItsState)
         << c->error.err_msg1;
   ASSERT_EQ(c.sql("INSERT INTO d42 VALUES (0, 1, 1)"), 0);
   ASSERT_EQ(c.sql("INSERT INTO a42 VALUES (10, " + box(200, 50) + ", 3)"), 0);
-  LayerRow row;
-  row.layer_id = kSdoLayer;
-  row.owner = test_user();
-  row.table = "VS_PARCELS";
-  row.eflags = DB_LAYER_STORAGE_SDO | kAreaKind;
-  add_layer(row);
-  superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, object_flags, "
-               "registration_date, rowid_column) VALUES (42, 'VS_PARCELS', '" +
-               std::string(test_user()) + "', 12, 1000, 'OBJECTID')");
-  VL_STREAM_SPEC spec{};
-  spec.max_array_size = 10;
-  ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
-  ASSERT_EQ(DB_layer_get_info(c.get(), stream, kSdoLayer, &stream->layer), 0);
+  ASSERT_NO_FATAL_FAILURE(sdo_layer_stream(9, "VS_PARCELS", 42, 12, "OBJECTID", 10));
 
   std::unique_ptr<Shape> window = make({{120, 20}, {260, 20}, {260, 160}, {120, 160}, {120, 20}});
   std::vector<VL_FILTER> filters = {filter(*window, GK_SEARCH_ENVP)};
@@ -649,7 +619,6 @@ TEST_F(SearchRun, AVersionedOracleSpatialLayerIsSearchedInItsState)
 // by its row id.
 TEST_F(SearchRun, AnOracleSpatialLayersExtentsOfALogFileAndOfARow)
 {
-  constexpr int32_t kSdoLayer = 8;
   constexpr int32_t kDataId = 77;
   c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'PARCELS'");
   c.sql("DROP TABLE parcels");
@@ -671,18 +640,7 @@ TEST_F(SearchRun, AnOracleSpatialLayersExtentsOfALogFileAndOfARow)
   ASSERT_EQ(c.sql("INSERT INTO VLM_logfile_data VALUES (77, 1)"), 0);
   ASSERT_EQ(c.sql("INSERT INTO VLM_logfile_data VALUES (77, 5)"), 0);
   ASSERT_EQ(c.sql("INSERT INTO VLM_logfile_data VALUES (78, 8)"), 0);
-  LayerRow row;
-  row.layer_id = kSdoLayer;
-  row.owner = test_user();
-  row.table = "PARCELS";
-  row.eflags = DB_LAYER_STORAGE_SDO | kAreaKind;
-  add_layer(row);
-  superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, object_flags, "
-               "registration_date, rowid_column) VALUES (8, 'PARCELS', '" +
-               std::string(test_user()) + "', 4, 1000, 'ID')");
-  VL_STREAM_SPEC spec{};
-  ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
-  ASSERT_EQ(DB_layer_get_info(c.get(), stream, kSdoLayer, &stream->layer), 0);
+  ASSERT_NO_FATAL_FAILURE(sdo_layer_stream(8, "PARCELS", 8, 4, "ID", 0));
 
   VL_LOGINFO log{};
   std::snprintf(log.table_name, sizeof log.table_name, "PARCELS");
