@@ -21,6 +21,7 @@
 #include "main/handlers/raster_operations.h"
 #include "main/handlers/registration_operations.h"
 #include "main/handlers/table_operations.h"
+#include "vlm_record_checks.h"
 
 namespace
 {
@@ -38,10 +39,16 @@ const std::set<int32_t> &served()
 }
 
 // Raster operations succeed with empty records; a band's attachment is a
-// statistics block of 12 bytes that claims 12.
+// statistics block of 12 bytes that claims 12; tile queries find nothing.
 void script_raster_operations()
 {
   SV_RASTER_OPERATIONS &o = SV_raster_operations;
+  // A tile query takes the constraint and finds no tiles.
+  o.query_raster_tile = [](Server_Stream *, VL_RASCONSTRAINT *constraint, int32_t, int32_t,
+                           int32_t) {
+    VLS_rasconstraint_free(constraint);
+    return VL_ERROR_CODE{-113};
+  };
   o.rastercolumn_alter = [](Server_Connection *, VL_RASCOLINFO *) { return VL_ERROR_CODE{0}; };
   o.rastercolumn_create = o.rastercolumn_alter;
   o.rastercolumn_remove = [](Server_Connection *, const char *, const char *, int32_t) {
