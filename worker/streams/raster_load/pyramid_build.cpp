@@ -11,6 +11,7 @@
 
 #include "streams/raster_load/pyramid_resample.h"
 #include "streams/raster_load/pyramid_save.h"
+#include "streams/raster_load/raster_wire.h"
 #include "vlm_dbtile_fetch.h"
 #include "vlm_dbtiles.h"
 #include "vlm_pixel_codec.h"
@@ -20,16 +21,12 @@
 namespace
 {
 
+using raster_wire::extent_valid;
+using raster_wire::kLengthBytes;
 constexpr VL_ERROR_CODE kInvalid = -66;
 constexpr VL_ERROR_CODE kNoMemory = -12;
 constexpr VL_ERROR_CODE kDamaged = -1;
 constexpr VL_ERROR_CODE kNoSource = -1004;
-constexpr int32_t kLengthBytes = 4;
-
-bool extent_valid(const VL_ENVELOPE &e)
-{
-  return e.minx <= e.maxx && e.miny <= e.maxy;
-}
 
 // The scratch of one build, sized from the first band's tiles.
 struct Scratch {

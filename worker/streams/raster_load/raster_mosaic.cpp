@@ -10,6 +10,7 @@
 
 #include "schema/rasters.h"
 #include "streams/raster_load/pyramid_save.h"
+#include "streams/raster_load/raster_wire.h"
 #include "streams/raster_load/tile_merge.h"
 #include "vlm_dbrasters.h"
 #include "vlm_dbtile_fetch.h"
@@ -19,16 +20,12 @@
 namespace
 {
 
+using raster_wire::extent_valid;
+using raster_wire::kLengthBytes;
 constexpr VL_ERROR_CODE kNoMemory = -12;
 constexpr VL_ERROR_CODE kMosaicRefused = -303;
 constexpr VL_ERROR_CODE kBadMask = -304;
 constexpr int32_t kColormapFlag = 0x2000;
-constexpr int32_t kLengthBytes = 4;
-
-bool extent_valid(const VL_ENVELOPE &e)
-{
-  return e.minx <= e.maxx && e.miny <= e.maxy;
-}
 
 bool fits_int32(int64_t v)
 {

@@ -25,11 +25,6 @@ constexpr VL_ERROR_CODE kEmptyBuffer = -3002;
 constexpr int32_t kMaxBands = 65535;
 constexpr int32_t kMaxLevel = 0x7FFF;
 
-bool extent_valid(const VL_ENVELOPE &e)
-{
-  return e.minx <= e.maxx && e.miny <= e.maxy;
-}
-
 // Reads `length` bytes and drops them.
 VL_ERROR_CODE drain(CHANLSYS *channel, int32_t length)
 {

@@ -23,6 +23,12 @@ constexpr int32_t kMaxColormap = 0x100000;
 // insert writes the length there.
 constexpr int32_t kLengthBytes = 4;
 
+// True when an extent's minimum lies at or below its maximum on both axes.
+inline bool extent_valid(const VL_ENVELOPE &e)
+{
+  return e.minx <= e.maxx && e.miny <= e.maxy;
+}
+
 // The raster column id, the attribute (its pointers cleared: none of them
 // travels) and a colour map of the attribute's length. 0; -10; -66 for a
 // colour map above kMaxColormap, -12 for one that cannot be had (both

@@ -21,7 +21,7 @@ constexpr int32_t DB_INVALID_STORAGE_KIND = -196;
 // from 6 to 7). A layer with an Oracle Spatial column gets the geometry
 // and row-id columns of its table under the window condition of its own
 // index, a versioned table's from its state read (-83 for a topology
-// column read through a version state); a normalized layer -83. 0; -12;
+// column read through a version state); a normalized layer -213. 0; -12;
 // -186; -196; -213; -250; the versioned reads' failures.
 int32_t db_gen_search_sqlstmt(DB_STREAM *stream);
 
