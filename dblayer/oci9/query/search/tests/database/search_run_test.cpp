@@ -72,6 +72,23 @@ protected:
     EXPECT_EQ(VLS_feature_compress(&shape->record, stream->layer->eflags), 0);
     return shape;
   }
+  // PARCELS made anew: boxes of 50 in SDO_GEOMETRY on a 3 x 3 grid of 100,
+  // id = row * 3 + column.
+  void make_parcel_grid()
+  {
+    c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'PARCELS'");
+    c.sql("DROP TABLE parcels");
+    ASSERT_EQ(c.sql("CREATE TABLE parcels (id INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
+    for (int32_t i = 0; i < 9; ++i) {
+      const std::string x = std::to_string(i % 3 * 100), y = std::to_string(i / 3 * 100);
+      ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (" + std::to_string(i) +
+                      ", MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, "
+                      "3), MDSYS.SDO_ORDINATE_ARRAY(" +
+                      x + ", " + y + ", " + x + " + 50, " + y + " + 50)))"),
+                0)
+          << c->error.err_msg1;
+    }
+  }
   // A stream over the Oracle Spatial layer `layer_id` of `table`,
   // registered under `registration_id` with its flags and row-id column;
   // arrays of `array_size` rows (0: the default).
@@ -332,19 +349,7 @@ TEST_F(SearchRun, APointLayerIsSearchedThroughItsIndexRowsAlone)
 // its window bound as a geometry: the boxes the window overlaps.
 TEST_F(SearchRun, AnOracleSpatialWindowFindsTheBoxesItOverlaps)
 {
-  c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'PARCELS'");
-  c.sql("DROP TABLE parcels");
-  ASSERT_EQ(c.sql("CREATE TABLE parcels (id INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
-  // Boxes of 50 on a 3 x 3 grid of 100: id = row * 3 + column.
-  for (int32_t i = 0; i < 9; ++i) {
-    const std::string x = std::to_string(i % 3 * 100), y = std::to_string(i / 3 * 100);
-    ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (" + std::to_string(i) +
-                    ", MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, "
-                    "3), MDSYS.SDO_ORDINATE_ARRAY(" +
-                    x + ", " + y + ", " + x + " + 50, " + y + " + 50)))"),
-              0)
-        << c->error.err_msg1;
-  }
+  ASSERT_NO_FATAL_FAILURE(make_parcel_grid());
   ASSERT_NO_FATAL_FAILURE(sdo_layer_stream(8, "PARCELS", 8, 4, "ID", 10));
   db_stream_take_layer(stream, stream->layer);
   ASSERT_EQ(db_sqltype_allocate_buffers(stream), 0) << stream->error.err_msg1;
@@ -397,18 +402,7 @@ TEST_F(SearchRun, AnOracleSpatialSearchRunsThroughTheColumnsOwnIndex)
   c->init.registered_column_get_list = [](void *, const char *, void **, int16_t *) {
     return -83;
   };
-  c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'PARCELS'");
-  c.sql("DROP TABLE parcels");
-  ASSERT_EQ(c.sql("CREATE TABLE parcels (id INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
-  for (int32_t i = 0; i < 9; ++i) {
-    const std::string x = std::to_string(i % 3 * 100), y = std::to_string(i / 3 * 100);
-    ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (" + std::to_string(i) +
-                    ", MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, "
-                    "3), MDSYS.SDO_ORDINATE_ARRAY(" +
-                    x + ", " + y + ", " + x + " + 50, " + y + " + 50)))"),
-              0)
-        << c->error.err_msg1;
-  }
+  ASSERT_NO_FATAL_FAILURE(make_parcel_grid());
   ASSERT_NO_FATAL_FAILURE(sdo_layer_stream(8, "PARCELS", 8, 4, "ID", 10));
   std::strcpy(table_name, "PARCELS");
 
@@ -620,20 +614,8 @@ TEST_F(SearchRun, AVersionedOracleSpatialLayerIsSearchedInItsState)
 TEST_F(SearchRun, AnOracleSpatialLayersExtentsOfALogFileAndOfARow)
 {
   constexpr int32_t kDataId = 77;
-  c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'PARCELS'");
-  c.sql("DROP TABLE parcels");
   c.sql("DROP TABLE VLM_logfile_data");
-  ASSERT_EQ(c.sql("CREATE TABLE parcels (id INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
-  // Boxes of 50 on a 3 x 3 grid of 100: id = row * 3 + column.
-  for (int32_t i = 0; i < 9; ++i) {
-    const std::string x = std::to_string(i % 3 * 100), y = std::to_string(i / 3 * 100);
-    ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (" + std::to_string(i) +
-                    ", MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, "
-                    "3), MDSYS.SDO_ORDINATE_ARRAY(" +
-                    x + ", " + y + ", " + x + " + 50, " + y + " + 50)))"),
-              0)
-        << c->error.err_msg1;
-  }
+  ASSERT_NO_FATAL_FAILURE(make_parcel_grid());
   // The log file lists rows 1 and 5; another log file's row 8 is no part.
   ASSERT_EQ(c.sql("CREATE TABLE VLM_logfile_data (logfile_data_id INTEGER, vlm_row_id INTEGER)"),
             0);
