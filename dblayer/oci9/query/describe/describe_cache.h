@@ -18,6 +18,7 @@ struct DB_INSTANCE;
 // Flags of a description.
 enum : uint32_t {
   DB_DESC_ROW_ID = 0x8,             // the row-id column is described
+  DB_DESC_STATE_ID = 0x10,          // a state read added the state id column
   DB_DESC_CAD = 0x20,               // the hidden CAD column is described
   DB_DESC_ANNO_TEXT = 0x40,         // the hidden annotation text column is described
   DB_DESC_XML_KINDS = 0x200,        // the document kinds of the XML columns are known

@@ -27,7 +27,7 @@ void select_list(DB_INSTANCE *instance, char **columns, int16_t column_count, co
   entry.column_count = column_count;
   text->append("SELECT ");
   if (text->status() == 0)
-    text->fail(db_state_select_column_list(instance, entry, alias, text->sql()));
+    text->fail(db_state_select_column_list(instance, nullptr, entry, alias, nullptr, text->sql()));
   // The list ends its line; written as one line, a blank ends it.
   if (!text->sql()->multi_line)
     text->append(" ");

@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "core/names/object_names.h"
+#include "core/stream/stream.h"
 #include "versions/state_select/lineage_text.h"
+#include "versions/state_select/select_description.h"
 #include "versions/state_select/state_select_clause.h"
 #include "versions/state_select/state_select_pieces.h"
 
@@ -22,6 +24,7 @@ struct FilterInsertView {
   char adds[DB_QUALIFIED_NAME_SIZE];    // with owner
   char keyed_hint[2 * DB_QUALIFIED_NAME_SIZE + 48];
   char anti_join_hint[2 * DB_QUALIFIED_NAME_SIZE + 48];
+  const SelectDescription *description; // the select lists follow it, or null
 };
 
 void make_names(FilterInsertView &view, const char *table_name, const char *default_owner)
@@ -51,7 +54,8 @@ int32_t base_branch(FilterInsertView &view, const char *table_name, SQLstring *s
                                                           : "(SELECT /*+  */ ";
   int32_t status = db_SQLstring_concat(sql, open);
   if (status == 0)
-    status = db_state_select_column_list(view.instance, view.entry, "b", sql);
+    status =
+        db_state_select_column_list(view.instance, view.description, view.entry, "b", nullptr, sql);
   if (status == 0)
     status = db_text_line(
         sql, {" /* ",
@@ -90,7 +94,8 @@ int32_t adds_branch(FilterInsertView &view, SQLstring *sql)
   if (status == 0)
     status = db_SQLstring_concat(sql, "SELECT ");
   if (status == 0)
-    status = db_state_select_column_list(view.instance, view.entry, "a", sql);
+    status =
+        db_state_select_column_list(view.instance, view.description, view.entry, "a", nullptr, sql);
   if (status == 0)
     status = db_text_line(sql, {" FROM "});
   if (status == 0 && view.logfile)
@@ -127,16 +132,24 @@ int32_t adds_branch(FilterInsertView &view, SQLstring *sql)
 
 } // namespace
 
-int32_t db_make_filter_insert_clause(DB_INSTANCE *instance, StateFilter *filter,
+int32_t db_make_filter_insert_clause(DB_INSTANCE *instance, DB_STREAM *stream, StateFilter *filter,
                                      const char *table_name, const char *default_owner,
                                      int32_t table_index, int32_t sl_join, SQLstring *sql)
 {
   if (!filter->lineage_list)
     return -66;
   const StateFilterTable &entry = filter->tables[table_index];
-  FilterInsertView view{
-      instance, *filter, entry, sl_join != 0, db_state_select_logfile_applies(*filter, entry), {},
-      {},       {},      {}};
+  FilterInsertView view{instance,
+                        *filter,
+                        entry,
+                        sl_join != 0,
+                        db_state_select_logfile_applies(*filter, entry),
+                        {},
+                        {},
+                        {},
+                        {},
+                        db_state_select_uses_description(stream) ? stream->describe_entry
+                                                                 : nullptr};
   make_names(view, table_name, default_owner);
   int32_t status = base_branch(view, table_name, sql);
   if (status == 0)

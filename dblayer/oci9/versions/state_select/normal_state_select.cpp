@@ -3,6 +3,7 @@
 #include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "versions/state_select/normal_select_spatial.h"
+#include "versions/state_select/select_description.h"
 #include "versions/state_select/state_select_clause.h"
 #include "versions/state_select/state_select_pieces.h"
 
@@ -24,6 +25,7 @@ struct NormalView {
   char deletes[DB_QUALIFIED_NAME_SIZE]; // with owner
   char adds[DB_QUALIFIED_NAME_SIZE];    // with owner
   NormalSpatialHints hints;
+  const SelectDescription *description; // the select list follows it, or null
 };
 
 void make_names(NormalView &view, const char *table_name, const char *default_owner)
@@ -61,7 +63,8 @@ int32_t branch_list(NormalView &view, const char *alias, SQLstring *sql)
     status = db_SQLstring_addline(sql, adds ? view.hints.adds : view.hints.base, " ", nullptr);
   }
   if (status == 0)
-    status = db_state_select_column_list(view.instance, view.entry, alias, sql);
+    status = db_state_select_column_list(view.instance, view.description, view.entry, alias,
+                                         view.layer ? view.layer->spatial_column : nullptr, sql);
   if (status == 0 && view.layer)
     status = db_state_select_spatial_columns(view.stream, sql);
   return status;
@@ -146,8 +149,17 @@ int32_t db_make_normal_clause(DB_INSTANCE *instance, DB_STREAM *stream, StateFil
   if (!db_stream_searches_layer(stream))
     layer = nullptr;
   const bool sdo_condition = layer && db_stream_shapes_in_sdo_column(stream);
-  NormalView view{instance,     stream,        layer, *filter, filter->tables[table_index],
-                  sl_join != 0, sdo_condition, {},    {},      {}};
+  NormalView view{instance,
+                  stream,
+                  layer,
+                  *filter,
+                  filter->tables[table_index],
+                  sl_join != 0,
+                  sdo_condition,
+                  {},
+                  {},
+                  {},
+                  db_state_select_uses_description(stream) ? stream->describe_entry : nullptr};
   make_names(view, table_name, default_owner);
   int32_t status = db_SQLstring_concat(sql, "(");
   if (status == 0)

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "core/instance.h"
+#include "core/stream/stream.h"
 #include "versions/state_select/differences/difference_builders.h"
+#include "versions/state_select/select_description.h"
 
 namespace
 {
@@ -26,16 +28,18 @@ int32_t build(DB_INSTANCE *instance, DB_STREAM *stream, StateFilter *filter, VL_
                                  table_index, filter->kind == STATE_FILTER_NORMAL_SL_JOIN, sql);
   case STATE_FILTER_NORMAL_FILTER_INSERT:
   case STATE_FILTER_NORMAL_FILTER_INSERT_SL_JOIN:
-    return db_make_filter_insert_clause(instance, filter, table_name, default_owner, table_index,
-                                        filter->kind == STATE_FILTER_NORMAL_FILTER_INSERT_SL_JOIN,
-                                        sql);
+    return db_make_filter_insert_clause(
+        instance, stream, filter, table_name, default_owner, table_index,
+        filter->kind == STATE_FILTER_NORMAL_FILTER_INSERT_SL_JOIN, sql);
   default:
     break;
   }
   const DifferenceBuilder difference = db_difference_builder(filter->kind);
   if (!difference)
     return -66;
-  return difference(instance, *filter, table_name, default_owner, table_index, sql);
+  const SelectDescription *description =
+      db_state_select_uses_description(stream) ? stream->describe_entry : nullptr;
+  return difference(instance, description, *filter, table_name, default_owner, table_index, sql);
 }
 
 } // namespace
@@ -52,8 +56,11 @@ int32_t db_make_state_select_clause(DB_INSTANCE *instance, DB_STREAM *stream, St
         size < 1 ? db_SQLstring_growable() : db_SQLstring_fixed(*out, static_cast<uint32_t>(size));
     sql = &own;
   }
-  const int32_t status =
-      build(instance, stream, filter, layer, table_name, default_owner, table_index, sql);
+  int32_t status = 0;
+  if (stream && stream->describe_entry)
+    status = S_check_for_vlm_state_id(stream, filter, table_index);
+  if (status == 0)
+    status = build(instance, stream, filter, layer, table_name, default_owner, table_index, sql);
   if (!builder && size < 1)
     *out = own.text;
   return status;

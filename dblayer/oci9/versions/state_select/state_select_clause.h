@@ -60,6 +60,6 @@ int32_t db_make_normal_clause(DB_INSTANCE *instance, DB_STREAM *stream, StateFil
 // branch restricted to the filter's log file when it names the table; kind
 // 5 joins the adds rows with the lineage by the filter's lineage name and
 // state id written as numbers.
-int32_t db_make_filter_insert_clause(DB_INSTANCE *instance, StateFilter *filter,
+int32_t db_make_filter_insert_clause(DB_INSTANCE *instance, DB_STREAM *stream, StateFilter *filter,
                                      const char *table_name, const char *default_owner,
                                      int32_t table_index, int32_t sl_join, SQLstring *sql);

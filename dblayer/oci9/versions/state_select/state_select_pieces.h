@@ -12,6 +12,7 @@
 #include "vlm_layerinfo.h"
 
 struct DB_STREAM;
+struct SelectDescription;
 
 // Appends the texts in order (no end of line); the first failure.
 inline int32_t db_state_select_append(SQLstring *sql, std::initializer_list<const char *> texts)
@@ -33,23 +34,38 @@ bool db_stream_shapes_in_sdo_column(const DB_STREAM *stream);
 // than "null" (any case).
 bool db_is_select_identifier(DB_INSTANCE *instance, const char *text);
 
-// The select list of one table under `alias`, one line: the entry's
-// columns, "VLM_STATE_ID" taken as the constant 0 under an alias starting
-// with "b"; with the entry's check_registered_columns set, the row id as
-// union_rowid when the table has a BLOB column kept as LONG RAW, then the
-// state id. 0, or the failure of an append or of the worker's column list.
-int32_t db_state_select_column_list(DB_INSTANCE *instance, const StateFilterTable &entry,
-                                    const char *alias, SQLstring *sql);
+// The select list of one table under `alias`, one line. Its columns are
+// the entry's, or, with a select description (see
+// db_state_select_uses_description), the description's base columns that
+// the entry selects, in the description's order, the shape pseudo-columns
+// AREA and LEN left out. "VLM_STATE_ID" is the constant 0 under an alias
+// starting with "b". With the entry's check_registered_columns set, the
+// row id as union_rowid when a BLOB column kept as LONG RAW is read, then
+// the state id. With a description, behind them: the extra column unless
+// the description's shape column was written, the description's row-id,
+// CAD and annotation text columns, the union row id and state id its LONG
+// RAW reads need, and its state id column. 0, or the failure of an append
+// or of the worker's column list.
+int32_t db_state_select_column_list(DB_INSTANCE *instance, const SelectDescription *description,
+                                    const StateFilterTable &entry, const char *alias,
+                                    const char *extra, SQLstring *sql);
 
-// The same list always closed by a blank, as the difference views write it.
-int32_t db_state_select_closed_column_list(DB_INSTANCE *instance, const StateFilterTable &entry,
-                                           const char *alias, SQLstring *sql);
+// The same list without extra column, always closed by a blank, as the
+// difference views write it.
+int32_t db_state_select_closed_column_list(DB_INSTANCE *instance,
+                                           const SelectDescription *description,
+                                           const StateFilterTable &entry, const char *alias,
+                                           SQLstring *sql);
 // The closed list with, when `mask` is set, the masked column (same name,
 // any case) and VL_ANNO_CAD_DATA written as the constant 1 under their
-// names, so that a set operator need not compare them.
-int32_t db_state_select_column_list_masked(DB_INSTANCE *instance, const StateFilterTable &entry,
-                                           const char *alias, int32_t mask,
-                                           const char *masked_column, SQLstring *sql);
+// names, so that a set operator need not compare them. With a description
+// the pseudo-columns stay, and behind the columns come the row-id column,
+// the CAD column as the constant 1, the union row id and the state id;
+// never the annotation text.
+int32_t db_state_select_column_list_masked(DB_INSTANCE *instance,
+                                           const SelectDescription *description,
+                                           const StateFilterTable &entry, const char *alias,
+                                           int32_t mask, const char *masked_column, SQLstring *sql);
 // Whether the registered table is a layer whose shapes are an SDO_GEOMETRY
 // column of the table: *found 1 and that column in `column`
 // (DB_COLUMN_NAME_SIZE bytes), else *found 0. 0, or the failed look-up's

@@ -6,11 +6,11 @@
 #include "versions/state_select/sl_conditions.h"
 #include "versions/state_select/state_select_pieces.h"
 
-DifferenceView::DifferenceView(DB_INSTANCE *instance, const StateFilter &filter,
-                               const char *table_name, const char *default_owner,
-                               int32_t table_index, SQLstring *sql)
-    : instance_(instance), filter_(filter), entry_(filter.tables[table_index]),
-      table_name_(table_name), sql_(sql)
+DifferenceView::DifferenceView(DB_INSTANCE *instance, const SelectDescription *description,
+                               const StateFilter &filter, const char *table_name,
+                               const char *default_owner, int32_t table_index, SQLstring *sql)
+    : instance_(instance), description_(description), filter_(filter),
+      entry_(filter.tables[table_index]), table_name_(table_name), sql_(sql)
 {
   char owner[DB_OWNER_NAME_SIZE];
   char table[DB_TABLE_NAME_SIZE];
@@ -92,7 +92,7 @@ DifferenceView &DifferenceView::line(const char *item)
 DifferenceView &DifferenceView::select_list(const char *alias)
 {
   if (status_ == 0)
-    status_ = db_state_select_closed_column_list(instance_, entry_, alias, sql_);
+    status_ = db_state_select_closed_column_list(instance_, description_, entry_, alias, sql_);
   return *this;
 }
 
@@ -100,8 +100,8 @@ DifferenceView &DifferenceView::masked_select_list(const char *alias, bool maske
                                                    const char *masked_column)
 {
   if (status_ == 0) {
-    status_ = db_state_select_column_list_masked(instance_, entry_, alias, masked ? 1 : 0,
-                                                 masked_column, sql_);
+    status_ = db_state_select_column_list_masked(instance_, description_, entry_, alias,
+                                                 masked ? 1 : 0, masked_column, sql_);
   }
   return *this;
 }

@@ -12,6 +12,8 @@
 #include "versions/state_select/state_filter.h"
 #include "vlm_dbinstance.h"
 
+struct SelectDescription;
+
 // Appends the view of one table for one difference kind. Items are texts in
 // which a word in braces stands for a value:
 //   {T} the table as the caller names it, {A} and {D} the adds and deletes
@@ -24,8 +26,9 @@
 class DifferenceView
 {
 public:
-  DifferenceView(DB_INSTANCE *instance, const StateFilter &filter, const char *table_name,
-                 const char *default_owner, int32_t table_index, SQLstring *sql);
+  DifferenceView(DB_INSTANCE *instance, const SelectDescription *description,
+                 const StateFilter &filter, const char *table_name, const char *default_owner,
+                 int32_t table_index, SQLstring *sql);
 
   // The item, then the end of a line.
   DifferenceView &line(const char *item);
@@ -61,6 +64,7 @@ private:
   const char *condition(int32_t which) const;
 
   DB_INSTANCE *instance_;
+  const SelectDescription *description_; // the select lists follow it, or null
   const StateFilter &filter_;
   const StateFilterTable &entry_;
   const char *table_name_;

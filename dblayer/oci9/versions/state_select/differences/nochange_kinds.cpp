@@ -4,11 +4,13 @@
 #include "versions/state_select/differences/difference_builders.h"
 #include "versions/state_select/differences/difference_view.h"
 
-int32_t db_make_diff_nochange_update_clause(DB_INSTANCE *instance, const StateFilter &filter,
-                                            const char *table_name, const char *default_owner,
-                                            int32_t table_index, SQLstring *sql)
+int32_t db_make_diff_nochange_update_clause(DB_INSTANCE *instance,
+                                            const SelectDescription *description,
+                                            const StateFilter &filter, const char *table_name,
+                                            const char *default_owner, int32_t table_index,
+                                            SQLstring *sql)
 {
-  DifferenceView v(instance, filter, table_name, default_owner, table_index, sql);
+  DifferenceView v(instance, description, filter, table_name, default_owner, table_index, sql);
   const bool source_not_root = filter.state_id != 0;
   const bool source_edits = v.has(filter.sublineage_list);
   v.text("(SELECT ").select_list("b");
@@ -50,11 +52,13 @@ int32_t db_make_diff_nochange_update_clause(DB_INSTANCE *instance, const StateFi
   return v.line(") {V}").status();
 }
 
-int32_t db_make_diff_nochange_delete_clause(DB_INSTANCE *instance, const StateFilter &filter,
-                                            const char *table_name, const char *default_owner,
-                                            int32_t table_index, SQLstring *sql)
+int32_t db_make_diff_nochange_delete_clause(DB_INSTANCE *instance,
+                                            const SelectDescription *description,
+                                            const StateFilter &filter, const char *table_name,
+                                            const char *default_owner, int32_t table_index,
+                                            SQLstring *sql)
 {
-  DifferenceView v(instance, filter, table_name, default_owner, table_index, sql);
+  DifferenceView v(instance, description, filter, table_name, default_owner, table_index, sql);
   const bool source_not_root = filter.state_id != 0;
   const bool source_edits = v.has(filter.sublineage_list);
   const char *removals =

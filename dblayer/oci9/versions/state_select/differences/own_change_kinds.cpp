@@ -54,28 +54,31 @@ void deleted_versions(DifferenceView &v, const char *alias, const char *comment,
 
 } // namespace
 
-int32_t db_make_version_insert_clause(DB_INSTANCE *instance, const StateFilter &filter,
-                                      const char *table_name, const char *default_owner,
-                                      int32_t table_index, SQLstring *sql)
+int32_t db_make_version_insert_clause(DB_INSTANCE *instance, const SelectDescription *description,
+                                      const StateFilter &filter, const char *table_name,
+                                      const char *default_owner, int32_t table_index,
+                                      SQLstring *sql)
 {
-  DifferenceView v(instance, filter, table_name, default_owner, table_index, sql);
+  DifferenceView v(instance, description, filter, table_name, default_owner, table_index, sql);
   return inserted_rows(v, " /* Velmor VERSION INSERT */ ", "WHERE DELETED_AT IN ({LS})) dsec ");
 }
 
-int32_t db_make_diff_insert_restore_clause(DB_INSTANCE *instance, const StateFilter &filter,
-                                           const char *table_name, const char *default_owner,
-                                           int32_t table_index, SQLstring *sql)
+int32_t db_make_diff_insert_restore_clause(DB_INSTANCE *instance,
+                                           const SelectDescription *description,
+                                           const StateFilter &filter, const char *table_name,
+                                           const char *default_owner, int32_t table_index,
+                                           SQLstring *sql)
 {
-  DifferenceView v(instance, filter, table_name, default_owner, table_index, sql);
+  DifferenceView v(instance, description, filter, table_name, default_owner, table_index, sql);
   return inserted_rows(v, " /* Velmor DIFF_INSERT_RESTORE */ ",
                        "WHERE DELETED_AT IN ({SS})) dsec ");
 }
 
-int32_t db_make_diff_update_clause(DB_INSTANCE *instance, const StateFilter &filter,
-                                   const char *table_name, const char *default_owner,
-                                   int32_t table_index, SQLstring *sql)
+int32_t db_make_diff_update_clause(DB_INSTANCE *instance, const SelectDescription *description,
+                                   const StateFilter &filter, const char *table_name,
+                                   const char *default_owner, int32_t table_index, SQLstring *sql)
 {
-  DifferenceView v(instance, filter, table_name, default_owner, table_index, sql);
+  DifferenceView v(instance, description, filter, table_name, default_owner, table_index, sql);
   const char *hint = " /*+ LEADING USE_NL(SL,d) INDEX(SL LINEAGES_PK) */ ";
   v.text("(SELECT ").line(hint).select_list("a").line(" /* Velmor DIFF_UPDATE */ ");
   v.text("FROM ").logfile_join().line(" {A} a,VLM.state_lineages SL, ");
@@ -88,11 +91,11 @@ int32_t db_make_diff_update_clause(DB_INSTANCE *instance, const StateFilter &fil
   return v.logfile_where("a").line(") {V}").status();
 }
 
-int32_t db_make_diff_delete_clause(DB_INSTANCE *instance, const StateFilter &filter,
-                                   const char *table_name, const char *default_owner,
-                                   int32_t table_index, SQLstring *sql)
+int32_t db_make_diff_delete_clause(DB_INSTANCE *instance, const SelectDescription *description,
+                                   const StateFilter &filter, const char *table_name,
+                                   const char *default_owner, int32_t table_index, SQLstring *sql)
 {
-  DifferenceView v(instance, filter, table_name, default_owner, table_index, sql);
+  DifferenceView v(instance, description, filter, table_name, default_owner, table_index, sql);
   v.text("(");
   deleted_versions(v, "b", " /* Velmor DIFF_DELETE */ ", "{T} b ", "WHERE (b.{R},0) IN ",
                    {"(SELECT a2.{R},a2.VLM_STATE_ID ", " FROM {A} a2, VLM.state_lineages SL ",
@@ -105,11 +108,11 @@ int32_t db_make_diff_delete_clause(DB_INSTANCE *instance, const StateFilter &fil
   return v.line(") {V}").status();
 }
 
-int32_t db_make_diff_restore_clause(DB_INSTANCE *instance, const StateFilter &filter,
-                                    const char *table_name, const char *default_owner,
-                                    int32_t table_index, SQLstring *sql)
+int32_t db_make_diff_restore_clause(DB_INSTANCE *instance, const SelectDescription *description,
+                                    const StateFilter &filter, const char *table_name,
+                                    const char *default_owner, int32_t table_index, SQLstring *sql)
 {
-  DifferenceView v(instance, filter, table_name, default_owner, table_index, sql);
+  DifferenceView v(instance, description, filter, table_name, default_owner, table_index, sql);
   v.line("(SELECT  /*+ ALL_ROWS USE_HASH(a) */ ")
       .select_list("a")
       .line(" /* Velmor DIFF_RESTORE */ ");
@@ -133,11 +136,11 @@ int32_t db_make_diff_restore_clause(DB_INSTANCE *instance, const StateFilter &fi
   return v.logfile_where("a").line(") {V}").status();
 }
 
-int32_t db_make_diff_no_rows_clause(DB_INSTANCE *instance, const StateFilter &filter,
-                                    const char *table_name, const char *default_owner,
-                                    int32_t table_index, SQLstring *sql)
+int32_t db_make_diff_no_rows_clause(DB_INSTANCE *instance, const SelectDescription *description,
+                                    const StateFilter &filter, const char *table_name,
+                                    const char *default_owner, int32_t table_index, SQLstring *sql)
 {
-  DifferenceView v(instance, filter, table_name, default_owner, table_index, sql);
+  DifferenceView v(instance, description, filter, table_name, default_owner, table_index, sql);
   v.text("(SELECT ").select_list("a").line(" /* Velmor DIFF_RETURNS_NO_ROWS */ ");
   v.text("FROM ").logfile_join().line("{A} a ").line("WHERE 1 = 2 ");
   return v.logfile_where("a").line(") {V}").status();

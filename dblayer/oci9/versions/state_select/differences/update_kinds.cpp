@@ -19,9 +19,11 @@ void source_update(DifferenceView &v, const char *hint)
 
 } // namespace
 
-int32_t db_make_diff_update_nochange_clause(DB_INSTANCE *instance, const StateFilter &filter,
-                                            const char *table_name, const char *default_owner,
-                                            int32_t table_index, SQLstring *sql)
+int32_t db_make_diff_update_nochange_clause(DB_INSTANCE *instance,
+                                            const SelectDescription *description,
+                                            const StateFilter &filter, const char *table_name,
+                                            const char *default_owner, int32_t table_index,
+                                            SQLstring *sql)
 {
   int32_t sdo_shapes = 0;
   char sdo_column[DB_COLUMN_NAME_SIZE] = "";
@@ -30,7 +32,7 @@ int32_t db_make_diff_update_nochange_clause(DB_INSTANCE *instance, const StateFi
       status != 0) {
     return status;
   }
-  DifferenceView v(instance, filter, table_name, default_owner, table_index, sql);
+  DifferenceView v(instance, description, filter, table_name, default_owner, table_index, sql);
   const bool diff_not_root = filter.diff_state_id != 0;
   const char *anti_join = "(SELECT /*+ HASH_AJ */  VLM_DELETES_ROW_ID,VLM_STATE_ID ";
   v.line("(SELECT ");
@@ -64,11 +66,13 @@ int32_t db_make_diff_update_nochange_clause(DB_INSTANCE *instance, const StateFi
   return v.line(") {V}").status();
 }
 
-int32_t db_make_diff_update_update_clause(DB_INSTANCE *instance, const StateFilter &filter,
-                                          const char *table_name, const char *default_owner,
-                                          int32_t table_index, SQLstring *sql)
+int32_t db_make_diff_update_update_clause(DB_INSTANCE *instance,
+                                          const SelectDescription *description,
+                                          const StateFilter &filter, const char *table_name,
+                                          const char *default_owner, int32_t table_index,
+                                          SQLstring *sql)
 {
-  DifferenceView v(instance, filter, table_name, default_owner, table_index, sql);
+  DifferenceView v(instance, description, filter, table_name, default_owner, table_index, sql);
   const char *removed = "(SELECT /*+ USE_HASH({Dn}) INDEX({Dn} {Dn}_PK) */  DISTINCT "
                         "VLM_DELETES_ROW_ID ";
   const char *anti_join =
@@ -85,11 +89,13 @@ int32_t db_make_diff_update_update_clause(DB_INSTANCE *instance, const StateFilt
   return v.line(") {V}").status();
 }
 
-int32_t db_make_diff_update_delete_clause(DB_INSTANCE *instance, const StateFilter &filter,
-                                          const char *table_name, const char *default_owner,
-                                          int32_t table_index, SQLstring *sql)
+int32_t db_make_diff_update_delete_clause(DB_INSTANCE *instance,
+                                          const SelectDescription *description,
+                                          const StateFilter &filter, const char *table_name,
+                                          const char *default_owner, int32_t table_index,
+                                          SQLstring *sql)
 {
-  DifferenceView v(instance, filter, table_name, default_owner, table_index, sql);
+  DifferenceView v(instance, description, filter, table_name, default_owner, table_index, sql);
   const char *hint = " /*+ LEADING USE_NL(SL,d) INDEX(SL LINEAGES_PK) */ ";
   v.text("(SELECT ").line(hint).select_list("a").line(" /* Velmor DIFF_UPDATE_DELETE */ ");
   v.text("FROM ").logfile_join().line(" {A} a,VLM.state_lineages SL, ");

@@ -320,7 +320,8 @@ TEST(MaskedColumnList, ConstantsStandForTheMaskedColumns)
   for (const Case c : {Case{1, "a.OBJECTID,1 shape,1 VL_ANNO_CAD_DATA "},
                        Case{0, "a.OBJECTID,a.shape,a.VL_ANNO_CAD_DATA "}}) {
     SQLstring sql = db_SQLstring_growable();
-    ASSERT_EQ(db_state_select_column_list_masked(instance.get(), entry, "a", c.mask, "SHAPE", &sql),
+    ASSERT_EQ(db_state_select_column_list_masked(instance.get(), nullptr, entry, "a", c.mask,
+                                                 "SHAPE", &sql),
               0);
     EXPECT_EQ(std::string(sql.text), c.text);
     std::free(sql.text);

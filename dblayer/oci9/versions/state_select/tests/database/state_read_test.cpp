@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "core/stream/stream.h"
+#include "query/describe/describe_cache.h"
 #include "runtime/shared/tests/database/admin_login.h"
-#include "versions/state_select/state_select_clause.h"
 #include "versions/state_scans/lineage_source.h"
+#include "versions/state_select/state_select_clause.h"
 #include "versions/state_select/tests/database/difference_model.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "versions/tests/support/state_tree_model.h"
@@ -69,11 +70,14 @@ protected:
   // The rows of the view, bound as its text asks; built on a stream of its
   // own unless asked not to (a stream empties the connection's conditions
   // on the lineages).
-  Rows rows(bool on_stream = true)
+  // With a select description the stream's views follow it.
+  Rows rows(bool on_stream = true, SelectDescription *description = nullptr)
   {
     DB_STREAM *stream = nullptr;
     if (on_stream)
       EXPECT_EQ(DB_stream_init(&stream, db.get(), "DBCORE_VERSIONS_STATE_SELECT", "test", {}), 0);
+    if (stream)
+      stream->describe_entry = description;
     SQLstring sql = db_SQLstring_growable();
     db_SQLstring_concat(&sql, "SELECT V__7.OBJECTID, V__7.VLM_STATE_ID FROM ");
     const int32_t built = db_make_state_select_clause(db.get(), stream, &filter, nullptr, "PARCELS",
@@ -113,6 +117,7 @@ protected:
     db_sda_free(&sda);
     std::free(sql.text);
     if (stream) {
+      stream->describe_entry = nullptr;
       DB_stream_free(stream);
       std::free(stream);
     }
@@ -204,8 +209,8 @@ TEST_F(StateRead, ALayersTableIsJoinedToTheSpatialSearchInBothBranches)
 
   SQLstring sql = db_SQLstring_growable();
   db_SQLstring_concat(&sql, "SELECT V__7.OBJECTID, V__7.VLM_STATE_ID FROM ");
-  ASSERT_EQ(db_make_state_select_clause(db.get(), stream, &filter, &layer, "PARCELS",
-                                        db->user_name, 0, 0, nullptr, &sql),
+  ASSERT_EQ(db_make_state_select_clause(db.get(), stream, &filter, &layer, "PARCELS", db->user_name,
+                                        0, 0, nullptr, &sql),
             0);
   db_SQLstring_concat(&sql, " ORDER BY 1");
   // Cells 0..1 in x and y, and the window 0..20.
@@ -218,15 +223,15 @@ TEST_F(StateRead, ALayersTableIsJoinedToTheSpatialSearchInBothBranches)
   int32_t status = db_sda_prepare_stmt(&sda, sql.text);
   for (int32_t i = 0; status == 0 && i < 8; ++i) {
     const std::string name = ":" + std::to_string(i + 1);
-    status = db_sda_bind_by_name(&sda, name.c_str(), &window[i], sizeof(int32_t), SQLT_INT,
-                                 nullptr, nullptr);
+    status = db_sda_bind_by_name(&sda, name.c_str(), &window[i], sizeof(int32_t), SQLT_INT, nullptr,
+                                 nullptr);
   }
   if (status == 0)
     status =
         db_sda_define_by_pos(&sda, 1, ids, sizeof(int32_t), SQLT_INT, nullptr, nullptr, nullptr);
   if (status == 0)
-    status = db_sda_define_by_pos(&sda, 2, states, sizeof(int32_t), SQLT_INT, nullptr, nullptr,
-                                  nullptr);
+    status =
+        db_sda_define_by_pos(&sda, 2, states, sizeof(int32_t), SQLT_INT, nullptr, nullptr, nullptr);
   if (status == 0)
     status = db_sda_execute_and_fetch(&sda, 20);
   EXPECT_TRUE(status == 0 || status == 1403) << db->error.err_msg1 << "\n" << sql.text;
@@ -306,6 +311,41 @@ TEST_F(StateReadModel, EveryNormalReadOfEveryStateMatchesTheModel)
   EXPECT_EQ(model.lineage_name(6), 6);
 }
 
+// A stream whose cached description selects NAME, the pseudo-column AREA
+// and OBJECTID reads, in every state, the rows the model gives: the view
+// leaves NAME and AREA out (the outer select does not ask for them from
+// the view, the entry does not read NAME) and adds the state id the
+// entry selects.
+TEST_F(StateReadModel, AViewFollowingTheSelectDescriptionMatchesTheModel)
+{
+  char area[] = "AREA";
+  char *with_area[] = {object_id, area, state_column};
+  table.columns = with_area;
+  table.column_count = 3;
+  for (StateFilterKind kind :
+       {STATE_FILTER_NORMAL, STATE_FILTER_NORMAL_SL_JOIN, STATE_FILTER_NORMAL_FILTER_INSERT,
+        STATE_FILTER_NORMAL_FILTER_INSERT_SL_JOIN}) {
+    for (const auto &[state, unused] : model.states()) {
+      SelectDescription description;
+      description.columns.resize(3);
+      std::strcpy(description.columns[0].column_name, "NAME");
+      std::strcpy(description.columns[1].column_name, "AREA");
+      description.columns[1].row_id_type = 3;
+      std::strcpy(description.columns[2].column_name, "OBJECTID");
+      description.described_count = 3;
+      description.fetch_sizes.resize(3);
+      description.fetch_types.resize(3);
+      read_state(kind, state);
+      Rows expected;
+      for (const auto &[row, writer] : model.visible(state))
+        expected.emplace_back(row, writer);
+      EXPECT_EQ(rows(true, &description), expected) << "kind " << kind << " state " << state;
+      EXPECT_EQ(description.hidden_count, 1);
+      EXPECT_TRUE(description.flags & DB_DESC_STATE_ID);
+    }
+  }
+}
+
 // The registration look-up of a worker whose tables are no layers.
 int32_t registered_plain_table(void *, const char *, VL_REGINFO *registration)
 {
@@ -361,8 +401,8 @@ TEST_F(StateReadModel, EveryDifferenceOfEveryPairOfStatesMatchesTheModel)
       ASSERT_EQ(DB_state_sublineage_string(db.get(), &other.record, &source.record, nullptr, 0, 0,
                                            &filter.diff_sublineage_list, 0, 1),
                 0);
-      ASSERT_EQ(DB_state_past_sublineage_string(db.get(), &source.record, &other.record, nullptr,
-                                                0, 0, &filter.common_lineage_list),
+      ASSERT_EQ(DB_state_past_sublineage_string(db.get(), &source.record, &other.record, nullptr, 0,
+                                                0, &filter.common_lineage_list),
                 0);
       const bool ss = filter.sublineage_list, st = filter.diff_sublineage_list,
                  ps = filter.common_lineage_list;

@@ -1,0 +1,92 @@
+#include "versions/state_select/select_description.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <new>
+
+#include "core/instance.h"
+#include "core/stream/stream.h"
+#include "query/describe/describe_cache.h"
+#include "query/layer_query/layer_query.h"
+#include "versions/where_clause.h"
+#include "vlm_errlog.h"
+#include "vlm_row.h"
+
+namespace
+{
+
+// Parts a description may carry that a view's select list cannot follow.
+constexpr uint32_t kNotFollowed = DB_DESC_PARENTHESES | DB_DESC_TWO_ROW_IDS | DB_DESC_SAME_NAMES;
+
+constexpr int32_t kStateIdSize = 24;
+constexpr int16_t kAddedColumnKind = 3;
+
+bool query_has_where(const DB_STREAM &stream)
+{
+  const VL_QUERYINFO *query = stream.query_info;
+  if (!query)
+    return false;
+  return query->where_info.num_constraints > 0 ||
+         (query->construct && !db_is_string_empty(query->construct->where));
+}
+
+bool selects_state_id(const StateFilterTable &entry)
+{
+  for (int16_t i = 0; i < entry.column_count; ++i)
+    if (entry.columns[i] && strcasecmp(entry.columns[i], "VLM_STATE_ID") == 0)
+      return true;
+  return false;
+}
+
+} // namespace
+
+bool db_state_select_uses_description(const DB_STREAM *stream)
+{
+  if (!stream || !stream->describe_entry)
+    return false;
+  if (stream->update_where || stream->state_update || query_has_where(*stream))
+    return false;
+  if (stream->layer_query && stream->layer_query->feature_table_in_from)
+    return false;
+  return (stream->describe_entry->flags & kNotFollowed) == 0;
+}
+
+int32_t S_check_for_vlm_state_id(DB_STREAM *stream, const StateFilter *filter, int32_t table_index)
+{
+  SelectDescription *description = stream ? stream->describe_entry : nullptr;
+  if (!description || !filter || !filter->tables || table_index < 0 ||
+      table_index >= filter->table_count) {
+    return 0;
+  }
+  if ((description->flags & DB_DESC_STATE_ID) || !selects_state_id(filter->tables[table_index]))
+    return 0;
+  if (stream->instance)
+    VLS_print_vlmerr(stream->instance->log, 0,
+                     "S_check_for_vlm_state_id: DB_SELECT_STATE_ID_FLAG not set in "
+                     "properties.flags\n");
+  const auto at = static_cast<size_t>(description->described_count + description->hidden_count);
+  try {
+    if (description->columns.size() <= at)
+      description->columns.resize(at + 1);
+    if (description->fetch_sizes.size() <= at)
+      description->fetch_sizes.resize(at + 1);
+    if (description->fetch_types.size() <= at)
+      description->fetch_types.resize(at + 1);
+  } catch (const std::bad_alloc &) {
+    return -12;
+  }
+  VL_COLUMN_DEF &column = description->columns[at];
+  column = VL_COLUMN_DEF{};
+  std::snprintf(column.column_name, sizeof column.column_name, "%s", "vlm_state_id");
+  column.vlm_type = VL_COLUMN_INT64;
+  column.size = kStateIdSize;
+  column.decimal_digits = 0;
+  column.nulls_allowed = 0;
+  column.row_id_type = kAddedColumnKind;
+  description->fetch_sizes[at] = kStateIdSize;
+  description->fetch_types[at] = SQLT_VNU;
+  ++description->hidden_count;
+  description->flags |= DB_DESC_STATE_ID;
+  return 0;
+}
