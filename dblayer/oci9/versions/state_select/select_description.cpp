@@ -22,13 +22,17 @@ constexpr uint32_t kNotFollowed = DB_DESC_PARENTHESES | DB_DESC_TWO_ROW_IDS | DB
 constexpr int32_t kStateIdSize = 24;
 constexpr int16_t kAddedColumnKind = 3;
 
-bool query_has_where(const DB_STREAM &stream)
+// A condition or a by-clause of the query may name any column of the
+// table, not only those the description selects.
+bool query_names_other_columns(const DB_STREAM &stream)
 {
   const VL_QUERYINFO *query = stream.query_info;
   if (!query)
     return false;
   return query->where_info.num_constraints > 0 ||
-         (query->construct && !db_is_string_empty(query->construct->where));
+         (query->construct && !db_is_string_empty(query->construct->where)) ||
+         !db_is_string_empty(query->by_clause) || !db_is_string_empty(query->orderby) ||
+         !db_is_string_empty(query->groupby) || !db_is_string_empty(query->having);
 }
 
 bool selects_state_id(const StateFilterTable &entry)
@@ -45,7 +49,10 @@ bool db_state_select_uses_description(const DB_STREAM *stream)
 {
   if (!stream || !stream->describe_entry)
     return false;
-  if (stream->update_where || stream->state_update || query_has_where(*stream))
+  if (stream->update_where || stream->state_update || query_names_other_columns(*stream))
+    return false;
+  // The row-lock terms name the table's row-id column.
+  if (stream->row_locks.mode != 0)
     return false;
   if (stream->layer_query && stream->layer_query->feature_table_in_from)
     return false;

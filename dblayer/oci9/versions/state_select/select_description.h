@@ -11,10 +11,10 @@ struct DB_STREAM;
 struct SelectDescription;
 
 // True when the view's select list may follow the stream's select
-// description: the stream has one, the stream runs no update, its query has
-// no where clause, the feature table is not in its FROM list and the
-// description has no parenthesised entry, no second row-id column and no
-// repeated name.
+// description: the stream has one, runs no update and no row locking, its
+// query has no where clause and no by-clause, the feature table is not in
+// its FROM list and the description has no parenthesised entry, no second
+// row-id column and no repeated name.
 bool db_state_select_uses_description(const DB_STREAM *stream);
 
 // When the table selects "VLM_STATE_ID" (any case) and the stream's

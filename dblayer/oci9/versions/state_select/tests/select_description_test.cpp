@@ -121,6 +121,7 @@ TEST_F(SelectDescriptionTest, OnlyAPlainReadOfTheStreamFollowsItsDescription)
   char update_where[] = "x > 1";
   char blank_where[] = " \t";
   char where[] = "x > 1";
+  char order_by[] = "NAME";
   struct Case {
     const char *what;
     std::function<void(DB_STREAM &, SelectDescription &)> change;
@@ -154,6 +155,13 @@ TEST_F(SelectDescriptionTest, OnlyAPlainReadOfTheStreamFollowsItsDescription)
          s.query_info = &query;
        },
        false},
+      {"an order by clause",
+       [&](DB_STREAM &s, SelectDescription &) {
+         query.orderby = order_by;
+         s.query_info = &query;
+       },
+       false},
+      {"row locking", [](DB_STREAM &s, SelectDescription &) { s.row_locks.mode = 0x20; }, false},
       {"the feature table in the FROM list",
        [&](DB_STREAM &s, SelectDescription &) {
          layer_query.feature_table_in_from = 1;
