@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/trace/session_trace.h"
 #include "runtime/shared/tests/database/admin_login.h"
 #include "versions/state_scans/lineage_source.h"
 #include "versions/state_scans/state_scans.h"
@@ -343,6 +344,51 @@ TEST_F(CurrentLayout, TheScanOfAllStatesInOrderLoadsTheLineageCache)
   EXPECT_EQ(S_state_scan(admin.get(), DB_SCAN_NEXT, "state_id = 3", 1, 0, &state), DB_SCAN_END);
   EXPECT_EQ(S_state_scan(admin.get(), DB_SCAN_OPEN, std::string(4100, ' ').c_str(), 0, 0, &state),
             -250);
+}
+
+// Under the SQL trace: once the scan of all states has loaded the cache,
+// later scans and range scans execute only their queries of STATES, until
+// the cache is dropped. (A held statement executed again without a new
+// prepare is traced without its text: every row not naming STATES counts
+// as another statement.)
+TEST_F(CurrentLayout, OnceTheCacheIsLoadedNoScanQueriesTheLineageTable)
+{
+  admin.reset();
+  {
+    ScopedEnv trace("VLMSERVERTRACE", "2");
+    admin = open_admin();
+  }
+  ASSERT_TRUE(admin);
+  ASSERT_NE(admin->session_trace, nullptr);
+  // The statements traced since the mark (their rows are committed with
+  // the connection's work): all of them, and those whose text matches.
+  int32_t mark = 0;
+  auto traced = [&](const char *like = "%") {
+    EXPECT_EQ(db_transaction_commit(admin.get()), 0);
+    return std::stoi(superuser(
+        "SELECT count(*) FROM vlm.velmor_sql_trace WHERE sql_id >= " + std::to_string(mark) +
+        " AND coalesce(lower(text), '') LIKE '" + like + "'"));
+  };
+  auto next_mark = [&] {
+    EXPECT_EQ(db_transaction_commit(admin.get()), 0);
+    mark = std::stoi(superuser("SELECT coalesce(max(sql_id), -1) + 1 FROM vlm.velmor_sql_trace"));
+  };
+  const char *states_query = "%from%vlm.states%";
+  EXPECT_EQ(scan("1 = 1 ORDER BY state_id"), all);
+  EXPECT_EQ(traced("%from%vlm.state_lineages%"), 1);
+  next_mark();
+  EXPECT_EQ(scan("state_id >= 2"), (Rows{{2, {0, 1}}, {3, {0}}}));
+  VL_STATEINFO state{};
+  ASSERT_EQ(DB_state_range_scan(admin.get(), DB_SCAN_OPEN, 0, 3, 1, 1, &state), 0);
+  ASSERT_EQ(DB_state_range_scan(admin.get(), DB_SCAN_NEXT, 0, 3, 1, 1, &state), 0);
+  EXPECT_EQ(traced(states_query), 2);
+  EXPECT_EQ(traced(), 2);
+  // Without the cache each state's lineage is an execution of its own.
+  db_free_lineage_cache(admin.get());
+  next_mark();
+  EXPECT_EQ(scan("state_id >= 2"), (Rows{{2, {0, 1}}, {3, {0}}}));
+  EXPECT_EQ(traced(states_query), 1);
+  EXPECT_EQ(traced(), 4); // states 2, 3 and 4 (passed over: it has no lineage rows)
 }
 
 TEST_F(CurrentLayout, ACallersClauseIsOneConditionWithRoomForTheQuery)
