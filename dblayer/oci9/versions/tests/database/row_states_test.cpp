@@ -10,8 +10,10 @@
 #include "core/instance.h"
 #include "core/tests/database/db_test_login.h"
 #include "core/tests/database/superuser_link.h"
+#include "runtime/shared/tests/database/admin_login.h"
 #include "versions/row_states.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
+#include "versions/tests/support/state_tree_model.h"
 #include "vlm_dbversions.h"
 
 namespace vlmdb::test
@@ -136,6 +138,93 @@ TEST_F(RowStates, DeletingOrReplacingARowUnderAState)
   see_from(3, 3);
   EXPECT_EQ(row_state(parcels, 10, &state_id), 0);
   EXPECT_EQ(row_state(parcels, 11, &state_id), 0);
+}
+
+// The worker's single-row deletes and replacements under the open state 2,
+// scripted through the row-state calls, leave every state seeing what the
+// model's edits give.
+TEST_F(RowStates, ScriptedDeletesAndReplacementsMatchTheModel)
+{
+  StateTreeModel model;
+  for (const auto &[id, parent] : {std::pair{1, 0}, std::pair{2, 1}, std::pair{3, 0}})
+    model.add_state(id, parent);
+  for (int32_t row : {10, 11, 12})
+    model.base_row(row);
+  model.update(2, 11);
+  model.insert(1, 13);
+  model.remove(1, 12);
+  // "row@writer" of what a state sees, in the tables and in the model
+  // ("none" for nothing).
+  auto seen = [&](int32_t state) {
+    std::string lineage;
+    for (int32_t id : model.lineage(state))
+      lineage += (lineage.empty() ? "" : ",") + std::to_string(id);
+    return scalar(db.get(),
+                  "SELECT coalesce(string_agg(objectid || '@' || writer, ' ' ORDER BY objectid), "
+                  "'none') FROM ("
+                  "SELECT b.objectid, 0 writer FROM parcels b WHERE NOT EXISTS (SELECT 1 FROM d7 "
+                  "d WHERE d.vlm_state_id = 0 AND d.vlm_deletes_row_id = b.objectid AND "
+                  "d.deleted_at IN (" +
+                      lineage +
+                      ")) UNION ALL SELECT a.objectid, a.vlm_state_id FROM a7 a WHERE "
+                      "a.vlm_state_id IN (" +
+                      lineage +
+                      ") AND NOT EXISTS (SELECT 1 FROM d7 d WHERE d.vlm_state_id = a.vlm_state_id "
+                      "AND d.vlm_deletes_row_id = a.objectid AND d.deleted_at IN (" +
+                      lineage + "))) v");
+  };
+  auto expected = [&](int32_t state) {
+    std::string text;
+    for (const auto &[row, writer] : model.visible(state))
+      text += (text.empty() ? "" : " ") + std::to_string(row) + "@" + std::to_string(writer);
+    return text.empty() ? "none" : text;
+  };
+  for (int32_t state : {0, 1, 2, 3})
+    ASSERT_EQ(seen(state), expected(state)) << "the fixture, state " << state;
+
+  see_from(2, 1);
+  auto edit = [&](int32_t row, bool replace) {
+    int32_t found = -1;
+    ASSERT_EQ(row_state(parcels, row, &found), 0) << row;
+    const std::string id = std::to_string(row);
+    if (found == 2 && replace) {
+      ASSERT_EQ(db_execute_ddlsql(
+                    db.get(),
+                    ("UPDATE a7 SET name = 'new' WHERE objectid = " + id + " AND vlm_state_id = 2")
+                        .c_str(),
+                    1, DB_EXEC_COMMIT),
+                0);
+    } else if (found == 2) {
+      ASSERT_EQ(DB_registered_table_delete_adds_row(db.get(), nullptr, &parcels, 0, row, 2, -1,
+                                                    nullptr, 0),
+                0)
+          << db->error.err_msg1;
+    } else {
+      ASSERT_EQ(DB_registered_table_insert_delete_row(db.get(), &parcels, row, found, 2), 0)
+          << db->error.err_msg1;
+      if (replace) {
+        ASSERT_EQ(db_execute_ddlsql(db.get(),
+                                    ("INSERT INTO a7 VALUES (" + id + ", 'new', 2)").c_str(), 1,
+                                    DB_EXEC_COMMIT),
+                  0);
+      }
+    }
+    if (replace)
+      model.update(2, row);
+    else
+      model.remove(2, row);
+  };
+  // State 1's 13 replaced, then its replacement replaced in place and
+  // deleted; base row 10 deleted; state 2's own 11 deleted.
+  for (const auto &[row, replace] : {std::pair{13, true}, std::pair{13, true}, std::pair{10, false},
+                                     std::pair{11, false}, std::pair{13, false}}) {
+    edit(row, replace);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int32_t state : {0, 1, 2, 3})
+      EXPECT_EQ(seen(state), expected(state)) << "state " << state << " after row " << row;
+  }
+  EXPECT_EQ(seen(2), "none");
+  EXPECT_EQ(seen(1), "10@0 11@0 13@1");
 }
 
 TEST_F(RowStates, UnsafeNamesAreRefused)
