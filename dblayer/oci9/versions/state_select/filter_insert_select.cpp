@@ -25,6 +25,7 @@ struct FilterInsertView {
   char keyed_hint[2 * DB_QUALIFIED_NAME_SIZE + 48];
   char anti_join_hint[2 * DB_QUALIFIED_NAME_SIZE + 48];
   const SelectDescription *description; // the select lists follow it, or null
+  const char *extra;                    // the stream's spatial column, or null
 };
 
 void make_names(FilterInsertView &view, const char *table_name, const char *default_owner)
@@ -54,8 +55,8 @@ int32_t base_branch(FilterInsertView &view, const char *table_name, SQLstring *s
                                                           : "(SELECT /*+  */ ";
   int32_t status = db_SQLstring_concat(sql, open);
   if (status == 0)
-    status =
-        db_state_select_column_list(view.instance, view.description, view.entry, "b", nullptr, sql);
+    status = db_state_select_column_list(view.instance, view.description, view.entry, "b",
+                                         view.extra, sql);
   if (status == 0)
     status = db_text_line(
         sql, {" /* ",
@@ -94,8 +95,8 @@ int32_t adds_branch(FilterInsertView &view, SQLstring *sql)
   if (status == 0)
     status = db_SQLstring_concat(sql, "SELECT ");
   if (status == 0)
-    status =
-        db_state_select_column_list(view.instance, view.description, view.entry, "a", nullptr, sql);
+    status = db_state_select_column_list(view.instance, view.description, view.entry, "a",
+                                         view.extra, sql);
   if (status == 0)
     status = db_text_line(sql, {" FROM "});
   if (status == 0 && view.logfile)
@@ -148,8 +149,8 @@ int32_t db_make_filter_insert_clause(DB_INSTANCE *instance, DB_STREAM *stream, S
                         {},
                         {},
                         {},
-                        db_state_select_uses_description(stream) ? stream->describe_entry
-                                                                 : nullptr};
+                        db_state_select_uses_description(stream) ? stream->describe_entry : nullptr,
+                        db_state_select_layer_column(instance, stream, table_name, default_owner)};
   make_names(view, table_name, default_owner);
   int32_t status = base_branch(view, table_name, sql);
   if (status == 0)

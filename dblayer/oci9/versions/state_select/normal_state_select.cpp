@@ -26,6 +26,7 @@ struct NormalView {
   char adds[DB_QUALIFIED_NAME_SIZE];    // with owner
   NormalSpatialHints hints;
   const SelectDescription *description; // the select list follows it, or null
+  const char *extra;                    // the layer's spatial column, or null
 };
 
 void make_names(NormalView &view, const char *table_name, const char *default_owner)
@@ -64,7 +65,7 @@ int32_t branch_list(NormalView &view, const char *alias, SQLstring *sql)
   }
   if (status == 0)
     status = db_state_select_column_list(view.instance, view.description, view.entry, alias,
-                                         view.layer ? view.layer->spatial_column : nullptr, sql);
+                                         view.extra, sql);
   if (status == 0 && view.layer)
     status = db_state_select_spatial_columns(view.stream, sql);
   return status;
@@ -159,7 +160,10 @@ int32_t db_make_normal_clause(DB_INSTANCE *instance, DB_STREAM *stream, StateFil
                   {},
                   {},
                   {},
-                  db_state_select_uses_description(stream) ? stream->describe_entry : nullptr};
+                  db_state_select_uses_description(stream) ? stream->describe_entry : nullptr,
+                  layer
+                      ? layer->spatial_column
+                      : db_state_select_layer_column(instance, stream, table_name, default_owner)};
   make_names(view, table_name, default_owner);
   int32_t status = db_SQLstring_concat(sql, "(");
   if (status == 0)

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/instance.h"
+#include "core/names/object_names.h"
 #include "core/stream/stream.h"
 #include "query/describe/describe_cache.h"
 #include "query/layer_query/layer_query.h"
@@ -54,9 +55,26 @@ bool db_state_select_uses_description(const DB_STREAM *stream)
   // The row-lock terms name the table's row-id column.
   if (stream->row_locks.mode != 0)
     return false;
-  if (stream->layer_query && stream->layer_query->feature_table_in_from)
+  // The feature table's and the XML restrictions' joins name columns of
+  // their own.
+  if (stream->layer_query &&
+      (stream->layer_query->feature_table_in_from || stream->layer_query->xml)) {
     return false;
+  }
   return (stream->describe_entry->flags & kNotFollowed) == 0;
+}
+
+const char *db_state_select_layer_column(DB_INSTANCE *instance, const DB_STREAM *stream,
+                                         const char *table_name, const char *default_owner)
+{
+  if (!stream || !stream->layer || !stream->spatial_column[0] || !table_name)
+    return nullptr;
+  char owner[DB_OWNER_NAME_SIZE];
+  char table[DB_TABLE_NAME_SIZE];
+  db_parse_table_name(instance, table_name, default_owner, nullptr, owner, table);
+  if (strcasecmp(owner, stream->layer_owner) != 0 || strcasecmp(table, stream->layer_table) != 0)
+    return nullptr;
+  return stream->spatial_column;
 }
 
 int32_t S_check_for_vlm_state_id(DB_STREAM *stream, const StateFilter *filter, int32_t table_index)

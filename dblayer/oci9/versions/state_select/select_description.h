@@ -6,16 +6,23 @@
 #include <stdint.h>
 
 #include "versions/state_select/state_filter.h"
+#include "vlm_dbinstance.h"
 
 struct DB_STREAM;
 struct SelectDescription;
 
 // True when the view's select list may follow the stream's select
 // description: the stream has one, runs no update and no row locking, its
-// query has no where clause and no by-clause, the feature table is not in
-// its FROM list and the description has no parenthesised entry, no second
+// query has no where clause, by-clause or XML restriction, the feature
+// table is not in its FROM list and the description has no parenthesised entry, no second
 // row-id column and no repeated name.
 bool db_state_select_uses_description(const DB_STREAM *stream);
+
+// The stream's spatial column when the table is the stream's layer's
+// table: a view following the description keeps it, since the statement
+// around the view joins the layer's shapes by it. Null otherwise.
+const char *db_state_select_layer_column(DB_INSTANCE *instance, const DB_STREAM *stream,
+                                         const char *table_name, const char *default_owner);
 
 // When the table selects "VLM_STATE_ID" (any case) and the stream's
 // description has no state id column yet, logs the fact and describes one

@@ -107,8 +107,24 @@ private:
     if (status_ == 0)
       status_ = append_column(instance_, name, alias_, form_.masked, sql_);
     any_ = true;
+    names_.push_back(name);
     if (strcasecmp(name, kStateId) == 0)
       state_id_written_ = true;
+  }
+  // A column of the table under the alias, unless written already.
+  void named(const char *name)
+  {
+    if (has_name(name))
+      return;
+    item({alias_, ".", name});
+    names_.push_back(name);
+  }
+  bool has_name(const char *name) const
+  {
+    for (const char *written : names_)
+      if (strcasecmp(written, name) == 0)
+        return true;
+    return false;
   }
   void state_id()
   {
@@ -195,7 +211,9 @@ private:
   }
   // The columns the description holds beyond the user's: the extra column,
   // the row-id and annotation columns, the union row id its LONG RAW reads
-  // need and the state id.
+  // need and the state id. The registration's row-id column comes along
+  // whenever the entry reads it: the statement around the view joins and
+  // finds rows by it.
   void added_columns()
   {
     const SelectDescription &description = *form_.description;
@@ -207,18 +225,20 @@ private:
              static_cast<size_t>(position) < description.columns.size() && !written(position);
     };
     if (!form_.masked_form && form_.extra && !written(description.shape_position))
-      item({alias_, ".", form_.extra});
+      named(form_.extra);
+    if (entry_column(entry_, entry_.rowid_column))
+      named(entry_column(entry_, entry_.rowid_column));
     if (form_.masked_form || description.hidden_count > 0) {
       if (present(DB_DESC_ROW_ID, description.row_id_position))
-        item({alias_, ".", name(description.row_id_position)});
+        named(name(description.row_id_position));
       if (present(DB_DESC_CAD, description.cad_position)) {
         if (form_.masked_form)
           item({"1 ", name(description.cad_position)});
         else
-          item({alias_, ".", name(description.cad_position)});
+          named(name(description.cad_position));
       }
       if (!form_.masked_form && present(DB_DESC_ANNO_TEXT, description.text_position))
-        item({alias_, ".", name(description.text_position)});
+        named(name(description.text_position));
     }
     // The reads of LONG RAW columns find a version's row by union_rowid
     // and its state id.
@@ -243,6 +263,7 @@ private:
   bool union_rowid_written_ = false;
   bool blank_written_ = false;
   std::vector<bool> written_;
+  std::vector<const char *> names_; // of the columns written under the alias
 };
 
 } // namespace

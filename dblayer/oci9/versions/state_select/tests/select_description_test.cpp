@@ -19,6 +19,7 @@
 #include "versions/state_select/state_select_clause.h"
 #include "versions/state_select/state_select_pieces.h"
 #include "vlm_errlog.h"
+#include "vlm_layerinfo.h"
 #include "vlm_row.h"
 
 namespace
@@ -162,6 +163,12 @@ TEST_F(SelectDescriptionTest, OnlyAPlainReadOfTheStreamFollowsItsDescription)
        },
        false},
       {"row locking", [](DB_STREAM &s, SelectDescription &) { s.row_locks.mode = 0x20; }, false},
+      {"an XML restriction",
+       [&](DB_STREAM &s, SelectDescription &) {
+         layer_query.xml = reinterpret_cast<DB_XML_QUERY *>(&layer_query);
+         s.layer_query = &layer_query;
+       },
+       false},
       {"the feature table in the FROM list",
        [&](DB_STREAM &s, SelectDescription &) {
          layer_query.feature_table_in_from = 1;
@@ -185,9 +192,11 @@ TEST_F(SelectDescriptionTest, OnlyAPlainReadOfTheStreamFollowsItsDescription)
     query = {};
     query.construct = &construct;
     layer_query.feature_table_in_from = 0;
+    layer_query.xml = nullptr;
     c.change(copy, entry);
     EXPECT_EQ(db_state_select_uses_description(&copy), c.follows) << c.what;
   }
+  layer_query.xml = nullptr;
 }
 
 TEST_F(SelectDescriptionTest, TheListFollowsTheDescriptionsOrderAndLeavesThePseudoColumnsOut)
@@ -205,6 +214,27 @@ TEST_F(SelectDescriptionTest, TheListFollowsTheDescriptionsOrderAndLeavesThePseu
   description.columns[1] = described("AREA");
   set_columns({"OBJECTID", "NAME", "AREA"});
   EXPECT_EQ(list("a"), "a.NAME,a.AREA,a.OBJECTID ");
+}
+
+// The statement around the view finds rows by the row-id column and joins
+// the layer's shapes by its spatial column: the view keeps both.
+TEST_F(SelectDescriptionTest, TheRowIdAndTheLayersColumnStayInTheView)
+{
+  description.columns = {described("NAME")};
+  description.described_count = 1;
+  set_columns({"OBJECTID", "NAME", "SHAPE"});
+  VL_LAYERINFO layer{};
+  stream.layer = &layer;
+  std::strcpy(stream.spatial_column, "SHAPE");
+  std::strcpy(stream.layer_owner, "GIS");
+  std::strcpy(stream.layer_table, "PARCELS");
+  const std::string text = view();
+  EXPECT_EQ(text.rfind("(SELECT b.NAME,b.SHAPE,b.OBJECTID  FROM GIS.PARCELS b", 0), 0u) << text;
+  EXPECT_NE(text.find("SELECT a.NAME,a.SHAPE,a.OBJECTID  FROM GIS.A7 a"), std::string::npos)
+      << text;
+  // Another table keeps its row id only.
+  std::strcpy(stream.layer_table, "ROADS");
+  EXPECT_EQ(view().rfind("(SELECT b.NAME,b.OBJECTID  FROM", 0), 0u);
 }
 
 TEST_F(SelectDescriptionTest, TheAddedColumnsFollowTheUsersOnes)
