@@ -302,6 +302,20 @@ TEST_F(SelectDescriptionTest, TheViewOfAStreamSelectingTheStateIdDescribesItOnce
   EXPECT_EQ(view(&plain).rfind("(SELECT b.OBJECTID,0 VLM_STATE_ID FROM GIS.PARCELS b", 0), 0u);
 }
 
+TEST_F(SelectDescriptionTest, DifferenceViewsFollowTheDescriptionToo)
+{
+  std::string sublineage = "SELECT 4";
+  filter.kind = STATE_FILTER_VERSION_INSERT;
+  filter.sublineage_list = sublineage.data();
+  filter.diff_lineage_list = lineage.data();
+  const std::string text = view();
+  EXPECT_NE(text.find("*/ a.NAME,a.OBJECTID  /* Velmor VERSION INSERT"), std::string::npos) << text;
+  EXPECT_EQ(text.find("AREA"), std::string::npos) << text;
+  DB_STREAM plain{};
+  plain.instance = instance.get();
+  EXPECT_NE(view(&plain).find("*/ a.OBJECTID,a.NAME,a.AREA  /* Velmor"), std::string::npos);
+}
+
 TEST_F(SelectDescriptionTest, ATableNotSelectingTheStateIdLeavesTheDescriptionAlone)
 {
   EXPECT_EQ(S_check_for_vlm_state_id(&stream, &filter, 0), 0);
