@@ -207,6 +207,29 @@ TEST_F(StreamQuery, SmallArraysAreFetchedOneAfterAnother)
   EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{1, 2, 3}));
 }
 
+TEST_F(StreamQuery, TheArraySizeIsWhatTheAttributeBufferHolds)
+{
+  const struct Case {
+    int32_t attribute_bytes, max_array_size, array_size;
+  } cases[] = {{3, 0, 1}, {64, 0, 2}, {1 << 20, 2, 2}, {0, 0, DB_MAX_ARRAY_SIZE}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.attribute_bytes);
+    VLS_free_row_pointers(&row);
+    row = Row_Pointers{};
+    DB_stream_free(stream);
+    std::free(stream);
+    VL_STREAM_SPEC spec{};
+    spec.attribute_bytes = c.attribute_bytes;
+    spec.max_array_size = c.max_array_size;
+    ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "q", spec), 0);
+    // 32 bytes a row: the integer's 8-byte slice, the 21 bytes of
+    // VARCHAR2(20) with its end rounded up to 24.
+    query("SELECT id, name FROM t_query ORDER BY id");
+    EXPECT_EQ(stream->query_fetch->array_size, c.array_size);
+    EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{1, 2, 3}));
+  }
+}
+
 TEST_F(StreamQuery, APendingLogFileDataIdIsBound)
 {
   db->lf_data_id_pending = 1;
