@@ -50,7 +50,9 @@ void copy_columns(DB_STREAM *stream, int32_t row)
   g.kind = static_cast<GK_SHAPE_KIND>(f.entities[row]);
   g.area = g.length = 0.0;
   GksShapeSetLengthFlag(&g, 0);
-  if (f.anno_wanted && f.shape.anno) {
+  if (f.shape.anno && !f.anno_wanted) {
+    f.shape.anno->text[0] = '\0';
+  } else if (f.shape.anno) {
     char *text = f.shape.anno->text;
     const char *fetched = &f.anno_text[static_cast<size_t>(row) * DB_FETCH_ANNO_TEXT_SIZE];
     const size_t length =
