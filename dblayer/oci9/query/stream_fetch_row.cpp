@@ -160,7 +160,12 @@ int32_t deliver(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t i, void *value
       blob->blob_length = -1; // longer than its first piece: read by segments
       return 0;
     }
-    const int32_t length = std::min<int32_t>(fetch->lengths[i][row], DB_LONG_PIECE_SIZE);
+    const int64_t whole = db_long_value_length(fetch, i);
+    if (whole > DB_LONG_PIECE_SIZE) {
+      blob->blob_length = -1; // read in pieces: handed out by segments
+      return 0;
+    }
+    const auto length = static_cast<int32_t>(whole);
     if (blob->blob_buffer)
       std::memcpy(blob->blob_buffer, element, static_cast<size_t>(length));
     blob->blob_length = length;
@@ -375,8 +380,7 @@ extern "C" VL_ERROR_CODE DB_stream_get_blob_segment(DB_STREAM *stream, int16_t c
   const int32_t size = fetch->fetch_sizes[column];
   const uint8_t *value =
       static_cast<const uint8_t *>(fetch->values[column]) + int64_t{fetch->current} * size;
-  int64_t value_length =
-      std::min<int32_t>(fetch->lengths[column][fetch->current], DB_LONG_PIECE_SIZE);
+  int64_t value_length = db_long_value_length(fetch, column);
   if (BlobCursor *cursor = long_value_cursor(stream, fetch, column)) {
     if (int32_t status = read_long_value(stream, fetch, *cursor); status != 0)
       return status;

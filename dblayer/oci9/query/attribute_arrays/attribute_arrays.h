@@ -27,6 +27,10 @@ int32_t db_array_fetch_attrs(DB_STREAM *stream);
 int32_t db_execute_and_fetch_data(DB_STREAM *stream, DB_SDA *statement, int32_t rows);
 // Fetches the next `rows` rows of `statement`; its status.
 int32_t db_fetch_data(DB_STREAM *stream, DB_SDA *statement, int32_t rows);
+// Reads the pieces a one-row fetch that answered `status` 99 asks for into
+// the LONG RAW columns' buffers (grown as needed), fetching again after
+// each: the last fetch's status (0 or 1403); -12; -51.
+int32_t db_fetch_long_pieces(DB_STREAM *stream, int32_t status);
 // The sort list of the batch: {fid, row}, fid 0 for rows without shape,
 // ascending by fid. 0.
 int32_t db_buildSortSpColList(DB_STREAM *stream);

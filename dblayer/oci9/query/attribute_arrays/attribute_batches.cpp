@@ -1,6 +1,8 @@
 // The batches of a query's attribute arrays: executed or fetched array by
 // array, the sort lists of each batch built, and the rows handed out in
 // order.
+#include <algorithm>
+
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
@@ -14,6 +16,7 @@ namespace
 
 constexpr int32_t kNoData = 1403;
 constexpr int32_t kInvalidSql = 920;
+constexpr int32_t kPieceWanted = 99;
 
 // A failed execution or fetch: -42 for ORA-920, else -51 with its message;
 // the error recorded on the stream and the statement released either way.
@@ -50,8 +53,20 @@ int32_t db_array_fetch_attrs(DB_STREAM *stream)
   fetch->execute_pending = 0;
   if (execute)
     fetch->rows_seen = 0;
-  const int32_t status = execute ? db_execute_and_fetch_data(stream, sda, fetch->array_size)
-                                 : db_fetch_data(stream, sda, fetch->array_size);
+  int32_t status = 0;
+  if (fetch->long_lengths) {
+    // One row at a time, its long values in pieces.
+    std::fill(fetch->long_lengths, fetch->long_lengths + fetch->count, 0);
+    if (execute)
+      status = db_sda_execute_stmt(sda, 0, DB_EXEC_DEFAULT);
+    if (status == 0)
+      status = db_fetch_data(stream, sda, 1);
+    if (status == kPieceWanted && (status = db_fetch_long_pieces(stream, status)) < 0)
+      return status;
+  } else {
+    status = execute ? db_execute_and_fetch_data(stream, sda, fetch->array_size)
+                     : db_fetch_data(stream, sda, fetch->array_size);
+  }
   if (status != 0 && status != kNoData)
     return fetch_failure(stream, sda,
                          execute ? "db_execute_sql OCI Execute Error (%d).\n"

@@ -68,6 +68,19 @@ bool is_lob(int32_t fetch_type)
   return fetch_type == SQLT_BLOB || fetch_type == SQLT_CLOB;
 }
 
+// Client SQL has no blob cursors to read long values again: its LONG RAW
+// columns are read in pieces, one row at a time.
+bool reads_long_pieces(const DB_STREAM *stream, const DB_QUERY_FETCH *fetch)
+{
+  if (stream->layer_query)
+    return false;
+  for (int16_t i = 0; i < fetch->attribute_columns; ++i) {
+    if (fetch->fetch_types[i] == SQLT_LBI)
+      return true;
+  }
+  return false;
+}
+
 // Rows an array fetch asks for: as many as the attribute buffer holds of
 // the row's in-buffer columns (LOB locators live apart), within the
 // stream's array size and the feature arrays the feature-join plan fills
@@ -85,10 +98,11 @@ int32_t array_size_of(DB_STREAM *stream, const DB_QUERY_FETCH *fetch)
   }
   const int64_t buffer =
       stream->spec.attribute_bytes > 0 ? stream->spec.attribute_bytes : kDefaultBufferBytes;
-  return db_attr_array_size(buffer, width, rows);
+  return reads_long_pieces(stream, fetch) ? 1 : db_attr_array_size(buffer, width, rows);
 }
 
-int32_t allocate_arrays(DB_INSTANCE *instance, DB_QUERY_FETCH *fetch, int32_t rows)
+int32_t allocate_arrays(DB_INSTANCE *instance, DB_QUERY_FETCH *fetch, int32_t rows,
+                        bool long_pieces)
 {
   fetch->array_size = rows;
   const int32_t count = fetch->count;
@@ -102,6 +116,12 @@ int32_t allocate_arrays(DB_INSTANCE *instance, DB_QUERY_FETCH *fetch, int32_t ro
   if (!fetch->values || !fetch->indicators || !fetch->lengths || !fetch->return_codes ||
       !fetch->locators || !fetch->lob_offsets) {
     return -12;
+  }
+  if (long_pieces) {
+    fetch->long_capacities = zeroed<int32_t>(count);
+    fetch->long_lengths = zeroed<int32_t>(count);
+    if (!fetch->long_capacities || !fetch->long_lengths)
+      return -12;
   }
   for (int32_t i = 0; i < defined; ++i) {
     fetch->indicators[i] = zeroed<int16_t>(rows);
@@ -119,6 +139,8 @@ int32_t allocate_arrays(DB_INSTANCE *instance, DB_QUERY_FETCH *fetch, int32_t ro
     } else if (!(fetch->values[i] = std::calloc(rows, fetch->fetch_sizes[i]))) {
       return -12;
     }
+    if (long_pieces && fetch->fetch_types[i] == SQLT_LBI)
+      fetch->long_capacities[i] = fetch->fetch_sizes[i];
   }
   return 0;
 }
@@ -144,8 +166,9 @@ int32_t define_arrays(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
       continue; // defined as the SDO section's objects
     const bool lob = is_lob(fetch->fetch_types[i]);
     void *buffer = lob ? static_cast<void *>(fetch->locators[i]) : fetch->values[i];
-    const int32_t size =
-        lob ? static_cast<int32_t>(sizeof(OCILobLocator *)) : fetch->fetch_sizes[i];
+    int32_t size = lob ? static_cast<int32_t>(sizeof(OCILobLocator *)) : fetch->fetch_sizes[i];
+    if (fetch->long_lengths && fetch->fetch_types[i] == SQLT_LBI)
+      size = 0; // read in pieces
     if (db_sda_define_array_by_pos(sda, position, buffer, size,
                                    static_cast<uint16_t>(fetch->fetch_types[i]),
                                    fetch->indicators[i], fetch->lengths[i],
@@ -189,7 +212,9 @@ int32_t db_init_attr_array(DB_STREAM *stream)
       return define_failure(stream, sda, "db_init_attr_array OCI Define Error (%d).\n");
     }
   }
-  if (int32_t status = allocate_arrays(stream->instance, fetch, rows); status != 0)
+  if (int32_t status =
+          allocate_arrays(stream->instance, fetch, rows, reads_long_pieces(stream, fetch));
+      status != 0)
     return status;
   if (int32_t status = define_arrays(stream, fetch); status != 0)
     return status;
