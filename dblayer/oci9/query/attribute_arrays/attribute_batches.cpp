@@ -85,7 +85,9 @@ int32_t db_array_fetch_attrs(DB_STREAM *stream)
     if (int32_t built = db_buildSortSpColList(stream); built != 0)
       return built;
   }
-  if (fetch->raster_position >= 0 && fetch->values && fetch->values[fetch->raster_position]) {
+  const int32_t raster = fetch->raster_position;
+  if (raster >= 0 && raster < fetch->attribute_columns && fetch->values[raster] &&
+      fetch->fetch_types[raster] == SQLT_INT && fetch->fetch_sizes[raster] == sizeof(int32_t)) {
     if (int32_t built = db_build_raster_sortlist(stream); built != 0)
       return built;
     if (int32_t bands = db_get_bands(stream); bands != 0)
