@@ -10,6 +10,7 @@
 #include "query/attribute_arrays/array_rows.h"
 #include "query/attribute_arrays/attribute_arrays.h"
 #include "query/query_fetch.h"
+#include "query/search/search_run.h"
 
 namespace
 {
@@ -121,11 +122,11 @@ int32_t db_GetAttrRowPosition(DB_STREAM *stream)
   if (fetch->next >= fetch->rows_in_array)
     return -4;
   const int32_t i = fetch->next++;
-  // Separate shape reads (plans 3 and 5) take the rows in fid order; every
-  // other plan, the searches' attribute rows included (matched to their
-  // shapes by their fid column), in the order fetched.
+  // Shapes read apart (plans 3 and 5 outside a search) take the rows in
+  // fid order; every other plan, the searches' attribute rows included
+  // (matched to their shapes by their fid column), in the order fetched.
   const DB_FEATURE_FETCH *features = stream->feature_fetch;
-  const bool fid_order = stream->shape_selected && features &&
+  const bool fid_order = stream->shape_selected && features && !db_stream_searches(stream) &&
                          (stream->query_plan == DB_PLAN_SEPARATE ||
                           stream->query_plan == DB_PLAN_JSF) &&
                          i < static_cast<int32_t>(features->sort_list.size());

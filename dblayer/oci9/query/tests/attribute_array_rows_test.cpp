@@ -1,10 +1,15 @@
 // The row arithmetic of the attribute arrays: array sizes from the buffer,
-// the sort lists of a batch, the band lists of raster rows.
+// the sort lists of a batch, the band lists of raster rows, the array row
+// of each row handed out.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "core/stream/stream.h"
+#include "layers/fetch/feature_fetch_state.h"
 #include "query/attribute_arrays/array_rows.h"
+#include "query/attribute_arrays/attribute_arrays.h"
+#include "query/query_fetch.h"
 
 namespace
 {
@@ -79,6 +84,40 @@ TEST(AttributeArrayRows, EachRasterRowTakesTheBandsOfItsRaster)
   const std::vector<std::vector<int32_t>> expected{{40, 41, 42}, {}, {20, 21}, {40, 41, 42}, {}};
   for (size_t row = 0; row < expected.size(); ++row)
     EXPECT_EQ(ids(lists[row]), expected[row]) << "row " << row;
+}
+
+
+
+// The array rows handed out for a batch of three rows whose fids sort as
+// rows 2, 0, 1; -4 once the batch is used up.
+TEST(AttributeRowPosition, RowsOfShapesReadApartComeInFidOrder)
+{
+  const struct Case {
+    int32_t plan;
+    int32_t shape_selected;
+    std::vector<int32_t> rows;
+  } cases[] = {
+      {DB_PLAN_SEPARATE, 1, {2, 0, 1, -4}},
+      {DB_PLAN_JSF, 1, {2, 0, 1, -4}},
+      {DB_PLAN_SEPARATE, 0, {0, 1, 2, -4}},
+      {DB_PLAN_JFA, 1, {0, 1, 2, -4}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.plan);
+    DB_QUERY_FETCH fetch{};
+    fetch.rows_in_array = 3;
+    DB_FEATURE_FETCH features;
+    features.sort_list = {{5, 2}, {8, 0}, {9, 1}};
+    DB_STREAM stream{};
+    stream.query_fetch = &fetch;
+    stream.feature_fetch = &features;
+    stream.query_plan = c.plan;
+    stream.shape_selected = c.shape_selected;
+    std::vector<int32_t> rows;
+    for (size_t k = 0; k < c.rows.size(); ++k)
+      rows.push_back(db_GetAttrRowPosition(&stream));
+    EXPECT_EQ(rows, c.rows);
+  }
 }
 
 } // namespace
