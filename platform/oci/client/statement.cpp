@@ -92,8 +92,7 @@ OCIBind *find_bind(const OCIStmt &s, const std::string &name)
 
 // The binds of the parameters and of the RETURNING outputs, or ORA-01008;
 // found by name once, kept until the next prepare or new bind.
-OraError collect_binds(OCIStmt &s, std::vector<OCIBind *> &inputs,
-                       std::vector<OCIBind *> &outputs)
+OraError collect_binds(OCIStmt &s, std::vector<OCIBind *> &inputs, std::vector<OCIBind *> &outputs)
 {
   if (!s.binds_resolved) {
     s.parameter_binds.clear();

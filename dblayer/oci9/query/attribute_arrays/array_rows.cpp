@@ -19,8 +19,8 @@ int32_t db_attr_array_size(int64_t buffer_bytes, int64_t row_width, int32_t max_
   return static_cast<int32_t>(std::clamp<int64_t>(buffer_bytes / row_width, 1, max_rows));
 }
 
-void db_fill_sort_list(std::vector<DB_ROW_SORT_ENTRY> &list, int32_t capacity,
-                       const int32_t *ids, const int16_t *indicators, int32_t rows)
+void db_fill_sort_list(std::vector<DB_ROW_SORT_ENTRY> &list, int32_t capacity, const int32_t *ids,
+                       const int16_t *indicators, int32_t rows)
 {
   rows = std::clamp(rows, 0, std::max(capacity, 0));
   list.assign(static_cast<size_t>(std::max(capacity, 0)), DB_ROW_SORT_ENTRY{0, 0});
@@ -42,8 +42,7 @@ void db_group_bands(const std::vector<DB_ROW_SORT_ENTRY> &sorted, int32_t rows,
   size_t next = 0;
   for (int32_t e = 0; e < rows; ++e) {
     const DB_ROW_SORT_ENTRY &entry = sorted[static_cast<size_t>(e)];
-    if (entry.id == 0 || entry.position < 0 ||
-        entry.position >= static_cast<int32_t>(lists.size()))
+    if (entry.id == 0 || entry.position < 0 || entry.position >= static_cast<int32_t>(lists.size()))
       continue;
     // The group of this raster starts at the first band not below its id; a
     // row naming the raster of the row before takes the same group.

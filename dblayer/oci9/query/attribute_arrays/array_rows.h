@@ -25,8 +25,8 @@ int32_t db_attr_array_size(int64_t buffer_bytes, int64_t row_width, int32_t max_
 // Fills `list` (resized to `capacity`, all cleared) with the batch's rows:
 // each row's id from `ids` (0 where the indicator is -1 or the id is
 // negative), sorted by id; ties keep no fixed order.
-void db_fill_sort_list(std::vector<DB_ROW_SORT_ENTRY> &list, int32_t capacity,
-                       const int32_t *ids, const int16_t *indicators, int32_t rows);
+void db_fill_sort_list(std::vector<DB_ROW_SORT_ENTRY> &list, int32_t capacity, const int32_t *ids,
+                       const int16_t *indicators, int32_t rows);
 
 // Hands each row of the sorted list its raster's bands: `bands` ordered by
 // raster id, `lists` one per array row, every list emptied first; rows

@@ -111,8 +111,8 @@ int32_t db_buildSortSpColList(DB_STREAM *stream)
     return 0;
   }
   db_fill_sort_list(features->sort_list, fetch->array_size,
-                    static_cast<const int32_t *>(fetch->values[column]),
-                    fetch->indicators[column], fetch->rows_in_array);
+                    static_cast<const int32_t *>(fetch->values[column]), fetch->indicators[column],
+                    fetch->rows_in_array);
   return 0;
 }
 
@@ -126,9 +126,9 @@ int32_t db_GetAttrRowPosition(DB_STREAM *stream)
   // fid order; every other plan, the searches' attribute rows included
   // (matched to their shapes by their fid column), in the order fetched.
   const DB_FEATURE_FETCH *features = stream->feature_fetch;
-  const bool fid_order = stream->shape_selected && features && !db_stream_searches(stream) &&
-                         (stream->query_plan == DB_PLAN_SEPARATE ||
-                          stream->query_plan == DB_PLAN_JSF) &&
-                         i < static_cast<int32_t>(features->sort_list.size());
+  const bool fid_order =
+      stream->shape_selected && features && !db_stream_searches(stream) &&
+      (stream->query_plan == DB_PLAN_SEPARATE || stream->query_plan == DB_PLAN_JSF) &&
+      i < static_cast<int32_t>(features->sort_list.size());
   return fid_order ? features->sort_list[static_cast<size_t>(i)].position : i;
 }

@@ -43,7 +43,7 @@ void settle_fetch_types(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
 {
   const int16_t geometry_constant =
       db_query_reads_sdo_shapes(stream) && !rows_bring_sdo_shapes(stream) ? fetch->shape_position
-                                                                         : -1;
+                                                                          : -1;
   for (int16_t i = 0; i < fetch->attribute_columns; ++i) {
     const VL_COLUMN_DEF &column = fetch->columns[i];
     int32_t &type = fetch->fetch_types[i];

@@ -51,8 +51,8 @@ int32_t db_build_raster_sortlist(DB_STREAM *stream)
     return -12;
   const int32_t column = fetch->raster_position;
   db_fill_sort_list(query->sort_list, fetch->array_size,
-                    static_cast<const int32_t *>(fetch->values[column]),
-                    fetch->indicators[column], fetch->rows_in_array);
+                    static_cast<const int32_t *>(fetch->values[column]), fetch->indicators[column],
+                    fetch->rows_in_array);
   return 0;
 }
 
@@ -79,8 +79,7 @@ int32_t db_array_fetch_bands(DB_STREAM *stream)
     stream->error.vlm_error = -42;
     return -42;
   }
-  VLS_print_vlmerr(stream->instance->log, 0, "db_array_fetch_bands Fetch Error (%d)\n",
-                   error.code);
+  VLS_print_vlmerr(stream->instance->log, 0, "db_array_fetch_bands Fetch Error (%d)\n", error.code);
   return -51;
 }
 

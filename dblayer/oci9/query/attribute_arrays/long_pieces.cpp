@@ -75,14 +75,14 @@ int32_t db_fetch_long_pieces(DB_STREAM *stream, int32_t status)
       room += DB_LONG_PIECE_SIZE;
     }
     int32_t &read = fetch->long_lengths[column];
-    if (make_room(fetch, column, std::max<int64_t>(room, int64_t{read} + DB_LONG_PIECE_SIZE)) !=
-        0)
+    if (make_room(fetch, column, std::max<int64_t>(room, int64_t{read} + DB_LONG_PIECE_SIZE)) != 0)
       return -12;
     ub4 length = DB_LONG_PIECE_SIZE;
     sb2 indicator = 0;
     ub2 code = 0;
-    if (OCIStmtSetPieceInfo(handle, type, sda->err, static_cast<uint8_t *>(fetch->values[column]) + read,
-                            &length, piece, &indicator, &code) != OCI_SUCCESS)
+    if (OCIStmtSetPieceInfo(handle, type, sda->err,
+                            static_cast<uint8_t *>(fetch->values[column]) + read, &length, piece,
+                            &indicator, &code) != OCI_SUCCESS)
       return piece_failure(stream, sda);
     status = db_sda_fetch(sda, 1);
     if (status != 0 && status != kPieceWanted)

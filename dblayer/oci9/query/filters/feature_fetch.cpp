@@ -148,8 +148,7 @@ int32_t db_deliver_shape(DB_STREAM *stream, const VL_SHAPE &shape, VL_SHAPE *tar
   // row's text, or none.
   if (target->anno) {
     char *text = target->anno->text;
-    const size_t length =
-        shape.anno ? strnlen(shape.anno->text, sizeof target->anno->text - 1) : 0;
+    const size_t length = shape.anno ? strnlen(shape.anno->text, sizeof target->anno->text - 1) : 0;
     std::memcpy(text, shape.anno ? shape.anno->text : "", length);
     text[length] = '\0';
   }

@@ -20,14 +20,15 @@ TEST(AttributeArrayRows, TheArraySizeIsWhatTheBufferHoldsWithinItsBounds)
     int64_t buffer, width;
     int32_t max_rows, rows;
   } cases[] = {
-      {100, 200, 250, 1},       // a buffer smaller than one row
-      {1 << 20, 16, 250, 250},  // a very large one: the stream's array size
-      {1000, 40, 250, 25},      // as many as fit
-      {1000, 0, 100, 100},      // no in-buffer column
-      {1000, 40, 0, 1},         // no array size set
+      {100, 200, 250, 1},      // a buffer smaller than one row
+      {1 << 20, 16, 250, 250}, // a very large one: the stream's array size
+      {1000, 40, 250, 25},     // as many as fit
+      {1000, 0, 100, 100},     // no in-buffer column
+      {1000, 40, 0, 1},        // no array size set
   };
   for (const Case &c : cases)
-    EXPECT_EQ(db_attr_array_size(c.buffer, c.width, c.max_rows), c.rows) << c.buffer << "/" << c.width;
+    EXPECT_EQ(db_attr_array_size(c.buffer, c.width, c.max_rows), c.rows)
+        << c.buffer << "/" << c.width;
   // Each column takes a multiple of 8 bytes.
   const int32_t sizes[] = {4, 8, 19, 0};
   EXPECT_EQ(db_attr_row_width(sizes, 4), 8 + 8 + 24 + 0);
@@ -76,8 +77,8 @@ TEST(AttributeArrayRows, EachRasterRowTakesTheBandsOfItsRaster)
   const int16_t indicators[] = {0, -1, 0, 0, 0};
   std::vector<DB_ROW_SORT_ENTRY> sorted;
   db_fill_sort_list(sorted, 5, rasters, indicators, 5);
-  const std::vector<VL_RASBANDINFO> bands{band(1, 100), band(2, 20), band(2, 21), band(4, 40),
-                                          band(4, 41), band(4, 42)};
+  const std::vector<VL_RASBANDINFO> bands{band(1, 100), band(2, 20), band(2, 21),
+                                          band(4, 40),  band(4, 41), band(4, 42)};
   // Lists left from an earlier batch are emptied first.
   std::vector<std::vector<VL_RASBANDINFO>> lists(5, std::vector<VL_RASBANDINFO>{band(8, 80)});
   db_group_bands(sorted, 5, bands, lists);
@@ -85,8 +86,6 @@ TEST(AttributeArrayRows, EachRasterRowTakesTheBandsOfItsRaster)
   for (size_t row = 0; row < expected.size(); ++row)
     EXPECT_EQ(ids(lists[row]), expected[row]) << "row " << row;
 }
-
-
 
 // The array rows handed out for a batch of three rows whose fids sort as
 // rows 2, 0, 1; -4 once the batch is used up.

@@ -193,8 +193,7 @@ TEST_F(FeatureJoinQuery, EachShapeOfAnAnnotationLayerCarriesItsText)
   for (size_t i = 0; i < texts.size(); ++i) {
     Shape shape(stream->layer->coordref);
     ASSERT_EQ(VLS_anno_create(&shape.record.anno), 0);
-    std::snprintf(shape.record.anno->text, sizeof shape.record.anno->text, "%s",
-                  texts[i].c_str());
+    std::snprintf(shape.record.anno->text, sizeof shape.record.anno->text, "%s", texts[i].c_str());
     shape.line(line_of(static_cast<int32_t>(i) * 10, 3), stream->layer->eflags);
     int32_t fid = 0;
     ASSERT_EQ(insert(shape, &fid), 0) << stream->error.err_msg1;

@@ -396,8 +396,8 @@ TEST_F(StreamQuery, LongRawValuesOfClientSqlComeBackWhole)
       std::vector<char> piece(32768);
       for (int32_t length = static_cast<int32_t>(piece.size());
            length == static_cast<int32_t>(piece.size());) {
-        ASSERT_EQ(DB_stream_get_blob_segment(stream, 0, static_cast<int32_t>(piece.size()),
-                                             &length, piece.data()),
+        ASSERT_EQ(DB_stream_get_blob_segment(stream, 0, static_cast<int32_t>(piece.size()), &length,
+                                             piece.data()),
                   0);
         fetched.append(piece.data(), static_cast<size_t>(length));
       }
