@@ -1,6 +1,7 @@
 // The life of a stream's attribute fetch record.
 #include "query/query_fetch.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/oci_lobs.h"
@@ -20,6 +21,13 @@ DB_QUERY_FETCH *db_query_fetch_of(DB_STREAM *stream)
 int64_t db_query_fetch_row_number(const DB_QUERY_FETCH *fetch)
 {
   return int64_t{fetch->rows_seen} - fetch->rows_in_array + fetch->current;
+}
+
+int64_t db_long_value_length(const DB_QUERY_FETCH *fetch, int16_t i)
+{
+  if (fetch->long_lengths)
+    return fetch->long_lengths[i];
+  return std::min<int32_t>(fetch->lengths[i][fetch->current], DB_LONG_PIECE_SIZE);
 }
 
 void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch)
@@ -42,6 +50,9 @@ void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch)
   std::free(fetch->return_codes);
   std::free(fetch->locators);
   std::free(fetch->lob_offsets);
+  std::free(fetch->long_capacities);
+  std::free(fetch->long_lengths);
+  fetch->long_capacities = fetch->long_lengths = nullptr;
   fetch->values = nullptr;
   fetch->indicators = nullptr;
   fetch->lengths = nullptr;

@@ -35,6 +35,12 @@ struct DB_QUERY_FETCH {
   uint16_t **return_codes;   // non-null for LONG RAW columns: 1406 for a value cut at its define
   int32_t *lob_offsets;      // per column: the next byte (unit) of the current LOB
   int32_t lob_column_count;
+  // Client SQL with LONG RAW columns fetches one row at a time, each long
+  // value read in pieces into its column's buffer (grown as they come):
+  // per column the buffer's capacity and the current row's length; null
+  // otherwise.
+  int32_t *long_capacities;
+  int32_t *long_lengths;
 
   // The caller's record the shape of each row goes to; null: the row
   // storage's value of the shape column.
@@ -69,6 +75,9 @@ int32_t db_query_fetch_set_columns(DB_STREAM *stream, int16_t count, VL_COLUMN_D
                                    int32_t *fetch_sizes, int32_t *fetch_types);
 // The number of the current row counted from the execution.
 int64_t db_query_fetch_row_number(const DB_QUERY_FETCH *fetch);
+// The length of the current row's LONG RAW value in column i as fetched:
+// whole when read in pieces, else at most its first piece.
+int64_t db_long_value_length(const DB_QUERY_FETCH *fetch, int16_t i);
 // Frees the fetch arrays (the select list stays).
 void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch);
 // Frees the stream's fetch record with everything it holds.

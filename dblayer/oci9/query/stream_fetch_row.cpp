@@ -10,6 +10,7 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
+#include "query/attribute_arrays/attribute_arrays.h"
 #include "query/blob_cursors/blob_cursors.h"
 #include "query/filters/feature_fetch.h"
 #include "query/layer_query/layer_query.h"
@@ -32,31 +33,19 @@ constexpr int16_t kNull = 1;
 constexpr int16_t kValue = 2;
 
 // Moves to the next row, fetching the next array when the current one is
-// used up. 0, -4 at the end, -51.
+// used up. 0, -4 at the end, -42, -51.
 int32_t next_row(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
 {
-  if (fetch->execute_pending) {
-    if (int32_t status = db_query_fetch_execute(stream, fetch); status != 0)
-      return status;
-  }
-  if (fetch->next >= fetch->rows_in_array) {
-    if (fetch->end_reached || !stream->attribute.stmt)
+  if (fetch->execute_pending || fetch->next >= fetch->rows_in_array) {
+    if (!fetch->execute_pending && (fetch->end_reached || !stream->attribute.stmt))
       return -4;
-    const int32_t status = db_sda_fetch(&stream->attribute, fetch->array_size);
-    if (status != 0 && status != 1403) {
-      db_stream_err(stream, db_sda_oci_error(&stream->attribute));
-      db_sda_free(&stream->attribute);
-      return -51;
-    }
-    fetch->end_reached = status == 1403;
-    const int32_t processed = db_sda_get_rpc(&stream->attribute);
-    fetch->rows_in_array = processed - fetch->rows_seen;
-    fetch->rows_seen = processed;
-    fetch->next = 0;
-    if (fetch->rows_in_array <= 0)
-      return -4;
+    if (int32_t status = db_array_fetch_attrs(stream); status != 0)
+      return status == 1403 ? -4 : status;
   }
-  fetch->current = fetch->next++;
+  const int32_t row = db_GetAttrRowPosition(stream);
+  if (row < 0)
+    return row;
+  fetch->current = row;
   return 0;
 }
 
@@ -171,7 +160,12 @@ int32_t deliver(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t i, void *value
       blob->blob_length = -1; // longer than its first piece: read by segments
       return 0;
     }
-    const int32_t length = std::min<int32_t>(fetch->lengths[i][row], DB_LONG_PIECE_SIZE);
+    const int64_t whole = db_long_value_length(fetch, i);
+    if (whole > DB_LONG_PIECE_SIZE) {
+      blob->blob_length = -1; // read in pieces: handed out by segments
+      return 0;
+    }
+    const auto length = static_cast<int32_t>(whole);
     if (blob->blob_buffer)
       std::memcpy(blob->blob_buffer, element, static_cast<size_t>(length));
     blob->blob_length = length;
@@ -386,8 +380,7 @@ extern "C" VL_ERROR_CODE DB_stream_get_blob_segment(DB_STREAM *stream, int16_t c
   const int32_t size = fetch->fetch_sizes[column];
   const uint8_t *value =
       static_cast<const uint8_t *>(fetch->values[column]) + int64_t{fetch->current} * size;
-  int64_t value_length =
-      std::min<int32_t>(fetch->lengths[column][fetch->current], DB_LONG_PIECE_SIZE);
+  int64_t value_length = db_long_value_length(fetch, column);
   if (BlobCursor *cursor = long_value_cursor(stream, fetch, column)) {
     if (int32_t status = read_long_value(stream, fetch, *cursor); status != 0)
       return status;

@@ -174,6 +174,11 @@ struct OCIStmt {
 
   std::vector<std::unique_ptr<OCIBind>> binds;
   std::vector<std::unique_ptr<OCIDefine>> defines;  // by position - 1
+  // The binds of the translation's parameters and RETURNING outputs in
+  // their order, looked up by name once after a prepare or a new bind.
+  std::vector<OCIBind*> parameter_binds;
+  std::vector<OCIBind*> returning_binds;
+  bool binds_resolved = false;
 
   // Server side of the statement.
   std::weak_ptr<vlmoci::Connection> prepared_on;  // where `server_name` exists

@@ -90,23 +90,40 @@ OCIBind *find_bind(const OCIStmt &s, const std::string &name)
   return nullptr;
 }
 
-// The binds of the parameters and of the RETURNING outputs, or ORA-01008.
-OraError collect_binds(const OCIStmt &s, std::vector<OCIBind *> &inputs,
-                       std::vector<OCIBind *> &outputs)
+// The binds of the parameters and of the RETURNING outputs, or ORA-01008;
+// found by name once, kept until the next prepare or new bind.
+OraError collect_binds(OCIStmt &s, std::vector<OCIBind *> &inputs, std::vector<OCIBind *> &outputs)
 {
-  for (const auto &name : translation(s).params) {
-    OCIBind *bind = find_bind(s, name);
-    if (!bind)
-      return ora_error(1008);
-    inputs.push_back(bind);
+  if (!s.binds_resolved) {
+    s.parameter_binds.clear();
+    s.returning_binds.clear();
+    for (const auto &name : translation(s).params) {
+      OCIBind *bind = find_bind(s, name);
+      if (!bind)
+        return ora_error(1008);
+      s.parameter_binds.push_back(bind);
+    }
+    for (const auto &name : translation(s).returning) {
+      OCIBind *bind = find_bind(s, name);
+      if (!bind)
+        return ora_error(1008);
+      s.returning_binds.push_back(bind);
+    }
+    s.binds_resolved = true;
   }
-  for (const auto &name : translation(s).returning) {
-    OCIBind *bind = find_bind(s, name);
-    if (!bind)
-      return ora_error(1008);
-    outputs.push_back(bind);
-  }
+  inputs = s.parameter_binds;
+  outputs = s.returning_binds;
   return {};
+}
+
+// The first data-at-execute input still waiting for its value.
+OCIBind *pending_input(const std::vector<OCIBind *> &inputs)
+{
+  for (OCIBind *b : inputs) {
+    if (b->at_exec && !b->in_callback && !b->complete)
+      return b;
+  }
+  return nullptr;
 }
 
 std::vector<Oid> parameter_types(const std::vector<OCIBind *> &inputs)
@@ -638,6 +655,7 @@ OraError prepare_statement(OCIStmt &s, std::string_view oracle_sql)
   }
   clear_result(s);
   s.translation = std::move(translated);
+  s.binds_resolved = false;
   return {};
 }
 
@@ -687,7 +705,7 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
   if (pieces && iterations > 1)
     return fail(error, ora_error(3001));
   // A data-at-execute value not complete yet is asked for.
-  if (pending_piece_bind(s))
+  if (pieces && pending_input(inputs))
     return OCI_NEED_DATA;
 
   // The first rows come with the execute, and one more: a query that has
@@ -1037,6 +1055,7 @@ OCIBind *bind_by_name(OCIStmt &s, std::string_view placeholder, OraError &error)
   auto bind = std::make_unique<OCIBind>();
   bind->name = name;
   s.binds.push_back(std::move(bind));
+  s.binds_resolved = false;
   return s.binds.back().get();
 }
 

@@ -282,9 +282,13 @@ TEST_P(ShapeRoundTrip, PolygonsWithHolesMultipartLinesAndAnnotatedPointsComeBack
     EXPECT_EQ(fetched[key], expected);
   }
   EXPECT_EQ(fetched[2].parts, 2);
-  // The label's placement comes back with a binary layer's point.
-  if (!sdo)
+  // The label's placement and text come back with a binary layer's point;
+  // a shape without a label has no text.
+  if (!sdo) {
     EXPECT_EQ(labels[3].second.coordinates, (std::vector<double>{815, 50, 870, 50}));
+    EXPECT_EQ(labels[3].first, "Well 7");
+    EXPECT_EQ(labels[1].first, "");
+  }
 
   if (sdo) {
     // The stored geometry and the client's text form are the same shape.

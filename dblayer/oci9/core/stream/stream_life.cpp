@@ -10,6 +10,7 @@
 #include "layers/fetch/feature_fetch.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "query/layer_query/layer_query.h"
+#include "query/attribute_arrays/attribute_arrays.h"
 #include "query/query_fetch.h"
 #include "query/stream_parameters.h"
 #include "rows/state_deletes/state_delete.h"
@@ -145,6 +146,7 @@ void DB_stream_close(DB_STREAM *stream, int32_t free_all, int32_t free_buffers)
   db_feature_write_release(stream);
   db_stream_update_release(stream);
   stream->row_lookup_prepared = 0;
+  db_free_attribute_buffers(stream);
   for (DB_SDA *statement :
        {&stream->points_only, &stream->attribute, &stream->attribute2, &stream->describe}) {
     db_sda_free(statement);

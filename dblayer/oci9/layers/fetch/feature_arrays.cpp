@@ -8,6 +8,7 @@
 #include "core/stream/stream.h"
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
+#include "vlm_anno.h"
 #include "layers/layer_storage.h"
 #include "vlm_compressed_feature.h"
 
@@ -123,6 +124,9 @@ int32_t db_init_feature_array(DB_STREAM *stream, int32_t)
   }
   f.kind = db_layer_storage_kind_of(stream->layer->eflags);
   f.anno_wanted = (stream->layer->eflags & DB_LAYER_ANNOTATION) && !f.own_shape_column;
+  // The record that receives each row's annotation text.
+  if (f.anno_wanted && !f.shape.anno && VLS_anno_create(&f.shape.anno) != 0)
+    return -12;
   if (!point_plan(stream)) {
     try {
       lay_out_columns(f);

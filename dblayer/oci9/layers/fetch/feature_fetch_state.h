@@ -13,19 +13,13 @@
 #include <vector>
 
 #include "core/db_sda.h"
+#include "query/attribute_arrays/array_rows.h"
 #include "vlm_shape.h"
 
 constexpr int32_t DB_FETCH_ROWID_SIZE = 18;     // an extended ROWID as text, not terminated
 constexpr int32_t DB_FETCH_ANNO_TEXT_SIZE = 255; // anno_text as fetched, not terminated
 constexpr int32_t DB_FETCH_FIXED_BYTES_PER_ROW = 345;
 constexpr int32_t DB_FETCH_MIN_SLICE = 16; // points bytes each array row needs at least
-
-// One business-table row of the current batch: its feature id (0 without
-// a shape) and its position in the batch; the list is sorted by fid.
-struct DB_FEATURE_SORT_ENTRY {
-  int32_t fid;
-  int32_t position;
-};
 
 // The full value of a row longer than its slice, read again by ROWID: the
 // statement (a cursor of the connection's points-only cache, or the
@@ -85,10 +79,10 @@ struct DB_FEATURE_FETCH {
   int32_t search_fid_count = 0;
   std::vector<int32_t> row_order;
 
-  // The business-table batch the shapes are matched to: the sort list and
-  // the index of the stream's current row in it (filled by the attribute
-  // fetch).
-  std::vector<DB_FEATURE_SORT_ENTRY> sort_list;
+  // The business-table batch the shapes are matched to: the sort list
+  // (each row's feature id, 0 without a shape, ascending; built by the
+  // attribute fetch) and the index of the stream's current row in it.
+  std::vector<DB_ROW_SORT_ENTRY> sort_list;
   int32_t business_row = 0;
 
   // Plan 2: the feature columns follow this many select-list columns of the

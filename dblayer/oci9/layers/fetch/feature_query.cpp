@@ -204,7 +204,7 @@ int32_t db_build_feature_FidList(DB_STREAM *stream, int32_t *fid_count)
   int32_t last = 0;
   const auto rows = static_cast<int32_t>(f.sort_list.size());
   for (int32_t i = std::max(f.business_row, 0); i < rows && count < f.array_size; ++i) {
-    const int32_t fid = f.sort_list[i].fid;
+    const int32_t fid = f.sort_list[i].id;
     if (fid != last)
       f.fid_list[count++] = fid;
     last = fid;
@@ -220,7 +220,7 @@ int32_t db_get_next_fid(DB_STREAM *stream, int32_t sort_index)
   const DB_FEATURE_FETCH &f = *stream->feature_fetch;
   if (sort_index < 0 || sort_index >= static_cast<int32_t>(f.sort_list.size()))
     return 0;
-  return f.sort_list[sort_index].fid;
+  return f.sort_list[sort_index].id;
 }
 
 int32_t db_get_current_fid(DB_STREAM *stream)

@@ -50,14 +50,15 @@ void copy_columns(DB_STREAM *stream, int32_t row)
   g.kind = static_cast<GK_SHAPE_KIND>(f.entities[row]);
   g.area = g.length = 0.0;
   GksShapeSetLengthFlag(&g, 0);
-  if (f.anno_wanted && f.shape.anno) {
+  if (f.shape.anno && !f.anno_wanted) {
+    f.shape.anno->text[0] = '\0';
+  } else if (f.shape.anno) {
     char *text = f.shape.anno->text;
     const char *fetched = &f.anno_text[static_cast<size_t>(row) * DB_FETCH_ANNO_TEXT_SIZE];
-    const size_t length =
-        f.anno_indicators[row] == -1
-            ? 0
-            : std::min<size_t>({f.anno_lengths[row], DB_FETCH_ANNO_TEXT_SIZE,
-                                sizeof f.shape.anno->text - 1});
+    const size_t length = f.anno_indicators[row] == -1
+                              ? 0
+                              : std::min<size_t>({f.anno_lengths[row], DB_FETCH_ANNO_TEXT_SIZE,
+                                                  sizeof f.shape.anno->text - 1});
     std::memcpy(text, fetched, length);
     text[length] = '\0';
   }

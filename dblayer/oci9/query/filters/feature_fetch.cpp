@@ -144,5 +144,13 @@ int32_t db_deliver_shape(DB_STREAM *stream, const VL_SHAPE &shape, VL_SHAPE *tar
   target->geometry.reserved[1] = shape.geometry.reserved[1];
   target->geometry.numPoints = shape.geometry.numPoints;
   target->geometry.kind = shape.geometry.kind;
+  // The caller's record carries an annotation when its layer has them: the
+  // row's text, or none.
+  if (target->anno) {
+    char *text = target->anno->text;
+    const size_t length = shape.anno ? strnlen(shape.anno->text, sizeof target->anno->text - 1) : 0;
+    std::memcpy(text, shape.anno ? shape.anno->text : "", length);
+    text[length] = '\0';
+  }
   return 0;
 }

@@ -44,7 +44,8 @@ int32_t db_fetch_stream_feature(DB_STREAM *stream, int16_t *state);
 // becomes 1 when the row joined no feature, else 2. 0; -66 before the
 // fetch arrays exist; the copy's failures.
 int32_t db_copy_joined_feature(DB_STREAM *stream, int32_t row, int32_t rows, int16_t *state);
-// Hands the fetch state's shape (id, point count, kind and stored bytes)
+// Hands the fetch state's shape (id, point count, kind, stored bytes and,
+// when the caller's record has an annotation, the row's text or none)
 // to the caller's record. 0; -66 without a fetched shape; -12.
 int32_t db_deliver_fetched_shape(DB_STREAM *stream, VL_SHAPE *target);
 // The same for a shape of another source (an Oracle Spatial row's).

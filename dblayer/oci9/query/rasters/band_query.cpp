@@ -1,5 +1,5 @@
 // The band query: one statement per fetch array reads the band records of
-// every raster its rows reference.
+// every raster its rows reference; each row takes its band list.
 #include "query/rasters/band_query.h"
 
 #include <algorithm>
@@ -18,7 +18,6 @@
 namespace
 {
 
-constexpr int32_t kNoData = 1403;
 constexpr int32_t kFirstCapacity = 4;
 
 std::string rid_bind(int32_t n)
@@ -39,44 +38,6 @@ int32_t grow(VL_ROW_RASTER *raster)
     return -12;
   raster->bands = bands;
   raster->band_capacity = capacity;
-  return 0;
-}
-
-// Runs the query for the raster ids of the current array's rows.
-int32_t read_array_bands(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, DB_BAND_QUERY *query)
-{
-  query->bands.clear();
-  query->held = false;
-  const int32_t slots = static_cast<int32_t>(query->rids.size());
-  std::fill(query->rids.begin(), query->rids.end(), 0);
-  const auto *ids = static_cast<const int32_t *>(fetch->values[fetch->raster_position]);
-  const int16_t *indicators =
-      fetch->indicators ? fetch->indicators[fetch->raster_position] : nullptr;
-  int32_t used = 0;
-  for (int32_t row = 0; row < fetch->rows_in_array && used < slots; ++row) {
-    if ((indicators && indicators[row] == -1) || ids[row] < 1)
-      continue;
-    if (std::find(query->rids.begin(), query->rids.begin() + used, ids[row]) ==
-        query->rids.begin() + used)
-      query->rids[used++] = ids[row];
-  }
-  if (used > 0) {
-    RasterStatement &statement = *query->statement;
-    int32_t status = statement.execute_and_fetch();
-    for (; status == 0; status = statement.fetch()) {
-      db_band_fetched(&query->row, query->name_indicator);
-      query->row.rastercolumn_id = stream->raster_column_id;
-      query->bands.push_back(query->row);
-    }
-    if (status != kNoData) {
-      db_stream_err(stream, statement.error());
-      query->statement.reset();
-      query->rastercolumn_id = 0;
-      return -51;
-    }
-  }
-  query->held = true;
-  query->held_rows_seen = fetch->rows_seen;
   return 0;
 }
 
@@ -101,7 +62,6 @@ int32_t db_prepare_band_query(DB_STREAM *stream, DB_BAND_QUERY *query, int32_t r
 {
   query->statement.reset();
   query->rastercolumn_id = 0;
-  query->held = false;
   if (rid_count < 1)
     return -66;
   DB_RASTER_TABLE_NAMES names;
@@ -135,30 +95,11 @@ int32_t db_prepare_band_query(DB_STREAM *stream, DB_BAND_QUERY *query, int32_t r
 int32_t db_row_raster_bands(DB_STREAM *stream, int32_t raster_id, VL_ROW_RASTER *raster)
 {
   raster->num_bands = 0;
-  if (raster_id < 1)
+  const DB_QUERY_FETCH *fetch = stream->query_fetch;
+  if (raster_id < 1 || !fetch || !fetch->band_query || fetch->current < 0 ||
+      fetch->current >= static_cast<int32_t>(fetch->band_query->band_lists.size()))
     return 0;
-  DB_QUERY_FETCH *fetch = stream->query_fetch;
-  if (!fetch || fetch->raster_position < 0 || !fetch->values ||
-      !fetch->values[fetch->raster_position])
-    return -66;
-  if (!fetch->band_query) {
-    fetch->band_query = new (std::nothrow) DB_BAND_QUERY;
-    if (!fetch->band_query)
-      return -12;
-  }
-  DB_BAND_QUERY *query = fetch->band_query;
-  if (!query->statement || query->rastercolumn_id != stream->raster_column_id ||
-      static_cast<int32_t>(query->rids.size()) != fetch->array_size) {
-    if (int32_t status = db_prepare_band_query(stream, query, fetch->array_size); status != 0)
-      return status;
-  }
-  if (!query->held || query->held_rows_seen != fetch->rows_seen) {
-    if (int32_t status = read_array_bands(stream, fetch, query); status != 0)
-      return status;
-  }
-  for (const VL_RASBANDINFO &band : query->bands) {
-    if (band.raster_id != raster_id)
-      continue;
+  for (const VL_RASBANDINFO &band : fetch->band_query->band_lists[fetch->current]) {
     if (int32_t grown = grow(raster); grown != 0)
       return grown;
     raster->bands[raster->num_bands++] = band;
@@ -169,8 +110,9 @@ int32_t db_row_raster_bands(DB_STREAM *stream, int32_t raster_id, VL_ROW_RASTER 
 void db_band_query_forget(DB_BAND_QUERY *query)
 {
   if (query) {
-    query->held = false;
     query->bands.clear();
+    for (std::vector<VL_RASBANDINFO> &list : query->band_lists)
+      list.clear();
   }
 }
 

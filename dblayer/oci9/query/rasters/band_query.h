@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "query/attribute_arrays/array_rows.h"
 #include "vlm_raster_records.h"
 
 struct DB_STREAM;
@@ -21,10 +22,11 @@ struct DB_BAND_QUERY {
   std::vector<int32_t> rids;   // one bind per row of a fetch array, 0 unused
   VL_RASBANDINFO row{};        // the define target
   int16_t name_indicator = 0;
-  // The bands of the array read last, ordered by raster and sequence.
+  // The batch's raster sort list, the bands its query read (ordered by
+  // raster and sequence) and the band list of each array row.
+  std::vector<DB_ROW_SORT_ENTRY> sort_list;
   std::vector<VL_RASBANDINFO> bands;
-  bool held = false;
-  int32_t held_rows_seen = 0; // the fetch's count of rows when they were read
+  std::vector<std::vector<VL_RASBANDINFO>> band_lists;
 
   DB_BAND_QUERY();
   ~DB_BAND_QUERY();
@@ -38,10 +40,9 @@ std::string db_make_band_query(const std::string &band_table, int32_t rid_count)
 // raster ids, its binds on the id slots (zeroed) and its defines on the
 // query's row. 0; -12; the prepare's failure; -51.
 int32_t db_prepare_band_query(DB_STREAM *stream, DB_BAND_QUERY *query, int32_t rid_count);
-// Replaces the value's bands by those of `raster_id` among the bands of the
-// current fetch array, which are read the first time a row of that array
-// asks. 0; -12; the query's failure.
+// Replaces the value's bands by the band list of the current array row
+// (query/attribute_arrays/); none for a raster id below 1. 0; -12.
 int32_t db_row_raster_bands(DB_STREAM *stream, int32_t raster_id, VL_ROW_RASTER *raster);
-// Forgets the bands held, so that the next array reads its own.
+// Empties the band lists, so that no row keeps the bands of another batch.
 void db_band_query_forget(DB_BAND_QUERY *query);
 void db_band_query_free(DB_BAND_QUERY *query);

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "layers/fetch/feature_fetch_state.h"
 #include "layers/writes/tests/database/feature_fixture.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
 #include "query/stream_layer.h"
+#include "vlm_anno.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
 
@@ -148,6 +150,70 @@ TEST_F(FeatureJoinQuery, EachRowBringsItsShapeFromTheJoinedFeatureTable)
     }
     EXPECT_EQ(hex, stored.at(id)) << id;
   }
+}
+
+// Each fetched batch pairs its rows with their fids in ascending fid order,
+// a row without shape first with fid 0.
+TEST_F(FeatureJoinQuery, EachBatchSortsItsRowsByFid)
+{
+  open_layer(DB_LAYER_STORAGE_BINARY | kLine, 3, 3 * 64);
+  const std::map<int32_t, std::string> stored = store({line_of(0, 2), line_of(5, 3)});
+  ASSERT_EQ(stored.size(), 2u);
+  const int32_t low = stored.begin()->first, high = stored.rbegin()->first;
+  for (const std::string &values : {"1, " + std::to_string(high), std::string("2, NULL"),
+                                    "3, " + std::to_string(low), "4, " + std::to_string(high)})
+    ASSERT_EQ(c.sql("INSERT INTO roads VALUES (" + values + ")"), 0);
+  query({"ID", "SHAPE"});
+  int16_t shape_indicator = 0;
+  int32_t row_id = 0;
+  ASSERT_EQ(DB_stream_fetch_row(stream, 0, row.values, row.indicators, &shape_indicator, &row_id),
+            0)
+      << c.log.text();
+  const std::vector<DB_ROW_SORT_ENTRY> &list = stream->feature_fetch->sort_list;
+  ASSERT_GE(list.size(), 3u);
+  const std::vector<std::pair<int32_t, int32_t>> expected{{0, 1}, {low, 2}, {high, 0}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(list[i].id, expected[i].first) << i;
+    EXPECT_EQ(list[i].position, expected[i].second) << i;
+  }
+  // The rows still come in the query's order.
+  EXPECT_EQ(*static_cast<int32_t *>(row.values[0]), 1);
+}
+
+// An annotation layer: each fetched shape carries its row's text into the
+// caller's annotation record, a row without text none, whatever the row
+// before held.
+TEST_F(FeatureJoinQuery, EachShapeOfAnAnnotationLayerCarriesItsText)
+{
+  constexpr int32_t kAnnotation = 0x200000;
+  open_layer(DB_LAYER_STORAGE_BINARY | kLine | kAnnotation, 2, 2 * 256);
+  const std::string longest(255, 'w');
+  const std::vector<std::string> texts{"Main Street", "", longest, "B 27"};
+  std::vector<int32_t> fids;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    Shape shape(stream->layer->coordref);
+    ASSERT_EQ(VLS_anno_create(&shape.record.anno), 0);
+    std::snprintf(shape.record.anno->text, sizeof shape.record.anno->text, "%s", texts[i].c_str());
+    shape.line(line_of(static_cast<int32_t>(i) * 10, 3), stream->layer->eflags);
+    int32_t fid = 0;
+    ASSERT_EQ(insert(shape, &fid), 0) << stream->error.err_msg1;
+    ASSERT_EQ(c.sql("INSERT INTO roads VALUES (" + std::to_string(i + 1) + ", " +
+                    std::to_string(fid) + ")"),
+              0);
+  }
+  query({"ID", "SHAPE"});
+  auto *target = static_cast<VL_SHAPE *>(row.values[1]);
+  ASSERT_EQ(VLS_anno_create(&target->anno), 0); // as the worker makes it for such layers
+  std::vector<std::string> fetched;
+  int16_t shape_indicator = 0;
+  int32_t row_id = 0, status;
+  while ((status = DB_stream_fetch_row(stream, 0, row.values, row.indicators, &shape_indicator,
+                                       &row_id)) == 0) {
+    ASSERT_EQ(shape_indicator, 2);
+    fetched.emplace_back(target->anno->text);
+  }
+  EXPECT_EQ(status, -4) << c.log.text();
+  EXPECT_EQ(fetched, texts);
 }
 
 TEST_F(FeatureJoinQuery, ALayerOfNoStorageKindIsRefusedAtExecution)

@@ -207,6 +207,29 @@ TEST_F(StreamQuery, SmallArraysAreFetchedOneAfterAnother)
   EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{1, 2, 3}));
 }
 
+TEST_F(StreamQuery, TheArraySizeIsWhatTheAttributeBufferHolds)
+{
+  const struct Case {
+    int32_t attribute_bytes, max_array_size, array_size;
+  } cases[] = {{3, 0, 1}, {64, 0, 2}, {1 << 20, 2, 2}, {0, 0, DB_MAX_ARRAY_SIZE}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.attribute_bytes);
+    VLS_free_row_pointers(&row);
+    row = Row_Pointers{};
+    DB_stream_free(stream);
+    std::free(stream);
+    VL_STREAM_SPEC spec{};
+    spec.attribute_bytes = c.attribute_bytes;
+    spec.max_array_size = c.max_array_size;
+    ASSERT_EQ(DB_stream_init(&stream, db.get(), test_user(), "q", spec), 0);
+    // 32 bytes a row: the integer's 8-byte slice, the 21 bytes of
+    // VARCHAR2(20) with its end rounded up to 24.
+    query("SELECT id, name FROM t_query ORDER BY id");
+    EXPECT_EQ(stream->query_fetch->array_size, c.array_size);
+    EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{1, 2, 3}));
+  }
+}
+
 TEST_F(StreamQuery, APendingLogFileDataIdIsBound)
 {
   db->lf_data_id_pending = 1;
@@ -323,6 +346,69 @@ TEST_F(StreamQuery, ALongRawOfOnePieceArrivesWithItsRow)
   EXPECT_EQ(length, 0);
   EXPECT_EQ(fetch(), -4);
   EXPECT_EQ(fetch(), -4);
+}
+
+// Client SQL reads long values in pieces of 60000 bytes, one row an array:
+// each value comes back whole, a long one through its segments.
+TEST_F(StreamQuery, LongRawValuesOfClientSqlComeBackWhole)
+{
+  db_execute_ddlsql(db.get(), "DROP TABLE t_long_pieces", 0, DB_EXEC_COMMIT);
+  ASSERT_EQ(db_execute_ddlsql(db.get(), "CREATE TABLE t_long_pieces (id INTEGER, v LONG RAW)", 1,
+                              DB_EXEC_COMMIT),
+            0)
+      << log.text();
+  const std::vector<int32_t> sizes{150000, 0, 60000, 60001, 17};
+  std::vector<std::string> stored;
+  for (size_t k = 0; k < sizes.size(); ++k) {
+    std::string bytes(static_cast<size_t>(sizes[k]), '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<char>(i * 7 + k);
+    stored.push_back(bytes);
+    DB_SDA sda;
+    db_sda_init(db.get(), &sda);
+    sda.binds_requested = 2;
+    int32_t id = static_cast<int32_t>(k + 1);
+    int16_t null = bytes.empty() ? -1 : 0;
+    ASSERT_EQ(db_sda_prepare_stmt(&sda, "INSERT INTO t_long_pieces VALUES (:id, :v)"), 0);
+    ASSERT_EQ(db_sda_bind_by_name(&sda, ":id", &id, sizeof id, SQLT_INT, nullptr, nullptr), 0);
+    ASSERT_EQ(db_sda_bind_by_name(&sda, ":v", bytes.data(), static_cast<int32_t>(bytes.size()),
+                                  SQLT_LBI, &null, nullptr),
+              0);
+    ASSERT_EQ(db_sda_execute_stmt(&sda, 1, DB_EXEC_COMMIT), 0) << log.text();
+    db_sda_free(&sda);
+  }
+  query("SELECT v, id FROM t_long_pieces ORDER BY id");
+  EXPECT_EQ(stream->query_fetch->array_size, 1);
+  for (size_t k = 0; k < sizes.size(); ++k) {
+    SCOPED_TRACE(sizes[k]);
+    ASSERT_EQ(fetch(), 0) << log.text();
+    EXPECT_EQ(*static_cast<int32_t *>(row.values[1]), static_cast<int32_t>(k + 1));
+    if (stored[k].empty()) {
+      EXPECT_EQ(row.indicators[0], 1);
+      continue;
+    }
+    const auto *value = static_cast<VL_BLOB_INFO *>(row.values[0]);
+    std::string fetched;
+    if (value->blob_length >= 0) {
+      fetched.assign(reinterpret_cast<const char *>(value->blob_buffer),
+                     static_cast<size_t>(value->blob_length));
+    } else {
+      std::vector<char> piece(32768);
+      for (int32_t length = static_cast<int32_t>(piece.size());
+           length == static_cast<int32_t>(piece.size());) {
+        ASSERT_EQ(DB_stream_get_blob_segment(stream, 0, static_cast<int32_t>(piece.size()), &length,
+                                             piece.data()),
+                  0);
+        fetched.append(piece.data(), static_cast<size_t>(length));
+      }
+    }
+    EXPECT_EQ(fetched.size(), stored[k].size());
+    EXPECT_TRUE(fetched == stored[k]);
+    if (k == 0) // three pieces into a buffer grown to three pieces' room
+      EXPECT_EQ(stream->query_fetch->long_capacities[0], 180000);
+  }
+  EXPECT_EQ(fetch(), -4);
+  db_execute_ddlsql(db.get(), "DROP TABLE t_long_pieces", 0, DB_EXEC_COMMIT);
 }
 
 } // namespace
