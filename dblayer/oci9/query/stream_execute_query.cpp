@@ -54,7 +54,7 @@ void settle_fetch_types(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
 {
   const int16_t geometry_constant =
       db_query_reads_sdo_shapes(stream) && !rows_bring_sdo_shapes(stream) ? fetch->shape_position
-                                                                         : -1;
+                                                                          : -1;
   for (int16_t i = 0; i < fetch->attribute_columns; ++i) {
     const VL_COLUMN_DEF &column = fetch->columns[i];
     int32_t &type = fetch->fetch_types[i];
@@ -172,7 +172,11 @@ int32_t prepare_shapes(DB_STREAM *stream, DB_QUERY_FETCH *fetch, void *const *sh
 {
   if (!stream->shape_selected || fetch->shape_position < 0)
     return 0;
-  fetch->shape_record = shapes ? static_cast<VL_SHAPE *>(shapes[fetch->shape_position]) : nullptr;
+  // A shape column joined behind the caller's columns has no record of
+  // the caller's.
+  fetch->shape_record = shapes && fetch->shape_position < fetch->visible
+                            ? static_cast<VL_SHAPE *>(shapes[fetch->shape_position])
+                            : nullptr;
   return db_init_feature_array_by_storage_kind(stream);
 }
 
