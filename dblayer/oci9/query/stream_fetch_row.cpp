@@ -10,6 +10,7 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
+#include "layers/layer_storage.h"
 #include "layers/sdo/sdo_feature_read.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "query/blob_cursors/blob_cursors.h"
@@ -260,10 +261,10 @@ int32_t lob_segment(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t column, in
 
 // The row's shape into the caller's shape record: from the feature
 // columns the feature-join plan fetched beside the attributes, or from the
-// geometry object fetched in an Oracle Spatial layer's row; other plans
-// read it with the search execution's shape read. A null shape column
-// gives no shape; a row whose shape id joined no feature is skipped
-// (*accepted 0).
+// geometry object fetched in an Oracle Spatial layer's row. Outside
+// searches every other plan that selects shapes is one of a storage kind
+// no fetch reads (-196, logged). A null shape column gives no shape; a row
+// whose shape id joined no feature is skipped (*accepted 0).
 int32_t fetch_shape(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, void *const *values,
                     int16_t *shape_indicator, bool *accepted)
 {
@@ -276,8 +277,10 @@ int32_t fetch_shape(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, void *const 
                                      : static_cast<VL_SHAPE *>(values[fetch->shape_position]);
   if (db_query_reads_sdo_shapes(stream))
     return db_fetch_sdo_shape(stream, fetch->current, target, shape_indicator);
-  if (stream->query_plan != DB_PLAN_JFA)
-    return -83;
+  if (stream->query_plan != DB_PLAN_JFA) {
+    VLS_print_vlmerr(stream->instance->log, 0, "Invalid layer storage type.\n");
+    return DB_LAYER_STORAGE_INVALID;
+  }
   if (int32_t status =
           db_copy_joined_feature(stream, fetch->current, fetch->rows_in_array, shape_indicator);
       status != 0) {
