@@ -19,6 +19,7 @@
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
+#include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dbquery.h"
 #include "vlm_filter.h"
 
@@ -98,16 +99,16 @@ protected:
     ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (16, NULL)"), 0);
   }
   // The layer query of the columns with the filters and no search
-  // envelope, executed.
+  // envelope, executed (in the state the filter reads, when one is given).
   int32_t execute(std::vector<const char *> columns, const char *where,
-                  std::vector<VL_FILTER> &filters)
+                  std::vector<VL_FILTER> &filters, StateFilter *state = nullptr)
   {
     construct = {1, tables, const_cast<char *>(where)};
     VLS_initialize_queryinfo(&info);
     info.num_columns = static_cast<int32_t>(columns.size());
     info.columns = const_cast<char **>(columns.data());
     info.construct = &construct;
-    if (int32_t status = DB_stream_init_query_layer(stream, &info, nullptr, nullptr, nullptr);
+    if (int32_t status = DB_stream_init_query_layer(stream, &info, state, nullptr, nullptr);
         status != 0) {
       return status;
     }
@@ -124,7 +125,7 @@ protected:
         status != 0) {
       return status;
     }
-    return DB_stream_execute_query(stream, 0, 0, nullptr, nullptr);
+    return DB_stream_execute_query(stream, 0, 0, state, nullptr);
   }
   // Every row's id; with the geometry selected, each row's delivered shape
   // must be its own box.
@@ -186,14 +187,14 @@ protected:
     }
     return ids;
   }
-  static VL_FILTER filter(Shape &shape)
+  static VL_FILTER filter(Shape &shape, const char *table = "PARCELS")
   {
     VL_FILTER f{};
     f.filter_type = VL_SHAPE_FILTER;
     f.filter.shape = &shape.record;
     f.method = GK_SEARCH_II;
     f.truth = 1;
-    std::strcpy(f.table, "PARCELS");
+    std::snprintf(f.table, sizeof f.table, "%s", table);
     std::strcpy(f.column, "SHAPE");
     return f;
   }
@@ -236,6 +237,116 @@ TEST_F(SdoFilteredQuery, EveryRowsGeometryIsTestedWhetherSelectedOrNot)
     ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0);
     EXPECT_EQ(fetch_all(), expected);
     DB_stream_close(stream, 0, 0);
+  }
+}
+
+// A versioned table's rows are tested on the geometries of the state the
+// query reads: a row moved in the state by its own geometry there, a
+// deleted row not at all, an added row with the others.
+TEST_F(SdoFilteredQuery, AVersionedLayersRowsAreTestedOnTheStatesGeometries)
+{
+  constexpr int32_t kRegistration = 42;
+  // Selects are described by the database, as the versioned layer
+  // queries' own tests have them.
+  VL_SERVERINFO config{};
+  config.DisableDC = 1;
+  c->server_info = &config;
+  struct Restore {
+    DB_INSTANCE *instance;
+    ~Restore()
+    {
+      instance->server_info = nullptr;
+    }
+  } restore{c.get()};
+  make_state_tree();
+  c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'VS_PARCELS'");
+  make_versioned_tables(c.get(), "vs_parcels", kRegistration,
+                        "objectid INTEGER, shape MDSYS.SDO_GEOMETRY");
+  const auto sdo_box = [](int32_t x, int32_t y) {
+    return "MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, 3), "
+           "MDSYS.SDO_ORDINATE_ARRAY(" +
+           std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(x + 50) + ", " +
+           std::to_string(y + 50) + "))";
+  };
+  // Base boxes on a 3 x 3 grid of 100; in state 3 (lineage 0, 3) row 4
+  // moves out of the diamond, row 3 is deleted and row 10 is added inside
+  // it.
+  for (int32_t i = 0; i < 9; ++i)
+    ASSERT_EQ(c.sql("INSERT INTO vs_parcels VALUES (" + std::to_string(i) + ", " +
+                    sdo_box(i % 3 * 100, i / 3 * 100) + ")"),
+              0)
+        << c->error.err_msg1;
+  ASSERT_EQ(c.sql("INSERT INTO d42 VALUES (0, 4, 3)"), 0);
+  ASSERT_EQ(c.sql("INSERT INTO d42 VALUES (0, 3, 3)"), 0);
+  ASSERT_EQ(c.sql("INSERT INTO a42 VALUES (4, " + sdo_box(600, 600) + ", 3)"), 0);
+  ASSERT_EQ(c.sql("INSERT INTO a42 VALUES (10, " + sdo_box(120, 120) + ", 3)"), 0);
+  LayerRow row;
+  row.layer_id = 9;
+  row.owner = test_user();
+  row.table = "VS_PARCELS";
+  row.eflags = DB_LAYER_STORAGE_SDO | kAreaKind;
+  add_layer(row);
+  superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, "
+               "object_flags, registration_date, rowid_column) VALUES (42, 'VS_PARCELS', '" +
+               std::string(test_user()) + "', 12, 1000, 'OBJECTID')");
+  VL_STREAM_SPEC spec{};
+  spec.max_array_size = 4;
+  ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
+  ASSERT_EQ(DB_layer_get_info(c.get(), stream, 9, &stream->layer), 0);
+  static char vs_parcels[] = "VS_PARCELS";
+  tables[0] = vs_parcels;
+
+  std::unique_ptr<Shape> diamond =
+      polygon({{150, 10}, {290, 150}, {150, 290}, {10, 150}, {150, 10}});
+  std::vector<VL_FILTER> filters = {filter(*diamond, "VS_PARCELS")};
+  // Brute force over each state's boxes.
+  const auto passing = [&](const std::map<int64_t, std::vector<VL_POINT>> &rows) {
+    std::vector<int64_t> ids;
+    for (const auto &[id, points] : rows) {
+      std::unique_ptr<Shape> shape = polygon(points);
+      int32_t matrix[9] = {};
+      uint32_t word = 0;
+      EXPECT_EQ(
+          GkShapeFindRelation(&diamond->record.geometry, &shape->record.geometry, matrix, &word),
+          0);
+      if (matrix[4] >= 0)
+        ids.push_back(id);
+    }
+    return ids;
+  };
+  std::map<int64_t, std::vector<VL_POINT>> base, state3;
+  for (int32_t i = 0; i < 9; ++i)
+    base[i] = box(i % 3 * 100, i / 3 * 100, 50, 50);
+  state3 = base;
+  state3.erase(3);
+  state3[4] = box(600, 600, 50, 50);
+  state3[10] = box(120, 120, 50, 50);
+  char objectid[] = "OBJECTID", shape_name[] = "SHAPE";
+  char *view_columns[] = {objectid, shape_name};
+  struct Case {
+    int32_t state;
+    std::vector<const char *> columns;
+    std::vector<int64_t> expected;
+  } cases[] = {{2, {"OBJECTID"}, passing(base)},
+               {3, {"OBJECTID"}, passing(state3)},
+               {3, {"OBJECTID", "SHAPE"}, passing(state3)}};
+  ASSERT_NE(cases[0].expected, cases[1].expected);
+  for (Case &k : cases) {
+    SCOPED_TRACE(std::to_string(k.state) + " " + std::to_string(k.columns.size()));
+    StateFilterTable table{};
+    StateFilter state{};
+    one_table_filter("VS_PARCELS", kRegistration, view_columns, 2, &table, &state);
+    read_state(c.get(), &state, STATE_FILTER_NORMAL, k.state);
+    // A closed stream holds no layer until its next query.
+    ASSERT_EQ(DB_layer_get_info(c.get(), stream, 9, &stream->layer), 0);
+    boxes.clear();
+    for (const auto &[id, points] : k.state == 2 ? base : state3)
+      boxes[id] = polygon(points);
+    ASSERT_EQ(execute(k.columns, nullptr, filters, &state), 0)
+        << stream->error.err_msg1 << " " << c->error.err_msg1;
+    EXPECT_EQ(fetch_all(), k.expected);
+    DB_stream_close(stream, 0, 0);
+    std::free(state.lineage_list);
   }
 }
 
