@@ -71,15 +71,17 @@ int32_t rebuild_with_geometry(DB_STREAM *stream, int32_t kind)
   DB_QUERY_FETCH *fetch = stream->query_fetch;
   if (!db_is_plain_identifier(stream->spatial_column, DB_COLUMN_NAME_SIZE))
     return -66;
-  std::string statement;
+  std::string select, statement;
   try {
-    statement = query->select + "," + geometry_item(stream, kind) + " " + query->from +
-                query->where + by_clause(stream);
+    select = query->select + "," + geometry_item(stream, kind) + " ";
+    statement = select + query->from + query->where + by_clause(stream);
   } catch (const std::bad_alloc &) {
     return -12;
   }
   if (int32_t status = db_prepare_layer_statement(stream, statement); status != 0)
     return status;
+  // A row-id column added at the execution follows the geometry.
+  query->select.swap(select);
   const int32_t position = fetch->attribute_columns;
   if (!grow(fetch->columns, fetch->count + 1, fetch->count + 1) ||
       !grow(fetch->fetch_sizes, fetch->count + 1, fetch->count + 1) ||

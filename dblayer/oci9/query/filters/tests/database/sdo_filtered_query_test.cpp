@@ -20,6 +20,7 @@
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
+#include "vlm_dblog.h"
 #include "vlm_dbquery.h"
 #include "vlm_filter.h"
 
@@ -101,7 +102,8 @@ protected:
   // The layer query of the columns with the filters and no search
   // envelope, executed (in the state the filter reads, when one is given).
   int32_t execute(std::vector<const char *> columns, const char *where,
-                  std::vector<VL_FILTER> &filters, StateFilter *state = nullptr)
+                  std::vector<VL_FILTER> &filters, StateFilter *state = nullptr,
+                  int32_t log_descriptor = 0)
   {
     construct = {1, tables, const_cast<char *>(where)};
     VLS_initialize_queryinfo(&info);
@@ -125,7 +127,7 @@ protected:
         status != 0) {
       return status;
     }
-    return DB_stream_execute_query(stream, 0, 0, state, nullptr);
+    return DB_stream_execute_query(stream, log_descriptor, 0, state, nullptr);
   }
   // Every row's id; with the geometry selected, each row's delivered shape
   // must be its own box.
@@ -147,6 +149,8 @@ protected:
       int32_t id = 0;
       std::memcpy(&id, buffers[0].data(), sizeof id);
       ids.push_back(id);
+      if (stream->row_id_position >= 0)
+        EXPECT_EQ(row_id, id);
       EXPECT_EQ(shape_indicator, 2) << id;
       if (shape_column < 0)
         continue;
@@ -238,6 +242,58 @@ TEST_F(SdoFilteredQuery, EveryRowsGeometryIsTestedWhetherSelectedOrNot)
     EXPECT_EQ(fetch_all(), expected);
     DB_stream_close(stream, 0, 0);
   }
+}
+
+// A log file given at the execution adds the row-id column behind the
+// geometry the filters test: each row keeps its shape and its id.
+TEST_F(SdoFilteredQuery, ALoggedRowIdFollowsTheJoinedGeometry)
+{
+  ASSERT_NO_FATAL_FAILURE(open_parcels(DB_LAYER_STORAGE_SDO | kAreaKind));
+  ASSERT_NO_FATAL_FAILURE(store_grid());
+  ASSERT_EQ(c.sql("ALTER TABLE parcels ADD kind INTEGER"), 0);
+  ASSERT_EQ(c.sql("UPDATE parcels SET kind = id * 2"), 0);
+  std::unique_ptr<Shape> diamond =
+      polygon({{200, 20}, {380, 200}, {200, 380}, {20, 200}, {200, 20}});
+  std::vector<VL_FILTER> filters = {filter(*diamond)};
+  const char *columns[] = {"KIND"};
+  construct = {1, tables, nullptr};
+  VLS_initialize_queryinfo(&info);
+  info.num_columns = 1;
+  info.columns = const_cast<char **>(columns);
+  info.construct = &construct;
+  ASSERT_EQ(DB_stream_init_query_layer(stream, &info, nullptr, nullptr, nullptr), 0);
+  int16_t count = 0;
+  VL_COLUMN_DEF *described = nullptr;
+  ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &count, &described, nullptr), 0);
+  ASSERT_EQ(count, 1);
+  const int64_t unordered[4] = {1, 1, 0, 0};
+  ASSERT_EQ(DB_stream_set_spatial_constraints(stream, 1, filters.data(), unordered, 0), 0);
+  VL_LOGINFO &loginfo = stream->auto_log.loginfo;
+  loginfo.flags = DB_LOG_TABLE_TARGET;
+  std::snprintf(loginfo.table_name, sizeof loginfo.table_name, "%s.PARCELS", test_user());
+  std::strcpy(loginfo.registration.owner, test_user());
+  std::strcpy(loginfo.registration.table_name, "PARCELS");
+  std::strcpy(loginfo.registration.rowid_column, "ID");
+  loginfo.registration.flags = 0x1 | 0x2;
+  stream->auto_log.on = 1;
+  stream->auto_log.descriptor = 5;
+  ASSERT_EQ(DB_stream_execute_query(stream, 5, 0, nullptr, nullptr), 0) << stream->error.err_msg1;
+  EXPECT_EQ(stream->row_id_position, 2); // behind the kind and the geometry
+  int32_t kind = 0;
+  int16_t indicator = 0, shape_indicator = 0;
+  void *values[] = {&kind};
+  int32_t row_id = 0;
+  std::vector<int64_t> ids;
+  int32_t status;
+  while ((status = DB_stream_fetch_row(stream, 0, values, &indicator, &shape_indicator, &row_id)) ==
+         0) {
+    EXPECT_EQ(kind, row_id * 2);
+    ids.push_back(row_id);
+  }
+  EXPECT_EQ(status, -4) << stream->error.err_msg1;
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, brute_force(*diamond, -1));
+  stream->auto_log = {};
 }
 
 // A versioned table's rows are tested on the geometries of the state the
