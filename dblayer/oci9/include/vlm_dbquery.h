@@ -38,10 +38,9 @@ VL_ERROR_CODE DB_stream_describe_sql(DB_STREAM *stream, const VL_REGINFO *regist
  * ":lineage_name" and ":state_id1") and leaves the execution to the next
  * fetch. A positive log descriptor switches automatic logging of fetched
  * row ids on. A statement that is no query runs once here. feature_join
- * and shapes serve spatial queries. 0; -83 for spatial constraints on a
- * normalized layer, or without search envelope on an Oracle Spatial layer
- * whose geometry is not selected; -12; -51 (recorded on the stream); the
- * failures of the binds, the log file and the search. */
+ * and shapes serve spatial queries. 0; on a normalized layer -213 for a
+ * search and -196 for filters without search envelope; -12; -51 (recorded
+ * on the stream); the failures of the binds, the log file and the search. */
 VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_descriptor,
                                       int32_t feature_join, const StateFilter *state,
                                       void *const *shapes);

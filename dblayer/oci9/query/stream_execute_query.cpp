@@ -35,13 +35,150 @@ namespace
 
 constexpr int32_t kIllegalVariableName = 1036; // a bind name the statement does not hold
 
+<<<<<<< HEAD
+=======
+template <typename T> T *zeroed(int32_t count)
+{
+  return static_cast<T *>(std::calloc(static_cast<size_t>(count), sizeof(T)));
+}
+
+// The rows of the attribute statement bring an Oracle Spatial geometry:
+// a search's rows bring the constant 0 in its place instead, its shapes
+// being read from the search's own rows.
+bool rows_bring_sdo_shapes(const DB_STREAM *stream)
+{
+  return db_query_reads_sdo_shapes(stream) && !db_stream_searches(stream);
+}
+
+// Define types and sizes as the fetch delivers them.
+void settle_fetch_types(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
+{
+  const int16_t geometry_constant =
+      db_query_reads_sdo_shapes(stream) && !rows_bring_sdo_shapes(stream) ? fetch->shape_position
+                                                                          : -1;
+  for (int16_t i = 0; i < fetch->attribute_columns; ++i) {
+    const VL_COLUMN_DEF &column = fetch->columns[i];
+    int32_t &type = fetch->fetch_types[i];
+    int32_t &size = fetch->fetch_sizes[i];
+    if (i == geometry_constant) {
+      type = SQLT_INT;
+      size = sizeof(int32_t);
+    } else if (column.vlm_type == VL_COLUMN_FLOAT64 && (type == SQLT_VNU || type == SQLT_INT)) {
+      type = SQLT_FLT;
+      size = 8;
+    } else if (column.vlm_type == VL_COLUMN_INT64) {
+      type = SQLT_VNU;
+      size = DB_VARNUM_SIZE;
+    } else if (column.vlm_type == VL_COLUMN_NSTRING) {
+      size = VLS_row_value_size(VL_COLUMN_NSTRING, column.size); // UTF-16 with its terminator
+    }
+  }
+}
+
+bool is_lob(int32_t fetch_type)
+{
+  return fetch_type == SQLT_BLOB || fetch_type == SQLT_CLOB;
+}
+
+// Rows an array fetch asks for: the stream's array size within the byte
+// budget, and within the feature arrays the feature-join plan fills too.
+int32_t array_size_of(DB_STREAM *stream, const DB_QUERY_FETCH *fetch)
+{
+  int32_t size = stream->spec.max_array_size > 0 ? stream->spec.max_array_size : DB_MAX_ARRAY_SIZE;
+  if (fetch->attribute_columns < fetch->count && stream->feature_fetch &&
+      stream->feature_fetch->array_size > 0)
+    size = std::min(size, stream->feature_fetch->array_size);
+  int64_t row_bytes = 0;
+  for (int16_t i = 0; i < fetch->attribute_columns; ++i)
+    row_bytes += is_lob(fetch->fetch_types[i]) ? sizeof(void *) : fetch->fetch_sizes[i];
+  if (row_bytes > 0)
+    size = static_cast<int32_t>(std::clamp<int64_t>(kArrayBytes / row_bytes, 1, size));
+  return size;
+}
+
+int32_t allocate_arrays(DB_INSTANCE *instance, DB_QUERY_FETCH *fetch, int32_t rows)
+{
+  fetch->array_size = rows;
+  const int32_t count = fetch->count;
+  const int32_t defined = fetch->attribute_columns;
+  fetch->values = zeroed<void *>(count);
+  fetch->indicators = zeroed<int16_t *>(count);
+  fetch->lengths = zeroed<uint16_t *>(count);
+  fetch->return_codes = zeroed<uint16_t *>(count);
+  fetch->locators = zeroed<OCILobLocator **>(count);
+  fetch->lob_offsets = zeroed<int32_t>(count);
+  if (!fetch->values || !fetch->indicators || !fetch->lengths || !fetch->return_codes ||
+      !fetch->locators || !fetch->lob_offsets) {
+    return -12;
+  }
+  for (int32_t i = 0; i < defined; ++i) {
+    fetch->indicators[i] = zeroed<int16_t>(rows);
+    fetch->lengths[i] = zeroed<uint16_t>(rows);
+    if (!fetch->indicators[i] || !fetch->lengths[i])
+      return -12;
+    if (fetch->fetch_types[i] == SQLT_LBI && !(fetch->return_codes[i] = zeroed<uint16_t>(rows)))
+      return -12;
+    if (is_lob(fetch->fetch_types[i])) {
+      ++fetch->lob_column_count;
+      if (int32_t status = db_oci_LOB_alloc_descriptors(instance, &fetch->locators[i], rows);
+          status != 0) {
+        return status;
+      }
+    } else if (!(fetch->values[i] = std::calloc(rows, fetch->fetch_sizes[i]))) {
+      return -12;
+    }
+  }
+  return 0;
+}
+
+int32_t define_arrays(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
+{
+  DB_SDA *sda = &stream->attribute;
+  const bool sdo_shapes = rows_bring_sdo_shapes(stream);
+  for (int16_t i = 0; i < fetch->attribute_columns; ++i) {
+    const int32_t position = i + 1;
+    if (sdo_shapes && i == fetch->shape_position)
+      continue; // defined as the SDO section's objects
+    const bool lob = is_lob(fetch->fetch_types[i]);
+    void *buffer = lob ? static_cast<void *>(fetch->locators[i]) : fetch->values[i];
+    const int32_t size =
+        lob ? static_cast<int32_t>(sizeof(OCILobLocator *)) : fetch->fetch_sizes[i];
+    int32_t status = db_sda_define_array_by_pos(
+        sda, position, buffer, size, static_cast<uint16_t>(fetch->fetch_types[i]),
+        fetch->indicators[i], fetch->lengths[i], static_cast<uint32_t>(size),
+        fetch->return_codes[i]);
+    if (status == 0 && fetch->columns[i].vlm_type == VL_COLUMN_NSTRING)
+      status = db_sda_set_define_unicode_attrs(stream->instance, sda, position);
+    if (status != 0)
+      return status;
+  }
+  return 0;
+}
+
+// The feature-join plan's feature columns, behind the attribute columns,
+// defined into the layer's feature fetch arrays.
+int32_t define_feature_columns(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
+{
+  if (fetch->attribute_columns == fetch->count || !stream->feature_fetch)
+    return 0;
+  stream->feature_fetch->column_offset = fetch->attribute_columns;
+  stream->attribute.defines_requested =
+      std::max<int32_t>(stream->attribute.defines_requested, fetch->count);
+  return db_prepare_feature_query_by_storage_type(stream);
+}
+
+>>>>>>> h9-q100
 // The shapes of a query that selects them: the feature fetch arrays of the
 // layer's storage kind, and the caller's record of the shape column.
 int32_t prepare_shapes(DB_STREAM *stream, DB_QUERY_FETCH *fetch, void *const *shapes)
 {
   if (!stream->shape_selected || fetch->shape_position < 0)
     return 0;
-  fetch->shape_record = shapes ? static_cast<VL_SHAPE *>(shapes[fetch->shape_position]) : nullptr;
+  // A shape column joined behind the caller's columns has no record of
+  // the caller's.
+  fetch->shape_record = shapes && fetch->shape_position < fetch->visible
+                            ? static_cast<VL_SHAPE *>(shapes[fetch->shape_position])
+                            : nullptr;
   return db_init_feature_array_by_storage_kind(stream);
 }
 

@@ -10,6 +10,9 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "core/value_conversions.h"
+#include "layers/layer_storage.h"
+#include "layers/sdo/sdo_feature_read.h"
+#include "layers/sdo/sdo_stream_section.h"
 #include "query/attribute_arrays/attribute_arrays.h"
 #include "query/blob_cursors/blob_cursors.h"
 #include "query/filters/feature_fetch.h"
@@ -252,10 +255,10 @@ int32_t lob_segment(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int16_t column, in
 
 // The row's shape into the caller's shape record: from the feature
 // columns the feature-join plan fetched beside the attributes, or from the
-// geometry object fetched in an Oracle Spatial layer's row; other plans
-// read it with the search execution's shape read. A null shape column
-// gives no shape; a row whose shape id joined no feature is skipped
-// (*accepted 0).
+// geometry object fetched in an Oracle Spatial layer's row. Outside
+// searches every other plan that selects shapes is one of a storage kind
+// no fetch reads (-196, logged). A null shape column gives no shape; a row
+// whose shape id joined no feature is skipped (*accepted 0).
 int32_t fetch_shape(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, void *const *values,
                     int16_t *shape_indicator, bool *accepted)
 {
@@ -268,8 +271,10 @@ int32_t fetch_shape(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, void *const 
                                      : static_cast<VL_SHAPE *>(values[fetch->shape_position]);
   if (db_query_reads_sdo_shapes(stream))
     return db_fetch_sdo_shape(stream, fetch->current, target, shape_indicator);
-  if (stream->query_plan != DB_PLAN_JFA)
-    return -83;
+  if (stream->query_plan != DB_PLAN_JFA) {
+    VLS_print_vlmerr(stream->instance->log, 0, "Invalid layer storage type.\n");
+    return DB_LAYER_STORAGE_INVALID;
+  }
   if (int32_t status =
           db_copy_joined_feature(stream, fetch->current, fetch->rows_in_array, shape_indicator);
       status != 0) {
@@ -280,6 +285,20 @@ int32_t fetch_shape(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, void *const 
     return 0;
   }
   return db_deliver_fetched_shape(stream, target);
+}
+
+// The shape of the current row that the caller did not select: the
+// feature join's columns, or an Oracle Spatial row's geometry read into
+// the stream's SDO section.
+int32_t read_hidden_shape(DB_STREAM *stream, const DB_QUERY_FETCH *fetch, int16_t *shape_indicator)
+{
+  if (!db_query_reads_sdo_shapes(stream))
+    return db_copy_joined_feature(stream, fetch->current, fetch->rows_in_array, shape_indicator);
+  if (int32_t status = db_sqltype_get_feature(stream, fetch->current); status != 0)
+    return status;
+  const DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
+  *shape_indicator = section->null_shape || !section->feature ? kNull : kValue;
+  return 0;
 }
 
 // Locks or unlocks the fetched row as the stream's row-locking mode asks.
@@ -328,20 +347,17 @@ extern "C" VL_ERROR_CODE DB_stream_fetch_row(DB_STREAM *stream, int32_t log, voi
       if (int32_t status = fetch_attr_row(stream, fetch, values, indicators); status != 0)
         return status;
       accepted = true;
-      if (fetch->shape_position >= 0 && stream->shape_selected) {
+      if (stream->layer_query && stream->layer_query->hidden_shape) {
+        // The shape the filters test, joined behind the caller's columns.
+        if (int32_t status = read_hidden_shape(stream, fetch, shape_indicator); status != 0)
+          return status;
+      } else if (fetch->shape_position >= 0 && stream->shape_selected) {
         if (int32_t status = fetch_shape(stream, fetch, values, shape_indicator, &accepted);
             status != 0) {
           return status;
         }
         if (db_query_reads_sdo_shapes(stream) && fetch->shape_position < fetch->visible)
           indicators[fetch->shape_position] = *shape_indicator == kNull ? kNull : kValue;
-      } else if (stream->layer_query && stream->layer_query->hidden_shape) {
-        // The shape the filters test, joined behind the caller's columns.
-        if (int32_t status = db_copy_joined_feature(stream, fetch->current, fetch->rows_in_array,
-                                                    shape_indicator);
-            status != 0) {
-          return status;
-        }
       }
       if (accepted && stream->spatial_constraints) {
         const int32_t status = db_get_non_search_feature(stream, *shape_indicator);

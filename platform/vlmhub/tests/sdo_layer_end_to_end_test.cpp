@@ -3,7 +3,8 @@
 // shapes written through a stream and read back in SQL, a window answered
 // through the GiST index, the layer's extent equal to PostGIS's, its index
 // made again for new parameters, and its definition and metadata row gone
-// after removal.
+// after removal; spatial filters without a search tested on every row's
+// geometry, selected or not, as a brute-force test has them.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -13,20 +14,23 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "client_statements.h"
+#include "gk_relate.h"
 #include "hub_fixture.h"
 #include "hub_session.h"
+#include "ops/srchtest.h"
 #include "vlm_connection_api.h"
+#include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
 #include "vlm_filter.h"
-#include "vlm_query_api.h"
-#include "vlm_shape_ops_api.h"
-#include "vlm_coordref_api.h"
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
+#include "vlm_query_api.h"
 #include "vlm_shape_api.h"
-#include "vlm_spatial_index.h"
 #include "vlm_shape_ops_api.h"
+#include "vlm_spatial_index.h"
 #include "vlm_stream_api.h"
 #include "vlm_table_api.h"
 #include "vlm_table_view_api.h"
@@ -106,12 +110,13 @@ protected:
 };
 
 constexpr int16_t kSearchWhenPossible = 2;
+constexpr int16_t kSpatialFirst = 1;
 constexpr int32_t kEnvelopeSearch = 0;
 
 TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
 {
-  ASSERT_EQ(stream_test::client_statement(
-                connection, std::string("CREATE TABLE ") + kTable + " (ID INTEGER PRIMARY KEY)"),
+  ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + kTable +
+                                                          " (ID INTEGER PRIMARY KEY)"),
             0);
   const VL_ENVELOPE extent{0, 0, 1000, 1000};
   VL_LAYERINFO *layer = nullptr;
@@ -139,7 +144,8 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
                       "lower(a.attname) = 'shape'"),
             "mdsys.sdo_geometry");
   EXPECT_EQ(superuser("SELECT count(*) FROM mdsys.spatial_index s JOIN pg_class c ON c.oid = "
-                      "s.table_oid WHERE " + lower),
+                      "s.table_oid WHERE " +
+                      lower),
             "1");
   EXPECT_EQ(superuser("SELECT count(*) FROM oracompat.all_sdo_geom_metadata WHERE "
                       "lower(table_name) = 'e2e_sdo_parcels'"),
@@ -152,7 +158,8 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
   ASSERT_EQ(VL_stream_create(connection, &stream), 0);
   char id[] = "ID", shape_column[] = "SHAPE";
   char *columns[] = {id, shape_column};
-  ASSERT_EQ(VL_stream_insert_table(stream, kTable, 2, columns), 0) << connection->error.err_msg1;
+  ASSERT_EQ(VL_stream_insert_table(stream, kTable, 2, columns), 0)
+      << connection->error.err_msg1 << " " << connection->error.err_msg2;
   for (const auto &[key, e] : sent) {
     int32_t value = key;
     ASSERT_EQ(VL_stream_set_integer(stream, 1, &value), 0);
@@ -168,21 +175,22 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
   EXPECT_EQ(superuser("SELECT string_agg(concat_ws(' ', id, round(postgis.ST_XMin(b)::numeric, 3), "
                       "round(postgis.ST_YMin(b)::numeric, 3), round(postgis.ST_XMax(b)::numeric, "
                       "3), round(postgis.ST_YMax(b)::numeric, 3)), ';' ORDER BY id) FROM (SELECT "
-                      "id, postgis.Box3D(mdsys.sdo_postgis(shape)) AS b FROM " + table + ") x"),
+                      "id, postgis.Box3D(mdsys.sdo_postgis(shape)) AS b FROM " +
+                      table + ") x"),
             "1 10.000 10.000 60.000 60.000;2 400.000 400.000 450.000 480.000;3 800.000 100.000 "
             "900.000 150.000");
 
   // A window over the second square, answered through the GiST index.
-  const std::string window =
-      "SELECT id FROM " + table + " WHERE mdsys.sdo_box(shape) && box(point(380, 380), "
-      "point(480, 480))";
+  const std::string window = "SELECT id FROM " + table +
+                             " WHERE mdsys.sdo_box(shape) && box(point(380, 380), "
+                             "point(480, 480))";
   EXPECT_EQ(superuser("SELECT string_agg(id::text, ',') FROM (" + window + ") w"), "2");
   EXPECT_NE(plan(window).find("Index Scan using"), std::string::npos) << plan(window);
   VL_ENVELOPE computed{};
   double minz = -1, maxz = -1;
-  ASSERT_EQ(VL_layer_calculate_extent(connection, kTable, "SHAPE", 0, &computed, &minz, &maxz,
-                                      nullptr),
-            0)
+  ASSERT_EQ(
+      VL_layer_calculate_extent(connection, kTable, "SHAPE", 0, &computed, &minz, &maxz, nullptr),
+      0)
       << connection->error.err_msg1;
   const std::string postgis =
       superuser("SELECT concat_ws(',', postgis.ST_XMin(e), postgis.ST_YMin(e), postgis.ST_XMax(e), "
@@ -257,7 +265,8 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
     EXPECT_EQ(kind, step.kind);
     VL_layerinfo_free(altered);
     EXPECT_EQ(superuser("SELECT count(*) FROM mdsys.spatial_index s JOIN pg_class c ON c.oid = "
-                        "s.table_oid WHERE " + lower),
+                        "s.table_oid WHERE " +
+                        lower),
               step.indexes);
     EXPECT_EQ(superuser("SELECT string_agg(id::text, ',') FROM (" + window + ") w"), "2");
   }
@@ -304,7 +313,8 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
   // no feature or grid index table was ever made.
   EXPECT_EQ(superuser("SELECT count(*) FROM " + table), "3");
   EXPECT_EQ(superuser("SELECT count(*) FROM pg_class WHERE relname ~* '^[fs]" +
-                      std::to_string(layer_id) + "$' AND relnamespace = (SELECT oid FROM "
+                      std::to_string(layer_id) +
+                      "$' AND relnamespace = (SELECT oid FROM "
                       "pg_namespace WHERE lower(nspname) = lower('" DB_TEST_USER "'))"),
             "0");
   EXPECT_EQ(superuser("SELECT count(*) FROM oracompat.all_sdo_geom_metadata WHERE "
@@ -319,6 +329,120 @@ TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
   // registration's goes.
   const std::string registration = superuser(
       "SELECT registration_id FROM vlm.table_registry WHERE table_name = 'E2E_SDO_PARCELS'");
+  superuser("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe" + registration + "')");
+}
+
+// Filters without a search envelope (the spatial filters go first): the
+// worker tests every row's geometry, whether the client selects it or not.
+TEST_F(SdoLayer, FiltersWithoutASearchTestEveryRowsGeometry)
+{
+  constexpr const char *kTable = "E2E_SDO_FILTERED";
+  superuser("DROP TABLE IF EXISTS " DB_TEST_USER ".e2e_sdo_filtered");
+  ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + kTable +
+                                                          " (ID INTEGER PRIMARY KEY)"),
+            0);
+  const VL_ENVELOPE extent{0, 0, 1000, 1000};
+  VL_LAYERINFO *layer = nullptr;
+  ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
+  EXPECT_EQ(VL_layerinfo_set_spatial_column(layer, kTable, "SHAPE"), 0);
+  EXPECT_EQ(VL_layerinfo_set_shape_types(layer, 0x10), 0);
+  EXPECT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_EXTERNAL), 0);
+  EXPECT_EQ(VL_layerinfo_set_spatial_index(layer, SPIDX_RTREE, 0, 0, 0), 0);
+  EXPECT_EQ(VL_layerinfo_set_envelope(layer, &extent), 0);
+  const VL_ERROR_CODE created = VL_layer_create(connection, layer, 10, 5);
+  VL_layerinfo_free(layer);
+  ASSERT_EQ(created, 0) << connection->error.err_msg1;
+
+  // Boxes of 50 on a 5 x 5 grid of 100 (ID = row * 5 + column).
+  std::map<int32_t, VL_SHAPE *> boxes;
+  VL_STREAM *stream = nullptr;
+  ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+  char id[] = "ID", shape_column[] = "SHAPE";
+  char *columns[] = {id, shape_column};
+  ASSERT_EQ(VL_stream_insert_table(stream, kTable, 2, columns), 0)
+      << connection->error.err_msg1 << " " << connection->error.err_msg2;
+  for (int32_t key = 0; key < 25; ++key) {
+    boxes[key] = box(key % 5 * 100 + 10, key / 5 * 100 + 10, 50, 50);
+    int32_t value = key;
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &value), 0);
+    ASSERT_EQ(VL_stream_set_shape(stream, 2, boxes[key]), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << key << " " << connection->error.err_msg1;
+  }
+  ASSERT_EQ(VL_stream_close(stream, 1), 0);
+  VL_stream_free(stream);
+  ASSERT_EQ(superuser("SELECT count(*) FROM " DB_TEST_USER ".e2e_sdo_filtered"), "25");
+
+  VL_SHAPE *diamond = box(0, 0, 1, 1);
+  const VL_POINT ring[] = {{250, 40}, {460, 250}, {250, 460}, {40, 250}, {250, 40}};
+  ASSERT_EQ(VL_shape_generate_polygon(5, 1, nullptr, ring, nullptr, nullptr, diamond), 0);
+  VL_FILTER filter{};
+  std::snprintf(filter.table, sizeof filter.table, "%s", kTable);
+  std::snprintf(filter.column, sizeof filter.column, "SHAPE");
+  filter.filter_type = VL_SHAPE_FILTER;
+  filter.filter.shape = diamond;
+  filter.method = GK_SEARCH_II;
+  filter.truth = 1;
+  // The ids whose boxes' interiors meet the diamond's, above min_id.
+  const auto brute_force = [&](int32_t min_id) {
+    std::vector<int32_t> ids;
+    for (auto &[key, shape] : boxes) {
+      int32_t matrix[9] = {};
+      uint32_t word = 0;
+      EXPECT_EQ(GkShapeFindRelation(&diamond->geometry, &shape->geometry, matrix, &word), 0);
+      if (matrix[4] >= 0 && key > min_id)
+        ids.push_back(key);
+    }
+    return ids;
+  };
+
+  struct Case {
+    int16_t columns;
+    const char *where;
+    int32_t min_id;
+  } cases[] = {{2, nullptr, -1}, {1, nullptr, -1}, {2, "ID > 12", 12}, {1, "ID > 12", 12}};
+  for (const Case &k : cases) {
+    SCOPED_TRACE(std::to_string(k.columns) + (k.where ? k.where : ""));
+    VL_STREAM *query = nullptr;
+    ASSERT_EQ(VL_stream_create(connection, &query), 0);
+    char table_name[] = "E2E_SDO_FILTERED";
+    char *tables[] = {table_name};
+    std::string clause = k.where ? k.where : "";
+    const VL_SQL_CONSTRUCT construct{1, tables, k.where ? clause.data() : nullptr};
+    VL_ERROR error{};
+    ASSERT_EQ(VL_stream_query(query, k.columns, columns, &construct), 0)
+        << (VL_stream_get_ext_error(query, &error), error.err_msg1) << " " << error.err_msg2 << " "
+        << error.ext_error;
+    ASSERT_EQ(VL_stream_set_spatial_constraints(query, kSpatialFirst, 0, 1, &filter), 0)
+        << connection->error.err_msg1;
+    ASSERT_EQ(VL_stream_execute(query), 0) << connection->error.err_msg1;
+    std::vector<int32_t> ids;
+    VL_SHAPE *got = box(0, 0, 1, 1);
+    VL_ERROR_CODE status = 0;
+    while ((status = VL_stream_fetch(query)) == 0) {
+      int32_t value = 0;
+      ASSERT_EQ(VL_stream_get_integer(query, 1, &value), 0);
+      ids.push_back(value);
+      if (k.columns < 2)
+        continue;
+      ASSERT_EQ(VL_stream_get_shape(query, 2, got), 0);
+      VL_ENVELOPE e{}, expected{};
+      ASSERT_EQ(VL_shape_get_extent(got, 0, &e), 0);
+      ASSERT_EQ(VL_shape_get_extent(boxes.at(value), 0, &expected), 0);
+      EXPECT_NEAR(e.minx, expected.minx, 1e-6) << value;
+      EXPECT_NEAR(e.maxy, expected.maxy, 1e-6) << value;
+    }
+    EXPECT_EQ(status, -4) << connection->error.err_msg1;
+    VL_stream_free(query);
+    std::sort(ids.begin(), ids.end());
+    const std::vector<int32_t> expected = brute_force(k.min_id);
+    EXPECT_GT(expected.size(), 3u);
+    EXPECT_LT(expected.size(), boxes.size()); // the filter drops boxes
+    EXPECT_EQ(ids, expected);
+  }
+
+  ASSERT_EQ(VL_layer_delete(connection, kTable, "SHAPE"), 0) << connection->error.err_msg1;
+  const std::string registration = superuser(
+      "SELECT registration_id FROM vlm.table_registry WHERE table_name = 'E2E_SDO_FILTERED'");
   superuser("SELECT dbms_pipe.remove_pipe('Velmor_IdPipe" + registration + "')");
 }
 

@@ -14,6 +14,7 @@
 #include "layers/sdo/sdo_index.h"
 #include "layers/storage/layer_tables.h"
 #include "layers/verify/layer_verify.h"
+#include "query/sdo_layers/sdo_rowid_column.h"
 #include "schema/definitions/hub_definitions.h"
 #include "schema/layers.h"
 #include "schema/layers/layer_change.h"
@@ -249,6 +250,21 @@ VL_ERROR_CODE find_registration(Server_Connection *conn, const VL_LAYERINFO &lay
   return 0;
 }
 
+// The unique index of an OBJECTID column the column's set-up added before
+// the table had its registration id, made under that id.
+VL_ERROR_CODE make_pending_rowid_index(Server_Connection *conn, const VL_LAYERINFO &layer,
+                                       const VL_REGINFO &before, const VL_REGINFO &set_up,
+                                       int32_t registration_id)
+{
+  if (!db_sqltype_objectid_index_pending(before, set_up))
+    return 0;
+  const VL_ERROR_CODE status =
+      db_sqltype_add_objectid_index(conn->dbms, layer.owner, layer.table, registration_id);
+  if (status != 0)
+    schema_copy_dbms_error(conn);
+  return status;
+}
+
 // The row-id column the column's set-up gave the registration record, kept
 // in the table's registration when that names none. The column is the
 // table's key or the unique OBJECTID column just made, so the definition
@@ -262,6 +278,11 @@ VL_ERROR_CODE keep_row_id_column(Server_Connection *conn, const VL_LAYERINFO &la
   DB_table_make_name(layer.owner, layer.table, name);
   VL_REGINFO registration{};
   if (VL_ERROR_CODE status = registration_get_by_name(conn->registry, name, &registration);
+      status != 0) {
+    return status;
+  }
+  if (VL_ERROR_CODE status =
+          make_pending_rowid_index(conn, layer, before, set_up, registration.reg_id);
       status != 0) {
     return status;
   }
@@ -345,10 +366,9 @@ extern "C" VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *lay
   // column in the registration record, written once the table is
   // registered.
   const VL_REGINFO before = registration;
-  const VL_ERROR_CODE altered =
-      (layer->eflags & DB_LAYER_STORAGE_SDO)
-          ? S_alter_spatial_column(conn->dbms, layer, &registration)
-          : DB_layer_alter_user_table(conn->dbms, layer, &registration);
+  const VL_ERROR_CODE altered = (layer->eflags & DB_LAYER_STORAGE_SDO)
+                                    ? S_alter_spatial_column(conn->dbms, layer, &registration)
+                                    : DB_layer_alter_user_table(conn->dbms, layer, &registration);
   if (VL_ERROR_CODE status = altered; status != 0) {
     if (status == kInsufficientPermissions)
       VLS_print_vlmerr(&conn->error_log, 0,
@@ -360,6 +380,11 @@ extern "C" VL_ERROR_CODE layer_create(Server_Connection *conn, VL_LAYERINFO *lay
   if (existing) {
     if (VL_ERROR_CODE status = register_existing(conn, layer, &registration); status != 0)
       return undo.fail(status, true);
+    if (VL_ERROR_CODE status =
+            make_pending_rowid_index(conn, *layer, before, registration, registration.reg_id);
+        status != 0) {
+      return undo.fail(status, true);
+    }
     if (VL_ERROR_CODE status = change.commit(); status != 0)
       return undo.fail(status, true);
     // The cached registration sets up the row-id sequence.

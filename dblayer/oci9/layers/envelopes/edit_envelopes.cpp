@@ -96,8 +96,8 @@ int32_t readjust(const DB_STREAM *stream, const VL_ENVELOPE &found, const GkShap
     return 0;
   }
   GkSysEnvelope system{};
-  if (int32_t status = VLS_map_shape_error_to_vlm(
-          GksEnvelopeToSystem(stream->layer->coordref, &found, &system));
+  if (int32_t status =
+          VLS_map_shape_error_to_vlm(GksEnvelopeToSystem(stream->layer->coordref, &found, &system));
       status != 0) {
     return status;
   }
@@ -327,8 +327,8 @@ int32_t DB_envelope_get_delete_by_id(DB_STREAM *stream, const VL_REGINFO *regist
     char *tables[] = {table};
     const VL_SQL_CONSTRUCT construct{1, tables, where.data()};
     const StateFilter none{};
-    status =
-        DB_layer_calculate_envelope(instance, layer, &construct, &none, 0, &plane, nullptr, nullptr);
+    status = DB_layer_calculate_envelope(instance, layer, &construct, &none, 0, &plane, nullptr,
+                                         nullptr);
   } catch (const std::bad_alloc &) {
     return -12;
   }

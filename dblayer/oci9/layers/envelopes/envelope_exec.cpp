@@ -43,8 +43,8 @@ int32_t db_bind_state_and_log(DB_SDA *sda, const StateFilter *filter, DbStateLog
   if (status == 0 && instance->lf_data_id_pending) {
     values->lf_data_id = instance->lf_data_id;
     instance->lf_data_id_pending = 0;
-    status = db_sda_bind_by_name(sda, ":lf_data_id", &values->lf_data_id, sizeof(int32_t),
-                                 SQLT_INT, nullptr, nullptr);
+    status = db_sda_bind_by_name(sda, ":lf_data_id", &values->lf_data_id, sizeof(int32_t), SQLT_INT,
+                                 nullptr, nullptr);
   }
   return status;
 }
@@ -65,7 +65,7 @@ int32_t db_envelope_statement_failure(DB_SDA *sda, const char *format)
 }
 
 const DbEnvelopeMessages DB_ENVELOPE_MESSAGES{"S_exec_get_envelope() OCI Define Error(%d).\n",
-                                                "S_exec_get_envelope() Fetch Error (%d)\n"};
+                                              "S_exec_get_envelope() Fetch Error (%d)\n"};
 
 int32_t db_run_envelope_statement(DB_SDA *sda, const StateFilter *filter,
                                   const DbEnvelopeMessages &messages,

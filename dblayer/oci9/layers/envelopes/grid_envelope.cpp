@@ -9,8 +9,8 @@
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/value_conversions.h"
-#include "shape/gks_units.h"
 #include "query/grid/grid_cells.h"
+#include "shape/gks_units.h"
 #include "vlm_error.h"
 
 namespace
@@ -97,8 +97,8 @@ int32_t db_grid_layer_envelope(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
     return status;
   const std::string id = std::to_string(layer->layer_id);
   const std::string head = "SELECT /*+ INDEX(S" + id + " S" + id +
-                           "_IX1) */  MIN(GX),MIN(GY),MAX(GX),MAX(GY) FROM " + layer->owner +
-                           ".S" + id + " WHERE ";
+                           "_IX1) */  MIN(GX),MIN(GY),MAX(GX),MAX(GY) FROM " + layer->owner + ".S" +
+                           id + " WHERE ";
   std::vector<Level> levels{{"gx < 16777216", sizes[0], kLevelMask}};
   if (layer->grid_sizes[1] > 0) {
     levels.push_back({"gx >= 16777216 and gx < 33554432", sizes[1], kLevelMask});

@@ -22,7 +22,6 @@
 namespace
 {
 
-constexpr int32_t kNotBuilt = -83;
 constexpr int32_t kNormalized = static_cast<int32_t>(0x80000000);
 
 // The kind of the record's flags, with the forms a definition row may still
@@ -77,8 +76,8 @@ int32_t construct_extent(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
                          DbLayerExtent *extent)
 {
   DbShapeSql sql;
-  if (int32_t status = db_make_shape_sql(instance, DbShapeSqlForm::EXTENT, layer, construct,
-                                         filter, nullptr, nullptr, &sql);
+  if (int32_t status = db_make_shape_sql(instance, DbShapeSqlForm::EXTENT, layer, construct, filter,
+                                         nullptr, nullptr, &sql);
       status != 0) {
     return status;
   }
@@ -119,21 +118,56 @@ int32_t layer_extent(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
   }
   if (kind == DB_LAYER_STORAGE_SDO)
     return sdo_extent(instance, layer, extent);
-  if (kind == DB_LAYER_STORAGE_SQL_TYPE)
-    return kNotBuilt;
+  // A layer whose Oracle Spatial column was asked for by its SQL type:
+  // the whole column's extent as the database computes it.
+  if (kind == DB_LAYER_STORAGE_SQL_TYPE) {
+    VL_LAYERINFO sdo_layer = *layer;
+    sdo_layer.eflags = (layer->eflags & ~DB_LAYER_STORAGE_SQL_TYPE) | DB_LAYER_STORAGE_SDO;
+    return sdo_extent(instance, &sdo_layer, extent);
+  }
   return DB_LAYER_STORAGE_INVALID;
+}
+
+// The extent the database computes over the geometries of a statement
+// over the construct: the log file's rows of the layer's table read in the
+// filter's state and joined to the construct's other tables.
+int32_t sdo_statement_extent(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
+                             const VL_LOGINFO *logfile, const VL_SQL_CONSTRUCT *construct,
+                             const StateFilter *filter, const VL_REGINFO &registration,
+                             DbLayerExtent *extent)
+{
+  StateFilter state = filter ? *filter : StateFilter{};
+  DbShapeSql sql;
+  if (int32_t status = db_make_shape_sql(instance, DbShapeSqlForm::EXTENT, layer, construct, &state,
+                                         logfile, &registration, &sql);
+      status != 0) {
+    return status;
+  }
+  DbStateLogValues values{};
+  DbSqltypeExtentBinds binds;
+  binds.count = db_state_and_log_bind_count(instance, &state);
+  binds.bind = [&](DB_SDA *sda) { return db_bind_state_and_log(sda, &state, &values); };
+  double box[4] = {extent->envelope.minx, extent->envelope.miny, extent->envelope.maxx,
+                   extent->envelope.maxy};
+  VL_ZMEXTENT zm{};
+  const int32_t status =
+      db_sqltype_get_statement_extent(instance, layer, sql.text, binds, box, &zm);
+  instance->lf_data_id_pending = 0;
+  if (status != 0)
+    return status;
+  extent->envelope = {box[0], box[1], box[2], box[3]};
+  extent->minz = extent->maxz = 0;
+  return 0;
 }
 
 // The extent of the log file's rows of an Oracle Spatial layer, as the
 // database computes it over the rows whose registered row ids the log
-// file lists, within the clause of a one-table construct. A versioned read
-// or a join of several tables is not computed here (-83).
+// file lists, within the construct's clause; a versioned read or a join of
+// several tables through a statement of the construct's tables.
 int32_t sdo_logfile_extent(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
                            const VL_LOGINFO *logfile, const VL_SQL_CONSTRUCT *construct,
                            const StateFilter *filter, DbLayerExtent *extent)
 {
-  if (db_filter_is_versioned(filter) || (construct && construct->num_tables > 1))
-    return kNotBuilt;
   const std::string table = std::string(layer->owner) + "." + layer->table;
   VL_REGINFO registration{};
   if (int32_t status = db_registration_get_by_name(instance, table.c_str(), &registration);
@@ -144,13 +178,15 @@ int32_t sdo_logfile_extent(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
       !db_is_plain_identifier(registration.rowid_column,
                               static_cast<int32_t>(sizeof registration.rowid_column)))
     return -186;
+  if (db_filter_is_versioned(filter) || (construct && construct->num_tables > 1))
+    return sdo_statement_extent(instance, layer, logfile, construct, filter, registration, extent);
   char owner[DB_OWNER_NAME_SIZE], name[DB_QUALIFIED_NAME_SIZE];
   char log_table[DB_TABLE_NAME_SIZE];
   db_parse_table_name(instance, logfile->table_name, instance->user_name, nullptr, owner,
                       log_table);
   db_make_logfile_data_table_name(instance, logfile, owner, name);
-  std::string where = table + "." + registration.rowid_column + " IN (SELECT vlm_row_id FROM " +
-                      name;
+  std::string where =
+      table + "." + registration.rowid_column + " IN (SELECT vlm_row_id FROM " + name;
   if (db_log_has_data_id_column(*logfile))
     where += " WHERE logfile_data_id = " + std::to_string(logfile->logfile_data_id);
   where += ")";
@@ -232,8 +268,7 @@ int32_t DB_envelope_get_by_logfile(DB_INSTANCE *instance, const VL_LAYERINFO *la
   DbLayerExtent extent = db_empty_layer_extent();
   if (kind == DB_LAYER_STORAGE_SDO) {
     try {
-      if (int32_t status =
-              sdo_logfile_extent(instance, layer, logfile, construct, filter, &extent);
+      if (int32_t status = sdo_logfile_extent(instance, layer, logfile, construct, filter, &extent);
           status != 0) {
         return status;
       }

@@ -43,6 +43,11 @@ struct Builder {
   std::string feature_table;
   std::string business_table;
   std::string id_table;
+  // The shapes are in the feature table (else the business table's
+  // geometry column, which geometry_table names: its versioned alias or
+  // its table name).
+  bool in_feature_table = true;
+  std::string geometry_table;
 };
 
 bool shapes_in_feature_table(const VL_LAYERINFO *layer)
@@ -113,7 +118,8 @@ int32_t build_from(const Builder &b, const VL_SQL_CONSTRUCT *construct, FromStat
       state.business_named = true;
       if (versioned_entry)
         state.business_position = i;
-    } else if (names_spatial_column(b.instance, table, layer->spatial_column)) {
+    } else if (b.in_feature_table &&
+               names_spatial_column(b.instance, table, layer->spatial_column)) {
       from += b.feature_table + " " + layer->spatial_column + ", ";
       state.feature_added = true;
     } else if (versioned_entry) {
@@ -129,12 +135,24 @@ int32_t build_from(const Builder &b, const VL_SQL_CONSTRUCT *construct, FromStat
       state.other_tables = true;
     }
   }
-  if (!state.feature_added) {
-    if (b.form == DbShapeSqlForm::LAYER_STATS || shapes_in_feature_table(layer))
-      from += b.feature_table + " " + layer->spatial_column + ", ";
-    else
-      from += b.business_table + " ,";
+  if (!b.in_feature_table) {
+    // The geometries are the business table's, read once: in its state
+    // when the filter reads it so.
+    if (b.versioned && state.business_position >= 0) {
+      if (int32_t status = append_versioned_read(b, state.business_position,
+                                                 b.business_table.c_str(), layer->owner, from);
+          status != 0) {
+        return status;
+      }
+      from += ", ";
+    } else {
+      from += b.business_table + ", ";
+    }
+    from.resize(from.size() - 2);
+    return 0;
   }
+  if (!state.feature_added)
+    from += b.feature_table + " " + layer->spatial_column + ", ";
   const bool where = construct && db_leftjust_where_clause(construct->where);
   if (state.other_tables || where || state.business_named ||
       (b.log && (b.log->flags & kLogNeedsBusiness))) {
@@ -142,8 +160,8 @@ int32_t build_from(const Builder &b, const VL_SQL_CONSTRUCT *construct, FromStat
       from += b.business_table + ", ";
       state.business_named = true;
     } else {
-      if (int32_t status = append_versioned_read(b, state.business_position, b.business_table.c_str(),
-                                                 layer->owner, from);
+      if (int32_t status = append_versioned_read(b, state.business_position,
+                                                 b.business_table.c_str(), layer->owner, from);
           status != 0) {
         return status;
       }
@@ -171,8 +189,8 @@ std::string select_list(const Builder &b)
       list += n + "." + column + (column == columns[8] ? " " : ", ");
     return list;
   }
-  if (b.log_applies && !shapes_in_feature_table(b.layer))
-    return "SELECT " + hint + b.layer->table + "." + n + " ";
+  if (!b.in_feature_table)
+    return "SELECT " + hint + b.geometry_table + "." + n + " ";
   return "SELECT " + hint + "MIN(" + n + ".eminx), MIN(" + n + ".eminy), MAX(" + n +
          ".emaxx), MAX(" + n + ".emaxy), MIN(" + n + ".eminz), MAX(" + n + ".emaxz)";
 }
@@ -199,8 +217,8 @@ void append_log_condition(const Builder &b, bool after_clause, std::string &sql)
   }
   if (!(log->flags & kLogOfLayer))
     sql += "  LF_.vlm_row_id = " + log_table + "." + reg.rowid_column + "  ";
-  else if (!shapes_in_feature_table(b.layer))
-    sql += std::string(" LF_.vlm_row_id = ") + b.layer->table + "." +
+  else if (!b.in_feature_table)
+    sql += " LF_.vlm_row_id = " + b.geometry_table + "." +
            (b.registration ? b.registration->rowid_column : "");
   else
     sql += std::string(" LF_.vlm_row_id = ") + b.layer->spatial_column + ".fid";
@@ -222,7 +240,8 @@ int32_t build(Builder &b, const VL_SQL_CONSTRUCT *construct, DbShapeSql *out)
     VLS_print_vlmerr(b.instance->log, 0, "ENVP_fromclause: %s\n", from.c_str());
   std::string &sql = out->text;
   sql = select_list(b) + " FROM " + from;
-  out->has_where = where || state.other_tables || state.business_named || b.log_applies;
+  out->has_where = where || b.log_applies ||
+                   (b.in_feature_table && (state.other_tables || state.business_named));
   if (out->has_where)
     sql += " where ";
   if (where) {
@@ -240,7 +259,7 @@ int32_t build(Builder &b, const VL_SQL_CONSTRUCT *construct, DbShapeSql *out)
   }
   if (b.log_applies)
     append_log_condition(b, where != nullptr, sql);
-  if (state.other_tables || state.business_named) {
+  if (b.in_feature_table && (state.other_tables || state.business_named)) {
     if (where || b.log_applies)
       sql += " and ";
     const std::string n = layer->spatial_column;
@@ -290,12 +309,31 @@ int32_t db_make_shape_sql(DB_INSTANCE *instance, DbShapeSqlForm form, const VL_L
                           const VL_LOGINFO *log, const VL_REGINFO *registration, DbShapeSql *sql)
 {
   try {
-    Builder b{instance, form, layer, filter, log, registration,
-              db_filter_is_versioned(filter), db_log_restricts_rows(filter, log), {}, {}, {}};
+    Builder b{instance,
+              form,
+              layer,
+              filter,
+              log,
+              registration,
+              db_filter_is_versioned(filter),
+              db_log_restricts_rows(filter, log),
+              {},
+              {},
+              {},
+              true,
+              {}};
     char name[DB_QUALIFIED_NAME_SIZE];
     db_get_feature_table_name(layer, name, 1);
     b.feature_table = name;
     b.business_table = std::string(layer->owner) + "." + layer->table;
+    b.in_feature_table = form == DbShapeSqlForm::LAYER_STATS || shapes_in_feature_table(layer);
+    b.geometry_table = layer->table;
+    for (int32_t i = 0; !b.in_feature_table && b.versioned && i < filter->table_count; ++i)
+      if (filter->tables[i].registration_id > 0 &&
+          db_equal_table_names(instance, filter->tables[i].table_name, layer->owner,
+                               layer->table)) {
+        b.geometry_table = filter->tables[i].alias;
+      }
     if (b.log_applies) {
       char owner[DB_OWNER_NAME_SIZE], table[DB_TABLE_NAME_SIZE];
       db_parse_table_name(instance, log->table_name, instance->user_name, nullptr, owner, table);
@@ -304,8 +342,11 @@ int32_t db_make_shape_sql(DB_INSTANCE *instance, DbShapeSqlForm form, const VL_L
     }
     *sql = {};
     const int32_t status = build(b, construct, sql);
-    if (status != 0)
+    if (status != 0) {
+      // A log's bind noted before the refusal belongs to no statement.
       sql->text.clear();
+      instance->lf_data_id_pending = 0;
+    }
     return status;
   } catch (const std::bad_alloc &) {
     return -12;

@@ -51,10 +51,13 @@ int32_t db_prepare_layer_statement(DB_STREAM *stream, const std::string &text);
 // envelope whose select list lacks the shape column, prepared again with
 // the layer's feature table joined: its feature columns follow the
 // caller's columns (neither visible nor described), the plan becomes the
-// feature join and the fetch arrays of the layer's kind are made. 0; -1
-// without a built layer query; -83 for a layer whose shapes the feature
-// join does not read (Oracle Spatial, normalized) or a plan that cannot
-// join; -12; the prepare's failure.
+// feature join and the fetch arrays of the layer's kind are made. An
+// Oracle Spatial layer's query gets its geometry column behind the
+// fetched columns instead, read into the stream's SDO section as each
+// row's shape. 0; -1 without a built layer query; -196 (logged) for a
+// normalized layer or a kind without shapes; -66 for a spatial column that
+// is no identifier; -83 for a plan that cannot join; -12; the prepare's
+// failure.
 int32_t db_rebuild_select_with_shape_column(DB_STREAM *stream);
 
 // The first layer on the construct's tables becomes the stream's. 0; -38.

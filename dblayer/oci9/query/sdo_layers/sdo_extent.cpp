@@ -39,7 +39,8 @@ struct ExtentStream {
 // Runs the one-row query of the geometry and takes its rectangle.
 // *found false when no geometry came.
 int32_t read_extent(DB_INSTANCE *instance, const VL_LAYERINFO &layer, const std::string &sql,
-                    const std::string *table_bind, DB_STREAM_EXTENT *extent, bool *found)
+                    const std::string *table_bind, const DbSqltypeExtentBinds *binds,
+                    DB_STREAM_EXTENT *extent, bool *found)
 {
   *found = false;
   VL_STREAM_SPEC spec{};
@@ -61,19 +62,26 @@ int32_t read_extent(DB_INSTANCE *instance, const VL_LAYERINFO &layer, const std:
   DB_SDA *statement = &stream->feature;
   db_sda_init(instance, statement);
   statement->defines_requested = 1;
-  statement->binds_requested = table_bind ? 2 : 0;
+  statement->binds_requested = (table_bind ? 2 : 0) + (binds ? binds->count : 0);
   if (int32_t status = db_stream_prepare_stmt(stream, statement, sql.c_str()); status != 0)
     return status;
   std::string tname = table_bind ? *table_bind : std::string();
   std::string cname = layer.spatial_column;
   int32_t status = db_sqltype_define_columns(stream, statement, 1);
   if (status == 0 && table_bind) {
-    status = db_sda_bind_by_name(statement, ":tname", tname.data(),
-                                 static_cast<int32_t>(tname.size()) + 1, SQLT_STR, nullptr, nullptr);
+    status =
+        db_sda_bind_by_name(statement, ":tname", tname.data(),
+                            static_cast<int32_t>(tname.size()) + 1, SQLT_STR, nullptr, nullptr);
     if (status == 0)
-      status = db_sda_bind_by_name(statement, ":cname", cname.data(),
-                                   static_cast<int32_t>(cname.size()) + 1, SQLT_STR, nullptr,
-                                   nullptr);
+      status =
+          db_sda_bind_by_name(statement, ":cname", cname.data(),
+                              static_cast<int32_t>(cname.size()) + 1, SQLT_STR, nullptr, nullptr);
+  }
+  if (status == 0 && binds && binds->count > 0) {
+    if ((status = binds->bind(statement)) != 0) {
+      dberr(instance, db_sda_oci_error(statement));
+      return -51;
+    }
   }
   if (status == 0)
     status = db_sda_execute_and_fetch(statement, 1);
@@ -116,8 +124,8 @@ void put_envelope(const DB_STREAM_EXTENT &extent, double *envelope)
 
 } // namespace
 
-int32_t db_sqltype_get_aggr_mbr(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
-                                const char *where, double *envelope, VL_ZMEXTENT *zm)
+int32_t db_sqltype_get_aggr_mbr(DB_INSTANCE *instance, const VL_LAYERINFO *layer, const char *where,
+                                double *envelope, VL_ZMEXTENT *zm)
 {
   if (!layer || !envelope || !zm)
     return -65;
@@ -132,7 +140,8 @@ int32_t db_sqltype_get_aggr_mbr(DB_INSTANCE *instance, const VL_LAYERINFO *layer
     sql += std::string(" where ( ") + clause + " )";
   DB_STREAM_EXTENT extent{};
   bool found = false;
-  if (int32_t status = read_extent(instance, *layer, sql, nullptr, &extent, &found); status != 0)
+  if (int32_t status = read_extent(instance, *layer, sql, nullptr, nullptr, &extent, &found);
+      status != 0)
     return status;
   if (found) {
     put_envelope(extent, envelope);
@@ -160,15 +169,39 @@ int32_t db_sqltype_get_extent(DB_INSTANCE *instance, const VL_LAYERINFO *layer, 
   const std::string table = std::string(layer->owner) + "." + layer->table;
   DB_STREAM_EXTENT extent{};
   bool found = false;
-  if (int32_t status = read_extent(instance, *layer,
-                                   "SELECT MDSYS.SDO_TUNE.extent_of(:tname, :cname) FROM DUAL",
-                                   &table, &extent, &found);
+  if (int32_t status =
+          read_extent(instance, *layer, "SELECT MDSYS.SDO_TUNE.extent_of(:tname, :cname) FROM DUAL",
+                      &table, nullptr, &extent, &found);
       status != 0) {
     return status;
   }
   if (found) {
     put_envelope(extent, envelope);
     *zmin = *zmax = 0;
+  }
+  return 0;
+}
+
+int32_t db_sqltype_get_statement_extent(DB_INSTANCE *instance, const VL_LAYERINFO *layer,
+                                        const std::string &geometries,
+                                        const DbSqltypeExtentBinds &binds, double *envelope,
+                                        VL_ZMEXTENT *zm)
+{
+  if (!layer || !envelope || !zm)
+    return -65;
+  if (!plain_names(*layer))
+    return -66;
+  const std::string sql = std::string("SELECT SDO_AGGR_MBR(g_.") + layer->spatial_column +
+                          ") FROM (" + geometries + ") g_";
+  DB_STREAM_EXTENT extent{};
+  bool found = false;
+  if (int32_t status = read_extent(instance, *layer, sql, nullptr, &binds, &extent, &found);
+      status != 0) {
+    return status;
+  }
+  if (found) {
+    put_envelope(extent, envelope);
+    *zm = extent.zm;
   }
   return 0;
 }

@@ -36,6 +36,17 @@ constexpr const char *kUniqueIndexColumns =
     "ai.index_name and (SELECT count(*) FROM all_ind_columns one WHERE one.index_owner = "
     "ai.owner and one.index_name = ai.index_name) = 1";
 
+// The unique index "R<id>_VLM_ROWID_UK" of the OBJECTID column, in the
+// table's schema; it keeps row ids unique, so its failure is the caller's.
+int32_t objectid_index(DB_INSTANCE *instance, const std::string &table, int32_t registration_id)
+{
+  char index[DB_QUALIFIED_NAME_SIZE];
+  db_make_business_rowid_index_name(registration_id, nullptr, index);
+  const std::string ddl =
+      std::string("CREATE UNIQUE INDEX ") + index + " on " + table + " (" + kObjectId + ") ";
+  return db_execute_ddlsql(instance, ddl.c_str(), 1, DB_EXEC_RESET) == 0 ? 0 : -51;
+}
+
 // The registration of owner.table through the worker; -220 without one.
 int32_t look_up(DB_INSTANCE *instance, const std::string &name, VL_REGINFO *found)
 {
@@ -46,8 +57,8 @@ int32_t look_up(DB_INSTANCE *instance, const std::string &name, VL_REGINFO *foun
 }
 
 // The column of the query when it gives exactly one row, else "".
-int32_t single_column(DB_INSTANCE *instance, const char *sql, const char *owner,
-                      const char *table, bool primary_key, std::string *column)
+int32_t single_column(DB_INSTANCE *instance, const char *sql, const char *owner, const char *table,
+                      bool primary_key, std::string *column)
 {
   column->clear();
   char owner_value[DB_OWNER_NAME_SIZE], table_value[DB_TABLE_NAME_SIZE];
@@ -79,8 +90,8 @@ int32_t single_column(DB_INSTANCE *instance, const char *sql, const char *owner,
   const int32_t rows = db_sda_get_rpc(&sda);
   if (status != 0 && status != kNoData) {
     const DB_ORA_ERROR error = db_sda_oci_error(&sda);
-    VLS_print_vlmerr(instance->log, 0,
-                     "db_sqltype_find_rowid_column:: OCI Exec/Fetc error (%d).\n", error.code);
+    VLS_print_vlmerr(instance->log, 0, "db_sqltype_find_rowid_column:: OCI Exec/Fetc error (%d).\n",
+                     error.code);
     dberr(instance, error);
     db_sda_free(&sda);
     return status < 0 ? status : -51;
@@ -133,8 +144,8 @@ int32_t db_sqltype_validate_rowid_column(DB_INSTANCE *instance, const char *owne
   VL_COLUMN_DEF mapped{};
   int32_t fetch_size = 0, fetch_type = 0;
   if (db_map_dbms_to_vlm_type(instance, column, param.data_type, param.data_size, param.precision,
-                              param.scale, param.nullable, param.charset_form, &mapped,
-                              &fetch_size, &fetch_type) != 0) {
+                              param.scale, param.nullable, param.charset_form, &mapped, &fetch_size,
+                              &fetch_type) != 0) {
     VLS_print_vlmerr(instance->log, 0,
                      "S_validate_rowid_column::Error mapping rowid column data-type\n");
     return -53;
@@ -162,9 +173,9 @@ int32_t db_sqltype_find_rowid_column(DB_INSTANCE *instance, const char *owner, c
     return 0;
   for (bool primary_key : {true, false}) {
     std::string column;
-    if (int32_t status = single_column(instance, primary_key ? kPrimaryKeyColumns
-                                                             : kUniqueIndexColumns,
-                                       owner, table, primary_key, &column);
+    if (int32_t status =
+            single_column(instance, primary_key ? kPrimaryKeyColumns : kUniqueIndexColumns, owner,
+                          table, primary_key, &column);
         status != 0) {
       return status;
     }
@@ -221,13 +232,27 @@ int32_t db_sqltype_add_objectid_column(DB_INSTANCE *instance, const char *table,
   }
   if (created || !had_column)
     std::snprintf(registration->rowid_column, sizeof registration->rowid_column, "%s", kObjectId);
-  if (!created)
+  // The index is named by the registration id: a table not registered yet
+  // gets it once the id is known (db_sqltype_add_objectid_index).
+  if (!created || registration->reg_id <= 0)
     return 0;
-  // The index goes with the table into its owner's schema.
-  char index[DB_QUALIFIED_NAME_SIZE];
-  db_make_business_rowid_index_name(registration->reg_id, nullptr, index);
-  const std::string ddl =
-      std::string("CREATE UNIQUE INDEX ") + index + " on " + table + " (" + kObjectId + ") ";
-  // The index keeps row ids unique: its failure is the operation's.
-  return db_execute_ddlsql(instance, ddl.c_str(), 1, DB_EXEC_RESET) == 0 ? 0 : -51;
+  return objectid_index(instance, table, registration->reg_id);
+}
+
+bool db_sqltype_objectid_index_pending(const VL_REGINFO &before, const VL_REGINFO &after)
+{
+  return before.reg_id <= 0 && !(before.flags & DB_REG_SYSTEM_ROWID) &&
+         (after.flags & DB_REG_SYSTEM_ROWID) && std::strcmp(after.rowid_column, kObjectId) == 0;
+}
+
+int32_t db_sqltype_add_objectid_index(DB_INSTANCE *instance, const char *owner, const char *table,
+                                      int32_t registration_id)
+{
+  if (!db_is_plain_identifier(owner, DB_OWNER_NAME_SIZE) ||
+      !db_is_plain_identifier(table, DB_TABLE_NAME_SIZE)) {
+    return -66;
+  }
+  if (registration_id <= 0)
+    return -65;
+  return objectid_index(instance, std::string(owner) + "." + table, registration_id);
 }

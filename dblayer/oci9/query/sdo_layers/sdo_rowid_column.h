@@ -25,8 +25,19 @@ int32_t db_sqltype_validate_rowid_column(DB_INSTANCE *instance, const char *owne
                                          const char *table, const char *column, int32_t *usable);
 // Gives the registered table (and, multiversioned, its adds table
 // adds_table, with its view made again) the row-id column OBJECTID with a
-// unique index, unless the table or the record has a row-id column. 0;
-// -66 for names that are no identifiers; the registration look-up's, the
-// column's, the view's or the index's failure.
+// unique index named by the registration id, unless the table or the
+// record has a row-id column. A record without id (a table not registered
+// yet) gets the column only: its index follows with
+// db_sqltype_add_objectid_index once the table is registered. 0; -66 for
+// names that are no identifiers; the registration look-up's, the column's,
+// the view's or the index's failure.
 int32_t db_sqltype_add_objectid_column(DB_INSTANCE *instance, const char *table,
                                        const char *adds_table, VL_REGINFO *registration);
+// True when the set-up that turned `before` into `after` added OBJECTID to
+// a table without registration id: its index waits for the id.
+bool db_sqltype_objectid_index_pending(const VL_REGINFO &before, const VL_REGINFO &after);
+// The unique index of owner.table's OBJECTID column under the table's
+// registration id. 0; -66 for names that are no identifiers; -65 without
+// an id; -51 when the index cannot be made.
+int32_t db_sqltype_add_objectid_index(DB_INSTANCE *instance, const char *owner, const char *table,
+                                      int32_t registration_id);

@@ -1,13 +1,18 @@
 // Layer queries with spatial filters but no search envelope: every row of
-// the attribute query brings its shape through the feature join, and the
-// filters decide on it, by envelope first, then exactly.
+// the attribute query brings its shape, through the feature join or as an
+// Oracle Spatial row's geometry, and the filters decide on it, by envelope
+// first, then exactly.
 #include <algorithm>
 #include <new>
 #include <vector>
 
+#include "core/instance.h"
 #include "core/stream/stream.h"
 #include "layers/fetch/feature_fetch_state.h"
+#include "layers/layer_storage.h"
+#include "layers/sdo/sdo_stream_section.h"
 #include "ops/nvelop.h"
+#include "query/filters/feature_fetch.h"
 #include "query/layer_query/layer_query.h"
 #include "query/query_fetch.h"
 #include "query/search/search_run.h"
@@ -25,6 +30,42 @@ int32_t memory_as_status(int32_t status)
   return status == VLS_NO_MEMORY_INTERNAL ? -12 : status;
 }
 
+// The filters' verdict on one shape, its compressed form unpacked: by
+// envelope first, then exactly. 0 passes; -1 drops.
+int32_t test_shape(DB_STREAM *stream, VL_SHAPE &shape)
+{
+  if (int32_t status = VLS_feature_uncompress(1, &shape); status != 0)
+    return memory_as_status(status);
+  GkShape &g = shape.geometry;
+  if (int32_t status = VLS_map_shape_error_to_vlm(GksNvelop(&g)); status != 0)
+    return status;
+  g.flags |= GK_EXTENT_FLAG;
+
+  FilterSet &set = stream->filters.set;
+  DB_ENVELOPE_CANDIDATE candidate{
+      static_cast<int32_t>(g.reserved[1]),
+      {g.envelope.minx, g.envelope.miny, g.envelope.maxx, g.envelope.maxy}};
+  std::vector<int32_t> words;
+  try {
+    words.assign(static_cast<size_t>(std::max<int16_t>(set.count, 1)), 0);
+  } catch (const std::bad_alloc &) {
+    return -12;
+  }
+  int32_t passed = 0, passed_id = 0;
+  if (int32_t status = VLS_test_envelopes(1, &candidate, &set, words.data(), &passed, &passed_id);
+      status != 0) {
+    return memory_as_status(status);
+  }
+  if (passed != 1)
+    return kDropped;
+  if (int32_t status = VLS_test_features(1, &shape, candidate.envelope, 0, &set, words.data(),
+                                         &passed, &passed_id);
+      status != 0) {
+    return memory_as_status(status);
+  }
+  return passed == 1 ? 0 : kDropped;
+}
+
 } // namespace
 
 bool db_stream_searches(const DB_STREAM *stream)
@@ -39,52 +80,37 @@ int32_t db_init_non_search_filters(DB_STREAM *stream)
   const DB_QUERY_FETCH *fetch = stream->query_fetch;
   if (!query || !fetch)
     return -4;
-  // Only the feature join brings each row's shape with its attributes; the
-  // separate shape query of the other plans has no per-row read yet.
-  if (stream->query_plan != DB_PLAN_JFA || !query->feature_join_done || !stream->shape_selected ||
-      (fetch->shape_position < 0 && !query->hidden_shape)) {
-    return -83;
+  // A normalized layer's shapes are element rows that no fetch reads.
+  if (stream->layer && stream->layer->eflags < 0) {
+    VLS_print_vlmerr(stream->instance->log, 0, "Invalid layer storage type.\n");
+    return DB_LAYER_STORAGE_INVALID;
   }
+  // Each row brings its shape: the feature join's columns, or an Oracle
+  // Spatial row's geometry (selected or joined behind the caller's
+  // columns).
+  const bool feature_join = stream->query_plan == DB_PLAN_JFA && query->feature_join_done &&
+                            stream->shape_selected &&
+                            (fetch->shape_position >= 0 || query->hidden_shape);
+  if (!feature_join && !db_query_reads_sdo_shapes(stream))
+    return -83;
   return db_init_filters(stream);
 }
 
 int32_t db_get_non_search_feature(DB_STREAM *stream, int16_t shape_indicator)
 {
-  DB_FEATURE_FETCH *f = stream->feature_fetch;
-  if (!f)
-    return -66;
-  VL_SHAPE &shape = f->shape;
-  if (shape_indicator != kShape || shape.geometry.reserved[1] == 0 || shape.geometry.numPoints < 1)
+  VL_SHAPE *shape = nullptr;
+  if (db_query_reads_sdo_shapes(stream)) {
+    const DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
+    if (section && !section->null_shape)
+      shape = section->feature;
+  } else {
+    DB_FEATURE_FETCH *f = stream->feature_fetch;
+    if (!f)
+      return -66;
+    if (f->shape.geometry.reserved[1] != 0) // a feature id 0 joined no feature
+      shape = &f->shape;
+  }
+  if (shape_indicator != kShape || !shape || shape->geometry.numPoints < 1)
     return kDropped; // a row without shape passes no filter
-  if (int32_t status = VLS_feature_uncompress(1, &shape); status != 0)
-    return memory_as_status(status);
-  GkShape &g = shape.geometry;
-  if (int32_t status = VLS_map_shape_error_to_vlm(GksNvelop(&g)); status != 0)
-    return status;
-  g.flags |= GK_EXTENT_FLAG;
-
-  FilterSet &set = stream->filters.set;
-  DB_ENVELOPE_CANDIDATE candidate{static_cast<int32_t>(g.reserved[1]),
-                                  {g.envelope.minx, g.envelope.miny, g.envelope.maxx,
-                                   g.envelope.maxy}};
-  std::vector<int32_t> words;
-  try {
-    words.assign(static_cast<size_t>(std::max<int16_t>(set.count, 1)), 0);
-  } catch (const std::bad_alloc &) {
-    return -12;
-  }
-  int32_t passed = 0, passed_id = 0;
-  if (int32_t status =
-          VLS_test_envelopes(1, &candidate, &set, words.data(), &passed, &passed_id);
-      status != 0) {
-    return memory_as_status(status);
-  }
-  if (passed != 1)
-    return kDropped;
-  if (int32_t status = VLS_test_features(1, &shape, candidate.envelope, 0, &set, words.data(),
-                                         &passed, &passed_id);
-      status != 0) {
-    return memory_as_status(status);
-  }
-  return passed == 1 ? 0 : kDropped;
+  return test_shape(stream, *shape);
 }

@@ -68,13 +68,14 @@ int32_t db_execute_search_queries(DB_STREAM *stream);
 bool db_stream_searches(const DB_STREAM *stream);
 // Checks that a filtered query without search envelope brings each row's
 // shape (the feature-join plan, with the shape column selected or the
-// feature table joined behind the caller's columns) and stages the
-// filters. 0; -83 for the plans whose shapes come by a query of their own;
-// the failures of db_init_filters.
+// feature table joined behind the caller's columns; an Oracle Spatial
+// row's geometry, selected or joined) and stages the filters. 0; -196
+// (logged) for a normalized layer; -83 for the plans whose shapes come by
+// a query of their own; the failures of db_init_filters.
 int32_t db_init_non_search_filters(DB_STREAM *stream);
 // Decides the filters on the shape the current row brought into the
-// stream's feature record: 0 passes; -1 drops the row (no shape, or a
-// filter rejects it); -12; the tests' failures.
+// stream's feature record or SDO section: 0 passes; -1 drops the row (no
+// shape, or a filter rejects it); -12; the tests' failures.
 int32_t db_get_non_search_feature(DB_STREAM *stream, int16_t shape_indicator);
 
 // The next row of the search into the caller's values: 0; -4 at the end;

@@ -262,6 +262,35 @@ TEST_F(LayerCreation, AnSdoColumnThatCannotBeSetUpLeavesNoMetadataRow)
   EXPECT_EQ(query("SELECT count(*) FROM " + std::string(test_user()) + ".lanes"), "1");
 }
 
+// Two SDO layers on tables without a row-id column, in one schema: each
+// table's OBJECTID gets its unique index under its own registration id.
+TEST_F(LayerCreation, TwoSdoTablesWithoutKeysGetRowIdIndexesOfTheirOwn)
+{
+  std::string ids;
+  for (const char *table : {"LANES", "ROADS_W"}) {
+    ddl(std::string("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = '") + table + "'");
+    ASSERT_EQ(ddl(std::string("CREATE TABLE ") + table + " (name VARCHAR2(8))"), 0);
+    VL_LAYERINFO layer = record(0x10 | DB_LAYER_STORAGE_SDO, "", table);
+    std::snprintf(layer.spatial_column, sizeof layer.spatial_column, "SHAPE");
+    layer.grid_sizes[0] = -2;
+    ASSERT_EQ(layer_create(&conn, &layer, 0, 0), 0) << table << ": " << conn.error.err_msg1;
+    const std::string id = query("SELECT registration_id || '|' || lower(rowid_column) FROM "
+                                 "vlm.table_registry WHERE table_name = '" +
+                                 std::string(table) + "'");
+    ids += id.substr(0, id.find('|')) + ",";
+    EXPECT_EQ(id.substr(id.find('|')), "|objectid");
+    EXPECT_EQ(query("SELECT count(*) FROM pg_indexes WHERE schemaname = lower('" +
+                    std::string(test_user()) + "') AND tablename = lower('" + table +
+                    "') AND indexname = lower('R" + id.substr(0, id.find('|')) + "_VLM_ROWID_UK')"),
+              "1")
+        << table;
+    ASSERT_EQ(ddl(std::string("INSERT INTO ") + table + " (objectid, name) VALUES (1, 'a')"), 0);
+    EXPECT_NE(ddl(std::string("INSERT INTO ") + table + " (objectid, name) VALUES (1, 'b')"), 0);
+  }
+  EXPECT_EQ(query("SELECT count(*) FROM pg_indexes WHERE indexname = 'r0_vlm_rowid_uk'"), "0")
+      << ids;
+}
+
 TEST_F(LayerCreation, TheServersDefaultPrecisionAndAnUnbuildableIndexAreSettled)
 {
   // A layer that chose no precision takes the server's 64 bits.
@@ -429,9 +458,10 @@ TEST_F(LayerCreation, ViewsOfTheSpatialColumnGetTheirViewLayer)
   VL_SQL_CONSTRUCT construct{1, tables, nullptr};
   const std::string base_features = std::string(test_user()) + ".f" + std::to_string(base);
   const auto view_traces = [&] {
-    return query("SELECT (SELECT count(*) FROM vlm.layers WHERE table_name = 'ROADS_V') || '|' "
-                 "|| (SELECT count(*) FROM vlm.table_registry WHERE table_name = 'ROADS_V') || "
-                 "'|' || (SELECT count(*) FROM pg_views WHERE viewname ~ '^(roads_v|[fs][0-9]+)$')");
+    return query(
+        "SELECT (SELECT count(*) FROM vlm.layers WHERE table_name = 'ROADS_V') || '|' "
+        "|| (SELECT count(*) FROM vlm.table_registry WHERE table_name = 'ROADS_V') || "
+        "'|' || (SELECT count(*) FROM pg_views WHERE viewname ~ '^(roads_v|[fs][0-9]+)$')");
   };
 
   // The base layer's feature table is hidden: its view cannot be made.
@@ -445,7 +475,8 @@ TEST_F(LayerCreation, ViewsOfTheSpatialColumnGetTheirViewLayer)
       << conn.error.err_msg1;
   EXPECT_EQ(view_traces(), "1|1|3");
   EXPECT_EQ(query("SELECT (eflags::bigint & 536870912) || '|' || (base_layer_id = " +
-                  std::to_string(base) + ") || '|' || spatial_column FROM vlm.layers WHERE "
+                  std::to_string(base) +
+                  ") || '|' || spatial_column FROM vlm.layers WHERE "
                   "table_name = 'ROADS_V'"),
             "536870912|true|SHAPE");
   // The view's registration carries the layer and view flags.

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/db_sda.h"
-#include "core/tests/captured_log.h"
 #include "core/names/object_names.h"
+#include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
 #include "query/sdo_layers/sdo_rowid_column.h"
 
@@ -40,8 +40,7 @@ protected:
   std::string found(const char *table)
   {
     VL_REGINFO registration{};
-    EXPECT_EQ(db_sqltype_find_rowid_column(instance.get(), owner.c_str(), table, &registration),
-              0)
+    EXPECT_EQ(db_sqltype_find_rowid_column(instance.get(), owner.c_str(), table, &registration), 0)
         << log.text();
     EXPECT_EQ(registration.flags, registration.rowid_column[0] ? DB_REG_HAS_ROWID : 0);
     return registration.rowid_column;
@@ -107,6 +106,40 @@ TEST_F(SdoRowIdColumn, ObjectIdIsAddedWithItsUniqueIndex)
   ASSERT_EQ(sql("INSERT INTO parcels (objectid, name) VALUES (1, 'a')"), 0);
   EXPECT_NE(sql("INSERT INTO parcels (objectid, name) VALUES (1, 'b')"), 0);
   EXPECT_EQ(found("PARCELS"), "OBJECTID");
+}
+
+// A table not registered yet gets OBJECTID alone; its index follows under
+// the registration id, so two such tables never share an index name.
+TEST_F(SdoRowIdColumn, AnUnregisteredTablesIndexWaitsForItsRegistrationId)
+{
+  sql("DROP TABLE roads");
+  for (const char *name : {"PARCELS", "ROADS"}) {
+    ASSERT_EQ(sql(std::string("CREATE TABLE ") + name + " (name VARCHAR2(8))"), 0);
+    VL_REGINFO before{}, registration{};
+    const std::string table = owner + "." + name;
+    ASSERT_EQ(db_sqltype_add_objectid_column(instance.get(), table.c_str(), nullptr, &registration),
+              0)
+        << log.text();
+    EXPECT_STREQ(registration.rowid_column, "OBJECTID");
+    ASSERT_TRUE(db_sqltype_objectid_index_pending(before, registration));
+    ASSERT_EQ(sql(std::string("INSERT INTO ") + name + " (objectid, name) VALUES (1, 'a')"), 0);
+    ASSERT_EQ(sql(std::string("DELETE FROM ") + name + " WHERE name = 'a'"), 0);
+    const int32_t id = name[0] == 'P' ? 51 : 52;
+    ASSERT_EQ(db_sqltype_add_objectid_index(instance.get(), owner.c_str(), name, id), 0)
+        << log.text();
+    ASSERT_EQ(sql(std::string("INSERT INTO ") + name + " (objectid, name) VALUES (1, 'a')"), 0);
+    EXPECT_NE(sql(std::string("INSERT INTO ") + name + " (objectid, name) VALUES (1, 'b')"), 0);
+  }
+  EXPECT_EQ(db_sqltype_add_objectid_index(instance.get(), owner.c_str(), "ROADS", 0), -65);
+  EXPECT_EQ(db_sqltype_add_objectid_index(instance.get(), owner.c_str(), "ROADS;", 53), -66);
+  // A registered table's column comes with its index; nothing waits.
+  VL_REGINFO registered{};
+  registered.reg_id = 7;
+  VL_REGINFO after = registered;
+  after.flags = DB_REG_HAS_ROWID | DB_REG_SYSTEM_ROWID;
+  std::snprintf(after.rowid_column, sizeof after.rowid_column, "OBJECTID");
+  EXPECT_FALSE(db_sqltype_objectid_index_pending(registered, after));
+  sql("DROP TABLE roads");
 }
 
 TEST_F(SdoRowIdColumn, AFailedObjectIdIndexFailsTheCall)
