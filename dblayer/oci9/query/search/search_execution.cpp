@@ -99,6 +99,7 @@ DB_SEARCH_RUN *db_search_run_of(DB_STREAM *stream)
 void db_search_run_free(DB_STREAM *stream)
 {
   if (DB_SEARCH_RUN *run = stream->search.run) {
+    db_search_give_back_statement(stream);
     VLS_comp_feature_free(&run->point);
     delete run;
   }
