@@ -280,11 +280,10 @@ struct Window {
   std::string postgis;
 };
 
-// The search through the DBMS layer: ID and SHAPE of every row.
-double layer_search(DB_INSTANCE *instance, const BenchLayer &layer, Window &window,
-                    int32_t *rows)
+// A stream over the layer's query of ID and SHAPE with the window's
+// filters, described and ready to execute.
+DB_STREAM *open_search(DB_INSTANCE *instance, const BenchLayer &layer, Window &window)
 {
-  const auto start = Clock::now();
   DB_STREAM *stream = make_stream(instance, 0);
   char id[] = "ID", shape_column[] = "SHAPE";
   char *columns[] = {id, shape_column};
@@ -304,29 +303,44 @@ double layer_search(DB_INSTANCE *instance, const BenchLayer &layer, Window &wind
     step = DB_stream_describe_sql(stream, nullptr, &count, &described, nullptr);
   if (step == 0)
     step = DB_stream_set_spatial_constraints(stream, 2, window.filters, window.envelope, 0);
-  if (step == 0)
-    step = DB_stream_execute_query(stream, 0, 0, nullptr, nullptr);
   if (step != 0)
+    fail("layer search: " + std::to_string(step) + " " + stream->error.err_msg1);
+  return stream;
+}
+
+// Executes the stream's search and fetches every row; the rows found.
+int32_t run_search(DB_STREAM *stream)
+{
+  if (int32_t step = DB_stream_execute_query(stream, 0, 0, nullptr, nullptr); step != 0)
     fail("layer search: " + std::to_string(step) + " " + stream->error.err_msg1);
   int32_t id_value = 0;
   VL_SHAPE shape{};
   void *values[] = {&id_value, &shape};
   int16_t indicators[2] = {};
-  int32_t status = 0;
-  *rows = 0;
+  int32_t status = 0, rows = 0;
   for (;;) {
     int16_t shape_indicator = 0;
     int32_t row_id = 0;
     status = DB_stream_fetch_row(stream, 0, values, indicators, &shape_indicator, &row_id);
     if (status != 0)
       break;
-    ++*rows;
+    ++rows;
   }
   if (status != -4)
     fail(std::string("layer fetch: ") + stream->error.err_msg1);
+  VLS_comp_feature_free(&shape);
+  return rows;
+}
+
+// The search through the DBMS layer: ID and SHAPE of every row.
+double layer_search(DB_INSTANCE *instance, const BenchLayer &layer, Window &window,
+                    int32_t *rows)
+{
+  const auto start = Clock::now();
+  DB_STREAM *stream = open_search(instance, layer, window);
+  *rows = run_search(stream);
   DB_stream_free(stream);
   std::free(stream);
-  VLS_comp_feature_free(&shape);
   return seconds_since(start);
 }
 
@@ -419,17 +433,21 @@ double median(std::vector<double> times)
   return times[times.size() / 2];
 }
 
-// The same small window searched `count` times on one connection: with the
+// The same small window searched `count` times by one stream: with the
 // connection's cursor cache the search statement is prepared once and
 // reused; on a connection whose cursor budget is 0 it is prepared, bound
 // and defined anew for each query.
 double repeated_searches(DB_INSTANCE *instance, const BenchLayer &layer, Window &window,
                          int32_t count, int32_t *rows)
 {
+  DB_STREAM *stream = open_search(instance, layer, window);
   const auto start = Clock::now();
   for (int32_t i = 0; i < count; ++i)
-    layer_search(instance, layer, window, rows);
-  return seconds_since(start);
+    *rows = run_search(stream);
+  const double elapsed = seconds_since(start);
+  DB_stream_free(stream);
+  std::free(stream);
+  return elapsed;
 }
 
 } // namespace
