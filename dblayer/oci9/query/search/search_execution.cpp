@@ -133,7 +133,10 @@ int32_t db_execute_search_queries(DB_STREAM *stream)
   DB_SEARCH_RUN *run = db_search_run_of(stream);
   if (!run)
     return -12;
-  run->feature_join = stream->query_plan == DB_PLAN_JFA && query->feature_join_done;
+  // The plan of the stream is the last search's when the query runs again:
+  // the layer query tells whether its join was the feature-join plan's.
+  run->feature_join = query->feature_join_done &&
+                      (stream->query_plan == DB_PLAN_JFA || query->feature_join_plan);
   {
     CandidatesOnly scope(stream);
     if (int32_t status = db_init_spatial_query(stream); status != 0)

@@ -383,6 +383,13 @@ TEST_F(SearchRun, ARepeatedWindowReusesTheConnectionsCachedStatement)
   EXPECT_EQ(cursor->hits, 1);
   EXPECT_EQ(fetch_all(true), expected);
 
+  // The same stream executed again without a new description finds the
+  // same rows.
+  ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << stream->error.err_msg1;
+  EXPECT_EQ(stream->search.run->cursor, cursor);
+  EXPECT_EQ(cache.spatial_hits, hits + 2);
+  EXPECT_EQ(fetch_all(true), expected);
+
   // The first stream still holds the statement: the second runs uncached.
   DB_STREAM *first = stream;
   stream = nullptr;
@@ -391,7 +398,7 @@ TEST_F(SearchRun, ARepeatedWindowReusesTheConnectionsCachedStatement)
   ASSERT_EQ(DB_layer_get_info(c.get(), stream, first->layer->layer_id, &stream->layer), 0);
   ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
   EXPECT_EQ(stream->search.run->cursor, nullptr);
-  EXPECT_EQ(cache.spatial_hits, hits + 1);
+  EXPECT_EQ(cache.spatial_hits, hits + 2);
   EXPECT_EQ(cache.spatial_misses, misses + 1);
   EXPECT_EQ(fetch_all(true), expected);
   DB_stream_free(stream);
