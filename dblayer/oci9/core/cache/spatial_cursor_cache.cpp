@@ -247,10 +247,52 @@ void db_cache_spatial_give_back(SpatialCursor *cursor, DB_SDA *source)
   cursor->holder = nullptr;
 }
 
+bool db_cache_spatial_lend_attribute(SpatialCursor *cursor, const std::string &text,
+                                     DB_SDA *target)
+{
+  if (!cursor->attribute_prepared || cursor->attribute_lent || cursor->attribute_text != text)
+    return false;
+  db_sda_free(target);
+  std::swap(cursor->attribute, *target);
+  cursor->attribute_lent = target->stmt;
+  return true;
+}
+
+bool db_cache_spatial_adopt_attribute(SpatialCursor *cursor, const std::string &text,
+                                      const DB_SDA *source)
+{
+  db_sda_free(&cursor->attribute);
+  cursor->attribute_prepared = 0;
+  try {
+    cursor->attribute_text = text;
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  cursor->attribute_lent = source->stmt;
+  return true;
+}
+
+void db_cache_spatial_give_back_attribute(SpatialCursor *cursor, DB_SDA *source)
+{
+  if (!cursor->attribute_lent)
+    return;
+  const bool same = source && source->stmt == cursor->attribute_lent;
+  cursor->attribute_lent = nullptr;
+  cursor->attribute_prepared = 0;
+  if (!same)
+    return;
+  DB_INSTANCE *instance = source->instance;
+  std::swap(cursor->attribute, *source);
+  db_sda_init(instance, source);
+  cursor->attribute_prepared = 1;
+}
+
 void db_cache_spatial_free(SpatialCursor *cursor, VLS_ERROR_LOG *log)
 {
   VLS_print_vlmerr(log, 0, "Cursor Hits: %d\n", cursor->hits);
   db_sda_free(&cursor->statement);
+  db_sda_free(&cursor->attribute);
+  cursor->attribute_prepared = 0;
   cursor->hits = 0;
   cursor->prepared = 0;
   cursor->key = SpatialQueryKey{};

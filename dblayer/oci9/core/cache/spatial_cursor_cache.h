@@ -39,6 +39,13 @@ struct SpatialCursor {
   int32_t prepared = 0;
   SpatialQueryKey key;
   DB_SDA statement{};
+  // The attribute statement that reads the rows of the query's batches,
+  // kept with the cursor once a run has prepared it: its text, and while
+  // lent the handle the holder's statement must still have to give it back.
+  DB_SDA attribute{};
+  int32_t attribute_prepared = 0;
+  std::string attribute_text;
+  OCIStmt *attribute_lent = nullptr;
   // The holder's pointer to this cursor while lent (null when free); the
   // cache clears it when the connection closes first.
   SpatialCursor **holder = nullptr;
@@ -88,7 +95,20 @@ void db_cache_spatial_lend(SpatialCursor *cursor, DB_SDA *target, SpatialCursor 
 // statement freed by a failed bind or define leaves the cursor unprepared.
 void db_cache_spatial_give_back(SpatialCursor *cursor, DB_SDA *source);
 
-// Releases one cursor's statement, writing its hits to the log.
+// Lends the cursor's attribute statement into `target` (freed first) when
+// it was prepared for `text`: true; false leaves `target` alone.
+bool db_cache_spatial_lend_attribute(SpatialCursor *cursor, const std::string &text,
+                                     DB_SDA *target);
+// Records that `source`, prepared for `text`, is to become the cursor's
+// attribute statement when given back. false without memory.
+bool db_cache_spatial_adopt_attribute(SpatialCursor *cursor, const std::string &text,
+                                      const DB_SDA *source);
+// Takes the attribute statement back from `source` when it is still the
+// one lent or adopted; else (the holder freed or replaced it, or `source`
+// is null) the cursor keeps none and the statement stays the holder's.
+void db_cache_spatial_give_back_attribute(SpatialCursor *cursor, DB_SDA *source);
+
+// Releases one cursor's statements, writing its hits to the log.
 void db_cache_spatial_free(SpatialCursor *cursor, VLS_ERROR_LOG *log);
 // The close of the cache's spatial part: each taken entry's line and its
 // cursors released, then the table.

@@ -77,6 +77,10 @@ int32_t db_prepare_search_statement(DB_STREAM *stream)
 void db_search_give_back_statement(DB_STREAM *stream)
 {
   DB_SEARCH_RUN *run = stream->search.run;
-  if (run && run->cursor)
-    db_cache_spatial_give_back(run->cursor, &stream->search.statement);
+  if (!run || !run->cursor)
+    return;
+  // Only a run that reached its end knows the attribute statement is still
+  // the one it prepared or borrowed.
+  db_cache_spatial_give_back_attribute(run->cursor, run->status == -4 ? &stream->attribute : nullptr);
+  db_cache_spatial_give_back(run->cursor, &stream->search.statement);
 }

@@ -173,8 +173,12 @@ int32_t db_fetch_search_row(DB_STREAM *stream, void *const *values, int16_t *ind
       }
       run->attribute_pending = 0;
     }
-    if (int32_t status = db_get_spix_fidlist(stream); status != 0)
+    if (int32_t status = db_get_spix_fidlist(stream); status != 0) {
+      // The statements go back to the connection's cache at the end.
+      if (status == -4)
+        db_search_give_back_statement(stream);
       return status;
+    }
     if (int32_t status = db_exec_search_attr_query(stream); status != 0)
       return status;
     run->attribute_pending = 1;

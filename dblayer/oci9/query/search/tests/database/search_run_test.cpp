@@ -375,6 +375,8 @@ TEST_F(SearchRun, ARepeatedWindowReusesTheConnectionsCachedStatement)
   ASSERT_NE(cursor, nullptr);
   EXPECT_EQ(fetch_all(true), expected);
   const int32_t hits = cache.spatial_hits, misses = cache.spatial_misses;
+  const OCIStmt *attribute = cursor->attribute.stmt;
+  ASSERT_NE(attribute, nullptr);
 
   ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
   EXPECT_EQ(stream->search.run->cursor, cursor);
@@ -383,14 +385,19 @@ TEST_F(SearchRun, ARepeatedWindowReusesTheConnectionsCachedStatement)
   EXPECT_EQ(cursor->hits, 1);
   EXPECT_EQ(fetch_all(true), expected);
 
+  // The statement that reads the batches' attribute rows was reused and
+  // went back with it.
+  EXPECT_EQ(cursor->attribute_prepared, 1);
+  EXPECT_EQ(cursor->attribute.stmt, attribute);
+  EXPECT_EQ(cursor->holder, nullptr);
+
   // The same stream executed again without a new description finds the
   // same rows.
   ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << stream->error.err_msg1;
   EXPECT_EQ(stream->search.run->cursor, cursor);
   EXPECT_EQ(cache.spatial_hits, hits + 2);
-  EXPECT_EQ(fetch_all(true), expected);
 
-  // The first stream still holds the statement: the second runs uncached.
+  // While the first stream holds the statement a second runs uncached.
   DB_STREAM *first = stream;
   stream = nullptr;
   VL_STREAM_SPEC spec = first->spec;
@@ -404,7 +411,8 @@ TEST_F(SearchRun, ARepeatedWindowReusesTheConnectionsCachedStatement)
   DB_stream_free(stream);
   std::free(stream);
   stream = first;
-  EXPECT_EQ(stream->search.run->cursor, cursor);
+  EXPECT_EQ(fetch_all(true), expected);
+  EXPECT_EQ(cursor->holder, nullptr);
 }
 
 // The search statement of an Oracle Spatial layer run on the stand-in with
