@@ -22,8 +22,7 @@ bool same_names(const std::vector<std::string> &a, const std::vector<std::string
   return true;
 }
 
-// The context the statement runs under: the same for every cursor an
-// entry's first cursor was made for.
+// The context the statement runs under.
 bool same_context(const SpatialQueryKey &a, const SpatialQueryKey &b)
 {
   return a.registration_flags == b.registration_flags &&
@@ -127,7 +126,9 @@ int32_t db_cache_spatial_scan_by_id(DB_INSTANCE *instance, SpatialCacheRequest &
       key.query_plan == DB_SPATIAL_PLAN_FEATURES || key.query_plan == DB_SPATIAL_PLAN_INDEX;
   for (int32_t i = cache.spatial_entries_in_use - 1; i >= 0; --i) {
     SpatialIndexEntry &entry = cache.spatial_index[i];
-    if (entry.layer_id != key.layer_id || !same_context(entry.first->key, key))
+    // Every cursor is compared with its own context: a query under another
+    // state than the entry's first cursor finds the cursor made for it.
+    if (entry.layer_id != key.layer_id)
       continue;
     SpatialCursor *cursor = entry.first;
     while (cursor && !same_query(cursor->key, key))

@@ -112,6 +112,15 @@ TEST_F(SpatialCursorCache, EachSelectListAndFilterKeepsItsOwnCursor)
   EXPECT_EQ(run(request(7, "1")), one);
   EXPECT_EQ(cache().spatial_hits, 3);
   EXPECT_EQ(cache().spatial_misses, 3);
+
+  // A query under another version state than the entry's first cursor gets
+  // a cursor of its own, found again rather than made anew each time.
+  SpatialCacheRequest versioned = request(7, "1");
+  versioned.key.state_filter_kind = 2;
+  SpatialCursor *in_state = run(versioned);
+  EXPECT_NE(in_state, one);
+  EXPECT_EQ(run(versioned), in_state);
+  EXPECT_EQ(cache().spatial_index[0].cursor_count, 4);
 }
 
 TEST_F(SpatialCursorCache, QueriesBeyondTheBudgetRunInTheStreamsOwnStatement)
