@@ -7,8 +7,14 @@
    columns 250 rows at a time), (c) through the listener and a worker with
    VL_stream_query, VL_stream_set_spatial_constraints, VL_stream_execute and
    VL_stream_fetch. The three run in alternating rounds of the same run; the
-   bench prints the best time of each and the ratios to the libpq baseline
+   bench prints the median time of each and the ratios to the libpq baseline
    (goals: 2 for the DBMS layer, 3 through the worker).
+   Then the connection's cursor cache: 1,000 identical queries of a small
+   window of the squares layer through the DBMS layer, on this connection
+   (the search statement prepared once and reused) and on a second one that
+   keeps no cursors (the statement prepared, bound and defined anew for
+   each query), in alternating rounds; goal: the cached path 1.5 times as
+   fast.
 
    Usage: vlmsearch-bench USER [features]
    Standard input: the administrator's password (it writes the layers'
@@ -37,6 +43,7 @@
 #include "bench_listener.h"
 #include "bench_login.h"
 #include "bench_sql.h"
+#include "core/instance.h"
 #include "core/stream/stream.h"
 #include "gk_coordref.h"
 #include "gk_generate.h"
@@ -73,6 +80,8 @@ constexpr int32_t kRounds = 5;
 constexpr int32_t kSrid = 9810;
 constexpr double kExtent = 10000;
 constexpr double kWindow = 1000; // 1% of the extent's area
+constexpr double kSmallWindow = 30;
+constexpr int32_t kRepeats = 1000;
 constexpr int32_t kPointKind = 0x2, kAreaKind = 0x10;
 
 int32_t next_fid = 0;
@@ -232,7 +241,7 @@ void load(DB_INSTANCE *instance, PGconn *pg, const BenchLayer &layer, int32_t fe
 
 // The window's two filters: its envelope and its interiors.
 struct Window {
-  explicit Window(const VL_LAYERINFO &layer)
+  explicit Window(const VL_LAYERINFO &layer, double size = kWindow)
   {
     const double x = kExtent / 2, y = kExtent / 3;
     GkShape *made = nullptr;
@@ -241,7 +250,7 @@ struct Window {
     std::memcpy(&shape.geometry, made, sizeof(GkShape));
     std::free(made);
     const VL_POINT box[] = {
-        {x, y}, {x + kWindow, y}, {x + kWindow, y + kWindow}, {x, y + kWindow}, {x, y}};
+        {x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}, {x, y}};
     if (GkShapeGeneratePolygon(5, 1, nullptr, box, nullptr, nullptr, &shape.geometry) != 0 ||
         GksNvelop(&shape.geometry) != 0) {
       fail("window");
@@ -257,7 +266,7 @@ struct Window {
     const GkSysEnvelope &e = shape.geometry.envelope;
     envelope[0] = e.minx, envelope[1] = e.miny, envelope[2] = e.maxx, envelope[3] = e.maxy;
     postgis = "postgis.ST_MakeEnvelope(" + std::to_string(x) + ", " + std::to_string(y) + ", " +
-              std::to_string(x + kWindow) + ", " + std::to_string(y + kWindow) + ")";
+              std::to_string(x + size) + ", " + std::to_string(y + size) + ")";
   }
   ~Window() { free_shape(shape); }
   void name_table(const char *table)
@@ -271,11 +280,10 @@ struct Window {
   std::string postgis;
 };
 
-// The search through the DBMS layer: ID and SHAPE of every row.
-double layer_search(DB_INSTANCE *instance, const BenchLayer &layer, Window &window,
-                    int32_t *rows)
+// A stream over the layer's query of ID and SHAPE with the window's
+// filters, described and ready to execute.
+DB_STREAM *open_search(DB_INSTANCE *instance, const BenchLayer &layer, Window &window)
 {
-  const auto start = Clock::now();
   DB_STREAM *stream = make_stream(instance, 0);
   char id[] = "ID", shape_column[] = "SHAPE";
   char *columns[] = {id, shape_column};
@@ -290,31 +298,49 @@ double layer_search(DB_INSTANCE *instance, const BenchLayer &layer, Window &wind
   info.construct = &construct;
   int16_t count = 0;
   VL_COLUMN_DEF *described = nullptr;
-  if (DB_stream_init_query_layer(stream, &info, nullptr, nullptr, nullptr) != 0 ||
-      DB_stream_describe_sql(stream, nullptr, &count, &described, nullptr) != 0 ||
-      DB_stream_set_spatial_constraints(stream, 2, window.filters, window.envelope, 0) != 0 ||
-      DB_stream_execute_query(stream, 0, 0, nullptr, nullptr) != 0) {
-    fail(std::string("layer search: ") + stream->error.err_msg1);
-  }
+  int32_t step = DB_stream_init_query_layer(stream, &info, nullptr, nullptr, nullptr);
+  if (step == 0)
+    step = DB_stream_describe_sql(stream, nullptr, &count, &described, nullptr);
+  if (step == 0)
+    step = DB_stream_set_spatial_constraints(stream, 2, window.filters, window.envelope, 0);
+  if (step != 0)
+    fail("layer search: " + std::to_string(step) + " " + stream->error.err_msg1);
+  return stream;
+}
+
+// Executes the stream's search and fetches every row; the rows found.
+int32_t run_search(DB_STREAM *stream)
+{
+  if (int32_t step = DB_stream_execute_query(stream, 0, 0, nullptr, nullptr); step != 0)
+    fail("layer search: " + std::to_string(step) + " " + stream->error.err_msg1);
   int32_t id_value = 0;
   VL_SHAPE shape{};
   void *values[] = {&id_value, &shape};
   int16_t indicators[2] = {};
-  int32_t status = 0;
-  *rows = 0;
+  int32_t status = 0, rows = 0;
   for (;;) {
     int16_t shape_indicator = 0;
     int32_t row_id = 0;
     status = DB_stream_fetch_row(stream, 0, values, indicators, &shape_indicator, &row_id);
     if (status != 0)
       break;
-    ++*rows;
+    ++rows;
   }
   if (status != -4)
     fail(std::string("layer fetch: ") + stream->error.err_msg1);
+  VLS_comp_feature_free(&shape);
+  return rows;
+}
+
+// The search through the DBMS layer: ID and SHAPE of every row.
+double layer_search(DB_INSTANCE *instance, const BenchLayer &layer, Window &window,
+                    int32_t *rows)
+{
+  const auto start = Clock::now();
+  DB_STREAM *stream = open_search(instance, layer, window);
+  *rows = run_search(stream);
   DB_stream_free(stream);
   std::free(stream);
-  VLS_comp_feature_free(&shape);
   return seconds_since(start);
 }
 
@@ -401,6 +427,29 @@ double hub_search(VL_CONNECTION *connection, const BenchLayer &layer, Window &wi
   return seconds_since(start);
 }
 
+double median(std::vector<double> times)
+{
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// The same small window searched `count` times by one stream: with the
+// connection's cursor cache the search statement is prepared once and
+// reused; on a connection whose cursor budget is 0 it is prepared, bound
+// and defined anew for each query.
+double repeated_searches(DB_INSTANCE *instance, const BenchLayer &layer, Window &window,
+                         int32_t count, int32_t *rows)
+{
+  DB_STREAM *stream = open_search(instance, layer, window);
+  const auto start = Clock::now();
+  for (int32_t i = 0; i < count; ++i)
+    *rows = run_search(stream);
+  const double elapsed = seconds_since(start);
+  DB_stream_free(stream);
+  std::free(stream);
+  return elapsed;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -442,35 +491,61 @@ int main(int argc, char **argv)
     Window window(*probe->layer);
     free_stream(probe);
     window.name_table(layer.table);
-    double best_layer = 1e9, best_libpq = 1e9, best_hub = 1e9;
+    std::vector<double> layer_times, libpq_times, hub_times;
     int32_t layer_rows = 0, libpq_rows = 0, hub_rows = 0;
     VL_ERROR_CODE hub_status = 0;
     const char *hub_step = "";
     bool hub_shapes = false;
     for (int32_t round = 0; round < kRounds; ++round) {
-      best_libpq = std::min(best_libpq, libpq_search(pg, layer, window, &libpq_rows));
-      best_layer = std::min(best_layer, layer_search(instance, layer, window, &layer_rows));
+      libpq_times.push_back(libpq_search(pg, layer, window, &libpq_rows));
+      layer_times.push_back(layer_search(instance, layer, window, &layer_rows));
       if (hub_status == 0) {
         const double hub = hub_search(connection, layer, window, &hub_rows, &hub_step, &hub_shapes);
         if (hub < 0)
           hub_status = static_cast<VL_ERROR_CODE>(hub);
         else
-          best_hub = std::min(best_hub, hub);
+          hub_times.push_back(hub);
       }
     }
+    const double median_libpq = median(libpq_times), median_layer = median(layer_times);
+    const double median_hub = hub_times.empty() ? 0 : median(hub_times);
     const char *kind = layer.kind == kPointKind ? "points" : "squares";
-    std::printf("%s: libpq && on GiST (baseline):  %.4f s, %d rows\n", kind, best_libpq,
+    std::printf("%s: libpq && on GiST (baseline):  %.4f s, %d rows\n", kind, median_libpq,
                 libpq_rows);
     std::printf("%s: DBMS layer search:            %.4f s, %d rows  ratio %.2f (goal 2)\n", kind,
-                best_layer, layer_rows, best_layer / best_libpq);
+                median_layer, layer_rows, median_layer / median_libpq);
     if (hub_status != 0)
       std::printf("%s: through vlmhub and vlmworker: not measured, %s answered %d\n", kind,
                   hub_step, hub_status);
     else
       std::printf("%s: through vlmhub and vlmworker: %.4f s, %d rows  ratio %.2f (goal 3)%s\n",
-                  kind, best_hub, hub_rows, best_hub / best_libpq,
+                  kind, median_hub, hub_rows, median_hub / median_libpq,
                   hub_shapes ? "" : ", SHAPE described as a number: no shapes read");
     VL_connection_free(connection);
+  }
+  {
+    DB_INSTANCE *uncached = bench::log_in(login, password, init);
+    uncached->cursor_cache.max_cursors = 0;
+    if (db_layers_cache_create(uncached, 4) != 0)
+      fail("layers cache");
+    const BenchLayer &layer = kLayers[1];
+    DB_STREAM *probe = make_stream(instance, layer.id);
+    Window small(*probe->layer, kSmallWindow);
+    small.name_table(layer.table);
+    free_stream(probe);
+    std::vector<double> cached_times, anew_times;
+    int32_t cached_rows = 0, anew_rows = 0;
+    for (int32_t round = 0; round < kRounds; ++round) {
+      cached_times.push_back(repeated_searches(instance, layer, small, kRepeats, &cached_rows));
+      anew_times.push_back(repeated_searches(uncached, layer, small, kRepeats, &anew_rows));
+    }
+    const double cached = median(cached_times), anew = median(anew_times);
+    std::printf("cursor cache, %d queries of %d rows: prepared anew %.4f s, cached %.4f s  "
+                "speed-up %.2f (goal 1.5)\n",
+                kRepeats, cached_rows, anew, cached, anew / cached);
+    if (anew_rows != cached_rows)
+      fail("the cached and uncached queries found different rows");
+    DB_instance_close(uncached);
   }
   bench::wipe(password);
   for (const BenchLayer &layer : kLayers)

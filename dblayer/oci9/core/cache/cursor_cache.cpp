@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/cache/spatial_cursor_cache.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
 
@@ -286,6 +287,8 @@ void db_cache_free(DB_INSTANCE *instance)
       "Spatial Cursor Cache Misses..... %d\n",
       free_object_pool(cache.object_pool), cache.max_cursors, cache.cursors_used,
       cache.spatial_hits, cache.spatial_misses);
+  if (cache.spatial_state & DB_SPATIAL_SET_UP)
+    db_cache_spatial_close(instance);
 
   VLS_print_vlmerr(
       log, 1,

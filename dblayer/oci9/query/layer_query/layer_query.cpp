@@ -94,6 +94,7 @@ int32_t db_build_layer_query(DB_STREAM *stream, StateFilter *filter, const VL_LO
   stream->input_bind_count = db_bind_parameter_check(construct->where ? construct->where : "");
   query->lf_data_id_bind = query->lock_user_bind = 0;
   query->feature_join_done = 0;
+  query->feature_join_plan = 0;
   int32_t bind_count = 0;
   if (int32_t status = db_build_select_list(stream, info->num_columns, info->columns, construct,
                                             filter, loginfo ? &log : nullptr, external_layer,
@@ -131,6 +132,7 @@ int32_t db_build_layer_query(DB_STREAM *stream, StateFilter *filter, const VL_LO
       if (int32_t status = db_add_feature_table_join(stream, filter, statement); status != 0)
         return status;
       query->feature_join_done = 1;
+      query->feature_join_plan = 1;
       return 0;
     }
     statement = query->select + query->from + query->where;

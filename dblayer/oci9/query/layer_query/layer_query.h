@@ -50,6 +50,7 @@ struct DB_LAYER_QUERY {
   int32_t shapes_only = 0;    // the spatial column alone of one table, nothing else
   int32_t feature_table_in_from = 0;
   int32_t feature_join_done = 0;
+  int32_t feature_join_plan = 0; // the join was made for the feature-join plan
   int32_t hidden_shape = 0; // the feature join brings shapes the caller did not select
   int32_t cached_describe = 0; // prepared without a describe: the describe cache entry describes it
   int32_t feature_column_item = -1; // the item naming a feature-table column

@@ -252,6 +252,7 @@ int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
     if (status != 0)
       return status;
     stream->layer_query->feature_join_done = 1;
+    stream->layer_query->feature_join_plan = stream->query_plan == DB_PLAN_JFA;
   } else if (status != 0) {
     return status;
   }

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "core/cache/spatial_cursor_cache.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
@@ -96,14 +97,20 @@ int32_t prepare(DB_STREAM *stream, DB_SEARCH_RUN &run)
   db_query_fetch_free_arrays(fetch);
   fetch->count = fetch->attribute_columns;
   DB_SDA *statement = &stream->attribute;
-  db_sda_free(statement);
-  db_sda_init(stream->instance, statement);
-  statement->binds_requested = run.array_size + stream->parameter_count + 3 +
-                               db_xml_query_bind_count(stream->layer_query->xml);
-  statement->defines_requested = fetch->count + 1;
-  if (int32_t status = db_stream_prepare_stmt(stream, statement, run.attribute_text.c_str());
-      status != 0) {
-    return status;
+  // The search's cached cursor keeps the statement of its batches.
+  SpatialCursor *cursor = run.cursor;
+  if (!cursor || !db_cache_spatial_lend_attribute(cursor, run.attribute_text, statement)) {
+    db_sda_free(statement);
+    db_sda_init(stream->instance, statement);
+    statement->binds_requested = run.array_size + stream->parameter_count + 3 +
+                                 db_xml_query_bind_count(stream->layer_query->xml);
+    statement->defines_requested = fetch->count + 1;
+    if (int32_t status = db_stream_prepare_stmt(stream, statement, run.attribute_text.c_str());
+        status != 0) {
+      return status;
+    }
+    if (cursor && !db_cache_spatial_adopt_attribute(cursor, run.attribute_text, statement))
+      return -12;
   }
   const int32_t rows =
       std::max(stream->spec.max_array_size > 0 ? stream->spec.max_array_size : 0, DB_MAX_ARRAY_SIZE);

@@ -99,6 +99,7 @@ DB_SEARCH_RUN *db_search_run_of(DB_STREAM *stream)
 void db_search_run_free(DB_STREAM *stream)
 {
   if (DB_SEARCH_RUN *run = stream->search.run) {
+    db_search_give_back_statement(stream);
     VLS_comp_feature_free(&run->point);
     delete run;
   }
@@ -132,7 +133,10 @@ int32_t db_execute_search_queries(DB_STREAM *stream)
   DB_SEARCH_RUN *run = db_search_run_of(stream);
   if (!run)
     return -12;
-  run->feature_join = stream->query_plan == DB_PLAN_JFA && query->feature_join_done;
+  // The plan of the stream is the last search's when the query runs again:
+  // the layer query tells whether its join was the feature-join plan's.
+  run->feature_join = query->feature_join_done &&
+                      (stream->query_plan == DB_PLAN_JFA || query->feature_join_plan);
   {
     CandidatesOnly scope(stream);
     if (int32_t status = db_init_spatial_query(stream); status != 0)
@@ -169,8 +173,12 @@ int32_t db_fetch_search_row(DB_STREAM *stream, void *const *values, int16_t *ind
       }
       run->attribute_pending = 0;
     }
-    if (int32_t status = db_get_spix_fidlist(stream); status != 0)
+    if (int32_t status = db_get_spix_fidlist(stream); status != 0) {
+      // The statements go back to the connection's cache at the end.
+      if (status == -4)
+        db_search_give_back_statement(stream);
       return status;
+    }
     if (int32_t status = db_exec_search_attr_query(stream); status != 0)
       return status;
     run->attribute_pending = 1;

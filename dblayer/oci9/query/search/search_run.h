@@ -12,6 +12,7 @@
 #include "vlm_shape.h"
 
 struct DB_STREAM;
+struct SpatialCursor;
 
 // A candidate kept in the batch: its feature id, the array row it was
 // read from, its envelope.
@@ -50,10 +51,14 @@ struct DB_SEARCH_RUN {
   std::vector<int16_t> row_fid_indicators;
   int32_t lineage_name = 0;
   int32_t state_id = 0;
+  // The cached cursor whose statement the stream's search statement holds
+  // for the run; null when the statement is the stream's own.
+  SpatialCursor *cursor = nullptr;
 };
 
 // The stream's search run, made when missing; null without memory.
 DB_SEARCH_RUN *db_search_run_of(DB_STREAM *stream);
+// Ends the run, giving a cached statement back to its cursor.
 void db_search_run_free(DB_STREAM *stream);
 
 // Stages the filters' shapes once per filter set. 0; -12; -119 for a

@@ -99,15 +99,14 @@ int32_t db_prepare_spatial_search(DB_STREAM *stream, VL_LAYERINFO *layer)
   int32_t defines = kSpatialDefines;
   if (stream->attribute_query)
     defines += stream->column_count;
+  db_search_give_back_statement(stream);
   db_sda_free(&search.statement);
   db_sda_init(stream->instance, &search.statement);
   search.statement.defines_requested = defines;
   search.statement.binds_requested =
       search.grid_range_binds + kWindowBinds + versioned_binds(stream) + stream->parameter_count;
-  if (int32_t status = db_stream_prepare_stmt(stream, &search.statement, stream->sql->text);
-      status != 0) {
+  if (int32_t status = db_prepare_search_statement(stream); status != 0)
     return status;
-  }
   return db_bind_spatial_search(stream);
 }
 

@@ -25,6 +25,15 @@ int32_t db_init_std_search(DB_STREAM *stream);
 // 0; -127 without a window; the mapped status of grid sizes out of range.
 int32_t db_set_search_grid_cells(DB_STREAM *stream);
 
+// Prepares the search statement of the stream's text with the bind and
+// define counts set on it: during a run, a cached cursor of the same query
+// lends its statement, else the text is prepared in a new cursor of the
+// connection's cache or, when the cache keeps no more, in the stream's own
+// statement. 0; -12; the prepare's status.
+int32_t db_prepare_search_statement(DB_STREAM *stream);
+// Gives the statement a cached cursor lent to the run back.
+void db_search_give_back_statement(DB_STREAM *stream);
+
 // Prepares the search statement with its bind and define counts and binds
 // it. 0; the prepare's status; the binds' failures.
 int32_t db_prepare_spatial_search(DB_STREAM *stream, VL_LAYERINFO *layer);

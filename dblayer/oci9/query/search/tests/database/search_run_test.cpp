@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/cache/spatial_cursor_cache.h"
+#include "core/instance.h"
 #include "core/ora_errors.h"
 #include "gk_relate.h"
 #include "layers/envelopes/edit_envelopes.h"
@@ -343,6 +345,74 @@ TEST_F(SearchRun, APointLayerIsSearchedThroughItsIndexRowsAlone)
   const std::vector<int64_t> expected = brute_force(window, *f.diamond, 0);
   ASSERT_GT(expected.size(), 50u);
   EXPECT_EQ(fetch_all(true), expected);
+}
+
+// The connection keeps the search statement of a window: the same query
+// again reuses it with the same rows, while a second stream running it at
+// the same time prepares its own.
+TEST_F(SearchRun, ARepeatedWindowReusesTheConnectionsCachedStatement)
+{
+  open_layer(DB_LAYER_STORAGE_BINARY | kAreaKind, 50, 16000);
+  Lcg random;
+  std::vector<std::unique_ptr<Shape>> shapes;
+  for (int32_t i = 0; i < 200; ++i) {
+    const double x = random.next(950) + 0.25, y = random.next(950) + 0.25;
+    shapes.push_back(make({{x, y}, {x + 30, y}, {x + 30, y + 30}, {x, y + 30}, {x, y}}));
+  }
+  store(std::move(shapes));
+  Filters f;
+  f.window = make({{200, 150}, {700, 150}, {700, 650}, {200, 650}, {200, 150}});
+  f.diamond = make({{450, 100}, {800, 450}, {450, 800}, {100, 450}, {450, 100}});
+  f.list = {filter(*f.window, GK_SEARCH_ENVP), filter(*f.diamond, GK_SEARCH_II)};
+  const GkSysEnvelope window = f.window->record.geometry.envelope;
+  const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
+  const std::vector<int64_t> expected = brute_force(window, *f.diamond, 0);
+  ASSERT_GT(expected.size(), 10u);
+  const CursorCache &cache = c->cursor_cache;
+
+  ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
+  const SpatialCursor *cursor = stream->search.run->cursor;
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(fetch_all(true), expected);
+  const int32_t hits = cache.spatial_hits, misses = cache.spatial_misses;
+  const OCIStmt *attribute = cursor->attribute.stmt;
+  ASSERT_NE(attribute, nullptr);
+
+  ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
+  EXPECT_EQ(stream->search.run->cursor, cursor);
+  EXPECT_EQ(cache.spatial_hits, hits + 1);
+  EXPECT_EQ(cache.spatial_misses, misses);
+  EXPECT_EQ(cursor->hits, 1);
+  EXPECT_EQ(fetch_all(true), expected);
+
+  // The statement that reads the batches' attribute rows was reused and
+  // went back with it.
+  EXPECT_EQ(cursor->attribute_prepared, 1);
+  EXPECT_EQ(cursor->attribute.stmt, attribute);
+  EXPECT_EQ(cursor->holder, nullptr);
+
+  // The same stream executed again without a new description finds the
+  // same rows.
+  ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << stream->error.err_msg1;
+  EXPECT_EQ(stream->search.run->cursor, cursor);
+  EXPECT_EQ(cache.spatial_hits, hits + 2);
+
+  // While the first stream holds the statement a second runs uncached.
+  DB_STREAM *first = stream;
+  stream = nullptr;
+  VL_STREAM_SPEC spec = first->spec;
+  ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
+  ASSERT_EQ(DB_layer_get_info(c.get(), stream, first->layer->layer_id, &stream->layer), 0);
+  ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
+  EXPECT_EQ(stream->search.run->cursor, nullptr);
+  EXPECT_EQ(cache.spatial_hits, hits + 2);
+  EXPECT_EQ(cache.spatial_misses, misses + 1);
+  EXPECT_EQ(fetch_all(true), expected);
+  DB_stream_free(stream);
+  std::free(stream);
+  stream = first;
+  EXPECT_EQ(fetch_all(true), expected);
+  EXPECT_EQ(cursor->holder, nullptr);
 }
 
 // The search statement of an Oracle Spatial layer run on the stand-in with
