@@ -1,9 +1,12 @@
-/* Times the intersection and union of two 10,000-vertex areas, the buffer of
-   a 1,000-vertex line and 1,000,000 points against a 1,000-vertex area, both
-   through the geometry engine and through the public operations, and each
-   beside the same work through GEOS's C API in the same run. Every figure is
-   the best of three rounds; the ratio is ours over GEOS. Arguments, when
-   given, name the figures to run: intersection, union, buffer, points. */
+/* Times the intersection and union of two 10,000-vertex areas, the buffers
+   of a 1,000-vertex line and of polygons of 100, 1,000 and 10,000 vertices,
+   and 1,000,000 points against a 1,000-vertex area, both through the
+   geometry engine and through the public operations, and each beside the
+   same work through GEOS's C API in the same run. Every figure is the best
+   of three rounds; the ratio is ours over GEOS, and the point tests one at a
+   time are also given over the engine's call for all points. Arguments,
+   when given, name the figures to run: intersection, union, buffer,
+   points. */
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -194,19 +197,40 @@ void unite(bench::Workloads &w, const bench::GeosWork &geos, Public &pub)
   report("union of 2 x 10000 vertices, public", t, ours, baseline, theirs);
 }
 
-/* The engine's circle has 96 sides, 24 a quadrant. */
+/* The engine's circle has 96 sides, 24 a quadrant; every buffer's target is
+   GEOS's time. */
 void buffer(bench::Workloads &w, const bench::GeosWork &geos, Public &pub)
 {
   double ours = 0, theirs = 0;
-  const double baseline = best([&] { return geos.buffer(w.bufferDistance, 24); }, theirs);
+  double baseline = best([&] { return geos.buffer(w.bufferDistance, 24); }, theirs);
   GkShape *line = pub.line(w.line), *zone = pub.make();
-  const double t = best(
+  double t = best(
       [&] {
         GkShapeGenerateBuffer(line, w.bufferDistance, 1000000, zone);
         return areaOf(zone);
       },
       ours);
-  report("buffer of a 1000-vertex line", t, ours, baseline, theirs);
+  report("buffer of a 1000-vertex line (target 1)", t, ours, baseline, theirs);
+
+  const struct {
+    int vertices;
+    const Points &ring;
+    const char *what;
+  } stars[] = {{100, w.smallStar, "buffer of a 100-vertex polygon (target 1)"},
+               {1000, w.area, "buffer of a 1000-vertex polygon (target 1)"},
+               {10000, w.starA, "buffer of a 10000-vertex polygon (target 1)"}};
+  for (const auto &star : stars) {
+    baseline =
+        best([&] { return geos.bufferStar(star.vertices, w.polygonBufferDistance, 24); }, theirs);
+    GkShape *polygon = pub.polygon(star.ring);
+    t = best(
+        [&] {
+          GkShapeGenerateBuffer(polygon, w.polygonBufferDistance, 1000000, zone);
+          return areaOf(zone);
+        },
+        ours);
+    report(star.what, t, ours, baseline, theirs);
+  }
 }
 
 void points(bench::Workloads &w, const bench::GeosWork &geos, Public &pub)
@@ -216,15 +240,15 @@ void points(bench::Workloads &w, const bench::GeosWork &geos, Public &pub)
   GkShape area = bench::engineShape(GK_SHAPE_AREA, w.area),
           cloud = bench::engineShape(GK_SHAPE_MULTIPOINT, w.cloud);
   std::vector<int32_t> inside(w.cloud.size());
-  double t =
+  const double engine =
       best([&] { return static_cast<double>(GksClpip(&area, &cloud, inside.data())); }, ours);
-  report("1000000 points in a 1000-vertex area, engine", t, ours, prepared, theirs);
+  report("1000000 points in a 1000-vertex area, engine", engine, ours, prepared, theirs);
 
   GkShape *parea = pub.polygon(w.area);
   std::vector<GkShape *> single;
   for (const GkSysPoint &p : w.cloud)
     single.push_back(pub.points({p}));
-  t = best(
+  double t = best(
       [&] {
         double n = 0;
         for (GkShape *p : single)
@@ -233,6 +257,8 @@ void points(bench::Workloads &w, const bench::GeosWork &geos, Public &pub)
       },
       ours);
   report("1000000 points in a 1000-vertex area, each within", t, ours, prepared, theirs);
+  std::printf("%-52s %9.4f s  engine  %9.4f s  ratio %5.2f  (target 2)\n",
+              "1000000 points, each within over the engine call", t, engine, t / engine);
 
   const double overlay = best([&] { return geos.multipointIntersection(); }, theirs);
   GkShape *pcloud = pub.points(w.cloud);

@@ -23,6 +23,7 @@ GeosWork::GeosWork(const Workloads &w) : h_(GEOS_init_r())
   starA_ = polygon(w.starA);
   starB_ = polygon(w.starB);
   area_ = polygon(w.area);
+  smallStar_ = polygon(w.smallStar);
   line_ = GEOSGeom_createLineString_r(h_, sequence(h_, w.line));
   for (const GkSysPoint &p : w.cloud)
     points_.push_back(
@@ -40,7 +41,7 @@ GeosWork::~GeosWork()
   GEOSPreparedGeom_destroy_r(h_, prepared_);
   for (GEOSGeometry *g : points_)
     GEOSGeom_destroy_r(h_, g);
-  for (GEOSGeometry *g : {starA_, starB_, line_, area_, cloud_})
+  for (GEOSGeometry *g : {starA_, starB_, line_, area_, cloud_, smallStar_})
     GEOSGeom_destroy_r(h_, g);
   GEOS_finish_r(h_);
 }
@@ -73,6 +74,12 @@ double GeosWork::unite() const
 double GeosWork::buffer(double distance, int quadrantSegments) const
 {
   return areaOf(GEOSBuffer_r(h_, line_, distance, quadrantSegments));
+}
+
+double GeosWork::bufferStar(int vertices, double distance, int quadrantSegments) const
+{
+  const GEOSGeometry *star = vertices == 100 ? smallStar_ : vertices == 1000 ? area_ : starA_;
+  return areaOf(GEOSBuffer_r(h_, star, distance, quadrantSegments));
 }
 
 double GeosWork::pointsInArea() const

@@ -23,6 +23,8 @@ public:
   double intersection() const;
   double unite() const;
   double buffer(double distance, int quadrantSegments) const;
+  /* The buffer of the star of 100, 1,000 or 10,000 vertices. */
+  double bufferStar(int vertices, double distance, int quadrantSegments) const;
   double pointsInArea() const;           /* prepared area, one test per point */
   double multipointIntersection() const; /* one overlay of all points */
 
@@ -31,7 +33,7 @@ private:
   double areaOf(GEOSGeometry *g) const;
 
   GEOSContextHandle_t h_;
-  GEOSGeometry *starA_, *starB_, *line_, *area_, *cloud_;
+  GEOSGeometry *starA_, *starB_, *line_, *area_, *cloud_, *smallStar_;
   std::vector<GEOSGeometry *> points_;
   const GEOSPreparedGeometry *prepared_;
 };

@@ -60,6 +60,8 @@ Workloads makeWorkloads()
   for (GkSysPoint &p : w.cloud)
     p = {coordinate(rng), coordinate(rng)};
   w.bufferDistance = 50000;
+  w.smallStar = star(rng, 20000000, 20000000, 100);
+  w.polygonBufferDistance = 100000;
   return w;
 }
 

@@ -3,6 +3,7 @@
 #include "ops/same_point.h"
 
 #include "ops/point_util.h"
+#include "shape/gks_changes.h"
 
 using gkops::isEmptyPoint;
 using gkops::isSeparator;
@@ -56,6 +57,7 @@ int32_t GksSamePoint(const GkSysPoint *a, const GkSysPoint *b, const GkShape *sh
 }
 
 GK_ERROR_CODE GksNvelop(GkShape *shape) {
+  GksShapeChanged(shape);
   const int family = shape->kind & 0xff;
   if (family == GK_SHAPE_NIL) {
     shape->kind = GK_SHAPE_NIL;

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "shape/gks_changes.h"
 #include "shape/gks_edit.h"
 #include "shape/gks_shape.h"
 
@@ -43,6 +44,7 @@ GkShapeSnapshot *GksShapeSaveCopy(const GkShape *shape) {
 }
 
 void GksShapeRestoreCopy(const GkShapeSnapshot *snapshot, GkShape *shape) {
+  GksShapeChanged(shape);
   GkSysPoint *points = shape->points;
   int64_t *z = shape->zValues, *m = shape->mValues;
   const int32_t capacity = shape->capacity;

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "shape/gks_changes.h"
 #include "shape/gks_prepared.h"
 
 namespace
@@ -20,8 +21,18 @@ public:
     std::free(staged_.work);
   }
 
-  // The area is recognised by its content, never by its address: a caller
-  // may change a shape in place or reuse freed memory for another one.
+  // The same shape with its change mark unmoved since it was staged, and
+  // the same points array, count, kind, envelope and length.
+  bool isSource(const GkShape &area) const
+  {
+    return staged_.work != nullptr && &area == source_ && area.points == sourcePoints_ &&
+           GksShapeChangeMark(&area) == mark_ && area.numPoints == shape_.numPoints &&
+           area.kind == kind_ && std::memcmp(&area.length, &length_, sizeof length_) == 0 &&
+           std::memcmp(&area.envelope, &shape_.envelope, sizeof area.envelope) == 0;
+  }
+
+  // Any other area is compared by content: a copy of the staged area, or
+  // the staged one after calls that could have changed it but did not.
   bool holds(const GkShape &area) const
   {
     return staged_.work != nullptr && area.numPoints > 0 && area.kind == kind_ &&
@@ -30,10 +41,21 @@ public:
            std::memcmp(&area.envelope, &shape_.envelope, sizeof area.envelope) == 0;
   }
 
+  // Makes `area`, equal to the staged copy, the shape isSource recognises.
+  void follow(const GkShape &area)
+  {
+    source_ = &area;
+    sourcePoints_ = area.points;
+    mark_ = GksShapeChangeMark(&area);
+    length_ = area.length;
+  }
+
   GK_ERROR_CODE prepare(const GkShape &area)
   {
     std::free(staged_.work);
     staged_ = GkStagedShape{};
+    source_ = nullptr;
+    const uint64_t mark = GksShapeChangeMark(&area);
     points_.assign(area.points, area.points + area.numPoints);
     kind_ = area.kind;
     shape_ = area;
@@ -47,7 +69,12 @@ public:
     if (rc != GK_SUCCESS) {
       std::free(staged_.work);
       staged_ = GkStagedShape{};
+      return rc;
     }
+    source_ = &area;
+    sourcePoints_ = area.points;
+    mark_ = mark;
+    length_ = area.length;
     return rc;
   }
 
@@ -61,6 +88,10 @@ private:
   std::vector<GkSysPoint> points_;
   GkShape shape_{};
   GkStagedShape staged_{};
+  const GkShape *source_ = nullptr;
+  const GkSysPoint *sourcePoints_ = nullptr;
+  uint64_t mark_ = 0;
+  double length_ = 0;
 };
 
 } // namespace
@@ -71,8 +102,12 @@ const GkStagedShape *GksPreparedArea(const GkShape *area, GK_ERROR_CODE *rc)
 {
   thread_local PreparedArea prepared;
   *rc = GK_SUCCESS;
-  if (prepared.holds(*area))
+  if (prepared.isSource(*area))
     return prepared.staged();
+  if (prepared.holds(*area)) {
+    prepared.follow(*area);
+    return prepared.staged();
+  }
   try {
     *rc = prepared.prepare(*area);
   } catch (const std::bad_alloc &) {

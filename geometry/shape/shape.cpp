@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gk_coordref.h"
+#include "shape/gks_changes.h"
 #include "shape/gks_coordref.h"
 #include "shape/gks_shape.h"
 
@@ -52,6 +53,7 @@ void GkpSetFlagBits(uint16_t mask, int on, uint16_t *flags) {
 }
 
 void GksShapeSetExtentFlag(GkShape *shape, int on) {
+  if (!on) GksShapeChanged(shape);
   GkpSetFlagBits(GK_EXTENT_FLAG, on, &shape->flags);
 }
 void GksShapeSetAreaFlag(GkShape *shape, int on) {
@@ -61,6 +63,7 @@ void GksShapeSetLengthFlag(GkShape *shape, int on) {
   GkpSetFlagBits(GK_LENGTH_FLAG, on, &shape->flags);
 }
 void GksShapeSetCalcFlags(GkShape *shape, int on) {
+  if (!on) GksShapeChanged(shape);
   GkpSetFlagBits(kCalcFlags, on, &shape->flags);
 }
 int GksShapeIsExtentFlagSet(const GkShape *shape) { return (shape->flags & GK_EXTENT_FLAG) != 0; }
@@ -68,6 +71,7 @@ int GksShapeIsAreaFlagSet(const GkShape *shape) { return (shape->flags & GK_AREA
 int GksShapeIsLengthFlagSet(const GkShape *shape) { return (shape->flags & GK_LENGTH_FLAG) != 0; }
 
 void GksShapeMakeEmpty(GkShape *shape) {
+  GksShapeChanged(shape);
   shape->reserved[0] = shape->reserved[1] = 0;
   shape->numPoints = 0;
   shape->envelope = GkSysEnvelope{};
@@ -80,6 +84,7 @@ void GksShapeMakeEmpty(GkShape *shape) {
 }
 
 void GksShapeFree(GkShape *shape) {
+  GksShapeChanged(shape);
   shape->numPoints = 0;
   std::free(shape->points);
   std::free(shape->zValues);
@@ -91,6 +96,7 @@ void GksShapeFree(GkShape *shape) {
 }
 
 GK_ERROR_CODE GksShapeAllocate(GkShape *shape, int32_t numPoints, int32_t withZ, int32_t withM) {
+  GksShapeChanged(shape);
   const int64_t capacity = shape->capacity;
   const bool grow = capacity < numPoints || capacity == 0;
   const int64_t newCapacity =
@@ -114,6 +120,7 @@ GK_ERROR_CODE GksShapeAllocate(GkShape *shape, int32_t numPoints, int32_t withZ,
 }
 
 GK_ERROR_CODE GksShapeInit(GkShape *shape, const VL_COORDREF *coordref) {
+  GksShapeChanged(shape);
   shape->kind = GK_SHAPE_NIL;
   shape->numPoints = 0;
   GK_ERROR_CODE rc = GkCoordRefCreate(&shape->coordRef);
@@ -137,6 +144,7 @@ GK_ERROR_CODE GksShapeMemcpy(GkShape *target, const GkShape *source) {
     if (rc != GK_SUCCESS) return rc;
   }
 
+  GksShapeChanged(target);
   std::memcpy(target->reserved, source->reserved, sizeof target->reserved);
   target->numPoints = n;
   target->kind = source->kind;

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "gk_coordref.h"
+#include "gk_edit.h"
 #include "gk_generate.h"
 #include "gk_relate.h"
 #include "reference/reference_shapes.h"
+#include "shape/gks_verify.h"
 #include "shape_fixture.h"
 
 namespace relate_test
@@ -98,8 +103,8 @@ TEST(Predicates, HoleMeetingTheOuterRingAtAVertex)
   EXPECT_EQ(m, (std::array<int32_t, 9>{-1, -1, 1, -1, -1, 2, -1, 0, 2}));
 }
 
-// The prepared form of an area is found by its content: an area changed in
-// place, or another area in the same memory, is prepared again.
+// An area changed in place by writing its points and clearing its extent
+// flag, or another area in the same memory, is prepared again.
 TEST(Predicates, PointsFollowAnAreaChangedInPlace)
 {
   ShapePtr area = square(0, 0, 100, 100), other = square(200, 0, 300, 100);
@@ -118,6 +123,52 @@ TEST(Predicates, PointsFollowAnAreaChangedInPlace)
   ASSERT_EQ(count, 1);
   EXPECT_EQ(entries(list[0]), (std::vector<GkSysPoint>{{20, 20}}));
   GkShapeFreeArray(count, list);
+}
+
+// Public edits that change an area in place while keeping its record, its
+// point count, envelope and length: the thread's prepared area must not
+// answer for the old points.
+TEST(Predicates, PointsFollowAnAreaEditedThroughPublicCalls)
+{
+  // A notch at (90, 50) on the right side, and the same ring with the notch
+  // turned out into a bump: a bump at (110, 10) holds the envelope at 110.
+  const std::vector<GkSysPoint> notched = {{0, 0},    {100, 0},  {110, 10}, {100, 20},
+                                           {100, 40}, {90, 50},  {100, 60}, {100, 100},
+                                           {0, 100},  {0, 0}};
+  std::vector<GkSysPoint> bulging = notched;
+  bulging[5] = {110, 50};
+  const struct {
+    const char *edit;
+    GK_ERROR_CODE (*apply)(GkShape *area, const std::vector<GkSysPoint> &to);
+  } cases[] = {
+      {"move a point",
+       [](GkShape *area, const std::vector<GkSysPoint> &) {
+         const VL_VLMPOINT from{90, 50, 0, std::nan("")}, to{110, 50, 0, std::nan("")};
+         return GkShapeMovePoint(area, &from, &to);
+       }},
+      {"duplicate another area into it",
+       [](GkShape *area, const std::vector<GkSysPoint> &to) {
+         ShapePtr source = make_shape(GK_SHAPE_AREA, to);
+         const GK_ERROR_CODE rc = GksShapeVerify(source.get());
+         return rc != GK_SUCCESS ? rc : GkShapeDuplicate(source.get(), area);
+       }},
+  };
+  ShapePtr probe = make_shape(GK_SHAPE_POINT, {{95, 50}});
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.edit);
+    ShapePtr area = make_shape(GK_SHAPE_AREA, notched);
+    ASSERT_EQ(GksShapeVerify(area.get()), GK_SUCCESS);
+    EXPECT_EQ(GkShapeIsWithin(probe.get(), area.get()), 0);
+    const GkSysEnvelope before = area->envelope;
+    const double length = area->length;
+    const int32_t count = area->numPoints;
+    ASSERT_EQ(c.apply(area.get(), bulging), GK_SUCCESS);
+    EXPECT_EQ(area->numPoints, count);
+    EXPECT_EQ(std::memcmp(&area->envelope, &before, sizeof before), 0);
+    EXPECT_EQ(area->length, length);
+    EXPECT_EQ(GkShapeIsWithin(probe.get(), area.get()), 1);
+    EXPECT_EQ(GkShapeIsDisjoint(area.get(), probe.get()), 0);
+  }
 }
 
 TEST(Predicates, DifferentReferencesNeverRelate)
