@@ -344,7 +344,10 @@ VL_ERROR_CODE build_region_in_parallel(TileJob &job,
 {
   constexpr int64_t kBatch = 256;
   const int64_t columns = region[2] - region[0] + 1;
-  const int64_t count = columns * (region[3] - region[1] + 1);
+  const int64_t rows = region[3] - region[1] + 1;
+  if (columns < 1 || rows < 1)
+    return 0;
+  const int64_t count = columns * rows;
   const auto helpers = static_cast<int64_t>(scratches.size());
   std::vector<MadeTile> batch;
   for (int64_t start = 0; start < count; start += kBatch) {
