@@ -5,7 +5,9 @@
    column, against the same SELECT with the same columns and condition
    through libpq (binary results, one row at a time), in alternating rounds
    of the same run; then the same with one 20,000-byte BLOB per row. Prints
-   the time per pass of each and the ratios (the goal: within 2).
+   the time per pass of each and the ratios (the goal: within 2). The
+   client asks for row buffers of 1 MiB (SetStreamSpec), as a program
+   fetching large rows would.
 
    The window is a condition on the point columns: a stream's spatial
    filter runs with the spatial search, whose execution the DBMS layer has
@@ -209,6 +211,25 @@ void report(const char *what, const Timing &timing)
               "libpq:", 1000 * timing.libpq / kRounds, "ratio:", timing.worker / timing.libpq);
 }
 
+// Row buffers of kMaxBuffer bytes, each cut at kMinBuffer at the earliest,
+// for the connection's streams: a buffer then carries dozens of the
+// 20,000-byte rows, where the configured sizes (MINBUFSIZE 16,384,
+// MAXBUFSIZE 32,768) make a round trip of each. The other fields keep the
+// connection's values.
+void ask_for_large_buffers(VL_CONNECTION *connection)
+{
+  constexpr int32_t kMinBuffer = 256 * 1024;
+  constexpr int32_t kMaxBuffer = 1024 * 1024;
+  VL_STREAM_SPEC spec{};
+  if (VL_connection_get_stream_spec(connection, &spec) != 0)
+    fail("the stream buffer sizes could not be read");
+  spec.min_size = kMinBuffer;
+  spec.max_size = kMaxBuffer;
+  if (VL_connection_set_stream_spec(connection, &spec) != 0)
+    fail("the stream buffer sizes could not be set");
+  std::printf("row buffers of %d bytes, cut at %d at the earliest\n", kMaxBuffer, kMinBuffer);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -229,6 +250,7 @@ int main(int argc, char **argv)
   const bench::Listener listener(programs);
   VL_CONNECTION *connection = listener.client(user, password);
   bench::wipe(password);
+  ask_for_large_buffers(connection);
   VL_STREAM *stream = nullptr;
   if (VL_stream_create(connection, &stream) != 0)
     fail("no stream");

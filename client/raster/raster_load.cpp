@@ -2,6 +2,8 @@
 // the worker's band records read, the tile geometry of the image placed in
 // the band's grid, and the tiles sent in tile buffers, at most one buffer
 // awaiting its answer.
+#include "raster/tile_row_deflate.h"
+#include "tiles/tile_deflate_ahead.h"
 #include "vlm_channel_records.h"
 #include "vlm_channel_values.h"
 #include "vlm_files.h"
@@ -217,13 +219,20 @@ public:
   // Puts a tile, sending the full buffer first when it does not fit. 0;
   // with `sent_nothing` set, a status that ends the load without another
   // buffer; otherwise one that fail() reports.
+  // `deflated` (with its length) is the tile's stored form made ahead,
+  // or null for the buffer to encode it.
   VL_ERROR_CODE put(const VL_RASTILEINFO &tile, int32_t width, int32_t height, int32_t quality,
-                    const VL_RASTERATTR &a, bool &sent_nothing)
+                    const VL_RASTERATTR &a, const unsigned char *deflated, int32_t length,
+                    bool &sent_nothing)
   {
     sent_nothing = false;
     const int32_t skip_empty = a.mosaic_mode != 2 ? 1 : 0;
     const int32_t encode = a.import_mode == 0 ? 1 : 0;
-    VL_ERROR_CODE status = RB_put_tile(buffer_, &tile, width, height, quality, skip_empty, encode);
+    auto put_once = [&] {
+      return deflated ? RB_put_deflated_tile(buffer_, &tile, skip_empty, deflated, length)
+                      : RB_put_tile(buffer_, &tile, width, height, quality, skip_empty, encode);
+    };
+    VL_ERROR_CODE status = put_once();
     if (status != RB_BUFFER_FULL)
       return status;
     if (RB_get_num_tiles(buffer_) == 0)
@@ -234,7 +243,7 @@ public:
     if (const VL_ERROR_CODE sent = send(); sent != 0)
       return sent;
     sent_nothing = false;
-    status = RB_put_tile(buffer_, &tile, width, height, quality, skip_empty, encode);
+    status = put_once();
     return status == RB_BUFFER_FULL ? buffer_too_small : status;
   }
 
@@ -285,6 +294,7 @@ VL_ERROR_CODE send_tiles(Load_Work &work, const VL_RASTERATTR &a, int32_t qualit
   Raster_Load_State &s = work.state;
   int64_t expected = static_cast<int64_t>(s.tiles_across) * s.tiles_down * s.band_count;
   bool sent_nothing = false;
+  Tile_Row_Deflater deflater(a.import_mode == 0 ? VLS_tile_deflate_threads() : 1);
   for (;;) {
     int32_t n = 0;
     if (const VL_ERROR_CODE status = VLS_raster_load_next_tile_row(&s, &a, work.tiles, &n);
@@ -302,9 +312,12 @@ VL_ERROR_CODE send_tiles(Load_Work &work, const VL_RASTERATTR &a, int32_t qualit
       const VL_ERROR_CODE status = sender.finish(result, sent_nothing);
       return status == 0 || sent_nothing ? status : sender.fail(status);
     }
+    const bool ahead = deflater.deflate(work.tiles, n);
     for (int32_t t = 0; t < n; ++t) {
       const VL_ERROR_CODE status =
-          sender.put(work.tiles[t], s.tile_width, s.tile_height, quality, a, sent_nothing);
+          sender.put(work.tiles[t], s.tile_width, s.tile_height, quality, a,
+                     ahead ? deflater.bytes(t) : nullptr, ahead ? deflater.length(t) : 0,
+                     sent_nothing);
       if (status != 0)
         return sent_nothing ? status : sender.fail(status);
     }

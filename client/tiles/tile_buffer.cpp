@@ -7,6 +7,7 @@
 #include "vlm_files.h"
 #include "vlm_tile_buffer.h"
 #include "vlm_tile_codecs.h"
+#include "tiles/tile_deflate_ahead.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -105,6 +106,33 @@ int32_t to_int32(int64_t value)
   return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
 }
 
+// The zlib stored form of the tile's data at `out` (room bytes): its
+// length, or a negative status.
+int32_t deflate_tile(VLS_ZSTREAM *deflater, const VL_RASTILEINFO *tile, const Layout &layout,
+                     unsigned char *out, int32_t room)
+{
+  const int32_t length = tile->data_length;
+  const unsigned char *source = tile->pixel_data;
+  unsigned char *copy = nullptr;
+  if (layout.reversed()) {
+    copy = static_cast<unsigned char *>(VLS_buffer_alloc(length));
+    if (copy == nullptr)
+      return VLS_NO_MEMORY_INTERNAL;
+    memcpy(copy, source, static_cast<size_t>(length));
+    copy_reversed(copy, source, layout.pixel_bytes, layout.bits / 8);
+    source = copy;
+  }
+  int32_t produced = room;
+  const VL_ERROR_CODE status = VLS_deflate(deflater, out, &produced, source, length);
+  if (copy != nullptr)
+    VLS_buffer_free(copy, length);
+  if (status != 0) {
+    VLS_print_debug(stderr, "VLS_deflate: %d\n", status);
+    return -1;
+  }
+  return produced;
+}
+
 // Builds the stored form of the tile's data at `out` (room bytes). The
 // stored length, or a negative status.
 int32_t encode_tile(RB_Buffer *buffer, const VL_RASTILEINFO *tile, const Layout &layout,
@@ -121,27 +149,8 @@ int32_t encode_tile(RB_Buffer *buffer, const VL_RASTILEINFO *tile, const Layout 
       copy_reversed(out, data, layout.pixel_bytes, layout.bits / 8);
     return length;
   }
-  if (layout.code == VL_COMPRESSION_ZLIB) {
-    const unsigned char *source = data;
-    unsigned char *copy = nullptr;
-    if (layout.reversed()) {
-      copy = static_cast<unsigned char *>(VLS_buffer_alloc(length));
-      if (copy == nullptr)
-        return VLS_NO_MEMORY_INTERNAL;
-      memcpy(copy, data, static_cast<size_t>(length));
-      copy_reversed(copy, data, layout.pixel_bytes, layout.bits / 8);
-      source = copy;
-    }
-    int32_t produced = room;
-    const VL_ERROR_CODE status = VLS_deflate(buffer->deflater, out, &produced, source, length);
-    if (copy != nullptr)
-      VLS_buffer_free(copy, length);
-    if (status != 0) {
-      VLS_print_debug(stderr, "VLS_deflate: %d\n", status);
-      return -1;
-    }
-    return produced;
-  }
+  if (layout.code == VL_COMPRESSION_ZLIB)
+    return deflate_tile(buffer->deflater, tile, layout, out, room);
 
   // JPEG or JPEG 2000 codestream, then the deflated tail if there is one.
   const auto pixels = static_cast<int32_t>(layout.pixel_bytes);
@@ -347,9 +356,18 @@ extern "C" VL_ERROR_CODE RB_get_error(const RB_Buffer *buffer)
   return buffer->status;
 }
 
-extern "C" VL_ERROR_CODE RB_put_tile(RB_Buffer *buffer, const VL_RASTILEINFO *tile, int32_t width,
-                                     int32_t height, int32_t quality, int32_t skip_empty,
-                                     int32_t encode)
+namespace
+{
+
+// The zlib stored form of a tile made ahead of its buffer.
+struct Deflated {
+  const unsigned char *bytes;
+  int32_t length;
+};
+
+VL_ERROR_CODE put_tile(RB_Buffer *buffer, const VL_RASTILEINFO *tile, int32_t width,
+                       int32_t height, int32_t quality, int32_t skip_empty, int32_t encode,
+                       const Deflated *deflated)
 {
   if (buffer == nullptr || tile == nullptr)
     return -65;
@@ -373,7 +391,9 @@ extern "C" VL_ERROR_CODE RB_put_tile(RB_Buffer *buffer, const VL_RASTILEINFO *ti
   }
   const bool encoding = encode != 0 && tile->data_length > 0;
   if (encoding) {
-    const VL_ERROR_CODE prepared = prepare_encoding(buffer, layout);
+    if (deflated != nullptr && layout.code != VL_COMPRESSION_ZLIB)
+      return -66;
+    const VL_ERROR_CODE prepared = deflated ? 0 : prepare_encoding(buffer, layout);
     if (prepared != 0)
       return prepared;
     if (tile->num_pixels < 0 || layout.pixel_bytes > tile->data_length)
@@ -396,6 +416,14 @@ extern "C" VL_ERROR_CODE RB_put_tile(RB_Buffer *buffer, const VL_RASTILEINFO *ti
   if (!encoding) {
     if (stored > 0)
       memcpy(image + HEADER, tile->pixel_data, static_cast<size_t>(stored));
+  } else if (deflated != nullptr) {
+    // As the buffer's own deflate, which has room - HEADER to fill.
+    if (deflated->length < 0)
+      return deflated->length;
+    if (deflated->bytes == nullptr || deflated->length > room - HEADER)
+      return -1;
+    stored = deflated->length;
+    memcpy(image + HEADER, deflated->bytes, static_cast<size_t>(stored));
   } else {
     stored =
         encode_tile(buffer, tile, layout, width, height, quality, image + HEADER, room - HEADER);
@@ -411,6 +439,48 @@ extern "C" VL_ERROR_CODE RB_put_tile(RB_Buffer *buffer, const VL_RASTILEINFO *ti
   buffer->used += HEADER + stored;
   ++buffer->tile_count;
   return 0;
+}
+
+} // namespace
+
+extern "C" VL_ERROR_CODE RB_put_tile(RB_Buffer *buffer, const VL_RASTILEINFO *tile, int32_t width,
+                                     int32_t height, int32_t quality, int32_t skip_empty,
+                                     int32_t encode)
+{
+  return put_tile(buffer, tile, width, height, quality, skip_empty, encode, nullptr);
+}
+
+extern "C" int32_t RB_deflated_tile_room(const VL_RASTILEINFO *tile)
+{
+  if (tile == nullptr || tile->data_length < 0)
+    return 0;
+  const int64_t length = tile->data_length;
+  return static_cast<int32_t>(std::min<int64_t>(INT32_MAX, length + length / 8 + 64));
+}
+
+extern "C" VL_ERROR_CODE RB_deflate_tile(VLS_ZSTREAM *deflater, const VL_RASTILEINFO *tile,
+                                         unsigned char *out, int32_t *length)
+{
+  if (deflater == nullptr || tile == nullptr || out == nullptr || length == nullptr ||
+      (tile->data_length > 0 && tile->pixel_data == nullptr))
+    return -65;
+  const Layout layout(tile->band_types, tile->num_pixels);
+  if (layout.code != VL_COMPRESSION_ZLIB || tile->data_length < 1 || tile->num_pixels < 0 ||
+      layout.pixel_bytes > tile->data_length)
+    return -66;
+  const int32_t produced = deflate_tile(deflater, tile, layout, out, *length);
+  if (produced < 0)
+    return produced;
+  *length = produced;
+  return 0;
+}
+
+extern "C" VL_ERROR_CODE RB_put_deflated_tile(RB_Buffer *buffer, const VL_RASTILEINFO *tile,
+                                              int32_t skip_empty, const unsigned char *deflated,
+                                              int32_t length)
+{
+  const Deflated made{deflated, length};
+  return put_tile(buffer, tile, 0, 0, 0, skip_empty, 1, &made);
 }
 
 extern "C" VL_ERROR_CODE RB_get_tile(RB_Buffer *buffer, VL_RASTILEINFO *tile, int32_t decode)

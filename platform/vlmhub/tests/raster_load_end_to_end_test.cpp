@@ -299,9 +299,10 @@ TEST_F(RasterLoadEndToEnd, ALoadedRasterReadsBackByteEqualWithItsAveragedLevel)
   EXPECT_EQ(connection->link_lost, 0);
 }
 
-// Each level is made from the level below: kept in memory by the load, or
-// read back from the database when the worker may hold little (BLOBMEM of
-// 2,000 bytes keeps 128,000: less than level 0 and the levels above it).
+// Each level is made from the level below: kept in memory by the load (its
+// tiles then made side by side), or read back from the database when the
+// worker may hold little (BLOBMEM of 2,000 bytes keeps 128,000: less than
+// level 0 and the levels above it). Both ways store the same tiles.
 TEST_F(RasterLoadEndToEnd, AutomaticPyramidsStoreEveryLevelTheAttributeDescribes)
 {
   constexpr int32_t kTile = 128;
@@ -310,6 +311,7 @@ TEST_F(RasterLoadEndToEnd, AutomaticPyramidsStoreEveryLevelTheAttributeDescribes
     int32_t blob_memory; // 0: the configured one
   } cases[] = {{"E2E_RASTER_AUTO", 0}, {"E2E_RASTER_READ_BACK", 2000}};
   VL_CONNECTION *own = connection;
+  std::vector<std::vector<Tiles>> levels_of_case;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.table);
     VL_CONNECTION *small = nullptr;
@@ -339,6 +341,7 @@ TEST_F(RasterLoadEndToEnd, AutomaticPyramidsStoreEveryLevelTheAttributeDescribes
     EXPECT_EQ(max_level, 4); // the larger of 4 (1000 columns) and 3 (600 rows)
     const std::vector<std::pair<int32_t, int32_t>> sizes{
         {1000, 600}, {500, 300}, {250, 150}, {125, 75}, {63, 38}};
+    std::vector<Tiles> &levels = levels_of_case.emplace_back();
     for (int32_t level = 0; level <= max_level && level < 5; ++level) {
       SCOPED_TRACE(level);
       int32_t width = 0, height = 0, dx = 0, dy = 0, bands = 0;
@@ -347,7 +350,7 @@ TEST_F(RasterLoadEndToEnd, AutomaticPyramidsStoreEveryLevelTheAttributeDescribes
           0);
       EXPECT_EQ(std::make_pair(width, height), sizes[level]);
       const size_t across = (width + kTile - 1) / kTile, down = (height + kTile - 1) / kTile;
-      const Tiles tiles = read_level(stream, level);
+      const Tiles &tiles = levels.emplace_back(read_level(stream, level));
       EXPECT_EQ(tiles.size(), across * down);
       // Nearest pixels: the first pixel of a tile at level L is the pixel
       // (2^L - 1, 2^L - 1) steps into the tile's block of the image.
@@ -365,6 +368,8 @@ TEST_F(RasterLoadEndToEnd, AutomaticPyramidsStoreEveryLevelTheAttributeDescribes
     if (small)
       VL_connection_free(small);
   }
+  ASSERT_EQ(levels_of_case.size(), 2u);
+  EXPECT_TRUE(levels_of_case[0] == levels_of_case[1]);
 }
 
 // An update of the row's raster replaces its bands (the raster keeps its

@@ -91,6 +91,33 @@ TEST_F(Lobs, MegabyteBlobWrittenThroughLocatorReadsBackByteForByte) {
   EXPECT_EQ(pieces, 4);
 }
 
+// A queried BLOB is read from its fetched bytes: a polled read from an
+// offset with an amount stops at the amount, or at the value's end.
+TEST_F(Lobs, QueriedBlobIsReadFromAnOffsetInPieces) {
+  select("b", true);
+  ASSERT_EQ(write("abcdefghijklmnop", 16, 1), OCI_SUCCESS) << a.error_text();
+  ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  const struct {
+    ub4 offset, amount;
+    std::vector<std::string> pieces;
+  } cases[] = {{5, 10, {"efgh", "ijkl", "mn"}}, {14, 0, {"nop"}}, {15, 9, {"op"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    select("b", false);
+    std::vector<std::string> pieces;
+    sword status = OCI_NEED_DATA;
+    while (status == OCI_NEED_DATA && pieces.size() < 5) {
+      char buffer[4];
+      ub4 amount = c.amount;
+      status = OCILobRead(a.svc, a.err, locator, &amount, c.offset, buffer, sizeof buffer, nullptr,
+                          nullptr, 0, SQLCS_IMPLICIT);
+      pieces.emplace_back(buffer, amount);
+    }
+    EXPECT_EQ(status, OCI_SUCCESS) << a.error_text();
+    EXPECT_EQ(pieces, c.pieces);
+  }
+}
+
 TEST_F(Lobs, MegabyteNclobInUtf16ReadsBackByteForByte) {
   std::u16string text;
   const std::u16string sample = u"Grüße, 世界! ";
