@@ -13,7 +13,9 @@ namespace subprograms
 
 State &state()
 {
-  static State instance;
+  // Never destroyed: the detached reaping thread may still be leaving its
+  // loop while the process runs its exit handlers.
+  static State &instance = *new State;
   return instance;
 }
 
@@ -76,14 +78,15 @@ void *reaping_loop(void *)
     int taken = 0;
     sigwait(&signals, &taken);
     std::unique_lock lock(s.mutex);
-    if (s.reaping == Reaping::ending)
+    if (s.reaping == Reaping::ending) {
+      s.reaper = 0;
+      s.thread_running = false;
+      s.changed.notify_all();
       break;
+    }
     if (s.reaping == Reaping::reaping)
       reap_children(s);
   }
-  s.reaper = 0;
-  s.thread_running = false;
-  s.changed.notify_all();
   return nullptr;
 }
 

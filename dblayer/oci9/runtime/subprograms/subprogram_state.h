@@ -26,7 +26,7 @@ struct State {
   Reaping reaping = Reaping::reaping;
   bool thread_running = false;
   std::atomic<pid_t> reaper = 0; // the reaping thread's kernel id while it runs
-  bool in_callback = false;
+  std::atomic<bool> in_callback = false; // read by SubPrograms_End without the mutex
   bool initialised = false;
   sigset_t saved_mask{};
 };
