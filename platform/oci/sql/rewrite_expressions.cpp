@@ -671,10 +671,15 @@ private:
       out.push_back(word("oracompat.substr", t.space));
       return open;
     }
-    for (const char *name : {"TRIM", "LTRIM", "RTRIM", "LPAD", "RPAD", "TRANSLATE",
-                             "REGEXP_REPLACE", "REGEXP_SUBSTR"}) {
+    for (const char *name : {"TRIM", "LTRIM", "RTRIM", "TRANSLATE", "REGEXP_REPLACE",
+                             "REGEXP_SUBSTR"}) {
       if (t.is(name))
         return empty_as_null(t.space, lower(name), open, close, out);
+    }
+    // These take numbers as their text too.
+    for (const char *name : {"LPAD", "RPAD"}) {
+      if (t.is(name))
+        return empty_as_null(t.space, "oracompat." + lower(name), open, close, out);
     }
     if (t.is("DECODE") && args.size() >= 3) {
       decode(t.space, args, out);

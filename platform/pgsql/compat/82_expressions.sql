@@ -411,3 +411,28 @@ CREATE OR REPLACE FUNCTION oracompat.arithmetic_operand(v numeric) RETURNS numer
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT v $$;
 CREATE OR REPLACE FUNCTION oracompat.arithmetic_operand(v timestamp) RETURNS timestamp
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT v $$;
+
+-- SUBSTR, INSTR, LPAD and RPAD of a number read the text TO_CHAR writes;
+-- the lengths of LPAD and RPAD lose their fractions.
+CREATE OR REPLACE FUNCTION oracompat.substr(n numeric, p numeric) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.substr(oracompat.number_text(n), p) $$;
+CREATE OR REPLACE FUNCTION oracompat.substr(n numeric, p numeric, l numeric) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.substr(oracompat.number_text(n), p, l) $$;
+CREATE OR REPLACE FUNCTION oracompat.instr(n numeric, sub text, p numeric DEFAULT 1, nth numeric DEFAULT 1)
+  RETURNS numeric
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.instr(oracompat.number_text(n), sub, p, nth) $$;
+CREATE OR REPLACE FUNCTION oracompat.lpad(s text, l numeric, pad text DEFAULT ' ') RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT lpad(s, least(trunc(l), 2147483647)::int, pad) $$;
+CREATE OR REPLACE FUNCTION oracompat.lpad(n numeric, l numeric, pad text DEFAULT ' ') RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.lpad(oracompat.number_text(n), l, pad) $$;
+CREATE OR REPLACE FUNCTION oracompat.rpad(s text, l numeric, pad text DEFAULT ' ') RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT rpad(s, least(trunc(l), 2147483647)::int, pad) $$;
+CREATE OR REPLACE FUNCTION oracompat.rpad(n numeric, l numeric, pad text DEFAULT ' ') RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.rpad(oracompat.number_text(n), l, pad) $$;

@@ -260,6 +260,18 @@ TEST_F(OracleSqlForms, Dates)
                 {},
                 {{"1"}}},
                {"SELECT TO_DATE('2004-13-01', 'YYYY-MM-DD') FROM DUAL", {}, {}, 1843},
+               {"SELECT COUNT(*) FROM DUAL WHERE TO_DATE('2004-02-09', 'YYYY-MM-DD') = '09-FEB-04'", {},
+                {{"1"}}},
+               {"SELECT COUNT(*) FROM DUAL WHERE TO_DATE('2004-02-09', 'YYYY-MM-DD') = :1", {"09-FEB-04"},
+                {{"1"}}},
+               {"SELECT TRUNC(TO_DATE('2004-02-09 13:00', 'YYYY-MM-DD HH24:MI') - 1) - "
+                "TO_DATE('2004-02-08', 'YYYY-MM-DD'), TO_CHAR(ADD_MONTHS(TRUNC(TO_DATE('2004-02-09', "
+                "'YYYY-MM-DD'), 'MM'), -1), 'YYYY-MM-DD') FROM DUAL",
+                {},
+                {{"0", "2004-01-01"}}},
+               {"SELECT TO_CHAR(TO_DATE('2004-02-09', 'YYYY-MM-DD'), 'D IW WW Day') FROM DUAL", {},
+                {{"2 07 06 Monday   "}}},
+               {"SELECT TO_DATE('ab-01-2004', 'DD-MM-YYYY') FROM DUAL", {}, {}, 1858},
            });
 }
 
@@ -302,6 +314,10 @@ TEST_F(OracleSqlForms, StringFunctions)
                 "'YYYY-MM-DD')), 0.5 || '' FROM DUAL",
                 {},
                 {{"d=09-FEB-04", "9", ".5"}}},
+               {"SELECT SUBSTR(12345, 2, 2), LPAD(5, 3, '0'), LPAD(id, 4, '0'), INSTR(12345, '3'), "
+                "RPAD(1.5, 4, '0'), ABS('-3') FROM f_parent WHERE id = 1",
+                {},
+                {{"23", "005", "0001", "3", "1.50", "3"}}},
                {"SELECT COUNT(*) FROM DUAL WHERE 'abc' LIKE 'a%' AND 'abc' LIKE '_b_' "
                 "AND 'abc' NOT LIKE 'A%' AND 'ab' < 'b' AND 'B' < 'a'",
                 {},
@@ -330,6 +346,10 @@ TEST_F(OracleSqlForms, Numbers)
                {"SELECT '5' + 1, 10 / :1, :2 * 2, :3 + 1 FROM DUAL", {"4", "1.5", "2.25"},
                 {{"6", "2.5", "3", "3.25"}}},
                {"SELECT SQRT(16), EXP(0), LN(1), LOG(10, 1000) FROM DUAL", {}, {{"4", "1", "0", "3"}}},
+               {"SELECT TO_CHAR(1234567.891, '9G999G999D99'), TO_CHAR(7, 'FM0000'), "
+                "TO_CHAR(-1234.5, 'FM9999.00') FROM DUAL",
+                {},
+                {{" 1,234,567.89", "0007", "-1234.50"}}},
                {"SELECT 'a' + 1 FROM DUAL", {}, {}, 1722},
                {"SELECT 1 / 0 FROM DUAL", {}, {}, 1476},
                {"SELECT MOD(:1, 0) FROM DUAL", {"7"}, {{"7"}}},
@@ -358,6 +378,7 @@ TEST_F(OracleSqlForms, RownumAndSetOperators)
                 {{"1"}, {"2"}}},
                {"SELECT * FROM DUAL", {}, {{"X"}}},
                {"SELECT DUMMY, 1 + 1 FROM DUAL", {}, {{"X", "2"}}},
+               {"SELECT 1 FROM DUAL UNION SELECT NULL FROM DUAL ORDER BY 1", {}, {{"1"}, {""}}},
            });
 }
 
@@ -372,6 +393,10 @@ TEST_F(OracleSqlForms, JoinsAndHierarchies)
                 "AND c.kind(+) = 'b' ORDER BY p.id",
                 {},
                 {{"1", "11"}, {"2", "20"}, {"3", ""}}},
+               {"SELECT p.id FROM f_parent p, f_child c WHERE p.id = c.parent(+) AND c.id IS NULL", {},
+                {{"3"}}},
+               {"SELECT p.name FROM f_parent p JOIN f_child c ON c.parent = p.id WHERE c.kind = 'a'", {},
+                {{"one"}}},
                {"SELECT p.name, COUNT(c.id) FROM f_parent p LEFT OUTER JOIN f_child c "
                 "ON c.parent = p.id GROUP BY p.name ORDER BY p.name",
                 {},
@@ -405,6 +430,17 @@ TEST_F(OracleSqlForms, JoinsAndHierarchies)
                 {{"jones"}, {"king"}}},
                {"SELECT name FROM f_emp WHERE pay BETWEEN :1 AND :2 ORDER BY name", {"200", "300"},
                 {{"blake"}, {"jones"}, {"scott"}}},
+               {"SELECT name, ROW_NUMBER() OVER (ORDER BY pay DESC NULLS LAST), SUM(pay) OVER "
+                "(PARTITION BY mgr) FROM f_emp WHERE mgr = 1 ORDER BY name",
+                {},
+                {{"blake", "2", "550"}, {"jones", "1", "550"}}},
+               {"WITH m AS (SELECT mgr, COUNT(*) n FROM f_emp GROUP BY mgr) SELECT MAX(n) FROM m", {},
+                {{"2"}}},
+               {"SELECT DISTINCT mgr FROM f_emp WHERE mgr IS NOT NULL ORDER BY mgr DESC", {},
+                {{"4"}, {"2"}, {"1"}}},
+               {"SELECT COUNT(*) FROM f_emp WHERE mgr NOT IN (SELECT mgr FROM f_emp)", {}, {{"0"}}},
+               {"SELECT id FROM f_emp WHERE (mgr, pay) IN (SELECT 1, 300 FROM DUAL)", {}, {{"2"}}},
+               {"SELECT NVL(SUM(pay), 0), COUNT(1) FROM f_emp WHERE mgr = 99", {}, {{"0", "0"}}},
                {"SELECT name FROM f_emp WHERE (:1 IS NULL OR mgr = :2) AND pay > :3 * 2 ORDER BY name",
                 {null_value, null_value, "125.5"},
                 {{"jones"}, {"king"}}},
@@ -426,6 +462,8 @@ TEST_F(OracleSqlForms, Sequences)
                {"SELECT id FROM f_parent WHERE name = 'seq'", {}, {{"20"}}},
                {"SELECT f_seq.CURRVAL FROM DUAL", {}, {{"20"}}},
                {"SELECT no_such_seq.NEXTVAL FROM DUAL", {}, {}, 2289},
+               {"SELECT f_seq.NEXTVAL FROM f_emp ORDER BY 1", {},
+                {{"25"}, {"30"}, {"35"}, {"40"}, {"45"}}},
            });
 }
 
@@ -446,6 +484,22 @@ TEST_F(OracleSqlForms, ErrorNumbers)
                {"DECLARE n NUMBER; BEGIN SELECT id INTO n FROM f_parent WHERE id = 99; END;", {}, {},
                 1403},
                {"DECLARE n NUMBER; BEGIN SELECT id INTO n FROM f_parent; END;", {}, {}, 1422},
+               {"SELECT id FROM f_parent, f_child", {}, {}, 918},
+               {"SELECT mgr, COUNT(*) FROM f_emp", {}, {}, 937},
+               {"SELECT name, COUNT(*) FROM f_emp GROUP BY mgr", {}, {}, 979},
+               {"SELECT (SELECT id FROM f_parent) FROM DUAL", {}, {}, 1427},
+               {"SELECT NVL(pay, 'none') FROM f_emp WHERE id = 5", {}, {}, 1722},
+               {"CREATE TABLE f_emp (x NUMBER)", {}, {}, 955},
+               {"DROP TABLE f_parent", {}, {}, 2449},
+               {"CREATE TABLE f_check (n NUMBER CHECK (n > 0))", {}, {}},
+               {"INSERT INTO f_check VALUES (-1)", {}, {}, 2290},
+               {"DROP TABLE f_check", {}, {}},
+               {"DECLARE v VARCHAR2(2); BEGIN v := 'abc'; END;", {}, {}, 6502},
+               {"DECLARE v VARCHAR2(2) := 'abc'; BEGIN NULL; END;", {}, {}, 6502},
+               {"DECLARE v NUMBER; BEGIN v := 'x'; END;", {}, {}, 6502},
+               {"DECLARE v NUMBER(2); BEGIN v := 100; END;", {}, {}, 6502},
+               {"DECLARE v NUMBER; BEGIN v := 1 / 0; END;", {}, {}, 1476},
+               {"BEGIN INSERT INTO f_parent VALUES (5, 'abcdefghijk'); END;", {}, {}, 1401},
                {"SELECT COUNT(*) FROM f_parent", {}, {{"3"}}},
            });
 }
@@ -457,9 +511,12 @@ TEST_F(OracleSqlForms, FailedStatementKeepsEarlierWork)
                {"UPDATE f_parent SET name = 'uno' WHERE id = 1", {}, {}},
                {"INSERT INTO f_parent VALUES (4, 'dup')", {}, {}, 1},
                {"UPDATE f_parent SET id = id / 0", {}, {}, 1476},
+               {"UPDATE f_parent SET name = DECODE(id, 2, NULL, name || 'x')", {}, {}, 1407},
+               {"UPDATE f_parent SET (id, name) = (SELECT 5, 'five' FROM DUAL) WHERE id = 4", {}, {}},
+               {"INSERT INTO f_parent VALUES (5, 'dup')", {}, {}, 1},
                {"SELECT id, name FROM f_parent ORDER BY id", {},
-                {{"1", "uno"}, {"2", "two"}, {"3", "three"}, {"4", "four"}}},
-               {"ROLLBACK", {}, {}},
+                {{"1", "uno"}, {"2", "two"}, {"3", "three"}, {"5", "five"}}},
+               {"ROLLBACK WORK", {}, {}},
                {"SELECT id, name FROM f_parent ORDER BY id", {},
                 {{"1", "one"}, {"2", "two"}, {"3", "three"}}},
            });
@@ -483,6 +540,8 @@ TEST_F(OracleSqlForms, Merge)
                 {{"1", "one"}, {"2", "deux"}, {"3", "three"}, {"5", "five"}, {"6", "six"}}},
            });
 }
+
+
 
 } // namespace
 } // namespace vlmoci::test::oracle_sql_forms_test
