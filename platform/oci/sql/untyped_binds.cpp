@@ -56,8 +56,8 @@ void type_untyped_binds(Tokens &tokens)
     bind.space.clear();
     Tokens typed;
     if (null_tested(tokens, i)) {
-      typed = {word("CAST", tokens[i].space), symbol("("), bind, word("AS"), word("text"),
-               symbol(")")};
+      typed = {
+          word("CAST", tokens[i].space), symbol("("), bind, word("AS"), word("text"), symbol(")")};
     } else if (!in_limit(tokens, i) && (is_arithmetic(tokens, prev_code(tokens, i)) ||
                                         is_arithmetic(tokens, next_code(tokens, i + 1)))) {
       typed = {word("oracompat.arithmetic_operand", tokens[i].space), symbol("("), bind,

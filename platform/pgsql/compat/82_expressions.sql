@@ -436,3 +436,27 @@ CREATE OR REPLACE FUNCTION oracompat.rpad(s text, l numeric, pad text DEFAULT ' 
 CREATE OR REPLACE FUNCTION oracompat.rpad(n numeric, l numeric, pad text DEFAULT ' ') RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$ SELECT oracompat.rpad(oracompat.number_text(n), l, pad) $$;
+
+-- Arithmetic with a character value reads it as a number, as Oracle does
+-- (ORA-01722 when it is none): TO_CHAR(d, 'YYYY') - 1, '2' * '3'.
+DO $$
+DECLARE
+  op record;
+  operands text[][] := ARRAY[['text', 'numeric'], ['numeric', 'text'], ['text', 'text']];
+  k int;
+BEGIN
+  FOR op IN SELECT * FROM (VALUES ('+', 'plus'), ('-', 'minus'), ('*', 'times'), ('/', 'divided'))
+                        AS o(symbol, name)
+  LOOP
+    FOR k IN 1 .. array_length(operands, 1) LOOP
+      EXECUTE format('CREATE OR REPLACE FUNCTION oracompat.%s_%s_%s(a %s, b %s) RETURNS numeric '
+                     'LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $f$ SELECT a::numeric %s b::numeric $f$',
+                     operands[k][1], op.name, operands[k][2], operands[k][1], operands[k][2], op.symbol);
+      IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = op.symbol
+                     AND oprleft = operands[k][1]::regtype AND oprright = operands[k][2]::regtype) THEN
+        EXECUTE format('CREATE OPERATOR public.%s (LEFTARG = %s, RIGHTARG = %s, FUNCTION = oracompat.%s_%s_%s)',
+                       op.symbol, operands[k][1], operands[k][2], operands[k][1], op.name, operands[k][2]);
+      END IF;
+    END LOOP;
+  END LOOP;
+END $$;
