@@ -43,6 +43,8 @@ constexpr const char *kUserForms[] = {
     ("MERGE INTO p USING DUAL ON (p.id = :1) WHEN MATCHED THEN UPDATE SET p.name = :2 "
      "WHEN NOT MATCHED THEN INSERT (id, name) VALUES (:3, :4)"),
     "SELECT TO_CHAR(d, 'fmDay, Month DD, YYYY'), TO_CHAR(1234, '99') FROM t",
+    "SELECT LEVEL, LEVEL * 2 FROM DUAL CONNECT BY LEVEL < :1 ORDER BY LEVEL DESC",
+    "SELECT id FROM t WHERE ROWNUM BETWEEN :lo AND 5 AND '2' * '3' = 6",
 };
 
 std::string stem_name(const fs::path &file, int index)
