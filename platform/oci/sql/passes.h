@@ -31,7 +31,8 @@ Tokens rewrite_expressions(const Tokens &tokens);
 // Binds that PostgreSQL cannot type, or types otherwise than Oracle, when
 // a character value is bound (each used once): ":b IS [NOT] NULL" (DECODE
 // against NULL becomes one) tests CAST(:b AS text); an operand of + - * /
-// is read as a number (a DATE stays a DATE).
+// and the first argument of ROUND and TRUNC are read as a number (a DATE
+// stays a DATE).
 void type_untyped_binds(Tokens &tokens);
 
 // The part of those that PL/SQL's own expressions need beside the block

@@ -593,6 +593,12 @@ private:
       out.push_back(symbol(")"));
       return i + 1;
     }
+    if (t.is("SYSTIMESTAMP") && !call) {
+      out.push_back(word("statement_timestamp", t.space));
+      out.push_back(symbol("("));
+      out.push_back(symbol(")"));
+      return i + 1;
+    }
     if (t.is("TO_LOB") && call) {
       out.push_back(word("oracompat.to_lob", t.space));
       return i + 1;

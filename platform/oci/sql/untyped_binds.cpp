@@ -40,6 +40,20 @@ bool in_limit(const Tokens &tokens, std::size_t i)
   return before < tokens.size() && (tokens[before].is("LIMIT") || tokens[before].is("OFFSET"));
 }
 
+// Whether the bind at i is the first argument of ROUND or TRUNC, which
+// take numbers, DATEs and intervals.
+bool rounded(const Tokens &tokens, std::size_t i)
+{
+  std::size_t open = prev_code(tokens, i);
+  std::size_t after = next_code(tokens, i + 1);
+  if (open >= tokens.size() || !tokens[open].is_symbol("(") || after >= tokens.size() ||
+      !(tokens[after].is_symbol(",") || tokens[after].is_symbol(")")))
+    return false;
+  std::size_t name = prev_code(tokens, open);
+  return name < tokens.size() &&
+         (tokens[name].is("ORACOMPAT.ROUND") || tokens[name].is("ORACOMPAT.TRUNC"));
+}
+
 } // namespace
 
 void type_untyped_binds(Tokens &tokens)
@@ -58,8 +72,9 @@ void type_untyped_binds(Tokens &tokens)
     if (null_tested(tokens, i)) {
       typed = {
           word("CAST", tokens[i].space), symbol("("), bind, word("AS"), word("text"), symbol(")")};
-    } else if (!in_limit(tokens, i) && (is_arithmetic(tokens, prev_code(tokens, i)) ||
-                                        is_arithmetic(tokens, next_code(tokens, i + 1)))) {
+    } else if (rounded(tokens, i) ||
+               (!in_limit(tokens, i) && (is_arithmetic(tokens, prev_code(tokens, i)) ||
+                                         is_arithmetic(tokens, next_code(tokens, i + 1))))) {
       typed = {word("oracompat.arithmetic_operand", tokens[i].space), symbol("("), bind,
                symbol(")")};
     } else {

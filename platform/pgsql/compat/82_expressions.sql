@@ -203,11 +203,17 @@ CREATE OR REPLACE FUNCTION oracompat.date_format(fmt text) RETURNS text
            'RRRR', 'YYYY'), 'rrrr', 'yyyy'), 'RR', 'YY'), 'rr', 'yy')
 $$;
 
--- A number that does not fit its format is all '#', the sign's place
--- included.
-CREATE OR REPLACE FUNCTION oracompat.number_format_result(written text) RETURNS text
+-- A number in a format: one that does not fit is all '#', the sign's
+-- place included; '$' stands just before the digits.
+CREATE OR REPLACE FUNCTION oracompat.number_to_char(n numeric, fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
-  AS $$ SELECT CASE WHEN strpos(written, '#') > 0 THEN repeat('#', length(written)) ELSE written END $$;
+  AS $$
+  SELECT CASE WHEN strpos(written, '#') > 0 THEN repeat('#', length(written) + dollar)
+              WHEN dollar = 1 THEN regexp_replace(written, '([0-9.])', '$\1')
+              ELSE written END
+    FROM (SELECT to_char(n, replace(fmt, '$', '')) AS written,
+                 CASE WHEN strpos(fmt, '$') > 0 THEN 1 ELSE 0 END AS dollar) f
+$$;
 
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, fmt text) RETURNS text
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(d, oracompat.date_format(fmt)) $$;
@@ -215,16 +221,16 @@ CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamptz, fmt text) RETURNS te
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(d, oracompat.date_format(fmt)) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(n numeric, fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
-  AS $$ SELECT oracompat.number_format_result(to_char(n, fmt)) $$;
+  AS $$ SELECT oracompat.number_to_char(n::numeric, fmt) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(n double precision, fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
-  AS $$ SELECT oracompat.number_format_result(to_char(n, fmt)) $$;
+  AS $$ SELECT oracompat.number_to_char(n::numeric, fmt) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(n integer, fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
-  AS $$ SELECT oracompat.number_format_result(to_char(n, fmt)) $$;
+  AS $$ SELECT oracompat.number_to_char(n::numeric, fmt) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(n bigint, fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
-  AS $$ SELECT oracompat.number_format_result(to_char(n, fmt)) $$;
+  AS $$ SELECT oracompat.number_to_char(n::numeric, fmt) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp) RETURNS text
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_char(d, oracompat.nls_date_format()) $$;
 

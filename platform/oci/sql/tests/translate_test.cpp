@@ -486,6 +486,9 @@ TEST(Translate, UntypedBindsGetOraclesType)
        "SELECT oracompat.arithmetic_operand($1) * 2, 1 - oracompat.arithmetic_operand($2), $3 "
        "FROM t"},
       {"SELECT a FROM t WHERE ROWNUM < :n", "SELECT a FROM t LIMIT ($1 - 1)"},
+      {"SELECT ROUND(:a, 2), TRUNC(:b), TRUNC(d, :c) FROM t",
+       "SELECT oracompat.round(oracompat.arithmetic_operand($1), 2), "
+       "oracompat.trunc(oracompat.arithmetic_operand($2)), oracompat.trunc(d, $3) FROM t"},
       {"SELECT a FROM t WHERE ROWNUM BETWEEN :lo AND :hi",
        "SELECT a FROM t LIMIT CASE WHEN $1 <= 1 THEN $2 ELSE 0 END"},
   };

@@ -635,5 +635,49 @@ TEST_F(OracleSqlForms, EverydayQueriesAndChanges)
            });
 }
 
+TEST_F(OracleSqlForms, BindsFormatsAndTimestamps)
+{
+  check(a,
+        {
+            {"SELECT ROUND(:1, 2), TRUNC(:2), NVL(:3, 0) FROM DUAL",
+             {"3.14159", "2.7", null_value},
+             {{"3.14", "2", "0"}}},
+            {"SELECT DECODE(:1, 'A', 1, 2), UPPER(:2), NULLIF(:3, 'x') FROM DUAL",
+             {"A", "b", "x"},
+             {{"1", "B", ""}}},
+            {"SELECT TO_CHAR(1234.5, '$9,999.99'), TO_CHAR(0, '9.99'), TO_CHAR(-0.5, '0.0') FROM "
+             "DUAL",
+             {},
+             {{" $1,234.50", "  .00", "-0.5"}}},
+            {"SELECT TO_CHAR(-1234.5, '$9,999.99'), TO_CHAR(12345, '$9,999') FROM DUAL",
+             {},
+             {{"-$1,234.50", "#######"}}},
+            {"SELECT TO_CHAR(TO_DATE('2004-02-09', 'YYYY-MM-DD') + INTERVAL '1' DAY, 'YYYY-MM-DD') "
+             "FROM DUAL",
+             {},
+             {{"2004-02-10"}}},
+            {"SELECT COUNT(*) FROM DUAL WHERE SYSTIMESTAMP > TO_DATE('2004-01-01', 'YYYY-MM-DD')",
+             {},
+             {{"1"}}},
+            {"SELECT name FROM f_emp WHERE UPPER(name) LIKE UPPER(:1) || '%'", {"KI"}, {{"king"}}},
+            {"SELECT id FROM f_emp WHERE id = :1 + 0", {"3"}, {{"3"}}},
+            {"SELECT MAX(pay) - MIN(pay), SUM(NVL(pay, 0)) / COUNT(*) FROM f_emp",
+             {},
+             {{"300", "250"}}},
+            {"SELECT name FROM f_emp WHERE mgr IS NULL OR mgr IN (SELECT id FROM f_emp WHERE name "
+             "= 'king') ORDER BY name",
+             {},
+             {{"blake"}, {"jones"}, {"king"}}},
+            {"SELECT TO_CHAR(TO_DATE('2004-02-09 09:05:06', 'YYYY-MM-DD HH24:MI:SS'), 'HH12:MI AM "
+             "DDth Mon') FROM DUAL",
+             {},
+             {{"09:05 AM 09th Feb"}}},
+            {"SELECT TO_CHAR(TO_DATE('09-FEB-2004', 'DD-MON-YYYY'), 'YYYY-MM-DD'), "
+             "TO_CHAR(TO_DATE('February 9, 2004', 'Month DD, YYYY'), 'YYYY-MM-DD') FROM DUAL",
+             {},
+             {{"2004-02-09", "2004-02-09"}}},
+        });
+}
+
 } // namespace
 } // namespace vlmoci::test::oracle_sql_forms_test
