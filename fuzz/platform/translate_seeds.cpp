@@ -46,6 +46,7 @@ constexpr const char *kUserForms[] = {
     "SELECT LEVEL, LEVEL * 2 FROM DUAL CONNECT BY LEVEL < :1 ORDER BY LEVEL DESC",
     "SELECT id FROM t WHERE ROWNUM BETWEEN :lo AND 5 AND '2' * '3' = 6",
     "SELECT ROUND(:1, 2), TRUNC(:2), SYSTIMESTAMP, TO_CHAR(n, '$9,999.99') FROM t",
+    "SELECT name, LEVEL FROM emp CONNECT BY PRIOR id = mgr",
 };
 
 std::string stem_name(const fs::path &file, int index)
