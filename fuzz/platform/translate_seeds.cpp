@@ -3,12 +3,12 @@
 // every kind of statement the corpora hold without thousands of seeds.
 #include "common/seed_corpus.h"
 
+#include "vlm_build_paths.h"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-#include "vlm_build_paths.h"
 
 namespace
 {
@@ -27,6 +27,28 @@ std::vector<fs::path> corpus_files(const char *folder)
 
 constexpr int kPerFile = 6;
 
+// SQL as users write it: forms the corpora of the server's own statements
+// do not hold.
+constexpr const char *kUserForms[] = {
+    "SELECT * FROM DUAL",
+    "SELECT DUMMY, 1 + 1 FROM DUAL",
+    "SELECT FROM DUAL",
+    "CREATE TABLE f_num (n NUMBER(5,2), h NUMBER(5,-2))",
+    "SELECT MOD(11, 0), LENGTH(c), GREATEST(1, NULL), LEAST('b', 'a'), CONCAT(NULL, 'b') FROM t",
+    "SELECT LPAD(id, 4, '0'), RPAD(1.5, 4, '0'), SUBSTR(12345, 2, 2) FROM t",
+    "SELECT f_seq.CURRVAL, f_seq.NEXTVAL, s.f_seq.CURRVAL FROM DUAL",
+    "SELECT COUNT(*) FROM t WHERE (:1 IS NULL OR mgr = :2) AND pay > :3 * 2 AND ((:4)) IS NOT NULL",
+    "SELECT DECODE(:1, NULL, 'null', 'value'), :2 - 1, 10 / :3 FROM DUAL",
+    "SELECT id FROM t WHERE ROWNUM < :n + 1",
+    ("MERGE INTO p USING DUAL ON (p.id = :1) WHEN MATCHED THEN UPDATE SET p.name = :2 "
+     "WHEN NOT MATCHED THEN INSERT (id, name) VALUES (:3, :4)"),
+    "SELECT TO_CHAR(d, 'fmDay, Month DD, YYYY'), TO_CHAR(1234, '99') FROM t",
+    "SELECT LEVEL, LEVEL * 2 FROM DUAL CONNECT BY LEVEL < :1 ORDER BY LEVEL DESC",
+    "SELECT id FROM t WHERE ROWNUM BETWEEN :lo AND 5 AND '2' * '3' = 6",
+    "SELECT ROUND(:1, 2), TRUNC(:2), SYSTIMESTAMP, TO_CHAR(n, '$9,999.99') FROM t",
+    "SELECT name, LEVEL FROM emp CONNECT BY PRIOR id = mgr",
+};
+
 std::string stem_name(const fs::path &file, int index)
 {
   return file.stem().string() + "-" + std::to_string(index);
@@ -36,6 +58,9 @@ std::string stem_name(const fs::path &file, int index)
 
 VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
 {
+  int form = 0;
+  for (const char *text : kUserForms)
+    seeds.add("user-form-" + std::to_string(form++), text);
   // Run corpora: "== name", the statement's lines, then "@" directives.
   for (const fs::path &file : corpus_files("platform/oci/sql/tests/corpus")) {
     std::ifstream in(file);

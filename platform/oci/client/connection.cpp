@@ -38,7 +38,7 @@ OraError connect_error(PGconn *pg)
 // server's files or programs (through which the superuser's password file
 // is in reach).
 constexpr const char *kSessionSetup =
-    "SET datestyle = 'ISO, YMD'; "
+    "SET datestyle = 'ISO, DMY'; "
     "SELECT CASE WHEN to_regclass('oracompat.column_type') IS NULL THEN false "
     "ELSE has_table_privilege('oracompat.column_type', 'SELECT') END, "
     "EXISTS (SELECT FROM pg_catalog.pg_roles r WHERE (r.rolsuper OR r.rolcreaterole "

@@ -78,6 +78,7 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {3114, "not connected to ORACLE"},
     {3115, "unsupported network datatype or representation"},
     {4043, "object %s does not exist"},
+    {6502, "PL/SQL: numeric or value error"},
     {6510, "PL/SQL: unhandled user-defined exception"},
     {8002, "sequence %s.CURRVAL is not yet defined in this session"},
     {8177, "can't serialize access for this transaction"},

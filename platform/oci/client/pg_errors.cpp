@@ -126,6 +126,30 @@ bool uses_sequence_of(std::string_view sql, std::string_view owner)
   return false;
 }
 
+bool has_group_by(std::string_view sql)
+{
+  std::string text(sql);
+  for (char &c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (std::size_t at = text.find("GROUP"); at != std::string::npos; at = text.find("GROUP", at + 5)) {
+    std::size_t by = text.find_first_not_of(" \t\r\n", at + 5);
+    if (by != std::string::npos && text.compare(by, 2, "BY") == 0)
+      return true;
+  }
+  return false;
+}
+
+// Whether the innermost place of the failure is a PL/pgSQL assignment or a
+// variable's initial value.
+bool in_plsql_assignment(const PGresult *result)
+{
+  std::string_view context = field(result, PG_DIAG_CONTEXT);
+  context = context.substr(0, context.find('\n'));
+  return context.starts_with("PL/pgSQL assignment") ||
+         (contains(context, "PL/pgSQL function") &&
+          (contains(context, " at assignment") || contains(context, "local variable initialization")));
+}
+
 } // namespace
 
 OraError ora_error_from_result(const PGresult *result, std::string_view sql, bool update)
@@ -143,6 +167,9 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   std::string_view constraint = field(result, PG_DIAG_CONSTRAINT_NAME);
   auto is = [&](std::string_view code) { return state == code; };
 
+  // A value that does not fit a PL/SQL variable.
+  if ((is("22001") || is("22003") || is("22P02")) && in_plsql_assignment(result))
+    return ora_error(6502);
   if (is("23505"))
     return ora_error(1, qualified(schema, constraint));
   if (is("55P03"))
@@ -197,8 +224,10 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(1926);
   if (is("42702"))
     return ora_error(918);
+  // A group function beside a plain column: without GROUP BY Oracle names
+  // the first.
   if (is("42803"))
-    return ora_error(979);
+    return ora_error(sql.empty() || has_group_by(sql) ? 979 : 937);
   if (is("42804") || is("42846") || is("42P18"))
     return ora_error(932);
   if (is("42P02"))

@@ -7,13 +7,20 @@
 namespace vlmoci::sql {
 namespace {
 
-// The numbers and words inside "( ... )" at `open`, without commas.
+// The numbers and words inside "( ... )" at `open`, without commas; a minus
+// sign stays with the number after it (a negative scale).
 std::vector<std::string> type_arguments(const Tokens& tokens, std::size_t open, std::size_t close) {
   std::vector<std::string> args;
+  bool negative = false;
   for (std::size_t k = open + 1; k < close; ++k) {
     const Token& t = tokens[k];
     if (t.is_comment() || t.is_symbol(",")) continue;
-    args.push_back(t.kind == TokenKind::Word ? upper(t.text) : t.text);
+    if (t.is_symbol("-")) {
+      negative = true;
+      continue;
+    }
+    args.push_back((negative ? "-" : "") + (t.kind == TokenKind::Word ? upper(t.text) : t.text));
+    negative = false;
   }
   return args;
 }

@@ -91,6 +91,42 @@ std::string outer_clause(const Tokens &t, Range range, const std::string &alias)
   return out;
 }
 
+// "SELECT ... FROM DUAL CONNECT BY LEVEL <= n [ORDER BY ...]" (or "<"):
+// the rows of LEVEL 1 .. n. False, nothing changed, for any other form.
+bool rewrite_level_rows(Tokens &t, std::size_t select, std::size_t from, Range table,
+                        std::size_t by)
+{
+  std::size_t dual = next_code(t, table.first);
+  if (dual >= table.second || !t[dual].is("DUAL") || next_code(t, dual + 1) < table.second)
+    return false;
+  std::size_t level = next_code(t, by + 1);
+  std::size_t op = next_code(t, level + 1);
+  if (op >= t.size() || !t[level].is("LEVEL") || !(t[op].is_symbol("<=") || t[op].is_symbol("<")))
+    return false;
+  std::size_t bound_end = find_top_level(t, op + 1, t.size(), "ORDER");
+  if (next_code(t, op + 1) >= bound_end)
+    return false;
+  for (std::size_t k = op + 1; k < bound_end; ++k) {
+    for (const char *w : {"PRIOR", "WHERE", "GROUP", "START", "AND", "OR"}) {
+      if (t[k].is(w))
+        return false;
+    }
+  }
+  const std::string bound = text(t, {op + 1, bound_end});
+  std::string sql = "SELECT" + outer_clause(t, {select + 1, from}, "vlm_rows") +
+                    " FROM generate_series(1, CAST(" +
+                    (t[op].is_symbol("<") ? "CEIL(" + bound + ") - 1" : "FLOOR(" + bound + ")") +
+                    " AS NUMBER)) vlm_rows(vlm_level)";
+  if (bound_end < t.size())
+    sql += outer_clause(t, {bound_end, t.size()}, "vlm_rows");
+  Tokens rewritten;
+  if (tokenize(sql, rewritten).code != 0)
+    return false;
+  rewritten.front().space = t.front().space;
+  t = std::move(rewritten);
+  return true;
+}
+
 } // namespace
 
 int rewrite_connect_by(Tokens &t)
@@ -120,10 +156,15 @@ int rewrite_connect_by(Tokens &t)
   };
   std::size_t from_end = clause_end(from);
   auto items = split_commas(t, from + 1, from_end);
-  if (items.size() != 1 || start >= end)
-    return 0; // one table, START WITH needed here
-  std::size_t with = next_code(t, start + 1);
-  if (with >= end || !t[with].is("WITH"))
+  if (items.size() == 1 && start >= end && where >= end && group >= end &&
+      rewrite_level_rows(t, select, from, items[0], by))
+    return 0;
+  if (items.size() != 1)
+    return 0; // one table
+  // Without START WITH every row is a root.
+  const bool roots_named = start < end;
+  std::size_t with = roots_named ? next_code(t, start + 1) : end;
+  if (roots_named && (with >= end || !t[with].is("WITH")))
     return 0;
   if (order < end && next_code(t, order + 1) < end && t[next_code(t, order + 1)].is("SIBLINGS"))
     return 0;
@@ -149,7 +190,6 @@ int rewrite_connect_by(Tokens &t)
   bool nocycle = condition < end && t[condition].is("NOCYCLE");
   if (nocycle)
     condition = next_code(t, condition + 1);
-  Range start_with{with + 1, clause_end(with)};
   Range connect_by{condition, clause_end(condition)};
 
   // An aggregate of the tree's rows has no row order.
@@ -186,8 +226,9 @@ int rewrite_connect_by(Tokens &t)
     }
   }
 
-  std::string anchor_condition, step_condition;
-  if (!qualified(t, start_with, alias, alias, "1", anchor_condition) ||
+  std::string anchor_condition = roots_named ? "" : " 1 = 1", step_condition;
+  if ((roots_named && !qualified(t, {with + 1, clause_end(with)}, alias, alias, "1",
+                                 anchor_condition)) ||
       !qualified(t, connect_by, alias, "vlm_prior", "(vlm_prior.vlm_level + 1)", step_condition)) {
     return 0;
   }

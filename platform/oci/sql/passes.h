@@ -28,6 +28,13 @@ int rewrite_rownum(Tokens &tokens, StatementType type);
 // reserves.
 Tokens rewrite_expressions(const Tokens &tokens);
 
+// Binds that PostgreSQL cannot type, or types otherwise than Oracle, when
+// a character value is bound (each used once): ":b IS [NOT] NULL" (DECODE
+// against NULL becomes one) tests CAST(:b AS text); an operand of + - * /
+// and the first argument of ROUND and TRUNC are read as a number (a DATE
+// stays a DATE).
+void type_untyped_binds(Tokens &tokens);
+
 // The part of those that PL/SQL's own expressions need beside the block
 // translator's: '' as NULL, NUMBER division, LIKE without an escape
 // character, REPLACE, NVL2 and CAST to Oracle types. Names stay as written.
@@ -42,11 +49,12 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows);
 // MATCHED AND (c) THEN ...", SET and INSERT targets without table names.
 void rewrite_merge(Tokens &tokens);
 
-// SELECT ... FROM one table START WITH s CONNECT BY [NOCYCLE] c as a
+// SELECT ... FROM one table [START WITH s] CONNECT BY [NOCYCLE] c as a
 // recursive WITH query: LEVEL, PRIOR and SYS_CONNECT_BY_PATH in the select
 // list, rows in depth-first order unless ORDER BY says otherwise, a loop
-// ORA-01436 (NOCYCLE leaves the looping row out). Other forms are left as
-// written. Returns an Oracle error or 0.
+// ORA-01436 (NOCYCLE leaves the looping row out); without START WITH every
+// row is a root. "SELECT ... FROM DUAL CONNECT BY LEVEL <= n" as the rows
+// 1 .. n. Other forms are left as written. Returns an Oracle error or 0.
 int rewrite_connect_by(Tokens &tokens);
 
 // INSERT ALL / INSERT FIRST as data-modifying WITH queries over the

@@ -247,7 +247,8 @@ private:
       return plsql_step(i, to, out);
     if (t.is("FROM")) {
       std::size_t d = next(i + 1, to);
-      if (d < to && in_[d].is("DUAL") && ends_from_list(in_, next(d + 1, to), to))
+      if (d < to && in_[d].is("DUAL") && ends_from_list(in_, next(d + 1, to), to) &&
+          !reads_dual_columns(i))
         return d + 1;
     }
     if (t.is_symbol("||")) {
@@ -496,6 +497,55 @@ private:
       unaliased_.push_back(close);
   }
 
+  // Whether the select list of the query whose FROM is at `from` reads
+  // DUAL's column: "*" or DUMMY.
+  bool reads_dual_columns(std::size_t from) const
+  {
+    int depth = 0;
+    for (std::size_t k = from; k-- > 0;) {
+      const Token &t = in_[k];
+      if (t.is_symbol(")"))
+        ++depth;
+      if (t.is_symbol("(") && --depth < 0)
+        return false;
+      if (depth != 0)
+        continue;
+      if (t.is("SELECT"))
+        return false;
+      if (t.is_symbol("*") || t.is("DUMMY")) {
+        std::size_t p = prev_code(in_, k);
+        if (t.is("DUMMY") || (p < in_.size() && (in_[p].is("SELECT") || in_[p].is("DISTINCT") ||
+                                                 in_[p].is_symbol(",") || in_[p].is_symbol("."))))
+          return true;
+      }
+    }
+    return false;
+  }
+
+  // Whether the statement names "name.NEXTVAL" (`name` in upper case).
+  bool takes_next_value(const std::string &name) const
+  {
+    for (std::size_t k = 0; k < in_.size(); ++k) {
+      if (!in_[k].is("NEXTVAL"))
+        continue;
+      std::string written;
+      std::size_t j = k;
+      while (true) {
+        std::size_t dot = prev_code(in_, j);
+        if (dot >= in_.size() || !in_[dot].is_symbol("."))
+          break;
+        std::size_t part = prev_code(in_, dot);
+        if (part >= in_.size() || !is_name(in_[part]))
+          break;
+        written = sql_name(in_[part]) + (written.empty() ? "" : "." + written);
+        j = part;
+      }
+      if (upper(written) == name)
+        return true;
+    }
+    return false;
+  }
+
   // "name.NEXTVAL" and "schema.name.CURRVAL".
   std::size_t sequence_call(std::size_t i, std::size_t to, Tokens &out)
   {
@@ -520,8 +570,11 @@ private:
         name += '.';
       name += sql_name(in_[parts[k]]);
     }
-    // NEXTVAL gives one value per row however often the statement names it.
-    const bool next_value = last.is("NEXTVAL") && advanced_.insert(upper(name)).second;
+    // NEXTVAL gives one value per row however often the statement names it,
+    // and CURRVAL in a statement that takes NEXTVAL gives that value: the
+    // first mention advances the sequence.
+    const bool next_value = (last.is("NEXTVAL") || takes_next_value(upper(name))) &&
+                            advanced_.insert(upper(name)).second;
     out.push_back(word(next_value ? "nextval" : "currval", in_[i].space));
     out.push_back(symbol("("));
     out.push_back(Token{TokenKind::String, quote_literal(name), ""});
@@ -536,6 +589,12 @@ private:
     bool call = call_follows(i, to);
     if (t.is("SYSDATE") && !call) {
       out.push_back(word("oracompat.sysdate", t.space));
+      out.push_back(symbol("("));
+      out.push_back(symbol(")"));
+      return i + 1;
+    }
+    if (t.is("SYSTIMESTAMP") && !call) {
+      out.push_back(word("statement_timestamp", t.space));
       out.push_back(symbol("("));
       out.push_back(symbol(")"));
       return i + 1;
@@ -562,7 +621,8 @@ private:
     }
     if (t.is("DUAL")) {
       std::size_t p = prev_code(in_, i);
-      if (p < in_.size() && (in_[p].is("FROM") || in_[p].is("JOIN") || in_[p].is_symbol(","))) {
+      if (p < in_.size() && (in_[p].is("FROM") || in_[p].is("JOIN") || in_[p].is("USING") ||
+                             in_[p].is_symbol(","))) {
         out.push_back(word("oracompat.dual", t.space));
         return i + 1;
       }
@@ -602,20 +662,30 @@ private:
     }
     // Oracle's forms of these, with the time of day kept for DATEs.
     for (const char *name : {"SUBSTR", "INSTR", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY",
-                             "MONTHS_BETWEEN", "TRUNC", "ROUND", "HEXTORAW"}) {
+                             "MONTHS_BETWEEN", "TRUNC", "ROUND", "HEXTORAW", "MOD", "LENGTH",
+                             "GREATEST", "LEAST"}) {
       if (t.is(name)) {
         out.push_back(word("oracompat." + lower(name), t.space));
         return open;
       }
     }
+    if (t.is("CONCAT") && args.size() == 2) {
+      out.push_back(word("oracompat.concat", t.space));
+      return open;
+    }
     if (t.is("SUBSTRB")) {
       out.push_back(word("oracompat.substr", t.space));
       return open;
     }
-    for (const char *name : {"TRIM", "LTRIM", "RTRIM", "LPAD", "RPAD", "TRANSLATE",
-                             "REGEXP_REPLACE", "REGEXP_SUBSTR"}) {
+    for (const char *name : {"TRIM", "LTRIM", "RTRIM", "TRANSLATE", "REGEXP_REPLACE",
+                             "REGEXP_SUBSTR"}) {
       if (t.is(name))
         return empty_as_null(t.space, lower(name), open, close, out);
+    }
+    // These take numbers as their text too.
+    for (const char *name : {"LPAD", "RPAD"}) {
+      if (t.is(name))
+        return empty_as_null(t.space, "oracompat." + lower(name), open, close, out);
     }
     if (t.is("DECODE") && args.size() >= 3) {
       decode(t.space, args, out);
@@ -658,6 +728,14 @@ private:
     return t.kind == TokenKind::Number || (t.kind == TokenKind::String && t.text != "''");
   }
 
+  bool is_null_word(std::pair<std::size_t, std::size_t> range) const
+  {
+    std::size_t first = next_code(in_, range.first);
+    return first < range.second && next_code(in_, first + 1) >= range.second &&
+           ((in_[first].kind == TokenKind::Word && in_[first].is("NULL")) ||
+            (in_[first].kind == TokenKind::String && in_[first].text == "''"));
+  }
+
   // DECODE(e, s1, r1, ..., default) as a CASE that matches NULL with NULL.
   void decode(const std::string &space,
               const std::vector<std::pair<std::size_t, std::size_t>> &args, Tokens &out)
@@ -671,6 +749,13 @@ private:
       out.push_back(symbol("(", " "));
       append(out, args[0].first, args[0].second);
       out.push_back(symbol(")"));
+      if (is_null_word(search)) {
+        out.push_back(word("IS"));
+        out.push_back(word("NULL"));
+        out.push_back(word("THEN"));
+        append(out, result.first, result.second);
+        continue;
+      }
       if (single_literal(search)) {
         out.push_back(symbol("=", " "));
       } else {

@@ -93,10 +93,37 @@ bool cut_rownum_conjunct(Tokens &tokens, std::size_t i, std::size_t where, std::
   const Token v = tokens[value];
   if (v.kind != TokenKind::Number && v.kind != TokenKind::Bind)
     return false;
-  if (!rownum_limit(tokens[op], v, limit))
+  std::size_t last = value; // the condition's last token
+  if (op < end && tokens[op].is("BETWEEN")) {
+    // ROWNUM BETWEEN low AND high: the first high rows when low <= 1, else none.
+    std::size_t and_word = next_code(tokens, value + 1);
+    std::size_t high = next_code(tokens, and_word + 1);
+    if (high >= end || !tokens[and_word].is("AND") ||
+        (tokens[high].kind != TokenKind::Number && tokens[high].kind != TokenKind::Bind))
+      return false;
+    last = high;
+    if (v.kind == TokenKind::Number) {
+      if (std::strtold(v.text.c_str(), nullptr) <= 1) {
+        rownum_limit(symbol("<="), tokens[high], limit);
+      } else {
+        limit = Tokens{word("LIMIT"), Token{TokenKind::Number, "0", " "}};
+      }
+    } else {
+      Token low = v, top = tokens[high];
+      low.space.assign(1, ' ');
+      top.space.assign(1, ' ');
+      limit = Tokens{word("LIMIT"),     word("CASE"),
+                     word("WHEN"),      low,
+                     symbol("<=", " "), Token{TokenKind::Number, "1", " "},
+                     word("THEN"),      top,
+                     word("ELSE"),      Token{TokenKind::Number, "0", " "},
+                     word("END")};
+    }
+  } else if (!rownum_limit(tokens[op], v, limit)) {
     return false;
+  }
 
-  std::size_t after = next_code(tokens, value + 1);
+  std::size_t after = next_code(tokens, last + 1);
   std::size_t before = prev_code(tokens, i);
   bool and_before = tokens[before].is("AND");
   bool and_after = after < end && tokens[after].is("AND");
@@ -107,7 +134,7 @@ bool cut_rownum_conjunct(Tokens &tokens, std::size_t i, std::size_t where, std::
   if (tokens[before].is("OR") || (after < end && tokens[after].is("OR")))
     return false;
 
-  std::size_t erase_from = i, erase_to = value + 1;
+  std::size_t erase_from = i, erase_to = last + 1;
   if (and_before) {
     erase_from = before;
   } else if (and_after) {

@@ -430,10 +430,28 @@ bool rewrite_view(Tokens &tokens, int &code)
   return true;
 }
 
+// A select list may not be empty ("SELECT FROM t"), as PostgreSQL allows.
+int check_select_lists(const Tokens &tokens)
+{
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (!tokens[i].is("SELECT") || tokens[i].kind != TokenKind::Word)
+      continue;
+    std::size_t n = next_code(tokens, i + 1);
+    if (n < tokens.size() && (tokens[n].is("DISTINCT") || tokens[n].is("UNIQUE") ||
+                              tokens[n].is("ALL")))
+      n = next_code(tokens, n + 1);
+    if (n >= tokens.size() || tokens[n].is("FROM"))
+      return 936;
+  }
+  return 0;
+}
+
 } // namespace
 
 int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows)
 {
+  if (int code = check_select_lists(tokens); code != 0)
+    return code;
   call_owner_package_functions(tokens);
   order_set_operations(tokens);
   rewrite_merge(tokens);
@@ -535,6 +553,7 @@ TranslationResult translate(std::string_view oracle_sql)
       code = strip_returning_into(tokens, out.returning);
       if (code == 0)
         code = rewrite_dml(tokens, kind.type, out.locks_rows);
+      type_untyped_binds(tokens);
       if (out.locks_rows)
         select_locked_row_ids(tokens);
       break;

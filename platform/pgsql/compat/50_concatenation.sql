@@ -17,18 +17,36 @@ CREATE OR REPLACE FUNCTION oracompat.concat(a bpchar, b bpchar) RETURNS text
   LANGUAGE sql STABLE PARALLEL SAFE
   AS $$ SELECT nullif(pg_catalog.concat(a, b), '') $$;
 
--- Other operands are written as text first.
+-- Other operands are written as text first: numbers as TO_CHAR writes
+-- them (2.5, .5), DATEs in the session's NLS_DATE_FORMAT. PL/pgSQL, as
+-- those functions come with a later file.
+CREATE OR REPLACE FUNCTION oracompat.concat_operand(a anynonarray) RETURNS text
+  LANGUAGE plpgsql STABLE PARALLEL SAFE
+  AS $$
+BEGIN
+  IF a IS NULL THEN
+    RETURN NULL;
+  END IF;
+  IF pg_typeof(a) IN ('numeric'::regtype, 'double precision'::regtype, 'real'::regtype) THEN
+    RETURN oracompat.number_text(a::text::numeric);
+  END IF;
+  IF pg_typeof(a) = 'timestamp'::regtype THEN
+    RETURN oracompat.to_char(a::text::timestamp);
+  END IF;
+  RETURN a::text;
+END $$;
+
 CREATE OR REPLACE FUNCTION oracompat.concat(a anynonarray, b text) RETURNS text
   LANGUAGE sql STABLE PARALLEL SAFE
-  AS $$ SELECT oracompat.concat(a::text, b) $$;
+  AS $$ SELECT oracompat.concat(oracompat.concat_operand(a), b) $$;
 
 CREATE OR REPLACE FUNCTION oracompat.concat(a text, b anynonarray) RETURNS text
   LANGUAGE sql STABLE PARALLEL SAFE
-  AS $$ SELECT oracompat.concat(a, b::text) $$;
+  AS $$ SELECT oracompat.concat(a, oracompat.concat_operand(b)) $$;
 
 CREATE OR REPLACE FUNCTION oracompat.concat(a anynonarray, b anynonarray) RETURNS text
   LANGUAGE sql STABLE PARALLEL SAFE
-  AS $$ SELECT oracompat.concat(a::text, b::text) $$;
+  AS $$ SELECT oracompat.concat(oracompat.concat_operand(a), oracompat.concat_operand(b)) $$;
 
 DO $$
 DECLARE

@@ -156,23 +156,81 @@ CREATE OR REPLACE FUNCTION oracompat.nls_date_format() RETURNS text
   AS $$ SELECT coalesce(nullif(current_setting('orafce.nls_date_format', true), ''), 'DD-MON-RR') $$;
 
 -- An Oracle date format as PostgreSQL's to_char reads it: RR years are
--- written as YY.
+-- written as YY, fill mode as below.
+
+-- Oracle's FM toggles fill mode for the rest of a date format (PostgreSQL's
+-- applies to the next field only): each field after an odd number of FMs
+-- gets its own FM.
+CREATE OR REPLACE FUNCTION oracompat.fill_mode_format(fmt text) RETURNS text
+  LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+DECLARE
+  written text := '';
+  fill boolean := false;
+  n int := length(fmt);
+  i int := 1;
+  j int;
+BEGIN
+  WHILE i <= n LOOP
+    IF substr(fmt, i, 1) = '"' THEN
+      j := strpos(substr(fmt, i + 1), '"');
+      j := CASE WHEN j = 0 THEN n + 1 ELSE i + j + 1 END;
+      written := written || substr(fmt, i, j - i);
+      i := j;
+    ELSIF upper(substr(fmt, i, 2)) = 'FM' THEN
+      fill := NOT fill;
+      i := i + 2;
+    ELSIF substr(fmt, i, 1) ~ '[A-Za-z]' THEN
+      j := i + 1;
+      WHILE j <= n AND substr(fmt, j, 1) ~ '[A-Za-z0-9]' AND upper(substr(fmt, j, 2)) <> 'FM' LOOP
+        j := j + 1;
+      END LOOP;
+      written := written || CASE WHEN fill THEN 'FM' ELSE '' END || substr(fmt, i, j - i);
+      i := j;
+    ELSE
+      written := written || substr(fmt, i, 1);
+      i := i + 1;
+    END IF;
+  END LOOP;
+  RETURN written;
+END $$;
+
 CREATE OR REPLACE FUNCTION oracompat.date_format(fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
-  AS $$ SELECT replace(replace(replace(replace(fmt, 'RRRR', 'YYYY'), 'rrrr', 'yyyy'), 'RR', 'YY'), 'rr', 'yy') $$;
+  AS $$
+  SELECT replace(replace(replace(replace(
+           CASE WHEN strpos(upper(fmt), 'FM') > 0 THEN oracompat.fill_mode_format(fmt) ELSE fmt END,
+           'RRRR', 'YYYY'), 'rrrr', 'yyyy'), 'RR', 'YY'), 'rr', 'yy')
+$$;
+
+-- A number in a format: one that does not fit is all '#', the sign's
+-- place included; '$' stands just before the digits.
+CREATE OR REPLACE FUNCTION oracompat.number_to_char(n numeric, fmt text) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$
+  SELECT CASE WHEN strpos(written, '#') > 0 THEN repeat('#', length(written) + dollar)
+              WHEN dollar = 1 THEN regexp_replace(written, '([0-9.])', '$\1')
+              ELSE written END
+    FROM (SELECT to_char(n, replace(fmt, '$', '')) AS written,
+                 CASE WHEN strpos(fmt, '$') > 0 THEN 1 ELSE 0 END AS dollar) f
+$$;
 
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, fmt text) RETURNS text
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(d, oracompat.date_format(fmt)) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamptz, fmt text) RETURNS text
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(d, oracompat.date_format(fmt)) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(n numeric, fmt text) RETURNS text
-  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(n, fmt) $$;
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.number_to_char(n::numeric, fmt) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(n double precision, fmt text) RETURNS text
-  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(n, fmt) $$;
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.number_to_char(n::numeric, fmt) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(n integer, fmt text) RETURNS text
-  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(n, fmt) $$;
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.number_to_char(n::numeric, fmt) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(n bigint, fmt text) RETURNS text
-  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT to_char(n, fmt) $$;
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.number_to_char(n::numeric, fmt) $$;
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp) RETURNS text
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_char(d, oracompat.nls_date_format()) $$;
 
@@ -324,3 +382,87 @@ END $$;
 CREATE OR REPLACE FUNCTION oracompat.hextoraw(t text) RETURNS bytea
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$ SELECT decode(t, 'hex') $$;
+
+-- MOD of a zero divisor is the dividend.
+CREATE OR REPLACE FUNCTION oracompat.mod(a numeric, b numeric) RETURNS numeric
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  AS $$ SELECT CASE WHEN b = 0 THEN a ELSE mod(a, b) END $$;
+
+-- LENGTH counts a CHAR value's padding, the characters of a number's or a
+-- date's text, and the bytes of a BLOB.
+CREATE OR REPLACE FUNCTION oracompat.length(s text) RETURNS integer
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT length(s) $$;
+CREATE OR REPLACE FUNCTION oracompat.length(s bpchar) RETURNS integer
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT length(pg_catalog.concat(s)) $$;
+CREATE OR REPLACE FUNCTION oracompat.length(n numeric) RETURNS integer
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT length(oracompat.number_text(n)) $$;
+CREATE OR REPLACE FUNCTION oracompat.length(b bytea) RETURNS integer
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT length(b) $$;
+CREATE OR REPLACE FUNCTION oracompat.length(d timestamp) RETURNS integer
+  LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT length(oracompat.to_char(d)) $$;
+
+-- GREATEST and LEAST are NULL when any argument is.
+CREATE OR REPLACE FUNCTION oracompat.greatest(VARIADIC v anycompatiblearray) RETURNS anycompatible
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  AS $$ SELECT CASE WHEN array_position(v, NULL) IS NULL THEN (SELECT max(e) FROM unnest(v) e) END $$;
+CREATE OR REPLACE FUNCTION oracompat.least(VARIADIC v anycompatiblearray) RETURNS anycompatible
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  AS $$ SELECT CASE WHEN array_position(v, NULL) IS NULL THEN (SELECT min(e) FROM unnest(v) e) END $$;
+
+-- A bind in arithmetic: a character value is read as a number (ORA-01722
+-- when it is none); numbers and DATEs stay as they are.
+CREATE OR REPLACE FUNCTION oracompat.arithmetic_operand(v text) RETURNS numeric
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT v::numeric $$;
+CREATE OR REPLACE FUNCTION oracompat.arithmetic_operand(v numeric) RETURNS numeric
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION oracompat.arithmetic_operand(v timestamp) RETURNS timestamp
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT v $$;
+
+-- SUBSTR, INSTR, LPAD and RPAD of a number read the text TO_CHAR writes;
+-- the lengths of LPAD and RPAD lose their fractions.
+CREATE OR REPLACE FUNCTION oracompat.substr(n numeric, p numeric) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.substr(oracompat.number_text(n), p) $$;
+CREATE OR REPLACE FUNCTION oracompat.substr(n numeric, p numeric, l numeric) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.substr(oracompat.number_text(n), p, l) $$;
+CREATE OR REPLACE FUNCTION oracompat.instr(n numeric, sub text, p numeric DEFAULT 1, nth numeric DEFAULT 1)
+  RETURNS numeric
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.instr(oracompat.number_text(n), sub, p, nth) $$;
+CREATE OR REPLACE FUNCTION oracompat.lpad(s text, l numeric, pad text DEFAULT ' ') RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT lpad(s, least(trunc(l), 2147483647)::int, pad) $$;
+CREATE OR REPLACE FUNCTION oracompat.lpad(n numeric, l numeric, pad text DEFAULT ' ') RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.lpad(oracompat.number_text(n), l, pad) $$;
+CREATE OR REPLACE FUNCTION oracompat.rpad(s text, l numeric, pad text DEFAULT ' ') RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT rpad(s, least(trunc(l), 2147483647)::int, pad) $$;
+CREATE OR REPLACE FUNCTION oracompat.rpad(n numeric, l numeric, pad text DEFAULT ' ') RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $$ SELECT oracompat.rpad(oracompat.number_text(n), l, pad) $$;
+
+-- Arithmetic with a character value reads it as a number, as Oracle does
+-- (ORA-01722 when it is none): TO_CHAR(d, 'YYYY') - 1, '2' * '3'.
+DO $$
+DECLARE
+  op record;
+  operands text[][] := ARRAY[['text', 'numeric'], ['numeric', 'text'], ['text', 'text']];
+  k int;
+BEGIN
+  FOR op IN SELECT * FROM (VALUES ('+', 'plus'), ('-', 'minus'), ('*', 'times'), ('/', 'divided'))
+                        AS o(symbol, name)
+  LOOP
+    FOR k IN 1 .. array_length(operands, 1) LOOP
+      EXECUTE format('CREATE OR REPLACE FUNCTION oracompat.%s_%s_%s(a %s, b %s) RETURNS numeric '
+                     'LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $f$ SELECT a::numeric %s b::numeric $f$',
+                     operands[k][1], op.name, operands[k][2], operands[k][1], operands[k][2], op.symbol);
+      IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = op.symbol
+                     AND oprleft = operands[k][1]::regtype AND oprright = operands[k][2]::regtype) THEN
+        EXECUTE format('CREATE OPERATOR public.%s (LEFTARG = %s, RIGHTARG = %s, FUNCTION = oracompat.%s_%s_%s)',
+                       op.symbol, operands[k][1], operands[k][2], operands[k][1], op.name, operands[k][2]);
+      END IF;
+    END LOOP;
+  END LOOP;
+END $$;

@@ -31,6 +31,17 @@ TEST(Translate, Expressions)
       {"SELECT USER FROM DUAL", "SELECT oracompat.oracle_name(session_user)"},
       {"SELECT 1 FROM DUAL WHERE 1 = 1", "SELECT 1 WHERE 1 = 1"},
       {"SELECT d.dummy FROM t, dual d", "SELECT d.dummy FROM t, oracompat.dual d"},
+      {"SELECT * FROM DUAL", "SELECT * FROM oracompat.dual"},
+      {"SELECT dummy FROM dual WHERE 1 = 1", "SELECT dummy FROM oracompat.dual WHERE 1 = 1"},
+      {"SELECT 2*3 FROM DUAL", "SELECT 2*3"},
+      {"SELECT s.CURRVAL, s.NEXTVAL, s.NEXTVAL FROM DUAL",
+       "SELECT nextval('s'), currval('s'), currval('s')"},
+      {"SELECT MOD(a, 0), LENGTH(c), GREATEST(a, b), CONCAT(a, b), LPAD(a, 2) FROM t",
+       "SELECT oracompat.mod(a, 0), oracompat.length(c), oracompat.greatest(a, b), "
+       "oracompat.concat(a, b), NULLIF(oracompat.lpad(a, 2), '') FROM t"},
+      {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL < :n ORDER BY LEVEL",
+       "SELECT vlm_rows.vlm_level FROM generate_series(1, CAST(CEIL( $1) - 1 AS numeric)) "
+       "vlm_rows(vlm_level) ORDER BY vlm_rows.vlm_level"},
       {"SELECT vlm.state_id_generator_nc.currval FROM dual",
        "SELECT currval('vlm.state_id_generator_nc')"},
       {"SELECT \"Seq\".NEXTVAL FROM dual", "SELECT nextval('\"sEQ\"')"},
@@ -460,6 +471,31 @@ TEST(Translate, BindsNameEachParameterOnce)
   EXPECT_TRUE(r.translation.returning.empty());
 }
 
+// A bind PostgreSQL could not type, or would type as an integer, is given
+// the type Oracle reads it as; one used again elsewhere takes its type there.
+TEST(Translate, UntypedBindsGetOraclesType)
+{
+  const Case cases[] = {
+      {"SELECT 1 FROM t WHERE :a IS NULL", "SELECT 1 FROM t WHERE CAST($1 AS text) IS NULL"},
+      {"SELECT 1 FROM t WHERE ((:a)) IS NOT NULL",
+       "SELECT 1 FROM t WHERE ((CAST($1 AS text))) IS NOT NULL"},
+      {"SELECT 1 FROM t WHERE :a IS NULL OR c = :a", "SELECT 1 FROM t WHERE $1 IS NULL OR c = $1"},
+      {"SELECT DECODE(:a, NULL, 'x') FROM t",
+       "SELECT CASE WHEN (CAST($1 AS text)) IS NULL THEN 'x' END FROM t"},
+      {"SELECT :a * 2, 1 - :b, :c FROM t",
+       "SELECT oracompat.arithmetic_operand($1) * 2, 1 - oracompat.arithmetic_operand($2), $3 "
+       "FROM t"},
+      {"SELECT a FROM t WHERE ROWNUM < :n", "SELECT a FROM t LIMIT ($1 - 1)"},
+      {"SELECT ROUND(:a, 2), TRUNC(:b), TRUNC(d, :c) FROM t",
+       "SELECT oracompat.round(oracompat.arithmetic_operand($1), 2), "
+       "oracompat.trunc(oracompat.arithmetic_operand($2)), oracompat.trunc(d, $3) FROM t"},
+      {"SELECT a FROM t WHERE ROWNUM BETWEEN :lo AND :hi",
+       "SELECT a FROM t LIMIT CASE WHEN $1 <= 1 THEN $2 ELSE 0 END"},
+  };
+  for (const Case &c : cases)
+    expect_translation(c);
+}
+
 // Many distinct binds are numbered in time that follows their count: each
 // name was compared with every name before it, which took tens of seconds
 // here under the sanitizers.
@@ -707,6 +743,8 @@ TEST(Translate, ErrorsAreOracles)
        "ORA-00933: SQL command not properly ended"},
       {"SELECT 1 FROM a JOIN c ON a.i = c.i, b WHERE a.k = b.k(+)",
        "ORA-25156: old style outer join (+) cannot be used with ANSI joins"},
+      {"SELECT FROM t", "ORA-00936: missing expression"},
+      {"SELECT a FROM (SELECT DISTINCT FROM t)", "ORA-00936: missing expression"},
   };
   for (const ErrorCase &c : cases) {
     TranslationResult r = translate(c.sql);

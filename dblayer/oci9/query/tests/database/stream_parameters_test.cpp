@@ -97,7 +97,7 @@ TEST_F(StreamParameters, MarkersBecomeBindsBoundByType)
   ASSERT_EQ(db_stream_set_parameter_values(stream, &stream->attribute), 0) << log.text();
   ASSERT_EQ(db_sda_execute_stmt(&stream->attribute, 1, DB_EXEC_DEFAULT), 0) << db->error.err_msg1;
   EXPECT_EQ(scalar("SELECT a || ' ' || b || ' ' || c || ' ' || d || ' ' || e FROM t_params"),
-            "-3 7 0.25 10000000000 text");
+            "-3 7 .25 10000000000 text");
   EXPECT_EQ(scalar("SELECT TO_CHAR(f, 'YYYY-MM-DD HH24') || ' ' || TO_CHAR(g) || ' ' || h || ' "
                    "' || n FROM t_params"),
             std::string("1999-12-31 23 -9007199254740993 ") + h + " \xC3\x85s");
