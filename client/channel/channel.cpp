@@ -140,6 +140,7 @@ extern "C" int CH_flush(CHANLSYS *channel)
   case CH_KIND_XDR:
     return XDR_flush(channel->xdr_io);
   case CH_KIND_MEMORY:
+    return CMEM_flush(channel->cmem_io);
   case CH_KIND_SHARED:
     return 0;
   default:

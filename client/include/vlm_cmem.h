@@ -1,6 +1,7 @@
 /* In-process transport: two threads of one process hand each other the
- * bytes of the native form without a buffer. A writer posts the address of
- * its own bytes and waits until the reader has copied all of them. */
+ * bytes of the native form. A writer gathers a message and hands it over
+ * whole (one wake-up of the reader) when it flushes, reads or is
+ * destroyed; the reader takes it in parts. */
 #ifndef VLM_CMEM_H
 #define VLM_CMEM_H
 
@@ -19,18 +20,22 @@ CMEM_IO *CMEM_create(VLS_ERROR_LOG *log);
  * makes the call and keeps serving it (the worker's end): readers and
  * writers on `other` give up once that thread has ended. */
 void CMEM_readjust_chanlsys(CMEM_IO *served, CMEM_IO *other);
-/* Frees the end; a peer that waits on it gives up. NULL does nothing. */
+/* Hands over what was written, then frees the end; a peer that waits on it
+ * gives up once it has read what was handed over. NULL does nothing. */
 void CMEM_destroy(CMEM_IO *io);
-/* Always 0: nothing is ever buffered. */
+/* Hands over what was written as one piece, after waiting while the peer
+ * has much left unread: 0; -1 for NULL or when the peer went meanwhile. */
 int CMEM_flush(CMEM_IO *io);
-/* 1 when the peer has bytes posted, else 0 (a hint, read without lock). */
+/* 1 when the peer has handed bytes over, else 0 (a hint, read without lock). */
 int CMEM_data_waiting(CMEM_IO *io);
-/* Posts the bytes and waits until the peer has read all of them. count;
- * 0 for a count below 1, without a peer, or when the peer is gone. */
+/* Adds the bytes to the message (a long message is handed over in pieces
+ * of whole writes). count; 0 for a count below 1, without a peer, or when
+ * the peer is gone as the message starts. */
 int CMEM_writen(CMEM_IO *io, const void *bytes, int count);
-/* Takes count bytes from the peer's current piece: count; 0 when the
- * request is larger than the rest of the piece (the rest is consumed),
- * for a count below 1, without a peer, or when the peer is gone. */
+/* Hands over this end's message, then takes count bytes from the peer's
+ * current piece: count; 0 when the request is larger than the rest of the
+ * piece (the rest is consumed), for a count below 1, without a peer, or
+ * when the peer is gone with nothing left to read. */
 int CMEM_readn(CMEM_IO *io, void *destination, int count);
 
 #ifdef __cplusplus

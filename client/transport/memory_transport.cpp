@@ -1,35 +1,61 @@
-// In-process transport. Each end holds the state of the direction it
-// writes: the posted piece of the writer's own memory. The two ends of a
-// pair share ownership of both states, so one end can be destroyed while
-// the other still waits on it, and every wait is a one-second timed wait
-// that looks whether the other end is gone.
+// In-process transport. Writes gather in the writing end's message; a
+// flush, the writer's next read or its destruction hands the message over
+// as one piece with a single wake-up. Each end holds the pieces it handed
+// over that its peer has not read. The two ends of a pair share ownership
+// of both states, so one end can be destroyed while the other still reads
+// or waits on it, and every wait is a one-second timed wait that looks
+// whether the other end is gone. Read pieces are wiped.
 #include "vlm_cmem.h"
 #include "vlm_mutex.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <vector>
 
 namespace
 {
 
 constexpr std::chrono::seconds kWaitStep{1};
+// A message longer than this goes over in pieces of about this size (at
+// write boundaries), so the reader starts before the writer ends.
+constexpr size_t kPieceLimit = 256 * 1024;
+// A writer waits while its reader has this much left unread.
+constexpr size_t kUnreadLimit = 4 * 1024 * 1024;
+
+void wipe(std::vector<char> &bytes)
+{
+  if (!bytes.empty())
+    explicit_bzero(bytes.data(), bytes.size());
+  bytes.clear();
+}
+
+struct Piece {
+  std::vector<char> bytes;
+  size_t taken = 0;
+};
 
 struct CmemEnd {
   std::mutex mutex;
-  std::condition_variable consumed; // the reader took bytes
-  std::condition_variable posted;   // the writer posted a piece
-  const char *address = nullptr;    // unread part of the posted piece
-  std::atomic<int> count{0};        // changed under the mutex only
+  std::condition_variable consumed; // the reader finished a piece
+  std::condition_variable posted;   // the writer handed over a piece
+  std::deque<Piece> pieces;         // handed over, not fully read
+  size_t unread = 0;                // bytes left in `pieces`
+  std::atomic<int> waiting{0};      // pieces in `pieces`, changed under the mutex only
+  std::vector<char> spare;          // a read piece's wiped buffer, for the next message
   bool closed = false;              // the end was destroyed
   VLS_THREADLOCK *server = nullptr; // the thread serving a served end
 
   ~CmemEnd()
   {
+    for (Piece &piece : pieces)
+      wipe(piece.bytes);
     if (server != nullptr)
       VLS_ThreadLock_Destroy(server);
   }
@@ -46,17 +72,68 @@ struct CmemEnd {
   }
 };
 
+// Appends without leaving a copy behind in a block given back to the heap.
+void append(std::vector<char> &bytes, const char *more, size_t count)
+{
+  if (bytes.size() + count > bytes.capacity()) {
+    std::vector<char> larger;
+    larger.reserve(std::max({bytes.size() + count, 2 * bytes.capacity(), size_t{4096}}));
+    larger.assign(bytes.begin(), bytes.end());
+    wipe(bytes);
+    bytes.swap(larger);
+  }
+  bytes.insert(bytes.end(), more, more + count);
+}
+
 } // namespace
 
 struct CMEM_IO {
   std::shared_ptr<CmemEnd> own;
   std::shared_ptr<CmemEnd> peer; // guarded by own->mutex
+  std::vector<char> message;     // written, not handed over; the writing thread's alone
   VLS_ERROR_LOG *log = nullptr;
 
   std::shared_ptr<CmemEnd> current_peer()
   {
     std::lock_guard lock(own->mutex);
     return peer;
+  }
+
+  // Hands the message over as one piece: 0, or -1 when the peer went while
+  // the writer waited for room (the message is dropped). `wait_for_room`
+  // false hands it over whatever the reader has left unread.
+  int hand_over(bool wait_for_room)
+  {
+    if (message.empty())
+      return 0;
+    const auto reader = current_peer();
+    if (reader == nullptr) {
+      wipe(message);
+      return -1;
+    }
+    CmemEnd &end = *own;
+    std::unique_lock lock(end.mutex);
+    while (wait_for_room && end.unread >= kUnreadLimit) {
+      if (end.consumed.wait_for(lock, kWaitStep) == std::cv_status::no_timeout)
+        continue;
+      lock.unlock(); // the peer's lock is never taken while this end's is held
+      const bool gone = reader->gone();
+      lock.lock();
+      if (gone) {
+        wipe(message);
+        return -1;
+      }
+    }
+    const size_t size = message.size();
+    end.pieces.push_back(Piece{std::move(message), 0});
+    end.unread += size;
+    end.waiting.store(static_cast<int>(end.pieces.size()), std::memory_order_relaxed);
+    message = std::move(end.spare);
+    end.spare = {};
+    message.clear();
+    lock.unlock();
+    end.posted.notify_one();
+    return 0;
   }
 };
 
@@ -96,6 +173,11 @@ extern "C" void CMEM_destroy(CMEM_IO *io)
 {
   if (io == nullptr)
     return;
+  try {
+    io->hand_over(false); // what was written still reaches the peer
+  } catch (const std::bad_alloc &) {
+    wipe(io->message);
+  }
   {
     std::lock_guard lock(io->own->mutex);
     io->own->closed = true;
@@ -105,9 +187,16 @@ extern "C" void CMEM_destroy(CMEM_IO *io)
   delete io;
 }
 
-extern "C" int CMEM_flush(CMEM_IO *)
+extern "C" int CMEM_flush(CMEM_IO *io)
 {
-  return 0;
+  if (io == nullptr)
+    return -1;
+  try {
+    return io->hand_over(true);
+  } catch (const std::bad_alloc &) {
+    wipe(io->message);
+    return -1;
+  }
 }
 
 extern "C" int CMEM_data_waiting(CMEM_IO *io)
@@ -115,44 +204,26 @@ extern "C" int CMEM_data_waiting(CMEM_IO *io)
   if (io == nullptr)
     return 0;
   auto peer = io->current_peer();
-  return peer != nullptr && peer->count.load(std::memory_order_relaxed) > 0 ? 1 : 0;
+  return peer != nullptr && peer->waiting.load(std::memory_order_relaxed) > 0 ? 1 : 0;
 }
 
 extern "C" int CMEM_writen(CMEM_IO *io, const void *bytes, int count)
 {
   if (io == nullptr || bytes == nullptr || count < 1)
     return 0;
-  auto peer = io->current_peer();
-  if (peer == nullptr)
-    return 0;
-  CmemEnd &end = *io->own;
-  std::unique_lock lock(end.mutex);
-
-  // Waits one step for the reader; false when the reader is gone. The
-  // peer's lock is never taken while this end's is held.
-  auto reader_still_there = [&]() {
-    if (end.consumed.wait_for(lock, kWaitStep) == std::cv_status::no_timeout)
-      return true;
-    end.posted.notify_one();
-    lock.unlock();
-    const bool gone = peer->gone();
-    lock.lock();
-    return !gone;
-  };
-
-  while (end.count != 0) // an earlier piece is still being read
-    if (!reader_still_there())
-      return 0;
-  end.address = static_cast<const char *>(bytes);
-  end.count = count;
-  end.posted.notify_one();
-  while (end.count != 0) {
-    if (!reader_still_there()) {
-      // Withdraw the piece: the memory stays the caller's.
-      end.address = nullptr;
-      end.count = 0;
+  try {
+    if (io->message.empty()) { // a new message: somebody must be there to read it
+      const auto peer = io->current_peer();
+      if (peer == nullptr || peer->gone())
+        return 0;
+    } else if (io->message.size() + static_cast<size_t>(count) > kPieceLimit &&
+               io->hand_over(true) != 0) {
       return 0;
     }
+    append(io->message, static_cast<const char *>(bytes), static_cast<size_t>(count));
+  } catch (const std::bad_alloc &) {
+    wipe(io->message);
+    return 0;
   }
   return count;
 }
@@ -164,25 +235,32 @@ extern "C" int CMEM_readn(CMEM_IO *io, void *destination, int count)
   auto peer = io->current_peer();
   if (peer == nullptr)
     return 0;
+  if (CMEM_flush(io) != 0) // the request goes out before its reply is awaited
+    return 0;
   std::unique_lock lock(peer->mutex);
-  while (peer->count == 0) {
+  while (peer->pieces.empty()) {
     if (peer->gone_locked())
       return 0;
     peer->posted.wait_for(lock, kWaitStep);
   }
-  const int available = peer->count;
-  int reported = count;
-  if (count <= available) {
-    std::memcpy(destination, peer->address, static_cast<size_t>(count));
-    peer->address += count;
-    peer->count = available - count;
-  } else {
-    // A read never spans two pieces: the rest is consumed, the read fails.
-    std::memcpy(destination, peer->address, static_cast<size_t>(available));
-    peer->address = nullptr;
-    peer->count = 0;
-    reported = 0;
+  Piece &piece = peer->pieces.front();
+  const size_t available = piece.bytes.size() - piece.taken;
+  const size_t wanted = static_cast<size_t>(count);
+  // A read never spans two pieces: the rest is consumed, the read fails.
+  const size_t taken = std::min(wanted, available);
+  std::memcpy(destination, piece.bytes.data() + piece.taken, taken);
+  piece.taken += taken;
+  peer->unread -= taken;
+  if (wanted > available)
+    piece.taken = piece.bytes.size();
+  if (piece.taken == piece.bytes.size()) {
+    wipe(piece.bytes);
+    if (peer->spare.capacity() < piece.bytes.capacity())
+      peer->spare = std::move(piece.bytes);
+    peer->pieces.pop_front();
+    peer->waiting.store(static_cast<int>(peer->pieces.size()), std::memory_order_relaxed);
+    lock.unlock();
+    peer->consumed.notify_one();
   }
-  peer->consumed.notify_one();
-  return reported;
+  return wanted > available ? 0 : count;
 }

@@ -157,8 +157,8 @@ inline uint8_t peer_settings_byte(CH_KIND kind, int release_index, int32_t vlm30
 }
 
 // Runs `read` on a channel of the settings' kind whose peer sent `data`:
-// on a socket that the peer then shut; posted as one piece by an
-// in-process peer that ends once the piece is taken; or left in the data
+// on a socket that the peer then shut; handed over as one piece by an
+// in-process peer that then ends; or left in the data
 // area of a shared-memory transport, which this system cannot
 // synchronise (its reads fail).
 inline void read_from_peer(const PeerSettings &settings, const uint8_t *data, size_t size,
@@ -197,8 +197,8 @@ inline void read_from_peer(const PeerSettings &settings, const uint8_t *data, si
       CH_destroy(writer); // a reader that wants more gives up at once
     });
     read(reader);
-    // What the reader left of the piece, so the peer's write returns (a
-    // read beyond the piece takes the rest of it).
+    // What the reader left of the piece (a read beyond the piece takes the
+    // rest of it).
     char rest[4096];
     while (CMEM_data_waiting(reader->cmem_io) == 1)
       CMEM_readn(reader->cmem_io, rest, sizeof rest);

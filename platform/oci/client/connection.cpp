@@ -1,5 +1,7 @@
 #include "client/connection.h"
 
+#include <libpq-events.h>
+
 #include <cstdlib>
 #include <random>
 #include <string.h>
@@ -54,9 +56,21 @@ bool privileged_logins_allowed()
   return setting != nullptr && std::string_view(setting) == "1";
 }
 
+// Counts the results libpq makes on a connection, whatever sent their
+// commands.
+int count_results(PGEventId event, void *, void *count)
+{
+  if (event == PGEVT_RESULTCREATE)
+    ++*static_cast<uint64_t *>(count);
+  return 1;
+}
+
 } // namespace
 
-Connection::Connection(PGconn *pg) : pg_(pg) {}
+Connection::Connection(PGconn *pg) : pg_(pg)
+{
+  PQregisterEventProc(pg_, count_results, "vlmoci results", &results_);
+}
 
 Connection::~Connection()
 {
@@ -222,16 +236,28 @@ OraError Connection::commit()
 {
   if (lost())
     return lost_error();
-  return in_transaction() ? run(take_cursor_closes() + "COMMIT") : OraError{};
+  if (!in_transaction())
+    return {};
+  std::string text;
+  for (const std::string &close : take_cursor_closes())
+    text += close + "; ";
+  return run(text + "COMMIT");
 }
 
-std::string Connection::take_cursor_closes()
+std::vector<std::string> Connection::take_cursor_closes()
 {
-  if (closed_cursors_.empty())
-    return {};
-  std::string text = close_cursors_command(closed_cursors_) + "; ";
+  std::vector<std::string> closes;
+  for (ExhaustedCursor &cursor : exhausted_cursors_) {
+    if (cursor.results == results_)
+      closes.push_back("CLOSE " + cursor.name);
+    else
+      closed_cursors_.push_back(std::move(cursor.name));
+  }
+  exhausted_cursors_.clear();
+  if (!closed_cursors_.empty())
+    closes.push_back(close_cursors_command(closed_cursors_));
   closed_cursors_.clear();
-  return text;
+  return closes;
 }
 
 OraError Connection::rollback()

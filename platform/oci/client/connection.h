@@ -93,14 +93,19 @@ public:
   {
     closed_cursors_.push_back(std::move(name));
   }
-  std::vector<std::string> &closed_cursors()
+  // A cursor that the round trip just ended exhausted: it surely still
+  // exists while no other result has come over the connection, and a plain
+  // CLOSE then ends it.
+  void close_exhausted_cursor(std::string name)
   {
-    return closed_cursors_;
+    exhausted_cursors_.push_back({std::move(name), results_});
   }
-  // The statements that close them ahead of a COMMIT, and the list emptied:
-  // a holdable cursor still open is read whole when its transaction
-  // commits, so a query failing then would fail the commit.
-  std::string take_cursor_closes();
+  // The commands that close the cursors given back, the lists emptied: a
+  // CLOSE of each cursor that surely exists, then one command that closes
+  // those of the others that still exist. Run ahead of a COMMIT too: a
+  // holdable cursor still open is read whole when its transaction commits,
+  // so a query failing then would fail the commit.
+  std::vector<std::string> take_cursor_closes();
 
   // The columns of a table by attribute number, read once per table and
   // forgotten after DDL.
@@ -183,6 +188,12 @@ private:
   uint64_t schema_generation_ = 0;
   std::vector<std::string> released_;
   std::vector<std::string> closed_cursors_;
+  struct ExhaustedCursor {
+    std::string name;
+    uint64_t results; // `results_` when the cursor was given back
+  };
+  std::vector<ExhaustedCursor> exhausted_cursors_;
+  uint64_t results_ = 0; // results that came over the connection, counted by libpq
   std::unordered_map<Oid, std::map<int, TableColumn>> tables_;
   std::unordered_map<Oid, std::string> object_types_;
   std::unordered_map<std::string, bool> autonomous_routines_;

@@ -20,24 +20,22 @@ std::string close_cursors_command(const std::vector<std::string> &names)
 
 Releases send_releases(Connection &c, Pipeline &pipeline)
 {
-  Releases sent{c.released_statements().size(), c.closed_cursors().size()};
+  Releases sent{c.released_statements().size(), 0};
   for (const auto &name : c.released_statements())
     pipeline.command("DEALLOCATE " + name);
-  if (sent.cursors > 0)
-    pipeline.command(close_cursors_command(c.closed_cursors()));
+  for (const std::string &close : c.take_cursor_closes()) {
+    pipeline.command(close);
+    ++sent.cursor_closes;
+  }
   return sent;
 }
 
 void read_releases(Connection &c, Pipeline &pipeline, Releases sent)
 {
-  for (std::size_t i = 0; i < sent.statements; ++i)
-    pipeline.next();
-  if (sent.cursors > 0)
+  for (std::size_t i = 0; i < sent.statements + sent.cursor_closes; ++i)
     pipeline.next();
   auto &released = c.released_statements();
   released.erase(released.begin(), released.begin() + static_cast<std::ptrdiff_t>(sent.statements));
-  auto &closed = c.closed_cursors();
-  closed.erase(closed.begin(), closed.begin() + static_cast<std::ptrdiff_t>(sent.cursors));
 }
 
 } // namespace vlmoci

@@ -313,6 +313,14 @@ ConvertedRows convert_rows(const std::vector<OCIBind *> &inputs, ub4 rows)
   return out;
 }
 
+// Gives back the statement's cursor that the round trip just finished
+// exhausted, so the next round trip closes it with a plain CLOSE.
+void close_exhausted_cursor(Connection &c, OCIStmt &s)
+{
+  c.close_exhausted_cursor(s.cursor_name);
+  s.cursor_on.reset();
+}
+
 // One round trip: [BEGIN | SAVEPOINT] [PREPARE] EXECUTE per row [FETCH]
 // [RELEASE] [COMMIT]. A query declares its cursor and fetches `fetch` rows,
 // but one that locks rows runs whole, as Oracle locks them at execute.
@@ -443,8 +451,6 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
       s.result = std::move(fetched);
       s.fields = visible_fields(s.result.get());
       learn_row_form(s, c);
-      if (s.cursor_done)
-        close_cursor(s);
     }
   }
   bool commit_failed = false;
@@ -476,6 +482,8 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
     // with the next round trip.
     if (cursor && !out.lost)
       c.close_cursor(s.cursor_name);
+  } else if (cursor && s.cursor_done && !out.lost) {
+    close_exhausted_cursor(c, s);
   }
   return out;
 }
@@ -807,7 +815,7 @@ OraError fetch_chunk(OCIStmt &s, ub4 rows)
   s.next_row = 0;
   learn_row_form(s, c);
   if (s.cursor_done)
-    close_cursor(s);
+    close_exhausted_cursor(c, s);
   return {};
 }
 

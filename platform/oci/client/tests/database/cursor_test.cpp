@@ -1,6 +1,7 @@
 // Query cursors: rows come over as fetches ask for them, other statements
 // run in between, commits keep the cursor and finished cursors go away.
 #include <cstring>
+#include <functional>
 
 #include "oci_session.h"
 
@@ -76,6 +77,35 @@ TEST_F(Cursors, FinishedCancelledAndReplacedCursorsAreClosed) {
   ASSERT_EQ(run_other("SELECT id FROM t_many WHERE id = 1"), OCI_SUCCESS);  // one row, read whole
   EXPECT_EQ(a.query("SELECT name FROM pg_cursors WHERE statement NOT LIKE '%pg_cursors%' AND name <> ''"),
             (std::vector<std::vector<std::string>>{}));
+}
+
+// A query read whole at its execute gives its cursor back; the next
+// statement closes it, whatever ran in between, and runs as usual.
+TEST_F(Cursors, ACursorReadWholeAtExecuteIsClosedByTheNextStatement) {
+  struct Case {
+    const char* between;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"commit", [&] { ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS); }},
+      {"rollback", [&] { ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS); }},
+      {"failed statement", [&] { ASSERT_EQ(run_other("SELECT no_such_column FROM t_many"), OCI_ERROR); }},
+      {"ddl", [&] { ASSERT_EQ(a.execute("CREATE TABLE t_between (id NUMBER(10))"), OCI_SUCCESS); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.between);
+    a.execute("DROP TABLE t_between");
+    ASSERT_EQ(run_other("INSERT INTO t_many VALUES (0)"), OCI_SUCCESS) << a.error_text();
+    ASSERT_EQ(run_other("SELECT id FROM t_many WHERE id = 1"), OCI_SUCCESS) << a.error_text();
+    c.run();
+    ASSERT_EQ(a.execute("INSERT INTO t_many VALUES (2000)"), OCI_SUCCESS) << a.error_text();
+    EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_many WHERE id = 2000"),
+              (std::vector<std::vector<std::string>>{{"1"}}));
+    EXPECT_EQ(a.query("SELECT name FROM pg_cursors WHERE statement NOT LIKE '%pg_cursors%' AND name <> ''"),
+              (std::vector<std::vector<std::string>>{}));
+    ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  }
 }
 
 TEST_F(Cursors, RollbackOfTheExecutingTransactionEndsTheCursor) {
