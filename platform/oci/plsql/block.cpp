@@ -125,8 +125,9 @@ public:
       if (t_[i].is("SQL") && t_[i + 1].is_symbol("%"))
         counts_rows_ = true;
       else if (sql::is_name(t_[i]) && t_[i + 1].is_symbol("%") && i + 2 < t_.size() &&
-               t_[i + 2].is("ROWCOUNT"))
-        counted_cursors_.insert(sql::upper(t_[i].text));
+               (t_[i + 2].is("ROWCOUNT") || t_[i + 2].is("FOUND") || t_[i + 2].is("NOTFOUND")) &&
+               used_as_cursor(t_, 0, t_.size(), sql::upper(t_[i].text)))
+        fetched_cursors_.insert(sql::upper(t_[i].text));
     }
     outside_handlers();
     std::size_t first = 0;
@@ -151,8 +152,10 @@ public:
     }
     if (counts_rows_)
       declarations.push_back(sql::word(std::string(kRowCount) + " integer := 0;"));
-    for (const std::string &cursor : counted_cursors_)
+    for (const std::string &cursor : fetched_cursors_) {
       declarations.push_back(sql::word(fetch_count(cursor) + " integer := 0;"));
+      declarations.push_back(sql::word(fetch_found(cursor) + " boolean;"));
+    }
     Tokens all{sql::word("DECLARE", "")};
     all.insert(all.end(), declarations.begin(), declarations.end());
     all.insert(all.end(), body.begin(), body.end());
@@ -685,8 +688,10 @@ private:
         continue;
       }
       if (start && t.is("OPEN") && i + 1 < to &&
-          counted_cursors_.count(sql::upper(t_[i + 1].text))) {
-        out.push_back(sql::word(fetch_count(t_[i + 1].text) + " := 0;", t.space));
+          fetched_cursors_.count(sql::upper(t_[i + 1].text))) {
+        out.push_back(sql::word(fetch_count(t_[i + 1].text) + " := 0; " +
+                                    fetch_found(t_[i + 1].text) + " := NULL;",
+                                t.space));
       }
       if (t.is("OPEN")) { // OPEN c FOR query, or OPEN c FOR text [USING ...]
         std::size_t end = statement_end(t_, i);
@@ -715,14 +720,16 @@ private:
         start = false;
         continue;
       }
-      if (start && t.is("FETCH") && i + 1 < to && counted_cursors_.count(sql::upper(t_[i + 1].text))) {
+      if (start && t.is("FETCH") && i + 1 < to &&
+          fetched_cursors_.count(sql::upper(t_[i + 1].text))) {
         std::size_t end = statement_end(t_, i);
         if (end >= to)
           return kPlsqlError;
         Tokens fetch(t_.begin() + sql::at(i), t_.begin() + sql::at(end + 1));
         expressions(fetch, out);
         const std::string count = fetch_count(t_[i + 1].text);
-        out.push_back(sql::word("IF FOUND THEN " + count + " := " + count + " + 1; END IF;"));
+        out.push_back(sql::word("IF FOUND THEN " + count + " := " + count + " + 1; END IF; " +
+                                fetch_found(t_[i + 1].text) + " := FOUND;"));
         i = end + 1;
         continue;
       }
@@ -803,10 +810,15 @@ private:
     return 0;
   }
 
-  // The variable counting the rows fetched from cursor `name` (c%ROWCOUNT).
+  // The variables counting the rows fetched from cursor `name`
+  // (c%ROWCOUNT) and telling whether its last fetch found one (c%FOUND).
   static std::string fetch_count(const std::string &name)
   {
     return "vlm_fetched_" + sql::lower(name);
+  }
+  static std::string fetch_found(const std::string &name)
+  {
+    return "vlm_found_" + sql::lower(name);
   }
 
   bool assignment(std::size_t from, std::size_t end) const
@@ -1156,8 +1168,13 @@ private:
         return false;
       return true;
     }
-    if (attribute.is("ROWCOUNT") && counted_cursors_.count(sql::upper(cursor))) {
+    const bool fetched = fetched_cursors_.count(sql::upper(cursor)) > 0;
+    if (fetched && attribute.is("ROWCOUNT")) {
       out.back() = sql::word(fetch_count(cursor), space);
+    } else if (fetched && (attribute.is("FOUND") || attribute.is("NOTFOUND"))) {
+      out.back() = sql::word(std::string("(") + (attribute.is("NOTFOUND") ? "NOT " : "") +
+                                 fetch_found(cursor) + ")",
+                             space);
     } else if (attribute.is("FOUND")) {
       out.back() = sql::word("FOUND", space);
     } else if (attribute.is("NOTFOUND")) {
@@ -1184,7 +1201,8 @@ private:
   std::map<std::string, long> exception_numbers_;  // tied to an Oracle error: its number
   std::vector<std::string> loop_records_;
   bool counts_rows_ = false; // the block reads SQL%ROWCOUNT and the like
-  std::set<std::string> counted_cursors_; // upper case: cursors whose %ROWCOUNT is read
+  // Upper case: cursors fetched from whose %ROWCOUNT, %FOUND or %NOTFOUND is read.
+  std::set<std::string> fetched_cursors_;
 };
 
 } // namespace

@@ -175,6 +175,13 @@ const Case kCases[] = {
      " s := s || v; END LOOP; :n := c%ROWCOUNT; CLOSE c;"
      " IF c%ISOPEN THEN :o := 'open'; ELSE :o := s; END IF; END;",
      {out(":o", "annbobcy"), out(":n", "3")}},
+    {"EachCursorKeepsItsOwnAttributes",
+     {},
+     "DECLARE CURSOR a IS SELECT id FROM pf_emp ORDER BY id; CURSOR b IS SELECT id FROM pf_emp"
+     " WHERE id > 5; x NUMBER; BEGIN OPEN a; OPEN b; FETCH a INTO x; FETCH b INTO x;"
+     " UPDATE pf_emp SET sal = sal WHERE id = 99; IF a%FOUND AND b%NOTFOUND THEN"
+     " :o := a%ROWCOUNT || b%ROWCOUNT; END IF; CLOSE a; CLOSE b; END;",
+     {out(":o", "10")}},
     {"FetchIntoARowtypeOfTheCursor",
      {},
      "DECLARE CURSOR c (lo NUMBER) IS SELECT id, name FROM pf_emp WHERE id >= lo ORDER BY id;"
