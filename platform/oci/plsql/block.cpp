@@ -950,20 +950,47 @@ private:
     if (i + 3 < in.size() &&
         (in[i + 3].is_symbol("(") || in[i + 3].is_symbol(".") || in[i + 3].is_symbol("%")))
       return false;
-    const std::string first = sql::upper(in[i].text);
-    if (first == "NEW" || first == "OLD" || first == "SQL" || variables_.count(first) ||
-        cursors_.count(first) || subprograms_.count(first))
-      return false;
+    return !names_block_item(sql::upper(in[i].text));
+  }
+
+  // Whether `name` (upper case) is a variable, parameter, bind, cursor,
+  // loop variable, subprogram or exception of the block.
+  bool names_block_item(const std::string &name) const
+  {
+    if (name == "NEW" || name == "OLD" || name == "SQL" || variables_.count(name) ||
+        cursors_.count(name) || subprograms_.count(name) || exceptions_.count(name))
+      return true;
     for (const std::string &record : loop_records_) {
-      if (sql::upper(record) == first)
-        return false;
+      if (sql::upper(record) == name)
+        return true;
     }
-    // FOR r IN cursor LOOP: r is a record of the block.
+    // FOR r IN ... LOOP: r belongs to the block.
     for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
-      if (t_[k].is("FOR") && sql::upper(t_[k + 1].text) == first && t_[k + 2].is("IN"))
+      if (t_[k].is("FOR") && sql::upper(t_[k + 1].text) == name && t_[k + 2].is("IN"))
+        return true;
+    }
+    return false;
+  }
+
+  // A name alone after ":=" or RETURN, naming nothing of the block: a
+  // function called without "()".
+  bool parameterless_call(const Tokens &in, std::size_t i) const
+  {
+    static constexpr const char *kValues[] = {"TRUE", "FALSE", "NULL", "SYSDATE", "USER",
+                                              "SQLCODE", "SQLERRM", "FOUND"};
+    const Token &t = in[i];
+    if (t.kind != TokenKind::Word || i == 0 || i + 1 >= in.size() || !in[i + 1].is_symbol(";") ||
+        !(in[i - 1].is_symbol(":=") || in[i - 1].is("RETURN") || in[i - 1].is("DEFAULT")))
+      return false;
+    if (std::any_of(std::begin(kValues), std::end(kValues), [&](const char *v) { return t.is(v); }))
+      return false;
+    if (in[i - 1].is("RETURN") && i >= 2) { // a statement, not a function's RETURN type
+      const Token &before = in[i - 2];
+      if (!(before.is_symbol(";") || before.is("THEN") || before.is("ELSE") ||
+            before.is("LOOP") || before.is("BEGIN")))
         return false;
     }
-    return true;
+    return !package_variable(t) && !names_block_item(sql::upper(t.text));
   }
 
   // The text of a dynamic statement that starts at `text` (ends before
@@ -1055,6 +1082,10 @@ private:
       } else if (!in_sql && !after_dot && followed_by_paren && t.kind == TokenKind::Word &&
                  oracle_function(in, i, out, empty_as_null)) {
         continue;
+      } else if (!in_sql && parameterless_call(in, i)) {
+        out.push_back(t);
+        out.push_back(sql::symbol("("));
+        out.push_back(sql::symbol(")"));
       } else if (!in_sql && !after_dot && package_member(in, i)) {
         // A package function or constant named without "()".
         append(out, in, i, i + 3);

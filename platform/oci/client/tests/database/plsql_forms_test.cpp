@@ -347,6 +347,20 @@ const Case kCases[] = {
      "DECLARE r NUMBER; PROCEDURE twice (x IN NUMBER, y OUT NUMBER) IS BEGIN y := x * 2; END;"
      " BEGIN twice(21, r); :o := r; END;",
      {out(":o", "42")}},
+    {"StoredCodeTakesTheBlockForms",
+     {"CREATE OR REPLACE FUNCTION pf_walk RETURN VARCHAR2 IS\n"
+      "  CURSOR c IS SELECT id FROM pf_emp ORDER BY id;\n"
+      "  dup EXCEPTION;\n  PRAGMA EXCEPTION_INIT(dup, -1);\n"
+      "  n NUMBER;\n  s VARCHAR2(60);\n"
+      "BEGIN\n"
+      "  FOR i IN REVERSE 1 .. 2 LOOP s := s || i; END LOOP;\n"
+      "  OPEN c;\n  LOOP FETCH c INTO n; EXIT WHEN c%NOTFOUND; END LOOP;\n"
+      "  s := s || ' ' || c%ROWCOUNT || ' ' || SQLCODE;\n  CLOSE c;\n"
+      "  INSERT INTO pf_emp (id) VALUES (1);\n  RETURN s;\n"
+      "EXCEPTION WHEN dup THEN RETURN s || ' dup';\n"
+      "END;"},
+     "BEGIN :o := pf_walk; END;",
+     {out(":o", "21 3 0 dup")}},
     {"CallingAMissingProcedureDoesNotCompile",
      {},
      "BEGIN pf_no_such_proc(1); END;",
@@ -450,7 +464,8 @@ protected:
   {
     DatabaseTest::SetUp();
     for (const char *drop : {"DROP TABLE pf_emp", "DROP TABLE pf_log", "DROP PACKAGE pf_pkg",
-                             "DROP PROCEDURE pf_proc", "DROP FUNCTION pf_fun"})
+                             "DROP PROCEDURE pf_proc", "DROP FUNCTION pf_fun",
+                             "DROP FUNCTION pf_walk"})
       a.execute(drop);
     for (const char *statement : kFixture)
       ASSERT_EQ(a.execute(statement), OCI_SUCCESS) << statement << ": " << a.error_text();
