@@ -85,6 +85,46 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
     }
     flush();
   }
+  // PL/SQL forms users write, blocks and stored code, beyond what the corpora hold.
+  static constexpr const char *kPlsqlForms[] = {
+      "DECLARE r t%ROWTYPE; c CONSTANT NUMBER := 7; d NUMBER DEFAULT 5; v t.name%TYPE;"
+      " BEGIN SELECT * INTO r FROM t WHERE id = :i; :o := r.name || c * d; END;",
+      "DECLARE s VARCHAR2(20); BEGIN FOR i IN REVERSE 1 .. :hi LOOP s := s || i; END LOOP;"
+      " WHILE s IS NOT NULL LOOP s := SUBSTR(s, 2); EXIT WHEN LENGTH(s) < 2; END LOOP; END;",
+      "BEGIN CASE :i WHEN 1 THEN :o := 'one'; ELSE :o := 'many'; END CASE;"
+      " CASE WHEN :i > 1 THEN NULL; END CASE; END;",
+      "DECLARE CURSOR c (d NUMBER) IS SELECT name FROM t WHERE dept = d; v VARCHAR2(20);"
+      " BEGIN IF NOT c%ISOPEN THEN OPEN c(10); END IF; LOOP FETCH c INTO v;"
+      " EXIT WHEN c%NOTFOUND; END LOOP; :n := c%ROWCOUNT; CLOSE c;"
+      " FOR r IN c(20) LOOP :o := r.name; END LOOP; END;",
+      "DECLARE dup EXCEPTION; PRAGMA EXCEPTION_INIT(dup, -1); app EXCEPTION;"
+      " PRAGMA EXCEPTION_INIT(app, -20123); BEGIN INSERT INTO t (id) VALUES (1); RAISE app;"
+      " EXCEPTION WHEN dup OR app THEN :c := SQLCODE; :m := SQLERRM;"
+      " WHEN OTHERS THEN RAISE; END;",
+      "BEGIN :c := SQLCODE; :m := SQLERRM; BEGIN RAISE NO_DATA_FOUND; EXCEPTION"
+      " WHEN NO_DATA_FOUND THEN :c := SQLCODE; END; END;",
+      "DECLARE n NUMBER; BEGIN EXECUTE IMMEDIATE 'SELECT COUNT(*) FROM ' || :t INTO n USING 10;"
+      " EXECUTE IMMEDIATE 'CREATE TABLE x (n NUMBER)'; UPDATE t SET n = n + 1;"
+      " :n := SQL%ROWCOUNT; END;",
+      "CREATE OR REPLACE PROCEDURE p (a IN NUMBER, b OUT NUMBER, c IN OUT VARCHAR2,"
+      " d IN NUMBER DEFAULT 10) IS BEGIN b := a + d; c := c || '!'; END p;",
+      "CREATE OR REPLACE FUNCTION f (a NUMBER, b NUMBER DEFAULT 2) RETURN NUMBER IS"
+      " BEGIN RETURN a * b; END;",
+      "CREATE OR REPLACE PACKAGE k IS PROCEDURE bump; FUNCTION d (n NUMBER) RETURN VARCHAR2;"
+      " FUNCTION d (s VARCHAR2) RETURN VARCHAR2; END k;",
+      "CREATE OR REPLACE PACKAGE BODY k IS calls NUMBER := 0; PROCEDURE bump IS BEGIN"
+      " calls := calls + 1; END; FUNCTION d (n NUMBER) RETURN VARCHAR2 IS BEGIN"
+      " RETURN 'n' || n; END; FUNCTION d (s VARCHAR2) RETURN VARCHAR2 IS BEGIN"
+      " RETURN s; END; END k;",
+      "CREATE OR REPLACE TRIGGER tr BEFORE INSERT OR UPDATE OR DELETE ON t FOR EACH ROW\n"
+      "BEGIN IF INSERTING THEN :NEW.name := UPPER(:NEW.name); ELSIF UPDATING THEN"
+      " INSERT INTO l VALUES (:OLD.id, :OLD.sal || '>' || :NEW.sal); ELSIF DELETING THEN"
+      " raise_application_error(-20002, 'no'); END IF; END;",
+      "BEGIN k.bump; p(c => :c, a => 2, b => :b); :o := f(b => 3, a => 5); END;",
+  };
+  int form = 0;
+  for (const char *text : kPlsqlForms)
+    seeds.add("plsql-form-" + std::to_string(form++), text);
   // Tool scripts: statements ended by a line "/", then their expected output.
   for (const fs::path &file : corpus_files("platform/oci/sql/tests/orasql")) {
     std::ifstream in(file);

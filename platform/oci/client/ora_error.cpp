@@ -80,6 +80,7 @@ constexpr std::pair<int32_t, std::string_view> kMessages[] = {
     {4043, "object %s does not exist"},
     {6502, "PL/SQL: numeric or value error"},
     {6510, "PL/SQL: unhandled user-defined exception"},
+    {6592, "CASE not found while executing CASE statement"},
     {8002, "sequence %s.CURRVAL is not yet defined in this session"},
     {8177, "can't serialize access for this transaction"},
     {12154, "TNS:could not resolve service name"},

@@ -264,6 +264,8 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(1401);
   if (is("21000"))
     return ora_error(1427);
+  if (is("20000")) // a CASE statement without a matching branch
+    return ora_error(6592);
   // SELECT INTO of a block that found no row or more than one.
   if (is("P0002"))
     return ora_error(1403);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -123,7 +124,12 @@ public:
     for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
       if (t_[i].is("SQL") && t_[i + 1].is_symbol("%"))
         counts_rows_ = true;
+      else if (sql::is_name(t_[i]) && t_[i + 1].is_symbol("%") && i + 2 < t_.size() &&
+               (t_[i + 2].is("ROWCOUNT") || t_[i + 2].is("FOUND") || t_[i + 2].is("NOTFOUND")) &&
+               used_as_cursor(t_, 0, t_.size(), sql::upper(t_[i].text)))
+        fetched_cursors_.insert(sql::upper(t_[i].text));
     }
+    outside_handlers();
     std::size_t first = 0;
     if (first >= t_.size())
       return kPlsqlError;
@@ -146,6 +152,10 @@ public:
     }
     if (counts_rows_)
       declarations.push_back(sql::word(std::string(kRowCount) + " integer := 0;"));
+    for (const std::string &cursor : fetched_cursors_) {
+      declarations.push_back(sql::word(fetch_count(cursor) + " integer := 0;"));
+      declarations.push_back(sql::word(fetch_found(cursor) + " boolean;"));
+    }
     Tokens all{sql::word("DECLARE", "")};
     all.insert(all.end(), declarations.begin(), declarations.end());
     all.insert(all.end(), body.begin(), body.end());
@@ -161,6 +171,35 @@ public:
 
 private:
   static constexpr const char *kRowCount = "vlm_rowcount";
+
+  // SQLCODE and SQLERRM outside an exception handler: 0 and Oracle's text
+  // of success.
+  void outside_handlers()
+  {
+    std::vector<bool> handling; // per open BEGIN or CASE: inside its handlers
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      Token &k = t_[i];
+      const bool next_is = i + 1 < t_.size();
+      if (k.is("BEGIN")) {
+        handling.push_back(false);
+      } else if (k.is("CASE") && !(i > 0 && t_[i - 1].is("END"))) {
+        handling.push_back(!handling.empty() && handling.back());
+      } else if (k.is("EXCEPTION") && !(next_is && t_[i + 1].is_symbol(";"))) {
+        if (!handling.empty())
+          handling.back() = true;
+      } else if (k.is("END") && !(next_is && (t_[i + 1].is("IF") || t_[i + 1].is("LOOP")))) {
+        if (!handling.empty())
+          handling.pop_back();
+      } else if (k.kind == TokenKind::Word && (k.is("SQLCODE") || k.is("SQLERRM")) &&
+                 !(next_is && t_[i + 1].is_symbol("(")) && !(handling.size() && handling.back()) &&
+                 !variables_.count(sql::upper(k.text))) {
+        k = k.is("SQLCODE") ? Token{TokenKind::Number, "0", k.space}
+                            : Token{TokenKind::String,
+                                    sql::quote_literal("ORA-0000: normal, successful completion"),
+                                    k.space};
+      }
+    }
+  }
 
   // INSERTING, UPDATING and DELETING of a trigger body as tests of the
   // event that fired it.
@@ -309,8 +348,7 @@ private:
     if (head.is("PRAGMA")) {
       if (b + 1 < e && t_[b + 1].is("AUTONOMOUS_TRANSACTION"))
         out_.autonomous = true;
-      // An exception tied to an Oracle error number is not supported.
-      return b + 1 < e && t_[b + 1].is("EXCEPTION_INIT") ? kPlsqlError : 0;
+      return b + 1 < e && t_[b + 1].is("EXCEPTION_INIT") ? exception_init(b + 2, e) : 0;
     }
     if (head.is("CURSOR"))
       return cursor(b, e, out);
@@ -347,6 +385,54 @@ private:
     expressions(rest, out);
     out.push_back(sql::symbol(";"));
     return 0;
+  }
+
+  // "(name, [-]number)" of PRAGMA EXCEPTION_INIT over [from, to): the
+  // exception takes the SQLSTATE of that Oracle error, which its handlers
+  // catch and its RAISE gives.
+  int exception_init(std::size_t from, std::size_t to)
+  {
+    std::size_t k = from;
+    if (k + 4 > to || !t_[k].is_symbol("(") || !t_[k + 2].is_symbol(","))
+      return kPlsqlError;
+    const std::string name = sql::upper(t_[k + 1].text);
+    k += 3;
+    const bool negative = t_[k].is_symbol("-");
+    if (negative)
+      ++k;
+    if (k + 2 != to || t_[k].kind != TokenKind::Number || !t_[k + 1].is_symbol(")") ||
+        !exceptions_.count(name) || t_[k].text.size() > 7) {
+      return kPlsqlError;
+    }
+    const long number = (negative ? -1 : 1) * std::strtol(t_[k].text.c_str(), nullptr, 10);
+    const std::string state = error_state(number);
+    if (state.empty())
+      return kPlsqlError;
+    exceptions_[name] = state;
+    exception_numbers_[name] = number == 100 ? 1403 : -number;
+    return 0;
+  }
+
+  // The SQLSTATE an Oracle error number (as EXCEPTION_INIT writes it) is
+  // raised with here; empty when it has none of its own.
+  static std::string error_state(long number)
+  {
+    if (number <= -20000 && number >= -20999) { // raise_application_error's
+      char state[8];
+      std::snprintf(state, sizeof state, "UA%03ld", -number - 20000);
+      return state;
+    }
+    static constexpr std::pair<long, const char *> kStates[] = {
+        {100, "P0002"},    {-1403, "P0002"}, {-1422, "P0003"}, {-1, "23505"},
+        {-1400, "23502"},  {-2291, "23503"}, {-1476, "22012"}, {-1722, "22P02"},
+        {-54, "55P03"},    {-60, "40P01"},   {-942, "42P01"},  {-904, "42703"},
+        {-6511, "42P03"},  {-1013, "57014"},
+    };
+    for (const auto &[oracle, state] : kStates) {
+      if (oracle == number)
+        return state;
+    }
+    return {};
   }
 
   // CURSOR name [(p [IN] type, ...)] IS query
@@ -519,10 +605,16 @@ private:
       }
       if (start && t.is("RAISE") && i + 2 < to && t_[i + 2].is_symbol(";") &&
           exceptions_.count(sql::upper(t_[i + 1].text))) {
-        out.push_back(sql::word(
-            "RAISE EXCEPTION USING ERRCODE = '" + exceptions_[sql::upper(t_[i + 1].text)] +
-                "', MESSAGE = 'ORA-06510: PL/SQL: unhandled user-defined exception';",
-            t.space));
+        const std::string name = sql::upper(t_[i + 1].text);
+        std::string message = "ORA-06510: PL/SQL: unhandled user-defined exception";
+        if (auto number = exception_numbers_.find(name); number != exception_numbers_.end()) {
+          char text[16];
+          std::snprintf(text, sizeof text, "ORA-%05ld: ", number->second);
+          message = text;
+        }
+        out.push_back(sql::word("RAISE EXCEPTION USING ERRCODE = '" + exceptions_[name] +
+                                    "', MESSAGE = " + sql::quote_literal(message) + ";",
+                                t.space));
         i += 3;
         continue;
       }
@@ -595,6 +687,12 @@ private:
           return code;
         continue;
       }
+      if (start && t.is("OPEN") && i + 1 < to &&
+          fetched_cursors_.count(sql::upper(t_[i + 1].text))) {
+        out.push_back(sql::word(fetch_count(t_[i + 1].text) + " := 0; " +
+                                    fetch_found(t_[i + 1].text) + " := NULL;",
+                                t.space));
+      }
       if (t.is("OPEN")) { // OPEN c FOR query, or OPEN c FOR text [USING ...]
         std::size_t end = statement_end(t_, i);
         std::size_t for_word = i + 2;
@@ -615,6 +713,25 @@ private:
           start = false;
           continue;
         }
+      }
+      if (start && t.is("FOR") && i + 3 < to && t_[i + 2].is("IN") && t_[i + 3].is("REVERSE")) {
+        if (int code = reverse_loop(i, to, i, out); code != 0)
+          return code;
+        start = false;
+        continue;
+      }
+      if (start && t.is("FETCH") && i + 1 < to &&
+          fetched_cursors_.count(sql::upper(t_[i + 1].text))) {
+        std::size_t end = statement_end(t_, i);
+        if (end >= to)
+          return kPlsqlError;
+        Tokens fetch(t_.begin() + sql::at(i), t_.begin() + sql::at(end + 1));
+        expressions(fetch, out);
+        const std::string count = fetch_count(t_[i + 1].text);
+        out.push_back(sql::word("IF FOUND THEN " + count + " := " + count + " + 1; END IF; " +
+                                fetch_found(t_[i + 1].text) + " := FOUND;"));
+        i = end + 1;
+        continue;
       }
       if (start && t.is("FOR") && i + 3 < to && t_[i + 2].is("IN") && t_[i + 3].is_symbol("(")) {
         std::size_t close = sql::matching_paren(t_, i + 3);
@@ -666,6 +783,42 @@ private:
     out.push_back(sql::word("END LOOP;"));
     next = end + 1;
     return 0;
+  }
+
+  // FOR i IN REVERSE low .. high LOOP: PL/pgSQL's REVERSE takes the bounds
+  // the other way round.
+  int reverse_loop(std::size_t i, std::size_t to, std::size_t &next, Tokens &out)
+  {
+    std::size_t range = i + 4, loop = range, dots = to;
+    for (int depth = 0; loop < to && !(depth == 0 && t_[loop].is("LOOP")); ++loop) {
+      depth += t_[loop].is_symbol("(") ? 1 : t_[loop].is_symbol(")") ? -1 : 0;
+      if (depth == 0 && t_[loop].is_symbol("..") && dots == to)
+        dots = loop;
+    }
+    if (loop >= to || dots >= loop || dots == range || dots + 1 == loop)
+      return kPlsqlError;
+    append(out, t_, i, i + 4);
+    Tokens high(t_.begin() + sql::at(dots + 1), t_.begin() + sql::at(loop));
+    Tokens low(t_.begin() + sql::at(range), t_.begin() + sql::at(dots));
+    high.front().space = " ";
+    low.front().space = " ";
+    expressions(high, out);
+    out.push_back(sql::symbol("..", " "));
+    expressions(low, out);
+    out.push_back(sql::word("LOOP"));
+    next = loop + 1;
+    return 0;
+  }
+
+  // The variables counting the rows fetched from cursor `name`
+  // (c%ROWCOUNT) and telling whether its last fetch found one (c%FOUND).
+  static std::string fetch_count(const std::string &name)
+  {
+    return "vlm_fetched_" + sql::lower(name);
+  }
+  static std::string fetch_found(const std::string &name)
+  {
+    return "vlm_found_" + sql::lower(name);
   }
 
   bool assignment(std::size_t from, std::size_t end) const
@@ -797,20 +950,47 @@ private:
     if (i + 3 < in.size() &&
         (in[i + 3].is_symbol("(") || in[i + 3].is_symbol(".") || in[i + 3].is_symbol("%")))
       return false;
-    const std::string first = sql::upper(in[i].text);
-    if (first == "NEW" || first == "OLD" || first == "SQL" || variables_.count(first) ||
-        cursors_.count(first) || subprograms_.count(first))
-      return false;
+    return !names_block_item(sql::upper(in[i].text));
+  }
+
+  // Whether `name` (upper case) is a variable, parameter, bind, cursor,
+  // loop variable, subprogram or exception of the block.
+  bool names_block_item(const std::string &name) const
+  {
+    if (name == "NEW" || name == "OLD" || name == "SQL" || variables_.count(name) ||
+        cursors_.count(name) || subprograms_.count(name) || exceptions_.count(name))
+      return true;
     for (const std::string &record : loop_records_) {
-      if (sql::upper(record) == first)
-        return false;
+      if (sql::upper(record) == name)
+        return true;
     }
-    // FOR r IN cursor LOOP: r is a record of the block.
+    // FOR r IN ... LOOP: r belongs to the block.
     for (std::size_t k = 0; k + 2 < t_.size(); ++k) {
-      if (t_[k].is("FOR") && sql::upper(t_[k + 1].text) == first && t_[k + 2].is("IN"))
+      if (t_[k].is("FOR") && sql::upper(t_[k + 1].text) == name && t_[k + 2].is("IN"))
+        return true;
+    }
+    return false;
+  }
+
+  // A name alone after ":=" or RETURN, naming nothing of the block: a
+  // function called without "()".
+  bool parameterless_call(const Tokens &in, std::size_t i) const
+  {
+    static constexpr const char *kValues[] = {"TRUE", "FALSE", "NULL", "SYSDATE", "USER",
+                                              "SQLCODE", "SQLERRM", "FOUND"};
+    const Token &t = in[i];
+    if (t.kind != TokenKind::Word || i == 0 || i + 1 >= in.size() || !in[i + 1].is_symbol(";") ||
+        !(in[i - 1].is_symbol(":=") || in[i - 1].is("RETURN") || in[i - 1].is("DEFAULT")))
+      return false;
+    if (std::any_of(std::begin(kValues), std::end(kValues), [&](const char *v) { return t.is(v); }))
+      return false;
+    if (in[i - 1].is("RETURN") && i >= 2) { // a statement, not a function's RETURN type
+      const Token &before = in[i - 2];
+      if (!(before.is_symbol(";") || before.is("THEN") || before.is("ELSE") ||
+            before.is("LOOP") || before.is("BEGIN")))
         return false;
     }
-    return true;
+    return !package_variable(t) && !names_block_item(sql::upper(t.text));
   }
 
   // The text of a dynamic statement that starts at `text` (ends before
@@ -902,6 +1082,10 @@ private:
       } else if (!in_sql && !after_dot && followed_by_paren && t.kind == TokenKind::Word &&
                  oracle_function(in, i, out, empty_as_null)) {
         continue;
+      } else if (!in_sql && parameterless_call(in, i)) {
+        out.push_back(t);
+        out.push_back(sql::symbol("("));
+        out.push_back(sql::symbol(")"));
       } else if (!in_sql && !after_dot && package_member(in, i)) {
         // A package function or constant named without "()".
         append(out, in, i, i + 3);
@@ -1015,7 +1199,14 @@ private:
         return false;
       return true;
     }
-    if (attribute.is("FOUND")) {
+    const bool fetched = fetched_cursors_.count(sql::upper(cursor)) > 0;
+    if (fetched && attribute.is("ROWCOUNT")) {
+      out.back() = sql::word(fetch_count(cursor), space);
+    } else if (fetched && (attribute.is("FOUND") || attribute.is("NOTFOUND"))) {
+      out.back() = sql::word(std::string("(") + (attribute.is("NOTFOUND") ? "NOT " : "") +
+                                 fetch_found(cursor) + ")",
+                             space);
+    } else if (attribute.is("FOUND")) {
       out.back() = sql::word("FOUND", space);
     } else if (attribute.is("NOTFOUND")) {
       out.back() = sql::word("NOT FOUND", space);
@@ -1038,8 +1229,11 @@ private:
   std::set<std::string> cursors_;                  // upper case
   std::map<std::string, std::string> subprograms_; // defined in the declarations: routine
   std::map<std::string, std::string> exceptions_;  // user-defined: SQLSTATE
+  std::map<std::string, long> exception_numbers_;  // tied to an Oracle error: its number
   std::vector<std::string> loop_records_;
   bool counts_rows_ = false; // the block reads SQL%ROWCOUNT and the like
+  // Upper case: cursors fetched from whose %ROWCOUNT, %FOUND or %NOTFOUND is read.
+  std::set<std::string> fetched_cursors_;
 };
 
 } // namespace

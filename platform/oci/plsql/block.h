@@ -20,7 +20,9 @@
 // functions are oracompat's, as in SQL, and string functions give NULL for
 // an empty result; "pkg.member" naming nothing of the block is called;
 // Oracle's exception names and user-defined exceptions (an SQLSTATE of
-// their own). Record types declared in a block and subprograms defined in
+// their own, or that of the Oracle error PRAGMA EXCEPTION_INIT names);
+// FOR ... IN REVERSE with PL/pgSQL's order of bounds; c%ROWCOUNT counted
+// per fetch; SQLCODE and SQLERRM outside handlers as success. Record types declared in a block and subprograms defined in
 // declarations are made before the block (Block::types).
 // COMMIT and ROLLBACK mark how the transaction ends
 // (oracompat.end_transaction): PostgreSQL functions cannot end it, so the

@@ -9,7 +9,9 @@ BEGIN
   IF code > -20000 OR code < -20999 THEN
     RAISE EXCEPTION 'ORA-21000: error number argument to raise_application_error of % is out of range', code;
   END IF;
-  RAISE EXCEPTION USING MESSAGE = format('ORA-%s: %s', lpad((-code)::int::text, 5, '0'), message);
+  -- SQLSTATE UA000..UA999 per number: what PRAGMA EXCEPTION_INIT handlers catch.
+  RAISE EXCEPTION USING MESSAGE = format('ORA-%s: %s', lpad((-code)::int::text, 5, '0'), message),
+    ERRCODE = 'UA' || lpad(((-code)::int - 20000)::text, 3, '0');
 END $$;
 
 -- Oracle's error number and text of a PostgreSQL error seen by a handler.
@@ -23,6 +25,7 @@ CREATE OR REPLACE FUNCTION oracompat.ora_number(state text, message text) RETURN
     WHEN state = '23502' THEN 1400
     WHEN state = '23503' THEN 2291
     WHEN state = '22012' THEN 1476
+    WHEN state = '20000' THEN 6592
     WHEN state = '22P02' THEN 1722
     WHEN state = '22001' THEN 1401
     WHEN state LIKE '22%' THEN 6502
@@ -55,6 +58,8 @@ CREATE OR REPLACE FUNCTION oracompat.sqlerrm(state text, message text) RETURNS t
     WHEN message ~ '^ORA-[0-9]{5}: ' THEN message
     WHEN state = 'P0002' THEN 'ORA-01403: no data found'
     WHEN state = 'P0003' THEN 'ORA-01422: exact fetch returns more than requested number of rows'
+    WHEN state = '22012' THEN 'ORA-01476: divisor is equal to zero'
+    WHEN state = '20000' THEN 'ORA-06592: CASE not found while executing CASE statement'
     ELSE format('ORA-%s: %s', lpad(oracompat.ora_number(state, message)::text, 5, '0'), message)
   END $$;
 

@@ -113,7 +113,7 @@ TEST_F(Blocks, SuccessGivesZeroAndServerErrorsGiveOracleNumbers)
       {"INSERT INTO t_block (id) VALUES (1);", 0, ""},
       {"DECLARE n NUMBER; BEGIN SELECT id INTO n FROM t_block WHERE id = -1; END;", 100,
        "ORA-01403: no data found"},
-      {"DECLARE n NUMBER := 0; BEGIN n := 1 / n; END;", -1476, "ORA-01476: division by zero"},
+      {"DECLARE n NUMBER := 0; BEGIN n := 1 / n; END;", -1476, "ORA-01476: divisor is equal to zero"},
       {"DECLARE n NUMBER := 0; BEGIN n := 1 / n; EXCEPTION WHEN ZERO_DIVIDE OR VALUE_ERROR THEN "
        "NULL; END;",
        0, ""},
@@ -195,7 +195,7 @@ TEST_F(Blocks, CompilationErrorsAreOra06550)
   const char *texts[] = {
       "BEGIN :x := ; END;",
       "DECLARE v NO_SUCH_TYPE; BEGIN NULL; END;",
-      "DECLARE busy EXCEPTION; PRAGMA EXCEPTION_INIT(busy, -54); BEGIN NULL; END;",
+      "DECLARE denied EXCEPTION; PRAGMA EXCEPTION_INIT(denied, -1031); BEGIN NULL; END;",
   };
   for (const char *text : texts) {
     sword status = prepare(text);

@@ -1,0 +1,553 @@
+// PL/SQL as users write it, through the layer: each case runs its set-up
+// statements, then one block or statement with its binds, and checks the
+// binds that come back, the ORA number of a failure and, when it names a
+// query, the rows left behind.
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "oci_session.h"
+
+namespace vlmoci::test::plsql_forms_test
+{
+namespace
+{
+
+constexpr const char *kNull = "<null>";
+
+// A bind: its name, whether it goes as an integer, the value sent (kNull:
+// NULL) and the value expected back (nullptr: not checked).
+struct Bind {
+  const char *name;
+  bool integer;
+  const char *in;
+  const char *out;
+};
+
+Bind text(const char *name, const char *in, const char *out = nullptr)
+{
+  return {name, false, in, out};
+}
+Bind number(const char *name, const char *in, const char *out = nullptr)
+{
+  return {name, true, in, out};
+}
+Bind out(const char *name, const char *expected)
+{
+  return {name, false, kNull, expected};
+}
+
+struct Case {
+  const char *name;
+  std::vector<const char *> setup; // each must succeed
+  const char *text;
+  std::vector<Bind> binds;
+  int error = 0;               // the ORA number of the text's failure
+  const char *error_text = ""; // the start of its message, when given
+  const char *query = nullptr; // rows after the text, "a|b" joined by ";"
+  const char *rows = "";
+};
+
+// Small tables and the stored code the cases call.
+constexpr const char *kFixture[] = {
+    "CREATE TABLE pf_emp (id NUMBER(6) PRIMARY KEY, name VARCHAR2(20), sal NUMBER,"
+    " dept NUMBER(4))",
+    "INSERT INTO pf_emp VALUES (1, 'ann', 100, 10)",
+    "INSERT INTO pf_emp VALUES (2, 'bob', 200, 10)",
+    "INSERT INTO pf_emp VALUES (3, 'cy', 300, 20)",
+    "CREATE TABLE pf_log (n NUMBER, what VARCHAR2(60))",
+    "CREATE OR REPLACE PROCEDURE pf_proc (a IN NUMBER, b OUT NUMBER, c IN OUT VARCHAR2,"
+    " d IN NUMBER DEFAULT 10) IS\n"
+    "BEGIN\n  b := a + d;\n  c := c || '!';\nEND pf_proc;",
+    "CREATE OR REPLACE FUNCTION pf_fun (a NUMBER, b NUMBER DEFAULT 2) RETURN NUMBER IS\n"
+    "BEGIN\n  RETURN a * b;\nEND;",
+    "CREATE OR REPLACE PACKAGE pf_pkg IS\n"
+    "  PROCEDURE bump;\n"
+    "  FUNCTION counter RETURN NUMBER;\n"
+    "  FUNCTION describe (n NUMBER) RETURN VARCHAR2;\n"
+    "  FUNCTION describe (s VARCHAR2) RETURN VARCHAR2;\n"
+    "END pf_pkg;",
+    "CREATE OR REPLACE PACKAGE BODY pf_pkg IS\n"
+    "  calls NUMBER := 0;\n"
+    "  PROCEDURE bump IS BEGIN calls := calls + 1; END;\n"
+    "  FUNCTION counter RETURN NUMBER IS BEGIN RETURN calls; END;\n"
+    "  FUNCTION describe (n NUMBER) RETURN VARCHAR2 IS BEGIN RETURN 'number ' || n; END;\n"
+    "  FUNCTION describe (s VARCHAR2) RETURN VARCHAR2 IS BEGIN RETURN 'text ' || s; END;\n"
+    "END pf_pkg;",
+};
+
+constexpr const char *kLogTrigger =
+    "CREATE OR REPLACE TRIGGER pf_emp_log AFTER INSERT OR UPDATE OR DELETE ON pf_emp\n"
+    "FOR EACH ROW\n"
+    "BEGIN\n"
+    "  IF INSERTING THEN\n"
+    "    INSERT INTO pf_log VALUES (:NEW.id, 'insert ' || :NEW.name);\n"
+    "  ELSIF UPDATING THEN\n"
+    "    INSERT INTO pf_log VALUES (:NEW.id, 'update ' || :OLD.sal || '>' || :NEW.sal);\n"
+    "  ELSIF DELETING THEN\n"
+    "    INSERT INTO pf_log VALUES (:OLD.id, 'delete ' || :OLD.name);\n"
+    "  END IF;\n"
+    "END;";
+
+const Case kCases[] = {
+    // Declarations.
+    {"TypeAnchoredOnAColumn",
+     {},
+     "DECLARE v pf_emp.name%TYPE; BEGIN SELECT name INTO v FROM pf_emp WHERE id = 2; :o := v; END;",
+     {out(":o", "bob")}},
+    {"RowtypeOfATable",
+     {},
+     "DECLARE r pf_emp%ROWTYPE; BEGIN SELECT * INTO r FROM pf_emp WHERE id = 3;"
+     " :o := r.name || ':' || r.sal; END;",
+     {out(":o", "cy:300")}},
+    {"ConstantsDefaultsAndUninitialisedVariables",
+     {},
+     "DECLARE c CONSTANT NUMBER := 7; d NUMBER DEFAULT 5; e VARCHAR2(10); n NUMBER NOT NULL := 1;"
+     " BEGIN :o := c * d + n; IF e IS NULL THEN :p := 'e is null'; END IF; END;",
+     {out(":o", "36"), out(":p", "e is null")}},
+    {"AssigningToAConstantDoesNotCompile",
+     {},
+     "DECLARE c CONSTANT NUMBER := 7; BEGIN c := 8; END;",
+     {},
+     6550},
+    // Control flow.
+    {"IfElsifElseNegative",
+     {},
+     "BEGIN IF :i < 0 THEN :o := 'neg'; ELSIF :i = 0 THEN :o := 'zero'; ELSE :o := 'pos'; END IF;"
+     " END;",
+     {number(":i", "-3"), out(":o", "neg")}},
+    {"IfElsifElseZero",
+     {},
+     "BEGIN IF :i < 0 THEN :o := 'neg'; ELSIF :i = 0 THEN :o := 'zero'; ELSE :o := 'pos'; END IF;"
+     " END;",
+     {number(":i", "0"), out(":o", "zero")}},
+    {"SimpleCaseStatement",
+     {},
+     "BEGIN CASE :i WHEN 1 THEN :o := 'one'; WHEN 2 THEN :o := 'two'; ELSE :o := 'many'; END CASE;"
+     " END;",
+     {number(":i", "2"), out(":o", "two")}},
+    {"SearchedCaseStatement",
+     {},
+     "BEGIN CASE WHEN :i > 10 THEN :o := 'big'; WHEN :i > 1 THEN :o := 'some'; END CASE; END;",
+     {number(":i", "5"), out(":o", "some")}},
+    {"CaseWithoutAMatchingBranchIsCaseNotFound",
+     {},
+     "BEGIN CASE :i WHEN 1 THEN :o := 'one'; END CASE; END;",
+     {number(":i", "9"), out(":o", nullptr)},
+     6592,
+     "ORA-06592: CASE not found while executing CASE statement"},
+    {"LoopWithExitWhen",
+     {},
+     "DECLARE n NUMBER := 0; BEGIN LOOP n := n + 1; EXIT WHEN n >= 5; END LOOP; :o := n; END;",
+     {out(":o", "5")}},
+    {"WhileLoop",
+     {},
+     "DECLARE i PLS_INTEGER := 1; s NUMBER := 0; BEGIN WHILE i <= 10 LOOP s := s + i; i := i + 1;"
+     " END LOOP; :o := s; END;",
+     {out(":o", "55")}},
+    {"NumericForLoopsUpAndInReverse",
+     {},
+     "DECLARE s VARCHAR2(20); BEGIN FOR i IN 1 .. 3 LOOP s := s || i; END LOOP;"
+     " FOR i IN REVERSE 1 .. 3 LOOP s := s || i; END LOOP; :o := s; END;",
+     {out(":o", "123321")}},
+    {"ForLoopWithBoundsFromBinds",
+     {},
+     "DECLARE s NUMBER := 0; BEGIN FOR i IN :lo .. :hi LOOP s := s + i; END LOOP; :o := s; END;",
+     {number(":lo", "2"), number(":hi", "4"), out(":o", "9")}},
+    {"ImplicitCursorForLoop",
+     {},
+     "DECLARE s VARCHAR2(50); BEGIN FOR r IN (SELECT name FROM pf_emp ORDER BY id) LOOP"
+     " s := s || r.name || ','; END LOOP; :o := s; END;",
+     {out(":o", "ann,bob,cy,")}},
+    {"ExplicitCursorWithAParameterInAForLoop",
+     {},
+     "DECLARE CURSOR c (d NUMBER) IS SELECT name FROM pf_emp WHERE dept = d ORDER BY id;"
+     " s VARCHAR2(50); BEGIN FOR r IN c(10) LOOP s := s || r.name || ','; END LOOP;"
+     " FOR r IN c(20) LOOP s := s || r.name; END LOOP; :o := s; END;",
+     {out(":o", "ann,bob,cy")}},
+    {"OpenFetchCloseWithCursorAttributes",
+     {},
+     "DECLARE CURSOR c IS SELECT name FROM pf_emp ORDER BY id; v VARCHAR2(20); s VARCHAR2(50);"
+     " BEGIN IF NOT c%ISOPEN THEN OPEN c; END IF; LOOP FETCH c INTO v; EXIT WHEN c%NOTFOUND;"
+     " s := s || v; END LOOP; :n := c%ROWCOUNT; CLOSE c;"
+     " IF c%ISOPEN THEN :o := 'open'; ELSE :o := s; END IF; END;",
+     {out(":o", "annbobcy"), out(":n", "3")}},
+    {"EachCursorKeepsItsOwnAttributes",
+     {},
+     "DECLARE CURSOR a IS SELECT id FROM pf_emp ORDER BY id; CURSOR b IS SELECT id FROM pf_emp"
+     " WHERE id > 5; x NUMBER; BEGIN OPEN a; OPEN b; FETCH a INTO x; FETCH b INTO x;"
+     " UPDATE pf_emp SET sal = sal WHERE id = 99; IF a%FOUND AND b%NOTFOUND THEN"
+     " :o := a%ROWCOUNT || b%ROWCOUNT; END IF; CLOSE a; CLOSE b; END;",
+     {out(":o", "10")}},
+    {"FetchIntoARowtypeOfTheCursor",
+     {},
+     "DECLARE CURSOR c (lo NUMBER) IS SELECT id, name FROM pf_emp WHERE id >= lo ORDER BY id;"
+     " r c%ROWTYPE; BEGIN OPEN c(2); FETCH c INTO r; IF c%FOUND THEN :o := r.id || r.name; END IF;"
+     " CLOSE c; END;",
+     {out(":o", "2bob")}},
+    // SELECT INTO and the predefined exceptions.
+    {"SelectIntoWithoutARowIsOra01403",
+     {},
+     "DECLARE v VARCHAR2(20); BEGIN SELECT name INTO v FROM pf_emp WHERE id = 99; END;",
+     {},
+     1403,
+     "ORA-01403: no data found"},
+    {"SelectIntoWithManyRowsIsOra01422",
+     {},
+     "DECLARE v VARCHAR2(20); BEGIN SELECT name INTO v FROM pf_emp; END;",
+     {},
+     1422,
+     "ORA-01422: exact fetch returns more than requested number of rows"},
+    {"NoDataFoundHandled",
+     {},
+     "DECLARE v VARCHAR2(20); BEGIN SELECT name INTO v FROM pf_emp WHERE id = 99;"
+     " EXCEPTION WHEN NO_DATA_FOUND THEN :o := 'none'; END;",
+     {out(":o", "none")}},
+    {"TooManyRowsHandled",
+     {},
+     "DECLARE v VARCHAR2(20); BEGIN SELECT name INTO v FROM pf_emp;"
+     " EXCEPTION WHEN TOO_MANY_ROWS THEN :o := 'many'; END;",
+     {out(":o", "many")}},
+    {"SqlcodeOfNoDataFoundIsPlus100",
+     {},
+     "DECLARE v VARCHAR2(20); BEGIN SELECT name INTO v FROM pf_emp WHERE id = 99;"
+     " EXCEPTION WHEN OTHERS THEN :c := SQLCODE; :m := SQLERRM; END;",
+     {out(":c", "100"), out(":m", "ORA-01403: no data found")}},
+    {"DupValOnIndex",
+     {},
+     "BEGIN INSERT INTO pf_emp (id) VALUES (1); EXCEPTION WHEN DUP_VAL_ON_INDEX THEN"
+     " :o := 'dup'; :c := SQLCODE; END;",
+     {out(":o", "dup"), out(":c", "-1")}},
+    {"ZeroDivide",
+     {},
+     "DECLARE n NUMBER := 0; BEGIN n := 1 / n; EXCEPTION WHEN ZERO_DIVIDE THEN :c := SQLCODE;"
+     " :m := SQLERRM; END;",
+     {out(":c", "-1476"), out(":m", "ORA-01476: divisor is equal to zero")}},
+    {"ValueErrorOfATooLongString",
+     {},
+     "DECLARE v VARCHAR2(3); BEGIN v := 'abcdef'; EXCEPTION WHEN VALUE_ERROR THEN"
+     " :o := 've'; END;",
+     {out(":o", "ve")}},
+    {"ValueErrorOfAStringThatIsNoNumber",
+     {},
+     "DECLARE n NUMBER; BEGIN n := 'abc'; EXCEPTION WHEN VALUE_ERROR THEN :o := 've'; END;",
+     {out(":o", "ve")}},
+    {"OthersCatchesWhatNoOtherHandlerNames",
+     {},
+     "DECLARE n NUMBER := 0; BEGIN n := 1 / n; EXCEPTION WHEN NO_DATA_FOUND THEN :o := 'ndf';"
+     " WHEN OTHERS THEN :o := 'others ' || SQLCODE; END;",
+     {out(":o", "others -1476")}},
+    {"SqlcodeOutsideAHandlerIsZero",
+     {},
+     "BEGIN :c := SQLCODE; :m := SQLERRM; END;",
+     {out(":c", "0"), out(":m", "ORA-0000: normal, successful completion")}},
+    // User exceptions.
+    {"UserExceptionRaisedAndHandled",
+     {},
+     "DECLARE too_big EXCEPTION; BEGIN IF :i > 5 THEN RAISE too_big; END IF; :o := 'fine';"
+     " EXCEPTION WHEN too_big THEN :o := 'too big ' || SQLCODE; END;",
+     {number(":i", "8"), out(":o", "too big 1")}},
+    {"ExceptionInitNamesAnOracleError",
+     {},
+     "DECLARE dup EXCEPTION; PRAGMA EXCEPTION_INIT(dup, -1); BEGIN"
+     " INSERT INTO pf_emp (id) VALUES (2); EXCEPTION WHEN dup THEN :o := 'dup ' || SQLCODE; END;",
+     {out(":o", "dup -1")}},
+    {"ExceptionInitOfAnApplicationError",
+     {},
+     "DECLARE app EXCEPTION; PRAGMA EXCEPTION_INIT(app, -20123); BEGIN"
+     " raise_application_error(-20123, 'custom'); EXCEPTION WHEN app THEN :o := SQLERRM; END;",
+     {out(":o", "ORA-20123: custom")}},
+    {"RaisingAnInitialisedExceptionGivesItsNumber",
+     {},
+     "DECLARE app EXCEPTION; PRAGMA EXCEPTION_INIT(app, -20124); BEGIN RAISE app; END;",
+     {},
+     20124},
+    {"ApplicationErrorReachesTheCaller",
+     {},
+     "BEGIN raise_application_error(-20001, 'x went wrong'); END;",
+     {},
+     20001,
+     "ORA-20001: x went wrong"},
+    {"ReraisedExceptionReachesTheCaller",
+     {},
+     "BEGIN INSERT INTO pf_emp (id) VALUES (1); EXCEPTION WHEN DUP_VAL_ON_INDEX THEN RAISE; END;",
+     {},
+     1},
+    // DML attributes and dynamic SQL.
+    {"SqlRowcountAndFoundAfterDml",
+     {},
+     "BEGIN UPDATE pf_emp SET sal = sal + 1 WHERE dept = 10; :n := SQL%ROWCOUNT;"
+     " DELETE FROM pf_emp WHERE id = 99; IF SQL%NOTFOUND AND NOT SQL%FOUND THEN :o := 'none';"
+     " END IF; END;",
+     {out(":n", "2"), out(":o", "none")},
+     0,
+     "",
+     "SELECT sal FROM pf_emp ORDER BY id",
+     "101;201;300"},
+    {"ExecuteImmediateWithUsingAndInto",
+     {},
+     "DECLARE v VARCHAR2(20); BEGIN EXECUTE IMMEDIATE 'SELECT name FROM pf_emp WHERE id = :1'"
+     " INTO v USING :i; :o := v; END;",
+     {number(":i", "3"), out(":o", "cy")}},
+    {"ExecuteImmediateOfATextBuiltAtRunTime",
+     {},
+     "DECLARE n NUMBER; t VARCHAR2(30) := 'pf_emp'; BEGIN"
+     " EXECUTE IMMEDIATE 'SELECT COUNT(*) FROM ' || t || ' WHERE dept = :d' INTO n USING 10;"
+     " :o := n; END;",
+     {out(":o", "2")}},
+    {"ExecuteImmediateOfDdlAndDml",
+     {"DROP TABLE pf_dyn"},
+     "BEGIN EXECUTE IMMEDIATE 'CREATE TABLE pf_dyn (n NUMBER)';"
+     " EXECUTE IMMEDIATE 'INSERT INTO pf_dyn VALUES (:1)' USING 5; END;",
+     {},
+     0,
+     "",
+     "SELECT n FROM pf_dyn",
+     "5"},
+    // Nested blocks.
+    {"InnerBlockHandlesItsErrorAndTheOuterGoesOn",
+     {},
+     "DECLARE s VARCHAR2(30) := 'a'; BEGIN BEGIN s := s || 'b'; RAISE NO_DATA_FOUND;"
+     " s := s || 'x'; EXCEPTION WHEN NO_DATA_FOUND THEN s := s || 'c'; END; s := s || 'd';"
+     " :o := s; END;",
+     {out(":o", "abcd")}},
+    {"UnhandledErrorPropagatesToTheOuterHandler",
+     {},
+     "DECLARE s VARCHAR2(30) := 'a'; BEGIN DECLARE n NUMBER := 0; BEGIN n := 1 / n;"
+     " EXCEPTION WHEN NO_DATA_FOUND THEN s := s || 'x'; END; s := s || 'y';"
+     " EXCEPTION WHEN ZERO_DIVIDE THEN :o := s || 'z'; END;",
+     {out(":o", "az")}},
+    {"InnerBlockSeesOuterVariables",
+     {},
+     "DECLARE a NUMBER := 2; BEGIN DECLARE b NUMBER := a * 3; BEGIN a := a + b; END; :o := a; END;",
+     {out(":o", "8")}},
+    // Stored procedures and functions.
+    {"ProcedureWithInOutAndInOutParameters",
+     {},
+     "DECLARE s VARCHAR2(10) := :c; BEGIN pf_proc(1, :b, s); :c := s; END;",
+     {number(":b", "0", "11"), text(":c", "hi", "hi!")}},
+    {"ProcedureCalledInNamedNotation",
+     {},
+     "DECLARE s VARCHAR2(10) := :c; BEGIN pf_proc(c => s, a => 2, b => :b, d => 1); :c := s;"
+     " END;",
+     {number(":b", "0", "3"), text(":c", "x", "x!")}},
+    {"FunctionWithADefaultInPositionalAndNamedNotation",
+     {},
+     "BEGIN :o := pf_fun(4); :p := pf_fun(b => 3, a => 5); END;",
+     {out(":o", "8"), out(":p", "15")}},
+    {"FunctionCalledInSql",
+     {},
+     "DECLARE n NUMBER; BEGIN SELECT pf_fun(sal, 2) INTO n FROM pf_emp WHERE id = 1; :o := n; END;",
+     {out(":o", "200")}},
+    {"LocalProcedureOfABlock",
+     {},
+     "DECLARE r NUMBER; PROCEDURE twice (x IN NUMBER, y OUT NUMBER) IS BEGIN y := x * 2; END;"
+     " BEGIN twice(21, r); :o := r; END;",
+     {out(":o", "42")}},
+    {"StoredCodeTakesTheBlockForms",
+     {"CREATE OR REPLACE FUNCTION pf_walk RETURN VARCHAR2 IS\n"
+      "  CURSOR c IS SELECT id FROM pf_emp ORDER BY id;\n"
+      "  dup EXCEPTION;\n  PRAGMA EXCEPTION_INIT(dup, -1);\n"
+      "  n NUMBER;\n  s VARCHAR2(60);\n"
+      "BEGIN\n"
+      "  FOR i IN REVERSE 1 .. 2 LOOP s := s || i; END LOOP;\n"
+      "  OPEN c;\n  LOOP FETCH c INTO n; EXIT WHEN c%NOTFOUND; END LOOP;\n"
+      "  s := s || ' ' || c%ROWCOUNT || ' ' || SQLCODE;\n  CLOSE c;\n"
+      "  INSERT INTO pf_emp (id) VALUES (1);\n  RETURN s;\n"
+      "EXCEPTION WHEN dup THEN RETURN s || ' dup';\n"
+      "END;"},
+     "BEGIN :o := pf_walk; END;",
+     {out(":o", "21 3 0 dup")}},
+    {"CallingAMissingProcedureDoesNotCompile",
+     {},
+     "BEGIN pf_no_such_proc(1); END;",
+     {},
+     6550},
+    // Packages.
+    {"PackageVariableKeepsItsValueInTheSession",
+     {"BEGIN pf_pkg.bump; END;"},
+     "BEGIN pf_pkg.bump; :o := pf_pkg.counter; END;",
+     {out(":o", "2")}},
+    {"OverloadedPackageFunctions",
+     {},
+     "BEGIN :o := pf_pkg.describe(5); :p := pf_pkg.describe('x'); END;",
+     {out(":o", "number 5"), out(":p", "text x")}},
+    // Triggers.
+    {"BeforeInsertTriggerChangesTheNewRow",
+     {"CREATE OR REPLACE TRIGGER pf_emp_upper BEFORE INSERT ON pf_emp FOR EACH ROW\n"
+      "BEGIN\n  :NEW.name := UPPER(:NEW.name);\n  IF :NEW.sal IS NULL THEN :NEW.sal := 1; END IF;\n"
+      "END;"},
+     "INSERT INTO pf_emp (id, name) VALUES (4, 'dee')",
+     {},
+     0,
+     "",
+     "SELECT name, sal FROM pf_emp WHERE id = 4",
+     "DEE|1"},
+    {"RowTriggerKnowsItsEvent",
+     {kLogTrigger},
+     "BEGIN INSERT INTO pf_emp (id, name) VALUES (5, 'eve');"
+     " UPDATE pf_emp SET sal = 150 WHERE id = 1; DELETE FROM pf_emp WHERE id = 2; END;",
+     {},
+     0,
+     "",
+     "SELECT n, what FROM pf_log ORDER BY n",
+     "1|update 100>150;2|delete bob;5|insert eve"},
+    {"TriggerErrorUndoesTheWholeStatement",
+     {"CREATE OR REPLACE TRIGGER pf_emp_cap BEFORE UPDATE ON pf_emp FOR EACH ROW\n"
+      "BEGIN\n  IF :NEW.sal > 500 THEN\n"
+      "    raise_application_error(-20002, 'salary cap for ' || :OLD.name);\n  END IF;\nEND;"},
+     "UPDATE pf_emp SET sal = sal * 2",
+     {},
+     20002,
+     "ORA-20002: salary cap for cy",
+     "SELECT sal FROM pf_emp ORDER BY id",
+     "100;200;300"},
+    // NULL.
+    {"EmptyStringIsNull",
+     {},
+     "DECLARE s VARCHAR2(10) := ''; BEGIN IF s IS NULL THEN :o := 'null'; ELSE :o := 'not'; END IF;"
+     " :p := LENGTH(''); END;",
+     {out(":o", "null"), out(":p", kNull)}},
+    {"NullConditionTakesTheElseBranch",
+     {},
+     "DECLARE n NUMBER; BEGIN IF n > 0 THEN :o := 'then'; ELSE :o := 'else'; END IF;"
+     " IF NOT (n > 0) THEN :p := 'then'; ELSE :p := 'else'; END IF; END;",
+     {out(":o", "else"), out(":p", "else")}},
+    {"ConcatenationSkipsNull",
+     {},
+     "DECLARE n VARCHAR2(5); BEGIN :o := 'a' || n || 'b'; :p := NVL(n, 'dflt'); END;",
+     {out(":o", "ab"), out(":p", "dflt")}},
+    {"NullBindIsNull",
+     {},
+     "BEGIN IF :i IS NULL THEN :o := 'null'; END IF; END;",
+     {text(":i", kNull), out(":o", "null")}},
+    // Built-ins.
+    {"StringBuiltIns",
+     {},
+     "BEGIN :a := UPPER('ab') || LOWER('CD') || INITCAP('ef gh'); :b := SUBSTR('abcdef', -3, 2);"
+     " :c := INSTR('banana', 'an', 1, 2); :d := LPAD('7', 3, '0') || RPAD('x', 3, '.');"
+     " :e := TRIM('  t  ') || LTRIM('xxy', 'x') || RTRIM('yxx', 'x');"
+     " :f := REPLACE('a-b-c', '-') || LENGTH('hello') || CHR(65) || ASCII('B'); END;",
+     {out(":a", "ABcdEf Gh"), out(":b", "de"), out(":c", "4"), out(":d", "007x.."),
+      out(":e", "tyy"), out(":f", "abc5A66")}},
+    {"NumberBuiltIns",
+     {},
+     "BEGIN :a := ROUND(123.456, 1); :b := TRUNC(-1.5); :c := MOD(10, 3); :d := ABS(-4) + POWER(2, 3);"
+     " :e := TO_NUMBER('42') + 1; :f := TO_CHAR(12.50); :g := GREATEST(3, 9, 4) - LEAST(3, 9, 4);"
+     " :h := CEIL(1.2) + FLOOR(1.8) + SIGN(-5); END;",
+     {out(":a", "123.5"), out(":b", "-1"), out(":c", "1"), out(":d", "12"), out(":e", "43"),
+      out(":f", "12.5"), out(":g", "6"), out(":h", "2")}},
+    // Transactions.
+    {"AFailedBlockUndoesOnlyItsOwnWork",
+     {"INSERT INTO pf_log VALUES (1, 'before')"},
+     "BEGIN INSERT INTO pf_log VALUES (2, 'inside'); raise_application_error(-20005, 'stop'); END;",
+     {},
+     20005,
+     "ORA-20005: stop",
+     "SELECT n, what FROM pf_log ORDER BY n",
+     "1|before"},
+};
+
+// Failures name the case, not its bytes.
+void PrintTo(const Case &c, std::ostream *out)
+{
+  *out << c.name;
+}
+
+class PlsqlForms : public DatabaseTest, public ::testing::WithParamInterface<Case>
+{
+protected:
+  void SetUp() override
+  {
+    DatabaseTest::SetUp();
+    for (const char *drop : {"DROP TABLE pf_emp", "DROP TABLE pf_log", "DROP PACKAGE pf_pkg",
+                             "DROP PROCEDURE pf_proc", "DROP FUNCTION pf_fun",
+                             "DROP FUNCTION pf_walk"})
+      a.execute(drop);
+    for (const char *statement : kFixture)
+      ASSERT_EQ(a.execute(statement), OCI_SUCCESS) << statement << ": " << a.error_text();
+  }
+};
+
+// The rows of `query` as "a|b;c|d".
+std::string joined_rows(OciSession &s, const char *query)
+{
+  std::string joined;
+  for (const auto &row : s.query(query)) {
+    if (!joined.empty())
+      joined += ';';
+    for (std::size_t c = 0; c < row.size(); ++c)
+      joined += (c ? "|" : "") + row[c];
+  }
+  return joined;
+}
+
+TEST_P(PlsqlForms, RunsAsOracleRunsIt)
+{
+  const Case &c = GetParam();
+  for (const char *statement : c.setup) {
+    if (std::strncmp(statement, "DROP ", 5) == 0)
+      a.execute(statement);
+    else
+      ASSERT_EQ(a.execute(statement), OCI_SUCCESS) << statement << ": " << a.error_text();
+  }
+  ASSERT_EQ(OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText *>(c.text),
+                           static_cast<ub4>(std::strlen(c.text)), OCI_NTV_SYNTAX, OCI_DEFAULT),
+            OCI_SUCCESS)
+      << a.error_text();
+  struct Value {
+    char text[256] = {};
+    int32_t integer = 0;
+    sb2 indicator = 0;
+  };
+  std::vector<Value> values(c.binds.size());
+  for (std::size_t k = 0; k < c.binds.size(); ++k) {
+    const Bind &b = c.binds[k];
+    Value &v = values[k];
+    v.indicator = std::strcmp(b.in, kNull) == 0 ? -1 : 0;
+    if (b.integer)
+      v.integer = std::atoi(b.in);
+    else if (v.indicator == 0)
+      std::snprintf(v.text, sizeof v.text, "%s", b.in);
+    OCIBind *handle = nullptr;
+    ASSERT_EQ(OCIBindByName(a.stmt, &handle, a.err, reinterpret_cast<const OraText *>(b.name),
+                            static_cast<sb4>(std::strlen(b.name)),
+                            b.integer ? static_cast<void *>(&v.integer) : v.text,
+                            b.integer ? sb4{sizeof v.integer} : sb4{sizeof v.text},
+                            b.integer ? SQLT_INT : SQLT_STR, &v.indicator, nullptr, nullptr, 0,
+                            nullptr, OCI_DEFAULT),
+              OCI_SUCCESS)
+        << a.error_text();
+  }
+  const sword status = OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+  if (c.error == 0) {
+    ASSERT_EQ(status, OCI_SUCCESS) << a.error_text();
+  } else {
+    ASSERT_EQ(status, OCI_ERROR);
+    EXPECT_EQ(a.error_code(), c.error) << a.error_text();
+    EXPECT_EQ(a.error_text().rfind(c.error_text, 0), 0u) << a.error_text();
+  }
+  for (std::size_t k = 0; k < c.binds.size() && c.error == 0; ++k) {
+    const Bind &b = c.binds[k];
+    if (!b.out)
+      continue;
+    const Value &v = values[k];
+    const std::string got = v.indicator < 0 ? kNull
+                            : b.integer     ? std::to_string(v.integer)
+                                            : std::string(v.text);
+    EXPECT_EQ(got, b.out) << b.name;
+  }
+  if (c.query)
+    EXPECT_EQ(joined_rows(a, c.query), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlsqlForms, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case> &info) {
+                           return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace vlmoci::test::plsql_forms_test
