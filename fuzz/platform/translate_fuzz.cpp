@@ -2,11 +2,13 @@
 // client's statement and as a text PL/SQL runs with EXECUTE IMMEDIATE (what
 // the server function translates): each must come back as a translation or
 // an Oracle error, never a crash or a read past the text. An INSERT of one
-// VALUES row is also rendered as an INSERT of several rows.
+// VALUES row is also rendered as an INSERT of several rows. The text is also
+// read as a savepoint command, whose name must be a short one without quotes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "client/user_savepoints.h"
 #include "plsql/dynamic_sql.h"
 #include "sql/translate.h"
 
@@ -29,6 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             .rfind(insert->values_row->head, 0) != 0)
       __builtin_trap();
   }
+  const vlmoci::SavepointCommand command = vlmoci::read_savepoint_command(text);
+  if (command.kind != vlmoci::SavepointCommand::Kind::None && command.error.ok() &&
+      (command.name.empty() || command.name.size() > 30 ||
+       command.name.find('"') != std::string::npos))
+    __builtin_trap();
   std::string dynamic;
   vlmoci::sql::TranslationError error = vlmoci::plsql::dynamic_statement(text, dynamic);
   if (error.code != 0 && error.message.rfind("ORA-", 0) != 0)

@@ -31,6 +31,8 @@ constexpr int kPerFile = 6;
 // do not hold.
 constexpr const char *kUserForms[] = {
     "SELECT * FROM DUAL",
+    "SAVEPOINT before_load",
+    "ROLLBACK WORK TO SAVEPOINT \"Mixed Case\"",
     "SELECT DUMMY, 1 + 1 FROM DUAL",
     "SELECT FROM DUAL",
     "CREATE TABLE f_num (n NUMBER(5,2), h NUMBER(5,-2))",
@@ -122,9 +124,9 @@ VLM_FUZZ_SEEDS(fuzz_vlmoci_translate)
       " raise_application_error(-20002, 'no'); END IF; END;",
       "BEGIN k.bump; p(c => :c, a => 2, b => :b); :o := f(b => 3, a => 5); END;",
   };
-  int form = 0;
+  int plsql_form = 0;
   for (const char *text : kPlsqlForms)
-    seeds.add("plsql-form-" + std::to_string(form++), text);
+    seeds.add("plsql-form-" + std::to_string(plsql_form++), text);
   // Tool scripts: statements ended by a line "/", then their expected output.
   for (const fs::path &file : corpus_files("platform/oci/sql/tests/orasql")) {
     std::ifstream in(file);

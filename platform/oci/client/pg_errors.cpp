@@ -222,6 +222,9 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
   // Grant options go to users only (PostgreSQL refuses them to PUBLIC).
   if (is("0LP01"))
     return ora_error(1926);
+  // ROLLBACK TO a savepoint this transaction did not make.
+  if (is("3B001"))
+    return ora_error(1086, quoted_name(message));
   if (is("42702"))
     return ora_error(918);
   // A group function beside a plain column: without GROUP BY Oracle names

@@ -16,6 +16,7 @@
 #include "client/plsql_call.h"
 #include "client/releases.h"
 #include "client/statement_savepoint.h"
+#include "client/user_savepoints.h"
 #include "client/utf16.h"
 #include "client/value_out.h"
 
@@ -272,11 +273,17 @@ struct Outcome {
 };
 
 // The error of a failed command, unless an earlier one is already kept.
+// A failed command, or one the server skipped because an earlier command
+// of the round trip failed: the statement did not run.
 void keep_error(Outcome &out, const Result &result, const sql::Translation &t)
 {
-  if (out.error.ok() && result && PQresultStatus(result.get()) == PGRES_FATAL_ERROR) {
+  if (!out.error.ok() || !result)
+    return;
+  const ExecStatusType status = PQresultStatus(result.get());
+  if (status == PGRES_FATAL_ERROR)
     out.error = ora_error_from_result(result.get(), t.text, t.type == StatementType::Update);
-  }
+  else if (status == PGRES_PIPELINE_ABORTED)
+    out.error = ora_error(600, "statement not run: an earlier command of its round trip failed");
 }
 
 using BindRows = std::vector<std::vector<ParameterValue>>;
@@ -417,7 +424,7 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
     if (broken)
       break;
     auto status = PQresultStatus(result.get());
-    if (status == PGRES_FATAL_ERROR && out.error.ok()) {
+    if ((status == PGRES_FATAL_ERROR || status == PGRES_PIPELINE_ABORTED) && out.error.ok()) {
       keep_error(out, result, t);
       out.row_failed = true;
       out.failed_row = row;
@@ -691,6 +698,13 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
     return OCI_SUCCESS;
   case Control::None:
     break;
+  }
+  if (t.type == StatementType::Unknown) {
+    const SavepointCommand command = read_savepoint_command(t.text);
+    if (command.kind != SavepointCommand::Kind::None) {
+      OraError e = command.error.ok() ? run_savepoint_command(c, command) : command.error;
+      return e.ok() ? OCI_SUCCESS : fail(error, e);
+    }
   }
   if (mode & OCI_DESCRIBE_ONLY)
     return describe_only(c, s, error);

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <functional>
 
+#include "client/connection.h"
+#include "client/handles.h"
 #include "oci_session.h"
 
 namespace vlmoci::test::cursor_test {
@@ -143,6 +145,18 @@ TEST_F(Cursors, AQueryFreedUnreadFailsNeitherTheCommitNorTheNextDdl) {
   }
   EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_many WHERE id = 0"),
             (std::vector<std::vector<std::string>>{{"2"}}));
+}
+
+// A command ahead of the statement in its round trip fails (here the close
+// of a cursor that is not there): the statement did not run and says so.
+TEST_F(Cursors, AStatementSkippedByAFailedCommandAheadOfItReportsAnError) {
+  a.svc->server->connection->close_exhausted_cursor("vlm_no_such_cursor");
+  EXPECT_EQ(a.execute("INSERT INTO t_many VALUES (-1)"), OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 600) << a.error_text();
+  ASSERT_EQ(a.execute("INSERT INTO t_many VALUES (-2)", 1, OCI_COMMIT_ON_SUCCESS), OCI_SUCCESS)
+      << a.error_text();
+  EXPECT_EQ(a.query("SELECT id FROM t_many WHERE id < 0"),
+            (std::vector<std::vector<std::string>>{{"-2"}}));
 }
 
 }  // namespace

@@ -557,6 +557,37 @@ TEST_F(OracleSqlForms, FailedStatementKeepsEarlierWork)
         });
 }
 
+TEST_F(OracleSqlForms, Savepoints)
+{
+  check(a,
+        {
+            {"SAVEPOINT before_all", {}, {}},
+            {"INSERT INTO f_parent VALUES (4, 'four')", {}, {}},
+            {"SAVEPOINT after_four", {}, {}},
+            {"INSERT INTO f_parent VALUES (5, 'five')", {}, {}},
+            {"SAVEPOINT \"Mixed\"", {}, {}},
+            {"UPDATE f_parent SET name = 'uno' WHERE id = 1", {}, {}},
+            {"ROLLBACK TO SAVEPOINT \"Mixed\"", {}, {}},
+            {"SELECT id, name FROM f_parent WHERE id IN (1, 4, 5) ORDER BY id",
+             {},
+             {{"1", "one"}, {"4", "four"}, {"5", "five"}}},
+            {"ROLLBACK TO mixed", {}, {}, 1086},
+            {"ROLLBACK WORK TO never_made", {}, {}, 1086},
+            {"INSERT INTO f_parent VALUES (4, 'dup')", {}, {}, 1},
+            {"ROLLBACK TO After_Four", {}, {}},
+            {"SELECT id FROM f_parent WHERE id > 3 ORDER BY id", {}, {{"4"}}},
+            {"ROLLBACK TO SAVEPOINT after_four", {}, {}},
+            {"ROLLBACK TO SAVEPOINT before_all", {}, {}},
+            {"SELECT COUNT(*) FROM f_parent WHERE id > 3", {}, {{"0"}}},
+            {"SAVEPOINT", {}, {}, 931},
+            {"SAVEPOINT two words", {}, {}, 933},
+            {"INSERT INTO f_parent VALUES (6, 'six')", {}, {}},
+            {"COMMIT", {}, {}},
+            {"ROLLBACK TO before_all", {}, {}, 1086},
+            {"SELECT id FROM f_parent WHERE id > 3", {}, {{"6"}}},
+        });
+}
+
 TEST_F(OracleSqlForms, Merge)
 {
   check(a, {
