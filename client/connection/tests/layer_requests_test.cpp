@@ -2,9 +2,9 @@
 // DBMS, the bytes of creation, deletion and locks, the cached layer list,
 // the shape attribute names, the extents and the change counters, and
 // answers that cannot be read whole.
+#include "export/helpers/vlmx_helpers.h"
 #include "test_connection.h"
 #include "trace_capture.h"
-#include "export/helpers/vlmx_helpers.h"
 
 #include "gk_coordref.h"
 #include "vlm_channel_records.h"
@@ -313,6 +313,49 @@ TEST(LayerInfoList, AListNotReadWholeIsAskedForAgain)
   EXPECT_EQ(read.count, 1);
   EXPECT_EQ(again.worker->count(GetAllFeatureTypes), 2);
   EXPECT_EQ(VL_layer_get_info_list(again.get(), nullptr, &read.count), -65);
+}
+
+// Layers sharing coordinate system texts come back each with its own system,
+// its srid kept, whether its text was parsed or repeated an earlier one.
+TEST(LayerInfoList, RepeatedCoordinateSystemTextsGiveEachLayerItsSystem)
+{
+  struct Sent {
+    int32_t code; // 0: no system
+    int32_t srid;
+  };
+  static constexpr Sent kSent[] = {{4326, 11}, {32633, 12}, {4326, 13}, {0, 14}, {32633, 15}};
+  fake::Step answer = fake::request(GetAllFeatureTypes, {},
+                                    {Long(0), Long(static_cast<int32_t>(std::size(kSent)))});
+  answer.answer_more = [](CHANLSYS *channel) {
+    std::vector<std::unique_ptr<Layer>> layers;
+    std::vector<VL_LAYERINFO> records;
+    for (const Sent &sent : kSent) {
+      layers.push_back(std::make_unique<Layer>("ROADS", sent.srid));
+      VL_COORDREF *coordref = layers.back()->record->coordref;
+      if (sent.code != 0)
+        EXPECT_EQ(VL_coordref_set_by_id(coordref, sent.code), 0);
+      coordref->srid = sent.srid;
+      EXPECT_EQ(VLS_prepare_coordsys_for_transmission(coordref), 0);
+      records.push_back(*layers.back()->record);
+    }
+    return CH_write_layer_list(channel, records.data(), static_cast<int32_t>(records.size()));
+  };
+  TestConnection c(CH_KIND_SOCKET, {stamp(4), answer});
+  LayerList read;
+  ASSERT_EQ(VL_layer_get_info_list(c.get(), &read.list, &read.count), 0);
+  ASSERT_EQ(read.count, static_cast<int32_t>(std::size(kSent)));
+  for (int32_t i = 0; i < read.count; ++i) {
+    const VL_COORDREF *coordref = read.list[i]->coordref;
+    int32_t code = -1;
+    ASSERT_EQ(VL_coordref_get_id(coordref, &code), 0);
+    EXPECT_EQ(code, kSent[i].code) << i;
+    EXPECT_EQ(coordref->srid, kSent[i].srid) << i;
+    EXPECT_EQ(coordref->text, nullptr) << i;
+    EXPECT_EQ(coordref->coordSys == nullptr, kSent[i].code == 0) << i;
+  }
+  EXPECT_NE(read.list[0]->coordref->coordSys, read.list[2]->coordref->coordSys)
+      << "each record owns its system";
+  EXPECT_TRUE(c.worker->failures().empty());
 }
 
 TEST(LayerInfo, ARecordIsReadWithItsCoordinateSystem)

@@ -5,6 +5,7 @@
 #include "connection/record_list_block.h"
 #include "connection/request_frame.h"
 #include "gk_coordref.h"
+#include "schema/layers/list_coordsys_texts.h"
 #include "vlm_channel_records.h"
 #include "vlm_client_routines.h"
 #include "vlm_command.h"
@@ -54,8 +55,9 @@ VL_ERROR_CODE drop_record(CHANLSYS *channel, VL_LAYERINFO *layer)
 }
 
 // The list that follows request 8's status: its count, then the records
-// with their coordinate systems. A block that cannot be had is -13 with
-// the list read and dropped; a list that does not arrive whole is -10.
+// with their coordinate systems, each distinct text parsed once. A block
+// that cannot be had is -13 with the list read and dropped; a list that
+// does not arrive whole is -10.
 VL_ERROR_CODE read_list(CHANLSYS *channel, VL_LAYERINFO ***list, int32_t *count)
 {
   int32_t announced = 0;
@@ -82,11 +84,7 @@ VL_ERROR_CODE read_list(CHANLSYS *channel, VL_LAYERINFO ***list, int32_t *count)
   if (CH_read_layer_list(channel, record_list::records(block, announced), &received) != 0 ||
       received != announced)
     return network_error;
-  for (int32_t i = 0; i < announced; ++i)
-    if (const VL_ERROR_CODE status = VLS_rebuild_transmitted_coordsys(block[i]->coordref);
-        status != 0)
-      return status;
-  return 0;
+  return VLS_rebuild_list_coordsys(block, announced);
 }
 
 // The cached list handed out as a copy; an empty cache leaves the cell.

@@ -15,7 +15,8 @@
 namespace
 {
 
-constexpr int32_t kBatch = 100;
+// Rows a fetch brings: a long listing takes few round trips.
+constexpr int32_t kBatch = 500;
 
 // Builds the batch's rows into entries of their own.
 int32_t build_entries(LayerScan *scan, const LayerFetchArrays &arrays, int32_t rows)
@@ -40,7 +41,7 @@ int32_t build_entries(LayerScan *scan, const LayerFetchArrays &arrays, int32_t r
   return 0;
 }
 
-// Fetches every row of the prepared statement, 100 at a time.
+// Fetches every row of the prepared statement, kBatch at a time.
 int32_t load_rows(DB_INSTANCE *instance, DB_SDA *sda, LayerScan *scan)
 {
   LayerFetchArrays arrays{};

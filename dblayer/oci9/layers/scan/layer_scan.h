@@ -1,5 +1,5 @@
 // The scan of every layer behind DB_layer_first and DB_layer_next: all rows
-// loaded at the first step, 100 a fetch, with the user's privileges on each
+// loaded at the first step, 500 a fetch, with the user's privileges on each
 // layer's business and feature tables read by one query, then handed out
 // one a call.
 #pragma once

@@ -78,7 +78,7 @@ protected:
   {
     std::vector<Listed> listed;
     VL_ERROR_CODE status = DB_layer_first(c.get(), &record);
-    while (status != -4 && listed.size() < 1000) {
+    while (status != -4 && listed.size() < 10000) {
       listed.push_back({record.layer_id, status, status == 0 ? record.privileges : 0});
       if (status != 0 && status != -25)
         break;
@@ -105,15 +105,15 @@ TEST_F(LayerScans, EveryLayerInIdOrderOverSeveralFetches)
                "base_layer_id) SELECT g, '" +
                std::string(test_user()) +
                "', 'T' || g, 'SHAPE', 16777218, 0, 100, 0, 0, 0, 0, 100, 100, 1000, 1, 0 FROM "
-               "generate_series(130, 1, -1) g");
+               "generate_series(1130, 1, -1) g");
   const std::vector<Listed> listed = list();
-  ASSERT_EQ(listed.size(), 130u);
-  for (int32_t i = 0; i < 130; ++i) {
+  ASSERT_EQ(listed.size(), 1130u);
+  for (int32_t i = 0; i < 1130; ++i) {
     EXPECT_EQ(listed[i].layer_id, i + 1);
     EXPECT_EQ(listed[i].status, 0);
     EXPECT_EQ(listed[i].privileges, 0x1e);
   }
-  EXPECT_STREQ(record.table, "T130");
+  EXPECT_STREQ(record.table, "T1130");
   EXPECT_DOUBLE_EQ(record.coordref->xyUnits, 1000);
   EXPECT_EQ(c->layer_scan, nullptr) << "gone after the last layer";
 }
