@@ -19,6 +19,7 @@
 #include "core/value_conversions.h"
 #include "layers/layer_storage.h"
 #include "query/describe/describe_cache.h"
+#include "query/describe/feature_join_columns.h"
 #include "query/describe/select_info.h"
 #include "query/filters/feature_tests.h"
 #include "query/filters/stream_filters.h"
@@ -182,8 +183,9 @@ int32_t add_blob_cursors(DB_STREAM *stream, StateFilter *filter, const Described
 
 // The stream's describe-cache entry describes the built statement as it
 // stands: one table's own columns named one by one, nothing the statement
-// adds behind them (feature join, hidden row-id, lock, annotation or blob
-// cursor columns), no log file, version state or XML restriction.
+// adds behind them (hidden row-id, lock, annotation or blob cursor columns;
+// feature-join columns only once the entry keeps their description), no
+// log file, version state or XML restriction.
 bool cached_description_serves(const DB_STREAM *stream, const StateFilter *filter,
                                const VL_LOGINFO *loginfo)
 {
@@ -195,7 +197,9 @@ bool cached_description_serves(const DB_STREAM *stream, const StateFilter *filte
   if (!entry || !query || !info || loginfo || db_state_filter_is_versioned(filter) || query->xml ||
       entry->is_join() || (entry->flags & kUnsure) || !entry->blob_positions.empty() ||
       !entry->xml_positions.empty() || entry->described_count != info->num_columns ||
-      stream->query_plan == DB_PLAN_JFA || stream->added_row_id_column || stream->row_locks.on ||
+      (stream->query_plan == DB_PLAN_JFA &&
+       !db_describe_cache_has_join_columns(*entry, stream)) ||
+      stream->added_row_id_column || stream->row_locks.on ||
       stream->auto_log.on || query->star || query->external_shape || query->object_shape) {
     return false;
   }
@@ -255,6 +259,14 @@ int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
     stream->layer_query->feature_join_plan = stream->query_plan == DB_PLAN_JFA;
   } else if (status != 0) {
     return status;
+  } else if (stream->describe_entry && stream->layer_query->feature_join_plan) {
+    // The feature-join columns the next such query takes from the entry.
+    if (int32_t kept =
+            db_describe_cache_keep_join_columns(*stream->describe_entry, stream, described.count,
+                                                described.columns, described.sizes, described.types);
+        kept != 0) {
+      return kept;
+    }
   }
   if (!stream->layer)
     if (int32_t checked = db_check_object_column(stream); checked != 0) {
