@@ -149,14 +149,17 @@ extern "C" VL_ERROR_CODE DB_stream_describe_sql(DB_STREAM *stream, const VL_REGI
   int32_t described = 0;
   VL_COLUMN_DEF *definitions = nullptr;
   int32_t *sizes = nullptr, *types = nullptr;
-  const DB_LAYER_QUERY *query = stream->layer_query;
-  int32_t status =
-      query && query->cached_describe && stream->describe_entry
-          ? db_describe_from_cache(*stream->describe_entry,
-                                   db_describe_cache_has_join_columns(*stream->describe_entry, stream),
-                                   &described, &definitions, &sizes, &types)
-          : db_describe_select(instance, stream, &stream->attribute, &described, &definitions,
-                               &sizes, &types);
+  DB_LAYER_QUERY *query = stream->layer_query;
+  int32_t status = 0;
+  if (query && query->cached_describe && stream->describe_entry)
+    status = db_describe_from_cache(*stream->describe_entry,
+                                    db_describe_cache_has_join_columns(*stream->describe_entry, stream),
+                                    &described, &definitions, &sizes, &types);
+  else if (query && query->setup_description.held())
+    query->setup_description.hand_out(&described, &definitions, &sizes, &types);
+  else
+    status = db_describe_select(instance, stream, &stream->attribute, &described, &definitions,
+                                &sizes, &types);
   if (status == -112) {
     described = 0; // a statement that returns no rows
   } else if (status != 0) {

@@ -276,6 +276,15 @@ int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
   if (!stream->layer_query->feature_join_done)
     if (int32_t added = add_blob_cursors(stream, filter, described); added != 0)
       return added;
+  // Unless the blob cursors' columns were added, the statement stands as
+  // described: the stream's describe takes this description.
+  if (stream->layer_query->feature_join_done || stream->layer_query->blobs.cursors.empty()) {
+    stream->layer_query->setup_description.keep(described.count, described.columns,
+                                                described.sizes, described.types);
+    described.columns = nullptr;
+    described.sizes = described.types = nullptr;
+    described.count = 0;
+  }
   const char *where = stream->query_info->construct->where;
   stream->shape_selected = shapes;
   stream->attribute_query = !shapes || (db_user_clause_body(where)[0] != '\0');
@@ -291,6 +300,7 @@ int32_t db_prepare_layer_statement(DB_STREAM *stream, const std::string &text)
   char *rewritten = nullptr;
   if (int32_t status = db_stream_check_input_binds(stream, text.c_str(), &rewritten); status != 0)
     return status;
+  query->setup_description.clear(); // of the statement this one replaces
   db_sda_free(&stream->attribute);
   db_sda_init(instance, &stream->attribute);
   stream->attribute.binds_requested = stream->input_bind_count + 2 + stream->parameter_count +
@@ -334,6 +344,7 @@ int32_t DB_stream_init_query_layer(DB_STREAM *stream, const VL_QUERYINFO *query,
   texts->constraints.envelope_set = 0;
   texts->hidden_shape = 0;
   texts->cached_describe = 0;
+  texts->setup_description.clear();
   stream->shape_selected = 0;
   stream->state_filter = filter;
   if (int32_t status = db_set_queryinfo(stream, query); status != 0)

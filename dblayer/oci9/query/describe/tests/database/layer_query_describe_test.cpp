@@ -93,6 +93,9 @@ struct Case {
   bool log_file = false;  // restricted to the ids of a log file
   bool versioned = false; // read in a version state
   bool served = false;    // the cache describes the repeated query
+  // Describes by the database without the cache: the set-up's, which the
+  // stream's describe takes over, and without a layer the object column test's.
+  int32_t database_describes = 0;
 };
 
 class LayerQueryDescribe : public FeatureTableTest
@@ -235,11 +238,12 @@ protected:
 TEST_F(LayerQueryDescribe, ARepeatedQueryIsDescribedFromTheCacheExactlyAsByTheDatabase)
 {
   const Case cases[] = {
-      {"plain columns", {"DC_PLAIN"}, {"ID", "NAME", "CODE"}, false, false, false, true},
-      {"a shape column", {"ROADS"}, {"ID", "SHAPE"}, true, false, false, true},
-      {"a join", {"DC_PLAIN", "ROADS"}, {"DC_PLAIN.NAME", "ROADS.ID"}, false, false, false, false},
-      {"a log file", {"DC_PLAIN"}, {"ID", "NAME"}, false, true, false, false},
-      {"a versioned table", {"DC_VER"}, {"OBJECTID", "NAME"}, false, false, true, false},
+      {"plain columns", {"DC_PLAIN"}, {"ID", "NAME", "CODE"}, false, false, false, true, 2},
+      {"a shape column", {"ROADS"}, {"ID", "SHAPE"}, true, false, false, true, 1},
+      {"a join", {"DC_PLAIN", "ROADS"}, {"DC_PLAIN.NAME", "ROADS.ID"}, false, false, false, false,
+       2},
+      {"a log file", {"DC_PLAIN"}, {"ID", "NAME"}, false, true, false, false, 2},
+      {"a versioned table", {"DC_VER"}, {"OBJECTID", "NAME"}, false, false, true, false, 2},
   };
   for (const Case &k : cases) {
     SCOPED_TRACE(k.name);
@@ -247,7 +251,7 @@ TEST_F(LayerQueryDescribe, ARepeatedQueryIsDescribedFromTheCacheExactlyAsByTheDa
     config.DisableDC = 1;
     const Description database = describe(k, &describes);
     ASSERT_FALSE(database.columns.empty());
-    EXPECT_GT(describes, 0);
+    EXPECT_EQ(describes, k.database_describes);
     config.DisableDC = 0;
     EXPECT_EQ(describe(k, &describes), database); // fills the cache
     EXPECT_EQ(describe(k, &describes), database);
