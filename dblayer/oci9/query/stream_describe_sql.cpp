@@ -152,9 +152,10 @@ extern "C" VL_ERROR_CODE DB_stream_describe_sql(DB_STREAM *stream, const VL_REGI
   DB_LAYER_QUERY *query = stream->layer_query;
   int32_t status = 0;
   if (query && query->cached_describe && stream->describe_entry)
-    status = db_describe_from_cache(*stream->describe_entry,
-                                    db_describe_cache_has_join_columns(*stream->describe_entry, stream),
-                                    &described, &definitions, &sizes, &types);
+    status =
+        db_describe_from_cache(*stream->describe_entry,
+                               db_describe_cache_has_join_columns(*stream->describe_entry, stream),
+                               &described, &definitions, &sizes, &types);
   else if (query && query->setup_description.held())
     query->setup_description.hand_out(&described, &definitions, &sizes, &types);
   else

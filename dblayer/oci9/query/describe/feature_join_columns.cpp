@@ -45,7 +45,8 @@ int32_t db_describe_cache_keep_join_columns(SelectDescription &entry, const DB_S
 bool db_describe_cache_has_join_columns(const SelectDescription &entry, const DB_STREAM *stream)
 {
   const int32_t join_count = db_feature_join_column_count(stream);
-  return join_count > 0 && entry.join_layer_flags == stream->layer->eflags && entry.join_columns.size() == static_cast<size_t>(join_count) &&
+  return join_count > 0 && entry.join_layer_flags == stream->layer->eflags &&
+         entry.join_columns.size() == static_cast<size_t>(join_count) &&
          entry.join_sizes.size() == entry.join_columns.size() &&
          entry.join_types.size() == entry.join_columns.size();
 }

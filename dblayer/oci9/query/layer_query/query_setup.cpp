@@ -192,15 +192,14 @@ bool cached_description_serves(const DB_STREAM *stream, const StateFilter *filte
   const SelectDescription *entry = stream->describe_entry;
   const DB_LAYER_QUERY *query = stream->layer_query;
   const VL_QUERYINFO *info = stream->query_info;
-  constexpr uint32_t kUnsure = DB_DESC_ALIASED_FEATURE | DB_DESC_PARENTHESES |
-                               DB_DESC_TWO_ROW_IDS | DB_DESC_SAME_NAMES | DB_DESC_STAR;
+  constexpr uint32_t kUnsure = DB_DESC_ALIASED_FEATURE | DB_DESC_PARENTHESES | DB_DESC_TWO_ROW_IDS |
+                               DB_DESC_SAME_NAMES | DB_DESC_STAR;
   if (!entry || !query || !info || loginfo || db_state_filter_is_versioned(filter) || query->xml ||
       entry->is_join() || (entry->flags & kUnsure) || !entry->blob_positions.empty() ||
       !entry->xml_positions.empty() || entry->described_count != info->num_columns ||
-      (stream->query_plan == DB_PLAN_JFA &&
-       !db_describe_cache_has_join_columns(*entry, stream)) ||
-      stream->added_row_id_column || stream->row_locks.on ||
-      stream->auto_log.on || query->star || query->external_shape || query->object_shape) {
+      (stream->query_plan == DB_PLAN_JFA && !db_describe_cache_has_join_columns(*entry, stream)) ||
+      stream->added_row_id_column || stream->row_locks.on || stream->auto_log.on || query->star ||
+      query->external_shape || query->object_shape) {
     return false;
   }
   if (stream->layer && db_layer_storage_kind_of(stream->layer->eflags) != DB_LAYER_STORAGE_BINARY &&
@@ -261,9 +260,9 @@ int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
     return status;
   } else if (stream->describe_entry && stream->layer_query->feature_join_plan) {
     // The feature-join columns the next such query takes from the entry.
-    if (int32_t kept =
-            db_describe_cache_keep_join_columns(*stream->describe_entry, stream, described.count,
-                                                described.columns, described.sizes, described.types);
+    if (int32_t kept = db_describe_cache_keep_join_columns(*stream->describe_entry, stream,
+                                                           described.count, described.columns,
+                                                           described.sizes, described.types);
         kept != 0) {
       return kept;
     }
@@ -279,8 +278,8 @@ int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
   // Unless the blob cursors' columns were added, the statement stands as
   // described: the stream's describe takes this description.
   if (stream->layer_query->feature_join_done || stream->layer_query->blobs.cursors.empty()) {
-    stream->layer_query->setup_description.keep(described.count, described.columns,
-                                                described.sizes, described.types);
+    stream->layer_query->setup_description.keep(described.count, described.columns, described.sizes,
+                                                described.types);
     described.columns = nullptr;
     described.sizes = described.types = nullptr;
     described.count = 0;

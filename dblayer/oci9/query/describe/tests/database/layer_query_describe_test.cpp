@@ -108,8 +108,9 @@ protected:
       c.sql(sql);
     for (const char *sql :
          {"CREATE TABLE dc_plain (id NUMBER(38) NOT NULL, name VARCHAR2(20), code NUMBER(10, 2))",
-          "CREATE TABLE dc_ids (logfile_data_id INTEGER, vlm_row_id INTEGER)", "INSERT INTO dc_plain VALUES (1, 'a', 2.5)",
-          "INSERT INTO dc_ids VALUES (4, 1)", "INSERT INTO roads VALUES (3, NULL)"}) {
+          "CREATE TABLE dc_ids (logfile_data_id INTEGER, vlm_row_id INTEGER)",
+          "INSERT INTO dc_plain VALUES (1, 'a', 2.5)", "INSERT INTO dc_ids VALUES (4, 1)",
+          "INSERT INTO roads VALUES (3, NULL)"}) {
       ASSERT_EQ(c.sql(sql), 0) << sql << c->error.err_msg1;
     }
     make_state_tree();
@@ -240,7 +241,13 @@ TEST_F(LayerQueryDescribe, ARepeatedQueryIsDescribedFromTheCacheExactlyAsByTheDa
   const Case cases[] = {
       {"plain columns", {"DC_PLAIN"}, {"ID", "NAME", "CODE"}, false, false, false, true, 2},
       {"a shape column", {"ROADS"}, {"ID", "SHAPE"}, true, false, false, true, 1},
-      {"a join", {"DC_PLAIN", "ROADS"}, {"DC_PLAIN.NAME", "ROADS.ID"}, false, false, false, false,
+      {"a join",
+       {"DC_PLAIN", "ROADS"},
+       {"DC_PLAIN.NAME", "ROADS.ID"},
+       false,
+       false,
+       false,
+       false,
        2},
       {"a log file", {"DC_PLAIN"}, {"ID", "NAME"}, false, true, false, false, 2},
       {"a versioned table", {"DC_VER"}, {"OBJECTID", "NAME"}, false, false, true, false, 2},
