@@ -12,6 +12,7 @@
 #include "core/stream/stream.h"
 #include "layers/layer_storage.h"
 #include "query/describe/describe_cache.h"
+#include "query/describe/feature_join_columns.h"
 #include "query/layer_query/layer_query.h"
 #include "query/query_fetch.h"
 #include "vlm_dblog.h"
@@ -54,15 +55,6 @@ void mark_row_ids(DB_STREAM *stream, const VL_REGINFO *registration, DB_QUERY_FE
       return;
     }
   }
-}
-
-// The feature-join plan's hidden columns behind the select list: the
-// feature table's five, and its annotation text for an annotated layer.
-int16_t feature_join_columns(const DB_STREAM *stream)
-{
-  if (stream->query_plan != DB_PLAN_JFA || !stream->layer)
-    return 0;
-  return stream->layer->eflags & DB_LAYER_ANNOTATION ? 6 : 5;
 }
 
 // The hidden identity columns the blob cursors of a layer query read their
@@ -108,17 +100,21 @@ void mark_special_columns(DB_STREAM *stream, const VL_REGINFO *registration, DB_
 }
 
 // The description the describe-cache entry keeps of a statement prepared
-// without a describe, in arrays of the caller's own. 0; -12.
-int32_t db_describe_from_cache(const SelectDescription &entry, int32_t *count,
+// without a describe, with the feature-join columns behind it under the
+// feature-join plan, in arrays of the caller's own. 0; -12.
+int32_t db_describe_from_cache(const SelectDescription &entry, bool joined_columns, int32_t *count,
                                VL_COLUMN_DEF **columns, int32_t **sizes, int32_t **types)
 {
-  const auto n = static_cast<size_t>(entry.described_count);
-  *count = entry.described_count;
+  const auto own = static_cast<size_t>(entry.described_count);
+  const size_t joined = joined_columns ? entry.join_columns.size() : 0;
+  const size_t n = own + joined;
+  *count = static_cast<int32_t>(n);
   *columns = static_cast<VL_COLUMN_DEF *>(std::calloc(n + 1, sizeof(VL_COLUMN_DEF)));
   *sizes = static_cast<int32_t *>(std::calloc(n + 1, sizeof(int32_t)));
   *types = static_cast<int32_t *>(std::calloc(n + 1, sizeof(int32_t)));
-  if (!*columns || !*sizes || !*types || entry.columns.size() < n ||
-      entry.fetch_sizes.size() < n || entry.fetch_types.size() < n) {
+  if (!*columns || !*sizes || !*types || entry.columns.size() < own ||
+      entry.fetch_sizes.size() < own || entry.fetch_types.size() < own ||
+      entry.join_sizes.size() < joined || entry.join_types.size() < joined) {
     std::free(*columns);
     std::free(*sizes);
     std::free(*types);
@@ -126,9 +122,12 @@ int32_t db_describe_from_cache(const SelectDescription &entry, int32_t *count,
     *sizes = *types = nullptr;
     return -12;
   }
-  std::copy_n(entry.columns.begin(), n, *columns);
-  std::copy_n(entry.fetch_sizes.begin(), n, *sizes);
-  std::copy_n(entry.fetch_types.begin(), n, *types);
+  std::copy_n(entry.columns.begin(), own, *columns);
+  std::copy_n(entry.fetch_sizes.begin(), own, *sizes);
+  std::copy_n(entry.fetch_types.begin(), own, *types);
+  std::copy_n(entry.join_columns.begin(), joined, *columns + own);
+  std::copy_n(entry.join_sizes.begin(), joined, *sizes + own);
+  std::copy_n(entry.join_types.begin(), joined, *types + own);
   return 0;
 }
 
@@ -150,12 +149,18 @@ extern "C" VL_ERROR_CODE DB_stream_describe_sql(DB_STREAM *stream, const VL_REGI
   int32_t described = 0;
   VL_COLUMN_DEF *definitions = nullptr;
   int32_t *sizes = nullptr, *types = nullptr;
-  const DB_LAYER_QUERY *query = stream->layer_query;
-  int32_t status =
-      query && query->cached_describe && stream->describe_entry
-          ? db_describe_from_cache(*stream->describe_entry, &described, &definitions, &sizes, &types)
-          : db_describe_select(instance, stream, &stream->attribute, &described, &definitions,
-                               &sizes, &types);
+  DB_LAYER_QUERY *query = stream->layer_query;
+  int32_t status = 0;
+  if (query && query->cached_describe && stream->describe_entry)
+    status =
+        db_describe_from_cache(*stream->describe_entry,
+                               db_describe_cache_has_join_columns(*stream->describe_entry, stream),
+                               &described, &definitions, &sizes, &types);
+  else if (query && query->setup_description.held())
+    query->setup_description.hand_out(&described, &definitions, &sizes, &types);
+  else
+    status = db_describe_select(instance, stream, &stream->attribute, &described, &definitions,
+                                &sizes, &types);
   if (status == -112) {
     described = 0; // a statement that returns no rows
   } else if (status != 0) {
@@ -173,7 +178,7 @@ extern "C" VL_ERROR_CODE DB_stream_describe_sql(DB_STREAM *stream, const VL_REGI
     return status;
   DB_QUERY_FETCH *fetch = stream->query_fetch;
   fetch->attribute_columns =
-      static_cast<int16_t>(std::max(0, fetch->count - feature_join_columns(stream)));
+      static_cast<int16_t>(std::max(0, fetch->count - db_feature_join_column_count(stream)));
   fetch->visible =
       static_cast<int16_t>(std::max(0, fetch->attribute_columns - blob_identity_columns(stream)));
   mark_row_ids(stream, registration, fetch);

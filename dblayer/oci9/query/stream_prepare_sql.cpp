@@ -54,8 +54,10 @@ extern "C" VL_ERROR_CODE DB_stream_prepare_sql(DB_STREAM *stream, const char *sq
   db_clear_vlm_error(instance);
   DB_stream_clear_xerr(stream);
   // The database describes the client's own statement.
-  if (stream->layer_query)
+  if (stream->layer_query) {
     stream->layer_query->cached_describe = 0;
+    stream->layer_query->setup_description.clear();
+  }
   const int32_t previous_defines = stream->attribute.defines_requested;
   db_sda_free(&stream->attribute);
   db_sda_init(instance, &stream->attribute);

@@ -57,6 +57,12 @@ struct SelectDescription {
   // each selected XML column (1 BLOB, 2 CLOB, 3 national CLOB).
   std::vector<int32_t> blob_positions;
   std::vector<int32_t> xml_doc_kinds;
+  // The feature table's columns a feature-join query fetches behind the
+  // select list, as the database described them; empty until then.
+  std::vector<VL_COLUMN_DEF> join_columns;
+  std::vector<int32_t> join_sizes;
+  std::vector<int32_t> join_types;
+  int32_t join_layer_flags = 0; // the layer's flags when they were described
 
   bool is_join() const
   {

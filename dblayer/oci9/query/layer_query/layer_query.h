@@ -8,6 +8,7 @@
 #include <string>
 
 #include "query/blob_cursors/blob_cursors.h"
+#include "query/describe/statement_description.h"
 #include "vlm_layerinfo.h"
 #include "vlm_loginfo.h"
 #include "vlm_raster_records.h"
@@ -53,6 +54,9 @@ struct DB_LAYER_QUERY {
   int32_t feature_join_plan = 0; // the join was made for the feature-join plan
   int32_t hidden_shape = 0; // the feature join brings shapes the caller did not select
   int32_t cached_describe = 0; // prepared without a describe: the describe cache entry describes it
+  // The set-up's describe of the statement as prepared, for the stream's
+  // describe; dropped by a new set-up or client SQL.
+  DB_STATEMENT_DESCRIPTION setup_description;
   int32_t feature_column_item = -1; // the item naming a feature-table column
   int32_t registered_view = 0;      // a registered view among the tables
   int32_t lock_user_bind = 0;       // the WHERE clause binds ":lock_user"

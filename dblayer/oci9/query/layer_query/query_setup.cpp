@@ -19,6 +19,7 @@
 #include "core/value_conversions.h"
 #include "layers/layer_storage.h"
 #include "query/describe/describe_cache.h"
+#include "query/describe/feature_join_columns.h"
 #include "query/describe/select_info.h"
 #include "query/filters/feature_tests.h"
 #include "query/filters/stream_filters.h"
@@ -182,21 +183,23 @@ int32_t add_blob_cursors(DB_STREAM *stream, StateFilter *filter, const Described
 
 // The stream's describe-cache entry describes the built statement as it
 // stands: one table's own columns named one by one, nothing the statement
-// adds behind them (feature join, hidden row-id, lock, annotation or blob
-// cursor columns), no log file, version state or XML restriction.
+// adds behind them (hidden row-id, lock, annotation or blob cursor columns;
+// feature-join columns only once the entry keeps their description), no
+// log file, version state or XML restriction.
 bool cached_description_serves(const DB_STREAM *stream, const StateFilter *filter,
                                const VL_LOGINFO *loginfo)
 {
   const SelectDescription *entry = stream->describe_entry;
   const DB_LAYER_QUERY *query = stream->layer_query;
   const VL_QUERYINFO *info = stream->query_info;
-  constexpr uint32_t kUnsure = DB_DESC_ALIASED_FEATURE | DB_DESC_PARENTHESES |
-                               DB_DESC_TWO_ROW_IDS | DB_DESC_SAME_NAMES | DB_DESC_STAR;
+  constexpr uint32_t kUnsure = DB_DESC_ALIASED_FEATURE | DB_DESC_PARENTHESES | DB_DESC_TWO_ROW_IDS |
+                               DB_DESC_SAME_NAMES | DB_DESC_STAR;
   if (!entry || !query || !info || loginfo || db_state_filter_is_versioned(filter) || query->xml ||
       entry->is_join() || (entry->flags & kUnsure) || !entry->blob_positions.empty() ||
       !entry->xml_positions.empty() || entry->described_count != info->num_columns ||
-      stream->query_plan == DB_PLAN_JFA || stream->added_row_id_column || stream->row_locks.on ||
-      stream->auto_log.on || query->star || query->external_shape || query->object_shape) {
+      (stream->query_plan == DB_PLAN_JFA && !db_describe_cache_has_join_columns(*entry, stream)) ||
+      stream->added_row_id_column || stream->row_locks.on || stream->auto_log.on || query->star ||
+      query->external_shape || query->object_shape) {
     return false;
   }
   if (stream->layer && db_layer_storage_kind_of(stream->layer->eflags) != DB_LAYER_STORAGE_BINARY &&
@@ -255,6 +258,14 @@ int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
     stream->layer_query->feature_join_plan = stream->query_plan == DB_PLAN_JFA;
   } else if (status != 0) {
     return status;
+  } else if (stream->describe_entry && stream->layer_query->feature_join_plan) {
+    // The feature-join columns the next such query takes from the entry.
+    if (int32_t kept = db_describe_cache_keep_join_columns(*stream->describe_entry, stream,
+                                                           described.count, described.columns,
+                                                           described.sizes, described.types);
+        kept != 0) {
+      return kept;
+    }
   }
   if (!stream->layer)
     if (int32_t checked = db_check_object_column(stream); checked != 0) {
@@ -264,6 +275,15 @@ int32_t prepare_described_layer_query(DB_STREAM *stream, StateFilter *filter,
   if (!stream->layer_query->feature_join_done)
     if (int32_t added = add_blob_cursors(stream, filter, described); added != 0)
       return added;
+  // Unless the blob cursors' columns were added, the statement stands as
+  // described: the stream's describe takes this description.
+  if (stream->layer_query->feature_join_done || stream->layer_query->blobs.cursors.empty()) {
+    stream->layer_query->setup_description.keep(described.count, described.columns, described.sizes,
+                                                described.types);
+    described.columns = nullptr;
+    described.sizes = described.types = nullptr;
+    described.count = 0;
+  }
   const char *where = stream->query_info->construct->where;
   stream->shape_selected = shapes;
   stream->attribute_query = !shapes || (db_user_clause_body(where)[0] != '\0');
@@ -279,6 +299,7 @@ int32_t db_prepare_layer_statement(DB_STREAM *stream, const std::string &text)
   char *rewritten = nullptr;
   if (int32_t status = db_stream_check_input_binds(stream, text.c_str(), &rewritten); status != 0)
     return status;
+  query->setup_description.clear(); // of the statement this one replaces
   db_sda_free(&stream->attribute);
   db_sda_init(instance, &stream->attribute);
   stream->attribute.binds_requested = stream->input_bind_count + 2 + stream->parameter_count +
@@ -322,6 +343,7 @@ int32_t DB_stream_init_query_layer(DB_STREAM *stream, const VL_QUERYINFO *query,
   texts->constraints.envelope_set = 0;
   texts->hidden_shape = 0;
   texts->cached_describe = 0;
+  texts->setup_description.clear();
   stream->shape_selected = 0;
   stream->state_filter = filter;
   if (int32_t status = db_set_queryinfo(stream, query); status != 0)

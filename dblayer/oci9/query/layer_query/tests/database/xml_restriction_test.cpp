@@ -212,5 +212,26 @@ TEST_F(XmlRestriction, RestrictionsOnUnknownColumnsAndTablesAndBadExpressionsAre
   EXPECT_EQ(fetched(), Ids{});
 }
 
+// The describe cache keeps the select, but a restricted query's statement
+// is more than the select: the database describes it every time.
+TEST_F(XmlRestriction, ARestrictedQueryIsDescribedByTheDatabaseThoughItsSelectIsCached)
+{
+  config.DisableDC = 0;
+  // A registry without columns: the cache describes the select by the database.
+  db->init.registered_column_get_list = [](void *, const char *, void **list, int16_t *count) {
+    *list = nullptr;
+    *count = 0;
+    return 0;
+  };
+  db->init.registered_column_free_list = [](int16_t, void *) {};
+  for (int32_t round = 0; round < 2; ++round) {
+    const int32_t describes = db->describe_count;
+    ASSERT_EQ(set_up({{"/a[b > 5]"}, {}}), 0) << stream->error.err_msg1;
+    ASSERT_NE(stream->describe_entry, nullptr);
+    EXPECT_EQ(fetched(), (Ids{2, 3}));
+    EXPECT_GT(db->describe_count, describes) << round;
+  }
+}
+
 } // namespace
 } // namespace vlmdb::test
