@@ -238,11 +238,13 @@ int main(int argc, char **argv)
   Target target;
   const int32_t tag_id = make_definition(instance, &target.index_id);
   make_tables(instance, documents, tag_id);
-  for (const char *kind : {"doc", "idx"}) {
-    const std::string analyze =
-        std::string("ANALYZE vlm.vlm_xml_") + kind + std::to_string(kColumn);
-    PQclear(PQexec(pg, analyze.c_str()));
-  }
+  // Statistics on every table either side reads, as after a load: without
+  // them the tag catalogue looks a few rows small and the search's join
+  // is planned as a nested loop over the documents.
+  const std::string column = std::to_string(kColumn);
+  for (const std::string table : {"vlm.vlm_xml_doc" + column, "vlm.vlm_xml_idx" + column,
+                                  std::string("vlm.vlm_xml_index_tags")})
+    PQclear(PQexec(pg, ("ANALYZE " + table).c_str()));
   target.registration = bench_registration();
   VL_STREAM_SPEC spec{};
   spec.attribute_bytes = 10000;
