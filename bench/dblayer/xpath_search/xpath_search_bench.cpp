@@ -242,7 +242,7 @@ int main(int argc, char **argv)
   // them the tag catalogue looks a few rows small and the search's join
   // is planned as a nested loop over the documents.
   const std::string column = std::to_string(kColumn);
-  for (const std::string table : {"vlm.vlm_xml_doc" + column, "vlm.vlm_xml_idx" + column,
+  for (const std::string &table : {"vlm.vlm_xml_doc" + column, "vlm.vlm_xml_idx" + column,
                                   std::string("vlm.vlm_xml_index_tags")})
     PQclear(PQexec(pg, ("ANALYZE " + table).c_str()));
   target.registration = bench_registration();
