@@ -13,6 +13,7 @@
 #include "layers/layer_envelopes.h"
 #include "layers/layer_storage.h"
 #include "layers/tests/database/layers_fixture.h"
+#include "query/sdo_geometry/tests/sdo_box_sql.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dblayers.h"
 
@@ -27,10 +28,7 @@ constexpr int32_t kDataId = 77;
 
 std::string box(int32_t x, int32_t y)
 {
-  return "MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, 3), "
-         "MDSYS.SDO_ORDINATE_ARRAY(" +
-         std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(x + 50) + ", " +
-         std::to_string(y + 50) + "))";
+  return sdo_box_sql(x, y);
 }
 
 class SdoLogfileExtent : public ::testing::Test

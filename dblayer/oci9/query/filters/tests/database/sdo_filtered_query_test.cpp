@@ -19,6 +19,7 @@
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
+#include "query/sdo_geometry/tests/sdo_box_sql.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbquery.h"
@@ -87,12 +88,8 @@ protected:
   {
     for (int32_t i = 0; i < 16; ++i) {
       const double x = i % 4 * 100, y = i / 4 * 100;
-      const std::string sx = std::to_string(static_cast<int32_t>(x)),
-                        sy = std::to_string(static_cast<int32_t>(y));
-      ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (" + std::to_string(i) +
-                      ", MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, "
-                      "3), MDSYS.SDO_ORDINATE_ARRAY(" +
-                      sx + ", " + sy + ", " + sx + " + 50, " + sy + " + 50)))"),
+      ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (" + std::to_string(i) + ", " +
+                      sdo_box_sql(static_cast<int32_t>(x), static_cast<int32_t>(y)) + ")"),
                 0)
           << c->error.err_msg1;
       boxes[i] = polygon(box(x, y, 50, 50));
@@ -318,12 +315,7 @@ TEST_F(SdoFilteredQuery, AVersionedLayersRowsAreTestedOnTheStatesGeometries)
   c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'VS_PARCELS'");
   make_versioned_tables(c.get(), "vs_parcels", kRegistration,
                         "objectid INTEGER, shape MDSYS.SDO_GEOMETRY");
-  const auto sdo_box = [](int32_t x, int32_t y) {
-    return "MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, 3), "
-           "MDSYS.SDO_ORDINATE_ARRAY(" +
-           std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(x + 50) + ", " +
-           std::to_string(y + 50) + "))";
-  };
+  const auto sdo_box = [](int32_t x, int32_t y) { return sdo_box_sql(x, y); };
   // Base boxes on a 3 x 3 grid of 100; in state 3 (lineage 0, 3) row 4
   // moves out of the diamond, row 3 is deleted and row 10 is added inside
   // it.

@@ -26,6 +26,7 @@
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
 #include "query/stream_layer.h"
+#include "query/sdo_geometry/tests/sdo_box_sql.h"
 #include "query/search/search_run.h"
 #include "query/search/search_sql.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
@@ -82,11 +83,8 @@ protected:
     c.sql("DROP TABLE parcels");
     ASSERT_EQ(c.sql("CREATE TABLE parcels (id INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
     for (int32_t i = 0; i < 9; ++i) {
-      const std::string x = std::to_string(i % 3 * 100), y = std::to_string(i / 3 * 100);
-      ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (" + std::to_string(i) +
-                      ", MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, "
-                      "3), MDSYS.SDO_ORDINATE_ARRAY(" +
-                      x + ", " + y + ", " + x + " + 50, " + y + " + 50)))"),
+      ASSERT_EQ(c.sql("INSERT INTO parcels VALUES (" + std::to_string(i) + ", " +
+                      sdo_box_sql(i % 3 * 100, i / 3 * 100) + ")"),
                 0)
           << c->error.err_msg1;
     }
@@ -620,12 +618,7 @@ TEST_F(SearchRun, AVersionedOracleSpatialLayerIsSearchedInItsState)
   c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'VS_PARCELS'");
   make_versioned_tables(c.get(), "vs_parcels", kRegistration,
                         "objectid INTEGER, shape MDSYS.SDO_GEOMETRY");
-  const auto box = [](int32_t x, int32_t y) {
-    return "MDSYS.SDO_GEOMETRY(2003, NULL, NULL, MDSYS.SDO_ELEM_INFO_ARRAY(1, 1003, 3), "
-           "MDSYS.SDO_ORDINATE_ARRAY(" +
-           std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(x + 50) + ", " +
-           std::to_string(y + 50) + "))";
-  };
+  const auto box = [](int32_t x, int32_t y) { return sdo_box_sql(x, y); };
   // Base boxes on a 3 x 3 grid of 100 (id = row * 3 + column); row 1 is
   // deleted in state 1 (lineage 0, 1, 2), row 10 added in state 3 (0, 3).
   for (int32_t i = 0; i < 9; ++i)
