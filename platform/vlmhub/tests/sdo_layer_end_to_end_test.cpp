@@ -96,6 +96,25 @@ protected:
     VL_coordref_free(coordref);
     ClientSession::TearDown();
   }
+  // The table with an integer key and an Oracle Spatial layer of areas on
+  // its column SHAPE over (0, 0)-(1000, 1000).
+  void create_sdo_layer(const char *table)
+  {
+    ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + table +
+                                                            " (ID INTEGER PRIMARY KEY)"),
+              0);
+    const VL_ENVELOPE extent{0, 0, 1000, 1000};
+    VL_LAYERINFO *layer = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
+    EXPECT_EQ(VL_layerinfo_set_spatial_column(layer, table, "SHAPE"), 0);
+    EXPECT_EQ(VL_layerinfo_set_shape_types(layer, 0x10), 0);
+    EXPECT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_EXTERNAL), 0);
+    EXPECT_EQ(VL_layerinfo_set_spatial_index(layer, SPIDX_RTREE, 0, 0, 0), 0);
+    EXPECT_EQ(VL_layerinfo_set_envelope(layer, &extent), 0);
+    const VL_ERROR_CODE created = VL_layer_create(connection, layer, 10, 5);
+    VL_layerinfo_free(layer);
+    ASSERT_EQ(created, 0) << connection->error.err_msg1;
+  }
   VL_SHAPE *box(double x, double y, double w, double h)
   {
     VL_SHAPE *shape = nullptr;
@@ -115,20 +134,7 @@ constexpr int32_t kEnvelopeSearch = 0;
 
 TEST_F(SdoLayer, MadeWrittenQueriedMeasuredAndRemoved)
 {
-  ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + kTable +
-                                                          " (ID INTEGER PRIMARY KEY)"),
-            0);
-  const VL_ENVELOPE extent{0, 0, 1000, 1000};
-  VL_LAYERINFO *layer = nullptr;
-  ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
-  EXPECT_EQ(VL_layerinfo_set_spatial_column(layer, kTable, "SHAPE"), 0);
-  EXPECT_EQ(VL_layerinfo_set_shape_types(layer, 0x10), 0);
-  EXPECT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_EXTERNAL), 0);
-  EXPECT_EQ(VL_layerinfo_set_spatial_index(layer, SPIDX_RTREE, 0, 0, 0), 0);
-  EXPECT_EQ(VL_layerinfo_set_envelope(layer, &extent), 0);
-  const VL_ERROR_CODE created = VL_layer_create(connection, layer, 10, 5);
-  VL_layerinfo_free(layer);
-  ASSERT_EQ(created, 0) << connection->error.err_msg1;
+  ASSERT_NO_FATAL_FAILURE(create_sdo_layer(kTable));
   VL_LAYERINFO *read = nullptr;
   ASSERT_EQ(VL_layerinfo_create(nullptr, &read), 0);
   EXPECT_EQ(VL_layer_get_info(connection, kTable, "SHAPE", read), 0);
@@ -338,20 +344,7 @@ TEST_F(SdoLayer, FiltersWithoutASearchTestEveryRowsGeometry)
 {
   constexpr const char *kTable = "E2E_SDO_FILTERED";
   superuser("DROP TABLE IF EXISTS " DB_TEST_USER ".e2e_sdo_filtered");
-  ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + kTable +
-                                                          " (ID INTEGER PRIMARY KEY)"),
-            0);
-  const VL_ENVELOPE extent{0, 0, 1000, 1000};
-  VL_LAYERINFO *layer = nullptr;
-  ASSERT_EQ(VL_layerinfo_create(coordref, &layer), 0);
-  EXPECT_EQ(VL_layerinfo_set_spatial_column(layer, kTable, "SHAPE"), 0);
-  EXPECT_EQ(VL_layerinfo_set_shape_types(layer, 0x10), 0);
-  EXPECT_EQ(VL_layerinfo_set_storage_type(layer, VL_STORAGE_EXTERNAL), 0);
-  EXPECT_EQ(VL_layerinfo_set_spatial_index(layer, SPIDX_RTREE, 0, 0, 0), 0);
-  EXPECT_EQ(VL_layerinfo_set_envelope(layer, &extent), 0);
-  const VL_ERROR_CODE created = VL_layer_create(connection, layer, 10, 5);
-  VL_layerinfo_free(layer);
-  ASSERT_EQ(created, 0) << connection->error.err_msg1;
+  ASSERT_NO_FATAL_FAILURE(create_sdo_layer(kTable));
 
   // Boxes of 50 on a 5 x 5 grid of 100 (ID = row * 5 + column).
   std::map<int32_t, VL_SHAPE *> boxes;
