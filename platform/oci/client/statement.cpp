@@ -700,7 +700,7 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
     break;
   }
   if (t.type == StatementType::Unknown) {
-    const SavepointCommand command = read_savepoint_command(t.text);
+    const SavepointCommand command = read_savepoint_command(s.oracle_sql);
     if (command.kind != SavepointCommand::Kind::None) {
       OraError e = command.error.ok() ? run_savepoint_command(c, command) : command.error;
       return e.ok() ? OCI_SUCCESS : fail(error, e);

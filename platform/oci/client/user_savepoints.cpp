@@ -1,10 +1,8 @@
 #include "client/user_savepoints.h"
 
-#include <cctype>
-#include <vector>
-
 #include "client/connection.h"
 #include "client/statement_savepoint.h"
+#include "sql/token.h"
 
 namespace vlmoci
 {
@@ -13,65 +11,19 @@ namespace
 
 constexpr std::size_t kMaxNameLength = 30;
 
-std::vector<std::string_view> words_of(std::string_view text)
-{
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-      ++i;
-    if (i == text.size())
-      break;
-    std::size_t end = i;
-    if (text[i] == '"') {
-      end = text.find('"', i + 1);
-      end = end == std::string_view::npos ? text.size() : end + 1;
-    } else {
-      while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])))
-        ++end;
-    }
-    words.push_back(text.substr(i, end - i));
-    i = end;
-  }
-  return words;
-}
-
-bool is_word(std::string_view word, std::string_view keyword)
-{
-  if (word.size() != keyword.size())
-    return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(word[i])) != keyword[i])
-      return false;
-  }
-  return true;
-}
-
 // A plain name folds to upper case; a quoted one keeps its case. Empty for
 // anything that is no name.
-std::string savepoint_name(std::string_view word)
+std::string savepoint_name(const sql::Token &token)
 {
-  if (word.size() >= 3 && word.front() == '"' && word.back() == '"') {
-    std::string_view inner = word.substr(1, word.size() - 2);
-    if (inner.size() > kMaxNameLength || inner.find('"') != std::string_view::npos)
-      return {};
-    return std::string(inner);
-  }
-  if (word.empty() || word.size() > kMaxNameLength ||
-      !std::isalpha(static_cast<unsigned char>(word.front())))
+  if (token.kind != sql::TokenKind::Word && token.kind != sql::TokenKind::QuotedName)
     return {};
-  std::string name;
-  for (char ch : word) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (!std::isalnum(c) && ch != '_' && ch != '$' && ch != '#')
-      return {};
-    name += static_cast<char>(std::toupper(c));
-  }
-  return name;
+  if (token.text.empty() || token.text.size() > kMaxNameLength ||
+      token.text.find('"') != std::string::npos)
+    return {};
+  return token.kind == sql::TokenKind::Word ? sql::upper(token.text) : token.text;
 }
 
-SavepointCommand named(SavepointCommand::Kind kind, const std::vector<std::string_view> &words,
-                       std::size_t at)
+SavepointCommand named(SavepointCommand::Kind kind, const sql::Tokens &words, std::size_t at)
 {
   SavepointCommand command;
   command.kind = kind;
@@ -91,20 +43,27 @@ std::string quoted(const std::string &name)
 
 SavepointCommand read_savepoint_command(std::string_view text)
 {
-  const std::vector<std::string_view> words = words_of(text);
+  sql::Tokens tokens;
+  if (sql::tokenize(text, tokens).code != 0)
+    return {};
+  sql::Tokens words;
+  for (sql::Token &token : tokens) {
+    if (!token.is_comment())
+      words.push_back(std::move(token));
+  }
   if (words.empty())
     return {};
-  if (is_word(words[0], "SAVEPOINT"))
+  if (words[0].is("SAVEPOINT"))
     return named(SavepointCommand::Kind::Establish, words, 1);
-  if (!is_word(words[0], "ROLLBACK"))
+  if (!words[0].is("ROLLBACK"))
     return {};
   std::size_t at = 1;
-  if (at < words.size() && is_word(words[at], "WORK"))
+  if (at < words.size() && words[at].is("WORK"))
     ++at;
-  if (at >= words.size() || !is_word(words[at], "TO"))
+  if (at >= words.size() || !words[at].is("TO"))
     return {};
   ++at;
-  if (at < words.size() && is_word(words[at], "SAVEPOINT"))
+  if (at < words.size() && words[at].is("SAVEPOINT"))
     ++at;
   return named(SavepointCommand::Kind::RollBackTo, words, at);
 }
