@@ -18,6 +18,7 @@
 #include "hub_session.h"
 #include "second_login.h"
 #include "vlm_column_values_api.h"
+#include "vlm_columninfo_api.h"
 #include "vlm_connection_info.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
@@ -421,6 +422,116 @@ TEST_F(LayerRequests, ABinaryLayerConvertsToBlobAndBack)
   EXPECT_EQ(corners(connection, "E2E_PIPES_V"), expected);
   EXPECT_EQ(notes(), "0a0b0c,0a0b0c");
   EXPECT_EQ(VL_table_delete(connection, "E2E_PIPES_V"), 0) << connection->error.err_msg1;
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
+// A table dropped and made again under the same name with other columns
+// takes rows in its new columns, with and without a layer on it: nothing
+// the connection or its worker kept of the first table is used again.
+TEST_F(LayerRequests, ATableDroppedAndMadeAgainTakesRowsInItsNewColumns)
+{
+  const auto column = [](const char *name, int32_t type, int32_t size) {
+    VL_COLUMN_DEF definition{};
+    std::strncpy(definition.column_name, name, sizeof definition.column_name - 1);
+    definition.vlm_type = type;
+    definition.size = size;
+    definition.nulls_allowed = 1;
+    definition.row_id_type = VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE;
+    return definition;
+  };
+  const VL_COLUMN_DEF first[] = {column("ID", VL_COLUMN_INT32, 0),
+                                 column("NAME", VL_COLUMN_STRING, 20),
+                                 column("SHAPE", VL_COLUMN_INT32, 0)};
+  const VL_COLUMN_DEF second[] = {column("ID", VL_COLUMN_INT32, 0),
+                                  column("AREA", VL_COLUMN_FLOAT64, 0),
+                                  column("CODE", VL_COLUMN_INT16, 0),
+                                  column("SHAPE", VL_COLUMN_INT32, 0)};
+  struct Case
+  {
+    const char *table;
+    bool layer;
+  };
+  for (const Case &c : {Case{"E2E_REMADE", true}, Case{"E2E_REMADE_PLAIN", false}}) {
+    SCOPED_TRACE(c.table);
+    VL_table_delete(connection, c.table);
+    // Each generation: made, given its layer, written and read back.
+    for (int32_t generation = 1; generation <= 2; ++generation) {
+      SCOPED_TRACE(generation);
+      const VL_COLUMN_DEF *columns = generation == 1 ? first : second;
+      const int16_t num_columns = generation == 1 ? 3 : 4;
+      ASSERT_EQ(VL_table_create(connection, c.table, num_columns, columns, nullptr), 0)
+          << connection->error.err_msg1;
+      VL_COORDREF *coordref = nullptr;
+      if (c.layer) {
+        VL_LAYERINFO *layer = layer_record(c.table, VL_STORAGE_VLMBINARY);
+        ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
+        ASSERT_EQ(VL_coordref_create(&coordref), 0);
+        ASSERT_EQ(VL_layerinfo_get_coordref(layer, coordref), 0);
+        VL_layerinfo_free(layer);
+      }
+      VL_STREAM *stream = nullptr;
+      ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+      char id[] = "ID", name[] = "NAME", area[] = "AREA", code[] = "CODE", shape[] = "SHAPE";
+      char *first_names[] = {id, name, shape};
+      char *second_names[] = {id, area, code, shape};
+      const int16_t written = c.layer ? num_columns : num_columns - 1;
+      ASSERT_EQ(VL_stream_insert_table(stream, c.table, written,
+                                       generation == 1 ? first_names : second_names),
+                0)
+          << connection->error.err_msg1;
+      VL_SHAPE *rectangle = nullptr;
+      if (c.layer) {
+        ASSERT_EQ(VL_shape_create(coordref, &rectangle), 0);
+        const VL_ENVELOPE box{10, 10, 20, 20};
+        ASSERT_EQ(VL_shape_generate_rectangle(&box, rectangle), 0);
+      }
+      for (int32_t row = 1; row <= 2; ++row) {
+        ASSERT_EQ(VL_stream_set_integer(stream, 1, &row), 0);
+        if (generation == 1) {
+          char text[] = "old";
+          ASSERT_EQ(VL_stream_set_string(stream, 2, text), 0);
+        } else {
+          double measured = row * 1.5;
+          int16_t coded = static_cast<int16_t>(row * 7);
+          ASSERT_EQ(VL_stream_set_double(stream, 2, &measured), 0);
+          ASSERT_EQ(VL_stream_set_smallint(stream, 3, &coded), 0);
+        }
+        if (c.layer)
+          ASSERT_EQ(VL_stream_set_shape(stream, written, rectangle), 0);
+        ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+      }
+      VL_shape_free(rectangle);
+      VL_coordref_free(coordref);
+      VL_stream_free(stream);
+      if (generation == 1) {
+        ASSERT_EQ(VL_table_delete(connection, c.table), 0) << connection->error.err_msg1;
+        continue;
+      }
+
+      ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+      char *read_names[] = {id, area, code};
+      char *tables[] = {const_cast<char *>(c.table)};
+      const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+      ASSERT_EQ(VL_stream_query(stream, 3, read_names, &construct), 0)
+          << connection->error.err_msg1;
+      ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+      std::vector<std::string> rows;
+      while (VL_stream_fetch(stream) == 0) {
+        int32_t got_id = 0;
+        double got_area = 0;
+        int16_t got_code = 0;
+        EXPECT_EQ(VL_stream_get_integer(stream, 1, &got_id), 0);
+        EXPECT_EQ(VL_stream_get_double(stream, 2, &got_area), 0);
+        EXPECT_EQ(VL_stream_get_smallint(stream, 3, &got_code), 0);
+        rows.push_back(std::to_string(got_id) + ":" + std::to_string(got_area).substr(0, 3) +
+                       ":" + std::to_string(got_code));
+      }
+      VL_stream_free(stream);
+      std::sort(rows.begin(), rows.end());
+      EXPECT_EQ(rows, (std::vector<std::string>{"1:1.5:7", "2:3.0:14"}));
+      EXPECT_EQ(VL_table_delete(connection, c.table), 0) << connection->error.err_msg1;
+    }
+  }
   EXPECT_EQ(connection->link_lost, 0);
 }
 
