@@ -26,6 +26,7 @@
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
+#include "vlm_registration_api.h"
 #include "vlm_shape_api.h"
 #include "vlm_shape_ops_api.h"
 #include "vlm_stream_api.h"
@@ -425,112 +426,202 @@ TEST_F(LayerRequests, ABinaryLayerConvertsToBlobAndBack)
   EXPECT_EQ(connection->link_lost, 0);
 }
 
+VL_COLUMN_DEF column_definition(const char *name, int32_t type, int32_t size = 0,
+                                int16_t row_id_type = VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE)
+{
+  VL_COLUMN_DEF definition{};
+  std::strncpy(definition.column_name, name, sizeof definition.column_name - 1);
+  definition.vlm_type = type;
+  definition.size = size;
+  definition.nulls_allowed = row_id_type == VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE ? 1 : 0;
+  definition.row_id_type = row_id_type;
+  return definition;
+}
+
+// One generation of a table: its columns (the last one the layer's when
+// it has a layer) and a value for each of the others per row.
+struct Generation
+{
+  std::vector<VL_COLUMN_DEF> columns;
+};
+
+// Rows 1 and 2 written into `table` through `stream`, every column but the
+// layer's from the row number, the layer's a rectangle; a row-id column
+// the system fills is left to it.
+void write_generation(VL_CONNECTION *connection, VL_STREAM *stream, const char *table,
+                      const Generation &generation, bool layer)
+{
+  std::vector<VL_COLUMN_DEF> written;
+  for (const VL_COLUMN_DEF &column : generation.columns)
+    if (column.row_id_type != VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM)
+      written.push_back(column);
+  if (!layer)
+    written.pop_back();
+  std::vector<char *> names;
+  for (VL_COLUMN_DEF &column : written)
+    names.push_back(column.column_name);
+  const auto count = static_cast<int16_t>(names.size());
+  ASSERT_EQ(VL_stream_insert_table(stream, table, count, names.data()), 0)
+      << connection->error.err_msg1;
+  VL_COORDREF *coordref = nullptr;
+  VL_SHAPE *rectangle = nullptr;
+  if (layer) {
+    VL_LAYERINFO *info = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(nullptr, &info), 0);
+    ASSERT_EQ(VL_layer_get_info(connection, table, names.back(), info), 0);
+    ASSERT_EQ(VL_coordref_create(&coordref), 0);
+    ASSERT_EQ(VL_layerinfo_get_coordref(info, coordref), 0);
+    VL_layerinfo_free(info);
+    ASSERT_EQ(VL_shape_create(coordref, &rectangle), 0);
+    const VL_ENVELOPE box{10, 10, 20, 20};
+    ASSERT_EQ(VL_shape_generate_rectangle(&box, rectangle), 0);
+  }
+  for (int32_t row = 1; row <= 2; ++row) {
+    for (int16_t k = 0; k < count; ++k) {
+      const int16_t position = static_cast<int16_t>(k + 1);
+      const int32_t type = written[k].vlm_type;
+      if (layer && k == count - 1) {
+        ASSERT_EQ(VL_stream_set_shape(stream, position, rectangle), 0);
+      } else if (type == VL_COLUMN_INT32) {
+        ASSERT_EQ(VL_stream_set_integer(stream, position, &row), 0);
+      } else if (type == VL_COLUMN_INT16) {
+        int16_t value = static_cast<int16_t>(row * 7);
+        ASSERT_EQ(VL_stream_set_smallint(stream, position, &value), 0);
+      } else if (type == VL_COLUMN_FLOAT64) {
+        double value = row * 1.5;
+        ASSERT_EQ(VL_stream_set_double(stream, position, &value), 0);
+      } else {
+        std::string value = "row " + std::to_string(row);
+        ASSERT_EQ(VL_stream_set_string(stream, position, value.data()), 0);
+      }
+    }
+    ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+  }
+  VL_shape_free(rectangle);
+  VL_coordref_free(coordref);
+}
+
+// The rows of `table` as "first column:second column" texts, sorted.
+std::vector<std::string> read_two_columns(VL_CONNECTION *connection, const char *table,
+                                          const Generation &generation)
+{
+  VL_STREAM *stream = nullptr;
+  if (VL_stream_create(connection, &stream) != 0)
+    return {"no stream"};
+  std::string first = generation.columns[0].column_name;
+  std::string second = generation.columns[1].column_name;
+  char *names[] = {first.data(), second.data()};
+  char *tables[] = {const_cast<char *>(table)};
+  const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  std::vector<std::string> rows;
+  EXPECT_EQ(VL_stream_query(stream, 2, names, &construct), 0) << connection->error.err_msg1;
+  EXPECT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+  while (VL_stream_fetch(stream) == 0) {
+    int32_t id = 0;
+    char text[64] = "";
+    EXPECT_EQ(VL_stream_get_integer(stream, 1, &id), 0);
+    if (generation.columns[1].vlm_type == VL_COLUMN_FLOAT64) {
+      double value = 0;
+      EXPECT_EQ(VL_stream_get_double(stream, 2, &value), 0);
+      std::snprintf(text, sizeof text, "%.1f", value);
+    } else {
+      EXPECT_EQ(VL_stream_get_string(stream, 2, text), 0);
+    }
+    rows.push_back(std::to_string(id) + ":" + text);
+  }
+  VL_stream_free(stream);
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
 // A table dropped and made again under the same name with other columns
-// takes rows in its new columns, with and without a layer on it: nothing
-// the connection or its worker kept of the first table is used again.
+// takes rows in its new columns and reads them back: with and without a
+// layer, its spatial column renamed, and on a stream that stays open over
+// the drop. Nothing the connection or its worker kept of the first table
+// is used again.
 TEST_F(LayerRequests, ATableDroppedAndMadeAgainTakesRowsInItsNewColumns)
 {
-  const auto column = [](const char *name, int32_t type, int32_t size) {
-    VL_COLUMN_DEF definition{};
-    std::strncpy(definition.column_name, name, sizeof definition.column_name - 1);
-    definition.vlm_type = type;
-    definition.size = size;
-    definition.nulls_allowed = 1;
-    definition.row_id_type = VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE;
-    return definition;
-  };
-  const VL_COLUMN_DEF first[] = {column("ID", VL_COLUMN_INT32, 0),
-                                 column("NAME", VL_COLUMN_STRING, 20),
-                                 column("SHAPE", VL_COLUMN_INT32, 0)};
-  const VL_COLUMN_DEF second[] = {column("ID", VL_COLUMN_INT32, 0),
-                                  column("AREA", VL_COLUMN_FLOAT64, 0),
-                                  column("CODE", VL_COLUMN_INT16, 0),
-                                  column("SHAPE", VL_COLUMN_INT32, 0)};
+  const Generation first{{column_definition("ID", VL_COLUMN_INT32),
+                          column_definition("NAME", VL_COLUMN_STRING, 20),
+                          column_definition("SHAPE", VL_COLUMN_INT32)}};
+  const Generation second{{column_definition("ID", VL_COLUMN_INT32),
+                           column_definition("AREA", VL_COLUMN_FLOAT64),
+                           column_definition("CODE", VL_COLUMN_INT16),
+                           column_definition("SHAPE", VL_COLUMN_INT32)}};
+  const Generation renamed{{column_definition("ID", VL_COLUMN_INT32),
+                            column_definition("AREA", VL_COLUMN_FLOAT64),
+                            column_definition("GEOM", VL_COLUMN_INT32)}};
+  const Generation numbered{{column_definition("ID", VL_COLUMN_INT32),
+                             column_definition("NAME", VL_COLUMN_STRING, 20),
+                             column_definition("OBJECTID", VL_COLUMN_INT32, 0,
+                                               VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
+                             column_definition("SHAPE", VL_COLUMN_INT32)}};
+  const Generation renumbered{{column_definition("ID", VL_COLUMN_INT32),
+                               column_definition("AREA", VL_COLUMN_FLOAT64),
+                               column_definition("FID", VL_COLUMN_INT32, 0,
+                                                 VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
+                               column_definition("SHAPE", VL_COLUMN_INT32)}};
   struct Case
   {
     const char *table;
     bool layer;
+    const Generation *once;
+    const Generation *again;
+    bool one_stream;
   };
-  for (const Case &c : {Case{"E2E_REMADE", true}, Case{"E2E_REMADE_PLAIN", false}}) {
+  const Case cases[] = {{"E2E_REMADE", true, &first, &second, false},
+                        {"E2E_REMADE_GEOM", true, &first, &renamed, false},
+                        {"E2E_REMADE_OPEN", true, &first, &second, true},
+                        {"E2E_REMADE_IDS", true, &numbered, &renumbered, false},
+                        {"E2E_REMADE_PLAIN", false, &first, &second, false},
+                        {"E2E_REMADE_PLAIN_OPEN", false, &first, &second, true},
+                        {"E2E_REMADE_PLAIN_IDS", false, &numbered, &renumbered, false}};
+  for (const Case &c : cases) {
     SCOPED_TRACE(c.table);
     VL_table_delete(connection, c.table);
-    // Each generation: made, given its layer, written and read back.
-    for (int32_t generation = 1; generation <= 2; ++generation) {
-      SCOPED_TRACE(generation);
-      const VL_COLUMN_DEF *columns = generation == 1 ? first : second;
-      const int16_t num_columns = generation == 1 ? 3 : 4;
-      ASSERT_EQ(VL_table_create(connection, c.table, num_columns, columns, nullptr), 0)
-          << connection->error.err_msg1;
-      VL_COORDREF *coordref = nullptr;
-      if (c.layer) {
-        VL_LAYERINFO *layer = layer_record(c.table, VL_STORAGE_VLMBINARY);
-        ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
-        ASSERT_EQ(VL_coordref_create(&coordref), 0);
-        ASSERT_EQ(VL_layerinfo_get_coordref(layer, coordref), 0);
-        VL_layerinfo_free(layer);
-      }
-      VL_STREAM *stream = nullptr;
-      ASSERT_EQ(VL_stream_create(connection, &stream), 0);
-      char id[] = "ID", name[] = "NAME", area[] = "AREA", code[] = "CODE", shape[] = "SHAPE";
-      char *first_names[] = {id, name, shape};
-      char *second_names[] = {id, area, code, shape};
-      const int16_t written = c.layer ? num_columns : num_columns - 1;
-      ASSERT_EQ(VL_stream_insert_table(stream, c.table, written,
-                                       generation == 1 ? first_names : second_names),
+    VL_STREAM *kept = nullptr;
+    ASSERT_EQ(VL_stream_create(connection, &kept), 0);
+    for (const Generation *generation : {c.once, c.again}) {
+      const auto count = static_cast<int16_t>(generation->columns.size());
+      ASSERT_EQ(VL_table_create(connection, c.table, count, generation->columns.data(), nullptr),
                 0)
           << connection->error.err_msg1;
-      VL_SHAPE *rectangle = nullptr;
+      for (const VL_COLUMN_DEF &column : generation->columns) {
+        if (column.row_id_type != VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM)
+          continue;
+        VL_REGINFO *registration = nullptr;
+        ASSERT_EQ(VL_reginfo_create(&registration), 0);
+        ASSERT_EQ(VL_registration_get_info(connection, c.table, registration), 0);
+        ASSERT_EQ(VL_reginfo_set_rowid_column(registration, column.column_name,
+                                              VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
+                  0);
+        ASSERT_EQ(VL_registration_alter(connection, registration), 0)
+            << connection->error.err_msg1;
+        VL_reginfo_free(registration);
+      }
       if (c.layer) {
-        ASSERT_EQ(VL_shape_create(coordref, &rectangle), 0);
-        const VL_ENVELOPE box{10, 10, 20, 20};
-        ASSERT_EQ(VL_shape_generate_rectangle(&box, rectangle), 0);
+        VL_LAYERINFO *layer = layer_record(c.table, VL_STORAGE_VLMBINARY);
+        ASSERT_EQ(VL_layerinfo_set_spatial_column(layer, c.table,
+                                                  generation->columns.back().column_name),
+                  0);
+        ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
+        VL_layerinfo_free(layer);
       }
-      for (int32_t row = 1; row <= 2; ++row) {
-        ASSERT_EQ(VL_stream_set_integer(stream, 1, &row), 0);
-        if (generation == 1) {
-          char text[] = "old";
-          ASSERT_EQ(VL_stream_set_string(stream, 2, text), 0);
-        } else {
-          double measured = row * 1.5;
-          int16_t coded = static_cast<int16_t>(row * 7);
-          ASSERT_EQ(VL_stream_set_double(stream, 2, &measured), 0);
-          ASSERT_EQ(VL_stream_set_smallint(stream, 3, &coded), 0);
-        }
-        if (c.layer)
-          ASSERT_EQ(VL_stream_set_shape(stream, written, rectangle), 0);
-        ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
-      }
-      VL_shape_free(rectangle);
-      VL_coordref_free(coordref);
-      VL_stream_free(stream);
-      if (generation == 1) {
-        ASSERT_EQ(VL_table_delete(connection, c.table), 0) << connection->error.err_msg1;
-        continue;
-      }
-
-      ASSERT_EQ(VL_stream_create(connection, &stream), 0);
-      char *read_names[] = {id, area, code};
-      char *tables[] = {const_cast<char *>(c.table)};
-      const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
-      ASSERT_EQ(VL_stream_query(stream, 3, read_names, &construct), 0)
-          << connection->error.err_msg1;
-      ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
-      std::vector<std::string> rows;
-      while (VL_stream_fetch(stream) == 0) {
-        int32_t got_id = 0;
-        double got_area = 0;
-        int16_t got_code = 0;
-        EXPECT_EQ(VL_stream_get_integer(stream, 1, &got_id), 0);
-        EXPECT_EQ(VL_stream_get_double(stream, 2, &got_area), 0);
-        EXPECT_EQ(VL_stream_get_smallint(stream, 3, &got_code), 0);
-        rows.push_back(std::to_string(got_id) + ":" + std::to_string(got_area).substr(0, 3) +
-                       ":" + std::to_string(got_code));
-      }
-      VL_stream_free(stream);
-      std::sort(rows.begin(), rows.end());
-      EXPECT_EQ(rows, (std::vector<std::string>{"1:1.5:7", "2:3.0:14"}));
-      EXPECT_EQ(VL_table_delete(connection, c.table), 0) << connection->error.err_msg1;
+      VL_STREAM *stream = kept;
+      if (!c.one_stream)
+        ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+      write_generation(connection, stream, c.table, *generation, c.layer);
+      const std::vector<std::string> expected =
+          generation == c.once ? std::vector<std::string>{"1:row 1", "2:row 2"}
+                               : std::vector<std::string>{"1:1.5", "2:3.0"};
+      EXPECT_EQ(read_two_columns(connection, c.table, *generation), expected);
+      if (c.one_stream)
+        ASSERT_EQ(VL_stream_close(stream, 0), 0) << connection->error.err_msg1;
+      else
+        VL_stream_free(stream);
+      ASSERT_EQ(VL_table_delete(connection, c.table), 0) << connection->error.err_msg1;
     }
+    VL_stream_free(kept);
   }
   EXPECT_EQ(connection->link_lost, 0);
 }
