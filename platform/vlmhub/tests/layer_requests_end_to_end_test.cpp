@@ -445,6 +445,31 @@ struct Generation
   std::vector<VL_COLUMN_DEF> columns;
 };
 
+// The SQL that makes `table` with the generation's columns.
+std::string create_statement(const char *table, const Generation &generation)
+{
+  std::string sql = std::string("CREATE TABLE ") + table + " (";
+  for (const VL_COLUMN_DEF &column : generation.columns) {
+    if (&column != &generation.columns.front())
+      sql += ", ";
+    sql += column.column_name;
+    switch (column.vlm_type) {
+    case VL_COLUMN_INT16:
+      sql += " NUMBER(4)";
+      break;
+    case VL_COLUMN_FLOAT64:
+      sql += " NUMBER(38,8)";
+      break;
+    case VL_COLUMN_STRING:
+      sql += " VARCHAR2(" + std::to_string(column.size) + ")";
+      break;
+    default:
+      sql += " INTEGER";
+    }
+  }
+  return sql + ")";
+}
+
 // Rows 1 and 2 written into `table` through `stream`, every column but the
 // layer's from the row number, the layer's a rectangle; a row-id column
 // the system fills is left to it.
@@ -536,8 +561,9 @@ std::vector<std::string> read_two_columns(VL_CONNECTION *connection, const char 
 
 // A table dropped and made again under the same name with other columns
 // takes rows in its new columns and reads them back: with and without a
-// layer, its spatial column renamed, and on a stream that stays open over
-// the drop. Nothing the connection or its worker kept of the first table
+// layer, its spatial column renamed, with another row-id column, made by
+// SQL or by the table request, and on a stream that stays open over the
+// drop. Nothing the connection or its worker kept of the first table
 // is used again.
 TEST_F(LayerRequests, ATableDroppedAndMadeAgainTakesRowsInItsNewColumns)
 {
@@ -568,14 +594,20 @@ TEST_F(LayerRequests, ATableDroppedAndMadeAgainTakesRowsInItsNewColumns)
     const Generation *once;
     const Generation *again;
     bool one_stream;
+    bool made_by_sql;
   };
-  const Case cases[] = {{"E2E_REMADE", true, &first, &second, false},
-                        {"E2E_REMADE_GEOM", true, &first, &renamed, false},
-                        {"E2E_REMADE_OPEN", true, &first, &second, true},
-                        {"E2E_REMADE_IDS", true, &numbered, &renumbered, false},
-                        {"E2E_REMADE_PLAIN", false, &first, &second, false},
-                        {"E2E_REMADE_PLAIN_OPEN", false, &first, &second, true},
-                        {"E2E_REMADE_PLAIN_IDS", false, &numbered, &renumbered, false}};
+  // table, layer, first and second generation, one stream over the drop,
+  // made by SQL
+  const Case cases[] = {
+      {"E2E_REMADE", true, &first, &second, false, false},
+      {"E2E_REMADE_GEOM", true, &first, &renamed, false, false},
+      {"E2E_REMADE_OPEN", true, &first, &second, true, false},
+      {"E2E_REMADE_IDS", true, &numbered, &renumbered, false, false},
+      {"E2E_REMADE_BY_SQL", true, &first, &second, false, true},
+      {"E2E_REMADE_PLAIN", false, &first, &second, false, false},
+      {"E2E_REMADE_PLAIN_OPEN", false, &first, &second, true, false},
+      {"E2E_REMADE_PLAIN_IDS", false, &numbered, &renumbered, false, false},
+      {"E2E_REMADE_PLAIN_BY_SQL", false, &first, &second, false, true}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.table);
     VL_table_delete(connection, c.table);
@@ -583,9 +615,13 @@ TEST_F(LayerRequests, ATableDroppedAndMadeAgainTakesRowsInItsNewColumns)
     ASSERT_EQ(VL_stream_create(connection, &kept), 0);
     for (const Generation *generation : {c.once, c.again}) {
       const auto count = static_cast<int16_t>(generation->columns.size());
-      ASSERT_EQ(VL_table_create(connection, c.table, count, generation->columns.data(), nullptr),
-                0)
-          << connection->error.err_msg1;
+      if (c.made_by_sql)
+        ASSERT_EQ(stream_test::client_statement(connection, create_statement(c.table, *generation)),
+                  0);
+      else
+        ASSERT_EQ(
+            VL_table_create(connection, c.table, count, generation->columns.data(), nullptr), 0)
+            << connection->error.err_msg1;
       for (const VL_COLUMN_DEF &column : generation->columns) {
         if (column.row_id_type != VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM)
           continue;
