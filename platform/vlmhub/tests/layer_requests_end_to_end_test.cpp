@@ -18,6 +18,7 @@
 #include "hub_session.h"
 #include "second_login.h"
 #include "vlm_column_values_api.h"
+#include "vlm_columninfo_api.h"
 #include "vlm_connection_info.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
@@ -25,6 +26,7 @@
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
+#include "vlm_registration_api.h"
 #include "vlm_shape_api.h"
 #include "vlm_shape_ops_api.h"
 #include "vlm_stream_api.h"
@@ -421,6 +423,242 @@ TEST_F(LayerRequests, ABinaryLayerConvertsToBlobAndBack)
   EXPECT_EQ(corners(connection, "E2E_PIPES_V"), expected);
   EXPECT_EQ(notes(), "0a0b0c,0a0b0c");
   EXPECT_EQ(VL_table_delete(connection, "E2E_PIPES_V"), 0) << connection->error.err_msg1;
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
+VL_COLUMN_DEF column_definition(const char *name, int32_t type, int32_t size = 0,
+                                int16_t row_id_type = VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE)
+{
+  VL_COLUMN_DEF definition{};
+  std::strncpy(definition.column_name, name, sizeof definition.column_name - 1);
+  definition.vlm_type = type;
+  definition.size = size;
+  definition.nulls_allowed = row_id_type == VL_REGISTRATION_ROW_ID_COLUMN_TYPE_NONE ? 1 : 0;
+  definition.row_id_type = row_id_type;
+  return definition;
+}
+
+// One generation of a table: its columns (the last one the layer's when
+// it has a layer) and a value for each of the others per row.
+struct Generation
+{
+  std::vector<VL_COLUMN_DEF> columns;
+};
+
+// The SQL that makes `table` with the generation's columns.
+std::string create_statement(const char *table, const Generation &generation)
+{
+  std::string sql = std::string("CREATE TABLE ") + table + " (";
+  for (const VL_COLUMN_DEF &column : generation.columns) {
+    if (&column != &generation.columns.front())
+      sql += ", ";
+    sql += column.column_name;
+    switch (column.vlm_type) {
+    case VL_COLUMN_INT16:
+      sql += " NUMBER(4)";
+      break;
+    case VL_COLUMN_FLOAT64:
+      sql += " NUMBER(38,8)";
+      break;
+    case VL_COLUMN_STRING:
+      sql += " VARCHAR2(" + std::to_string(column.size) + ")";
+      break;
+    default:
+      sql += " INTEGER";
+    }
+  }
+  return sql + ")";
+}
+
+// Rows 1 and 2 written into `table` through `stream`, every column but the
+// layer's from the row number, the layer's a rectangle; a row-id column
+// the system fills is left to it.
+void write_generation(VL_CONNECTION *connection, VL_STREAM *stream, const char *table,
+                      const Generation &generation, bool layer)
+{
+  std::vector<VL_COLUMN_DEF> written;
+  for (const VL_COLUMN_DEF &column : generation.columns)
+    if (column.row_id_type != VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM)
+      written.push_back(column);
+  if (!layer)
+    written.pop_back();
+  std::vector<char *> names;
+  for (VL_COLUMN_DEF &column : written)
+    names.push_back(column.column_name);
+  const auto count = static_cast<int16_t>(names.size());
+  ASSERT_EQ(VL_stream_insert_table(stream, table, count, names.data()), 0)
+      << connection->error.err_msg1;
+  VL_COORDREF *coordref = nullptr;
+  VL_SHAPE *rectangle = nullptr;
+  if (layer) {
+    VL_LAYERINFO *info = nullptr;
+    ASSERT_EQ(VL_layerinfo_create(nullptr, &info), 0);
+    ASSERT_EQ(VL_layer_get_info(connection, table, names.back(), info), 0);
+    ASSERT_EQ(VL_coordref_create(&coordref), 0);
+    ASSERT_EQ(VL_layerinfo_get_coordref(info, coordref), 0);
+    VL_layerinfo_free(info);
+    ASSERT_EQ(VL_shape_create(coordref, &rectangle), 0);
+    const VL_ENVELOPE box{10, 10, 20, 20};
+    ASSERT_EQ(VL_shape_generate_rectangle(&box, rectangle), 0);
+  }
+  for (int32_t row = 1; row <= 2; ++row) {
+    for (int16_t k = 0; k < count; ++k) {
+      const int16_t position = static_cast<int16_t>(k + 1);
+      const int32_t type = written[k].vlm_type;
+      if (layer && k == count - 1) {
+        ASSERT_EQ(VL_stream_set_shape(stream, position, rectangle), 0);
+      } else if (type == VL_COLUMN_INT32) {
+        ASSERT_EQ(VL_stream_set_integer(stream, position, &row), 0);
+      } else if (type == VL_COLUMN_INT16) {
+        int16_t value = static_cast<int16_t>(row * 7);
+        ASSERT_EQ(VL_stream_set_smallint(stream, position, &value), 0);
+      } else if (type == VL_COLUMN_FLOAT64) {
+        double value = row * 1.5;
+        ASSERT_EQ(VL_stream_set_double(stream, position, &value), 0);
+      } else {
+        std::string value = "row " + std::to_string(row);
+        ASSERT_EQ(VL_stream_set_string(stream, position, value.data()), 0);
+      }
+    }
+    ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+  }
+  VL_shape_free(rectangle);
+  VL_coordref_free(coordref);
+}
+
+// The rows of `table` as "first column:second column" texts, sorted.
+std::vector<std::string> read_two_columns(VL_CONNECTION *connection, const char *table,
+                                          const Generation &generation)
+{
+  VL_STREAM *stream = nullptr;
+  if (VL_stream_create(connection, &stream) != 0)
+    return {"no stream"};
+  std::string first = generation.columns[0].column_name;
+  std::string second = generation.columns[1].column_name;
+  char *names[] = {first.data(), second.data()};
+  char *tables[] = {const_cast<char *>(table)};
+  const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
+  std::vector<std::string> rows;
+  EXPECT_EQ(VL_stream_query(stream, 2, names, &construct), 0) << connection->error.err_msg1;
+  EXPECT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+  while (VL_stream_fetch(stream) == 0) {
+    int32_t id = 0;
+    char text[64] = "";
+    EXPECT_EQ(VL_stream_get_integer(stream, 1, &id), 0);
+    if (generation.columns[1].vlm_type == VL_COLUMN_FLOAT64) {
+      double value = 0;
+      EXPECT_EQ(VL_stream_get_double(stream, 2, &value), 0);
+      std::snprintf(text, sizeof text, "%.1f", value);
+    } else {
+      EXPECT_EQ(VL_stream_get_string(stream, 2, text), 0);
+    }
+    rows.push_back(std::to_string(id) + ":" + text);
+  }
+  VL_stream_free(stream);
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// A table dropped and made again under the same name with other columns
+// takes rows in its new columns and reads them back: with and without a
+// layer, its spatial column renamed, with another row-id column, made by
+// SQL or by the table request, and on a stream that stays open over the
+// drop. Nothing the connection or its worker kept of the first table
+// is used again.
+TEST_F(LayerRequests, ATableDroppedAndMadeAgainTakesRowsInItsNewColumns)
+{
+  const Generation first{{column_definition("ID", VL_COLUMN_INT32),
+                          column_definition("NAME", VL_COLUMN_STRING, 20),
+                          column_definition("SHAPE", VL_COLUMN_INT32)}};
+  const Generation second{{column_definition("ID", VL_COLUMN_INT32),
+                           column_definition("AREA", VL_COLUMN_FLOAT64),
+                           column_definition("CODE", VL_COLUMN_INT16),
+                           column_definition("SHAPE", VL_COLUMN_INT32)}};
+  const Generation renamed{{column_definition("ID", VL_COLUMN_INT32),
+                            column_definition("AREA", VL_COLUMN_FLOAT64),
+                            column_definition("GEOM", VL_COLUMN_INT32)}};
+  const Generation numbered{{column_definition("ID", VL_COLUMN_INT32),
+                             column_definition("NAME", VL_COLUMN_STRING, 20),
+                             column_definition("OBJECTID", VL_COLUMN_INT32, 0,
+                                               VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
+                             column_definition("SHAPE", VL_COLUMN_INT32)}};
+  const Generation renumbered{{column_definition("ID", VL_COLUMN_INT32),
+                               column_definition("AREA", VL_COLUMN_FLOAT64),
+                               column_definition("FID", VL_COLUMN_INT32, 0,
+                                                 VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
+                               column_definition("SHAPE", VL_COLUMN_INT32)}};
+  struct Case
+  {
+    const char *table;
+    bool layer;
+    const Generation *once;
+    const Generation *again;
+    bool one_stream;
+    bool made_by_sql;
+  };
+  // table, layer, first and second generation, one stream over the drop,
+  // made by SQL
+  const Case cases[] = {
+      {"E2E_REMADE", true, &first, &second, false, false},
+      {"E2E_REMADE_GEOM", true, &first, &renamed, false, false},
+      {"E2E_REMADE_OPEN", true, &first, &second, true, false},
+      {"E2E_REMADE_IDS", true, &numbered, &renumbered, false, false},
+      {"E2E_REMADE_BY_SQL", true, &first, &second, false, true},
+      {"E2E_REMADE_PLAIN", false, &first, &second, false, false},
+      {"E2E_REMADE_PLAIN_OPEN", false, &first, &second, true, false},
+      {"E2E_REMADE_PLAIN_IDS", false, &numbered, &renumbered, false, false},
+      {"E2E_REMADE_PLAIN_BY_SQL", false, &first, &second, false, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.table);
+    VL_table_delete(connection, c.table);
+    VL_STREAM *kept = nullptr;
+    ASSERT_EQ(VL_stream_create(connection, &kept), 0);
+    for (const Generation *generation : {c.once, c.again}) {
+      const auto count = static_cast<int16_t>(generation->columns.size());
+      if (c.made_by_sql)
+        ASSERT_EQ(stream_test::client_statement(connection, create_statement(c.table, *generation)),
+                  0);
+      else
+        ASSERT_EQ(
+            VL_table_create(connection, c.table, count, generation->columns.data(), nullptr), 0)
+            << connection->error.err_msg1;
+      for (const VL_COLUMN_DEF &column : generation->columns) {
+        if (column.row_id_type != VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM)
+          continue;
+        VL_REGINFO *registration = nullptr;
+        ASSERT_EQ(VL_reginfo_create(&registration), 0);
+        ASSERT_EQ(VL_registration_get_info(connection, c.table, registration), 0);
+        ASSERT_EQ(VL_reginfo_set_rowid_column(registration, column.column_name,
+                                              VL_REGISTRATION_ROW_ID_COLUMN_TYPE_VLM),
+                  0);
+        ASSERT_EQ(VL_registration_alter(connection, registration), 0)
+            << connection->error.err_msg1;
+        VL_reginfo_free(registration);
+      }
+      if (c.layer) {
+        VL_LAYERINFO *layer = layer_record(c.table, VL_STORAGE_VLMBINARY);
+        ASSERT_EQ(VL_layerinfo_set_spatial_column(layer, c.table,
+                                                  generation->columns.back().column_name),
+                  0);
+        ASSERT_EQ(VL_layer_create(connection, layer, 10, 4), 0) << connection->error.err_msg1;
+        VL_layerinfo_free(layer);
+      }
+      VL_STREAM *stream = kept;
+      if (!c.one_stream)
+        ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+      write_generation(connection, stream, c.table, *generation, c.layer);
+      const std::vector<std::string> expected =
+          generation == c.once ? std::vector<std::string>{"1:row 1", "2:row 2"}
+                               : std::vector<std::string>{"1:1.5", "2:3.0"};
+      EXPECT_EQ(read_two_columns(connection, c.table, *generation), expected);
+      if (c.one_stream)
+        ASSERT_EQ(VL_stream_close(stream, 0), 0) << connection->error.err_msg1;
+      else
+        VL_stream_free(stream);
+      ASSERT_EQ(VL_table_delete(connection, c.table), 0) << connection->error.err_msg1;
+    }
+    VL_stream_free(kept);
+  }
   EXPECT_EQ(connection->link_lost, 0);
 }
 

@@ -259,6 +259,52 @@ protected:
   }
 };
 
+// A table dropped and made again under the same name with other columns
+// and a raster column takes a raster in its new column, whether that column
+// keeps the first one's name or has another.
+TEST_F(RasterLoadEndToEnd, ATableMadeAgainTakesARasterInItsNewColumn)
+{
+  constexpr char kTable[] = "E2E_RASTER_AGAIN";
+  constexpr int32_t kTile = 16;
+  const auto load = [&](const char *key_column, const char *raster_column) {
+    ASSERT_EQ(stream_test::client_statement(connection, std::string("CREATE TABLE ") + kTable +
+                                                            " (" + key_column + " INTEGER, " +
+                                                            raster_column + " INTEGER)"),
+              0);
+    VL_RASCOLINFO column{};
+    std::memcpy(column.tag, "RaS", 4);
+    std::strcpy(column.table_name, kTable);
+    std::strcpy(column.raster_column, raster_column);
+    column.minimum_id = 1;
+    ASSERT_EQ(VL_rastercolumn_create(connection, &column), 0) << connection->error.err_msg1;
+    Image image(kTile, kTile);
+    VL_RASTERATTR *attribute = plain_attribute(image, kTile);
+    VL_STREAM *stream = nullptr;
+    ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+    std::string key = key_column, raster = raster_column;
+    char *columns[] = {key.data(), raster.data()};
+    ASSERT_EQ(VL_stream_insert_table(stream, kTable, 2, columns), 0)
+        << connection->error.err_msg1;
+    int32_t one = 1;
+    int16_t indicator = VL_IND_VALUE;
+    ASSERT_EQ(VL_stream_set_integer(stream, 1, &one), 0);
+    ASSERT_EQ(VL_stream_bind_input_column(stream, 2, attribute, &indicator), 0);
+    EXPECT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+    VL_stream_free(stream);
+    VL_rasterattr_free(attribute);
+    EXPECT_EQ(count_in("e2e_raster_again", raster + " > 0"), "1");
+  };
+  for (const char *again : {"IMG", "PICTURE"}) {
+    SCOPED_TRACE(again);
+    VL_table_delete(connection, kTable);
+    load("ID", "IMG");
+    ASSERT_EQ(VL_table_delete(connection, kTable), 0) << connection->error.err_msg1;
+    load("KEY_NO", again);
+    ASSERT_EQ(VL_table_delete(connection, kTable), 0) << connection->error.err_msg1;
+  }
+  EXPECT_EQ(connection->link_lost, 0);
+}
+
 TEST_F(RasterLoadEndToEnd, ALoadedRasterReadsBackByteEqualWithItsAveragedLevel)
 {
   make_table("E2E_RASTER_3X2");

@@ -295,6 +295,57 @@ TEST_F(XmlColumns, DroppingTheTableTakesItsXmlStorage)
   VL_xmlcolumninfo_free(column);
 }
 
+// A table dropped and made again under the same name with other columns
+// and an XML column takes documents in its new column, whether that column
+// keeps the first one's name or has another.
+TEST_F(XmlColumns, ATableMadeAgainTakesDocumentsInItsNewXmlColumn)
+{
+  const auto make = [&](const char *integer_column, const char *xml_column) {
+    VL_COLUMN_DEF id{};
+    std::strcpy(id.column_name, integer_column);
+    id.vlm_type = 2;
+    id.nulls_allowed = 1;
+    id.row_id_type = 3;
+    ASSERT_EQ(VL_table_create(conn, kTable, 1, &id, nullptr), 0) << conn->error.err_msg1;
+    VL_XMLCOLUMNINFO *column = nullptr;
+    ASSERT_EQ(VL_xmlcolumninfo_create(&column), 0);
+    ASSERT_EQ(VL_xmlcolumninfo_set_xml_column(column, kTable, xml_column), 0);
+    ASSERT_EQ(VL_xmlcolumn_create(conn, column), 0) << conn->error.err_msg1;
+    VL_xmlcolumninfo_free(column);
+  };
+  const auto write = [&](const char *integer_column, const char *xml_column) {
+    VL_STREAM *stream = nullptr;
+    ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+    std::string first = integer_column, second = xml_column;
+    char *columns[] = {first.data(), second.data()};
+    ASSERT_EQ(VL_stream_insert_table(stream, kTable, 2, columns), 0) << stream_error(stream);
+    VL_XMLDOC *written = nullptr;
+    ASSERT_EQ(VL_xmldoc_create(&written), 0);
+    for (int32_t n = 1; n <= 2; ++n) {
+      const std::string text = document(n);
+      ASSERT_EQ(VL_xmldoc_set_text(written, static_cast<int32_t>(text.size()), text.c_str()), 0);
+      ASSERT_EQ(VL_stream_set_integer(stream, 1, &n), 0);
+      ASSERT_EQ(VL_stream_set_xml(stream, 2, written), 0);
+      ASSERT_EQ(VL_stream_execute(stream), 0) << n << " " << stream_error(stream);
+    }
+    VL_xmldoc_free(written);
+    ASSERT_EQ(VL_stream_free(stream), 0);
+    EXPECT_EQ(worker_test::worker_database->superuser(
+                  "SELECT count(DISTINCT " + second + ") FROM " +
+                  stream_test::client_table("e2e_xml_parts") + " WHERE " + second + " > 0"),
+              "2");
+  };
+  for (const char *again : {"DOC", "NOTE"}) {
+    SCOPED_TRACE(again);
+    make("ID", "DOC");
+    write("ID", "DOC");
+    ASSERT_EQ(VL_table_delete(conn, kTable), 0) << conn->error.err_msg1;
+    make("PART_NO", again);
+    write("PART_NO", again);
+    ASSERT_EQ(VL_table_delete(conn, kTable), 0) << conn->error.err_msg1;
+  }
+}
+
 } // namespace
 
 } // namespace xml_columns_end_to_end_test

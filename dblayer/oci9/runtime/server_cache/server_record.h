@@ -74,6 +74,10 @@ struct SM_SERVER {
   DBS_PINFO_SCAN *pinfo_scan = nullptr;
   time_t changed[SM_TIME_COUNT] = {};
   time_t last_refresh = 0;
+  // The last refresh ran no later than the second of the registrations'
+  // last change: another change in that second keeps the time, so the
+  // records read since are dropped at the next refresh.
+  bool registrations_unsettled = false;
   std::vector<SmCachedRegistration> registrations;
   std::list<SmLineageTime> lineages;
   std::vector<SmFidBlock> fid_blocks;

@@ -15,21 +15,23 @@
 namespace
 {
 
-void refresh_if_due(SM_SERVER *server)
+// True when the times were read again.
+bool refresh_if_due(SM_SERVER *server)
 {
   if (server->no_locking || server->check_suspended || server->refresh_interval == -1)
-    return;
+    return false;
   const time_t now = std::time(nullptr);
   if (static_cast<uint32_t>(now - server->last_refresh) <
       static_cast<uint32_t>(server->refresh_interval)) {
-    return;
+    return false;
   }
   int32_t times[DB_TLM_COUNT] = {};
   if (DBS_table_time_last_modified_get(server->instance, times) != 0)
-    return;
+    return false;
   for (int32_t i = 0; i < SM_TIME_COUNT; ++i)
     server->changed[i] = times[i];
   server->last_refresh = now;
+  return true;
 }
 
 time_t cached_time(SM_SERVER *server, SmTimeIndex index)
@@ -94,10 +96,14 @@ time_t SM_registration_time_last_modified(SM_SERVER *server, int32_t)
   if (sm_no_flagging())
     return std::time(nullptr);
   const time_t before = server->changed[SM_TIME_REGISTRATIONS];
-  refresh_if_due(server);
-  // Registrations changed elsewhere: the cached records are stale.
-  if (server->changed[SM_TIME_REGISTRATIONS] != before)
-    sm_registration_cache_release(server);
+  if (refresh_if_due(server)) {
+    // Registrations changed elsewhere, or perhaps changed again within the
+    // second of their last change: the cached records may be stale.
+    const time_t changed = server->changed[SM_TIME_REGISTRATIONS];
+    if (changed != before || server->registrations_unsettled)
+      sm_registration_cache_release(server);
+    server->registrations_unsettled = server->last_refresh <= changed;
+  }
   return server->changed[SM_TIME_REGISTRATIONS];
 }
 

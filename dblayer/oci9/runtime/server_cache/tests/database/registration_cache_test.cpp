@@ -144,6 +144,9 @@ TEST_F(RegistrationCache, RecordsAreKeptUntilTheRegistrationsChange)
   Worker other;
   ASSERT_EQ(other.open(-1), 0);
   ASSERT_EQ(SM_shared_registration_touch(other.server), 0);
+  // A change long past: records read after it are kept.
+  superuser("UPDATE vlm.vlm_tables_modified SET time_last_modified = time_last_modified - "
+            "interval '1 hour' WHERE table_name = 'TABLE_REGISTRY'");
   w.server->refresh_interval = 0;
   ASSERT_EQ(SM_registration_find(w.server, "", test_user(), "PARCELS", &r), 0);
   EXPECT_STREQ(r.description, "changed");
@@ -151,6 +154,32 @@ TEST_F(RegistrationCache, RecordsAreKeptUntilTheRegistrationsChange)
   EXPECT_EQ(SM_shared_registration_get(w.server, 3799, &r), -220);
   EXPECT_EQ(SM_registration_find(w.server, "", test_user(), "NOTHING", &r), -220);
   EXPECT_EQ(w.server->registrations.size(), 1u);
+}
+
+// Two changes elsewhere within one second leave the time of last change as
+// the first one stamped it: records read between them are not kept.
+TEST_F(RegistrationCache, ASecondChangeInTheSameSecondIsSeen)
+{
+  register_parcels(3701, 0);
+  w.server->refresh_interval = 0;
+  // Stamped ahead of the clock, so that every refresh of the test falls
+  // within the second of the change.
+  const std::string stamp = "UPDATE vlm.vlm_tables_modified SET time_last_modified = "
+                            "date_trunc('second', now()) + interval '1 minute' WHERE table_name = "
+                            "'TABLE_REGISTRY'";
+  ASSERT_EQ(superuser(stamp).rfind("error", 0), std::string::npos);
+  VL_REGINFO r{};
+  ASSERT_EQ(SM_registration_find(w.server, "", test_user(), "PARCELS", &r), 0)
+      << w.instance->error.err_msg1;
+  EXPECT_EQ(r.reg_id, 3701);
+  // Another connection drops the registration and registers the table
+  // again under another id, stamping the same second.
+  superuser("DELETE FROM vlm.table_registry");
+  register_parcels(3702, 0);
+  superuser(stamp);
+  ASSERT_EQ(SM_registration_find(w.server, "", test_user(), "PARCELS", &r), 0);
+  EXPECT_EQ(r.reg_id, 3702);
+  EXPECT_EQ(SM_shared_registration_get(w.server, 3701, &r), -220);
 }
 
 TEST_F(RegistrationCache, ReturnedRangesAreMergedOrHeld)

@@ -173,6 +173,9 @@ TEST_F(ServerCache, OwnTouchIsReadAtOnceOthersOnlyAfterTheInterval)
 
 TEST_F(ServerCache, RegistrationChangeEmptiesTheCache)
 {
+  // A change long past: records read after it are kept.
+  superuser("UPDATE vlm.vlm_tables_modified SET time_last_modified = time_last_modified - "
+            "interval '1 hour' WHERE table_name = 'TABLE_REGISTRY'");
   Worker w;
   ASSERT_EQ(w.open(0), 0);
   const time_t first = SM_registration_time_last_modified(w.server, 0);
