@@ -54,6 +54,9 @@ struct DB_LAYER_QUERY {
   int32_t hidden_shape = 0; // the feature join brings shapes the caller did not select
   int32_t cached_describe = 0; // prepared without a describe: the describe cache entry describes it
   int32_t feature_column_item = -1; // the item naming a feature-table column
+  // The position of the first column added behind the caller's items (row
+  // id, CAD data, annotation text, row-lock and log row ids); -1 none.
+  int32_t hidden_start = -1;
   int32_t registered_view = 0;      // a registered view among the tables
   int32_t lock_user_bind = 0;       // the WHERE clause binds ":lock_user"
   int32_t lf_data_id_bind = 0;      // the FROM list binds ":lf_data_id"
