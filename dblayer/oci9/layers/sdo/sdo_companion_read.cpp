@@ -24,6 +24,7 @@ constexpr size_t kLengthBytes = 5; // the header's varLONG
 constexpr size_t kFlagsByte = 5;
 constexpr size_t kAnnoFlagsByte = 6;
 constexpr unsigned char kTailFlags = VLS_COMP_ANNOTATION | VLS_COMP_CAD;
+constexpr unsigned char kOneByteLimit = 0x40;
 
 // Column `position` of the query's current arrays, when it is there.
 bool column_present(const DB_QUERY_FETCH *fetch, int32_t position, int32_t row)
@@ -64,6 +65,35 @@ int32_t read_value(DB_STREAM *stream, OCILobLocator *locator, std::vector<uint8_
 
 } // namespace
 
+int32_t db_sqltype_append_cad_tail(VL_SHAPE *feature, int32_t eflags, const uint8_t *value,
+                                   int64_t length)
+{
+  // The flag bytes are one-byte varLONGs without sign.
+  if (length < VLS_COMP_HEADER_SIZE || value[kAnnoFlagsByte] >= kOneByteLimit)
+    return kMalformed;
+  const int32_t geometry = VLS_get_compressed_buffer_size(feature);
+  if (geometry < VLS_COMP_HEADER_SIZE)
+    return kMalformed;
+  const int64_t tail = length - VLS_COMP_HEADER_SIZE;
+  if (tail == 0)
+    return 0;
+  const int64_t total = geometry + tail;
+  if (total > INT32_MAX)
+    return kMalformed;
+  if (VLS_comp_feature_alloc_by_size(feature, eflags, static_cast<int32_t>(total)) != 0)
+    return -12;
+  unsigned char *buffer = feature->compressed;
+  std::memcpy(buffer + geometry, value + VLS_COMP_HEADER_SIZE, static_cast<size_t>(tail));
+  // The length covers the geometry as read and the stored tail; the tail's
+  // flags are the stored header's.
+  std::memset(buffer, 0, kLengthBytes);
+  VLS_encode_varLONG(static_cast<int32_t>(total - VLS_COMP_HEADER_SIZE), buffer);
+  buffer[kFlagsByte] = static_cast<unsigned char>((buffer[kFlagsByte] & ~kTailFlags) |
+                                                  (value[kFlagsByte] & kTailFlags));
+  buffer[kAnnoFlagsByte] = value[kAnnoFlagsByte];
+  return VLS_get_compressed_buffer_size(feature) == total ? 0 : kMalformed;
+}
+
 int32_t db_sqltype_merge_cad_value(DB_STREAM *stream, int32_t row, VL_SHAPE *feature)
 {
   const DB_QUERY_FETCH *fetch = stream->query_fetch;
@@ -78,31 +108,8 @@ int32_t db_sqltype_merge_cad_value(DB_STREAM *stream, int32_t row, VL_SHAPE *fea
   std::vector<uint8_t> &value = section->annotation;
   if (int32_t status = read_value(stream, fetch->locators[position][row], value); status != 0)
     return status;
-  if (value.size() < VLS_COMP_HEADER_SIZE)
-    return kMalformed;
-  const int32_t geometry = VLS_get_compressed_buffer_size(feature);
-  const auto tail = static_cast<int64_t>(value.size()) - VLS_COMP_HEADER_SIZE;
-  if (geometry < VLS_COMP_HEADER_SIZE)
-    return kMalformed;
-  if (tail == 0)
-    return 0;
-  const int64_t total = geometry + tail;
-  if (total > INT32_MAX)
-    return kMalformed;
-  if (VLS_comp_feature_alloc_by_size(feature, stream->layer ? stream->layer->eflags : 0,
-                                     static_cast<int32_t>(total)) != 0) {
-    return -12;
-  }
-  unsigned char *buffer = feature->compressed;
-  std::memcpy(buffer + geometry, value.data() + VLS_COMP_HEADER_SIZE, static_cast<size_t>(tail));
-  // The length covers the geometry as read and the stored tail; the tail's
-  // flags are the stored header's.
-  std::memset(buffer, 0, kLengthBytes);
-  VLS_encode_varLONG(static_cast<int32_t>(total - VLS_COMP_HEADER_SIZE), buffer);
-  buffer[kFlagsByte] = static_cast<unsigned char>((buffer[kFlagsByte] & ~kTailFlags) |
-                                                  (value[kFlagsByte] & kTailFlags));
-  buffer[kAnnoFlagsByte] = value[kAnnoFlagsByte];
-  return 0;
+  return db_sqltype_append_cad_tail(feature, stream->layer ? stream->layer->eflags : 0,
+                                    value.data(), static_cast<int64_t>(value.size()));
 }
 
 void db_sqltype_copy_anno_text(const DB_STREAM *stream, int32_t row, VL_SHAPE *target)

@@ -11,13 +11,19 @@
 struct DB_STREAM;
 struct VL_SHAPE;
 
-// Appends the row's stored tail to the compressed feature: its length and
-// its annotation and CAD flags go into the feature's header, the geometry
-// flags stay the feature's. Nothing without the CAD column, for a NULL
-// value, or a value of only its header. 0; -12; -27 for a value shorter
-// than a header or a feature without one; -51 for a failed or short read
-// (logged "S_copy_LOB_feature::OCILobRead error (%d)\n", recorded on the
-// stream).
+// Appends the stored CAD value's tail (the value's bytes after its 8-byte
+// header) to the feature's compressed form: the header's length covers
+// both, its annotation and CAD flags become the stored header's, its
+// geometry flags stay the feature's. Nothing for a value of only its
+// header. 0; -12; -27 for a value shorter than a header or whose header's
+// annotation flags are no one-byte varLONG, a feature without a header, or
+// a total beyond 32 bits.
+int32_t db_sqltype_append_cad_tail(VL_SHAPE *feature, int32_t eflags, const uint8_t *value,
+                                   int64_t length);
+// The same with the row's "VL_ANNO_CAD_DATA" value, read whole through its
+// locator. Nothing without the CAD column or for a NULL value. Its
+// statuses, and -51 for a failed or short read (logged
+// "S_copy_LOB_feature::OCILobRead error (%d)\n", recorded on the stream).
 int32_t db_sqltype_merge_cad_value(DB_STREAM *stream, int32_t row, VL_SHAPE *feature);
 
 // The row's annotation text into the record's annotation, when the query
