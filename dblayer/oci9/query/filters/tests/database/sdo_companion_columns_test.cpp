@@ -109,17 +109,18 @@ protected:
     return "HEXTORAW('" + hex(shape.record.compressed, VLS_COMP_HEADER_SIZE) + hex(tail, length) +
            "')";
   }
-  // The query of ID and SHAPE, described and executed.
-  int32_t execute()
+  // The query of a key and the shape, described and executed (in the
+  // state the filter reads, when one is given).
+  int32_t execute(std::vector<const char *> columns = {"ID", "SHAPE"},
+                  StateFilter *state = nullptr)
   {
-    static char id[] = "ID", shape[] = "SHAPE";
-    static char *columns[] = {id, shape};
+    selected = columns;
     construct = {1, tables, nullptr};
     VLS_initialize_queryinfo(&info);
-    info.num_columns = 2;
-    info.columns = columns;
+    info.num_columns = static_cast<int32_t>(selected.size());
+    info.columns = const_cast<char **>(selected.data());
     info.construct = &construct;
-    if (int32_t status = DB_stream_init_query_layer(stream, &info, nullptr, nullptr, nullptr);
+    if (int32_t status = DB_stream_init_query_layer(stream, &info, state, nullptr, nullptr);
         status != 0) {
       return status;
     }
@@ -129,7 +130,7 @@ protected:
       return status;
     }
     void *shapes[2] = {nullptr, &got};
-    return DB_stream_execute_query(stream, 0, 0, nullptr, shapes);
+    return DB_stream_execute_query(stream, 0, 0, state, shapes);
   }
   // Each row's compressed shape (hex) and annotation text.
   std::map<int32_t, std::pair<std::string, std::string>> fetch_all()
@@ -150,6 +151,7 @@ protected:
     return rows;
   }
 
+  std::vector<const char *> selected;
   char table_name[8] = "PARCELS";
   char *tables[1] = {table_name};
   VL_SQL_CONSTRUCT construct{};
