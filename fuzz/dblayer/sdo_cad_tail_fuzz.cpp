@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const VL_POINT points[] = {{1, 2}, {3, 5}, {8, 13}};
   const LFLOAT z[] = {1, 2, 3};
   const int kind = data[0] % 3;
-  const int32_t eflags = 0x08000000 | VL_ENTITY_ANNOTATION | VL_ENTITY_CAD |
-                         (kind == 2 ? VL_ENTITY_Z : 0);
+  const int32_t eflags =
+      0x08000000 | VL_ENTITY_ANNOTATION | VL_ENTITY_CAD | (kind == 2 ? VL_ENTITY_Z : 0);
   const GK_ERROR_CODE generated =
       kind == 0 ? GkShapeGeneratePoint(1, points, nullptr, nullptr, &shape.geometry)
                 : GkShapeGenerateLine(3, 1, nullptr, points, kind == 2 ? z : nullptr, nullptr,

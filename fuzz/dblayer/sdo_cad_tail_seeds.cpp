@@ -35,8 +35,8 @@ vlm_fuzz::Bytes stored_value(bool with_z, bool with_cad)
     const VL_POINT points[] = {{10, 20}, {30, 50}, {80, 130}};
     const LFLOAT z[] = {1, 2, 3};
     const VL_POINT along[] = {{12, 25}, {40, 25}};
-    const int32_t eflags = 0x08000000 | VL_ENTITY_ANNOTATION | VL_ENTITY_CAD |
-                           (with_z ? VL_ENTITY_Z : 0);
+    const int32_t eflags =
+        0x08000000 | VL_ENTITY_ANNOTATION | VL_ENTITY_CAD | (with_z ? VL_ENTITY_Z : 0);
     if (GkShapeGenerateLine(3, 1, nullptr, points, with_z ? z : nullptr, nullptr,
                             &shape.geometry) == GK_SUCCESS &&
         GkShapeGenerateLine(2, 1, nullptr, along, nullptr, nullptr, placement) == GK_SUCCESS &&

@@ -56,8 +56,8 @@ int32_t read_value(DB_STREAM *stream, OCILobLocator *locator, std::vector<uint8_
   if (length == 0)
     return 0;
   uint32_t amount = length;
-  const int32_t status =
-      db_sda_LOB_read(&stream->attribute, locator, value.data(), length, 1, &amount, VL_COLUMN_BLOB);
+  const int32_t status = db_sda_LOB_read(&stream->attribute, locator, value.data(), length, 1,
+                                         &amount, VL_COLUMN_BLOB);
   if (status != 0 || amount != length)
     return read_failure(stream);
   return 0;

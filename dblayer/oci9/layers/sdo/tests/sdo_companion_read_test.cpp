@@ -31,8 +31,10 @@ struct Line {
     EXPECT_EQ(GkShapeGenerateLine(3, 1, nullptr, points, nullptr, nullptr, &record.geometry),
               GK_SUCCESS);
     bytes = cad_bytes;
-    VL_CAD cad{{'C', 'A', 'D', 0}, static_cast<int32_t>(bytes.size()),
-               static_cast<int32_t>(bytes.size()), bytes.data()};
+    VL_CAD cad{{'C', 'A', 'D', 0},
+               static_cast<int32_t>(bytes.size()),
+               static_cast<int32_t>(bytes.size()),
+               bytes.data()};
     record.cad = bytes.empty() ? nullptr : &cad;
     EXPECT_EQ(VLS_feature_compress(&record, kFlags), 0);
     record.cad = nullptr;

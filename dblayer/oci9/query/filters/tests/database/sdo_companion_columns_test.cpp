@@ -80,8 +80,8 @@ protected:
   {
     auto shape = std::make_unique<Shape>(stream->layer->coordref);
     GkShape *g = &shape->record.geometry;
-    const VL_POINT ring[] = {{double(x), 0}, {x + 50.0, 0}, {x + 50.0, 50}, {double(x), 50},
-                             {double(x), 0}};
+    const VL_POINT ring[] = {
+        {double(x), 0}, {x + 50.0, 0}, {x + 50.0, 50}, {double(x), 50}, {double(x), 0}};
     EXPECT_EQ(GkShapeGeneratePolygon(5, 1, nullptr, ring, nullptr, nullptr, g), 0);
     shape->record.anno = anno;
     EXPECT_EQ(VLS_feature_compress(&shape->record, stream->layer->eflags), 0);
@@ -111,8 +111,7 @@ protected:
   }
   // The query of a key and the shape, described and executed (in the
   // state the filter reads, when one is given).
-  int32_t execute(std::vector<const char *> columns = {"ID", "SHAPE"},
-                  StateFilter *state = nullptr)
+  int32_t execute(std::vector<const char *> columns = {"ID", "SHAPE"}, StateFilter *state = nullptr)
   {
     selected = columns;
     construct = {1, tables, nullptr};
@@ -168,8 +167,7 @@ TEST_F(SdoCompanionColumns, StoredTailAndTextComeBackWithEveryRowsShape)
   ASSERT_EQ(VLS_anno_create(&label), 0);
   Shape placement(stream->layer->coordref);
   const VL_POINT along[] = {{5, 60}, {45, 60}};
-  ASSERT_EQ(GkShapeGenerateLine(2, 1, nullptr, along, nullptr, nullptr,
-                                &placement.record.geometry),
+  ASSERT_EQ(GkShapeGenerateLine(2, 1, nullptr, along, nullptr, nullptr, &placement.record.geometry),
             0);
   ASSERT_EQ(VLS_anno_set_placement(label, &placement.record.geometry), 0);
   const std::string longest(255, 'x');
@@ -191,10 +189,9 @@ TEST_F(SdoCompanionColumns, StoredTailAndTextComeBackWithEveryRowsShape)
   for (const Case &k : cases) {
     std::unique_ptr<Shape> plain = box(k.id * 100, nullptr);
     std::unique_ptr<Shape> labelled = box(k.id * 100, label);
-    const std::string cad = k.cad ? k.cad
-                            : k.labelled
-                                ? cad_value(*labelled)
-                                : "HEXTORAW('" + hex(plain->record.compressed, 8) + "')";
+    const std::string cad = k.cad        ? k.cad
+                            : k.labelled ? cad_value(*labelled)
+                                         : "HEXTORAW('" + hex(plain->record.compressed, 8) + "')";
     ASSERT_NO_FATAL_FAILURE(store(k.id, cad, k.text));
     const Shape &expected = k.labelled ? *labelled : *plain;
     expected_shapes[k.id] =
