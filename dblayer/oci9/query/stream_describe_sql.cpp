@@ -181,6 +181,9 @@ extern "C" VL_ERROR_CODE DB_stream_describe_sql(DB_STREAM *stream, const VL_REGI
       static_cast<int16_t>(std::max(0, fetch->count - db_feature_join_column_count(stream)));
   fetch->visible =
       static_cast<int16_t>(std::max(0, fetch->attribute_columns - blob_identity_columns(stream)));
+  // The row id and companion columns a layer query adds stay the stream's.
+  if (query && query->hidden_start >= 0 && query->hidden_start < fetch->visible)
+    fetch->visible = static_cast<int16_t>(query->hidden_start);
   mark_row_ids(stream, registration, fetch);
   VL_LAYERINFO **column_layers = nullptr;
   if (layers && fetch->visible > 0) {

@@ -1,11 +1,13 @@
 // Shapes made with the public shape calls, inserted into a binary layer
 // and an SDO_GEOMETRY layer through a stream on the listener and a worker,
 // and fetched back: each comes back with the kind, parts and points it was
-// sent with, an annotated point with its text and placement, and an SDO
-// row equals the shape's text form as PostGIS reads both.
+// sent with, an annotated point with its text and placement in either
+// storage, and an SDO row equals the shape's text form as PostGIS reads
+// both.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -20,6 +22,7 @@
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
 #include "vlm_fetch_api.h"
+#include "vlm_filter.h"
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
 #include "vlm_query_api.h"
@@ -36,6 +39,9 @@ namespace
 {
 
 using namespace hub_test;
+
+constexpr int16_t kSearchWhenPossible = 2;
+constexpr int32_t kEnvelopeSearch = 0;
 
 // What a shape holds: its kind, part count and points in order.
 struct Outline {
@@ -267,6 +273,35 @@ TEST_P(ShapeRoundTrip, PolygonsWithHolesMultipartLinesAndAnnotatedPointsComeBack
     labels[key] = annotation_of(got);
   }
   EXPECT_EQ(status, -4);
+
+  // A spatial search over the labelled point finds it with its label.
+  {
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+    ASSERT_EQ(VL_stream_query(stream, 2, columns, &construct), 0);
+    VL_SHAPE *window = new_shape();
+    const VL_POINT corners[] = {{800, 40}, {830, 40}, {830, 60}, {800, 60}, {800, 40}};
+    ASSERT_EQ(VL_shape_generate_polygon(5, 1, nullptr, corners, nullptr, nullptr, window), 0);
+    VL_FILTER filter{};
+    std::snprintf(filter.table, sizeof filter.table, "%s", storage.table);
+    std::snprintf(filter.column, sizeof filter.column, "SHAPE");
+    filter.filter_type = VL_SHAPE_FILTER;
+    filter.filter.shape = window;
+    filter.method = kEnvelopeSearch;
+    filter.truth = 1;
+    ASSERT_EQ(VL_stream_set_spatial_constraints(stream, kSearchWhenPossible, 0, 1, &filter), 0)
+        << connection->error.err_msg1;
+    ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+    std::vector<int32_t> found;
+    while ((status = VL_stream_fetch(stream)) == 0) {
+      int32_t key = 0;
+      ASSERT_EQ(VL_stream_get_integer(stream, 1, &key), 0);
+      ASSERT_EQ(VL_stream_get_shape(stream, 2, got), 0);
+      found.push_back(key);
+      EXPECT_EQ(annotation_of(got), labels[3]);
+    }
+    EXPECT_EQ(status, -4) << connection->error.err_msg1;
+    EXPECT_EQ(found, std::vector<int32_t>{3});
+  }
   VL_stream_free(stream);
 
   const bool sdo = storage.kind == VL_STORAGE_EXTERNAL;
@@ -282,13 +317,12 @@ TEST_P(ShapeRoundTrip, PolygonsWithHolesMultipartLinesAndAnnotatedPointsComeBack
     EXPECT_EQ(fetched[key], expected);
   }
   EXPECT_EQ(fetched[2].parts, 2);
-  // The label's placement and text come back with a binary layer's point;
-  // a shape without a label has no text.
-  if (!sdo) {
-    EXPECT_EQ(labels[3].second.coordinates, (std::vector<double>{815, 50, 870, 50}));
-    EXPECT_EQ(labels[3].first, "Well 7");
-    EXPECT_EQ(labels[1].first, "");
-  }
+  // The label's placement and text come back with the point, from the
+  // feature table or from an SDO layer's companion columns; a shape
+  // without a label has no text.
+  EXPECT_EQ(labels[3].second.coordinates, (std::vector<double>{815, 50, 870, 50}));
+  EXPECT_EQ(labels[3].first, "Well 7");
+  EXPECT_EQ(labels[1].first, "");
 
   if (sdo) {
     // The stored geometry and the client's text form are the same shape.

@@ -8,6 +8,7 @@
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
 #include "layers/layer_storage.h"
+#include "layers/sdo/sdo_companion_read.h"
 #include "layers/sdo/sdo_feature_read.h"
 #include "layers/sdo/sdo_query_defines.h"
 #include "layers/sdo/sdo_stream_section.h"
@@ -63,7 +64,12 @@ int32_t db_fetch_sdo_shape(DB_STREAM *stream, int32_t row, VL_SHAPE *target, int
     return 0;
   }
   *indicator = kShape;
-  return db_deliver_shape(stream, *section->feature, target);
+  if (int32_t status = db_sqltype_merge_cad_value(stream, row, section->feature); status != 0)
+    return status;
+  if (int32_t status = db_deliver_shape(stream, *section->feature, target); status != 0)
+    return status;
+  db_sqltype_copy_anno_text(stream, row, target);
+  return 0;
 }
 
 int32_t db_fetch_feature_row(DB_STREAM *stream, int16_t *state)

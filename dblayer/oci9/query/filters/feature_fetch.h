@@ -25,8 +25,10 @@ bool db_query_reads_sdo_shapes(const DB_STREAM *stream);
 // stream's size, which *rows is cut to) defined at the geometry column's
 // position (from 1). 0; -12; -66 without a layer; the define's failure.
 int32_t db_define_sdo_shapes(DB_STREAM *stream, DB_SDA *statement, int32_t position, int32_t *rows);
-// The geometry of fetched row `row` handed to target: *indicator 1 for a
-// NULL geometry, else 2. 0; the read's failures (-27, -196, -12, -66).
+// The geometry of fetched row `row` handed to target with the row's
+// stored annotation and CAD tail and annotation text: *indicator 1 for a
+// NULL geometry, else 2. 0; the read's failures (-27, -196, -12, -66,
+// -51).
 int32_t db_fetch_sdo_shape(DB_STREAM *stream, int32_t row, VL_SHAPE *target, int16_t *indicator);
 
 // Copies the next fetched feature row's shape into the stream's fetch

@@ -108,9 +108,16 @@ int32_t db_add_hidden_feature_columns(DB_STREAM *stream, const VL_LAYERINFO *lay
     return status;
   }
   ViewColumns registered;
-  if ((registration.flags & kRegisteredView) && cad_wanted)
+  if ((registration.flags & kRegisteredView) && cad_wanted) {
     if (int32_t status = read_view_columns(instance, table.c_str(), registered); status != 0)
       return status;
+  } else if (cad_wanted && (flags & DB_LAYER_STORAGE_SDO) && !use_alias) {
+    // The business table of an SDO layer carries the companion columns
+    // since the layer was made; its shapes' writes fill them. A versioned
+    // read's views list the state filter's columns only.
+    registered.cad = true;
+    registered.text = text_wanted;
+  }
 
   SelectDescription *entry = stream->describe_entry;
   const std::string qualifier = use_alias ? std::string(alias) : table;

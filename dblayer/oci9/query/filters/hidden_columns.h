@@ -13,8 +13,9 @@ struct DB_STREAM;
 
 // Appends the hidden columns of the layer (given, else the stream's) to
 // select as "<select> <column>, ": the registered row-id column unless the
-// user selected it, and for a registered view that carries them the CAD
-// data and annotation text the layer's flags ask for. The first lands at
+// user selected it, and the CAD data and annotation text the layer's
+// flags ask for: from a registered view that carries them, or from the
+// business table of an SDO layer read without a version state. The first lands at
 // first_free; with use_alias the columns are qualified by alias. The
 // stream's describe-cache entry, when there is one, gets their
 // descriptions once. Nothing when the hidden columns are already built. 0;

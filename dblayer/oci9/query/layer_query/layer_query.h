@@ -58,6 +58,9 @@ struct DB_LAYER_QUERY {
   // describe; dropped by a new set-up or client SQL.
   DB_STATEMENT_DESCRIPTION setup_description;
   int32_t feature_column_item = -1; // the item naming a feature-table column
+  // The position of the first column added behind the caller's items (row
+  // id, CAD data, annotation text, row-lock and log row ids); -1 none.
+  int32_t hidden_start = -1;
   int32_t registered_view = 0;      // a registered view among the tables
   int32_t lock_user_bind = 0;       // the WHERE clause binds ":lock_user"
   int32_t lf_data_id_bind = 0;      // the FROM list binds ":lf_data_id"

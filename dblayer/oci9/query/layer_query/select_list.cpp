@@ -198,6 +198,9 @@ int32_t db_build_select_list(DB_STREAM *stream, int32_t count, char *const *colu
   if (!query)
     return -12;
   query->star = query->external_shape = query->object_shape = query->shapes_only = 0;
+  query->hidden_start = -1;
+  // The companions' positions are found again in this list.
+  stream->feature_columns.cad_position = stream->feature_columns.text_position = -1;
   SelectContext c{stream,
                   stream->instance,
                   stream->default_owner,
@@ -312,6 +315,8 @@ int32_t db_build_select_list(DB_STREAM *stream, int32_t count, char *const *colu
           status != 0) {
         return status;
       }
+      if (stream->feature_columns.hidden_count > 0)
+        query->hidden_start = count;
     }
     if (!row_id_selected && !lock_column.empty()) {
       if (single_table && stream->layer)

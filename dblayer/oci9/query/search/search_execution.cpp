@@ -7,6 +7,7 @@
 #include "core/stream/stream.h"
 #include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
+#include "layers/sdo/sdo_companion_read.h"
 #include "layers/sdo/sdo_stream_section.h"
 #include "query/layer_query/layer_query.h"
 #include "query/query_execution.h"
@@ -82,7 +83,14 @@ int32_t deliver_shape(DB_STREAM *stream, void *const *values)
     const DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
     if (!section || !section->feature)
       return -66;
-    return db_deliver_shape(stream, *section->feature, target);
+    if (int32_t status = db_sqltype_merge_cad_value(stream, fetch->current, section->feature);
+        status != 0) {
+      return status;
+    }
+    if (int32_t status = db_deliver_shape(stream, *section->feature, target); status != 0)
+      return status;
+    db_sqltype_copy_anno_text(stream, fetch->current, target);
+    return 0;
   }
   return db_deliver_fetched_shape(stream, target);
 }

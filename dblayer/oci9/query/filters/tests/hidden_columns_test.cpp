@@ -137,6 +137,45 @@ TEST_F(HiddenColumns, RegisteredViewCarriesCadAndTextBehindTheRowId)
   EXPECT_EQ(select, "");
 }
 
+// An SDO layer's business table carries the companions the layer's flags
+// ask for; a grid layer's table has none.
+// An SDO layer's business table carries the companions the layer's flags
+// ask for, read without a version state (no alias); a grid layer's table
+// has none.
+TEST_F(HiddenColumns, SdoBusinessTableCarriesTheCompanionsItsFlagsAskFor)
+{
+  struct Case {
+    int32_t layer_flags;
+    const char *alias;
+    const char *expected;
+    int32_t cad_position, text_position;
+  } cases[] = {
+      {DB_LAYER_STORAGE_SDO | DB_LAYER_ANNOTATION, nullptr,
+       "SELECT  NAME,  GIS.PARCELS.OBJECTID,  GIS.PARCELS.VL_ANNO_CAD_DATA,  "
+       "GIS.PARCELS.VL_ANNO_TEXT, ",
+       2, 3},
+      {DB_LAYER_STORAGE_SDO | DB_LAYER_CAD, nullptr,
+       "SELECT  NAME,  GIS.PARCELS.OBJECTID,  GIS.PARCELS.VL_ANNO_CAD_DATA, ", 2, -1},
+      {DB_LAYER_STORAGE_SDO | DB_LAYER_ANNOTATION | 0x20, nullptr,
+       "SELECT  NAME,  GIS.PARCELS.OBJECTID, ", -1, -1},
+      {DB_LAYER_STORAGE_SDO | DB_LAYER_ANNOTATION, "V1", "SELECT  NAME,  V1.OBJECTID, ", -1, -1},
+      {DB_LAYER_STORAGE_BINARY | DB_LAYER_ANNOTATION, nullptr,
+       "SELECT  NAME,  GIS.PARCELS.OBJECTID, ", -1, -1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.expected);
+    db_feature_columns_reset(&stream->feature_columns);
+    stream->row_id_position = -1;
+    select = "SELECT  NAME, ";
+    layer.eflags = c.layer_flags;
+    ASSERT_EQ(add(1, c.alias), 0);
+    EXPECT_EQ(select, c.expected);
+    EXPECT_EQ(stream->feature_columns.cad_position, c.cad_position);
+    EXPECT_EQ(stream->feature_columns.text_position, c.text_position);
+    EXPECT_EQ(stream->feature_columns.anno_columns, c.cad_position >= 0 ? 1 : 0);
+  }
+}
+
 TEST_F(HiddenColumns, AnUnregisteredTableFailsAndBuiltColumnsAreNotBuiltAgain)
 {
   registry.registrations.clear();
