@@ -654,6 +654,23 @@ void release_server_statement(OCIStmt &s)
   release_rows_statements(s);
 }
 
+namespace
+{
+
+// An INSERT without a column list gives as many values as the table has
+// columns, its hidden row id aside: a value never reaches that column.
+OraError insert_width_error(Connection &c, const sql::Translation &t)
+{
+  if (t.insert_target.empty() || t.insert_values < 0)
+    return {};
+  const int32_t columns = c.insert_columns(t.insert_target);
+  if (columns < 0 || columns == t.insert_values)
+    return {};
+  return ora_error(t.insert_values < columns ? 947 : 913);
+}
+
+} // namespace
+
 OraError prepare_statement(OCIStmt &s, std::string_view oracle_sql)
 {
   auto translated = sql::shared_translation_cache().get(oracle_sql);
@@ -719,6 +736,8 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
   const bool query = is_query(s);
   if (!query && iterations == 0)
     return fail(error, ora_error(24333));
+  if (OraError e = insert_width_error(c, t); !e.ok())
+    return fail(error, e);
   std::vector<OCIBind *> inputs, outputs;
   if (OraError e = collect_binds(s, inputs, outputs); !e.ok())
     return fail(error, e);
