@@ -319,6 +319,25 @@ int32_t Connection::insert_columns(const std::string &target)
   return columns;
 }
 
+bool Connection::query_columns(const std::string &query, std::vector<std::string> &names)
+{
+  const bool protect = in_transaction();
+  if (protect && !run("SAVEPOINT vlm_describe").ok())
+    return false;
+  Result prepared{PQprepare(pg_, "", query.c_str(), 0, nullptr)};
+  bool ok = PQresultStatus(prepared.get()) == PGRES_COMMAND_OK;
+  if (ok) {
+    Result described{PQdescribePrepared(pg_, "")};
+    ok = PQresultStatus(described.get()) == PGRES_COMMAND_OK;
+    for (int i = 0; ok && i < PQnfields(described.get()); ++i)
+      names.emplace_back(PQfname(described.get(), i));
+  }
+  if (protect)
+    run(ok ? "RELEASE SAVEPOINT vlm_describe"
+           : "ROLLBACK TO SAVEPOINT vlm_describe; RELEASE SAVEPOINT vlm_describe");
+  return ok;
+}
+
 const TableColumn *Connection::table_column(Oid table, int attribute)
 {
   auto found = tables_.find(table);

@@ -115,6 +115,9 @@ public:
   // table a target text names (the hidden row id left out), or -1 when the
   // text names no table; read once per text and forgotten after DDL.
   int32_t insert_columns(const std::string &target);
+  // The names of the columns a query gives, read by preparing it (a failure
+  // leaves an open transaction as it was); false when it does not prepare.
+  bool query_columns(const std::string &query, std::vector<std::string> &names);
 
   // The declaration of a PostgreSQL type that stands for an MDSYS object
   // type ("MDSYS.SDO_GEOMETRY"), else empty; read once per type.

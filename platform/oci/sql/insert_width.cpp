@@ -69,6 +69,10 @@ void note_insert_width(const Tokens &tokens, Translation &out)
     width = static_cast<int32_t>(split_commas(tokens, open + 1, close).size());
   } else if (tokens[i].is("SELECT")) {
     width = select_list_width(tokens, i);
+    if (width < 0 && find_top_level(tokens, i, tokens.size(), "RETURNING") == tokens.size()) {
+      out.insert_head = render(Tokens(tokens.begin(), tokens.begin() + at(i)));
+      out.insert_query = render(Tokens(tokens.begin() + at(i), tokens.end()));
+    }
   } else {
     return; // a column list, or a query this does not read
   }

@@ -194,6 +194,11 @@ struct Translation {
   // which the call layer checks against the target's visible columns.
   std::string insert_target = {};
   int32_t insert_values = -1;
+  // When a "*" leaves the count to the tables read: the text before the
+  // query and the query, so that the call layer can leave out the hidden
+  // row ids that "*" brings along.
+  std::string insert_head = {};
+  std::string insert_query = {};
 };
 
 struct TranslationError {
