@@ -52,7 +52,9 @@ void note_insert_width(const Tokens &tokens, Translation &out)
   }
   if (target.empty() || target.back().is_symbol("."))
     return;
-  // An alias.
+  // An alias ("AS x": the translation writes the AS).
+  if (i < tokens.size() && tokens[i].is("AS"))
+    i = next_code(tokens, i + 1);
   if (i < tokens.size() && is_name(tokens[i]) && !tokens[i].is("VALUES") &&
       !tokens[i].is("SELECT") && !tokens[i].is("WITH"))
     i = next_code(tokens, i + 1);
