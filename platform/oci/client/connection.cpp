@@ -293,6 +293,51 @@ bool Connection::catalogue_rows(std::string query, std::vector<Result> &rows)
   return !failed;
 }
 
+int32_t Connection::insert_columns(const std::string &target)
+{
+  auto found = insert_columns_.find(target);
+  if (found != insert_columns_.end())
+    return found->second;
+  // Views and foreign tables are left to the server: their columns need
+  // not be the ones an INSERT fills.
+  const std::string query =
+      "SELECT count(*) FILTER (WHERE a.attname <> 'rowid') FROM pg_class c "
+      "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+      "WHERE c.oid = to_regclass(" +
+      sql::quote_literal(target) + ") AND c.relkind IN ('r', 'p')";
+  std::vector<Result> results;
+  if (!catalogue_rows(query, results))
+    return -1; // not kept: the next statement asks again
+  int32_t columns = -1;
+  for (const Result &result : results) {
+    if (PQntuples(result.get()) == 1 && !PQgetisnull(result.get(), 0, 0))
+      columns = static_cast<int32_t>(std::strtol(PQgetvalue(result.get(), 0, 0), nullptr, 10));
+  }
+  if (columns == 0)
+    columns = -1;
+  insert_columns_.emplace(target, columns);
+  return columns;
+}
+
+bool Connection::query_columns(const std::string &query, std::vector<std::string> &names)
+{
+  const bool protect = in_transaction();
+  if (protect && !run("SAVEPOINT vlm_describe").ok())
+    return false;
+  Result prepared{PQprepare(pg_, "", query.c_str(), 0, nullptr)};
+  bool ok = PQresultStatus(prepared.get()) == PGRES_COMMAND_OK;
+  if (ok) {
+    Result described{PQdescribePrepared(pg_, "")};
+    ok = PQresultStatus(described.get()) == PGRES_COMMAND_OK;
+    for (int i = 0; ok && i < PQnfields(described.get()); ++i)
+      names.emplace_back(PQfname(described.get(), i));
+  }
+  if (protect)
+    run(ok ? "RELEASE SAVEPOINT vlm_describe"
+           : "ROLLBACK TO SAVEPOINT vlm_describe; RELEASE SAVEPOINT vlm_describe");
+  return ok;
+}
+
 const TableColumn *Connection::table_column(Oid table, int attribute)
 {
   auto found = tables_.find(table);

@@ -111,6 +111,14 @@ public:
   // forgotten after DDL.
   const TableColumn *table_column(Oid table, int attribute);
 
+  // The number of columns an INSERT without a column list fills in the
+  // table a target text names (the hidden row id left out), or -1 when the
+  // text names no table; read once per text and forgotten after DDL.
+  int32_t insert_columns(const std::string &target);
+  // The names of the columns a query gives, read by preparing it (a failure
+  // leaves an open transaction as it was); false when it does not prepare.
+  bool query_columns(const std::string &query, std::vector<std::string> &names);
+
   // The declaration of a PostgreSQL type that stands for an MDSYS object
   // type ("MDSYS.SDO_GEOMETRY"), else empty; read once per type.
   const std::string &object_type(Oid type);
@@ -124,6 +132,7 @@ public:
   void schema_changed()
   {
     tables_.clear();
+    insert_columns_.clear();
     ++schema_generation_;
   }
 
@@ -196,6 +205,7 @@ private:
   uint64_t results_ = 0; // results that came over the connection, counted by libpq
   std::unordered_map<Oid, std::map<int, TableColumn>> tables_;
   std::unordered_map<Oid, std::string> object_types_;
+  std::unordered_map<std::string, int32_t> insert_columns_;
   std::unordered_map<std::string, bool> autonomous_routines_;
   uint64_t autonomous_routines_generation_ = 0;
   std::unordered_set<std::string> block_functions_;

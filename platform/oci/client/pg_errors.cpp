@@ -235,8 +235,13 @@ OraError ora_error_from_result(const PGresult *result, std::string_view sql, boo
     return ora_error(932);
   if (is("42P02"))
     return ora_error(1036);
-  if (is("42601"))
+  if (is("42601")) {
+    if (contains(message, "INSERT has more expressions than target columns"))
+      return ora_error(913);
+    if (contains(message, "INSERT has more target columns than expressions"))
+      return ora_error(947);
     return ora_error(contains(message, "at end of input") ? 936 : 933);
+  }
   if (is("23502")) {
     std::string column = double_quoted(schema);
     column += '.';

@@ -654,6 +654,44 @@ void release_server_statement(OCIStmt &s)
   release_rows_statements(s);
 }
 
+namespace
+{
+
+// An INSERT without a column list gives as many values as the table has
+// columns, its hidden row id aside: a value never reaches that column. The
+// row ids that a "*" of its query brings along are left out: `text` gets
+// the statement that inserts the other columns (else it stays empty).
+OraError insert_width_error(Connection &c, const sql::Translation &t, std::string &text)
+{
+  if (t.insert_target.empty())
+    return {};
+  const int32_t columns = c.insert_columns(t.insert_target);
+  if (columns < 0)
+    return {};
+  int32_t values = t.insert_values;
+  if (values < 0) {
+    std::vector<std::string> names;
+    if (t.insert_query.empty() || !c.query_columns(t.insert_query, names))
+      return {}; // the INSERT reports what is wrong with its query
+    std::string kept, all;
+    values = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string name = "vlm_c" + std::to_string(i + 1);
+      all += (i ? ", " : "") + name;
+      if (names[i] != "rowid")
+        kept += (values++ ? ", " : "") + name;
+    }
+    if (values == columns && values < static_cast<int32_t>(names.size()))
+      text = t.insert_head + " SELECT " + kept + " FROM (" + t.insert_query + ") AS vlm_src (" +
+             all + ")";
+  }
+  if (values == columns)
+    return {};
+  return ora_error(values < columns ? 947 : 913);
+}
+
+} // namespace
+
 OraError prepare_statement(OCIStmt &s, std::string_view oracle_sql)
 {
   auto translated = sql::shared_translation_cache().get(oracle_sql);
@@ -719,6 +757,16 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
   const bool query = is_query(s);
   if (!query && iterations == 0)
     return fail(error, ora_error(24333));
+  std::string insert_text;
+  if (OraError e = insert_width_error(c, t, insert_text); !e.ok())
+    return fail(error, e);
+  sql::Translation inserted_columns;
+  const sql::Translation *executed = &t;
+  if (!insert_text.empty()) {
+    inserted_columns = t;
+    inserted_columns.text = std::move(insert_text);
+    executed = &inserted_columns;
+  }
   std::vector<OCIBind *> inputs, outputs;
   if (OraError e = collect_binds(s, inputs, outputs); !e.ok())
     return fail(error, e);
@@ -739,7 +787,7 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
   ConvertedRows values = convert_rows(inputs, query ? 1 : iterations);
   Outcome out;
   if (!values.rows.empty()) {
-    out = run_rows(c, s, t, inputs, outputs, values.rows,
+    out = run_rows(c, s, *executed, inputs, outputs, values.rows,
                    (mode & OCI_COMMIT_ON_SUCCESS) != 0 && values.failure.ok(),
                    query && iterations > 0 ? iterations + 1 : 0);
   }
@@ -756,7 +804,7 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
     // Oracle keeps the rows of an array DML before the failing one.
     if (!out.lost && out.row_failed && out.failed_row > 0) {
       values.rows.resize(out.failed_row);
-      Outcome replay = run_rows(c, s, t, inputs, outputs, values.rows, false);
+      Outcome replay = run_rows(c, s, *executed, inputs, outputs, values.rows, false);
       s.row_count = replay.error.ok() ? replay.rows : 0;
     }
     return fail(error, out.error);

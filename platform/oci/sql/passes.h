@@ -143,4 +143,9 @@ std::string sql_name(const Token &token);
 // parameter stands in it; null otherwise.
 std::shared_ptr<const ValuesRow> values_row_of(const Tokens &tokens);
 
+// An INSERT without a column list: its target (as PostgreSQL text) and the
+// number of values its VALUES row or select list gives (-1 for a "*", with
+// the text before the query and the query).
+void note_insert_width(const Tokens &tokens, Translation &out);
+
 } // namespace vlmoci::sql

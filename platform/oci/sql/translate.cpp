@@ -571,6 +571,8 @@ TranslationResult translate(std::string_view oracle_sql)
   }
   number_binds(tokens, out.params);
   out.text = render(tokens);
+  if (kind.type == StatementType::Insert)
+    note_insert_width(tokens, out);
   if (kind.type == StatementType::Insert && out.returning.empty())
     out.values_row = values_row_of(tokens);
   for (const std::string &statement : extra)

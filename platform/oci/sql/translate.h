@@ -189,6 +189,16 @@ struct Translation {
   std::vector<std::string> handler_codes = {};
   std::vector<std::string> handler_messages = {};
   std::shared_ptr<const ValuesRow> values_row = {}; // an INSERT of one VALUES row
+  // An INSERT without a column list: its target as PostgreSQL text and the
+  // number of values it gives (-1 when a "*" leaves it to the tables read),
+  // which the call layer checks against the target's visible columns.
+  std::string insert_target = {};
+  int32_t insert_values = -1;
+  // When a "*" leaves the count to the tables read: the text before the
+  // query and the query, so that the call layer can leave out the hidden
+  // row ids that "*" brings along.
+  std::string insert_head = {};
+  std::string insert_query = {};
 };
 
 struct TranslationError {

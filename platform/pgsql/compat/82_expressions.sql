@@ -235,8 +235,9 @@ CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp) RETURNS text
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT oracompat.to_char(d, oracompat.nls_date_format()) $$;
 
 -- Why a text does not read as a DATE of the format, with Oracle's number:
--- the fields are read as Oracle reads them and checked in Oracle's order.
--- NULL when no field is at fault.
+-- the fields are read as Oracle reads them and checked in Oracle's order,
+-- then text left after the format's end (blanks aside) when every element
+-- of the format is one read here. NULL when nothing is at fault.
 CREATE OR REPLACE FUNCTION oracompat.date_field_error(t text, fmt text) RETURNS text
   LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE
   AS $$
@@ -256,6 +257,7 @@ DECLARE
   minute int;
   second int;
   months text[] := ARRAY['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP', 'OCT', 'NOV', 'DEC'];
+  every_element_read boolean := true;
 BEGIN
   WHILE i <= length(f) LOOP
     element := NULL;
@@ -268,8 +270,14 @@ BEGIN
     END LOOP;
     IF element IS NULL THEN
       IF substr(f, i, 1) = '"' THEN
+        every_element_read := false;
         i := coalesce(nullif(strpos(substr(f, i + 1), '"'), 0) + i, length(f)) + 1;
+      ELSIF substr(f, i, 2) IN ('FM', 'FX') THEN
+        i := i + 2;
       ELSE
+        IF substr(f, i, 1) ~ '[[:alnum:]]' THEN
+          every_element_read := false;
+        END IF;
         i := i + 1;
       END IF;
       WHILE j <= length(t) AND substr(t, j, 1) !~ '[[:alnum:]]' LOOP
@@ -289,7 +297,7 @@ BEGIN
       END IF;
       CONTINUE;
     END IF;
-    width := CASE WHEN element IN ('YYYY', 'RRRR') THEN 4 WHEN element = 'YYY' THEN 3
+    width := CASE WHEN element IN ('YYYY', 'RRRR', 'YY', 'RR') THEN 4 WHEN element = 'YYY' THEN 3
                   WHEN element = 'Y' THEN 1 ELSE 2 END;
     value := substring(substr(t, j) FROM '^[0-9]{1,' || width || '}');
     IF value IS NULL THEN
@@ -315,6 +323,9 @@ BEGIN
   IF day IS NOT NULL AND day > extract(day FROM date_trunc('month', make_date(coalesce(year, 2000), coalesce(month, 1), 1))
                                           + interval '1 month - 1 day') THEN
     RETURN 'ORA-01839: date not valid for month specified';
+  END IF;
+  IF every_element_read AND substr(t, j) ~ '[^[:space:]]' THEN
+    RETURN 'ORA-01830: date format picture ends before converting entire input string';
   END IF;
   RETURN NULL;
 END $$;
@@ -347,6 +358,10 @@ BEGIN
     END IF;
     RAISE EXCEPTION '%', problem USING ERRCODE = '22008';
   END;
+  problem := oracompat.date_field_error(t, fmt);
+  IF problem LIKE 'ORA-01830%' THEN
+    RAISE EXCEPTION '%', problem USING ERRCODE = '22008';
+  END IF;
   IF (rr OR yy) AND extract(year FROM d) BETWEEN 1970 AND 2069 THEN
     two := extract(year FROM d)::int % 100;
     century := now_year / 100 * 100;

@@ -627,6 +627,40 @@ TEST(Translate, InsertsOfOneValuesRowGiveTheirManyRowsForm)
   EXPECT_TRUE(block.translation.lone_dml->values_row);
 }
 
+// An INSERT without a column list names its target and how many values it
+// gives, for the call layer to check against the table's columns.
+TEST(Translate, InsertsWithoutColumnListGiveTheirWidth)
+{
+  struct WidthCase {
+    const char *oracle;
+    const char *target; // "" when there is nothing to check
+    int32_t values;
+    const char *query; // the query kept when a "*" leaves the count open
+  };
+  const WidthCase cases[] = {
+      {"INSERT INTO t VALUES (:1, NVL(:2, 'a,b'), (1 + 2))", "t", 3, ""},
+      {"insert into S.\"Tab\" x values (1)", "S.\"tAB\"", 1, ""},
+      {"INSERT /*+ append */ INTO t VALUES (1, 2) RETURNING a INTO :r", "t", 2, ""},
+      {"INSERT INTO t SELECT DISTINCT a, DECODE(b, 1, 2, 3) FROM u", "t", 2, ""},
+      {"INSERT INTO t SELECT * FROM u WHERE a = :1", "t", -1, " SELECT * FROM u WHERE a = $1"},
+      {"INSERT INTO t SELECT u.*, 1 FROM u", "t", -1, " SELECT u.*, 1 FROM u"},
+      {"INSERT INTO t SELECT * FROM u RETURNING a INTO :r", "t", -1, ""},
+      {"INSERT INTO t (a, b) VALUES (1, 2)", "", -1, ""},
+      {"INSERT INTO t (SELECT a FROM u)", "", -1, ""},
+      {"INSERT ALL INTO t VALUES (1) SELECT 1 FROM dual", "", -1, ""},
+  };
+  for (const WidthCase &c : cases) {
+    TranslationResult r = translate(c.oracle);
+    ASSERT_TRUE(r.ok()) << c.oracle << ": " << r.error.message;
+    EXPECT_EQ(r.translation.insert_target, c.target) << c.oracle;
+    EXPECT_EQ(r.translation.insert_values, c.values) << c.oracle;
+    EXPECT_EQ(r.translation.insert_query, c.query) << c.oracle;
+  }
+  // The query and the text before it make the statement again.
+  TranslationResult star = translate("INSERT INTO t SELECT * FROM u");
+  EXPECT_EQ(star.translation.insert_head + star.translation.insert_query, star.translation.text);
+}
+
 // Blocks whose own handler catches every error and only hands SQLCODE and
 // SQLERRM to binds; a handler that could fail, one of a nested block,
 // declarations and autonomous blocks do not count.

@@ -35,7 +35,7 @@ protected:
          {"CREATE TABLE t_query (id INTEGER, small NUMBER(4), f FLOAT, name VARCHAR2(20), born "
           "DATE, n NVARCHAR2(10), doc CLOB, bin BLOB)",
           "INSERT INTO t_query VALUES (1, -2, 0.5, 'one', TO_DATE('2001-02-03 04:05:06', "
-          "'YYYY-MM-DD HH24:MI:SS'), 'eins', 'text of one')",
+          "'YYYY-MM-DD HH24:MI:SS'), 'eins', 'text of one', NULL)",
           "INSERT INTO t_query (id, name) VALUES (2, 'two')",
           "INSERT INTO t_query (id, name) VALUES (3, 'three')"}) {
       ASSERT_EQ(db_execute_ddlsql(db.get(), sql, 1, DB_EXEC_COMMIT), 0) << sql << log.text();

@@ -281,6 +281,15 @@ TEST_F(OracleSqlForms, Dates)
              {},
              {{"2 07 06 Monday   "}}},
             {"SELECT TO_DATE('ab-01-2004', 'DD-MM-YYYY') FROM DUAL", {}, {}, 1858},
+            {"SELECT TO_DATE('2004-02-09 10:00', 'YYYY-MM-DD') FROM DUAL", {}, {}, 1830},
+            {"SELECT TO_DATE(:1) FROM DUAL", {"09-FEB-04 10:00"}, {}, 1830},
+            {"SELECT TO_DATE('2004-02-09x', 'YYYY-MM-DD') FROM DUAL", {}, {}, 1830},
+            {"SELECT TO_CHAR(TO_DATE('09-FEB-2004', 'DD-MON-RR'), 'YYYYMMDD'), "
+             "TO_CHAR(TO_DATE('2453045', 'J'), 'YYYYMMDD'), "
+             "TO_CHAR(TO_DATE('2004-02-09T10:00', 'YYYY-MM-DD\"T\"HH24:MI'), 'HH24MI'), "
+             "TO_CHAR(TO_DATE('9/2/2004', 'fmDD/MM/YYYY'), 'YYYYMMDD') FROM DUAL",
+             {},
+             {{"20040209", "20040209", "1000", "20040209"}}},
         });
 }
 
@@ -533,6 +542,51 @@ TEST_F(OracleSqlForms, ErrorNumbers)
                {"DECLARE v NUMBER; BEGIN v := 1 / 0; END;", {}, {}, 1476},
                {"BEGIN INSERT INTO f_parent VALUES (5, 'abcdefghijk'); END;", {}, {}, 1401},
                {"SELECT COUNT(*) FROM f_parent", {}, {{"3"}}},
+           });
+}
+
+// Without a column list an INSERT gives a value for each column the table
+// shows, with or without binds, from VALUES or a query; the hidden row id is
+// never one of them.
+TEST_F(OracleSqlForms, InsertWithoutColumnList)
+{
+  check(a, {
+               {"INSERT INTO f_parent VALUES (7)", {}, {}, 947},
+               {"INSERT INTO f_parent VALUES (7, 'x', '000000000000000001')", {}, {}, 913},
+               {"INSERT INTO f_parent VALUES (7, :1, :2)", {"x", "1"}, {}, 913},
+               {"INSERT INTO f_parent p VALUES (7, 'seven')", {}, {}},
+               {"INSERT INTO f_parent SELECT id + 10 FROM f_parent", {}, {}, 947},
+               {"INSERT INTO f_parent SELECT id + 10, name, name FROM f_parent", {}, {}, 913},
+               {"INSERT INTO f_parent SELECT DISTINCT id + 10, name FROM f_parent WHERE id < 3",
+                {},
+                {}},
+               {"INSERT INTO f_parent (id) VALUES (8, 'x')", {}, {}, 913},
+               {"INSERT INTO f_parent (id, name) VALUES (8)", {}, {}, 947},
+               {"INSERT INTO f_parent (id, name) SELECT 8 FROM DUAL", {}, {}, 947},
+               {"SELECT id FROM f_parent WHERE id > 3 ORDER BY id", {}, {{"7"}, {"11"}, {"12"}}},
+               {"SELECT COUNT(DISTINCT ROWID) FROM f_parent WHERE LENGTH(ROWID) = 18",
+                {},
+                {{"6"}}},
+               // The columns are read again after DDL.
+               {"ALTER TABLE f_parent ADD (note VARCHAR2(5))", {}, {}},
+               {"INSERT INTO f_parent VALUES (9, 'nine')", {}, {}, 947},
+               {"INSERT INTO f_parent VALUES (9, 'nine', 'n')", {}, {}},
+               {"SELECT note FROM f_parent WHERE id = 9", {}, {{"n"}}},
+               {"ALTER TABLE f_parent DROP COLUMN note", {}, {}},
+               {"INSERT INTO f_parent VALUES (13, 'x', 'y')", {}, {}, 913},
+               // "*" brings no row ids along.
+               {"CREATE TABLE f_copy (id NUMBER(4), name VARCHAR2(10))", {}, {}},
+               {"INSERT INTO f_copy SELECT * FROM f_parent WHERE id < 3", {}, {}},
+               {"INSERT INTO f_copy SELECT p.* FROM f_parent p WHERE id = :1", {"3"}, {}},
+               {"INSERT INTO f_copy SELECT * FROM f_parent p, f_child c WHERE p.id = c.parent", {}, {}, 913},
+               {"INSERT INTO f_copy SELECT f_child.* FROM f_child", {}, {}, 913},
+               {"SELECT COUNT(*) FROM f_copy c, f_parent p WHERE c.ROWID = p.ROWID", {}, {{"0"}}},
+               {"SELECT COUNT(DISTINCT ROWID), COUNT(*) FROM f_copy", {}, {{"3", "3"}}},
+               {"DROP TABLE f_copy", {}, {}},
+               {"CREATE GLOBAL TEMPORARY TABLE f_scratch (a NUMBER)", {}, {}},
+               {"INSERT INTO f_scratch VALUES (1, 2)", {}, {}, 913},
+               {"INSERT INTO f_scratch VALUES (1)", {}, {}},
+               {"DROP TABLE f_scratch", {}, {}},
            });
 }
 
