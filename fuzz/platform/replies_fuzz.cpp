@@ -4,7 +4,8 @@
 // objects, and the connect-target file. Byte 0 picks the reader (and, for
 // objects and binary values, the type: 2 is NUMBER bytes, 7, 12, ... a
 // binary value of each type in turn; for decimal text, the size and sign
-// of the integer define it is also stored into); the rest is the input. For the
+// of the integer define it is also stored into, and the short reading
+// checked against the general one); the rest is the input. For the
 // connect-target file it is an alias, a zero byte and the file, written
 // into a private home folder of the process.
 #include <cstddef>
@@ -69,12 +70,35 @@ void number_defines(uint8_t selector, const std::string &text, bool decimal)
     std::abort();
 }
 
+// A text the short reading takes must give the general reading's
+// characters and NUMBER bytes.
+void short_decimal(const std::string &text, bool decimal, const vlmoci::Decimal &number)
+{
+  vlmoci::ShortDecimal quick;
+  if (!vlmoci::parse_short_decimal(text, quick))
+    return;
+  if (!decimal)
+    std::abort();
+  char characters[vlmoci::kShortNumberTextMax];
+  const size_t length = vlmoci::short_number_text(quick, characters);
+  if (length != 0 && std::string(characters, length) != vlmoci::oracle_number_text(number))
+    std::abort();
+  uint8_t bytes[21];
+  const size_t count = vlmoci::encode_short_number(quick, bytes);
+  std::string expected;
+  const bool in_range = vlmoci::encode_oracle_number(number, expected);
+  if ((count != 0) != in_range ||
+      (in_range && std::string(reinterpret_cast<char *>(bytes), count) != expected))
+    std::abort();
+}
+
 void number_text(uint8_t selector, const std::string &text)
 {
   vlmoci::Decimal number;
   const bool decimal = vlmoci::parse_decimal(text, number);
   if (text.find('\0') == std::string::npos)
     number_defines(selector, text, decimal);
+  short_decimal(text, decimal, number);
   if (!decimal)
     return;
   vlmoci::oracle_number_text(number);

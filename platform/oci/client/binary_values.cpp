@@ -27,12 +27,15 @@ bool integer_text(Oid type, std::string_view bytes, std::string& text) {
   const size_t size = type == pg_type::kInt2 ? 2 : type == pg_type::kInt8 ? 8 : 4;
   if (bytes.size() != size) return false;
   const uint64_t bits = big_endian(bytes.data(), size);
+  char digits[24];
+  char* end = digits;
   switch (type) {
-    case pg_type::kInt2: text = std::to_string(static_cast<int16_t>(bits)); break;
-    case pg_type::kInt4: text = std::to_string(static_cast<int32_t>(bits)); break;
-    case pg_type::kInt8: text = std::to_string(static_cast<int64_t>(bits)); break;
-    default: text = std::to_string(static_cast<uint32_t>(bits)); break;  // oid
+    case pg_type::kInt2: end = std::to_chars(digits, digits + sizeof digits, static_cast<int16_t>(bits)).ptr; break;
+    case pg_type::kInt4: end = std::to_chars(digits, digits + sizeof digits, static_cast<int32_t>(bits)).ptr; break;
+    case pg_type::kInt8: end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(bits)).ptr; break;
+    default: end = std::to_chars(digits, digits + sizeof digits, static_cast<uint32_t>(bits)).ptr; break;  // oid
   }
+  text.assign(digits, end);
   return true;
 }
 

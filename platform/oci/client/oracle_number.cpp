@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 namespace vlmoci
 {
@@ -202,6 +203,128 @@ bool encode_oracle_number(const Decimal &number, std::string &bytes)
       bytes.push_back(static_cast<char>(102));
   }
   return true;
+}
+
+bool parse_short_decimal(std::string_view text, ShortDecimal &out)
+{
+  out.negative = false;
+  out.count = 0;
+  out.exponent = 0;
+  if (text.size() > 4096) // keeps the exponent small; parse_decimal reads the rest
+    return false;
+  size_t i = 0;
+  if (i < text.size() && text[i] == '-') {
+    out.negative = true;
+    ++i;
+  }
+  bool seen_digit = false, seen_point = false;
+  int32_t integer_digits = 0, index = 0, first_nonzero = -1;
+  size_t zeros = 0; // zeros after the last significant digit
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      seen_digit = true;
+      if (!seen_point)
+        ++integer_digits;
+      if (c == '0') {
+        if (first_nonzero >= 0)
+          ++zeros;
+      } else {
+        if (first_nonzero < 0)
+          first_nonzero = index;
+        if (out.count + zeros + 1 > sizeof out.digits)
+          return false;
+        for (; zeros > 0; --zeros)
+          out.digits[out.count++] = '0';
+        out.digits[out.count++] = c;
+      }
+      ++index;
+    } else if (c == '.' && !seen_point) {
+      seen_point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!seen_digit)
+    return false;
+  if (out.count == 0) {
+    out.negative = false;
+    return true;
+  }
+  out.exponent = integer_digits - first_nonzero;
+  return true;
+}
+
+size_t short_number_text(const ShortDecimal &number, char out[kShortNumberTextMax])
+{
+  if (number.count == 0) {
+    out[0] = '0';
+    return 1;
+  }
+  const int32_t count = number.count, exponent = number.exponent;
+  int32_t length = exponent <= 0 ? 1 - exponent + count : exponent >= count ? exponent : count + 1;
+  length += number.negative ? 1 : 0;
+  if (length > static_cast<int32_t>(kShortNumberTextMax))
+    return 0;
+  char *p = out;
+  if (number.negative)
+    *p++ = '-';
+  if (exponent <= 0) {
+    *p++ = '.';
+    std::memset(p, '0', static_cast<size_t>(-exponent));
+    p += -exponent;
+    std::memcpy(p, number.digits, static_cast<size_t>(count));
+    p += count;
+  } else if (exponent >= count) {
+    std::memcpy(p, number.digits, static_cast<size_t>(count));
+    p += count;
+    std::memset(p, '0', static_cast<size_t>(exponent - count));
+    p += exponent - count;
+  } else {
+    std::memcpy(p, number.digits, static_cast<size_t>(exponent));
+    p += exponent;
+    *p++ = '.';
+    std::memcpy(p, number.digits + exponent, static_cast<size_t>(count - exponent));
+    p += count - exponent;
+  }
+  return static_cast<size_t>(p - out);
+}
+
+size_t encode_short_number(const ShortDecimal &number, uint8_t out[21])
+{
+  if (number.count == 0) {
+    out[0] = 0x80;
+    return 1;
+  }
+  // At most 40 digits once aligned on base-100 pairs: nothing to round, and
+  // neither end pair is zero.
+  char digits[sizeof number.digits + 2];
+  size_t n = 0;
+  int32_t power = number.exponent - 1;
+  if (power % 2 == 0) {
+    digits[n++] = '0';
+    ++power;
+  }
+  std::memcpy(digits + n, number.digits, number.count);
+  n += number.count;
+  if (n % 2)
+    digits[n++] = '0';
+  const int32_t exponent100 = (power - 1) / 2;
+  if (exponent100 > 62)
+    return 0;
+  if (exponent100 < -64) {
+    out[0] = 0x80;
+    return 1;
+  }
+  size_t length = 0;
+  out[length++] = static_cast<uint8_t>(number.negative ? 0x3E - exponent100 : 0xC1 + exponent100);
+  for (size_t i = 0; i < n; i += 2) {
+    const int pair = (digits[i] - '0') * 10 + (digits[i + 1] - '0');
+    out[length++] = static_cast<uint8_t>(number.negative ? 101 - pair : pair + 1);
+  }
+  if (number.negative && n / 2 < 20)
+    out[length++] = 102;
+  return length;
 }
 
 bool decode_oracle_number(const uint8_t *bytes, size_t length, Decimal &out)

@@ -32,6 +32,29 @@ std::string plain_number_text(const Decimal& number);
 // False when the number is out of Oracle's range (overflow).
 bool encode_oracle_number(const Decimal& number, std::string& bytes);
 
+// A plain decimal text ("-12.50", "007", ".5", "-0") of at most 38
+// significant digits, read without allocating: the common case, which the
+// 20 base-100 digits of a NUMBER hold without rounding.
+struct ShortDecimal {
+  bool negative = false;
+  uint8_t count = 0;  // significant digits; 0 for zero
+  char digits[38];    // no leading or trailing zeros
+  int32_t exponent = 0;
+};
+
+// False for any other text (an exponent, blanks, a '+', more digits), which
+// parse_decimal reads.
+bool parse_short_decimal(std::string_view text, ShortDecimal& out);
+
+// The text oracle_number_text writes for the number, into `out`; its length,
+// or 0 when that text would not be the plain form.
+constexpr size_t kShortNumberTextMax = 64;
+size_t short_number_text(const ShortDecimal& number, char out[kShortNumberTextMax]);
+
+// The NUMBER bytes encode_oracle_number writes for the number, into `out`;
+// their count, or 0 when the number is out of Oracle's range.
+size_t encode_short_number(const ShortDecimal& number, uint8_t out[21]);
+
 // The number of NUMBER bytes; false when they are malformed.
 bool decode_oracle_number(const uint8_t* bytes, size_t length, Decimal& out);
 

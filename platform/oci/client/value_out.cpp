@@ -34,30 +34,53 @@ int hex_digit(char c) {
 }
 
 // Bytes of a bytea: its own (binary form), or from its hex text form
-// ("\x0aff").
-std::string bytea_bytes(const FieldValue& v) {
+// ("\x0aff") decoded into `scratch`.
+std::string_view bytea_view(const FieldValue& v, std::string& scratch) {
   const std::string_view text = v.text;
-  if (v.raw || text.substr(0, 2) != "\\x") return std::string(text);
-  std::string bytes((text.size() - 2) / 2, '\0');
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    bytes[i] = static_cast<char>(hex_digit(text[2 + 2 * i]) * 16 + hex_digit(text[3 + 2 * i]));
+  if (v.raw || text.substr(0, 2) != "\\x") return text;
+  scratch.assign((text.size() - 2) / 2, '\0');
+  for (size_t i = 0; i < scratch.size(); ++i) {
+    scratch[i] = static_cast<char>(hex_digit(text[2 + 2 * i]) * 16 + hex_digit(text[3 + 2 * i]));
   }
-  return bytes;
+  return scratch;
+}
+
+std::string bytea_bytes(const FieldValue& v) {
+  std::string scratch;
+  return std::string(bytea_view(v, scratch));
+}
+
+// A number's text as Oracle shows it: in `small` for a plain decimal,
+// otherwise in `scratch`.
+std::string_view number_form(std::string_view text, char (&small)[kShortNumberTextMax],
+                             std::string& scratch) {
+  ShortDecimal quick;
+  if (parse_short_decimal(text, quick)) {
+    if (const size_t length = short_number_text(quick, small)) return {small, length};
+  }
+  Decimal number;
+  if (!parse_decimal(text, number)) return text;
+  scratch = oracle_number_text(number);
+  return scratch;
 }
 
 // The value as Oracle shows it in a character buffer.
 std::string character_form(const FieldValue& v) {
   switch (v.kind) {
     case ValueKind::Number: {
-      Decimal number;
-      return parse_decimal(v.text, number) ? oracle_number_text(number) : std::string(v.text);
+      char small[kShortNumberTextMax];
+      std::string scratch;
+      return std::string(number_form(v.text, small, scratch));
     }
     case ValueKind::Binary: {
-      std::string bytes = bytea_bytes(v), hex;
+      std::string decoded;
+      const std::string_view bytes = bytea_view(v, decoded);
+      std::string hex(bytes.size() * 2, '\0');
       static const char digits[] = "0123456789ABCDEF";
-      for (unsigned char c : bytes) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
+      for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        hex[2 * i] = digits[c >> 4];
+        hex[2 * i + 1] = digits[c & 15];
       }
       return hex;
     }
@@ -329,21 +352,33 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
     }
     case SQLT_NUM:
     case SQLT_VNU: {
-      Decimal number;
-      std::string bytes;
-      if (!number_value(v, number, error)) return StoreOutcome::Failed;
-      if (!encode_oracle_number(number, bytes)) {
+      uint8_t bytes[21];
+      size_t count = 0;
+      ShortDecimal quick;
+      if (v.kind != ValueKind::Date && v.kind != ValueKind::Binary &&
+          parse_short_decimal(v.text, quick)) {
+        count = encode_short_number(quick, bytes);
+      } else {
+        Decimal number;
+        std::string encoded;
+        if (!number_value(v, number, error)) return StoreOutcome::Failed;
+        if (encode_oracle_number(number, encoded)) {
+          count = encoded.size();
+          std::memcpy(bytes, encoded.data(), count);
+        }
+      }
+      if (count == 0) {
         error = ora_error(1426);
         return StoreOutcome::Failed;
       }
       bool varnum = b.type == SQLT_VNU;
-      stored = bytes.size() + (varnum ? 1 : 0);
+      stored = count + (varnum ? 1 : 0);
       if (stored > size) {
         error = ora_error(1406);
         return StoreOutcome::Failed;
       }
-      if (varnum) *p++ = static_cast<unsigned char>(bytes.size());
-      std::memcpy(p, bytes.data(), bytes.size());
+      if (varnum) *p++ = static_cast<unsigned char>(count);
+      std::memcpy(p, bytes, count);
       break;
     }
     case SQLT_DAT:
@@ -369,7 +404,8 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
         error = ora_error(932);
         return StoreOutcome::Failed;
       }
-      std::string bytes = v.kind == ValueKind::Binary ? bytea_bytes(v) : std::string(v.text);
+      std::string decoded;
+      const std::string_view bytes = v.kind == ValueKind::Binary ? bytea_view(v, decoded) : v.text;
       stored = std::min(size, bytes.size());
       std::memcpy(p, bytes.data(), stored);
       b.set_length(row, stored);
@@ -390,11 +426,14 @@ StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraE
       std::string converted;
       std::string_view bytes = v.text;
       const size_t unit = b.utf16() ? 2 : 1;
+      char number_text[kShortNumberTextMax];
       if (b.utf16()) {
         std::u16string units = utf8_to_utf16(character_form(v));
         converted.assign(reinterpret_cast<const char*>(units.data()), units.size() * 2);
         bytes = converted;
-      } else if (v.kind == ValueKind::Number || v.kind == ValueKind::Binary) {
+      } else if (v.kind == ValueKind::Number) {
+        bytes = number_form(v.text, number_text, converted);
+      } else if (v.kind == ValueKind::Binary) {
         converted = character_form(v);
         bytes = converted;
       }

@@ -347,6 +347,135 @@ TEST(StoredValue, IntegerAndDoubleTexts)
   EXPECT_EQ(error.code, 932);
 }
 
+// Number texts at the edges of the short decimal reading: character and
+// NUMBER/VARNUM defines give what the general decimal path gives, with the
+// same errors.
+TEST(StoredValue, NumberTextsMatchTheGeneralDecimalPath)
+{
+  const std::string nines38(38, '9'), digits38 = "12345678901234567890123456789012345678";
+  const std::string texts[] = {
+      "0", "-0", "0.000", "-0.0", "000", "", ".", "-", "-.", "5.", ".5", "-.5", "007",
+      "00.0100", "-00.0100", "1200.00", "123.45", "-123.45", "1e5", "-1.5E-3", " 12", "12 ",
+      "+3", "1.2.3", "12.5x", "NaN", "Infinity", "-Infinity", "--1",
+      digits38, "-" + digits38, nines38, "-" + nines38, nines38 + "9", digits38 + "9",
+      "0." + nines38, "9." + std::string(37, '9'), "9." + nines38,
+      "1" + std::string(37, '0') + "." + std::string(37, '0') + "1",
+      "0." + std::string(37, '0') + "1",
+      "1" + std::string(63, '0'), "1" + std::string(64, '0'), "-1" + std::string(63, '0'),
+      "-1" + std::string(62, '0'), "0." + std::string(62, '0') + "1",
+      "0." + std::string(61, '0') + "12", "-0." + std::string(61, '0') + "1",
+      "1" + std::string(125, '0'), "1" + std::string(126, '0'), "-1" + std::string(125, '0'),
+      "0." + std::string(127, '0') + "1", "0." + std::string(128, '0') + "1",
+      "0." + std::string(129, '0') + "1", "-0." + std::string(128, '0') + "1",
+      std::string(5000, '0') + "1", "1" + std::string(5000, '0'),
+  };
+  for (const std::string &text : texts) {
+    Decimal number;
+    const bool readable = parse_decimal(text, number);
+    std::string encoded;
+    const bool in_range = readable && encode_oracle_number(number, encoded);
+    const FieldValue value{false, text, ValueKind::Number};
+
+    char characters[200];
+    OraError error;
+    ASSERT_EQ(store_value(buffer(characters, sizeof characters, SQLT_STR), 0, value, error),
+              StoreOutcome::Stored)
+        << text;
+    EXPECT_EQ(characters, readable ? oracle_number_text(number) : text) << text;
+
+    for (ub2 type : {SQLT_NUM, SQLT_VNU}) {
+      unsigned char bytes[22] = {};
+      ub2 length = 0;
+      const StoreOutcome outcome =
+          store_value(buffer(bytes, 22, type, nullptr, &length), 0, value, error);
+      if (!in_range) {
+        EXPECT_EQ(outcome, StoreOutcome::Failed) << text;
+        EXPECT_EQ(error.code, readable ? 1426 : 1722) << text;
+        continue;
+      }
+      ASSERT_EQ(outcome, StoreOutcome::Stored) << text;
+      const size_t skip = type == SQLT_VNU ? 1 : 0;
+      EXPECT_EQ(length, encoded.size() + skip) << text;
+      if (skip)
+        EXPECT_EQ(bytes[0], encoded.size()) << text;
+      EXPECT_EQ(std::string(reinterpret_cast<char *>(bytes) + skip, encoded.size()), encoded)
+          << text;
+    }
+  }
+}
+
+// Values cut to their buffers, NULLs and dates at their limits: bytes,
+// lengths, indicators and return codes.
+TEST(StoredValue, EdgeValuesWithTheirIndicators)
+{
+  const std::string long_text(40000, 'L');
+  struct Case {
+    FieldValue value;
+    ub2 type;
+    sb4 size;
+    std::string stored; // the buffer's first bytes
+    StoreOutcome outcome;
+    ub2 length;
+    sb2 indicator;
+    ub2 code;
+  } cases[] = {
+      {{true, "", ValueKind::Text}, SQLT_STR, 8, "", StoreOutcome::Stored, 0, -1, 1405},
+      {{true, "", ValueKind::Number}, SQLT_VNU, 22, "", StoreOutcome::Stored, 0, -1, 1405},
+      {{false, "", ValueKind::Text}, SQLT_CHR, 8, "", StoreOutcome::Stored, 0, 0, 0},
+      {{false, "-123.45", ValueKind::Number}, SQLT_CHR, 4, "-123", StoreOutcome::Truncated, 4, 7,
+       1406},
+      {{false, "-0.50", ValueKind::Number}, SQLT_STR, 3, std::string("-.\0", 3),
+       StoreOutcome::Truncated, 2, 3, 1406},
+      {{false, "0.50", ValueKind::Number}, SQLT_AFC, 5, ".5   ", StoreOutcome::Stored, 5, 0, 0},
+      {{false, "12", ValueKind::Number}, SQLT_VCS, 6, std::string("\2\0" "12", 4),
+       StoreOutcome::Stored, 2, 0, 0},
+      {{false, long_text, ValueKind::Text}, SQLT_STR, 10, long_text.substr(0, 9) + '\0',
+       StoreOutcome::Truncated, 9, -2, 1406},
+      {{false, std::string_view(long_text).substr(0, 32767), ValueKind::Text}, SQLT_CHR, 4,
+       "LLLL", StoreOutcome::Truncated, 4, 32767, 1406},
+      {{false, "\\x0aff10", ValueKind::Binary}, SQLT_BIN, 2, "\x0a\xff",
+       StoreOutcome::Truncated, 2, 3, 1406},
+      {{false, "\x01\x02", ValueKind::Binary, true}, SQLT_BIN, 4, "\x01\x02",
+       StoreOutcome::Stored, 2, 0, 0},
+      {{false, "\\x0aff10", ValueKind::Binary}, SQLT_CHR, 5, "0AFF1", StoreOutcome::Truncated,
+       5, 6, 1406},
+      {{false, "-0", ValueKind::Number}, SQLT_VNU, 2, "\x01\x80", StoreOutcome::Stored, 2, 0, 0},
+      {{false, "1", ValueKind::Number}, SQLT_VNU, 2, "xx", StoreOutcome::Failed, 99, 0, 0},
+      {{false, "0001-01-01 00:00:00", ValueKind::Date}, SQLT_DAT, 7,
+       "\x64\x65\x01\x01\x01\x01\x01", StoreOutcome::Stored, 7, 0, 0},
+      {{false, "9999-12-31 23:59:59", ValueKind::Date}, SQLT_DAT, 7,
+       "\xc7\xc7\x0c\x1f\x18\x3c\x3c", StoreOutcome::Stored, 7, 0, 0},
+      {{false, "4712-01-01 00:00:00 BC", ValueKind::Date}, SQLT_DAT, 7,
+       "\x35\x58\x01\x01\x01\x01\x01", StoreOutcome::Stored, 7, 0, 0},
+      {{false, "2024-02-29", ValueKind::Date}, SQLT_DAT, 7, "\x78\x7c\x02\x1d\x01\x01\x01",
+       StoreOutcome::Stored, 7, 0, 0},
+  };
+  for (const auto &c : cases) {
+    unsigned char out[64];
+    std::memset(out, 'x', sizeof out);
+    sb2 indicator = 99;
+    ub2 length = 99, code = 99;
+    OraError error;
+    const std::string what = std::string(c.value.text.substr(0, 24)) + " as " + std::to_string(c.type);
+    EXPECT_EQ(store_value(buffer(out, c.size, c.type, &indicator, &length, &code), 0, c.value,
+                          error),
+              c.outcome)
+        << what;
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(out), c.stored.size()), c.stored) << what;
+    EXPECT_EQ(length, c.length) << what;
+    EXPECT_EQ(indicator, c.indicator) << what;
+    EXPECT_EQ(code, c.code) << what;
+  }
+  OraError error;
+  unsigned char date[7];
+  for (const char *bad : {"10000-01-01", "4713-01-01 BC", "0000-01-01", "2023-02-29"}) {
+    EXPECT_EQ(store_value(buffer(date, 7, SQLT_DAT), 0, {false, bad, ValueKind::Date}, error),
+              StoreOutcome::Failed)
+        << bad;
+    EXPECT_EQ(error.code, 1861) << bad;
+  }
+}
+
 TEST(StoredValue, IntervalsAreDays)
 {
   const std::pair<const char *, const char *> cases[] = {
