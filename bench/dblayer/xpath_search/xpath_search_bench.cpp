@@ -28,6 +28,7 @@
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "vlm_dblog.h"
+#include "vlm_dblog_connection.h"
 #include "vlm_dbstream.h"
 #include "vlm_dbtrans.h"
 #include "vlm_dbxml.h"
@@ -228,9 +229,11 @@ int main(int argc, char **argv)
     return 0;
   };
   DB_INSTANCE *instance = bench::log_in_from_stdin(nullptr, init);
-  instance->logfiles.enabled = 1;
   if (DB_log_system_tables_create(instance) != 0)
     fail(std::string("DB_log_system_tables_create: ") + instance->error.err_msg1);
+  // A session tag of its own, and the log files of a stopped run under it
+  // purged.
+  DB_log_init(instance);
   PGconn *pg = PQconnectdb("");
   if (PQstatus(pg) != CONNECTION_OK)
     fail(std::string("libpq: ") + PQerrorMessage(pg));
@@ -277,6 +280,7 @@ int main(int argc, char **argv)
   DB_xmlindex_delete(instance, kDefinition);
   DB_trans_def_commit(instance);
   PQfinish(pg);
+  DB_log_end(instance);
   DB_instance_close(instance);
   return 0;
 }

@@ -44,13 +44,24 @@ private:
   std::string text_;
 };
 
-// The rows of `from` whose id `other` lacks.
-void rows_missing_from(Text &sql, const DB_LOG_SET_TABLE &from, const DB_LOG_SET_TABLE &other)
+// The ids of a log file's rows.
+std::string ids_of(const DB_LOG_SET_TABLE &t)
 {
-  sql.result_value() << " vlm_row_id FROM " + from.table + " LF1 "
-                     << " WHERE NOT EXISTS (SELECT * FROM " + other.table + " LF2 WHERE";
-  sql.keyed(other, " logfile_data_id = ", " AND") << " LF1.vlm_row_id = LF2.vlm_row_id)";
-  sql.keyed(from, " AND logfile_data_id = ");
+  std::string sql = "SELECT vlm_row_id FROM " + t.table;
+  if (t.keyed)
+    sql += " WHERE logfile_data_id = " + std::to_string(t.data_id);
+  return sql;
+}
+
+// The ids of `first` (operator) those of `second`, as the result's rows.
+// A set operator is linear in the ids whatever the id table's statistics
+// say; a join or NOT EXISTS on a table whose statistics predate its rows
+// is planned as a nested loop over both id lists.
+void set_rows(Text &sql, const DB_LOG_SET_TABLE &first, const char *op,
+              const DB_LOG_SET_TABLE &second, const char *alias)
+{
+  sql.result_value() << " vlm_row_id FROM (" + ids_of(first) + " " + op + " " + ids_of(second) +
+                            ") " + alias;
 }
 
 } // namespace
@@ -73,18 +84,15 @@ std::string db_log_combine_statement(int32_t operation, const DB_LOG_SET_TABLE &
     sql.keyed(second, " WHERE logfile_data_id = ");
     break;
   case DB_LOG_INTERSECTION:
-    sql << " vlm_row_id) SELECT DISTINCT ";
-    sql.result_value() << " a.vlm_row_id FROM " + first.table + " a, " + second.table + " b WHERE ";
-    sql.keyed(first, " a.logfile_data_id = ", " AND ");
-    sql.keyed(second, " b.logfile_data_id = ", " AND ") << " a.vlm_row_id = b.vlm_row_id";
+    sql << " vlm_row_id) SELECT ";
+    set_rows(sql, first, "INTERSECT", second, "LF1");
     break;
   default:
     sql << " vlm_row_id) SELECT ";
-    rows_missing_from(sql, first, second);
+    set_rows(sql, first, "MINUS", second, "LF1");
     if (operation == DB_LOG_SYMMETRIC_DIFFERENCE) {
-      sql << " UNION "
-          << " SELECT ";
-      rows_missing_from(sql, second, first);
+      sql << " UNION SELECT ";
+      set_rows(sql, second, "MINUS", first, "LF2");
     }
     break;
   }

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <mutex>
+#include <set>
 
 #include "core/instance.h"
 #include "rows/logfiles/id_tables.h"
@@ -18,11 +20,31 @@
 namespace
 {
 
+// Tags of this process's workerless connections that are enabled: two of
+// them opened in the same second would otherwise share one tag, and each
+// would purge the other's session log files.
+std::mutex workerless_tags_mutex;
+std::set<int32_t> workerless_tags;
+
 int32_t session_tag_of(const DB_INSTANCE *instance)
 {
   if (instance->connection_id > 0)
     return instance->connection_id;
-  return static_cast<int32_t>((getpid() % 10000) * 10000 + std::time(nullptr) % 10000);
+  const int32_t process = static_cast<int32_t>(getpid() % 10000) * 10000;
+  int32_t seconds = static_cast<int32_t>(std::time(nullptr) % 10000);
+  std::lock_guard<std::mutex> lock(workerless_tags_mutex);
+  for (int32_t tried = 0; tried < 10000 && workerless_tags.count(process + seconds); ++tried)
+    seconds = (seconds + 1) % 10000;
+  workerless_tags.insert(process + seconds);
+  return process + seconds;
+}
+
+void release_session_tag(const DB_INSTANCE *instance)
+{
+  if (instance->connection_id > 0)
+    return;
+  std::lock_guard<std::mutex> lock(workerless_tags_mutex);
+  workerless_tags.erase(instance->logfiles.session_tag);
 }
 
 // Gives a descriptor's pool table back at the connection's end: a
@@ -49,7 +71,13 @@ extern "C" VL_ERROR_CODE DB_log_init(DB_INSTANCE *instance)
 {
   DB_instance_clear_xerr(instance);
   DB_LOGFILE_STATE &state = instance->logfiles;
+  if (state.enabled)
+    release_session_tag(instance);
   state.session_tag = session_tag_of(instance);
+  // A connection just started owns no log file yet: rows under its tag are
+  // a dead predecessor's (a reused connection id), whose creator the look-up
+  // below would find alive.
+  db_log_purge_session_logfiles(instance, 1);
   db_log_purge_session_logfiles(instance, 0);
   state.enabled = 1;
   state.temporary_id_counter = 0x7fffffff;
@@ -79,6 +107,7 @@ extern "C" VL_ERROR_CODE DB_log_end(DB_INSTANCE *instance)
     return_pool_table(instance, d, &session_returned);
     db_log_free_descriptor(instance, d);
   }
+  release_session_tag(instance);
   state.enabled = 0;
   return 0;
 }

@@ -102,10 +102,24 @@ extern "C" VL_ERROR_CODE DB_log_make_name(DB_INSTANCE *instance, char *name)
     return -44;
   if (!name)
     return -65;
-  std::snprintf(name, VL_LOG_NAME_SIZE, "%s.XX%.8d_%d", instance->user_name, state.session_tag,
-                state.temporary_name_counter);
-  ++state.temporary_name_counter;
-  return 0;
+  // A tag can come back (a workerless client's tag repeats after a restart
+  // in the same second slot, a dead session's rows wait for their purge):
+  // names whose catalogue row still lives are passed over.
+  for (;;) {
+    char plain[VL_LOG_NAME_SIZE];
+    std::snprintf(plain, sizeof plain, "XX%.8d_%d", state.session_tag,
+                  state.temporary_name_counter);
+    ++state.temporary_name_counter;
+    DbLogRecords rows;
+    const int32_t status =
+        db_log_select_by_name(instance, instance->user_name, plain, &rows.loginfos, &rows.count);
+    if (status != 0 && status != -37)
+      return status;
+    if (rows.count == 0) {
+      std::snprintf(name, VL_LOG_NAME_SIZE, "%s.%s", instance->user_name, plain);
+      return 0;
+    }
+  }
 }
 
 extern "C" VL_ERROR_CODE DB_log_get_by_fdes(DB_INSTANCE *instance, VL_LOG descriptor,

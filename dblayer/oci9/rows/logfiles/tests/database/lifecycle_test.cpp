@@ -195,5 +195,90 @@ TEST_F(Lifecycle, AlteringMovesIdsToTheSharedTableAndBackTiesToTheConnection)
   EXPECT_EQ(query("SELECT count(*) FROM $.vlm_logfiles"), "0");
 }
 
+// A temporary log file made the way searches and combinations make theirs:
+// its catalogue row is inserted at once, so a name still in use fails.
+std::string create_temporary(DB_INSTANCE *instance)
+{
+  VL_LOGINFO loginfo{};
+  if (DB_log_make_name(instance, loginfo.logfile_name) != 0)
+    return "make_name failed";
+  std::snprintf(loginfo.table_name, sizeof loginfo.table_name, "%s.PARCELS", test_user());
+  loginfo.flags = DB_LOG_TABLE_TARGET | DB_LOG_DELETE_IMMEDIATE;
+  if (DB_log_create(instance, &loginfo) != 0)
+    return std::string("create failed: ") + instance->error.err_msg1;
+  return loginfo.logfile_name;
+}
+
+TEST_F(Lifecycle, TemporaryNamesPassOverNamesWhoseRowsLive)
+{
+  const std::string user = test_user();
+  // A kept row under the name the counter gives next.
+  c->logfiles.temporary_name_counter = 3;
+  ASSERT_EQ(c.sql("INSERT INTO vlm_logfiles VALUES ('XX00007402_3', 904, 904, 7, 3, 0, NULL, "
+                  "NULL, NULL)"),
+            0);
+  const std::string first = create_temporary(c.get());
+  const std::string second = create_temporary(c.get());
+  EXPECT_EQ(first, user + ".XX00007402_4");
+  EXPECT_EQ(second, user + ".XX00007402_5");
+  EXPECT_EQ(query("SELECT string_agg(logfile_name, ',' ORDER BY logfile_name) FROM "
+                  "$.vlm_logfiles"),
+            "XX00007402_3,XX00007402_4,XX00007402_5");
+  // Deleted, a name may come again; the counter does not go back.
+  ASSERT_EQ(DB_log_delete(c.get(), first.c_str()), 0);
+  EXPECT_EQ(create_temporary(c.get()), user + ".XX00007402_6");
+}
+
+TEST_F(Lifecycle, AStartUnderADeadConnectionsTagPurgesItsLogFilesFirst)
+{
+  // The connection dies without its end: a shared-table and a session-table
+  // log file are left behind under its tag.
+  VL_LOGINFO shared = logfile("");
+  ASSERT_EQ(DB_log_make_name(c.get(), shared.logfile_name), 0);
+  shared.flags |= DB_LOG_DELETE_IMMEDIATE;
+  write(&shared, DB_LOG_OPEN_NEW, {1, 2, 3});
+  c->logfiles.session_tables_allowed = 1;
+  VL_LOGINFO session = logfile("SESSION");
+  write(&session, DB_LOG_OPEN_NEW, {4, 5});
+  while (DB_LOGFILE_DESC *d = c->logfiles.open_logfiles)
+    db_log_free_descriptor(c.get(), d);
+  c->logfiles = DB_LOGFILE_STATE{};
+  EXPECT_EQ(query("SELECT count(*) FROM $.vlm_logfile_data"), "3");
+  EXPECT_EQ(tables(), "vlm_session_7402");
+
+  // The next connection gets the same id, which the look-up finds alive.
+  ASSERT_EQ(DB_log_init(c.get()), 0);
+  EXPECT_EQ(query("SELECT count(*) FROM $.vlm_logfiles"), "0");
+  EXPECT_EQ(query("SELECT count(*) FROM $.vlm_logfile_data"), "0");
+  EXPECT_EQ(tables(), "");
+  EXPECT_EQ(create_temporary(c.get()), std::string(test_user()) + ".XX00007402_0");
+  c->logfiles.session_tables_allowed = 1;
+  VL_LOGINFO again = logfile("SESSION");
+  write(&again, DB_LOG_OPEN_NEW, {6});
+}
+
+TEST_F(Lifecycle, WorkerlessConnectionsOfOneProcessKeepApartTags)
+{
+  // Both started in the same second, neither with a connection id.
+  ASSERT_EQ(DB_log_end(c.get()), 0);
+  c->connection_id = 0;
+  ASSERT_EQ(DB_log_init(c.get()), 0);
+  LogConnection other;
+  ASSERT_EQ(other.status, 0);
+  other->logfiles.enabled = 0;
+  ASSERT_EQ(DB_log_init(other.get()), 0);
+  EXPECT_GT(c->logfiles.session_tag, 0);
+  EXPECT_NE(c->logfiles.session_tag, other->logfiles.session_tag);
+  const std::string mine = create_temporary(c.get());
+  const std::string theirs = create_temporary(other.get());
+  EXPECT_NE(mine, theirs);
+  EXPECT_EQ(theirs.find("create failed"), std::string::npos) << theirs;
+  // Each end purges its own log file only.
+  ASSERT_EQ(DB_log_end(other.get()), 0);
+  EXPECT_EQ(query("SELECT string_agg('" + std::string(test_user()) +
+                  ".' || logfile_name, ',') FROM $.vlm_logfiles"),
+            mine);
+}
+
 } // namespace
 } // namespace vlmdb::test::lifecycle_test
