@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "layers/writes/tests/database/feature_fixture.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
+#include "query/filters/tests/database/sdo_parcels_fixture.h"
 #include "query/query_fetch.h"
 #include "vlm_anno.h"
 #include "vlm_dbquery.h"
@@ -24,7 +24,6 @@ namespace sdo_companion_columns_test
 {
 
 constexpr int32_t kAreaKind = 0x10;
-constexpr int32_t kLayerId = 8;
 constexpr int32_t kFlags = DB_LAYER_STORAGE_SDO | DB_LAYER_ANNOTATION | kAreaKind;
 
 std::string hex(const unsigned char *bytes, int32_t length)
@@ -38,34 +37,15 @@ std::string hex(const unsigned char *bytes, int32_t length)
   return out;
 }
 
-class SdoCompanionColumns : public FeatureTableTest
+class SdoCompanionColumns : public SdoParcelsTest
 {
 protected:
   void SetUp() override
   {
-    FeatureTableTest::SetUp();
-    // Selects are described by the database.
-    c->init.registered_column_get_list = [](void *, const char *, void **, int16_t *) {
-      return -83;
-    };
-    c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'PARCELS'");
-    c.sql("DROP TABLE parcels");
-    ASSERT_EQ(c.sql("CREATE TABLE parcels (id INTEGER, shape MDSYS.SDO_GEOMETRY, "
-                    "VL_ANNO_CAD_DATA BLOB, VL_ANNO_TEXT VARCHAR2(256))"),
-              0);
-    LayerRow row;
-    row.layer_id = kLayerId;
-    row.owner = test_user();
-    row.table = "PARCELS";
-    row.eflags = kFlags;
-    add_layer(row);
-    superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, "
-                 "object_flags, registration_date, rowid_column) VALUES (8, 'PARCELS', '" +
-                 std::string(test_user()) + "', 4, 1000, 'ID')");
-    VL_STREAM_SPEC spec{};
-    spec.max_array_size = 4;
-    ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
-    ASSERT_EQ(DB_layer_get_info(c.get(), stream, kLayerId, &stream->layer), 0);
+    SdoParcelsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(make_parcels("id INTEGER, shape MDSYS.SDO_GEOMETRY, "
+                                         "VL_ANNO_CAD_DATA BLOB, VL_ANNO_TEXT VARCHAR2(256)"));
+    ASSERT_NO_FATAL_FAILURE(open_parcels(kFlags));
     got.anno = &anno;
   }
   void TearDown() override
@@ -217,8 +197,8 @@ TEST_F(SdoCompanionColumns, ALayerWithoutHiddenAnnotationColumnsSelectsNone)
 {
   superuser_ok("UPDATE vlm.layers SET eflags = " + std::to_string(kFlags | 0x20) +
                " WHERE layer_id = 8");
-  ++c.change_times[kLayerId];
-  ASSERT_EQ(DB_layer_get_info(c.get(), stream, kLayerId, &stream->layer), 0);
+  ++c.change_times[kParcelsLayerId];
+  ASSERT_EQ(DB_layer_get_info(c.get(), stream, kParcelsLayerId, &stream->layer), 0);
   ASSERT_EQ(c.sql("ALTER TABLE parcels DROP COLUMN VL_ANNO_CAD_DATA"), 0);
   ASSERT_EQ(c.sql("ALTER TABLE parcels DROP COLUMN VL_ANNO_TEXT"), 0);
   std::unique_ptr<Shape> plain = box(100, nullptr);

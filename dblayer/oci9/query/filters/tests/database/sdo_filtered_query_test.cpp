@@ -13,10 +13,10 @@
 
 #include "gk_relate.h"
 #include "layers/sdo/sdo_stream_section.h"
-#include "layers/writes/tests/database/feature_fixture.h"
 #include "ops/nvelop.h"
 #include "ops/srchtest.h"
 #include "query/layer_query/layer_query.h"
+#include "query/filters/tests/database/sdo_parcels_fixture.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
 #include "query/sdo_geometry/tests/sdo_box_sql.h"
@@ -31,40 +31,15 @@ namespace sdo_filtered_query_test
 {
 
 constexpr int32_t kAreaKind = 0x10;
-constexpr int32_t kLayerId = 8;
 constexpr int32_t kNormalized = static_cast<int32_t>(0x80000000);
 
-class SdoFilteredQuery : public FeatureTableTest
+class SdoFilteredQuery : public SdoParcelsTest
 {
 protected:
   void SetUp() override
   {
-    FeatureTableTest::SetUp();
-    // Selects are described by the database.
-    c->init.registered_column_get_list = [](void *, const char *, void **, int16_t *) {
-      return -83;
-    };
-    c.sql("DELETE FROM USER_SDO_GEOM_METADATA WHERE TABLE_NAME = 'PARCELS'");
-    c.sql("DROP TABLE parcels");
-    ASSERT_EQ(c.sql("CREATE TABLE parcels (id INTEGER, shape MDSYS.SDO_GEOMETRY)"), 0);
-  }
-  // A stream over PARCELS as the Oracle Spatial layer 8 with the flags,
-  // arrays of four rows.
-  void open_parcels(int32_t eflags)
-  {
-    LayerRow row;
-    row.layer_id = kLayerId;
-    row.owner = test_user();
-    row.table = "PARCELS";
-    row.eflags = eflags;
-    add_layer(row);
-    superuser_ok("INSERT INTO vlm.table_registry (registration_id, table_name, owner, "
-                 "object_flags, registration_date, rowid_column) VALUES (8, 'PARCELS', '" +
-                 std::string(test_user()) + "', 4, 1000, 'ID')");
-    VL_STREAM_SPEC spec{};
-    spec.max_array_size = 4;
-    ASSERT_EQ(DB_stream_init(&stream, c.get(), test_user(), "s", spec), 0);
-    ASSERT_EQ(DB_layer_get_info(c.get(), stream, kLayerId, &stream->layer), 0);
+    SdoParcelsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(make_parcels("id INTEGER, shape MDSYS.SDO_GEOMETRY"));
   }
   // A polygon of the layer's coordinate reference with its envelope.
   std::unique_ptr<Shape> polygon(const std::vector<VL_POINT> &points)
