@@ -55,8 +55,8 @@ int32_t db_prepare_layer_statement(DB_STREAM *stream, const std::string &text);
 // Oracle Spatial layer's query gets its geometry column behind the
 // fetched columns instead, read into the stream's SDO section as each
 // row's shape. 0; -1 without a built layer query; -196 (logged) for a
-// normalized layer or a kind without shapes; -66 for a spatial column that
-// is no identifier; -83 for a plan that cannot join; -12; the prepare's
+// normalized layer, a kind without shapes or layer flags whose plan cannot
+// join; -66 for a spatial column that is no identifier; -12; the prepare's
 // failure.
 int32_t db_rebuild_select_with_shape_column(DB_STREAM *stream);
 

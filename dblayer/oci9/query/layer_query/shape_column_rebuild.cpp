@@ -126,11 +126,14 @@ int32_t db_rebuild_select_with_shape_column(DB_STREAM *stream)
       kind != DB_LAYER_STORAGE_WKB) {
     return DB_LAYER_STORAGE_INVALID;
   }
+  // Only flags no layer is made with keep a feature-table layer that
+  // selects its shapes off the feature join.
   stream->shape_selected = 1;
   if (db_set_query_plan(stream) != DB_PLAN_JFA) {
     stream->shape_selected = 0;
     db_set_query_plan(stream);
-    return -83;
+    VLS_print_vlmerr(stream->instance->log, 0, "Invalid layer storage type.\n");
+    return DB_LAYER_STORAGE_INVALID;
   }
   std::string statement;
   try {

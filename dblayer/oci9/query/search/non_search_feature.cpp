@@ -91,8 +91,10 @@ int32_t db_init_non_search_filters(DB_STREAM *stream)
   const bool feature_join = stream->query_plan == DB_PLAN_JFA && query->feature_join_done &&
                             stream->shape_selected &&
                             (fetch->shape_position >= 0 || query->hidden_shape);
-  if (!feature_join && !db_query_reads_sdo_shapes(stream))
-    return -83;
+  if (!feature_join && !db_query_reads_sdo_shapes(stream)) {
+    VLS_print_vlmerr(stream->instance->log, 0, "Invalid layer storage type.\n");
+    return DB_LAYER_STORAGE_INVALID;
+  }
   return db_init_filters(stream);
 }
 

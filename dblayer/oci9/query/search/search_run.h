@@ -75,8 +75,8 @@ bool db_stream_searches(const DB_STREAM *stream);
 // shape (the feature-join plan, with the shape column selected or the
 // feature table joined behind the caller's columns; an Oracle Spatial
 // row's geometry, selected or joined) and stages the filters. 0; -196
-// (logged) for a normalized layer; -83 for the plans whose shapes come by
-// a query of their own; the failures of db_init_filters.
+// (logged) for a normalized layer or a query whose rows bring no shape
+// (layer flags whose plan cannot join); the failures of db_init_filters.
 int32_t db_init_non_search_filters(DB_STREAM *stream);
 // Decides the filters on the shape the current row brought into the
 // stream's feature record or SDO section: 0 passes; -1 drops the row (no
