@@ -17,7 +17,7 @@
 #include "versions/state_list_text.h"
 #include "vlm_dblog.h"
 #include "vlm_errlog.h"
-#include "xml/xml_column_cache.h"
+#include "xml/maintenance/registered_xml_columns.h"
 
 namespace
 {
@@ -33,24 +33,12 @@ struct Fill {
 int32_t xml_columns(DB_INSTANCE *instance, const VL_REGINFO *registration,
                     std::vector<XmlDeletedDocuments> *logs)
 {
-  char table[DB_QUALIFIED_NAME_SIZE];
-  db_make_user_table_name(registration, table);
-  const char *all = "*";
-  const char *tables[] = {table};
-  int32_t count = 0;
-  XmlColumnCacheEntry **entries = nullptr;
-  int32_t status = db_construct_xml_cache(instance, nullptr, 1, &all, 1, tables, &count, &entries);
-  const std::unique_ptr<XmlColumnCacheEntry *, decltype(&std::free)> owned(entries, &std::free);
-  for (int32_t e = 0; status == 0 && e < count; ++e) {
-    if (!entries[e]->column[0])
-      continue;
-    if (!db_is_plain_identifier(entries[e]->column, DB_COLUMN_NAME_SIZE)) {
-      status = -66;
-      break;
-    }
+  std::vector<RegisteredXmlColumn> columns;
+  const int32_t status = db_registered_xml_columns(instance, registration, &columns);
+  for (RegisteredXmlColumn &registered : columns) {
     XmlDeletedDocuments column;
-    column.column_id = entries[e]->column_id;
-    column.column = entries[e]->column;
+    column.column_id = registered.column_id;
+    column.column = std::move(registered.name);
     logs->push_back(std::move(column));
   }
   return status;

@@ -14,40 +14,12 @@
 #include "core/names/object_names.h"
 #include "core/ora_errors.h"
 #include "tables/object_name_check.h"
-#include "xml/xml_column_cache.h"
+#include "xml/maintenance/registered_xml_columns.h"
 
 namespace
 {
 
 constexpr int32_t kNoData = 1403;
-
-struct Column {
-  int32_t column_id;
-  std::string name;
-};
-
-// The table's XML columns in the cache's order, checked as identifiers.
-int32_t columns_of(DB_INSTANCE *instance, const VL_REGINFO *registration,
-                   std::vector<Column> *columns)
-{
-  char table[DB_QUALIFIED_NAME_SIZE];
-  db_make_user_table_name(registration, table);
-  const char *all = "*";
-  const char *tables[] = {table};
-  int32_t count = 0;
-  XmlColumnCacheEntry **entries = nullptr;
-  int32_t status = db_construct_xml_cache(instance, nullptr, 1, &all, 1, tables, &count, &entries);
-  const std::unique_ptr<XmlColumnCacheEntry *, decltype(&std::free)> owned(entries, &std::free);
-  for (int32_t e = 0; status == 0 && e < count; ++e) {
-    if (!entries[e]->column[0])
-      continue;
-    if (!db_is_plain_identifier(entries[e]->column, DB_COLUMN_NAME_SIZE))
-      status = -66;
-    else
-      columns->push_back({entries[e]->column_id, entries[e]->column});
-  }
-  return status;
-}
 
 int32_t failure(DB_INSTANCE *instance, DB_SDA *statement)
 {
@@ -66,9 +38,9 @@ int32_t db_xml_row_version_ids(DB_INSTANCE *instance, const VL_REGINFO *registra
     return -65;
   if (!db_is_plain_identifier(registration->rowid_column, DB_COLUMN_NAME_SIZE))
     return -66;
-  std::vector<Column> columns;
+  std::vector<RegisteredXmlColumn> columns;
   try {
-    if (int32_t status = columns_of(instance, registration, &columns); status != 0)
+    if (int32_t status = db_registered_xml_columns(instance, registration, &columns); status != 0)
       return status;
     if (columns.empty())
       return 0;
@@ -125,9 +97,9 @@ int32_t db_xml_delete_released_documents(DB_INSTANCE *instance, const VL_REGINFO
 {
   if (!ids)
     return 0;
-  std::vector<Column> columns;
+  std::vector<RegisteredXmlColumn> columns;
   try {
-    if (int32_t status = columns_of(instance, registration, &columns); status != 0)
+    if (int32_t status = db_registered_xml_columns(instance, registration, &columns); status != 0)
       return status;
     char business[DB_QUALIFIED_NAME_SIZE], adds[DB_QUALIFIED_NAME_SIZE];
     db_make_user_table_name(registration, business);
