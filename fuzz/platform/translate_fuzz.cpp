@@ -3,13 +3,15 @@
 // the server function translates): each must come back as a translation or
 // an Oracle error, never a crash or a read past the text. An INSERT of one
 // VALUES row is also rendered as an INSERT of several rows. The text is also
-// read as a savepoint command, whose name must be a short one without quotes.
+// read as a savepoint command, whose name must be a short one without quotes,
+// and as DDL whose table lock check, when there is one, is one DO statement.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "client/user_savepoints.h"
 #include "plsql/dynamic_sql.h"
+#include "sql/ddl_lock_check.h"
 #include "sql/translate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -35,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   if (command.kind != vlmoci::SavepointCommand::Kind::None && command.error.ok() &&
       (command.name.empty() || command.name.size() > 30 ||
        command.name.find('"') != std::string::npos))
+    __builtin_trap();
+  const std::string check = vlmoci::sql::ddl_lock_check(text);
+  if (!check.empty() && check.rfind("DO $", 0) != 0)
     __builtin_trap();
   std::string dynamic;
   vlmoci::sql::TranslationError error = vlmoci::plsql::dynamic_statement(text, dynamic);

@@ -19,6 +19,7 @@
 #include "client/user_savepoints.h"
 #include "client/utf16.h"
 #include "client/value_out.h"
+#include "sql/ddl_lock_check.h"
 
 namespace vlmoci
 {
@@ -505,6 +506,14 @@ sword execute_ddl(Connection &c, OCIStmt &s, OCIError &error)
   if (c.in_transaction()) {
     if (OraError committed = c.commit(); !committed.ok())
       return fail(error, committed);
+  }
+  // Another session's locks refuse the DDL at once, as Oracle does, rather
+  // than making it wait for that session's transaction to end. The check
+  // runs on its own: a DDL whose routine commits must run outside any
+  // transaction block.
+  if (const std::string check = sql::ddl_lock_check(s.oracle_sql); !check.empty()) {
+    if (OraError busy = c.run(check); !busy.ok())
+      return fail(error, busy);
   }
   OraError failure;
   if (PQsendQuery(c.pg(), t.text.c_str())) {

@@ -158,3 +158,8 @@ CREATE OR REPLACE FUNCTION dbms_lock.release(id integer) RETURNS integer
 CREATE OR REPLACE FUNCTION dbms_lock.release(lockhandle varchar) RETURNS integer
   LANGUAGE sql
   AS $$ SELECT coalesce(dbms_lock.release_key(dbms_lock.handle_key(lockhandle)), 5) $$;
+
+-- Suspends the session for the seconds given (to the hundredth).
+CREATE OR REPLACE FUNCTION dbms_lock.sleep(seconds numeric) RETURNS void
+  LANGUAGE sql
+  AS $$ SELECT pg_sleep(round(seconds, 2)) $$;

@@ -105,6 +105,31 @@ TEST_F(TwoSessions, DdlCommitsTheOpenTransaction)
   EXPECT_EQ(b.query("SELECT COUNT(*) FROM t_pair"), (Rows{{"2"}}));
 }
 
+// Oracle refuses DDL on a table another transaction has locked, at once;
+// a session that only read the table does not hold it.
+TEST_F(TwoSessions, DdlOnATableAnotherSessionLockedGives54AtOnce)
+{
+  ASSERT_EQ(b.execute("CREATE INDEX t_pair_note ON t_pair (note)"), OCI_SUCCESS) << b.error_text();
+  const char *ddl[] = {"DROP TABLE t_pair", "ALTER TABLE t_pair ADD (extra NUMBER)",
+                       "TRUNCATE TABLE t_pair", "CREATE INDEX t_pair_both ON t_pair (note, id)",
+                       "DROP INDEX t_pair_note", "RENAME t_pair TO t_pair2"};
+  for (const char *lock : {"INSERT INTO t_pair VALUES (1, 'one')",
+                           "LOCK TABLE t_pair IN ROW SHARE MODE"}) {
+    ASSERT_EQ(a.execute(lock), OCI_SUCCESS) << lock << ": " << a.error_text();
+    for (const char *text : ddl) {
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(b.execute(text), OCI_ERROR) << text;
+      EXPECT_EQ(b.error_text(), "ORA-00054: resource busy and acquire with NOWAIT specified");
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+    ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  }
+  EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_pair"), (Rows{{"0"}}));
+  EXPECT_EQ(b.execute("CREATE INDEX t_pair_both ON t_pair (note, id)"), OCI_SUCCESS) << b.error_text();
+  ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  EXPECT_EQ(b.execute("ALTER TABLE t_pair ADD (extra NUMBER)"), OCI_SUCCESS) << b.error_text();
+}
+
 TEST_F(TwoSessions, ArrayInsertKeepsTheRowsBeforeAFailingOne)
 {
   ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (3, 'three')"), OCI_SUCCESS);
