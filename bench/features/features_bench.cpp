@@ -4,7 +4,8 @@
 // libpq as multi-row INSERTs of 250 rows; (b) the features fetched through
 // the feature fetch arrays (n = 250, id lists of 250) against a libpq
 // cursor fetching the same columns 250 rows at a time. Prints the times
-// and the ratios to the baselines (goal: within 2).
+// and the ratios to the baselines (goal: within 2), and the floor the
+// feature query itself sets: its text run once per id list through libpq.
 //
 // Usage: vlmfeatures-bench USER [rows], the login's password on standard
 // input; connects through the libpq environment (eval "$(scripts/pg-cluster
@@ -275,6 +276,53 @@ double libpq_fetch(PGconn *pg, int32_t rows, int64_t *bytes)
   return seconds;
 }
 
+// The floor the feature query itself sets: its text for each id list of
+// 250, prepared once and executed once a batch (one round trip, rows in
+// binary), through libpq with nothing around it.
+double libpq_id_lists(PGconn *pg, int32_t rows, int64_t *bytes)
+{
+  std::string sql = "SELECT /*+ INDEX(F_ F990_UK1) */ F_.fid,F_.numofpts,F_.entity,F_.points,"
+                    "F_.rowid AS \"ROWID\" FROM F990 F_ WHERE F_.FID IN (";
+  for (int32_t i = 1; i <= kArraySize; ++i)
+    sql += (i > 1 ? ",$" : "$") + std::to_string(i);
+  sql += ") ORDER BY F_.FID";
+  PGresult *prepared = PQprepare(pg, "id_list", sql.c_str(), 0, nullptr);
+  if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
+    fail(std::string("libpq prepare: ") + PQerrorMessage(pg));
+  PQclear(prepared);
+  std::vector<std::string> ids(kArraySize);
+  std::vector<const char *> values(kArraySize);
+  std::vector<uint8_t> copy;
+  *bytes = 0;
+  int32_t fetched = 0;
+  const auto start = Clock::now();
+  PQclear(PQexec(pg, "BEGIN"));
+  for (int32_t first = 1; first <= rows; first += kArraySize) {
+    for (int32_t i = 0; i < kArraySize; ++i) {
+      ids[i] = std::to_string(first + kArraySize - 1 - i); // the layer binds them descending
+      values[i] = ids[i].c_str();
+    }
+    PGresult *batch =
+        PQexecPrepared(pg, "id_list", kArraySize, values.data(), nullptr, nullptr, 1);
+    if (PQresultStatus(batch) != PGRES_TUPLES_OK)
+      fail(std::string("libpq id list: ") + PQerrorMessage(pg));
+    const int n = PQntuples(batch);
+    for (int r = 0; r < n; ++r) {
+      const int length = PQgetlength(batch, r, 3);
+      copy.assign(PQgetvalue(batch, r, 3), PQgetvalue(batch, r, 3) + length);
+      *bytes += length;
+    }
+    fetched += n;
+    PQclear(batch);
+  }
+  PQclear(PQexec(pg, "COMMIT"));
+  const double seconds = seconds_since(start);
+  PQclear(PQexec(pg, "DEALLOCATE id_list"));
+  if (fetched != rows)
+    fail("libpq id lists fetched " + std::to_string(fetched) + " rows");
+  return seconds;
+}
+
 void check_count(DB_INSTANCE *instance, int32_t rows, const char *way)
 {
   uint32_t count = 0;
@@ -308,10 +356,11 @@ int main(int argc, char **argv)
   make_table(instance);
   const double inserts = stream_inserts(instance, user, layer, shapes, rows);
   check_count(instance, rows, "buffered inserts");
-  int64_t stream_bytes = 0, libpq_bytes = 0;
+  int64_t stream_bytes = 0, libpq_bytes = 0, floor_bytes = 0;
   const double fetch_baseline = libpq_fetch(pg, rows, &libpq_bytes);
   const double fetches = stream_fetch(instance, user, layer, rows, &stream_bytes);
-  if (stream_bytes != libpq_bytes)
+  const double fetch_floor = libpq_id_lists(pg, rows, &floor_bytes);
+  if (stream_bytes != libpq_bytes || floor_bytes != libpq_bytes)
     fail("the fetches read different bytes");
 
   std::printf("features: %d of 20 points\n", rows);
@@ -321,6 +370,8 @@ int main(int argc, char **argv)
   std::printf("libpq cursor, 250 a fetch (baseline): %.3f s\n", fetch_baseline);
   std::printf("feature fetch arrays, n = 250:        %.3f s  ratio %.2f (goal 2)\n", fetches,
               fetches / fetch_baseline);
+  std::printf("floor: the id-list query alone, libpq:  %.3f s  ratio %.2f\n", fetch_floor,
+              fetch_floor / fetch_baseline);
   free_shapes(shapes);
   bench::drop_table(instance, "F990");
   PQfinish(pg);
