@@ -111,10 +111,10 @@ int32_t db_add_hidden_feature_columns(DB_STREAM *stream, const VL_LAYERINFO *lay
   if ((registration.flags & kRegisteredView) && cad_wanted) {
     if (int32_t status = read_view_columns(instance, table.c_str(), registered); status != 0)
       return status;
-  } else if (cad_wanted && (flags & DB_LAYER_STORAGE_SDO) && !use_alias) {
+  } else if (cad_wanted && (flags & DB_LAYER_STORAGE_SDO)) {
     // The business table of an SDO layer carries the companion columns
     // since the layer was made; its shapes' writes fill them. A versioned
-    // read's views list the state filter's columns only.
+    // read's view carries them too, under its alias.
     registered.cad = true;
     registered.text = text_wanted;
   }

@@ -138,10 +138,8 @@ TEST_F(HiddenColumns, RegisteredViewCarriesCadAndTextBehindTheRowId)
 }
 
 // An SDO layer's business table carries the companions the layer's flags
-// ask for; a grid layer's table has none.
-// An SDO layer's business table carries the companions the layer's flags
-// ask for, read without a version state (no alias); a grid layer's table
-// has none.
+// ask for, and so does a version state's view of it (under its alias); a
+// grid layer's table has none.
 TEST_F(HiddenColumns, SdoBusinessTableCarriesTheCompanionsItsFlagsAskFor)
 {
   struct Case {
@@ -158,7 +156,8 @@ TEST_F(HiddenColumns, SdoBusinessTableCarriesTheCompanionsItsFlagsAskFor)
        "SELECT  NAME,  GIS.PARCELS.OBJECTID,  GIS.PARCELS.VL_ANNO_CAD_DATA, ", 2, -1},
       {DB_LAYER_STORAGE_SDO | DB_LAYER_ANNOTATION | 0x20, nullptr,
        "SELECT  NAME,  GIS.PARCELS.OBJECTID, ", -1, -1},
-      {DB_LAYER_STORAGE_SDO | DB_LAYER_ANNOTATION, "V1", "SELECT  NAME,  V1.OBJECTID, ", -1, -1},
+      {DB_LAYER_STORAGE_SDO | DB_LAYER_ANNOTATION, "V1",
+       "SELECT  NAME,  V1.OBJECTID,  V1.VL_ANNO_CAD_DATA,  V1.VL_ANNO_TEXT, ", 2, 3},
       {DB_LAYER_STORAGE_BINARY | DB_LAYER_ANNOTATION, nullptr,
        "SELECT  NAME,  GIS.PARCELS.OBJECTID, ", -1, -1},
   };
