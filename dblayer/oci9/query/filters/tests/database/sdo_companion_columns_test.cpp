@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "query/filters/tests/database/sdo_parcels_fixture.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
-#include "query/filters/tests/database/sdo_parcels_fixture.h"
 #include "query/query_fetch.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_anno.h"
