@@ -3,13 +3,15 @@
 // through the layer storage (array size 250) against the same rows sent by
 // libpq as multi-row INSERTs of 250 rows; (b) the features fetched through
 // the feature fetch arrays (n = 250, id lists of 250) against a libpq
-// cursor fetching the same columns 250 rows at a time. Prints the times
-// and the ratios to the baselines (goal: within 2), and the floor the
-// feature query itself sets: its text run once per id list through libpq.
+// cursor fetching the same columns 250 rows at a time (the best of three
+// rounds each, taking turns). Prints the times and the ratios to the
+// baselines (goal: within 2), and the floor the feature query itself sets:
+// its text run once per id list through libpq.
 //
 // Usage: vlmfeatures-bench USER [rows], the login's password on standard
 // input; connects through the libpq environment (eval "$(scripts/pg-cluster
 // env)"). The bench makes and drops its own feature table F990.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +45,7 @@ constexpr int32_t kArraySize = 250;
 constexpr int32_t kLayerId = 990;
 constexpr int32_t kLine = 0x4;
 constexpr int32_t kShapes = 100; // distinct shapes, used in turn
+constexpr int32_t kFetchRounds = 3;
 const char *const kColumns = "fid,numofpts,entity,eminx,eminy,emaxx,emaxy,eminz,emaxz,"
                              "min_measure,max_measure,area,len,points";
 
@@ -356,12 +359,19 @@ int main(int argc, char **argv)
   make_table(instance);
   const double inserts = stream_inserts(instance, user, layer, shapes, rows);
   check_count(instance, rows, "buffered inserts");
-  int64_t stream_bytes = 0, libpq_bytes = 0, floor_bytes = 0;
-  const double fetch_baseline = libpq_fetch(pg, rows, &libpq_bytes);
-  const double fetches = stream_fetch(instance, user, layer, rows, &stream_bytes);
-  const double fetch_floor = libpq_id_lists(pg, rows, &floor_bytes);
-  if (stream_bytes != libpq_bytes || floor_bytes != libpq_bytes)
-    fail("the fetches read different bytes");
+  // The three reads take turns; each keeps its best round.
+  double fetch_baseline = 0, fetches = 0, fetch_floor = 0;
+  for (int32_t round = 0; round < kFetchRounds; ++round) {
+    int64_t stream_bytes = 0, libpq_bytes = 0, floor_bytes = 0;
+    const double baseline = libpq_fetch(pg, rows, &libpq_bytes);
+    const double fetched = stream_fetch(instance, user, layer, rows, &stream_bytes);
+    const double floor = libpq_id_lists(pg, rows, &floor_bytes);
+    if (stream_bytes != libpq_bytes || floor_bytes != libpq_bytes)
+      fail("the fetches read different bytes");
+    fetch_baseline = round == 0 ? baseline : std::min(fetch_baseline, baseline);
+    fetches = round == 0 ? fetched : std::min(fetches, fetched);
+    fetch_floor = round == 0 ? floor : std::min(fetch_floor, floor);
+  }
 
   std::printf("features: %d of 20 points\n", rows);
   std::printf("libpq multi-row INSERTs (baseline): %.3f s\n", insert_baseline);
