@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "ops/nvelop.h"
+#include "ops/srchtest.h"
 #include "query/filters/tests/database/sdo_parcels_fixture.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
@@ -20,6 +22,7 @@
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_anno.h"
 #include "vlm_dbquery.h"
+#include "vlm_filter.h"
 
 namespace vlmdb::test
 {
@@ -160,7 +163,8 @@ protected:
   }
   // The query of a key and the shape, described and executed (in the
   // state the filter reads, when one is given).
-  int32_t execute(std::vector<const char *> columns = {"ID", "SHAPE"}, StateFilter *state = nullptr)
+  int32_t execute(std::vector<const char *> columns = {"ID", "SHAPE"}, StateFilter *state = nullptr,
+                  std::vector<VL_FILTER> *filters = nullptr)
   {
     selected = columns;
     construct = {1, tables, nullptr};
@@ -176,6 +180,14 @@ protected:
     if (int32_t status = DB_stream_describe_sql(stream, nullptr, &visible, &described, nullptr);
         status != 0) {
       return status;
+    }
+    const int64_t unordered[4] = {1, 1, 0, 0};
+    if (filters) {
+      if (int32_t status = DB_stream_set_spatial_constraints(
+              stream, static_cast<int16_t>(filters->size()), filters->data(), unordered, 0);
+          status != 0) {
+        return status;
+      }
     }
     void *shapes[2] = {nullptr, &got};
     return DB_stream_execute_query(stream, 0, 0, state, shapes);
@@ -229,7 +241,7 @@ TEST_F(SdoCompanionColumns, StoredTailAndTextComeBackWithEveryRowsShape)
 // Read in a state, an annotated layer's rows bring their stored tail and
 // text as a plain read does, from the business table and the adds table
 // alike, with the select described by the database or by the describe
-// cache.
+// cache, read whole or through a spatial filter.
 TEST_F(SdoCompanionColumns, AVersionedReadBringsTheSameTailAndText)
 {
   make_state_tree();
@@ -266,8 +278,24 @@ TEST_F(SdoCompanionColumns, AVersionedReadBringsTheSameTailAndText)
     }
   } restore{c.get()};
   StateFilter &state = restore.state;
-  for (const int32_t cache_off : {1, 0}) {
-    SCOPED_TRACE(cache_off ? "described by the database" : "describe cache");
+  // A window over the boxes of rows 1 to 5.
+  Shape window(stream->layer->coordref);
+  const VL_POINT around[] = {{1, 1}, {580, 1}, {580, 100}, {1, 100}, {1, 1}};
+  ASSERT_EQ(
+      GkShapeGeneratePolygon(5, 1, nullptr, around, nullptr, nullptr, &window.record.geometry), 0);
+  ASSERT_EQ(GksNvelop(&window.record.geometry), 0);
+  VL_FILTER overlap{};
+  overlap.filter_type = VL_SHAPE_FILTER;
+  overlap.filter.shape = &window.record;
+  overlap.method = GK_SEARCH_II;
+  overlap.truth = 1;
+  std::snprintf(overlap.table, sizeof overlap.table, "PARCELS");
+  std::snprintf(overlap.column, sizeof overlap.column, "SHAPE");
+  std::vector<VL_FILTER> filters = {overlap};
+  for (const auto &[cache_off, filtered] :
+       {std::pair{1, false}, {0, false}, {1, true}, {0, true}}) {
+    SCOPED_TRACE(std::string(cache_off ? "described by the database" : "describe cache") +
+                 (filtered ? ", filtered" : ""));
     config.DisableDC = cache_off;
     c->server_info = &config;
     StateFilterTable table{};
@@ -277,11 +305,14 @@ TEST_F(SdoCompanionColumns, AVersionedReadBringsTheSameTailAndText)
     read_state(c.get(), &state, STATE_FILTER_NORMAL, 3);
     // A closed stream holds no layer until its next query.
     ASSERT_EQ(DB_layer_get_info(c.get(), stream, kParcelsLayerId, &stream->layer), 0);
-    ASSERT_EQ(execute({"ID", "SHAPE"}, &state), 0)
+    ASSERT_EQ(execute({"ID", "SHAPE"}, &state, filtered ? &filters : nullptr), 0)
         << stream->error.err_msg1 << " " << c->error.err_msg1;
     EXPECT_EQ(visible, 2);
     const auto rows = fetch_all();
-    EXPECT_EQ(rows, in_state3) << stream->layer_query->select;
+    auto wanted = in_state3;
+    if (filtered)
+      wanted.erase(6);
+    EXPECT_EQ(rows, wanted) << stream->layer_query->select;
     DB_stream_close(stream, 0, 0);
   }
 }
