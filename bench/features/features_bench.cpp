@@ -3,12 +3,15 @@
 // through the layer storage (array size 250) against the same rows sent by
 // libpq as multi-row INSERTs of 250 rows; (b) the features fetched through
 // the feature fetch arrays (n = 250, id lists of 250) against a libpq
-// cursor fetching the same columns 250 rows at a time. Prints the times
-// and the ratios to the baselines (goal: within 2).
+// cursor fetching the same columns 250 rows at a time (the best of three
+// rounds each, taking turns). Prints the times and the ratios to the
+// baselines (goal: within 2), and the floor the feature query itself sets:
+// its text run once per id list through libpq.
 //
 // Usage: vlmfeatures-bench USER [rows], the login's password on standard
 // input; connects through the libpq environment (eval "$(scripts/pg-cluster
 // env)"). The bench makes and drops its own feature table F990.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +45,7 @@ constexpr int32_t kArraySize = 250;
 constexpr int32_t kLayerId = 990;
 constexpr int32_t kLine = 0x4;
 constexpr int32_t kShapes = 100; // distinct shapes, used in turn
+constexpr int32_t kFetchRounds = 3;
 const char *const kColumns = "fid,numofpts,entity,eminx,eminy,emaxx,emaxy,eminz,emaxz,"
                              "min_measure,max_measure,area,len,points";
 
@@ -275,6 +279,53 @@ double libpq_fetch(PGconn *pg, int32_t rows, int64_t *bytes)
   return seconds;
 }
 
+// The floor the feature query itself sets: its text for each id list of
+// 250, prepared once and executed once a batch (one round trip, rows in
+// binary), through libpq with nothing around it.
+double libpq_id_lists(PGconn *pg, int32_t rows, int64_t *bytes)
+{
+  std::string sql = "SELECT /*+ INDEX(F_ F990_UK1) */ F_.fid,F_.numofpts,F_.entity,F_.points,"
+                    "F_.rowid AS \"ROWID\" FROM F990 F_ WHERE F_.FID IN (";
+  for (int32_t i = 1; i <= kArraySize; ++i)
+    sql += (i > 1 ? ",$" : "$") + std::to_string(i);
+  sql += ") ORDER BY F_.FID";
+  PGresult *prepared = PQprepare(pg, "id_list", sql.c_str(), 0, nullptr);
+  if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
+    fail(std::string("libpq prepare: ") + PQerrorMessage(pg));
+  PQclear(prepared);
+  std::vector<std::string> ids(kArraySize);
+  std::vector<const char *> values(kArraySize);
+  std::vector<uint8_t> copy;
+  *bytes = 0;
+  int32_t fetched = 0;
+  const auto start = Clock::now();
+  PQclear(PQexec(pg, "BEGIN"));
+  for (int32_t first = 1; first <= rows; first += kArraySize) {
+    for (int32_t i = 0; i < kArraySize; ++i) {
+      ids[i] = std::to_string(first + kArraySize - 1 - i); // the layer binds them descending
+      values[i] = ids[i].c_str();
+    }
+    PGresult *batch =
+        PQexecPrepared(pg, "id_list", kArraySize, values.data(), nullptr, nullptr, 1);
+    if (PQresultStatus(batch) != PGRES_TUPLES_OK)
+      fail(std::string("libpq id list: ") + PQerrorMessage(pg));
+    const int n = PQntuples(batch);
+    for (int r = 0; r < n; ++r) {
+      const int length = PQgetlength(batch, r, 3);
+      copy.assign(PQgetvalue(batch, r, 3), PQgetvalue(batch, r, 3) + length);
+      *bytes += length;
+    }
+    fetched += n;
+    PQclear(batch);
+  }
+  PQclear(PQexec(pg, "COMMIT"));
+  const double seconds = seconds_since(start);
+  PQclear(PQexec(pg, "DEALLOCATE id_list"));
+  if (fetched != rows)
+    fail("libpq id lists fetched " + std::to_string(fetched) + " rows");
+  return seconds;
+}
+
 void check_count(DB_INSTANCE *instance, int32_t rows, const char *way)
 {
   uint32_t count = 0;
@@ -308,11 +359,19 @@ int main(int argc, char **argv)
   make_table(instance);
   const double inserts = stream_inserts(instance, user, layer, shapes, rows);
   check_count(instance, rows, "buffered inserts");
-  int64_t stream_bytes = 0, libpq_bytes = 0;
-  const double fetch_baseline = libpq_fetch(pg, rows, &libpq_bytes);
-  const double fetches = stream_fetch(instance, user, layer, rows, &stream_bytes);
-  if (stream_bytes != libpq_bytes)
-    fail("the fetches read different bytes");
+  // The three reads take turns; each keeps its best round.
+  double fetch_baseline = 0, fetches = 0, fetch_floor = 0;
+  for (int32_t round = 0; round < kFetchRounds; ++round) {
+    int64_t stream_bytes = 0, libpq_bytes = 0, floor_bytes = 0;
+    const double baseline = libpq_fetch(pg, rows, &libpq_bytes);
+    const double fetched = stream_fetch(instance, user, layer, rows, &stream_bytes);
+    const double floor = libpq_id_lists(pg, rows, &floor_bytes);
+    if (stream_bytes != libpq_bytes || floor_bytes != libpq_bytes)
+      fail("the fetches read different bytes");
+    fetch_baseline = round == 0 ? baseline : std::min(fetch_baseline, baseline);
+    fetches = round == 0 ? fetched : std::min(fetches, fetched);
+    fetch_floor = round == 0 ? floor : std::min(fetch_floor, floor);
+  }
 
   std::printf("features: %d of 20 points\n", rows);
   std::printf("libpq multi-row INSERTs (baseline): %.3f s\n", insert_baseline);
@@ -321,6 +380,8 @@ int main(int argc, char **argv)
   std::printf("libpq cursor, 250 a fetch (baseline): %.3f s\n", fetch_baseline);
   std::printf("feature fetch arrays, n = 250:        %.3f s  ratio %.2f (goal 2)\n", fetches,
               fetches / fetch_baseline);
+  std::printf("floor: the id-list query alone, libpq:  %.3f s  ratio %.2f\n", fetch_floor,
+              fetch_floor / fetch_baseline);
   free_shapes(shapes);
   bench::drop_table(instance, "F990");
   PQfinish(pg);

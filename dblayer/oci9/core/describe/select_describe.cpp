@@ -9,6 +9,7 @@
 #include "core/describe/describe.h"
 #include "core/instance.h"
 #include "core/names/object_names.h"
+#include "core/oci_lobs.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
 #include "tables/object_name_check.h"
@@ -43,6 +44,16 @@ struct Described {
     return grow(columns, count) && grow(sizes, count) && grow(types, count);
   }
 };
+
+// The CAD companion a layer query adds behind the caller's columns is the
+// layer's BLOB. A version state's view hands it on without its table, and
+// the database then describes its bytes as RAW.
+int32_t described_type(const DB_STREAM *stream, int32_t position, int32_t type)
+{
+  const bool hidden_cad = stream && stream->feature_columns.cad_added &&
+                          stream->feature_columns.cad_position == position - 1;
+  return hidden_cad && type == SQLT_BIN ? DB_ORACLE_BLOB : type;
+}
 
 int32_t describe_failure(DB_INSTANCE *instance, DB_STREAM *stream, DB_SDA *sda, int32_t position)
 {
@@ -126,10 +137,10 @@ int32_t db_describe_select(DB_INSTANCE *instance, DB_STREAM *stream, DB_SDA *sda
     if (status != 0)
       return describe_failure(instance, stream, sda, position);
     param.name[kNameLength] = '\0';
-    status =
-        db_map_dbms_to_vlm_type(instance, param.name, param.data_type, param.data_size,
-                                param.precision, param.scale, param.nullable, param.charset_form,
-                                &column, &out.sizes[position - 1], &out.types[position - 1]);
+    status = db_map_dbms_to_vlm_type(
+        instance, param.name, described_type(stream, position, param.data_type), param.data_size,
+        param.precision, param.scale, param.nullable, param.charset_form, &column,
+        &out.sizes[position - 1], &out.types[position - 1]);
     if (status != 0) {
       VLS_print_vlmerr(instance->log, 0, "db_describe_select::Error converting column %d\n",
                        position);

@@ -12,6 +12,7 @@
 #include "layers/layer_storage.h"
 #include "query/describe/describe_cache.h"
 #include "runtime/registrations/registration_callback.h"
+#include "versions/state_select/state_filter.h"
 #include "vlm_row.h"
 
 namespace
@@ -44,6 +45,22 @@ int32_t read_view_columns(DB_INSTANCE *instance, const char *table, ViewColumns 
   }
   db_free_reg_cols_list(instance, list, count);
   return 0;
+}
+
+// Whether the version state's view named alias carries the column: the
+// stream's state filter lists it for that view.
+bool view_carries(const DB_STREAM *stream, const char *alias, const char *column)
+{
+  const StateFilter *filter = stream->state_filter;
+  for (int32_t t = 0; filter && alias && t < filter->table_count; ++t) {
+    const StateFilterTable &entry = filter->tables[t];
+    if (strcasecmp(entry.alias, alias) != 0)
+      continue;
+    for (int16_t c = 0; c < entry.column_count; ++c)
+      if (entry.columns[c] && strcasecmp(entry.columns[c], column) == 0)
+        return true;
+  }
+  return false;
 }
 
 // A column description placed at position of the cached entry.
@@ -113,10 +130,13 @@ int32_t db_add_hidden_feature_columns(DB_STREAM *stream, const VL_LAYERINFO *lay
       return status;
   } else if (cad_wanted && (flags & DB_LAYER_STORAGE_SDO) && !use_alias) {
     // The business table of an SDO layer carries the companion columns
-    // since the layer was made; its shapes' writes fill them. A versioned
-    // read's views list the state filter's columns only.
+    // since the layer was made; its shapes' writes fill them.
     registered.cad = true;
     registered.text = text_wanted;
+  } else if (cad_wanted && (flags & DB_LAYER_STORAGE_SDO)) {
+    // A version state's view of it carries those its state filter lists.
+    registered.cad = view_carries(stream, alias, "VL_ANNO_CAD_DATA");
+    registered.text = text_wanted && view_carries(stream, alias, "VL_ANNO_TEXT");
   }
 
   SelectDescription *entry = stream->describe_entry;

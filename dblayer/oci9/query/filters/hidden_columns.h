@@ -15,7 +15,8 @@ struct DB_STREAM;
 // select as "<select> <column>, ": the registered row-id column unless the
 // user selected it, and the CAD data and annotation text the layer's
 // flags ask for: from a registered view that carries them, or from the
-// business table of an SDO layer read without a version state. The first lands at
+// business table of an SDO layer, or those of them the stream's state
+// filter lists for a version state's view of it. The first lands at
 // first_free; with use_alias the columns are qualified by alias. The
 // stream's describe-cache entry, when there is one, gets their
 // descriptions once. Nothing when the hidden columns are already built. 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/instance.h"
 #include "core/stream/stream.h"
@@ -14,6 +15,7 @@
 #include "query/describe/tests/fake_registry.h"
 #include "query/filters/feature_columns.h"
 #include "query/filters/hidden_columns.h"
+#include "versions/state_select/state_filter.h"
 
 namespace vlmdb::test
 {
@@ -138,32 +140,59 @@ TEST_F(HiddenColumns, RegisteredViewCarriesCadAndTextBehindTheRowId)
 }
 
 // An SDO layer's business table carries the companions the layer's flags
-// ask for; a grid layer's table has none.
-// An SDO layer's business table carries the companions the layer's flags
-// ask for, read without a version state (no alias); a grid layer's table
-// has none.
+// ask for; a version state's view of it (under its alias) those its state
+// filter lists; a grid layer's table has none.
 TEST_F(HiddenColumns, SdoBusinessTableCarriesTheCompanionsItsFlagsAskFor)
 {
+  constexpr int32_t kAnnotated = DB_LAYER_STORAGE_SDO | DB_LAYER_ANNOTATION;
+  char id[] = "OBJECTID", cad[] = "VL_ANNO_CAD_DATA", text[] = "vl_anno_text";
   struct Case {
     int32_t layer_flags;
     const char *alias;
+    std::vector<char *> view; // the columns the filter lists for view V1
     const char *expected;
     int32_t cad_position, text_position;
   } cases[] = {
-      {DB_LAYER_STORAGE_SDO | DB_LAYER_ANNOTATION, nullptr,
+      {kAnnotated,
+       nullptr,
+       {},
        "SELECT  NAME,  GIS.PARCELS.OBJECTID,  GIS.PARCELS.VL_ANNO_CAD_DATA,  "
        "GIS.PARCELS.VL_ANNO_TEXT, ",
-       2, 3},
-      {DB_LAYER_STORAGE_SDO | DB_LAYER_CAD, nullptr,
-       "SELECT  NAME,  GIS.PARCELS.OBJECTID,  GIS.PARCELS.VL_ANNO_CAD_DATA, ", 2, -1},
-      {DB_LAYER_STORAGE_SDO | DB_LAYER_ANNOTATION | 0x20, nullptr,
-       "SELECT  NAME,  GIS.PARCELS.OBJECTID, ", -1, -1},
-      {DB_LAYER_STORAGE_SDO | DB_LAYER_ANNOTATION, "V1", "SELECT  NAME,  V1.OBJECTID, ", -1, -1},
-      {DB_LAYER_STORAGE_BINARY | DB_LAYER_ANNOTATION, nullptr,
-       "SELECT  NAME,  GIS.PARCELS.OBJECTID, ", -1, -1},
+       2,
+       3},
+      {DB_LAYER_STORAGE_SDO | DB_LAYER_CAD,
+       nullptr,
+       {},
+       "SELECT  NAME,  GIS.PARCELS.OBJECTID,  GIS.PARCELS.VL_ANNO_CAD_DATA, ",
+       2,
+       -1},
+      {kAnnotated | 0x20, nullptr, {}, "SELECT  NAME,  GIS.PARCELS.OBJECTID, ", -1, -1},
+      {kAnnotated,
+       "V1",
+       {id, cad, text},
+       "SELECT  NAME,  V1.OBJECTID,  V1.VL_ANNO_CAD_DATA,  V1.VL_ANNO_TEXT, ",
+       2,
+       3},
+      {kAnnotated, "V1", {id, cad}, "SELECT  NAME,  V1.OBJECTID,  V1.VL_ANNO_CAD_DATA, ", 2, -1},
+      {kAnnotated, "V1", {id}, "SELECT  NAME,  V1.OBJECTID, ", -1, -1},
+      {kAnnotated, "V2", {id, cad, text}, "SELECT  NAME,  V2.OBJECTID, ", -1, -1},
+      {DB_LAYER_STORAGE_BINARY | DB_LAYER_ANNOTATION,
+       nullptr,
+       {},
+       "SELECT  NAME,  GIS.PARCELS.OBJECTID, ",
+       -1,
+       -1},
   };
-  for (const Case &c : cases) {
+  for (Case &c : cases) {
     SCOPED_TRACE(c.expected);
+    StateFilterTable view{};
+    std::snprintf(view.alias, sizeof view.alias, "V1");
+    view.columns = c.view.data();
+    view.column_count = static_cast<int16_t>(c.view.size());
+    StateFilter filter{};
+    filter.tables = &view;
+    filter.table_count = 1;
+    stream->state_filter = c.alias ? &filter : nullptr;
     db_feature_columns_reset(&stream->feature_columns);
     stream->row_id_position = -1;
     select = "SELECT  NAME, ";
@@ -173,6 +202,7 @@ TEST_F(HiddenColumns, SdoBusinessTableCarriesTheCompanionsItsFlagsAskFor)
     EXPECT_EQ(stream->feature_columns.cad_position, c.cad_position);
     EXPECT_EQ(stream->feature_columns.text_position, c.text_position);
     EXPECT_EQ(stream->feature_columns.anno_columns, c.cad_position >= 0 ? 1 : 0);
+    stream->state_filter = nullptr;
   }
 }
 
