@@ -1,7 +1,8 @@
 // Feeds arbitrary fetch batches of VLM.TABLE_REGISTRY rows (texts without
 // their NUL, any indicators and numbers) to the reader that makes
 // registration records of them. The input fills a batch of four rows from
-// its start; every record made must hold terminated texts.
+// its start; every record made must hold terminated texts, and the same
+// rows copied into a larger batch make the same records.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,9 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   std::unique_ptr<Batch> batch(new Batch);
   std::memset(batch.get(), 0, sizeof(Batch));
   std::memcpy(batch.get(), data, size < sizeof(Batch) ? size : sizeof(Batch));
+  std::unique_ptr<RegistryBatch<6>> larger(new RegistryBatch<6>);
+  std::memset(larger.get(), 0xee, sizeof(RegistryBatch<6>));
+  db_registry_rows_copy(*batch, larger.get(), 4);
   for (int32_t i = 0; i < 4; ++i) {
     VL_REGINFO record;
     db_registry_rows_fill(*batch, i, &record);
+    VL_REGINFO copied;
+    db_registry_rows_fill(*larger, i, &copied);
+    if (std::memcmp(&record, &copied, sizeof record) != 0)
+      abort();
     check_terminated(record.tag, sizeof record.tag);
     check_terminated(record.table_name, sizeof record.table_name);
     check_terminated(record.owner, sizeof record.owner);

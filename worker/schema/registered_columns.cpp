@@ -14,6 +14,7 @@
 #include "vlm_dbms.h"
 #include "vlm_dbnames.h"
 #include "vlm_smserver.h"
+#include "vlm_smstamps.h"
 
 namespace
 {
@@ -57,8 +58,7 @@ extern "C" VL_ERROR_CODE registered_column_get_list(Registration_Cache *cache, c
   std::free(entry->columns);
   entry->columns = read;
   entry->column_count = read_count;
-  entry->stamp = static_cast<int32_t>(
-      SM_registration_time_last_modified(conn->sm_server, registration.reg_id));
+  entry->stamp = static_cast<int32_t>(SM_registration_change_stamp(conn->sm_server));
   entry->valid |= REGISTRY_COLUMNS_VALID;
   *columns = read;
   *count = read_count;
@@ -140,16 +140,14 @@ extern "C" VL_ERROR_CODE registered_column_alter(Registration_Cache *cache, cons
   if (Registration_Cache_Entry *entry = registry_entry_find(cache, registration.reg_id)) {
     const bool privileges_current =
         (entry->valid & REGISTRY_PRIVILEGES_VALID) &&
-        entry->stamp == static_cast<int32_t>(
-                            SM_registration_time_last_modified(conn->sm_server, registration.reg_id));
+        entry->stamp == static_cast<int32_t>(SM_registration_change_stamp(conn->sm_server));
     std::free(entry->columns);
     entry->columns = nullptr;
     entry->column_count = 0;
     entry->valid &= ~REGISTRY_COLUMNS_VALID;
     // This connection's own change leaves its cached privileges valid.
     if (privileges_current)
-      entry->stamp = static_cast<int32_t>(
-          SM_registration_time_last_modified(conn->sm_server, registration.reg_id));
+      entry->stamp = static_cast<int32_t>(SM_registration_change_stamp(conn->sm_server));
   }
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "vlm_dbtable_access.h"
 #include "vlm_files.h"
 #include "vlm_smserver.h"
+#include "vlm_smstamps.h"
 
 namespace
 {
@@ -77,8 +78,7 @@ VL_ERROR_CODE complete(Registration_Cache *cache, int32_t keep_all, VL_REGINFO *
   if (!stamps || !pending)
     return give_up(kNoMemory, list, count);
   for (int32_t i = 0; i < n; ++i) {
-    stamps[i] = static_cast<int32_t>(
-        SM_registration_time_last_modified(conn->sm_server, records[i].reg_id));
+    stamps[i] = static_cast<int32_t>(SM_registration_change_stamp(conn->sm_server));
     Registration_Cache_Entry *entry = registry_entry_find(cache, records[i].reg_id);
     if (!entry) {
       if (VL_ERROR_CODE status = registry_entry_add(cache, records[i].reg_id); status != 0)

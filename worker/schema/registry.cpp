@@ -10,6 +10,7 @@
 #include "vlm_dbnames.h"
 #include "vlm_dbtable_access.h"
 #include "vlm_smserver.h"
+#include "vlm_smstamps.h"
 
 namespace
 {
@@ -28,8 +29,7 @@ VL_ERROR_CODE check_registration(Registration_Cache *cache, VL_REGINFO *registra
                                  const char *qualified_name)
 {
   Server_Connection *conn = cache->conn;
-  const int32_t stamp = static_cast<int32_t>(
-      SM_registration_time_last_modified(conn->sm_server, registration->reg_id));
+  const int32_t stamp = static_cast<int32_t>(SM_registration_change_stamp(conn->sm_server));
   Registration_Cache_Entry *entry = registry_entry_find(cache, registration->reg_id);
   if (!entry) {
     VL_ERROR_CODE status = registry_entry_add(cache, registration->reg_id);

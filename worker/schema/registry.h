@@ -1,6 +1,6 @@
 /* The connection's registration cache: per registration id the caller's
  * privileges on the table and its registered columns, valid while the
- * registration table's time of last change equals the stamp kept with
+ * registrations' change stamp (vlm_smstamps.h) equals the one kept with
  * them, and the row-id ranges this connection holds. Look-ups that decide
  * whether the caller may see a registered table, and row-id ranges taken
  * and given back. */
@@ -33,7 +33,7 @@ typedef struct Rowid_Range {
 
 typedef struct Registration_Cache_Entry {
   int32_t registration_id;
-  int32_t stamp; /* time of last change the cached values belong to; 0 never */
+  int32_t stamp; /* registrations' change stamp the cached values belong to; 0 never */
   int32_t privileges;
   int32_t rowids_initialised;
   void *columns; /* registered-column records, owned by the entry */

@@ -5,6 +5,7 @@
 #include "schema/registry.h"
 #include "schema/tables.h"
 #include "vlm_smserver.h"
+#include "vlm_smstamps.h"
 
 namespace
 {
@@ -29,7 +30,7 @@ extern "C" {
 
 int32_t layer_get_time_of_last_DDL(void *context, int32_t)
 {
-  return static_cast<int32_t>(SM_layer_get_time_last_modified(connection(context)->sm_server));
+  return static_cast<int32_t>(SM_layer_change_stamp(connection(context)->sm_server));
 }
 
 int32_t layer_get_fid_range(void *context, int32_t layer_id, int32_t count)
@@ -39,7 +40,7 @@ int32_t layer_get_fid_range(void *context, int32_t layer_id, int32_t count)
 
 int32_t xml_get_time_of_last_DDL(void *context)
 {
-  return static_cast<int32_t>(SM_xml_get_time_last_modified(connection(context)->sm_server));
+  return static_cast<int32_t>(SM_xml_change_stamp(connection(context)->sm_server));
 }
 
 int32_t xml_set_time_of_last_DDL(void *context)
@@ -47,11 +48,9 @@ int32_t xml_set_time_of_last_DDL(void *context)
   return SM_xml_touch(connection(context)->sm_server);
 }
 
-
 int32_t rastercolumn_get_time_of_last_DDL(void *context)
 {
-  return static_cast<int32_t>(
-      SM_rastercolumn_get_time_last_modified(connection(context)->sm_server));
+  return static_cast<int32_t>(SM_rastercolumn_change_stamp(connection(context)->sm_server));
 }
 
 int32_t server_pinfo_find_own(void *context, void **record)

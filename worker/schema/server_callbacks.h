@@ -12,6 +12,9 @@
 extern "C" {
 #endif
 
+/* The "times of last DDL" the DBMS layer's caches keep their entries
+ * under are the server cache's change stamps (vlm_smstamps.h): only
+ * their equality is used. */
 int32_t layer_get_time_of_last_DDL(void *context, int32_t layer_id);
 /* Feature ids of a layer: count 1 takes the next, count 0 answers it
  * without taking it (SM_layer_get_fid_range). */

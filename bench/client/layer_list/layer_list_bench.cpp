@@ -3,7 +3,11 @@
    the list served from the client's cache (only the change stamp is asked
    for), the list reloaded after the stamp moved, and the same 5,000 rows of
    the layers table read through libpq. Prints the times and the reload's
-   ratio to libpq (the goal: within 2).
+   ratio to libpq (the goal: within 2). Then the floor: the statements and
+   round trips of a reload (the stamp, the counts, the registry and layer
+   scans) sent bare through libpq, the scans fetching 100 rows a round trip
+   and, as this build's worker does, 500, with the first one's ratio to
+   libpq.
 
    One layer is made through the client; the others are copies of its
    definition and registration rows, each on a table of its own, written
@@ -30,6 +34,7 @@
 #include "bench_libpq.h"
 #include "bench_listener.h"
 #include "bench_login.h"
+#include "prescribed_reload.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
 #include "vlm_layer_api.h"
@@ -203,7 +208,7 @@ int main(int argc, char **argv)
     list(connection, layers);
   const double cached = seconds_since(start) / kRounds;
 
-  double reloaded = 0, direct = 0;
+  double reloaded = 0, direct = 0, floor_100 = 0, floor_500 = 0;
   for (int i = 0; i < kRounds; ++i) {
     run(pg, "UPDATE vlm.vlm_tables_modified SET time_last_modified = time_last_modified + "
             "interval '1 second' WHERE table_name = 'LAYERS'");
@@ -213,14 +218,26 @@ int main(int argc, char **argv)
     start = Clock::now();
     libpq_list(pg, layers);
     direct += seconds_since(start);
+    start = Clock::now();
+    bench::prescribed_reload(pg, 100, layers);
+    floor_100 += seconds_since(start);
+    start = Clock::now();
+    bench::prescribed_reload(pg, 500, layers);
+    floor_500 += seconds_since(start);
   }
   reloaded /= kRounds;
   direct /= kRounds;
+  floor_100 /= kRounds;
+  floor_500 /= kRounds;
   std::printf("%d layers, %d lists of each kind\n", layers, kRounds);
   std::printf("  %-32s %9.2f ms\n  %-32s %9.2f ms\n  %-32s %9.2f ms\n  %-32s %9.2f (goal 2)\n",
               "from the client's cache:", 1000 * cached,
               "reloaded through the worker:", 1000 * reloaded,
               "libpq, the layers table:", 1000 * direct, "reload / libpq:", reloaded / direct);
+  std::printf("  %-32s %9.2f ms\n  %-32s %9.2f ms\n  %-32s %9.2f\n",
+              "floor, scans 100 a fetch:", 1000 * floor_100,
+              "floor, scans 500 a fetch:", 1000 * floor_500,
+              "floor (100) / libpq:", floor_100 / direct);
   drop_layers(pg, connection, owner, layers);
   VL_connection_free(connection);
   PQfinish(pg);

@@ -1,5 +1,5 @@
 // Scans of VLM.TABLE_REGISTRY: all rows, the rows of a list of ids, and the
-// rows of the ids set in a bit set, fetched 100 rows at a time.
+// rows of the ids set in a bit set, fetched a batch at a time.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +23,7 @@ constexpr int32_t kColumns = 10;
 
 // The held statement of short id lists: its own batch and bind values.
 struct HeldListBuffer {
-  RegistryRows rows;
+  RegistryBatch<DB_REGISTRY_HELD_BATCH> rows;
   int32_t ids[DB_REGISTRY_HELD_IDS];
 };
 
@@ -120,7 +120,7 @@ int32_t start_held_list(DB_INSTANCE *instance, RegistrationScan *scan, int32_t i
   std::copy(ids, ids + id_count, buffer->ids);
   std::memset(&buffer->rows, 0, sizeof buffer->rows);
   scan->own_statement = 0;
-  const int32_t status = db_sda_execute_and_fetch(&slot->statement, DB_REGISTRY_BATCH);
+  const int32_t status = db_sda_execute_and_fetch(&slot->statement, DB_REGISTRY_HELD_BATCH);
   if (status != 0 && status != 1403) {
     close_scan(scan);
     return db_held_cursor_fail(instance, slot);
@@ -131,7 +131,7 @@ int32_t start_held_list(DB_INSTANCE *instance, RegistrationScan *scan, int32_t i
   scan->fetched = scan->available;
   scan->next = 0;
   if (scan->available > 0) {
-    std::memcpy(scan->rows, &buffer->rows, sizeof buffer->rows);
+    db_registry_rows_copy(buffer->rows, scan->rows, scan->available);
     scan->open = 1;
   } else {
     close_scan(scan);

@@ -1,16 +1,20 @@
 // Rows of VLM.TABLE_REGISTRY fetched into a batch of rows (one for a
-// look-up, 100 for a scan), and the registration record made from one.
+// look-up, 100 for the held statement of short id lists, 500 for a scan,
+// so that a long registry takes few round trips), and the registration
+// record made from one.
 #pragma once
 
 #include <stdint.h>
 
 #include <cstring>
+#include <utility>
 
 #include "core/db_sda.h"
 #include "core/value_conversions.h"
 #include "vlm_reginfo.h"
 
-constexpr int32_t DB_REGISTRY_BATCH = 100;
+constexpr int32_t DB_REGISTRY_BATCH = 500;
+constexpr int32_t DB_REGISTRY_HELD_BATCH = 100;
 
 // One fetched row; the texts as wide as the record's fields.
 struct RegistryRow {
@@ -36,6 +40,22 @@ template <int32_t N> struct RegistryBatch {
   int16_t imv_view_name_null[N];
 };
 using RegistryRows = RegistryBatch<DB_REGISTRY_BATCH>;
+
+// The first `count` rows of one batch, with their null indicators, into
+// another.
+template <int32_t M, int32_t N>
+void db_registry_rows_copy(const RegistryBatch<M> &from, RegistryBatch<N> *to, int32_t count)
+{
+  static_assert(N >= M);
+  std::memcpy(to->rows, from.rows, static_cast<size_t>(count) * sizeof(RegistryRow));
+  for (auto [source, target] : {std::pair{from.rowid_column_null, to->rowid_column_null},
+                                {from.description_null, to->description_null},
+                                {from.config_keyword_null, to->config_keyword_null},
+                                {from.minimum_id_null, to->minimum_id_null},
+                                {from.imv_view_name_null, to->imv_view_name_null}}) {
+    std::memcpy(target, source, static_cast<size_t>(count) * sizeof(int16_t));
+  }
+}
 
 // Defines the ten columns of the registry's select list, in its order
 // (registration_id, table_name, owner, rowid_column, description,

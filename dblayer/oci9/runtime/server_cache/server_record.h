@@ -74,10 +74,14 @@ struct SM_SERVER {
   DBS_PINFO_SCAN *pinfo_scan = nullptr;
   time_t changed[SM_TIME_COUNT] = {};
   time_t last_refresh = 0;
-  // The last refresh ran no later than the second of the registrations'
-  // last change: another change in that second keeps the time, so the
-  // records read since are dropped at the next refresh.
-  bool registrations_unsettled = false;
+  // Per table, a number that moves whenever what was read under it may be
+  // stale: at a refresh that finds a new time, and at the refresh after
+  // one that ran no later than the second of the last change (another
+  // change in that second keeps the time). Never 0.
+  uint32_t change_stamps[SM_TIME_COUNT] = {1, 1, 1, 1};
+  bool unsettled[SM_TIME_COUNT] = {};
+  // The registrations' stamp the cached records were read under.
+  uint32_t registrations_stamp = 1;
   std::vector<SmCachedRegistration> registrations;
   std::list<SmLineageTime> lineages;
   std::vector<SmFidBlock> fid_blocks;

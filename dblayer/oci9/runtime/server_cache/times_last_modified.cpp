@@ -1,6 +1,7 @@
 // Cached times of last change of the shared definitions and of lineages,
-// read at most once per refresh interval, and the stamps of this
-// connection's own changes.
+// read at most once per refresh interval, the change stamps the caches
+// keep their entries under, and the stamps of this connection's own
+// changes.
 #include <cstring>
 #include <ctime>
 #include <new>
@@ -11,6 +12,7 @@
 #include "vlm_dbnames.h"
 #include "vlm_dbtable_info.h"
 #include "vlm_smserver.h"
+#include "vlm_smstamps.h"
 
 namespace
 {
@@ -28,10 +30,36 @@ bool refresh_if_due(SM_SERVER *server)
   int32_t times[DB_TLM_COUNT] = {};
   if (DBS_table_time_last_modified_get(server->instance, times) != 0)
     return false;
-  for (int32_t i = 0; i < SM_TIME_COUNT; ++i)
+  for (int32_t i = 0; i < SM_TIME_COUNT; ++i) {
+    if (server->changed[i] != times[i] || server->unsettled[i]) {
+      if (++server->change_stamps[i] == 0)
+        server->change_stamps[i] = 1;
+    }
     server->changed[i] = times[i];
+    server->unsettled[i] = now <= times[i];
+  }
   server->last_refresh = now;
   return true;
+}
+
+uint32_t change_stamp(SM_SERVER *server, SmTimeIndex index)
+{
+  if (sm_no_flagging())
+    return static_cast<uint32_t>(std::time(nullptr));
+  refresh_if_due(server);
+  return server->change_stamps[index];
+}
+
+// Empties the registration cache when the registrations' stamp moved since
+// its records were read.
+void settle_registrations(SM_SERVER *server)
+{
+  refresh_if_due(server);
+  const uint32_t stamp = server->change_stamps[SM_TIME_REGISTRATIONS];
+  if (stamp != server->registrations_stamp) {
+    sm_registration_cache_release(server);
+    server->registrations_stamp = stamp;
+  }
 }
 
 time_t cached_time(SM_SERVER *server, SmTimeIndex index)
@@ -95,16 +123,31 @@ time_t SM_registration_time_last_modified(SM_SERVER *server, int32_t)
 {
   if (sm_no_flagging())
     return std::time(nullptr);
-  const time_t before = server->changed[SM_TIME_REGISTRATIONS];
-  if (refresh_if_due(server)) {
-    // Registrations changed elsewhere, or perhaps changed again within the
-    // second of their last change: the cached records may be stale.
-    const time_t changed = server->changed[SM_TIME_REGISTRATIONS];
-    if (changed != before || server->registrations_unsettled)
-      sm_registration_cache_release(server);
-    server->registrations_unsettled = server->last_refresh <= changed;
-  }
+  settle_registrations(server);
   return server->changed[SM_TIME_REGISTRATIONS];
+}
+
+uint32_t SM_layer_change_stamp(SM_SERVER *server)
+{
+  return change_stamp(server, SM_TIME_LAYERS);
+}
+
+uint32_t SM_xml_change_stamp(SM_SERVER *server)
+{
+  return change_stamp(server, SM_TIME_XML_COLUMNS);
+}
+
+uint32_t SM_rastercolumn_change_stamp(SM_SERVER *server)
+{
+  return change_stamp(server, SM_TIME_RASTER_COLUMNS);
+}
+
+uint32_t SM_registration_change_stamp(SM_SERVER *server)
+{
+  if (sm_no_flagging())
+    return static_cast<uint32_t>(std::time(nullptr));
+  settle_registrations(server);
+  return server->change_stamps[SM_TIME_REGISTRATIONS];
 }
 
 VL_ERROR_CODE SM_layer_touch(SM_SERVER *server, int32_t)

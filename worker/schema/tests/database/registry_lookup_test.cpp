@@ -6,6 +6,7 @@
 
 #include "core/db_sda.h"
 #include "runtime/registrations/tests/database/registry_fixture.h"
+#include "runtime/server_cache/tests/database/stamped_server.h"
 #include "schema/registry.h"
 #include "schema/server_callbacks.h"
 #include "schema/tables.h"
@@ -146,6 +147,26 @@ TEST_F(RegisteredColumns, TheCacheHandsOutTheRowsInColumnOrderOnce)
   EXPECT_EQ(through_callback, list);
   server_registered_column_free_list(count, through_callback);
   EXPECT_STREQ(list[0].column_name, "OBJECTID");
+}
+
+// Another connection changes the registry twice within one second, which
+// leaves the time of last change as the first change set it: the columns
+// read between the two are read again at the next refresh.
+TEST_F(RegisteredColumns, ASecondChangeInTheSecondOfTheFirstIsSeen)
+{
+  conn.sm_server->refresh_interval = 0;
+  ASSERT_EQ(superuser(stamp_ahead_sql("TABLE_REGISTRY")), "TABLE_REGISTRY");
+  VL_COLUMNINFO *list = nullptr;
+  int16_t count = 0;
+  ASSERT_EQ(registered_column_get_list(conn.registry, "GAUGES", &list, &count), 0)
+      << conn.dbms->error.err_msg1;
+  ASSERT_EQ(count, 2);
+  EXPECT_STREQ(list[1].description, "");
+  superuser("UPDATE vlm.column_registry SET description = 'water level' WHERE column_name = "
+            "'LABEL'");
+  ASSERT_EQ(registered_column_get_list(conn.registry, "GAUGES", &list, &count), 0);
+  ASSERT_EQ(count, 2);
+  EXPECT_STREQ(list[1].description, "water level");
 }
 
 TEST_F(RegisteredColumns, ATableWithoutRowsGetsThemAndOthersAreNotRegistered)

@@ -11,8 +11,10 @@
 #include <string>
 
 #include "core/instance.h"
+#include "runtime/server_cache/tests/database/stamped_server.h"
 #include "vlm_dbtables.h"
 #include "vlm_row.h"
+#include "vlm_smstamps.h"
 #include "xml/xml_column_cache.h"
 
 namespace vlmdb::test
@@ -141,6 +143,27 @@ TEST_F(XmlColumns, ChangesByOthersShowAtTheNextLookUpAfterTheirStamp)
   superuser("DELETE FROM vlm.vlm_xml_columns WHERE column_id = 1");
   ++worker.xml_change;
   EXPECT_EQ(look_up(db.get(), {"*"}, {"DOCS"}), "NOTE:2::5:8:NOTES");
+}
+
+// The server cache whose XML column stamps the connection's cache keeps.
+SM_SERVER *xml_stamps = nullptr;
+
+// Another connection changes the column twice within one second, which
+// leaves the time of last change as the first change set it: the column
+// read between the two is read again at the next refresh.
+TEST_F(XmlColumns, ASecondChangeInTheSecondOfTheFirstIsSeen)
+{
+  StampedServer s(db.get());
+  xml_stamps = &s.server;
+  db->init.xml_get_time_of_last_DDL = [](void *) {
+    return static_cast<int32_t>(SM_xml_change_stamp(xml_stamps));
+  };
+  ASSERT_EQ(superuser(stamp_ahead_sql("VLM_XML_COLUMNS")), "VLM_XML_COLUMNS");
+  EXPECT_EQ(look_up(db.get(), {"BODY"}, {"DOCS"}), "BODY:1:KW:1:0:");
+  superuser("UPDATE vlm.vlm_xml_columns SET config_keyword = 'NEW' WHERE column_id = 1");
+  EXPECT_EQ(look_up(db.get(), {"BODY"}, {"DOCS"}), "BODY:1:NEW:1:0:");
+  db->init.xml_get_time_of_last_DDL = xml_change;
+  xml_stamps = nullptr;
 }
 
 TEST_F(XmlColumns, DescribeMarksTheShapeRasterAndXmlColumns)

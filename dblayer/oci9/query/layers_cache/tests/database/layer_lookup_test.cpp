@@ -12,9 +12,11 @@
 #include "gk_coordref.h"
 #include "layers/tests/database/layers_fixture.h"
 #include "query/layers_cache/stream_layers.h"
+#include "runtime/server_cache/tests/database/stamped_server.h"
 #include "vlm_dbcolumn_defs.h"
 #include "vlm_dblayers.h"
 #include "vlm_dbms.h"
+#include "vlm_smstamps.h"
 
 namespace vlmdb::test
 {
@@ -82,6 +84,39 @@ TEST_F(LayerLookups, ALayerIsReadOnceAndAgainInPlaceAfterAChange)
   EXPECT_EQ(c->layers_cache.count, 1);
   EXPECT_EQ(DB_layer_get_info(c.get(), stream, 8, &again), -20);
   EXPECT_EQ(again, nullptr);
+}
+
+// The server cache whose layer stamps the connection's cache keeps.
+SM_SERVER *layer_stamps = nullptr;
+
+// Another connection changes the layer twice within one second, which
+// leaves the time of last change as the first change set it: the layer
+// read between the two is read again at the next refresh.
+TEST_F(LayerLookups, ASecondChangeInTheSecondOfTheFirstIsSeen)
+{
+  recreate_shared_tables();
+  StampedServer s(c.get());
+  layer_stamps = &s.server;
+  c->init.layer_get_time_of_last_DDL = [](void *, int32_t) {
+    return static_cast<int32_t>(SM_layer_change_stamp(layer_stamps));
+  };
+  add_layer(row(7, "ROADS"));
+  ASSERT_EQ(superuser(stamp_ahead_sql("LAYERS")), "LAYERS");
+  VL_LAYERINFO *layer = nullptr;
+  ASSERT_EQ(DB_layer_get_info(c.get(), stream, 7, &layer), 0) << c->error.err_msg1;
+  EXPECT_EQ(layer->layer_mask, 0);
+  superuser_ok("UPDATE vlm.layers SET layer_mask = 2 WHERE layer_id = 7");
+  ASSERT_EQ(DB_layer_get_info(c.get(), stream, 7, &layer), 0);
+  EXPECT_EQ(layer->layer_mask, 2);
+
+  // A time long past: read once more, then answered by the cache.
+  ASSERT_EQ(superuser(stamp_past_sql("LAYERS")), "LAYERS");
+  ASSERT_EQ(DB_layer_get_info(c.get(), stream, 7, &layer), 0);
+  superuser_ok("UPDATE vlm.layers SET layer_mask = 4 WHERE layer_id = 7");
+  ASSERT_EQ(DB_layer_get_info(c.get(), stream, 7, &layer), 0);
+  EXPECT_EQ(layer->layer_mask, 2) << "no change since a settled read: the cache answers";
+  c->init.layer_get_time_of_last_DDL = nullptr;
+  layer_stamps = nullptr;
 }
 
 TEST_F(LayerLookups, AViewOfAnUncachedLayerIsACopyThatIsNotCached)

@@ -11,11 +11,13 @@
 #include "runtime/registrations/rowid_pipe.h"
 #include "runtime/registrations/tests/database/registry_fixture.h"
 #include "runtime/server_cache/server_record.h"
+#include "runtime/server_cache/tests/database/stamped_server.h"
 #include "tables/raster_columns/tests/database/raster_catalogue.h"
 #include "vlm_dbregistry.h"
 #include "vlm_dbsequence.h"
 #include "vlm_files.h"
 #include "vlm_smserver.h"
+#include "vlm_smstamps.h"
 #include "vlm_smxml_ids.h"
 
 namespace vlmdb::test::registration_cache_test
@@ -180,6 +182,25 @@ TEST_F(RegistrationCache, ASecondChangeInTheSameSecondIsSeen)
   ASSERT_EQ(SM_registration_find(w.server, "", test_user(), "PARCELS", &r), 0);
   EXPECT_EQ(r.reg_id, 3702);
   EXPECT_EQ(SM_shared_registration_get(w.server, 3701, &r), -220);
+}
+
+// A refresh made for another table's time still empties the cache when
+// the registrations changed.
+TEST_F(RegistrationCache, AChangeFoundByAnotherTablesRefreshIsSeen)
+{
+  register_parcels(3701, 0);
+  ASSERT_EQ(superuser(change_time_sql("TABLE_REGISTRY",
+                                      "date_trunc('second', now()) - interval '2 hours'")),
+            "TABLE_REGISTRY");
+  w.server->refresh_interval = 0;
+  VL_REGINFO r{};
+  ASSERT_EQ(SM_registration_find(w.server, "", test_user(), "PARCELS", &r), 0)
+      << w.instance->error.err_msg1;
+  superuser("UPDATE vlm.table_registry SET description = 'changed'");
+  ASSERT_EQ(superuser(stamp_past_sql("TABLE_REGISTRY")), "TABLE_REGISTRY");
+  SM_layer_get_time_last_modified(w.server);
+  ASSERT_EQ(SM_registration_find(w.server, "", test_user(), "PARCELS", &r), 0);
+  EXPECT_STREQ(r.description, "changed");
 }
 
 TEST_F(RegistrationCache, ReturnedRangesAreMergedOrHeld)

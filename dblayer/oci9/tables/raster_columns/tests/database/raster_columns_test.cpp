@@ -14,8 +14,10 @@
 
 #include "core/instance.h"
 #include "core/tests/database/db_test_login.h"
+#include "runtime/server_cache/tests/database/stamped_server.h"
 #include "vlm_dbraster_columns.h"
 #include "vlm_dbtables.h"
+#include "vlm_smstamps.h"
 
 namespace vlmdb::test
 {
@@ -230,6 +232,31 @@ TEST_F(RasterColumns, TheCacheAnswersUntilDefinitionsChange)
   EXPECT_EQ(got.rastercolumn_id, 5);
   ++change_time;
   EXPECT_EQ(DB_rastercolumn_get_info_by_id(db.get(), nullptr, 5, &got), -226);
+}
+
+// The server cache whose raster column stamps the connection's cache keeps.
+SM_SERVER *raster_stamps = nullptr;
+
+// Another connection changes the column twice within one second, which
+// leaves the time of last change as the first change set it: the column
+// read between the two is read again at the next refresh.
+TEST_F(RasterColumns, ASecondChangeInTheSecondOfTheFirstIsSeen)
+{
+  StampedServer s(db.get());
+  raster_stamps = &s.server;
+  db->init.rastercolumn_get_time_of_last_DDL = [](void *) {
+    return static_cast<int32_t>(SM_rastercolumn_change_stamp(raster_stamps));
+  };
+  insert(raster_column(5, "PHOTOS", "IMAGE"));
+  ASSERT_EQ(superuser(stamp_ahead_sql("RASTER_COLUMNS")), "RASTER_COLUMNS");
+  VL_RASCOLINFO got{};
+  ASSERT_EQ(DB_rastercolumn_get_info_by_id(db.get(), nullptr, 5, &got), 0) << db->error.err_msg1;
+  EXPECT_EQ(got.minimum_id, 5u);
+  superuser("UPDATE vlm.raster_columns SET minimum_id = 9");
+  ASSERT_EQ(DB_rastercolumn_get_info_by_id(db.get(), nullptr, 5, &got), 0);
+  EXPECT_EQ(got.minimum_id, 9u);
+  db->init.rastercolumn_get_time_of_last_DDL = nullptr;
+  raster_stamps = nullptr;
 }
 
 TEST_F(RasterColumns, TheSpatialReferenceFillsTheCallersCoordinateReference)
