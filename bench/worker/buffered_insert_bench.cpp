@@ -215,10 +215,13 @@ void empty_tables(PGconn *pg)
 struct StoredRows {
   std::string table;
   std::string columns;
-  int count = 0; // of columns
+  int count = 0;                   // of columns
   std::vector<std::string> values; // row-major; nulls marked in `nulls`
   std::vector<char> nulls;
-  size_t rows() const { return nulls.size() / static_cast<size_t>(count); }
+  size_t rows() const
+  {
+    return nulls.size() / static_cast<size_t>(count);
+  }
 };
 
 std::string layer_table(PGconn *pg, char prefix)
@@ -243,8 +246,7 @@ std::string insert_of(const StoredRows &stored, size_t rows)
   return sql;
 }
 
-StoredRows read_stored(PGconn *pg, const std::string &table, const char *columns,
-                       const char *order)
+StoredRows read_stored(PGconn *pg, const std::string &table, const char *columns, const char *order)
 {
   StoredRows stored;
   stored.table = table;
@@ -400,8 +402,9 @@ int main(int argc, char **argv)
               count, kRounds, "through the listener and a worker:", 1000 * worker / kRounds,
               "libpq, prepared INSERTs of 250 rows:", 1000 * libpq / kRounds,
               "ratio:", worker / libpq);
-  std::printf("  %-36s %9.2f ms\n  %-36s %9.2f\n", "floor, the layer's rows through libpq:",
-              1000 * floor / kRounds, "floor / libpq:", floor / libpq);
+  std::printf("  %-36s %9.2f ms\n  %-36s %9.2f\n",
+              "floor, the layer's rows through libpq:", 1000 * floor / kRounds,
+              "floor / libpq:", floor / libpq);
 
   VL_shape_free(shape);
   VL_coordref_free(coordref);

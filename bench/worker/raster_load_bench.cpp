@@ -222,7 +222,8 @@ double compression_time(const std::vector<std::vector<unsigned char>> &pixels, i
   for (int t = 0; t < threads; ++t)
     workers.emplace_back([&pixels, t, threads] {
       std::vector<unsigned char> packed(compressBound(static_cast<uLong>(kTile) * kTile));
-      for (size_t i = static_cast<size_t>(t); i < pixels.size(); i += static_cast<size_t>(threads)) {
+      for (size_t i = static_cast<size_t>(t); i < pixels.size();
+           i += static_cast<size_t>(threads)) {
         uLongf length = packed.size();
         if (compress2(packed.data(), &length, pixels[i].data(), pixels[i].size(),
                       Z_DEFAULT_COMPRESSION) != Z_OK)
