@@ -10,8 +10,10 @@
    Then the floor: the rows the worker stored in the layer's three tables
    (feature, spatial index, business, in the order the worker writes them)
    inserted again through libpq as prepared binary INSERTs of 250 rows
-   each, one transaction: what the layer's tables, indexes and trigger cost
-   without the worker, against the same baseline.
+   each, one transaction, after drawing the feature ids as the worker does
+   (one value of the layer's id sequence per ten ids, a round trip each):
+   what the layer's tables, indexes, trigger and id draws cost without the
+   worker, against the same baseline; the id draws' share is printed too.
 
    Usage: vlmworker-buffered-insert-bench USER [rows]
    The login's password on the first line of standard input; VLMHOME names
@@ -310,15 +312,34 @@ LayerRows read_layer(PGconn *pg)
           read_stored(pg, "bi_points", "id, name, value, kind, shape", "shape")};
 }
 
+// The statement that draws a block of ten feature ids.
+void prepare_id_draw(PGconn *pg)
+{
+  const std::string sql = "SELECT nextval('" + layer_table(pg, 'i') + "')";
+  PGresult *result = PQprepare(pg, "floor_ids", sql.c_str(), 0, nullptr);
+  if (PQresultStatus(result) != PGRES_COMMAND_OK)
+    fail(std::string("libpq: ") + PQerrorMessage(pg));
+  PQclear(result);
+}
+
 // The floor: the layer's rows inserted again batch by batch, as the worker
-// writes them (feature rows, their index rows, then the business rows the
-// trigger checks against the feature rows), in one transaction.
-void floor_pass(PGconn *pg, const LayerRows &layer)
+// writes them (the ids drawn, feature rows, their index rows, then the
+// business rows the trigger checks against the feature rows), in one
+// transaction; the seconds the id draws took are added to *draws.
+void floor_pass(PGconn *pg, const LayerRows &layer, double *draws)
 {
   PGresult *result = PQexec(pg, "BEGIN");
   PQclear(result);
   for (size_t first = 0; first < layer.business.rows(); first += kBatch) {
     const size_t rows = std::min<size_t>(kBatch, layer.business.rows() - first);
+    const auto start = Clock::now();
+    for (size_t id = 0; id < rows; id += 10) {
+      result = PQexecPrepared(pg, "floor_ids", 0, nullptr, nullptr, nullptr, 0);
+      if (PQresultStatus(result) != PGRES_TUPLES_OK)
+        fail(std::string("libpq floor: ") + PQerrorMessage(pg));
+      PQclear(result);
+    }
+    *draws += seconds_since(start);
     insert_stored(pg, layer.features, first, rows);
     insert_stored(pg, layer.index, first, rows);
     insert_stored(pg, layer.business, first, rows);
@@ -374,7 +395,7 @@ int main(int argc, char **argv)
     fail("no stream");
   const std::vector<Row> rows = make_rows(count);
 
-  double worker = 0, libpq = 0, floor = 0;
+  double worker = 0, libpq = 0, floor = 0, draws = 0;
   LayerRows layer;
   for (int round = 0; round < kRounds; ++round) {
     empty_tables(pg);
@@ -383,13 +404,14 @@ int main(int argc, char **argv)
     worker += seconds_since(start);
     if (round == 0) {
       layer = read_layer(pg);
+      prepare_id_draw(pg);
       if (layer.features.rows() != static_cast<size_t>(count) ||
           layer.index.rows() != static_cast<size_t>(count))
         fail("the floor expects one feature and one index row per point");
     }
     empty_layer(pg, layer);
     start = Clock::now();
-    floor_pass(pg, layer);
+    floor_pass(pg, layer, &draws);
     floor += seconds_since(start);
     start = Clock::now();
     libpq_pass(pg, rows);
@@ -402,9 +424,9 @@ int main(int argc, char **argv)
               count, kRounds, "through the listener and a worker:", 1000 * worker / kRounds,
               "libpq, prepared INSERTs of 250 rows:", 1000 * libpq / kRounds,
               "ratio:", worker / libpq);
-  std::printf("  %-36s %9.2f ms\n  %-36s %9.2f\n",
+  std::printf("  %-36s %9.2f ms\n  %-36s %9.2f ms\n  %-36s %9.2f\n",
               "floor, the layer's rows through libpq:", 1000 * floor / kRounds,
-              "floor / libpq:", floor / libpq);
+              "of which the id draws:", 1000 * draws / kRounds, "floor / libpq:", floor / libpq);
 
   VL_shape_free(shape);
   VL_coordref_free(coordref);
