@@ -7,6 +7,14 @@
    prepared INSERT of 250 rows, in alternating rounds of the same run.
    Prints the time per pass of each and the ratio (the goal: within 2).
 
+   Then the floor: the rows the worker stored in the layer's three tables
+   (feature, spatial index, business, in the order the worker writes them)
+   inserted again through libpq as prepared binary INSERTs of 250 rows
+   each, one transaction, after drawing the feature ids as the worker does
+   (one value of the layer's id sequence per ten ids, a round trip each):
+   what the layer's tables, indexes, trigger and id draws cost without the
+   worker, against the same baseline; the id draws' share is printed too.
+
    Usage: vlmworker-buffered-insert-bench USER [rows]
    The login's password on the first line of standard input; VLMHOME names
    the home folder whose bin holds vlmhub and vlmworker; the libpq
@@ -20,6 +28,7 @@
    The bench makes the layer BI_POINTS (kept for the next run: the worker
    does not remove layers yet) and the table BI_PLAIN, empties them between
    rounds and drops BI_PLAIN at the end. */
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -203,6 +212,153 @@ void empty_tables(PGconn *pg)
   PQclear(result);
 }
 
+// The rows the worker stored in one of the layer's tables, binary, in its
+// key's order; the floor pass inserts them again kBatch at a time.
+struct StoredRows {
+  std::string table;
+  std::string columns;
+  int count = 0;                   // of columns
+  std::vector<std::string> values; // row-major; nulls marked in `nulls`
+  std::vector<char> nulls;
+  size_t rows() const
+  {
+    return nulls.size() / static_cast<size_t>(count);
+  }
+};
+
+std::string layer_table(PGconn *pg, char prefix)
+{
+  PGresult *result = PQexec(pg, "SELECT layer_id FROM vlm.layers WHERE table_name = 'BI_POINTS'");
+  if (PQresultStatus(result) != PGRES_TUPLES_OK || PQntuples(result) != 1)
+    fail(std::string("no layer id: ") + PQerrorMessage(pg));
+  std::string name = std::string(1, prefix) + PQgetvalue(result, 0, 0);
+  PQclear(result);
+  return name;
+}
+
+std::string insert_of(const StoredRows &stored, size_t rows)
+{
+  std::string sql = "INSERT INTO " + stored.table + " (" + stored.columns + ") VALUES ";
+  for (size_t k = 0, n = 1; k < rows; ++k) {
+    sql += k ? ", (" : "(";
+    for (int c = 0; c < stored.count; ++c)
+      sql += (c ? ", $" : "$") + std::to_string(n++);
+    sql += ")";
+  }
+  return sql;
+}
+
+StoredRows read_stored(PGconn *pg, const std::string &table, const char *columns, const char *order)
+{
+  StoredRows stored;
+  stored.table = table;
+  stored.columns = columns;
+  const std::string sql =
+      std::string("SELECT ") + columns + " FROM " + table + " ORDER BY " + order;
+  PGresult *result = PQexecParams(pg, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 1);
+  if (PQresultStatus(result) != PGRES_TUPLES_OK)
+    fail(std::string("cannot read ") + table + ": " + PQerrorMessage(pg));
+  stored.count = PQnfields(result);
+  for (int r = 0; r < PQntuples(result); ++r)
+    for (int c = 0; c < stored.count; ++c) {
+      stored.nulls.push_back(static_cast<char>(PQgetisnull(result, r, c)));
+      stored.values.emplace_back(PQgetvalue(result, r, c),
+                                 static_cast<size_t>(PQgetlength(result, r, c)));
+    }
+  PQclear(result);
+  result = PQprepare(pg, ("floor_" + table).c_str(), insert_of(stored, kBatch).c_str(),
+                     kBatch * stored.count, nullptr);
+  if (PQresultStatus(result) != PGRES_COMMAND_OK)
+    fail(std::string("libpq: ") + PQerrorMessage(pg));
+  PQclear(result);
+  return stored;
+}
+
+// Rows [first, first + rows) of `stored` as one INSERT.
+void insert_stored(PGconn *pg, const StoredRows &stored, size_t first, size_t rows)
+{
+  const size_t n = rows * static_cast<size_t>(stored.count);
+  const size_t base = first * static_cast<size_t>(stored.count);
+  std::vector<const char *> values(n);
+  std::vector<int> lengths(n), formats(n, 1);
+  for (size_t i = 0; i < n; ++i) {
+    values[i] = stored.nulls[base + i] ? nullptr : stored.values[base + i].data();
+    lengths[i] = static_cast<int>(stored.values[base + i].size());
+  }
+  PGresult *result =
+      rows == static_cast<size_t>(kBatch)
+          ? PQexecPrepared(pg, ("floor_" + stored.table).c_str(), static_cast<int>(n),
+                           values.data(), lengths.data(), formats.data(), 0)
+          : PQexecParams(pg, insert_of(stored, rows).c_str(), static_cast<int>(n), nullptr,
+                         values.data(), lengths.data(), formats.data(), 0);
+  if (PQresultStatus(result) != PGRES_COMMAND_OK)
+    fail(std::string("libpq floor: ") + PQerrorMessage(pg));
+  PQclear(result);
+}
+
+// The layer's three tables, read after a worker pass.
+struct LayerRows {
+  StoredRows features, index, business;
+};
+
+LayerRows read_layer(PGconn *pg)
+{
+  return {read_stored(pg, layer_table(pg, 'f'),
+                      "fid, numofpts, entity, eminx, eminy, emaxx, emaxy, eminz, emaxz, "
+                      "min_measure, max_measure, area, len, points",
+                      "fid"),
+          read_stored(pg, layer_table(pg, 's'), "sp_fid, gx, gy, eminx, eminy, emaxx, emaxy",
+                      "sp_fid, gx, gy"),
+          read_stored(pg, "bi_points", "id, name, value, kind, shape", "shape")};
+}
+
+// The statement that draws a block of ten feature ids.
+void prepare_id_draw(PGconn *pg)
+{
+  const std::string sql = "SELECT nextval('" + layer_table(pg, 'i') + "')";
+  PGresult *result = PQprepare(pg, "floor_ids", sql.c_str(), 0, nullptr);
+  if (PQresultStatus(result) != PGRES_COMMAND_OK)
+    fail(std::string("libpq: ") + PQerrorMessage(pg));
+  PQclear(result);
+}
+
+// The floor: the layer's rows inserted again batch by batch, as the worker
+// writes them (the ids drawn, feature rows, their index rows, then the
+// business rows the trigger checks against the feature rows), in one
+// transaction; the seconds the id draws took are added to *draws.
+void floor_pass(PGconn *pg, const LayerRows &layer, double *draws)
+{
+  PGresult *result = PQexec(pg, "BEGIN");
+  PQclear(result);
+  for (size_t first = 0; first < layer.business.rows(); first += kBatch) {
+    const size_t rows = std::min<size_t>(kBatch, layer.business.rows() - first);
+    const auto start = Clock::now();
+    for (size_t id = 0; id < rows; id += 10) {
+      result = PQexecPrepared(pg, "floor_ids", 0, nullptr, nullptr, nullptr, 0);
+      if (PQresultStatus(result) != PGRES_TUPLES_OK)
+        fail(std::string("libpq floor: ") + PQerrorMessage(pg));
+      PQclear(result);
+    }
+    *draws += seconds_since(start);
+    insert_stored(pg, layer.features, first, rows);
+    insert_stored(pg, layer.index, first, rows);
+    insert_stored(pg, layer.business, first, rows);
+  }
+  result = PQexec(pg, "COMMIT");
+  PQclear(result);
+}
+
+// Empties the layer's three tables.
+void empty_layer(PGconn *pg, const LayerRows &layer)
+{
+  PGresult *result = PQexec(pg, ("TRUNCATE " + layer.features.table + ", " + layer.index.table +
+                                 ", " + layer.business.table)
+                                    .c_str());
+  if (PQresultStatus(result) != PGRES_COMMAND_OK)
+    fail(std::string("cannot empty the layer: ") + PQerrorMessage(pg));
+  PQclear(result);
+}
+
 int64_t rows_in(PGconn *pg, const char *table)
 {
   PGresult *result = PQexec(pg, (std::string("SELECT count(*) FROM ") + table).c_str());
@@ -239,12 +395,24 @@ int main(int argc, char **argv)
     fail("no stream");
   const std::vector<Row> rows = make_rows(count);
 
-  double worker = 0, libpq = 0;
+  double worker = 0, libpq = 0, floor = 0, draws = 0;
+  LayerRows layer;
   for (int round = 0; round < kRounds; ++round) {
     empty_tables(pg);
     auto start = Clock::now();
     worker_pass(stream, shape, rows);
     worker += seconds_since(start);
+    if (round == 0) {
+      layer = read_layer(pg);
+      prepare_id_draw(pg);
+      if (layer.features.rows() != static_cast<size_t>(count) ||
+          layer.index.rows() != static_cast<size_t>(count))
+        fail("the floor expects one feature and one index row per point");
+    }
+    empty_layer(pg, layer);
+    start = Clock::now();
+    floor_pass(pg, layer, &draws);
+    floor += seconds_since(start);
     start = Clock::now();
     libpq_pass(pg, rows);
     libpq += seconds_since(start);
@@ -256,6 +424,9 @@ int main(int argc, char **argv)
               count, kRounds, "through the listener and a worker:", 1000 * worker / kRounds,
               "libpq, prepared INSERTs of 250 rows:", 1000 * libpq / kRounds,
               "ratio:", worker / libpq);
+  std::printf("  %-36s %9.2f ms\n  %-36s %9.2f ms\n  %-36s %9.2f\n",
+              "floor, the layer's rows through libpq:", 1000 * floor / kRounds,
+              "of which the id draws:", 1000 * draws / kRounds, "floor / libpq:", floor / libpq);
 
   VL_shape_free(shape);
   VL_coordref_free(coordref);

@@ -8,6 +8,12 @@
    run. Prints the time per pass of each and the ratio (the goal: within
    1.5).
 
+   Then the floor the fixed zlib level sets: every stored tile's pixels
+   (inflated untimed) deflated again at that level, on one thread and split
+   over 4 (as the client and the worker compress), and what the libpq pass
+   plus that compression on 4 threads makes against the libpq pass alone,
+   after it or fully overlapped with it.
+
    Usage: vlmworker-raster-load-bench USER [side]
    The login's password on the first line of standard input; VLMHOME names
    the home folder whose bin holds vlmhub and vlmworker; the libpq
@@ -21,12 +27,15 @@
    The bench makes the table RL_IMAGES with its raster column (kept for the
    next run) and the table RL_TILES, empties them between rounds and drops
    RL_TILES at the end. */
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <libpq-fe.h>
 #include <string>
+#include <thread>
 #include <vector>
+#include <zlib.h>
 
 #include "bench_libpq.h"
 #include "bench_listener.h"
@@ -185,6 +194,47 @@ void libpq_pass(PGconn *pg, const std::vector<StoredTile> &tiles)
   PQclear(result);
 }
 
+// A stored tile is a 4-byte length and one zlib stream.
+constexpr size_t kTileHeader = 4;
+
+std::vector<std::vector<unsigned char>> tile_pixels(const std::vector<StoredTile> &tiles)
+{
+  std::vector<std::vector<unsigned char>> pixels;
+  for (const StoredTile &tile : tiles) {
+    std::vector<unsigned char> bytes(static_cast<size_t>(kTile) * kTile);
+    uLongf length = bytes.size();
+    if (tile.data.size() <= kTileHeader ||
+        uncompress(bytes.data(), &length,
+                   reinterpret_cast<const Bytef *>(tile.data.data()) + kTileHeader,
+                   tile.data.size() - kTileHeader) != Z_OK ||
+        length != bytes.size())
+      fail("a stored tile does not inflate to its pixels");
+    pixels.push_back(std::move(bytes));
+  }
+  return pixels;
+}
+
+// Seconds to deflate every tile at the fixed level, spread over `threads`.
+double compression_time(const std::vector<std::vector<unsigned char>> &pixels, int threads)
+{
+  const auto start = Clock::now();
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t)
+    workers.emplace_back([&pixels, t, threads] {
+      std::vector<unsigned char> packed(compressBound(static_cast<uLong>(kTile) * kTile));
+      for (size_t i = static_cast<size_t>(t); i < pixels.size();
+           i += static_cast<size_t>(threads)) {
+        uLongf length = packed.size();
+        if (compress2(packed.data(), &length, pixels[i].data(), pixels[i].size(),
+                      Z_DEFAULT_COMPRESSION) != Z_OK)
+          fail("deflate failed");
+      }
+    });
+  for (std::thread &worker : workers)
+    worker.join();
+  return seconds_since(start);
+}
+
 void run(PGconn *pg, const std::string &sql)
 {
   PGresult *result = PQexec(pg, sql.c_str());
@@ -264,6 +314,17 @@ int main(int argc, char **argv)
               "through the listener and a worker:", 1000 * worker / kRounds,
               "libpq, the same tiles as bytea INSERTs:", 1000 * libpq / kRounds,
               "ratio:", worker / libpq);
+  const std::vector<std::vector<unsigned char>> pixels = tile_pixels(tiles);
+  double single = 0, four = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    single += compression_time(pixels, 1);
+    four += compression_time(pixels, 4);
+  }
+  std::printf("floor, the tiles deflated again at the fixed level:\n  %-40s %9.2f ms\n"
+              "  %-40s %9.2f ms\n  %-40s %9.2f\n  %-40s %9.2f\n",
+              "on one thread:", 1000 * single / kRounds, "on 4 threads:", 1000 * four / kRounds,
+              "(libpq + 4 threads) / libpq:", (libpq + four) / libpq,
+              "fully overlapped, max of both / libpq:", std::max(libpq, four) / libpq);
 
   VL_stream_free(stream);
   VL_connection_free(connection);

@@ -9,6 +9,10 @@
    client asks for row buffers of 1 MiB (SetStreamSpec), as a program
    fetching large rows would.
 
+   Each kind also prints a floor: the same SELECT fetched through libpq
+   as the DBMS layer fetches it, a cursor read in arrays of 100 rows (a
+   round trip each), binary, against the same baseline.
+
    The window is a condition on the point columns: a stream's spatial
    filter runs with the spatial search, whose execution the DBMS layer has
    not built yet (its query answers -83), so the bench measures the fetch
@@ -180,9 +184,51 @@ Sums libpq_pass(PGconn *pg, int32_t rows, bool with_blob)
   return sums;
 }
 
+// The same rows as a cursor fetched kFetchArray rows a round trip.
+constexpr int kFetchArray = 100;
+
+Sums array_pass(PGconn *pg, int32_t rows, bool with_blob)
+{
+  const std::string sql =
+      std::string("DECLARE sf_rows NO SCROLL CURSOR FOR SELECT x::float8, y::float8, id::int4, "
+                  "name, value::float8") +
+      (with_blob ? ", bin" : "") + " FROM sf_points WHERE " + window(rows);
+  PGresult *result = PQexec(pg, "BEGIN");
+  PQclear(result);
+  result = PQexec(pg, sql.c_str());
+  if (PQresultStatus(result) != PGRES_COMMAND_OK)
+    fail(std::string("libpq: ") + PQerrorMessage(pg));
+  PQclear(result);
+  const std::string fetch = "FETCH FORWARD " + std::to_string(kFetchArray) + " FROM sf_rows";
+  Sums sums;
+  for (int got = kFetchArray; got == kFetchArray;) {
+    result = PQexecParams(pg, fetch.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 1);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK)
+      fail(std::string("libpq: ") + PQerrorMessage(pg));
+    got = PQntuples(result);
+    for (int r = 0; r < got; ++r) {
+      uint32_t integer = 0;
+      std::memcpy(&integer, PQgetvalue(result, r, 2), sizeof integer);
+      ++sums.rows;
+      sums.ids += static_cast<int32_t>(be32toh(integer));
+      sums.text_bytes += PQgetlength(result, r, 3);
+      sums.values += binary_double(PQgetvalue(result, r, 4)) +
+                     binary_double(PQgetvalue(result, r, 0)) +
+                     binary_double(PQgetvalue(result, r, 1));
+      if (with_blob)
+        sums.blob_bytes += PQgetlength(result, r, 5);
+    }
+    PQclear(result);
+  }
+  result = PQexec(pg, "COMMIT");
+  PQclear(result);
+  return sums;
+}
+
 struct Timing {
   double worker = 0;
   double libpq = 0;
+  double floor = 0;
 };
 
 Timing measure(VL_STREAM *stream, PGconn *pg, int32_t rows, bool with_blob)
@@ -190,7 +236,7 @@ Timing measure(VL_STREAM *stream, PGconn *pg, int32_t rows, bool with_blob)
   // One of each first: caches, plans and buffers are warm after it.
   const Sums expected = libpq_pass(pg, rows, with_blob);
   const Sums got = worker_pass(stream, rows, with_blob);
-  if (expected.rows != rows || !(got == expected))
+  if (expected.rows != rows || !(got == expected) || !(array_pass(pg, rows, with_blob) == expected))
     fail("the worker and libpq read different rows");
   Timing timing;
   for (int round = 0; round < kRounds; ++round) {
@@ -200,6 +246,9 @@ Timing measure(VL_STREAM *stream, PGconn *pg, int32_t rows, bool with_blob)
     start = Clock::now();
     libpq_pass(pg, rows, with_blob);
     timing.libpq += seconds_since(start);
+    start = Clock::now();
+    array_pass(pg, rows, with_blob);
+    timing.floor += seconds_since(start);
   }
   return timing;
 }
@@ -209,6 +258,9 @@ void report(const char *what, const Timing &timing)
   std::printf("%s\n  %-36s %9.2f ms\n  %-36s %9.2f ms\n  %-36s %9.2f\n", what,
               "through the listener and a worker:", 1000 * timing.worker / kRounds,
               "libpq:", 1000 * timing.libpq / kRounds, "ratio:", timing.worker / timing.libpq);
+  std::printf("  %-36s %9.2f ms\n  %-36s %9.2f\n",
+              "floor, arrays of 100 through libpq:", 1000 * timing.floor / kRounds,
+              "floor / libpq:", timing.floor / timing.libpq);
 }
 
 // Row buffers of kMaxBuffer bytes, each cut at kMinBuffer at the earliest,

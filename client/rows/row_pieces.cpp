@@ -6,6 +6,7 @@
 #include "rows/forms/xdr.h"
 #include "rows/row_buffer_state.h"
 #include "vlm_files.h"
+#include "vlm_row_buffer_room.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -93,7 +94,9 @@ extern "C" VL_ERROR_CODE SB_put_blob(int32_t length, const void *bytes, int16_t 
     buffer->position += 4;
   }
   if (length > 0) {
-    std::memcpy(buffer->data + buffer->position, bytes, static_cast<size_t>(length));
+    // Bytes written in place (SB_blob_room) stay where they are.
+    if (bytes != buffer->data + buffer->position)
+      std::memcpy(buffer->data + buffer->position, bytes, static_cast<size_t>(length));
     buffer->position += length;
   }
   if (piece_flag == SB_LAST_PIECE) {
@@ -102,6 +105,29 @@ extern "C" VL_ERROR_CODE SB_put_blob(int32_t length, const void *bytes, int16_t 
     buffer->partial_column = SB_NO_COLUMN;
   }
   buffer->bytes_used = buffer->position;
+  return 0;
+}
+
+extern "C" VL_ERROR_CODE SB_blob_room(SB_Buffer *buffer, int16_t column, int32_t length,
+                                      void **room)
+{
+  if (!buffer || !room || column < 0 || length < 0)
+    return -66;
+  *room = nullptr;
+  if (VL_ERROR_CODE rc = rowbuffer::start_filling(buffer); rc != 0)
+    return rc;
+  const bool xdr = xdr_mode(buffer);
+  if (xdr && column >= SB_MAX_XDR_BLOB_COLUMNS)
+    return -66;
+  const bool continuing = column == buffer->partial_column && buffer->open_slot >= 0;
+  // Closing another column's open piece may add XDR padding first; only a
+  // buffer without one can say where the piece goes without changing.
+  if (!continuing && buffer->open_slot >= 0)
+    return SB_FULL;
+  const int64_t needed = int64_t{length} + (continuing ? 0 : 4) + (xdr ? 3 : 0);
+  if (needed > buffer->capacity - buffer->position)
+    return SB_FULL;
+  *room = buffer->data + buffer->position + (continuing ? 0 : 4);
   return 0;
 }
 

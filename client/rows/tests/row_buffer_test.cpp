@@ -2,6 +2,7 @@
 #include "vlm_channel.h"
 #include "vlm_channel_values.h"
 #include "vlm_row_buffer.h"
+#include "vlm_row_buffer_room.h"
 #include "vlm_row_transfer.h"
 #include "vlm_xmldoc.h"
 
@@ -391,6 +392,66 @@ TEST(RowBuffer, PieceThatNoLongerFitsLeavesAPartialColumn)
           std::free(value.blob_buffer);
           EXPECT_EQ(SB_get_row(read.b, &row.row), SB_EMPTY);
         });
+  }
+}
+
+// Pieces written in place (the room asked for a whole piece, the bytes put
+// there, then handed to SB_put_blob; the usual put when there is no room)
+// leave the same buffer as the same pieces copied in from elsewhere.
+TEST(RowBuffer, PiecesWrittenInPlaceMatchCopiedPieces)
+{
+  struct Piece {
+    int16_t column;
+    int32_t asked; // the room asked for
+    int32_t length;
+    int16_t flag;
+    VL_ERROR_CODE room; // SB_blob_room's answer
+  };
+  struct Case {
+    const char *name;
+    int32_t capacity;
+    std::vector<Piece> pieces;
+  };
+  const std::vector<Case> cases = {
+      {"one whole value", 200, {{0, 60, 41, SB_LAST_PIECE, 0}}},
+      {"a value in two pieces, then the next column",
+       200,
+       {{0, 50, 50, 2, 0}, {0, 50, 27, SB_LAST_PIECE, 0}, {1, 30, 9, SB_LAST_PIECE, 0}}},
+      {"no room for a whole piece, a short one still fits",
+       60,
+       {{0, 60, 30, SB_LAST_PIECE, SB_FULL}}},
+      {"another column's piece still open", 200, {{0, 40, 40, 2, 0}, {1, 40, 5, 2, SB_FULL}}},
+      {"the open piece's rest does not fit", 80, {{0, 40, 40, 2, 0}, {0, 40, 40, 2, SB_FULL}}},
+  };
+  for (int32_t encoding : {SB_NATIVE, SB_XDR}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (encoding == SB_XDR ? " XDR" : " native"));
+      Buffer copied(SB_TYPE_FILL, c.capacity, encoding);
+      Buffer in_place(SB_TYPE_FILL, c.capacity, encoding);
+      TestRow row({VL_COLUMN_BLOB, VL_COLUMN_CLOB});
+      ASSERT_EQ(SB_put_row(&row.row, 0, copied.b), SB_BLOBS_FOLLOW);
+      ASSERT_EQ(SB_put_row(&row.row, 0, in_place.b), SB_BLOBS_FOLLOW);
+      int seed = 1;
+      for (const Piece &piece : c.pieces) {
+        const std::string bytes = pattern(static_cast<size_t>(piece.length), seed++);
+        const VL_ERROR_CODE expected =
+            SB_put_blob(piece.length, bytes.data(), piece.column, piece.flag, copied.b);
+        void *room = nullptr;
+        ASSERT_EQ(SB_blob_room(in_place.b, piece.column, piece.asked, &room), piece.room);
+        const void *source = bytes.data();
+        if (room) {
+          std::memcpy(room, bytes.data(), bytes.size());
+          source = room;
+        }
+        EXPECT_EQ(SB_put_blob(piece.length, source, piece.column, piece.flag, in_place.b),
+                  expected);
+      }
+      ASSERT_EQ(in_place.b->bytes_used, copied.b->bytes_used);
+      EXPECT_EQ(in_place.b->partial_column, copied.b->partial_column);
+      EXPECT_EQ(
+          std::memcmp(in_place.b->data, copied.b->data, static_cast<size_t>(copied.b->bytes_used)),
+          0);
+    }
   }
 }
 

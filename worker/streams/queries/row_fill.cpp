@@ -11,6 +11,7 @@
 #include "vlm_client_routines.h"
 #include "vlm_dbquery.h"
 #include "vlm_row_buffer.h"
+#include "vlm_row_buffer_room.h"
 #include "vlm_wstring.h"
 
 namespace
@@ -149,6 +150,30 @@ VL_ERROR_CODE put_plugin_coordrefs(Server_Stream *stream, int32_t limit, SB_Buff
   return 0;
 }
 
+// Reads the next piece of `column` from the DBMS stream straight into the
+// buffer and puts it there, when a whole piece has room and none is held
+// (*put); otherwise the caller reads and puts it itself. National
+// characters are turned in a buffer of their own (the place in the row
+// buffer may be unaligned).
+VL_ERROR_CODE put_piece_in_place(Server_Stream *stream, int16_t column, SB_Buffer *buffer,
+                                 bool *put, bool *last)
+{
+  *put = false;
+  void *room = nullptr;
+  if (blob_of(stream, column).blob_length >= 0 ||
+      stream->row.columns[column].vlm_type == VL_COLUMN_NCLOB ||
+      SB_blob_room(buffer, column, SV_BLOB_PIECE_SIZE, &room) != 0)
+    return 0;
+  int32_t length = 0;
+  if (const VL_ERROR_CODE status = DB_stream_get_blob_segment(stream->dbms_stream, column,
+                                                              SV_BLOB_PIECE_SIZE, &length, room);
+      status != 0)
+    return stream_dbms_failure(stream, status);
+  *last = length < SV_BLOB_PIECE_SIZE || stream->plugin.ssa_loaded;
+  *put = true;
+  return SB_put_blob(length, room, column, *last ? SB_LAST_PIECE : 2, buffer);
+}
+
 // Puts the pieces of the row's large objects; -3001 leaves the piece that
 // did not fit held for SendBlob.
 VL_ERROR_CODE load_blob_pieces(Server_Stream *stream, SB_Buffer *buffer)
@@ -159,6 +184,15 @@ VL_ERROR_CODE load_blob_pieces(Server_Stream *stream, SB_Buffer *buffer)
       continue;
     VL_BLOB_INFO &blob = blob_of(stream, i);
     for (;;) {
+      bool put = false, put_last = false;
+      if (const VL_ERROR_CODE status = put_piece_in_place(stream, i, buffer, &put, &put_last);
+          status != 0)
+        return status;
+      if (put) {
+        if (put_last)
+          break;
+        continue;
+      }
       if (const VL_ERROR_CODE status = stream_read_blob_piece(stream, i); status != 0)
         return status;
       const bool last = blob.blob_length < SV_BLOB_PIECE_SIZE || stream->plugin.ssa_loaded;

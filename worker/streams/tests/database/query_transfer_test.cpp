@@ -100,53 +100,69 @@ protected:
     VL_stream_get_ext_error(stream, &e);
     return std::to_string(e.ext_error) + " " + e.err_msg1 + " " + e.err_msg2;
   }
+
+  // Every row of the table through buffers of the given sizes.
+  void transfer_all_rows(const VL_STREAM_SPEC &settings, int32_t min_size, int32_t max_size)
+  {
+    VL_STREAM_SPEC sizes{};
+    sizes.min_size = min_size;
+    sizes.max_size = max_size;
+    sizes.min_objects = 2;
+    sizes.stream_pool_size = settings.stream_pool_size;
+    ASSERT_EQ(VL_connection_set_stream_spec(conn, &sizes), 0);
+    VL_stream_free(stream);
+    ASSERT_EQ(VL_stream_create(conn, &stream), 0);
+
+    ASSERT_EQ(query("id > 0"), 0) << error();
+    int16_t count = 0;
+    ASSERT_EQ(VL_stream_num_result_columns(stream, &count), 0);
+    ASSERT_EQ(count, 3);
+    ASSERT_EQ(VL_stream_execute(stream), 0);
+    const std::vector<unsigned char> expected = blob_bytes();
+    std::vector<bool> seen(kRows + 1, false);
+    int32_t rows = 0;
+    VL_ERROR_CODE status = 0;
+    while ((status = VL_stream_fetch(stream)) == 0) {
+      ++rows;
+      int32_t id = 0;
+      ASSERT_EQ(VL_stream_get_integer(stream, 1, &id), 0);
+      ASSERT_TRUE(id >= 1 && id <= kRows && !seen[id]) << id;
+      seen[id] = true;
+      std::string name(kLongName + 1, '\0');
+      ASSERT_EQ(VL_stream_get_string(stream, 2, name.data()), 0);
+      EXPECT_STREQ(name.c_str(), name_of(id).c_str());
+      VL_BLOB_INFO blob{};
+      const VL_ERROR_CODE got = VL_stream_get_blob(stream, 3, &blob);
+      if (id == kBlobRow) {
+        ASSERT_EQ(got, 0);
+        ASSERT_EQ(blob.blob_length, kBlobBytes);
+        EXPECT_EQ(std::memcmp(blob.blob_buffer, expected.data(), kBlobBytes), 0);
+      } else {
+        EXPECT_NE(got, 0) << id; // null
+      }
+      std::free(blob.blob_buffer);
+    }
+    EXPECT_EQ(status, -4);
+    EXPECT_EQ(rows, kRows);
+  }
 };
 
 TEST_F(QueryTransfer, RowsLongValuesAndLargeObjectsArriveWhole)
 {
-  // Small buffers: the first is cut early, the long name does not fit any.
   VL_STREAM_SPEC settings{};
   ASSERT_EQ(VL_connection_get_stream_spec(conn, &settings), 0);
-  VL_STREAM_SPEC small{};
-  small.min_size = 256;
-  small.max_size = 2048;
-  small.min_objects = 2;
-  small.stream_pool_size = settings.stream_pool_size;
-  ASSERT_EQ(VL_connection_set_stream_spec(conn, &small), 0);
-  VL_stream_free(stream);
-  ASSERT_EQ(VL_stream_create(conn, &stream), 0);
-
-  ASSERT_EQ(query("id > 0"), 0) << error();
-  int16_t count = 0;
-  ASSERT_EQ(VL_stream_num_result_columns(stream, &count), 0);
-  ASSERT_EQ(count, 3);
-  ASSERT_EQ(VL_stream_execute(stream), 0);
-  const std::vector<unsigned char> expected = blob_bytes();
-  std::vector<bool> seen(kRows + 1, false);
-  int32_t rows = 0;
-  VL_ERROR_CODE status = 0;
-  while ((status = VL_stream_fetch(stream)) == 0) {
-    ++rows;
-    int32_t id = 0;
-    ASSERT_EQ(VL_stream_get_integer(stream, 1, &id), 0);
-    ASSERT_TRUE(id >= 1 && id <= kRows && !seen[id]) << id;
-    seen[id] = true;
-    std::string name(kLongName + 1, '\0');
-    ASSERT_EQ(VL_stream_get_string(stream, 2, name.data()), 0);
-    EXPECT_STREQ(name.c_str(), name_of(id).c_str());
-    VL_BLOB_INFO blob{};
-    const VL_ERROR_CODE got = VL_stream_get_blob(stream, 3, &blob);
-    if (id == kBlobRow) {
-      ASSERT_EQ(got, 0);
-      ASSERT_EQ(blob.blob_length, kBlobBytes);
-      EXPECT_EQ(std::memcmp(blob.blob_buffer, expected.data(), kBlobBytes), 0);
-    } else {
-      EXPECT_NE(got, 0) << id; // null
-    }
-    std::free(blob.blob_buffer);
+  struct Sizes {
+    const char *name;
+    int32_t min_size, max_size;
+  };
+  // Small buffers: the first is cut early, the long name does not fit any,
+  // the large object follows its row. Large ones: the large object's pieces
+  // are read straight into the row's buffer.
+  const Sizes cases[] = {{"small buffers", 256, 2048}, {"large buffers", 65536, 1048576}};
+  for (const Sizes &sizes : cases) {
+    SCOPED_TRACE(sizes.name);
+    transfer_all_rows(settings, sizes.min_size, sizes.max_size);
   }
-  EXPECT_EQ(status, -4);
-  EXPECT_EQ(rows, kRows);
   ASSERT_EQ(VL_connection_set_stream_spec(conn, &settings), 0);
 }
 
