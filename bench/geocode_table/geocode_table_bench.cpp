@@ -37,6 +37,7 @@
 #include "korageo.h"
 #include "le_instance.h"
 #include "location_ssa.h"
+#include "statement_floor.h"
 #include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
@@ -460,13 +461,21 @@ int main(int argc, char **argv)
   if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
     fail(std::string("cannot prepare the candidate SELECT: ") + PQerrorMessage(pg));
   PQclear(prepared);
+  bench::prepare_statement_floor(pg, select);
+  std::vector<bench::FloorAddress> floor_addresses;
+  for (const Address &address : addresses)
+    floor_addresses.push_back({address.id, address.street});
 
-  double plugin = 0, libpq = 0;
-  int64_t rows = 0;
+  double plugin = 0, libpq = 0, floor = 0;
+  int64_t rows = 0, floor_rows = 0;
   for (int round = 0; round < kRounds; ++round) {
     plugin += plugin_pass(connection, pg, locator, count);
     libpq += libpq_pass(pg, addresses, &rows);
+    floor += bench::statement_floor_pass(pg, floor_addresses, &floor_rows);
   }
+  if (floor_rows != rows)
+    fail("the floor read " + std::to_string(floor_rows) + " candidate rows, the SELECT " +
+         std::to_string(rows));
   std::printf("%d addresses against %d street segments (%.1f candidates an address), %d passes "
               "of each in alternating rounds\n"
               "  %-44s %9.2f ms\n  %-44s %9.2f ms\n  %-44s %9.2f\n",
@@ -474,6 +483,9 @@ int main(int argc, char **argv)
               "table locate through the plug-in in a worker:", 1000 * plugin / kRounds,
               "libpq, the candidate SELECT per address:", 1000 * libpq / kRounds,
               "ratio:", plugin / libpq);
+  std::printf("  %-44s %9.2f ms\n  %-44s %9.2f\n",
+              "floor, the worker's statements through libpq:", 1000 * floor / kRounds,
+              "floor against the SELECT:", floor / libpq);
 
   VL_locatorinfo_free(locator);
   for (const char *table : {kFound, kAddresses, kStreets})
