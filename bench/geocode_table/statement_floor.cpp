@@ -97,8 +97,8 @@ void prepare_statement_floor(PGconn *pg, const std::string &select)
 {
   prepare(pg, "floor_savepoint", "SAVEPOINT vlm_statement", 0);
   prepare(pg, "floor_release", "RELEASE SAVEPOINT vlm_statement", 0);
-  prepare(pg, "floor_declare",
-          "DECLARE floor_candidates NO SCROLL CURSOR WITH HOLD FOR " + select, 1);
+  prepare(pg, "floor_declare", "DECLARE floor_candidates NO SCROLL CURSOR WITH HOLD FOR " + select,
+          1);
 }
 
 double statement_floor_pass(PGconn *pg, const std::vector<FloorAddress> &addresses, int64_t *rows)

@@ -25,7 +25,6 @@ void prepare_statement_floor(PGconn *pg, const std::string &select);
 
 // One pass over the addresses; its seconds. Fails the bench on any error
 // or an address without candidates; *rows counts the candidate rows read.
-double statement_floor_pass(PGconn *pg, const std::vector<FloorAddress> &addresses,
-                            int64_t *rows);
+double statement_floor_pass(PGconn *pg, const std::vector<FloorAddress> &addresses, int64_t *rows);
 
 } // namespace bench
