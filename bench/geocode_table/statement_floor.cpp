@@ -99,9 +99,11 @@ void prepare_statement_floor(PGconn *pg, const std::string &select)
   prepare(pg, "floor_release", "RELEASE SAVEPOINT vlm_statement", 0);
   prepare(pg, "floor_declare", "DECLARE floor_candidates NO SCROLL CURSOR WITH HOLD FOR " + select,
           1);
+  prepare(pg, "floor_select", select, 1);
 }
 
-double statement_floor_pass(PGconn *pg, const std::vector<FloorAddress> &addresses, int64_t *rows)
+double statement_floor_pass(PGconn *pg, FloorForm form, const std::vector<FloorAddress> &addresses,
+                            int64_t *rows)
 {
   PGresult *emptied = PQexec(pg, "TRUNCATE gt_found");
   PQclear(emptied);
@@ -120,28 +122,34 @@ double statement_floor_pass(PGconn *pg, const std::vector<FloorAddress> &address
       send_text(pg, "FETCH FORWARD " + std::to_string(kBatch) + " FROM floor_input");
       finish_round_trip(pg, 1, &bytes);
     }
-    int commands = 4;
+    const char *street[] = {addresses[i].street.c_str()};
+    int commands = 3;
     if (open) {
       send_text(pg, "CLOSE floor_candidates");
       ++commands;
     }
-    const char *street[] = {addresses[i].street.c_str()};
     send_prepared(pg, "floor_savepoint");
-    send_prepared(pg, "floor_declare", 1, street);
-    send_text(pg, "FETCH FORWARD " + std::to_string(kFirstFetch) + " FROM floor_candidates");
+    if (form == FloorForm::cursor) {
+      send_prepared(pg, "floor_declare", 1, street);
+      send_text(pg, "FETCH FORWARD " + std::to_string(kFirstFetch) + " FROM floor_candidates");
+      ++commands;
+    } else {
+      send_prepared(pg, "floor_select", 1, street);
+    }
     send_prepared(pg, "floor_release");
     const int64_t before = bytes;
     *rows += finish_round_trip(pg, commands, &bytes);
     if (bytes == before)
       fail("floor: no candidates for " + addresses[i].street);
-    open = true;
+    open = form == FloorForm::cursor;
     if ((i + 1) % kBatch == 0 || i + 1 == addresses.size())
       insert_results(pg, addresses, i - i % kBatch, i + 1);
   }
-  send_text(pg, "CLOSE floor_candidates");
+  if (open)
+    send_text(pg, "CLOSE floor_candidates");
   send_text(pg, "CLOSE floor_input");
   send_text(pg, "COMMIT");
-  finish_round_trip(pg, 3, &bytes);
+  finish_round_trip(pg, open ? 3 : 2, &bytes);
   if (!PQexitPipelineMode(pg))
     fail("floor: cannot leave pipeline mode");
   return seconds_since(start);
