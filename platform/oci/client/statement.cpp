@@ -320,6 +320,17 @@ ConvertedRows convert_rows(const std::vector<OCIBind *> &inputs, ub4 rows)
   return out;
 }
 
+// Whether a query takes a sequence's next value: running it twice would
+// take two.
+bool takes_sequence_values(const sql::Translation &t)
+{
+  static const std::string_view kNextValue = "nextval";
+  const auto found =
+      std::search(t.text.begin(), t.text.end(), kNextValue.begin(), kNextValue.end(),
+                  [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  return found != t.text.end();
+}
+
 // Gives back the statement's cursor that the round trip just finished
 // exhausted, so the next round trip closes it with a plain CLOSE.
 void close_exhausted_cursor(Connection &c, OCIStmt &s)
@@ -335,7 +346,8 @@ void close_exhausted_cursor(Connection &c, OCIStmt &s)
 // a cursor's DECLARE is planned at every execute, a prepared SELECT once.
 // Should the whole run fail or bring more rows than the first fetch, the
 // query runs again as a cursor: an error beyond the first fetch still comes
-// with the fetch that reaches it, and later rows stay in the cursor.
+// with the fetch that reaches it, and later rows stay in the cursor. A
+// query that takes sequence values is always a cursor, never run twice.
 // `t` is the statement's translation, or the lone DML of its block;
 // `values` holds the parameters of each row to run.
 Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
@@ -345,8 +357,8 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
   Outcome out;
   const bool query = t.type == StatementType::Select;
   const bool cursor = query && !t.locks_rows;
-  const bool whole =
-      cursor && fetch > 0 && values.size() == 1 && s.executions > 0 && s.fits_first_fetch;
+  const bool whole = cursor && fetch > 0 && values.size() == 1 && s.executions > 0 &&
+                     s.fits_first_fetch && !takes_sequence_values(t);
   const std::string text = cursor && !whole ? cursor_text(s) : t.text;
   const std::vector<Oid> types = parameter_types(inputs);
   const auto rows = static_cast<ub4>(values.size());

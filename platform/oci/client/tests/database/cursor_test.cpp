@@ -242,5 +242,40 @@ TEST_F(Cursors, AQueryRunAgainGivesTheSameRowsCountsAndErrorsWhateverItsSize) {
   }
 }
 
+// A query that takes sequence values takes one a row it gives, however
+// often it runs and whatever its size: it is never run twice.
+TEST_F(Cursors, AQueryTakingSequenceValuesTakesOneARowItGives) {
+  a.execute("DROP SEQUENCE s_rows");
+  ASSERT_EQ(a.execute("CREATE SEQUENCE s_rows"), OCI_SUCCESS) << a.error_text();
+  const char* sql = "SELECT s_rows.NEXTVAL FROM t_many WHERE id <= :n";
+  OCIStmt* q = nullptr;
+  OCIHandleAlloc(a.env, reinterpret_cast<void**>(&q), OCI_HTYPE_STMT, 0, nullptr);
+  const std::unique_ptr<OCIStmt, void (*)(OCIStmt*)> freed(
+      q, [](OCIStmt* stmt) { OCIHandleFree(stmt, OCI_HTYPE_STMT); });
+  ASSERT_EQ(OCIStmtPrepare(q, a.err, reinterpret_cast<const OraText*>(sql),
+                           static_cast<ub4>(std::strlen(sql)), OCI_NTV_SYNTAX, OCI_DEFAULT),
+            OCI_SUCCESS);
+  int32_t n = 0;
+  OCIBind* bind = nullptr;
+  ASSERT_EQ(OCIBindByName(q, &bind, a.err, reinterpret_cast<const OraText*>(":n"), 2, &n, sizeof n,
+                          SQLT_INT, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT),
+            OCI_SUCCESS);
+  OCIDefine* define = nullptr;
+  ASSERT_EQ(OCIDefineByPos(q, &define, a.err, 1, ids, sizeof ids[0], SQLT_INT, nullptr, nullptr,
+                           nullptr, OCI_DEFAULT),
+            OCI_SUCCESS);
+  int32_t given = 0;
+  for (const int32_t rows : {5, 5, 250, 3}) {
+    n = rows;
+    sword status = OCIStmtExecute(a.svc, q, a.err, 100, 0, nullptr, nullptr, OCI_DEFAULT);
+    while (status == OCI_SUCCESS)
+      status = OCIStmtFetch(q, a.err, 100, OCI_FETCH_NEXT, OCI_DEFAULT);
+    ASSERT_EQ(status, OCI_NO_DATA) << a.error_text();
+    given += rows;
+  }
+  EXPECT_EQ(a.query("SELECT s_rows.NEXTVAL FROM dual"),
+            (std::vector<std::vector<std::string>>{{std::to_string(given + 1)}}));
+}
+
 }  // namespace
 }  // namespace vlmoci::test::cursor_test
