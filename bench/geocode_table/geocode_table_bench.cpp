@@ -37,6 +37,7 @@
 #include "korageo.h"
 #include "le_instance.h"
 #include "location_ssa.h"
+#include "statement_floor.h"
 #include "vlm_column_values_api.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
@@ -460,13 +461,24 @@ int main(int argc, char **argv)
   if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
     fail(std::string("cannot prepare the candidate SELECT: ") + PQerrorMessage(pg));
   PQclear(prepared);
+  bench::prepare_statement_floor(pg, select);
+  std::vector<bench::FloorAddress> floor_addresses;
+  for (const Address &address : addresses)
+    floor_addresses.push_back({address.id, address.street});
 
-  double plugin = 0, libpq = 0;
-  int64_t rows = 0;
+  double plugin = 0, libpq = 0, cursor_floor = 0, prepared_floor = 0;
+  int64_t rows = 0, cursor_rows = 0, prepared_rows = 0;
   for (int round = 0; round < kRounds; ++round) {
     plugin += plugin_pass(connection, pg, locator, count);
     libpq += libpq_pass(pg, addresses, &rows);
+    cursor_floor +=
+        bench::statement_floor_pass(pg, bench::FloorForm::cursor, floor_addresses, &cursor_rows);
+    prepared_floor += bench::statement_floor_pass(pg, bench::FloorForm::prepared, floor_addresses,
+                                                  &prepared_rows);
   }
+  if (cursor_rows != rows || prepared_rows != rows)
+    fail("the floors read " + std::to_string(cursor_rows) + " and " +
+         std::to_string(prepared_rows) + " candidate rows, the SELECT " + std::to_string(rows));
   std::printf("%d addresses against %d street segments (%.1f candidates an address), %d passes "
               "of each in alternating rounds\n"
               "  %-44s %9.2f ms\n  %-44s %9.2f ms\n  %-44s %9.2f\n",
@@ -474,6 +486,12 @@ int main(int argc, char **argv)
               "table locate through the plug-in in a worker:", 1000 * plugin / kRounds,
               "libpq, the candidate SELECT per address:", 1000 * libpq / kRounds,
               "ratio:", plugin / libpq);
+  std::printf("floors, the worker's statements for the same work through libpq, against the "
+              "SELECT:\n  %-44s %9.2f ms %6.2f\n  %-44s %9.2f ms %6.2f\n",
+              "the candidate query as a cursor:", 1000 * cursor_floor / kRounds,
+              cursor_floor / libpq,
+              "the candidate query as a prepared SELECT:", 1000 * prepared_floor / kRounds,
+              prepared_floor / libpq);
 
   VL_locatorinfo_free(locator);
   for (const char *table : {kFound, kAddresses, kStreets})

@@ -47,11 +47,12 @@ void Pipeline::arrays(const std::vector<ParameterValue>& values) {
   }
 }
 
-bool Pipeline::execute_prepared(const std::string& name, const std::vector<ParameterValue>& values) {
+bool Pipeline::execute_prepared(const std::string& name, const std::vector<ParameterValue>& values,
+                                bool binary_rows) {
   if (!entered_) return false;
   arrays(values);
   return PQsendQueryPrepared(pg_, name.c_str(), static_cast<int>(values.size()), values_.data(),
-                             lengths_.data(), formats_.data(), 0);
+                             lengths_.data(), formats_.data(), binary_rows ? 1 : 0);
 }
 
 bool Pipeline::execute(const std::string& sql, const std::vector<Oid>& types,

@@ -24,7 +24,8 @@ class Pipeline {
   bool prepare(const std::string& name, const std::string& sql, const std::vector<Oid>& types);
   bool describe(const std::string& name);
   bool describe_portal(const std::string& name);
-  bool execute_prepared(const std::string& name, const std::vector<ParameterValue>& values);
+  bool execute_prepared(const std::string& name, const std::vector<ParameterValue>& values,
+                        bool binary_rows = false);
   bool execute(const std::string& sql, const std::vector<Oid>& types,
                const std::vector<ParameterValue>& values);
   bool sync();

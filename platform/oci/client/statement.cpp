@@ -321,6 +321,17 @@ ConvertedRows convert_rows(const std::vector<OCIBind *> &inputs, ub4 rows)
   return out;
 }
 
+// Whether a query takes a sequence's next value: running it twice would
+// take two.
+bool takes_sequence_values(const sql::Translation &t)
+{
+  static const std::string_view kNextValue = "nextval";
+  const auto found =
+      std::search(t.text.begin(), t.text.end(), kNextValue.begin(), kNextValue.end(),
+                  [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  return found != t.text.end();
+}
+
 // Gives back the statement's cursor that the round trip just finished
 // exhausted, so the next round trip closes it with a plain CLOSE.
 void close_exhausted_cursor(Connection &c, OCIStmt &s)
@@ -331,7 +342,13 @@ void close_exhausted_cursor(Connection &c, OCIStmt &s)
 
 // One round trip: [BEGIN | SAVEPOINT] [PREPARE] EXECUTE per row [FETCH]
 // [RELEASE] [COMMIT]. A query declares its cursor and fetches `fetch` rows,
-// but one that locks rows runs whole, as Oracle locks them at execute.
+// but one that locks rows runs whole, as Oracle locks them at execute. A
+// prepared query whose last execute fitted its first fetch runs whole too:
+// a cursor's DECLARE is planned at every execute, a prepared SELECT once.
+// Should the whole run fail or bring more rows than the first fetch, the
+// query runs again as a cursor: an error beyond the first fetch still comes
+// with the fetch that reaches it, and later rows stay in the cursor. A
+// query that takes sequence values is always a cursor, never run twice.
 // `t` is the statement's translation, or the lone DML of its block;
 // `values` holds the parameters of each row to run.
 Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
@@ -341,7 +358,9 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
   Outcome out;
   const bool query = t.type == StatementType::Select;
   const bool cursor = query && !t.locks_rows;
-  const std::string text = cursor ? cursor_text(s) : t.text;
+  const bool whole = cursor && fetch > 0 && values.size() == 1 && s.executions > 0 &&
+                     s.fits_first_fetch && !takes_sequence_values(t);
+  const std::string text = cursor && !whole ? cursor_text(s) : t.text;
   const std::vector<Oid> types = parameter_types(inputs);
   const auto rows = static_cast<ub4>(values.size());
 
@@ -360,7 +379,7 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
   const bool named = rows > 1 || s.executions > 0;
   bool prepare = false;
   if (named && (s.prepared_on.lock().get() != &c || s.server_parameter_types != types ||
-                s.server_schema_generation != c.schema_generation())) {
+                s.server_schema_generation != c.schema_generation() || s.server_whole != whole)) {
     release_row_statement(s);
     prepare = true;
   }
@@ -383,13 +402,13 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
     pipeline.prepare(name, text, types);
   for (ub4 row = 0; row < rows; ++row) {
     if (named)
-      pipeline.execute_prepared(name, values[row]);
+      pipeline.execute_prepared(name, values[row], whole && binary_rows_next(s, c));
     else
       pipeline.execute(text, types, values[row]);
   }
   if (timed)
     pipeline.command("SET LOCAL lock_timeout = DEFAULT");
-  if (cursor && fetch > 0)
+  if (cursor && !whole && fetch > 0)
     pipeline.command(fetch_command(s, fetch), binary_rows_next(s, c));
   if (cursor && fetch == 0)
     pipeline.describe_portal(s.cursor_name);
@@ -416,6 +435,7 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
       s.prepared_on = c.shared_from_this();
       s.server_parameter_types = types;
       s.server_schema_generation = c.schema_generation();
+      s.server_whole = whole;
     }
     keep_error(out, prepared, t);
   }
@@ -430,12 +450,16 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
       out.row_failed = true;
       out.failed_row = row;
     } else if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
-      if (cursor) {
+      if (cursor && !whole) {
         s.cursor_on = c.shared_from_this();
       } else if (query) {
         s.result = std::move(result);
         s.fields = visible_fields(s.result.get());
         s.cursor_done = true;
+        if (whole) {
+          s.fits_first_fetch = static_cast<ub4>(PQntuples(s.result.get())) < fetch;
+          learn_row_form(s, c);
+        }
       } else {
         out.rows += static_cast<ub4>(std::strtoul(PQcmdTuples(result.get()), nullptr, 10));
         if (!outputs.empty() && out.error.ok()) {
@@ -450,12 +474,13 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
     broken = !unlimited;
     keep_error(out, unlimited, t);
   }
-  if (cursor && !broken) { // the first rows, or the description
+  if (cursor && !whole && !broken) { // the first rows, or the description
     Result fetched = pipeline.next();
     broken = !fetched;
     keep_error(out, fetched, t);
     if (!broken && !failed(fetched)) {
       s.cursor_done = fetch > 0 && static_cast<ub4>(PQntuples(fetched.get())) < fetch;
+      s.fits_first_fetch = s.cursor_done;
       s.result = std::move(fetched);
       s.fields = visible_fields(s.result.get());
       learn_row_form(s, c);
@@ -488,10 +513,17 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
     s.cursor_on.reset();
     // The undo drops a cursor declared in it; one that outlived it goes
     // with the next round trip.
-    if (cursor && !out.lost)
+    if (cursor && !whole && !out.lost)
       c.close_cursor(s.cursor_name);
-  } else if (cursor && s.cursor_done && !out.lost) {
+  } else if (cursor && !whole && s.cursor_done && !out.lost) {
     close_exhausted_cursor(c, s);
+  }
+  if (whole && !out.lost && (!out.error.ok() || !s.fits_first_fetch)) {
+    s.fits_first_fetch = false;
+    s.result.reset();
+    s.fields.clear();
+    s.cursor_done = false;
+    return run_rows(c, s, t, inputs, outputs, values, commit, fetch);
   }
   return out;
 }
@@ -712,6 +744,7 @@ OraError prepare_statement(OCIStmt &s, std::string_view oracle_sql)
     s.binds.clear();
     s.defines.clear();
     s.executions = 0;
+    s.fits_first_fetch = false;
     s.binary_rows_on.reset();
     s.oracle_sql = oracle_sql;
   }

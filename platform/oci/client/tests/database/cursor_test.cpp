@@ -1,7 +1,9 @@
 // Query cursors: rows come over as fetches ask for them, other statements
-// run in between, commits keep the cursor and finished cursors go away.
+// run in between, commits keep the cursor and finished cursors go away; a
+// query run again keeps its rows, counts and errors whatever its size.
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "client/connection.h"
 #include "client/handles.h"
@@ -40,9 +42,10 @@ class Cursors : public DatabaseTest {
               OCI_SUCCESS);
   }
 
-  ub4 fetched() {
+  ub4 fetched() { return rows_of(a.stmt); }
+  ub4 rows_of(OCIStmt* stmt) {
     ub4 rows = 0;
-    OCIAttrGet(a.stmt, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROW_COUNT, a.err);
+    OCIAttrGet(stmt, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROW_COUNT, a.err);
     return rows;
   }
 
@@ -157,6 +160,121 @@ TEST_F(Cursors, AStatementSkippedByAFailedCommandAheadOfItReportsAnError) {
       << a.error_text();
   EXPECT_EQ(a.query("SELECT id FROM t_many WHERE id < 0"),
             (std::vector<std::vector<std::string>>{{"-2"}}));
+}
+
+// A query run again with new binds gives the same rows, row counts, errors
+// and open cursors whether its rows fit the first fetch (it then runs from
+// a prepared SELECT, no cursor declared) or not (it goes back to a cursor).
+TEST_F(Cursors, AQueryRunAgainGivesTheSameRowsCountsAndErrorsWhateverItsSize) {
+  // Rows in the order they were inserted: no sort computes every row first.
+  const char* sql = "SELECT id, 10 / (id - :stop) FROM t_many WHERE id <= :n";
+  OCIStmt* q = nullptr;  // the session's own handle serves its queries
+  OCIHandleAlloc(a.env, reinterpret_cast<void**>(&q), OCI_HTYPE_STMT, 0, nullptr);
+  const std::unique_ptr<OCIStmt, void (*)(OCIStmt*)> freed(
+      q, [](OCIStmt* stmt) { OCIHandleFree(stmt, OCI_HTYPE_STMT); });
+  ASSERT_EQ(OCIStmtPrepare(q, a.err, reinterpret_cast<const OraText*>(sql),
+                           static_cast<ub4>(std::strlen(sql)), OCI_NTV_SYNTAX, OCI_DEFAULT),
+            OCI_SUCCESS);
+  int32_t n = 0, stop = 0;
+  OCIBind* binds[2] = {};
+  ASSERT_EQ(OCIBindByName(q, &binds[0], a.err, reinterpret_cast<const OraText*>(":n"), 2, &n,
+                          sizeof n, SQLT_INT, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT),
+            OCI_SUCCESS);
+  ASSERT_EQ(OCIBindByName(q, &binds[1], a.err, reinterpret_cast<const OraText*>(":stop"), 5,
+                          &stop, sizeof stop, SQLT_INT, nullptr, nullptr, nullptr, 0, nullptr,
+                          OCI_DEFAULT),
+            OCI_SUCCESS);
+  const auto expect_bare = [&](bool bare) {
+    EXPECT_EQ(a.query("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE 'SELECT id, 10 /%'"),
+              (std::vector<std::vector<std::string>>{{bare ? "1" : "0"}}));
+  };
+  OCIDefine* define = nullptr;
+  ASSERT_EQ(OCIDefineByPos(q, &define, a.err, 1, ids, sizeof ids[0], SQLT_INT, nullptr,
+                           nullptr, nullptr, OCI_DEFAULT),
+            OCI_SUCCESS);
+  struct Case {
+    int32_t n, stop;
+    int32_t rows;        // rows read before the end or the error
+    int execute_error;   // the execute's ORA number, 0 when it succeeds
+    int fetch_error;     // the error of the fetch that reaches the failing row
+    bool bare;           // the run ended with the bare SELECT prepared
+  };
+  const Case cases[] = {
+      {5, 0, 5, 0, 0, false},        {5, 0, 5, 0, 0, true},      {3, 0, 3, 0, 0, true},
+      {250, 0, 250, 0, 0, false},    {250, 0, 250, 0, 0, false}, {3, 0, 3, 0, 0, false},
+      {2, 0, 2, 0, 0, true},         {200, 150, 101, 0, 1476, false},
+      {4, 0, 4, 0, 0, false},        {200, 50, 0, 1476, 0, false},
+      {7, 0, 7, 0, 0, false},        {7, 3, 0, 1476, 0, false},
+  };
+  int step = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("step " + std::to_string(++step));
+    n = c.n;
+    stop = c.stop;
+    const sword executed = OCIStmtExecute(a.svc, q, a.err, 100, 0, nullptr, nullptr, OCI_DEFAULT);
+    if (c.execute_error != 0) {
+      EXPECT_EQ(executed, OCI_ERROR);
+      EXPECT_EQ(a.error_code(), c.execute_error) << a.error_text();
+      expect_bare(c.bare);
+      continue;
+    }
+    ASSERT_TRUE(executed == OCI_SUCCESS || executed == OCI_NO_DATA) << a.error_text();
+    int32_t last = 0;
+    for (ub4 k = 0; k < rows_of(q); ++k) ASSERT_EQ(ids[k], ++last);
+    sword status = executed;
+    while (status == OCI_SUCCESS) {
+      const ub4 before = rows_of(q);
+      status = OCIStmtFetch(q, a.err, 100, OCI_FETCH_NEXT, OCI_DEFAULT);
+      for (ub4 k = 0; k < rows_of(q) - before; ++k) ASSERT_EQ(ids[k], ++last);
+    }
+    EXPECT_EQ(last, c.rows);
+    EXPECT_EQ(rows_of(q), static_cast<ub4>(c.rows));
+    if (c.fetch_error != 0) {
+      EXPECT_EQ(status, OCI_ERROR);
+      EXPECT_EQ(a.error_code(), c.fetch_error) << a.error_text();
+    } else {
+      EXPECT_EQ(status, OCI_NO_DATA);
+    }
+    ASSERT_EQ(run_other("SELECT id FROM t_many WHERE id = 1"), OCI_SUCCESS);
+    EXPECT_EQ(a.query("SELECT name FROM pg_cursors WHERE statement NOT LIKE '%pg_cursors%' AND name <> ''"),
+              (std::vector<std::vector<std::string>>{}));
+    expect_bare(c.bare);
+  }
+}
+
+// A query that takes sequence values takes one a row it gives, however
+// often it runs and whatever its size: it is never run twice.
+TEST_F(Cursors, AQueryTakingSequenceValuesTakesOneARowItGives) {
+  a.execute("DROP SEQUENCE s_rows");
+  ASSERT_EQ(a.execute("CREATE SEQUENCE s_rows"), OCI_SUCCESS) << a.error_text();
+  const char* sql = "SELECT s_rows.NEXTVAL FROM t_many WHERE id <= :n";
+  OCIStmt* q = nullptr;
+  OCIHandleAlloc(a.env, reinterpret_cast<void**>(&q), OCI_HTYPE_STMT, 0, nullptr);
+  const std::unique_ptr<OCIStmt, void (*)(OCIStmt*)> freed(
+      q, [](OCIStmt* stmt) { OCIHandleFree(stmt, OCI_HTYPE_STMT); });
+  ASSERT_EQ(OCIStmtPrepare(q, a.err, reinterpret_cast<const OraText*>(sql),
+                           static_cast<ub4>(std::strlen(sql)), OCI_NTV_SYNTAX, OCI_DEFAULT),
+            OCI_SUCCESS);
+  int32_t n = 0;
+  OCIBind* bind = nullptr;
+  ASSERT_EQ(OCIBindByName(q, &bind, a.err, reinterpret_cast<const OraText*>(":n"), 2, &n, sizeof n,
+                          SQLT_INT, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT),
+            OCI_SUCCESS);
+  OCIDefine* define = nullptr;
+  ASSERT_EQ(OCIDefineByPos(q, &define, a.err, 1, ids, sizeof ids[0], SQLT_INT, nullptr, nullptr,
+                           nullptr, OCI_DEFAULT),
+            OCI_SUCCESS);
+  int32_t given = 0;
+  for (const int32_t rows : {5, 5, 250, 3}) {
+    n = rows;
+    sword status = OCIStmtExecute(a.svc, q, a.err, 100, 0, nullptr, nullptr, OCI_DEFAULT);
+    while (status == OCI_SUCCESS)
+      status = OCIStmtFetch(q, a.err, 100, OCI_FETCH_NEXT, OCI_DEFAULT);
+    ASSERT_EQ(status, OCI_NO_DATA) << a.error_text();
+    given += rows;
+  }
+  EXPECT_EQ(a.query("SELECT s_rows.NEXTVAL FROM dual"),
+            (std::vector<std::vector<std::string>>{{std::to_string(given + 1)}}));
 }
 
 }  // namespace
