@@ -186,11 +186,12 @@ struct OCIStmt {
   std::vector<Oid> server_parameter_types;
   uint64_t server_schema_generation = 0;
   ub4 executions = 0;
-  // A query whose last execute had no more rows than its first fetch runs
-  // whole from a prepared SELECT (planned once), not as a declared cursor;
-  // `server_whole` tells which of the two texts `server_name` holds.
+  // A query whose last execute had fewer rows than its first fetch runs
+  // from a prepared SELECT of at most that many rows (planned once), not as
+  // a declared cursor; `server_whole_rows` is that bound in the text
+  // `server_name` holds, 0 for the cursor's text.
   bool fits_first_fetch = false;
-  bool server_whole = false;
+  ub4 server_whole_rows = 0;
   std::vector<vlmoci::RowsStatement> rows_statements;  // most recently used last
   // The rows of the next execute come in binary form when the last one's
   // columns allowed it, on the same connection and before any DDL.

@@ -181,6 +181,14 @@ std::string cursor_text(OCIStmt &s)
   return "DECLARE " + s.cursor_name + " NO SCROLL CURSOR WITH HOLD FOR " + translation(s).text;
 }
 
+// The query's rows up to the first fetch's size, as one prepared SELECT:
+// a query that grew since its last execute brings no more than that.
+// The line break ends a comment the text may close with.
+std::string first_fetch_text(const sql::Translation &t, ub4 fetch)
+{
+  return "SELECT * FROM (" + t.text + "\n) vlm_first_fetch LIMIT " + std::to_string(fetch);
+}
+
 // Whether the rows of the statement's next execute on `c` come in binary
 // form, and the form its last rows allow.
 bool binary_rows_next(const OCIStmt &s, const Connection &c)
@@ -343,10 +351,10 @@ void close_exhausted_cursor(Connection &c, OCIStmt &s)
 // One round trip: [BEGIN | SAVEPOINT] [PREPARE] EXECUTE per row [FETCH]
 // [RELEASE] [COMMIT]. A query declares its cursor and fetches `fetch` rows,
 // but one that locks rows runs whole, as Oracle locks them at execute. A
-// prepared query whose last execute fitted its first fetch runs whole too:
-// a cursor's DECLARE is planned at every execute, a prepared SELECT once.
-// Should the whole run fail or bring more rows than the first fetch, the
-// query runs again as a cursor: an error beyond the first fetch still comes
+// prepared query whose last execute fitted its first fetch runs as a
+// prepared SELECT of at most that many rows: a cursor's DECLARE is planned
+// at every execute, a prepared SELECT once. Should that run fail or fill
+// the first fetch, the query runs again as a cursor: an error beyond the first fetch still comes
 // with the fetch that reaches it, and later rows stay in the cursor. A
 // query that takes sequence values is always a cursor, never run twice.
 // `t` is the statement's translation, or the lone DML of its block;
@@ -360,7 +368,10 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
   const bool cursor = query && !t.locks_rows;
   const bool whole = cursor && fetch > 0 && values.size() == 1 && s.executions > 0 &&
                      s.fits_first_fetch && !takes_sequence_values(t);
-  const std::string text = cursor && !whole ? cursor_text(s) : t.text;
+  const std::string text = whole           ? first_fetch_text(t, fetch)
+                           : cursor ? cursor_text(s)
+                                    : t.text;
+  const ub4 whole_rows = whole ? fetch : 0;
   const std::vector<Oid> types = parameter_types(inputs);
   const auto rows = static_cast<ub4>(values.size());
 
@@ -379,7 +390,8 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
   const bool named = rows > 1 || s.executions > 0;
   bool prepare = false;
   if (named && (s.prepared_on.lock().get() != &c || s.server_parameter_types != types ||
-                s.server_schema_generation != c.schema_generation() || s.server_whole != whole)) {
+                s.server_schema_generation != c.schema_generation() ||
+                s.server_whole_rows != whole_rows)) {
     release_row_statement(s);
     prepare = true;
   }
@@ -435,7 +447,7 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
       s.prepared_on = c.shared_from_this();
       s.server_parameter_types = types;
       s.server_schema_generation = c.schema_generation();
-      s.server_whole = whole;
+      s.server_whole_rows = whole_rows;
     }
     keep_error(out, prepared, t);
   }

@@ -185,7 +185,8 @@ TEST_F(Cursors, AQueryRunAgainGivesTheSameRowsCountsAndErrorsWhateverItsSize) {
                           OCI_DEFAULT),
             OCI_SUCCESS);
   const auto expect_bare = [&](bool bare) {
-    EXPECT_EQ(a.query("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE 'SELECT id, 10 /%'"),
+    EXPECT_EQ(a.query("SELECT COUNT(*) FROM pg_prepared_statements "
+                      "WHERE statement LIKE 'SELECT * FROM (SELECT id, 10 /%) vlm_first_fetch LIMIT %'"),
               (std::vector<std::vector<std::string>>{{bare ? "1" : "0"}}));
   };
   OCIDefine* define = nullptr;
