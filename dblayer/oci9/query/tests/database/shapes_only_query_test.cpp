@@ -18,6 +18,7 @@
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
+#include "query/shapes_only_scan.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
 
@@ -80,9 +81,11 @@ protected:
     return shape;
   }
   // Sets the query of the columns on ROADS up with the filters (and the
-  // search envelope when given), describes and executes it.
+  // search envelope when given), describes and (unless told not to)
+  // executes it.
   void query(std::vector<const char *> names, const char *where = nullptr, const char *by = nullptr,
-             const std::vector<VL_FILTER> &filters = {}, const int64_t *window = nullptr)
+             const std::vector<VL_FILTER> &filters = {}, const int64_t *window = nullptr,
+             bool execute = true)
   {
     active_filters = filters; // the stream keeps pointing at them
     VLS_free_row_pointers(&row);
@@ -110,7 +113,8 @@ protected:
                                                   active_filters.data(), window ? window : none, 0),
                 0);
     }
-    ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << c.log.text();
+    if (execute)
+      ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << c.log.text();
   }
   // Every row of the query, sorted; the row ids beside them.
   std::vector<FetchedRow> fetch_all(int32_t shape_column, std::vector<int32_t> *row_ids = nullptr)
@@ -244,6 +248,29 @@ TEST_F(ShapesOnlyQuery, AQueryWithMoreThanTheSpatialColumnIsNoScan)
     EXPECT_EQ(stream->query_plan, DB_PLAN_JFA);
     EXPECT_EQ(fetch_all(0).size(), each.rows);
   }
+}
+
+// What the execution itself brings keeps the query on the feature join:
+// a log file given to it or kept by the stream, row locks.
+TEST_F(ShapesOnlyQuery, ALogFileOrRowLocksAtTheExecutionKeepTheFeatureJoin)
+{
+  open_layer(DB_LAYER_STORAGE_BINARY | kLine, 2, 2 * 64);
+  ASSERT_NO_FATAL_FAILURE(query({"SHAPE"}, nullptr, nullptr, {}, nullptr, false));
+  EXPECT_TRUE(db_shapes_only_scan_applies(stream, 0));
+  struct Case {
+    const char *name;
+    int32_t log_descriptor;
+    int32_t auto_log;
+    int32_t row_locks;
+  };
+  for (const Case &each : {Case{"log file given", 3, 0, 0}, Case{"log file kept", 0, 1, 0},
+                           Case{"row locks", 0, 0, 1}}) {
+    SCOPED_TRACE(each.name);
+    stream->auto_log.on = each.auto_log;
+    stream->row_locks.on = each.row_locks;
+    EXPECT_FALSE(db_shapes_only_scan_applies(stream, each.log_descriptor));
+  }
+  stream->auto_log.on = stream->row_locks.on = 0;
 }
 
 } // namespace shapes_only_query_test
