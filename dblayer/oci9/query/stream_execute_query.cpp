@@ -179,7 +179,9 @@ extern "C" VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_
   (void)feature_join;
   db_clear_vlm_error(stream->instance);
   DB_stream_clear_xerr(stream);
-  const DB_QUERY_FETCH *scan = stream->query_fetch;
+  DB_QUERY_FETCH *scan = stream->query_fetch;
+  if (scan && scan->features_only && db_stream_searches(stream))
+    scan->features_only = 0; // a search envelope set since: the search reads the rows
   if (stream->feature_fetch && !(scan && scan->features_only))
     stream->feature_fetch->shape_only = false; // until a shapes-only scan starts
   if (db_stream_searches(stream)) {

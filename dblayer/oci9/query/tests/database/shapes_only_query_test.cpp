@@ -210,6 +210,27 @@ TEST_F(ShapesOnlyQuery, TheShapeColumnAloneReturnsTheFeatureJoinsShapes)
   }
 }
 
+// The BLOB and well-known-binary kinds read their values through
+// locators: the scan hands out the shapes the feature join does.
+class ShapesOnlyQueryOfKind : public ShapesOnlyQuery, public ::testing::WithParamInterface<int32_t>
+{
+};
+
+TEST_P(ShapesOnlyQueryOfKind, TheScanEqualsTheFeatureJoin)
+{
+  open_layer(GetParam() | kLine, 2, 2 * 64);
+  ASSERT_NO_FATAL_FAILURE(store());
+  ASSERT_NO_FATAL_FAILURE(query({"ID", "SHAPE"}));
+  const std::vector<FetchedRow> joined = fetch_all(1);
+  ASSERT_EQ(joined.size(), 6u);
+  ASSERT_NO_FATAL_FAILURE(query({"SHAPE"}));
+  EXPECT_EQ(stream->query_fetch->features_only, 1);
+  EXPECT_EQ(fetch_all(0), joined);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ShapesOnlyQueryOfKind,
+                         ::testing::Values(DB_LAYER_STORAGE_BLOB, DB_LAYER_STORAGE_WKB));
+
 // The feature query of the scan: the full-scan hint, both tables, the
 // join on the spatial column as its only condition, no id list and no
 // order.
