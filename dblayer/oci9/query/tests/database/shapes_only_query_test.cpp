@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +21,8 @@
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
 #include "query/shapes_only_scan.h"
+#include "versions/state_select/state_filter.h"
+#include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dbquery.h"
 #include "vlm_row.h"
 
@@ -99,7 +103,7 @@ protected:
     info.columns = columns.data();
     info.construct = &construct;
     info.by_clause = const_cast<char *>(by);
-    ASSERT_EQ(DB_stream_init_query_layer(stream, &info, nullptr, nullptr, nullptr), 0)
+    ASSERT_EQ(DB_stream_init_query_layer(stream, &info, state, nullptr, nullptr), 0)
         << c.log.text();
     VL_COLUMN_DEF *described = nullptr;
     ASSERT_EQ(DB_stream_describe_sql(stream, nullptr, &row.num_columns, &described, nullptr), 0)
@@ -114,7 +118,7 @@ protected:
                 0);
     }
     if (execute)
-      ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, nullptr, nullptr), 0) << c.log.text();
+      ASSERT_EQ(DB_stream_execute_query(stream, 0, 0, state, nullptr), 0) << c.log.text();
   }
   // Every row of the query, sorted; the row ids beside them.
   std::vector<FetchedRow> fetch_all(int32_t shape_column, std::vector<int32_t> *row_ids = nullptr)
@@ -155,6 +159,7 @@ protected:
 
   std::vector<int32_t> fids;
   std::vector<VL_FILTER> active_filters;
+  StateFilter *state = nullptr; // the version state the query reads
   Row_Pointers row{};
   std::vector<char *> columns;
   char table_name[8] = "ROADS";
@@ -269,6 +274,43 @@ TEST_F(ShapesOnlyQuery, AQueryWithMoreThanTheSpatialColumnIsNoScan)
     EXPECT_EQ(stream->query_plan, DB_PLAN_JFA);
     EXPECT_EQ(fetch_all(0).size(), each.rows);
   }
+}
+
+// A versioned table read in a state is no scan: its rows come through
+// the state's views, which the feature table knows nothing of.
+TEST_F(ShapesOnlyQuery, AQueryUnderAVersionStateIsNoScan)
+{
+  ASSERT_NO_FATAL_FAILURE(make_state_tree());
+  ASSERT_NO_FATAL_FAILURE(
+      make_versioned_tables(c.get(), "roads", 77, "objectid INTEGER, shape INTEGER"));
+  c->init.registration_find_by_name = [](void *, const char *table, VL_REGINFO *registration) {
+    if (std::string(table).find("ROADS") == std::string::npos)
+      return -220;
+    *registration = versioned_registration(77, "ROADS");
+    return 0;
+  };
+  VL_SERVERINFO config{};
+  config.DisableDC = 1;
+  c->server_info = &config;
+  open_layer(DB_LAYER_STORAGE_BINARY | kLine, 2, 2 * 64);
+  ASSERT_NO_FATAL_FAILURE(store());
+  char id[] = "OBJECTID", shape[] = "SHAPE";
+  char *view_columns[] = {id, shape};
+  StateFilterTable roads{};
+  StateFilter versioned{};
+  one_table_filter("ROADS", 77, view_columns, 2, &roads, &versioned);
+  ASSERT_NO_FATAL_FAILURE(read_state(c.get(), &versioned, STATE_FILTER_NORMAL, 2));
+  state = &versioned;
+  ASSERT_NO_FATAL_FAILURE(query({"SHAPE"}));
+  EXPECT_EQ(stream->layer_query->shapes_only, 0);
+  EXPECT_EQ(stream->query_fetch->features_only, 0);
+  EXPECT_EQ(stream->query_plan, DB_PLAN_JFA);
+  EXPECT_EQ(fetch_all(0).size(), 6u);
+  state = nullptr;
+  std::free(versioned.lineage_list);
+  c->server_info = nullptr;
+  for (const char *table : {"A77", "D77"})
+    c.sql(std::string("DROP TABLE ") + table);
 }
 
 // What the execution itself brings keeps the query on the feature join:
