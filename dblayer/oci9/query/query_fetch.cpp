@@ -100,6 +100,7 @@ int32_t db_query_fetch_set_columns(DB_STREAM *stream, int16_t count, VL_COLUMN_D
   std::free(fetch->fetch_sizes);
   std::free(fetch->fetch_types);
   fetch->executed = fetch->execute_pending = 0; // a new query
+  fetch->features_only = fetch->null_shapes_counted = fetch->null_shapes_left = 0;
   fetch->count = fetch->visible = fetch->attribute_columns = count;
   fetch->shape_record = nullptr;
   fetch->shape_position = fetch->raster_position = -1;

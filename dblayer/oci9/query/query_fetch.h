@@ -54,6 +54,13 @@ struct DB_QUERY_FETCH {
   int32_t current;         // the row handed out last; -1 none
   int32_t end_reached;     // the last array fetch met the end
 
+  // A shapes-only scan: the rows come from the feature query alone, the
+  // attribute statement freed (query/shapes_only_scan.h); after the
+  // feature rows, the rows whose shape column is NULL (counted once).
+  int32_t features_only;
+  int32_t null_shapes_counted;
+  int32_t null_shapes_left;
+
   // The band records of the rasters of the current array (query/rasters/
   // band_query.h), made on the first raster value.
   struct DB_BAND_QUERY *band_query;

@@ -22,6 +22,7 @@
 #include "query/query_fetch.h"
 #include "query/rasters/band_query.h"
 #include "query/search/search_run.h"
+#include "query/shapes_only_scan.h"
 #include "query/stream_auto_log.h"
 #include "query/stream_parameters.h"
 #include "versions/row_locks.h"
@@ -106,6 +107,10 @@ int32_t reexecute(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int32_t log_descript
   fetch->rows_in_array = fetch->rows_seen = fetch->next = 0;
   fetch->current = -1;
   fetch->end_reached = 0;
+  if (fetch->features_only) {
+    db_restart_shapes_only_scan(stream);
+    return 0;
+  }
   if (int32_t status = attach_log(stream, log_descriptor); status != 0)
     return status;
   if (int32_t status = bind_lineage(stream, fetch, state); status != 0)
@@ -174,6 +179,11 @@ extern "C" VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_
   (void)feature_join;
   db_clear_vlm_error(stream->instance);
   DB_stream_clear_xerr(stream);
+  DB_QUERY_FETCH *scan = stream->query_fetch;
+  if (scan && scan->features_only && db_stream_searches(stream))
+    scan->features_only = 0; // a search envelope set since: the search reads the rows
+  if (stream->feature_fetch && !(scan && scan->features_only))
+    stream->feature_fetch->shape_only = false; // until a shapes-only scan starts
   if (db_stream_searches(stream)) {
     if (DB_QUERY_FETCH *fetch = stream->query_fetch; fetch && fetch->shape_position >= 0)
       fetch->shape_record =
@@ -183,6 +193,15 @@ extern "C" VL_ERROR_CODE DB_stream_execute_query(DB_STREAM *stream, int32_t log_
   DB_QUERY_FETCH *fetch = db_query_fetch_of(stream);
   if (!fetch)
     return -12;
+  if (!fetch->executed && db_shapes_only_scan_applies(stream, log_descriptor)) {
+    fetch->executed = 1;
+    if (int32_t status = db_start_shapes_only_scan(
+            stream, shapes ? static_cast<VL_SHAPE *>(shapes[0]) : nullptr);
+        status != 0) {
+      return status;
+    }
+    return stream->spatial_constraints ? db_init_non_search_filters(stream) : 0;
+  }
   if (stream->spatial_constraints) {
     // The filters test each row's shape: a select without the shape column
     // is prepared again with the feature table joined.

@@ -21,6 +21,7 @@
 #include "query/query_fetch.h"
 #include "query/rasters/band_query.h"
 #include "query/search/search_run.h"
+#include "query/shapes_only_scan.h"
 #include "versions/row_locks.h"
 #include "versions/state_select/state_filter.h"
 #include "vlm_dblog.h"
@@ -341,6 +342,8 @@ extern "C" VL_ERROR_CODE DB_stream_fetch_row(DB_STREAM *stream, int32_t log, voi
   db_clear_vlm_error(stream->instance);
   DB_stream_clear_xerr(stream);
   DB_QUERY_FETCH *fetch = stream->query_fetch;
+  if (fetch && fetch->features_only && !db_stream_searches(stream))
+    return db_fetch_shapes_only_row(stream, values, indicators, shape_indicator, row_id);
   if (db_stream_searches(stream)) {
     if (int32_t status = db_fetch_search_row(stream, values, indicators, shape_indicator);
         status != 0) {

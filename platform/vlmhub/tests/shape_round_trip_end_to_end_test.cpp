@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -273,6 +274,28 @@ TEST_P(ShapeRoundTrip, PolygonsWithHolesMultipartLinesAndAnnotatedPointsComeBack
     labels[key] = annotation_of(got);
   }
   EXPECT_EQ(status, -4);
+
+  // The shape column alone brings the same shapes with their labels.
+  {
+    ASSERT_EQ(VL_stream_close(stream, 1), 0);
+    char *shape_only[] = {shape_column};
+    ASSERT_EQ(VL_stream_query(stream, 1, shape_only, &construct), 0);
+    ASSERT_EQ(VL_stream_execute(stream), 0) << connection->error.err_msg1;
+    std::vector<std::pair<Outline, std::pair<std::string, Outline>>> expected, alone;
+    for (auto &[key, outline] : fetched)
+      expected.emplace_back(outline, labels[key]);
+    while ((status = VL_stream_fetch(stream)) == 0) {
+      ASSERT_EQ(VL_stream_get_shape(stream, 1, got), 0);
+      alone.emplace_back(outline_of(got), annotation_of(got));
+    }
+    EXPECT_EQ(status, -4) << connection->error.err_msg1;
+    ASSERT_EQ(alone.size(), expected.size());
+    for (const auto &each : alone) {
+      const auto match = std::find(expected.begin(), expected.end(), each);
+      ASSERT_NE(match, expected.end()) << "a shape the query of both columns did not bring";
+      expected.erase(match);
+    }
+  }
 
   // A spatial search over the labelled point finds it with its label.
   {

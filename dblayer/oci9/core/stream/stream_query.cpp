@@ -5,6 +5,7 @@
 
 #include "core/stream/stream.h"
 #include "query/layer_query/layer_query.h"
+#include "query/query_fetch.h"
 #include "vlm_names.h"
 #include "vlm_record_checks.h"
 
@@ -118,8 +119,11 @@ int32_t db_set_query_plan(DB_STREAM *stream)
   // Filters without a search envelope test the rows of a plain query.
   const bool search = stream->spatial_constraints != 0 && stream->layer_query &&
                       stream->layer_query->constraints.envelope_set;
+  // A shapes-only scan reads its shapes by one feature query of its own.
+  const bool shapes_only_scan = stream->query_fetch && stream->query_fetch->features_only;
   if (!search) {
-    plan = !stream->shape_selected || stream->direct || (flags & kGeometryInBusinessTable)
+    plan = !stream->shape_selected || stream->direct || (flags & kGeometryInBusinessTable) ||
+                   shapes_only_scan
                ? DB_PLAN_SEPARATE
                : DB_PLAN_JFA;
   } else if (flags < 0) {

@@ -58,9 +58,11 @@ int32_t db_exec_feat_array_query(DB_STREAM *stream);
 // Executes or continues the feature query for one array: 0 with rows;
 // 1403 at the end; -42; -51.
 int32_t db_array_fetch_features(DB_STREAM *stream);
-// The next shape of a shape-only query that passes the stream's filters;
-// answers -83: shapes-only scans run as the feature join, which reads
-// each row's shape with its business row.
+// The next shape of a shape-only query that passes the stream's filters
+// (db_get_non_search_feature asked again while it drops shapes), in the
+// fetch state's shape record: *fid its feature id, *indicator 2. 0; -4 at
+// the end; -20 without a layer; the failures of the storage-kind look-up,
+// the feature fetch and the filter tests.
 int32_t db_fetch_features_only(DB_STREAM *stream, int32_t *fid, int16_t *indicator,
                                void *filter_context);
 // Releases the per-query state (all 0), or everything with the state

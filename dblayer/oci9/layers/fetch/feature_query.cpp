@@ -12,6 +12,7 @@
 #include "layers/fetch/feature_fetch_state.h"
 #include "layers/layer_storage.h"
 #include "layers/sdo/sdo_query_defines.h"
+#include "query/search/search_run.h"
 #include "versions/state_select/state_filter.h"
 
 namespace
@@ -35,8 +36,10 @@ std::string query_text(DB_STREAM *stream, const DB_FEATURE_FETCH &f)
   const std::string hint = f.shape_only ? "/*+ FULL (F_) */"
                                         : "/*+ INDEX(F_ F" + std::to_string(layer->layer_id) +
                                               "_UK1) */";
-  const bool join =
-      stream->state_filter && stream->state_filter->kind == STATE_FILTER_UNVERSIONED;
+  // A shape-only scan reads the feature table through the business table,
+  // so only the shapes of its rows come back.
+  const bool join = f.shape_only || (stream->state_filter &&
+                                     stream->state_filter->kind == STATE_FILTER_UNVERSIONED);
   const std::string columns = "F_.fid,F_.numofpts,F_.entity,F_.points,F_.rowid";
   std::string sql = "SELECT " + hint + " " + columns;
   if (f.anno_wanted)
@@ -306,7 +309,7 @@ int32_t db_array_fetch_features(DB_STREAM *stream)
   return -51;
 }
 
-int32_t db_fetch_features_only(DB_STREAM *stream, int32_t *, int16_t *, void *)
+int32_t db_fetch_features_only(DB_STREAM *stream, int32_t *fid, int16_t *indicator, void *)
 {
   if (!stream->layer)
     return -20;
@@ -316,5 +319,13 @@ int32_t db_fetch_features_only(DB_STREAM *stream, int32_t *, int16_t *, void *)
       status != 0) {
     return status;
   }
-  return -83;
+  constexpr int16_t kShape = 2;
+  int32_t status;
+  while ((status = db_get_non_search_feature(stream, kShape)) == -1) {
+  }
+  if (status == 0) {
+    *fid = static_cast<int32_t>(stream->feature_fetch->shape.geometry.reserved[1]);
+    *indicator = kShape;
+  }
+  return status;
 }

@@ -30,6 +30,7 @@
 #include "query/layer_query/select_list.h"
 #include "query/layer_query/xml_query.h"
 #include "query/layers_cache/stream_layers.h"
+#include "query/query_fetch.h"
 #include "query/stream_auto_log.h"
 #include "query/stream_layer.h"
 #include "rows/raster_tiles/raster_tiles.h"
@@ -345,6 +346,8 @@ int32_t DB_stream_init_query_layer(DB_STREAM *stream, const VL_QUERYINFO *query,
   texts->cached_describe = 0;
   texts->setup_description.clear();
   stream->shape_selected = 0;
+  if (stream->query_fetch)
+    stream->query_fetch->features_only = 0; // of the query this one replaces
   stream->state_filter = filter;
   if (int32_t status = db_set_queryinfo(stream, query); status != 0)
     return status;

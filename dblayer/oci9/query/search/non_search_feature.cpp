@@ -8,6 +8,7 @@
 
 #include "core/instance.h"
 #include "core/stream/stream.h"
+#include "layers/fetch/feature_fetch.h"
 #include "layers/fetch/feature_fetch_state.h"
 #include "layers/layer_storage.h"
 #include "layers/sdo/sdo_stream_section.h"
@@ -66,6 +67,27 @@ int32_t test_shape(DB_STREAM *stream, VL_SHAPE &shape)
   return passed == 1 ? 0 : kDropped;
 }
 
+// The next row of a shapes-only scan: the feature query over the whole
+// feature table prepared when due, then the next fetched shape, tested
+// when filters are set. -4 at the end.
+int32_t next_scanned_shape(DB_STREAM *stream)
+{
+  DB_FEATURE_FETCH *f = stream->feature_fetch;
+  if (!f)
+    return -66;
+  if (!f->statement.stmt) {
+    if (int32_t status = db_prepare_feature_query_by_storage_type(stream); status != 0)
+      return status;
+  }
+  int16_t state = 0;
+  if (int32_t status = db_fetch_stream_feature(stream, &state); status != 0)
+    return status;
+  // A feature row without points is no shape, as under the feature join.
+  if (state != kShape || f->shape.geometry.numPoints < 1)
+    return kDropped;
+  return stream->spatial_constraints ? test_shape(stream, f->shape) : 0;
+}
+
 } // namespace
 
 bool db_stream_searches(const DB_STREAM *stream)
@@ -91,7 +113,7 @@ int32_t db_init_non_search_filters(DB_STREAM *stream)
   const bool feature_join = stream->query_plan == DB_PLAN_JFA && query->feature_join_done &&
                             stream->shape_selected &&
                             (fetch->shape_position >= 0 || query->hidden_shape);
-  if (!feature_join && !db_query_reads_sdo_shapes(stream)) {
+  if (!feature_join && !fetch->features_only && !db_query_reads_sdo_shapes(stream)) {
     VLS_print_vlmerr(stream->instance->log, 0, "Invalid layer storage type.\n");
     return DB_LAYER_STORAGE_INVALID;
   }
@@ -100,6 +122,8 @@ int32_t db_init_non_search_filters(DB_STREAM *stream)
 
 int32_t db_get_non_search_feature(DB_STREAM *stream, int16_t shape_indicator)
 {
+  if (stream->query_fetch && stream->query_fetch->features_only)
+    return next_scanned_shape(stream);
   VL_SHAPE *shape = nullptr;
   if (db_query_reads_sdo_shapes(stream)) {
     const DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);

@@ -80,7 +80,9 @@ bool db_stream_searches(const DB_STREAM *stream);
 int32_t db_init_non_search_filters(DB_STREAM *stream);
 // Decides the filters on the shape the current row brought into the
 // stream's feature record or SDO section: 0 passes; -1 drops the row (no
-// shape, or a filter rejects it); -12; the tests' failures.
+// shape, or a filter rejects it); -12; the tests' failures. A shapes-only
+// scan reads its next shape itself (shape_indicator unused): -4 at the
+// end.
 int32_t db_get_non_search_feature(DB_STREAM *stream, int16_t shape_indicator);
 
 // The next row of the search into the caller's values: 0; -4 at the end;
