@@ -770,6 +770,9 @@ private:
       ++verb;
     if (verb == end)
       return kPlsqlError;
+    // SQL%ROWCOUNT after FORALL counts the rows of every iteration.
+    if (counts_rows_)
+      out.push_back(sql::word("DECLARE vlm_forall_rows integer := 0; BEGIN", t_[i].space));
     out.push_back(sql::word("FOR", t_[i].space));
     out.push_back(t_[i + 1]);
     out.push_back(sql::word("IN"));
@@ -780,7 +783,11 @@ private:
     out.push_back(sql::word("LOOP"));
     if (int code = sql_statement(verb, end, out); code != 0)
       return code;
+    if (counts_rows_)
+      out.push_back(sql::word(std::string("vlm_forall_rows := vlm_forall_rows + ") + kRowCount + ";"));
     out.push_back(sql::word("END LOOP;"));
+    if (counts_rows_)
+      out.push_back(sql::word(std::string(kRowCount) + " := vlm_forall_rows; END;"));
     next = end + 1;
     return 0;
   }

@@ -1,5 +1,5 @@
-// Hierarchical queries: START WITH ... CONNECT BY over one table as a
-// recursive WITH query.
+// Hierarchical queries: START WITH ... CONNECT BY over one table or a
+// subquery as a recursive WITH query.
 #include <string>
 #include <vector>
 
@@ -169,21 +169,37 @@ int rewrite_connect_by(Tokens &t)
   if (order < end && next_code(t, order + 1) < end && t[next_code(t, order + 1)].is("SIBLINGS"))
     return 0;
 
-  // The table and the name its rows go by.
-  std::vector<std::size_t> names;
-  for (std::size_t k = items[0].first; k < items[0].second; ++k) {
-    if (is_name(t[k]) || t[k].is_symbol(".")) {
-      names.push_back(k);
-    } else if (!t[k].is_comment()) {
-      return 0; // a subquery or a join
+  // The table and the name its rows go by. The rows of a subquery are
+  // numbered once (vlm_source), and their numbers stand for row addresses.
+  std::string table, alias, source, address = "ctid";
+  std::size_t first = next_code(t, items[0].first);
+  if (first < items[0].second && t[first].is_symbol("(")) {
+    std::size_t close = matching_paren(t, first);
+    std::size_t name = next_code(t, close + 1);
+    if (close >= items[0].second ||
+        (name < items[0].second && (!is_name(t[name]) || next_code(t, name + 1) < items[0].second)))
+      return 0;
+    alias = name < items[0].second ? lower(t[name].text) : "vlm_node";
+    source = "vlm_source AS (SELECT vlm_rows.*, row_number() OVER () AS vlm_row FROM " +
+             text(t, {first, close + 1}) + " vlm_rows), ";
+    table = "vlm_source";
+    address = "vlm_row";
+  } else {
+    std::vector<std::size_t> names;
+    for (std::size_t k = items[0].first; k < items[0].second; ++k) {
+      if (is_name(t[k]) || t[k].is_symbol(".")) {
+        names.push_back(k);
+      } else if (!t[k].is_comment()) {
+        return 0; // a join
+      }
     }
-  }
-  if (names.empty())
-    return 0;
-  std::string table = text(t, {names.front(), names.back() + 1});
-  std::string alias = lower(t[names.back()].text);
-  if (names.size() >= 2 && !t[names[names.size() - 2]].is_symbol(".")) {
-    table = text(t, {names.front(), names[names.size() - 2] + 1});
+    if (names.empty())
+      return 0;
+    table = text(t, {names.front(), names.back() + 1});
+    alias = lower(t[names.back()].text);
+    if (names.size() >= 2 && !t[names[names.size() - 2]].is_symbol(".")) {
+      table = text(t, {names.front(), names[names.size() - 2] + 1});
+    }
   }
 
   std::size_t condition = next_code(t, by + 1);
@@ -232,12 +248,13 @@ int rewrite_connect_by(Tokens &t)
       !qualified(t, connect_by, alias, "vlm_prior", "(vlm_prior.vlm_level + 1)", step_condition)) {
     return 0;
   }
-  std::string sql = "WITH RECURSIVE vlm_tree AS (SELECT " + alias +
-                    ".*, 1 AS vlm_level, oracompat.row_path(NULL, " + alias +
-                    ".ctid) AS vlm_order, 1 = 0 AS vlm_cycle" + anchor_paths + " FROM " + table +
+  const std::string row = alias + "." + address;
+  std::string sql = "WITH RECURSIVE " + source + "vlm_tree AS (SELECT " + alias +
+                    ".*, 1 AS vlm_level, oracompat.row_path(NULL, " + row +
+                    ") AS vlm_order, 1 = 0 AS vlm_cycle" + anchor_paths + " FROM " + table +
                     " " + alias + " WHERE" + anchor_condition + " UNION ALL SELECT " + alias +
                     ".*, vlm_prior.vlm_level + 1, oracompat.row_path(vlm_prior.vlm_order, " +
-                    alias + ".ctid), " + alias + ".ctid = ANY(vlm_prior.vlm_order)" + step_paths +
+                    row + "), " + row + " = ANY(vlm_prior.vlm_order)" + step_paths +
                     " FROM " + table + " " + alias + " JOIN vlm_tree vlm_prior ON (" +
                     step_condition + ") WHERE NOT vlm_prior.vlm_cycle) SELECT" + list +
                     " FROM vlm_tree " + alias + " WHERE " +

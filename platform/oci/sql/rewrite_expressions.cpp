@@ -662,12 +662,16 @@ private:
     }
     // Oracle's forms of these, with the time of day kept for DATEs.
     for (const char *name : {"SUBSTR", "INSTR", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY",
-                             "MONTHS_BETWEEN", "TRUNC", "ROUND", "HEXTORAW", "MOD", "LENGTH",
-                             "GREATEST", "LEAST"}) {
+                             "MONTHS_BETWEEN", "TRUNC", "ROUND", "HEXTORAW", "MOD", "LENGTH"}) {
       if (t.is(name)) {
         out.push_back(word("oracompat." + lower(name), t.space));
         return open;
       }
+    }
+    // They take the first argument's type.
+    if ((t.is("GREATEST") || t.is("LEAST")) && args.size() >= 2) {
+      out.push_back(word(t.is("GREATEST") ? "oracompat.greatest_of" : "oracompat.least_of", t.space));
+      return open;
     }
     if (t.is("CONCAT") && args.size() == 2) {
       out.push_back(word("oracompat.concat", t.space));

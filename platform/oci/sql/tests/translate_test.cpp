@@ -37,7 +37,7 @@ TEST(Translate, Expressions)
       {"SELECT s.CURRVAL, s.NEXTVAL, s.NEXTVAL FROM DUAL",
        "SELECT nextval('s'), currval('s'), currval('s')"},
       {"SELECT MOD(a, 0), LENGTH(c), GREATEST(a, b), CONCAT(a, b), LPAD(a, 2) FROM t",
-       "SELECT oracompat.mod(a, 0), oracompat.length(c), oracompat.greatest(a, b), "
+       "SELECT oracompat.mod(a, 0), oracompat.length(c), oracompat.greatest_of(a, b), "
        "oracompat.concat(a, b), NULLIF(oracompat.lpad(a, 2), '') FROM t"},
       {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL < :n ORDER BY LEVEL",
        "SELECT vlm_rows.vlm_level FROM generate_series(1, CAST(CEIL( $1) - 1 AS numeric)) "

@@ -440,6 +440,43 @@ const Case kCases[] = {
      " :h := CEIL(1.2) + FLOOR(1.8) + SIGN(-5); END;",
      {out(":a", "123.5"), out(":b", "-1"), out(":c", "1"), out(":d", "12"), out(":e", "43"),
       out(":f", "12.5"), out(":g", "6"), out(":h", "2")}},
+    {"DeleteAndUpdateReturningInto",
+     {},
+     "DECLARE v VARCHAR2(20); n NUMBER; BEGIN DELETE FROM pf_emp WHERE id = 3 RETURNING name"
+     " INTO v; UPDATE pf_emp SET sal = sal * 2 WHERE id = 1 RETURNING sal INTO n;"
+     " :o := v || n; END;",
+     {out(":o", "cy200")},
+     0,
+     "",
+     "SELECT COUNT(*) FROM pf_emp",
+     "2"},
+    {"ForallDeletesOnePerIndex",
+     {},
+     "DECLARE TYPE ids_t IS TABLE OF NUMBER INDEX BY PLS_INTEGER; ids ids_t; BEGIN"
+     " ids(1) := 1; ids(2) := 3; FORALL i IN 1 .. ids.COUNT DELETE FROM pf_emp WHERE id = ids(i);"
+     " :n := SQL%ROWCOUNT; END;",
+     {out(":n", "2")},
+     0,
+     "",
+     "SELECT id FROM pf_emp",
+     "2"},
+    {"ApplicationErrorNumberOutOfRange",
+     {},
+     "BEGIN raise_application_error(-21000, 'x'); END;",
+     {},
+     21000},
+    {"HighestApplicationErrorNumber",
+     {},
+     "BEGIN raise_application_error(-20999, 'last'); END;",
+     {},
+     20999,
+     "ORA-20999: last"},
+    {"UnhandledUserExceptionIsOra06510",
+     {},
+     "DECLARE e EXCEPTION; BEGIN RAISE e; END;",
+     {},
+     6510,
+     "ORA-06510: PL/SQL: unhandled user-defined exception"},
     // Transactions.
     {"AFailedBlockUndoesOnlyItsOwnWork",
      {"INSERT INTO pf_log VALUES (1, 'before')"},
@@ -465,7 +502,7 @@ protected:
     DatabaseTest::SetUp();
     for (const char *drop : {"DROP TABLE pf_emp", "DROP TABLE pf_log", "DROP PACKAGE pf_pkg",
                              "DROP PROCEDURE pf_proc", "DROP FUNCTION pf_fun",
-                             "DROP FUNCTION pf_walk"})
+                             "DROP FUNCTION pf_walk", "DROP TABLE pf_money"})
       a.execute(drop);
     for (const char *statement : kFixture)
       ASSERT_EQ(a.execute(statement), OCI_SUCCESS) << statement << ": " << a.error_text();
