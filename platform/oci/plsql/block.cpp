@@ -152,6 +152,8 @@ public:
     }
     if (counts_rows_)
       declarations.push_back(sql::word(std::string(kRowCount) + " integer := 0;"));
+    if (bulk_fetches_)
+      declarations.push_back(sql::word("vlm_bulk_row record; vlm_bulk_values text[];"));
     for (const std::string &cursor : fetched_cursors_) {
       declarations.push_back(sql::word(fetch_count(cursor) + " integer := 0;"));
       declarations.push_back(sql::word(fetch_found(cursor) + " boolean;"));
@@ -548,6 +550,10 @@ private:
     }
     if (part.empty())
       return kPlsqlError;
+    if (part.front().is("SELECT")) {
+      if (int code = bulk_collect_query(part); code != 0)
+        return code;
+    }
     // SELECT ... INTO fails without exactly one row, as in Oracle.
     if (part.front().is("SELECT")) {
       std::size_t into = sql::find_top_level(part, 0, part.size(), "INTO");
@@ -570,6 +576,98 @@ private:
       return kPlsqlError;
     }
     expressions(part, out, true);
+    return 0;
+  }
+
+  // "SELECT items BULK COLLECT INTO v1, ... FROM ..." as one row of arrays:
+  // "SELECT coalesce(array_agg(vlm_bulk.c1), '{}'), ... INTO v1, ... FROM
+  // (SELECT items FROM ...) vlm_bulk(c1, ...)", the rows in the query's order.
+  int bulk_collect_query(Tokens &part) const
+  {
+    std::size_t bulk = sql::find_top_level(part, 0, part.size(), "BULK");
+    if (bulk >= part.size())
+      return 0;
+    std::size_t collect = sql::next_code(part, bulk + 1);
+    std::size_t into = sql::next_code(part, collect + 1);
+    std::size_t from = sql::find_top_level(part, bulk, part.size(), "FROM");
+    if (into >= from || !part[collect].is("COLLECT") || !part[into].is("INTO"))
+      return kPlsqlError;
+    auto items = sql::split_commas(part, 1, bulk);
+    auto targets = sql::split_commas(part, into + 1, from);
+    if (items.size() != targets.size())
+      return kPlsqlError;
+    std::string head = "SELECT";
+    std::string columns;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      const std::string column = "vlm_c" + std::to_string(k + 1);
+      head += std::string(k ? ", " : " ") + "coalesce(array_agg(vlm_bulk." + column + "), '{}')";
+      columns += (k ? ", " : "") + column;
+    }
+    Tokens rewritten;
+    if (sql::tokenize(head + " INTO", rewritten).code != 0)
+      return kPlsqlError;
+    rewritten.insert(rewritten.end(), part.begin() + sql::at(into + 1),
+                     part.begin() + sql::at(from));
+    rewritten.push_back(sql::word("FROM"));
+    rewritten.push_back(sql::symbol("(", " "));
+    rewritten.insert(rewritten.end(), part.begin(), part.begin() + sql::at(bulk));
+    rewritten.insert(rewritten.end(), part.begin() + sql::at(from), part.end());
+    rewritten.push_back(sql::symbol(")"));
+    rewritten.push_back(sql::word("vlm_bulk(" + columns + ")"));
+    part = std::move(rewritten);
+    return 0;
+  }
+
+  // "FETCH c BULK COLLECT INTO v1, ... [LIMIT n];": the rows fetched one by
+  // one (at most n) and their columns appended to the collections, which
+  // start empty.
+  int bulk_fetch(std::size_t i, std::size_t end, Tokens &out)
+  {
+    std::size_t into = i + 4;
+    if (into >= end || !t_[i + 2].is("BULK") || !t_[i + 3].is("COLLECT") || !t_[into].is("INTO"))
+      return kPlsqlError;
+    std::size_t limit = sql::find_top_level(t_, into, end, "LIMIT");
+    auto targets = sql::split_commas(t_, into + 1, limit);
+    if (targets.empty())
+      return kPlsqlError;
+    std::vector<std::string> names;
+    for (auto [b, e] : targets) {
+      std::size_t name = sql::next_code(t_, b);
+      if (name >= e || !sql::is_name(t_[name]) || sql::next_code(t_, name + 1) < e)
+        return kPlsqlError;
+      names.push_back(t_[name].text);
+    }
+    std::string text;
+    for (const std::string &name : names)
+      text += name + " := '{}'; ";
+    text += "LOOP ";
+    // A fetch found rows when it filled its limit (the rows ran out otherwise).
+    std::string filled = "false";
+    if (limit < end) {
+      Tokens bound(t_.begin() + sql::at(limit + 1), t_.begin() + sql::at(end));
+      Tokens translated;
+      expressions(bound, translated);
+      filled = "coalesce(array_length(" + names.front() + ", 1), 0) >= (" +
+               sql::render(translated) + ")";
+      text += "EXIT WHEN " + filled + "; ";
+    }
+    text += "FETCH " + t_[i + 1].text + " INTO vlm_bulk_row; EXIT WHEN NOT FOUND; ";
+    const std::string cursor = sql::upper(t_[i + 1].text);
+    if (fetched_cursors_.count(cursor)) {
+      const std::string count = fetch_count(t_[i + 1].text);
+      text += count + " := " + count + " + 1; ";
+    }
+    text += "SELECT array_agg(value ORDER BY n) INTO vlm_bulk_values FROM "
+            "json_each_text(row_to_json(vlm_bulk_row)) WITH ORDINALITY AS f(key, value, n); ";
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      text += names[k] + "[coalesce(array_length(" + names[k] + ", 1), 0) + 1] := vlm_bulk_values[" +
+              std::to_string(k + 1) + "]; ";
+    }
+    text += "END LOOP;";
+    if (fetched_cursors_.count(cursor))
+      text += " " + fetch_found(t_[i + 1].text) + " := " + filled + ";";
+    out.push_back(sql::word(text, t_[i].space));
+    bulk_fetches_ = true;
     return 0;
   }
 
@@ -718,6 +816,15 @@ private:
         if (int code = reverse_loop(i, to, i, out); code != 0)
           return code;
         start = false;
+        continue;
+      }
+      if (start && t.is("FETCH") && i + 2 < to && t_[i + 2].is("BULK")) {
+        std::size_t end = statement_end(t_, i);
+        if (end >= to)
+          return kPlsqlError;
+        if (int code = bulk_fetch(i, end, out); code != 0)
+          return code;
+        i = end + 1;
         continue;
       }
       if (start && t.is("FETCH") && i + 1 < to &&
@@ -1239,6 +1346,7 @@ private:
   std::map<std::string, long> exception_numbers_;  // tied to an Oracle error: its number
   std::vector<std::string> loop_records_;
   bool counts_rows_ = false; // the block reads SQL%ROWCOUNT and the like
+  bool bulk_fetches_ = false; // FETCH ... BULK COLLECT: a record and its values
   // Upper case: cursors fetched from whose %ROWCOUNT, %FOUND or %NOTFOUND is read.
   std::set<std::string> fetched_cursors_;
 };

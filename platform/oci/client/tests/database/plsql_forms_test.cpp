@@ -450,6 +450,21 @@ const Case kCases[] = {
      "",
      "SELECT COUNT(*) FROM pf_emp",
      "2"},
+    {"BulkCollectIntoATableAndFetchWithALimit",
+     {},
+     "DECLARE TYPE names_t IS TABLE OF VARCHAR2(20) INDEX BY PLS_INTEGER; v names_t;"
+     " CURSOR c IS SELECT name FROM pf_emp ORDER BY id; BEGIN"
+     " SELECT name BULK COLLECT INTO v FROM pf_emp ORDER BY id; :o := v.COUNT || v(1) || v(3);"
+     " OPEN c; FETCH c BULK COLLECT INTO v LIMIT 2; :p := v.COUNT || v(2); CLOSE c; END;",
+     {out(":o", "3anncy"), out(":p", "2bob")}},
+    {"BulkFetchesInALoopUntilTheCursorRunsOut",
+     {},
+     "DECLARE TYPE ids_t IS TABLE OF NUMBER INDEX BY PLS_INTEGER; v ids_t; s VARCHAR2(40);"
+     " CURSOR c IS SELECT id FROM pf_emp ORDER BY id; BEGIN OPEN c; LOOP"
+     " FETCH c BULK COLLECT INTO v LIMIT 2; s := s || v.COUNT || ':' || c%ROWCOUNT || ';';"
+     " EXIT WHEN c%NOTFOUND; END LOOP; CLOSE c;"
+     " SELECT id BULK COLLECT INTO v FROM pf_emp WHERE id > 9; :o := s || v.COUNT; END;",
+     {out(":o", "2:2;1:3;0")}},
     {"ForallDeletesOnePerIndex",
      {},
      "DECLARE TYPE ids_t IS TABLE OF NUMBER INDEX BY PLS_INTEGER; ids ids_t; BEGIN"
