@@ -126,7 +126,8 @@ public:
         counts_rows_ = true;
       else if (sql::is_name(t_[i]) && t_[i + 1].is_symbol("%") && i + 2 < t_.size() &&
                (t_[i + 2].is("ROWCOUNT") || t_[i + 2].is("FOUND") || t_[i + 2].is("NOTFOUND")) &&
-               used_as_cursor(t_, 0, t_.size(), sql::upper(t_[i].text)))
+               (used_as_cursor(t_, 0, t_.size(), sql::upper(t_[i].text)) ||
+                cursor_loop_over(sql::upper(t_[i].text))))
         fetched_cursors_.insert(sql::upper(t_[i].text));
     }
     outside_handlers();
@@ -173,6 +174,40 @@ public:
 
 private:
   static constexpr const char *kRowCount = "vlm_rowcount";
+
+  // Whether a cursor FOR loop runs over the cursor `name` ("FOR r IN c
+  // [(args)] LOOP").
+  bool cursor_loop_over(const std::string &name) const
+  {
+    for (std::size_t i = 0; i + 4 < t_.size(); ++i) {
+      if (t_[i].is("FOR") && t_[i + 2].is("IN") && t_[i + 3].kind == TokenKind::Word &&
+          t_[i + 3].is(name.c_str()) && (t_[i + 4].is("LOOP") || t_[i + 4].is_symbol("(")))
+        return true;
+    }
+    return false;
+  }
+
+  // "FOR r IN c [(args)] LOOP" over a cursor whose attributes are read: each
+  // row counts as a fetch that found one.
+  bool counted_cursor_loop(std::size_t i, std::size_t to, std::size_t &next, Tokens &out)
+  {
+    if (!(i + 4 < to && t_[i + 2].is("IN") && t_[i + 3].kind == TokenKind::Word &&
+          fetched_cursors_.count(sql::upper(t_[i + 3].text))))
+      return false;
+    std::size_t loop = i + 4;
+    if (t_[loop].is_symbol("(")) {
+      loop = sql::matching_paren(t_, loop) + 1;
+    }
+    if (loop >= to || !t_[loop].is("LOOP"))
+      return false;
+    const std::string &cursor = t_[i + 3].text;
+    const std::string count = fetch_count(cursor);
+    out.push_back(sql::word(count + " := 0;", t_[i].space));
+    expressions(Tokens(t_.begin() + sql::at(i), t_.begin() + sql::at(loop + 1)), out);
+    out.push_back(sql::word(count + " := " + count + " + 1; " + fetch_found(cursor) + " := true;"));
+    next = loop + 1;
+    return true;
+  }
 
   // SQLCODE and SQLERRM outside an exception handler: 0 and Oracle's text
   // of success.
@@ -812,6 +847,8 @@ private:
           continue;
         }
       }
+      if (start && t.is("FOR") && counted_cursor_loop(i, to, i, out))
+        continue;
       if (start && t.is("FOR") && i + 3 < to && t_[i + 2].is("IN") && t_[i + 3].is("REVERSE")) {
         if (int code = reverse_loop(i, to, i, out); code != 0)
           return code;

@@ -450,6 +450,12 @@ const Case kCases[] = {
      "",
      "SELECT COUNT(*) FROM pf_emp",
      "2"},
+    {"CursorAttributesInsideACursorForLoop",
+     {},
+     "DECLARE CURSOR c IS SELECT name FROM pf_emp ORDER BY id; s VARCHAR2(50); BEGIN"
+     " FOR r IN c LOOP s := s || c%ROWCOUNT; IF c%FOUND THEN s := s || 'f'; END IF; END LOOP;"
+     " :o := s; END;",
+     {out(":o", "1f2f3f")}},
     {"BulkCollectIntoATableAndFetchWithALimit",
      {},
      "DECLARE TYPE names_t IS TABLE OF VARCHAR2(20) INDEX BY PLS_INTEGER; v names_t;"
