@@ -155,6 +155,8 @@ public:
       declarations.push_back(sql::word(std::string(kRowCount) + " integer := 0;"));
     if (bulk_fetches_)
       declarations.push_back(sql::word("vlm_bulk_row record; vlm_bulk_values text[];"));
+    if (reads_error_codes_)
+      declarations.push_back(sql::word("vlm_error_context text;"));
     for (const std::string &cursor : fetched_cursors_) {
       declarations.push_back(sql::word(fetch_count(cursor) + " integer := 0;"));
       declarations.push_back(sql::word(fetch_found(cursor) + " boolean;"));
@@ -211,22 +213,39 @@ private:
 
   // SQLCODE and SQLERRM outside an exception handler: 0 and Oracle's text
   // of success.
+  // Also notes the THEN of each handler ("WHEN e THEN") and whether a
+  // handler reads them.
   void outside_handlers()
   {
     std::vector<bool> handling; // per open BEGIN or CASE: inside its handlers
+    std::vector<bool> is_case;
     for (std::size_t i = 0; i < t_.size(); ++i) {
       Token &k = t_[i];
       const bool next_is = i + 1 < t_.size();
       if (k.is("BEGIN")) {
         handling.push_back(false);
+        is_case.push_back(false);
       } else if (k.is("CASE") && !(i > 0 && t_[i - 1].is("END"))) {
         handling.push_back(!handling.empty() && handling.back());
+        is_case.push_back(true);
       } else if (k.is("EXCEPTION") && !(next_is && t_[i + 1].is_symbol(";"))) {
         if (!handling.empty())
           handling.back() = true;
       } else if (k.is("END") && !(next_is && (t_[i + 1].is("IF") || t_[i + 1].is("LOOP")))) {
-        if (!handling.empty())
+        if (!handling.empty()) {
           handling.pop_back();
+          is_case.pop_back();
+        }
+      } else if (k.kind == TokenKind::Word && k.is("WHEN") && !handling.empty() &&
+                 handling.back() && !is_case.back()) {
+        std::size_t then = i + 1;
+        while (then < t_.size() && !t_[then].is("THEN"))
+          ++then;
+        handler_thens_.insert(then);
+      } else if (k.kind == TokenKind::Word && (k.is("SQLCODE") || k.is("SQLERRM")) &&
+                 !(next_is && t_[i + 1].is_symbol("(")) && !handling.empty() && handling.back() &&
+                 !variables_.count(sql::upper(k.text))) {
+        reads_error_codes_ = true;
       } else if (k.kind == TokenKind::Word && (k.is("SQLCODE") || k.is("SQLERRM")) &&
                  !(next_is && t_[i + 1].is_symbol("(")) && !(handling.size() && handling.back()) &&
                  !variables_.count(sql::upper(k.text))) {
@@ -899,6 +918,10 @@ private:
                 k.is("EXCEPTION");
       }
       expressions(piece, out);
+      // A handler keeps where its error came from: a value a PL/SQL
+      // variable cannot hold is ORA-06502 there, not the column's error.
+      if (reads_error_codes_ && handler_thens_.count(i - 1))
+        out.push_back(sql::word("GET STACKED DIAGNOSTICS vlm_error_context = PG_EXCEPTION_CONTEXT;"));
     }
     return 0;
   }
@@ -1221,9 +1244,9 @@ private:
                  user != exceptions_.end()) {
         out.push_back(sql::word("SQLSTATE '" + user->second + "'", t.space));
       } else if (t.is("SQLCODE") && !followed_by_paren) {
-        out.push_back(sql::word("oracompat.sqlcode(SQLSTATE, SQLERRM)", t.space));
+        out.push_back(sql::word("oracompat.sqlcode(SQLSTATE, SQLERRM, vlm_error_context)", t.space));
       } else if (t.is("SQLERRM") && !followed_by_paren) {
-        out.push_back(sql::word("oracompat.sqlerrm(SQLSTATE, SQLERRM)", t.space));
+        out.push_back(sql::word("oracompat.sqlerrm(SQLSTATE, SQLERRM, vlm_error_context)", t.space));
       } else if (!in_sql && t.is("SYSDATE")) {
         out.push_back(sql::word("oracompat.sysdate()", t.space));
       } else if (!in_sql && !after_dot && !followed_by_paren && t.is("USER") &&
@@ -1384,6 +1407,8 @@ private:
   std::vector<std::string> loop_records_;
   bool counts_rows_ = false; // the block reads SQL%ROWCOUNT and the like
   bool bulk_fetches_ = false; // FETCH ... BULK COLLECT: a record and its values
+  bool reads_error_codes_ = false;      // a handler reads SQLCODE or SQLERRM
+  std::set<std::size_t> handler_thens_; // the THEN of each exception handler
   // Upper case: cursors fetched from whose %ROWCOUNT, %FOUND or %NOTFOUND is read.
   std::set<std::string> fetched_cursors_;
 };

@@ -456,6 +456,12 @@ const Case kCases[] = {
      " FOR r IN c LOOP s := s || c%ROWCOUNT; IF c%FOUND THEN s := s || 'f'; END IF; END LOOP;"
      " :o := s; END;",
      {out(":o", "1f2f3f")}},
+    {"StringTooLongForAVariableIsSqlcode6502",
+     {},
+     "DECLARE v VARCHAR2(3); BEGIN v := 'abcdef'; EXCEPTION WHEN OTHERS THEN :c := SQLCODE;"
+     " :m := SQLERRM; END;",
+     {out(":c", "-6502"),
+      out(":m", "ORA-06502: PL/SQL: numeric or value error: character string buffer too small")}},
     {"BulkCollectIntoATableAndFetchWithALimit",
      {},
      "DECLARE TYPE names_t IS TABLE OF VARCHAR2(20) INDEX BY PLS_INTEGER; v names_t;"
