@@ -189,6 +189,31 @@ private:
     return false;
   }
 
+  // Whether [from, to) names a variable whose value may carry a NUMBER's
+  // scale (NUMBER(p,s), x%TYPE).
+  bool mentions_scaled(std::size_t from, std::size_t to) const
+  {
+    for (std::size_t k = from; k < to; ++k) {
+      if (t_[k].kind == TokenKind::Word && scaled_.count(sql::upper(t_[k].text)) &&
+          !(k > from && t_[k - 1].is_symbol(".")))
+        return true;
+    }
+    return false;
+  }
+
+  // ":b := expression;" of such a variable: the bind takes the value as
+  // Oracle writes it, without the scale's trailing zeros ("300", not
+  // "300.00").
+  void bind_assignment(std::size_t i, std::size_t end, Tokens &out)
+  {
+    expressions(Tokens(t_.begin() + sql::at(i), t_.begin() + sql::at(i + 2)), out);
+    out.push_back(sql::word("oracompat.plsql_value", " "));
+    out.push_back(sql::symbol("("));
+    expressions(Tokens(t_.begin() + sql::at(i + 2), t_.begin() + sql::at(end)), out);
+    out.push_back(sql::symbol(")"));
+    out.push_back(sql::symbol(";"));
+  }
+
   // "FOR r IN c [(args)] LOOP" over a cursor whose attributes are read: each
   // row counts as a fetch that found one.
   bool counted_cursor_loop(std::size_t i, std::size_t to, std::size_t &next, Tokens &out)
@@ -284,7 +309,8 @@ private:
   int name_binds()
   {
     sql::BindNumbers numbers(out_.binds);
-    for (Token &token : t_) {
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      Token &token = t_[i];
       if (token.kind != TokenKind::Bind)
         continue;
       if (context_.kind == BodyKind::Trigger) {
@@ -300,6 +326,7 @@ private:
       token.kind = TokenKind::Word;
       token.text = "b" + std::to_string(numbers.number(token.text));
       variables_.insert(sql::upper(token.text)); // a bound array is indexed as b<k>(i)
+      bind_positions_.insert(i);
     }
     return 0;
   }
@@ -435,6 +462,9 @@ private:
     if (type.empty())
       return kPlsqlError;
     variables_.insert(sql::upper(head.text));
+    if ((type.starts_with("numeric(") && type.find(',') != std::string::npos) ||
+        sql::upper(type).ends_with("%TYPE"))
+      scaled_.insert(sql::upper(head.text));
     append(out, t_, b, type_from);
     out.push_back(sql::word(type));
     Tokens rest(t_.begin() + sql::at(type_to), t_.begin() + sql::at(e));
@@ -907,6 +937,14 @@ private:
         i = close + 1;
         start = false;
         continue;
+      }
+      if (start && bind_positions_.count(i) && i + 1 < to && t_[i + 1].is_symbol(":=")) {
+        std::size_t end = statement_end(t_, i);
+        if (end < to && mentions_scaled(i + 2, end)) {
+          bind_assignment(i, end, out);
+          i = end + 1;
+          continue;
+        }
       }
       // Everything else up to the next statement boundary.
       Tokens piece;
@@ -1407,6 +1445,8 @@ private:
   std::vector<std::string> loop_records_;
   bool counts_rows_ = false; // the block reads SQL%ROWCOUNT and the like
   bool bulk_fetches_ = false; // FETCH ... BULK COLLECT: a record and its values
+  std::set<std::string> scaled_; // upper case: NUMBER(p,s) and %TYPE variables
+  std::set<std::size_t> bind_positions_; // where the block names its binds
   bool reads_error_codes_ = false;      // a handler reads SQLCODE or SQLERRM
   std::set<std::size_t> handler_thens_; // the THEN of each exception handler
   // Upper case: cursors fetched from whose %ROWCOUNT, %FOUND or %NOTFOUND is read.

@@ -82,6 +82,19 @@ CREATE OR REPLACE FUNCTION oracompat.sqlerrm(state text, message text, context t
   LANGUAGE sql IMMUTABLE AS $$
   SELECT oracompat.sqlerrm(state, coalesce(oracompat.plsql_value_error(state, context), message)) $$;
 
+-- A PL/SQL value handed to a bind: a NUMBER without its scale's trailing
+-- zeros (300, not 300.00); other values as they are.
+CREATE OR REPLACE FUNCTION oracompat.plsql_value(n numeric) RETURNS numeric
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT trim_scale(n) $$;
+CREATE OR REPLACE FUNCTION oracompat.plsql_value(t text) RETURNS text
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT t $$;
+CREATE OR REPLACE FUNCTION oracompat.plsql_value(c bpchar) RETURNS bpchar
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT c $$;
+CREATE OR REPLACE FUNCTION oracompat.plsql_value(d timestamp) RETURNS timestamp
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT d $$;
+CREATE OR REPLACE FUNCTION oracompat.plsql_value(b bytea) RETURNS bytea
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT b $$;
+
 -- DATE arithmetic in days: a DATE plus or minus a number of days.
 CREATE OR REPLACE FUNCTION oracompat.date_plus_days(d timestamp, days numeric) RETURNS timestamp(0)
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT (d + days * interval '1 day')::timestamp(0) $$;

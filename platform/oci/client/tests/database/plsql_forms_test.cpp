@@ -462,6 +462,13 @@ const Case kCases[] = {
      " :m := SQLERRM; END;",
      {out(":c", "-6502"),
       out(":m", "ORA-06502: PL/SQL: numeric or value error: character string buffer too small")}},
+    {"NumberWithAScaleAsTextHasNoTrailingZeros",
+     {"CREATE TABLE pf_money (amount NUMBER(8,2))", "INSERT INTO pf_money VALUES (300)"},
+     "DECLARE n NUMBER(8,2) := 300; m pf_money.amount%TYPE; BEGIN"
+     " SELECT amount INTO m FROM pf_money; :o := n; :p := 'v=' || m || ',' || TO_CHAR(n * 1.5);"
+     " :q := m + 1; :r := n; END;",
+     {out(":o", "300"), out(":p", "v=300,450"), out(":q", "301"), number(":r", "0", "300")}},
+    // Returning, bulk binds, application errors.
     {"BulkCollectIntoATableAndFetchWithALimit",
      {},
      "DECLARE TYPE names_t IS TABLE OF VARCHAR2(20) INDEX BY PLS_INTEGER; v names_t;"
