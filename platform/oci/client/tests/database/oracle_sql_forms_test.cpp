@@ -782,7 +782,7 @@ TEST_F(OracleSqlForms, GreatestAndLeastTakeTheFirstArgumentsType)
            });
 }
 
-TEST_F(OracleSqlForms, HierarchyOverASubquery)
+TEST_F(OracleSqlForms, HierarchyOverASubqueryOrAJoin)
 {
   check(a, {
                {"SELECT LEVEL, name FROM (SELECT id, mgr, name FROM f_emp WHERE id <> 3) "
@@ -793,6 +793,17 @@ TEST_F(OracleSqlForms, HierarchyOverASubquery)
                 "START WITH e.id = 4 CONNECT BY PRIOR e.id = e.mgr",
                 {},
                 {{"/blake"}, {"/blake/allen"}}},
+               // The join's conditions hold before the tree is built, the
+               // others filter its rows.
+               {"SELECT LEVEL, e.name, p.name FROM f_emp e, f_parent p WHERE p.id = e.id "
+                "START WITH e.mgr IS NULL CONNECT BY PRIOR e.id = e.mgr ORDER BY LEVEL, e.name",
+                {},
+                {{"1", "king", "one"}, {"2", "jones", "two"}, {"3", "scott", "three"}}},
+               {"SELECT SYS_CONNECT_BY_PATH(e.name, '/'), p.name FROM f_emp e, f_parent p "
+                "WHERE e.id = p.id AND p.name <> 'two' START WITH e.id = 1 "
+                "CONNECT BY PRIOR e.id = e.mgr",
+                {},
+                {{"/king", "one"}, {"/king/jones/scott", "three"}}},
            });
 }
 
