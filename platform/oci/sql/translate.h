@@ -202,6 +202,8 @@ struct Translation {
   // row ids that "*" brings along.
   std::string insert_head = {};
   std::string insert_query = {};
+  // ALTER SESSION SET NLS_DATE_FORMAT: the format the session takes.
+  std::string session_date_format = {};
 };
 
 struct TranslationError {

@@ -439,6 +439,25 @@ TEST(Translate, Definitions)
     expect_translation(c);
 }
 
+// The call layer writes fetched DATEs in the format the session takes.
+TEST(Translate, SessionDateFormatComesWithItsStatement)
+{
+  const struct {
+    const char *oracle;
+    const char *format;
+  } cases[] = {
+      {"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'", "YYYY-MM-DD"},
+      {"alter session set nls_date_format='DD \"o''clock\" HH24'", "DD \"o'clock\" HH24"},
+      {"ALTER SESSION SET NLS_DATE_FORMAT = YYYYMMDD", "YYYYMMDD"},
+      {"ALTER SESSION SET SQL_TRACE = TRUE", ""},
+  };
+  for (const auto &c : cases) {
+    TranslationResult r = translate(c.oracle);
+    ASSERT_TRUE(r.ok()) << c.oracle << ": " << r.error.message;
+    EXPECT_EQ(r.translation.session_date_format, c.format) << c.oracle;
+  }
+}
+
 TEST(Translate, DbmsUtilityBlocksBecomeQueriesWithOutputBinds)
 {
   TranslationResult r =

@@ -766,6 +766,31 @@ TEST_F(OracleSqlForms, BindsFormatsAndTimestamps)
         });
 }
 
+// A DATE written as text (a character define, TO_CHAR without a mask, a
+// concatenation) takes the session's NLS_DATE_FORMAT.
+TEST_F(OracleSqlForms, DatesAsTextFollowTheSessionFormat)
+{
+  check(a, {
+               {"SELECT TO_DATE('2004-02-09 10:11:12', 'YYYY-MM-DD HH24:MI:SS'), "
+                "TO_CHAR(TO_DATE('2004-02-09', 'YYYY-MM-DD')), "
+                "TO_DATE('2004-02-09', 'YYYY-MM-DD') || '!' FROM DUAL",
+                {},
+                {{"09-FEB-04", "09-FEB-04", "09-FEB-04!"}}},
+               {"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY/MM/DD HH24:MI'", {}, {}},
+               {"SELECT TO_DATE('2004-02-09 10:11:12', 'YYYY-MM-DD HH24:MI:SS'), "
+                "TO_CHAR(TO_DATE('2004-02-09', 'YYYY-MM-DD')), "
+                "TO_DATE('2004-02-09', 'YYYY-MM-DD') || '!' FROM DUAL",
+                {},
+                {{"2004/02/09 10:11", "2004/02/09 00:00", "2004/02/09 00:00!"}}},
+               {"ALTER SESSION SET NLS_DATE_FORMAT = 'fmDay, Month DD, YYYY \"at\" HH12 A.M.'",
+                {},
+                {}},
+               {"SELECT TO_DATE('2004-02-09 14:05', 'YYYY-MM-DD HH24:MI') FROM DUAL",
+                {},
+                {{"Monday, February 9, 2004 at 2 P.M."}}},
+           });
+}
+
 // GREATEST and LEAST compare as the first argument's type and give it.
 TEST_F(OracleSqlForms, GreatestAndLeastTakeTheFirstArgumentsType)
 {
