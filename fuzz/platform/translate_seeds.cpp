@@ -63,6 +63,8 @@ constexpr const char *kUserForms[] = {
      "emp; BEGIN SELECT id BULK COLLECT INTO v FROM emp; OPEN c; LOOP FETCH c BULK COLLECT INTO "
      "v LIMIT 2; EXIT WHEN c%NOTFOUND; END LOOP; CLOSE c; FORALL i IN 1 .. v.COUNT DELETE FROM "
      "emp WHERE id = v(i); :n := SQL%ROWCOUNT; END;"),
+    "ALTER SESSION SET NLS_DATE_FORMAT = 'fmDay, Month DD, SYYYY \"at\" HH12:MI:SS A.M. J IW RM'",
+    "ALTER SESSION SET NLS_DATE_FORMAT = 'DD-MON-RR'",
     ("DECLARE CURSOR c IS SELECT name FROM emp; n NUMBER(8,2) := 300; s VARCHAR2(3); BEGIN "
      "FOR r IN c LOOP :o := c%ROWCOUNT; END LOOP; :p := n; s := 'abcdef'; EXCEPTION WHEN "
      "VALUE_ERROR OR OTHERS THEN :c := SQLCODE; :m := SQLERRM; END;"),
