@@ -129,23 +129,57 @@ bool rewrite_level_rows(Tokens &t, std::size_t select, std::size_t from, Range t
 }
 
 
-// Tables of a join and the names their rows go by (lower case); false when
-// an item is no plain "table [alias]".
+bool join_word(const Token &k)
+{
+  for (const char *w : {"JOIN", "INNER", "LEFT", "RIGHT", "FULL", "OUTER", "CROSS", "NATURAL"}) {
+    if (k.kind == TokenKind::Word && k.is(w))
+      return true;
+  }
+  return false;
+}
+
+// Tables of a join, in the FROM list ("a x, b y") or as ANSI joins ("a x
+// JOIN b y ON ..."), and the names their rows go by (lower case); false
+// when a table is no plain "table [alias]" (a subquery).
 bool join_aliases(const Tokens &t, const std::vector<Range> &items, std::vector<std::string> &aliases)
 {
   for (Range item : items) {
     std::vector<std::size_t> names;
+    bool in_condition = false;
+    auto close_table = [&] {
+      if (!names.empty()) {
+        if (!is_name(t[names.back()]))
+          return false;
+        aliases.push_back(lower(t[names.back()].text));
+      }
+      names.clear();
+      return true;
+    };
     for (std::size_t k = item.first; k < item.second; ++k) {
-      if (is_name(t[k]) || t[k].is_symbol("."))
+      if (join_word(t[k])) {
+        if (!close_table())
+          return false;
+        in_condition = false;
+      } else if (t[k].kind == TokenKind::Word && (t[k].is("ON") || t[k].is("USING"))) {
+        if (!close_table())
+          return false;
+        in_condition = true;
+      } else if (in_condition) {
+        if (t[k].is_symbol("(")) {
+          k = matching_paren(t, k);
+          if (k >= item.second)
+            return false;
+        }
+      } else if (is_name(t[k]) || t[k].is_symbol(".")) {
         names.push_back(k);
-      else if (!t[k].is_comment())
+      } else if (!t[k].is_comment()) {
         return false;
+      }
     }
-    if (names.empty() || !is_name(t[names.back()]))
+    if (!close_table())
       return false;
-    aliases.push_back(lower(t[names.back()].text));
   }
-  return true;
+  return !aliases.empty();
 }
 
 // The text of [from, to) for a tree whose rows hold the joined tables' rows
@@ -236,8 +270,9 @@ struct TreeQuery {
 };
 
 // START WITH ... CONNECT BY over a join of tables ("FROM a x, b y WHERE
-// ..."): the conditions of the WHERE clause naming two tables or more join
-// them first, the others filter the tree's rows, as Oracle does. The joined
+// ..." or "FROM a x JOIN b y ON ..."): the join's conditions, those of ON
+// and those of the WHERE clause naming two tables or more, hold first, the
+// others filter the tree's rows, as Oracle does. The joined
 // rows are numbered once (vlm_source), each table's row a column named after
 // its alias. Returns false, nothing changed, for a form it does not take.
 bool rewrite_joined_tree(Tokens &t, const TreeQuery &q, const std::vector<Range> &items)
@@ -381,7 +416,10 @@ int rewrite_connect_by(Tokens &t)
   if (nocycle)
     condition = next_code(t, condition + 1);
   Range connect_by{condition, clause_end(condition)};
-  if (items.size() != 1) {
+  bool ansi_join = false;
+  for (std::size_t k = items[0].first; k < items[0].second; ++k)
+    ansi_join = ansi_join || join_word(t[k]);
+  if (items.size() != 1 || ansi_join) {
     const TreeQuery q{select,        from,    from_end,         where,
                       clause_end(where), with, clause_end(with), group,
                       clause_end(group), order, end,            connect_by,

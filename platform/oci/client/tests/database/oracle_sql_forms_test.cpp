@@ -829,6 +829,10 @@ TEST_F(OracleSqlForms, HierarchyOverASubqueryOrAJoin)
                 "CONNECT BY PRIOR e.id = e.mgr",
                 {},
                 {{"/king", "one"}, {"/king/jones/scott", "three"}}},
+               {"SELECT LEVEL, e.name FROM f_emp e JOIN f_parent p ON p.id = e.id "
+                "WHERE p.name <> 'one' START WITH e.mgr = 1 CONNECT BY PRIOR e.id = e.mgr",
+                {},
+                {{"1", "jones"}, {"2", "scott"}}},
            });
 }
 
