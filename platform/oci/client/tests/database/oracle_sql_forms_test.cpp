@@ -863,6 +863,16 @@ TEST_F(OracleSqlForms, AnalyticFunctions)
                 "SELECT c FROM n",
                 {},
                 {{"2"}}},
+               {"SELECT name, RATIO_TO_REPORT(pay) OVER (PARTITION BY mgr), COUNT(*) OVER (), "
+                "FIRST_VALUE(name) OVER (ORDER BY id ROWS BETWEEN UNBOUNDED PRECEDING AND "
+                "CURRENT ROW), NTILE(2) OVER (ORDER BY id) FROM f_emp WHERE id IN (2, 4) ORDER BY id",
+                {},
+                {{"jones", ".5454545454545454545454545454545454545455", "2", "jones", "1"},
+                 {"blake", ".4545454545454545454545454545454545454545", "2", "jones", "2"}}},
+               {"INSERT INTO f_parent (id, name) WITH s AS (SELECT 7 id, 'seven' name FROM DUAL) "
+                "SELECT id, name FROM s",
+                {},
+                {}},
            });
 }
 
