@@ -55,6 +55,9 @@ constexpr const char *kUserForms[] = {
     ("SELECT LEVEL, name FROM (SELECT id, mgr, name FROM emp WHERE id <> 3) s "
      "START WITH mgr IS NULL CONNECT BY PRIOR id = mgr"),
     "SELECT GREATEST('10', 9), LEAST(d, '10-FEB-04'), TO_CHAR(12, 'FML99') FROM t",
+    ("SELECT LEVEL, e.name, RATIO_TO_REPORT(e.pay) OVER (PARTITION BY e.mgr) FROM emp e "
+     "LEFT JOIN dept p ON (p.id = e.dept AND p.name <> 'x') WHERE p.name IS NULL "
+     "START WITH e.mgr = 1 CONNECT BY PRIOR e.id = e.mgr"),
     ("SELECT name, RANK() OVER (ORDER BY mgr), LAG(name) OVER (ORDER BY id), LEAD(pay, 1, 0) "
      "OVER (PARTITION BY mgr ORDER BY id) FROM emp"),
     ("SELECT id, name FROM p NATURAL JOIN (SELECT parent id, kind FROM c) FULL OUTER JOIN q "
