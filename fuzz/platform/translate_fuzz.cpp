@@ -4,11 +4,13 @@
 // an Oracle error, never a crash or a read past the text. An INSERT of one
 // VALUES row is also rendered as an INSERT of several rows. The text is also
 // read as a savepoint command, whose name must be a short one without quotes,
-// and as DDL whose table lock check, when there is one, is one DO statement.
+// as DDL whose table lock check, when there is one, is one DO statement,
+// and as a date format (the format ALTER SESSION sets writes fetched DATEs).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "client/oracle_date_format.h"
 #include "client/user_savepoints.h"
 #include "plsql/dynamic_sql.h"
 #include "sql/ddl_lock_check.h"
@@ -41,6 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const std::string check = vlmoci::sql::ddl_lock_check(text);
   if (!check.empty() && check.rfind("DO $", 0) != 0)
     __builtin_trap();
+  for (const vlmoci::DateTime &date : {vlmoci::DateTime{2004, 2, 9, 14, 5, 6},
+                                       vlmoci::DateTime{-4712, 1, 1, 0, 0, 0}}) {
+    (void)vlmoci::oracle_date_text(date, text);
+    if (!t.session_date_format.empty())
+      (void)vlmoci::oracle_date_text(date, t.session_date_format);
+  }
   std::string dynamic;
   vlmoci::sql::TranslationError error = vlmoci::plsql::dynamic_statement(text, dynamic);
   if (error.code != 0 && error.message.rfind("ORA-", 0) != 0)

@@ -49,6 +49,28 @@ constexpr const char *kUserForms[] = {
     "SELECT id FROM t WHERE ROWNUM BETWEEN :lo AND 5 AND '2' * '3' = 6",
     "SELECT ROUND(:1, 2), TRUNC(:2), SYSTIMESTAMP, TO_CHAR(n, '$9,999.99') FROM t",
     "SELECT name, LEVEL FROM emp CONNECT BY PRIOR id = mgr",
+    ("SELECT LEVEL, SYS_CONNECT_BY_PATH(e.name, '/'), p.name FROM emp e, dept p WHERE "
+     "p.id = e.dept AND p.name <> 'x' AND e.id BETWEEN 1 AND 9 START WITH e.mgr IS NULL "
+     "CONNECT BY NOCYCLE PRIOR e.id = e.mgr ORDER BY LEVEL, e.name"),
+    ("SELECT LEVEL, name FROM (SELECT id, mgr, name FROM emp WHERE id <> 3) s "
+     "START WITH mgr IS NULL CONNECT BY PRIOR id = mgr"),
+    "SELECT GREATEST('10', 9), LEAST(d, '10-FEB-04'), TO_CHAR(12, 'FML99') FROM t",
+    ("SELECT LEVEL, e.name, RATIO_TO_REPORT(e.pay) OVER (PARTITION BY e.mgr) FROM emp e "
+     "LEFT JOIN dept p ON (p.id = e.dept AND p.name <> 'x') WHERE p.name IS NULL "
+     "START WITH e.mgr = 1 CONNECT BY PRIOR e.id = e.mgr"),
+    ("SELECT name, RANK() OVER (ORDER BY mgr), LAG(name) OVER (ORDER BY id), LEAD(pay, 1, 0) "
+     "OVER (PARTITION BY mgr ORDER BY id) FROM emp"),
+    ("SELECT id, name FROM p NATURAL JOIN (SELECT parent id, kind FROM c) FULL OUTER JOIN q "
+     "USING (id) WHERE ROWID = :r FOR UPDATE NOWAIT"),
+    ("DECLARE TYPE t IS TABLE OF NUMBER INDEX BY PLS_INTEGER; v t; CURSOR c IS SELECT id FROM "
+     "emp; BEGIN SELECT id BULK COLLECT INTO v FROM emp; OPEN c; LOOP FETCH c BULK COLLECT INTO "
+     "v LIMIT 2; EXIT WHEN c%NOTFOUND; END LOOP; CLOSE c; FORALL i IN 1 .. v.COUNT DELETE FROM "
+     "emp WHERE id = v(i); :n := SQL%ROWCOUNT; END;"),
+    "ALTER SESSION SET NLS_DATE_FORMAT = 'fmDay, Month DD, SYYYY \"at\" HH12:MI:SS A.M. J IW RM'",
+    "ALTER SESSION SET NLS_DATE_FORMAT = 'DD-MON-RR'",
+    ("DECLARE CURSOR c IS SELECT name FROM emp; n NUMBER(8,2) := 300; s VARCHAR2(3); BEGIN "
+     "FOR r IN c LOOP :o := c%ROWCOUNT; END LOOP; :p := n; s := 'abcdef'; EXCEPTION WHEN "
+     "VALUE_ERROR OR OTHERS THEN :c := SQLCODE; :m := SQLERRM; END;"),
 };
 
 std::string stem_name(const fs::path &file, int index)

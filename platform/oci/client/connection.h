@@ -18,6 +18,7 @@
 #include "client/column_describe.h"
 #include "client/connect_target.h"
 #include "client/ora_error.h"
+#include "client/oracle_date_format.h"
 #include "client/pg_result.h"
 
 namespace vlmoci
@@ -63,6 +64,17 @@ public:
   bool in_transaction() const;
   OraError commit();
   OraError rollback();
+
+  // The session's NLS_DATE_FORMAT, as its ALTER SESSION last set it: how a
+  // DATE fetched into a character define is written.
+  const std::string &date_format() const
+  {
+    return date_format_;
+  }
+  void set_date_format(std::string format)
+  {
+    date_format_ = std::move(format);
+  }
 
   // Names of server-side prepared statements; a name given back is
   // deallocated with the next statement sent.
@@ -184,6 +196,8 @@ public:
 
 private:
   explicit Connection(PGconn *pg);
+
+  std::string date_format_{kDefaultDateFormat};
 
   // Runs a catalogue query into its results of rows; a failure leaves an
   // open transaction as it was.

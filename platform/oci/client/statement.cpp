@@ -11,6 +11,7 @@
 #include "client/array_insert.h"
 #include "client/binary_values.h"
 #include "client/bind_callbacks.h"
+#include "client/oracle_date_format.h"
 #include "client/pg_errors.h"
 #include "client/pipeline.h"
 #include "client/plsql_call.h"
@@ -865,6 +866,8 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
   }
   if (!query) {
     s.row_count = out.rows;
+    if (!t.session_date_format.empty())
+      c.set_date_format(t.session_date_format);
     return OCI_SUCCESS;
   }
   s.fetchable = true;
@@ -1002,6 +1005,12 @@ RowOutcome store_row(OCIStmt &s, ub4 out, size_t first, ub4 rows, OraError &fail
       s.piece.truncated = truncated;
       s.piece.bytes = long_value_bytes(define->buffer, value);
       return RowOutcome::NeedData;
+    }
+    std::string date_text; // a DATE for a character define, in NLS_DATE_FORMAT
+    if (value.kind == ValueKind::Date && !value.null && character_type(define->buffer.type)) {
+      const auto connection = s.executed_on.lock();
+      value = date_as_text(value, connection ? connection->date_format() : kDefaultDateFormat,
+                           date_text);
     }
     switch (store_value(define->buffer, out, value, failure)) {
     case StoreOutcome::Failed:

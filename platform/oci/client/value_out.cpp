@@ -12,6 +12,7 @@
 
 #include "client/object_values.h"
 #include "client/oracle_date.h"
+#include "client/oracle_date_format.h"
 #include "client/oracle_number.h"
 #include "client/utf16.h"
 
@@ -278,6 +279,29 @@ std::string interval_days(std::string_view text) {
 }
 
 }  // namespace
+
+bool character_type(ub2 type) {
+  switch (type) {
+    case SQLT_STR:
+    case SQLT_CHR:
+    case SQLT_AFC:
+    case SQLT_VCS:
+    case SQLT_LNG:
+      return true;
+    default:
+      return false;
+  }
+}
+
+FieldValue date_as_text(const FieldValue& value, std::string_view format, std::string& text) {
+  DateTime date;
+  if (!parse_timestamp_text(value.text, date)) return value;
+  text = oracle_date_text(date, format);
+  FieldValue written = value;
+  written.text = text;
+  written.kind = ValueKind::Text;
+  return written;
+}
 
 StoreOutcome store_value(const HostBuffer& b, ub4 row, const FieldValue& v, OraError& error) {
   if (v.kind == ValueKind::Interval && !v.null) {

@@ -19,6 +19,14 @@ struct FieldValue {
 
 enum class StoreOutcome { Stored, Truncated, Failed };
 
+// Whether a define of this external type takes character values.
+bool character_type(ub2 type);
+
+// A DATE value as a character define receives it: written in `format` (the
+// session's NLS_DATE_FORMAT) into `text`, which the result views. A value
+// that is no readable DATE comes back as it was.
+FieldValue date_as_text(const FieldValue& value, std::string_view format, std::string& text);
+
 // Writes the value into row `row` with its indicator, length and return
 // code. A NULL without an indicator fails with ORA-01405; a value cut to
 // the buffer is Truncated (return code 1406).

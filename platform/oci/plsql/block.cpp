@@ -126,7 +126,8 @@ public:
         counts_rows_ = true;
       else if (sql::is_name(t_[i]) && t_[i + 1].is_symbol("%") && i + 2 < t_.size() &&
                (t_[i + 2].is("ROWCOUNT") || t_[i + 2].is("FOUND") || t_[i + 2].is("NOTFOUND")) &&
-               used_as_cursor(t_, 0, t_.size(), sql::upper(t_[i].text)))
+               (used_as_cursor(t_, 0, t_.size(), sql::upper(t_[i].text)) ||
+                cursor_loop_over(sql::upper(t_[i].text))))
         fetched_cursors_.insert(sql::upper(t_[i].text));
     }
     outside_handlers();
@@ -152,6 +153,10 @@ public:
     }
     if (counts_rows_)
       declarations.push_back(sql::word(std::string(kRowCount) + " integer := 0;"));
+    if (bulk_fetches_)
+      declarations.push_back(sql::word("vlm_bulk_row record; vlm_bulk_values text[];"));
+    if (reads_error_codes_)
+      declarations.push_back(sql::word("vlm_error_context text;"));
     for (const std::string &cursor : fetched_cursors_) {
       declarations.push_back(sql::word(fetch_count(cursor) + " integer := 0;"));
       declarations.push_back(sql::word(fetch_found(cursor) + " boolean;"));
@@ -172,24 +177,100 @@ public:
 private:
   static constexpr const char *kRowCount = "vlm_rowcount";
 
+  // Whether a cursor FOR loop runs over the cursor `name` ("FOR r IN c
+  // [(args)] LOOP").
+  bool cursor_loop_over(const std::string &name) const
+  {
+    for (std::size_t i = 0; i + 4 < t_.size(); ++i) {
+      if (t_[i].is("FOR") && t_[i + 2].is("IN") && t_[i + 3].kind == TokenKind::Word &&
+          t_[i + 3].is(name.c_str()) && (t_[i + 4].is("LOOP") || t_[i + 4].is_symbol("(")))
+        return true;
+    }
+    return false;
+  }
+
+  // Whether [from, to) names a variable whose value may carry a NUMBER's
+  // scale (NUMBER(p,s), x%TYPE).
+  bool mentions_scaled(std::size_t from, std::size_t to) const
+  {
+    for (std::size_t k = from; k < to; ++k) {
+      if (t_[k].kind == TokenKind::Word && scaled_.count(sql::upper(t_[k].text)) &&
+          !(k > from && t_[k - 1].is_symbol(".")))
+        return true;
+    }
+    return false;
+  }
+
+  // ":b := expression;" of such a variable: the bind takes the value as
+  // Oracle writes it, without the scale's trailing zeros ("300", not
+  // "300.00").
+  void bind_assignment(std::size_t i, std::size_t end, Tokens &out)
+  {
+    expressions(Tokens(t_.begin() + sql::at(i), t_.begin() + sql::at(i + 2)), out);
+    out.push_back(sql::word("oracompat.plsql_value", " "));
+    out.push_back(sql::symbol("("));
+    expressions(Tokens(t_.begin() + sql::at(i + 2), t_.begin() + sql::at(end)), out);
+    out.push_back(sql::symbol(")"));
+    out.push_back(sql::symbol(";"));
+  }
+
+  // "FOR r IN c [(args)] LOOP" over a cursor whose attributes are read: each
+  // row counts as a fetch that found one.
+  bool counted_cursor_loop(std::size_t i, std::size_t to, std::size_t &next, Tokens &out)
+  {
+    if (!(i + 4 < to && t_[i + 2].is("IN") && t_[i + 3].kind == TokenKind::Word &&
+          fetched_cursors_.count(sql::upper(t_[i + 3].text))))
+      return false;
+    std::size_t loop = i + 4;
+    if (t_[loop].is_symbol("(")) {
+      loop = sql::matching_paren(t_, loop) + 1;
+    }
+    if (loop >= to || !t_[loop].is("LOOP"))
+      return false;
+    const std::string &cursor = t_[i + 3].text;
+    const std::string count = fetch_count(cursor);
+    out.push_back(sql::word(count + " := 0;", t_[i].space));
+    expressions(Tokens(t_.begin() + sql::at(i), t_.begin() + sql::at(loop + 1)), out);
+    out.push_back(sql::word(count + " := " + count + " + 1; " + fetch_found(cursor) + " := true;"));
+    next = loop + 1;
+    return true;
+  }
+
   // SQLCODE and SQLERRM outside an exception handler: 0 and Oracle's text
   // of success.
+  // Also notes the THEN of each handler ("WHEN e THEN") and whether a
+  // handler reads them.
   void outside_handlers()
   {
     std::vector<bool> handling; // per open BEGIN or CASE: inside its handlers
+    std::vector<bool> is_case;
     for (std::size_t i = 0; i < t_.size(); ++i) {
       Token &k = t_[i];
       const bool next_is = i + 1 < t_.size();
       if (k.is("BEGIN")) {
         handling.push_back(false);
+        is_case.push_back(false);
       } else if (k.is("CASE") && !(i > 0 && t_[i - 1].is("END"))) {
         handling.push_back(!handling.empty() && handling.back());
+        is_case.push_back(true);
       } else if (k.is("EXCEPTION") && !(next_is && t_[i + 1].is_symbol(";"))) {
         if (!handling.empty())
           handling.back() = true;
       } else if (k.is("END") && !(next_is && (t_[i + 1].is("IF") || t_[i + 1].is("LOOP")))) {
-        if (!handling.empty())
+        if (!handling.empty()) {
           handling.pop_back();
+          is_case.pop_back();
+        }
+      } else if (k.kind == TokenKind::Word && k.is("WHEN") && !handling.empty() &&
+                 handling.back() && !is_case.back()) {
+        std::size_t then = i + 1;
+        while (then < t_.size() && !t_[then].is("THEN"))
+          ++then;
+        handler_thens_.insert(then);
+      } else if (k.kind == TokenKind::Word && (k.is("SQLCODE") || k.is("SQLERRM")) &&
+                 !(next_is && t_[i + 1].is_symbol("(")) && !handling.empty() && handling.back() &&
+                 !variables_.count(sql::upper(k.text))) {
+        reads_error_codes_ = true;
       } else if (k.kind == TokenKind::Word && (k.is("SQLCODE") || k.is("SQLERRM")) &&
                  !(next_is && t_[i + 1].is_symbol("(")) && !(handling.size() && handling.back()) &&
                  !variables_.count(sql::upper(k.text))) {
@@ -228,7 +309,8 @@ private:
   int name_binds()
   {
     sql::BindNumbers numbers(out_.binds);
-    for (Token &token : t_) {
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      Token &token = t_[i];
       if (token.kind != TokenKind::Bind)
         continue;
       if (context_.kind == BodyKind::Trigger) {
@@ -244,6 +326,7 @@ private:
       token.kind = TokenKind::Word;
       token.text = "b" + std::to_string(numbers.number(token.text));
       variables_.insert(sql::upper(token.text)); // a bound array is indexed as b<k>(i)
+      bind_positions_.insert(i);
     }
     return 0;
   }
@@ -379,6 +462,9 @@ private:
     if (type.empty())
       return kPlsqlError;
     variables_.insert(sql::upper(head.text));
+    if ((type.starts_with("numeric(") && type.find(',') != std::string::npos) ||
+        sql::upper(type).ends_with("%TYPE"))
+      scaled_.insert(sql::upper(head.text));
     append(out, t_, b, type_from);
     out.push_back(sql::word(type));
     Tokens rest(t_.begin() + sql::at(type_to), t_.begin() + sql::at(e));
@@ -548,6 +634,10 @@ private:
     }
     if (part.empty())
       return kPlsqlError;
+    if (part.front().is("SELECT")) {
+      if (int code = bulk_collect_query(part); code != 0)
+        return code;
+    }
     // SELECT ... INTO fails without exactly one row, as in Oracle.
     if (part.front().is("SELECT")) {
       std::size_t into = sql::find_top_level(part, 0, part.size(), "INTO");
@@ -570,6 +660,98 @@ private:
       return kPlsqlError;
     }
     expressions(part, out, true);
+    return 0;
+  }
+
+  // "SELECT items BULK COLLECT INTO v1, ... FROM ..." as one row of arrays:
+  // "SELECT coalesce(array_agg(vlm_bulk.c1), '{}'), ... INTO v1, ... FROM
+  // (SELECT items FROM ...) vlm_bulk(c1, ...)", the rows in the query's order.
+  int bulk_collect_query(Tokens &part) const
+  {
+    std::size_t bulk = sql::find_top_level(part, 0, part.size(), "BULK");
+    if (bulk >= part.size())
+      return 0;
+    std::size_t collect = sql::next_code(part, bulk + 1);
+    std::size_t into = sql::next_code(part, collect + 1);
+    std::size_t from = sql::find_top_level(part, bulk, part.size(), "FROM");
+    if (into >= from || !part[collect].is("COLLECT") || !part[into].is("INTO"))
+      return kPlsqlError;
+    auto items = sql::split_commas(part, 1, bulk);
+    auto targets = sql::split_commas(part, into + 1, from);
+    if (items.size() != targets.size())
+      return kPlsqlError;
+    std::string head = "SELECT";
+    std::string columns;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      const std::string column = "vlm_c" + std::to_string(k + 1);
+      head += std::string(k ? ", " : " ") + "coalesce(array_agg(vlm_bulk." + column + "), '{}')";
+      columns += (k ? ", " : "") + column;
+    }
+    Tokens rewritten;
+    if (sql::tokenize(head + " INTO", rewritten).code != 0)
+      return kPlsqlError;
+    rewritten.insert(rewritten.end(), part.begin() + sql::at(into + 1),
+                     part.begin() + sql::at(from));
+    rewritten.push_back(sql::word("FROM"));
+    rewritten.push_back(sql::symbol("(", " "));
+    rewritten.insert(rewritten.end(), part.begin(), part.begin() + sql::at(bulk));
+    rewritten.insert(rewritten.end(), part.begin() + sql::at(from), part.end());
+    rewritten.push_back(sql::symbol(")"));
+    rewritten.push_back(sql::word("vlm_bulk(" + columns + ")"));
+    part = std::move(rewritten);
+    return 0;
+  }
+
+  // "FETCH c BULK COLLECT INTO v1, ... [LIMIT n];": the rows fetched one by
+  // one (at most n) and their columns appended to the collections, which
+  // start empty.
+  int bulk_fetch(std::size_t i, std::size_t end, Tokens &out)
+  {
+    std::size_t into = i + 4;
+    if (into >= end || !t_[i + 2].is("BULK") || !t_[i + 3].is("COLLECT") || !t_[into].is("INTO"))
+      return kPlsqlError;
+    std::size_t limit = sql::find_top_level(t_, into, end, "LIMIT");
+    auto targets = sql::split_commas(t_, into + 1, limit);
+    if (targets.empty())
+      return kPlsqlError;
+    std::vector<std::string> names;
+    for (auto [b, e] : targets) {
+      std::size_t name = sql::next_code(t_, b);
+      if (name >= e || !sql::is_name(t_[name]) || sql::next_code(t_, name + 1) < e)
+        return kPlsqlError;
+      names.push_back(t_[name].text);
+    }
+    std::string text;
+    for (const std::string &name : names)
+      text += name + " := '{}'; ";
+    text += "LOOP ";
+    // A fetch found rows when it filled its limit (the rows ran out otherwise).
+    std::string filled = "false";
+    if (limit < end) {
+      Tokens bound(t_.begin() + sql::at(limit + 1), t_.begin() + sql::at(end));
+      Tokens translated;
+      expressions(bound, translated);
+      filled = "coalesce(array_length(" + names.front() + ", 1), 0) >= (" +
+               sql::render(translated) + ")";
+      text += "EXIT WHEN " + filled + "; ";
+    }
+    text += "FETCH " + t_[i + 1].text + " INTO vlm_bulk_row; EXIT WHEN NOT FOUND; ";
+    const std::string cursor = sql::upper(t_[i + 1].text);
+    if (fetched_cursors_.count(cursor)) {
+      const std::string count = fetch_count(t_[i + 1].text);
+      text += count + " := " + count + " + 1; ";
+    }
+    text += "SELECT array_agg(value ORDER BY n) INTO vlm_bulk_values FROM "
+            "json_each_text(row_to_json(vlm_bulk_row)) WITH ORDINALITY AS f(key, value, n); ";
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      text += names[k] + "[coalesce(array_length(" + names[k] + ", 1), 0) + 1] := vlm_bulk_values[" +
+              std::to_string(k + 1) + "]; ";
+    }
+    text += "END LOOP;";
+    if (fetched_cursors_.count(cursor))
+      text += " " + fetch_found(t_[i + 1].text) + " := " + filled + ";";
+    out.push_back(sql::word(text, t_[i].space));
+    bulk_fetches_ = true;
     return 0;
   }
 
@@ -714,10 +896,21 @@ private:
           continue;
         }
       }
+      if (start && t.is("FOR") && counted_cursor_loop(i, to, i, out))
+        continue;
       if (start && t.is("FOR") && i + 3 < to && t_[i + 2].is("IN") && t_[i + 3].is("REVERSE")) {
         if (int code = reverse_loop(i, to, i, out); code != 0)
           return code;
         start = false;
+        continue;
+      }
+      if (start && t.is("FETCH") && i + 2 < to && t_[i + 2].is("BULK")) {
+        std::size_t end = statement_end(t_, i);
+        if (end >= to)
+          return kPlsqlError;
+        if (int code = bulk_fetch(i, end, out); code != 0)
+          return code;
+        i = end + 1;
         continue;
       }
       if (start && t.is("FETCH") && i + 1 < to &&
@@ -745,6 +938,14 @@ private:
         start = false;
         continue;
       }
+      if (start && bind_positions_.count(i) && i + 1 < to && t_[i + 1].is_symbol(":=")) {
+        std::size_t end = statement_end(t_, i);
+        if (end < to && mentions_scaled(i + 2, end)) {
+          bind_assignment(i, end, out);
+          i = end + 1;
+          continue;
+        }
+      }
       // Everything else up to the next statement boundary.
       Tokens piece;
       start = false;
@@ -755,6 +956,10 @@ private:
                 k.is("EXCEPTION");
       }
       expressions(piece, out);
+      // A handler keeps where its error came from: a value a PL/SQL
+      // variable cannot hold is ORA-06502 there, not the column's error.
+      if (reads_error_codes_ && handler_thens_.count(i - 1))
+        out.push_back(sql::word("GET STACKED DIAGNOSTICS vlm_error_context = PG_EXCEPTION_CONTEXT;"));
     }
     return 0;
   }
@@ -770,6 +975,9 @@ private:
       ++verb;
     if (verb == end)
       return kPlsqlError;
+    // SQL%ROWCOUNT after FORALL counts the rows of every iteration.
+    if (counts_rows_)
+      out.push_back(sql::word("DECLARE vlm_forall_rows integer := 0; BEGIN", t_[i].space));
     out.push_back(sql::word("FOR", t_[i].space));
     out.push_back(t_[i + 1]);
     out.push_back(sql::word("IN"));
@@ -780,7 +988,11 @@ private:
     out.push_back(sql::word("LOOP"));
     if (int code = sql_statement(verb, end, out); code != 0)
       return code;
+    if (counts_rows_)
+      out.push_back(sql::word(std::string("vlm_forall_rows := vlm_forall_rows + ") + kRowCount + ";"));
     out.push_back(sql::word("END LOOP;"));
+    if (counts_rows_)
+      out.push_back(sql::word(std::string(kRowCount) + " := vlm_forall_rows; END;"));
     next = end + 1;
     return 0;
   }
@@ -1070,9 +1282,9 @@ private:
                  user != exceptions_.end()) {
         out.push_back(sql::word("SQLSTATE '" + user->second + "'", t.space));
       } else if (t.is("SQLCODE") && !followed_by_paren) {
-        out.push_back(sql::word("oracompat.sqlcode(SQLSTATE, SQLERRM)", t.space));
+        out.push_back(sql::word("oracompat.sqlcode(SQLSTATE, SQLERRM, vlm_error_context)", t.space));
       } else if (t.is("SQLERRM") && !followed_by_paren) {
-        out.push_back(sql::word("oracompat.sqlerrm(SQLSTATE, SQLERRM)", t.space));
+        out.push_back(sql::word("oracompat.sqlerrm(SQLSTATE, SQLERRM, vlm_error_context)", t.space));
       } else if (!in_sql && t.is("SYSDATE")) {
         out.push_back(sql::word("oracompat.sysdate()", t.space));
       } else if (!in_sql && !after_dot && !followed_by_paren && t.is("USER") &&
@@ -1232,6 +1444,11 @@ private:
   std::map<std::string, long> exception_numbers_;  // tied to an Oracle error: its number
   std::vector<std::string> loop_records_;
   bool counts_rows_ = false; // the block reads SQL%ROWCOUNT and the like
+  bool bulk_fetches_ = false; // FETCH ... BULK COLLECT: a record and its values
+  std::set<std::string> scaled_; // upper case: NUMBER(p,s) and %TYPE variables
+  std::set<std::size_t> bind_positions_; // where the block names its binds
+  bool reads_error_codes_ = false;      // a handler reads SQLCODE or SQLERRM
+  std::set<std::size_t> handler_thens_; // the THEN of each exception handler
   // Upper case: cursors fetched from whose %ROWCOUNT, %FOUND or %NOTFOUND is read.
   std::set<std::string> fetched_cursors_;
 };

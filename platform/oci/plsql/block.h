@@ -12,7 +12,12 @@
 // (constants are functions); raise_application_error, SQLCODE and SQLERRM
 // through oracompat; cursor attributes, SQL%ROWCOUNT, SQL%FOUND and
 // SQL%NOTFOUND (kept in vlm_rowcount after each SQL statement); cursor FOR
-// loops over a subquery; EXECUTE IMMEDIATE; FORALL as a FOR loop;
+// loops over a subquery; EXECUTE IMMEDIATE; FORALL as a FOR loop (its
+// SQL%ROWCOUNT the sum of every iteration's); SELECT and FETCH ... BULK
+// COLLECT INTO collections; c%ROWCOUNT and c%FOUND in a cursor FOR loop;
+// SQLCODE and SQLERRM of a handler reading where the error came from
+// (ORA-06502 for a value a variable cannot hold); a NUMBER(p,s) or %TYPE
+// variable handed to a bind without its scale's trailing zeros;
 // collection elements x(i) as array elements x[i] and x.COUNT, x.FIRST,
 // x.LAST, x.EXISTS(i), x.DELETE; the SQL passes of the translator on each
 // SQL statement; an integer literal divided is numeric, as Oracle divides;

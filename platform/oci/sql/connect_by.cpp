@@ -1,5 +1,6 @@
-// Hierarchical queries: START WITH ... CONNECT BY over one table as a
-// recursive WITH query.
+// Hierarchical queries: START WITH ... CONNECT BY over one table, a
+// subquery or a join as a recursive WITH query.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,242 @@ bool rewrite_level_rows(Tokens &t, std::size_t select, std::size_t from, Range t
   return true;
 }
 
+
+bool join_word(const Token &k)
+{
+  for (const char *w : {"JOIN", "INNER", "LEFT", "RIGHT", "FULL", "OUTER", "CROSS", "NATURAL"}) {
+    if (k.kind == TokenKind::Word && k.is(w))
+      return true;
+  }
+  return false;
+}
+
+// Tables of a join, in the FROM list ("a x, b y") or as ANSI joins ("a x
+// JOIN b y ON ..."), and the names their rows go by (lower case); false
+// when a table is no plain "table [alias]" (a subquery).
+bool join_aliases(const Tokens &t, const std::vector<Range> &items, std::vector<std::string> &aliases)
+{
+  for (Range item : items) {
+    std::vector<std::size_t> names;
+    bool in_condition = false;
+    auto close_table = [&] {
+      if (!names.empty()) {
+        if (!is_name(t[names.back()]))
+          return false;
+        aliases.push_back(lower(t[names.back()].text));
+      }
+      names.clear();
+      return true;
+    };
+    for (std::size_t k = item.first; k < item.second; ++k) {
+      if (join_word(t[k])) {
+        if (!close_table())
+          return false;
+        in_condition = false;
+      } else if (t[k].kind == TokenKind::Word && (t[k].is("ON") || t[k].is("USING"))) {
+        if (!close_table())
+          return false;
+        in_condition = true;
+      } else if (in_condition) {
+        if (t[k].is_symbol("(")) {
+          k = matching_paren(t, k);
+          if (k >= item.second)
+            return false;
+        }
+      } else if (is_name(t[k]) || t[k].is_symbol(".")) {
+        names.push_back(k);
+      } else if (!t[k].is_comment()) {
+        return false;
+      }
+    }
+    if (!close_table())
+      return false;
+  }
+  return !aliases.empty();
+}
+
+// The text of [from, to) for a tree whose rows hold the joined tables' rows
+// as columns named after their aliases: "e.c" is "(owner.e).c", after PRIOR
+// "(prior.e).c"; LEVEL is `level`. False for a subquery.
+bool composite_names(const Tokens &t, Range range, const std::vector<std::string> &aliases,
+                     const std::string &owner, const std::string &prior, const std::string &level,
+                     std::string &out)
+{
+  bool after_prior = false;
+  for (std::size_t i = range.first; i < range.second; ++i) {
+    const Token &k = t[i];
+    if (k.is("SELECT"))
+      return false;
+    if (k.kind == TokenKind::Word && k.is("PRIOR")) {
+      after_prior = true;
+      out += k.space;
+      continue;
+    }
+    const bool aliased = is_name(k) && i + 2 < range.second && t[i + 1].is_symbol(".") &&
+                         is_name(t[i + 2]) &&
+                         std::find(aliases.begin(), aliases.end(), lower(k.text)) != aliases.end();
+    if (k.kind == TokenKind::Word && k.is("LEVEL") && !level.empty()) {
+      out += k.space + level;
+    } else if (aliased) {
+      out += k.space + "(" + (after_prior ? prior : owner) + "." + lower(k.text) + ")." +
+             render_as_written(Tokens{t[i + 2]}).substr(t[i + 2].space.size());
+      i += 2;
+    } else {
+      out += render_as_written(Tokens{k});
+      if (k.is_comment() || k.is_symbol("("))
+        continue;
+    }
+    if (!k.is_comment())
+      after_prior = after_prior && k.is_symbol("(");
+  }
+  return true;
+}
+
+// The conditions of a WHERE clause joined by AND at its top level.
+std::vector<Range> conjuncts(const Tokens &t, Range range)
+{
+  std::vector<Range> parts;
+  std::size_t begin = range.first;
+  int depth = 0;
+  bool between = false;
+  for (std::size_t i = range.first; i < range.second; ++i) {
+    if (t[i].is_symbol("("))
+      ++depth;
+    if (t[i].is_symbol(")"))
+      --depth;
+    if (depth != 0 || t[i].kind != TokenKind::Word)
+      continue;
+    if (t[i].is("BETWEEN")) {
+      between = true;
+    } else if (t[i].is("AND")) {
+      if (between) {
+        between = false;
+      } else {
+        parts.push_back({begin, i});
+        begin = i + 1;
+      }
+    }
+  }
+  parts.push_back({begin, range.second});
+  return parts;
+}
+
+// How many of the aliases [from, to) names ("alias.").
+std::size_t aliases_named(const Tokens &t, Range range, const std::vector<std::string> &aliases)
+{
+  std::vector<std::string> named;
+  for (std::size_t i = range.first; i + 1 < range.second; ++i) {
+    if (is_name(t[i]) && t[i + 1].is_symbol(".") &&
+        std::find(aliases.begin(), aliases.end(), lower(t[i].text)) != aliases.end() &&
+        std::find(named.begin(), named.end(), lower(t[i].text)) == named.end())
+      named.push_back(lower(t[i].text));
+  }
+  return named.size();
+}
+
+// The clauses of a hierarchical query.
+struct TreeQuery {
+  std::size_t select, from, from_end, where, where_end, with, with_end, group, group_end, order,
+      end;
+  Range connect_by;
+  bool roots_named, nocycle, aggregates;
+};
+
+// START WITH ... CONNECT BY over a join of tables ("FROM a x, b y WHERE
+// ..." or "FROM a x JOIN b y ON ..."): the join's conditions, those of ON
+// and those of the WHERE clause naming two tables or more, hold first, the
+// others filter the tree's rows, as Oracle does. The joined
+// rows are numbered once (vlm_source), each table's row a column named after
+// its alias. Returns false, nothing changed, for a form it does not take.
+bool rewrite_joined_tree(Tokens &t, const TreeQuery &q, const std::vector<Range> &items)
+{
+  std::vector<std::string> aliases;
+  if (!join_aliases(t, items, aliases))
+    return false;
+  std::string joins, filters;
+  if (q.where < q.end) {
+    for (Range part : conjuncts(t, {q.where + 1, q.where_end})) {
+      if (aliases_named(t, part, aliases) >= 2) {
+        joins += (joins.empty() ? " WHERE " : " AND ") + text(t, part);
+      } else {
+        std::string filter;
+        if (!composite_names(t, part, aliases, "vlm_node", "vlm_node", "vlm_node.vlm_level", filter))
+          return false;
+        filters += " AND (" + filter + ")";
+      }
+    }
+  }
+  std::string columns;
+  for (const std::string &alias : aliases)
+    columns += alias + ", ";
+  std::string list, anchor_paths, step_paths;
+  int paths = 0;
+  std::size_t written = q.select + 1; // the select list up to here is in `list`
+  for (std::size_t k = q.select + 1; k < q.from; ++k) {
+    std::size_t open = next_code(t, k + 1);
+    if (!(t[k].kind == TokenKind::Word && t[k].is("SYS_CONNECT_BY_PATH") && open < q.from &&
+          t[open].is_symbol("(")))
+      continue;
+    std::size_t close = matching_paren(t, open);
+    auto args = split_commas(t, open + 1, close);
+    std::string value;
+    if (close >= q.from || args.size() != 2 ||
+        !composite_names(t, {written, k}, aliases, "vlm_node", "vlm_node", "vlm_node.vlm_level",
+                         list) ||
+        !composite_names(t, args[0], aliases, "vlm_node", "vlm_node", "", value))
+      return false;
+    const std::string separator = text(t, args[1]);
+    const std::string column = "vlm_path_" + std::to_string(++paths);
+    anchor_paths += ", " + separator + " || " + value + " AS " + column;
+    step_paths += ", vlm_prior." + column + " || " + separator + " || " + value;
+    list += t[k].space + "vlm_node." + column;
+    k = close;
+    written = close + 1;
+  }
+  if (!composite_names(t, {written, q.from}, aliases, "vlm_node", "vlm_node", "vlm_node.vlm_level",
+                       list))
+    return false;
+  std::string anchor = " 1 = 1", step;
+  if (q.roots_named) {
+    anchor.clear();
+    if (!composite_names(t, {q.with + 1, q.with_end}, aliases, "vlm_node", "vlm_node", "1", anchor))
+      return false;
+  }
+  if (!composite_names(t, q.connect_by, aliases, "vlm_node", "vlm_prior",
+                       "(vlm_prior.vlm_level + 1)", step))
+    return false;
+  std::string tail;
+  if (q.group < q.end &&
+      !composite_names(t, {q.group, q.group_end}, aliases, "vlm_node", "vlm_node",
+                       "vlm_node.vlm_level", tail))
+    return false;
+  if (q.order < q.end) {
+    if (!composite_names(t, {q.order, q.end}, aliases, "vlm_node", "vlm_node",
+                         "vlm_node.vlm_level", tail))
+      return false;
+  } else if (q.group >= q.end && !q.aggregates) {
+    tail += " ORDER BY vlm_node.vlm_order";
+  }
+  std::string sql =
+      "WITH RECURSIVE vlm_source AS (SELECT " + columns + "row_number() OVER () AS vlm_row FROM " +
+      text(t, {q.from + 1, q.from_end}) + joins +
+      "), vlm_tree AS (SELECT vlm_node.*, 1 AS vlm_level, oracompat.row_path(NULL, "
+      "vlm_node.vlm_row) AS vlm_order, 1 = 0 AS vlm_cycle" +
+      anchor_paths + " FROM vlm_source vlm_node WHERE" + anchor +
+      " UNION ALL SELECT vlm_node.*, vlm_prior.vlm_level + 1, "
+      "oracompat.row_path(vlm_prior.vlm_order, vlm_node.vlm_row), vlm_node.vlm_row = "
+      "ANY(vlm_prior.vlm_order)" +
+      step_paths + " FROM vlm_source vlm_node JOIN vlm_tree vlm_prior ON (" + step +
+      ") WHERE NOT vlm_prior.vlm_cycle) SELECT" + list + " FROM vlm_tree vlm_node WHERE " +
+      (q.nocycle ? "NOT vlm_node.vlm_cycle" : "oracompat.no_connect_by_loop(vlm_node.vlm_cycle)") +
+      filters + tail;
+  Tokens rewritten;
+  if (tokenize(sql, rewritten).code != 0)
+    return false;
+  rewritten.front().space = t.front().space;
+  t = std::move(rewritten);
+  return true;
+}
 } // namespace
 
 int rewrite_connect_by(Tokens &t)
@@ -159,8 +396,6 @@ int rewrite_connect_by(Tokens &t)
   if (items.size() == 1 && start >= end && where >= end && group >= end &&
       rewrite_level_rows(t, select, from, items[0], by))
     return 0;
-  if (items.size() != 1)
-    return 0; // one table
   // Without START WITH every row is a root.
   const bool roots_named = start < end;
   std::size_t with = roots_named ? next_code(t, start + 1) : end;
@@ -168,30 +403,6 @@ int rewrite_connect_by(Tokens &t)
     return 0;
   if (order < end && next_code(t, order + 1) < end && t[next_code(t, order + 1)].is("SIBLINGS"))
     return 0;
-
-  // The table and the name its rows go by.
-  std::vector<std::size_t> names;
-  for (std::size_t k = items[0].first; k < items[0].second; ++k) {
-    if (is_name(t[k]) || t[k].is_symbol(".")) {
-      names.push_back(k);
-    } else if (!t[k].is_comment()) {
-      return 0; // a subquery or a join
-    }
-  }
-  if (names.empty())
-    return 0;
-  std::string table = text(t, {names.front(), names.back() + 1});
-  std::string alias = lower(t[names.back()].text);
-  if (names.size() >= 2 && !t[names[names.size() - 2]].is_symbol(".")) {
-    table = text(t, {names.front(), names[names.size() - 2] + 1});
-  }
-
-  std::size_t condition = next_code(t, by + 1);
-  bool nocycle = condition < end && t[condition].is("NOCYCLE");
-  if (nocycle)
-    condition = next_code(t, condition + 1);
-  Range connect_by{condition, clause_end(condition)};
-
   // An aggregate of the tree's rows has no row order.
   bool aggregates = false;
   for (std::size_t k = select + 1; k + 1 < from; ++k) {
@@ -200,6 +411,56 @@ int rewrite_connect_by(Tokens &t)
         aggregates = true;
     }
   }
+  std::size_t condition = next_code(t, by + 1);
+  bool nocycle = condition < end && t[condition].is("NOCYCLE");
+  if (nocycle)
+    condition = next_code(t, condition + 1);
+  Range connect_by{condition, clause_end(condition)};
+  bool ansi_join = false;
+  for (std::size_t k = items[0].first; k < items[0].second; ++k)
+    ansi_join = ansi_join || join_word(t[k]);
+  if (items.size() != 1 || ansi_join) {
+    const TreeQuery q{select,        from,    from_end,         where,
+                      clause_end(where), with, clause_end(with), group,
+                      clause_end(group), order, end,            connect_by,
+                      roots_named,   nocycle, aggregates};
+    rewrite_joined_tree(t, q, items);
+    return 0;
+  }
+
+  // The table and the name its rows go by. The rows of a subquery are
+  // numbered once (vlm_source), and their numbers stand for row addresses.
+  std::string table, alias, source, address = "ctid";
+  std::size_t first = next_code(t, items[0].first);
+  if (first < items[0].second && t[first].is_symbol("(")) {
+    std::size_t close = matching_paren(t, first);
+    std::size_t name = next_code(t, close + 1);
+    if (close >= items[0].second ||
+        (name < items[0].second && (!is_name(t[name]) || next_code(t, name + 1) < items[0].second)))
+      return 0;
+    alias = name < items[0].second ? lower(t[name].text) : "vlm_node";
+    source = "vlm_source AS (SELECT vlm_rows.*, row_number() OVER () AS vlm_row FROM " +
+             text(t, {first, close + 1}) + " vlm_rows), ";
+    table = "vlm_source";
+    address = "vlm_row";
+  } else {
+    std::vector<std::size_t> names;
+    for (std::size_t k = items[0].first; k < items[0].second; ++k) {
+      if (is_name(t[k]) || t[k].is_symbol(".")) {
+        names.push_back(k);
+      } else if (!t[k].is_comment()) {
+        return 0; // a join
+      }
+    }
+    if (names.empty())
+      return 0;
+    table = text(t, {names.front(), names.back() + 1});
+    alias = lower(t[names.back()].text);
+    if (names.size() >= 2 && !t[names[names.size() - 2]].is_symbol(".")) {
+      table = text(t, {names.front(), names[names.size() - 2] + 1});
+    }
+  }
+
   // SYS_CONNECT_BY_PATH(e, 's') items of the select list become path columns.
   std::string anchor_paths, step_paths, list;
   int paths = 0;
@@ -232,12 +493,13 @@ int rewrite_connect_by(Tokens &t)
       !qualified(t, connect_by, alias, "vlm_prior", "(vlm_prior.vlm_level + 1)", step_condition)) {
     return 0;
   }
-  std::string sql = "WITH RECURSIVE vlm_tree AS (SELECT " + alias +
-                    ".*, 1 AS vlm_level, oracompat.row_path(NULL, " + alias +
-                    ".ctid) AS vlm_order, 1 = 0 AS vlm_cycle" + anchor_paths + " FROM " + table +
+  const std::string row = alias + "." + address;
+  std::string sql = "WITH RECURSIVE " + source + "vlm_tree AS (SELECT " + alias +
+                    ".*, 1 AS vlm_level, oracompat.row_path(NULL, " + row +
+                    ") AS vlm_order, 1 = 0 AS vlm_cycle" + anchor_paths + " FROM " + table +
                     " " + alias + " WHERE" + anchor_condition + " UNION ALL SELECT " + alias +
                     ".*, vlm_prior.vlm_level + 1, oracompat.row_path(vlm_prior.vlm_order, " +
-                    alias + ".ctid), " + alias + ".ctid = ANY(vlm_prior.vlm_order)" + step_paths +
+                    row + "), " + row + " = ANY(vlm_prior.vlm_order)" + step_paths +
                     " FROM " + table + " " + alias + " JOIN vlm_tree vlm_prior ON (" +
                     step_condition + ") WHERE NOT vlm_prior.vlm_cycle) SELECT" + list +
                     " FROM vlm_tree " + alias + " WHERE " +

@@ -49,7 +49,7 @@ int rewrite_dml(Tokens &tokens, StatementType type, bool &locks_rows);
 // MATCHED AND (c) THEN ...", SET and INSERT targets without table names.
 void rewrite_merge(Tokens &tokens);
 
-// SELECT ... FROM one table [START WITH s] CONNECT BY [NOCYCLE] c as a
+// SELECT ... FROM one table or subquery [START WITH s] CONNECT BY [NOCYCLE] c as a
 // recursive WITH query: LEVEL, PRIOR and SYS_CONNECT_BY_PATH in the select
 // list, rows in depth-first order unless ORDER BY says otherwise, a loop
 // ORA-01436 (NOCYCLE leaves the looping row out); without START WITH every

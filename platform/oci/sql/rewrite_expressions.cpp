@@ -662,12 +662,20 @@ private:
     }
     // Oracle's forms of these, with the time of day kept for DATEs.
     for (const char *name : {"SUBSTR", "INSTR", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY",
-                             "MONTHS_BETWEEN", "TRUNC", "ROUND", "HEXTORAW", "MOD", "LENGTH",
-                             "GREATEST", "LEAST"}) {
+                             "MONTHS_BETWEEN", "TRUNC", "ROUND", "HEXTORAW", "MOD", "LENGTH"}) {
       if (t.is(name)) {
         out.push_back(word("oracompat." + lower(name), t.space));
         return open;
       }
+    }
+    if (t.is("RATIO_TO_REPORT") && args.size() == 1) {
+      if (std::size_t end = ratio_to_report(t.space, open, close, to, out); end != 0)
+        return end;
+    }
+    // They take the first argument's type.
+    if ((t.is("GREATEST") || t.is("LEAST")) && args.size() >= 2) {
+      out.push_back(word(t.is("GREATEST") ? "oracompat.greatest_of" : "oracompat.least_of", t.space));
+      return open;
     }
     if (t.is("CONCAT") && args.size() == 2) {
       out.push_back(word("oracompat.concat", t.space));
@@ -692,6 +700,37 @@ private:
       return close + 1;
     }
     return 0;
+  }
+
+  // RATIO_TO_REPORT(e) OVER (w) as e divided by SUM(e) OVER (w), a NUMBER
+  // division; 0 without its OVER clause.
+  std::size_t ratio_to_report(const std::string &space, std::size_t open, std::size_t close,
+                              std::size_t to, Tokens &out)
+  {
+    std::size_t over = next(close + 1, to);
+    std::size_t window = over < to ? next(over + 1, to) : to;
+    if (window >= to || !in_[over].is("OVER") || !in_[window].is_symbol("("))
+      return 0;
+    std::size_t window_end = matching_paren(in_, window);
+    if (window_end >= to)
+      return 0;
+    out.push_back(symbol("(", space));
+    append(out, open, close + 1);
+    out.push_back(symbol("/", " "));
+    out.push_back(word("oracompat.divisor", " "));
+    out.push_back(symbol("("));
+    out.push_back(word("CAST", ""));
+    out.push_back(symbol("("));
+    out.push_back(word("SUM", ""));
+    append(out, open, close + 1);
+    out.push_back(word("OVER"));
+    append(out, window, window_end + 1);
+    out.push_back(word("AS"));
+    out.push_back(word("numeric"));
+    out.push_back(symbol(")"));
+    out.push_back(symbol(")"));
+    out.push_back(symbol(")"));
+    return window_end + 1;
   }
 
   // CAST(x AS oracle_type) to the type's column type; 0 for another type.

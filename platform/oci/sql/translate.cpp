@@ -430,6 +430,27 @@ bool rewrite_view(Tokens &tokens, int &code)
   return true;
 }
 
+// The format of "SET orafce.nls_date_format = '...'" (ALTER SESSION SET
+// NLS_DATE_FORMAT as translated), else empty.
+std::string session_date_format(const Tokens &tokens)
+{
+  std::size_t set = next_code(tokens, 0);
+  std::size_t name = next_code(tokens, set + 1);
+  std::size_t equals = next_code(tokens, name + 1);
+  std::size_t value = next_code(tokens, equals + 1);
+  if (value >= tokens.size() || !tokens[set].is("SET") ||
+      tokens[name].text != "orafce.nls_date_format" || tokens[value].kind != TokenKind::String)
+    return {};
+  const std::string &quoted = tokens[value].text;
+  std::string format;
+  for (std::size_t i = quoted.find('\'') + 1; i + 1 < quoted.size(); ++i) {
+    format += quoted[i];
+    if (quoted[i] == '\'' && quoted[i + 1] == '\'')
+      ++i;
+  }
+  return format;
+}
+
 // A select list may not be empty ("SELECT FROM t"), as PostgreSQL allows.
 int check_select_lists(const Tokens &tokens)
 {
@@ -562,6 +583,8 @@ TranslationResult translate(std::string_view oracle_sql)
         code = rewrite_ddl(tokens, extra);
         if (code == 0)
           tokens = rewrite_expressions(tokens);
+        if (code == 0)
+          out.session_date_format = session_date_format(tokens);
       }
     }
   }

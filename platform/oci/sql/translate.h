@@ -73,7 +73,10 @@
 // row per row inserted; in a top-level query of DUAL alone names that are
 // no keyword are calls ("f()", "pkg.c()"); START WITH ... CONNECT BY over one table is a
 // recursive WITH query "vlm_tree" (columns vlm_level, vlm_order,
-// vlm_cycle, vlm_path_N); a SQL string literal over 4000
+// vlm_cycle, vlm_path_N), over a subquery or a join of tables first
+// numbered in "vlm_source" (a join's rows as columns named after the
+// tables' aliases); GREATEST and LEAST are oracompat's, typed by their
+// first argument; a SQL string literal over 4000
 // bytes is ORA-01704; FOR UPDATE OF t.c locks t and an ORDER BY written
 // after FOR UPDATE moves before it; DELETE gets its FROM; "SET alias.c ="
 // loses the alias. Spatial: "MDSYS.PACKAGE.F" is "package.f";
@@ -199,6 +202,8 @@ struct Translation {
   // row ids that "*" brings along.
   std::string insert_head = {};
   std::string insert_query = {};
+  // ALTER SESSION SET NLS_DATE_FORMAT: the format the session takes.
+  std::string session_date_format = {};
 };
 
 struct TranslationError {

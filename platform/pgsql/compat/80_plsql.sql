@@ -63,6 +63,38 @@ CREATE OR REPLACE FUNCTION oracompat.sqlerrm(state text, message text) RETURNS t
     ELSE format('ORA-%s: %s', lpad(oracompat.ora_number(state, message)::text, 5, '0'), message)
   END $$;
 
+-- The same for a handler that knows where its error came from (the first
+-- line of its context): a value a PL/SQL variable cannot hold is ORA-06502.
+CREATE OR REPLACE FUNCTION oracompat.plsql_value_error(state text, context text) RETURNS text
+  LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN state IN ('22001', '22003', '22P02')
+                   AND (split_part(context, E'\n', 1) LIKE 'PL/pgSQL assignment%'
+                        OR split_part(context, E'\n', 1) ~ '^PL/pgSQL function .* (at assignment|local variable initialization)')
+              THEN 'ORA-06502: PL/SQL: numeric or value error: '
+                   || CASE state WHEN '22001' THEN 'character string buffer too small'
+                                 WHEN '22003' THEN 'number precision too large'
+                                 ELSE 'character to number conversion error' END
+         END $$;
+CREATE OR REPLACE FUNCTION oracompat.sqlcode(state text, message text, context text) RETURNS int
+  LANGUAGE sql IMMUTABLE AS $$
+  SELECT oracompat.sqlcode(state, coalesce(oracompat.plsql_value_error(state, context), message)) $$;
+CREATE OR REPLACE FUNCTION oracompat.sqlerrm(state text, message text, context text) RETURNS text
+  LANGUAGE sql IMMUTABLE AS $$
+  SELECT oracompat.sqlerrm(state, coalesce(oracompat.plsql_value_error(state, context), message)) $$;
+
+-- A PL/SQL value handed to a bind: a NUMBER without its scale's trailing
+-- zeros (300, not 300.00); other values as they are.
+CREATE OR REPLACE FUNCTION oracompat.plsql_value(n numeric) RETURNS numeric
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT trim_scale(n) $$;
+CREATE OR REPLACE FUNCTION oracompat.plsql_value(t text) RETURNS text
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT t $$;
+CREATE OR REPLACE FUNCTION oracompat.plsql_value(c bpchar) RETURNS bpchar
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT c $$;
+CREATE OR REPLACE FUNCTION oracompat.plsql_value(d timestamp) RETURNS timestamp
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT d $$;
+CREATE OR REPLACE FUNCTION oracompat.plsql_value(b bytea) RETURNS bytea
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT b $$;
+
 -- DATE arithmetic in days: a DATE plus or minus a number of days.
 CREATE OR REPLACE FUNCTION oracompat.date_plus_days(d timestamp, days numeric) RETURNS timestamp(0)
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT (d + days * interval '1 day')::timestamp(0) $$;

@@ -204,15 +204,16 @@ CREATE OR REPLACE FUNCTION oracompat.date_format(fmt text) RETURNS text
 $$;
 
 -- A number in a format: one that does not fit is all '#', the sign's
--- place included; '$' stands just before the digits.
+-- place included; '$' and the local currency 'L' (NLS_CURRENCY '$') stand
+-- just before the digits.
 CREATE OR REPLACE FUNCTION oracompat.number_to_char(n numeric, fmt text) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$
   SELECT CASE WHEN strpos(written, '#') > 0 THEN repeat('#', length(written) + dollar)
               WHEN dollar = 1 THEN regexp_replace(written, '([0-9.])', '$\1')
               ELSE written END
-    FROM (SELECT to_char(n, replace(fmt, '$', '')) AS written,
-                 CASE WHEN strpos(fmt, '$') > 0 THEN 1 ELSE 0 END AS dollar) f
+    FROM (SELECT to_char(n, regexp_replace(fmt, '[$Ll]', '', 'g')) AS written,
+                 CASE WHEN fmt ~ '[$Ll]' THEN 1 ELSE 0 END AS dollar) f
 $$;
 
 CREATE OR REPLACE FUNCTION oracompat.to_char(d timestamp, fmt text) RETURNS text
@@ -382,6 +383,9 @@ CREATE OR REPLACE FUNCTION oracompat.to_date(t text, fmt text, nls text) RETURNS
 -- The rows from the root of a CONNECT BY tree to a row, by address.
 CREATE OR REPLACE FUNCTION oracompat.row_path(ancestors tid[], row_address tid) RETURNS tid[]
   LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT coalesce(ancestors, '{}') || row_address $$;
+-- The same by row number, for the rows of a subquery.
+CREATE OR REPLACE FUNCTION oracompat.row_path(ancestors bigint[], row_address bigint) RETURNS bigint[]
+  LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT coalesce(ancestors, '{}') || row_address $$;
 
 -- A CONNECT BY query whose rows loop (a row its own ancestor).
 CREATE OR REPLACE FUNCTION oracompat.no_connect_by_loop(looped boolean) RETURNS boolean
@@ -416,13 +420,54 @@ CREATE OR REPLACE FUNCTION oracompat.length(b bytea) RETURNS integer
 CREATE OR REPLACE FUNCTION oracompat.length(d timestamp) RETURNS integer
   LANGUAGE sql STABLE STRICT PARALLEL SAFE AS $$ SELECT length(oracompat.to_char(d)) $$;
 
--- GREATEST and LEAST are NULL when any argument is.
-CREATE OR REPLACE FUNCTION oracompat.greatest(VARIADIC v anycompatiblearray) RETURNS anycompatible
-  LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  AS $$ SELECT CASE WHEN array_position(v, NULL) IS NULL THEN (SELECT max(e) FROM unnest(v) e) END $$;
-CREATE OR REPLACE FUNCTION oracompat.least(VARIADIC v anycompatiblearray) RETURNS anycompatible
-  LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  AS $$ SELECT CASE WHEN array_position(v, NULL) IS NULL THEN (SELECT min(e) FROM unnest(v) e) END $$;
+-- GREATEST and LEAST compare as the first argument's type and give it: the
+-- others are converted to it (text as TO_CHAR writes them, ORA-01722 for
+-- text that is no number); NULL when any argument is.
+CREATE OR REPLACE FUNCTION oracompat.extreme_of(first anyelement, rest anycompatiblearray,
+                                                largest boolean) RETURNS anyelement
+  LANGUAGE plpgsql STABLE PARALLEL SAFE
+  AS $$
+DECLARE
+  best first%TYPE := first;
+  candidate first%TYPE;
+  element text;
+  as_text boolean := pg_typeof(first) IN ('text'::regtype, 'character varying'::regtype,
+                                          'character'::regtype);
+BEGIN
+  IF first IS NULL OR array_position(rest, NULL) IS NOT NULL THEN
+    RETURN NULL;
+  END IF;
+  FOR k IN 1 .. coalesce(array_length(rest, 1), 0) LOOP
+    IF as_text THEN
+      element := oracompat.to_char(rest[k]);
+      candidate := element;
+    ELSE
+      BEGIN
+        candidate := rest[k];
+      EXCEPTION WHEN invalid_text_representation THEN
+        RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02';
+      END;
+    END IF;
+    IF (largest AND candidate > best) OR (NOT largest AND candidate < best) THEN
+      best := candidate;
+    END IF;
+  END LOOP;
+  RETURN best;
+END $$;
+DO $$
+DECLARE
+  first_type text;
+  f record;
+BEGIN
+  FOREACH first_type IN ARRAY ARRAY['text', 'numeric', 'timestamp'] LOOP
+    FOR f IN SELECT * FROM (VALUES ('greatest_of', true), ('least_of', false)) AS n(name, largest) LOOP
+      EXECUTE format('CREATE OR REPLACE FUNCTION oracompat.%s(first %s, VARIADIC rest anycompatiblearray) '
+                     'RETURNS %s LANGUAGE sql STABLE PARALLEL SAFE '
+                     'AS $f$ SELECT oracompat.extreme_of(first, rest, %L) $f$',
+                     f.name, first_type, first_type, f.largest);
+    END LOOP;
+  END LOOP;
+END $$;
 
 -- A bind in arithmetic: a character value is read as a number (ORA-01722
 -- when it is none); numbers and DATEs stay as they are.

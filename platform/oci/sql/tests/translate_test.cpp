@@ -37,7 +37,7 @@ TEST(Translate, Expressions)
       {"SELECT s.CURRVAL, s.NEXTVAL, s.NEXTVAL FROM DUAL",
        "SELECT nextval('s'), currval('s'), currval('s')"},
       {"SELECT MOD(a, 0), LENGTH(c), GREATEST(a, b), CONCAT(a, b), LPAD(a, 2) FROM t",
-       "SELECT oracompat.mod(a, 0), oracompat.length(c), oracompat.greatest(a, b), "
+       "SELECT oracompat.mod(a, 0), oracompat.length(c), oracompat.greatest_of(a, b), "
        "oracompat.concat(a, b), NULLIF(oracompat.lpad(a, 2), '') FROM t"},
       {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL < :n ORDER BY LEVEL",
        "SELECT vlm_rows.vlm_level FROM generate_series(1, CAST(CEIL( $1) - 1 AS numeric)) "
@@ -437,6 +437,25 @@ TEST(Translate, Definitions)
   };
   for (const Case &c : cases)
     expect_translation(c);
+}
+
+// The call layer writes fetched DATEs in the format the session takes.
+TEST(Translate, SessionDateFormatComesWithItsStatement)
+{
+  const struct {
+    const char *oracle;
+    const char *format;
+  } cases[] = {
+      {"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'", "YYYY-MM-DD"},
+      {"alter session set nls_date_format='DD \"o''clock\" HH24'", "DD \"o'clock\" HH24"},
+      {"ALTER SESSION SET NLS_DATE_FORMAT = YYYYMMDD", "YYYYMMDD"},
+      {"ALTER SESSION SET SQL_TRACE = TRUE", ""},
+  };
+  for (const auto &c : cases) {
+    TranslationResult r = translate(c.oracle);
+    ASSERT_TRUE(r.ok()) << c.oracle << ": " << r.error.message;
+    EXPECT_EQ(r.translation.session_date_format, c.format) << c.oracle;
+  }
 }
 
 TEST(Translate, DbmsUtilityBlocksBecomeQueriesWithOutputBinds)

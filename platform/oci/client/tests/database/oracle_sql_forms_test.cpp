@@ -766,5 +766,194 @@ TEST_F(OracleSqlForms, BindsFormatsAndTimestamps)
         });
 }
 
+// A DATE written as text (a character define, TO_CHAR without a mask, a
+// concatenation) takes the session's NLS_DATE_FORMAT.
+TEST_F(OracleSqlForms, DatesAsTextFollowTheSessionFormat)
+{
+  check(a, {
+               {"SELECT TO_DATE('2004-02-09 10:11:12', 'YYYY-MM-DD HH24:MI:SS'), "
+                "TO_CHAR(TO_DATE('2004-02-09', 'YYYY-MM-DD')), "
+                "TO_DATE('2004-02-09', 'YYYY-MM-DD') || '!' FROM DUAL",
+                {},
+                {{"09-FEB-04", "09-FEB-04", "09-FEB-04!"}}},
+               {"ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY/MM/DD HH24:MI'", {}, {}},
+               {"SELECT TO_DATE('2004-02-09 10:11:12', 'YYYY-MM-DD HH24:MI:SS'), "
+                "TO_CHAR(TO_DATE('2004-02-09', 'YYYY-MM-DD')), "
+                "TO_DATE('2004-02-09', 'YYYY-MM-DD') || '!' FROM DUAL",
+                {},
+                {{"2004/02/09 10:11", "2004/02/09 00:00", "2004/02/09 00:00!"}}},
+               {"ALTER SESSION SET NLS_DATE_FORMAT = 'fmDay, Month DD, YYYY \"at\" HH12 A.M.'",
+                {},
+                {}},
+               {"SELECT TO_DATE('2004-02-09 14:05', 'YYYY-MM-DD HH24:MI') FROM DUAL",
+                {},
+                {{"Monday, February 9, 2004 at 2 P.M."}}},
+           });
+}
+
+// GREATEST and LEAST compare as the first argument's type and give it.
+TEST_F(OracleSqlForms, GreatestAndLeastTakeTheFirstArgumentsType)
+{
+  check(a, {
+               {"SELECT GREATEST('10', 9), LEAST(10, '9'), GREATEST(1, '2') + 1, "
+                "LEAST('b', 'a', 'c'), '2' * '3' FROM DUAL",
+                {},
+                {{"9", "9", "3", "a", "6"}}},
+               {"SELECT GREATEST(2, 'x') FROM DUAL", {}, {}, 1722},
+               {"SELECT TO_CHAR(GREATEST(TO_DATE('2004-02-09', 'YYYY-MM-DD'), '10-FEB-04'), "
+                "'YYYYMMDD') FROM DUAL",
+                {},
+                {{"20040210"}}},
+           });
+}
+
+TEST_F(OracleSqlForms, HierarchyOverASubqueryOrAJoin)
+{
+  check(a, {
+               {"SELECT LEVEL, name FROM (SELECT id, mgr, name FROM f_emp WHERE id <> 3) "
+                "START WITH mgr IS NULL CONNECT BY PRIOR id = mgr ORDER BY LEVEL, name",
+                {},
+                {{"1", "king"}, {"2", "blake"}, {"2", "jones"}, {"3", "allen"}}},
+               {"SELECT SYS_CONNECT_BY_PATH(e.name, '/') FROM (SELECT * FROM f_emp) e "
+                "START WITH e.id = 4 CONNECT BY PRIOR e.id = e.mgr",
+                {},
+                {{"/blake"}, {"/blake/allen"}}},
+               // The join's conditions hold before the tree is built, the
+               // others filter its rows.
+               {"SELECT LEVEL, e.name, p.name FROM f_emp e, f_parent p WHERE p.id = e.id "
+                "START WITH e.mgr IS NULL CONNECT BY PRIOR e.id = e.mgr ORDER BY LEVEL, e.name",
+                {},
+                {{"1", "king", "one"}, {"2", "jones", "two"}, {"3", "scott", "three"}}},
+               {"SELECT SYS_CONNECT_BY_PATH(e.name, '/'), p.name FROM f_emp e, f_parent p "
+                "WHERE e.id = p.id AND p.name <> 'two' START WITH e.id = 1 "
+                "CONNECT BY PRIOR e.id = e.mgr",
+                {},
+                {{"/king", "one"}, {"/king/jones/scott", "three"}}},
+               {"SELECT LEVEL, e.name FROM f_emp e JOIN f_parent p ON p.id = e.id "
+                "WHERE p.name <> 'one' START WITH e.mgr = 1 CONNECT BY PRIOR e.id = e.mgr",
+                {},
+                {{"1", "jones"}, {"2", "scott"}}},
+           });
+}
+
+TEST_F(OracleSqlForms, AnalyticFunctions)
+{
+  check(a, {
+               {"SELECT name, RANK() OVER (ORDER BY mgr), DENSE_RANK() OVER (ORDER BY mgr), "
+                "SUM(pay) OVER (PARTITION BY mgr ORDER BY id) FROM f_emp ORDER BY id",
+                {},
+                {{"king", "5", "4", "500"},
+                 {"jones", "1", "1", "300"},
+                 {"scott", "3", "2", "200"},
+                 {"blake", "1", "1", "550"},
+                 {"allen", "4", "3", ""}}},
+               {"SELECT name, LAG(name) OVER (ORDER BY id), LEAD(pay, 1, 0) OVER (ORDER BY id), "
+                "ROW_NUMBER() OVER (PARTITION BY mgr ORDER BY name) FROM f_emp ORDER BY id",
+                {},
+                {{"king", "", "300", "1"},
+                 {"jones", "king", "200", "2"},
+                 {"scott", "jones", "250", "1"},
+                 {"blake", "scott", "", "1"},
+                 {"allen", "blake", "0", "1"}}},
+               {"SELECT name FROM (SELECT name, RANK() OVER (ORDER BY pay DESC NULLS LAST) r "
+                "FROM f_emp) WHERE r <= 2 ORDER BY r",
+                {},
+                {{"king"}, {"jones"}}},
+               {"WITH m AS (SELECT id FROM f_emp WHERE mgr = 1), n AS (SELECT COUNT(*) c FROM m) "
+                "SELECT c FROM n",
+                {},
+                {{"2"}}},
+               {"SELECT name, RATIO_TO_REPORT(pay) OVER (PARTITION BY mgr), COUNT(*) OVER (), "
+                "FIRST_VALUE(name) OVER (ORDER BY id ROWS BETWEEN UNBOUNDED PRECEDING AND "
+                "CURRENT ROW), NTILE(2) OVER (ORDER BY id) FROM f_emp WHERE id IN (2, 4) ORDER BY id",
+                {},
+                {{"jones", ".5454545454545454545454545454545454545455", "2", "jones", "1"},
+                 {"blake", ".4545454545454545454545454545454545454545", "2", "jones", "2"}}},
+               {"INSERT INTO f_parent (id, name) WITH s AS (SELECT 7 id, 'seven' name FROM DUAL) "
+                "SELECT id, name FROM s",
+                {},
+                {}},
+           });
+}
+
+TEST_F(OracleSqlForms, AnsiJoins)
+{
+  check(a, {
+               {"SELECT e.name, p.name FROM f_emp e FULL OUTER JOIN f_parent p ON p.id = e.mgr "
+                "ORDER BY e.id, p.id",
+                {},
+                {{"king", ""},
+                 {"jones", "one"},
+                 {"scott", "two"},
+                 {"blake", "one"},
+                 {"allen", ""},
+                 {"", "three"}}},
+               {"SELECT id, name, kind FROM f_parent NATURAL JOIN (SELECT parent id, kind FROM "
+                "f_child) ORDER BY id, kind",
+                {},
+                {{"1", "one", "a"}, {"1", "one", "b"}, {"2", "two", "b"}}},
+               {"SELECT id, name, kind FROM f_parent JOIN (SELECT parent id, kind FROM f_child) c "
+                "USING (id) WHERE kind = 'b' ORDER BY id",
+                {},
+                {{"1", "one", "b"}, {"2", "two", "b"}}},
+               {"SELECT p.id, COUNT(c.id) FROM f_parent p LEFT JOIN f_child c ON c.parent = p.id "
+                "AND c.kind = 'b' GROUP BY p.id ORDER BY p.id",
+                {},
+                {{"1", "1"}, {"2", "1"}, {"3", "0"}}},
+               {"SELECT c.id, p.name FROM f_child c RIGHT OUTER JOIN f_parent p ON p.id = c.parent "
+                "WHERE c.id IS NULL",
+                {},
+                {{"", "three"}}},
+               {"SELECT COUNT(*) FROM f_parent CROSS JOIN f_child", {}, {{"9"}}},
+           });
+}
+
+TEST_F(OracleSqlForms, FormatsAndConversions)
+{
+  check(a,
+        {
+            {"SELECT TO_CHAR(1234.5, '999,999.99'), TO_CHAR(3.5, 'FM990.00'), "
+             "TO_CHAR(0.5, 'FM990.00'), TO_CHAR(42, '0000'), TO_CHAR(5, 'S999'), "
+             "TO_CHAR(-5, 'S999'), TO_CHAR(12, 'FML99') FROM DUAL",
+             {},
+             {{"   1,234.50", "3.50", "0.50", " 0042", "  +5", "  -5", "$12"}}},
+            {"SELECT TRANSLATE('2KRW229', '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ', "
+             "'9999999999XXXXXXXXXXXXXXXXXXXXXXXXXX'), NVL(TRANSLATE('abc', 'abc', ''), 'null'), "
+             "NULLIF(1, 1), NULLIF('a', 'b'), NVL2(NULL, 'x', 'y') FROM DUAL",
+             {},
+             {{"9XXX999", "null", "", "a", "y"}}},
+            {"SELECT TO_CHAR(TO_DATE('2004-02-09', 'YYYY-MM-DD'), 'DAY'), "
+             "TO_CHAR(TO_DATE('2004-02-09', 'YYYY-MM-DD'), 'Month'), "
+             "TO_CHAR(TO_DATE('2004-05-09', 'YYYY-MM-DD'), 'Q WW J') FROM DUAL",
+             {},
+             {{"MONDAY   ", "February ", "2 19 2453135"}}},
+            {"SELECT EXTRACT(DAY FROM TO_DATE('2004-02-09', 'YYYY-MM-DD')), "
+             "TO_CHAR(TO_DATE('2004-02-09', 'YYYY-MM-DD') + INTERVAL '2' HOUR, 'HH24'), "
+             "TO_CHAR(TO_DATE('2004-02-09', 'YYYY-MM-DD') + INTERVAL '1-2' YEAR TO MONTH, "
+             "'YYYY-MM'), TO_CHAR(TO_DATE('2004-02-09', 'YYYY-MM-DD') - INTERVAL '30' MINUTE, "
+             "'HH24:MI') FROM DUAL",
+             {},
+             {{"9", "02", "2005-04", "23:30"}}},
+            {"SELECT name FROM f_emp WHERE ROWID = (SELECT ROWID FROM f_emp WHERE id = 2)",
+             {},
+             {{"jones"}}},
+        });
+}
+
+// FOR UPDATE NOWAIT on a row another session holds is ORA-00054.
+TEST_F(OracleSqlForms, ForUpdateNowaitOfALockedRow)
+{
+  OciSession other;
+  other.logon_test_user();
+  check(other, {{"SELECT id FROM f_emp WHERE id = 2 FOR UPDATE", {}, {{"2"}}}});
+  check(a, {
+               {"SELECT id FROM f_emp WHERE id = 2 FOR UPDATE NOWAIT", {}, {}, 54},
+               {"SELECT id FROM f_emp WHERE id = 3 FOR UPDATE NOWAIT", {}, {{"3"}}},
+               {"ROLLBACK", {}, {}},
+           });
+  check(other, {{"ROLLBACK", {}, {}}});
+  check(a, {{"SELECT id FROM f_emp WHERE id = 2 FOR UPDATE NOWAIT", {}, {{"2"}}}});
+}
+
 } // namespace
 } // namespace vlmoci::test::oracle_sql_forms_test

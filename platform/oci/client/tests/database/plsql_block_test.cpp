@@ -662,7 +662,7 @@ TEST_F(Blocks, ForallRunsTheStatementForEachIndex)
   bind(":inserted", &inserted, sizeof inserted, SQLT_INT);
   ASSERT_EQ(run(), OCI_SUCCESS) << a.error_text();
   EXPECT_EQ(a.query("SELECT id, note FROM t_block ORDER BY id"), (Rows{{"8", "y"}, {"9", "z"}}));
-  EXPECT_EQ(inserted, 1); // the last iteration's rows
+  EXPECT_EQ(inserted, 2); // the rows of every iteration
 }
 
 TEST_F(Blocks, DateMinusDateIsANumberOfDays)

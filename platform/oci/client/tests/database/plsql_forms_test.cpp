@@ -440,6 +440,77 @@ const Case kCases[] = {
      " :h := CEIL(1.2) + FLOOR(1.8) + SIGN(-5); END;",
      {out(":a", "123.5"), out(":b", "-1"), out(":c", "1"), out(":d", "12"), out(":e", "43"),
       out(":f", "12.5"), out(":g", "6"), out(":h", "2")}},
+    {"DeleteAndUpdateReturningInto",
+     {},
+     "DECLARE v VARCHAR2(20); n NUMBER; BEGIN DELETE FROM pf_emp WHERE id = 3 RETURNING name"
+     " INTO v; UPDATE pf_emp SET sal = sal * 2 WHERE id = 1 RETURNING sal INTO n;"
+     " :o := v || n; END;",
+     {out(":o", "cy200")},
+     0,
+     "",
+     "SELECT COUNT(*) FROM pf_emp",
+     "2"},
+    {"CursorAttributesInsideACursorForLoop",
+     {},
+     "DECLARE CURSOR c IS SELECT name FROM pf_emp ORDER BY id; s VARCHAR2(50); BEGIN"
+     " FOR r IN c LOOP s := s || c%ROWCOUNT; IF c%FOUND THEN s := s || 'f'; END IF; END LOOP;"
+     " :o := s; END;",
+     {out(":o", "1f2f3f")}},
+    {"StringTooLongForAVariableIsSqlcode6502",
+     {},
+     "DECLARE v VARCHAR2(3); BEGIN v := 'abcdef'; EXCEPTION WHEN OTHERS THEN :c := SQLCODE;"
+     " :m := SQLERRM; END;",
+     {out(":c", "-6502"),
+      out(":m", "ORA-06502: PL/SQL: numeric or value error: character string buffer too small")}},
+    {"NumberWithAScaleAsTextHasNoTrailingZeros",
+     {"CREATE TABLE pf_money (amount NUMBER(8,2))", "INSERT INTO pf_money VALUES (300)"},
+     "DECLARE n NUMBER(8,2) := 300; m pf_money.amount%TYPE; BEGIN"
+     " SELECT amount INTO m FROM pf_money; :o := n; :p := 'v=' || m || ',' || TO_CHAR(n * 1.5);"
+     " :q := m + 1; :r := n; END;",
+     {out(":o", "300"), out(":p", "v=300,450"), out(":q", "301"), number(":r", "0", "300")}},
+    // Returning, bulk binds, application errors.
+    {"BulkCollectIntoATableAndFetchWithALimit",
+     {},
+     "DECLARE TYPE names_t IS TABLE OF VARCHAR2(20) INDEX BY PLS_INTEGER; v names_t;"
+     " CURSOR c IS SELECT name FROM pf_emp ORDER BY id; BEGIN"
+     " SELECT name BULK COLLECT INTO v FROM pf_emp ORDER BY id; :o := v.COUNT || v(1) || v(3);"
+     " OPEN c; FETCH c BULK COLLECT INTO v LIMIT 2; :p := v.COUNT || v(2); CLOSE c; END;",
+     {out(":o", "3anncy"), out(":p", "2bob")}},
+    {"BulkFetchesInALoopUntilTheCursorRunsOut",
+     {},
+     "DECLARE TYPE ids_t IS TABLE OF NUMBER INDEX BY PLS_INTEGER; v ids_t; s VARCHAR2(40);"
+     " CURSOR c IS SELECT id FROM pf_emp ORDER BY id; BEGIN OPEN c; LOOP"
+     " FETCH c BULK COLLECT INTO v LIMIT 2; s := s || v.COUNT || ':' || c%ROWCOUNT || ';';"
+     " EXIT WHEN c%NOTFOUND; END LOOP; CLOSE c;"
+     " SELECT id BULK COLLECT INTO v FROM pf_emp WHERE id > 9; :o := s || v.COUNT; END;",
+     {out(":o", "2:2;1:3;0")}},
+    {"ForallDeletesOnePerIndex",
+     {},
+     "DECLARE TYPE ids_t IS TABLE OF NUMBER INDEX BY PLS_INTEGER; ids ids_t; BEGIN"
+     " ids(1) := 1; ids(2) := 3; FORALL i IN 1 .. ids.COUNT DELETE FROM pf_emp WHERE id = ids(i);"
+     " :n := SQL%ROWCOUNT; END;",
+     {out(":n", "2")},
+     0,
+     "",
+     "SELECT id FROM pf_emp",
+     "2"},
+    {"ApplicationErrorNumberOutOfRange",
+     {},
+     "BEGIN raise_application_error(-21000, 'x'); END;",
+     {},
+     21000},
+    {"HighestApplicationErrorNumber",
+     {},
+     "BEGIN raise_application_error(-20999, 'last'); END;",
+     {},
+     20999,
+     "ORA-20999: last"},
+    {"UnhandledUserExceptionIsOra06510",
+     {},
+     "DECLARE e EXCEPTION; BEGIN RAISE e; END;",
+     {},
+     6510,
+     "ORA-06510: PL/SQL: unhandled user-defined exception"},
     // Transactions.
     {"AFailedBlockUndoesOnlyItsOwnWork",
      {"INSERT INTO pf_log VALUES (1, 'before')"},
@@ -465,7 +536,7 @@ protected:
     DatabaseTest::SetUp();
     for (const char *drop : {"DROP TABLE pf_emp", "DROP TABLE pf_log", "DROP PACKAGE pf_pkg",
                              "DROP PROCEDURE pf_proc", "DROP FUNCTION pf_fun",
-                             "DROP FUNCTION pf_walk"})
+                             "DROP FUNCTION pf_walk", "DROP TABLE pf_money"})
       a.execute(drop);
     for (const char *statement : kFixture)
       ASSERT_EQ(a.execute(statement), OCI_SUCCESS) << statement << ": " << a.error_text();
