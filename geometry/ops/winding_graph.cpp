@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ops/envelope_util.h"
 #include "ops/exact.h"
 #include "ops/point_util.h"
 #include "ops/snap_round.h"
@@ -60,24 +61,30 @@ struct Rows {
   }
 };
 
-/* Segments registered in the cells of a uniform grid that they, widened
-   by two units, pass through: a segment passing a pixel is registered in
-   the cell of the pixel's centre, and two crossing segments share the cell
-   of their crossing. */
-class SegmentGrid
+/* A run of consecutive segments of one path that never turns back in x
+   or y: no two of its segments cross, and its points are ordered along
+   its longer axis, so the segments near a place are found by bisection. */
+struct Chain {
+  int32_t first, last; /* segments, inclusive */
+  GkSysEnvelope box;
+  bool alongY;  /* ordered by y rather than x */
+  bool falling; /* that coordinate falls along the chain */
+};
+
+/* Chains registered in the cells of a uniform grid that their segments,
+   widened by two units, pass through: a segment passing a pixel is
+   registered in the cell of the pixel's centre, and two crossing segments
+   share the cell of their crossing. */
+class ChainGrid
 {
 public:
-  explicit SegmentGrid(const std::vector<Segment> &segments)
+  ChainGrid(const std::vector<Segment> &segments, const std::vector<Chain> &chains)
   {
-    GkSysEnvelope box{segments[0].a.x, segments[0].a.y, segments[0].a.x, segments[0].a.y};
+    GkSysEnvelope box = chains[0].box;
     double length = 0;
-    for (const Segment &s : segments) {
-      box.minx = std::min({box.minx, s.a.x, s.b.x});
-      box.miny = std::min({box.miny, s.a.y, s.b.y});
-      box.maxx = std::max({box.maxx, s.a.x, s.b.x});
-      box.maxy = std::max({box.maxy, s.a.y, s.b.y});
-      length += std::fabs(static_cast<double>(s.b.x - s.a.x)) +
-                std::fabs(static_cast<double>(s.b.y - s.a.y));
+    for (const Chain &c : chains) {
+      widenBox(box, c.box);
+      length += static_cast<double>(c.box.maxx - c.box.minx) + static_cast<double>(c.box.maxy - c.box.miny);
     }
     minX_ = static_cast<double>(box.minx);
     minY_ = static_cast<double>(box.miny);
@@ -90,16 +97,23 @@ public:
     rows_ = static_cast<int32_t>(std::min(height / cell_ + 1, 65536.0));
     cell_ = std::max(width / cols_, height / rows_) * (1 + 1e-12);
 
-    std::vector<int32_t> cellOf, segmentOf;
-    cellOf.reserve(segments.size() * 4);
-    segmentOf.reserve(segments.size() * 4);
-    for (size_t i = 0; i < segments.size(); ++i)
-      cover(segments[i], [&](int32_t c) {
-        cellOf.push_back(c);
-        segmentOf.push_back(static_cast<int32_t>(i));
-      });
-    byCell_.build(static_cast<size_t>(cols_) * rows_, cellOf, segmentOf);
-    cellsOf_.build(segments.size(), segmentOf, cellOf);
+    std::vector<int32_t> cellOf, chainOf, cells;
+    cellOf.reserve(segments.size() * 2);
+    chainOf.reserve(segments.size() * 2);
+    for (size_t k = 0; k < chains.size(); ++k) {
+      cells.clear();
+      for (int32_t i = chains[k].first; i <= chains[k].last; ++i)
+        cover(segments[static_cast<size_t>(i)], [&](int32_t c) {
+          if (cells.empty() || cells.back() != c)
+            cells.push_back(c);
+        });
+      std::sort(cells.begin(), cells.end());
+      cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+      cellOf.insert(cellOf.end(), cells.begin(), cells.end());
+      chainOf.insert(chainOf.end(), cells.size(), static_cast<int32_t>(k));
+    }
+    byCell_.build(static_cast<size_t>(cols_) * rows_, cellOf, chainOf);
+    cellsOf_.build(chains.size(), chainOf, cellOf);
   }
 
   int32_t cellOf(const GkSysPoint &p) const
@@ -182,6 +196,21 @@ bool segmentBoxNear(const Segment &s, const GkSysPoint &h)
          std::min(s.a.y, s.b.y) - 1 <= h.y && h.y <= std::max(s.a.y, s.b.y) + 1;
 }
 
+int sign(int64_t v)
+{
+  return (v > 0) - (v < 0);
+}
+
+GkSysEnvelope boxOf(const Segment &s)
+{
+  return {std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y)};
+}
+
+GkSysEnvelope widened(const GkSysEnvelope &b, int64_t by)
+{
+  return {b.minx - by, b.miny - by, b.maxx + by, b.maxy + by};
+}
+
 class Noder
 {
 public:
@@ -191,9 +220,35 @@ public:
       const size_t first = static_cast<size_t>(paths.starts[p]);
       const size_t end =
           p + 1 < paths.starts.size() ? static_cast<size_t>(paths.starts[p + 1]) : paths.points.size();
-      for (size_t i = first; i + 1 < end; ++i)
-        if (!samePoint(paths.points[i], paths.points[i + 1]))
-          segments_.push_back({paths.points[i], paths.points[i + 1]});
+      int sx = 0, sy = 0;
+      bool open = false;
+      for (size_t i = first; i + 1 < end; ++i) {
+        const GkSysPoint &a = paths.points[i], &b = paths.points[i + 1];
+        if (samePoint(a, b))
+          continue;
+        const int dx = sign(b.x - a.x), dy = sign(b.y - a.y);
+        if (open && ((sx != 0 && dx != 0 && dx != sx) || (sy != 0 && dy != 0 && dy != sy))) {
+          closeChain(sx, sy);
+          open = false;
+        }
+        if (!open) {
+          const int32_t next = static_cast<int32_t>(segments_.size());
+          chains_.push_back({next, next, {}, false, false});
+          sx = sy = 0;
+          open = true;
+        }
+        sx = sx != 0 ? sx : dx;
+        sy = sy != 0 ? sy : dy;
+        chains_.back().last = static_cast<int32_t>(segments_.size());
+        segments_.push_back({a, b});
+      }
+      if (open)
+        closeChain(sx, sy);
+      const int32_t pathFirst = static_cast<int32_t>(next_.size());
+      for (size_t i = next_.size(); i < segments_.size(); ++i)
+        next_.push_back(static_cast<int32_t>(i) + 1);
+      if (!next_.empty() && static_cast<int32_t>(next_.size()) > pathFirst)
+        next_.back() = pathFirst;
     }
   }
 
@@ -201,23 +256,65 @@ public:
   {
     if (segments_.empty())
       return;
-    const SegmentGrid grid(segments_);
+    const ChainGrid grid(segments_, chains_);
     findHotPixels(grid);
     cutSegments(grid);
     mergePieces();
   }
 
 private:
-  void findHotPixels(const SegmentGrid &grid)
+  void closeChain(int sx, int sy)
   {
-    std::vector<GkSysPoint> &hot = graph_.nodes;
+    Chain &c = chains_.back();
+    const GkSysPoint &a = segments_[static_cast<size_t>(c.first)].a, &b = segments_[static_cast<size_t>(c.last)].b;
+    c.box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    c.alongY = c.box.maxy - c.box.miny > c.box.maxx - c.box.minx;
+    c.falling = c.alongY ? sy < 0 : sx < 0;
+  }
+
+  /* The coordinate a chain is ordered by, made to rise along it. */
+  static int64_t key(const Chain &c, const GkSysPoint &p)
+  {
+    const int64_t v = c.alongY ? p.y : p.x;
+    return c.falling ? -v : v;
+  }
+
+  /* Calls f(segment) for the segments of c whose extent along its axis
+     meets that of the box. */
+  template <class F> void segmentsIn(const Chain &c, const GkSysEnvelope &box, F f) const
+  {
+    int64_t lo = c.alongY ? box.miny : box.minx, hi = c.alongY ? box.maxy : box.maxx;
+    if (c.falling) {
+      const int64_t t = lo;
+      lo = -hi;
+      hi = -t;
+    }
+    int32_t low = c.first, high = c.last + 1; /* first segment whose end reaches lo */
+    while (low < high) {
+      const int32_t mid = low + (high - low) / 2;
+      if (key(c, segments_[static_cast<size_t>(mid)].b) < lo)
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    for (int32_t i = low; i <= c.last && key(c, segments_[static_cast<size_t>(i)].a) <= hi; ++i)
+      f(i);
+  }
+
+  void findHotPixels(const ChainGrid &grid)
+  {
+    struct Hot {
+      GkSysPoint at;
+      int32_t segment; /* starting there, or -1 */
+    };
+    std::vector<Hot> hot;
     hot.reserve(segments_.size() * 2);
-    for (const Segment &s : segments_)
-      hot.push_back(s.a);
+    for (size_t i = 0; i < segments_.size(); ++i)
+      hot.push_back({segments_[i].a, static_cast<int32_t>(i)});
     const Rows &byCell = grid.byCell(), &cellsOf = grid.cellsOf();
-    std::vector<int32_t> seen(segments_.size(), -1);
-    for (size_t i = 0; i < segments_.size(); ++i) {
-      const Segment &s = segments_[i];
+    std::vector<int32_t> seen(chains_.size(), -1);
+    for (size_t i = 0; i < chains_.size(); ++i) {
+      const Chain &a = chains_[i];
       const int32_t self = static_cast<int32_t>(i);
       for (const int32_t *c = cellsOf.begin(i); c != cellsOf.end(i); ++c) {
         const int32_t *list = byCell.begin(static_cast<size_t>(*c)), *end = byCell.end(static_cast<size_t>(*c));
@@ -226,40 +323,61 @@ private:
           if (mark == self)
             continue;
           mark = self;
-          const Segment &t = segments_[static_cast<size_t>(*list)];
-          GkSysPoint at;
-          if (boxesOverlap(s, t) && properCrossing(s, t, at))
-            hot.push_back(at);
+          const Chain &b = chains_[static_cast<size_t>(*list)];
+          if (!boxesMeet(a.box, b.box))
+            continue;
+          const GkSysEnvelope both{std::max(a.box.minx, b.box.minx), std::max(a.box.miny, b.box.miny),
+                                   std::min(a.box.maxx, b.box.maxx), std::min(a.box.maxy, b.box.maxy)};
+          segmentsIn(a, both, [&](int32_t si) {
+            const Segment &s = segments_[static_cast<size_t>(si)];
+            const GkSysEnvelope sbox = boxOf(s);
+            if (!boxesMeet(sbox, both))
+              return;
+            segmentsIn(b, sbox, [&](int32_t ti) {
+              const Segment &t = segments_[static_cast<size_t>(ti)];
+              GkSysPoint at;
+              if (boxesOverlap(s, t) && properCrossing(s, t, at))
+                hot.push_back({at, -1});
+            });
+          });
         }
       }
     }
-    std::sort(hot.begin(), hot.end(), pointLess);
-    hot.erase(std::unique(hot.begin(), hot.end(), samePoint), hot.end());
-  }
-
-  int32_t nodeOf(const GkSysPoint &p) const
-  {
-    const std::vector<GkSysPoint> &hot = graph_.nodes;
-    return static_cast<int32_t>(std::lower_bound(hot.begin(), hot.end(), p, pointLess) - hot.begin());
+    std::sort(hot.begin(), hot.end(), [](const Hot &a, const Hot &b) { return pointLess(a.at, b.at); });
+    std::vector<GkSysPoint> &nodes = graph_.nodes;
+    nodes.reserve(hot.size());
+    startNode_.resize(segments_.size());
+    for (const Hot &h : hot) {
+      if (nodes.empty() || !samePoint(nodes.back(), h.at))
+        nodes.push_back(h.at);
+      if (h.segment >= 0)
+        startNode_[static_cast<size_t>(h.segment)] = static_cast<int32_t>(nodes.size()) - 1;
+    }
   }
 
   /* Every segment bent through the hot pixels it passes; the pieces are
      cut again at any hot centre they run over. */
-  void cutSegments(const SegmentGrid &grid)
+  void cutSegments(const ChainGrid &grid)
   {
     const std::vector<GkSysPoint> &hot = graph_.nodes;
     const Rows &byCell = grid.byCell();
     std::vector<int32_t> segmentOf, pixelOf; /* pixel + 1, negated when only near */
     for (size_t k = 0; k < hot.size(); ++k) {
       const GkSysPoint &h = hot[k];
+      const GkSysEnvelope at = widened({h.x, h.y, h.x, h.y}, 1);
       const size_t cell = static_cast<size_t>(grid.cellOf(h));
-      for (const int32_t *t = byCell.begin(cell); t != byCell.end(cell); ++t) {
-        const Segment &s = segments_[static_cast<size_t>(*t)];
-        if (!segmentBoxNear(s, h) || samePoint(s.a, h) || samePoint(s.b, h) || !nearLine(s.a, s.b, h))
+      for (const int32_t *c = byCell.begin(cell); c != byCell.end(cell); ++c) {
+        const Chain &chain = chains_[static_cast<size_t>(*c)];
+        if (!boxesMeet(chain.box, at))
           continue;
-        segmentOf.push_back(*t);
-        const int32_t pixel = static_cast<int32_t>(k) + 1;
-        pixelOf.push_back(passesPixel(s.a, s.b, h) ? pixel : -pixel);
+        segmentsIn(chain, at, [&](int32_t si) {
+          const Segment &s = segments_[static_cast<size_t>(si)];
+          if (!segmentBoxNear(s, h) || samePoint(s.a, h) || samePoint(s.b, h) || !nearLine(s.a, s.b, h))
+            return;
+          segmentOf.push_back(si);
+          const int32_t pixel = static_cast<int32_t>(k) + 1;
+          pixelOf.push_back(passesPixel(s.a, s.b, h) ? pixel : -pixel);
+        });
       }
     }
     Rows bySegment;
@@ -275,8 +393,8 @@ private:
       std::sort(along.begin(), along.end(), [&](int32_t p, int32_t q) {
         return dotFrom(s.a, s.b, hot[static_cast<size_t>(p)]) < dotFrom(s.a, s.b, hot[static_cast<size_t>(q)]);
       });
-      along.insert(along.begin(), nodeOf(s.a));
-      along.push_back(nodeOf(s.b));
+      along.insert(along.begin(), startNode_[i]);
+      along.push_back(startNode_[static_cast<size_t>(next_[i])]);
       for (size_t j = 0; j + 1 < along.size();) {
         const GkSysPoint &p = hot[static_cast<size_t>(along[j])], &q = hot[static_cast<size_t>(along[j + 1])];
         const auto inner = std::find_if(nearby.begin(), nearby.end(), [&](int32_t h) {
@@ -331,6 +449,9 @@ private:
 
   WindingGraph &graph_;
   std::vector<Segment> segments_;
+  std::vector<Chain> chains_;
+  std::vector<int32_t> next_;      /* the segment after each in its path */
+  std::vector<int32_t> startNode_; /* the node each segment starts on */
   std::vector<int32_t> pieceFrom_, pieceTo_;
 };
 
