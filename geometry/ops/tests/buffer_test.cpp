@@ -155,7 +155,8 @@ Points star(int64_t cx, int64_t cy, int vertices, double r1, double r2) {
 
 /* Areas and point counts the buffer gave when it united one band per
    monotone run: the offset curves must give the same shapes, and shapes
-   that verify. */
+   that verify. The bands shrank a spiky ring 15% too little; its area is
+   that of a fine grid of the points at least |d| inside it. */
 TEST(ShapeBuffer, OffsetCurvesKeepTheBandUnionsResults) {
   const Points dumbbell = {{100000, 100000}, {140000, 100000}, {140000, 118000}, {160000, 118000}, {160000, 100000},
                            {200000, 100000}, {200000, 140000}, {160000, 140000}, {160000, 122000}, {140000, 122000},
@@ -163,6 +164,9 @@ TEST(ShapeBuffer, OffsetCurvesKeepTheBandUnionsResults) {
   const Points holed = gktest::concat({rect(10000, 10000, 30000, 30000), rect(15000, 15000, 25000, 25000, true)});
   const Points pair = gktest::concat({rect(10000, 10000, 20000, 20000), {kSeparator}, rect(30000, 10000, 40000, 20000)});
   const Points spiky = star(200000, 200000, 40, 100000, 60000);
+  const Points jagged = {{1046407, 1000000}, {1008962, 1004703}, {1020148, 1029189}, {1004863, 1040052}, {997289, 1007149},
+                         {990366, 1008535}, {978715, 1005246}, {964968, 991365},   {980626, 982836},   {982297, 953322},
+                         {1002191, 981953}, {1007169, 989614}, {1034159, 982072},  {1046407, 1000000}};
   struct Case {
     const char *name;
     GK_SHAPE_KIND kind;
@@ -172,6 +176,7 @@ TEST(ShapeBuffer, OffsetCurvesKeepTheBandUnionsResults) {
     double area;
     size_t points;
     bool fewerPoints; /* arcs of a pixel or two may have fewer points */
+    double tolerance = 1e-5;
   };
   const Case cases[] = {
       {"StraightLine", GK_SHAPE_LINE, {{10000, 10000}, {20000, 10000}, {30000, 10000}}, 500, GK_SHAPE_AREA, 20784844, 99, false},
@@ -191,6 +196,7 @@ TEST(ShapeBuffer, OffsetCurvesKeepTheBandUnionsResults) {
       {"StarGrows", GK_SHAPE_AREA, spiky, 5000, GK_SHAPE_AREA, 2.656600318e10, 906, false},
       {"StarShrinks", GK_SHAPE_AREA, spiky, -5000, GK_SHAPE_AREA, 1.198771927e10, 809, false},
       {"ShrinkSplitsParts", GK_SHAPE_AREA, dumbbell, -3000, GK_SHAPE_MULTIAREA, 2313929636, 61, false},
+      {"SpikyRingShrinks", GK_SHAPE_AREA, jagged, -10497, GK_SHAPE_AREA, 1.0327e8, 34, false, 2e-3},
       {"OverlappingPoints", GK_SHAPE_MULTIPOINT, {{10000, 10000}, {10800, 10000}, {10400, 10600}}, 500, GK_SHAPE_AREA,
        2028759, 179, false},
   };
@@ -198,7 +204,7 @@ TEST(ShapeBuffer, OffsetCurvesKeepTheBandUnionsResults) {
     const Buffered b = buffer(c.kind, c.pts, c.d);
     ASSERT_EQ(b.status, GK_SUCCESS) << c.name;
     EXPECT_EQ(b.kind, c.resultKind) << c.name;
-    EXPECT_NEAR(b.area, c.area, 1e-5 * c.area) << c.name;
+    EXPECT_NEAR(b.area, c.area, c.tolerance * c.area) << c.name;
     EXPECT_LE(b.points.size(), c.points + c.points / 50) << c.name;
     if (!c.fewerPoints) EXPECT_GE(b.points.size(), c.points - c.points / 25) << c.name;
     TestShape result(b.kind, b.points);
