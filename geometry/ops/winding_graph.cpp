@@ -260,6 +260,7 @@ public:
     findHotPixels(grid);
     cutSegments(grid);
     mergePieces();
+    joinRuns();
   }
 
 private:
@@ -442,9 +443,62 @@ private:
         for (; j < ends.size() && (ends[j] >> 1) == v; ++j)
           weight += (ends[j] & 1) ? -1 : 1;
         if (weight != 0)
-          graph_.edges.push_back({static_cast<int32_t>(u), v, weight});
+          pieces_.push_back({static_cast<int32_t>(u), v, weight, 0, 0});
       }
     }
+  }
+
+  /* Joins the pieces through nodes of two pieces into edges, which start
+     at other nodes (or anywhere on a loop of such nodes). */
+  void joinRuns()
+  {
+    const size_t nodes = graph_.nodes.size();
+    std::vector<int32_t> nodeOf, pieceOf;
+    nodeOf.reserve(pieces_.size() * 2);
+    pieceOf.reserve(pieces_.size() * 2);
+    for (size_t e = 0; e < pieces_.size(); ++e) {
+      nodeOf.push_back(pieces_[e].from);
+      pieceOf.push_back(static_cast<int32_t>(e));
+      nodeOf.push_back(pieces_[e].to);
+      pieceOf.push_back(static_cast<int32_t>(e));
+    }
+    Rows around;
+    around.build(nodes, nodeOf, pieceOf);
+    const auto passing = [&](int32_t v) { return around.end(static_cast<size_t>(v)) - around.begin(static_cast<size_t>(v)) == 2; };
+    std::vector<uint8_t> used(pieces_.size(), 0);
+    const auto walk = [&](int32_t e, int32_t start) {
+      WindingEdge edge{start, start, 0, static_cast<int32_t>(graph_.via.size()), 0};
+      const WindingEdge &first = pieces_[static_cast<size_t>(e)];
+      edge.weight = first.from == start ? first.weight : -first.weight;
+      int32_t u = start;
+      for (;;) {
+        used[static_cast<size_t>(e)] = 1;
+        const WindingEdge &piece = pieces_[static_cast<size_t>(e)];
+        const int32_t v = piece.from == u ? piece.to : piece.from;
+        if (!passing(v) || v == start) {
+          edge.to = v;
+          break;
+        }
+        graph_.via.push_back(v);
+        const int32_t *pair = around.begin(static_cast<size_t>(v));
+        e = pair[0] == e ? pair[1] : pair[0];
+        u = v;
+      }
+      edge.viaCount = static_cast<int32_t>(graph_.via.size()) - edge.viaFirst;
+      graph_.edges.push_back(edge);
+    };
+    for (size_t e = 0; e < pieces_.size(); ++e) {
+      if (used[e])
+        continue;
+      const WindingEdge &piece = pieces_[e];
+      if (!passing(piece.from))
+        walk(static_cast<int32_t>(e), piece.from);
+      else if (!passing(piece.to))
+        walk(static_cast<int32_t>(e), piece.to);
+    }
+    for (size_t e = 0; e < pieces_.size(); ++e)
+      if (!used[e])
+        walk(static_cast<int32_t>(e), pieces_[e].from);
   }
 
   WindingGraph &graph_;
@@ -453,6 +507,7 @@ private:
   std::vector<int32_t> next_;      /* the segment after each in its path */
   std::vector<int32_t> startNode_; /* the node each segment starts on */
   std::vector<int32_t> pieceFrom_, pieceTo_;
+  std::vector<WindingEdge> pieces_; /* merged, before joining */
 };
 
 } // namespace
@@ -461,6 +516,7 @@ void buildWindingGraph(const ClosedPaths &paths, WindingGraph &graph)
 {
   graph.nodes.clear();
   graph.edges.clear();
+  graph.via.clear();
   Noder(paths, graph).run();
 }
 

@@ -104,9 +104,17 @@ private:
     const int32_t w = g_.edges[static_cast<size_t>(h >> 1)].weight;
     return (h & 1) ? -w : w;
   }
+  /* The node after h's origin along its edge. */
+  int32_t second(int32_t h) const
+  {
+    const WindingEdge &e = g_.edges[static_cast<size_t>(h >> 1)];
+    if (e.viaCount == 0)
+      return target(h);
+    return g_.via[static_cast<size_t>((h & 1) ? e.viaFirst + e.viaCount - 1 : e.viaFirst)];
+  }
   Direction direction(int32_t h) const
   {
-    const GkSysPoint &a = g_.nodes[static_cast<size_t>(origin(h))], &b = g_.nodes[static_cast<size_t>(target(h))];
+    const GkSysPoint &a = g_.nodes[static_cast<size_t>(origin(h))], &b = g_.nodes[static_cast<size_t>(second(h))];
     return {b.x - a.x, b.y - a.y};
   }
   /* The half-edge leaving the same node next clockwise. */
@@ -131,11 +139,16 @@ private:
   {
     int32_t w = 0;
     for (const WindingEdge &e : g_.edges) {
-      const GkSysPoint &p = g_.nodes[static_cast<size_t>(e.from)], &q = g_.nodes[static_cast<size_t>(e.to)];
-      if (p.y <= v.y && v.y < q.y && orient(p, q, v) < 0)
-        w -= e.weight;
-      else if (q.y <= v.y && v.y < p.y && orient(p, q, v) > 0)
-        w += e.weight;
+      int32_t from = e.from;
+      for (int32_t k = 0; k <= e.viaCount; ++k) {
+        const int32_t to = k < e.viaCount ? g_.via[static_cast<size_t>(e.viaFirst + k)] : e.to;
+        const GkSysPoint &p = g_.nodes[static_cast<size_t>(from)], &q = g_.nodes[static_cast<size_t>(to)];
+        if (p.y <= v.y && v.y < q.y && orient(p, q, v) < 0)
+          w -= e.weight;
+        else if (q.y <= v.y && v.y < p.y && orient(p, q, v) > 0)
+          w += e.weight;
+        from = to;
+      }
     }
     return w;
   }
@@ -225,6 +238,11 @@ std::vector<Ring> traceRings(const WindingGraph &g, const Faces &faces)
     do {
       used[static_cast<size_t>(cur)] = 1;
       ring.points.push_back(g.nodes[static_cast<size_t>(faces.origin(cur))]);
+      const WindingEdge &e = g.edges[static_cast<size_t>(cur >> 1)];
+      for (int32_t k = 0; k < e.viaCount; ++k) {
+        const int32_t at = (cur & 1) ? e.viaFirst + e.viaCount - 1 - k : e.viaFirst + k;
+        ring.points.push_back(g.nodes[static_cast<size_t>(g.via[static_cast<size_t>(at)])]);
+      }
       cur = faces.nextBoundary(cur);
     } while (cur != first);
     ring.points.push_back(ring.points.front());

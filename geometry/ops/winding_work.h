@@ -1,5 +1,6 @@
 /* The planar graph the winding region is read from: the paths cut at every
-   crossing and snap rounded, equal pieces merged into weighted edges. */
+   crossing and snap rounded, equal pieces merged into weighted edges, and
+   runs of edges through nodes of two edges joined. */
 #ifndef GK_OPS_WINDING_WORK_H
 #define GK_OPS_WINDING_WORK_H
 
@@ -12,17 +13,21 @@
 namespace gkops
 {
 
-/* An edge between two nodes (from < to); weight is how much higher the
-   winding number is on its left than on its right, walked from -> to. */
+/* A path between two nodes through nodes met by no other edge (`via`,
+   from from to to); weight is how much higher the winding number is on its
+   left than on its right, walked from -> to. */
 struct WindingEdge {
   int32_t from;
   int32_t to;
   int32_t weight;
+  int32_t viaFirst; /* position in WindingGraph::via */
+  int32_t viaCount;
 };
 
 struct WindingGraph {
   std::vector<GkSysPoint> nodes; /* sorted by x, then y */
-  std::vector<WindingEdge> edges; /* nonzero weights, no two joining the same nodes */
+  std::vector<WindingEdge> edges; /* nonzero weights, crossing none */
+  std::vector<int32_t> via;
 };
 
 /* Cuts the paths into the graph; throws std::bad_alloc. */
