@@ -102,13 +102,23 @@ public:
     chainOf.reserve(segments.size() * 2);
     for (size_t k = 0; k < chains.size(); ++k) {
       cells.clear();
-      for (int32_t i = chains[k].first; i <= chains[k].last; ++i)
-        cover(segments[static_cast<size_t>(i)], [&](int32_t c) {
-          if (cells.empty() || cells.back() != c)
-            cells.push_back(c);
-        });
-      std::sort(cells.begin(), cells.end());
-      cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+      const GkSysEnvelope &b = chains[k].box;
+      const int32_t c0 = column(static_cast<double>(b.minx) - 2), c1 = column(static_cast<double>(b.maxx) + 2);
+      const int32_t r0 = row(static_cast<double>(b.miny) - 2), r1 = row(static_cast<double>(b.maxy) + 2);
+      if (int64_t{c1 - c0 + 1} * (r1 - r0 + 1) <= 2 * int64_t{chains[k].last - chains[k].first + 1}) {
+        /* A chain about as big as its cells: all the cells of its box. */
+        for (int32_t r = r0; r <= r1; ++r)
+          for (int32_t c = c0; c <= c1; ++c)
+            cells.push_back(r * cols_ + c);
+      } else {
+        for (int32_t i = chains[k].first; i <= chains[k].last; ++i)
+          cover(segments[static_cast<size_t>(i)], [&](int32_t c) {
+            if (cells.empty() || cells.back() != c)
+              cells.push_back(c);
+          });
+        std::sort(cells.begin(), cells.end());
+        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+      }
       cellOf.insert(cellOf.end(), cells.begin(), cells.end());
       chainOf.insert(chainOf.end(), cells.size(), static_cast<int32_t>(k));
     }
@@ -302,16 +312,23 @@ private:
       f(i);
   }
 
+  static uint64_t packed(const GkSysPoint &p)
+  {
+    constexpr int64_t bias = int64_t{1} << 31;
+    return static_cast<uint64_t>(p.x + bias) << 32 | static_cast<uint64_t>(p.y + bias);
+  }
+
   void findHotPixels(const ChainGrid &grid)
   {
     struct Hot {
       GkSysPoint at;
       int32_t segment; /* starting there, or -1 */
+      uint64_t key;    /* x, then y, both below 2^31 in magnitude */
     };
     std::vector<Hot> hot;
     hot.reserve(segments_.size() * 2);
     for (size_t i = 0; i < segments_.size(); ++i)
-      hot.push_back({segments_[i].a, static_cast<int32_t>(i)});
+      hot.push_back({segments_[i].a, static_cast<int32_t>(i), packed(segments_[i].a)});
     const Rows &byCell = grid.byCell(), &cellsOf = grid.cellsOf();
     std::vector<int32_t> seen(chains_.size(), -1);
     for (size_t i = 0; i < chains_.size(); ++i) {
@@ -338,13 +355,13 @@ private:
               const Segment &t = segments_[static_cast<size_t>(ti)];
               GkSysPoint at;
               if (boxesOverlap(s, t) && properCrossing(s, t, at))
-                hot.push_back({at, -1});
+                hot.push_back({at, -1, packed(at)});
             });
           });
         }
       }
     }
-    std::sort(hot.begin(), hot.end(), [](const Hot &a, const Hot &b) { return pointLess(a.at, b.at); });
+    std::sort(hot.begin(), hot.end(), [](const Hot &a, const Hot &b) { return a.key < b.key; });
     std::vector<GkSysPoint> &nodes = graph_.nodes;
     nodes.reserve(hot.size());
     startNode_.resize(segments_.size());
@@ -385,7 +402,13 @@ private:
     bySegment.build(segments_.size(), segmentOf, pixelOf);
 
     std::vector<int32_t> along, nearby;
+    pieceFrom_.reserve(segments_.size() + segmentOf.size());
+    pieceTo_.reserve(segments_.size() + segmentOf.size());
     for (size_t i = 0; i < segments_.size(); ++i) {
+      if (bySegment.begin(i) == bySegment.end(i)) {
+        addPiece(startNode_[i], startNode_[static_cast<size_t>(next_[i])]);
+        continue;
+      }
       const Segment &s = segments_[i];
       along.clear();
       nearby.clear();
@@ -431,6 +454,7 @@ private:
   {
     Rows byFrom;
     byFrom.build(graph_.nodes.size(), pieceFrom_, pieceTo_);
+    pieces_.reserve(pieceFrom_.size());
     std::vector<int32_t> ends;
     for (size_t u = 0; u < graph_.nodes.size(); ++u) {
       ends.assign(byFrom.begin(u), byFrom.end(u));
@@ -466,6 +490,8 @@ private:
     around.build(nodes, nodeOf, pieceOf);
     const auto passing = [&](int32_t v) { return around.end(static_cast<size_t>(v)) - around.begin(static_cast<size_t>(v)) == 2; };
     std::vector<uint8_t> used(pieces_.size(), 0);
+    graph_.edges.reserve(pieces_.size());
+    graph_.via.reserve(pieces_.size());
     const auto walk = [&](int32_t e, int32_t start) {
       WindingEdge edge{start, start, 0, static_cast<int32_t>(graph_.via.size()), 0};
       const WindingEdge &first = pieces_[static_cast<size_t>(e)];

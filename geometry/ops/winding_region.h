@@ -10,8 +10,9 @@
 namespace gkops
 {
 
-/* Closed paths of system-unit points, each ending on its first point; they
-   may cross themselves and each other. */
+/* Closed paths of system-unit points (coordinates below 2^31 in
+   magnitude), each ending on its first point; they may cross themselves
+   and each other. */
 struct ClosedPaths {
   std::vector<GkSysPoint> points;
   std::vector<int32_t> starts; /* first point of each path; points.size() ends the last */
