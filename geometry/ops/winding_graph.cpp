@@ -24,13 +24,19 @@ struct Segment {
   GkSysPoint a, b;
 };
 
-/* Whether the centre h lies within half a pixel's diagonal of the line
-   through a-b (0.71 leaves room for the rounding of doubles). */
-bool nearLine(const GkSysPoint &a, const GkSysPoint &b, const GkSysPoint &h)
+/* How close the centre h lies to the segment a-b, h inside its box
+   widened by one: 0 farther than half a pixel's diagonal from its line
+   (0.71 leaves room for the rounding of doubles), 2 within 0.49 of a
+   point of the segment (so inside the pixel), else 1. */
+int nearness(const GkSysPoint &a, const GkSysPoint &b, const GkSysPoint &h)
 {
-  const Wide dx = Wide{b.x} - a.x, dy = Wide{b.y} - a.y;
-  const double cross = static_cast<double>(crossOf(dx, dy, Wide{h.x} - a.x, Wide{h.y} - a.y));
-  return cross * cross <= 0.5041 * static_cast<double>(dx * dx + dy * dy);
+  const double dx = static_cast<double>(b.x - a.x), dy = static_cast<double>(b.y - a.y);
+  const double hx = static_cast<double>(h.x - a.x), hy = static_cast<double>(h.y - a.y);
+  const double cross = dx * hy - dy * hx, squared = dx * dx + dy * dy;
+  if (cross * cross > 0.5041 * squared)
+    return 0;
+  const double along = dx * hx + dy * hy;
+  return cross * cross < 0.2401 * squared && along > 0 && along < squared ? 2 : 1;
 }
 
 /* Counting sort of (key, value) pairs into compressed rows: the values of
@@ -390,11 +396,14 @@ private:
           continue;
         segmentsIn(chain, at, [&](int32_t si) {
           const Segment &s = segments_[static_cast<size_t>(si)];
-          if (!segmentBoxNear(s, h) || samePoint(s.a, h) || samePoint(s.b, h) || !nearLine(s.a, s.b, h))
+          if (!segmentBoxNear(s, h) || samePoint(s.a, h) || samePoint(s.b, h))
+            return;
+          const int near = nearness(s.a, s.b, h);
+          if (near == 0)
             return;
           segmentOf.push_back(si);
           const int32_t pixel = static_cast<int32_t>(k) + 1;
-          pixelOf.push_back(passesPixel(s.a, s.b, h) ? pixel : -pixel);
+          pixelOf.push_back(near == 2 || passesPixel(s.a, s.b, h) ? pixel : -pixel);
         });
       }
     }
