@@ -134,21 +134,71 @@ private:
     return winding_[static_cast<size_t>(face_[static_cast<size_t>(h)])] >= 1;
   }
 
-  /* The winding number just left of node v, counted along a ray to -x. */
-  int32_t rayWinding(const GkSysPoint &v) const
+  /* The pieces of the edges by horizontal bands of their y extent, so a
+     ray meets only the pieces of its band. */
+  struct Piece {
+    GkSysPoint p, q;
+    int32_t weight;
+  };
+  void buildBands()
   {
-    int32_t w = 0;
+    std::vector<Piece> pieces;
+    int64_t low = INT64_MAX, high = INT64_MIN;
     for (const WindingEdge &e : g_.edges) {
       int32_t from = e.from;
       for (int32_t k = 0; k <= e.viaCount; ++k) {
         const int32_t to = k < e.viaCount ? g_.via[static_cast<size_t>(e.viaFirst + k)] : e.to;
         const GkSysPoint &p = g_.nodes[static_cast<size_t>(from)], &q = g_.nodes[static_cast<size_t>(to)];
-        if (p.y <= v.y && v.y < q.y && orient(p, q, v) < 0)
-          w -= e.weight;
-        else if (q.y <= v.y && v.y < p.y && orient(p, q, v) > 0)
-          w += e.weight;
+        if (p.y != q.y) {
+          pieces.push_back({p, q, e.weight});
+          low = std::min({low, p.y, q.y});
+          high = std::max({high, p.y, q.y});
+        }
         from = to;
       }
+    }
+    bandLow_ = low;
+    const int32_t bands = std::clamp(static_cast<int32_t>(std::sqrt(static_cast<double>(pieces.size()))), 1, 4096);
+    bandScale_ = pieces.empty() ? 0 : bands / (static_cast<double>(high - low) + 1);
+    bandStart_.assign(static_cast<size_t>(bands) + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<int32_t> fill(bandStart_.begin(), bandStart_.end() - 1);
+      for (const Piece &piece : pieces) {
+        const int32_t b0 = band(std::min(piece.p.y, piece.q.y)), b1 = band(std::max(piece.p.y, piece.q.y));
+        for (int32_t b = b0; b <= b1; ++b) {
+          if (pass == 0)
+            ++bandStart_[static_cast<size_t>(b) + 1];
+          else
+            bandPieces_[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = piece;
+        }
+      }
+      if (pass == 0) {
+        for (size_t b = 0; b + 1 < bandStart_.size(); ++b)
+          bandStart_[b + 1] += bandStart_[b];
+        bandPieces_.resize(static_cast<size_t>(bandStart_.back()));
+      }
+    }
+  }
+  int32_t band(int64_t y) const
+  {
+    const double b = std::floor(static_cast<double>(y - bandLow_) * bandScale_);
+    return static_cast<int32_t>(std::clamp(b, 0.0, static_cast<double>(bandStart_.size()) - 2));
+  }
+
+  /* The winding number just left of node v, counted along a ray to -x. */
+  int32_t rayWinding(const GkSysPoint &v)
+  {
+    if (bandStart_.empty())
+      buildBands();
+    int32_t w = 0;
+    const size_t b = static_cast<size_t>(band(v.y));
+    for (int32_t i = bandStart_[b]; i < bandStart_[b + 1]; ++i) {
+      const Piece &piece = bandPieces_[static_cast<size_t>(i)];
+      const GkSysPoint &p = piece.p, &q = piece.q;
+      if (p.y <= v.y && v.y < q.y && orient(p, q, v) < 0)
+        w -= piece.weight;
+      else if (q.y <= v.y && v.y < p.y && orient(p, q, v) > 0)
+        w += piece.weight;
     }
     return w;
   }
@@ -169,8 +219,9 @@ private:
         if (d.dy > 0 || (d.dy == 0 && d.dx > 0))
           outer = around_[static_cast<size_t>(k)];
       }
+      /* Nothing lies left of the first node. */
       const int32_t f = face_[static_cast<size_t>(outer)];
-      winding_[static_cast<size_t>(f)] = rayWinding(g_.nodes[v]);
+      winding_[static_cast<size_t>(f)] = v == 0 ? 0 : rayWinding(g_.nodes[v]);
       queue.push_back(f);
       while (!queue.empty()) {
         const int32_t face = queue.back();
@@ -196,6 +247,10 @@ private:
   std::vector<int32_t> face_;
   std::vector<int32_t> faceFirst_;
   std::vector<int32_t> winding_;
+  int64_t bandLow_ = 0;
+  double bandScale_ = 0;
+  std::vector<int32_t> bandStart_;
+  std::vector<Piece> bandPieces_;
 };
 
 double ringArea(const std::vector<GkSysPoint> &ring)
