@@ -163,6 +163,8 @@ TEST(ShapeBuffer, OffsetCurvesKeepTheBandUnionsResults) {
                            {140000, 140000}, {100000, 140000}, {100000, 100000}};
   const Points holed = gktest::concat({rect(10000, 10000, 30000, 30000), rect(15000, 15000, 25000, 25000, true)});
   const Points pair = gktest::concat({rect(10000, 10000, 20000, 20000), {kSeparator}, rect(30000, 10000, 40000, 20000)});
+  const Points lake = gktest::concat({rect(10000, 10000, 50000, 50000), rect(20000, 20000, 40000, 40000, true), {kSeparator},
+                                      rect(27000, 27000, 33000, 33000)});
   const Points spiky = star(200000, 200000, 40, 100000, 60000);
   const Points jagged = {{1046407, 1000000}, {1008962, 1004703}, {1020148, 1029189}, {1004863, 1040052}, {997289, 1007149},
                          {990366, 1008535}, {978715, 1005246}, {964968, 991365},   {980626, 982836},   {982297, 953322},
@@ -190,6 +192,7 @@ TEST(ShapeBuffer, OffsetCurvesKeepTheBandUnionsResults) {
       {"HoleShrinks", GK_SHAPE_AREA, holed, -1000, GK_SHAPE_AREA, 180860808, 106, false},
       {"PartsApart", GK_SHAPE_MULTIAREA, pair, 500, GK_SHAPE_MULTIAREA, 241569688, 203, false},
       {"PartsJoined", GK_SHAPE_MULTIAREA, pair, 6000, GK_SHAPE_AREA, 877066476, 167, false},
+      {"IslandInLake", GK_SHAPE_MULTIAREA, lake, 500, GK_SHAPE_MULTIAREA, 1368569688, 208, false},
       {"TinyDistance", GK_SHAPE_AREA, spiky, 1, GK_SHAPE_AREA, 1.877394383e10, 129, true},
       {"HugeDistance", GK_SHAPE_LINE, {{1000000, 1000000}, {1020000, 1010000}, {1040000, 1000000}}, 400000, GK_SHAPE_AREA,
        5.363760746e11, 103, false},
