@@ -47,10 +47,18 @@ public:
       around_[static_cast<size_t>(count[static_cast<size_t>(origin(static_cast<int32_t>(h)))]++)] =
           static_cast<int32_t>(h);
     place_.resize(halves);
+    std::vector<Direction> directions(halves);
+    for (size_t h = 0; h < halves; ++h)
+      directions[h] = direction(static_cast<int32_t>(h));
     for (size_t v = 0; v < g.nodes.size(); ++v) {
+      if (start_[v + 1] - start_[v] < 2) {
+        if (start_[v + 1] > start_[v])
+          place_[static_cast<size_t>(around_[static_cast<size_t>(start_[v])])] = start_[v];
+        continue;
+      }
       const auto first = around_.begin() + start_[v], last = around_.begin() + start_[v + 1];
       std::sort(first, last, [&](int32_t a, int32_t b) {
-        return compareAngles(direction(a), direction(b)) < 0;
+        return compareAngles(directions[static_cast<size_t>(a)], directions[static_cast<size_t>(b)]) < 0;
       });
       for (auto it = first; it != last; ++it)
         place_[static_cast<size_t>(*it)] = static_cast<int32_t>(it - around_.begin());
@@ -185,9 +193,27 @@ private:
     return static_cast<int32_t>(std::clamp(b, 0.0, static_cast<double>(bandStart_.size()) - 2));
   }
 
-  /* The winding number just left of node v, counted along a ray to -x. */
+  /* The winding number just left of node v, counted along a ray to -x:
+     for the first few rays over all edges, then over the pieces of the
+     ray's band. */
   int32_t rayWinding(const GkSysPoint &v)
   {
+    if (++rays_ <= 4) {
+      int32_t w = 0;
+      for (const WindingEdge &e : g_.edges) {
+        int32_t from = e.from;
+        for (int32_t k = 0; k <= e.viaCount; ++k) {
+          const int32_t to = k < e.viaCount ? g_.via[static_cast<size_t>(e.viaFirst + k)] : e.to;
+          const GkSysPoint &p = g_.nodes[static_cast<size_t>(from)], &q = g_.nodes[static_cast<size_t>(to)];
+          if (p.y <= v.y && v.y < q.y && orient(p, q, v) < 0)
+            w -= e.weight;
+          else if (q.y <= v.y && v.y < p.y && orient(p, q, v) > 0)
+            w += e.weight;
+          from = to;
+        }
+      }
+      return w;
+    }
     if (bandStart_.empty())
       buildBands();
     int32_t w = 0;
@@ -247,6 +273,7 @@ private:
   std::vector<int32_t> face_;
   std::vector<int32_t> faceFirst_;
   std::vector<int32_t> winding_;
+  int32_t rays_ = 0;
   int64_t bandLow_ = 0;
   double bandScale_ = 0;
   std::vector<int32_t> bandStart_;
