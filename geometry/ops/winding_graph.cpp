@@ -307,6 +307,10 @@ private:
       hi = -t;
     }
     int32_t low = c.first, high = c.last + 1; /* first segment whose end reaches lo */
+    if (high - low <= 8) {
+      while (low < high && key(c, segments_[static_cast<size_t>(low)].b) < lo)
+        ++low;
+    }
     while (low < high) {
       const int32_t mid = low + (high - low) / 2;
       if (key(c, segments_[static_cast<size_t>(mid)].b) < lo)
