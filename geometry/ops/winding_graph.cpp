@@ -352,20 +352,25 @@ private:
             continue;
           mark = self;
           const Chain &b = chains_[static_cast<size_t>(*list)];
-          if (!boxesMeet(a.box, b.box))
+          const GkSysEnvelope wideA = widened(a.box, 1), wideB = widened(b.box, 1);
+          if (!boxesMeet(wideA, b.box))
             continue;
-          const GkSysEnvelope both{std::max(a.box.minx, b.box.minx), std::max(a.box.miny, b.box.miny),
-                                   std::min(a.box.maxx, b.box.maxx), std::min(a.box.maxy, b.box.maxy)};
+          const GkSysEnvelope both{std::max(wideA.minx, wideB.minx), std::max(wideA.miny, wideB.miny),
+                                   std::min(wideA.maxx, wideB.maxx), std::min(wideA.maxy, wideB.maxy)};
           segmentsIn(a, both, [&](int32_t si) {
             const Segment &s = segments_[static_cast<size_t>(si)];
-            const GkSysEnvelope sbox = boxOf(s);
-            if (!boxesMeet(sbox, both))
+            const GkSysEnvelope wide = widened(boxOf(s), 1);
+            if (!boxesMeet(wide, both))
               return;
-            segmentsIn(b, sbox, [&](int32_t ti) {
+            segmentsIn(b, wide, [&](int32_t ti) {
               const Segment &t = segments_[static_cast<size_t>(ti)];
+              if (!boxesMeet(wide, boxOf(t)))
+                return;
               GkSysPoint at;
               if (boxesOverlap(s, t) && properCrossing(s, t, at))
                 hot.push_back({at, -1, packed(at)});
+              nearVertices(si, ti);
+              nearVertices(ti, si);
             });
           });
         }
@@ -378,19 +383,51 @@ private:
     for (const Hot &h : hot) {
       if (nodes.empty() || !samePoint(nodes.back(), h.at))
         nodes.push_back(h.at);
+      const int32_t node = static_cast<int32_t>(nodes.size()) - 1;
       if (h.segment >= 0)
-        startNode_[static_cast<size_t>(h.segment)] = static_cast<int32_t>(nodes.size()) - 1;
+        startNode_[static_cast<size_t>(h.segment)] = node;
+      else if (crossingNodes_.empty() || crossingNodes_.back() != node)
+        crossingNodes_.push_back(node);
+    }
+    for (int32_t &pixel : nearPixel_) {
+      const int32_t node = startNode_[static_cast<size_t>(std::abs(pixel) - 1)];
+      pixel = pixel > 0 ? node + 1 : -(node + 1);
     }
   }
 
-  /* Every segment bent through the hot pixels it passes; the pieces are
-     cut again at any hot centre they run over. */
+  /* Records segment t passing the pixel of an end of segment s (or only
+     near it), the vertex named by the segment starting there. Every
+     segment passing a vertex's pixel comes within a unit of the segments
+     ending there, from another chain: no segment passes a vertex of its
+     own chain that it does not end on. */
+  void nearVertices(int32_t si, int32_t ti)
+  {
+    const Segment &s = segments_[static_cast<size_t>(si)], &t = segments_[static_cast<size_t>(ti)];
+    const int32_t starting[2] = {si, next_[static_cast<size_t>(si)]};
+    const GkSysPoint *ends[2] = {&s.a, &s.b};
+    for (int k = 0; k < 2; ++k) {
+      const GkSysPoint &v = *ends[k];
+      if (samePoint(t.a, v) || samePoint(t.b, v) || !segmentBoxNear(t, v))
+        continue;
+      const int near = nearness(t.a, t.b, v);
+      if (near == 0)
+        continue;
+      nearSegment_.push_back(ti);
+      nearPixel_.push_back(near == 2 || passesPixel(t.a, t.b, v) ? starting[k] + 1 : -(starting[k] + 1));
+    }
+  }
+
+  /* Every segment bent through the hot pixels it passes (those of
+     vertices were found with the crossings); the pieces are cut again at
+     any hot centre they run over. */
   void cutSegments(const ChainGrid &grid)
   {
     const std::vector<GkSysPoint> &hot = graph_.nodes;
     const Rows &byCell = grid.byCell();
-    std::vector<int32_t> segmentOf, pixelOf; /* pixel + 1, negated when only near */
-    for (size_t k = 0; k < hot.size(); ++k) {
+    /* node + 1, negated when only near */
+    std::vector<int32_t> segmentOf = std::move(nearSegment_), pixelOf = std::move(nearPixel_);
+    for (const int32_t node : crossingNodes_) {
+      const size_t k = static_cast<size_t>(node);
       const GkSysPoint &h = hot[k];
       const GkSysEnvelope at = widened({h.x, h.y, h.x, h.y}, 1);
       const size_t cell = static_cast<size_t>(grid.cellOf(h));
@@ -545,6 +582,8 @@ private:
   std::vector<Chain> chains_;
   std::vector<int32_t> next_;      /* the segment after each in its path */
   std::vector<int32_t> startNode_; /* the node each segment starts on */
+  std::vector<int32_t> crossingNodes_;
+  std::vector<int32_t> nearSegment_, nearPixel_; /* segments near vertices */
   std::vector<int32_t> pieceFrom_, pieceTo_;
   std::vector<WindingEdge> pieces_; /* merged, before joining */
 };
