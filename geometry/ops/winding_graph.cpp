@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ops/chain_grid.h"
 #include "ops/envelope_util.h"
 #include "ops/exact.h"
 #include "ops/point_util.h"
@@ -19,10 +20,6 @@ namespace gkops
 
 namespace
 {
-
-struct Segment {
-  GkSysPoint a, b;
-};
 
 /* How close the centre h lies to the segment a-b, h inside its box
    widened by one: 0 farther than half a pixel's diagonal from its line
@@ -39,152 +36,7 @@ int nearness(const GkSysPoint &a, const GkSysPoint &b, const GkSysPoint &h)
   return cross * cross < 0.2401 * squared && along > 0 && along < squared ? 2 : 1;
 }
 
-/* Counting sort of (key, value) pairs into compressed rows: the values of
-   key k are values[start[k]] .. values[start[k + 1] - 1], in input order. */
-struct Rows {
-  std::vector<int32_t> start;
-  std::vector<int32_t> values;
-
-  void build(size_t keys, const std::vector<int32_t> &keyOf, const std::vector<int32_t> &valueOf)
-  {
-    start.assign(keys + 1, 0);
-    for (const int32_t k : keyOf)
-      ++start[static_cast<size_t>(k) + 1];
-    for (size_t k = 0; k < keys; ++k)
-      start[k + 1] += start[k];
-    values.resize(keyOf.size());
-    std::vector<int32_t> fill(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < keyOf.size(); ++i)
-      values[static_cast<size_t>(fill[static_cast<size_t>(keyOf[i])]++)] = valueOf[i];
-  }
-  const int32_t *begin(size_t k) const
-  {
-    return values.data() + start[k];
-  }
-  const int32_t *end(size_t k) const
-  {
-    return values.data() + start[k + 1];
-  }
-};
-
-/* A run of consecutive segments of one path that never turns back in x
-   or y: no two of its segments cross, and its points are ordered along
-   its longer axis, so the segments near a place are found by bisection. */
-struct Chain {
-  int32_t first, last; /* segments, inclusive */
-  GkSysEnvelope box;
-  bool alongY;  /* ordered by y rather than x */
-  bool falling; /* that coordinate falls along the chain */
-};
-
-/* Chains registered in the cells of a uniform grid that their segments,
-   widened by two units, pass through: a segment passing a pixel is
-   registered in the cell of the pixel's centre, and two crossing segments
-   share the cell of their crossing. */
-class ChainGrid
-{
-public:
-  ChainGrid(const std::vector<Segment> &segments, const std::vector<Chain> &chains)
-  {
-    GkSysEnvelope box = chains[0].box;
-    double length = 0;
-    for (const Chain &c : chains) {
-      widenBox(box, c.box);
-      length += static_cast<double>(c.box.maxx - c.box.minx) + static_cast<double>(c.box.maxy - c.box.miny);
-    }
-    minX_ = static_cast<double>(box.minx);
-    minY_ = static_cast<double>(box.miny);
-    const double width = static_cast<double>(box.maxx - box.minx) + 1;
-    const double height = static_cast<double>(box.maxy - box.miny) + 1;
-    const double count = static_cast<double>(segments.size());
-    /* Cells about as long as the mean segment, at most four per segment. */
-    cell_ = std::max({length / count, std::sqrt(width * height / (4 * count)), 4.0});
-    cols_ = static_cast<int32_t>(std::min(width / cell_ + 1, 65536.0));
-    rows_ = static_cast<int32_t>(std::min(height / cell_ + 1, 65536.0));
-    cell_ = std::max(width / cols_, height / rows_) * (1 + 1e-12);
-
-    std::vector<int32_t> cellOf, chainOf, cells;
-    cellOf.reserve(segments.size() * 2);
-    chainOf.reserve(segments.size() * 2);
-    for (size_t k = 0; k < chains.size(); ++k) {
-      cells.clear();
-      const GkSysEnvelope &b = chains[k].box;
-      const int32_t c0 = column(static_cast<double>(b.minx) - 2), c1 = column(static_cast<double>(b.maxx) + 2);
-      const int32_t r0 = row(static_cast<double>(b.miny) - 2), r1 = row(static_cast<double>(b.maxy) + 2);
-      if (int64_t{c1 - c0 + 1} * (r1 - r0 + 1) <= 2 * int64_t{chains[k].last - chains[k].first + 1}) {
-        /* A chain about as big as its cells: all the cells of its box. */
-        for (int32_t r = r0; r <= r1; ++r)
-          for (int32_t c = c0; c <= c1; ++c)
-            cells.push_back(r * cols_ + c);
-      } else {
-        for (int32_t i = chains[k].first; i <= chains[k].last; ++i)
-          cover(segments[static_cast<size_t>(i)], [&](int32_t c) {
-            if (cells.empty() || cells.back() != c)
-              cells.push_back(c);
-          });
-        std::sort(cells.begin(), cells.end());
-        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-      }
-      cellOf.insert(cellOf.end(), cells.begin(), cells.end());
-      chainOf.insert(chainOf.end(), cells.size(), static_cast<int32_t>(k));
-    }
-    byCell_.build(static_cast<size_t>(cols_) * rows_, cellOf, chainOf);
-    cellsOf_.build(chains.size(), chainOf, cellOf);
-  }
-
-  int32_t cellOf(const GkSysPoint &p) const
-  {
-    return row(static_cast<double>(p.y)) * cols_ + column(static_cast<double>(p.x));
-  }
-  const Rows &byCell() const
-  {
-    return byCell_;
-  }
-  const Rows &cellsOf() const
-  {
-    return cellsOf_;
-  }
-
-private:
-  int32_t column(double x) const
-  {
-    return static_cast<int32_t>(std::clamp(std::floor((x - minX_) / cell_), 0.0, cols_ - 1.0));
-  }
-  int32_t row(double y) const
-  {
-    return static_cast<int32_t>(std::clamp(std::floor((y - minY_) / cell_), 0.0, rows_ - 1.0));
-  }
-
-  template <class F> void cover(const Segment &s, F add) const
-  {
-    constexpr double margin = 2;
-    const double ax = static_cast<double>(s.a.x), ay = static_cast<double>(s.a.y);
-    const double bx = static_cast<double>(s.b.x), by = static_cast<double>(s.b.y);
-    const double low = std::min(ay, by), high = std::max(ay, by);
-    const int32_t r0 = row(low - margin), r1 = row(high + margin);
-    for (int32_t r = r0; r <= r1; ++r) {
-      const double bandLow = minY_ + r * cell_, bandHigh = bandLow + cell_;
-      const double y0 = std::max(bandLow - margin, low), y1 = std::min(bandHigh + margin, high);
-      double x0 = std::min(ax, bx), x1 = std::max(ax, bx);
-      if (ay != by && r0 != r1) {
-        const double slope = (bx - ax) / (by - ay);
-        const double xa = ax + (y0 - ay) * slope, xb = ax + (y1 - ay) * slope;
-        x0 = std::max(x0, std::min(xa, xb));
-        x1 = std::min(x1, std::max(xa, xb));
-      }
-      const int32_t c0 = column(x0 - margin), c1 = column(x1 + margin);
-      for (int32_t c = c0; c <= c1; ++c)
-        add(r * cols_ + c);
-    }
-  }
-
-  double minX_ = 0, minY_ = 0, cell_ = 1;
-  int32_t cols_ = 1, rows_ = 1;
-  Rows byCell_;
-  Rows cellsOf_;
-};
-
-bool boxesOverlap(const Segment &s, const Segment &t)
+bool boxesOverlap(const PathSegment &s, const PathSegment &t)
 {
   return std::min(s.a.x, s.b.x) <= std::max(t.a.x, t.b.x) &&
          std::min(t.a.x, t.b.x) <= std::max(s.a.x, s.b.x) &&
@@ -194,7 +46,7 @@ bool boxesOverlap(const Segment &s, const Segment &t)
 
 /* The rounded crossing of s and t when they cross at one point inside
    both; vertices on the other segment are hot already. */
-bool properCrossing(const Segment &s, const Segment &t, GkSysPoint &at)
+bool properCrossing(const PathSegment &s, const PathSegment &t, GkSysPoint &at)
 {
   const int o1 = signOf(orient(s.a, s.b, t.a)), o2 = signOf(orient(s.a, s.b, t.b));
   if (o1 == 0 || o2 == 0 || o1 == o2)
@@ -206,7 +58,7 @@ bool properCrossing(const Segment &s, const Segment &t, GkSysPoint &at)
   return true;
 }
 
-bool segmentBoxNear(const Segment &s, const GkSysPoint &h)
+bool segmentBoxNear(const PathSegment &s, const GkSysPoint &h)
 {
   return std::min(s.a.x, s.b.x) - 1 <= h.x && h.x <= std::max(s.a.x, s.b.x) + 1 &&
          std::min(s.a.y, s.b.y) - 1 <= h.y && h.y <= std::max(s.a.y, s.b.y) + 1;
@@ -217,7 +69,7 @@ int sign(int64_t v)
   return (v > 0) - (v < 0);
 }
 
-GkSysEnvelope boxOf(const Segment &s)
+GkSysEnvelope boxOf(const PathSegment &s)
 {
   return {std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y)};
 }
@@ -282,7 +134,7 @@ public:
 private:
   void closeChain(int sx, int sy)
   {
-    Chain &c = chains_.back();
+    MonotoneChain &c = chains_.back();
     const GkSysPoint &a = segments_[static_cast<size_t>(c.first)].a, &b = segments_[static_cast<size_t>(c.last)].b;
     c.box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     c.alongY = c.box.maxy - c.box.miny > c.box.maxx - c.box.minx;
@@ -290,7 +142,7 @@ private:
   }
 
   /* The coordinate a chain is ordered by, made to rise along it. */
-  static int64_t key(const Chain &c, const GkSysPoint &p)
+  static int64_t key(const MonotoneChain &c, const GkSysPoint &p)
   {
     const int64_t v = c.alongY ? p.y : p.x;
     return c.falling ? -v : v;
@@ -298,7 +150,7 @@ private:
 
   /* Calls f(segment) for the segments of c whose extent along its axis
      meets that of the box. */
-  template <class F> void segmentsIn(const Chain &c, const GkSysEnvelope &box, F f) const
+  template <class F> void segmentsIn(const MonotoneChain &c, const GkSysEnvelope &box, F f) const
   {
     int64_t lo = c.alongY ? box.miny : box.minx, hi = c.alongY ? box.maxy : box.maxx;
     if (c.falling) {
@@ -339,10 +191,10 @@ private:
     hot.reserve(segments_.size() * 2);
     for (size_t i = 0; i < segments_.size(); ++i)
       hot.push_back({segments_[i].a, static_cast<int32_t>(i), packed(segments_[i].a)});
-    const Rows &byCell = grid.byCell(), &cellsOf = grid.cellsOf();
+    const CompressedRows &byCell = grid.byCell(), &cellsOf = grid.cellsOf();
     std::vector<int32_t> seen(chains_.size(), -1);
     for (size_t i = 0; i < chains_.size(); ++i) {
-      const Chain &a = chains_[i];
+      const MonotoneChain &a = chains_[i];
       const int32_t self = static_cast<int32_t>(i);
       for (const int32_t *c = cellsOf.begin(i); c != cellsOf.end(i); ++c) {
         const int32_t *list = byCell.begin(static_cast<size_t>(*c)), *end = byCell.end(static_cast<size_t>(*c));
@@ -351,19 +203,19 @@ private:
           if (mark == self)
             continue;
           mark = self;
-          const Chain &b = chains_[static_cast<size_t>(*list)];
+          const MonotoneChain &b = chains_[static_cast<size_t>(*list)];
           const GkSysEnvelope wideA = widened(a.box, 1), wideB = widened(b.box, 1);
           if (!boxesMeet(wideA, b.box))
             continue;
           const GkSysEnvelope both{std::max(wideA.minx, wideB.minx), std::max(wideA.miny, wideB.miny),
                                    std::min(wideA.maxx, wideB.maxx), std::min(wideA.maxy, wideB.maxy)};
           segmentsIn(a, both, [&](int32_t si) {
-            const Segment &s = segments_[static_cast<size_t>(si)];
+            const PathSegment &s = segments_[static_cast<size_t>(si)];
             const GkSysEnvelope wide = widened(boxOf(s), 1);
             if (!boxesMeet(wide, both))
               return;
             segmentsIn(b, wide, [&](int32_t ti) {
-              const Segment &t = segments_[static_cast<size_t>(ti)];
+              const PathSegment &t = segments_[static_cast<size_t>(ti)];
               if (!boxesMeet(wide, boxOf(t)))
                 return;
               GkSysPoint at;
@@ -402,7 +254,7 @@ private:
      own chain that it does not end on. */
   void nearVertices(int32_t si, int32_t ti)
   {
-    const Segment &s = segments_[static_cast<size_t>(si)], &t = segments_[static_cast<size_t>(ti)];
+    const PathSegment &s = segments_[static_cast<size_t>(si)], &t = segments_[static_cast<size_t>(ti)];
     const int32_t starting[2] = {si, next_[static_cast<size_t>(si)]};
     const GkSysPoint *ends[2] = {&s.a, &s.b};
     for (int k = 0; k < 2; ++k) {
@@ -423,7 +275,7 @@ private:
   void cutSegments(const ChainGrid &grid)
   {
     const std::vector<GkSysPoint> &hot = graph_.nodes;
-    const Rows &byCell = grid.byCell();
+    const CompressedRows &byCell = grid.byCell();
     /* node + 1, negated when only near */
     std::vector<int32_t> segmentOf = std::move(nearSegment_), pixelOf = std::move(nearPixel_);
     for (const int32_t node : crossingNodes_) {
@@ -432,11 +284,11 @@ private:
       const GkSysEnvelope at = widened({h.x, h.y, h.x, h.y}, 1);
       const size_t cell = static_cast<size_t>(grid.cellOf(h));
       for (const int32_t *c = byCell.begin(cell); c != byCell.end(cell); ++c) {
-        const Chain &chain = chains_[static_cast<size_t>(*c)];
+        const MonotoneChain &chain = chains_[static_cast<size_t>(*c)];
         if (!boxesMeet(chain.box, at))
           continue;
         segmentsIn(chain, at, [&](int32_t si) {
-          const Segment &s = segments_[static_cast<size_t>(si)];
+          const PathSegment &s = segments_[static_cast<size_t>(si)];
           if (!segmentBoxNear(s, h) || samePoint(s.a, h) || samePoint(s.b, h))
             return;
           const int near = nearness(s.a, s.b, h);
@@ -448,7 +300,7 @@ private:
         });
       }
     }
-    Rows bySegment;
+    CompressedRows bySegment;
     bySegment.build(segments_.size(), segmentOf, pixelOf);
 
     std::vector<int32_t> along, nearby;
@@ -459,7 +311,7 @@ private:
         addPiece(startNode_[i], startNode_[static_cast<size_t>(next_[i])]);
         continue;
       }
-      const Segment &s = segments_[i];
+      const PathSegment &s = segments_[i];
       along.clear();
       nearby.clear();
       for (const int32_t *p = bySegment.begin(i); p != bySegment.end(i); ++p)
@@ -502,7 +354,7 @@ private:
   /* Pieces grouped by their lower node, equal pieces summed. */
   void mergePieces()
   {
-    Rows byFrom;
+    CompressedRows byFrom;
     byFrom.build(graph_.nodes.size(), pieceFrom_, pieceTo_);
     pieces_.reserve(pieceFrom_.size());
     std::vector<int32_t> ends;
@@ -536,7 +388,7 @@ private:
       nodeOf.push_back(pieces_[e].to);
       pieceOf.push_back(static_cast<int32_t>(e));
     }
-    Rows around;
+    CompressedRows around;
     around.build(nodes, nodeOf, pieceOf);
     const auto passing = [&](int32_t v) { return around.end(static_cast<size_t>(v)) - around.begin(static_cast<size_t>(v)) == 2; };
     std::vector<uint8_t> used(pieces_.size(), 0);
@@ -578,8 +430,8 @@ private:
   }
 
   WindingGraph &graph_;
-  std::vector<Segment> segments_;
-  std::vector<Chain> chains_;
+  std::vector<PathSegment> segments_;
+  std::vector<MonotoneChain> chains_;
   std::vector<int32_t> next_;      /* the segment after each in its path */
   std::vector<int32_t> startNode_; /* the node each segment starts on */
   std::vector<int32_t> crossingNodes_;
