@@ -1,6 +1,6 @@
-/* Shape buffer: the shape cut into points and monotone runs, each buffered
-   by the corridor buffer and merged by the area union; for areas the rings
-   of the merged band are then selected for the sign of d. */
+/* Shape buffer: one raw offset curve per point, path and ring, all noded
+   together; the buffer is where they wind about once or more. A small
+   shape of one part is buffered whole by the corridor buffer. */
 #include "ops/buffer.h"
 
 #include <algorithm>
@@ -13,15 +13,16 @@
 #include "ops/corbuf.h"
 #include "ops/envelope_util.h"
 #include "ops/filter.h"
-#include "ops/overlay.h"
+#include "ops/offset_curve.h"
 #include "ops/point_util.h"
-#include "shape/gks_staging.h"
 #include "shape/gks_verify.h"
 
 namespace
 {
 
+using gkops::ClosedPaths;
 using gkops::isSeparator;
+using gkops::OffsetCurves;
 using gkops::samePoint;
 using Points = std::vector<GkSysPoint>;
 
@@ -98,23 +99,6 @@ struct OwnedShape {
   }
 };
 
-void copyArea(const GkShape &from, GkShape &to)
-{
-  std::copy(from.points, from.points + from.numPoints, to.points);
-  to.numPoints = from.numPoints;
-  to.kind = from.kind;
-  to.envelope = from.envelope;
-  to.area = from.area;
-}
-
-struct Staged {
-  GkStagedShape form{};
-  ~Staged()
-  {
-    std::free(form.work);
-  }
-};
-
 class ShapeBuffer
 {
 public:
@@ -130,22 +114,21 @@ public:
     if (GksGenerateCircleTemplate(&tmpl_) != GK_SUCCESS)
       return GK_FAILURE;
     const int family = in_.kind & 0xFF;
-    const bool area = family == GK_SHAPE_AREA;
-    if (!area)
+    area_ = family == GK_SHAPE_AREA;
+    if (!area_)
       d_ = std::fabs(d_);
     if (in_.kind == GK_SHAPE_POINT && in_.numPoints == 1)
       return GksBufferPart(&in_, d_, &result_, maxpts_, &tmpl_);
     const bool multipoint = in_.kind == GK_SHAPE_MULTIPOINT && in_.numPoints > 1;
-    const bool line = family == GK_SHAPE_LINE || family == GK_SHAPE_SIMPLE_LINE || area;
+    const bool line = family == GK_SHAPE_LINE || family == GK_SHAPE_SIMPLE_LINE || area_;
     if (!(multipoint || (line && (in_.kind & ~0x1FF) == 0)))
       return GK_INVALID_KIND;
-    ringLike_ = area || (family == GK_SHAPE_SIMPLE_LINE && in_.zValues == nullptr);
+    const bool ringLike = area_ || (family == GK_SHAPE_SIMPLE_LINE && in_.zValues == nullptr);
 
     const int64_t reach = static_cast<int64_t>(std::fabs(d_) + 1.0);
-    narrow_ = 2 * reach;
     const GkSysEnvelope &e = in_.envelope;
     bool small = false;
-    if (e.maxx - e.minx <= narrow_ || e.maxy - e.miny <= narrow_) {
+    if (e.maxx - e.minx <= 2 * reach || e.maxy - e.miny <= 2 * reach) {
       if (d_ <= 0) {
         makeEmpty(result_);
         return GK_SUCCESS;
@@ -153,260 +136,124 @@ public:
       small = true;
     }
 
-    GK_ERROR_CODE status = multipoint ? pointPieces() : copyInput();
-    if (status != GK_SUCCESS)
-      return status;
-    if (copy_ && copy_->shape.numPoints > 0) {
-      const int32_t kept = GksFilterFeat(&copy_->shape, 4.0);
-      if (kept >= 0) {
-        copy_->points.resize(static_cast<size_t>(kept));
-        copy_->refresh();
-      } else if (kept != GK_INTEGRITY_ERROR) {
-        return kept;
+    OffsetCurves curves(tmpl_, paths_);
+    if (multipoint) {
+      for (int32_t i = 0; i < in_.numPoints; ++i)
+        if (!isSeparator(in_.points[i]))
+          curves.addPoint(in_.points[i], d_);
+    } else {
+      OwnedShape copy(in_.kind, copyInput(ringLike, curves));
+      if (copy.shape.numPoints > 0) {
+        const int32_t kept = GksFilterFeat(&copy.shape, 4.0);
+        if (kept >= 0) {
+          copy.points.resize(static_cast<size_t>(kept));
+          copy.refresh();
+        } else if (kept != GK_INTEGRITY_ERROR) {
+          return kept;
+        }
+        const bool onePart = std::none_of(copy.points.begin(), copy.points.end(), isSeparator);
+        if (small && ringLike && onePart) {
+          OwnedShape whole(area_ ? GK_SHAPE_AREA : GK_SHAPE_SIMPLE_LINE, copy.points);
+          return GksBufferPart(&whole.shape, d_, &result_, maxpts_, &tmpl_);
+        }
+        addCurves(copy.points, curves);
       }
-      staged_.form.shape = &copy_->shape;
-      if ((status = GksStageShape(&staged_.form, nullptr)) != GK_SUCCESS)
-        return status;
-      const bool onePart = staged_.form.partCount == 1 &&
-                           (family != GK_SHAPE_SIMPLE_LINE || staged_.form.ringCount == 1);
-      if (small && ringLike_ && onePart) {
-        OwnedShape whole(area ? GK_SHAPE_AREA : GK_SHAPE_SIMPLE_LINE, copy_->points);
-        return GksBufferPart(&whole.shape, d_, &result_, maxpts_, &tmpl_);
-      }
-      runPieces();
     }
-    if ((status = mergePieces()) != GK_SUCCESS)
-      return status;
-    if (area && result_.numPoints > 0)
-      status = selectRings();
+    const GK_ERROR_CODE status = gkops::windingRegion(paths_, result_, maxpts_);
     if (status == GK_SUCCESS)
       clearZM(result_);
     return status;
   }
 
 private:
-  GK_ERROR_CODE pointPieces()
+  /* The input's points; for a line, its parts without repeated points,
+     those of one point given to `curves` as circles. */
+  Points copyInput(bool ringLike, OffsetCurves &curves)
   {
-    for (int32_t i = 0; i < in_.numPoints; ++i)
-      if (!isSeparator(in_.points[i]))
-        pieces_.emplace_back(GK_SHAPE_POINT, Points{in_.points[i]});
-    return GK_SUCCESS;
-  }
-
-  GK_ERROR_CODE copyInput()
-  {
+    if (ringLike)
+      return Points(in_.points, in_.points + in_.numPoints);
     Points copy;
-    if (ringLike_) {
-      copy.assign(in_.points, in_.points + in_.numPoints);
-    } else {
-      /* Parts without repeated points; a part of one point is a point piece. */
-      for (int32_t start = 0; start < in_.numPoints;) {
-        int32_t end = start;
-        while (end < in_.numPoints && !isSeparator(in_.points[end]))
-          ++end;
-        Points part;
-        for (int32_t i = start; i < end; ++i)
-          if (part.empty() || !samePoint(part.back(), in_.points[i]))
-            part.push_back(in_.points[i]);
-        if (part.size() == 1) {
-          pieces_.emplace_back(GK_SHAPE_POINT, part);
-        } else if (!part.empty()) {
-          if (!copy.empty())
-            copy.push_back({-1, 0});
-          copy.insert(copy.end(), part.begin(), part.end());
-        }
-        start = end + 1;
+    for (int32_t start = 0; start < in_.numPoints;) {
+      int32_t end = start;
+      while (end < in_.numPoints && !isSeparator(in_.points[end]))
+        ++end;
+      Points part;
+      for (int32_t i = start; i < end; ++i)
+        if (part.empty() || !samePoint(part.back(), in_.points[i]))
+          part.push_back(in_.points[i]);
+      if (part.size() == 1) {
+        curves.addPoint(part.front(), d_);
+      } else if (!part.empty()) {
+        if (!copy.empty())
+          copy.push_back({-1, 0});
+        copy.insert(copy.end(), part.begin(), part.end());
       }
+      start = end + 1;
     }
-    copy_ = std::make_unique<OwnedShape>(in_.kind, std::move(copy));
-    return GK_SUCCESS;
+    return copy;
   }
 
-  /* Each narrow ring of a ring-like shape whole; otherwise runs of chains
-     that never turn back in x or y. */
-  void runPieces()
+  /* The run [first, end) thinned within a tolerance growing with d and
+     bounded by a tenth of its extent, without repeated points. */
+  void thin(const GkSysPoint *first, const GkSysPoint *end)
   {
-    for (const GkStagedRing *r = staged_.form.rings; r < staged_.form.ringsEnd; ++r) {
-      if (ringLike_ && (r->maxX - r->minX < narrow_ || r->maxY - r->minY < narrow_)) {
-        pieces_.emplace_back(GK_SHAPE_SIMPLE_LINE, Points(r->firstPoint, r->lastPoint + 1));
+    const GkSysEnvelope box = envelopeOf(first, end);
+    const double size = static_cast<double>(std::max(box.maxx - box.minx, box.maxy - box.miny));
+    const double tolerance =
+        std::max(1.0, std::min(std::max(4.0, std::fabs(d_) / 100000.0), size / 10.0));
+    run_.resize(static_cast<size_t>(end - first));
+    const int32_t kept = GksFilter(first, static_cast<int32_t>(end - first), run_.data(), tolerance);
+    if (kept < 0)
+      throw std::bad_alloc();
+    run_.resize(static_cast<size_t>(kept));
+    run_.erase(std::unique(run_.begin(), run_.end(), samePoint), run_.end());
+  }
+
+  /* The offset curve of every path or ring of the filtered copy. */
+  void addCurves(const Points &points, OffsetCurves &curves)
+  {
+    const GkSysPoint *p = points.data(), *end = p + points.size();
+    while (p < end) {
+      if (isSeparator(*p)) {
+        ++p;
         continue;
       }
-      for (const GkStagedChain *c = r->chainBegin; c < r->chainEnd;) {
-        if (c->chainClass > 3) {
-          ++c;
+      const GkSysPoint *last = p + 1;
+      if (area_) {
+        while (last < end && !isSeparator(*last) && !samePoint(*last, *p))
+          ++last;
+        if (last == end || isSeparator(*last)) {
+          p = last;
           continue;
         }
-        bool forbidden[4] = {false, false, false, false};
-        const GkStagedChain *run = c;
-        while (c < r->chainEnd && c->chainClass <= 3 && !forbidden[c->chainClass]) {
-          forbidden[(c->chainClass + 2) % 4] = true;
-          ++c;
-        }
-        pieces_.emplace_back(GK_SHAPE_SIMPLE_LINE, Points(run->firstPoint, (c - 1)->lastPoint + 1));
+        ++last;
+      } else {
+        while (last < end && !isSeparator(*last))
+          ++last;
       }
+      thin(p, last);
+      p = last;
+      /* A ring thinned to a line is buffered as one when d grows it. */
+      const int32_t n = static_cast<int32_t>(run_.size());
+      const int32_t open = area_ ? std::max(n - 1, 1) : n;
+      if (area_ && n >= 4)
+        curves.addRing(run_.data(), n, d_);
+      else if (d_ > 0 && open >= 2)
+        curves.addPath(run_.data(), open, d_);
+      else if (d_ > 0 && open == 1)
+        curves.addPoint(run_.front(), d_);
     }
-  }
-
-  /* Buffers every piece, then unites the bands pairwise, neighbours first,
-     so each point takes part in a logarithmic number of unions rather than
-     in one per later piece. */
-  GK_ERROR_CODE mergePieces()
-  {
-    if (pieces_.empty()) {
-      makeEmpty(result_);
-      return GK_SUCCESS;
-    }
-    const double d = std::fabs(d_);
-    std::vector<OwnedShape> bands;
-    bands.reserve(pieces_.size());
-    for (OwnedShape &piece : pieces_) {
-      const GK_ERROR_CODE status = GksBufferPart(&piece.shape, d, &result_, maxpts_, &tmpl_);
-      if (status != GK_SUCCESS)
-        return status;
-      if (pieces_.size() == 1)
-        return GK_SUCCESS;
-      bands.emplace_back(result_);
-    }
-    while (bands.size() > 1) {
-      std::vector<OwnedShape> next;
-      next.reserve((bands.size() + 1) / 2);
-      for (size_t k = 0; k + 1 < bands.size(); k += 2) {
-        next.emplace_back(GK_SHAPE_AREA, Points{});
-        const GK_ERROR_CODE status = unite(bands[k].shape, bands[k + 1].shape, next.back());
-        if (status != GK_SUCCESS)
-          return status;
-      }
-      if (bands.size() % 2 == 1)
-        next.push_back(std::move(bands.back()));
-      bands = std::move(next);
-    }
-    copyArea(bands.front().shape, result_);
-    return GK_SUCCESS;
-  }
-
-  /* The union of two bands, worked in a scratch array with room for twice
-     their points first and for the whole limit when crossings need more. */
-  GK_ERROR_CODE unite(const GkShape &a, const GkShape &b, OwnedShape &to)
-  {
-    if (a.numPoints + b.numPoints >= maxpts_)
-      return GK_TOO_MANY_POINTS;
-    const int64_t guess = 2 * (int64_t{a.numPoints} + b.numPoints) + 16;
-    for (const int64_t room : {std::min<int64_t>(guess, maxpts_), int64_t{maxpts_}}) {
-      if (scratch_.size() < static_cast<size_t>(room))
-        scratch_.resize(static_cast<size_t>(room));
-      GkShape target{};
-      target.points = scratch_.data();
-      target.capacity = static_cast<int32_t>(room);
-      const GK_ERROR_CODE status = GksUnionAreas(&a, &b, &target);
-      if (status == GK_SUCCESS) {
-        to = OwnedShape(target);
-        return GK_SUCCESS;
-      }
-      if (status != GK_TOO_MANY_POINTS || room == maxpts_)
-        return status;
-    }
-    return GK_TOO_MANY_POINTS;
-  }
-
-  struct Ring {
-    GkStagedRing *ring;
-    double area;
-    size_t parent; /* index + 1 in the sorted list, 0 none */
-  };
-
-  GK_ERROR_CODE selectRings()
-  {
-    const bool grow = d_ > 0;
-    if (grow && !(result_.kind & GK_SHAPE_MULTIPART) &&
-        samePoint(result_.points[0], result_.points[result_.numPoints - 1]))
-      return GK_SUCCESS;
-    Staged band;
-    band.form.shape = &result_;
-    GK_ERROR_CODE status = GksStageShape(&band.form, nullptr);
-    if (status != GK_SUCCESS)
-      return status;
-    std::vector<Ring> kept;
-    const size_t total = static_cast<size_t>(band.form.ringsEnd - band.form.rings);
-    for (GkStagedRing *r = band.form.rings; r < band.form.ringsEnd; ++r) {
-      const bool inside = GksPointInArea(&r->firstPoint->x, &staged_.form) != 0;
-      if (inside != grow)
-        kept.push_back({r, r->area, 0});
-    }
-    if (kept.empty()) {
-      makeEmpty(result_);
-      return GK_SUCCESS;
-    }
-    if (!grow) {
-      for (Ring &r : kept) {
-        GksReverseShell(r.ring);
-        r.area = -r.area;
-      }
-    }
-    if (kept.size() == total)
-      return GK_SUCCESS;
-    nest(kept);
-    rebuild(kept);
-    return GK_SUCCESS;
-  }
-
-  static void nest(std::vector<Ring> &rings)
-  {
-    std::stable_sort(rings.begin(), rings.end(), [](const Ring &a, const Ring &b) {
-      return std::fabs(a.area) < std::fabs(b.area);
-    });
-    for (size_t i = 0; i < rings.size(); ++i) {
-      const GkStagedRing &inner = *rings[i].ring;
-      for (size_t j = i + 1; j < rings.size(); ++j) {
-        const GkStagedRing &outer = *rings[j].ring;
-        const bool strictly = outer.minX < inner.minX && outer.minY < inner.minY &&
-                              outer.maxX > inner.maxX && outer.maxY > inner.maxY;
-        if (strictly && GksPointInShell(&inner.firstPoint->x, &outer)) {
-          rings[i].parent = j + 1;
-          break;
-        }
-      }
-    }
-  }
-
-  /* Outer rings from the largest down, each followed by its holes. */
-  void rebuild(const std::vector<Ring> &rings)
-  {
-    Points out;
-    double area = 0;
-    int parts = 0;
-    for (size_t i = rings.size(); i-- > 0;) {
-      if (rings[i].area <= 0)
-        continue;
-      if (parts++ > 0)
-        out.push_back({-1, 0});
-      out.insert(out.end(), rings[i].ring->firstPoint, rings[i].ring->lastPoint + 1);
-      area += rings[i].area;
-      for (size_t h = rings.size(); h-- > 0;) {
-        if (rings[h].area >= 0 || rings[h].parent != i + 1)
-          continue;
-        out.insert(out.end(), rings[h].ring->firstPoint, rings[h].ring->lastPoint + 1);
-        area += rings[h].area;
-      }
-    }
-    std::copy(out.begin(), out.end(), result_.points);
-    result_.numPoints = static_cast<int32_t>(out.size());
-    result_.kind = parts > 1 ? GK_SHAPE_MULTIAREA : (parts == 1 ? GK_SHAPE_AREA : GK_SHAPE_NIL);
-    result_.envelope = envelopeOf(out.data(), out.data() + out.size());
-    result_.area = area;
   }
 
   const GkShape &in_;
   double d_;
   GkShape &result_;
   int32_t maxpts_;
-  int64_t narrow_ = 0;
-  bool ringLike_ = false;
+  bool area_ = false;
   GkCircleTemplateEntry entries_[96];
   GkCircleTemplate tmpl_{};
-  std::unique_ptr<OwnedShape> copy_;
-  Staged staged_;
-  std::vector<OwnedShape> pieces_;
-  Points scratch_;
+  ClosedPaths paths_;
+  Points run_;
 };
 
 } // namespace

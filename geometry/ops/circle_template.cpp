@@ -17,11 +17,16 @@ int32_t angleKeyOf(const GkSysPoint &p, const GkSysPoint &centre) {
   return angleKey(std::atan2(static_cast<long double>(p.y - centre.y), static_cast<long double>(p.x - centre.x)));
 }
 
-/* Last template index whose key is <= key, 0 when none. */
+/* Last template index whose key is <= key, 0 when none; the keys rise
+   with the index. */
 int32_t entryAtOrBefore(const GkCircleTemplate &tmpl, int32_t key) {
-  for (int32_t i = tmpl.count - 1; i > 0; --i)
-    if (tmpl.entries[i].key <= key) return i;
-  return 0;
+  int32_t low = 1, high = tmpl.count; /* first index above 0 whose key is > key */
+  while (low < high) {
+    const int32_t mid = low + (high - low) / 2;
+    if (tmpl.entries[mid].key <= key) low = mid + 1;
+    else high = mid;
+  }
+  return low - 1;
 }
 
 bool within(const GkSysPoint &a, const GkSysPoint &b, int64_t spacing) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shape/gks_verify.h"
 #include "test_shape.h"
 
 namespace buffer_test
@@ -138,6 +139,80 @@ TEST(ShapeBuffer, RangeAndKindErrors) {
       {"PointKindWithTwoPoints", GK_SHAPE_POINT, {{1000, 1000}, {2000, 2000}}, 10, GK_INVALID_KIND},
   };
   for (const Case &c : cases) EXPECT_EQ(buffer(c.kind, c.pts, c.d).status, c.expected) << c.name;
+}
+
+/* A ring of `vertices` points about (cx, cy), alternately at radius r1
+   and r2, counter-clockwise. */
+Points star(int64_t cx, int64_t cy, int vertices, double r1, double r2) {
+  Points ring;
+  for (int i = 0; i < vertices; ++i) {
+    const double angle = 2 * kPi * i / vertices, r = i % 2 ? r2 : r1;
+    ring.push_back({cx + std::llround(r * std::cos(angle)), cy + std::llround(r * std::sin(angle))});
+  }
+  ring.push_back(ring.front());
+  return ring;
+}
+
+/* Areas and point counts the buffer gave when it united one band per
+   monotone run: the offset curves must give the same shapes, and shapes
+   that verify. The bands shrank a spiky ring 15% too little; its area is
+   that of a fine grid of the points at least |d| inside it. */
+TEST(ShapeBuffer, OffsetCurvesKeepTheBandUnionsResults) {
+  const Points dumbbell = {{100000, 100000}, {140000, 100000}, {140000, 118000}, {160000, 118000}, {160000, 100000},
+                           {200000, 100000}, {200000, 140000}, {160000, 140000}, {160000, 122000}, {140000, 122000},
+                           {140000, 140000}, {100000, 140000}, {100000, 100000}};
+  const Points holed = gktest::concat({rect(10000, 10000, 30000, 30000), rect(15000, 15000, 25000, 25000, true)});
+  const Points pair = gktest::concat({rect(10000, 10000, 20000, 20000), {kSeparator}, rect(30000, 10000, 40000, 20000)});
+  const Points lake = gktest::concat({rect(10000, 10000, 50000, 50000), rect(20000, 20000, 40000, 40000, true), {kSeparator},
+                                      rect(27000, 27000, 33000, 33000)});
+  const Points spiky = star(200000, 200000, 40, 100000, 60000);
+  const Points jagged = {{1046407, 1000000}, {1008962, 1004703}, {1020148, 1029189}, {1004863, 1040052}, {997289, 1007149},
+                         {990366, 1008535}, {978715, 1005246}, {964968, 991365},   {980626, 982836},   {982297, 953322},
+                         {1002191, 981953}, {1007169, 989614}, {1034159, 982072},  {1046407, 1000000}};
+  struct Case {
+    const char *name;
+    GK_SHAPE_KIND kind;
+    Points pts;
+    double d;
+    GK_SHAPE_KIND resultKind;
+    double area;
+    size_t points;
+    bool fewerPoints; /* arcs of a pixel or two may have fewer points */
+    double tolerance = 1e-5;
+  };
+  const Case cases[] = {
+      {"StraightLine", GK_SHAPE_LINE, {{10000, 10000}, {20000, 10000}, {30000, 10000}}, 500, GK_SHAPE_AREA, 20784844, 99, false},
+      {"ZigZagLine", GK_SHAPE_LINE, {{10000, 10000}, {20000, 14000}, {30000, 10000}, {40000, 14000}, {50000, 10000}}, 1500,
+       GK_SHAPE_AREA, 136200491.5, 143, false},
+      {"SelfCrossingLine", GK_SHAPE_LINE, {{10000, 10000}, {30000, 30000}, {30000, 10000}, {10000, 30000}}, 1000,
+       GK_SHAPE_AREA, 149786950, 180, false},
+      {"CrossingLines", GK_SHAPE_MULTILINE, {{10000, 20000}, {40000, 20000}, kSeparator, {25000, 5000}, {25000, 35000}}, 800,
+       GK_SHAPE_AREA, 97457936, 201, false},
+      {"HoleGrows", GK_SHAPE_AREA, holed, 1000, GK_SHAPE_AREA, 419139192, 106, false},
+      {"HoleShrinks", GK_SHAPE_AREA, holed, -1000, GK_SHAPE_AREA, 180860808, 106, false},
+      {"PartsApart", GK_SHAPE_MULTIAREA, pair, 500, GK_SHAPE_MULTIAREA, 241569688, 203, false},
+      {"PartsJoined", GK_SHAPE_MULTIAREA, pair, 6000, GK_SHAPE_AREA, 877066476, 167, false},
+      {"IslandInLake", GK_SHAPE_MULTIAREA, lake, 500, GK_SHAPE_MULTIAREA, 1368569688, 208, false},
+      {"TinyDistance", GK_SHAPE_AREA, spiky, 1, GK_SHAPE_AREA, 1.877394383e10, 129, true},
+      {"HugeDistance", GK_SHAPE_LINE, {{1000000, 1000000}, {1020000, 1010000}, {1040000, 1000000}}, 400000, GK_SHAPE_AREA,
+       5.363760746e11, 103, false},
+      {"StarGrows", GK_SHAPE_AREA, spiky, 5000, GK_SHAPE_AREA, 2.656600318e10, 906, false},
+      {"StarShrinks", GK_SHAPE_AREA, spiky, -5000, GK_SHAPE_AREA, 1.198771927e10, 809, false},
+      {"ShrinkSplitsParts", GK_SHAPE_AREA, dumbbell, -3000, GK_SHAPE_MULTIAREA, 2313929636, 61, false},
+      {"SpikyRingShrinks", GK_SHAPE_AREA, jagged, -10497, GK_SHAPE_AREA, 1.0327e8, 34, false, 2e-3},
+      {"OverlappingPoints", GK_SHAPE_MULTIPOINT, {{10000, 10000}, {10800, 10000}, {10400, 10600}}, 500, GK_SHAPE_AREA,
+       2028759, 179, false},
+  };
+  for (const Case &c : cases) {
+    const Buffered b = buffer(c.kind, c.pts, c.d);
+    ASSERT_EQ(b.status, GK_SUCCESS) << c.name;
+    EXPECT_EQ(b.kind, c.resultKind) << c.name;
+    EXPECT_NEAR(b.area, c.area, c.tolerance * c.area) << c.name;
+    EXPECT_LE(b.points.size(), c.points + c.points / 50) << c.name;
+    if (!c.fewerPoints) EXPECT_GE(b.points.size(), c.points - c.points / 25) << c.name;
+    TestShape result(b.kind, b.points);
+    EXPECT_EQ(GksShapeVerify(result.get()), GK_SUCCESS) << c.name;
+  }
 }
 
 } // namespace

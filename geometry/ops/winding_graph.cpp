@@ -1,0 +1,453 @@
+/* Noding of closed paths by snap rounding: the proper crossings of their
+   segments, found through a uniform grid, are rounded to the grid; every
+   vertex and rounded crossing makes its pixel hot, and every segment is
+   bent through the centres of all the hot pixels it passes, so no two
+   pieces cross. Pieces joining the same two nodes are merged into one edge
+   whose weight is their count, each counted against its direction. */
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "ops/chain_grid.h"
+#include "ops/envelope_util.h"
+#include "ops/exact.h"
+#include "ops/point_util.h"
+#include "ops/snap_round.h"
+#include "ops/winding_work.h"
+
+namespace gkops
+{
+
+namespace
+{
+
+/* How close the centre h lies to the segment a-b, h inside its box
+   widened by one: 0 farther than half a pixel's diagonal from its line
+   (0.71 leaves room for the rounding of doubles), 2 within 0.49 of a
+   point of the segment (so inside the pixel), else 1. */
+int nearness(const GkSysPoint &a, const GkSysPoint &b, const GkSysPoint &h)
+{
+  const double dx = static_cast<double>(b.x - a.x), dy = static_cast<double>(b.y - a.y);
+  const double hx = static_cast<double>(h.x - a.x), hy = static_cast<double>(h.y - a.y);
+  const double cross = dx * hy - dy * hx, squared = dx * dx + dy * dy;
+  if (cross * cross > 0.5041 * squared)
+    return 0;
+  const double along = dx * hx + dy * hy;
+  return cross * cross < 0.2401 * squared && along > 0 && along < squared ? 2 : 1;
+}
+
+bool boxesOverlap(const PathSegment &s, const PathSegment &t)
+{
+  return std::min(s.a.x, s.b.x) <= std::max(t.a.x, t.b.x) &&
+         std::min(t.a.x, t.b.x) <= std::max(s.a.x, s.b.x) &&
+         std::min(s.a.y, s.b.y) <= std::max(t.a.y, t.b.y) &&
+         std::min(t.a.y, t.b.y) <= std::max(s.a.y, s.b.y);
+}
+
+/* The rounded crossing of s and t when they cross at one point inside
+   both; vertices on the other segment are hot already. */
+bool properCrossing(const PathSegment &s, const PathSegment &t, GkSysPoint &at)
+{
+  const int o1 = signOf(orient(s.a, s.b, t.a)), o2 = signOf(orient(s.a, s.b, t.b));
+  if (o1 == 0 || o2 == 0 || o1 == o2)
+    return false;
+  const int o3 = signOf(orient(t.a, t.b, s.a)), o4 = signOf(orient(t.a, t.b, s.b));
+  if (o3 == 0 || o4 == 0 || o3 == o4)
+    return false;
+  at = roundedCrossing(s.a, s.b, t.a, t.b);
+  return true;
+}
+
+bool segmentBoxNear(const PathSegment &s, const GkSysPoint &h)
+{
+  return std::min(s.a.x, s.b.x) - 1 <= h.x && h.x <= std::max(s.a.x, s.b.x) + 1 &&
+         std::min(s.a.y, s.b.y) - 1 <= h.y && h.y <= std::max(s.a.y, s.b.y) + 1;
+}
+
+int sign(int64_t v)
+{
+  return (v > 0) - (v < 0);
+}
+
+GkSysEnvelope boxOf(const PathSegment &s)
+{
+  return {std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y)};
+}
+
+GkSysEnvelope widened(const GkSysEnvelope &b, int64_t by)
+{
+  return {b.minx - by, b.miny - by, b.maxx + by, b.maxy + by};
+}
+
+class Noder
+{
+public:
+  Noder(const ClosedPaths &paths, WindingGraph &graph) : graph_(graph)
+  {
+    for (size_t p = 0; p < paths.starts.size(); ++p) {
+      const size_t first = static_cast<size_t>(paths.starts[p]);
+      const size_t end =
+          p + 1 < paths.starts.size() ? static_cast<size_t>(paths.starts[p + 1]) : paths.points.size();
+      int sx = 0, sy = 0;
+      bool open = false;
+      for (size_t i = first; i + 1 < end; ++i) {
+        const GkSysPoint &a = paths.points[i], &b = paths.points[i + 1];
+        if (samePoint(a, b))
+          continue;
+        const int dx = sign(b.x - a.x), dy = sign(b.y - a.y);
+        if (open && ((sx != 0 && dx != 0 && dx != sx) || (sy != 0 && dy != 0 && dy != sy))) {
+          closeChain(sx, sy);
+          open = false;
+        }
+        if (!open) {
+          const int32_t next = static_cast<int32_t>(segments_.size());
+          chains_.push_back({next, next, {}, false, false});
+          sx = sy = 0;
+          open = true;
+        }
+        sx = sx != 0 ? sx : dx;
+        sy = sy != 0 ? sy : dy;
+        chains_.back().last = static_cast<int32_t>(segments_.size());
+        segments_.push_back({a, b});
+      }
+      if (open)
+        closeChain(sx, sy);
+      const int32_t pathFirst = static_cast<int32_t>(next_.size());
+      for (size_t i = next_.size(); i < segments_.size(); ++i)
+        next_.push_back(static_cast<int32_t>(i) + 1);
+      if (!next_.empty() && static_cast<int32_t>(next_.size()) > pathFirst)
+        next_.back() = pathFirst;
+    }
+  }
+
+  void run()
+  {
+    if (segments_.empty())
+      return;
+    const ChainGrid grid(segments_, chains_);
+    findHotPixels(grid);
+    cutSegments(grid);
+    mergePieces();
+    joinRuns();
+  }
+
+private:
+  void closeChain(int sx, int sy)
+  {
+    MonotoneChain &c = chains_.back();
+    const GkSysPoint &a = segments_[static_cast<size_t>(c.first)].a, &b = segments_[static_cast<size_t>(c.last)].b;
+    c.box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    c.alongY = c.box.maxy - c.box.miny > c.box.maxx - c.box.minx;
+    c.falling = c.alongY ? sy < 0 : sx < 0;
+  }
+
+  /* The coordinate a chain is ordered by, made to rise along it. */
+  static int64_t key(const MonotoneChain &c, const GkSysPoint &p)
+  {
+    const int64_t v = c.alongY ? p.y : p.x;
+    return c.falling ? -v : v;
+  }
+
+  /* Calls f(segment) for the segments of c whose extent along its axis
+     meets that of the box. */
+  template <class F> void segmentsIn(const MonotoneChain &c, const GkSysEnvelope &box, F f) const
+  {
+    int64_t lo = c.alongY ? box.miny : box.minx, hi = c.alongY ? box.maxy : box.maxx;
+    if (c.falling) {
+      const int64_t t = lo;
+      lo = -hi;
+      hi = -t;
+    }
+    int32_t low = c.first, high = c.last + 1; /* first segment whose end reaches lo */
+    if (high - low <= 8) {
+      while (low < high && key(c, segments_[static_cast<size_t>(low)].b) < lo)
+        ++low;
+    }
+    while (low < high) {
+      const int32_t mid = low + (high - low) / 2;
+      if (key(c, segments_[static_cast<size_t>(mid)].b) < lo)
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    for (int32_t i = low; i <= c.last && key(c, segments_[static_cast<size_t>(i)].a) <= hi; ++i)
+      f(i);
+  }
+
+  static uint64_t packed(const GkSysPoint &p)
+  {
+    constexpr int64_t bias = int64_t{1} << 31;
+    return static_cast<uint64_t>(p.x + bias) << 32 | static_cast<uint64_t>(p.y + bias);
+  }
+
+  void findHotPixels(const ChainGrid &grid)
+  {
+    struct Hot {
+      GkSysPoint at;
+      int32_t segment; /* starting there, or -1 */
+      uint64_t key;    /* x, then y, both below 2^31 in magnitude */
+    };
+    std::vector<Hot> hot;
+    hot.reserve(segments_.size() * 2);
+    for (size_t i = 0; i < segments_.size(); ++i)
+      hot.push_back({segments_[i].a, static_cast<int32_t>(i), packed(segments_[i].a)});
+    const CompressedRows &byCell = grid.byCell(), &cellsOf = grid.cellsOf();
+    std::vector<int32_t> seen(chains_.size(), -1);
+    for (size_t i = 0; i < chains_.size(); ++i) {
+      const MonotoneChain &a = chains_[i];
+      const int32_t self = static_cast<int32_t>(i);
+      for (const int32_t *c = cellsOf.begin(i); c != cellsOf.end(i); ++c) {
+        const int32_t *list = byCell.begin(static_cast<size_t>(*c)), *end = byCell.end(static_cast<size_t>(*c));
+        for (list = std::upper_bound(list, end, self); list != end; ++list) {
+          int32_t &mark = seen[static_cast<size_t>(*list)];
+          if (mark == self)
+            continue;
+          mark = self;
+          const MonotoneChain &b = chains_[static_cast<size_t>(*list)];
+          const GkSysEnvelope wideA = widened(a.box, 1), wideB = widened(b.box, 1);
+          if (!boxesMeet(wideA, b.box))
+            continue;
+          const GkSysEnvelope both{std::max(wideA.minx, wideB.minx), std::max(wideA.miny, wideB.miny),
+                                   std::min(wideA.maxx, wideB.maxx), std::min(wideA.maxy, wideB.maxy)};
+          segmentsIn(a, both, [&](int32_t si) {
+            const PathSegment &s = segments_[static_cast<size_t>(si)];
+            const GkSysEnvelope wide = widened(boxOf(s), 1);
+            if (!boxesMeet(wide, both))
+              return;
+            segmentsIn(b, wide, [&](int32_t ti) {
+              const PathSegment &t = segments_[static_cast<size_t>(ti)];
+              if (!boxesMeet(wide, boxOf(t)))
+                return;
+              GkSysPoint at;
+              if (boxesOverlap(s, t) && properCrossing(s, t, at))
+                hot.push_back({at, -1, packed(at)});
+              nearVertices(si, ti);
+              nearVertices(ti, si);
+            });
+          });
+        }
+      }
+    }
+    std::sort(hot.begin(), hot.end(), [](const Hot &a, const Hot &b) { return a.key < b.key; });
+    std::vector<GkSysPoint> &nodes = graph_.nodes;
+    nodes.reserve(hot.size());
+    startNode_.resize(segments_.size());
+    for (const Hot &h : hot) {
+      if (nodes.empty() || !samePoint(nodes.back(), h.at))
+        nodes.push_back(h.at);
+      const int32_t node = static_cast<int32_t>(nodes.size()) - 1;
+      if (h.segment >= 0)
+        startNode_[static_cast<size_t>(h.segment)] = node;
+      else if (crossingNodes_.empty() || crossingNodes_.back() != node)
+        crossingNodes_.push_back(node);
+    }
+    for (int32_t &pixel : nearPixel_) {
+      const int32_t node = startNode_[static_cast<size_t>(std::abs(pixel) - 1)];
+      pixel = pixel > 0 ? node + 1 : -(node + 1);
+    }
+  }
+
+  /* Records segment t passing the pixel of an end of segment s (or only
+     near it), the vertex named by the segment starting there. Every
+     segment passing a vertex's pixel comes within a unit of the segments
+     ending there, from another chain: no segment passes a vertex of its
+     own chain that it does not end on. */
+  void nearVertices(int32_t si, int32_t ti)
+  {
+    const PathSegment &s = segments_[static_cast<size_t>(si)], &t = segments_[static_cast<size_t>(ti)];
+    const int32_t starting[2] = {si, next_[static_cast<size_t>(si)]};
+    const GkSysPoint *ends[2] = {&s.a, &s.b};
+    for (int k = 0; k < 2; ++k) {
+      const GkSysPoint &v = *ends[k];
+      if (samePoint(t.a, v) || samePoint(t.b, v) || !segmentBoxNear(t, v))
+        continue;
+      const int near = nearness(t.a, t.b, v);
+      if (near == 0)
+        continue;
+      nearSegment_.push_back(ti);
+      nearPixel_.push_back(near == 2 || passesPixel(t.a, t.b, v) ? starting[k] + 1 : -(starting[k] + 1));
+    }
+  }
+
+  /* Every segment bent through the hot pixels it passes (those of
+     vertices were found with the crossings); the pieces are cut again at
+     any hot centre they run over. */
+  void cutSegments(const ChainGrid &grid)
+  {
+    const std::vector<GkSysPoint> &hot = graph_.nodes;
+    const CompressedRows &byCell = grid.byCell();
+    /* node + 1, negated when only near */
+    std::vector<int32_t> segmentOf = std::move(nearSegment_), pixelOf = std::move(nearPixel_);
+    for (const int32_t node : crossingNodes_) {
+      const size_t k = static_cast<size_t>(node);
+      const GkSysPoint &h = hot[k];
+      const GkSysEnvelope at = widened({h.x, h.y, h.x, h.y}, 1);
+      const size_t cell = static_cast<size_t>(grid.cellOf(h));
+      for (const int32_t *c = byCell.begin(cell); c != byCell.end(cell); ++c) {
+        const MonotoneChain &chain = chains_[static_cast<size_t>(*c)];
+        if (!boxesMeet(chain.box, at))
+          continue;
+        segmentsIn(chain, at, [&](int32_t si) {
+          const PathSegment &s = segments_[static_cast<size_t>(si)];
+          if (!segmentBoxNear(s, h) || samePoint(s.a, h) || samePoint(s.b, h))
+            return;
+          const int near = nearness(s.a, s.b, h);
+          if (near == 0)
+            return;
+          segmentOf.push_back(si);
+          const int32_t pixel = static_cast<int32_t>(k) + 1;
+          pixelOf.push_back(near == 2 || passesPixel(s.a, s.b, h) ? pixel : -pixel);
+        });
+      }
+    }
+    CompressedRows bySegment;
+    bySegment.build(segments_.size(), segmentOf, pixelOf);
+
+    std::vector<int32_t> along, nearby;
+    pieceFrom_.reserve(segments_.size() + segmentOf.size());
+    pieceTo_.reserve(segments_.size() + segmentOf.size());
+    for (size_t i = 0; i < segments_.size(); ++i) {
+      if (bySegment.begin(i) == bySegment.end(i)) {
+        addPiece(startNode_[i], startNode_[static_cast<size_t>(next_[i])]);
+        continue;
+      }
+      const PathSegment &s = segments_[i];
+      along.clear();
+      nearby.clear();
+      for (const int32_t *p = bySegment.begin(i); p != bySegment.end(i); ++p)
+        (*p > 0 ? along : nearby).push_back(std::abs(*p) - 1);
+      std::sort(along.begin(), along.end(), [&](int32_t p, int32_t q) {
+        return dotFrom(s.a, s.b, hot[static_cast<size_t>(p)]) < dotFrom(s.a, s.b, hot[static_cast<size_t>(q)]);
+      });
+      along.insert(along.begin(), startNode_[i]);
+      along.push_back(startNode_[static_cast<size_t>(next_[i])]);
+      for (size_t j = 0; j + 1 < along.size();) {
+        const GkSysPoint &p = hot[static_cast<size_t>(along[j])], &q = hot[static_cast<size_t>(along[j + 1])];
+        const auto inner = std::find_if(nearby.begin(), nearby.end(), [&](int32_t h) {
+          const GkSysPoint &c = hot[static_cast<size_t>(h)];
+          return !samePoint(c, p) && !samePoint(c, q) && onSegment(p, q, c);
+        });
+        if (inner != nearby.end()) {
+          along.insert(along.begin() + static_cast<ptrdiff_t>(j) + 1, *inner);
+          continue;
+        }
+        if (along[j] != along[j + 1])
+          addPiece(along[j], along[j + 1]);
+        ++j;
+      }
+    }
+  }
+
+  /* A piece by its lower node; the upper one is negated, less one, when
+     the piece runs from it. */
+  void addPiece(int32_t from, int32_t to)
+  {
+    if (from < to) {
+      pieceFrom_.push_back(from);
+      pieceTo_.push_back(to);
+    } else {
+      pieceFrom_.push_back(to);
+      pieceTo_.push_back(-(from + 1));
+    }
+  }
+
+  /* Pieces grouped by their lower node, equal pieces summed. */
+  void mergePieces()
+  {
+    CompressedRows byFrom;
+    byFrom.build(graph_.nodes.size(), pieceFrom_, pieceTo_);
+    pieces_.reserve(pieceFrom_.size());
+    std::vector<int32_t> ends;
+    for (size_t u = 0; u < graph_.nodes.size(); ++u) {
+      ends.assign(byFrom.begin(u), byFrom.end(u));
+      for (int32_t &e : ends)
+        e = e >= 0 ? 2 * e : 2 * (-e - 1) + 1; /* node * 2 + reversed */
+      std::sort(ends.begin(), ends.end());
+      for (size_t j = 0; j < ends.size();) {
+        const int32_t v = ends[j] >> 1;
+        int32_t weight = 0;
+        for (; j < ends.size() && (ends[j] >> 1) == v; ++j)
+          weight += (ends[j] & 1) ? -1 : 1;
+        if (weight != 0)
+          pieces_.push_back({static_cast<int32_t>(u), v, weight, 0, 0});
+      }
+    }
+  }
+
+  /* Joins the pieces through nodes of two pieces into edges, which start
+     at other nodes (or anywhere on a loop of such nodes). */
+  void joinRuns()
+  {
+    const size_t nodes = graph_.nodes.size();
+    std::vector<int32_t> nodeOf, pieceOf;
+    nodeOf.reserve(pieces_.size() * 2);
+    pieceOf.reserve(pieces_.size() * 2);
+    for (size_t e = 0; e < pieces_.size(); ++e) {
+      nodeOf.push_back(pieces_[e].from);
+      pieceOf.push_back(static_cast<int32_t>(e));
+      nodeOf.push_back(pieces_[e].to);
+      pieceOf.push_back(static_cast<int32_t>(e));
+    }
+    CompressedRows around;
+    around.build(nodes, nodeOf, pieceOf);
+    const auto passing = [&](int32_t v) { return around.end(static_cast<size_t>(v)) - around.begin(static_cast<size_t>(v)) == 2; };
+    std::vector<uint8_t> used(pieces_.size(), 0);
+    graph_.edges.reserve(pieces_.size());
+    graph_.via.reserve(pieces_.size());
+    const auto walk = [&](int32_t e, int32_t start) {
+      WindingEdge edge{start, start, 0, static_cast<int32_t>(graph_.via.size()), 0};
+      const WindingEdge &first = pieces_[static_cast<size_t>(e)];
+      edge.weight = first.from == start ? first.weight : -first.weight;
+      int32_t u = start;
+      for (;;) {
+        used[static_cast<size_t>(e)] = 1;
+        const WindingEdge &piece = pieces_[static_cast<size_t>(e)];
+        const int32_t v = piece.from == u ? piece.to : piece.from;
+        if (!passing(v) || v == start) {
+          edge.to = v;
+          break;
+        }
+        graph_.via.push_back(v);
+        const int32_t *pair = around.begin(static_cast<size_t>(v));
+        e = pair[0] == e ? pair[1] : pair[0];
+        u = v;
+      }
+      edge.viaCount = static_cast<int32_t>(graph_.via.size()) - edge.viaFirst;
+      graph_.edges.push_back(edge);
+    };
+    for (size_t e = 0; e < pieces_.size(); ++e) {
+      if (used[e])
+        continue;
+      const WindingEdge &piece = pieces_[e];
+      if (!passing(piece.from))
+        walk(static_cast<int32_t>(e), piece.from);
+      else if (!passing(piece.to))
+        walk(static_cast<int32_t>(e), piece.to);
+    }
+    for (size_t e = 0; e < pieces_.size(); ++e)
+      if (!used[e])
+        walk(static_cast<int32_t>(e), pieces_[e].from);
+  }
+
+  WindingGraph &graph_;
+  std::vector<PathSegment> segments_;
+  std::vector<MonotoneChain> chains_;
+  std::vector<int32_t> next_;      /* the segment after each in its path */
+  std::vector<int32_t> startNode_; /* the node each segment starts on */
+  std::vector<int32_t> crossingNodes_;
+  std::vector<int32_t> nearSegment_, nearPixel_; /* segments near vertices */
+  std::vector<int32_t> pieceFrom_, pieceTo_;
+  std::vector<WindingEdge> pieces_; /* merged, before joining */
+};
+
+} // namespace
+
+void buildWindingGraph(const ClosedPaths &paths, WindingGraph &graph)
+{
+  graph.nodes.clear();
+  graph.edges.clear();
+  graph.via.clear();
+  Noder(paths, graph).run();
+}
+
+} // namespace gkops
