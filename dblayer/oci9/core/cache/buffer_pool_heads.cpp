@@ -33,6 +33,5 @@ int32_t db_buffer_spatial_initialize(DB_INSTANCE *instance, DB_STREAM *stream)
       kind != DB_LAYER_STORAGE_BLOB)
     return -83;
   const int32_t rows = std::clamp(stream->spec.max_array_size, 1, DB_MAX_ARRAY_SIZE);
-  const int32_t points = stream->spec.shape_point_bytes > 0 ? stream->spec.shape_point_bytes : 0;
-  return db_buffer_fill_grid_heads(instance, rows, points);
+  return db_buffer_fill_grid_heads(instance, rows, stream->spec.shape_point_bytes);
 }

@@ -1,5 +1,6 @@
 #include "core/cache/buffer_pools.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -67,18 +68,27 @@ int32_t db_buffer_make_grid_heads(DB_INSTANCE *instance)
   return cache.spatial_index_pool ? 0 : -12;
 }
 
-int32_t db_buffer_fill_grid_heads(DB_INSTANCE *instance, int32_t rows, int32_t points_size)
+int32_t db_feature_set_points(int32_t array_size, int32_t point_bytes)
+{
+  const int32_t n = array_size > 0 ? array_size : 1;
+  const int32_t bytes = point_bytes > 0 ? point_bytes : 0;
+  return std::max(bytes, (n + 1) * (bytes / n));
+}
+
+int32_t db_buffer_fill_grid_heads(DB_INSTANCE *instance, int32_t array_size, int32_t point_bytes)
 {
   CursorCache &cache = instance->cursor_cache;
   if (!cache.feature_pool || !cache.spatial_index_pool)
     return 0;
+  const int32_t n = array_size > 0 ? array_size : 1;
   if (cache.feature_pool->rows == 0 && !cache.feature_pool->in_use) {
-    if (int32_t status = size_feature_set(*cache.feature_pool, rows + 1, points_size);
+    if (int32_t status =
+            size_feature_set(*cache.feature_pool, n + 1, db_feature_set_points(n, point_bytes));
         status != 0)
       return status;
   }
   if (cache.spatial_index_pool->size == 0 && !cache.spatial_index_pool->in_use) {
-    if (int32_t status = fill_spatial_index_set(*cache.spatial_index_pool, rows); status != 0)
+    if (int32_t status = fill_spatial_index_set(*cache.spatial_index_pool, n); status != 0)
       return status;
   }
   cache.pool_pending &= ~DB_POOL_FEATURE_PENDING;

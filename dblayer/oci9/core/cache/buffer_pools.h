@@ -61,10 +61,15 @@ FeatureBufferSet *db_buffer_take_feature_set(DB_INSTANCE *instance, const void *
 // Marks the set free again.
 void db_buffer_give_back_feature_set(FeatureBufferSet *set);
 
-// Fills the empty heads of the feature and spatial-index pools for the
-// stream's array size and shape point bytes and clears their pending bit;
-// filled heads are left alone. 0; -12.
-int32_t db_buffer_fill_grid_heads(DB_INSTANCE *instance, int32_t rows, int32_t points_size);
+// The points bytes the feature fetch of a stream lays out: its shape point
+// bytes, or a slice of them per row for the array size and the one more
+// row a fetch asks for.
+int32_t db_feature_set_points(int32_t array_size, int32_t point_bytes);
+
+// Fills the empty heads of the feature and spatial-index pools for a
+// stream's array size and shape point bytes, as its fetch will ask for
+// them, and clears their pending bit; filled heads are left alone. 0; -12.
+int32_t db_buffer_fill_grid_heads(DB_INSTANCE *instance, int32_t array_size, int32_t point_bytes);
 
 // Frees a pool (at the cursor cache's close): the sets that had buffers.
 int32_t db_buffer_free_feature_pool(FeatureBufferSet *&head);

@@ -109,6 +109,25 @@ TEST_F(BufferPools, AFreeFeatureSetIsTakenOnlyWhenItCoversTheRowsAndPoints)
   EXPECT_EQ(db_buffer_feature_set_of(db.get(), &holders[3]), b);
 }
 
+TEST_F(BufferPools, TheHeadsAreFilledOnceAsAStreamsFetchWillAskForThem)
+{
+  // 250 rows of 256 bytes: the fetch lays out 251 slices of 256.
+  EXPECT_EQ(db_feature_set_points(250, 250 * 256), 251 * 256);
+  EXPECT_EQ(db_feature_set_points(1, 100), 200);
+  ASSERT_EQ(db_buffer_fill_grid_heads(db.get(), 250, 250 * 256), 0);
+  CursorCache &cache = db->cursor_cache;
+  EXPECT_EQ(cache.pool_pending & DB_POOL_FEATURE_PENDING, 0);
+  EXPECT_EQ(cache.spatial_index_pool->size, db_spatial_index_set_size(250));
+  int holder = 0;
+  EXPECT_EQ(db_buffer_take_feature_set(db.get(), &holder, 251, db_feature_set_points(250, 250 * 256)),
+            cache.feature_pool);
+  // Filled heads stay as they are.
+  uint8_t *buffer = cache.spatial_index_pool->buffer;
+  ASSERT_EQ(db_buffer_fill_grid_heads(db.get(), 10, 1000), 0);
+  EXPECT_EQ(cache.spatial_index_pool->buffer, buffer);
+  EXPECT_EQ(cache.feature_pool->rows, 251);
+}
+
 TEST_F(BufferPools, TheCloseFreesEverySetAndCountsThoseWithBuffers)
 {
   int holders[2] = {};
