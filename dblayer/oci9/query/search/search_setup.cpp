@@ -137,7 +137,6 @@ int32_t db_init_envelope_buffers(DB_STREAM *stream)
 
 int32_t db_init_search_buffers(DB_STREAM *stream)
 {
-  DB_STREAM_SEARCH &search = stream->search;
   if (!(stream->layer->eflags & kGridKinds))
     return 0;
   // The shapes of every plan are copied into the feature fetch state.
@@ -147,6 +146,15 @@ int32_t db_init_search_buffers(DB_STREAM *stream)
   const int32_t plan = stream->query_plan;
   if (plan == DB_PLAN_JSF || plan == DB_PLAN_JSFA)
     return db_init_envelope_buffers(stream);
+  if (int32_t status = db_take_search_index_arrays(stream); status != 0)
+    return status;
+  stream->buffered_rows[0] = stream->buffered_rows[1] = 0;
+  return 0;
+}
+
+int32_t db_take_search_index_arrays(DB_STREAM *stream)
+{
+  DB_STREAM_SEARCH &search = stream->search;
   free_define_arrays(stream->instance, search);
   const int32_t rows =
       stream->spec.max_array_size > 0 ? stream->spec.max_array_size : DB_MAX_ARRAY_SIZE;
@@ -169,6 +177,5 @@ int32_t db_init_search_buffers(DB_STREAM *stream)
   search.fid_indicators = reinterpret_cast<int16_t *>(carve(n * sizeof(int16_t)));
   search.fid_lengths = reinterpret_cast<uint16_t *>(carve(n * sizeof(uint16_t)));
   search.fid_codes = reinterpret_cast<uint16_t *>(carve(n * sizeof(uint16_t)));
-  stream->buffered_rows[0] = stream->buffered_rows[1] = 0;
   return 0;
 }
