@@ -1,9 +1,12 @@
 #include "core/cache/buffer_pool_heads.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "core/cache/buffer_pools.h"
 #include "core/instance.h"
 #include "core/stream/stream.h"
+#include "layers/layer_storage.h"
 
 int32_t db_buffer_attr_initialize(DB_INSTANCE *instance, DB_STREAM *stream)
 {
@@ -21,7 +24,14 @@ int32_t db_buffer_attr_initialize(DB_INSTANCE *instance, DB_STREAM *stream)
   return 0;
 }
 
-int32_t db_buffer_spatial_initialize(DB_INSTANCE *, DB_STREAM *)
+int32_t db_buffer_spatial_initialize(DB_INSTANCE *instance, DB_STREAM *stream)
 {
-  return -83;
+  if (!stream->layer)
+    return -20;
+  const int32_t kind = db_layer_storage_kind_of(stream->layer->eflags);
+  if (kind != DB_LAYER_STORAGE_BINARY && kind != DB_LAYER_STORAGE_WKB &&
+      kind != DB_LAYER_STORAGE_BLOB)
+    return -83;
+  const int32_t rows = std::clamp(stream->spec.max_array_size, 1, DB_MAX_ARRAY_SIZE);
+  return db_buffer_fill_grid_heads(instance, rows, stream->spec.shape_point_bytes);
 }

@@ -12,8 +12,9 @@ struct DB_STREAM;
 // attribute_bytes and clears its pending bit; a filled head is left alone.
 // 0; -12.
 int32_t db_buffer_attr_initialize(DB_INSTANCE *instance, DB_STREAM *stream);
-// The heads of the spatial pools for the stream's layer kind: -83. The
-// feature, grid index and object fetch arrays belong to each stream's own
-// fetch state (layers/fetch, query/search, the SDO section) and are not
-// pooled yet.
+// The heads of the spatial pools for the stream's layer kind: for the
+// binary kinds the feature and spatial-index heads, sized for the stream's
+// array size and shape point bytes (0; -12; -20 without a layer). The
+// object sets of Oracle Spatial layers are not pooled: their geometry
+// objects and arrays belong to each stream's SDO section (-83).
 int32_t db_buffer_spatial_initialize(DB_INSTANCE *instance, DB_STREAM *stream);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/cache/buffer_pools.h"
 #include "core/cache/spatial_cursor_cache.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
@@ -83,22 +84,6 @@ template <typename Set> int32_t free_plain_pool(Set *&head)
     ++freed;
   }
   return freed;
-}
-
-int32_t free_feature_pool(FeatureBufferSet *&head)
-{
-  int32_t with_buffers = 0;
-  while (FeatureBufferSet *set = head) {
-    head = set->next;
-    if (set->feature_buffer)
-      ++with_buffers;
-    std::free(set->feature_buffer);
-    std::free(set->point_buffer);
-    for (void *array : set->row_arrays)
-      std::free(array);
-    std::free(set);
-  }
-  return with_buffers;
 }
 
 int32_t free_object_pool(ObjectBufferSet *&head)
@@ -239,13 +224,8 @@ int32_t db_cache_init(DB_INSTANCE **instance_pointer)
       static_cast<AttributeBufferSet *>(std::calloc(1, sizeof(AttributeBufferSet)));
   if (!cache.attribute_pool)
     return -12;
-  cache.feature_pool = static_cast<FeatureBufferSet *>(std::calloc(1, sizeof(FeatureBufferSet)));
-  if (!cache.feature_pool)
-    return -12;
-  cache.spatial_index_pool =
-      static_cast<SpatialIndexBufferSet *>(std::calloc(1, sizeof(SpatialIndexBufferSet)));
-  if (!cache.spatial_index_pool)
-    return -12;
+  if (int32_t status = db_buffer_make_grid_heads(instance); status != 0)
+    return status;
   cache.object_pool = static_cast<ObjectBufferSet *>(std::calloc(1, sizeof(ObjectBufferSet)));
   if (!cache.object_pool)
     return -12;
@@ -277,9 +257,9 @@ void db_cache_free(DB_INSTANCE *instance)
   VLS_print_vlmerr(log, 1, "db_cache_free::Attribute buffers        (%d)\n",
                    free_plain_pool(cache.attribute_pool));
   VLS_print_vlmerr(log, 1, "db_cache_free::Feature buffers          (%d)\n",
-                   free_feature_pool(cache.feature_pool));
+                   db_buffer_free_feature_pool(cache.feature_pool));
   VLS_print_vlmerr(log, 1, "db_cache_free::Spatial Index buffers    (%d)\n",
-                   free_plain_pool(cache.spatial_index_pool));
+                   db_buffer_free_spatial_index_pool(cache.spatial_index_pool));
   VLS_print_vlmerr(
       log, 1,
       "db_cache_free::Spatial buffers          (%d)\nMaximum Number of Cursors         %d\n"

@@ -102,23 +102,9 @@ struct AttributeBufferSet {
   AttributeBufferSet *next;
 };
 
-struct SpatialIndexBufferSet {
-  int32_t size;
-  void *buffer;
-  int32_t in_use;
-  SpatialIndexBufferSet *next;
-};
-
-struct FeatureBufferSet {
-  int32_t feature_buffer_size;
-  void *feature_buffer;
-  int32_t feature_count;
-  void *point_buffer;
-  int32_t point_buffer_size;
-  void *row_arrays[9]; // five of 16-bit, one of 32-bit, one of 32 bytes, two of 32-bit entries
-  int32_t in_use;
-  FeatureBufferSet *next;
-};
+// The feature and spatial-index sets (buffer_pools.h).
+struct FeatureBufferSet;
+struct SpatialIndexBufferSet;
 
 struct EditCacheEntry;    // core/edit_cache.h
 struct SpatialIndexEntry; // an entry of the spatial query cursor cache

@@ -248,14 +248,31 @@ void db_cache_spatial_give_back(SpatialCursor *cursor, DB_SDA *source)
   cursor->holder = nullptr;
 }
 
-bool db_cache_spatial_lend_attribute(SpatialCursor *cursor, const std::string &text,
-                                     DB_SDA *target)
+namespace
 {
+
+void swap_arrays(SpatialCursor *cursor, const SpatialAttributeArrays &arrays)
+{
+  cursor->attribute_ids.swap(arrays.ids);
+  cursor->attribute_row_fids.swap(arrays.row_fids);
+  cursor->attribute_row_fid_indicators.swap(arrays.row_fid_indicators);
+}
+
+} // namespace
+
+bool db_cache_spatial_lend_attribute(SpatialCursor *cursor, const std::string &text,
+                                     DB_SDA *target, const SpatialAttributeArrays &arrays,
+                                     bool *ids_bound)
+{
+  *ids_bound = false;
   if (!cursor->attribute_prepared || cursor->attribute_lent || cursor->attribute_text != text)
     return false;
   db_sda_free(target);
   std::swap(cursor->attribute, *target);
   cursor->attribute_lent = target->stmt;
+  swap_arrays(cursor, arrays);
+  *ids_bound = cursor->attribute_ids_bound && arrays.ids.data() == cursor->attribute_ids_bound;
+  cursor->attribute_ids_bound = nullptr;
   return true;
 }
 
@@ -270,22 +287,27 @@ bool db_cache_spatial_adopt_attribute(SpatialCursor *cursor, const std::string &
     return false;
   }
   cursor->attribute_lent = source->stmt;
+  cursor->attribute_ids_bound = nullptr;
   return true;
 }
 
-void db_cache_spatial_give_back_attribute(SpatialCursor *cursor, DB_SDA *source)
+void db_cache_spatial_give_back_attribute(SpatialCursor *cursor, DB_SDA *source,
+                                          const SpatialAttributeArrays &arrays)
 {
   if (!cursor->attribute_lent)
     return;
   const bool same = source && source->stmt == cursor->attribute_lent;
   cursor->attribute_lent = nullptr;
   cursor->attribute_prepared = 0;
+  cursor->attribute_ids_bound = nullptr;
   if (!same)
     return;
   DB_INSTANCE *instance = source->instance;
   std::swap(cursor->attribute, *source);
   db_sda_init(instance, source);
   cursor->attribute_prepared = 1;
+  swap_arrays(cursor, arrays);
+  cursor->attribute_ids_bound = cursor->attribute_ids.empty() ? nullptr : cursor->attribute_ids.data();
 }
 
 void db_cache_spatial_free(SpatialCursor *cursor, VLS_ERROR_LOG *log)
@@ -294,6 +316,7 @@ void db_cache_spatial_free(SpatialCursor *cursor, VLS_ERROR_LOG *log)
   db_sda_free(&cursor->statement);
   db_sda_free(&cursor->attribute);
   cursor->attribute_prepared = 0;
+  cursor->attribute_ids_bound = nullptr;
   cursor->hits = 0;
   cursor->prepared = 0;
   cursor->key = SpatialQueryKey{};

@@ -34,6 +34,16 @@ struct SpatialQueryKey {
   std::string sql;                       // the statement's text
 };
 
+// The arrays the attribute statement's id binds and feature id define
+// point into. They travel with the statement between the cursor and the
+// run that holds it (swapped, so their storage never moves), which lets a
+// reuse keep the binds made by an earlier run.
+struct SpatialAttributeArrays {
+  std::vector<int32_t> &ids;
+  std::vector<int32_t> &row_fids;
+  std::vector<int16_t> &row_fid_indicators;
+};
+
 struct SpatialCursor {
   int32_t hits = 0; // reuses
   int32_t prepared = 0;
@@ -46,6 +56,12 @@ struct SpatialCursor {
   int32_t attribute_prepared = 0;
   std::string attribute_text;
   OCIStmt *attribute_lent = nullptr;
+  // The arrays of the attribute statement while the cursor keeps it, and
+  // the id storage its ":fid" binds point into (null: not bound).
+  std::vector<int32_t> attribute_ids;
+  std::vector<int32_t> attribute_row_fids;
+  std::vector<int16_t> attribute_row_fid_indicators;
+  const int32_t *attribute_ids_bound = nullptr;
   // The holder's pointer to this cursor while lent (null when free); the
   // cache clears it when the connection closes first.
   SpatialCursor **holder = nullptr;
@@ -96,17 +112,24 @@ void db_cache_spatial_lend(SpatialCursor *cursor, DB_SDA *target, SpatialCursor 
 void db_cache_spatial_give_back(SpatialCursor *cursor, DB_SDA *source);
 
 // Lends the cursor's attribute statement into `target` (freed first) when
-// it was prepared for `text`: true; false leaves `target` alone.
+// it was prepared for `text`, with its arrays swapped into `arrays`: true;
+// false leaves `target` and `arrays` alone. *ids_bound tells whether the
+// statement's id binds still point into arrays.ids (the holder may then
+// skip them as long as it does not resize the ids).
 bool db_cache_spatial_lend_attribute(SpatialCursor *cursor, const std::string &text,
-                                     DB_SDA *target);
+                                     DB_SDA *target, const SpatialAttributeArrays &arrays,
+                                     bool *ids_bound);
 // Records that `source`, prepared for `text`, is to become the cursor's
 // attribute statement when given back. false without memory.
 bool db_cache_spatial_adopt_attribute(SpatialCursor *cursor, const std::string &text,
                                       const DB_SDA *source);
 // Takes the attribute statement back from `source` when it is still the
-// one lent or adopted; else (the holder freed or replaced it, or `source`
-// is null) the cursor keeps none and the statement stays the holder's.
-void db_cache_spatial_give_back_attribute(SpatialCursor *cursor, DB_SDA *source);
+// one lent or adopted, with the arrays its binds and defines point into
+// (the holder bound every id of arrays.ids); else (the holder freed or
+// replaced it, or `source` is null) the cursor keeps none and the
+// statement stays the holder's.
+void db_cache_spatial_give_back_attribute(SpatialCursor *cursor, DB_SDA *source,
+                                          const SpatialAttributeArrays &arrays);
 
 // Releases one cursor's statements, writing its hits to the log.
 void db_cache_spatial_free(SpatialCursor *cursor, VLS_ERROR_LOG *log);

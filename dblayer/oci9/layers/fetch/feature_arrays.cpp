@@ -1,8 +1,12 @@
 // The feature fetch state of a stream: its sizes, the column arrays of one
 // batch, and their release between queries and at the stream's close.
 #include <algorithm>
+#include <iterator>
 #include <new>
+#include <vector>
 
+#include "core/cache/buffer_pool_heads.h"
+#include "core/cache/buffer_pools.h"
 #include "core/instance.h"
 #include "core/oci_lobs.h"
 #include "core/stream/stream.h"
@@ -62,6 +66,72 @@ void lay_out_columns(DB_FEATURE_FETCH &f)
   f.points_codes.assign(n, 0);
   f.fid_list.assign(static_cast<size_t>(f.array_size), 0);
   f.row_order.assign(n, 0);
+}
+
+// The column arrays and a pooled set's exchange places: the stream fetches
+// into the set's storage while it holds the set.
+void swap_with_set(DB_FEATURE_FETCH &f, FeatureBufferSet &set)
+{
+  std::vector<int32_t> *int32_arrays[] = {&f.fids, &f.numofpts, &f.fid_list, &f.row_order};
+  std::vector<int16_t> *int16_arrays[] = {&f.entities,          &f.fid_indicators,
+                                          &f.numofpts_indicators, &f.entity_indicators,
+                                          &f.rowid_indicators,  &f.anno_indicators,
+                                          &f.points_indicators};
+  std::vector<uint16_t> *uint16_arrays[] = {&f.anno_lengths, &f.points_lengths, &f.points_codes};
+  std::vector<char> *char_arrays[] = {&f.rowids, &f.anno_text};
+  static_assert(std::size(int32_arrays) == std::size(FeatureBufferSet{}.int32_arrays));
+  static_assert(std::size(int16_arrays) == std::size(FeatureBufferSet{}.int16_arrays));
+  static_assert(std::size(uint16_arrays) == std::size(FeatureBufferSet{}.uint16_arrays));
+  static_assert(std::size(char_arrays) == std::size(FeatureBufferSet{}.char_arrays));
+  for (size_t i = 0; i < std::size(int32_arrays); ++i)
+    int32_arrays[i]->swap(set.int32_arrays[i]);
+  for (size_t i = 0; i < std::size(int16_arrays); ++i)
+    int16_arrays[i]->swap(set.int16_arrays[i]);
+  for (size_t i = 0; i < std::size(uint16_arrays); ++i)
+    uint16_arrays[i]->swap(set.uint16_arrays[i]);
+  for (size_t i = 0; i < std::size(char_arrays); ++i)
+    char_arrays[i]->swap(set.char_arrays[i]);
+  f.points.swap(set.points);
+}
+
+// Takes the arrays from a set of the connection's feature pool that covers
+// the rows and points the stream needs (a set it holds already stays). A
+// connection without pools leaves the stream its own arrays.
+int32_t take_pooled_arrays(DB_STREAM *stream, DB_FEATURE_FETCH &f)
+{
+  DB_INSTANCE *instance = stream->instance;
+  CursorCache &cache = instance->cursor_cache;
+  if (!cache.feature_pool)
+    return 0;
+  if (cache.pool_pending & DB_POOL_FEATURE_PENDING) {
+    // Layers of other kinds keep their own arrays.
+    const int32_t status = db_buffer_spatial_initialize(instance, stream);
+    if (status == -83)
+      return 0;
+    if (status != 0)
+      return status;
+  }
+  if (db_buffer_feature_set_of(instance, &f))
+    return 0;
+  const auto rows = static_cast<int32_t>(array_rows(f));
+  const int32_t points = std::max(f.points_size, rows * f.slice_size);
+  FeatureBufferSet *set = db_buffer_take_feature_set(instance, &f, rows, points);
+  if (!set)
+    return -12;
+  swap_with_set(f, *set);
+  return 0;
+}
+
+// Gives the pooled set back with the arrays the stream used.
+void give_back_pooled_arrays(DB_STREAM *stream, DB_FEATURE_FETCH &f)
+{
+  FeatureBufferSet *set = db_buffer_feature_set_of(stream->instance, &f);
+  if (!set)
+    return;
+  swap_with_set(f, *set);
+  set->rows = static_cast<int32_t>(std::min(set->int32_arrays[0].size(), set->int16_arrays[0].size()));
+  set->points_size = static_cast<int32_t>(set->points.size());
+  db_buffer_give_back_feature_set(set);
 }
 
 void reset_counters(DB_FEATURE_FETCH &f)
@@ -128,6 +198,8 @@ int32_t db_init_feature_array(DB_STREAM *stream, int32_t)
   if (f.anno_wanted && !f.shape.anno && VLS_anno_create(&f.shape.anno) != 0)
     return -12;
   if (!point_plan(stream)) {
+    if (int32_t status = take_pooled_arrays(stream, f); status != 0)
+      return status;
     try {
       lay_out_columns(f);
     } catch (const std::bad_alloc &) {
@@ -160,6 +232,7 @@ void db_free_feature_array(DB_STREAM *stream, int32_t all)
   reset_counters(f);
   if (!all)
     return;
+  give_back_pooled_arrays(stream, f);
   db_oci_LOB_free_descriptors(f.locators, f.locator_count);
   VLS_comp_feature_free(&f.shape);
   delete state;

@@ -46,15 +46,8 @@ const GkShape *window_shape(const DB_STREAM *stream)
 int32_t define_row_ids(DB_STREAM *stream)
 {
   DB_STREAM_SEARCH &search = stream->search;
-  const int32_t rows =
-      stream->spec.max_array_size > 0 ? stream->spec.max_array_size : DB_MAX_ARRAY_SIZE;
-  std::free(search.fids);
-  std::free(search.fid_indicators);
-  search.fids = static_cast<int32_t *>(std::calloc(rows, sizeof(int32_t)));
-  search.fid_indicators = static_cast<int16_t *>(std::calloc(rows, sizeof(int16_t)));
-  if (!search.fids || !search.fid_indicators)
-    return -12;
-  search.array_size = rows;
+  if (int32_t status = db_take_search_index_arrays(stream); status != 0)
+    return status;
   return db_sda_define_array_by_pos(&search.statement, 2, search.fids, sizeof(int32_t), SQLT_INT,
                                     search.fid_indicators, nullptr, sizeof(int32_t), nullptr);
 }

@@ -39,10 +39,11 @@ int32_t bind_failure(DB_STREAM *stream)
 
 // The ids, the feature id column after the described columns, and the
 // values the layer query binds.
-int32_t bind_and_define(DB_STREAM *stream, DB_SEARCH_RUN &run, int32_t rows)
+// The ids' binds are skipped when the statement's still point into them.
+int32_t bind_and_define(DB_STREAM *stream, DB_SEARCH_RUN &run, int32_t rows, bool ids_bound)
 {
   DB_SDA *statement = &stream->attribute;
-  for (int32_t i = 0; i < run.array_size; ++i) {
+  for (int32_t i = 0; i < run.array_size && !ids_bound; ++i) {
     const std::string name = ":fid" + std::to_string(i);
     if (db_sda_bind_by_name(statement, name.c_str(), &run.attribute_ids[i], sizeof(int32_t),
                             SQLT_INT, nullptr, nullptr) != 0) {
@@ -99,7 +100,10 @@ int32_t prepare(DB_STREAM *stream, DB_SEARCH_RUN &run)
   DB_SDA *statement = &stream->attribute;
   // The search's cached cursor keeps the statement of its batches.
   SpatialCursor *cursor = run.cursor;
-  if (!cursor || !db_cache_spatial_lend_attribute(cursor, run.attribute_text, statement)) {
+  bool ids_bound = false;
+  if (!cursor ||
+      !db_cache_spatial_lend_attribute(cursor, run.attribute_text, statement,
+                                       db_search_attribute_arrays(run), &ids_bound)) {
     db_sda_free(statement);
     db_sda_init(stream->instance, statement);
     statement->binds_requested = run.array_size + stream->parameter_count + 3 +
@@ -114,7 +118,11 @@ int32_t prepare(DB_STREAM *stream, DB_SEARCH_RUN &run)
   }
   const int32_t rows =
       std::max(stream->spec.max_array_size > 0 ? stream->spec.max_array_size : 0, DB_MAX_ARRAY_SIZE);
-  if (int32_t status = bind_and_define(stream, run, rows); status != 0)
+  // Ids bound where they are stay bound: the size the text names is the
+  // size they were bound at.
+  ids_bound = ids_bound && run.attribute_ids.size() == static_cast<size_t>(run.array_size);
+  run.attribute_ids.resize(static_cast<size_t>(run.array_size));
+  if (int32_t status = bind_and_define(stream, run, rows, ids_bound); status != 0)
     return status;
   run.attribute_prepared = 1;
   return 0;
@@ -148,19 +156,23 @@ std::string db_search_attribute_text(DB_STREAM *stream, int32_t array_size)
 int32_t db_exec_search_attr_query(DB_STREAM *stream)
 {
   DB_SEARCH_RUN &run = *stream->search.run;
-  run.attribute_ids.resize(static_cast<size_t>(run.array_size));
-  // Unused slots hold 0, which names no feature.
-  std::fill(run.attribute_ids.begin(), run.attribute_ids.end(), 0);
-  for (size_t i = 0; i < run.batch.size(); ++i)
-    run.attribute_ids[i] = run.batch[i].fid;
   if (!run.attribute_prepared) {
     if (int32_t status = prepare(stream, run); status != 0)
       return status;
   }
+  // Unused slots hold 0, which names no feature.
+  std::fill(run.attribute_ids.begin(), run.attribute_ids.end(), 0);
+  for (size_t i = 0; i < run.batch.size(); ++i)
+    run.attribute_ids[i] = run.batch[i].fid;
   DB_QUERY_FETCH *fetch = stream->query_fetch;
   if (fetch->values)
     return db_query_fetch_execute(stream, fetch);
   return db_execute_sql(stream);
+}
+
+SpatialAttributeArrays db_search_attribute_arrays(DB_SEARCH_RUN &run)
+{
+  return {run.attribute_ids, run.row_fids, run.row_fid_indicators};
 }
 
 int32_t db_search_attribute_fid(DB_STREAM *stream)

@@ -81,6 +81,7 @@ void db_search_give_back_statement(DB_STREAM *stream)
     return;
   // Only a run that reached its end knows the attribute statement is still
   // the one it prepared or borrowed.
-  db_cache_spatial_give_back_attribute(run->cursor, run->status == -4 ? &stream->attribute : nullptr);
+  db_cache_spatial_give_back_attribute(run->cursor, run->status == -4 ? &stream->attribute : nullptr,
+                                       db_search_attribute_arrays(*run));
   db_cache_spatial_give_back(run->cursor, &stream->search.statement);
 }

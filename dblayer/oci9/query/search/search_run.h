@@ -13,6 +13,7 @@
 
 struct DB_STREAM;
 struct SpatialCursor;
+struct SpatialAttributeArrays;
 
 // A candidate kept in the batch: its feature id, the array row it was
 // read from, its envelope.
@@ -108,5 +109,7 @@ std::string db_search_attribute_text(DB_STREAM *stream, int32_t array_size);
 // first batch, executed again with the new ids (unused slots 0) later.
 // 0; -12; -51 (recorded on the stream).
 int32_t db_exec_search_attr_query(DB_STREAM *stream);
+// The run's id list and feature id arrays, as the cursor cache swaps them.
+SpatialAttributeArrays db_search_attribute_arrays(DB_SEARCH_RUN &run);
 // The feature id of the attribute row handed out last; 0 for none.
 int32_t db_search_attribute_fid(DB_STREAM *stream);

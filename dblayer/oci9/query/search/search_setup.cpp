@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/cache/buffer_pools.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
@@ -27,14 +28,11 @@ constexpr int32_t kSdoKinds = DB_LAYER_STORAGE_SDO | DB_LAYER_STORAGE_TOPOLOGY;
 constexpr int32_t kSpatialDefines = 11;
 constexpr int32_t kWindowBinds = 10;
 
-void free_define_arrays(DB_STREAM_SEARCH &search)
+// The arrays share one buffer of the connection's spatial-index pool,
+// which starts with the ids.
+void free_define_arrays(DB_INSTANCE *instance, DB_STREAM_SEARCH &search)
 {
-  std::free(search.fids);
-  std::free(search.fid_indicators);
-  std::free(search.fid_lengths);
-  std::free(search.fid_codes);
-  std::free(search.emaxx);
-  std::free(search.emaxy);
+  db_buffer_give_back_spatial_index_set(instance, search.fids);
   search.fids = nullptr;
   search.fid_indicators = nullptr;
   search.fid_lengths = nullptr;
@@ -55,7 +53,7 @@ void db_stream_search_free(DB_STREAM *stream)
   DB_STREAM_SEARCH &search = stream->search;
   db_search_run_free(stream);
   db_sda_free(&search.statement);
-  free_define_arrays(search);
+  free_define_arrays(stream->instance, search);
   search = DB_STREAM_SEARCH{};
 }
 
@@ -139,7 +137,6 @@ int32_t db_init_envelope_buffers(DB_STREAM *stream)
 
 int32_t db_init_search_buffers(DB_STREAM *stream)
 {
-  DB_STREAM_SEARCH &search = stream->search;
   if (!(stream->layer->eflags & kGridKinds))
     return 0;
   // The shapes of every plan are copied into the feature fetch state.
@@ -149,21 +146,36 @@ int32_t db_init_search_buffers(DB_STREAM *stream)
   const int32_t plan = stream->query_plan;
   if (plan == DB_PLAN_JSF || plan == DB_PLAN_JSFA)
     return db_init_envelope_buffers(stream);
-  free_define_arrays(search);
+  if (int32_t status = db_take_search_index_arrays(stream); status != 0)
+    return status;
+  stream->buffered_rows[0] = stream->buffered_rows[1] = 0;
+  return 0;
+}
+
+int32_t db_take_search_index_arrays(DB_STREAM *stream)
+{
+  DB_STREAM_SEARCH &search = stream->search;
+  free_define_arrays(stream->instance, search);
   const int32_t rows =
       stream->spec.max_array_size > 0 ? stream->spec.max_array_size : DB_MAX_ARRAY_SIZE;
+  uint8_t *buffer = nullptr;
+  if (int32_t status = db_buffer_take_spatial_index_set(stream->instance, rows, &buffer);
+      status != 0)
+    return status;
+  // Each array from an offset of a multiple of 8.
+  size_t offset = 0;
+  auto carve = [&](size_t bytes) {
+    uint8_t *start = buffer + offset;
+    offset += (bytes + 7) / 8 * 8;
+    return start;
+  };
+  const auto n = static_cast<size_t>(rows);
   search.array_size = rows;
-  search.fids = static_cast<int32_t *>(std::calloc(rows, sizeof(int32_t)));
-  search.fid_indicators = static_cast<int16_t *>(std::calloc(rows, sizeof(int16_t)));
-  search.fid_lengths = static_cast<uint16_t *>(std::calloc(rows, sizeof(uint16_t)));
-  search.fid_codes = static_cast<uint16_t *>(std::calloc(rows, sizeof(uint16_t)));
-  search.emaxx = static_cast<uint8_t *>(std::calloc(rows, DB_VARNUM_SLOT_SIZE));
-  search.emaxy = static_cast<uint8_t *>(std::calloc(rows, DB_VARNUM_SLOT_SIZE));
-  if (!search.fids || !search.fid_indicators || !search.fid_lengths || !search.fid_codes ||
-      !search.emaxx || !search.emaxy) {
-    free_define_arrays(search);
-    return -12;
-  }
-  stream->buffered_rows[0] = stream->buffered_rows[1] = 0;
+  search.fids = reinterpret_cast<int32_t *>(carve(n * sizeof(int32_t)));
+  search.emaxx = carve(n * DB_VARNUM_SLOT_SIZE);
+  search.emaxy = carve(n * DB_VARNUM_SLOT_SIZE);
+  search.fid_indicators = reinterpret_cast<int16_t *>(carve(n * sizeof(int16_t)));
+  search.fid_lengths = reinterpret_cast<uint16_t *>(carve(n * sizeof(uint16_t)));
+  search.fid_codes = reinterpret_cast<uint16_t *>(carve(n * sizeof(uint16_t)));
   return 0;
 }

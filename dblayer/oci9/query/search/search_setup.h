@@ -45,6 +45,11 @@ int32_t db_bind_spatial_search(DB_STREAM *stream);
 // into, with the envelope arrays of the feature-table plans 3 and 4 or the
 // id and point arrays of the index plans 6 and 7. 0; -12; -57.
 int32_t db_init_search_buffers(DB_STREAM *stream);
+// The index arrays of the stream's search (ids with their indicators,
+// lengths and codes, envelope maxima) carved from a set of the
+// connection's spatial-index pool; the set the stream held goes back
+// first. 0; -12.
+int32_t db_take_search_index_arrays(DB_STREAM *stream);
 // The four envelope columns of the feature-table plans, a VARNUM a row
 // each. 0; -12.
 int32_t db_init_envelope_buffers(DB_STREAM *stream);

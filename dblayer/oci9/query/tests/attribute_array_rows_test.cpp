@@ -25,6 +25,8 @@ TEST(AttributeArrayRows, TheArraySizeIsWhatTheBufferHoldsWithinItsBounds)
       {1000, 40, 250, 25},     // as many as fit
       {1000, 0, 100, 100},     // no in-buffer column
       {1000, 40, 0, 1},        // no array size set
+      {10000, 48, 250, 208},   // columns of 4, 10 and 22 bytes
+      {10000, 48, 100, 100},   // the same cut to the array size
   };
   for (const Case &c : cases)
     EXPECT_EQ(db_attr_array_size(c.buffer, c.width, c.max_rows), c.rows)
@@ -32,6 +34,8 @@ TEST(AttributeArrayRows, TheArraySizeIsWhatTheBufferHoldsWithinItsBounds)
   // Each column takes a multiple of 8 bytes.
   const int32_t sizes[] = {4, 8, 19, 0};
   EXPECT_EQ(db_attr_row_width(sizes, 4), 8 + 8 + 24 + 0);
+  const int32_t narrow[] = {4, 10, 22};
+  EXPECT_EQ(db_attr_row_width(narrow, 3), 48);
 }
 
 TEST(AttributeArrayRows, TheSortListOrdersRowsByIdWithRowsWithoutOneFirst)

@@ -302,8 +302,16 @@ TEST_F(SearchRun, AWindowOfAThousandPolygonsEqualsTheBruteForceTest)
     EXPECT_NE(run.attribute_text.find(":fid99)"), std::string::npos) << run.attribute_text;
     EXPECT_EQ(run.attribute_text.find(":fid100"), std::string::npos);
     const auto used = static_cast<int32_t>(run.batch.size());
-    EXPECT_TRUE(std::all_of(run.attribute_ids.begin() + used, run.attribute_ids.end(),
-                            [](int32_t id) { return id == 0; }));
+    // The ids went back to the cached cursor with the statement bound to
+    // them.
+    const std::vector<int32_t> *ids = &run.attribute_ids;
+    const CursorCache &cache = c->cursor_cache;
+    for (int32_t e = 0; e < cache.spatial_entries_in_use && ids->empty(); ++e)
+      for (const SpatialCursor *k = cache.spatial_index[e].first; k; k = k->next)
+        if (k->attribute_text == run.attribute_text)
+          ids = &k->attribute_ids;
+    ASSERT_EQ(ids->size(), 100u);
+    EXPECT_TRUE(std::all_of(ids->begin() + used, ids->end(), [](int32_t id) { return id == 0; }));
   }
 
   // Without a search envelope every row of the feature join is tested; a
@@ -388,6 +396,9 @@ TEST_F(SearchRun, ARepeatedWindowReusesTheConnectionsCachedStatement)
   EXPECT_EQ(cursor->attribute_prepared, 1);
   EXPECT_EQ(cursor->attribute.stmt, attribute);
   EXPECT_EQ(cursor->holder, nullptr);
+  // With the id storage its binds point into, which the reuse kept.
+  EXPECT_NE(cursor->attribute_ids_bound, nullptr);
+  EXPECT_EQ(cursor->attribute_ids_bound, cursor->attribute_ids.data());
 
   // The same stream executed again without a new description finds the
   // same rows.
