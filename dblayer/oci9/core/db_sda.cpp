@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -384,10 +385,15 @@ int32_t db_sda_get_bind_index(DB_SDA *sda, const char *name)
   if (length >= static_cast<std::size_t>(DB_BIND_NAME_SIZE))
     return -66;
   const int32_t searched = sda->executed ? sda->binds_allocated : sda->binds_used;
+  // Names of one statement mostly differ in their last character (":fid12",
+  // ":fid13"): a slot whose character there differs is passed over at once.
+  const int last = length > 0 ? std::tolower(static_cast<unsigned char>(name[length - 1])) : 0;
   for (int32_t i = 0; i < searched; ++i) {
-    if (std::strlen(sda->bind_names[i]) == length && strcasecmp(sda->bind_names[i], name) == 0) {
+    const char *slot = sda->bind_names[i];
+    if (length > 0 && std::tolower(static_cast<unsigned char>(slot[length - 1])) != last)
+      continue;
+    if (std::strlen(slot) == length && strcasecmp(slot, name) == 0)
       return i;
-    }
   }
   if (ensure_bind_slots(sda, searched + 1) != 0)
     return -12;
