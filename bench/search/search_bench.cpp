@@ -81,7 +81,8 @@ using bench::fail;
 using bench::seconds_since;
 
 constexpr int32_t kArraySize = 250;
-constexpr int32_t kRounds = 5;
+constexpr int32_t kRounds = 5;        // of the cursor-cache timing
+constexpr int32_t kSearchRounds = 21; // of the window searches: their medians hold under load
 constexpr int32_t kSrid = 9810;
 constexpr double kExtent = 10000;
 constexpr double kWindow = 1000; // 1% of the extent's area
@@ -676,7 +677,7 @@ int main(int argc, char **argv)
     VL_ERROR_CODE hub_status = 0;
     const char *hub_step = "";
     bool hub_shapes = false;
-    for (int32_t round = 0; round < kRounds; ++round) {
+    for (int32_t round = 0; round < kSearchRounds; ++round) {
       libpq_times.push_back(libpq_search(pg, layer, window, &libpq_rows));
       double attribute_time = 0;
       floor_times.push_back(floor.run(window, &floor_rows, &attribute_time));
