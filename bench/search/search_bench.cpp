@@ -607,6 +607,52 @@ double hub_search(VL_CONNECTION *connection, const BenchLayer &layer, Window &wi
   return seconds_since(start);
 }
 
+// Sets the workers' largest array in the server configuration.
+void set_worker_array_size(PGconn *pg, const std::string &size)
+{
+  const char *values[] = {size.c_str()};
+  PGresult *done = PQexecParams(pg,
+                                "UPDATE vlm.server_config SET num_prop_value = $1::numeric WHERE "
+                                "prop_name = 'MAXARRAYSIZE'",
+                                1, nullptr, values, nullptr, nullptr, 0);
+  if (PQresultStatus(done) != PGRES_COMMAND_OK)
+    fail(std::string("server configuration: ") + PQerrorMessage(pg));
+  PQclear(done);
+}
+
+// The workers fetch their arrays at the bench's size too: their largest
+// array is raised for the run when the configuration keeps it below (the
+// workers read it when they start). The value to put back afterwards, or
+// an empty text.
+std::string raise_worker_array_size(PGconn *pg)
+{
+  const std::string read = "SELECT num_prop_value::text FROM vlm.server_config WHERE prop_name = "
+                           "'MAXARRAYSIZE' AND num_prop_value < " +
+                           std::to_string(kArraySize);
+  PGresult *found = PQexec(pg, read.c_str());
+  std::string kept;
+  if (PQresultStatus(found) == PGRES_TUPLES_OK && PQntuples(found) == 1)
+    kept = PQgetvalue(found, 0, 0);
+  PQclear(found);
+  if (!kept.empty())
+    set_worker_array_size(pg, std::to_string(kArraySize));
+  return kept;
+}
+
+// A connection through the listener whose streams fetch arrays of the
+// bench's size.
+VL_CONNECTION *array_size_client(const bench::Listener &listener, const std::string &password)
+{
+  VL_CONNECTION *connection = listener.client(login, password);
+  VL_STREAM_SPEC spec{};
+  if (VL_connection_get_stream_spec(connection, &spec) != 0)
+    fail("the worker's stream sizes");
+  spec.max_array_size = kArraySize;
+  if (VL_ERROR_CODE status = VL_connection_set_stream_spec(connection, &spec); status != 0)
+    fail("the worker's array size: " + std::to_string(status));
+  return connection;
+}
+
 double median(std::vector<double> times)
 {
   std::sort(times.begin(), times.end());
@@ -660,13 +706,14 @@ int main(int argc, char **argv)
     make_layer(admin, instance, login, layer);
     load(instance, pg, layer, features);
   }
+  const std::string worker_array_size = raise_worker_array_size(pg);
   const bench::Listener listener(programs);
 
   std::printf("features per layer: %d, window of 1%% of the extent\n", features);
   for (const BenchLayer &layer : kLayers) {
     // A connection of its own for each layer: its worker's streams start
     // without a layer.
-    VL_CONNECTION *connection = listener.client(login, password);
+    VL_CONNECTION *connection = array_size_client(listener, password);
     DB_STREAM *probe = make_stream(instance, layer.id);
     Window window(*probe->layer);
     free_stream(probe);
@@ -740,6 +787,8 @@ int main(int argc, char **argv)
   for (const BenchLayer &layer : kLayers)
     drop_layer(admin, instance, layer);
   bench::run_sql(admin, "DELETE FROM VLM.SPATIAL_REFERENCES WHERE SRID = " + srid);
+  if (!worker_array_size.empty())
+    set_worker_array_size(pg, worker_array_size);
   PQfinish(pg);
   DB_instance_close(instance);
   DB_instance_close(admin);
