@@ -34,7 +34,9 @@
 
    The bench makes the layers 981 (SB_POINTS) and 982 (SB_AREAS) with their
    tables and the PostGIS tables SB_PG_POINTS and SB_PG_AREAS in the
-   login's schema, and drops them at the end. */
+   login's schema, and drops them at the end. Its workers fetch 250 rows an
+   array: a server configuration whose MAXARRAYSIZE is smaller is raised to
+   250 for the run and put back at its end. */
 #include <libpq-fe.h>
 
 #include <algorithm>
