@@ -492,8 +492,14 @@ private:
   };
   using Sends = std::vector<Send>;
 
-  std::string declare_name() const { return "floor_search_" + std::to_string(layer_.id); }
-  std::string attributes_name() const { return "floor_attributes_" + std::to_string(layer_.id); }
+  std::string declare_name() const
+  {
+    return "floor_search_" + std::to_string(layer_.id);
+  }
+  std::string attributes_name() const
+  {
+    return "floor_attributes_" + std::to_string(layer_.id);
+  }
 
   void prepare(const std::string &name, const std::string &sql, int count)
   {
@@ -514,11 +520,10 @@ private:
       for (const std::string &value : send.values)
         values.push_back(value.c_str());
       const int count = static_cast<int>(values.size());
-      const int ok = send.prepared
-                         ? PQsendQueryPrepared(pg_, send.what.c_str(), count, values.data(),
-                                               nullptr, nullptr, 1)
-                         : PQsendQueryParams(pg_, send.what.c_str(), 0, nullptr, nullptr, nullptr,
-                                             nullptr, 1);
+      const int ok = send.prepared ? PQsendQueryPrepared(pg_, send.what.c_str(), count,
+                                                         values.data(), nullptr, nullptr, 1)
+                                   : PQsendQueryParams(pg_, send.what.c_str(), 0, nullptr, nullptr,
+                                                       nullptr, nullptr, 1);
       if (!ok)
         fail("floor send: " + std::string(PQerrorMessage(pg_)));
     }

@@ -394,7 +394,8 @@ int32_t db_sda_get_bind_index(DB_SDA *sda, const char *name)
   const char last = length > 0 ? name[length - 1] : '\0';
   for (int32_t i = 0; i < searched; ++i) {
     const char *slot = sda->bind_names[i];
-    if (length > 0 && ascii(last) && ascii(slot[length - 1]) && fold(slot[length - 1]) != fold(last))
+    if (length > 0 && ascii(last) && ascii(slot[length - 1]) &&
+        fold(slot[length - 1]) != fold(last))
       continue;
     if (std::strlen(slot) == length && strcasecmp(slot, name) == 0)
       return i;
