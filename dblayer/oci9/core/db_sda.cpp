@@ -384,10 +384,21 @@ int32_t db_sda_get_bind_index(DB_SDA *sda, const char *name)
   if (length >= static_cast<std::size_t>(DB_BIND_NAME_SIZE))
     return -66;
   const int32_t searched = sda->executed ? sda->binds_allocated : sda->binds_used;
+  // Names of one statement mostly differ in their last character (":fid12",
+  // ":fid13"): a slot whose character there is another ASCII letter or sign,
+  // case aside, is passed over at once.
+  const auto fold = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  const char last = length > 0 ? name[length - 1] : '\0';
   for (int32_t i = 0; i < searched; ++i) {
-    if (std::strlen(sda->bind_names[i]) == length && strcasecmp(sda->bind_names[i], name) == 0) {
+    const char *slot = sda->bind_names[i];
+    if (length > 0 && ascii(last) && ascii(slot[length - 1]) &&
+        fold(slot[length - 1]) != fold(last))
+      continue;
+    if (std::strlen(slot) == length && strcasecmp(slot, name) == 0)
       return i;
-    }
   }
   if (ensure_bind_slots(sda, searched + 1) != 0)
     return -12;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "client/column_describe.h"
@@ -173,6 +174,9 @@ struct OCIStmt {
   std::shared_ptr<const vlmoci::sql::TranslationResult> translation;
 
   std::vector<std::unique_ptr<OCIBind>> binds;
+  // Every placeholder name of the text with its bind, null while unbound;
+  // made on the first bind by name after a new text.
+  std::unordered_map<std::string, OCIBind*> binds_by_name;
   std::vector<std::unique_ptr<OCIDefine>> defines;  // by position - 1
   // The binds of the translation's parameters and RETURNING outputs in
   // their order, looked up by name once after a prepare or a new bind.

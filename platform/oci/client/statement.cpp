@@ -84,6 +84,25 @@ std::string normalised_bind_name(std::string_view placeholder)
   return name;
 }
 
+// The placeholders of the statement's text with their binds (see
+// OCIStmt::binds_by_name), made when missing.
+std::unordered_map<std::string, OCIBind *> &placeholder_binds(OCIStmt &s)
+{
+  if (s.binds_by_name.empty()) {
+    const auto &t = translation(s);
+    for (const auto &name : t.params)
+      s.binds_by_name.emplace(name, nullptr);
+    for (const auto &name : t.returning)
+      s.binds_by_name.emplace(name, nullptr);
+    for (const auto &bind : s.binds) {
+      if (auto known = s.binds_by_name.find(bind->name);
+          known != s.binds_by_name.end() && !known->second)
+        known->second = bind.get();
+    }
+  }
+  return s.binds_by_name;
+}
+
 OCIBind *find_bind(const OCIStmt &s, const std::string &name)
 {
   for (const auto &bind : s.binds) {
@@ -100,14 +119,15 @@ OraError collect_binds(OCIStmt &s, std::vector<OCIBind *> &inputs, std::vector<O
   if (!s.binds_resolved) {
     s.parameter_binds.clear();
     s.returning_binds.clear();
+    const auto &binds = placeholder_binds(s);
     for (const auto &name : translation(s).params) {
-      OCIBind *bind = find_bind(s, name);
+      OCIBind *bind = binds.at(name);
       if (!bind)
         return ora_error(1008);
       s.parameter_binds.push_back(bind);
     }
     for (const auto &name : translation(s).returning) {
-      OCIBind *bind = find_bind(s, name);
+      OCIBind *bind = binds.at(name);
       if (!bind)
         return ora_error(1008);
       s.returning_binds.push_back(bind);
@@ -755,6 +775,7 @@ OraError prepare_statement(OCIStmt &s, std::string_view oracle_sql)
   if (!s.translation || s.oracle_sql != oracle_sql) {
     release_server_statement(s);
     s.binds.clear();
+    s.binds_by_name.clear();
     s.defines.clear();
     s.executions = 0;
     s.fits_first_fetch = false;
@@ -1177,16 +1198,17 @@ OCIBind *bind_by_name(OCIStmt &s, std::string_view placeholder, OraError &error)
     return nullptr;
   }
   std::string name = normalised_bind_name(placeholder);
-  const auto &t = translation(s);
-  if (std::find(t.params.begin(), t.params.end(), name) == t.params.end() &&
-      std::find(t.returning.begin(), t.returning.end(), name) == t.returning.end()) {
+  auto &binds = placeholder_binds(s);
+  const auto known = binds.find(name);
+  if (known == binds.end()) {
     error = ora_error(1036);
     return nullptr;
   }
-  if (OCIBind *existing = find_bind(s, name))
-    return existing;
+  if (known->second)
+    return known->second;
   auto bind = std::make_unique<OCIBind>();
   bind->name = name;
+  known->second = bind.get();
   s.binds.push_back(std::move(bind));
   s.binds_resolved = false;
   return s.binds.back().get();

@@ -144,6 +144,17 @@ TEST(Statement, BindSlotsByNameIgnoreCaseAndGrow)
   db_sda_reset_bind_by_name_index(&sda);
   EXPECT_EQ(sda.executed, 0);
   EXPECT_EQ(db_sda_get_bind_index(&sda, ":other"), 0);
+
+  // Names sharing their last character, their length or all but the case
+  // of their last character.
+  for (const char *name : {":fid1", ":fid11", ":f1", ":FIDX"})
+    db_sda_get_bind_index(&sda, name);
+  const struct {
+    const char *name;
+    int32_t slot;
+  } lookups[] = {{":FID11", 2}, {":fidx", 4}, {":F1", 3}, {":fid1", 1}, {":id1", 5}, {":fid2", 6}};
+  for (const auto &lookup : lookups)
+    EXPECT_EQ(db_sda_get_bind_index(&sda, lookup.name), lookup.slot) << lookup.name;
   db_sda_free(&sda);
   EXPECT_EQ(sda.instance, &instance);
   EXPECT_EQ(sda.binds_allocated, 0);

@@ -54,11 +54,19 @@ private:
   std::string where_;
 };
 
-const DB_SEARCH_ENTRY *entry_of(const DB_SEARCH_RUN &run, int32_t fid)
+// The batch entry of an attribute row's feature: searched from the entry
+// after the one found last, wrapping round, as the rows mostly come in the
+// batch's order.
+const DB_SEARCH_ENTRY *entry_of(DB_SEARCH_RUN &run, int32_t fid)
 {
-  for (const DB_SEARCH_ENTRY &entry : run.batch)
-    if (entry.fid == fid)
-      return &entry;
+  const size_t count = run.batch.size();
+  for (size_t step = 0; step < count; ++step) {
+    const size_t i = (run.next_entry + step) % count;
+    if (run.batch[i].fid == fid) {
+      run.next_entry = i + 1;
+      return &run.batch[i];
+    }
+  }
   return nullptr;
 }
 
@@ -190,5 +198,6 @@ int32_t db_fetch_search_row(DB_STREAM *stream, void *const *values, int16_t *ind
     if (int32_t status = db_exec_search_attr_query(stream); status != 0)
       return status;
     run->attribute_pending = 1;
+    run->next_entry = 0;
   }
 }

@@ -38,7 +38,8 @@ struct DB_SEARCH_RUN {
 
   // The batch: the features that passed both stages.
   std::vector<DB_SEARCH_ENTRY> batch;
-  VL_SHAPE point{}; // the work shape of the point plans
+  size_t next_entry = 0; // where the search for an attribute row's entry starts
+  VL_SHAPE point{};      // the work shape of the point plans
 
   // The attribute statement of the batches: its id list (0 for unused
   // slots), bound by address, and each fetched row's feature id.

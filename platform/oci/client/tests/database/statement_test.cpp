@@ -1,5 +1,6 @@
 // Statements: binds, defines, fetches, attributes and errors.
 #include <cstring>
+#include <vector>
 
 #include "oci_session.h"
 
@@ -106,6 +107,67 @@ TEST_F(Statements, BindErrors) {
                           sizeof id, SQLT_INT, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT),
             OCI_SUCCESS);
   EXPECT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS);
+}
+
+// A list of many placeholders bound out of their order, each bound twice:
+// every value reaches its own place; a new text knows only its own names.
+TEST_F(Statements, ManyNamedBindsFindTheirPlacesAndANewTextKeepsNone) {
+  for (int i = 1; i <= 3; ++i)
+    ASSERT_EQ(a.execute("INSERT INTO t_items (id, name) VALUES (" + std::to_string(i * 100) +
+                        ", 'n')"),
+              OCI_SUCCESS);
+  constexpr int kNames = 300;
+  std::string sql = "SELECT COUNT(*), SUM(id) FROM t_items WHERE id IN (";
+  for (int i = 0; i < kNames; ++i)
+    sql += (i > 0 ? ", :fid" : ":fid") + std::to_string(i);
+  sql += ")";
+  ASSERT_EQ(OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText*>(sql.c_str()),
+                           static_cast<ub4>(sql.size()), OCI_NTV_SYNTAX, OCI_DEFAULT),
+            OCI_SUCCESS);
+  // Slot i holds i, so the rows 100, 200 and 300 match only through
+  // :fid100, :fid200 and :fid299 (bound last to 300).
+  std::vector<int32_t> values(kNames);
+  for (int i = 0; i < kNames; ++i)
+    values[static_cast<size_t>(i)] = i;
+  values[kNames - 1] = 300;
+  std::vector<OCIBind*> first(kNames), again(kNames);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = kNames - 1; i >= 0; --i) {
+      const std::string name = ":FID" + std::to_string(i);
+      OCIBind*& bind = (pass == 0 ? first : again)[static_cast<size_t>(i)];
+      ASSERT_EQ(OCIBindByName(a.stmt, &bind, a.err, reinterpret_cast<const OraText*>(name.c_str()),
+                              static_cast<sb4>(name.size()), &values[static_cast<size_t>(i)],
+                              sizeof(int32_t), SQLT_INT, nullptr, nullptr, nullptr, 0, nullptr,
+                              OCI_DEFAULT),
+                OCI_SUCCESS)
+          << name;
+    }
+  }
+  EXPECT_EQ(first, again);
+  int32_t count = 0, sum = 0;
+  OCIDefine *d1 = nullptr, *d2 = nullptr;
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+      << a.error_text();
+  OCIDefineByPos(a.stmt, &d1, a.err, 1, &count, sizeof count, SQLT_INT, nullptr, nullptr, nullptr,
+                 OCI_DEFAULT);
+  OCIDefineByPos(a.stmt, &d2, a.err, 2, &sum, sizeof sum, SQLT_INT, nullptr, nullptr, nullptr,
+                 OCI_DEFAULT);
+  ASSERT_EQ(OCIStmtFetch(a.stmt, a.err, 1, OCI_FETCH_NEXT, OCI_DEFAULT), OCI_SUCCESS);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(sum, 600);
+
+  const char* other = "SELECT name FROM t_items WHERE id = :fid0";
+  ASSERT_EQ(OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText*>(other),
+                           static_cast<ub4>(std::strlen(other)), OCI_NTV_SYNTAX, OCI_DEFAULT),
+            OCI_SUCCESS);
+  OCIBind* bind = nullptr;
+  EXPECT_EQ(OCIBindByName(a.stmt, &bind, a.err, reinterpret_cast<const OraText*>(":fid1"), 5,
+                          &values[1], sizeof(int32_t), SQLT_INT, nullptr, nullptr, nullptr, 0,
+                          nullptr, OCI_DEFAULT),
+            OCI_ERROR);
+  EXPECT_EQ(a.error_code(), 1036);
+  EXPECT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 0, 0, nullptr, nullptr, OCI_DEFAULT), OCI_ERROR);
+  EXPECT_EQ(a.error_text(), "ORA-01008: not all variables bound");
 }
 
 TEST_F(Statements, ServerErrorsCarryOracleNumbersAndTexts) {
