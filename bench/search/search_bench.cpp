@@ -14,12 +14,7 @@
    its first array of 250 rows and each later array fetched, and for each
    array the attribute statement with its 250 id binds; printed as a ratio
    to the baseline too.
-   Then the connection's cursor cache: 1,000 identical queries of a small
-   window of the squares layer through the DBMS layer, on this connection
-   (the search statement prepared once and reused) and on a second one that
-   keeps no cursors (the statement prepared, bound and defined anew for
-   each query), in alternating rounds; goal: the cached path 1.5 times as
-   fast.
+   The cursor cache's own bench is vlmcursor-cache-bench, beside this one.
 
    Usage: vlmsearch-bench USER [features]
    Standard input: the administrator's password (it writes the layers'
@@ -52,21 +47,11 @@
 #include "bench_sql.h"
 #include "core/instance.h"
 #include "core/stream/stream.h"
-#include "gk_coordref.h"
-#include "gk_generate.h"
-#include "gk_shape.h"
-#include "layers/feature_writes.h"
-#include "layers/layer_storage.h"
-#include "layers/storage/layer_tables.h"
-#include "ops/nvelop.h"
-#include "ops/srchtest.h"
-#include "query/layer_query/query_setup.h"
+#include "grid_layer_fixture.h"
 #include "query/layers_cache/layers_cache.h"
 #include "query/query_fetch.h"
-#include "vlm_compressed_feature.h"
 #include "vlm_connection_api.h"
 #include "vlm_dbinstance.h"
-#include "vlm_dblayers.h"
 #include "vlm_dbquery.h"
 #include "vlm_dbstream.h"
 #include "vlm_fetch_api.h"
@@ -82,155 +67,33 @@ using bench::Clock;
 using bench::fail;
 using bench::seconds_since;
 
-constexpr int32_t kArraySize = 250;
-constexpr int32_t kRounds = 5;        // of the cursor-cache timing
+using namespace bench::grid;
+
 constexpr int32_t kSearchRounds = 21; // of the window searches: their medians hold under load
 constexpr int32_t kSrid = 9810;
-constexpr double kExtent = 10000;
 constexpr double kWindow = 1000; // 1% of the extent's area
-constexpr double kSmallWindow = 30;
-constexpr int32_t kRepeats = 1000;
-constexpr int32_t kPointKind = 0x2, kAreaKind = 0x10;
 constexpr int64_t kCellSize = 100 * 1000; // gsize1 in system units (xyunits 1000)
 
-int32_t next_fid = 0;
-
-int32_t fid_range(void *, int32_t, int32_t count)
-{
-  const int32_t first = next_fid + 1;
-  next_fid += count;
-  return first;
-}
-
-struct BenchLayer {
-  int32_t id;
-  const char *table;
+// A grid layer and the PostGIS table of the same geometries.
+struct BenchLayer : GridLayer {
   const char *postgis_table;
-  int32_t kind;
 };
 
-const BenchLayer kLayers[] = {{981, "SB_POINTS", "SB_PG_POINTS", kPointKind},
-                              {982, "SB_AREAS", "SB_PG_AREAS", kAreaKind}};
+const BenchLayer kLayers[] = {{{981, "SB_POINTS", kPointKind, kSrid}, "SB_PG_POINTS"},
+                              {{982, "SB_AREAS", kAreaKind, kSrid}, "SB_PG_AREAS"}};
 
-struct Lcg {
-  uint32_t state = 12345;
-  double next(double range)
-  {
-    state = state * 1103515245u + 12345u;
-    return static_cast<double>((state >> 8) % 1000000) / 1000000.0 * range;
-  }
-};
-
-// The layer's tables go through the login's session, its catalogue row
-// through the administrator's.
-void drop_layer(DB_INSTANCE *admin, DB_INSTANCE *instance, const BenchLayer &layer)
+void drop_layers(DB_INSTANCE *admin, DB_INSTANCE *instance, const BenchLayer &layer)
 {
-  const std::string id = std::to_string(layer.id);
-  for (const std::string &table :
-       {std::string(layer.table), "F" + id, "S" + id, std::string(layer.postgis_table)})
-    bench::drop_table(instance, table);
-  bench::run_sql(admin, "DELETE FROM VLM.LAYERS WHERE LAYER_ID = " + id);
-}
-
-void make_layer(DB_INSTANCE *admin, DB_INSTANCE *instance, const char *user,
-                const BenchLayer &layer)
-{
+  bench::drop_table(instance, layer.postgis_table);
   drop_layer(admin, instance, layer);
-  const std::string id = std::to_string(layer.id);
-  bench::run_sql(admin, "INSERT INTO VLM.LAYERS (layer_id, owner, table_name, spatial_column, "
-                        "eflags, layer_mask, gsize1, gsize2, gsize3, minx, miny, maxx, maxy, "
-                        "cdate, srid, base_layer_id) VALUES (" +
-                            id + ", '" + user + "', '" + layer.table + "', 'SHAPE', " +
-                            std::to_string(DB_LAYER_STORAGE_BINARY | layer.kind) +
-                            ", 0, 100, 0, 0, 0, 0, 10000, 10000, 1000, " + std::to_string(kSrid) +
-                            ", 0)");
-  bench::run_sql(instance,
-                 std::string("CREATE TABLE ") + layer.table + " (ID NUMBER(10), SHAPE INTEGER)");
-  if (DB_layer_create_tables(instance, layer.id, layer.table, 0, 0, 0, "") != 0)
-    fail(std::string("layer tables of ") + layer.table);
-  bench::run_sql(instance, "CREATE INDEX A" + id + "_IX1 ON " + layer.table + " (SHAPE)");
 }
 
 const char *login = nullptr;
 
-DB_STREAM *make_stream(DB_INSTANCE *instance, int32_t layer_id)
+// The PostGIS table of the layer's geometries and its GiST index.
+void load_postgis(PGconn *pg, const BenchLayer &layer)
 {
-  VL_STREAM_SPEC spec{};
-  spec.max_array_size = kArraySize;
-  spec.shape_point_bytes = kArraySize * 256;
-  DB_STREAM *stream = nullptr;
-  if (DB_stream_init(&stream, instance, login, "bench", spec) != 0)
-    fail("stream");
-  if (layer_id > 0 && DB_layer_get_info(instance, stream, layer_id, &stream->layer) != 0)
-    fail("layer " + std::to_string(layer_id));
-  return stream;
-}
-
-void free_stream(DB_STREAM *stream)
-{
-  stream->layer = nullptr;
-  DB_stream_free(stream);
-  std::free(stream);
-}
-
-// A point, or a square of side 1 to 20, of the layer's coordinate
-// reference, compressed under its flags.
-void make_feature(VL_SHAPE &shape, const VL_LAYERINFO &layer, Lcg &random)
-{
-  GkShape *made = nullptr;
-  if (GkShapeCreate(layer.coordref, &made) != 0)
-    fail("shape");
-  std::memcpy(&shape.geometry, made, sizeof(GkShape));
-  std::free(made);
-  const double x = random.next(kExtent - 21), y = random.next(kExtent - 21);
-  GK_ERROR_CODE status;
-  if (layer.eflags & kPointKind) {
-    const VL_POINT point{x, y};
-    status = GkShapeGeneratePoint(1, &point, nullptr, nullptr, &shape.geometry);
-  } else {
-    const double side = 1 + random.next(19);
-    const VL_POINT square[] = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}};
-    status = GkShapeGeneratePolygon(5, 1, nullptr, square, nullptr, nullptr, &shape.geometry);
-  }
-  if (status != 0 || GksNvelop(&shape.geometry) != 0 ||
-      VLS_feature_compress(&shape, layer.eflags) != 0) {
-    fail("feature");
-  }
-}
-
-void free_shape(VL_SHAPE &shape)
-{
-  VL_COORDREF *coordref = shape.geometry.coordRef;
-  VLS_comp_feature_free(&shape);
-  GkCoordRefFree(coordref);
-}
-
-// The features through the buffered inserts (the grid index kept with
-// them), a business row each, then the PostGIS table of the same
-// geometries and its GiST index.
-void load(DB_INSTANCE *instance, PGconn *pg, const BenchLayer &layer, int32_t features)
-{
-  DB_STREAM *stream = make_stream(instance, layer.id);
-  if (db_init_insert_feature(stream) != 0 || db_allocate_insert_feature_array(stream) != 0)
-    fail(std::string("insert set-up: ") + stream->error.err_msg1);
-  next_fid = 0;
-  Lcg random;
-  for (int32_t i = 0; i < features; ++i) {
-    VL_SHAPE shape{};
-    make_feature(shape, *stream->layer, random);
-    stream->sdo.current_shape = &shape;
-    int32_t fid = 0;
-    const int32_t status = db_buffer_feature(stream, &fid);
-    free_shape(shape);
-    if (status != 0)
-      fail(std::string("buffered insert: ") + stream->error.err_msg1);
-  }
-  if (db_execute_features(stream) != 0)
-    fail(std::string("buffered insert flush: ") + stream->error.err_msg1);
-  free_stream(stream);
   const std::string id = std::to_string(layer.id);
-  bench::run_sql(instance, std::string("INSERT INTO ") + layer.table +
-                               " (ID, SHAPE) SELECT FID, FID FROM F" + id);
   const std::string geometry = layer.kind == kPointKind
                                    ? "postgis.ST_MakePoint(f.eminx, f.eminy)"
                                    : "postgis.ST_MakeEnvelope(f.eminx, f.eminy, f.emaxx, f.emaxy)";
@@ -239,8 +102,7 @@ void load(DB_INSTANCE *instance, PGconn *pg, const BenchLayer &layer, int32_t fe
             " AS SELECT b.id, f.fid, f.numofpts, f.entity, f.points, " + geometry +
             " AS geom FROM " + layer.table + " b JOIN f" + id + " f ON f.fid = b.shape",
         std::string("CREATE INDEX ON ") + layer.postgis_table + " USING GIST (geom)",
-        std::string("ANALYZE ") + layer.postgis_table, std::string("ANALYZE ") + layer.table,
-        "ANALYZE f" + id, "ANALYZE s" + id}) {
+        std::string("ANALYZE ") + layer.postgis_table}) {
     PGresult *done = PQexec(pg, sql.c_str());
     if (PQresultStatus(done) != PGRES_COMMAND_OK)
       fail(sql + ": " + PQerrorMessage(pg));
@@ -248,106 +110,13 @@ void load(DB_INSTANCE *instance, PGconn *pg, const BenchLayer &layer, int32_t fe
   }
 }
 
-// The window's two filters: its envelope and its interiors.
-struct Window {
-  explicit Window(const VL_LAYERINFO &layer, double size = kWindow)
-  {
-    const double x = kExtent / 2, y = kExtent / 3;
-    GkShape *made = nullptr;
-    if (GkShapeCreate(layer.coordref, &made) != 0)
-      fail("window");
-    std::memcpy(&shape.geometry, made, sizeof(GkShape));
-    std::free(made);
-    const VL_POINT box[] = {
-        {x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}, {x, y}};
-    if (GkShapeGeneratePolygon(5, 1, nullptr, box, nullptr, nullptr, &shape.geometry) != 0 ||
-        GksNvelop(&shape.geometry) != 0) {
-      fail("window");
-    }
-    for (int32_t i = 0; i < 2; ++i) {
-      filters[i].filter_type = VL_SHAPE_FILTER;
-      filters[i].filter.shape = &shape;
-      filters[i].truth = 1;
-      std::snprintf(filters[i].column, sizeof filters[i].column, "SHAPE");
-    }
-    filters[0].method = GK_SEARCH_ENVP;
-    filters[1].method = GK_SEARCH_II;
-    const GkSysEnvelope &e = shape.geometry.envelope;
-    envelope[0] = e.minx, envelope[1] = e.miny, envelope[2] = e.maxx, envelope[3] = e.maxy;
-    postgis = "postgis.ST_MakeEnvelope(" + std::to_string(x) + ", " + std::to_string(y) + ", " +
-              std::to_string(x + size) + ", " + std::to_string(y + size) + ")";
-  }
-  ~Window() { free_shape(shape); }
-  void name_table(const char *table)
-  {
-    for (VL_FILTER &f : filters)
-      std::snprintf(f.table, sizeof f.table, "%s", table);
-  }
-  VL_SHAPE shape{};
-  VL_FILTER filters[2]{};
-  int64_t envelope[4];
-  std::string postgis;
-};
-
-// A stream over the layer's query of ID and SHAPE with the window's
-// filters, described and ready to execute.
-DB_STREAM *open_search(DB_INSTANCE *instance, const BenchLayer &layer, Window &window)
-{
-  DB_STREAM *stream = make_stream(instance, 0);
-  char id[] = "ID", shape_column[] = "SHAPE";
-  char *columns[] = {id, shape_column};
-  char table[32];
-  std::snprintf(table, sizeof table, "%s", layer.table);
-  char *tables[] = {table};
-  VL_SQL_CONSTRUCT construct{1, tables, nullptr};
-  VL_QUERYINFO info{};
-  VLS_initialize_queryinfo(&info);
-  info.num_columns = 2;
-  info.columns = columns;
-  info.construct = &construct;
-  int16_t count = 0;
-  VL_COLUMN_DEF *described = nullptr;
-  int32_t step = DB_stream_init_query_layer(stream, &info, nullptr, nullptr, nullptr);
-  if (step == 0)
-    step = DB_stream_describe_sql(stream, nullptr, &count, &described, nullptr);
-  if (step == 0)
-    step = DB_stream_set_spatial_constraints(stream, 2, window.filters, window.envelope, 0);
-  if (step != 0)
-    fail("layer search: " + std::to_string(step) + " " + stream->error.err_msg1);
-  return stream;
-}
-
-// Executes the stream's search and fetches every row; the rows found.
-int32_t run_search(DB_STREAM *stream)
-{
-  if (int32_t step = DB_stream_execute_query(stream, 0, 0, nullptr, nullptr); step != 0)
-    fail("layer search: " + std::to_string(step) + " " + stream->error.err_msg1);
-  int32_t id_value = 0;
-  VL_SHAPE shape{};
-  void *values[] = {&id_value, &shape};
-  int16_t indicators[2] = {};
-  int32_t status = 0, rows = 0;
-  for (;;) {
-    int16_t shape_indicator = 0;
-    int32_t row_id = 0;
-    status = DB_stream_fetch_row(stream, 0, values, indicators, &shape_indicator, &row_id);
-    if (status != 0)
-      break;
-    ++rows;
-  }
-  if (status != -4)
-    fail(std::string("layer fetch: ") + stream->error.err_msg1);
-  VLS_comp_feature_free(&shape);
-  return rows;
-}
-
 // The search through the DBMS layer: ID and SHAPE of every row.
 double layer_search(DB_INSTANCE *instance, const BenchLayer &layer, Window &window,
                     int32_t *rows)
 {
   const auto start = Clock::now();
-  DB_STREAM *stream = open_search(instance, layer, window);
-  *rows = run_search(stream);
+  DB_STREAM *stream = open_search(instance, layer.table, window);
+  *rows = run_search(stream).rows;
   DB_stream_free(stream);
   std::free(stream);
   return seconds_since(start);
@@ -579,7 +348,6 @@ double hub_search(VL_CONNECTION *connection, const BenchLayer &layer, Window &wi
   std::snprintf(table, sizeof table, "%s", layer.table);
   char *tables[] = {table};
   const VL_SQL_CONSTRUCT construct{1, tables, nullptr};
-  window.name_table(layer.table);
   *step = "VL_stream_query";
   VL_ERROR_CODE status = VL_stream_query(stream, 2, columns, &construct);
   if (status == 0) {
@@ -660,29 +428,6 @@ VL_CONNECTION *array_size_client(const bench::Listener &listener, const std::str
   return connection;
 }
 
-double median(std::vector<double> times)
-{
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-// The same small window searched `count` times by one stream: with the
-// connection's cursor cache the search statement is prepared once and
-// reused; on a connection whose cursor budget is 0 it is prepared, bound
-// and defined anew for each query.
-double repeated_searches(DB_INSTANCE *instance, const BenchLayer &layer, Window &window,
-                         int32_t count, int32_t *rows)
-{
-  DB_STREAM *stream = open_search(instance, layer, window);
-  const auto start = Clock::now();
-  for (int32_t i = 0; i < count; ++i)
-    *rows = run_search(stream);
-  const double elapsed = seconds_since(start);
-  DB_stream_free(stream);
-  std::free(stream);
-  return elapsed;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -694,6 +439,7 @@ int main(int argc, char **argv)
     fail("usage: VLMHOME=<home> vlmsearch-bench USER [features >= 1000], the administrator's "
          "and the login's passwords on standard input");
   login = argv[1];
+  set_login(login);
   DB_INSTANCE *admin = bench::log_in_from_stdin(nullptr);
   std::string password = bench::read_password("the login's");
   DB_INSTANCE_INIT init{};
@@ -703,15 +449,12 @@ int main(int argc, char **argv)
     fail("layers cache");
   PGconn *pg = bench::libpq_in_schema_of(login);
   for (const BenchLayer &layer : kLayers)
-    drop_layer(admin, instance, layer);
-  const std::string srid = std::to_string(kSrid);
-  bench::run_sql(admin, "DELETE FROM VLM.SPATIAL_REFERENCES WHERE SRID = " + srid);
-  bench::run_sql(admin, "INSERT INTO VLM.SPATIAL_REFERENCES (srid, falsex, falsey, xyunits, "
-                        "falsez, zunits, falsem, munits, object_flags, srtext) VALUES (" +
-                            srid + ", 0, 0, 1000, 0, 1, 0, 1, 0, 'UNKNOWN')");
+    drop_layers(admin, instance, layer);
+  make_spatial_reference(admin, kSrid);
   for (const BenchLayer &layer : kLayers) {
-    make_layer(admin, instance, login, layer);
-    load(instance, pg, layer, features);
+    make_layer(admin, instance, layer);
+    load(instance, layer, features);
+    load_postgis(pg, layer);
   }
   const std::string worker_array_size = raise_worker_array_size(pg);
   const bench::Listener listener(programs);
@@ -722,9 +465,8 @@ int main(int argc, char **argv)
     // without a layer.
     VL_CONNECTION *connection = array_size_client(listener, password);
     DB_STREAM *probe = make_stream(instance, layer.id);
-    Window window(*probe->layer);
+    Window window(*probe->layer, kWindow, layer.table);
     free_stream(probe);
-    window.name_table(layer.table);
     SearchFloor floor(pg, login, layer);
     std::vector<double> layer_times, libpq_times, hub_times, floor_times, floor_attribute_times;
     int32_t layer_rows = 0, libpq_rows = 0, hub_rows = 0, floor_rows = 0;
@@ -766,34 +508,10 @@ int main(int argc, char **argv)
                   hub_shapes ? "" : ", SHAPE described as a number: no shapes read");
     VL_connection_free(connection);
   }
-  {
-    DB_INSTANCE *uncached = bench::log_in(login, password, init);
-    uncached->cursor_cache.max_cursors = 0;
-    if (db_layers_cache_create(uncached, 4) != 0)
-      fail("layers cache");
-    const BenchLayer &layer = kLayers[1];
-    DB_STREAM *probe = make_stream(instance, layer.id);
-    Window small(*probe->layer, kSmallWindow);
-    small.name_table(layer.table);
-    free_stream(probe);
-    std::vector<double> cached_times, anew_times;
-    int32_t cached_rows = 0, anew_rows = 0;
-    for (int32_t round = 0; round < kRounds; ++round) {
-      cached_times.push_back(repeated_searches(instance, layer, small, kRepeats, &cached_rows));
-      anew_times.push_back(repeated_searches(uncached, layer, small, kRepeats, &anew_rows));
-    }
-    const double cached = median(cached_times), anew = median(anew_times);
-    std::printf("cursor cache, %d queries of %d rows: prepared anew %.4f s, cached %.4f s  "
-                "speed-up %.2f (goal 1.5)\n",
-                kRepeats, cached_rows, anew, cached, anew / cached);
-    if (anew_rows != cached_rows)
-      fail("the cached and uncached queries found different rows");
-    DB_instance_close(uncached);
-  }
   bench::wipe(password);
   for (const BenchLayer &layer : kLayers)
-    drop_layer(admin, instance, layer);
-  bench::run_sql(admin, "DELETE FROM VLM.SPATIAL_REFERENCES WHERE SRID = " + srid);
+    drop_layers(admin, instance, layer);
+  drop_spatial_reference(admin, kSrid);
   if (!worker_array_size.empty())
     set_worker_array_size(pg, worker_array_size);
   PQfinish(pg);
