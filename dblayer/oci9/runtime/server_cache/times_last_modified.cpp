@@ -11,6 +11,7 @@
 #include "vlm_dbnames.h"
 #include "vlm_dbtable_info.h"
 #include "vlm_smserver.h"
+#include "vlm_smserver_refresh.h"
 
 namespace
 {
@@ -105,6 +106,21 @@ time_t SM_registration_time_last_modified(SM_SERVER *server, int32_t)
     server->registrations_unsettled = server->last_refresh <= changed;
   }
   return server->changed[SM_TIME_REGISTRATIONS];
+}
+
+int32_t SM_registration_refresh_now(SM_SERVER *server)
+{
+  if (!server || sm_no_flagging() || server->no_locking || server->check_suspended ||
+      server->refresh_interval == -1)
+    return 0;
+  const time_t before = server->changed[SM_TIME_REGISTRATIONS];
+  const bool unsettled = server->registrations_unsettled;
+  server->last_refresh = 0;
+  SM_registration_time_last_modified(server, 0);
+  return server->last_refresh != 0 &&
+                 (server->changed[SM_TIME_REGISTRATIONS] != before || unsettled)
+             ? 1
+             : 0;
 }
 
 VL_ERROR_CODE SM_layer_touch(SM_SERVER *server, int32_t)
