@@ -253,6 +253,30 @@ TEST_F(TwoSessions, ASessionThatReadATableToItsEndLeavesItToOtherSessionsDdl)
   EXPECT_EQ(a.query("SELECT id, extra FROM t_pair"), (Rows{{"3", "new"}}));
 }
 
+// A cursor left open keeps its table's read lock: the other session's DDL
+// is refused at once rather than waiting for the cursor's next fetch, and
+// goes through once the cursor is given back.
+TEST_F(TwoSessions, DdlOnATableWhoseCursorAnotherSessionLeftOpenGives54AtOnce)
+{
+  for (int id : {1, 2})
+    ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (" + std::to_string(id) + ", 'x')", 1,
+                        OCI_COMMIT_ON_SUCCESS),
+              OCI_SUCCESS);
+  OpenCursor open(a, "SELECT id FROM t_pair ORDER BY id");
+  ASSERT_EQ(open.executed(), OCI_SUCCESS) << a.error_text();
+  for (const char *text : {"DROP TABLE t_pair", "ALTER TABLE t_pair ADD (extra NUMBER)",
+                           "TRUNCATE TABLE t_pair"}) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(b.execute(text), OCI_ERROR) << text;
+    EXPECT_EQ(b.error_text(), "ORA-00054: resource busy and acquire with NOWAIT specified");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+  ASSERT_EQ(open.fetch(), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(open.value(), 2);
+  open.close();
+  EXPECT_EQ(b.execute("DROP TABLE t_pair"), OCI_SUCCESS) << b.error_text();
+}
+
 // A transaction that did anything but read keeps to its commit: its locks
 // stay, and so do its savepoints and settings.
 TEST_F(TwoSessions, ATransactionThatDidMoreThanReadDoesNotEndByItself)
