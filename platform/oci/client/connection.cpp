@@ -241,6 +241,7 @@ OraError Connection::commit()
   std::string text;
   for (const std::string &close : take_cursor_closes())
     text += close + "; ";
+  read_only_.clear();
   return run(text + "COMMIT");
 }
 
@@ -264,7 +265,20 @@ OraError Connection::rollback()
 {
   if (lost())
     return lost_error();
-  return in_transaction() ? run("ROLLBACK") : OraError{};
+  read_only_.clear();
+  if (!in_transaction())
+    return {};
+  // The cursors given back go after the rollback, each if it still exists
+  // (the rollback closed those its transaction declared): left for the
+  // next round trip, their query would come before a SET TRANSACTION.
+  for (ExhaustedCursor &cursor : exhausted_cursors_)
+    closed_cursors_.push_back(std::move(cursor.name));
+  exhausted_cursors_.clear();
+  std::string text = "ROLLBACK";
+  if (!closed_cursors_.empty())
+    text += "; " + close_cursors_command(closed_cursors_);
+  closed_cursors_.clear();
+  return run(text);
 }
 
 std::string Connection::new_statement_name()

@@ -20,6 +20,7 @@
 #include "client/ora_error.h"
 #include "client/oracle_date_format.h"
 #include "client/pg_result.h"
+#include "client/read_only_transaction.h"
 
 namespace vlmoci
 {
@@ -103,6 +104,7 @@ public:
   // sent, when they still exist (a transaction's end may have closed them).
   void close_cursor(std::string name)
   {
+    read_only_.cursor_ended(name);
     closed_cursors_.push_back(std::move(name));
   }
   // A cursor that the round trip just ended exhausted: it surely still
@@ -110,6 +112,7 @@ public:
   // CLOSE then ends it.
   void close_exhausted_cursor(std::string name)
   {
+    read_only_.cursor_ended(name);
     exhausted_cursors_.push_back({std::move(name), results_});
   }
   // The commands that close the cursors given back, the lists emptied: a
@@ -118,6 +121,12 @@ public:
   // holdable cursor still open is read whole when its transaction commits,
   // so a query failing then would fail the commit.
   std::vector<std::string> take_cursor_closes();
+
+  // Whether the open transaction has only read, and its open cursors.
+  ReadOnlyTransaction &read_only()
+  {
+    return read_only_;
+  }
 
   // The columns of a table by attribute number, read once per table and
   // forgotten after DDL.
@@ -216,6 +225,7 @@ private:
     uint64_t results; // `results_` when the cursor was given back
   };
   std::vector<ExhaustedCursor> exhausted_cursors_;
+  ReadOnlyTransaction read_only_;
   uint64_t results_ = 0; // results that came over the connection, counted by libpq
   std::unordered_map<Oid, std::map<int, TableColumn>> tables_;
   std::unordered_map<Oid, std::string> object_types_;

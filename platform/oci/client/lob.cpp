@@ -88,6 +88,7 @@ OraError update_row(Connection& c, OCILobLocator& l, const std::string& set,
     return ora_error_text(22990, "ORA-22990: LOB locators cannot span transactions");
   }
   if (OraError e = resolve(c, l); !e.ok()) return e;
+  c.read_only().clear();  // the transaction now writes: it keeps to its commit
   parameters.insert(parameters.begin(), Parameter{l.row_id});
   const std::string sql = "UPDATE " + l.qualified_table + " SET " + l.quoted_column + " = " + set +
                           " WHERE rowid = $1";

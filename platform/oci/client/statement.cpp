@@ -15,6 +15,7 @@
 #include "client/pg_errors.h"
 #include "client/pipeline.h"
 #include "client/plsql_call.h"
+#include "client/read_only_transaction.h"
 #include "client/releases.h"
 #include "client/statement_savepoint.h"
 #include "client/user_savepoints.h"
@@ -362,11 +363,13 @@ bool takes_sequence_values(const sql::Translation &t)
 }
 
 // Gives back the statement's cursor that the round trip just finished
-// exhausted, so the next round trip closes it with a plain CLOSE.
+// exhausted, so the next round trip closes it with a plain CLOSE; a
+// transaction that has only read ends with its last cursor.
 void close_exhausted_cursor(Connection &c, OCIStmt &s)
 {
   c.close_exhausted_cursor(s.cursor_name);
   s.cursor_on.reset();
+  end_read_only_transaction(c);
 }
 
 // One round trip: [BEGIN | SAVEPOINT] [PREPARE] EXECUTE per row [FETCH]
@@ -485,6 +488,10 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
     } else if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
       if (cursor && !whole) {
         s.cursor_on = c.shared_from_this();
+        if (began)
+          c.read_only().began_with_query(s.cursor_name);
+        else
+          c.read_only().cursor_declared(s.cursor_name);
       } else if (query) {
         s.result = std::move(result);
         s.fields = visible_fields(s.result.get());
@@ -717,9 +724,12 @@ bool run_lone_dml(Connection &connection, OCIStmt &s, OCIError &error, bool comm
 
 void close_cursor(OCIStmt &s)
 {
-  if (auto connection = s.cursor_on.lock())
-    connection->close_cursor(s.cursor_name);
+  auto connection = s.cursor_on.lock();
   s.cursor_on.reset();
+  if (connection) {
+    connection->close_cursor(s.cursor_name);
+    end_read_only_transaction(*connection);
+  }
 }
 
 void release_server_statement(OCIStmt &s)
@@ -801,6 +811,9 @@ sword execute_statement(Connection &c, OCIStmt &s, OCIError &error, ub4 iteratio
     c.forget_certain_blocks();
   if (t.ddl)
     return execute_ddl(c, s, error);
+  // Anything but a plain query keeps the transaction to its commit.
+  if (t.type != StatementType::Select || t.locks_rows || t.plsql)
+    c.read_only().clear();
   switch (transaction_control(s)) {
   case Control::Commit:
     if (OraError e = c.commit(); !e.ok())

@@ -21,7 +21,8 @@ OraError prepare_statement(OCIStmt& statement, std::string_view oracle_sql);
 // Gives the statement's server-side prepared statement back to its connection.
 void release_server_statement(OCIStmt& statement);
 
-// Gives the statement's open cursor back to its connection.
+// Gives the statement's open cursor back to its connection; a transaction
+// that has only read ends with its last cursor.
 void close_cursor(OCIStmt& statement);
 
 // OCIStmtExecute: the result code, with the error set on `error`.

@@ -82,12 +82,15 @@ std::string ddl_lock_check(std::string_view oracle_text)
   if (target.empty())
     return {};
   // A table, or the table of an index. Locks of other client sessions
-  // only: the database's own workers give way by themselves.
+  // only: the database's own workers give way by themselves. A read lock
+  // counts when its session sits idle in its transaction (a cursor left
+  // open): the DDL would wait for that session's next call.
   const std::string table = "to_regclass(" + quote_literal(target) + ")::oid";
   const std::string body =
       "BEGIN IF EXISTS (SELECT 1 FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
       "WHERE l.locktype = 'relation' AND l.granted AND l.pid <> pg_backend_pid() "
-      "AND a.backend_type = 'client backend' AND l.mode <> 'AccessShareLock' "
+      "AND a.backend_type = 'client backend' "
+      "AND (l.mode <> 'AccessShareLock' OR a.state LIKE 'idle in transaction%') "
       "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
       "AND l.relation IN (SELECT " +
       table + " UNION ALL SELECT indrelid FROM pg_index WHERE indexrelid = " + table +

@@ -17,7 +17,8 @@ std::string ddl_lock_target(std::string_view oracle_text);
 
 // A statement to run just before the DDL that fails with
 // SQLSTATE 55P03 when another session holds anything but a read lock on the
-// target; empty when the DDL names no target.
+// target, or a read lock while idle in its transaction; empty when the DDL
+// names no target.
 std::string ddl_lock_check(std::string_view oracle_text);
 
 } // namespace vlmoci::sql

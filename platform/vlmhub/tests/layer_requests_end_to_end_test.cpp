@@ -6,11 +6,17 @@
 // connection stays in step.
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client_statements.h"
@@ -22,6 +28,7 @@
 #include "vlm_connection_info.h"
 #include "vlm_connection_api.h"
 #include "vlm_coordref_api.h"
+#include "vlm_database_api.h"
 #include "vlm_fetch_api.h"
 #include "vlm_layer_api.h"
 #include "vlm_layerinfo_api.h"
@@ -487,7 +494,7 @@ void write_generation(VL_CONNECTION *connection, VL_STREAM *stream, const char *
     names.push_back(column.column_name);
   const auto count = static_cast<int16_t>(names.size());
   ASSERT_EQ(VL_stream_insert_table(stream, table, count, names.data()), 0)
-      << connection->error.err_msg1;
+      << connection->error.err_msg1 << " | " << connection->error.err_msg2;
   VL_COORDREF *coordref = nullptr;
   VL_SHAPE *rectangle = nullptr;
   if (layer) {
@@ -660,6 +667,164 @@ TEST_F(LayerRequests, ATableDroppedAndMadeAgainTakesRowsInItsNewColumns)
     VL_stream_free(kept);
   }
   EXPECT_EQ(connection->link_lost, 0);
+}
+
+// Watches the calls of its scope for a statement of the test's login left
+// waiting on a lock: past the limit it cancels the wait, so that a call
+// that would hang fails instead, and the test fails with who waited on
+// whom.
+class LockWaitGuard
+{
+public:
+  explicit LockWaitGuard(std::chrono::seconds limit) : watcher_([this, limit] { watch(limit); })
+  {
+  }
+  ~LockWaitGuard()
+  {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_one();
+    watcher_.join();
+    if (!waits_.empty())
+      ADD_FAILURE() << "waits on locks cancelled:\n" << waits_;
+  }
+  LockWaitGuard(const LockWaitGuard &) = delete;
+  LockWaitGuard &operator=(const LockWaitGuard &) = delete;
+
+private:
+  void watch(std::chrono::seconds limit)
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (wake_.wait_for(lock, limit, [this] { return done_; }))
+      return;
+    waits_ = cancel_lock_waits();
+  }
+
+  static std::string cancel_lock_waits()
+  {
+    PGconn *pg = PQconnectdb("");
+    std::string out;
+    if (PQstatus(pg) == CONNECTION_OK) {
+      const std::string sql =
+          "SELECT w.pid || ' (' || left(w.query, 100) || ') waits on ' || "
+          "coalesce((SELECT string_agg(b.pid || ' ' || b.state || ' (' || left(b.query, 100) || "
+          "')', '; ') FROM pg_stat_activity b WHERE b.pid = ANY (pg_blocking_pids(w.pid))), '?') "
+          "|| CASE WHEN pg_cancel_backend(w.pid) THEN '' ELSE ' (not cancelled)' END "
+          "FROM pg_stat_activity w WHERE w.wait_event_type = 'Lock' "
+          "AND w.datname = current_database() AND upper(w.usename) = '" DB_TEST_USER "'";
+      PGresult *result = PQexec(pg, sql.c_str());
+      for (int row = 0; PQresultStatus(result) == PGRES_TUPLES_OK && row < PQntuples(result); ++row)
+        out += std::string(PQgetvalue(result, row, 0)) + "\n";
+      PQclear(result);
+    }
+    PQfinish(pg);
+    return out.empty() ? "a call ran past the limit without a lock wait\n" : out;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::string waits_;
+  std::thread watcher_;
+};
+
+// Two connections of the login, each with its own worker and database
+// session.
+class TwoConnections : public LayerRequests
+{
+protected:
+  void SetUp() override
+  {
+    LayerRequests::SetUp();
+    other = connect_client(hub);
+    ASSERT_NE(other, nullptr);
+  }
+  void TearDown() override
+  {
+    if (other != nullptr)
+      VL_connection_free(other);
+    LayerRequests::TearDown();
+  }
+  VL_CONNECTION *other = nullptr;
+};
+
+// One connection makes a table (with or without a layer), writes rows and
+// reads them to their end; the other drops the table and makes it again
+// with other columns, at once: a session that has only read holds nothing.
+// The first connection's next rows go into the new columns. While the
+// first holds rows not committed, the drop is refused at once with the
+// database's error and the table stays whole; once committed, the same
+// drop goes through.
+TEST_F(TwoConnections, ATableDroppedByTheOtherConnectionTakesRowsInItsNewColumns)
+{
+  const Generation first{{column_definition("ID", VL_COLUMN_INT32),
+                          column_definition("NAME", VL_COLUMN_STRING, 20),
+                          column_definition("SHAPE", VL_COLUMN_INT32)}};
+  const Generation second{{column_definition("ID", VL_COLUMN_INT32),
+                           column_definition("AREA", VL_COLUMN_FLOAT64),
+                           column_definition("CODE", VL_COLUMN_INT16),
+                           column_definition("SHAPE", VL_COLUMN_INT32)}};
+  const std::vector<std::string> first_rows{"1:row 1", "2:row 2"};
+  const std::vector<std::string> second_rows{"1:1.5", "2:3.0"};
+  struct Case
+  {
+    const char *table;
+    bool layer;
+    bool uncommitted; // the first connection holds its rows in a transaction
+  };
+  const Case cases[] = {{"E2E_SHARED", true, false},
+                        {"E2E_SHARED_PLAIN", false, false},
+                        {"E2E_SHARED_HELD", true, true},
+                        {"E2E_SHARED_PLAIN_HELD", false, true}};
+  auto make = [&](VL_CONNECTION *maker, const char *table, const Generation &generation,
+                  bool layer) {
+    const auto count = static_cast<int16_t>(generation.columns.size());
+    ASSERT_EQ(VL_table_create(maker, table, count, generation.columns.data(), nullptr), 0)
+        << maker->error.err_msg1;
+    if (layer) {
+      VL_LAYERINFO *info = layer_record(table, VL_STORAGE_VLMBINARY);
+      ASSERT_EQ(VL_layer_create(maker, info, 10, 4), 0) << maker->error.err_msg1;
+      VL_layerinfo_free(info);
+    }
+  };
+  auto write = [&](const char *table, const Generation &generation, bool layer) {
+    VL_STREAM *stream = nullptr;
+    ASSERT_EQ(VL_stream_create(connection, &stream), 0);
+    write_generation(connection, stream, table, generation, layer);
+    VL_stream_free(stream);
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.table);
+    LockWaitGuard guard(std::chrono::seconds(20));
+    VL_table_delete(connection, c.table);
+    make(connection, c.table, first, c.layer);
+    if (c.uncommitted)
+      ASSERT_EQ(VL_connection_start_transaction(connection), 0) << connection->error.err_msg1;
+    write(c.table, first, c.layer);
+    EXPECT_EQ(read_two_columns(connection, c.table, first), first_rows);
+
+    if (c.uncommitted) {
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(VL_table_delete(other, c.table), -51);
+      VL_ERROR refusal{};
+      EXPECT_EQ(VL_connection_get_ext_error(other, &refusal), 0);
+      EXPECT_EQ(refusal.ext_error, 54) << refusal.err_msg1 << " | " << refusal.err_msg2;
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+      EXPECT_EQ(read_two_columns(other, c.table, first), std::vector<std::string>{});
+      ASSERT_EQ(VL_connection_commit_transaction(connection), 0) << connection->error.err_msg1;
+      EXPECT_EQ(read_two_columns(other, c.table, first), first_rows);
+    }
+    ASSERT_EQ(VL_table_delete(other, c.table), 0) << other->error.err_msg1;
+    make(other, c.table, second, c.layer);
+    write(c.table, second, c.layer);
+    EXPECT_EQ(read_two_columns(connection, c.table, second), second_rows);
+    EXPECT_EQ(read_two_columns(other, c.table, second), second_rows);
+    EXPECT_EQ(VL_table_delete(other, c.table), 0) << other->error.err_msg1;
+  }
+  EXPECT_EQ(connection->link_lost, 0);
+  EXPECT_EQ(other->link_lost, 0);
 }
 
 } // namespace

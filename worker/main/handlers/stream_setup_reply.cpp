@@ -85,6 +85,14 @@ bool ColumnNames::append_copy(const char *name, size_t size)
   return true;
 }
 
+void ColumnNames::keep_first(int16_t count)
+{
+  while (names_.size() > static_cast<size_t>(count > 0 ? count : 0)) {
+    std::free(names_.back());
+    names_.pop_back();
+  }
+}
+
 OwnedQueryInfo::OwnedQueryInfo()
 {
   info_ = static_cast<VL_QUERYINFO *>(std::calloc(1, sizeof(VL_QUERYINFO)));

@@ -36,6 +36,8 @@ public:
   void read(Request &request, int16_t count);
   // Appends a copy of `name`; false when out of memory.
   bool append_copy(const char *name, size_t size);
+  // Drops the names past the first `count`.
+  void keep_first(int16_t count);
   int16_t count() const
   {
     return static_cast<int16_t>(names_.size());

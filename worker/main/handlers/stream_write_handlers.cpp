@@ -15,6 +15,7 @@
 #include "main/handlers/stream_setup_reply.h"
 #include "vlm_channel_records.h"
 #include "vlm_dbms.h"
+#include "vlm_smserver_refresh.h"
 
 namespace
 {
@@ -27,6 +28,7 @@ SV_STREAM_SETUP_OPERATIONS &ops()
 // Bit 2 of a registration's flags: the row-id column is one the client
 // must be sent.
 constexpr int32_t kRowIdColumnToSend = 0x2;
+constexpr VL_ERROR_CODE kNoSuchColumn = -38;
 
 bool same_column(const char *a, const char *b)
 {
@@ -68,10 +70,22 @@ int insert_table_request(Server_Connection *conn)
     return request.answer_refusal();
   stream_clear_error(stream);
   const char *target = table.get() != nullptr ? table.get() : "";
+  const int16_t named = names.count();
   VL_ERROR_CODE status = look_up_registration(conn, stream, target, names);
   sv::SetupReply form{true, true, 0};
   if (status == 0) {
     status = ops().init_insert_table(stream, target, names.count(), names.data());
+    // A column the cached registration does not know may be one of a table
+    // another connection dropped and made again within the check interval:
+    // once the registrations are read anew, the set-up runs again.
+    if (status == kNoSuchColumn && conn->sm_server != nullptr &&
+        SM_registration_refresh_now(conn->sm_server) != 0) {
+      names.keep_first(named);
+      stream_clear_error(stream);
+      status = look_up_registration(conn, stream, target, names);
+      if (status == 0)
+        status = ops().init_insert_table(stream, target, names.count(), names.data());
+    }
     status = sv::look_up_raster_column(conn, stream, target, stream->row.num_columns, status,
                                        &form.rastercolumn_id);
   }

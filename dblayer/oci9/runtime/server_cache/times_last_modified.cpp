@@ -12,6 +12,7 @@
 #include "vlm_dbnames.h"
 #include "vlm_dbtable_info.h"
 #include "vlm_smserver.h"
+#include "vlm_smserver_refresh.h"
 #include "vlm_smstamps.h"
 
 namespace
@@ -148,6 +149,17 @@ uint32_t SM_registration_change_stamp(SM_SERVER *server)
     return static_cast<uint32_t>(std::time(nullptr));
   settle_registrations(server);
   return server->change_stamps[SM_TIME_REGISTRATIONS];
+}
+
+int32_t SM_registration_refresh_now(SM_SERVER *server)
+{
+  if (!server || sm_no_flagging() || server->no_locking || server->check_suspended ||
+      server->refresh_interval == -1)
+    return 0;
+  const uint32_t before = server->change_stamps[SM_TIME_REGISTRATIONS];
+  server->last_refresh = 0;
+  settle_registrations(server);
+  return server->change_stamps[SM_TIME_REGISTRATIONS] != before ? 1 : 0;
 }
 
 VL_ERROR_CODE SM_layer_touch(SM_SERVER *server, int32_t)

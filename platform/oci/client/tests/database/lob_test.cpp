@@ -386,5 +386,28 @@ TEST_F(Lobs, CallbacksWriteAndReadInPieces) {
   EXPECT_EQ(a.error_code(), 24343);
 }
 
+// A write through a locator makes the transaction more than a read: its
+// query's cursor reaching its end does not commit it.
+TEST_F(Lobs, WriteThroughALocatorOfAnOpenQueryStaysUncommitted) {
+  ASSERT_EQ(a.execute("INSERT INTO lob_rows (id, b) VALUES (2, EMPTY_BLOB())"), OCI_SUCCESS);
+  ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  const std::string sql = "SELECT * FROM lob_rows ORDER BY id";
+  ASSERT_EQ(OCIStmtPrepare(a.stmt, a.err, reinterpret_cast<const OraText*>(sql.c_str()),
+                           static_cast<ub4>(sql.size()), OCI_NTV_SYNTAX, OCI_DEFAULT),
+            OCI_SUCCESS);
+  OCIDefine* define = nullptr;
+  ASSERT_EQ(OCIDefineByPos(a.stmt, &define, a.err, 2, &locator, sizeof locator, SQLT_BLOB,
+                           &indicator, nullptr, nullptr, OCI_DEFAULT),
+            OCI_SUCCESS);
+  ASSERT_EQ(OCIStmtExecute(a.svc, a.stmt, a.err, 1, 0, nullptr, nullptr, OCI_DEFAULT), OCI_SUCCESS)
+      << a.error_text();
+  ASSERT_EQ(write("abc", 3, 1), OCI_SUCCESS) << a.error_text();
+  while (OCIStmtFetch(a.stmt, a.err, 1, OCI_FETCH_NEXT, OCI_DEFAULT) == OCI_SUCCESS) {
+  }
+  ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  select("b", false);
+  EXPECT_EQ(length(), 0u);
+}
+
 }  // namespace
 }  // namespace vlmoci::test::lob_test

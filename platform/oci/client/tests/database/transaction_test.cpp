@@ -153,5 +153,169 @@ TEST_F(TwoSessions, ArrayInsertKeepsTheRowsBeforeAFailingOne)
             (Rows{{"1", "a"}, {"2", "b"}, {"3", "three"}}));
 }
 
+// Locks that sessions other than b's hold on t_pair.
+std::string locks_of_others(OciSession &b)
+{
+  const Rows rows = b.query("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'relation' "
+                            "AND pid <> pg_backend_pid() AND relation = (SELECT oid FROM pg_class "
+                            "WHERE relname = 't_pair' AND pg_table_is_visible(oid))");
+  return rows.empty() ? "" : rows[0][0];
+}
+
+// A query on its own statement handle, left open after its first rows.
+class OpenCursor
+{
+public:
+  OpenCursor(OciSession &s, const std::string &sql) : s_(s)
+  {
+    OCIHandleAlloc(s.env, reinterpret_cast<void **>(&stmt_), OCI_HTYPE_STMT, 0, nullptr);
+    OCIStmtPrepare(stmt_, s.err, reinterpret_cast<const OraText *>(sql.c_str()),
+                   static_cast<ub4>(sql.size()), OCI_NTV_SYNTAX, OCI_DEFAULT);
+    OCIDefine *define = nullptr;
+    OCIDefineByPos(stmt_, &define, s.err, 1, &value_, sizeof value_, SQLT_INT, nullptr, nullptr,
+                   nullptr, OCI_DEFAULT);
+    executed_ = OCIStmtExecute(s.svc, stmt_, s.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+  }
+  ~OpenCursor()
+  {
+    close();
+  }
+  sword executed() const
+  {
+    return executed_;
+  }
+  int32_t value() const
+  {
+    return value_;
+  }
+  sword fetch()
+  {
+    return OCIStmtFetch(stmt_, s_.err, 1, OCI_FETCH_NEXT, OCI_DEFAULT);
+  }
+  void close()
+  {
+    if (stmt_)
+      OCIHandleFree(stmt_, OCI_HTYPE_STMT);
+    stmt_ = nullptr;
+  }
+
+private:
+  OciSession &s_;
+  OCIStmt *stmt_ = nullptr;
+  int32_t value_ = 0;
+  sword executed_ = OCI_ERROR;
+};
+
+// PostgreSQL keeps a read lock to the transaction's end; Oracle takes none.
+// A transaction that only read ends with its last cursor, however the
+// cursor ended, and the other session's DDL goes through at once.
+TEST_F(TwoSessions, ASessionThatReadATableToItsEndLeavesItToOtherSessionsDdl)
+{
+  ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (1, 'one')", 1, OCI_COMMIT_ON_SUCCESS),
+            OCI_SUCCESS);
+  ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (2, 'two')", 1, OCI_COMMIT_ON_SUCCESS),
+            OCI_SUCCESS);
+  // Rows fetched one by one to the end; all rows with the execute.
+  EXPECT_EQ(a.query("SELECT id FROM t_pair ORDER BY id"), (Rows{{"1"}, {"2"}}));
+  EXPECT_EQ(locks_of_others(b), "0");
+  ASSERT_EQ(a.execute("SELECT id FROM t_pair", 10), OCI_NO_DATA) << a.error_text();
+  EXPECT_EQ(locks_of_others(b), "0");
+
+  // Two cursors: the transaction ends with the second to end, not before.
+  {
+    OpenCursor first(a, "SELECT id FROM t_pair ORDER BY id");
+    ASSERT_EQ(first.executed(), OCI_SUCCESS) << a.error_text();
+    EXPECT_EQ(first.value(), 1);
+    EXPECT_EQ(a.query("SELECT note FROM t_pair ORDER BY id"), (Rows{{"one"}, {"two"}}));
+    EXPECT_NE(locks_of_others(b), "0");
+    ASSERT_EQ(first.fetch(), OCI_SUCCESS) << a.error_text();
+    EXPECT_EQ(first.value(), 2);
+    EXPECT_NE(locks_of_others(b), "0");
+    EXPECT_EQ(first.fetch(), OCI_NO_DATA);
+    EXPECT_EQ(locks_of_others(b), "0");
+  }
+  // A cursor given back before its end.
+  {
+    OpenCursor left(a, "SELECT id FROM t_pair ORDER BY id");
+    ASSERT_EQ(left.executed(), OCI_SUCCESS) << a.error_text();
+    EXPECT_NE(locks_of_others(b), "0");
+    left.close();
+    EXPECT_EQ(locks_of_others(b), "0");
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(b.execute("DROP TABLE t_pair"), OCI_SUCCESS) << b.error_text();
+  EXPECT_EQ(b.execute("CREATE TABLE t_pair (id NUMBER(10), extra VARCHAR2(10))"), OCI_SUCCESS)
+      << b.error_text();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_EQ(a.execute("INSERT INTO t_pair (id, extra) VALUES (3, 'new')"), OCI_SUCCESS)
+      << a.error_text();
+  EXPECT_EQ(a.query("SELECT id, extra FROM t_pair"), (Rows{{"3", "new"}}));
+}
+
+// A cursor left open keeps its table's read lock: the other session's DDL
+// is refused at once rather than waiting for the cursor's next fetch, and
+// goes through once the cursor is given back.
+TEST_F(TwoSessions, DdlOnATableWhoseCursorAnotherSessionLeftOpenGives54AtOnce)
+{
+  for (int id : {1, 2})
+    ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (" + std::to_string(id) + ", 'x')", 1,
+                        OCI_COMMIT_ON_SUCCESS),
+              OCI_SUCCESS);
+  OpenCursor open(a, "SELECT id FROM t_pair ORDER BY id");
+  ASSERT_EQ(open.executed(), OCI_SUCCESS) << a.error_text();
+  for (const char *text : {"DROP TABLE t_pair", "ALTER TABLE t_pair ADD (extra NUMBER)",
+                           "TRUNCATE TABLE t_pair"}) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(b.execute(text), OCI_ERROR) << text;
+    EXPECT_EQ(b.error_text(), "ORA-00054: resource busy and acquire with NOWAIT specified");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+  ASSERT_EQ(open.fetch(), OCI_SUCCESS) << a.error_text();
+  EXPECT_EQ(open.value(), 2);
+  open.close();
+  EXPECT_EQ(b.execute("DROP TABLE t_pair"), OCI_SUCCESS) << b.error_text();
+}
+
+// A transaction that did anything but read keeps to its commit: its locks
+// stay, and so do its savepoints and settings.
+TEST_F(TwoSessions, ATransactionThatDidMoreThanReadDoesNotEndByItself)
+{
+  ASSERT_EQ(a.execute("INSERT INTO t_pair VALUES (1, 'one')", 1, OCI_COMMIT_ON_SUCCESS),
+            OCI_SUCCESS);
+  struct Case {
+    const char *first;   // opens the transaction
+    const char *after;   // succeeds only in the same transaction
+  };
+  const Case cases[] = {
+      {"INSERT INTO t_pair VALUES (2, 'two')", "ROLLBACK TO SAVEPOINT kept"},
+      {"UPDATE t_pair SET note = 'uno'", "ROLLBACK TO SAVEPOINT kept"},
+      {"SELECT id FROM t_pair FOR UPDATE", "ROLLBACK TO SAVEPOINT kept"},
+      {"LOCK TABLE t_pair IN SHARE MODE", "ROLLBACK TO SAVEPOINT kept"},
+      {"BEGIN NULL; END;", "ROLLBACK TO SAVEPOINT kept"},
+      {"SAVEPOINT kept", "ROLLBACK TO SAVEPOINT kept"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.first);
+    ASSERT_EQ(a.execute(c.first), OCI_SUCCESS) << a.error_text();
+    if (std::strncmp(c.first, "SAVEPOINT", 9) != 0)
+      ASSERT_EQ(a.execute("SAVEPOINT kept"), OCI_SUCCESS) << a.error_text();
+    EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_pair"), (Rows{{c.first[0] == 'I' ? "2" : "1"}}));
+    EXPECT_NE(locks_of_others(b), "0");
+    EXPECT_EQ(a.execute(c.after), OCI_SUCCESS) << a.error_text();
+    ASSERT_EQ(OCITransRollback(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+    EXPECT_EQ(locks_of_others(b), "0");
+  }
+  // A serializable transaction's snapshot holds to its end.
+  ASSERT_EQ(a.execute("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"), OCI_SUCCESS)
+      << a.error_text();
+  EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_pair"), (Rows{{"1"}}));
+  ASSERT_EQ(b.execute("INSERT INTO t_pair VALUES (2, 'two')", 1, OCI_COMMIT_ON_SUCCESS),
+            OCI_SUCCESS);
+  EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_pair"), (Rows{{"1"}}));
+  ASSERT_EQ(OCITransCommit(a.svc, a.err, OCI_DEFAULT), OCI_SUCCESS);
+  EXPECT_EQ(a.query("SELECT COUNT(*) FROM t_pair"), (Rows{{"2"}}));
+}
+
 } // namespace
 } // namespace vlmoci::test::transaction_test
