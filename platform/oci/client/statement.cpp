@@ -424,6 +424,9 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
   // The transaction state is read before anything is sent: while commands
   // wait in the pipeline the connection reports them as active.
   const bool began = !c.in_transaction();
+  // A prepared SELECT that opens the transaction reads only: it ends the
+  // transaction in the same round trip, so that no table stays locked.
+  const bool ends_read = whole && began && !commit;
   Pipeline pipeline(c.pg());
   const Releases releases = send_releases(c, pipeline);
   if (began)
@@ -450,7 +453,7 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
     pipeline.describe_portal(s.cursor_name);
   if (!began)
     send_release(c, pipeline);
-  if (commit)
+  if (commit || ends_read)
     pipeline.command("COMMIT");
   pipeline.sync();
 
@@ -532,7 +535,7 @@ Outcome run_rows(Connection &c, OCIStmt &s, const sql::Translation &t,
     broken = !released;
     keep_error(out, released, t);
   }
-  if (!broken && commit) {
+  if (!broken && (commit || ends_read)) {
     Result committed = pipeline.next();
     broken = !committed;
     commit_failed = committed && PQresultStatus(committed.get()) == PGRES_FATAL_ERROR;

@@ -220,6 +220,9 @@ TEST_F(TwoSessions, ASessionThatReadATableToItsEndLeavesItToOtherSessionsDdl)
   EXPECT_EQ(locks_of_others(b), "0");
   ASSERT_EQ(a.execute("SELECT id FROM t_pair", 10), OCI_NO_DATA) << a.error_text();
   EXPECT_EQ(locks_of_others(b), "0");
+  // Run again, the same statement is a prepared SELECT of its first fetch.
+  ASSERT_EQ(a.execute("SELECT id FROM t_pair", 10), OCI_NO_DATA) << a.error_text();
+  EXPECT_EQ(locks_of_others(b), "0");
 
   // Two cursors: the transaction ends with the second to end, not before.
   {
