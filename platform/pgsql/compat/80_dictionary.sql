@@ -146,6 +146,17 @@ CREATE OR REPLACE VIEW oracompat.user_ind_columns AS
   SELECT index_name, table_name, column_name, column_position, descend
     FROM oracompat.all_ind_columns WHERE index_owner = oracompat.oracle_name(current_user);
 
+-- A column's NOT NULL, which Oracle keeps as a check constraint named by
+-- the system (key columns have it from their key).
+CREATE OR REPLACE VIEW oracompat.not_null_constraint AS
+  SELECT a.attrelid, a.attnum, 'SYS_C' || a.attrelid::bigint || lpad(a.attnum::text, 4, '0') AS constraint_name,
+         ('"' || oracompat.oracle_name(a.attname) || '" IS NOT NULL') COLLATE "default" AS search_condition
+    FROM pg_attribute a JOIN pg_class tc ON tc.oid = a.attrelid
+   WHERE a.attnotnull AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'rowid'
+     AND tc.relkind IN ('r', 'p')
+     AND NOT EXISTS (SELECT FROM pg_constraint p
+                      WHERE p.conrelid = a.attrelid AND p.contype = 'p' AND a.attnum = ANY (p.conkey));
+
 CREATE OR REPLACE VIEW oracompat.all_constraints AS
   SELECT s.owner, oracompat.oracle_name(k.conname) AS constraint_name,
          CASE k.contype WHEN 'p' THEN 'P' WHEN 'u' THEN 'U' WHEN 'f' THEN 'R' ELSE 'C' END
@@ -155,7 +166,9 @@ CREATE OR REPLACE VIEW oracompat.all_constraints AS
               THEN oracompat.oracle_expression(regexp_replace(pg_get_constraintdef(k.oid), '^CHECK \((.*)\)$', '\1')) END
            AS search_condition,
          rs.owner AS r_owner, oracompat.oracle_name(rk.conname) AS r_constraint_name,
-         'ENABLED'::text AS status, oracompat.oracle_name(ix.relname) AS index_name
+         'ENABLED'::text AS status, oracompat.oracle_name(ix.relname) AS index_name,
+         CASE WHEN k.contype = 'f' THEN CASE k.confdeltype WHEN 'c' THEN 'CASCADE' WHEN 'n' THEN 'SET NULL'
+                                                           ELSE 'NO ACTION' END END AS delete_rule
     FROM pg_constraint k
     JOIN pg_class tc ON tc.oid = k.conrelid
     JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
@@ -165,27 +178,48 @@ CREATE OR REPLACE VIEW oracompat.all_constraints AS
     LEFT JOIN oracompat.dictionary_schema rs ON rs.oid = rc.relnamespace
     LEFT JOIN pg_class ix ON ix.oid = k.conindid AND k.contype IN ('p', 'u')
    WHERE k.contype IN ('p', 'u', 'f', 'c')
-     AND has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE');
+     AND has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE')
+  UNION ALL
+  SELECT s.owner, n.constraint_name, 'C', oracompat.oracle_name(tc.relname), n.search_condition,
+         NULL, NULL, 'ENABLED', NULL, NULL
+    FROM oracompat.not_null_constraint n
+    JOIN pg_class tc ON tc.oid = n.attrelid
+    JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
+   WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE');
 
 CREATE OR REPLACE VIEW oracompat.user_constraints AS
   SELECT * FROM oracompat.all_constraints WHERE owner = oracompat.oracle_name(current_user);
 
+-- POSITION: the place of the column in a key; none for a check.
 CREATE OR REPLACE VIEW oracompat.all_cons_columns AS
   SELECT s.owner, oracompat.oracle_name(k.conname) AS constraint_name,
          oracompat.oracle_name(tc.relname) AS table_name,
-         oracompat.oracle_name(a.attname) AS column_name, c.position::numeric AS position
+         oracompat.oracle_name(a.attname) AS column_name,
+         CASE WHEN k.contype <> 'c' THEN c.position::numeric END AS position
     FROM pg_constraint k
     JOIN pg_class tc ON tc.oid = k.conrelid
     JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
     CROSS JOIN LATERAL unnest(k.conkey) WITH ORDINALITY AS c(attnum, position)
     JOIN pg_attribute a ON a.attrelid = tc.oid AND a.attnum = c.attnum
    WHERE k.contype IN ('p', 'u', 'f', 'c')
-     AND has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE');
+     AND has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE')
+  UNION ALL
+  SELECT s.owner, n.constraint_name, oracompat.oracle_name(tc.relname),
+         oracompat.oracle_name(a.attname), NULL
+    FROM oracompat.not_null_constraint n
+    JOIN pg_class tc ON tc.oid = n.attrelid
+    JOIN pg_attribute a ON a.attrelid = n.attrelid AND a.attnum = n.attnum
+    JOIN oracompat.dictionary_schema s ON s.oid = tc.relnamespace
+   WHERE has_table_privilege(tc.oid, 'SELECT, INSERT, UPDATE, DELETE');
 
 -- LAST_NUMBER: the next value the sequence hands out.
 CREATE OR REPLACE VIEW oracompat.all_sequences AS
   SELECT s.owner AS sequence_owner, oracompat.oracle_name(q.sequencename) AS sequence_name,
-         q.min_value::numeric AS min_value, q.max_value::numeric AS max_value,
+         -- The limits of an unbounded sequence as Oracle shows them.
+         CASE WHEN q.min_value = -9223372036854775808 THEN -999999999999999999999999999
+              ELSE q.min_value END::numeric AS min_value,
+         CASE WHEN q.max_value = 9223372036854775807 THEN 999999999999999999999999999
+              ELSE q.max_value END::numeric AS max_value,
          q.increment_by::numeric AS increment_by, CASE WHEN q.cycle THEN 'Y' ELSE 'N' END AS cycle_flag,
          'N'::text AS order_flag, CASE WHEN q.cache_size > 1 THEN q.cache_size ELSE 0 END::numeric AS cache_size,
          coalesce(q.last_value + q.increment_by, q.start_value)::numeric AS last_number
@@ -196,23 +230,70 @@ CREATE OR REPLACE VIEW oracompat.user_sequences AS
   SELECT sequence_name, min_value, max_value, increment_by, cycle_flag, order_flag, cache_size, last_number
     FROM oracompat.all_sequences WHERE sequence_owner = oracompat.oracle_name(current_user);
 
+-- A package is a schema of its own, named after it and owned by its
+-- owner; its body made the routines that are not the specification's
+-- constants.
+CREATE OR REPLACE VIEW oracompat.package_schema AS
+  SELECT n.oid, oracompat.oracle_name(n.nspname) AS package_name,
+         oracompat.oracle_name(pg_get_userbyid(n.nspowner)) AS owner,
+         EXISTS (SELECT FROM pg_proc p WHERE p.pronamespace = n.oid
+                    AND obj_description(p.oid, 'pg_proc') IS DISTINCT FROM 'package constant') AS has_body
+    FROM pg_namespace n JOIN oracompat.dictionary_schema s ON s.oid = n.oid
+   WHERE NOT EXISTS (SELECT FROM pg_roles r WHERE r.rolname = n.nspname)
+     AND NOT EXISTS (SELECT FROM pg_class c WHERE c.relnamespace = n.oid AND c.relkind IN ('r', 'p', 'v', 'm', 'S'));
+
+-- The objects the user may use (an index: its table; a trigger: the
+-- user's own). CREATED and LAST_DDL_TIME: as 79_object_times.sql noted
+-- them; an index made by a key has its table's.
 CREATE OR REPLACE VIEW oracompat.all_objects AS
   SELECT s.owner, oracompat.oracle_name(c.relname) AS object_name, NULL::text AS subobject_name,
          c.oid::bigint::numeric AS object_id,
          CASE c.relkind WHEN 'i' THEN 'INDEX' WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW'
                         WHEN 'm' THEN 'VIEW' ELSE 'TABLE' END AS object_type,
-         'VALID'::text AS status, CASE WHEN c.relpersistence = 't' THEN 'Y' ELSE 'N' END AS temporary
+         'VALID'::text AS status, CASE WHEN c.relpersistence = 't' THEN 'Y' ELSE 'N' END AS temporary,
+         coalesce(t.created, it.created) AS created, coalesce(t.last_ddl_time, it.last_ddl_time) AS last_ddl_time
     FROM pg_class c JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
+    LEFT JOIN oracompat.object_time t ON t.classid = 'pg_class'::regclass AND t.objid = c.oid
+    LEFT JOIN pg_index i ON i.indexrelid = c.oid
+    LEFT JOIN oracompat.object_time it ON it.classid = 'pg_class'::regclass AND it.objid = i.indrelid
    WHERE c.relkind IN ('r', 'p', 'v', 'm', 'i', 'S')
      AND c.oid NOT IN (SELECT indexrelid FROM oracompat.rowid_index)
+     AND CASE c.relkind WHEN 'S' THEN has_sequence_privilege(c.oid, 'SELECT, USAGE, UPDATE')
+                        ELSE has_table_privilege(coalesce(i.indrelid, c.oid), 'SELECT, INSERT, UPDATE, DELETE') END
   UNION ALL
+  -- Standalone routines; trigger functions and nested subprograms are
+  -- parts of their trigger or routine.
   SELECT s.owner, oracompat.oracle_name(p.proname), NULL, p.oid::bigint::numeric,
-         CASE p.prokind WHEN 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, 'VALID', 'N'
+         CASE p.prokind WHEN 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, 'VALID', 'N',
+         t.created, t.last_ddl_time
     FROM pg_proc p JOIN oracompat.dictionary_schema s ON s.oid = p.pronamespace
-   WHERE has_function_privilege(p.oid, 'EXECUTE');
+    LEFT JOIN oracompat.object_time t ON t.classid = 'pg_proc'::regclass AND t.objid = p.oid
+   WHERE has_function_privilege(p.oid, 'EXECUTE') AND p.prorettype <> 'trigger'::regtype
+     AND p.proname NOT LIKE 'vlm\_sub\_%'
+     AND p.pronamespace NOT IN (SELECT oid FROM oracompat.package_schema)
+  UNION ALL
+  SELECT k.owner, k.package_name, NULL, k.oid::bigint::numeric, b.object_type, 'VALID', 'N',
+         b.created, b.last_ddl_time
+    FROM oracompat.package_schema k
+    LEFT JOIN oracompat.object_time t ON t.classid = 'pg_namespace'::regclass AND t.objid = k.oid
+    CROSS JOIN LATERAL (SELECT min(pt.created) AS created, max(pt.last_ddl_time) AS last_ddl_time
+                          FROM pg_proc p JOIN oracompat.object_time pt
+                            ON pt.classid = 'pg_proc'::regclass AND pt.objid = p.oid
+                         WHERE p.pronamespace = k.oid) r
+    CROSS JOIN LATERAL (VALUES ('PACKAGE', true, t.created, greatest(t.last_ddl_time, r.last_ddl_time)),
+                               ('PACKAGE BODY', k.has_body, r.created, r.last_ddl_time))
+                         b(object_type, made, created, last_ddl_time)
+   WHERE b.made AND has_schema_privilege(k.oid, 'USAGE')
+  UNION ALL
+  SELECT s.owner, oracompat.oracle_name(g.tgname), NULL, g.oid::bigint::numeric, 'TRIGGER', 'VALID', 'N',
+         t.created, t.last_ddl_time
+    FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid
+    JOIN oracompat.dictionary_schema s ON s.oid = c.relnamespace
+    LEFT JOIN oracompat.object_time t ON t.classid = 'pg_trigger'::regclass AND t.objid = g.oid
+   WHERE NOT g.tgisinternal AND pg_has_role(c.relowner, 'USAGE');
 
 CREATE OR REPLACE VIEW oracompat.user_objects AS
-  SELECT object_name, subobject_name, object_id, object_type, status, temporary
+  SELECT object_name, subobject_name, object_id, object_type, status, temporary, created, last_ddl_time
     FROM oracompat.all_objects WHERE owner = oracompat.oracle_name(current_user);
 
 -- The storage of the user's tables and indexes: bytes on disk, with the
@@ -313,6 +394,7 @@ CREATE OR REPLACE VIEW oracompat.nls_database_parameters AS
                  ('NLS_RDBMS_VERSION', '9.2.0.1.0')) p(parameter, value);
 
 GRANT SELECT ON oracompat.dictionary_schema, oracompat.dictionary_column, oracompat.rowid_index,
+  oracompat.not_null_constraint, oracompat.package_schema,
   oracompat.table_grant,
   oracompat.all_tables, oracompat.user_tables, oracompat.all_views, oracompat.all_tab_columns, oracompat.user_tab_columns,
   oracompat.all_indexes, oracompat.user_indexes, oracompat.all_ind_columns, oracompat.user_ind_columns,

@@ -1,4 +1,6 @@
 // Oracle's dictionary views over the PostgreSQL catalogs.
+#include <unistd.h>
+
 #include "oci_session.h"
 
 namespace vlmoci::test::dictionary_test {
@@ -48,8 +50,12 @@ TEST_F(Dictionary, ViewsAnswerWithOracleNamesAndTypes) {
        {{"D_PARTS_I", "NONUNIQUE", "NAME"}, {"D_PARTS_I", "NONUNIQUE", "MADE"}, {"D_PARTS_PK", "UNIQUE", "ID"}}},
       {"SELECT table_name FROM user_indexes WHERE index_name = 'D_PARTS_I'", {{"D_PARTS"}}},
       {"SELECT constraint_name, constraint_type, status FROM user_constraints "
-       "WHERE table_name = 'D_PARTS' ORDER BY 1",
+       "WHERE table_name = 'D_PARTS' AND constraint_name NOT LIKE 'SYS%' ORDER BY 1",
        {{"D_PARTS_CK", "C", "ENABLED"}, {"D_PARTS_PK", "P", "ENABLED"}}},
+      // NOT NULL is a check named by the system.
+      {"SELECT constraint_type, search_condition, status FROM user_constraints "
+       "WHERE table_name = 'D_PARTS' AND constraint_name LIKE 'SYS\\_C%' ESCAPE '\\'",
+       {{"C", "\"NAME\" IS NOT NULL", "ENABLED"}}},
       {"SELECT column_name, position FROM all_cons_columns WHERE constraint_name = 'D_PARTS_PK'",
        {{"ID", "1"}}},
       {"SELECT last_number, increment_by FROM all_sequences WHERE sequence_owner = '" + user +
@@ -85,6 +91,44 @@ TEST_F(Dictionary, GrantsShowInTablePrivileges) {
             (Rows{{"PUBLIC", "D_PARTS", "SELECT"}}));
   EXPECT_EQ(a.query("SELECT grantee, table_schema FROM all_tab_privs WHERE table_name = 'D_PARTS'"),
             (Rows{{"PUBLIC", user}}));
+}
+
+// Another user's objects: ALL_ views show them once the user may use
+// them, USER_ views never.
+TEST_F(Dictionary, OtherUsersObjectsShowOnlyWhenGranted) {
+  const std::string other = "d_other_" + std::to_string(getpid());
+  const std::string upper_other = "D_OTHER_" + std::to_string(getpid());
+  run_as_superuser("CREATE ROLE " + other + "; CREATE SCHEMA " + other + " AUTHORIZATION " + other +
+                   "; SET ROLE " + other + "; CREATE TABLE " + other +
+                   ".d_hidden (id numeric PRIMARY KEY, name varchar(5) NOT NULL); CREATE SEQUENCE " + other +
+                   ".d_hidden_seq; COMMENT ON TABLE " + other + ".d_hidden IS 'x'; CREATE FUNCTION " + other +
+                   ".d_hidden_t() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RETURN NEW; END'; CREATE TRIGGER "
+                   "d_hidden_t BEFORE INSERT ON " + other + ".d_hidden FOR EACH ROW EXECUTE FUNCTION " + other +
+                   ".d_hidden_t()");
+  const std::string where = " WHERE owner = '" + upper_other + "'";
+  struct Case {
+    std::string sql;
+    std::string before, granted;  // COUNT(*) before and after GRANT SELECT on the table
+  };
+  const Case cases[] = {
+      {"SELECT COUNT(*) FROM all_tables" + where, "0", "1"},
+      {"SELECT COUNT(*) FROM all_tab_columns" + where, "0", "2"},
+      {"SELECT COUNT(*) FROM all_indexes" + where, "0", "1"},
+      {"SELECT COUNT(*) FROM all_constraints" + where, "0", "2"},
+      {"SELECT COUNT(*) FROM all_cons_columns" + where, "0", "2"},
+      {"SELECT COUNT(*) FROM all_tab_comments" + where, "0", "1"},
+      {"SELECT COUNT(*) FROM all_objects" + where + " AND object_type IN ('TABLE', 'INDEX')", "0", "2"},
+      {"SELECT COUNT(*) FROM all_objects" + where + " AND object_type IN ('SEQUENCE', 'TRIGGER')", "0", "0"},
+      {"SELECT COUNT(*) FROM all_triggers" + where, "0", "0"},
+      {"SELECT COUNT(*) FROM user_tables WHERE table_name = 'D_HIDDEN'", "0", "0"},
+      {"SELECT COUNT(*) FROM user_objects WHERE object_name IN ('D_HIDDEN', 'D_HIDDEN_SEQ', 'D_HIDDEN_T')", "0", "0"},
+      {"SELECT COUNT(*) FROM user_constraints WHERE table_name = 'D_HIDDEN'", "0", "0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(a.query(c.sql), (Rows{{c.before}})) << c.sql;
+  run_as_superuser("GRANT USAGE ON SCHEMA " + other + " TO " + test_user() + "; GRANT SELECT ON " +
+                   other + ".d_hidden TO " + test_user());
+  for (const Case& c : cases) EXPECT_EQ(a.query(c.sql), (Rows{{c.granted}})) << c.sql;
+  run_as_superuser("DROP SCHEMA " + other + " CASCADE; DROP OWNED BY " + other + "; DROP ROLE " + other);
 }
 
 }  // namespace
