@@ -241,6 +241,19 @@ double stream_fetch(DB_INSTANCE *instance, const char *user, Layer &layer, int32
   return seconds;
 }
 
+// Copies the points column of a batch's rows, as the layer copies them out
+// of its fetch arrays; the rows of the batch.
+int copy_points(const PGresult *batch, std::vector<uint8_t> &copy, int64_t *bytes)
+{
+  const int n = PQntuples(batch);
+  for (int r = 0; r < n; ++r) {
+    const int length = PQgetlength(batch, r, 3);
+    copy.assign(PQgetvalue(batch, r, 3), PQgetvalue(batch, r, 3) + length);
+    *bytes += length;
+  }
+  return n;
+}
+
 // The same columns through a libpq cursor, 250 rows a fetch, the points
 // copied out as the stream copies them.
 double libpq_fetch(PGconn *pg, int32_t rows, int64_t *bytes)
@@ -260,12 +273,7 @@ double libpq_fetch(PGconn *pg, int32_t rows, int64_t *bytes)
     PGresult *batch = PQexec(pg, "FETCH 250 FROM features");
     if (PQresultStatus(batch) != PGRES_TUPLES_OK)
       fail(std::string("libpq fetch: ") + PQerrorMessage(pg));
-    const int n = PQntuples(batch);
-    for (int r = 0; r < n; ++r) {
-      const int length = PQgetlength(batch, r, 3);
-      copy.assign(PQgetvalue(batch, r, 3), PQgetvalue(batch, r, 3) + length);
-      *bytes += length;
-    }
+    const int n = copy_points(batch, copy, bytes);
     fetched += n;
     PQclear(batch);
     if (n == 0)
@@ -309,12 +317,7 @@ double libpq_id_lists(PGconn *pg, int32_t rows, int64_t *bytes)
         PQexecPrepared(pg, "id_list", kArraySize, values.data(), nullptr, nullptr, 1);
     if (PQresultStatus(batch) != PGRES_TUPLES_OK)
       fail(std::string("libpq id list: ") + PQerrorMessage(pg));
-    const int n = PQntuples(batch);
-    for (int r = 0; r < n; ++r) {
-      const int length = PQgetlength(batch, r, 3);
-      copy.assign(PQgetvalue(batch, r, 3), PQgetvalue(batch, r, 3) + length);
-      *bytes += length;
-    }
+    const int n = copy_points(batch, copy, bytes);
     fetched += n;
     PQclear(batch);
   }

@@ -21,6 +21,7 @@
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
 #include "query/shapes_only_scan.h"
+#include "query/tests/database/search_polygon.h"
 #include "versions/state_select/state_filter.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dbquery.h"
@@ -75,14 +76,7 @@ protected:
   // A polygon of the layer's coordinate reference, its envelope computed.
   std::unique_ptr<Shape> polygon(const std::vector<VL_POINT> &points)
   {
-    auto shape = std::make_unique<Shape>(stream->layer->coordref);
-    GkShape *g = &shape->record.geometry;
-    EXPECT_EQ(GkShapeGeneratePolygon(static_cast<int32_t>(points.size()), 1, nullptr, points.data(),
-                                     nullptr, nullptr, g),
-              0);
-    EXPECT_EQ(GksNvelop(g), 0);
-    EXPECT_EQ(VLS_feature_compress(&shape->record, stream->layer->eflags), 0);
-    return shape;
+    return search_polygon(*stream->layer, points);
   }
   // Sets the query of the columns on ROADS up with the filters (and the
   // search envelope when given), describes and (unless told not to)

@@ -15,11 +15,12 @@
 #include "layers/sdo/sdo_stream_section.h"
 #include "ops/nvelop.h"
 #include "ops/srchtest.h"
-#include "query/layer_query/layer_query.h"
 #include "query/filters/tests/database/sdo_parcels_fixture.h"
+#include "query/layer_query/layer_query.h"
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
 #include "query/sdo_geometry/tests/sdo_box_sql.h"
+#include "query/tests/database/search_polygon.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbquery.h"
@@ -44,14 +45,7 @@ protected:
   // A polygon of the layer's coordinate reference with its envelope.
   std::unique_ptr<Shape> polygon(const std::vector<VL_POINT> &points)
   {
-    auto shape = std::make_unique<Shape>(stream->layer->coordref);
-    GkShape *g = &shape->record.geometry;
-    EXPECT_EQ(GkShapeGeneratePolygon(static_cast<int32_t>(points.size()), 1, nullptr, points.data(),
-                                     nullptr, nullptr, g),
-              0);
-    EXPECT_EQ(GksNvelop(g), 0);
-    EXPECT_EQ(VLS_feature_compress(&shape->record, stream->layer->eflags), 0);
-    return shape;
+    return search_polygon(*stream->layer, points);
   }
   static std::vector<VL_POINT> box(double x, double y, double w, double h)
   {
