@@ -21,7 +21,7 @@
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
 #include "query/shapes_only_scan.h"
-#include "query/tests/database/search_polygon.h"
+#include "query/tests/database/search_filters.h"
 #include "versions/state_select/state_filter.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dbquery.h"
@@ -141,15 +141,6 @@ protected:
     std::sort(rows.begin(), rows.end());
     return rows;
   }
-  static VL_FILTER filter(Shape &shape, int32_t method)
-  {
-    VL_FILTER f{};
-    f.filter_type = VL_SHAPE_FILTER;
-    f.filter.shape = &shape.record;
-    f.method = method;
-    f.truth = 1;
-    return f;
-  }
 
   std::vector<int32_t> fids;
   std::vector<VL_FILTER> active_filters;
@@ -185,8 +176,8 @@ TEST_F(ShapesOnlyQuery, TheShapeColumnAloneReturnsTheFeatureJoinsShapes)
   };
   const std::vector<Case> cases{
       {"no filter", {}, nullptr, DB_PLAN_SEPARATE, 6},
-      {"envelope filter", {filter(*window, GK_SEARCH_ENVP)}, nullptr, DB_PLAN_SEPARATE, 3},
-      {"search envelope", {filter(*window, GK_SEARCH_ENVP)}, envelope, DB_PLAN_JSF, 3},
+      {"envelope filter", {shape_filter(*window, GK_SEARCH_ENVP)}, nullptr, DB_PLAN_SEPARATE, 3},
+      {"search envelope", {shape_filter(*window, GK_SEARCH_ENVP)}, envelope, DB_PLAN_JSF, 3},
   };
   for (const Case &each : cases) {
     SCOPED_TRACE(each.name);

@@ -20,7 +20,7 @@
 #include "query/layer_query/query_setup.h"
 #include "query/query_fetch.h"
 #include "query/sdo_geometry/tests/sdo_box_sql.h"
-#include "query/tests/database/search_polygon.h"
+#include "query/tests/database/search_filters.h"
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dblog.h"
 #include "vlm_dbquery.h"

@@ -32,6 +32,7 @@
 #include "versions/state_select/tests/database/versioned_tables.h"
 #include "vlm_dbquery.h"
 #include "vlm_filter.h"
+#include "query/tests/database/search_filters.h"
 
 namespace vlmdb::test
 {
@@ -232,15 +233,6 @@ protected:
     }
     return ids;
   }
-  static VL_FILTER filter(Shape &shape, int32_t method)
-  {
-    VL_FILTER f{};
-    f.filter_type = VL_SHAPE_FILTER;
-    f.filter.shape = &shape.record;
-    f.method = method;
-    f.truth = 1;
-    return f;
-  }
 
   std::map<int32_t, std::unique_ptr<Shape>> stored;
   char table_name[8] = "ROADS";
@@ -276,7 +268,7 @@ TEST_F(SearchRun, AWindowOfAThousandPolygonsEqualsTheBruteForceTest)
   Filters f;
   f.window = make({{200, 150}, {700, 150}, {700, 650}, {200, 650}, {200, 150}});
   f.diamond = make({{450, 100}, {800, 450}, {450, 800}, {100, 450}, {450, 100}});
-  f.list = {filter(*f.window, GK_SEARCH_ENVP), filter(*f.diamond, GK_SEARCH_II)};
+  f.list = {shape_filter(*f.window, GK_SEARCH_ENVP), shape_filter(*f.diamond, GK_SEARCH_II)};
   const GkSysEnvelope window = f.window->record.geometry.envelope;
   const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
 
@@ -343,7 +335,7 @@ TEST_F(SearchRun, APointLayerIsSearchedThroughItsIndexRowsAlone)
   Filters f;
   f.window = make({{100, 100}, {900, 100}, {900, 900}, {100, 900}, {100, 100}});
   f.diamond = make({{500, 0}, {1000, 500}, {500, 1000}, {0, 500}, {500, 0}});
-  f.list = {filter(*f.window, GK_SEARCH_ENVP), filter(*f.diamond, GK_SEARCH_II)};
+  f.list = {shape_filter(*f.window, GK_SEARCH_ENVP), shape_filter(*f.diamond, GK_SEARCH_II)};
   const GkSysEnvelope window = f.window->record.geometry.envelope;
   const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
   ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
@@ -369,7 +361,7 @@ TEST_F(SearchRun, ARepeatedWindowReusesTheConnectionsCachedStatement)
   Filters f;
   f.window = make({{200, 150}, {700, 150}, {700, 650}, {200, 650}, {200, 150}});
   f.diamond = make({{450, 100}, {800, 450}, {450, 800}, {100, 450}, {450, 100}});
-  f.list = {filter(*f.window, GK_SEARCH_ENVP), filter(*f.diamond, GK_SEARCH_II)};
+  f.list = {shape_filter(*f.window, GK_SEARCH_ENVP), shape_filter(*f.diamond, GK_SEARCH_II)};
   const GkSysEnvelope window = f.window->record.geometry.envelope;
   const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
   const std::vector<int64_t> expected = brute_force(window, *f.diamond, 0);
@@ -487,7 +479,8 @@ TEST_F(SearchRun, AnOracleSpatialSearchRunsThroughTheColumnsOwnIndex)
 
   std::unique_ptr<Shape> window = make({{120, 20}, {260, 20}, {260, 160}, {120, 160}, {120, 20}});
   std::unique_ptr<Shape> inside = make({{0, 0}, {180, 0}, {180, 300}, {0, 300}, {0, 0}});
-  std::vector<VL_FILTER> filters = {filter(*window, GK_SEARCH_ENVP), filter(*inside, GK_SEARCH_II)};
+  std::vector<VL_FILTER> filters = {shape_filter(*window, GK_SEARCH_ENVP),
+                                    shape_filter(*inside, GK_SEARCH_II)};
   const GkSysEnvelope e = window->record.geometry.envelope;
   const int64_t envelope[4] = {e.minx, e.miny, e.maxx, e.maxy};
   ASSERT_EQ(execute({"ID"}, nullptr, filters, envelope), 0)
@@ -642,7 +635,7 @@ TEST_F(SearchRun, AVersionedOracleSpatialLayerIsSearchedInItsState)
   ASSERT_NO_FATAL_FAILURE(sdo_layer_stream(9, "VS_PARCELS", 42, 12, "OBJECTID", 10));
 
   std::unique_ptr<Shape> window = make({{120, 20}, {260, 20}, {260, 160}, {120, 160}, {120, 20}});
-  std::vector<VL_FILTER> filters = {filter(*window, GK_SEARCH_ENVP)};
+  std::vector<VL_FILTER> filters = {shape_filter(*window, GK_SEARCH_ENVP)};
   std::strcpy(filters[0].table, "VS_PARCELS");
   std::strcpy(filters[0].column, "SHAPE");
   const GkSysEnvelope e = window->record.geometry.envelope;
@@ -753,7 +746,7 @@ TEST_F(SearchRun, AWindowWithoutFeaturesEndsAtOnce)
   store(std::move(shapes));
   Filters f;
   f.window = make({{500, 500}, {600, 500}, {600, 600}, {500, 600}, {500, 500}});
-  f.list = {filter(*f.window, GK_SEARCH_ENVP)};
+  f.list = {shape_filter(*f.window, GK_SEARCH_ENVP)};
   const GkSysEnvelope window = f.window->record.geometry.envelope;
   const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
   ASSERT_EQ(execute({"ID"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;

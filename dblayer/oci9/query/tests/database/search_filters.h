@@ -1,5 +1,4 @@
-// A polygon of a layer's coordinate reference with its envelope, compressed
-// under the layer's flags: the shape a search filter takes.
+// The shapes and shape filters of the search tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,10 +8,13 @@
 
 #include "layers/writes/tests/database/feature_fixture.h"
 #include "ops/nvelop.h"
+#include "vlm_filter.h"
 
 namespace vlmdb::test
 {
 
+// A polygon of a layer's coordinate reference with its envelope, compressed
+// under the layer's flags: the shape a search filter takes.
 inline std::unique_ptr<Shape> search_polygon(const VL_LAYERINFO &layer,
                                              const std::vector<VL_POINT> &points)
 {
@@ -24,6 +26,17 @@ inline std::unique_ptr<Shape> search_polygon(const VL_LAYERINFO &layer,
   EXPECT_EQ(GksNvelop(g), 0);
   EXPECT_EQ(VLS_feature_compress(&shape->record, layer.eflags), 0);
   return shape;
+}
+
+// A filter of the shape by the search method, true when it holds.
+inline VL_FILTER shape_filter(Shape &shape, int32_t method)
+{
+  VL_FILTER f{};
+  f.filter_type = VL_SHAPE_FILTER;
+  f.filter.shape = &shape.record;
+  f.method = method;
+  f.truth = 1;
+  return f;
 }
 
 } // namespace vlmdb::test
