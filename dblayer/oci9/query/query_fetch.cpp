@@ -32,7 +32,7 @@ int64_t db_long_value_length(const DB_QUERY_FETCH *fetch, int16_t i)
 
 void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch)
 {
-  for (int16_t i = 0; i < fetch->count; ++i) {
+  for (int16_t i = 0; i < fetch->count && !fetch->arrays_borrowed; ++i) {
     if (fetch->values)
       std::free(fetch->values[i]);
     if (fetch->indicators)
@@ -60,6 +60,7 @@ void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch)
   fetch->locators = nullptr;
   fetch->lob_offsets = nullptr;
   fetch->array_size = 0;
+  fetch->arrays_borrowed = 0;
   fetch->lob_column_count = 0;
   fetch->rows_in_array = fetch->rows_seen = fetch->next = 0;
   fetch->current = -1;

@@ -41,6 +41,9 @@ struct DB_QUERY_FETCH {
   // otherwise.
   int32_t *long_capacities;
   int32_t *long_lengths;
+  // The per-column arrays belong to a cached cursor's attribute defines
+  // (core/cache/attribute_cursor_defines.h): only the lists are freed.
+  int32_t arrays_borrowed;
 
   // The caller's record the shape of each row goes to; null: the row
   // storage's value of the shape column.

@@ -38,9 +38,13 @@ bool rows_bring_sdo_shapes(const DB_STREAM *stream)
   return db_query_reads_sdo_shapes(stream) && !db_stream_searches(stream);
 }
 
-// Define types and sizes as the fetch delivers them.
-void settle_fetch_types(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
+} // namespace
+
+void db_settle_attr_fetch_types(DB_STREAM *stream)
 {
+  DB_QUERY_FETCH *fetch = stream->query_fetch;
+  if (!fetch)
+    return;
   const int16_t geometry_constant =
       db_query_reads_sdo_shapes(stream) && !rows_bring_sdo_shapes(stream) ? fetch->shape_position
                                                                           : -1;
@@ -62,6 +66,9 @@ void settle_fetch_types(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
     }
   }
 }
+
+namespace
+{
 
 bool is_lob(int32_t fetch_type)
 {
@@ -202,7 +209,7 @@ int32_t db_init_attr_array(DB_STREAM *stream)
   if (!fetch)
     return -12;
   DB_SDA *sda = &stream->attribute;
-  settle_fetch_types(stream, fetch);
+  db_settle_attr_fetch_types(stream);
   int32_t rows = array_size_of(stream, fetch);
   if (rows_bring_sdo_shapes(stream)) {
     if (int32_t status = db_define_sdo_shapes(stream, sda, fetch->shape_position + 1, &rows);
