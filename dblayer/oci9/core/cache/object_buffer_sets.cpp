@@ -122,6 +122,12 @@ int32_t db_buffer_free_object_pool(DB_INSTANCE *instance, ObjectBufferSet *&head
         if (object)
           db_oci_free_object(instance, object);
       }
+      for (int32_t row = 0; row < set->write_rows; ++row) {
+        const auto r = static_cast<size_t>(row);
+        db_oci_free_object(instance, set->elem_infos[r]);
+        db_oci_free_object(instance, set->ordinates[r]);
+        db_oci_free_object(instance, set->points[r]);
+      }
     }
     delete set;
   }

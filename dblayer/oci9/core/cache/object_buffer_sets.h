@@ -1,8 +1,9 @@
-// The object pool: the SDO_GEOMETRY fetch objects of Oracle Spatial
-// queries. A set holds the geometry type descriptor and, per fetch-array
+// The object pool: the SDO_GEOMETRY objects of Oracle Spatial queries and
+// writes. A set holds the geometry type descriptor and, per fetch-array
 // row, the geometry object and indicator structure the query's define
-// fills; a stream's SDO section swaps the arrays in while it holds the set,
-// so the objects made by one stream's fetch are reused by the next one.
+// fills, and the bind objects of written or searched geometries; a
+// stream's SDO section swaps the arrays in while it holds the set, so the
+// objects made for one stream are reused by the next one.
 #pragma once
 
 #include <stdint.h>
@@ -20,6 +21,16 @@ struct ObjectBufferSet {
   OCIType *geometry_type = nullptr;
   std::vector<SDO_GEOMETRY *> objects;
   std::vector<SDO_GEOMETRY_ind *> indicators;
+  // The bind objects of geometries written or searched: per row an
+  // element-info and an ordinate collection and a point object (made by
+  // the holder as it needs them), with their types.
+  int32_t write_rows = 0;
+  OCIType *elem_info_type = nullptr;
+  OCIType *ordinate_type = nullptr;
+  OCIType *point_type = nullptr;
+  std::vector<SDO_ELEM_INFO_ARRAY *> elem_infos;
+  std::vector<SDO_ORDINATE_ARRAY *> ordinates;
+  std::vector<sdo_point_type *> points;
   const void *holder = nullptr;
   ObjectBufferSet *next = nullptr;
 };

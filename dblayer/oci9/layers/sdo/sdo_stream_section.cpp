@@ -46,6 +46,16 @@ void swap_with_set(DB_SQLTYPE_BUFFERS &section, ObjectBufferSet &set)
   section.objects.swap(set.objects);
   section.indicators.swap(set.indicators);
   std::swap(section.geometry_type, set.geometry_type);
+  DbSdoWriteSlots &w = section.writes;
+  std::swap(w.rows, set.write_rows);
+  std::swap(w.elem_info_type, set.elem_info_type);
+  std::swap(w.ordinate_type, set.ordinate_type);
+  std::swap(w.point_type, set.point_type);
+  w.elem_infos.swap(set.elem_infos);
+  w.ordinates.swap(set.ordinates);
+  w.points.swap(set.points);
+  // The collections may hold an earlier holder's values.
+  w.dirty = true;
 }
 
 // The pooled set goes back with the objects the section's fetches made.

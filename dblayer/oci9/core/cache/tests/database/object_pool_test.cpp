@@ -12,11 +12,14 @@
 #include "core/cache/object_buffer_sets.h"
 #include "core/db_sda.h"
 #include "core/instance.h"
+#include "core/oci_objects.h"
 #include "core/stream/stream.h"
 #include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
 #include "gk_coordref.h"
 #include "layers/layer_storage.h"
+#include "layers/sdo_feature_buffers.h"
+#include "query/sdo_geometry/sdo_geometry.h"
 #include "layers/sdo/sdo_feature_read.h"
 #include "layers/sdo/sdo_query_defines.h"
 #include "layers/sdo/sdo_stream_section.h"
@@ -194,6 +197,51 @@ TEST_F(ObjectPool, StreamsFetchIntoTheirOwnSetsAndTheNextStreamReusesTheObjects)
   EXPECT_EQ(xs, (std::vector<double>{1, 2, 3}));
   EXPECT_EQ(set_of(third), first_set);
   EXPECT_EQ(db_sqltype_section(third)->objects[0], made);
+}
+
+TEST_F(ObjectPool, BindObjectsComeWithTheSetAndAreEmptiedBeforeTheNextHolderFillsThem)
+{
+  // A line of three points: three triplet numbers, six ordinates.
+  sdoTRIPLET element{1, 2, 1};
+  double ordinates[] = {0, 0, 5, 5, 10, 0};
+  sdoGEOMETRY line{};
+  line.gtype = 2002;
+  line.element_count = 1;
+  line.elements = &element;
+  line.ordinate_count = 6;
+  line.ordinates = ordinates;
+  const auto sizes = [this](DB_STREAM *stream, int32_t *elem_info, int32_t *ordinate) {
+    const DbSdoWriteSlots &w = db_sqltype_section(stream)->writes;
+    ASSERT_EQ(db_oci_get_collection_size(db.get(), w.elem_infos[0], elem_info), 0);
+    ASSERT_EQ(db_oci_get_collection_size(db.get(), w.ordinates[0], ordinate), 0);
+  };
+
+  DB_STREAM *first = open_stream(4);
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(db_sqltype_allocate_buffers(first), 0) << first->error.err_msg1;
+  ObjectBufferSet *set = set_of(first);
+  ASSERT_NE(set, nullptr);
+  const DbSdoWriteSlots &w = db_sqltype_section(first)->writes;
+  ASSERT_EQ(w.rows, 4);
+  SDO_ELEM_INFO_ARRAY *made = w.elem_infos[0];
+  ASSERT_EQ(db_sqltype_buffer_element(first, &line), 0) << first->error.err_msg1;
+  int32_t elem_info = 0, ordinate = 0;
+  sizes(first, &elem_info, &ordinate);
+  EXPECT_EQ(elem_info, 3);
+  EXPECT_EQ(ordinate, 6);
+  close(first);
+  EXPECT_EQ(set->write_rows, 4);
+
+  // The next stream binds through the same objects, emptied first.
+  DB_STREAM *second = open_stream(2);
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(db_sqltype_allocate_buffers(second), 0) << second->error.err_msg1;
+  EXPECT_EQ(set_of(second), set);
+  EXPECT_EQ(db_sqltype_section(second)->writes.elem_infos[0], made);
+  ASSERT_EQ(db_sqltype_buffer_element(second, &line), 0) << second->error.err_msg1;
+  sizes(second, &elem_info, &ordinate);
+  EXPECT_EQ(elem_info, 3);
+  EXPECT_EQ(ordinate, 6);
 }
 
 TEST_F(ObjectPool, TheCloseFreesTheObjectsOfEverySetThatIsNotLent)
