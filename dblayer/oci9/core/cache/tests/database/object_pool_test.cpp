@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/cache/buffer_pool_heads.h"
 #include "core/cache/cursor_cache.h"
@@ -18,11 +19,11 @@
 #include "core/tests/database/db_test_login.h"
 #include "gk_coordref.h"
 #include "layers/layer_storage.h"
-#include "layers/sdo_feature_buffers.h"
-#include "query/sdo_geometry/sdo_geometry.h"
 #include "layers/sdo/sdo_feature_read.h"
 #include "layers/sdo/sdo_query_defines.h"
 #include "layers/sdo/sdo_stream_section.h"
+#include "layers/sdo_feature_buffers.h"
+#include "query/sdo_geometry/sdo_geometry.h"
 #include "vlm_compressed_feature.h"
 
 namespace vlmdb::test
