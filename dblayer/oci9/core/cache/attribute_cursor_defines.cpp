@@ -1,6 +1,7 @@
 #include "core/cache/attribute_cursor_defines.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <new>
 
@@ -134,8 +135,13 @@ int32_t define_all(DB_STREAM *stream, AttributeDefines &defines, const DB_QUERY_
 int32_t define_anew(DB_STREAM *stream, AttributeDefines &defines, DB_QUERY_FETCH &fetch)
 {
   db_cache_attr_defines_clear(stream->instance, defines);
-  if (int32_t status = db_buffer_take_attribute_set(
-          stream->instance, db_attribute_set_bytes(stream->spec.attribute_bytes), &defines.set);
+  // A set smaller than one row still takes one row.
+  const int64_t width = db_attr_row_width(fetch.fetch_sizes, fetch.attribute_columns);
+  if (width > INT32_MAX)
+    return -12;
+  const int32_t bytes = std::max(db_attribute_set_bytes(stream->spec.attribute_bytes),
+                                 static_cast<int32_t>(width));
+  if (int32_t status = db_buffer_take_attribute_set(stream->instance, bytes, &defines.set);
       status != 0) {
     return status;
   }

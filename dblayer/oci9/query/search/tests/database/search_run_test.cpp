@@ -483,8 +483,18 @@ TEST_F(SearchRun, ACachedSearchKeepsItsAttributeDefinesFromRunToRun)
   EXPECT_EQ(defines.buffers_replaced, 1);
   EXPECT_NE(defines.set, first_set);
   EXPECT_EQ(first_set->in_use, 1); // the other holder's still
-  first_set->in_use = 0;
   EXPECT_EQ(defines.set->in_use, 0);
+
+  // With every set lent and attribute bytes below one row, the new set
+  // still holds a row.
+  AttributeBufferSet *second_set = defines.set;
+  second_set->in_use = 1;
+  stream->spec.attribute_bytes = 8;
+  ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
+  EXPECT_EQ(fetch_all(true), expected);
+  EXPECT_EQ(defines.rows, 1);
+  EXPECT_EQ(defines.set->size, width);
+  first_set->in_use = second_set->in_use = 0;
 }
 
 // The search statement of an Oracle Spatial layer run on the stand-in with
