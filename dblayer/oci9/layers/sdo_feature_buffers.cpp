@@ -238,6 +238,10 @@ int32_t db_sqltype_allocate_buffers(DB_STREAM *stream)
   const int32_t eflags = stream->layer->eflags;
   section->layer_z = (eflags & DB_LAYER_3D) != 0;
   section->layer_m = (eflags & DB_LAYER_MEASURED) != 0;
+  const int32_t rows = std::max(stream->spec.max_array_size, 1);
+  // The bind objects come with the section's pooled set.
+  if (int32_t status = db_sqltype_take_objects(stream, rows); status != 0)
+    return status;
   DbSdoWriteSlots &w = section->writes;
   w.point_form = !(eflags & kNonPointFlags);
   w.current = 0;
@@ -254,7 +258,6 @@ int32_t db_sqltype_allocate_buffers(DB_STREAM *stream)
         return status;
     }
   }
-  const int32_t rows = std::max(stream->spec.max_array_size, 1);
   for (int32_t row = w.rows; row < rows; ++row) {
     void *elem_info = nullptr, *ordinates = nullptr, *point = nullptr;
     if (db_oci_new_object(instance, w.elem_info_type, OCI_TYPECODE_VARRAY, &elem_info) != 0 ||

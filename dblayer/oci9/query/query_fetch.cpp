@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/cache/attribute_sets.h"
+#include "core/cache/cursor_cache.h"
 #include "core/oci_lobs.h"
 #include "core/stream/stream.h"
 #include "query/rasters/band_query.h"
@@ -32,8 +34,13 @@ int64_t db_long_value_length(const DB_QUERY_FETCH *fetch, int16_t i)
 
 void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch)
 {
-  for (int16_t i = 0; i < fetch->count; ++i) {
-    if (fetch->values)
+  const char *pooled =
+      fetch->attribute_set ? static_cast<const char *>(fetch->attribute_set->buffer) : nullptr;
+  const char *pooled_end = pooled ? pooled + fetch->attribute_set->size : nullptr;
+  for (int16_t i = 0; i < fetch->count && !fetch->arrays_borrowed; ++i) {
+    const auto *value = fetch->values ? static_cast<const char *>(fetch->values[i]) : nullptr;
+    // Values laid out in the pooled set go back with it.
+    if (value && !(pooled && value >= pooled && value < pooled_end))
       std::free(fetch->values[i]);
     if (fetch->indicators)
       std::free(fetch->indicators[i]);
@@ -60,6 +67,11 @@ void db_query_fetch_free_arrays(DB_QUERY_FETCH *fetch)
   fetch->locators = nullptr;
   fetch->lob_offsets = nullptr;
   fetch->array_size = 0;
+  fetch->arrays_borrowed = 0;
+  if (fetch->attribute_set)
+    db_buffer_give_back_attribute_set(fetch->attribute_set_instance, fetch->attribute_set);
+  fetch->attribute_set = nullptr;
+  fetch->attribute_set_instance = nullptr;
   fetch->lob_column_count = 0;
   fetch->rows_in_array = fetch->rows_seen = fetch->next = 0;
   fetch->current = -1;

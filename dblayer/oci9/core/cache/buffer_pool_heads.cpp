@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/cache/buffer_pools.h"
+#include "core/cache/object_buffer_sets.h"
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "layers/layer_storage.h"
@@ -29,9 +30,12 @@ int32_t db_buffer_spatial_initialize(DB_INSTANCE *instance, DB_STREAM *stream)
   if (!stream->layer)
     return -20;
   const int32_t kind = db_layer_storage_kind_of(stream->layer->eflags);
-  if (kind != DB_LAYER_STORAGE_BINARY && kind != DB_LAYER_STORAGE_WKB &&
-      kind != DB_LAYER_STORAGE_BLOB)
-    return -83;
   const int32_t rows = std::clamp(stream->spec.max_array_size, 1, DB_MAX_ARRAY_SIZE);
-  return db_buffer_fill_grid_heads(instance, rows, stream->spec.shape_point_bytes);
+  if (kind == DB_LAYER_STORAGE_BINARY || kind == DB_LAYER_STORAGE_WKB ||
+      kind == DB_LAYER_STORAGE_BLOB) {
+    return db_buffer_fill_grid_heads(instance, rows, stream->spec.shape_point_bytes);
+  }
+  if (kind == DB_LAYER_STORAGE_SDO || kind == DB_LAYER_STORAGE_TOPOLOGY)
+    return db_buffer_fill_object_head(instance, rows);
+  return 0;
 }

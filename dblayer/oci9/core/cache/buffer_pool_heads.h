@@ -14,7 +14,8 @@ struct DB_STREAM;
 int32_t db_buffer_attr_initialize(DB_INSTANCE *instance, DB_STREAM *stream);
 // The heads of the spatial pools for the stream's layer kind: for the
 // binary kinds the feature and spatial-index heads, sized for the stream's
-// array size and shape point bytes (0; -12; -20 without a layer). The
-// object sets of Oracle Spatial layers are not pooled: their geometry
-// objects and arrays belong to each stream's SDO section (-83).
+// array size and shape point bytes; for the Oracle Spatial kinds the object
+// head, with one geometry fetch object per row of the array size. Other
+// kinds have no pooled sets (0). 0; -12; -20 without a layer; the type
+// look-up's status.
 int32_t db_buffer_spatial_initialize(DB_INSTANCE *instance, DB_STREAM *stream);

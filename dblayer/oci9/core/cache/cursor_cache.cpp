@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/cache/buffer_pools.h"
+#include "core/cache/object_buffer_sets.h"
 #include "core/cache/spatial_cursor_cache.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
@@ -84,18 +85,6 @@ template <typename Set> int32_t free_plain_pool(Set *&head)
     ++freed;
   }
   return freed;
-}
-
-int32_t free_object_pool(ObjectBufferSet *&head)
-{
-  int32_t with_buffers = 0;
-  while (ObjectBufferSet *set = head) {
-    head = set->next;
-    if (set->filled)
-      ++with_buffers;
-    std::free(set);
-  }
-  return with_buffers;
 }
 
 bool has_side_buffers(int32_t slot)
@@ -226,9 +215,8 @@ int32_t db_cache_init(DB_INSTANCE **instance_pointer)
     return -12;
   if (int32_t status = db_buffer_make_grid_heads(instance); status != 0)
     return status;
-  cache.object_pool = static_cast<ObjectBufferSet *>(std::calloc(1, sizeof(ObjectBufferSet)));
-  if (!cache.object_pool)
-    return -12;
+  if (int32_t status = db_buffer_make_object_head(instance); status != 0)
+    return status;
   cache.pool_pending = DB_POOL_ATTRIBUTE_PENDING | DB_POOL_FEATURE_PENDING | DB_POOL_OBJECT_PENDING;
 
   for (HeldCursor &held : cache.held) {
@@ -265,7 +253,7 @@ void db_cache_free(DB_INSTANCE *instance)
       "db_cache_free::Spatial buffers          (%d)\nMaximum Number of Cursors         %d\n"
       "Number of Cursors Used            %d\nSpatial Cursor Cache Hits....... %d\n"
       "Spatial Cursor Cache Misses..... %d\n",
-      free_object_pool(cache.object_pool), cache.max_cursors, cache.cursors_used,
+      db_buffer_free_object_pool(instance, cache.object_pool), cache.max_cursors, cache.cursors_used,
       cache.spatial_hits, cache.spatial_misses);
   if (cache.spatial_state & DB_SPATIAL_SET_UP)
     db_cache_spatial_close(instance);

@@ -109,12 +109,7 @@ struct SpatialIndexBufferSet;
 struct EditCacheEntry;    // core/edit_cache.h
 struct SpatialIndexEntry; // an entry of the spatial query cursor cache
 
-struct ObjectBufferSet {
-  int32_t in_use;
-  int32_t filled; // rows the set was built for; 0 in an empty head
-  int32_t rows;
-  ObjectBufferSet *next;
-};
+struct ObjectBufferSet; // object_buffer_sets.h
 
 struct CursorCache {
   int32_t max_cursors; // 80 per cent of open_cursors

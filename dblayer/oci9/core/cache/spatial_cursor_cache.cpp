@@ -256,6 +256,7 @@ void swap_arrays(SpatialCursor *cursor, const SpatialAttributeArrays &arrays)
   cursor->attribute_ids.swap(arrays.ids);
   cursor->attribute_row_fids.swap(arrays.row_fids);
   cursor->attribute_row_fid_indicators.swap(arrays.row_fid_indicators);
+  std::swap(cursor->attribute_defines, arrays.defines);
 }
 
 } // namespace
@@ -281,6 +282,8 @@ bool db_cache_spatial_adopt_attribute(SpatialCursor *cursor, const std::string &
 {
   db_sda_free(&cursor->attribute);
   cursor->attribute_prepared = 0;
+  // The defines of the statement freed go with it.
+  db_cache_attr_defines_clear(source->instance, cursor->attribute_defines);
   try {
     cursor->attribute_text = text;
   } catch (const std::bad_alloc &) {
@@ -317,6 +320,7 @@ void db_cache_spatial_free(SpatialCursor *cursor, VLS_ERROR_LOG *log)
   db_sda_free(&cursor->attribute);
   cursor->attribute_prepared = 0;
   cursor->attribute_ids_bound = nullptr;
+  cursor->attribute_defines = AttributeDefines{};
   cursor->hits = 0;
   cursor->prepared = 0;
   cursor->key = SpatialQueryKey{};

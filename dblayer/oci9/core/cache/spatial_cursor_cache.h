@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cache/attribute_cursor_defines.h"
 #include "core/db_sda.h"
 
 struct DB_STREAM;
@@ -42,6 +43,7 @@ struct SpatialAttributeArrays {
   std::vector<int32_t> &ids;
   std::vector<int32_t> &row_fids;
   std::vector<int16_t> &row_fid_indicators;
+  AttributeDefines &defines; // the statement's attribute column defines
 };
 
 struct SpatialCursor {
@@ -62,6 +64,8 @@ struct SpatialCursor {
   std::vector<int32_t> attribute_row_fids;
   std::vector<int16_t> attribute_row_fid_indicators;
   const int32_t *attribute_ids_bound = nullptr;
+  // The define state of the attribute statement's columns, kept with it.
+  AttributeDefines attribute_defines;
   // The holder's pointer to this cursor while lent (null when free); the
   // cache clears it when the connection closes first.
   SpatialCursor **holder = nullptr;

@@ -94,6 +94,12 @@ void swap_with_set(DB_FEATURE_FETCH &f, FeatureBufferSet &set)
   f.points.swap(set.points);
 }
 
+bool binary_kind(int32_t kind)
+{
+  return kind == DB_LAYER_STORAGE_BINARY || kind == DB_LAYER_STORAGE_WKB ||
+         kind == DB_LAYER_STORAGE_BLOB;
+}
+
 // Takes the arrays from a set of the connection's feature pool that covers
 // the rows and points the stream needs (a set it holds already stays). A
 // connection without pools leaves the stream its own arrays.
@@ -101,14 +107,11 @@ int32_t take_pooled_arrays(DB_STREAM *stream, DB_FEATURE_FETCH &f)
 {
   DB_INSTANCE *instance = stream->instance;
   CursorCache &cache = instance->cursor_cache;
-  if (!cache.feature_pool)
+  // Layers of other kinds than the binary ones keep their own arrays.
+  if (!cache.feature_pool || !binary_kind(f.kind))
     return 0;
   if (cache.pool_pending & DB_POOL_FEATURE_PENDING) {
-    // Layers of other kinds keep their own arrays.
-    const int32_t status = db_buffer_spatial_initialize(instance, stream);
-    if (status == -83)
-      return 0;
-    if (status != 0)
+    if (int32_t status = db_buffer_spatial_initialize(instance, stream); status != 0)
       return status;
   }
   if (db_buffer_feature_set_of(instance, &f))

@@ -31,11 +31,8 @@ int32_t db_sqltype_allocate_define_buffers(DB_STREAM *stream)
     return -12;
   if (!stream->layer)
     return -66;
-  const auto rows = static_cast<std::size_t>(fetch_rows(stream));
-  if (section->objects.size() < rows) {
-    section->objects.resize(rows, nullptr);
-    section->indicators.resize(rows, nullptr);
-  }
+  if (int32_t status = db_sqltype_take_objects(stream, fetch_rows(stream)); status != 0)
+    return status;
   if (int32_t status = db_sqltype_check_feature_coordrefs(stream); status != 0)
     return status;
   int32_t release = 0;
@@ -60,8 +57,8 @@ int32_t db_sqltype_define_columns(DB_STREAM *stream, DB_SDA *statement, int32_t 
   if (!section)
     return -12;
   if (section->objects.empty()) {
-    section->objects.resize(static_cast<std::size_t>(fetch_rows(stream)), nullptr);
-    section->indicators.resize(section->objects.size(), nullptr);
+    if (int32_t status = db_sqltype_take_objects(stream, fetch_rows(stream)); status != 0)
+      return status;
   }
   if (!section->geometry_type) {
     if (int32_t status =

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
+#include "core/cache/object_buffer_sets.h"
 #include "core/dbms/dbms_release.h"
 #include "core/instance.h"
 #include "core/oci_objects.h"
@@ -36,12 +38,80 @@ int32_t db_sqltype_init(DB_STREAM *stream)
   return db_sqltype_section(stream) ? 0 : -12;
 }
 
+namespace
+{
+
+void swap_with_set(DB_SQLTYPE_BUFFERS &section, ObjectBufferSet &set)
+{
+  section.objects.swap(set.objects);
+  section.indicators.swap(set.indicators);
+  std::swap(section.geometry_type, set.geometry_type);
+  DbSdoWriteSlots &w = section.writes;
+  std::swap(w.rows, set.write_rows);
+  std::swap(w.elem_info_type, set.elem_info_type);
+  std::swap(w.ordinate_type, set.ordinate_type);
+  std::swap(w.point_type, set.point_type);
+  w.elem_infos.swap(set.elem_infos);
+  w.ordinates.swap(set.ordinates);
+  w.points.swap(set.points);
+  // The collections may hold an earlier holder's values.
+  w.dirty = true;
+}
+
+// The pooled set goes back with the objects the section's fetches made.
+void give_back_objects(DB_STREAM *stream, DB_SQLTYPE_BUFFERS &section)
+{
+  ObjectBufferSet *set = db_buffer_object_set_of(stream->instance, &section);
+  if (!set)
+    return;
+  swap_with_set(section, *set);
+  db_buffer_give_back_object_set(set);
+}
+
+} // namespace
+
+int32_t db_sqltype_take_objects(DB_STREAM *stream, int32_t rows)
+{
+  DB_SQLTYPE_BUFFERS *section = db_sqltype_section(stream);
+  if (!section)
+    return -12;
+  const auto n = static_cast<std::size_t>(rows > 0 ? rows : 1);
+  DB_INSTANCE *instance = stream->instance;
+  CursorCache &cache = instance->cursor_cache;
+  if (!cache.object_pool) {
+    if (section->objects.size() < n) {
+      try {
+        section->objects.resize(n, nullptr);
+        section->indicators.resize(n, nullptr);
+      } catch (const std::bad_alloc &) {
+        return -12;
+      }
+    }
+    return 0;
+  }
+  if (cache.pool_pending & DB_POOL_OBJECT_PENDING) {
+    if (int32_t status = db_buffer_fill_object_head(instance, rows); status != 0)
+      return status;
+  }
+  ObjectBufferSet *held = db_buffer_object_set_of(instance, section);
+  if (held && section->objects.size() >= n)
+    return 0;
+  // A set too small for the rows goes back before a larger one is taken.
+  give_back_objects(stream, *section);
+  ObjectBufferSet *set = nullptr;
+  if (int32_t status = db_buffer_take_object_set(instance, section, rows, &set); status != 0)
+    return status;
+  swap_with_set(*section, *set);
+  return 0;
+}
+
 void db_sqltype_free(DB_STREAM *stream)
 {
   auto *section = static_cast<DB_SQLTYPE_BUFFERS *>(stream->sdo.buffers);
   if (!section)
     return;
-  // The fetch made the objects; the section frees them.
+  give_back_objects(stream, *section);
+  // Objects the fetch made outside a pooled set are freed here.
   for (SDO_GEOMETRY *object : section->objects) {
     if (object)
       db_oci_free_object(stream->instance, object);

@@ -64,7 +64,13 @@ DB_SQLTYPE_BUFFERS *db_sqltype_section(DB_STREAM *stream);
 // Resets the section to its state at creation (shape wanted, nothing read,
 // nothing allocated). 0 or -12.
 int32_t db_sqltype_init(DB_STREAM *stream);
-// Frees the section with everything it owns; nothing without one.
+// Gives the section fetch objects for `rows` rows: the arrays of a set of
+// the connection's object pool that holds them (the section swaps them in
+// while it holds the set), else, without pools, arrays of its own. 0; -12;
+// the type look-up's status.
+int32_t db_sqltype_take_objects(DB_STREAM *stream, int32_t rows);
+// Frees the section with everything it owns, its pooled fetch objects
+// given back to their set; nothing without one.
 void db_sqltype_free(DB_STREAM *stream);
 
 // The feature the last row was read into, made with the layer's

@@ -13,6 +13,10 @@
 struct DB_STREAM;
 struct DB_SDA;
 
+// Settles the define type and size of every attribute column as the fetch
+// delivers it (floats as 8-byte doubles, 64-bit integers as VARNUM, national
+// strings as UTF-16); the same on every call.
+void db_settle_attr_fetch_types(DB_STREAM *stream);
 // Lays out, allocates and defines the arrays of every column of the
 // stream's described query; the counters restart.
 int32_t db_init_attr_array(DB_STREAM *stream);

@@ -2,8 +2,12 @@
 // size from the attribute buffer and the row width, one array per column,
 // every column defined at its position.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
+#include "core/cache/attribute_sets.h"
+#include "core/cache/cursor_cache.h"
 #include "core/instance.h"
 #include "core/oci_lobs.h"
 #include "core/ora_errors.h"
@@ -38,9 +42,13 @@ bool rows_bring_sdo_shapes(const DB_STREAM *stream)
   return db_query_reads_sdo_shapes(stream) && !db_stream_searches(stream);
 }
 
-// Define types and sizes as the fetch delivers them.
-void settle_fetch_types(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
+} // namespace
+
+void db_settle_attr_fetch_types(DB_STREAM *stream)
 {
+  DB_QUERY_FETCH *fetch = stream->query_fetch;
+  if (!fetch)
+    return;
   const int16_t geometry_constant =
       db_query_reads_sdo_shapes(stream) && !rows_bring_sdo_shapes(stream) ? fetch->shape_position
                                                                           : -1;
@@ -62,6 +70,9 @@ void settle_fetch_types(DB_STREAM *stream, DB_QUERY_FETCH *fetch)
     }
   }
 }
+
+namespace
+{
 
 bool is_lob(int32_t fetch_type)
 {
@@ -101,9 +112,53 @@ int32_t array_size_of(DB_STREAM *stream, const DB_QUERY_FETCH *fetch)
   return reads_long_pieces(stream, fetch) ? 1 : db_attr_array_size(buffer, width, rows);
 }
 
-int32_t allocate_arrays(DB_INSTANCE *instance, DB_QUERY_FETCH *fetch, int32_t rows,
-                        bool long_pieces)
+// Columns laid out in the attribute set: all but LOB locators, the LONG
+// RAW values read in pieces (grown as they come) and columns of no size.
+bool in_attribute_set(const DB_QUERY_FETCH *fetch, int32_t i, bool long_pieces)
 {
+  const int32_t type = fetch->fetch_types[i];
+  return fetch->fetch_sizes[i] > 0 && !is_lob(type) && !(long_pieces && type == SQLT_LBI);
+}
+
+// Takes a set of the connection's attribute pool for the in-buffer columns
+// (at least the stream's attribute bytes) and gives each its array there,
+// zeroed, each a multiple of 8 bytes a row. A connection without pools
+// leaves the columns to their own arrays.
+int32_t lay_out_in_set(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int32_t rows, bool long_pieces)
+{
+  DB_INSTANCE *instance = stream->instance;
+  if (!instance->cursor_cache.attribute_pool)
+    return 0;
+  int64_t bytes = 0;
+  for (int32_t i = 0; i < fetch->attribute_columns; ++i) {
+    if (in_attribute_set(fetch, i, long_pieces))
+      bytes += db_attr_row_width(&fetch->fetch_sizes[i], 1) * rows;
+  }
+  if (bytes == 0)
+    return 0;
+  if (bytes > INT32_MAX)
+    return -12;
+  const int32_t wanted =
+      std::max(db_attribute_set_bytes(stream->spec.attribute_bytes), static_cast<int32_t>(bytes));
+  AttributeBufferSet *set = nullptr;
+  if (int32_t status = db_buffer_take_attribute_set(instance, wanted, &set); status != 0)
+    return status;
+  fetch->attribute_set = set;
+  fetch->attribute_set_instance = instance;
+  auto *position = static_cast<char *>(set->buffer);
+  std::memset(position, 0, static_cast<size_t>(bytes));
+  for (int32_t i = 0; i < fetch->attribute_columns; ++i) {
+    if (!in_attribute_set(fetch, i, long_pieces))
+      continue;
+    fetch->values[i] = position;
+    position += db_attr_row_width(&fetch->fetch_sizes[i], 1) * rows;
+  }
+  return 0;
+}
+
+int32_t allocate_arrays(DB_STREAM *stream, DB_QUERY_FETCH *fetch, int32_t rows, bool long_pieces)
+{
+  DB_INSTANCE *instance = stream->instance;
   fetch->array_size = rows;
   const int32_t count = fetch->count;
   const int32_t defined = fetch->attribute_columns;
@@ -117,6 +172,8 @@ int32_t allocate_arrays(DB_INSTANCE *instance, DB_QUERY_FETCH *fetch, int32_t ro
       !fetch->locators || !fetch->lob_offsets) {
     return -12;
   }
+  if (int32_t status = lay_out_in_set(stream, fetch, rows, long_pieces); status != 0)
+    return status;
   if (long_pieces) {
     fetch->long_capacities = zeroed<int32_t>(count);
     fetch->long_lengths = zeroed<int32_t>(count);
@@ -136,7 +193,8 @@ int32_t allocate_arrays(DB_INSTANCE *instance, DB_QUERY_FETCH *fetch, int32_t ro
           status != 0) {
         return status;
       }
-    } else if (!(fetch->values[i] = std::calloc(rows, fetch->fetch_sizes[i]))) {
+    } else if (!fetch->values[i] &&
+               !(fetch->values[i] = std::calloc(rows, fetch->fetch_sizes[i]))) {
       return -12;
     }
     if (long_pieces && fetch->fetch_types[i] == SQLT_LBI)
@@ -202,7 +260,7 @@ int32_t db_init_attr_array(DB_STREAM *stream)
   if (!fetch)
     return -12;
   DB_SDA *sda = &stream->attribute;
-  settle_fetch_types(stream, fetch);
+  db_settle_attr_fetch_types(stream);
   int32_t rows = array_size_of(stream, fetch);
   if (rows_bring_sdo_shapes(stream)) {
     if (int32_t status = db_define_sdo_shapes(stream, sda, fetch->shape_position + 1, &rows);
@@ -212,8 +270,7 @@ int32_t db_init_attr_array(DB_STREAM *stream)
       return define_failure(stream, sda, "db_init_attr_array OCI Define Error (%d).\n");
     }
   }
-  if (int32_t status =
-          allocate_arrays(stream->instance, fetch, rows, reads_long_pieces(stream, fetch));
+  if (int32_t status = allocate_arrays(stream, fetch, rows, reads_long_pieces(stream, fetch));
       status != 0)
     return status;
   if (int32_t status = define_arrays(stream, fetch); status != 0)

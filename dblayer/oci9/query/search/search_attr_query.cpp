@@ -9,6 +9,7 @@
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "core/stream/stream.h"
+#include "query/attribute_arrays/attribute_arrays.h"
 #include "query/layer_query/layer_query.h"
 #include "query/layer_query/xml_query.h"
 #include "query/query_execution.h"
@@ -167,12 +168,25 @@ int32_t db_exec_search_attr_query(DB_STREAM *stream)
   DB_QUERY_FETCH *fetch = stream->query_fetch;
   if (fetch->values)
     return db_query_fetch_execute(stream, fetch);
+  // A cached cursor's statement keeps its column defines from run to run.
+  if (run.cursor) {
+    db_settle_attr_fetch_types(stream);
+    if (db_cache_attr_defines_keepable(stream)) {
+      AttributeDefines &defines = run.attribute_defines;
+      const int32_t status = defines.defined_columns > 0
+                                 ? db_cache_set_attr_handle(stream, defines)
+                                 : db_cache_init_attr_array(stream, defines);
+      if (status != 0)
+        return status;
+      return db_query_fetch_execute(stream, fetch);
+    }
+  }
   return db_execute_sql(stream);
 }
 
 SpatialAttributeArrays db_search_attribute_arrays(DB_SEARCH_RUN &run)
 {
-  return {run.attribute_ids, run.row_fids, run.row_fid_indicators};
+  return {run.attribute_ids, run.row_fids, run.row_fid_indicators, run.attribute_defines};
 }
 
 int32_t db_search_attribute_fid(DB_STREAM *stream)

@@ -77,11 +77,27 @@ int32_t db_prepare_search_statement(DB_STREAM *stream)
 void db_search_give_back_statement(DB_STREAM *stream)
 {
   DB_SEARCH_RUN *run = stream->search.run;
-  if (!run || !run->cursor)
+  if (!run)
     return;
-  // Only a run that reached its end knows the attribute statement is still
-  // the one it prepared or borrowed.
-  db_cache_spatial_give_back_attribute(run->cursor, run->status == -4 ? &stream->attribute : nullptr,
-                                       db_search_attribute_arrays(*run));
-  db_cache_spatial_give_back(run->cursor, &stream->search.statement);
+  // The fetch arrays point into the defines, which leave the run here.
+  db_cache_detach_attr_arrays(stream);
+  AttributeDefines &defines = run->attribute_defines;
+  db_cache_attr_defines_give_back(stream->instance, defines);
+  if (run->cursor) {
+    // Only a run that reached its end knows the attribute statement is
+    // still the one it prepared or borrowed.
+    db_cache_spatial_give_back_attribute(run->cursor,
+                                         run->status == -4 ? &stream->attribute : nullptr,
+                                         db_search_attribute_arrays(*run));
+    db_cache_spatial_give_back(run->cursor, &stream->search.statement);
+  }
+  // Defines the cursor did not take back end with the run, and so does the
+  // statement defined into them.
+  if (defines.defined_columns > 0) {
+    if (defines.statement && stream->attribute.stmt == defines.statement) {
+      db_sda_free(&stream->attribute);
+      db_sda_init(stream->instance, &stream->attribute);
+    }
+    db_cache_attr_defines_clear(stream->instance, defines);
+  }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cache/attribute_cursor_defines.h"
 #include "query/filters/feature_tests.h"
 #include "vlm_shape.h"
 
@@ -51,6 +52,9 @@ struct DB_SEARCH_RUN {
   std::vector<int32_t> attribute_ids;
   std::vector<int32_t> row_fids;
   std::vector<int16_t> row_fid_indicators;
+  // The define state of the attribute statement's columns while the run
+  // holds a cached cursor's statement.
+  AttributeDefines attribute_defines;
   int32_t lineage_name = 0;
   int32_t state_id = 0;
   // The cached cursor whose statement the stream's search statement holds

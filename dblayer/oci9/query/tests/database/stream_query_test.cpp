@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/cache/cursor_cache.h"
 #include "core/instance.h"
 #include "core/stream/stream.h"
 #include "core/tests/captured_log.h"
 #include "core/tests/database/db_test_login.h"
+#include "query/query_fetch.h"
 #include "query/stream_layer.h"
 #include "query/stream_parameters.h"
 #include "versions/state_select/state_filter.h"
@@ -133,6 +135,43 @@ TEST_F(StreamQuery, ColumnsArriveInTheirRowStorage)
   ASSERT_EQ(fetch(), 0);
   EXPECT_EQ(fetch(), -4);
   EXPECT_EQ(fetch(), -4);
+}
+
+// The values of a query are laid out in a set of the connection's attribute
+// pool while it runs: as many rows a fetch as the stream's attribute bytes
+// hold, the set lent to one stream at a time and taken again once given
+// back.
+TEST_F(StreamQuery, ValuesAreFetchedIntoALentSetOfTheAttributePool)
+{
+  // An id (8 bytes a row) and a name of 20 (24): two rows in 64 bytes.
+  stream->spec.attribute_bytes = 64;
+  query("SELECT id, name FROM t_query ORDER BY id");
+  const DB_QUERY_FETCH *fetch = stream->query_fetch;
+  AttributeBufferSet *first = fetch->attribute_set;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->size, 64);
+  EXPECT_EQ(first->in_use, 1);
+  EXPECT_EQ(fetch->array_size, 2);
+  EXPECT_EQ(fetch->values[0], first->buffer);
+  EXPECT_EQ(ids_fetched(), (std::vector<int32_t>{1, 2, 3}));
+
+  // A second stream meanwhile gets a set of its own; closed, it gives it
+  // back for the next one.
+  DB_STREAM *other = nullptr;
+  ASSERT_EQ(DB_stream_init(&other, db.get(), test_user(), "q", VL_STREAM_SPEC{}), 0);
+  ASSERT_EQ(DB_stream_prepare_sql(other, "SELECT id FROM t_query", 0), 0) << log.text();
+  int16_t count = 0;
+  VL_COLUMN_DEF *columns = nullptr;
+  ASSERT_EQ(DB_stream_describe_sql(other, nullptr, &count, &columns, nullptr), 0) << log.text();
+  ASSERT_EQ(DB_stream_execute_query(other, 0, 0, nullptr, nullptr), 0) << log.text();
+  AttributeBufferSet *second = other->query_fetch->attribute_set;
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->in_use, 1);
+  DB_stream_free(other);
+  std::free(other);
+  EXPECT_EQ(second->in_use, 0);
+  EXPECT_EQ(first->in_use, 1);
 }
 
 TEST_F(StreamQuery, LargeValuesComeInPieces)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cache/attribute_sets.h"
 #include "core/cache/buffer_pools.h"
 #include "core/cache/cursor_cache.h"
 #include "core/cache/spatial_cursor_cache.h"
@@ -109,6 +110,36 @@ TEST_F(BufferPools, AFreeFeatureSetIsTakenOnlyWhenItCoversTheRowsAndPoints)
   EXPECT_EQ(db_buffer_feature_set_of(db.get(), &holders[3]), b);
 }
 
+TEST_F(BufferPools, AnAttributeSetIsTakenOnlyWhenLargeEnoughAndLentToOneHolder)
+{
+  AttributeBufferSet *head = db->cursor_cache.attribute_pool;
+  AttributeBufferSet *small = nullptr, *large = nullptr, *again = nullptr, *other = nullptr;
+  // The empty head is filled for the first holder with the bytes it asks.
+  ASSERT_EQ(db_buffer_take_attribute_set(db.get(), 1000, &small), 0);
+  EXPECT_EQ(small, head);
+  EXPECT_EQ(small->size, 1000);
+  db_buffer_give_back_attribute_set(db.get(), small);
+  // Larger than every free set: a new set of that size.
+  ASSERT_EQ(db_buffer_take_attribute_set(db.get(), 5000, &large), 0);
+  EXPECT_NE(large, small);
+  EXPECT_EQ(large->size, 5000);
+  static_cast<char *>(large->buffer)[4999] = 1; // the whole size is there (ASan)
+  // Smaller: the first free set large enough; while lent, another one.
+  ASSERT_EQ(db_buffer_take_attribute_set(db.get(), 800, &again), 0);
+  EXPECT_EQ(again, small);
+  ASSERT_EQ(db_buffer_take_attribute_set(db.get(), 800, &other), 0);
+  EXPECT_NE(other, small);
+  EXPECT_NE(other, large);
+  // A set is taken again only while free.
+  EXPECT_FALSE(db_buffer_retake_attribute_set(db.get(), small));
+  db_buffer_give_back_attribute_set(db.get(), small);
+  EXPECT_TRUE(db_buffer_retake_attribute_set(db.get(), small));
+  int not_in_pool = 0;
+  EXPECT_FALSE(db_buffer_retake_attribute_set(db.get(),
+                                              reinterpret_cast<AttributeBufferSet *>(&not_in_pool)));
+  EXPECT_EQ(db_attribute_set_bytes(0), 4 << 20);
+}
+
 TEST_F(BufferPools, TheHeadsAreFilledOnceAsAStreamsFetchWillAskForThem)
 {
   // 250 rows of 256 bytes: the fetch lays out 251 slices of 256.
@@ -160,13 +191,14 @@ protected:
   }
   SpatialAttributeArrays arrays()
   {
-    return {ids, row_fids, indicators};
+    return {ids, row_fids, indicators, defines};
   }
 
   SpatialCursor cursor;
   DB_SDA statement{};
   std::vector<int32_t> ids, row_fids;
   std::vector<int16_t> indicators;
+  AttributeDefines defines;
 };
 
 TEST_F(CursorAttributeArrays, AStatementGivenBackKeepsItsBoundIdsForTheNextRun)

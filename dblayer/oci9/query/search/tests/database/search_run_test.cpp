@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/cache/spatial_cursor_cache.h"
+#include "core/cache/cursor_cache.h"
+#include "query/attribute_arrays/array_rows.h"
 #include "core/instance.h"
 #include "core/ora_errors.h"
 #include "gk_relate.h"
@@ -414,6 +416,77 @@ TEST_F(SearchRun, ARepeatedWindowReusesTheConnectionsCachedStatement)
   stream = first;
   EXPECT_EQ(fetch_all(true), expected);
   EXPECT_EQ(cursor->holder, nullptr);
+}
+
+// The attribute statement of a cached search keeps its columns defined in
+// a set of the connection's attribute pool: a reuse re-attaches them, and
+// defines them anew in another set only when its own is lent elsewhere.
+TEST_F(SearchRun, ACachedSearchKeepsItsAttributeDefinesFromRunToRun)
+{
+  open_layer(DB_LAYER_STORAGE_BINARY | kAreaKind, 50, 16000);
+  // Rows of a few columns in a small buffer: several fetches a batch.
+  stream->spec.attribute_bytes = 200;
+  Lcg random;
+  std::vector<std::unique_ptr<Shape>> shapes;
+  for (int32_t i = 0; i < 120; ++i) {
+    const double x = random.next(950) + 0.25, y = random.next(950) + 0.25;
+    shapes.push_back(make({{x, y}, {x + 30, y}, {x + 30, y + 30}, {x, y + 30}, {x, y}}));
+  }
+  store(std::move(shapes));
+  Filters f;
+  f.window = make({{100, 100}, {900, 100}, {900, 900}, {100, 900}, {100, 100}});
+  f.diamond = make({{500, 0}, {1000, 500}, {500, 1000}, {0, 500}, {500, 0}});
+  f.list = {filter(*f.window, GK_SEARCH_ENVP), filter(*f.diamond, GK_SEARCH_II)};
+  const GkSysEnvelope window = f.window->record.geometry.envelope;
+  const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
+  const std::vector<int64_t> expected = brute_force(window, *f.diamond, 0);
+  ASSERT_GT(expected.size(), 20u);
+
+  ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
+  const SpatialCursor *cursor = stream->search.run->cursor;
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(fetch_all(true), expected);
+  // Back with the cursor: the columns laid out in a pooled set of the
+  // stream's attribute bytes, as many rows as it holds.
+  const AttributeDefines &defines = cursor->attribute_defines;
+  ASSERT_EQ(defines.defined_columns, 2);
+  ASSERT_NE(defines.set, nullptr);
+  EXPECT_EQ(defines.set->size, 200);
+  EXPECT_EQ(defines.set->in_use, 0);
+  const int64_t width = db_attr_row_width(defines.sizes.data(), defines.defined_columns);
+  EXPECT_EQ(defines.rows, db_attr_array_size(200, width, 50));
+  EXPECT_LT(defines.rows, 50);
+  EXPECT_EQ(defines.statement, cursor->attribute.stmt);
+  AttributeBufferSet *first_set = defines.set;
+
+  // The same query again: the defines are re-attached, not made anew.
+  ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
+  ASSERT_EQ(stream->search.run->cursor, cursor);
+  EXPECT_EQ(fetch_all(true), expected);
+  EXPECT_EQ(defines.buffers_replaced, 0);
+  EXPECT_EQ(defines.set, first_set);
+  EXPECT_EQ(defines.statement, cursor->attribute.stmt);
+
+  // With its set lent to another holder, a reuse lays the columns out in
+  // another set and defines them there.
+  first_set->in_use = 1;
+  ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
+  EXPECT_EQ(fetch_all(true), expected);
+  EXPECT_EQ(defines.buffers_replaced, 1);
+  EXPECT_NE(defines.set, first_set);
+  EXPECT_EQ(first_set->in_use, 1); // the other holder's still
+  EXPECT_EQ(defines.set->in_use, 0);
+
+  // With every set lent and attribute bytes below one row, the new set
+  // still holds a row.
+  AttributeBufferSet *second_set = defines.set;
+  second_set->in_use = 1;
+  stream->spec.attribute_bytes = 8;
+  ASSERT_EQ(execute({"ID", "SHAPE"}, nullptr, f.list, envelope), 0) << stream->error.err_msg1;
+  EXPECT_EQ(fetch_all(true), expected);
+  EXPECT_EQ(defines.rows, 1);
+  EXPECT_EQ(defines.set->size, width);
+  first_set->in_use = second_set->in_use = 0;
 }
 
 // The search statement of an Oracle Spatial layer run on the stand-in with
