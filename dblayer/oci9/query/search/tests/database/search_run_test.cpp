@@ -436,7 +436,7 @@ TEST_F(SearchRun, ACachedSearchKeepsItsAttributeDefinesFromRunToRun)
   Filters f;
   f.window = make({{100, 100}, {900, 100}, {900, 900}, {100, 900}, {100, 100}});
   f.diamond = make({{500, 0}, {1000, 500}, {500, 1000}, {0, 500}, {500, 0}});
-  f.list = {filter(*f.window, GK_SEARCH_ENVP), filter(*f.diamond, GK_SEARCH_II)};
+  f.list = {shape_filter(*f.window, GK_SEARCH_ENVP), shape_filter(*f.diamond, GK_SEARCH_II)};
   const GkSysEnvelope window = f.window->record.geometry.envelope;
   const int64_t envelope[4] = {window.minx, window.miny, window.maxx, window.maxy};
   const std::vector<int64_t> expected = brute_force(window, *f.diamond, 0);
