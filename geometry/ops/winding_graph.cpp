@@ -174,23 +174,27 @@ private:
       f(i);
   }
 
+  /* Points below 2^31 in magnitude as keys ordered by x, then y. */
+  static constexpr int64_t kBias = int64_t{1} << 31;
   static uint64_t packed(const GkSysPoint &p)
   {
-    constexpr int64_t bias = int64_t{1} << 31;
-    return static_cast<uint64_t>(p.x + bias) << 32 | static_cast<uint64_t>(p.y + bias);
+    return static_cast<uint64_t>(p.x + kBias) << 32 | static_cast<uint64_t>(p.y + kBias);
+  }
+  static GkSysPoint unpacked(uint64_t key)
+  {
+    return {static_cast<int64_t>(key >> 32) - kBias, static_cast<int64_t>(key & 0xFFFFFFFFu) - kBias};
   }
 
   void findHotPixels(const ChainGrid &grid)
   {
     struct Hot {
-      GkSysPoint at;
+      uint64_t key;    /* the point: x, then y */
       int32_t segment; /* starting there, or -1 */
-      uint64_t key;    /* x, then y, both below 2^31 in magnitude */
     };
     std::vector<Hot> hot;
     hot.reserve(segments_.size() * 2);
     for (size_t i = 0; i < segments_.size(); ++i)
-      hot.push_back({segments_[i].a, static_cast<int32_t>(i), packed(segments_[i].a)});
+      hot.push_back({packed(segments_[i].a), static_cast<int32_t>(i)});
     const CompressedRows &byCell = grid.byCell(), &cellsOf = grid.cellsOf();
     std::vector<int32_t> seen(chains_.size(), -1);
     for (size_t i = 0; i < chains_.size(); ++i) {
@@ -220,7 +224,7 @@ private:
                 return;
               GkSysPoint at;
               if (boxesOverlap(s, t) && properCrossing(s, t, at))
-                hot.push_back({at, -1, packed(at)});
+                hot.push_back({packed(at), -1});
               nearVertices(si, ti);
               nearVertices(ti, si);
             });
@@ -232,9 +236,11 @@ private:
     std::vector<GkSysPoint> &nodes = graph_.nodes;
     nodes.reserve(hot.size());
     startNode_.resize(segments_.size());
+    uint64_t last = 0;
     for (const Hot &h : hot) {
-      if (nodes.empty() || !samePoint(nodes.back(), h.at))
-        nodes.push_back(h.at);
+      if (nodes.empty() || h.key != last)
+        nodes.push_back(unpacked(h.key));
+      last = h.key;
       const int32_t node = static_cast<int32_t>(nodes.size()) - 1;
       if (h.segment >= 0)
         startNode_[static_cast<size_t>(h.segment)] = node;
