@@ -79,6 +79,40 @@ GkSysEnvelope widened(const GkSysEnvelope &b, int64_t by)
   return {b.minx - by, b.miny - by, b.maxx + by, b.maxy + by};
 }
 
+/* Sorts records by their key, least significant digit first, passing
+   over the digits where all keys agree; the order of equal keys is left
+   unspecified. */
+template <class T> void sortByKey(std::vector<T> &records)
+{
+  if (records.size() < 256) {
+    std::sort(records.begin(), records.end(), [](const T &a, const T &b) { return a.key < b.key; });
+    return;
+  }
+  constexpr int bits = 11;
+  constexpr uint64_t mask = (uint64_t{1} << bits) - 1;
+  uint64_t differ = 0;
+  for (const T &r : records)
+    differ |= r.key ^ records.front().key;
+  std::vector<T> spare(records.size());
+  std::vector<uint32_t> count(size_t{1} << bits);
+  for (int shift = 0; shift < 64; shift += bits) {
+    if (((differ >> shift) & mask) == 0)
+      continue;
+    std::fill(count.begin(), count.end(), 0);
+    for (const T &r : records)
+      ++count[(r.key >> shift) & mask];
+    uint32_t sum = 0;
+    for (uint32_t &c : count) {
+      const uint32_t n = c;
+      c = sum;
+      sum += n;
+    }
+    for (const T &r : records)
+      spare[count[(r.key >> shift) & mask]++] = r;
+    records.swap(spare);
+  }
+}
+
 class Noder
 {
 public:
@@ -232,7 +266,7 @@ private:
         }
       }
     }
-    std::sort(hot.begin(), hot.end(), [](const Hot &a, const Hot &b) { return a.key < b.key; });
+    sortByKey(hot);
     std::vector<GkSysPoint> &nodes = graph_.nodes;
     nodes.reserve(hot.size());
     startNode_.resize(segments_.size());
