@@ -29,6 +29,26 @@ using Points = std::vector<GkSysPoint>;
 constexpr int64_t kCoordinateLimit = 2147483647;
 constexpr GkSysEnvelope kEmptyEnvelope = {INT64_MAX, INT64_MAX, 0, 0};
 
+/* The 96-point circle template, built once: its entries never change. */
+struct BufferTemplate {
+  GkCircleTemplateEntry entries[96];
+  GkCircleTemplate tmpl{};
+  bool ready = false;
+
+  BufferTemplate()
+  {
+    tmpl.count = 96;
+    tmpl.entries = entries;
+    ready = GksGenerateCircleTemplate(&tmpl) == GK_SUCCESS;
+  }
+};
+
+const BufferTemplate &bufferTemplate()
+{
+  static const BufferTemplate built;
+  return built;
+}
+
 void clearZM(GkShape &shape)
 {
   if (shape.zValues)
@@ -109,9 +129,7 @@ public:
 
   GK_ERROR_CODE run()
   {
-    tmpl_.count = 96;
-    tmpl_.entries = entries_;
-    if (GksGenerateCircleTemplate(&tmpl_) != GK_SUCCESS)
+    if (!bufferTemplate().ready)
       return GK_FAILURE;
     const int family = in_.kind & 0xFF;
     area_ = family == GK_SHAPE_AREA;
@@ -250,8 +268,7 @@ private:
   GkShape &result_;
   int32_t maxpts_;
   bool area_ = false;
-  GkCircleTemplateEntry entries_[96];
-  GkCircleTemplate tmpl_{};
+  const GkCircleTemplate &tmpl_ = bufferTemplate().tmpl;
   ClosedPaths paths_;
   Points run_;
 };

@@ -79,6 +79,40 @@ GkSysEnvelope widened(const GkSysEnvelope &b, int64_t by)
   return {b.minx - by, b.miny - by, b.maxx + by, b.maxy + by};
 }
 
+/* Sorts records by their key, least significant digit first, passing
+   over the digits where all keys agree; the order of equal keys is left
+   unspecified. */
+template <class T> void sortByKey(std::vector<T> &records)
+{
+  if (records.size() < 256) {
+    std::sort(records.begin(), records.end(), [](const T &a, const T &b) { return a.key < b.key; });
+    return;
+  }
+  constexpr int bits = 11;
+  constexpr uint64_t mask = (uint64_t{1} << bits) - 1;
+  uint64_t differ = 0;
+  for (const T &r : records)
+    differ |= r.key ^ records.front().key;
+  std::vector<T> spare(records.size());
+  std::vector<uint32_t> count(size_t{1} << bits);
+  for (int shift = 0; shift < 64; shift += bits) {
+    if (((differ >> shift) & mask) == 0)
+      continue;
+    std::fill(count.begin(), count.end(), 0);
+    for (const T &r : records)
+      ++count[(r.key >> shift) & mask];
+    uint32_t sum = 0;
+    for (uint32_t &c : count) {
+      const uint32_t n = c;
+      c = sum;
+      sum += n;
+    }
+    for (const T &r : records)
+      spare[count[(r.key >> shift) & mask]++] = r;
+    records.swap(spare);
+  }
+}
+
 class Noder
 {
 public:
@@ -174,23 +208,27 @@ private:
       f(i);
   }
 
+  /* Points below 2^31 in magnitude as keys ordered by x, then y. */
+  static constexpr int64_t kBias = int64_t{1} << 31;
   static uint64_t packed(const GkSysPoint &p)
   {
-    constexpr int64_t bias = int64_t{1} << 31;
-    return static_cast<uint64_t>(p.x + bias) << 32 | static_cast<uint64_t>(p.y + bias);
+    return static_cast<uint64_t>(p.x + kBias) << 32 | static_cast<uint64_t>(p.y + kBias);
+  }
+  static GkSysPoint unpacked(uint64_t key)
+  {
+    return {static_cast<int64_t>(key >> 32) - kBias, static_cast<int64_t>(key & 0xFFFFFFFFu) - kBias};
   }
 
   void findHotPixels(const ChainGrid &grid)
   {
     struct Hot {
-      GkSysPoint at;
+      uint64_t key;    /* the point: x, then y */
       int32_t segment; /* starting there, or -1 */
-      uint64_t key;    /* x, then y, both below 2^31 in magnitude */
     };
     std::vector<Hot> hot;
     hot.reserve(segments_.size() * 2);
     for (size_t i = 0; i < segments_.size(); ++i)
-      hot.push_back({segments_[i].a, static_cast<int32_t>(i), packed(segments_[i].a)});
+      hot.push_back({packed(segments_[i].a), static_cast<int32_t>(i)});
     const CompressedRows &byCell = grid.byCell(), &cellsOf = grid.cellsOf();
     std::vector<int32_t> seen(chains_.size(), -1);
     for (size_t i = 0; i < chains_.size(); ++i) {
@@ -220,7 +258,7 @@ private:
                 return;
               GkSysPoint at;
               if (boxesOverlap(s, t) && properCrossing(s, t, at))
-                hot.push_back({at, -1, packed(at)});
+                hot.push_back({packed(at), -1});
               nearVertices(si, ti);
               nearVertices(ti, si);
             });
@@ -228,13 +266,15 @@ private:
         }
       }
     }
-    std::sort(hot.begin(), hot.end(), [](const Hot &a, const Hot &b) { return a.key < b.key; });
+    sortByKey(hot);
     std::vector<GkSysPoint> &nodes = graph_.nodes;
     nodes.reserve(hot.size());
     startNode_.resize(segments_.size());
+    uint64_t last = 0;
     for (const Hot &h : hot) {
-      if (nodes.empty() || !samePoint(nodes.back(), h.at))
-        nodes.push_back(h.at);
+      if (nodes.empty() || h.key != last)
+        nodes.push_back(unpacked(h.key));
+      last = h.key;
       const int32_t node = static_cast<int32_t>(nodes.size()) - 1;
       if (h.segment >= 0)
         startNode_[static_cast<size_t>(h.segment)] = node;
