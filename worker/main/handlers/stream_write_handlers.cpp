@@ -2,6 +2,7 @@
 // the row-id look-up by UUID. Each reads its whole request, answers the
 // read-only status before an unknown stream (-107), and after a set-up
 // sends the target columns.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <strings.h>
@@ -226,8 +227,16 @@ int query_rowid_by_uuid_request(Server_Connection *conn)
   stream_clear_error(stream);
   std::vector<uint32_t> not_found((static_cast<size_t>(count) + 31) / 32);
   VL_LOGINFO loginfo{};
-  const VL_ERROR_CODE status = ops().query_rowid_by_uuid(stream, table, column, uuids.data(), count,
-                                                         not_found.data(), &loginfo);
+  const VL_ERROR_CODE status = sv::setup_with_fresh_registrations(
+      conn, stream,
+      [&] {
+        return ops().query_rowid_by_uuid(stream, table, column, uuids.data(), count,
+                                         not_found.data(), &loginfo);
+      },
+      [&] {
+        std::fill(not_found.begin(), not_found.end(), 0U);
+        loginfo = VL_LOGINFO{};
+      });
   sv::Reply reply(conn);
   reply.status(status);
   if (status == 0) {
